@@ -1,0 +1,37 @@
+#pragma once
+// A condition fragment handed between screens (a search writes one, a list applies it):
+// SQL text with positional "?" placeholders plus the values bound to them, in order.
+// Built only by code; outside input always travels in `valeurs`, never in `sql`.
+#include <QString>
+#include <QVariantList>
+
+class Filtre {
+public:
+  Filtre() = default;
+  explicit Filtre(QString sql, QVariantList valeurs = {})
+      : m_sql(std::move(sql)), m_valeurs(std::move(valeurs)) {}
+
+  const QString &sql() const { return m_sql; }
+  const QVariantList &valeurs() const { return m_valeurs; }
+  bool estVide() const { return m_sql.trimmed().isEmpty(); }
+
+  // "(a) and (b)" / "(a) or (b)"; an empty side yields the other one.
+  Filtre et(const Filtre &autre) const { return combiner(autre, QStringLiteral(" and ")); }
+  Filtre ou(const Filtre &autre) const { return combiner(autre, QStringLiteral(" or ")); }
+
+  bool operator==(const Filtre &o) const { return m_sql == o.m_sql && m_valeurs == o.m_valeurs; }
+
+private:
+  Filtre combiner(const Filtre &autre, const QString &op) const {
+    if (estVide()) return autre;
+    if (autre.estVide()) return *this;
+    QVariantList v = m_valeurs;
+    v += autre.m_valeurs;
+    return Filtre(QLatin1Char('(') + m_sql + QLatin1Char(')') + op + QLatin1Char('(') +
+                      autre.m_sql + QLatin1Char(')'),
+                  v);
+  }
+
+  QString m_sql;
+  QVariantList m_valeurs;
+};

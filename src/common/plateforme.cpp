@@ -1,0 +1,76 @@
+#include "common/plateforme.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QSysInfo>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString variable(const char *nom) { return qEnvironmentVariable(nom); }
+
+// Creates `chemin` (and its parents) if needed and, when `prive`, restricts it to its owner.
+QString assurerDossier(const QString &chemin, bool prive) {
+  QDir().mkpath(chemin);
+  if (prive) {
+    QFile::setPermissions(chemin, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                      QFileDevice::ExeOwner);
+  }
+  return QDir::cleanPath(chemin);
+}
+
+}  // namespace
+
+namespace Plateforme {
+
+QString DossierTemp() {
+  const QString forcee = variable("TAMSROW_TEMP");
+  if (!forcee.isEmpty()) return assurerDossier(forcee, false);
+  const QString chemin =
+      QDir::tempPath() + QStringLiteral("/tamsrow-") + QString::number(::getuid());
+  struct stat st {};
+  const QByteArray local = QFile::encodeName(chemin);
+  if (::lstat(local.constData(), &st) == 0) {
+    // Never reuse a folder that another account planted or a link that points elsewhere.
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) {
+      const QString repli = QDir::homePath() + QStringLiteral("/.cache/tamsrow-tmp");
+      return assurerDossier(repli, true);
+    }
+  }
+  return assurerDossier(chemin, true);
+}
+
+QString DossierDonnees() {
+  const QString forcee = variable("TAMSROW_DATA");
+  if (!forcee.isEmpty()) return QDir::cleanPath(forcee);
+  return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+}
+
+QString DossierTamsrowV5() { return DossierDonnees() + QStringLiteral("/TamsrowV5"); }
+
+QString DossierProgramme() {
+  if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
+  return QDir::currentPath();
+}
+
+QString DossierPartage() { return DossierProgramme() + QStringLiteral("/share"); }
+
+QString NomUtilisateur() {
+  if (const passwd *pw = ::getpwuid(::getuid()); pw && pw->pw_name)
+    return QString::fromLocal8Bit(pw->pw_name);
+  return QString::number(::getuid());
+}
+
+QString NomOrdinateur() { return QSysInfo::machineHostName(); }
+
+QString NomSession() {
+  return variable("SSH_CONNECTION").isEmpty() ? QStringLiteral("Console")
+                                              : QStringLiteral("RDP-Tcp");
+}
+
+}  // namespace Plateforme

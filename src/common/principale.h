@@ -1,0 +1,54 @@
+#pragma once
+// Program-wide state of the main window, kept apart from any widget so that the hidden
+// "Auto" copy and the tests use it too. The main window (shell/) is a view over it.
+// The settings record (frames "Public" and "Perso") is filled and saved by data/.
+#include "common/filtre.h"
+
+#include <QString>
+#include <QVariantMap>
+
+class Principale {
+public:
+  static Principale &instance();
+  // Back to the state of a program that has just started (tests).
+  void reinitialiser();
+
+  // --- run-time state --------------------------------------------------------
+  QString Caption = QStringLiteral("Tamsrow V5");  // main window caption
+  QString Chemin;         // base folder, no trailing separator (holds Quelvar.dat and PJ)
+  QString CheminInitial;  // program folder, no trailing separator
+  QString BaseSynchro;    // local copy of a shared base in deferred-write mode, or empty
+  QString Argument;       // command-line mode: "", "Auto", "Import", "Envoi" or a path
+  bool Terminer = false;  // quit flag: the main timer ends the program on its next tick
+  bool Visible = false;   // whether the main window is shown
+  bool FormCVPremPlan = false;  // candidate screen in front
+  QString Utilisateur;    // current user's name
+  QString Droits;         // current user's rights string
+
+  // Values that screens hand to each other; never saved.
+  Filtre FiltreCourant;   // Principale.Filtre
+  QString NumSoc, NumContact, NumCV, NumAO;
+
+  // Debug trace switch: 1 when on.
+  int ModeDebug = 0;
+
+  // MySQL SSL variables, filled from the connection file or the SSL dialog.
+  QString vMySQLSSLDSN, vMySQLSSLCA, vMySQLSSLCAPath, vMySQLSSLCert, vMySQLSSLCipher,
+      vMySQLSSLKey, vMySQLSSLRSAKey, vMySQLSSLMode, vMySQLSSLVerif, vMySQLSSLNoTLS0,
+      vMySQLSSLNoTLS1, vMySQLSSLNoTLS2;
+
+  // Settings that are not fields of a screen.
+  qint16 vServicepourCV = 0, vMailCheckStart = 0, vEvtAnalSem = 0,
+         vCalendrierMasquePourAutrui = 0;
+  QString vEnvoiSecur;
+
+  // --- settings record ------------------------------------------------------------
+  // Named values of the frames "Public" (shared) and "Perso" (per user and computer).
+  QVariantMap Public;
+  QVariantMap Perso;
+
+private:
+  Principale() = default;
+};
+
+inline Principale &principale() { return Principale::instance(); }

@@ -1,0 +1,125 @@
+#include "support/environnement.h"
+
+#include "common/horloge.h"
+#include "common/principale.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLocale>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+namespace Support {
+
+QDateTime instantDeReference() { return QDateTime(QDate(2026, 3, 16), QTime(10, 0)); }
+
+Environnement::Environnement() : m_racine(std::make_unique<QTemporaryDir>()) {
+  QDir().mkpath(dossierDonnees());
+  QDir().mkpath(dossierTemp());
+  qputenv("TAMSROW_DATA", QFile::encodeName(dossierDonnees()));
+  qputenv("TAMSROW_TEMP", QFile::encodeName(dossierTemp()));
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+  Horloge::fixer(instantDeReference());
+  Principale::instance().reinitialiser();
+}
+
+Environnement::~Environnement() {
+  Horloge::liberer();
+  Principale::instance().reinitialiser();
+}
+
+QString Environnement::racine() const { return m_racine->path(); }
+QString Environnement::dossierDonnees() const { return racine() + QStringLiteral("/data"); }
+QString Environnement::dossierTemp() const { return racine() + QStringLiteral("/temp"); }
+
+QString Environnement::nouveauDossier(const QString &nom) const {
+  const QString chemin = racine() + QLatin1Char('/') + nom;
+  QDir().mkpath(chemin);
+  return chemin;
+}
+
+ServeurMariaDB serveurMariaDB() {
+  ServeurMariaDB s;
+  s.hote = qEnvironmentVariable("TAMSROW_TEST_MYSQL_HOST");
+  s.port = qEnvironmentVariableIntValue("TAMSROW_TEST_MYSQL_PORT");
+  s.utilisateur = qEnvironmentVariable("TAMSROW_TEST_MYSQL_USER", QStringLiteral("root"));
+  s.motDePasse = qEnvironmentVariable("TAMSROW_TEST_MYSQL_PASSWORD");
+  s.socket = qEnvironmentVariable("TAMSROW_TEST_MYSQL_SOCKET");
+  return s;
+}
+
+namespace {
+QSqlDatabase connexionServeur(const ServeurMariaDB &s, const QString &nom, const QString &base) {
+  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nom);
+  db.setHostName(s.hote);
+  db.setPort(s.port);
+  db.setUserName(s.utilisateur);
+  db.setPassword(s.motDePasse);
+  if (!base.isEmpty()) db.setDatabaseName(base);
+  return db;
+}
+}  // namespace
+
+BaseMariaDB::BaseMariaDB() {
+  const ServeurMariaDB s = serveurMariaDB();
+  if (!s.disponible()) {
+    m_erreur = "Serveur MariaDB de test absent : lancer les tests par ./test "
+               "(TAMSROW_TEST_MYSQL_HOST/PORT non définis)";
+    return;
+  }
+  const QString suffixe = QUuid::createUuid().toString(QUuid::Id128).left(12);
+  m_nom = QStringLiteral("t_") + suffixe;
+  const QString admin = QStringLiteral("admin_") + suffixe;
+  {
+    QSqlDatabase db = connexionServeur(s, admin, QString());
+    if (!db.open()) {
+      m_erreur = ("Connexion MariaDB impossible : " + db.lastError().text()).toUtf8();
+    } else {
+      QSqlQuery q(db);
+      if (!q.exec(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE "
+                                 "utf8mb4_unicode_ci")
+                      .arg(m_nom)))
+        m_erreur = ("Création de la base impossible : " + q.lastError().text()).toUtf8();
+      else
+        m_ouverte = true;
+    }
+  }
+  QSqlDatabase::removeDatabase(admin);
+  if (!m_ouverte) return;
+  m_connexion = QStringLiteral("mariadb_") + suffixe;
+  QSqlDatabase db = connexionServeur(s, m_connexion, m_nom);
+  if (!db.open()) {
+    m_ouverte = false;
+    m_erreur = ("Ouverture de la base impossible : " + db.lastError().text()).toUtf8();
+  }
+}
+
+BaseMariaDB::~BaseMariaDB() {
+  if (!m_connexion.isEmpty()) {
+    {
+      QSqlDatabase db = QSqlDatabase::database(m_connexion, false);
+      if (db.isOpen()) {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_nom));
+      }
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connexion);
+  }
+}
+
+QSqlDatabase BaseMariaDB::connexion() const { return QSqlDatabase::database(m_connexion, false); }
+
+QSqlDatabase ouvrirSqlite(const QString &fichier, const QString &nomConnexion) {
+  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomConnexion);
+  db.setDatabaseName(fichier);
+  db.open();
+  return db;
+}
+
+QString fixture(const QString &relatif) {
+  return QStringLiteral(TAMSROW_FIXTURES_DIR) + QLatin1Char('/') + relatif;
+}
+
+}  // namespace Support
