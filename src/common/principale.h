@@ -18,6 +18,9 @@ public:
   QString Chemin;         // base folder, no trailing separator (holds Quelvar.dat and PJ)
   QString CheminInitial;  // program folder, no trailing separator
   QString BaseSynchro;    // local copy of a shared base in deferred-write mode, or empty
+  bool ModeSynchro = false;  // deferred-write mode: work on BaseSynchro
+  QString ODBCconnexion;  // MySQL connection text ("ODBC;DRIVER=...;SERVER=..."), empty = local
+  QString ODBCcheminPJ;   // MySQL mode: attachments folder (may end in "\pj" and hold "(MySQL)")
   QString Argument;       // command-line mode: "", "Auto", "Import", "Envoi" or a path
   bool Terminer = false;  // quit flag: the main timer ends the program on its next tick
   bool Visible = false;   // whether the main window is shown
