@@ -35,6 +35,13 @@ public:
   // Debug trace switch: 1 when on.
   int ModeDebug = 0;
 
+  // 1 when documents can be read through the word processor (set at start-up from
+  // ModLectureFic::VerifierWord), else 0.
+  qint16 vIsWordInstalled = 0;
+  // PDF layout mode of readings made while the CV editing window is hidden:
+  // 0 "smart", any other value "raw". Only the CV editing window's re-read button sets it.
+  qint16 AnalModePDF = 0;
+
   // MySQL SSL variables, filled from the connection file or the SSL dialog.
   QString vMySQLSSLDSN, vMySQLSSLCA, vMySQLSSLCAPath, vMySQLSSLCert, vMySQLSSLCipher,
       vMySQLSSLKey, vMySQLSSLRSAKey, vMySQLSSLMode, vMySQLSSLVerif, vMySQLSSLNoTLS0,
