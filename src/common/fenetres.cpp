@@ -1,0 +1,126 @@
+#include "common/fenetres.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QGraphicsOpacityEffect>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include "common/ecrans.h"
+#include "common/instances.h"
+
+#if __has_include("common/chaines.h")
+#include "common/chaines.h"
+#define TAMSROW_CHAINES 1
+#endif
+
+namespace {
+
+// Properties kept on a window by the opacity helpers.
+const char *const kCalque = "tamsrow_calque";  // made see-through once
+const char *const kAlpha = "tamsrow_alpha";    // opacity last set, 1..255
+
+QString cle(const QString &texte) {
+#ifdef TAMSROW_CHAINES
+  return TraitementChaines::NormaliserChaine(texte);
+#else
+  QString s = texte.normalized(QString::NormalizationForm_D).toUpper();
+  QString r;
+  for (const QChar c : s) {
+    if (c.category() == QChar::Mark_NonSpacing) continue;
+    const bool garde =
+        (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'/' || c == u'+';
+    r += garde ? c : QChar(u' ');
+  }
+  return r.simplified();
+#endif
+}
+
+void appliquerOpacite(QWidget *w, int alpha) {
+  if (w->isWindow()) {
+    w->setWindowOpacity(alpha / 255.0);
+    return;
+  }
+  // A screen held inside another window: fade its drawing instead.
+  auto *effet = qobject_cast<QGraphicsOpacityEffect *>(w->graphicsEffect());
+  if (!effet) {
+    effet = new QGraphicsOpacityEffect(w);
+    w->setGraphicsEffect(effet);
+  }
+  effet->setOpacity(alpha / 255.0);
+}
+
+}  // namespace
+
+namespace Systeme {
+
+QWidget *FeuilleChargee(const QString &nom) {
+  if (nom.isEmpty()) return nullptr;
+  if (QWidget *w = Ecrans::SiCharge(nom)) return w;
+  if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return nullptr;
+  // Windows made outside the registry (splash, message box, cover): any top-level window
+  // of that object name; a visible one wins.
+  QWidget *trouve = nullptr;
+  for (QWidget *w : QApplication::topLevelWidgets()) {
+    if (w->objectName() != nom) continue;
+    if (w->isVisible()) return w;
+    if (!trouve) trouve = w;
+  }
+  return trouve;
+}
+
+bool FeuilleVisible(const QString &nom) {
+  const QWidget *w = FeuilleChargee(nom);
+  return w && w->isVisible();
+}
+
+void RendreTransparent(QWidget *feuille, int alpha) {
+  if (!feuille) return;
+  if (!feuille->property(kCalque).toBool()) {
+    feuille->setProperty(kCalque, true);
+    // A window just made see-through is not drawn until it is given an opacity.
+    if (!feuille->property(kAlpha).isValid()) appliquerOpacite(feuille, 0);
+  }
+  FixerAlpha(feuille, alpha);
+}
+
+void FixerAlpha(QWidget *feuille, int alpha) {
+  if (!feuille || alpha < 0 || alpha > 255) return;
+  if (alpha == 0) return;  // no opacity set: the window keeps what it has
+  feuille->setProperty(kAlpha, alpha);
+  appliquerOpacite(feuille, alpha);
+}
+
+int AlphaCourant(const QWidget *feuille) {
+  if (!feuille) return 255;
+  const QVariant a = feuille->property(kAlpha);
+  if (a.isValid()) return a.toInt();
+  return feuille->property(kCalque).toBool() ? 0 : 255;
+}
+
+bool FenetreOuverte(const QString &titre) {
+  const QString cherche = cle(titre);
+  QStringList titres;
+  if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+    for (const QWidget *w : QApplication::topLevelWidgets()) titres << w->windowTitle();
+  titres += Instances::Titres(Instances::DossierBaseCourant());
+  for (const QString &t : std::as_const(titres)) {
+    if (t.isEmpty()) continue;  // windows without a title are skipped
+    if (cle(t.left(254)).contains(cherche)) return true;
+  }
+  return false;
+}
+
+int NbFenetres(const QString &titre) {
+  return Instances::Compter(titre, Instances::DossierBaseCourant());
+}
+
+void Patienter(int ms) {
+  if (ms <= 0 || !QCoreApplication::instance()) return;
+  QEventLoop boucle;
+  QTimer::singleShot(ms, &boucle, &QEventLoop::quit);
+  boucle.exec(QEventLoop::AllEvents);
+}
+
+}  // namespace Systeme

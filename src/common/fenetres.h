@@ -1,0 +1,48 @@
+#pragma once
+// Small operations on the program's windows: visibility of a screen by name, opacity for
+// fades, open windows by title, and the count of running copies.
+#include <QString>
+
+class QWidget;
+
+namespace Systeme {
+
+// Twips of the screens' layout: 15 twips are one pixel at 96 dpi.
+constexpr int TwipsParPixel = 15;
+inline int TwipsEnPixels(int twips) {
+  return twips >= 0 ? (twips + TwipsParPixel / 2) / TwipsParPixel
+                    : -((-twips + TwipsParPixel / 2) / TwipsParPixel);
+}
+inline int PixelsEnTwips(int pixels) {
+  return pixels * TwipsParPixel;
+}
+
+// The loaded screen named `nom` (case counts), or nullptr; never creates it. Screens of the
+// registry come first, then any other top-level window of that object name.
+QWidget *FeuilleChargee(const QString &nom);
+// Whether the loaded screen named `nom` is shown; false when none is loaded.
+bool FeuilleVisible(const QString &nom);
+
+// Makes `feuille` a see-through window and sets its opacity (FixerAlpha). Failures are
+// ignored.
+void RendreTransparent(QWidget *feuille, int alpha);
+// 1..255: constant opacity (255 opaque). 0: no opacity set; a window just made
+// see-through for the first time then stays undrawn, one with an opacity keeps it.
+void FixerAlpha(QWidget *feuille, int alpha);
+// The opacity last given through FixerAlpha (255 when none), 0 while undrawn.
+int AlphaCourant(const QWidget *feuille);
+
+// Whether a window whose title's search key contains the search key of `titre` is open:
+// the program's own top-level windows, shown or hidden, and the main titles of the other
+// running copies. Windows of other programs are out of reach on this platform.
+bool FenetreOuverte(const QString &titre);
+
+// The number of running copies (of this user, on this base folder) that hold a window
+// titled exactly `titre` (case counts), this copy included once it is registered
+// (Instances::Enregistrer).
+int NbFenetres(const QString &titre);
+
+// Lets events run for `ms` milliseconds (fades, short waits), without sleeping.
+void Patienter(int ms);
+
+}  // namespace Systeme

@@ -1,0 +1,120 @@
+#include "common/message.h"
+
+#include <QApplication>
+#include <QDebug>
+
+#include "common/principale.h"
+
+#if __has_include("common/journal.h")
+#include "common/journal.h"
+#define TAMSROW_JOURNAL 1
+#endif
+
+namespace {
+
+struct EtatMessage {
+  int reponse = 0;
+  Systeme::Afficheur afficheur;
+  Systeme::Repondeur repondeur;
+};
+
+EtatMessage &etat() {
+  static EtatMessage e;
+  return e;
+}
+
+int normaliser(int reponse) {
+  return reponse == 1 ? 1 : 2;
+}
+
+// A box nobody can see is written to the error log instead.
+void consigner(const QString &texte, bool bouton2) {
+  const QString description =
+      bouton2 ? QStringLiteral("%1 [question sans fenêtre : Annuler]").arg(texte) : texte;
+#ifdef TAMSROW_JOURNAL
+  Systeme::LogError(QStringLiteral("AfficherMessage"), 0, description);
+#else
+  qWarning().noquote() << "AfficherMessage:" << description;
+#endif
+}
+
+bool fenetresPossibles() {
+  auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
+  return app && !QCoreApplication::closingDown();
+}
+
+}  // namespace
+
+namespace Systeme {
+
+int ReponseNeutre(bool bouton2) {
+  return bouton2 ? 2 : 1;
+}
+
+int ReponseMessage() {
+  return etat().reponse;
+}
+void DefinirReponseMessage(int reponse) {
+  etat().reponse = reponse;
+}
+
+void DefinirAfficheur(Afficheur afficheur) {
+  etat().afficheur = std::move(afficheur);
+}
+bool AfficheurDefini() {
+  return bool(etat().afficheur);
+}
+
+void DefinirRepondeur(Repondeur repondeur) {
+  etat().repondeur = std::move(repondeur);
+}
+bool RepondeurDefini() {
+  return bool(etat().repondeur);
+}
+
+int AfficherMessage(const QString &texte, bool bouton2) {
+  const QString libelle = Libelle(texte);
+  EtatMessage &e = etat();
+  if (e.repondeur) {
+    // Copy: the answerer may replace itself while it runs.
+    const Repondeur repondeur = e.repondeur;
+    e.reponse = normaliser(repondeur(libelle, bouton2));
+    return e.reponse;
+  }
+  if (!e.afficheur || !principale().Visible || !fenetresPossibles()) {
+    consigner(libelle, bouton2);
+    return ReponseNeutre(bouton2);
+  }
+  // An answer left over from an earlier box must never confirm this one.
+  e.reponse = 0;
+  const Afficheur afficheur = e.afficheur;
+  const int r = afficheur(libelle, bouton2);
+  // A nested box answered by the same click leaves its answer in ReponseMessage.
+  e.reponse = normaliser(r == 1 || r == 2 ? r : e.reponse);
+  return e.reponse;
+}
+
+RepondeurEnregistreur::RepondeurEnregistreur(int reponseParDefaut)
+    : m_defaut(reponseParDefaut), m_precedent(etat().repondeur) {
+  DefinirRepondeur([this](const QString &texte, bool bouton2) {
+    m_textes << texte;
+    m_questions << bouton2;
+    return m_file.isEmpty() ? m_defaut : m_file.takeFirst();
+  });
+}
+
+RepondeurEnregistreur::~RepondeurEnregistreur() {
+  DefinirRepondeur(m_precedent);
+}
+
+QString Libelle(const QString &texte) {
+  return texte;
+}
+QString Libelle2(const QString &texte) {
+  return texte;
+}
+
+void InitFeuille(QWidget *) {}
+void InitPopup() {}
+
+}  // namespace Systeme

@@ -1,0 +1,79 @@
+#pragma once
+// The program's one way to tell the user something or to ask for a confirmation.
+//
+// The window itself lives in the shell, which binds it at start-up (DefinirAfficheur).
+// Until it is bound, and in every copy whose main window is not shown (the hidden "Auto"
+// copy, "Envoi", a document path), no box ever blocks: the text goes to the error log and
+// the answer is the one that changes nothing (2 for a question, 1 for a notice).
+// Tests install an answerer (DefinirRepondeur or RepondeurEnregistreur), which then
+// takes the place of the window in every mode.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+namespace Systeme {
+
+// Shows `texte` (lines separated by CR LF) with "Ok" and, when `bouton2`, "Annuler";
+// waits for the answer while events keep running. Returns 1 ("Ok") or 2 ("Annuler");
+// a box closed without one of its buttons answers 2.
+int AfficherMessage(const QString &texte, bool bouton2 = false);
+
+// The answer that changes nothing: 2 for a question, 1 for a notice (its only button).
+int ReponseNeutre(bool bouton2);
+
+// Answer of the last box (0 before any). The box's buttons write it.
+int ReponseMessage();
+void DefinirReponseMessage(int reponse);
+
+// The window layer: shows the text and waits; returns 1, 2, or anything else when the box
+// was closed otherwise (counted as 2). Bound by the shell; an empty function unbinds it.
+using Afficheur = std::function<int(const QString &texte, bool bouton2)>;
+void DefinirAfficheur(Afficheur afficheur);
+bool AfficheurDefini();
+
+// Answerer installed by tests: receives the text after Libelle() and whether "Annuler" is
+// offered, returns the answer (1 stays 1, anything else counts as 2). Empty removes it.
+using Repondeur = std::function<int(const QString &texte, bool bouton2)>;
+void DefinirRepondeur(Repondeur repondeur);
+bool RepondeurDefini();
+
+// Scoped answerer for tests: records every message and answers from a queue, then with
+// `reponseParDefaut`; puts the previous answerer back when destroyed.
+class RepondeurEnregistreur {
+ public:
+  explicit RepondeurEnregistreur(int reponseParDefaut = 1);
+  ~RepondeurEnregistreur();
+  RepondeurEnregistreur(const RepondeurEnregistreur &) = delete;
+  RepondeurEnregistreur &operator=(const RepondeurEnregistreur &) = delete;
+
+  // Answers to give to the next messages, in order.
+  void repondre(const QList<int> &reponses) { m_file += reponses; }
+  const QStringList &textes() const { return m_textes; }
+  const QList<bool> &questions() const { return m_questions; }  // bouton2 of each message
+  QString dernier() const { return m_textes.isEmpty() ? QString() : m_textes.last(); }
+  int nombre() const { return int(m_textes.size()); }
+  void vider() {
+    m_textes.clear();
+    m_questions.clear();
+  }
+
+ private:
+  int m_defaut;
+  QList<int> m_file;
+  QStringList m_textes;
+  QList<bool> m_questions;
+  Repondeur m_precedent;
+};
+
+// Every text shown to the user goes through these; they return their argument unchanged.
+QString Libelle(const QString &texte);
+QString Libelle2(const QString &texte);
+
+// Hooks called first by the load of screens and of the alert pop-up; they do nothing.
+void InitFeuille(QWidget *feuille);
+void InitPopup();
+
+}  // namespace Systeme
