@@ -1,12 +1,20 @@
+// Kestrine, the help viewer: shows the help archive shipped beside the program.
+#include <unistd.h>
+
 #include <QApplication>
-#include <QMainWindow>
+
+#include "kestrine.h"
 
 int main(int argc, char *argv[]) {
+  // The web engine's sandbox refuses to run as root; the viewer only shows local pages.
+  if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kestrine"));
-  QMainWindow fenetre;
-  fenetre.setWindowTitle(QStringLiteral("Kestrine"));
-  fenetre.resize(900, 650);
-  fenetre.show();
+  QApplication::setApplicationVersion(QStringLiteral("1.00"));
+  QApplication::setOrganizationName(QStringLiteral("ProjetAideZel"));
+  Kestrine fenetre;
+  fenetre.Form_Load();
   return app.exec();
 }
