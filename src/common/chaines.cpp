@@ -1,0 +1,433 @@
+#include "common/chaines.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "common/horloge.h"
+#include "common/listes.h"
+
+namespace TraitementChaines {
+
+namespace {
+
+const QChar kBlanc(QLatin1Char(' '));
+
+bool dansCle(char16_t c) {
+  return (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'/' || c == u'+' ||
+         c == u' ';
+}
+
+// Only blanks (U+0020) are trimmed, as everywhere in the program's text handling.
+QString couperBlancs(const QString &t) {
+  qsizetype debut = 0, fin = t.size();
+  while (debut < fin && t.at(debut) == kBlanc) ++debut;
+  while (fin > debut && t.at(fin - 1) == kBlanc) --fin;
+  return t.mid(debut, fin - debut);
+}
+
+// Text between blanks: " A B C " from a list of words.
+QString entreBlancs(const QStringList &mots) {
+  return kBlanc + mots.join(kBlanc) + kBlanc;
+}
+
+bool finitPar(const QString &k, const QStringList &fins) {
+  for (const QString &f : fins)
+    if (k.endsWith(f)) return true;
+  return false;
+}
+
+bool contientUn(const QString &s, const QStringList &mots) {
+  for (const QString &m : mots)
+    if (s.contains(m)) return true;
+  return false;
+}
+
+}  // namespace
+
+QChar Majuscule(QChar c) {
+  const char16_t u = c.unicode();
+  if (u >= u'a' && u <= u'z') return QChar(char16_t(u - 32));
+  if (u >= 0xE0 && u <= 0xFE && u != 0xF7) return QChar(char16_t(u - 32));
+  switch (u) {
+    case 0x153:
+      return QChar(char16_t(0x152));  // œ
+    case 0x161:
+      return QChar(char16_t(0x160));  // š
+    case 0x17E:
+      return QChar(char16_t(0x17D));  // ž
+    case 0xFF:
+      return QChar(char16_t(0x178));  // ÿ
+    default:
+      return c;
+  }
+}
+
+QChar Minuscule(QChar c) {
+  const char16_t u = c.unicode();
+  if (u >= u'A' && u <= u'Z') return QChar(char16_t(u + 32));
+  if (u >= 0xC0 && u <= 0xDE && u != 0xD7) return QChar(char16_t(u + 32));
+  switch (u) {
+    case 0x152:
+      return QChar(char16_t(0x153));
+    case 0x160:
+      return QChar(char16_t(0x161));
+    case 0x17D:
+      return QChar(char16_t(0x17E));
+    case 0x178:
+      return QChar(char16_t(0xFF));
+    default:
+      return c;
+  }
+}
+
+QString Majuscules(const QString &texte) {
+  QString r(texte.size(), Qt::Uninitialized);
+  for (qsizetype i = 0; i < texte.size(); ++i) r[i] = Majuscule(texte.at(i));
+  return r;
+}
+
+double NombreEnTete(const QString &texte) {
+  std::string n;
+  bool chiffres = false, point = false, exposant = false, chiffresExposant = false;
+  for (const QChar qc : texte) {
+    const char16_t c = qc.unicode();
+    if (c == u' ' || c == u'\t' || c == u'\n') continue;
+    if (n.empty() && (c == u'+' || c == u'-')) {
+      n += char(c);
+      continue;
+    }
+    if (c >= u'0' && c <= u'9') {
+      n += char(c);
+      (exposant ? chiffresExposant : chiffres) = true;
+      continue;
+    }
+    if (c == u'.' && !point && !exposant) {
+      n += '.';
+      point = true;
+      continue;
+    }
+    if ((c == u'E' || c == u'e' || c == u'D' || c == u'd') && chiffres && !exposant) {
+      n += 'e';
+      exposant = true;
+      continue;
+    }
+    if ((c == u'+' || c == u'-') && exposant && n.back() == 'e') {
+      n += char(c);
+      continue;
+    }
+    break;
+  }
+  if (!chiffres) return 0.0;
+  // An exponent without digits does not count.
+  if (exposant && !chiffresExposant) n.erase(n.find('e'));
+  return std::strtod(n.c_str(), nullptr);
+}
+
+QString NormaliserChaine(const QString &texte) {
+  const qsizetype n = std::min<qsizetype>(texte.size(), 30000);
+  const QChar *p = texte.constData();
+  // Upper case, fold accents, punctuation that separates words.
+  QString plie;
+  plie.reserve(n + 16);
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t c = Majuscule(p[i]).unicode();
+    const char16_t suivant = i + 1 < n ? p[i + 1].unicode() : 0;
+    switch (c) {
+      case 0xC9:
+      case 0xC8:
+      case 0xCA:
+      case 0xCB:
+        plie += QLatin1Char('E');
+        break;
+      case 0x152:
+        plie += QLatin1String("OE");
+        break;
+      case 0xC0:
+        if (suivant == 0xAD) {  // À and a soft hyphen
+          plie += QLatin1Char('I');
+          ++i;
+          break;
+        }
+        [[fallthrough]];
+      case 0xC1:
+      case 0xC2:
+      case u'A':
+        if (suivant == 0xB3) {  // A and a superscript three
+          plie += QLatin1Char('O');
+          ++i;
+        } else {
+          plie += QLatin1Char('A');
+        }
+        break;
+      case 0xCF:
+      case 0xCE:
+      case 0xCD:
+        plie += QLatin1Char('I');
+        break;
+      case 0xDB:
+      case 0xDC:
+        plie += QLatin1Char('U');
+        break;
+      case 0xD4:
+      case 0xD3:
+        plie += QLatin1Char('O');
+        break;
+      case 0xC7:
+        plie += QLatin1Char('C');
+        break;
+      case 0xD1:
+        plie += QLatin1Char('N');
+        break;
+      case u'-':
+      case u'\'':
+      case u'(':
+      case u')':
+      case u'\t':
+      case 0x08:
+        plie += kBlanc;
+        break;
+      default:
+        plie += QChar(c);
+    }
+  }
+  // Only the allowed characters; a line break of a long text keeps a " . " marker.
+  const bool marqueLignes = plie.size() > 50;
+  QString filtre;
+  filtre.reserve(plie.size() + 16);
+  for (const QChar c : std::as_const(plie)) {
+    if (dansCle(c.unicode())) {
+      filtre += c;
+    } else if (marqueLignes && c == QLatin1Char('\r')) {
+      filtre += QLatin1String("  . ");
+    } else {
+      filtre += kBlanc;
+    }
+  }
+  // Five passes of "two blanks become one": a run of r blanks ends as ceil(r/2) five times.
+  QString cle;
+  cle.reserve(filtre.size());
+  for (qsizetype i = 0; i < filtre.size();) {
+    if (filtre.at(i) != kBlanc) {
+      cle += filtre.at(i++);
+      continue;
+    }
+    qsizetype r = 0;
+    while (i < filtre.size() && filtre.at(i) == kBlanc) {
+      ++r;
+      ++i;
+    }
+    for (int passe = 0; passe < 5; ++passe) r = (r + 1) / 2;
+    cle += QString(r, kBlanc);
+  }
+  return couperBlancs(cle);
+}
+
+QString SansAccents(const QString &texte) {
+  static const std::pair<const char16_t *, const char *> remplacements[] = {
+      {u"é", "e"}, {u"œ", "oe"}, {u"è", "e"}, {u"ê", "e"},  {u"ë", "e"},  {u"à", "a"},
+      {u"â", "a"}, {u"ï", "i"},  {u"û", "u"}, {u"ô", "o"},  {u"ç", "c"},  {u"É", "E"},
+      {u"È", "E"}, {u"Ê", "E"},  {u"Ë", "E"}, {u"Œ", "OE"}, {u"À", "A"},  {u"Â", "A"},
+      {u"Ï", "I"}, {u"Û", "U"},  {u"Ô", "O"}, {u"Ç", "C"},  {u"+", " "},  {u"-", " "},
+      {u"'", " "}, {u"(", " "},  {u")", " "}, {u"\t", " "}, {u"\b", " "}, {u"&", " et "}};
+  QString r = texte;
+  for (const auto &[de, vers] : remplacements)
+    r.replace(QString::fromUtf16(de), QLatin1String(vers));
+  return couperBlancs(r);
+}
+
+QString NomPropre(const QString &texte) {
+  QString r(texte.size(), Qt::Uninitialized);
+  for (qsizetype i = 0; i < texte.size(); ++i) {
+    const bool debutMot =
+        i == 0 || texte.at(i - 1) == kBlanc || texte.at(i - 1) == QLatin1Char('-');
+    r[i] = debutMot ? Majuscule(texte.at(i)) : Minuscule(texte.at(i));
+  }
+  static const std::pair<const char *, const char *> remplacements[] = {
+      {" D ", " d "}, {" De ", " de "},      {" D'", " d'"},
+      {" L'", " l'"}, {" R d ", " R et D "}, {" Et ", " et "}};
+  for (const auto &[de, vers] : remplacements) r.replace(QLatin1String(de), QLatin1String(vers));
+  return r;
+}
+
+QString Initiales(const QString &texte) {
+  const QString k = NormaliserChaine(texte);
+  const qsizetype blanc = k.indexOf(kBlanc);
+  if (blanc < 0) return k.left(2);
+  return QString(k.at(0)) + k.at(blanc + 1);
+}
+
+bool EstDate(const QString &texte) {
+  if (texte.size() < 6) return false;
+  const QString t = texte.trimmed();
+  const QLocale &fr = Horloge::localeFr();
+  static const char *const formatsDate[] = {
+      "d/M/yyyy", "d/M/yy",      "d-M-yyyy",   "d-M-yy", "d.M.yyyy",  "d.M.yy",          "yyyy-M-d",
+      "yyyy/M/d", "d MMMM yyyy", "d MMM yyyy", "d MMMM", "MMMM yyyy", "dddd d MMMM yyyy"};
+  for (const char *f : formatsDate)
+    if (fr.toDate(t, QLatin1String(f)).isValid()) return true;
+  static const char *const formatsDateHeure[] = {"d/M/yyyy H:mm", "d/M/yyyy H:mm:ss",
+                                                 "yyyy-M-d H:mm:ss", "yyyy-M-dTH:mm:ss"};
+  for (const char *f : formatsDateHeure)
+    if (fr.toDateTime(t, QLatin1String(f)).isValid()) return true;
+  return false;
+}
+
+bool EstFeminin(const QString &prenom) {
+  const QString k = NormaliserChaine(prenom);
+  static const QString noms = [] {
+    const QStringList l = Listes::Section(QStringLiteral("feminin.txt"), QStringLiteral("prenoms"));
+    return l.join(kBlanc) + kBlanc;
+  }();
+  if (k.startsWith(QLatin1String("MARIE")) || noms.contains(k + kBlanc)) return true;
+  const QStringList &finsMasculines =
+      Listes::Section(QStringLiteral("feminin.txt"), QStringLiteral("terminaisons-masculines"));
+  const QStringList &masculins =
+      Listes::Section(QStringLiteral("feminin.txt"), QStringLiteral("prenoms-masculins"));
+  if (finitPar(k, finsMasculines) || masculins.contains(k)) return false;
+  const QStringList &finsFeminines =
+      Listes::Section(QStringLiteral("feminin.txt"), QStringLiteral("terminaisons-feminines"));
+  return !k.startsWith(QLatin1String("JEAN")) && finitPar(k, finsFeminines);
+}
+
+bool EstFonction(const QString &ligne) {
+  if (NombreEnTete(ligne) > 0 || ligne.size() < 3) return false;
+  const QString cle = NormaliserChaine(ligne);
+  const QString s = kBlanc + cle + kBlanc;
+  const QString w = cle.section(kBlanc, 0, 0);
+  static const QString premiersMots = entreBlancs(
+      Listes::Section(QStringLiteral("fonctions.txt"), QStringLiteral("premiers-mots")));
+  // An empty first word (a line of symbols only) is found too: such a line is no job.
+  if (premiersMots.contains(kBlanc + w)) return false;
+  if (s.size() >= 160) return false;
+  if (!contientUn(s, Listes::Section(QStringLiteral("fonctions.txt"), QStringLiteral("marqueurs"))))
+    return false;
+  return !contientUn(
+      s, Listes::Section(QStringLiteral("fonctions.txt"), QStringLiteral("exclusions")));
+}
+
+const QStringList &ListePrenoms() {
+  // Held sorted by character code so that the scan below finds every plain name
+  // (display order would hide names that follow an accented or hyphenated one).
+  static const QStringList liste = [] {
+    QStringList l = Listes::Section(QStringLiteral("prenoms.txt"), QString());
+    std::sort(l.begin(), l.end());
+    return l;
+  }();
+  return liste;
+}
+
+const QString &MotsFAI() {
+  static const QString fai = [] {
+    const QStringList l = Listes::Section(QStringLiteral("fai.txt"), QString());
+    return l.isEmpty() ? QString(kBlanc) : l.first();
+  }();
+  return fai;
+}
+
+bool EstPrenom(const QString &mot) {
+  if (mot.size() < 3 || mot.size() > 18) return false;
+  QString t = mot.section(kBlanc, 0, 0);
+  t = t.section(QLatin1Char('-'), 0, 0);
+  const QString k = NormaliserChaine(t);
+  if (k.isEmpty()) return false;
+  const QStringList &liste = ListePrenoms();
+  const qsizetype taille = liste.size();
+  // Coarse scan by strides of ten, then entry by entry.
+  qsizetype debut = 0;
+  bool trouve = false;
+  qsizetype dernier = 0;
+  for (qsizetype pos = 0; pos <= taille - 10; pos += 10) {
+    dernier = pos;
+    if (liste.at(pos) > k) {
+      debut = std::max<qsizetype>(0, pos - 10);
+      trouve = true;
+      break;
+    }
+  }
+  if (!trouve) debut = dernier;
+  for (qsizetype i = debut; i < taille; ++i) {
+    const int c = QString::compare(liste.at(i), k);
+    if (c == 0) return true;
+    if (c > 0) return false;
+  }
+  return false;
+}
+
+QString SocieteDepuisEmail(const QString &adresse) {
+  if (!adresse.contains(QLatin1Char('.')) || !adresse.contains(QLatin1Char('@'))) return {};
+  QString d = adresse.mid(adresse.indexOf(QLatin1Char('@')) + 1);
+  const qsizetype point = d.lastIndexOf(QLatin1Char('.'));
+  if (point < 0) return {};
+  d.truncate(point);  // the top-level label goes with its dot
+  const QString k = NormaliserChaine(d);
+  if (MotsFAI().contains(kBlanc + k + kBlanc)) return {};
+  return k;
+}
+
+int NumeroMois(const QString &texte) {
+  if (texte.size() < 3) {
+    const double n = NombreEnTete(texte);
+    if (n > 0 && n < 13 && !texte.contains(QLatin1Char('h'), Qt::CaseInsensitive))
+      return int(std::nearbyint(n));  // halves to the even number
+    return 0;
+  }
+  static const QStringList francais =
+      QStringLiteral(
+          "JANVIER FEVRIER MARS AVRIL MAI JUIN JUILLET AOUT SEPTEMBRE OCTOBRE NOVEMBRE DECEMBRE")
+          .split(kBlanc);
+  static const QStringList anglais =
+      QStringLiteral(
+          "JANUARY FEBRUARY MARCH APRIL MAY JUNE JULY AUGUST SEPTEMBER OCTOBER NOVEMBER DECEMBER")
+          .split(kBlanc);
+  for (const QStringList *noms : {&francais, &anglais}) {
+    for (int m = 12; m >= 1; --m)
+      if (noms->at(m - 1).startsWith(texte)) return m;
+  }
+  return 0;
+}
+
+bool EstChiffre(const QString &texte) {
+  return !texte.isEmpty() && texte.at(0) >= QLatin1Char('0') && texte.at(0) <= QLatin1Char('9');
+}
+
+int NumeroJour(const QString &texte) {
+  const QString k = NormaliserChaine(texte);
+  if (k.size() < 4) return 0;
+  static const char *const jours[] = {"DIMANCHE", "LUNDI",    "MARDI", "MERCREDI",
+                                      "JEUDI",    "VENDREDI", "SAMEDI"};
+  for (int j = 0; j < 7; ++j) {
+    const QLatin1String nom(jours[j]);
+    if (k == nom || k == nom + QLatin1Char('S')) return j + 1;
+  }
+  return 0;
+}
+
+QString CiviliteLongue(const QString &texte) {
+  const QString k = NormaliserChaine(texte);
+  if (k == QLatin1String("MR") || k == QLatin1String("M")) return QStringLiteral("Monsieur");
+  if (k == QLatin1String("MME")) return QStringLiteral("Madame");
+  if (k == QLatin1String("MLE") || k == QLatin1String("MLLE"))
+    return QStringLiteral("Mademoiselle");
+  if (k == QLatin1String("ME")) return QStringLiteral("Maître");
+  if (k == QLatin1String("DR")) return QStringLiteral("Docteur");
+  if (k == QLatin1String("CDT")) return QStringLiteral("Commandant");
+  if (k == QLatin1String("SGT")) return QStringLiteral("Sergeant");
+  if (k == QLatin1String("PDT")) return QStringLiteral("Président");
+  return {};
+}
+
+QString CiviliteCourte(const QString &texte) {
+  const QString k = NormaliserChaine(texte);
+  if (k == QLatin1String("MONSIEUR")) return QStringLiteral("M.");
+  if (k == QLatin1String("MADAME")) return QStringLiteral("Mme");
+  if (k == QLatin1String("MADEMOISELLE")) return QStringLiteral("Mlle");
+  if (k == QLatin1String("MAITRE")) return QStringLiteral("Me");
+  if (k == QLatin1String("DOCTEUR")) return QStringLiteral("Dr");
+  return texte;
+}
+
+}  // namespace TraitementChaines

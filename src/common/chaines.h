@@ -1,0 +1,65 @@
+#pragma once
+// Text helpers of the whole program. The search key (NormaliserChaine) is how names,
+// towns and words typed by different people are compared: every screen and batch run
+// compares keys, so the key must be exactly the same everywhere.
+#include <QString>
+#include <QStringList>
+
+namespace TraitementChaines {
+
+// The search key: upper case, usual accents folded, only A-Z 0-9 / + and single blanks
+// (plus " . " for line breaks of long texts), no blank at either end.
+QString NormaliserChaine(const QString &texte);
+// Usual French accents removed, case kept, + - ' ( ) tab and backspace made blanks,
+// "&" written " et ", blanks trimmed.
+QString SansAccents(const QString &texte);
+// Capitalisation of a name: "jean-pierre DE LA FONTAINE" -> "Jean-Pierre de La Fontaine".
+QString NomPropre(const QString &texte);
+// Two initials of a name: "Paul Martin" -> "PM", "martin" -> "MA".
+QString Initiales(const QString &texte);
+// At least 6 characters readable as a French date.
+bool EstDate(const QString &texte);
+// Madame (true) or Monsieur (false) from a first name.
+bool EstFeminin(const QString &prenom);
+// Whether a line of a CV, a signature or a cell names a job.
+bool EstFonction(const QString &ligne);
+// Whether a word (its part before a blank and a "-") is a known first name.
+bool EstPrenom(const QString &mot);
+// The company an e-mail address's domain suggests, as a key; "" for mail providers.
+QString SocieteDepuisEmail(const QString &adresse);
+// 1-12 for a month named (French then English capitals, beginning allowed) or a number; 0.
+int NumeroMois(const QString &texte);
+// The first character is a digit.
+bool EstChiffre(const QString &texte);
+// 1 (Sunday) to 7 (Saturday) for a French day name, plural allowed; 0 otherwise.
+int NumeroJour(const QString &texte);
+// "MR" -> "Monsieur", "MME" -> "Madame"...; "" when unknown.
+QString CiviliteLongue(const QString &texte);
+// "Monsieur" -> "M.", "Madame" -> "Mme"...; the argument itself when unknown.
+QString CiviliteCourte(const QString &texte);
+
+// Colour parts of a colour number (red in the lowest byte).
+int Rouge(int couleur);
+int Vert(int couleur);
+int Bleu(int couleur);
+// Display colour of an event's action type, six hexadecimal digits without "#".
+QString CouleurTypeAction(const QString &typeAction);
+// A file name carried in a link address and back ("+" for blanks, %XX of the
+// Windows-1252 code for any other character than A-Z a-z 0-9).
+QString EncoderURL(const QString &texte);
+QString DecoderURL(const QString &texte);
+
+// --- building blocks shared with other modules -------------------------------------
+// The number a text begins with: blanks, tabs and line feeds skipped anywhere, optional
+// sign, digits, "." decimal point, optional exponent (E or D); 0 when none.
+double NombreEnTete(const QString &texte);
+// Upper and lower case of the Western code page: a-z, à-þ (not ÷), œ š ž ÿ and back;
+// ß and every other character unchanged.
+QChar Majuscule(QChar c);
+QChar Minuscule(QChar c);
+QString Majuscules(const QString &texte);
+// The fixed lists the word tests read (shipped under share/listes/).
+const QStringList &ListePrenoms();  // sorted by character code
+const QString &MotsFAI();           // blank first and last
+
+}  // namespace TraitementChaines

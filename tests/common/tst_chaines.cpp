@@ -1,0 +1,338 @@
+// The search key and the word tests, against the worked examples and their edge cases.
+#include <QtTest>
+
+#include "common/chaines.h"
+#include "support/environnement.h"
+
+using namespace TraitementChaines;
+
+class TstChaines : public QObject {
+  Q_OBJECT
+ private slots:
+  void cle_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("cle");
+    auto l = [](const char16_t *t, const char *c) {
+      QTest::newRow(c) << QString::fromUtf16(t) << QString::fromLatin1(c);
+    };
+    l(u"Société Générale", "SOCIETE GENERALE");
+    l(u"l'Œuvre d'Art (Paris)", "L OEUVRE D ART PARIS");
+    l(u"Jean-François O'Neil", "JEAN FRANCOIS O NEIL");
+    l(u"R&D / 3+2 = 5", "R D / 3+2 5");
+    l(u"Müller, A.G.", "MULLER A G");
+    l(u"Tél. : 01.23.45", "TEL 01 23 45");
+    l(u"Ärzte ohne Grenzen", "RZTE OHNE GRENZEN");
+    l(u"Ça coûte 10 € !", "CA COUTE 10");
+    l(u"N°12, rue de l'Église", "N 12 RUE DE L EGLISE");
+    l(u"Courte\r\nligne", "COURTE LIGNE");
+    l(u"Première ligne du texte, assez longue pour dépasser cinquante\r\nSeconde ligne",
+      "PREMIERE LIGNE DU TEXTE ASSEZ LONGUE POUR DEPASSER CINQUANTE . SECONDE LIGNE");
+    l(u"", "");
+    l(u"Œuvre", "OEUVRE");
+    l(u"œuvre", "OEUVRE");
+    // Platform upper case: ß stays (and becomes a blank), ÿ has no fold.
+    l(u"Straße", "STRA E");
+    l(u"ÿves", "VES");
+    // The two odd pairs of the fold: À + soft hyphen, A + superscript three.
+    l(u"\u00e0\u00adle", "ILE");
+    l(u"Ca\u00b3t", "COT");
+    l(u"\u00e1\u00b3", "O");
+    l(u"A\u00b2", "A");
+    l(u"tab\tet\bretour", "TAB ET RETOUR");
+    l(u"  début et fin  ", "DEBUT ET FIN");
+    // A line feed alone never marks a line, even in a long text.
+    l(u"Première ligne du texte, assez longue pour dépasser cinquante\nSeconde",
+      "PREMIERE LIGNE DU TEXTE ASSEZ LONGUE POUR DEPASSER CINQUANTE SECONDE");
+    // Exactly 50 characters: no marker.
+    l(u"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\r\nB",
+      "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA B");
+    // 51 characters: the marker.
+    l(u"AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA\r\nB",
+      "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA . B");
+  }
+  void cle() {
+    QFETCH(QString, texte);
+    QFETCH(QString, cle);
+    QCOMPARE(NormaliserChaine(texte), cle);
+  }
+
+  void cleBlancsEnRafale() {
+    QCOMPARE(
+        NormaliserChaine(QStringLiteral("A") + QString(40, QLatin1Char('-')) + QStringLiteral("B")),
+        QStringLiteral("A  B"));
+    QCOMPARE(
+        NormaliserChaine(QStringLiteral("A") + QString(32, QLatin1Char('-')) + QStringLiteral("B")),
+        QStringLiteral("A B"));
+    QCOMPARE(
+        NormaliserChaine(QStringLiteral("A") + QString(33, QLatin1Char(' ')) + QStringLiteral("B")),
+        QStringLiteral("A  B"));
+  }
+
+  void cleCoupeeA30000() {
+    QString long30000 = QString(29999, QLatin1Char('x')) + QStringLiteral("y");
+    QCOMPARE(NormaliserChaine(long30000 + QStringLiteral(" ZZZ")), NormaliserChaine(long30000));
+    QVERIFY(NormaliserChaine(long30000).endsWith(QLatin1Char('Y')));
+    // The only "." a key holds is the line marker.
+    const QString k = NormaliserChaine(QStringLiteral("a.b.c\n") + QString(60, QLatin1Char('.')));
+    QVERIFY(!k.contains(QLatin1Char('.')));
+  }
+
+  void sansAccents_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("attendu");
+    QTest::newRow("ecole") << QStringLiteral("Élève à l'école (R&D)")
+                           << QStringLiteral("Eleve a l ecole  R et D");
+    QTest::newRow("ile") << QStringLiteral("Île-de-France") << QStringLiteral("Île de France");
+    QTest::newRow("oe") << QStringLiteral("Œuf cœur") << QStringLiteral("OEuf coeur");
+    QTest::newRow("autres") << QStringLiteral("ñü Ça") << QStringLiteral("ñü Ca");
+    QTest::newRow("plus") << QStringLiteral(" 3+2 ") << QStringLiteral("3 2");
+    QTest::newRow("vide") << QString() << QString();
+  }
+  void sansAccents() {
+    QFETCH(QString, texte);
+    QFETCH(QString, attendu);
+    QCOMPARE(SansAccents(texte), attendu);
+  }
+
+  void nomPropre_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("attendu");
+    QTest::newRow("fontaine") << QStringLiteral("jean-pierre DE LA FONTAINE")
+                              << QStringLiteral("Jean-Pierre de La Fontaine");
+    QTest::newRow("etudes") << QStringLiteral("société d'études et de recherche")
+                            << QStringLiteral("Société d'études et de Recherche");
+    QTest::newRow("et") << QStringLiteral("PIERRE ET MARIE") << QStringLiteral("Pierre et Marie");
+    QTest::newRow("rd") << QStringLiteral("service r d ") << QStringLiteral("Service R et D ");
+    QTest::newRow("apostrophe") << QStringLiteral("o'neil") << QStringLiteral("O'neil");
+    QTest::newRow("accents") << QStringLiteral("ÉMILE ÇA ŒIL") << QStringLiteral("Émile Ça Œil");
+  }
+  void nomPropre() {
+    QFETCH(QString, texte);
+    QFETCH(QString, attendu);
+    QCOMPARE(NomPropre(texte), attendu);
+  }
+
+  void initiales_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("attendu");
+    QTest::newRow("pm") << QStringLiteral("Paul Martin") << QStringLiteral("PM");
+    QTest::newRow("ma") << QStringLiteral("martin") << QStringLiteral("MA");
+    QTest::newRow("mc") << QStringLiteral("Marie-Claire Durand") << QStringLiteral("MC");
+    QTest::newRow("court") << QStringLiteral("é") << QStringLiteral("E");
+    QTest::newRow("vide") << QString() << QString();
+  }
+  void initiales() {
+    QFETCH(QString, texte);
+    QFETCH(QString, attendu);
+    QCOMPARE(Initiales(texte), attendu);
+  }
+
+  void estDate_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<bool>("attendu");
+    QTest::newRow("jj/mm/aaaa") << QStringLiteral("16/03/2026") << true;
+    QTest::newRow("j/m/aa") << QStringLiteral("5/3/26") << true;
+    QTest::newRow("en lettres") << QStringLiteral("12 février 2026") << true;
+    QTest::newRow("iso") << QStringLiteral("2026-03-16") << true;
+    QTest::newRow("trop court") << QStringLiteral("1/3/6") << false;
+    QTest::newRow("impossible") << QStringLiteral("31/02/2026") << false;
+    QTest::newRow("texte") << QStringLiteral("Chef de projet") << false;
+    QTest::newRow("mois 13") << QStringLiteral("12/13/2026") << false;
+  }
+  void estDate() {
+    QFETCH(QString, texte);
+    QFETCH(bool, attendu);
+    QCOMPARE(EstDate(texte), attendu);
+  }
+
+  void estFeminin_data() {
+    QTest::addColumn<QString>("prenom");
+    QTest::addColumn<bool>("attendu");
+    for (const char *f : {"Solène", "Marie-Thérèse", "Zoé", "Agnès", "Louise", "Sarah", "Mathilde",
+                          "ATHE", "Ingrid", "Nelly"})
+      QTest::newRow(f) << QString::fromUtf8(f) << true;
+    QTest::newRow("vide") << QString() << true;
+    for (const char *m :
+         {"Jeanne", "Esther", "Manon", "Etienne", "William", "Eric", "Maxence", "Antoine", "Paul"})
+      QTest::newRow(m) << QString::fromUtf8(m) << false;
+  }
+  void estFeminin() {
+    QFETCH(QString, prenom);
+    QFETCH(bool, attendu);
+    QCOMPARE(EstFeminin(prenom), attendu);
+  }
+
+  void estFonction_data() {
+    QTest::addColumn<QString>("ligne");
+    QTest::addColumn<bool>("attendu");
+    QTest::newRow("ingenieur") << QStringLiteral("Ingénieur d'études") << true;
+    QTest::newRow("chef hf") << QStringLiteral("Chef de projet H/F") << true;
+    QTest::newRow("directeur") << QStringLiteral("Directeur commercial") << true;
+    QTest::newRow("vendeur") << QStringLiteral("Vendeur") << true;
+    QTest::newRow("chef") << QStringLiteral("Chef") << true;
+    QTest::newRow("ventes") << QStringLiteral("Ventes") << false;
+    QTest::newRow("acteur") << QStringLiteral("Acteur de la vie locale") << false;
+    QTest::newRow("rue") << QStringLiteral("12 rue des Lilas") << false;
+    QTest::newRow("formation") << QStringLiteral("Formation ingénieur") << false;
+    QTest::newRow("nombre") << QStringLiteral("123 chef") << false;
+    QTest::newRow("court") << QStringLiteral("Ab") << false;
+    QTest::newRow("une lettre") << QStringLiteral("A chef") << false;
+    QTest::newRow("symboles") << QStringLiteral("*** ---") << false;
+    QTest::newRow("trop long") << QStringLiteral("Chef ") + QString(160, QLatin1Char('x')) << false;
+  }
+  void estFonction() {
+    QFETCH(QString, ligne);
+    QFETCH(bool, attendu);
+    QCOMPARE(EstFonction(ligne), attendu);
+  }
+
+  void estPrenom_data() {
+    QTest::addColumn<QString>("mot");
+    QTest::addColumn<bool>("attendu");
+    QTest::newRow("jean-pierre") << QStringLiteral("Jean-Pierre") << true;
+    QTest::newRow("jean paul") << QStringLiteral("jean paul") << true;
+    QTest::newRow("aaron") << QStringLiteral("Aaron") << true;
+    QTest::newRow("walter") << QStringLiteral("WALTER") << true;
+    QTest::newRow("yann") << QStringLiteral("YANN") << true;
+    QTest::newRow("yvonne") << QStringLiteral("YVONNE") << true;
+    QTest::newRow("francois") << QStringLiteral("François") << true;
+    QTest::newRow("benoit") << QStringLiteral("Benoît") << true;
+    // Found because the list is held in character-code order.
+    QTest::newRow("frank") << QStringLiteral("Frank") << true;
+    QTest::newRow("jerry") << QStringLiteral("Jerry") << true;
+    QTest::newRow("louis") << QStringLiteral("Louis") << true;
+    QTest::newRow("louise") << QStringLiteral("Louise") << true;
+    QTest::newRow("ab") << QStringLiteral("Ab") << false;
+    QTest::newRow("19") << QString(19, QLatin1Char('A')) << false;
+    QTest::newRow("aaa") << QStringLiteral("AAA") << false;
+    QTest::newRow("zzz") << QStringLiteral("ZZZ") << false;
+    QTest::newRow("tiret devant") << QStringLiteral("-Jean") << false;
+    QTest::newRow("blanc devant") << QStringLiteral(" Jean") << false;
+    QTest::newRow("dupont") << QStringLiteral("Dupont") << false;
+  }
+  void estPrenom() {
+    QFETCH(QString, mot);
+    QFETCH(bool, attendu);
+    QCOMPARE(EstPrenom(mot), attendu);
+  }
+
+  void listePrenomsComplete() {
+    const QStringList &l = ListePrenoms();
+    QCOMPARE(l.size(), 481);
+    QVERIFY(std::is_sorted(l.begin(), l.end()));
+    // Every plain entry (a key can equal it) is found.
+    for (const QString &p : l)
+      if (NormaliserChaine(p) == p) QVERIFY2(EstPrenom(p), qPrintable(p));
+    QCOMPARE(MotsFAI().size(), 211);
+    QVERIFY(MotsFAI().startsWith(QStringLiteral(" YAHOO ")));
+  }
+
+  void societeDepuisEmail_data() {
+    QTest::addColumn<QString>("adresse");
+    QTest::addColumn<QString>("attendu");
+    QTest::newRow("martin-sa") << QStringLiteral("j@martin-sa.fr") << QStringLiteral("MARTIN SA");
+    QTest::newRow("mail.societe") << QStringLiteral("j@mail.societe.fr")
+                                  << QStringLiteral("MAIL SOCIETE");
+    QTest::newRow("gmail") << QStringLiteral("j.d@gmail.com") << QString();
+    QTest::newRow("club-internet") << QStringLiteral("j@club-internet.fr") << QString();
+    QTest::newRow("orange") << QStringLiteral("j@orange.fr") << QStringLiteral("ORANGE");
+    QTest::newRow("sans point") << QStringLiteral("j.d@localhost") << QString();
+    QTest::newRow("point final") << QStringLiteral("j@societe.fr.") << QStringLiteral("SOCIETE FR");
+    QTest::newRow("mail.yahoo") << QStringLiteral("j@mail.yahoo.fr")
+                                << QStringLiteral("MAIL YAHOO");
+    QTest::newRow("sans arobase") << QStringLiteral("societe.fr") << QString();
+    QTest::newRow("vide") << QString() << QString();
+  }
+  void societeDepuisEmail() {
+    QFETCH(QString, adresse);
+    QFETCH(QString, attendu);
+    QCOMPARE(SocieteDepuisEmail(adresse), attendu);
+  }
+
+  void numeroMois_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<int>("attendu");
+    QTest::newRow("JUI") << QStringLiteral("JUI") << 7;
+    QTest::newRow("JUIN") << QStringLiteral("JUIN") << 6;
+    QTest::newRow("MAR") << QStringLiteral("MAR") << 3;
+    QTest::newRow("JUN") << QStringLiteral("JUN") << 6;
+    QTest::newRow("AUG") << QStringLiteral("AUG") << 8;
+    QTest::newRow("SEPT") << QStringLiteral("SEPT") << 9;
+    QTest::newRow("Mars") << QStringLiteral("Mars") << 0;
+    QTest::newRow("JANVIERS") << QStringLiteral("JANVIERS") << 0;
+    QTest::newRow("12") << QStringLiteral("12") << 12;
+    QTest::newRow("13") << QStringLiteral("13") << 0;
+    QTest::newRow("6h") << QStringLiteral("6h") << 0;
+    QTest::newRow("9") << QStringLiteral("9") << 9;
+    QTest::newRow("JU") << QStringLiteral("JU") << 0;
+    QTest::newRow(".5") << QStringLiteral(".5") << 0;
+    QTest::newRow("1.5") << QStringLiteral("1.5") << 0;  // three characters: a name is looked for
+  }
+  void numeroMois() {
+    QFETCH(QString, texte);
+    QFETCH(int, attendu);
+    QCOMPARE(NumeroMois(texte), attendu);
+  }
+
+  void jourEtChiffre() {
+    QCOMPARE(NumeroJour(QStringLiteral("lundis")), 2);
+    QCOMPARE(NumeroJour(QStringLiteral("Mercredi")), 4);
+    QCOMPARE(NumeroJour(QStringLiteral("MERC")), 0);
+    QCOMPARE(NumeroJour(QStringLiteral("dimanche")), 1);
+    QCOMPARE(NumeroJour(QStringLiteral("Samedis")), 7);
+    QCOMPARE(NumeroJour(QStringLiteral("lun")), 0);
+    QVERIFY(EstChiffre(QStringLiteral("7 rue")));
+    QVERIFY(!EstChiffre(QStringLiteral(" 7")));
+    QVERIFY(!EstChiffre(QString()));
+  }
+
+  void civilites_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("longue");
+    QTest::addColumn<QString>("courte");
+    QTest::newRow("M.") << QStringLiteral("M.") << QStringLiteral("Monsieur")
+                        << QStringLiteral("M.");
+    QTest::newRow("Mr") << QStringLiteral("Mr") << QStringLiteral("Monsieur")
+                        << QStringLiteral("Mr");
+    QTest::newRow("Mlle") << QStringLiteral("Mlle") << QStringLiteral("Mademoiselle")
+                          << QStringLiteral("Mlle");
+    QTest::newRow("Me") << QStringLiteral("Me") << QStringLiteral("Maître") << QStringLiteral("Me");
+    QTest::newRow("Maître") << QStringLiteral("Maître") << QString() << QStringLiteral("Me");
+    QTest::newRow("monsieur") << QStringLiteral("monsieur") << QString() << QStringLiteral("M.");
+    QTest::newRow("Madame") << QStringLiteral("Madame") << QString() << QStringLiteral("Mme");
+    QTest::newRow("Docteur") << QStringLiteral("Docteur") << QString() << QStringLiteral("Dr");
+    QTest::newRow("Pdt") << QStringLiteral("Pdt") << QStringLiteral("Président")
+                         << QStringLiteral("Pdt");
+    QTest::newRow("Prof.") << QStringLiteral("Prof.") << QString() << QStringLiteral("Prof.");
+  }
+  void civilites() {
+    QFETCH(QString, texte);
+    QFETCH(QString, longue);
+    QFETCH(QString, courte);
+    QCOMPARE(CiviliteLongue(texte), longue);
+    QCOMPARE(CiviliteCourte(texte), courte);
+  }
+
+  void nombreEnTete_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<double>("attendu");
+    QTest::newRow("entier") << QStringLiteral("123 chef") << 123.0;
+    QTest::newRow("blancs") << QStringLiteral(" 1 2\t3") << 123.0;
+    QTest::newRow("signe") << QStringLiteral("-4.5x") << -4.5;
+    QTest::newRow("exposant") << QStringLiteral("1E3") << 1000.0;
+    QTest::newRow("exposant D") << QStringLiteral("2d2") << 200.0;
+    QTest::newRow("exposant vide") << QStringLiteral("7e") << 7.0;
+    QTest::newRow("point") << QStringLiteral(".5") << 0.5;
+    QTest::newRow("deux points") << QStringLiteral("1.2.3") << 1.2;
+    QTest::newRow("lettres") << QStringLiteral("abc") << 0.0;
+    QTest::newRow("vide") << QString() << 0.0;
+  }
+  void nombreEnTete() {
+    QFETCH(QString, texte);
+    QFETCH(double, attendu);
+    QCOMPARE(NombreEnTete(texte), attendu);
+  }
+};
+
+QTEST_GUILESS_MAIN(TstChaines)
+#include "tst_chaines.moc"
