@@ -1,0 +1,194 @@
+// The word index of CV texts (table Lexique) and the other reads of the base done by the
+// CV analysis.
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "common/chaines.h"
+#include "common/journal.h"
+#include "cvanalysis/modtamsrow.h"
+#include "cvanalysis/outilstexte.h"
+#include "data/base.h"
+#include "data/sql.h"
+
+namespace ModTamsrow {
+
+using namespace Interne;
+
+namespace {
+
+const QString kProc = QStringLiteral("ModTamsrow.MAJLexiqueCV");
+
+void journaliserEchec(const QString &proc, const QSqlQuery &q) {
+  Systeme::LogError(
+      proc, q.lastError().nativeErrorCode().toInt(),
+      q.lastError().text() + QStringLiteral(" [") + q.lastQuery() + QStringLiteral("]"));
+}
+
+bool estMotIndexable(const QString &mot) {
+  return !mot.startsWith(u'-') && mot.size() >= 2 && mot.size() <= 20 &&
+         mot != QLatin1String("POINT") && nombreEnTete(mot) == 0;
+}
+
+}  // namespace
+
+bool BaseAvecCV() {
+  QSqlDatabase db = Fonctionnel::OuvrirBase();
+  if (!db.isValid() || !db.isOpen()) return false;
+  QSqlQuery q(db);
+  const bool ok = q.exec(QStringLiteral("SELECT * FROM CV WHERE Num = -1"));
+  q.finish();
+  return ok;
+}
+
+namespace Interne {
+
+QString termesDuReferentiel(const QString &famille, const QString &activite, const QString &texte) {
+  QString sql = QStringLiteral("SELECT Terme, synonymes FROM Referentiel WHERE Famille = ?");
+  QVariantList valeurs{famille};
+  if (!activite.isEmpty()) {
+    sql += QStringLiteral(" AND Activite = ?");
+    valeurs << activite;
+  }
+  QSqlQuery q = Sql::executer(sql, valeurs);
+  QString r;
+  if (!q.isActive()) return r;
+  const QString normalise = NormaliserTexte(texte, false);
+  while (q.next()) {
+    const QString terme = q.value(0).toString();
+    const QString synonymes = q.value(1).toString();
+    if (synonymes.isEmpty()) continue;
+    for (const QString &piece : synonymes.split(u',')) {
+      // An empty piece is found in any text, as a plain substring search would.
+      if (normalise.contains(NormaliserTexte(piece, false)) && !r.contains(terme)) {
+        r += terme + u',';
+      }
+    }
+  }
+  return r;
+}
+
+}  // namespace Interne
+
+void MAJLexiqueCV(const QString &contenu, qint64 numCV, const QString &motsConnus,
+                  const std::function<void(const QString &)> &progression) {
+  if (Fonctionnel::ModeODBC()) return;
+  QSqlDatabase db = Fonctionnel::OuvrirBase();
+  if (!db.isValid() || !db.isOpen()) {
+    Systeme::LogError(kProc, 3, QStringLiteral("Base non disponible"));
+    return;
+  }
+
+  QString texte = contenu;
+  if (texte.isEmpty()) {
+    QSqlQuery q = Sql::executer(QStringLiteral("SELECT ContenuCV FROM CV WHERE Num = ?"), {numCV});
+    if (!q.isActive() || !q.next()) {
+      Systeme::LogError(kProc, 3021, QStringLiteral("CV introuvable : ") + QString::number(numCV));
+      return;
+    }
+    texte = q.value(0).toString();
+  }
+
+  const QStringList mots =
+      TraitementChaines::NormaliserChaine(NormaliserTexte(texte, false)).split(u' ');
+  // The known words: those of the previous text, then each word met, so that a word is
+  // looked up once per call.
+  QSet<QString> connus;
+  for (const QString &m : NormaliserTexte(motsConnus, false).split(u' '))
+    if (!m.isEmpty()) connus.insert(m);
+
+  const QString numero = QString::number(numCV);
+  const bool mysql = Sql::estMySQL(db);
+  // One atomic statement extends the first row with room: two copies indexing at once
+  // cannot both read the same old list and lose one number.
+  const QString sqlAjout =
+      mysql ? QStringLiteral(
+                  "UPDATE Lexique SET NumCV = CONCAT(NumCV, ' ', ?) WHERE Mot = ? "
+                  "AND CHAR_LENGTH(NumCV) < 250 LIMIT 1")
+            : QStringLiteral(
+                  "UPDATE Lexique SET NumCV = NumCV || ' ' || ? WHERE rowid = "
+                  "(SELECT rowid FROM Lexique WHERE Mot = ? AND length(NumCV) < 250 "
+                  "LIMIT 1)");
+  Sql::Transaction transaction(db);
+  QSqlQuery ajout(db), creation(db);
+  if (!ajout.prepare(sqlAjout) ||
+      !creation.prepare(QStringLiteral("INSERT INTO Lexique (Mot, NumCV) VALUES (?, ?)"))) {
+    journaliserEchec(kProc, ajout.lastError().isValid() ? ajout : creation);
+    return;
+  }
+
+  const qsizetype dernier = mots.size() - 1;
+  for (qsizetype i = 0; i <= dernier; ++i) {
+    const QString &mot = mots.at(i);
+    if (estMotIndexable(mot) && !connus.contains(mot)) {
+      ajout.addBindValue(numero);
+      ajout.addBindValue(mot);
+      if (!ajout.exec()) {
+        journaliserEchec(kProc, ajout);
+      } else if (ajout.numRowsAffected() == 0) {
+        creation.addBindValue(mot.left(20));
+        creation.addBindValue(numero);
+        if (!creation.exec()) journaliserEchec(kProc, creation);
+      }
+    }
+    connus.insert(mot);
+    if (progression && i % 10 == 0 && dernier > 0)
+      progression(QStringLiteral("MAJ Lexique ") + QString::number(i * 100 / dernier) +
+                  QStringLiteral(" %"));
+  }
+  ajout.finish();
+  creation.finish();
+  if (!transaction.valider())
+    Systeme::LogError(kProc, 3146,
+                      QStringLiteral("Index des mots non enregistré pour le CV ") + numero);
+}
+
+bool SupprimerCVLexique(const QString &listeNum, const std::function<void(const QString &)> &etat) {
+  const QString proc = QStringLiteral("ModTamsrow.SupprimerCVLexique");
+  const QStringList numeros = sansEspacesBords(listeNum).split(u' ');
+  QSqlDatabase db = Fonctionnel::OuvrirBase();
+  bool ok = db.isValid() && db.isOpen();
+  if (!ok) Systeme::LogError(proc, 3, QStringLiteral("Base non disponible"));
+  for (const QString &n : numeros) {
+    if (!ok) break;
+    // Only whole numbers are CV numbers; anything else selects no row.
+    bool estNombre = false;
+    n.toLongLong(&estNombre);
+    if (n.isEmpty() || !estNombre || n.startsWith(u'+') || n.startsWith(u'-')) continue;
+    if (etat) etat(QStringLiteral("Suppression ") + n);
+
+    Sql::Transaction transaction(db);
+    // Rows holding n as a whole number: alone, first, last or between others.
+    QSqlQuery q = Sql::executer(
+        QStringLiteral("SELECT Mot, NumCV FROM Lexique WHERE NumCV = ? OR NumCV LIKE ? "
+                       "OR NumCV LIKE ? OR NumCV LIKE ?"),
+        {n, n + QStringLiteral(" %"), QStringLiteral("% ") + n,
+         QStringLiteral("% ") + n + QStringLiteral(" %")});
+    if (!q.isActive()) {
+      ok = false;
+      break;
+    }
+    QList<QPair<QString, QString>> lignes;
+    while (q.next()) lignes << qMakePair(q.value(0).toString(), q.value(1).toString());
+    q.finish();
+    const QString motif = u' ' + n + u' ';
+    for (const auto &[mot, liste] : lignes) {
+      QString nouvelle = u' ' + liste + u' ';
+      nouvelle.replace(motif, QStringLiteral(" "));
+      nouvelle = sansEspacesBords(nouvelle) + u' ';
+      QSqlQuery maj =
+          Sql::executer(QStringLiteral("UPDATE Lexique SET NumCV = ? WHERE Mot = ? AND NumCV = ?"),
+                        {nouvelle, mot, liste});
+      if (!maj.isActive()) ok = false;
+    }
+    if (!ok || !transaction.valider()) {
+      ok = false;
+      break;
+    }
+  }
+  if (etat) etat(QString());
+  if (!ok) Systeme::LogError(proc, 3146, QStringLiteral("Suppression interrompue"));
+  return ok;
+}
+
+}  // namespace ModTamsrow

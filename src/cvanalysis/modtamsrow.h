@@ -1,0 +1,79 @@
+#pragma once
+// CV text analysis: the comparison form of words, referential terms, diplomas and job
+// titles, e-mail and title extraction, document kind, language, line classifiers, the
+// sections of a CV and the word index of CV texts.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace ModTamsrow {
+
+// --- words -------------------------------------------------------------------------
+// Comparison form of a recruitment text: upper case, endings folded to the masculine
+// singular, stop words removed, known multi-word terms joined into one token.
+// Remembers the last input (compared without case and outer spaces).
+QString NormaliserTexte(const QString &texte, bool sansSynonymes = false);
+// True when the shared database holds the candidate table CV.
+bool BaseAvecCV();
+
+// --- referential terms, diplomas, job titles ----------------------------------------
+// Terms of a family mentioned by a text, joined by ",": "Langues", "Niveau langue", or a
+// family of the Referentiel table (optionally narrowed to one activity).
+QString ExtraireTermesReferentiel(const QString &famille, const QString &activite,
+                                  const QString &texte);
+// Diploma named in a CV or offer text (upper case), with "\r\nAnnée <year>" when a year
+// stands just before it. niveauBac is the import assistant's Bac level box when that
+// window is shown (nullptr otherwise): it may be raised to "4" or "5".
+QString ExtraireDiplome(const QString &texte, QString *niveauBac = nullptr);
+// Job title shortened (developper 0), expanded (1) or only folded (other values).
+QString AbregerFonction(const QString &texte, int developper);
+
+// --- e-mail and title -----------------------------------------------------------------
+QString ExtraireEmail(const QString &texte);
+QString NettoyerTitreOffre(const QString &ligne);
+
+// --- document kind and language -------------------------------------------------------
+bool EstCV(const QString &texte, const QString &nomFichier);
+bool EstLettreMotivation(const QString &texte, const QString &nomFichier);
+// "EN", "FR" or "".
+QString DetecterLangue(const QString &texte);
+
+// --- line classifiers ------------------------------------------------------------------
+// Set by the CV text renderer when it meets a line reading FORMATION; read by the
+// section-heading test.
+extern bool TitreFormationVu;
+bool EstLignePeriode(const QString &ligne);
+bool EstTitreSection(const QString &ligne, double position);
+bool EstLignePuce(const QString &ligne);
+bool EstLigneLibelle(const QString &ligne);
+
+// --- CV sections -------------------------------------------------------------------------
+// The nine fields stored in CV.ContenuCV, joined by "|".
+struct SectionsCV {
+  QString TitreCV, Competences, Experience, Formation, Langues, Objectifs, Divers, References,
+      TexteCV;
+
+  // The stored form. A "|" inside a field is written as the broken bar U+00A6 so that
+  // the record always splits into exactly nine fields.
+  QString enTexte() const;
+  // Reads a stored record; an older record whose text held "|" (more than nine parts)
+  // keeps the first eight fields and gives the rest back as the whole text.
+  static SectionsCV depuisTexte(const QString &contenu);
+  QStringList champs() const;
+};
+QString DecouperSectionsCV(const QString &texte);
+SectionsCV DecouperSections(const QString &texte);
+
+// --- word index of CV texts ----------------------------------------------------------------
+// Adds the words of a CV to Lexique (local base only). contenu empty: the stored
+// CV.ContenuCV is indexed. motsConnus: the previous text, whose words are already there.
+// progression, when given, receives "MAJ Lexique n %" every ten words.
+void MAJLexiqueCV(const QString &contenu, qint64 numCV, const QString &motsConnus,
+                  const std::function<void(const QString &)> &progression = {});
+// Takes the CV numbers (separated by spaces) out of Lexique. etat, when given, receives
+// "Suppression n" for each number and "" at the end. Returns false when a database
+// step failed (the numbers not handled yet stay in the index).
+bool SupprimerCVLexique(const QString &listeNum,
+                        const std::function<void(const QString &)> &etat = {});
+
+}  // namespace ModTamsrow

@@ -1,0 +1,28 @@
+#include "cvanalysis/outilstexte.h"
+
+#include "common/chaines.h"
+
+namespace ModTamsrow::Interne {
+
+QString sansEspacesBords(const QString &texte) {
+  qsizetype debut = 0, fin = texte.size();
+  while (debut < fin && texte.at(debut) == u' ') ++debut;
+  while (fin > debut && texte.at(fin - 1) == u' ') --fin;
+  return texte.mid(debut, fin - debut);
+}
+
+QString majuscules(const QString &texte) {
+  return TraitementChaines::Majuscules(texte);
+}
+
+QString minuscules(const QString &texte) {
+  QString r = texte;
+  for (auto &c : r) c = TraitementChaines::Minuscule(c);
+  return r;
+}
+
+double nombreEnTete(const QString &texte) {
+  return TraitementChaines::NombreEnTete(texte);
+}
+
+}  // namespace ModTamsrow::Interne

@@ -1,0 +1,126 @@
+#include "common/chaines.h"
+#include "common/horloge.h"
+#include "cvanalysis/listescv.h"
+#include "cvanalysis/modtamsrow.h"
+#include "cvanalysis/outilstexte.h"
+
+namespace ModTamsrow {
+
+using namespace Interne;
+
+namespace Interne {
+// Terms of a family of the Referentiel table (in lexique.cpp, beside the other queries).
+QString termesDuReferentiel(const QString &famille, const QString &activite, const QString &texte);
+}  // namespace Interne
+
+QString ExtraireTermesReferentiel(const QString &famille, const QString &activite,
+                                  const QString &texte) {
+  QString r;
+  if (famille == QLatin1String("Langues")) {
+    for (const QString &l : listes().langues)
+      if (texte.contains(l)) r += TraitementChaines::NomPropre(l) + u',';
+  } else if (famille == QLatin1String("Niveau langue")) {
+    for (const QString &n : listes().niveauxLangue)
+      if (texte.contains(n)) r += minuscules(n) + u',';
+  } else {
+    r = termesDuReferentiel(famille, activite, texte);
+  }
+  if (!r.isEmpty()) r.chop(1);
+  return r;
+}
+
+QString ExtraireDiplome(const QString &texte, QString *niveauBac) {
+  const auto &L = listes();
+  QString prepare = texte;
+  prepare.replace(QStringLiteral("("), QStringLiteral("\r\n"));
+  prepare.replace(QStringLiteral(" - "), QStringLiteral("\r\n"));
+  prepare.replace(QStringLiteral("\r\n"), QStringLiteral(" RC "));
+  const QString plie = TraitementChaines::NormaliserChaine(prepare);
+
+  // List order decides, not the place in the text.
+  QString diplome;
+  for (QString mot : L.motsDiplome) {
+    mot.replace(u'-', u' ');
+    const qsizetype p = plie.indexOf(u' ' + mot + u' ');
+    if (p >= 0) {
+      diplome = plie.mid(p);
+      break;
+    }
+  }
+  if (diplome.isEmpty()) {
+    for (const QString &mot : L.diplomesSecours) {
+      if (!diplome.isEmpty()) break;
+      const qsizetype p = plie.indexOf(mot);
+      if (p < 0) continue;
+      if (mot == QLatin1String("MAITRISE")) {
+        // Counts only after a year or a count ("1998 MAITRISE"); near the start of the
+        // text the number is read from the first character.
+        if (nombreEnTete(plie.mid(qMax<qsizetype>(0, p - 5))) > 0) diplome = plie.mid(p);
+      } else {
+        diplome = plie.mid(p);
+      }
+    }
+  }
+  if (!diplome.isEmpty()) {
+    auto couperA = [&diplome](const QString &marque, const QString &garder) {
+      const qsizetype p = diplome.indexOf(marque);
+      if (p >= 0) diplome = diplome.left(diplome.indexOf(garder));
+    };
+    couperA(QStringLiteral(" RC "), QStringLiteral(" RC "));
+    couperA(QStringLiteral(" MENTION "), QStringLiteral("MENTION"));
+    couperA(QStringLiteral(" OPTION "), QStringLiteral("OPTION"));
+    for (const char *mot : {" A ", " ET ", " EN ", " AVEC ", " WITH "})
+      couperA(QLatin1String(mot), QLatin1String(mot));
+    const qsizetype de = diplome.indexOf(QStringLiteral(" DE "));
+    if (de + 1 > 12) diplome = diplome.left(de);
+  }
+
+  // The year: the last plausible year among the 100 characters before the diploma.
+  const qsizetype p = diplome.isEmpty() ? -1 : plie.indexOf(diplome);
+  if (p + 1 > 100) {
+    const QStringList morceaux = plie.mid(p - 100, 100).split(u' ');
+    const int anneeCourante = Horloge::aujourdhui().year();
+    for (qsizetype i = morceaux.size() - 1; i >= 0; --i) {
+      const double n = nombreEnTete(morceaux.at(i));
+      if (n > 1960 && n <= anneeCourante) {
+        diplome += QStringLiteral("\r\nAnnée ") + morceaux.at(i);
+        break;
+      }
+    }
+  }
+
+  if (niveauBac) {
+    diplome = sansEspacesBords(diplome) + u' ';
+    QString &niveau = *niveauBac;
+    if (diplome.contains(QStringLiteral("DIPLOME D INGENIEUR"))) niveau = QStringLiteral("5");
+    if (plie.contains(QStringLiteral("3EME CYCLE"))) niveau = QStringLiteral("5");
+    if (plie.contains(QStringLiteral("3IEME CYCLE"))) niveau = QStringLiteral("5");
+    // An empty box reads as 0.
+    const std::pair<const char *, const char *> sinonNul[] = {
+        {"UNIVERSIT", "4"}, {"INGENIEUR", "5"}, {"ECOLE SUPERIEURE", "5"}, {"NIVEAU II", "4"}};
+    for (const auto &[mot, valeur] : sinonNul)
+      if (nombreEnTete(niveau) == 0 && plie.contains(QLatin1String(mot)))
+        niveau = QLatin1String(valeur);
+  }
+  if (diplome.startsWith(QStringLiteral(" D ")) && !diplome.startsWith(QStringLiteral(" D E ")))
+    diplome = diplome.mid(3);
+  return diplome;
+}
+
+QString AbregerFonction(const QString &texte, int developper) {
+  QString t = u' ' + TraitementChaines::NormaliserChaine(texte) + u' ';
+  if (developper == 0) {
+    for (const auto &[quoi, par] : listes().abreviations) t.replace(quoi, par);
+    if (t.size() > 30) {
+      const qsizetype espace = t.indexOf(u' ', 19);
+      t = espace >= 0 ? t.left(espace + 1) : t.left(19);
+    }
+  } else if (developper == 1) {
+    for (const auto &[quoi, par] : listes().developpements) t.replace(quoi, par);
+  }
+  t = sansEspacesBords(t);
+  if (t.size() > 5) t = TraitementChaines::NomPropre(t);
+  return t;
+}
+
+}  // namespace ModTamsrow
