@@ -1,8 +1,9 @@
-// GMime pulls in GLib headers whose struct members clash with Qt's keyword macros:
-// include it before any Qt header.
-#include "archiveaide.h"
-
+// clang-format off
+// GMime pulls in GLib headers with a struct member named "signals", a keyword macro
+// of Qt: it must come before any Qt header.
 #include <gmime/gmime.h>
+#include "archiveaide.h"
+// clang-format on
 
 #include <QDir>
 #include <QFile>
