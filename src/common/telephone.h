@@ -1,0 +1,49 @@
+#pragma once
+// Telephone numbers: the one place that knows countries and their prefixes.
+// Every number the program stores, compares, dials or shows goes through
+// ModTelephone::NormaliserTelephone. The country is the one of the card in front
+// (candidate or company), never an argument.
+#include <QLocale>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace ModTelephone {
+
+// Forms made by NormaliserTelephone (its second argument).
+enum Format : qint16 {
+  Affichage = 0,             // +33(0)1 23 45 67 89
+  International = 1,         // 0033123456789
+  InternationalSms = 2,      // same as 1
+  InternationalCompare = 3,  // same as 1
+  National = 4,              // 0123456789
+  Export = 5,                // 01 23 45 67 89
+};
+
+// Returns `numero` in the form `format`; `pays` is accepted and not used (the card in
+// front decides). Any other format gives an empty text; 5 characters or fewer are
+// returned unchanged.
+QString NormaliserTelephone(const QString &numero, int format, const QString &pays = QString());
+
+// Country code of the system's default language, or an empty text when it is not one
+// the program knows.
+QString PaysDepuisLangue();
+QString PaysDepuisLangue(const QLocale &langue);
+
+// The country code the normaliser uses right now (one of the fourteen codes).
+QString PaysCourant();
+
+// The international prefix put in front of a national number of `code` ("0033"...),
+// empty for an unknown code.
+QString PrefixePays(const QString &code);
+
+// Where the card's country comes from. The candidate card binds the first (its hidden
+// two-letter country code), the company card the second (its free-text country field).
+// Unbound, or a screen not open, counts as an empty field.
+using SourcePays = std::function<QString()>;
+void DefinirSourcePaysCV(SourcePays source);
+void DefinirSourcePaysSociete(SourcePays source);
+// Replaces the system locale that PaysDepuisLangue() reads (tests); nullopt restores it.
+void DefinirLangueSysteme(std::optional<QLocale> langue);
+
+}  // namespace ModTelephone
