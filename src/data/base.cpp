@@ -1,0 +1,495 @@
+#include "data/base.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <atomic>
+
+#include "common/chaines.h"
+#include "common/horloge.h"
+#include "common/journal.h"
+#include "common/message.h"
+#include "common/plateforme.h"
+#include "common/principale.h"
+#include "data/connexion.h"
+#include "data/schema.h"
+
+namespace Fonctionnel {
+
+namespace {
+
+const QString kNom = QStringLiteral("tamsrow_base");
+const QString kSqlite = QStringLiteral("QSQLITE");
+const QString kMySQL = QStringLiteral("QMYSQL");
+
+// SQLite's own codes for a base that another copy holds (the "in use" and "cannot lock" cases).
+constexpr int kSqliteBusy = 5;
+constexpr int kSqliteLocked = 6;
+constexpr int kSqliteCantOpen = 14;
+
+QString g_injecte;          // tests: connection used as the shared handle
+bool g_repliLocal = false;  // the MySQL road fell back to the local base
+bool g_lectureSeule = false;
+bool g_avertiLectureSeule = false;
+int g_delaiLocal = 2000;
+int g_delaiMySQL = 200;
+int g_delaiOccupe = 5000;  // SQLite busy timeout
+QString g_mdpBase = QStringLiteral("560284931570");
+QString g_mdpConnexion = QStringLiteral("560284");
+std::atomic<int> g_compteurSepare{0};
+
+QString fichierBaseLocale() {
+  return principale().Chemin + QStringLiteral("/Quelvar.dat");
+}
+
+void attendre(int ms) {
+  if (ms <= 0) return;
+  QThread::msleep(ms);
+}
+
+// The named shared connection, reset to `pilote` (a connection of another engine is dropped).
+QSqlDatabase preparer(const QString &pilote) {
+  {
+    QSqlDatabase db = QSqlDatabase::database(kNom, false);
+    if (db.isValid() && db.driverName() == pilote) {
+      db.close();
+      return db;
+    }
+  }
+  if (QSqlDatabase::contains(kNom)) QSqlDatabase::removeDatabase(kNom);
+  return QSqlDatabase::addDatabase(pilote, kNom);
+}
+
+struct Echec {
+  int code = 0;
+  QString description;
+};
+
+// Opens the local file; read-write opens prove they can write (another copy holding the write
+// lock, a write-protected file or folder all count as failures of that open).
+bool ouvrirSqlite(const QString &fichier, bool lectureSeule, Echec *echec) {
+  if (!QFileInfo(fichier).isFile()) {
+    echec->code = kSqliteCantOpen;
+    echec->description = QStringLiteral("Fichier introuvable : ") + fichier;
+    return false;
+  }
+  QSqlDatabase db = preparer(kSqlite);
+  db.setDatabaseName(fichier);
+  QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(g_delaiOccupe);
+  if (lectureSeule) options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+  db.setConnectOptions(options);
+  auto rater = [&](const QSqlError &e) {
+    echec->code = e.nativeErrorCode().toInt();
+    echec->description = e.text();
+    db.close();
+    return false;
+  };
+  if (!db.open()) return rater(db.lastError());
+  QSqlQuery q(db);
+  if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) return rater(q.lastError());
+  if (!lectureSeule) {
+    const QFileInfo info(fichier);
+    if (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable()) {
+      echec->code = 8;
+      echec->description = QStringLiteral("Fichier protégé en écriture : ") + fichier;
+      db.close();
+      return false;
+    }
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) return rater(q.lastError());
+    q.exec(QStringLiteral("ROLLBACK"));
+    q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+  }
+  q.finish();
+  return true;
+}
+
+bool ouvrirMySQL(Echec *echec) {
+  const Systeme::ParametresMySQL p = Systeme::LireParametresMySQL(principale().ODBCconnexion);
+  QSqlDatabase db = preparer(kMySQL);
+  db.setHostName(p.hote);
+  if (p.port > 0) db.setPort(p.port);
+  db.setDatabaseName(p.base);
+  db.setUserName(p.utilisateur);
+  db.setPassword(p.motDePasse);
+  db.setConnectOptions(p.options);
+  if (db.open()) return true;
+  const QSqlError e = db.lastError();
+  echec->code = e.nativeErrorCode().toInt();
+  echec->description = e.text();
+  return false;
+}
+
+// Attachments folder of the MySQL road -> base folder: "(MySQL)" and a final "/pj" go.
+void reecrireChemin() {
+  QString pj = principale().ODBCcheminPJ;
+  if (pj.isEmpty()) return;
+  pj.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  pj.remove(QStringLiteral("(MySQL)"));
+  while (pj.endsWith(QLatin1Char('/')) && pj.size() > 1) pj.chop(1);
+  if (pj.endsWith(QLatin1String("/pj"), Qt::CaseInsensitive)) pj.chop(3);
+  principale().Chemin = pj;
+}
+
+bool avertirLectureSeule() {
+  if (g_avertiLectureSeule) return false;
+  g_avertiLectureSeule = true;
+  Systeme::LogError(QStringLiteral("OuvrirBase"), 0,
+                    QStringLiteral("Base ouverte en lecture seule : ") + fichierBaseLocale());
+  Systeme::AfficherMessage(
+      QStringLiteral("La base de données n'a pu être ouverte qu'en lecture seule : les "
+                     "modifications ne pourront pas être enregistrées. Fermez les autres copies "
+                     "du logiciel ou vérifiez vos droits sur le dossier de la base puis relancez "
+                     "le logiciel."));
+  return true;
+}
+
+QSqlDatabase ouvrirLocal();
+
+QSqlDatabase ouvrirBaseInterne();
+
+// Local opening: the logoff marker, the read-write open, the read-only retry, the messages.
+QSqlDatabase ouvrirLocal() {
+  Principale &p = principale();
+  if (QFileInfo::exists(p.Chemin + QStringLiteral("/logoff.txt"))) {
+    p.Terminer = true;
+    return QSqlDatabase();
+  }
+  const QString fichier =
+      (!p.BaseSynchro.isEmpty() && p.ModeSynchro) ? p.BaseSynchro : fichierBaseLocale();
+  Echec echec;
+  if (ouvrirSqlite(fichier, false, &echec)) {
+    g_lectureSeule = false;
+    g_avertiLectureSeule = false;
+    return QSqlDatabase::database(kNom, false);
+  }
+  attendre(g_delaiLocal);
+  echec = Echec();
+  if (ouvrirSqlite(fichierBaseLocale(), true, &echec)) {
+    g_lectureSeule = true;
+    avertirLectureSeule();
+    return QSqlDatabase::database(kNom, false);
+  }
+  if (QSqlDatabase::contains(kNom)) QSqlDatabase::database(kNom, false).close();
+  Systeme::LogError(QStringLiteral("OuvrirBase"), echec.code, echec.description);
+  if (echec.code != kSqliteBusy && echec.code != kSqliteLocked) {
+    Systeme::AfficherMessage(p.Caption +
+                             QStringLiteral(" ne parviens pas à lire le fichier de base de "
+                                            "données. Vérifier votre accès au dossier partagé "
+                                            "puis relancer le logiciel"));
+    p.Terminer = true;
+    return QSqlDatabase();
+  }
+  Systeme::AfficherMessage(
+      QStringLiteral("Un problème est survenu lors de l'ouverture de la base de données : ") +
+      echec.description);
+  const QString local = Plateforme::DossierTamsrowV5();
+  if (QDir::cleanPath(p.Chemin) != QDir::cleanPath(local)) {
+    if (Systeme::AfficherMessage(QStringLiteral("Souhaitez-vous vous connecter à la base locale ?"),
+                                 true) == 1) {
+      p.Chemin = local;
+      return ouvrirBaseInterne();
+    }
+  }
+  p.Terminer = true;
+  return QSqlDatabase();
+}
+
+QSqlDatabase ouvrirBaseInterne() {
+  Principale &p = principale();
+  if (p.Terminer) return QSqlDatabase();
+  if (!g_injecte.isEmpty()) {
+    QSqlDatabase db = QSqlDatabase::database(g_injecte, false);
+    return db.isOpen() ? db : QSqlDatabase();
+  }
+  if (ModeODBC()) {
+    {
+      QSqlDatabase db = QSqlDatabase::database(kNom, false);
+      if (db.isOpen() && (db.driverName() == kMySQL || g_repliLocal)) {
+        reecrireChemin();
+        return db;
+      }
+    }
+    g_repliLocal = false;
+    Echec echec;
+    bool ouvert = ouvrirMySQL(&echec);
+    if (!ouvert) {
+      QCoreApplication::processEvents();
+      attendre(g_delaiMySQL);
+      echec = Echec();
+      ouvert = ouvrirMySQL(&echec);
+    }
+    if (!ouvert) {
+      Systeme::LogError(QStringLiteral("OuvrirBase"), echec.code, echec.description);
+      Systeme::AfficherMessage(
+          QStringLiteral(" Problème de connexion à la base de données MySQL (%1). Veuillez "
+                         "réessayer plus tard")
+              .arg(echec.code));
+      if (!p.Visible) {
+        p.Terminer = true;
+        return QSqlDatabase();
+      }
+      if (!QFileInfo::exists(fichierBaseLocale())) return QSqlDatabase();
+      QSqlDatabase db = ouvrirLocal();
+      g_repliLocal = db.isOpen();
+      return db;
+    }
+    reecrireChemin();
+    return QSqlDatabase::database(kNom, false);
+  }
+  {
+    QSqlDatabase db = QSqlDatabase::database(kNom, false);
+    if (db.isOpen() && db.driverName() == kSqlite) return db;
+  }
+  return ouvrirLocal();
+}
+
+}  // namespace
+
+QSqlDatabase OuvrirBase() {
+  return ouvrirBaseInterne();
+}
+
+bool ModeODBC() {
+  if (!g_injecte.isEmpty())
+    return Schema::moteurDe(QSqlDatabase::database(g_injecte, false)) == Schema::Moteur::MySQL;
+  if (principale().ODBCconnexion.isEmpty()) return false;
+  return QFileInfo::exists(Systeme::FichierConnexionODBC());
+}
+
+qint64 MaxNum(const QString &table) {
+  static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+  if (!re.match(table).hasMatch()) return -1;
+  QSqlDatabase db = OuvrirBase();
+  if (!db.isOpen()) return -1;
+  QSqlQuery q(db);
+  if (!q.exec(QStringLiteral("SELECT MAX(Num) FROM ") + table) || !q.next()) {
+    Systeme::LogError(QStringLiteral("MaxNum"), q.lastError().nativeErrorCode().toInt(),
+                      q.lastError().text());
+    return -1;
+  }
+  if (q.value(0).isNull()) return -1;
+  return q.value(0).toLongLong();
+}
+
+bool TableExiste(const QString &table) {
+  QSqlDatabase db = OuvrirBase();
+  if (!db.isOpen()) return false;
+  const QStringList noms = db.tables(QSql::Tables);
+  for (const QString &n : noms)
+    if (n.compare(table, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+void FermerBase() {
+  if (QSqlDatabase::contains(kNom)) QSqlDatabase::database(kNom, false).close();
+  g_repliLocal = false;
+  g_lectureSeule = false;
+}
+
+bool BaseEnLectureSeule() {
+  return g_lectureSeule && QSqlDatabase::database(kNom, false).isOpen();
+}
+
+QString MotDePasseBaseLocale() {
+  return g_mdpBase;
+}
+QString MotDePasseConnexionLocale() {
+  return g_mdpConnexion;
+}
+void DefinirMotsDePasseBase(const QString &base, const QString &connexion) {
+  g_mdpBase = base;
+  g_mdpConnexion = connexion;
+}
+
+void UtiliserConnexion(const QString &nomConnexion) {
+  g_injecte = nomConnexion;
+}
+
+void DefinirDelais(int localMs, int mysqlMs) {
+  g_delaiLocal = localMs;
+  g_delaiMySQL = mysqlMs;
+  // Tests shorten the lock wait along with the retries.
+  g_delaiOccupe = localMs >= 2000 ? 5000 : qMax(50, localMs);
+}
+
+// --- the separate connection ---------------------------------------------------------------
+
+ConnexionSeparee::ConnexionSeparee(const QString &nomConnexion) : m_nom(nomConnexion) {}
+
+ConnexionSeparee::~ConnexionSeparee() {
+  if (QSqlDatabase::contains(m_nom)) {
+    QSqlDatabase::database(m_nom, false).close();
+    QSqlDatabase::removeDatabase(m_nom);
+  }
+}
+
+QSqlDatabase ConnexionSeparee::base() const {
+  return QSqlDatabase::database(m_nom, false);
+}
+
+bool ConnexionSeparee::estMySQL() const {
+  return Schema::moteurDe(base()) == Schema::Moteur::MySQL;
+}
+
+bool ConnexionSeparee::ouvrir() {
+  QSqlDatabase db = base();
+  if (!db.isValid()) return false;
+  if (db.isOpen()) return true;
+  if (!estMySQL() && !QFileInfo(db.databaseName()).isFile()) {
+    Systeme::LogError(QStringLiteral("GetDbConnection"), kSqliteCantOpen,
+                      QStringLiteral("Fichier base de données introuvable : ") + db.databaseName());
+    return false;
+  }
+  if (db.open()) return true;
+  const QSqlError e = db.lastError();
+  Systeme::LogError(QStringLiteral("GetDbConnection"), e.nativeErrorCode().toInt(),
+                    e.nativeErrorCode() + QLatin1Char(':') + e.text());
+  return false;
+}
+
+std::unique_ptr<ConnexionSeparee> GetDbConnection() {
+  Principale &p = principale();
+  if (p.Terminer) return nullptr;
+  const QString nom = QStringLiteral("tamsrow_separee_%1").arg(++g_compteurSepare);
+  if (!g_injecte.isEmpty()) {
+    const QSqlDatabase source = QSqlDatabase::database(g_injecte, false);
+    if (!source.isValid()) return nullptr;
+    QSqlDatabase::cloneDatabase(source, nom);
+    return std::make_unique<ConnexionSeparee>(nom);
+  }
+  if (ModeODBC()) {
+    if (p.ODBCconnexion.split(QLatin1Char(';')).size() < 7) {
+      Systeme::LogError(QStringLiteral("GetDbConnection"), 9,
+                        QStringLiteral("9:Texte de connexion incomplet"));
+      return nullptr;
+    }
+    const Systeme::ParametresMySQL mp = Systeme::LireParametresMySQL(p.ODBCconnexion);
+    QSqlDatabase db = QSqlDatabase::addDatabase(kMySQL, nom);
+    db.setHostName(mp.hote);
+    if (mp.port > 0) db.setPort(mp.port);
+    db.setDatabaseName(mp.base);
+    db.setUserName(mp.utilisateur);
+    db.setPassword(mp.motDePasse);
+    db.setConnectOptions(mp.options);
+    return std::make_unique<ConnexionSeparee>(nom);
+  }
+  if (QFileInfo::exists(p.Chemin + QStringLiteral("/logoff.txt"))) {
+    p.Terminer = true;
+    return nullptr;
+  }
+  QString fichier = fichierBaseLocale();
+  if (!p.BaseSynchro.isEmpty() && p.ModeSynchro) {
+    if (!QFileInfo::exists(p.BaseSynchro))
+      Systeme::AfficherMessage(QStringLiteral("Fichier base de données introuvable"));
+    fichier = p.BaseSynchro;
+  }
+  QSqlDatabase db = QSqlDatabase::addDatabase(kSqlite, nom);
+  db.setDatabaseName(fichier);
+  db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(g_delaiOccupe));
+  return std::make_unique<ConnexionSeparee>(nom);
+}
+
+QString ChaineConnexionSeparee(const QString &texte) {
+  const QStringList items = texte.split(QLatin1Char(';'));
+  if (items.size() < 7) return QString();
+  const bool port = texte.contains(QLatin1String("PORT="));
+  auto valeur = [&](int i) {
+    if (i >= items.size()) return QString();
+    const QString &it = items.at(i);
+    const int eg = it.indexOf(QLatin1Char('='));
+    return eg < 0 ? it : it.mid(eg + 1);
+  };
+  const int d = port ? 1 : 0;
+  QString s = QStringLiteral("driver={") + valeur(1) + QStringLiteral("};server=") + valeur(2);
+  if (port) s += QStringLiteral(";port=") + valeur(3);
+  s += QStringLiteral(";uid=") + valeur(4 + d) + QStringLiteral(";pwd=") + valeur(5 + d) +
+       QStringLiteral(";database=") + valeur(3 + d) + QStringLiteral(";option=") + valeur(6 + d);
+  static const char *const cles[] = {
+      "DSN=",    "SSLCA=",   "SSLCAPATH=", "SSLCERT=",    "SSLCIPHER=",  "SSLKEY=",
+      "RSAKEY=", "SSLMODE=", "SSLVERIFY=", "NO_TLS_1_0=", "NO_TLS_1_1=", "NO_TLS_1_2="};
+  static const char *const noms[] = {"dsn",       "sslca",      "sslcap",     "sslcert",
+                                     "sslcipher", "sslkey",     "rsakey",     "sslmode",
+                                     "sslverify", "no_tls_1_0", "no_tls_1_1", "no_tls_1_2"};
+  QString valeurs[12];
+  for (int i = 7 + d; i < items.size(); ++i) {
+    const QString &it = items.at(i);
+    for (int k = 0; k < 12; ++k) {
+      if (it.contains(QLatin1String(cles[k]))) valeurs[k] = valeur(i);
+    }
+  }
+  for (int k = 0; k < 12; ++k) {
+    const bool drapeau = k >= 8;
+    if (drapeau ? valeurs[k] == QLatin1String("1") : !valeurs[k].isEmpty())
+      s += QLatin1Char(';') + QLatin1String(noms[k]) + QLatin1Char('=') + valeurs[k];
+  }
+  return s;
+}
+
+}  // namespace Fonctionnel
+
+namespace Systeme {
+
+bool LireDateTexte(const QString &texte, QDate *date) {
+  const QString t = texte.trimmed();
+  if (texte.size() <= 5 || !TraitementChaines::EstDate(texte)) return false;
+  const QLocale &fr = Horloge::localeFr();
+  QDate d;
+  static const char *const formatsAnnee4[] = {"d/M/yyyy",   "d-M-yyyy",        "d.M.yyyy",
+                                              "yyyy-M-d",   "yyyy/M/d",        "d MMMM yyyy",
+                                              "d MMM yyyy", "dddd d MMMM yyyy"};
+  static const char *const formatsAnnee2[] = {"d/M/yy", "d-M-yy", "d.M.yy"};
+  const QString jourSeul = t.section(QLatin1Char(' '), 0, 0);
+  for (const QString &essai : {t, jourSeul}) {
+    for (const char *f : formatsAnnee4) {
+      d = fr.toDate(essai, QLatin1String(f));
+      if (d.isValid()) break;
+    }
+    if (!d.isValid()) {
+      for (const char *f : formatsAnnee2) {
+        d = fr.toDate(essai, QLatin1String(f));
+        if (d.isValid()) {
+          // Two-digit years: 00-29 are this century, 30-99 the last one.
+          if (d.year() < 1930) d = d.addYears(100);
+          break;
+        }
+      }
+    }
+    if (!d.isValid()) {
+      d = fr.toDate(essai, QStringLiteral("d MMMM"));
+      if (d.isValid()) d = QDate(Horloge::aujourdhui().year(), d.month(), d.day());
+    }
+    if (d.isValid()) break;
+  }
+  if (!d.isValid()) {
+    static const char *const formatsDateHeure[] = {"d/M/yyyy H:mm", "d/M/yyyy H:mm:ss",
+                                                   "yyyy-M-d H:mm:ss", "yyyy-M-dTH:mm:ss"};
+    for (const char *f : formatsDateHeure) {
+      const QDateTime dt = fr.toDateTime(t, QLatin1String(f));
+      if (dt.isValid()) {
+        d = dt.date();
+        break;
+      }
+    }
+  }
+  if (!d.isValid()) return false;
+  if (date) *date = d;
+  return true;
+}
+
+QString DateSQL(const QDate &date) {
+  if (!date.isValid()) return Horloge::aujourdhui().toString(QStringLiteral("MM/dd/yyyy"));
+  return Fonctionnel::ModeODBC() ? date.toString(QStringLiteral("MM/dd/yyyy"))
+                                 : date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString DateSQL(const QString &texte) {
+  QDate d;
+  if (!LireDateTexte(texte, &d))
+    return Horloge::aujourdhui().toString(QStringLiteral("MM/dd/yyyy"));
+  return DateSQL(d);
+}
+
+}  // namespace Systeme

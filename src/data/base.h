@@ -1,0 +1,83 @@
+#pragma once
+// The one shared database handle: the local SQLite base (Quelvar.dat in the base folder) or a
+// MariaDB/MySQL server described by the connection text. Every subsystem asks for it through
+// OuvrirBase() before each use; nothing caches the mode.
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace Fonctionnel {
+
+// The shared handle, open and usable, or an invalid QSqlDatabase when none can be had (quit
+// flag ticked, logoff.txt in the base folder, base unreachable). Reuses the open handle; opens
+// it otherwise with one retry, falls back to a read-only local base (telling the user once that
+// changes cannot be saved) or, from MySQL, to the local base when the main window is shown.
+QSqlDatabase OuvrirBase();
+// True when the MySQL road is in force: a connection text is set and ConnexionODBC.txt exists
+// (or, in tests, the shared handle is a MariaDB connection).
+bool ModeODBC();
+// Largest Num of `table`; -1 when the table has no row or cannot be read. Never use it for the
+// key of a new row: that comes from the insert itself (Sql::inserer).
+qint64 MaxNum(const QString &table);
+// Whether the base holds a table of that name (case-insensitive).
+bool TableExiste(const QString &table);
+
+// Closes the shared handle (exit, switching bases); the next OuvrirBase() opens a new one.
+void FermerBase();
+// True while the shared handle is the read-only fallback of the local base.
+bool BaseEnLectureSeule();
+
+// The passwords of the original engine, kept as settings with their values. SQLite has no
+// password: they are accepted and ignored.
+QString MotDePasseBaseLocale();       // default "560284931570"
+QString MotDePasseConnexionLocale();  // default "560284"
+void DefinirMotsDePasseBase(const QString &base, const QString &connexion);
+
+// A connection of its own for code that needs one beside the shared handle (the MySQL-only
+// statements, blobs, two result sets at once). Built closed: the caller opens it, uses it and
+// lets it go; the connection is removed when the object dies.
+class ConnexionSeparee {
+ public:
+  explicit ConnexionSeparee(const QString &nomConnexion);
+  ~ConnexionSeparee();
+  ConnexionSeparee(const ConnexionSeparee &) = delete;
+  ConnexionSeparee &operator=(const ConnexionSeparee &) = delete;
+
+  QSqlDatabase base() const;
+  bool ouvrir();  // opens unless already open; false with the reason logged
+  bool estMySQL() const;
+
+ private:
+  QString m_nom;
+};
+// A new, unopened connection to the base in use, or nullptr (quit flag ticked, logoff.txt in
+// local mode, a connection text that cannot be read: logged under "GetDbConnection").
+std::unique_ptr<ConnexionSeparee> GetDbConnection();
+// The connection string of the second connection as the MySQL ODBC form writes it
+// ("driver={...};server=...;port=...;uid=...;pwd=...;database=...;option=..." then the DSN and
+// SSL items). Holds the password: show it masked, never log it. Empty when the text has fewer
+// than seven items.
+QString ChaineConnexionSeparee(const QString &texteConnexion);
+
+// --- for tests -----------------------------------------------------------------------------
+// Makes the connection named `nomConnexion` the shared handle (empty: back to normal rules).
+void UtiliserConnexion(const QString &nomConnexion);
+// Waits before the retries (2,000 ms local, 200 ms MySQL by default).
+void DefinirDelais(int localMs, int mysqlMs);
+
+}  // namespace Fonctionnel
+
+namespace Systeme {
+
+// The date of `texte` as SQL date text: "yyyy-MM-dd" on the local base, "MM/dd/yyyy" on MySQL;
+// today's date as "MM/dd/yyyy" when `texte` is no date. The time is dropped. Kept for callers
+// that show or compare date texts: queries bind dates instead (Sql::executer).
+QString DateSQL(const QString &texte);
+QString DateSQL(const QDate &date);
+// Whether `texte` reads as a date (longer than five characters, French day/month/year order,
+// or ISO), and that date.
+bool LireDateTexte(const QString &texte, QDate *date = nullptr);
+
+}  // namespace Systeme

@@ -1,0 +1,542 @@
+#include "data/schema.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace Schema {
+
+namespace {
+
+// Width of the text columns that no writer cuts.
+constexpr int kTexte = 255;
+
+Colonne num() {
+  return {QStringLiteral("Num"), Genre::Compteur, 0, {}};
+}
+Colonne lng(const char *n) {
+  return {QString::fromUtf8(n), Genre::Long, 0, {}};
+}
+Colonne nb(const char *n) {
+  return {QString::fromUtf8(n), Genre::Nombre, 0, {}};
+}
+Colonne mt(const char *n) {
+  return {QString::fromUtf8(n), Genre::Montant, 0, {}};
+}
+Colonne tx(const char *n, int taille = kTexte) {
+  return {QString::fromUtf8(n), Genre::Texte, taille, {}};
+}
+Colonne memo(const char *n) {
+  return {QString::fromUtf8(n), Genre::TexteLong, 0, {}};
+}
+Colonne dt(const char *n) {
+  return {QString::fromUtf8(n), Genre::Date, 0, {}};
+}
+Colonne dh(const char *n) {
+  return {QString::fromUtf8(n), Genre::DateHeure, 0, {}};
+}
+Colonne oui(const char *n) {
+  return {QString::fromUtf8(n), Genre::OuiNon, 0, {}};
+}
+
+Index ix(const QString &table, QStringList colonnes) {
+  return {QStringLiteral("IX_") + table + QLatin1Char('_') + colonnes.join(QLatin1Char('_')),
+          colonnes};
+}
+
+Table societes() {
+  Table t{QStringLiteral("Societes"), {}, {}, false, false};
+  t.colonnes = {num(),
+                tx("RaisonSociale", 50),
+                tx("StatutJuridique", 5),
+                tx("Adresse1", 60),
+                tx("Adresse2", 50),
+                tx("CP", 7),
+                tx("Ville", 40),
+                tx("Pays", 25),
+                tx("APE", 10),
+                tx("Siret", 20),
+                tx("MaisonMere", 30),
+                tx("Email", 50),
+                tx("Telephone", 20),
+                tx("Fax", 20),
+                tx("SiteWeb", 80),
+                nb("Effectif"),
+                nb("CA"),
+                tx("Categorie", 50),
+                dt("DateCreation"),
+                tx("NomContact", 50),
+                tx("Free1", 50),
+                tx("Free2", 50),
+                tx("Free3", 50),
+                tx("Free4", 250),
+                nb("Free5"),
+                nb("Free6"),
+                tx("IP", 20),
+                tx("Proprietaire"),
+                dt("DateClient"),
+                memo("Remarques"),
+                tx("Alerte"),
+                dh("dtmaj")};
+  t.index = {ix(t.nom, {"RaisonSociale"}), ix(t.nom, {"Categorie"}), ix(t.nom, {"CP"}),
+             ix(t.nom, {"Email"}),         ix(t.nom, {"Telephone"}), ix(t.nom, {"Proprietaire"})};
+  return t;
+}
+
+Table contacts() {
+  Table t{QStringLiteral("Contacts"), {}, {}, false, false};
+  t.colonnes = {num(),
+                lng("NumSoc"),
+                tx("Nom", 30),
+                tx("Prenom", 30),
+                tx("Titre", 5),
+                tx("Fonction", 50),
+                tx("Service", 50),
+                tx("Telephone", 50),
+                tx("Mobile", 50),
+                tx("Email", 50),
+                tx("Remarques", 50),
+                dh("dtmaj")};
+  t.index = {ix(t.nom, {"NumSoc"}), ix(t.nom, {"Email"}), ix(t.nom, {"Nom", "Prenom"}),
+             ix(t.nom, {"Telephone"}), ix(t.nom, {"Mobile"})};
+  return t;
+}
+
+Table evenements() {
+  Table t{QStringLiteral("Evenements"), {}, {}, false, false};
+  t.colonnes = {num(),          lng("NumSoc"),     dh("DateEvenement"), dh("DateCreationEvt"),
+                memo("Detail"), tx("Utilisateur"), dh("dtmaj")};
+  t.index = {ix(t.nom, {"NumSoc", "DateEvenement"}), ix(t.nom, {"DateEvenement", "Utilisateur"}),
+             ix(t.nom, {"Utilisateur"}), ix(t.nom, {"DateCreationEvt"})};
+  return t;
+}
+
+Table cv() {
+  Table t{QStringLiteral("CV"), {}, {}, false, false};
+  t.colonnes = {num(),
+                lng("NumSoc"),
+                lng("NumContact"),
+                tx("Nom", 30),
+                tx("Prenom", 30),
+                tx("Sexe", 1),
+                dt("DateNaissance"),
+                tx("LieuNaissance", 30),
+                tx("CP", 7),
+                tx("CPays", 2),
+                tx("Nationalite", 20),
+                tx("Situation", 1),
+                nb("NbEnfants"),
+                tx("Fonction", 50),
+                nb("NbExp"),
+                nb("NiveauBac"),
+                tx("Secteur1", 40),
+                tx("Secteur2", 40),
+                nb("Pourcent1"),
+                nb("Pourcent2"),
+                tx("Mobilite", 20),
+                tx("Disponibilite", 20),
+                nb("Pretentions"),
+                tx("SocieteActuelle"),
+                tx("StatutJuridique", 25),
+                tx("StatutCV"),
+                tx("OrigineCV", 20),
+                dt("DateIntegration"),
+                dt("DateModification"),
+                tx("Utilisateur"),
+                tx("Free1"),
+                tx("Free2"),
+                tx("Free3"),
+                tx("Free4", 250),
+                tx("NomFichier"),
+                memo("ContenuCV")};
+  t.index = {ix(t.nom, {"Nom", "Prenom", "CP"}), ix(t.nom, {"NumSoc"}),
+             ix(t.nom, {"NumContact"}),          ix(t.nom, {"StatutCV"}),
+             ix(t.nom, {"DateIntegration"}),     ix(t.nom, {"Utilisateur"})};
+  return t;
+}
+
+Table cvao() {
+  Table t{QStringLiteral("CVAO"), {}, {}, false, false};
+  t.colonnes = {lng("NumCV"), lng("NumAO"), tx("Categorie"), dh("DateLien"), tx("Utilisateur")};
+  t.index = {ix(t.nom, {"NumCV", "NumAO"}), ix(t.nom, {"NumAO", "Categorie"}),
+             ix(t.nom, {"DateLien"})};
+  return t;
+}
+
+Table ao() {
+  Table t{QStringLiteral("AO"), {}, {}, false, false};
+  t.colonnes = {num(),
+                lng("NumSoc"),
+                lng("NumContact"),
+                tx("ReferenceAO"),
+                tx("Fonction", 50),
+                tx("TypeAO", 20),
+                tx("EtatAO", 20),
+                tx("TypeContrat", 30),
+                tx("Utilisateur", 30),
+                tx("Horaires", 20),
+                nb("NiveauEtude"),
+                tx("Diplome", 50),
+                tx("DomaineAO", 30),
+                dt("DateCreation"),
+                dt("DateLimite"),
+                dt("DateDebut"),
+                nb("Duree"),
+                nb("Tarif"),
+                tx("Lieu", 30),
+                tx("Langues", 50),
+                tx("Competences", 100),
+                memo("Remarques"),
+                memo("TexteOriginal")};
+  t.index = {ix(t.nom, {"NumSoc"}), ix(t.nom, {"ReferenceAO"}), ix(t.nom, {"EtatAO"})};
+  return t;
+}
+
+Table modeles() {
+  Table t{QStringLiteral("Modeles"), {}, {}, false, false};
+  t.colonnes = {num(),           tx("NomModele", 50), tx("TypeModele"), tx("Sujet", 250),
+                memo("Contenu"), tx("Utilisateur")};
+  t.index = {ix(t.nom, {"NomModele"})};
+  return t;
+}
+
+Table messages() {
+  Table t{QStringLiteral("Messages"), {}, {}, false, false};
+  t.colonnes = {num(),
+                dh("DateHeure"),
+                tx("nomExpediteur"),
+                tx("EmailExpediteur", 50),
+                tx("NomDestinataire"),
+                tx("emaildestinataire"),
+                tx("Source"),
+                tx("Sujet"),
+                lng("Longueur"),
+                tx("Utilisateur"),
+                tx("Origine"),
+                tx("Type"),
+                memo("Contenu"),
+                tx("IP", 50),
+                tx("vu"),
+                oui("MAJBase"),
+                lng("NumSoc"),
+                tx("ResultatMAJ")};
+  t.index = {ix(t.nom, {"IP"}),        ix(t.nom, {"Source"}),
+             ix(t.nom, {"DateHeure"}), ix(t.nom, {"EmailExpediteur"}),
+             ix(t.nom, {"NumSoc"}),    ix(t.nom, {"Type"}),
+             ix(t.nom, {"MAJBase"})};
+  return t;
+}
+
+Table utilisateurs() {
+  Table t{QStringLiteral("Utilisateurs"), {}, {}, false, false};
+  t.colonnes = {
+      num(),        tx("Utilisateur"), tx("UserName"), tx("ComputerName"), dh("DateConnexion"),
+      tx("Droits"), memo("Parametres")};
+  t.index = {ix(t.nom, {"UserName", "ComputerName"}), ix(t.nom, {"Utilisateur"})};
+  return t;
+}
+
+Table processus() {
+  Table t{QStringLiteral("Processus"), {}, {}, false, false};
+  t.colonnes = {num(),
+                tx("Description"),
+                oui("Actif"),
+                oui("Confirmation"),
+                {QStringLiteral("Declencheur"), Genre::Entier16, 0, {}},
+                tx("Param"),
+                tx("Subordonne")};
+  return t;
+}
+
+Table finance() {
+  Table t{QStringLiteral("Finance"), {}, {}, false, false};
+  t.colonnes = {num(), lng("NumSoc"), tx("TypeDocument"), dt("DateCreation"), tx("Utilisateur")};
+  for (int i = 1; i <= 7; ++i)
+    t.colonnes << tx(QStringLiteral("Article%1").arg(i).toUtf8().constData(), 250);
+  for (int i = 1; i <= 7; ++i)
+    t.colonnes << nb(QStringLiteral("Quantite%1").arg(i).toUtf8().constData());
+  for (int i = 1; i <= 7; ++i)
+    t.colonnes << mt(QStringLiteral("Montant%1").arg(i).toUtf8().constData());
+  for (int i = 1; i <= 7; ++i)
+    t.colonnes << nb(QStringLiteral("TVA%1").arg(i).toUtf8().constData());
+  t.colonnes << mt("TotalHT") << mt("TotalTTC") << mt("Remise") << tx("Reference") << tx("Etat")
+             << mt("MontantRegle") << dt("DateReglement") << tx("Conditions") << tx("Devise")
+             << tx("Objet", 250) << lng("Numero");
+  t.index = {ix(t.nom, {"NumSoc"}), ix(t.nom, {"TypeDocument", "DateCreation"})};
+  return t;
+}
+
+Table referentiel() {
+  Table t{QStringLiteral("Referentiel"), {}, {}, false, false};
+  t.colonnes = {tx("Famille"), tx("Terme"),     tx("Activite"),
+                oui("Actif"),  tx("synonymes"), tx("Champ")};
+  t.index = {ix(t.nom, {"Famille", "Terme"}), ix(t.nom, {"Activite"})};
+  return t;
+}
+
+Table visuel() {
+  Table t{QStringLiteral("Visuel"), {}, {}, false, false};
+  t.colonnes = {tx("FamilleDonnées"), tx("Données"), tx("Zone"), tx("Métier")};
+  return t;
+}
+
+Table lexique() {
+  Table t{QStringLiteral("Lexique"), {}, {}, false, false};
+  // A row of numbers grows past 250 characters by one number before a new row starts.
+  t.colonnes = {tx("Mot", 20), tx("NumCV", 300)};
+  t.index = {ix(t.nom, {"Mot"})};
+  return t;
+}
+
+Table liens() {
+  Table t{QStringLiteral("Liens"), {}, {}, false, false};
+  t.colonnes = {num(), tx("TitreLien"), tx("Lien", 250)};
+  t.index = {ix(t.nom, {"TitreLien"})};
+  return t;
+}
+
+Table campagnes() {
+  Table t{QStringLiteral("Campagnes"), {}, {}, false, false};
+  t.colonnes = {num(),           dh("DateCampagne"), tx("Utilisateur"), nb("NbDestinataires"),
+                nb("NbRealise"), tx("TypeModele"),   tx("Modele"),      tx("Stats")};
+  return t;
+}
+
+Table syncgcal() {
+  Table t{QStringLiteral("SyncGCal"), {}, {}, false, true};
+  t.colonnes = {memo("AgendaId"), memo("EventId"), tx("NumEvt", 250), dh("DtMaj"), oui("Deleted")};
+  t.index = {ix(t.nom, {"NumEvt"})};
+  return t;
+}
+
+// The attachment tables keep their fixed MariaDB definitions.
+Table blob(const char *nom, const char *proprietaire, bool indexProprietaire) {
+  Table t{QString::fromUtf8(nom), {}, {}, true, false};
+  const QString p = QString::fromUtf8(proprietaire);
+  t.colonnes = {
+      {QStringLiteral("Num"), Genre::Compteur, 0,
+       QStringLiteral("INT(11) NOT NULL AUTO_INCREMENT")},
+      {p, Genre::Long, 0, QStringLiteral("INT(11) NOT NULL DEFAULT '-1'")},
+      {QStringLiteral("DateCreation"), Genre::DateHeure, 0, QStringLiteral("DATETIME NOT NULL")},
+      {QStringLiteral("NomDocument"), Genre::Texte, 250, QStringLiteral("VARCHAR(250) NOT NULL")},
+      {QStringLiteral("Contenu"), Genre::Blob, 0, QStringLiteral("LONGBLOB NOT NULL")},
+      {QStringLiteral("Utilisateur"), Genre::Texte, 25, QStringLiteral("VARCHAR(25) NOT NULL")}};
+  if (indexProprietaire)
+    t.index = {{p, {p}}};
+  else
+    t.index = {{QStringLiteral("IX_") + t.nom + QStringLiteral("_NumSoc"), {p}}};
+  return t;
+}
+
+QList<Table> construire() {
+  return {societes(),
+          contacts(),
+          evenements(),
+          cv(),
+          cvao(),
+          ao(),
+          modeles(),
+          messages(),
+          utilisateurs(),
+          processus(),
+          finance(),
+          referentiel(),
+          visuel(),
+          lexique(),
+          liens(),
+          campagnes(),
+          syncgcal(),
+          blob("Documents", "NumSoc", false),
+          blob("DocumentsAo", "NumAo", true),
+          blob("PjMails", "NumMsg", true)};
+}
+
+QString quoter(const QString &nom, Moteur m) {
+  return m == Moteur::MySQL ? QLatin1Char('`') + nom + QLatin1Char('`')
+                            : QLatin1Char('"') + nom + QLatin1Char('"');
+}
+
+bool executer(QSqlDatabase &db, const QString &sql, QString *erreur) {
+  QSqlQuery q(db);
+  if (q.exec(sql)) return true;
+  if (erreur) *erreur = q.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']');
+  return false;
+}
+
+bool tableExiste(QSqlDatabase db, const QString &nom) {
+  const QStringList noms = db.tables(QSql::Tables);
+  for (const QString &n : noms)
+    if (n.compare(nom, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
+const Colonne *Table::colonne(const QString &n) const {
+  for (const Colonne &c : colonnes)
+    if (c.nom.compare(n, Qt::CaseInsensitive) == 0) return &c;
+  return nullptr;
+}
+
+bool Table::aCompteur() const {
+  return !colonnes.isEmpty() && colonnes.first().genre == Genre::Compteur;
+}
+
+const QList<Table> &tables() {
+  static const QList<Table> t = construire();
+  return t;
+}
+
+const Table *table(const QString &nom) {
+  for (const Table &t : tables())
+    if (t.nom.compare(nom, Qt::CaseInsensitive) == 0) return &t;
+  return nullptr;
+}
+
+QString typeColonne(const Colonne &c, Moteur m) {
+  const bool my = m == Moteur::MySQL;
+  if (my && !c.definitionMySQL.isEmpty()) return c.definitionMySQL;
+  switch (c.genre) {
+    case Genre::Compteur:
+      return my ? QStringLiteral("INT NOT NULL AUTO_INCREMENT")
+                : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+    case Genre::Long:
+      return my ? QStringLiteral("INT") : QStringLiteral("INTEGER");
+    case Genre::Entier16:
+      return QStringLiteral("SMALLINT");
+    case Genre::Nombre:
+      return QStringLiteral("DOUBLE");
+    case Genre::Montant:
+      // SQLite has no exact decimal: a REAL column keeps every amount a double.
+      return my ? QStringLiteral("DECIMAL(15,2)") : QStringLiteral("DOUBLE");
+    case Genre::Texte:
+      return my ? QStringLiteral("VARCHAR(%1)").arg(c.taille)
+                : QStringLiteral("VARCHAR(%1) COLLATE NOCASE").arg(c.taille);
+    case Genre::TexteLong:
+      return my ? QStringLiteral("LONGTEXT") : QStringLiteral("TEXT COLLATE NOCASE");
+    case Genre::Date:
+    case Genre::DateHeure:
+      return QStringLiteral("DATETIME");
+    case Genre::OuiNon:
+      return my ? QStringLiteral("TINYINT(1) NOT NULL DEFAULT 0")
+                : QStringLiteral("BOOLEAN NOT NULL DEFAULT 0");
+    case Genre::Blob:
+      return my ? QStringLiteral("LONGBLOB") : QStringLiteral("BLOB");
+  }
+  return QString();
+}
+
+QStringList instructionsCreation(const Table &t, Moteur m) {
+  QStringList lignes;
+  for (const Colonne &c : t.colonnes)
+    lignes << QStringLiteral("  ") + quoter(c.nom, m) + QLatin1Char(' ') + typeColonne(c, m);
+  QStringList res;
+  if (m == Moteur::MySQL) {
+    if (t.aCompteur()) lignes << QStringLiteral("  PRIMARY KEY (`Num`)");
+    for (const Index &i : t.index) {
+      QStringList cols;
+      for (const QString &c : i.colonnes) cols << quoter(c, m);
+      lignes
+          << QStringLiteral("  KEY %1 (%2)").arg(quoter(i.nom, m), cols.join(QStringLiteral(", ")));
+    }
+    res << QStringLiteral(
+               "CREATE TABLE %1 (\n%2\n) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 "
+               "COLLATE=utf8mb4_unicode_ci")
+               .arg(quoter(t.nom, m), lignes.join(QStringLiteral(",\n")));
+  } else {
+    res << QStringLiteral("CREATE TABLE %1 (\n%2\n)")
+               .arg(quoter(t.nom, m), lignes.join(QStringLiteral(",\n")));
+    for (const Index &i : t.index) {
+      QStringList cols;
+      for (const QString &c : i.colonnes) cols << quoter(c, m);
+      res << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                 .arg(quoter(i.nom, m), quoter(t.nom, m), cols.join(QStringLiteral(", ")));
+    }
+  }
+  return res;
+}
+
+QStringList instructionsBase(Moteur m) {
+  QStringList res;
+  for (const Table &t : tables()) {
+    if (t.surDemande) continue;
+    if (t.mysqlSeulement && m != Moteur::MySQL) continue;
+    res += instructionsCreation(t, m);
+  }
+  return res;
+}
+
+QString nomFichierStructure() {
+  return QStringLiteral("StructureMySQL.sql");
+}
+
+QString fichierStructureMySQL() {
+  QString s = QStringLiteral(
+      "-- Tamsrow: structure of a MariaDB / MySQL base.\n"
+      "-- Submit this file in the MySQL interface of a new, empty database, then connect\n"
+      "-- Tamsrow to it from the settings. Generated from the program's schema.\n"
+      "SET NAMES utf8mb4;\n\n");
+  for (const QString &i : instructionsBase(Moteur::MySQL)) s += i + QStringLiteral(";\n\n");
+  return s;
+}
+
+Moteur moteurDe(const QSqlDatabase &db) {
+  return db.driverName() == QLatin1String("QMYSQL") || db.driverName() == QLatin1String("QMARIADB")
+             ? Moteur::MySQL
+             : Moteur::SQLite;
+}
+
+bool creerTables(QSqlDatabase db, QString *erreur) {
+  const Moteur m = moteurDe(db);
+  const QStringList instr = instructionsBase(m);
+  // SQLite runs DDL inside a transaction; MariaDB commits each one by itself.
+  const bool transaction = m == Moteur::SQLite && db.transaction();
+  for (const QString &i : instr) {
+    if (!executer(db, i, erreur)) {
+      if (transaction) db.rollback();
+      return false;
+    }
+  }
+  if (transaction && !db.commit()) {
+    if (erreur) *erreur = db.lastError().text();
+    return false;
+  }
+  return true;
+}
+
+bool creerSyncGCal(QSqlDatabase db, QString *erreur) {
+  if (tableExiste(db, QStringLiteral("SyncGCal"))) return true;
+  const Table *t = table(QStringLiteral("SyncGCal"));
+  for (const QString &i : instructionsCreation(*t, moteurDe(db)))
+    if (!executer(db, i, erreur)) return false;
+  return tableExiste(db, QStringLiteral("SyncGCal"));
+}
+
+bool financeAJour(QSqlDatabase db) {
+  const QSqlRecord r = db.record(QStringLiteral("Finance"));
+  return r.indexOf(QStringLiteral("Objet")) >= 0 && r.indexOf(QStringLiteral("Numero")) >= 0;
+}
+
+bool ajouterColonnesFinance(QSqlDatabase db, QString *erreur) {
+  const Moteur m = moteurDe(db);
+  const Table *t = table(QStringLiteral("Finance"));
+  for (const char *n : {"Objet", "Numero"}) {
+    const QString nom = QString::fromLatin1(n);
+    if (db.record(QStringLiteral("Finance")).indexOf(nom) >= 0) continue;
+    const QString sql =
+        QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+            .arg(quoter(t->nom, m), quoter(nom, m), typeColonne(*t->colonne(nom), m));
+    if (!executer(db, sql, erreur)) return false;
+  }
+  return financeAJour(db);
+}
+
+QStringList colonnesBase(QSqlDatabase db, const QString &table) {
+  QStringList res;
+  const QSqlRecord r = db.record(table);
+  for (int i = 0; i < r.count(); ++i) res << r.fieldName(i);
+  return res;
+}
+
+}  // namespace Schema

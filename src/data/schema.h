@@ -1,0 +1,83 @@
+#pragma once
+// The one definition of the database tables. The SQLite base (Quelvar.dat) and the MariaDB
+// structure file are both generated from it, so both engines hold the same columns in the
+// same order.
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace Schema {
+
+enum class Moteur { SQLite, MySQL };
+
+// Kinds of column; the same kind in both engines.
+enum class Genre {
+  Compteur,   // auto-increment key, first column
+  Long,       // 32-bit integer
+  Entier16,   // 16-bit integer
+  Nombre,     // what users type as a number
+  Montant,    // money, two decimals
+  Texte,      // text of at most `taille` characters
+  TexteLong,  // unbounded text
+  Date,       // a day (stored with a midnight time)
+  DateHeure,  // a day and a time
+  OuiNon,     // boolean, false by default
+  Blob        // bytes of a file (MariaDB only)
+};
+
+struct Colonne {
+  QString nom;
+  Genre genre = Genre::Texte;
+  int taille = 0;           // width of a Texte column
+  QString definitionMySQL;  // full MariaDB definition when it is fixed by hand, else empty
+};
+
+struct Index {
+  QString nom;  // unique in the whole base (SQLite needs it)
+  QStringList colonnes;
+};
+
+struct Table {
+  QString nom;
+  QList<Colonne> colonnes;
+  QList<Index> index;
+  bool mysqlSeulement = false;  // the blob tables of attachments
+  bool surDemande = false;      // created by the program when first needed (SyncGCal)
+
+  const Colonne *colonne(const QString &nom) const;  // case-insensitive; nullptr when absent
+  bool aCompteur() const;
+};
+
+// Every table, in its order. Includes the MariaDB-only and on-demand tables.
+const QList<Table> &tables();
+// A table by name, case-insensitive; nullptr when unknown.
+const Table *table(const QString &nom);
+
+// Type of a column in an engine ("VARCHAR(50)", "DATETIME"...).
+QString typeColonne(const Colonne &c, Moteur m);
+// Statements that create `t` and its indexes in engine `m`.
+QStringList instructionsCreation(const Table &t, Moteur m);
+// Every statement that creates a new base (tables that exist from the start, with their
+// indexes) in engine `m`; the MariaDB list holds the blob tables, SyncGCal is left out.
+QStringList instructionsBase(Moteur m);
+// The MariaDB structure file shipped with the program (share/StructureMySQL.sql).
+QString fichierStructureMySQL();
+QString nomFichierStructure();  // "StructureMySQL.sql"
+
+Moteur moteurDe(const QSqlDatabase &db);
+
+// Creates every table of a new base on `db` (either engine). False with `erreur` filled
+// when a statement fails; in that case nothing is left half-created on SQLite.
+bool creerTables(QSqlDatabase db, QString *erreur = nullptr);
+// Creates SyncGCal in the dialect of `db`; true when the table exists afterwards.
+bool creerSyncGCal(QSqlDatabase db, QString *erreur = nullptr);
+// Adds Finance.Objet and Finance.Numero when the base lacks them, in that order.
+// True when both exist afterwards.
+bool ajouterColonnesFinance(QSqlDatabase db, QString *erreur = nullptr);
+bool financeAJour(QSqlDatabase db);
+
+// Column names of `table` as the base holds them, in order.
+QStringList colonnesBase(QSqlDatabase db, const QString &table);
+
+}  // namespace Schema

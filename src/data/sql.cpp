@@ -1,0 +1,475 @@
+#include "data/sql.h"
+
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QTimeZone>
+
+#include "common/journal.h"
+#include "data/base.h"
+#include "data/schema.h"
+
+namespace Sql {
+
+namespace {
+
+const QString kFormatDate = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+// Nested Transaction objects join the outermost one; an abandoned inner one spoils it.
+int g_profondeur = 0;
+bool g_interneAbandonnee = false;
+
+bool mysql(const QSqlDatabase &db) {
+  return Schema::moteurDe(db) == Schema::Moteur::MySQL;
+}
+
+QVariant adapter(const QVariant &v, bool my) {
+  switch (v.typeId()) {
+    case QMetaType::QDateTime: {
+      const QDateTime dt = v.toDateTime();
+      if (!dt.isValid()) return QVariant(QMetaType(QMetaType::QString));
+      if (my) return dt;
+      return dt.toString(kFormatDate);
+    }
+    case QMetaType::QDate: {
+      const QDate d = v.toDate();
+      if (!d.isValid()) return QVariant(QMetaType(QMetaType::QString));
+      if (my) return QDateTime(d, QTime(0, 0));
+      return QDateTime(d, QTime(0, 0)).toString(kFormatDate);
+    }
+    case QMetaType::QString:
+      if (v.toString().isNull()) return QString(QLatin1String(""));
+      return v;
+    default:
+      return v;
+  }
+}
+
+void journaliser(const QString &proc, const QSqlError &e, const QString &sql) {
+  // The statement text holds no value (values are bound), so it can go to the log.
+  Systeme::LogError(proc, e.nativeErrorCode().toInt(),
+                    e.text() + QStringLiteral(" [") + sql.simplified() + QLatin1Char(']'));
+}
+
+const QRegularExpression &reIdentifiant() {
+  static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+  return re;
+}
+
+// A column name checked against the schema when the table is known there; quoted.
+QString colonneVerifiee(const Schema::Table *t, const QString &colonne, const QSqlDatabase &db) {
+  if (t) {
+    const Schema::Colonne *c = t->colonne(colonne);
+    if (!c) return QString();
+    const QString q = db.driver()->escapeIdentifier(c->nom, QSqlDriver::FieldName);
+    return q;
+  }
+  if (!reIdentifiant().match(colonne).hasMatch()) return QString();
+  return db.driver()->escapeIdentifier(colonne, QSqlDriver::FieldName);
+}
+
+QString tableVerifiee(const QString &table, const QSqlDatabase &db) {
+  if (!reIdentifiant().match(table).hasMatch()) return QString();
+  return db.driver()->escapeIdentifier(table, QSqlDriver::TableName);
+}
+
+QVariant valeurColonne(const Schema::Table *t, const QString &colonne, const QVariant &v) {
+  if (!t || v.typeId() != QMetaType::QString) return v;
+  return couper(t->nom, colonne, v.toString());
+}
+
+}  // namespace
+
+QSqlQuery executerSur(QSqlDatabase db, const QString &sql, const QVariantList &valeurs) {
+  if (!db.isValid() || !db.isOpen()) {
+    Systeme::LogError(
+        QStringLiteral("Sql.executer"), 0,
+        QStringLiteral("Pas de base ouverte [") + sql.simplified() + QLatin1Char(']'));
+    return QSqlQuery();
+  }
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  if (!q.prepare(sql)) {
+    journaliser(QStringLiteral("Sql.executer"), q.lastError(), sql);
+    return q;
+  }
+  const bool my = mysql(db);
+  for (const QVariant &v : valeurs) q.addBindValue(adapter(v, my));
+  if (!q.exec()) journaliser(QStringLiteral("Sql.executer"), q.lastError(), sql);
+  return q;
+}
+
+QSqlQuery executer(const QString &sql, const QVariantList &valeurs) {
+  return executerSur(Fonctionnel::OuvrirBase(), sql, valeurs);
+}
+
+QSqlQuery executer(const Filtre &requete) {
+  return executer(requete.sql(), requete.valeurs());
+}
+
+Filtre avecCondition(const QString &debut, const Filtre &condition, const QString &fin,
+                     const QVariantList &valeursDebut, const QVariantList &valeursFin) {
+  QString sql = debut;
+  QVariantList v = valeursDebut;
+  if (!condition.estVide()) {
+    sql += QStringLiteral(" WHERE ") + condition.sql();
+    v += condition.valeurs();
+  }
+  if (!fin.isEmpty()) sql += QLatin1Char(' ') + fin;
+  v += valeursFin;
+  return Filtre(sql, v);
+}
+
+QSqlQuery executer(const QString &debut, const Filtre &condition, const QString &fin,
+                   const QVariantList &valeursDebut, const QVariantList &valeursFin) {
+  return executer(avecCondition(debut, condition, fin, valeursDebut, valeursFin));
+}
+
+QVariant valeur(const QString &sql, const QVariantList &valeurs) {
+  QSqlQuery q = executer(sql, valeurs);
+  if (q.isActive() && q.next()) return q.value(0);
+  return QVariant();
+}
+
+QList<QVariantMap> lignes(const QString &sql, const QVariantList &valeurs) {
+  QList<QVariantMap> res;
+  QSqlQuery q = executer(sql, valeurs);
+  if (!q.isActive()) return res;
+  const QSqlRecord r = q.record();
+  while (q.next()) {
+    QVariantMap m;
+    for (int i = 0; i < r.count(); ++i) m.insert(r.fieldName(i), q.value(i));
+    res << m;
+  }
+  return res;
+}
+
+QVariantMap ligne(const QString &sql, const QVariantList &valeurs) {
+  QSqlQuery q = executer(sql, valeurs);
+  QVariantMap m;
+  if (!q.isActive() || !q.next()) return m;
+  const QSqlRecord r = q.record();
+  for (int i = 0; i < r.count(); ++i) m.insert(r.fieldName(i), q.value(i));
+  return m;
+}
+
+bool existe(const QString &sql, const QVariantList &valeurs) {
+  QSqlQuery q = executer(sql, valeurs);
+  return q.isActive() && q.next();
+}
+
+QString couper(const QString &table, const QString &colonne, const QString &texte) {
+  const Schema::Table *t = Schema::table(table);
+  if (!t) return texte;
+  const Schema::Colonne *c = t->colonne(colonne);
+  if (!c || c->genre != Schema::Genre::Texte || c->taille <= 0) return texte;
+  return texte.size() > c->taille ? texte.left(c->taille) : texte;
+}
+
+qint64 inserer(const QString &table, const QVariantMap &colonnes) {
+  QSqlDatabase db = Fonctionnel::OuvrirBase();
+  if (!db.isOpen()) {
+    Systeme::LogError(QStringLiteral("Sql.inserer"), 0,
+                      QStringLiteral("Pas de base ouverte : ") + table);
+    return -1;
+  }
+  const Schema::Table *t = Schema::table(table);
+  const QString nomTable = tableVerifiee(t ? t->nom : table, db);
+  if (nomTable.isEmpty()) {
+    Systeme::LogError(QStringLiteral("Sql.inserer"), 0, QStringLiteral("Table refusée : ") + table);
+    return -1;
+  }
+  QStringList noms, marques;
+  QVariantList valeurs;
+  for (auto it = colonnes.cbegin(); it != colonnes.cend(); ++it) {
+    const QString c = colonneVerifiee(t, it.key(), db);
+    if (c.isEmpty()) {
+      Systeme::LogError(
+          QStringLiteral("Sql.inserer"), 0,
+          QStringLiteral("Colonne inconnue : ") + table + QLatin1Char('.') + it.key());
+      return -1;
+    }
+    noms << c;
+    marques << QStringLiteral("?");
+    valeurs << valeurColonne(t, it.key(), it.value());
+  }
+  QString sql;
+  if (noms.isEmpty()) {
+    sql = mysql(db) ? QStringLiteral("INSERT INTO %1 () VALUES ()").arg(nomTable)
+                    : QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(nomTable);
+  } else {
+    sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+              .arg(nomTable, noms.join(QStringLiteral(", ")), marques.join(QStringLiteral(", ")));
+  }
+  QSqlQuery q = executerSur(db, sql, valeurs);
+  if (!q.isActive()) return -1;
+  if (t && !t->aCompteur()) return 0;
+  const QVariant id = q.lastInsertId();
+  bool ok = false;
+  const qint64 n = id.toLongLong(&ok);
+  if (ok) return n;
+  // A counter given explicitly by the caller is the key.
+  for (auto it = colonnes.cbegin(); it != colonnes.cend(); ++it)
+    if (it.key().compare(QLatin1String("Num"), Qt::CaseInsensitive) == 0)
+      return it.value().toLongLong();
+  return 0;
+}
+
+int lignesModifiees(const QSqlQuery &q) {
+  return q.isActive() ? q.numRowsAffected() : -1;
+}
+
+int modifier(const QString &table, const QVariantMap &colonnes, const Filtre &condition) {
+  QSqlDatabase db = Fonctionnel::OuvrirBase();
+  if (!db.isOpen()) return -1;
+  if (condition.estVide() || colonnes.isEmpty()) {
+    Systeme::LogError(QStringLiteral("Sql.modifier"), 0,
+                      QStringLiteral("Modification sans condition refusée : ") + table);
+    return -1;
+  }
+  const Schema::Table *t = Schema::table(table);
+  const QString nomTable = tableVerifiee(t ? t->nom : table, db);
+  if (nomTable.isEmpty()) return -1;
+  QStringList affectations;
+  QVariantList valeurs;
+  for (auto it = colonnes.cbegin(); it != colonnes.cend(); ++it) {
+    const QString c = colonneVerifiee(t, it.key(), db);
+    if (c.isEmpty()) {
+      Systeme::LogError(
+          QStringLiteral("Sql.modifier"), 0,
+          QStringLiteral("Colonne inconnue : ") + table + QLatin1Char('.') + it.key());
+      return -1;
+    }
+    affectations << c + QStringLiteral(" = ?");
+    valeurs << valeurColonne(t, it.key(), it.value());
+  }
+  valeurs += condition.valeurs();
+  QSqlQuery q =
+      executerSur(db,
+                  QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                      .arg(nomTable, affectations.join(QStringLiteral(", ")), condition.sql()),
+                  valeurs);
+  return lignesModifiees(q);
+}
+
+int supprimer(const QString &table, const Filtre &condition) {
+  QSqlDatabase db = Fonctionnel::OuvrirBase();
+  if (!db.isOpen()) return -1;
+  if (condition.estVide()) {
+    Systeme::LogError(QStringLiteral("Sql.supprimer"), 0,
+                      QStringLiteral("Suppression sans condition refusée : ") + table);
+    return -1;
+  }
+  const Schema::Table *t = Schema::table(table);
+  const QString nomTable = tableVerifiee(t ? t->nom : table, db);
+  if (nomTable.isEmpty()) return -1;
+  QSqlQuery q =
+      executerSur(db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(nomTable, condition.sql()),
+                  condition.valeurs());
+  return lignesModifiees(q);
+}
+
+// --- dates -------------------------------------------------------------------------------
+
+QDateTime lireDateHeure(const QVariant &v) {
+  if (!v.isValid() || v.isNull()) return QDateTime();
+  switch (v.typeId()) {
+    case QMetaType::QDateTime: {
+      QDateTime dt = v.toDateTime();
+      // Dates are wall-clock times in both engines: keep the fields, in local time.
+      if (dt.isValid() && dt.timeSpec() != Qt::LocalTime)
+        dt = QDateTime(dt.date(), dt.time(), Qt::LocalTime);
+      return dt;
+    }
+    case QMetaType::QDate:
+      return QDateTime(v.toDate(), QTime(0, 0));
+    default:
+      break;
+  }
+  const QString t = v.toString().trimmed();
+  if (t.isEmpty()) return QDateTime();
+  static const char *const formats[] = {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz",
+                                        "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-ddTHH:mm:ss.zzz",
+                                        "yyyy-MM-dd HH:mm",    "yyyy-MM-dd"};
+  for (const char *f : formats) {
+    const QDateTime dt = QDateTime::fromString(t, QLatin1String(f));
+    if (dt.isValid()) return dt;
+  }
+  return QDateTime();
+}
+
+QDate lireDate(const QVariant &v) {
+  return lireDateHeure(v).date();
+}
+
+QVariant valeurDate(const QDateTime &dt) {
+  return adapter(QVariant(dt), estMySQL());
+}
+QVariant valeurDate(const QDate &d) {
+  return adapter(QVariant(d), estMySQL());
+}
+
+// --- transactions ------------------------------------------------------------------------
+
+Transaction::Transaction() : Transaction(Fonctionnel::OuvrirBase()) {}
+
+Transaction::Transaction(QSqlDatabase db) : m_db(db) {
+  if (!m_db.isValid() || !m_db.isOpen()) return;
+  if (g_profondeur > 0) {
+    m_externe = true;
+    m_active = true;
+    ++g_profondeur;
+    return;
+  }
+  if (m_db.transaction()) {
+    m_active = true;
+    g_profondeur = 1;
+    g_interneAbandonnee = false;
+  } else {
+    Systeme::LogError(QStringLiteral("Sql.Transaction"), 0, m_db.lastError().text());
+  }
+}
+
+Transaction::~Transaction() {
+  if (m_active) annuler();
+}
+
+bool Transaction::valider() {
+  if (!m_active) return false;
+  m_active = false;
+  --g_profondeur;
+  if (m_externe) return true;
+  if (g_interneAbandonnee) {
+    m_db.rollback();
+    g_interneAbandonnee = false;
+    return false;
+  }
+  if (m_db.commit()) return true;
+  Systeme::LogError(QStringLiteral("Sql.Transaction"), 0, m_db.lastError().text());
+  m_db.rollback();
+  return false;
+}
+
+void Transaction::annuler() {
+  if (!m_active) return;
+  m_active = false;
+  --g_profondeur;
+  if (m_externe) {
+    g_interneAbandonnee = true;
+    return;
+  }
+  g_interneAbandonnee = false;
+  m_db.rollback();
+}
+
+// --- dialect -----------------------------------------------------------------------------
+
+bool estMySQL(const QSqlDatabase &db) {
+  return mysql(db);
+}
+bool estMySQL() {
+  return mysql(Fonctionnel::OuvrirBase());
+}
+
+QString echapperLike(const QString &texte) {
+  QString r;
+  r.reserve(texte.size() + 4);
+  for (const QChar c : texte) {
+    if (c == QLatin1Char('!') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+      r += QLatin1Char('!');
+    r += c;
+  }
+  return r;
+}
+
+QString clauseEchappement() {
+  return QStringLiteral(" ESCAPE '!'");
+}
+
+QString likeMotifUtilisateur(const QString &colonne, const QString &motif, QVariantList *valeurs) {
+  QString v;
+  for (const QChar c : motif) {
+    if (c == QLatin1Char('*'))
+      v += QLatin1Char('%');
+    else if (c == QLatin1Char('?'))
+      v += QLatin1Char('_');
+    else
+      v += echapperLike(QString(c));
+  }
+  if (valeurs) *valeurs << v;
+  return colonne + QStringLiteral(" LIKE ?") + clauseEchappement();
+}
+
+QString limite(int n, int decalage) {
+  QString s = QStringLiteral(" LIMIT %1").arg(qMax(0, n));
+  if (decalage > 0) s += QStringLiteral(" OFFSET %1").arg(decalage);
+  return s;
+}
+
+QString concat(const QStringList &expressions) {
+  if (estMySQL())
+    return QStringLiteral("CONCAT(") + expressions.join(QStringLiteral(", ")) + QLatin1Char(')');
+  return QLatin1Char('(') + expressions.join(QStringLiteral(" || ")) + QLatin1Char(')');
+}
+
+QString majuscules(const QString &e) {
+  return QStringLiteral("UPPER(") + e + QLatin1Char(')');
+}
+
+QString egalSansCasse(const QString &a, const QString &b) {
+  return majuscules(a) + QStringLiteral(" = ") + majuscules(b);
+}
+
+QString longueur(const QString &e) {
+  return (estMySQL() ? QStringLiteral("CHAR_LENGTH(") : QStringLiteral("LENGTH(")) + e +
+         QLatin1Char(')');
+}
+
+QString gauche(const QString &e, int n) {
+  return QStringLiteral("SUBSTR(%1, 1, %2)").arg(e).arg(qMax(0, n));
+}
+
+QString booleen(bool v) {
+  return v ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+QString ajouterJours(const QString &e, int jours) {
+  if (estMySQL()) return QStringLiteral("DATE_ADD(%1, INTERVAL %2 DAY)").arg(e).arg(jours);
+  return QStringLiteral("datetime(%1, '%2%3 days')")
+      .arg(e, jours < 0 ? QStringLiteral("-") : QStringLiteral("+"))
+      .arg(qAbs(jours));
+}
+
+QString partieDate(const QString &e) {
+  if (estMySQL()) return QStringLiteral("CAST(DATE(%1) AS DATETIME)").arg(e);
+  return QStringLiteral("(SUBSTR(%1, 1, 10) || ' 00:00:00')").arg(e);
+}
+
+QString annee(const QString &e) {
+  if (estMySQL()) return QStringLiteral("YEAR(%1)").arg(e);
+  return QStringLiteral("CAST(SUBSTR(%1, 1, 4) AS INTEGER)").arg(e);
+}
+
+QString mois(const QString &e) {
+  if (estMySQL()) return QStringLiteral("MONTH(%1)").arg(e);
+  return QStringLiteral("CAST(SUBSTR(%1, 6, 2) AS INTEGER)").arg(e);
+}
+
+QString jour(const QString &e) {
+  if (estMySQL()) return QStringLiteral("DAYOFMONTH(%1)").arg(e);
+  return QStringLiteral("CAST(SUBSTR(%1, 9, 2) AS INTEGER)").arg(e);
+}
+
+QString enTexte(const QString &e) {
+  if (estMySQL()) return QStringLiteral("CAST(%1 AS CHAR)").arg(e);
+  return QStringLiteral("CAST(%1 AS TEXT)").arg(e);
+}
+
+QString identifiant(const QString &nom) {
+  if (!reIdentifiant().match(nom).hasMatch()) return QString();
+  return estMySQL() ? QLatin1Char('`') + nom + QLatin1Char('`')
+                    : QLatin1Char('"') + nom + QLatin1Char('"');
+}
+
+}  // namespace Sql

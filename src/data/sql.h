@@ -1,0 +1,132 @@
+#pragma once
+// The query layer every subsystem goes through. Every value that comes from outside the code is
+// a bound "?" value; SQL text is written by code only. The dialect helpers give what differs
+// between SQLite and MariaDB.
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include "common/filtre.h"
+
+namespace Sql {
+
+// --- running statements ------------------------------------------------------------------
+// Runs `sql` with its "?" values on the shared handle (Fonctionnel::OuvrirBase). On failure the
+// error is logged and the returned query is inactive (isActive() false). The query is
+// forward-only: read it with next(). Values are adapted to the engine: QDate/QDateTime as
+// "yyyy-MM-dd HH:mm:ss" text in SQLite and DATETIME in MariaDB, a null QString as "", an
+// invalid QVariant as NULL.
+QSqlQuery executer(const QString &sql, const QVariantList &valeurs = {});
+// The same on a given connection.
+QSqlQuery executerSur(QSqlDatabase db, const QString &sql, const QVariantList &valeurs = {});
+// A whole statement held in a Filtre (its text and its values).
+QSqlQuery executer(const Filtre &requete);
+// `debut`, then " WHERE " and the condition when it is not empty, then " " and `fin`.
+// The values are `valeursDebut`, the condition's, then `valeursFin`.
+QSqlQuery executer(const QString &debut, const Filtre &condition, const QString &fin = {},
+                   const QVariantList &valeursDebut = {}, const QVariantList &valeursFin = {});
+Filtre avecCondition(const QString &debut, const Filtre &condition, const QString &fin = {},
+                     const QVariantList &valeursDebut = {}, const QVariantList &valeursFin = {});
+
+// First column of the first row; an invalid QVariant when there is none or on failure.
+QVariant valeur(const QString &sql, const QVariantList &valeurs = {});
+// Every row as a map of column name to value (names as the statement gives them).
+QList<QVariantMap> lignes(const QString &sql, const QVariantList &valeurs = {});
+// The first row, empty when there is none.
+QVariantMap ligne(const QString &sql, const QVariantList &valeurs = {});
+// Whether the statement returns at least one row.
+bool existe(const QString &sql, const QVariantList &valeurs = {});
+
+// Inserts one row; `colonnes` names the columns (checked against the schema, texts cut to the
+// column widths). Returns the key the base gave the row (its Num; 0 for a table without a
+// counter), -1 on failure.
+qint64 inserer(const QString &table, const QVariantMap &colonnes);
+// Updates the rows matching `condition` (never empty: use Filtre("1=1") to mean every row).
+// Returns the number of rows changed, -1 on failure.
+int modifier(const QString &table, const QVariantMap &colonnes, const Filtre &condition);
+// Deletes the rows matching `condition` (never empty). Returns the number deleted, -1 on failure.
+int supprimer(const QString &table, const Filtre &condition);
+// Rows changed by an UPDATE or DELETE query, -1 when it failed.
+int lignesModifiees(const QSqlQuery &q);
+
+// Cuts `texte` to the width of `table`.`colonne` (unchanged when the column is not a Texte).
+QString couper(const QString &table, const QString &colonne, const QString &texte);
+
+// --- dates -------------------------------------------------------------------------------
+// A stored date read back from either engine (QDateTime, "yyyy-MM-dd[ HH:mm:ss]" text...).
+// Invalid when empty or unreadable.
+QDateTime lireDateHeure(const QVariant &v);
+QDate lireDate(const QVariant &v);
+// The value to bind for a date in the current engine (what executer does by itself).
+QVariant valeurDate(const QDateTime &dt);
+QVariant valeurDate(const QDate &d);
+
+// --- transactions ------------------------------------------------------------------------
+// Steps that stand or fall together: the transaction begins on construction and is rolled back
+// on destruction unless valider() succeeded. Nested ones join the outer one; if an inner one is
+// abandoned the outer valider() rolls back and returns false.
+class Transaction {
+ public:
+  Transaction();
+  explicit Transaction(QSqlDatabase db);
+  ~Transaction();
+  Transaction(const Transaction &) = delete;
+  Transaction &operator=(const Transaction &) = delete;
+
+  bool active() const { return m_active; }
+  bool valider();
+  void annuler();
+
+ private:
+  QSqlDatabase m_db;
+  bool m_active = false;
+  bool m_externe = false;  // joined an outer transaction
+};
+
+// --- dialect -----------------------------------------------------------------------------
+// Engine of the shared handle (or of `db`).
+bool estMySQL();
+bool estMySQL(const QSqlDatabase &db);
+
+// For LIKE: escapes the wildcards % and _ and the escape character itself, so that `texte` is
+// matched as it stands. Use with clauseEchappement(): "Nom LIKE ?" + clauseEchappement() with
+// the value "%" + echapperLike(t) + "%".
+QString echapperLike(const QString &texte);
+QString clauseEchappement();  // " ESCAPE '!'"
+// "Nom LIKE ? ESCAPE '!'" with `motif`: * and ? typed by a user become % and _, the rest is
+// taken literally. Returns the SQL and appends the bound value to `valeurs`.
+QString likeMotifUtilisateur(const QString &colonne, const QString &motif, QVariantList *valeurs);
+// " LIMIT n" (at most n rows), " LIMIT n OFFSET d".
+QString limite(int n, int decalage = 0);
+// Joins SQL expressions as text: a || b (SQLite), CONCAT(a, b) (MariaDB).
+QString concat(const QStringList &expressions);
+// Case-insensitive comparison of two expressions (text columns already compare that way;
+// this is for computed texts).
+QString egalSansCasse(const QString &a, const QString &b);
+QString majuscules(const QString &expression);
+// Length in characters; the first n characters.
+QString longueur(const QString &expression);
+QString gauche(const QString &expression, int n);
+// Literal of a boolean column value ("1" / "0").
+QString booleen(bool v);
+// Date arithmetic on an expression: expression plus n days (n may be negative).
+QString ajouterJours(const QString &expression, int jours);
+// Day part of a date expression, comparable to a bound QDate (valeurDate(QDate)).
+QString partieDate(const QString &expression);
+// Year, month and day of a date expression, as integers.
+QString annee(const QString &expression);
+QString mois(const QString &expression);
+QString jour(const QString &expression);
+// An expression as text.
+QString enTexte(const QString &expression);
+// A table or column name quoted for the engine, after checking it is a plain name
+// (letters, digits, _). Empty when it is not.
+QString identifiant(const QString &nom);
+
+}  // namespace Sql
