@@ -1,0 +1,39 @@
+#pragma once
+// The blank cover laid over the main window's work area while a screen is switched, built
+// or filled. Loading it fades it in (at the local console), unloading fades it out; a click
+// on it removes it. The message box removes it before showing a message.
+#include <QList>
+#include <QRect>
+#include <QWidget>
+
+class FormVide : public QWidget {
+  Q_OBJECT
+ public:
+  // Shows the cover over the main window (the loaded one when it is already there).
+  static FormVide *Charger();
+  // Fades the cover out and closes it; nothing when it is not loaded.
+  static void Decharger();
+  static FormVide *Instance();
+
+  // Where the cover lies, in twips, from the main window's outer rectangle, the height of
+  // its inner area, its toolbar and its status strip; `themes` takes the title band's
+  // extra 100 twips into account.
+  static QRect Placement(const QRect &principale, int hauteurInterieure, int hauteurBarreOutils,
+                         int hauteurBasDePage, bool themes = false);
+
+  // Opacities given to the window since it was loaded, in order (0 first: undrawn).
+  const QList<int> &etapesOpacite() const { return m_etapes; }
+
+ protected:
+  void mousePressEvent(QMouseEvent *e) override;
+
+ private:
+  explicit FormVide(QWidget *parent = nullptr);
+  void placer();
+  void opacite(int alpha);
+  void fondreEntree();
+  void fondreSortie();
+
+  QList<int> m_etapes;
+  bool m_sortie = false;
+};
