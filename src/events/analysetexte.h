@@ -1,0 +1,57 @@
+#pragma once
+// Analysis of a French action text ("rappeler M. Durand mardi prochain à 14h30 pendant 1h"):
+// its type of action, its title, its day, its hour, its duration and the company it names.
+// Everything counts from Horloge's today; day and month names are French whatever the
+// machine's locale. The analyses run on every keystroke of the event card: keep them cheap.
+#include <QDate>
+#include <QString>
+#include <QTime>
+#include <functional>
+
+namespace ModEvenements {
+
+// Type of action of an event text: a marked type "(item)" of Evenement::TypesAct() first,
+// then keyword rules, then the custom type of the settings. Never empty ("Divers").
+QString DeterminerTypeAction(const QString &texte);
+
+// One-line title of an event text (calendar boxes, lists, Outlook subjects).
+QString ExtraireTitre(const QString &detail);
+
+// The day a text speaks of, as a day-first date text ("dd/MM/yyyy", or "d/m/yyyy" for a
+// day named with its month); "01/01/2030" for an undated task; else the event card's day,
+// else today. Never empty. Read it back with LireDate().
+QString AnalyserDate(const QString &texte);
+
+// The hour a text speaks of: "H:MM" when written ("9:30", "14:00"), "HH:MM:SS" for a delay
+// ("dans 2h"), "12:30"/"08:30"/"19:30" for a meal; the current time "HH:MM" (plus 28.8 min
+// when urgent) when it names none; "" for a text that ends with the quick-entry heading.
+// A delay past midnight gives "23:59:59", an urgent offset past midnight "23:59".
+QString AnalyserHeure(const QString &texte);
+
+// The duration in minutes of a text; 30 by default; never negative.
+int AnalyserDuree(const QString &texte);
+
+// First free half-hour of `jour` from 09:00, as "HH:MM:SS"; "09:00:00" on any error.
+// Reads Evenements through the shared handle.
+QString ProchainCreneauLibre(const QDate &jour);
+
+// Number of the company a text names (after a civility, a preposition or a verb), or -1.
+qint64 TrouverSocieteTexte(const QString &texte);
+
+// Reading back a date text of AnalyserDate (and any "d/m/yyyy", "dd/MM/yy" day-first form,
+// optionally followed by a time): an invalid QDate when it is no date.
+QDate LireDate(const QString &texte);
+// Reading back an hour text of AnalyserHeure ("9:30", "14:05:10"): invalid when none.
+QTime LireHeure(const QString &texte);
+
+// What the analyses read of the screens. The window layer binds these when the candidate
+// list and the event card exist; unbound, both screens count as hidden.
+struct EtatEcrans {
+  std::function<bool()> candidatsVisibles;  // the candidate screen FormCV is shown
+  // The event card FormAction is shown: its day field FormAction.JourJ; a null QString
+  // when the card is not shown.
+  std::function<QString()> jourFicheAction;
+};
+void DefinirEtatEcrans(EtatEcrans etat);
+
+}  // namespace ModEvenements

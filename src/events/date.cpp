@@ -1,0 +1,293 @@
+// Day of an action text.
+#include <optional>
+
+#include "common/horloge.h"
+#include "common/principale.h"
+#include "events/analysetexte.h"
+#include "events/evenement.h"
+#include "events/outilstexte.h"
+
+namespace ModEvenements {
+
+namespace {
+
+using namespace Outils;
+
+struct Resultat {
+  QString texte;  // as the rule writes it
+  QDate jour;
+};
+
+QString courte(const QDate &d) {
+  return Evenement::TexteDate(d);
+}
+
+Resultat compte(const QDate &d) {
+  return {courte(d), d};
+}
+
+QString simple(int j, int m, int a) {
+  return QString::number(j) + QLatin1Char('/') + QString::number(m) + QLatin1Char('/') +
+         QString::number(a);
+}
+
+bool semaineChomee() {
+  const QVariant v = principale().Perso.value(QStringLiteral("WE"));
+  if (v.typeId() == QMetaType::Bool) return v.toBool();
+  const QString s = v.toString().trimmed();
+  return s == QLatin1String("1") || s == QLatin1String("-1") ||
+         s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+         s.compare(QLatin1String("vrai"), Qt::CaseInsensitive) == 0;
+}
+
+// A day count that leaves the calendar gives nothing.
+std::optional<Resultat> plusJours(const QDate &aujourdhui, qint64 jours) {
+  if (jours > 3660000 || jours < -3660000) return std::nullopt;
+  const QDate d = aujourdhui.addDays(jours);
+  if (!d.isValid() || d.year() > 9999) return std::nullopt;
+  return compte(d);
+}
+
+// A year written after a day and month: four digits, within thirty years of today.
+std::optional<int> anneeEcrite(const QString &mot, const QDate &aujourdhui) {
+  if (mot.size() != 4 || !estNombre(mot)) return std::nullopt;
+  const int a = int(valeurEntiere(mot));
+  if (a < aujourdhui.year() - 30 || a > aujourdhui.year() + 30) return std::nullopt;
+  return a;
+}
+
+// The next day numbered `d` after a month where it has passed; the month after next when
+// the next one is too short (the 30th seen on 31 January is 30 March).
+QDate jourDuMoisSuivant(const QDate &aujourdhui, int d) {
+  QDate premier(aujourdhui.year(), aujourdhui.month(), 1);
+  for (int k = 1; k <= 3; ++k) {
+    const QDate mois = premier.addMonths(k);
+    if (d <= mois.daysInMonth()) return QDate(mois.year(), mois.month(), d);
+  }
+  return {};
+}
+
+// Day rule: "le 15 mars", "le 15 03 2027", "lundi 20", "le 10".
+std::optional<Resultat> regleJour(const QString &w1, const QString &w2, const QString &w3,
+                                  const QDate &aujourdhui) {
+  const qint64 d = valeurEntiere(w1);
+  const int m = numeroMois(w2);
+  if (m > 0) {
+    const auto ecrite = anneeEcrite(w3, aujourdhui);
+    const int a =
+        ecrite ? *ecrite : (m >= aujourdhui.month() ? aujourdhui.year() : aujourdhui.year() + 1);
+    const QDate j(a, m, int(d));
+    if (!j.isValid()) return std::nullopt;  // "le 31 février" names no day
+    return Resultat{simple(int(d), m, a), j};
+  }
+  // A number-like third word is a month unless it is an hour ("le 15 10h30").
+  const qint64 v = valeurEntiere(w2);
+  if (v > 0 && v < 13 && !w2.contains(QLatin1Char('H'))) {
+    if (const auto ecrite = anneeEcrite(w3, aujourdhui)) {
+      const QDate j(*ecrite, int(v), int(d));
+      if (!j.isValid()) return std::nullopt;
+      return Resultat{simple(int(d), int(v), *ecrite), j};
+    }
+    int a = aujourdhui.year();
+    QString texte = w1 + QLatin1Char('/') + w2 + QLatin1Char('/') + QString::number(a);
+    QDate j = LireDate(texte);
+    if (!j.isValid()) return std::nullopt;
+    if (j.daysTo(aujourdhui) > 15) {
+      ++a;
+      texte = w1 + QLatin1Char('/') + w2 + QLatin1Char('/') + QString::number(a);
+      j = LireDate(texte);
+      if (!j.isValid()) return std::nullopt;
+    }
+    return Resultat{texte, j};
+  }
+  if (w1.endsWith(QLatin1Char('H')) || w2 == QLatin1String("H")) return std::nullopt;
+  const int t = aujourdhui.day();
+  if (d > t) return compte(aujourdhui.addDays(d - t));
+  if (d < t) {
+    const QDate j = jourDuMoisSuivant(aujourdhui, int(d));
+    if (!j.isValid()) return std::nullopt;
+    return compte(j);
+  }
+  return std::nullopt;
+}
+
+// "dans 3 jours", "ds 2 semaines", "dans 2 mois", "dans 1 an".
+std::optional<Resultat> regleDans(const QString &w1, const QString &w2, const QDate &aujourdhui) {
+  const qint64 n = valeurEntiere(w1);
+  if (n <= 0) return std::nullopt;
+  if (w2 == QLatin1String("JOUR") || w2 == QLatin1String("JOURS")) return plusJours(aujourdhui, n);
+  if (w2 == QLatin1String("MOIS")) return plusJours(aujourdhui, 30 * n);
+  if (w2 == QLatin1String("SEMAINE") || w2 == QLatin1String("SEMAINES"))
+    return plusJours(aujourdhui, 7 * n);
+  if (w2 == QLatin1String("AN") || w2 == QLatin1String("ANS"))
+    return plusJours(aujourdhui, 365 * n);
+  return std::nullopt;
+}
+
+// "en mai", "mi juin 2025", "début avril", "fin février".
+std::optional<Resultat> reglePartieMois(const QString &w0, const QString &w1, const QString &w2,
+                                        const QDate &aujourdhui) {
+  const int m = numeroMois(w1);
+  if (m <= 0) return std::nullopt;
+  int jour = 10;
+  if (w0 == QLatin1String("MI"))
+    jour = 15;
+  else if (w0 == QLatin1String("DEBUT"))
+    jour = 5;
+  else if (w0 == QLatin1String("FIN"))
+    jour = 25;
+  const bool debut = w0 == QLatin1String("DEBUT");
+  const qint64 y = valeurEntiere(w2);
+  if (y > 2010 && y < aujourdhui.year() + 20) {
+    const QString j = debut ? QStringLiteral("05") : QString::number(jour);
+    return Resultat{
+        j + QLatin1Char('/') + QString::number(m) + QLatin1Char('/') + QString::number(y),
+        QDate(int(y), m, jour)};
+  }
+  const int a = aujourdhui.month() > m ? aujourdhui.year() + 1 : aujourdhui.year();
+  return Resultat{simple(jour, m, a), QDate(a, m, jour)};
+}
+
+std::optional<Resultat> scanner(const QStringList &mots, const QDate &aujourdhui) {
+  for (qsizetype p = 0; p + 3 < mots.size(); ++p) {
+    const QString &w0 = mots.at(p);
+    const QString &w1 = mots.at(p + 1);
+    const QString &w2 = mots.at(p + 2);
+    const QString &w3 = mots.at(p + 3);
+    std::optional<Resultat> r;
+    const qint64 v1 = valeurEntiere(w1);
+    if ((w0 == QLatin1String("LE") || w0 == QLatin1String("DU") || w0 == QLatin1String("AU") ||
+         w0.endsWith(QLatin1String("DI"))) &&
+        v1 > 0 && v1 < 32) {
+      r = regleJour(w1, w2, w3, aujourdhui);
+    } else if (w0 == QLatin1String("DANS") || w0 == QLatin1String("DS")) {
+      r = regleDans(w1, w2, aujourdhui);
+    } else if (w0 == QLatin1String("EN") || w0 == QLatin1String("MI") ||
+               w0 == QLatin1String("DEBUT") || w0 == QLatin1String("FIN")) {
+      r = reglePartieMois(w0, w1, w2, aujourdhui);
+    } else if (valeurEntiere(w0) > 0 && v1 > 0 && valeurEntiere(w2) > 0) {
+      // Three numbers: a date typed "15/03/2025" or "15 03 25".
+      const QString texte = w0 + QLatin1Char('/') + w1 + QLatin1Char('/') + w2;
+      const QDate j = texte.size() > 5 ? LireDate(texte) : QDate();
+      if (j.isValid()) r = compte(j);
+    } else if ((w0.endsWith(QLatin1String("LER")) || w0.endsWith(QLatin1String("TER")) ||
+                w0.endsWith(QLatin1String("DRE")) || w0.endsWith(QLatin1String("VOIR"))) &&
+               v1 > 0 && v1 < 32 && valeurEntiere(w2) > 0 && valeurEntiere(w2) < 13 &&
+               valeurEntiere(w3) == 0) {
+      // Verb then day and month: "appeler 02 04".
+      const QString texte =
+          w1 + QLatin1Char('/') + w2 + QLatin1Char('/') + QString::number(aujourdhui.year());
+      const QDate j = LireDate(texte);
+      if (j.isValid()) r = Resultat{texte, j};
+    }
+    // A value of 32 or more after "le" or "au" names no day: no rule reads it.
+    if (r) return r;
+  }
+  return std::nullopt;
+}
+
+Resultat deplacerWeekEnd(Resultat r) {
+  if (!semaineChomee() || !r.jour.isValid()) return r;
+  QDate d = r.jour;
+  if (d.dayOfWeek() == 7) d = d.addDays(1);
+  if (d.dayOfWeek() == 6) d = d.addDays(2);
+  if (d != r.jour) r = compte(d);
+  return r;
+}
+
+}  // namespace
+
+QString AnalyserDate(const QString &texte) {
+  const QDate aujourdhui = Horloge::aujourdhui();
+
+  // 1-3. The reply and quick-entry headings are not part of the action.
+  QString source = texte;
+  const qsizetype reponse = source.indexOf(QStringLiteral("a écrit :"));
+  if (reponse >= 0) source = source.mid(reponse + 10);
+  QString t = preparer(source);
+  couperCitation(t, QStringLiteral("VOUS AVEZ ECRIT"));
+  couperCitation(t, QStringLiteral("YOU HAVE WROTE"));
+
+  // 4. Number words and short forms.
+  t.replace(QStringLiteral(" UN "), QStringLiteral(" 1 "));
+  t.replace(QStringLiteral("AUJOURD HUI"), QStringLiteral("LE ") + courte(aujourdhui));
+  t.replace(QStringLiteral(" ONE "), QStringLiteral(" 1 "));
+  t.replace(QStringLiteral(" UNE "), QStringLiteral(" 1 "));
+  t.replace(QStringLiteral(" DEUX "), QStringLiteral(" 2 "));
+  t.replace(QStringLiteral(" TWO "), QStringLiteral(" 2 "));
+  t.replace(QStringLiteral(" TROIS "), QStringLiteral(" 3 "));
+  t.replace(QStringLiteral(" SIX "), QStringLiteral(" 6 "));
+  t.replace(QLatin1Char('/'), QLatin1Char(' '));
+  t.replace(QStringLiteral("0J "), QStringLiteral("0 JOURS "));
+  t.replace(QStringLiteral("5J "), QStringLiteral("5 JOURS "));
+
+  // 5. An end date ("jusqu'au 30 juin") never dates the action itself.
+  const qsizetype jusqu = t.indexOf(QStringLiteral("JUSQU"));
+  if (jusqu >= 0) t.truncate(jusqu + 1);
+
+  // 6. Relative phrases; the last of the table that occurs wins.
+  static const struct {
+    const char16_t *phrase;
+    int jours;
+  } relatives[] = {{u" DEMAIN ", 1},
+                   {u" HIER ", -1},
+                   {u" AVANT HIER ", -2},
+                   {u" SEMAINE DERNIERE ", -7},
+                   {u" MOIS DERNIER ", -30},
+                   {u" APRES DEMAIN ", 2},
+                   {u" LE MOIS PROCHAIN ", 30},
+                   {u" SEMAINE PROCHAINE ", 7}};
+  std::optional<int> decalage;
+  for (const auto &r : relatives)
+    if (t.contains(QStringView(r.phrase))) decalage = r.jours;
+  if (decalage) return deplacerWeekEnd(compte(aujourdhui.addDays(*decalage))).texte;
+
+  // 7. Words; a telephone number written in pairs is no date.
+  QStringList mots = (QStringLiteral("   ") + t).split(QLatin1Char(' '));
+  for (qsizetype p = 0; p + 4 < mots.size(); ++p) {
+    bool numero = true;
+    for (qsizetype k = p; k <= p + 4 && numero; ++k) numero = commenceParChiffre(mots.at(k));
+    if (numero)
+      for (qsizetype k = p; k <= p + 4; ++k) mots[k].clear();
+  }
+
+  // 8-9. The leftmost expression of the text.
+  if (const auto r = scanner(mots, aujourdhui)) return deplacerWeekEnd(*r).texte;
+
+  // 10. Weekday names, Sunday first, anywhere in the text: the next such day.
+  static const int ordre[] = {7, 1, 2, 3, 4, 5, 6};
+  for (int jour : ordre) {
+    if (!t.contains(nomJour(jour))) continue;
+    for (int k = 1; k <= 7; ++k) {
+      const QDate d = aujourdhui.addDays(k);
+      if (d.dayOfWeek() == jour) return courte(d);
+    }
+  }
+
+  // 11. A text that begins with a task verb and names no hour is an undated task.
+  const QString maintenant = Horloge::maintenant().time().toString(QStringLiteral("HH:mm"));
+  if (AnalyserHeure(t) == maintenant) {
+    for (qsizetype p = 0; p <= 4 && p < mots.size(); ++p) {
+      const QString &m = mots.at(p);
+      const bool verbe = m.endsWith(QLatin1String("LER")) || m.endsWith(QLatin1String("TER")) ||
+                         m.endsWith(QLatin1String("YER")) || m.endsWith(QLatin1String("CER")) ||
+                         m.endsWith(QLatin1String("DRE")) || m.endsWith(QLatin1String("QUER")) ||
+                         m.endsWith(QLatin1String("VOIR")) || m == QLatin1String("REDIGER") ||
+                         m == QLatin1String("FAIRE");
+      if (!verbe) continue;
+      const QString avant = mot(mots, p - 1);
+      if (avant != QLatin1String("PAS") && avant != QLatin1String("JAMAIS") &&
+          avant != QLatin1String("PLUS"))
+        return Evenement::TexteTacheNonDatee();
+    }
+  }
+
+  // 12. The day shown on the event card, else today.
+  const QString jourFiche = jourFicheAction();
+  if (!jourFiche.isNull() && jourFiche != Evenement::TexteTacheNonDatee()) {
+    if (!jourFiche.isEmpty()) return jourFiche;
+  }
+  return courte(aujourdhui);
+}
+
+}  // namespace ModEvenements

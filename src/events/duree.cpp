@@ -1,0 +1,172 @@
+// Duration of an action text.
+#include <climits>
+#include <cmath>
+#include <initializer_list>
+#include <optional>
+
+#include "events/analysetexte.h"
+#include "events/outilstexte.h"
+
+namespace ModEvenements {
+
+namespace {
+
+using namespace Outils;
+
+qint64 minutes(double v) {
+  if (!(v < 4e18)) return LLONG_MAX / 2;  // also catches NaN
+  return arrondiBancaire(v);
+}
+
+bool contientUn(const QString &t, std::initializer_list<const char16_t *> motifs) {
+  for (const char16_t *m : motifs)
+    if (t.contains(QStringView(m))) return true;
+  return false;
+}
+
+// Inclusive day span of "du 12 mars au 15 mars" through the date analysis.
+std::optional<qint64> joursPlage(const QString &t) {
+  const qsizetype du = t.indexOf(QStringLiteral(" DU "));
+  const QString depuis = du >= 0 ? t.mid(du + 3) : t.mid(2);
+  const qsizetype au = t.indexOf(QStringLiteral(" AU "));
+  const QDate debut = LireDate(AnalyserDate(QStringLiteral("LE") + depuis));
+  const QDate fin = LireDate(AnalyserDate(QStringLiteral("LE") + t.mid(au + 3)));
+  if (!debut.isValid() || !fin.isValid()) return std::nullopt;
+  return debut.daysTo(fin) + 1;
+}
+
+double heureDecimale(QString mot) {
+  mot.replace(QStringLiteral("H30"), QStringLiteral(".5"));
+  return valeurDecimale(mot);
+}
+
+}  // namespace
+
+int AnalyserDuree(const QString &texte) {
+  const int longueur = texte.toLower().contains(QStringLiteral("durée")) ? 250 : 150;
+  QString t = preparer(texte.left(longueur)) + QStringLiteral("T T T");
+
+  // What follows "pour" is the purpose, filler words included.
+  const qsizetype pour = t.indexOf(QStringLiteral(" POUR "));
+  if (pour >= 0) t.truncate(pour + 1);
+  couperCitation(t, QStringLiteral("VOUS AVEZ ECRIT"));
+
+  const bool apresMidi = t.contains(QStringLiteral(" APRES MIDI "));
+  t.replace(QStringLiteral(" MIDI"), QStringLiteral(" 12H"));
+
+  qint64 d = 30;
+  if (t.size() < 100 && contientUn(t, {u" RTT ", u" CONGES "}))
+    d = (apresMidi || t.contains(QStringLiteral(" MATIN "))) ? 240 : 620;
+
+  // Kinds of action: the last that holds decides.
+  if (t.contains(QStringLiteral(" MATERNITE "))) d = 620;
+  if (t.contains(QStringLiteral("DINER"))) d = 90;
+  if (t.contains(QStringLiteral("DEJEUNER"))) d = 60;
+  if (t.contains(QStringLiteral("REUNION"))) d = 90;
+  if (contientUn(t, {u"TELEPHON", u"APPEL", u"CONTACTER"})) d = 15;
+  if (t.contains(QStringLiteral("FORMATION"))) d = 180;
+  if (contientUn(t, {u"FACTURE", u"COMMANDE", u"DEVIS", u"PROPAL", u" TEL "})) d = 15;
+  if (t.contains(QStringLiteral(" FERIE "))) d = 620;
+  if (t.contains(QStringLiteral(" DEMO "))) d = 45;
+  if (contientUn(t, {u" MAIL ", u" CREATION SOCIETE "})) d = 15;
+  if (contientUn(t, {u"RDV", u"RENDEZ VOUS"})) d = 60;
+
+  const bool avecAu = t.contains(QStringLiteral(" AU "));
+  const bool motsDuree =
+      contientUn(t, {u"TOUTE L", u"PENDANT ", u" DURANT ", u" DURER ", u" DUREE ", u" JUSQU "}) ||
+      (t.contains(QStringLiteral(" A ")) && t.contains(QStringLiteral(" DE "))) ||
+      (avecAu && t.contains(QStringLiteral(" DU ")));
+  if (motsDuree) {
+    QStringList w = t.split(QLatin1Char(' '));
+    const qsizetype l = w.size() - 1;
+    for (qsizetype i = 1; i <= l - 2; ++i) {
+      const QString &wi = w.at(i);
+      // a. Whole part of a day.
+      if (wi == QLatin1String("TOUTE") &&
+          (mot(w, i + 1) == QLatin1String("L") || mot(w, i + 1) == QLatin1String("LA"))) {
+        const QString quoi = mot(w, i + 2);
+        if (quoi == QLatin1String("JOURNEE"))
+          d = 620;
+        else if (quoi == QLatin1String("MATINEE") || quoi == QLatin1String("APRES"))
+          d = 240;
+      }
+      // b. Range of dates, counted inclusively.
+      if (avecAu && (wi == QLatin1String("DU") || wi == QLatin1String("JUSQU"))) {
+        if (const auto jours = joursPlage(t)) d = 1440 * *jours;
+      }
+      // c. Range of hours; minutes other than 30 are dropped.
+      if (wi == QLatin1String("DE") && mot(w, i + 2) == QLatin1String("A")) {
+        const double debut = heureDecimale(mot(w, i + 1));
+        const double fin = heureDecimale(mot(w, i + 3));
+        d = minutes((fin - debut) * 60);
+        if (d < 0 || d > 500) d = 60;
+      }
+      // d. Stated duration.
+      if (wi == QLatin1String("PENDANT") || wi == QLatin1String("DURANT") ||
+          wi == QLatin1String("DURER") || wi == QLatin1String("DUREE")) {
+        QString &n = w[i + 1];
+        QString &u = w[i + 2];
+        const QString suivant = mot(w, i + 3);
+        if (n == QLatin1String("UN") || n == QLatin1String("UNE")) n = QStringLiteral("1");
+        if (n == QLatin1String("1") && u == QLatin1String("DEMI") &&
+            suivant.startsWith(QLatin1Char('H'))) {
+          n = QStringLiteral("1/2");
+          u = QStringLiteral("H");
+        }
+        if (n == QLatin1String("1") && u == QLatin1String("DEMI") &&
+            suivant.startsWith(QLatin1Char('J'))) {
+          n = QStringLiteral("1/2");
+          u = QStringLiteral("J");
+        }
+        if (n == QLatin1String("DEUX"))
+          n = QStringLiteral("2");
+        else if (n == QLatin1String("TROIS"))
+          n = QStringLiteral("3");
+        else if (n == QLatin1String("SIX"))
+          n = QStringLiteral("6");
+        else if (n == QLatin1String("DIX"))
+          n = QStringLiteral("10");
+        if ((n == QLatin1String("1/2") && u.startsWith(QLatin1Char('H'))) ||
+            n.startsWith(QLatin1String("1/2H"))) {
+          n = QStringLiteral("30");
+          u = QStringLiteral("MN");
+        }
+        if (n == QLatin1String("1/4") || n.startsWith(QLatin1String("1/4H"))) {
+          n = QStringLiteral("15");
+          u = QStringLiteral("MN");
+        }
+        if (n == QLatin1String("3/4") || n.startsWith(QLatin1String("3/4H"))) {
+          n = QStringLiteral("45");
+          u = QStringLiteral("MN");
+        }
+        const double v = valeurDecimale(n);
+        if (v > 0) {
+          if (n.endsWith(QLatin1Char('S')) || u == QLatin1String("S") ||
+              u == QLatin1String("SECONDES"))
+            d = minutes(v / 60);
+          if (n.endsWith(QLatin1Char('N')) || u == QLatin1String("MINUTES") ||
+              u == QLatin1String("MINUTE") || u == QLatin1String("MN"))
+            d = minutes(v);
+          if (n.endsWith(QLatin1Char('H')) || u == QLatin1String("HEURES") ||
+              u == QLatin1String("H") || u == QLatin1String("HEURE"))
+            d = minutes(v <= 12 ? v * 60 : v * 180);  // long "hours" count as eighths of a day
+          const qsizetype h = n.indexOf(QLatin1Char('H'));
+          if (h >= 0 && h < n.size() - 1)
+            d = minutes(v * 60 + valeurDecimale(QStringView(n).mid(h + 1)));
+          if (n.endsWith(QLatin1Char('J')) || u.startsWith(QLatin1Char('J')))
+            // "une demi-journée" reads "1/2" whose value is 1: count a half day, not a day.
+            d = n == QLatin1String("1/2") ? 240 : minutes(v * 1440);
+          if (u == QLatin1String("SEMAINES") || u == QLatin1String("SEMAINE"))
+            d = minutes(v * 10080);
+          if (u == QLatin1String("MOIS")) d = minutes(v * 43200);
+          if (u == QLatin1String("ANS") || u == QLatin1String("AN") || u == QLatin1String("ANNEES"))
+            d = minutes(v * 525600);
+        }
+      }
+    }
+  }
+  if (d < 0) return 30;
+  return d > INT_MAX ? INT_MAX : int(d);
+}
+
+}  // namespace ModEvenements

@@ -1,0 +1,129 @@
+#include "events/evenement.h"
+
+namespace Evenement {
+
+QDate DateTacheNonDatee() {
+  return QDate(AnneeTacheNonDatee, 1, 1);
+}
+
+QString TexteTacheNonDatee() {
+  return QStringLiteral("01/01/2030");
+}
+
+bool EstTacheNonDatee(const QDateTime &dateEvenement) {
+  return dateEvenement.isValid() && dateEvenement.date() >= DateTacheNonDatee();
+}
+
+bool EstHistorique(const QDateTime &dateEvenement, const QDateTime &dateCreation) {
+  return dateEvenement <= dateCreation;
+}
+
+bool EstActionProgrammee(const QDateTime &dateEvenement, const QDateTime &dateCreation) {
+  return dateEvenement > dateCreation;
+}
+
+QString UtilisateurTous() {
+  return QStringLiteral("Tous");
+}
+QString UtilisateurPlanning() {
+  return QStringLiteral("Planning");
+}
+QString UtilisateurSysteme() {
+  return QStringLiteral("Systeme");
+}
+QString UtilisateurReprise() {
+  return QStringLiteral("Reprise");
+}
+QString UtilisateurSupprime() {
+  return QStringLiteral("DELETED");
+}
+
+QStringList LibellesNatures() {
+  return {QStringLiteral("Information"), QStringLiteral("Action programmée individuelle"),
+          QStringLiteral("Evènement collectif"), QStringLiteral("Affectation - Planning"),
+          QStringLiteral("Tâche à réaliser")};
+}
+
+QString LibelleNature(Nature n) {
+  return LibellesNatures().value(static_cast<int>(n));
+}
+
+const QStringList &TypesAct() {
+  static const QStringList liste = TypesActTexte().split(QLatin1Char(','));
+  return liste;
+}
+
+QString TypesActTexte() {
+  return QStringLiteral(
+      "Contact téléphonique,Contact E-mail,Bon de commande / Devis,Facturation / Règlement,"
+      "Rendez-vous / Entretien,Abonnement,Livraison,Mailing,Avis positif,Avis négatif,Divers");
+}
+
+QString FinDeLigne() {
+  return QStringLiteral("\r\n");
+}
+
+QString EnteteSaisie(const QDate &jour) {
+  return QStringLiteral("Le ") + TexteDate(jour) + QStringLiteral(" vous avez écrit :") +
+         FinDeLigne();
+}
+
+QString MarqueType(const QString &type) {
+  return QLatin1Char('(') + type + QLatin1Char(')') + FinDeLigne();
+}
+
+QString PrefixeDuree(const QString &duree) {
+  return QStringLiteral("Pendant ") + duree + QStringLiteral(", ");
+}
+
+QString TexteRealise() {
+  return QStringLiteral("Tâche exécutée");
+}
+
+QString MarqueRealise(const QDate &jour, const QString &utilisateur) {
+  return TexteRealise() + QStringLiteral(" le ") + TexteDate(jour) + QStringLiteral(" par ") +
+         utilisateur;
+}
+
+bool EstRealise(const QString &detail) {
+  return detail.contains(TexteRealise());
+}
+
+bool SeparerMarqueOutlook(const QString &detail, QString *texte, QString *marque) {
+  const qsizetype p = detail.indexOf(QStringLiteral("(OTL"));
+  if (p < 0) {
+    if (texte) *texte = detail;
+    if (marque) marque->clear();
+    return false;
+  }
+  QString avant = detail.left(p);
+  if (avant.endsWith(FinDeLigne())) avant.chop(2);
+  const qsizetype fin = detail.indexOf(QLatin1Char(')'), p);
+  if (texte) *texte = avant;
+  if (marque) *marque = fin < 0 ? detail.mid(p) : detail.mid(p, fin - p + 1);
+  return true;
+}
+
+bool ContientRecurrenceCle(const QString &cleRecherche) {
+  return cleRecherche.contains(QStringLiteral("TOUS LES")) ||
+         cleRecherche.contains(QStringLiteral("CHAQUE"));
+}
+
+bool ContientRecurrenceMajuscules(const QString &detail) {
+  const QString haut = detail.toUpper();
+  return haut.contains(QStringLiteral(" TOUS LES ")) || haut.contains(QStringLiteral(" CHAQUE "));
+}
+
+QString MarqueProcessus(qint64 numEntete) {
+  return QStringLiteral("(PRC") + QString::number(numEntete) + QLatin1Char(')');
+}
+
+QString TexteDate(const QDate &jour) {
+  return jour.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString TexteDateHeure(const QDateTime &instant) {
+  return instant.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+}
+
+}  // namespace Evenement

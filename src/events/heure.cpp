@@ -1,0 +1,93 @@
+// Hour of an action text.
+#include "common/horloge.h"
+#include "events/analysetexte.h"
+#include "events/outilstexte.h"
+
+namespace ModEvenements {
+
+namespace {
+
+using namespace Outils;
+
+// The time of day `secondes` after now; the last second of today when that passes midnight
+// (the day comes from the date analysis, so a later day cannot be told through the hour).
+QString apresMaintenant(const QDateTime &maintenant, qint64 secondes, const QString &format) {
+  const QDateTime fin = maintenant.addSecs(secondes);
+  if (!fin.isValid() || fin.date() != maintenant.date())
+    return format.size() > 5 ? QStringLiteral("23:59:59") : QStringLiteral("23:59");
+  return fin.time().toString(format);
+}
+
+}  // namespace
+
+QString AnalyserHeure(const QString &texte) {
+  const QDateTime maintenant = Horloge::maintenant();
+  QString t = preparer(texte.left(200));
+
+  // The quick-entry heading goes (twice when an entry quotes another one).
+  const QString phrase = QStringLiteral("VOUS AVEZ ECRIT");
+  bool coupe = couperCitation(t, phrase);
+  if (coupe) couperCitation(t, phrase);
+  const bool vide = coupe && t.trimmed().isEmpty();
+
+  // Words of the day, unless the text holds "à" (then they are not an hour).
+  if (!t.contains(QStringLiteral(" A "))) {
+    t.replace(QStringLiteral(" APRES MIDI"), QStringLiteral(" 14H "));
+    t.replace(QStringLiteral(" SOIR "), QStringLiteral(" 17H "));
+    t.replace(QStringLiteral(" MATIN DE"), QStringLiteral(" MATINDE "));
+    t.replace(QStringLiteral(" MATIN "), QStringLiteral(" 09H30 "));
+    t.replace(QStringLiteral(" MATINDE"), QStringLiteral(" MATIN DE "));
+  }
+  t.replace(QStringLiteral(" MIDI "), QStringLiteral(" 12H "));
+  t.replace(QStringLiteral(" MATINS "), QStringLiteral(" 09H30 "));
+  t.replace(QStringLiteral(" RTT "), QStringLiteral(" 09H "));
+  t.replace(QStringLiteral(" MATERNITE "), QStringLiteral(" 09H "));
+  t.replace(QStringLiteral(" CONGES "), QStringLiteral(" 09H "));
+  t.replace(QStringLiteral("MINUTES"), QStringLiteral("MN"));
+  t.replace(QStringLiteral("MINUTE "), QStringLiteral("MN"));
+  t.replace(QStringLiteral("MN"), QStringLiteral(" MN"));
+  t.replace(QStringLiteral("HEURES"), QStringLiteral("H"));
+  t.replace(QStringLiteral("HEURE"), QStringLiteral("H"));
+  t.replace(QStringLiteral("H"), QStringLiteral(" H "));
+  t.replace(QStringLiteral("  "), QStringLiteral(" "));
+  t.replace(QStringLiteral("  "), QStringLiteral(" "));
+
+  const QStringList mots = (t + QLatin1Char(' ')).split(QLatin1Char(' '));
+  QString r;
+  for (qsizetype i = 1; i + 1 < mots.size() && i <= 21; ++i) {
+    const qint64 n = valeurEntiere(mots.at(i));
+    const QString &avant = mots.at(i - 1);
+    const QString &apres = mots.at(i + 1);
+    const bool dans = avant == QLatin1String("DANS") || avant == QLatin1String("DS");
+    if (apres == QLatin1String("H") && dans && n > 0) {
+      r = apresMaintenant(maintenant, n * 3600, QStringLiteral("HH:mm:ss"));
+    } else if ((apres == QLatin1String("MN") || apres == QLatin1String("MINUTES") ||
+                apres == QLatin1String("MINUTE")) &&
+               dans && n > 0) {
+      r = apresMaintenant(maintenant, n * 60, QStringLiteral("HH:mm:ss"));
+    } else if (apres == QLatin1String("H") && n > 0 && avant != QLatin1String("PENDANT") &&
+               avant != QLatin1String("DURANT")) {
+      // 1 to 5 o'clock are afternoon hours; a duration is no hour.
+      const qint64 heure = n < 6 ? n + 12 : n;
+      const QString minutes = mot(mots, i + 2);
+      r = QString::number(heure) + QLatin1Char(':') +
+          (valeurEntiere(minutes) != 0 ? minutes : QStringLiteral("00"));
+      break;
+    }
+  }
+  if (vide || !r.isEmpty()) return r;
+
+  if (t.contains(QStringLiteral("DEJEUNER"))) r = QStringLiteral("12:30");
+  if (t.contains(QStringLiteral("PETIT DEJEUNER"))) r = QStringLiteral("08:30");
+  if (t.contains(QStringLiteral("DINER"))) r = QStringLiteral("19:30");
+  if (!r.isEmpty()) return r;
+
+  static const char16_t *const urgents[] = {u"IMMEDIATEMENT", u"AUJOURD H UI", u"MAINTENANT",
+                                            u"DANS LA JOURNEE", u"URGENT"};
+  for (const char16_t *u : urgents)
+    if (t.contains(QStringView(u)))
+      return apresMaintenant(maintenant, 1728, QStringLiteral("HH:mm"));
+  return maintenant.time().toString(QStringLiteral("HH:mm"));
+}
+
+}  // namespace ModEvenements

@@ -1,0 +1,43 @@
+#pragma once
+// Small word tools shared by the analyses of action texts (not part of the folder's API).
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+namespace ModEvenements::Outils {
+
+// The number a word begins with, from its leading digits; 0 when it does not begin with a
+// digit. Capped far below overflow.
+qint64 valeurEntiere(QStringView mot);
+// The same, with a decimal point and further digits when present ("2.5H" reads 2.5).
+double valeurDecimale(QStringView mot);
+bool commenceParChiffre(QStringView mot);
+bool estNombre(QStringView mot);  // only digits, at least one
+
+// " " + search key of `texte` + " ".
+QString preparer(const QString &texte);
+
+// Drops what lies before `phrase` in a prepared text, the phrase itself and the line-break
+// mark " ." right after it, so that the rest begins with the blank before the quoted text.
+// Returns false when the phrase is absent.
+bool couperCitation(QString &t, const QString &phrase);
+
+// Month number of a word (1 to 12) as the date rules read it; 0 when none.
+int numeroMois(QStringView mot);
+
+// French weekday name in capitals, without accents; Qt numbering (1 = Monday).
+QString nomJour(int jourSemaine);
+
+// Round halves to the even number.
+qint64 arrondiBancaire(double v);
+
+// What the analyses read of the screens (see ModEvenements::DefinirEtatEcrans).
+bool candidatsVisibles();
+QString jourFicheAction();  // null when the event card is not shown
+
+// The word at `i`, or an empty word past the end.
+inline QString mot(const QStringList &mots, qsizetype i) {
+  return i >= 0 && i < mots.size() ? mots.at(i) : QString();
+}
+
+}  // namespace ModEvenements::Outils

@@ -1,0 +1,152 @@
+// Type of action and title of an event text.
+#include <initializer_list>
+
+#include "common/chaines.h"
+#include "common/principale.h"
+#include "events/analysetexte.h"
+#include "events/evenement.h"
+#include "events/outilstexte.h"
+
+namespace ModEvenements {
+
+namespace {
+
+bool contientUn(const QString &t, std::initializer_list<const char16_t *> motifs) {
+  for (const char16_t *m : motifs)
+    if (t.contains(QStringView(m))) return true;
+  return false;
+}
+
+// One keyword rule: any of its patterns sets its type; `cv` rules need the candidate screen.
+struct Regle {
+  bool cv;
+  const char16_t *motifs[10];  // unused slots are null
+  const char16_t *type;
+};
+
+bool tient(const QString &t, const Regle &r) {
+  for (const char16_t *m : r.motifs) {
+    if (!m) break;
+    if (t.contains(QStringView(m))) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+QString DeterminerTypeAction(const QString &texte) {
+  // 1. A type chosen in the card's list is written "(item)"; the first item of the list wins.
+  for (const QString &item : Evenement::TypesAct())
+    if (texte.contains(QLatin1Char('(') + item + QLatin1Char(')'))) return item;
+
+  // 2. Search key of the first 200 characters, framed so that edge blanks mark words.
+  QString t = Outils::preparer(texte.left(200));
+  // 3. What follows "pour" is the purpose, not the action ("rdv pour ..." is kept whole).
+  const qsizetype pour = t.indexOf(QStringLiteral(" POUR "));
+  if (pour >= 5) t.truncate(pour + 1);
+
+  const bool cv = Outils::candidatsVisibles();
+  static const Regle regles[] = {
+      {false, {u"COLLOQUE"}, u"Evènement"},
+      {true, {u" NEGATIF ", u" PAS ", u" DEFAVORABLE "}, u"Avis négatif"},
+      {true, {u" POSITIF ", u" BON ", u" FAVORABLE "}, u"Avis positif"},
+      {true, {u" CREATION CANDIDAT "}, u"Création fiche candidat"},
+      {true, {u" BONJOUR ", u" MADAME "}, u"Lettre d'accompagnement"},
+  };
+  QString type = QStringLiteral("Divers");
+  auto appliquer = [&](const Regle &r) {
+    if ((!r.cv || cv) && tient(t, r)) type = QString::fromUtf16(r.type);
+  };
+  for (const Regle &r : regles) appliquer(r);
+
+  if (t.startsWith(QStringLiteral(" SUJET "))) type = QStringLiteral("E-mail d'accompagnement");
+  if (t.contains(QStringLiteral(" REFERENCE INTERNE ")))
+    type = QStringLiteral("Affectation candidat");
+  if (contientUn(t, {u"EVENEMENT", u"COLLECTIF"})) type = QStringLiteral("Evènement");
+  if (t.contains(QStringLiteral("RECEPTION")) && !t.contains(QStringLiteral("RECEPTION DE")))
+    type = QStringLiteral("Evènement");
+
+  static const Regle suite[] = {
+      {false,
+       {u"EXCURSION", u"REPRESENTATION", u"VOYAGE", u" FETE ", u"MEETING", u"SEMINAIRE",
+        u"EXPOSITION", u"SALON"},
+       u"Evènement"},
+      {false, {u"REUNION"}, u"Réunion"},
+  };
+  for (const Regle &r : suite) appliquer(r);
+
+  if (t.contains(QStringLiteral(" TEL")) && !t.contains(QStringLiteral("CREATION")))
+    type = QStringLiteral("Contact téléphonique");
+  if (t.contains(QStringLiteral("CONGES"))) type = QStringLiteral("Congés");
+  if (contientUn(t, {u"APPELER", u" MESS "})) type = QStringLiteral("Contact téléphonique");
+  if (t.contains(QStringLiteral("APPEL ")) && !t.contains(QStringLiteral("RAPPEL ")))
+    type = QStringLiteral("Contact téléphonique");
+
+  static const Regle fin[] = {
+      {false, {u"APPEL D OFFRE "}, u"Appel d'offre"},
+      {false,
+       {u"CALL ", u"RAPELLER", u"RELANCER", u"RECALL ", u"MESSAGERIE", u"MESSAGE LAISSE",
+        u"CONTACTER"},
+       u"Contact téléphonique"},
+      {false, {u"MAIL"}, u"Contact E-mail"},
+      {false, {u"ENVOI SMS"}, u"Contact SMS"},
+      {false,
+       {u"BDC", u"PROPAL", u"COMMANDE", u"PROPOSITION", u"DEVIS"},
+       u"Bon de commande / Devis"},
+      {false,
+       {u"FACTURE", u"BILLING", u"FACTURATION", u"REGLEMENT", u"SOLD", u"VIREMENT", u"PAIEMENT",
+        u"PAYPAL", u"CHEQUE"},
+       u"Facturation / Règlement"},
+      {false, {u"DEMO", u"RDV"}, u"Rendez-vous / Entretien"},
+      {false, {u" NE PAS "}, u"Consigne"},
+      {false, {u"VISITE", u"INTERVIEW", u"RENDEZ VOUS"}, u"Rendez-vous / Entretien"},
+      {false, {u"FORMULAIRE"}, u"Formulaire"},
+      {false, {u"APPEL TRANSMI", u"TELEPHONIQUE"}, u"Contact téléphonique"},
+      {false, {u" FORMATION"}, u"Formation"},
+      {false, {u"ENTRETIEN"}, u"Rendez-vous / Entretien"},
+      {false, {u"LIVRAISON", u"EXPEDITION"}, u"Livraison"},
+      {false, {u"ABONNEMENT", u"SOUSCRIPTION"}, u"Abonnement"},
+      {false, {u"COLIS "}, u"Livraison"},
+      {false, {u"COURRIER "}, u"Courrier postal"},
+      {false, {u"CPG"}, u"Campagne de communication"},
+      {false, {u"ENVOI E MAIL"}, u"Contact E-mail"},
+      {true, {u" DEFAVORABLE ", u" NEGATIF "}, u"Avis négatif"},
+      {true, {u" FAVORABLE ", u" POSITIF "}, u"Avis positif"},
+  };
+  for (const Regle &r : fin) appliquer(r);
+
+  // 6. The custom type of the settings overrides every keyword rule.
+  const QString nomPerso = principale().Public.value(QStringLiteral("NomActionPerso")).toString();
+  const QString termes = principale().Public.value(QStringLiteral("TermesActions")).toString();
+  if (!nomPerso.isEmpty() && !termes.isEmpty()) {
+    for (const QString &terme : termes.split(QLatin1Char(',')))
+      if (t.contains(TraitementChaines::NormaliserChaine(terme))) type = nomPerso;
+  }
+  return type;
+}
+
+QString ExtraireTitre(const QString &detail) {
+  QString t = detail;
+  const qsizetype crochet = t.indexOf(QLatin1Char('['));
+  if (crochet >= 0) t.truncate(crochet);
+  if (t.contains(QStringLiteral("écrit :"))) t = t.mid(t.indexOf(QLatin1Char(':')) + 1);
+  if (t.contains(QStringLiteral("Planification mod"))) {
+    // The re-planning line goes; without a line break the text is left whole.
+    const qsizetype fin = t.indexOf(QStringLiteral("\r\n"));
+    if (fin >= 0) t = t.mid(fin + 2);
+  }
+  if (t.startsWith(QStringLiteral("Le "))) {
+    const qsizetype virgule = t.indexOf(QLatin1Char(','));
+    if (virgule >= 0) t = t.mid(virgule + 2);
+  }
+  t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+  if (t.contains(QStringLiteral("(OTL"))) t.truncate(t.indexOf(QLatin1Char('(')));
+  qsizetype debut = 0, fin = t.size();
+  while (debut < fin && t.at(debut) == QLatin1Char(' ')) ++debut;
+  while (fin > debut && t.at(fin - 1) == QLatin1Char(' ')) --fin;
+  t = t.mid(debut, fin - debut);
+  t.replace(QLatin1Char(';'), QLatin1Char(','));
+  return t;
+}
+
+}  // namespace ModEvenements
