@@ -391,28 +391,30 @@ CadreBlanc::CadreBlanc(QWidget *parent) : QWidget(parent) {
   setEnabled(false);
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setFocusPolicy(Qt::NoFocus);
-  disposer();
-}
-
-void CadreBlanc::resizeEvent(QResizeEvent *e) {
-  QWidget::resizeEvent(e);
-  disposer();
-}
-
-void CadreBlanc::disposer() {
-  const int w = Systeme::PixelsEnTwips(width()), h = Systeme::PixelsEnTwips(height());
-  m_pieces[BordHaut] = QRect(120, 0, w, 255);
-  m_pieces[BordGauche] = QRect(0, 120, 270, h);
-  m_pieces[CoinHG] = QRect(-15, 0, 285, 255);
-  m_pieces[CoinHD] = QRect(w - 285, 0, 285, 255);
-  m_pieces[BordDroit] = QRect(w - 285, 120, 285, h + 15);
-  m_pieces[CoinBG] = QRect(-15, h - 240 + 15, 285, 240);
-  m_pieces[BordBas] = QRect(120, h - 240 + 15, w, 240);
-  m_pieces[CoinBD] = QRect(m_pieces[BordDroit].left(), m_pieces[BordBas].top(), 285, 240);
 }
 
 QRect CadreBlanc::piece(Piece p) const {
-  return m_pieces[p];
+  const int w = Systeme::PixelsEnTwips(width()), h = Systeme::PixelsEnTwips(height());
+  // Corners over edges; the bottom pieces lie 15 twips below H minus their height.
+  switch (p) {
+    case BordHaut:
+      return QRect(120, 0, w, 255);
+    case BordGauche:
+      return QRect(0, 120, 270, h);
+    case CoinHG:
+      return QRect(-15, 0, 285, 255);
+    case CoinHD:
+      return QRect(w - 285, 0, 285, 255);
+    case BordDroit:
+      return QRect(w - 285, 120, 285, h + 15);
+    case CoinBG:
+      return QRect(-15, h - 240 + 15, 285, 240);
+    case BordBas:
+      return QRect(120, h - 240 + 15, w, 240);
+    case CoinBD:
+      return QRect(w - 285, h - 240 + 15, 285, 240);
+  }
+  return {};
 }
 
 void CadreBlanc::paintEvent(QPaintEvent *) {

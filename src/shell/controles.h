@@ -139,9 +139,4 @@ class CadreBlanc : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent *) override;
-  void resizeEvent(QResizeEvent *) override;
-
- private:
-  void disposer();
-  QRect m_pieces[8];
 };
