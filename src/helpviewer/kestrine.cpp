@@ -116,11 +116,23 @@ void ImageCliquable::mousePressEvent(QMouseEvent *event) {
 
 PageAide::PageAide(QWebEngineProfile *profil, QObject *parent) : QWebEnginePage(profil, parent) {}
 
-bool PageAide::adressePermise(const QUrl &url) const {
+bool adresseDansDossier(const QUrl &url, const QString &dossier) {
   if (url.matches(kPageBlanche, QUrl::None)) return true;
-  if (!url.isLocalFile() || m_dossierPermis.isEmpty()) return false;
+  if (!url.isLocalFile() || dossier.isEmpty()) return false;
   const QString chemin = QDir::cleanPath(url.toLocalFile());
-  return chemin.startsWith(QDir::cleanPath(m_dossierPermis) + u'/');
+  return chemin.startsWith(QDir::cleanPath(dossier) + u'/');
+}
+
+bool PageAide::adressePermise(const QUrl &url) const {
+  return adresseDansDossier(url, m_dossierPermis);
+}
+
+bool FiltreAide::adressePermise(const QUrl &url) const {
+  return url.scheme() == QLatin1String("data") || adresseDansDossier(url, m_dossierPermis);
+}
+
+void FiltreAide::interceptRequest(QWebEngineUrlRequestInfo &info) {
+  if (!adressePermise(info.requestUrl())) info.block(true);
 }
 
 bool PageAide::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) {
@@ -186,6 +198,8 @@ Kestrine::Kestrine(QWidget *parent) : QWidget(parent) {
 
   // A private off-the-record profile: the viewer keeps no state and writes nothing.
   m_profil = std::make_unique<QWebEngineProfile>();
+  m_filtre = new FiltreAide(m_profil.get());
+  m_profil->setUrlRequestInterceptor(m_filtre);
   WebBrowser1 = new QWebEngineView(this);
   m_page = new PageAide(m_profil.get(), WebBrowser1);
   // The help pages are plain documents: no scripts, nothing fetched from outside.
@@ -230,6 +244,7 @@ void Kestrine::Form_Load(const QString &archive) {
     return;
   }
   m_page->definirDossierPermis(m_archive.dossier());
+  m_filtre->definirDossierPermis(m_archive.dossier());
   m_pageAOuvrir = QUrl::fromLocalFile(m_archive.pagePrincipale());
   // The archive follows the blank page once that one is in the history, so that
   // going back from the first help page returns to it.

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QUrl>
 #include <QWebEnginePage>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWidget>
 #include <memory>
 
@@ -36,6 +37,23 @@ class PageAide : public QWebEnginePage {
 
  protected:
   bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
+
+ private:
+  QString m_dossierPermis;
+};
+
+// True for the blank page and for the files below `dossier`.
+bool adresseDansDossier(const QUrl &url, const QString &dossier);
+
+// Every load of the help pages (pages, pictures, style sheets) stays inside the
+// unpacked archive: nothing from elsewhere on disk, nothing from the network.
+class FiltreAide : public QWebEngineUrlRequestInterceptor {
+  Q_OBJECT
+ public:
+  using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+  void definirDossierPermis(const QString &dossier) { m_dossierPermis = dossier; }
+  bool adressePermise(const QUrl &url) const;
+  void interceptRequest(QWebEngineUrlRequestInfo &info) override;
 
  private:
   QString m_dossierPermis;
@@ -84,6 +102,7 @@ class Kestrine : public QWidget {
   void afficherEchec(const QString &raison);
 
   std::unique_ptr<QWebEngineProfile> m_profil;
+  FiltreAide *m_filtre = nullptr;
   PageAide *m_page = nullptr;
   ArchiveAide m_archive;
   bool m_blancCharge = false;

@@ -1,9 +1,11 @@
 // The help viewer: unpacking of the help archive, the window's layout, and browsing
 // the shipped archive with its back and forward arrows.
 #include <QApplication>
+#include <QBuffer>
 #include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -120,6 +122,7 @@ class TstKestrine : public QObject {
   void disposition();
   void archiveManquante();
   void navigation();
+  void chargementsLimites();
 };
 
 // The shipped archive unpacks into a private folder, every page's links and pictures
@@ -357,6 +360,59 @@ void TstKestrine::navigation() {
   QCOMPARE(suivi.page(), QStringLiteral("about:blank"));
   QTest::mouseClick(k.Image3, Qt::LeftButton);
   QTRY_COMPARE_WITH_TIMEOUT(suivi.page(), QStringLiteral("accueil.html"), kAttente);
+}
+
+// A page may show the archive's own pictures but nothing from elsewhere on disk or on
+// the network, and a link out of the archive is not followed in the viewer.
+void TstKestrine::chargementsLimites() {
+  QTemporaryDir dehors;
+  QImage image(3, 2, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  QByteArray png;
+  QBuffer tampon(&png);
+  tampon.open(QIODevice::WriteOnly);
+  QVERIFY(image.save(&tampon, "PNG"));
+  const QString fichierDehors = dehors.filePath(QStringLiteral("dehors.png"));
+  QVERIFY(ecrire(fichierDehors, png));
+  const QByteArray page =
+      "<html><head><title>Limites</title></head><body>"
+      "<img id=\"dedans\" src=\"cid:img@x\"><img id=\"fichier\" src=\"" +
+      QUrl::fromLocalFile(fichierDehors).toEncoded() +
+      "\"><img id=\"reseau\" src=\"http://127.0.0.1:9/x.png\">"
+      "<a id=\"sortie\" href=\"" +
+      QUrl::fromLocalFile(fichierDehors).toEncoded() +
+      "\" style=\"display:block;width:300px;height:100px\">sortie</a></body></html>\r\n";
+  const QByteArray archive =
+      "MIME-Version: 1.0\r\nContent-Type: multipart/related; boundary=\"B\"\r\n\r\n"
+      "--B\r\nContent-Type: text/html; charset=utf-8\r\n"
+      "Content-Location: file:///limites/page.html\r\n\r\n" +
+      page +
+      "--B\r\nContent-Type: image/png\r\nContent-Transfer-Encoding: base64\r\n"
+      "Content-ID: <img@x>\r\n\r\n" +
+      png.toBase64() + "\r\n--B--\r\n";
+  const QString chemin = dehors.filePath(QStringLiteral("limites.mht"));
+  QVERIFY(ecrire(chemin, archive));
+
+  Kestrine k;
+  Suivi suivi(k.WebBrowser1);
+  k.Form_Load(chemin);
+  QTRY_COMPARE_WITH_TIMEOUT(suivi.page(), QStringLiteral("page.html"), kAttente);
+  const QString largeurs = QStringLiteral(
+      "['dedans','fichier','reseau'].map(function(i){"
+      "var e=document.getElementById(i);return e.complete?e.naturalWidth:-1;}).join(',')");
+  QTRY_COMPARE_WITH_TIMEOUT(executer(k.WebBrowser1, largeurs).toString(), QStringLiteral("3,0,0"),
+                            kAttente);
+
+  const QVariantList centre =
+      executer(k.WebBrowser1,
+               "(function(){var r=document.getElementById('sortie').getBoundingClientRect();"
+               "return [r.left+r.width/2, r.top+r.height/2];})()")
+          .toList();
+  QCOMPARE(centre.size(), 2);
+  QTest::mouseClick(k.WebBrowser1->focusProxy(), Qt::LeftButton, {},
+                    QPoint(qRound(centre[0].toDouble()), qRound(centre[1].toDouble())));
+  QTest::qWait(500);
+  QCOMPARE(suivi.page(), QStringLiteral("page.html"));
 }
 
 int main(int argc, char *argv[]) {
