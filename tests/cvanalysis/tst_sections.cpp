@@ -1,0 +1,197 @@
+// CV sections, and the analysers run over the synthetic CV corpus.
+#include <QtTest>
+
+#include "corpuscv.h"
+#include "cvanalysis/modtamsrow.h"
+#include "support/environnement.h"
+
+using namespace ModTamsrow;
+
+namespace {
+
+const QString RC = QStringLiteral("\r\n");
+
+QString lignes(const QStringList &l) {
+  return l.join(RC);
+}
+
+}  // namespace
+
+class TstSections : public QObject {
+  Q_OBJECT
+  std::unique_ptr<Support::Environnement> m_env;
+
+ private slots:
+  void initTestCase() {
+    m_env = std::make_unique<Support::Environnement>();
+    QVERIFY(CorpusCV::identites().size() >= 30);
+  }
+  void cleanupTestCase() { m_env.reset(); }
+
+  void texteVide() { QCOMPARE(DecouperSectionsCV(QString()), QStringLiteral("||||||||")); }
+
+  void sansTitreDeSection() {
+    const QString t = lignes({"Jean Exemple", "Chef de projet", "Paris", "", "Bonjour"});
+    const SectionsCV s = DecouperSections(t);
+    QCOMPARE(s.TitreCV, QStringLiteral("Chef de projet"));
+    for (const QString &c :
+         {s.Competences, s.Experience, s.Formation, s.Langues, s.Objectifs, s.Divers, s.References})
+      QVERIFY(c.isEmpty());
+    QCOMPARE(s.TexteCV, t);
+  }
+
+  void cvComplet() {
+    const QString t = CorpusCV::lire(QStringLiteral("cv01.txt"));
+    const SectionsCV s = DecouperSections(t);
+    QVERIFY2(s.Experience.startsWith(QStringLiteral("Expérience professionnelle\r\nDe janvier "
+                                                    "2021 à mars 2023\tAtelier Brunelle\r\n")),
+             qPrintable(s.Experience));
+    QVERIFY(s.Experience.contains(QStringLiteral("- Analyse des besoins utilisateurs\r\n\r\n")));
+    QCOMPARE(s.Formation, QStringLiteral("Formation\r\n2011 : BTS Assistant de manager, IUT de "
+                                         "Nantes\r\n2008 : DUT Informatique, École supérieure de "
+                                         "commerce de Rouen\r\n\r\n"));
+    QCOMPARE(s.Competences, QStringLiteral("Compétences\r\nSAP, Sage comptabilité\r\nJava, C++, "
+                                           "SQL, Linux\r\n\r\n"));
+    QCOMPARE(s.Langues, QStringLiteral("Langues\r\nAnglais : lu, écrit, parlé\r\nEspagnol : "
+                                       "notions\r\n\r\n"));
+    QCOMPARE(s.Divers, QStringLiteral("Centres d'intérêt\r\nCourse à pied, photographie, "
+                                      "bénévolat associatif\r\n\r\n"));
+    QVERIFY(s.Objectifs.isEmpty());
+    QVERIFY(s.References.isEmpty());
+    QCOMPARE(s.TexteCV, t);
+    // Lines above the first heading belong to no section.
+    QVERIFY(!s.champs().mid(1, 7).join(QString()).contains(QStringLiteral("ROUSSELOT")));
+  }
+
+  void titresEspacesEtObjectif() {
+    const SectionsCV espaces = DecouperSections(CorpusCV::lire(QStringLiteral("cv05.txt")));
+    QVERIFY(espaces.Experience.startsWith(QStringLiteral("E X P E R I E N C E\r\n")));
+    QVERIFY(espaces.Formation.startsWith(QStringLiteral("F O R M A T I O N\r\n")));
+    QVERIFY(espaces.Competences.startsWith(QStringLiteral("C O M P E T E N C E S\r\n")));
+    QVERIFY(espaces.Langues.startsWith(QStringLiteral("L A N G U E S\r\nAnglais : courant")));
+
+    const SectionsCV objectif = DecouperSections(CorpusCV::lire(QStringLiteral("cv02.txt")));
+    QVERIFY2(objectif.Objectifs.startsWith(QStringLiteral("OBJECTIF\r\nRejoindre")),
+             qPrintable(objectif.Objectifs));
+    QVERIFY(objectif.Competences.startsWith(QStringLiteral("COMPÉTENCES\r\n")));
+    QVERIFY(objectif.Experience.startsWith(QStringLiteral("EXPÉRIENCES PROFESSIONNELLES\r\n")));
+    QVERIFY(objectif.Formation.startsWith(QStringLiteral("FORMATIONS\r\n")));
+    QVERIFY(objectif.Divers.startsWith(QStringLiteral("DIVERS\r\n")));
+  }
+
+  void reglesDeLignes_data() {
+    QTest::addColumn<QStringList>("texte");
+    QTest::addColumn<int>("champ");
+    QTest::addColumn<QString>("attendu");
+    // The second word decides: a professional training line is experience.
+    QTest::newRow("formation professionnelle")
+        << QStringList{"Nom", "Formation professionnelle", "2010 : stage", "Langues", "Anglais"}
+        << 2 << "Formation professionnelle\r\n2010 : stage\r\n";
+    QTest::newRow("anglais line opens languages")
+        << QStringList{"Nom", "Anglais : courant", "Espagnol : notions"} << 4
+        << "Anglais : courant\r\nEspagnol : notions\r\n";
+    // FORMATION alone clears every other education heading.
+    QTest::newRow("formation alone wins")
+        << QStringList{"Diplômes", "BTS", "Formation :", "Master", "Loisirs"} << 3
+        << "Formation :\r\nMaster\r\nLoisirs\r\n";
+    QTest::newRow("mes competences hint")
+        << QStringList{"Nom", "Mes compétences", "Excel"} << 1 << "Mes compétences\r\nExcel\r\n";
+    QTest::newRow("objective after experience ignored")
+        << QStringList{"Expérience", "Vendeur", "Objectif", "Manager"} << 5 << "";
+  }
+  void reglesDeLignes() {
+    QFETCH(QStringList, texte);
+    QFETCH(int, champ);
+    QFETCH(QString, attendu);
+    const QStringList champs = DecouperSections(lignes(texte)).champs();
+    QCOMPARE(champs.at(champ), attendu);
+  }
+
+  void referencesDernierTiers() {
+    QStringList haut{"Références", "M. Exemple"};
+    for (int i = 0; i < 10; ++i) haut << QStringLiteral("ligne %1").arg(i);
+    QVERIFY(DecouperSections(lignes(haut)).References.isEmpty());
+    QStringList bas;
+    for (int i = 0; i < 10; ++i) bas << QStringLiteral("ligne %1").arg(i);
+    bas << "Références"
+        << "M. Exemple";
+    QCOMPARE(DecouperSections(lignes(bas)).References,
+             QStringLiteral("Références\r\nM. Exemple\r\n"));
+  }
+
+  void repliExperienceEtBarre() {
+    // cv34: 41 lines without any heading in its first 30, and "|" inside lines.
+    const QString t = CorpusCV::lire(QStringLiteral("cv34.txt"));
+    const QString record = DecouperSectionsCV(t);
+    QCOMPARE(record.count(QLatin1Char('|')), 8);
+    const SectionsCV s = SectionsCV::depuisTexte(record);
+    // The fifth line opens the experience section.
+    QVERIFY2(s.Experience.startsWith(QStringLiteral("\r\nGestion des stocks et des inventaires "
+                                                    "\u00A6 logistique\r\n")),
+             qPrintable(s.Experience));
+    QCOMPARE(s.Langues, QStringLiteral("Anglais : notions\r\n\r\n"));
+    QCOMPARE(s.Divers, QStringLiteral("Loisirs : football\r\nPermis de conduire B\r\n\r\n"));
+    QString attendu = t;
+    QCOMPARE(s.TexteCV, attendu.replace(QLatin1Char('|'), QChar(0x00A6)));
+  }
+
+  void ancienEnregistrementAvecBarre() {
+    // A record stored before "|" was replaced keeps its whole text in the last field.
+    const SectionsCV s = SectionsCV::depuisTexte(QStringLiteral("T|C|E|F|L|O|D|R|a | b | c"));
+    QCOMPARE(s.References, QStringLiteral("R"));
+    QCOMPARE(s.TexteCV, QStringLiteral("a | b | c"));
+    QCOMPARE(SectionsCV::depuisTexte(QString()).TexteCV, QString());
+  }
+
+  void marqueDeLigneDansLeTexte() {
+    // A text that itself holds the line mark keeps its lines and codes aligned.
+    const QString t = lignes({"Réf 9RC9 dossier", "Formation", "BTS comptabilité", "fin"});
+    QCOMPARE(DecouperSections(t).Formation,
+             QStringLiteral("Formation\r\nBTS comptabilité\r\nfin\r\n"));
+  }
+
+  void lettre() {
+    const QString t = CorpusCV::lire(QStringLiteral("lettre31.txt"));
+    const SectionsCV s = DecouperSections(t);
+    for (const QString &c :
+         {s.Competences, s.Experience, s.Formation, s.Langues, s.Objectifs, s.Divers, s.References})
+      QVERIFY(c.isEmpty());
+    QCOMPARE(s.TexteCV, t);
+  }
+
+  void corpus_data() {
+    QTest::addColumn<QString>("fichier");
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("langue");
+    for (const auto &id : CorpusCV::identites())
+      QTest::newRow(qPrintable(id.fichier)) << id.fichier << id.email << id.type << id.langue;
+  }
+  void corpus() {
+    QFETCH(QString, fichier);
+    QFETCH(QString, email);
+    QFETCH(QString, type);
+    QFETCH(QString, langue);
+    const QString t = CorpusCV::lire(fichier);
+    QVERIFY(!t.isEmpty());
+    QCOMPARE(ExtraireEmail(t), email);
+    QCOMPARE(EstCV(t, QString()), type == QLatin1String("CV"));
+    QCOMPARE(EstLettreMotivation(t, QString()), type == QLatin1String("LM"));
+    QCOMPARE(DetecterLangue(t), langue);
+    QCOMPARE(DecouperSectionsCV(t).count(QLatin1Char('|')), 8);
+  }
+
+  void corpusGenere() {
+    const QStringList a = CorpusCV::generer(20, 5), b = CorpusCV::generer(20, 5);
+    QCOMPARE(a, b);
+    for (const QString &t : a) {
+      QVERIFY(EstCV(t, QString()));
+      const SectionsCV s = DecouperSections(t);
+      QVERIFY(!s.Experience.isEmpty());
+      QVERIFY(!s.Langues.isEmpty());
+    }
+  }
+};
+
+QTEST_GUILESS_MAIN(TstSections)
+#include "tst_sections.moc"
