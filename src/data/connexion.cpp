@@ -82,7 +82,7 @@ QString sansFinDeLigne(QString t) {
 }
 
 // Splits "host:port" at the last ":" (an IPv6 address in brackets keeps its own colons).
-void separerServeur(const QString &serveur, QString *hote, QString *port) {
+void separerServeur(const QString serveur, QString *hote, QString *port) {
   const int i = serveur.lastIndexOf(QLatin1Char(':'));
   if (i > 0 && !serveur.endsWith(QLatin1Char(']')) && serveur.count(QLatin1Char(':')) == 1) {
     *hote = serveur.left(i);
