@@ -1,0 +1,248 @@
+// The query layer on both engines: dates in and out, the dialect helpers giving the same answers,
+// conditions passed as Filtre values, transactions, and the Finance upgrade.
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+
+#include "common/principale.h"
+#include "data/base.h"
+#include "data/schema.h"
+#include "data/sql.h"
+#include "support/environnement.h"
+#include "supportdata/basedetest.h"
+
+class TstSql : public QObject {
+  Q_OBJECT
+ private slots:
+  void dates_data() { Support::moteurs_data(); }
+  void dates() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const QDateTime rdv(QDate(2026, 3, 16), QTime(14, 30, 5));
+    const QDateTime tache(QDate(2030, 1, 1), QTime(0, 0));
+    const qint64 a = Sql::inserer(QStringLiteral("Evenements"),
+                                  {{QStringLiteral("NumSoc"), -1},
+                                   {QStringLiteral("DateEvenement"), rdv},
+                                   {QStringLiteral("DateCreationEvt"), QDate(2026, 3, 1)}});
+    const qint64 b =
+        Sql::inserer(QStringLiteral("Evenements"),
+                     {{QStringLiteral("NumSoc"), 7}, {QStringLiteral("DateEvenement"), tache}});
+    QVERIFY(a > 0 && b > a);
+    const QVariantMap l = Sql::ligne(QStringLiteral("SELECT * FROM Evenements WHERE Num = ?"), {a});
+    QCOMPARE(Sql::lireDateHeure(l.value(QStringLiteral("DateEvenement"))), rdv);
+    QCOMPARE(Sql::lireDate(l.value(QStringLiteral("DateCreationEvt"))), QDate(2026, 3, 1));
+    QVERIFY(!Sql::lireDateHeure(l.value(QStringLiteral("dtmaj"))).isValid());
+    QCOMPARE(l.value(QStringLiteral("NumSoc")).toInt(), -1);
+    // Undated tasks are found from 2030-01-01 on; ranges work on bound dates.
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT Num FROM Evenements WHERE DateEvenement >= ?"),
+                         {QDate(2030, 1, 1)})
+                 .toLongLong(),
+             b);
+    QCOMPARE(
+        Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements WHERE DateEvenement >= ? AND "
+                                   "DateEvenement < ?"),
+                    {QDate(2026, 3, 16), QDate(2026, 3, 17)})
+            .toInt(),
+        1);
+    // Day, month, year and day part of a stored date.
+    const QVariantMap parts =
+        Sql::ligne(QStringLiteral("SELECT %1 AS a, %2 AS m, %3 AS j FROM Evenements WHERE Num = ?")
+                       .arg(Sql::annee(QStringLiteral("DateEvenement")),
+                            Sql::mois(QStringLiteral("DateEvenement")),
+                            Sql::jour(QStringLiteral("DateEvenement"))),
+                   {a});
+    QCOMPARE(parts.value(QStringLiteral("a")).toInt(), 2026);
+    QCOMPARE(parts.value(QStringLiteral("m")).toInt(), 3);
+    QCOMPARE(parts.value(QStringLiteral("j")).toInt(), 16);
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT Num FROM Evenements WHERE %1 = ?")
+                             .arg(Sql::partieDate(QStringLiteral("DateEvenement"))),
+                         {QDate(2026, 3, 16)})
+                 .toLongLong(),
+             a);
+    // Date arithmetic: seven days before the appointment, in the engine.
+    QCOMPARE(Sql::lireDateHeure(
+                 Sql::valeur(QStringLiteral("SELECT %1 FROM Evenements WHERE Num = ?")
+                                 .arg(Sql::ajouterJours(QStringLiteral("DateEvenement"), -7)),
+                             {a})),
+             rdv.addDays(-7));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements WHERE %1 > ?")
+                             .arg(Sql::ajouterJours(QStringLiteral("DateEvenement"), 30)),
+                         {QDate(2026, 4, 15)})
+                 .toInt(),
+             1 + 1);
+  }
+
+  void dialecte_data() { Support::moteurs_data(); }
+  void dialecte() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    QCOMPARE(Sql::estMySQL(), base.estMariaDB());
+    for (const char *nom : {"DUPONT", "Durand", "Élodie", "MARTIN", "dupuis"})
+      QVERIFY(Sql::inserer(QStringLiteral("Contacts"),
+                           {{QStringLiteral("Nom"), QString::fromUtf8(nom)},
+                            {QStringLiteral("Prenom"), QStringLiteral("Jo")}}) > 0);
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT %1 FROM Contacts WHERE Nom = ?")
+                             .arg(Sql::concat({QStringLiteral("Prenom"), QStringLiteral("' '"),
+                                               QStringLiteral("Nom")})),
+                         {QStringLiteral("martin")})
+                 .toString(),
+             QStringLiteral("Jo MARTIN"));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT %1 FROM Contacts WHERE Nom = ?")
+                             .arg(Sql::longueur(QStringLiteral("Nom"))),
+                         {QStringLiteral("Élodie")})
+                 .toInt(),
+             6);
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT %1 FROM Contacts WHERE Nom = ?")
+                             .arg(Sql::gauche(QStringLiteral("Nom"), 3)),
+                         {QStringLiteral("Élodie")})
+                 .toString(),
+             QStringLiteral("Élo"));
+    // User patterns: * and ? are wildcards, % and _ are plain characters.
+    QVariantList v;
+    QString cond = Sql::likeMotifUtilisateur(QStringLiteral("Nom"), QStringLiteral("du*"), &v);
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Contacts WHERE ") + cond, v).toInt(),
+             3);
+    v.clear();
+    cond = Sql::likeMotifUtilisateur(QStringLiteral("Nom"), QStringLiteral("DUP?NT"), &v);
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Contacts WHERE ") + cond, v).toInt(),
+             1);
+    v.clear();
+    cond = Sql::likeMotifUtilisateur(QStringLiteral("Nom"), QStringLiteral("du%"), &v);
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Contacts WHERE ") + cond, v).toInt(),
+             0);
+    // Paging.
+    QStringList page;
+    QSqlQuery q =
+        Sql::executer(QStringLiteral("SELECT Nom FROM Contacts ORDER BY Num") + Sql::limite(2, 1));
+    while (q.next()) page << q.value(0).toString();
+    QCOMPARE(page, QStringList({"Durand", "Élodie"}));
+    QCOMPARE(Sql::identifiant(QStringLiteral("Nom; DROP")), QString());
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Contacts WHERE %1 = %2")
+                             .arg(Sql::identifiant(QStringLiteral("Prenom")),
+                                  Sql::majuscules(QStringLiteral("'jo'"))))
+                 .toInt(),
+             5);
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Contacts WHERE ") +
+                             Sql::egalSansCasse(
+                                 Sql::concat({QStringLiteral("Prenom"), QStringLiteral("Nom")}),
+                                 QStringLiteral("?")),
+                         {QStringLiteral("JODURAND")})
+                 .toInt(),
+             1);
+  }
+
+  void filtres_data() { Support::moteurs_data(); }
+  void filtres() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    for (int i = 1; i <= 6; ++i)
+      Sql::inserer(QStringLiteral("CV"),
+                   {{QStringLiteral("Nom"), QStringLiteral("N%1").arg(i)},
+                    {QStringLiteral("StatutCV"),
+                     i % 2 ? QStringLiteral("Brouillon") : QStringLiteral("Actif")},
+                    {QStringLiteral("NiveauBac"), i}});
+    const Filtre statut(QStringLiteral("StatutCV = ?"), {QStringLiteral("Brouillon")});
+    const Filtre niveau(QStringLiteral("NiveauBac >= ?"), {3});
+    QSqlQuery q = Sql::executer(QStringLiteral("SELECT Nom FROM CV"), statut.et(niveau),
+                                QStringLiteral("ORDER BY Num"));
+    QStringList noms;
+    while (q.next()) noms << q.value(0).toString();
+    QCOMPARE(noms, QStringList({"N3", "N5"}));
+    QCOMPARE(Sql::lignes(QStringLiteral("SELECT Num FROM CV WHERE ") + statut.ou(niveau).sql(),
+                         statut.ou(niveau).valeurs())
+                 .size(),
+             5);
+    // Updates and deletions always carry a condition.
+    QCOMPARE(Sql::modifier(QStringLiteral("CV"),
+                           {{QStringLiteral("StatutCV"), QStringLiteral("CV supprimés")}}, niveau),
+             4);
+    QCOMPARE(Sql::modifier(QStringLiteral("CV"),
+                           {{QStringLiteral("StatutCV"), QStringLiteral("x")}}, Filtre()),
+             -1);
+    QCOMPARE(Sql::supprimer(QStringLiteral("CV"), Filtre()), -1);
+    QCOMPARE(Sql::supprimer(QStringLiteral("CV"), Filtre(QStringLiteral("StatutCV = ?"),
+                                                         {QStringLiteral("CV supprimés")})),
+             4);
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM CV")).toInt(), 2);
+    // A failing statement gives an inactive query, not a crash.
+    QVERIFY(!Sql::executer(QStringLiteral("SELECT Inexistante FROM CV")).isActive());
+    QVERIFY(!Sql::valeur(QStringLiteral("SELECT Inexistante FROM CV")).isValid());
+  }
+
+  void transactions_data() { Support::moteurs_data(); }
+  void transactions() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    auto nombre = [] {
+      return Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Societes")).toInt();
+    };
+    {
+      Sql::Transaction t;
+      QVERIFY(t.active());
+      Sql::inserer(QStringLiteral("Societes"),
+                   {{QStringLiteral("RaisonSociale"), QStringLiteral("A")}});
+    }
+    QCOMPARE(nombre(), 0);
+    {
+      Sql::Transaction t;
+      Sql::inserer(QStringLiteral("Societes"),
+                   {{QStringLiteral("RaisonSociale"), QStringLiteral("B")}});
+      {
+        Sql::Transaction interne;
+        Sql::inserer(QStringLiteral("Contacts"), {{QStringLiteral("Nom"), QStringLiteral("b")}});
+        QVERIFY(interne.valider());
+      }
+      QVERIFY(t.valider());
+    }
+    QCOMPARE(nombre(), 1);
+    {
+      Sql::Transaction t;
+      Sql::inserer(QStringLiteral("Societes"),
+                   {{QStringLiteral("RaisonSociale"), QStringLiteral("C")}});
+      { Sql::Transaction interne; }  // abandoned: the whole fails
+      QVERIFY(!t.valider());
+    }
+    QCOMPARE(nombre(), 1);
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Contacts")).toInt(), 1);
+  }
+
+  void colonnesFinance_data() { Support::moteurs_data(); }
+  void colonnesFinance() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    QSqlDatabase db = Fonctionnel::OuvrirBase();
+    QVERIFY(Schema::financeAJour(db));
+    // An older base whose Finance lacks the two last columns.
+    Schema::Table ancienne = *Schema::table(QStringLiteral("Finance"));
+    ancienne.colonnes.removeLast();
+    ancienne.colonnes.removeLast();
+    for (Schema::Index &i : ancienne.index) i.nom += QStringLiteral("_v1");
+    QSqlQuery q(db);
+    QVERIFY(q.exec(QStringLiteral("DROP TABLE Finance")));
+    for (const QString &i : Schema::instructionsCreation(ancienne, Schema::moteurDe(db)))
+      QVERIFY2(q.exec(i), qPrintable(q.lastError().text()));
+    QVERIFY(!Schema::financeAJour(db));
+    const qint64 n = Sql::inserer(QStringLiteral("Finance"),
+                                  {{QStringLiteral("TypeDocument"), QStringLiteral("Facture")}});
+    QVERIFY(n > 0);
+    QString erreur;
+    QVERIFY2(Schema::ajouterColonnesFinance(db, &erreur), qPrintable(erreur));
+    const QStringList colonnes = Schema::colonnesBase(db, QStringLiteral("Finance"));
+    QCOMPARE(colonnes.mid(colonnes.size() - 2), QStringList({"Objet", "Numero"}));
+    QCOMPARE(colonnes.size(), Schema::table(QStringLiteral("Finance"))->colonnes.size());
+    QVERIFY(Schema::ajouterColonnesFinance(db));  // nothing left to add
+    QVERIFY(Sql::valeur(QStringLiteral("SELECT MAX(Numero) FROM Finance")).isNull());
+    QCOMPARE(Sql::modifier(QStringLiteral("Finance"), {{QStringLiteral("Numero"), 1}},
+                           Filtre(QStringLiteral("Num = ?"), {n})),
+             1);
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT MAX(Numero) FROM Finance")).toInt(), 1);
+  }
+};
+
+QTEST_GUILESS_MAIN(TstSql)
+#include "tst_sql.moc"
