@@ -1,0 +1,55 @@
+#pragma once
+// Document-to-text reader: turns a CV document (.doc, .docx, .odt, .sxw, .rtf, .pdf, .txt)
+// into plain text, lines ended by CR LF, ready for the CV analysis.
+#include <QString>
+#include <QStringList>
+
+namespace ModLectureFic {
+
+// The plain text of the document at `chemin`, every kept line followed by CR LF;
+// the empty string when nothing usable was read. Never throws, shows nothing.
+QString LireDocument(const QString &chemin);
+
+// The character clean-up shared by every reader (and by the settings' CV text repair).
+QString NettoyerCaracteres(const QString &texte);
+
+// Text of a picture file: pictures never give text, so always the empty string.
+QString LireImage(const QString &chemin);
+
+// The readers, one per kind of document; each returns the raw text (CR LF or LF line
+// breaks), the empty string when nothing could be read.
+QString LireDocx(const QString &chemin);
+QString LireODT(const QString &chemin);
+QString LireDocWord(const QString &chemin);
+QString LecturePDF(const QString &chemin);
+// The repairs of the PDF reader, applied to the lines that the PDF library laid out.
+QString ReparerTextePDF(const QStringList &lignes);
+
+// Throws std::runtime_error when the file exists but cannot be opened (the dispatcher
+// then keeps the text it had).
+QString LireRTF(const QString &chemin);
+
+// The text-recovery filter of Word documents, applied to a raw text (the file's bytes as
+// Windows-1252 characters, or the word processor's text) of a file of `tailleFichier` bytes.
+QString FiltrerTexteWord(const QString &brut, qint64 tailleFichier);
+
+// Word-processor automation, standing on LibreOffice run headless.
+// VerifierWord: whether documents can be read through the word processor (the start-up
+// stores the answer in Principale::vIsWordInstalled). WordEnCours: whether it is usable
+// right now. LireDocParWord: header, text frames in reading order, body and footer.
+bool VerifierWord();
+bool WordEnCours();
+QString LireDocParWord(const QString &chemin);
+
+// This process's private work folder (created on first use, removed at exit), and the
+// folders where the pictures of the last .docx and of the last .odt/.sxw read are left
+// for the candidate's photo.
+QString DossierTravail();
+QString DossierImagesDocx();
+QString DossierImagesOdt();
+
+// Time limit of one outside conversion, in milliseconds (60 s unless changed).
+void FixerDelaiConversion(int millisecondes);
+int DelaiConversion();
+
+}  // namespace ModLectureFic

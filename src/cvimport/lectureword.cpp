@@ -1,0 +1,153 @@
+// Word documents: the raw text comes from the word processor when it can be driven, else
+// from the file's own bytes; then one text-recovery filter built for the bytes of a Word
+// 97-2003 document (NUL runs cut pieces, pieces kept by a letter score, codes dropped).
+#include <QFileInfo>
+#include <QStringList>
+
+#include "common/principale.h"
+#include "cvimport/lecturefic.h"
+#include "cvimport/lectureoutils.h"
+
+namespace ModLectureFic {
+
+using namespace Outils;
+
+namespace {
+
+QString trimBlancs(const QString &s) {
+  qsizetype d = 0, f = s.size();
+  while (d < f && s[d] == u' ') ++d;
+  while (f > d && s[f - 1] == u' ') --f;
+  return s.mid(d, f - d);
+}
+
+double score(const QString &piece) {
+  static const QString voyelles = u"aeéiouy012AEIOU"_qs;
+  static const QString mauvais = u"\\\u0012\u0010¿¡"_qs;
+  double s = 0;
+  const qsizetype n = std::min<qsizetype>(piece.size(), 100);
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = piece[i];
+    if (voyelles.contains(c))
+      s += 1;
+    else if (c == u' ')
+      s += 0.25;
+    else if (mauvais.contains(c))
+      s -= 2;
+  }
+  if (piece.contains(u'=')) s -= 2;
+  return s;
+}
+
+// Drops the word at `mot` and the characters after it up to 13 in all, when it stands
+// within the first 99 characters (but not at the very start).
+void couperApres(QString &piece, const QString &mot) {
+  const qsizetype p = piece.indexOf(mot);
+  if (p > 0 && p + 1 < 100) piece = piece.mid(p + 13);
+}
+
+}  // namespace
+
+QString LireDocWord(const QString &chemin) {
+  QString brut;
+  if (principale().vIsWordInstalled != 0) brut = LireDocParWord(chemin);
+  // Without the word processor (or when it gave nothing for a .doc), the file's own bytes.
+  if (principale().vIsWordInstalled == 0 ||
+      (brut.isEmpty() && chemin.right(4).toUpper() == u".DOC"))
+    brut = lireFichierBinaire(chemin).value_or(QString());
+  const QFileInfo info(chemin);
+  return FiltrerTexteWord(brut, info.exists() ? info.size() : -1);
+}
+
+QString FiltrerTexteWord(const QString &brut, qint64 tailleFichier) {
+  QString t = brut;
+  t.remove(QChar(0x00FF));
+  t.replace(QChar(0x0000), u'§');
+  for (int passe = 0; passe < 4; ++passe) {
+    t.replace(QString(50, u'§'), u"§§"_qs);
+    t.replace(QString(10, u'§'), u"§§"_qs);
+    t.replace(u"§§§§"_qs, u"§§"_qs);
+    t.replace(u"§§§"_qs, u"§§"_qs);
+  }
+  t.replace(u"§§"_qs, u"#"_qs);
+  t.remove(u'§');
+
+  t.remove(QChar(0x00FF));
+  t.remove(QChar(0x00F0));
+  t.replace(QChar(0x00A0), u' ');
+  t.remove(QChar(0x00C0));
+  t.remove(QChar(0x000A));
+  t.replace(QChar(0x0014), u' ');
+  t.replace(u"\r"_qs, CRLF);
+  t.replace(QChar(0x000B), CRLF);
+  t.replace(QChar(0x0008), u' ');
+  t.replace(QChar(0x0013), CRLF);
+  t.replace(QChar(0x0015), CRLF);
+  t.replace(QString(8, u' '), CRLF);
+  t.replace(QChar(0x0009), CRLF);
+  t.replace(QChar(0x0007), CRLF);
+  t.replace(u"\r\n\r\n"_qs, CRLF);
+  t.replace(u"\r\n\r\n"_qs, CRLF);
+
+  // Pieces: kept by their letter score.
+  const QStringList pieces = t.split(u'#');
+  QString sortie;
+  qsizetype limite = 30;
+  for (qsizetype i = 0; i < pieces.size(); ++i) {
+    if (pieces[i].size() > limite) {
+      QString piece = trimBlancs(pieces[i]);
+      if (piece.contains(u"\r\nUnknown") || piece.contains(u"HD:Éléments")) piece.clear();
+      couperApres(piece, u"MERGEFORMAT"_qs);
+      couperApres(piece, u"EMBED"_qs);
+      while (piece.startsWith(CRLF)) piece = trimBlancs(piece.mid(2));
+      const double s = score(piece);
+      const bool propre = !piece.left(70).contains(u'<') && !piece.left(20).contains(u'¥') &&
+                          !piece.left(20).contains(QChar(0x0016)) &&
+                          !piece.left(70).contains(u"schema") && !piece.left(70).contains(u".xml");
+      if (s > 30 || (s > 15 && propre)) {
+        sortie += piece + CRLF;
+        limite = 140;
+      }
+    }
+    if (i > 1300 && sortie.size() > 1000) break;
+  }
+
+  // Lines: addresses kept alone, codes dropped.
+  QString lignes;
+  static const QString rejetes[] = {u"MERGEFORMA"_qs, u"INCLUDEP"_qs,   u"\u0016"_qs,
+                                    u"›"_qs,          u"CreateDate"_qs, u"\u0018"_qs,
+                                    u"¥"_qs,          u"\\"_qs,         u"\u000F"_qs};
+  for (QString ligne : sortie.split(CRLF)) {
+    if (ligne.contains(u"mailto:")) {
+      ligne = ligne.mid(ligne.indexOf(u':') + 1);
+      const qsizetype q = ligne.indexOf(u'"');
+      if (q >= 0) ligne = ligne.left(q);
+    }
+    if (ligne.startsWith(u'(') && !ligne.contains(u')')) ligne = u"\u2022 "_qs + ligne.mid(1);
+    bool garde = true;
+    for (const QString &r : rejetes)
+      if (ligne.contains(r)) {
+        garde = false;
+        break;
+      }
+    if (garde) lignes += ligne + CRLF;
+  }
+
+  static const std::pair<const char16_t *, const char16_t *> finales[] = {
+      {u"HYPERLINK", u""}, {u"mailto:", u""},  {u"EMBED", u""},  {u"INCLUDEPICTURE", u""},
+      {u"Ž", u"é"},        {u"   (", u"    "}, {u"Ï%", u""},     {u"- ", u" - "},
+      {u"™", u"ô"},        {u"ž", u"û"},       {u"ƒ", u"E"},     {u"”", u"î"},
+      {u"Õ", u"'"},        {u"\u000C", u""},   {u"\u0001", u""}, {u"\u0002", u""},
+      {u"\u0003", u""},    {u"\u0004", u""},   {u"É", u"E"},
+  };
+  for (const auto &[de, vers] : finales)
+    lignes.replace(QString::fromUtf16(de), QString::fromUtf16(vers));
+
+  // A large document that gave almost no text: its text would be that of its first
+  // picture, and pictures give none; no conversion is run for it.
+  if (lignes.size() < 120 && tailleFichier > 200000) lignes = LireImage(QString());
+
+  return trimBlancs(lignes);
+}
+
+}  // namespace ModLectureFic
