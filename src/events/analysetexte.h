@@ -44,8 +44,9 @@ QDate LireDate(const QString &texte);
 // Reading back an hour text of AnalyserHeure ("9:30", "14:05:10"): invalid when none.
 QTime LireHeure(const QString &texte);
 
-// What the analyses read of the screens. The window layer binds these when the candidate
-// list and the event card exist; unbound, both screens count as hidden.
+// What the analyses read of the screens. Unbound, the candidate screen is looked up by name
+// (Systeme::FeuilleVisible("FormCV")) and the event card counts as hidden; the event card
+// binds jourFicheAction when it exists.
 struct EtatEcrans {
   std::function<bool()> candidatsVisibles;  // the candidate screen FormCV is shown
   // The event card FormAction is shown: its day field FormAction.JourJ; a null QString

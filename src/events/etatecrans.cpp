@@ -1,3 +1,4 @@
+#include "common/fenetres.h"
 #include "events/analysetexte.h"
 #include "events/outilstexte.h"
 
@@ -17,7 +18,8 @@ void DefinirEtatEcrans(EtatEcrans e) {
 namespace Outils {
 
 bool candidatsVisibles() {
-  return etat().candidatsVisibles && etat().candidatsVisibles();
+  if (etat().candidatsVisibles) return etat().candidatsVisibles();
+  return Systeme::FeuilleVisible(QStringLiteral("FormCV"));
 }
 
 QString jourFicheAction() {

@@ -2,6 +2,7 @@
 // and settings each case sets.
 #include <QtTest>
 
+#include "common/ecrans.h"
 #include "common/horloge.h"
 #include "common/principale.h"
 #include "events/analysetexte.h"
@@ -117,6 +118,19 @@ class TstAnalyseTexte : public QObject {
     QFETCH(QString, attendu);
     DefinirEtatEcrans({[cv] { return cv; }, {}});
     QCOMPARE(DeterminerTypeAction(texte), attendu);
+  }
+
+  // Unbound, the candidate screen is found by name among the loaded screens.
+  void typeSelonEcranCandidats() {
+    QCOMPARE(DeterminerTypeAction(QStringLiteral("Avis favorable")), QStringLiteral("Divers"));
+    Ecrans::Enregistrer(QStringLiteral("FormCV"), [] { return new QWidget; });
+    Ecrans::Obtenir(QStringLiteral("FormCV"))->show();
+    const QString montre = DeterminerTypeAction(QStringLiteral("Avis favorable"));
+    Ecrans::Obtenir(QStringLiteral("FormCV"))->hide();
+    const QString cache = DeterminerTypeAction(QStringLiteral("Avis favorable"));
+    Ecrans::Decharger(QStringLiteral("FormCV"));
+    QCOMPARE(montre, QStringLiteral("Avis positif"));
+    QCOMPARE(cache, QStringLiteral("Divers"));
   }
 
   void typePersonnalise() {
@@ -456,5 +470,5 @@ class TstAnalyseTexte : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(TstAnalyseTexte)
+QTEST_MAIN(TstAnalyseTexte)
 #include "tst_analysetexte.moc"
