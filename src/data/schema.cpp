@@ -1,5 +1,8 @@
 #include "data/schema.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -503,6 +506,31 @@ bool creerTables(QSqlDatabase db, QString *erreur) {
     return false;
   }
   return true;
+}
+
+bool creerFichierBase(const QString &fichier, QString *erreur) {
+  if (QFileInfo::exists(fichier)) {
+    if (erreur) *erreur = QStringLiteral("Le fichier existe déjà : ") + fichier;
+    return false;
+  }
+  QDir().mkpath(QFileInfo(fichier).absolutePath());
+  static int compteur = 0;
+  const QString nom = QStringLiteral("tamsrow_creation_%1").arg(++compteur);
+  bool ok = false;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nom);
+    db.setDatabaseName(fichier);
+    if (!db.open()) {
+      if (erreur) *erreur = db.lastError().text();
+    } else {
+      ok = creerTables(db, erreur);
+      if (ok) QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+      db.close();
+    }
+  }
+  QSqlDatabase::removeDatabase(nom);
+  if (!ok) QFile::remove(fichier);
+  return ok;
 }
 
 bool creerSyncGCal(QSqlDatabase db, QString *erreur) {

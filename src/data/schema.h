@@ -70,6 +70,9 @@ Moteur moteurDe(const QSqlDatabase &db);
 // Creates every table of a new base on `db` (either engine). False with `erreur` filled
 // when a statement fails; in that case nothing is left half-created on SQLite.
 bool creerTables(QSqlDatabase db, QString *erreur = nullptr);
+// Creates a new local base file `fichier` holding every table (the empty base of a first start).
+// Refuses to touch an existing file. False with `erreur` filled on failure (no file is left).
+bool creerFichierBase(const QString &fichier, QString *erreur = nullptr);
 // Creates SyncGCal in the dialect of `db`; true when the table exists afterwards.
 bool creerSyncGCal(QSqlDatabase db, QString *erreur = nullptr);
 // Adds Finance.Objet and Finance.Numero when the base lacks them, in that order.

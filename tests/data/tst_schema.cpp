@@ -116,6 +116,25 @@ class TstSchema : public QObject {
     QCOMPARE(n, 3);
   }
 
+  // The empty base of a first start, made from the schema.
+  void fichierBaseNeuf() {
+    Support::Environnement env;
+    const QString fichier =
+        env.nouveauDossier(QStringLiteral("neuf")) + QStringLiteral("/Quelvar.dat");
+    QString erreur;
+    QVERIFY2(Schema::creerFichierBase(fichier, &erreur), qPrintable(erreur));
+    QVERIFY(!Schema::creerFichierBase(fichier));  // never over an existing base
+    principale().Chemin = QFileInfo(fichier).absolutePath();
+    Fonctionnel::DefinirDelais(0, 0);
+    QSqlDatabase db = Fonctionnel::OuvrirBase();
+    QVERIFY(db.isOpen());
+    QCOMPARE(Schema::colonnesBase(db, QStringLiteral("Utilisateurs")),
+             colonnesAttendues(*Schema::table(QStringLiteral("Utilisateurs"))));
+    QVERIFY(!Fonctionnel::TableExiste(QStringLiteral("Documents")));
+    Fonctionnel::FermerBase();
+    Fonctionnel::DefinirDelais(2000, 200);
+  }
+
   void indexSQLite() {
     Support::Environnement env;
     Support::BaseDeTest base(Support::Moteur::SQLite);
@@ -196,6 +215,16 @@ class TstSchema : public QObject {
              250);
     QCOMPARE(Sql::inserer(QStringLiteral("Societes"), {{QStringLiteral("Nom; DROP"), 1}}),
              qint64(-1));
+    // Yes/no columns are false unless set, as with the original engine.
+    const qint64 m = Sql::inserer(QStringLiteral("Messages"), {{QStringLiteral("Sujet"), piege}});
+    QVERIFY(m > 0);
+    const QVariantMap msg =
+        Sql::ligne(QStringLiteral("SELECT MAJBase, Sujet FROM Messages WHERE Num = ?"), {m});
+    QCOMPARE(msg.value(QStringLiteral("MAJBase")).toBool(), false);
+    QCOMPARE(msg.value(QStringLiteral("Sujet")).toString(), piege);
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Messages WHERE MAJBase = ?"), {false})
+                 .toInt(),
+             1);
   }
 };
 
