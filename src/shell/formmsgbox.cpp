@@ -160,6 +160,7 @@ FormMsgBox *FormMsgBox::Charger() {
   instanceCourante() = f;
   f->centrer();
   f->show();
+  f->centrer();  // again, now that the window frame is known
   QCoreApplication::processEvents();
   return Instance();
 }
@@ -168,6 +169,7 @@ void FormMsgBox::remplir(const QString &texte, bool bouton2) {
   QString affiche = texte;
   affiche.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   Message->setText(affiche);
+  m_rempli = true;
   // Only explicit CR LF line breaks enlarge the box; it grows downwards from where it is.
   const int n = int(texte.split(QStringLiteral("\r\n")).size()) - 4;
   if (n > 0) {
@@ -216,8 +218,9 @@ int FormMsgBox::Afficher(const QString &texte, bool bouton2) {
     }
     f->raise();
     f->corrigerPosition();
-    // A window loaded anew and never filled (a nested box answered meanwhile) is closed.
-    if (f->Message->text() == kTexteDesign) f->Decharger();
+    // A window loaded anew and never filled is closed (tracked by a flag rather than by
+    // its design text, so that a message reading "Message" still shows).
+    if (!f->m_rempli) f->Decharger();
   };
   QObject::connect(&tic, &QTimer::timeout, &boucle, tour);
   QObject::connect(f, &FormMsgBox::decharge, &boucle, &QEventLoop::quit);

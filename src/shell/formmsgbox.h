@@ -26,6 +26,7 @@ class FormMsgBox : public QWidget {
   void corrigerPosition();
   // Hides and destroys the window (its unload).
   void Decharger();
+  bool estRempli() const { return m_rempli; }
 
   // Layout in twips (design values plus the growth).
   int hauteurTwips() const { return m_hauteur; }
@@ -56,4 +57,5 @@ class FormMsgBox : public QWidget {
   int m_ligne = 960;
   int m_hautBoutons = 1020;
   bool m_decharge = false;
+  bool m_rempli = false;  // filled at least once since its load
 };

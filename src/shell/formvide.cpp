@@ -57,9 +57,9 @@ void FormVide::placer() {
   const QRect exterieur = principale->frameGeometry();
   int barre = 0, basDePage = 0;
   if (auto *mw = qobject_cast<QMainWindow *>(principale)) {
-    if (const auto *outils = mw->findChild<QToolBar *>(); outils && outils->isVisible())
+    if (const auto *outils = mw->findChild<QToolBar *>(); outils && outils->isVisibleTo(mw))
       barre = outils->height();
-    if (const auto *statut = mw->findChild<QStatusBar *>(); statut && statut->isVisible())
+    if (const auto *statut = mw->findChild<QStatusBar *>(); statut && statut->isVisibleTo(mw))
       basDePage = statut->height();
   }
   if (const QWidget *strip = principale->findChild<QWidget *>(QStringLiteral("FormBasDePage")))
