@@ -7,13 +7,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "common/chaines.h"
 #include "common/ecrans.h"
 #include "common/instances.h"
-
-#if __has_include("common/chaines.h")
-#include "common/chaines.h"
-#define TAMSROW_CHAINES 1
-#endif
 
 namespace {
 
@@ -22,19 +18,7 @@ const char *const kCalque = "tamsrow_calque";  // made see-through once
 const char *const kAlpha = "tamsrow_alpha";    // opacity last set, 1..255
 
 QString cle(const QString &texte) {
-#ifdef TAMSROW_CHAINES
   return TraitementChaines::NormaliserChaine(texte);
-#else
-  QString s = texte.normalized(QString::NormalizationForm_D).toUpper();
-  QString r;
-  for (const QChar c : s) {
-    if (c.category() == QChar::Mark_NonSpacing) continue;
-    const bool garde =
-        (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'/' || c == u'+';
-    r += garde ? c : QChar(u' ');
-  }
-  return r.simplified();
-#endif
 }
 
 void appliquerOpacite(QWidget *w, int alpha) {

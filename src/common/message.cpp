@@ -1,14 +1,9 @@
 #include "common/message.h"
 
 #include <QApplication>
-#include <QDebug>
 
-#include "common/principale.h"
-
-#if __has_include("common/journal.h")
 #include "common/journal.h"
-#define TAMSROW_JOURNAL 1
-#endif
+#include "common/principale.h"
 
 namespace {
 
@@ -31,11 +26,7 @@ int normaliser(int reponse) {
 void consigner(const QString &texte, bool bouton2) {
   const QString description =
       bouton2 ? QStringLiteral("%1 [question sans fenêtre : Annuler]").arg(texte) : texte;
-#ifdef TAMSROW_JOURNAL
   Systeme::LogError(QStringLiteral("AfficherMessage"), 0, description);
-#else
-  qWarning().noquote() << "AfficherMessage:" << description;
-#endif
 }
 
 bool fenetresPossibles() {

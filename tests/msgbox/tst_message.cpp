@@ -5,14 +5,10 @@
 #include <QtTest>
 
 #include "common/horloge.h"
+#include "common/journal.h"
 #include "common/message.h"
 #include "common/principale.h"
 #include "support/environnement.h"
-
-#if __has_include("common/journal.h")
-#include "common/journal.h"
-#define AVEC_JOURNAL 1
-#endif
 
 class TstMessage : public QObject {
   Q_OBJECT
@@ -92,14 +88,12 @@ class TstMessage : public QObject {
     QCOMPARE(Systeme::AfficherMessage(QStringLiteral("Supprimer la fiche ?"), true), 2);
     QCOMPARE(Systeme::AfficherMessage(QStringLiteral("Traitement terminé")), 1);
     QCOMPARE(appels, 0);
-#ifdef AVEC_JOURNAL
     QFile log(Systeme::FichierLogErreurs(Horloge::aujourdhui()));
     QVERIFY2(log.open(QIODevice::ReadOnly), qPrintable(log.fileName()));
     const QString contenu = QString::fromUtf8(log.readAll());
     QVERIFY2(contenu.contains(QStringLiteral("Supprimer la fiche ?")), qPrintable(contenu));
     QVERIFY(contenu.contains(QStringLiteral("Traitement terminé")));
     QVERIFY(contenu.contains(QStringLiteral("AfficherMessage")));
-#endif
   }
 
   void afficheurLieEtFenetreVisible() {
