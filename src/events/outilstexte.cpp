@@ -69,25 +69,7 @@ bool couperCitation(QString &t, const QString &phrase) {
   return true;
 }
 
-int numeroMois(QStringView mot) {
-  if (mot.size() < 3) {
-    if (mot.contains(QLatin1Char('H'), Qt::CaseInsensitive)) return 0;
-    const qint64 v = valeurEntiere(mot);
-    return v > 0 && v < 13 ? int(v) : 0;
-  }
-  static const char *const francais[] = {"JANVIER",   "FEVRIER", "MARS",     "AVRIL",
-                                         "MAI",       "JUIN",    "JUILLET",  "AOUT",
-                                         "SEPTEMBRE", "OCTOBRE", "NOVEMBRE", "DECEMBRE"};
-  static const char *const anglais[] = {"JANUARY",   "FEBRUARY", "MARCH",    "APRIL",
-                                        "MAY",       "JUNE",     "JULY",     "AUGUST",
-                                        "SEPTEMBER", "OCTOBER",  "NOVEMBER", "DECEMBER"};
-  // The later month wins when two begin alike ("JUI" is July).
-  for (int i = 11; i >= 0; --i)
-    if (QLatin1String(francais[i]).startsWith(mot)) return i + 1;
-  for (int i = 11; i >= 0; --i)
-    if (QLatin1String(anglais[i]).startsWith(mot)) return i + 1;
-  return 0;
-}
+int numeroMois(const QString &mot) { return TraitementChaines::NumeroMois(mot); }
 
 QString nomJour(int jourSemaine) {
   static const char *const noms[] = {"LUNDI",    "MARDI",  "MERCREDI", "JEUDI",

@@ -23,7 +23,7 @@ QString preparer(const QString &texte);
 bool couperCitation(QString &t, const QString &phrase);
 
 // Month number of a word (1 to 12) as the date rules read it; 0 when none.
-int numeroMois(QStringView mot);
+int numeroMois(const QString &mot);
 
 // French weekday name in capitals, without accents; Qt numbering (1 = Monday).
 QString nomJour(int jourSemaine);

@@ -1,12 +1,20 @@
-// Full analysis of a typed action text, as the event card runs it on every keystroke.
+// Full analysis of a typed action text, as the event card runs it on every keystroke, and the
+// company lookup of the same text on a local base of a few thousand companies.
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 #include "common/horloge.h"
+#include "data/base.h"
+#include "data/schema.h"
+#include "data/sql.h"
 #include "events/analysetexte.h"
+#include "support/environnement.h"
 
 namespace {
+
+const QString Typique = QStringLiteral("rappeler M. Durand mardi prochain à 14h30 pendant 1h");
 
 void analyseComplete(benchmark::State &etat, const QString &texte) {
   Horloge::fixer(QDateTime(QDate(2026, 3, 16), QTime(10, 0)));
@@ -20,7 +28,7 @@ void analyseComplete(benchmark::State &etat, const QString &texte) {
 }
 
 void BM_AnalyseTypique(benchmark::State &etat) {
-  analyseComplete(etat, QStringLiteral("rappeler M. Durand mardi prochain à 14h30 pendant 1h"));
+  analyseComplete(etat, Typique);
 }
 BENCHMARK(BM_AnalyseTypique);
 
@@ -35,6 +43,48 @@ void BM_AnalysePlage(benchmark::State &etat) {
 }
 BENCHMARK(BM_AnalysePlage);
 
+// A local base with 3,000 companies of two contacts each; the contact "Durand" is the last one.
+void BM_SocieteDuTexte(benchmark::State &etat) {
+  Support::Environnement env;
+  const QString nom = QStringLiteral("bench_societes");
+  {
+    QSqlDatabase db = Support::ouvrirSqlite(
+        env.nouveauDossier(QStringLiteral("base")) + QStringLiteral("/Quelvar.dat"), nom);
+    if (!db.isOpen() || !Schema::creerTables(db)) {
+      etat.SkipWithError("base locale impossible");
+      return;
+    }
+  }
+  Fonctionnel::UtiliserConnexion(nom);
+  {
+    Sql::Transaction tr;
+    for (int i = 1; i <= 3000; ++i) {
+      const qint64 soc =
+          Sql::inserer(QStringLiteral("Societes"),
+                       {{QStringLiteral("RaisonSociale"), QStringLiteral("Société %1").arg(i)}});
+      for (int k = 0; k < 2; ++k)
+        Sql::inserer(
+            QStringLiteral("Contacts"),
+            {{QStringLiteral("NumSoc"), soc},
+             {QStringLiteral("Prenom"), QStringLiteral("Prénom%1").arg(i)},
+             {QStringLiteral("Nom"),
+              i == 3000 && k == 1 ? QStringLiteral("Durand") : QStringLiteral("Nom%1").arg(i)}});
+    }
+    tr.valider();
+  }
+  for (auto _ : etat) benchmark::DoNotOptimize(ModEvenements::TrouverSocieteTexte(Typique));
+  Fonctionnel::UtiliserConnexion(QString());
+  Fonctionnel::FermerBase();
+  QSqlDatabase::removeDatabase(nom);
+}
+BENCHMARK(BM_SocieteDuTexte);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
