@@ -1,6 +1,7 @@
 #include "common/message.h"
 
 #include <QApplication>
+#include <QThread>
 
 #include "common/journal.h"
 #include "common/principale.h"
@@ -29,9 +30,10 @@ void consigner(const QString &texte, bool bouton2) {
   Systeme::LogError(QStringLiteral("AfficherMessage"), 0, description);
 }
 
+// Windows exist only in a widget application, on its own thread, before it closes down.
 bool fenetresPossibles() {
   auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
-  return app && !QCoreApplication::closingDown();
+  return app && !QCoreApplication::closingDown() && QThread::currentThread() == app->thread();
 }
 
 }  // namespace

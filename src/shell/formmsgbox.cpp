@@ -156,7 +156,8 @@ FormMsgBox *FormMsgBox::Instance() {
 
 FormMsgBox *FormMsgBox::Charger() {
   if (FormMsgBox *f = Instance()) return f;
-  auto *f = new FormMsgBox;
+  // Owned by the main window so that it stays above it and off the taskbar.
+  auto *f = new FormMsgBox(Shell::FenetrePrincipale());
   instanceCourante() = f;
   f->centrer();
   f->show();

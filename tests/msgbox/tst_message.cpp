@@ -2,6 +2,7 @@
 // where nobody can see a box (it never blocks, logs the text and changes nothing).
 #include <QApplication>
 #include <QDir>
+#include <QThread>
 #include <QtTest>
 
 #include "common/horloge.h"
@@ -126,6 +127,24 @@ class TstMessage : public QObject {
     Systeme::DefinirAfficheur([](const QString &, bool) { return Systeme::ReponseMessage(); });
     QCOMPARE(Systeme::AfficherMessage(QStringLiteral("Second ?"), true), 2);
     QCOMPARE(Systeme::ReponseMessage(), 2);
+  }
+
+  // A worker thread never gets a window: the text is logged and nothing is confirmed.
+  void depuisUnAutreFilAucuneFenetre() {
+    Support::Environnement env;
+    principale().Visible = true;
+    int appels = 0;
+    Systeme::DefinirAfficheur([&](const QString &, bool) {
+      ++appels;
+      return 1;
+    });
+    int reponse = 0;
+    std::unique_ptr<QThread> fil(QThread::create(
+        [&] { reponse = Systeme::AfficherMessage(QStringLiteral("Fil ?"), true); }));
+    fil->start();
+    QVERIFY(fil->wait(10000));
+    QCOMPARE(reponse, 2);
+    QCOMPARE(appels, 0);
   }
 
   void reponseNeutre() {
