@@ -51,10 +51,16 @@ bool estExclu(const QString &mot) {
 
 // The company of a name: a company name first, then a contact's surname or first name,
 // then a company name or contact surname holding the word as typed.
-qint64 chercher(const QString &nom, const QString &motTape, const QString &motSuivant) {
+// Sets `panne` when a query fails (no base, refused): the scan then stops.
+qint64 chercher(const QString &nom, const QString &motTape, const QString &motSuivant,
+                bool *panne) {
   QSqlQuery q =
       Sql::executer(QStringLiteral("select Num from Societes where RaisonSociale = ? order by Num"),
                     QVariantList{nom});
+  if (!q.isActive()) {
+    *panne = true;
+    return -1;
+  }
   if (q.next()) return q.value(0).toLongLong();
 
   q = Sql::executer(
@@ -84,6 +90,7 @@ qint64 chercher(const QString &nom, const QString &motTape, const QString &motSu
           QStringLiteral(" or Num in (select NumSoc from Contacts where Nom like ?") +
           Sql::clauseEchappement() + QStringLiteral(") order by Num"),
       QVariantList{QLatin1Char('%') + motif + QLatin1Char('%'), motif + QLatin1Char('%')});
+  if (!q.isActive()) *panne = true;
   if (q.next()) return q.value(0).toLongLong();
   return -1;
 }
@@ -105,7 +112,8 @@ qint64 TrouverSocieteTexte(const QString &texte) {
   const QStringList mots = (t + QStringLiteral("   ")).split(QLatin1Char(' '));
 
   qint64 r = -1;
-  for (qsizetype i = 0; i + 1 < mots.size(); ++i) {
+  bool panne = false;
+  for (qsizetype i = 0; i + 1 < mots.size() && !panne; ++i) {
     const QString &motTape = mots.at(i + 1);
     if (motTape.size() > 3 && Outils::valeurEntiere(motTape) == 0 && estDeclencheur(mots.at(i)) &&
         !estExclu(motTape)) {
@@ -114,7 +122,7 @@ qint64 TrouverSocieteTexte(const QString &texte) {
       // "Jean Pierre" is searched as "Jean-Pierre".
       if (haut == QLatin1String("JEAN") || haut == QLatin1String("MARIE"))
         nom += QLatin1Char('-') + Outils::mot(mots, i + 2);
-      r = chercher(nom, motTape, Outils::mot(mots, i + 2));
+      r = chercher(nom, motTape, Outils::mot(mots, i + 2), &panne);
     }
     if (r > 0 || i > 10) break;
   }

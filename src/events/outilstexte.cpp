@@ -69,7 +69,9 @@ bool couperCitation(QString &t, const QString &phrase) {
   return true;
 }
 
-int numeroMois(const QString &mot) { return TraitementChaines::NumeroMois(mot); }
+int numeroMois(const QString &mot) {
+  return TraitementChaines::NumeroMois(mot);
+}
 
 QString nomJour(int jourSemaine) {
   static const char *const noms[] = {"LUNDI",    "MARDI",  "MERCREDI", "JEUDI",

@@ -73,10 +73,11 @@ class TstAnalyseBase : public QObject {
     QCOMPARE(ProchainCreneauLibre(Jour), attendu);
   }
 
-  void creneauSansBase() {
+  void sansBase() {
     Support::Environnement env;
     QCOMPARE(ProchainCreneauLibre(Jour), QStringLiteral("09:00:00"));
     QCOMPARE(ProchainCreneauLibre(QDate()), QStringLiteral("09:00:00"));
+    QCOMPARE(TrouverSocieteTexte(QStringLiteral("rdv chez Pelmatic avec Azurine")), -1);
   }
 
   void societe_data() {
