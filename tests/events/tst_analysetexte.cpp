@@ -461,6 +461,38 @@ class TstAnalyseTexte : public QObject {
     QCOMPARE(AnalyserDuree(texte), attendu);
   }
 
+  // Odd or hostile texts: the day is always readable, the duration never negative.
+  void textesQuelconques() {
+    fixerJour(Vendredi);
+    semaineChomee(true);
+    const QStringList textes = {
+        QString(),
+        QStringLiteral("   "),
+        QStringLiteral("/////"),
+        QStringLiteral("le"),
+        QStringLiteral("le 99 99 9999 rdv"),
+        QStringLiteral("dans 99999999999999999999 jours rdv"),
+        QStringLiteral("pendant 99999999999999999999 ans"),
+        QStringLiteral("de 99999999999999999999h à 1h"),
+        QStringLiteral("pendant 1/2H 3/4H 1/4H"),
+        QStringLiteral("du au du au jusqu jusqu"),
+        QStringLiteral("vous avez écrit : vous avez écrit : vous avez écrit :"),
+        QStringLiteral("Le 10/03/2025 vous avez écrit :\r\nLe 09/03/2025 vous avez écrit :\r\n"),
+        QStringLiteral("début 0 fin 13 en 00 mi -5"),
+        QStringLiteral("😀 rdv 🗓 le 15 mars 2030 💼"),
+        QString(40000, QLatin1Char('a')) + QStringLiteral(" le 15 mars"),
+        QStringLiteral("%_' ; -- DROP TABLE Evenements"),
+    };
+    for (const QString &t : textes) {
+      const QString jour = AnalyserDate(t);
+      QVERIFY2(LireDate(jour).isValid(), qPrintable(t.left(60) + QStringLiteral(" -> ") + jour));
+      QVERIFY2(AnalyserDuree(t) >= 0, qPrintable(t.left(60)));
+      AnalyserHeure(t);
+      DeterminerTypeAction(t);
+      ExtraireTitre(t);
+    }
+  }
+
   void dureeLongueurLue() {
     const QString remplissage(140, QLatin1Char('x'));
     QCOMPARE(AnalyserDuree(remplissage + QStringLiteral(" pendant 2 heures")), 30);
