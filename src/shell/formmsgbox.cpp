@@ -48,6 +48,8 @@ class Pictogramme : public QWidget {
     f.setPixelSize(int(r.height() * 0.6));
     p.setFont(f);
     if (m_question) {
+      // Covers the warning triangle lying beneath it.
+      p.fillRect(rect(), palette().color(QPalette::Window));
       p.setPen(QPen(QColor(0x1F, 0x4E, 0xA8), 1.5));
       p.setBrush(QColor(0x3A, 0x7B, 0xD5));
       p.drawEllipse(r);
