@@ -1,0 +1,399 @@
+#include "shell/pageweb.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QVBoxLayout>
+#include <QWebChannel>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineView>
+
+#include "common/plateforme.h"
+
+namespace {
+
+// QWebEnginePage::setHtml takes at most 2 MB; larger texts are loaded from a file.
+constexpr qsizetype TailleMaxHtml = 1'500'000;
+
+const QString NomScriptPont = QStringLiteral("tamsrow-pont");
+const QString NomScriptEnvoi = QStringLiteral("tamsrow-envoi");
+
+// Runs in a world of its own: the page's scripts cannot reach the bridge, yet it sees
+// the page's clicks, hash changes and form submissions.
+const char *const ScriptPont = R"JS(
+(function () {
+  if (window.__tamsrowPont) return;
+  window.__tamsrowPont = true;
+  var pont = null, attente = [];
+  function envoyer(f) { if (pont) f(pont); else attente.push(f); }
+  new QWebChannel(qt.webChannelTransport, function (canal) {
+    pont = canal.objects.pont;
+    var a = attente; attente = [];
+    a.forEach(function (f) { f(pont); });
+  });
+  function decoder(t) { try { return decodeURIComponent(t); } catch (e) { return t; } }
+  function marqueur(m) { envoyer(function (p) { p.marqueur(decoder(m)); }); }
+  function sansFragment(u) { var i = u.indexOf('#'); return i < 0 ? u : u.substring(0, i); }
+  function effacerFragment() {
+    if (!location.hash) return;
+    try { history.replaceState(history.state, '', sansFragment(location.href)); }
+    catch (e) { location.replace('#'); }
+  }
+  document.addEventListener('click', function (e) {
+    var el = e.target;
+    if (el && el.nodeType !== 1) el = el.parentElement;
+    var a = el && el.closest ? el.closest('a[href], area[href]') : null;
+    if (!a) return;
+    var h = a.getAttribute('href') || '', m = null;
+    if (h.charAt(0) === '#') m = h.substring(1);
+    else {
+      var u = a.href || '', i = u.indexOf('#');
+      if (i >= 0 && sansFragment(u) === sansFragment(location.href)) m = u.substring(i + 1);
+    }
+    if (m === null) return;
+    e.preventDefault();
+    marqueur(m);
+  }, true);
+  window.addEventListener('hashchange', function () {
+    var h = location.hash;
+    if (!h || h === '#') return;
+    effacerFragment();
+    marqueur(h.substring(1));
+  });
+  function rapporter(f, bouton) {
+    if (!f || f.tagName !== 'FORM') return;
+    var champs = [];
+    for (var i = 0; i < f.elements.length; i++) {
+      var el = f.elements[i], t = (el.type || '').toLowerCase();
+      if (!el.name || el.disabled) continue;
+      if (t === 'submit' || t === 'button' || t === 'image' || t === 'reset') {
+        if (el === bouton) champs.push([el.name, el.value]);
+        continue;
+      }
+      if ((t === 'checkbox' || t === 'radio') && !el.checked) continue;
+      if (t === 'file') continue;
+      if (el.tagName === 'SELECT' && el.multiple) {
+        for (var j = 0; j < el.options.length; j++)
+          if (el.options[j].selected) champs.push([el.name, el.options[j].value]);
+        continue;
+      }
+      champs.push([el.name, el.value]);
+    }
+    var methode = (f.getAttribute('method') || 'get').toLowerCase();
+    var action = f.getAttribute('action') || '';
+    envoyer(function (p) { p.formulaire(methode, action, champs); });
+  }
+  document.addEventListener('submit', function (e) {
+    e.preventDefault();
+    rapporter(e.target, e.submitter || null);
+  }, true);
+  document.addEventListener('tamsrow-envoi', function (e) { rapporter(e.target, null); }, true);
+})();
+)JS";
+
+// Runs in the page's own world: form.submit() fires no submit event, so it is turned
+// into one the bridge hears.
+const char *const ScriptEnvoi = R"JS(
+(function () {
+  if (HTMLFormElement.prototype.__tamsrow) return;
+  HTMLFormElement.prototype.__tamsrow = true;
+  HTMLFormElement.prototype.submit = function () {
+    this.dispatchEvent(new CustomEvent('tamsrow-envoi', { bubbles: true }));
+  };
+})();
+)JS";
+
+QString sourceQWebChannel() {
+  QFile f(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(f.readAll());
+}
+
+QString dossierCanonique(const QString &chemin) {
+  const QFileInfo fi(chemin);
+  const QString c = fi.isDir() ? fi.canonicalFilePath() : fi.canonicalPath();
+  return c.isEmpty() ? QString() : c + QLatin1Char('/');
+}
+
+}  // namespace
+
+// The object the page's bridge script calls.
+class PageWebPont : public QObject {
+  Q_OBJECT
+ public:
+  explicit PageWebPont(PageWeb *page) : QObject(page), m_page(page) {}
+ public slots:
+  void marqueur(const QString &m) { m_page->recevoirMarqueur(m); }
+  void formulaire(const QString &methode, const QString &action, const QVariantList &champs) {
+    m_page->recevoirFormulaire(methode, action, champs);
+  }
+
+ private:
+  PageWeb *m_page;
+};
+
+// Keeps outside content away from local files and, for mail, from the network.
+class PageWebFiltre : public QWebEngineUrlRequestInterceptor {
+ public:
+  using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+  PageWeb::Contenu contenu = PageWeb::Contenu::Programme;
+  QString dossierPermis;  // canonical, ends with '/'; empty: no file at all
+
+  void interceptRequest(QWebEngineUrlRequestInfo &info) override {
+    if (contenu == PageWeb::Contenu::Programme) return;
+    const QUrl url = info.requestUrl();
+    const QString schema = url.scheme().toLower();
+    if (schema == QLatin1String("data") || schema == QLatin1String("blob") ||
+        schema == QLatin1String("about") || schema == QLatin1String("qrc"))
+      return;
+    if (schema == QLatin1String("file")) {
+      const QString c = QFileInfo(url.toLocalFile()).canonicalFilePath();
+      if (!dossierPermis.isEmpty() && !c.isEmpty() && c.startsWith(dossierPermis)) return;
+      info.block(true);
+      return;
+    }
+    if (contenu == PageWeb::Contenu::Web &&
+        (schema == QLatin1String("http") || schema == QLatin1String("https")))
+      return;
+    info.block(true);
+  }
+};
+
+class PageWebPage : public QWebEnginePage {
+ public:
+  PageWebPage(PageWeb *vue, QObject *parent) : QWebEnginePage(parent), m_vue(vue) {}
+
+ protected:
+  bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool principal) override {
+    const PageWeb::Contenu c = m_vue->contenu();
+    if (type == NavigationTypeFormSubmitted) return false;  // reported by the bridge
+    const bool memeDocument =
+        url.adjusted(QUrl::RemoveFragment) == this->url().adjusted(QUrl::RemoveFragment);
+    if (type == NavigationTypeLinkClicked) {
+      if (memeDocument && url.hasFragment() && c == PageWeb::Contenu::Programme)
+        return true;                  // the bridge reports it
+      if (memeDocument) return true;  // outside content: scrolls, never acted on
+      if (c == PageWeb::Contenu::Web && principal &&
+          (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")))
+        return true;
+      emit m_vue->LienExterieur(url);
+      return false;
+    }
+    if (c != PageWeb::Contenu::Programme && principal && type != NavigationTypeTyped &&
+        type != NavigationTypeReload && !memeDocument)
+      return c == PageWeb::Contenu::Web && type == NavigationTypeRedirect;
+    return true;
+  }
+
+  QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
+
+  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int,
+                                const QString &) override {}
+
+ private:
+  PageWeb *m_vue;
+};
+
+PageWeb::PageWeb(QWidget *parent) : QWidget(parent) {
+  qRegisterMetaType<PageWeb::Champs>();
+  auto *disposition = new QVBoxLayout(this);
+  disposition->setContentsMargins(0, 0, 0, 0);
+  m_vue = new QWebEngineView(this);
+  m_page = new PageWebPage(this, m_vue);
+  m_vue->setPage(m_page);
+  disposition->addWidget(m_vue);
+
+  m_page->setUrlRequestInterceptor(new PageWebFiltre(m_page));
+
+  m_pont = new PageWebPont(this);
+  m_canal = new QWebChannel(this);
+  m_canal->registerObject(QStringLiteral("pont"), m_pont);
+  m_page->setWebChannel(m_canal, QWebEngineScript::ApplicationWorld);
+
+  connect(m_page, &QWebEnginePage::loadStarted, this, [this] { m_enChargement = true; });
+  connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+    m_enChargement = false;
+    emit Charge(ok);
+  });
+  connect(m_page, &QWebEnginePage::pdfPrintingFinished, this,
+          [this](const QString &fichier, bool ok) { emit ImprimeEnPdf(fichier, ok); });
+  connect(m_vue, &QWebEngineView::printFinished, this, [this](bool ok) { emit Imprime(ok); });
+  preparer(Contenu::Programme);
+}
+
+PageWeb::~PageWeb() {
+  // The page must go before the channel and the bridge it calls.
+  delete m_vue;
+  m_vue = nullptr;
+  if (!m_fichierTemporaire.isEmpty()) QFile::remove(m_fichierTemporaire);
+}
+
+void PageWeb::preparer(Contenu contenu) {
+  m_contenu = contenu;
+  const bool programme = contenu == Contenu::Programme;
+  QWebEngineSettings *r = m_page->settings();
+  r->setAttribute(QWebEngineSettings::JavascriptEnabled, programme);
+  r->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+  r->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+  r->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, programme);
+  r->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, programme);
+  r->setAttribute(QWebEngineSettings::LocalStorageEnabled, programme);
+  r->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+  r->setAttribute(QWebEngineSettings::AutoLoadImages, true);
+  r->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+  r->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
+  // The bridge lives only in pages we generate.
+  const bool avecPont = !m_page->scripts().find(NomScriptPont).isEmpty();
+  if (programme != avecPont) {
+    if (programme) {
+      QWebEngineScript pont;
+      pont.setName(NomScriptPont);
+      pont.setSourceCode(sourceQWebChannel() + QString::fromUtf8(ScriptPont));
+      pont.setInjectionPoint(QWebEngineScript::DocumentCreation);
+      pont.setWorldId(QWebEngineScript::ApplicationWorld);
+      pont.setRunsOnSubFrames(false);
+      m_page->scripts().insert(pont);
+      QWebEngineScript envoi;
+      envoi.setName(NomScriptEnvoi);
+      envoi.setSourceCode(QString::fromUtf8(ScriptEnvoi));
+      envoi.setInjectionPoint(QWebEngineScript::DocumentCreation);
+      envoi.setWorldId(QWebEngineScript::MainWorld);
+      envoi.setRunsOnSubFrames(true);
+      m_page->scripts().insert(envoi);
+    } else {
+      for (const QString &nom : {NomScriptPont, NomScriptEnvoi})
+        for (const QWebEngineScript &s : m_page->scripts().find(nom)) m_page->scripts().remove(s);
+    }
+  }
+  if (auto *filtre = m_page->findChild<PageWebFiltre *>()) {
+    filtre->contenu = contenu;
+    filtre->dossierPermis.clear();
+  }
+}
+
+bool PageWeb::AfficherFichier(const QString &chemin, Contenu contenu) {
+  preparer(contenu);
+  const QFileInfo fi(chemin);
+  if (!fi.isFile()) {
+    m_page->setHtml(QString(), QUrl(QStringLiteral("about:blank")));
+    return false;
+  }
+  if (auto *filtre = m_page->findChild<PageWebFiltre *>())
+    filtre->dossierPermis = dossierCanonique(fi.absoluteFilePath());
+  m_page->load(QUrl::fromLocalFile(fi.absoluteFilePath()));
+  return true;
+}
+
+void PageWeb::AfficherTexte(const QString &html, Contenu contenu, const QUrl &base) {
+  preparer(contenu);
+  if (contenu != Contenu::Programme) {
+    // Outside content reads local files only from the folder it was given.
+    if (auto *filtre = m_page->findChild<PageWebFiltre *>(); filtre && base.isLocalFile())
+      filtre->dossierPermis = dossierCanonique(base.toLocalFile());
+    if (html.size() < TailleMaxHtml) {
+      m_page->setHtml(html, base.isLocalFile() ? base : QUrl());
+      return;
+    }
+  }
+  QUrl adresseBase = base;
+  if (adresseBase.isEmpty())
+    adresseBase = QUrl::fromLocalFile(Plateforme::DossierTemp() + QStringLiteral("/"));
+  if (html.size() < TailleMaxHtml) {
+    m_page->setHtml(html, adresseBase);
+    return;
+  }
+  if (m_fichierTemporaire.isEmpty())
+    m_fichierTemporaire =
+        QDir(Plateforme::DossierTemp())
+            .filePath(
+                QStringLiteral("PageWeb-%1.html").arg(reinterpret_cast<quintptr>(this), 0, 16));
+  QSaveFile f(m_fichierTemporaire);
+  if (f.open(QIODevice::WriteOnly)) {
+    f.write(html.toUtf8());
+    f.commit();
+  }
+  if (auto *filtre = m_page->findChild<PageWebFiltre *>())
+    filtre->dossierPermis = dossierCanonique(m_fichierTemporaire);
+  m_page->load(QUrl::fromLocalFile(m_fichierTemporaire));
+}
+
+void PageWeb::AfficherAdresse(const QUrl &adresse, Contenu contenu) {
+  preparer(contenu);
+  if (adresse.isLocalFile()) {
+    AfficherFichier(adresse.toLocalFile(), contenu);
+    return;
+  }
+  m_page->load(adresse);
+}
+
+void PageWeb::Vider() {
+  preparer(Contenu::Programme);
+  m_page->setHtml(QString(), QUrl(QStringLiteral("about:blank")));
+}
+
+QUrl PageWeb::Adresse() const {
+  return m_page->url();
+}
+
+void PageWeb::LireTexte(const std::function<void(const QString &)> &resultat) const {
+  m_page->toPlainText([resultat](const QString &t) { resultat(t); });
+}
+
+void PageWeb::ExecuterScript(const QString &script) {
+  if (m_contenu != Contenu::Programme) return;
+  m_page->runJavaScript(script, QWebEngineScript::MainWorld);
+}
+
+void PageWeb::EnregistrerPdf(const QString &fichier) {
+  m_page->printToPdf(fichier);
+}
+
+void PageWeb::Imprimer(QPrinter *imprimante) {
+  m_vue->print(imprimante);
+}
+
+void PageWeb::ApercuAvantImpression() {
+  QPrinter imprimante(QPrinter::HighResolution);
+  QPrintPreviewDialog apercu(&imprimante, this);
+  connect(&apercu, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *p) {
+    QEventLoop boucle;
+    bool fini = false;
+    auto lien = connect(m_vue, &QWebEngineView::printFinished, &boucle, [&](bool) {
+      fini = true;
+      boucle.quit();
+    });
+    m_vue->print(p);
+    if (!fini) boucle.exec();
+    disconnect(lien);
+  });
+  apercu.exec();
+}
+
+void PageWeb::recevoirMarqueur(const QString &marqueur) {
+  if (m_contenu != Contenu::Programme) return;
+  emit Marqueur(marqueur);
+}
+
+void PageWeb::recevoirFormulaire(const QString &methode, const QString &action,
+                                 const QVariantList &champs) {
+  if (m_contenu != Contenu::Programme) return;
+  Champs liste;
+  for (const QVariant &c : champs) {
+    const QVariantList paire = c.toList();
+    if (paire.size() == 2) liste.append({paire.at(0).toString(), paire.at(1).toString()});
+  }
+  emit Formulaire(methode, action, liste);
+}
+
+#include "pageweb.moc"

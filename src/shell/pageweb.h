@@ -1,0 +1,93 @@
+#pragma once
+// The one component that shows HTML pages in the program's screens.
+//
+// Pages the program generates (Contenu::Programme) keep their markup and their scripts:
+// a click on a "#marker" link, or any move of the page to a "#marker" (location.replace,
+// location.hash), is reported by Marqueur() and cancelled, also when it names the marker
+// already shown; a submitted form is reported by Formulaire() with its field values and
+// loads nothing. Outside content (a mail's HTML: Contenu::Courrier, a web page:
+// Contenu::Web) runs no script, reads no local file, never reports a marker nor a form,
+// and, for a mail, loads nothing from the network.
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+#include <QVariantList>
+#include <QWidget>
+#include <functional>
+
+class QPrinter;
+class QWebEngineView;
+class QWebEnginePage;
+class QWebChannel;
+
+class PageWeb : public QWidget {
+  Q_OBJECT
+ public:
+  enum class Contenu { Programme, Courrier, Web };
+  Q_ENUM(Contenu)
+
+  // Field name and value of a submitted form, in document order.
+  using Champs = QList<QPair<QString, QString>>;
+
+  explicit PageWeb(QWidget *parent = nullptr);
+  ~PageWeb() override;
+
+  // Shows a page file; a missing file shows an empty page and returns false.
+  bool AfficherFichier(const QString &chemin, Contenu contenu = Contenu::Programme);
+  // Shows an HTML text; relative links and pictures are read from `base` (a folder or a
+  // file). Large texts go through a file of the temporary folder.
+  void AfficherTexte(const QString &html, Contenu contenu = Contenu::Programme,
+                     const QUrl &base = {});
+  // Shows an address (web browsing).
+  void AfficherAdresse(const QUrl &adresse, Contenu contenu = Contenu::Web);
+  // Empties the page.
+  void Vider();
+
+  Contenu contenu() const { return m_contenu; }
+  QUrl Adresse() const;
+  bool enChargement() const { return m_enChargement; }
+
+  // The page's text as the reader sees it; through `resultat` once it is read.
+  void LireTexte(const std::function<void(const QString &)> &resultat) const;
+  // Runs a script of our own in a page we generated (nothing for outside content).
+  void ExecuterScript(const QString &script);
+
+  // Prints to a PDF file; ImprimeEnPdf() tells when the file is written (or failed).
+  void EnregistrerPdf(const QString &fichier);
+  // Prints on `imprimante`; Imprime() tells when done. The printer must live until then.
+  void Imprimer(QPrinter *imprimante);
+  // The print preview dialog, then printing on the chosen printer.
+  void ApercuAvantImpression();
+
+  QWebEngineView *vue() const { return m_vue; }
+
+ signals:
+  // A "#marker" asked for by the page (the text after '#', decoded).
+  void Marqueur(const QString &marqueur);
+  // A form submitted: its method ("post" or "get"), its action as written, its fields.
+  void Formulaire(const QString &methode, const QString &action, const PageWeb::Champs &champs);
+  // A link of outside content, or one that leaves a generated page, clicked: never followed.
+  void LienExterieur(const QUrl &adresse);
+  void Charge(bool ok);
+  void ImprimeEnPdf(const QString &fichier, bool ok);
+  void Imprime(bool ok);
+
+ private:
+  friend class PageWebPont;
+  friend class PageWebPage;
+  void preparer(Contenu contenu);
+  void recevoirMarqueur(const QString &marqueur);
+  void recevoirFormulaire(const QString &methode, const QString &action,
+                          const QVariantList &champs);
+
+  QWebEngineView *m_vue = nullptr;
+  QWebEnginePage *m_page = nullptr;
+  QWebChannel *m_canal = nullptr;
+  QObject *m_pont = nullptr;
+  Contenu m_contenu = Contenu::Programme;
+  QString m_fichierTemporaire;
+  bool m_enChargement = false;
+};
+
+Q_DECLARE_METATYPE(PageWeb::Champs)

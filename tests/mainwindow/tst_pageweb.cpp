@@ -1,0 +1,275 @@
+// The page component on a real web engine: markers reported (twice the same one too, and a
+// location.replace), form posts reported with their fields and never loaded, outside content
+// without scripts, markers or remote loads, and a page printed to a PDF holding its text.
+#include <poppler-document.h>
+#include <poppler-page.h>
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <QtTest>
+#include <memory>
+
+#include "shell/pageweb.h"
+#include "support/environnement.h"
+
+namespace {
+
+bool attendreChargement(PageWeb &page, const std::function<void()> &action) {
+  QSignalSpy charge(&page, &PageWeb::Charge);
+  action();
+  if (!charge.wait(20000)) return false;
+  return charge.first().first().toBool();
+}
+
+// Runs a script in the page's own world (as the page itself would) and waits for it.
+QVariant executer(PageWeb &page, const QString &script) {
+  QVariant resultat;
+  bool fini = false;
+  page.vue()->page()->runJavaScript(script, [&](const QVariant &v) {
+    resultat = v;
+    fini = true;
+  });
+  [&] { QTRY_VERIFY_WITH_TIMEOUT(fini, 10000); }();
+  return resultat;
+}
+
+QString texte(PageWeb &page) {
+  QString t;
+  bool fini = false;
+  page.LireTexte([&](const QString &s) {
+    t = s;
+    fini = true;
+  });
+  [&] { QTRY_VERIFY_WITH_TIMEOUT(fini, 10000); }();
+  return t;
+}
+
+QString textePdf(const QString &fichier) {
+  std::unique_ptr<poppler::document> doc(
+      poppler::document::load_from_file(QFile::encodeName(fichier).toStdString()));
+  if (!doc) return {};
+  QString t;
+  for (int i = 0; i < doc->pages(); ++i) {
+    std::unique_ptr<poppler::page> p(doc->create_page(i));
+    if (!p) continue;
+    const poppler::byte_array octets = p->text().to_utf8();
+    t += QString::fromUtf8(octets.data(), qsizetype(octets.size()));
+  }
+  return t;
+}
+
+}  // namespace
+
+class TstPageWeb : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    m_env = std::make_unique<Support::Environnement>();
+    m_page = std::make_unique<PageWeb>();
+    m_page->resize(800, 600);
+    m_page->show();
+  }
+  void cleanup() {
+    m_page.reset();
+    m_env.reset();
+  }
+
+  void marqueursDesLiens() {
+    PageWeb &page = *m_page;
+    QVERIFY(attendreChargement(page, [&] {
+      QVERIFY(page.AfficherFichier(Support::fixture("mainwindow/marqueurs.html")));
+    }));
+    const QUrl adresse = page.Adresse();
+    QSignalSpy marqueurs(&page, &PageWeb::Marqueur);
+    QSignalSpy charges(&page, &PageWeb::Charge);
+
+    executer(page, QStringLiteral("document.getElementById('lien').click()"));
+    QTRY_COMPARE_WITH_TIMEOUT(marqueurs.size(), 1, 10000);
+    QCOMPARE(marqueurs.at(0).at(0).toString(), QStringLiteral("Societe12"));
+
+    // The same link again is reported again.
+    executer(page, QStringLiteral("document.getElementById('lien').click()"));
+    QTRY_COMPARE_WITH_TIMEOUT(marqueurs.size(), 2, 10000);
+    QCOMPARE(marqueurs.at(1).at(0).toString(), QStringLiteral("Societe12"));
+
+    // An encoded marker arrives decoded.
+    executer(page, QStringLiteral("document.getElementById('accent').click()"));
+    QTRY_COMPARE_WITH_TIMEOUT(marqueurs.size(), 3, 10000);
+    QCOMPARE(marqueurs.at(2).at(0).toString(), QStringLiteral("Catégorie A"));
+
+    // The page's own click handler ran both times, and the page never moved.
+    QCOMPARE(executer(page, QStringLiteral("document.getElementById('compteur').textContent"))
+                 .toString(),
+             QStringLiteral("2"));
+    QCOMPARE(page.Adresse().adjusted(QUrl::RemoveFragment), adresse);
+    QCOMPARE(charges.size(), 0);
+  }
+
+  void marqueursDeLocationReplace() {
+    PageWeb &page = *m_page;
+    QVERIFY(attendreChargement(page, [&] {
+      QVERIFY(page.AfficherFichier(Support::fixture("mainwindow/marqueurs.html")));
+    }));
+    QSignalSpy marqueurs(&page, &PageWeb::Marqueur);
+    executer(page, QStringLiteral("location.replace('#Evenement7')"));
+    QTRY_COMPARE_WITH_TIMEOUT(marqueurs.size(), 1, 10000);
+    QCOMPARE(marqueurs.at(0).at(0).toString(), QStringLiteral("Evenement7"));
+    // The same address twice in a row is still two requests.
+    executer(page, QStringLiteral("location.replace('#Evenement7')"));
+    QTRY_COMPARE_WITH_TIMEOUT(marqueurs.size(), 2, 10000);
+    executer(page, QStringLiteral("location.hash = 'Suite'"));
+    QTRY_COMPARE_WITH_TIMEOUT(marqueurs.size(), 3, 10000);
+    QCOMPARE(marqueurs.at(2).at(0).toString(), QStringLiteral("Suite"));
+  }
+
+  void marqueurAuClicDeSouris() {
+    PageWeb &page = *m_page;
+    QVERIFY(attendreChargement(page, [&] {
+      page.AfficherTexte(
+          QStringLiteral("<html><body style='margin:0'><a href='#Haut' style='display:block;"
+                         "height:300px;background:#ddd'>Haut</a></body></html>"));
+    }));
+    QSignalSpy marqueurs(&page, &PageWeb::Marqueur);
+    QWidget *cible = page.vue()->focusProxy();
+    QVERIFY(cible);
+    QTest::mouseClick(cible, Qt::LeftButton, {}, QPoint(60, 40));
+    QTRY_COMPARE_WITH_TIMEOUT(marqueurs.size(), 1, 10000);
+    QCOMPARE(marqueurs.at(0).at(0).toString(), QStringLiteral("Haut"));
+  }
+
+  void lienVersUneAutrePage() {
+    PageWeb &page = *m_page;
+    QVERIFY(attendreChargement(page, [&] {
+      QVERIFY(page.AfficherFichier(Support::fixture("mainwindow/marqueurs.html")));
+    }));
+    const QUrl adresse = page.Adresse();
+    QSignalSpy liens(&page, &PageWeb::LienExterieur);
+    QSignalSpy marqueurs(&page, &PageWeb::Marqueur);
+    executer(page, QStringLiteral("document.getElementById('autre').click()"));
+    QTRY_COMPARE_WITH_TIMEOUT(liens.size(), 1, 10000);
+    QVERIFY(liens.at(0).at(0).toUrl().path().endsWith(QLatin1String("/autre.html")));
+    QCOMPARE(page.Adresse(), adresse);
+    QCOMPARE(marqueurs.size(), 0);
+  }
+
+  void formulairePoste() {
+    PageWeb &page = *m_page;
+    QVERIFY(attendreChargement(page, [&] {
+      QVERIFY(page.AfficherFichier(Support::fixture("mainwindow/formulaire.html")));
+    }));
+    const QUrl adresse = page.Adresse();
+    QSignalSpy formulaires(&page, &PageWeb::Formulaire);
+    QSignalSpy charges(&page, &PageWeb::Charge);
+    executer(page, QStringLiteral("document.getElementById('ok').click()"));
+    QTRY_COMPARE_WITH_TIMEOUT(formulaires.size(), 1, 10000);
+    QCOMPARE(formulaires.at(0).at(0).toString(), QStringLiteral("post"));
+    QCOMPARE(formulaires.at(0).at(1).toString(), QString());
+    const auto champs = formulaires.at(0).at(2).value<PageWeb::Champs>();
+    const PageWeb::Champs attendus = {{QStringLiteral("Nom"), QStringLiteral("Léa Martin")},
+                                      {QStringLiteral("Num"), QStringLiteral("42")},
+                                      {QStringLiteral("Actif"), QStringLiteral("1")},
+                                      {QStringLiteral("Statut"), QStringLiteral("B")},
+                                      {QStringLiteral("Note"), QStringLiteral("ligne 1\nligne 2")},
+                                      {QStringLiteral("Valider"), QStringLiteral("Enregistrer")}};
+    QCOMPARE(champs, attendus);
+
+    // form.submit() from the page's script is reported too; nothing is ever loaded.
+    executer(page, QStringLiteral("document.getElementsByName('Nom')[0].value = 'Autre';"
+                                  "document.getElementById('f').submit()"));
+    QTRY_COMPARE_WITH_TIMEOUT(formulaires.size(), 2, 10000);
+    const auto seconds = formulaires.at(1).at(2).value<PageWeb::Champs>();
+    QCOMPARE(seconds.first().second, QStringLiteral("Autre"));
+    QTest::qWait(300);
+    QCOMPARE(charges.size(), 0);
+    QCOMPARE(page.Adresse(), adresse);
+    QCOMPARE(executer(page, QStringLiteral("document.title")).toString(),
+             QStringLiteral("Formulaire"));
+  }
+
+  void contenuExterieur() {
+    PageWeb &page = *m_page;
+    QTcpServer espion;
+    QVERIFY(espion.listen(QHostAddress::LocalHost));
+    QString html = QString::fromUtf8([] {
+      QFile f(Support::fixture("mainwindow/courrier.html"));
+      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }());
+    html.replace(QStringLiteral("127.0.0.1:9"),
+                 QStringLiteral("127.0.0.1:%1").arg(espion.serverPort()));
+    QVERIFY(html.contains(QLatin1String("espion.png")));
+    QVERIFY(
+        attendreChargement(page, [&] { page.AfficherTexte(html, PageWeb::Contenu::Courrier); }));
+    QCOMPARE(page.contenu(), PageWeb::Contenu::Courrier);
+
+    const QString t = texte(page);
+    QVERIFY2(t.contains(QLatin1String("Bonjour, voici notre offre.")), qPrintable(t));
+    QVERIFY(!t.contains(QLatin1String("SCRIPT EXECUTE")));
+    QVERIFY(page.vue()->title() != QLatin1String("pris"));
+
+    // A real click on the marker link: nothing is reported.
+    QSignalSpy marqueurs(&page, &PageWeb::Marqueur);
+    QVERIFY(attendreChargement(page, [&] {
+      page.AfficherTexte(QStringLiteral("<html><body style='margin:0'><a href='#Societe12' "
+                                        "style='display:block;height:300px'>Société 12</a>"
+                                        "<form method='post'><input name='a' value='b'>"
+                                        "<input type='submit' id='ok'></form></body></html>"),
+                         PageWeb::Contenu::Courrier);
+    }));
+    QTest::mouseClick(page.vue()->focusProxy(), Qt::LeftButton, {}, QPoint(60, 40));
+    QTest::qWait(500);
+    QCOMPARE(marqueurs.size(), 0);
+    QVERIFY(!espion.hasPendingConnections());
+    QVERIFY(!espion.waitForNewConnection(200));
+
+    // The same component shows our own pages again afterwards, with their markers.
+    QVERIFY(attendreChargement(page, [&] {
+      QVERIFY(page.AfficherFichier(Support::fixture("mainwindow/marqueurs.html")));
+    }));
+    executer(page, QStringLiteral("document.getElementById('lien').click()"));
+    QTRY_COMPARE_WITH_TIMEOUT(marqueurs.size(), 1, 10000);
+  }
+
+  void grandTexte() {
+    PageWeb &page = *m_page;
+    QString html = QStringLiteral("<html><body><p id='fin'>");
+    html += QString(2'000'000, QLatin1Char('x'));
+    html += QStringLiteral("</p><a id='lien' href='#Fin'>fin</a></body></html>");
+    QVERIFY(attendreChargement(page, [&] { page.AfficherTexte(html); }));
+    QCOMPARE(
+        executer(page, QStringLiteral("document.getElementById('fin').textContent.length")).toInt(),
+        2'000'000);
+    QSignalSpy marqueurs(&page, &PageWeb::Marqueur);
+    executer(page, QStringLiteral("document.getElementById('lien').click()"));
+    QTRY_COMPARE_WITH_TIMEOUT(marqueurs.size(), 1, 10000);
+  }
+
+  void impressionPdf() {
+    PageWeb &page = *m_page;
+    QVERIFY(attendreChargement(page, [&] {
+      QVERIFY(page.AfficherFichier(Support::fixture("mainwindow/marqueurs.html")));
+    }));
+    const QString fichier = m_env->dossierTemp() + QStringLiteral("/page.pdf");
+    QSignalSpy fini(&page, &PageWeb::ImprimeEnPdf);
+    page.EnregistrerPdf(fichier);
+    QVERIFY(fini.wait(20000));
+    QCOMPARE(fini.at(0).at(0).toString(), fichier);
+    QVERIFY(fini.at(0).at(1).toBool());
+    const QString t = textePdf(fichier);
+    QVERIFY2(t.contains(QStringLiteral("Dupré & Fils")), qPrintable(t));
+  }
+
+  void fichierAbsent() {
+    PageWeb &page = *m_page;
+    QVERIFY(!page.AfficherFichier(m_env->dossierTemp() + QStringLiteral("/absent.html")));
+  }
+
+ private:
+  std::unique_ptr<Support::Environnement> m_env;
+  std::unique_ptr<PageWeb> m_page;
+};
+
+QTEST_MAIN(TstPageWeb)
+#include "tst_pageweb.moc"
