@@ -293,9 +293,12 @@ void Modem::traiterNumero(const QString &ligne, const QString &recu) {
     }
   }
 
+  // The call's event and message are written together (one commit keeps the poll short).
+  Sql::Transaction transaction;
+  qint64 numSoc = 0, numContact = 0;
   if (appelant) {
-    const qint64 numSoc = appelant->value(QStringLiteral("NumSoc")).toLongLong();
-    const qint64 numContact = appelant->value(QStringLiteral("Num")).toLongLong();
+    numSoc = appelant->value(QStringLiteral("NumSoc")).toLongLong();
+    numContact = appelant->value(QStringLiteral("Num")).toLongLong();
     const QString nom = appelant->value(QStringLiteral("Nom")).toString();
     const QString prenom = appelant->value(QStringLiteral("Prenom")).toString();
     m_contenu = QStringLiteral("De ") + nom + QLatin1Char(' ') + prenom + CRLF + CRLF;
@@ -316,8 +319,6 @@ void Modem::traiterNumero(const QString &ligne, const QString &recu) {
     if (evt < 0)
       Systeme::LogError(QStringLiteral("LireAppelEntrant"), 0,
                         QStringLiteral("Evénement de l'appel non écrit"));
-    if (lanceurProcessus())
-      lanceurProcessus()(ModTelephone::kDeclencheurAppelIdentifie, QString(), numSoc, numContact);
   } else {
     m_contenu = QStringLiteral("Appel du : ") + affiche + CRLF +
                 QStringLiteral("Numéro non répertorié dans la base") + CRLF + CRLF + recu;
@@ -340,4 +341,7 @@ void Modem::traiterNumero(const QString &ligne, const QString &recu) {
   if (Sql::inserer(QStringLiteral("Messages"), message) < 0)
     Systeme::LogError(QStringLiteral("LireAppelEntrant"), 0,
                       QStringLiteral("Message de l'appel non écrit"));
+  transaction.valider();
+  if (appelant && lanceurProcessus())
+    lanceurProcessus()(ModTelephone::kDeclencheurAppelIdentifie, QString(), numSoc, numContact);
 }

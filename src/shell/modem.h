@@ -27,6 +27,8 @@ class Modem : public QObject {
   // Closes the port and forgets the call in progress.
   void fermer();
   bool estOuvert() const { return m_port.isOpen(); }
+  // Bytes received and not read yet.
+  qint64 octetsEnAttente() const { return m_port.isOpen() ? m_port.bytesAvailable() : 0; }
 
   // Sends `commande` and CR LF, then waits for "OK" for at most 10 reads 20 ms apart,
   // letting events run. False without an answer or when the port is closed.

@@ -245,6 +245,11 @@ class TstModem : public QObject {
                       {QStringLiteral("Nom"), QStringLiteral("MARTIN")},
                       {QStringLiteral("Prenom"), QStringLiteral("Luc")},
                       {QStringLiteral("Telephone"), QStringLiteral("04 78 90 12 34")}});
+    // Same last nine digits, read after: the first row is the caller.
+    QVERIFY(Sql::inserer(QStringLiteral("Contacts"),
+                         {{QStringLiteral("NumSoc"), soc2},
+                          {QStringLiteral("Nom"), QStringLiteral("SECOND")},
+                          {QStringLiteral("Mobile"), QStringLiteral("+33 6 12 34 56 78")}}) > 0);
     QVERIFY(soc > 0 && ctc > 0 && soc2 > 0 && ctc2 > 0);
 
     // The clock stands at 10:00: a call in the first minute of the hour is handled.
