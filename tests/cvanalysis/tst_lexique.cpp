@@ -1,0 +1,269 @@
+// Word index of CV texts (Lexique), the referential family terms and the CV table probe,
+// on a real base of each engine.
+#include <QProcess>
+#include <QSet>
+#include <QtTest>
+
+#include "common/chaines.h"
+#include "corpuscv.h"
+#include "cvanalysis/modtamsrow.h"
+#include "data/sql.h"
+#include "support/environnement.h"
+#include "supportdata/basedetest.h"
+
+using namespace ModTamsrow;
+using Support::BaseDeTest;
+using Support::Moteur;
+
+namespace {
+
+// Every row of Lexique as "MOT=list", sorted.
+QStringList lignesLexique() {
+  QStringList l;
+  for (const auto &r : Sql::lignes(QStringLiteral("SELECT Mot, NumCV FROM Lexique")))
+    l << r.value(QStringLiteral("Mot")).toString() + QLatin1Char('=') +
+             r.value(QStringLiteral("NumCV")).toString();
+  l.sort();
+  return l;
+}
+
+// The CV numbers listed for a word, over all its rows.
+QStringList numeros(const QString &mot) {
+  QStringList n;
+  for (const auto &r :
+       Sql::lignes(QStringLiteral("SELECT NumCV FROM Lexique WHERE Mot = ?"), {mot}))
+    n += r.value(QStringLiteral("NumCV")).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  return n;
+}
+
+void ajouterLigne(const QString &mot, const QString &liste) {
+  QVERIFY(Sql::inserer(QStringLiteral("Lexique"),
+                       {{QStringLiteral("Mot"), mot}, {QStringLiteral("NumCV"), liste}}) >= 0);
+}
+
+// The words a CV text adds to the index, as the index reads them.
+QSet<QString> motsIndexes(const QString &texte) {
+  QSet<QString> s;
+  for (const QString &m :
+       TraitementChaines::NormaliserChaine(NormaliserTexte(texte, false)).split(QLatin1Char(' ')))
+    if (m.size() >= 2 && m.size() <= 20 && m != QLatin1String("POINT") &&
+        TraitementChaines::NombreEnTete(m) == 0)
+      s.insert(m);
+  return s;
+}
+
+const QString kTexte12 = QStringLiteral("Poste : chef de projet comptable, 10 ans d'expérience");
+
+}  // namespace
+
+class TstLexique : public QObject {
+  Q_OBJECT
+  std::unique_ptr<Support::Environnement> m_env;
+
+ private slots:
+  void initTestCase() { m_env = std::make_unique<Support::Environnement>(); }
+  void cleanupTestCase() { m_env.reset(); }
+
+  void indexer() {
+    BaseDeTest base(Moteur::SQLite);
+    QVERIFY2(base.ouverte(), base.erreur());
+    MAJLexiqueCV(kTexte12, 12, QString());
+    QCOMPARE(lignesLexique(), (QStringList{"COMPTABLE=12", "CP=12", "EXPERIENCE=12", "POSTE=12"}));
+
+    MAJLexiqueCV(QStringLiteral("Aide comptable"), 15, QString());
+    QCOMPARE(numeros(QStringLiteral("COMPTABLE")), (QStringList{"12", "15"}));
+    QCOMPARE(
+        Sql::valeur(QStringLiteral("SELECT NumCV FROM Lexique WHERE Mot = 'COMPTABLE'")).toString(),
+        QStringLiteral("12 15"));
+
+    // The previous text names the words already there; its accented words are not
+    // recognised (they are compared before the fold), so EXPERIENCE comes again.
+    MAJLexiqueCV(kTexte12 + QStringLiteral(" Excel"), 12, kTexte12);
+    QCOMPARE(numeros(QStringLiteral("POSTE")), QStringList{"12"});
+    QCOMPARE(numeros(QStringLiteral("CP")), QStringList{"12"});
+    QCOMPARE(numeros(QStringLiteral("EXCEL")), QStringList{"12"});
+    QCOMPARE(numeros(QStringLiteral("EXPERIENCE")), (QStringList{"12", "12"}));
+  }
+
+  void motsRefuses() {
+    BaseDeTest base(Moteur::SQLite);
+    QVERIFY2(base.ouverte(), base.erreur());
+    QStringList progression;
+    MAJLexiqueCV(QStringLiteral("anticonstitutionnelles x point 3D 12ans -rigueur "
+                                "abcdefghijklmnopqrst abcdefghijklmnopqrstu vrai vrai"),
+                 7, QString(), [&](const QString &t) { progression << t; });
+    QCOMPARE(lignesLexique(),
+             (QStringList{"ABCDEFGHIJKLMNOPQRST=7", "ANTICONSTITUTIONNEL=7", "VRAI=7"}));
+    QCOMPARE(progression, (QStringList{"MAJ Lexique 0 %"}));
+  }
+
+  void lignePleine() {
+    BaseDeTest base(Moteur::SQLite);
+    QVERIFY2(base.ouverte(), base.erreur());
+    // 249 characters: extended once more, then a new row starts.
+    QString liste = QStringLiteral("1");
+    while (liste.size() < 249) liste += QStringLiteral(" 1");
+    liste = liste.left(249);
+    ajouterLigne(QStringLiteral("JAVA"), liste);
+    MAJLexiqueCV(QStringLiteral("Java"), 500, QString());
+    MAJLexiqueCV(QStringLiteral("Java"), 501, QString());
+    MAJLexiqueCV(QStringLiteral("Java"), 502, QString());
+    const auto rows = Sql::lignes(QStringLiteral("SELECT NumCV FROM Lexique WHERE Mot = 'JAVA'"));
+    QCOMPARE(rows.size(), 2);
+    QStringList listes;
+    for (const auto &r : rows) listes << r.value(QStringLiteral("NumCV")).toString();
+    listes.sort();
+    QCOMPARE(listes.at(0), liste + QStringLiteral(" 500"));
+    QCOMPARE(listes.at(1), QStringLiteral("501 502"));
+  }
+
+  void texteEnregistre() {
+    BaseDeTest base(Moteur::SQLite);
+    QVERIFY2(base.ouverte(), base.erreur());
+    const qint64 num = Sql::inserer(
+        QStringLiteral("CV"),
+        {{QStringLiteral("Nom"), QStringLiteral("EXEMPLE")},
+         {QStringLiteral("ContenuCV"), DecouperSectionsCV(QStringLiteral("Formation\r\nBTS "
+                                                                         "comptabilité"))}});
+    QVERIFY(num > 0);
+    MAJLexiqueCV(QString(), num, QString());
+    QCOMPARE(numeros(QStringLiteral("COMPTABILITE")), QStringList{QString::number(num)});
+    // An unknown candidate indexes nothing and is logged.
+    const QStringList avant = lignesLexique();
+    MAJLexiqueCV(QString(), num + 100, QString());
+    QCOMPARE(lignesLexique(), avant);
+  }
+
+  void baseServeurNonIndexee() {
+    BaseDeTest base(Moteur::MariaDB);
+    QVERIFY2(base.ouverte(), base.erreur());
+    MAJLexiqueCV(kTexte12, 12, QString());
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Lexique")).toInt(), 0);
+  }
+
+  void supprimer_data() { Support::moteurs_data(); }
+  void supprimer() {
+    QFETCH(Moteur, moteur);
+    BaseDeTest base(moteur);
+    QVERIFY2(base.ouverte(), base.erreur());
+    ajouterLigne(QStringLiteral("A1"), QStringLiteral("12 15"));
+    ajouterLigne(QStringLiteral("A2"), QStringLiteral("3 12"));
+    ajouterLigne(QStringLiteral("A3"), QStringLiteral("7 12 9"));
+    ajouterLigne(QStringLiteral("A4"), QStringLiteral("120 15"));
+    ajouterLigne(QStringLiteral("A5"), QStringLiteral("12"));
+    ajouterLigne(QStringLiteral("A6"), QStringLiteral("4  12 112"));
+    const QStringList avant = lignesLexique();
+
+    QStringList etats;
+    auto etat = [&](const QString &t) { etats << t; };
+    QVERIFY(SupprimerCVLexique(QString(), etat));
+    QVERIFY(SupprimerCVLexique(QStringLiteral("   "), etat));
+    QCOMPARE(lignesLexique(), avant);
+
+    QVERIFY(SupprimerCVLexique(QStringLiteral(" 12 "), etat));
+    QCOMPARE(lignesLexique(),
+             (QStringList{"A1=15 ", "A2=3 ", "A3=7 9 ", "A4=120 15", "A5= ", "A6=4  112 "}));
+    QCOMPARE(etats.last(), QString());
+    QVERIFY(etats.contains(QStringLiteral("Suppression 12")));
+
+    // Several numbers; a piece that is no number is left aside.
+    QVERIFY(SupprimerCVLexique(QStringLiteral("15 x' 9"), etat));
+    QCOMPARE(lignesLexique(),
+             (QStringList{"A1= ", "A2=3 ", "A3=7 ", "A4=120 ", "A5= ", "A6=4  112 "}));
+  }
+
+  void referentiel_data() { Support::moteurs_data(); }
+  void referentiel() {
+    QFETCH(Moteur, moteur);
+    BaseDeTest base(moteur);
+    QVERIFY2(base.ouverte(), base.erreur());
+    auto terme = [](const QString &famille, const QString &t, const QString &activite,
+                    const QString &syn) {
+      QVERIFY(Sql::inserer(QStringLiteral("Referentiel"), {{QStringLiteral("Famille"), famille},
+                                                           {QStringLiteral("Terme"), t},
+                                                           {QStringLiteral("Activite"), activite},
+                                                           {QStringLiteral("synonymes"), syn}}) >=
+              0);
+    };
+    // Rows are inserted in the order of their terms, so that both engines read them so:
+    // "C" comes after a found term that holds it and is not added again.
+    terme(QStringLiteral("Compétences Outils"), QStringLiteral("Azure C"), QStringLiteral("IT"),
+          QStringLiteral("c#,csharp"));
+    terme(QStringLiteral("Compétences Outils"), QStringLiteral("C"), QStringLiteral("IT"),
+          QStringLiteral("CSHARP"));
+    terme(QStringLiteral("Compétences Outils"), QStringLiteral("Gestion de projet"),
+          QStringLiteral("BTP"), QStringLiteral(" chef de projet "));
+    terme(QStringLiteral("Compétences Outils"), QStringLiteral("Vide"), QStringLiteral("BTP"),
+          QString());
+    terme(QStringLiteral("Secteur"), QStringLiteral("Banque"), QStringLiteral("IT"),
+          QStringLiteral("banque"));
+    // A quote in a family name is a value like any other.
+    terme(QStringLiteral("L'équipe"), QStringLiteral("Quote"), QString(), QStringLiteral("x"));
+
+    const QString texte = QStringLiteral(" Développeur C# et chef de projet en banque ");
+    QCOMPARE(ExtraireTermesReferentiel(QStringLiteral("Compétences Outils"), QString(), texte),
+             QStringLiteral("Azure C,Gestion de projet"));
+    QCOMPARE(ExtraireTermesReferentiel(QStringLiteral("Compétences Outils"), QStringLiteral("BTP"),
+                                       texte),
+             QStringLiteral("Gestion de projet"));
+    QCOMPARE(ExtraireTermesReferentiel(QStringLiteral("Inconnue"), QString(), texte), QString());
+    QCOMPARE(
+        ExtraireTermesReferentiel(QStringLiteral("L'équipe"), QString(), QStringLiteral("x y")),
+        QStringLiteral("Quote"));
+    // A synonym list with an empty piece matches any text.
+    terme(QStringLiteral("Secteur"), QStringLiteral("Partout"), QStringLiteral("IT"),
+          QStringLiteral("rien,"));
+    QCOMPARE(
+        ExtraireTermesReferentiel(QStringLiteral("Secteur"), QString(), QStringLiteral("autre")),
+        QStringLiteral("Partout"));
+  }
+
+  void baseAvecCV_data() { Support::moteurs_data(); }
+  void baseAvecCV() {
+    QFETCH(Moteur, moteur);
+    BaseDeTest base(moteur);
+    QVERIFY2(base.ouverte(), base.erreur());
+    QVERIFY(BaseAvecCV());
+    QVERIFY(Sql::executer(QStringLiteral("DROP TABLE CV")).isActive());
+    QVERIFY(!BaseAvecCV());
+  }
+
+  void deuxCopiesEnMemeTemps() {
+    BaseDeTest base(Moteur::SQLite);
+    QVERIFY2(base.ouverte(), base.erreur());
+    const int nombre = 60;
+    const QString programme =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/copielexique");
+    QProcess a, b;
+    a.start(programme,
+            {base.fichier(), QStringLiteral("1"), QString::number(nombre), QStringLiteral("11")});
+    b.start(programme, {base.fichier(), QStringLiteral("1001"), QString::number(nombre),
+                        QStringLiteral("22")});
+    QVERIFY(a.waitForFinished(120000));
+    QVERIFY(b.waitForFinished(120000));
+    QCOMPARE(a.exitCode(), 0);
+    QCOMPARE(b.exitCode(), 0);
+
+    // Every word of every CV lists that CV exactly once: no number lost, none twice.
+    QHash<QString, QStringList> attendu;
+    const QStringList ta = CorpusCV::generer(nombre, 11), tb = CorpusCV::generer(nombre, 22);
+    for (int i = 0; i < nombre; ++i) {
+      for (const QString &m : motsIndexes(ta.at(i))) attendu[m] << QString::number(1 + i);
+      for (const QString &m : motsIndexes(tb.at(i))) attendu[m] << QString::number(1001 + i);
+    }
+    QHash<QString, QStringList> obtenu;
+    for (const auto &r : Sql::lignes(QStringLiteral("SELECT Mot, NumCV FROM Lexique")))
+      obtenu[r.value(QStringLiteral("Mot")).toString()] +=
+          r.value(QStringLiteral("NumCV")).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QCOMPARE(obtenu.size(), attendu.size());
+    for (auto it = attendu.begin(); it != attendu.end(); ++it) {
+      QStringList o = obtenu.value(it.key()), e = it.value();
+      std::sort(o.begin(), o.end());
+      std::sort(e.begin(), e.end());
+      QVERIFY2(o == e, qPrintable(it.key()));
+    }
+  }
+};
+
+QTEST_GUILESS_MAIN(TstLexique)
+#include "tst_lexique.moc"
