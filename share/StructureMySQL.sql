@@ -76,8 +76,8 @@ CREATE TABLE `Evenements` (
   `dtmaj` DATETIME,
   PRIMARY KEY (`Num`),
   KEY `IX_Evenements_NumSoc_DateEvenement` (`NumSoc`, `DateEvenement`),
-  KEY `IX_Evenements_DateEvenement_Utilisateur` (`DateEvenement`, `Utilisateur`),
-  KEY `IX_Evenements_Utilisateur` (`Utilisateur`),
+  KEY `IX_Evenements_Utilisateur_DateEvenement` (`Utilisateur`, `DateEvenement`),
+  KEY `IX_Evenements_DateEvenement` (`DateEvenement`),
   KEY `IX_Evenements_DateCreationEvt` (`DateCreationEvt`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
@@ -122,7 +122,7 @@ CREATE TABLE `CV` (
   KEY `IX_CV_Nom_Prenom_CP` (`Nom`, `Prenom`, `CP`),
   KEY `IX_CV_NumSoc` (`NumSoc`),
   KEY `IX_CV_NumContact` (`NumContact`),
-  KEY `IX_CV_StatutCV` (`StatutCV`),
+  KEY `IX_CV_StatutCV_Nom_Prenom` (`StatutCV`, `Nom`, `Prenom`),
   KEY `IX_CV_DateIntegration` (`DateIntegration`),
   KEY `IX_CV_Utilisateur` (`Utilisateur`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

@@ -101,6 +101,8 @@ bool ouvrirSqlite(const QString &fichier, bool lectureSeule, Echec *echec) {
     if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) return rater(q.lastError());
     q.exec(QStringLiteral("ROLLBACK"));
     q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    // With WAL, NORMAL keeps the base sound and spares a disk flush on every statement.
+    q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
   }
   q.finish();
   return true;
@@ -343,7 +345,10 @@ bool ConnexionSeparee::ouvrir() {
                       QStringLiteral("Fichier base de données introuvable : ") + db.databaseName());
     return false;
   }
-  if (db.open()) return true;
+  if (db.open()) {
+    if (!estMySQL()) QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    return true;
+  }
   const QSqlError e = db.lastError();
   Systeme::LogError(QStringLiteral("GetDbConnection"), e.nativeErrorCode().toInt(),
                     e.nativeErrorCode() + QLatin1Char(':') + e.text());

@@ -110,8 +110,9 @@ Table evenements() {
   Table t{QStringLiteral("Evenements"), {}, {}, false, false};
   t.colonnes = {num(),          lng("NumSoc"),     dh("DateEvenement"), dh("DateCreationEvt"),
                 memo("Detail"), tx("Utilisateur"), dh("dtmaj")};
-  t.index = {ix(t.nom, {"NumSoc", "DateEvenement"}), ix(t.nom, {"DateEvenement", "Utilisateur"}),
-             ix(t.nom, {"Utilisateur"}), ix(t.nom, {"DateCreationEvt"})};
+  // A user's agenda is an equality on Utilisateur and a range of dates.
+  t.index = {ix(t.nom, {"NumSoc", "DateEvenement"}), ix(t.nom, {"Utilisateur", "DateEvenement"}),
+             ix(t.nom, {"DateEvenement"}), ix(t.nom, {"DateCreationEvt"})};
   return t;
 }
 
@@ -154,7 +155,7 @@ Table cv() {
                 tx("NomFichier"),
                 memo("ContenuCV")};
   t.index = {ix(t.nom, {"Nom", "Prenom", "CP"}), ix(t.nom, {"NumSoc"}),
-             ix(t.nom, {"NumContact"}),          ix(t.nom, {"StatutCV"}),
+             ix(t.nom, {"NumContact"}),          ix(t.nom, {"StatutCV", "Nom", "Prenom"}),
              ix(t.nom, {"DateIntegration"}),     ix(t.nom, {"Utilisateur"})};
   return t;
 }

@@ -121,8 +121,8 @@ Filtre avecCondition(const QString &debut, const Filtre &condition, const QStrin
   return Filtre(sql, v);
 }
 
-QSqlQuery executer(const QString &debut, const Filtre &condition, const QString &fin,
-                   const QVariantList &valeursDebut, const QVariantList &valeursFin) {
+QSqlQuery executerFiltre(const QString &debut, const Filtre &condition, const QString &fin,
+                         const QVariantList &valeursDebut, const QVariantList &valeursFin) {
   return executer(avecCondition(debut, condition, fin, valeursDebut, valeursFin));
 }
 

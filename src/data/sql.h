@@ -29,8 +29,10 @@ QSqlQuery executerSur(QSqlDatabase db, const QString &sql, const QVariantList &v
 QSqlQuery executer(const Filtre &requete);
 // `debut`, then " WHERE " and the condition when it is not empty, then " " and `fin`.
 // The values are `valeursDebut`, the condition's, then `valeursFin`.
-QSqlQuery executer(const QString &debut, const Filtre &condition, const QString &fin = {},
-                   const QVariantList &valeursDebut = {}, const QVariantList &valeursFin = {});
+// (A name of its own: executer(sql, {"one value"}) must never be taken for a Filtre.)
+QSqlQuery executerFiltre(const QString &debut, const Filtre &condition, const QString &fin = {},
+                         const QVariantList &valeursDebut = {},
+                         const QVariantList &valeursFin = {});
 Filtre avecCondition(const QString &debut, const Filtre &condition, const QString &fin = {},
                      const QVariantList &valeursDebut = {}, const QVariantList &valeursFin = {});
 

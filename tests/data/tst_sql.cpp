@@ -146,8 +146,8 @@ class TstSql : public QObject {
                     {QStringLiteral("NiveauBac"), i}});
     const Filtre statut(QStringLiteral("StatutCV = ?"), {QStringLiteral("Brouillon")});
     const Filtre niveau(QStringLiteral("NiveauBac >= ?"), {3});
-    QSqlQuery q = Sql::executer(QStringLiteral("SELECT Nom FROM CV"), statut.et(niveau),
-                                QStringLiteral("ORDER BY Num"));
+    QSqlQuery q = Sql::executerFiltre(QStringLiteral("SELECT Nom FROM CV"), statut.et(niveau),
+                                      QStringLiteral("ORDER BY Num"));
     QStringList noms;
     while (q.next()) noms << q.value(0).toString();
     QCOMPARE(noms, QStringList({"N3", "N5"}));
@@ -167,6 +167,10 @@ class TstSql : public QObject {
                                                          {QStringLiteral("CV supprimés")})),
              4);
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM CV")).toInt(), 2);
+    // One text value alone in braces is a value, not a condition.
+    QSqlQuery un = Sql::executer(QStringLiteral("SELECT Nom FROM CV WHERE StatutCV = ?"),
+                                 {QStringLiteral("Brouillon")});
+    QVERIFY(un.next());
     // A failing statement gives an inactive query, not a crash.
     QVERIFY(!Sql::executer(QStringLiteral("SELECT Inexistante FROM CV")).isActive());
     QVERIFY(!Sql::valeur(QStringLiteral("SELECT Inexistante FROM CV")).isValid());

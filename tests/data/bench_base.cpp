@@ -1,0 +1,292 @@
+// Speed of the data layer on a full-size base: 50,000 companies and 100,000 candidates (each
+// with its private company and contact), 200,000 events, 100,000 offer links, the word index
+// and 20,000 mails. SQLite by default; TAMSROW_BENCH_MARIADB=1 runs on the private MariaDB
+// server of the test services.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <cstdio>
+
+#include "common/principale.h"
+#include "data/base.h"
+#include "data/schema.h"
+#include "data/sql.h"
+#include "support/environnement.h"
+#include "supportdata/basedetest.h"
+
+namespace {
+
+constexpr int kSocietes = 50000;
+constexpr int kCandidats = 100000;
+constexpr int kEvenements = 200000;
+constexpr int kLiens = 100000;
+constexpr int kMots = 30000;
+constexpr int kMessages = 20000;
+
+std::unique_ptr<Support::Environnement> g_env;
+std::unique_ptr<Support::BaseDeTest> g_base;
+
+QString nom(int i) {
+  return QStringLiteral("NOM%1").arg(i * 7919 % 100003);
+}
+
+void inserer(const QString &sql, int n, const std::function<QVariantList(int)> &valeurs) {
+  QSqlDatabase db = Fonctionnel::OuvrirBase();
+  Sql::Transaction t;
+  QSqlQuery q(db);
+  q.prepare(sql);
+  for (int i = 1; i <= n; ++i) {
+    const QVariantList v = valeurs(i);
+    for (int k = 0; k < v.size(); ++k) q.bindValue(k, v.at(k));
+    q.exec();
+  }
+  t.valider();
+}
+
+void remplir() {
+  QElapsedTimer chrono;
+  chrono.start();
+  const QDateTime base(QDate(2020, 1, 1), QTime(9, 0));
+  inserer(QStringLiteral("INSERT INTO Societes (RaisonSociale, CP, Ville, Categorie, Email, "
+                         "DateCreation) VALUES (?, ?, ?, ?, ?, ?)"),
+          kSocietes + kCandidats, [&](int i) -> QVariantList {
+            const bool candidat = i > kSocietes;
+            return {candidat ? QStringLiteral("PARTICULIER ") + nom(i)
+                             : QStringLiteral("SOCIETE %1").arg(i),
+                    QStringLiteral("%1").arg(75000 + i % 900),
+                    QStringLiteral("PARIS"),
+                    candidat ? QStringLiteral("CANDIDATS") : QStringLiteral("Prospects"),
+                    QStringLiteral("contact%1@societe%1.fr").arg(i),
+                    Sql::valeurDate(base.addSecs(i * 60))};
+          });
+  inserer(QStringLiteral("INSERT INTO Contacts (NumSoc, Nom, Prenom, Email, Telephone) VALUES "
+                         "(?, ?, ?, ?, ?)"),
+          kSocietes + kCandidats, [&](int i) -> QVariantList {
+            return {i, nom(i), QStringLiteral("Prenom%1").arg(i % 500),
+                    QStringLiteral("p%1@mail.fr").arg(i),
+                    QStringLiteral("01%1").arg(i, 8, 10, QLatin1Char('0'))};
+          });
+  inserer(QStringLiteral("INSERT INTO CV (NumSoc, NumContact, Nom, Prenom, CP, StatutCV, "
+                         "DateIntegration, ContenuCV) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+          kCandidats, [&](int i) -> QVariantList {
+            const int s = kSocietes + i;
+            return {s,
+                    s,
+                    nom(s),
+                    QStringLiteral("Prenom%1").arg(s % 500),
+                    QStringLiteral("%1").arg(75000 + s % 900),
+                    i % 10 ? QStringLiteral("Brouillon") : QStringLiteral("Actif"),
+                    Sql::valeurDate(base.addDays(i % 2000).date()),
+                    QStringLiteral("Expérience|Formation|Compétences C++ Qt SQL %1").arg(i)};
+          });
+  inserer(QStringLiteral("INSERT INTO Evenements (NumSoc, DateEvenement, DateCreationEvt, "
+                         "Detail, Utilisateur) VALUES (?, ?, ?, ?, ?)"),
+          kEvenements, [&](int i) -> QVariantList {
+            return {1 + i % kSocietes, Sql::valeurDate(base.addSecs(qint64(i) * 1800)),
+                    Sql::valeurDate(base), QStringLiteral("Appel %1").arg(i),
+                    QStringLiteral("U%1").arg(i % 5)};
+          });
+  inserer(
+      QStringLiteral("INSERT INTO CVAO (NumCV, NumAO, Categorie, DateLien) VALUES (?, ?, ?, ?)"),
+      kLiens, [&](int i) -> QVariantList {
+        return {1 + i % kCandidats, 1 + i % 300, QStringLiteral("Présélection"),
+                Sql::valeurDate(base.addSecs(i))};
+      });
+  inserer(QStringLiteral("INSERT INTO Lexique (Mot, NumCV) VALUES (?, ?)"), kMots,
+          [&](int i) -> QVariantList {
+            return {QStringLiteral("MOT%1").arg(i), QStringLiteral(" %1 %2").arg(i).arg(i + 1)};
+          });
+  inserer(QStringLiteral("INSERT INTO Messages (DateHeure, EmailExpediteur, Source, IP, Sujet) "
+                         "VALUES (?, ?, ?, ?, ?)"),
+          kMessages, [&](int i) -> QVariantList {
+            return {Sql::valeurDate(base.addSecs(i * 600)), QStringLiteral("p%1@mail.fr").arg(i),
+                    QStringLiteral("%1").arg(qHash(i), 16, 16, QLatin1Char('0')),
+                    QStringLiteral("UID%1").arg(i), QStringLiteral("Candidature %1").arg(i)};
+          });
+  std::fprintf(stderr, "base remplie en %lld ms\n", static_cast<long long>(chrono.elapsed()));
+}
+
+void BM_OuvrirBaseReutilisee(benchmark::State &state) {
+  for (auto _ : state) benchmark::DoNotOptimize(Fonctionnel::OuvrirBase().isOpen());
+}
+BENCHMARK(BM_OuvrirBaseReutilisee);
+
+void BM_InsererSociete(benchmark::State &state) {
+  int i = 0;
+  for (auto _ : state) {
+    const qint64 n =
+        Sql::inserer(QStringLiteral("Societes"),
+                     {{QStringLiteral("RaisonSociale"), QStringLiteral("NOUVELLE %1").arg(++i)},
+                      {QStringLiteral("DateCreation"), QDate(2026, 3, 16)}});
+    benchmark::DoNotOptimize(n);
+  }
+}
+BENCHMARK(BM_InsererSociete);
+
+void BM_CandidatParNomPrenomCP(benchmark::State &state) {
+  int i = kSocietes;
+  for (auto _ : state) {
+    ++i;
+    const QVariant v =
+        Sql::valeur(QStringLiteral("SELECT Num FROM CV WHERE Nom = ? AND Prenom = ? AND CP = ?"),
+                    {nom(i), QStringLiteral("Prenom%1").arg(i % 500),
+                     QStringLiteral("%1").arg(75000 + i % 900)});
+    if (i >= kSocietes + kCandidats) i = kSocietes;
+    benchmark::DoNotOptimize(v);
+  }
+}
+BENCHMARK(BM_CandidatParNomPrenomCP);
+
+void BM_ContactParEmail(benchmark::State &state) {
+  int i = 0;
+  for (auto _ : state) {
+    i = i % (kSocietes + kCandidats) + 1;
+    benchmark::DoNotOptimize(
+        Sql::valeur(QStringLiteral("SELECT NumSoc FROM Contacts WHERE Email = ?"),
+                    {QStringLiteral("p%1@mail.fr").arg(i)}));
+  }
+}
+BENCHMARK(BM_ContactParEmail);
+
+void BM_SocietesParDebutDeNom(benchmark::State &state) {
+  int i = 0;
+  for (auto _ : state) {
+    i = i % 999 + 1;
+    QSqlQuery q = Sql::executer(
+        QStringLiteral("SELECT Num, RaisonSociale FROM Societes WHERE RaisonSociale >= ? "
+                       "AND RaisonSociale < ? ORDER BY RaisonSociale") +
+            Sql::limite(50),
+        {QStringLiteral("SOCIETE %1").arg(i), QStringLiteral("SOCIETE %1~").arg(i)});
+    int n = 0;
+    while (q.next()) ++n;
+    benchmark::DoNotOptimize(n);
+  }
+}
+BENCHMARK(BM_SocietesParDebutDeNom);
+
+void BM_SocietesLikeEchappe(benchmark::State &state) {
+  int i = 0;
+  for (auto _ : state) {
+    i = i % 999 + 1;
+    QSqlQuery q =
+        Sql::executer(QStringLiteral("SELECT Num FROM Societes WHERE RaisonSociale LIKE ?") +
+                          Sql::clauseEchappement() + Sql::limite(50),
+                      {Sql::echapperLike(QStringLiteral("SOCIETE %1").arg(i)) + QLatin1Char('%')});
+    int n = 0;
+    while (q.next()) ++n;
+    benchmark::DoNotOptimize(n);
+  }
+}
+BENCHMARK(BM_SocietesLikeEchappe);
+
+void BM_SuiviDUneSociete(benchmark::State &state) {
+  int i = 0;
+  for (auto _ : state) {
+    i = i % kSocietes + 1;
+    QSqlQuery q = Sql::executer(
+        QStringLiteral("SELECT Num, DateEvenement, Detail FROM Evenements WHERE NumSoc = ? "
+                       "ORDER BY DateEvenement DESC"),
+        {i});
+    int n = 0;
+    while (q.next()) ++n;
+    benchmark::DoNotOptimize(n);
+  }
+}
+BENCHMARK(BM_SuiviDUneSociete);
+
+void BM_ActionsDUnJour(benchmark::State &state) {
+  int i = 0;
+  for (auto _ : state) {
+    i = (i + 1) % 4000;
+    const QDate jour = QDate(2020, 1, 1).addDays(i);
+    QSqlQuery q = Sql::executer(
+        QStringLiteral("SELECT Num, NumSoc FROM Evenements WHERE DateEvenement >= ? AND "
+                       "DateEvenement < ? AND Utilisateur = ?"),
+        {jour, jour.addDays(1), QStringLiteral("U1")});
+    int n = 0;
+    while (q.next()) ++n;
+    benchmark::DoNotOptimize(n);
+  }
+}
+BENCHMARK(BM_ActionsDUnJour);
+
+void BM_LiensDUnCandidat(benchmark::State &state) {
+  int i = 0;
+  for (auto _ : state) {
+    i = i % kCandidats + 1;
+    benchmark::DoNotOptimize(
+        Sql::lignes(QStringLiteral("SELECT NumAO, Categorie FROM CVAO WHERE NumCV = ?"), {i}));
+  }
+}
+BENCHMARK(BM_LiensDUnCandidat);
+
+void BM_MotDuLexique(benchmark::State &state) {
+  int i = 0;
+  for (auto _ : state) {
+    i = i % kMots + 1;
+    benchmark::DoNotOptimize(Sql::lignes(QStringLiteral("SELECT NumCV FROM Lexique WHERE Mot = ?"),
+                                         {QStringLiteral("MOT%1").arg(i)}));
+  }
+}
+BENCHMARK(BM_MotDuLexique);
+
+void BM_MessageDejaRecu(benchmark::State &state) {
+  int i = 0;
+  for (auto _ : state) {
+    i = i % kMessages + 1;
+    benchmark::DoNotOptimize(Sql::existe(QStringLiteral("SELECT Num FROM Messages WHERE IP = ?"),
+                                         {QStringLiteral("UID%1").arg(i)}));
+  }
+}
+BENCHMARK(BM_MessageDejaRecu);
+
+void BM_PageDeCandidats(benchmark::State &state) {
+  int page = 0;
+  for (auto _ : state) {
+    page = (page + 1) % 100;
+    QSqlQuery q = Sql::executer(
+        QStringLiteral("SELECT Num, Nom, Prenom, CP FROM CV WHERE StatutCV = ? ORDER BY Nom, "
+                       "Prenom") +
+            Sql::limite(200, page * 200),
+        {QStringLiteral("Brouillon")});
+    int n = 0;
+    while (q.next()) ++n;
+    benchmark::DoNotOptimize(n);
+  }
+}
+BENCHMARK(BM_PageDeCandidats);
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  g_env = std::make_unique<Support::Environnement>();
+  Fonctionnel::DefinirDelais(2000, 200);
+  const bool maria = qEnvironmentVariableIntValue("TAMSROW_BENCH_MARIADB") == 1;
+  if (maria) {
+    g_base = std::make_unique<Support::BaseDeTest>(Support::Moteur::MariaDB);
+    if (!g_base->ouverte()) {
+      std::fprintf(stderr, "%s\n", g_base->erreur());
+      return 1;
+    }
+  } else {
+    // The local base as the program opens it (WAL, its pragmas), not a test connection.
+    principale().Chemin = g_env->nouveauDossier(QStringLiteral("base"));
+    QString erreur;
+    if (!Schema::creerFichierBase(principale().Chemin + QStringLiteral("/Quelvar.dat"), &erreur) ||
+        !Fonctionnel::OuvrirBase().isOpen()) {
+      std::fprintf(stderr, "%s\n", qPrintable(erreur));
+      return 1;
+    }
+  }
+  remplir();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  g_base.reset();
+  Fonctionnel::FermerBase();
+  g_env.reset();
+  return 0;
+}
