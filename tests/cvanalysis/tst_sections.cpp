@@ -150,6 +150,20 @@ class TstSections : public QObject {
              QStringLiteral("Formation\r\nBTS comptabilité\r\nfin\r\n"));
   }
 
+  void texteCoupeA30000() {
+    // Lines past the first 30,000 characters of the working text get no code: from the
+    // first of them on they belong to no section.
+    QStringList l{"Langues", "Anglais courant"};
+    while (l.join(RC).size() < 31000) l << QStringLiteral("Anglais courant, allemand scolaire");
+    l << QStringLiteral("LIGNE FINALE");
+    const QString t = lignes(l);
+    const SectionsCV s = DecouperSections(t);
+    QVERIFY(s.Langues.startsWith(QStringLiteral("Langues\r\nAnglais courant\r\n")));
+    QVERIFY(!s.Langues.contains(QStringLiteral("LIGNE FINALE")));
+    QVERIFY(s.Langues.size() < 30500);
+    QCOMPARE(s.TexteCV, t);
+  }
+
   void lettre() {
     const QString t = CorpusCV::lire(QStringLiteral("lettre31.txt"));
     const SectionsCV s = DecouperSections(t);
