@@ -1,31 +1,10 @@
 // Colour parts, action-type colours and the file-name encoding of link addresses.
 #include "common/chaines.h"
+#include "common/encodage.h"
 
 namespace TraitementChaines {
 
 namespace {
-
-// Unicode of the bytes 0x80-0x9F of the Windows Western code page (0 where undefined;
-// those bytes stand for the C1 control of the same value).
-const char16_t kCp1252Haut[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                  0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-// Code of a character in the Western code page, or -1 when it has none.
-int codeCp1252(char16_t c) {
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return c;
-  for (int i = 0; i < 32; ++i)
-    if (kCp1252Haut[i] == c) return 0x80 + i;
-  if (c >= 0x80 && c <= 0x9F && kCp1252Haut[c - 0x80] == 0) return c;
-  return -1;
-}
-
-QChar depuisCp1252(int code) {
-  if (code >= 0x80 && code <= 0x9F && kCp1252Haut[code - 0x80] != 0)
-    return QChar(kCp1252Haut[code - 0x80]);
-  return QChar(char16_t(code));
-}
 
 const char kHex[] = "0123456789ABCDEF";
 
@@ -73,7 +52,7 @@ QString EncoderURL(const QString &texte) {
       r += qc;
     } else if (c == u' ') {
       r += QLatin1Char('+');
-    } else if (const int code = codeCp1252(c); code >= 0) {
+    } else if (const int code = Systeme::CodeCp1252(qc); code >= 0) {
       r += QLatin1Char('%');
       r += QLatin1Char(kHex[code >> 4]);
       r += QLatin1Char(kHex[code & 15]);
@@ -102,7 +81,7 @@ QString DecoderURL(const QString &texte) {
       if (i + 2 <= n - 1) {
         const int h = valeurHex(texte.at(i + 1)), l = valeurHex(texte.at(i + 2));
         if (h >= 0 && l >= 0) {
-          r += depuisCp1252(h * 16 + l);
+          r += Systeme::CaractereCp1252(h * 16 + l);
           i += 2;
           continue;
         }
