@@ -4,7 +4,9 @@
 // The settings record (frames "Public" and "Perso") is filled and saved by data/.
 #include "common/filtre.h"
 
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 class Principale {
@@ -51,6 +53,23 @@ public:
   qint16 vServicepourCV = 0, vMailCheckStart = 0, vEvtAnalSem = 0,
          vCalendrierMasquePourAutrui = 0;
   QString vEnvoiSecur;
+
+  // Set by the start of a user's work (data/utilisateurs.h); never saved.
+  QString NbSoc = QStringLiteral("0");  // companies in the base (1000 for a large local file)
+  QStringList ListeUtilisateurs;        // display names of every user row, "Systeme" included
+  bool PosteSynchro = false;            // another user works in deferred-write mode
+
+  // Settings held for other screens, carried in the settings texts (data/parametres.h).
+  qint32 vCVMAJOK = 0;                  // candidate screen (shared text)
+  qint16 vPagination = 0, vTousAO = 0;  // candidate screen
+  qint16 vPop3SSL = 0;                  // mail retrieval
+  qint16 EnvoiDirectOutlook = 0;        // 1: mail through the Outlook layer is sent at once
+  // Google account: user name, chosen calendar, the account's calendars (names and ids in the
+  // same order) and the token, whose two secrets live in the Secrets store only.
+  QString GoogleUsername, GoogleAgenda, AgendaId;
+  QStringList ListeAgenda, ListeAgendasIds;
+  QString GoogleJetonAcces, GoogleJetonRafraichissement, GoogleTypeJeton, GoogleChampCinq;
+  QDateTime GoogleExpiration;
 
   // --- settings record ------------------------------------------------------------
   // Named values of the frames "Public" (shared) and "Perso" (per user and computer).
