@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "common/chaines.h"
+#include "cvanalysis/listescv.h"
 #include "cvanalysis/modtamsrow.h"
 #include "support/environnement.h"
 
@@ -16,6 +17,44 @@ class TstMots : public QObject {
   void cleanupTestCase() { m_env.reset(); }
   // The normaliser remembers its last text: start each case from an unrelated one.
   void init() { NormaliserTexte(QStringLiteral("texte sans rapport"), false); }
+
+  void listesLivrees() {
+    using namespace ModTamsrow::Interne;
+    const ListesCV &l = listes();
+    QVERIFY(l.chargee);
+    QCOMPARE(l.synonymes.size(), 301);
+    int motsVides = 0;
+    for (const auto &[terme, remplacement] : l.synonymes)
+      if (remplacement.isEmpty()) ++motsVides;
+    QCOMPARE(motsVides, 217);
+    QCOMPARE(l.synonymes.at(35), (Paire(QStringLiteral("ET"), QString())));
+    QCOMPARE(l.synonymes.at(205), (Paire(QStringLiteral("  "), QStringLiteral(" "))));
+    QCOMPARE(l.synonymes.at(250), (Paire(QStringLiteral("BASE DONNE"), QStringLiteral("BDD"))));
+    QCOMPARE(l.langues.size(), 26);
+    QCOMPARE(l.niveauxLangue.size(), 9);
+    QCOMPARE(l.motsDiplome.size(), 44);
+    QCOMPARE(l.diplomesSecours, (QStringList{"MAITRISE", "ENGINEER ", "BAC ", "BREVET D"}));
+    QCOMPARE(l.abreviations.size(), 63);
+    QCOMPARE(l.abreviations.at(45), (Paire(QStringLiteral("EMPLOYE "), QString())));
+    QCOMPARE(l.developpements.size(), 13);
+    QCOMPARE(l.motsCV.size(), 49);
+    QCOMPARE(l.motsCV.count(QStringLiteral("BORN")), 2);
+    QCOMPARE(l.lettre.size(), 27);
+  }
+
+  void listesIllisibles() {
+    using namespace ModTamsrow::Interne;
+    ListesCV l;
+    QVERIFY(!chargerListes(m_env->racine() + QStringLiteral("/absent.json"), l));
+    const QString casse = m_env->racine() + QStringLiteral("/casse.json");
+    QFile f(casse);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("{ \"synonymes\": [");
+    f.close();
+    QVERIFY(!chargerListes(casse, l));
+    QVERIFY(!l.chargee);
+    QVERIFY(l.synonymes.isEmpty());
+  }
 
   void normaliser_data() {
     QTest::addColumn<QString>("texte");
