@@ -122,7 +122,7 @@ CREATE TABLE `CV` (
   KEY `IX_CV_Nom_Prenom_CP` (`Nom`, `Prenom`, `CP`),
   KEY `IX_CV_NumSoc` (`NumSoc`),
   KEY `IX_CV_NumContact` (`NumContact`),
-  KEY `IX_CV_StatutCV_Nom_Prenom` (`StatutCV`, `Nom`, `Prenom`),
+  KEY `IX_CV_StatutCV_Nom_Prenom_CP` (`StatutCV`, `Nom`, `Prenom`, `CP`),
   KEY `IX_CV_DateIntegration` (`DateIntegration`),
   KEY `IX_CV_Utilisateur` (`Utilisateur`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

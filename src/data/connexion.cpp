@@ -291,8 +291,8 @@ void CreerDossiersPJ(const QString &chemin) {
 bool ChoisirDossierBase() {
   Principale &p = principale();
   const QString defaut = Plateforme::DossierTamsrowV5();
+  // The folder is not made the process's current folder: every path the program uses is full.
   QDir().mkpath(defaut);
-  QDir::setCurrent(defaut);
   p.Chemin = defaut;
   const bool avecArgument = !p.Argument.isEmpty();
   const bool connexionODBC = QFileInfo::exists(FichierConnexionODBC());

@@ -155,7 +155,7 @@ Table cv() {
                 tx("NomFichier"),
                 memo("ContenuCV")};
   t.index = {ix(t.nom, {"Nom", "Prenom", "CP"}), ix(t.nom, {"NumSoc"}),
-             ix(t.nom, {"NumContact"}),          ix(t.nom, {"StatutCV", "Nom", "Prenom"}),
+             ix(t.nom, {"NumContact"}),          ix(t.nom, {"StatutCV", "Nom", "Prenom", "CP"}),
              ix(t.nom, {"DateIntegration"}),     ix(t.nom, {"Utilisateur"})};
   return t;
 }

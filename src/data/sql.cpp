@@ -270,6 +270,120 @@ int supprimer(const QString &table, const Filtre &condition) {
   return lignesModifiees(q);
 }
 
+// --- SQL typed by a user ----------------------------------------------------------------
+
+bool instructionUnique(const QString &sql) {
+  QChar guillemet;
+  bool fin = false;  // a ";" was met outside quotes
+  for (qsizetype i = 0; i < sql.size(); ++i) {
+    const QChar c = sql.at(i);
+    if (!guillemet.isNull()) {
+      if (c == guillemet) {
+        if (i + 1 < sql.size() && sql.at(i + 1) == guillemet)
+          ++i;
+        else
+          guillemet = QChar();
+      } else if (c == QLatin1Char('\\') && guillemet != QLatin1Char('`')) {
+        ++i;  // MariaDB reads a backslash escape inside quotes
+      }
+      continue;
+    }
+    if (c == QLatin1Char('-') && i + 1 < sql.size() && sql.at(i + 1) == QLatin1Char('-')) {
+      while (i < sql.size() && sql.at(i) != QLatin1Char('\n')) ++i;
+      continue;
+    }
+    if (c == QLatin1Char('/') && i + 1 < sql.size() && sql.at(i + 1) == QLatin1Char('*')) {
+      const qsizetype f = sql.indexOf(QLatin1String("*/"), i + 2);
+      if (f < 0) return false;
+      i = f + 1;
+      continue;
+    }
+    if (c == QLatin1Char('#')) return false;  // a MariaDB comment: refused rather than guessed
+    if (fin) {
+      if (!c.isSpace()) return false;
+      continue;
+    }
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`'))
+      guillemet = c;
+    else if (c == QLatin1Char(';'))
+      fin = true;
+  }
+  return guillemet.isNull() && !sql.trimmed().isEmpty();
+}
+
+namespace {
+
+// The statement must read: a DDL statement would end MariaDB's read-only transaction by an
+// implicit commit and run outside it, so only reading statements are let through.
+bool instructionDeLecture(const QString &sql) {
+  static const QRegularExpression commentaires(
+      QStringLiteral("^(\\s|\\(|--[^\\n]*\\n?|/\\*.*?\\*/)*"),
+      QRegularExpression::DotMatchesEverythingOption);
+  const QString reste = sql.mid(commentaires.match(sql).capturedLength());
+  static const QRegularExpression debut(
+      QStringLiteral("^(SELECT|WITH|SHOW|EXPLAIN|DESCRIBE|DESC|VALUES)\\b"),
+      QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression fichier(QStringLiteral("\\bINTO\\s+(OUTFILE|DUMPFILE)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  return debut.match(reste).hasMatch() && !fichier.match(sql).hasMatch();
+}
+
+}  // namespace
+
+ResultatLecture lireRequeteUtilisateur(const QString &sql, int maxLignes) {
+  ResultatLecture r;
+  if (!instructionUnique(sql) || !instructionDeLecture(sql)) {
+    r.erreur = QStringLiteral("La requête doit être une seule instruction de lecture.");
+    return r;
+  }
+  auto connexion = Fonctionnel::GetDbConnection();
+  if (!connexion) {
+    r.erreur = QStringLiteral("Base de données inaccessible.");
+    return r;
+  }
+  QSqlDatabase db = connexion->base();
+  const bool my = connexion->estMySQL();
+  if (!my) {
+    QString options = db.connectOptions();
+    if (!options.isEmpty()) options += QLatin1Char(';');
+    db.setConnectOptions(options + QStringLiteral("QSQLITE_OPEN_READONLY"));
+  }
+  if (!connexion->ouvrir()) {
+    r.erreur = QStringLiteral("Base de données inaccessible.");
+    return r;
+  }
+  QSqlQuery q(db);
+  if (my) {
+    if (!q.exec(QStringLiteral("START TRANSACTION READ ONLY"))) {
+      r.erreur = q.lastError().text();
+      return r;
+    }
+  } else {
+    q.exec(QStringLiteral("PRAGMA query_only = 1"));
+  }
+  q.setForwardOnly(true);
+  if (!q.exec(sql)) {
+    r.erreur = QStringLiteral("La requête a échoué : ") + q.lastError().text();
+  } else {
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i) r.colonnes << rec.fieldName(i);
+    while (q.next()) {
+      if (r.lignes.size() >= maxLignes) {
+        r.tronque = true;
+        break;
+      }
+      QVariantList l;
+      l.reserve(rec.count());
+      for (int i = 0; i < rec.count(); ++i) l << q.value(i);
+      r.lignes << l;
+    }
+    r.ok = true;
+  }
+  q.finish();
+  if (my) QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+  return r;
+}
+
 // --- dates -------------------------------------------------------------------------------
 
 QDateTime lireDateHeure(const QVariant &v) {

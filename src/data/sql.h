@@ -60,6 +60,22 @@ int lignesModifiees(const QSqlQuery &q);
 // Cuts `texte` to the width of `table`.`colonne` (unchanged when the column is not a Texte).
 QString couper(const QString &table, const QString &colonne, const QString &texte);
 
+// --- SQL typed by a user ----------------------------------------------------------------
+// Runs one statement typed by a user (reporting, the candidate list's query box) on a
+// connection of its own that cannot write: SQLite opened read-only, MariaDB in a read-only
+// transaction rolled back at the end. More than one statement is refused. The caller checks
+// the user's right first. At most `maxLignes` rows are read.
+struct ResultatLecture {
+  bool ok = false;
+  QString erreur;  // French text for the user when !ok
+  QStringList colonnes;
+  QList<QVariantList> lignes;
+  bool tronque = false;  // more rows than maxLignes
+};
+ResultatLecture lireRequeteUtilisateur(const QString &sql, int maxLignes = 100000);
+// Whether `sql` holds exactly one statement (a final ";" allowed; quotes and comments read).
+bool instructionUnique(const QString &sql);
+
 // --- dates -------------------------------------------------------------------------------
 // A stored date read back from either engine (QDateTime, "yyyy-MM-dd[ HH:mm:ss]" text...).
 // Invalid when empty or unreadable.

@@ -176,6 +176,35 @@ class TstSql : public QObject {
     QVERIFY(!Sql::valeur(QStringLiteral("SELECT Inexistante FROM CV")).isValid());
   }
 
+  // SQL typed by a user reads and never writes, whatever it says.
+  void requeteUtilisateur_data() { Support::moteurs_data(); }
+  void requeteUtilisateur() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    for (int i = 1; i <= 3; ++i)
+      Sql::inserer(QStringLiteral("CV"), {{QStringLiteral("Nom"), QStringLiteral("N%1").arg(i)}});
+    Sql::ResultatLecture r = Sql::lireRequeteUtilisateur(
+        QStringLiteral("  -- liste\nSELECT Nom, ';' AS x FROM CV ORDER BY Nom;  "), 2);
+    QVERIFY2(r.ok, qPrintable(r.erreur));
+    QCOMPARE(r.colonnes, QStringList({"Nom", "x"}));
+    QCOMPARE(r.lignes.size(), 2);
+    QCOMPARE(r.lignes.at(1).at(0).toString(), QStringLiteral("N2"));
+    QVERIFY(r.tronque);
+    for (const char *refusee :
+         {"DELETE FROM CV", "DROP TABLE CV", "SELECT 1; DROP TABLE CV", "select 1;; ",
+          "CREATE TABLE X (a INT)", "SELECT Nom FROM CV INTO OUTFILE '/tmp/x'",
+          "WITH t AS (SELECT 1) DELETE FROM CV", "UPDATE CV SET Nom = 'x'", "SELECT 'a",
+          "/* */ TRUNCATE TABLE CV", ""}) {
+      r = Sql::lireRequeteUtilisateur(QString::fromUtf8(refusee));
+      QVERIFY2(!r.ok, refusee);
+      QVERIFY(!r.erreur.isEmpty());
+    }
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM CV")).toInt(), 3);
+    QVERIFY(Sql::instructionUnique(QStringLiteral("SELECT 'a;b', \"c;\" FROM CV /* ; */;")));
+    QVERIFY(!Sql::instructionUnique(QStringLiteral("SELECT 'it''s'; SELECT 2")));
+  }
+
   void transactions_data() { Support::moteurs_data(); }
   void transactions() {
     Support::Environnement env;
