@@ -149,6 +149,7 @@ bool SupprimerCVLexique(const QString &listeNum, const std::function<void(const 
   QSqlDatabase db = Fonctionnel::OuvrirBase();
   bool ok = db.isValid() && db.isOpen();
   if (!ok) Systeme::LogError(proc, 3, QStringLiteral("Base non disponible"));
+  const bool mysql = ok && Sql::estMySQL(db);
   for (const QString &n : numeros) {
     if (!ok) break;
     // Only whole numbers are CV numbers; anything else selects no row.
@@ -158,10 +159,18 @@ bool SupprimerCVLexique(const QString &listeNum, const std::function<void(const 
     if (etat) etat(QStringLiteral("Suppression ") + n);
 
     Sql::Transaction transaction(db);
+    // Take the write lock before reading, so that a copy indexing at the same time cannot
+    // change a list between its reading and its rewriting here.
+    if (!mysql &&
+        !Sql::executer(QStringLiteral("UPDATE Lexique SET NumCV = NumCV WHERE 1 = 0")).isActive()) {
+      ok = false;
+      break;
+    }
     // Rows holding n as a whole number: alone, first, last or between others.
     QSqlQuery q = Sql::executer(
         QStringLiteral("SELECT Mot, NumCV FROM Lexique WHERE NumCV = ? OR NumCV LIKE ? "
-                       "OR NumCV LIKE ? OR NumCV LIKE ?"),
+                       "OR NumCV LIKE ? OR NumCV LIKE ?") +
+            (mysql ? QStringLiteral(" FOR UPDATE") : QString()),
         {n, n + QStringLiteral(" %"), QStringLiteral("% ") + n,
          QStringLiteral("% ") + n + QStringLiteral(" %")});
     if (!q.isActive()) {
@@ -179,7 +188,7 @@ bool SupprimerCVLexique(const QString &listeNum, const std::function<void(const 
       QSqlQuery maj =
           Sql::executer(QStringLiteral("UPDATE Lexique SET NumCV = ? WHERE Mot = ? AND NumCV = ?"),
                         {nouvelle, mot, liste});
-      if (!maj.isActive()) ok = false;
+      if (!maj.isActive() || Sql::lignesModifiees(maj) < 1) ok = false;
     }
     if (!ok || !transaction.valider()) {
       ok = false;
