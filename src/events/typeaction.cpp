@@ -119,8 +119,11 @@ QString DeterminerTypeAction(const QString &texte) {
   const QString nomPerso = principale().Public.value(QStringLiteral("NomActionPerso")).toString();
   const QString termes = principale().Public.value(QStringLiteral("TermesActions")).toString();
   if (!nomPerso.isEmpty() && !termes.isEmpty()) {
-    for (const QString &terme : termes.split(QLatin1Char(',')))
-      if (t.contains(TraitementChaines::NormaliserChaine(terme))) type = nomPerso;
+    // An empty term ("expo,,foire" or a trailing comma) would match every text: skip it.
+    for (const QString &terme : termes.split(QLatin1Char(','))) {
+      const QString cle = TraitementChaines::NormaliserChaine(terme).trimmed();
+      if (!cle.isEmpty() && t.contains(cle)) type = nomPerso;
+    }
   }
   return type;
 }

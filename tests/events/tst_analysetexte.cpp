@@ -142,9 +142,10 @@ class TstAnalyseTexte : public QObject {
     // A marked type still comes first.
     QCOMPARE(DeterminerTypeAction(QStringLiteral("(Livraison) foire")),
              QStringLiteral("Livraison"));
-    // An empty term (two commas) is found in every text.
-    principale().Public.insert(QStringLiteral("TermesActions"), QStringLiteral("expo,,foire"));
-    QCOMPARE(DeterminerTypeAction(QStringLiteral("Réunion")), QStringLiteral("Salon pro"));
+    // An empty term (two commas, a trailing comma) matches nothing.
+    principale().Public.insert(QStringLiteral("TermesActions"), QStringLiteral("expo,,foire,"));
+    QCOMPARE(DeterminerTypeAction(QStringLiteral("Réunion")), QStringLiteral("Réunion"));
+    QCOMPARE(DeterminerTypeAction(QStringLiteral("Foire de Paris")), QStringLiteral("Salon pro"));
     // Without a name, the terms give nothing.
     principale().Public.insert(QStringLiteral("NomActionPerso"), QString());
     QCOMPARE(DeterminerTypeAction(QStringLiteral("Exposition Lyon")), QStringLiteral("Evènement"));
