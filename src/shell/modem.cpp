@@ -138,13 +138,13 @@ void Modem::commandeAsync(const QString &commande, std::function<void(bool)> fin
   auto *minuterie = new QTimer(this);
   minuterie->setInterval(20);
   auto lire = [this, reponse, lectures, minuterie, fin]() {
-    const QString arrive = QString::fromLatin1(m_port.readAll());
+    const QString arrive = m_port.isOpen() ? QString::fromLatin1(m_port.readAll()) : QString();
     *reponse += arrive;
     // What arrived stays readable by the call handling: a ring in the middle of a
     // command is not lost.
     m_tampon += arrive;
     const bool ok = reponse->contains(QLatin1String("OK"));
-    if (ok || *lectures >= 10) {
+    if (ok || *lectures >= 10 || !m_port.isOpen()) {
       minuterie->stop();
       minuterie->deleteLater();
       --m_commandes;
@@ -210,6 +210,8 @@ void Modem::etapeInit() {
 void Modem::lireAppelEntrant() {
   if (!m_port.isOpen() || m_commandes > 0) return;
   if (m_port.bytesAvailable() > 0) m_tampon += QString::fromLatin1(m_port.readAll());
+  // A line that never ends (noise on the line) is not kept for ever.
+  if (m_tampon.size() > kTailleMaxTampon) m_tampon = m_tampon.right(kTailleMaxTampon);
   const qsizetype fin =
       qMax(m_tampon.lastIndexOf(QLatin1Char('\n')), m_tampon.lastIndexOf(QLatin1Char('\r')));
   if (fin < 0) return;

@@ -49,6 +49,7 @@ class Modem : public QObject {
 
   // A new call is one that comes after this much silence, or with another number.
   static constexpr int kSilenceEntreAppelsMs = 10000;
+  static constexpr qsizetype kTailleMaxTampon = 4096;
 
  signals:
   void initialisationTerminee(bool identificationActive);

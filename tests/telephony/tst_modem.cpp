@@ -339,6 +339,8 @@ class TstModem : public QObject {
                                         << "NMBR = 0612345678\r\n";
     QTest::newRow("maj-non-cochee") << QByteArray("RING\r\nNMBR=0612345678\r\n") << "0"
                                     << "0612345678\r\n";
+    QTest::newRow("bruit-sans-fin-de-ligne") << (QByteArray(6000, 'x') + "\r\nRING\r\n") << "1"
+                                             << "Appel externe \r\nNuméro masqué";
     QTest::newRow("echo-ok-ignores") << QByteArray("ATZ\r\r\nOK\r\nRING\r\n") << "1"
                                      << "Appel externe \r\nNuméro masqué";
   }
