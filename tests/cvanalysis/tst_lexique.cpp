@@ -228,10 +228,17 @@ class TstLexique : public QObject {
     QVERIFY(!BaseAvecCV());
   }
 
+  void deuxCopiesEnMemeTemps_data() {
+    QTest::addColumn<QString>("journal");
+    QTest::newRow("rollback journal") << "DELETE";
+    QTest::newRow("write-ahead log") << "WAL";
+  }
   void deuxCopiesEnMemeTemps() {
+    QFETCH(QString, journal);
     BaseDeTest base(Moteur::SQLite);
     QVERIFY2(base.ouverte(), base.erreur());
-    const int nombre = 60;
+    QVERIFY(Sql::executer(QStringLiteral("PRAGMA journal_mode=") + journal).isActive());
+    const int nombre = 150;
     const QString programme =
         QCoreApplication::applicationDirPath() + QStringLiteral("/copielexique");
     QProcess a, b;
