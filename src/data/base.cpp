@@ -117,6 +117,16 @@ bool ouvrirMySQL(Echec *echec) {
   db.setUserName(p.utilisateur);
   db.setPassword(p.motDePasse);
   db.setConnectOptions(p.options);
+  static QStringList dejaSignales;
+  if (!p.ignores.isEmpty() && p.ignores != dejaSignales) {
+    // Said once: these SSL settings are kept but the MySQL driver here cannot apply them.
+    dejaSignales = p.ignores;
+    QStringList cles;
+    for (const QString &i : p.ignores) cles << i.section(QLatin1Char('='), 0, 0);
+    Systeme::LogError(QStringLiteral("OuvrirBase"), 0,
+                      QStringLiteral("Options SSL conservées mais non appliquées : ") +
+                          cles.join(QStringLiteral(", ")));
+  }
   if (db.open()) return true;
   const QSqlError e = db.lastError();
   echec->code = e.nativeErrorCode().toInt();

@@ -127,6 +127,15 @@ FormODBCSSL::FormODBCSSL(QWidget *parent) : QDialog(parent) {
   grille->addWidget(SSLNoTLS0, ligne, 0);
   grille->addWidget(SSLNoTLS2, ligne, 1);
   racine->addLayout(grille);
+  auto *limites = new QLabel(
+      QStringLiteral("Les options RSA Key, SSL Mode, SSL Verify et NoTLS sont conservées mais ne "
+                     "peuvent pas être appliquées par le pilote MySQL de ce poste : seules la clé, "
+                     "le certificat, l'autorité de certification, son dossier et le chiffrement "
+                     "sont utilisés."),
+      this);
+  limites->setObjectName(QStringLiteral("LabelLimites"));
+  limites->setWordWrap(true);
+  racine->addWidget(limites);
   racine->addStretch();
 
   auto *boutons = new QHBoxLayout;

@@ -77,8 +77,10 @@ QString IdentiteBase();
 // Secret values of the record from the Secrets store (a value held only in the stored text,
 // from an older copy of the program, is kept until the next save moves it to the store).
 void ChargerSecrets();
-// Writes the record's secret values to the Secrets store (only those that changed).
+// Writes the record's secret values to the Secrets store (only those that changed); one of
+// them only with SauverSecret.
 bool SauverSecrets();
+bool SauverSecret(const QString &cle);
 
 // The Google token as one text (five fields joined by ";;;") and back.
 QString TexteJetonGoogle();

@@ -7,6 +7,7 @@
 #include <QTimeZone>
 
 #include "common/journal.h"
+#include "common/principale.h"
 #include "data/base.h"
 #include "data/schema.h"
 
@@ -83,6 +84,8 @@ QVariant valeurColonne(const Schema::Table *t, const QString &colonne, const QVa
 
 QSqlQuery executerSur(QSqlDatabase db, const QString &sql, const QVariantList &valeurs) {
   if (!db.isValid() || !db.isOpen()) {
+    // A program on its way out has no base on purpose: nothing to report.
+    if (principale().Terminer) return QSqlQuery();
     Systeme::LogError(
         QStringLiteral("Sql.executer"), 0,
         QStringLiteral("Pas de base ouverte [") + sql.simplified() + QLatin1Char(']'));
@@ -170,6 +173,7 @@ QString couper(const QString &table, const QString &colonne, const QString &text
 qint64 inserer(const QString &table, const QVariantMap &colonnes) {
   QSqlDatabase db = Fonctionnel::OuvrirBase();
   if (!db.isOpen()) {
+    if (principale().Terminer) return -1;
     Systeme::LogError(QStringLiteral("Sql.inserer"), 0,
                       QStringLiteral("Pas de base ouverte : ") + table);
     return -1;

@@ -243,11 +243,15 @@ class TstBase : public QObject {
     QVERIFY(Fonctionnel::ModeODBC());
     principale().Chemin = env.nouveauDossier(QStringLiteral("local"));
     principale().ODBCcheminPJ = QStringLiteral("\\\\serveur\\partage\\PJ(MySQL)");
+    principale().vMySQLSSLMode = QStringLiteral("REQUIRED");  // kept, logged as not applied
     QSqlDatabase db = Fonctionnel::OuvrirBase();
     QVERIFY2(db.isOpen(), qPrintable(rep.dernier()));
     QCOMPARE(db.driverName(), QStringLiteral("QMYSQL"));
     QCOMPARE(principale().Chemin, QStringLiteral("//serveur/partage"));
     QVERIFY(Sql::estMySQL());
+    QVERIFY(journalDuJour().contains(
+        QStringLiteral("Options SSL conservées mais non appliquées : SSLMODE")));
+    QVERIFY(!journalDuJour().contains(s.motDePasse));
     const qint64 n = Sql::inserer(QStringLiteral("Evenements"), {{QStringLiteral("NumSoc"), -1}});
     QVERIFY(n > 0);
     principale().Chemin = QStringLiteral("/ailleurs");

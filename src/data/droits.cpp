@@ -1,0 +1,184 @@
+#include "data/droits.h"
+
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <cmath>
+
+#include "common/chaines.h"
+#include "common/journal.h"
+#include "common/plateforme.h"
+#include "common/principale.h"
+#include "data/base.h"
+#include "data/liensfenetre.h"
+#include "data/parametres.h"
+#include "data/sql.h"
+
+namespace Fonctionnel {
+
+namespace {
+
+const QString kLieu = QStringLiteral("Fonctionnel.PeutVoir");
+
+// The service of the user `nom`: the text after the first "MonService=" of the first of his
+// rows whose settings text holds one, up to the line's end. False when no row holds one.
+bool serviceDe(const QString &nom, QString *service, bool *ok) {
+  QSqlQuery q = Sql::executer(
+      QStringLiteral("SELECT Parametres FROM Utilisateurs WHERE Utilisateur = ? ORDER BY Num"),
+      {nom});
+  if (!q.isActive()) {
+    *ok = false;
+    return false;
+  }
+  const QString marque = QStringLiteral("MonService=");
+  while (q.next()) {
+    const QString parametres = q.value(0).toString();
+    const int i = parametres.indexOf(marque);
+    if (i < 0) continue;
+    QString t = parametres.mid(i + marque.size());
+    int fin = t.indexOf(QStringLiteral("\r\n"));
+    if (fin < 0) {
+      // A last line without its line break, or a text written with bare line feeds.
+      const int lf = t.indexOf(QLatin1Char('\n')), cr = t.indexOf(QLatin1Char('\r'));
+      fin = lf < 0 ? cr : (cr < 0 ? lf : qMin(lf, cr));
+    }
+    if (fin >= 0) t.truncate(fin);
+    *service = t;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool Droit(int n) {
+  QString &droits = principale().Droits;
+  if (droits.isEmpty()) {
+    QStringList tous;
+    for (int i = 0; i < 21; ++i) tous << QStringLiteral("1");
+    droits = tous.join(QLatin1Char(';'));
+  }
+  const QStringList valeurs = droits.split(QLatin1Char(';'));
+  if (n < 0 || n >= valeurs.size()) return false;
+  return valeurs.at(n) == QLatin1String("1");
+}
+
+bool PeutVoir(const QString &a, bool *ok) {
+  bool okLocal = true;
+  bool &reussi = ok ? *ok : okLocal;
+  reussi = true;
+  const QString s = Parametres::Valeur(QStringLiteral("MonService"));
+  const QString u = principale().Utilisateur;
+  Systeme::LogDebug(kLieu, QStringLiteral("Principale.MonService"), s);
+  Systeme::LogDebug(kLieu, QStringLiteral("ServiceOuNumSoc"), a);
+  if (a.isEmpty() || a == QLatin1String("-1") || a == QLatin1String("Tous") || s.isEmpty() ||
+      a.toLower().contains(s.toLower()))
+    return true;
+
+  QString nom = a;
+  const double numero = TraitementChaines::NombreEnTete(a);
+  if (numero > 0) {
+    const QVariant cle = numero == std::floor(numero) && numero < 9.0e18 ? QVariant(qint64(numero))
+                                                                         : QVariant(numero);
+    QSqlQuery q =
+        Sql::executer(QStringLiteral("SELECT Proprietaire FROM Societes WHERE Num = ?"), {cle});
+    if (!q.isActive()) {
+      reussi = false;
+      return false;
+    }
+    if (!q.next()) return true;
+    const QString o = q.value(0).toString();
+    Systeme::LogDebug(kLieu, QStringLiteral("EnregHab!Proprietaire"), o);
+    if (o.isEmpty() || o == u || o.startsWith(s)) return true;
+    nom = o;
+  } else if (a.compare(u, Qt::CaseInsensitive) == 0) {
+    return true;
+  }
+
+  QString t;
+  if (!serviceDe(nom, &t, &reussi)) return false;
+  Systeme::LogDebug(kLieu, QStringLiteral("Service"), t);
+  return t.isEmpty() || t.startsWith(s, Qt::CaseInsensitive);
+}
+
+const QStringList &LibellesDroits() {
+  static const QStringList l = {QStringLiteral("Création/MAJ des contacts"),
+                                QStringLiteral("Suppression des contacts"),
+                                QStringLiteral("Création/MAJ des évènements"),
+                                QStringLiteral("Suppression des évènements"),
+                                QStringLiteral("Impression liste de contacts"),
+                                QStringLiteral("Export des données"),
+                                QStringLiteral("Campagnes de communication"),
+                                QStringLiteral("Statistiques"),
+                                QStringLiteral("Création/modification des modèles"),
+                                QStringLiteral("Accès Calendrier - Planning"),
+                                QStringLiteral("Prospection sociétés sur Internet"),
+                                QStringLiteral("Utilisateurs - Droits d'accès"),
+                                QStringLiteral("Consultation informations d'autrui"),
+                                QStringLiteral("Consultations - MAJ CVthèque"),
+                                QStringLiteral("Prospection CV sur Internet"),
+                                QStringLiteral("Visibilité restreinte sur sociétés (Secteur)"),
+                                QStringLiteral("Visibilité restreinte sur CV (Secteur)"),
+                                QStringLiteral("Visibilité restreinte sur AO (Secteur)")};
+  return l;
+}
+
+QString TexteDroits(const QList<bool> &accordes) {
+  QString t;
+  for (bool b : accordes) t += b ? QStringLiteral("1;") : QStringLiteral("0;");
+  return t;
+}
+
+MenusDroits MenusSelonDroits() {
+  MenusDroits m;
+  m.MenuSupprimerCat = Droit(1);
+  m.MenuSupprimerContact = Droit(1);
+  m.MenuSupprEvenement = Droit(3);
+  m.ImprimerCategorie = Droit(4);
+  m.EnvoiCatGoogle = Droit(5) && !Parametres::Valeur(QStringLiteral("GoogleAccount")).isEmpty();
+  return m;
+}
+
+IconesMenu InitIconesMenu() {
+  const QString programme = principale().CheminInitial.isEmpty() ? Plateforme::DossierProgramme()
+                                                                 : principale().CheminInitial;
+  const QString images = programme + QStringLiteral("/share/images/");
+  IconesMenu r;
+  for (int n = 0; n < 7; ++n) r.icones[n].image = images + QStringLiteral("Menu%1.bmp").arg(n);
+  // Greyed pictures of the four main functions the user has no right to; the icons stay
+  // clickable, IconeAutorisee refuses them.
+  const std::array<std::pair<int, int>, 4> grises{{{6, 2}, {7, 4}, {9, 1}, {10, 3}}};
+  for (const auto &[droit, icone] : grises)
+    if (!Droit(droit)) r.icones[icone].image = images + QStringLiteral("Menu%1D.bmp").arg(icone);
+  for (const IconeMenu &i : r.icones)
+    if (!QFileInfo::exists(i.image))
+      Systeme::LogError(QStringLiteral("Fonctionnel.InitIconesMenu"), 0,
+                        QStringLiteral("Image introuvable : ") + i.image);
+  r.MenuSupprimerContact = Droit(1);
+  r.MenuSupprimerCat = Droit(1);
+  // The recruitment icon only on a base that holds the candidates table; the others close up.
+  const bool avecCV = TableExiste(QStringLiteral("CV"));
+  r.decalageLibelles = avecCV ? 0 : -DecalageSansRecrutement;
+  for (int n = 0; n < 5; ++n) r.icones[n].gauche = GaucheIconesMenu[n] + r.decalageLibelles;
+  r.icones[5].gauche = GaucheIconesMenu[5];
+  r.icones[5].visible = avecCV;
+  r.libellesVisibles[5] = avecCV;
+  if (LiensFenetre::liens().icones) LiensFenetre::liens().icones(r);
+  return r;
+}
+
+bool IconeAutorisee(int n) {
+  switch (n) {
+    case 1:
+      return Droit(9);
+    case 2:
+      return Droit(6);
+    case 3:
+      return Droit(10);
+    case 4:
+      return Droit(7);
+    default:
+      return true;
+  }
+}
+
+}  // namespace Fonctionnel

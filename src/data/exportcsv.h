@@ -1,0 +1,31 @@
+#pragma once
+// Export of a query's rows to a CSV file of the private temporary folder, opened with the
+// desktop's program for CSV files (the spreadsheet).
+//
+// The file: UTF-8 with a byte-order mark (so that spreadsheets read the accents), fields
+// separated by ";", every line (the header of column names included) ending with ";" and
+// CR LF. A value holding ";", a double quote or a line break is put between double quotes
+// with its quotes doubled; a text beginning with "=", "+", "-" or "@" that is not a plain
+// number gets a leading "'" so that no spreadsheet reads it as a formula.
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+namespace Fonctionnel {
+
+// Runs `requete` (with its bound `valeurs`) and writes every row into the first usable of
+// Quelvar.csv, Quelvar2.csv, Quelvar3.csv and Quelvar4.csv, then opens that file. Needs
+// right 5; tells the user when the right is missing, the query fails, gives no row or no file
+// can be written. Returns the path of the file written and opened, empty when none was.
+QString ExporterCSV(const QString &requete, const QVariantList &valeurs = {});
+
+// A value of column `colonne` as the export writes it (before the ";" that follows it):
+// nothing for a null, the export form of the phone number in a column whose name holds
+// "phone" or "fax", dates in the French short form (with the time when there is one),
+// numbers with a decimal comma.
+QString ValeurCSV(const QVariant &valeur, const QString &colonne);
+// A text made safe as one field: quoted when needed, neutralised when a spreadsheet would
+// read it as a formula (`nombre`: the value is a number, never neutralised).
+QString ChampCSV(const QString &texte, bool nombre = false);
+
+}  // namespace Fonctionnel

@@ -1,0 +1,377 @@
+#include "data/utilisateurs.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "common/chaines.h"
+#include "common/horloge.h"
+#include "common/journal.h"
+#include "common/message.h"
+#include "common/plateforme.h"
+#include "common/principale.h"
+#include "data/base.h"
+#include "data/droits.h"
+#include "data/liensfenetre.h"
+#include "data/parametres.h"
+#include "data/sql.h"
+
+namespace Fonctionnel {
+
+namespace {
+
+using Parametres::Moitie;
+
+const QString kLieu = QStringLiteral("Formparametres");
+const QString kSysteme = QStringLiteral("Systeme");
+const QString kCRLF = QStringLiteral("\r\n");
+
+QString g_dernierPublic, g_dernierPerso;
+// The shared settings (as written) when this copy last read or wrote them: a save writes back
+// only the settings that differ from these.
+QMap<QString, QString> g_lusPublic;
+QString g_utilisateurTest, g_ordinateurTest;
+
+// Runs a SELECT and keeps its rows; false (rows untouched) when it failed.
+bool lire(const QString &sql, const QVariantList &valeurs, QList<QVariantMap> *lignes,
+          QString *erreur = nullptr) {
+  QSqlQuery q = Sql::executer(sql, valeurs);
+  if (!q.isActive()) {
+    if (erreur) *erreur = q.lastError().text();
+    return false;
+  }
+  const QSqlRecord r = q.record();
+  while (q.next()) {
+    QVariantMap m;
+    for (int i = 0; i < r.count(); ++i) m.insert(r.fieldName(i), q.value(i));
+    lignes->append(m);
+  }
+  return true;
+}
+
+// Runs a writing statement; false with the reason when it failed.
+bool ecrire(const QString &sql, const QVariantList &valeurs, QString *erreur) {
+  QSqlQuery q = Sql::executer(sql, valeurs);
+  if (q.isActive()) return true;
+  const QString e = q.lastError().text();
+  *erreur = e.trimmed().isEmpty() ? QStringLiteral("Base de données inaccessible") : e;
+  return false;
+}
+
+QString sansApostrophe(QString s) {
+  s.replace(QLatin1Char('\''), QLatin1Char(' '));
+  return s;
+}
+
+// No user row but this user's own (on this computer) exists yet: he is the first user of the
+// base. False when it cannot be told.
+bool premierUtilisateur() {
+  const QVariant n = Sql::valeur(
+      QStringLiteral("SELECT COUNT(*) FROM Utilisateurs WHERE UserName <> ? AND NOT "
+                     "(UserName = ? AND ComputerName = ?)"),
+      {kSysteme, CleUtilisateur(), CleOrdinateur()});
+  return n.isValid() && n.toLongLong() == 0;
+}
+
+// The shared text to write: this copy's settings where it changed them since it read them,
+// the stored ones elsewhere; secrets always empty.
+QString fusionnerPublic(const QString &nouveau, const QString &stocke) {
+  const QMap<QString, QString> enBase = Parametres::EnTable(stocke);
+  QString t;
+  for (const auto &[cle, valeur] : Parametres::Decouper(nouveau)) {
+    QString v = valeur;
+    const bool change = !g_lusPublic.contains(cle) || g_lusPublic.value(cle) != valeur;
+    if (Parametres::EstSecret(cle)) v.clear();
+    else if (!change && enBase.contains(cle)) v = enBase.value(cle);
+    t += Parametres::Ligne(cle, v);
+  }
+  t.replace(QLatin1Char('"'), QLatin1Char(' '));
+  return t;
+}
+
+bool ecrirePublic(const QString &texte, QString *erreur) {
+  Sql::Transaction tr;
+  // The row is read again (and held on MariaDB) so that what another user stored since this
+  // copy read it is kept.
+  const QString verrou = Sql::estMySQL() ? QStringLiteral(" FOR UPDATE") : QString();
+  QList<QVariantMap> lignes;
+  if (!lire(QStringLiteral("SELECT Num, Parametres FROM Utilisateurs WHERE UserName = ? ORDER BY "
+                           "Num") +
+                verrou,
+            {kSysteme}, &lignes, erreur))
+    return false;
+  const QString stocke =
+      lignes.isEmpty() ? QString() : lignes.first().value(QStringLiteral("Parametres")).toString();
+  const QString fusion = fusionnerPublic(texte, stocke);
+  if (lignes.isEmpty()) {
+    if (!ecrire(QStringLiteral("INSERT INTO Utilisateurs (UserName, Utilisateur, DateConnexion, "
+                               "Droits, Parametres) VALUES (?, ?, ?, ?, ?)"),
+                {kSysteme, kSysteme, Horloge::maintenant(), QString(), fusion}, erreur))
+      return false;
+  } else if (!ecrire(QStringLiteral("UPDATE Utilisateurs SET Parametres = ? WHERE UserName = ?"),
+                     {fusion, kSysteme}, erreur)) {
+    return false;
+  }
+  if (!tr.valider()) {
+    *erreur = QStringLiteral("Enregistrement des paramètres communs refusé par la base");
+    return false;
+  }
+  // Settings another user changed meanwhile now hold in this copy too.
+  if (fusion != texte) Parametres::AppliquerTexte(fusion, Moitie::Public);
+  g_lusPublic = Parametres::EnTable(fusion);
+  g_dernierPublic = Parametres::Texte(Moitie::Public);
+  return true;
+}
+
+bool ecrirePerso(const QString &texte, QString *erreur) {
+  if (!ecrire(QStringLiteral("UPDATE Utilisateurs SET Parametres = ?, DateConnexion = ? WHERE "
+                             "UserName = ? AND ComputerName = ?"),
+              {texte, Horloge::maintenant(), CleUtilisateur(), CleOrdinateur()}, erreur))
+    return false;
+  g_dernierPerso = texte;
+  return true;
+}
+
+}  // namespace
+
+QString CleUtilisateur() {
+  return sansApostrophe(g_utilisateurTest.isEmpty() ? Plateforme::NomUtilisateur()
+                                                    : g_utilisateurTest);
+}
+
+QString CleOrdinateur() {
+  return g_ordinateurTest.isEmpty() ? Plateforme::NomOrdinateur() : g_ordinateurTest;
+}
+
+QString DroitsParDefaut(int elements, bool premier) {
+  QString t;
+  for (int i = 0; i < elements; ++i)
+    t += i == 11 && !premier ? QStringLiteral("0;") : QStringLiteral("1;");
+  return t;
+}
+
+void OuvrirUtilisateur() {
+  Principale &p = principale();
+  if (p.Terminer) return;
+  Parametres::InitialiserDefauts();
+  const bool odbc = ModeODBC();
+  const QString cle = CleUtilisateur();
+  const QString ordinateur = CleOrdinateur();
+
+  // Companies: a large local file is not counted.
+  bool compter = true;
+  qint64 nbSoc = 0;
+  if (!odbc) {
+    const QFileInfo f(p.Chemin + QStringLiteral("/Quelvar.dat"));
+    if (!f.exists() || f.size() > 9000000) {
+      nbSoc = 1000;
+      compter = false;
+    }
+  }
+  if (compter) {
+    const QVariant n = Sql::valeur(QStringLiteral("SELECT COUNT(*) AS NB FROM Societes"));
+    nbSoc = n.isValid() ? n.toLongLong() : 0;
+  }
+  p.NbSoc = QString::number(nbSoc);
+  Systeme::LogDebug(kLieu, odbc ? QStringLiteral("NbSoc")
+                                : QStringLiteral("NbUtilisateurs end _ chargement user"),
+                    p.NbSoc);
+
+  // The shared row.
+  QList<QVariantMap> lignes;
+  if (lire(QStringLiteral("SELECT Num, Parametres FROM Utilisateurs WHERE UserName = ? ORDER BY "
+                          "Num"),
+           {kSysteme}, &lignes)) {
+    if (odbc)
+      Systeme::LogDebug(kLieu, QStringLiteral("ouvrir util systeme"),
+                        QString::number(lignes.size()));
+    if (lignes.isEmpty()) {
+      if (!odbc) Systeme::LogDebug(kLieu, QStringLiteral("ouvrirutil creation util"), QStringLiteral("start"));
+      Sql::inserer(QStringLiteral("Utilisateurs"),
+                   {{QStringLiteral("UserName"), kSysteme},
+                    {QStringLiteral("Utilisateur"), kSysteme},
+                    {QStringLiteral("DateConnexion"), Horloge::aujourdhui()},
+                    {QStringLiteral("Droits"), QString()},
+                    {QStringLiteral("Parametres"), QString()}});
+      if (!odbc) Systeme::LogDebug(kLieu, QStringLiteral("ouvrirutil creation util"), QStringLiteral("end"));
+    } else {
+      const QString texte = lignes.first().value(QStringLiteral("Parametres")).toString();
+      if (!texte.isEmpty()) {
+        Parametres::AppliquerTexte(texte, Moitie::Public);
+        Sql::executer(QStringLiteral("UPDATE Utilisateurs SET DateConnexion = ? WHERE Num = ?"),
+                      {Horloge::maintenant(), lignes.first().value(QStringLiteral("Num"))});
+      }
+    }
+  }
+
+  const QString nbUtil =
+      Sql::valeur(QStringLiteral("SELECT COUNT(*) AS nb FROM Utilisateurs WHERE Utilisateur <> ''"))
+          .toString();
+  Systeme::LogDebug(kLieu, odbc ? QStringLiteral("NbUtilisateurs")
+                                : QStringLiteral("ouvrirutil Nombre util end"),
+                    nbUtil);
+
+  // Right 11 only for the first user of the base; asked once, and only when a default is due.
+  bool lignesLues = false;
+  int premier = -1;
+  auto estPremier = [&premier, &lignesLues]() {
+    if (premier < 0) premier = lignesLues && premierUtilisateur() ? 1 : 0;
+    return premier == 1;
+  };
+
+  // The user's row.
+  lignes.clear();
+  if (lire(QStringLiteral("SELECT Num, Utilisateur, Droits, Parametres FROM Utilisateurs WHERE "
+                          "UserName = ? AND ComputerName = ? ORDER BY Num"),
+           {cle, ordinateur}, &lignes)) {
+    lignesLues = true;
+    if (odbc)
+      Systeme::LogDebug(kLieu, QStringLiteral("ouvrir util poste"),
+                        QString::number(lignes.size()));
+    if (!lignes.isEmpty()) {
+      const QVariantMap &l = lignes.first();
+      const QString texte = l.value(QStringLiteral("Parametres")).toString();
+      if (!texte.isEmpty()) {
+        if (!odbc)
+          Systeme::LogDebug(kLieu, QStringLiteral("ouvrirutil chargement parametres"), QStringLiteral("start"));
+        Parametres::AppliquerTexte(texte, Moitie::Perso);
+        if (!odbc)
+          Systeme::LogDebug(kLieu, QStringLiteral("ouvrirutil chargement parametres"), QStringLiteral("end"));
+      }
+      p.Droits = l.value(QStringLiteral("Droits")).toString();
+      p.Utilisateur = sansApostrophe(l.value(QStringLiteral("Utilisateur")).toString());
+      if (p.Droits.isEmpty())
+        Sql::executer(QStringLiteral("UPDATE Utilisateurs SET Droits = ? WHERE Num = ?"),
+                      {DroitsParDefaut(17, estPremier()), l.value(QStringLiteral("Num"))});
+    } else {
+      const QString etape = odbc ? QStringLiteral("creation util")
+                                 : QStringLiteral("ouvrirutilisateur , creation utilisateurs");
+      Systeme::LogDebug(kLieu, etape, odbc ? QStringLiteral("start") : QStringLiteral("Début"));
+      const qint64 num = Sql::inserer(QStringLiteral("Utilisateurs"),
+                                      {{QStringLiteral("ComputerName"), ordinateur},
+                                       {QStringLiteral("UserName"), cle},
+                                       {QStringLiteral("Utilisateur"), cle},
+                                       {QStringLiteral("DateConnexion"), Horloge::aujourdhui()},
+                                       {QStringLiteral("Droits"), DroitsParDefaut(17, estPremier())},
+                                       {QStringLiteral("Parametres"), QString()}});
+      if (num < 0) {
+        Systeme::AfficherMessage(QStringLiteral("Problème d'inscription de l'utilisateur"));
+        p.Terminer = true;
+      }
+      p.Utilisateur = cle;
+      Systeme::LogDebug(kLieu, etape, odbc ? QStringLiteral("end") : QStringLiteral("Fin"));
+    }
+  }
+  if (p.Utilisateur.isEmpty()) p.Utilisateur = cle;
+  p.Perso.insert(QStringLiteral("Utilisateur"), p.Utilisateur);
+  // Passwords and tokens of this base, from the Secrets store.
+  Parametres::ChargerSecrets();
+
+  if (p.Argument.isEmpty()) LiensFenetre::InfoAccueil(QStringLiteral("Chargement des Utilisateurs"));
+
+  // The user list, and whether another user works on a local copy of this base.
+  lignes.clear();
+  p.ListeUtilisateurs.clear();
+  if (lire(QStringLiteral("SELECT Utilisateur, Parametres FROM Utilisateurs ORDER BY Utilisateur"),
+           {}, &lignes) &&
+      !lignes.isEmpty()) {
+    p.PosteSynchro = false;
+    for (const QVariantMap &l : lignes) {
+      const QString nom = sansApostrophe(l.value(QStringLiteral("Utilisateur")).toString());
+      p.ListeUtilisateurs << nom;
+      if (l.value(QStringLiteral("Parametres")).toString().contains(QStringLiteral("ModeSynchro=1")) &&
+          nom != p.Utilisateur)
+        p.PosteSynchro = true;
+    }
+  }
+  if (odbc)
+    Systeme::LogDebug(kLieu, QStringLiteral("ouvrir util nombre util"),
+                      QString::number(lignes.size()));
+  const QString moi = TraitementChaines::NormaliserChaine(p.Utilisateur);
+  bool present = false;
+  for (const QString &nom : p.ListeUtilisateurs)
+    if (TraitementChaines::NormaliserChaine(nom) == moi) {
+      present = true;
+      break;
+    }
+  if (!present) p.ListeUtilisateurs << p.Utilisateur;
+
+  if (p.Droits.size() < 11) p.Droits = DroitsParDefaut(13, estPremier());
+
+  if (LiensFenetre::liens().menus) LiensFenetre::liens().menus(MenusSelonDroits());
+
+  // The texts as loaded: the first save of the run writes both halves (the extra keys are not
+  // in these), and the shared settings as read, against which a save finds what this copy
+  // changed.
+  g_dernierPublic = Parametres::LignesChamps(Moitie::Public);
+  g_dernierPerso = Parametres::LignesChamps(Moitie::Perso);
+  g_lusPublic = Parametres::EnTable(Parametres::Texte(Moitie::Public));
+  Systeme::LogDebug(kLieu, QStringLiteral(" fin ouvrirutil"), QString());
+}
+
+bool SauverParametres() {
+  Principale &p = principale();
+  if (p.Terminer) return true;
+  Parametres::SauverSecrets();
+  const QString pub = Parametres::Texte(Moitie::Public);
+  const QString perso = Parametres::Texte(Moitie::Perso);
+  QString erreur;
+  bool ok = true;
+  if (pub != g_dernierPublic && !pub.isEmpty()) ok = ecrirePublic(pub, &erreur);
+  if (ok && perso != g_dernierPerso && !perso.isEmpty()) ok = ecrirePerso(perso, &erreur);
+  if (!ok) {
+    if (p.Visible) {
+      LiensFenetre::InfoSysteme(erreur);
+      if (!p.Terminer)
+        Systeme::AfficherMessage(QStringLiteral("Problème lors de l'enregistrement des paramètres"));
+    }
+    return false;
+  }
+  if (p.Visible) LiensFenetre::InfoSysteme(QString());
+  return true;
+}
+
+void EnregistrerJetonGoogle() {
+  QList<QVariantMap> lignes;
+  if (!lire(QStringLiteral("SELECT Num, Parametres FROM Utilisateurs WHERE UserName = ? AND "
+                           "ComputerName = ? ORDER BY Num"),
+            {CleUtilisateur(), CleOrdinateur()}, &lignes) ||
+      lignes.isEmpty())
+    return;
+  const QString texte = lignes.first().value(QStringLiteral("Parametres")).toString();
+  if (texte.isEmpty()) return;
+  QStringList l = texte.split(kCRLF);
+  bool trouve = false, change = false;
+  const QString vide = QStringLiteral("GTokenAccess=");
+  for (QString &ligne : l) {
+    if (ligne.isEmpty() || ligne.section(QLatin1Char('='), 0, 0) != QLatin1String("GTokenAccess"))
+      continue;
+    trouve = true;
+    if (ligne != vide) {
+      ligne = vide;  // a token left there in clear by an older copy
+      change = true;
+    }
+  }
+  if (!trouve) return;
+  Parametres::SauverSecret(QStringLiteral("GTokenAccess"));
+  if (change)
+    Sql::executer(QStringLiteral("UPDATE Utilisateurs SET Parametres = ? WHERE Num = ?"),
+                  {l.join(kCRLF), lignes.first().value(QStringLiteral("Num"))});
+}
+
+QString DernierTextePublic() { return g_dernierPublic; }
+QString DernierTextePerso() { return g_dernierPerso; }
+
+void DefinirIdentite(const QString &utilisateur, const QString &ordinateur) {
+  g_utilisateurTest = utilisateur;
+  g_ordinateurTest = ordinateur;
+}
+
+void ReinitialiserParametres() {
+  g_dernierPublic.clear();
+  g_dernierPerso.clear();
+  g_lusPublic.clear();
+}
+
+}  // namespace Fonctionnel

@@ -1,0 +1,51 @@
+#pragma once
+// Who the user is, the start of a user's work and the saving of the settings.
+//
+// A user is the account name from the system's user database (an apostrophe made a blank) on
+// this computer (its host name); users have no password. Each user has one row of
+// Utilisateurs per computer; the row "Systeme" holds the shared settings text.
+#include <QString>
+
+namespace Fonctionnel {
+
+// The user key: `UserName` and `ComputerName` of the current user's row.
+QString CleUtilisateur();
+QString CleOrdinateur();
+
+// The rights a row receives when it is created or found with empty rights: every right of
+// the default set, except right 11 (users and rights), which only the first user of a base
+// receives. `elements` values "1" or "0", each followed by ";".
+QString DroitsParDefaut(int elements, bool premierUtilisateur);
+
+// Starts the user's work: counts the companies, creates the shared row and the user's row on
+// first use, applies the shared then the personal settings text (then the secrets of this
+// base), sets the user's name and rights, the user list and the synchronised-base flag, tells
+// the main window which menus the rights allow, and keeps the texts for the next save.
+// Does nothing while the quit flag is ticked.
+void OuvrirUtilisateur();
+
+// Writes the shared text into the row "Systeme" and the personal text into the user's row,
+// each only when it changed since last written; the secrets go to the Secrets store. The
+// shared text is merged: the stored text is read again and only the settings this copy
+// changed since it read them replace the stored ones, so that another user's changes made in
+// the meantime are kept (and taken into this copy). Nothing is written while the quit flag is
+// ticked. Failures are told on the status line and in a message while the main window is
+// shown. Returns false when a write failed.
+bool SauverParametres();
+
+// Stores the Google token after a synchronisation renewed it. The token goes to the Secrets
+// store, and only when the user's stored text already holds its Google block (a
+// "GTokenAccess" line); a stored line that still holds a token in clear is emptied.
+void EnregistrerJetonGoogle();
+
+// The texts as last taken from the record when loading, or as last written.
+QString DernierTextePublic();
+QString DernierTextePerso();
+
+// --- for tests -------------------------------------------------------------------------------
+// Stands in for the account and host names (empty: the system's).
+void DefinirIdentite(const QString &utilisateur, const QString &ordinateur);
+// Forgets the last written texts (a program that has just started).
+void ReinitialiserParametres();
+
+}  // namespace Fonctionnel
