@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
@@ -57,7 +58,9 @@ QStringList fichiers(const QString &dossier) {
 void repondreAuDialogue(std::function<void(QFileDialog *)> reponse) {
   auto *minuterie = new QTimer;
   QObject::connect(minuterie, &QTimer::timeout, [minuterie, reponse] {
-    auto *dlg = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+    QFileDialog *dlg = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (auto *d = qobject_cast<QFileDialog *>(w); d && d->isVisible()) dlg = d;
     if (!dlg) return;
     minuterie->stop();
     minuterie->deleteLater();
@@ -430,8 +433,9 @@ class TstFichiers : public QObject {
     QCOMPARE(titreVu, QStringLiteral("Select a folder."));
     repondreAuDialogue([&](QFileDialog *dlg) {
       titreVu = dlg->windowTitle();
-      dlg->setDirectory(cible);
-      dlg->selectFile(cible);
+      // The typed absolute path, so that the answer does not wait on the folder view.
+      if (auto *saisie = dlg->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+        saisie->setText(cible);
       QMetaObject::invokeMethod(dlg, "accept");
     });
     QCOMPARE(Systeme::ChoisirDossier(QStringLiteral("Dossier des CV")), QDir::cleanPath(cible));
