@@ -27,6 +27,8 @@ public:
   bool Terminer = false;  // quit flag: the main timer ends the program on its next tick
   bool Visible = false;   // whether the main window is shown
   bool FormCVPremPlan = false;  // candidate screen in front
+  QString EcranEnCours = QStringLiteral("0");  // screen in front: 0 companies .. 5 candidates
+  QString NbProcessus;    // number of process definitions (text), counted at start-up
   QString Utilisateur;    // current user's name
   QString Droits;         // current user's rights string
 

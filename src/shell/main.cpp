@@ -5,6 +5,8 @@
 #include <QApplication>
 
 int main(int argc, char *argv[]) {
+  // The page component (web engine) needs shared GL contexts set before the application.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tamsrow"));
   QLocale::setDefault(QLocale(QLocale::French, QLocale::France));

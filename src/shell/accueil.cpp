@@ -1,0 +1,263 @@
+#include "shell/accueil.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTextDocumentFragment>
+#include <QTimer>
+
+#include "common/fenetres.h"
+#include "common/journal.h"
+#include "common/message.h"
+#include "common/plateforme.h"
+#include "common/principale.h"
+#include "shell/formvide.h"
+#include "shell/liaisons.h"
+
+using Systeme::TwipsEnPixels;
+
+namespace {
+
+QPointer<Accueil> &instanceCourante() {
+  static QPointer<Accueil> instance;
+  return instance;
+}
+
+QUrl &adresseServeur() {
+  static QUrl adresse = [] {
+    const QByteArray env = qgetenv("TAMSROW_SERVEUR_MAJ");
+    return QUrl(env.isEmpty() ? QStringLiteral("https://www.tamsrow.fr/maj/")
+                              : QString::fromUtf8(env));
+  }();
+  return adresse;
+}
+
+bool aLaConsole() {
+  return Plateforme::NomSession() == QLatin1String("Console");
+}
+
+QLabel *etiquette(QWidget *parent, const QString &texte, const QString &couleur, qreal points,
+                  bool gras, int gauche, int haut, int largeur, int hauteur) {
+  auto *l = new QLabel(texte, parent);
+  QFont f(QStringLiteral("Arial"));
+  f.setPointSizeF(points);
+  f.setBold(gras);
+  l->setFont(f);
+  l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(couleur));
+  l->setGeometry(TwipsEnPixels(gauche), TwipsEnPixels(haut), TwipsEnPixels(largeur),
+                 TwipsEnPixels(hauteur));
+  return l;
+}
+
+// The numbers of a version text ("5.10.1" -> 5, 10, 1); stops at the first non-number.
+QList<int> nombres(const QString &texte) {
+  QList<int> n;
+  const QRegularExpression re(QStringLiteral("^\\s*(\\d+)((?:\\.\\d+)*)"));
+  const auto m = re.match(texte);
+  if (!m.hasMatch()) return n;
+  n << m.captured(1).toInt();
+  for (const QString &p : m.captured(2).split(QLatin1Char('.'), Qt::SkipEmptyParts)) n << p.toInt();
+  return n;
+}
+
+}  // namespace
+
+Accueil::Accueil(QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+  setObjectName(QStringLiteral("Accueil"));
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
+  setPalette(pal);
+  setFixedSize(TwipsEnPixels(4845), TwipsEnPixels(4290));
+  QFont f(QStringLiteral("Arial"));
+  f.setPointSizeF(8.25);
+  setFont(f);
+
+  m_fond = new QLabel(this);
+  m_fond->setGeometry(rect());
+  m_fond->setScaledContents(true);
+
+  Label4 = etiquette(this, QStringLiteral("Tam"), QStringLiteral("#FFC080"), 20.25, false,
+                     2505 - 300, 1905, 585 + 300, 390);
+  Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  Label3 = etiquette(this, QStringLiteral("srow"), QStringLiteral("white"), 20.25, false, 3120,
+                     1905, 1785, 390);
+  Label1 = etiquette(this, QStringLiteral("Version 1.0"), QStringLiteral("#404040"), 12, true, 150,
+                     2580, 1365, 315);
+  Label2 = etiquette(this, QStringLiteral("74"), QStringLiteral("#404040"), 8.25, false, 120, 2880,
+                     1785, 240);
+  Info = etiquette(this, QStringLiteral("Démarrage de Tamsrow"), QStringLiteral("#404040"), 8.25,
+                   false, 3150, 3480, 1545, 735);
+  Info->setAlignment(Qt::AlignCenter);
+  Info->setWordWrap(true);
+}
+
+QString Accueil::VersionComplete() {
+  return QStringLiteral("%1.%2.%3").arg(VersionMajeure).arg(VersionMineure).arg(Revision);
+}
+
+Accueil *Accueil::Instance() {
+  return instanceCourante();
+}
+
+Accueil *Accueil::Charger() {
+  if (Accueil *a = Instance()) return a;
+  QPointer<Accueil> a = new Accueil;
+  instanceCourante() = a;
+  a->Form_Load();
+  return a;  // null when the load ended the program's run
+}
+
+void Accueil::Decharger() {
+  if (Accueil *a = Instance()) {
+    a->hide();
+    delete a;
+  }
+}
+
+void Accueil::DefinirInfo(const QString &texte) {
+  Accueil *a = Charger();
+  if (!a) return;
+  a->Info->setText(Systeme::Libelle(texte));
+  a->Info->repaint();
+}
+
+QUrl Accueil::AdresseServeur() {
+  return adresseServeur();
+}
+void Accueil::DefinirAdresseServeur(const QUrl &adresse) {
+  adresseServeur() = adresse;
+}
+QUrl Accueil::PageTelechargement() {
+  return adresseServeur().resolved(QUrl(QStringLiteral("telechargement.htm")));
+}
+
+void Accueil::opacite(int alpha) {
+  m_etapes << alpha;
+  Systeme::RendreTransparent(this, alpha);
+}
+
+void Accueil::Form_Load() {
+  // The background copy keeps its splash hidden and checks nothing.
+  if (principale().Argument == QLatin1String("Auto")) {
+    hide();
+    return;
+  }
+  if (const QScreen *ecran = QGuiApplication::primaryScreen()) {
+    const QRect g = ecran->geometry();
+    move(g.left() + (g.width() - width()) / 2, g.top() + (g.height() - height()) / 2);
+  }
+  const QString locale = QDir::current().filePath(QStringLiteral("images/Vyn-DEPART.jpg"));
+  const QString partage = Plateforme::DossierPartage() + QStringLiteral("/images/Vyn-DEPART.jpg");
+  QPixmap image(QFileInfo::exists(locale) ? locale : partage);
+  if (!image.isNull()) {
+    m_fond->setPixmap(image);
+    m_image = true;
+  }
+  hide();
+  Label1->setText(QStringLiteral("Version %1.%2").arg(VersionMajeure).arg(VersionMineure));
+  Label2->setText(QStringLiteral("Révision %1").arg(Revision));
+
+  const bool console = aLaConsole();
+  QPointer<Accueil> moi = this;
+  if (console && !Systeme::FeuilleVisible(QStringLiteral("FormVide"))) {
+    opacite(1);
+    for (int alpha = 1; alpha <= 241; alpha += 20) {
+      QApplication::processEvents();
+      Systeme::Patienter(40);
+      if (!moi) return;
+      opacite(alpha);
+      show();
+      activateWindow();
+      if (principale().Terminer) {
+        hide();
+        return;
+      }
+    }
+  } else {
+    show();
+    opacite(255);
+  }
+
+  QWidget *principaleFenetre = Shell::FenetrePrincipale();
+  const bool principaleVisible = principaleFenetre && principaleFenetre->isVisible();
+  if (console && !principaleVisible &&
+      principale().Perso.value(QStringLiteral("ControleMAJ")).toInt() == 2) {
+    verifierMiseAJour();
+    if (!moi) return;
+  }
+  show();
+  Info->setText(Systeme::Libelle(QStringLiteral("Ouverture de la base de données")));
+  Info->repaint();
+}
+
+void Accueil::verifierMiseAJour() {
+  m_verification = true;
+  Info->setText(Systeme::Libelle(QStringLiteral("Vérification de nouvelles versions")));
+  Info->repaint();
+
+  QNetworkAccessManager reseau;
+  QNetworkRequest requete(adresseServeur().resolved(QUrl(QStringLiteral("versionv5.htm"))));
+  requete.setTransferTimeout(10000);
+  QNetworkReply *reponse = reseau.get(requete);
+  QEventLoop boucle;
+  connect(reponse, &QNetworkReply::finished, &boucle, &QEventLoop::quit);
+  boucle.exec();
+  reponse->deleteLater();
+  if (reponse->error() != QNetworkReply::NoError) {
+    Systeme::LogError(QStringLiteral("Accueil.Form_Load"), int(reponse->error()),
+                      reponse->errorString());
+    return;
+  }
+  const QString distante = TexteDePage(QString::fromUtf8(reponse->readAll()));
+  if (!VersionPlusRecente(distante, VersionComplete())) return;
+
+  FormVide::Decharger();
+  hide();
+  const int r = Systeme::AfficherMessage(
+      QStringLiteral("Une mise à jour de TamsrowV5 est disponible, Souhaitez-vous la télécharger "
+                     "maintenant ?"),
+      true);
+  if (r == 1) QDesktopServices::openUrl(PageTelechargement());
+}
+
+bool Accueil::VersionPlusRecente(const QString &texteDistant, const QString &locale) {
+  const QList<int> distante = nombres(texteDistant);
+  if (distante.isEmpty() || distante.first() <= 0) return false;
+  const QList<int> ici = nombres(locale);
+  for (qsizetype i = 0; i < std::max(distante.size(), ici.size()); ++i) {
+    const int a = distante.value(i), b = ici.value(i);
+    if (a != b) return a > b;
+  }
+  return false;
+}
+
+QString Accueil::TexteDePage(const QString &html) {
+  QString sans = html;
+  sans.remove(QRegularExpression(
+      QStringLiteral("<(script|style)[^>]*>.*?</\\1>"),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption));
+  QStringList lignes;
+  for (const QString &morceau : sans.split(QRegularExpression(QStringLiteral("<[^>]*>")))) {
+    const QString t = QTextDocumentFragment::fromHtml(morceau).toPlainText().trimmed();
+    if (t.size() <= 3) continue;
+    if (t.contains(QLatin1Char('{')) || t.contains(QLatin1Char('[')) ||
+        t.contains(QLatin1String("()")) || t.contains(QLatin1String("//")) ||
+        t.contains(QLatin1String("document.")))
+      continue;
+    lignes << t;
+  }
+  return lignes.join(QLatin1Char('\n')).trimmed();
+}
+
+void Accueil::mousePressEvent(QMouseEvent *) {
+  hide();
+}
