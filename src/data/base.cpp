@@ -98,8 +98,13 @@ bool ouvrirSqlite(const QString &fichier, bool lectureSeule, Echec *echec) {
       db.close();
       return false;
     }
-    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) return rater(q.lastError());
-    q.exec(QStringLiteral("ROLLBACK"));
+    // A base that another copy is writing to is writable: only a refusal to write counts.
+    if (q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+      q.exec(QStringLiteral("ROLLBACK"));
+    } else {
+      const int code = q.lastError().nativeErrorCode().toInt();
+      if (code != kSqliteBusy && code != kSqliteLocked) return rater(q.lastError());
+    }
     q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     // With WAL, NORMAL keeps the base sound and spares a disk flush on every statement.
     q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));

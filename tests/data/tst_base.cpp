@@ -1,6 +1,11 @@
 // The shared handle: reuse, the quit flag, the logoff marker, the read-only fallback told once,
 // the lock messages, the MySQL road through the connection text and its fallback, and the
 // small helpers (mode, SQL dates, largest number, table test, second connection).
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
@@ -48,6 +53,43 @@ QString texteConnexion(const Support::ServeurMariaDB &s, const QString &base,
       .arg(s.port)
       .arg(base, s.utilisateur, motDePasse);
 }
+
+// Protects a file from writing for the time of a test: read-only rights for an ordinary
+// account, the immutable flag for root (whom rights do not stop).
+class Protection {
+ public:
+  explicit Protection(const QString &fichier) : m_fichier(fichier) {
+    if (::geteuid() != 0) {
+      m_actif = QFile::setPermissions(fichier, QFileDevice::ReadOwner);
+      return;
+    }
+    m_actif = immuable(true);
+  }
+  ~Protection() {
+    if (!m_actif) return;
+    if (::geteuid() != 0)
+      QFile::setPermissions(m_fichier, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    else
+      immuable(false);
+  }
+  bool active() const { return m_actif; }
+
+ private:
+  bool immuable(bool oui) {
+    const int fd = ::open(QFile::encodeName(m_fichier).constData(), O_RDONLY);
+    if (fd < 0) return false;
+    int drapeaux = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &drapeaux) == 0;
+    if (ok) {
+      drapeaux = oui ? (drapeaux | FS_IMMUTABLE_FL) : (drapeaux & ~FS_IMMUTABLE_FL);
+      ok = ::ioctl(fd, FS_IOC_SETFLAGS, &drapeaux) == 0;
+    }
+    ::close(fd);
+    return ok;
+  }
+  QString m_fichier;
+  bool m_actif = false;
+};
 
 QString journalDuJour() {
   QFile f(Systeme::FichierLogErreurs(Horloge::aujourdhui()));
@@ -126,21 +168,20 @@ class TstBase : public QObject {
     QVERIFY(!QFileInfo::exists(principale().Chemin + QStringLiteral("/Quelvar.dat")));
   }
 
-  // Another copy holds the write lock: the base opens read-only and says so once.
+  // A base that cannot be written to opens read-only and says so once.
   void lectureSeuleAnnonceeUneFois() {
     Support::Environnement env;
     Systeme::RepondeurEnregistreur rep;
     const QString dossier = env.nouveauDossier(QStringLiteral("base"));
     QVERIFY(creerBaseLocale(dossier));
     principale().Chemin = dossier;
+    QVERIFY(Sql::inserer(QStringLiteral("Societes"),
+                         {{QStringLiteral("RaisonSociale"), QStringLiteral("X")}}) > 0);
+    Fonctionnel::FermerBase();
     {
-      QSqlDatabase autre = Support::ouvrirSqlite(dossier + QStringLiteral("/Quelvar.dat"),
-                                                 QStringLiteral("autre_copie"));
-      QSqlQuery verrou(autre);
-      QVERIFY(verrou.exec(QStringLiteral("INSERT INTO Societes (RaisonSociale) VALUES ('X')")));
-      QVERIFY(verrou.exec(QStringLiteral("BEGIN IMMEDIATE")));
-      QVERIFY(verrou.exec(QStringLiteral("INSERT INTO Societes (RaisonSociale) VALUES ('Y')")));
-
+      Protection protection(dossier + QStringLiteral("/Quelvar.dat"));
+      if (!protection.active())
+        QSKIP("ce système de fichiers ne sait pas protéger un fichier en écriture pour root");
       QSqlDatabase db = Fonctionnel::OuvrirBase();
       QVERIFY(db.isOpen());
       QVERIFY(Fonctionnel::BaseEnLectureSeule());
@@ -150,23 +191,47 @@ class TstBase : public QObject {
       QCOMPARE(Sql::inserer(QStringLiteral("Societes"),
                             {{QStringLiteral("RaisonSociale"), QStringLiteral("Z")}}),
                qint64(-1));
-      // Closed and opened again under the same lock: no second message.
+      // Closed and opened again while still protected: no second message.
       Fonctionnel::FermerBase();
       QVERIFY(Fonctionnel::OuvrirBase().isOpen());
       QVERIFY(Fonctionnel::BaseEnLectureSeule());
       QCOMPARE(rep.nombre(), 1);
+      Fonctionnel::FermerBase();
+    }
+    QVERIFY(Fonctionnel::OuvrirBase().isOpen());
+    QVERIFY(!Fonctionnel::BaseEnLectureSeule());
+    QVERIFY(Sql::inserer(QStringLiteral("Societes"),
+                         {{QStringLiteral("RaisonSociale"), QStringLiteral("Z")}}) > 0);
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Societes")).toInt(), 2);
+  }
 
+  // Another copy in the middle of writing: the base still opens for writing, without a word,
+  // and a write goes through once the other copy is done.
+  void baseOccupeeResteEnEcriture() {
+    Support::Environnement env;
+    Systeme::RepondeurEnregistreur rep;
+    const QString dossier = env.nouveauDossier(QStringLiteral("base"));
+    QVERIFY(creerBaseLocale(dossier));
+    principale().Chemin = dossier;
+    {
+      QSqlDatabase autre = Support::ouvrirSqlite(dossier + QStringLiteral("/Quelvar.dat"),
+                                                 QStringLiteral("autre_copie"));
+      QSqlQuery verrou(autre);
+      QVERIFY(verrou.exec(QStringLiteral("BEGIN IMMEDIATE")));
+      QVERIFY(verrou.exec(QStringLiteral("INSERT INTO Societes (RaisonSociale) VALUES ('Y')")));
+      QSqlDatabase db = Fonctionnel::OuvrirBase();
+      QVERIFY(db.isOpen());
+      QVERIFY(!Fonctionnel::BaseEnLectureSeule());
+      QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Societes")).toInt(), 0);
       QVERIFY(verrou.exec(QStringLiteral("COMMIT")));
       verrou.finish();
       autre.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("autre_copie"));
-    Fonctionnel::FermerBase();
-    QVERIFY(Fonctionnel::OuvrirBase().isOpen());
-    QVERIFY(!Fonctionnel::BaseEnLectureSeule());
     QVERIFY(Sql::inserer(QStringLiteral("Societes"),
                          {{QStringLiteral("RaisonSociale"), QStringLiteral("Z")}}) > 0);
-    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Societes")).toInt(), 3);
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Societes")).toInt(), 2);
+    QCOMPARE(rep.nombre(), 0);
   }
 
   // A base locked even for reading: the lock message, then the offer of the local base.
