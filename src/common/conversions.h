@@ -1,0 +1,26 @@
+#pragma once
+// Text conversions: repair of text that arrives encoded or mis-encoded (HTML references,
+// quoted-printable, UTF-8 or DOS letters read as Windows-1252), HTML to plain lines and
+// back, amounts typed with a comma, today's date, character counts.
+#include <QString>
+
+namespace Systeme {
+
+// Runs the fixed list of repairs, in order, mostly towards the letters of French text.
+QString DecoderTexte(const QString &texte);
+// Plain lines (CRLF between them) from an HTML page or OpenDocument XML: the runs of text
+// between tags that look like prose, lines ending with a linking word joined to the next.
+QString HtmlVersTexte(const QString &texte);
+// Accented letters and a few symbols written as HTML named references. "<", ">", "&" and
+// quotes are not escaped.
+QString TexteVersHtml(const QString &texte);
+// An amount or a rate typed with a decimal comma or point, to the nearest hundredth
+// (halves to the even hundredth); 0 when the text does not start with a number.
+double ValeurMontant(const QString &texte);
+// Today as "dd/MM/yyyy".
+QString DateDuJour();
+// How many times the one character `caractere` occurs in `texte` (0 when `caractere` is
+// not one character).
+int CompterCaractere(const QString &texte, const QString &caractere);
+
+}  // namespace Systeme
