@@ -37,8 +37,8 @@ bool g_avertiLectureSeule = false;
 int g_delaiLocal = 2000;
 int g_delaiMySQL = 200;
 int g_delaiOccupe = 5000;  // SQLite busy timeout
-QString g_mdpBase = QStringLiteral("560284931570");
-QString g_mdpConnexion = QStringLiteral("560284");
+const QString g_mdpBase = QStringLiteral("560284931570");
+const QString g_mdpConnexion = QStringLiteral("560284");
 std::atomic<int> g_compteurSepare{0};
 
 QString fichierBaseLocale() {
@@ -310,15 +310,18 @@ bool BaseEnLectureSeule() {
   return g_lectureSeule && QSqlDatabase::database(kNom, false).isOpen();
 }
 
+// Shared settings of their own; SQLite never asks for them.
 QString MotDePasseBaseLocale() {
-  return g_mdpBase;
+  return principale().Public.value(QStringLiteral("MotDePasseBaseLocale"), g_mdpBase).toString();
 }
 QString MotDePasseConnexionLocale() {
-  return g_mdpConnexion;
+  return principale()
+      .Public.value(QStringLiteral("MotDePasseConnexionLocale"), g_mdpConnexion)
+      .toString();
 }
 void DefinirMotsDePasseBase(const QString &base, const QString &connexion) {
-  g_mdpBase = base;
-  g_mdpConnexion = connexion;
+  principale().Public.insert(QStringLiteral("MotDePasseBaseLocale"), base);
+  principale().Public.insert(QStringLiteral("MotDePasseConnexionLocale"), connexion);
 }
 
 void UtiliserConnexion(const QString &nomConnexion) {

@@ -29,8 +29,9 @@ void FermerBase();
 // True while the shared handle is the read-only fallback of the local base.
 bool BaseEnLectureSeule();
 
-// The passwords of the original engine, kept as settings with their values. SQLite has no
-// password: they are accepted and ignored.
+// The passwords of the original engine, kept as shared settings (principale().Public,
+// "MotDePasseBaseLocale" and "MotDePasseConnexionLocale") with their values as defaults.
+// SQLite has no password: they are accepted and ignored.
 QString MotDePasseBaseLocale();       // default "560284931570"
 QString MotDePasseConnexionLocale();  // default "560284"
 void DefinirMotsDePasseBase(const QString &base, const QString &connexion);

@@ -478,9 +478,20 @@ class TstBase : public QObject {
     QCOMPARE(Fonctionnel::ChaineConnexionSeparee(texte), chaine);
   }
 
+  // Accepted as settings and ignored: the base opens whatever they hold.
   void motsDePasseDeLaBaseLocale() {
+    Support::Environnement env;
     QCOMPARE(Fonctionnel::MotDePasseBaseLocale(), QStringLiteral("560284931570"));
     QCOMPARE(Fonctionnel::MotDePasseConnexionLocale(), QStringLiteral("560284"));
+    Fonctionnel::DefinirMotsDePasseBase(QStringLiteral("autre"), QStringLiteral("x"));
+    QCOMPARE(Fonctionnel::MotDePasseBaseLocale(), QStringLiteral("autre"));
+    QCOMPARE(Fonctionnel::MotDePasseConnexionLocale(), QStringLiteral("x"));
+    const QString dossier = env.nouveauDossier(QStringLiteral("base"));
+    QVERIFY(creerBaseLocale(dossier));
+    principale().Chemin = dossier;
+    QVERIFY(Fonctionnel::OuvrirBase().isOpen());
+    auto c = Fonctionnel::GetDbConnection();
+    QVERIFY(c && c->ouvrir());
   }
 };
 
