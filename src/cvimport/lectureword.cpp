@@ -117,7 +117,9 @@ QString FiltrerTexteWord(const QString &brut, qint64 tailleFichier) {
   static const QString rejetes[] = {u"MERGEFORMA"_qs, u"INCLUDEP"_qs,   u"\u0016"_qs,
                                     u"›"_qs,          u"CreateDate"_qs, u"\u0018"_qs,
                                     u"¥"_qs,          u"\\"_qs,         u"\u000F"_qs};
-  for (QString ligne : sortie.split(CRLF)) {
+  // An empty output has no lines at all.
+  const QStringList lignesSortie = sortie.isEmpty() ? QStringList() : sortie.split(CRLF);
+  for (QString ligne : lignesSortie) {
     if (ligne.contains(u"mailto:")) {
       ligne = ligne.mid(ligne.indexOf(u':') + 1);
       const qsizetype q = ligne.indexOf(u'"');

@@ -275,9 +275,8 @@ QString LireDocParWord(const QString &chemin) {
     p.setArguments(
         {u"-env:UserInstallation="_qs +
              QUrl::fromLocalFile(travail + u"/profil-lo"_qs).toString(QUrl::FullyEncoded),
-         u"--headless"_qs, u"--invisible"_qs, u"--nologo"_qs, u"--norestore"_qs, u"--nodefault"_qs,
-         u"--nolockcheck"_qs, u"--convert-to"_qs, u"odt"_qs, u"--outdir"_qs,
-         dossier + u"/sortie"_qs, copie});
+         u"--headless"_qs, u"--nologo"_qs, u"--norestore"_qs, u"--convert-to"_qs, u"odt"_qs,
+         u"--outdir"_qs, dossier + u"/sortie"_qs, copie});
     p.setWorkingDirectory(dossier);
     p.setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -75,7 +75,9 @@ QString LireRTF(const QString &chemin) {
     }
   }
 
+  // An empty output has no lines at all.
   QString resultat;
+  if (sortie.isEmpty()) return resultat;
   for (const QString &ligne : sortie.split(CRLF))
     if (ligne.size() < 20 || trimBlancs(ligne).contains(u' ')) resultat += ligne + CRLF;
   return resultat;

@@ -1,0 +1,690 @@
+// The document reader on real files: the same CV in every format, the choice of reader by
+// file name, the clean-ups, and each reader's own rules on small made-up documents.
+#include <zip.h>
+
+#include <QLabel>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "common/ecrans.h"
+#include "common/horloge.h"
+#include "common/journal.h"
+#include "common/principale.h"
+#include "cvimport/lecturefic.h"
+#include "support/environnement.h"
+
+using namespace ModLectureFic;
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+QString attendu() {
+  QFile f(Support::fixture(QStringLiteral("documents/cv-attendu.txt")));
+  if (!f.open(QIODevice::ReadOnly)) return QString();
+  return QString::fromUtf8(f.readAll());
+}
+
+QString ecrire(const QString &chemin, const QByteArray &octets) {
+  QFile f(chemin);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return QString();
+  f.write(octets);
+  return chemin;
+}
+
+// A zip archive of the given entries; a comment pads it to `taille` bytes when asked.
+bool fabriquerZip(const QString &chemin, const QList<QPair<QString, QByteArray>> &entrees,
+                  qint64 taille = 0, const QByteArray &commentaire = {}) {
+  QFile::remove(chemin);
+  int err = 0;
+  zip_t *z = zip_open(QFile::encodeName(chemin).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+  if (!z) return false;
+  for (const auto &[nom, octets] : entrees) {
+    zip_source_t *s = zip_source_buffer(z, octets.constData(), octets.size(), 0);
+    if (zip_file_add(z, nom.toUtf8().constData(), s, ZIP_FL_OVERWRITE) < 0) return false;
+  }
+  if (!commentaire.isEmpty())
+    zip_set_archive_comment(z, commentaire.constData(), commentaire.size());
+  if (zip_close(z) != 0) return false;
+  if (taille > 0) {
+    const qint64 actuelle = QFileInfo(chemin).size();
+    if (actuelle > taille) return false;
+    if (actuelle < taille)
+      return fabriquerZip(chemin, entrees, 0, commentaire + QByteArray(taille - actuelle, 'x'));
+  }
+  return true;
+}
+
+QByteArray documentXml(const QString &corps) {
+  return (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                         "<w:document xmlns:w=\"http://schemas.openxmlformats.org/"
+                         "wordprocessingml/2006/main\"><w:body>") +
+          corps + QStringLiteral("</w:body></w:document>"))
+      .toUtf8();
+}
+
+// A .docx of at least 3,000 bytes whose body is `corps`.
+QString docx(const QString &chemin, const QString &corps,
+             const QList<QPair<QString, QByteArray>> &autres = {}) {
+  QList<QPair<QString, QByteArray>> e{{QStringLiteral("word/document.xml"), documentXml(corps)}};
+  e += autres;
+  return fabriquerZip(chemin, e, 3200) ? chemin : QString();
+}
+
+QString contenuOdt(const QString &paragraphes) {
+  return QStringLiteral(
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content "
+             "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+             "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body>"
+             "<office:text>") +
+         paragraphes + QStringLiteral("</office:text></office:body></office:document-content>");
+}
+
+QString odt(const QString &chemin, const QStringList &paragraphes,
+            const QList<QPair<QString, QByteArray>> &autres = {}) {
+  QString corps;
+  for (const QString &p : paragraphes)
+    corps += QStringLiteral("<text:p text:style-name=\"P1\">") + p + QStringLiteral("</text:p>");
+  QList<QPair<QString, QByteArray>> e{
+      {QStringLiteral("mimetype"), QByteArrayLiteral("application/vnd.oasis.opendocument.text")},
+      {QStringLiteral("content.xml"), contenuOdt(corps).toUtf8()}};
+  e += autres;
+  return fabriquerZip(chemin, e) ? chemin : QString();
+}
+
+// An RTF laid out the way Word writes it: ten pieces of preamble, one group per run and
+// per paragraph mark, five pieces of trailer.
+QByteArray rtf(const QStringList &paragraphes) {
+  QByteArray r =
+      "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Times;}{\\f1\\fswiss "
+      "Arial;}}{\\info{\\title CV}{\\author A}{\\operator A}{\\version1}}"
+      "\\paperw11906\\ftnbj\\aenddoc\\formshade\\fet0\\felnbrelev\\fromtext0\\sectd "
+      "\\fs24\\lang1036 ";
+  for (const QString &p : paragraphes)
+    r += "{\\rtlch\\fcs1 \\af1 \\ltrch\\fcs0 \\f1\\insrsid1 " + p.toLatin1() +
+         "}{\\rtlch\\fcs1 \\af1 \\ltrch\\fcs0 \\f1\\insrsid1 \\par }\r\n";
+  r += "{\\rtlch\\fcs1 \\af0 \\ltrch\\fcs0 \\insrsid1 \\par }{\\*\\latentstyles\\lsdstimax267}"
+       "{\\*\\datastore 0105}{\\*\\defchp \\fs22}{\\*\\defpap \\ql \\li0\\ri0}}";
+  return r;
+}
+
+QStringList nonVides(const QString &texte) {
+  QStringList r;
+  for (const QString &l : texte.split(CRLF))
+    if (!l.trimmed().isEmpty()) r << l;
+  return r;
+}
+
+// A first line long enough for the 100-character floor of the reader.
+const QString kEntete = QStringLiteral(
+    "Curriculum vitae de Jean Dupont, ingénieur logiciel à Lyon, disponible immédiatement "
+    "pour une mission");
+
+}  // namespace
+
+class TstLectureFic : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    m_env = std::make_unique<Support::Environnement>();
+    m_dossier = m_env->nouveauDossier(QStringLiteral("docs"));
+  }
+  void cleanup() {
+    Ecrans::DechargerTout();
+    m_env.reset();
+  }
+
+  // ----- the same CV in every format -----
+  void memeCvDansChaqueFormat_data() {
+    QTest::addColumn<QString>("fichier");
+    QTest::addColumn<int>("modePdf");
+    QTest::newRow("odt") << "cv.odt" << 0;
+    QTest::newRow("sxw") << "cv.sxw" << 0;
+    QTest::newRow("docx") << "cv.docx" << 0;
+    QTest::newRow("doc octets") << "cv.doc" << 0;
+    QTest::newRow("rtf") << "cv.rtf" << 0;
+    QTest::newRow("pdf smart") << "cv.pdf" << 0;
+    QTest::newRow("pdf original") << "cv.pdf" << 1;
+    QTest::newRow("txt") << "cv.txt" << 0;
+  }
+  void memeCvDansChaqueFormat() {
+    QFETCH(QString, fichier);
+    QFETCH(int, modePdf);
+    principale().vIsWordInstalled = 0;
+    principale().AnalModePDF = static_cast<qint16>(modePdf);
+    const QString texte = LireDocument(Support::fixture(QStringLiteral("documents/") + fichier));
+    QCOMPARE(texte.split(CRLF), attendu().split(CRLF));
+  }
+
+  // ----- reader chosen by the last four characters of the name -----
+  void lecteurSelonLeNom_data() {
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<bool>("lu");
+    QTest::newRow("photo.jpeg") << "photo.jpeg" << false;
+    QTest::newRow("scan.PNG") << "scan.PNG" << false;
+    QTest::newRow("image.jpg") << "image.jpg" << false;
+    QTest::newRow("notes.xls") << "notes.xls" << false;
+    QTest::newRow("sans extension") << "cv" << false;
+    QTest::newRow("CV.TXT") << "CV.TXT" << true;
+    QTest::newRow("cv.txt") << "cv.txt" << true;
+  }
+  void lecteurSelonLeNom() {
+    QFETCH(QString, nom);
+    QFETCH(bool, lu);
+    // Plain text under every name: only a name the reader knows gets it read.
+    const QString chemin = ecrire(m_dossier + u'/' + nom, attendu().toUtf8());
+    QCOMPARE(LireDocument(chemin).isEmpty(), !lu);
+  }
+
+  void docxSelonLeDrapeau() {
+    // Without the word processor, a .docx goes to the in-process reader.
+    principale().vIsWordInstalled = 0;
+    QCOMPARE(LireDocument(Support::fixture(QStringLiteral("documents/cv.docx"))), attendu());
+  }
+
+  void fichierAbsentOuIllisible() {
+    QCOMPARE(LireDocument(m_dossier + QStringLiteral("/absent.pdf")), QString());
+    QCOMPARE(LireDocument(m_dossier + QStringLiteral("/absent.rtf")), QString());
+    QCOMPARE(LireDocument(m_dossier + QStringLiteral("/absent.docx")), QString());
+    QCOMPARE(LireDocument(m_dossier + QStringLiteral("/absent.odt")), QString());
+    QCOMPARE(LireDocument(m_dossier + QStringLiteral("/absent.txt")), QString());
+    // Garbage under a known name gives nothing, and nothing breaks.
+    QByteArray bruit(5000, '\0');
+    for (int i = 0; i < bruit.size(); ++i) bruit[i] = static_cast<char>((i * 7919) % 251);
+    for (const char *nom : {"b.pdf", "b.docx", "b.odt", "b.sxw", "b.rtf"})
+      QCOMPARE(LireDocument(ecrire(m_dossier + u'/' + QLatin1String(nom), bruit)), QString());
+    const QString illisible = ecrire(m_dossier + QStringLiteral("/ferme.rtf"), rtf({kEntete}));
+    QFile::setPermissions(illisible, QFileDevice::Permissions());
+    if (!QFile(illisible).open(QIODevice::ReadOnly)) {  // not when the tests run as root
+      QVERIFY_THROWS_EXCEPTION(std::runtime_error, LireRTF(illisible));
+      QCOMPARE(LireDocument(illisible), QString());
+    }
+  }
+
+  // ----- the 100-character floor and text files -----
+  void seuilCentCaracteres() {
+    const QString t99(99, u'a'), t100(100, u'a');
+    QCOMPARE(LireDocument(ecrire(m_dossier + QStringLiteral("/a.txt"), t99.toUtf8())), QString());
+    QCOMPARE(LireDocument(ecrire(m_dossier + QStringLiteral("/b.txt"), t100.toUtf8())),
+             t100 + CRLF);
+  }
+
+  void finsDeLigneTexte() {
+    const QString lf = kEntete + QStringLiteral("\nDeuxième ligne\nTroisième ligne\n");
+    QCOMPARE(LireDocument(ecrire(m_dossier + QStringLiteral("/lf.txt"), lf.toUtf8())),
+             kEntete + CRLF + QStringLiteral("Deuxième ligne\r\nTroisième ligne\r\n"));
+    // One CR LF somewhere: the lone LFs stay inside their lines.
+    const QString mixte = kEntete + QStringLiteral("\r\nDeuxième ligne\nsuite\r\nFin du texte");
+    QCOMPARE(LireDocument(ecrire(m_dossier + QStringLiteral("/mixte.txt"), mixte.toUtf8())),
+             kEntete + CRLF + QStringLiteral("Deuxième ligne\nsuite\r\nFin du texte\r\n"));
+    // Windows-1252 text is read as such.
+    QByteArray ansi = kEntete.toUtf8() + "\r\nEcole d'ing\xe9nieur \xe0 Lyon\r\n";
+    QCOMPARE(LireDocument(ecrire(m_dossier + QStringLiteral("/ansi.txt"), ansi)),
+             kEntete + CRLF + QStringLiteral("Ecole d'ingénieur à Lyon\r\n"));
+  }
+
+  // ----- line clean-up -----
+  void nettoyageDesLignes_data() {
+    QTest::addColumn<QStringList>("entree");
+    QTest::addColumn<QStringList>("sortie");
+    QTest::newRow("page") << QStringList{kEntete, QStringLiteral("Page 2 / 3"),
+                                         QStringLiteral("Suite du texte")}
+                          << QStringList{kEntete, QStringLiteral("Suite du texte")};
+    QTest::newRow("page en fin") << QStringList{kEntete, QStringLiteral("Fin de la PAGE")}
+                                 << QStringList{kEntete};
+    QTest::newRow("page premiere ligne")
+        << QStringList{QStringLiteral("Page 1 / 3 ") + kEntete, QStringLiteral("Suite")}
+        << QStringList{QStringLiteral("Page 1 / 3 ") + kEntete, QStringLiteral("Suite")};
+    QTest::newRow("pagination") << QStringList{kEntete, QStringLiteral("Pagination des CV")}
+                                << QStringList{kEntete, QStringLiteral("Pagination des CV")};
+    QTest::newRow("point d'interrogation")
+        << QStringList{kEntete, QStringLiteral("?Chef de projet")}
+        << QStringList{kEntete, QStringLiteral("Chef de projet")};
+    QTest::newRow("jonction de") << QStringList{kEntete, QStringLiteral("Responsable de"),
+                                                QStringLiteral("projets informatiques")}
+                                 << QStringList{
+                                        kEntete,
+                                        QStringLiteral("Responsable de projets informatiques")};
+    QTest::newRow("jonction accent")
+        << QStringList{kEntete, QStringLiteral("Travail en équipe et"),
+                       QStringLiteral("écoute des clients")}
+        << QStringList{kEntete, QStringLiteral("Travail en équipe et écoute des clients")};
+    QTest::newRow("jonction avec")
+        << QStringList{kEntete, QStringLiteral("Travail avec"), QStringLiteral("les clients")}
+        << QStringList{kEntete, QStringLiteral("Travail avec les clients")};
+    QTest::newRow("majuscule") << QStringList{kEntete, QStringLiteral("Responsable de"),
+                                              QStringLiteral("Projets")}
+                               << QStringList{kEntete, QStringLiteral("Responsable de"),
+                                              QStringLiteral("Projets")};
+    QTest::newRow("chiffre") << QStringList{kEntete, QStringLiteral("Responsable de"),
+                                            QStringLiteral("3 projets")}
+                             << QStringList{kEntete, QStringLiteral("Responsable de"),
+                                            QStringLiteral("3 projets")};
+    QTest::newRow("lignes courtes")
+        << QStringList{kEntete, QStringLiteral("ab"), QStringLiteral(" a "), QStringLiteral("   "),
+                       QStringLiteral("abc")}
+        << QStringList{kEntete, QStringLiteral("abc")};
+    QTest::newRow("blancs gardes") << QStringList{kEntete, QStringLiteral(" Texte ")}
+                                   << QStringList{kEntete, QStringLiteral(" Texte ")};
+    QTest::newRow("union europeenne")
+        << QStringList{kEntete, QStringLiteral("© Union européenne"),
+                       QStringLiteral("INFORMATION PERSONNELLE Jean Dupont"),
+                       QStringLiteral("  Curriculum vitae"), QStringLiteral("Fin")}
+        << QStringList{kEntete, QStringLiteral("© Union européenne"), QStringLiteral("Jean Dupont"),
+                       QStringLiteral("Fin")};
+    QTest::newRow("sans union europeenne")
+        << QStringList{kEntete, QStringLiteral("INFORMATION PERSONNELLE Jean Dupont")}
+        << QStringList{kEntete, QStringLiteral("INFORMATION PERSONNELLE Jean Dupont")};
+  }
+  void nettoyageDesLignes() {
+    QFETCH(QStringList, entree);
+    QFETCH(QStringList, sortie);
+    const QString chemin =
+        ecrire(m_dossier + QStringLiteral("/l.txt"), (entree.join(CRLF) + CRLF).toUtf8());
+    QCOMPARE(LireDocument(chemin), sortie.join(CRLF) + CRLF);
+  }
+
+  void nettoyerCaracteres_data() {
+    QTest::addColumn<QString>("entree");
+    QTest::addColumn<QString>("sortie");
+    QTest::newRow("&&") << "Recherche && Développement"
+                        << "Recherche ...... Développement";
+    QTest::newRow("& &") << "R& &D"
+                         << "R......D";
+    QTest::newRow("barre entre blancs") << "Lyon | Paris"
+                                        << "Lyon Paris";
+    QTest::newRow("barre tiret") << "aujourd |- hui"
+                                 << "aujourd'hui";
+    QTest::newRow("quatre blancs") << "a    b"
+                                   << "a b";
+    QTest::newRow("neuf blancs") << "a         b"
+                                 << "a  b";
+    QTest::newRow("oe") << QStringLiteral("c\u0153ur S\u0001uvre")
+                        << QStringLiteral("c\u0153ur oeuvre");
+    QTest::newRow("puce symbole") << QStringLiteral("\u2022\u00F0Java") << "Java";
+    QTest::newRow("fleche utf8") << QStringLiteral("A\u00E2\u2020\u2019B") << "A-B";
+    QTest::newRow("guillemet utf8") << QStringLiteral("\u00E2\u20AC\u0153Bonjour") << "Bonjour";
+    QTest::newRow("controle") << QStringLiteral("2010\u00132012\u0014x") << "2010-2012-x";
+    QTest::newRow("bom") << QStringLiteral("\u00FF\u00FETexte") << "Texte";
+    QTest::newRow("retour") << QStringLiteral("Un y\u00F2 Deux") << "Un\r\nDeux";
+    QTest::newRow("D majuscule barre") << QStringLiteral("\u00D0Java") << "- Java";
+    QTest::newRow("rien") << "Texte ordinaire, sans rien."
+                          << "Texte ordinaire, sans rien.";
+  }
+  void nettoyerCaracteres() {
+    QFETCH(QString, entree);
+    QFETCH(QString, sortie);
+    QCOMPARE(NettoyerCaracteres(entree), sortie);
+  }
+
+  void imageSansTexte() { QCOMPARE(LireImage(m_dossier + QStringLiteral("/x.png")), QString()); }
+
+  // ----- the import assistant is told -----
+  void assistantInforme() {
+    Ecrans::Enregistrer(QStringLiteral("FormAssistImport"), [] {
+      auto *w = new QWidget;
+      w->setObjectName(QStringLiteral("FormAssistImport"));
+      auto *l = new QLabel(QStringLiteral("Prêt"), w);
+      l->setObjectName(QStringLiteral("Label1"));
+      return w;
+    });
+    QWidget *w = Ecrans::Obtenir(QStringLiteral("FormAssistImport"));
+    auto *label = w->findChild<QLabel *>(QStringLiteral("Label1"));
+    QVERIFY(label);
+    LireDocument(Support::fixture(QStringLiteral("documents/cv.txt")));
+    QCOMPARE(label->text(), QStringLiteral("Prêt"));  // hidden: left alone
+    w->show();
+    QCOMPARE(LireDocument(Support::fixture(QStringLiteral("documents/cv.txt"))), attendu());
+    QCOMPARE(label->text(), QStringLiteral("Lecture fichier"));
+  }
+
+  // ----- .docx -----
+  void docxTaille() {
+    const QString corps =
+        QStringLiteral("<w:p><w:r><w:t>") + kEntete + QStringLiteral("</w:t></w:r></w:p>");
+    const QList<QPair<QString, QByteArray>> e{
+        {QStringLiteral("word/document.xml"), documentXml(corps)}};
+    const QString petit = m_dossier + QStringLiteral("/petit.docx");
+    const QString juste = m_dossier + QStringLiteral("/juste.docx");
+    QVERIFY(fabriquerZip(petit, e, 2999));
+    QVERIFY(fabriquerZip(juste, e, 3000));
+    QCOMPARE(QFileInfo(petit).size(), 2999);
+    QCOMPARE(QFileInfo(juste).size(), 3000);
+    QCOMPARE(LireDocx(petit), QString());
+    QCOMPARE(LireDocx(juste), kEntete);
+  }
+
+  void docxRuns_data() {
+    QTest::addColumn<QString>("corps");
+    QTest::addColumn<QString>("texte");
+    QTest::newRow("runs colles")
+        << "<w:p><w:r><w:t>Bonjour</w:t></w:r><w:r><w:t>le monde</w:t></w:r></w:p>"
+        << "Bonjourle monde";
+    QTest::newRow("tabulation")
+        << "<w:p><w:r><w:t>Bonjour</w:t></w:r><w:r><w:tab/><w:t>le monde</w:t></w:r></w:p>"
+        << "Bonjour\r\nle monde";
+    QTest::newRow("saut") << "<w:p><w:r><w:t>Bonjour</w:t><w:br/><w:t>le monde</w:t></w:r></w:p>"
+                          << "Bonjour\r\nle monde";
+    QTest::newRow("preserve")
+        << "<w:p><w:r><w:t xml:space=\"preserve\">Bonjour </w:t></w:r><w:r><w:t>le "
+           "monde</w:t></w:r></w:p>"
+        << "Bonjour le monde";
+    QTest::newRow("paragraphes vides")
+        << "<w:p><w:r><w:t>Un</w:t></w:r></w:p><w:p/><w:p></w:p><w:p><w:pPr><w:tabs><w:tab "
+           "w:val=\"left\" "
+           "w:pos=\"10\"/></w:tabs></w:pPr></w:p><w:p><w:r><w:t>Deux</w:t></w:r></w:p>"
+        << "Un\r\nDeux";
+    QTest::newRow("apostrophe") << "<w:p><w:r><w:t>L&apos;équipe &amp; moi</w:t></w:r></w:p>"
+                                << "L'équipe & moi";
+    QTest::newRow("espace insecable")
+        << QStringLiteral("<w:p><w:r><w:t>\u00A0Texte\u00A0 \u00A0fin</w:t></w:r></w:p>")
+        << "Texte  fin";
+    QTest::newRow("attribut autre")
+        << "<w:p><w:r><w:t w:x=\"1\">Cache</w:t><w:t>Vu</w:t></w:r></w:p>"
+        << "Vu";
+  }
+  void docxRuns() {
+    QFETCH(QString, corps);
+    QFETCH(QString, texte);
+    QCOMPARE(LireDocx(docx(m_dossier + QStringLiteral("/r.docx"), corps)), texte);
+  }
+
+  void docxImages() {
+    const QString corps = QStringLiteral("<w:p><w:r><w:t>Photo</w:t></w:r></w:p>");
+    docx(m_dossier + QStringLiteral("/photo.docx"), corps,
+         {{QStringLiteral("word/media/image1.png"), QByteArrayLiteral("PNGDATA")},
+          {QStringLiteral("word/media/../../evasion.png"), QByteArrayLiteral("X")}});
+    docx(m_dossier + QStringLiteral("/sans.docx"), corps);
+    QCOMPARE(LireDocx(m_dossier + QStringLiteral("/photo.docx")), QStringLiteral("Photo"));
+    const QDir media(DossierImagesDocx());
+    QVERIFY(media.exists(QStringLiteral("image1.png")));
+    QVERIFY(media.absolutePath().startsWith(QDir(m_env->dossierTemp()).absolutePath()));
+    // An entry name that climbs out lands inside the folder under its own base name.
+    QVERIFY(!QFileInfo::exists(DossierTravail() + QStringLiteral("/evasion.png")));
+    QVERIFY(
+        !QFileInfo::exists(QFileInfo(DossierTravail()).path() + QStringLiteral("/evasion.png")));
+    // The next .docx's pictures replace them.
+    QCOMPARE(LireDocx(m_dossier + QStringLiteral("/sans.docx")), QStringLiteral("Photo"));
+    QVERIFY(media.entryList(QDir::Files).isEmpty());
+  }
+
+  // ----- .odt -----
+  void odtLignes_data() {
+    QTest::addColumn<QStringList>("paragraphes");
+    QTest::addColumn<QString>("texte");
+    QTest::newRow("annee en tete") << QStringList{"2010 - Ingénieur logiciel", "Lyon et Paris"}
+                                   << "Ingénieur logiciel\r\nLyon et Paris";
+    QTest::newRow("minuscule jointe")
+        << QStringList{"Ingénieur logiciel", "éditeur logiciel", "en embarqué"}
+        << "Ingénieur logiciel\r\néditeur logiciel en embarqué";
+    QTest::newRow("mot de liaison")
+        << QStringList{"Responsable de", "Projets"} << "Responsable de Projets";
+    QTest::newRow("runs courts") << QStringList{"Oui", "Texte long"} << "Texte long";
+    QTest::newRow("barre") << QStringList{"Lyon | Paris"} << "Lyon   Paris";
+  }
+  void odtLignes() {
+    QFETCH(QStringList, paragraphes);
+    QFETCH(QString, texte);
+    QCOMPARE(LireODT(odt(m_dossier + QStringLiteral("/o.odt"), paragraphes)), texte);
+  }
+
+  void odtImages() {
+    odt(m_dossier + QStringLiteral("/photo.odt"), {QStringLiteral("Avec photo")},
+        {{QStringLiteral("Pictures/10000000.jpg"), QByteArrayLiteral("JPG")}});
+    odt(m_dossier + QStringLiteral("/sans.odt"), {QStringLiteral("Sans photo")});
+    QCOMPARE(LireODT(m_dossier + QStringLiteral("/photo.odt")), QStringLiteral("Avec photo"));
+    QVERIFY(QDir(DossierImagesOdt()).exists(QStringLiteral("10000000.jpg")));
+    QCOMPARE(LireODT(m_dossier + QStringLiteral("/sans.odt")), QStringLiteral("Sans photo"));
+    QVERIFY(QDir(DossierImagesOdt()).entryList(QDir::Files).isEmpty());
+  }
+
+  // ----- RTF -----
+  void rtfPieces_data() {
+    QTest::addColumn<QStringList>("paragraphes");
+    QTest::addColumn<QStringList>("lignes");
+    QTest::newRow("simple") << QStringList{"Jean Dupont", "Ing\\'e9nieur \\'e0 Lyon"}
+                            << QStringList{"Jean Dupont", "Ingénieur à Lyon"};
+    QTest::newRow("hexa majuscule")
+        << QStringList{"Caf\\'E9 noir", "Suite du texte"} << QStringList{"Suite du texte"};
+    QTest::newRow("e accent circonflexe") << QStringList{"Int\\'earet"} << QStringList{"Intearet"};
+    QTest::newRow("mailto") << QStringList{"Ecrire mailto:jean@x.fr", "Fin du texte"}
+                            << QStringList{"Fin du texte"};
+    QTest::newRow("mot long sans blanc")
+        << QStringList{"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRS"}
+        << QStringList{"ABCDEFGHIJKLMNOPQRS"};
+  }
+  void rtfPieces() {
+    QFETCH(QStringList, paragraphes);
+    QFETCH(QStringList, lignes);
+    const QString chemin = ecrire(m_dossier + QStringLiteral("/p.rtf"), rtf(paragraphes));
+    QCOMPARE(nonVides(LireRTF(chemin)), lignes);
+  }
+
+  void rtfRepetitions() {
+    // Two equal pieces in a row are added once; with another between, twice.
+    QByteArray r = rtf({QStringLiteral("Premier paragraphe")});
+    const QByteArray run = "{\\rtlch\\fcs1 \\af1 \\ltrch\\fcs0 \\f1\\insrsid1 Bis repetita}";
+    QByteArray suite = run + run + "{\\rtlch\\fcs1 \\af1 \\ltrch\\fcs0 \\f1\\insrsid1 Autre}" + run;
+    r.insert(r.indexOf("{\\rtlch\\fcs1 \\af0"), suite);
+    const QString chemin = ecrire(m_dossier + QStringLiteral("/rep.rtf"), r);
+    QCOMPARE(LireRTF(chemin).count(QStringLiteral("Bis repetita")), 2);
+  }
+
+  void rtfVideOuCourt() {
+    QCOMPARE(LireRTF(ecrire(m_dossier + QStringLiteral("/vide.rtf"), QByteArray())), QString());
+    QCOMPARE(nonVides(LireRTF(ecrire(m_dossier + QStringLiteral("/court.rtf"),
+                                     "{\\rtf1\\ansi{\\fonttbl\\f0 Arial;}\\f0 Bonjour tout "
+                                     "le monde\\par}"))),
+             QStringList());
+  }
+
+  void rtfTailleBornee() {
+    // Text past the 200,000th byte is not read.
+    QByteArray r = rtf({QStringLiteral("Avant la limite")});
+    QByteArray grand = r.left(r.indexOf("{\\rtlch\\fcs1 \\af0"));
+    while (grand.size() < 200100)
+      grand += "{\\rtlch\\fcs1 \\af1 \\ltrch\\fcs0 \\f1\\insrsid1 Remplissage}";
+    grand += "{\\rtlch\\fcs1 \\af1 \\ltrch\\fcs0 \\f1\\insrsid1 Apres la limite}";
+    grand += r.mid(r.indexOf("{\\rtlch\\fcs1 \\af0"));
+    const QString texte = LireRTF(ecrire(m_dossier + QStringLiteral("/grand.rtf"), grand));
+    QVERIFY(texte.contains(QStringLiteral("Avant la limite")));
+    QVERIFY(!texte.contains(QStringLiteral("Apres la limite")));
+  }
+
+  // ----- PDF repairs -----
+  void pdfReparations_data() {
+    QTest::addColumn<QStringList>("lignes");
+    QTest::addColumn<QStringList>("attendues");
+    const QString remplissage = QStringLiteral("Remplissage_pour_passer_le_seuil_minimal.");
+    const QStringList base{remplissage, remplissage, remplissage};
+    QTest::newRow("ligne doublee") << (base + QStringList{"Chef de projet Chef de projet"})
+                                   << (base + QStringList{"Chef de projet"});
+    QTest::newRow("un caractere") << (base + QStringList{"x", "Suite"})
+                                  << (base + QStringList{"Suite"});
+    QTest::newRow("deux blancs") << (base + QStringList{"  ", "Suite"})
+                                 << (base + QStringList{"", "Suite"});
+    QTest::newRow("mots colles") << (base + QStringList{"DéveloppeurJava et CaféJava"})
+                                 << (base + QStringList{"Développeur Java et CaféJava"});
+    QTest::newRow("accents detaches")
+        << (base + QStringList{QStringLiteral("Ing\u00B4enieur `a Lyon")})
+        << (base + QStringList{"Ingénieur à Lyon"});
+    QStringList espace = base, espaceAttendu = base;
+    for (int i = 0; i < 11; ++i) {
+      espace << QStringLiteral("J e a n  D u p o n t");
+      espaceAttendu << QStringLiteral("Jean Dupont");
+    }
+    QTest::newRow("onze lignes espacees") << espace << espaceAttendu;
+    espace.removeLast();
+    QStringList dix = base;
+    for (int i = 0; i < 10; ++i) dix << QStringLiteral("J e a n D u p o n t");
+    QTest::newRow("dix lignes espacees") << dix << dix;
+  }
+  void pdfReparations() {
+    QFETCH(QStringList, lignes);
+    QFETCH(QStringList, attendues);
+    QCOMPARE(ReparerTextePDF(lignes), attendues.join(CRLF) + CRLF);
+  }
+
+  void pdfTexteCourt() { QCOMPARE(ReparerTextePDF({QStringLiteral("Trop court")}), QString()); }
+
+  void pdfSeuilMille() {
+    // Lines of 100 characters around an empty line; the layout repair runs past 1,000.
+    auto texte = [](int total) {
+      QStringList l;
+      const QString ligne = QString(98, u'a').replace(9, 1, u' ');
+      int taille = 0;
+      while (taille + 100 + 4 + 100 <= total) {
+        l << ligne;
+        taille += 100;
+      }
+      l << QStringLiteral("  ");  // becomes an empty line
+      taille += 2;
+      l << QStringLiteral("c") + QString(total - taille - 3, u'b');
+      return l;
+    };
+    const QStringList mille = texte(1000), milleUn = texte(1001);
+    QCOMPARE(ReparerTextePDF(mille).size(), 1000);
+    QVERIFY(ReparerTextePDF(mille).contains(QStringLiteral("\r\n\r\n")));
+    QVERIFY(!ReparerTextePDF(milleUn).contains(QStringLiteral("\r\n\r\n")));
+  }
+
+  void pdfDates() {
+    QStringList l;
+    for (int i = 0; i < 15; ++i)
+      l << QStringLiteral("Conception et réalisation des applications métier de la société");
+    l << QStringLiteral("Mission chez Renault depuis janvier 2015 avec une équipe réduite");
+    l << QStringLiteral("Poste occupé 2010 2012 puis autre chose encore ici");
+    const QString t = ReparerTextePDF(l);
+    QVERIFY2(t.contains(QStringLiteral("\r\nJanvier 2015")), qPrintable(t.right(300)));
+    QVERIFY(t.contains(QStringLiteral("occupé \r\n2010 2012")));
+  }
+
+  void pdfUnCaractereParLigne() {
+    QStringList l;
+    const QString mot = QStringLiteral("Chef de projet ");
+    for (int i = 0; i < 12; ++i)
+      for (const QChar c : mot)
+        if (c != u' ') l << QString(c) + u' ';
+    const QString t = ReparerTextePDF(l);
+    QVERIFY2(t.startsWith(QStringLiteral("Chefdeprojet")), qPrintable(t.left(80)));
+  }
+
+  void pdfMode() {
+    // The CV editing window's choice while shown; the program-wide mode otherwise.
+    principale().ModeDebug = 1;
+    const QString pdf = Support::fixture(QStringLiteral("documents/cv.pdf"));
+    auto modeTrace = [] {
+      QFile f(Systeme::FichierLogDebug(Horloge::aujourdhui()));
+      if (!f.open(QIODevice::ReadOnly)) return QString();
+      const QStringList l = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+      for (qsizetype i = l.size() - 1; i >= 0; --i)
+        if (l[i].contains(QStringLiteral(";LecturePDF mode;")))
+          return l[i].section(u';', -1).trimmed();
+      return QString();
+    };
+    principale().AnalModePDF = 0;
+    QCOMPARE(LecturePDF(pdf).isEmpty(), false);
+    QCOMPARE(modeTrace(), QStringLiteral("smart"));
+    principale().AnalModePDF = 1;
+    LecturePDF(pdf);
+    QCOMPARE(modeTrace(), QStringLiteral("original"));
+
+    Ecrans::Enregistrer(QStringLiteral("FormModifCV"), [] {
+      auto *w = new QWidget;
+      w->setObjectName(QStringLiteral("FormModifCV"));
+      w->setProperty("AnalMode", 1);
+      return w;
+    });
+    QWidget *fenetre = Ecrans::Obtenir(QStringLiteral("FormModifCV"));
+    fenetre->show();
+    principale().AnalModePDF = 0;
+    LecturePDF(pdf);
+    QCOMPARE(modeTrace(), QStringLiteral("original"));
+    fenetre->setProperty("AnalMode", 0);
+    principale().AnalModePDF = 1;
+    LecturePDF(pdf);
+    QCOMPARE(modeTrace(), QStringLiteral("smart"));
+    fenetre->hide();
+    LecturePDF(pdf);
+    QCOMPARE(modeTrace(), QStringLiteral("original"));
+  }
+
+  // ----- Word-document filter -----
+  void filtreWord_data() {
+    QTest::addColumn<QString>("brut");
+    QTest::addColumn<QString>("texte");
+    const QString bon =
+        QStringLiteral("Ingénieur en informatique avec une expérience au sein des équipes");
+    QString seize;
+    for (const QChar c : bon) seize += QString(c) + QChar(0);
+    QTest::newRow("texte 16 bits") << seize << bon;
+    QTest::newRow("morceaux") << QStringLiteral("@@@@") + QString(3, QChar(0)) + bon +
+                                     QString(60, QChar(0)) + QStringLiteral("\u0012\u0012")
+                              << bon;
+    // 30 points exactly: not enough for the first rule; 15 exactly: not enough for the second.
+    const QString trente = QStringLiteral("<") + QString(30, u'a') + QStringLiteral("bbbb");
+    const QString trenteEtUn = QStringLiteral("<") + QString(31, u'a') + QStringLiteral("bbbb");
+    QTest::newRow("score 30") << trente << QString();
+    QTest::newRow("score 31") << trenteEtUn << trenteEtUn;
+    QTest::newRow("score 15") << QString(15, u'a') + QString(20, u'b') << QString();
+    QTest::newRow("score 16") << QString(16, u'a') + QString(20, u'b')
+                              << QString(16, u'a') + QString(20, u'b');
+    QTest::newRow("court ignore") << QStringLiteral("Aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa") << QString();
+    QTest::newRow("limite 140") << bon + QStringLiteral("##") + bon + QStringLiteral("##") + bon +
+                                       bon + bon
+                                << bon + CRLF + bon + bon + bon;
+    QTest::newRow("unknown") << bon + QStringLiteral("\rUnknown\r") + bon << QString();
+    QTest::newRow("paragraphes") << bon +
+                                        QStringLiteral("\r\rAnglais courant\u0007Allemand\u000BFin")
+                                 << bon + QStringLiteral("\r\nAnglais courant\r\nAllemand\r\nFin");
+    QTest::newRow("parenthese") << bon + QStringLiteral("\r(Anglais courant\r(a) Deux")
+                                << bon + QStringLiteral("\r\n\u2022 Anglais courant\r\n(a) Deux");
+    QTest::newRow("mailto") << bon + QStringLiteral("\rHYPERLINK \"mailto:jean@x.fr\" jean")
+                            << bon + QStringLiteral("\r\njean@x.fr");
+    QTest::newRow("codes") << bon + QStringLiteral("\rC:\\Documents\rCreateDate 2010\rFin du texte")
+                           << bon + QStringLiteral("\r\nFin du texte");
+    QTest::newRow("tiret") << bon + QStringLiteral("\r2010- Paris")
+                           << bon + QStringLiteral("\r\n2010 - Paris");
+    QTest::newRow("mac") << bon + QStringLiteral("\rCaf\u017D et th\u017D")
+                         << bon + QStringLiteral("\r\nCafé et thé");
+  }
+  void filtreWord() {
+    QFETCH(QString, brut);
+    QFETCH(QString, texte);
+    // Every kept line ends with CR LF, the last one too, and is then followed by the empty
+    // line that the split of a text ending with CR LF leaves.
+    if (!texte.isEmpty()) texte += QStringLiteral("\r\n\r\n");
+    QCOMPARE(FiltrerTexteWord(brut, 1000), texte);
+  }
+
+  void filtreWordGrosFichier() {
+    const QString peu =
+        QStringLiteral("Ingénieur en informatique avec une expérience au sein des équipes");
+    QCOMPARE(FiltrerTexteWord(peu, 200001), QString());
+    QCOMPARE(FiltrerTexteWord(peu, 200000), peu + QStringLiteral("\r\n\r\n"));
+  }
+
+  void docOctets() {
+    // Without the word processor, a .doc is read from its own bytes.
+    principale().vIsWordInstalled = 0;
+    QByteArray octets(512, '\0');
+    const QString bon =
+        QStringLiteral("Ingénieur en informatique avec une expérience au sein des équipes");
+    for (const QChar c : bon) {
+      octets += static_cast<char>(c.unicode() & 0xFF);
+      octets += '\0';
+    }
+    octets += QByteArray(512, '\0');
+    octets += "\xff\xfe\x01\x02";
+    const QString chemin = ecrire(m_dossier + QStringLiteral("/seize.doc"), octets);
+    QCOMPARE(LireDocWord(chemin), bon + QStringLiteral("\r\n\r\n"));
+  }
+
+ private:
+  std::unique_ptr<Support::Environnement> m_env;
+  QString m_dossier;
+};
+
+QTEST_MAIN(TstLectureFic)
+#include "tst_lecturefic.moc"

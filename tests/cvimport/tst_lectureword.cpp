@@ -1,0 +1,179 @@
+// Documents read through the word processor (LibreOffice run headless): the order of the
+// parts, the dispatch with the word processor present, the time limit and the private
+// work folder.
+#include <QDirIterator>
+#include <QTest>
+
+#include "common/horloge.h"
+#include "common/journal.h"
+#include "common/principale.h"
+#include "cvimport/lecturefic.h"
+#include "support/environnement.h"
+
+using namespace ModLectureFic;
+
+namespace {
+
+QString attendu() {
+  QFile f(Support::fixture(QStringLiteral("documents/cv-attendu.txt")));
+  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+QString journalErreurs() {
+  QFile f(Systeme::FichierLogErreurs(Horloge::aujourdhui()));
+  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// Processes whose command line names `texte` (a conversion left running would).
+int processusNommant(const QString &texte) {
+  int n = 0;
+  QDirIterator it(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
+  while (it.hasNext()) {
+    QFile f(it.next() + QStringLiteral("/cmdline"));
+    if (f.open(QIODevice::ReadOnly) && QString::fromLocal8Bit(f.readAll()).contains(texte)) ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
+class TstLectureWord : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // One environment for the whole run: each new temporary folder would cost the word
+  // processor a fresh profile.
+  void initTestCase() { m_env = std::make_unique<Support::Environnement>(); }
+  void init() {
+    principale().reinitialiser();
+    FixerDelaiConversion(120000);
+  }
+  void cleanupTestCase() { m_env.reset(); }
+
+  void traitementDeTexteDisponible() {
+    QVERIFY(VerifierWord());
+    QVERIFY(!WordEnCours());
+  }
+
+  // Header, text frames by their height then their left edge, body, footer.
+  void ordreDesParties_data() {
+    QTest::addColumn<QString>("fichier");
+    QTest::newRow("doc") << "cadres.doc";
+    QTest::newRow("docx") << "cadres.docx";
+  }
+  void ordreDesParties() {
+    QFETCH(QString, fichier);
+    const QString t = LireDocParWord(Support::fixture(QStringLiteral("documents/") + fichier));
+    const QStringList parties{QStringLiteral("Entête du curriculum vitae"),
+                              QStringLiteral("Cadre haut gauche"),
+                              QStringLiteral("Cadre haut droit"),
+                              QStringLiteral("Cadre plus bas"),
+                              QStringLiteral("Corps du document, première ligne"),
+                              QStringLiteral("Corps du document, seconde ligne"),
+                              QStringLiteral("Pied du curriculum vitae")};
+    qsizetype avant = -1;
+    for (const QString &p : parties) {
+      const qsizetype ici = t.indexOf(p);
+      QVERIFY2(ici > avant, qPrintable(p + QStringLiteral(" dans ") + t));
+      QCOMPARE(t.count(p), 1);
+      avant = ici;
+    }
+    // Paragraph marks as the word processor gives them: CR, then the filter's CR LF.
+    QVERIFY(t.contains(QStringLiteral("première ligne\rCorps du document")));
+  }
+
+  void memeCvParLeTraitementDeTexte_data() {
+    QTest::addColumn<QString>("fichier");
+    QTest::newRow("doc") << "cv.doc";
+    QTest::newRow("docx") << "cv.docx";
+    QTest::newRow("rtf") << "cv.rtf";
+  }
+  void memeCvParLeTraitementDeTexte() {
+    QFETCH(QString, fichier);
+    principale().vIsWordInstalled = 1;
+    QCOMPARE(LireDocument(Support::fixture(QStringLiteral("documents/") + fichier)).split(u'\n'),
+             attendu().split(u'\n'));
+  }
+
+  void fichierAbsent() {
+    principale().vIsWordInstalled = 1;
+    const QString absent = m_env->racine() + QStringLiteral("/absent.doc");
+    QCOMPARE(LireDocParWord(absent), QString());
+    QCOMPARE(LireDocument(absent), QString());
+    QVERIFY(journalErreurs().contains(QStringLiteral("Error in Lecture Doc")));
+  }
+
+  void fichierIllisible() {
+    // Not a document at all: the conversion fails or gives nothing; the failure is logged
+    // and the byte reader still has its say for a .doc.
+    principale().vIsWordInstalled = 1;
+    const QString faux = m_env->nouveauDossier(QStringLiteral("d")) + QStringLiteral("/faux.docx");
+    QFile f(faux);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4000, '\x01'));
+    f.close();
+    QCOMPARE(LireDocument(faux), QString());
+  }
+
+  void delaiDepasse() {
+    // A conversion past its time is ended, with every process it started.
+    FixerDelaiConversion(300);
+    QElapsedTimer chrono;
+    chrono.start();
+    QCOMPARE(LireDocParWord(Support::fixture(QStringLiteral("documents/cv2pages.doc"))), QString());
+    QVERIFY(chrono.elapsed() < 20000);
+    QVERIFY(journalErreurs().contains(QStringLiteral("Conversion abandonnée")));
+    QTRY_COMPARE_WITH_TIMEOUT(processusNommant(DossierTravail()), 0, 10000);
+    // The next reading with time enough works.
+    FixerDelaiConversion(120000);
+    QVERIFY(LireDocParWord(Support::fixture(QStringLiteral("documents/cv.doc")))
+                .contains(QStringLiteral("Jean Dupont")));
+  }
+
+  void dossierPrive() {
+    const QString d = DossierTravail();
+    QVERIFY(d.startsWith(QDir(m_env->dossierTemp()).absolutePath()));
+    QCOMPARE(QFileInfo(d).permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                           QFileDevice::ReadOther | QFileDevice::WriteOther),
+             QFileDevice::Permissions());
+    // After the conversions above, nothing of them stays behind but the private profile.
+    QStringList restes = QDir(d).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    restes.removeAll(QStringLiteral("profil-lo"));
+    restes.removeAll(QStringLiteral("dec"));
+    QCOMPARE(restes, QStringList());
+    QCOMPARE(processusNommant(d), 0);
+  }
+
+  void deuxCopiesSeparees() {
+    // Another copy of the program (another process) gets a work folder of its own.
+    QProcess autre;
+    autre.setProgram(QCoreApplication::applicationFilePath());
+    autre.setArguments({QStringLiteral("dossierTravailEnfant")});
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TST_TEMP_PARENT"), m_env->dossierTemp());
+    autre.setProcessEnvironment(env);
+    autre.start();
+    QVERIFY(autre.waitForFinished(30000));
+    QString sienne;
+    for (const QString &l : QString::fromUtf8(autre.readAllStandardOutput()).split(u'\n'))
+      if (l.startsWith(QStringLiteral("DOSSIER "))) sienne = l.mid(8).trimmed();
+    const QString mienne = DossierTravail();
+    QCOMPARE(QFileInfo(sienne).path(), QFileInfo(mienne).path());  // same temporary folder
+    QVERIFY(QFileInfo(sienne).fileName().startsWith(QStringLiteral("Vyn-")));
+    QVERIFY(sienne != mienne);
+  }
+
+  void dossierTravailEnfant() {
+    // Run alone by deuxCopiesSeparees in a child process: prints its folder.
+    if (!qEnvironmentVariableIsSet("TST_TEMP_PARENT")) return;
+    qputenv("TAMSROW_TEMP", qgetenv("TST_TEMP_PARENT"));
+    std::fprintf(stdout, "DOSSIER %s\n", qPrintable(DossierTravail()));
+    std::fflush(stdout);
+  }
+
+ private:
+  std::unique_ptr<Support::Environnement> m_env;
+};
+
+QTEST_GUILESS_MAIN(TstLectureWord)
+#include "tst_lectureword.moc"
