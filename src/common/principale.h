@@ -39,6 +39,10 @@ public:
   // Debug trace switch: 1 when on.
   int ModeDebug = 0;
 
+  // Reference day of the agenda screens (the month steps take their day of the month from
+  // it); null until a day is chosen.
+  QDate JourReference;
+
   // 1 when documents can be read through the word processor (set at start-up from
   // ModLectureFic::VerifierWord), else 0.
   qint16 vIsWordInstalled = 0;
