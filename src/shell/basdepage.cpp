@@ -80,6 +80,7 @@ QLabel *legende(QWidget *parent, const QString &texte) {
   f.setPointSizeF(6.75);
   l->setFont(f);
   l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  l->setWordWrap(true);
   l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
   return l;
 }

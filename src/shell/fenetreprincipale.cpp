@@ -7,9 +7,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMetaMethod>
-#include <QScopeGuard>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -202,13 +202,12 @@ void FenetrePrincipale::construireBarre() {
     }
   }
   for (int n = 0; n < 7; ++n) chargerImage(n, QStringLiteral("Menu%1.bmp").arg(n));
+  m_icones[6]->move(TwipsEnPixels(LargeurMin - 1000), m_icones[6]->y());
+  m_label12->move(m_icones[6]->x(), m_label12->y());
 
   m_souligne = new QFrame(m_bande);
   m_souligne->setObjectName(QStringLiteral("Souligne"));
-  m_souligne->setAutoFillBackground(true);
-  QPalette ps = m_souligne->palette();
-  ps.setColor(QPalette::Window, QColor(255, 153, 17));
-  m_souligne->setPalette(ps);
+  m_souligne->setStyleSheet(QStringLiteral("background: rgb(255, 153, 17); border: 0px;"));
   placer(m_souligne, -15, 990, 2265, 30);
   DefinirEcranEnCours(principale().EcranEnCours);
 }
@@ -561,6 +560,11 @@ void FenetrePrincipale::DockerBasDePage(QWidget *basDePage) {
 void FenetrePrincipale::resizeEvent(QResizeEvent *e) {
   QMainWindow::resizeEvent(e);
   if (isVisible()) QTimer::singleShot(0, this, [this] { Retailler(); });
+}
+
+void FenetrePrincipale::showEvent(QShowEvent *e) {
+  QMainWindow::showEvent(e);
+  QTimer::singleShot(0, this, [this] { Retailler(); });
 }
 
 void FenetrePrincipale::changeEvent(QEvent *e) {

@@ -133,6 +133,7 @@ class FenetrePrincipale : public QMainWindow {
 
  protected:
   void resizeEvent(QResizeEvent *e) override;
+  void showEvent(QShowEvent *e) override;
   void changeEvent(QEvent *e) override;
   void closeEvent(QCloseEvent *e) override;
 
