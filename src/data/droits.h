@@ -39,9 +39,9 @@ MenusDroits MenusSelonDroits();
 // The main-menu icon bar. Icons 0 to 6 (0 companies, 1 agenda, 2 campaigns, 3 prospect search,
 // 4 supervision, 5 recruitment, 6 system menu); captions 0 to 5 stand above icons 0 to 5.
 struct IconeMenu {
-  QString image;     // full path of the picture to show
+  QString image;  // full path of the picture to show
   bool visible = true;
-  int gauche = -1;   // left position in twips; -1: the window's design place (icon 6)
+  int gauche = -1;  // left position in twips; -1: the window's design place (icon 6)
 };
 struct IconesMenu {
   std::array<IconeMenu, 7> icones;

@@ -105,8 +105,8 @@ QString ValeurCSV(const QVariant &valeur, const QString &colonne) {
   if (!valeur.isValid() || valeur.isNull()) return QString();
   const QString nom = colonne.toLower();
   if (nom.contains(QLatin1String("phone")) || nom.contains(QLatin1String("fax")))
-    return ChampCSV(ModTelephone::NormaliserTelephone(texteValeur(valeur), ModTelephone::Export,
-                                                      QString()));
+    return ChampCSV(
+        ModTelephone::NormaliserTelephone(texteValeur(valeur), ModTelephone::Export, QString()));
   return ChampCSV(texteValeur(valeur), estNombre(valeur));
 }
 
@@ -151,7 +151,8 @@ QString ExporterCSV(const QString &requete, const QVariantList &valeurs) {
   QString entete;
   for (int i = 0; i < r.count(); ++i)
     entete += ChampCSV(TraitementChaines::NomPropre(r.fieldName(i))) + QLatin1Char(';');
-  bool ok = f.write("\xEF\xBB\xBF") == 3 && f.write((entete + QStringLiteral("\r\n")).toUtf8()) >= 0;
+  bool ok =
+      f.write("\xEF\xBB\xBF") == 3 && f.write((entete + QStringLiteral("\r\n")).toUtf8()) >= 0;
   do {
     QString ligne;
     for (int i = 0; i < r.count(); ++i)

@@ -7,6 +7,7 @@
 
 #include "common/principale.h"
 #include "data/base.h"
+#include "data/connexion.h"
 #include "data/secrets.h"
 
 namespace Parametres {
@@ -380,10 +381,18 @@ void LireJetonGoogle(const QString &texte) {
 // --- secrets ---------------------------------------------------------------------------------
 
 QString IdentiteBase() {
-  const QSqlDatabase db = Fonctionnel::OuvrirBase();
-  if (db.isValid() && db.driverName() == QLatin1String("QMYSQL"))
+  if (Fonctionnel::ModeODBC()) {
+    const QString texte = principale().ODBCconnexion;
+    if (!texte.isEmpty()) {
+      const Systeme::ParametresMySQL m = Systeme::LireParametresMySQL(texte);
+      return QStringLiteral("mysql:%1@%2:%3/%4")
+          .arg(m.utilisateur, m.hote, QString::number(m.port), m.base);
+    }
+    const QSqlDatabase db = Fonctionnel::OuvrirBase();
     return QStringLiteral("mysql:%1@%2:%3/%4")
-        .arg(db.userName(), db.hostName(), QString::number(db.port()), db.databaseName());
+        .arg(db.userName(), db.hostName(), QString::number(qMax(0, db.port())), db.databaseName());
+  }
+  // The local base is never opened for this: its folder names it.
   return QStringLiteral("local:") + QDir::cleanPath(principale().Chemin);
 }
 

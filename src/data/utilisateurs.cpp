@@ -67,10 +67,10 @@ QString sansApostrophe(QString s) {
 // No user row but this user's own (on this computer) exists yet: he is the first user of the
 // base. False when it cannot be told.
 bool premierUtilisateur() {
-  const QVariant n = Sql::valeur(
-      QStringLiteral("SELECT COUNT(*) FROM Utilisateurs WHERE UserName <> ? AND NOT "
-                     "(UserName = ? AND ComputerName = ?)"),
-      {kSysteme, CleUtilisateur(), CleOrdinateur()});
+  const QVariant n =
+      Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Utilisateurs WHERE UserName <> ? AND NOT "
+                                 "(UserName = ? AND ComputerName = ?)"),
+                  {kSysteme, CleUtilisateur(), CleOrdinateur()});
   return n.isValid() && n.toLongLong() == 0;
 }
 
@@ -82,8 +82,10 @@ QString fusionnerPublic(const QString &nouveau, const QString &stocke) {
   for (const auto &[cle, valeur] : Parametres::Decouper(nouveau)) {
     QString v = valeur;
     const bool change = !g_lusPublic.contains(cle) || g_lusPublic.value(cle) != valeur;
-    if (Parametres::EstSecret(cle)) v.clear();
-    else if (!change && enBase.contains(cle)) v = enBase.value(cle);
+    if (Parametres::EstSecret(cle))
+      v.clear();
+    else if (!change && enBase.contains(cle))
+      v = enBase.value(cle);
     t += Parametres::Ligne(cle, v);
   }
   t.replace(QLatin1Char('"'), QLatin1Char(' '));
@@ -174,9 +176,10 @@ void OuvrirUtilisateur() {
     nbSoc = n.isValid() ? n.toLongLong() : 0;
   }
   p.NbSoc = QString::number(nbSoc);
-  Systeme::LogDebug(kLieu, odbc ? QStringLiteral("NbSoc")
-                                : QStringLiteral("NbUtilisateurs end _ chargement user"),
-                    p.NbSoc);
+  Systeme::LogDebug(
+      kLieu,
+      odbc ? QStringLiteral("NbSoc") : QStringLiteral("NbUtilisateurs end _ chargement user"),
+      p.NbSoc);
 
   // The shared row.
   QList<QVariantMap> lignes;
@@ -187,14 +190,17 @@ void OuvrirUtilisateur() {
       Systeme::LogDebug(kLieu, QStringLiteral("ouvrir util systeme"),
                         QString::number(lignes.size()));
     if (lignes.isEmpty()) {
-      if (!odbc) Systeme::LogDebug(kLieu, QStringLiteral("ouvrirutil creation util"), QStringLiteral("start"));
+      if (!odbc)
+        Systeme::LogDebug(kLieu, QStringLiteral("ouvrirutil creation util"),
+                          QStringLiteral("start"));
       Sql::inserer(QStringLiteral("Utilisateurs"),
                    {{QStringLiteral("UserName"), kSysteme},
                     {QStringLiteral("Utilisateur"), kSysteme},
                     {QStringLiteral("DateConnexion"), Horloge::aujourdhui()},
                     {QStringLiteral("Droits"), QString()},
                     {QStringLiteral("Parametres"), QString()}});
-      if (!odbc) Systeme::LogDebug(kLieu, QStringLiteral("ouvrirutil creation util"), QStringLiteral("end"));
+      if (!odbc)
+        Systeme::LogDebug(kLieu, QStringLiteral("ouvrirutil creation util"), QStringLiteral("end"));
     } else {
       const QString texte = lignes.first().value(QStringLiteral("Parametres")).toString();
       if (!texte.isEmpty()) {
@@ -208,9 +214,9 @@ void OuvrirUtilisateur() {
   const QString nbUtil =
       Sql::valeur(QStringLiteral("SELECT COUNT(*) AS nb FROM Utilisateurs WHERE Utilisateur <> ''"))
           .toString();
-  Systeme::LogDebug(kLieu, odbc ? QStringLiteral("NbUtilisateurs")
-                                : QStringLiteral("ouvrirutil Nombre util end"),
-                    nbUtil);
+  Systeme::LogDebug(
+      kLieu, odbc ? QStringLiteral("NbUtilisateurs") : QStringLiteral("ouvrirutil Nombre util end"),
+      nbUtil);
 
   // Right 11 only for the first user of the base; asked once, and only when a default is due.
   bool lignesLues = false;
@@ -227,17 +233,18 @@ void OuvrirUtilisateur() {
            {cle, ordinateur}, &lignes)) {
     lignesLues = true;
     if (odbc)
-      Systeme::LogDebug(kLieu, QStringLiteral("ouvrir util poste"),
-                        QString::number(lignes.size()));
+      Systeme::LogDebug(kLieu, QStringLiteral("ouvrir util poste"), QString::number(lignes.size()));
     if (!lignes.isEmpty()) {
       const QVariantMap &l = lignes.first();
       const QString texte = l.value(QStringLiteral("Parametres")).toString();
       if (!texte.isEmpty()) {
         if (!odbc)
-          Systeme::LogDebug(kLieu, QStringLiteral("ouvrirutil chargement parametres"), QStringLiteral("start"));
+          Systeme::LogDebug(kLieu, QStringLiteral("ouvrirutil chargement parametres"),
+                            QStringLiteral("start"));
         Parametres::AppliquerTexte(texte, Moitie::Perso);
         if (!odbc)
-          Systeme::LogDebug(kLieu, QStringLiteral("ouvrirutil chargement parametres"), QStringLiteral("end"));
+          Systeme::LogDebug(kLieu, QStringLiteral("ouvrirutil chargement parametres"),
+                            QStringLiteral("end"));
       }
       p.Droits = l.value(QStringLiteral("Droits")).toString();
       p.Utilisateur = sansApostrophe(l.value(QStringLiteral("Utilisateur")).toString());
@@ -248,13 +255,14 @@ void OuvrirUtilisateur() {
       const QString etape = odbc ? QStringLiteral("creation util")
                                  : QStringLiteral("ouvrirutilisateur , creation utilisateurs");
       Systeme::LogDebug(kLieu, etape, odbc ? QStringLiteral("start") : QStringLiteral("Début"));
-      const qint64 num = Sql::inserer(QStringLiteral("Utilisateurs"),
-                                      {{QStringLiteral("ComputerName"), ordinateur},
-                                       {QStringLiteral("UserName"), cle},
-                                       {QStringLiteral("Utilisateur"), cle},
-                                       {QStringLiteral("DateConnexion"), Horloge::aujourdhui()},
-                                       {QStringLiteral("Droits"), DroitsParDefaut(17, estPremier())},
-                                       {QStringLiteral("Parametres"), QString()}});
+      const qint64 num =
+          Sql::inserer(QStringLiteral("Utilisateurs"),
+                       {{QStringLiteral("ComputerName"), ordinateur},
+                        {QStringLiteral("UserName"), cle},
+                        {QStringLiteral("Utilisateur"), cle},
+                        {QStringLiteral("DateConnexion"), Horloge::aujourdhui()},
+                        {QStringLiteral("Droits"), DroitsParDefaut(17, estPremier())},
+                        {QStringLiteral("Parametres"), QString()}});
       if (num < 0) {
         Systeme::AfficherMessage(QStringLiteral("Problème d'inscription de l'utilisateur"));
         p.Terminer = true;
@@ -268,7 +276,8 @@ void OuvrirUtilisateur() {
   // Passwords and tokens of this base, from the Secrets store.
   Parametres::ChargerSecrets();
 
-  if (p.Argument.isEmpty()) LiensFenetre::InfoAccueil(QStringLiteral("Chargement des Utilisateurs"));
+  if (p.Argument.isEmpty())
+    LiensFenetre::InfoAccueil(QStringLiteral("Chargement des Utilisateurs"));
 
   // The user list, and whether another user works on a local copy of this base.
   lignes.clear();
@@ -280,7 +289,9 @@ void OuvrirUtilisateur() {
     for (const QVariantMap &l : lignes) {
       const QString nom = sansApostrophe(l.value(QStringLiteral("Utilisateur")).toString());
       p.ListeUtilisateurs << nom;
-      if (l.value(QStringLiteral("Parametres")).toString().contains(QStringLiteral("ModeSynchro=1")) &&
+      if (l.value(QStringLiteral("Parametres"))
+              .toString()
+              .contains(QStringLiteral("ModeSynchro=1")) &&
           nom != p.Utilisateur)
         p.PosteSynchro = true;
     }
@@ -324,7 +335,8 @@ bool SauverParametres() {
     if (p.Visible) {
       LiensFenetre::InfoSysteme(erreur);
       if (!p.Terminer)
-        Systeme::AfficherMessage(QStringLiteral("Problème lors de l'enregistrement des paramètres"));
+        Systeme::AfficherMessage(
+            QStringLiteral("Problème lors de l'enregistrement des paramètres"));
     }
     return false;
   }
@@ -360,8 +372,12 @@ void EnregistrerJetonGoogle() {
                   {l.join(kCRLF), lignes.first().value(QStringLiteral("Num"))});
 }
 
-QString DernierTextePublic() { return g_dernierPublic; }
-QString DernierTextePerso() { return g_dernierPerso; }
+QString DernierTextePublic() {
+  return g_dernierPublic;
+}
+QString DernierTextePerso() {
+  return g_dernierPerso;
+}
 
 void DefinirIdentite(const QString &utilisateur, const QString &ordinateur) {
   g_utilisateurTest = utilisateur;
