@@ -1,0 +1,177 @@
+#include "common/arbres.h"
+
+#include <QColor>
+#include <QFile>
+#include <QFont>
+#include <QHash>
+#include <QSet>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include "common/chaines.h"
+#include "common/encodage.h"
+#include "common/fichiers.h"
+#include "common/plateforme.h"
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QHash<QString, std::function<void(const QString &)>> &champsRecherche() {
+  static QHash<QString, std::function<void(const QString &)>> champs;
+  return champs;
+}
+
+bool nomRechercheConnu(const QString &nom) {
+  return nom == QLatin1String("Recherche") || nom == QLatin1String("RechercheCV") ||
+         nom == QLatin1String("RechercheAO");
+}
+
+int versRgb(const QColor &c) {
+  return c.red() | (c.green() << 8) | (c.blue() << 16);
+}
+
+QColor depuisRgb(int v) {
+  return QColor(TraitementChaines::Rouge(v), TraitementChaines::Vert(v),
+                TraitementChaines::Bleu(v));
+}
+
+}  // namespace
+
+namespace Fonctionnel {
+
+QString CheminArbre(const QString &nomFichier) {
+  return Plateforme::CheminDansDossier(Plateforme::DossierTemp(), nomFichier);
+}
+
+QString TexteArbre(const QList<NoeudArbre> &noeuds, const QString &texte) {
+  QString r;
+  if (!texte.isEmpty()) r += texte + kCrLf;
+  const QChar v = QLatin1Char(',');
+  for (const NoeudArbre &n : noeuds) {
+    r += n.parent + v + QString::number(n.enfants) + v + n.cle + v + n.texte + v +
+         QString::number(n.image) + v + QString::number(n.couleur.value_or(0)) + v +
+         (n.gras.value_or(false) ? QLatin1Char('1') : QLatin1Char('0')) + kCrLf;
+  }
+  return r;
+}
+
+ArbreLu LireTexteArbre(const QString &contenu) {
+  ArbreLu lu;
+  QSet<QString> cles;
+  QStringList morceaux = contenu.split(kCrLf);
+  morceaux.removeLast();  // what follows the last line end
+  for (const QString &m : std::as_const(morceaux)) {
+    if (m.contains(QLatin1Char(','))) {
+      const QStringList champs = m.split(QLatin1Char(','));
+      if (champs.size() < 5) continue;
+      const QString &parent = champs.at(0);
+      const QString &cle = champs.at(2);
+      if (cles.contains(cle) || (!parent.isEmpty() && !cles.contains(parent))) continue;
+      NoeudArbre n;
+      n.parent = parent;
+      n.cle = cle;
+      n.texte = champs.at(3);
+      n.image = int(TraitementChaines::NombreEnTete(champs.at(4)));
+      n.enfants = int(TraitementChaines::NombreEnTete(champs.at(1)));
+      if (champs.size() > 5) n.couleur = int(TraitementChaines::NombreEnTete(champs.at(5)));
+      if (champs.size() > 6) n.gras = champs.at(6) == QLatin1String("1");
+      cles.insert(cle);
+      lu.noeuds << n;
+    } else if (m.contains(QLatin1Char(':'))) {
+      const QStringList parties = m.split(QLatin1Char(':'));
+      if (nomRechercheConnu(parties.at(0))) lu.recherches.insert(parties.at(0), parties.at(1));
+    }
+  }
+  return lu;
+}
+
+QList<NoeudArbre> NoeudsDeLArbre(const QTreeWidget *arbre) {
+  QList<NoeudArbre> noeuds;
+  if (!arbre) return noeuds;
+  for (QTreeWidgetItemIterator it(const_cast<QTreeWidget *>(arbre)); *it; ++it) {
+    const QTreeWidgetItem *item = *it;
+    NoeudArbre n;
+    if (item->parent()) n.parent = item->parent()->data(0, RoleCleNoeud).toString();
+    n.cle = item->data(0, RoleCleNoeud).toString();
+    n.texte = item->text(0);
+    n.image = item->data(0, RoleImageNoeud).toInt();
+    n.enfants = item->childCount();
+    // A colour of the style (no brush of its own) is written as 0.
+    const QBrush brosse = item->foreground(0);
+    n.couleur = brosse.style() == Qt::NoBrush ? 0 : versRgb(brosse.color());
+    n.gras = item->font(0).bold();
+    noeuds << n;
+  }
+  return noeuds;
+}
+
+QTreeWidgetItem *NoeudParCle(const QTreeWidget *arbre, const QString &cle) {
+  for (QTreeWidgetItemIterator it(const_cast<QTreeWidget *>(arbre)); *it; ++it)
+    if ((*it)->data(0, RoleCleNoeud).toString() == cle) return *it;
+  return nullptr;
+}
+
+void RemplirArbre(QTreeWidget *arbre, const QList<NoeudArbre> &noeuds) {
+  arbre->clear();
+  QHash<QString, QTreeWidgetItem *> parCle;
+  for (const NoeudArbre &n : noeuds) {
+    QTreeWidgetItem *item = nullptr;
+    if (n.parent.isEmpty()) {
+      item = new QTreeWidgetItem(arbre);
+    } else if (QTreeWidgetItem *parent = parCle.value(n.parent)) {
+      item = new QTreeWidgetItem(parent);
+    } else {
+      continue;
+    }
+    item->setText(0, n.texte);
+    item->setData(0, RoleCleNoeud, n.cle);
+    item->setData(0, RoleImageNoeud, n.image);
+    if (n.couleur) item->setForeground(0, depuisRgb(*n.couleur));
+    if (n.gras) {
+      QFont f = item->font(0);
+      f.setBold(*n.gras);
+      item->setFont(0, f);
+    }
+    parCle.insert(n.cle, item);
+  }
+}
+
+void DefinirChampRecherche(const QString &nom, std::function<void(const QString &)> affecter) {
+  if (affecter)
+    champsRecherche().insert(nom, std::move(affecter));
+  else
+    champsRecherche().remove(nom);
+}
+
+bool SauverArbre(const QTreeWidget *arbre, const QString &nomFichier, const QString &texte,
+                 QString *erreur) {
+  return Systeme::EcrireFichier(CheminArbre(nomFichier), TexteArbre(NoeudsDeLArbre(arbre), texte),
+                                0, erreur);
+}
+
+QHash<QString, QString> RestaurerArbre(QTreeWidget *arbre, const QString &nomFichier) {
+  const QString chemin = CheminArbre(nomFichier);
+  // The first 200,000 bytes; a UTF-8 character cut by that limit belongs to the last,
+  // incomplete line, which is left out anyway.
+  const ArbreLu lu =
+      LireTexteArbre(Systeme::DecoderOctets(Systeme::LireDebutFichier(chemin, 200000), true));
+  if (arbre) {
+    // Not drawn while it is rebuilt (the tree's own visibility is left as it was).
+    arbre->setUpdatesEnabled(false);
+    RemplirArbre(arbre, lu.noeuds);
+    if (chemin.contains(QLatin1String("listeao.txt"))) {
+      for (QTreeWidgetItemIterator it(arbre); *it; ++it)
+        if (!(*it)->data(0, RoleCleNoeud).toString().startsWith(QLatin1Char('s')))
+          (*it)->setExpanded(true);
+    }
+    arbre->setUpdatesEnabled(true);
+  }
+  for (auto it = lu.recherches.cbegin(); it != lu.recherches.cend(); ++it) {
+    const auto champ = champsRecherche().constFind(it.key());
+    if (champ != champsRecherche().cend()) (*champ)(it.value());
+  }
+  return lu.recherches;
+}
+
+}  // namespace Fonctionnel
