@@ -82,7 +82,8 @@ QString LireDocument(const QString &chemin) {
     // reader's text below: that conversion is not run.
     if (e == u".DOC" || (word && e == u"DOCX"))
       essayer(texte, [&] { return LireDocWord(chemin); });
-    else if (e == u"DOCX")
+    // A .docx that the word processor could not read is still read in the process.
+    if (e == u"DOCX" && texte.isEmpty())
       essayer(texte, [&] { return LireDocx(chemin); });
   }
   if (e == u".ODT" || e == u".SXW") essayer(texte, [&] { return LireODT(chemin); });

@@ -16,10 +16,11 @@ QString decoder1252(const QByteArray &octets);
 QString decoderTexteFichier(const QByteArray &octets);
 
 // The first 200,000 bytes of a file as Windows-1252 characters. A missing file reads as
-// empty; nullopt when an existing file cannot be opened.
+// empty (and, unlike the common reader, is not created); nullopt when an existing file
+// cannot be opened.
 std::optional<QString> lireFichierBinaire(const QString &chemin);
-// A whole text file, lines ending at CR or CR LF (a lone LF stays inside its line), joined
-// with CR LF without a final one; the empty string when missing or unreadable.
+// A whole text file, lines joined with CR LF without a final one; the empty string when
+// missing or unreadable.
 QString lireFichier(const QString &chemin);
 
 // Repairs of text read from outside (entities, quoted-printable, UTF-8 read as 1252...).

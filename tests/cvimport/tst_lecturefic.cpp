@@ -214,10 +214,10 @@ class TstLectureFic : public QObject {
     const QString lf = kEntete + QStringLiteral("\nDeuxième ligne\nTroisième ligne\n");
     QCOMPARE(LireDocument(ecrire(m_dossier + QStringLiteral("/lf.txt"), lf.toUtf8())),
              kEntete + CRLF + QStringLiteral("Deuxième ligne\r\nTroisième ligne\r\n"));
-    // One CR LF somewhere: the lone LFs stay inside their lines.
-    const QString mixte = kEntete + QStringLiteral("\r\nDeuxième ligne\nsuite\r\nFin du texte");
+    // Mixed line ends: every kind ends a line.
+    const QString mixte = kEntete + QStringLiteral("\r\nDeuxième ligne\nSuite\rFin du texte");
     QCOMPARE(LireDocument(ecrire(m_dossier + QStringLiteral("/mixte.txt"), mixte.toUtf8())),
-             kEntete + CRLF + QStringLiteral("Deuxième ligne\nsuite\r\nFin du texte\r\n"));
+             kEntete + CRLF + QStringLiteral("Deuxième ligne\r\nSuite\r\nFin du texte\r\n"));
     // Windows-1252 text is read as such.
     QByteArray ansi = kEntete.toUtf8() + "\r\nEcole d'ing\xe9nieur \xe0 Lyon\r\n";
     QCOMPARE(LireDocument(ecrire(m_dossier + QStringLiteral("/ansi.txt"), ansi)),

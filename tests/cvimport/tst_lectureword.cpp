@@ -130,6 +130,19 @@ class TstLectureWord : public QObject {
                 .contains(QStringLiteral("Jean Dupont")));
   }
 
+  void secoursSansTraitementDeTexte_data() {
+    QTest::addColumn<QString>("fichier");
+    QTest::newRow("doc") << "cv.doc";
+    QTest::newRow("docx") << "cv.docx";
+  }
+  void secoursSansTraitementDeTexte() {
+    // The word processor fails (here: out of time): the in-process readers still read.
+    QFETCH(QString, fichier);
+    principale().vIsWordInstalled = 1;
+    FixerDelaiConversion(1);
+    QCOMPARE(LireDocument(Support::fixture(QStringLiteral("documents/") + fichier)), attendu());
+  }
+
   void dossierPrive() {
     const QString d = DossierTravail();
     QVERIFY(d.startsWith(QDir(m_env->dossierTemp()).absolutePath()));
