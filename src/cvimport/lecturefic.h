@@ -33,10 +33,12 @@ QString LireRTF(const QString &chemin);
 // Windows-1252 characters, or the word processor's text) of a file of `tailleFichier` bytes.
 QString FiltrerTexteWord(const QString &brut, qint64 tailleFichier);
 
-// Word-processor automation, standing on LibreOffice run headless.
-// VerifierWord: whether documents can be read through the word processor (the start-up
-// stores the answer in Principale::vIsWordInstalled). WordEnCours: whether it is usable
-// right now. LireDocParWord: header, text frames in reading order, body and footer.
+// Word-processor automation, standing on LibreOffice run headless from the system's own
+// installation. VerifierWord: whether documents can be read through it (the start-up stores
+// the answer in Principale::vIsWordInstalled). WordEnCours: whether a conversion of this
+// process is running now. LireDocParWord: header, text frames in reading order, body and
+// footer, with the word processor's control characters; failures go to the error log under
+// "Lecture Doc" and give what was gathered.
 bool VerifierWord();
 bool WordEnCours();
 QString LireDocParWord(const QString &chemin);
