@@ -161,7 +161,10 @@ void FenetrePrincipale::construireBarre() {
   m_bande = new QWidget(m_barre);
   m_bande->setObjectName(QStringLiteral("BandeIcones"));
   m_bande->setFixedHeight(TwipsEnPixels(HauteurBande));
-  m_bande->setMinimumWidth(TwipsEnPixels(LargeurMin));
+  // The band stretches with the toolbar; a minimum below the window's own keeps it from
+  // pushing the window wider.
+  m_bande->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  m_bande->setMinimumWidth(TwipsEnPixels(LargeurMin) - 60);
   m_barre->addWidget(m_bande);
 
   auto *image = new LibelleCliquable(m_bande);
@@ -455,7 +458,6 @@ void FenetrePrincipale::Retailler() {
   const Disposition d =
       Calculer(largeurTwips(), hauteurTwips(), PixelsEnTwips(m_barre->height()), basDePage);
 
-  m_bande->setMinimumWidth(TwipsEnPixels(d.largeur) - 2);
   m_imageMenu->resize(TwipsEnPixels(d.largeur), m_imageMenu->height());
   m_icones[6]->move(TwipsEnPixels(d.gaucheOptions), m_icones[6]->y());
   m_label12->move(TwipsEnPixels(d.gaucheOptions), m_label12->y());
