@@ -1,5 +1,6 @@
 #pragma once
-// Fixed word lists shipped with the program under share/listes/. A list file is UTF-8 text:
+// Fixed word lists shipped with the program under share/listes/ ($TAMSROW_SHARE/listes/ when
+// that variable is set). A list file is UTF-8 text:
 // one entry per line, "[name]" starts a section, lines starting with "#" and empty lines
 // are skipped, and an entry between double quotes keeps its blanks exactly.
 #include <QHash>
