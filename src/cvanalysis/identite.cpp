@@ -1,0 +1,269 @@
+// Identity reader of a CV text: preparation of the text, the working views, the order of
+// the stages and the final clean-ups. The stages live in identitenoms.cpp,
+// identiteadresse.cpp and identitenaissance.cpp.
+#include <QFileInfo>
+
+#include "common/chaines.h"
+#include "common/fenetres.h"
+#include "common/horloge.h"
+#include "cvanalysis/identiteinterne.h"
+#include "cvanalysis/modtamsrow.h"
+
+namespace ModTamsrow {
+
+using namespace Identite;
+
+namespace {
+
+std::function<QString()> &sourceNomFichier() {
+  static std::function<QString()> source;
+  return source;
+}
+
+const QString CRLF = QStringLiteral("\r\n");
+
+// Position counted from 1 of `quoi` in `texte`, 0 when absent, optionally without case.
+qsizetype position(const QString &texte, const QString &quoi,
+                   Qt::CaseSensitivity casse = Qt::CaseSensitive) {
+  return texte.indexOf(quoi, 0, casse) + 1;
+}
+
+void preparer(Etat &e, const QString &texte) {
+  e.brut = texte;
+  e.brut.replace(u'|', u' ');
+  e.brutMin = min(e.brut);
+  QString t = texte;
+
+  // 1. E-mail.
+  e.r.Email = ExtraireEmail(e.brut);
+
+  // 2. English labels.
+  t = remplacerCI(t, CRLF + QStringLiteral("name "), CRLF + QStringLiteral("Nom "));
+  t = remplacerCI(t, CRLF + QStringLiteral("name") + CRLF, CRLF + QStringLiteral("Nom "));
+  t = remplacerCI(t, CRLF + QStringLiteral("surname") + CRLF, CRLF + QStringLiteral("Prénom "));
+  t = remplacerCI(t, CRLF + QStringLiteral("surname "), CRLF + QStringLiteral("Prénom "));
+
+  // 3. HTML entities and mis-decoded characters.
+  if (t.contains(QLatin1String("circ;"))) t = DecoderTexte(t);
+
+  // 4, 5. Name hint from the address, which is then checked.
+  if (e.r.Email.contains(u'@'))
+    e.indice = TraitementChaines::NormaliserChaine(e.r.Email.left(e.r.Email.indexOf(u'@') + 1));
+  if (!EmailValide(e.r.Email)) e.r.Email.clear();
+
+  // 6. File-name hint while the import window is shown.
+  if (Systeme::FeuilleVisible(QStringLiteral("FormAssistImport")) && e.indice.size() <= 14) {
+    // Only the file's own name: the folders of a path say nothing of the candidate.
+    const QString nom = sourceNomFichier() ? QFileInfo(sourceNomFichier()()).fileName() : QString();
+    if (nom.size() > 4 && !e.indice.contains(QLatin1String("EUR")) &&
+        !e.indice.contains(QLatin1String("ISTE")))
+      e.indice = TraitementChaines::NormaliserChaine(nom.left(nom.size() - 4));
+    e.indice.remove(QStringLiteral("CV"));
+    e.indice.replace(QStringLiteral("CANDIDAT"), QStringLiteral(" "));
+    e.indice = sansBlancs(e.indice);
+  }
+
+  // 7. A surname label without a first-name label: start at it.
+  const qsizetype pNom = t.indexOf(CRLF + QStringLiteral("Nom "));
+  if (pNom >= 0 && !t.contains(CRLF + QStringLiteral("Prénom"))) t = t.mid(pNom) + t.left(pNom);
+
+  // 8. Cut at the labels near the top.
+  {
+    const QString tete = t.left(150);
+    qsizetype p = position(tete, CRLF + QStringLiteral(" nom"), Qt::CaseInsensitive) +
+                  position(tete, CRLF + QStringLiteral("nom "), Qt::CaseInsensitive) +
+                  position(tete, QStringLiteral("- nom"), Qt::CaseInsensitive) +
+                  position(tete, QStringLiteral(", nom"), Qt::CaseInsensitive);
+    if (p == 0)
+      p = position(tete, QStringLiteral(" nom "), Qt::CaseInsensitive) +
+          position(tete, QStringLiteral(" nom:"), Qt::CaseInsensitive);
+    const qsizetype q = position(t, QStringLiteral("prénom"), Qt::CaseInsensitive);
+    if (p >= 1 && p <= 149 && q < 150) {
+      if (q >= 1 && q < p)
+        t = t.mid(q - 1);
+      else if (q >= p)
+        t = t.mid(p + 5);
+    }
+  }
+
+  // 9. Line breaks.
+  t.replace(QStringLiteral(" - "), CRLF);
+  t.replace(QChar(0x2022), CRLF);
+  t = remplacerCI(t, QStringLiteral("Curriculum Vitae"), QString());
+  t.replace(QStringLiteral(" \r\n"), CRLF);
+  e.prepare = t;
+}
+
+void construireTravail(Etat &e) {
+  QString t = e.prepare;
+  static const std::pair<const char16_t *, const char16_t *> remplacements[] = {
+      {u"\r\n", u" RC "}, {u"\t", u" RC "},  {u"\u2022", u" RC "}, {u". ", u" RC "},
+      {u" / ", u" RC "},  {u"/", u" "},      {u"(0) ", u"0"},      {u"(0)", u"0"},
+      {u"\u0001", u" "},  {u" - ", u" RC "}, {u": ", u" RC "},     {u" :", u" RC "},
+      {u"(s)", u""},      {u"(", u" RC "},   {u")", u" RC "},      {u" ou ", u" RC "},
+      {u"    ", u" RC "}, {u".", u" "},      {u"-", u" "},         {u"!!", u" RC "}};
+  for (const auto &[de, vers] : remplacements)
+    t.replace(QString::fromUtf16(de), QString::fromUtf16(vers));
+  t = TraitementChaines::NormaliserChaine(t);
+  t.replace(QLatin1String(" TROIS "), QLatin1String(" 3 "));
+  t.replace(QLatin1String(" DEUX "), QLatin1String(" 2 "));
+  if (!e.r.Email.isEmpty()) {
+    const QString cle = TraitementChaines::NormaliserChaine(e.r.Email);
+    if (!cle.isEmpty()) t.remove(cle);
+  }
+  e.travail = t;
+}
+
+void remarquerTete(Etat &e) {
+  if (e.travail.size() <= 150) return;
+  QStringList w = mots(e.travail.left(150));
+  const qsizetype dernier = w.size() - 1;
+  QString tete;
+  for (qsizetype i = 0; i <= dernier; ++i) {
+    if (i > 1 && i < dernier - 2) {
+      // A lone street number or postcode starts a new line; years do not.
+      const double n = N(w.at(i));
+      if (N(w.at(i - 1)) == 0 && N(w.at(i + 1)) == 0 && w.at(i - 1) != QLatin1String("LE") &&
+          w.at(i - 1) != QLatin1String("RC") &&
+          ((w.at(i + 1) != QLatin1String("RC") && n > 3000) || (n > 0 && n < 1940)))
+        tete += QLatin1String("RC ");
+      // "75 008" becomes "75008".
+      if (w.at(i).size() == 2 && w.at(i + 1).size() == 3 && N(w.at(i)) > 0 && N(w.at(i + 1)) > 0) {
+        w[i] = w.at(i) + w.at(i + 1);
+        w[i + 1].clear();
+      }
+    }
+    tete += w.at(i) + u' ';
+  }
+  // Keep the blank that stood at the cut, or the last word of the head would be glued
+  // to the first word after it ("1989" and "RC" giving "1989RC").
+  tete = sansBlancs(tete);
+  if (e.travail.at(149) == u' ') tete += u' ';
+  e.travail = tete + e.travail.mid(150);
+}
+
+void couper(Etat &e) {
+  QString &t = e.travail;
+  for (int k = 0; k < 5; ++k) t.replace(QLatin1String("  "), QLatin1String(" "));
+  for (int k = 0; k < 7; ++k) t.replace(QLatin1String(" RC RC "), QLatin1String(" RC "));
+  for (int k = 0; k < 2; ++k)
+    if (t.startsWith(QLatin1String("RC"))) t = t.mid(3);
+  e.lignes = (t + QLatin1String(" RC  RC ")).split(QLatin1String(" RC "), Qt::KeepEmptyParts);
+  e.mots = mots(t);
+}
+
+}  // namespace
+
+void DefinirSourceNomFichierImport(std::function<QString()> source) {
+  sourceNomFichier() = std::move(source);
+}
+
+IdentiteCV AnalyserIdentite(const QString &texte) {
+  Etat e;
+  e.anneeCourante = Horloge::aujourdhui().year();
+  e.anneeMin = e.anneeCourante;
+
+  preparer(e, texte);
+
+  // 1. First name stage, unless the head is labelled.
+  const QString debut = u' ' + min(e.prepare.left(100));
+  if (!debut.contains(QStringLiteral("prénom")) && !debut.contains(QLatin1String("name ")))
+    etapePrenom(e);
+
+  // 2, 3. Working text and the whole-text tests.
+  construireTravail(e);
+  remarquerTete(e);
+  testsSituation(e);
+  testEspagne(e);
+
+  // 4, 5. Lines.
+  couper(e);
+  for (qsizetype i = 0; i + 2 < e.lignes.size(); ++i) {
+    laisserVivre();
+    etapeNomLigne(e, i);
+    etapeAdresseLigne(e, i);
+    etapeTelephoneLigne(e, i);
+  }
+
+  // 6. Names from the e-mail and the first words.
+  etapeNomApres(e);
+
+  // 7. Words.
+  for (qsizetype i = 0; i + 2 < e.mots.size(); ++i) {
+    laisserVivre();
+    etapeNaissanceMot(e, i);
+    etapeTelephoneMot(e, i);
+    etapeAdresseMot(e, i);
+  }
+
+  // 8. Clean-ups.
+  IdentiteCV &r = e.r;
+  etapeNaissanceDefaut(e);
+  r.CP = sansBlancs(r.CP);
+  r.CP.remove(u'-');
+  etapePays(e);
+  if (r.CP.isEmpty() && r.Ville.isEmpty()) {
+    r.Adresse1.clear();
+    r.Adresse2.clear();
+  }
+  r.Ville.remove(QLatin1String(" TEL"));
+  r.Adresse1 = TraitementChaines::NomPropre(r.Adresse1);
+  r.Adresse1.replace(QLatin1String("Le "), QLatin1String("le "));
+  r.Adresse1.replace(QLatin1String("De "), QLatin1String("de "));
+  r.Adresse1.replace(QLatin1String("La "), QLatin1String("la "));
+  r.Ville = sansBlancs(r.Ville);
+  etapeNomRepli(e);
+  etapeDateCVDefaut(e);
+  etapeSexe(e);
+  r.Prenom = ReparerAccentsPrenom(TraitementChaines::NomPropre(r.Prenom));
+  r.Nom.remove(u'\r');
+
+  r.Nom = maj(r.Nom);
+  r.Prenom = TraitementChaines::NomPropre(r.Prenom);
+  r.Ville = maj(r.Ville);
+  r.Titre.clear();
+  return r;
+}
+
+QString AnalyserIdentiteCV(const QString &texte) {
+  return AnalyserIdentite(texte).enTexte();
+}
+
+QStringList IdentiteCV::champs() const {
+  return {Nom,         Prenom,        Adresse1,      Adresse2,        CP,    Ville, Pays,
+          Nationalite, Telephone,     Mobile,        Email,           Titre, Sexe,  Situation,
+          NbEnfants,   DateNaissance, LieuNaissance, DateModification};
+}
+
+QString IdentiteCV::enTexte() const {
+  QStringList c = champs();
+  for (QString &champ : c) champ.replace(u'|', u' ');
+  return c.join(u'|');
+}
+
+IdentiteCV IdentiteCV::depuisTexte(const QString &texte) {
+  const QStringList c = texte.split(u'|');
+  IdentiteCV r;
+  QString *champs[] = {&r.Nom,
+                       &r.Prenom,
+                       &r.Adresse1,
+                       &r.Adresse2,
+                       &r.CP,
+                       &r.Ville,
+                       &r.Pays,
+                       &r.Nationalite,
+                       &r.Telephone,
+                       &r.Mobile,
+                       &r.Email,
+                       &r.Titre,
+                       &r.Sexe,
+                       &r.Situation,
+                       &r.NbEnfants,
+                       &r.DateNaissance,
+                       &r.LieuNaissance,
+                       &r.DateModification};
+  for (qsizetype k = 0; k < 18 && k < c.size(); ++k) *champs[k] = c.at(k);
+  return r;
+}
+
+}  // namespace ModTamsrow

@@ -1,0 +1,61 @@
+#pragma once
+// The identity block of a CV: names, address, phones, e-mail, family status, birth and
+// the date of the CV, read from the plain text of the document; and the small word and
+// line tests the reader is built on.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace ModTamsrow {
+
+// The 18 fields of an identity record, in the order of the joined text.
+struct IdentiteCV {
+  QString Nom, Prenom, Adresse1, Adresse2, CP, Ville, Pays, Nationalite, Telephone, Mobile, Email,
+      Titre, Sexe, Situation, NbEnfants, DateNaissance, LieuNaissance, DateModification;
+
+  // The fields joined by "|". A "|" inside a field becomes a blank, so the text always
+  // splits into exactly 18 fields.
+  QString enTexte() const;
+  static IdentiteCV depuisTexte(const QString &texte);
+  QStringList champs() const;
+};
+
+// Reads the identity of a CV text. Never fails: at worst the names are "???".
+// Lets pending window events run once per line and once per word.
+QString AnalyserIdentiteCV(const QString &texte);
+IdentiteCV AnalyserIdentite(const QString &texte);
+
+// The import window binds the getter of its file-name box (name or path of the CV being
+// imported); it is read only while that window is shown, as a hint for the name.
+void DefinirSourceNomFichierImport(std::function<QString()> source);
+
+// --- word and line tests of the identity reader ----------------------------------------
+// Can the word be a first name or a surname?
+bool EstMotNom(const QString &mot);
+// "DE", "LE" or "EL" in any case.
+bool EstArticle(const QString &mot);
+// A street word (rue, avenue, bd...).
+bool EstMotVoie(const QString &mot);
+// The line, cleaned, when it reads as a street address; "" otherwise.
+QString ExtraireLigneAdresse(const QString &ligne);
+// The line, starting with its postcode, when it reads as a postcode and a town; "".
+QString ExtraireCPVille(const QString &ligne);
+// The telephone number of a line (at most 20 characters), or "".
+QString ExtraireTelephone(const QString &ligne);
+// Only digits and "+", not empty.
+bool EstNumeroTel(const QString &texte);
+
+namespace Identite {
+// Postcode and town from an answer of ExtraireCPVille: a four-digit code keeps its four
+// digits and the whole town; any other code is the first six characters.
+void DecouperCPVille(const QString &reponse, QString &cp, QString &ville);
+// An address with no blank, an at sign at position 2 or later and a dot after it.
+bool EmailValide(const QString &adresse);
+// HTML entities (&eacute; &#233; &#xE9;) and UTF-8 read as Windows-1252 ("Ã©") decoded.
+QString DecoderTexte(const QString &texte);
+// Restores the accents that plain-text CVs lose on a few first names (Chloe, Joel, Lea,
+// Theo...). A name already right as written (Geoffrey, Georges, Michael) is left alone.
+QString ReparerAccentsPrenom(const QString &prenom);
+}  // namespace Identite
+
+}  // namespace ModTamsrow

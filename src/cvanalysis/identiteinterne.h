@@ -1,0 +1,67 @@
+#pragma once
+// Working state of one identity parse and the small text helpers its stages share.
+// Positions in comments are counted from 1, as the texts are read by people.
+#include <QString>
+#include <QStringList>
+
+#include "cvanalysis/identite.h"
+
+namespace ModTamsrow::Identite {
+
+struct Etat {
+  IdentiteCV r;
+  QString brut;        // input with "|" made blanks, before any other change
+  QString brutMin;     // lower case of brut
+  QString indice;      // name hint from the e-mail or the file name
+  QString prepare;     // text after the preparation steps
+  QString travail;     // one upper-case line, " RC " at each line break
+  QStringList lignes;  // travail cut on " RC ", two empty lines added
+  QStringList mots;    // travail cut on single blanks
+  int anneeCourante = 0;
+  int anneeMax = 1950;
+  int anneeMin = 0;
+};
+
+// --- helpers -------------------------------------------------------------------------
+double N(const QString &texte);
+// A number as written in a date text: 12, not 12.0.
+QString nombreTexte(double valeur);
+QString maj(const QString &texte);
+QString min(const QString &texte);
+QString sansBlancs(const QString &texte);  // trims blanks only
+QStringList mots(const QString &ligne);    // cut at every single blank
+inline bool existe(const QStringList &l, qsizetype i) {
+  return i >= 0 && i < l.size();
+}
+// Element i, or "" when out of range (callers test existe() where a missing one matters).
+inline QString a(const QStringList &l, qsizetype i) {
+  return existe(l, i) ? l.at(i) : QString();
+}
+bool enCapitales(const QString &mot);
+bool enFormeNom(const QString &mot);
+bool initialeMajuscule(const QString &mot);
+// Replaces every occurrence without regard to case, by the given literal.
+QString remplacerCI(QString texte, const QString &quoi, const QString &par);
+// Lets pending window events run (once per line or word of the passes).
+void laisserVivre();
+
+// --- stages --------------------------------------------------------------------------
+void etapePrenom(Etat &e);                 // first name stage, on the head zone
+void etapeNomLigne(Etat &e, qsizetype i);  // second name stage, one working line
+void etapeNomApres(Etat &e);               // third name stage
+void etapeNomRepli(Etat &e);               // surname fallback
+
+void testEspagne(Etat &e);
+void etapeAdresseLigne(Etat &e, qsizetype i);
+void etapeTelephoneLigne(Etat &e, qsizetype i);
+void etapeTelephoneMot(Etat &e, qsizetype i);
+void etapeAdresseMot(Etat &e, qsizetype i);
+void etapePays(Etat &e);
+
+void testsSituation(Etat &e);
+void etapeNaissanceMot(Etat &e, qsizetype i);
+void etapeNaissanceDefaut(Etat &e);
+void etapeDateCVDefaut(Etat &e);
+void etapeSexe(Etat &e);
+
+}  // namespace ModTamsrow::Identite
