@@ -1,21 +1,107 @@
+#include <QApplication>
+#include <QCloseEvent>
+#include <QScreen>
+#include <QTimer>
+
+#include "common/ecrans.h"
+#include "common/fenetres.h"
+#include "common/instances.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "cvanalysis/modtamsrow.h"
+#include "cvimport/lecturefic.h"
+#include "shell/accueil.h"
+#include "shell/demarrage.h"
 #include "shell/fenetreprincipale.h"
+#include "shell/liaisons.h"
+#include "shell/minuterie.h"
+#include "shell/modes.h"
 
-#include <QApplication>
+namespace {
+
+// The operations of the folders built above the shell that exist so far; each later folder
+// adds its own here.
+void lierOperations() {
+  Modes::Operations &ops = Modes::operations();
+  ops.VerifierWord = [] { return ModLectureFic::VerifierWord(); };
+  ops.BaseAvecCV = [] { return ModTamsrow::BaseAvecCV(); };
+}
+
+// A copy that does one job shows no window; without any display it still runs.
+void choisirAffichage(int argc, char *argv[]) {
+  if (argc < 2) return;
+  const QString argument = QString::fromLocal8Bit(argv[1]);
+  if (argument.isEmpty() || argument == QLatin1String("Import")) return;
+  if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return;
+  if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    return;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+}  // namespace
 
 int main(int argc, char *argv[]) {
+  choisirAffichage(argc, argv);
   // The page component (web engine) needs shared GL contexts set before the application.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tamsrow"));
+  QApplication::setQuitOnLastWindowClosed(false);  // only the quit flag ends the program
   QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-  principale().CheminInitial = Plateforme::DossierProgramme();
+  Shell::LierMessage();
+  lierOperations();
+
+  Principale &p = principale();
+  p.CheminInitial = Plateforme::DossierProgramme();
   const QStringList args = app.arguments();
-  principale().Argument = args.size() > 1 ? args.at(1) : QString();
+  const QString argument = args.size() > 1 ? args.at(1) : QString();
+  p.Argument = argument;
+  const bool interactif = !Modes::EstModeCommande(Modes::ModeDe(argument));
 
   FenetrePrincipale fenetre;
-  fenetre.show();
-  principale().Visible = true;
-  return app.exec();
+  fenetre.setObjectName(QStringLiteral("Principale"));
+
+  // The main timer runs from the window's existence on, also during the start-up.
+  Minuterie minuterie(Minuterie::ActionsProgramme(&fenetre));
+  QObject::connect(fenetre.Timer1, &QTimer::timeout, &fenetre, [&minuterie] { minuterie.Tick(); });
+  QObject::connect(&fenetre, &FenetrePrincipale::Fermeture, &fenetre,
+                   [&fenetre](QCloseEvent *e) { Sortie::Fermer(e, &fenetre); });
+  fenetre.Timer1->start();
+
+  Demarrage::Interface ui;
+  ui.montrerFenetre = [&fenetre] {
+    fenetre.show();
+    principale().Visible = true;
+  };
+  ui.masquerFenetre = [&fenetre] {
+    fenetre.hide();
+    principale().Visible = false;
+  };
+  ui.montrerAccueil = [] { Accueil::Charger(); };
+  ui.masquerAccueil = [] {
+    if (Accueil *a = Accueil::Instance()) a->hide();
+  };
+  ui.placerFenetre = [&fenetre] {
+    if (const QScreen *s = QGuiApplication::primaryScreen())
+      fenetre.setGeometry(0, 0, s->availableGeometry().width(),
+                          s->availableGeometry().height() - Systeme::TwipsEnPixels(500));
+  };
+  ui.laisserEvenements = [] { QCoreApplication::processEvents(); };
+
+  Demarrage::Executer(argument, ui);
+
+  if (interactif && !p.Terminer && !Modes::operations().OuvrirCopieInteractive) {
+    // Until the full opening of the interactive copy is bound: the window and its strip.
+    fenetre.show();
+    p.Visible = true;
+    if (QWidget *strip = Ecrans::Obtenir(QStringLiteral("FormBasDePage"))) strip->show();
+    Accueil::Decharger();
+  }
+
+  // Every end, a finished mode included, comes through the quit flag and the next tick.
+  const int code = app.exec();
+  Sortie::Terminer(Sortie::ActionsProgramme(&fenetre));
+  Instances::Retirer();
+  Shell::DelierMessage();
+  return code;
 }

@@ -1,0 +1,175 @@
+#include "shell/demarrage.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "common/fenetres.h"
+#include "common/instances.h"
+#include "common/journal.h"
+#include "common/message.h"
+#include "common/plateforme.h"
+#include "common/principale.h"
+#include "data/base.h"
+#include "data/connexion.h"
+#include "data/schema.h"
+#include "data/utilisateurs.h"
+#include "shell/modes.h"
+
+namespace Demarrage {
+
+namespace {
+
+const QString kLieu = QStringLiteral("principale - load");
+
+QString &cheminZel() {
+  static QString chemin;
+  return chemin;
+}
+
+void appeler(const std::function<void()> &f) {
+  if (f) f();
+}
+
+void trace(const QString &etape, const QString &valeur = QString()) {
+  Systeme::LogDebug(kLieu, etape, valeur);
+}
+
+void remplirCheminZel() {
+  if (!cheminZel().isEmpty()) return;
+  const auto &f = Modes::operations().CheminAncienneVersion;
+  if (f) cheminZel() = f();
+}
+
+}  // namespace
+
+Ecran EcranCourant() {
+  Ecran e;
+  if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) return e;
+  const QScreen *s = QGuiApplication::primaryScreen();
+  if (!s) return e;
+  e.dpi = s->logicalDotsPerInchX();
+  e.largeurPixels = s->geometry().width();
+  e.valide = true;
+  return e;
+}
+
+bool VerifierEcran(const Ecran &ecran, const QString &argument, const Interface &ui) {
+  Principale &p = principale();
+  if (!ecran.valide) return true;
+  // A copy that does one job runs without a shown main window: nobody could answer.
+  const bool commande = Modes::EstModeCommande(Modes::ModeDe(argument));
+  if (qRound(ecran.dpi) != 96) {
+    if (commande) {
+      Systeme::LogDebug(kLieu, QStringLiteral("résolution"), QString::number(ecran.dpi));
+    } else {
+      appeler(ui.montrerFenetre);
+      const int r = Systeme::AfficherMessage(
+          QStringLiteral("Pour fonctionner correctement l'écran nécessite une définition de 96 "
+                         "ppp (100% de la taille des polices)\r\nSouhaitez-vous poursuivre ?"),
+          true);
+      if (r == 2) {
+        p.Terminer = true;
+        return false;
+      }
+    }
+  }
+  if (argument.isEmpty() && Systeme::PixelsEnTwips(ecran.largeurPixels) < LargeurMinTwips) {
+    appeler(ui.montrerFenetre);
+    const int r = Systeme::AfficherMessage(
+        QStringLiteral("Pour fonctionner correctement l'écran nécessite une définition de "
+                       "1200*700 pixels. Souhaitez-vous poursuivre ?"),
+        true);
+    if (r == 2) p.Terminer = true;
+    if (p.Terminer) {
+      appeler(ui.masquerFenetre);
+      return false;
+    }
+  }
+  return true;
+}
+
+QString BaseInstallee() {
+  return Plateforme::DossierTamsrowV5() + QStringLiteral("/Quelvar.dat");
+}
+
+bool InstallerBase() {
+  const QString base = BaseInstallee();
+  if (!QFileInfo::exists(base)) {
+    const QString dossier = Plateforme::DossierTamsrowV5();
+    QDir d;
+    d.mkpath(dossier);
+    d.mkpath(dossier + QStringLiteral("/PJ/Photos"));
+    d.mkpath(dossier + QStringLiteral("/PJ/Emails"));
+    QString erreur;
+    if (!Schema::creerFichierBase(base, &erreur))
+      Systeme::LogError(QStringLiteral("InstallerBase"), 0, erreur);
+  }
+  if (!QFileInfo::exists(base)) {
+    Systeme::AfficherMessage(QStringLiteral("Problème lors de l'installation"));
+    principale().Terminer = true;
+    return false;
+  }
+  return true;
+}
+
+QString CheminZel() {
+  return cheminZel();
+}
+
+bool Demarrer(const QString &argument, const Interface &ui, const Ecran &ecran) {
+  Principale &p = principale();
+  p.Argument = argument;
+  if (!VerifierEcran(ecran, argument, ui)) return false;
+
+  appeler(ui.laisserEvenements);
+  if (argument.isEmpty()) appeler(ui.montrerAccueil);
+  appeler(ui.placerFenetre);
+  p.vEvtAnalSem = 0;
+  p.vCalendrierMasquePourAutrui = 0;
+  p.vEnvoiSecur.clear();
+
+  // The program folder is the executable's own; its shipped files are under share/.
+  if (p.CheminInitial.isEmpty()) p.CheminInitial = Plateforme::DossierProgramme();
+
+  if (!InstallerBase()) return false;
+
+  // redirection.txt, the base check, the PJ folders and ConnexionODBC.txt.
+  if (!Systeme::ChoisirDossierBase()) {
+    p.Terminer = true;
+    return false;
+  }
+  // Counted by the main timers of the other copies of this user and base.
+  Instances::Enregistrer();
+  remplirCheminZel();
+
+  Fonctionnel::FermerBase();
+  Fonctionnel::OuvrirUtilisateur();
+  trace(QStringLiteral("finouvrirutil"));
+  if (QFileInfo::exists(Systeme::FichierConnexionODBC())) Systeme::LireConnexionODBC();
+  trace(QStringLiteral("finconnect odbc"));
+  if (p.Terminer) return false;
+
+  trace(QStringLiteral("set principale chemin zel"));
+  remplirCheminZel();
+  trace(QStringLiteral("vérif word"));
+  const auto &word = Modes::operations().VerifierWord;
+  p.vIsWordInstalled = (word && word()) ? 1 : 0;
+  trace(QStringLiteral("vérif word"), QStringLiteral("end"));
+  return true;
+}
+
+void Executer(const QString &argument, const Interface &ui) {
+  if (!Demarrer(argument, ui)) return;
+  trace(QStringLiteral("command auto"));
+  if (Modes::Executer(argument)) return;
+  const auto &ouvrir = Modes::operations().OuvrirCopieInteractive;
+  if (ouvrir) ouvrir();
+}
+
+void Reinitialiser() {
+  cheminZel().clear();
+}
+
+}  // namespace Demarrage

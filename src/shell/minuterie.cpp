@@ -1,0 +1,272 @@
+#include "shell/minuterie.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QStorageInfo>
+#include <QVariant>
+#include <QWidget>
+
+#include "common/ecrans.h"
+#include "common/fenetres.h"
+#include "common/fichiers.h"
+#include "common/horloge.h"
+#include "common/journal.h"
+#include "common/plateforme.h"
+#include "common/principale.h"
+#include "data/base.h"
+#include "data/connexion.h"
+#include "data/utilisateurs.h"
+#include "shell/modem.h"
+#include "shell/modes.h"
+
+namespace {
+
+const QString kAssistant = QStringLiteral("FormAssistImport");
+const QString kBasDePage = QStringLiteral("FormBasDePage");
+const QString kSynchro = QStringLiteral("FormSynchronisation");
+
+// A screen is shown when the registry or the top-level windows hold it shown, or when a
+// widget of that name is shown inside another window (the status strip is docked).
+bool ecranVisible(const QString &nom) {
+  if (Systeme::FeuilleVisible(nom)) return true;
+  if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return false;
+  const auto widgets = QApplication::allWidgets();
+  for (const QWidget *w : widgets)
+    if (w->objectName() == nom && w->isVisible()) return true;
+  return false;
+}
+
+QWidget *trouverWidget(const QString &nom) {
+  if (QWidget *w = Systeme::FeuilleChargee(nom)) return w;
+  if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return nullptr;
+  const auto widgets = QApplication::allWidgets();
+  for (QWidget *w : widgets)
+    if (w->objectName() == nom) return w;
+  return nullptr;
+}
+
+// The status line of the status strip, read and written by name.
+QObject *ligneInfo() {
+  QWidget *bas = trouverWidget(kBasDePage);
+  if (!bas) return nullptr;
+  return bas->findChild<QObject *>(QStringLiteral("InfoSysteme"));
+}
+
+void fermerEcran(const QString &nom) {
+  if (Ecrans::EstCharge(nom)) {
+    Ecrans::Decharger(nom);
+    return;
+  }
+  if (QWidget *w = Systeme::FeuilleChargee(nom)) w->close();
+}
+
+}  // namespace
+
+// --- the tick ----------------------------------------------------------------------------------
+
+Minuterie::Minuterie(Actions actions) : m_a(std::move(actions)) {}
+
+int Minuterie::Seuil(int nombreUtilisateurs) {
+  // The period grows with the base's users; kept within a sane bound for huge lists.
+  return qMin(nombreUtilisateurs, 300) * 100 + 500;
+}
+
+bool Minuterie::SignalRecent(const QDateTime &ecrit, const QDateTime &maintenant) {
+  if (!ecrit.isValid() || !maintenant.isValid()) return false;
+  const qint64 age = ecrit.secsTo(maintenant);
+  // A clock a little ahead on the writer's side still counts.
+  return age >= -60 && age < 600;
+}
+
+bool Minuterie::SystemeFichiersReseau(const QString &type) {
+  static const QStringList reseau = {
+      QStringLiteral("nfs"),   QStringLiteral("nfs4"),        QStringLiteral("cifs"),
+      QStringLiteral("smb3"),  QStringLiteral("smbfs"),       QStringLiteral("fuse.sshfs"),
+      QStringLiteral("afs"),   QStringLiteral("ncpfs"),       QStringLiteral("9p"),
+      QStringLiteral("davfs"), QStringLiteral("fuse.davfs2"), QStringLiteral("fuse.rclone")};
+  return reseau.contains(type.toLower());
+}
+
+bool Minuterie::visible(const QString &nom) const {
+  return m_a.feuilleVisible ? m_a.feuilleVisible(nom) : false;
+}
+
+Minuterie::Resultat Minuterie::Tick() {
+  Principale &p = principale();
+  if (p.Terminer) {
+    if (m_a.masquerFenetre) m_a.masquerFenetre();
+    if (m_a.quitter) m_a.quitter();
+    return Resultat::Fin;
+  }
+  if (m_a.copieCommande && m_a.copieCommande()) {
+    if (m_a.masquerFenetre) m_a.masquerFenetre();
+    return Resultat::Commande;
+  }
+  Resultat r = Resultat::Normal;
+  if (m_compteur > Seuil(int(p.ListeUtilisateurs.size()))) {
+    scan();
+    r = Resultat::Scan;
+  } else {
+    ++m_compteur;
+    if (Modes::ReglageCoche(QStringLiteral("PresentationNumero")) && m_a.lireAppelEntrant) {
+      try {
+        m_a.lireAppelEntrant();
+      } catch (...) {
+      }
+    }
+    // Watchdog: a copy whose status strip is not up (a start-up question left unanswered,
+    // the strip closed) ends.
+    if (m_compteur % 15 == 0 && !visible(kAssistant) && !visible(kBasDePage) &&
+        !visible(kSynchro)) {
+      if (m_a.fermerMessage) m_a.fermerMessage();
+      p.Terminer = true;
+    }
+  }
+  rafraichirCV();
+  return r;
+}
+
+void Minuterie::scan() {
+  m_compteur = 0;
+  if (visible(kAssistant) || !visible(kBasDePage) || visible(kSynchro)) return;
+  const QString info = m_a.infoSysteme ? m_a.infoSysteme() : QString();
+  if (info.contains(QLatin1Char('/'))) return;
+  if (m_a.cheminLocal && m_a.cheminLocal() && m_a.afficherAlerte) m_a.afficherAlerte();
+  const int copies = m_a.nbCopies ? m_a.nbCopies() : 0;
+  if (copies < 2) {
+    if (m_a.afficherInfo) m_a.afficherInfo(QStringLiteral("Exécution des processus"));
+    if (m_a.lancerAuto) m_a.lancerAuto();
+    if (m_a.afficherInfo) m_a.afficherInfo(QString());
+  }
+}
+
+void Minuterie::rafraichirCV() {
+  if (!m_a.fichierSignal) return;
+  const QString fichier = m_a.fichierSignal();
+  const QFileInfo info(fichier);
+  if (!info.exists()) return;
+  const QDateTime ecrit = info.lastModified();
+  QFile::remove(fichier);
+  if (!SignalRecent(ecrit, Horloge::maintenant())) return;
+  const Principale &p = principale();
+  const Filtre filtre =
+      Modes::FiltreCVDuJour(Modes::Reglage(QStringLiteral("MonService")), p.Utilisateur);
+  Systeme::PurgerCacheCV();
+  if (m_a.rechargerListeCV) m_a.rechargerListeCV(filtre);
+}
+
+Minuterie::Actions Minuterie::ActionsProgramme(QWidget *fenetre) {
+  QPointer<QWidget> f(fenetre);
+  Actions a;
+  a.copieCommande = [] { return Modes::EstCopieCommande(); };
+  a.masquerFenetre = [f] {
+    if (f) f->hide();
+    principale().Visible = false;
+  };
+  a.quitter = [] { QCoreApplication::exit(0); };
+  a.feuilleVisible = ecranVisible;
+  a.infoSysteme = [] {
+    QObject *l = ligneInfo();
+    return l ? l->property("text").toString() : QString();
+  };
+  a.afficherInfo = [](const QString &texte) {
+    if (QObject *l = ligneInfo()) l->setProperty("text", texte);
+  };
+  a.cheminLocal = [] {
+    const QStorageInfo s(principale().Chemin);
+    return s.isValid() && !SystemeFichiersReseau(QString::fromUtf8(s.fileSystemType()));
+  };
+  a.afficherAlerte = [] {
+    const auto &f = Modes::operations().AfficherAlerte;
+    if (f) f();
+  };
+  a.nbCopies = [] { return Systeme::NbFenetres(QStringLiteral("Tamsrow")); };
+  a.lancerAuto = [] {
+    QString programme = principale().CheminInitial + QStringLiteral("/tamsrow");
+    if (!QFileInfo(programme).isExecutable()) programme = QCoreApplication::applicationFilePath();
+    const bool ok = Plateforme::LancerProgramme(programme, {QStringLiteral("Auto")});
+    if (!ok) Systeme::LogError(QStringLiteral("Timer1"), 0, QStringLiteral("Lancement de Auto"));
+    return ok;
+  };
+  a.lireAppelEntrant = [] { ModTelephone::LireAppelEntrant(); };
+  a.fermerMessage = [] {
+    if (QWidget *w = Systeme::FeuilleChargee(QStringLiteral("FormMsgBox"))) w->close();
+  };
+  a.fichierSignal = [] {
+    return Plateforme::DossierTemp() + QStringLiteral("/integrationZel5.txt");
+  };
+  a.rechargerListeCV = [](const Filtre &filtre) {
+    const auto &r = Modes::operations().RechargerListeCV;
+    if (r) r(filtre);
+  };
+  return a;
+}
+
+// --- exit ----------------------------------------------------------------------------------------
+
+namespace Sortie {
+
+Actions ActionsProgramme(QWidget *fenetre) {
+  QPointer<QWidget> f(fenetre);
+  Actions a;
+  a.copieCommande = [] { return Modes::EstCopieCommande(); };
+  a.sauverParametres = [] { return Fonctionnel::SauverParametres(); };
+  a.fermerEcran = fermerEcran;
+  a.masquerFenetre = [f] {
+    if (f) f->hide();
+    principale().Visible = false;
+  };
+  a.fermerBase = [] { Fonctionnel::FermerBase(); };
+  a.supprimerFichierDSN = [] { Systeme::SupprimerFichierDSNTemporaire(); };
+  return a;
+}
+
+namespace {
+template <typename F, typename... A>
+void tenter(const F &f, A &&...args) {
+  if (!f) return;
+  try {
+    f(std::forward<A>(args)...);
+  } catch (...) {
+  }
+}
+}  // namespace
+
+bool Fermer(const Actions &a) {
+  Principale &p = principale();
+  if (!p.Terminer) {
+    // The save declines once the flag is ticked: it comes first.
+    if (!(a.copieCommande && a.copieCommande())) tenter(a.sauverParametres);
+    p.Terminer = true;
+    tenter(a.fermerEcran, QStringLiteral("FormAccueil"));
+    tenter(a.masquerFenetre);
+    tenter(a.fermerBase);
+    tenter(a.fermerEcran, QStringLiteral("FormPopMenu"));
+    tenter(a.supprimerFichierDSN);
+    return false;
+  }
+  for (const char *nom : {"FormFiltre", "FormFiltreCV", "Accueil", "FormProspect", "FormRecupMails",
+                          "FormJourCalendrier", "FormContact", "FormModifCV", "FormBasDePage"})
+    tenter(a.fermerEcran, QString::fromLatin1(nom));
+  tenter(a.supprimerFichierDSN);
+  return true;
+}
+
+void Fermer(QCloseEvent *evenement, QWidget *fenetre) {
+  if (Fermer(ActionsProgramme(fenetre)))
+    evenement->accept();
+  else
+    evenement->ignore();
+}
+
+void Terminer(const Actions &a) {
+  for (const char *nom :
+       {"FormRecupMails", "FormJourCalendrier", "FormModifCV", "FormBasDePage", "FormPopMenu"})
+    tenter(a.fermerEcran, QString::fromLatin1(nom));
+  tenter(a.fermerBase);
+}
+
+}  // namespace Sortie

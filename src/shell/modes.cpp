@@ -1,0 +1,356 @@
+#include "shell/modes.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
+
+#include "common/fenetres.h"
+#include "common/fichiers.h"
+#include "common/horloge.h"
+#include "common/journal.h"
+#include "common/plateforme.h"
+#include "common/principale.h"
+#include "data/base.h"
+
+namespace Modes {
+
+namespace {
+
+const QString kLieu = QStringLiteral("principale - load");
+const QString kLieuCommande = QStringLiteral("princiaple - load");
+
+Operations &stockage() {
+  static Operations ops;
+  return ops;
+}
+
+void trace(const QString &etape) {
+  Systeme::LogDebug(kLieu, etape, QString());
+}
+
+// A step of another folder: runs it when registered, and never lets it stop the run.
+template <typename F, typename... A>
+void etape(const F &f, const QString &nom, A &&...args) {
+  if (!f) {
+    Systeme::LogDebug(kLieu, QStringLiteral("étape non disponible"), nom);
+    return;
+  }
+  try {
+    f(std::forward<A>(args)...);
+  } catch (const std::exception &e) {
+    Systeme::LogError(QStringLiteral("Auto - ") + nom, 0, QString::fromLocal8Bit(e.what()));
+  } catch (...) {
+    Systeme::LogError(QStringLiteral("Auto - ") + nom, 0, QStringLiteral("erreur inconnue"));
+  }
+}
+
+// Plain text of an HTML body for the mail's text part: each run of text between tags that
+// is longer than 3 characters and looks like no script becomes a line.
+QString htmlVersTexte(const QString &html) {
+  static const QRegularExpression balise(QStringLiteral("<[^>]*>"));
+  static const QRegularExpression script(
+      QStringLiteral("<(script|style)[^>]*>.*?</\\1\\s*>"),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+  QString source = html;
+  source.remove(script);
+  QStringList lignes;
+  for (const QString &morceau : source.split(balise)) {
+    const QString t = morceau.trimmed();
+    if (t.size() <= 3) continue;
+    if (t.contains(QLatin1Char('{')) || t.contains(QLatin1Char('[')) ||
+        t.contains(QLatin1String("()")) || t.contains(QLatin1String("//")) ||
+        t.contains(QLatin1String("document.")))
+      continue;
+    lignes << QTextDocumentFragment::fromHtml(t).toPlainText().trimmed();
+  }
+  return lignes.join(QStringLiteral("\r\n")).trimmed();
+}
+
+}  // namespace
+
+Mode ModeDe(const QString &argument) {
+  if (argument.isEmpty()) return Mode::Interactif;
+  if (argument == QLatin1String("Auto")) return Mode::Auto;
+  if (argument == QLatin1String("Import")) return Mode::Import;
+  if (argument == QLatin1String("Envoi")) return Mode::Envoi;
+  // A document opened with the program: the whole argument names an existing file.
+  if (QFileInfo(argument).isFile()) return Mode::Document;
+  return Mode::Interactif;
+}
+
+bool EstModeCommande(Mode mode) {
+  return mode != Mode::Interactif;
+}
+
+bool EstCopieCommande() {
+  return EstModeCommande(ModeDe(principale().Argument));
+}
+
+Operations &operations() {
+  return stockage();
+}
+
+void ReinitialiserOperations() {
+  stockage() = Operations();
+}
+
+QString Reglage(const QString &cle) {
+  const Principale &p = principale();
+  if (p.Perso.contains(cle)) return p.Perso.value(cle).toString();
+  return p.Public.value(cle).toString();
+}
+
+bool ReglageCoche(const QString &cle) {
+  return Reglage(cle).trimmed() == QLatin1String("1");
+}
+
+// --- progress file --------------------------------------------------------------------------
+
+QString FichierSuivi() {
+  return Plateforme::DossierTemp() + QStringLiteral("/SuiviProcessVyn.txt");
+}
+
+QString LigneSuivi(const QString &etapeTexte) {
+  const QDateTime m = Horloge::maintenant();
+  return m.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') +
+         m.toString(QStringLiteral("HH:mm:ss")) + etapeTexte;
+}
+
+bool DebuterSuivi() {
+  const QString texte = QStringLiteral("Process lancé depuis le poste de ") +
+                        principale().Utilisateur + QStringLiteral("\r\n\r\n") +
+                        LigneSuivi(QStringLiteral(" : Lancement du processus"));
+  return Systeme::EcrireFichier(FichierSuivi(), texte, 0);
+}
+
+bool EcrireSuivi(const QString &etapeTexte) {
+  return Systeme::EcrireFichier(FichierSuivi(), LigneSuivi(etapeTexte), 1);
+}
+
+// --- "Auto" -----------------------------------------------------------------------------------
+
+QString FichierTemoinMaintenance() {
+  return principale().Chemin + QStringLiteral("/PJ/TemoinMaintenance.txt");
+}
+
+bool MaintenanceDue() {
+  if (principale().ListeUtilisateurs.size() >= 50) return false;
+  const QFileInfo temoin(FichierTemoinMaintenance());
+  if (!temoin.exists()) return true;
+  const QDate date = temoin.lastModified().date();
+  return !date.isValid() || date < Horloge::aujourdhui().addDays(-20);
+}
+
+void ExecuterAuto() {
+  Principale &p = principale();
+  const Operations &ops = operations();
+  DebuterSuivi();
+  trace(QStringLiteral("fin ecrire process"));
+
+  if (!p.ModeSynchro) {
+    trace(QStringLiteral("recherche mail et autres"));
+    if (ReglageCoche(QStringLiteral("InterroPOP3"))) {
+      EcrireSuivi(QStringLiteral(" : Récupération des Emails POP"));
+      etape(ops.LireMails, QStringLiteral("LireMails"));
+    }
+    if (ReglageCoche(QStringLiteral("InterroMSO"))) {
+      EcrireSuivi(QStringLiteral(" : Récupération des Emails Outlook"));
+      etape(ops.LireMailsOutlook, QStringLiteral("LireMailsOutlook"), 2, QStringLiteral("Défaut"));
+    }
+    if (Reglage(QStringLiteral("MAJOutlook")).trimmed().toInt() == 1) {
+      EcrireSuivi(QStringLiteral(" : Synchronisation Outlook"));
+      etape(ops.SynchroAgendaOutlook, QStringLiteral("SynchroAgendaOutlook"));
+    }
+    if (!ReglageCoche(QStringLiteral("NePasExecuterProcessus"))) {
+      EcrireSuivi(QStringLiteral(" : Traitement des Emails"));
+      etape(ops.MAJbaseCourrier, QStringLiteral("MAJbaseCourrier"));
+      EcrireSuivi(QStringLiteral(" : Execution des processus"));
+      etape(ops.ExecuterTachesProcessus, QStringLiteral("ExecuterTachesProcessus"));
+      if (ReglageCoche(QStringLiteral("RecupPJ"))) {
+        EcrireSuivi(QStringLiteral(" : Traitement des CV et candidatures"));
+        if (Fonctionnel::ModeODBC())
+          etape(ops.IntegrationCVparEmailAdo, QStringLiteral("IntegrationCVparEmailAdo"));
+        else
+          etape(ops.IntegrationCVparEmail, QStringLiteral("IntegrationCVparEmail"));
+      }
+      EcrireSuivi(QStringLiteral(" : Epuration des Emails"));
+      etape(ops.EpurationMails, QStringLiteral("EpurationMails"));
+      const bool cacheLa = QFileInfo::exists(Systeme::FichierCacheCV(1, true, false));
+      if (!cacheLa) {
+        bool avecCV = false;
+        if (ops.BaseAvecCV)
+          avecCV = ops.BaseAvecCV();
+        else
+          avecCV = Fonctionnel::TableExiste(QStringLiteral("CV"));
+        if (avecCV) {
+          EcrireSuivi(QStringLiteral(" : Réinitialisation de la liste de CV"));
+          etape(ops.InitListeCV, QStringLiteral("InitListeCV"));
+        }
+      }
+      if (MaintenanceDue()) {
+        Systeme::EcrireFichier(
+            FichierTemoinMaintenance(),
+            QStringLiteral("Maintenance lancée depuis le poste de ") + p.Utilisateur, 0);
+        EcrireSuivi(QStringLiteral(" : Opérations de maintenance lourdes"));
+        etape(ops.MaintenanceLourde, QStringLiteral("MaintenanceLourde"));
+      }
+    }
+    etape(ops.AfficherAlerte, QStringLiteral("AfficherAlerte"));
+    trace(QStringLiteral("fin recherche mail et autres"));
+  }
+
+  if (!ReglageCoche(QStringLiteral("ModeRapide"))) {
+    EcrireSuivi(QStringLiteral(" : Mode normal"));
+    if (QFileInfo(p.Chemin + QStringLiteral("/PJ/CVaIntegrer")).isDir()) {
+      EcrireSuivi(QStringLiteral(" : Intégration des CVaIntegrer"));
+      etape(ops.IntegrationCVpourSynchro, QStringLiteral("IntegrationCVpourSynchro"));
+      etape(ops.FermerAssistantImport, QStringLiteral("FermerAssistantImport"));
+    }
+  }
+  p.Terminer = true;
+}
+
+// --- "Import" and a document ------------------------------------------------------------------
+
+void ExecuterImport() {
+  const Operations &ops = operations();
+  if (!ops.AfficherAssistantImport) {
+    Systeme::LogError(QStringLiteral("Import"), 0,
+                      QStringLiteral("Assistant d'importation des CV non disponible"));
+  } else {
+    etape(ops.AfficherAssistantImport, QStringLiteral("AfficherAssistantImport"));
+    // Events keep running while the assistant is shown; the main timer stays live.
+    while (Systeme::FeuilleVisible(QStringLiteral("FormAssistImport")) && !principale().Terminer)
+      Systeme::Patienter(20);
+    etape(ops.MenuCVJour, QStringLiteral("MenuCVJour"));
+  }
+  principale().Terminer = true;
+}
+
+void ExecuterDocument(const QString &chemin) {
+  const Operations &ops = operations();
+  if (!ops.IntegrerCV)
+    Systeme::LogError(
+        QStringLiteral("IntégrerCV"), 0,
+        QStringLiteral("Intégration de CV non disponible : ") + QFileInfo(chemin).fileName());
+  else
+    etape(ops.IntegrerCV, QStringLiteral("IntegrerCV"), chemin);
+  principale().Terminer = true;
+}
+
+// --- "Envoi" ------------------------------------------------------------------------------------
+
+QString FichierDemandeEnvoi() {
+  return Plateforme::DossierTemp() + QStringLiteral("/MessageAEnvoyer.txt");
+}
+
+QString FichierReponseEnvoi() {
+  return Plateforme::DossierTemp() + QStringLiteral("/MessageEnvoye.txt");
+}
+
+QString TexteReponse(bool envoye) {
+  return envoye ? QStringLiteral("Vrai") : QStringLiteral("Faux");
+}
+
+Demande LireDemande(const QString &texte) {
+  Demande d;
+  const QStringList champs = texte.split(QLatin1Char(';'));
+  if (texte.isEmpty() || champs.size() < 5) return d;
+  d.valide = true;
+  d.mail.de = champs.at(0);
+  d.mail.a = champs.at(1);
+  d.mail.objet = champs.at(2);
+  d.mail.corpsHtml = QString(champs.at(4)).replace(QLatin1String("$pv$"), QLatin1String(";"));
+  d.mail.corpsTexte = htmlVersTexte(d.mail.corpsHtml);
+  const QString piece = champs.at(3);
+  if (!piece.isEmpty()) {
+    // Only a plain file name of the temporary folder may be attached.
+    const QString nom = piece.trimmed();
+    const bool simple = !nom.contains(QLatin1Char('/')) && !nom.contains(QLatin1Char('\\')) &&
+                        nom != QLatin1String(".") && nom != QLatin1String("..") &&
+                        Plateforme::NettoyerNomFichier(nom) == nom;
+    if (!simple)
+      d.pieceRefusee = true;
+    else
+      d.mail.pieceJointe = Plateforme::CheminDansDossier(Plateforme::DossierTemp(), nom);
+  }
+  return d;
+}
+
+void ExecuterEnvoi() {
+  Principale &p = principale();
+  const QString fichierDemande = FichierDemandeEnvoi();
+  const Demande d = LireDemande(Systeme::LireFichier(fichierDemande));
+  QString reponse;  // empty line: no send attempted
+  if (d.valide) {
+    if (Reglage(QStringLiteral("TypeEnvoi")).trimmed().toInt() == 1) {
+      // Through the mail client, without its window.
+      p.Perso.insert(QStringLiteral("EnvoiDirectMAPI"), QStringLiteral("1"));
+    }
+    bool envoye = false;
+    if (d.pieceRefusee) {
+      Systeme::LogError(QStringLiteral("Envoi"), 0,
+                        QStringLiteral("Pièce jointe refusée hors du dossier temporaire"));
+    } else if (!operations().EnvoyerMail) {
+      Systeme::LogError(QStringLiteral("Envoi"), 0,
+                        QStringLiteral("Envoi de mails non disponible"));
+    } else {
+      try {
+        envoye = operations().EnvoyerMail(d.mail);
+      } catch (...) {
+        envoye = false;
+      }
+    }
+    reponse = TexteReponse(envoye);
+  }
+  QFile::remove(fichierDemande);
+  // The answer comes only after the request is gone: a caller watching for it finds its
+  // request consumed.
+  QFile::remove(FichierReponseEnvoi());
+  Systeme::EcrireFichier(FichierReponseEnvoi(), reponse, 0);
+  p.Terminer = true;
+}
+
+// --- dispatch -----------------------------------------------------------------------------------
+
+bool Executer(const QString &argument) {
+  const Mode mode = ModeDe(argument);
+  if (mode == Mode::Auto) {
+    ExecuterAuto();
+    return true;
+  }
+  Systeme::LogDebug(kLieuCommande, QStringLiteral(" import"), QString());
+  if (mode == Mode::Import) {
+    ExecuterImport();
+    return true;
+  }
+  Systeme::LogDebug(kLieuCommande, QStringLiteral(" envoi"), QString());
+  if (mode == Mode::Envoi) {
+    ExecuterEnvoi();
+    return true;
+  }
+  if (mode == Mode::Document) {
+    ExecuterDocument(argument);
+    return true;
+  }
+  return false;
+}
+
+// --- candidates integrated today ----------------------------------------------------------------
+
+Filtre FiltreCVDuJour(const QString &service, const QString &utilisateur) {
+  const QDateTime jour(Horloge::aujourdhui(), QTime(0, 0));
+  const QString systeme = QStringLiteral("System");
+  if (!service.isEmpty())
+    return Filtre(QStringLiteral("(Utilisateur = ? and DateIntegration >= ? and NumSoc in "
+                                 "(select NumSoc from Evenements where DateEvenement >= ? and "
+                                 "Utilisateur = ?)) or (Utilisateur = ? and DateIntegration >= ?)"),
+                  {service, jour, jour, utilisateur, systeme, jour});
+  return Filtre(QStringLiteral("(Utilisateur = ? or Utilisateur = ?) and DateIntegration >= ?"),
+                {utilisateur, systeme, jour});
+}
+
+}  // namespace Modes
