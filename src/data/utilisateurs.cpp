@@ -120,7 +120,12 @@ bool ecrirePublic(const QString &texte, QString *erreur) {
     return false;
   }
   // Settings another user changed meanwhile now hold in this copy too.
-  if (fusion != texte) Parametres::AppliquerTexte(fusion, Moitie::Public);
+  const QMap<QString, QString> nous = Parametres::EnTable(texte);
+  QString autrui;
+  for (const auto &[cle, valeur] : Parametres::Decouper(fusion))
+    if (!Parametres::EstSecret(cle) && nous.value(cle) != valeur)
+      autrui += Parametres::Ligne(cle, valeur);
+  Parametres::AppliquerTexte(autrui, Moitie::Public);
   g_lusPublic = Parametres::EnTable(fusion);
   g_dernierPublic = Parametres::Texte(Moitie::Public);
   return true;
