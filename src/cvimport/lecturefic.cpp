@@ -80,11 +80,9 @@ QString LireDocument(const QString &chemin) {
   if (e == u".DOC" || e == u"DOCX" || e == u".RTF") {
     // With the word processor, an .rtf would be converted only to be replaced by the RTF
     // reader's text below: that conversion is not run.
-    if (e == u".DOC" || (word && e == u"DOCX"))
-      essayer(texte, [&] { return LireDocWord(chemin); });
+    if (e == u".DOC" || (word && e == u"DOCX")) essayer(texte, [&] { return LireDocWord(chemin); });
     // A .docx that the word processor could not read is still read in the process.
-    if (e == u"DOCX" && texte.isEmpty())
-      essayer(texte, [&] { return LireDocx(chemin); });
+    if (e == u"DOCX" && texte.isEmpty()) essayer(texte, [&] { return LireDocx(chemin); });
   }
   if (e == u".ODT" || e == u".SXW") essayer(texte, [&] { return LireODT(chemin); });
   if (e == u".PDF") essayer(texte, [&] { return LecturePDF(chemin); });

@@ -40,6 +40,8 @@ QString FiltrerTexteWord(const QString &brut, qint64 tailleFichier);
 // footer, with the word processor's control characters; failures go to the error log under
 // "Lecture Doc" and give what was gathered.
 bool VerifierWord();
+// The text of a document converted to OpenDocument, in that order.
+QString TexteDocumentConverti(const QString &odt);
 bool WordEnCours();
 QString LireDocParWord(const QString &chemin);
 

@@ -180,8 +180,9 @@ QString pageMaitresse(const pugi::xml_node &contenu, const pugi::xml_node &texte
   return u"Standard"_qs;
 }
 
-// The converted document's text in the reading order of the word processor.
-QString texteOdt(const QString &odt) {
+}  // namespace
+
+QString TexteDocumentConverti(const QString &odt) {
   ArchiveZip archive(odt);
   const auto contenu = archive.lire(u"content.xml"_qs);
   if (!contenu) {
@@ -220,8 +221,6 @@ QString texteOdt(const QString &odt) {
   t += CRLF + texteEnteteOuPied(stylesRacine, page, "style:footer");
   return t;
 }
-
-}  // namespace
 
 void FixerDelaiConversion(int millisecondes) {
   g_delai = std::max(1, millisecondes);
@@ -302,7 +301,7 @@ QString LireDocParWord(const QString &chemin) {
                   u"Conversion impossible de "_qs + source.fileName() + u" : "_qs +
                       QString::fromLocal8Bit(p.readAll()).trimmed().left(300));
       else
-        texte = texteOdt(odt);
+        texte = TexteDocumentConverti(odt);
     }
   }
   QDir(dossier).removeRecursively();

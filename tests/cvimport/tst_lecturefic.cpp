@@ -439,6 +439,64 @@ class TstLectureFic : public QObject {
     QVERIFY(QDir(DossierImagesOdt()).entryList(QDir::Files).isEmpty());
   }
 
+  // ----- a document converted by the word processor, read in its order -----
+  void documentConverti() {
+    const QString ns = QStringLiteral(
+        "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+        "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
+        "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\"");
+    auto cadre = [](const char *x, const char *y, const QString &texte) {
+      return QStringLiteral(
+                 "<draw:frame svg:x=\"%1\" svg:y=\"%2\"><draw:text-box><text:p>%3"
+                 "</text:p></draw:text-box></draw:frame>")
+          .arg(QLatin1String(x), QLatin1String(y), texte);
+    };
+    const QString contenu =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content ") + ns +
+        QStringLiteral(
+            "><office:automatic-styles><style:style style:name=\"P1\" "
+            "style:family=\"paragraph\" style:master-page-name=\"Premiere\"/>"
+            "</office:automatic-styles><office:body><office:text>"
+            "<text:p text:style-name=\"P1\">") +
+        cadre("5cm", "2cm", QStringLiteral("Droite")) +
+        cadre("1cm", "2cm", QStringLiteral("Gauche")) +
+        cadre("1cm", "1cm", QStringLiteral("Haut")) +
+        cadre("10mm", "20mm", QStringLiteral("Gauche bis")) +
+        cadre("1in", "9cm", QStringLiteral("Avant;-|-;Après")) +
+        QStringLiteral(
+            "Premier<text:tab/>paragraphe<text:line-break/>suite<text:s "
+            "text:c=\"2\"/>fin</text:p><table:table><table:table-row>"
+            "<table:table-cell><text:p>A</text:p></table:table-cell><table:table-cell>"
+            "<text:p>B</text:p></table:table-cell></table:table-row></table:table>"
+            "<text:list><text:list-item><text:p>Puce</text:p></text:list-item>"
+            "</text:list></office:text></office:body></office:document-content>");
+    const QString styles =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-styles ") + ns +
+        QStringLiteral(
+            "><office:master-styles><style:master-page style:name=\"Standard\">"
+            "<style:header><text:p>Autre entête</text:p></style:header>"
+            "</style:master-page><style:master-page style:name=\"Premiere\">"
+            "<style:header><text:p>Entête choisi</text:p></style:header><style:footer>"
+            "<text:p>Pied choisi</text:p></style:footer></style:master-page>"
+            "</office:master-styles></office:document-styles>");
+    const QString chemin = m_dossier + QStringLiteral("/converti.odt");
+    QVERIFY(fabriquerZip(chemin, {{QStringLiteral("content.xml"), contenu.toUtf8()},
+                                  {QStringLiteral("styles.xml"), styles.toUtf8()}}));
+    // Frames by height, then left edge; equal positions in the order met; a frame's text
+    // stops at the record separator.
+    QCOMPARE(TexteDocumentConverti(chemin),
+             QStringLiteral("Entête choisi\r"
+                            "\r\n\r\nHaut\r\n\r\nGauche\r\n\r\nGauche bis\r\n\r\nDroite"
+                            "\r\n\r\nAvant"
+                            "\r\nPremier\tparagraphe\u000Bsuite  fin\r"
+                            "A\r\u0007B\r\u0007\r\u0007Puce\r"
+                            "\r\nPied choisi\r"));
+    QCOMPARE(TexteDocumentConverti(m_dossier + QStringLiteral("/absent.odt")), QString());
+  }
+
   // ----- RTF -----
   void rtfPieces_data() {
     QTest::addColumn<QStringList>("paragraphes");
