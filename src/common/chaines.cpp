@@ -131,8 +131,8 @@ QString NormaliserChaine(const QString &texte) {
   const qsizetype n = std::min<qsizetype>(texte.size(), 30000);
   const QChar *p = texte.constData();
   // Upper case, fold accents, punctuation that separates words.
-  QString plie;
-  plie.reserve(n + 16);
+  std::u16string plie;
+  plie.reserve(std::size_t(n) + 16);
   for (qsizetype i = 0; i < n; ++i) {
     const char16_t c = Majuscule(p[i]).unicode();
     const char16_t suivant = i + 1 < n ? p[i + 1].unicode() : 0;
@@ -141,14 +141,14 @@ QString NormaliserChaine(const QString &texte) {
       case 0xC8:
       case 0xCA:
       case 0xCB:
-        plie += QLatin1Char('E');
+        plie += u'E';
         break;
       case 0x152:
-        plie += QLatin1String("OE");
+        plie += u"OE";
         break;
       case 0xC0:
         if (suivant == 0xAD) {  // À and a soft hyphen
-          plie += QLatin1Char('I');
+          plie += u'I';
           ++i;
           break;
         }
@@ -157,30 +157,30 @@ QString NormaliserChaine(const QString &texte) {
       case 0xC2:
       case u'A':
         if (suivant == 0xB3) {  // A and a superscript three
-          plie += QLatin1Char('O');
+          plie += u'O';
           ++i;
         } else {
-          plie += QLatin1Char('A');
+          plie += u'A';
         }
         break;
       case 0xCF:
       case 0xCE:
       case 0xCD:
-        plie += QLatin1Char('I');
+        plie += u'I';
         break;
       case 0xDB:
       case 0xDC:
-        plie += QLatin1Char('U');
+        plie += u'U';
         break;
       case 0xD4:
       case 0xD3:
-        plie += QLatin1Char('O');
+        plie += u'O';
         break;
       case 0xC7:
-        plie += QLatin1Char('C');
+        plie += u'C';
         break;
       case 0xD1:
-        plie += QLatin1Char('N');
+        plie += u'N';
         break;
       case u'-':
       case u'\'':
@@ -188,42 +188,41 @@ QString NormaliserChaine(const QString &texte) {
       case u')':
       case u'\t':
       case 0x08:
-        plie += kBlanc;
+        plie += u' ';
         break;
       default:
-        plie += QChar(c);
+        plie += c;
     }
   }
-  // Only the allowed characters; a line break of a long text keeps a " . " marker.
+  // Only the allowed characters (a line break of a long text keeps a " . " marker), runs
+  // of blanks shortened as five passes of "two blanks become one" would (ceil(r/2) five
+  // times), no blank at either end.
   const bool marqueLignes = plie.size() > 50;
-  QString filtre;
-  filtre.reserve(plie.size() + 16);
-  for (const QChar c : std::as_const(plie)) {
-    if (dansCle(c.unicode())) {
-      filtre += c;
-    } else if (marqueLignes && c == QLatin1Char('\r')) {
-      filtre += QLatin1String("  . ");
+  std::u16string cle;
+  cle.reserve(plie.size());
+  qsizetype blancs = 0;
+  auto poser = [&](char16_t c) {
+    if (!cle.empty()) {
+      for (int passe = 0; passe < 5; ++passe) blancs = (blancs + 1) / 2;
+      cle.append(std::size_t(blancs), u' ');
+    }
+    blancs = 0;
+    cle += c;
+  };
+  for (const char16_t c : plie) {
+    if (c == u' ') {
+      ++blancs;
+    } else if (dansCle(c)) {
+      poser(c);
+    } else if (marqueLignes && c == u'\r') {
+      blancs += 2;
+      poser(u'.');
+      blancs = 1;
     } else {
-      filtre += kBlanc;
+      ++blancs;
     }
   }
-  // Five passes of "two blanks become one": a run of r blanks ends as ceil(r/2) five times.
-  QString cle;
-  cle.reserve(filtre.size());
-  for (qsizetype i = 0; i < filtre.size();) {
-    if (filtre.at(i) != kBlanc) {
-      cle += filtre.at(i++);
-      continue;
-    }
-    qsizetype r = 0;
-    while (i < filtre.size() && filtre.at(i) == kBlanc) {
-      ++r;
-      ++i;
-    }
-    for (int passe = 0; passe < 5; ++passe) r = (r + 1) / 2;
-    cle += QString(r, kBlanc);
-  }
-  return couperBlancs(cle);
+  return QString::fromStdU16String(cle);
 }
 
 QString SansAccents(const QString &texte) {
