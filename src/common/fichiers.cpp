@@ -153,6 +153,26 @@ QByteArray LireDebutFichier(const QString &chemin, qint64 maximum) {
   return f.read(maximum);
 }
 
+QString LireTexte(const QString &chemin) {
+  QFile f(chemin);
+  if (!QFileInfo(chemin).isFile() || !f.open(QIODevice::ReadOnly)) return {};
+  return DecoderOctets(f.readAll());
+}
+
+bool EcrireTexte(const QString &chemin, const QString &texte, QString *erreur) {
+  QSaveFile f(chemin);
+  if (!f.open(QIODevice::WriteOnly)) {
+    noterErreur(erreur, f.errorString());
+    return false;
+  }
+  f.write(texte.toUtf8());
+  if (!f.commit()) {
+    noterErreur(erreur, f.errorString());
+    return false;
+  }
+  return true;
+}
+
 QString TexteProgressionCopie(qint64 copies, qint64 total) {
   return QStringLiteral("Initialisation en cours ( ") + QString::number(copies / 1000000) +
          QStringLiteral(" Mo / ") + QString::number(total / 1000000) + QStringLiteral(" Mo )");

@@ -24,6 +24,11 @@ QString LireFichier(const QString &chemin);
 QString LireFichierBinaire(const QString &chemin, bool *ok = nullptr);
 // At most the first `maximum` bytes as they are; empty when the file is missing.
 QByteArray LireDebutFichier(const QString &chemin, qint64 maximum = 200000);
+// A text file exactly as it is (UTF-8, else Windows-1252; line ends kept), "" when missing.
+QString LireTexte(const QString &chemin);
+// Writes exactly `texte` in UTF-8 (no line end added; callers put CRLF where their format
+// asks for it), replacing the file whole. False, with the reason, on failure.
+bool EcrireTexte(const QString &chemin, const QString &texte, QString *erreur = nullptr);
 
 // Exact copy of `source` to `destination` by blocks of 8,192 bytes, letting events run and
 // showing the progress on the splash screen. The destination is replaced only once the

@@ -142,6 +142,20 @@ class TstFichiers : public QObject {
     QCOMPARE(Systeme::LireFichier(f), texte);
   }
 
+  void texteExact() {
+    Support::Environnement env;
+    const QString f = env.racine() + QStringLiteral("/carte.vcf");
+    const QString vcard = QStringLiteral("BEGIN:VCARD\r\nFN:Zoé\r\nNOTE:a\nb\r\nEND:VCARD\r\n");
+    QVERIFY(Systeme::EcrireTexte(f, vcard));
+    QCOMPARE(Systeme::LireTexte(f), vcard);
+    ecrireOctets(f, "Zo\xe9\n");
+    QCOMPARE(Systeme::LireTexte(f), QStringLiteral("Zoé\n"));
+    QCOMPARE(Systeme::LireTexte(env.racine() + QStringLiteral("/absent")), QString());
+    QString erreur;
+    QVERIFY(!Systeme::EcrireTexte(env.racine() + QStringLiteral("/absent/x"), vcard, &erreur));
+    QVERIFY(!erreur.isEmpty());
+  }
+
   void lireBinaire() {
     Support::Environnement env;
     const QString gros = env.racine() + QStringLiteral("/gros.bin");
