@@ -53,6 +53,18 @@ bool copieAuto() {
   return principale().Argument == QLatin1String("Auto");
 }
 
+// In front of the main window's screens when there is one, else as a window of its own.
+void amenerDevant(const QString &nom) {
+  if (FenetrePrincipale *p = FenetrePrincipale::Instance()) {
+    p->AmenerDevant(nom);
+    return;
+  }
+  if (QWidget *w = Ecrans::Obtenir(nom)) {
+    w->show();
+    w->raise();
+  }
+}
+
 const QList<QColor> &fondu() {
   static const QList<QColor> couleurs = {
       QColor(255, 153, 17),  QColor(255, 153, 51),  QColor(255, 170, 85), QColor(255, 187, 153),
@@ -268,7 +280,8 @@ FormBasDePage::FormBasDePage(QWidget *parent) : QWidget(parent) {
   Timer1->start();
   Rafraichissement->start();
 
-  if (!infoEnAttente().isEmpty()) InfoSysteme->setText(infoEnAttente());
+  if (!infoEnAttente().isEmpty() && !copieAuto()) InfoSysteme->setText(infoEnAttente());
+  infoEnAttente().clear();
 }
 
 FormBasDePage::~FormBasDePage() = default;
@@ -324,9 +337,11 @@ bool FormBasDePage::eventFilter(QObject *o, QEvent *e) {
 
 void FormBasDePage::AfficherInfo(const QString &texte) {
   if (copieAuto()) return;
-  infoEnAttente() = texte;
   FormBasDePage *f = Instance();
-  if (!f) return;
+  if (!f) {
+    infoEnAttente() = texte;
+    return;
+  }
   f->InfoSysteme->setText(Systeme::Libelle(texte));
   // Long operations pump no events: draw it now.
   f->InfoSysteme->repaint();
@@ -358,9 +373,7 @@ void FormBasDePage::Rafraichissement_Timer() {
   dateConnue() = l.date;
   Log->setPlainText(Systeme::Libelle(l.message));
   fond(Log, Orange());
-  if (l.ouvrirTchat)
-    if (FenetrePrincipale *p = FenetrePrincipale::Instance())
-      p->AmenerDevant(QStringLiteral("FormTchat"));
+  if (l.ouvrirTchat) amenerDevant(QStringLiteral("FormTchat"));
 }
 
 void FormBasDePage::ImageBDP_MouseMove(int index) {
@@ -452,10 +465,7 @@ void FormBasDePage::ouvrirTchat(bool depuisLog) {
                     depuisLog ? QStringLiteral("Log_Click()") : QStringLiteral("Image5_Click()"),
                     depuisLog ? QStringLiteral("Log Cliqué !!! Ouverture Tchat")
                               : QStringLiteral("Image5 Cliqué !!! Ouverture Tchat"));
-  if (FenetrePrincipale *p = FenetrePrincipale::Instance())
-    p->AmenerDevant(QStringLiteral("FormTchat"));
-  else
-    Ecrans::Obtenir(QStringLiteral("FormTchat"))->show();
+  amenerDevant(QStringLiteral("FormTchat"));
 }
 
 void FormBasDePage::Image5_Click() {
