@@ -96,6 +96,8 @@ class TstConversions : public QObject {
                                 "<office:text><text:p>Ingénieur d&apos;études</text:p>"
                                 "<text:p>Lyon</text:p></office:text>")
                          << QStringLiteral("Ingénieur d'études\r\nLyon");
+    QTest::newRow("insecable garde")
+        << QStringLiteral("<p>\u00a0Texte utile</p>") << QStringLiteral("\u00a0Texte utile");
     QTest::newRow("vide") << QString() << QString();
   }
   void htmlVersTexte() {
