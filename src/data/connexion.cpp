@@ -201,18 +201,24 @@ QString TexteFichierDSN(const QString &texte) {
   return lignes.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
+namespace {
+// The data-source name becomes a file name: no folder part may slip in.
+bool nomDSNValide(const QString &dsn) {
+  return !dsn.isEmpty() && !dsn.contains(QLatin1Char('/')) && !dsn.contains(QLatin1Char('\\')) &&
+         !dsn.contains(QLatin1String(".."));
+}
+}  // namespace
+
 QString FichierDSNTemporaire() {
   const QString dsn = principale().vMySQLSSLDSN;
-  if (dsn.isEmpty()) return QString();
+  if (!nomDSNValide(dsn)) return QString();
   return Plateforme::DossierTemp() + QLatin1Char('/') + dsn + QStringLiteral(".dsn");
 }
 
 bool EcrireFichiersDSN(const QString &texte) {
   const QString dsn = principale().vMySQLSSLDSN;
   if (dsn.isEmpty()) return true;
-  // The name becomes a file name: no folder part may slip in.
-  if (dsn.contains(QLatin1Char('/')) || dsn.contains(QLatin1Char('\\')) ||
-      dsn.contains(QLatin1String(".."))) {
+  if (!nomDSNValide(dsn)) {
     LogError(QStringLiteral("EcrireFichiersDSN"), 0, QStringLiteral("Nom de source refusé"));
     return false;
   }

@@ -1,5 +1,6 @@
 #include "data/sql.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -18,8 +19,15 @@ namespace {
 const QString kFormatDate = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 // Nested Transaction objects join the outermost one; an abandoned inner one spoils it.
-int g_profondeur = 0;
-bool g_interneAbandonnee = false;
+// Per connection name: transactions on a separate connection never join the shared one's.
+struct EtatTransaction {
+  int profondeur = 0;
+  bool interneAbandonnee = false;
+};
+QHash<QString, EtatTransaction> g_transactions;
+EtatTransaction &etatDe(const QSqlDatabase &db) {
+  return g_transactions[db.connectionName()];
+}
 
 bool mysql(const QSqlDatabase &db) {
   return Schema::moteurDe(db) == Schema::Moteur::MySQL;
@@ -434,16 +442,16 @@ Transaction::Transaction() : Transaction(Fonctionnel::OuvrirBase()) {}
 
 Transaction::Transaction(QSqlDatabase db) : m_db(db) {
   if (!m_db.isValid() || !m_db.isOpen()) return;
-  if (g_profondeur > 0) {
+  if (etatDe(m_db).profondeur > 0) {
     m_externe = true;
     m_active = true;
-    ++g_profondeur;
+    ++etatDe(m_db).profondeur;
     return;
   }
   if (m_db.transaction()) {
     m_active = true;
-    g_profondeur = 1;
-    g_interneAbandonnee = false;
+    etatDe(m_db).profondeur = 1;
+    etatDe(m_db).interneAbandonnee = false;
   } else {
     Systeme::LogError(QStringLiteral("Sql.Transaction"), 0, m_db.lastError().text());
   }
@@ -456,11 +464,11 @@ Transaction::~Transaction() {
 bool Transaction::valider() {
   if (!m_active) return false;
   m_active = false;
-  --g_profondeur;
+  --etatDe(m_db).profondeur;
   if (m_externe) return true;
-  if (g_interneAbandonnee) {
+  if (etatDe(m_db).interneAbandonnee) {
     m_db.rollback();
-    g_interneAbandonnee = false;
+    etatDe(m_db).interneAbandonnee = false;
     return false;
   }
   if (m_db.commit()) return true;
@@ -472,12 +480,12 @@ bool Transaction::valider() {
 void Transaction::annuler() {
   if (!m_active) return;
   m_active = false;
-  --g_profondeur;
+  --etatDe(m_db).profondeur;
   if (m_externe) {
-    g_interneAbandonnee = true;
+    etatDe(m_db).interneAbandonnee = true;
     return;
   }
-  g_interneAbandonnee = false;
+  etatDe(m_db).interneAbandonnee = false;
   m_db.rollback();
 }
 
