@@ -102,6 +102,7 @@ bool EcrireFichier(const QString &chemin, const QString &texte, int mode, QStrin
   }
   // Replaced whole: readers in other copies see the old or the new content, never half.
   QSaveFile f(chemin);
+  f.setDirectWriteFallback(true);  // a folder that takes no new file, a file that is writable
   if (!f.open(QIODevice::WriteOnly)) {
     noterErreur(erreur, f.errorString());
     return false;
@@ -161,6 +162,7 @@ QString LireTexte(const QString &chemin) {
 
 bool EcrireTexte(const QString &chemin, const QString &texte, QString *erreur) {
   QSaveFile f(chemin);
+  f.setDirectWriteFallback(true);  // a folder that takes no new file, a file that is writable
   if (!f.open(QIODevice::WriteOnly)) {
     noterErreur(erreur, f.errorString());
     return false;
@@ -189,6 +191,7 @@ bool CopierGrosFichier(const QString &source, const QString &destination, QStrin
     return false;
   }
   QSaveFile sortie(destination);
+  sortie.setDirectWriteFallback(true);
   if (!sortie.open(QIODevice::WriteOnly)) {
     noterErreur(erreur, sortie.errorString());
     return false;
