@@ -692,6 +692,12 @@ class TstLectureFic : public QObject {
     QTest::newRow("limite 140") << bon + QStringLiteral("##") + bon + QStringLiteral("##") + bon +
                                        bon + bon
                                 << bon + CRLF + bon + bon + bon;
+    // A field code near the start of a piece goes with what precedes it.
+    QTest::newRow("champ fusion") << QStringLiteral("Titre MERGEFORMAT  ") + bon << bon;
+    QTest::newRow("objet incorpore") << QStringLiteral("Objet EMBED Package") + bon << bon;
+    QTest::newRow("champ loin") << bon + QStringLiteral("\r") + bon +
+                                       QStringLiteral(" MERGEFORMAT ")
+                                << bon;
     QTest::newRow("unknown") << bon + QStringLiteral("\rUnknown\r") + bon << QString();
     QTest::newRow("paragraphes") << bon +
                                         QStringLiteral("\r\rAnglais courant\u0007Allemand\u000BFin")
