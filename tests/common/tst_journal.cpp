@@ -2,6 +2,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include "common/horloge.h"
@@ -142,6 +144,32 @@ class TstJournal : public QObject {
     Systeme::LogDebug(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"));
     QVERIFY(QFileInfo(Systeme::DossierLog()).isFile());
     QCOMPARE(QFileInfo(Systeme::DossierLog()).size(), 0);
+  }
+
+  void copiesSimultanees() {
+    Support::Environnement env;
+    // Two copies append at once; every entry must come out whole. The file name carries the
+    // executable's name, so both copies are the same small program.
+    const QString programme =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/ecrivain_journal");
+    QVERIFY(QFileInfo(programme).isExecutable());
+    QProcess a, b;
+    a.start(programme, {QStringLiteral("A"), QStringLiteral("300")});
+    b.start(programme, {QStringLiteral("B"), QStringLiteral("300")});
+    QVERIFY(a.waitForFinished(60000) && b.waitForFinished(60000));
+    QCOMPARE(a.exitCode(), 0);
+    QCOMPARE(b.exitCode(), 0);
+    // The copies run on the real clock: read every day's file (a run across midnight).
+    QString log;
+    const QDir dossier(Systeme::DossierLog());
+    for (const QString &f : dossier.entryList({QStringLiteral("ecrivain_journal_*_error.log")}))
+      log += lire(dossier.filePath(f));
+    const QStringList entrees = log.split(QStringLiteral("\r\n\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(entrees.size(), 600);
+    static const QRegularExpression forme(
+        QStringLiteral("^Error in ([AB])\\r\\n  (\\d+), entrée \\2 de \\1\\r\\n  "
+                       "\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$"));
+    for (const QString &e : entrees) QVERIFY2(forme.match(e).hasMatch(), qPrintable(e));
   }
 
   void journalDansLeDossierPJ() {
