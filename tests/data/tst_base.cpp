@@ -341,6 +341,29 @@ class TstBase : public QObject {
     Fonctionnel::FermerBase();
   }
 
+  // The data-source form (SSL settings) still reaches the server on its own port.
+  void routeMySQLSourceDeDonnees() {
+    Support::Environnement env;
+    Systeme::RepondeurEnregistreur rep;
+    Support::BaseMariaDB maria;
+    QVERIFY2(maria.ouverte(), maria.erreur());
+    QVERIFY(Schema::creerTables(maria.connexion()));
+    const Support::ServeurMariaDB s = Support::serveurMariaDB();
+    QVERIFY(Systeme::EcrireConnexionODBC(texteConnexion(s, maria.nomBase(), s.motDePasse) +
+                                         QStringLiteral(";DSN=ssl1;SSLVERIFY=1")));
+    Systeme::LireConnexionODBC();
+    QCOMPARE(principale().vMySQLSSLDSN, QStringLiteral("ssl1"));
+    QVERIFY(principale().ODBCconnexion.contains(QStringLiteral(";PORT=%1;").arg(s.port)));
+    principale().Chemin = env.nouveauDossier(QStringLiteral("local"));
+    QSqlDatabase db = Fonctionnel::OuvrirBase();
+    QVERIFY2(db.isOpen(), qPrintable(rep.dernier()));
+    QCOMPARE(db.port(), s.port);
+    QCOMPARE(db.driverName(), QStringLiteral("QMYSQL"));
+    QVERIFY(Fonctionnel::TableExiste(QStringLiteral("pjmails")));
+    QCOMPARE(rep.nombre(), 0);
+    Fonctionnel::FermerBase();
+  }
+
   void serveurRefuse_data() {
     QTest::addColumn<bool>("visible");
     QTest::addColumn<bool>("baseLocale");
