@@ -75,10 +75,17 @@ QString premierProgramme(const QStringList &noms) {
   return {};
 }
 
+// An absolute path: a name beginning with "-" is never taken for an option.
+QString cheminAbsolu(const QString &document) {
+  return QFileInfo(document).absoluteFilePath();
+}
+
 bool ouvrirAvecBureautique(const QString &document, const QString &module) {
+  if (document.isEmpty()) return false;
   const QString soffice =
       premierProgramme({QStringLiteral("soffice"), QStringLiteral("libreoffice")});
-  if (!soffice.isEmpty() && Plateforme::LancerProgramme(soffice, {module, document})) return true;
+  if (!soffice.isEmpty() && Plateforme::LancerProgramme(soffice, {module, cheminAbsolu(document)}))
+    return true;
   return Systeme::OuvrirDocument(document);
 }
 
@@ -308,7 +315,7 @@ bool OuvrirExcel(const QString &document) {
 
 bool OuvrirDocument(const QString &document) {
   if (document.isEmpty() || Plateforme::EstTypeExecutable(document)) return false;
-  return Plateforme::LancerProgramme(QStringLiteral("xdg-open"), {document});
+  return Plateforme::LancerProgramme(QStringLiteral("xdg-open"), {cheminAbsolu(document)});
 }
 
 QString FichierCacheSocietes(const QString &service, int numero) {

@@ -397,6 +397,15 @@ class TstFichiers : public QObject {
     QVERIFY(Systeme::OuvrirDocument(doc));
     QTRY_VERIFY(QFileInfo::exists(xdgOpen + QStringLiteral(".args")));
     QVERIFY(!Plateforme::LancerProgramme(QStringLiteral("programme-qui-n-existe-pas"), {}));
+    // A relative name that looks like an option reaches the program as an absolute path.
+    QFile::remove(xdgOpen + QStringLiteral(".args"));
+    QVERIFY(QDir::setCurrent(env.racine()));
+    ecrireOctets(env.racine() + QStringLiteral("/--help.odt"), "x");
+    QVERIFY(Systeme::OuvrirDocument(QStringLiteral("--help.odt")));
+    QTRY_VERIFY(QFileInfo::exists(xdgOpen + QStringLiteral(".args")));
+    QCOMPARE(octets(xdgOpen + QStringLiteral(".args")),
+             (env.racine() + QStringLiteral("/--help.odt\n")).toUtf8());
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
   }
 
   void programmeAssocie() {
