@@ -18,6 +18,16 @@ bool commeMobile(const QString &mot) {
   return p >= 0 && p <= 4;
 }
 
+// A mobile in the international digit form or in the display form of the phone
+// normaliser ("06 ..." as typed, "+33(0)6 ..." as the normaliser writes it).
+bool formeMobile(const QString &p) {
+  static const char *const prefixes[] = {"00336",   "00337",   "00447",  "06 ",
+                                         "+33(0)6", "+33(0)7", "+44(0)7"};
+  for (const char *prefixe : prefixes)
+    if (p.startsWith(QLatin1String(prefixe))) return true;
+  return false;
+}
+
 void prendreCPVille(Etat &e, const QString &reponse) {
   DecouperCPVille(reponse, e.r.CP, e.r.Ville);
 }
@@ -122,10 +132,7 @@ void etapeTelephoneLigne(Etat &e, qsizetype i) {
   if (!(r.Telephone.isEmpty() || (ligne.size() > 5 && r.Mobile.isEmpty()))) return;
   QString p = NormaliserTelephone(ExtraireTelephone(ligne), 1, QString());
   if (N(p) > 0) p = r.CP.size() != 4 ? ligne : NormaliserTelephone(p, 0, QString());
-  if (r.Mobile.isEmpty() &&
-      (p.startsWith(QLatin1String("00336")) || p.startsWith(QLatin1String("00337")) ||
-       p.startsWith(QLatin1String("00447")) || p.startsWith(QLatin1String("06 "))))
-    r.Mobile = p;
+  if (r.Mobile.isEmpty() && formeMobile(p)) r.Mobile = p;
   if (r.Telephone.isEmpty() && !p.startsWith(QLatin1String("00336")) &&
       !p.startsWith(QLatin1String("00337")))
     r.Telephone = p;

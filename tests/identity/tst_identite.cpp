@@ -19,6 +19,41 @@ QString lignes(const QStringList &l) {
   return l.join(RC);
 }
 
+const char *const kChamps[] = {"Nom",
+                               "Prenom",
+                               "Adresse1",
+                               "Adresse2",
+                               "CP",
+                               "Ville",
+                               "Pays",
+                               "Nationalite",
+                               "Telephone",
+                               "Mobile",
+                               "Email",
+                               "Titre",
+                               "Sexe",
+                               "Situation",
+                               "NbEnfants",
+                               "DateNaissance",
+                               "LieuNaissance",
+                               "DateModification"};
+
+// Compares the named fields of a record with "Champ=valeur" texts.
+void verifierChamps(const IdentiteCV &r, const QStringList &attendus) {
+  const QStringList champs = r.champs();
+  for (const QString &a : attendus) {
+    const qsizetype egal = a.indexOf(u'=');
+    const QString nom = a.left(egal);
+    int k = 0;
+    while (k < 18 && nom != QLatin1String(kChamps[k])) ++k;
+    QVERIFY2(k < 18, qPrintable(nom));
+    QVERIFY2(
+        champs.at(k) == a.mid(egal + 1),
+        qPrintable(nom + QStringLiteral(": \"") + champs.at(k) +
+                   QStringLiteral("\" au lieu de \"") + a.mid(egal + 1) + QStringLiteral("\"")));
+  }
+}
+
 QString cle(const QString &t) {
   return TraitementChaines::NormaliserChaine(t);
 }
@@ -63,28 +98,232 @@ class TstIdentite : public QObject {
   void cleanupTestCase() { m_env.reset(); }
 
   void corpus();
+  void exemples_data();
+  void exemples();
+  void texteVide();
+  void nomDuFichier();
+  void barreDansLeNom();
+  void sansEvenementsPendants();
 };
 
+void TstIdentite::exemples_data() {
+  QTest::addColumn<QString>("texte");
+  QTest::addColumn<QStringList>("attendus");
+  auto ligne = [](const char *nom, const QStringList &texte, const QStringList &attendus) {
+    QTest::newRow(nom) << lignes(texte) << attendus;
+  };
+
+  // --- names ---
+  ligne("prénom seul", {"Jean", "Recherche un poste de magasinier cariste en CDI"},
+        {"Prenom=Jean", "Nom=ANONYME"});
+  ligne("particule", {"Jean de Lafontaine", "Magasinier"}, {"Prenom=Jean", "Nom=DE LAFONTAINE"});
+  ligne("capitales, prénom en premier", {"JEAN DURAND", "Magasinier"},
+        {"Prenom=Jean", "Nom=DURAND"});
+  ligne("capitales, prénom en second", {"DURAND JEAN", "Magasinier"},
+        {"Prenom=Jean", "Nom=DURAND"});
+  ligne("ligne de fonction jamais lue", {"Comptable Confirmé", "Paul Durand", "Lyon"},
+        {"Prenom=Paul", "Nom=DURAND"});
+  ligne("libellés sur leurs lignes", {"Prénom", "Paul", "Nom", "DURAND", "12 rue de la Paix"},
+        {"Prenom=Paul", "Nom=DURAND"});
+  ligne("libellé NOM suivi du nom", {"Nom", "DURAND", "Prénom Paul", "Magasinier"},
+        {"Nom=DURAND", "Prenom=Paul"});
+  // The labels are read only while no first name was found.
+  ligne("libellé NOM après le prénom", {"Prénom Paul", "Nom", "DURAND", "Magasinier"}, {"Nom=???"});
+  ligne("libellé NOM long", {"Nom Durand-Lefort", "Prénom : Paul"},
+        {"Nom=DURAND LEFORT", "Prenom=Paul"});
+  // A long full name after the label is read as first name and surname.
+  ligne("libellé NOM très long", {"Nom Durandeau-Lefort", "Prénom : Paul"},
+        {"Nom=LEFORT", "Prenom=Durandeau"});
+  ligne("initiale et nom dans l'adresse", {"Magasinier", "pdurand@exemple.com"},
+        {"Prenom=P", "Nom=DURAND", "Email=pdurand@exemple.com"});
+  ligne("rien", {"Magasinier", "Cherche emploi"}, {"Nom=???", "Prenom=???"});
+  ligne("Geoffrey reste", {"Geoffrey MARTIN", "Magasinier"}, {"Prenom=Geoffrey", "Nom=MARTIN"});
+  ligne("Georges reste", {"Georges MARTIN", "Magasinier"}, {"Prenom=Georges", "Nom=MARTIN"});
+  ligne("Joel devient Joël", {"Joel MARTIN", "Magasinier"}, {"Prenom=Joël", "Nom=MARTIN"});
+  ligne("Chloe devient Chloé", {"Chloe MARTIN", "Magasinier"},
+        {"Prenom=Chloé", "Nom=MARTIN", "Sexe=F"});
+  ligne("adresse en chiffres", {"Paul LEROUX", "0639981234@exemple.fr"},
+        {"Email=0639981234@exemple.fr", "Mobile=", "Telephone=", "Nom=LEROUX"});
+
+  // --- address, country, phones ---
+  ligne("rue et ville", {"Paul DURAND", "12 rue des Lilas", "75015 Paris", "paul@exemple.com"},
+        {"Adresse1=12 Rue Des Lilas", "CP=75015", "Ville=PARIS", "Pays=FR"});
+  ligne("code en fin de ligne", {"Paul DURAND", "8 rue Royale", "Paris 75008"},
+        {"Adresse1=8 Rue Royale", "CP=75008", "Ville=PARIS"});
+  ligne("code belge", {"Paul DURAND", "12 rue Saint-Gilles", "4000 Liège", "paul@exemple.be"},
+        {"CP=4000", "Ville=LIEGE", "Pays=be"});
+  ligne("adresse sans code ni ville",
+        {"Paul DURAND", "12 rue des Lilas", "Une expérience de dix années dans la vente au détail",
+         "2015 2020"},
+        {"Adresse1=", "Adresse2=", "CP=", "Ville="});
+  ligne("espagnol", {"Juan GARCIA", "Calle Mayor 5", "28013 Madrid", "España", "juan@exemple.fr"},
+        {"Pays=ESPAGNE"});
+  ligne("britannique",
+        {"John SMITH", "Software engineer", "10 Downing Lane", "London", "SW1A 2AA",
+         "john@exemple.com"},
+        {"CP=SW1A2AA", "Ville=LONDON", "Adresse2=10 DOWNING LANE", "Adresse1=", "Pays="});
+  ligne("mobile seul sur sa ligne", {"Paul DURAND", "06 39 98 12 34"},
+        {"Mobile=06 39 98 12 34", "Telephone=06 39 98 12 34"});
+  ligne("adresse en .com sans code", {"Paul DURAND", "paul@exemple.com"}, {"Pays="});
+  ligne("adresse nationale", {"Paul DURAND", "paul@exemple.fr"}, {"Pays=fr"});
+
+  // --- birth, family, nationality, dates ---
+  ligne("célibataire puis pacsée", {"Paul DURAND", "Célibataire", "Pacsée", "Permis B"},
+        {"Situation=P"});
+  ligne("marié", {"Paul DURAND", "Marié"}, {"Situation=M"});
+  ligne("enfants", {"Paul DURAND", "2 enfants", "1 enfant"}, {"NbEnfants=1"});
+  ligne("children", {"John SMITH", "Married, 3 children"}, {"NbEnfants=3", "Situation=M"});
+  ligne("né le", {"Paul DURAND", "Né le 12 mars 1980 à Lyon"},
+        {"DateNaissance=12/3/1980", "LieuNaissance=LYON"});
+  ligne("date de naissance en chiffres", {"Paul DURAND", "Date de naissance", "12/03/1980"},
+        {"DateNaissance=12/03/1980"});
+  ligne("date de naissance, mois en lettres", {"Paul DURAND", "Date de naissance : 3 juin 2000"},
+        {"DateNaissance=3/6/2000"});
+  {
+    // The head of the working text is re-read in its first 150 characters: here the cut
+    // falls on the blank just after the year, which must stay a word of its own.
+    QString remplissage;
+    for (int k = 0; k < 14; ++k) remplissage += QStringLiteral("Vendeur ");
+    remplissage += QStringLiteral("Abc");
+    QTest::newRow("coupe de la tête après l'année")
+        << lignes({"Paul DURAND", remplissage, "Né le 29/6/1989", "", "Permis B", "Lyon"})
+        << QStringList{"DateNaissance=29/6/1989"};
+  }
+  ligne("âge", {"Paul DURAND", "35 ans, marié"}, {"DateNaissance=01/01/1991"});
+  ligne("35 ans dans", {"Paul DURAND", "35 ans dans la vente"}, {"DateNaissance=01/01/2006"});
+  ligne("née", {"Paul DURAND", "Née en 1980"}, {"DateNaissance=01/01/1980", "Sexe=F"});
+  ligne("nationalité", {"Paul DURAND", "Nationalité : française"}, {"Nationalite=FRANCAISE"});
+  ligne("date du CV", {"Paul DURAND", "Vendeur depuis 03/2015", "Permis B"},
+        {"DateModification=01/03/2015"});
+  ligne("les deux derniers mots ne sont pas lus", {"Paul DURAND", "Vendeur depuis 03/2015"},
+        {"DateModification=16/03/2025"});
+  ligne("année du bac après 21 mots",
+        {"Paul DURAND",
+         "Un magasinier sérieux et motivé cherche un poste stable dans une entreprise de "
+         "logistique de la région lyonnaise avec des horaires de jour",
+         "1998 Bac", "Permis B"},
+        {"DateNaissance=01/01/1980"});
+  ligne("première année après 21 mots",
+        {"Paul DURAND",
+         "Un magasinier sérieux et motivé cherche un poste stable dans une entreprise de "
+         "logistique de la région lyonnaise avec des horaires de jour",
+         "2001 2004 vendeur", "Permis B"},
+        {"DateNaissance=01/01/1981", "DateModification=01/01/2004"});
+}
+
+void TstIdentite::exemples() {
+  QFETCH(QString, texte);
+  QFETCH(QStringList, attendus);
+  const IdentiteCV r = AnalyserIdentite(texte);
+  verifierChamps(r, attendus);
+  QCOMPARE(r.Titre, QString());
+  QVERIFY(r.Sexe == QLatin1String("M") || r.Sexe == QLatin1String("F"));
+  QCOMPARE(AnalyserIdentiteCV(texte).split(u'|').size(), 18);
+}
+
+void TstIdentite::texteVide() {
+  const QString t = AnalyserIdentiteCV(QString());
+  const QStringList c = t.split(u'|');
+  QCOMPARE(c.size(), 18);
+  QCOMPARE(c.at(0), QStringLiteral("???"));
+  QCOMPARE(c.at(1), QStringLiteral("???"));
+  for (int k = 2; k <= 11; ++k) QVERIFY2(c.at(k).isEmpty(), kChamps[k]);
+  QCOMPARE(c.at(12), TraitementChaines::EstFeminin(QStringLiteral("???")) ? QStringLiteral("F")
+                                                                          : QStringLiteral("M"));
+  QCOMPARE(c.at(13), QString());
+  QCOMPARE(c.at(14), QString());
+  QCOMPARE(c.at(15), QStringLiteral("01/01/2006"));  // clock in 2026
+  QCOMPARE(c.at(16), QString());
+  QCOMPARE(c.at(17), QStringLiteral("16/03/2025"));
+}
+
+// While the import window is shown, the file name stands in for a missing name.
+void TstIdentite::nomDuFichier() {
+  QString fichier = QStringLiteral("/home/recrutement/CV recus/DUPONT Jean.pdf");
+  DefinirSourceNomFichierImport([&] { return fichier; });
+  // Hidden window: the file name is not read.
+  QCOMPARE(AnalyserIdentite(QString()).Nom, QStringLiteral("???"));
+  QWidget fenetre;
+  fenetre.setObjectName(QStringLiteral("FormAssistImport"));
+  fenetre.show();
+  IdentiteCV r = AnalyserIdentite(QString());
+  QCOMPARE(r.Nom, QStringLiteral("DUPONT"));
+  QCOMPARE(r.Prenom, QStringLiteral("Jean"));
+  // "CV" and "CANDIDAT" are no part of a name.
+  fichier = QStringLiteral("CV CANDIDAT MARTIN Paul.doc");
+  r = AnalyserIdentite(QString());
+  QCOMPARE(r.Nom, QStringLiteral("MARTIN"));
+  QCOMPARE(r.Prenom, QStringLiteral("Paul"));
+  // Too short a name: nothing usable.
+  fichier = QStringLiteral("A B.pdf");
+  QCOMPARE(AnalyserIdentite(QString()).Nom, QStringLiteral("???"));
+  fenetre.hide();
+  DefinirSourceNomFichierImport({});
+}
+
+void TstIdentite::barreDansLeNom() {
+  const QString t = AnalyserIdentiteCV(lignes({"Jean|Paul DURAND | Lyon", "06 39 98 12 34"}));
+  QCOMPARE(t.split(u'|').size(), 18);
+}
+
+// The reader lets window events run during its passes and keeps its own state: a timer
+// that parses another text in the middle of a parse changes nothing of either result.
+void TstIdentite::sansEvenementsPendants() {
+  const QString a = CorpusCV::lire(QStringLiteral("cv01.txt"));
+  const QString b = CorpusCV::lire(QStringLiteral("cv02.txt"));
+  const QString seulA = AnalyserIdentiteCV(a), seulB = AnalyserIdentiteCV(b);
+  QString pendant;
+  QTimer::singleShot(0, [&] { pendant = AnalyserIdentiteCV(b); });
+  QCOMPARE(AnalyserIdentiteCV(a), seulA);
+  QCOMPARE(pendant, seulB);
+}
+
+// Known answers of the texts added for the identity reader (same columns as the corpus).
+QList<CorpusCV::Identite> identitesAjoutees() {
+  QList<CorpusCV::Identite> l;
+  QFile f(Support::fixture(QStringLiteral("cv/identite/identites.tsv")));
+  if (!f.open(QIODevice::ReadOnly)) return l;
+  const QStringList lignesTsv = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+  for (qsizetype k = 1; k < lignesTsv.size(); ++k) {
+    const QStringList c = lignesTsv.at(k).split(u'\t');
+    if (c.size() < 10) continue;
+    l.append(
+        {c.at(0), c.at(1), c.at(2), c.at(3), c.at(4), c.at(5), c.at(6), c.at(7), c.at(8), c.at(9)});
+  }
+  return l;
+}
+
 void TstIdentite::corpus() {
-  const QList<CorpusCV::Identite> attendus = CorpusCV::identites();
+  QList<CorpusCV::Identite> attendus = CorpusCV::identites();
   QVERIFY(attendus.size() >= 30);
-  const char *const noms[] = {"nom", "prenom", "email", "mobile", "cp", "ville", "naissance"};
-  Score scores[7];
+  const QList<CorpusCV::Identite> ajoutes = identitesAjoutees();
+  QCOMPARE(ajoutes.size(), 3);
+  attendus += ajoutes;
+  const char *const noms[] = {"nom", "prenom", "email",     "mobile",
+                              "cp",  "ville",  "naissance", "telephone ou mobile"};
+  // Correct answers needed per field (of the rows that hold a value): the figures reached
+  // when the reader was written. A change that loses one of them fails here.
+  const int minimum[] = {36, 36, 36, 28, 36, 36, 34, 35};
+  Score scores[8];
   for (const CorpusCV::Identite &a : attendus) {
     const QString texte = CorpusCV::lire(a.fichier);
     QVERIFY2(!texte.isEmpty(), qPrintable(a.fichier));
     const IdentiteCV r = AnalyserIdentite(texte);
     qInfo().noquote() << a.fichier << r.enTexte();
-    const QString attendu[] = {a.nom, a.prenom, a.email, a.mobile, a.cp, a.ville, a.naissance};
-    const bool juste[] = {cle(r.Nom) == cle(a.nom),
-                          cle(r.Prenom) == cle(a.prenom),
-                          r.Email.compare(a.email, Qt::CaseInsensitive) == 0,
-                          chiffresNationaux(r.Mobile) == a.mobile,
-                          r.CP == a.cp,
-                          cle(r.Ville) == cle(a.ville),
-                          lireDate(r.DateNaissance) == QDate::fromString(a.naissance, Qt::ISODate)};
-    const QString obtenu[] = {r.Nom, r.Prenom, r.Email, r.Mobile, r.CP, r.Ville, r.DateNaissance};
-    for (int k = 0; k < 7; ++k) {
+    const QString attendu[] = {a.nom, a.prenom, a.email,     a.mobile,
+                               a.cp,  a.ville,  a.naissance, a.mobile};
+    const bool juste[] = {
+        cle(r.Nom) == cle(a.nom),
+        cle(r.Prenom) == cle(a.prenom),
+        r.Email.compare(a.email, Qt::CaseInsensitive) == 0,
+        chiffresNationaux(r.Mobile) == a.mobile,
+        r.CP == a.cp,
+        cle(r.Ville) == cle(a.ville),
+        lireDate(r.DateNaissance) == QDate::fromString(a.naissance, Qt::ISODate),
+        chiffresNationaux(r.Mobile) == a.mobile || chiffresNationaux(r.Telephone) == a.mobile};
+    const QString obtenu[] = {r.Nom, r.Prenom, r.Email,         r.Mobile,
+                              r.CP,  r.Ville,  r.DateNaissance, r.Telephone};
+    for (int k = 0; k < 8; ++k) {
       if (attendu[k].isEmpty()) continue;  // the text holds no such value
       ++scores[k].total;
       if (juste[k])
@@ -93,13 +332,15 @@ void TstIdentite::corpus() {
         scores[k].fautes << a.fichier + QStringLiteral(": ") + obtenu[k];
     }
   }
-  for (int k = 0; k < 7; ++k)
+  for (int k = 0; k < 8; ++k) {
     qInfo().noquote() << QStringLiteral("%1: %2/%3 (%4 %) %5")
                              .arg(QLatin1String(noms[k]))
                              .arg(scores[k].justes)
                              .arg(scores[k].total)
                              .arg(scores[k].taux(), 0, 'f', 1)
                              .arg(scores[k].fautes.join(QStringLiteral("; ")));
+    QVERIFY2(scores[k].justes >= minimum[k], noms[k]);
+  }
 }
 
 QTEST_MAIN(TstIdentite)
