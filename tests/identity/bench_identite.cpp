@@ -1,2 +1,59 @@
+// Speed of the CV identity reader on a three-page CV text (about 9,000 characters: an
+// identity head and six years of experience, training and languages), and on the small
+// CVs of the corpus.
 #include <benchmark/benchmark.h>
-BENCHMARK_MAIN();
+
+#include <QCoreApplication>
+
+#include "corpuscv.h"
+#include "cvanalysis/identite.h"
+#include "support/environnement.h"
+
+namespace {
+
+// The head of a corpus CV followed by the bodies of generated CVs (their identity lines
+// left out) until the text fills three pages.
+const QString &cvTroisPages() {
+  static const QString texte = [] {
+    QString t = CorpusCV::lire(QStringLiteral("cv01.txt"));
+    const QStringList autres = CorpusCV::generer(40, 7);
+    for (const QString &a : autres) {
+      if (t.size() >= 9000) break;
+      t += a.section(QStringLiteral("\r\n"), 7);
+    }
+    return t;
+  }();
+  return texte;
+}
+
+void BM_IdentiteTroisPages(benchmark::State &etat) {
+  const QString &texte = cvTroisPages();
+  for (auto _ : etat) benchmark::DoNotOptimize(ModTamsrow::AnalyserIdentiteCV(texte));
+  etat.counters["caracteres"] = double(texte.size());
+  etat.SetItemsProcessed(etat.iterations());
+}
+BENCHMARK(BM_IdentiteTroisPages)->Unit(benchmark::kMicrosecond);
+
+void BM_IdentiteCorpus(benchmark::State &etat) {
+  static const QStringList textes = [] {
+    QStringList l;
+    for (const CorpusCV::Identite &i : CorpusCV::identites()) l << CorpusCV::lire(i.fichier);
+    return l;
+  }();
+  for (auto _ : etat)
+    for (const QString &t : textes) benchmark::DoNotOptimize(ModTamsrow::AnalyserIdentiteCV(t));
+  etat.SetItemsProcessed(etat.iterations() * textes.size());
+}
+BENCHMARK(BM_IdentiteCorpus)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  // The reader lets window events run during its passes, as it does in the program.
+  QCoreApplication app(argc, argv);
+  Support::Environnement env;
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
