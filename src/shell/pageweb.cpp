@@ -227,7 +227,14 @@ PageWeb::PageWeb(QWidget *parent) : QWidget(parent) {
     emit Charge(ok);
   });
   connect(m_page, &QWebEnginePage::pdfPrintingFinished, this,
-          [this](const QString &fichier, bool ok) { emit ImprimeEnPdf(fichier, ok); });
+          [this](const QString &fichier, bool ok) {
+            if (m_impressionPdf) {
+              m_impressionPdf = false;
+              emit Imprime(ok);
+            } else {
+              emit ImprimeEnPdf(fichier, ok);
+            }
+          });
   connect(m_vue, &QWebEngineView::printFinished, this, [this](bool ok) { emit Imprime(ok); });
   preparer(Contenu::Programme);
 }
@@ -360,6 +367,13 @@ void PageWeb::EnregistrerPdf(const QString &fichier) {
 }
 
 void PageWeb::Imprimer(QPrinter *imprimante) {
+  // A PDF printer gets the engine's own PDF, which keeps the text searchable.
+  if (imprimante->outputFormat() == QPrinter::PdfFormat &&
+      !imprimante->outputFileName().isEmpty()) {
+    m_impressionPdf = true;
+    m_page->printToPdf(imprimante->outputFileName(), imprimante->pageLayout());
+    return;
+  }
   m_vue->print(imprimante);
 }
 

@@ -88,6 +88,7 @@ class PageWeb : public QWidget {
   Contenu m_contenu = Contenu::Programme;
   QString m_fichierTemporaire;
   bool m_enChargement = false;
+  bool m_impressionPdf = false;  // the PDF being written is a print
 };
 
 Q_DECLARE_METATYPE(PageWeb::Champs)

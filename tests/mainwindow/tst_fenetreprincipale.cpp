@@ -1,8 +1,10 @@
 // The main window's icon bar, layout and public operations: rights, drop-downs from the
 // lower part of an icon, screens brought to the front through the registry, the minimum
 // size, the screens each layout closes, the floating windows brought back on activation.
+#include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
@@ -315,6 +317,21 @@ class TstFenetrePrincipale : public QObject {
     QCOMPARE(jour->property("Dt").toString(), QStringLiteral("20/03/2026"));
     QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormNewCal")));
     QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormListeActions")));
+  }
+
+  void fermeture() {
+    FenetrePrincipale &f = *m_fenetre;
+    int demandes = 0;
+    // The exit sequence keeps the window and does its own work.
+    connect(&f, &FenetrePrincipale::Fermeture, this, [&](QCloseEvent *e) {
+      ++demandes;
+      e->ignore();
+    });
+    QVERIFY(!f.close());
+    QCOMPARE(demandes, 1);
+    QVERIFY(f.isVisible());
+    QCOMPARE(f.Timer1->interval(), 1000);
+    QVERIFY(!f.Timer1->isActive());  // the start-up starts it
   }
 
   void nombreDeProcessus() {

@@ -4,6 +4,7 @@
 #include <poppler-document.h>
 #include <poppler-page.h>
 
+#include <QPrinter>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QWebEnginePage>
@@ -259,6 +260,23 @@ class TstPageWeb : public QObject {
     QVERIFY(fini.at(0).at(1).toBool());
     const QString t = textePdf(fichier);
     QVERIFY2(t.contains(QStringLiteral("Dupré & Fils")), qPrintable(t));
+  }
+
+  void impressionSurImprimante() {
+    PageWeb &page = *m_page;
+    QVERIFY(attendreChargement(page, [&] {
+      QVERIFY(page.AfficherFichier(Support::fixture("mainwindow/marqueurs.html")));
+    }));
+    const QString fichier = m_env->dossierTemp() + QStringLiteral("/imprimante.pdf");
+    QPrinter imprimante(QPrinter::HighResolution);
+    imprimante.setOutputFormat(QPrinter::PdfFormat);
+    imprimante.setOutputFileName(fichier);
+    QSignalSpy fini(&page, &PageWeb::Imprime);
+    page.Imprimer(&imprimante);
+    QVERIFY(fini.wait(20000));
+    QVERIFY(fini.at(0).at(0).toBool());
+    QVERIFY2(textePdf(fichier).contains(QStringLiteral("Dupré & Fils")),
+             qPrintable(textePdf(fichier)));
   }
 
   void fichierAbsent() {
