@@ -6,6 +6,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <functional>
 
 #include "common/chaines.h"
 #include "common/horloge.h"
@@ -110,25 +111,27 @@ QString ValeurCSV(const QVariant &valeur, const QString &colonne) {
   return ChampCSV(texteValeur(valeur), estNombre(valeur));
 }
 
-QString ExporterCSV(const QString &requete, const QVariantList &valeurs) {
-  if (!Droit(5)) {
-    Systeme::AfficherMessage(
-        QStringLiteral("Vous n'avez pas les habilitations pour exporter ce contenu"));
-    return QString();
-  }
-  QSqlQuery q = Sql::executer(requete, valeurs);
-  if (!q.isActive()) {
-    QString e = q.lastError().text().trimmed();
-    if (e.isEmpty()) e = QStringLiteral("base de données inaccessible");
-    Systeme::AfficherMessage(QStringLiteral("Erreur dans l'exécution de la requête (") + e +
-                             QLatin1Char(')'));
-    return QString();
-  }
-  if (!q.next()) {
-    Systeme::AfficherMessage(QStringLiteral("Aucune occurrence à extraire"));
-    return QString();
-  }
+namespace {
 
+bool refuse() {
+  if (Droit(5)) return false;
+  Systeme::AfficherMessage(
+      QStringLiteral("Vous n'avez pas les habilitations pour exporter ce contenu"));
+  return true;
+}
+
+void erreurRequete(QString e) {
+  e = e.trimmed();
+  if (e.isEmpty()) e = QStringLiteral("base de données inaccessible");
+  Systeme::AfficherMessage(QStringLiteral("Erreur dans l'exécution de la requête (") + e +
+                           QLatin1Char(')'));
+}
+
+// Writes the header and the rows (the first one already at hand: `ligne` is called with each
+// row's values and asked for the next; it answers false at the end) into the first usable
+// file name, then opens the file. Empty when nothing was opened.
+QString ecrireEtOuvrir(const QStringList &colonnes,
+                       const std::function<bool(QVariantList *, bool *erreur)> &suivante) {
   // The first name that can be replaced; a file another program holds is left alone.
   const QString dossier = Plateforme::DossierTemp();
   const QStringList noms = {QStringLiteral("Quelvar.csv"), QStringLiteral("Quelvar2.csv"),
@@ -147,32 +150,82 @@ QString ExporterCSV(const QString &requete, const QVariantList &valeurs) {
   }
   const QString chemin = f.fileName();
 
-  const QSqlRecord r = q.record();
   QString entete;
-  for (int i = 0; i < r.count(); ++i)
-    entete += ChampCSV(TraitementChaines::NomPropre(r.fieldName(i))) + QLatin1Char(';');
+  for (const QString &c : colonnes)
+    entete += ChampCSV(TraitementChaines::NomPropre(c)) + QLatin1Char(';');
   bool ok =
       f.write("\xEF\xBB\xBF") == 3 && f.write((entete + QStringLiteral("\r\n")).toUtf8()) >= 0;
-  do {
+  QVariantList valeurs;
+  bool erreur = false;
+  while (ok && suivante(&valeurs, &erreur)) {
     QString ligne;
-    for (int i = 0; i < r.count(); ++i)
-      ligne += ValeurCSV(q.value(i), r.fieldName(i)) + QLatin1Char(';');
-    ok = ok && f.write((ligne + QStringLiteral("\r\n")).toUtf8()) >= 0;
+    for (int i = 0; i < colonnes.size(); ++i)
+      ligne += ValeurCSV(valeurs.value(i), colonnes.at(i)) + QLatin1Char(';');
+    ok = f.write((ligne + QStringLiteral("\r\n")).toUtf8()) >= 0;
     LiensFenetre::AfficherInfo(ligne.left(15));
-  } while (ok && q.next());
-  // Rows that could not all be read: the file is incomplete and is not shown.
-  if (q.lastError().isValid()) {
-    Systeme::LogError(kLieu, 0, q.lastError().text());
-    ok = false;
   }
   f.close();
-  if (!ok || f.error() != QFileDevice::NoError) {
+  // Rows that could not all be read or written: the file is incomplete and is not shown.
+  if (!ok || erreur || f.error() != QFileDevice::NoError) {
     Systeme::LogError(kLieu, 0, QStringLiteral("Export incomplet : ") + chemin);
     return QString();
   }
   if (!LiensFenetre::OuvrirFichier(chemin))
     Systeme::LogError(kLieu, 0, QStringLiteral("Ouverture impossible : ") + chemin);
   return chemin;
+}
+
+}  // namespace
+
+QString ExporterCSV(const QString &requete, const QVariantList &valeurs) {
+  if (refuse()) return QString();
+  QSqlQuery q = Sql::executer(requete, valeurs);
+  if (!q.isActive()) {
+    erreurRequete(q.lastError().text());
+    return QString();
+  }
+  if (!q.next()) {
+    Systeme::AfficherMessage(QStringLiteral("Aucune occurrence à extraire"));
+    return QString();
+  }
+  const QSqlRecord r = q.record();
+  QStringList colonnes;
+  for (int i = 0; i < r.count(); ++i) colonnes << r.fieldName(i);
+  bool premiere = true;
+  return ecrireEtOuvrir(colonnes, [&](QVariantList *v, bool *erreur) {
+    if (!premiere && !q.next()) {
+      if (q.lastError().isValid()) {
+        Systeme::LogError(kLieu, 0, q.lastError().text());
+        *erreur = true;
+      }
+      return false;
+    }
+    premiere = false;
+    v->clear();
+    for (int i = 0; i < r.count(); ++i) v->append(q.value(i));
+    return true;
+  });
+}
+
+QString ExporterCSVRequeteUtilisateur(const QString &requete) {
+  if (refuse()) return QString();
+  const Sql::ResultatLecture res = Sql::lireRequeteUtilisateur(requete);
+  if (!res.ok) {
+    erreurRequete(res.erreur);
+    return QString();
+  }
+  if (res.lignes.isEmpty()) {
+    Systeme::AfficherMessage(QStringLiteral("Aucune occurrence à extraire"));
+    return QString();
+  }
+  if (res.tronque)
+    Systeme::LogError(kLieu, 0, QStringLiteral("Export limité aux premières lignes"));
+  int n = 0;
+  return ecrireEtOuvrir(res.colonnes, [&](QVariantList *v, bool *) {
+    if (n >= res.lignes.size()) return false;
+    *v = res.lignes.at(n++);
+    return true;
+  });
 }
 
 }  // namespace Fonctionnel

@@ -18,6 +18,9 @@ namespace Fonctionnel {
 // right 5; tells the user when the right is missing, the query fails, gives no row or no file
 // can be written. Returns the path of the file written and opened, empty when none was.
 QString ExporterCSV(const QString &requete, const QVariantList &valeurs = {});
+// The same for a query typed by a user (the report window): it runs as one reading statement
+// on a connection that cannot write (Sql::lireRequeteUtilisateur).
+QString ExporterCSVRequeteUtilisateur(const QString &requete);
 
 // A value of column `colonne` as the export writes it (before the ";" that follows it):
 // nothing for a null, the export form of the phone number in a column whose name holds

@@ -180,6 +180,29 @@ class TstExportCSV : public QObject {
     QVERIFY(m_ouverts.isEmpty());
   }
 
+  void requeteUtilisateur_data() { Support::moteurs_data(); }
+  void requeteUtilisateur() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Systeme::RepondeurEnregistreur repondeur;
+    QVERIFY(societe({{QStringLiteral("RaisonSociale"), QStringLiteral("Alpha;Oméga")},
+                     {QStringLiteral("CA"), 7.5}}) > 0);
+    const QString chemin = Fonctionnel::ExporterCSVRequeteUtilisateur(
+        QStringLiteral("select RaisonSociale, CA from Societes"));
+    QCOMPARE(repondeur.nombre(), 0);
+    QCOMPARE(m_ouverts, QStringList{chemin});
+    QCOMPARE(contenu(chemin), QStringLiteral("Raisonsociale;Ca;\r\n\"Alpha;Oméga\";7,5;\r\n"));
+    // A statement that writes is refused and changes nothing.
+    m_ouverts.clear();
+    QVERIFY(Fonctionnel::ExporterCSVRequeteUtilisateur(QStringLiteral("DELETE FROM Societes"))
+                .isEmpty());
+    QVERIFY(
+        repondeur.dernier().startsWith(QStringLiteral("Erreur dans l'exécution de la requête (")));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Societes")).toInt(), 1);
+    QVERIFY(m_ouverts.isEmpty());
+  }
+
   void nomsOccupes_data() { Support::moteurs_data(); }
   void nomsOccupes() {
     Support::Environnement env;
