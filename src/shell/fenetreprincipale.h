@@ -2,6 +2,16 @@
 // The main window "Tamsrow V5": the icon bar across the top, the screens in its work area
 // and the status strip docked at the bottom. It is a view over the program-wide state
 // (common/principale.h); the screens are reached through the screen registry.
+//
+// What it asks of the screens that later folders register (by name):
+//  - FormProspect, FormCV, FormNewCal, FormListeActions, FormMailing, FormNewWeb, FormStats,
+//    FormJourCalendrier and FormAccueil live in the work area; the others are windows of
+//    their own. A screen coming to the front writes its number with DefinirEcranEnCours.
+//  - FormPopMenu: property "NumMenu" (text) written by a click in an icon's lower part;
+//    its change opens that icon's drop-down.
+//  - FormJourCalendrier: property "Dt" (date text dd/MM/yyyy); its change reloads the day.
+//  - FormRecupMails: invokable LireMails() and MAJbaseCourrier(); FormCV: InitListeCV();
+//    FormMessagerie: LibDossiers_Click(int).
 #include <QDate>
 #include <QLabel>
 #include <QList>
