@@ -179,7 +179,7 @@ IdentiteCV AnalyserIdentite(const QString &texte) {
   // 4, 5. Lines.
   couper(e);
   for (qsizetype i = 0; i + 2 < e.lignes.size(); ++i) {
-    laisserVivre();
+    laisserVivre(e, i == 0);
     etapeNomLigne(e, i);
     etapeAdresseLigne(e, i);
     etapeTelephoneLigne(e, i);
@@ -190,7 +190,7 @@ IdentiteCV AnalyserIdentite(const QString &texte) {
 
   // 7. Words.
   for (qsizetype i = 0; i + 2 < e.mots.size(); ++i) {
-    laisserVivre();
+    laisserVivre(e, i == 0);
     etapeNaissanceMot(e, i);
     etapeTelephoneMot(e, i);
     etapeAdresseMot(e, i);

@@ -21,7 +21,7 @@ struct IdentiteCV {
 };
 
 // Reads the identity of a CV text. Never fails: at worst the names are "???".
-// Lets pending window events run once per line and once per word.
+// Lets pending window events run during its passes over the lines and the words.
 QString AnalyserIdentiteCV(const QString &texte);
 IdentiteCV AnalyserIdentite(const QString &texte);
 

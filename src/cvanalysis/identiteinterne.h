@@ -1,6 +1,7 @@
 #pragma once
 // Working state of one identity parse and the small text helpers its stages share.
 // Positions in comments are counted from 1, as the texts are read by people.
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +21,7 @@ struct Etat {
   int anneeCourante = 0;
   int anneeMax = 1950;
   int anneeMin = 0;
+  QElapsedTimer depuisEvenements;  // time since pending window events last ran
 };
 
 // --- helpers -------------------------------------------------------------------------
@@ -42,8 +44,9 @@ bool enFormeNom(const QString &mot);
 bool initialeMajuscule(const QString &mot);
 // Replaces every occurrence without regard to case, by the given literal.
 QString remplacerCI(QString texte, const QString &quoi, const QString &par);
-// Lets pending window events run (once per line or word of the passes).
-void laisserVivre();
+// Lets pending window events run during the passes: at the start of each pass, then at
+// most every few milliseconds (one run per word costs more than the parse itself).
+void laisserVivre(Etat &e, bool debutPasse = false);
 
 // --- stages --------------------------------------------------------------------------
 void etapePrenom(Etat &e);                 // first name stage, on the head zone

@@ -58,8 +58,11 @@ QString remplacerCI(QString texte, const QString &quoi, const QString &par) {
   return texte.replace(quoi, par, Qt::CaseInsensitive);
 }
 
-void laisserVivre() {
-  if (QCoreApplication::instance()) QCoreApplication::processEvents();
+void laisserVivre(Etat &e, bool debutPasse) {
+  if (!QCoreApplication::instance()) return;
+  if (!debutPasse && e.depuisEvenements.isValid() && e.depuisEvenements.elapsed() < 5) return;
+  QCoreApplication::processEvents();
+  e.depuisEvenements.start();
 }
 
 void DecouperCPVille(const QString &reponse, QString &cp, QString &ville) {

@@ -69,8 +69,8 @@ void etapeNaissanceMot(Etat &e, qsizetype i) {
       d = w(2) + u'/' + mois(w(1)) + u'/' + w(3);
     if (w0 == QLatin1String("DOB") && ex(1) && N(w(1)) == 0 && ex(4))
       d = w(2) + u'/' + mois(w(3)) + u'/' + w(4);
-    if (!e.travail.contains(QLatin1String(" NEE ")) && i < 25 && n0 > 18 && n0 < 60 &&
-        w(1) == QLatin1String("ANS") && ex(2) && w(2) != QLatin1String("DANS"))
+    if (i < 25 && n0 > 18 && n0 < 60 && w(1) == QLatin1String("ANS") && ex(2) &&
+        w(2) != QLatin1String("DANS") && !e.travail.contains(QLatin1String(" NEE ")))
       d = QStringLiteral("01/01/") + nombreTexte(annee - n0);
     if (w(5) == QLatin1String("A") && ex(6) && N(w(4)) > 1950 && N(w(4)) < 1990)
       r.LieuNaissance = w(6);
