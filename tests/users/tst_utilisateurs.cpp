@@ -378,8 +378,22 @@ class TstUtilisateurs : public QObject {
     Fonctionnel::OuvrirUtilisateur();
     QCOMPARE(Parametres::Valeur(QStringLiteral("RaisonSociale")), QStringLiteral("Alpha"));
 
-    // Another user changes the firm's name and town after this copy read them.
+    // The first save of the run, with nothing changed here, keeps a change made meanwhile.
     QString autre = parametresDe(QStringLiteral("Systeme"));
+    autre.replace(QStringLiteral("Devise=Eur"), QStringLiteral("Devise=USD"));
+    Sql::executer(QStringLiteral("UPDATE Utilisateurs SET Parametres = ? WHERE UserName = ?"),
+                  {autre, QStringLiteral("Systeme")});
+    QVERIFY(Fonctionnel::SauverParametres());
+    QCOMPARE(Parametres::EnTable(parametresDe(QStringLiteral("Systeme"))).value("Devise"),
+             QStringLiteral("USD"));
+    QCOMPARE(Parametres::Valeur(QStringLiteral("Devise")), QStringLiteral("USD"));
+    autre = parametresDe(QStringLiteral("Systeme"));
+    autre.replace(QStringLiteral("Devise=USD"), QStringLiteral("Devise=Eur"));
+    Sql::executer(QStringLiteral("UPDATE Utilisateurs SET Parametres = ? WHERE UserName = ?"),
+                  {autre, QStringLiteral("Systeme")});
+
+    // Another user changes the firm's name and town after this copy read them.
+    autre = parametresDe(QStringLiteral("Systeme"));
     autre.replace(QStringLiteral("RaisonSociale=Alpha"), QStringLiteral("RaisonSociale=Beta"));
     autre.replace(QStringLiteral("Ville=Paris"), QStringLiteral("Ville=Lille"));
     Sql::executer(QStringLiteral("UPDATE Utilisateurs SET Parametres = ? WHERE UserName = ?"),
