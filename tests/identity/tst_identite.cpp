@@ -5,6 +5,7 @@
 
 #include "common/chaines.h"
 #include "common/horloge.h"
+#include "common/telephone.h"
 #include "corpuscv.h"
 #include "cvanalysis/identite.h"
 #include "support/environnement.h"
@@ -164,6 +165,15 @@ void TstIdentite::exemples_data() {
         {"CP=SW1A2AA", "Ville=LONDON", "Adresse2=10 DOWNING LANE", "Adresse1=", "Pays="});
   ligne("mobile seul sur sa ligne", {"Paul DURAND", "06 39 98 12 34"},
         {"Mobile=06 39 98 12 34", "Telephone=06 39 98 12 34"});
+  ligne("adresse américaine",
+        {"John SMITH", "Address: 1200 Main Road", "Springfield IL 62701", "Permis B", "Golf"},
+        {"Adresse1=1200 Main", "CP=62701", "Ville=IL"});
+  ligne("+33 au milieu d'une phrase",
+        {"Paul DURAND", "Joignable au +33 1 45 67 89 12 le soir", "Permis B"},
+        {"Telephone=" + ModTelephone::NormaliserTelephone(QStringLiteral("+33145678912"), 0),
+         "Mobile="});
+  ligne("entités HTML", {"J&eacute;r&ocirc;me DURAND", "Magasinier"},
+        {"Prenom=Jérôme", "Nom=DURAND"});
   ligne("adresse en .com sans code", {"Paul DURAND", "paul@exemple.com"}, {"Pays="});
   ligne("adresse nationale", {"Paul DURAND", "paul@exemple.fr"}, {"Pays=fr"});
 
