@@ -43,7 +43,9 @@ QPair<QString, QString> Interne::DecouperPeriode(const QString &ligne) {
   static const QStringList cles = {QStringLiteral("200"), QStringLiteral("\u2019hu"),
                                    QStringLiteral("jou"), QStringLiteral("sen"),
                                    QStringLiteral("moi"), QStringLiteral("201"),
-                                   QStringLiteral("199"), QStringLiteral("198")};
+                                   QStringLiteral("199"), QStringLiteral("198"),
+                                   // Years of the 2020s are dates too.
+                                   QStringLiteral("202")};
   // Positions below are 1-based, as the rules count them.
   for (qsizetype p = fin; p >= 1; --p) {
     if (!cles.contains(ligne.mid(p - 1, 3))) continue;
