@@ -1,0 +1,303 @@
+#include "data/pagepj.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+#include "common/chaines.h"
+#include "common/fichiers.h"
+#include "common/journal.h"
+#include "common/message.h"
+#include "common/plateforme.h"
+#include "common/principale.h"
+#include "data/droits.h"
+#include "data/piecesjointes.h"
+#include "data/piecesjointes_p.h"
+#include "data/sql.h"
+
+namespace ModFicODBC {
+
+using namespace Interne;
+
+namespace {
+
+std::function<void()> g_viderMenu;
+
+const QString kMsgGeneration = QStringLiteral("Problème de génération de la liste des fichiers");
+
+// A record number as the page's query takes it; false for anything that is not a number.
+bool lireNumero(const QVariant &v, qint64 *n) {
+  static const QRegularExpression re(QStringLiteral("^-?\\d{1,10}$"));
+  const QString t = v.toString().trimmed();
+  if (!re.match(t).hasMatch()) return false;
+  bool ok = false;
+  *n = t.toLongLong(&ok);
+  return ok && *n >= INT_MIN && *n <= INT_MAX;
+}
+
+void ecrirePage(PagePJ page, const QString &texte) {
+  // Failures to write are the caller's to ignore; the log keeps a trace.
+  QString erreur;
+  if (!Systeme::EcrireFichier(FichierPagePJ(page), texte, 0, &erreur))
+    Systeme::LogError(QStringLiteral("InitListePJ"), 0, erreur);
+}
+
+void echecGeneration(const QString &description) {
+  Systeme::LogError(QStringLiteral("GenerateTablePJODBC"), 0, description);
+  Systeme::AfficherMessage(kMsgGeneration);
+}
+
+}  // namespace
+
+QString FichierPagePJ(PagePJ page) {
+  const char *nom = page == PagePJ::Societe    ? "ficpjsoc.html"
+                    : page == PagePJ::Candidat ? "ficpj.html"
+                                               : "ficpjao.html";
+  return Plateforme::DossierTemp() + QLatin1Char('/') + QLatin1String(nom);
+}
+
+QString EnTetePJ(PagePJ page) {
+  // The page declares its encoding: the files are written in UTF-8.
+  const QString debut = QStringLiteral("<html><head><meta charset=\"utf-8\"></head>");
+  switch (page) {
+    case PagePJ::Societe:
+      return debut + QStringLiteral(
+                         "<font face=\"arial\" size=2>Documents joints à la société</font><hr>"
+                         "<table width=90% border=0 align=center>");
+    case PagePJ::Candidat:
+      return debut + QStringLiteral(
+                         "<font face=\"arial\" size=3>Documents joints au profil</font><hr>"
+                         "<table width=90% border=0 align=center>");
+    case PagePJ::AppelOffre:
+      break;
+  }
+  return debut + QStringLiteral(
+                     "<font face=\"arial\" size=2>Documents joints à l'appel d'offre</font><hr>"
+                     "<table width=90% border=0 align=center>");
+}
+
+QString PiedPJ() {
+  return QStringLiteral(
+      "</table><br>+&nbsp;<font face=\"arial\" size=2 color=blue><A href='#pjAdd'>Ajouter un "
+      "fichier</a></font></html>");
+}
+
+QString DatePJ(const QDateTime &date) {
+  if (!date.isValid()) return QString();
+  if (date.time() == QTime(0, 0)) return date.toString(QStringLiteral("dd/MM/yyyy"));
+  return date.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+}
+
+QString LignePJ(qint64 num, const QDateTime &date, const QString &nom) {
+  const QString code = TraitementChaines::EncoderURL(nom);
+  const QString cible = QString::number(num) + QLatin1Char(';') + code;
+  QString type;
+  if (nom.contains(QLatin1String(".pdf")))
+    type = QStringLiteral(
+        "<td bgcolor=#FFA0A0 width='10'><font face=\"arial narrow\" size=2 "
+        "color=white>&nbsp;PDF&nbsp;</font></td>");
+  else if (nom.contains(QLatin1String(".doc")))
+    type = QStringLiteral(
+        "<td bgcolor=#F0F0F0 width='10'><font face=\"arial\" size=3 "
+        "color=blue><i><b>&nbsp;W&nbsp;</b></i></font></td>");
+  else
+    type = QStringLiteral(
+        "<td bgcolor=#F0F0F0 width='10'><font face=\"arial\" size=3 "
+        "color=#808080>&nbsp;FIC&nbsp;</font></td>");
+  return QStringLiteral(
+             "<tr BGCOLOR=#FFFFFF onMouseOver=\"this.bgColor='#FFEEDD';\" "
+             "onMouseOut=\"this.bgColor='#FFFFFF';\">") +
+         type + QStringLiteral("<td><A href='#pj") + cible +
+         QStringLiteral("'><font face=\"arial\" size=3 color=green>") + nom.toHtmlEscaped() +
+         QStringLiteral("</font></a><br><font face=\"arial\" size=1 color=grey>") + DatePJ(date) +
+         QStringLiteral(" Type de document : ") + nom.right(3).toUpper().toHtmlEscaped() +
+         QStringLiteral("</font></td>") +
+         QStringLiteral("<td bgcolor=#C0C0C0 width='10'><A href='#pj") + cible +
+         QStringLiteral(
+             "' style=\"text-decoration:none\"><font face=\"arial\" size=2 "
+             "color=white>&nbsp;Voir&nbsp;</font></a></td>") +
+         QStringLiteral("<td bgcolor=#C0C0C0 width='10'><A href='#pjDel") + cible +
+         QStringLiteral(
+             "' style=\"text-decoration:none\"><font face=\"arial\" size=2 "
+             "color=white>&nbsp;Suppr.&nbsp;</font></a></td>") +
+         QStringLiteral("</tr>");
+}
+
+QString GenerateTablePJODBC(const Filtre &requete) {
+  Connexion c = ouvrirConnexion();
+  if (!c) {
+    echecGeneration(QStringLiteral("Pas de connexion à la base"));
+    return QString();
+  }
+  QSqlQuery q = Sql::executerSur(c->base(), requete.sql(), requete.valeurs());
+  if (!q.isActive()) {
+    echecGeneration(erreursDe(q).first().description);
+    return QString();
+  }
+  QString texte;
+  while (q.next()) {
+    bool ok = false;
+    const qint64 num = q.value(0).toLongLong(&ok);
+    if (!ok) {
+      echecGeneration(QStringLiteral("Numéro de document illisible"));
+      return QString();
+    }
+    texte += LignePJ(num, Sql::lireDateHeure(q.value(1)), q.value(2).toString());
+  }
+  return texte + PiedPJ();
+}
+
+void DefinirViderMenuPJ(std::function<void()> vider) {
+  g_viderMenu = std::move(vider);
+}
+
+void InitListePJ(const QVariant &numSoc, bool pageSociete) {
+  principale().NumSoc = numSoc.toString().trimmed();
+  const PagePJ page = pageSociete ? PagePJ::Societe : PagePJ::Candidat;
+  if (g_viderMenu) g_viderMenu();
+  qint64 n = 0;
+  QString lignes;
+  if (!lireNumero(numSoc, &n))
+    echecGeneration(QStringLiteral("Numéro de société invalide : ") + numSoc.toString());
+  else
+    lignes = GenerateTablePJODBC(Filtre(
+        QStringLiteral("SELECT Num, DateCreation, NomDocument FROM Documents WHERE NumSoc = ? "
+                       "ORDER BY DateCreation DESC, Num DESC"),
+        {n}));
+  ecrirePage(page, EnTetePJ(page) + lignes);
+}
+
+void InitListePJAO(const QVariant &numAO) {
+  qint64 n = 0;
+  QString lignes;
+  if (!lireNumero(numAO, &n))
+    echecGeneration(QStringLiteral("Numéro d'offre invalide : ") + numAO.toString());
+  else
+    lignes = GenerateTablePJODBC(Filtre(
+        QStringLiteral("SELECT Num, DateCreation, NomDocument FROM DocumentsAo WHERE NumAo = ? "
+                       "ORDER BY DateCreation DESC, Num DESC"),
+        {n}));
+  ecrirePage(PagePJ::AppelOffre, EnTetePJ(PagePJ::AppelOffre) + lignes);
+}
+
+LienPJ AnalyserLienPJ(const QString &adresse) {
+  LienPJ l;
+  const qsizetype pos = adresse.indexOf(QLatin1String("#pj"));
+  if (pos < 0) return l;
+  if (adresse.contains(QLatin1String("#pjAdd"))) {
+    l.action = LienPJ::Action::Ajouter;
+    l.valide = true;
+    return l;
+  }
+  QString reste;
+  if (adresse.contains(QLatin1String("#pjDel"))) {
+    l.action = LienPJ::Action::Supprimer;
+    reste = adresse.mid(adresse.indexOf(QLatin1String("#pjDel")) + 6);
+  } else {
+    l.action = LienPJ::Action::Ouvrir;
+    reste = adresse.mid(pos + 3);
+  }
+  const QStringList parts = reste.split(QLatin1Char(';'));
+  static const QRegularExpression chiffres(QStringLiteral("^\\d{1,10}$"));
+  const QString numero = parts.value(0);
+  bool ok = chiffres.match(numero).hasMatch();
+  const qint64 n = ok ? numero.toLongLong(&ok) : 0;
+  l.valide = ok && n > 0 && n <= INT_MAX;
+  l.numero = l.valide ? int(n) : 0;
+  l.nom = TraitementChaines::DecoderURL(parts.value(1));
+  return l;
+}
+
+int DroitSuppressionPJ(PagePJ page) {
+  switch (page) {
+    case PagePJ::Societe:
+      return 0;
+    case PagePJ::Candidat:
+      return 13;
+    case PagePJ::AppelOffre:
+      break;
+  }
+  return -1;
+}
+
+namespace {
+
+void reecrire(const ContextePJ &ctx) {
+  if (ctx.page == PagePJ::AppelOffre)
+    InitListePJAO(ctx.numero);
+  else
+    InitListePJ(ctx.numero, ctx.page == PagePJ::Societe);
+}
+
+}  // namespace
+
+ResultatLienPJ TraiterLienPJ(const QString &adresse, const ContextePJ &ctx) {
+  ResultatLienPJ r;
+  const LienPJ l = AnalyserLienPJ(adresse);
+  if (l.action == LienPJ::Action::Aucune) return r;
+  r.traite = true;
+  const bool offre = ctx.page == PagePJ::AppelOffre;
+  switch (l.action) {
+    case LienPJ::Action::Ajouter: {
+      if (ctx.numero == 0) return r;  // a record not saved yet has no documents
+      const QStringList fichiers = ctx.choisirFichiers ? ctx.choisirFichiers() : QStringList();
+      if (fichiers.isEmpty()) return r;
+      for (const QString &f : fichiers) {
+        if (offre)
+          AjoutFicAoODBC(ctx.numero, f, false, false);
+        else
+          AjoutFicODBC(ctx.numero, f, false, false);
+      }
+      reecrire(ctx);
+      r.pageReecrite = true;
+      return r;
+    }
+    case LienPJ::Action::Supprimer: {
+      if (!l.valide) return r;
+      const int droit = DroitSuppressionPJ(ctx.page);
+      if (droit >= 0 && !Fonctionnel::Droit(droit)) {
+        Systeme::AfficherMessage(
+            ctx.page == PagePJ::Candidat
+                ? QStringLiteral("Vous n'avez pas le droit de créer/modifier un CV")
+                : QStringLiteral("Vous n'avez pas les autorisations de modifier les informations"));
+        return r;
+      }
+      if (Systeme::AfficherMessage(QStringLiteral("Confirmez-vous la suppression de ce document ?"),
+                                   true) != 1)
+        return r;
+      // Only a document of the record shown.
+      Sql::executer(offre ? QStringLiteral("DELETE FROM DocumentsAo WHERE Num = ? AND NumAo = ?")
+                          : QStringLiteral("DELETE FROM Documents WHERE Num = ? AND NumSoc = ?"),
+                    {l.numero, ctx.numero});
+      reecrire(ctx);
+      r.pageReecrite = true;
+      return r;
+    }
+    case LienPJ::Action::Ouvrir: {
+      if (!l.valide) return r;
+      const QString copie = offre ? RecupFicAODe(ctx.numero, l.numero, l.nom)
+                                  : RecupFicDocumentDe(ctx.numero, l.numero, l.nom);
+      if (copie.isEmpty()) {
+        Systeme::AfficherMessage(QStringLiteral("Fichier introuvable:\r\n") + l.nom);
+        return r;
+      }
+      r.copie = copie;
+      if (Plateforme::EstTypeExecutable(copie)) {
+        Systeme::AfficherMessage(
+            QStringLiteral(
+                "Ce document est un programme : il n'est pas ouvert, par sécurité.\r\n") +
+            l.nom);
+        return r;
+      }
+      const bool ouvert = ctx.ouvrir ? ctx.ouvrir(copie) : Systeme::OuvrirDocument(copie);
+      if (!ouvert)
+        Systeme::LogError(QStringLiteral("TraiterLienPJ"), 0,
+                          QStringLiteral("Ouverture impossible : ") + copie);
+      return r;
+    }
+    case LienPJ::Action::Aucune:
+      break;
+  }
+  return r;
+}
+
+}  // namespace ModFicODBC

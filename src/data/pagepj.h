@@ -1,0 +1,70 @@
+#pragma once
+// The attached-documents page of blob mode: a record's documents listed newest first, each with
+// a link to open it and one to delete it, and a link to add files. The screens show the page
+// file and hand every "#pj..." address their browser reaches to TraiterLienPJ.
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+#include "common/filtre.h"
+
+namespace ModFicODBC {
+
+enum class PagePJ { Societe, Candidat, AppelOffre };
+
+// The page file of each kind, in the temporary folder: ficpjsoc.html, ficpj.html, ficpjao.html.
+QString FichierPagePJ(PagePJ page);
+QString EnTetePJ(PagePJ page);
+QString PiedPJ();
+// One row of the page; the shown name is escaped, the links carry the encoded name.
+QString LignePJ(qint64 num, const QDateTime &date, const QString &nom);
+// A date as the page shows it: "dd/MM/yyyy HH:mm:ss", the time left out at midnight.
+QString DatePJ(const QDateTime &date);
+
+// The rows and the footer for `requete` (its values bound; it selects Num, DateCreation and
+// NomDocument in display order), or "" after a failure (logged; "Problème de génération de la
+// liste des fichiers" when the query cannot be run or a row cannot be built).
+QString GenerateTablePJODBC(const Filtre &requete);
+// Writes the page of a company (`pageSociete`) or of a candidate's company row. The number is
+// checked as a number: anything else fails like a rejected query (header alone).
+void InitListePJ(const QVariant &numSoc, bool pageSociete);
+void InitListePJAO(const QVariant &numAO);
+// The main window's document menu loses its entries 2 to 10 at each build (bound by the shell).
+void DefinirViderMenuPJ(std::function<void()> vider);
+
+// --- the link contract ------------------------------------------------------------------
+struct LienPJ {
+  enum class Action { Aucune, Ajouter, Supprimer, Ouvrir };
+  Action action = Action::Aucune;
+  int numero = 0;       // the document's Num (open, delete)
+  QString nom;          // its decoded name
+  bool valide = false;  // an open or delete link whose number reads as a number
+};
+// What an address asks for: "#pjAdd" anywhere adds; else "#pjDel" deletes; else "#pj" opens.
+// The parameters follow the marker at the first "#pj": number ";" encoded name.
+LienPJ AnalyserLienPJ(const QString &adresse);
+
+struct ContextePJ {
+  PagePJ page = PagePJ::Societe;
+  int numero = 0;  // the record shown: company row (company, candidate) or offer
+  // The file dialog: full paths of the chosen files, none when cancelled.
+  std::function<QStringList()> choisirFichiers;
+  // Opens a fetched copy with its program (default: the desktop's, executable types refused).
+  std::function<bool(const QString &)> ouvrir;
+};
+struct ResultatLienPJ {
+  bool traite = false;        // the address was a "#pj" link
+  bool pageReecrite = false;  // the page was rebuilt: show FichierPagePJ(page) again
+  QString copie;              // the copy opened, for an open link
+};
+// Acts on a link of the page shown for `contexte`: adds the chosen files, deletes a document
+// of that record only (confirmation, and the right the card asks for its changes), or fetches
+// and opens one of its documents.
+ResultatLienPJ TraiterLienPJ(const QString &adresse, const ContextePJ &contexte);
+// The right deleting a document needs on each page: 0 on a company, 13 on a candidate, none
+// (-1) on an offer.
+int DroitSuppressionPJ(PagePJ page);
+
+}  // namespace ModFicODBC

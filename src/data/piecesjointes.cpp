@@ -1,0 +1,636 @@
+#include "data/piecesjointes.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "common/encodage.h"
+#include "common/fenetres.h"
+#include "common/fichiers.h"
+#include "common/horloge.h"
+#include "common/journal.h"
+#include "common/message.h"
+#include "common/plateforme.h"
+#include "common/principale.h"
+#include "data/base.h"
+#include "data/liensfenetre.h"
+#include "data/piecesjointes_p.h"
+#include "data/sql.h"
+
+namespace ModFicODBC {
+
+namespace {
+
+constexpr int kLongueurNom = 250;  // NomDocument
+constexpr int kLongueurUtilisateur = 25;
+constexpr int kLongueurNomAO = 50;
+
+const QString kMsgTaille = QStringLiteral("La taille de ce fichier est trop importante");
+const QString kMsgChargement =
+    QStringLiteral("Erreur de chargement du fichier depuis la base de données...");
+const QString kMsgRemonteeAO =
+    QStringLiteral("Erreur de remontée du fichier depuis la base de données...");
+const QString kMsgProbleme = QStringLiteral("Problème lors de la remontée de ce fichier.");
+const QString kMsgRemplacer = QStringLiteral(
+    "Un fichier du même nom existe déjà dans la destination. Confirmez-vous son remplacement ?");
+const QString kMsgVisualisation = QStringLiteral(
+    "Problème de visualisation du fichier. Vérifier qu'il n'est pas déjà ouvert par ailleurs");
+
+bool fenetreParametresOuSynchro() {
+  return Systeme::FeuilleVisible(QStringLiteral("FormParametres")) ||
+         Systeme::FeuilleVisible(QStringLiteral("FormSynchronisation"));
+}
+
+QString utilisateur() {
+  return principale().Utilisateur.left(kLongueurUtilisateur);
+}
+
+// A file's name as stored: the CV import's "(NCV)" mark removed.
+QString nomStocke(const QString &chemin) {
+  QString nom = QFileInfo(chemin).fileName();
+  nom.remove(QStringLiteral("(NCV)"));
+  return nom;
+}
+
+// Base and extension around the last dot; a name without a dot is all base.
+void decouperNom(const QString &nom, QString *base, QString *extension) {
+  const qsizetype point = nom.lastIndexOf(QLatin1Char('.'));
+  if (point < 0) {
+    *base = nom;
+    extension->clear();
+  } else {
+    *base = nom.left(point);
+    *extension = nom.mid(point);
+  }
+}
+
+// `base` + `suffixe` + `extension` within the column's width, the extension kept.
+QString nomDansLargeur(const QString &base, const QString &suffixe, const QString &extension) {
+  QString b = base;
+  const qsizetype place = kLongueurNom - suffixe.size() - extension.size();
+  if (place >= 1 && b.size() > place) b = b.left(place);
+  return (b + suffixe + extension).left(kLongueurNom);
+}
+
+QDateTime dateFichier(const QFileInfo &fi) {
+  QDateTime d = fi.lastModified();
+  d.setTime(QTime(d.time().hour(), d.time().minute(), d.time().second()));
+  return d;
+}
+
+void tracerTemps(const QString &texte) {
+  const QDateTime t = Horloge::maintenant();
+  Systeme::EcrireFichier(
+      FichierTempsRequetes(),
+      t.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) + QStringLiteral(" : ") + texte, 1);
+}
+
+QString echapperApostrophes(QString t) {
+  return t.replace(QLatin1Char('\''), QStringLiteral("\\'"));
+}
+
+}  // namespace
+
+// --- shared with the repair and the page ------------------------------------------------------
+namespace Interne {
+
+Connexion ouvrirConnexion() {
+  Connexion c = Fonctionnel::GetDbConnection();
+  if (c && !c->ouvrir()) c.reset();
+  return c;
+}
+
+QList<Systeme::ErreurBase> erreursDe(const QSqlQuery &q) {
+  const QSqlError e = q.lastError();
+  Systeme::ErreurBase eb;
+  eb.description = e.text().isEmpty() ? QStringLiteral("Erreur inconnue") : e.text();
+  eb.source = QStringLiteral("QSql");
+  eb.numeroNatif = e.nativeErrorCode().toInt();
+  eb.etatSql = e.nativeErrorCode();
+  return {eb};
+}
+
+bool assurerMarqueur(QSqlDatabase db) {
+  QSqlQuery q = Sql::executerSur(db, QStringLiteral("SELECT Num FROM Documents WHERE NumSoc = ?"),
+                                 {NumSocMarqueur});
+  if (!q.isActive()) return false;
+  if (q.next()) return true;
+  QSqlQuery ins = Sql::executerSur(
+      db,
+      QStringLiteral("INSERT INTO Documents (NumSoc, DateCreation, NomDocument, Contenu, "
+                     "Utilisateur) VALUES (?, ?, ?, ?, ?)"),
+      {NumSocMarqueur, Horloge::maintenant(), QString::fromUtf8(NomMarqueur), QByteArray(""),
+       QString(QLatin1String(""))});
+  if (!ins.isActive()) {
+    Systeme::logAdoError(QStringLiteral("fixFicDoubleODBC"), erreursDe(ins));
+    return false;
+  }
+  return true;
+}
+
+qint64 cleInseree(const QSqlQuery &q) {
+  bool ok = false;
+  const qint64 n = q.lastInsertId().toLongLong(&ok);
+  return ok ? n : 0;
+}
+
+}  // namespace Interne
+
+using namespace Interne;
+
+bool EstModeMySQL() {
+  return Fonctionnel::ModeODBC() &&
+         principale().ODBCcheminPJ.contains(QStringLiteral("(MySQL)"), Qt::CaseSensitive);
+}
+
+bool SansQuestion() {
+  return !principale().Argument.isEmpty() ||
+         Systeme::FeuilleVisible(QStringLiteral("FormSynchronisation"));
+}
+
+QString FichierTempsRequetes() {
+  return Plateforme::CheminDansDossier(
+      Plateforme::DossierTemp(),
+      QStringLiteral("TpsRequetesZel_") + principale().Utilisateur + QStringLiteral(".txt"));
+}
+
+QByteArray GetBytes(const QString &chemin, bool *ok) {
+  QFile f(chemin);
+  QByteArray octets;
+  bool reussi = f.open(QIODevice::ReadOnly);
+  if (reussi) {
+    octets = f.readAll();
+    reussi = f.error() == QFileDevice::NoError && octets.size() == f.size();
+  }
+  if (!reussi) {
+    Systeme::LogError(QStringLiteral("GetBytes"), int(f.error()), f.errorString());
+    Systeme::AfficherMessage(QStringLiteral("Erreur de lecture du fichier: \r\n") + chemin);
+    octets.clear();
+  }
+  if (ok) *ok = reussi;
+  return octets;
+}
+
+qint64 AjoutFicODBC(int numSoc, const QString &chemin, bool silencieux, bool) {
+  if (chemin.isEmpty()) return 0;
+  Systeme::LogDebug(QStringLiteral("ajoutficodbc"), QStringLiteral("nomFic"), chemin);
+  const QFileInfo fi(chemin);
+  if (!fi.isFile()) return 0;
+  if (fi.size() > TailleMaxDocument) {
+    if (!silencieux && !fenetreParametresOuSynchro()) Systeme::AfficherMessage(kMsgTaille);
+    return -1;
+  }
+  Connexion c = ouvrirConnexion();
+  if (!c) {
+    Systeme::AfficherMessage(kMsgChargement);
+    return -1;
+  }
+  QSqlDatabase db = c->base();
+  const QString nom = nomStocke(chemin);
+  Systeme::LogDebug(QStringLiteral("ajoutficodbc"), QStringLiteral("ficName"), nom);
+  QString base, extension;
+  decouperNom(nom, &base, &extension);
+  Systeme::LogDebug(QStringLiteral("ajoutficodbc"), QStringLiteral("destNFic"), base);
+  bool lu = false;
+  const QByteArray contenu = GetBytes(chemin, &lu);
+  if (!lu) return -1;
+  const QString empreinte = QString::fromLatin1(
+      QCryptographicHash::hash(contenu, QCryptographicHash::Md5).toHex().toUpper());
+
+  QString candidat;
+  bool remplacerRequetes = false;
+  for (int compteur = 0;; ++compteur) {
+    if (compteur > 100000) return -1;  // a folder of that many namesakes is not a real case
+    candidat = (compteur == 0 || numSoc == NumSocRequetes)
+                   ? nomDansLargeur(base, QString(), extension)
+                   : nomDansLargeur(base, QStringLiteral("(%1)").arg(compteur), extension);
+    const QString sql = QStringLiteral(
+        "SELECT Num, NumSoc, NomDocument, MD5(Contenu) AS Hash FROM Documents WHERE NumSoc = ? "
+        "AND NomDocument = ?");
+    Systeme::LogDebug(QStringLiteral("ajoutficodbc"), QStringLiteral("query"), sql);
+    QSqlQuery q = Sql::executerSur(db, sql, {numSoc, candidat});
+    if (!q.isActive()) {
+      Systeme::logAdoError(QStringLiteral("RecupFicOdbc"), erreursDe(q));
+      Systeme::AfficherMessage(kMsgChargement);
+      return -1;
+    }
+    bool trouve = false, meme = false;
+    while (q.next()) {
+      trouve = true;
+      if (q.value(3).toString().toUpper() == empreinte) meme = true;
+    }
+    if (!trouve) break;
+    if (numSoc == NumSocRequetes) {
+      remplacerRequetes = true;
+      break;
+    }
+    if (meme) return 0;  // already stored under that name
+  }
+
+  if (numSoc != NumSocMarqueur) assurerMarqueur(db);
+  const QDateTime date = dateFichier(fi);
+  Systeme::LogDebug(QStringLiteral("AjoutFicODBC"), QStringLiteral("ficRS!NumSoc"),
+                    QString::number(numSoc));
+  Systeme::LogDebug(QStringLiteral("AjoutFicODBC"), QStringLiteral("ficRS!DateCreation"),
+                    date.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+  Systeme::LogDebug(QStringLiteral("AjoutFicODBC"), QStringLiteral("fDest"), candidat);
+  Systeme::LogDebug(QStringLiteral("AjoutFicODBC"), QStringLiteral("ficRS!NomDocument"), candidat);
+
+  Sql::Transaction tr(db);
+  if (remplacerRequetes) {
+    Sql::executerSur(db,
+                     QStringLiteral("DELETE FROM Documents WHERE NumSoc = ? AND NomDocument = ?"),
+                     {NumSocRequetes, candidat});
+  }
+  QSqlQuery ins = Sql::executerSur(
+      db,
+      QStringLiteral("INSERT INTO Documents (NumSoc, DateCreation, NomDocument, Contenu, "
+                     "Utilisateur) VALUES (?, ?, ?, ?, ?)"),
+      {numSoc, date, candidat, contenu, utilisateur()});
+  const qint64 num = ins.isActive() ? cleInseree(ins) : -1;
+  if (num <= 0 || !tr.valider()) {
+    const auto erreurs = erreursDe(ins);
+    for (int i = 0; i < erreurs.size(); ++i)
+      Systeme::LogDebug(QStringLiteral("AjoutFicODBC"), QStringLiteral("adoConn error"),
+                        QStringLiteral("%1- %2 : %3")
+                            .arg(i)
+                            .arg(erreurs.at(i).numeroNatif)
+                            .arg(erreurs.at(i).description));
+    Systeme::logAdoError(QStringLiteral("AjouFicOdbc"), erreurs);
+    if (!SansQuestion()) Systeme::AfficherMessage(kMsgProbleme);
+    return -1;
+  }
+  return num;
+}
+
+namespace {
+
+// The offer and mail stores share their steps.
+struct Magasin {
+  QString table, proprietaire;
+  bool document;  // offer document: size limit, "(NCV)", short names, own messages
+};
+
+qint64 ajouterDans(const Magasin &m, int numero, const QString &chemin, bool silencieux,
+                   bool remplacer, bool *ecrit) {
+  *ecrit = false;
+  if (chemin.isEmpty()) return 0;
+  const QFileInfo fi(chemin);
+  if (!fi.isFile()) return 0;
+  if (m.document && fi.size() > TailleMaxDocument) {
+    if (!silencieux && !fenetreParametresOuSynchro()) Systeme::AfficherMessage(kMsgTaille);
+    return -1;
+  }
+  const QString nom = m.document ? nomStocke(chemin) : fi.fileName();
+  Connexion c = ouvrirConnexion();
+  if (!c) {
+    if (m.document) Systeme::AfficherMessage(kMsgRemonteeAO);
+    return -1;
+  }
+  QSqlDatabase db = c->base();
+  QElapsedTimer chrono;
+  chrono.start();
+  QSqlQuery q =
+      Sql::executerSur(db,
+                       QStringLiteral("SELECT Num FROM %1 WHERE %2 = ? AND NomDocument = ?")
+                           .arg(m.table, m.proprietaire),
+                       {numero, nom});
+  if (!q.isActive()) {
+    Systeme::logAdoError(QStringLiteral("RecupFicOdbc"), erreursDe(q));
+    if (m.document) Systeme::AfficherMessage(kMsgRemonteeAO);
+    return -1;
+  }
+  qint64 existant = 0;
+  if (q.next()) existant = q.value(0).toLongLong();
+  if (existant > 0) {
+    if (SansQuestion()) return 0;
+    if (!silencieux) {
+      if (Systeme::AfficherMessage(kMsgRemplacer, true) != 1) return 0;
+    } else if (!remplacer) {
+      return 0;
+    }
+  }
+  bool lu = false;
+  const QByteArray contenu = GetBytes(chemin, &lu);
+  if (!lu) return -1;
+  QString nomLigne = nom;
+  if (m.document && nomLigne.size() > kLongueurNomAO)
+    nomLigne = QStringLiteral("PJ ") + nomLigne.right(30);
+  nomLigne = nomLigne.left(kLongueurNom);
+
+  QSqlQuery ecriture;
+  qint64 num = -1;
+  if (m.document) {
+    const QVariantList valeurs = {numero, dateFichier(fi), nomLigne, contenu, utilisateur()};
+    if (existant > 0) {
+      ecriture = Sql::executerSur(
+          db,
+          QStringLiteral("UPDATE DocumentsAo SET NumAo = ?, DateCreation = ?, NomDocument = ?, "
+                         "Contenu = ?, Utilisateur = ? WHERE Num = ?"),
+          valeurs + QVariantList{existant});
+      if (ecriture.isActive() && ecriture.numRowsAffected() >= 0) num = existant;
+    } else {
+      ecriture = Sql::executerSur(
+          db,
+          QStringLiteral("INSERT INTO DocumentsAo (NumAo, DateCreation, NomDocument, Contenu, "
+                         "Utilisateur) VALUES (?, ?, ?, ?, ?)"),
+          valeurs);
+      if (ecriture.isActive()) num = cleInseree(ecriture);
+    }
+  } else {
+    if (existant > 0) {
+      ecriture = Sql::executerSur(
+          db,
+          QStringLiteral(
+              "UPDATE PjMails SET NumMsg = ?, NomDocument = ?, Contenu = ? WHERE Num = ?"),
+          {numero, nomLigne, contenu, existant});
+      if (ecriture.isActive()) num = existant;
+    } else {
+      // DateCreation and Utilisateur are NOT NULL columns: the moment and an empty name.
+      ecriture = Sql::executerSur(
+          db,
+          QStringLiteral("INSERT INTO PjMails (NumMsg, DateCreation, NomDocument, Contenu, "
+                         "Utilisateur) VALUES (?, ?, ?, ?, ?)"),
+          {numero, Horloge::maintenant(), nomLigne, contenu, QString(QLatin1String(""))});
+      if (ecriture.isActive()) num = cleInseree(ecriture);
+    }
+  }
+  tracerTemps(QStringLiteral("Ajout fichier ") + (m.document ? echapperApostrophes(nom) : nom) +
+              QStringLiteral(" sur MySQL : ") + QString::number(chrono.elapsed()) +
+              QStringLiteral(" ms"));
+  if (num <= 0) {
+    Systeme::logAdoError(QStringLiteral("RecupFicOdbc"), erreursDe(ecriture));
+    const bool dire = m.document ? !SansQuestion() : (!silencieux && !SansQuestion());
+    if (dire) Systeme::AfficherMessage(kMsgProbleme);
+    return -1;
+  }
+  *ecrit = true;
+  return num;
+}
+
+}  // namespace
+
+qint64 AjoutFicAoODBC(int numAO, const QString &chemin, bool silencieux, bool remplacer) {
+  bool ecrit = false;
+  return ajouterDans({QStringLiteral("DocumentsAo"), QStringLiteral("NumAo"), true}, numAO, chemin,
+                     silencieux, remplacer, &ecrit);
+}
+
+qint64 AjoutPjMailODBC(int numMsg, const QString &chemin, bool silencieux, bool remplacer) {
+  bool ecrit = false;
+  const qint64 r = ajouterDans({QStringLiteral("PjMails"), QStringLiteral("NumMsg"), false}, numMsg,
+                               chemin, silencieux, remplacer, &ecrit);
+  // The source goes only once its row is safely in the base.
+  if (ecrit && !QFile::remove(chemin))
+    Systeme::LogError(QStringLiteral("AjoutPjMailODBC"), 0,
+                      QStringLiteral("Fichier non supprimé après stockage : ") + chemin);
+  return r;
+}
+
+// --- fetching -------------------------------------------------------------------------------
+
+QString RecupFicOdbc(const QString &sql, const QVariantList &valeurs, const QString &nom,
+                     const QString &dossier) {
+  Connexion c = ouvrirConnexion();
+  if (!c) {
+    Systeme::AfficherMessage(kMsgVisualisation);
+    return QString();
+  }
+  QElapsedTimer chrono;
+  chrono.start();
+  QSqlQuery q = Sql::executerSur(c->base(), sql, valeurs);
+  const qint64 ms = chrono.elapsed();
+  if (!q.isActive()) {
+    Systeme::logAdoError(QStringLiteral("RecupFicOdbc"), erreursDe(q));
+    Systeme::AfficherMessage(kMsgChargement);
+    return QString();
+  }
+  const bool trouve = q.next();
+  QString nomLigne;
+  if (trouve) {
+    nomLigne = q.value(QStringLiteral("NomDocument")).toString();
+    tracerTemps(QStringLiteral("Chargement fichier à ouvrir ") + nomLigne + QStringLiteral(" : ") +
+                QString::number(ms) + QStringLiteral(" ms"));
+  }
+  const QString dossierCopie = dossier.isEmpty() ? Plateforme::DossierTemp() : dossier;
+  const QString nomCopie = nom.isEmpty() ? nomLigne : nom;
+  QString chemin;
+  if (!nomCopie.isEmpty()) {
+    chemin = Plateforme::CheminDansDossier(dossierCopie, nomCopie);
+    if (QFileInfo::exists(chemin) && !QFile::remove(chemin)) {
+      Systeme::AfficherMessage(kMsgVisualisation);
+      return QString();
+    }
+  }
+  if (!trouve || chemin.isEmpty()) return QString();
+  if (!BlobModule::BlobVersFichier(BlobModule::ColonneDe(q.value(QStringLiteral("Contenu"))),
+                                   chemin)) {
+    Systeme::AfficherMessage(kMsgVisualisation);
+    return QString();
+  }
+  return chemin;
+}
+
+QString RecupFicDocument(int numero, const QString &nom) {
+  if (numero == 0 || nom.isEmpty()) return QString();
+  return RecupFicOdbc(QStringLiteral("SELECT * FROM Documents WHERE Num = ? AND NomDocument = ?"),
+                      {numero, nom}, nom, QString());
+}
+
+QString RecupFicSociete(int numSoc, const QString &nom) {
+  if (numSoc == 0 || nom.isEmpty()) return QString();
+  return RecupFicOdbc(
+      QStringLiteral("SELECT * FROM Documents WHERE NumSoc = ? AND NomDocument = ? ORDER BY Num"),
+      {numSoc, nom}, nom, QString());
+}
+
+QString RecupFicAO(int numero, const QString &nom) {
+  if (numero == 0 || nom.isEmpty()) return QString();
+  return RecupFicOdbc(QStringLiteral("SELECT * FROM DocumentsAo WHERE Num = ? AND NomDocument = ?"),
+                      {numero, nom}, nom, QString());
+}
+
+QString RecupFicDocumentDe(int numSoc, int numero, const QString &nom) {
+  if (numero == 0 || nom.isEmpty()) return QString();
+  return RecupFicOdbc(
+      QStringLiteral("SELECT * FROM Documents WHERE Num = ? AND NumSoc = ? AND NomDocument = ?"),
+      {numero, numSoc, nom}, nom, QString());
+}
+
+QString RecupFicAODe(int numAO, int numero, const QString &nom) {
+  if (numero == 0 || nom.isEmpty()) return QString();
+  return RecupFicOdbc(
+      QStringLiteral("SELECT * FROM DocumentsAo WHERE Num = ? AND NumAo = ? AND NomDocument = ?"),
+      {numero, numAO, nom}, nom, QString());
+}
+
+QString RecupPjMail(int numero, const QString &nom, const QString &dossier) {
+  if (numero == 0 || nom.isEmpty()) return QString();
+  return RecupFicOdbc(QStringLiteral("SELECT * FROM PjMails WHERE Num = ?"), {numero}, nom,
+                      dossier);
+}
+
+QVariant LireEmlODBC(int numMsg, const QString &nom) {
+  Connexion c = ouvrirConnexion();
+  if (!c) return QVariant();
+  QSqlQuery q = Sql::executerSur(
+      c->base(), QStringLiteral("SELECT Contenu FROM PjMails WHERE NumMsg = ? AND NomDocument = ?"),
+      {numMsg, nom + QStringLiteral(".eml")});
+  if (!q.isActive()) {
+    Systeme::logAdoError(QStringLiteral("RecupFicOdbc"), erreursDe(q));
+    Systeme::AfficherMessage(kMsgChargement);
+    return QVariant(QString(QLatin1String("")));
+  }
+  if (!q.next()) return QVariant(QString(QLatin1String("")));
+  int erreur = 0;
+  const QByteArray octets = BlobModule::BlobVersOctets(BlobModule::ColonneDe(q.value(0)), &erreur);
+  if (erreur != 0) return QVariant();
+  return QVariant(octets.isNull() ? QByteArray("") : octets);
+}
+
+void RepriseFichiersODBC() {
+  if (!Fonctionnel::ModeODBC()) {
+    LiensFenetre::AfficherInfo(QStringLiteral("Reprise fichiers Terminée"));
+    return;
+  }
+  // The numbers are read first: the shared handle may be replaced while events run.
+  QList<qint64> societes;
+  {
+    QSqlQuery q = Sql::executer(QStringLiteral("SELECT Num FROM Societes ORDER BY Num"));
+    if (!q.isActive()) return;
+    while (q.next()) societes << q.value(0).toLongLong();
+  }
+  for (const qint64 n : societes) {
+    const QString dossier = PiecesJointes::DossierSociete(n);
+    const QStringList fichiers = PiecesJointes::DocumentsDuDossier(dossier);
+    if (!fichiers.isEmpty()) {
+      QCoreApplication::processEvents();
+      for (const QString &f : fichiers)
+        if (f.size() > 5) AjoutFicODBC(int(n), dossier + QLatin1Char('/') + f, false, false);
+    }
+    LiensFenetre::AfficherInfo(QStringLiteral("Enreg No ") + QString::number(n));
+  }
+  Fonctionnel::FermerBase();
+  LiensFenetre::AfficherInfo(QStringLiteral("Reprise fichiers Terminée"));
+}
+
+}  // namespace ModFicODBC
+
+namespace BlobModule {
+
+namespace {
+constexpr qint64 kMorceau = 16384;
+}
+
+Colonne ColonneDe(const QVariant &valeur) {
+  Colonne c;
+  c.valeur = valeur;
+  switch (valeur.metaType().id()) {
+    case QMetaType::QByteArray:
+      c.type = Colonne::Type::BinaireLong;
+      break;
+    case QMetaType::QString:
+      c.type = Colonne::Type::TexteLong;
+      break;
+    default:
+      c.type = valeur.isNull() ? Colonne::Type::BinaireLong : Colonne::Type::Autre;
+      c.donneesLongues = valeur.isNull();
+  }
+  return c;
+}
+
+bool BlobVersFichier(const Colonne &colonne, const QString &fichier, qint64 taille, qint64 seuil) {
+  QSaveFile f(fichier);
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  QByteArray octets;
+  if (colonne.type == Colonne::Type::BinaireLong)
+    octets = colonne.valeur.toByteArray();
+  else if (colonne.type == Colonne::Type::TexteLong)
+    octets = Systeme::VersCp1252(colonne.valeur.toString());
+  if (colonne.type != Colonne::Type::Autre) {
+    qint64 aEcrire = octets.size();
+    if (taille >= 0 && seuil < taille) aEcrire = qMin<qint64>(taille, octets.size());
+    if (taille < 0 || seuil < taille) {
+      for (qint64 pos = 0; pos < aEcrire; pos += kMorceau)
+        if (f.write(octets.constData() + pos, qMin(kMorceau, aEcrire - pos)) < 0) return false;
+    } else if (f.write(octets) != octets.size()) {
+      return false;
+    }
+  }
+  return f.commit();
+}
+
+QByteArray BlobVersOctets(const Colonne &colonne, int *numeroErreur, QString *description) {
+  if (!colonne.donneesLongues) {
+    if (numeroErreur) *numeroErreur = 1001;
+    if (description) *description = QStringLiteral("Field doesn't support GetChunk method.");
+    return QByteArray();
+  }
+  if (numeroErreur) *numeroErreur = 0;
+  if (colonne.type == Colonne::Type::TexteLong)
+    return Systeme::VersCp1252(colonne.valeur.toString());
+  return colonne.valeur.toByteArray();
+}
+
+}  // namespace BlobModule
+
+namespace PiecesJointes {
+
+QString DossierSociete(qint64 numSoc) {
+  return principale().Chemin + QStringLiteral("/PJ/S") + QString::number(numSoc);
+}
+
+QString DossierAO(qint64 numAO) {
+  return principale().Chemin + QStringLiteral("/PJ/AO") + QString::number(numAO);
+}
+
+QString DossierEMails() {
+  return principale().Chemin + QStringLiteral("/PJ/Emails");
+}
+
+QString FichierEMail(qint64 numMsg) {
+  return DossierEMails() + QStringLiteral("/EMail") + QString::number(numMsg) +
+         QStringLiteral(".eml");
+}
+
+bool CreerDossier(const QString &dossier) {
+  return QDir().mkpath(dossier);
+}
+
+QString CopierDansDossier(const QString &source, const QString &dossier) {
+  QFile in(source);
+  if (!QFileInfo(source).isFile() || !CreerDossier(dossier) || !in.open(QIODevice::ReadOnly))
+    return QString();
+  const QString destination = Plateforme::CheminDansDossier(dossier, QFileInfo(source).fileName());
+  if (QFileInfo(destination).canonicalFilePath() == QFileInfo(source).canonicalFilePath())
+    return destination;
+  QSaveFile out(destination);
+  if (!out.open(QIODevice::WriteOnly)) return QString();
+  while (!in.atEnd()) {
+    const QByteArray bloc = in.read(1 << 16);
+    if (in.error() != QFileDevice::NoError || out.write(bloc) != bloc.size()) {
+      out.cancelWriting();
+      return QString();
+    }
+  }
+  return out.commit() ? destination : QString();
+}
+
+bool SupprimerDuDossier(const QString &dossier, const QString &nom) {
+  if (nom.isEmpty()) return false;
+  const QString chemin = Plateforme::CheminDansDossier(dossier, nom);
+  return QFileInfo(chemin).isFile() && QFile::remove(chemin);
+}
+
+QStringList DocumentsDuDossier(const QString &dossier) {
+  return QDir(dossier).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+}  // namespace PiecesJointes

@@ -1,0 +1,129 @@
+#pragma once
+// Documents attached to companies, candidates, job offers and received mails. Folder mode keeps
+// them as files under PJ of the base folder; blob mode (a MySQL base whose attachments setting
+// holds "(MySQL)") keeps them as rows of Documents, DocumentsAo and PjMails.
+//
+// The blob operations do not test the mode: callers test EstModeMySQL() first. Every name taken
+// from a stored row is cleaned before it becomes a path, and every copy stays in its folder.
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+namespace ModFicODBC {
+
+// Largest company or offer document stored (a larger file is refused).
+constexpr qint64 TailleMaxDocument = 50000000;
+// Owner numbers of the special Documents rows.
+constexpr int NumSocMarqueur = -2;  // the boundary row of the double-byte repair
+constexpr int NumSocRequetes = -3;  // the saved reporting queries
+inline const char *const NomMarqueur = "Maintenance Zel - Ne pas effacer";
+
+// Blob mode is in force: the base is MySQL and the attachments setting holds "(MySQL)"
+// (case-sensitive). Read anew at every call.
+bool EstModeMySQL();
+
+// --- storing (blob mode) ----------------------------------------------------------------
+// Results of the stores: the Num of the row written (> 0), 0 when nothing had to be written
+// (same content already there, an existing row kept, nothing to do), -1 on a refusal or a
+// failure (messages as the user needs them).
+//
+// A document of company `numSoc` (a candidate's own company row). Same name and same content
+// (MD5): nothing stored. Same name, other content: "base(1).ext", "base(2).ext"...; company -3
+// (saved queries) replaces its one row instead. "(NCV)" is removed from the name.
+qint64 AjoutFicODBC(int numSoc, const QString &chemin, bool silencieux = false,
+                    bool inutilise = false);
+// A document of job offer `numAO`; a name over 50 characters is stored as "PJ " and its last 30.
+// A name already stored is replaced in place (same Num) after confirmation, or when
+// silent and `remplacer`; never in a command-line copy or during a base synchronisation.
+qint64 AjoutFicAoODBC(int numAO, const QString &chemin, bool silencieux = false,
+                      bool remplacer = false);
+// A part of received mail `numMsg`, no size limit. The file is deleted once its row is safely
+// written (kept when nothing was written).
+qint64 AjoutPjMailODBC(int numMsg, const QString &chemin, bool silencieux = true,
+                       bool remplacer = true);
+
+// --- fetching (blob mode) ---------------------------------------------------------------
+// A copy of a stored document written to the temporary folder (or `dossier`) under its cleaned
+// name; its path, or "" (number 0 or empty name: "" at once without a query). An earlier copy of
+// that name is replaced; when no row is found it is deleted.
+QString RecupFicDocument(int numero, const QString &nom);
+QString RecupFicSociete(int numSoc, const QString &nom);
+QString RecupFicAO(int numero, const QString &nom);
+// Row `numero` of PjMails written as `nom` in `dossier` ("" for the temporary folder).
+QString RecupPjMail(int numero, const QString &nom, const QString &dossier = QString());
+// The common body: runs `sql` (its values bound) on a connection of its own and writes the first
+// row's Contenu as `nom` (empty: the row's NomDocument) in `dossier` ("" for the temporary folder).
+QString RecupFicOdbc(const QString &sql, const QVariantList &valeurs, const QString &nom,
+                     const QString &dossier);
+// The same for a document of the record shown only (the page's links): also checks the owner.
+QString RecupFicDocumentDe(int numSoc, int numero, const QString &nom);
+QString RecupFicAODe(int numAO, int numero, const QString &nom);
+
+// The stored raw mail "<nom>.eml" of message `numMsg`: its bytes, an empty (non-null) array when
+// there is none, a null QVariant after a read failure.
+QVariant LireEmlODBC(int numMsg, const QString &nom);
+
+// The bytes of a file; on a read failure the error is logged and told, and nothing is
+// returned (`ok` false).
+QByteArray GetBytes(const QString &chemin, bool *ok = nullptr);
+
+// Copies every company folder PJ/S<n> into Documents (MySQL base only); the status line shows
+// "Enreg No <n>" per company and "Reprise fichiers Terminée" at the end.
+void RepriseFichiersODBC();
+
+// The timing log of blob transfers (temporary folder, one file per user).
+QString FichierTempsRequetes();
+
+// --- for the screens -----------------------------------------------------------------------
+// Whether the program runs a command-line mode or a base synchronisation, where no question is
+// asked about a name already stored.
+bool SansQuestion();
+
+}  // namespace ModFicODBC
+
+namespace BlobModule {
+
+// A column read from the base, with what its driver says of it.
+struct Colonne {
+  enum class Type { TexteLong, BinaireLong, Autre };
+  QVariant valeur;
+  Type type = Type::BinaireLong;
+  bool donneesLongues = true;  // the driver reads it in pieces
+};
+// The column of a query's current row as a Colonne (QByteArray: long binary; text: long text).
+Colonne ColonneDe(const QVariant &valeur);
+
+// Writes the column to `fichier` in pieces of 16,384 (text: one byte per character in the
+// Western code page). taille -1: until the end; a threshold below `taille`: exactly `taille`
+// units; else the whole value at once. Another type writes an empty file. False when the file
+// cannot be written (an existing file is then left as it was).
+bool BlobVersFichier(const Colonne &colonne, const QString &fichier, qint64 taille = -1,
+                     qint64 seuil = 1048576);
+// The column's bytes. Error 1001 "Field doesn't support GetChunk method." (in `erreur`, with a
+// null result) for a column the driver cannot read in pieces.
+QByteArray BlobVersOctets(const Colonne &colonne, int *numeroErreur = nullptr,
+                          QString *description = nullptr);
+
+}  // namespace BlobModule
+
+namespace PiecesJointes {
+
+// Folder mode: where the documents live.
+QString DossierSociete(qint64 numSoc);  // <base>/PJ/S<n>
+QString DossierAO(qint64 numAO);        // <base>/PJ/AO<n>
+QString DossierEMails();                // <base>/PJ/Emails
+QString FichierEMail(qint64 numMsg);    // <base>/PJ/Emails/EMail<n>.eml
+// Creates the folder when missing; false when it cannot be made.
+bool CreerDossier(const QString &dossier);
+// Copies `source` into `dossier` under its cleaned name, replacing a file of that name only once
+// the whole copy is written. The path written, or "" on failure.
+QString CopierDansDossier(const QString &source, const QString &dossier);
+// Deletes the document `nom` (cleaned, inside `dossier`). False when it is not there.
+bool SupprimerDuDossier(const QString &dossier, const QString &nom);
+// The documents of a folder (files only, hidden ones left out), by name.
+QStringList DocumentsDuDossier(const QString &dossier);
+
+}  // namespace PiecesJointes
