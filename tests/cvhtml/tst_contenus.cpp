@@ -264,6 +264,22 @@ class TstContenus : public QObject {
     QCOMPARE(b.at(10), QStringLiteral("paul.durand@acme.fr"));
   }
 
+  void decisionDuMode() {
+    // The company named after "RAISON SOCIALE" agrees with the e-mail's: one identity.
+    QCOMPARE(
+        champs(IdentiteContenu(QStringLiteral("Raison sociale\nAcme\ncontact@acme.fr"))).value(0),
+        QStringLiteral("ACME"));
+    // A list number before the name makes the reading differ from the line: a listing,
+    // which finds no address block here.
+    QCOMPARE(IdentiteContenu(QStringLiteral("Raison sociale\n12 Acme\ncontact@acme.fr")),
+             QString());
+    // Two companies' e-mails make a listing, unless the page is a legal notice.
+    const QString deux = QStringLiteral("contact@acme.fr\ninfo@durand.fr");
+    QCOMPARE(IdentiteContenu(deux), QString());
+    QCOMPARE(champs(IdentiteContenu(QStringLiteral("Mentions legales\n") + deux)).value(0),
+             QStringLiteral("ACME"));
+  }
+
   void longTexte() {
     // A long pasted page ends cleanly (the search key keeps 30,000 characters).
     QString texte;
