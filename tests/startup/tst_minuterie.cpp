@@ -1,5 +1,8 @@
 // The main timer driven tick by tick, and the exit sequence.
+#include <QCloseEvent>
 #include <QFile>
+#include <QLineEdit>
+#include <QWidget>
 #include <QtTest>
 
 #include "common/horloge.h"
@@ -9,6 +12,12 @@
 #include "support/environnement.h"
 
 namespace {
+
+// A main window whose close goes through the exit sequence.
+class Fenetre : public QWidget {
+ protected:
+  void closeEvent(QCloseEvent *e) override { Sortie::Fermer(e, this); }
+};
 
 // What the timer did, recorded by fake actions.
 struct Banc {
@@ -234,6 +243,44 @@ class TstMinuterie : public QObject {
     QVERIFY(Minuterie::SystemeFichiersReseau(QStringLiteral("cifs")));
     QVERIFY(!Minuterie::SystemeFichiersReseau(QStringLiteral("ext4")));
     QVERIFY(!Minuterie::SystemeFichiersReseau(QStringLiteral("tmpfs")));
+  }
+
+  void actionsDuProgramme() {
+    Fenetre fenetre;
+    auto *strip = new QWidget(&fenetre);
+    strip->setObjectName(QStringLiteral("FormBasDePage"));
+    auto *info = new QLineEdit(strip);
+    info->setObjectName(QStringLiteral("InfoSysteme"));
+    const Minuterie::Actions a = Minuterie::ActionsProgramme(&fenetre);
+    QVERIFY(!a.feuilleVisible(QStringLiteral("FormBasDePage")));
+    fenetre.show();
+    principale().Visible = true;
+    // The strip docked inside the main window counts as shown.
+    QVERIFY(a.feuilleVisible(QStringLiteral("FormBasDePage")));
+    QVERIFY(!a.feuilleVisible(QStringLiteral("FormAssistImport")));
+    a.afficherInfo(QStringLiteral("Exécution des processus"));
+    QCOMPARE(info->text(), QStringLiteral("Exécution des processus"));
+    QCOMPARE(a.infoSysteme(), QStringLiteral("Exécution des processus"));
+    QCOMPARE(a.fichierSignal(), m_env->dossierTemp() + QStringLiteral("/integrationZel5.txt"));
+    QVERIFY(!a.copieCommande());
+    principale().Argument = QStringLiteral("Auto");
+    QVERIFY(a.copieCommande());
+    a.masquerFenetre();
+    QVERIFY(!fenetre.isVisible());
+    QVERIFY(!principale().Visible);
+  }
+
+  void fermetureDeLaFenetre() {
+    Fenetre fenetre;
+    fenetre.show();
+    principale().Visible = true;
+    principale().Argument = QStringLiteral("Auto");  // no settings save in this copy
+    QVERIFY(!fenetre.close());                       // cancelled, hidden, flag ticked
+    QVERIFY(principale().Terminer);
+    QVERIFY(!fenetre.isVisible());
+    QVERIFY(!principale().Visible);
+    fenetre.show();
+    QVERIFY(fenetre.close());  // the program is ending: the close goes through
   }
 
   // --- exit --------------------------------------------------------------------------------
