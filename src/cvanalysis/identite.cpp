@@ -6,6 +6,7 @@
 #include "common/chaines.h"
 #include "common/fenetres.h"
 #include "common/horloge.h"
+#include "cvanalysis/analysedescontenus.h"
 #include "cvanalysis/identiteinterne.h"
 #include "cvanalysis/modtamsrow.h"
 
@@ -49,7 +50,7 @@ void preparer(Etat &e, const QString &texte) {
   // 4, 5. Name hint from the address, which is then checked.
   if (e.r.Email.contains(u'@'))
     e.indice = TraitementChaines::NormaliserChaine(e.r.Email.left(e.r.Email.indexOf(u'@') + 1));
-  if (!EmailValide(e.r.Email)) e.r.Email.clear();
+  if (!AnalyseDesContenus::EmailValide(e.r.Email)) e.r.Email.clear();
 
   // 6. File-name hint while the import window is shown.
   if (Systeme::FeuilleVisible(QStringLiteral("FormAssistImport")) && e.indice.size() <= 14) {

@@ -49,8 +49,6 @@ namespace Identite {
 // Postcode and town from an answer of ExtraireCPVille: a four-digit code keeps its four
 // digits and the whole town; any other code is the first six characters.
 void DecouperCPVille(const QString &reponse, QString &cp, QString &ville);
-// An address with no blank, an at sign at position 2 or later and a dot after it.
-bool EmailValide(const QString &adresse);
 // HTML entities (&eacute; &#233; &#xE9;) and UTF-8 read as Windows-1252 ("Ã©") decoded.
 QString DecoderTexte(const QString &texte);
 // Restores the accents that plain-text CVs lose on a few first names (Chloe, Joel, Lea,

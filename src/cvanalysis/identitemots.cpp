@@ -79,14 +79,6 @@ void DecouperCPVille(const QString &reponse, QString &cp, QString &ville) {
   ville = sansBlancs(reponse.mid(6));
 }
 
-bool EmailValide(const QString &adresse) {
-  if (adresse.isEmpty() || adresse.contains(u' ')) return false;
-  const qsizetype arobase = adresse.indexOf(u'@');
-  if (arobase < 1) return false;
-  if (!adresse.contains(u'.')) return false;
-  return adresse.mid(arobase + 1).contains(u'.');
-}
-
 QString DecoderTexte(const QString &texte) {
   static const QHash<QString, QChar> nommees = [] {
     QHash<QString, QChar> h;

@@ -137,6 +137,8 @@ void TstIdentite::exemples_data() {
         {"Nom=LEFORT", "Prenom=Durandeau"});
   ligne("initiale et nom dans l'adresse", {"Magasinier", "pdurand@exemple.com"},
         {"Prenom=P", "Nom=DURAND", "Email=pdurand@exemple.com"});
+  ligne("adresse sans domaine", {"Magasinier", "Contact : paul.durand@exemple", "Permis B"},
+        {"Email="});
   ligne("rien", {"Magasinier", "Cherche emploi"}, {"Nom=???", "Prenom=???"});
   ligne("Geoffrey reste", {"Geoffrey MARTIN", "Magasinier"}, {"Prenom=Geoffrey", "Nom=MARTIN"});
   ligne("Georges reste", {"Georges MARTIN", "Magasinier"}, {"Prenom=Georges", "Nom=MARTIN"});

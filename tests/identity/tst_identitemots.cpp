@@ -264,23 +264,6 @@ class TstIdentiteMots : public QObject {
     QCOMPARE(EstNumeroTel(texte), attendu);
   }
 
-  void email_data() {
-    QTest::addColumn<QString>("adresse");
-    QTest::addColumn<bool>("attendu");
-    QTest::newRow("valide") << "jean.dupont@exemple.fr" << true;
-    QTest::newRow("vide") << "" << false;
-    QTest::newRow("blanc") << "jean dupont@exemple.fr" << false;
-    QTest::newRow("arobase en tête") << "@exemple.fr" << false;
-    QTest::newRow("sans point après") << "jean.dupont@exemple" << false;
-    QTest::newRow("sans arobase") << "jean.dupont.fr" << false;
-    QTest::newRow("une lettre") << "j@e.fr" << true;
-  }
-  void email() {
-    QFETCH(QString, adresse);
-    QFETCH(bool, attendu);
-    QCOMPARE(Identite::EmailValide(adresse), attendu);
-  }
-
   void accents_data() {
     QTest::addColumn<QString>("prenom");
     QTest::addColumn<QString>("attendu");
