@@ -6,16 +6,16 @@
 #include <QColor>
 #include <QDateTime>
 #include <QLabel>
+#include <QLineEdit>
 #include <QList>
 #include <QString>
+#include <QTextEdit>
 #include <QTime>
 #include <QWidget>
 #include <functional>
 
 #include "common/filtre.h"
 
-class QLineEdit;
-class QTextEdit;
 class QTimer;
 
 // The message log file itself, apart from any window.
