@@ -1,0 +1,275 @@
+#include "shell/ouverture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QToolBar>
+
+#include "common/ecrans.h"
+#include "common/fenetres.h"
+#include "common/journal.h"
+#include "common/message.h"
+#include "common/plateforme.h"
+#include "common/principale.h"
+#include "data/base.h"
+#include "data/piecesjointes.h"
+#include "shell/accueil.h"
+#include "shell/basdepage.h"
+#include "shell/fenetreprincipale.h"
+#include "shell/formvide.h"
+#include "shell/modem.h"
+#include "shell/modes.h"
+
+namespace Ouverture {
+
+namespace {
+
+Operations &stockage() {
+  static Operations o;
+  return o;
+}
+
+template <class F, class... A>
+void appeler(const F &f, A &&...a) {
+  if (f) f(std::forward<A>(a)...);
+}
+
+void trace(const QString &etape) {
+  if (principale().ModeDebug == 1)
+    Systeme::LogDebug(QStringLiteral("princiaple - load"), etape, QString());
+}
+
+// Unticks a check-box setting where it is kept (the personal half first).
+void decocher(const QString &cle) {
+  Principale &p = principale();
+  if (p.Perso.contains(cle) || !p.Public.contains(cle))
+    p.Perso.insert(cle, QStringLiteral("0"));
+  else
+    p.Public.insert(cle, QStringLiteral("0"));
+}
+
+bool baseAvecCV() {
+  const Operations &ops = stockage();
+  if (ops.BaseAvecCV) return ops.BaseAvecCV();
+  if (Modes::operations().BaseAvecCV) return Modes::operations().BaseAvecCV();
+  return Fonctionnel::TableExiste(QStringLiteral("CV"));
+}
+
+bool modeMySQL() {
+  const Operations &ops = stockage();
+  return ops.EstModeMySQL ? ops.EstModeMySQL() : ModFicODBC::EstModeMySQL();
+}
+
+bool modeODBC() {
+  const Operations &ops = stockage();
+  return ops.ModeODBC ? ops.ModeODBC() : Fonctionnel::ModeODBC();
+}
+
+}  // namespace
+
+Operations &operations() {
+  return stockage();
+}
+
+void ReinitialiserOperations() {
+  stockage() = Operations();
+}
+
+void Executer(const QString &argument, const Interface &ui) {
+  Principale &p = principale();
+  const Operations &ops = stockage();
+  const Modes::Operations &modes = Modes::operations();
+  const bool sansArgument = argument.isEmpty();
+  auto info = [&](const QString &texte) { appeler(ui.infoSplash, texte); };
+  auto chargement = [&](const QString &suffixe) {
+    if (sansArgument) info(Systeme::Libelle(QStringLiteral("Chargement des données")) + suffixe);
+  };
+  auto coche = [](const char *cle) { return Modes::ReglageCoche(QString::fromLatin1(cle)); };
+  const bool modeRapide = coche("ModeRapide");
+
+  // 1-3
+  appeler(ui.amenerSplash);
+  trace(QStringLiteral(" zorder0"));
+  appeler(ui.preparerFenetre);
+  info(QStringLiteral("Opérations de maintenance (2)"));
+  // 4-6
+  if (coche("PresentationNumero")) appeler(ui.initModem);
+  QDir().mkpath(Plateforme::DossierTemp() + QStringLiteral("/PjMail"));
+  appeler(ui.subNbProcAuto);
+  // 7-11: collective then recurring events, except in fast mode
+  chargement(QStringLiteral(" (1a)"));
+  if (!modeRapide) appeler(ops.ChargerEvtCollectifs);
+  chargement(QStringLiteral(" (1b)"));
+  if (coche("GererReccurrents") && !modeRapide) appeler(ops.ChargerRecurrents);
+  chargement(QStringLiteral(" (1c)"));
+  // 12-14
+  trace(QStringLiteral(" adpatmenu"));
+  const bool avecCV = baseAvecCV();
+  appeler(ui.initIconesMenu, avecCV);
+  appeler(ui.minimiserEtMontrer);
+  appeler(ui.ecrireLog,
+          p.Utilisateur + QStringLiteral(", ") + Systeme::Libelle(QStringLiteral("bonjour.")));
+  // 15: the splash is closed and reopened around the cover window
+  appeler(ui.fermerSplash);
+  if (sansArgument) appeler(ui.chargerVide);
+  appeler(ui.amenerSplash);
+  // 16-18: the first screens
+  appeler(ui.definirEcranEnCours, QStringLiteral("0"));
+  appeler(ui.ouvrir, QStringLiteral("FormProspect"));
+  const int largeur = ui.largeurFenetre ? ui.largeurFenetre() : 0;
+  if (largeur > LargeurListeActions) appeler(ui.ouvrir, QStringLiteral("FormListeActions"));
+  if (avecCV) {
+    chargement(QStringLiteral(" (5)"));
+    appeler(ui.definirEcranEnCours, QStringLiteral("5"));
+    appeler(ui.ouvrir, QStringLiteral("FormCV"));
+    if (sansArgument) {
+      info(QStringLiteral("Initialisation terminée"));
+      appeler(ui.laisserEvenements);
+    }
+  }
+  // 19
+  appeler(ui.maximiser);
+  if (sansArgument) appeler(ui.dechargerVide);
+  // 20: mailbox check at start
+  if (p.vMailCheckStart == 1) {
+    const bool pop = coche("InterroPOP3"), mso = coche("InterroMSO");
+    const QString recup = Systeme::Libelle(QStringLiteral("Recupération mails"));
+    if (pop && !mso) {
+      if (sansArgument) info(recup);
+      Modes::EcrireSuivi(QStringLiteral(" : Récupération des Emails POP"));
+      appeler(ops.LireMails ? ops.LireMails : modes.LireMails);
+    }
+    if (mso && !pop) {
+      if (sansArgument) info(recup);
+      Modes::EcrireSuivi(QStringLiteral(" : Récupération des Emails Outlook"));
+      appeler(ops.LireMailsOutlook ? ops.LireMailsOutlook : modes.LireMailsOutlook, 3,
+              QStringLiteral("Défaut"));
+    }
+    if ((pop || mso) && coche("RecupPJ")) {
+      if (sansArgument) info(Systeme::Libelle(QStringLiteral("Analyse Candidature")));
+      if (modeMySQL())
+        appeler(ops.IntegrationCVparEmailAdo ? ops.IntegrationCVparEmailAdo
+                                             : modes.IntegrationCVparEmailAdo);
+      else
+        appeler(ops.IntegrationCVparEmail ? ops.IntegrationCVparEmail
+                                          : modes.IntegrationCVparEmail);
+      if (ui.feuilleVisible && ui.feuilleVisible(QStringLiteral("FormAssistImport")))
+        appeler(ui.masquer, QStringLiteral("FormAssistImport"));
+    }
+  }
+  // 21
+  if (Modes::Reglage(QStringLiteral("MAJOutlook")).trimmed().toInt() == 1) {
+    Modes::EcrireSuivi(QStringLiteral(" : Synchronisation Outlook"));
+    appeler(ops.SynchroAgendaOutlook ? ops.SynchroAgendaOutlook : modes.SynchroAgendaOutlook);
+  }
+  // 22-24. The splash stays closed at step 23: writing to it would only bring it back
+  // over the screens just opened.
+  appeler(ui.fermerSplash);
+  const bool cvVisible = ui.feuilleVisible && ui.feuilleVisible(QStringLiteral("FormCV"));
+  if (largeur > LargeurListeActionsFin && p.NbSoc.trimmed().toDouble() > 2 && !cvVisible)
+    appeler(ui.ouvrir, QStringLiteral("FormListeActions"));
+  appeler(ui.amenerDevant, QStringLiteral("FormAccueil"));
+  // 25-26
+  if (modeRapide) appeler(ui.infoSysteme, QStringLiteral("Mode optimisé"));
+  if (p.ModeSynchro && !p.BaseSynchro.isEmpty()) {
+    appeler(ui.infoSysteme, QStringLiteral("Mode synchronisé"));
+    decocher(QStringLiteral("ModeRapide"));
+  }
+  // 27
+  if (!modeODBC()) {
+    const QFileInfo base(p.Chemin + QStringLiteral("/Quelvar.dat"));
+    if (base.exists() && base.size() > TailleBaseMax) Systeme::AfficherMessage(MessageCompactage());
+  }
+  // 28-31
+  if (modeMySQL()) appeler(ops.fixFicDoubleODBC);
+  p.FormCVPremPlan = true;
+  const int pagination = ops.Pagination ? ops.Pagination() : p.vPagination;
+  appeler(ui.pageUnique, pagination == 1);
+  decocher(QStringLiteral("UseGoogleAccount"));
+}
+
+Interface InterfaceProgramme() {
+  Interface ui;
+  auto fenetre = [] { return FenetrePrincipale::Instance(); };
+  ui.amenerSplash = [] {
+    if (Accueil *a = Accueil::Charger()) {
+      a->show();
+      a->raise();
+    }
+  };
+  ui.infoSplash = [](const QString &t) { Accueil::DefinirInfo(t); };
+  ui.fermerSplash = [] { Accueil::Decharger(); };
+  ui.preparerFenetre = [fenetre] {
+    FenetrePrincipale *f = fenetre();
+    if (!f) return;
+    if (QToolBar *b = f->barreOutils())
+      b->setFixedHeight(Systeme::TwipsEnPixels(FenetrePrincipale::HauteurBande));
+    if (QWidget *strip = Ecrans::Obtenir(QStringLiteral("FormBasDePage"))) strip->show();
+  };
+  ui.initModem = [] { Systeme::InitModem(); };
+  ui.subNbProcAuto = [fenetre] {
+    if (FenetrePrincipale *f = fenetre()) f->SubNbProcAuto();
+  };
+  ui.initIconesMenu = [fenetre](bool avecCV) {
+    if (FenetrePrincipale *f = fenetre()) f->InitIconesMenu(avecCV);
+  };
+  ui.minimiserEtMontrer = [fenetre] {
+    if (FenetrePrincipale *f = fenetre()) {
+      f->showMinimized();
+      principale().Visible = true;
+    }
+  };
+  ui.ecrireLog = [](const QString &t) { FormBasDePage::EcrireLog(t); };
+  ui.chargerVide = [] { FormVide::Charger(); };
+  ui.dechargerVide = [] { FormVide::Decharger(); };
+  ui.definirEcranEnCours = [fenetre](const QString &n) {
+    if (FenetrePrincipale *f = fenetre())
+      f->DefinirEcranEnCours(n);
+    else
+      principale().EcranEnCours = n;
+  };
+  ui.ouvrir = [fenetre](const QString &nom) {
+    if (FenetrePrincipale *f = fenetre())
+      f->AmenerDevant(nom);
+    else
+      Ecrans::Obtenir(nom);
+  };
+  ui.amenerDevant = ui.ouvrir;
+  ui.feuilleVisible = [](const QString &nom) { return Systeme::FeuilleVisible(nom); };
+  ui.masquer = [](const QString &nom) {
+    if (QWidget *w = Ecrans::SiCharge(nom)) w->hide();
+  };
+  ui.largeurFenetre = [] {
+    // The window is minimised at that moment: the width it takes once maximised.
+    const QScreen *s = QGuiApplication::primaryScreen();
+    return s ? Systeme::PixelsEnTwips(s->availableGeometry().width()) : 0;
+  };
+  ui.maximiser = [fenetre] {
+    if (FenetrePrincipale *f = fenetre()) f->showMaximized();
+  };
+  ui.laisserEvenements = [] { QApplication::processEvents(); };
+  ui.infoSysteme = [](const QString &t) {
+    if (FormBasDePage *b = FormBasDePage::Instance(); b && b->InfoSysteme)
+      b->InfoSysteme->setText(t);
+  };
+  ui.pageUnique = [](bool coche) {
+    // Setting the box loads the CV search window, hidden.
+    if (QWidget *w = Ecrans::Obtenir(QStringLiteral("FormFiltreCV")))
+      w->setProperty("PageUnique", coche);
+  };
+  return ui;
+}
+
+}  // namespace Ouverture
+
+namespace Shell {
+
+void LierOuverture() {
+  Modes::operations().OuvrirCopieInteractive = [] {
+    Ouverture::Executer(principale().Argument, Ouverture::InterfaceProgramme());
+  };
+}
+
+}  // namespace Shell
