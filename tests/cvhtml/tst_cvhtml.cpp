@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "../cvanalysis/corpuscv.h"
+#include "common/principale.h"
 #include "cvanalysis/cvhtml.h"
 #include "cvanalysis/modtamsrow.h"
 #include "support/environnement.h"
@@ -336,6 +337,20 @@ class TstCvHtml : public QObject {
     const QString t = lignes({"Expérience professionnelle", "Acme industrie", "fin"});
     QVERIFY(CVenHTMLSimple(t).contains(QStringLiteral("Expérience professionnelle")));
     QVERIFY(!CVenHTMLSimple(t, 0, modele).contains(QStringLiteral("Expérience professionnelle")));
+  }
+
+  void contexteDuProgramme() {
+    principale().Public[QStringLiteral("CouleurCV")] = QStringLiteral("255");
+    principale().Public[QStringLiteral("ChoixMEF")] = QStringLiteral("3");
+    const ContexteCV ctx = ContexteCV::duProgramme();
+    QCOMPARE(ctx.couleurCV, QStringLiteral("255"));
+    QCOMPARE(ctx.choixMEF, QStringLiteral("3"));
+    QVERIFY(!ctx.courrierVisible && !ctx.modifCVVisible && !ctx.filtreCVVisible);
+    // Presentation 3 puts dated lines in bold in section mode.
+    QVERIFY(CVenHTML(QStringLiteral("a\r\nb\r\nc\r\nd\r\n2005 - 2008 : Chef de projet"), 0, ctx)
+                .contains(QStringLiteral("<b>2005 - 2008 : Chef de projet</b><br>")));
+    principale().Public.clear();
+    QCOMPARE(ContexteCV::duProgramme().choixMEF, QStringLiteral("0"));
   }
 
   void golden_data() {
