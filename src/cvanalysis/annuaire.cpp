@@ -2,10 +2,9 @@
 // line per entry found, in the order of the text.
 #include "common/chaines.h"
 #include "cvanalysis/analysedescontenus.h"
+#include "cvanalysis/contenusinterne.h"
 
 namespace AnalyseDesContenus {
-
-void laisserVivre(qsizetype ligne);
 
 namespace {
 
@@ -38,7 +37,7 @@ QString IdentitesAnnuaire(const QStringList &lignes, bool annuaire) {
   QString resultat;
   const qsizetype fin = lignes.size() - 3;
   for (qsizetype i = 2; i <= fin; ++i) {
-    laisserVivre(i);
+    Interne::laisserVivre(i);
     Fiche f;
     // Address block: street line, then postal code and town.
     if (!LigneAdresse(l(i)).isEmpty() && !LigneCPVille(l(i + 1)).isEmpty()) {

@@ -6,6 +6,7 @@
 #include "common/chaines.h"
 #include "common/journal.h"
 #include "cvanalysis/analysedescontenus.h"
+#include "cvanalysis/contenusinterne.h"
 
 namespace AnalyseDesContenus {
 
@@ -27,8 +28,7 @@ QString sansBlancsBords(const QString &t) {
 
 }  // namespace
 
-// Lets a long page's analysis keep the window alive. Only on the interface thread.
-void laisserVivre(qsizetype ligne) {
+void Interne::laisserVivre(qsizetype ligne) {
   if (ligne % 50 != 0) return;
   auto *app = QCoreApplication::instance();
   if (app && QThread::currentThread() == app->thread()) QCoreApplication::processEvents();
@@ -151,7 +151,7 @@ QString IdentiteContenu(const QString &texte) {
   if (!liste) {
     const bool mentions = cadre.left(100).contains(QStringLiteral("MENTIONS"));
     for (qsizetype k = 2; k <= fin; ++k) {
-      laisserVivre(k);
+      Interne::laisserVivre(k);
       const QString &l = lignes.at(k);
       const QString n = ligne(k + 1);
       if (l == QStringLiteral("RAISON SOCIALE")) candidat = n;
