@@ -91,21 +91,22 @@ void fixFicDoubleODBC() {
 }
 
 void ProcesFixFicMysql() {
-  Connexion c = ouvrirConnexion();
-  if (!c) return;
-  // MIN: two copies starting at once may have written two markers; the first is the boundary.
-  QSqlQuery q = Sql::executerSur(
-      c->base(),
-      QStringLiteral("SELECT Num FROM Documents WHERE Num < (SELECT MIN(Num) FROM Documents WHERE "
-                     "NumSoc = ?) ORDER BY Num"),
-      {NumSocMarqueur});
-  if (!q.isActive()) {
-    Systeme::logAdoError(QStringLiteral("ProcesFixFicMysql"), erreursDe(q));
-    return;
-  }
   QList<qint64> numeros;
-  while (q.next()) numeros << q.value(0).toLongLong();
-  c.reset();
+  {
+    Connexion c = ouvrirConnexion();
+    if (!c) return;
+    // MIN: two copies starting at once may have written two markers; the first is the boundary.
+    QSqlQuery q = Sql::executerSur(
+        c->base(),
+        QStringLiteral("SELECT Num FROM Documents WHERE Num < (SELECT MIN(Num) FROM Documents "
+                       "WHERE NumSoc = ?) ORDER BY Num"),
+        {NumSocMarqueur});
+    if (!q.isActive()) {
+      Systeme::logAdoError(QStringLiteral("ProcesFixFicMysql"), erreursDe(q));
+      return;
+    }
+    while (q.next()) numeros << q.value(0).toLongLong();
+  }
   for (const qint64 n : numeros) FixFicDouble(n, false);
 }
 
