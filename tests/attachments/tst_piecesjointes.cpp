@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
+#include <QWidget>
 #include <QtTest>
 
 #include "common/message.h"
@@ -165,6 +166,15 @@ class TstPiecesJointes : public QObject {
              QStringList{QStringLiteral("La taille de ce fichier est trop importante")});
     QCOMPARE(AjoutFicAoODBC(3, trop, false, false), -1);
     QCOMPARE(rep.nombre(), 2);
+    {
+      // While the settings window is shown (its bulk copy), big files are skipped quietly.
+      QWidget parametres;
+      parametres.setObjectName(QStringLiteral("FormParametres"));
+      parametres.show();
+      QCOMPARE(AjoutFicODBC(3, trop, false), -1);
+      QCOMPARE(AjoutFicAoODBC(3, trop, false, false), -1);
+      QCOMPARE(rep.nombre(), 2);
+    }
     const qint64 n = AjoutFicODBC(3, juste, false);
     QVERIFY2(n > 0, qPrintable(rep.textes().join(QLatin1Char('|'))));
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT LENGTH(Contenu) FROM Documents WHERE Num = ?"), {n})
