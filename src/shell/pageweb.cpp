@@ -357,6 +357,10 @@ void PageWeb::LireTexte(const std::function<void(const QString &)> &resultat) co
   m_page->toPlainText([resultat](const QString &t) { resultat(t); });
 }
 
+void PageWeb::LireHtml(const std::function<void(const QString &)> &resultat) const {
+  m_page->toHtml([resultat](const QString &t) { resultat(t); });
+}
+
 void PageWeb::ExecuterScript(const QString &script) {
   if (m_contenu != Contenu::Programme) return;
   m_page->runJavaScript(script, QWebEngineScript::MainWorld);

@@ -50,6 +50,8 @@ class PageWeb : public QWidget {
 
   // The page's text as the reader sees it; through `resultat` once it is read.
   void LireTexte(const std::function<void(const QString &)> &resultat) const;
+  // The page's HTML as it stands now (outside pages too: captures read it).
+  void LireHtml(const std::function<void(const QString &)> &resultat) const;
   // Runs a script of our own in a page we generated (nothing for outside content).
   void ExecuterScript(const QString &script);
 

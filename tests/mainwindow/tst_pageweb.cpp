@@ -209,6 +209,10 @@ class TstPageWeb : public QObject {
     QVERIFY2(t.contains(QLatin1String("Bonjour, voici notre offre.")), qPrintable(t));
     QVERIFY(!t.contains(QLatin1String("SCRIPT EXECUTE")));
     QVERIFY(page.vue()->title() != QLatin1String("pris"));
+    QString lu;
+    page.LireHtml([&](const QString &h) { lu = h; });
+    QTRY_VERIFY_WITH_TIMEOUT(!lu.isEmpty(), 10000);
+    QVERIFY(lu.contains(QLatin1String("id=\"texte\">Bonjour, voici notre offre.")));
 
     // A real click on the marker link: nothing is reported.
     QSignalSpy marqueurs(&page, &PageWeb::Marqueur);
