@@ -278,6 +278,38 @@ class TstPiecesJointes : public QObject {
     QVERIFY(QFileInfo::exists(p));
   }
 
+  // A write the server refuses: told (except in the hidden copy), and a mail part's file kept.
+  void ecritureRefusee() {
+    Support::Environnement env;
+    ModeBlob m;
+    QVERIFY2(m.base.ouverte(), m.base.erreur());
+    for (const char *table : {"Documents", "DocumentsAo", "PjMails"})
+      QVERIFY(QSqlQuery(m.base.connexion())
+                  .exec(QStringLiteral("ALTER TABLE %1 MODIFY NomDocument VARCHAR(40) NOT NULL")
+                            .arg(QLatin1String(table))));
+    Systeme::RepondeurEnregistreur rep;
+    const QString d = env.nouveauDossier(QStringLiteral("m"));
+    const QString nom = QString(45, QLatin1Char('n')) + QStringLiteral(".txt");
+    const QString p = ecrire(d, nom, "x");
+    const QString refus = QStringLiteral("Problème lors de la remontée de ce fichier.");
+    QCOMPARE(AjoutFicODBC(1, p), -1);
+    QCOMPARE(rep.textes(), QStringList{refus});
+    QCOMPARE(AjoutFicAoODBC(1, p), -1);
+    QCOMPARE(rep.nombre(), 2);
+    QCOMPARE(AjoutPjMailODBC(1, p, false, false), -1);
+    QCOMPARE(rep.textes(), QStringList({refus, refus, refus}));
+    QVERIFY(QFileInfo::exists(p));
+    QCOMPARE(AjoutPjMailODBC(1, p, true, true), -1);
+    QCOMPARE(rep.nombre(), 3);
+    QVERIFY(QFileInfo::exists(p));
+    principale().Argument = QStringLiteral("Auto");
+    QCOMPARE(AjoutFicODBC(1, p), -1);
+    QCOMPARE(AjoutFicAoODBC(1, p), -1);
+    QCOMPARE(rep.nombre(), 3);
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Documents WHERE NumSoc = 1")).toInt(),
+             0);
+  }
+
   // Copies stay in their folder whatever the stored name; a missing row deletes an old copy.
   void recuperation() {
     Support::Environnement env;
