@@ -12,6 +12,10 @@
 #include <QVariant>
 #include <QVariantList>
 
+// The whole module from one header: the double-byte repair and the documents page too.
+#include "data/pagepj.h"
+#include "data/reparation.h"
+
 namespace ModFicODBC {
 
 // Largest company or offer document stored (a larger file is refused).
