@@ -19,6 +19,7 @@
 #include "shell/basdepage.h"
 #include "shell/fenetreprincipale.h"
 #include "shell/formvide.h"
+#include "shell/menusysteme.h"
 #include "shell/modem.h"
 #include "shell/modes.h"
 
@@ -267,6 +268,7 @@ Interface InterfaceProgramme() {
 namespace Shell {
 
 void LierOuverture() {
+  Ecrans::Enregistrer(QStringLiteral("MenuSysteme"), [] { return new MenuSysteme; });
   Modes::operations().OuvrirCopieInteractive = [] {
     Ouverture::Executer(principale().Argument, Ouverture::InterfaceProgramme());
   };
