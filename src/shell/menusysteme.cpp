@@ -52,10 +52,6 @@ const Entree Entrees[] = {
 };
 constexpr int Largeur = 4245, Hauteur = 6225;
 
-void fermerCeci() {
-  Ecrans::Decharger(QStringLiteral("MenuSysteme"));
-}
-
 QString commandeAccesDistant() {
   return Modes::Reglage(MenuSysteme::CleAccesDistant()).trimmed();
 }
@@ -199,7 +195,7 @@ void MenuSysteme::TexteMenu_MouseMove(int index) {
 void MenuSysteme::TexteMenu_Click(int index) {
   hide();
   Action(index);
-  fermerCeci();
+  Shell::DechargerPlusTard(QStringLiteral("MenuSysteme"), this);
   if (FenetrePrincipale *f = FenetrePrincipale::Instance()) f->lower();
 }
 

@@ -3,7 +3,9 @@
 #include <QMetaMethod>
 #include <QMetaObject>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QProcess>
+#include <QTimer>
 #include <QWidget>
 
 #include "common/ecrans.h"
@@ -48,6 +50,15 @@ bool Appeler(QWidget *ecran, const char *operation, const QVariant &argument) {
   if (!v.convert(m.parameterMetaType(0))) return false;
   return m.invoke(ecran, Qt::DirectConnection,
                   QGenericArgument(m.parameterMetaType(0).name(), v.constData()));
+}
+
+void DechargerPlusTard(const QString &nom, QWidget *ecran) {
+  if (!ecran) return;
+  ecran->hide();
+  QPointer<QWidget> p(ecran);
+  QTimer::singleShot(0, ecran, [nom, p] {
+    if (p && Ecrans::SiCharge(nom) == p) Ecrans::Decharger(nom);
+  });
 }
 
 void AfficherParam(int page) {

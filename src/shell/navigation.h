@@ -21,6 +21,10 @@ QWidget *Devant(const QString &nom);
 bool Appeler(QWidget *ecran, const char *operation);
 bool Appeler(QWidget *ecran, const char *operation, const QVariant &argument);
 
+// Unloads screen `ecran` registered as `nom` once the current event is over (a screen may
+// unload itself from one of its own handlers).
+void DechargerPlusTard(const QString &nom, QWidget *ecran);
+
 // The settings window opened at page `page` ("Paramètres et préférences").
 void AfficherParam(int page);
 

@@ -19,6 +19,7 @@
 #include "shell/basdepage.h"
 #include "shell/fenetreprincipale.h"
 #include "shell/formvide.h"
+#include "shell/menusicones.h"
 #include "shell/menusysteme.h"
 #include "shell/modem.h"
 #include "shell/modes.h"
@@ -269,6 +270,7 @@ namespace Shell {
 
 void LierOuverture() {
   Ecrans::Enregistrer(QStringLiteral("MenuSysteme"), [] { return new MenuSysteme; });
+  Ecrans::Enregistrer(QStringLiteral("FormPopMenu"), [] { return new FormPopMenu; });
   Modes::operations().OuvrirCopieInteractive = [] {
     Ouverture::Executer(principale().Argument, Ouverture::InterfaceProgramme());
   };

@@ -162,7 +162,7 @@ class TstMenuSysteme : public QObject {
     QVERIFY(panneau);
     panneau->TexteMenu_Click(23);
     QCOMPARE(m_lances, QStringList{p.CheminInitial + QStringLiteral("/tamsrow Import")});
-    QVERIFY(!Ecrans::EstCharge(QStringLiteral("MenuSysteme")));  // unloaded after the entry
+    QTRY_VERIFY(!Ecrans::EstCharge(QStringLiteral("MenuSysteme")));  // unloaded after the entry
 
     cv->setProperty("NbContacts", QStringLiteral("1 candidat"));
     MenuSysteme menu;
