@@ -19,7 +19,7 @@
 #include "common/principale.h"
 #include "data/base.h"
 #include "data/sql.h"
-#include "shell/droitsicones.h"
+#include "data/droits.h"
 #include "shell/fenetreprincipale.h"
 
 using Systeme::PixelsEnTwips;
@@ -422,7 +422,7 @@ void FormBasDePage::ImageBDP_Click(int index) {
       }
       break;
     case 3:
-      if (!Shell::Droit(11)) {
+      if (!Fonctionnel::Droit(11)) {
         Systeme::AfficherMessage(QStringLiteral("Vous n'avez pas accès à cette fonctionnalité"));
         break;
       }

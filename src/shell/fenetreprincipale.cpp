@@ -22,7 +22,7 @@
 #include "common/principale.h"
 #include "data/sql.h"
 #include "shell/basdepage.h"
-#include "shell/droitsicones.h"
+#include "data/droits.h"
 #include "shell/formmsgbox.h"
 #include "shell/formvide.h"
 
@@ -240,21 +240,6 @@ int FenetrePrincipale::hauteurTwips() const {
   return PixelsEnTwips(frameGeometry().height());
 }
 
-int FenetrePrincipale::droitIcone(int index) {
-  switch (index) {
-    case 1:
-      return 9;
-    case 2:
-      return 6;
-    case 3:
-      return 10;
-    case 4:
-      return 7;
-    default:
-      return -1;
-  }
-}
-
 bool FenetrePrincipale::EstEcranInterieur(const QString &nom) {
   static const QStringList interieurs = {
       QStringLiteral("FormProspect"), QStringLiteral("FormCV"),
@@ -304,8 +289,7 @@ void FenetrePrincipale::DefinirEcranEnCours(const QString &numero) {
 
 void FenetrePrincipale::IconeMenu_MouseMove(int index, int yTwips) {
   if (index != m_precIndex) {
-    const int droit = droitIcone(index);
-    if (droit < 0 || Shell::Droit(droit)) {
+    if (Fonctionnel::IconeAutorisee(index)) {
       chargerImage(index, QStringLiteral("Menu%1H.bmp").arg(index));
       if (m_precIndex >= 0)
         chargerImage(m_precIndex, QStringLiteral("Menu%1.bmp").arg(m_precIndex));
@@ -321,8 +305,7 @@ void FenetrePrincipale::IconeMenu_Click(int index) {
   fermer(QStringLiteral("FormAccueil"));
   fermer(QStringLiteral("FormPopupMail"));
 
-  const int droit = droitIcone(index);
-  if (droit >= 0 && !Shell::Droit(droit)) {
+  if (!Fonctionnel::IconeAutorisee(index)) {
     Systeme::AfficherMessage(QStringLiteral("Vous n'avez pas accès à cette fonctionnalité"));
     return;
   }
@@ -389,9 +372,8 @@ void FenetrePrincipale::AfficherMenuSysteme() {
 
 void FenetrePrincipale::InitIconesMenu(bool baseAvecCV) {
   for (int n = 0; n <= 6; ++n) chargerImage(n, QStringLiteral("Menu%1.bmp").arg(n));
-  const struct { int icone, droit; } grises[] = {{2, 6}, {4, 7}, {1, 9}, {3, 10}};
-  for (const auto &g : grises)
-    if (!Shell::Droit(g.droit)) chargerImage(g.icone, QStringLiteral("Menu%1D.bmp").arg(g.icone));
+  for (int n = 1; n <= 4; ++n)
+    if (!Fonctionnel::IconeAutorisee(n)) chargerImage(n, QStringLiteral("Menu%1D.bmp").arg(n));
 
   auto decaler = [this](int dx) {
     for (int n = 0; n <= 4; ++n) {

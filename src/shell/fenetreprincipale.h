@@ -152,7 +152,6 @@ class FenetrePrincipale : public QMainWindow {
   void placer(QWidget *w, int gauche, int haut, int largeur, int hauteur);
   bool chargerImage(int n, const QString &fichier);
   void MDIForm_Activate();
-  static int droitIcone(int index);
 
   QToolBar *m_barre = nullptr;
   QWidget *m_bande = nullptr;

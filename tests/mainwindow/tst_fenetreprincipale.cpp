@@ -13,7 +13,7 @@
 #include "common/message.h"
 #include "common/principale.h"
 #include "data/sql.h"
-#include "shell/droitsicones.h"
+#include "data/droits.h"
 #include "shell/fenetreprincipale.h"
 #include "support/environnement.h"
 #include "supportdata/basedetest.h"
@@ -88,7 +88,7 @@ class TstFenetrePrincipale : public QObject {
     QFETCH(int, n);
     QFETCH(bool, attendu);
     principale().Droits = droits;
-    QCOMPARE(Shell::Droit(n), attendu);
+    QCOMPARE(Fonctionnel::Droit(n), attendu);
     if (droits.isEmpty()) QCOMPARE(principale().Droits.count(QLatin1Char('1')), 21);
   }
 
