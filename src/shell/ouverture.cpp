@@ -18,6 +18,7 @@
 #include "shell/accueil.h"
 #include "shell/basdepage.h"
 #include "shell/fenetreprincipale.h"
+#include "shell/formaccueil.h"
 #include "shell/formvide.h"
 #include "shell/menusicones.h"
 #include "shell/menusysteme.h"
@@ -271,6 +272,7 @@ namespace Shell {
 void LierOuverture() {
   Ecrans::Enregistrer(QStringLiteral("MenuSysteme"), [] { return new MenuSysteme; });
   Ecrans::Enregistrer(QStringLiteral("FormPopMenu"), [] { return new FormPopMenu; });
+  Ecrans::Enregistrer(QStringLiteral("FormAccueil"), [] { return new FormAccueil; });
   Modes::operations().OuvrirCopieInteractive = [] {
     Ouverture::Executer(principale().Argument, Ouverture::InterfaceProgramme());
   };
