@@ -428,6 +428,10 @@ void FormAccueil::resizeEvent(QResizeEvent *e) {
   placer(m_cadreBlanc, 2475, 405, lc, hc);
   placer(Frame1, 2490, 420, lc - 30, hc - 30);
   Astuce->resize(TwipsEnPixels(lc - 30 - 600), Astuce->height());
+  // The two counts take the panel's width so that their texts stay on one line.
+  Label6->resize(std::max(TwipsEnPixels(5880), Frame1->width() - TwipsEnPixels(1000)),
+                 Label6->height());
+  Label2->resize(Label6->width(), Label2->height());
   ImageMeteoLabel->move(Frame1->width() - ImageMeteoLabel->width() - TwipsEnPixels(200),
                         ImageMeteoLabel->y());
   WebBrowser1->setGeometry(-2, -2, Frame1->width() + 4, Frame1->height() + 4);
@@ -435,6 +439,23 @@ void FormAccueil::resizeEvent(QResizeEvent *e) {
   Precedent->move(Precedent->x(), Fermer->y());
   Suivant->move(Suivant->x(), Fermer->y());
   m_enRedimension = false;
+}
+
+void FormAccueil::showEvent(QShowEvent *e) {
+  QWidget::showEvent(e);
+  // The work area gives its new screens its whole size: the home screen takes its own.
+  QTimer::singleShot(0, this, [this] { dimensionner(); });
+}
+
+void FormAccueil::dimensionner() {
+  FenetrePrincipale *f = FenetrePrincipale::Instance();
+  if (!f) return;
+  const QSize t = TailleBornee(QSize(int(f->largeurTwips() / 1.8), int(f->hauteurTwips() / 1.8)),
+                               QSize(f->largeurTwips(), f->hauteurTwips()));
+  QWidget *cadre = qobject_cast<QMdiSubWindow *>(parentWidget());
+  (cadre ? cadre : static_cast<QWidget *>(this))
+      ->resize(TwipsEnPixels(t.width()), TwipsEnPixels(t.height()));
+  Timer1_Timer();
 }
 
 void FormAccueil::Timer1_Timer() {

@@ -105,6 +105,7 @@ class FormAccueil : public QWidget {
  protected:
   void resizeEvent(QResizeEvent *e) override;
   bool eventFilter(QObject *objet, QEvent *e) override;
+  void showEvent(QShowEvent *e) override;
 
  private:
   void Form_Load();
@@ -113,6 +114,7 @@ class FormAccueil : public QWidget {
   void panneauActivite();
   void fonduEntree();
   void montrerNavigateur(bool visible);
+  void dimensionner();
 
   QLabel *m_fond = nullptr, *m_image1 = nullptr, *m_image2 = nullptr, *m_image3 = nullptr;
   QFrame *m_cadreBlanc = nullptr;
