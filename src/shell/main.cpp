@@ -16,6 +16,7 @@
 #include "shell/liaisons.h"
 #include "shell/minuterie.h"
 #include "shell/modes.h"
+#include "shell/ouverture.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ int main(int argc, char *argv[]) {
   QApplication::setQuitOnLastWindowClosed(false);  // only the quit flag ends the program
   QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
   Shell::LierMessage();
+  Shell::LierOuverture();
   lierOperations();
 
   Principale &p = principale();
