@@ -18,6 +18,8 @@
 #include "support/environnement.h"
 #include "supportdata/basedetest.h"
 
+Q_DECLARE_METATYPE(Filtre)
+
 class TstFormAccueil : public QObject {
   Q_OBJECT
 
@@ -277,6 +279,51 @@ class TstFormAccueil : public QObject {
     cliquer(QStringLiteral("#FormWeb"));
     QTRY_VERIFY_WITH_TIMEOUT(Ecrans::EstCharge(QStringLiteral("FormNewWeb")), 10000);
     QCOMPARE(Ecrans::Charges().size(), 2);
+  }
+
+  // Another screen asks for a section while the home screen is absent: the home screen is
+  // created (its own load first), then shows that section of the guide.
+  void sectionDemandee() {
+    Support::Environnement env;
+    principale().NbSoc = QStringLiteral("4");
+    principale().EcranEnCours = QStringLiteral("1");
+    Ecrans::Enregistrer(QStringLiteral("FormAccueil"), [] { return new FormAccueil; });
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormAccueil")));
+    FormAccueil::AfficherSection(QStringLiteral("rG"));
+    auto *accueil = qobject_cast<FormAccueil *>(Ecrans::SiCharge(QStringLiteral("FormAccueil")));
+    QVERIFY(accueil);
+    QVERIFY(accueil->navigateurVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        accueil->WebBrowser1->Adresse().toLocalFile().endsWith(QLatin1String("/Guide.html")),
+        20000);
+    QVERIFY(!accueil->LienOuvert);  // a section opens no screen
+  }
+
+  // The two counts' clicks: the day view on today, the candidates of the last five days.
+  void clicsDesComptes() {
+    Support::Environnement env;
+    principale().NbSoc = QStringLiteral("0");
+    principale().EcranEnCours = QStringLiteral("4");
+    FormAccueil accueil;
+    QTest::mouseClick(accueil.Label6, Qt::LeftButton);
+    QWidget *jour = Ecrans::SiCharge(QStringLiteral("FormJourCalendrier"));
+    QVERIFY(jour);
+    QCOMPARE(jour->property("Dt").toString(), QStringLiteral("16/03/2026"));
+    QTest::mouseClick(accueil.Label2, Qt::LeftButton);
+    QWidget *cv = Ecrans::SiCharge(QStringLiteral("FormCV"));
+    QVERIFY(cv);
+    QCOMPARE(cv->property("Tri").toInt(), 4);
+    const Filtre f = cv->property("Filtre").value<Filtre>();
+    QCOMPARE(f.valeurs(), QVariantList{Horloge::maintenant().addDays(-5)});
+    // Without a browser shown, "Suivant" draws another tip (an index of 0 becomes 1).
+    accueil.Astuces = QStringList(21, QString());
+    accueil.Astuces[1] = QStringLiteral("première");
+    accueil.Astuces[8] = QStringLiteral("huitième");
+    accueil.CompteurAstuces = 4;  // at second 0: index 0
+    accueil.Suivant_Click();
+    QCOMPARE(accueil.Astuce->text(), QStringLiteral("première"));
+    accueil.Precedent_Click();
+    QCOMPARE(accueil.Astuce->text(), QStringLiteral("huitième"));
   }
 
   // "Fermer" with a Google account: the two messages and the synchronisation.
