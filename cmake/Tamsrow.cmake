@@ -44,7 +44,8 @@ function(tamsrow_test name)
   endif()
   set(env "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;LC_ALL=C.UTF-8;TZ=Europe/Paris")
   if(A_DISPLAY)
-    set(env "QTWEBENGINE_DISABLE_SANDBOX=1;LC_ALL=C.UTF-8;TZ=Europe/Paris")
+    # ./test exports the offscreen platform for the rest; these need the real X server.
+    set(env "QT_QPA_PLATFORM=xcb;QTWEBENGINE_DISABLE_SANDBOX=1;LC_ALL=C.UTF-8;TZ=Europe/Paris")
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}"
                        WORKING_DIRECTORY ${TAMSROW_BIN_DIR})

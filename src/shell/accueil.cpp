@@ -96,6 +96,7 @@ Accueil::Accueil(QWidget *parent)
                      1785, 240);
   Info = etiquette(this, QStringLiteral("Démarrage de Tamsrow"), QStringLiteral("#404040"), 8.25,
                    false, 3150, 3480, 1545, 735);
+  Info->setObjectName(QStringLiteral("Info"));  // the large-file copy writes its progress here
   Info->setAlignment(Qt::AlignCenter);
   Info->setWordWrap(true);
 }

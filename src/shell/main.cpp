@@ -3,13 +3,17 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "common/ecrans.h"
+#include <unistd.h>
+
 #include "common/fenetres.h"
 #include "common/instances.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "cvanalysis/modtamsrow.h"
 #include "cvimport/lecturefic.h"
+#include "data/liensfenetre.h"
+#include "data/reparation.h"
+#include "shell/basdepage.h"
 #include "shell/accueil.h"
 #include "shell/demarrage.h"
 #include "shell/fenetreprincipale.h"
@@ -26,6 +30,18 @@ void lierOperations() {
   Modes::Operations &ops = Modes::operations();
   ops.VerifierWord = [] { return ModLectureFic::VerifierWord(); };
   ops.BaseAvecCV = [] { return ModTamsrow::BaseAvecCV(); };
+  Ouverture::operations().fixFicDoubleODBC = [] { ModFicODBC::fixFicDoubleODBC(); };
+}
+
+// What the data layer shows through the window: the status line and the splash label.
+void lierFenetre() {
+  LiensFenetre::Liens &l = LiensFenetre::liens();
+  l.afficherInfo = [](const QString &texte) { FormBasDePage::AfficherInfo(texte); };
+  l.infoSysteme = [](const QString &texte) {
+    if (FormBasDePage *strip = FormBasDePage::Instance())
+      if (strip->InfoSysteme) strip->InfoSysteme->setText(texte);
+  };
+  l.infoAccueil = [](const QString &texte) { Accueil::DefinirInfo(texte); };
 }
 
 // A copy that does one job shows no window; without any display it still runs.
@@ -43,6 +59,9 @@ void choisirAffichage(int argc, char *argv[]) {
 
 int main(int argc, char *argv[]) {
   choisirAffichage(argc, argv);
+  // The web engine refuses to start its sandbox as root (./run on a fresh machine is root).
+  if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   // The page component (web engine) needs shared GL contexts set before the application.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
@@ -52,13 +71,13 @@ int main(int argc, char *argv[]) {
   Shell::LierMessage();
   Shell::LierOuverture();
   lierOperations();
+  lierFenetre();
 
   Principale &p = principale();
   p.CheminInitial = Plateforme::DossierProgramme();
   const QStringList args = app.arguments();
   const QString argument = args.size() > 1 ? args.at(1) : QString();
   p.Argument = argument;
-  const bool interactif = !Modes::EstModeCommande(Modes::ModeDe(argument));
 
   FenetrePrincipale fenetre;
   fenetre.setObjectName(QStringLiteral("Principale"));
@@ -91,14 +110,6 @@ int main(int argc, char *argv[]) {
   ui.laisserEvenements = [] { QCoreApplication::processEvents(); };
 
   Demarrage::Executer(argument, ui);
-
-  if (interactif && !p.Terminer && !Modes::operations().OuvrirCopieInteractive) {
-    // Until the full opening of the interactive copy is bound: the window and its strip.
-    fenetre.show();
-    p.Visible = true;
-    if (QWidget *strip = Ecrans::Obtenir(QStringLiteral("FormBasDePage"))) strip->show();
-    Accueil::Decharger();
-  }
 
   // Every end, a finished mode included, comes through the quit flag and the next tick.
   const int code = app.exec();
