@@ -73,8 +73,9 @@ const QString FIN = QStringLiteral("</font></td></table>");
 
 namespace {
 
-QString deuxColonnes(Lignes &L, qsizetype i, qsizetype dernier) {
-  const QString ligne = L.lire(i);
+// Left and right cells of a two-column row: a label before an early ":", else a period
+// and its description, else the whole line on the right; a one-letter right cell is dropped.
+std::pair<QString, QString> colonnes(const QString &ligne) {
   QString gauche, droite;
   const qsizetype p = ligne.indexOf(u':');
   if (p >= 0 && p + 1 < 50) {
@@ -89,6 +90,12 @@ QString deuxColonnes(Lignes &L, qsizetype i, qsizetype dernier) {
     droite = ligne;
   }
   if (droite.size() < 2) droite.clear();
+  return {gauche, droite};
+}
+
+QString deuxColonnes(Lignes &L, qsizetype i, qsizetype dernier) {
+  const QString ligne = L.lire(i);
+  auto [gauche, droite] = colonnes(ligne);
   if (i > 4) {
     for (qsizetype j = 1; j <= 25 && i + j < dernier; ++j) {
       const QString n = L.lire(i + j);
@@ -336,20 +343,7 @@ QString CVenHTMLSimple(const QString &texteRecu, int, const ContexteCV &ctx) {
       } else if (EstLignePuce(ligne) && !EstLigneLibelle(ligne)) {
         ligne = PUCE + ESPACES + ligne.mid(2);
       }
-      QString gauche, droite;
-      const qsizetype p = ligne.indexOf(u':');
-      if (p >= 0 && p + 1 <= 49) {
-        gauche = sansEspacesBords(ligne.left(p));
-        if (EstLignePuce(gauche)) gauche = gauche.mid(2);
-        droite = sansEspacesBords(ligne.mid(p + 1));
-      } else if (EstLignePeriode(ligne)) {
-        const auto pr = periode(ligne);
-        gauche = pr.first;
-        droite = pr.second;
-      } else {
-        droite = ligne;
-      }
-      if (droite.size() < 2) droite.clear();
+      auto [gauche, droite] = colonnes(ligne);
       for (qsizetype j = 1; j <= 20; ++j) {
         if (i + j >= dernier) continue;
         const QString n = L.lire(i + j);

@@ -18,6 +18,7 @@
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "shell/controles.h"
 #include "shell/formvide.h"
 #include "shell/liaisons.h"
 
@@ -41,19 +42,6 @@ QUrl &adresseServeur() {
 
 bool aLaConsole() {
   return Plateforme::NomSession() == QLatin1String("Console");
-}
-
-QLabel *etiquette(QWidget *parent, const QString &texte, const QString &couleur, qreal points,
-                  bool gras, int gauche, int haut, int largeur, int hauteur) {
-  auto *l = new QLabel(texte, parent);
-  QFont f(QStringLiteral("Arial"));
-  f.setPointSizeF(points);
-  f.setBold(gras);
-  l->setFont(f);
-  l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(couleur));
-  l->setGeometry(TwipsEnPixels(gauche), TwipsEnPixels(haut), TwipsEnPixels(largeur),
-                 TwipsEnPixels(hauteur));
-  return l;
 }
 
 // The numbers of a version text ("5.10.1" -> 5, 10, 1); stops at the first non-number.
@@ -85,17 +73,17 @@ Accueil::Accueil(QWidget *parent)
   m_fond->setGeometry(rect());
   m_fond->setScaledContents(true);
 
-  Label4 = etiquette(this, QStringLiteral("Tam"), QStringLiteral("#FFC080"), 20.25, false,
-                     2505 - 300, 1905, 585 + 300, 390);
+  Label4 = Shell::Etiquette(this, QStringLiteral("Tam"), 20.25, QStringLiteral("#FFC080"),
+                            2505 - 300, 1905, 585 + 300, 390, false);
   Label4->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  Label3 = etiquette(this, QStringLiteral("srow"), QStringLiteral("white"), 20.25, false, 3120,
-                     1905, 1785, 390);
-  Label1 = etiquette(this, QStringLiteral("Version 1.0"), QStringLiteral("#404040"), 12, true, 150,
-                     2580, 1365, 315);
-  Label2 = etiquette(this, QStringLiteral("74"), QStringLiteral("#404040"), 8.25, false, 120, 2880,
-                     1785, 240);
-  Info = etiquette(this, QStringLiteral("Démarrage de Tamsrow"), QStringLiteral("#404040"), 8.25,
-                   false, 3150, 3480, 1545, 735);
+  Label3 = Shell::Etiquette(this, QStringLiteral("srow"), 20.25, QStringLiteral("white"), 3120,
+                            1905, 1785, 390, false);
+  Label1 = Shell::Etiquette(this, QStringLiteral("Version 1.0"), 12, QStringLiteral("#404040"), 150,
+                            2580, 1365, 315, true);
+  Label2 = Shell::Etiquette(this, QStringLiteral("74"), 8.25, QStringLiteral("#404040"), 120, 2880,
+                            1785, 240, false);
+  Info = Shell::Etiquette(this, QStringLiteral("Démarrage de Tamsrow"), 8.25,
+                          QStringLiteral("#404040"), 3150, 3480, 1545, 735, false);
   Info->setObjectName(QStringLiteral("Info"));  // the large-file copy writes its progress here
   Info->setAlignment(Qt::AlignCenter);
   Info->setWordWrap(true);

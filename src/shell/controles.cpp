@@ -1,5 +1,6 @@
 #include "shell/controles.h"
 
+#include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -432,3 +433,20 @@ void CadreBlanc::paintEvent(QPaintEvent *) {
   p.setPen(QColor(0xD6, 0xE2, 0xF4));
   p.drawPath(face);
 }
+
+namespace Shell {
+
+QLabel *Etiquette(QWidget *parent, const QString &texte, qreal points, const QString &couleur,
+                  int gauche, int haut, int largeur, int hauteur, bool gras) {
+  auto *l = new QLabel(texte, parent);
+  QFont f(QStringLiteral("Arial"));
+  f.setPointSizeF(points);
+  f.setBold(gras);
+  l->setFont(f);
+  l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(couleur));
+  l->setGeometry(Systeme::TwipsEnPixels(gauche), Systeme::TwipsEnPixels(haut),
+                 Systeme::TwipsEnPixels(largeur), Systeme::TwipsEnPixels(hauteur));
+  return l;
+}
+
+}  // namespace Shell

@@ -8,6 +8,14 @@
 #include <QString>
 #include <QWidget>
 
+class QLabel;
+
+namespace Shell {
+// A transparent Arial label placed in twips, as the designed windows lay them out.
+QLabel *Etiquette(QWidget *parent, const QString &texte, qreal points, const QString &couleur,
+                  int gauche, int haut, int largeur, int hauteur, bool gras = false);
+}  // namespace Shell
+
 class QTimer;
 
 // A push button with blue caps and a middle that turns orange under the pointer and fades

@@ -11,6 +11,7 @@
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/sql.h"
+#include "shell/controles.h"
 
 using Systeme::PixelsEnTwips;
 using Systeme::TwipsEnPixels;
@@ -25,19 +26,6 @@ QPointer<FormInfo> &instanceCourante() {
 FormInfo::LibelleRegion &libelleRegion() {
   static FormInfo::LibelleRegion f;
   return f;
-}
-
-QLabel *etiquette(QWidget *parent, const QString &texte, qreal points, const QString &couleur,
-                  int gauche, int haut, int largeur, int hauteur, bool gras = false) {
-  auto *l = new QLabel(texte, parent);
-  QFont f(QStringLiteral("Arial"));
-  f.setPointSizeF(points);
-  f.setBold(gras);
-  l->setFont(f);
-  l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(couleur));
-  l->setGeometry(TwipsEnPixels(gauche), TwipsEnPixels(haut), TwipsEnPixels(largeur),
-                 TwipsEnPixels(hauteur));
-  return l;
 }
 
 // Regions of metropolitan France and overseas by département.
@@ -102,12 +90,12 @@ FormInfo::FormInfo(QWidget *parent)
   Frame1->setGeometry(TwipsEnPixels(-15), TwipsEnPixels(-15), TwipsEnPixels(3525),
                       TwipsEnPixels(2550));
 
-  Nom = etiquette(Frame1, QStringLiteral("Nom du candidat"), 12, QStringLiteral("#808080"), 90, 75,
-                  3390, 315);
-  Region_ = etiquette(Frame1, QStringLiteral("Provence Alpes Côte d'azur"), 9,
-                      QStringLiteral("black"), 75, 420, 2460, 240, true);
-  Fonction = etiquette(Frame1, QStringLiteral("Fonction du candidat"), 11.25,
-                       QStringLiteral("#FF8000"), 75, 675, 2460, 555);
+  Nom = Shell::Etiquette(Frame1, QStringLiteral("Nom du candidat"), 12, QStringLiteral("#808080"),
+                         90, 75, 3390, 315);
+  Region_ = Shell::Etiquette(Frame1, QStringLiteral("Provence Alpes Côte d'azur"), 9,
+                             QStringLiteral("black"), 75, 420, 2460, 240, true);
+  Fonction = Shell::Etiquette(Frame1, QStringLiteral("Fonction du candidat"), 11.25,
+                              QStringLiteral("#FF8000"), 75, 675, 2460, 555);
   Fonction->setWordWrap(true);
   Fonction->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
@@ -121,30 +109,32 @@ FormInfo::FormInfo(QWidget *parent)
   Photo->setGeometry(TwipsEnPixels(2610), TwipsEnPixels(480), TwipsEnPixels(840),
                      TwipsEnPixels(990));
 
-  etiquette(Frame1, QStringLiteral("Profil métier"), 6.75, QStringLiteral("black"), 75, 1290, 2460,
-            195);
-  etiquette(Frame1, QStringLiteral("Etudes"), 8.25, QStringLiteral("black"), 90, 1515, 585, 210);
+  Shell::Etiquette(Frame1, QStringLiteral("Profil métier"), 6.75, QStringLiteral("black"), 75, 1290,
+                   2460, 195);
+  Shell::Etiquette(Frame1, QStringLiteral("Etudes"), 8.25, QStringLiteral("black"), 90, 1515, 585,
+                   210);
   Image1 = new QLabel(Frame1);
   Image1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   Image1->setGeometry(TwipsEnPixels(1110), TwipsEnPixels(1485), TwipsEnPixels(1260),
                       TwipsEnPixels(240));
-  Label4 = etiquette(Frame1, QStringLiteral("Bac + "), 8.25, QStringLiteral("black"), 2580, 1515,
-                     825, 210);
+  Label4 = Shell::Etiquette(Frame1, QStringLiteral("Bac + "), 8.25, QStringLiteral("black"), 2580,
+                            1515, 825, 210);
   auto *ligne = new QFrame(Frame1);
   ligne->setStyleSheet(QStringLiteral("background: #C0C0C0;"));
   ligne->setGeometry(TwipsEnPixels(90), TwipsEnPixels(1725), TwipsEnPixels(3405 - 90), 1);
-  etiquette(Frame1, QStringLiteral("Expérience"), 8.25, QStringLiteral("black"), 90, 1740, 930,
-            210);
+  Shell::Etiquette(Frame1, QStringLiteral("Expérience"), 8.25, QStringLiteral("black"), 90, 1740,
+                   930, 210);
   Image2 = new QLabel(Frame1);
   Image2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   Image2->setGeometry(TwipsEnPixels(1110), TwipsEnPixels(1725), TwipsEnPixels(1260),
                       TwipsEnPixels(240));
-  Label5 = etiquette(Frame1, QStringLiteral("18 ans"), 8.25, QStringLiteral("black"), 2565, 1755,
-                     735, 210);
-  Detail = etiquette(Frame1, QString(), 8.25, QStringLiteral("#404040"), 75, 1980, 3405, 450);
+  Label5 = Shell::Etiquette(Frame1, QStringLiteral("18 ans"), 8.25, QStringLiteral("black"), 2565,
+                            1755, 735, 210);
+  Detail =
+      Shell::Etiquette(Frame1, QString(), 8.25, QStringLiteral("#404040"), 75, 1980, 3405, 450);
   Detail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Dates = etiquette(Frame1, QStringLiteral("Obsolescence : 10/10/2010"), 6.75,
-                    QStringLiteral("#808080"), 75, 2415, 3405, 180);
+  Dates = Shell::Etiquette(Frame1, QStringLiteral("Obsolescence : 10/10/2010"), 6.75,
+                           QStringLiteral("#808080"), 75, 2415, 3405, 180);
   Dates->setAlignment(Qt::AlignCenter);
 
   const QString images = Plateforme::DossierPartage() + QStringLiteral("/images/");
