@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
 
+#include "common/fichiers.h"
 #include "common/journal.h"
 #include "common/message.h"
 #include "common/plateforme.h"
@@ -50,16 +50,6 @@ const CleSSL kCles[] = {{"SSLCA=", &Principale::vMySQLSSLCA, false},
                         {"NO_TLS_1_0=", &Principale::vMySQLSSLNoTLS0, true},
                         {"NO_TLS_1_1=", &Principale::vMySQLSSLNoTLS1, true},
                         {"NO_TLS_1_2=", &Principale::vMySQLSSLNoTLS2, true}};
-
-QString lireTexte(const QString &chemin) {
-  QFile f(chemin);
-  if (!f.open(QIODevice::ReadOnly)) return QString();
-  const QByteArray octets = f.readAll();
-  QStringDecoder utf8(QStringDecoder::Utf8);
-  QString t = utf8.decode(octets);
-  if (utf8.hasError()) t = QString::fromLatin1(octets);
-  return t;
-}
 
 bool ecrirePrive(const QString &chemin, const QString &texte) {
   QDir().mkpath(QFileInfo(chemin).absolutePath());
@@ -112,7 +102,7 @@ QString FichierConnexionODBC() {
 void LireConnexionODBC() {
   const QString fichier = FichierConnexionODBC();
   if (!QFileInfo::exists(fichier)) return;
-  const QString texte = sansFinDeLigne(Debrouiller(sansFinDeLigne(lireTexte(fichier))));
+  const QString texte = sansFinDeLigne(Debrouiller(sansFinDeLigne(LireTexte(fichier))));
   Principale &p = principale();
   if (!texte.contains(QLatin1String("DSN="))) {
     p.ODBCconnexion = texte;
@@ -303,7 +293,7 @@ bool ChoisirDossierBase() {
   const bool avecArgument = !p.Argument.isEmpty();
   const bool connexionODBC = QFileInfo::exists(FichierConnexionODBC());
   if (QFileInfo::exists(FichierRedirection())) {
-    QString texte = sansFinDeLigne(lireTexte(FichierRedirection()));
+    QString texte = sansFinDeLigne(LireTexte(FichierRedirection()));
     if (texte.contains(QLatin1String("ODBC"))) {
       p.ODBCconnexion = texte;
     } else {
