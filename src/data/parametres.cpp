@@ -17,6 +17,14 @@ namespace {
 const QString kCRLF = QStringLiteral("\r\n");
 const QString kSep = QStringLiteral(";;;");
 
+// Settings kept in the Secrets store, never in a settings text.
+const QStringList &clesSecretes() {
+  static const QStringList cles{QStringLiteral("PasswordFTP"), QStringLiteral("MotDePasse"),
+                                QStringLiteral("MotDePasseOut"), QStringLiteral("GooglePass"),
+                                QStringLiteral("GTokenAccess")};
+  return cles;
+}
+
 // Keys whose value is a named member of principale() rather than an entry of the maps: the
 // data layer and the start-up read them by name.
 bool estMembre(const QString &cle) {
@@ -178,9 +186,7 @@ QStringList ClesSupplementaires(Moitie moitie) {
 }
 
 bool EstSecret(const QString &cle) {
-  return cle == QLatin1String("PasswordFTP") || cle == QLatin1String("MotDePasse") ||
-         cle == QLatin1String("MotDePasseOut") || cle == QLatin1String("GooglePass") ||
-         cle == QLatin1String("GTokenAccess");
+  return clesSecretes().contains(cle);
 }
 
 void InitialiserDefauts() {
@@ -405,13 +411,14 @@ QString cleSecret(const QString &cle) {
 
 void ChargerSecrets() {
   g_identite = IdentiteBase();
-  for (const QString &cle : {QStringLiteral("PasswordFTP"), QStringLiteral("MotDePasse"),
-                             QStringLiteral("MotDePasseOut"), QStringLiteral("GooglePass")}) {
+  for (const QString &cle : clesSecretes()) {
     const QString v = Secrets::Lire(cleSecret(cle));
-    if (!v.isEmpty()) FixerValeur(cle, v);
+    if (v.isEmpty()) continue;
+    if (cle == QLatin1String("GTokenAccess"))
+      LireJetonGoogle(v);
+    else
+      FixerValeur(cle, v);
   }
-  const QString jeton = Secrets::Lire(cleSecret(QStringLiteral("GTokenAccess")));
-  if (!jeton.isEmpty()) LireJetonGoogle(jeton);
 }
 
 bool SauverSecret(const QString &cle) {
@@ -422,10 +429,7 @@ bool SauverSecret(const QString &cle) {
 
 bool SauverSecrets() {
   bool ok = true;
-  for (const QString &cle : {QStringLiteral("PasswordFTP"), QStringLiteral("MotDePasse"),
-                             QStringLiteral("MotDePasseOut"), QStringLiteral("GooglePass"),
-                             QStringLiteral("GTokenAccess")})
-    ok = SauverSecret(cle) && ok;
+  for (const QString &cle : clesSecretes()) ok = SauverSecret(cle) && ok;
   return ok;
 }
 
