@@ -21,14 +21,6 @@ bool dansCle(char16_t c) {
          c == u' ';
 }
 
-// Only blanks (U+0020) are trimmed, as everywhere in the program's text handling.
-QString couperBlancs(const QString &t) {
-  qsizetype debut = 0, fin = t.size();
-  while (debut < fin && t.at(debut) == kBlanc) ++debut;
-  while (fin > debut && t.at(fin - 1) == kBlanc) --fin;
-  return t.mid(debut, fin - debut);
-}
-
 // Text between blanks: " A B C " from a list of words.
 QString entreBlancs(const QStringList &mots) {
   return kBlanc + mots.join(kBlanc) + kBlanc;
@@ -88,6 +80,14 @@ QString Majuscules(const QString &texte) {
   QString r(texte.size(), Qt::Uninitialized);
   for (qsizetype i = 0; i < texte.size(); ++i) r[i] = Majuscule(texte.at(i));
   return r;
+}
+
+// Only blanks (U+0020) are trimmed, as everywhere in the program's text handling.
+QString CouperBlancs(const QString &texte) {
+  qsizetype debut = 0, fin = texte.size();
+  while (debut < fin && texte.at(debut) == kBlanc) ++debut;
+  while (fin > debut && texte.at(fin - 1) == kBlanc) --fin;
+  return texte.mid(debut, fin - debut);
 }
 
 double NombreEnTete(const QString &texte) {
@@ -235,7 +235,7 @@ QString SansAccents(const QString &texte) {
   QString r = texte;
   for (const auto &[de, vers] : remplacements)
     r.replace(QString::fromUtf16(de), QLatin1String(vers));
-  return couperBlancs(r);
+  return CouperBlancs(r);
 }
 
 QString NomPropre(const QString &texte) {

@@ -95,14 +95,6 @@ void remplacerDansMot(QString &t, QChar lu, QChar lettre) {
     if (t.at(i) == lu && t.at(i - 1).isLetter()) t[i] = lettre;
 }
 
-// Blanks (U+0020) only, not every white space.
-QString couperBlancs(const QString &t) {
-  qsizetype debut = 0, fin = t.size();
-  while (debut < fin && t.at(debut) == QLatin1Char(' ')) ++debut;
-  while (fin > debut && t.at(fin - 1) == QLatin1Char(' ')) --fin;
-  return t.mid(debut, fin - debut);
-}
-
 }  // namespace
 
 namespace Systeme {
@@ -142,7 +134,7 @@ QString HtmlVersTexte(const QString &texte) {
   static const char *const interdits[] = {"{", "[", "()", "//", "document."};
   QString r;
   for (qsizetype i = 1; i < morceaux.size(); ++i) {
-    const QString m = couperBlancs(morceaux.at(i));
+    const QString m = TraitementChaines::CouperBlancs(morceaux.at(i));
     const qsizetype k = m.indexOf(QLatin1Char('<'));
     if (k <= 3) continue;  // no tag after it (k = -1) or a run of three characters or fewer
     bool garde = true;
@@ -156,7 +148,7 @@ QString HtmlVersTexte(const QString &texte) {
   for (const char *l : liaisons)
     r.replace(QLatin1String(l) + QStringLiteral("\r\n"), QLatin1String(l) + QLatin1Char(' '));
   if (r.endsWith(QStringLiteral("\r\n"))) r.chop(2);
-  return couperBlancs(DecoderTexte(r));
+  return TraitementChaines::CouperBlancs(DecoderTexte(r));
 }
 
 QString TexteVersHtml(const QString &texte) {

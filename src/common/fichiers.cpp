@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include "common/chaines.h"
 #include "common/encodage.h"
 #include "common/fenetres.h"
 #include "common/plateforme.h"
@@ -374,10 +375,7 @@ QString FichiersPressePapier(const QString &separateur, int nombre) {
   if (nombre > 0 && nombre < fichiers.size()) fichiers = fichiers.mid(0, nombre);
   QString r;
   for (const QString &f : std::as_const(fichiers)) r += separateur + f;
-  qsizetype debut = 0, fin = r.size();
-  while (debut < fin && r.at(debut) == QLatin1Char(' ')) ++debut;
-  while (fin > debut && r.at(fin - 1) == QLatin1Char(' ')) --fin;
-  return r.mid(debut, fin - debut);
+  return TraitementChaines::CouperBlancs(r);
 }
 
 }  // namespace ClipBoardFiles
