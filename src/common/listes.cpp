@@ -12,9 +12,7 @@ namespace Listes {
 
 QHash<QString, QStringList> Charger(const QString &fichier) {
   QHash<QString, QStringList> sections;
-  // TAMSROW_SHARE points elsewhere than the program's share folder (benchmarks built apart).
-  const QString partage = qEnvironmentVariable("TAMSROW_SHARE", Plateforme::DossierPartage());
-  QFile f(partage + QStringLiteral("/listes/") + fichier);
+  QFile f(Plateforme::DossierPartage() + QStringLiteral("/listes/") + fichier);
   if (!f.open(QIODevice::ReadOnly)) {
     Systeme::LogError(QStringLiteral("Listes Charger ") + fichier, 53, f.errorString());
     return sections;

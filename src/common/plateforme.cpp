@@ -58,7 +58,12 @@ QString DossierProgramme() {
   return QDir::currentPath();
 }
 
-QString DossierPartage() { return DossierProgramme() + QStringLiteral("/share"); }
+QString DossierPartage() {
+  // Programs built apart from the tree (benchmarks) point it at the source share folder.
+  const QString forcee = variable("TAMSROW_SHARE");
+  if (!forcee.isEmpty()) return QDir::cleanPath(forcee);
+  return DossierProgramme() + QStringLiteral("/share");
+}
 
 QString NomUtilisateur() {
   if (const passwd *pw = ::getpwuid(::getuid()); pw && pw->pw_name)

@@ -14,7 +14,8 @@ QString DossierTemp();
 QString DossierDonnees();
 QString DossierTamsrowV5();
 
-// Folder of the running executable (the program folder), and the shipped data beside it.
+// Folder of the running executable (the program folder), and the shipped data beside it
+// ($TAMSROW_SHARE when set).
 QString DossierProgramme();
 QString DossierPartage();
 
