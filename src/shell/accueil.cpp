@@ -10,9 +10,9 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QTextDocumentFragment>
 #include <QTimer>
 
+#include "common/conversions.h"
 #include "common/fenetres.h"
 #include "common/journal.h"
 #include "common/message.h"
@@ -230,21 +230,7 @@ bool Accueil::VersionPlusRecente(const QString &texteDistant, const QString &loc
 }
 
 QString Accueil::TexteDePage(const QString &html) {
-  QString sans = html;
-  sans.remove(QRegularExpression(
-      QStringLiteral("<(script|style)[^>]*>.*?</\\1>"),
-      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption));
-  QStringList lignes;
-  for (const QString &morceau : sans.split(QRegularExpression(QStringLiteral("<[^>]*>")))) {
-    const QString t = QTextDocumentFragment::fromHtml(morceau).toPlainText().trimmed();
-    if (t.size() <= 3) continue;
-    if (t.contains(QLatin1Char('{')) || t.contains(QLatin1Char('[')) ||
-        t.contains(QLatin1String("()")) || t.contains(QLatin1String("//")) ||
-        t.contains(QLatin1String("document.")))
-      continue;
-    lignes << t;
-  }
-  return lignes.join(QLatin1Char('\n')).trimmed();
+  return Systeme::HtmlVersTexte(html);
 }
 
 void Accueil::mousePressEvent(QMouseEvent *) {

@@ -31,7 +31,7 @@ class Accueil : public QWidget {
   // Whether the version read on the version page is newer than `locale`: the page's text
   // must begin with a number above 0; versions compare number by number.
   static bool VersionPlusRecente(const QString &texteDistant, const QString &locale);
-  // The plain text of an HTML page (runs of text between tags, scripts and styles left out).
+  // The plain text of an HTML page (runs of text between tags, script lines left out).
   static QString TexteDePage(const QString &html);
 
   QLabel *Label1 = nullptr;  // version
