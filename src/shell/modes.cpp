@@ -4,9 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QTextDocumentFragment>
 
+#include "common/conversions.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
@@ -45,28 +44,6 @@ void etape(const F &f, const QString &nom, A &&...args) {
   } catch (...) {
     Systeme::LogError(QStringLiteral("Auto - ") + nom, 0, QStringLiteral("erreur inconnue"));
   }
-}
-
-// Plain text of an HTML body for the mail's text part: each run of text between tags that
-// is longer than 3 characters and looks like no script becomes a line.
-QString htmlVersTexte(const QString &html) {
-  static const QRegularExpression balise(QStringLiteral("<[^>]*>"));
-  static const QRegularExpression script(
-      QStringLiteral("<(script|style)[^>]*>.*?</\\1\\s*>"),
-      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-  QString source = html;
-  source.remove(script);
-  QStringList lignes;
-  for (const QString &morceau : source.split(balise)) {
-    const QString t = morceau.trimmed();
-    if (t.size() <= 3) continue;
-    if (t.contains(QLatin1Char('{')) || t.contains(QLatin1Char('[')) ||
-        t.contains(QLatin1String("()")) || t.contains(QLatin1String("//")) ||
-        t.contains(QLatin1String("document.")))
-      continue;
-    lignes << QTextDocumentFragment::fromHtml(t).toPlainText().trimmed();
-  }
-  return lignes.join(QStringLiteral("\r\n")).trimmed();
 }
 
 }  // namespace
@@ -264,7 +241,7 @@ Demande LireDemande(const QString &texte) {
   d.mail.a = champs.at(1);
   d.mail.objet = champs.at(2);
   d.mail.corpsHtml = QString(champs.at(4)).replace(QLatin1String("$pv$"), QLatin1String(";"));
-  d.mail.corpsTexte = htmlVersTexte(d.mail.corpsHtml);
+  d.mail.corpsTexte = Systeme::HtmlVersTexte(d.mail.corpsHtml);
   const QString piece = champs.at(3);
   if (!piece.isEmpty()) {
     // Only a plain file name of the temporary folder may be attached.
