@@ -4,11 +4,11 @@
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QProcess>
 #include <QTimer>
 #include <QWidget>
 
 #include "common/ecrans.h"
+#include "common/fichiers.h"
 #include "shell/fenetreprincipale.h"
 
 namespace Shell {
@@ -74,7 +74,7 @@ Lanceur &lanceur() {
 
 bool Lancer(const QString &programme, const QStringList &arguments) {
   if (lanceur()) return lanceur()(programme, arguments);
-  return QProcess::startDetached(programme, arguments);
+  return Plateforme::LancerProgramme(programme, arguments);
 }
 
 LibelleIndexe::LibelleIndexe(int index, const QString &texte, QWidget *parent)
