@@ -124,9 +124,7 @@ bool EcrireFichier(const QString &chemin, const QString &texte, int mode, QStrin
 }
 
 QString LireFichier(const QString &chemin) {
-  QFile f(chemin);
-  if (!QFileInfo(chemin).isFile() || !f.open(QIODevice::ReadOnly)) return {};
-  const QString texte = DecoderOctets(f.readAll());
+  const QString texte = LireTexte(chemin);
   if (texte.isEmpty()) return {};
   // Every line end (CRLF, CR or LF) becomes CRLF; the last one goes.
   QString r;
