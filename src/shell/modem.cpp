@@ -13,6 +13,7 @@
 #include "common/telephone.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "shell/modes.h"
 
 namespace {
 
@@ -54,9 +55,7 @@ void DefinirLanceurProcessus(LanceurProcessus lanceur) {
 }
 
 QString Reglage(const QString &nom) {
-  const Principale &p = principale();
-  if (p.Perso.contains(nom)) return p.Perso.value(nom).toString();
-  return p.Public.value(nom).toString();
+  return Modes::Reglage(nom);
 }
 
 bool ReglageCoche(const QString &nom) {

@@ -98,7 +98,8 @@ void DefinirLanceurProcessus(LanceurProcessus lanceur);
 // Trigger "Réception d'un appel téléphonique identifié".
 constexpr qint16 kDeclencheurAppelIdentifie = 2;
 
-// A setting of the settings record (personal first, then shared).
+// A setting of the settings record (Modes::Reglage); a box also counts as ticked when it
+// reads "true", "vrai" or "-1".
 QString Reglage(const QString &nom);
 bool ReglageCoche(const QString &nom);
 
