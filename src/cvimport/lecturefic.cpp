@@ -8,6 +8,7 @@
 #include <exception>
 #include <memory>
 
+#include "common/chaines.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "cvimport/lectureoutils.h"
@@ -32,13 +33,6 @@ void essayer(QString &texte, F &&lecteur) {
   } catch (...) {
     logErreur(u"LireDocument"_qs, 0, u"erreur inconnue"_qs);
   }
-}
-
-QString trimBlancs(const QString &s) {
-  qsizetype d = 0, f = s.size();
-  while (d < f && s[d] == u' ') ++d;
-  while (f > d && s[f - 1] == u' ') --f;
-  return s.mid(d, f - d);
 }
 
 }  // namespace
@@ -112,7 +106,7 @@ QString LireDocument(const QString &chemin) {
 
   QString resultat;
   for (const QString &ligne : l)
-    if (trimBlancs(ligne).size() > 2) resultat += ligne + CRLF;
+    if (TraitementChaines::CouperBlancs(ligne).size() > 2) resultat += ligne + CRLF;
 
   if (resultat.contains(u"© Union européenne")) {
     resultat.remove(u"INFORMATION PERSONNELLE "_qs);

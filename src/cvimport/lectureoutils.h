@@ -10,11 +10,6 @@ namespace ModLectureFic::Outils {
 
 inline const QString CRLF = QStringLiteral("\r\n");
 
-// Bytes as characters, one per byte, through the Windows-1252 code page.
-QString decoder1252(const QByteArray &octets);
-// UTF-8 when the bytes are valid UTF-8, else Windows-1252.
-QString decoderTexteFichier(const QByteArray &octets);
-
 // The first 200,000 bytes of a file as Windows-1252 characters. A missing file reads as
 // empty (and, unlike the common reader, is not created); nullopt when an existing file
 // cannot be opened.

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 
+#include "common/chaines.h"
 #include "common/principale.h"
 #include "cvimport/lecturefic.h"
 #include "cvimport/lectureoutils.h"
@@ -23,13 +24,6 @@ using namespace Outils;
 namespace {
 
 const QString kOu = u"ModeLectureFic"_qs;
-
-QString trimBlancs(const QString &s) {
-  qsizetype d = 0, f = s.size();
-  while (d < f && s[d] == u' ') ++d;
-  while (f > d && s[f - 1] == u' ') --f;
-  return s.mid(d, f - d);
-}
 
 // Rounds to the nearest integer, a half going to the even neighbour.
 long long arrondiPair(double x) {
@@ -119,7 +113,7 @@ QString ReparerTextePDF(const QStringList &brutes) {
   int espacees = 0;
   for (const QString &brute : brutes) {
     if (brute.size() <= 1) continue;
-    QString l = trimBlancs(brute);
+    QString l = TraitementChaines::CouperBlancs(brute);
     if (l.size() > 10) {
       const qsizetype n = arrondiPair((l.size() - 1) / 2.0);
       if (l.left(n) == l.right(n)) l = l.left(n);
@@ -174,7 +168,7 @@ QString ReparerTextePDF(const QStringList &brutes) {
         QString r = lignes[0];
         QString precedente = lignes[0];
         for (qsizetype i = 1; i < lignes.size(); ++i) {
-          const QString li = trimBlancs(lignes[i]);
+          const QString li = TraitementChaines::CouperBlancs(lignes[i]);
           const bool minuscule = !li.isEmpty() && li[0] >= u'a' && li[0] <= u'z';
           bool joindre = false;
           if (i > 6) {

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "common/chaines.h"
 #include "common/principale.h"
 #include "cvimport/lecturefic.h"
 #include "cvimport/lectureoutils.h"
@@ -13,13 +14,6 @@ namespace ModLectureFic {
 using namespace Outils;
 
 namespace {
-
-QString trimBlancs(const QString &s) {
-  qsizetype d = 0, f = s.size();
-  while (d < f && s[d] == u' ') ++d;
-  while (f > d && s[f - 1] == u' ') --f;
-  return s.mid(d, f - d);
-}
 
 double score(const QString &piece) {
   static const QString voyelles = u"aeéiouy012AEIOU"_qs;
@@ -95,11 +89,11 @@ QString FiltrerTexteWord(const QString &brut, qint64 tailleFichier) {
   qsizetype limite = 30;
   for (qsizetype i = 0; i < pieces.size(); ++i) {
     if (pieces[i].size() > limite) {
-      QString piece = trimBlancs(pieces[i]);
+      QString piece = TraitementChaines::CouperBlancs(pieces[i]);
       if (piece.contains(u"\r\nUnknown") || piece.contains(u"HD:Éléments")) piece.clear();
       couperApres(piece, u"MERGEFORMAT"_qs);
       couperApres(piece, u"EMBED"_qs);
-      while (piece.startsWith(CRLF)) piece = trimBlancs(piece.mid(2));
+      while (piece.startsWith(CRLF)) piece = TraitementChaines::CouperBlancs(piece.mid(2));
       const double s = score(piece);
       const bool propre = !piece.left(70).contains(u'<') && !piece.left(20).contains(u'¥') &&
                           !piece.left(20).contains(QChar(0x0016)) &&
@@ -149,7 +143,7 @@ QString FiltrerTexteWord(const QString &brut, qint64 tailleFichier) {
   // picture, and pictures give none; no conversion is run for it.
   if (lignes.size() < 120 && tailleFichier > 200000) lignes = LireImage(QString());
 
-  return trimBlancs(lignes);
+  return TraitementChaines::CouperBlancs(lignes);
 }
 
 }  // namespace ModLectureFic

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "common/chaines.h"
+#include "common/encodage.h"
 #include "cvimport/lecturefic.h"
 #include "cvimport/lectureoutils.h"
 
@@ -166,13 +168,6 @@ class ScanDocx {
   bool m_coupure = false;
 };
 
-QString trimBlancs(const QString &s) {
-  qsizetype d = 0, f = s.size();
-  while (d < f && s[d] == u' ') ++d;
-  while (f > d && s[f - 1] == u' ') --f;
-  return s.mid(d, f - d);
-}
-
 }  // namespace
 
 QString LireDocx(const QString &chemin) {
@@ -201,7 +196,7 @@ QString LireDocx(const QString &chemin) {
 
   t = decoderTexte(t);
   t.replace(QChar(0x00A0), u' ');
-  t = trimBlancs(t);
+  t = TraitementChaines::CouperBlancs(t);
   t.replace(u"  "_qs, u" "_qs);
   if (t.startsWith(CRLF)) t.remove(0, 2);
   t.replace(u"\u00E2\u20AC\u00A9"_qs, u" "_qs);
@@ -210,7 +205,7 @@ QString LireDocx(const QString &chemin) {
 }
 
 QString LireODT(const QString &chemin) {
-  const QString chem = trimBlancs(chemin);
+  const QString chem = TraitementChaines::CouperBlancs(chemin);
   ArchiveZip archive(chem);
   QString contenu;
   {
@@ -222,9 +217,9 @@ QString LireODT(const QString &chemin) {
   if (archive.ouverte()) {
     const QString type = chemin.right(3).toUpper();
     if (type == u"SXW" || type == u"ODT") {
-      if (const auto c = archive.lire(u"content.xml"_qs)) contenu = decoderTexteFichier(*c);
+      if (const auto c = archive.lire(u"content.xml"_qs)) contenu = Systeme::DecoderOctets(*c);
       if (type == u"SXW")
-        if (const auto st = archive.lire(u"styles.xml"_qs)) contenu += decoderTexteFichier(*st);
+        if (const auto st = archive.lire(u"styles.xml"_qs)) contenu += Systeme::DecoderOctets(*st);
     }
   }
 
@@ -232,7 +227,7 @@ QString LireODT(const QString &chemin) {
   t.replace(QChar(0x00A0), u' ');
   t.replace(u'|', u' ');
   if (t.size() >= 2 && t[0] == u'\n' && t[1] == u' ') t.remove(0, 2);
-  t = trimBlancs(t);
+  t = TraitementChaines::CouperBlancs(t);
   for (int i = 0; i < 5; ++i) t.replace(u"\r\n\r\n"_qs, CRLF);
   while (!t.isEmpty() && t[0].unicode() < 65) t.remove(0, 1);
   if (t.isEmpty()) return QString();

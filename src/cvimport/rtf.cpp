@@ -3,23 +3,13 @@
 #include <QStringList>
 #include <stdexcept>
 
+#include "common/chaines.h"
 #include "cvimport/lecturefic.h"
 #include "cvimport/lectureoutils.h"
 
 namespace ModLectureFic {
 
 using namespace Outils;
-
-namespace {
-
-QString trimBlancs(const QString &s) {
-  qsizetype d = 0, f = s.size();
-  while (d < f && s[d] == u' ') ++d;
-  while (f > d && s[f - 1] == u' ') --f;
-  return s.mid(d, f - d);
-}
-
-}  // namespace
 
 QString LireRTF(const QString &chemin) {
   const auto lu = lireFichierBinaire(chemin);
@@ -79,7 +69,8 @@ QString LireRTF(const QString &chemin) {
   QString resultat;
   if (sortie.isEmpty()) return resultat;
   for (const QString &ligne : sortie.split(CRLF))
-    if (ligne.size() < 20 || trimBlancs(ligne).contains(u' ')) resultat += ligne + CRLF;
+    if (ligne.size() < 20 || TraitementChaines::CouperBlancs(ligne).contains(u' '))
+      resultat += ligne + CRLF;
   return resultat;
 }
 
