@@ -7,6 +7,7 @@
 #include "common/journal.h"
 #include "cvanalysis/analysedescontenus.h"
 #include "cvanalysis/contenusinterne.h"
+#include "cvanalysis/outilstexte.h"
 
 namespace AnalyseDesContenus {
 
@@ -19,12 +20,7 @@ const QString ARO = QStringLiteral("QZAROQZ");
 const QString PNT = QStringLiteral("QZPNTQZ");
 const QString TRT = QStringLiteral("QZTRTQZ");
 
-QString sansBlancsBords(const QString &t) {
-  qsizetype d = 0, f = t.size();
-  while (d < f && t.at(d) == u' ') ++d;
-  while (f > d && t.at(f - 1) == u' ') --f;
-  return t.mid(d, f - d);
-}
+using ModTamsrow::Interne::sansEspacesBords;
 
 }  // namespace
 
@@ -215,7 +211,7 @@ QString IdentiteContenu(const QString &texte) {
   if (email.contains(u'/')) email = email.left(email.indexOf(u'/'));
   raison = TraitementChaines::SocieteDepuisEmail(email);
   if (raison.isEmpty() && !LigneAdresse(ligne(3)).isEmpty()) raison = ligne(2);
-  if (sansBlancsBords(raison).isEmpty()) return {};
+  if (sansEspacesBords(raison).isEmpty()) return {};
   return QStringList{raison,    nom,       QString(), fonction, adresse, cp,       ville,
                      telephone, QString(), QString(), email,    site,    QString()}
              .join(u';') +

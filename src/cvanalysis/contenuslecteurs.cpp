@@ -2,17 +2,13 @@
 // name, person's name, job title and web address of one prepared line.
 #include "common/chaines.h"
 #include "cvanalysis/analysedescontenus.h"
+#include "cvanalysis/outilstexte.h"
 
 namespace AnalyseDesContenus {
 
 namespace {
 
-QString sansBlancsBords(const QString &t) {
-  qsizetype d = 0, f = t.size();
-  while (d < f && t.at(d) == u' ') ++d;
-  while (f > d && t.at(f - 1) == u' ') --f;
-  return t.mid(d, f - d);
-}
+using ModTamsrow::Interne::sansEspacesBords;
 
 double valeur(const QString &t) {
   return TraitementChaines::NombreEnTete(t);
@@ -41,7 +37,7 @@ QString LigneTelephone(const QString &ligne) {
   if (fax >= 0 && fax < 10) return {};
   for (const char *mot : {"TELEPHONE", "TEL", "PHONE", "CEL", "MOBILE", "MOB", "PORTABLE"})
     s.remove(QString::fromLatin1(mot));
-  s = sansBlancsBords(s);
+  s = sansEspacesBords(s);
   const QStringList mots = s.split(u' ');
   if (mots.size() < 4) return {};
   for (int k = 0; k < 4; ++k)
@@ -55,7 +51,7 @@ QString LigneTelephone(const QString &ligne) {
       break;
     }
   }
-  return sansBlancsBords(s.left(coupe));
+  return sansEspacesBords(s.left(coupe));
 }
 
 QString LigneEmail(const QString &ligne) {

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "cvanalysis/identite.h"
+#include "cvanalysis/outilstexte.h"
 
 namespace ModTamsrow::Identite {
 
@@ -25,13 +26,23 @@ struct Etat {
 };
 
 // --- helpers -------------------------------------------------------------------------
-double N(const QString &texte);
+inline double N(const QString &texte) {
+  return Interne::nombreEnTete(texte);
+}
 // A number as written in a date text: 12, not 12.0.
-QString nombreTexte(double valeur);
-QString maj(const QString &texte);
-QString min(const QString &texte);
-QString sansBlancs(const QString &texte);  // trims blanks only
-QStringList mots(const QString &ligne);    // cut at every single blank
+inline QString nombreTexte(double valeur) {
+  return QString::number(valeur, 'g', 15);
+}
+inline QString maj(const QString &texte) {
+  return Interne::majuscules(texte);
+}
+inline QString min(const QString &texte) {
+  return Interne::minuscules(texte);
+}
+inline QString sansBlancs(const QString &texte) {  // trims blanks only
+  return Interne::sansEspacesBords(texte);
+}
+QStringList mots(const QString &ligne);  // cut at every single blank
 inline bool existe(const QStringList &l, qsizetype i) {
   return i >= 0 && i < l.size();
 }

@@ -12,31 +12,6 @@ namespace ModTamsrow {
 
 namespace Identite {
 
-double N(const QString &texte) {
-  return TraitementChaines::NombreEnTete(texte);
-}
-
-QString nombreTexte(double valeur) {
-  return QString::number(valeur, 'g', 15);
-}
-
-QString maj(const QString &texte) {
-  return TraitementChaines::Majuscules(texte);
-}
-
-QString min(const QString &texte) {
-  QString r = texte;
-  for (auto &c : r) c = TraitementChaines::Minuscule(c);
-  return r;
-}
-
-QString sansBlancs(const QString &texte) {
-  qsizetype debut = 0, fin = texte.size();
-  while (debut < fin && texte.at(debut) == u' ') ++debut;
-  while (fin > debut && texte.at(fin - 1) == u' ') --fin;
-  return texte.mid(debut, fin - debut);
-}
-
 QStringList mots(const QString &ligne) {
   return ligne.split(u' ', Qt::KeepEmptyParts);
 }

@@ -5,10 +5,7 @@
 namespace ModTamsrow::Interne {
 
 QString sansEspacesBords(const QString &texte) {
-  qsizetype debut = 0, fin = texte.size();
-  while (debut < fin && texte.at(debut) == u' ') ++debut;
-  while (fin > debut && texte.at(fin - 1) == u' ') --fin;
-  return texte.mid(debut, fin - debut);
+  return TraitementChaines::CouperBlancs(texte);
 }
 
 QString majuscules(const QString &texte) {

@@ -11,9 +11,5 @@ QString majuscules(const QString &texte);
 QString minuscules(const QString &texte);
 // The leading number of a text, as read everywhere in the analysers.
 double nombreEnTete(const QString &texte);
-// One left-to-right pass over non-overlapping occurrences, case-sensitive.
-inline QString remplacer(QString texte, const QString &quoi, const QString &par) {
-  return texte.replace(quoi, par);
-}
 
 }  // namespace ModTamsrow::Interne
