@@ -1,6 +1,7 @@
 // Day of an action text.
 #include <optional>
 
+#include "common/chaines.h"
 #include "common/horloge.h"
 #include "common/principale.h"
 #include "events/analysetexte.h"
@@ -71,7 +72,7 @@ QDate jourDuMoisSuivant(const QDate &aujourdhui, int d) {
 std::optional<Resultat> regleJour(const QString &w1, const QString &w2, const QString &w3,
                                   const QDate &aujourdhui) {
   const qint64 d = valeurEntiere(w1);
-  const int m = numeroMois(w2);
+  const int m = TraitementChaines::NumeroMois(w2);
   if (m > 0) {
     const auto ecrite = anneeEcrite(w3, aujourdhui);
     const int a =
@@ -127,7 +128,7 @@ std::optional<Resultat> regleDans(const QString &w1, const QString &w2, const QD
 // "en mai", "mi juin 2025", "début avril", "fin février".
 std::optional<Resultat> reglePartieMois(const QString &w0, const QString &w1, const QString &w2,
                                         const QDate &aujourdhui) {
-  const int m = numeroMois(w1);
+  const int m = TraitementChaines::NumeroMois(w1);
   if (m <= 0) return std::nullopt;
   int jour = 10;
   if (w0 == QLatin1String("MI"))

@@ -69,10 +69,6 @@ bool couperCitation(QString &t, const QString &phrase) {
   return true;
 }
 
-int numeroMois(const QString &mot) {
-  return TraitementChaines::NumeroMois(mot);
-}
-
 QString nomJour(int jourSemaine) {
   static const char *const noms[] = {"LUNDI",    "MARDI",  "MERCREDI", "JEUDI",
                                      "VENDREDI", "SAMEDI", "DIMANCHE"};

@@ -22,9 +22,6 @@ QString preparer(const QString &texte);
 // Returns false when the phrase is absent.
 bool couperCitation(QString &t, const QString &phrase);
 
-// Month number of a word (1 to 12) as the date rules read it; 0 when none.
-int numeroMois(const QString &mot);
-
 // French weekday name in capitals, without accents; Qt numbering (1 = Monday).
 QString nomJour(int jourSemaine);
 
