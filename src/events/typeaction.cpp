@@ -144,10 +144,7 @@ QString ExtraireTitre(const QString &detail) {
   }
   t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
   if (t.contains(QStringLiteral("(OTL"))) t.truncate(t.indexOf(QLatin1Char('(')));
-  qsizetype debut = 0, fin = t.size();
-  while (debut < fin && t.at(debut) == QLatin1Char(' ')) ++debut;
-  while (fin > debut && t.at(fin - 1) == QLatin1Char(' ')) --fin;
-  t = t.mid(debut, fin - debut);
+  t = TraitementChaines::CouperBlancs(t);
   t.replace(QLatin1Char(';'), QLatin1Char(','));
   return t;
 }
