@@ -3,9 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include "common/chaines.h"
 #include "common/conversions.h"
+#include "support/environnement.h"
 
 namespace {
 
@@ -50,7 +52,7 @@ BENCHMARK(BM_DecoderTexte)->Arg(10000)->Arg(200000);
 
 int main(int argc, char **argv) {
   // Benchmarks sit apart from share/: read the word lists from the source tree.
-  qputenv("TAMSROW_SHARE", TAMSROW_SOURCE_DIR "/share");
+  qputenv("TAMSROW_SHARE", QFile::encodeName(Support::dossierSources() + QStringLiteral("/share")));
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

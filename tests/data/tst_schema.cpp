@@ -85,7 +85,8 @@ class TstSchema : public QObject {
     const QString chemin =
         Plateforme::DossierPartage() + QLatin1Char('/') + Schema::nomFichierStructure();
     if (qEnvironmentVariableIsSet("TAMSROW_REGENERER_STRUCTURE")) {
-      QFile f(QStringLiteral(TAMSROW_SOURCE_DIR "/share/") + Schema::nomFichierStructure());
+      QFile f(Support::dossierSources() + QStringLiteral("/share/") +
+              Schema::nomFichierStructure());
       QVERIFY(f.open(QIODevice::WriteOnly));
       f.write(Schema::fichierStructureMySQL().toUtf8());
     }

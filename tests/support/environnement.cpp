@@ -122,4 +122,6 @@ QString fixture(const QString &relatif) {
   return QStringLiteral(TAMSROW_FIXTURES_DIR) + QLatin1Char('/') + relatif;
 }
 
+QString dossierSources() { return QStringLiteral(TAMSROW_SOURCE_DIR); }
+
 }  // namespace Support

@@ -72,4 +72,7 @@ QSqlDatabase ouvrirSqlite(const QString &fichier, const QString &nomConnexion);
 // Path of a committed test fixture under tests/fixtures/.
 QString fixture(const QString &relatif);
 
+// The source tree's root (for files kept in the sources, such as share/).
+QString dossierSources();
+
 }  // namespace Support
