@@ -7,6 +7,21 @@ set(TAMSROW_PCH_HEADERS
   <QtCore/QRegularExpression> <QtCore/QLocale> <QtCore/QDebug>
   <vector> <string> <memory> <functional> <optional>)
 
+# The precompiled headers are compiled once, each by a small target of its own, and
+# reused by every library (tamsrow_pch) or every test (tamsrow_pch_tests): the compiler
+# takes a precompiled header only where the macros its headers test are defined alike,
+# which these targets ensure (see tamsrow_test for the tests' Qt modules).
+function(tamsrow_pch_donor donor)
+  cmake_parse_arguments(A "" "" "HEADERS;LIBS;DEFINITIONS" ${ARGN})
+  set(src ${CMAKE_BINARY_DIR}/${donor}.cpp)
+  file(CONFIGURE OUTPUT ${src} CONTENT "// Compiles the shared precompiled header.\n")
+  add_library(${donor} OBJECT ${src})
+  target_compile_options(${donor} PRIVATE ${TAMSROW_WARNINGS})
+  target_compile_definitions(${donor} PRIVATE ${A_DEFINITIONS})
+  target_link_libraries(${donor} PRIVATE ${A_LIBS})
+  target_precompile_headers(${donor} PRIVATE ${A_HEADERS})
+endfunction()
+
 # tamsrow_library(name [LIBS ...] [PUBLIC_LIBS ...])
 # A static library tamsrow_<name> built from every .cpp/.h/.qrc of the calling folder
 # (subfolders included). Its headers are reached as "<name>/header.h" by users.
@@ -22,7 +37,11 @@ function(tamsrow_library name)
   target_compile_options(${target} PRIVATE ${TAMSROW_WARNINGS})
   target_compile_definitions(${target} PUBLIC QT_NO_CAST_FROM_BYTEARRAY)
   target_link_libraries(${target} PUBLIC Qt6::Core ${A_PUBLIC_LIBS} PRIVATE ${A_LIBS})
-  target_precompile_headers(${target} PRIVATE ${TAMSROW_PCH_HEADERS})
+  if(NOT TARGET tamsrow_pch)
+    tamsrow_pch_donor(tamsrow_pch HEADERS ${TAMSROW_PCH_HEADERS} LIBS Qt6::Core
+                      DEFINITIONS QT_NO_CAST_FROM_BYTEARRAY)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM tamsrow_pch)
   set_property(GLOBAL APPEND PROPERTY TAMSROW_LIBRARIES ${target})
 endfunction()
 
@@ -35,8 +54,15 @@ function(tamsrow_test name)
   add_executable(${name} ${A_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TAMSROW_BIN_DIR})
   target_compile_options(${name} PRIVATE ${TAMSROW_WARNINGS})
-  target_link_libraries(${name} PRIVATE tamsrow_testsupport Qt6::Test ${A_LIBS})
-  target_precompile_headers(${name} PRIVATE ${TAMSROW_PCH_HEADERS} <QtTest/QtTest>)
+  # Every test has the Qt modules QtTest's headers look for (Gui and Widgets come with
+  # the common library), so that all of them take the one precompiled header.
+  set(test_libs tamsrow_testsupport Qt6::Test Qt6::Widgets Qt6::Network)
+  target_link_libraries(${name} PRIVATE ${test_libs} ${A_LIBS})
+  if(NOT TARGET tamsrow_pch_tests)
+    tamsrow_pch_donor(tamsrow_pch_tests HEADERS ${TAMSROW_PCH_HEADERS} <QtTest/QtTest>
+                      LIBS ${test_libs})
+  endif()
+  target_precompile_headers(${name} REUSE_FROM tamsrow_pch_tests)
   if(A_DISPLAY)
     add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1600x1000x24" $<TARGET_FILE:${name}>)
   else()
