@@ -25,8 +25,9 @@ QString LecturePDF(const QString &chemin);
 // The repairs of the PDF reader, applied to the lines that the PDF library laid out.
 QString ReparerTextePDF(const QStringList &lignes);
 
-// Throws std::runtime_error when the file exists but cannot be opened (the dispatcher
-// then keeps the text it had).
+// The shown text of an RTF file (see cvimport/rtf.h); a Word document saved under an .rtf
+// name is read as what it is. Throws std::runtime_error when the file exists but cannot be
+// opened (the dispatcher then keeps the text it had).
 QString LireRTF(const QString &chemin);
 
 // The text-recovery filter of Word documents, applied to a raw text (the file's bytes as

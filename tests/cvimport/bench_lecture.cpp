@@ -1,10 +1,14 @@
-// Reading a two-page CV: PDF and DOCX in the process, .doc through LibreOffice.
+// Reading a two-page CV: PDF and DOCX in the process, .doc through LibreOffice; a
+// three-page RTF CV in Word's layout.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include "common/principale.h"
 #include "cvimport/lecturefic.h"
+#include "cvimport/rtf.h"
 #include "support/environnement.h"
 
 namespace {
@@ -53,6 +57,49 @@ void BM_DocOctets(benchmark::State &etat) {
   for (auto _ : etat) benchmark::DoNotOptimize(ModLectureFic::LireDocument(f));
 }
 BENCHMARK(BM_DocOctets)->Unit(benchmark::kMillisecond);
+
+// A three-page CV in Word's layout: the table CV's body repeated to about 9,500 characters
+// of text, with a theme, latent styles and a data store of the sizes Word writes.
+QByteArray rtfTroisPages() {
+  QFile f(fixture("cv-tableau-word.rtf"));
+  if (!f.open(QIODevice::ReadOnly)) return QByteArray();
+  const QByteArray modele = f.readAll();
+  const qsizetype corps = modele.indexOf("\\trowd"), fin = modele.indexOf("{\\*\\themedata");
+  QByteArray r = modele.left(corps);
+  while (ModLectureFic::TexteRTF(r + "}").size() < 9500) r += modele.mid(corps, fin - corps);
+  r += "{\\*\\themedata " + QByteArray(60000, 'a') + "}";
+  r += "{\\*\\latentstyles\\lsdstimax376{\\lsdlockedexcept ";
+  for (int i = 0; i < 376; ++i)
+    r += "\\lsdsemihidden1 \\lsdunhideused1 \\lsdpriority39 \\lsdlocked0 toc " +
+         QByteArray::number(i) + ";";
+  r += "}}{\\*\\datastore " + QByteArray(3000, 'b') + "}}";
+  return r;
+}
+
+void BM_RtfTroisPages(benchmark::State &etat) {
+  QTemporaryDir dossier;
+  const QString chemin = dossier.path() + QStringLiteral("/cv3pages.rtf");
+  QFile f(chemin);
+  if (!f.open(QIODevice::WriteOnly)) return;
+  const QByteArray r = rtfTroisPages();
+  f.write(r);
+  f.close();
+  for (auto _ : etat) benchmark::DoNotOptimize(ModLectureFic::LireRTF(chemin));
+  etat.counters["octets"] = double(r.size());
+  etat.counters["caracteres"] = double(ModLectureFic::LireRTF(chemin).size());
+}
+BENCHMARK(BM_RtfTroisPages)->Unit(benchmark::kMillisecond);
+
+void BM_LireDocumentRtf(benchmark::State &etat) {
+  QTemporaryDir dossier;
+  const QString chemin = dossier.path() + QStringLiteral("/cv3pages.rtf");
+  QFile f(chemin);
+  if (!f.open(QIODevice::WriteOnly)) return;
+  f.write(rtfTroisPages());
+  f.close();
+  for (auto _ : etat) benchmark::DoNotOptimize(ModLectureFic::LireDocument(chemin));
+}
+BENCHMARK(BM_LireDocumentRtf)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

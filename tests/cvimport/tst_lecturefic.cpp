@@ -92,8 +92,7 @@ QString odt(const QString &chemin, const QStringList &paragraphes,
   return fabriquerZip(chemin, e) ? chemin : QString();
 }
 
-// An RTF laid out the way Word writes it: ten pieces of preamble, one group per run and
-// per paragraph mark, five pieces of trailer.
+// A small RTF in the way Word writes it: one group per run and per paragraph mark.
 QByteArray rtf(const QStringList &paragraphes) {
   QByteArray r =
       "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Times;}{\\f1\\fswiss "
@@ -105,13 +104,6 @@ QByteArray rtf(const QStringList &paragraphes) {
          "}{\\rtlch\\fcs1 \\af1 \\ltrch\\fcs0 \\f1\\insrsid1 \\par }\r\n";
   r += "{\\rtlch\\fcs1 \\af0 \\ltrch\\fcs0 \\insrsid1 \\par }{\\*\\latentstyles\\lsdstimax267}"
        "{\\*\\datastore 0105}{\\*\\defchp \\fs22}{\\*\\defpap \\ql \\li0\\ri0}}";
-  return r;
-}
-
-QStringList nonVides(const QString &texte) {
-  QStringList r;
-  for (const QString &l : texte.split(CRLF))
-    if (!l.trimmed().isEmpty()) r << l;
   return r;
 }
 
@@ -495,59 +487,6 @@ class TstLectureFic : public QObject {
                             "A\r\u0007B\r\u0007\r\u0007Puce\r"
                             "\r\nPied choisi\r"));
     QCOMPARE(TexteDocumentConverti(m_dossier + QStringLiteral("/absent.odt")), QString());
-  }
-
-  // ----- RTF -----
-  void rtfPieces_data() {
-    QTest::addColumn<QStringList>("paragraphes");
-    QTest::addColumn<QStringList>("lignes");
-    QTest::newRow("simple") << QStringList{"Jean Dupont", "Ing\\'e9nieur \\'e0 Lyon"}
-                            << QStringList{"Jean Dupont", "Ingénieur à Lyon"};
-    QTest::newRow("hexa majuscule")
-        << QStringList{"Caf\\'E9 noir", "Suite du texte"} << QStringList{"Suite du texte"};
-    QTest::newRow("e accent circonflexe") << QStringList{"Int\\'earet"} << QStringList{"Intearet"};
-    QTest::newRow("mailto") << QStringList{"Ecrire mailto:jean@x.fr", "Fin du texte"}
-                            << QStringList{"Fin du texte"};
-    QTest::newRow("mot long sans blanc")
-        << QStringList{"ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRS"}
-        << QStringList{"ABCDEFGHIJKLMNOPQRS"};
-  }
-  void rtfPieces() {
-    QFETCH(QStringList, paragraphes);
-    QFETCH(QStringList, lignes);
-    const QString chemin = ecrire(m_dossier + QStringLiteral("/p.rtf"), rtf(paragraphes));
-    QCOMPARE(nonVides(LireRTF(chemin)), lignes);
-  }
-
-  void rtfRepetitions() {
-    // Two equal pieces in a row are added once; with another between, twice.
-    QByteArray r = rtf({QStringLiteral("Premier paragraphe")});
-    const QByteArray run = "{\\rtlch\\fcs1 \\af1 \\ltrch\\fcs0 \\f1\\insrsid1 Bis repetita}";
-    QByteArray suite = run + run + "{\\rtlch\\fcs1 \\af1 \\ltrch\\fcs0 \\f1\\insrsid1 Autre}" + run;
-    r.insert(r.indexOf("{\\rtlch\\fcs1 \\af0"), suite);
-    const QString chemin = ecrire(m_dossier + QStringLiteral("/rep.rtf"), r);
-    QCOMPARE(LireRTF(chemin).count(QStringLiteral("Bis repetita")), 2);
-  }
-
-  void rtfVideOuCourt() {
-    QCOMPARE(LireRTF(ecrire(m_dossier + QStringLiteral("/vide.rtf"), QByteArray())), QString());
-    QCOMPARE(nonVides(LireRTF(ecrire(m_dossier + QStringLiteral("/court.rtf"),
-                                     "{\\rtf1\\ansi{\\fonttbl\\f0 Arial;}\\f0 Bonjour tout "
-                                     "le monde\\par}"))),
-             QStringList());
-  }
-
-  void rtfTailleBornee() {
-    // Text past the 200,000th byte is not read.
-    QByteArray r = rtf({QStringLiteral("Avant la limite")});
-    QByteArray grand = r.left(r.indexOf("{\\rtlch\\fcs1 \\af0"));
-    while (grand.size() < 200100)
-      grand += "{\\rtlch\\fcs1 \\af1 \\ltrch\\fcs0 \\f1\\insrsid1 Remplissage}";
-    grand += "{\\rtlch\\fcs1 \\af1 \\ltrch\\fcs0 \\f1\\insrsid1 Apres la limite}";
-    grand += r.mid(r.indexOf("{\\rtlch\\fcs1 \\af0"));
-    const QString texte = LireRTF(ecrire(m_dossier + QStringLiteral("/grand.rtf"), grand));
-    QVERIFY(texte.contains(QStringLiteral("Avant la limite")));
-    QVERIFY(!texte.contains(QStringLiteral("Apres la limite")));
   }
 
   // ----- PDF repairs -----
