@@ -13,7 +13,8 @@ QString LireRTF(const QString &chemin) {
   QFile f(chemin);
   if (!f.exists()) return QString();
   if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("fichier RTF illisible");
-  const QByteArray octets = f.read(kTailleMaxRTF);
+  // Read what is there: a buffer of the largest size would cost more than the reading.
+  const QByteArray octets = f.read(qBound<qint64>(0, f.size(), kTailleMaxRTF));
   f.close();
   if (octets.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) return LireDocWord(chemin);
   if (octets.startsWith("PK\x03\x04")) return LireDocx(chemin);

@@ -180,8 +180,7 @@ Symboles SymbolesPolice(const QByteArray &nom, int jeu) {
   if (commencePar(n, "Webdings") || commencePar(n, "Zapf") || commencePar(n, "ZapfDingbats") ||
       commencePar(n, "Marlett") || commencePar(n, "Monotype Sorts"))
     return Symboles::Autre;
-  // Charset 2 on any other font: a picture font we do not know.
-  return jeu == 2 ? Symboles::Autre : Symboles::Aucun;
+  return jeu == 2 ? Symboles::Inconnu : Symboles::Aucun;
 }
 
 bool PageDoubleOctet(int cp) {
@@ -204,6 +203,10 @@ char16_t CaractereSymbole(Symboles s, unsigned code) {
       return chercher(kWingdings, code);
     case Symboles::Autre:
       return chercher(kPuces, code);
+    case Symboles::Inconnu:
+      if (code < 0x80) return char16_t(code);
+      if (const char16_t c = chercher(kPuces, code)) return c;
+      return Systeme::CaractereCp1252(int(code)).unicode();
   }
   return 0;
 }

@@ -8,8 +8,9 @@
 
 namespace ModLectureFic::RTF {
 
-// Kind of font whose bytes draw pictures rather than letters.
-enum class Symboles : std::uint8_t { Aucun, Symbol, Wingdings, Autre };
+// Kind of font whose bytes draw pictures rather than letters. `Inconnu`: a font said to
+// be a symbol font that we do not know, which may as well hold letters.
+enum class Symboles : std::uint8_t { Aucun, Symbol, Wingdings, Autre, Inconnu };
 
 // Code page of a font charset (\fcharsetN); 0 when the charset means "the document's".
 int PageDuJeu(int jeu);

@@ -22,14 +22,16 @@ using namespace RTF;
 
 // Where the characters of a group go.
 enum class Dest : std::uint8_t {
-  Texte,    // shown text
-  Ignorer,  // nothing of it is shown
-  Polices,  // the font table
-  Upr,      // the ANSI half of \upr, replaced by its \ud half
+  Texte,         // shown text
+  Ignorer,       // nothing of it is shown
+  Polices,       // the font table
+  Groupes,       // not shown itself, but some of its groups are (\upr, shape properties)
+  NomPropriete,  // the name of a shape property
 };
 
 // Text kept apart while its group is read.
-enum class Annexe : std::uint8_t { Aucune, EnTete, Fin };
+// Bloc: text read in place that stands on lines of its own (WordArt).
+enum class Annexe : std::uint8_t { Aucune, EnTete, Fin, Bloc };
 
 enum class Code : std::uint8_t {
   Inconnu,
@@ -41,6 +43,9 @@ enum class Code : std::uint8_t {
   Entrer,
   EnTete,
   Fin,
+  Sp,
+  Sn,
+  Sv,
   // characters and breaks
   Par,
   Ligne,
@@ -76,143 +81,35 @@ enum class Code : std::uint8_t {
   Trowd,
   V,
   Deleted,
+  Lettrine,
 };
 
 const std::unordered_map<std::string_view, Code> &motsCles() {
   static const std::unordered_map<std::string_view, Code> mots = [] {
     std::unordered_map<std::string_view, Code> m;
-    // Tables, pictures, objects' data, field instructions, document properties, index
-    // and contents entries, the fallbacks of old readers: nothing of them is shown.
-    for (const char *n : {"aftncn",
-                          "aftnsep",
-                          "aftnsepc",
-                          "annotation",
-                          "atnauthor",
-                          "atndate",
-                          "atnicn",
-                          "atnid",
-                          "atnparent",
-                          "atnref",
-                          "atrfend",
-                          "atrfstart",
-                          "author",
-                          "background",
-                          "bkmkend",
-                          "bkmkstart",
-                          "blipuid",
-                          "buptim",
-                          "bxe",
-                          "category",
-                          "colorschememapping",
-                          "colortbl",
-                          "comment",
-                          "company",
-                          "creatim",
-                          "datafield",
-                          "datastore",
-                          "defchp",
-                          "defpap",
-                          "docvar",
-                          "doccomm",
-                          "expandedcolortbl",
-                          "factoidname",
-                          "falt",
-                          "fchars",
-                          "ffdeftext",
-                          "ffentrymcr",
-                          "ffexitmcr",
-                          "ffformat",
-                          "ffhelptext",
-                          "ffl",
-                          "ffname",
-                          "ffstattext",
-                          "file",
-                          "filetbl",
-                          "fldinst",
-                          "fname",
-                          "fontemb",
-                          "fontfile",
-                          "formfield",
-                          "ftncn",
-                          "ftnsep",
-                          "ftnsepc",
-                          "generator",
-                          "hl",
-                          "hlfr",
-                          "hlinkbase",
-                          "hlloc",
-                          "hlsrc",
-                          "htmltag",
-                          "info",
-                          "ixe",
-                          "keycode",
-                          "keywords",
-                          "latentstyles",
-                          "lchars",
-                          "leveltext",
-                          "levelnumbers",
-                          "listlevel",
-                          "listname",
-                          "listoverridetable",
-                          "listpicture",
-                          "listtable",
-                          "manager",
-                          "mhtmltag",
-                          "mmath",
-                          "mmathPr",
-                          "NeXTGraphic",
-                          "nesttableprops",
-                          "nonesttables",
-                          "nonshppict",
-                          "objalias",
-                          "objclass",
-                          "objdata",
-                          "objitem",
-                          "objname",
-                          "objsect",
-                          "objtopic",
-                          "oldcprops",
-                          "oldpprops",
-                          "oldsprops",
-                          "oldtprops",
-                          "operator",
-                          "panose",
-                          "passwordhash",
-                          "pgdsctbl",
-                          "pgptbl",
-                          "pict",
-                          "picprop",
-                          "pn",
-                          "pnseclvl",
-                          "pntxta",
-                          "pntxtb",
-                          "printim",
-                          "protusertbl",
-                          "revtbl",
-                          "revtim",
-                          "rsidtbl",
-                          "rxe",
-                          "shppict",
-                          "shprslt",
-                          "sn",
-                          "sp",
-                          "stylesheet",
-                          "sv",
-                          "tc",
-                          "tcn",
-                          "template",
-                          "themedata",
-                          "title",
-                          "txe",
-                          "userprops",
-                          "wgrffmtfilter",
-                          "xe",
-                          "xmlattrname",
-                          "xmlattrvalue",
-                          "xmlclose",
-                          "xmlnstbl",
-                          "xmlopen",
-                          "subject"})
+    // clang-format off
+    // Tables, pictures, objects' data, field instructions, document properties, index and
+    // contents entries, the fallbacks of old readers: nothing of them is shown.
+    for (const char *n : {
+             "aftncn", "aftnsep", "aftnsepc", "annotation", "atnauthor", "atndate", "atnicn",
+             "atnid", "atnparent", "atnref", "atrfend", "atrfstart", "author", "background",
+             "bkmkend", "bkmkstart", "blipuid", "buptim", "bxe", "category",
+             "colorschememapping", "colortbl", "comment", "company", "creatim", "datafield",
+             "datastore", "defchp", "defpap", "docvar", "doccomm", "expandedcolortbl",
+             "factoidname", "falt", "fchars", "ffdeftext", "ffentrymcr", "ffexitmcr", "ffformat",
+             "ffhelptext", "ffl", "ffname", "ffstattext", "file", "filetbl", "fldinst", "fname",
+             "fontemb", "fontfile", "formfield", "ftncn", "ftnsep", "ftnsepc", "generator", "hl",
+             "hlfr", "hlinkbase", "hlloc", "hlsrc", "htmltag", "info", "ixe", "keycode",
+             "keywords", "latentstyles", "lchars", "leveltext", "levelnumbers", "listlevel",
+             "listname", "listoverridetable", "listpicture", "listtable", "manager", "mhtmltag",
+             "mmath", "mmathPr", "NeXTGraphic", "nesttableprops", "nonesttables", "nonshppict",
+             "objalias", "objclass", "objdata", "objitem", "objname", "objsect", "objtopic",
+             "oldcprops", "oldpprops", "oldsprops", "oldtprops", "operator", "panose",
+             "passwordhash", "pgdsctbl", "pgptbl", "pict", "picprop", "pn", "pnseclvl", "pntxta",
+             "pntxtb", "printim", "protusertbl", "revtbl", "revtim", "rsidtbl", "rxe", "shppict",
+             "shprslt", "stylesheet", "subject", "tc", "tcn", "template", "themedata", "title",
+             "txe", "userprops", "wgrffmtfilter", "xe", "xmlattrname", "xmlattrvalue",
+             "xmlclose", "xmlnstbl", "xmlopen"})
       m.emplace(n, Code::Ignorer);
     // Groups read as text even when marked as optional.
     for (const char *n : {"shp", "shpgrp", "shpinst", "shptxt", "do", "dptxbx", "dptxbxtext",
@@ -221,48 +118,24 @@ const std::unordered_map<std::string_view, Code> &motsCles() {
     for (const char *n : {"header", "headerl", "headerr", "headerf"}) m.emplace(n, Code::EnTete);
     for (const char *n : {"footer", "footerl", "footerr", "footerf", "footnote"})
       m.emplace(n, Code::Fin);
-    const std::pair<const char *, Code> autres[] = {{"fonttbl", Code::Polices},
-                                                    {"upr", Code::Upr},
-                                                    {"ud", Code::Ud},
-                                                    {"par", Code::Par},
-                                                    {"line", Code::Ligne},
-                                                    {"row", Code::Rangee},
-                                                    {"nestrow", Code::Rangee},
-                                                    {"sect", Code::Saut},
-                                                    {"page", Code::Saut},
-                                                    {"column", Code::Saut},
-                                                    {"tab", Code::Tab},
-                                                    {"cell", Code::Cellule},
-                                                    {"nestcell", Code::Cellule},
-                                                    {"emdash", Code::Emdash},
-                                                    {"endash", Code::Endash},
-                                                    {"bullet", Code::Puce},
-                                                    {"lquote", Code::Lquote},
-                                                    {"rquote", Code::Rquote},
-                                                    {"ldblquote", Code::Ldblquote},
-                                                    {"rdblquote", Code::Rdblquote},
-                                                    {"emspace", Code::Espace},
-                                                    {"enspace", Code::Espace},
-                                                    {"qmspace", Code::Espace},
-                                                    {"u", Code::U},
-                                                    {"uc", Code::Uc},
-                                                    {"bin", Code::Bin},
-                                                    {"f", Code::F},
-                                                    {"deff", Code::Deff},
-                                                    {"ansicpg", Code::Ansicpg},
-                                                    {"ansi", Code::Ansi},
-                                                    {"mac", Code::Mac},
-                                                    {"pc", Code::Pc},
-                                                    {"pca", Code::Pca},
-                                                    {"fcharset", Code::Fcharset},
-                                                    {"cpg", Code::Cpg},
-                                                    {"plain", Code::Plain},
-                                                    {"pard", Code::Pard},
-                                                    {"intbl", Code::Intbl},
-                                                    {"itap", Code::Itap},
-                                                    {"trowd", Code::Trowd},
-                                                    {"v", Code::V},
-                                                    {"deleted", Code::Deleted}};
+    const std::pair<const char *, Code> autres[] = {
+        {"fonttbl", Code::Polices}, {"upr", Code::Upr}, {"ud", Code::Ud}, {"sp", Code::Sp},
+        {"sn", Code::Sn}, {"sv", Code::Sv},
+        {"par", Code::Par}, {"line", Code::Ligne}, {"row", Code::Rangee},
+        {"nestrow", Code::Rangee}, {"sect", Code::Saut}, {"page", Code::Saut},
+        {"column", Code::Saut}, {"tab", Code::Tab}, {"cell", Code::Cellule},
+        {"nestcell", Code::Cellule}, {"emdash", Code::Emdash}, {"endash", Code::Endash},
+        {"bullet", Code::Puce}, {"lquote", Code::Lquote}, {"rquote", Code::Rquote},
+        {"ldblquote", Code::Ldblquote}, {"rdblquote", Code::Rdblquote},
+        {"emspace", Code::Espace}, {"enspace", Code::Espace}, {"qmspace", Code::Espace},
+        {"u", Code::U}, {"uc", Code::Uc}, {"bin", Code::Bin}, {"f", Code::F},
+        {"deff", Code::Deff}, {"ansicpg", Code::Ansicpg}, {"ansi", Code::Ansi},
+        {"mac", Code::Mac}, {"pc", Code::Pc}, {"pca", Code::Pca},
+        {"fcharset", Code::Fcharset}, {"cpg", Code::Cpg}, {"plain", Code::Plain},
+        {"pard", Code::Pard}, {"intbl", Code::Intbl}, {"itap", Code::Itap},
+        {"trowd", Code::Trowd}, {"v", Code::V}, {"deleted", Code::Deleted},
+        {"dropcapli", Code::Lettrine}, {"dropcapt", Code::Lettrine}};
+    // clang-format on
     for (const auto &[n, c] : autres) m.emplace(n, c);
     return m;
   }();
@@ -275,6 +148,7 @@ struct Etat {
   bool cache = false;             // \v
   bool supprime = false;          // \deleted (a tracked deletion)
   bool intbl = false;
+  bool lettrine = false;  // a drop cap: its paragraph mark does not end the line
   bool policeDonnee = false;
   std::uint8_t uc = 1;
   Symboles sym = Symboles::Aucun;
@@ -326,6 +200,7 @@ class Lecteur {
   void separateur();
   void finLigne();
   void finLigneSiTexte();
+  void terminerLigne(int sortie);
   void appliquerPolice(Etat &e);
   void validerPolice();
   void fermerAnnexe(const Etat &e);
@@ -347,8 +222,9 @@ class Lecteur {
   int m_numPolice = 0, m_jeuPolice = -1, m_cpgPolice = 0;
   QByteArray m_nomPolice;
 
-  bool m_etoile = false;  // \* seen: the next control word names an optional destination
-  int m_aSauter = 0;      // characters of a \uN fallback still to skip
+  QByteArray m_nomPropriete;  // of the shape property being read
+  bool m_etoile = false;      // \* seen: the next control word names an optional destination
+  int m_aSauter = 0;          // characters of a \uN fallback still to skip
   char16_t m_surrogat = 0;
   bool m_parDansCellule = false;
   int m_sortieSep = -1;  // where the last separator blank was written
@@ -391,7 +267,10 @@ void Lecteur::fermer() {
     if (m_pile.back().dest != Dest::Polices)
       for (Etat &e : m_pile) appliquerPolice(e);
   }
-  if (ferme.ouvre != Annexe::Aucune) fermerAnnexe(ferme);
+  if (ferme.ouvre == Annexe::Bloc)
+    terminerLigne(ferme.sortie);
+  else if (ferme.ouvre != Annexe::Aucune)
+    fermerAnnexe(ferme);
 }
 
 void Lecteur::fermerAnnexe(const Etat &e) {
@@ -482,6 +361,10 @@ void Lecteur::litteral(unsigned char c) {
     } else if (m_policeOuverte && c >= 0x20) {
       m_nomPolice.append(char(c));
     }
+    return;
+  }
+  if (e.dest == Dest::NomPropriete) {
+    if (c > 0x20 && c < 0x80 && m_nomPropriete.size() < 64) m_nomPropriete.append(char(c));
     return;
   }
   if (!visible()) return;
@@ -597,6 +480,14 @@ void Lecteur::finLigne() {
   s.append(u"\r\n");
 }
 
+void Lecteur::terminerLigne(int sortie) {
+  QString &s = m_sorties[size_t(sortie)];
+  if (s.isEmpty() || s.endsWith(u'\n')) return;
+  if (m_sortieSep == sortie && m_posSep == s.size() - 1) s.chop(1);
+  m_sortieSep = -1;
+  s.append(u"\r\n");
+}
+
 void Lecteur::finLigneSiTexte() {
   if (!visible()) return;
   const QString &s = sortie();
@@ -650,7 +541,8 @@ void Lecteur::motCle(std::string_view nom, bool avecParametre, int p, qsizetype 
     m_etoile = false;
     // An optional destination the reader does not know, or whose text is not shown.
     if (code != Code::Entrer && code != Code::EnTete && code != Code::Fin && code != Code::Ud &&
-        code != Code::Upr && code != Code::Polices) {
+        code != Code::Upr && code != Code::Polices && code != Code::Sp && code != Code::Sn &&
+        code != Code::Sv) {
       vider();
       e.dest = Dest::Ignorer;
       return;
@@ -699,8 +591,26 @@ void Lecteur::motCle(std::string_view nom, bool avecParametre, int p, qsizetype 
       m_policeOuverte = false;
       return;
     case Code::Upr:
+    case Code::Sp:
       vider();
-      e.dest = Dest::Upr;
+      e.dest = Dest::Groupes;
+      return;
+    case Code::Sn:
+      e.dest = Dest::NomPropriete;
+      m_nomPropriete.clear();
+      return;
+    case Code::Sv:
+      // WordArt keeps its words in a shape property; the other properties are no text.
+      if (m_nomPropriete == "gtextUNICODE" && !e.cache && !e.supprime) {
+        e.dest = Dest::Texte;
+        e.ouvre = Annexe::Bloc;
+        terminerLigne(e.sortie);
+      } else {
+        e.dest = Dest::Ignorer;
+      }
+      return;
+    case Code::Lettrine:
+      e.lettrine = oui;
       return;
     case Code::Ud:
       e.dest = Dest::Texte;
@@ -716,6 +626,7 @@ void Lecteur::motCle(std::string_view nom, bool avecParametre, int p, qsizetype 
     case Code::Par:
     case Code::Ligne:
       vider();
+      if (code == Code::Par && e.lettrine) return;  // the drop cap begins the next line
       finLigne();
       if (e.intbl) m_parDansCellule = true;
       return;
@@ -834,6 +745,7 @@ void Lecteur::motCle(std::string_view nom, bool avecParametre, int p, qsizetype 
       return;
     case Code::Pard:
       e.intbl = false;
+      e.lettrine = false;
       return;
     case Code::Intbl:
       e.intbl = oui;

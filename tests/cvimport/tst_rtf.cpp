@@ -205,6 +205,14 @@ class TstRtf : public QObject {
         "{\\shp{\\*\\shpinst{\\sp{\\sn wzName}{\\sv Zone}}{\\shptxt Bo\\'eete\\par}}"
         "{\\shprslt{\\*\\do\\dptxbx{\\dptxbxtext Bo\\'eete\\par}}}}Fin",
         u"Boîte\r\nFin"_qs);
+    row("WordArt",
+        "Avant\\par{\\shp{\\*\\shpinst{\\sp{\\sn wzName}{\\sv WordArt 1}}{\\sp{\\sn gtextUNICODE}"
+        "{\\sv Claire Martin}}{\\sp{\\sn gtextFont}{\\sv Arial}}}{\\shprslt{\\pict\\wmetafile8 "
+        "0100}}}Apr\\'e8s",
+        u"Avant\r\nClaire Martin\r\nAprès"_qs);
+    row("drop cap",
+        "{\\pard\\dropcapli3\\dropcapt1\\pvpara\\fs96 C\\par}\\pard urriculum vitae\\par Fin",
+        u"Curriculum vitae\r\nFin"_qs);
     row("old drawing text box", "{\\*\\do\\dobxcolumn{\\dptxbx{\\dptxbxtext Cadre\\par}}}Fin",
         u"Cadre\r\nFin"_qs);
     row("header, footers and notes",
@@ -234,6 +242,10 @@ class TstRtf : public QObject {
                "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset204 Arial;}}"
                "\\'cf\\'f0\\'e8\\'e2\\'e5\\'f2}")
         << u"Привет"_qs;
+    QTest::newRow("unknown font said to be of symbols")
+        << QByteArray(
+               "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil\\fcharset2 Calibri;}}\\f0 Caf\\'e9 \\'b7}")
+        << u"Café •"_qs;
     QTest::newRow("Macintosh") << QByteArray(
                                       "{\\rtf1\\mac\\deff0{\\fonttbl{\\f0 Geneva;}}\\f0 Caf\\'8e}")
                                << u"Café"_qs;
