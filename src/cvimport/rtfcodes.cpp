@@ -98,6 +98,8 @@ bool utf8Egare(const QByteArray &octets, QString &texte) {
   return true;
 }
 
+// The converter's name of the code pages documents use; nullptr for any other number, read
+// as Windows-1252 (a hostile file must not make us open a converter per number).
 const char *nomIconv(int cp, char *tampon, size_t taille) {
   switch (cp) {
     case 10000:
@@ -117,12 +119,19 @@ const char *nomIconv(int cp, char *tampon, size_t taille) {
     default:
       break;
   }
-  if (cp >= 28591 && cp <= 28606) {
+  if (cp >= 28591 && cp <= 28606 && cp != 28602) {
     std::snprintf(tampon, taille, "ISO-8859-%d", cp - 28590);
     return tampon;
   }
-  std::snprintf(tampon, taille, "CP%d", cp);
-  return tampon;
+  static const int kPages[] = {437, 720,  737,  775,  850,  852,  855,  857,  860, 861,
+                               862, 863,  864,  865,  866,  869,  874,  932,  936, 949,
+                               950, 1250, 1251, 1253, 1254, 1255, 1256, 1257, 1258};
+  for (int p : kPages)
+    if (p == cp) {
+      std::snprintf(tampon, taille, "CP%d", cp);
+      return tampon;
+    }
+  return nullptr;
 }
 
 }  // namespace
@@ -220,7 +229,8 @@ void *Decodeur::convertisseur(int cp) {
   auto it = m_convertisseurs.find(cp);
   if (it != m_convertisseurs.end()) return it->second;
   char tampon[32];
-  iconv_t c = iconv_open("UTF-8", nomIconv(cp, tampon, sizeof tampon));
+  const char *nom = nomIconv(cp, tampon, sizeof tampon);
+  iconv_t c = nom ? iconv_open("UTF-8", nom) : reinterpret_cast<iconv_t>(-1);
   void *v = c == reinterpret_cast<iconv_t>(-1) ? nullptr : static_cast<void *>(c);
   m_convertisseurs.emplace(cp, v);
   return v;

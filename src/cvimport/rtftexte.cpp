@@ -9,6 +9,7 @@
 #include <climits>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "cvimport/rtf.h"
@@ -274,8 +275,9 @@ void Lecteur::fermer() {
 }
 
 void Lecteur::fermerAnnexe(const Etat &e) {
-  QString texte = m_sorties[size_t(e.sortie)];
-  m_sorties[size_t(e.sortie)].clear();
+  QString texte = std::move(m_sorties[size_t(e.sortie)]);
+  // Annexes nest, so theirs is the last buffer.
+  if (size_t(e.sortie) + 1 == m_sorties.size()) m_sorties.pop_back();
   if (m_sortieSep == e.sortie) m_sortieSep = -1;
   const QString cle = texte.simplified();
   // Headers and footers repeated for odd, even and first pages or for each section.
@@ -315,19 +317,17 @@ void Lecteur::validerPolice() {
 
 void Lecteur::vider() {
   if (m_octets.isEmpty()) return;
-  const QByteArray octets = m_octets;
-  const int cp = m_cpOctets;
-  const Symboles sym = m_symOctets;
-  m_octets.clear();
   m_attendSecond = false;
-  if (sym != Symboles::Aucun) {
-    for (char c : octets) {
-      const char16_t u = CaractereSymbole(sym, static_cast<unsigned char>(c));
+  if (m_symOctets != Symboles::Aucun) {
+    for (char c : std::as_const(m_octets)) {
+      const char16_t u = CaractereSymbole(m_symOctets, static_cast<unsigned char>(c));
       if (u) ecrire(u);
     }
+    m_octets.resize(0);
     return;
   }
-  const QString texte = m_decodeur.decoder(octets, cp);
+  const QString texte = m_decodeur.decoder(m_octets, m_cpOctets);
+  m_octets.resize(0);
   for (qsizetype k = 0; k < texte.size(); ++k) {
     const QChar c = texte[k];
     if (c.isHighSurrogate() && k + 1 < texte.size() && texte[k + 1].isLowSurrogate()) {

@@ -246,6 +246,9 @@ class TstRtf : public QObject {
         << QByteArray(
                "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil\\fcharset2 Calibri;}}\\f0 Caf\\'e9 \\'b7}")
         << u"Café •"_qs;
+    QTest::newRow("unknown code page read as Windows-1252")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg12345{\\fonttbl{\\f0\\cpg777 Arial;}}\\f0 Caf\\'e9}")
+        << u"Café"_qs;
     QTest::newRow("Macintosh") << QByteArray(
                                       "{\\rtf1\\mac\\deff0{\\fonttbl{\\f0 Geneva;}}\\f0 Caf\\'8e}")
                                << u"Café"_qs;
