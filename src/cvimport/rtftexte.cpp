@@ -428,7 +428,8 @@ void Lecteur::ecrire(char32_t c) {
     case 0x202F:
       ajouter(u' ');
       return;
-    // Soft hyphen, zero-width characters and direction marks are not seen.
+    // Soft hyphen, zero-width characters, direction marks and the place of an embedded
+    // object are not seen.
     case 0xAD:
     case 0x200B:
     case 0x200C:
@@ -438,7 +439,7 @@ void Lecteur::ecrire(char32_t c) {
     case 0x2060:
     case 0xFEFF:
     case 0xFFFC:
-      return;  // the place of an embedded object
+      return;
     default:
       break;
   }
