@@ -7,6 +7,53 @@ set(TAMSROW_PCH_HEADERS
   <QtCore/QRegularExpression> <QtCore/QLocale> <QtCore/QDebug>
   <vector> <string> <memory> <functional> <optional>)
 
+# Layers of the source folders. A folder's library links, and its sources include, only
+# folders of lower layers (its own files aside); a call upwards goes through an operation
+# declared below (common/operation.h) and bound by the shell, or through the screen registry.
+set(TAMSROW_COUCHES
+  "common:1" "data:2"
+  "ui:3" "outlook:3" "events:3" "cvanalysis:3" "cvimport:3"
+  "documents:4" "messaging:4" "imports:4" "processes:4"
+  "companies:5" "agenda:5" "candidates:5" "offers:5" "reports:5" "settings:5" "sync:5" "web:5"
+  "shell:6")
+foreach(entree ${TAMSROW_COUCHES})
+  string(REPLACE ":" ";" paire ${entree})
+  list(GET paire 0 dossier)
+  list(GET paire 1 couche)
+  set(TAMSROW_COUCHE_${dossier} ${couche})
+  list(APPEND TAMSROW_DOSSIERS ${dossier})
+endforeach()
+
+# Stops the configuration when folder `name` links or includes a folder of its own layer
+# or above.
+function(tamsrow_verifier_couches name srcs)
+  set(couche ${TAMSROW_COUCHE_${name}})
+  if(NOT couche)
+    message(FATAL_ERROR "src/${name} : dossier sans couche (cmake/Tamsrow.cmake, TAMSROW_COUCHES)")
+  endif()
+  foreach(lib ${ARGN})
+    if(lib MATCHES "^tamsrow_(.+)$" AND DEFINED TAMSROW_COUCHE_${CMAKE_MATCH_1})
+      set(autre ${CMAKE_MATCH_1})
+      if(NOT TAMSROW_COUCHE_${autre} LESS couche)
+        message(FATAL_ERROR "src/${name} (couche ${couche}) ne peut pas lier src/${autre} "
+                            "(couche ${TAMSROW_COUCHE_${autre}})")
+      endif()
+    endif()
+  endforeach()
+  foreach(src ${srcs})
+    file(STRINGS ${src} inclusions REGEX "^[ \t]*#[ \t]*include[ \t]*\"[a-z]+/")
+    foreach(ligne ${inclusions})
+      if(ligne MATCHES "\"([a-z]+)/" AND DEFINED TAMSROW_COUCHE_${CMAKE_MATCH_1})
+        set(autre ${CMAKE_MATCH_1})
+        if(NOT autre STREQUAL name AND NOT TAMSROW_COUCHE_${autre} LESS couche)
+          message(FATAL_ERROR "${src} : src/${name} (couche ${couche}) ne peut pas inclure "
+                              "src/${autre} (couche ${TAMSROW_COUCHE_${autre}})")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
 # The precompiled headers are compiled once, each by a small target of its own, and
 # reused by every library (tamsrow_pch) or every test (tamsrow_pch_tests): the compiler
 # takes a precompiled header only where the macros its headers test are defined alike,
@@ -31,6 +78,7 @@ function(tamsrow_library name)
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
        ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+  tamsrow_verifier_couches(${name} "${srcs}" ${A_LIBS} ${A_PUBLIC_LIBS})
   set(target tamsrow_${name})
   add_library(${target} STATIC ${srcs})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)

@@ -41,6 +41,66 @@ QDate MoisPrecedent(const QDate &jour) {
 
 }  // namespace Fonctionnel
 
+namespace {
+
+// A date read from a stored or French text; invalid when the text is no date.
+QDateTime lireTexteDate(const QString &texte) {
+  const QString t = texte.trimmed();
+  static const char *const formats[] = {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss",
+                                         "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd",
+                                         "dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm",
+                                         "dd/MM/yyyy"};
+  for (const char *f : formats) {
+    const QString format = QString::fromLatin1(f);
+    QDateTime dt = QDateTime::fromString(t, format);
+    if (!dt.isValid()) {
+      const QDate d = QDate::fromString(t, format);
+      if (d.isValid()) dt = d.startOfDay();
+    }
+    if (dt.isValid()) return dt;
+  }
+  return {};
+}
+
+QDateTime lireDate(const QVariant &valeur) {
+  switch (valeur.typeId()) {
+    case QMetaType::QDateTime:
+      return valeur.toDateTime();
+    case QMetaType::QDate:
+      return valeur.toDate().startOfDay();
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+      return lireTexteDate(valeur.toString());
+    default:
+      return valeur.toDateTime();
+  }
+}
+
+}  // namespace
+
+namespace Systeme {
+
+QDate DateZero() {
+  return QDate(1899, 12, 30);
+}
+
+bool EstDateNulle(const QVariant &valeur) {
+  if (!valeur.isValid() || valeur.isNull()) return true;
+  if (valeur.typeId() == QMetaType::QString && valeur.toString().trimmed().isEmpty()) return true;
+  const QDateTime dt = lireDate(valeur);
+  return !dt.isValid() || dt.date() == DateZero();
+}
+
+QString TexteDate(const QVariant &valeur, const QString &format) {
+  if (!valeur.isValid() || valeur.isNull()) return {};
+  const QDateTime dt = lireDate(valeur);
+  if (!dt.isValid()) return valeur.typeId() == QMetaType::QString ? valeur.toString() : QString();
+  if (dt.date() == DateZero()) return {};
+  return Horloge::localeFr().toString(dt, format);
+}
+
+}  // namespace Systeme
+
 namespace TimeMod {
 
 QDateTime UTCversLocal(const QDateTime &dateUTC, const QTimeZone &zone) {

@@ -4,7 +4,9 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QString>
 #include <QTimeZone>
+#include <QVariant>
 #include <vector>
 
 namespace Fonctionnel {
@@ -40,6 +42,21 @@ void TriShell(Tableau &tableau, qsizetype bas = -1, qsizetype haut = -1) {
 }
 
 }  // namespace Fonctionnel
+
+namespace Systeme {
+
+// The zero date of the stored records (30 December 1899): a date column cleared by the
+// record helpers holds it, and the screens show it, like a missing date, as an empty field.
+QDate DateZero();
+// True for a null or invalid value, an empty text, and any instant on the zero date. A text
+// is read as a stored date ("yyyy-MM-dd[ HH:mm:ss]") or a French one ("dd/MM/yyyy[ HH:mm[:ss]]").
+bool EstDateNulle(const QVariant &valeur);
+// The value as a date text for a field: `format` in the French locale ("dd/MM/yyyy" by
+// default), or the empty text for a zero or missing date. A text that is no date is
+// returned as it is.
+QString TexteDate(const QVariant &valeur, const QString &format = QStringLiteral("dd/MM/yyyy"));
+
+}  // namespace Systeme
 
 namespace TimeMod {
 

@@ -2,7 +2,10 @@
 
 #include <QHash>
 #include <QLabel>
+#include <QMetaMethod>
+#include <QMetaObject>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -11,6 +14,7 @@ struct Registre {
   QHash<QString, Ecrans::Fabrique> fabriques;
   QHash<QString, QPointer<QWidget>> instances;
   QStringList ordre;
+  Ecrans::Placeur placeur;
 };
 
 Registre &registre() {
@@ -75,6 +79,75 @@ QStringList Charges() {
   for (const QString &n : registre().ordre)
     if (EstCharge(n)) noms << n;
   return noms;
+}
+
+void DefinirPlaceur(Placeur placeur) { registre().placeur = std::move(placeur); }
+
+QWidget *Devant(const QString &nom) {
+  if (registre().placeur) return registre().placeur(nom);
+  QWidget *w = Obtenir(nom);
+  if (w) {
+    w->show();
+    w->raise();
+  }
+  return w;
+}
+
+namespace {
+
+int indexOperation(const QObject *ecran, const char *operation, int nbArguments) {
+  const QMetaObject *mo = ecran->metaObject();
+  for (int i = mo->methodCount() - 1; i >= 0; --i) {
+    const QMetaMethod m = mo->method(i);
+    if (m.methodType() == QMetaMethod::Signal) continue;
+    if (m.name() == operation && m.parameterCount() == nbArguments) return i;
+  }
+  return -1;
+}
+
+}  // namespace
+
+bool Appeler(QWidget *ecran, const char *operation, const QVariantList &arguments,
+             QVariant *retour) {
+  if (!ecran || arguments.size() > 6) return false;
+  const int i = indexOperation(ecran, operation, int(arguments.size()));
+  if (i < 0) return false;
+  const QMetaMethod m = ecran->metaObject()->method(i);
+  QVariantList valeurs = arguments;
+  QGenericArgument a[6];
+  for (int k = 0; k < valeurs.size(); ++k) {
+    if (!valeurs[k].convert(m.parameterMetaType(k))) return false;
+    a[k] = QGenericArgument(m.parameterMetaType(k).name(), valeurs[k].constData());
+  }
+  QVariant resultat;
+  QGenericReturnArgument r;
+  if (m.returnMetaType().isValid() && m.returnMetaType().id() != QMetaType::Void) {
+    resultat = QVariant(m.returnMetaType());
+    r = QGenericReturnArgument(m.returnMetaType().name(), resultat.data());
+  }
+  const bool ok = m.invoke(ecran, Qt::DirectConnection, r, a[0], a[1], a[2], a[3], a[4], a[5]);
+  if (ok && retour) *retour = resultat;
+  return ok;
+}
+
+bool AppelerEcran(const QString &nom, const char *operation, const QVariantList &arguments,
+                  QVariant *retour) {
+  return Appeler(Obtenir(nom), operation, arguments, retour);
+}
+
+void DechargerPlusTard(const QString &nom, QWidget *ecran) {
+  if (!ecran) return;
+  ecran->hide();
+  QPointer<QWidget> p(ecran);
+  QTimer::singleShot(0, ecran, [nom, p] {
+    if (p && SiCharge(nom) == p) Decharger(nom);
+  });
+}
+
+void AfficherParam(int page) {
+  QWidget *parametres = Devant(QStringLiteral("FormParametres"));
+  if (!Appeler(parametres, "AfficherParam", QVariant(page)) && parametres)
+    parametres->setProperty("PageAffichee", page);
 }
 
 }  // namespace Ecrans

@@ -4,6 +4,8 @@
 // screen registers its factory at start-up; a screen asked for before its factory is
 // registered opens as an empty placeholder window that bears its name.
 #include <QString>
+#include <QVariant>
+#include <QVariantList>
 #include <QWidget>
 
 #include <functional>
@@ -34,5 +36,32 @@ void DechargerTout();
 
 // Names of the loaded screens, in order of creation.
 QStringList Charges();
+
+// --- reaching another screen ----------------------------------------------------------
+// Brings screen `nom` to the front (loaded when absent) and returns it. The main window
+// binds where screens go (its work area); unbound, the screen is shown and raised.
+QWidget *Devant(const QString &nom);
+using Placeur = std::function<QWidget *(const QString &nom)>;
+void DefinirPlaceur(Placeur placeur);
+
+// Calls the public operation `operation` (a slot or Q_INVOKABLE) of `ecran` with
+// `arguments`, each converted to the parameter's type. False when the screen has no
+// operation of that name taking that many arguments, or an argument does not convert.
+// `retour`, when given, receives the operation's result.
+bool Appeler(QWidget *ecran, const char *operation, const QVariantList &arguments = {},
+             QVariant *retour = nullptr);
+inline bool Appeler(QWidget *ecran, const char *operation, const QVariant &argument) {
+  return Appeler(ecran, operation, QVariantList{argument});
+}
+// The same on screen `nom`, loaded when absent (not brought to the front).
+bool AppelerEcran(const QString &nom, const char *operation, const QVariantList &arguments = {},
+                  QVariant *retour = nullptr);
+
+// Unloads screen `ecran` registered as `nom` once the current event is over (a screen may
+// unload itself from one of its own handlers).
+void DechargerPlusTard(const QString &nom, QWidget *ecran);
+
+// The settings window brought to the front at page `page`.
+void AfficherParam(int page);
 
 }  // namespace Ecrans

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QGraphicsOpacityEffect>
+#include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -105,6 +106,13 @@ void Patienter(int ms) {
   QEventLoop boucle;
   QTimer::singleShot(ms, &boucle, &QEventLoop::quit);
   boucle.exec(QEventLoop::AllEvents);
+}
+
+QWidget *FenetrePrincipale() {
+  if (QWidget *w = FeuilleChargee(QStringLiteral("Principale"))) return w;
+  for (QWidget *w : QApplication::topLevelWidgets())
+    if (qobject_cast<QMainWindow *>(w) && w->isVisible()) return w;
+  return nullptr;
 }
 
 }  // namespace Systeme

@@ -42,6 +42,10 @@ bool FenetreOuverte(const QString &titre);
 // (Instances::Enregistrer).
 int NbFenetres(const QString &titre);
 
+// The main window the program's small windows centre on: the window named "Principale",
+// else the first shown top-level main window; nullptr when there is none.
+QWidget *FenetrePrincipale();
+
 // Lets events run for `ms` milliseconds (fades, short waits), without sleeping.
 void Patienter(int ms);
 

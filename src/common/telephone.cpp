@@ -232,6 +232,12 @@ QString PrefixePays(const QString &code) {
   return p ? QString::fromLatin1(p->prefixe) : QString();
 }
 
+bool EstMobile(const QString &numero) {
+  const QString n = NormaliserTelephone(numero, International);
+  return n.size() == 13 && n.startsWith(QLatin1String("0033")) &&
+         (n.at(4) == QLatin1Char('6') || n.at(4) == QLatin1Char('7'));
+}
+
 QString NormaliserTelephone(const QString &numero, int format, const QString &pays) {
   Q_UNUSED(pays);
   if (numero.size() <= 5) return numero;

@@ -25,6 +25,12 @@ enum Format : qint16 {
 // returned unchanged.
 QString NormaliserTelephone(const QString &numero, int format, const QString &pays = QString());
 
+// Whether `numero` is a French mobile number (06 or 07 after the trunk zero), in any form
+// NormaliserTelephone reads: "06 12 34 56 78", "+33 6 12…", "+33(0)7…", "0033 6…". A
+// national number without prefix is read in the country of the card in front, like every
+// number the normaliser takes.
+bool EstMobile(const QString &numero);
+
 // Country code of the system's default language, or an empty text when it is not one
 // the program knows.
 QString PaysDepuisLangue();

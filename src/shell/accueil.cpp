@@ -18,8 +18,8 @@
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
-#include "shell/controles.h"
-#include "shell/formvide.h"
+#include "ui/controles.h"
+#include "ui/formvide.h"
 #include "shell/liaisons.h"
 
 using Systeme::TwipsEnPixels;
@@ -176,7 +176,7 @@ void Accueil::Form_Load() {
     opacite(255);
   }
 
-  QWidget *principaleFenetre = Shell::FenetrePrincipale();
+  QWidget *principaleFenetre = Systeme::FenetrePrincipale();
   const bool principaleVisible = principaleFenetre && principaleFenetre->isVisible();
   if (console && !principaleVisible &&
       principale().Perso.value(QStringLiteral("ControleMAJ")).toInt() == 2) {

@@ -23,8 +23,8 @@
 #include "data/sql.h"
 #include "shell/basdepage.h"
 #include "data/droits.h"
-#include "shell/formmsgbox.h"
-#include "shell/formvide.h"
+#include "ui/formmsgbox.h"
+#include "ui/formvide.h"
 
 using Systeme::PixelsEnTwips;
 using Systeme::TwipsEnPixels;
@@ -131,6 +131,16 @@ FenetrePrincipale::FenetrePrincipale(QWidget *parent) : QMainWindow(parent) {
     auto *strip = new FormBasDePage;
     if (FenetrePrincipale *f = FenetrePrincipale::Instance()) f->DockerBasDePage(strip);
     return strip;
+  });
+  // Screens brought to the front from anywhere go to this window's work area.
+  Ecrans::DefinirPlaceur([](const QString &nom) -> QWidget * {
+    if (FenetrePrincipale *f = FenetrePrincipale::Instance()) return f->AmenerDevant(nom);
+    QWidget *w = Ecrans::Obtenir(nom);
+    if (w) {
+      w->show();
+      w->raise();
+    }
+    return w;
   });
 }
 

@@ -22,11 +22,11 @@
 #include "common/principale.h"
 #include "data/base.h"
 #include "data/sql.h"
-#include "shell/controles.h"
+#include "ui/controles.h"
 #include "shell/fenetreprincipale.h"
 #include "shell/modes.h"
 #include "shell/navigation.h"
-#include "shell/pageweb.h"
+#include "ui/pageweb.h"
 
 using Systeme::PixelsEnTwips;
 using Systeme::TwipsEnPixels;

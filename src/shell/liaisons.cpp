@@ -1,11 +1,16 @@
 #include "shell/liaisons.h"
 
-#include <QApplication>
-#include <QMainWindow>
-
 #include "common/fenetres.h"
 #include "common/message.h"
-#include "shell/formmsgbox.h"
+#include "cvanalysis/modtamsrow.h"
+#include "cvimport/lecturefic.h"
+#include "data/liensfenetre.h"
+#include "data/reparation.h"
+#include "shell/accueil.h"
+#include "shell/basdepage.h"
+#include "shell/modes.h"
+#include "shell/ouverture.h"
+#include "ui/formmsgbox.h"
 
 namespace Shell {
 
@@ -17,11 +22,33 @@ void DelierMessage() {
   Systeme::DefinirAfficheur({});
 }
 
-QWidget *FenetrePrincipale() {
-  if (QWidget *w = Systeme::FeuilleChargee(QStringLiteral("Principale"))) return w;
-  for (QWidget *w : QApplication::topLevelWidgets())
-    if (qobject_cast<QMainWindow *>(w) && w->isVisible()) return w;
-  return nullptr;
+namespace {
+
+// Screens of the folders above the shell, each registered in the screen registry.
+void enregistrerEcrans() {}
+
+// What the data layer shows through the window: the status line and the splash label.
+void lierFenetre() {
+  LiensFenetre::Liens &l = LiensFenetre::liens();
+  l.afficherInfo = [](const QString &texte) { FormBasDePage::AfficherInfo(texte); };
+  l.infoSysteme = [](const QString &texte) {
+    if (FormBasDePage *strip = FormBasDePage::Instance())
+      if (strip->InfoSysteme) strip->InfoSysteme->setText(texte);
+  };
+  l.infoAccueil = [](const QString &texte) { Accueil::DefinirInfo(texte); };
+}
+
+}  // namespace
+
+void LierOperations() {
+  // Command-line modes and the opening of the interactive copy.
+  Modes::Operations &modes = Modes::operations();
+  modes.VerifierWord = [] { return ModLectureFic::VerifierWord(); };
+  modes.BaseAvecCV = [] { return ModTamsrow::BaseAvecCV(); };
+  Ouverture::operations().fixFicDoubleODBC = [] { ModFicODBC::fixFicDoubleODBC(); };
+
+  lierFenetre();
+  enregistrerEcrans();
 }
 
 }  // namespace Shell

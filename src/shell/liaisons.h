@@ -1,6 +1,6 @@
 #pragma once
 // What the shell binds into the lower layers at start-up.
-class QWidget;
+#include "common/fenetres.h"
 
 namespace Shell {
 
@@ -10,8 +10,13 @@ void LierMessage();
 // Undoes LierMessage (tests, program end).
 void DelierMessage();
 
-// The main window the program's small windows centre on: the window named "Principale",
-// else the first shown top-level main window; nullptr when there is none.
-QWidget *FenetrePrincipale();
+// The start-up binding list: ties every operation that a lower folder declares
+// (common/operation.h, Modes::operations(), Ouverture::operations(), LiensFenetre) to the
+// folder that provides it, and registers the screens of every folder in the registry.
+// main() calls it once the QApplication exists; each new provider adds its lines there.
+void LierOperations();
+
+// The main window the program's small windows centre on (common/fenetres.h).
+using Systeme::FenetrePrincipale;
 
 }  // namespace Shell

@@ -9,10 +9,6 @@
 #include "common/instances.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
-#include "cvanalysis/modtamsrow.h"
-#include "cvimport/lecturefic.h"
-#include "data/liensfenetre.h"
-#include "data/reparation.h"
 #include "shell/basdepage.h"
 #include "shell/accueil.h"
 #include "shell/demarrage.h"
@@ -23,26 +19,6 @@
 #include "shell/ouverture.h"
 
 namespace {
-
-// The operations of the folders built above the shell that exist so far; each later folder
-// adds its own here.
-void lierOperations() {
-  Modes::Operations &ops = Modes::operations();
-  ops.VerifierWord = [] { return ModLectureFic::VerifierWord(); };
-  ops.BaseAvecCV = [] { return ModTamsrow::BaseAvecCV(); };
-  Ouverture::operations().fixFicDoubleODBC = [] { ModFicODBC::fixFicDoubleODBC(); };
-}
-
-// What the data layer shows through the window: the status line and the splash label.
-void lierFenetre() {
-  LiensFenetre::Liens &l = LiensFenetre::liens();
-  l.afficherInfo = [](const QString &texte) { FormBasDePage::AfficherInfo(texte); };
-  l.infoSysteme = [](const QString &texte) {
-    if (FormBasDePage *strip = FormBasDePage::Instance())
-      if (strip->InfoSysteme) strip->InfoSysteme->setText(texte);
-  };
-  l.infoAccueil = [](const QString &texte) { Accueil::DefinirInfo(texte); };
-}
 
 // A copy that does one job shows no window; without any display it still runs.
 void choisirAffichage(int argc, char *argv[]) {
@@ -70,8 +46,7 @@ int main(int argc, char *argv[]) {
   QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
   Shell::LierMessage();
   Shell::LierOuverture();
-  lierOperations();
-  lierFenetre();
+  Shell::LierOperations();
 
   Principale &p = principale();
   p.CheminInitial = Plateforme::DossierProgramme();

@@ -17,9 +17,9 @@
 #include "common/horloge.h"
 #include "common/principale.h"
 #include "data/sql.h"
-#include "shell/controles.h"
+#include "ui/controles.h"
 #include "shell/fenetreprincipale.h"
-#include "shell/formvide.h"
+#include "ui/formvide.h"
 #include "shell/navigation.h"
 
 using Systeme::TwipsEnPixels;

@@ -13,7 +13,7 @@
 #include "common/principale.h"
 #include "data/base.h"
 #include "data/droits.h"
-#include "shell/controles.h"
+#include "ui/controles.h"
 #include "shell/fenetreprincipale.h"
 #include "shell/modes.h"
 #include "shell/navigation.h"

@@ -11,6 +11,7 @@
 #include "common/journal.h"
 #include "common/principale.h"
 #include "common/telephone.h"
+#include "data/processus.h"
 #include "data/schema.h"
 #include "data/sql.h"
 #include "shell/modes.h"
@@ -22,10 +23,6 @@ const QString CRLF = QStringLiteral("\r\n");
 ModTelephone::PopupAppel &popupAppel() {
   static ModTelephone::PopupAppel p;
   return p;
-}
-ModTelephone::LanceurProcessus &lanceurProcessus() {
-  static ModTelephone::LanceurProcessus l;
-  return l;
 }
 
 // Caller-identification commands of the common modem command sets, tried after
@@ -49,9 +46,6 @@ namespace ModTelephone {
 
 void DefinirPopupAppel(PopupAppel popup) {
   popupAppel() = std::move(popup);
-}
-void DefinirLanceurProcessus(LanceurProcessus lanceur) {
-  lanceurProcessus() = std::move(lanceur);
 }
 
 QString Reglage(const QString &nom) {
@@ -343,6 +337,7 @@ void Modem::traiterNumero(const QString &ligne, const QString &recu) {
     Systeme::LogError(QStringLiteral("LireAppelEntrant"), 0,
                       QStringLiteral("Message de l'appel non écrit"));
   transaction.valider();
-  if (appelant && lanceurProcessus())
-    lanceurProcessus()(ModTelephone::kDeclencheurAppelIdentifie, QString(), numSoc, numContact);
+  if (appelant)
+    ModProcessus::LancerProcessus(ModTelephone::kDeclencheurAppelIdentifie, numSoc, numContact,
+                                  QString());
 }

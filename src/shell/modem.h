@@ -89,11 +89,8 @@ void LireAppelEntrant();
 using PopupAppel = std::function<void(const QString &de, const QString &contenu)>;
 void DefinirPopupAppel(PopupAppel popup);
 
-// The automatic processes, bound by their module: trigger number, text, and the trigger
-// data (company, contact, text).
-using LanceurProcessus =
-    std::function<void(qint16 declencheur, const QString &texte, qint64 numSoc, qint64 numContact)>;
-void DefinirLanceurProcessus(LanceurProcessus lanceur);
+// An identified call fires the automatic processes through ModProcessus::LancerProcessus
+// (data/processus.h), bound by their folder.
 
 // Trigger "Réception d'un appel téléphonique identifié".
 constexpr qint16 kDeclencheurAppelIdentifie = 2;

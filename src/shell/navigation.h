@@ -8,25 +8,18 @@
 #include <QVariant>
 #include <functional>
 
+#include "common/ecrans.h"
+
 class QWidget;
 
 namespace Shell {
 
-// Brings screen `nom` to the front (loaded when absent), inside the main window's work
-// area for the screens that live there. Returns it.
-QWidget *Devant(const QString &nom);
-
-// Calls the public operation `operation` of a screen when it has one (Q_INVOKABLE or slot),
-// with no argument or one. False when the screen has no such operation.
-bool Appeler(QWidget *ecran, const char *operation);
-bool Appeler(QWidget *ecran, const char *operation, const QVariant &argument);
-
-// Unloads screen `ecran` registered as `nom` once the current event is over (a screen may
-// unload itself from one of its own handlers).
-void DechargerPlusTard(const QString &nom, QWidget *ecran);
-
-// The settings window opened at page `page` ("Paramètres et préférences").
-void AfficherParam(int page);
+// Reaching other screens lives with the registry (common/ecrans.h), so that every folder
+// uses it; the main window binds where screens go (Ecrans::DefinirPlaceur).
+using Ecrans::AfficherParam;
+using Ecrans::Appeler;
+using Ecrans::DechargerPlusTard;
+using Ecrans::Devant;
 
 // Starts `programme` with `arguments`, without a shell and without waiting. Tests replace it.
 using Lanceur = std::function<bool(const QString &programme, const QStringList &arguments)>;

@@ -19,7 +19,7 @@
 #include "shell/basdepage.h"
 #include "shell/fenetreprincipale.h"
 #include "shell/formaccueil.h"
-#include "shell/formvide.h"
+#include "ui/formvide.h"
 #include "shell/menusicones.h"
 #include "shell/menusysteme.h"
 #include "shell/modem.h"

@@ -11,7 +11,7 @@
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/sql.h"
-#include "shell/controles.h"
+#include "ui/controles.h"
 
 using Systeme::PixelsEnTwips;
 using Systeme::TwipsEnPixels;

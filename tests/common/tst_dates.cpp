@@ -127,6 +127,38 @@ class TstDates : public QObject {
     for (const QDateTime &t : r) QCOMPARE(t.timeSpec(), Qt::UTC);
   }
 
+  // A zero or missing date shows as an empty field, in every form a record holds it.
+  void dateZeroVide_data() {
+    QTest::addColumn<QVariant>("valeur");
+    QTest::addColumn<bool>("nulle");
+    QTest::addColumn<QString>("texte");
+    QTest::newRow("absente") << QVariant() << true << QString();
+    QTest::newRow("nulle SQL") << QVariant(QMetaType(QMetaType::QDateTime)) << true << QString();
+    QTest::newRow("texte vide") << QVariant(QString()) << true << QString();
+    QTest::newRow("zéro instant") << QVariant(QDateTime(QDate(1899, 12, 30), QTime(0, 0)))
+                                  << true << QString();
+    QTest::newRow("zéro date") << QVariant(QDate(1899, 12, 30)) << true << QString();
+    QTest::newRow("zéro texte stocké") << QVariant(QStringLiteral("1899-12-30 00:00:00")) << true
+                                       << QString();
+    QTest::newRow("zéro texte français") << QVariant(QStringLiteral("30/12/1899")) << true
+                                         << QString();
+    QTest::newRow("veille du zéro") << QVariant(QDate(1899, 12, 29)) << false
+                                    << QStringLiteral("29/12/1899");
+    QTest::newRow("instant") << QVariant(QDateTime(QDate(2026, 3, 16), QTime(10, 0))) << false
+                             << QStringLiteral("16/03/2026");
+    QTest::newRow("texte stocké") << QVariant(QStringLiteral("2026-03-01 08:30:00")) << false
+                                  << QStringLiteral("01/03/2026");
+    QTest::newRow("pas une date") << QVariant(QStringLiteral("bientôt")) << true
+                                  << QStringLiteral("bientôt");
+  }
+  void dateZeroVide() {
+    QFETCH(QVariant, valeur);
+    QFETCH(bool, nulle);
+    QFETCH(QString, texte);
+    QCOMPARE(Systeme::EstDateNulle(valeur), nulle);
+    QCOMPARE(Systeme::TexteDate(valeur), texte);
+  }
+
   void zoneSansHeureDEte() {
     // Tokyo has kept one offset all year since 1952.
     const QTimeZone tokyo("Asia/Tokyo");

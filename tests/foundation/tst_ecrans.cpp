@@ -1,9 +1,28 @@
 // The screen registry creates each screen once, on demand, and stands in a placeholder
 // for a screen whose factory is not registered.
 #include "common/ecrans.h"
+#include "common/horloge.h"
+#include "common/journal.h"
+#include "common/operation.h"
 #include "support/environnement.h"
 
 #include <QtTest>
+
+// A screen with public operations, as the screens of the program expose them.
+class EcranEssai : public QWidget {
+  Q_OBJECT
+ public:
+  QStringList appels;
+  Q_INVOKABLE void InitListe() { appels << QStringLiteral("InitListe"); }
+  Q_INVOKABLE void AfficherItem(qlonglong num) { appels << QStringLiteral("AfficherItem %1").arg(num); }
+  Q_INVOKABLE QString Libelle(int num, const QString &prefixe) {
+    return prefixe + QString::number(num);
+  }
+};
+
+// An operation declared by a lower folder, as the program declares them.
+Operation<int(const QString &)> CompterMots("Essai::CompterMots", -1);
+Operation<void(int)> Prevenir("Essai::Prevenir");
 
 class TstEcrans : public QObject {
   Q_OBJECT
@@ -35,6 +54,69 @@ private slots:
     delete w;
     QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormInconnu")));
     QVERIFY(!Ecrans::Charges().contains(QStringLiteral("FormInconnu")));
+  }
+
+  // Another folder reaches a screen's public operations by name through the registry:
+  // arguments are converted to the parameters' types, results come back.
+  void operationsPubliquesParLeRegistre() {
+    Ecrans::Enregistrer(QStringLiteral("FormOperations"), [] { return new EcranEssai; });
+    QVERIFY(Ecrans::AppelerEcran(QStringLiteral("FormOperations"), "InitListe"));
+    QVERIFY(Ecrans::AppelerEcran(QStringLiteral("FormOperations"), "AfficherItem",
+                                 {QStringLiteral("42")}));
+    QVariant retour;
+    QVERIFY(Ecrans::AppelerEcran(QStringLiteral("FormOperations"), "Libelle",
+                                 {7, QStringLiteral("n°")}, &retour));
+    QCOMPARE(retour.toString(), QStringLiteral("n°7"));
+    auto *e = Ecrans::Ecran<EcranEssai>(QStringLiteral("FormOperations"));
+    QCOMPARE(e->appels, (QStringList{QStringLiteral("InitListe"), QStringLiteral("AfficherItem 42")}));
+    // Wrong name, wrong number of arguments, an argument that does not convert, and a
+    // placeholder screen: refused, nothing called.
+    QVERIFY(!Ecrans::AppelerEcran(QStringLiteral("FormOperations"), "Inconnue"));
+    QVERIFY(!Ecrans::AppelerEcran(QStringLiteral("FormOperations"), "AfficherItem"));
+    QVERIFY(!Ecrans::AppelerEcran(QStringLiteral("FormOperations"), "AfficherItem",
+                                  {QVariant::fromValue(QPoint(1, 2))}));
+    QVERIFY(!Ecrans::AppelerEcran(QStringLiteral("FormPasConstruit"), "InitListe"));
+    QCOMPARE(e->appels.size(), 2);
+    Ecrans::DechargerTout();
+  }
+
+  // Devant goes through the placement the main window binds, else shows the screen.
+  void devantParLePlaceur() {
+    QWidget *w = Ecrans::Devant(QStringLiteral("FormDevant"));
+    QVERIFY(w && w->isVisible());
+    QStringList places;
+    Ecrans::DefinirPlaceur([&](const QString &nom) {
+      places << nom;
+      return Ecrans::Obtenir(nom);
+    });
+    QCOMPARE(Ecrans::Devant(QStringLiteral("FormDevant")), w);
+    QCOMPARE(places, QStringList{QStringLiteral("FormDevant")});
+    Ecrans::DefinirPlaceur({});
+    Ecrans::DechargerTout();
+  }
+
+  // An unbound operation answers its neutral value and says so once in the error log;
+  // bound, it calls the provider.
+  void operationNonLieeRepondNeutre() {
+    Support::Environnement env;
+    QCOMPARE(CompterMots(QStringLiteral("a b")), -1);
+    Prevenir(3);
+    Prevenir(4);
+    QFile log(Systeme::FichierLogErreurs(Horloge::aujourdhui()));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString texte = QString::fromUtf8(log.readAll());
+    QCOMPARE(texte.count(QStringLiteral("Essai::Prevenir")), 1);
+    QCOMPARE(texte.count(QStringLiteral("Essai::CompterMots")), 1);
+
+    QList<int> recus;
+    Prevenir.Lier([&](int n) { recus << n; });
+    CompterMots.Lier([](const QString &t) { return int(t.split(QLatin1Char(' ')).size()); });
+    Prevenir(5);
+    QCOMPARE(recus, QList<int>{5});
+    QCOMPARE(CompterMots(QStringLiteral("a b c")), 3);
+    CompterMots.Delier();
+    QVERIFY(!CompterMots.EstLiee());
+    QCOMPARE(CompterMots(QStringLiteral("a")), -1);
   }
 };
 

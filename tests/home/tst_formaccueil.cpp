@@ -14,7 +14,7 @@
 #include "data/sql.h"
 #include "shell/formaccueil.h"
 #include "shell/modes.h"
-#include "shell/pageweb.h"
+#include "ui/pageweb.h"
 #include "support/environnement.h"
 #include "supportdata/basedetest.h"
 

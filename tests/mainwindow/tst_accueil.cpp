@@ -10,7 +10,7 @@
 #include "common/message.h"
 #include "common/principale.h"
 #include "shell/accueil.h"
-#include "shell/formvide.h"
+#include "ui/formvide.h"
 #include "support/environnement.h"
 
 // Serves one version page to every request.

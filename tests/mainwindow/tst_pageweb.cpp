@@ -12,7 +12,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "shell/pageweb.h"
+#include "ui/pageweb.h"
 #include "support/environnement.h"
 
 namespace {

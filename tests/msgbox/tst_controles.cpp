@@ -3,7 +3,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "shell/controles.h"
+#include "ui/controles.h"
 #include "support/environnement.h"
 
 namespace {

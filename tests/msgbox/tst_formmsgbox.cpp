@@ -10,9 +10,9 @@
 
 #include "common/message.h"
 #include "common/principale.h"
-#include "shell/controles.h"
-#include "shell/formmsgbox.h"
-#include "shell/formvide.h"
+#include "ui/controles.h"
+#include "ui/formmsgbox.h"
+#include "ui/formvide.h"
 #include "shell/liaisons.h"
 #include "support/environnement.h"
 

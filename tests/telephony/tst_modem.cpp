@@ -11,6 +11,7 @@
 #include "common/message.h"
 #include "common/principale.h"
 #include "common/telephone.h"
+#include "data/processus.h"
 #include "data/sql.h"
 #include "shell/appels.h"
 #include "shell/modem.h"
@@ -122,14 +123,14 @@ class TstModem : public QObject {
     ModTelephone::DefinirPopupAppel([this](const QString &de, const QString &contenu) {
       m_popups.append({de, contenu});
     });
-    ModTelephone::DefinirLanceurProcessus([this](qint16 d, const QString &t, qint64 s, qint64 c) {
-      m_processus.append({d, t, s, c});
+    ModProcessus::LancerProcessus.Lier([this](int d, qint64 s, qint64 c, const QString &t) {
+      m_processus.append({qint16(d), t, s, c});
     });
     ModTelephone::DefinirLangueSysteme(QLocale(QLocale::French, QLocale::France));
   }
   void cleanup() {
     ModTelephone::DefinirPopupAppel({});
-    ModTelephone::DefinirLanceurProcessus({});
+    ModProcessus::LancerProcessus.Delier();
     ModTelephone::DefinirLangueSysteme(std::nullopt);
     Modem::instance().fermer();
   }

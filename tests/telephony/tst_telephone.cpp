@@ -257,6 +257,43 @@ class TstTelephone : public QObject {
              QStringLiteral("0049301234567"));
   }
 
+  // A French mobile starts 06 or 07, whatever form it was typed in.
+  void mobiles_data() {
+    QTest::addColumn<QString>("numero");
+    QTest::addColumn<QString>("pays");
+    QTest::addColumn<bool>("mobile");
+    auto l = [](const char *t, const char *p, bool m) {
+      QTest::newRow(t) << QString::fromUtf8(t) << QString::fromUtf8(p) << m;
+    };
+    l("06 12 34 56 78", "", true);
+    l("07.12.34.56.78", "", true);
+    l("0712345678", "FRANCE", true);
+    l("06-12-34-56-78", "", true);
+    l("+33 6 12 34 56 78", "", true);
+    l("+33 (0)7 12 34 56 78", "", true);
+    l("+33(0)612345678", "", true);
+    l("0033 6 12 34 56 78", "", true);
+    l("0033 (0)6 12 34 56 78", "", true);
+    l("33 6 12 34 56 78", "", true);
+    l("+33 6 12 34 56 78", "Belgique", true);
+    l("01 23 45 67 89", "", false);
+    l("09 71 23 45 67", "", false);
+    l("08 00 12 34 56", "", false);
+    l("+33 1 23 45 67 89", "", false);
+    l("+32 470 12 34 56", "", false);
+    l("0470 12 34 56", "Belgique", false);
+    l("06 12 34 56", "", false);
+    l("06 12 34 56 78 90", "", false);
+    l("", "", false);
+  }
+  void mobiles() {
+    QFETCH(QString, numero);
+    QFETCH(QString, pays);
+    QFETCH(bool, mobile);
+    m_paysSociete = pays;
+    QCOMPARE(ModTelephone::EstMobile(numero), mobile);
+  }
+
   void langues() {
     QCOMPARE(ModTelephone::PaysDepuisLangue(QLocale(QLocale::French, QLocale::Monaco)),
              QStringLiteral("MC"));

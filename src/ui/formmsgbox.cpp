@@ -1,4 +1,4 @@
-#include "shell/formmsgbox.h"
+#include "ui/formmsgbox.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -12,9 +12,8 @@
 
 #include "common/fenetres.h"
 #include "common/message.h"
-#include "shell/controles.h"
-#include "shell/formvide.h"
-#include "shell/liaisons.h"
+#include "ui/controles.h"
+#include "ui/formvide.h"
 
 using Systeme::TwipsEnPixels;
 
@@ -136,7 +135,7 @@ void FormMsgBox::paintEvent(QPaintEvent *) {
 void FormMsgBox::centrer() {
   const QRect moi = frameGeometry();
   QRect reference;
-  if (QWidget *principale = Shell::FenetrePrincipale())
+  if (QWidget *principale = Systeme::FenetrePrincipale())
     reference = principale->frameGeometry();
   else if (QScreen *ecran = QGuiApplication::primaryScreen())
     reference = ecran->geometry();
@@ -159,7 +158,7 @@ FormMsgBox *FormMsgBox::Instance() {
 FormMsgBox *FormMsgBox::Charger() {
   if (FormMsgBox *f = Instance()) return f;
   // Owned by the main window so that it stays above it and off the taskbar.
-  auto *f = new FormMsgBox(Shell::FenetrePrincipale());
+  auto *f = new FormMsgBox(Systeme::FenetrePrincipale());
   instanceCourante() = f;
   f->centrer();
   f->show();

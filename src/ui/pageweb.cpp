@@ -1,4 +1,4 @@
-#include "shell/pageweb.h"
+#include "ui/pageweb.h"
 
 #include <QDir>
 #include <QEventLoop>

@@ -1,4 +1,4 @@
-#include "shell/formvide.h"
+#include "ui/formvide.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -7,7 +7,6 @@
 
 #include "common/fenetres.h"
 #include "common/plateforme.h"
-#include "shell/liaisons.h"
 
 using Systeme::PixelsEnTwips;
 using Systeme::TwipsEnPixels;
@@ -52,7 +51,7 @@ QRect FormVide::Placement(const QRect &principale, int hauteurInterieure, int ha
 }
 
 void FormVide::placer() {
-  QWidget *principale = Shell::FenetrePrincipale();
+  QWidget *principale = Systeme::FenetrePrincipale();
   if (!principale) return;  // keeps the design size
   const QRect exterieur = principale->frameGeometry();
   int barre = 0, basDePage = 0;

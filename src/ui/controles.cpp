@@ -1,4 +1,4 @@
-#include "shell/controles.h"
+#include "ui/controles.h"
 
 #include <QLabel>
 #include <QLinearGradient>

@@ -1,0 +1,123 @@
+#include "data/processus.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "common/horloge.h"
+#include "common/journal.h"
+#include "common/message.h"
+#include "common/principale.h"
+
+Operation<void(int, qint64, qint64, const QString &)> ModProcessus::LancerProcessus(
+    "ModProcessus::LancerProcessus");
+
+namespace ModProcessus {
+
+const QStringList &ListeDeclencheurs() {
+  static const QStringList l = {
+      QStringLiteral("Réception d'un E-mail dont le sujet contient ..."),
+      QStringLiteral("Emission manuelle du E-mail à partir du modèle ..."),
+      QStringLiteral("Réception d'un appel téléphonique identifié"),
+      QStringLiteral("Passage d'un prospect/client dans la catégorie ..."),
+      QStringLiteral("Date anniversaire client dans ... jours"),
+      QStringLiteral("Création d'un élément financier de type ..."),
+      QStringLiteral("Saisie rapide d'un évènement contient ..."),
+      QStringLiteral("Passage d'un candidat dans le statut ..."),
+  };
+  return l;
+}
+
+const QStringList &ListeTaches() {
+  static const QStringList l = {
+      QStringLiteral("Alerte invasive à l'utilisateur >"),
+      QStringLiteral("Alerte invasive à tous les utilisateurs"),
+      QStringLiteral("Création d'un rappel à l'utilisateur >"),
+      QStringLiteral("Création d'une tâche de rappel"),
+      QStringLiteral("Envoi auto. d'un E-mail sur le modèle >"),
+      QStringLiteral("Passage du contact dans la catégorie >"),
+      QStringLiteral("Impression immédiate d'un courrier >"),
+  };
+  return l;
+}
+
+const QStringList &ListeTypeDoc() {
+  static const QStringList l = {QStringLiteral("Devis"),
+                                QStringLiteral("Bon de commande"),
+                                QStringLiteral("Proposition commerciale"),
+                                QStringLiteral("Facture"),
+                                QStringLiteral("Facture pro format"),
+                                QStringLiteral("Avoir")};
+  return l;
+}
+
+QString LibelleDeclencheur(int numero) {
+  return ListeDeclencheurs().value(numero);
+}
+
+QString LibelleTache(int numero) {
+  return ListeTaches().value(numero);
+}
+
+int NumeroDeclencheur(const QString &libelle) {
+  return int(ListeDeclencheurs().indexOf(libelle));
+}
+
+int NumeroTache(const QString &libelle) {
+  return int(ListeTaches().indexOf(libelle));
+}
+
+QString FichierEcritureDifferee() {
+  const Principale &p = principale();
+  if (p.ModeSynchro) return p.Chemin + QStringLiteral("/PJ/MajClient.txt");
+  if (p.PosteSynchro) return p.Chemin + QStringLiteral("/PJ/MajMaitre.txt");
+  return {};
+}
+
+namespace {
+
+// Appends `ligne` in one write under an exclusive lock, so that two copies (or two
+// computers on a shared folder) appending at once never interleave or lose a line.
+// Returns 0, or the system's error number.
+int ajouter(const QString &fichier, const QByteArray &ligne) {
+  const QByteArray chemin = QFile::encodeName(fichier);
+  const int fd = ::open(chemin.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0664);
+  if (fd < 0) return errno;
+  int erreur = ::flock(fd, LOCK_EX) == 0 ? 0 : errno;
+  qsizetype ecrit = 0;
+  while (erreur == 0 && ecrit < ligne.size()) {
+    const ssize_t n = ::write(fd, ligne.constData() + ecrit, size_t(ligne.size() - ecrit));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) erreur = errno;
+    else if (n == 0) erreur = EIO;
+    else ecrit += n;
+  }
+  ::flock(fd, LOCK_UN);
+  if (::close(fd) != 0 && erreur == 0) erreur = errno;
+  return erreur;
+}
+
+}  // namespace
+
+bool JournaliserEcritureDifferee(const QString &table, qint64 num, const QString &nature) {
+  const QString fichier = FichierEcritureDifferee();
+  if (fichier.isEmpty()) return true;
+  const QString ligne = table + QLatin1Char(';') + QString::number(num) + QLatin1Char(';') +
+                        nature + QLatin1Char(';') +
+                        Horloge::localeFr().toString(Horloge::maintenant(),
+                                                     QStringLiteral("dd/MM/yyyy HH:mm:ss")) +
+                        QLatin1Char(';') + principale().Utilisateur + QStringLiteral("\r\n");
+  const int erreur = ajouter(fichier, ligne.toUtf8());
+  if (erreur == 0) return true;
+  Systeme::LogError(QStringLiteral("JournaliserEcritureDifferee"), erreur,
+                    QStringLiteral("%1 : %2").arg(fichier, QString::fromLocal8Bit(strerror(erreur))));
+  Systeme::AfficherMessage(QStringLiteral("Problème de mise à jour en écriture différée"));
+  return false;
+}
+
+}  // namespace ModProcessus
