@@ -30,13 +30,14 @@ class TstParametres : public QObject {
     }
     QCOMPARE(texte[0], 44);
     QCOMPARE(cases[0], 12);
-    QCOMPARE(texte[1], 29);
+    QCOMPARE(texte[1], 30);
     QCOMPARE(cases[1], 30);
     // Window order: the text of each half starts and ends with the right fields.
     QVERIFY(Parametres::LignesChamps(Moitie::Public).startsWith(QStringLiteral("CouleurCV=")));
     QVERIFY(
         Parametres::LignesChamps(Moitie::Perso).startsWith(QStringLiteral("StrategieWeb=0\r\n")));
-    QVERIFY(Parametres::LignesChamps(Moitie::Perso).endsWith(QStringLiteral("MaSignature=\r\n")));
+    QVERIFY(Parametres::LignesChamps(Moitie::Perso)
+                .endsWith(QStringLiteral("MaSignature=\r\nDossierOutlook=\r\n")));
   }
 
   void defauts() {
@@ -218,7 +219,7 @@ class TstParametres : public QObject {
     QVERIFY(Parametres::Texte(Moitie::Public)
                 .endsWith(QStringLiteral("EmailSociete=\r\nCVMAJOK=2\r\nServicepourCV=1\r\n")));
     const QString finPerso = QStringLiteral(
-        "MaSignature=\r\nEnvoiDirectOutlook=1\r\nPop3SSL=0\r\nPagination=0\r\nTousAO=0\r\n"
+        "MaSignature=\r\nDossierOutlook=\r\nEnvoiDirectOutlook=1\r\nPop3SSL=0\r\nPagination=0\r\nTousAO=0\r\n"
         "DebugMode=0\r\nMailCheckStart=0\r\nEvtAnalSem=0\r\nCalendrierMasquéPourAutrui=0\r\n"
         "EnvoiSecur=SSL\r\n");
     QVERIFY(Parametres::Texte(Moitie::Perso).endsWith(finPerso));
