@@ -1,7 +1,7 @@
 #pragma once
 // What every test stands on: its own data and temp folders, the French locale, a clock
 // set to a fixed date, a fresh program state, and the address of the MariaDB server
-// that ./test starts.
+// that ./test starts. The mail, FTP and web servers it starts too are in serveurs.h.
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
