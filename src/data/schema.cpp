@@ -8,6 +8,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "data/collation.h"
+
 namespace Schema {
 
 namespace {
@@ -506,6 +508,8 @@ bool creerTables(QSqlDatabase db, QString *erreur) {
     if (erreur) *erreur = db.lastError().text();
     return false;
   }
+  // The indexes of the new base are ordered with this program's comparison of texts.
+  if (m == Moteur::SQLite) Collation::marquer(db);
   return true;
 }
 
@@ -515,6 +519,7 @@ bool creerFichierBase(const QString &fichier, QString *erreur) {
     return false;
   }
   QDir().mkpath(QFileInfo(fichier).absolutePath());
+  Collation::installer();
   static int compteur = 0;
   const QString nom = QStringLiteral("tamsrow_creation_%1").arg(++compteur);
   bool ok = false;

@@ -533,18 +533,31 @@ QString limite(int n, int decalage) {
   return s;
 }
 
+namespace {
+
+// MariaDB keeps the columns' collation on a text computed from them; SQLite gives it none and
+// would compare its bytes.
+QString commeColonne(const QString &e) {
+  return QLatin1Char('(') + e + QStringLiteral(" COLLATE NOCASE)");
+}
+
+}  // namespace
+
 QString concat(const QStringList &expressions) {
   if (estMySQL())
     return QStringLiteral("CONCAT(") + expressions.join(QStringLiteral(", ")) + QLatin1Char(')');
-  return QLatin1Char('(') + expressions.join(QStringLiteral(" || ")) + QLatin1Char(')');
+  return commeColonne(QLatin1Char('(') + expressions.join(QStringLiteral(" || ")) +
+                      QLatin1Char(')'));
 }
 
 QString majuscules(const QString &e) {
-  return QStringLiteral("UPPER(") + e + QLatin1Char(')');
+  const QString m = QStringLiteral("UPPER(") + e + QLatin1Char(')');
+  return estMySQL() ? m : commeColonne(m);
 }
 
 QString egalSansCasse(const QString &a, const QString &b) {
-  return majuscules(a) + QStringLiteral(" = ") + majuscules(b);
+  if (estMySQL()) return majuscules(a) + QStringLiteral(" = ") + majuscules(b);
+  return QLatin1Char('(') + a + QStringLiteral(") = (") + b + QStringLiteral(") COLLATE NOCASE");
 }
 
 QString longueur(const QString &e) {
@@ -553,7 +566,8 @@ QString longueur(const QString &e) {
 }
 
 QString gauche(const QString &e, int n) {
-  return QStringLiteral("SUBSTR(%1, 1, %2)").arg(e).arg(qMax(0, n));
+  const QString g = QStringLiteral("SUBSTR(%1, 1, %2)").arg(e).arg(qMax(0, n));
+  return estMySQL() ? g : commeColonne(g);
 }
 
 QString booleen(bool v) {
