@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <algorithm>
+#include <array>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -27,9 +28,12 @@ constexpr uint16_t kPoidsEspace = 0x0209;
 
 // --- weights -------------------------------------------------------------------------------
 
-// The primary weights of one character: the table's for the pages it holds, else the implicit
-// weights MariaDB gives a character it does not list; every character beyond the BMP weighs
-// FFFD, as in utf8mb4_unicode_ci.
+// The primary weights of one character: the table's for the pages it holds (Latin, Greek,
+// Cyrillic, punctuation, symbols, ligatures, full-width forms), else UCA's implicit weights.
+// Those are MariaDB's own for the characters it does not list (CJK ideographs...); the other
+// scripts, which MariaDB lists and the table does not hold, get them too: each character is a
+// letter of its own, sorted after the table's. Every character beyond the BMP weighs FFFD, as
+// in utf8mb4_unicode_ci.
 struct Poids {
   const uint16_t *table = nullptr;  // null: the weights are in `propres`
   uint16_t propres[2] = {0, 0};
@@ -37,7 +41,20 @@ struct Poids {
   const uint16_t *donnees() const { return table ? table : propres; }
 };
 
+// Two noncharacters, which no text holds, bound the texts starting with a given text: U+FFFE
+// weighs less than any character (and than the blanks PAD SPACE adds), U+FFFF more (bornesDebut).
+constexpr char32_t kBorneBasse = 0xFFFE;
+constexpr char32_t kBorneHaute = 0xFFFF;
+constexpr uint16_t kPoidsBorneBasse = 0x0001;
+constexpr uint16_t kPoidsBorneHaute = 0xFFFF;
+
 inline void poidsDe(char32_t c, Poids &r) {
+  if (c == kBorneBasse || c == kBorneHaute) {
+    r.table = nullptr;
+    r.propres[0] = c == kBorneBasse ? kPoidsBorneBasse : kPoidsBorneHaute;
+    r.n = 1;
+    return;
+  }
   if (c < 0x10000) {
     const int page = Table::kPage[c >> 8];
     if (page >= 0) {
@@ -59,6 +76,21 @@ inline void poidsDe(char32_t c, Poids &r) {
   r.propres[0] = 0xFFFD;
   r.n = 1;
 }
+
+// The weight of each ASCII character (0: it weighs nothing); none weighs more than one.
+constexpr std::array<uint16_t, 128> poidsAscii() {
+  std::array<uint16_t, 128> r{};
+  for (int c = 0; c < 128; ++c)
+    r[c] = Table::kDebut[c + 1] > Table::kDebut[c] ? Table::kValeurs[Table::kDebut[c]] : 0;
+  return r;
+}
+constexpr std::array<uint16_t, 128> kAscii = poidsAscii();
+static_assert(Table::kPage[0] == 0);
+static_assert([] {
+  for (int c = 0; c < 128; ++c)
+    if (Table::kDebut[c + 1] - Table::kDebut[c] > 1) return false;
+  return true;
+}());
 
 // Characters of a UTF-8 text (SQLite's) or of a QString. A broken sequence reads as U+FFFD.
 struct SourceUtf8 {
@@ -184,6 +216,7 @@ Motif compiler(Source s, bool avecEchappement, char32_t echappement) {
 // (MariaDB compares their code points).
 inline bool egal(const Element &e, char32_t c) {
   if (e.c == c) return true;
+  if (e.c < 0x80 && c < 0x80) return kAscii[e.c] == kAscii[c];
   if (e.c >= 0x10000 || c >= 0x10000) return false;
   Poids p;
   poidsDe(c, p);
@@ -226,7 +259,20 @@ bool correspond(const Motif &m, Source t) {
 int comparerUtf8(void *, int n1, const void *p1, int n2, const void *p2) {
   const auto *a = static_cast<const unsigned char *>(p1);
   const auto *b = static_cast<const unsigned char *>(p2);
-  return comparerSources(SourceUtf8{a, a + n1}, SourceUtf8{b, b + n2});
+  // Equal characters weigh the same: the bytes both texts start with are skipped (back to the
+  // start of a character), which spares most of the work between neighbours of an index.
+  const int m = std::min(n1, n2);
+  int n = 0;
+  while (n < m && a[n] == b[n]) ++n;
+  while (n > 0 && ((n < n1 && (a[n] & 0xC0) == 0x80) || (n < n2 && (b[n] & 0xC0) == 0x80))) --n;
+  // Then ASCII characters that weigh something, one weight each, as long as both texts have some.
+  for (; n < m && a[n] < 0x80 && b[n] < 0x80; ++n) {
+    const uint16_t pa = kAscii[a[n]];
+    const uint16_t pb = kAscii[b[n]];
+    if (pa == 0 || pb == 0) break;
+    if (pa != pb) return pa < pb ? -1 : 1;
+  }
+  return comparerSources(SourceUtf8{a + n, a + n1}, SourceUtf8{b + n, b + n2});
 }
 
 // SQLite's own NOCASE, byte for byte (ASCII letters folded, the rest compared as bytes): what
@@ -423,6 +469,10 @@ QList<quint16> poids(const QString &texte) {
   Lecteur<SourceUtf16> l(source(texte));
   for (int p = l.suivant(); p >= 0; p = l.suivant()) r << quint16(p);
   return r;
+}
+
+Bornes bornesDebut(const QString &debut) {
+  return {debut + QChar(char16_t(kBorneBasse)), debut + QChar(char16_t(kBorneHaute))};
 }
 
 int version() {

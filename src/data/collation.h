@@ -26,6 +26,14 @@ int comparer(const QString &a, const QString &b);
 // `echappement` (none when null) stands for itself.
 bool semblable(const QString &texte, const QString &motif, QChar echappement = QChar());
 
+// Texts that start with `debut` (case and accents ignored, as LIKE 'debut%' finds them) lie
+// between these two, the lower one included, the upper one excluded: a range an index serves.
+// For the local base only (MariaDB orders the two bounds otherwise).
+struct Bornes {
+  QString basse, haute;
+};
+Bornes bornesDebut(const QString &debut);
+
 // The primary weights of `texte`, as MariaDB's WEIGHT_STRING gives them under
 // utf8mb4_unicode_ci: texts compare as these lists do, the shorter one taken on with blanks.
 QList<quint16> poids(const QString &texte);

@@ -416,6 +416,8 @@ QString typeColonne(const Colonne &c, Moteur m) {
     case Genre::Montant:
       // SQLite has no exact decimal: a REAL column keeps every amount a double.
       return my ? QStringLiteral("DECIMAL(15,2)") : QStringLiteral("DOUBLE");
+    // Every text compares as the table's utf8mb4_unicode_ci. SQLite's files name NOCASE, which
+    // this program's connections compare that way: any SQLite tool still opens them.
     case Genre::Texte:
       return my ? QStringLiteral("VARCHAR(%1)").arg(c.taille)
                 : QStringLiteral("VARCHAR(%1) COLLATE NOCASE").arg(c.taille);

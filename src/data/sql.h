@@ -120,8 +120,13 @@ bool estMySQL(const QSqlDatabase &db);
 QString echapperLike(const QString &texte);
 QString clauseEchappement();  // " ESCAPE '!'"
 // "Nom LIKE ? ESCAPE '!'" with `motif`: * and ? typed by a user become % and _, the rest is
-// taken literally. Returns the SQL and appends the bound value to `valeurs`.
+// taken literally. Returns the SQL and appends its bound values to `valeurs`. On SQLite the
+// characters before the first wildcard also give a range the column's index can serve.
 QString likeMotifUtilisateur(const QString &colonne, const QString &motif, QVariantList *valeurs);
+// The texts of `colonne` that start with `debut` (case and accents ignored), served by the
+// column's index on both engines (a bare "LIKE ?" with "debut%" reads every row on SQLite).
+// Returns the SQL and appends its bound values to `valeurs`.
+QString likeDebut(const QString &colonne, const QString &debut, QVariantList *valeurs);
 // " LIMIT n" (at most n rows), " LIMIT n OFFSET d".
 QString limite(int n, int decalage = 0);
 // Texts compare, group and sort alike on both engines: case and accents ignored, as MariaDB's

@@ -196,6 +196,23 @@ void BM_SocietesLikeEchappe(benchmark::State &state) {
 }
 BENCHMARK(BM_SocietesLikeEchappe);
 
+// The same search through the query layer's start-of-text helper, which the index serves.
+void BM_SocietesLikeDebut(benchmark::State &state) {
+  int i = 0;
+  for (auto _ : state) {
+    i = i % 999 + 1;
+    QVariantList v;
+    const QString condition =
+        Sql::likeDebut(QStringLiteral("RaisonSociale"), QStringLiteral("SOCIETE %1").arg(i), &v);
+    QSqlQuery q = Sql::executer(
+        QStringLiteral("SELECT Num FROM Societes WHERE ") + condition + Sql::limite(50), v);
+    int n = 0;
+    while (q.next()) ++n;
+    benchmark::DoNotOptimize(n);
+  }
+}
+BENCHMARK(BM_SocietesLikeDebut);
+
 // Name searches that compare every row: a town typed without accents, an infix LIKE, the
 // towns grouped and sorted.
 void BM_SocietesParVille(benchmark::State &state) {
@@ -232,6 +249,18 @@ void BM_SocietesParRaisonSociale(benchmark::State &state) {
   }
 }
 BENCHMARK(BM_SocietesParRaisonSociale);
+
+// What the first opening of a base made before the Unicode comparison costs once: every index
+// on a text column rebuilt (SQLite only).
+void BM_ReconstruireIndexTextes(benchmark::State &state) {
+  if (Sql::estMySQL()) {
+    state.SkipWithError("SQLite seulement");
+    return;
+  }
+  for (auto _ : state)
+    benchmark::DoNotOptimize(Sql::executer(QStringLiteral("REINDEX NOCASE")).isActive());
+}
+BENCHMARK(BM_ReconstruireIndexTextes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_SuiviDUneSociete(benchmark::State &state) {
   int i = 0;

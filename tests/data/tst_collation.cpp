@@ -20,17 +20,17 @@
 namespace {
 
 // Contacts.Nom (indexed) in Num order, from 1.
-const char *const kNoms[] = {"Élodie",     "ELODIE",     "élodie",     "Eloïse",      "Hélène",
-                             "HELENE",     "François",   "FRANCOIS",   "Noël",        "NOEL",
-                             "Zoë",        "Zoe",        "Lœwenbrück", "LOEWENBRUCK", "Strauß",
-                             "STRAUSS",    "Straus",     "Ænor",       "Aenor",       "ænor",
-                             "Muñoz",      "MUNOZ",      "Moÿse",      "MOYSE",       "D'Artagnan",
-                             "D-Artagnan", "D Artagnan", "Dartagnan",  "D'ARTAGNAN ", "Jean-Pierre",
-                             "Müller",     "MULLER",     "Mueller",    "Østergaard",  "Ostergaard",
-                             "Łapiński",   "100% Bio",   "100 Bio",    "1000 Bio",    "Pro_Net",
-                             "ProXNet",    "A!B",        "AB",         "A\\B",        "ÉTIENNE",
-                             "Etienne",    "Çelik",      "CELIK",      "ĲSSEL",       "Ijssel",
-                             "zèbre",      "Zebre",      "abbé",       "ABBE",        "Abbey"};
+const char *const kNoms[] = {
+    "Élodie",     "ELODIE",      "élodie",     "Eloïse",     "Hélène",      "HELENE",
+    "François",   "FRANCOIS",    "Noël",       "NOEL",       "Zoë",         "Zoe",
+    "Lœwenbrück", "LOEWENBRUCK", "Strauß",     "STRAUSS",    "Straus",      "Ænor",
+    "Aenor",      "ænor",        "Muñoz",      "MUNOZ",      "Moÿse",       "MOYSE",
+    "D'Artagnan", "D-Artagnan",  "D Artagnan", "Dartagnan",  "D'ARTAGNAN ", "Jean-Pierre",
+    "Müller",     "MULLER",      "Mueller",    "Østergaard", "Ostergaard",  "Łapiński",
+    "100% Bio",   "100 Bio",     "1000 Bio",   "Pro_Net",    "ProXNet",     "A!B",
+    "AB",         "A\\B",        "ÉTIENNE",    "Etienne",    "Çelik",       "CELIK",
+    "ĲSSEL",      "Ijssel",      "zèbre",      "Zebre",      "abbé",        "ABBE",
+    "Abbey",      "Noël\t1"};
 
 // Societes.Ville (no index) in Num order, from 1.
 const char *const kVilles[] = {"Orléans",
@@ -169,7 +169,7 @@ class TstCollation : public QObject {
     ligne("= index apostrophe", nom.arg("= ?"), {"d'artagnan"}, "25 29");
     ligne("IN", nom.arg("IN (?, ?)"), {"noel", "zoe"}, "9 10 11 12");
     ligne("intervalle", nom.arg(">= ? AND Nom < ?"), {"e", "f"}, "1 2 3 4 45 46");
-    ligne("<>", QStringLiteral("SELECT COUNT(*) FROM Contacts WHERE Nom <> ?"), {"zebre"}, "53");
+    ligne("<>", QStringLiteral("SELECT COUNT(*) FROM Contacts WHERE Nom <> ?"), {"zebre"}, "54");
     // LIKE: one character against one, case and accents ignored, trailing blanks kept.
     ligne("LIKE début", ville.arg("LIKE ?"), {"orl%"}, "1 2 3");
     ligne("LIKE sans blanc final", ville.arg("LIKE ?"), {"orleans"}, "1 2");
@@ -190,12 +190,6 @@ class TstCollation : public QObject {
     ligne("LIKE ! échappé", nom.arg("LIKE ?" + esc), {Sql::echapperLike("A!B")}, "42");
     ligne("LIKE sans ESCAPE", nom.arg("LIKE ?"), {"A\\B"}, "43");
     ligne("LIKE contre NULL", nom.arg("LIKE NULL"), {}, "");
-    QVariantList v;
-    const QString motif = Sql::likeMotifUtilisateur(QStringLiteral("Nom"), "fran*", &v);
-    ligne("LIKE motif tapé *", nom.arg("IS NOT NULL AND " + motif), v, "7 8");
-    v.clear();
-    const QString motif2 = Sql::likeMotifUtilisateur(QStringLiteral("Nom"), "zo?", &v);
-    ligne("LIKE motif tapé ?", nom.arg("IS NOT NULL AND " + motif2), v, "11 12");
     // Groupings and sorts: the same groups, the same order.
     ligne("GROUP BY ville",
           QStringLiteral("SELECT MIN(Num), COUNT(*) FROM Societes GROUP BY Ville ORDER BY 1"), {},
@@ -204,7 +198,7 @@ class TstCollation : public QObject {
           QStringLiteral("SELECT MIN(Num), COUNT(*) FROM Contacts GROUP BY Nom ORDER BY 1"), {},
           "1|3 4|1 5|2 7|2 9|2 11|2 13|2 15|2 17|1 18|2 19|1 21|2 23|2 25|2 26|1 27|1 28|1 "
           "30|1 31|2 33|1 34|1 35|1 36|1 37|1 38|1 39|1 40|1 41|1 42|1 43|1 44|1 45|2 47|2 "
-          "49|2 51|2 53|2 55|1");
+          "49|2 51|2 53|2 55|1 56|1");
     ligne("COUNT DISTINCT", QStringLiteral("SELECT COUNT(DISTINCT Ville) FROM Societes"), {}, "16");
     // Every row sorted: the two engines must agree (enMemoire checks the order itself).
     ligne("ORDER BY nom", QStringLiteral("SELECT Num FROM Contacts ORDER BY Nom, Num"), {}, "*");
@@ -248,8 +242,37 @@ class TstCollation : public QObject {
     // Initials: É, E and é are one group, Æ, Ø and Ł groups of their own.
     QCOMPARE(lancer(QStringLiteral("SELECT MIN(Num), COUNT(*) FROM Contacts GROUP BY %1 ORDER BY 1")
                         .arg(Sql::gauche(QStringLiteral("Nom"), 1))),
-             QStringLiteral("1|6 5|2 7|2 9|2 11|4 13|2 15|3 18|2 19|7 21|7 25|5 30|1 34|1 35|1 "
+             QStringLiteral("1|6 5|2 7|2 9|3 11|4 13|2 15|3 18|2 19|7 21|7 25|5 30|1 34|1 35|1 "
                             "36|1 37|3 40|2 47|2 49|1 50|1"));
+    // Patterns typed by a user, starts of names: on SQLite the index serves them.
+    auto motif = [&](const QString &sql, const QVariantList &v) {
+      return lancer(QStringLiteral("SELECT Num FROM Contacts WHERE %1 ORDER BY Num").arg(sql), v);
+    };
+    QVariantList v;
+    QString sql = Sql::likeMotifUtilisateur(QStringLiteral("Nom"), QStringLiteral("fran*"), &v);
+    QCOMPARE(motif(sql, v), QStringLiteral("7 8"));
+    v.clear();
+    sql = Sql::likeMotifUtilisateur(QStringLiteral("Nom"), QStringLiteral("zo?"), &v);
+    QCOMPARE(motif(sql, v), QStringLiteral("11 12"));
+    v.clear();
+    sql = Sql::likeMotifUtilisateur(QStringLiteral("Nom"), QStringLiteral("*ène"), &v);
+    QCOMPARE(motif(sql, v), QStringLiteral("5 6"));
+    v.clear();
+    sql = Sql::likeDebut(QStringLiteral("Nom"), QStringLiteral("ELO"), &v);
+    QCOMPARE(motif(sql, v), QStringLiteral("1 2 3 4"));
+    v.clear();
+    // A tab right after the start weighs less than the blanks "=" pads with: still found.
+    sql = Sql::likeDebut(QStringLiteral("Nom"), QStringLiteral("noel"), &v);
+    QCOMPARE(motif(sql, v), QStringLiteral("9 10 56"));
+    if (!base.estMariaDB()) {
+      const QString plan =
+          lancer(QStringLiteral("EXPLAIN QUERY PLAN SELECT Num FROM Contacts WHERE ") + sql, v);
+      QVERIFY2(plan.contains(QLatin1String("INDEX IX_Contacts_Nom_Prenom (Nom>? AND Nom<?)")),
+               qPrintable(plan));
+    }
+    v.clear();
+    sql = Sql::likeDebut(QStringLiteral("Nom"), QStringLiteral("100%"), &v);
+    QCOMPARE(motif(sql, v), QStringLiteral("37"));
     // The read-only connection of typed SQL compares alike.
     Fonctionnel::UtiliserConnexion(base.nomConnexion());
     const Sql::ResultatLecture r = Sql::lireRequeteUtilisateur(
@@ -283,6 +306,11 @@ class TstCollation : public QObject {
         ecarts << QStringLiteral("U+%1 %2/%3").arg(uint(c), 4, 16).arg(h, q.value(1).toString());
     }
     QCOMPARE(n, 12 * 256 + 4);
+    // The two noncharacters that bound the starts of texts weigh otherwise on purpose.
+    ecarts.removeIf([](const QString &e) {
+      return e.startsWith(QLatin1String("U+fffe ")) || e.startsWith(QLatin1String("U+ffff "));
+    });
+    QCOMPARE(Collation::poids(QString(QChar(0xFFFE))), QList<quint16>({0x0001}));
     QVERIFY2(ecarts.isEmpty(), qPrintable(ecarts.mid(0, 20).join(QLatin1Char(' '))));
     // Whole texts: ignorable characters, expansions, a character beyond the BMP.
     for (const char *t : {"Lœwenbrück", "Straße", "e\xCC\x81t\xC3\xA9", "a\x01z",
