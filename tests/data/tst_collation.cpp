@@ -33,33 +33,15 @@ const char *const kNoms[] = {
     "Abbey",      "Noël\t1"};
 
 // Societes.Ville (no index) in Num order, from 1.
-const char *const kVilles[] = {"Orléans",
-                               "ORLEANS",
-                               "orleans ",
-                               "Besançon",
-                               "BESANCON",
-                               "Évry",
-                               "EVRY",
-                               "Saint-Étienne",
-                               "SAINT-ETIENNE",
-                               "Saint Etienne",
-                               "L'Haÿ-les-Roses",
-                               "L'HAY-LES-ROSES",
-                               "Nîmes",
-                               "NIMES",
-                               "Angoulême",
-                               "Châlons-en-Champagne",
-                               "Montréal",
-                               "Zürich",
-                               "ZURICH",
-                               "Paris",
-                               "paris",
-                               "Œuilly",
-                               "OEUILLY",
-                               "Straßburg",
-                               "STRASSBURG",
-                               "Cæsarea",
-                               "Caesarea"};
+// clang-format off
+const char *const kVilles[] = {
+    "Orléans",         "ORLEANS",         "orleans ",      "Besançon",      "BESANCON",
+    "Évry",            "EVRY",            "Saint-Étienne", "SAINT-ETIENNE", "Saint Etienne",
+    "L'Haÿ-les-Roses", "L'HAY-LES-ROSES", "Nîmes",         "NIMES",         "Angoulême",
+    "Châlons-en-Champagne", "Montréal",   "Zürich",        "ZURICH",        "Paris",
+    "paris",           "Œuilly",          "OEUILLY",       "Straßburg",     "STRASSBURG",
+    "Cæsarea",         "Caesarea"};
+// clang-format on
 
 QString texte(const char *t) {
   return QString::fromUtf8(t);
@@ -183,8 +165,8 @@ class TstCollation : public QObject {
     ligne("LIKE index début", nom.arg("LIKE ?"), {"ELO%"}, "1 2 3 4");
     ligne("LIKE accent du motif", nom.arg("LIKE ?"), {texte("%lène")}, "5 6");
     ligne("LIKE _ accent", nom.arg("LIKE ?"), {"_lodie"}, "1 2 3");
-    ligne("LIKE %% échappé", nom.arg("LIKE ?" + esc), {Sql::echapperLike("100%") + "%"}, "37");
-    ligne("LIKE %% libre", nom.arg("LIKE ?" + esc), {"100%"}, "37 38 39");
+    ligne("LIKE % échappé", nom.arg("LIKE ?" + esc), {Sql::echapperLike("100%") + "%"}, "37");
+    ligne("LIKE % libre", nom.arg("LIKE ?" + esc), {"100%"}, "37 38 39");
     ligne("LIKE _ échappé", nom.arg("LIKE ?" + esc), {Sql::echapperLike("Pro_") + "%"}, "40");
     ligne("LIKE _ libre", nom.arg("LIKE ?" + esc), {"Pro_%"}, "40 41");
     ligne("LIKE ! échappé", nom.arg("LIKE ?" + esc), {Sql::echapperLike("A!B")}, "42");
@@ -200,7 +182,7 @@ class TstCollation : public QObject {
           "30|1 31|2 33|1 34|1 35|1 36|1 37|1 38|1 39|1 40|1 41|1 42|1 43|1 44|1 45|2 47|2 "
           "49|2 51|2 53|2 55|1 56|1");
     ligne("COUNT DISTINCT", QStringLiteral("SELECT COUNT(DISTINCT Ville) FROM Societes"), {}, "16");
-    // Every row sorted: the two engines must agree (enMemoire checks the order itself).
+    // Every row sorted: the two engines agree (enMemoire sorts the names in memory alike).
     ligne("ORDER BY nom", QStringLiteral("SELECT Num FROM Contacts ORDER BY Nom, Num"), {}, "*");
     ligne("ORDER BY ville DESC",
           QStringLiteral("SELECT Num FROM Societes ORDER BY Ville DESC, Num"), {}, "*");
@@ -226,6 +208,8 @@ class TstCollation : public QObject {
     auto lancer = [&](const QString &sql, const QVariantList &v = {}) {
       return surMoteur(base, sql, v);
     };
+    // The helpers below write SQL for the engine of the shared handle.
+    Fonctionnel::UtiliserConnexion(base.nomConnexion());
     QCOMPARE(lancer(QStringLiteral("SELECT UPPER(Nom), LOWER(Nom) FROM Contacts WHERE Num IN "
                                    "(3, 15, 18, 23) ORDER BY Num")),
              QString::fromUtf8("ÉLODIE|élodie STRAUß|strauß ÆNOR|ænor MOŸSE|moÿse"));
@@ -274,7 +258,6 @@ class TstCollation : public QObject {
     sql = Sql::likeDebut(QStringLiteral("Nom"), QStringLiteral("100%"), &v);
     QCOMPARE(motif(sql, v), QStringLiteral("37"));
     // The read-only connection of typed SQL compares alike.
-    Fonctionnel::UtiliserConnexion(base.nomConnexion());
     const Sql::ResultatLecture r = Sql::lireRequeteUtilisateur(
         QString::fromUtf8("SELECT COUNT(*) FROM Societes WHERE Ville = 'orléans' OR Ville "
                           "LIKE 'œ%'"));
