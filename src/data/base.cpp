@@ -14,6 +14,7 @@
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "data/collation.h"
 #include "data/connexion.h"
 #include "data/schema.h"
 
@@ -110,6 +111,8 @@ bool ouvrirSqlite(const QString &fichier, bool lectureSeule, Echec *echec) {
     q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
   }
   q.finish();
+  // Indexes ordered by an older comparison of texts are rebuilt (or read as they are).
+  Collation::preparer(db, !lectureSeule);
   return true;
 }
 
@@ -364,7 +367,11 @@ bool ConnexionSeparee::ouvrir() {
     return false;
   }
   if (db.open()) {
-    if (!estMySQL()) QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    if (!estMySQL()) {
+      QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+      Collation::preparer(db,
+                          !db.connectOptions().contains(QLatin1String("QSQLITE_OPEN_READONLY")));
+    }
     return true;
   }
   const QSqlError e = db.lastError();

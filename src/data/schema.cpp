@@ -8,6 +8,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "data/collation.h"
+
 namespace Schema {
 
 namespace {
@@ -414,6 +416,8 @@ QString typeColonne(const Colonne &c, Moteur m) {
     case Genre::Montant:
       // SQLite has no exact decimal: a REAL column keeps every amount a double.
       return my ? QStringLiteral("DECIMAL(15,2)") : QStringLiteral("DOUBLE");
+    // Every text compares as the table's utf8mb4_unicode_ci. SQLite's files name NOCASE, which
+    // this program's connections compare that way: any SQLite tool still opens them.
     case Genre::Texte:
       return my ? QStringLiteral("VARCHAR(%1)").arg(c.taille)
                 : QStringLiteral("VARCHAR(%1) COLLATE NOCASE").arg(c.taille);
@@ -506,6 +510,8 @@ bool creerTables(QSqlDatabase db, QString *erreur) {
     if (erreur) *erreur = db.lastError().text();
     return false;
   }
+  // The indexes of the new base are ordered with this program's comparison of texts.
+  if (m == Moteur::SQLite) Collation::marquer(db);
   return true;
 }
 
@@ -515,6 +521,7 @@ bool creerFichierBase(const QString &fichier, QString *erreur) {
     return false;
   }
   QDir().mkpath(QFileInfo(fichier).absolutePath());
+  Collation::installer();
   static int compteur = 0;
   const QString nom = QStringLiteral("tamsrow_creation_%1").arg(++compteur);
   bool ok = false;

@@ -68,7 +68,10 @@ QString nomFichierStructure();  // "StructureMySQL.sql"
 Moteur moteurDe(const QSqlDatabase &db);
 
 // Creates every table of a new base on `db` (either engine). False with `erreur` filled
-// when a statement fails; in that case nothing is left half-created on SQLite.
+// when a statement fails; in that case nothing is left half-created on SQLite. Every text
+// column compares as MariaDB's utf8mb4_unicode_ci: the SQLite columns name NOCASE, which this
+// program's connections compare that way (data/collation.h); a new SQLite base records in
+// PRAGMA user_version the version of that comparison its indexes follow.
 bool creerTables(QSqlDatabase db, QString *erreur = nullptr);
 // Creates a new local base file `fichier` holding every table (the empty base of a first start).
 // Refuses to touch an existing file. False with `erreur` filled on failure (no file is left).

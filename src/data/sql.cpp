@@ -10,6 +10,7 @@
 #include "common/journal.h"
 #include "common/principale.h"
 #include "data/base.h"
+#include "data/collation.h"
 #include "data/schema.h"
 
 namespace Sql {
@@ -513,18 +514,43 @@ QString clauseEchappement() {
   return QStringLiteral(" ESCAPE '!'");
 }
 
+namespace {
+
+// `colonne LIKE ?` with `motif` whose literal start is `debut`. SQLite cannot use an index for a
+// LIKE it does not know (ours replaces its own): the range of the texts starting with `debut`
+// lets the column's index narrow the rows, the LIKE keeps the exact rule.
+QString likeAvecDebut(const QString &colonne, const QString &debut, const QString &motif,
+                      QVariantList *valeurs) {
+  const QString like = colonne + QStringLiteral(" LIKE ?") + clauseEchappement();
+  if (debut.isEmpty() || estMySQL()) {
+    if (valeurs) *valeurs << motif;
+    return like;
+  }
+  const Collation::Bornes b = Collation::bornesDebut(debut);
+  if (valeurs) *valeurs << b.basse << b.haute << motif;
+  return QStringLiteral("(%1 >= ? AND %1 < ? AND %2)").arg(colonne, like);
+}
+
+}  // namespace
+
 QString likeMotifUtilisateur(const QString &colonne, const QString &motif, QVariantList *valeurs) {
   QString v;
+  QString debut;
+  bool joker = false;
   for (const QChar c : motif) {
-    if (c == QLatin1Char('*'))
-      v += QLatin1Char('%');
-    else if (c == QLatin1Char('?'))
-      v += QLatin1Char('_');
-    else
+    if (c == QLatin1Char('*') || c == QLatin1Char('?')) {
+      v += c == QLatin1Char('*') ? QLatin1Char('%') : QLatin1Char('_');
+      joker = true;
+    } else {
       v += echapperLike(QString(c));
+      if (!joker) debut += c;
+    }
   }
-  if (valeurs) *valeurs << v;
-  return colonne + QStringLiteral(" LIKE ?") + clauseEchappement();
+  return likeAvecDebut(colonne, debut, v, valeurs);
+}
+
+QString likeDebut(const QString &colonne, const QString &debut, QVariantList *valeurs) {
+  return likeAvecDebut(colonne, debut, echapperLike(debut) + QLatin1Char('%'), valeurs);
 }
 
 QString limite(int n, int decalage) {
@@ -533,18 +559,31 @@ QString limite(int n, int decalage) {
   return s;
 }
 
+namespace {
+
+// MariaDB keeps the columns' collation on a text computed from them; SQLite gives it none and
+// would compare its bytes.
+QString commeColonne(const QString &e) {
+  return QLatin1Char('(') + e + QStringLiteral(" COLLATE NOCASE)");
+}
+
+}  // namespace
+
 QString concat(const QStringList &expressions) {
   if (estMySQL())
     return QStringLiteral("CONCAT(") + expressions.join(QStringLiteral(", ")) + QLatin1Char(')');
-  return QLatin1Char('(') + expressions.join(QStringLiteral(" || ")) + QLatin1Char(')');
+  return commeColonne(QLatin1Char('(') + expressions.join(QStringLiteral(" || ")) +
+                      QLatin1Char(')'));
 }
 
 QString majuscules(const QString &e) {
-  return QStringLiteral("UPPER(") + e + QLatin1Char(')');
+  const QString m = QStringLiteral("UPPER(") + e + QLatin1Char(')');
+  return estMySQL() ? m : commeColonne(m);
 }
 
 QString egalSansCasse(const QString &a, const QString &b) {
-  return majuscules(a) + QStringLiteral(" = ") + majuscules(b);
+  if (estMySQL()) return majuscules(a) + QStringLiteral(" = ") + majuscules(b);
+  return QLatin1Char('(') + a + QStringLiteral(") = (") + b + QStringLiteral(") COLLATE NOCASE");
 }
 
 QString longueur(const QString &e) {
@@ -553,7 +592,8 @@ QString longueur(const QString &e) {
 }
 
 QString gauche(const QString &e, int n) {
-  return QStringLiteral("SUBSTR(%1, 1, %2)").arg(e).arg(qMax(0, n));
+  const QString g = QStringLiteral("SUBSTR(%1, 1, %2)").arg(e).arg(qMax(0, n));
+  return estMySQL() ? g : commeColonne(g);
 }
 
 QString booleen(bool v) {

@@ -113,19 +113,29 @@ bool estMySQL();
 bool estMySQL(const QSqlDatabase &db);
 
 // For LIKE: escapes the wildcards % and _ and the escape character itself, so that `texte` is
-// matched as it stands. Use with clauseEchappement(): "Nom LIKE ?" + clauseEchappement() with
-// the value "%" + echapperLike(t) + "%".
+// matched as it stands (case and accents still ignored, one character against one: "é"
+// matches "E", "œ" does not match "oe"). Use with clauseEchappement(): "Nom LIKE ?" +
+// clauseEchappement() with the value "%" + echapperLike(t) + "%". (Without an ESCAPE clause
+// both engines take a backslash as the escape.)
 QString echapperLike(const QString &texte);
 QString clauseEchappement();  // " ESCAPE '!'"
 // "Nom LIKE ? ESCAPE '!'" with `motif`: * and ? typed by a user become % and _, the rest is
-// taken literally. Returns the SQL and appends the bound value to `valeurs`.
+// taken literally. Returns the SQL and appends its bound values to `valeurs`. On SQLite the
+// characters before the first wildcard also give a range the column's index can serve.
 QString likeMotifUtilisateur(const QString &colonne, const QString &motif, QVariantList *valeurs);
+// The texts of `colonne` that start with `debut` (case and accents ignored), served by the
+// column's index on both engines (a bare "LIKE ?" with "debut%" reads every row on SQLite).
+// Returns the SQL and appends its bound values to `valeurs`.
+QString likeDebut(const QString &colonne, const QString &debut, QVariantList *valeurs);
 // " LIMIT n" (at most n rows), " LIMIT n OFFSET d".
 QString limite(int n, int decalage = 0);
+// Texts compare, group and sort alike on both engines: case and accents ignored, as MariaDB's
+// utf8mb4_unicode_ci does (data/collation.h). The texts the helpers below compute from columns
+// compare that way too.
 // Joins SQL expressions as text: a || b (SQLite), CONCAT(a, b) (MariaDB).
 QString concat(const QStringList &expressions);
-// Case-insensitive comparison of two expressions (text columns already compare that way;
-// this is for computed texts).
+// Comparison of two expressions that ignores case and accents (text columns already compare
+// that way; this is for computed texts).
 QString egalSansCasse(const QString &a, const QString &b);
 QString majuscules(const QString &expression);
 // Length in characters; the first n characters.

@@ -32,6 +32,21 @@ QString nom(int i) {
   return QStringLiteral("NOM%1").arg(i * 7919 % 100003);
 }
 
+// Towns with accents, hyphens and mixed case: what name searches compare.
+QString ville(int i) {
+  static const QStringList villes = {QStringLiteral("Orléans"),
+                                     QStringLiteral("Besançon"),
+                                     QStringLiteral("Évry"),
+                                     QStringLiteral("NÎMES"),
+                                     QStringLiteral("Saint-Étienne"),
+                                     QStringLiteral("Châlons-en-Champagne"),
+                                     QStringLiteral("Angoulême"),
+                                     QStringLiteral("Bourg-en-Bresse"),
+                                     QStringLiteral("Clermont-Ferrand"),
+                                     QStringLiteral("Paris")};
+  return villes.at(i % villes.size());
+}
+
 void inserer(const QString &sql, int n, const std::function<QVariantList(int)> &valeurs) {
   QSqlDatabase db = Fonctionnel::OuvrirBase();
   Sql::Transaction t;
@@ -56,7 +71,7 @@ void remplir() {
             return {candidat ? QStringLiteral("PARTICULIER ") + nom(i)
                              : QStringLiteral("SOCIETE %1").arg(i),
                     QStringLiteral("%1").arg(75000 + i % 900),
-                    QStringLiteral("PARIS"),
+                    ville(i),
                     candidat ? QStringLiteral("CANDIDATS") : QStringLiteral("Prospects"),
                     QStringLiteral("contact%1@societe%1.fr").arg(i),
                     Sql::valeurDate(base.addSecs(i * 60))};
@@ -158,7 +173,7 @@ void BM_SocietesParDebutDeNom(benchmark::State &state) {
         QStringLiteral("SELECT Num, RaisonSociale FROM Societes WHERE RaisonSociale >= ? "
                        "AND RaisonSociale < ? ORDER BY RaisonSociale") +
             Sql::limite(50),
-        {QStringLiteral("SOCIETE %1").arg(i), QStringLiteral("SOCIETE %1~").arg(i)});
+        {QStringLiteral("SOCIETE %1").arg(i), QStringLiteral("SOCIETE %1").arg(i) + QChar(0xFFFF)});
     int n = 0;
     while (q.next()) ++n;
     benchmark::DoNotOptimize(n);
@@ -180,6 +195,72 @@ void BM_SocietesLikeEchappe(benchmark::State &state) {
   }
 }
 BENCHMARK(BM_SocietesLikeEchappe);
+
+// The same search through the query layer's start-of-text helper, which the index serves.
+void BM_SocietesLikeDebut(benchmark::State &state) {
+  int i = 0;
+  for (auto _ : state) {
+    i = i % 999 + 1;
+    QVariantList v;
+    const QString condition =
+        Sql::likeDebut(QStringLiteral("RaisonSociale"), QStringLiteral("SOCIETE %1").arg(i), &v);
+    QSqlQuery q = Sql::executer(
+        QStringLiteral("SELECT Num FROM Societes WHERE ") + condition + Sql::limite(50), v);
+    int n = 0;
+    while (q.next()) ++n;
+    benchmark::DoNotOptimize(n);
+  }
+}
+BENCHMARK(BM_SocietesLikeDebut);
+
+// Name searches that compare every row: a town typed without accents, an infix LIKE, the
+// towns grouped and sorted.
+void BM_SocietesParVille(benchmark::State &state) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(
+        Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Societes WHERE Ville = ?"),
+                    {QStringLiteral("ORLEANS")}));
+}
+BENCHMARK(BM_SocietesParVille)->Unit(benchmark::kMillisecond);
+
+void BM_SocietesVilleLikeInfixe(benchmark::State &state) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(
+        Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Societes WHERE Ville LIKE ?") +
+                        Sql::clauseEchappement(),
+                    {QStringLiteral("%etienne%")}));
+}
+BENCHMARK(BM_SocietesVilleLikeInfixe)->Unit(benchmark::kMillisecond);
+
+void BM_VillesGroupeesTriees(benchmark::State &state) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(Sql::lignes(
+        QStringLiteral("SELECT Ville, COUNT(*) AS n FROM Societes GROUP BY Ville ORDER BY Ville")));
+}
+BENCHMARK(BM_VillesGroupeesTriees)->Unit(benchmark::kMillisecond);
+
+void BM_SocietesParRaisonSociale(benchmark::State &state) {
+  int i = 0;
+  for (auto _ : state) {
+    i = i % kSocietes + 1;
+    benchmark::DoNotOptimize(
+        Sql::valeur(QStringLiteral("SELECT Num FROM Societes WHERE RaisonSociale = ?"),
+                    {QStringLiteral("société %1").arg(i)}));
+  }
+}
+BENCHMARK(BM_SocietesParRaisonSociale);
+
+// What the first opening of a base made before the Unicode comparison costs once: every index
+// on a text column rebuilt (SQLite only).
+void BM_ReconstruireIndexTextes(benchmark::State &state) {
+  if (Sql::estMySQL()) {
+    state.SkipWithError("SQLite seulement");
+    return;
+  }
+  for (auto _ : state)
+    benchmark::DoNotOptimize(Sql::executer(QStringLiteral("REINDEX NOCASE")).isActive());
+}
+BENCHMARK(BM_ReconstruireIndexTextes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_SuiviDUneSociete(benchmark::State &state) {
   int i = 0;
