@@ -158,7 +158,8 @@ Table cv() {
                 memo("ContenuCV")};
   t.index = {ix(t.nom, {"Nom", "Prenom", "CP"}), ix(t.nom, {"NumSoc"}),
              ix(t.nom, {"NumContact"}),          ix(t.nom, {"StatutCV", "Nom", "Prenom", "CP"}),
-             ix(t.nom, {"DateIntegration"}),     ix(t.nom, {"Utilisateur"})};
+             ix(t.nom, {"DateIntegration"}),     ix(t.nom, {"Utilisateur"}),
+             ix(t.nom, {"Secteur1"})};  // the candidate tree grouped by sector
   return t;
 }
 
@@ -566,6 +567,35 @@ bool ajouterColonnesFinance(QSqlDatabase db, QString *erreur) {
     if (!executer(db, sql, erreur)) return false;
   }
   return financeAJour(db);
+}
+
+bool assurerIndex(QSqlDatabase db, const QString &nomTable, const QStringList &colonnes,
+                  QString *erreur) {
+  const Table *t = table(nomTable);
+  if (!t) return false;
+  const Index *ix = nullptr;
+  for (const Index &i : t->index)
+    if (i.colonnes == colonnes) ix = &i;
+  if (!ix) return false;
+  const Moteur m = moteurDe(db);
+  QSqlQuery q(db);
+  if (m == Moteur::MySQL) {
+    q.prepare(QStringLiteral("SELECT COUNT(*) FROM information_schema.statistics WHERE "
+                             "table_schema = DATABASE() AND table_name = ? AND index_name = ?"));
+    q.addBindValue(t->nom);
+    q.addBindValue(ix->nom);
+  } else {
+    q.prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND "
+                             "name = ?"));
+    q.addBindValue(ix->nom);
+  }
+  if (q.exec() && q.next() && q.value(0).toInt() > 0) return true;
+  QStringList cols;
+  for (const QString &c : ix->colonnes) cols << quoter(c, m);
+  return executer(db,
+                  QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                      .arg(quoter(ix->nom, m), quoter(t->nom, m), cols.join(QStringLiteral(", "))),
+                  erreur);
 }
 
 QStringList colonnesBase(QSqlDatabase db, const QString &table) {

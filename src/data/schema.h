@@ -78,6 +78,10 @@ bool creerTables(QSqlDatabase db, QString *erreur = nullptr);
 bool creerFichierBase(const QString &fichier, QString *erreur = nullptr);
 // Creates SyncGCal in the dialect of `db`; true when the table exists afterwards.
 bool creerSyncGCal(QSqlDatabase db, QString *erreur = nullptr);
+// Creates the schema's index of `table` on `colonnes` when an older base lacks it (a base
+// made before the index joined the schema). True when it exists afterwards.
+bool assurerIndex(QSqlDatabase db, const QString &table, const QStringList &colonnes,
+                  QString *erreur = nullptr);
 // Adds Finance.Objet and Finance.Numero when the base lacks them, in that order.
 // True when both exist afterwards.
 bool ajouterColonnesFinance(QSqlDatabase db, QString *erreur = nullptr);

@@ -1,5 +1,6 @@
 #include "shell/liaisons.h"
 
+#include "candidates/formcv.h"
 #include "common/fenetres.h"
 #include "common/message.h"
 #include "cvanalysis/modtamsrow.h"
@@ -25,7 +26,9 @@ void DelierMessage() {
 namespace {
 
 // Screens of the folders above the shell, each registered in the screen registry.
-void enregistrerEcrans() {}
+void enregistrerEcrans() {
+  Candidats::EnregistrerEcrans();
+}
 
 // What the data layer shows through the window: the status line and the splash label.
 void lierFenetre() {
@@ -45,6 +48,8 @@ void LierOperations() {
   Modes::Operations &modes = Modes::operations();
   modes.VerifierWord = [] { return ModLectureFic::VerifierWord(); };
   modes.BaseAvecCV = [] { return ModTamsrow::BaseAvecCV(); };
+  modes.InitListeCV = [] { Candidats::InitListeCVSansFenetre(); };
+  modes.RechargerListeCV = [](const Filtre &filtre) { Candidats::RechargerListeCV(filtre); };
   Ouverture::operations().fixFicDoubleODBC = [] { ModFicODBC::fixFicDoubleODBC(); };
 
   lierFenetre();
