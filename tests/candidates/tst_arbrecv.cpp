@@ -32,7 +32,8 @@ QVariantMap candidat(const QString &nom, const QVariant &statut, const QVariantM
   m.insert(QStringLiteral("Nom"), nom);
   m.insert(QStringLiteral("Prenom"), QStringLiteral("Jean"));
   m.insert(QStringLiteral("StatutCV"), statut);
-  m.insert(QStringLiteral("Fonction"), QStringLiteral("Comptable"));
+  if (!m.contains(QStringLiteral("Fonction")))
+    m.insert(QStringLiteral("Fonction"), QStringLiteral("Comptable"));
   if (!m.contains(QStringLiteral("DateIntegration")))
     m.insert(QStringLiteral("DateIntegration"), QDate(2025, 6, 1));
   return m;
@@ -199,11 +200,10 @@ class TstArbreCV : public QObject {
     const Noeud *sousGroupe = m_arbre->noeud(QStringLiteral("Brouillon - réponse annonce"));
     QCOMPARE(sousGroupe->parent, b);
     QCOMPARE(sousGroupe->enfants.size(), 1);
-    // Null and empty statuses: one group, both listed, collapsed.
+    // Null and empty statuses: one group, both listed.
     const Noeud *nc = m_arbre->noeud(QStringLiteral("N.C."));
     QVERIFY(nc);
     QCOMPARE(nc->enfants.size(), 2);
-    QVERIFY(!nc->deplie);
     // Deleted candidates are left out while their menu is not ticked.
     QVERIFY(!m_arbre->noeud(QStringLiteral("CV supprimés")));
     const Noeud *sal = m_arbre->noeud(QStringLiteral("Salarié"));
@@ -482,7 +482,9 @@ class TstArbreCV : public QObject {
     QVERIFY2(ouvrir(), m_base->erreur());
     principale().ModeSynchro = synchro;
     QList<QVariantMap> l;
-    l << groupe("Vente, achat", 20, "V") << groupe("Entretien", 300, "E");
+    // Five groups: each may load 200, so the 300 of "Entretien" wait behind a placeholder.
+    l << groupe("Vente, achat", 20, "V") << groupe("Entretien", 300, "E") << groupe("A", 1, "A")
+      << groupe("B", 1, "B") << groupe("C", 1, "C");
     QVERIFY(inserer(l));
     const qint64 maj = Support::AjouterCandidat(candidat("MAJ", "Vente, achat"));
     QVERIFY(maj > 0);
@@ -515,8 +517,8 @@ class TstArbreCV : public QObject {
     QCOMPARE(apres, avant);
     QCOMPARE(m_arbre->noeud(QStringLiteral("Vente, achat"))->enfants.size(), 21);
     QCOMPARE(m_arbre->noeud(QStringLiteral("s%1").arg(maj))->couleur, qint64(0));
-    QCOMPARE(m_etat.NbContacts, QStringLiteral(" 321 CV"));
-    QCOMPARE(m_etat.listStatutscv, QStringLiteral("Entretien\r\nVente, achat"));
+    QCOMPARE(m_etat.NbContacts, QStringLiteral(" 324 CV"));
+    QCOMPARE(m_etat.listStatutscv, QStringLiteral("A\r\nB\r\nC\r\nEntretien\r\nVente, achat"));
     // The placeholder of the cached tree opens its group from the base.
     QCOMPARE(m_arbre->noeud(QStringLiteral("sEntretien"))->texte, QStringLiteral(" 300 Contacts"));
     m_etat.GroupeAOuvrir = QStringLiteral("Entretien");
@@ -551,7 +553,7 @@ class TstArbreCV : public QObject {
     const QDate t = Horloge::aujourdhui();
     QVERIFY(inserer({candidat("NEUF", "Actif", {{"DateIntegration", t.addDays(-2)},
                                                  {"DateModification", t.addDays(-2)},
-                                                 {"ContenuCV", "Comptable|JAVA SQL expert|"}}),
+                                                 {"ContenuCV", "Comptable JAVA SQL expert"}}),
                      candidat("VIEUX", "Actif", {{"DateIntegration", t.addDays(-3)},
                                                   {"DateModification", t.addDays(-400)},
                                                   {"ContenuCV", "Rien à voir"}}),

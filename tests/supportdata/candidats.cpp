@@ -119,7 +119,7 @@ const char *const kNationalites[] = {"Française", "Française", "Française", "
                                      "Belge",     "Marocaine", "Portugaise", "Italienne",
                                      "Espagnole", "Allemande", "Tunisienne", ""};
 const char *const kDispos[] = {"Immédiate", "1 mois", "2 mois", "3 mois", "A négocier", ""};
-const char *const kOrigines[] = {"Annonce", "Candidature spontanée", "Site web", "Cooptation",
+const char *const kOrigines[] = {"Annonce", "Spontanée", "Site web", "Cooptation",
                                  "Salon", "Jobboard", ""};
 const char *const kUtilisateurs[] = {"Jeanne Durand", "Paul Martin", "Sophie Leroy",
                                      "Systeme"};
