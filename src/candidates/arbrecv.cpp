@@ -1,7 +1,6 @@
 #include "candidates/arbrecv.h"
 
 #include <QSet>
-
 #include <algorithm>
 
 namespace ArbreCV {
@@ -87,11 +86,10 @@ bool Arbre::retirer(const QString &cle) {
   freres.removeAt(n->rang);
   for (int i = n->rang; i < freres.size(); ++i) freres[i]->rang = i;
   const int premier = n->index - 1;
-  m_noeuds.erase(std::remove_if(m_noeuds.begin() + premier, m_noeuds.end(),
-                                [&](const std::unique_ptr<Noeud> &x) {
-                                  return partants.contains(x.get());
-                                }),
-                 m_noeuds.end());
+  m_noeuds.erase(
+      std::remove_if(m_noeuds.begin() + premier, m_noeuds.end(),
+                     [&](const std::unique_ptr<Noeud> &x) { return partants.contains(x.get()); }),
+      m_noeuds.end());
   renumeroter(premier);
   if (dire) m_observateur->apresRetrait();
   return true;

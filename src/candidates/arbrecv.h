@@ -85,8 +85,7 @@ class Arbre {
   // key is taken or empty, or the parent does not exist: nothing is added then.
   Noeud *ajouter(const QString &cleParent, const QString &cle, const QString &texte,
                  int image = ImageAucune);
-  Noeud *ajouter(Noeud *parent, const QString &cle, const QString &texte,
-                 int image = ImageAucune);
+  Noeud *ajouter(Noeud *parent, const QString &cle, const QString &texte, int image = ImageAucune);
   // Adds several children at the end of `parent` in one step (a page of candidates);
   // those whose key is taken are left out. Returns how many were added.
   int ajouterEnfants(Noeud *parent, const QList<NouveauNoeud> &noeuds);

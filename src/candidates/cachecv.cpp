@@ -74,14 +74,13 @@ QString TexteCache(const Arbre &arbre) {
   QString t;
   for (int i = 1; i <= arbre.nombre(); ++i) {
     const Noeud *n = arbre.parIndex(i);
-    const QStringList champs = {
-        n->parent ? EchapperChamp(n->parent->texte) : QString(),
-        QString::number(n->enfants.size()),
-        EchapperChamp(n->cle),
-        EchapperChamp(n->texte),
-        QString::number(n->image),
-        QString::number(n->couleur < 0 ? 0 : n->couleur),
-        n->gras ? QStringLiteral("1") : QStringLiteral("0")};
+    const QStringList champs = {n->parent ? EchapperChamp(n->parent->texte) : QString(),
+                                QString::number(n->enfants.size()),
+                                EchapperChamp(n->cle),
+                                EchapperChamp(n->texte),
+                                QString::number(n->image),
+                                QString::number(n->couleur < 0 ? 0 : n->couleur),
+                                n->gras ? QStringLiteral("1") : QStringLiteral("0")};
     t += champs.join(QLatin1Char(','));
     t += QStringLiteral("\r\n");
   }

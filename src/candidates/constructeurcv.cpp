@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QSqlError>
-
 #include <algorithm>
 
 #include "candidates/cachecv.h"
@@ -132,14 +131,13 @@ Constructeur::Issue Constructeur::depuisBase() {
   m_etat.GroupesDifferes.clear();
   // 8. Caption.
   const bool filtreOuRecherche = !m_etat.RechercheCV.isEmpty() || m_filtreActif;
-  m_etat.ToutAfficher = filtreOuRecherche ? QStringLiteral("Tout afficher")
-                                          : QStringLiteral("Candidats");
+  m_etat.ToutAfficher =
+      filtreOuRecherche ? QStringLiteral("Tout afficher") : QStringLiteral("Candidats");
   m_etat.ToutAfficherSouligne = filtreOuRecherche;
   trace(QStringLiteral("Ouverture Base"));
   if (!m_regroupement.valide()) {
     Systeme::LogError(QStringLiteral("InitListeCV"), 0,
-                      QStringLiteral("Colonne de regroupement inconnue : ") +
-                          m_etat.LegendeTri0);
+                      QStringLiteral("Colonne de regroupement inconnue : ") + m_etat.LegendeTri0);
     m_arbre.finLot();
     return Issue::ErreurBase;
   }
@@ -236,11 +234,12 @@ bool Constructeur::phaseComptes() {
     if (g.nombre > budget && !demande) {
       g.differe = true;
       for (const QVariant &v : g.valeurs) m_etat.GroupesDifferes << TexteValeur(v);
-      if (n) m_arbre.ajouter(n, QLatin1Char('s') + g.libelle, Str(g.nombre) + QStringLiteral(" Contacts"));
+      if (n)
+        m_arbre.ajouter(n, QLatin1Char('s') + g.libelle,
+                        Str(g.nombre) + QStringLiteral(" Contacts"));
     }
     m_compte += g.nombre;
-    if (m_regroupement.mode() == TriStatut && indexMenu < 99 &&
-        !EstStatutSupprime(g.libelle))
+    if (m_regroupement.mode() == TriStatut && indexMenu < 99 && !EstStatutSupprime(g.libelle))
       noterStatut(g.libelle, &indexMenu);
   }
   trace(QStringLiteral("sqlQuery fin boucle"));
@@ -283,8 +282,7 @@ Noeud *Constructeur::creerNoeudGroupe(Groupe *g, bool comptes) {
 
 // --- the candidates ------------------------------------------------------------------------
 
-Filtre Constructeur::requeteCandidats(const Filtre &condition, int limite,
-                                      qint64 decalage) const {
+Filtre Constructeur::requeteCandidats(const Filtre &condition, int limite, qint64 decalage) const {
   const QString debut = QStringLiteral("SELECT ") + ColonnesCandidats(m_regroupement, m_score) +
                         QStringLiteral(" FROM CV");
   QString finRequete = QStringLiteral("ORDER BY ") + m_regroupement.ordreCandidats();
@@ -295,8 +293,7 @@ Filtre Constructeur::requeteCandidats(const Filtre &condition, int limite,
 Constructeur::Groupe *Constructeur::groupeDeLigne(const LigneCV &l) {
   const ValeurGroupe v = m_regroupement.valeurCandidat(l.valeurGroupe);
   QString libelle;
-  if (m_regroupement.mode() == TriChamp &&
-      m_regroupement.colonne() == QLatin1String("Fonction")) {
+  if (m_regroupement.mode() == TriChamp && m_regroupement.colonne() == QLatin1String("Fonction")) {
     auto it = m_fonctions.constFind(v.texte);
     if (it == m_fonctions.constEnd()) it = m_fonctions.insert(v.texte, m_regroupement.libelle(v));
     libelle = it.value();
@@ -382,8 +379,10 @@ bool Constructeur::ajouterLignes(QSqlQuery &q) {
 }
 
 bool Constructeur::candidatsDesGroupes() {
-  if (m_affichage.majRecentes) m_avecMisesAJour = m_misesAJour.charger(m_aujourdhui);
-  else m_avecMisesAJour = false;
+  if (m_affichage.majRecentes)
+    m_avecMisesAJour = m_misesAJour.charger(m_aujourdhui);
+  else
+    m_avecMisesAJour = false;
   // The groups that fit their share, in one query.
   QList<QVariant> valeurs;
   Groupe *ouvert = nullptr;
@@ -436,8 +435,10 @@ bool Constructeur::ouvrirGroupe(Groupe *g) {
 }
 
 Constructeur::Issue Constructeur::candidatsSousCondition() {
-  if (m_affichage.majRecentes) m_avecMisesAJour = m_misesAJour.charger(m_aujourdhui);
-  else m_avecMisesAJour = false;
+  if (m_affichage.majRecentes)
+    m_avecMisesAJour = m_misesAJour.charger(m_aujourdhui);
+  else
+    m_avecMisesAJour = false;
   auto refus = [&] {
     // The base refused the condition: an empty, hidden tree and the message.
     m_arbre.vider();
@@ -650,8 +651,8 @@ void Constructeur::racinesFichiers() {
     r->couleur = couleur;
     r->deplie = true;
     for (const QString &f : fichiers)
-      if (Noeud *n = m_arbre.ajouter(r, prefixe + QString::number(m_arbre.nombre()), f,
-                                     ImageCandidat))
+      if (Noeud *n =
+              m_arbre.ajouter(r, prefixe + QString::number(m_arbre.nombre()), f, ImageCandidat))
         n->couleur = couleur;
   };
   if (m_filtre.sql().toLower().contains(QLatin1String("dateintegration")))
@@ -678,8 +679,7 @@ void Constructeur::racinesInternet() {
                                QStringLiteral("Candidats sur Internet"), ImageInternet);
   if (!web) return;
   web->couleur = CouleurInternet;
-  const char *reseaux[] = {"Réseau DoYouBuzz", "Réseau Viadeo", "Réseau LinkedIn",
-                           "Réseau MonCV"};
+  const char *reseaux[] = {"Réseau DoYouBuzz", "Réseau Viadeo", "Réseau LinkedIn", "Réseau MonCV"};
   for (int i = 0; i < 4; ++i) {
     Noeud *r = m_arbre.ajouter(web, QStringLiteral("CVroot%1").arg(i + 2),
                                QString::fromUtf8(reseaux[i]), ImageInternet);

@@ -30,8 +30,8 @@ namespace ArbreCV {
 // The display options of the candidate menu (ticked or not); they start as at the screen's
 // load each time the screen is loaded.
 struct Affichage {
-  bool cvSupprimes = false;  // "Afficher les CV supprimés"
-  bool score = true;         // "Afficher les étoiles de Score"
+  bool cvSupprimes = false;   // "Afficher les CV supprimés"
+  bool score = true;          // "Afficher les étoiles de Score"
   bool obsolescence = false;  // "Afficher l'obsolescence"
   bool majRecentes = false;   // "Surbrillance CV avec MAJ récentes"
 };
@@ -48,22 +48,22 @@ struct Etat {
   QString Affectations;                          // " 12 45 " assigned to an offer
   QString AffectationsPressenties;               // " 7 12 " pre-selected for an offer
   Affichage affichage;
-  QString GroupeAOuvrir;      // label of a deferred group to load; emptied by the build
-  bool EcranVisible = false;  // the candidate screen is shown
+  QString GroupeAOuvrir;            // label of a deferred group to load; emptied by the build
+  bool EcranVisible = false;        // the candidate screen is shown
   bool RechercheCVVisible = false;  // the CV search window is shown
   QString Competences;              // its keyword criterion
 
   // --- kept by the build
   QStringList GroupesDifferes;  // values of the groups left behind a placeholder
   QString SelectionCV;          // multiple selection: numbers each followed by a blank
-  QStringList InfobullesCV = QStringList(201);  // hover cards by node index (0 to 200)
-  QString listStatutscv;                        // statuses joined by CRLF
+  QStringList InfobullesCV = QStringList(201);          // hover cards by node index (0 to 200)
+  QString listStatutscv;                                // statuses joined by CRLF
   QStringList MenuStatut{QStringLiteral("Brouillon")};  // captions of the status menu
 
   // --- captions
-  QString NbContacts;                      // "412 CV", " 412 CV", "> 300 CV"
+  QString NbContacts;                       // "412 CV", " 412 CV", "> 300 CV"
   QString NbTotalCV = QStringLiteral("0");  // the count of the first build
-  qint64 CouleurLPage2 = 0x404040;         // 0x808080: no next page
+  qint64 CouleurLPage2 = 0x404040;          // 0x808080: no next page
   QString ToutAfficher = QStringLiteral("Candidats");
   bool ToutAfficherSouligne = false;
   QString CouleurRecherche;  // colour of the searched words on the CV page
@@ -178,8 +178,8 @@ class Constructeur {
   QList<Groupe> m_groupes;
   QHash<QString, int> m_parLibelle;  // folded label -> group
   QHash<const Noeud *, int> m_parNoeud;
-  qint64 m_compte = 0;           // candidates the tree stands for
-  qint64 m_lignesRequete = 0;    // rows of the candidate query
+  qint64 m_compte = 0;                  // candidates the tree stands for
+  qint64 m_lignesRequete = 0;           // rows of the candidate query
   QHash<QString, QString> m_fonctions;  // job title -> its group label (mode 0, Fonction)
 };
 

@@ -14,8 +14,7 @@
 #include "common/ecrans.h"
 #include "common/fenetres.h"
 
-FormCV::FormCV(QWidget *parent)
-    : QWidget(parent), m_constructeur(m_etat, m_arbre) {
+FormCV::FormCV(QWidget *parent) : QWidget(parent), m_constructeur(m_etat, m_arbre) {
   setObjectName(QStringLiteral("FormCV"));
   setWindowTitle(QStringLiteral("Gestion du recrutement"));
   QFont police(QStringLiteral("Arial"));
@@ -79,8 +78,7 @@ FormCV::FormCV(QWidget *parent)
   ArbreCV::Constructeur::Crochets c;
   c.laisserEvenements = [] { QCoreApplication::processEvents(); };
   c.sablier = [this](bool actif) {
-    if (actif == m_sablier || !qobject_cast<QApplication *>(QCoreApplication::instance()))
-      return;
+    if (actif == m_sablier || !qobject_cast<QApplication *>(QCoreApplication::instance())) return;
     m_sablier = actif;
     if (actif)
       QApplication::setOverrideCursor(Qt::WaitCursor);

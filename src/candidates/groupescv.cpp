@@ -13,14 +13,14 @@ namespace ArbreCV {
 
 const QStringList &ColonnesTri0() {
   static const QStringList colonnes = {
-      QStringLiteral("Nationalite"),   QStringLiteral("Situation"),
-      QStringLiteral("NbEnfants"),     QStringLiteral("Sexe"),
-      QStringLiteral("NiveauBac"),     QStringLiteral("Mobilite"),
-      QStringLiteral("Disponibilite"), QStringLiteral("Pretentions"),
+      QStringLiteral("Nationalite"),     QStringLiteral("Situation"),
+      QStringLiteral("NbEnfants"),       QStringLiteral("Sexe"),
+      QStringLiteral("NiveauBac"),       QStringLiteral("Mobilite"),
+      QStringLiteral("Disponibilite"),   QStringLiteral("Pretentions"),
       QStringLiteral("StatutJuridique"), QStringLiteral("NbExp"),
-      QStringLiteral("OrigineCV"),     QStringLiteral("Utilisateur"),
-      QStringLiteral("Free1"),         QStringLiteral("Free2"),
-      QStringLiteral("Free3"),         QStringLiteral("SocieteActuelle"),
+      QStringLiteral("OrigineCV"),       QStringLiteral("Utilisateur"),
+      QStringLiteral("Free1"),           QStringLiteral("Free2"),
+      QStringLiteral("Free3"),           QStringLiteral("SocieteActuelle"),
       QStringLiteral("Fonction")};
   return colonnes;
 }
@@ -140,11 +140,10 @@ bool Regroupement::groupesDecroissants() const {
 
 Filtre Regroupement::requeteComptes(const Filtre &condition) const {
   const QString e = expression();
-  return Sql::avecCondition(QStringLiteral("SELECT %1 AS tri, COUNT(*) AS Nb FROM CV").arg(e),
-                            condition,
-                            QStringLiteral("GROUP BY %1 ORDER BY 1%2")
-                                .arg(e, groupesDecroissants() ? QStringLiteral(" DESC")
-                                                              : QString()));
+  return Sql::avecCondition(
+      QStringLiteral("SELECT %1 AS tri, COUNT(*) AS Nb FROM CV").arg(e), condition,
+      QStringLiteral("GROUP BY %1 ORDER BY 1%2")
+          .arg(e, groupesDecroissants() ? QStringLiteral(" DESC") : QString()));
 }
 
 namespace {
@@ -253,8 +252,7 @@ QString Regroupement::libelle(const ValeurGroupe &v) const {
       l = QStringLiteral("Département ") + v.texte;
       break;
     case TriDate:
-      l = (m_filtre ? QStringLiteral("Intégrés le ") : QStringLiteral("Intégration en ")) +
-          v.texte;
+      l = (m_filtre ? QStringLiteral("Intégrés le ") : QStringLiteral("Intégration en ")) + v.texte;
       break;
     default:
       l = v.texte;

@@ -5,7 +5,6 @@
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QTimer>
-
 #include <cmath>
 
 #include "candidates/constructeurcv.h"
@@ -94,8 +93,7 @@ QVariant ModeleListeCV::data(const QModelIndex &index, int role) const {
 
 Qt::ItemFlags ModeleListeCV::flags(const QModelIndex &index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
-  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled |
-         Qt::ItemIsDropEnabled;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
 }
 
 bool ModeleListeCV::canFetchMore(const QModelIndex &parent) const {
@@ -282,13 +280,12 @@ void VueListeCV::setModel(QAbstractItemModel *model) {
   QTreeView::setModel(model);
   if (ModeleListeCV *m = modele()) {
     connect(m, &QAbstractItemModel::modelReset, this, &VueListeCV::appliquerDepliements);
-    connect(m, &ModeleListeCV::depliementChange, this,
-            [this](const QModelIndex &i, bool deplie) {
-              if (isExpanded(i) == deplie) return;
-              m_suivre = false;
-              setExpanded(i, deplie);
-              m_suivre = true;
-            });
+    connect(m, &ModeleListeCV::depliementChange, this, [this](const QModelIndex &i, bool deplie) {
+      if (isExpanded(i) == deplie) return;
+      m_suivre = false;
+      setExpanded(i, deplie);
+      m_suivre = true;
+    });
     connect(m, &QAbstractItemModel::rowsInserted, this, &VueListeCV::planifierSuites);
   }
 }
@@ -330,8 +327,7 @@ void VueListeCV::chargerSuitesVisibles() {
       QModelIndex groupe;
       if (isExpanded(i) && m->canFetchMore(i) && m->rowCount(i) == 0)
         groupe = i;
-      else if (parent.isValid() && m->canFetchMore(parent) &&
-               i.row() == m->rowCount(parent) - 1)
+      else if (parent.isValid() && m->canFetchMore(parent) && i.row() == m->rowCount(parent) - 1)
         groupe = parent;
       if (groupe.isValid()) {
         m->fetchMore(groupe);

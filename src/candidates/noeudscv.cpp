@@ -122,8 +122,8 @@ bool EstNouveau(const QVariant &dateIntegration, const QDate &aujourdhui) {
 }
 
 int ScoreCV(const QString &debutCV, const QStringList &mots) {
-  const QString t = QLatin1Char(' ') + ModTamsrow::NormaliserTexte(debutCV, false) +
-                    QLatin1Char(' ');
+  const QString t =
+      QLatin1Char(' ') + ModTamsrow::NormaliserTexte(debutCV, false) + QLatin1Char(' ');
   int s = 0;
   for (const QString &mot : mots) {
     if (mot.isEmpty()) continue;  // two blanks in a row name no word
@@ -148,17 +148,16 @@ int ImageScore(int score, int image) {
 
 QString InfobulleCandidat(const LigneCV &l) {
   auto champ = [](QString t) { return t.replace(QLatin1Char(';'), QLatin1Char(',')); };
-  const QStringList champs = {
-      champ(l.prenom + QLatin1Char(' ') + l.nom),
-      champ(l.fonction),
-      champ(Fonctionnel::LibelleCP(l.cp, QString())),
-      champ(Systeme::TexteDate(l.dateIntegration)),
-      champ(Systeme::TexteDate(l.dateModification)),
-      champ(TexteValeur(l.niveauBac)),
-      champ(TexteValeur(l.nbExp)),
-      champ(QStringLiteral("Prétentions : ") + TexteValeur(l.pretentions) +
-            QStringLiteral(" Ke\r\nDisponibilite : ") + l.disponibilite),
-      champ(TexteValeur(l.numSoc))};
+  const QStringList champs = {champ(l.prenom + QLatin1Char(' ') + l.nom),
+                              champ(l.fonction),
+                              champ(Fonctionnel::LibelleCP(l.cp, QString())),
+                              champ(Systeme::TexteDate(l.dateIntegration)),
+                              champ(Systeme::TexteDate(l.dateModification)),
+                              champ(TexteValeur(l.niveauBac)),
+                              champ(TexteValeur(l.nbExp)),
+                              champ(QStringLiteral("Prétentions : ") + TexteValeur(l.pretentions) +
+                                    QStringLiteral(" Ke\r\nDisponibilite : ") + l.disponibilite),
+                              champ(TexteValeur(l.numSoc))};
   return champs.join(QLatin1Char(';'));
 }
 
@@ -171,11 +170,11 @@ bool MisesAJour::charger(const QDate &aujourdhui) {
     ou << QStringLiteral("Detail LIKE ?") + Sql::clauseEchappement();
     v << QLatin1Char('%') + Sql::echapperLike(QString::fromUtf8(texte)) + QLatin1Char('%');
   }
-  QSqlQuery q = Sql::executer(QStringLiteral("SELECT NumSoc, Detail FROM Evenements WHERE "
-                                             "DateCreationEvt >= ? AND (") +
-                                  ou.join(QStringLiteral(" OR ")) +
-                                  QStringLiteral(") ORDER BY Num"),
-                              v);
+  QSqlQuery q =
+      Sql::executer(QStringLiteral("SELECT NumSoc, Detail FROM Evenements WHERE "
+                                   "DateCreationEvt >= ? AND (") +
+                        ou.join(QStringLiteral(" OR ")) + QStringLiteral(") ORDER BY Num"),
+                    v);
   if (!q.isActive()) return false;
   while (q.next()) {
     if (q.value(0).isNull()) continue;

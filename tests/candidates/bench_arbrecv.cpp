@@ -1,1 +1,183 @@
-int main(){}
+// Speed of the candidate tree's first level on a base of 100,000 candidates written as a
+// real recruitment base holds them (each with its company and contact): the unfiltered
+// builds of every grouping without cache file, the cache file read back, mode 0 on its
+// design column and on job titles, a condition selecting everyone, and the next page of an
+// open group. SQLite by default; TAMSROW_BENCH_MARIADB=1 runs on the private MariaDB server
+// of the test services.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <cstdio>
+
+#include "candidates/cachecv.h"
+#include "candidates/constructeurcv.h"
+#include "common/fichiers.h"
+#include "common/principale.h"
+#include "data/base.h"
+#include "data/connexion.h"
+#include "data/schema.h"
+#include "support/environnement.h"
+#include "supportdata/basedetest.h"
+#include "supportdata/candidats.h"
+
+using namespace ArbreCV;
+
+namespace {
+
+constexpr int kCandidats = 100000;
+
+std::unique_ptr<Support::Environnement> g_env;
+std::unique_ptr<Support::BaseDeTest> g_base;
+
+// One build on a fresh screen state; the nodes of the tree it made.
+int construire(int mode, const Filtre &filtre = {}, const QString &legende = QString()) {
+  Etat etat;
+  etat.ModeTri = mode;
+  etat.filtre = filtre;
+  if (!legende.isEmpty()) etat.LegendeTri0 = legende;
+  Arbre arbre;
+  Constructeur c(etat, arbre);
+  c.InitListeCV();
+  return arbre.nombre();
+}
+
+void sansCache(benchmark::State &state, int mode, const QString &legende = QString()) {
+  int noeuds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Systeme::PurgerCacheCV();
+    state.ResumeTiming();
+    noeuds = construire(mode, {}, legende);
+  }
+  state.counters["noeuds"] = noeuds;
+}
+
+void BM_StatutsSansCache(benchmark::State &state) {
+  sansCache(state, TriStatut);
+}
+BENCHMARK(BM_StatutsSansCache)->Unit(benchmark::kMillisecond);
+
+void BM_SecteursSansCache(benchmark::State &state) {
+  sansCache(state, TriSecteur);
+}
+BENCHMARK(BM_SecteursSansCache)->Unit(benchmark::kMillisecond);
+
+void BM_DepartementsSansCache(benchmark::State &state) {
+  sansCache(state, TriDepartement);
+}
+BENCHMARK(BM_DepartementsSansCache)->Unit(benchmark::kMillisecond);
+
+void BM_AnneesSansCache(benchmark::State &state) {
+  sansCache(state, TriDate);
+}
+BENCHMARK(BM_AnneesSansCache)->Unit(benchmark::kMillisecond);
+
+void BM_StatutsDepuisCache(benchmark::State &state) {
+  Systeme::PurgerCacheCV();
+  construire(TriStatut);  // writes the file
+  if (!QFile::exists(CheminCache(TriStatut))) {
+    state.SkipWithError("no cache file written");
+    return;
+  }
+  int noeuds = 0;
+  for (auto _ : state) noeuds = construire(TriStatut);
+  state.counters["noeuds"] = noeuds;
+}
+BENCHMARK(BM_StatutsDepuisCache)->Unit(benchmark::kMillisecond);
+
+// Mode 0 on its design column: one group a day of integration, every one deferred.
+void BM_ChampDate(benchmark::State &state) {
+  int noeuds = 0;
+  for (auto _ : state) noeuds = construire(TriChamp, {}, QStringLiteral("Date"));
+  state.counters["noeuds"] = noeuds;
+}
+BENCHMARK(BM_ChampDate)->Unit(benchmark::kMillisecond);
+
+// Mode 0 on job titles, each passed through its group key.
+void BM_ChampFonction(benchmark::State &state) {
+  int noeuds = 0;
+  for (auto _ : state) noeuds = construire(TriChamp, {}, QStringLiteral("Fonction"));
+  state.counters["noeuds"] = noeuds;
+}
+BENCHMARK(BM_ChampFonction)->Unit(benchmark::kMillisecond);
+
+// The obsolescence display's condition: everyone, the first page read, counts from COUNT.
+void BM_ConditionTous(benchmark::State &state) {
+  int noeuds = 0;
+  for (auto _ : state) noeuds = construire(TriStatut, Filtre(QStringLiteral("1=1")));
+  state.counters["noeuds"] = noeuds;
+}
+BENCHMARK(BM_ConditionTous)->Unit(benchmark::kMillisecond);
+
+void BM_ConditionTousParAnnee(benchmark::State &state) {
+  int noeuds = 0;
+  for (auto _ : state) noeuds = construire(TriDate, Filtre(QStringLiteral("1=1")));
+  state.counters["noeuds"] = noeuds;
+}
+BENCHMARK(BM_ConditionTousParAnnee)->Unit(benchmark::kMillisecond);
+
+// A page of 500 further candidates of the largest group, far down (the user scrolled).
+void BM_PageSuivante(benchmark::State &state) {
+  Etat etat;
+  etat.filtre = Filtre(QStringLiteral("1=1"));
+  Arbre arbre;
+  Constructeur c(etat, arbre);
+  c.InitListeCV();
+  Noeud *groupe = arbre.noeud(QStringLiteral("Brouillon"));
+  if (!groupe) {
+    state.SkipWithError("no group Brouillon");
+    return;
+  }
+  for (auto _ : state) {
+    if (!c.PeutChargerSuite(groupe)) {
+      state.PauseTiming();
+      c.InitListeCV();
+      groupe = arbre.noeud(QStringLiteral("Brouillon"));
+      state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(c.ChargerSuite(groupe));
+  }
+}
+BENCHMARK(BM_PageSuivante)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  g_env = std::make_unique<Support::Environnement>();
+  Fonctionnel::DefinirDelais(2000, 200);
+  const bool maria = qEnvironmentVariableIntValue("TAMSROW_BENCH_MARIADB") == 1;
+  if (maria) {
+    g_base = std::make_unique<Support::BaseDeTest>(Support::Moteur::MariaDB);
+    if (!g_base->ouverte()) {
+      std::fprintf(stderr, "%s\n", g_base->erreur());
+      return 1;
+    }
+  } else {
+    // The local base as the program opens it (WAL, its pragmas), not a test connection.
+    principale().Chemin = g_env->nouveauDossier(QStringLiteral("base"));
+    Systeme::CreerDossiersPJ(principale().Chemin);
+    QString erreur;
+    if (!Schema::creerFichierBase(principale().Chemin + QStringLiteral("/Quelvar.dat"), &erreur) ||
+        !Fonctionnel::OuvrirBase().isOpen()) {
+      std::fprintf(stderr, "%s\n", qPrintable(erreur));
+      return 1;
+    }
+  }
+  QElapsedTimer chrono;
+  chrono.start();
+  if (Support::SemerCandidats({kCandidats, 20260316, {}}) != kCandidats) {
+    std::fprintf(stderr, "seeding failed\n");
+    return 1;
+  }
+  std::fprintf(stderr, "%d candidates seeded in %lld ms\n", kCandidats,
+               static_cast<long long>(chrono.elapsed()));
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  g_base.reset();
+  Fonctionnel::FermerBase();
+  g_env.reset();
+  return 0;
+}

@@ -118,9 +118,9 @@ class TstArbreCV : public QObject {
     QCOMPARE(m_arbre->parIndex(1)->cle, QStringLiteral("Actif"));
     QVERIFY(m_arbre->parIndex(5)->deplie);
     // Status menu and list, in the groups' order.
-    QCOMPARE(m_etat.MenuStatut,
-             (QStringList{"Actif", "Entretien", "Placé", "Refusé", "Vivier"}));
-    QCOMPARE(m_etat.listStatutscv, QStringLiteral("Actif\r\nEntretien\r\nPlacé\r\nRefusé\r\nVivier"));
+    QCOMPARE(m_etat.MenuStatut, (QStringList{"Actif", "Entretien", "Placé", "Refusé", "Vivier"}));
+    QCOMPARE(m_etat.listStatutscv,
+             QStringLiteral("Actif\r\nEntretien\r\nPlacé\r\nRefusé\r\nVivier"));
 
     // The placeholder's click: that group is loaded, and only for this build.
     m_etat.GroupeAOuvrir = QStringLiteral("Vivier");
@@ -157,7 +157,8 @@ class TstArbreCV : public QObject {
     QVERIFY2(ouvrir(), m_base->erreur());
     QList<QVariantMap> l;
     for (int i = 0; i < 1001; ++i)
-      l << candidat(QStringLiteral("N%1").arg(i), QStringLiteral("Statut %1").arg(i, 4, 10, QLatin1Char('0')));
+      l << candidat(QStringLiteral("N%1").arg(i),
+                    QStringLiteral("Statut %1").arg(i, 4, 10, QLatin1Char('0')));
     QVERIFY(inserer(l));
     m_c->InitListeCV();
     QCOMPARE(m_arbre->racines().size(), 1001);
@@ -184,10 +185,9 @@ class TstArbreCV : public QObject {
     QFETCH(bool, filtre);
     QVERIFY2(ouvrir(), m_base->erreur());
     QVERIFY(inserer({candidat("BROU", "Brouillon"), candidat("REP", "Brouillon - réponse annonce"),
-                     candidat("SPON", "Brouillon - Cand. spontanées"),
-                     candidat("SAL", "Salarié"), candidat("NUL", QVariant()),
-                     candidat("VIDE", ""), candidat("SUP", "CV supprimés"),
-                     candidat("ENT", "Entretien")}));
+                     candidat("SPON", "Brouillon - Cand. spontanées"), candidat("SAL", "Salarié"),
+                     candidat("NUL", QVariant()), candidat("VIDE", ""),
+                     candidat("SUP", "CV supprimés"), candidat("ENT", "Entretien")}));
     if (filtre) m_etat.filtre = Filtre(QStringLiteral("1=1"));
     m_c->InitListeCV();
     const Noeud *b = m_arbre->noeud(QStringLiteral("Brouillon"));
@@ -195,8 +195,11 @@ class TstArbreCV : public QObject {
     QCOMPARE(textes(b->enfants).size(), 3);
     QVERIFY(textes(b->enfants).contains(QStringLiteral("Brouillon - réponse annonce")));
     QVERIFY(textes(b->enfants).contains(QStringLiteral("Brouillon - Cand. spontanées")));
-    QVERIFY(cles(b->enfants).contains(QStringLiteral("s") + QString::number(
-                Sql::valeur(QStringLiteral("SELECT Num FROM CV WHERE Nom = 'BROU'")).toLongLong())));
+    QVERIFY(cles(b->enfants)
+                .contains(QStringLiteral("s") +
+                          QString::number(
+                              Sql::valeur(QStringLiteral("SELECT Num FROM CV WHERE Nom = 'BROU'"))
+                                  .toLongLong())));
     const Noeud *sousGroupe = m_arbre->noeud(QStringLiteral("Brouillon - réponse annonce"));
     QCOMPARE(sousGroupe->parent, b);
     QCOMPARE(sousGroupe->enfants.size(), 1);
@@ -235,15 +238,24 @@ class TstArbreCV : public QObject {
   void regroupements() {
     QVERIFY2(ouvrir(), m_base->erreur());
     const QDate t = Horloge::aujourdhui();
-    QVERIFY(inserer(
-        {candidat("A", "X", {{"CP", "75011"}, {"DateIntegration", t}, {"Secteur1", "BTP"},
-                             {"NbEnfants", 2}, {"Fonction", "chargeaffaire senior"}}),
-         candidat("B", "X", {{"CP", ""}, {"DateIntegration", t.addDays(-1)},
-                             {"Secteur1", "Banque"}, {"NbEnfants", 0},
-                             {"Fonction", "Chargeaffaire junior"}}),
-         candidat("C", "X", {{"CP", "69003"}, {"DateIntegration", QDate(2019, 5, 4)},
-                             {"NbEnfants", QVariant()}, {"Fonction", "Comptable"}}),
-         candidat("D", "X", {{"DateIntegration", QDate(2019, 1, 1)}})}));
+    QVERIFY(inserer({candidat("A", "X",
+                              {{"CP", "75011"},
+                               {"DateIntegration", t},
+                               {"Secteur1", "BTP"},
+                               {"NbEnfants", 2},
+                               {"Fonction", "chargeaffaire senior"}}),
+                     candidat("B", "X",
+                              {{"CP", ""},
+                               {"DateIntegration", t.addDays(-1)},
+                               {"Secteur1", "Banque"},
+                               {"NbEnfants", 0},
+                               {"Fonction", "Chargeaffaire junior"}}),
+                     candidat("C", "X",
+                              {{"CP", "69003"},
+                               {"DateIntegration", QDate(2019, 5, 4)},
+                               {"NbEnfants", QVariant()},
+                               {"Fonction", "Comptable"}}),
+                     candidat("D", "X", {{"DateIntegration", QDate(2019, 1, 1)}})}));
     m_etat.ModeTri = TriDepartement;
     m_c->InitListeCV();
     QCOMPARE(textes(m_arbre->racines()),
@@ -252,8 +264,9 @@ class TstArbreCV : public QObject {
 
     m_etat.ModeTri = TriDate;
     m_c->InitListeCV();
-    QCOMPARE(textes(m_arbre->racines()),
-             (QStringList{"Intégration en 2019", QStringLiteral("Intégration en %1").arg(t.year())}));
+    QCOMPARE(
+        textes(m_arbre->racines()),
+        (QStringList{"Intégration en 2019", QStringLiteral("Intégration en %1").arg(t.year())}));
     // Under a condition, one group a day, newest first.
     m_etat.filtre = Filtre(QStringLiteral("DateIntegration >= ?"), {QDate(2019, 1, 1)});
     m_c->InitListeCV();
@@ -291,7 +304,8 @@ class TstArbreCV : public QObject {
       l << candidat(QStringLiteral("C%1").arg(i), "X",
                     {{"Fonction", i % 2 ? "Chargeaffaire senior" : "chargeaffaire junior"}});
     for (int i = 0; i < 5; ++i)
-      l << candidat(QStringLiteral("D%1").arg(i), "X", {{"Fonction", QStringLiteral("Métier %1").arg(i)}});
+      l << candidat(QStringLiteral("D%1").arg(i), "X",
+                    {{"Fonction", QStringLiteral("Métier %1").arg(i)}});
     QVERIFY(inserer(l));
     m_etat.ModeTri = TriChamp;
     m_etat.LegendeTri0 = QStringLiteral("Fonction");
@@ -329,7 +343,8 @@ class TstArbreCV : public QObject {
     QVERIFY(!m_c->PeutChargerSuite(actif));
     while (m_c->PeutChargerSuite(vivier)) QVERIFY(m_c->ChargerSuite(vivier) > 0);
     QStringList attendus;
-    for (int i = 0; i < 9; ++i) attendus << QStringLiteral("NOMV%1 Jean - Comptable").arg(i, 4, 10, QLatin1Char('0'));
+    for (int i = 0; i < 9; ++i)
+      attendus << QStringLiteral("NOMV%1 Jean - Comptable").arg(i, 4, 10, QLatin1Char('0'));
     QCOMPARE(textes(vivier->enfants), attendus);
     QCOMPARE(actif->enfants.last()->texte, QStringLiteral("NOMA0011 Jean - Comptable"));
     // Indexes follow the order of addition.
@@ -363,8 +378,8 @@ class TstArbreCV : public QObject {
     m_etat.filtre = Filtre(QStringLiteral("Num > ?"), {0});
     m_c->InitListeCV();
     QCOMPARE(m_etat.NbContacts, compteur);
-    QCOMPARE(m_etat.CouleurLPage2, compteur == QLatin1String("du demandeur") ? qint64(0x404040)
-                                                                           : qint64(0x808080));
+    QCOMPARE(m_etat.CouleurLPage2,
+             compteur == QLatin1String("du demandeur") ? qint64(0x404040) : qint64(0x808080));
   }
 
   // A condition the base refuses: the message, an empty hidden tree.
@@ -391,9 +406,9 @@ class TstArbreCV : public QObject {
     const QString temp = Plateforme::DossierTemp();
     QDir().mkpath(temp + QStringLiteral("/Illisibles"));
     QDir().mkpath(temp + QStringLiteral("/ErreurInt"));
-    for (const QString &f : {QStringLiteral("/Illisibles/(NCV)b.pdf"),
-                             QStringLiteral("/Illisibles/(DBL)a.doc"),
-                             QStringLiteral("/ErreurInt/c.docx")})
+    for (const QString &f :
+         {QStringLiteral("/Illisibles/(NCV)b.pdf"), QStringLiteral("/Illisibles/(DBL)a.doc"),
+          QStringLiteral("/ErreurInt/c.docx")})
       QVERIFY(Systeme::EcrireFichier(temp + f, QStringLiteral("x")));
 
     m_etat.filtre = Filtre(QStringLiteral("DateIntegration >= ?"), {QDate(2000, 1, 1)});
@@ -435,8 +450,8 @@ class TstArbreCV : public QObject {
     QCOMPARE(textes(m_arbre->racines().at(0)->enfants), QStringList{"Pas de correspondance"});
     const Noeud *web = m_arbre->noeud(QStringLiteral("CVroot0"));
     QVERIFY(!web->deplie);
-    QCOMPARE(textes(web->enfants), (QStringList{"Réseau DoYouBuzz", "Réseau Viadeo",
-                                                "Réseau LinkedIn", "Réseau MonCV"}));
+    QCOMPARE(textes(web->enfants),
+             (QStringList{"Réseau DoYouBuzz", "Réseau Viadeo", "Réseau LinkedIn", "Réseau MonCV"}));
     QCOMPARE(m_arbre->noeud(QStringLiteral("CVroot5"))->enfants.at(0)->cle,
              QStringLiteral("CVdet5"));
     // Found: no own-base root; the web roots still follow.
@@ -551,15 +566,19 @@ class TstArbreCV : public QObject {
   void marques() {
     QVERIFY2(ouvrir(), m_base->erreur());
     const QDate t = Horloge::aujourdhui();
-    QVERIFY(inserer({candidat("NEUF", "Actif", {{"DateIntegration", t.addDays(-2)},
-                                                 {"DateModification", t.addDays(-2)},
-                                                 {"ContenuCV", "Comptable JAVA SQL expert"}}),
-                     candidat("VIEUX", "Actif", {{"DateIntegration", t.addDays(-3)},
-                                                  {"DateModification", t.addDays(-400)},
-                                                  {"ContenuCV", "Rien à voir"}}),
+    QVERIFY(inserer({candidat("NEUF", "Actif",
+                              {{"DateIntegration", t.addDays(-2)},
+                               {"DateModification", t.addDays(-2)},
+                               {"ContenuCV", "Comptable JAVA SQL expert"}}),
+                     candidat("VIEUX", "Actif",
+                              {{"DateIntegration", t.addDays(-3)},
+                               {"DateModification", t.addDays(-400)},
+                               {"ContenuCV", "Rien à voir"}}),
                      candidat("SANSDATE", "Actif", {{"DateIntegration", QVariant()}})}));
-    const qint64 neuf = Sql::valeur(QStringLiteral("SELECT Num FROM CV WHERE Nom = 'NEUF'")).toLongLong();
-    const qint64 vieux = Sql::valeur(QStringLiteral("SELECT Num FROM CV WHERE Nom = 'VIEUX'")).toLongLong();
+    const qint64 neuf =
+        Sql::valeur(QStringLiteral("SELECT Num FROM CV WHERE Nom = 'NEUF'")).toLongLong();
+    const qint64 vieux =
+        Sql::valeur(QStringLiteral("SELECT Num FROM CV WHERE Nom = 'VIEUX'")).toLongLong();
     m_etat.Affectations = QStringLiteral(" %1 ").arg(neuf);
     m_etat.AffectationsPressenties = QStringLiteral(" %1 %2 ").arg(neuf).arg(vieux);
     m_etat.filtre = Filtre(QStringLiteral("1=1"));

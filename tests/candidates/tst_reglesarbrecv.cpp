@@ -22,17 +22,27 @@ class TstReglesArbreCV : public QObject {
   void normaliserFonction_data() {
     QTest::addColumn<QString>("titre");
     QTest::addColumn<QString>("cle");
-    QTest::newRow("chargeaffaire senior") << "chargeaffaire senior" << "CHARGE D'AFFAIRES";
-    QTest::newRow("CP seul") << "CP" << "";
-    QTest::newRow("un mot") << "Comptable" << "";
-    QTest::newRow("vide") << "" << "";
-    QTest::newRow("blancs") << "   " << "";
-    QTest::newRow("CP SAP") << "CP SAP" << "CHEF DE PROJET SAP";
+    QTest::newRow("chargeaffaire senior") << "chargeaffaire senior"
+                                          << "CHARGE D'AFFAIRES";
+    QTest::newRow("CP seul") << "CP"
+                             << "";
+    QTest::newRow("un mot") << "Comptable"
+                            << "";
+    QTest::newRow("vide") << ""
+                          << "";
+    QTest::newRow("blancs") << "   "
+                            << "";
+    QTest::newRow("CP SAP") << "CP SAP"
+                            << "CHEF DE PROJET SAP";
     // "DE" is dropped by the normalisation; the two first words remain.
-    QTest::newRow("chef de projet SAP") << "Chef de projet SAP" << "CHEF PROJET";
-    QTest::newRow("CP à rallonge") << "CP  Sap   Finance" << "CHEF DE PROJET SAP";
-    QTest::newRow("trois mots coupés") << "Technicien support niveau 2" << "TECHNICIEN SUPPORT";
-    QTest::newRow("féminin et pluriel") << "Développeuses web" << "DÉVELOPPEUR WEB";
+    QTest::newRow("chef de projet SAP") << "Chef de projet SAP"
+                                        << "CHEF PROJET";
+    QTest::newRow("CP à rallonge") << "CP  Sap   Finance"
+                                   << "CHEF DE PROJET SAP";
+    QTest::newRow("trois mots coupés") << "Technicien support niveau 2"
+                                       << "TECHNICIEN SUPPORT";
+    QTest::newRow("féminin et pluriel") << "Développeuses web"
+                                        << "DÉVELOPPEUR WEB";
   }
   void normaliserFonction() {
     QFETCH(QString, titre);
@@ -64,26 +74,22 @@ class TstReglesArbreCV : public QObject {
     QTest::newRow("statut") << 1 << false << "Date" << QVariant("Entretien") << "Entretien";
     QTest::newRow("statut Null") << 1 << false << "Date" << nul << "N.C.";
     QTest::newRow("statut vide") << 1 << false << "Date" << QVariant("") << "N.C.";
-    QTest::newRow("statut chiffré") << 1 << false << "Date" << QVariant("2eme entretien")
-                                    << "Date : 2eme entretien";
+    QTest::newRow("statut chiffré")
+        << 1 << false << "Date" << QVariant("2eme entretien") << "Date : 2eme entretien";
     QTest::newRow("secteur") << 2 << false << "Date" << QVariant("BTP") << "BTP";
     QTest::newRow("département") << 3 << false << "Date" << QVariant("75") << "Département 75";
-    QTest::newRow("département sans CP") << 3 << false << "Date" << QVariant("")
-                                         << "Département ";
+    QTest::newRow("département sans CP") << 3 << false << "Date" << QVariant("") << "Département ";
     QTest::newRow("département CP Null") << 3 << false << "Date" << nul << "Département ";
     QTest::newRow("année") << 4 << false << "Date" << QVariant(2024) << "Intégration en 2024";
     QTest::newRow("jour filtré") << 4 << true << "Date" << QVariant("2026-03-14 00:00:00")
                                  << "Intégrés le 14/03/2026";
-    QTest::newRow("NbEnfants 0") << 0 << false << "NbEnfants" << QVariant(0.0)
-                                 << "NbEnfants : 0";
-    QTest::newRow("NbEnfants 2") << 0 << false << "NbEnfants" << QVariant(2.0)
-                                 << "NbEnfants : 2";
+    QTest::newRow("NbEnfants 0") << 0 << false << "NbEnfants" << QVariant(0.0) << "NbEnfants : 0";
+    QTest::newRow("NbEnfants 2") << 0 << false << "NbEnfants" << QVariant(2.0) << "NbEnfants : 2";
     QTest::newRow("NbEnfants Null") << 0 << false << "NbEnfants" << nul << "N.C.";
-    QTest::newRow("Fonction normalisée") << 0 << false << "Fonction"
-                                         << QVariant("chargeaffaire senior")
-                                         << "CHARGE D'AFFAIRES";
-    QTest::newRow("Fonction telle quelle") << 0 << false << "Fonction" << QVariant("Comptable")
-                                           << "Comptable";
+    QTest::newRow("Fonction normalisée")
+        << 0 << false << "Fonction" << QVariant("chargeaffaire senior") << "CHARGE D'AFFAIRES";
+    QTest::newRow("Fonction telle quelle")
+        << 0 << false << "Fonction" << QVariant("Comptable") << "Comptable";
   }
   void libelles() {
     QFETCH(int, mode);
@@ -98,11 +104,16 @@ class TstReglesArbreCV : public QObject {
   void racineBrouillon_data() {
     QTest::addColumn<QString>("statut");
     QTest::addColumn<QString>("racine");
-    QTest::newRow("réponse annonce") << "Brouillon - réponse annonce" << "Brouillon";
-    QTest::newRow("spontanées") << "Brouillon - Cand. spontanées" << "Brouillon";
-    QTest::newRow("Brouillon seul") << "Brouillon" << "";
-    QTest::newRow("Brouill et un mot") << "Brouill x" << "Brouill";
-    QTest::newRow("minuscule") << "brouillon - x" << "";
+    QTest::newRow("réponse annonce") << "Brouillon - réponse annonce"
+                                     << "Brouillon";
+    QTest::newRow("spontanées") << "Brouillon - Cand. spontanées"
+                                << "Brouillon";
+    QTest::newRow("Brouillon seul") << "Brouillon"
+                                    << "";
+    QTest::newRow("Brouill et un mot") << "Brouill x"
+                                       << "Brouill";
+    QTest::newRow("minuscule") << "brouillon - x"
+                               << "";
   }
   void racineBrouillon() {
     QFETCH(QString, statut);
@@ -118,14 +129,15 @@ class TstReglesArbreCV : public QObject {
     QTest::addColumn<int>("score");
     QTest::addColumn<int>("image");
     // Positions in the normalised text padded with a blank.
-    const QString t = QStringLiteral("%1ALPHA%2BRAVO").arg(QString(38, u'X') + u' ',
-                                                           u' ' + QString(43, u'Y') + u' ');
+    const QString t = QStringLiteral("%1ALPHA%2BRAVO")
+                          .arg(QString(38, u'X') + u' ', u' ' + QString(43, u'Y') + u' ');
     QTest::newRow("deux mots tôt") << t << "ALPHA BRAVO" << 40 + 90 << int(ImageScore2);
-    QTest::newRow("un mot deux fois, un absent")
-        << "ALPHA OMEGA ALPHA" << "ALPHA BRAVO" << 400 << int(ImageScore1);
-    QTest::newRow("un mot une fois, un absent")
-        << "ALPHA OMEGA" << "ALPHA BRAVO" << 501 << int(ImageCandidat);
-    QTest::newRow("double blanc ignoré") << "ALPHA" << "ALPHA " << 1 << int(ImageScore2);
+    QTest::newRow("un mot deux fois, un absent") << "ALPHA OMEGA ALPHA"
+                                                 << "ALPHA BRAVO" << 400 << int(ImageScore1);
+    QTest::newRow("un mot une fois, un absent") << "ALPHA OMEGA"
+                                                << "ALPHA BRAVO" << 501 << int(ImageCandidat);
+    QTest::newRow("double blanc ignoré") << "ALPHA"
+                                         << "ALPHA " << 1 << int(ImageScore2);
   }
   void score() {
     QFETCH(QString, texte);
@@ -206,8 +218,8 @@ class TstReglesArbreCV : public QObject {
     Noeud *g = a.ajouter(nullptr, QStringLiteral("Vente, achat"), QStringLiteral("Vente, achat"),
                          ImageGroupe);
     g->couleur = CouleurGroupe;
-    Noeud *c = a.ajouter(g, QStringLiteral("s5"), QStringLiteral("DUPONT Jean - Cial"),
-                         ImageCandidat);
+    Noeud *c =
+        a.ajouter(g, QStringLiteral("s5"), QStringLiteral("DUPONT Jean - Cial"), ImageCandidat);
     c->gras = true;
     const QString t = TexteCache(a);
     QCOMPARE(t, QStringLiteral(",1,Vente\\, achat,Vente\\, achat,6,14514005,0\r\n"

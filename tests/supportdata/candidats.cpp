@@ -13,12 +13,12 @@ namespace Support {
 
 qint64 AjouterCandidat(const QVariantMap &colonnes) {
   const QString nom = colonnes.value(QStringLiteral("Nom")).toString();
-  const qint64 soc = Sql::inserer(
-      QStringLiteral("Societes"),
-      {{QStringLiteral("RaisonSociale"), QStringLiteral("PARTICULIER ") + nom},
-       {QStringLiteral("Categorie"), QStringLiteral("CANDIDATS")},
-       {QStringLiteral("CP"), colonnes.value(QStringLiteral("CP"))},
-       {QStringLiteral("DateCreation"), Horloge::aujourdhui()}});
+  const qint64 soc =
+      Sql::inserer(QStringLiteral("Societes"),
+                   {{QStringLiteral("RaisonSociale"), QStringLiteral("PARTICULIER ") + nom},
+                    {QStringLiteral("Categorie"), QStringLiteral("CANDIDATS")},
+                    {QStringLiteral("CP"), colonnes.value(QStringLiteral("CP"))},
+                    {QStringLiteral("DateCreation"), Horloge::aujourdhui()}});
   if (soc <= 0) return -1;
   const qint64 contact =
       Sql::inserer(QStringLiteral("Contacts"),
@@ -56,73 +56,120 @@ const Pondere kStatuts[] = {
 };
 
 const char *const kSecteurs[] = {
-    "Informatique",  "Banque",        "Assurance",     "BTP",          "Industrie",
-    "Commerce",      "Distribution",  "Santé",         "Transport",    "Logistique",
-    "Energie",       "Télécoms",      "Conseil",       "Audit",        "Immobilier",
-    "Hôtellerie",    "Restauration",  "Agroalimentaire", "Automobile", "Aéronautique",
-    "Pharmacie",     "Chimie",        "Enseignement",  "Administration", "Juridique",
-    "Marketing",     "Communication", "Ressources humaines", "Tourisme", "Environnement"};
+    "Informatique", "Banque",          "Assurance",     "BTP",
+    "Industrie",    "Commerce",        "Distribution",  "Santé",
+    "Transport",    "Logistique",      "Energie",       "Télécoms",
+    "Conseil",      "Audit",           "Immobilier",    "Hôtellerie",
+    "Restauration", "Agroalimentaire", "Automobile",    "Aéronautique",
+    "Pharmacie",    "Chimie",          "Enseignement",  "Administration",
+    "Juridique",    "Marketing",       "Communication", "Ressources humaines",
+    "Tourisme",     "Environnement"};
 
 const char *const kFonctions[] = {
-    "Chef de projet informatique", "chef de projet SAP",      "Chef de projet",
-    "CP MOA",                      "Développeur Java",        "Développeuse web",
-    "Développeur .NET",            "Ingénieur d'études",      "Ingénieur études et développement",
-    "Analyste programmeur",        "Administrateur systèmes", "Administrateur base de données",
-    "Technicien support",          "Technicien de maintenance", "Comptable",
-    "Comptable unique",            "Assistante comptable",    "Contrôleur de gestion",
-    "Directeur administratif et financier", "Assistante de direction", "Assistant commercial",
-    "Commercial",                  "Commerciale sédentaire",  "Ingénieur commercial",
-    "Chargé d'affaires",           "Chargée d'affaires",      "chargeaffaire senior",
-    "Responsable des ressources humaines", "Chargée de recrutement", "Acheteur",
-    "Acheteuse",                   "Responsable logistique",  "Magasinier",
-    "Cariste",                     "Conducteur de travaux",   "Chef de chantier",
-    "Electricien",                 "Électricienne",           "Plombier chauffagiste",
-    "Infirmière",                  "Aide-soignante",          "Pharmacien",
-    "Cuisinier",                   "Serveur",                 "Réceptionniste",
-    "Chef de rayon",               "Vendeuse",                "Directeur de magasin",
-    "Juriste",                     "Avocat",                  "Consultant",
-    "Consultante SAP",             "Chef de produit",         "Chargé de communication",
-    "Graphiste",                   "Webdesigner",             "Data scientist",
-    "Architecte logiciel",         "Responsable qualité",     "Technicien qualité",
-    "Opérateur de production",     "Soudeur",                 "Mécanicien",
-    "Secrétaire médicale",         "Standardiste",            "Agent d'accueil",
-    "Formateur",                   "Professeur",              "",
+    "Chef de projet informatique",
+    "chef de projet SAP",
+    "Chef de projet",
+    "CP MOA",
+    "Développeur Java",
+    "Développeuse web",
+    "Développeur .NET",
+    "Ingénieur d'études",
+    "Ingénieur études et développement",
+    "Analyste programmeur",
+    "Administrateur systèmes",
+    "Administrateur base de données",
+    "Technicien support",
+    "Technicien de maintenance",
+    "Comptable",
+    "Comptable unique",
+    "Assistante comptable",
+    "Contrôleur de gestion",
+    "Directeur administratif et financier",
+    "Assistante de direction",
+    "Assistant commercial",
+    "Commercial",
+    "Commerciale sédentaire",
+    "Ingénieur commercial",
+    "Chargé d'affaires",
+    "Chargée d'affaires",
+    "chargeaffaire senior",
+    "Responsable des ressources humaines",
+    "Chargée de recrutement",
+    "Acheteur",
+    "Acheteuse",
+    "Responsable logistique",
+    "Magasinier",
+    "Cariste",
+    "Conducteur de travaux",
+    "Chef de chantier",
+    "Electricien",
+    "Électricienne",
+    "Plombier chauffagiste",
+    "Infirmière",
+    "Aide-soignante",
+    "Pharmacien",
+    "Cuisinier",
+    "Serveur",
+    "Réceptionniste",
+    "Chef de rayon",
+    "Vendeuse",
+    "Directeur de magasin",
+    "Juriste",
+    "Avocat",
+    "Consultant",
+    "Consultante SAP",
+    "Chef de produit",
+    "Chargé de communication",
+    "Graphiste",
+    "Webdesigner",
+    "Data scientist",
+    "Architecte logiciel",
+    "Responsable qualité",
+    "Technicien qualité",
+    "Opérateur de production",
+    "Soudeur",
+    "Mécanicien",
+    "Secrétaire médicale",
+    "Standardiste",
+    "Agent d'accueil",
+    "Formateur",
+    "Professeur",
+    "",
 };
 
 const char *const kNoms[] = {
-    "MARTIN",   "BERNARD",  "THOMAS",   "PETIT",    "ROBERT",   "RICHARD",  "DURAND",
-    "DUBOIS",   "MOREAU",   "LAURENT",  "SIMON",    "MICHEL",   "LEFEBVRE", "LEROY",
-    "ROUX",     "DAVID",    "BERTRAND", "MOREL",    "FOURNIER", "GIRARD",   "BONNET",
-    "DUPONT",   "LAMBERT",  "FONTAINE", "ROUSSEAU", "VINCENT",  "MULLER",   "LEFEVRE",
-    "FAURE",    "ANDRE",    "MERCIER",  "BLANC",    "GUERIN",   "BOYER",    "GARNIER",
-    "CHEVALIER", "FRANCOIS", "LEGRAND", "GAUTHIER", "GARCIA",   "PERRIN",   "ROBIN",
-    "CLEMENT",  "MORIN",    "NICOLAS",  "HENRY",    "ROUSSEL",  "MATHIEU",  "GAUTIER",
-    "MASSON",   "MARCHAND", "DUVAL",    "DENIS",    "DUMONT",   "MARIE",    "LEMAIRE",
-    "NOEL",     "MEYER",    "DUFOUR",   "MEUNIER",  "BRUN",     "BLANCHARD", "GIRAUD",
-    "JOLY",     "RIVIERE",  "LUCAS",    "BRUNET",   "GAILLARD", "BARBIER",  "ARNAUD",
-    "MARTINEZ", "GERARD",   "ROCHE",    "RENARD",   "SCHMITT",  "ROY",      "LEROUX",
-    "COLIN",    "VIDAL",    "CARON",    "PICARD",   "ROGER",    "FABRE",    "AUBERT",
-    "LEMOINE",  "RENAUD",   "DUMAS",    "LACROIX",  "OLIVIER",  "PHILIPPE", "BOURGEOIS",
-    "PIERRE",   "BENOIT",   "REY",      "LECLERC",  "PAYET",    "ROLLAND",  "LECLERCQ",
-    "GUILLAUME", "LECOMTE", "N'DIAYE",  "D'ALMEIDA", "DE LA TOUR", "LÉVÊQUE"};
+    "MARTIN",    "BERNARD",  "THOMAS",   "PETIT",     "ROBERT",     "RICHARD",   "DURAND",
+    "DUBOIS",    "MOREAU",   "LAURENT",  "SIMON",     "MICHEL",     "LEFEBVRE",  "LEROY",
+    "ROUX",      "DAVID",    "BERTRAND", "MOREL",     "FOURNIER",   "GIRARD",    "BONNET",
+    "DUPONT",    "LAMBERT",  "FONTAINE", "ROUSSEAU",  "VINCENT",    "MULLER",    "LEFEVRE",
+    "FAURE",     "ANDRE",    "MERCIER",  "BLANC",     "GUERIN",     "BOYER",     "GARNIER",
+    "CHEVALIER", "FRANCOIS", "LEGRAND",  "GAUTHIER",  "GARCIA",     "PERRIN",    "ROBIN",
+    "CLEMENT",   "MORIN",    "NICOLAS",  "HENRY",     "ROUSSEL",    "MATHIEU",   "GAUTIER",
+    "MASSON",    "MARCHAND", "DUVAL",    "DENIS",     "DUMONT",     "MARIE",     "LEMAIRE",
+    "NOEL",      "MEYER",    "DUFOUR",   "MEUNIER",   "BRUN",       "BLANCHARD", "GIRAUD",
+    "JOLY",      "RIVIERE",  "LUCAS",    "BRUNET",    "GAILLARD",   "BARBIER",   "ARNAUD",
+    "MARTINEZ",  "GERARD",   "ROCHE",    "RENARD",    "SCHMITT",    "ROY",       "LEROUX",
+    "COLIN",     "VIDAL",    "CARON",    "PICARD",    "ROGER",      "FABRE",     "AUBERT",
+    "LEMOINE",   "RENAUD",   "DUMAS",    "LACROIX",   "OLIVIER",    "PHILIPPE",  "BOURGEOIS",
+    "PIERRE",    "BENOIT",   "REY",      "LECLERC",   "PAYET",      "ROLLAND",   "LECLERCQ",
+    "GUILLAUME", "LECOMTE",  "N'DIAYE",  "D'ALMEIDA", "DE LA TOUR", "LÉVÊQUE"};
 
 const char *const kPrenoms[] = {
-    "Jean",    "Marie",     "Pierre",   "Nathalie", "Michel",  "Isabelle", "Philippe",
-    "Sylvie",  "Alain",     "Catherine", "Nicolas", "Sophie",  "Christophe", "Sandrine",
-    "Patrick", "Valérie",   "Stéphane", "Christine", "Laurent", "Céline",  "Julien",
-    "Aurélie", "Sébastien", "Émilie",   "Thomas",   "Julie",   "David",    "Camille",
-    "Frédéric", "Laura",    "Olivier",  "Léa",      "Éric",    "Manon",    "Antoine",
-    "Chloé",   "Hugo",      "Inès",     "Lucas",    "Sarah",   "Mohamed",  "Fatima",
-    "Jean-Pierre", "Anne-Sophie", "François", "Hélène", "Jérôme", "Noémie"};
+    "Jean",        "Marie",       "Pierre",    "Nathalie",  "Michel",  "Isabelle",   "Philippe",
+    "Sylvie",      "Alain",       "Catherine", "Nicolas",   "Sophie",  "Christophe", "Sandrine",
+    "Patrick",     "Valérie",     "Stéphane",  "Christine", "Laurent", "Céline",     "Julien",
+    "Aurélie",     "Sébastien",   "Émilie",    "Thomas",    "Julie",   "David",      "Camille",
+    "Frédéric",    "Laura",       "Olivier",   "Léa",       "Éric",    "Manon",      "Antoine",
+    "Chloé",       "Hugo",        "Inès",      "Lucas",     "Sarah",   "Mohamed",    "Fatima",
+    "Jean-Pierre", "Anne-Sophie", "François",  "Hélène",    "Jérôme",  "Noémie"};
 
-const char *const kNationalites[] = {"Française", "Française", "Française", "Française",
+const char *const kNationalites[] = {"Française", "Française", "Française",  "Française",
                                      "Belge",     "Marocaine", "Portugaise", "Italienne",
                                      "Espagnole", "Allemande", "Tunisienne", ""};
 const char *const kDispos[] = {"Immédiate", "1 mois", "2 mois", "3 mois", "A négocier", ""};
 const char *const kOrigines[] = {"Annonce", "Spontanée", "Site web", "Cooptation",
-                                 "Salon", "Jobboard", ""};
-const char *const kUtilisateurs[] = {"Jeanne Durand", "Paul Martin", "Sophie Leroy",
-                                     "Systeme"};
+                                 "Salon",   "Jobboard",  ""};
+const char *const kUtilisateurs[] = {"Jeanne Durand", "Paul Martin", "Sophie Leroy", "Systeme"};
 
 template <size_t N>
 QString choix(QRandomGenerator &r, const char *const (&t)[N]) {
@@ -146,8 +193,7 @@ QString codePostal(QRandomGenerator &r) {
   if (x < 30) return QStringLiteral("B-%1").arg(1000 + r.bounded(8000u));
   // More candidates around Paris, Lyon, Marseille, Lille, as in a real base.
   static const int grands[] = {75, 92, 93, 94, 69, 13, 59, 33, 31, 44, 67, 78, 91, 95, 77};
-  const int dep = x < 500 ? grands[r.bounded(quint32(std::size(grands)))]
-                          : int(1 + r.bounded(95u));
+  const int dep = x < 500 ? grands[r.bounded(quint32(std::size(grands)))] : int(1 + r.bounded(95u));
   return QStringLiteral("%1%2")
       .arg(dep, 2, 10, QLatin1Char('0'))
       .arg(r.bounded(1000u), 3, 10, QLatin1Char('0'));
@@ -248,12 +294,11 @@ int SemerCandidats(const Semis &semis) {
     if (con.size() != n) return 0;
     for (int i = 0; i < n; ++i) {
       // Most candidates came in the last three years, a few in the last days.
-      const quint32 age = r.bounded(100u) < 3 ? r.bounded(4u)
+      const quint32 age = r.bounded(100u) < 3    ? r.bounded(4u)
                           : r.bounded(100u) < 70 ? r.bounded(1100u)
                                                  : r.bounded(3650u);
       const QDate integration = aujourdhui.addDays(-qint64(age));
-      const QDate modification =
-          integration.addDays(qint64(r.bounded(qMax(1u, quint32(age) + 1))));
+      const QDate modification = integration.addDays(qint64(r.bounded(qMax(1u, quint32(age) + 1))));
       const QString fonction = choix(r, kFonctions);
       const QString secteur = r.bounded(50u) == 0 ? QString() : choix(r, kSecteurs);
       cvs << QVariantList{
@@ -278,20 +323,31 @@ int SemerCandidats(const Semis &semis) {
           choix(r, kUtilisateurs),
           QStringLiteral("%1|Compétences : %2 %3 gestion de projet|Expérience : %1 chez "
                          "%4|Formation : Master|Langues : anglais|||||")
-              .arg(fonction, secteur, r.bounded(2u) ? QStringLiteral("JAVA SQL")
-                                                    : QStringLiteral("EXCEL ANGLAIS"),
+              .arg(fonction, secteur,
+                   r.bounded(2u) ? QStringLiteral("JAVA SQL") : QStringLiteral("EXCEL ANGLAIS"),
                    choix(r, kNoms))};
     }
     if (!inserer(db, QStringLiteral("CV"),
-                 {QStringLiteral("NumSoc"), QStringLiteral("NumContact"), QStringLiteral("Nom"),
-                  QStringLiteral("Prenom"), QStringLiteral("Sexe"), QStringLiteral("CP"),
-                  QStringLiteral("Nationalite"), QStringLiteral("NbEnfants"),
-                  QStringLiteral("Fonction"), QStringLiteral("NbExp"),
-                  QStringLiteral("NiveauBac"), QStringLiteral("Secteur1"),
-                  QStringLiteral("Disponibilite"), QStringLiteral("Pretentions"),
-                  QStringLiteral("StatutCV"), QStringLiteral("OrigineCV"),
-                  QStringLiteral("DateIntegration"), QStringLiteral("DateModification"),
-                  QStringLiteral("Utilisateur"), QStringLiteral("ContenuCV")},
+                 {QStringLiteral("NumSoc"),
+                  QStringLiteral("NumContact"),
+                  QStringLiteral("Nom"),
+                  QStringLiteral("Prenom"),
+                  QStringLiteral("Sexe"),
+                  QStringLiteral("CP"),
+                  QStringLiteral("Nationalite"),
+                  QStringLiteral("NbEnfants"),
+                  QStringLiteral("Fonction"),
+                  QStringLiteral("NbExp"),
+                  QStringLiteral("NiveauBac"),
+                  QStringLiteral("Secteur1"),
+                  QStringLiteral("Disponibilite"),
+                  QStringLiteral("Pretentions"),
+                  QStringLiteral("StatutCV"),
+                  QStringLiteral("OrigineCV"),
+                  QStringLiteral("DateIntegration"),
+                  QStringLiteral("DateModification"),
+                  QStringLiteral("Utilisateur"),
+                  QStringLiteral("ContenuCV")},
                  cvs))
       return 0;
     ecrits += n;
