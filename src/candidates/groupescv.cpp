@@ -7,6 +7,7 @@
 #include "common/dates.h"
 #include "common/horloge.h"
 #include "cvanalysis/modtamsrow.h"
+#include "data/collation.h"
 #include "data/sql.h"
 
 namespace ArbreCV {
@@ -68,14 +69,15 @@ int Budget(int nombreGroupes) {
 }
 
 QString Replier(const QString &texte) {
-  const QString d = texte.normalized(QString::NormalizationForm_D);
-  QString r;
-  r.reserve(d.size());
-  for (const QChar c : d)
-    if (c.category() != QChar::Mark_NonSpacing) r += c;
-  r = r.toCaseFolded();
-  while (r.endsWith(QLatin1Char(' '))) r.chop(1);
-  return r;
+  // The base's own weights, so that two labels are one group exactly when GROUP BY made
+  // them one (trailing blanks weigh nothing there).
+  static const quint16 blanc = Collation::poids(QStringLiteral(" ")).value(0);
+  const QList<quint16> p = Collation::poids(texte);
+  qsizetype n = p.size();
+  while (n > 0 && p.at(n - 1) == blanc) --n;
+  QString cle(n, Qt::Uninitialized);
+  for (qsizetype i = 0; i < n; ++i) cle[i] = QChar(char16_t(p.at(i)));
+  return cle;
 }
 
 QString TexteValeur(const QVariant &v) {

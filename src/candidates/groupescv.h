@@ -44,7 +44,7 @@ bool RacineBrouillon(const QString &libelle, QString *racine = nullptr);
 int Budget(int nombreGroupes);
 
 // The form under which two labels are one group: case, accents and trailing blanks ignored,
-// as the base compares texts.
+// exactly as the base compares texts (data/collation.h).
 QString Replier(const QString &texte);
 
 // A stored value as the tree shows it: numbers without a useless ".0", dates as dd/MM/yyyy

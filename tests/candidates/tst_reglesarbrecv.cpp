@@ -101,6 +101,32 @@ class TstReglesArbreCV : public QObject {
     QCOMPARE(r.libelle(r.valeurComptes(valeur)), libelle);
   }
 
+  // Two labels are one group exactly when the base's GROUP BY makes them one.
+  void replier_data() {
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<bool>("meme");
+    QTest::newRow("casse") << "Brouillon"
+                           << "BROUILLON" << true;
+    QTest::newRow("accents") << "Télécoms"
+                             << "TELECOMS" << true;
+    QTest::newRow("blancs de fin") << "Vivier"
+                                   << "vivier  " << true;
+    QTest::newRow("ligature") << "Cœur"
+                              << "coeur" << true;
+    QTest::newRow("blanc de tête") << "Vivier"
+                                   << " Vivier" << false;
+    QTest::newRow("pluriel") << "Entretien"
+                             << "Entretiens" << false;
+  }
+  void replier() {
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(bool, meme);
+    QCOMPARE(Replier(a) == Replier(b), meme);
+    QCOMPARE(EstStatutSupprime(QStringLiteral("CV SUPPRIMES")), true);
+  }
+
   void racineBrouillon_data() {
     QTest::addColumn<QString>("statut");
     QTest::addColumn<QString>("racine");
