@@ -1,0 +1,188 @@
+// Finance document codes of the merge: from the finance window while it is shown, else from
+// the company's latest stored document.
+#include <QSqlQuery>
+
+#include <cmath>
+
+#include "common/chaines.h"
+#include "common/message.h"
+#include "data/sql.h"
+#include "documents/fusioninterne.h"
+
+namespace Fusion::Interne {
+
+namespace {
+
+QString valeurControle(const Controles &controles, const QString &nom) {
+  for (const Controle &c : controles)
+    if (c.nom.compare(nom, Qt::CaseInsensitive) == 0) return c.texte;
+  return QString();
+}
+
+void formeFenetre(Travail &w) {
+  const Controles &controles = w.ctx.finance->controles;
+  const double remise = Val(valeurControle(controles, QStringLiteral("Remise")));
+  if (remise > 0)
+    w.remplacerExact(QStringLiteral("#Pourcentage#"),
+                     w.v(valeurControle(controles, QStringLiteral("Pourcentage")) +
+                         QStringLiteral(" %")));
+  for (const Controle &c : controles)
+    w.remplacer(u'#' + c.nom + u'#', QStringLiteral("&nbsp;") + w.vBr(c.texte));
+  // No discount: the template's discount label is blanked.
+  if (remise == 0 &&
+      (w.contientExact(QStringLiteral("TotalHT")) || w.contientExact(QStringLiteral("TTC")))) {
+    const QString nbsp = QStringLiteral("&nbsp;");
+    if (w.contientExact(QStringLiteral("Remise exceptionnelle"))) {
+      w.remplacerExact(QStringLiteral("Remise exceptionnelle"), nbsp);
+    } else {
+      w.remplacerExact(QStringLiteral("exceptionnelle"), nbsp);
+      w.remplacerExact(QStringLiteral("Remise"), nbsp);
+    }
+  }
+}
+
+bool estMontant(const QString &colonne) {
+  return colonne.contains(QLatin1String("Montant")) || colonne.contains(QLatin1String("Total")) ||
+         colonne.contains(QLatin1String("TVA"));
+}
+
+// The company's name and address: from the card when it shows this company (unsaved edits
+// included), else from its row.
+struct Adresse {
+  QString raisonSociale, adresse1, adresse2, cp, ville;
+};
+
+Adresse adresseSociete(const Travail &w, qint32 societe) {
+  Adresse a;
+  if (w.ctx.fiche && qint64(Val(w.ctx.fiche->num)) == societe) {
+    auto champ = [&](const char *nom) {
+      return valeurControle(w.ctx.fiche->controles, QString::fromLatin1(nom));
+    };
+    a = {champ("RaisonSociale"), champ("Adresse1"), champ("Adresse2"), champ("CP"), champ("Ville")};
+    return a;
+  }
+  const Ligne s = LireLigne(QStringLiteral("Societes"),
+                            QStringLiteral("SELECT RaisonSociale, Adresse1, Adresse2, CP, Ville "
+                                           "FROM Societes WHERE Num = ?"),
+                            {societe});
+  if (s.existe())
+    a = {s.texte(QStringLiteral("RaisonSociale")), s.texte(QStringLiteral("Adresse1")),
+         s.texte(QStringLiteral("Adresse2")), s.texte(QStringLiteral("CP")),
+         s.texte(QStringLiteral("Ville"))};
+  return a;
+}
+
+Ligne documentFinance(const Travail &w, qint32 societe) {
+  const QString debut = QStringLiteral("SELECT * FROM Finance WHERE NumSoc = ?");
+  const QString ordre = QStringLiteral(" ORDER BY DateCreation DESC, Num DESC");
+  const QString table = QStringLiteral("Finance");
+  if (w.ctx.courrier) {
+    // Invoice-like templates take the latest invoice, the others the latest other document.
+    const QString nom = TraitementChaines::Majuscules(w.ctx.courrier->nomModele);
+    bool factures = false;
+    for (const char *mot : {"FACTURE", "AVOIR", "RECOUVREMENT", "PAIEMENT", "IMPAY"})
+      factures = factures || nom.contains(QLatin1String(mot));
+    const Ligne l = LireLigne(table,
+                              debut + QStringLiteral(" AND TypeDocument ") +
+                                  (factures ? QStringLiteral("LIKE ?") : QStringLiteral("NOT LIKE ?")) +
+                                  Sql::clauseEchappement() + ordre,
+                              {societe, QStringLiteral("%FACTURE%")});
+    if (l.existe()) return l;
+  }
+  return LireLigne(table, debut + ordre, {societe});
+}
+
+void formeStockee(Travail &w, const Ligne &d, qint32 societe) {
+  for (qsizetype i = 2; i < d.noms.size(); ++i) {
+    if (d.valeurs.at(i).isNull()) continue;
+    const QString &nom = d.noms.at(i);
+    bool ok = false;
+    const double n = d.valeurs.at(i).toDouble(&ok);
+    w.remplacer(u'#' + nom + u'#', estMontant(nom) && ok ? DeuxDecimales(n) : w.v(d.texte(i)));
+  }
+  for (qsizetype i = 2; i < d.noms.size(); ++i)
+    w.remplacerExact(u'#' + d.noms.at(i) + u'#', QStringLiteral(" "));
+
+  auto nombre = [&](const QString &colonne) -> std::optional<double> {
+    const QVariant v = d.valeur(colonne);
+    bool ok = false;
+    const double n = v.toDouble(&ok);
+    if (v.isNull() || !ok) return std::nullopt;
+    return n;
+  };
+  const auto remise = nombre(QStringLiteral("Remise"));
+  const auto ttc = nombre(QStringLiteral("TotalTTC"));
+  if (remise && ttc && *ttc != 0) {
+    const long pourcent = std::lround(*remise / *ttc * 100.0);
+    w.remplacer(QStringLiteral("#Pourcentage#"),
+                QStringLiteral("%1 %").arg(pourcent, 2, 10, QLatin1Char('0')));
+  } else {
+    w.remplacer(QStringLiteral("#Pourcentage#"), QStringLiteral(" "));
+  }
+  if (remise && *remise == 0) {
+    // The template's discount line and its zero percentage are blanked.
+    for (const QString &t : {QStringLiteral("Remise exceptionnelle"), QStringLiteral("Remise ") + CRLF,
+                             QStringLiteral("  exceptionnelle"), QStringLiteral("00 %")})
+      w.remplacer(t, QStringLiteral(" "));
+  }
+  // The tax total needs every value of the seven lines.
+  double tva = 0.0;
+  bool tvaComplete = true;
+  for (int i = 1; i <= 7 && tvaComplete; ++i) {
+    const auto m = nombre(QStringLiteral("Montant%1").arg(i));
+    const auto q = nombre(QStringLiteral("Quantite%1").arg(i));
+    const auto t = nombre(QStringLiteral("TVA%1").arg(i));
+    tvaComplete = m && q && t;
+    if (tvaComplete) tva += *m * *q * *t / 100.0;
+  }
+  if (tvaComplete) w.remplacer(QStringLiteral("#TVA#"), DeuxDecimales(tva));
+  for (int i = 1; i <= 7; ++i) {
+    const auto m = nombre(QStringLiteral("Montant%1").arg(i));
+    const auto q = nombre(QStringLiteral("Quantite%1").arg(i));
+    if (m && q) w.remplacer(QStringLiteral("#PUHT%1#").arg(i), DeuxDecimales(*m * *q));
+  }
+  for (int i = 1; i <= 7; ++i) {
+    const auto m = nombre(QStringLiteral("Montant%1").arg(i));
+    const auto q = nombre(QStringLiteral("Quantite%1").arg(i));
+    const auto t = nombre(QStringLiteral("TVA%1").arg(i));
+    if (m && q && t)
+      w.remplacer(QStringLiteral("#TTC%1#").arg(i), DeuxDecimales(*m * *q * (1 + *t / 100.0)));
+  }
+  // Zero table cells stay empty.
+  for (const char *zero : {">0<", ">&nbsp;0<", ">0,00<", ">&nbsp;0,00<"})
+    w.remplacer(QString::fromLatin1(zero), QStringLiteral(">&nbsp;<"));
+  w.remplacer(QStringLiteral("#Ref#"),
+              QString::number(societe) + u'-' + d.texte(QStringLiteral("Num")));
+  if (w.contient(QStringLiteral("#Soc#"))) {
+    const Adresse a = adresseSociete(w, societe);
+    const QString br = QStringLiteral("<br>");
+    w.remplacer(QStringLiteral("#Soc#"), w.v(a.raisonSociale) + br + w.v(a.adresse1) + br +
+                                             w.v(a.adresse2) + br + w.v(a.cp) + u' ' + w.v(a.ville));
+  }
+}
+
+}  // namespace
+
+bool PhaseFinance(Travail &w) {
+  if (w.ctx.finance) {
+    formeFenetre(w);
+    return false;
+  }
+  if (!w.contientExact(QStringLiteral("TotalHT")) && !w.contientExact(QStringLiteral("TotalTTC")))
+    return false;
+  const qint32 societe = w.societeEffective();
+  const Ligne d = documentFinance(w, societe);
+  if (d.existe()) {
+    formeStockee(w, d, societe);
+    return false;
+  }
+  // From the letter window, the user may create the document and the merge starts again.
+  if (!w.ctx.courrier || !w.ctx.peutDemander || !w.ctx.creerDocumentFinance) return false;
+  if (Systeme::AfficherMessage(QStringLiteral("Ce modèle fait référence à un élément financier. "
+                                              "Souhaitez-vous en créer un pour ce contact ?"),
+                               true) != 1)
+    return false;
+  return w.ctx.creerDocumentFinance(adresseSociete(w, societe).raisonSociale);
+}
+
+}  // namespace Fusion::Interne
