@@ -6,6 +6,7 @@
 #include "common/principale.h"
 #include "cvanalysis/cvhtml.h"
 #include "data/base.h"
+#include "data/sql.h"
 #include "documents/fusion.h"
 #include "events/analysetexte.h"
 #include "semis.h"
@@ -113,9 +114,8 @@ class TstFusion : public QObject {
         TraitementChaines::RemplacerTout(modele, contexte(soc, contact, cv, options));
     attendu.replace(QStringLiteral("{base}"), base(moteur).dossier());
     // The action type of the planned event comes from the event text analysis.
-    attendu.replace(QStringLiteral("{TYPE}"),
-                    ModEvenements::DeterminerTypeAction(
-                        QStringLiteral("Rendez-vous avec Claire\r\nprésentation")));
+    attendu.replace(QStringLiteral("{TYPE}"), ModEvenements::DeterminerTypeAction(QStringLiteral(
+                                                  "Rendez-vous avec Claire\r\nprésentation")));
     QCOMPARE(resultat, attendu);
     QCOMPARE(repondeur.nombre(), 0);
   }
@@ -154,8 +154,8 @@ class TstFusion : public QObject {
         {"casse du code", "#monnom#|#MONNOM#|#Monnom#", 0, -2, 0, "",
          "Paul Dubois|Paul Dubois|Paul Dubois"},
         {"prénom toujours vide", "[#monprenom#][#MonPrenom#]", 0, -2, 0, "", "[][]"},
-        {"société échappée", "#masociete#, #monadresse1# #monadresse2# #moncp# #maville#", 0, -2,
-         0, "", "Quelvar &amp; Associés, 5 rue Haute BP 12 35000 Rennes"},
+        {"société échappée", "#masociete#, #monadresse1# #monadresse2# #moncp# #maville#", 0, -2, 0,
+         "", "Quelvar &amp; Associés, 5 rue Haute BP 12 35000 Rennes"},
         {"identifiants", "#monsiret# #monsiren# #monnaf# #montelephone# #monfax# #rib#", 0, -2, 0,
          "", "55566677700088 555666777 7022Z 01 00 00 00 00 01 00 00 00 01 FR76 1234"},
         {"signature en HTML", "#masignature#", 0, -2, 0, "", "<b>Paul</b><br>Commercial"},
@@ -181,7 +181,8 @@ class TstFusion : public QObject {
          "M.|Monsieur|M.|Marie Leroy|LEROY|<A "
          "HREF=mailto:m.leroy@example.com>m.leroy@example.com</a>"},
         {"sans prénom", m, 0, 4, 0, "", "M.|Monsieur|Monsieur| Petit|PETIT|<A HREF=mailto:></a>"},
-        {"forme longue inconnue", m, 0, 5, 0, "", "Madame|||Luc Bernard|BERNARD|<A HREF=mailto:></a>"},
+        {"forme longue inconnue", m, 0, 5, 0, "",
+         "Madame|||Luc Bernard|BERNARD|<A HREF=mailto:></a>"},
         {"#Prénom# seul n'ouvre pas le contact", "Bonjour #Prénom#", 0, 1, 0, "", "Bonjour "},
         {"le contact donne sa société", "#nom# de #raisonsociale#", 2, 1, 0, "",
          "Durand de Pelmatic"},
@@ -194,13 +195,15 @@ class TstFusion : public QObject {
   void contact() { verifier(); }
 
   void evenement_data() {
-    const QString m = "#JourJ# à #Heure# : #TypedAction# (#Utilisateur#) #DateEvenement# #TexteAction#";
+    const QString m =
+        "#JourJ# à #Heure# : #TypedAction# (#Utilisateur#) #DateEvenement# #TexteAction#";
     tableau({
         {"action prévue de la société", m, 1, -2, 0, "",
          "18 mars 2026 à 14:30 : {TYPE} (Paul) 18/03/2026 14:30:00 #TexteAction#"},
         {"fiche d'action affichée", m, 1, -2, 0, "action",
          "20 mars 2026 à 09:15 : Réunion (#Utilisateur#) 20/03/2026 à 09:15 Point &lt;projet&gt;"},
-        {"sans action prévue", "#JourJ# #Heure# [#TypedAction#]", 6, -2, 0, "", "16/03/2026 10:00 []"},
+        {"sans action prévue", "#JourJ# #Heure# [#TypedAction#]", 6, -2, 0, "",
+         "16/03/2026 10:00 []"},
         {"sans société", "#JourJ#", 0, -2, 0, "", "#JourJ#"},
         {"société de la fiche", "#JourJ#", 0, -2, 0, "fiche", "18 mars 2026"},
         {"société du destinataire avant la fiche", "#JourJ# #Heure#", 6, -2, 0, "fiche",
@@ -220,12 +223,15 @@ class TstFusion : public QObject {
          "+33(0)1 45 67 89 01 #naf#"},
         {"sauts de ligne de la ligne", "#siteweb# #Remarques#", 1, -2, 0, "",
          "www.pelmatic.example Client fidèle\r\nDepuis 2010"},
-        {"valeurs échappées", "#raisonsociale# / #free1#", 2, -2, 0, "", "Azurine &lt;SA&gt; / #free1#"},
+        {"valeurs échappées", "#raisonsociale# / #free1#", 2, -2, 0, "",
+         "Azurine &lt;SA&gt; / #free1#"},
         {"valeurs échappées 2", "#ville# #Free1#", 1, -2, 0, "", "Paris Mécanique &amp; outillage"},
         {"forme texte", "#raisonsociale#", 2, -2, 0, "texte", "Azurine <SA>"},
-        {"fiche affichée", "#RaisonSociale# #adresse1# #telephonedest# #TelephoneDest# #siren# #remarques#",
-         1, -2, 0, "fiche",
-         "Pelmatic (modifiée) 1 place Neuve<br>Bât. B +33(0)1 45 67 89 01 #TelephoneDest# 111222333 "
+        {"fiche affichée",
+         "#RaisonSociale# #adresse1# #telephonedest# #TelephoneDest# #siren# #remarques#", 1, -2, 0,
+         "fiche",
+         "Pelmatic (modifiée) 1 place Neuve<br>Bât. B +33(0)1 45 67 89 01 #TelephoneDest# "
+         "111222333 "
          "#remarques#"},
         {"fiche d'une autre société", "#RaisonSociale#", 2, -2, 0, "fiche", "Azurine &lt;SA&gt;"},
         {"fiche vide et société 0", "[#raisonsociale#]", 0, -2, 0, "fichevide", "[]"},
@@ -244,10 +250,11 @@ class TstFusion : public QObject {
         {"codes de l'offre", "#FonctionAO# #villeao# #ReferenceAO# #TypeContratAO#", 0, -2, 0,
          "ao=1", "Comptable<br>confirmé #villeao# AO-1 CDI"},
         {"présence sensible à la casse", "#fonctionao#", 0, -2, 0, "ao=1", "#fonctionao#"},
-        {"sans offre choisie", "#FonctionAO# #datefinAO#", 0, -2, 0, "ao=", "#FonctionAO# #datefinAO#"},
+        {"sans offre choisie", "#FonctionAO# #datefinAO#", 0, -2, 0,
+         "ao=", "#FonctionAO# #datefinAO#"},
         {"offre 0", "#FonctionAO#", 0, -2, 0, "ao=0", "#FonctionAO#"},
-        {"société de l'offre", "#RaisonSocialeAO# #VilleAO# #NomContactAO# #ReferenceAO#", 0, -2,
-         0, "ao=1", "Azurine &lt;SA&gt; Lyon #NomContactAO# AO-1"},
+        {"société de l'offre", "#RaisonSocialeAO# #VilleAO# #NomContactAO# #ReferenceAO#", 0, -2, 0,
+         "ao=1", "Azurine &lt;SA&gt; Lyon #NomContactAO# AO-1"},
         {"nom seul de la société", "#raisonsocialeAO# #VilleAO#", 0, -2, 0, "ao=1",
          "Azurine &lt;SA&gt; #VilleAO#"},
         {"correspondant", "#NomCAO# #PrenomCAO# #titrecao# #FonctionCAO#", 0, -2, 0, "ao=1",
@@ -272,8 +279,9 @@ class TstFusion : public QObject {
 
   void contactParSociete_data() {
     tableau({
-        {"premier contact", "#Prenom# #Nom# #titrecourt# #titrelong# [#titre#] #mailto# #Email# #Departement#",
-         1, -1, 0, "",
+        {"premier contact",
+         "#Prenom# #Nom# #titrecourt# #titrelong# [#titre#] #mailto# #Email# #Departement#", 1, -1,
+         0, "",
          "Claire Durand Mme Madame [] <A "
          "HREF=mailto:claire.durand@example.com>claire.durand@example.com</a> "
          "claire.durand@example.com 75"},
@@ -309,8 +317,9 @@ class TstFusion : public QObject {
          "&lt;b&gt;gras&lt;/b&gt;"},
         {"candidat par son contact", identite, 0, 7, 0, "",
          "Bruno Lefort Célibataire 1 enfant 41 ans B.L. 13 Monsieur M.  [] COMPTABLE #Free1CV#"},
-        {"prénom court, sans naissance", "#PrenomCV# #Situation# [#NbEnfants#] [#Age#] [#age#] #titrecourt# #FonctionCapsCV#",
-         0, -2, 3, "", "Al V [] [] [#age#] #titrecourt# #FonctionCapsCV#"},
+        {"prénom court, sans naissance",
+         "#PrenomCV# #Situation# [#NbEnfants#] [#Age#] [#age#] #titrecourt# #FonctionCapsCV#", 0,
+         -2, 3, "", "Al V [] [] [#age#] #titrecourt# #FonctionCapsCV#"},
         {"sans candidat rien ne bouge", "#NomCV# #Age#", 0, -2, 0, "", "#NomCV# #Age#"},
         {"portes de la phase", "#Experience# #langues# #Age# #etudes#", 0, -2, 1, "",
          "#Experience# #langues# #Age# #etudes#"},
@@ -354,12 +363,14 @@ class TstFusion : public QObject {
          "[#Certifications#]",
          0, -2, 1, "",
          "Martin [Excel, Word] [C, ] [Informatique] [Sorbonne] [Master, ] [] [#Certifications#]"},
-        {"termes d'un autre CV", "#NomCV# [#CompétencesOutils#] [#Diplômes#] [#Domainesd'activité#]",
-         0, -2, 2, "", "Lefort [Excel] [BTS, ] []"},
+        {"termes d'un autre CV",
+         "#NomCV# [#CompétencesOutils#] [#Diplômes#] [#Domainesd'activité#]", 0, -2, 2, "",
+         "Lefort [Excel] [BTS, ] []"},
         {"garde en minuscules", "#NomCV# #compétencesoutils#", 0, -2, 1, "",
          "Martin #compétencesoutils#"},
-        {"métiers du document", "<p>Poste visé : chef de projet</p><p>#MétiersIT#</p><p>#NomCV#</p>",
-         0, -2, 1, "", "<p>Poste visé : chef de projet</p><p>Chef de projet, </p><p>Martin</p>"},
+        {"métiers du document",
+         "<p>Poste visé : chef de projet</p><p>#MétiersIT#</p><p>#NomCV#</p>", 0, -2, 1, "",
+         "<p>Poste visé : chef de projet</p><p>Chef de projet, </p><p>Martin</p>"},
     });
   }
   void candidat() { verifier(); }
@@ -379,15 +390,101 @@ class TstFusion : public QObject {
       };
       const QString divers = mef == u"3" ? rendre(f.at(6)).replace("\r\n", "<br>")
                                          : QStringLiteral("Permis B<br>Voyages");
-      QCOMPARE(TraitementChaines::RemplacerTout("#Competences#|#Experience#|#Etudes#|#langues#|#divers#", c),
+      QCOMPARE(TraitementChaines::RemplacerTout(
+                   "#Competences#|#Experience#|#Etudes#|#langues#|#divers#", c),
                rendre(f.at(1)) + '|' + rendre(f.at(2)) + '|' + rendre(f.at(3)) + '|' +
                    rendre(f.at(4)) + "&nbsp;|" + divers);
     }
   }
 
+  // The follow-up of candidate A (company 3): order, headings, duplicates, dates, links,
+  // hidden panels and the interview report's own block.
+  void suivi_data() { Support::moteurs_data(); }
+  void suivi() {
+    utiliser(Support::moteurCourant());
+    const QString f =
+        TraitementChaines::RemplacerTout("<div>#suividetail#</div>", contexte(0, -2, 1, ""));
+    auto pos = [&f](const QString &t) { return f.indexOf(t); };
+    QVERIFY(pos("href='#4'") > 0);
+    QVERIFY(pos("href='#4'") < pos("href='#5'"));
+    QVERIFY(pos("href='#5'") < pos("Actions futures"));
+    QVERIFY(pos("Actions futures") < pos("href='#6'"));
+    QVERIFY(pos("href='#6'") < pos("getElementById('detent9')"));
+    QVERIFY(pos("getElementById('detent9')") < pos("<div id=detent9 "));
+    QVERIFY(pos("<div id=detent9 ") < pos("href='#8'"));
+    QCOMPARE(f.count("Actions futures"), 1);
+    QCOMPARE(pos("href='#7'"), -1);                       // same day and text as the one before
+    QVERIFY(f.contains("color=grey>01 mars 2026</td>"));  // midnight: no time
+    QVERIFY(f.contains("05 mars 2026<br><small>14:30</small>"));
+    QVERIFY(f.contains("Tâche à faire</td>"));
+    QVERIFY(f.contains(
+        "<br><A href='#AO-57'><font size=2 color=#505050>Consulter le poste</font></a>"));
+    QVERIFY(!f.contains("OTL"));
+    QVERIFY(f.contains("Entretien passé avec Alice, très &lt;bonne&gt; impression...</font>"));
+    QVERIFY(!f.contains("<bonne>"));
+    QVERIFY(f.contains("<div id='det4' style='display:none;"));
+    QVERIFY(f.contains("<img src='file:///opt/tamsrow/images/down.png'>"));
+    QVERIFY(
+        f.contains("<div id=detent9 style='display:none'><hr><b>Poste</b> : Développeuse "
+                   "Web<br><b>Avis</b> : Très Bon &lt;profil&gt;<br></div>"));
+    QVERIFY(f.startsWith("<div>") && f.endsWith("</div>"));
+
+    // Newest first.
+    const QString g = TraitementChaines::RemplacerTout("#suivi#", contexte(0, -2, 1, "ante"));
+    auto pg = [&g](const QString &t) { return g.indexOf(t); };
+    QVERIFY(pg("href='#8'") >= 0);
+    QVERIFY(pg("href='#8'") < pg("detent9"));
+    QVERIFY(pg("detent9") < pg("href='#6'"));
+    QVERIFY(pg("href='#6'") < pg("Historique du suivi"));
+    QVERIFY(pg("Historique du suivi") < pg("href='#5'"));
+    QVERIFY(pg("href='#5'") < pg("href='#4'"));
+    // "#suivi#" alone: the arrow cells, no hidden panel.
+    QVERIFY(g.contains("getElementById('det4')"));
+    QVERIFY(!g.contains("<div id='det4'"));
+
+    // The candidate window's company; an empty one removes the codes; without a candidate the
+    // codes stay.
+    QCOMPARE(TraitementChaines::RemplacerTout("#suivi#", contexte(0, -2, 0, "candidat=A")),
+             TraitementChaines::RemplacerTout("#suivi#", contexte(0, -2, 1, "")));
+    QCOMPARE(TraitementChaines::RemplacerTout("[#suivi#][#SuiviDetail#]",
+                                              contexte(0, -2, 0, "candidat=champs")),
+             QStringLiteral("[][]"));
+    QCOMPARE(TraitementChaines::RemplacerTout("#suivi#", contexte(0, -2, 0, "")),
+             QStringLiteral("#suivi#"));
+  }
+
+  // A long journal stops growing once the fragment passes 50,000 characters.
+  void suiviLimite_data() { Support::moteurs_data(); }
+  void suiviLimite() {
+    utiliser(Support::moteurCourant());
+    const qint64 societe = Sql::inserer("Societes", {{"RaisonSociale", "Journal long"}});
+    QVERIFY(societe > 0);
+    {
+      Sql::Transaction tr;
+      for (int i = 0; i < 300; ++i)
+        QVERIFY(
+            Sql::inserer("Evenements",
+                         {{"NumSoc", societe},
+                          {"DateEvenement", QDateTime(QDate(2025, 1, 1).addDays(i), QTime(9, 0))},
+                          {"DateCreationEvt", QDateTime(QDate(2025, 1, 1), QTime(8, 0))},
+                          {"Detail", QString("Événement %1 ").arg(i) + QString(200, u'x')},
+                          {"Utilisateur", "Paul"}}) > 0);
+      QVERIFY(tr.valider());
+    }
+    Fusion::Contexte c = contexte(0, -2, 0, "");
+    c.candidat = Fusion::FenetreCandidat{{}, QString::number(societe), {}, {}, {}, {}};
+    const QString f = TraitementChaines::RemplacerTout("#suividetail#", c);
+    QVERIFY2(f.size() > 50000 && f.size() < 52000, qPrintable(QString::number(f.size())));
+    QVERIFY(f.contains("Événement 0 "));
+    QVERIFY(!f.contains("Événement 299 "));
+    QVERIFY(Sql::supprimer("Evenements", Filtre("NumSoc = ?", {societe})) == 300);
+  }
+
   void finance_data() {
     tableau({
-        {"dernier document", "#TypeDocument# #TotalHT# #TotalTTC# #Montant1# #Quantite1# #Remise# #Objet# #Reference# #DateCreation#",
+        {"dernier document",
+         "#TypeDocument# #TotalHT# #TotalTTC# #Montant1# #Quantite1# #Remise# #Objet# #Reference# "
+         "#DateCreation#",
          1, -2, 0, "", "Devis 1000,00 1200,00 500,00 2 0 Audit réseau D-1 01/03/2026"},
         {"montants des lignes", "TotalHT #PUHT1#|#TTC1#|#TVA#|#PUHT2#", 1, -2, 0, "",
          "TotalHT 1000,00|1200,00|200,00|0,00"},
@@ -412,8 +509,9 @@ class TstFusion : public QObject {
         {"sans TotalHT ni TotalTTC", "#TypeDocument#", 1, -2, 0, "", "#TypeDocument#"},
         {"société du destinataire, pas de la fiche", "TotalHT #TypeDocument# #Ref#", 2, -2, 0,
          "fiche", "TotalHT Facture 2-3"},
-        {"fenêtre : remise décimale", "#Pourcentage# #pourcentage# | TTC | Remise exceptionnelle | #Adresse#",
-         0, -2, 0, "finance=0,5", "&nbsp;3 &nbsp;3 | TTC | &nbsp; | &nbsp;a<br>b"},
+        {"fenêtre : remise décimale",
+         "#Pourcentage# #pourcentage# | TTC | Remise exceptionnelle | #Adresse#", 0, -2, 0,
+         "finance=0,5", "&nbsp;3 &nbsp;3 | TTC | &nbsp; | &nbsp;a<br>b"},
         {"fenêtre : remise", "#Pourcentage# #pourcentage# #typedocument# Remise", 0, -2, 0,
          "finance=10", "3 % &nbsp;3 &nbsp;Facture Remise"},
         {"fenêtre : libellés seuls", "TotalHT Remise exceptionnelle", 0, -2, 0, "finance=0",
@@ -423,15 +521,17 @@ class TstFusion : public QObject {
   void finance() { verifier(); }
 
   void organigramme_data() {
-    const QString m = "<p>#Direction#</p><p>#Commercial#</p><p>#Ressourceshumaines#</p><p>"
-                      "#Comptabilite#</p><p>#Exploitation#</p><p>#Secretariat#</p><p>#Juridique#"
-                      "</p>";
+    const QString m =
+        "<p>#Direction#</p><p>#Commercial#</p><p>#Ressourceshumaines#</p><p>"
+        "#Comptabilite#</p><p>#Exploitation#</p><p>#Secretariat#</p><p>#Juridique#"
+        "</p>";
     tableau({
         {"services", m, 5, -2, 0, "",
          "<p>Jeanne Vidal<br>Henri Morel<br></p><p>Pierre Lucas<br></p><p>Sophie Garnier<br>"
          "</p><p>Marc Chevalier<br></p><p>Anne Robin<br></p><p>Emma Dupuis<br></p><p>Louise "
          "Perrin<br></p>"},
-        {"déjà nommé", "Cher M. VIDAL, #Direction#", 5, -2, 0, "", "Cher M. VIDAL, Henri Morel<br>"},
+        {"déjà nommé", "Cher M. VIDAL, #Direction#", 5, -2, 0, "",
+         "Cher M. VIDAL, Henri Morel<br>"},
         {"sans code d'ouverture", "#Commercial#", 5, -2, 0, "", "#Commercial#"},
         {"codes en minuscules", "#direction# #Secretariat#", 5, -2, 0, "",
          "#direction# Emma Dupuis<br>"},
