@@ -26,7 +26,6 @@
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
-
 #include <functional>
 #include <optional>
 
@@ -44,8 +43,8 @@ using Controles = QList<Controle>;
 // The sender: the user who writes and the user's own company (settings record).
 struct Expediteur {
   QString utilisateur, signature;  // the signature is the user's own HTML
-  QString raisonSociale, adresse1, adresse2, cp, ville, email, siret, naf, telephone, fax,
-      detail, rib, siteWeb;
+  QString raisonSociale, adresse1, adresse2, cp, ville, email, siret, naf, telephone, fax, detail,
+      rib, siteWeb;
   static Expediteur duProgramme();
 };
 

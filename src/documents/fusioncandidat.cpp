@@ -1,7 +1,9 @@
 // Candidate codes of the merge: identity, civil status, columns, age, CV sections, civility,
 // photograph, CV colours and the referential terms a CV mentions.
 #include <QFileInfo>
-
+#include <QHash>
+#include <QSqlQuery>
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <vector>
@@ -105,16 +107,20 @@ void etatCivil(Travail &w, const Ligne &cv) {
   const bool femme = TraitementChaines::Majuscules(cv.texte(QStringLiteral("Sexe"))) == u"F";
   if (situation == u"C") w.remplacer(QStringLiteral("#Situation#"), QStringLiteral("Célibataire"));
   if (situation == u"M")
-    w.remplacer(QStringLiteral("#Situation#"), femme ? QStringLiteral("Mariée") : QStringLiteral("Marié"));
+    w.remplacer(QStringLiteral("#Situation#"),
+                femme ? QStringLiteral("Mariée") : QStringLiteral("Marié"));
   if (situation == u"D")
     w.remplacer(QStringLiteral("#Situation#"),
                 femme ? QStringLiteral("Divorcée") : QStringLiteral("Divorcé"));
   if (!cv.nul(QStringLiteral("NbEnfants"))) {
     const double n = cv.valeur(QStringLiteral("NbEnfants")).toDouble();
     const QString texte = cv.texte(QStringLiteral("NbEnfants"));
-    if (n > 1) w.remplacer(QStringLiteral("#NbEnfants#"), texte + QStringLiteral(" enfants"));
-    else if (n == 1) w.remplacer(QStringLiteral("#NbEnfants#"), texte + QStringLiteral(" enfant"));
-    else if (n == 0) w.remplacer(QStringLiteral("#NbEnfants#"), QString());
+    if (n > 1)
+      w.remplacer(QStringLiteral("#NbEnfants#"), texte + QStringLiteral(" enfants"));
+    else if (n == 1)
+      w.remplacer(QStringLiteral("#NbEnfants#"), texte + QStringLiteral(" enfant"));
+    else if (n == 0)
+      w.remplacer(QStringLiteral("#NbEnfants#"), QString());
   }
 }
 
@@ -125,9 +131,9 @@ void colonnesCandidat(Travail &w, const Ligne &cv) {
     if (const qsizetype point = nom.indexOf(u'.'); point >= 0) nom = nom.mid(point + 1);
     const QString valeur = w.vBr(cv.texte(i));
     w.remplacer(u'#' + nom + u'#', valeur);
-    w.remplacer(u'#' + nom + (nom.endsWith(QLatin1String("CV")) ? QString() : QStringLiteral("CV")) +
-                    u'#',
-                valeur);
+    w.remplacer(
+        u'#' + nom + (nom.endsWith(QLatin1String("CV")) ? QString() : QStringLiteral("CV")) + u'#',
+        valeur);
   }
   const QString initiales =
       TraitementChaines::Majuscules(cv.texte(QStringLiteral("Prenom")).left(1) + u'.' +
@@ -156,7 +162,8 @@ void sections(Travail &w, const Ligne &cv, const QString &contenu) {
     return simple ? ModTamsrow::CVenHTMLSimple(texte, 0, rendu)
                   : ModTamsrow::CVenHTML(texte, 0, rendu);
   };
-  auto section = [&](const char *code, int i, const std::function<QString(const QString &)> &forme) {
+  auto section = [&](const char *code, int i,
+                     const std::function<QString(const QString &)> &forme) {
     if (i < f.size() && w.contient(QString::fromLatin1(code)))
       w.remplacer(QString::fromLatin1(code), forme(f.at(i)));
   };
@@ -179,8 +186,8 @@ void sections(Travail &w, const Ligne &cv, const QString &contenu) {
   w.remplacer(QStringLiteral("#telephone#"), w.v(w.ctx.expediteur.telephone));
 
   if (cv.existe() && cv.texte(QStringLiteral("Prenom")).size() > 2) {
-    const QString civilite = cv.texte(QStringLiteral("Sexe")) == u"F" ? QStringLiteral("Mme")
-                                                                       : QStringLiteral("M.");
+    const QString civilite =
+        cv.texte(QStringLiteral("Sexe")) == u"F" ? QStringLiteral("Mme") : QStringLiteral("M.");
     const QString longue = TraitementChaines::CiviliteLongue(civilite);
     w.remplacer(QStringLiteral("#titre#"), longue);
     w.remplacer(QStringLiteral("#titrecourt#"), civilite);
@@ -201,8 +208,9 @@ void photographie(Travail &w, const Ligne &cv, const QString &numContactPhoto) {
   QString image;
   for (const QString &e : essais) {
     if (QFileInfo(e).isFile()) {
-      image = QStringLiteral("<IMG border=3 WIDTH=100px style='border-color:#808080' align=right "
-                             "SRC='") +
+      image = QStringLiteral(
+                  "<IMG border=3 WIDTH=100px style='border-color:#808080' align=right "
+                  "SRC='") +
               AdresseFichier(e) + QStringLiteral("'>");
       break;
     }
@@ -217,14 +225,24 @@ void couleurs(Travail &w) {
   if (w.ctx.reglages.duProgramme && Parametres::Valeur(QStringLiteral("CouleurCV")) != texte)
     Parametres::FixerValeur(QStringLiteral("CouleurCV"), texte);
   const int bgr = int(valeur & 0xFFFFFF);
-  w.remplacerExact(QStringLiteral("#808080"),
-                   u'#' + ModTamsrow::CouleurHTML(QString::number(bgr)));
+  w.remplacerExact(QStringLiteral("#808080"), u'#' + ModTamsrow::CouleurHTML(QString::number(bgr)));
   auto eclaircir = [](int c) { return qRound(c + (255 - c) / 1.15); };
   const int clair = eclaircir(TraitementChaines::Rouge(bgr)) +
                     256 * eclaircir(TraitementChaines::Vert(bgr)) +
                     65536 * eclaircir(TraitementChaines::Bleu(bgr));
   w.remplacerExact(QStringLiteral("#c0c0c0"),
                    u'#' + ModTamsrow::CouleurHTML(QString::number(clair)));
+}
+
+// Upper case without accents: how the base compares family names (case- and
+// accent-insensitive), for the prefix test and the order of families.
+QString pliage(const QString &s) {
+  const QString d = s.normalized(QString::NormalizationForm_D);
+  QString r;
+  r.reserve(d.size());
+  for (const QChar c : d)
+    if (c.category() != QChar::Mark_NonSpacing) r += c.toUpper();
+  return r;
 }
 
 void listesReferentiel(Travail &w, const QString &contenu) {
@@ -235,46 +253,78 @@ void listesReferentiel(Travail &w, const QString &contenu) {
   static const Prefixe prefixes[] = {{u"Compétences", true}, {u"Domaines", true},
                                      {u"Écoles", true},      {u"Métiers", false},
                                      {u"Diplômes", false},   {u"Sociétés", false}};
+  constexpr int kPrefixes = int(std::size(prefixes));
+  bool present[kPrefixes] = {};
+  bool unPresent = false;
+  for (int i = 0; i < kPrefixes; ++i)
+    unPresent |= present[i] = w.contientExact(u'#' + QString::fromUtf16(prefixes[i].nom));
+  if (!unPresent) return;
+
+  // Every active term, read once (one pass over the table rather than one sorted read per
+  // prefix), grouped by the prefix its family begins with.
+  struct Famille {
+    QString nom, cle;
+    QStringList termes;
+  };
+  QList<Famille> familles[kPrefixes];
+  {
+    QString plis[kPrefixes];
+    for (int i = 0; i < kPrefixes; ++i) plis[i] = pliage(QString::fromUtf16(prefixes[i].nom));
+    QHash<QString, std::pair<int, qsizetype>> place;  // family -> (prefix, index), -1: none
+    QSqlQuery q = Sql::executer(QStringLiteral("SELECT Famille, Terme FROM Referentiel WHERE "
+                                               "Actif = ") +
+                                Sql::booleen(true));
+    while (q.isActive() && q.next()) {
+      const QString nom = q.value(0).toString();
+      auto it = place.find(nom);
+      if (it == place.end()) {
+        const QString cle = pliage(nom);
+        int p = -1;
+        for (int i = 0; i < kPrefixes && p < 0; ++i)
+          if (present[i] && cle.startsWith(plis[i])) p = i;
+        qsizetype n = -1;
+        if (p >= 0) {
+          n = familles[p].size();
+          familles[p].append({nom, cle, {}});
+        }
+        it = place.insert(nom, {p, n});
+      }
+      if (it->first >= 0 && !q.value(1).isNull())
+        familles[it->first][it->second].termes << q.value(1).toString();
+    }
+  }
+
   std::optional<IndexCle> cleCV;
-  for (const Prefixe &p : prefixes) {
-    const QString prefixe = QString::fromUtf16(p.nom);
-    if (!w.contientExact(u'#' + prefixe)) continue;
-    const QList<Ligne> termes = LireLignes(
-        QStringLiteral("Referentiel"),
-        QStringLiteral("SELECT Famille, Terme FROM Referentiel WHERE Famille LIKE ?") +
-            Sql::clauseEchappement() + QStringLiteral(" AND Actif = ") + Sql::booleen(true) +
-            QStringLiteral(" ORDER BY Famille, Terme"),
-        {Sql::echapperLike(prefixe) + u'%'});
-    if (termes.isEmpty()) continue;
+  for (int i = 0; i < kPrefixes; ++i) {
+    if (!present[i] || familles[i].isEmpty()) continue;
+    const Prefixe &p = prefixes[i];
     // Métiers are looked for in the document as merged so far, the others in the CV.
     std::optional<IndexCle> cleTexte;
     const IndexCle *source = nullptr;
-    if (prefixe == u"Métiers") {
+    if (QStringView(p.nom) == u"Métiers") {
       cleTexte.emplace(TraitementChaines::NormaliserChaine(Systeme::HtmlVersTexte(w.t)));
       source = &*cleTexte;
     } else {
       if (!cleCV) cleCV.emplace(TraitementChaines::NormaliserChaine(contenu));
       source = &*cleCV;
     }
-    auto ecrire = [&](const QString &famille, QString liste) {
-      if (p.couperDerniere && liste.size() > 2) liste.chop(1);
-      liste.replace(u',', QStringLiteral(", "));
-      w.remplacer(u'#' + QString(famille).remove(u' ') + u'#', w.v(liste));
-    };
-    QString famille = termes.first().texte(QStringLiteral("Famille"));
-    QString liste;
-    for (const Ligne &l : termes) {
-      const QString f = l.texte(QStringLiteral("Famille"));
-      if (f != famille) {
-        ecrire(famille, liste);
-        liste.clear();
-        famille = f;
-      }
-      const QString terme = l.texte(QStringLiteral("Terme"));
-      if (!terme.isEmpty() && source->contient(TraitementChaines::Majuscules(terme)))
-        liste += terme + u',';
+    // Families in the base's order of names; the terms found in the order of theirs.
+    QList<Famille> &liste = familles[i];
+    std::sort(liste.begin(), liste.end(), [](const Famille &a, const Famille &b) {
+      return a.cle != b.cle ? a.cle < b.cle : a.nom < b.nom;
+    });
+    for (const Famille &f : liste) {
+      QList<std::pair<QString, QString>> trouves;  // (order key, term)
+      for (const QString &terme : f.termes)
+        if (!terme.isEmpty() && source->contient(TraitementChaines::Majuscules(terme)))
+          trouves.append({pliage(terme), terme});
+      std::sort(trouves.begin(), trouves.end());
+      QString texte;
+      for (const auto &t : trouves) texte += t.second + u',';
+      if (p.couperDerniere && texte.size() > 2) texte.chop(1);
+      texte.replace(u',', QStringLiteral(", "));
+      w.remplacer(u'#' + QString(f.nom).remove(u' ') + u'#', w.v(texte));
     }
-    ecrire(famille, liste);
   }
 }
 

@@ -90,7 +90,9 @@ QString lignesCRLF(QString t) {
 Contexte ContexteEcrans(qint32 numSoc, qint32 numContact, qint32 numCV, bool peutDemander) {
   Contexte c = ContexteDonnees(numSoc, numContact, numCV);
   c.peutDemander = peutDemander;
-  c.creerDocumentFinance = &AttendreDocumentFinance;
+  // Without a finance window of its own (a placeholder), no document can be created.
+  if (Ecrans::EstEnregistre(QStringLiteral("FormDetailFinance")))
+    c.creerDocumentFinance = &AttendreDocumentFinance;
   // The company card is the program's current company whether or not it is in front.
   if (auto p = partie(Systeme::FeuilleChargee(QStringLiteral("FormProspect"))))
     c.fiche = FicheSociete{texte(*p, "Num"), LireControles(p->value(QStringLiteral("Controles")))};

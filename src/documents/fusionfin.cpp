@@ -42,9 +42,9 @@ void PhaseOrganigramme(Travail &w) {
       !w.contientExact(QStringLiteral("#Secretariat#")) &&
       !w.contientExact(QStringLiteral("#Comptabilite#")))
     return;
-  const QList<Ligne> contacts =
-      LireLignes(QStringLiteral("Contacts"),
-                 QStringLiteral("SELECT * FROM Contacts WHERE NumSoc = ? ORDER BY Num"), {w.numSoc});
+  const QList<Ligne> contacts = LireLignes(
+      QStringLiteral("Contacts"),
+      QStringLiteral("SELECT * FROM Contacts WHERE NumSoc = ? ORDER BY Num"), {w.numSoc});
   if (contacts.isEmpty()) return;
   for (const Ligne &c : contacts) {
     // A contact with neither service nor function is nowhere.

@@ -1,7 +1,6 @@
 // Finance document codes of the merge: from the finance window while it is shown, else from
 // the company's latest stored document.
 #include <QSqlQuery>
-
 #include <cmath>
 
 #include "common/chaines.h"
@@ -23,9 +22,9 @@ void formeFenetre(Travail &w) {
   const Controles &controles = w.ctx.finance->controles;
   const double remise = Val(valeurControle(controles, QStringLiteral("Remise")));
   if (remise > 0)
-    w.remplacerExact(QStringLiteral("#Pourcentage#"),
-                     w.v(valeurControle(controles, QStringLiteral("Pourcentage")) +
-                         QStringLiteral(" %")));
+    w.remplacerExact(
+        QStringLiteral("#Pourcentage#"),
+        w.v(valeurControle(controles, QStringLiteral("Pourcentage")) + QStringLiteral(" %")));
   for (const Controle &c : controles)
     w.remplacer(u'#' + c.nom + u'#', QStringLiteral("&nbsp;") + w.vBr(c.texte));
   // No discount: the template's discount label is blanked.
@@ -82,11 +81,12 @@ Ligne documentFinance(const Travail &w, qint32 societe) {
     bool factures = false;
     for (const char *mot : {"FACTURE", "AVOIR", "RECOUVREMENT", "PAIEMENT", "IMPAY"})
       factures = factures || nom.contains(QLatin1String(mot));
-    const Ligne l = LireLigne(table,
-                              debut + QStringLiteral(" AND TypeDocument ") +
-                                  (factures ? QStringLiteral("LIKE ?") : QStringLiteral("NOT LIKE ?")) +
-                                  Sql::clauseEchappement() + ordre,
-                              {societe, QStringLiteral("%FACTURE%")});
+    const Ligne l =
+        LireLigne(table,
+                  debut + QStringLiteral(" AND TypeDocument ") +
+                      (factures ? QStringLiteral("LIKE ?") : QStringLiteral("NOT LIKE ?")) +
+                      Sql::clauseEchappement() + ordre,
+                  {societe, QStringLiteral("%FACTURE%")});
     if (l.existe()) return l;
   }
   return LireLigne(table, debut + ordre, {societe});
@@ -121,8 +121,9 @@ void formeStockee(Travail &w, const Ligne &d, qint32 societe) {
   }
   if (remise && *remise == 0) {
     // The template's discount line and its zero percentage are blanked.
-    for (const QString &t : {QStringLiteral("Remise exceptionnelle"), QStringLiteral("Remise ") + CRLF,
-                             QStringLiteral("  exceptionnelle"), QStringLiteral("00 %")})
+    for (const QString &t :
+         {QStringLiteral("Remise exceptionnelle"), QStringLiteral("Remise ") + CRLF,
+          QStringLiteral("  exceptionnelle"), QStringLiteral("00 %")})
       w.remplacer(t, QStringLiteral(" "));
   }
   // The tax total needs every value of the seven lines.
@@ -157,7 +158,8 @@ void formeStockee(Travail &w, const Ligne &d, qint32 societe) {
     const Adresse a = adresseSociete(w, societe);
     const QString br = QStringLiteral("<br>");
     w.remplacer(QStringLiteral("#Soc#"), w.v(a.raisonSociale) + br + w.v(a.adresse1) + br +
-                                             w.v(a.adresse2) + br + w.v(a.cp) + u' ' + w.v(a.ville));
+                                             w.v(a.adresse2) + br + w.v(a.cp) + u' ' +
+                                             w.v(a.ville));
   }
 }
 

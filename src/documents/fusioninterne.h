@@ -2,11 +2,11 @@
 // What the phases of the merge share: the working state of one merge, rows read in their
 // columns' order, the text form of values and the replacement rules.
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
-
 #include <optional>
 
 #include "cvanalysis/cvhtml.h"
@@ -41,6 +41,8 @@ QList<Ligne> LireLignes(const QString &table, const QString &sql, const QVariant
 // decimal comma, dates "dd/MM/yyyy" followed by " HH:mm:ss" unless at midnight (a zero date
 // gives ""). `table` and `colonne` give the column's kind through the schema.
 QString TexteValeur(const QString &table, const QString &colonne, const QVariant &v);
+// The same for a date already read ("" for none or the zero date).
+QString TexteDateHeure(const QDateTime &dt);
 // A number in plain decimal with the decimal comma ("12,5", "3").
 QString TexteNombre(double v);
 // Rounded to two decimals, at least one integer digit, decimal comma ("1234,50").
@@ -119,9 +121,5 @@ void PhaseSuivi(Travail &w);
 void PhaseCandidat(Travail &w);
 void PhaseOrganigramme(Travail &w);
 void PhaseFin(Travail &w);
-
-// The follow-up fragment of company `numSoc`'s events.
-QString FragmentSuivi(qint64 numSoc, bool detail, bool anteChrono, const QString &dossierImages,
-                      bool html);
 
 }  // namespace Fusion::Interne

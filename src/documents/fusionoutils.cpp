@@ -2,7 +2,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUrl>
-
 #include <cmath>
 
 #include "common/chaines.h"
@@ -19,12 +18,23 @@ QString EchapperHtml(const QString &texte) {
   r.reserve(texte.size() + texte.size() / 8);
   for (const QChar c : texte) {
     switch (c.unicode()) {
-      case '&': r += QLatin1String("&amp;"); break;
-      case '<': r += QLatin1String("&lt;"); break;
-      case '>': r += QLatin1String("&gt;"); break;
-      case '"': r += QLatin1String("&quot;"); break;
-      case '\'': r += QLatin1String("&#39;"); break;
-      default: r += c;
+      case '&':
+        r += QLatin1String("&amp;");
+        break;
+      case '<':
+        r += QLatin1String("&lt;");
+        break;
+      case '>':
+        r += QLatin1String("&gt;");
+        break;
+      case '"':
+        r += QLatin1String("&quot;");
+        break;
+      case '\'':
+        r += QLatin1String("&#39;");
+        break;
+      default:
+        r += c;
     }
   }
   return r;
@@ -105,6 +115,13 @@ QString DeuxDecimales(double v) {
   return s.replace(u'.', Horloge::localeFr().decimalPoint());
 }
 
+QString TexteDateHeure(const QDateTime &dt) {
+  if (!dt.isValid() || dt.date() == Systeme::DateZero()) return QString();
+  const QLocale &fr = Horloge::localeFr();
+  if (dt.time() == QTime(0, 0)) return fr.toString(dt.date(), QStringLiteral("dd/MM/yyyy"));
+  return fr.toString(dt, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+}
+
 QString DateLongue(const QDate &d) {
   return Horloge::localeFr().toString(d, QStringLiteral("dd MMMM yyyy"));
 }
@@ -127,11 +144,18 @@ QString TexteValeur(const QString &table, const QString &colonne, const QVariant
   if (!genre) {
     switch (v.typeId()) {
       case QMetaType::QDate:
-      case QMetaType::QDateTime: genre = Schema::Genre::DateHeure; break;
+      case QMetaType::QDateTime:
+        genre = Schema::Genre::DateHeure;
+        break;
       case QMetaType::Double:
-      case QMetaType::Float: genre = Schema::Genre::Nombre; break;
-      case QMetaType::Bool: genre = Schema::Genre::OuiNon; break;
-      default: genre = Schema::Genre::Texte;
+      case QMetaType::Float:
+        genre = Schema::Genre::Nombre;
+        break;
+      case QMetaType::Bool:
+        genre = Schema::Genre::OuiNon;
+        break;
+      default:
+        genre = Schema::Genre::Texte;
     }
   }
   switch (*genre) {
@@ -146,16 +170,15 @@ QString TexteValeur(const QString &table, const QString &colonne, const QVariant
     }
     case Schema::Genre::Date:
     case Schema::Genre::DateHeure: {
-      if (Systeme::EstDateNulle(v)) return QString();
+      // Read once: each reading of a stored date asks the system for its time zone.
       const QDateTime dt = Sql::lireDateHeure(v);
-      if (!dt.isValid()) return v.toString();
-      const QLocale &fr = Horloge::localeFr();
-      if (dt.time() == QTime(0, 0)) return fr.toString(dt.date(), QStringLiteral("dd/MM/yyyy"));
-      return fr.toString(dt, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+      if (!dt.isValid()) return Systeme::EstDateNulle(v) ? QString() : v.toString();
+      return TexteDateHeure(dt);
     }
     case Schema::Genre::OuiNon:
       return v.toBool() ? QStringLiteral("Vrai") : QStringLiteral("Faux");
-    default: return v.toString();
+    default:
+      return v.toString();
   }
 }
 

@@ -1,6 +1,5 @@
 // Company, job offer, contact-by-company and placement codes of the merge.
 #include <QRegularExpression>
-
 #include <cmath>
 
 #include "common/chaines.h"
@@ -50,8 +49,8 @@ void PhaseSociete(Travail &w) {
                                  "WHERE Num = ?)"),
                   {w.numContact});
   else
-    s = LireLigne(QStringLiteral("Societes"), QStringLiteral("SELECT * FROM Societes WHERE Num = ?"),
-                  {w.numSoc});
+    s = LireLigne(QStringLiteral("Societes"),
+                  QStringLiteral("SELECT * FROM Societes WHERE Num = ?"), {w.numSoc});
   if (!s.existe()) return;
   w.remplacerParLigne(s);
   if (!s.nul(QStringLiteral("Telephone")))
@@ -65,8 +64,8 @@ void PhaseOffre(Travail &w) {
   const qint64 numAO = qint64(Val(w.ctx.numAO));
   if (numAO <= 0 || !w.contientExact(QStringLiteral("AO#"))) return;
   // 1. The offer row.
-  const Ligne offre = LireLigne(QStringLiteral("AO"),
-                                QStringLiteral("SELECT * FROM AO WHERE Num = ?"), {numAO});
+  const Ligne offre =
+      LireLigne(QStringLiteral("AO"), QStringLiteral("SELECT * FROM AO WHERE Num = ?"), {numAO});
   qint64 contactOffre = 0;
   if (offre.existe()) {
     contactOffre = offre.valeur(QStringLiteral("NumContact")).toLongLong();
@@ -77,9 +76,9 @@ void PhaseOffre(Travail &w) {
   // 2. The offer's company.
   const bool societeLue = w.contientExact(QStringLiteral("RaisonSocialeAO#"));
   if (societeLue && offre.existe()) {
-    const Ligne s =
-        LireLigne(QStringLiteral("Societes"), QStringLiteral("SELECT * FROM Societes WHERE Num = ?"),
-                  {offre.valeur(QStringLiteral("NumSoc"))});
+    const Ligne s = LireLigne(QStringLiteral("Societes"),
+                              QStringLiteral("SELECT * FROM Societes WHERE Num = ?"),
+                              {offre.valeur(QStringLiteral("NumSoc"))});
     for (qsizetype i = 0; i < s.noms.size(); ++i)
       if (!s.valeurs.at(i).isNull()) w.remplacer(codeAO(s.noms.at(i)), w.vBr(s.texte(i)));
   }
@@ -91,16 +90,16 @@ void PhaseOffre(Travail &w) {
   Ligne correspondant;
   if (w.contientExact(QStringLiteral("CAO#"))) {
     contactCherche = true;
-    correspondant = LireLigne(QStringLiteral("Contacts"),
-                              QStringLiteral("SELECT * FROM Contacts WHERE Num = ?"), {contactOffre});
+    correspondant =
+        LireLigne(QStringLiteral("Contacts"),
+                  QStringLiteral("SELECT * FROM Contacts WHERE Num = ?"), {contactOffre});
     if (correspondant.existe()) {
       for (qsizetype i = 0; i < correspondant.noms.size(); ++i)
         if (!correspondant.valeurs.at(i).isNull())
           w.remplacer(u'#' + correspondant.noms.at(i) + QStringLiteral("CAO#"),
                       w.vBr(correspondant.texte(i)));
       const QString civilite = CiviliteContact(correspondant, false, true);
-      w.remplacer(QStringLiteral("#titrecao#"),
-                  w.v(TraitementChaines::CiviliteLongue(civilite)));
+      w.remplacer(QStringLiteral("#titrecao#"), w.v(TraitementChaines::CiviliteLongue(civilite)));
     } else {
       w.remplacer(QStringLiteral("#titrecao#"), QString());
     }
@@ -150,9 +149,9 @@ void PhaseContactParSociete(Travail &w) {
   if (!w.contient(QStringLiteral("#nom#")) && !w.contientExact(QStringLiteral("#prenom#")) &&
       !w.contientExact(QStringLiteral("#nommaj#")))
     return;
-  const Ligne c = LireLigne(QStringLiteral("Contacts"),
-                            QStringLiteral("SELECT * FROM Contacts WHERE NumSoc = ? ORDER BY Num"),
-                            {w.numSoc});
+  const Ligne c =
+      LireLigne(QStringLiteral("Contacts"),
+                QStringLiteral("SELECT * FROM Contacts WHERE NumSoc = ? ORDER BY Num"), {w.numSoc});
   if (!c.existe()) return;
   for (qsizetype i = 0; i < c.noms.size(); ++i)
     w.remplacer(u'#' + c.noms.at(i) + u'#', c.valeurs.at(i).isNull() ? QString() : w.v(c.texte(i)));
@@ -179,16 +178,17 @@ void PhaseAffectation(Travail &w) {
   const QString debut = Sql::echapperLike(QStringLiteral("AFFECTATION du ")) + u'%';
   const QString ref = u'%' + Sql::echapperLike(QStringLiteral("AO-") + w.ctx.numAO);
   const QString esc = Sql::clauseEchappement();
-  const QString base = QStringLiteral("SELECT * FROM Evenements WHERE NumSoc = ? AND Detail LIKE ?") +
-                       esc;
-  Ligne e = LireLigne(QStringLiteral("Evenements"),
-                      base + QStringLiteral(" AND (Detail LIKE ?") + esc +
-                          QStringLiteral(" OR Detail LIKE ?") + esc +
-                          QStringLiteral(") ORDER BY DateEvenement DESC, Num DESC"),
-                      {w.numSoc, debut, ref + QStringLiteral("\r\n%"), ref + QStringLiteral("\n%")});
+  const QString base =
+      QStringLiteral("SELECT * FROM Evenements WHERE NumSoc = ? AND Detail LIKE ?") + esc;
+  Ligne e = LireLigne(
+      QStringLiteral("Evenements"),
+      base + QStringLiteral(" AND (Detail LIKE ?") + esc + QStringLiteral(" OR Detail LIKE ?") +
+          esc + QStringLiteral(") ORDER BY DateEvenement DESC, Num DESC"),
+      {w.numSoc, debut, ref + QStringLiteral("\r\n%"), ref + QStringLiteral("\n%")});
   if (!e.existe())
     e = LireLigne(QStringLiteral("Evenements"),
-                  base + QStringLiteral(" ORDER BY DateEvenement DESC, Num DESC"), {w.numSoc, debut});
+                  base + QStringLiteral(" ORDER BY DateEvenement DESC, Num DESC"),
+                  {w.numSoc, debut});
   if (!e.existe()) return;
   static const QRegularExpression finLigne(QStringLiteral("\r?\n"));
   const QStringList lignes = e.texte(QStringLiteral("Detail")).split(finLigne);
@@ -202,8 +202,8 @@ void PhaseAffectation(Travail &w) {
       // Months of 30 days, halves to the even number.
       const double mois = double(debutMission.daysTo(finMission)) / 30.0;
       const double d = std::nearbyint(mois);
-      w.remplacer(QStringLiteral("#duree#"), d > 100 ? QStringLiteral("Indéterminée")
-                                                     : TexteNombre(d));
+      w.remplacer(QStringLiteral("#duree#"),
+                  d > 100 ? QStringLiteral("Indéterminée") : TexteNombre(d));
     }
   }
   for (qsizetype i = 1; i < lignes.size(); ++i) {

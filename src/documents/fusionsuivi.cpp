@@ -54,18 +54,18 @@ QString rapportTexte(const Travail &w, const QString &texte) {
 
 QString fragment(const Travail &w, qint64 numSoc) {
   const bool detail = w.contient(QStringLiteral("#suividetail#"));
-  const QString ordre = w.ctx.reglages.anteChrono ? QStringLiteral(" ORDER BY DateEvenement DESC, Num")
-                                                  : QStringLiteral(" ORDER BY DateEvenement, Num");
-  QSqlQuery q = Sql::executer(QStringLiteral("SELECT * FROM Evenements WHERE NumSoc = ?") + ordre,
-                              {numSoc});
+  const QString ordre = w.ctx.reglages.anteChrono
+                            ? QStringLiteral(" ORDER BY DateEvenement DESC, Num")
+                            : QStringLiteral(" ORDER BY DateEvenement, Num");
+  QSqlQuery q =
+      Sql::executer(QStringLiteral("SELECT * FROM Evenements WHERE NumSoc = ?") + ordre, {numSoc});
   const QDate aujourdhui = Horloge::aujourdhui();
   const QString fleche = AdresseFichier(w.ctx.reglages.dossierImages + QStringLiteral("/down.png"));
-  const QString table = QStringLiteral("Evenements");
   QString f, derniereCle;
   bool enTete = false;
   while (q.isActive() && q.next()) {
-    const QVariant vDate = q.value(QStringLiteral("DateEvenement"));
-    const QString texteDate = TexteValeur(table, QStringLiteral("DateEvenement"), vDate);
+    const QDateTime date = Sql::lireDateHeure(q.value(QStringLiteral("DateEvenement")));
+    const QString texteDate = TexteDateHeure(date);
     QString texte = q.value(QStringLiteral("Detail")).toString();
     const QString cle = texteDate.left(10) + texte.left(150);
     if (cle == derniereCle) continue;
@@ -75,7 +75,7 @@ QString fragment(const Travail &w, qint64 numSoc) {
     const bool formulaire = texte.contains(QLatin1String("OK=Valider"));
     if (const qsizetype otl = texte.indexOf(QLatin1String("(OTL")); otl >= 0) texte.truncate(otl);
     const QString couleur = u'#' + TraitementChaines::CouleurTypeAction(type);
-    const QDate jour = Sql::lireDate(vDate);
+    const QDate jour = date.date();
     if (!enTete && jour.isValid()) {
       if (w.ctx.reglages.anteChrono && jour <= aujourdhui) {
         f += QStringLiteral("<font size=1>Historique du suivi<hr></font>");
@@ -97,15 +97,17 @@ QString fragment(const Travail &w, qint64 numSoc) {
       // The row opens the report's own hidden block, written right after it.
       f += QStringLiteral("<span style=") + Q + QStringLiteral("cursor:pointer") + Q +
            QStringLiteral(" onclick=") + Q + QStringLiteral("document.getElementById('detent") +
-           num + QStringLiteral("').style.display='block';") + Q + QStringLiteral("><font size=2>") +
-           dateAff + QStringLiteral(" <font color =") + couleur + u'>' + typeMaj +
-           QStringLiteral("</font> (") + auteur + QStringLiteral(")</font></span><br>");
+           num + QStringLiteral("').style.display='block';") + Q +
+           QStringLiteral("><font size=2>") + dateAff + QStringLiteral(" <font color =") + couleur +
+           u'>' + typeMaj + QStringLiteral("</font> (") + auteur +
+           QStringLiteral(")</font></span><br>");
       f += QStringLiteral("<div id=detent") + num + QStringLiteral(" style='display:none'><hr>") +
            (formulaire ? rapportFormulaire(w, texte) : rapportTexte(w, texte)) +
            QStringLiteral("</div>") + CRLF;
     } else {
-      f += QStringLiteral("<table width=100% border=0><td valign=top width=90><font size=2 "
-                          "color=grey>") +
+      f += QStringLiteral(
+               "<table width=100% border=0><td valign=top width=90><font size=2 "
+               "color=grey>") +
            dateAff + QStringLiteral("</td><td align=left  onMouseover=") + Q +
            QStringLiteral("this.bgColor='#FFDDAA'") + Q + QStringLiteral(" onMouseOut=") + Q +
            QStringLiteral("this.bgColor='FFFFFF'") + Q + QStringLiteral(" ><A href='#") + num +
@@ -126,8 +128,9 @@ QString fragment(const Travail &w, qint64 numSoc) {
         d.remove(QChar(0xA0));
         for (int k = 0; k < 5; ++k) d.replace(QStringLiteral("<br><br>"), QStringLiteral("<br>"));
         f += QStringLiteral("<div id='det") + num +
-             QStringLiteral("' style='display:none;border-style:solid;border-width:1px;border-"
-                            "color:#D0D0D0;background-color:#F5F5F5'><font size=2 color=#606060>") +
+             QStringLiteral(
+                 "' style='display:none;border-style:solid;border-width:1px;border-"
+                 "color:#D0D0D0;background-color:#F5F5F5'><font size=2 color=#606060>") +
              d + QStringLiteral("</font></div>") + CRLF;
       }
       f += QStringLiteral("</td><td width=20 onClick=") + Q +
