@@ -124,12 +124,21 @@ void etatCivil(Travail &w, const Ligne &cv) {
   }
 }
 
+// A birth date known only by its year is stored on the first of January: written as the
+// year alone. Only the birth date: other dates of the document keep their day.
+QString anneeSeule(const QString &colonne, const QString &texte) {
+  if (colonne.compare(QLatin1String("DateNaissance"), Qt::CaseInsensitive) == 0 &&
+      texte.startsWith(QLatin1String("01/01/")))
+    return texte.mid(6);
+  return texte;
+}
+
 void colonnesCandidat(Travail &w, const Ligne &cv) {
   for (qsizetype i = 0; i < cv.noms.size(); ++i) {
     if (cv.valeurs.at(i).isNull()) continue;
     QString nom = cv.noms.at(i);
     if (const qsizetype point = nom.indexOf(u'.'); point >= 0) nom = nom.mid(point + 1);
-    const QString valeur = w.vBr(cv.texte(i));
+    const QString valeur = w.vBr(anneeSeule(nom, cv.texte(i)));
     w.remplacer(u'#' + nom + u'#', valeur);
     w.remplacer(
         u'#' + nom + (nom.endsWith(QLatin1String("CV")) ? QString() : QStringLiteral("CV")) + u'#',
@@ -181,8 +190,6 @@ void sections(Travail &w, const Ligne &cv, const QString &contenu) {
   section("#texteo#", 8, [&](const QString &s) { return w.vBr(s) + nbsp; });
 
   w.remplacer(QStringLiteral("#DateNaissance#"), QString());
-  // A birth date known only by its year is stored on the first of January.
-  w.t.remove(QStringLiteral("01/01/"));
   w.remplacer(QStringLiteral("#telephone#"), w.v(w.ctx.expediteur.telephone));
 
   if (cv.existe() && cv.texte(QStringLiteral("Prenom")).size() > 2) {
@@ -365,8 +372,9 @@ void PhaseCandidat(Travail &w) {
                      {w.numCV});
     } else {
       for (const Controle &c : f->controles) {
-        w.remplacer(u'#' + c.nom + QStringLiteral("CV#"), w.v(c.texte));
-        w.remplacer(u'#' + c.nom + u'#', w.v(c.texte));
+        const QString valeur = w.v(anneeSeule(c.nom, c.texte));
+        w.remplacer(u'#' + c.nom + QStringLiteral("CV#"), valeur);
+        w.remplacer(u'#' + c.nom + u'#', valeur);
       }
     }
     contenu = f->contenuCV;

@@ -88,7 +88,10 @@ class TstFusion : public QObject {
         f = {"1", "3", "6", Semis::contenuA(), {}, [] { return QStringLiteral("<p>page A</p>"); }};
       } else {
         f.contenuCV = Semis::contenuA();
-        f.controles = {{"Nom", "Martin"}, {"Email", "alice@example.com"}, {"Situation", "M"}};
+        f.controles = {{"Nom", "Martin"},
+                       {"Email", "alice@example.com"},
+                       {"Situation", "M"},
+                       {"DateNaissance", "01/01/1979"}};
       }
       c.candidat = f;
     }
@@ -332,9 +335,10 @@ class TstFusion : public QObject {
          "web<br>Excel Word EXCELLENT C++<br>Master informatique Sorbonne&nbsp;|Permis "
          "B<br>Voyages"},
         {"naissance au premier janvier", "#DateNaissanceCV# #NomCV# le 01/01/2020 #telephone#", 0,
-         -2, 2, "", "1985 Lefort le 2020 01 00 00 00 00"},
-        {"fenêtre sans candidat : ses champs", "#NomCV# #emailCV# #Situation# [#TelephoneCV#]", 0,
-         0, 0, "candidat=champs", "Martin alice@example.com M [#TelephoneCV#]"},
+         -2, 2, "", "1985 Lefort le 01/01/2020 01 00 00 00 00"},
+        {"fenêtre sans candidat : ses champs",
+         "#NomCV# #emailCV# #Situation# [#TelephoneCV#] #DateNaissanceCV#", 0, 0, 0,
+         "candidat=champs", "Martin alice@example.com M [#TelephoneCV#] 1979"},
         {"fenêtre : le candidat montré", "#PrenomCV# #mobileCV#", 0, 7, 0, "candidat=A",
          "Alice 07 33 33 33 33"},
         {"fenêtre sans numéro : le contact", "#PrenomCV#", 0, 7, 0, "candidat=champs", "Bruno"},
