@@ -11,6 +11,17 @@
 // that candidate's own sections, follow-up and files, and the events and finance documents of
 // the merged company.
 //
+// How to call it:
+//   - a window the user works in (letter window, mail composer, candidate card and its
+//     follow-up page "#suividetail#", finance window printing its document):
+//       TraitementChaines::RemplacerTout(modele, Fusion::ContexteEcrans(numSoc, numContact, numCV))
+//   - unattended work, one recipient at a time (campaign run, processes, the "Auto" copy):
+//       TraitementChaines::RemplacerTout(modele, numSoc, numContact, 0, numCV, 0)
+//     or Fusion::ContexteDonnees(...) when a field must be set (the offer, the settings);
+//   - a subject line or any other plain text: the same context with `html = false`.
+// numSoc -1 asks for the company of numContact; numContact -1 lets the company's first contact
+// answer; a negative numContact otherwise names none.
+//
 // Screens that give a part answer the registry call "PartieFusion" (a Q_INVOKABLE returning a
 // QVariantMap); a screen without it (a placeholder) gives none. The keys:
 //   FormProspect       "Num", "Controles"
@@ -18,7 +29,7 @@
 //   FormCV             "Num", "NumSoc", "NumContact", "ContenuCV", "MotsEnGras", "PageHtml",
 //                      "Controles"   (the page is drawn again without highlighting first: the
 //                      merge empties the property "MotsEnGras" and calls "AfficherImageCV")
-//   FormDetailFinance  "Controles"
+//   FormDetailFinance  "Controles"   (and a writable property "Soc", the addressee box)
 //   FormEnvoiCourrier  "NomModele"
 // "Controles" is the list of the screen's controls that have a text, in the screen's order,
 // each a two-item list (name, text); ControlesDe() builds it from a window's children.
