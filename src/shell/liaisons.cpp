@@ -7,6 +7,7 @@
 #include "cvimport/lecturefic.h"
 #include "data/liensfenetre.h"
 #include "data/reparation.h"
+#include "messaging/modemails.h"
 #include "shell/accueil.h"
 #include "shell/basdepage.h"
 #include "shell/modes.h"
@@ -50,6 +51,16 @@ void LierOperations() {
   modes.BaseAvecCV = [] { return ModTamsrow::BaseAvecCV(); };
   modes.InitListeCV = [] { Candidats::InitListeCVSansFenetre(); };
   modes.RechargerListeCV = [](const Filtre &filtre) { Candidats::RechargerListeCV(filtre); };
+  modes.EnvoyerMail = [](const Modes::Mail &m) {
+    ModEmails::Mail mail;
+    mail.Expediteur = m.de;
+    mail.Destinataire = m.a;
+    mail.Sujet = m.objet;
+    mail.HTML = m.corpsHtml;
+    mail.TexteBrut = m.corpsTexte;
+    if (!m.pieceJointe.isEmpty()) mail.PJ << m.pieceJointe;
+    return ModEmails::EnvoyerMail(mail);
+  };
   Ouverture::operations().fixFicDoubleODBC = [] { ModFicODBC::fixFicDoubleODBC(); };
 
   lierFenetre();

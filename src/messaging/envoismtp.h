@@ -1,0 +1,42 @@
+#pragma once
+// The SMTP transfer itself (libcurl), run in a worker with connect and overall time limits
+// so that no window and no hidden copy ever waits on the network without end.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace ModEmails {
+
+struct ConnexionSmtp {
+  QString hote;
+  int port = 25;
+  bool sslImplicite = false;  // TLS from the first byte (smtps)
+  bool startTls = false;      // plain connection upgraded by STARTTLS (required)
+  bool authentification = false;
+  QString login;
+  QString motDePasse;       // never logged
+  int delaiConnexion = 20;  // seconds
+  int delaiTotal = 300;     // seconds, the whole exchange
+};
+
+struct ResultatSmtp {
+  bool ok = false;
+  bool connexionEchouee = false;  // the server could not be reached or spoken to
+  bool loginRefuse = false;
+  long codeServeur = 0;  // last SMTP reply code
+  QString message;       // French, for the user (no secret in it)
+  QString detail;        // technical text, for the log
+};
+
+// Sends `donnees` (a complete message, CR LF line ends) from `expediteur` to every address
+// of `destinataires` (the envelope: main, copy and blind-copy recipients).
+ResultatSmtp TransfererSmtp(const ConnexionSmtp &c, const QString &expediteur,
+                            const QStringList &destinataires, const QByteArray &donnees);
+// Checks that the server answers (and, when `avecLogin`, that it accepts the login).
+ResultatSmtp VerifierSmtp(const ConnexionSmtp &c, bool avecLogin);
+
+// Whether a transfer is running in this copy (the send refuses to start another one from
+// an event that arrives while it waits).
+bool TransfertEnCours();
+
+}  // namespace ModEmails
