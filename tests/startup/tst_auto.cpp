@@ -1,13 +1,17 @@
 // The real program started as the hidden copies start it: "Auto" on a fresh data folder
-// builds the base, writes its progress file and ends by itself; "Envoi" answers its request.
+// builds the base, writes its progress file and ends by itself; "Envoi" sends the mail it is
+// asked for and answers its request.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include "support/environnement.h"
+#include "support/serveurs.h"
 
 namespace {
 
@@ -28,8 +32,9 @@ class TstAuto : public QObject {
 
  private:
   // Runs the program with `argument` on the test's folders, without any display.
-  int lancer(const Support::Environnement &env, const QString &argument,
-             QString *sortie = nullptr) {
+  // `chemin`, when given, is the whole PATH (the programs the copy may start).
+  int lancer(const Support::Environnement &env, const QString &argument, QString *sortie = nullptr,
+             const QString &chemin = QString()) {
     QProcess p;
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
     e.insert(QStringLiteral("TAMSROW_DATA"), env.dossierDonnees());
@@ -37,6 +42,7 @@ class TstAuto : public QObject {
     e.remove(QStringLiteral("DISPLAY"));
     e.remove(QStringLiteral("WAYLAND_DISPLAY"));
     e.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    if (!chemin.isEmpty()) e.insert(QStringLiteral("PATH"), chemin);
     p.setProcessEnvironment(e);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(programme(), {argument});
@@ -92,14 +98,91 @@ class TstAuto : public QObject {
     QVERIFY(!suivi.contains(QStringLiteral("maintenance lourdes")));
   }
 
-  void envoiRepondSansEnvoyer() {
+  // "Envoi" from request to answer: the mail leaves through the user's SMTP server with its
+  // attachment, and the answer says so.
+  void envoiParSmtp() {
     Support::Environnement env;
+    Support::ServeurSmtp serveur;
+    QVERIFY2(serveur.disponible(), serveur.erreur());
+    QCOMPARE(lancer(env, QStringLiteral("Auto")), 0);  // the base and the user's row
+    {
+      QSqlDatabase base = Support::ouvrirSqlite(
+          env.dossierDonnees() + QStringLiteral("/TamsrowV5/Quelvar.dat"), QStringLiteral("envoi"));
+      QSqlQuery q(base);
+      q.prepare(
+          QStringLiteral("UPDATE Utilisateurs SET Parametres = Parametres || ? WHERE "
+                         "UserName <> 'Systeme'"));
+      q.addBindValue(QStringLiteral("\r\nTypeEnvoi=2\r\nSMTP=%1\r\nPorSMTP=%2\r\nCDOAuth=0\r\n")
+                         .arg(serveur.hote())
+                         .arg(serveur.port()));
+      QVERIFY2(q.exec() && q.numRowsAffected() > 0, qPrintable(q.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("envoi"));
+    QFile cv(env.dossierTemp() + QStringLiteral("/cv été.pdf"));
+    QVERIFY(cv.open(QIODevice::WriteOnly));
+    cv.write("%PDF-1.4 cv");
+    cv.close();
     const QString demande = env.dossierTemp() + QStringLiteral("/MessageAEnvoyer.txt");
     QFile f(demande);
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("moi@exemple.fr;toi@exemple.fr;Objet;;<p>Bonjour</p>\r\n");
+    f.write((serveur.adresse(QStringLiteral("moi")) + QLatin1Char(';') +
+             serveur.adresse(QStringLiteral("toi")) +
+             QStringLiteral(";Candidature été;cv été.pdf;<p>Bonjour, prix 5$pv$ merci</p>\r\n"))
+                .toUtf8());
     f.close();
-    QCOMPARE(lancer(env, QStringLiteral("Envoi")), 0);
+    QString sortie;
+    QCOMPARE(lancer(env, QStringLiteral("Envoi"), &sortie), 0);
+    QVERIFY(!QFileInfo::exists(demande));
+    QCOMPARE(lire(env.dossierTemp() + QStringLiteral("/MessageEnvoye.txt")),
+             QStringLiteral("Vrai\r\n"));
+    const QList<Support::MessageRecu> recus = serveur.messagesRecus();
+    QCOMPARE(recus.size(), 1);
+    QCOMPARE(recus.first().destinataires, QStringList{serveur.adresse(QStringLiteral("toi"))});
+    const QByteArray &eml = recus.first().donnees;
+    QVERIFY2(eml.contains("Subject: Candidature =?"), eml.constData());  // encoded word
+    QVERIFY(eml.contains("multipart/mixed"));
+    QVERIFY(eml.contains(QByteArray("%PDF-1.4 cv").toBase64()));
+    QVERIFY(eml.contains("prix 5; merci"));
+  }
+
+  // With the default path, the desktop mail client is handed the mail (a recording program
+  // stands in for it); a server that is down makes the answer "Faux".
+  void envoiParClientEtEchec() {
+    Support::Environnement env;
+    const QString bin = env.nouveauDossier(QStringLiteral("bin"));
+    const QString trace = bin + QStringLiteral("/args");
+    QFile script(bin + QStringLiteral("/xdg-email"));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\nPATH=/usr/bin:/bin\nfor a in \"$@\"; do printf '%s\\n' "
+                                "\"$a\"; done > '%1.tmp' "
+                                "&& mv '%1.tmp' '%1'\n")
+                     .arg(trace)
+                     .toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString demande = env.dossierTemp() + QStringLiteral("/MessageAEnvoyer.txt");
+    auto ecrireDemande = [&] {
+      QFile f(demande);
+      if (!f.open(QIODevice::WriteOnly)) return false;
+      f.write("moi@exemple.fr;toi@exemple.fr;Objet;;<p>Bonjour</p>\r\n");
+      return true;
+    };
+    QVERIFY(ecrireDemande());
+    QCOMPARE(lancer(env, QStringLiteral("Envoi"), nullptr, bin), 0);
+    QVERIFY(!QFileInfo::exists(demande));
+    QCOMPARE(lire(env.dossierTemp() + QStringLiteral("/MessageEnvoye.txt")),
+             QStringLiteral("Vrai\r\n"));
+    QTRY_VERIFY(QFileInfo::exists(trace));
+    const QStringList args = lire(trace).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(
+        args.contains(QStringLiteral("toi@exemple.fr")) && args.contains(QStringLiteral("Objet")),
+        qPrintable(args.join(QLatin1Char('|'))));
+
+    // No mail client at all: the answer is "Faux", the request consumed.
+    QVERIFY(ecrireDemande());
+    QCOMPARE(
+        lancer(env, QStringLiteral("Envoi"), nullptr, env.nouveauDossier(QStringLiteral("vide"))),
+        0);
     QVERIFY(!QFileInfo::exists(demande));
     QCOMPARE(lire(env.dossierTemp() + QStringLiteral("/MessageEnvoye.txt")),
              QStringLiteral("Faux\r\n"));
