@@ -8,6 +8,7 @@
 #include "common/horloge.h"
 #include "cvanalysis/analysedescontenus.h"
 #include "cvanalysis/identiteinterne.h"
+#include "cvanalysis/identitelecture.h"
 #include "cvanalysis/modtamsrow.h"
 
 namespace ModTamsrow {
@@ -153,6 +154,86 @@ void couper(Etat &e) {
   e.mots = mots(t);
 }
 
+// A phone field holds digits, blanks, "+" and "(0)" only: the words a line pass may
+// leave in it ("... 56 PORTABLE", "... 90 E MAIL") are dropped.
+QString nettoyerTelephone(const QString &valeur) {
+  QString r;
+  int chiffres = 0;
+  for (const QChar c : valeur) {
+    if (c.isDigit()) ++chiffres;
+    if (c.isDigit() || c == u'+' || c == u'(' || c == u')' || c == u' ')
+      r += c;
+    else if (c.isLetter())
+      break;
+  }
+  r = sansBlancs(r);
+  return chiffres >= 6 ? r : QString();
+}
+
+// A town or an address line ends where a label or the next field begins.
+QString couperAuLibelle(const QString &valeur) {
+  static const QStringList libelles = {
+      QStringLiteral("TEL"),     QStringLiteral("TELEPHONE"), QStringLiteral("PORTABLE"),
+      QStringLiteral("PORT"),    QStringLiteral("MOBILE"),    QStringLiteral("GSM"),
+      QStringLiteral("FAX"),     QStringLiteral("EMAIL"),     QStringLiteral("MAIL"),
+      QStringLiteral("E"),       QStringLiteral("COURRIEL"),  QStringLiteral("NATEL"),
+      QStringLiteral("ADRESSE"), QStringLiteral("DOMICILE"),  QStringLiteral("FIXE"),
+      QStringLiteral("PHONE"),   QStringLiteral("NE"),        QStringLiteral("NEE")};
+  const QStringList mots = valeur.split(u' ');
+  QStringList r;
+  for (const QString &m : mots) {
+    const QString p = TraitementChaines::NormaliserChaine(m);
+    if (libelles.contains(p) || (!p.isEmpty() && p.at(0) == u'+')) break;
+    r << m;
+  }
+  return sansBlancs(r.join(u' '));
+}
+
+// Lays the reading of the lines as written over the results of the passes: what it
+// finds is read on whole lines and labels, so it wins; what it does not find keeps the
+// passes' value, cleaned of labels and pieces of other lines.
+void appliquerLecture(Etat &e, const QString &texte, bool &nomLu) {
+  QString t = texte;
+  if (t.contains(u'&') || t.contains(QChar(0xC3))) t = DecoderTexte(t);
+  const Lecture::Lu lu = Lecture::lire(t, e.r.Email);
+  IdentiteCV &r = e.r;
+  if (!lu.nom.isEmpty()) {
+    r.Nom = lu.nom;
+    r.Prenom = lu.prenom;
+    nomLu = true;
+  }
+  if (!lu.telephone.isEmpty() || !lu.mobile.isEmpty()) {
+    r.Telephone = lu.telephone;
+    r.Mobile = lu.mobile;
+  } else {
+    r.Telephone = nettoyerTelephone(r.Telephone);
+    r.Mobile = nettoyerTelephone(r.Mobile);
+  }
+  // A town without its code that the passes read with a code (a British postcode on the
+  // next line) keeps the passes' address.
+  const bool memeVille =
+      lu.cp.isEmpty() && !r.CP.isEmpty() &&
+      TraitementChaines::NormaliserChaine(lu.ville) == TraitementChaines::NormaliserChaine(r.Ville);
+  if ((!lu.cp.isEmpty() || !lu.ville.isEmpty()) && !memeVille) {
+    r.CP = lu.cp;
+    r.Ville = TraitementChaines::NormaliserChaine(lu.ville);
+    r.Adresse1 = lu.adresse1;
+    r.Adresse2 = maj(lu.adresse2);
+    // A British code read by the word pass on a line that is no British address.
+    if (r.Pays == QLatin1String("EN") || r.Pays == QLatin1String("ENGLAND")) r.Pays.clear();
+  } else {
+    r.Ville = couperAuLibelle(r.Ville);
+    r.Adresse1 = couperAuLibelle(r.Adresse1);
+    r.Adresse2 = couperAuLibelle(r.Adresse2);
+  }
+  if (!lu.pays.isEmpty()) r.Pays = lu.pays;
+  e.paysRepli = lu.paysRepli;
+  if (!lu.naissance.isEmpty()) {
+    r.DateNaissance = lu.naissance;
+    r.LieuNaissance = lu.lieuNaissance;
+  }
+}
+
 }  // namespace
 
 void DefinirSourceNomFichierImport(std::function<QString()> source) {
@@ -197,12 +278,17 @@ IdentiteCV AnalyserIdentite(const QString &texte) {
     etapeAdresseMot(e, i);
   }
 
+  // The lines as written.
+  bool nomLu = false;
+  appliquerLecture(e, texte, nomLu);
+
   // 8. Clean-ups.
   IdentiteCV &r = e.r;
   etapeNaissanceDefaut(e);
   r.CP = sansBlancs(r.CP);
   r.CP.remove(u'-');
   etapePays(e);
+  if (r.Pays.isEmpty()) r.Pays = e.paysRepli;
   if (r.CP.isEmpty() && r.Ville.isEmpty()) {
     r.Adresse1.clear();
     r.Adresse2.clear();
@@ -213,7 +299,7 @@ IdentiteCV AnalyserIdentite(const QString &texte) {
   r.Adresse1.replace(QLatin1String("De "), QLatin1String("de "));
   r.Adresse1.replace(QLatin1String("La "), QLatin1String("la "));
   r.Ville = sansBlancs(r.Ville);
-  etapeNomRepli(e);
+  if (!nomLu) etapeNomRepli(e);
   etapeDateCVDefaut(e);
   etapeSexe(e);
   r.Prenom = ReparerAccentsPrenom(TraitementChaines::NomPropre(r.Prenom));
@@ -223,6 +309,13 @@ IdentiteCV AnalyserIdentite(const QString &texte) {
   r.Prenom = TraitementChaines::NomPropre(r.Prenom);
   r.Ville = maj(r.Ville);
   r.Titre.clear();
+  // No field holds a line break.
+  for (QString *champ : {&r.Nom, &r.Prenom, &r.Adresse1, &r.Adresse2, &r.CP, &r.Ville, &r.Pays,
+                         &r.Nationalite, &r.Telephone, &r.Mobile, &r.LieuNaissance}) {
+    champ->replace(u'\r', u' ');
+    champ->replace(u'\n', u' ');
+    *champ = sansBlancs(*champ);
+  }
   return r;
 }
 

@@ -1,5 +1,7 @@
 // Address, country and phones of the identity reader: French, Spanish, British and
 // American layouts, French and British numbers.
+#include <QRegularExpression>
+
 #include "common/chaines.h"
 #include "common/telephone.h"
 #include "cvanalysis/identiteinterne.h"
@@ -26,6 +28,13 @@ bool formeMobile(const QString &p) {
   for (const char *prefixe : prefixes)
     if (p.startsWith(QLatin1String(prefixe))) return true;
   return false;
+}
+
+// Outward and inward parts of a British postcode: "SW1" "2AA", "M1" "1AE".
+bool codeBritannique(const QString &exterieur, const QString &interieur) {
+  static const QRegularExpression ext(QStringLiteral("^[A-Z]{1,2}[0-9][A-Z0-9]?$"));
+  static const QRegularExpression inte(QStringLiteral("^[0-9][A-Z]{2}$"));
+  return ext.match(exterieur).hasMatch() && inte.match(interieur).hasMatch();
 }
 
 void prendreCPVille(Etat &e, const QString &reponse) {
@@ -174,8 +183,10 @@ void etapeAdresseMot(Etat &e, qsizetype i) {
   auto mot = [&](qsizetype k) { return a(W, i + k); };
   for (qsizetype k = 1; k <= 10; ++k) {
     if (!existe(W, i + k)) break;
+    // Only the shapes of a British postcode ("SW1 2AA"): "TEL RC +41" or "GSM RC +32" is
+    // a label and a calling code.
     if (mot(k).size() == 3 && mot(k + 1) == QLatin1String("RC") && mot(k + 2).size() == 3 &&
-        N(mot(k + 2)) > 0) {
+        N(mot(k + 2)) > 0 && codeBritannique(mot(k), mot(k + 2))) {
       r.CP = mot(k) + u' ' + mot(k + 2);
       r.Ville = mot(k - 1);
       r.Pays = QStringLiteral("EN");

@@ -22,6 +22,7 @@ struct Etat {
   int anneeCourante = 0;
   int anneeMax = 1950;
   int anneeMin = 0;
+  QString paysRepli;  // country told by the phone numbers alone, when nothing else tells
   QElapsedTimer depuisEvenements;  // time since pending window events last ran
 };
 

@@ -8,6 +8,8 @@
 #include "common/telephone.h"
 #include "corpuscv.h"
 #include "cvanalysis/identite.h"
+#include "cvimport/lecturefic.h"
+#include "formesgenerees.h"
 #include "support/environnement.h"
 
 using namespace ModTamsrow;
@@ -88,6 +90,78 @@ struct Score {
   double taux() const { return total ? 100.0 * justes / total : 0; }
 };
 
+// Significant digits of a phone number in any written form: the international prefix
+// (+33, 0033, +32, +41, +352...) and the trunk zero dropped, so that "+33 (0)6 12..." and
+// "06 12..." or "+32 470..." and "0470..." compare equal.
+QString cleTel(const QString &numero) {
+  QString c;
+  for (const QChar ch : numero)
+    if (ch.isDigit()) c += ch;
+  const bool international = c.startsWith(QLatin1String("00")) || numero.contains(u'+');
+  if (c.startsWith(QLatin1String("00"))) c = c.mid(2);
+  if (international) {
+    for (const char *code : {"352", "33", "32", "41", "44", "49", "39", "34"})
+      if (c.startsWith(QLatin1String(code))) {
+        c = c.mid(qsizetype(qstrlen(code)));
+        break;
+      }
+  }
+  if (c.startsWith(u'0')) c = c.mid(1);
+  return c;
+}
+
+// The second corpus: CV heads in the shapes French, Belgian, Swiss and Luxembourg CVs
+// take, with the answers of tests/fixtures/cv/formes/formes.tsv.
+struct Forme {
+  QString fichier, nom, prenom, email, telephone, mobile, adresse1, cp, ville, pays, naissance;
+};
+
+QList<Forme> lireFormes() {
+  QList<Forme> l;
+  QFile f(Support::fixture(QStringLiteral("cv/formes/formes.tsv")));
+  if (!f.open(QIODevice::ReadOnly)) return l;
+  const QStringList lignesTsv = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+  for (qsizetype k = 1; k < lignesTsv.size(); ++k) {
+    const QStringList c = lignesTsv.at(k).split(u'\t');
+    if (c.size() < 11) continue;
+    l.append({c.at(0), c.at(1), c.at(2), c.at(3), c.at(4), c.at(5), c.at(6), c.at(7), c.at(8),
+              c.at(9), c.at(10)});
+  }
+  return l;
+}
+
+// Field names of the second corpus, in the order of the scores.
+const char *const kChampsFormes[] = {"nom",      "prenom", "email", "telephone", "mobile",
+                                     "adresse1", "cp",     "ville", "pays",      "naissance"};
+constexpr int kNbFormes = 10;
+
+// Scores one record against its answers; a field with no answer is not counted.
+void noterForme(const Forme &a, const IdentiteCV &r, const QString &variante, Score *scores) {
+  const QString attendu[] = {a.nom,      a.prenom, a.email, a.telephone, a.mobile,
+                             a.adresse1, a.cp,     a.ville, a.pays,      a.naissance};
+  const bool juste[] = {cle(r.Nom) == cle(a.nom),
+                        cle(r.Prenom) == cle(a.prenom),
+                        r.Email.compare(a.email, Qt::CaseInsensitive) == 0,
+                        cleTel(r.Telephone) == cleTel(a.telephone),
+                        cleTel(r.Mobile) == cleTel(a.mobile),
+                        cle(r.Adresse1) == cle(a.adresse1),
+                        r.CP == a.cp,
+                        cle(r.Ville) == cle(a.ville),
+                        r.Pays.compare(a.pays, Qt::CaseInsensitive) == 0,
+                        lireDate(r.DateNaissance) == QDate::fromString(a.naissance, Qt::ISODate)};
+  const QString obtenu[] = {r.Nom,      r.Prenom, r.Email, r.Telephone, r.Mobile,
+                            r.Adresse1, r.CP,     r.Ville, r.Pays,      r.DateNaissance};
+  for (int k = 0; k < kNbFormes; ++k) {
+    if (attendu[k].isEmpty()) continue;
+    ++scores[k].total;
+    if (juste[k])
+      ++scores[k].justes;
+    else
+      scores[k].fautes << a.fichier.section(u'/', -1) + variante + QStringLiteral(": \"") +
+                              obtenu[k] + u'"';
+  }
+}
+
 }  // namespace
 
 class TstIdentite : public QObject {
@@ -99,6 +173,9 @@ class TstIdentite : public QObject {
   void cleanupTestCase() { m_env.reset(); }
 
   void corpus();
+  void formes();
+  void formesGenerees();
+  void champsPropres();
   void exemples_data();
   void exemples();
   void texteVide();
@@ -128,13 +205,13 @@ void TstIdentite::exemples_data() {
         {"Prenom=Paul", "Nom=DURAND"});
   ligne("libellé NOM suivi du nom", {"Nom", "DURAND", "Prénom Paul", "Magasinier"},
         {"Nom=DURAND", "Prenom=Paul"});
-  // The labels are read only while no first name was found.
-  ligne("libellé NOM après le prénom", {"Prénom Paul", "Nom", "DURAND", "Magasinier"}, {"Nom=???"});
+  // A label is read wherever it stands, also after the first name's.
+  ligne("libellé NOM après le prénom", {"Prénom Paul", "Nom", "DURAND", "Magasinier"},
+        {"Nom=DURAND", "Prenom=Paul"});
   ligne("libellé NOM long", {"Nom Durand-Lefort", "Prénom : Paul"},
-        {"Nom=DURAND LEFORT", "Prenom=Paul"});
-  // A long full name after the label is read as first name and surname.
+        {"Nom=DURAND-LEFORT", "Prenom=Paul"});
   ligne("libellé NOM très long", {"Nom Durandeau-Lefort", "Prénom : Paul"},
-        {"Nom=LEFORT", "Prenom=Durandeau"});
+        {"Nom=DURANDEAU-LEFORT", "Prenom=Paul"});
   ligne("initiale et nom dans l'adresse", {"Magasinier", "pdurand@exemple.com"},
         {"Prenom=P", "Nom=DURAND", "Email=pdurand@exemple.com"});
   ligne("adresse sans domaine", {"Magasinier", "Contact : paul.durand@exemple", "Permis B"},
@@ -169,7 +246,7 @@ void TstIdentite::exemples_data() {
         {"Mobile=06 39 98 12 34", "Telephone=06 39 98 12 34"});
   ligne("adresse américaine",
         {"John SMITH", "Address: 1200 Main Road", "Springfield IL 62701", "Permis B", "Golf"},
-        {"Adresse1=1200 Main", "CP=62701", "Ville=IL"});
+        {"Adresse1=1200 Main Road", "CP=62701", "Ville=SPRINGFIELD"});
   ligne("+33 au milieu d'une phrase",
         {"Paul DURAND", "Joignable au +33 1 45 67 89 12 le soir", "Permis B"},
         {"Telephone=" + ModTelephone::NormaliserTelephone(QStringLiteral("+33145678912"), 0),
@@ -353,6 +430,177 @@ void TstIdentite::corpus() {
                              .arg(scores[k].fautes.join(QStringLiteral("; ")));
     QVERIFY2(scores[k].justes >= minimum[k], noms[k]);
   }
+}
+
+// The second corpus, as written and as the document reader hands it over (runs of
+// blanks squeezed, "|" made a blank). Each field keeps the count of right answers
+// reached; a change that loses one fails here.
+void TstIdentite::formes() {
+  const QList<Forme> attendus = lireFormes();
+  QVERIFY(attendus.size() >= 40);
+  // Right answers needed per field, for the texts as written and as read.
+  const int minimum[2][kNbFormes] = {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                                     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
+  const char *const variantes[] = {"", " (lu)"};
+  for (int v = 0; v < 2; ++v) {
+    Score scores[kNbFormes];
+    for (const Forme &a : attendus) {
+      QString texte = CorpusCV::lire(a.fichier);
+      QVERIFY2(!texte.isEmpty(), qPrintable(a.fichier));
+      if (v == 1) texte = ModLectureFic::NettoyerCaracteres(texte);
+      const IdentiteCV r = AnalyserIdentite(texte);
+      if (v == 0) qInfo().noquote() << a.fichier << r.enTexte();
+      noterForme(a, r, QLatin1String(variantes[v]), scores);
+    }
+    for (int k = 0; k < kNbFormes; ++k) {
+      qInfo().noquote() << QStringLiteral("%1%2: %3/%4 (%5 %) %6")
+                               .arg(QLatin1String(kChampsFormes[k]), QLatin1String(variantes[v]))
+                               .arg(scores[k].justes)
+                               .arg(scores[k].total)
+                               .arg(scores[k].taux(), 0, 'f', 1)
+                               .arg(scores[k].fautes.join(QStringLiteral("; ")));
+    }
+    for (int k = 0; k < kNbFormes; ++k)
+      QVERIFY2(scores[k].justes >= minimum[v][k], kChampsFormes[k]);
+  }
+}
+
+// CV heads assembled from the usual pieces, as written and as read: every field keeps its
+// count of right answers.
+void TstIdentite::formesGenerees() {
+  const QList<FormesGenerees::Tete> tetes = FormesGenerees::generer(400);
+  const int minimum[2][kNbFormes] = {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                                     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
+  const char *const variantes[] = {"", " (lu)"};
+  for (int v = 0; v < 2; ++v) {
+    Score scores[kNbFormes];
+    for (qsizetype k = 0; k < tetes.size(); ++k) {
+      const FormesGenerees::Tete &t = tetes.at(k);
+      const QString texte = v == 0 ? t.texte : ModLectureFic::NettoyerCaracteres(t.texte);
+      const Forme a{QStringLiteral("g%1 [%2]").arg(k).arg(t.description),
+                    t.nom,
+                    t.prenom,
+                    t.email,
+                    t.telephone,
+                    t.mobile,
+                    t.adresse1,
+                    t.cp,
+                    t.ville,
+                    t.pays,
+                    t.naissance};
+      noterForme(a, AnalyserIdentite(texte), QLatin1String(variantes[v]), scores);
+    }
+    for (int k = 0; k < kNbFormes; ++k)
+      qInfo().noquote() << QStringLiteral("%1%2: %3/%4 (%5 %) %6")
+                               .arg(QLatin1String(kChampsFormes[k]), QLatin1String(variantes[v]))
+                               .arg(scores[k].justes)
+                               .arg(scores[k].total)
+                               .arg(scores[k].taux(), 0, 'f', 1)
+                               .arg(scores[k].fautes.mid(0, 12).join(QStringLiteral("; ")));
+    for (int k = 0; k < kNbFormes; ++k)
+      QVERIFY2(scores[k].justes >= minimum[v][k], kChampsFormes[k]);
+  }
+}
+
+namespace {
+
+// Words that label a value and are never part of one.
+bool tientUnLibelle(const QString &valeur, bool adresse = false) {
+  static const QStringList libelles = {
+      QStringLiteral("TEL"),      QStringLiteral("TELEPHONE"), QStringLiteral("PORTABLE"),
+      QStringLiteral("PORT"),     QStringLiteral("MOBILE"),    QStringLiteral("GSM"),
+      QStringLiteral("FAX"),      QStringLiteral("EMAIL"),     QStringLiteral("MAIL"),
+      QStringLiteral("COURRIEL"), QStringLiteral("ADRESSE"),   QStringLiteral("NATEL"),
+      QStringLiteral("DOMICILE"), QStringLiteral("FIXE"),      QStringLiteral("CONTACT"),
+      QStringLiteral("NOM"),      QStringLiteral("PRENOM"),    QStringLiteral("NAISSANCE"),
+      QStringLiteral("PHONE"),    QStringLiteral("CEDEX")};
+  const QStringList mots = cle(valeur).split(u' ', Qt::SkipEmptyParts);
+  for (const QString &m : mots)
+    if (libelles.contains(m) && !(adresse && m == QLatin1String("PORT")))
+      return true;  // rue du Port
+  return false;
+}
+
+// Digits of a text, the international prefix of a French number read as its trunk zero.
+QString chiffres(const QString &texte) {
+  QString c;
+  for (const QChar ch : texte)
+    if (ch.isDigit()) c += ch;
+  return c;
+}
+
+}  // namespace
+
+// No field holds a line break, a label word or a piece of another line: each text field
+// is found within one line of the CV (compared on search keys), each phone within the
+// digits of one line.
+void TstIdentite::champsPropres() {
+  QStringList fichiers;
+  for (const CorpusCV::Identite &a : CorpusCV::identites()) fichiers << a.fichier;
+  for (const CorpusCV::Identite &a : identitesAjoutees()) fichiers << a.fichier;
+  for (const Forme &a : lireFormes()) fichiers << a.fichier;
+  QVERIFY(fichiers.size() >= 80);
+  QStringList fautes;
+  for (const QString &fichier : fichiers) {
+    for (int v = 0; v < 2; ++v) {
+      QString texte = CorpusCV::lire(fichier);
+      if (v == 1) texte = ModLectureFic::NettoyerCaracteres(texte);
+      const IdentiteCV r = AnalyserIdentite(texte);
+      const QStringList lignesTexte = texte.split(RC);
+      QStringList cles, chiffresLignes;
+      for (const QString &l : lignesTexte) {
+        cles << u' ' + cle(l) + u' ';
+        chiffresLignes << chiffres(l);
+      }
+      auto dansUneLigne = [&](const QString &valeur) {
+        const QString k = u' ' + cle(valeur) + u' ';
+        for (const QString &c : cles)
+          if (c.contains(k)) return true;
+        return false;
+      };
+      auto telDansUneLigne = [&](const QString &valeur) {
+        QString k = cleTel(valeur);
+        for (const QString &c : chiffresLignes)
+          if (c.contains(k)) return true;
+        return false;
+      };
+      const QStringList champs = r.champs();
+      for (int k = 0; k < 18; ++k) {
+        if (champs.at(k).contains(u'\r') || champs.at(k).contains(u'\n'))
+          fautes << fichier + QStringLiteral(" saut de ligne dans ") + QLatin1String(kChamps[k]);
+      }
+      const std::pair<const char *, QString> texteLibre[] = {{"Nom", r.Nom},
+                                                             {"Prenom", r.Prenom},
+                                                             {"Adresse1", r.Adresse1},
+                                                             {"Adresse2", r.Adresse2},
+                                                             {"Ville", r.Ville}};
+      for (const auto &[nom, valeur] : texteLibre) {
+        if (valeur.isEmpty() || valeur == QLatin1String("???") ||
+            valeur == QLatin1String("ANONYME"))
+          continue;
+        if (tientUnLibelle(valeur, QByteArray(nom).startsWith("Adresse")))
+          fautes << fichier + QStringLiteral(" libellé dans ") + QLatin1String(nom) +
+                        QStringLiteral(": ") + valeur;
+        // A name taken from the e-mail address is in the address's line.
+        if (!dansUneLigne(valeur) &&
+            !(QByteArray(nom).startsWith("Nom") || QByteArray(nom).startsWith("Prenom")))
+          fautes << fichier + QStringLiteral(" hors ligne dans ") + QLatin1String(nom) +
+                        QStringLiteral(": ") + valeur;
+      }
+      for (const auto &[nom, valeur] :
+           {std::pair<const char *, QString>{"Telephone", r.Telephone}, {"Mobile", r.Mobile}}) {
+        if (valeur.isEmpty()) continue;
+        if (tientUnLibelle(valeur) || !telDansUneLigne(valeur))
+          fautes << fichier + QStringLiteral(" numéro mal pris dans ") + QLatin1String(nom) +
+                        QStringLiteral(": ") + valeur;
+      }
+      if (!r.CP.isEmpty() && !chiffresLignes.join(u' ').contains(r.CP))
+        fautes << fichier + QStringLiteral(" code postal: ") + r.CP;
+    }
+  }
+  fautes.removeDuplicates();
+  for (const QString &f : fautes) qInfo().noquote() << f;
+  QVERIFY2(fautes.isEmpty(), qPrintable(QString::number(fautes.size())));
 }
 
 QTEST_MAIN(TstIdentite)

@@ -1,0 +1,1126 @@
+// Phones, postcode and town, street, country and birth date of a CV head, read on its
+// lines as written (see identitelecture.cpp for the lines and labels).
+#include <QDate>
+#include <QRegularExpression>
+
+#include "common/chaines.h"
+#include "common/horloge.h"
+#include "common/telephone.h"
+#include "cvanalysis/identiteinterne.h"
+#include "cvanalysis/identitelecture.h"
+
+namespace ModTamsrow::Identite::Lecture {
+
+namespace {
+
+// --- phones ------------------------------------------------------------------------------
+
+struct Indicatif {
+  const char *code;
+  const char *pays;
+  int min, max;  // significant digits after the code
+};
+
+// Calling codes of the countries a CV here usually gives, longest first.
+const Indicatif kIndicatifs[] = {
+    {"352", "LU", 6, 11}, {"377", "MC", 8, 9}, {"212", "MA", 9, 9}, {"213", "DZ", 9, 9},
+    {"216", "TN", 8, 8},  {"351", "PT", 9, 9}, {"262", "RE", 9, 9}, {"590", "GP", 9, 9},
+    {"596", "MQ", 9, 9},  {"594", "GF", 9, 9}, {"33", "FR", 9, 9},  {"32", "BE", 8, 9},
+    {"41", "CH", 9, 9},   {"44", "GB", 9, 10}, {"49", "DE", 6, 12}, {"34", "ES", 9, 9},
+    {"39", "IT", 6, 11},  {"31", "NL", 9, 9},  {"1", "US", 10, 10},
+};
+
+const Indicatif *indicatifDe(const QString &chiffres) {
+  for (const Indicatif &i : kIndicatifs)
+    if (chiffres.startsWith(QLatin1String(i.code))) return &i;
+  return nullptr;
+}
+
+bool estSepTel(QChar c) {
+  return c == u' ' || c == u'.' || c == u'-' || c == u'/';
+}
+
+// The written number: its digit groups as typed, and whether it carries a calling code.
+struct Numero {
+  QStringList groupes;
+  QList<qsizetype> fins;  // where each group ends in the text
+  bool international = false;
+  bool zeroEntreParentheses = false;  // "+33 (0)6..."
+  QString chiffres() const { return groupes.join(QString()); }
+};
+
+// Reads digit groups from `texte` at `pos`; the end of what was read in `fin`.
+Numero lireGroupes(const QString &texte, qsizetype pos, qsizetype &fin) {
+  Numero n;
+  qsizetype p = pos;
+  const qsizetype taille = texte.size();
+  bool parenthese = false;
+  if (p < taille && texte.at(p) == u'(' && p + 1 < taille && texte.at(p + 1) == u'+') {
+    parenthese = true;
+    ++p;
+  }
+  if (p < taille && texte.at(p) == u'+') {
+    n.international = true;
+    ++p;
+  }
+  fin = pos;
+  while (p < taille && texte.at(p).isDigit()) {
+    QString g;
+    while (p < taille && texte.at(p).isDigit()) g += texte.at(p++);
+    n.groupes << g;
+    n.fins << p;
+    fin = p;
+    if (parenthese && p < taille && texte.at(p) == u')') {
+      parenthese = false;
+      ++p;
+      fin = p;
+    }
+    // "(0)" after the calling code.
+    qsizetype q = p;
+    while (q < taille && texte.at(q) == u' ') ++q;
+    if (texte.mid(q, 3) == QLatin1String("(0)")) {
+      n.zeroEntreParentheses = true;
+      p = q + 3;
+      while (p < taille && texte.at(p) == u' ') ++p;
+      continue;
+    }
+    // One separator between two groups; a spaced dash or slash parts two numbers.
+    if (p < taille && estSepTel(texte.at(p))) {
+      const QChar s = texte.at(p);
+      if (s == u' ' && p + 2 < taille && (texte.at(p + 1) == u'-' || texte.at(p + 1) == u'/') &&
+          texte.at(p + 2) == u' ')
+        break;
+      ++p;
+      if (s != u' ' && p < taille && texte.at(p) == u' ') ++p;
+      continue;
+    }
+    break;
+  }
+  return n;
+}
+
+QString presenter(const QStringList &groupes, bool international, bool zero) {
+  QString r = international ? QStringLiteral("+") : QString();
+  for (qsizetype k = 0; k < groupes.size(); ++k) {
+    if (k > 0) r += u' ';
+    r += groupes.at(k);
+    if (k == 0 && zero) r += QStringLiteral(" (0)");
+  }
+  return r;
+}
+
+bool ressembleAnnee(const QString &g) {
+  if (g.size() != 4) return false;
+  const int a = g.toInt();
+  return a >= 1900 && a <= 2099;
+}
+
+}  // namespace
+
+QString telephoneEnTete(const QString &texte, qsizetype *longueur) {
+  qsizetype debut = 0;
+  while (debut < texte.size() && texte.at(debut) == u' ') ++debut;
+  qsizetype fin = debut;
+  Numero n = lireGroupes(texte, debut, fin);
+  if (n.groupes.isEmpty()) return {};
+  if (!n.international && n.groupes.first().startsWith(QLatin1String("00"))) {
+    n.international = true;
+    n.groupes.first().remove(0, 2);
+    if (n.groupes.first().isEmpty()) {
+      n.groupes.removeFirst();
+      n.fins.removeFirst();
+    }
+  }
+  if (n.groupes.isEmpty()) return {};
+  // A year after the number ("06 39 98 12 34 2019" where a column follows) ends it.
+  for (qsizetype k = 1; k < n.groupes.size(); ++k)
+    if (ressembleAnnee(n.groupes.at(k))) {
+      n.groupes = n.groupes.mid(0, k);
+      n.fins = n.fins.mid(0, k);
+      break;
+    }
+  // Keep the groups that make one number; what follows belongs to the next one.
+  QStringList pris;
+  int total = 0;
+  if (n.international) {
+    const Indicatif *ind = indicatifDe(n.chiffres());
+    if (!ind) return {};
+    const int code = int(qstrlen(ind->code));
+    int significatifs = 0;
+    bool zeroVu = false;
+    for (const QString &g : n.groupes) {
+      QString s = g;
+      if (total < code) {
+        // The group that holds the code may hold the first digits too.
+        const int reste = code - total;
+        total += int(g.size());
+        s = g.mid(reste);
+      } else {
+        total += int(g.size());
+      }
+      if (!zeroVu && significatifs == 0 && s.startsWith(u'0')) {
+        zeroVu = true;
+        s = s.mid(1);
+      }
+      if (significatifs > 0 && significatifs + s.size() > ind->max) break;
+      significatifs += int(s.size());
+      pris << g;
+      if (significatifs >= ind->max) break;
+    }
+    if (significatifs < ind->min || significatifs > ind->max) return {};
+  } else {
+    if (!n.groupes.first().startsWith(u'0') || n.groupes.first().startsWith(QLatin1String("00")))
+      return {};
+    for (const QString &g : n.groupes) {
+      if (total + g.size() > 10) break;
+      total += int(g.size());
+      pris << g;
+    }
+    if (total < 9 || pris.isEmpty()) return {};
+    // A nine-digit number is Belgian: its groups never start with a pair then pairs only
+    // to nine (which would be a French number missing a digit).
+    if (total == 9 && pris.size() == 5) return {};
+  }
+  if (longueur) *longueur = n.fins.at(pris.size() - 1);
+  const QString ecrit = presenter(pris, n.international, n.international && n.zeroEntreParentheses);
+  // French numbers with their calling code take the program's display form.
+  if (n.international && pris.first().startsWith(QLatin1String("33")))
+    return ModTelephone::NormaliserTelephone(ecrit, 0);
+  return ecrit;
+}
+
+QString paysDuNumero(const QString &numero) {
+  if (!numero.startsWith(u'+')) return {};
+  QString c;
+  for (const QChar ch : numero)
+    if (ch.isDigit()) c += ch;
+  const Indicatif *i = indicatifDe(c);
+  return i ? QLatin1String(i->pays) : QString();
+}
+
+bool estMobile(const QString &numero) {
+  QString c;
+  for (const QChar ch : numero)
+    if (ch.isDigit()) c += ch;
+  if (numero.startsWith(u'+')) {
+    const Indicatif *i = indicatifDe(c);
+    if (!i) return false;
+    QString s = c.mid(qsizetype(qstrlen(i->code)));
+    if (s.startsWith(u'0')) s = s.mid(1);
+    const QLatin1String p(i->pays);
+    if (p == QLatin1String("FR") || p == QLatin1String("RE") || p == QLatin1String("GP") ||
+        p == QLatin1String("MQ") || p == QLatin1String("GF"))
+      return s.startsWith(u'6') || s.startsWith(u'7');
+    if (p == QLatin1String("BE")) return s.size() == 9 && s.startsWith(u'4');
+    if (p == QLatin1String("CH")) return s.startsWith(u'7');
+    if (p == QLatin1String("LU")) return s.size() == 9 && s.startsWith(u'6');
+    if (p == QLatin1String("GB")) return s.startsWith(u'7');
+    if (p == QLatin1String("DE"))
+      return s.startsWith(QLatin1String("15")) || s.startsWith(QLatin1String("16")) ||
+             s.startsWith(QLatin1String("17"));
+    if (p == QLatin1String("ES")) return s.startsWith(u'6') || s.startsWith(u'7');
+    if (p == QLatin1String("IT")) return s.startsWith(u'3');
+    return false;
+  }
+  if (c.size() == 10 && (c.startsWith(QLatin1String("06")) || c.startsWith(QLatin1String("07"))))
+    return true;
+  // Belgian mobiles are written 04xx xx xx xx.
+  const QString premier = numero.section(u' ', 0, 0);
+  return c.size() == 10 && c.startsWith(QLatin1String("04")) && premier.size() == 4;
+}
+
+QString paysDuNumeroNational(const QString &numero) {
+  if (numero.startsWith(u'+')) return {};
+  QString c;
+  for (const QChar ch : numero)
+    if (ch.isDigit()) c += ch;
+  const QStringList g = numero.split(u' ');
+  if (c.size() == 9 && c.startsWith(u'0')) return QStringLiteral("BE");
+  if (c.size() == 10 && c.startsWith(QLatin1String("04")) && g.first().size() == 4)
+    return QStringLiteral("BE");
+  // Swiss numbers are written 0xx xxx xx xx.
+  if (c.size() == 10 && g.size() == 4 && g.at(0).size() == 3 && g.at(1).size() == 3)
+    return QStringLiteral("CH");
+  return {};
+}
+
+namespace {}  // namespace
+
+QList<Plage> plagesTelephone(const QString &source) {
+  // The digits of an e-mail address are no number.
+  QString texte = source;
+  for (qsizetype a = texte.indexOf(u'@'); a >= 0; a = texte.indexOf(u'@', a + 1)) {
+    qsizetype d = a, f = a;
+    while (d > 0 && texte.at(d - 1) != u' ') --d;
+    while (f + 1 < texte.size() && texte.at(f + 1) != u' ') ++f;
+    for (qsizetype k = d; k <= f; ++k) texte[k] = u' ';
+  }
+  QList<Plage> r;
+  for (qsizetype i = 0; i < texte.size(); ++i) {
+    const QChar c = texte.at(i);
+    const bool debut = c.isDigit() ||
+                       (c == u'+' && i + 1 < texte.size() && texte.at(i + 1).isDigit()) ||
+                       (c == u'(' && texte.mid(i + 1, 1) == QLatin1String("+"));
+    if (!debut) continue;
+    if (i > 0) {
+      const QChar a = texte.at(i - 1);
+      if (a.isLetterOrNumber()) continue;
+      // In the middle of a date or a code: "12/03/1985", "B-1050".
+      if ((a == u'/' || a == u'.' || a == u'-') && i > 1 && texte.at(i - 2).isLetterOrNumber())
+        continue;
+    }
+    qsizetype longueur = 0;
+    const QString n = telephoneEnTete(texte.mid(i), &longueur);
+    if (n.isEmpty()) {
+      // Skip the rest of this run of digits.
+      while (i + 1 < texte.size() && texte.at(i + 1).isDigit()) ++i;
+      continue;
+    }
+    r.append({i, longueur, n});
+    i += longueur - 1;
+  }
+  return r;
+}
+
+namespace {
+
+QStringList numerosDans(const QString &texte) {
+  QStringList r;
+  for (const Plage &p : plagesTelephone(texte)) r << p.numero;
+  return r;
+}
+
+bool sansNumeros(Libelle l) {
+  return l == Libelle::Fax || l == Libelle::Naissance || l == Libelle::Age ||
+         l == Libelle::CPVille || l == Libelle::Email || l == Libelle::Nationalite;
+}
+
+bool lignePlie(const Ligne &l, const char *mot) {
+  return motsPlies(l.texte).contains(QLatin1String(mot));
+}
+
+}  // namespace
+
+void lireTelephones(const Texte &t, Lu &lu) {
+  for (const Ligne &l : t.lignes) {
+    // The referees' numbers are not the candidate's.
+    if (estTitre(l.texte) && (lignePlie(l, "REFERENCES") || lignePlie(l, "REFERENCE"))) break;
+    for (const Segment &s : l.segments) {
+      if (sansNumeros(s.libelle)) continue;
+      for (const QString &n : numerosDans(s.texte)) {
+        bool mobile = estMobile(n);
+        // A labelled mobile abroad, where the shape says nothing.
+        if (!mobile && s.libelle == Libelle::Mobile && n.startsWith(u'+') &&
+            paysDuNumero(n) != QLatin1String("FR") && paysDuNumero(n) != QLatin1String("BE") &&
+            paysDuNumero(n) != QLatin1String("CH"))
+          mobile = true;
+        if (s.libelle == Libelle::Mobile &&
+            l.texte.contains(QLatin1String("Natel"), Qt::CaseInsensitive))
+          lu.paysIndice = QStringLiteral("CH");
+        if (mobile) {
+          if (lu.mobile.isEmpty()) lu.mobile = n;
+        } else if (lu.telephone.isEmpty()) {
+          lu.telephone = n;
+        }
+      }
+    }
+  }
+  if (lu.telephone.isEmpty()) lu.telephone = lu.mobile;
+}
+
+// --- postcode, town and street ---------------------------------------------------------
+
+namespace {
+
+const QStringList &particules() {
+  static const QStringList l = {
+      QStringLiteral("de"), QStringLiteral("du"),  QStringLiteral("des"), QStringLiteral("la"),
+      QStringLiteral("le"), QStringLiteral("les"), QStringLiteral("sur"), QStringLiteral("sous"),
+      QStringLiteral("en"), QStringLiteral("lès"), QStringLiteral("lez"), QStringLiteral("aux"),
+      QStringLiteral("au"), QStringLiteral("et"),  QStringLiteral("am"),  QStringLiteral("im"),
+      QStringLiteral("an"), QStringLiteral("bei"), QStringLiteral("d'"),  QStringLiteral("l'")};
+  return l;
+}
+
+// Words that end a town: labels, the words of the next field, headings.
+bool finDeVille(const QString &plie) {
+  static const QStringList l = {
+      QStringLiteral("TEL"),         QStringLiteral("TELEPHONE"), QStringLiteral("PORTABLE"),
+      QStringLiteral("PORT"),        QStringLiteral("MOBILE"),    QStringLiteral("MOB"),
+      QStringLiteral("GSM"),         QStringLiteral("NATEL"),     QStringLiteral("EMAIL"),
+      QStringLiteral("E-MAIL"),      QStringLiteral("MAIL"),      QStringLiteral("COURRIEL"),
+      QStringLiteral("FAX"),         QStringLiteral("CEDEX"),     QStringLiteral("PHONE"),
+      QStringLiteral("FIXE"),        QStringLiteral("NE"),        QStringLiteral("NEE"),
+      QStringLiteral("DATE"),        QStringLiteral("PERMIS"),    QStringLiteral("NATIONALITE"),
+      QStringLiteral("CELIBATAIRE"), QStringLiteral("MARIE"),     QStringLiteral("MARIEE"),
+      QStringLiteral("AGE"),         QStringLiteral("ANS"),       QStringLiteral("CONTACT"),
+      QStringLiteral("SITE"),        QStringLiteral("LINKEDIN"),  QStringLiteral("ADRESSE"),
+      QStringLiteral("DOMICILE"),    QStringLiteral("BP"),        QStringLiteral("CS")};
+  return l.contains(plie) || estTitre(plie);
+}
+
+// Country named by a word or a line, as a two-letter code; "" when none.
+QString paysNomme(const QString &texte) {
+  const QString k = motsPlies(texte).join(u' ');
+  static const std::pair<const char *, const char *> table[] = {
+      {"FRANCE", "FR"},
+      {"BELGIQUE", "BE"},
+      {"BELGIUM", "BE"},
+      {"BELGIE", "BE"},
+      {"SUISSE", "CH"},
+      {"SWITZERLAND", "CH"},
+      {"SCHWEIZ", "CH"},
+      {"SVIZZERA", "CH"},
+      {"LUXEMBOURG", "LU"},
+      {"GRAND-DUCHE DE LUXEMBOURG", "LU"},
+      {"GRAND DUCHE DE LUXEMBOURG", "LU"}};
+  for (const auto &[nom, code] : table)
+    if (k == QLatin1String(nom)) return QLatin1String(code);
+  return {};
+}
+
+struct Mot {
+  QString texte;  // as written
+  qsizetype debut, fin;
+};
+
+// Words of a text as written, cut at blanks; the punctuation that ends them kept apart.
+QList<Mot> motsEcrits(const QString &texte, qsizetype debut, qsizetype fin) {
+  QList<Mot> r;
+  qsizetype p = debut;
+  while (p < fin) {
+    while (p < fin && texte.at(p) == u' ') ++p;
+    const qsizetype d = p;
+    while (p < fin && texte.at(p) != u' ') ++p;
+    if (p > d) r.append({texte.mid(d, p - d), d, p});
+  }
+  return r;
+}
+
+bool commenceMajuscule(const QString &m) {
+  return !m.isEmpty() && m.at(0).isLetter() && m.at(0).isUpper();
+}
+
+QString sansPonctuationFin(QString m) {
+  while (!m.isEmpty() && QStringLiteral(",;:.").contains(m.back())) m.chop(1);
+  return m;
+}
+
+// Town written from `pos` on: one to six words, stopping at figures, punctuation,
+// labels and a country (given in `pays`).
+QString villeApres(const QString &texte, qsizetype pos, QString *pays) {
+  const QList<Mot> mots = motsEcrits(texte, pos, texte.size());
+  QStringList pris;
+  for (qsizetype k = 0; k < mots.size() && pris.size() < 6; ++k) {
+    QString m = mots.at(k).texte;
+    bool coupe = false;
+    // Punctuation inside a word ends the town there: "Lille," "Paris(15e)".
+    for (qsizetype c = 0; c < m.size(); ++c) {
+      if (QStringLiteral(",;:()/|").contains(m.at(c)) || m.at(c).isDigit()) {
+        m = m.left(c);
+        coupe = true;
+        break;
+      }
+    }
+    m = sansPonctuationFin(m);
+    if (m.isEmpty()) break;
+    const QString p = plier(m);
+    if (!paysNomme(m).isEmpty() && !pris.isEmpty()) {
+      if (pays) *pays = paysNomme(m);
+      break;
+    }
+    if (finDeVille(p)) break;
+    if (pris.isEmpty()) {
+      // "2012 BTS Gestion", "2015 Assistante": a year before a diploma or a job.
+      if (!m.at(0).isLetter() || (motHorsNom(p) && paysNomme(m).isEmpty())) break;
+    } else if (!commenceMajuscule(m)) {
+      const bool particule = particules().contains(m.toLower()) && k + 1 < mots.size() &&
+                             commenceMajuscule(mots.at(k + 1).texte);
+      if (!particule) break;
+    }
+    pris << m;
+    if (coupe) break;
+  }
+  if (pris.isEmpty()) return {};
+  // A first word in lower case is a town only alone ("75015 paris").
+  if (!commenceMajuscule(pris.first()) && pris.size() > 1) pris = pris.mid(0, 1);
+  static const QStringList pasUneVille = {
+      QStringLiteral("ANS"),      QStringLiteral("MOIS"),   QStringLiteral("HABITANTS"),
+      QStringLiteral("SALARIES"), QStringLiteral("EUROS"),  QStringLiteral("EUR"),
+      QStringLiteral("KM"),       QStringLiteral("HEURES"), QStringLiteral("PERSONNES"),
+      QStringLiteral("A"),        QStringLiteral("AU"),     QStringLiteral("EN"),
+      QStringLiteral("ET"),       QStringLiteral("DE")};
+  const QString p0 = plier(pris.first());
+  if (pasUneVille.contains(p0) || TraitementChaines::NumeroMois(p0) > 0 || p0.size() < 2) return {};
+  return pris.join(u' ');
+}
+
+// Town written just before `pos` ("Rennes (35000)", "Paris 75008").
+QString villeAvant(const QString &texte, qsizetype pos) {
+  const QList<Mot> mots = motsEcrits(texte, 0, pos);
+  QStringList pris;
+  for (qsizetype k = mots.size() - 1; k >= 0 && pris.size() < 4; --k) {
+    QString m = mots.at(k).texte;
+    const bool virgule = m.endsWith(u',') || m.endsWith(u';') || m.endsWith(u':');
+    if (virgule && !pris.isEmpty()) break;
+    m = sansPonctuationFin(m);
+    if (m.isEmpty() || !m.at(0).isLetter()) break;
+    bool chiffre = false;
+    for (const QChar c : m) chiffre = chiffre || c.isDigit();
+    if (chiffre || finDeVille(plier(m))) break;
+    if (!commenceMajuscule(m) && !(particules().contains(m.toLower()) && !pris.isEmpty())) break;
+    pris.prepend(m);
+    if (virgule) break;
+  }
+  while (!pris.isEmpty() && !commenceMajuscule(pris.first())) pris.removeFirst();
+  if (pris.isEmpty()) return {};
+  // A name and surname before a town are not part of it: keep the words after a word in
+  // capitals that does not start the town, at most the last two.
+  if (pris.size() > 2) pris = pris.mid(pris.size() - 2);
+  // "Springfield IL 62701": the state before an American ZIP code.
+  if (pris.size() == 2 && pris.last().size() == 2 && pris.last() == pris.last().toUpper())
+    pris.removeLast();
+  return pris.join(u' ');
+}
+
+// --- streets ---
+
+bool motVoieSur(const QString &m) {
+  static const QStringList l = {
+      QStringLiteral("RUE"),         QStringLiteral("AVENUE"),    QStringLiteral("AV"),
+      QStringLiteral("AVE"),         QStringLiteral("BOULEVARD"), QStringLiteral("BD"),
+      QStringLiteral("BLD"),         QStringLiteral("BVD"),       QStringLiteral("BLVD"),
+      QStringLiteral("CHEMIN"),      QStringLiteral("IMPASSE"),   QStringLiteral("IMP"),
+      QStringLiteral("ALLEE"),       QStringLiteral("ALLEES"),    QStringLiteral("CHAUSSEE"),
+      QStringLiteral("QUAI"),        QStringLiteral("SQUARE"),    QStringLiteral("ROUTE"),
+      QStringLiteral("RTE"),         QStringLiteral("FAUBOURG"),  QStringLiteral("FBG"),
+      QStringLiteral("LOTISSEMENT"), QStringLiteral("HAMEAU"),    QStringLiteral("LIEU-DIT"),
+      QStringLiteral("LIEUDIT"),     QStringLiteral("DREVE"),     QStringLiteral("RUELLE"),
+      QStringLiteral("VENELLE"),     QStringLiteral("TRAVERSE"),  QStringLiteral("SENTIER"),
+      QStringLiteral("MONTEE"),      QStringLiteral("RESIDENCE"), QStringLiteral("PROMENADE"),
+      QStringLiteral("ESPLANADE"),   QStringLiteral("PARVIS"),    QStringLiteral("ROND-POINT"),
+      QStringLiteral("CORNICHE"),    QStringLiteral("STREET"),    QStringLiteral("ROAD"),
+      QStringLiteral("LANE"),        QStringLiteral("CALLE"),     QStringLiteral("AVENIDA"),
+      QStringLiteral("CARRER"),      QStringLiteral("VIA"),       QStringLiteral("VIALE"),
+      QStringLiteral("CITE"),        QStringLiteral("ZA"),        QStringLiteral("ZI"),
+      QStringLiteral("ZAC"),         QStringLiteral("KAAI"),      QStringLiteral("STEENWEG")};
+  return l.contains(m);
+}
+
+bool motVoieDouteux(const QString &m) {
+  static const QStringList l = {
+      QStringLiteral("PLACE"),   QStringLiteral("PL"),      QStringLiteral("COURS"),
+      QStringLiteral("LOT"),     QStringLiteral("PARC"),    QStringLiteral("VOIE"),
+      QStringLiteral("DOMAINE"), QStringLiteral("CLOS"),    QStringLiteral("VILLA"),
+      QStringLiteral("PASSAGE"), QStringLiteral("GALERIE"), QStringLiteral("MAIL"),
+      QStringLiteral("JARDIN"),  QStringLiteral("JARDINS"), QStringLiteral("SQ"),
+      QStringLiteral("CH"),      QStringLiteral("R"),       QStringLiteral("QUARTIER")};
+  return l.contains(m);
+}
+
+// German, Dutch and Flemish streets are one word: Bahnhofstrasse, Lozanastraat.
+bool motVoieSuffixe(const QString &m) {
+  if (m.size() < 6) return false;
+  for (const char *s : {"STRASSE", "STRAßE", "GASSE", "STRAAT", "STEENWEG", "LAAN", "PLATZ",
+                        "DREEF", "WEG", "PLEIN"})
+    if (m.endsWith(QString::fromUtf8(s))) return true;
+  return false;
+}
+
+bool estNumeroRue(const QString &m) {
+  static const QRegularExpression re(QStringLiteral("^\\d{1,4}[A-Za-z]?,?$"));
+  return re.match(m).hasMatch();
+}
+
+// Words that mark a building, a flat or a recipient: the complement of an address.
+bool estComplement(const QString &texte) {
+  const QStringList m = motsPlies(texte);
+  if (m.isEmpty()) return false;
+  static const QStringList l = {
+      QStringLiteral("BAT"),         QStringLiteral("BATIMENT"), QStringLiteral("APPT"),
+      QStringLiteral("APPARTEMENT"), QStringLiteral("APT"),      QStringLiteral("ESCALIER"),
+      QStringLiteral("ESC"),         QStringLiteral("ETAGE"),    QStringLiteral("CHEZ"),
+      QStringLiteral("ENTREE"),      QStringLiteral("IMMEUBLE"), QStringLiteral("RESIDENCE"),
+      QStringLiteral("BOITE"),       QStringLiteral("BTE"),      QStringLiteral("TOUR")};
+  return l.contains(m.first());
+}
+
+struct Rue {
+  QString texte;
+  bool numero = false;  // a house number comes with it
+  QString avant;        // what the segment holds before it (a residence, a building)
+};
+
+// The street written in `texte` before `fin`, if any; a numbered street rather than a
+// residence or a hamlet written before it ("Résidence du Parc, 4 allée des Érables").
+Rue rueDans(const QString &texte, qsizetype fin) {
+  const QList<Mot> mots = motsEcrits(texte, 0, fin);
+  Rue premiere;
+  for (qsizetype k = 0; k < mots.size(); ++k) {
+    const QString brut = sansPonctuationFin(mots.at(k).texte);
+    const QString m = plier(brut);
+    const bool abrege = mots.at(k).texte.endsWith(u'.');
+    bool voie = motVoieSur(m) || motVoieSuffixe(m);
+    bool douteux = !voie && motVoieDouteux(m);
+    if (m == QLatin1String("CH") || m == QLatin1String("R")) douteux = douteux && abrege;
+    if (!voie && !douteux) continue;
+    // The house number before the street word ("12", "12,", "12 bis").
+    qsizetype debut = -1;
+    bool numero = false;
+    if (k >= 1 && estNumeroRue(mots.at(k - 1).texte)) {
+      debut = k - 1;
+      numero = true;
+    } else if (k >= 2 && estNumeroRue(mots.at(k - 2).texte) &&
+               QStringList({QStringLiteral("BIS"), QStringLiteral("TER"), QStringLiteral("B"),
+                            QStringLiteral("A"), QStringLiteral("QUATER")})
+                   .contains(plier(sansPonctuationFin(mots.at(k - 1).texte)))) {
+      debut = k - 2;
+      numero = true;
+    }
+    // A number after it ("Rue de Fer 42", "Bahnhofstrasse 12").
+    bool numeroApres = false;
+    for (qsizetype j = k + 1; j < mots.size() && j <= k + 8; ++j)
+      if (estNumeroRue(sansPonctuationFin(mots.at(j).texte))) numeroApres = true;
+    if (debut < 0) {
+      if (!(numeroApres || (voie && !motVoieSuffixe(m)))) continue;
+      // "Résidence du Parc, 4 allée des Érables": the number is the next street's.
+      bool autreRue = false;
+      for (qsizetype j = k + 2; j < mots.size(); ++j) {
+        const QString w = plier(sansPonctuationFin(mots.at(j).texte));
+        if ((motVoieSur(w) || motVoieDouteux(w)) && estNumeroRue(mots.at(j - 1).texte))
+          autreRue = true;
+      }
+      if (autreRue) continue;
+      if (k == 0) {
+        debut = 0;
+      } else if (k <= 2) {
+        // "Lange Lozanastraat 14", "Grande Rue": the words before are part of the name
+        // when they are capitalised.
+        bool noms = true;
+        for (qsizetype j = 0; j < k; ++j) noms = noms && commenceMajuscule(mots.at(j).texte);
+        if (!noms || !numeroApres) continue;
+        debut = 0;
+      } else {
+        continue;
+      }
+      numero = numeroApres;
+    }
+    if (douteux && !numero) continue;
+    // The street runs to the end, before a heading that a flattened column put after it.
+    qsizetype finRue = mots.back().fin;
+    for (qsizetype j = k + 1; j < mots.size(); ++j) {
+      const QString w = mots.at(j).texte;
+      const QString sans = sansPonctuationFin(w);
+      // A year glued on by the next column is no house number.
+      const bool annee = sans.size() == 4 && sans.toInt() >= 1940 && sans.toInt() <= 2040;
+      if ((w.size() > 3 && w == w.toUpper() && estTitre(w)) || annee) {
+        finRue = mots.at(j - 1).fin;
+        break;
+      }
+    }
+    QString r = texte.mid(mots.at(debut).debut, finRue - mots.at(debut).debut);
+    while (!r.isEmpty() && QStringLiteral(" ,;-–:").contains(r.back())) r.chop(1);
+    QString avant = texte.left(mots.at(debut).debut);
+    while (!avant.isEmpty() && QStringLiteral(" ,;-–:").contains(avant.back())) avant.chop(1);
+    const Rue trouvee{sansBlancs(r), numero, sansBlancs(avant)};
+    if (numero) return trouvee;
+    if (premiere.texte.isEmpty()) premiere = trouvee;
+  }
+  return premiere;
+}
+
+struct CandidatCP {
+  QString cp, ville, pays;
+  int ligne = -1, segment = -1;
+  qsizetype position = 0;  // of the code in the segment
+  int score = 0;
+  bool quatre = false;
+  bool villeAvantCode = false;
+};
+
+bool codeValide(const QString &cp) {
+  const int n = cp.toInt();
+  if (cp.size() == 5) {
+    const int dep = n / 1000;
+    return n >= 1000 && (dep <= 95 || dep == 97 || dep == 98);
+  }
+  return cp.size() == 4 && n >= 1000;
+}
+
+bool ligneDatee(const QString &texte) {
+  static const QRegularExpression annee(QStringLiteral("(?<!\\d)(19[4-9]\\d|20[0-4]\\d)(?!\\d)"));
+  return annee.match(texte).hasMatch();
+}
+
+// A town written without its code near the contact lines: "Lyon (69)", "Paris 15e",
+// "Lyon, France", or a line of one to three capitalised words.
+void villeSeule(const Texte &t, const QList<bool> &contact, Lu &lu) {
+  static const QRegularExpression reDepartement(
+      QStringLiteral("^([^\\d(),;:]+?)\\s*(?:\\((?:\\d{2}|2A|2B|9\\d\\d)\\)|\\d{1,2}\\s*(?:e|E|er|"
+                     "ème|eme|EME)\\b.*)$"));
+  static const QStringList pasUneVille = {
+      QStringLiteral("PERMIS"),      QStringLiteral("VEHICULE"),    QStringLiteral("VEHICULEE"),
+      QStringLiteral("DISPONIBLE"),  QStringLiteral("ANGLAIS"),     QStringLiteral("FRANCAIS"),
+      QStringLiteral("ALLEMAND"),    QStringLiteral("ESPAGNOL"),    QStringLiteral("BILINGUE"),
+      QStringLiteral("FREELANCE"),   QStringLiteral("TELETRAVAIL"), QStringLiteral("MOBILITE"),
+      QStringLiteral("PORTFOLIO"),   QStringLiteral("LINKEDIN"),    QStringLiteral("GITHUB"),
+      QStringLiteral("NATIONALITE"), QStringLiteral("CONTACT"),     QStringLiteral("COORDONNEES"),
+      QStringLiteral("CELIBATAIRE"), QStringLiteral("MARIE"),       QStringLiteral("MARIEE"),
+      QStringLiteral("CV"),          QStringLiteral("CURRICULUM"),  QStringLiteral("VITAE"),
+      QStringLiteral("PROFIL"),      QStringLiteral("AUTONOME"),    QStringLiteral("DYNAMIQUE"),
+      QStringLiteral("RIGOUREUX"),   QStringLiteral("RIGOUREUSE"),  QStringLiteral("MOTIVE"),
+      QStringLiteral("MOTIVEE"),     QStringLiteral("SPORT"),       QStringLiteral("LECTURE"),
+      QStringLiteral("MUSIQUE"),     QStringLiteral("VOYAGES"),     QStringLiteral("CUISINE")};
+  const int fin = std::min<int>(int(t.lignes.size()), 20);
+  int meilleure = -1;
+  QString ville, paysVille;
+  for (int i = 0; i < fin; ++i) {
+    // Distance to the nearest contact line: the town on a contact line comes first; a
+    // town marked by its country or department ("Rennes, Bretagne, France") may stand
+    // further down (rank 3).
+    int distance = 4;
+    for (int k = std::max(0, i - 2); k <= std::min(int(t.lignes.size()) - 1, i + 2); ++k)
+      if (contact.at(k)) distance = std::min(distance, std::abs(k - i));
+    if (i >= 8) distance = 4;
+    if (i == lu.ligneNom) continue;
+    if (meilleure >= 0 && std::min(distance, 3) >= meilleure) continue;
+    // A job line cut at its slash ("Développeur Java / Kotlin") holds no town.
+    if (TraitementChaines::EstFonction(t.lignes.at(i).texte)) continue;
+    for (const Segment &s : t.lignes.at(i).segments) {
+      if (s.libelle != Libelle::Aucun && s.libelle != Libelle::CPVille &&
+          s.libelle != Libelle::Adresse)
+        continue;
+      QString x = s.texte;
+      QString pays;
+      // "Lyon, France", "Rennes, Bretagne, France".
+      const qsizetype virgule = x.lastIndexOf(u',');
+      if (virgule > 0 && !paysNomme(x.mid(virgule + 1)).isEmpty()) {
+        pays = paysNomme(x.mid(virgule + 1));
+        x = sansBlancs(x.left(x.indexOf(u',')));
+      }
+      const QRegularExpressionMatch m = reDepartement.match(x);
+      const bool marque = m.hasMatch() || !pays.isEmpty() || s.libelle != Libelle::Aucun;
+      if (distance > 2 && !(m.hasMatch() || !pays.isEmpty())) continue;
+      if (m.hasMatch()) x = sansBlancs(m.captured(1));
+      const QStringList mots = x.split(u' ', Qt::SkipEmptyParts);
+      if (mots.isEmpty() || mots.size() > 3) continue;
+      bool estVille = commenceMajuscule(mots.first());
+      for (const QString &w : mots) {
+        const QString p = plier(w);
+        bool lettres = true;
+        for (const QChar c : w) lettres = lettres && (c.isLetter() || c == u'-' || c == u'\'');
+        if (!lettres || p.size() < 2 || pasUneVille.contains(p) || motHorsNom(p) ||
+            (!commenceMajuscule(w) && !particules().contains(w.toLower())))
+          estVille = false;
+      }
+      if (!estVille) continue;
+      // A lone word that is a first name or a job is no town without a mark.
+      if (!marque && (TraitementChaines::EstFonction(x) ||
+                      (mots.size() == 1 && TraitementChaines::EstPrenom(x)) ||
+                      motsPlies(lu.nom + u' ' + lu.prenom).contains(plier(mots.first()))))
+        continue;
+      meilleure = std::min(distance, 3);
+      ville = x;
+      paysVille = pays;
+      break;
+    }
+  }
+  if (meilleure < 0) return;
+  lu.ville = ville;
+  if (!paysVille.isEmpty()) lu.pays = paysVille;
+}
+
+}  // namespace
+
+void lireAdresse(const Texte &t, Lu &lu) {
+  const QList<Ligne> &L = t.lignes;
+  const int n = int(L.size());
+  // Lines holding a phone or an e-mail address: the contact block.
+  QList<bool> contact(n, false);
+  for (int i = 0; i < n; ++i)
+    for (const Segment &s : L.at(i).segments)
+      if (s.texte.contains(u'@') || s.libelle == Libelle::Telephone ||
+          s.libelle == Libelle::Mobile || !numerosDans(s.texte).isEmpty())
+        contact[i] = true;
+  auto presDuContact = [&](int i) {
+    for (int k = std::max(0, i - 2); k <= std::min(n - 1, i + 2); ++k)
+      if (contact.at(k)) return true;
+    return false;
+  };
+  // A street on the line or on one of the two lines above.
+  auto rueAuDessus = [&](int i, int seg, qsizetype pos) {
+    const QList<Segment> &S = L.at(i).segments;
+    if (!rueDans(S.at(seg).texte, pos).texte.isEmpty()) return true;
+    for (int k = seg - 1; k >= 0; --k)
+      if (!rueDans(S.at(k).texte, S.at(k).texte.size()).texte.isEmpty()) return true;
+    for (int j = i - 1; j >= std::max(0, i - 2); --j)
+      for (const Segment &s : L.at(j).segments)
+        if (!rueDans(s.texte, s.texte.size()).texte.isEmpty() || s.libelle == Libelle::Adresse)
+          return true;
+    return false;
+  };
+
+  static const QRegularExpression reCode(
+      QStringLiteral("(?<![\\d+/.,\\-])(?:(F|FR|B|BE|CH|L|LU|D)\\s?-\\s?)?(\\d{2} "
+                     "\\d{3}|\\d{4,5})(?![\\d/.\\-])"));
+  static const QRegularExpression reParenthese(QStringLiteral("\\(\\s*(\\d{4,5})\\s*\\)"));
+
+  QList<CandidatCP> candidats;
+  for (int i = 0; i < n; ++i) {
+    const QList<Segment> &S = L.at(i).segments;
+    for (int k = 0; k < S.size(); ++k) {
+      const Segment &s = S.at(k);
+      if (s.libelle == Libelle::Telephone || s.libelle == Libelle::Mobile ||
+          s.libelle == Libelle::Fax || s.libelle == Libelle::Email ||
+          s.libelle == Libelle::Naissance || s.libelle == Libelle::Age ||
+          s.libelle == Libelle::Nationalite)
+        continue;
+      const QString &x = s.texte;
+      auto it = reCode.globalMatch(x);
+      while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        QString cp = m.captured(2);
+        cp.remove(u' ');
+        if (!codeValide(cp)) continue;
+        // A code in two groups inside a phone number or a date is no code.
+        CandidatCP c;
+        c.cp = cp;
+        c.ligne = i;
+        c.segment = k;
+        c.position = m.capturedStart(0);
+        c.quatre = cp.size() == 4;
+        const QString prefixe = m.captured(1);
+        c.ville = villeApres(x, m.capturedEnd(2), &c.pays);
+        // "Code postal : 62000   Ville : ARRAS": the town in the next field.
+        if (c.ville.isEmpty() && sansBlancs(x.mid(m.capturedEnd(2))).isEmpty()) {
+          const Segment *suivant = k + 1 < S.size() ? &S.at(k + 1)
+                                   : (i + 1 < n && !L.at(i + 1).segments.isEmpty())
+                                       ? &L.at(i + 1).segments.first()
+                                       : nullptr;
+          if (suivant && (suivant->libelle == Libelle::CPVille ||
+                          (suivant->libelle == Libelle::Aucun && s.libelle == Libelle::CPVille)))
+            c.ville = villeApres(suivant->texte, 0, &c.pays);
+        }
+        if (c.ville.isEmpty()) {
+          // "Paris 75008": the town before a code that ends the segment.
+          if (cp.size() == 5 && sansBlancs(x.mid(m.capturedEnd(2))).isEmpty()) {
+            c.ville = villeAvant(x, m.capturedStart(0));
+            c.villeAvantCode = true;
+          }
+          if (c.ville.isEmpty()) continue;
+        }
+        if (!prefixe.isEmpty()) {
+          const QString p = prefixe.toUpper();
+          c.pays = p.startsWith(u'B')         ? QStringLiteral("BE")
+                   : p == QLatin1String("CH") ? QStringLiteral("CH")
+                   : p.startsWith(u'L')       ? QStringLiteral("LU")
+                   : p == QLatin1String("D")  ? QStringLiteral("DE")
+                                              : QStringLiteral("FR");
+        }
+        candidats << c;
+      }
+      auto ip = reParenthese.globalMatch(x);
+      while (ip.hasNext()) {
+        const QRegularExpressionMatch m = ip.next();
+        const QString cp = m.captured(1);
+        if (!codeValide(cp) || cp.size() != 5) continue;
+        CandidatCP c;
+        c.cp = cp;
+        c.ligne = i;
+        c.segment = k;
+        c.position = m.capturedStart(0);
+        c.ville = villeAvant(x, m.capturedStart(0));
+        c.villeAvantCode = true;
+        if (c.ville.isEmpty()) continue;
+        candidats << c;
+      }
+    }
+  }
+  for (CandidatCP &c : candidats) {
+    const Segment &s = L.at(c.ligne).segments.at(c.segment);
+    const bool rue = rueAuDessus(c.ligne, c.segment, c.position);
+    int score = 0;
+    if (rue) score += 6;
+    if (s.libelle == Libelle::Adresse || s.libelle == Libelle::CPVille) score += 5;
+    if (!c.pays.isEmpty()) score += 3;
+    if (c.ligne + 1 < n && !paysNomme(L.at(c.ligne + 1).texte).isEmpty()) score += 3;
+    if (presDuContact(c.ligne)) score += 2;
+    if (c.ligne < 12) score += 2;
+    // An experience or training line: dates, or a code after a dash that follows a year.
+    QString sansCode = s.texte;
+    sansCode.replace(c.cp, QString());
+    if (ligneDatee(sansCode)) score -= 5;
+    if (c.quatre) {
+      // Four figures are a year as often as a code: a code stands after its street (on its
+      // segment, or at the start of the segment under the street), or comes with a label,
+      // a country prefix or a country line.
+      const int a = c.cp.toInt();
+      const bool annee = a >= 1940 && a <= 2040;
+      const bool paysLigne = c.ligne + 1 < n && !paysNomme(L.at(c.ligne + 1).texte).isEmpty();
+      const bool marque = s.libelle == Libelle::Adresse || s.libelle == Libelle::CPVille ||
+                          !c.pays.isEmpty() || paysLigne;
+      bool rueJuste = !rueDans(s.texte, c.position).texte.isEmpty();
+      if (!rueJuste && c.position == 0 && c.ligne > 0) {
+        const QList<Segment> &P = L.at(c.ligne - 1).segments;
+        if (c.segment < P.size())
+          rueJuste = !rueDans(P.at(c.segment).texte, P.at(c.segment).texte.size()).texte.isEmpty();
+      }
+      if (!rueJuste && c.segment > 0 && c.position == 0) {
+        const Segment &avant = L.at(c.ligne).segments.at(c.segment - 1);
+        rueJuste = !rueDans(avant.texte, avant.texte.size()).texte.isEmpty();
+      }
+      if (!(rueJuste || marque)) score -= 20;
+      // Years are written more often than codes.
+      if (annee && !marque) score -= 4;
+      // "2019 – 2025 Assistant": a year in a range.
+      if (annee && !(c.pays.length() && !c.villeAvantCode) && s.libelle != Libelle::Adresse &&
+          s.libelle != Libelle::CPVille && ligneDatee(QString(s.texte).remove(c.cp)))
+        score -= 20;
+    }
+    c.score = score;
+  }
+  const CandidatCP *meilleur = nullptr;
+  for (const CandidatCP &c : candidats)
+    if (c.score >= 0 && (!meilleur || c.score > meilleur->score)) meilleur = &c;
+  if (!meilleur) {
+    villeSeule(t, contact, lu);
+    return;
+  }
+  const CandidatCP &c = *meilleur;
+  lu.cp = c.cp;
+  lu.ville = c.ville;
+  lu.ligneCP = c.ligne;
+  if (!c.pays.isEmpty()) lu.pays = c.pays;
+
+  // The street: before the code on its segment, on the segments before it, or on the
+  // lines above; the lines between street and code are the second address line.
+  const QList<Segment> &S = L.at(c.ligne).segments;
+  const Segment &s = S.at(c.segment);
+  const qsizetype finRue = c.villeAvantCode ? c.position - c.ville.size() : c.position;
+  Rue rue = rueDans(s.texte, std::max<qsizetype>(0, finRue));
+  if (rue.texte.isEmpty() && (s.libelle == Libelle::Adresse)) {
+    // "Adresse : 5 Les Hauts de Bel Air, 13100 ...": what the label gives before the code.
+    QString avant = s.texte.left(c.position);
+    while (!avant.isEmpty() && QStringLiteral(" ,;-–").contains(avant.back())) avant.chop(1);
+    rue.texte = sansBlancs(avant);
+  }
+  for (int k = c.segment - 1; k >= 0 && rue.texte.isEmpty(); --k)
+    rue = rueDans(S.at(k).texte, S.at(k).texte.size());
+  QStringList entre;
+  if (rue.texte.isEmpty()) {
+    Rue sansNumero;
+    int ligneSansNumero = -1;
+    for (int j = c.ligne - 1; j >= std::max(0, c.ligne - 3); --j) {
+      const QList<Segment> &SJ = L.at(j).segments;
+      for (int k = int(SJ.size()) - 1; k >= 0; --k) {
+        const Rue r = rueDans(SJ.at(k).texte, SJ.at(k).texte.size());
+        if (r.texte.isEmpty()) {
+          if (SJ.at(k).libelle == Libelle::Adresse && !SJ.at(k).texte.isEmpty() &&
+              sansNumero.texte.isEmpty() && j == c.ligne - 1) {
+            sansNumero = {SJ.at(k).texte, false, {}};
+            ligneSansNumero = j;
+          }
+          continue;
+        }
+        if (r.numero && !estComplement(SJ.at(k).texte)) {
+          rue = r;
+          for (int m = j + 1; m < c.ligne; ++m) entre << L.at(m).texte;
+          // A building or flat line just above the street.
+          if (entre.isEmpty() && j > 0 && estComplement(L.at(j - 1).texte))
+            entre << L.at(j - 1).texte;
+          break;
+        }
+        if (sansNumero.texte.isEmpty()) {
+          sansNumero = r;
+          ligneSansNumero = j;
+        }
+      }
+      if (!rue.texte.isEmpty()) break;
+    }
+    if (rue.texte.isEmpty() && !sansNumero.texte.isEmpty()) {
+      rue = sansNumero;
+      for (int m = ligneSansNumero + 1; m < c.ligne; ++m) entre << L.at(m).texte;
+    }
+  }
+  lu.adresse1 = rue.texte;
+  if (entre.isEmpty() && !rue.avant.isEmpty() && estComplement(rue.avant)) entre << rue.avant;
+  // Only a building, a flat or a short line stands between street and code.
+  if (entre.size() == 1 && entre.first().size() < 40 && numerosDans(entre.first()).isEmpty() &&
+      !entre.first().contains(u'@'))
+    lu.adresse2 = entre.first();
+}
+
+void lirePays(const Texte &t, const QString &email, Lu &lu) {
+  // A country line near the address or the top of the text.
+  if (lu.pays.isEmpty()) {
+    const int fin = std::max(lu.ligneCP + 3, 12);
+    for (int i = 0; i < t.lignes.size() && i <= fin && lu.pays.isEmpty(); ++i) {
+      if (i == lu.ligneCP) continue;
+      for (const Segment &s : t.lignes.at(i).segments) {
+        const QString p = paysNomme(s.texte);
+        if (!p.isEmpty()) {
+          lu.pays = p;
+          break;
+        }
+      }
+    }
+  }
+  if (!lu.pays.isEmpty()) return;
+  Q_UNUSED(email);  // the address's country is the record's own rule
+  const QString tel = paysDuNumero(lu.telephone);
+  const QString mob = paysDuNumero(lu.mobile);
+  // A four-digit code says Belgium, Switzerland or Luxembourg; the numbers, by their
+  // calling code or their national shape, or a Swiss "Natel", tell which.
+  if (lu.cp.size() == 4) {
+    for (const QString &p : {mob, tel, paysDuNumeroNational(lu.mobile),
+                             paysDuNumeroNational(lu.telephone), lu.paysIndice})
+      if (p == QLatin1String("BE") || p == QLatin1String("CH") || p == QLatin1String("LU")) {
+        lu.pays = p;
+        return;
+      }
+  }
+  // No code: the numbers still name the country when they agree.
+  if (lu.cp.isEmpty() && !mob.isEmpty() && mob != QLatin1String("FR") &&
+      (tel.isEmpty() || tel == mob))
+    lu.pays = mob;
+  // Last resort, after the e-mail address: the country of the numbers' calling code or of
+  // their national shape (a French 0x xx xx xx xx).
+  if (lu.pays.isEmpty()) {
+    for (const QString &n : {lu.mobile, lu.telephone}) {
+      QString p = paysDuNumero(n);
+      if (p.isEmpty()) p = paysDuNumeroNational(n);
+      if (p.isEmpty() && !n.startsWith(u'+') && n.split(u' ').size() == 5) p = QStringLiteral("FR");
+      if (!p.isEmpty()) {
+        lu.paysRepli = p;
+        break;
+      }
+    }
+  }
+}
+
+// --- birth -------------------------------------------------------------------------------
+
+namespace {
+
+int anneeSur4(const QString &a) {
+  int y = a.toInt();
+  if (a.size() == 2) {
+    const int courante = Horloge::aujourdhui().year();
+    y += 1900;
+    if (y + 100 <= courante - 10) y += 100;
+  }
+  return y;
+}
+
+bool anneeDeNaissance(int y) {
+  const int courante = Horloge::aujourdhui().year();
+  return y >= courante - 90 && y <= courante - 14;
+}
+
+// The birth date that starts `valeur` ("12/03/1985", "1er mars 1985", "12 June 1983",
+// "June 12, 1983", "en 1980"), as day/month/year; its place after " à " in `lieu`.
+QString dateEnTete(const QString &valeur, QString *lieu) {
+  const QString v = plier(valeur);
+  static const QRegularExpression reJMA(
+      QStringLiteral("^\\s*(?:LE\\s+)?(\\d{1,2})(?:ER)?[\\s./-]+(\\d{1,2}|[A-Z]{3,9}\\.?)[\\s./"
+                     "-]+(\\d{4}|\\d{2})(?!\\d)"));
+  static const QRegularExpression reMJA(
+      QStringLiteral("^\\s*([A-Z]{3,9})\\.?\\s+(\\d{1,2})(?:ST|ND|RD|TH)?,?\\s+(\\d{4})(?!\\d)"));
+  static const QRegularExpression reA(QStringLiteral("^\\s*(?:EN\\s+|IN\\s+)?(\\d{4})(?!\\d)"));
+  QString jour, mois, annee;
+  qsizetype fin = 0;
+  QRegularExpressionMatch m = reJMA.match(v);
+  if (m.hasMatch()) {
+    jour = m.captured(1);
+    mois = m.captured(2);
+    annee = m.captured(3);
+    fin = m.capturedEnd(0);
+  } else if ((m = reMJA.match(v)).hasMatch()) {
+    mois = m.captured(1);
+    jour = m.captured(2);
+    annee = m.captured(3);
+    fin = m.capturedEnd(0);
+  } else if ((m = reA.match(v)).hasMatch()) {
+    if (!anneeDeNaissance(m.captured(1).toInt())) return {};
+    fin = m.capturedEnd(0);
+    if (lieu) *lieu = QString();
+    return QStringLiteral("01/01/") + m.captured(1);
+  } else {
+    return {};
+  }
+  if (mois.endsWith(u'.')) mois.chop(1);
+  int numMois = 0;
+  if (mois.at(0).isDigit()) {
+    numMois = mois.toInt();
+  } else {
+    numMois = TraitementChaines::NumeroMois(mois);
+    if (numMois == 0) return {};
+    mois = QString::number(numMois);
+  }
+  const int y = anneeSur4(annee);
+  if (!QDate(y, numMois, jour.toInt()).isValid() || !anneeDeNaissance(y)) return {};
+  if (lieu) {
+    // "à Lyon", "à Saint-Denis (974)", ", Namur".
+    static const QRegularExpression reLieu(QStringLiteral("^\\s*(?:,\\s*)?(?:A|IN)\\s+"));
+    const QRegularExpressionMatch ml = reLieu.match(v.mid(fin));
+    if (ml.hasMatch()) {
+      const QString v2 = valeur.mid(fin + ml.capturedEnd(0));
+      const QString ville = villeApres(v2, 0, nullptr);
+      *lieu = TraitementChaines::NormaliserChaine(ville);
+    }
+  }
+  return jour + u'/' + mois + u'/' + QString::number(y);
+}
+
+// "35 ans", "(35 ans)", "Âge : 35 ans"; not "12 ans d'expérience" or "depuis 10 ans".
+int ageDans(const QString &texte) {
+  static const QRegularExpression re(QStringLiteral(
+      "(?:^|[^\\d])(\\d{2})\\s*ANS\\b(?!\\s*(?:D'|D |DE |DANS|EN |CHEZ|AU |A |DU |D$|DE$))"));
+  const QString v = plier(texte);
+  auto it = re.globalMatch(v);
+  while (it.hasNext()) {
+    const QRegularExpressionMatch m = it.next();
+    const QStringList avant = motsPlies(v.left(m.capturedStart(1)));
+    const QString precedent = avant.isEmpty() ? QString() : avant.last();
+    static const QStringList exclus = {QStringLiteral("DEPUIS"),  QStringLiteral("DE"),
+                                       QStringLiteral("PENDANT"), QStringLiteral("DURANT"),
+                                       QStringLiteral("PLUS"),    QStringLiteral("ENVIRON"),
+                                       QStringLiteral("DES"),     QStringLiteral("SUR")};
+    if (exclus.contains(precedent)) continue;
+    const int age = m.captured(1).toInt();
+    if (age >= 16 && age <= 70) return age;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void lireNaissance(const Texte &t, Lu &lu) {
+  const int fin = std::min<int>(int(t.lignes.size()), 60);
+  int age = 0;
+  for (int i = 0; i < fin; ++i) {
+    for (const Segment &s : t.lignes.at(i).segments) {
+      if (s.libelle == Libelle::Naissance) {
+        QString lieu;
+        const QString d = dateEnTete(s.texte, &lieu);
+        if (!d.isEmpty()) {
+          lu.naissance = d;
+          lu.lieuNaissance = lieu;
+          return;
+        }
+      }
+      if (age == 0 && i < 20 &&
+          (s.libelle == Libelle::Age || s.libelle == Libelle::Aucun ||
+           s.libelle == Libelle::Situation)) {
+        if (s.libelle == Libelle::Age && s.texte.size() <= 3 && s.texte.toInt() >= 16)
+          age = s.texte.toInt();
+        else
+          age = ageDans(s.texte);
+      }
+    }
+  }
+  if (age > 0)
+    lu.naissance = QStringLiteral("01/01/") + QString::number(Horloge::aujourdhui().year() - age);
+}
+
+}  // namespace ModTamsrow::Identite::Lecture

@@ -1,0 +1,561 @@
+// Reading of a CV head on its lines as written: lines cut into segments at the
+// separators people and document converters put between fields, and the labels
+// ("Tél :", "Portable", "Nom :", "Né le"...) taken off their values.
+#include "cvanalysis/identitelecture.h"
+
+#include <QRegularExpression>
+
+#include "cvanalysis/identiteinterne.h"
+#include "cvanalysis/modtamsrow.h"
+
+namespace ModTamsrow::Identite::Lecture {
+
+QChar plier(QChar c) {
+  const char16_t u = c.unicode();
+  if (u < 0x80) return c.toUpper();
+  if (u == 0x00DF) return c;  // ß has no one-letter upper case
+  if (u == 0x0153 || u == 0x0152) return u'O';
+  if (u == 0x00E6 || u == 0x00C6) return u'A';
+  const QString d = c.decomposition();
+  const QChar base = d.isEmpty() ? c : d.at(0);
+  return base.toUpper();
+}
+
+QString plier(const QString &texte) {
+  QString r(texte.size(), u' ');
+  for (qsizetype i = 0; i < texte.size(); ++i) r[i] = plier(texte.at(i));
+  return r;
+}
+
+QStringList motsPlies(const QString &texte) {
+  static const QRegularExpression mot(QStringLiteral("[A-Z]+(?:['’-][A-Z]+)*|[0-9]+"));
+  QStringList r;
+  auto it = mot.globalMatch(plier(texte));
+  while (it.hasNext()) r << it.next().captured();
+  return r;
+}
+
+bool estTitre(const QString &ligne) {
+  static const QStringList titres = {QStringLiteral("PROFIL"),
+                                     QStringLiteral("PROFILE"),
+                                     QStringLiteral("CONTACT"),
+                                     QStringLiteral("CONTACTS"),
+                                     QStringLiteral("COORDONNEES"),
+                                     QStringLiteral("COMPETENCES"),
+                                     QStringLiteral("COMPETENCE"),
+                                     QStringLiteral("EXPERIENCE"),
+                                     QStringLiteral("EXPERIENCES"),
+                                     QStringLiteral("FORMATION"),
+                                     QStringLiteral("FORMATIONS"),
+                                     QStringLiteral("DIPLOMES"),
+                                     QStringLiteral("LANGUES"),
+                                     QStringLiteral("LOISIRS"),
+                                     QStringLiteral("INTERETS"),
+                                     QStringLiteral("OBJECTIF"),
+                                     QStringLiteral("INFORMATIONS"),
+                                     QStringLiteral("PARCOURS"),
+                                     QStringLiteral("QUALITES"),
+                                     QStringLiteral("ATOUTS"),
+                                     QStringLiteral("REFERENCES"),
+                                     QStringLiteral("CERTIFICATIONS"),
+                                     QStringLiteral("PROJETS"),
+                                     QStringLiteral("SKILLS"),
+                                     QStringLiteral("EDUCATION"),
+                                     QStringLiteral("LANGUAGES"),
+                                     QStringLiteral("HOBBIES"),
+                                     QStringLiteral("SUMMARY"),
+                                     QStringLiteral("PRESENTATION"),
+                                     QStringLiteral("ACTIVITES"),
+                                     QStringLiteral("CENTRES"),
+                                     QStringLiteral("STAGES"),
+                                     QStringLiteral("DIVERS"),
+                                     QStringLiteral("OUTILS"),
+                                     QStringLiteral("LOGICIELS"),
+                                     QStringLiteral("SAVOIR"),
+                                     QStringLiteral("PROFESSIONAL"),
+                                     QStringLiteral("PERSONAL"),
+                                     QStringLiteral("ETAT"),
+                                     QStringLiteral("CURRICULUM"),
+                                     QStringLiteral("CV"),
+                                     QStringLiteral("RESUME"),
+                                     QStringLiteral("PROFESSIONNELLE"),
+                                     QStringLiteral("PROFESSIONNELLES"),
+                                     QStringLiteral("PERSONNELLES"),
+                                     QStringLiteral("PERSONNELLE"),
+                                     QStringLiteral("INFORMATION"),
+                                     QStringLiteral("POSTE"),
+                                     QStringLiteral("RESUME"),
+                                     QStringLiteral("PRINCIPALES")};
+  const QStringList m = motsPlies(ligne);
+  if (m.isEmpty() || m.size() > 4) return false;
+  if (titres.contains(m.first())) return true;
+  return EstTitreSection(ligne, 0);
+}
+
+namespace {
+
+struct DefLibelle {
+  QStringList mots;
+  Libelle libelle;
+};
+
+// Labels, longest first so that "Tél. portable" wins over "Tél".
+const QList<DefLibelle> &libelles() {
+  static const QList<DefLibelle> liste = [] {
+    const std::pair<const char *, Libelle> table[] = {
+        {"DATE ET LIEU DE NAISSANCE", Libelle::Naissance},
+        {"LIEU ET DATE DE NAISSANCE", Libelle::Naissance},
+        {"ADRESSE E MAIL", Libelle::Email},
+        {"NUMERO DE TELEPHONE", Libelle::Telephone},
+        {"CODE POSTAL ET VILLE", Libelle::CPVille},
+        {"SITUATION DE FAMILLE", Libelle::Situation},
+        {"NOMS ET PRENOMS", Libelle::NomPrenom},
+        {"NOM ET PRENOMS", Libelle::NomPrenom},
+        {"NOM ET PRENOM", Libelle::NomPrenom},
+        {"PRENOM ET NOM", Libelle::PrenomNom},
+        {"DATE DE NAISSANCE", Libelle::Naissance},
+        {"N DE TELEPHONE", Libelle::Telephone},
+        {"N DE TEL", Libelle::Telephone},
+        {"N DE PORTABLE", Libelle::Mobile},
+        {"ADRESSE ELECTRONIQUE", Libelle::Email},
+        {"ADRESSE EMAIL", Libelle::Email},
+        {"ADRESSE MAIL", Libelle::Email},
+        {"ADRESSE POSTALE", Libelle::Adresse},
+        {"ADRESSE PERSONNELLE", Libelle::Adresse},
+        {"CODE POSTAL VILLE", Libelle::CPVille},
+        {"NOM DE FAMILLE", Libelle::Nom},
+        {"NOM D USAGE", Libelle::Nom},
+        {"TEL PORTABLE", Libelle::Mobile},
+        {"TEL MOBILE", Libelle::Mobile},
+        {"TEL PORT", Libelle::Mobile},
+        {"TEL GSM", Libelle::Mobile},
+        {"TEL FIXE", Libelle::Telephone},
+        {"TEL DOMICILE", Libelle::Telephone},
+        {"TEL DOM", Libelle::Telephone},
+        {"TEL PRO", Libelle::Telephone},
+        {"TEL BUREAU", Libelle::Telephone},
+        {"TEL PERSO", Libelle::Telephone},
+        {"TEL FAX", Libelle::Fax},
+        {"TELEPHONE PORTABLE", Libelle::Mobile},
+        {"TELEPHONE MOBILE", Libelle::Mobile},
+        {"TELEPHONE FIXE", Libelle::Telephone},
+        {"TELEPHONE DOMICILE", Libelle::Telephone},
+        {"MOBILE PHONE", Libelle::Mobile},
+        {"CELL PHONE", Libelle::Mobile},
+        {"DATE OF BIRTH", Libelle::Naissance},
+        {"BIRTH DATE", Libelle::Naissance},
+        {"DATE NAISSANCE", Libelle::Naissance},
+        {"BORN ON", Libelle::Naissance},
+        {"NE E LE", Libelle::Naissance},
+        {"NE LE", Libelle::Naissance},
+        {"NEE LE", Libelle::Naissance},
+        {"NE E EN", Libelle::Naissance},
+        {"NE EN", Libelle::Naissance},
+        {"NEE EN", Libelle::Naissance},
+        {"FIRST NAME", Libelle::Prenom},
+        {"GIVEN NAME", Libelle::Prenom},
+        {"LAST NAME", Libelle::Nom},
+        {"FAMILY NAME", Libelle::Nom},
+        {"FULL NAME", Libelle::NomPrenom},
+        {"NOM PRENOMS", Libelle::NomPrenom},
+        {"NOM PRENOM", Libelle::NomPrenom},
+        {"PRENOM NOM", Libelle::PrenomNom},
+        {"CP VILLE", Libelle::CPVille},
+        {"CODE POSTAL", Libelle::CPVille},
+        {"SITUATION FAMILIALE", Libelle::Situation},
+        {"SITUATION MATRIMONIALE", Libelle::Situation},
+        {"ETAT CIVIL", Libelle::Situation},
+        {"PERMIS DE CONDUIRE", Libelle::Autre},
+        {"SITE WEB", Libelle::Autre},
+        {"E MAIL", Libelle::Email},
+        {"NE E", Libelle::Naissance},
+        {"TELEPHONE", Libelle::Telephone},
+        {"TELEPH", Libelle::Telephone},
+        {"TEL", Libelle::Telephone},
+        {"PHONE", Libelle::Telephone},
+        {"FIXE", Libelle::Telephone},
+        {"TELEFON", Libelle::Telephone},
+        {"T", Libelle::Telephone},
+        {"PORTABLE", Libelle::Mobile},
+        {"PORT", Libelle::Mobile},
+        {"MOBILE", Libelle::Mobile},
+        {"MOB", Libelle::Mobile},
+        {"GSM", Libelle::Mobile},
+        {"NATEL", Libelle::Mobile},
+        {"CELL", Libelle::Mobile},
+        {"CELLULAIRE", Libelle::Mobile},
+        {"CEL", Libelle::Mobile},
+        {"TEL MOB", Libelle::Mobile},
+        {"TEL CELL", Libelle::Mobile},
+        {"HANDY", Libelle::Mobile},
+        {"FAX", Libelle::Fax},
+        {"TELECOPIE", Libelle::Fax},
+        {"EMAIL", Libelle::Email},
+        {"MAIL", Libelle::Email},
+        {"COURRIEL", Libelle::Email},
+        {"MEL", Libelle::Email},
+        {"E", Libelle::Email},
+        {"ADRESSE", Libelle::Adresse},
+        {"DOMICILE", Libelle::Adresse},
+        {"ADDRESS", Libelle::Adresse},
+        {"VILLE", Libelle::CPVille},
+        {"LOCALITE", Libelle::CPVille},
+        {"CP", Libelle::CPVille},
+        {"NAISSANCE", Libelle::Naissance},
+        {"NE", Libelle::Naissance},
+        {"NEE", Libelle::Naissance},
+        {"BORN", Libelle::Naissance},
+        {"DOB", Libelle::Naissance},
+        {"AGE", Libelle::Age},
+        {"NOM", Libelle::Nom},
+        {"NAME", Libelle::Nom},
+        {"SURNAME", Libelle::Nom},
+        {"PRENOM", Libelle::Prenom},
+        {"PRENOMS", Libelle::Prenom},
+        {"IDENTITE", Libelle::NomPrenom},
+        {"NATIONALITE", Libelle::Nationalite},
+        {"NATIONALITY", Libelle::Nationalite},
+        {"PERMIS", Libelle::Autre},
+        {"LANGUES", Libelle::Autre},
+        {"MOBILITE", Libelle::Autre},
+        {"DISPONIBILITE", Libelle::Autre},
+        {"LINKEDIN", Libelle::Autre},
+        {"SITE", Libelle::Autre},
+        {"WEB", Libelle::Autre},
+        {"SKYPE", Libelle::Autre},
+        {"VEHICULE", Libelle::Autre},
+        {"LOISIRS", Libelle::Autre},
+        {"CONTACT", Libelle::Autre},
+        {"COORDONNEES", Libelle::Autre},
+        {"PROFIL", Libelle::Autre},
+    };
+    QList<DefLibelle> l;
+    for (const auto &[mots, libelle] : table)
+      l.append({QString::fromLatin1(mots).split(u' '), libelle});
+    std::stable_sort(l.begin(), l.end(), [](const DefLibelle &a, const DefLibelle &b) {
+      return a.mots.size() > b.mots.size();
+    });
+    return l;
+  }();
+  return liste;
+}
+
+bool estTelephoneLibelle(Libelle l) {
+  return l == Libelle::Telephone || l == Libelle::Mobile || l == Libelle::Fax;
+}
+
+bool estNomLibelle(Libelle l) {
+  return l == Libelle::Nom || l == Libelle::Prenom || l == Libelle::NomPrenom ||
+         l == Libelle::PrenomNom;
+}
+
+// Whether a value fits what its label announces.
+bool valeurConvient(Libelle l, const QString &valeur) {
+  const QString v = sansBlancs(valeur);
+  if (v.isEmpty()) return false;
+  const QChar c = v.at(0);
+  switch (l) {
+    case Libelle::Telephone:
+    case Libelle::Mobile:
+    case Libelle::Fax:
+      return c.isDigit() || c == u'+' || c == u'(';
+    case Libelle::Email:
+      return v.section(u' ', 0, 0).contains(u'@');
+    case Libelle::Naissance:
+    case Libelle::Age:
+      return c.isDigit();
+    case Libelle::Nom:
+    case Libelle::Prenom:
+    case Libelle::NomPrenom:
+    case Libelle::PrenomNom: {
+      for (const QChar ch : v)
+        if (ch.isDigit() || ch == u'@') return false;
+      return v.split(u' ', Qt::SkipEmptyParts).size() <= 5;
+    }
+    default:
+      return true;
+  }
+}
+
+struct Trouve {
+  qsizetype debut = 0, fin = 0;  // label start, value start
+  Libelle libelle = Libelle::Aucun;
+  bool deuxPoints = false;
+};
+
+bool estLettre(QChar c) {
+  return c.isLetter();
+}
+
+// The label at `pos` of the folded text, if any.
+bool libelleA(const QString &plie, qsizetype pos, Trouve &t) {
+  for (const DefLibelle &d : libelles()) {
+    qsizetype p = pos;
+    bool ok = true;
+    for (qsizetype k = 0; k < d.mots.size() && ok; ++k) {
+      if (k > 0) {
+        // Between two words of a label: blanks and light punctuation only.
+        qsizetype n = 0;
+        while (p < plie.size() && n < 4 && QStringLiteral(" .-'’/()°").contains(plie.at(p))) {
+          ++p;
+          ++n;
+        }
+        if (n == 0) ok = false;
+      }
+      const QString &m = d.mots.at(k);
+      if (!ok || plie.mid(p, m.size()) != m) {
+        ok = false;
+        break;
+      }
+      p += m.size();
+      if (p < plie.size() && estLettre(plie.at(p))) ok = false;
+    }
+    if (!ok) continue;
+    // What follows: blanks, a dot, "(e)", then maybe a colon.
+    qsizetype q = p;
+    bool deuxPoints = false;
+    while (q < plie.size()) {
+      const QChar c = plie.at(q);
+      if (c == u' ' || c == u'.') {
+        ++q;
+      } else if (c == u':' || c == u'\uFF1A') {
+        if (deuxPoints) break;
+        deuxPoints = true;
+        ++q;
+      } else if (plie.mid(q, 3) == QLatin1String("(E)") || plie.mid(q, 3) == QLatin1String("(S)")) {
+        q += 3;
+      } else {
+        break;
+      }
+    }
+    t = {pos, q, d.libelle, deuxPoints};
+    return true;
+  }
+  return false;
+}
+
+// Labels of a segment, in order, each accepted only where its value fits it.
+QList<Segment> couperLibelles(const QString &texte, const QList<Ligne> &avant) {
+  Q_UNUSED(avant);
+  const QString plie = plier(texte);
+  QList<Trouve> trouves;
+  for (qsizetype i = 0; i < plie.size(); ++i) {
+    if (!estLettre(plie.at(i)) ||
+        (i > 0 && (estLettre(plie.at(i - 1)) || plie.at(i - 1).isDigit())))
+      continue;
+    Trouve t;
+    if (!libelleA(plie, i, t)) continue;
+    const QString apres = texte.mid(t.fin);
+    const bool seul = sansBlancs(apres).isEmpty();
+    const bool debut = sansBlancs(texte.left(i)).isEmpty();
+    const bool court = t.fin - t.debut <= 2;  // "T", "E": only with a colon and a fitting value
+    bool accepte = false;
+    if (debut) {
+      if (t.deuxPoints)
+        accepte = seul || valeurConvient(t.libelle, apres) || !estTelephoneLibelle(t.libelle);
+      else if (seul)
+        accepte = !court;
+      else
+        accepte = !court && valeurConvient(t.libelle, apres) && t.libelle != Libelle::Autre &&
+                  !estNomLibelle(t.libelle);
+      if (court && t.deuxPoints) accepte = valeurConvient(t.libelle, apres);
+      // "Nom Durand" without a colon: only a short line.
+      if (!t.deuxPoints && !seul && estNomLibelle(t.libelle) && valeurConvient(t.libelle, apres))
+        accepte = true;
+    } else {
+      const bool fort = estTelephoneLibelle(t.libelle) || t.libelle == Libelle::Email ||
+                        t.libelle == Libelle::Naissance || t.libelle == Libelle::Age;
+      if (t.deuxPoints)
+        accepte = !court && !seul && valeurConvient(t.libelle, apres) &&
+                  (fort || estNomLibelle(t.libelle) || t.libelle == Libelle::Adresse ||
+                   t.libelle == Libelle::CPVille || t.libelle == Libelle::Nationalite);
+      else
+        accepte = !court && fort && valeurConvient(t.libelle, apres);
+      if (court && t.deuxPoints && !seul) accepte = valeurConvient(t.libelle, apres);
+    }
+    if (!accepte) continue;
+    trouves << t;
+    i = t.fin - 1;
+  }
+  QList<Segment> r;
+  qsizetype debut = 0;
+  Libelle courant = Libelle::Aucun;
+  bool deuxPoints = false;
+  auto ajouter = [&](qsizetype fin) {
+    const QString v = sansBlancs(texte.mid(debut, fin - debut));
+    if (!v.isEmpty() || courant != Libelle::Aucun) r.append({v, courant, deuxPoints});
+  };
+  for (const Trouve &t : trouves) {
+    ajouter(t.debut);
+    debut = t.fin;
+    courant = t.libelle;
+    deuxPoints = t.deuxPoints;
+  }
+  ajouter(texte.size());
+  return r;
+}
+
+bool estSeparateur(QChar c) {
+  const char16_t u = c.unicode();
+  if (u == u'\t' || u == u'|' || u == 0x2022 || u == 0x00B7 || u == 0x25E6 || u == 0x25AA ||
+      u == 0x25A0 || u == 0x25CF || u == 0x2666 || u == 0x25BA || u == 0x27A4 || u == 0x2023 ||
+      u == 0x2043 || u == 0x00A6)
+    return true;
+  // Icons in front of a phone or an address (envelope, telephone, pin...).
+  const QChar::Category cat = c.category();
+  return cat == QChar::Symbol_Other || c.isSurrogate() || cat == QChar::Other_PrivateUse;
+}
+
+QString espaces(QString t) {
+  for (QChar &c : t)
+    if (c == QChar(0x00A0) || c == QChar(0x202F) || c == QChar(0x2007) || c == QChar(0x2009) ||
+        c == QChar(0x2002) || c == QChar(0x2003))
+      c = u' ';
+  t.remove(QChar(0x00AD));
+  t.remove(QChar(0x200B));
+  t.replace(QChar(0x2019), u'\'');
+  return t;
+}
+
+// Pieces of a line between separators, column gaps of three blanks or more included.
+QStringList morceaux(const QString &ligne) {
+  QStringList r;
+  QString courant;
+  auto couper = [&] {
+    const QString v = sansBlancs(courant);
+    if (!v.isEmpty()) r << v;
+    courant.clear();
+  };
+  for (qsizetype i = 0; i < ligne.size(); ++i) {
+    const QChar c = ligne.at(i);
+    if (estSeparateur(c)) {
+      couper();
+      continue;
+    }
+    // Spaced dashes and slashes: " - ", " – ", " — ", " / ".
+    if (c == u' ' && i + 2 < ligne.size() && ligne.at(i + 2) == u' ') {
+      const QChar m = ligne.at(i + 1);
+      if (m == u'-' || m == QChar(0x2013) || m == QChar(0x2014) || m == u'/') {
+        couper();
+        i += 2;
+        continue;
+      }
+    }
+    if ((c == QChar(0x2013) || c == QChar(0x2014)) &&
+        (i == 0 || ligne.at(i - 1) == u' ' || i + 1 == ligne.size() || ligne.at(i + 1) == u' ')) {
+      couper();
+      continue;
+    }
+    if (c == u' ' && ligne.mid(i, 3) == QLatin1String("   ")) {
+      couper();
+      while (i + 1 < ligne.size() && ligne.at(i + 1) == u' ') ++i;
+      continue;
+    }
+    courant += c;
+  }
+  couper();
+  return r;
+}
+
+// A segment cut around its e-mail addresses and phone numbers, so that what stands
+// beside them on a flattened contact line ("06 .. jean@x.fr 12 rue X, 75011 Paris") is
+// read apart. The numbers keep a phone label; the rest keeps an address label.
+QList<Segment> autourDesNumeros(const Segment &s) {
+  if (s.libelle == Libelle::Naissance || s.libelle == Libelle::Age) return {s};
+  struct Coupe {
+    qsizetype debut, fin;
+    Libelle libelle;
+  };
+  QList<Coupe> coupes;
+  const bool telephone =
+      s.libelle == Libelle::Telephone || s.libelle == Libelle::Mobile || s.libelle == Libelle::Fax;
+  for (const Plage &p : plagesTelephone(s.texte))
+    coupes.append({p.debut, p.debut + p.longueur, telephone ? s.libelle : Libelle::Telephone});
+  for (qsizetype a = s.texte.indexOf(u'@'); a >= 0; a = s.texte.indexOf(u'@', a + 1)) {
+    qsizetype d = a, f = a + 1;
+    while (d > 0 && s.texte.at(d - 1) != u' ') --d;
+    while (f < s.texte.size() && s.texte.at(f) != u' ') ++f;
+    coupes.append({d, f, Libelle::Email});
+  }
+  if (coupes.isEmpty()) return {s};
+  std::sort(coupes.begin(), coupes.end(),
+            [](const Coupe &a, const Coupe &b) { return a.debut < b.debut; });
+  const Libelle reste = (telephone || s.libelle == Libelle::Email) ? Libelle::Aucun : s.libelle;
+  QList<Segment> r;
+  qsizetype p = 0;
+  auto morceau = [&](qsizetype d, qsizetype f, Libelle l) {
+    QString v = s.texte.mid(d, f - d);
+    while (!v.isEmpty() && QStringLiteral(" ,;-").contains(v.back())) v.chop(1);
+    while (!v.isEmpty() && QStringLiteral(" ,;-").contains(v.front())) v.remove(0, 1);
+    if (!v.isEmpty()) r.append({v, l, s.deuxPoints});
+  };
+  for (const Coupe &c : coupes) {
+    if (c.debut < p) continue;
+    morceau(p, c.debut, reste);
+    morceau(c.debut, c.fin, c.libelle);
+    p = c.fin;
+  }
+  morceau(p, s.texte.size(), reste);
+  // A phone label with no number keeps its value whole.
+  return r.isEmpty() ? QList<Segment>{s} : r;
+}
+
+QString serrer(const QString &t) {
+  static const QRegularExpression blancs(QStringLiteral(" {2,}"));
+  QString r = t;
+  r.replace(blancs, QStringLiteral(" "));
+  return sansBlancs(r);
+}
+
+}  // namespace
+
+Texte decouper(const QString &source) {
+  Texte t;
+  QString texte = espaces(source);
+  texte.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  texte.replace(u'\r', u'\n');
+  const QStringList lignes = texte.split(u'\n');
+  for (const QString &brute : lignes) {
+    if (sansBlancs(brute).isEmpty()) continue;
+    Ligne l;
+    l.texte = serrer(brute);
+    l.texte.replace(u'\t', u' ');
+    for (const QString &m : morceaux(brute))
+      for (const Segment &s : couperLibelles(serrer(m), t.lignes))
+        l.segments += autourDesNumeros(s);
+    // A label alone takes the value that follows it, on its line or the next one.
+    t.lignes.append(l);
+  }
+  for (qsizetype i = 0; i < t.lignes.size(); ++i) {
+    QList<Segment> &s = t.lignes[i].segments;
+    for (qsizetype k = 0; k < s.size(); ++k) {
+      if (s.at(k).libelle == Libelle::Aucun || !s.at(k).texte.isEmpty()) continue;
+      Segment *suivant = nullptr;
+      if (k + 1 < s.size())
+        suivant = &s[k + 1];
+      else if (i + 1 < t.lignes.size() && !t.lignes[i + 1].segments.isEmpty())
+        suivant = &t.lignes[i + 1].segments[0];
+      const bool numeroLibre =
+          suivant && suivant->libelle == Libelle::Telephone && estTelephoneLibelle(s.at(k).libelle);
+      if (suivant && (suivant->libelle == Libelle::Aucun || numeroLibre) &&
+          s.at(k).libelle != Libelle::Autre && valeurConvient(s.at(k).libelle, suivant->texte))
+        suivant->libelle = s.at(k).libelle;
+    }
+  }
+  for (qsizetype i = 0; i < t.lignes.size() && t.titre < 0; ++i)
+    if (estTitre(t.lignes.at(i).texte)) t.titre = int(i);
+  return t;
+}
+
+Lu lire(const QString &texte, const QString &email) {
+  const Texte t = decouper(texte);
+  Lu lu;
+  lireNom(t, email, lu);
+  lireTelephones(t, lu);
+  lireAdresse(t, lu);
+  lirePays(t, email, lu);
+  lireNaissance(t, lu);
+  return lu;
+}
+
+}  // namespace ModTamsrow::Identite::Lecture

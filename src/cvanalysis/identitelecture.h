@@ -1,0 +1,103 @@
+#pragma once
+// Reading of a CV head on its lines as written: the labelled fields ("Tél :", "Nom :",
+// "Adresse :"...), the phone numbers, postcode and town, street, country, birth date and
+// the name line, in the shapes French, Belgian, Swiss and Luxembourg CVs take. The
+// identity reader lays what is found here over its own results (identite.cpp).
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace ModTamsrow::Identite::Lecture {
+
+// What a label announces.
+enum class Libelle {
+  Aucun,
+  Nom,
+  Prenom,
+  NomPrenom,  // "Nom et prénom": the surname usually first
+  PrenomNom,  // "Prénom et nom"
+  Telephone,  // a landline unless the number says otherwise
+  Mobile,
+  Fax,
+  Email,
+  Adresse,
+  CPVille,
+  Naissance,
+  Age,
+  Nationalite,
+  Situation,
+  Autre,  // a label of no interest here (permis, langues...): its value is no name
+};
+
+// A piece of a line: the text between separators (tab, "|", bullets, spaced dashes,
+// column gaps), its label taken off.
+struct Segment {
+  QString texte;
+  Libelle libelle = Libelle::Aucun;
+  bool deuxPoints = false;  // the label was followed by a colon
+};
+
+struct Ligne {
+  QString texte;  // the whole line, blanks squeezed
+  QList<Segment> segments;
+};
+
+// The lines of a text, empty lines left out.
+struct Texte {
+  QList<Ligne> lignes;
+  int titre = -1;  // first section heading line (experience, training...), -1 when none
+};
+
+// Everything found; an empty text when not found.
+struct Lu {
+  QString nom, prenom;
+  int ligneNom = -1;
+  QString telephone, mobile;
+  QString adresse1, adresse2, cp, ville, pays;
+  QString paysIndice;  // a country told by a word only ("Natel")
+  QString paysRepli;   // the numbers' country, for a record that has no other
+  int ligneCP = -1;
+  QString naissance, lieuNaissance;
+};
+
+Texte decouper(const QString &texte);
+Lu lire(const QString &texte, const QString &email);
+
+// --- shared helpers --------------------------------------------------------------------
+// Upper case without accents, one character for one (positions are kept).
+QString plier(const QString &texte);
+QChar plier(QChar c);
+// Words of a text: runs of letters (apostrophes and hyphens inside kept), digits apart.
+QStringList motsPlies(const QString &texte);
+bool estTitre(const QString &ligne);
+// Words that are never part of a name or a town on a CV head (jobs, headings, labels,
+// firms, documents), on a folded word.
+bool motHorsNom(const QString &plie);
+
+// --- stages (identitecontact.cpp, identitepersonne.cpp) ---------------------------------
+void lireTelephones(const Texte &t, Lu &lu);
+void lireAdresse(const Texte &t, Lu &lu);
+void lirePays(const Texte &t, const QString &email, Lu &lu);
+void lireNaissance(const Texte &t, Lu &lu);
+void lireNom(const Texte &t, const QString &email, Lu &lu);
+
+// A phone number in its written shape, or "" when the text starts with none: the
+// number found at the start of `texte` (after blanks), and how many characters it took.
+QString telephoneEnTete(const QString &texte, qsizetype *longueur = nullptr);
+// The phone numbers written in a text: where each starts, how long it is written, and
+// the number (the digits of e-mail addresses and dates are none).
+struct Plage {
+  qsizetype debut = 0, longueur = 0;
+  QString numero;
+};
+QList<Plage> plagesTelephone(const QString &texte);
+// True when the number is a mobile: French 06/07, Belgian 04xx, Swiss 07x, Luxembourg 6xx,
+// British 07, by its international prefix or its national shape.
+bool estMobile(const QString &numero);
+// The country of a number with an international prefix ("BE", "CH"...), "" otherwise.
+QString paysDuNumero(const QString &numero);
+// The country a national number's written shape tells: Belgian 04xx xx xx xx or nine
+// digits, Swiss 0xx xxx xx xx; "" otherwise.
+QString paysDuNumeroNational(const QString &numero);
+
+}  // namespace ModTamsrow::Identite::Lecture
