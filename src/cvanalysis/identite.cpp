@@ -197,6 +197,8 @@ void appliquerLecture(Etat &e, const QString &texte, bool &nomLu) {
   if (t.contains(u'&') || t.contains(QChar(0xC3))) t = DecoderTexte(t);
   const Lecture::Lu lu = Lecture::lire(t, e.r.Email);
   IdentiteCV &r = e.r;
+  // The first "@" of the text may be no address ("Twitter : @pseudo").
+  if (r.Email.isEmpty()) r.Email = lu.email;
   if (!lu.nom.isEmpty()) {
     r.Nom = lu.nom;
     r.Prenom = lu.prenom;

@@ -296,7 +296,8 @@ bool sansNumeros(Libelle l) {
 }
 
 bool lignePlie(const Ligne &l, const char *mot) {
-  return motsPlies(l.texte).contains(QLatin1String(mot));
+  return l.texte.contains(QLatin1String(mot).left(5), Qt::CaseInsensitive) &&
+         motsPlies(l.texte).contains(QLatin1String(mot));
 }
 
 }  // namespace
@@ -304,7 +305,7 @@ bool lignePlie(const Ligne &l, const char *mot) {
 void lireTelephones(const Texte &t, Lu &lu) {
   for (const Ligne &l : t.lignes) {
     // The referees' numbers are not the candidate's.
-    if (estTitre(l.texte) && (lignePlie(l, "REFERENCES") || lignePlie(l, "REFERENCE"))) break;
+    if ((lignePlie(l, "REFERENCES") || lignePlie(l, "REFERENCE")) && estTitre(l.texte)) break;
     for (const Segment &s : l.segments) {
       if (sansNumeros(s.libelle)) continue;
       for (const QString &n : numerosDans(s.texte)) {
@@ -356,11 +357,12 @@ bool finDeVille(const QString &plie) {
       QStringLiteral("AGE"),         QStringLiteral("ANS"),       QStringLiteral("CONTACT"),
       QStringLiteral("SITE"),        QStringLiteral("LINKEDIN"),  QStringLiteral("ADRESSE"),
       QStringLiteral("DOMICILE"),    QStringLiteral("BP"),        QStringLiteral("CS")};
-  return l.contains(plie) || estTitre(plie);
+  return l.contains(plie) || estMotTitre(plie);
 }
 
 // Country named by a word or a line, as a two-letter code; "" when none.
 QString paysNomme(const QString &texte) {
+  if (texte.size() > 30) return {};
   const QString k = motsPlies(texte).join(u' ');
   static const std::pair<const char *, const char *> table[] = {
       {"FRANCE", "FR"},
@@ -613,7 +615,7 @@ Rue rueDans(const QString &texte, qsizetype fin) {
       const QString sans = sansPonctuationFin(w);
       // A year glued on by the next column is no house number.
       const bool annee = sans.size() == 4 && sans.toInt() >= 1940 && sans.toInt() <= 2040;
-      if ((w.size() > 3 && w == w.toUpper() && estTitre(w)) || annee) {
+      if ((w.size() > 3 && w == w.toUpper() && estMotTitre(plier(sans))) || annee) {
         finRue = mots.at(j - 1).fin;
         break;
       }
@@ -739,8 +741,8 @@ void lireAdresse(const Texte &t, Lu &lu) {
   QList<bool> contact(n, false);
   for (int i = 0; i < n; ++i)
     for (const Segment &s : L.at(i).segments)
-      if (s.texte.contains(u'@') || s.libelle == Libelle::Telephone ||
-          s.libelle == Libelle::Mobile || !numerosDans(s.texte).isEmpty())
+      // The numbers were cut apart with a phone label when the lines were read.
+      if (s.texte.contains(u'@') || s.libelle == Libelle::Telephone || s.libelle == Libelle::Mobile)
         contact[i] = true;
   auto presDuContact = [&](int i) {
     for (int k = std::max(0, i - 2); k <= std::min(n - 1, i + 2); ++k)

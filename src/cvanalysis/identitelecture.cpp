@@ -4,6 +4,7 @@
 #include "cvanalysis/identitelecture.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include "cvanalysis/identiteinterne.h"
 #include "cvanalysis/modtamsrow.h"
@@ -28,67 +29,95 @@ QString plier(const QString &texte) {
 }
 
 QStringList motsPlies(const QString &texte) {
-  static const QRegularExpression mot(QStringLiteral("[A-Z]+(?:['’-][A-Z]+)*|[0-9]+"));
+  const QString p = plier(texte);
   QStringList r;
-  auto it = mot.globalMatch(plier(texte));
-  while (it.hasNext()) r << it.next().captured();
+  qsizetype i = 0;
+  const qsizetype n = p.size();
+  while (i < n) {
+    const QChar c = p.at(i);
+    if (c.isDigit()) {
+      const qsizetype d = i;
+      while (i < n && p.at(i).isDigit()) ++i;
+      r << p.mid(d, i - d);
+    } else if (c.isLetter()) {
+      const qsizetype d = i;
+      while (i < n && (p.at(i).isLetter() || ((p.at(i) == u'\'' || p.at(i) == u'-') && i + 1 < n &&
+                                              p.at(i + 1).isLetter())))
+        ++i;
+      r << p.mid(d, i - d);
+    } else {
+      ++i;
+    }
+  }
   return r;
 }
 
+bool estMotTitre(const QString &plie) {
+  static const QSet<QString> titres = {QStringLiteral("ACTIVITES"),
+                                       QStringLiteral("ATOUTS"),
+                                       QStringLiteral("CENTRES"),
+                                       QStringLiteral("CERTIFICATIONS"),
+                                       QStringLiteral("COMPETENCE"),
+                                       QStringLiteral("COMPETENCES"),
+                                       QStringLiteral("CONTACT"),
+                                       QStringLiteral("CONTACTS"),
+                                       QStringLiteral("COORDONNEES"),
+                                       QStringLiteral("CURRICULUM"),
+                                       QStringLiteral("CV"),
+                                       QStringLiteral("DIPLOMES"),
+                                       QStringLiteral("DIVERS"),
+                                       QStringLiteral("EDUCATION"),
+                                       QStringLiteral("ETAT"),
+                                       QStringLiteral("EXPERIENCE"),
+                                       QStringLiteral("EXPERIENCES"),
+                                       QStringLiteral("FORMATION"),
+                                       QStringLiteral("FORMATIONS"),
+                                       QStringLiteral("HOBBIES"),
+                                       QStringLiteral("INFORMATION"),
+                                       QStringLiteral("INFORMATIONS"),
+                                       QStringLiteral("INTERETS"),
+                                       QStringLiteral("LANGUAGES"),
+                                       QStringLiteral("LANGUES"),
+                                       QStringLiteral("LOGICIELS"),
+                                       QStringLiteral("LOISIRS"),
+                                       QStringLiteral("OBJECTIF"),
+                                       QStringLiteral("OUTILS"),
+                                       QStringLiteral("PARCOURS"),
+                                       QStringLiteral("PERSONAL"),
+                                       QStringLiteral("PERSONNELLE"),
+                                       QStringLiteral("PERSONNELLES"),
+                                       QStringLiteral("POSTE"),
+                                       QStringLiteral("PRESENTATION"),
+                                       QStringLiteral("PRINCIPALES"),
+                                       QStringLiteral("PROFESSIONAL"),
+                                       QStringLiteral("PROFESSIONNELLE"),
+                                       QStringLiteral("PROFESSIONNELLES"),
+                                       QStringLiteral("PROFIL"),
+                                       QStringLiteral("PROFILE"),
+                                       QStringLiteral("PROJETS"),
+                                       QStringLiteral("QUALITES"),
+                                       QStringLiteral("REFERENCES"),
+                                       QStringLiteral("RESUME"),
+                                       QStringLiteral("SAVOIR"),
+                                       QStringLiteral("SKILLS"),
+                                       QStringLiteral("STAGES"),
+                                       QStringLiteral("SUMMARY")};
+  return titres.contains(plie);
+}
+
 bool estTitre(const QString &ligne) {
-  static const QStringList titres = {QStringLiteral("PROFIL"),
-                                     QStringLiteral("PROFILE"),
-                                     QStringLiteral("CONTACT"),
-                                     QStringLiteral("CONTACTS"),
-                                     QStringLiteral("COORDONNEES"),
-                                     QStringLiteral("COMPETENCES"),
-                                     QStringLiteral("COMPETENCE"),
-                                     QStringLiteral("EXPERIENCE"),
-                                     QStringLiteral("EXPERIENCES"),
-                                     QStringLiteral("FORMATION"),
-                                     QStringLiteral("FORMATIONS"),
-                                     QStringLiteral("DIPLOMES"),
-                                     QStringLiteral("LANGUES"),
-                                     QStringLiteral("LOISIRS"),
-                                     QStringLiteral("INTERETS"),
-                                     QStringLiteral("OBJECTIF"),
-                                     QStringLiteral("INFORMATIONS"),
-                                     QStringLiteral("PARCOURS"),
-                                     QStringLiteral("QUALITES"),
-                                     QStringLiteral("ATOUTS"),
-                                     QStringLiteral("REFERENCES"),
-                                     QStringLiteral("CERTIFICATIONS"),
-                                     QStringLiteral("PROJETS"),
-                                     QStringLiteral("SKILLS"),
-                                     QStringLiteral("EDUCATION"),
-                                     QStringLiteral("LANGUAGES"),
-                                     QStringLiteral("HOBBIES"),
-                                     QStringLiteral("SUMMARY"),
-                                     QStringLiteral("PRESENTATION"),
-                                     QStringLiteral("ACTIVITES"),
-                                     QStringLiteral("CENTRES"),
-                                     QStringLiteral("STAGES"),
-                                     QStringLiteral("DIVERS"),
-                                     QStringLiteral("OUTILS"),
-                                     QStringLiteral("LOGICIELS"),
-                                     QStringLiteral("SAVOIR"),
-                                     QStringLiteral("PROFESSIONAL"),
-                                     QStringLiteral("PERSONAL"),
-                                     QStringLiteral("ETAT"),
-                                     QStringLiteral("CURRICULUM"),
-                                     QStringLiteral("CV"),
-                                     QStringLiteral("RESUME"),
-                                     QStringLiteral("PROFESSIONNELLE"),
-                                     QStringLiteral("PROFESSIONNELLES"),
-                                     QStringLiteral("PERSONNELLES"),
-                                     QStringLiteral("PERSONNELLE"),
-                                     QStringLiteral("INFORMATION"),
-                                     QStringLiteral("POSTE"),
-                                     QStringLiteral("RESUME"),
-                                     QStringLiteral("PRINCIPALES")};
-  const QStringList m = motsPlies(ligne);
-  if (m.isEmpty() || m.size() > 4) return false;
-  if (titres.contains(m.first())) return true;
+  // Four words at most, the first of them a heading word, or what the section test says.
+  qsizetype mots = 0;
+  QString premier;
+  bool dansMot = false;
+  for (const QChar c : ligne) {
+    const bool lettre = c.isLetterOrNumber();
+    if (lettre && !dansMot && ++mots > 4) return false;
+    if (lettre && mots == 1) premier += plier(c);
+    dansMot = lettre;
+  }
+  if (mots == 0) return false;
+  if (estMotTitre(premier)) return true;
   return EstTitreSection(ligne, 0);
 }
 
@@ -289,21 +318,23 @@ bool estLettre(QChar c) {
 
 // The label at `pos` of the folded text, if any.
 bool libelleA(const QString &plie, qsizetype pos, Trouve &t) {
+  const QStringView vue(plie);
   for (const DefLibelle &d : libelles()) {
+    if (d.mots.first().at(0) != plie.at(pos)) continue;
     qsizetype p = pos;
     bool ok = true;
     for (qsizetype k = 0; k < d.mots.size() && ok; ++k) {
       if (k > 0) {
         // Between two words of a label: blanks and light punctuation only.
         qsizetype n = 0;
-        while (p < plie.size() && n < 4 && QStringLiteral(" .-'’/()°").contains(plie.at(p))) {
+        while (p < plie.size() && n < 4 && QStringView(u" .-'’/()°").contains(plie.at(p))) {
           ++p;
           ++n;
         }
         if (n == 0) ok = false;
       }
       const QString &m = d.mots.at(k);
-      if (!ok || plie.mid(p, m.size()) != m) {
+      if (!ok || vue.mid(p, m.size()) != m) {
         ok = false;
         break;
       }
@@ -501,13 +532,16 @@ QList<Segment> autourDesNumeros(const Segment &s) {
 }
 
 QString serrer(const QString &t) {
-  static const QRegularExpression blancs(QStringLiteral(" {2,}"));
-  QString r = t;
-  r.replace(blancs, QStringLiteral(" "));
+  QString r;
+  r.reserve(t.size());
+  for (const QChar c : t)
+    if (c != u' ' || (!r.isEmpty() && r.back() != u' ')) r += c;
   return sansBlancs(r);
 }
 
 }  // namespace
+
+constexpr qsizetype kLignesLues = 150;
 
 Texte decouper(const QString &source) {
   Texte t;
@@ -517,6 +551,9 @@ Texte decouper(const QString &source) {
   const QStringList lignes = texte.split(u'\n');
   for (const QString &brute : lignes) {
     if (sansBlancs(brute).isEmpty()) continue;
+    // The head of a CV, and its side column read after the first page's main one, lie
+    // within its first lines; the rest is experience and training.
+    if (t.lignes.size() >= kLignesLues) break;
     Ligne l;
     l.texte = serrer(brute);
     l.texte.replace(u'\t', u' ');
@@ -547,9 +584,19 @@ Texte decouper(const QString &source) {
   return t;
 }
 
-Lu lire(const QString &texte, const QString &email) {
+QString premierEmail(const QString &texte) {
+  static const QRegularExpression re(
+      QStringLiteral("[A-Za-z0-9][A-Za-z0-9._%+'-]*@[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?(?:\\.["
+                     "A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?)*\\.[A-Za-z]{2,}"));
+  const QRegularExpressionMatch m = re.match(texte);
+  return m.hasMatch() ? m.captured(0) : QString();
+}
+
+Lu lire(const QString &texte, const QString &emailDonne) {
   const Texte t = decouper(texte);
   Lu lu;
+  lu.email = premierEmail(texte);
+  const QString email = emailDonne.isEmpty() ? lu.email : emailDonne;
   lireNom(t, email, lu);
   lireTelephones(t, lu);
   lireAdresse(t, lu);

@@ -50,6 +50,7 @@ struct Texte {
 
 // Everything found; an empty text when not found.
 struct Lu {
+  QString email;  // the first well-formed address of the text
   QString nom, prenom;
   int ligneNom = -1;
   QString telephone, mobile;
@@ -61,6 +62,8 @@ struct Lu {
 };
 
 Texte decouper(const QString &texte);
+// The first well-formed e-mail address of a text ("@pseudo" and "x@y" are none).
+QString premierEmail(const QString &texte);
 Lu lire(const QString &texte, const QString &email);
 
 // --- shared helpers --------------------------------------------------------------------
@@ -70,6 +73,8 @@ QChar plier(QChar c);
 // Words of a text: runs of letters (apostrophes and hyphens inside kept), digits apart.
 QStringList motsPlies(const QString &texte);
 bool estTitre(const QString &ligne);
+// A folded word that heads a CV section (PROFIL, COMPETENCES...).
+bool estMotTitre(const QString &plie);
 // Words that are never part of a name or a town on a CV head (jobs, headings, labels,
 // firms, documents), on a folded word.
 bool motHorsNom(const QString &plie);

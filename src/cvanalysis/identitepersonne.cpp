@@ -269,7 +269,7 @@ bool motInterdit(const QString &plie) {
       QStringLiteral("CHEMIN"),    QStringLiteral("IMPASSE"),  QStringLiteral("ALLEE"),
       QStringLiteral("PLACE"),     QStringLiteral("ROUTE"),    QStringLiteral("QUAI"),
       QStringLiteral("RESIDENCE"), QStringLiteral("CHAUSSEE"), QStringLiteral("LIEU-DIT")};
-  return voies.contains(plie) || estTitre(plie);
+  return voies.contains(plie) || estMotTitre(plie);
 }
 
 enum class Forme { Capitales, Nom, Particule, Initiale, Autre };
@@ -474,10 +474,11 @@ QStringList sansTitresAuxBords(QStringList mots) {
   if (cv && mots.size() > 2 &&
       (mots.at(0) == QLatin1String("de") || mots.at(0) == QLatin1String("du")))
     mots = mots.mid(1);
-  while (!mots.isEmpty() && estTitre(mots.first()) && mots.first().size() > 2) mots.removeFirst();
+  while (!mots.isEmpty() && estMotTitre(plier(mots.first())) && mots.first().size() > 2)
+    mots.removeFirst();
   for (qsizetype k = 1; k < mots.size(); ++k) {
     const QString m = mots.at(k);
-    if (m.size() > 3 && m == m.toUpper() && estTitre(m)) {
+    if (m.size() > 3 && m == m.toUpper() && estMotTitre(plier(m))) {
       mots = mots.mid(0, k);
       break;
     }

@@ -8,6 +8,7 @@
 #include "common/telephone.h"
 #include "corpuscv.h"
 #include "cvanalysis/identite.h"
+#include "cvanalysis/identitelecture.h"
 #include "cvimport/lecturefic.h"
 #include "formesgenerees.h"
 #include "support/environnement.h"
@@ -178,6 +179,10 @@ class TstIdentite : public QObject {
   void champsPropres();
   void exemples_data();
   void exemples();
+  void numeros_data();
+  void numeros();
+  void libelles_data();
+  void libelles();
   void texteVide();
   void nomDuFichier();
   void barreDansLeNom();
@@ -298,6 +303,63 @@ void TstIdentite::exemples_data() {
          "logistique de la région lyonnaise avec des horaires de jour",
          "2001 2004 vendeur", "Permis B"},
         {"DateNaissance=01/01/1981", "DateModification=01/01/2004"});
+  // --- the shapes CVs take, read on their lines ---
+  ligne("formulaire sous un titre",
+        {"CURRICULUM VITAE", "", "Nom : MOREL", "Prénom : Jean-Pierre",
+         "Adresse : 14 rue des Acacias", "45000 ORLEANS", "Tél : 02 61 91 14 56",
+         "Portable : 06 39 98 14 56"},
+        {"Nom=MOREL", "Prenom=Jean-Pierre", "Adresse1=14 Rue Des Acacias", "CP=45000",
+         "Ville=ORLEANS", "Telephone=02 61 91 14 56", "Mobile=06 39 98 14 56"});
+  ligne("prénom et nom composés", {"Anne-Sophie LEROY-MARTIN", "Assistante de direction"},
+        {"Nom=LEROY-MARTIN", "Prenom=Anne-Sophie", "Sexe=F"});
+  ligne("NOM Prénom suivi d'une adresse",
+        {"BOUCHERON Marie-Laure", "8 impasse du Moulin", "37000 TOURS"},
+        {"Nom=BOUCHERON", "Prenom=Marie-Laure", "CP=37000", "Ville=TOURS"});
+  ligne("particule en minuscules", {"Hélène de VILLIERS", "Juriste"},
+        {"Nom=DE VILLIERS", "Prenom=Hélène"});
+  ligne("nom et prénom sur deux lignes", {"ROUSSEAU", "Delphine", "Chargée de paie"},
+        {"Nom=ROUSSEAU", "Prenom=Delphine"});
+  ligne("nom après le métier",
+        {"DÉVELOPPEUR FULL STACK", "Antoine ROUSSEL", "+33 (0)6 39 98 16 02"},
+        {"Nom=ROUSSEL", "Prenom=Antoine", "Mobile=+33(0)6 39 98 16 02"});
+  ligne("libellé collé au numéro suivant",
+        {"Paul DURAND", "Tél : 01 99 00 12 56", "PORTABLE : 06 39 98 12 56",
+         "E MAIL : p@example.com"},
+        {"Telephone=01 99 00 12 56", "Mobile=06 39 98 12 56"});
+  ligne("deux numéros sur une ligne", {"Paul DURAND", "Tél. 03 53 01 12 48   Port. 06 39 98 12 48"},
+        {"Telephone=03 53 01 12 48", "Mobile=06 39 98 12 48"});
+  ligne("numéro seul sans libellé",
+        {"Claire DUMAS", "4 place du Marché", "26000 Valence", "06.39.98.13.55"},
+        {"Mobile=06 39 98 13 55", "Adresse1=4 Place Du Marché", "Ville=VALENCE"});
+  ligne("ville (code) sur la ligne de contact",
+        {"Thomas GUÉGUEN", "Rennes (35000) – 06 39 98 07 61 – t.gueguen@example.com", "35 ans"},
+        {"CP=35000", "Ville=RENNES", "Mobile=06 39 98 07 61", "DateNaissance=01/01/1991",
+         "Adresse1="});
+  ligne("belge avec ligne de pays",
+        {"Sébastien WILLEMS", "Rue de Fer 42", "5000 Namur", "Belgique", "GSM +32 470 99 05 12"},
+        {"CP=5000", "Ville=NAMUR", "Pays=BE", "Adresse1=Rue de Fer 42", "Mobile=+32 470 99 05 12"});
+  ligne("suisse avec ligne de pays",
+        {"Nathalie FAVRE", "Chemin des Vignes 8", "1003 Lausanne", "Suisse", "TEL +41 21 999 06 34",
+         "Natel 079 999 06 34"},
+        {"CP=1003", "Ville=LAUSANNE", "Pays=CH", "Telephone=+41 21 999 06 34",
+         "Mobile=079 999 06 34"});
+  ligne("code luxembourgeois", {"Anne WAGNER", "7, rue du Fort Wallis", "L-2449 Luxembourg"},
+        {"CP=2449", "Ville=LUXEMBOURG", "Pays=LU", "Adresse1=7, Rue Du Fort Wallis"});
+  // A year is no postcode, even under a street.
+  ligne("année sous la rue", {"Paul DURAND", "12 rue des Lilas", "2015 Master de gestion"},
+        {"CP=", "Ville="});
+  ligne("code d'un employeur",
+        {"Julie BERNARD", "Lille", "06 39 98 48 33",
+         "2021 – 2025 Ingénieure, Plasturgie du Nord, 59100 Roubaix"},
+        {"CP=", "Ville=LILLE"});
+  ligne("adresse de pseudo avant l'adresse",
+        {"Paul DURAND", "Twitter : @pdurand", "paul.durand@example.com"},
+        {"Email=paul.durand@example.com"});
+  ligne("naissance au 1er", {"Vincent ARNOUX", "Né le 1er mars 1985 à Tours"},
+        {"DateNaissance=1/3/1985", "LieuNaissance=TOURS"});
+  ligne("années d'expérience ne sont pas un âge",
+        {"Paul DURAND", "12 ans d'expérience dans la banque", "Né le 02/04/1979"},
+        {"DateNaissance=02/04/1979"});
 }
 
 void TstIdentite::exemples() {
@@ -308,6 +370,127 @@ void TstIdentite::exemples() {
   QCOMPARE(r.Titre, QString());
   QVERIFY(r.Sexe == QLatin1String("M") || r.Sexe == QLatin1String("F"));
   QCOMPARE(AnalyserIdentiteCV(texte).split(u'|').size(), 18);
+}
+
+// The numbers a text starts with, in the shapes of the four countries; what is no number.
+void TstIdentite::numeros_data() {
+  QTest::addColumn<QString>("texte");
+  QTest::addColumn<QString>("numero");
+  QTest::addColumn<bool>("mobile");
+  QTest::addColumn<QString>("pays");
+  const QString fr = ModTelephone::NormaliserTelephone(QStringLiteral("+33639981234"), 0);
+  auto ligne = [](const char *nom, const QString &t, const QString &n, bool m, const char *p) {
+    QTest::newRow(nom) << t << n << m << QString::fromLatin1(p);
+  };
+  ligne("blancs", u"06 39 98 12 34"_qs, u"06 39 98 12 34"_qs, true, "");
+  ligne("points", u"06.39.98.12.34"_qs, u"06 39 98 12 34"_qs, true, "");
+  ligne("tirets", u"06-39-98-12-34"_qs, u"06 39 98 12 34"_qs, true, "");
+  ligne("collé", u"0639981234"_qs, u"0639981234"_qs, true, "");
+  ligne("+33", u"+33 6 39 98 12 34"_qs, fr, true, "FR");
+  ligne("+33 (0)", u"+33 (0)6 39 98 12 34"_qs, fr, true, "FR");
+  ligne("(+33)", u"(+33) 6 39 98 12 34"_qs, fr, true, "FR");
+  ligne("0033", u"0033 6 39 98 12 34"_qs, fr, true, "FR");
+  ligne("fixe français", u"01 99 00 12 34"_qs, u"01 99 00 12 34"_qs, false, "");
+  ligne("mobile belge", u"+32 470 99 12 34"_qs, u"+32 470 99 12 34"_qs, true, "BE");
+  ligne("mobile belge national", u"0470/99.12.34"_qs, u"0470 99 12 34"_qs, true, "");
+  ligne("fixe belge", u"02 999 12 34"_qs, u"02 999 12 34"_qs, false, "");
+  ligne("mobile suisse", u"+41 79 999 12 34"_qs, u"+41 79 999 12 34"_qs, true, "CH");
+  ligne("fixe suisse", u"+41 (0)21 999 12 34"_qs, u"+41 (0) 21 999 12 34"_qs, false, "CH");
+  ligne("mobile suisse national", u"079 999 12 34"_qs, u"079 999 12 34"_qs, true, "");
+  ligne("mobile luxembourgeois", u"+352 621 999 123"_qs, u"+352 621 999 123"_qs, true, "LU");
+  ligne("année d'une colonne voisine", u"06 39 98 12 34 2019"_qs, u"06 39 98 12 34"_qs, true, "");
+  ligne("date", u"12/03/1985"_qs, QString(), false, "");
+  ligne("date en points", u"03.11.1974"_qs, QString(), false, "");
+  ligne("années", u"2015 - 2020"_qs, QString(), false, "");
+  ligne("code postal", u"75015 Paris"_qs, QString(), false, "");
+  ligne("huit chiffres", u"01 23 45 67"_qs, QString(), false, "");
+  ligne("indicatif inconnu", u"+999 12 34 56 78"_qs, QString(), false, "");
+}
+
+void TstIdentite::numeros() {
+  QFETCH(QString, texte);
+  QFETCH(QString, numero);
+  QFETCH(bool, mobile);
+  QFETCH(QString, pays);
+  using namespace ModTamsrow::Identite::Lecture;
+  const QString n = telephoneEnTete(texte);
+  QCOMPARE(n, numero);
+  if (numero.isEmpty()) return;
+  QCOMPARE(estMobile(n), mobile);
+  QCOMPARE(paysDuNumero(n), pays);
+}
+
+// Labels taken off their values, wherever the line puts them, and only where the value
+// fits the label.
+void TstIdentite::libelles_data() {
+  QTest::addColumn<QString>("ligne");
+  QTest::addColumn<QStringList>("segments");
+  auto ligne = [](const char *nom, const QString &l, const QStringList &s) {
+    QTest::newRow(nom) << l << s;
+  };
+  ligne("deux numéros", u"Tél : 01 99 00 27 31 - Port. : 06 39 98 27 31"_qs,
+        {u"tel:01 99 00 27 31"_qs, u"mobile:06 39 98 27 31"_qs});
+  ligne("sans deux-points", u"Téléphone 06 39 98 24 71 E-mail loic@example.com"_qs,
+        {u"tel:06 39 98 24 71"_qs, u"email:loic@example.com"_qs});
+  ligne("nom et prénom", u"Nom : BERTRAND Prénom : Lucie"_qs,
+        {u"nom:BERTRAND"_qs, u"prenom:Lucie"_qs});
+  ligne("libellé collé", u"Tél.06 39 98 12 34"_qs, {u"tel:06 39 98 12 34"_qs});
+  ligne("espace insécable", u"Tél\u00a0: 06 39 98 12 34"_qs, {u"tel:06 39 98 12 34"_qs});
+  ligne("rue du Port", u"3 rue du Port, 56100 Lorient"_qs, {u":3 rue du Port, 56100 Lorient"_qs});
+  ligne("mot sans valeur", u"Développeur mobile"_qs, {u":Développeur mobile"_qs});
+  ligne("naissance", u"Né le 22/05/1990 à Lyon"_qs, {u"naissance:22/05/1990 à Lyon"_qs});
+  ligne("naissance après le nom", u"Jérôme PASQUIER, né le 4 juin 1978"_qs,
+        {u":Jérôme PASQUIER,"_qs, u"naissance:4 juin 1978"_qs});
+  ligne("adresse sans deux-points", u"Adresse 31 rue Nationale 59800 Lille"_qs,
+        {u"adresse:31 rue Nationale 59800 Lille"_qs});
+  ligne("ligne de contact", u"Rennes (35000) – 06 39 98 07 61 – x@example.com"_qs,
+        {u":Rennes (35000)"_qs, u"tel:06 39 98 07 61"_qs, u"email:x@example.com"_qs});
+  ligne("contact aplati", u"06 39 98 11 27 kevin@example.com 21000 Dijon"_qs,
+        {u"tel:06 39 98 11 27"_qs, u"email:kevin@example.com"_qs, u":21000 Dijon"_qs});
+  ligne("icônes", u"\u260e 06 39 98 11 27 \u2709 kevin@example.com"_qs,
+        {u"tel:06 39 98 11 27"_qs, u"email:kevin@example.com"_qs});
+}
+
+void TstIdentite::libelles() {
+  QFETCH(QString, ligne);
+  QFETCH(QStringList, segments);
+  using namespace ModTamsrow::Identite::Lecture;
+  const Texte t = decouper(ligne);
+  QCOMPARE(t.lignes.size(), 1);
+  QStringList lus;
+  for (const Segment &s : t.lignes.first().segments) {
+    QString l;
+    switch (s.libelle) {
+      case Libelle::Telephone:
+        l = QStringLiteral("tel");
+        break;
+      case Libelle::Mobile:
+        l = QStringLiteral("mobile");
+        break;
+      case Libelle::Email:
+        l = QStringLiteral("email");
+        break;
+      case Libelle::Nom:
+        l = QStringLiteral("nom");
+        break;
+      case Libelle::Prenom:
+        l = QStringLiteral("prenom");
+        break;
+      case Libelle::Naissance:
+        l = QStringLiteral("naissance");
+        break;
+      case Libelle::Adresse:
+        l = QStringLiteral("adresse");
+        break;
+      case Libelle::Aucun:
+        break;
+      default:
+        l = QStringLiteral("autre");
+        break;
+    }
+    lus << l + u':' + s.texte;
+  }
+  QCOMPARE(lus, segments);
 }
 
 void TstIdentite::texteVide() {
@@ -392,7 +575,7 @@ void TstIdentite::corpus() {
                               "cp",  "ville",  "naissance", "telephone ou mobile"};
   // Correct answers needed per field (of the rows that hold a value): the figures reached
   // when the reader was written. A change that loses one of them fails here.
-  const int minimum[] = {36, 36, 36, 28, 36, 36, 34, 35};
+  const int minimum[] = {36, 36, 36, 35, 36, 36, 35, 35};
   Score scores[8];
   for (const CorpusCV::Identite &a : attendus) {
     const QString texte = CorpusCV::lire(a.fichier);
@@ -438,9 +621,10 @@ void TstIdentite::corpus() {
 void TstIdentite::formes() {
   const QList<Forme> attendus = lireFormes();
   QVERIFY(attendus.size() >= 40);
-  // Right answers needed per field, for the texts as written and as read.
-  const int minimum[2][kNbFormes] = {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-                                     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
+  // Right answers needed per field (nom, prénom, e-mail, téléphone, mobile, adresse,
+  // code, ville, pays, naissance), for the texts as written and as read.
+  const int minimum[2][kNbFormes] = {{84, 84, 82, 25, 79, 78, 80, 84, 84, 52},
+                                     {84, 84, 82, 25, 79, 78, 80, 84, 84, 52}};
   const char *const variantes[] = {"", " (lu)"};
   for (int v = 0; v < 2; ++v) {
     Score scores[kNbFormes];
@@ -469,8 +653,8 @@ void TstIdentite::formes() {
 // count of right answers.
 void TstIdentite::formesGenerees() {
   const QList<FormesGenerees::Tete> tetes = FormesGenerees::generer(400);
-  const int minimum[2][kNbFormes] = {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-                                     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
+  const int minimum[2][kNbFormes] = {{400, 400, 400, 115, 400, 371, 400, 400, 400, 343},
+                                     {400, 400, 400, 115, 400, 371, 400, 400, 400, 343}};
   const char *const variantes[] = {"", " (lu)"};
   for (int v = 0; v < 2; ++v) {
     Score scores[kNbFormes];
