@@ -1088,7 +1088,10 @@ int ageDans(const QString &texte) {
                                        QStringLiteral("PENDANT"), QStringLiteral("DURANT"),
                                        QStringLiteral("PLUS"),    QStringLiteral("ENVIRON"),
                                        QStringLiteral("DES"),     QStringLiteral("SUR")};
-    if (exclus.contains(precedent)) continue;
+    // "Âgée de 45 ans" is an age; "depuis 10 ans", "plus de 20 ans" are not.
+    const bool ageDe = precedent == QLatin1String("DE") && avant.size() >= 2 &&
+                       avant.at(avant.size() - 2).startsWith(QLatin1String("AGE"));
+    if (exclus.contains(precedent) && !ageDe) continue;
     const int age = m.captured(1).toInt();
     if (age >= 16 && age <= 70) return age;
   }

@@ -235,6 +235,7 @@ const QList<DefLibelle> &libelles() {
         {"NEE", Libelle::Naissance},
         {"BORN", Libelle::Naissance},
         {"DOB", Libelle::Naissance},
+        {"DDN", Libelle::Naissance},
         {"AGE", Libelle::Age},
         {"NOM", Libelle::Nom},
         {"NAME", Libelle::Nom},

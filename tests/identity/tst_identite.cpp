@@ -357,6 +357,8 @@ void TstIdentite::exemples_data() {
         {"Email=paul.durand@example.com"});
   ligne("naissance au 1er", {"Vincent ARNOUX", "Né le 1er mars 1985 à Tours"},
         {"DateNaissance=1/3/1985", "LieuNaissance=TOURS"});
+  ligne("âgée de", {"Sophie MARTIN", "Âgée de 45 ans, mariée"}, {"DateNaissance=01/01/1981"});
+  ligne("DDN", {"Paul DURAND", "DDN : 12-03-1985"}, {"DateNaissance=12/03/1985"});
   ligne("années d'expérience ne sont pas un âge",
         {"Paul DURAND", "12 ans d'expérience dans la banque", "Né le 02/04/1979"},
         {"DateNaissance=02/04/1979"});
