@@ -292,12 +292,16 @@ QStringList numerosDans(const QString &texte) {
 
 bool sansNumeros(Libelle l) {
   return l == Libelle::Fax || l == Libelle::Naissance || l == Libelle::Age ||
-         l == Libelle::CPVille || l == Libelle::Email || l == Libelle::Nationalite;
+         l == Libelle::CPVille || l == Libelle::Email || l == Libelle::Nationalite ||
+         l == Libelle::LieuNaissance;
 }
 
-bool lignePlie(const Ligne &l, const char *mot) {
-  return l.texte.contains(QLatin1String(mot).left(5), Qt::CaseInsensitive) &&
-         motsPlies(l.texte).contains(QLatin1String(mot));
+// The heading of the referees' section ("Références", "REFERENCES").
+bool titreReferences(const Ligne &l) {
+  if (!l.texte.contains(QLatin1String("rence"), Qt::CaseInsensitive)) return false;
+  const QStringList m = motsPlies(l.texte);
+  return (m.contains(QLatin1String("REFERENCES")) || m.contains(QLatin1String("REFERENCE"))) &&
+         estTitre(l.texte);
 }
 
 }  // namespace
@@ -305,7 +309,7 @@ bool lignePlie(const Ligne &l, const char *mot) {
 void lireTelephones(const Texte &t, Lu &lu) {
   for (const Ligne &l : t.lignes) {
     // The referees' numbers are not the candidate's.
-    if ((lignePlie(l, "REFERENCES") || lignePlie(l, "REFERENCE")) && estTitre(l.texte)) break;
+    if (titreReferences(l)) break;
     for (const Segment &s : l.segments) {
       if (sansNumeros(s.libelle)) continue;
       for (const QString &n : numerosDans(s.texte)) {
@@ -551,6 +555,7 @@ struct Rue {
   QString texte;
   bool numero = false;  // a house number comes with it
   QString avant;        // what the segment holds before it (a residence, a building)
+  QString apres;        // a building or flat written after it ("…, Bât. 2")
 };
 
 // The street written in `texte` before `fin`, if any; a numbered street rather than a
@@ -621,10 +626,20 @@ Rue rueDans(const QString &texte, qsizetype fin) {
       }
     }
     QString r = texte.mid(mots.at(debut).debut, finRue - mots.at(debut).debut);
+    // "7 allée des Roses, Bât. 2": the building after a comma is the second line.
+    QString apres;
+    for (qsizetype v = r.indexOf(u','); v >= 0; v = r.indexOf(u',', v + 1)) {
+      if (estComplement(r.mid(v + 1))) {
+        apres = sansBlancs(r.mid(v + 1));
+        r.truncate(v);
+        break;
+      }
+    }
     while (!r.isEmpty() && QStringLiteral(" ,;-–:").contains(r.back())) r.chop(1);
+    while (!apres.isEmpty() && QStringLiteral(" ,;-–:").contains(apres.back())) apres.chop(1);
     QString avant = texte.left(mots.at(debut).debut);
     while (!avant.isEmpty() && QStringLiteral(" ,;-–:").contains(avant.back())) avant.chop(1);
-    const Rue trouvee{sansBlancs(r), numero, sansBlancs(avant)};
+    const Rue trouvee{sansBlancs(r), numero, sansBlancs(avant), apres};
     if (numero) return trouvee;
     if (premiere.texte.isEmpty()) premiere = trouvee;
   }
@@ -684,10 +699,10 @@ void villeSeule(const Texte &t, const QList<bool> &contact, Lu &lu) {
     for (int k = std::max(0, i - 2); k <= std::min(int(t.lignes.size()) - 1, i + 2); ++k)
       if (contact.at(k)) distance = std::min(distance, std::abs(k - i));
     if (i >= 8) distance = 4;
-    if (i == lu.ligneNom) continue;
     if (meilleure >= 0 && std::min(distance, 3) >= meilleure) continue;
-    // A job line cut at its slash ("Développeur Java / Kotlin") holds no town.
-    if (TraitementChaines::EstFonction(t.lignes.at(i).texte)) continue;
+    // A job line cut at its slash ("Développeur Java / Kotlin") holds no town but a
+    // marked one ("Jean DUPONT | Développeur | Paris 11e").
+    const bool ligneMetier = TraitementChaines::EstFonction(t.lignes.at(i).texte);
     for (const Segment &s : t.lignes.at(i).segments) {
       if (s.libelle != Libelle::Aucun && s.libelle != Libelle::CPVille &&
           s.libelle != Libelle::Adresse)
@@ -702,7 +717,7 @@ void villeSeule(const Texte &t, const QList<bool> &contact, Lu &lu) {
       }
       const QRegularExpressionMatch m = reDepartement.match(x);
       const bool marque = m.hasMatch() || !pays.isEmpty() || s.libelle != Libelle::Aucun;
-      if (distance > 2 && !(m.hasMatch() || !pays.isEmpty())) continue;
+      if ((distance > 2 || ligneMetier) && !(m.hasMatch() || !pays.isEmpty())) continue;
       if (m.hasMatch()) x = sansBlancs(m.captured(1));
       const QStringList mots = x.split(u' ', Qt::SkipEmptyParts);
       if (mots.isEmpty() || mots.size() > 3) continue;
@@ -716,10 +731,14 @@ void villeSeule(const Texte &t, const QList<bool> &contact, Lu &lu) {
           estVille = false;
       }
       if (!estVille) continue;
-      // A lone word that is a first name or a job is no town without a mark.
+      // The name line is no town; a lone word that is a first name or a job neither,
+      // without a mark.
+      const QStringList nom = motsPlies(lu.nom + u' ' + lu.prenom);
+      bool duNom = false;
+      for (const QString &w : mots) duNom = duNom || nom.contains(plier(w));
+      if (duNom) continue;
       if (!marque && (TraitementChaines::EstFonction(x) ||
-                      (mots.size() == 1 && TraitementChaines::EstPrenom(x)) ||
-                      motsPlies(lu.nom + u' ' + lu.prenom).contains(plier(mots.first()))))
+                      (mots.size() == 1 && TraitementChaines::EstPrenom(x))))
         continue;
       meilleure = std::min(distance, 3);
       ville = x;
@@ -775,7 +794,7 @@ void lireAdresse(const Texte &t, Lu &lu) {
       if (s.libelle == Libelle::Telephone || s.libelle == Libelle::Mobile ||
           s.libelle == Libelle::Fax || s.libelle == Libelle::Email ||
           s.libelle == Libelle::Naissance || s.libelle == Libelle::Age ||
-          s.libelle == Libelle::Nationalite)
+          s.libelle == Libelle::Nationalite || s.libelle == Libelle::LieuNaissance)
         continue;
       const QString &x = s.texte;
       auto it = reCode.globalMatch(x);
@@ -919,7 +938,7 @@ void lireAdresse(const Texte &t, Lu &lu) {
         if (r.texte.isEmpty()) {
           if (SJ.at(k).libelle == Libelle::Adresse && !SJ.at(k).texte.isEmpty() &&
               sansNumero.texte.isEmpty() && j == c.ligne - 1) {
-            sansNumero = {SJ.at(k).texte, false, {}};
+            sansNumero = {SJ.at(k).texte, false, {}, {}};
             ligneSansNumero = j;
           }
           continue;
@@ -946,6 +965,7 @@ void lireAdresse(const Texte &t, Lu &lu) {
   }
   lu.adresse1 = rue.texte;
   if (entre.isEmpty() && !rue.avant.isEmpty() && estComplement(rue.avant)) entre << rue.avant;
+  if (entre.isEmpty() && !rue.apres.isEmpty()) entre << rue.apres;
   // Only a building, a flat or a short line stands between street and code.
   if (entre.size() == 1 && entre.first().size() < 40 && numerosDans(entre.first()).isEmpty() &&
       !entre.first().contains(u'@'))
@@ -1103,6 +1123,11 @@ int ageDans(const QString &texte) {
 void lireNaissance(const Texte &t, Lu &lu) {
   const int fin = std::min<int>(int(t.lignes.size()), 60);
   int age = 0;
+  QString lieuLibelle;
+  for (int i = 0; i < fin; ++i)
+    for (const Segment &s : t.lignes.at(i).segments)
+      if (s.libelle == Libelle::LieuNaissance && lieuLibelle.isEmpty())
+        lieuLibelle = TraitementChaines::NormaliserChaine(villeApres(s.texte, 0, nullptr));
   for (int i = 0; i < fin; ++i) {
     for (const Segment &s : t.lignes.at(i).segments) {
       if (s.libelle == Libelle::Naissance) {
@@ -1110,7 +1135,7 @@ void lireNaissance(const Texte &t, Lu &lu) {
         const QString d = dateEnTete(s.texte, &lieu);
         if (!d.isEmpty()) {
           lu.naissance = d;
-          lu.lieuNaissance = lieu;
+          lu.lieuNaissance = lieu.isEmpty() ? lieuLibelle : lieu;
           return;
         }
       }

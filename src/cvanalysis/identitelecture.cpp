@@ -143,6 +143,8 @@ const QList<DefLibelle> &libelles() {
         {"NOM ET PRENOM", Libelle::NomPrenom},
         {"PRENOM ET NOM", Libelle::PrenomNom},
         {"DATE DE NAISSANCE", Libelle::Naissance},
+        {"LIEU DE NAISSANCE", Libelle::LieuNaissance},
+        {"PLACE OF BIRTH", Libelle::LieuNaissance},
         {"N DE TELEPHONE", Libelle::Telephone},
         {"N DE TEL", Libelle::Telephone},
         {"N DE PORTABLE", Libelle::Mobile},
@@ -367,8 +369,7 @@ bool libelleA(const QString &plie, qsizetype pos, Trouve &t) {
 }
 
 // Labels of a segment, in order, each accepted only where its value fits it.
-QList<Segment> couperLibelles(const QString &texte, const QList<Ligne> &avant) {
-  Q_UNUSED(avant);
+QList<Segment> couperLibelles(const QString &texte) {
   const QString plie = plier(texte);
   QList<Trouve> trouves;
   for (qsizetype i = 0; i < plie.size(); ++i) {
@@ -493,7 +494,9 @@ QStringList morceaux(const QString &ligne) {
 // beside them on a flattened contact line ("06 .. jean@x.fr 12 rue X, 75011 Paris") is
 // read apart. The numbers keep a phone label; the rest keeps an address label.
 QList<Segment> autourDesNumeros(const Segment &s) {
-  if (s.libelle == Libelle::Naissance || s.libelle == Libelle::Age) return {s};
+  if (s.libelle == Libelle::Naissance || s.libelle == Libelle::Age ||
+      s.libelle == Libelle::LieuNaissance)
+    return {s};
   struct Coupe {
     qsizetype debut, fin;
     Libelle libelle;
@@ -559,11 +562,10 @@ Texte decouper(const QString &source) {
     l.texte = serrer(brute);
     l.texte.replace(u'\t', u' ');
     for (const QString &m : morceaux(brute))
-      for (const Segment &s : couperLibelles(serrer(m), t.lignes))
-        l.segments += autourDesNumeros(s);
-    // A label alone takes the value that follows it, on its line or the next one.
+      for (const Segment &s : couperLibelles(serrer(m))) l.segments += autourDesNumeros(s);
     t.lignes.append(l);
   }
+  // A label alone takes the value that follows it, on its line or the next one.
   for (qsizetype i = 0; i < t.lignes.size(); ++i) {
     QList<Segment> &s = t.lignes[i].segments;
     for (qsizetype k = 0; k < s.size(); ++k) {

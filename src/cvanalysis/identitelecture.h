@@ -23,6 +23,7 @@ enum class Libelle {
   Adresse,
   CPVille,
   Naissance,
+  LieuNaissance,
   Age,
   Nationalite,
   Situation,

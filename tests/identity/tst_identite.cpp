@@ -357,6 +357,18 @@ void TstIdentite::exemples_data() {
         {"Email=paul.durand@example.com"});
   ligne("naissance au 1er", {"Vincent ARNOUX", "Né le 1er mars 1985 à Tours"},
         {"DateNaissance=1/3/1985", "LieuNaissance=TOURS"});
+  ligne("numéro d'un référent",
+        {"Paul DURAND", "paul.durand@example.com", "", "Références",
+         "M. Jean MARTIN, 01 99 00 44 55"},
+        {"Telephone=", "Mobile="});
+  ligne("ville marquée sur la ligne du nom",
+        {"Jean DUPONT | Développeur Full Stack | Paris 11e", "Tél : 06 39 98 00 11"},
+        {"Ville=PARIS", "CP=", "Nom=DUPONT"});
+  ligne("bâtiment après la rue",
+        {"Anne LEFEVRE", "Adresse : 7 allée des Roses, Bât. 2, 59000 Lille",
+         "Lieu de naissance : Lille", "Date de naissance : 04/07/1979"},
+        {"Adresse1=7 Allée Des Roses", "Adresse2=BÂT. 2", "CP=59000", "LieuNaissance=LILLE",
+         "DateNaissance=04/07/1979"});
   ligne("âgée de", {"Sophie MARTIN", "Âgée de 45 ans, mariée"}, {"DateNaissance=01/01/1981"});
   ligne("DDN", {"Paul DURAND", "DDN : 12-03-1985"}, {"DateNaissance=12/03/1985"});
   ligne("années d'expérience ne sont pas un âge",
