@@ -465,10 +465,13 @@ QStringList morceaux(const QString &ligne) {
       couper();
       continue;
     }
-    // Spaced dashes and slashes: " - ", " – ", " — ", " / ".
+    // Spaced dashes and slashes: " - ", " – ", " — ", " / "; not between figures
+    // ("15 / 06 / 1975"), where the number readers part what must be parted.
     if (c == u' ' && i + 2 < ligne.size() && ligne.at(i + 2) == u' ') {
       const QChar m = ligne.at(i + 1);
-      if (m == u'-' || m == QChar(0x2013) || m == QChar(0x2014) || m == u'/') {
+      const bool chiffres =
+          i > 0 && ligne.at(i - 1).isDigit() && i + 3 < ligne.size() && ligne.at(i + 3).isDigit();
+      if (!chiffres && (m == u'-' || m == QChar(0x2013) || m == QChar(0x2014) || m == u'/')) {
         couper();
         i += 2;
         continue;
@@ -547,14 +550,30 @@ QString serrer(const QString &t) {
 
 constexpr qsizetype kLignesLues = 150;
 
+// "J E A N   D U P O N T": a line of letters spaced out, its words parted by wider gaps.
+QString lettresEspacees(const QString &ligne) {
+  const QString l = sansBlancs(ligne);
+  if (!l.contains(QLatin1String("  "))) return ligne;
+  const QStringList lettres = l.split(u' ', Qt::SkipEmptyParts);
+  if (lettres.size() < 4) return ligne;
+  for (const QString &c : lettres)
+    if (c.size() != 1 || !(c.at(0).isLetter() || c.at(0) == u'-' || c.at(0) == u'\'')) return ligne;
+  QStringList mots;
+  for (const QString &mot :
+       l.split(QRegularExpression(QStringLiteral(" {2,}")), Qt::SkipEmptyParts))
+    mots << QString(mot).remove(u' ');
+  return mots.join(u' ');
+}
+
 Texte decouper(const QString &source) {
   Texte t;
   QString texte = espaces(source);
   texte.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   texte.replace(u'\r', u'\n');
   const QStringList lignes = texte.split(u'\n');
-  for (const QString &brute : lignes) {
-    if (sansBlancs(brute).isEmpty()) continue;
+  for (const QString &ligneLue : lignes) {
+    if (sansBlancs(ligneLue).isEmpty()) continue;
+    const QString brute = lettresEspacees(ligneLue);
     // The head of a CV, and its side column read after the first page's main one, lie
     // within its first lines; the rest is experience and training.
     if (t.lignes.size() >= kLignesLues) break;

@@ -369,6 +369,10 @@ void TstIdentite::exemples_data() {
          "Lieu de naissance : Lille", "Date de naissance : 04/07/1979"},
         {"Adresse1=7 Allée Des Roses", "Adresse2=BÂT. 2", "CP=59000", "LieuNaissance=LILLE",
          "DateNaissance=04/07/1979"});
+  ligne("lettres espacées", {"J E A N   D U P O N T", "Technicien", "06 39 98 01 02"},
+        {"Nom=DUPONT", "Prenom=Jean"});
+  ligne("date aux barres espacées", {"Luc MARCHAND", "Né le 15 / 06 / 1975"},
+        {"DateNaissance=15/06/1975"});
   ligne("âgée de", {"Sophie MARTIN", "Âgée de 45 ans, mariée"}, {"DateNaissance=01/01/1981"});
   ligne("DDN", {"Paul DURAND", "DDN : 12-03-1985"}, {"DateNaissance=12/03/1985"});
   ligne("années d'expérience ne sont pas un âge",
