@@ -369,6 +369,9 @@ void TstIdentite::exemples_data() {
          "Lieu de naissance : Lille", "Date de naissance : 04/07/1979"},
         {"Adresse1=7 Allée Des Roses", "Adresse2=BÂT. 2", "CP=59000", "LieuNaissance=LILLE",
          "DateNaissance=04/07/1979"});
+  ligne("libellés allemands",
+        {"Nom: Keller", "Vorname: Hans", "Adresse: Seestrasse 45, 8002 Zürich"},
+        {"Nom=KELLER", "Prenom=Hans", "CP=8002", "Ville=ZURICH", "Adresse1=Seestrasse 45"});
   ligne("lettres espacées", {"J E A N   D U P O N T", "Technicien", "06 39 98 01 02"},
         {"Nom=DUPONT", "Prenom=Jean"});
   ligne("date aux barres espacées", {"Luc MARCHAND", "Né le 15 / 06 / 1975"},
