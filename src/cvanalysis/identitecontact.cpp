@@ -2,6 +2,8 @@
 // lines as written (see identitelecture.cpp for the lines and labels).
 #include <QDate>
 #include <QRegularExpression>
+#include <algorithm>
+#include <cstdlib>
 
 #include "common/chaines.h"
 #include "common/horloge.h"

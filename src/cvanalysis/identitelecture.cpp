@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 
 #include "cvanalysis/identiteinterne.h"
 #include "cvanalysis/modtamsrow.h"

@@ -2,6 +2,8 @@
 
 #include <QRandomGenerator>
 #include <QStringList>
+#include <algorithm>
+#include <iterator>
 
 namespace FormesGenerees {
 
