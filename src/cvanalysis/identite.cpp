@@ -192,10 +192,13 @@ QString couperAuLibelle(const QString &valeur) {
 // Lays the reading of the lines as written over the results of the passes: what it
 // finds is read on whole lines and labels, so it wins; what it does not find keeps the
 // passes' value, cleaned of labels and pieces of other lines.
-void appliquerLecture(Etat &e, const QString &texte, bool &nomLu) {
+Lecture::Lu lireLignes(const Etat &e, const QString &texte) {
   QString t = texte;
   if (t.contains(u'&') || t.contains(QChar(0xC3))) t = DecoderTexte(t);
-  const Lecture::Lu lu = Lecture::lire(t, e.r.Email);
+  return Lecture::lire(t, e.r.Email);
+}
+
+void appliquerLecture(Etat &e, const Lecture::Lu &lu, bool &nomLu) {
   IdentiteCV &r = e.r;
   // The first "@" of the text may be no address ("Twitter : @pseudo").
   if (r.Email.isEmpty()) r.Email = lu.email;
@@ -248,6 +251,8 @@ IdentiteCV AnalyserIdentite(const QString &texte) {
   e.anneeMin = e.anneeCourante;
 
   preparer(e, texte);
+  const Lecture::Lu lu = lireLignes(e, texte);
+  if (lu.cp.size() == 4) e.codeAnnee = lu.cp;
 
   // 1. First name stage, unless the head is labelled.
   const QString debut = u' ' + min(e.prepare.left(100));
@@ -282,7 +287,7 @@ IdentiteCV AnalyserIdentite(const QString &texte) {
 
   // The lines as written.
   bool nomLu = false;
-  appliquerLecture(e, texte, nomLu);
+  appliquerLecture(e, lu, nomLu);
 
   // 8. Clean-ups.
   IdentiteCV &r = e.r;

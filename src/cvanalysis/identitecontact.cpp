@@ -919,8 +919,18 @@ void lireAdresse(const Texte &t, Lu &lu) {
   // lines above; the lines between street and code are the second address line.
   const QList<Segment> &S = L.at(c.ligne).segments;
   const Segment &s = S.at(c.segment);
-  const qsizetype finRue = c.villeAvantCode ? c.position - c.ville.size() : c.position;
+  // "4 rue des Fleurs, Poitiers (86000)": the street ends where the town begins, blanks
+  // and a bracket standing between town and code.
+  qsizetype finRue = c.position;
+  if (c.villeAvantCode) {
+    const qsizetype v = s.texte.lastIndexOf(c.ville, c.position);
+    finRue = v >= 0 ? v : c.position - c.ville.size();
+  }
   Rue rue = rueDans(s.texte, std::max<qsizetype>(0, finRue));
+  // "… des Fleurs à Poitiers": the word that led to the town is no part of the street.
+  if (rue.texte.endsWith(QStringLiteral(" à"), Qt::CaseInsensitive) ||
+      rue.texte.endsWith(QLatin1String(" a")))
+    rue.texte = sansBlancs(rue.texte.chopped(2));
   if (rue.texte.isEmpty() && (s.libelle == Libelle::Adresse)) {
     // "Adresse : 5 Les Hauts de Bel Air, 13100 ...": what the label gives before the code.
     QString avant = s.texte.left(c.position);

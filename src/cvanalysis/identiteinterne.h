@@ -23,6 +23,7 @@ struct Etat {
   int anneeMax = 1950;
   int anneeMin = 0;
   QString paysRepli;  // country told by the phone numbers alone, when nothing else tells
+  QString codeAnnee;  // a four-digit postcode read on the lines, which is no year
   QElapsedTimer depuisEvenements;  // time since pending window events last ran
 };
 

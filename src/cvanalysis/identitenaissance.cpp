@@ -74,7 +74,7 @@ void etapeNaissanceMot(Etat &e, qsizetype i) {
       d = QStringLiteral("01/01/") + nombreTexte(annee - n0);
     if (w(5) == QLatin1String("A") && ex(6) && N(w(4)) > 1950 && N(w(4)) < 1990)
       r.LieuNaissance = w(6);
-    if (i < 21 && n0 > 1950 && n0 < annee - 17) {
+    if (i < 21 && n0 > 1950 && n0 < annee - 17 && w0 != e.codeAnnee) {
       if (ex(-1) && N(w(-1)) > 0) {
         if (ex(-2)) d = w(-2) + u'/' + w(-1) + u'/' + w0;
       } else {
@@ -103,7 +103,8 @@ void etapeNaissanceMot(Etat &e, qsizetype i) {
     }
   }
 
-  if (w0.size() == 4) {
+  // "2000 Antwerpen": the postcode is no year of the CV.
+  if (w0.size() == 4 && w0 != e.codeAnnee) {
     if (n0 > e.anneeMax && n0 <= annee) {
       e.anneeMax = int(n0);
       if (i > 0) {

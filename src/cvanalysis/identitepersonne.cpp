@@ -416,9 +416,13 @@ Candidat lireMots(QStringList mots, const QString &cleMail, int ligne) {
       c.prenoms = {mots.last()};
     } else {
       // Two known first names in a row before the surname ("JEAN PAUL MARTIN").
+      // A second first name found in the e-mail address is the surname, unless the
+      // address glues it to the first ("annesophie.roux").
       qsizetype debutNom = 1;
       while (debutNom < mots.size() - 1 && f.at(debutNom) != Forme::Particule &&
-             prenomConnu(mots.at(debutNom)) && !dansEmail(cleMail, mots.at(debutNom)))
+             prenomConnu(mots.at(debutNom)) &&
+             (!dansEmail(cleMail, mots.at(debutNom)) ||
+              dansEmail(cleMail, joindre(mots.mid(0, debutNom + 1)))))
         ++debutNom;
       c.prenoms = mots.mid(0, debutNom);
       c.noms = mots.mid(debutNom);
@@ -564,11 +568,28 @@ void lireNom(const Texte &t, const QString &email, Lu &lu) {
   if (!nom.isEmpty()) {
     if (prenom.isEmpty() && nom.contains(u' ')) {
       // "Nom : Paul DURAND": the label gave the whole name.
-      Lu l;
-      separer(nom, true, l);
-      if (!l.prenom.isEmpty() && formeDe(l.prenom.section(u' ', 0, 0)) == Forme::Nom) {
-        nom = l.nom;
-        prenom = l.prenom;
+      const QStringList mots = nom.split(u' ', Qt::SkipEmptyParts);
+      bool cap = false, min = false;
+      for (const QString &m : mots) {
+        cap = cap || formeDe(m) == Forme::Capitales;
+        min = min || formeDe(m) == Forme::Nom;
+      }
+      // One case throughout ("Gilles Marchand", "DUPONT MARIE"): the known first names
+      // and the e-mail address tell the order, as on a name line.
+      const Candidat c = cap != min ? lireMots(mots, cleEmail(email), ligneNom) : Candidat();
+      bool indice = false;
+      for (const QString &p : c.prenoms)
+        indice = indice || prenomConnu(p) || dansEmail(cleEmail(email), p);
+      if (!c.noms.isEmpty() && indice) {
+        nom = joindre(c.noms);
+        prenom = joindre(c.prenoms);
+      } else {
+        Lu l;
+        separer(nom, true, l);
+        if (!l.prenom.isEmpty() && formeDe(l.prenom.section(u' ', 0, 0)) == Forme::Nom) {
+          nom = l.nom;
+          prenom = l.prenom;
+        }
       }
     }
     lu.nom = nom;

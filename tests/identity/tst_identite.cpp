@@ -378,6 +378,23 @@ void TstIdentite::exemples_data() {
         {"DateNaissance=15/06/1975"});
   ligne("âgée de", {"Sophie MARTIN", "Âgée de 45 ans, mariée"}, {"DateNaissance=01/01/1981"});
   ligne("DDN", {"Paul DURAND", "DDN : 12-03-1985"}, {"DateNaissance=12/03/1985"});
+  ligne("libellé Nom, prénom en premier",
+        {"Nom : Gilles Marchand", "Email : gilles.marchand@example.com"},
+        {"Nom=MARCHAND", "Prenom=Gilles"});
+  ligne("libellé Nom en capitales, nom en premier", {"NOM : DUPONT MARIE", "Tél : 06 39 98 20 20"},
+        {"Nom=DUPONT", "Prenom=Marie"});
+  ligne("prénom double collé dans l'adresse", {"Anne Sophie Roux", "annesophie.roux@example.com"},
+        {"Nom=ROUX", "Prenom=Anne Sophie"});
+  ligne("ville avant le code entre parenthèses",
+        {"Léo MORIN", "4 rue des Fleurs à Poitiers (86000)", "06 39 98 18 18"},
+        {"Adresse1=4 Rue Des Fleurs", "CP=86000", "Ville=POITIERS"});
+  ligne("ville et code entre parenthèses après une virgule",
+        {"Léo MORIN", "4 rue des Fleurs, Poitiers (86000)"},
+        {"Adresse1=4 Rue Des Fleurs", "CP=86000", "Ville=POITIERS"});
+  // A four-digit code is no year: neither a birth year nor the CV's date.
+  ligne("code belge qui se lit comme une année",
+        {"Luc PEETERS", "Kerkstraat 5", "2000 Antwerpen", "GSM 0496 99 12 34"},
+        {"CP=2000", "DateNaissance=01/01/2006"});
   ligne("années d'expérience ne sont pas un âge",
         {"Paul DURAND", "12 ans d'expérience dans la banque", "Né le 02/04/1979"},
         {"DateNaissance=02/04/1979"});
