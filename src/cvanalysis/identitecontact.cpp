@@ -459,7 +459,11 @@ QString villeApres(const QString &texte, qsizetype pos, QString *pays) {
       QStringLiteral("A"),        QStringLiteral("AU"),     QStringLiteral("EN"),
       QStringLiteral("ET"),       QStringLiteral("DE")};
   const QString p0 = plier(pris.first());
-  if (pasUneVille.contains(p0) || TraitementChaines::NumeroMois(p0) > 0 || p0.size() < 2) return {};
+  // One letter is a town's article only before the town ("L Isle-sur-la-Sorgue", the
+  // apostrophe lost).
+  if (pasUneVille.contains(p0) || TraitementChaines::NumeroMois(p0) > 0 ||
+      (p0.size() < 2 && (pris.size() < 2 || (p0 != u"L" && p0 != u"D"))))
+    return {};
   return pris.join(u' ');
 }
 

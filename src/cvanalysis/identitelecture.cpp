@@ -167,7 +167,9 @@ const QList<DefLibelle> &libelles() {
         {"TEL PRO", Libelle::Telephone},
         {"TEL BUREAU", Libelle::Telephone},
         {"TEL PERSO", Libelle::Telephone},
-        {"TEL FAX", Libelle::Fax},
+        // "Tél./Fax": one number for both, the phone.
+        {"TEL FAX", Libelle::Telephone},
+        {"TELEPHONE FAX", Libelle::Telephone},
         {"TELEPHONE PORTABLE", Libelle::Mobile},
         {"TELEPHONE MOBILE", Libelle::Mobile},
         {"TELEPHONE FIXE", Libelle::Telephone},

@@ -391,6 +391,12 @@ void TstIdentite::exemples_data() {
   ligne("ville et code entre parenthèses après une virgule",
         {"Léo MORIN", "4 rue des Fleurs, Poitiers (86000)"},
         {"Adresse1=4 Rue Des Fleurs", "CP=86000", "Ville=POITIERS"});
+  ligne("un numéro pour téléphone et fax",
+        {"René CHAR", "Tél./Fax : 01 99 00 12 37", "Portable : 06 39 98 12 37"},
+        {"Telephone=01 99 00 12 37", "Mobile=06 39 98 12 37"});
+  ligne("article de ville sans apostrophe",
+        {"René CHAR", "5 place du Marché 84800 L Isle-sur-la-Sorgue"},
+        {"Adresse1=5 Place Du Marché", "CP=84800", "Ville=L ISLE SUR LA SORGUE"});
   // A four-digit code is no year: neither a birth year nor the CV's date.
   ligne("code belge qui se lit comme une année",
         {"Luc PEETERS", "Kerkstraat 5", "2000 Antwerpen", "GSM 0496 99 12 34"},
