@@ -418,12 +418,27 @@ Candidat lireMots(QStringList mots, const QString &cleMail, int ligne) {
       // Two known first names in a row before the surname ("JEAN PAUL MARTIN").
       // A second first name found in the e-mail address is the surname, unless the
       // address glues it to the first ("annesophie.roux").
+      // An initial after a first name is part of it ("Jean M. Dupont").
       qsizetype debutNom = 1;
       while (debutNom < mots.size() - 1 && f.at(debutNom) != Forme::Particule &&
-             prenomConnu(mots.at(debutNom)) &&
-             (!dansEmail(cleMail, mots.at(debutNom)) ||
-              dansEmail(cleMail, joindre(mots.mid(0, debutNom + 1)))))
+             (f.at(debutNom) == Forme::Initiale ||
+              (prenomConnu(mots.at(debutNom)) &&
+               (!dansEmail(cleMail, mots.at(debutNom)) ||
+                dansEmail(cleMail, joindre(mots.mid(0, debutNom + 1)))))))
         ++debutNom;
+      // A particle of the names that come with two first names starts the surname: the
+      // words before it are first names, known or not ("Mohamed Amine Ben Ali", "Maria
+      // Fernanda Dos Santos", "Jan Willem van Dijk"); not the French ones, as "Dupont de
+      // Nemours" is a surname.
+      static const QStringList particulesApresPrenoms = {
+          QStringLiteral("BEN"), QStringLiteral("BIN"), QStringLiteral("EL"),
+          QStringLiteral("AL"),  QStringLiteral("DOS"), QStringLiteral("DAS"),
+          QStringLiteral("DA"),  QStringLiteral("VAN"), QStringLiteral("VON")};
+      for (qsizetype k = debutNom + 1; k <= 3 && k < mots.size() - 1; ++k)
+        if (particulesApresPrenoms.contains(plier(mots.at(k)))) {
+          debutNom = k;
+          break;
+        }
       c.prenoms = mots.mid(0, debutNom);
       c.noms = mots.mid(debutNom);
     }

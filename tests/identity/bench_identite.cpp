@@ -1,12 +1,15 @@
 // Speed of the CV identity reader on a three-page CV text (about 9,000 characters: an
-// identity head and six years of experience, training and languages), and on the small
-// CVs of the corpus.
+// identity head and six years of experience, training and languages), on the small CVs
+// of the corpus, and on CV heads one at a time.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QDir>
 
 #include "corpuscv.h"
 #include "cvanalysis/identite.h"
+#include "cvimport/lecturefic.h"
+#include "formesgenerees.h"
 #include "support/environnement.h"
 
 namespace {
@@ -45,6 +48,37 @@ void BM_IdentiteCorpus(benchmark::State &etat) {
   etat.SetItemsProcessed(etat.iterations() * textes.size());
 }
 BENCHMARK(BM_IdentiteCorpus)->Unit(benchmark::kMillisecond);
+
+// One CV head at a time: the heads of the second corpus, as the document reader hands
+// them over; the time per item is the time per head.
+void BM_IdentiteTetesFormes(benchmark::State &etat) {
+  static const QStringList textes = [] {
+    QStringList l;
+    const QDir dossier(Support::fixture(QStringLiteral("cv/formes")));
+    for (const QString &f : dossier.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name))
+      l << ModLectureFic::NettoyerCaracteres(CorpusCV::lire(QStringLiteral("formes/") + f));
+    return l;
+  }();
+  for (auto _ : etat)
+    for (const QString &t : textes) benchmark::DoNotOptimize(ModTamsrow::AnalyserIdentite(t));
+  etat.SetItemsProcessed(etat.iterations() * textes.size());
+  etat.counters["tetes"] = double(textes.size());
+}
+BENCHMARK(BM_IdentiteTetesFormes)->Unit(benchmark::kMillisecond);
+
+// The generated heads (labels, columns, national shapes of numbers and addresses).
+void BM_IdentiteTetesGenerees(benchmark::State &etat) {
+  static const QStringList textes = [] {
+    QStringList l;
+    for (const FormesGenerees::Tete &t : FormesGenerees::generer(400)) l << t.texte;
+    return l;
+  }();
+  for (auto _ : etat)
+    for (const QString &t : textes) benchmark::DoNotOptimize(ModTamsrow::AnalyserIdentite(t));
+  etat.SetItemsProcessed(etat.iterations() * textes.size());
+  etat.counters["tetes"] = double(textes.size());
+}
+BENCHMARK(BM_IdentiteTetesGenerees)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -391,6 +391,13 @@ void TstIdentite::exemples_data() {
   ligne("ville et code entre parenthèses après une virgule",
         {"Léo MORIN", "4 rue des Fleurs, Poitiers (86000)"},
         {"Adresse1=4 Rue Des Fleurs", "CP=86000", "Ville=POITIERS"});
+  ligne("initiale après le prénom", {"Jean M. Dupont", "06 39 98 20 05"},
+        {"Nom=DUPONT", "Prenom=Jean M."});
+  ligne("deux prénoms avant une particule",
+        {"Mohamed Amine Ben Ali", "mamine.benali@example.com"},
+        {"Nom=BEN ALI", "Prenom=Mohamed Amine"});
+  ligne("particule française dans le nom", {"Jean Dupont de Nemours", "06 39 98 20 05"},
+        {"Nom=DUPONT DE NEMOURS", "Prenom=Jean"});
   ligne("un numéro pour téléphone et fax",
         {"René CHAR", "Tél./Fax : 01 99 00 12 37", "Portable : 06 39 98 12 37"},
         {"Telephone=01 99 00 12 37", "Mobile=06 39 98 12 37"});
