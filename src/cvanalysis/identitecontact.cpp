@@ -399,7 +399,16 @@ QList<Mot> motsEcrits(const QString &texte, qsizetype debut, qsizetype fin) {
   while (p < fin) {
     while (p < fin && texte.at(p) == u' ') ++p;
     const qsizetype d = p;
-    while (p < fin && texte.at(p) != u' ') ++p;
+    bool chiffres = true;
+    while (p < fin && texte.at(p) != u' ') {
+      // "12,rue des Lilas": a house number glued to its street by a comma.
+      if (texte.at(p) == u',' && chiffres && p > d && p + 1 < fin && texte.at(p + 1).isLetter()) {
+        ++p;
+        break;
+      }
+      chiffres = chiffres && texte.at(p).isDigit();
+      ++p;
+    }
     if (p > d) r.append({texte.mid(d, p - d), d, p});
   }
   return r;
@@ -421,6 +430,11 @@ QString villeApres(const QString &texte, qsizetype pos, QString *pays) {
   QStringList pris;
   for (qsizetype k = 0; k < mots.size() && pris.size() < 6; ++k) {
     QString m = mots.at(k).texte;
+    // "75015, Paris": a comma between code and town.
+    if (pris.isEmpty() && k == 0) {
+      while (!m.isEmpty() && (m.front() == u',' || m.front() == u';')) m.remove(0, 1);
+      if (m.isEmpty()) continue;
+    }
     bool coupe = false;
     // Punctuation inside a word ends the town there: "Lille," "Paris(15e)".
     for (qsizetype c = 0; c < m.size(); ++c) {
@@ -980,6 +994,9 @@ void lireAdresse(const Texte &t, Lu &lu) {
     }
   }
   lu.adresse1 = rue.texte;
+  // "12,rue des Lilas" is written "12, rue des Lilas".
+  static const QRegularExpression reColle(QStringLiteral("^(\\d+),(?=\\p{L})"));
+  lu.adresse1.replace(reColle, QStringLiteral("\\1, "));
   if (entre.isEmpty() && !rue.avant.isEmpty() && estComplement(rue.avant)) entre << rue.avant;
   if (entre.isEmpty() && !rue.apres.isEmpty()) entre << rue.apres;
   // Only a building, a flat or a short line stands between street and code.

@@ -398,6 +398,11 @@ void TstIdentite::exemples_data() {
         {"Nom=BEN ALI", "Prenom=Mohamed Amine"});
   ligne("particule française dans le nom", {"Jean Dupont de Nemours", "06 39 98 20 05"},
         {"Nom=DUPONT DE NEMOURS", "Prenom=Jean"});
+  ligne("numéro collé à la rue par une virgule",
+        {"Jean LEFRANC", "12,rue des Lilas", "75015 Paris", "Tel:0639981234"},
+        {"Adresse1=12, Rue Des Lilas", "CP=75015", "Ville=PARIS", "Mobile=0639981234"});
+  ligne("virgule entre code et ville", {"Jean LEFRANC", "12 rue des Lilas, 75015, Paris"},
+        {"Adresse1=12 Rue Des Lilas", "CP=75015", "Ville=PARIS"});
   ligne("un numéro pour téléphone et fax",
         {"René CHAR", "Tél./Fax : 01 99 00 12 37", "Portable : 06 39 98 12 37"},
         {"Telephone=01 99 00 12 37", "Mobile=06 39 98 12 37"});
