@@ -213,6 +213,14 @@ void appliquerLecture(Etat &e, const Lecture::Lu &lu, bool &nomLu) {
   } else {
     r.Telephone = nettoyerTelephone(r.Telephone);
     r.Mobile = nettoyerTelephone(r.Mobile);
+    // A number the lines give as another kind (social security, a referee's) is no phone.
+    for (QString *numero : {&r.Telephone, &r.Mobile}) {
+      QString c;
+      for (const QChar ch : *numero)
+        if (ch.isDigit()) c += ch;
+      for (const QString &autre : lu.autresNumeros)
+        if (!c.isEmpty() && autre.contains(c.right(8))) numero->clear();
+    }
   }
   // A town without its code that the passes read with a code (a British postcode on the
   // next line) keeps the passes' address.
@@ -226,10 +234,19 @@ void appliquerLecture(Etat &e, const Lecture::Lu &lu, bool &nomLu) {
     r.Adresse2 = maj(lu.adresse2);
     // A British code read by the word pass on a line that is no British address.
     if (r.Pays == QLatin1String("EN") || r.Pays == QLatin1String("ENGLAND")) r.Pays.clear();
-  } else {
+  } else if (memeVille || r.Pays == QLatin1String("EN") || r.Pays == QLatin1String("ENGLAND") ||
+             r.Pays == QLatin1String("ESPAGNE")) {
+    // British and Spanish addresses are the passes' own.
     r.Ville = couperAuLibelle(r.Ville);
     r.Adresse1 = couperAuLibelle(r.Adresse1);
     r.Adresse2 = couperAuLibelle(r.Adresse2);
+  } else {
+    // No code nor town on the lines: what the passes took for one is a salary, a web
+    // address or an identity number.
+    r.CP.clear();
+    r.Ville.clear();
+    r.Adresse1.clear();
+    r.Adresse2.clear();
   }
   if (!lu.pays.isEmpty()) r.Pays = lu.pays;
   e.paysRepli = lu.paysRepli;

@@ -295,7 +295,7 @@ QStringList numerosDans(const QString &texte) {
 bool sansNumeros(Libelle l) {
   return l == Libelle::Fax || l == Libelle::Naissance || l == Libelle::Age ||
          l == Libelle::CPVille || l == Libelle::Email || l == Libelle::Nationalite ||
-         l == Libelle::LieuNaissance;
+         l == Libelle::LieuNaissance || l == Libelle::Chiffres;
 }
 
 // The heading of the referees' section ("Références", "REFERENCES").
@@ -309,10 +309,22 @@ bool titreReferences(const Ligne &l) {
 }  // namespace
 
 void lireTelephones(const Texte &t, Lu &lu) {
+  auto chiffres = [](const QString &texte) {
+    QString c;
+    for (const QChar ch : texte)
+      if (ch.isDigit()) c += ch;
+    return c;
+  };
+  bool references = false;
   for (const Ligne &l : t.lignes) {
     // The referees' numbers are not the candidate's.
-    if (titreReferences(l)) break;
+    references = references || titreReferences(l);
+    if (references) {
+      lu.autresNumeros << chiffres(l.texte);
+      continue;
+    }
     for (const Segment &s : l.segments) {
+      if (s.libelle == Libelle::Chiffres) lu.autresNumeros << chiffres(s.texte);
       if (sansNumeros(s.libelle)) continue;
       for (const QString &n : numerosDans(s.texte)) {
         bool mobile = estMobile(n);
@@ -814,7 +826,8 @@ void lireAdresse(const Texte &t, Lu &lu) {
       if (s.libelle == Libelle::Telephone || s.libelle == Libelle::Mobile ||
           s.libelle == Libelle::Fax || s.libelle == Libelle::Email ||
           s.libelle == Libelle::Naissance || s.libelle == Libelle::Age ||
-          s.libelle == Libelle::Nationalite || s.libelle == Libelle::LieuNaissance)
+          s.libelle == Libelle::Nationalite || s.libelle == Libelle::LieuNaissance ||
+          s.libelle == Libelle::Chiffres)
         continue;
       const QString &x = s.texte;
       auto it = reCode.globalMatch(x);
@@ -823,6 +836,10 @@ void lireAdresse(const Texte &t, Lu &lu) {
         QString cp = m.captured(2);
         cp.remove(u' ');
         if (!codeValide(cp)) continue;
+        // "35000 € brut", "45 000 euros": a salary.
+        static const QRegularExpression reMontant(
+            QStringLiteral("^\\s*(?:€|\\$|EUR|EUROS?|K€|KE\\b|CHF|BRUT|NET|PAR AN)"));
+        if (reMontant.match(plier(x.mid(m.capturedEnd(2)))).hasMatch()) continue;
         // A code in two groups inside a phone number or a date is no code.
         CandidatCP c;
         c.cp = cp;

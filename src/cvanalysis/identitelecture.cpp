@@ -203,6 +203,25 @@ const QList<DefLibelle> &libelles() {
         {"SITUATION MATRIMONIALE", Libelle::Situation},
         {"ETAT CIVIL", Libelle::Situation},
         {"PERMIS DE CONDUIRE", Libelle::Autre},
+        {"NUMERO DE SECURITE SOCIALE", Libelle::Chiffres},
+        {"N DE SECURITE SOCIALE", Libelle::Chiffres},
+        {"N SECURITE SOCIALE", Libelle::Chiffres},
+        {"SECURITE SOCIALE", Libelle::Chiffres},
+        {"PRETENTIONS SALARIALES", Libelle::Chiffres},
+        {"SALAIRE SOUHAITE", Libelle::Chiffres},
+        {"SALAIRE ACTUEL", Libelle::Chiffres},
+        {"N SS", Libelle::Chiffres},
+        {"NIR", Libelle::Chiffres},
+        {"SIRET", Libelle::Chiffres},
+        {"SIREN", Libelle::Chiffres},
+        {"IBAN", Libelle::Chiffres},
+        {"RIB", Libelle::Chiffres},
+        {"AVS", Libelle::Chiffres},
+        {"SALAIRE", Libelle::Chiffres},
+        {"PRETENTIONS", Libelle::Chiffres},
+        {"REMUNERATION", Libelle::Chiffres},
+        {"REFERENCES", Libelle::Chiffres},
+        {"REFERENT", Libelle::Chiffres},
         {"SITE WEB", Libelle::Autre},
         {"E MAIL", Libelle::Email},
         {"NE E", Libelle::Naissance},
@@ -504,7 +523,7 @@ QStringList morceaux(const QString &ligne) {
 // read apart. The numbers keep a phone label; the rest keeps an address label.
 QList<Segment> autourDesNumeros(const Segment &s) {
   if (s.libelle == Libelle::Naissance || s.libelle == Libelle::Age ||
-      s.libelle == Libelle::LieuNaissance)
+      s.libelle == Libelle::LieuNaissance || s.libelle == Libelle::Chiffres)
     return {s};
   struct Coupe {
     qsizetype debut, fin;
@@ -579,7 +598,20 @@ Texte decouper(const QString &source) {
   const QStringList lignes = texte.split(u'\n');
   for (const QString &ligneLue : lignes) {
     if (sansBlancs(ligneLue).isEmpty()) continue;
-    const QString brute = lettresEspacees(ligneLue);
+    // Web addresses hold no name, number nor town ("linkedin.com/in/jean-dupont-123456").
+    static const QRegularExpression reLien(QStringLiteral(
+        "(?:https?://|www\\.)\\S+|\\S*linkedin\\.\\S+|\\S+\\.[a-z]{2,4}/\\S*"),
+        QRegularExpression::CaseInsensitiveOption);
+    // "B - 4020 Liège": a country prefix is no separator.
+    static const QRegularExpression rePrefixe(
+        QStringLiteral("(?<![\\w-])(B|F|L|D|CH|BE|FR|LU)\\s+[-\u2013]\\s+(?=\\d{4,5}\\b)"));
+    QString lue = ligneLue;
+    // "N°" is a word of a label, not an icon between two pieces.
+    static const QRegularExpression reNumero(QStringLiteral("(?<!\\w)([Nn])\\s?[°º]"));
+    lue.replace(reLien, QStringLiteral(" "))
+        .replace(rePrefixe, QStringLiteral("\\1-"))
+        .replace(reNumero, QStringLiteral("\\1 "));
+    const QString brute = lettresEspacees(lue);
     // The head of a CV, and its side column read after the first page's main one, lie
     // within its first lines; the rest is experience and training.
     if (t.lignes.size() >= kLignesLues) break;

@@ -28,6 +28,9 @@ enum class Libelle {
   Nationalite,
   Situation,
   Autre,  // a label of no interest here (permis, langues...): its value is no name
+  // A number that is no phone, postcode nor date: social security, company or bank
+  // numbers, a salary, a referee.
+  Chiffres,
 };
 
 // A piece of a line: the text between separators (tab, "|", bullets, spaced dashes,
@@ -60,6 +63,9 @@ struct Lu {
   QString paysRepli;   // the numbers' country, for a record that has no other
   int ligneCP = -1;
   QString naissance, lieuNaissance;
+  // Digits of the numbers that are no phone (identity and company numbers, salaries,
+  // referees), for the passes' phones to be checked against.
+  QStringList autresNumeros;
 };
 
 Texte decouper(const QString &texte);

@@ -661,7 +661,14 @@ void lireNom(const Texte &t, const QString &email, Lu &lu) {
         const bool casses =
             forme(a) != forme(b) ||
             (a.size() == 1 && b.size() == 1 && prenomConnu(a.first()) != prenomConnu(b.first()));
-        if (casses) {
+        // A whole name on the first line keeps it: the word below is a heading or a code
+        // ("Jean Dupont" over "SIRET"), unless the e-mail address holds it.
+        bool complet = false;
+        if (a.size() >= 2 && !dansEmail(cleMail, joindre(b))) {
+          const Candidat seul = lireMots(a, cleMail, i);
+          for (const QString &p : seul.prenoms) complet = complet || prenomConnu(p);
+        }
+        if (casses && !complet) {
           Candidat c = lireMots(a + b, cleMail, i);
           c.score -= i;
           if (!c.noms.isEmpty() && (i <= 3 || c.score >= 15) &&

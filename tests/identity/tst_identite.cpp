@@ -403,6 +403,24 @@ void TstIdentite::exemples_data() {
         {"Adresse1=12, Rue Des Lilas", "CP=75015", "Ville=PARIS", "Mobile=0639981234"});
   ligne("virgule entre code et ville", {"Jean LEFRANC", "12 rue des Lilas, 75015, Paris"},
         {"Adresse1=12 Rue Des Lilas", "CP=75015", "Ville=PARIS"});
+  // Numbers and words that are no phone, postcode or town.
+  ligne("adresse LinkedIn", {"Jean DUPONT", "linkedin.com/in/jean-dupont-123456", "06 39 98 12 34"},
+        {"CP=", "Ville=", "Mobile=06 39 98 12 34"});
+  ligne("salaire souhaité", {"Jean DUPONT", "06 39 98 12 34", "Salaire souhaité : 35000 euros"},
+        {"CP=", "Ville="});
+  ligne("prétentions sans libellé", {"Jean DUPONT", "06 39 98 12 34", "35 000 € brut annuel"},
+        {"CP=", "Ville="});
+  ligne("numéro de sécurité sociale",
+        {"Jean DUPONT", "N° de sécurité sociale : 1 80 05 75 115 012 34", "06 39 98 12 34"},
+        {"Telephone=06 39 98 12 34", "Mobile=06 39 98 12 34"});
+  ligne("SIRET sous le nom", {"Jean Dupont", "SIRET : 01 99 00 99 99"},
+        {"Nom=DUPONT", "Prenom=Jean", "Telephone=", "Mobile="});
+  ligne("référent sur la ligne de son libellé",
+        {"Jean DUPONT", "06 39 98 12 34", "Références : M. Paul Martin, 01 99 00 99 99"},
+        {"Telephone=06 39 98 12 34"});
+  ligne("ville d'une expérience", {"Jean DUPONT", "06 39 98 12 34", "", "EXPERIENCE",
+         "2018 - 2024 : Comptable, Cabinet Exemple, 69003 Lyon"},
+        {"CP=", "Ville="});
   ligne("un numéro pour téléphone et fax",
         {"René CHAR", "Tél./Fax : 01 99 00 12 37", "Portable : 06 39 98 12 37"},
         {"Telephone=01 99 00 12 37", "Mobile=06 39 98 12 37"});
