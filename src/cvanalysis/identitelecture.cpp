@@ -599,8 +599,8 @@ Texte decouper(const QString &source) {
   for (const QString &ligneLue : lignes) {
     if (sansBlancs(ligneLue).isEmpty()) continue;
     // Web addresses hold no name, number nor town ("linkedin.com/in/jean-dupont-123456").
-    static const QRegularExpression reLien(QStringLiteral(
-        "(?:https?://|www\\.)\\S+|\\S*linkedin\\.\\S+|\\S+\\.[a-z]{2,4}/\\S*"),
+    static const QRegularExpression reLien(
+        QStringLiteral("(?:https?://|www\\.)\\S+|\\S*linkedin\\.\\S+|\\S+\\.[a-z]{2,4}/\\S*"),
         QRegularExpression::CaseInsensitiveOption);
     // "B - 4020 Liège": a country prefix is no separator.
     static const QRegularExpression rePrefixe(

@@ -393,8 +393,7 @@ void TstIdentite::exemples_data() {
         {"Adresse1=4 Rue Des Fleurs", "CP=86000", "Ville=POITIERS"});
   ligne("initiale après le prénom", {"Jean M. Dupont", "06 39 98 20 05"},
         {"Nom=DUPONT", "Prenom=Jean M."});
-  ligne("deux prénoms avant une particule",
-        {"Mohamed Amine Ben Ali", "mamine.benali@example.com"},
+  ligne("deux prénoms avant une particule", {"Mohamed Amine Ben Ali", "mamine.benali@example.com"},
         {"Nom=BEN ALI", "Prenom=Mohamed Amine"});
   ligne("particule française dans le nom", {"Jean Dupont de Nemours", "06 39 98 20 05"},
         {"Nom=DUPONT DE NEMOURS", "Prenom=Jean"});
@@ -418,7 +417,8 @@ void TstIdentite::exemples_data() {
   ligne("référent sur la ligne de son libellé",
         {"Jean DUPONT", "06 39 98 12 34", "Références : M. Paul Martin, 01 99 00 99 99"},
         {"Telephone=06 39 98 12 34"});
-  ligne("ville d'une expérience", {"Jean DUPONT", "06 39 98 12 34", "", "EXPERIENCE",
+  ligne("ville d'une expérience",
+        {"Jean DUPONT", "06 39 98 12 34", "", "EXPERIENCE",
          "2018 - 2024 : Comptable, Cabinet Exemple, 69003 Lyon"},
         {"CP=", "Ville="});
   ligne("un numéro pour téléphone et fax",
