@@ -208,8 +208,11 @@ void etapeAdresseMot(Etat &e, qsizetype i) {
 void etapePays(Etat &e) {
   IdentiteCV &r = e.r;
   if (!r.Pays.isEmpty()) return;
+  // Only a two-letter domain is a country: ".bzh", ".paris" or ".swiss" end in no code.
+  const QString domaine = r.Email.section(u'.', -1);
   if (!r.Email.isEmpty() &&
-      !QStringLiteral(".COM INFO .BIZ .ORG GOUV .EDU .NET").contains(maj(r.Email.right(4))))
+      !QStringLiteral(".COM INFO .BIZ .ORG GOUV .EDU .NET").contains(maj(r.Email.right(4))) &&
+      domaine.size() == 2)
     r.Pays = r.Email.right(2);
   if (r.Pays.isEmpty() && r.CP.size() == 5) r.Pays = QStringLiteral("FR");
 }

@@ -650,8 +650,11 @@ Rue rueDans(const QString &texte, qsizetype fin) {
     for (qsizetype j = k + 1; j < mots.size(); ++j) {
       const QString w = mots.at(j).texte;
       const QString sans = sansPonctuationFin(w);
-      // A year glued on by the next column is no house number.
-      const bool annee = sans.size() == 4 && sans.toInt() >= 1940 && sans.toInt() <= 2040;
+      // A year glued on by the next column is no house number; "rue du 8 Mai 1945" holds
+      // its year.
+      const bool annee = sans.size() == 4 && sans.toInt() >= 1940 && sans.toInt() <= 2040 &&
+                         !(mots.at(j - 1).texte.at(0).isLetter() &&
+                           TraitementChaines::NumeroMois(plier(mots.at(j - 1).texte)) > 0);
       if ((w.size() > 3 && w == w.toUpper() && estMotTitre(plier(sans))) || annee) {
         finRue = mots.at(j - 1).fin;
         break;
