@@ -403,7 +403,9 @@ QList<Segment> couperLibelles(const QString &texte) {
       continue;
     Trouve t;
     if (!libelleA(plie, i, t)) continue;
-    const QString apres = texte.mid(t.fin);
+    // A name's value ends at the next label's colon ("Nom : LEMAIRE Prénom : Sophie").
+    QString apres = texte.mid(t.fin);
+    if (estNomLibelle(t.libelle) && apres.contains(u':')) apres.truncate(apres.indexOf(u':'));
     const bool seul = sansBlancs(apres).isEmpty();
     const bool debut = sansBlancs(texte.left(i)).isEmpty();
     const bool court = t.fin - t.debut <= 2;  // "T", "E": only with a colon and a fitting value
@@ -621,6 +623,31 @@ Texte decouper(const QString &source) {
     for (const QString &m : morceaux(brute))
       for (const Segment &s : couperLibelles(serrer(m))) l.segments += autourDesNumeros(s);
     t.lignes.append(l);
+  }
+  // A table flattened column by column: labels alone on their lines, then their values
+  // in the same order ("Nom :", "Prénom :", "BERTRAND", "Julie").
+  auto libelleSeul = [&](qsizetype i) {
+    const QList<Segment> &s = t.lignes.at(i).segments;
+    return s.size() == 1 && s.first().texte.isEmpty() && s.first().libelle != Libelle::Aucun &&
+           s.first().libelle != Libelle::Autre;
+  };
+  for (qsizetype i = 0; i < t.lignes.size(); ++i) {
+    qsizetype n = 0;
+    while (i + n < t.lignes.size() && libelleSeul(i + n)) ++n;
+    if (n < 2 || i + 2 * n > t.lignes.size()) {
+      i += n;
+      continue;
+    }
+    bool valeurs = true;
+    for (qsizetype k = 0; k < n && valeurs; ++k) {
+      const QList<Segment> &v = t.lignes.at(i + n + k).segments;
+      valeurs = v.size() == 1 && v.first().libelle == Libelle::Aucun &&
+                valeurConvient(t.lignes.at(i + k).segments.first().libelle, v.first().texte);
+    }
+    if (valeurs)
+      for (qsizetype k = 0; k < n; ++k)
+        t.lignes[i + n + k].segments[0].libelle = t.lignes.at(i + k).segments.first().libelle;
+    i += n;
   }
   // A label alone takes the value that follows it, on its line or the next one.
   for (qsizetype i = 0; i < t.lignes.size(); ++i) {

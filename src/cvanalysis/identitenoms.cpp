@@ -249,7 +249,21 @@ void etapeNomApres(Etat &e) {
   const QString &email = e.r.Email;
   if (nom.isEmpty() && !email.isEmpty()) {
     const QStringList k = mots(NormaliserChaine(email.left(email.indexOf(u'@'))));
-    if (k.size() >= 2) {
+    // Words of letters: "jean.martin.75" is Jean Martin.
+    QStringList lettres;
+    for (const QString &w : k)
+      if (N(w) == 0 && !w.isEmpty() && !w.at(0).isDigit()) lettres << w;
+    bool entiers = lettres.size() >= 3;
+    for (const QString &w : lettres) entiers = entiers && w.size() >= 3;
+    if (entiers) {
+      // "marc.antoine.blanc": a compound first name, then the surname.
+      nom = lettres.last();
+      prenom = lettres.mid(0, lettres.size() - 1).join(u'-');
+      if (e.indice.size() >= 11 && !EstMotNom(nom)) {
+        nom = e.indice;
+        prenom.clear();
+      }
+    } else if (k.size() >= 2) {
       nom = k.at(1);
       prenom = k.at(0);
       if (e.indice.size() >= 11 && (!EstMotNom(prenom) || !EstMotNom(nom))) {

@@ -421,11 +421,18 @@ void TstIdentite::exemples_data() {
         {"Jean DUPONT", "06 39 98 12 34", "", "EXPERIENCE",
          "2018 - 2024 : Comptable, Cabinet Exemple, 69003 Lyon"},
         {"CP=", "Ville="});
-  ligne("domaine régional de l'adresse", {"Hervé LE FLOCH", "12 rue de Brest", "29000 Quimper",
-         "herve.lefloch@example.bzh"},
+  ligne("domaine régional de l'adresse",
+        {"Hervé LE FLOCH", "12 rue de Brest", "29000 Quimper", "herve.lefloch@example.bzh"},
         {"Pays=FR", "CP=29000"});
   ligne("rue datée", {"Séverine PETIT", "7 rue du 8 Mai 1945", "59300 Valenciennes"},
         {"Adresse1=7 Rue Du 8 Mai 1945", "CP=59300"});
+  ligne("tableau aplati colonne par colonne",
+        {"Nom :", "Prénom :", "BERTRAND", "Julie", "Adresse :", "8 rue Thiers 38000 Grenoble"},
+        {"Nom=BERTRAND", "Prenom=Julie", "CP=38000"});
+  ligne("libellés sur une ligne", {"Nom : LEMAIRE Prénom : Sophie Date de naissance : 12/12/1988"},
+        {"Nom=LEMAIRE", "Prenom=Sophie", "DateNaissance=12/12/1988"});
+  ligne("nom dans une adresse en trois mots", {"Comptable", "marc.antoine.blanc@example.com"},
+        {"Nom=BLANC", "Prenom=Marc-Antoine"});
   ligne("un numéro pour téléphone et fax",
         {"René CHAR", "Tél./Fax : 01 99 00 12 37", "Portable : 06 39 98 12 37"},
         {"Telephone=01 99 00 12 37", "Mobile=06 39 98 12 37"});
