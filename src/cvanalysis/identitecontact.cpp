@@ -599,7 +599,12 @@ Rue rueDans(const QString &texte, qsizetype fin) {
     const QString brut = sansPonctuationFin(mots.at(k).texte);
     const QString m = plier(brut);
     const bool abrege = mots.at(k).texte.endsWith(u'.');
-    bool voie = motVoieSur(m) || motVoieSuffixe(m);
+    // A post-office box stands for the street ("Case postale 45", "Postfach 12").
+    const bool boite =
+        m == QLatin1String("POSTFACH") ||
+        (m == QLatin1String("CASE") && k + 1 < mots.size() &&
+         plier(sansPonctuationFin(mots.at(k + 1).texte)) == QLatin1String("POSTALE"));
+    bool voie = motVoieSur(m) || motVoieSuffixe(m) || boite;
     bool douteux = !voie && motVoieDouteux(m);
     if (m == QLatin1String("CH") || m == QLatin1String("R")) douteux = douteux && abrege;
     if (!voie && !douteux) continue;

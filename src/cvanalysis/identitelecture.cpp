@@ -156,6 +156,8 @@ const QList<DefLibelle> &libelles() {
         {"ADRESSE PERSONNELLE", Libelle::Adresse},
         {"CODE POSTAL VILLE", Libelle::CPVille},
         {"NOM DE FAMILLE", Libelle::Nom},
+        // The married name, written beside it, is the one in use.
+        {"NOM DE JEUNE FILLE", Libelle::Autre},
         {"NOM D USAGE", Libelle::Nom},
         {"TEL PORTABLE", Libelle::Mobile},
         {"TEL MOBILE", Libelle::Mobile},

@@ -433,6 +433,12 @@ void TstIdentite::exemples_data() {
         {"Nom=LEMAIRE", "Prenom=Sophie", "DateNaissance=12/12/1988"});
   ligne("nom dans une adresse en trois mots", {"Comptable", "marc.antoine.blanc@example.com"},
         {"Nom=BLANC", "Prenom=Marc-Antoine"});
+  ligne("case postale suisse",
+        {"Sandra LOPES", "Case postale 45", "1211 Genève 3", "+41 78 999 70 03"},
+        {"Adresse1=Case Postale 45", "CP=1211", "Ville=GENEVE", "Pays=CH"});
+  ligne("nom de jeune fille et nom d'usage",
+        {"Nom de jeune fille : PERRIN", "Nom d'usage : ROCHE", "Prénom : Nadine"},
+        {"Nom=ROCHE", "Prenom=Nadine"});
   ligne("un numéro pour téléphone et fax",
         {"René CHAR", "Tél./Fax : 01 99 00 12 37", "Portable : 06 39 98 12 37"},
         {"Telephone=01 99 00 12 37", "Mobile=06 39 98 12 37"});
