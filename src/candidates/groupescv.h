@@ -3,6 +3,7 @@
 // budget of candidate nodes and the SQL each mode reads the base with (the grouped
 // expression, the order of the candidates, the condition selecting the candidates of some
 // groups). Every value a condition compares with is bound.
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -46,6 +47,11 @@ int Budget(int nombreGroupes);
 // The form under which two labels are one group: case, accents and trailing blanks ignored,
 // exactly as the base compares texts (data/collation.h).
 QString Replier(const QString &texte);
+
+// The day of a stored date: a QDate, a QDateTime (MariaDB) or SQLite's "yyyy-MM-dd[ HH:mm:ss]"
+// text, read without a full date parse (the tree reads thousands); any other text through
+// the query layer. Invalid when missing or unreadable.
+QDate JourStocke(const QVariant &v);
 
 // A stored value as the tree shows it: numbers without a useless ".0", dates as dd/MM/yyyy
 // (empty for a zero date), texts as they are; Null as "".

@@ -99,8 +99,8 @@ namespace {
 
 // A stored date, or an invalid one when it is missing or the zero date.
 QDate dateDe(const QVariant &v) {
-  if (Systeme::EstDateNulle(v)) return {};
-  return Sql::lireDate(v);
+  const QDate d = JourStocke(v);
+  return d == Systeme::DateZero() ? QDate() : d;
 }
 
 }  // namespace

@@ -255,7 +255,9 @@ int SemerCandidats(const Semis &semis) {
   if (!db.isOpen()) return 0;
   QRandomGenerator r(semis.graine);
   const QDate aujourdhui = semis.aujourdhui.isNull() ? Horloge::aujourdhui() : semis.aujourdhui;
-  constexpr int kLot = 250;
+  // Rows per statement: SQLite looks each bound value up by its number, so a statement of many
+  // thousand values costs more than a few smaller ones.
+  constexpr int kLot = 10;
   Sql::Transaction t(db);
   int ecrits = 0;
   while (ecrits < semis.nombre) {
