@@ -693,7 +693,9 @@ void Constructeur::racinesInternet() {
 
 void Constructeur::erreurBase(const QSqlQuery &q) {
   const QSqlError e = q.lastError();
-  trace(e.nativeErrorCode().isEmpty() ? QStringLiteral("0") : e.nativeErrorCode(), e.text());
+  const QString code = e.nativeErrorCode().isEmpty() ? QStringLiteral("0") : e.nativeErrorCode();
+  trace(code, e.text());
+  Systeme::LogError(QStringLiteral("InitListeCV"), code.toInt(), e.text());
 }
 
 }  // namespace ArbreCV

@@ -5,8 +5,10 @@
 
 #include "candidates/cachecv.h"
 #include "candidates/constructeurcv.h"
+#include "candidates/formcv.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
+#include "common/journal.h"
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
@@ -395,6 +397,22 @@ class TstArbreCV : public QObject {
     QCOMPARE(repondeur.textes(), QStringList{QStringLiteral("Erreur dans le filtre")});
     QCOMPARE(m_arbre->nombre(), 0);
     QVERIFY(!m_etat.ListeVisible);
+    // The base's refusal is in the error log.
+    const QString journal = Systeme::LireFichier(Systeme::FichierLogErreurs(Horloge::aujourdhui()));
+    QVERIFY2(journal.contains(QStringLiteral("Error in InitListeCV")), qPrintable(journal));
+    QVERIFY(journal.contains(QStringLiteral("ColonneInconnue"), Qt::CaseInsensitive));
+  }
+
+  // The hidden "Auto" copy rebuilds the status tree without a window, which writes the
+  // status cache file again.
+  void sansFenetre_data() { Support::moteurs_data(); }
+  void sansFenetre() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    QCOMPARE(Support::SemerCandidats({300, 9, {}}), 300);
+    QVERIFY(!QFile::exists(CheminCache(TriStatut)));
+    QCOMPARE(Candidats::InitListeCVSansFenetre(), Constructeur::Issue::Construit);
+    QVERIFY(QFile::exists(CheminCache(TriStatut)));
+    QCOMPARE(m_c->InitListeCV(), Constructeur::Issue::LuEnCache);
   }
 
   // Files the CV import could not take: listed under a condition on the integration date
