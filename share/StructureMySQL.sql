@@ -125,7 +125,7 @@ CREATE TABLE `CV` (
   KEY `IX_CV_StatutCV_Nom_Prenom_CP` (`StatutCV`, `Nom`, `Prenom`, `CP`),
   KEY `IX_CV_DateIntegration` (`DateIntegration`),
   KEY `IX_CV_Utilisateur` (`Utilisateur`),
-  KEY `IX_CV_Secteur1` (`Secteur1`)
+  KEY `IX_CV_Secteur1_Nom` (`Secteur1`, `Nom`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE `CVAO` (

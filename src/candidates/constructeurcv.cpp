@@ -43,7 +43,8 @@ void assurerIndexSecteur() {
   if (faites.contains(cle)) return;
   faites.insert(cle);
   QString erreur;
-  if (!Schema::assurerIndex(db, QStringLiteral("CV"), {QStringLiteral("Secteur1")}, &erreur))
+  if (!Schema::assurerIndex(db, QStringLiteral("CV"),
+                            {QStringLiteral("Secteur1"), QStringLiteral("Nom")}, &erreur))
     Systeme::LogError(QStringLiteral("InitListeCV"), 0, erreur);
 }
 

@@ -153,7 +153,7 @@ QString Regroupement::ordreCandidats() const {
     case TriChamp:
       return QStringLiteral("DateIntegration, Nom, Num");
     case TriStatut:
-      return QStringLiteral("StatutCV, Nom, Num");
+      return QStringLiteral("StatutCV, Nom, Prenom, CP, Num");  // the order of its index
     case TriSecteur:
       return QStringLiteral("Secteur1, Nom, Num");
     case TriDepartement:

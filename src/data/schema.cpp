@@ -159,7 +159,7 @@ Table cv() {
   t.index = {ix(t.nom, {"Nom", "Prenom", "CP"}), ix(t.nom, {"NumSoc"}),
              ix(t.nom, {"NumContact"}),          ix(t.nom, {"StatutCV", "Nom", "Prenom", "CP"}),
              ix(t.nom, {"DateIntegration"}),     ix(t.nom, {"Utilisateur"}),
-             ix(t.nom, {"Secteur1"})};  // the candidate tree grouped by sector
+             ix(t.nom, {"Secteur1", "Nom"})};  // the candidate tree grouped by sector
   return t;
 }
 
@@ -580,13 +580,15 @@ bool assurerIndex(QSqlDatabase db, const QString &nomTable, const QStringList &c
   const Moteur m = moteurDe(db);
   QSqlQuery q(db);
   if (m == Moteur::MySQL) {
-    q.prepare(QStringLiteral("SELECT COUNT(*) FROM information_schema.statistics WHERE "
-                             "table_schema = DATABASE() AND table_name = ? AND index_name = ?"));
+    q.prepare(
+        QStringLiteral("SELECT COUNT(*) FROM information_schema.statistics WHERE "
+                       "table_schema = DATABASE() AND table_name = ? AND index_name = ?"));
     q.addBindValue(t->nom);
     q.addBindValue(ix->nom);
   } else {
-    q.prepare(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND "
-                             "name = ?"));
+    q.prepare(
+        QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND "
+                       "name = ?"));
     q.addBindValue(ix->nom);
   }
   if (q.exec() && q.next() && q.value(0).toInt() > 0) return true;

@@ -110,6 +110,13 @@ void BM_ConditionTous(benchmark::State &state) {
 }
 BENCHMARK(BM_ConditionTous)->Unit(benchmark::kMillisecond);
 
+void BM_ConditionTousParSecteur(benchmark::State &state) {
+  int noeuds = 0;
+  for (auto _ : state) noeuds = construire(TriSecteur, Filtre(QStringLiteral("1=1")));
+  state.counters["noeuds"] = noeuds;
+}
+BENCHMARK(BM_ConditionTousParSecteur)->Unit(benchmark::kMillisecond);
+
 void BM_ConditionTousParAnnee(benchmark::State &state) {
   int noeuds = 0;
   for (auto _ : state) noeuds = construire(TriDate, Filtre(QStringLiteral("1=1")));

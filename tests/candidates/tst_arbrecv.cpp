@@ -235,6 +235,35 @@ class TstArbreCV : public QObject {
     if (!filtre) QCOMPARE(sup->couleur, CouleurSupprime);
   }
 
+  // A base made before the sector grouping had its index gets it at the first sector build.
+  void indexSecteur_data() { Support::moteurs_data(); }
+  void indexSecteur() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY(inserer(groupe("Actif", 3, "A")));
+    const bool maria = m_base->estMariaDB();
+    auto existe = [&] {
+      return Sql::valeur(maria
+                             ? QStringLiteral("SELECT COUNT(*) FROM information_schema.statistics "
+                                              "WHERE table_schema = DATABASE() AND "
+                                              "index_name = 'IX_CV_Secteur1_Nom'")
+                             : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE "
+                                              "name = 'IX_CV_Secteur1_Nom'"))
+                 .toInt() > 0;
+    };
+    QVERIFY(existe());
+    QVERIFY(Sql::executer(maria ? QStringLiteral("DROP INDEX IX_CV_Secteur1_Nom ON CV")
+                                : QStringLiteral("DROP INDEX IX_CV_Secteur1_Nom"))
+                .isActive());
+    QVERIFY(!existe());
+    m_etat.ModeTri = TriStatut;
+    m_c->InitListeCV();
+    QVERIFY(!existe());
+    m_etat.ModeTri = TriSecteur;
+    QCOMPARE(m_c->InitListeCV(), Constructeur::Issue::Construit);
+    QVERIFY(existe());
+    QCOMPARE(m_arbre->noeud(QStringLiteral("N.C."))->enfants.size(), 3);
+  }
+
   // The other groupings: departments, years and days, a chosen column.
   void regroupements_data() { Support::moteurs_data(); }
   void regroupements() {

@@ -169,9 +169,9 @@ class TstFormCV : public QObject {
     for (int i = 0; i < attendus; ++i)
       cles << m->index(i, 0, groupe).data(ModeleListeCV::RoleCle).toString();
     QStringList ordre;
-    QSqlQuery q =
-        Sql::executer(QStringLiteral("SELECT Num FROM CV WHERE StatutCV = ? ORDER BY Nom, Num"),
-                      {QStringLiteral("Brouillon")});
+    QSqlQuery q = Sql::executer(
+        QStringLiteral("SELECT Num FROM CV WHERE StatutCV = ? ORDER BY Nom, Prenom, CP, Num"),
+        {QStringLiteral("Brouillon")});
     while (q.next()) ordre << QStringLiteral("s") + q.value(0).toString();
     QCOMPARE(cles, ordre);
     photo(&f, QStringLiteral("formcv-condition") + suffixe());
