@@ -189,6 +189,19 @@ QString couperAuLibelle(const QString &valeur) {
   return sansBlancs(r.join(u' '));
 }
 
+bool tientUnLibelle(const QString &valeur) {
+  static const QStringList libelles = {
+      QStringLiteral("TEL"),      QStringLiteral("TELEPHONE"), QStringLiteral("PORTABLE"),
+      QStringLiteral("MOBILE"),   QStringLiteral("GSM"),       QStringLiteral("FAX"),
+      QStringLiteral("EMAIL"),    QStringLiteral("MAIL"),      QStringLiteral("COURRIEL"),
+      QStringLiteral("ADRESSE"),  QStringLiteral("NATEL"),     QStringLiteral("NOM"),
+      QStringLiteral("PRENOM"),   QStringLiteral("NAISSANCE"), QStringLiteral("CONTACT"),
+      QStringLiteral("DOMICILE"), QStringLiteral("PHONE")};
+  for (const QString &m : Lecture::motsPlies(valeur))
+    if (libelles.contains(m)) return true;
+  return false;
+}
+
 // Lays the reading of the lines as written over the results of the passes: what it
 // finds is read on whole lines and labels, so it wins; what it does not find keeps the
 // passes' value, cleaned of labels and pieces of other lines.
@@ -202,7 +215,7 @@ void appliquerLecture(Etat &e, const Lecture::Lu &lu, bool &nomLu) {
   IdentiteCV &r = e.r;
   // The first "@" of the text may be no address ("Twitter : @pseudo").
   if (r.Email.isEmpty()) r.Email = lu.email;
-  if (!lu.nom.isEmpty()) {
+  if (!lu.nom.isEmpty() && !tientUnLibelle(lu.nom) && !tientUnLibelle(lu.prenom)) {
     r.Nom = lu.nom;
     r.Prenom = lu.prenom;
     nomLu = true;
@@ -323,6 +336,11 @@ IdentiteCV AnalyserIdentite(const QString &texte) {
   r.Adresse1.replace(QLatin1String("De "), QLatin1String("de "));
   r.Adresse1.replace(QLatin1String("La "), QLatin1String("la "));
   r.Ville = sansBlancs(r.Ville);
+  // A label word is no name ("Adresse Email" over the address, "GSM" over the number).
+  if (!nomLu && (tientUnLibelle(r.Nom) || tientUnLibelle(r.Prenom))) {
+    r.Nom.clear();
+    r.Prenom.clear();
+  }
   if (!nomLu) etapeNomRepli(e);
   etapeDateCVDefaut(e);
   etapeSexe(e);

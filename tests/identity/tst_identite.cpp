@@ -439,6 +439,8 @@ void TstIdentite::exemples_data() {
   ligne("nom de jeune fille et nom d'usage",
         {"Nom de jeune fille : PERRIN", "Nom d'usage : ROCHE", "Prénom : Nadine"},
         {"Nom=ROCHE", "Prenom=Nadine"});
+  ligne("libellés sans nom", {"Adresse Email", "jean@example.com", "GSM", "06 39 98 80 01"},
+        {"Nom=???", "Prenom=???", "Mobile=06 39 98 80 01"});
   ligne("un numéro pour téléphone et fax",
         {"René CHAR", "Tél./Fax : 01 99 00 12 37", "Portable : 06 39 98 12 37"},
         {"Telephone=01 99 00 12 37", "Mobile=06 39 98 12 37"});
