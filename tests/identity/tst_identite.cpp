@@ -117,9 +117,9 @@ struct Forme {
   QString fichier, nom, prenom, email, telephone, mobile, adresse1, cp, ville, pays, naissance;
 };
 
-QList<Forme> lireFormes() {
+QList<Forme> lireFormes(const QString &reponses = QStringLiteral("cv/formes/formes.tsv")) {
   QList<Forme> l;
-  QFile f(Support::fixture(QStringLiteral("cv/formes/formes.tsv")));
+  QFile f(Support::fixture(reponses));
   if (!f.open(QIODevice::ReadOnly)) return l;
   const QStringList lignesTsv = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
   for (qsizetype k = 1; k < lignesTsv.size(); ++k) {
@@ -176,6 +176,7 @@ class TstIdentite : public QObject {
   void corpus();
   void formes();
   void formesGenerees();
+  void corpusAveugle();
   void champsPropres();
   void exemples_data();
   void exemples();
@@ -738,6 +739,37 @@ void TstIdentite::formes() {
                                .arg(scores[k].taux(), 0, 'f', 1)
                                .arg(scores[k].fautes.join(QStringLiteral("; ")));
     }
+    for (int k = 0; k < kNbFormes; ++k)
+      QVERIFY2(scores[k].justes >= minimum[v][k], kChampsFormes[k]);
+  }
+}
+
+// The third corpus, written apart from the reader by someone who never saw its code or the
+// other corpora (tests/fixtures/cv/aveugle): the counts it reached, kept as floors.
+void TstIdentite::corpusAveugle() {
+  const QList<Forme> attendus = lireFormes(QStringLiteral("cv/aveugle/aveugle.tsv"));
+  QVERIFY(attendus.size() >= 40);
+  // Right answers needed per field, as in formes(). Still wrong: a surname with a particle
+  // written in lower case ("François-Xavier d'Arcy"), first name and surname both in capitals
+  // on two lines, and a Europass "Nom(s) / Prénom(s)" line once blanks are squeezed.
+  const int minimum[2][kNbFormes] = {{46, 47, 48, 21, 47, 44, 46, 48, 48, 36},
+                                     {45, 46, 48, 21, 47, 44, 46, 48, 48, 36}};
+  const char *const variantes[] = {"", " (lu)"};
+  for (int v = 0; v < 2; ++v) {
+    Score scores[kNbFormes];
+    for (const Forme &a : attendus) {
+      QString texte = CorpusCV::lire(a.fichier);
+      QVERIFY2(!texte.isEmpty(), qPrintable(a.fichier));
+      if (v == 1) texte = ModLectureFic::NettoyerCaracteres(texte);
+      noterForme(a, AnalyserIdentite(texte), QLatin1String(variantes[v]), scores);
+    }
+    for (int k = 0; k < kNbFormes; ++k)
+      qInfo().noquote() << QStringLiteral("%1%2: %3/%4 (%5 %) %6")
+                               .arg(QLatin1String(kChampsFormes[k]), QLatin1String(variantes[v]))
+                               .arg(scores[k].justes)
+                               .arg(scores[k].total)
+                               .arg(scores[k].taux(), 0, 'f', 1)
+                               .arg(scores[k].fautes.join(QStringLiteral("; ")));
     for (int k = 0; k < kNbFormes; ++k)
       QVERIFY2(scores[k].justes >= minimum[v][k], kChampsFormes[k]);
   }
