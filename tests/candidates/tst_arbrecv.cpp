@@ -153,6 +153,26 @@ class TstArbreCV : public QObject {
     QCOMPARE(cles(m_arbre->noeud(QStringLiteral("B"))->enfants), QStringList{"sB"});
   }
 
+  // Candidates without status: listed under "N.C.", which waits behind its placeholder
+  // when large and opens like any other group.
+  void sansStatutDiffere_data() { Support::moteurs_data(); }
+  void sansStatutDiffere() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    QList<QVariantMap> l;
+    l << groupe(QVariant(), 150, QStringLiteral("N")) << groupe(QStringLiteral(""), 100, "V")
+      << groupe("A", 1, "A") << groupe("B", 1, "B") << groupe("C", 1, "C") << groupe("D", 1, "D");
+    QVERIFY(inserer(l));
+    m_c->InitListeCV();
+    QCOMPARE(cles(m_arbre->noeud(QStringLiteral("N.C."))->enfants), QStringList{"sN.C."});
+    QCOMPARE(m_arbre->noeud(QStringLiteral("sN.C."))->texte, QStringLiteral(" 250 Contacts"));
+    QCOMPARE(m_etat.NbContacts, QStringLiteral("254 CV"));
+    m_etat.GroupeAOuvrir = QStringLiteral("N.C.");
+    Systeme::PurgerCacheCV();
+    m_c->InitListeCV();
+    QCOMPARE(m_arbre->noeud(QStringLiteral("N.C."))->enfants.size(), 250);
+    QCOMPARE(m_arbre->noeud(QStringLiteral("A"))->enfants.size(), 1);
+  }
+
   // Over 1,000 groups the budget is 0: every group waits behind its placeholder.
   void milleUnGroupes_data() { Support::moteurs_data(); }
   void milleUnGroupes() {
