@@ -481,20 +481,42 @@ int Constructeur::ChargerSuite(Noeud *groupe, int maximum) {
   const int ig = m_parNoeud.value(groupe);
   Filtre condition = m_regroupement.conditionValeurs(m_groupes.at(ig).valeurs);
   if (m_filtreActif) condition = condition.et(m_filtre);
-  QSqlQuery q = executer(requeteCandidats(condition, maximum, m_groupes.at(ig).lus));
+  // The numbers of the page first: skipping the rows already read walks the sort keys only
+  // (the index alone in the status and sector groupings), then the page's rows by number.
+  QSqlQuery q =
+      executer(Sql::avecCondition(QStringLiteral("SELECT Num FROM CV"), condition,
+                                  QStringLiteral("ORDER BY ") + m_regroupement.ordreCandidats() +
+                                      Sql::limite(maximum, int(m_groupes.at(ig).lus))));
+  QList<qint64> nums;
+  while (q.isActive() && q.next()) nums << q.value(0).toLongLong();
+  QHash<qint64, LigneCV> lignes;
+  if (q.isActive() && !nums.isEmpty()) {
+    QVariantList v;
+    for (const qint64 n : nums) v << n;
+    const QString marques = QStringList(nums.size(), QStringLiteral("?")).join(u',');
+    q = executer(requeteCandidats(Filtre(QStringLiteral("Num IN (") + marques + u')', v)));
+    if (q.isActive()) {
+      const LecteurLignes lecteur(q, m_regroupement);
+      while (q.next()) {
+        const LigneCV l = lecteur.lire(q);
+        lignes.insert(l.num, l);
+      }
+    }
+  }
   if (!q.isActive()) {
+    erreurBase(q);
     m_groupes[ig].lus = m_groupes[ig].nombre;  // not again
     return 0;
   }
-  const LecteurLignes lecteur(q, m_regroupement);
   QList<NouveauNoeud> nouveaux;
-  int lues = 0;
-  while (q.next()) {
-    ++lues;
-    NouveauNoeud n;
-    if (marquesCandidat(lecteur.lire(q), m_arbre.nombre() + int(nouveaux.size()) + 1, &n))
-      nouveaux << n;
+  for (const qint64 n : nums) {
+    const auto it = lignes.constFind(n);
+    if (it == lignes.constEnd()) continue;  // deleted in between
+    NouveauNoeud nn;
+    if (marquesCandidat(it.value(), m_arbre.nombre() + int(nouveaux.size()) + 1, &nn))
+      nouveaux << nn;
   }
+  const int lues = int(nums.size());
   Groupe &g = m_groupes[ig];
   g.lus += lues;
   if (lues < maximum) g.lus = qMax(g.lus, g.nombre);  // the group has no more
