@@ -52,6 +52,13 @@ QString LireDocParWord(const QString &chemin);
 QString DossierTravail();
 QString DossierImagesDocx();
 QString DossierImagesOdt();
+// The document whose pictures lie in each of those folders ("" when none): a reading that
+// failed before its pictures were extracted leaves no other document's pictures behind.
+QString DocumentImagesDocx();
+QString DocumentImagesOdt();
+// Extracts the pictures of a .docx, .odt or .sxw document into its folder, as its reader
+// does (for a document the word processor read). False when it is no such archive.
+bool ExtraireImages(const QString &chemin);
 
 // Time limit of one outside conversion, in milliseconds (60 s unless changed).
 void FixerDelaiConversion(int millisecondes);

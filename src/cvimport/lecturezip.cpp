@@ -109,6 +109,18 @@ namespace {
 
 // The picture folders are per process; two readings in this process take turns on them.
 QMutex g_mutexImages;
+// The documents whose pictures lie in the two picture folders.
+QString g_sourceDocx, g_sourceOdt;
+
+// Empties the folder and extracts the document's pictures into it; records whose they are.
+void deposerImages(const ArchiveZip &archive, const QString &chemin, const QString &prefixe,
+                   const QString &dossier, QString &source) {
+  viderDossier(dossier);
+  source.clear();
+  if (!archive.ouverte()) return;
+  archive.extraire(prefixe, dossier);
+  source = QFileInfo(chemin).absoluteFilePath();
+}
 
 bool estNomDebut(const char *nom, const char *debut) {
   return std::strncmp(nom, debut, std::strlen(debut)) == 0;
@@ -170,6 +182,28 @@ class ScanDocx {
 
 }  // namespace
 
+QString DocumentImagesDocx() {
+  QMutexLocker verrou(&g_mutexImages);
+  return g_sourceDocx;
+}
+QString DocumentImagesOdt() {
+  QMutexLocker verrou(&g_mutexImages);
+  return g_sourceOdt;
+}
+
+bool ExtraireImages(const QString &chemin) {
+  const QString e = QFileInfo(chemin).suffix().toLower();
+  const bool docx = e == u"docx";
+  if (!docx && e != u"odt" && e != u"sxw") return false;
+  ArchiveZip archive(chemin);
+  QMutexLocker verrou(&g_mutexImages);
+  if (docx)
+    deposerImages(archive, chemin, u"word/media/"_qs, DossierImagesDocx(), g_sourceDocx);
+  else
+    deposerImages(archive, chemin, u"Pictures/"_qs, DossierImagesOdt(), g_sourceOdt);
+  return archive.ouverte();
+}
+
 QString LireDocx(const QString &chemin) {
   const QFileInfo info(chemin);
   if (!info.isFile() || info.size() < 3000) return QString();
@@ -178,10 +212,8 @@ QString LireDocx(const QString &chemin) {
   {
     // Pictures are left for the candidate's photo; they belong to the last .docx read.
     QMutexLocker verrou(&g_mutexImages);
-    const QString media = DossierImagesDocx();
-    viderDossier(media);
     viderDossier(DossierTravail() + u"/dec/word"_qs);
-    archive.extraire(u"word/media/"_qs, media);
+    deposerImages(archive, chemin, u"word/media/"_qs, DossierImagesDocx(), g_sourceDocx);
   }
   const auto xml = archive.lire(u"word/document.xml"_qs);
   if (!xml) return QString();
@@ -210,9 +242,7 @@ QString LireODT(const QString &chemin) {
   QString contenu;
   {
     QMutexLocker verrou(&g_mutexImages);
-    const QString images = DossierImagesOdt();
-    viderDossier(images);
-    if (archive.ouverte()) archive.extraire(u"Pictures/"_qs, images);
+    deposerImages(archive, chem, u"Pictures/"_qs, DossierImagesOdt(), g_sourceOdt);
   }
   if (archive.ouverte()) {
     const QString type = chemin.right(3).toUpper();

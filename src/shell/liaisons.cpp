@@ -7,6 +7,7 @@
 #include "cvimport/lecturefic.h"
 #include "data/liensfenetre.h"
 #include "data/reparation.h"
+#include "imports/assistimport.h"
 #include "messaging/modemails.h"
 #include "shell/accueil.h"
 #include "shell/basdepage.h"
@@ -61,6 +62,7 @@ void LierOperations() {
     if (!m.pieceJointe.isEmpty()) mail.PJ << m.pieceJointe;
     return ModEmails::EnvoyerMail(mail);
   };
+  modes.IntegrationCVpourSynchro = [] { AssistImport::IntegrationCVpourSynchro(); };
   Ouverture::operations().fixFicDoubleODBC = [] { ModFicODBC::fixFicDoubleODBC(); };
 
   lierFenetre();

@@ -1,0 +1,112 @@
+#pragma once
+// The CV integration engine of the import assistant (FormAssistImport.AnalyseCV) and the
+// assistant's services that other folders call: sectors of a text, emptying of the record
+// buffer, the deferred CV queue and the purge of inconsistent candidates.
+//
+// Every CV that enters the base goes through AnalyseCV, whatever its source (file runs,
+// Outlook folder, mailbox, manual entry, web import, deferred queue, forced creation). The
+// engine links no screen: what it would read of windows comes in a Contexte, and what
+// windows would read back of it comes in a Resultat. The import assistant window keeps the
+// last Resultat as its record buffer and captions.
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace AssistImport {
+
+// The record buffer: one text per column of CV (and per identity field), named after the
+// column. Nom, Prenom and CP are the three boxes kept outside the buffer's frame.
+class FicheCV {
+ public:
+  // The 42 fields of the frame, in their order.
+  static const QStringList &Champs();
+  QString valeur(const QString &champ) const { return m_valeurs.value(champ); }
+  QString &operator[](const QString &champ) { return m_valeurs[champ]; }
+  QString operator[](const QString &champ) const { return m_valeurs.value(champ); }
+  const QMap<QString, QString> &valeurs() const { return m_valeurs; }
+
+ private:
+  QMap<QString, QString> m_valeurs;
+};
+
+// Empties every field of the frame (NumSoc included); Nom, Prenom and CP keep their text.
+void ViderFicheCV(FicheCV &fiche);
+
+// What the engine reads of its callers' windows and of the program.
+struct Contexte {
+  // The document: its full path (empty for a text without file) and the file-name hint.
+  QString FichierCourant;
+  QString NomFichierCourant;
+  // Source option of the assistant: 0 files, 1 Outlook, 2 continuous feed from an address,
+  // 3 manual entry or copy/paste, 7 folder tree; -1 when none is selected.
+  int SourceChoisie = -1;
+  // The manual-entry window is shown: its four boxes replace the parsed values.
+  bool ModifCVVisible = false;
+  QString ModifNom, ModifPrenom, ModifEmail, ModifCP;
+  // The mailbox integrates a mail's own text (saved as nomficTxt), or re-analyses a series
+  // of attachments.
+  bool vmailTexte = false;
+  QString nomficTxt;
+  bool reanalPJ = false;
+  // Progress captions ("Verification existence", "Création CV", ...) as the window's label
+  // would show them; called on the interface thread. May be empty.
+  std::function<void(const QString &)> Libelle;
+};
+
+struct Resultat {
+  // The status text ("Créé", "Mis à jour (CV)", "Ignoré, déjà présent", ...; empty when no
+  // name was found or the creation was rolled back).
+  QString Statut;
+  // The record buffer as the integration left it (Num, NumSoc, Nom, Prenom...).
+  FicheCV Fiche;
+  QString TexteReferences;
+  bool CVCree = false;
+  // The candidate created or matched, even after a cover letter (when NumCV is "-1"):
+  // a caller linking the document to an offer uses these, never NumCV.
+  qint64 NumCandidat = 0;
+  qint64 NumSocCandidat = 0;
+  // What Principale.NumCV received ("-1" after a cover letter for an existing candidate).
+  QString NumCV;
+  // For the mailbox: the company under which it files the mail's text (the buffer's NumSoc).
+  QString numsocMail;
+  // The last caption shown, and every caption in order.
+  QString Libelle;
+  QStringList Libelles;
+  // The caller (without command-line argument, manual-entry source) opens the candidate
+  // card on Fiche["Num"] and closes the assistant.
+  bool OuvrirFiche = false;
+  // After an update: a new file was stored among the candidate's documents.
+  bool FichierStocke = false;
+};
+
+// FormAssistImport.AnalyseCV: integrates one document text. `rattrapage` forces the
+// integration of a text the tests would reject (forced creation, web import).
+Resultat AnalyseCV(const QString &texte, bool rattrapage, const Contexte &contexte = {});
+
+// FormAssistImport.CalculSecteurs: the two activity sectors of a text from the fixed keyword
+// list, with their shares of the three best counts (French decimal text). A text of 100
+// characters or fewer, or without any keyword, empties the sector names and leaves the
+// percentages as they were.
+void CalculSecteurs(const QString &texte, FicheCV &fiche);
+// The sector list: name first, then its words, joined by ",".
+const QStringList &ListeSecteurs();
+
+// FormAssistImport.IntegrationCVpourSynchro: integrates each complete file of
+// PJ/CVaIntegrer (.doc .docx .pdf .rtf .odt; ".old" files are only deleted again), then
+// deletes it, or appends ".old" to its name when it cannot be deleted. Returns the number
+// of files handed to the engine.
+int IntegrationCVpourSynchro();
+QString DossierCVaIntegrer();  // <base>/PJ/CVaIntegrer
+
+// FormAssistImport.SupprInconsistantsODBC: on a MySQL base whose attachments are stored in
+// the base, deletes the candidates (company, contacts, events, CV) whose company owns no
+// stored document or more than ten. Candidate companies only; each company in one
+// transaction. Returns the number of companies deleted.
+int SupprInconsistantsODBC();
+
+// Reject folders of the temporary folder.
+QString DossierIllisibles();  // <temp>/Illisibles
+QString DossierErreurInt();   // <temp>/ErreurInt
+
+}  // namespace AssistImport

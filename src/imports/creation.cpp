@@ -1,0 +1,271 @@
+// Creation of a candidate: the CV row, the private company, its contact, the creation event
+// and the link, in one transaction. A failure rolls everything back, so no half-created
+// candidate stays; the word index, the file and the photo follow the commit.
+#include <QDir>
+#include <QFileInfo>
+
+#include "common/chaines.h"
+#include "common/horloge.h"
+#include "common/journal.h"
+#include "common/message.h"
+#include "common/principale.h"
+#include "common/telephone.h"
+#include "cvanalysis/cvhtml.h"
+#include "cvanalysis/modtamsrow.h"
+#include "data/sql.h"
+#include "imports/integration.h"
+
+namespace AssistImport::Interne {
+
+namespace {
+
+enum class Echec { Aucun, Societe, Contact, Lien };
+
+// Postcodes of Switzerland, Luxembourg and Belgium get their country prefix when the town
+// says so and no country was read; a five-digit code means France.
+void ReglesPays(QVariantMap &soc) {
+  if (!soc.value(u"Pays"_qs).toString().isEmpty()) return;
+  const QString cp = soc.value(u"CP"_qs).toString();
+  if (cp.size() == 5) {
+    soc.insert(u"Pays"_qs, u"FRANCE"_qs);
+    return;
+  }
+  if (cp.size() != 4) return;
+  const QString ville =
+      u' ' + TraitementChaines::NormaliserChaine(soc.value(u"Ville"_qs).toString()) + u' ';
+  static const struct {
+    QString villes, prefixe, pays;
+  } regles[] = {
+      // Lausanne in its own spelling as well as the older one.
+      {u" ZURICH GENEVE BALE LAUZANNE LAUSANNE BERN VERNIER LANCY "_qs, u"CH"_qs, u"SUISSE"_qs},
+      {u" LUXEMBOURG "_qs, u"LU"_qs, u"LUXEMBOURG"_qs},
+      {u" BRUSSEL BRUXELLES ANVERS BRUGES CHARLEROI LIEGE NAMUR "_qs, u"BE"_qs, u"BELGIQUE"_qs}};
+  for (const auto &r : regles) {
+    if (r.villes.contains(ville)) {
+      soc.insert(u"CP"_qs, r.prefixe + cp);
+      soc.insert(u"Pays"_qs, r.pays);
+      return;
+    }
+  }
+}
+
+QVariantMap Societe(const FicheCV &f) {
+  const QString nom = f.valeur(u"Nom"_qs), prenom = f.valeur(u"Prenom"_qs);
+  const QString email = f.valeur(u"Email"_qs);
+  QString site;
+  if (!TraitementChaines::SocieteDepuisEmail(email).isEmpty())
+    site = u"www."_qs + email.section(u'@', 1);
+  QVariantMap s{
+      {u"RaisonSociale"_qs, u"PARTICULIER "_qs + TraitementChaines::NormaliserChaine(prenom) +
+                                u' ' + TraitementChaines::NormaliserChaine(nom)},
+      {u"Adresse1"_qs, f.valeur(u"Adresse1"_qs).left(50)},
+      {u"Adresse2"_qs, f.valeur(u"Adresse2"_qs).left(50)},
+      {u"Telephone"_qs, ModTelephone::NormaliserTelephone(f.valeur(u"Telephone"_qs), 1)},
+      {u"CP"_qs, f.valeur(u"CP"_qs).left(7)},
+      {u"Ville"_qs, f.valeur(u"Ville"_qs).left(30)},
+      {u"Pays"_qs, f.valeur(u"Pays"_qs)},
+      {u"Email"_qs, email.left(50)},
+      {u"SiteWeb"_qs, site},
+      {u"Categorie"_qs, u"CANDIDATS"_qs},
+      {u"NomContact"_qs, prenom + u' ' + nom},
+      {u"DateCreation"_qs, Horloge::aujourdhui()},
+      {u"Effectif"_qs, 0},
+      {u"CA"_qs, 0}};
+  for (const char *vide : {"Free1", "Free2", "Free3", "Free4", "Remarques", "Fax", "APE", "Siret",
+                           "MaisonMere", "Proprietaire"})
+    s.insert(QString::fromLatin1(vide), QString());
+  ReglesPays(s);
+  return s;
+}
+
+QVariantMap Contact(const FicheCV &f, qint64 numSoc) {
+  const bool femme = f.valeur(u"Sexe"_qs) == u"F";
+  return {{u"NumSoc"_qs, numSoc},
+          {u"Prenom"_qs, f.valeur(u"Prenom"_qs)},
+          {u"Nom"_qs, f.valeur(u"Nom"_qs)},
+          {u"Mobile"_qs, f.valeur(u"Mobile"_qs)},
+          {u"Telephone"_qs, f.valeur(u"Telephone"_qs).left(50)},
+          {u"Email"_qs, f.valeur(u"Email"_qs).left(50)},
+          {u"Fonction"_qs, f.valeur(u"Fonction"_qs).left(50)},
+          {u"Remarques"_qs, femme ? u"Mme;"_qs : QString()},
+          {u"Titre"_qs, femme ? u"Mme"_qs : u"M"_qs}};
+}
+
+// What the source and the settings decide for the new row.
+void ChampsDeCreation(Integration &in) {
+  FicheCV &f = in.fiche;
+  const int source = in.ctx.SourceChoisie;
+  if (source == 7 && !in.chemin.isEmpty()) {
+    // Folder tree: the status is the last two words of the document's folder.
+    const QString dossier = QFileInfo(in.chemin).path();
+    const QStringList mots = TraitementChaines::NormaliserChaine(dossier).split(
+        u' ', Qt::SkipEmptyParts);
+    if (!mots.isEmpty()) f[u"StatutCV"_qs] = mots.mid(std::max<qsizetype>(0, mots.size() - 2)).join(u' ');
+  }
+  if (source == 0 || source == 7)
+    f[u"OrigineCV"_qs] = u"Local"_qs;
+  else if (source == 1 || source == 2)
+    f[u"OrigineCV"_qs] = u"E-mail "_qs + ModTamsrow::DetecterSourceCV(in.texte);
+  else if (source == 3)
+    f[u"OrigineCV"_qs] = u"Copier/coller"_qs;
+  const QString service = principale().Perso.value(u"MonService"_qs).toString();
+  f[u"Utilisateur"_qs] = (principale().vServicepourCV == 1 && !service.isEmpty())
+                             ? service
+                             : principale().Utilisateur;
+}
+
+// After the transaction was abandoned: a row still there means the base is inconsistent.
+void VerifierAnnulation(const Integration &in, qint64 num, qint64 numSoc, qint64 numContact) {
+  const struct {
+    const char *table;
+    qint64 numero;
+  } rangs[] = {{"CV", num}, {"Societes", numSoc}, {"Contacts", numContact}};
+  for (const auto &r : rangs) {
+    if (r.numero <= 0) continue;
+    const QVariant reste = Sql::valeur(u"SELECT COUNT(*) FROM "_qs + QString::fromLatin1(r.table) +
+                                           u" WHERE Num = ?"_qs,
+                                       {r.numero});
+    if (!reste.isValid() || reste.toLongLong() > 0) {
+      Systeme::AfficherMessage(u"Erreur d'accès à la base\r\nDonnées incohérentes pour:"_qs +
+                               in.chemin);
+      Systeme::Journaliser(u"Erreur d'accès à la base"_qs);
+      Systeme::Journaliser(u"0:"_qs + QString::fromLatin1(r.table) + u" "_qs +
+                           QString::number(r.numero) + u" non annulé"_qs);
+    }
+  }
+}
+
+}  // namespace
+
+void CreerCandidat(Integration &in) {
+  FicheCV &f = in.fiche;
+  Resultat &res = in.res;
+  in.libelle(u"Création CV"_qs);
+  res.CVCree = true;
+  Systeme::LogDebug(u"AnalyseCV"_qs, u"Nouveau CV"_qs, QString());
+  ChampsDeCreation(in);
+  const QString ancienNumCV = principale().NumCV, ancienNumSoc = principale().NumSoc;
+
+  qint64 num = 0, numSoc = 0, numContact = 0;
+  Echec echec = Echec::Aucun;
+  QString erreurLien;
+  {
+    Sql::Transaction tx;
+    // The CV row, without its links yet.
+    FicheCV sansLiens = f;
+    sansLiens[u"NumSoc"_qs].clear();
+    sansLiens[u"NumContact"_qs].clear();
+    num = Sql::inserer(u"CV"_qs, ValeursColonnes(u"CV"_qs, sansLiens, true, {}));
+    Systeme::LogDebug(u"AnalyseCV"_qs, u"CV-1"_qs, QString::number(num));
+    if (num <= 0) {
+      // No number: nothing may be linked to a row this integration did not write.
+      num = 0;
+      echec = Echec::Lien;
+      erreurLien = u"Ligne CV non créée"_qs;
+    } else {
+      f[u"Num"_qs] = QString::number(num);
+      principale().NumCV = f.valeur(u"Num"_qs);
+
+      // The private company.
+      const QVariantMap soc = Societe(f);
+      if (principale().ModeDebug == 1 &&
+          Sql::lignes(u"SELECT Num FROM Societes WHERE RaisonSociale = ?"_qs,
+                      {soc.value(u"RaisonSociale"_qs)})
+                  .size() > 1)
+        Systeme::LogDebug(u"AnalyseCV"_qs, u"RaisonSociale existante"_qs,
+                          soc.value(u"RaisonSociale"_qs).toString());
+      numSoc = std::max<qint64>(Sql::inserer(u"Societes"_qs, soc), 0);
+      f[u"NumSoc"_qs] = QString::number(numSoc);
+      Systeme::LogDebug(u"AnalyseCV"_qs, u"Soc"_qs,
+                        soc.value(u"RaisonSociale"_qs).toString() + u" Num: "_qs + f[u"NumSoc"_qs]);
+      if (numSoc <= 0) echec = Echec::Societe;
+    }
+    if (echec == Echec::Aucun) {
+      principale().NumSoc = f.valeur(u"NumSoc"_qs);
+      in.libelle(u"Création contact correspondant"_qs);
+      numContact = std::max<qint64>(Sql::inserer(u"Contacts"_qs, Contact(f, numSoc)), 0);
+      f[u"NumContact"_qs] = QString::number(numContact);
+
+      // The creation event; its failure is logged and the creation goes on.
+      const bool lettre = ModTamsrow::EstLettreMotivation(in.analyse, QString());
+      const bool evenement =
+          lettre ? InsererEvenement(numSoc, Horloge::maintenant(), u"Systeme"_qs,
+                                    u"Création contact par analyse Lettre\r\n"_qs + in.analyse)
+                 : InsererEvenement(numSoc, Horloge::maintenant(), principale().Utilisateur,
+                                    u"Création candidat par analyse CV ("_qs +
+                                        (in.nomFichier.isEmpty() ? u"Copier/coller ou Internet"_qs
+                                                                 : in.nomFichier) +
+                                        u')');
+      if (!evenement)
+        Systeme::LogError(u"AnalyseCV"_qs, 0, u"Événement de création non enregistré"_qs);
+      Systeme::LogDebug(u"AnalyseCV"_qs, u"NumContact"_qs, f.valeur(u"NumContact"_qs));
+      if (numContact <= 0) echec = Echec::Contact;
+    }
+    if (echec == Echec::Aucun) {
+      const int lies = Sql::modifier(u"CV"_qs, {{u"NumContact"_qs, numContact}, {u"NumSoc"_qs, numSoc}},
+                                     Filtre(u"Num = ?"_qs, {num}));
+      if (lies != 1) {
+        echec = Echec::Lien;
+        erreurLien = u"lien non écrit"_qs;
+      } else if (!tx.valider()) {
+        echec = Echec::Lien;
+        erreurLien = u"validation refusée"_qs;
+      }
+    }
+    if (echec != Echec::Aucun) tx.annuler();
+  }
+
+  if (echec != Echec::Aucun) {
+    VerifierAnnulation(in, num, numSoc, numContact);
+    switch (echec) {
+      case Echec::Societe:
+        Systeme::LogDebug(u"AnalyseCV"_qs, u"erreur_creation_societe"_qs,
+                          u"NumCV: "_qs + QString::number(num) + u" NumSoc: "_qs +
+                              QString::number(numSoc));
+        Systeme::Journaliser(u"Erreur Intégration - Erreur création Société"_qs +
+                             in.entreParentheses());
+        break;
+      case Echec::Contact:
+        Systeme::LogDebug(u"AnalyseCV"_qs, u"erreur_creation_contact"_qs,
+                          u"NumCV: "_qs + QString::number(num) + u" NumSoc: "_qs +
+                              QString::number(numSoc) + u" NumContact: "_qs +
+                              QString::number(numContact));
+        Systeme::Journaliser(u"Erreur Intégration - Erreur création Contact"_qs +
+                             in.entreParentheses());
+        break;
+      default:
+        Systeme::LogDebug(u"AnalyseCV"_qs, u"erreur_maj_cv"_qs,
+                          u"NumCV: "_qs + QString::number(num) + u" NumSoc: "_qs +
+                              QString::number(numSoc) + u" NumContact: "_qs +
+                              QString::number(numContact));
+        Systeme::Journaliser(u"Erreur Intégration - Erreur MAJ CV"_qs + in.entreParentheses() +
+                             u" Err:0:"_qs + erreurLien);
+        break;
+    }
+    // Nothing of this candidate is left: no number may name it.
+    f[u"Num"_qs].clear();
+    f[u"NumSoc"_qs].clear();
+    f[u"NumContact"_qs].clear();
+    principale().NumCV = ancienNumCV;
+    principale().NumSoc = ancienNumSoc;
+    res.CVCree = false;
+    QDir().mkpath(DossierErreurInt());
+    CopierRejet(in, DossierErreurInt(), QString());
+    if (SansArgument()) in.libelle(u"Erreur Intégration"_qs);
+    res.Statut.clear();
+    return;
+  }
+
+  res.Statut = u"Créé"_qs;
+  res.NumCandidat = num;
+  res.NumSocCandidat = numSoc;
+  res.NumCV = principale().NumCV;
+  in.libelle(u"MAJ Lexique"_qs);
+  ModTamsrow::MAJLexiqueCV(in.analyse, num, QString());
+  StockerApresCreation(in);
+  in.libelle(u"Intégration terminé"_qs);
+  Systeme::Journaliser(u"Création "_qs + f.valeur(u"Prenom"_qs) + u' ' + f.valeur(u"Nom"_qs) +
+                       in.entreParentheses());
+}
+
+}  // namespace AssistImport::Interne

@@ -1,0 +1,229 @@
+// The duplicate search and what a document brings to a candidate already in the base: a
+// cover letter, a newer CV, a new file, or nothing.
+#include <QDir>
+
+#include <QSqlRecord>
+
+#include "common/chaines.h"
+#include "common/dates.h"
+#include "common/horloge.h"
+#include "common/journal.h"
+#include "common/message.h"
+#include "common/principale.h"
+#include "cvanalysis/modtamsrow.h"
+#include "data/processus.h"
+#include "data/sql.h"
+#include "imports/integration.h"
+
+namespace AssistImport::Interne {
+
+namespace {
+
+QList<QVariantMap> parEmail(const QString &email) {
+  QList<QVariantMap> lignes = Sql::lignes(
+      u"SELECT * FROM CV WHERE NumContact IN (SELECT Num FROM Contacts WHERE Email = ?) "
+      "ORDER BY Num"_qs,
+      {email});
+  if (lignes.size() <= 1) return lignes;
+  // Several candidates share the address: keep those whose contact is a candidate's. The
+  // narrowing compares the full count of rows, on both engines.
+  QSqlQuery q = Sql::executer(
+      u"SELECT * FROM CV WHERE NumContact IN (SELECT C.Num FROM Contacts C WHERE C.Email = ? "
+      "AND C.NumSoc IN (SELECT Num FROM Societes WHERE Num = C.NumSoc AND Categorie = ?)) "
+      "ORDER BY Num"_qs,
+      {email, u"Candidats"_qs});
+  if (!q.isActive()) return lignes;  // a failing narrowing keeps the first result
+  QList<QVariantMap> etroites;
+  const QSqlRecord r = q.record();
+  while (q.next()) {
+    QVariantMap m;
+    for (int i = 0; i < r.count(); ++i) m.insert(r.fieldName(i), q.value(i));
+    etroites << m;
+  }
+  return etroites;
+}
+
+// The same name and first name, accents and case aside; or the two swapped, with the same
+// postcode or none stored.
+QList<QVariantMap> parNom(const QString &nom, const QString &prenom, const QString &cp) {
+  return Sql::lignes(
+      u"SELECT * FROM CV WHERE (Nom = ? AND Prenom = ?) OR (Nom = ? AND Prenom = ? AND "
+      "(CP = ? OR CP = '' OR CP IS NULL)) ORDER BY Num"_qs,
+      {nom, prenom, prenom, nom, cp});
+}
+
+QString texteDe(const QVariantMap &ligne, const QString &colonne) {
+  return ligne.value(colonne).toString();
+}
+
+// Whether the document brings something the stored candidate lacks.
+bool Nouveau(const Integration &in, bool lettre) {
+  const QString contenu = texteDe(in.ligne, u"ContenuCV"_qs);
+  if (lettre != ModTamsrow::EstLettreMotivation(contenu, QString())) return true;
+  if (double(contenu.size()) < double(in.analyse.size()) / 2.0) return true;
+  const QDateTime nouvelle = DateDeTexte(in.fiche.valeur(u"DateModification"_qs));
+  const QDateTime stockee = Sql::lireDateHeure(in.ligne.value(u"DateModification"_qs));
+  if (nouvelle.isValid() && stockee.isValid() && stockee.secsTo(nouvelle) > 24 * 3600)
+    return true;
+  return contenu.contains(u"Offre Apec"_qs) && !in.analyse.contains(u"Offre Apec"_qs);
+}
+
+// A cover letter for the candidate: its text (once) and the letter-added event.
+bool EnregistrerLettre(Integration &in, qint64 numSoc) {
+  Sql::Transaction tx;
+  if (!in.ctx.vmailTexte) {
+    const QDateTime date = DateDeTexte(in.fiche.valeur(u"DateModification"_qs));
+    const QString debut = in.analyse.left(100);
+    const bool present =
+        date.isValid() &&
+        Sql::existe(u"SELECT 1 FROM Evenements WHERE NumSoc = ? AND DateCreationEvt = ? AND "_qs +
+                        Sql::gauche(u"Detail"_qs, 100) + u" = ?"_qs,
+                    {numSoc, date, debut});
+    if (!present && date.isValid())
+      InsererEvenement(numSoc, date, u"Systeme"_qs, in.analyse);
+  }
+  InsererEvenement(numSoc, Horloge::maintenant(), principale().Utilisateur,
+                   u"Ajout lettre de motivation ("_qs + in.nomFichier + u')');
+  return tx.valider();
+}
+
+// The stored CV row takes the new CV. Name, first name, title, origin, integration date,
+// status and mobility stay as they are; an empty box never empties a column.
+bool MettreAJourCV(Integration &in, qint64 num) {
+  FicheCV &f = in.fiche;
+  f[u"DateIntegration"_qs] =
+      Systeme::TexteDate(in.ligne.value(u"DateIntegration"_qs), u"dd/MM/yyyy"_qs);
+  f[u"StatutCV"_qs] = texteDe(in.ligne, u"StatutCV"_qs);
+  f[u"Mobilite"_qs] = texteDe(in.ligne, u"Mobilite"_qs);
+  QVariantMap valeurs = ValeursColonnes(
+      u"CV"_qs, f, false,
+      {u"NumSoc"_qs, u"NumContact"_qs, u"Nom"_qs, u"Prenom"_qs, u"Fonction"_qs, u"ContenuCV"_qs,
+       u"OrigineCV"_qs, u"DateIntegration"_qs, u"StatutCV"_qs, u"Mobilite"_qs,
+       u"DateModification"_qs});
+  valeurs.insert(u"ContenuCV"_qs, f.valeur(u"ContenuCV"_qs));
+  const QDateTime date = DateDeTexte(f.valeur(u"DateModification"_qs));
+  if (date.isValid()) valeurs.insert(u"DateModification"_qs, date.date());
+
+  Sql::Transaction tx;
+  if (Sql::modifier(u"CV"_qs, valeurs, Filtre(u"Num = ?"_qs, {num})) != 1) return false;
+  InsererEvenement(f.valeur(u"NumSoc"_qs).toLongLong(), Horloge::maintenant(), u"Systeme"_qs,
+                   u"Mise à jour candidat par analyse CV"_qs);
+  return tx.valider();
+}
+
+}  // namespace
+
+void RechercherCandidat(Integration &in) {
+  in.nouveau = true;
+  in.ligne.clear();
+  const QString email = in.fiche.valeur(u"Email"_qs);
+  QList<QVariantMap> lignes;
+  if (!email.isEmpty()) {
+    lignes = parEmail(email);
+  } else {
+    QString cp = in.fiche.valeur(u"CP"_qs);
+    cp.remove(u' ');
+    lignes = parNom(in.fiche.valeur(u"Nom"_qs), in.fiche.valeur(u"Prenom"_qs), cp);
+  }
+  if (!lignes.isEmpty()) {
+    in.nouveau = false;
+    in.ligne = lignes.first();
+  }
+}
+
+void TraiterCandidatExistant(Integration &in) {
+  FicheCV &f = in.fiche;
+  Resultat &res = in.res;
+  const qint64 num = in.ligne.value(u"Num"_qs).toLongLong();
+  const qint64 numSoc = in.ligne.value(u"NumSoc"_qs).toLongLong();
+  f[u"NumSoc"_qs] = QString::number(numSoc);
+  principale().NumCV = QString::number(num);
+  res.NumCV = principale().NumCV;
+  res.NumCandidat = num;
+  res.NumSocCandidat = numSoc;
+  Systeme::LogDebug(u"AnalyseCV"_qs, u"MAJ CV NumCV/Soc/Contact"_qs,
+                    QString::number(num) + u'/' + QString::number(numSoc) + u'/' +
+                        texteDe(in.ligne, u"NumContact"_qs));
+
+  const bool lettre = ModTamsrow::EstLettreMotivation(in.analyse, QString());
+  if (lettre && Sql::existe(u"SELECT 1 FROM Evenements WHERE NumSoc = ? AND Detail LIKE ?"_qs +
+                                Sql::clauseEchappement(),
+                            {numSoc, u"%Ajout lettre de motivation%"_qs})) {
+    res.Statut = u"Lettre déjà présente"_qs;
+    Systeme::LogDebug(u"AnalyseCV"_qs, u"MAJ CV"_qs, u"Lettre Existante"_qs);
+    return;
+  }
+
+  const int cvMajOk = principale().vCVMAJOK;
+  if (!Nouveau(in, lettre)) {
+    // Nothing new: a duplicate.
+    const QDate integre = Sql::lireDate(in.ligne.value(u"DateIntegration"_qs));
+    if (integre.isValid() && integre.daysTo(Horloge::aujourdhui()) > 6) {
+      QDir().mkpath(DossierIllisibles());
+      CopierRejet(in, DossierIllisibles(), u"(DBL)"_qs);
+    }
+    const QVariant statut = in.ligne.value(u"StatutCV"_qs);
+    res.Statut = (statut.isNull() || statut.toString() == u"CV supprimés")
+                     ? u"Ignoré, CV supprimé"_qs
+                     : u"Ignoré, déjà présent"_qs;
+    Systeme::Journaliser(u"Doublon : "_qs + f.valeur(u"Prenom"_qs) + u' ' + f.valeur(u"Nom"_qs) +
+                         in.entreParentheses());
+    in.libelle(u"Doublon"_qs);
+    if (principale().Argument == u"Import" && in.ctx.ModifCVVisible)
+      Systeme::AfficherMessage(u"CV déjà présent dans la base"_qs);
+    return;
+  }
+
+  if (lettre) {
+    res.Statut = u"Mis à jour (Lettre)"_qs;
+    if (!EnregistrerLettre(in, numSoc))
+      Systeme::LogError(u"AnalyseCV"_qs, 0, u"Lettre non enregistrée pour le CV "_qs +
+                                                QString::number(num));
+    principale().NumCV = u"-1"_qs;
+    res.NumCV = principale().NumCV;
+  } else {
+    Systeme::LogDebug(u"AnalyseCV"_qs, u"Est CV"_qs, QString());
+    if (cvMajOk != 0) {
+      Systeme::LogDebug(u"AnalyseCV"_qs, u"AutorisationMAJ"_qs, QString::number(cvMajOk));
+      Systeme::LogDebug(u"AnalyseCV"_qs, u"Début MAJCV"_qs, QString::number(num));
+      f[u"Num"_qs] = QString::number(num);
+      const QString ancienTexte =
+          ModTamsrow::SectionsCV::depuisTexte(texteDe(in.ligne, u"ContenuCV"_qs)).TexteCV;
+      if (!MettreAJourCV(in, num)) {
+        // Nothing was written: say so instead of reporting an update.
+        Systeme::Journaliser(u"Erreur Intégration - Erreur MAJ CV"_qs + in.entreParentheses());
+        QDir().mkpath(DossierErreurInt());
+        CopierRejet(in, DossierErreurInt(), QString());
+        if (SansArgument()) in.libelle(u"Erreur Intégration"_qs);
+        res.Statut.clear();
+        return;
+      }
+      ModProcessus::JournaliserEcritureDifferee(u"CV"_qs, num, u"M"_qs);
+      res.Statut = u"Mis à jour (CV)"_qs;
+      Systeme::Journaliser(u"MAJ "_qs + f.valeur(u"Prenom"_qs) + u' ' + f.valeur(u"Nom"_qs) +
+                           in.entreParentheses());
+      ModTamsrow::MAJLexiqueCV(in.analyse, num, ancienTexte);
+    }
+  }
+
+  // The document joins the candidate's files.
+  res.FichierStocke = StockerApresMiseAJour(in);
+  if (cvMajOk == 0) {
+    if (res.FichierStocke) {
+      const QString detail =
+          u"Mise à jour disponible, CV ajouté au PJ du candidat. Fichier : "_qs +
+          f.valeur(u"NomFichier"_qs);
+      Systeme::LogDebug(u"AnalyseCVCVMajdisp"_qs, u"sqlMajDisp"_qs, detail);
+      if (!InsererEvenement(numSoc, Horloge::maintenant(), u"Systeme"_qs, detail))
+        Systeme::LogError(u"analyseCV-CVMajdisp"_qs, 0, u"Événement non enregistré"_qs);
+      in.libelle(u"MAJ Disponible"_qs);
+      res.Statut = u"MAJ Disponible"_qs;
+    } else {
+      res.Statut = u"Ignoré, déjà présent"_qs;
+    }
+  } else {
+    in.libelle(u"MAJ Effectuée"_qs);
+  }
+}
+
+}  // namespace AssistImport::Interne

@@ -1,0 +1,61 @@
+#pragma once
+// What the steps of one integration share (engine, duplicate search and update, creation,
+// documents). Private to imports/.
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QVariantMap>
+
+#include "imports/assistimport.h"
+
+namespace AssistImport::Interne {
+
+struct Integration {
+  Integration(const Contexte &c, Resultat &r) : ctx(c), res(r), fiche(r.Fiche) {}
+  const Contexte &ctx;
+  Resultat &res;
+  FicheCV &fiche;
+  QString texte;       // the document's text as given
+  QString analyse;     // the analysis text ("|" and the reader's bullet mark replaced)
+  QString chemin;      // the document's full path, "" for a text without file
+  QString nomFichier;  // the file's own name, "" when there is no such file
+  bool nouveau = true;  // no candidate matched
+  QVariantMap ligne;    // the matched CV row
+  QElapsedTimer chrono;
+
+  void libelle(const QString &texte);
+  // The journal's "(path)" part.
+  QString entreParentheses() const { return QLatin1Char('(') + chemin + QLatin1Char(')'); }
+};
+
+// The program runs without command-line argument (an interactive copy).
+bool SansArgument();
+
+// Duplicate search (the matched row in ligne, nouveau false when found), then the update of
+// the matched candidate; both end in the engine's common end.
+void RechercherCandidat(Integration &in);
+void TraiterCandidatExistant(Integration &in);
+// Creation of the candidate, rolled back as a whole on failure.
+void CreerCandidat(Integration &in);
+
+// Documents of the candidate (file mode: PJ/S<n>; blob mode: rows of Documents).
+// After an update: true when a new file was stored (NomFichier then names it).
+bool StockerApresMiseAJour(Integration &in);
+void StockerApresCreation(Integration &in);
+// Copies the document into a reject folder of the temporary folder under `prefixe` + its
+// name (an earlier copy of that name is replaced). Nothing when there is no file.
+void CopierRejet(const Integration &in, const QString &dossier, const QString &prefixe);
+
+// The values a buffer gives the columns of `table`, converted by the columns' kinds: leading
+// number for numbers, text cut to the column's width, date value for dates. A value that
+// does not convert is left out; so are empty ones unless `vides` (then numbers get 0 and
+// texts ""). `exclues` names columns never written.
+QVariantMap ValeursColonnes(const QString &table, const FicheCV &fiche, bool vides,
+                            const QStringList &exclues);
+// The date (and time, when the text has one) of a French date text; invalid when none.
+QDateTime DateDeTexte(const QString &texte);
+
+// Inserts a journal event; false when the insert failed (the error is logged).
+bool InsererEvenement(qint64 numSoc, const QDateTime &date, const QString &utilisateur,
+                      const QString &detail);
+
+}  // namespace AssistImport::Interne

@@ -1,0 +1,158 @@
+// Services of the import assistant that other folders call: the sectors of a text, the
+// deferred CV queue, and the purge of candidates inconsistent with the stored documents.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "common/chaines.h"
+#include "common/horloge.h"
+#include "common/journal.h"
+#include "common/principale.h"
+#include "cvimport/lecturefic.h"
+#include "data/base.h"
+#include "data/liensfenetre.h"
+#include "data/piecesjointes.h"
+#include "data/sql.h"
+#include "imports/assistimport.h"
+
+namespace AssistImport {
+
+const QStringList &ListeSecteurs() {
+  static const QStringList liste = {
+      u"SANTE,SANTE,CLINIQUE,CLINICAL,CHR,PHARMACEUTIQUE,MEDICATION,MEDICAL,HOPITAL,PHARMACIE,AMBULANCIER"_qs,
+      u"SOCIAL,SOCIAL,REINSERSION,DURABLE,DIFFICULTE,EDUCATEUR,PSYCHOLOGIE,HANDICAP,ADOLESCENT,ASSOCIATION,HUMANITAIRE"_qs,
+      u"ASSURANCE ET MUTUELLE,ASSURANCE,MUTUELLE,COUVERTURE,IARD,MUTUEL,PREVOYANCE,SANTE,MALADIE,CONTRAT,COLLECTIF"_qs,
+      u"BANQUE ET FINANCE,BANQUE,BANCAIRE,CREDIT,TAUX,FINANCE,RISK,FINANCIER,PLACEMENT,AMORTISSEMENT,EMPRUNT"_qs,
+      u"GESTION ENTREPRISE,RECOUVREMENT,SECRETARIAT,COMPTABILITE,ACCUEIL,DIRECTION,MANAGEMENT,APPROVISIONNEMENT,STOCK,ACHAT,QUALITE"_qs,
+      u"INDUSTRIE AGRO-ALIMENTAIRE,AGRONOMIE,AGRO-ALIMENTAIRE,CONDITIONNEMENT,ELEVAGE,BOVIN,OVIN,CEREALE,FRUIT,GRANDE DISTRIBUTION,HYPERMARCHE"_qs,
+      u"ART ET SPECTACLE,ART,SPECTACLE,THEATRE,SCENE,TELEVISION,ACCESSOIRISTE,ECLAIRAGISTE,INTERMITANT,ACTEUR,AUTEUR"_qs,
+      u"BÂTIMENT ET TRAVAUX PUBLICS,BTP,COUVREUR,MACON,MANEUVRE,ELECTRICIEN,PLATRIER,PEINTRE,DPLG,CHANTIER"_qs,
+      u"SCIENTIFIQUES,SCIENTIFIQUE,SCIENCE,RECHERCHE,LABORATOIRE,DOCTORAT,THESE,PUBLICATION,SOUTENANCE,SIGNAL,DISCOVERY"_qs,
+      u"TRANSPORTS ET LOGISTIQUE,TRANSPORT,LOGISTIQUE,TRANSPORTEUR,ROUTIER,CONDITIONNEMENT,ENTREPOT,STOCKAGE,LIVREUR,LIVRAISON,STOCK"_qs,
+      u"ENSEIGNEMENT ET FORMATION,FORMATEUR,ENSEIGNEMENT,EDUCATION,ACCADEMIE,ENSEIGNANT,PROFESSEUR,EDUCATEUR"_qs,
+      u"INSTALLATION ET MAINTENANCE,CHAUFFAGE,CHAFFAGISTE,FRIGORISTE,CLIMATISATION,INSTALLATEUR,REPARATEUR,MAINTENANCE,SOLAIRE,CHALEUR,POMPE"_qs,
+      u"VENTE ET COMMERCE,COMMERCIAL,VENDEUR,PROSPECTEUR,TELEPROSPECTION,CLIENTELE,ANIMATEUR,VENTE,PROSPECTION,CLIENT,CRM"_qs,
+      u"INFORMATIQUE ET TELECOMMUNICATION,WINDOWS,JAVA,J2EE,COBOL,WINDEV,SQL,PHP,VISUAL,INFORMATIQUE,LINUX"_qs,
+      u"ENERGIE ET INDUSTRIE PETROLIERE,ENERGIE,PETROLIER,FLUIDE,GAZ,ELECTRICITE,NUCLEAIRE,FORAGE,OFFSHORE,PETROLEUM,EDF"_qs,
+      u"INDUSTRIE,INDUSTRIE,INDUSTRIEL,METALURGIE,METAL,NUMERIQUE,PROGRAMMATEUR,MACHINE,MECANIQUE,MECANICIEN,USINAGE"_qs,
+      u"IMMOBILIER,IMMOBILIER,IMMOBILIERE,SYNDIC,VIAGER,ESTIMATION,PERICLES,IMMOSTORE,IWS"_qs,
+      u"ENVIRONNEMENT,EAU,BIOTOPE,ECOSYSTEME,POLUTION,ENERGIE,IMPACT,ENVIRONNEMENTAL,SOL,GEOLOGIE,ICPE"_qs,
+      u"AGRICULTURE ET PECHE,AGRICULTURE,PECHE,AGRICOLE,BIO,CEREALE,FRUIT,LEGUME,BETAIL,BOVIN,FERMAGE"_qs,
+      u"LANGUES ET ECRIT,TRADUCTION,ECRIT,LIVRE,AUTEUR,LITTERATURE,PIGISTE,REDACTEUR,REDACTION,EDITORIAL,EDITORIALISTE"_qs,
+      u"COMMERCE ARTISANAL,COMMERCE,ARTISANAL,COMMERCANT,BOUCHER,CHARCUTIER,LIVREUR,ARTISANT,COIFFEUR"_qs,
+      u"MARKETING ET COMMUNICATION,MARKETING,COMMUNICATION,PRESSE,REDACTION,PUBLICATION,DIFFUSION,PUBLICITE,REFERENCEMENT,MEDIA,TELEVISION"_qs,
+      u"DROIT,DROIT,JURISTE,AVOCAT,TRIBUNAL,PENAL,CONTRAT,PROPRIETE,FISCALISTE,FISCALISTE,FISCAL"_qs};
+  return liste;
+}
+
+void CalculSecteurs(const QString &texte, FicheCV &fiche) {
+  QString s1, s2;
+  int m1 = 0, m2 = 0, m3 = 0;
+  if (texte.size() > 100) {
+    const QString t = u' ' + TraitementChaines::NormaliserChaine(texte) + u' ';
+    for (const QString &entree : ListeSecteurs()) {
+      const QStringList mots = entree.split(u',');
+      int c = 0;
+      for (const QString &mot : mots)
+        if (t.contains(u' ' + mot + u' ')) ++c;
+      if (c <= 0) continue;
+      // The three best counts in order: a better sector pushes the others down; on equal
+      // counts the sector met first keeps its place.
+      if (c > m1) {
+        m3 = m2;
+        m2 = m1;
+        s2 = s1;
+        m1 = c;
+        s1 = mots.first();
+      } else if (c > m2) {
+        m3 = m2;
+        m2 = c;
+        s2 = mots.first();
+      } else if (c > m3) {
+        m3 = c;
+      }
+    }
+  }
+  fiche[u"Secteur1"_qs] = s1;
+  fiche[u"Secteur2"_qs] = s2;
+  const int total = m1 + m2 + m3;
+  if (total == 0) return;
+  const QLocale &fr = Horloge::localeFr();
+  auto pourcent = [&](int m) {
+    QString v = fr.toString(100.0 * double(m) / double(total), 'g', 15);
+    v.remove(fr.groupSeparator());
+    return v;
+  };
+  fiche[u"Pourcent1"_qs] = pourcent(m1);
+  fiche[u"Pourcent2"_qs] = pourcent(m2);
+}
+
+QString DossierCVaIntegrer() {
+  return principale().Chemin + u"/PJ/CVaIntegrer"_qs;
+}
+
+int IntegrationCVpourSynchro() {
+  const QDir dossier(DossierCVaIntegrer());
+  if (principale().Chemin.isEmpty() || !dossier.exists()) return 0;
+  // Only complete files: the assistant writes a queued file under another name first and
+  // renames it once whole, so a file still being written matches none of these patterns.
+  QDir liste(dossier);
+  liste.setNameFilters({u"*.doc"_qs, u"*.docx"_qs, u"*.pdf"_qs, u"*.rtf"_qs, u"*.odt"_qs,
+                        u"*.old"_qs});
+  liste.setFilter(QDir::Files);  // patterns without case, as the original folder listing
+  liste.setSorting(QDir::Name | QDir::IgnoreCase);
+  int analyses = 0;
+  for (const QFileInfo &fichier : liste.entryInfoList()) {
+    const QString chemin = fichier.absoluteFilePath();
+    const bool ancien = chemin.endsWith(u"old"_qs);
+    if (!ancien) {
+      Contexte ctx;
+      ctx.FichierCourant = chemin;
+      ctx.NomFichierCourant = fichier.fileName();
+      AnalyseCV(ModLectureFic::LireDocument(chemin), false, ctx);
+      ++analyses;
+    }
+    if (!QFile::remove(chemin) && !ancien) {
+      if (!QFile::rename(chemin, chemin + u".old"_qs))
+        Systeme::LogError(u"IntegrationCVpourSynchro"_qs, 0,
+                          u"Fichier ni supprimé ni renommé : "_qs + chemin);
+    }
+  }
+  return analyses;
+}
+
+int SupprInconsistantsODBC() {
+  // Only where documents are rows of the base: elsewhere no company owns a Documents row and
+  // every candidate would look inconsistent.
+  if (!ModFicODBC::EstModeMySQL()) return 0;
+  const QString sansDocument = QStringLiteral(
+      "SELECT DISTINCT CV.NumSoc FROM CV INNER JOIN Societes S ON S.Num = CV.NumSoc "
+      "WHERE S.Categorie = ? AND NOT EXISTS (SELECT 1 FROM Documents D WHERE D.NumSoc = "
+      "CV.NumSoc) ORDER BY CV.NumSoc");
+  const QString tropDeDocuments = QStringLiteral(
+      "SELECT D.NumSoc FROM Documents D INNER JOIN Societes S ON S.Num = D.NumSoc "
+      "WHERE S.Categorie = ? GROUP BY D.NumSoc HAVING COUNT(*) > 10 ORDER BY D.NumSoc");
+  int supprimees = 0;
+  for (const QString &selection : {sansDocument, tropDeDocuments}) {
+    QList<qint64> societes;
+    for (const QVariantMap &l : Sql::lignes(selection, {u"CANDIDATS"_qs}))
+      societes << l.value(u"NumSoc"_qs).toLongLong();
+    for (qint64 n : societes) {
+      if (n <= 0) continue;
+      Sql::Transaction tx;
+      const Filtre parSoc(u"NumSoc = ?"_qs, {n});
+      // The company must still be a candidate's when its turn comes.
+      bool ok = Sql::existe(u"SELECT 1 FROM Societes WHERE Num = ? AND Categorie = ?"_qs,
+                            {n, u"CANDIDATS"_qs});
+      ok = ok && Sql::supprimer(u"Evenements"_qs, parSoc) >= 0;
+      ok = ok && Sql::supprimer(u"Contacts"_qs, parSoc) >= 0;
+      ok = ok && Sql::supprimer(u"CV"_qs, parSoc) >= 0;
+      ok = ok && Sql::supprimer(u"Societes"_qs, Filtre(u"Num = ?"_qs, {n})) > 0;
+      if (ok && tx.valider()) ++supprimees;
+      LiensFenetre::AfficherInfo(u"Suppr Doc0 "_qs + QString::number(n));
+    }
+  }
+  return supprimees;
+}
+
+}  // namespace AssistImport

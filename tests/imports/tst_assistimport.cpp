@@ -1,0 +1,602 @@
+// The CV integration engine on a real base of each engine, with real documents of the
+// synthetic corpus: statuses with their rows and files, duplicates and updates, creation
+// rolled back on a failure in the middle, photos, blob mode, the deferred queue and sectors.
+#include <QDir>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+
+#include "common/horloge.h"
+#include "common/journal.h"
+#include "common/plateforme.h"
+#include "common/principale.h"
+#include "cvanalysis/corpuscv.h"
+#include "cvimport/lecturefic.h"
+#include "data/sql.h"
+#include "imports/assistimport.h"
+#include "support/environnement.h"
+#include "supportdata/basedetest.h"
+
+using AssistImport::Contexte;
+using AssistImport::Resultat;
+using Support::BaseDeTest;
+using Support::Moteur;
+
+namespace {
+
+QString fixture(const QString &nom) {
+  return Support::fixture(nom.contains(u'/') ? nom : u"integrationcv/"_qs + nom);
+}
+
+// Integrates a document as the file runs do: read it, then hand its text to the engine.
+Resultat integrerFichier(const QString &chemin, int source = 0) {
+  Contexte ctx;
+  ctx.FichierCourant = chemin;
+  ctx.NomFichierCourant = QFileInfo(chemin).fileName();
+  ctx.SourceChoisie = source;
+  return AssistImport::AnalyseCV(ModLectureFic::LireDocument(chemin), false, ctx);
+}
+
+// A corpus text copied as a file of the given name into `dossier`.
+QString fichierCorpus(const QString &dossier, const QString &corpus, const QString &nom) {
+  const QString chemin = dossier + u'/' + nom;
+  QFile f(chemin);
+  if (!f.open(QIODevice::WriteOnly)) return {};
+  f.write(CorpusCV::lire(corpus).toUtf8());
+  return chemin;
+}
+
+qint64 compte(const QString &table, const QString &condition = u"1=1"_qs,
+              const QVariantList &valeurs = {}) {
+  return Sql::valeur(u"SELECT COUNT(*) FROM "_qs + table + u" WHERE "_qs + condition, valeurs)
+      .toLongLong();
+}
+
+QString journal() {
+  QFile f(Systeme::FichierJournal());
+  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// A trigger that makes every insert into (or update of) `table` fail.
+bool refuser(const BaseDeTest &base, const QString &table, const QString &quand) {
+  const QString sql =
+      base.estMariaDB()
+          ? u"CREATE TRIGGER refus_%1 BEFORE %2 ON %1 FOR EACH ROW SIGNAL SQLSTATE '45000' "
+            "SET MESSAGE_TEXT = 'refus'"_qs.arg(table, quand)
+          : u"CREATE TRIGGER refus_%1 BEFORE %2 ON %1 BEGIN SELECT RAISE(ABORT, 'refus'); END"_qs
+                .arg(table, quand);
+  QSqlQuery q(base.connexion());
+  if (!q.exec(sql)) qWarning() << q.lastError().text();
+  return q.isActive() || q.lastError().type() == QSqlError::NoError;
+}
+
+void accepter(const BaseDeTest &base, const QString &table) {
+  QSqlQuery q(base.connexion());
+  q.exec(u"DROP TRIGGER refus_"_qs + table);
+}
+
+}  // namespace
+
+class TstAssistImport : public QObject {
+  Q_OBJECT
+  std::unique_ptr<Support::Environnement> m_env;
+  QString m_arrivee;  // where the tests drop the documents they integrate
+
+ private slots:
+  void initTestCase() { m_env = std::make_unique<Support::Environnement>(); }
+  void cleanupTestCase() { m_env.reset(); }
+  void init() {
+    Horloge::fixer(Support::instantDeReference());
+    Principale &p = principale();
+    p.reinitialiser();
+    p.Utilisateur = u"testeur"_qs;
+    p.vCVMAJOK = 1;
+    QDir(AssistImport::DossierIllisibles()).removeRecursively();
+    QDir(AssistImport::DossierErreurInt()).removeRecursively();
+    m_arrivee = m_env->nouveauDossier(u"arrivee"_qs + QString::number(QRandomGenerator::global()->generate()));
+  }
+
+  // Each kind of document gives its status, with the rows and files that go with it.
+  void statuts_data() {
+    QTest::addColumn<Moteur>("moteur");
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QString>("statut");
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QString>("rejet");  // copy expected in the temporary folder
+    const struct {
+      const char *document, *statut, *nom, *rejet;
+    } cas[] = {
+        {"cv05.pdf", "Créé", "BERTHEVIN", ""},
+        {"cv06.docx", "Créé", "QUINTARD", ""},
+        {"cv/cv01.txt", "Créé", "ROUSSELOT", ""},
+        {"cv/facture33.txt", "Ni CV ni lettre", "", "Illisibles/(NCV)facture33.txt"},
+        {"casse.pdf", "Ignoré, contenu illisible", "", "Illisibles/(ILL)casse.pdf"},
+        {"casse.docx", "Ignoré, contenu illisible", "", "Illisibles/(ILL)casse.docx"},
+    };
+    for (const auto &m : {Moteur::SQLite, Moteur::MariaDB})
+      for (const auto &c : cas)
+        QTest::addRow("%s-%s", m == Moteur::SQLite ? "sqlite" : "mariadb", c.document)
+            << m << QString::fromUtf8(c.document) << QString::fromUtf8(c.statut)
+            << QString::fromUtf8(c.nom) << QString::fromUtf8(c.rejet);
+  }
+  void statuts() {
+    QFETCH(Moteur, moteur);
+    QFETCH(QString, document);
+    QFETCH(QString, statut);
+    QFETCH(QString, nom);
+    QFETCH(QString, rejet);
+    BaseDeTest base(moteur);
+    QVERIFY2(base.ouverte(), base.erreur());
+    const QString chemin = fixture(document);
+    const Resultat r = integrerFichier(chemin);
+    QCOMPARE(r.Statut, statut);
+    if (nom.isEmpty()) {
+      QCOMPARE(compte(u"CV"_qs), 0);
+      QCOMPARE(compte(u"Societes"_qs), 0);
+      QVERIFY(QFileInfo::exists(Plateforme::DossierTemp() + u'/' + rejet));
+      QVERIFY(r.Fiche.valeur(u"Num"_qs).isEmpty());
+      return;
+    }
+    // One CV row linked to its private company and contact, and the creation event.
+    const QVariantMap cv = Sql::ligne(u"SELECT * FROM CV"_qs);
+    QCOMPARE(compte(u"CV"_qs), 1);
+    QCOMPARE(cv.value(u"Nom"_qs).toString(), nom);
+    QCOMPARE(r.NumCandidat, cv.value(u"Num"_qs).toLongLong());
+    QCOMPARE(r.Fiche.valeur(u"Num"_qs), cv.value(u"Num"_qs).toString());
+    QCOMPARE(r.NumCV, cv.value(u"Num"_qs).toString());
+    QVERIFY(r.CVCree);
+    const qint64 numSoc = cv.value(u"NumSoc"_qs).toLongLong();
+    QCOMPARE(r.numsocMail, QString::number(numSoc));
+    const QVariantMap soc = Sql::ligne(u"SELECT * FROM Societes WHERE Num = ?"_qs, {numSoc});
+    QCOMPARE(soc.value(u"Categorie"_qs).toString(), u"CANDIDATS"_qs);
+    QVERIFY(soc.value(u"RaisonSociale"_qs).toString().startsWith(u"PARTICULIER "_qs));
+    QVERIFY(soc.value(u"RaisonSociale"_qs).toString().endsWith(u' ' + nom));
+    const QVariantMap contact =
+        Sql::ligne(u"SELECT * FROM Contacts WHERE Num = ?"_qs, {cv.value(u"NumContact"_qs)});
+    QCOMPARE(contact.value(u"NumSoc"_qs).toLongLong(), numSoc);
+    QCOMPARE(contact.value(u"Nom"_qs).toString(), nom);
+    QCOMPARE(Sql::valeur(u"SELECT Detail FROM Evenements WHERE NumSoc = ?"_qs, {numSoc}).toString(),
+             u"Création candidat par analyse CV ("_qs + QFileInfo(chemin).fileName() + u')');
+    QCOMPARE(cv.value(u"StatutCV"_qs).toString(), u"Brouillon"_qs);
+    QCOMPARE(cv.value(u"OrigineCV"_qs).toString(), u"Local"_qs);
+    QCOMPARE(cv.value(u"Utilisateur"_qs).toString(), u"testeur"_qs);
+    QCOMPARE(Sql::lireDate(cv.value(u"DateIntegration"_qs)), QDate(2026, 3, 16));
+    QVERIFY(!cv.value(u"ContenuCV"_qs).toString().isEmpty());
+    // The document lies in the company's folder.
+    QVERIFY(QFileInfo::exists(principale().Chemin + u"/PJ/S"_qs + QString::number(numSoc) + u'/' +
+                              QFileInfo(chemin).fileName()));
+    QVERIFY(journal().contains(u"Création "_qs));
+    QCOMPARE(r.Libelle, u"Intégration terminé"_qs);
+  }
+
+  // The engine's own rules on a text, without file: the text is recorded as "Internet".
+  void texteSansFichier() {
+    BaseDeTest base(Moteur::SQLite);
+    QVERIFY2(base.ouverte(), base.erreur());
+    Contexte ctx;
+    ctx.SourceChoisie = 3;
+    QStringList libelles;
+    ctx.Libelle = [&](const QString &t) { libelles << t; };
+    const Resultat r = AssistImport::AnalyseCV(CorpusCV::lire(u"cv03.txt"_qs), false, ctx);
+    QCOMPARE(r.Statut, u"Créé"_qs);
+    QVERIFY(r.OuvrirFiche);
+    QCOMPARE(libelles, (QStringList{u"Verification existence"_qs, u"Création CV"_qs,
+                                    u"Création contact correspondant"_qs, u"MAJ Lexique"_qs,
+                                    u"Intégration terminé"_qs}));
+    const QVariantMap cv = Sql::ligne(u"SELECT * FROM CV"_qs);
+    QCOMPARE(cv.value(u"NomFichier"_qs).toString(), u"Internet"_qs);
+    QCOMPARE(cv.value(u"OrigineCV"_qs).toString(), u"Copier/coller"_qs);
+    QCOMPARE(Sql::valeur(u"SELECT Detail FROM Evenements"_qs).toString(),
+             u"Création candidat par analyse CV (Copier/coller ou Internet)"_qs);
+    // NbExp from the birth year (1978) and the level of studies.
+    const int niveau = cv.value(u"NiveauBac"_qs).toInt();
+    QCOMPARE(cv.value(u"NbExp"_qs).toInt(), std::max(0, 2026 - 1978 - 18 - niveau));
+    // The word index holds the CV.
+    QVERIFY(compte(u"Lexique"_qs, u"NumCV LIKE ?"_qs, {u"%"_qs + cv.value(u"Num"_qs).toString() + u"%"_qs}) > 0);
+  }
+
+  // The manual-entry window's boxes replace the parsed identity.
+  void saisieManuelle() {
+    BaseDeTest base(Moteur::SQLite);
+    QVERIFY2(base.ouverte(), base.erreur());
+    Contexte ctx;
+    ctx.SourceChoisie = 3;
+    ctx.ModifCVVisible = true;
+    ctx.ModifNom = u"AUTRENOM"_qs;
+    ctx.ModifPrenom = u"Autreprenom"_qs;
+    ctx.ModifEmail = u"autre@exemple.org"_qs;
+    ctx.ModifCP = u"75 011"_qs;
+    const Resultat r = AssistImport::AnalyseCV(CorpusCV::lire(u"cv04.txt"_qs), false, ctx);
+    QCOMPARE(r.Statut, u"Créé"_qs);
+    const QVariantMap cv = Sql::ligne(u"SELECT Nom, Prenom, CP FROM CV"_qs);
+    QCOMPARE(cv.value(u"Nom"_qs).toString(), u"AUTRENOM"_qs);
+    QCOMPARE(cv.value(u"CP"_qs).toString(), u"75011"_qs);
+    QCOMPARE(Sql::valeur(u"SELECT Email FROM Contacts"_qs).toString(), u"autre@exemple.org"_qs);
+  }
+
+  // The same CV twice: a duplicate; a week later it also leaves a "(DBL)" copy; a deleted CV
+  // is said so.
+  void doublons_data() { Support::moteurs_data(); }
+  void doublons() {
+    QFETCH(Moteur, moteur);
+    BaseDeTest base(moteur);
+    QVERIFY2(base.ouverte(), base.erreur());
+    const QString chemin = fixture(u"cv/cv02.txt"_qs);
+    QCOMPARE(integrerFichier(chemin).Statut, u"Créé"_qs);
+    const Resultat r = integrerFichier(chemin);
+    QCOMPARE(r.Statut, u"Ignoré, déjà présent"_qs);
+    QCOMPARE(r.Libelle, u"Doublon"_qs);
+    QCOMPARE(compte(u"CV"_qs), 1);
+    QVERIFY(!QFileInfo::exists(AssistImport::DossierIllisibles() + u"/(DBL)cv02.txt"_qs));
+    QVERIFY(journal().contains(u"Doublon : Julien FAVRELIERE("_qs + chemin + u')'));
+    const qint64 num = Sql::valeur(u"SELECT Num FROM CV"_qs).toLongLong();
+    QCOMPARE(r.NumCandidat, num);
+    QCOMPARE(r.numsocMail, Sql::valeur(u"SELECT NumSoc FROM CV"_qs).toString());
+
+    Horloge::fixer(Support::instantDeReference().addDays(7));
+    QCOMPARE(integrerFichier(chemin).Statut, u"Ignoré, déjà présent"_qs);
+    QVERIFY(QFileInfo::exists(AssistImport::DossierIllisibles() + u"/(DBL)cv02.txt"_qs));
+
+    QCOMPARE(Sql::modifier(u"CV"_qs, {{u"StatutCV"_qs, u"CV supprimés"_qs}}, Filtre(u"Num = ?"_qs, {num})), 1);
+    QCOMPARE(integrerFichier(chemin).Statut, u"Ignoré, CV supprimé"_qs);
+    QCOMPARE(compte(u"CV"_qs), 1);
+  }
+
+  // The candidate searches: by e-mail (narrowed to candidates' contacts when several share
+  // it), by name and first name whatever the accents and case, by swapped names only with
+  // the same postcode or none. A shared phone number alone matches nobody.
+  void recherche_data() {
+    QTest::addColumn<Moteur>("moteur");
+    QTest::addColumn<QString>("cas");
+    for (const auto &m : {Moteur::SQLite, Moteur::MariaDB})
+      for (const char *c : {"email", "email-narrow", "nom-accents", "nom-inverse-cp",
+                            "nom-inverse-autre-cp", "telephone-seul"})
+        QTest::addRow("%s-%s", m == Moteur::SQLite ? "sqlite" : "mariadb", c) << m << QString::fromLatin1(c);
+  }
+  void recherche() {
+    QFETCH(Moteur, moteur);
+    QFETCH(QString, cas);
+    BaseDeTest base(moteur);
+    QVERIFY2(base.ouverte(), base.erreur());
+    // cv05: BERTHEVIN Amélie, 44000 Nantes, bertheviname5@courriel-exemple.fr.
+    QString texte = CorpusCV::lire(u"cv05.txt"_qs);
+    auto candidat = [&](const QString &categorie, const QString &nom, const QString &prenom,
+                       const QString &cp, const QString &email, const QString &mobile) {
+      const qint64 soc = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"PARTICULIER "_qs + nom},
+                                                       {u"Categorie"_qs, categorie}});
+      const qint64 contact = Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, soc}, {u"Nom"_qs, nom},
+                                                          {u"Email"_qs, email}, {u"Mobile"_qs, mobile}});
+      return Sql::inserer(u"CV"_qs, {{u"NumSoc"_qs, soc}, {u"NumContact"_qs, contact}, {u"Nom"_qs, nom},
+                                     {u"Prenom"_qs, prenom}, {u"CP"_qs, cp},
+                                     {u"ContenuCV"_qs, texte + texte}, {u"StatutCV"_qs, u"Brouillon"_qs},
+                                     {u"DateIntegration"_qs, QDate(2026, 3, 16)},
+                                     {u"DateModification"_qs, QDate(2030, 1, 1)}});
+    };
+    const QString email = u"bertheviname5@courriel-exemple.fr"_qs;
+    qint64 attendu = 0;
+    if (cas == u"email") {
+      attendu = candidat(u"CANDIDATS"_qs, u"AUTRE"_qs, u"Nom"_qs, u""_qs, email, QString());
+    } else if (cas == u"email-narrow") {
+      candidat(u"CLIENTS"_qs, u"AUTRE"_qs, u"Nom"_qs, u""_qs, email.toUpper(), QString());
+      attendu = candidat(u"Candidats"_qs, u"BERTHEVIN"_qs, u"Amélie"_qs, u""_qs, email, QString());
+    } else {
+      texte.remove(u" - Email : "_qs + email);
+      if (cas == u"nom-accents")
+        attendu = candidat(u"CANDIDATS"_qs, u"Berthévin"_qs, u"AMELIE"_qs, u"75001"_qs, u""_qs, QString());
+      else if (cas == u"nom-inverse-cp")
+        attendu = candidat(u"CANDIDATS"_qs, u"Amélie"_qs, u"BERTHEVIN"_qs, u"44000"_qs, u""_qs, QString());
+      else if (cas == u"nom-inverse-autre-cp")
+        candidat(u"CANDIDATS"_qs, u"Amélie"_qs, u"BERTHEVIN"_qs, u"75001"_qs, u""_qs, QString());
+      else
+        candidat(u"CANDIDATS"_qs, u"DURAND"_qs, u"Paul"_qs, u"44000"_qs, u""_qs, u"06 39 98 05 35"_qs);
+    }
+    const qint64 avant = compte(u"CV"_qs);
+    Contexte ctx;
+    ctx.SourceChoisie = 0;
+    const Resultat r = AssistImport::AnalyseCV(texte, false, ctx);
+    if (attendu > 0) {
+      QCOMPARE(r.Statut, u"Ignoré, déjà présent"_qs);
+      QCOMPARE(r.NumCandidat, attendu);
+      QCOMPARE(compte(u"CV"_qs), avant);
+    } else {
+      QCOMPARE(r.Statut, u"Créé"_qs);
+      QCOMPARE(compte(u"CV"_qs), avant + 1);
+    }
+  }
+
+  // A newer CV of a stored candidate: updated with CVMAJOK set (names, title, status and
+  // origin kept, the deferred-write journal told); with CVMAJOK at 0 the file only joins the
+  // candidate's documents, once, under a free name when another file has its name.
+  void miseAJour_data() { Support::moteurs_data(); }
+  void miseAJour() {
+    QFETCH(Moteur, moteur);
+    BaseDeTest base(moteur);
+    QVERIFY2(base.ouverte(), base.erreur());
+    principale().ModeSynchro = true;
+    const QString court = fichierCorpus(m_arrivee, u"cv06.txt"_qs, u"quintard.txt"_qs);
+    QFile f(court);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    const QString entete = CorpusCV::lire(u"cv06.txt"_qs).left(400);
+    f.write(entete.toUtf8());
+    f.close();
+    QCOMPARE(integrerFichier(court).Statut, u"Créé"_qs);
+    const QVariantMap avant = Sql::ligne(u"SELECT * FROM CV"_qs);
+    const qint64 num = avant.value(u"Num"_qs).toLongLong();
+    // An earlier, shorter text of the same CV.
+    QCOMPARE(Sql::modifier(u"CV"_qs, {{u"StatutCV"_qs, u"Retenus"_qs}, {u"Mobilite"_qs, u"Nord"_qs},
+                                      {u"ContenuCV"_qs, entete}},
+                           Filtre(u"Num = ?"_qs, {num})), 1);
+
+    // The whole CV, twice as long: an update.
+    const QString complet = fichierCorpus(m_arrivee, u"cv06.txt"_qs, u"quintard-complet.txt"_qs);
+    Resultat r = integrerFichier(complet);
+    QCOMPARE(r.Statut, u"Mis à jour (CV)"_qs);
+    QCOMPARE(r.Libelle, u"MAJ Effectuée"_qs);
+    QCOMPARE(r.NumCandidat, num);
+    QCOMPARE(r.Fiche.valeur(u"Num"_qs), QString::number(num));
+    const QVariantMap apres = Sql::ligne(u"SELECT * FROM CV"_qs);
+    for (const char *garde : {"Nom", "Prenom", "Fonction", "OrigineCV", "DateIntegration"})
+      QCOMPARE(apres.value(QString::fromLatin1(garde)), avant.value(QString::fromLatin1(garde)));
+    QCOMPARE(apres.value(u"StatutCV"_qs).toString(), u"Retenus"_qs);
+    QCOMPARE(apres.value(u"Mobilite"_qs).toString(), u"Nord"_qs);
+    QVERIFY(apres.value(u"ContenuCV"_qs).toString().size() > avant.value(u"ContenuCV"_qs).toString().size());
+    QCOMPARE(compte(u"Evenements"_qs, u"Detail = ?"_qs, {u"Mise à jour candidat par analyse CV"_qs}), 1);
+    QVERIFY(QFile(principale().Chemin + u"/PJ/MajClient.txt"_qs).size() > 0);
+    QVERIFY(QFile::exists(principale().Chemin + u"/PJ/S"_qs + apres.value(u"NumSoc"_qs).toString() +
+                          u"/quintard-complet.txt"_qs));
+
+    // CVMAJOK at 0: a newer file is only added, under a free name when the name is taken.
+    principale().vCVMAJOK = 0;
+    QVERIFY(Sql::modifier(u"CV"_qs, {{u"ContenuCV"_qs, u"court"_qs}}, Filtre(u"Num = ?"_qs, {num})) == 1);
+    const QString dossierSoc = principale().Chemin + u"/PJ/S"_qs + apres.value(u"NumSoc"_qs).toString();
+    r = integrerFichier(complet);
+    QCOMPARE(r.Statut, u"Ignoré, déjà présent"_qs);  // same bytes already stored
+    QVERIFY(!r.FichierStocke);
+    const QString autre = m_arrivee + u"/autre"_qs;
+    QVERIFY(QDir().mkpath(autre));
+    const QString memeNom = fichierCorpus(autre, u"cv06.txt"_qs, u"quintard-complet.txt"_qs);
+    QFile g(memeNom);
+    QVERIFY(g.open(QIODevice::Append));
+    g.write("\r\nPermis B\r\n");
+    g.close();
+    r = integrerFichier(memeNom);
+    QCOMPARE(r.Statut, u"MAJ Disponible"_qs);
+    QCOMPARE(r.Fiche.valeur(u"NomFichier"_qs), u"quintard-complet(1).txt"_qs);
+    QVERIFY(QFile::exists(dossierSoc + u"/quintard-complet(1).txt"_qs));
+    QCOMPARE(compte(u"Evenements"_qs, u"Detail = ?"_qs,
+                    {u"Mise à jour disponible, CV ajouté au PJ du candidat. Fichier : quintard-complet(1).txt"_qs}),
+             1);
+    QCOMPARE(Sql::valeur(u"SELECT ContenuCV FROM CV"_qs).toString(), u"court"_qs);
+  }
+
+  // A cover letter for a stored candidate: its text and the letter-added event, NumCV "-1"
+  // while the result still names the candidate; a second letter is already there.
+  void lettre_data() { Support::moteurs_data(); }
+  void lettre() {
+    QFETCH(Moteur, moteur);
+    BaseDeTest base(moteur);
+    QVERIFY2(base.ouverte(), base.erreur());
+    QCOMPARE(integrerFichier(fixture(u"cv/cv01.txt"_qs)).Statut, u"Créé"_qs);
+    const qint64 num = Sql::valeur(u"SELECT Num FROM CV"_qs).toLongLong();
+    const qint64 numSoc = Sql::valeur(u"SELECT NumSoc FROM CV"_qs).toLongLong();
+    QString texte = CorpusCV::lire(u"lettre31.txt"_qs);
+    texte.replace(u"camille.rousselot@exemple.fr"_qs, u"crousselot@exemple.com"_qs);
+    const QString chemin = m_arrivee + u"/lettre.txt"_qs;
+    QFile f(chemin);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(texte.toUtf8());
+    f.close();
+    Resultat r = integrerFichier(chemin);
+    QCOMPARE(r.Statut, u"Mis à jour (Lettre)"_qs);
+    QCOMPARE(r.NumCV, u"-1"_qs);
+    QCOMPARE(principale().NumCV, u"-1"_qs);
+    QCOMPARE(r.NumCandidat, num);
+    QCOMPARE(r.NumSocCandidat, numSoc);
+    QCOMPARE(compte(u"Evenements"_qs, u"NumSoc = ? AND Detail = ?"_qs,
+                    {numSoc, u"Ajout lettre de motivation (lettre.txt)"_qs}),
+             1);
+    QCOMPARE(compte(u"Evenements"_qs, u"NumSoc = ?"_qs, {numSoc}), 3);
+    r = integrerFichier(chemin);
+    QCOMPARE(r.Statut, u"Lettre déjà présente"_qs);
+    QCOMPARE(compte(u"Evenements"_qs, u"NumSoc = ?"_qs, {numSoc}), 3);
+    QCOMPARE(compte(u"CV"_qs), 1);
+  }
+
+  // A failure in the middle of a creation leaves no row of it, keeps every row stored
+  // before, sets the document aside in ErreurInt and journals why.
+  void annulation_data() {
+    QTest::addColumn<Moteur>("moteur");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("quand");
+    QTest::addColumn<QString>("ligneJournal");
+    for (const auto &m : {Moteur::SQLite, Moteur::MariaDB}) {
+      const char *e = m == Moteur::SQLite ? "sqlite" : "mariadb";
+      QTest::addRow("%s-cv", e) << m << u"CV"_qs << u"INSERT"_qs << u"Erreur Intégration - Erreur MAJ CV("_qs;
+      QTest::addRow("%s-societe", e) << m << u"Societes"_qs << u"INSERT"_qs
+                                     << u"Erreur Intégration - Erreur création Société("_qs;
+      QTest::addRow("%s-contact", e) << m << u"Contacts"_qs << u"INSERT"_qs
+                                     << u"Erreur Intégration - Erreur création Contact("_qs;
+      QTest::addRow("%s-lien", e) << m << u"CV"_qs << u"UPDATE"_qs
+                                  << u"Erreur Intégration - Erreur MAJ CV("_qs;
+    }
+  }
+  void annulation() {
+    QFETCH(Moteur, moteur);
+    QFETCH(QString, table);
+    QFETCH(QString, quand);
+    QFETCH(QString, ligneJournal);
+    BaseDeTest base(moteur);
+    QVERIFY2(base.ouverte(), base.erreur());
+    QCOMPARE(integrerFichier(fixture(u"cv/cv10.txt"_qs)).Statut, u"Créé"_qs);
+    const qint64 cv = compte(u"CV"_qs), soc = compte(u"Societes"_qs),
+                 contacts = compte(u"Contacts"_qs), evts = compte(u"Evenements"_qs);
+    const QString ancienNumCV = principale().NumCV;
+
+    QVERIFY(refuser(base, table, quand));
+    const QString chemin = fixture(u"cv05.pdf"_qs);
+    const Resultat r = integrerFichier(chemin);
+    QCOMPARE(r.Statut, QString());
+    QVERIFY(!r.CVCree);
+    QCOMPARE(r.NumCandidat, 0);
+    QVERIFY(r.Fiche.valeur(u"Num"_qs).isEmpty());
+    QVERIFY(r.numsocMail.isEmpty());
+    QCOMPARE(principale().NumCV, ancienNumCV);
+    QCOMPARE(r.Libelle, u"Erreur Intégration"_qs);
+    QCOMPARE(compte(u"CV"_qs), cv);
+    QCOMPARE(compte(u"Societes"_qs), soc);
+    QCOMPARE(compte(u"Contacts"_qs), contacts);
+    QCOMPARE(compte(u"Evenements"_qs), evts);
+    QCOMPARE(compte(u"CV"_qs, u"Nom = ?"_qs, {u"POULAINVILLE"_qs}), 1);
+    QVERIFY(QFileInfo::exists(AssistImport::DossierErreurInt() + u"/cv05.pdf"_qs));
+    QVERIFY(journal().contains(ligneJournal + chemin + u')'));
+
+    // Once the base accepts it again, the same document is created.
+    accepter(base, table);
+    QCOMPARE(integrerFichier(chemin).Statut, u"Créé"_qs);
+    QCOMPARE(compte(u"CV"_qs), cv + 1);
+  }
+
+  // The photo of a Word or OpenDocument CV goes beside the document, named as the card
+  // looks for it; a PDF read afterwards leaves no stale picture to its candidate.
+  void photo() {
+    BaseDeTest base(Moteur::SQLite);
+    QVERIFY2(base.ouverte(), base.erreur());
+    const auto dossier = [] {
+      return principale().Chemin + u"/PJ/S"_qs + Sql::valeur(u"SELECT NumSoc FROM CV ORDER BY Num DESC"_qs).toString();
+    };
+    QCOMPARE(integrerFichier(fixture(u"cv07-photo.docx"_qs)).Statut, u"Créé"_qs);
+    QVERIFY(QFileInfo::exists(dossier() + u"/image1.png"_qs));
+    QVERIFY(QFileInfo::exists(dossier() + u"/cv07-photo.docx"_qs));
+    QCOMPARE(integrerFichier(fixture(u"cv08-photo.odt"_qs)).Statut, u"Créé"_qs);
+    QVERIFY(QFileInfo::exists(dossier() + u"/image1.png"_qs));
+    // A folder named like a Word document does not make a PDF's candidate take its picture.
+    const QString trompeur = m_arrivee + u"/docx odt"_qs;
+    QVERIFY(QDir().mkpath(trompeur));
+    QVERIFY(QFile::copy(fixture(u"cv09.pdf"_qs), trompeur + u"/cv09.pdf"_qs));
+    QCOMPARE(integrerFichier(trompeur + u"/cv09.pdf"_qs).Statut, u"Créé"_qs);
+    QCOMPARE(QDir(dossier()).entryList(QDir::Files), QStringList{u"cv09.pdf"_qs});
+  }
+
+  // Attachments stored in the base: the document and the photo become rows of Documents.
+  void modeBlob() {
+    BaseDeTest base(Moteur::MariaDB);
+    QVERIFY2(base.ouverte(), base.erreur());
+    principale().ODBCcheminPJ = base.dossier() + u"/pj(MySQL)"_qs;
+    const Resultat r = integrerFichier(fixture(u"cv07-photo.docx"_qs));
+    QCOMPARE(r.Statut, u"Créé"_qs);
+    const qint64 numSoc = r.NumSocCandidat;
+    QVERIFY(numSoc > 0);
+    QStringList noms;
+    for (const QVariantMap &l : Sql::lignes(u"SELECT NomDocument FROM Documents WHERE NumSoc = ? ORDER BY NomDocument"_qs, {numSoc}))
+      noms << l.value(u"NomDocument"_qs).toString();
+    QCOMPARE(noms, (QStringList{u"cv07-photo.docx"_qs, u"image1.png"_qs}));
+
+    // A newer file with CVMAJOK at 0 is stored once: "MAJ Disponible", then a duplicate.
+    principale().vCVMAJOK = 0;
+    QVERIFY(Sql::modifier(u"CV"_qs, {{u"ContenuCV"_qs, u"court"_qs}}, Filtre(u"NumSoc = ?"_qs, {numSoc})) == 1);
+    const QString autre = fichierCorpus(m_arrivee, u"cv07.txt"_qs, u"valmonte.txt"_qs);
+    QCOMPARE(integrerFichier(autre).Statut, u"MAJ Disponible"_qs);
+    QCOMPARE(integrerFichier(autre).Statut, u"Ignoré, déjà présent"_qs);
+    QCOMPARE(compte(u"Documents"_qs, u"NumSoc = ?"_qs, {numSoc}), 3);
+
+    // The purge of inconsistent candidates keeps this one (it has documents) and removes a
+    // candidate company without any, never a company of another category.
+    const qint64 orphelin = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"PARTICULIER X"_qs},
+                                                         {u"Categorie"_qs, u"CANDIDATS"_qs}});
+    Sql::inserer(u"CV"_qs, {{u"NumSoc"_qs, orphelin}, {u"Nom"_qs, u"X"_qs}});
+    const qint64 client = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"CLIENT"_qs},
+                                                       {u"Categorie"_qs, u"CLIENTS"_qs}});
+    Sql::inserer(u"CV"_qs, {{u"NumSoc"_qs, client}, {u"Nom"_qs, u"Y"_qs}});
+    QCOMPARE(AssistImport::SupprInconsistantsODBC(), 1);
+    QCOMPARE(compte(u"Societes"_qs, u"Num = ?"_qs, {orphelin}), 0);
+    QCOMPARE(compte(u"CV"_qs, u"NumSoc = ?"_qs, {orphelin}), 0);
+    QCOMPARE(compte(u"Societes"_qs, u"Num = ?"_qs, {client}), 1);
+    QCOMPARE(compte(u"CV"_qs, u"NumSoc = ?"_qs, {numSoc}), 1);
+  }
+
+  // Outside blob mode the purge touches nothing.
+  void purgeHorsModeBlob() {
+    BaseDeTest base(Moteur::SQLite);
+    QVERIFY2(base.ouverte(), base.erreur());
+    QCOMPARE(integrerFichier(fixture(u"cv/cv11.txt"_qs)).Statut, u"Créé"_qs);
+    QCOMPARE(AssistImport::SupprInconsistantsODBC(), 0);
+    QCOMPARE(compte(u"CV"_qs), 1);
+  }
+
+  // The deferred queue: complete documents are integrated and removed; other files, and a
+  // file still being written under its temporary name, stay; ".old" files are only deleted.
+  void fileDifferee_data() { Support::moteurs_data(); }
+  void fileDifferee() {
+    QFETCH(Moteur, moteur);
+    BaseDeTest base(moteur);
+    QVERIFY2(base.ouverte(), base.erreur());
+    QCOMPARE(AssistImport::IntegrationCVpourSynchro(), 0);  // no queue folder yet
+    const QString file = AssistImport::DossierCVaIntegrer();
+    QVERIFY(QDir().mkpath(file));
+    QVERIFY(QFile::copy(fixture(u"cv05.pdf"_qs), file + u"/a.pdf"_qs));
+    QVERIFY(QFile::copy(fixture(u"cv06.docx"_qs), file + u"/b.DOCX"_qs));
+    QVERIFY(QFile::copy(fixture(u"cv/cv12.txt"_qs), file + u"/c.txt"_qs));
+    QVERIFY(QFile::copy(fixture(u"cv09.pdf"_qs), file + u"/d.pdf.part"_qs));
+    QVERIFY(QFile::copy(fixture(u"cv/cv11.txt"_qs), file + u"/e.doc.old"_qs));
+    QCOMPARE(AssistImport::IntegrationCVpourSynchro(), 2);
+    QCOMPARE(QDir(file).entryList(QDir::Files, QDir::Name), (QStringList{u"c.txt"_qs, u"d.pdf.part"_qs}));
+    QCOMPARE(compte(u"CV"_qs), 2);
+    QCOMPARE(compte(u"CV"_qs, u"Nom IN (?, ?)"_qs, {u"BERTHEVIN"_qs, u"QUINTARD"_qs}), 2);
+  }
+
+  // Sectors: the three best counts share the percentages; a better sector pushes the former
+  // first one down to second place.
+  void secteurs_data() {
+    QTest::addColumn<QString>("mots");
+    QTest::addColumn<QString>("secteur1");
+    QTest::addColumn<QString>("pourcent1");
+    QTest::addColumn<QString>("secteur2");
+    QTest::addColumn<QString>("pourcent2");
+    QTest::newRow("un seul") << u"java sql informatique"_qs << u"INFORMATIQUE ET TELECOMMUNICATION"_qs
+                             << u"100"_qs << u""_qs << u"0"_qs;
+    // SOCIAL 2, teaching 1 (EDUCATEUR), then computing 5: SOCIAL pushed to second, the
+    // teaching sector's 1 still counts in the total.
+    QTest::newRow("pousse") << u"educateur handicap java sql php cobol linux"_qs
+                            << u"INFORMATIQUE ET TELECOMMUNICATION"_qs << u"62,5"_qs
+                            << u"SOCIAL"_qs << u"25"_qs;
+    QTest::newRow("trois") << u"java sql php cobol linux banque credit taux educateur handicap psychologie"_qs
+                           << u"INFORMATIQUE ET TELECOMMUNICATION"_qs << u"45,4545454545455"_qs
+                           << u"SOCIAL"_qs << u"27,2727272727273"_qs;
+    QTest::newRow("accents et tirets") << u"agro-alimentaire bâtiment"_qs << u""_qs << u"7"_qs
+                                       << u""_qs << u"8"_qs;
+  }
+  void secteurs() {
+    QFETCH(QString, mots);
+    QFETCH(QString, secteur1);
+    QFETCH(QString, pourcent1);
+    QFETCH(QString, secteur2);
+    QFETCH(QString, pourcent2);
+    AssistImport::FicheCV fiche;
+    fiche[u"Pourcent1"_qs] = u"7"_qs;
+    fiche[u"Pourcent2"_qs] = u"8"_qs;
+    // Padding without keywords so that the text is long enough; keywords at neither end.
+    const QString texte = u"Curriculum vitae de la personne "_qs + mots +
+                          u" et encore quelques mots ordinaires pour atteindre la longueur voulue du texte"_qs;
+    AssistImport::CalculSecteurs(texte, fiche);
+    QCOMPARE(fiche.valeur(u"Secteur1"_qs), secteur1);
+    QCOMPARE(fiche.valeur(u"Pourcent1"_qs), pourcent1);
+    QCOMPARE(fiche.valeur(u"Secteur2"_qs), secteur2);
+    QCOMPARE(fiche.valeur(u"Pourcent2"_qs), pourcent2);
+  }
+
+  void viderFiche() {
+    AssistImport::FicheCV fiche;
+    for (const QString &c : AssistImport::FicheCV::Champs()) fiche[c] = u"x"_qs;
+    fiche[u"Nom"_qs] = u"DUPONT"_qs;
+    fiche[u"CP"_qs] = u"75001"_qs;
+    AssistImport::ViderFicheCV(fiche);
+    QCOMPARE(AssistImport::FicheCV::Champs().size(), 42);
+    for (const QString &c : AssistImport::FicheCV::Champs()) QVERIFY2(fiche.valeur(c).isEmpty(), qPrintable(c));
+    QCOMPARE(fiche.valeur(u"Nom"_qs), u"DUPONT"_qs);
+    QCOMPARE(fiche.valeur(u"CP"_qs), u"75001"_qs);
+  }
+};
+
+QTEST_MAIN(TstAssistImport)
+#include "tst_assistimport.moc"
