@@ -25,18 +25,48 @@ namespace AssistImport {
 using namespace Interne;
 
 const QStringList &FicheCV::Champs() {
-  static const QStringList champs = {
-      u"Num"_qs,           u"NumSoc"_qs,          u"NumContact"_qs,     u"Titre"_qs,
-      u"Sexe"_qs,          u"Adresse1"_qs,        u"Adresse2"_qs,       u"Ville"_qs,
-      u"Pays"_qs,          u"CPays"_qs,           u"Telephone"_qs,      u"Mobile"_qs,
-      u"Email"_qs,         u"Nationalite"_qs,     u"DateNaissance"_qs,  u"LieuNaissance"_qs,
-      u"Situation"_qs,     u"NbEnfants"_qs,       u"NbExp"_qs,          u"NiveauBac"_qs,
-      u"StatutJuridique"_qs, u"Fonction"_qs,      u"OrigineCV"_qs,      u"DateIntegration"_qs,
-      u"DateModification"_qs, u"Mobilite"_qs,     u"Disponibilite"_qs,  u"Pretentions"_qs,
-      u"SocieteActuelle"_qs, u"StatutCV"_qs,      u"ContenuCV"_qs,      u"Utilisateur"_qs,
-      u"Secteur1"_qs,      u"Pourcent1"_qs,       u"Secteur2"_qs,       u"Pourcent2"_qs,
-      u"Free1"_qs,         u"Free2"_qs,           u"Free3"_qs,          u"Free4"_qs,
-      u"Objectifs"_qs,     u"NomFichier"_qs};
+  static const QStringList champs = {u"Num"_qs,
+                                     u"NumSoc"_qs,
+                                     u"NumContact"_qs,
+                                     u"Titre"_qs,
+                                     u"Sexe"_qs,
+                                     u"Adresse1"_qs,
+                                     u"Adresse2"_qs,
+                                     u"Ville"_qs,
+                                     u"Pays"_qs,
+                                     u"CPays"_qs,
+                                     u"Telephone"_qs,
+                                     u"Mobile"_qs,
+                                     u"Email"_qs,
+                                     u"Nationalite"_qs,
+                                     u"DateNaissance"_qs,
+                                     u"LieuNaissance"_qs,
+                                     u"Situation"_qs,
+                                     u"NbEnfants"_qs,
+                                     u"NbExp"_qs,
+                                     u"NiveauBac"_qs,
+                                     u"StatutJuridique"_qs,
+                                     u"Fonction"_qs,
+                                     u"OrigineCV"_qs,
+                                     u"DateIntegration"_qs,
+                                     u"DateModification"_qs,
+                                     u"Mobilite"_qs,
+                                     u"Disponibilite"_qs,
+                                     u"Pretentions"_qs,
+                                     u"SocieteActuelle"_qs,
+                                     u"StatutCV"_qs,
+                                     u"ContenuCV"_qs,
+                                     u"Utilisateur"_qs,
+                                     u"Secteur1"_qs,
+                                     u"Pourcent1"_qs,
+                                     u"Secteur2"_qs,
+                                     u"Pourcent2"_qs,
+                                     u"Free1"_qs,
+                                     u"Free2"_qs,
+                                     u"Free3"_qs,
+                                     u"Free4"_qs,
+                                     u"Objectifs"_qs,
+                                     u"NomFichier"_qs};
   return champs;
 }
 
@@ -66,7 +96,8 @@ bool SansArgument() {
 QDateTime DateDeTexte(const QString &texte) {
   QDate jour;
   if (!Systeme::LireDateTexte(texte, &jour) || !jour.isValid()) return {};
-  static const QRegularExpression heure(QStringLiteral("\\s(\\d{1,2}):(\\d{2})(?::(\\d{2}))?\\s*$"));
+  static const QRegularExpression heure(
+      QStringLiteral("\\s(\\d{1,2}):(\\d{2})(?::(\\d{2}))?\\s*$"));
   const QRegularExpressionMatch m = heure.match(texte);
   QTime t(0, 0);
   if (m.hasMatch()) {
@@ -122,10 +153,10 @@ QVariantMap ValeursColonnes(const QString &table, const FicheCV &fiche, bool vid
 bool InsererEvenement(qint64 numSoc, const QDateTime &date, const QString &utilisateur,
                       const QString &detail) {
   const qint64 n = Sql::inserer(u"Evenements"_qs, {{u"NumSoc"_qs, numSoc},
-                                                  {u"DateEvenement"_qs, date},
-                                                  {u"DateCreationEvt"_qs, date},
-                                                  {u"Utilisateur"_qs, utilisateur},
-                                                  {u"Detail"_qs, detail}});
+                                                   {u"DateEvenement"_qs, date},
+                                                   {u"DateCreationEvt"_qs, date},
+                                                   {u"Utilisateur"_qs, utilisateur},
+                                                   {u"Detail"_qs, detail}});
   return n >= 0;
 }
 
@@ -155,8 +186,7 @@ QString DateDuCV(const Integration &in, const QString &dateTexte) {
   const QDateTime maintenant = Horloge::maintenant();
   const QString texteFichier = ecrit.toString(u"dd/MM/yyyy HH:mm:ss"_qs);
   if (ecrit.date() == maintenant.date()) {
-    const double ecart =
-        double(ecrit.time().msecsTo(maintenant.time())) / (24.0 * 3600.0 * 1000.0);
+    const double ecart = double(ecrit.time().msecsTo(maintenant.time())) / (24.0 * 3600.0 * 1000.0);
     if (100.0 * ecart > 2.0) return dateTexte;
   }
   return texteFichier;
@@ -218,8 +248,7 @@ void Identite(Integration &in) {
 }
 
 void FinCommune(Integration &in) {
-  Systeme::LogDebug(u"analyse CV"_qs, u"temps analyse CV"_qs,
-                    QString::number(in.chrono.elapsed()));
+  Systeme::LogDebug(u"analyse CV"_qs, u"temps analyse CV"_qs, QString::number(in.chrono.elapsed()));
   // The shared handle stays open: the query layer keeps one connection per base.
   in.res.OuvrirFiche = SansArgument() && in.ctx.SourceChoisie == 3;
   in.res.numsocMail = in.fiche.valeur(u"NumSoc"_qs);

@@ -98,9 +98,10 @@ void ChampsDeCreation(Integration &in) {
   if (source == 7 && !in.chemin.isEmpty()) {
     // Folder tree: the status is the last two words of the document's folder.
     const QString dossier = QFileInfo(in.chemin).path();
-    const QStringList mots = TraitementChaines::NormaliserChaine(dossier).split(
-        u' ', Qt::SkipEmptyParts);
-    if (!mots.isEmpty()) f[u"StatutCV"_qs] = mots.mid(std::max<qsizetype>(0, mots.size() - 2)).join(u' ');
+    const QStringList mots =
+        TraitementChaines::NormaliserChaine(dossier).split(u' ', Qt::SkipEmptyParts);
+    if (!mots.isEmpty())
+      f[u"StatutCV"_qs] = mots.mid(std::max<qsizetype>(0, mots.size() - 2)).join(u' ');
   }
   if (source == 0 || source == 7)
     f[u"OrigineCV"_qs] = u"Local"_qs;
@@ -109,9 +110,8 @@ void ChampsDeCreation(Integration &in) {
   else if (source == 3)
     f[u"OrigineCV"_qs] = u"Copier/coller"_qs;
   const QString service = principale().Perso.value(u"MonService"_qs).toString();
-  f[u"Utilisateur"_qs] = (principale().vServicepourCV == 1 && !service.isEmpty())
-                             ? service
-                             : principale().Utilisateur;
+  f[u"Utilisateur"_qs] =
+      (principale().vServicepourCV == 1 && !service.isEmpty()) ? service : principale().Utilisateur;
 }
 
 // After the transaction was abandoned: a row still there means the base is inconsistent.
@@ -122,9 +122,9 @@ void VerifierAnnulation(const Integration &in, qint64 num, qint64 numSoc, qint64
   } rangs[] = {{"CV", num}, {"Societes", numSoc}, {"Contacts", numContact}};
   for (const auto &r : rangs) {
     if (r.numero <= 0) continue;
-    const QVariant reste = Sql::valeur(u"SELECT COUNT(*) FROM "_qs + QString::fromLatin1(r.table) +
-                                           u" WHERE Num = ?"_qs,
-                                       {r.numero});
+    const QVariant reste = Sql::valeur(
+        u"SELECT COUNT(*) FROM "_qs + QString::fromLatin1(r.table) + u" WHERE Num = ?"_qs,
+        {r.numero});
     if (!reste.isValid() || reste.toLongLong() > 0) {
       Systeme::AfficherMessage(u"Erreur d'accès à la base\r\nDonnées incohérentes pour:"_qs +
                                in.chemin);
@@ -202,8 +202,9 @@ void CreerCandidat(Integration &in) {
       if (numContact <= 0) echec = Echec::Contact;
     }
     if (echec == Echec::Aucun) {
-      const int lies = Sql::modifier(u"CV"_qs, {{u"NumContact"_qs, numContact}, {u"NumSoc"_qs, numSoc}},
-                                     Filtre(u"Num = ?"_qs, {num}));
+      const int lies =
+          Sql::modifier(u"CV"_qs, {{u"NumContact"_qs, numContact}, {u"NumSoc"_qs, numSoc}},
+                        Filtre(u"Num = ?"_qs, {num}));
       if (lies != 1) {
         echec = Echec::Lien;
         erreurLien = u"lien non écrit"_qs;
@@ -219,9 +220,9 @@ void CreerCandidat(Integration &in) {
     VerifierAnnulation(in, num, numSoc, numContact);
     switch (echec) {
       case Echec::Societe:
-        Systeme::LogDebug(u"AnalyseCV"_qs, u"erreur_creation_societe"_qs,
-                          u"NumCV: "_qs + QString::number(num) + u" NumSoc: "_qs +
-                              QString::number(numSoc));
+        Systeme::LogDebug(
+            u"AnalyseCV"_qs, u"erreur_creation_societe"_qs,
+            u"NumCV: "_qs + QString::number(num) + u" NumSoc: "_qs + QString::number(numSoc));
         Systeme::Journaliser(u"Erreur Intégration - Erreur création Société"_qs +
                              in.entreParentheses());
         break;

@@ -30,7 +30,8 @@ QString PhotoDuDocument(const QString &chemin, bool *odt) {
   *odt = e == u"odt" || e == u"sxw";
   if (e != u"docx" && !*odt) return QString();
   const QString source = QFileInfo(chemin).absoluteFilePath();
-  const QString deja = *odt ? ModLectureFic::DocumentImagesOdt() : ModLectureFic::DocumentImagesDocx();
+  const QString deja =
+      *odt ? ModLectureFic::DocumentImagesOdt() : ModLectureFic::DocumentImagesDocx();
   if (deja != source && !ModLectureFic::ExtraireImages(chemin)) return QString();
   const QDir dossier(*odt ? ModLectureFic::DossierImagesOdt() : ModLectureFic::DossierImagesDocx());
   QStringList motifs;
@@ -47,8 +48,7 @@ void Photo(const Integration &in, const QString &dossier, qint64 numSoc, bool bl
   // The candidate card looks for image1.jpg, image1.jpeg or image1.png: the picture keeps its
   // own extension, dot included.
   const QString nom = odt ? u"image1."_qs + info.suffix() : info.fileName();
-  if (QFileInfo(dossier).isDir())
-    Copier(in, image, Plateforme::CheminDansDossier(dossier, nom));
+  if (QFileInfo(dossier).isDir()) Copier(in, image, Plateforme::CheminDansDossier(dossier, nom));
   if (blob) ModFicODBC::AjoutFicODBC(int(numSoc), image, false);
 }
 
@@ -71,9 +71,8 @@ QString NomLibre(const QString &dossier, const QString &nom) {
 void CopierRejet(const Integration &in, const QString &dossier, const QString &prefixe) {
   if (in.nomFichier.isEmpty()) return;
   QString erreur;
-  if (!Systeme::CopierGrosFichier(in.chemin,
-                                  Plateforme::CheminDansDossier(dossier, prefixe + in.nomFichier),
-                                  &erreur))
+  if (!Systeme::CopierGrosFichier(
+          in.chemin, Plateforme::CheminDansDossier(dossier, prefixe + in.nomFichier), &erreur))
     Systeme::LogDebug(u"AnalyseCV"_qs, u"Copie rejet"_qs, erreur);
 }
 
@@ -83,7 +82,8 @@ bool StockerApresMiseAJour(Integration &in) {
   const bool blob = ModFicODBC::EstModeMySQL();
   const QString dossier = PiecesJointes::DossierSociete(numSoc);
   if (!blob) {
-    if (QFileInfo(dossier).isDir()) Systeme::LogDebug(u"AnalyseCV"_qs, u"mkdir-maj-exists"_qs, u"VRAI"_qs);
+    if (QFileInfo(dossier).isDir())
+      Systeme::LogDebug(u"AnalyseCV"_qs, u"mkdir-maj-exists"_qs, u"VRAI"_qs);
     Systeme::LogDebug(u"AnalyseCV"_qs, u"mkdir-maj"_qs, dossier);
     PiecesJointes::CreerDossier(dossier);
   }
@@ -122,7 +122,8 @@ void StockerApresCreation(Integration &in) {
     if (numSoc > 0 && !in.nomFichier.isEmpty())
       ModFicODBC::AjoutFicODBC(int(numSoc), in.chemin, false);
   } else {
-    if (QFileInfo(dossier).isDir()) Systeme::LogDebug(u"AnalyseCV"_qs, u"mkdirexists"_qs, u"VRAI"_qs);
+    if (QFileInfo(dossier).isDir())
+      Systeme::LogDebug(u"AnalyseCV"_qs, u"mkdirexists"_qs, u"VRAI"_qs);
     Systeme::LogDebug(u"AnalyseCV"_qs, u"mkdir"_qs, dossier);
     if (!PiecesJointes::CreerDossier(dossier))
       Systeme::Journaliser(u"Err Création rep. "_qs + dossier + u" Err = "_qs +

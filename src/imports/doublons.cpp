@@ -1,7 +1,6 @@
 // The duplicate search and what a document brings to a candidate already in the base: a
 // cover letter, a newer CV, a new file, or nothing.
 #include <QDir>
-
 #include <QSqlRecord>
 
 #include "common/chaines.h"
@@ -63,8 +62,7 @@ bool Nouveau(const Integration &in, bool lettre) {
   if (double(contenu.size()) < double(in.analyse.size()) / 2.0) return true;
   const QDateTime nouvelle = DateDeTexte(in.fiche.valeur(u"DateModification"_qs));
   const QDateTime stockee = Sql::lireDateHeure(in.ligne.value(u"DateModification"_qs));
-  if (nouvelle.isValid() && stockee.isValid() && stockee.secsTo(nouvelle) > 24 * 3600)
-    return true;
+  if (nouvelle.isValid() && stockee.isValid() && stockee.secsTo(nouvelle) > 24 * 3600) return true;
   return contenu.contains(u"Offre Apec"_qs) && !in.analyse.contains(u"Offre Apec"_qs);
 }
 
@@ -79,8 +77,7 @@ bool EnregistrerLettre(Integration &in, qint64 numSoc) {
         Sql::existe(u"SELECT 1 FROM Evenements WHERE NumSoc = ? AND DateCreationEvt = ? AND "_qs +
                         Sql::gauche(u"Detail"_qs, 100) + u" = ?"_qs,
                     {numSoc, date, debut});
-    if (!present && date.isValid())
-      InsererEvenement(numSoc, date, u"Systeme"_qs, in.analyse);
+    if (!present && date.isValid()) InsererEvenement(numSoc, date, u"Systeme"_qs, in.analyse);
   }
   InsererEvenement(numSoc, Horloge::maintenant(), principale().Utilisateur,
                    u"Ajout lettre de motivation ("_qs + in.nomFichier + u')');
@@ -95,11 +92,11 @@ bool MettreAJourCV(Integration &in, qint64 num) {
       Systeme::TexteDate(in.ligne.value(u"DateIntegration"_qs), u"dd/MM/yyyy"_qs);
   f[u"StatutCV"_qs] = texteDe(in.ligne, u"StatutCV"_qs);
   f[u"Mobilite"_qs] = texteDe(in.ligne, u"Mobilite"_qs);
-  QVariantMap valeurs = ValeursColonnes(
-      u"CV"_qs, f, false,
-      {u"NumSoc"_qs, u"NumContact"_qs, u"Nom"_qs, u"Prenom"_qs, u"Fonction"_qs, u"ContenuCV"_qs,
-       u"OrigineCV"_qs, u"DateIntegration"_qs, u"StatutCV"_qs, u"Mobilite"_qs,
-       u"DateModification"_qs});
+  QVariantMap valeurs =
+      ValeursColonnes(u"CV"_qs, f, false,
+                      {u"NumSoc"_qs, u"NumContact"_qs, u"Nom"_qs, u"Prenom"_qs, u"Fonction"_qs,
+                       u"ContenuCV"_qs, u"OrigineCV"_qs, u"DateIntegration"_qs, u"StatutCV"_qs,
+                       u"Mobilite"_qs, u"DateModification"_qs});
   valeurs.insert(u"ContenuCV"_qs, f.valeur(u"ContenuCV"_qs));
   const QDateTime date = DateDeTexte(f.valeur(u"DateModification"_qs));
   if (date.isValid()) valeurs.insert(u"DateModification"_qs, date.date());
@@ -177,8 +174,8 @@ void TraiterCandidatExistant(Integration &in) {
   if (lettre) {
     res.Statut = u"Mis à jour (Lettre)"_qs;
     if (!EnregistrerLettre(in, numSoc))
-      Systeme::LogError(u"AnalyseCV"_qs, 0, u"Lettre non enregistrée pour le CV "_qs +
-                                                QString::number(num));
+      Systeme::LogError(u"AnalyseCV"_qs, 0,
+                        u"Lettre non enregistrée pour le CV "_qs + QString::number(num));
     principale().NumCV = u"-1"_qs;
     res.NumCV = principale().NumCV;
   } else {
@@ -210,9 +207,8 @@ void TraiterCandidatExistant(Integration &in) {
   res.FichierStocke = StockerApresMiseAJour(in);
   if (cvMajOk == 0) {
     if (res.FichierStocke) {
-      const QString detail =
-          u"Mise à jour disponible, CV ajouté au PJ du candidat. Fichier : "_qs +
-          f.valeur(u"NomFichier"_qs);
+      const QString detail = u"Mise à jour disponible, CV ajouté au PJ du candidat. Fichier : "_qs +
+                             f.valeur(u"NomFichier"_qs);
       Systeme::LogDebug(u"AnalyseCVCVMajdisp"_qs, u"sqlMajDisp"_qs, detail);
       if (!InsererEvenement(numSoc, Horloge::maintenant(), u"Systeme"_qs, detail))
         Systeme::LogError(u"analyseCV-CVMajdisp"_qs, 0, u"Événement non enregistré"_qs);

@@ -14,10 +14,10 @@ struct Integration {
   const Contexte &ctx;
   Resultat &res;
   FicheCV &fiche;
-  QString texte;       // the document's text as given
-  QString analyse;     // the analysis text ("|" and the reader's bullet mark replaced)
-  QString chemin;      // the document's full path, "" for a text without file
-  QString nomFichier;  // the file's own name, "" when there is no such file
+  QString texte;        // the document's text as given
+  QString analyse;      // the analysis text ("|" and the reader's bullet mark replaced)
+  QString chemin;       // the document's full path, "" for a text without file
+  QString nomFichier;   // the file's own name, "" when there is no such file
   bool nouveau = true;  // no candidate matched
   QVariantMap ligne;    // the matched CV row
   QElapsedTimer chrono;

@@ -97,8 +97,8 @@ int IntegrationCVpourSynchro() {
   // Only complete files: the assistant writes a queued file under another name first and
   // renames it once whole, so a file still being written matches none of these patterns.
   QDir liste(dossier);
-  liste.setNameFilters({u"*.doc"_qs, u"*.docx"_qs, u"*.pdf"_qs, u"*.rtf"_qs, u"*.odt"_qs,
-                        u"*.old"_qs});
+  liste.setNameFilters(
+      {u"*.doc"_qs, u"*.docx"_qs, u"*.pdf"_qs, u"*.rtf"_qs, u"*.odt"_qs, u"*.old"_qs});
   liste.setFilter(QDir::Files);  // patterns without case, as the original folder listing
   liste.setSorting(QDir::Name | QDir::IgnoreCase);
   int analyses = 0;

@@ -94,7 +94,8 @@ class TstAssistImport : public QObject {
     p.vCVMAJOK = 1;
     QDir(AssistImport::DossierIllisibles()).removeRecursively();
     QDir(AssistImport::DossierErreurInt()).removeRecursively();
-    m_arrivee = m_env->nouveauDossier(u"arrivee"_qs + QString::number(QRandomGenerator::global()->generate()));
+    m_arrivee = m_env->nouveauDossier(u"arrivee"_qs +
+                                      QString::number(QRandomGenerator::global()->generate()));
   }
 
   // Each kind of document gives its status, with the rows and files that go with it.
@@ -193,7 +194,8 @@ class TstAssistImport : public QObject {
     const int niveau = cv.value(u"NiveauBac"_qs).toInt();
     QCOMPARE(cv.value(u"NbExp"_qs).toInt(), std::max(0, 2026 - 1978 - 18 - niveau));
     // The word index holds the CV.
-    QVERIFY(compte(u"Lexique"_qs, u"NumCV LIKE ?"_qs, {u"%"_qs + cv.value(u"Num"_qs).toString() + u"%"_qs}) > 0);
+    QVERIFY(compte(u"Lexique"_qs, u"NumCV LIKE ?"_qs,
+                   {u"%"_qs + cv.value(u"Num"_qs).toString() + u"%"_qs}) > 0);
   }
 
   // The manual-entry window's boxes replace the parsed identity.
@@ -238,7 +240,9 @@ class TstAssistImport : public QObject {
     QCOMPARE(integrerFichier(chemin).Statut, u"Ignoré, déjà présent"_qs);
     QVERIFY(QFileInfo::exists(AssistImport::DossierIllisibles() + u"/(DBL)cv02.txt"_qs));
 
-    QCOMPARE(Sql::modifier(u"CV"_qs, {{u"StatutCV"_qs, u"CV supprimés"_qs}}, Filtre(u"Num = ?"_qs, {num})), 1);
+    QCOMPARE(Sql::modifier(u"CV"_qs, {{u"StatutCV"_qs, u"CV supprimés"_qs}},
+                           Filtre(u"Num = ?"_qs, {num})),
+             1);
     QCOMPARE(integrerFichier(chemin).Statut, u"Ignoré, CV supprimé"_qs);
     QCOMPARE(compte(u"CV"_qs), 1);
   }
@@ -252,7 +256,8 @@ class TstAssistImport : public QObject {
     for (const auto &m : {Moteur::SQLite, Moteur::MariaDB})
       for (const char *c : {"email", "email-narrow", "nom-accents", "nom-inverse-cp",
                             "nom-inverse-autre-cp", "telephone-seul"})
-        QTest::addRow("%s-%s", m == Moteur::SQLite ? "sqlite" : "mariadb", c) << m << QString::fromLatin1(c);
+        QTest::addRow("%s-%s", m == Moteur::SQLite ? "sqlite" : "mariadb", c)
+            << m << QString::fromLatin1(c);
   }
   void recherche() {
     QFETCH(Moteur, moteur);
@@ -262,14 +267,20 @@ class TstAssistImport : public QObject {
     // cv05: BERTHEVIN Amélie, 44000 Nantes, bertheviname5@courriel-exemple.fr.
     QString texte = CorpusCV::lire(u"cv05.txt"_qs);
     auto candidat = [&](const QString &categorie, const QString &nom, const QString &prenom,
-                       const QString &cp, const QString &email, const QString &mobile) {
-      const qint64 soc = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"PARTICULIER "_qs + nom},
-                                                       {u"Categorie"_qs, categorie}});
-      const qint64 contact = Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, soc}, {u"Nom"_qs, nom},
-                                                          {u"Email"_qs, email}, {u"Mobile"_qs, mobile}});
-      return Sql::inserer(u"CV"_qs, {{u"NumSoc"_qs, soc}, {u"NumContact"_qs, contact}, {u"Nom"_qs, nom},
-                                     {u"Prenom"_qs, prenom}, {u"CP"_qs, cp},
-                                     {u"ContenuCV"_qs, texte + texte}, {u"StatutCV"_qs, u"Brouillon"_qs},
+                        const QString &cp, const QString &email, const QString &mobile) {
+      const qint64 soc = Sql::inserer(
+          u"Societes"_qs,
+          {{u"RaisonSociale"_qs, u"PARTICULIER "_qs + nom}, {u"Categorie"_qs, categorie}});
+      const qint64 contact = Sql::inserer(
+          u"Contacts"_qs,
+          {{u"NumSoc"_qs, soc}, {u"Nom"_qs, nom}, {u"Email"_qs, email}, {u"Mobile"_qs, mobile}});
+      return Sql::inserer(u"CV"_qs, {{u"NumSoc"_qs, soc},
+                                     {u"NumContact"_qs, contact},
+                                     {u"Nom"_qs, nom},
+                                     {u"Prenom"_qs, prenom},
+                                     {u"CP"_qs, cp},
+                                     {u"ContenuCV"_qs, texte + texte},
+                                     {u"StatutCV"_qs, u"Brouillon"_qs},
                                      {u"DateIntegration"_qs, QDate(2026, 3, 16)},
                                      {u"DateModification"_qs, QDate(2030, 1, 1)}});
     };
@@ -283,13 +294,16 @@ class TstAssistImport : public QObject {
     } else {
       texte.remove(u" - Email : "_qs + email);
       if (cas == u"nom-accents")
-        attendu = candidat(u"CANDIDATS"_qs, u"Berthévin"_qs, u"AMELIE"_qs, u"75001"_qs, u""_qs, QString());
+        attendu = candidat(u"CANDIDATS"_qs, u"Berthévin"_qs, u"AMELIE"_qs, u"75001"_qs, u""_qs,
+                           QString());
       else if (cas == u"nom-inverse-cp")
-        attendu = candidat(u"CANDIDATS"_qs, u"Amélie"_qs, u"BERTHEVIN"_qs, u"44000"_qs, u""_qs, QString());
+        attendu = candidat(u"CANDIDATS"_qs, u"Amélie"_qs, u"BERTHEVIN"_qs, u"44000"_qs, u""_qs,
+                           QString());
       else if (cas == u"nom-inverse-autre-cp")
         candidat(u"CANDIDATS"_qs, u"Amélie"_qs, u"BERTHEVIN"_qs, u"75001"_qs, u""_qs, QString());
       else
-        candidat(u"CANDIDATS"_qs, u"DURAND"_qs, u"Paul"_qs, u"44000"_qs, u""_qs, u"06 39 98 05 35"_qs);
+        candidat(u"CANDIDATS"_qs, u"DURAND"_qs, u"Paul"_qs, u"44000"_qs, u""_qs,
+                 u"06 39 98 05 35"_qs);
     }
     const qint64 avant = compte(u"CV"_qs);
     Contexte ctx;
@@ -324,9 +338,12 @@ class TstAssistImport : public QObject {
     const QVariantMap avant = Sql::ligne(u"SELECT * FROM CV"_qs);
     const qint64 num = avant.value(u"Num"_qs).toLongLong();
     // An earlier, shorter text of the same CV.
-    QCOMPARE(Sql::modifier(u"CV"_qs, {{u"StatutCV"_qs, u"Retenus"_qs}, {u"Mobilite"_qs, u"Nord"_qs},
-                                      {u"ContenuCV"_qs, entete}},
-                           Filtre(u"Num = ?"_qs, {num})), 1);
+    QCOMPARE(Sql::modifier(u"CV"_qs,
+                           {{u"StatutCV"_qs, u"Retenus"_qs},
+                            {u"Mobilite"_qs, u"Nord"_qs},
+                            {u"ContenuCV"_qs, entete}},
+                           Filtre(u"Num = ?"_qs, {num})),
+             1);
 
     // The whole CV, twice as long: an update.
     const QString complet = fichierCorpus(m_arrivee, u"cv06.txt"_qs, u"quintard-complet.txt"_qs);
@@ -340,16 +357,20 @@ class TstAssistImport : public QObject {
       QCOMPARE(apres.value(QString::fromLatin1(garde)), avant.value(QString::fromLatin1(garde)));
     QCOMPARE(apres.value(u"StatutCV"_qs).toString(), u"Retenus"_qs);
     QCOMPARE(apres.value(u"Mobilite"_qs).toString(), u"Nord"_qs);
-    QVERIFY(apres.value(u"ContenuCV"_qs).toString().size() > avant.value(u"ContenuCV"_qs).toString().size());
-    QCOMPARE(compte(u"Evenements"_qs, u"Detail = ?"_qs, {u"Mise à jour candidat par analyse CV"_qs}), 1);
+    QVERIFY(apres.value(u"ContenuCV"_qs).toString().size() >
+            avant.value(u"ContenuCV"_qs).toString().size());
+    QCOMPARE(
+        compte(u"Evenements"_qs, u"Detail = ?"_qs, {u"Mise à jour candidat par analyse CV"_qs}), 1);
     QVERIFY(QFile(principale().Chemin + u"/PJ/MajClient.txt"_qs).size() > 0);
     QVERIFY(QFile::exists(principale().Chemin + u"/PJ/S"_qs + apres.value(u"NumSoc"_qs).toString() +
                           u"/quintard-complet.txt"_qs));
 
     // CVMAJOK at 0: a newer file is only added, under a free name when the name is taken.
     principale().vCVMAJOK = 0;
-    QVERIFY(Sql::modifier(u"CV"_qs, {{u"ContenuCV"_qs, u"court"_qs}}, Filtre(u"Num = ?"_qs, {num})) == 1);
-    const QString dossierSoc = principale().Chemin + u"/PJ/S"_qs + apres.value(u"NumSoc"_qs).toString();
+    QVERIFY(Sql::modifier(u"CV"_qs, {{u"ContenuCV"_qs, u"court"_qs}},
+                          Filtre(u"Num = ?"_qs, {num})) == 1);
+    const QString dossierSoc =
+        principale().Chemin + u"/PJ/S"_qs + apres.value(u"NumSoc"_qs).toString();
     r = integrerFichier(complet);
     QCOMPARE(r.Statut, u"Ignoré, déjà présent"_qs);  // same bytes already stored
     QVERIFY(!r.FichierStocke);
@@ -364,9 +385,11 @@ class TstAssistImport : public QObject {
     QCOMPARE(r.Statut, u"MAJ Disponible"_qs);
     QCOMPARE(r.Fiche.valeur(u"NomFichier"_qs), u"quintard-complet(1).txt"_qs);
     QVERIFY(QFile::exists(dossierSoc + u"/quintard-complet(1).txt"_qs));
-    QCOMPARE(compte(u"Evenements"_qs, u"Detail = ?"_qs,
-                    {u"Mise à jour disponible, CV ajouté au PJ du candidat. Fichier : quintard-complet(1).txt"_qs}),
-             1);
+    QCOMPARE(
+        compte(
+            u"Evenements"_qs, u"Detail = ?"_qs,
+            {u"Mise à jour disponible, CV ajouté au PJ du candidat. Fichier : quintard-complet(1).txt"_qs}),
+        1);
     QCOMPARE(Sql::valeur(u"SELECT ContenuCV FROM CV"_qs).toString(), u"court"_qs);
   }
 
@@ -412,7 +435,8 @@ class TstAssistImport : public QObject {
     QTest::addColumn<QString>("ligneJournal");
     for (const auto &m : {Moteur::SQLite, Moteur::MariaDB}) {
       const char *e = m == Moteur::SQLite ? "sqlite" : "mariadb";
-      QTest::addRow("%s-cv", e) << m << u"CV"_qs << u"INSERT"_qs << u"Erreur Intégration - Erreur MAJ CV("_qs;
+      QTest::addRow("%s-cv", e) << m << u"CV"_qs << u"INSERT"_qs
+                                << u"Erreur Intégration - Erreur MAJ CV("_qs;
       QTest::addRow("%s-societe", e) << m << u"Societes"_qs << u"INSERT"_qs
                                      << u"Erreur Intégration - Erreur création Société("_qs;
       QTest::addRow("%s-contact", e) << m << u"Contacts"_qs << u"INSERT"_qs
@@ -463,7 +487,8 @@ class TstAssistImport : public QObject {
     BaseDeTest base(Moteur::SQLite);
     QVERIFY2(base.ouverte(), base.erreur());
     const auto dossier = [] {
-      return principale().Chemin + u"/PJ/S"_qs + Sql::valeur(u"SELECT NumSoc FROM CV ORDER BY Num DESC"_qs).toString();
+      return principale().Chemin + u"/PJ/S"_qs +
+             Sql::valeur(u"SELECT NumSoc FROM CV ORDER BY Num DESC"_qs).toString();
     };
     QCOMPARE(integrerFichier(fixture(u"cv07-photo.docx"_qs)).Statut, u"Créé"_qs);
     QVERIFY(QFileInfo::exists(dossier() + u"/image1.png"_qs));
@@ -488,13 +513,16 @@ class TstAssistImport : public QObject {
     const qint64 numSoc = r.NumSocCandidat;
     QVERIFY(numSoc > 0);
     QStringList noms;
-    for (const QVariantMap &l : Sql::lignes(u"SELECT NomDocument FROM Documents WHERE NumSoc = ? ORDER BY NomDocument"_qs, {numSoc}))
+    for (const QVariantMap &l :
+         Sql::lignes(u"SELECT NomDocument FROM Documents WHERE NumSoc = ? ORDER BY NomDocument"_qs,
+                     {numSoc}))
       noms << l.value(u"NomDocument"_qs).toString();
     QCOMPARE(noms, (QStringList{u"cv07-photo.docx"_qs, u"image1.png"_qs}));
 
     // A newer file with CVMAJOK at 0 is stored once: "MAJ Disponible", then a duplicate.
     principale().vCVMAJOK = 0;
-    QVERIFY(Sql::modifier(u"CV"_qs, {{u"ContenuCV"_qs, u"court"_qs}}, Filtre(u"NumSoc = ?"_qs, {numSoc})) == 1);
+    QVERIFY(Sql::modifier(u"CV"_qs, {{u"ContenuCV"_qs, u"court"_qs}},
+                          Filtre(u"NumSoc = ?"_qs, {numSoc})) == 1);
     const QString autre = fichierCorpus(m_arrivee, u"cv07.txt"_qs, u"valmonte.txt"_qs);
     QCOMPARE(integrerFichier(autre).Statut, u"MAJ Disponible"_qs);
     QCOMPARE(integrerFichier(autre).Statut, u"Ignoré, déjà présent"_qs);
@@ -502,11 +530,12 @@ class TstAssistImport : public QObject {
 
     // The purge of inconsistent candidates keeps this one (it has documents) and removes a
     // candidate company without any, never a company of another category.
-    const qint64 orphelin = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"PARTICULIER X"_qs},
-                                                         {u"Categorie"_qs, u"CANDIDATS"_qs}});
+    const qint64 orphelin = Sql::inserer(
+        u"Societes"_qs,
+        {{u"RaisonSociale"_qs, u"PARTICULIER X"_qs}, {u"Categorie"_qs, u"CANDIDATS"_qs}});
     Sql::inserer(u"CV"_qs, {{u"NumSoc"_qs, orphelin}, {u"Nom"_qs, u"X"_qs}});
-    const qint64 client = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"CLIENT"_qs},
-                                                       {u"Categorie"_qs, u"CLIENTS"_qs}});
+    const qint64 client = Sql::inserer(
+        u"Societes"_qs, {{u"RaisonSociale"_qs, u"CLIENT"_qs}, {u"Categorie"_qs, u"CLIENTS"_qs}});
     Sql::inserer(u"CV"_qs, {{u"NumSoc"_qs, client}, {u"Nom"_qs, u"Y"_qs}});
     QCOMPARE(AssistImport::SupprInconsistantsODBC(), 1);
     QCOMPARE(compte(u"Societes"_qs, u"Num = ?"_qs, {orphelin}), 0);
@@ -540,7 +569,8 @@ class TstAssistImport : public QObject {
     QVERIFY(QFile::copy(fixture(u"cv09.pdf"_qs), file + u"/d.pdf.part"_qs));
     QVERIFY(QFile::copy(fixture(u"cv/cv11.txt"_qs), file + u"/e.doc.old"_qs));
     QCOMPARE(AssistImport::IntegrationCVpourSynchro(), 2);
-    QCOMPARE(QDir(file).entryList(QDir::Files, QDir::Name), (QStringList{u"c.txt"_qs, u"d.pdf.part"_qs}));
+    QCOMPARE(QDir(file).entryList(QDir::Files, QDir::Name),
+             (QStringList{u"c.txt"_qs, u"d.pdf.part"_qs}));
     QCOMPARE(compte(u"CV"_qs), 2);
     QCOMPARE(compte(u"CV"_qs, u"Nom IN (?, ?)"_qs, {u"BERTHEVIN"_qs, u"QUINTARD"_qs}), 2);
   }
@@ -553,18 +583,20 @@ class TstAssistImport : public QObject {
     QTest::addColumn<QString>("pourcent1");
     QTest::addColumn<QString>("secteur2");
     QTest::addColumn<QString>("pourcent2");
-    QTest::newRow("un seul") << u"java sql informatique"_qs << u"INFORMATIQUE ET TELECOMMUNICATION"_qs
-                             << u"100"_qs << u""_qs << u"0"_qs;
+    QTest::newRow("un seul") << u"java sql informatique"_qs
+                             << u"INFORMATIQUE ET TELECOMMUNICATION"_qs << u"100"_qs << u""_qs
+                             << u"0"_qs;
     // SOCIAL 2, teaching 1 (EDUCATEUR), then computing 5: SOCIAL pushed to second, the
     // teaching sector's 1 still counts in the total.
     QTest::newRow("pousse") << u"educateur handicap java sql php cobol linux"_qs
-                            << u"INFORMATIQUE ET TELECOMMUNICATION"_qs << u"62,5"_qs
-                            << u"SOCIAL"_qs << u"25"_qs;
-    QTest::newRow("trois") << u"java sql php cobol linux banque credit taux educateur handicap psychologie"_qs
-                           << u"INFORMATIQUE ET TELECOMMUNICATION"_qs << u"45,4545454545455"_qs
-                           << u"SOCIAL"_qs << u"27,2727272727273"_qs;
-    QTest::newRow("accents et tirets") << u"agro-alimentaire bâtiment"_qs << u""_qs << u"7"_qs
-                                       << u""_qs << u"8"_qs;
+                            << u"INFORMATIQUE ET TELECOMMUNICATION"_qs << u"62,5"_qs << u"SOCIAL"_qs
+                            << u"25"_qs;
+    QTest::newRow("trois")
+        << u"java sql php cobol linux banque credit taux educateur handicap psychologie"_qs
+        << u"INFORMATIQUE ET TELECOMMUNICATION"_qs << u"45,4545454545455"_qs << u"SOCIAL"_qs
+        << u"27,2727272727273"_qs;
+    QTest::newRow("accents et tirets")
+        << u"agro-alimentaire bâtiment"_qs << u""_qs << u"7"_qs << u""_qs << u"8"_qs;
   }
   void secteurs() {
     QFETCH(QString, mots);
@@ -576,8 +608,9 @@ class TstAssistImport : public QObject {
     fiche[u"Pourcent1"_qs] = u"7"_qs;
     fiche[u"Pourcent2"_qs] = u"8"_qs;
     // Padding without keywords so that the text is long enough; keywords at neither end.
-    const QString texte = u"Curriculum vitae de la personne "_qs + mots +
-                          u" et encore quelques mots ordinaires pour atteindre la longueur voulue du texte"_qs;
+    const QString texte =
+        u"Curriculum vitae de la personne "_qs + mots +
+        u" et encore quelques mots ordinaires pour atteindre la longueur voulue du texte"_qs;
     AssistImport::CalculSecteurs(texte, fiche);
     QCOMPARE(fiche.valeur(u"Secteur1"_qs), secteur1);
     QCOMPARE(fiche.valeur(u"Pourcent1"_qs), pourcent1);
@@ -592,7 +625,8 @@ class TstAssistImport : public QObject {
     fiche[u"CP"_qs] = u"75001"_qs;
     AssistImport::ViderFicheCV(fiche);
     QCOMPARE(AssistImport::FicheCV::Champs().size(), 42);
-    for (const QString &c : AssistImport::FicheCV::Champs()) QVERIFY2(fiche.valeur(c).isEmpty(), qPrintable(c));
+    for (const QString &c : AssistImport::FicheCV::Champs())
+      QVERIFY2(fiche.valeur(c).isEmpty(), qPrintable(c));
     QCOMPARE(fiche.valeur(u"Nom"_qs), u"DUPONT"_qs);
     QCOMPARE(fiche.valeur(u"CP"_qs), u"75001"_qs);
   }
