@@ -21,8 +21,8 @@ namespace {
 
 enum class Echec { Aucun, Societe, Contact, Lien };
 
-// Postcodes of Switzerland, Luxembourg and Belgium get their country prefix when the town
-// says so and no country was read; a five-digit code means France.
+}  // namespace
+
 void ReglesPays(QVariantMap &soc) {
   if (!soc.value(u"Pays"_qs).toString().isEmpty()) return;
   const QString cp = soc.value(u"CP"_qs).toString();
@@ -48,6 +48,8 @@ void ReglesPays(QVariantMap &soc) {
     }
   }
 }
+
+namespace {
 
 QVariantMap Societe(const FicheCV &f) {
   const QString nom = f.valeur(u"Nom"_qs), prenom = f.valeur(u"Prenom"_qs);
@@ -97,7 +99,8 @@ void ChampsDeCreation(Integration &in) {
   const int source = in.ctx.SourceChoisie;
   if (source == 7 && !in.chemin.isEmpty()) {
     // Folder tree: the status is the last two words of the document's folder.
-    const QString dossier = QFileInfo(in.chemin).path();
+    QString dossier = QFileInfo(in.chemin).path();
+    dossier.replace(u'/', u' ');  // the search key keeps "/": the folders are words
     const QStringList mots =
         TraitementChaines::NormaliserChaine(dossier).split(u' ', Qt::SkipEmptyParts);
     if (!mots.isEmpty())

@@ -54,6 +54,11 @@ QVariantMap ValeursColonnes(const QString &table, const FicheCV &fiche, bool vid
 // The date (and time, when the text has one) of a French date text; invalid when none.
 QDateTime DateDeTexte(const QString &texte);
 
+// Country rules of a new company (its CP, Ville and Pays): without a country, a five-digit
+// postcode is French; four digits with a Swiss, Luxembourg or Belgian town take that
+// country's prefix ("CH1204", "SUISSE").
+void ReglesPays(QVariantMap &societe);
+
 // Inserts a journal event; false when the insert failed (the error is logged).
 bool InsererEvenement(qint64 numSoc, const QDateTime &date, const QString &utilisateur,
                       const QString &detail);

@@ -12,9 +12,11 @@
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "cvanalysis/corpuscv.h"
+#include "cvanalysis/identite.h"
 #include "cvimport/lecturefic.h"
 #include "data/sql.h"
 #include "imports/assistimport.h"
+#include "imports/integration.h"
 #include "support/environnement.h"
 #include "supportdata/basedetest.h"
 
@@ -196,6 +198,187 @@ class TstAssistImport : public QObject {
     // The word index holds the CV.
     QVERIFY(compte(u"Lexique"_qs, u"NumCV LIKE ?"_qs,
                    {u"%"_qs + cv.value(u"Num"_qs).toString() + u"%"_qs}) > 0);
+  }
+
+  // What the new candidate's company, contact and CV row take from the text, the source and
+  // the settings: country rules of four-digit postcodes, web site from a company address,
+  // the title of a woman, the status of a folder-tree import, the service as user.
+  void champsCreation_data() {
+    QTest::addColumn<Moteur>("moteur");
+    QTest::addColumn<QString>("adresse");  // postcode and town line
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<int>("source");
+    QTest::addColumn<QString>("cp");  // company's postcode
+    QTest::addColumn<QString>("pays");
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QString>("statut");
+    QTest::addColumn<QString>("origine");
+    const struct {
+      const char *nom, *adresse, *email;
+      int source;
+      const char *cp, *pays, *site, *statut, *origine;
+    } cas[] = {
+        // A country read from the address's e-mail domain keeps the postcode as it is.
+        {"geneve", "1204 Genève", "sophie.marchenoir@lacdemo.com", 0, "CH1204", "SUISSE",
+         "www.lacdemo.com", "Brouillon", "Local"},
+        {"liege", "4000 Liège", "sophie.marchenoir@hotmail.com", 1, "BE4000", "BELGIQUE", "",
+         "Brouillon", "E-mail "},
+        {"luxembourg", "1911 Luxembourg", "", 7, "LU1911", "LUXEMBOURG", "", "CV COMMERCIAUX",
+         "Local"},
+        {"bordeaux", "33000 Bordeaux", "sophie.marchenoir@exemple.com", 3, "33000", "FR",
+         "www.exemple.com", "Brouillon", "Copier/coller"},
+        {"pays-lu", "1204 Genève", "sophie.marchenoir@exemple.fr", 0, "1204", "fr",
+         "www.exemple.fr", "Brouillon", "Local"},
+        {"autre", "1234 Villeneuve", "", 0, "1234", "", "", "Brouillon", "Local"},
+    };
+    for (const auto &m : {Moteur::SQLite, Moteur::MariaDB})
+      for (const auto &c : cas)
+        QTest::addRow("%s-%s", m == Moteur::SQLite ? "sqlite" : "mariadb", c.nom)
+            << m << QString::fromUtf8(c.adresse) << QString::fromUtf8(c.email) << c.source
+            << QString::fromUtf8(c.cp) << QString::fromUtf8(c.pays) << QString::fromUtf8(c.site)
+            << QString::fromUtf8(c.statut) << QString::fromUtf8(c.origine);
+  }
+  void champsCreation() {
+    QFETCH(Moteur, moteur);
+    QFETCH(QString, adresse);
+    QFETCH(QString, email);
+    QFETCH(int, source);
+    QFETCH(QString, cp);
+    QFETCH(QString, pays);
+    QFETCH(QString, site);
+    QFETCH(QString, statut);
+    QFETCH(QString, origine);
+    BaseDeTest base(moteur);
+    QVERIFY2(base.ouverte(), base.erreur());
+    principale().vServicepourCV = 1;
+    principale().Perso.insert(u"MonService"_qs, u"RH/Paris"_qs);
+    QString texte = CorpusCV::lire(u"cv03.txt"_qs);
+    texte.replace(u"27 cours Victor Hugo, 33000 Bordeaux"_qs,
+                  u"27 cours Victor Hugo\r\n"_qs + adresse);
+    texte.replace(u"sophie.marchenoir@exemple.fr"_qs, email);
+    // Without the French phone number the parser reads no country.
+    texte.remove(u"0639980321\r\n"_qs);
+    const QString dossier = m_arrivee + u"/CV/Commerciaux"_qs;
+    QVERIFY(QDir().mkpath(dossier));
+    const QString chemin = dossier + u"/marchenoir.txt"_qs;
+    QFile f(chemin);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(texte.toUtf8());
+    f.close();
+    const Resultat r = integrerFichier(chemin, source);
+    QCOMPARE(r.Statut, u"Créé"_qs);
+    const QVariantMap soc = Sql::ligne(u"SELECT * FROM Societes"_qs);
+    QCOMPARE(soc.value(u"RaisonSociale"_qs).toString(), u"PARTICULIER SOPHIE MARCHENOIR"_qs);
+    QCOMPARE(soc.value(u"CP"_qs).toString(), cp);
+    QCOMPARE(soc.value(u"Pays"_qs).toString(), pays);
+    QCOMPARE(soc.value(u"SiteWeb"_qs).toString(), site);
+    QCOMPARE(soc.value(u"NomContact"_qs).toString(), u"Sophie MARCHENOIR"_qs);
+    const QVariantMap contact = Sql::ligne(u"SELECT * FROM Contacts"_qs);
+    QCOMPARE(contact.value(u"Titre"_qs).toString(), u"Mme"_qs);
+    QCOMPARE(contact.value(u"Remarques"_qs).toString(), u"Mme;"_qs);
+    const QVariantMap cv = Sql::ligne(u"SELECT * FROM CV"_qs);
+    QCOMPARE(cv.value(u"StatutCV"_qs).toString(), statut);
+    QCOMPARE(cv.value(u"OrigineCV"_qs).toString(), origine);
+    QCOMPARE(cv.value(u"Utilisateur"_qs).toString(), u"RH/Paris"_qs);
+    QCOMPARE(cv.value(u"Sexe"_qs).toString(), u"F"_qs);
+    QCOMPARE(Sql::lireDate(cv.value(u"DateNaissance"_qs)), QDate(1978, 11, 24));
+  }
+
+  // Country rules of a new company without country: a five-digit code is French; four
+  // digits and a Swiss, Luxembourg or Belgian town take the country's prefix.
+  void reglesPays_data() {
+    QTest::addColumn<QString>("cp");
+    QTest::addColumn<QString>("ville");
+    QTest::addColumn<QString>("pays");
+    QTest::addColumn<QString>("cpAttendu");
+    QTest::addColumn<QString>("paysAttendu");
+    QTest::newRow("france") << u"33000"_qs << u"Bordeaux"_qs << u""_qs << u"33000"_qs
+                            << u"FRANCE"_qs;
+    QTest::newRow("geneve") << u"1204"_qs << u"Genève"_qs << u""_qs << u"CH1204"_qs << u"SUISSE"_qs;
+    QTest::newRow("lausanne") << u"1003"_qs << u"Lausanne"_qs << u""_qs << u"CH1003"_qs
+                              << u"SUISSE"_qs;
+    QTest::newRow("lauzanne") << u"1003"_qs << u"LAUZANNE"_qs << u""_qs << u"CH1003"_qs
+                              << u"SUISSE"_qs;
+    QTest::newRow("luxembourg") << u"1911"_qs << u"Luxembourg"_qs << u""_qs << u"LU1911"_qs
+                                << u"LUXEMBOURG"_qs;
+    QTest::newRow("bruxelles") << u"1000"_qs << u"Bruxelles"_qs << u""_qs << u"BE1000"_qs
+                               << u"BELGIQUE"_qs;
+    QTest::newRow("autre ville") << u"1234"_qs << u"Villeneuve"_qs << u""_qs << u"1234"_qs
+                                 << u""_qs;
+    QTest::newRow("ville composee")
+        << u"1204"_qs << u"Genève Centre"_qs << u""_qs << u"1204"_qs << u""_qs;
+    QTest::newRow("pays lu") << u"1204"_qs << u"Genève"_qs << u"ch"_qs << u"1204"_qs << u"ch"_qs;
+    QTest::newRow("trois chiffres") << u"120"_qs << u"Genève"_qs << u""_qs << u"120"_qs << u""_qs;
+  }
+  void reglesPays() {
+    QFETCH(QString, cp);
+    QFETCH(QString, ville);
+    QFETCH(QString, pays);
+    QFETCH(QString, cpAttendu);
+    QFETCH(QString, paysAttendu);
+    QVariantMap soc{{u"CP"_qs, cp}, {u"Ville"_qs, ville}, {u"Pays"_qs, pays}};
+    AssistImport::Interne::ReglesPays(soc);
+    QCOMPARE(soc.value(u"CP"_qs).toString(), cpAttendu);
+    QCOMPARE(soc.value(u"Pays"_qs).toString(), paysAttendu);
+  }
+
+  // The date of the CV: a file written in the last 28.8 minutes gives its own date, an older
+  // one of today the date the text gives.
+  void dateDuCV() {
+    BaseDeTest base(Moteur::SQLite);
+    QVERIFY2(base.ouverte(), base.erreur());
+    const QString chemin = fichierCorpus(m_arrivee, u"cv04.txt"_qs, u"delaporte.txt"_qs);
+    QFile f(chemin);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    const QDateTime maintenant = Support::instantDeReference();
+    QVERIFY(f.setFileTime(maintenant.addSecs(-600), QFileDevice::FileModificationTime));
+    f.close();
+    Contexte ctx;
+    ctx.FichierCourant = chemin;
+    const QString texte = CorpusCV::lire(u"cv04.txt"_qs);
+    Resultat r = AssistImport::AnalyseCV(texte, false, ctx);
+    QCOMPARE(r.Fiche.valeur(u"DateModification"_qs), u"16/03/2026 09:50:00"_qs);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.setFileTime(maintenant.addSecs(-7200), QFileDevice::FileModificationTime));
+    f.close();
+    r = AssistImport::AnalyseCV(texte, false, ctx);
+    QVERIFY(r.Fiche.valeur(u"DateModification"_qs) != u"16/03/2026 08:00:00"_qs);
+    QCOMPARE(r.Fiche.valeur(u"DateModification"_qs),
+             ModTamsrow::AnalyserIdentite(texte).DateModification);
+  }
+
+  // A name the parser cannot find comes from the file's name and the e-mail; with neither,
+  // nothing is created unless forced. Forced, even an unreadable text is analysed.
+  void sansNom() {
+    BaseDeTest base(Moteur::SQLite);
+    QVERIFY2(base.ouverte(), base.erreur());
+    const QString texte =
+        u"expérience professionnelle\r\ndéveloppement de logiciels de gestion pendant dix ans\r\n"
+        "formation\r\ndiplôme d'ingénieur en informatique\r\ncompétences\r\njava, sql, "
+        "linux\r\ncontact : zx4571@exemple.fr\r\n"_qs;
+    QCOMPARE(ModTamsrow::AnalyserIdentite(texte).Nom, u"???"_qs);
+    const QString chemin = m_arrivee + u"/CV_Dupont2019.txt"_qs;
+    QFile f(chemin);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(texte.toUtf8());
+    f.close();
+    Contexte ctx;
+    ctx.FichierCourant = chemin;
+    Resultat r = AssistImport::AnalyseCV(texte, false, ctx);
+    QCOMPARE(r.Statut, u"Créé"_qs);
+    QCOMPARE(r.Fiche.valeur(u"Nom"_qs), u"DUPONT"_qs);
+    QCOMPARE(r.Fiche.valeur(u"Prenom"_qs), u"zx4571"_qs);
+
+    QString sansEmail = texte;
+    sansEmail.remove(u"contact : zx4571@exemple.fr\r\n"_qs);
+    r = AssistImport::AnalyseCV(sansEmail, false, Contexte{});
+    QCOMPARE(r.Statut, QString());
+    QCOMPARE(r.Libelle, u"Contenu illisible"_qs);
+    QCOMPARE(compte(u"CV"_qs), 1);
+
+    r = AssistImport::AnalyseCV(u"abc"_qs, true, Contexte{});
+    QCOMPARE(r.Statut, u"Créé"_qs);
+    QCOMPARE(compte(u"CV"_qs), 2);
   }
 
   // The manual-entry window's boxes replace the parsed identity.
