@@ -69,6 +69,13 @@ function(tamsrow_pch_donor donor)
   target_precompile_headers(${donor} PRIVATE ${A_HEADERS})
 endfunction()
 
+# AUTOMOC's mocs_compilation.cpp is nearly always empty (sources include their own .moc):
+# loading the precompiled header would cost far more than compiling it.
+function(tamsrow_moc_sans_pch target)
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+                              PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
 # tamsrow_library(name [LIBS ...] [PUBLIC_LIBS ...])
 # A static library tamsrow_<name> built from every .cpp/.h/.qrc of the calling folder
 # (subfolders included). Its headers are reached as "<name>/header.h" by users.
@@ -90,6 +97,7 @@ function(tamsrow_library name)
                       DEFINITIONS QT_NO_CAST_FROM_BYTEARRAY)
   endif()
   target_precompile_headers(${target} REUSE_FROM tamsrow_pch)
+  tamsrow_moc_sans_pch(${target})
   set_property(GLOBAL APPEND PROPERTY TAMSROW_LIBRARIES ${target})
 endfunction()
 
@@ -111,6 +119,7 @@ function(tamsrow_test name)
                       LIBS ${test_libs})
   endif()
   target_precompile_headers(${name} REUSE_FROM tamsrow_pch_tests)
+  tamsrow_moc_sans_pch(${name})
   if(A_DISPLAY)
     add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1600x1000x24" $<TARGET_FILE:${name}>)
   else()
@@ -133,15 +142,21 @@ function(tamsrow_test name)
   endif()
 endfunction()
 
-# tamsrow_benchmark(name SOURCES ... [LIBS ...]): a Google Benchmark executable
-# (built, not run by ctest).
+# tamsrow_benchmark(name SOURCES ... [LIBS ...]): a Google Benchmark executable in
+# build/bench, not run by ctest. scripts/bench builds (target tamsrow_benchmarks) and runs
+# them; the default build leaves them out unless TAMSROW_BUILD_BENCHMARKS is on.
 function(tamsrow_benchmark name)
-  if(NOT TAMSROW_BENCHMARKS)
-    return()
-  endif()
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   find_package(benchmark REQUIRED)
-  add_executable(${name} ${A_SOURCES})
+  if(TAMSROW_BUILD_BENCHMARKS)
+    add_executable(${name} ${A_SOURCES})
+  else()
+    add_executable(${name} EXCLUDE_FROM_ALL ${A_SOURCES})
+  endif()
+  if(NOT TARGET tamsrow_benchmarks)
+    add_custom_target(tamsrow_benchmarks)
+  endif()
+  add_dependencies(tamsrow_benchmarks ${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   target_compile_options(${name} PRIVATE ${TAMSROW_WARNINGS})
   target_link_libraries(${name} PRIVATE tamsrow_testsupport benchmark::benchmark ${A_LIBS})
