@@ -77,8 +77,10 @@ function(tamsrow_moc_sans_pch target)
 endfunction()
 
 # tamsrow_library(name [LIBS ...] [PUBLIC_LIBS ...])
-# A static library tamsrow_<name> built from every .cpp/.h/.qrc of the calling folder
+# A shared library tamsrow_<name> built from every .cpp/.h/.qrc of the calling folder
 # (subfolders included). Its headers are reached as "<name>/header.h" by users.
+# Shared, so that each test links only its own code: static libraries were copied,
+# debug information included, into every test executable.
 function(tamsrow_library name)
   cmake_parse_arguments(A "" "" "LIBS;PUBLIC_LIBS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
@@ -87,7 +89,11 @@ function(tamsrow_library name)
   list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
   tamsrow_verifier_couches(${name} "${srcs}" ${A_LIBS} ${A_PUBLIC_LIBS})
   set(target tamsrow_${name})
-  add_library(${target} STATIC ${srcs})
+  add_library(${target} SHARED ${srcs})
+  set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${TAMSROW_BIN_DIR})
+  # Every symbol the library uses comes from what it links (lower layers): a missing link
+  # fails here rather than when a program loads it.
+  target_link_options(${target} PRIVATE -Wl,--no-undefined)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_compile_options(${target} PRIVATE ${TAMSROW_WARNINGS})
   target_compile_definitions(${target} PUBLIC QT_NO_CAST_FROM_BYTEARRAY)
