@@ -632,6 +632,11 @@ QString enTexte(const QString &e) {
   return QStringLiteral("CAST(%1 AS TEXT)").arg(e);
 }
 
+QString binaire(const QString &e) {
+  if (estMySQL()) return QStringLiteral("(%1) COLLATE utf8mb4_bin").arg(e);
+  return QStringLiteral("(%1) COLLATE BINARY").arg(e);
+}
+
 QString identifiant(const QString &nom) {
   if (!reIdentifiant().match(nom).hasMatch()) return QString();
   return estMySQL() ? QLatin1Char('`') + nom + QLatin1Char('`')

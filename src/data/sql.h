@@ -153,6 +153,9 @@ QString mois(const QString &expression);
 QString jour(const QString &expression);
 // An expression as text.
 QString enTexte(const QString &expression);
+// An expression compared character for character, case and accents counting: for grouping
+// or matching stored values exactly as they are written.
+QString binaire(const QString &expression);
 // A table or column name quoted for the engine, after checking it is a plain name
 // (letters, digits, _). Empty when it is not.
 QString identifiant(const QString &nom);

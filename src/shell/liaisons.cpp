@@ -3,6 +3,7 @@
 #include "candidates/formcv.h"
 #include "common/fenetres.h"
 #include "common/message.h"
+#include "companies/arbresocietes.h"
 #include "cvanalysis/modtamsrow.h"
 #include "cvimport/lecturefic.h"
 #include "data/liensfenetre.h"
@@ -10,6 +11,7 @@
 #include "imports/assistimport.h"
 #include "messaging/modemails.h"
 #include "shell/accueil.h"
+#include "shell/appels.h"
 #include "shell/basdepage.h"
 #include "shell/modes.h"
 #include "shell/ouverture.h"
@@ -64,6 +66,9 @@ void LierOperations() {
   };
   modes.IntegrationCVpourSynchro = [] { AssistImport::IntegrationCVpourSynchro(); };
   Ouverture::operations().fixFicDoubleODBC = [] { ModFicODBC::fixFicDoubleODBC(); };
+  // The company search looks telephone numbers up through the telephony module.
+  ArbreSocietes::ChercherContactParTel.Lier(
+      [](const QString &numero) { return ModTelephone::ChercherContactParTel(numero); });
 
   lierFenetre();
   enregistrerEcrans();

@@ -1,0 +1,533 @@
+#include "companies/arbresocietes.h"
+
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QWidget>
+#include <algorithm>
+
+#include "common/chaines.h"
+#include "common/ecrans.h"
+#include "common/fenetres.h"
+#include "common/fichiers.h"
+#include "common/journal.h"
+#include "common/plateforme.h"
+#include "common/principale.h"
+#include "data/droits.h"
+#include "data/parametres.h"
+#include "data/sql.h"
+
+namespace ArbreSocietes {
+
+namespace {
+
+const QString kLieu = QStringLiteral("FormProspect - initliste");
+// Candidates' private companies are left out; a null category counts as an empty one.
+const QString kNonCandidats = QStringLiteral("(Categorie IS NULL OR Categorie <> 'CANDIDATS')");
+// A count query that takes longer than this (5/100,000 of a day) ticks the fast mode.
+constexpr qint64 kDureeModeRapide = 4320;
+
+QString monService() {
+  return Parametres::Valeur(QStringLiteral("MonService"));
+}
+
+// What the visibility rule needs, read once per build.
+struct Regles {
+  bool droit15 = false;
+  bool droit12 = false;
+  QString service;
+  QString utilisateur;
+
+  static Regles courantes() {
+    Regles r;
+    r.droit15 = Fonctionnel::Droit(15);
+    r.droit12 = Fonctionnel::Droit(12);
+    r.service = monService();
+    r.utilisateur = principale().Utilisateur;
+    return r;
+  }
+  bool restreint() const { return droit15 && !service.isEmpty(); }
+  bool visible(const QString &proprietaire, const QString &categorie) const {
+    if (!droit15) return true;
+    const bool dansService = proprietaire.startsWith(service);
+    const bool estUtilisateur = proprietaire == utilisateur;
+    return (dansService || estUtilisateur || categorie != QLatin1String("Contacts PRIVES")) &&
+           (dansService || proprietaire.isEmpty() || estUtilisateur || droit12);
+  }
+};
+
+Filtre conditionService(const Regles &regles, const QString &colonne) {
+  if (!regles.restreint()) return Filtre();
+  return Filtre(QStringLiteral("(%1 IS NULL OR %1 = '' OR %1 = ? OR %1 LIKE ?%2)")
+                    .arg(colonne, Sql::clauseEchappement()),
+                {regles.utilisateur, Sql::echapperLike(regles.service) + QLatin1Char('%')});
+}
+
+// The rows whose `expression` (of `colonne`) is none of `valeurs`, compared exactly; a null
+// value among them stands for the rows where `colonne` is null.
+Filtre exclusion(const QString &colonne, const QString &expression, const QVariantList &valeurs) {
+  bool nul = false;
+  QVariantList liees;
+  QStringList marques;
+  for (const QVariant &v : valeurs) {
+    if (v.isNull()) {
+      nul = true;
+    } else {
+      liees << v.toString();
+      marques << QStringLiteral("?");
+    }
+  }
+  const QString dans = marques.isEmpty() ? QString()
+                                         : Sql::binaire(expression) + QStringLiteral(" NOT IN (") +
+                                               marques.join(QStringLiteral(", ")) +
+                                               QLatin1Char(')');
+  if (nul) {
+    if (dans.isEmpty()) return Filtre(colonne + QStringLiteral(" IS NOT NULL"));
+    return Filtre(QLatin1Char('(') + colonne + QStringLiteral(" IS NOT NULL AND ") + dans +
+                      QLatin1Char(')'),
+                  liees);
+  }
+  if (dans.isEmpty()) return Filtre();
+  return Filtre(QLatin1Char('(') + colonne + QStringLiteral(" IS NULL OR ") + dans +
+                    QLatin1Char(')'),
+                liees);
+}
+
+// Base-like order of group keys: " N.C." first, then letters without regard to accents and
+// case, then exactly.
+bool avant(const QString &a, const QString &b) {
+  if (a == b) return false;
+  if (a == NonClasse()) return true;
+  if (b == NonClasse()) return false;
+  const QString pa = TraitementChaines::SansAccents(a).toUpper();
+  const QString pb = TraitementChaines::SansAccents(b).toUpper();
+  if (pa != pb) return pa < pb;
+  return a < b;
+}
+
+struct Groupe {
+  QString cle;
+  qint64 nb = 0;
+  QVariantList valeurs;  // the stored values (or initials) that make it, exactly
+};
+
+// One build's state.
+class Construction {
+ public:
+  Construction(const Entrees &e, Resultat &r)
+      : m_e(e), m_r(r), m_regles(Regles::courantes()), m_mode(e.mode) {
+    if (m_mode < 1 || m_mode > 4) m_mode = 1;
+    m_filtre = e.filtre;
+  }
+
+  void executer();
+  // The end of the build: the dump and the category list, the trash, the nodes.
+  void terminer();
+
+ private:
+  bool passeComptage(QVariantList *valeursLourdes);
+  void creerGroupe(const QString &cle, bool regles, const QString &pays = {});
+  void passeRangs(QSqlQuery &q);
+  QString colonnesSocietes() const;
+  Filtre service(const QString &colonne = QStringLiteral("Proprietaire")) const {
+    return conditionService(m_regles, colonne);
+  }
+
+  const Entrees &m_e;
+  Resultat &m_r;
+  Regles m_regles;
+  int m_mode;
+  Filtre m_filtre;
+  Arbre m_arbre;
+  bool m_illisible = false;  // a count, search or mode-4 query failed: empty tree
+};
+
+QString Construction::colonnesSocietes() const {
+  QString c = QStringLiteral("Num, RaisonSociale, NomContact, Categorie, Proprietaire");
+  if (m_mode == 4) c += QStringLiteral(", CP, Pays");
+  return c;
+}
+
+void Construction::creerGroupe(const QString &cle, bool regles, const QString &pays) {
+  const int index = m_arbre.ajouterRacine(cle, cle, ImageGroupe);
+  if (index < 0) return;  // the existing node keeps its look
+  Noeud &n = m_arbre.noeud(index);
+  n.couleur = CouleurGroupe;
+  if (regles) {
+    const QString haut = TraitementChaines::Majuscules(cle);
+    if (haut.contains(QLatin1String("CLIENT"))) n.couleur = CouleurClients;
+    if (haut.contains(QLatin1String("PRIVE"))) n.couleur = CouleurPrives;
+    if (haut.contains(QLatin1String("CORBEILLE TRASH"))) {
+      if (m_e.afficherCorbeille) {
+        n.couleur = CouleurCorbeille;
+      } else {
+        m_arbre.supprimer(cle);
+        return;
+      }
+    }
+  }
+  if (m_mode == 4 && !pays.isEmpty() &&
+      TraitementChaines::Majuscules(pays) != QLatin1String("FRANCE"))
+    n.gras = true;
+}
+
+// The count pass: a root per group, large groups with their placeholder. False when the
+// count could not be read.
+bool Construction::passeComptage(QVariantList *valeursLourdes) {
+  const bool restreint3 = m_mode == 3 && m_regles.restreint();
+  Filtre condition;
+  if (m_mode == 1) {
+    const QString rc = Sql::binaire(QStringLiteral("Categorie"));
+    condition = Sql::avecCondition(
+        QStringLiteral("SELECT %1 AS rc, COUNT(*) AS nb FROM Societes").arg(rc),
+        Filtre(kNonCandidats).et(service()), QStringLiteral("GROUP BY ") + rc);
+  } else if (m_mode == 2) {
+    const QString rc = Sql::binaire(Sql::gauche(QStringLiteral("RaisonSociale"), 1));
+    condition = Sql::avecCondition(
+        QStringLiteral("SELECT %1 AS rc, COUNT(*) AS nb FROM Societes").arg(rc),
+        Filtre(kNonCandidats), QStringLiteral("GROUP BY ") + rc);
+  } else if (!restreint3) {
+    const QString rc = Sql::binaire(Sql::gauche(QStringLiteral("Nom"), 1));
+    condition = Filtre(QStringLiteral("SELECT %1 AS rc, COUNT(*) AS nb FROM Contacts GROUP BY %1")
+                           .arg(rc));
+  } else {
+    // Contacts the user may see: his service's companies, and the visibility rule applied
+    // below to each owner and category.
+    const QString rc = Sql::binaire(Sql::gauche(QStringLiteral("C.Nom"), 1));
+    const QString p = Sql::binaire(QStringLiteral("S.Proprietaire"));
+    const QString c = Sql::binaire(QStringLiteral("S.Categorie"));
+    condition = Sql::avecCondition(
+        QStringLiteral("SELECT %1 AS rc, COUNT(*) AS nb, %2 AS p, %3 AS c FROM Contacts C "
+                       "LEFT JOIN Societes S ON S.Num = C.NumSoc")
+            .arg(rc, p, c),
+        service(QStringLiteral("S.Proprietaire")),
+        QStringLiteral("GROUP BY %1, %2, %3").arg(rc, p, c));
+  }
+
+  QElapsedTimer chrono;
+  chrono.start();
+  QSqlQuery q = Sql::executer(condition);
+  if (m_mode == 1 && chrono.elapsed() > kDureeModeRapide) m_r.modeRapide = true;
+  if (!q.isActive()) return false;
+
+  // Rows grouped by the stored values exactly; merged here by the key the tree compares.
+  struct Ligne {
+    QVariant valeur;
+    qint64 nb;
+  };
+  QList<Ligne> lignes;
+  while (q.next()) {
+    if (restreint3 && !m_regles.visible(q.value(2).toString(), q.value(3).toString())) continue;
+    lignes << Ligne{q.value(0), q.value(1).toLongLong()};
+  }
+  if (m_mode == 1 && !lignes.isEmpty()) Tracer(QStringLiteral("initliste prospect 4"));
+
+  QList<Groupe> groupes;
+  QHash<QString, int> parCle;
+  for (Ligne &l : lignes) {
+    QString cle = CleGroupeCompte(m_mode, l.valeur);
+    if (cle.isEmpty()) continue;
+    if (m_mode == 1 && EstNumerique(cle)) {
+      // A category made of digits would read as a number: it becomes "N" and its digits.
+      const QString nouveau = QLatin1Char('N') + cle;
+      Sql::modifier(QStringLiteral("Societes"), {{QStringLiteral("Categorie"), nouveau}},
+                    Filtre(QStringLiteral("Categorie = ?"), {cle}));
+      cle = nouveau;
+      l.valeur = nouveau;
+    }
+    const QString comparee = CleComparee(cle);
+    auto it = parCle.constFind(comparee);
+    if (it == parCle.cend()) {
+      parCle.insert(comparee, int(groupes.size()));
+      groupes << Groupe{cle, l.nb, {l.valeur}};
+    } else {
+      Groupe &g = groupes[*it];
+      g.nb += l.nb;
+      g.valeurs << l.valeur;
+      if (avant(cle, g.cle)) g.cle = cle;  // the same text on both engines
+    }
+  }
+  std::sort(groupes.begin(), groupes.end(),
+            [](const Groupe &a, const Groupe &b) { return avant(a.cle, b.cle); });
+
+  QStringList lourdes;
+  for (const Groupe &g : std::as_const(groupes)) {
+    if (g.cle == m_e.groupeOuvert) continue;  // read in full by the row pass
+    creerGroupe(g.cle, m_mode == 1);
+    if (g.nb > SeuilGrosGroupe) {
+      QString cite = g.cle;
+      cite.replace(QLatin1Char('\''), QStringLiteral("''"));
+      lourdes << QLatin1Char('\'') + cite + QLatin1Char('\'');
+      m_arbre.ajouterEnfant(g.cle, QLatin1Char('s') + g.cle,
+                            QLatin1Char(' ') + QString::number(g.nb) + QStringLiteral(" Contacts"),
+                            0);
+      m_r.nbOccurrences += int(g.nb);
+      *valeursLourdes += g.valeurs;
+    }
+  }
+  m_r.categoriesLourdes = lourdes.join(QLatin1Char(','));
+  return true;
+}
+
+void Construction::passeRangs(QSqlQuery &q) {
+  if (!q.next()) return;
+  Systeme::LogDebug(kLieu, QStringLiteral("restitution liste"), QStringLiteral("Start"));
+  const bool contacts = m_mode == 3;
+  const int cProprietaire = contacts ? 5 : 4;
+  const int cCategorie = contacts ? 6 : 3;
+  const QString fonction = TraitementChaines::Majuscules(m_e.fonction);
+  const bool filtreFonction = contacts && !fonction.isEmpty();
+  const QString tiret = QStringLiteral(" - ");
+  QString precedente;
+  do {
+    const QVariant num = q.value(0);
+    if (num.isNull() || !num.isValid()) {
+      m_r.interrompu = true;
+      return;
+    }
+    const QString numTexte = num.toString();
+    const QString proprietaire = q.value(cProprietaire).toString();
+    bool montre = !filtreFonction ||
+                  TraitementChaines::Majuscules(q.value(4).toString()).contains(fonction);
+    const QString categorie = q.value(cCategorie).toString();
+    montre = montre && m_regles.visible(proprietaire, categorie);
+    if (montre) {
+      QString cle;
+      QString pays;
+      if (m_mode == 1)
+        cle = CleGroupeRang(1, categorie);
+      else if (m_mode == 2)
+        cle = CleGroupeRang(2, q.value(1).toString());
+      else if (m_mode == 3)
+        cle = CleGroupeRang(3, q.value(2).toString());
+      else {
+        pays = q.value(6).toString();
+        cle = CleGroupeRang(4, q.value(5).toString(), pays);
+      }
+      if (cle != precedente) {
+        creerGroupe(cle, true, pays);
+        precedente = cle;
+      }
+      int feuille;
+      if (contacts) {
+        const QString numSoc = q.value(1).toString();
+        feuille = m_arbre.ajouterEnfant(
+            cle, QLatin1Char('s') + numSoc + QLatin1Char(' ') + numTexte,
+            q.value(2).toString() + QLatin1Char(' ') + q.value(3).toString() + tiret +
+                q.value(4).toString(),
+            ImageSociete);
+        // The contacts of the company on the card.
+        if (feuille >= 0 && !m_e.num.isEmpty() && numSoc == m_e.num)
+          m_arbre.noeud(feuille).surligne = true;
+      } else {
+        const QString raison = q.value(1).toString();
+        const QVariant nomContact = q.value(2);
+        QString texte;
+        if (m_mode == 1 && !nomContact.isNull() && nomContact.toString().isEmpty())
+          texte = raison;
+        else
+          texte = raison + tiret + nomContact.toString();
+        feuille = m_arbre.ajouterEnfant(cle, QLatin1Char('s') + numTexte, texte, ImageSociete);
+        if (feuille >= 0 && !m_e.num.isEmpty() && numTexte == m_e.num)
+          m_arbre.noeud(feuille).surligne = true;
+      }
+    }
+    ++m_r.nbOccurrences;
+    if (m_r.nbOccurrences % 1000 == 0 && m_e.progression) m_e.progression(m_r.nbOccurrences);
+  } while (q.next());
+  Systeme::LogDebug(kLieu, QStringLiteral("restitution liste"), QStringLiteral("End"));
+}
+
+void Construction::executer() {
+  const Filtre svc = service();
+  Tracer(QStringLiteral("initliste prospect start"));
+  Tracer(QStringLiteral("initliste prospect condservice : ") + svc.sql());
+  Tracer(QStringLiteral("initliste prospect FicCache : "));
+
+  // A candidate condition left by the candidate screens for a campaign is no company filter.
+  if (m_filtre.sql().startsWith(QLatin1String(" NumSoc"))) {
+    m_filtre = Filtre();
+    m_r.filtreEfface = true;
+  }
+  Tracer(QStringLiteral("initliste prospect 1, 1"), 0);
+
+  const bool recherche = !m_e.recherche.isEmpty();
+  m_r.recherche = m_e.recherche;
+  if (recherche) {
+    const ResultatRecherche trouve = Rechercher(m_e.recherche);
+    m_r.recherche = trouve.motif;
+    m_r.listeNumRecherche = trouve.numeros;
+  }
+  Tracer(QStringLiteral("initliste prospect 2"));
+  m_r.toutAfficher = !m_filtre.estVide() || !m_r.recherche.isEmpty();
+  Tracer(QStringLiteral("initliste prospect principale.filtre : ") + m_filtre.sql());
+  Systeme::LogDebug(kLieu, QStringLiteral("filtrage"), m_filtre.sql());
+  Tracer(QStringLiteral("initliste prospect 3"));
+  Systeme::LogDebug(kLieu, QStringLiteral("recherchesoc2 - base"), QStringLiteral("Start"));
+
+  const QString ordreSocietes = m_mode == 1   ? QStringLiteral("ORDER BY Categorie, RaisonSociale")
+                                : m_mode == 4 ? QStringLiteral("ORDER BY Pays, CP, RaisonSociale")
+                                              : QStringLiteral("ORDER BY RaisonSociale");
+  const QString selectSocietes =
+      QStringLiteral("SELECT ") + colonnesSocietes() + QStringLiteral(" FROM Societes");
+  const QString selectContacts = QStringLiteral(
+      "SELECT C.Num, C.NumSoc, C.Nom, C.Prenom, C.Fonction, S.Proprietaire, S.Categorie "
+      "FROM Contacts C %1 Societes S ON S.Num = C.NumSoc");
+  const QString ordreContacts = QStringLiteral("ORDER BY C.Nom, C.Prenom");
+
+  Filtre requete;
+  bool critique = false;  // a failure of this query is the filter's fault, told to the user
+  if (recherche) {
+    const QString liste = ListeEntiers(m_r.listeNumRecherche);
+    if (m_mode == 3)
+      requete = Sql::avecCondition(
+          selectContacts.arg(QStringLiteral("JOIN")),
+          Filtre(QStringLiteral("C.NumSoc IN (") + liste + QLatin1Char(')'))
+              .et(service(QStringLiteral("S.Proprietaire"))),
+          ordreContacts);
+    else
+      requete = Sql::avecCondition(
+          selectSocietes,
+          Filtre(QStringLiteral("Num IN (") + liste + QLatin1Char(')'))
+              .et(Filtre(kNonCandidats))
+              .et(svc),
+          ordreSocietes);
+  } else {
+    if (m_e.etape) m_e.etape(Etape::Donnees);
+    if (m_mode == 4) {
+      requete = Sql::avecCondition(
+          selectSocietes, (m_filtre.estVide() ? Filtre(kNonCandidats) : m_filtre).et(svc),
+          ordreSocietes);
+    } else {
+      QVariantList lourdes;
+      if (m_filtre.estVide() && !passeComptage(&lourdes)) {
+        // No count, no tree: an empty tree and no occurrence.
+        m_r.nbOccurrences = 0;
+        m_r.categoriesLourdes.clear();
+        m_arbre = Arbre();
+        m_illisible = true;
+        return;
+      }
+      critique = true;
+      QString etapeDebug;
+      if (m_filtre.estVide() && !lourdes.isEmpty()) {
+        if (m_mode == 1) {
+          requete = Sql::avecCondition(
+              selectSocietes,
+              Filtre(kNonCandidats)
+                  .et(exclusion(QStringLiteral("Categorie"), QStringLiteral("Categorie"), lourdes))
+                  .et(svc),
+              ordreSocietes);
+          etapeDebug = QStringLiteral("req1");
+        } else if (m_mode == 2) {
+          requete = Sql::avecCondition(
+              selectSocietes,
+              Filtre(kNonCandidats)
+                  .et(exclusion(QStringLiteral("RaisonSociale"),
+                                Sql::gauche(QStringLiteral("RaisonSociale"), 1), lourdes))
+                  .et(svc),
+              ordreSocietes);
+          etapeDebug = QStringLiteral("req3");
+        } else {
+          requete = Sql::avecCondition(
+              selectContacts.arg(QStringLiteral("LEFT JOIN")),
+              exclusion(QStringLiteral("C.Nom"), Sql::gauche(QStringLiteral("C.Nom"), 1), lourdes)
+                  .et(service(QStringLiteral("S.Proprietaire"))),
+              ordreContacts);
+          etapeDebug = QStringLiteral("req5");
+        }
+      } else if (m_mode == 3) {
+        // The filter is a condition on Societes: it stays inside this sub-select, where a
+        // column Societes lacks (fonction) reaches the contact's row.
+        const Filtre societes =
+            Sql::avecCondition(QStringLiteral("SELECT Num FROM Societes"), m_filtre);
+        requete = Sql::avecCondition(
+            selectContacts.arg(QStringLiteral("LEFT JOIN")),
+            Filtre(QStringLiteral("C.NumSoc IN (") + societes.sql() + QLatin1Char(')'),
+                   societes.valeurs())
+                .et(service(QStringLiteral("S.Proprietaire"))),
+            ordreContacts);
+        etapeDebug = QStringLiteral("req6");
+      } else {
+        requete = Sql::avecCondition(
+            selectSocietes, (m_filtre.estVide() ? Filtre(kNonCandidats) : m_filtre).et(svc),
+            ordreSocietes);
+        etapeDebug = m_mode == 1 ? QStringLiteral("req2") : QStringLiteral("req4");
+      }
+      Systeme::LogDebug(kLieu, etapeDebug, requete.sql());
+    }
+  }
+
+  QSqlQuery q = Sql::executer(requete);
+  if (!q.isActive()) {
+    if (critique) {
+      m_r.echec = QStringLiteral("Combinaison de recherche trop complexe");
+    } else {
+      m_r.nbOccurrences = 0;
+      m_arbre = Arbre();
+      m_illisible = true;
+    }
+    return;
+  }
+  Systeme::LogDebug(kLieu, QStringLiteral("recherchesoc2 - "), QStringLiteral("end"));
+  Systeme::LogDebug(kLieu, QStringLiteral("recherchesoc2 - base"), QStringLiteral("end"));
+  if (m_e.etape) m_e.etape(Etape::Rangs);
+  passeRangs(q);
+}
+
+void Construction::terminer() {
+  if (m_r.echec.isEmpty() && !m_r.interrompu) {
+    if (m_r.recherche.isEmpty() && m_filtre.estVide() && m_e.groupeOuvert.isEmpty() &&
+        m_mode != 4 && !m_illisible) {
+      // Only categories make the pick list: initials would be offered as categories.
+      QStringList racines;
+      m_r.vidage = Vidage(m_arbre.noeuds(), m_mode, &racines);
+      if (m_mode == 1) m_r.listeCategories = racines;
+    }
+    if (!m_e.afficherCorbeille) m_arbre.supprimer(QStringLiteral("CORBEILLE TRASH"));
+  }
+  m_r.noeuds = m_arbre.noeuds();
+}
+
+}  // namespace
+
+void Tracer(const QString &ligne, int mode) {
+  // Nothing reads this file; a failure to write it is ignored.
+  Systeme::EcrireFichier(
+      Plateforme::CheminDansDossier(Plateforme::DossierTemp(), QStringLiteral("squery.txt")),
+      ligne, mode);
+}
+
+bool ServiceRestreint() {
+  return Regles::courantes().restreint();
+}
+
+Filtre ConditionService(const QString &colonne) {
+  return conditionService(Regles::courantes(), colonne);
+}
+
+bool Visible(const QString &proprietaire, const QString &categorie) {
+  return Regles::courantes().visible(proprietaire, categorie);
+}
+
+QString FonctionFiltre() {
+  if (!Systeme::FeuilleVisible(QStringLiteral("FormFiltre"))) return QString();
+  QWidget *filtre = Ecrans::SiCharge(QStringLiteral("FormFiltre"));
+  if (!filtre) return QString();
+  const QVariant v = filtre->property("Fonction");
+  if (v.isValid()) return v.toString();
+  if (auto *champ = filtre->findChild<QLineEdit *>(QStringLiteral("Fonction")))
+    return champ->text();
+  return QString();
+}
+
+Resultat Construire(const Entrees &entrees) {
+  Resultat r;
+  Systeme::LogDebug(kLieu, QStringLiteral("start"), QString());
+  Construction c(entrees, r);
+  c.executer();
+  c.terminer();
+  return r;
+}
+
+}  // namespace ArbreSocietes

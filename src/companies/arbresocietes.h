@@ -1,0 +1,128 @@
+#pragma once
+// Building of the company tree (FormProspect.InitListe without its window): what one build
+// reads from the base in each sort mode, with the search and the filter, and the nodes it
+// gives. The tree control (companies/listesocietes.h) shows them; the company screen owns
+// the inputs.
+//
+// Sort modes: 1 categories, 2 companies by initial, 3 contacts by initial of the surname,
+// 4 regions. Without search or filter, modes 1 to 3 first count the rows of each group and
+// read only the groups of at most 300 rows: a larger group gets a placeholder child instead,
+// and is read when the user opens it (groupeOuvert).
+//
+// Group keys are computed here, not by the base, so both engines give the same tree: the
+// counts are grouped by the stored values exactly as written, then merged by key.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "common/filtre.h"
+#include "common/operation.h"
+#include "companies/noeudssocietes.h"
+
+namespace ArbreSocietes {
+
+// A group counting more rows than this is a large group.
+constexpr int SeuilGrosGroupe = 300;
+// The group key of missing or empty values.
+inline QString NonClasse() {
+  return QStringLiteral(" N.C.");
+}
+// The state of groupeOuvert that a shown company card puts there: not empty, and equal to
+// no group key, so the next build opens no large group and leaves the category list alone.
+inline QString GroupeFerme() {
+  return QStringLiteral("\x01ferme");
+}
+
+// Moments of a build reported to its caller (the splash label and the count caption).
+enum class Etape {
+  Donnees,  // before the count pass ("(4a)")
+  Rangs,    // before the row pass ("(4b)")
+};
+
+struct Entrees {
+  int mode = 1;                     // FormProspect.ModeListe
+  QString recherche;                // FormProspect.Recherche
+  Filtre filtre;                    // Principale.Filtre: a bare condition on Societes
+  QString groupeOuvert;             // FormProspect.GroupeOuvert
+  bool afficherCorbeille = false;   // "Afficher la Corbeille" ticked
+  QString num;                      // FormProspect.Num: the company on the card
+  QString categorie;                // FormProspect.Categorie
+  QString fonction;                 // FormFiltre.Fonction while the filter window is shown
+  // Called at each Etape, and with the number of rows read every 1,000 rows.
+  std::function<void(Etape)> etape;
+  std::function<void(int)> progression;
+};
+
+struct Resultat {
+  QList<Noeud> noeuds;              // in node order
+  int nbOccurrences = 0;            // rows read, shown or not, plus the large groups' counts
+  QString recherche;                // the search text as the search rewrote it
+  // Company numbers the search found; {-1} when it found none; empty without search.
+  QList<qint64> listeNumRecherche;
+  bool filtreEfface = false;        // the filter held a candidate condition and was dropped
+  bool toutAfficher = false;        // "Tout afficher" is shown (a search or a filter)
+  QString categoriesLourdes;        // 'A','B': the large groups of the count pass
+  bool modeRapide = false;          // the count took so long that fast mode is ticked
+  // The category pick list refilled from the roots (mode 1 without search, filter or open
+  // group); none: left as it was.
+  std::optional<QStringList> listeCategories;
+  QString vidage;                   // the tree dump of that walk
+  // The tree query failed: the message to show ("Combinaison de recherche trop complexe");
+  // the nodes are those made before it.
+  QString echec;
+  bool interrompu = false;          // a row without number ended the row pass
+};
+
+// Runs one build. Reads principale() (service, user, Argument) and the rights. Writes only
+// the rename of numeric categories (mode 1) and the trace file.
+Resultat Construire(const Entrees &entrees);
+
+// The search (FormProspect.Recherche): `recherche` rewritten, and the numbers of the
+// companies found, {-1} when none.
+struct ResultatRecherche {
+  QString motif;
+  QList<qint64> numeros;
+};
+ResultatRecherche Rechercher(const QString &recherche);
+// The numbers as SQL integer literals joined by ",".
+QString ListeEntiers(const QList<qint64> &numeros);
+
+// Whether the user's rights restrict the companies to his service: a service is set and
+// right 15 is held.
+bool ServiceRestreint();
+// The companies of the user's service (owner empty, the user, or beginning with the service);
+// empty when ServiceRestreint() is false. `colonne` names the owner column.
+Filtre ConditionService(const QString &colonne = QStringLiteral("Proprietaire"));
+// Whether the user may see a row of this owner and category (after the service condition).
+bool Visible(const QString &proprietaire, const QString &categorie);
+
+// The region (or country) of a two-character department code; " N.C." when none.
+QString LibelleRegion(const QString &code);
+// The region table: name in the first 30 characters, then the codes joined by ",".
+const QStringList &Regions();
+// A non-empty text of digits and "+" only.
+bool EstNumerique(const QString &texte);
+
+// The group key of a row of the row pass, and of a count row.
+QString CleGroupeRang(int mode, const QString &valeur, const QString &pays = {});
+// Empty: the count row makes no group.
+QString CleGroupeCompte(int mode, const QVariant &valeur);
+
+// The tree dump of step 17 (one line per node, CR LF ended, stopping after the line that
+// takes it past 120,000 characters) and the roots met on the way (" N.C." left out).
+QString Vidage(const QList<Noeud> &noeuds, int mode, QStringList *racines = nullptr);
+
+// FormFiltre.Fonction when the filter window is shown, through the screen registry: its
+// property "Fonction", else the text of its child line edit named "Fonction".
+QString FonctionFiltre();
+
+// Looks up the owner of a telephone number (ModTelephone::ChercherContactParTel, bound by
+// the shell): "<NumSoc> <Nom> <Prenom>", "Inconnu <n>" or "".
+extern Operation<QString(const QString &)> ChercherContactParTel;
+
+// Appends a line to the build's trace file squery.txt (mode 0 rewrites it).
+void Tracer(const QString &ligne, int mode = 1);
+
+}  // namespace ArbreSocietes

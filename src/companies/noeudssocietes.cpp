@@ -1,0 +1,222 @@
+#include "companies/noeudssocietes.h"
+
+#include <QVariant>
+
+#include "common/chaines.h"
+#include "companies/arbresocietes.h"
+
+namespace ArbreSocietes {
+
+namespace {
+
+// The first character of a text (a whole code point, as the base's SUBSTR takes it).
+QString premierCaractere(const QString &texte) {
+  if (texte.isEmpty()) return QString();
+  if (texte.at(0).isHighSurrogate() && texte.size() > 1) return texte.left(2);
+  return texte.left(1);
+}
+
+// Keys from "0" to "9" in text order: what a leading digit gives.
+bool estChiffre(const QString &cle) {
+  return cle >= QLatin1String("0") && cle <= QLatin1String("9");
+}
+
+const QString kFrance = QStringLiteral("FRANCE");
+
+}  // namespace
+
+// --- nodes -----------------------------------------------------------------------------
+
+QString CleComparee(const QString &cle) {
+  return cle.toUpper();
+}
+
+int Arbre::ajouter(int parent, const QString &cle, const QString &texte, int image) {
+  if (cle.isEmpty()) return -1;
+  const QString comparee = CleComparee(cle);
+  if (m_parCle.contains(comparee)) return -1;
+  Noeud n;
+  n.cle = cle;
+  n.texte = texte;
+  n.parent = parent;
+  n.image = image;
+  const int index = int(m_noeuds.size());
+  m_noeuds << n;
+  m_supprime << false;
+  m_parCle.insert(comparee, index);
+  ++m_vivants;
+  if (parent >= 0) ++m_noeuds[parent].enfants;
+  return index;
+}
+
+int Arbre::ajouterRacine(const QString &cle, const QString &texte, int image) {
+  return ajouter(-1, cle, texte, image);
+}
+
+int Arbre::ajouterEnfant(const QString &cleParent, const QString &cle, const QString &texte,
+                         int image) {
+  const int parent = chercher(cleParent);
+  if (parent < 0) return -1;
+  return ajouter(parent, cle, texte, image);
+}
+
+int Arbre::chercher(const QString &cle) const {
+  return m_parCle.value(CleComparee(cle), -1);
+}
+
+bool Arbre::supprimer(const QString &cle) {
+  const int index = chercher(cle);
+  if (index < 0) return false;
+  // Children come after their parent; two levels only, but walk generally.
+  QList<int> aSupprimer{index};
+  for (int i = index + 1; i < m_noeuds.size(); ++i) {
+    if (m_supprime.at(i)) continue;
+    if (aSupprimer.contains(m_noeuds.at(i).parent)) aSupprimer << i;
+  }
+  for (int i : std::as_const(aSupprimer)) {
+    m_supprime[i] = true;
+    m_parCle.remove(CleComparee(m_noeuds.at(i).cle));
+    --m_vivants;
+  }
+  const int parent = m_noeuds.at(index).parent;
+  if (parent >= 0) --m_noeuds[parent].enfants;
+  return true;
+}
+
+QList<Noeud> Arbre::noeuds() const {
+  QList<Noeud> r;
+  r.reserve(m_vivants);
+  QList<int> nouvelIndex(m_noeuds.size(), -1);
+  for (int i = 0; i < m_noeuds.size(); ++i) {
+    if (m_supprime.at(i)) continue;
+    Noeud n = m_noeuds.at(i);
+    if (n.parent >= 0) n.parent = nouvelIndex.at(n.parent);
+    nouvelIndex[i] = int(r.size());
+    r << n;
+  }
+  return r;
+}
+
+// --- group keys ------------------------------------------------------------------------
+
+QString CleGroupeRang(int mode, const QString &valeur, const QString &pays) {
+  QString cle;
+  switch (mode) {
+    case 1:
+      cle = TraitementChaines::Majuscules(valeur);
+      break;
+    case 2:
+      cle = TraitementChaines::Majuscules(premierCaractere(valeur));
+      break;
+    case 3:
+      // Accented initials join the plain letter.
+      cle = TraitementChaines::NormaliserChaine(premierCaractere(valeur));
+      break;
+    default:
+      if (valeur.size() != 5 ||
+          (!pays.isEmpty() && TraitementChaines::Majuscules(pays) != kFrance))
+        cle = TraitementChaines::Majuscules(pays);
+      else
+        cle = TraitementChaines::Majuscules(LibelleRegion(valeur.left(2)));
+      break;
+  }
+  if (cle.isEmpty()) return NonClasse();
+  if (mode != 1 && estChiffre(cle)) return NonClasse();
+  return cle;
+}
+
+QString CleGroupeCompte(int mode, const QVariant &valeur) {
+  if (mode == 1) {
+    const QString t = valeur.isNull() ? QString() : valeur.toString();
+    return t.isEmpty() ? NonClasse() : t;
+  }
+  if (valeur.isNull()) return mode == 2 ? NonClasse() : QString();
+  const QString cle = TraitementChaines::NormaliserChaine(valeur.toString());
+  if (mode == 2) return estChiffre(cle) ? QString() : cle;
+  // Mode 3: only the letters A to Z make a group.
+  if (cle.size() == 1 && cle.at(0) >= QLatin1Char('A') && cle.at(0) <= QLatin1Char('Z'))
+    return cle;
+  return QString();
+}
+
+bool EstNumerique(const QString &texte) {
+  if (texte.isEmpty()) return false;
+  for (const QChar c : texte)
+    if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && c != QLatin1Char('+')) return false;
+  return true;
+}
+
+// --- regions ---------------------------------------------------------------------------
+
+const QStringList &Regions() {
+  static const QStringList regions = [] {
+    const char *const table[][2] = {
+        {"ALSACE", "67,68"},
+        {"AQUITAINE", "24,33,40,47,64"},
+        {"AUVERGNE", "03,15,43,63"},
+        {"BASSE-NORMANDIE", "14,50,61"},
+        {"BOURGOGNE", "21,58,71,89"},
+        {"BRETAGNE", "22,29,35,56"},
+        {"CENTRE", "18,28,36,37,41,45"},
+        {"CHAMPAGNE-ARDENNE", "08,10,52,51"},
+        {"CORSE", "2A,2B,20"},
+        {"FRANCHE-COMTÉ", "25,70,39,90"},
+        {"HAUTE-NORMANDIE", "27,76"},
+        {"ILE-DE-FRANCE", "91,92,75,77,93,95,78,94"},
+        {"LANGUEDOC-ROUSSILLON", "11,30,34,48,66"},
+        {"LIMOUSIN", "19,23,87"},
+        {"LORRAINE", "54,55,57,88"},
+        {"MIDI-PYRÉNÉES", "09,12,32,31,65,46,81,82,32"},
+        {"NORD-PAS-DE-CALAIS", "59,62"},
+        {"PAYS-DE-LA-LOIRE", "44,49,53,72,85"},
+        {"PICARDIE", "02,60,80"},
+        {"POITOU-CHARENTES", "16,17,79,86"},
+        {"PROVENCE-ALPES-CÔTE D'AZUR", "04,06,13,05,83,84"},
+        {"RHÔNE-ALPES", "01,07,26,74,38,42,69,73"},
+        {"DOM-TOM", "97,98"},
+        {"Belgique", "BE"},
+        {"Suisse", "CH"},
+        {"Luxembourg", "LU"}};
+    QStringList l;
+    for (const auto &ligne : table)
+      l << QString::fromUtf8(ligne[0]).leftJustified(30, QLatin1Char(' ')) +
+               QString::fromLatin1(ligne[1]);
+    return l;
+  }();
+  return regions;
+}
+
+QString LibelleRegion(const QString &code) {
+  if (code.size() < 2) return NonClasse();
+  QString r = NonClasse();
+  const QString cherche = QLatin1Char(',') + code + QLatin1Char(',');
+  for (const QString &item : Regions()) {
+    // The codes from the 28th character on, so a name that fills the 30 characters would
+    // lend them its end, as in the table this copies.
+    const QString codes = TraitementChaines::CouperBlancs(item.mid(27));
+    if ((QLatin1Char(',') + codes + QLatin1Char(',')).contains(cherche))
+      r = TraitementChaines::CouperBlancs(item.left(30));
+  }
+  return r;
+}
+
+// --- tree dump -------------------------------------------------------------------------
+
+QString Vidage(const QList<Noeud> &noeuds, int mode, QStringList *racines) {
+  constexpr int kLongueurMax = 120000;
+  const QString prives = QStringLiteral("Contacts PRIVES");
+  const QChar v = QLatin1Char(',');
+  QString dump;
+  for (const Noeud &n : noeuds) {
+    const QString parent = n.parent >= 0 ? noeuds.at(n.parent).texte : QString();
+    if (n.parent >= 0 && ((parent == NonClasse() && mode != 1) || parent == prives)) continue;
+    if (n.parent < 0 && racines && n.texte != NonClasse()) *racines << n.texte;
+    dump += parent + v + QString::number(n.enfants) + v + n.cle + v + n.texte + v +
+            (n.image > 0 ? QString::number(n.image) : QString()) + v +
+            QString::number(n.couleur < 0 ? 0 : n.couleur) + QStringLiteral("\r\n");
+    if (dump.size() > kLongueurMax) break;
+  }
+  return dump;
+}
+
+}  // namespace ArbreSocietes

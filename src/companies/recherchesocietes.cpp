@@ -1,0 +1,99 @@
+// The company search: the text typed above the tree turned into the numbers of the companies
+// it finds, by telephone, e-mail address, company name or contact name.
+#include <QSqlQuery>
+
+#include "common/chaines.h"
+#include "common/journal.h"
+#include "companies/arbresocietes.h"
+#include "data/sql.h"
+
+namespace ArbreSocietes {
+
+Operation<QString(const QString &)> ChercherContactParTel(
+    "ArbreSocietes::ChercherContactParTel");
+
+namespace {
+
+const QString kLieu = QStringLiteral("FormProspect - initliste");
+
+void lireNumeros(QSqlQuery &q, QList<qint64> *numeros) {
+  if (!q.isActive()) return;
+  while (q.next()) {
+    bool ok = false;
+    const qint64 n = q.value(0).toLongLong(&ok);
+    if (ok) numeros->append(n);
+  }
+}
+
+// The company number an answer of the telephone lookup begins with; 0 for a word.
+qint64 numeroEnTete(const QString &reponse) {
+  qsizetype fin = 0;
+  while (fin < reponse.size() && reponse.at(fin).isDigit() && reponse.at(fin).unicode() < 128)
+    ++fin;
+  return fin == 0 ? 0 : reponse.left(fin).toLongLong();
+}
+
+}  // namespace
+
+QString ListeEntiers(const QList<qint64> &numeros) {
+  QString r;
+  r.reserve(numeros.size() * 7);
+  for (qint64 n : numeros) {
+    if (!r.isEmpty()) r += QLatin1Char(',');
+    r += QString::number(n);
+  }
+  return r;
+}
+
+ResultatRecherche Rechercher(const QString &recherche) {
+  Systeme::LogDebug(kLieu, QStringLiteral("recherche"), recherche);
+  ResultatRecherche r;
+  // Separators become one-character wildcards: O'Neil finds O'Neil and O Neil.
+  QString motif = recherche;
+  for (const char c : {'\'', ' ', '.', '-', '/', '+'})
+    motif.replace(QLatin1Char(c), QLatin1Char('?'));
+  r.motif = motif;
+  Systeme::LogDebug(kLieu, QStringLiteral("recherchesoc1 - base"), QStringLiteral("Start"));
+
+  if (TraitementChaines::NombreEnTete(motif) > 1000000) {
+    // Ten digits typed together: the company of the contact who has that number.
+    r.numeros << numeroEnTete(ChercherContactParTel(motif));
+  } else {
+    if (motif.contains(QLatin1Char('@'))) {
+      const QString adresse = TraitementChaines::CouperBlancs(recherche);
+      QSqlQuery q = Sql::executer(
+          QStringLiteral("SELECT Num FROM Societes WHERE Email = ? OR Num IN "
+                         "(SELECT NumSoc FROM Contacts WHERE Email = ?)"),
+          {adresse, adresse});
+      lireNumeros(q, &r.numeros);
+    } else {
+      QVariantList valeurs;
+      const QString raison = Sql::likeMotifUtilisateur(
+          QStringLiteral("RaisonSociale"), QLatin1Char('*') + motif + QLatin1Char('*'), &valeurs);
+      const QString mere = Sql::likeMotifUtilisateur(QStringLiteral("MaisonMere"),
+                                                     motif + QLatin1Char('*'), &valeurs);
+      QSqlQuery q = Sql::executer(QStringLiteral("SELECT Num FROM Societes WHERE (") + raison +
+                                      QStringLiteral(" OR ") + mere +
+                                      QStringLiteral(") AND (Categorie IS NULL OR "
+                                                     "Categorie <> 'CANDIDATS')"),
+                                  valeurs);
+      lireNumeros(q, &r.numeros);
+    }
+    if (r.numeros.isEmpty()) {
+      QVariantList valeurs;
+      const QString nom =
+          Sql::likeMotifUtilisateur(QStringLiteral("Nom"), motif + QLatin1Char('*'), &valeurs);
+      const QString prenom =
+          Sql::likeMotifUtilisateur(QStringLiteral("Prenom"), motif + QLatin1Char('*'), &valeurs);
+      QSqlQuery q = Sql::executer(QStringLiteral("SELECT DISTINCT NumSoc FROM Contacts WHERE ") +
+                                      nom + QStringLiteral(" OR ") + prenom,
+                                  valeurs);
+      lireNumeros(q, &r.numeros);
+    }
+  }
+  Systeme::LogDebug(kLieu, QStringLiteral("recherchesoc1 - base"), QStringLiteral("End"));
+  if (r.numeros.isEmpty()) r.numeros << -1;
+  return r;
+}
+
+}  // namespace ArbreSocietes
