@@ -154,7 +154,8 @@ void Construction::creerGroupe(const QString &cle, bool regles, const QString &p
   Noeud &n = m_arbre.noeud(index);
   n.couleur = CouleurGroupe;
   if (regles) {
-    const QString haut = TraitementChaines::Majuscules(cle);
+    // Accents aside: "Clients privés" is a private group.
+    const QString haut = TraitementChaines::Majuscules(TraitementChaines::SansAccents(cle));
     if (haut.contains(QLatin1String("CLIENT"))) n.couleur = CouleurClients;
     if (haut.contains(QLatin1String("PRIVE"))) n.couleur = CouleurPrives;
     if (haut.contains(QLatin1String("CORBEILLE TRASH"))) {

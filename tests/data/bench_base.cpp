@@ -1,11 +1,8 @@
-// Speed of the data layer on a full-size base: 50,000 companies and 100,000 candidates (each
-// with its private company and contact), 200,000 events, 100,000 offer links, the word index
-// and 20,000 mails. SQLite by default; TAMSROW_BENCH_MARIADB=1 runs on the private MariaDB
-// server of the test services.
+// Speed of the data layer on the full-size base (supportdata/basecomplete.h). SQLite by
+// default; TAMSROW_BENCH_MARIADB=1 runs on the private MariaDB server of the test services.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <cstdio>
 
@@ -14,113 +11,29 @@
 #include "data/schema.h"
 #include "data/sql.h"
 #include "support/environnement.h"
+#include "supportdata/basecomplete.h"
 #include "supportdata/basedetest.h"
 
 namespace {
 
-constexpr int kSocietes = 50000;
-constexpr int kCandidats = 100000;
-constexpr int kEvenements = 200000;
-constexpr int kLiens = 100000;
-constexpr int kMots = 30000;
-constexpr int kMessages = 20000;
+const Support::TailleBase kTaille;
+const int kSocietes = kTaille.societes;
+const int kCandidats = kTaille.candidats;
+const int kMots = kTaille.mots;
+const int kMessages = kTaille.messages;
 
 std::unique_ptr<Support::Environnement> g_env;
 std::unique_ptr<Support::BaseDeTest> g_base;
 
 QString nom(int i) {
-  return QStringLiteral("NOM%1").arg(i * 7919 % 100003);
+  return Support::NomContact(i);
 }
 
-// Towns with accents, hyphens and mixed case: what name searches compare.
-QString ville(int i) {
-  static const QStringList villes = {QStringLiteral("Orléans"),
-                                     QStringLiteral("Besançon"),
-                                     QStringLiteral("Évry"),
-                                     QStringLiteral("NÎMES"),
-                                     QStringLiteral("Saint-Étienne"),
-                                     QStringLiteral("Châlons-en-Champagne"),
-                                     QStringLiteral("Angoulême"),
-                                     QStringLiteral("Bourg-en-Bresse"),
-                                     QStringLiteral("Clermont-Ferrand"),
-                                     QStringLiteral("Paris")};
-  return villes.at(i % villes.size());
-}
-
-void inserer(const QString &sql, int n, const std::function<QVariantList(int)> &valeurs) {
-  QSqlDatabase db = Fonctionnel::OuvrirBase();
-  Sql::Transaction t;
-  QSqlQuery q(db);
-  q.prepare(sql);
-  for (int i = 1; i <= n; ++i) {
-    const QVariantList v = valeurs(i);
-    for (int k = 0; k < v.size(); ++k) q.bindValue(k, v.at(k));
-    q.exec();
-  }
-  t.valider();
-}
-
-void remplir() {
-  QElapsedTimer chrono;
-  chrono.start();
-  const QDateTime base(QDate(2020, 1, 1), QTime(9, 0));
-  inserer(QStringLiteral("INSERT INTO Societes (RaisonSociale, CP, Ville, Categorie, Email, "
-                         "DateCreation) VALUES (?, ?, ?, ?, ?, ?)"),
-          kSocietes + kCandidats, [&](int i) -> QVariantList {
-            const bool candidat = i > kSocietes;
-            return {candidat ? QStringLiteral("PARTICULIER ") + nom(i)
-                             : QStringLiteral("SOCIETE %1").arg(i),
-                    QStringLiteral("%1").arg(75000 + i % 900),
-                    ville(i),
-                    candidat ? QStringLiteral("CANDIDATS") : QStringLiteral("Prospects"),
-                    QStringLiteral("contact%1@societe%1.fr").arg(i),
-                    Sql::valeurDate(base.addSecs(i * 60))};
-          });
-  inserer(QStringLiteral("INSERT INTO Contacts (NumSoc, Nom, Prenom, Email, Telephone) VALUES "
-                         "(?, ?, ?, ?, ?)"),
-          kSocietes + kCandidats, [&](int i) -> QVariantList {
-            return {i, nom(i), QStringLiteral("Prenom%1").arg(i % 500),
-                    QStringLiteral("p%1@mail.fr").arg(i),
-                    QStringLiteral("01%1").arg(i, 8, 10, QLatin1Char('0'))};
-          });
-  inserer(QStringLiteral("INSERT INTO CV (NumSoc, NumContact, Nom, Prenom, CP, StatutCV, "
-                         "DateIntegration, ContenuCV) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-          kCandidats, [&](int i) -> QVariantList {
-            const int s = kSocietes + i;
-            return {s,
-                    s,
-                    nom(s),
-                    QStringLiteral("Prenom%1").arg(s % 500),
-                    QStringLiteral("%1").arg(75000 + s % 900),
-                    i % 10 ? QStringLiteral("Brouillon") : QStringLiteral("Actif"),
-                    Sql::valeurDate(base.addDays(i % 2000).date()),
-                    QStringLiteral("Expérience|Formation|Compétences C++ Qt SQL %1").arg(i)};
-          });
-  inserer(QStringLiteral("INSERT INTO Evenements (NumSoc, DateEvenement, DateCreationEvt, "
-                         "Detail, Utilisateur) VALUES (?, ?, ?, ?, ?)"),
-          kEvenements, [&](int i) -> QVariantList {
-            return {1 + i % kSocietes, Sql::valeurDate(base.addSecs(qint64(i) * 1800)),
-                    Sql::valeurDate(base), QStringLiteral("Appel %1").arg(i),
-                    QStringLiteral("U%1").arg(i % 5)};
-          });
-  inserer(
-      QStringLiteral("INSERT INTO CVAO (NumCV, NumAO, Categorie, DateLien) VALUES (?, ?, ?, ?)"),
-      kLiens, [&](int i) -> QVariantList {
-        return {1 + i % kCandidats, 1 + i % 300, QStringLiteral("Présélection"),
-                Sql::valeurDate(base.addSecs(i))};
-      });
-  inserer(QStringLiteral("INSERT INTO Lexique (Mot, NumCV) VALUES (?, ?)"), kMots,
-          [&](int i) -> QVariantList {
-            return {QStringLiteral("MOT%1").arg(i), QStringLiteral(" %1 %2").arg(i).arg(i + 1)};
-          });
-  inserer(QStringLiteral("INSERT INTO Messages (DateHeure, EmailExpediteur, Source, IP, Sujet) "
-                         "VALUES (?, ?, ?, ?, ?)"),
-          kMessages, [&](int i) -> QVariantList {
-            return {Sql::valeurDate(base.addSecs(i * 600)), QStringLiteral("p%1@mail.fr").arg(i),
-                    QStringLiteral("%1").arg(qHash(i), 16, 16, QLatin1Char('0')),
-                    QStringLiteral("UID%1").arg(i), QStringLiteral("Candidature %1").arg(i)};
-          });
-  std::fprintf(stderr, "base remplie en %lld ms\n", static_cast<long long>(chrono.elapsed()));
+// A company's name typed in lower case and without accents: found through the collation.
+QString nomSansAccents(int i) {
+  QString r = Support::NomSociete(i).normalized(QString::NormalizationForm_D);
+  r.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
+  return r.toLower();
 }
 
 void BM_OuvrirBaseReutilisee(benchmark::State &state) {
@@ -173,7 +86,7 @@ void BM_SocietesParDebutDeNom(benchmark::State &state) {
         QStringLiteral("SELECT Num, RaisonSociale FROM Societes WHERE RaisonSociale >= ? "
                        "AND RaisonSociale < ? ORDER BY RaisonSociale") +
             Sql::limite(50),
-        {QStringLiteral("SOCIETE %1").arg(i), QStringLiteral("SOCIETE %1").arg(i) + QChar(0xFFFF)});
+        {Support::NomSociete(i), Support::NomSociete(i) + QChar(0xFFFF)});
     int n = 0;
     while (q.next()) ++n;
     benchmark::DoNotOptimize(n);
@@ -188,7 +101,7 @@ void BM_SocietesLikeEchappe(benchmark::State &state) {
     QSqlQuery q =
         Sql::executer(QStringLiteral("SELECT Num FROM Societes WHERE RaisonSociale LIKE ?") +
                           Sql::clauseEchappement() + Sql::limite(50),
-                      {Sql::echapperLike(QStringLiteral("SOCIETE %1").arg(i)) + QLatin1Char('%')});
+                      {Sql::echapperLike(Support::NomSociete(i)) + QLatin1Char('%')});
     int n = 0;
     while (q.next()) ++n;
     benchmark::DoNotOptimize(n);
@@ -203,7 +116,7 @@ void BM_SocietesLikeDebut(benchmark::State &state) {
     i = i % 999 + 1;
     QVariantList v;
     const QString condition =
-        Sql::likeDebut(QStringLiteral("RaisonSociale"), QStringLiteral("SOCIETE %1").arg(i), &v);
+        Sql::likeDebut(QStringLiteral("RaisonSociale"), Support::NomSociete(i), &v);
     QSqlQuery q = Sql::executer(
         QStringLiteral("SELECT Num FROM Societes WHERE ") + condition + Sql::limite(50), v);
     int n = 0;
@@ -245,7 +158,7 @@ void BM_SocietesParRaisonSociale(benchmark::State &state) {
     i = i % kSocietes + 1;
     benchmark::DoNotOptimize(
         Sql::valeur(QStringLiteral("SELECT Num FROM Societes WHERE RaisonSociale = ?"),
-                    {QStringLiteral("société %1").arg(i)}));
+                    {nomSansAccents(i)}));
   }
 }
 BENCHMARK(BM_SocietesParRaisonSociale);
@@ -363,7 +276,8 @@ int main(int argc, char **argv) {
       return 1;
     }
   }
-  remplir();
+  std::fprintf(stderr, "base remplie en %lld ms\n",
+               static_cast<long long>(Support::RemplirBaseComplete(kTaille)));
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   g_base.reset();
