@@ -77,20 +77,19 @@ Filtre exclusion(const QString &colonne, const QString &expression, const QVaria
       marques << QStringLiteral("?");
     }
   }
-  const QString dans = marques.isEmpty() ? QString()
-                                         : Sql::binaire(expression) + QStringLiteral(" NOT IN (") +
-                                               marques.join(QStringLiteral(", ")) +
-                                               QLatin1Char(')');
+  const QString dans = marques.isEmpty()
+                           ? QString()
+                           : Sql::binaire(expression) + QStringLiteral(" NOT IN (") +
+                                 marques.join(QStringLiteral(", ")) + QLatin1Char(')');
   if (nul) {
     if (dans.isEmpty()) return Filtre(colonne + QStringLiteral(" IS NOT NULL"));
-    return Filtre(QLatin1Char('(') + colonne + QStringLiteral(" IS NOT NULL AND ") + dans +
-                      QLatin1Char(')'),
-                  liees);
+    return Filtre(
+        QLatin1Char('(') + colonne + QStringLiteral(" IS NOT NULL AND ") + dans + QLatin1Char(')'),
+        liees);
   }
   if (dans.isEmpty()) return Filtre();
-  return Filtre(QLatin1Char('(') + colonne + QStringLiteral(" IS NULL OR ") + dans +
-                    QLatin1Char(')'),
-                liees);
+  return Filtre(
+      QLatin1Char('(') + colonne + QStringLiteral(" IS NULL OR ") + dans + QLatin1Char(')'), liees);
 }
 
 // Base-like order of group keys: " N.C." first, then letters without regard to accents and
@@ -126,7 +125,8 @@ class Construction {
 
  private:
   bool passeComptage(QVariantList *valeursLourdes);
-  void creerGroupe(const QString &cle, bool regles, const QString &pays = {});
+  // Index of the group node (made now, or the one already keyed so), -1 when none.
+  int creerGroupe(const QString &cle, bool regles, const QString &pays = {});
   void passeRangs(QSqlQuery &q);
   QString colonnesSocietes() const;
   Filtre service(const QString &colonne = QStringLiteral("Proprietaire")) const {
@@ -148,9 +148,13 @@ QString Construction::colonnesSocietes() const {
   return c;
 }
 
-void Construction::creerGroupe(const QString &cle, bool regles, const QString &pays) {
+int Construction::creerGroupe(const QString &cle, bool regles, const QString &pays) {
   const int index = m_arbre.ajouterRacine(cle, cle, ImageGroupe);
-  if (index < 0) return;  // the existing node keeps its look
+  if (index < 0) {
+    // The existing node keeps its look; a leaf of that key takes no rows (two levels only).
+    const int existant = m_arbre.chercher(cle);
+    return existant >= 0 && m_arbre.noeud(existant).parent < 0 ? existant : -1;
+  }
   Noeud &n = m_arbre.noeud(index);
   n.couleur = CouleurGroupe;
   if (regles) {
@@ -163,13 +167,14 @@ void Construction::creerGroupe(const QString &cle, bool regles, const QString &p
         n.couleur = CouleurCorbeille;
       } else {
         m_arbre.supprimer(cle);
-        return;
+        return -1;
       }
     }
   }
   if (m_mode == 4 && !pays.isEmpty() &&
       TraitementChaines::Majuscules(pays) != QLatin1String("FRANCE"))
     n.gras = true;
+  return index;
 }
 
 // The count pass: a root per group, large groups with their placeholder. False when the
@@ -179,18 +184,18 @@ bool Construction::passeComptage(QVariantList *valeursLourdes) {
   Filtre condition;
   if (m_mode == 1) {
     const QString rc = Sql::binaire(QStringLiteral("Categorie"));
-    condition = Sql::avecCondition(
-        QStringLiteral("SELECT %1 AS rc, COUNT(*) AS nb FROM Societes").arg(rc),
-        Filtre(kNonCandidats).et(service()), QStringLiteral("GROUP BY ") + rc);
+    condition =
+        Sql::avecCondition(QStringLiteral("SELECT %1 AS rc, COUNT(*) AS nb FROM Societes").arg(rc),
+                           Filtre(kNonCandidats).et(service()), QStringLiteral("GROUP BY ") + rc);
   } else if (m_mode == 2) {
     const QString rc = Sql::binaire(Sql::gauche(QStringLiteral("RaisonSociale"), 1));
-    condition = Sql::avecCondition(
-        QStringLiteral("SELECT %1 AS rc, COUNT(*) AS nb FROM Societes").arg(rc),
-        Filtre(kNonCandidats), QStringLiteral("GROUP BY ") + rc);
+    condition =
+        Sql::avecCondition(QStringLiteral("SELECT %1 AS rc, COUNT(*) AS nb FROM Societes").arg(rc),
+                           Filtre(kNonCandidats), QStringLiteral("GROUP BY ") + rc);
   } else if (!restreint3) {
     const QString rc = Sql::binaire(Sql::gauche(QStringLiteral("Nom"), 1));
-    condition = Filtre(QStringLiteral("SELECT %1 AS rc, COUNT(*) AS nb FROM Contacts GROUP BY %1")
-                           .arg(rc));
+    condition =
+        Filtre(QStringLiteral("SELECT %1 AS rc, COUNT(*) AS nb FROM Contacts GROUP BY %1").arg(rc));
   } else {
     // Contacts the user may see: his service's companies, and the visibility rule applied
     // below to each owner and category.
@@ -276,10 +281,15 @@ void Construction::passeRangs(QSqlQuery &q) {
   const bool contacts = m_mode == 3;
   const int cProprietaire = contacts ? 5 : 4;
   const int cCategorie = contacts ? 6 : 3;
+  // Column of the group value: category, name, surname, postcode.
+  const int cGroupe = m_mode == 1 ? 3 : m_mode == 2 ? 1 : m_mode == 3 ? 2 : 5;
   const QString fonction = TraitementChaines::Majuscules(m_e.fonction);
   const bool filtreFonction = contacts && !fonction.isEmpty();
   const QString tiret = QStringLiteral(" - ");
-  QString precedente;
+  // Rows come sorted by group: the key of the last value read serves the next rows.
+  QString valeurPrecedente, paysPrecedent, precedente;
+  bool dejaVu = false;
+  int groupe = -1;
   do {
     const QVariant num = q.value(0);
     if (num.isNull() || !num.isValid()) {
@@ -288,35 +298,36 @@ void Construction::passeRangs(QSqlQuery &q) {
     }
     const QString numTexte = num.toString();
     const QString proprietaire = q.value(cProprietaire).toString();
-    bool montre = !filtreFonction ||
-                  TraitementChaines::Majuscules(q.value(4).toString()).contains(fonction);
+    bool montre =
+        !filtreFonction || TraitementChaines::Majuscules(q.value(4).toString()).contains(fonction);
     const QString categorie = q.value(cCategorie).toString();
     montre = montre && m_regles.visible(proprietaire, categorie);
     if (montre) {
-      QString cle;
-      QString pays;
-      if (m_mode == 1)
-        cle = CleGroupeRang(1, categorie);
-      else if (m_mode == 2)
-        cle = CleGroupeRang(2, q.value(1).toString());
-      else if (m_mode == 3)
-        cle = CleGroupeRang(3, q.value(2).toString());
-      else {
-        pays = q.value(6).toString();
-        cle = CleGroupeRang(4, q.value(5).toString(), pays);
-      }
-      if (cle != precedente) {
-        creerGroupe(cle, true, pays);
-        precedente = cle;
+      const QString valeur = m_mode == 1 ? categorie : q.value(cGroupe).toString();
+      const QString pays = m_mode == 4 ? q.value(6).toString() : QString();
+      // In the region mode two postcodes of one department give one key.
+      const bool meme = dejaVu && pays == paysPrecedent &&
+                        (m_mode == 4 && valeur.size() == 5 && valeurPrecedente.size() == 5
+                             ? QStringView(valeur).left(2) == QStringView(valeurPrecedente).left(2)
+                             : valeur == valeurPrecedente);
+      if (!meme) {
+        const QString cle = CleGroupeRang(m_mode, valeur, pays);
+        valeurPrecedente = valeur;
+        paysPrecedent = pays;
+        dejaVu = true;
+        if (cle != precedente) {
+          groupe = creerGroupe(cle, true, pays);
+          precedente = cle;
+        }
       }
       int feuille;
       if (contacts) {
         const QString numSoc = q.value(1).toString();
-        feuille = m_arbre.ajouterEnfant(
-            cle, QLatin1Char('s') + numSoc + QLatin1Char(' ') + numTexte,
-            q.value(2).toString() + QLatin1Char(' ') + q.value(3).toString() + tiret +
-                q.value(4).toString(),
-            ImageSociete);
+        feuille =
+            m_arbre.ajouterEnfant(groupe, QLatin1Char('s') + numSoc + QLatin1Char(' ') + numTexte,
+                                  q.value(2).toString() + QLatin1Char(' ') + q.value(3).toString() +
+                                      tiret + q.value(4).toString(),
+                                  ImageSociete);
         // The contacts of the company on the card.
         if (feuille >= 0 && !m_e.num.isEmpty() && numSoc == m_e.num)
           m_arbre.noeud(feuille).surligne = true;
@@ -328,7 +339,7 @@ void Construction::passeRangs(QSqlQuery &q) {
           texte = raison;
         else
           texte = raison + tiret + nomContact.toString();
-        feuille = m_arbre.ajouterEnfant(cle, QLatin1Char('s') + numTexte, texte, ImageSociete);
+        feuille = m_arbre.ajouterEnfant(groupe, QLatin1Char('s') + numTexte, texte, ImageSociete);
         if (feuille >= 0 && !m_e.num.isEmpty() && numTexte == m_e.num)
           m_arbre.noeud(feuille).surligne = true;
       }
@@ -381,24 +392,23 @@ void Construction::executer() {
   if (recherche) {
     const QString liste = ListeEntiers(m_r.listeNumRecherche);
     if (m_mode == 3)
-      requete = Sql::avecCondition(
-          selectContacts.arg(QStringLiteral("JOIN")),
-          Filtre(QStringLiteral("C.NumSoc IN (") + liste + QLatin1Char(')'))
-              .et(service(QStringLiteral("S.Proprietaire"))),
-          ordreContacts);
+      requete =
+          Sql::avecCondition(selectContacts.arg(QStringLiteral("JOIN")),
+                             Filtre(QStringLiteral("C.NumSoc IN (") + liste + QLatin1Char(')'))
+                                 .et(service(QStringLiteral("S.Proprietaire"))),
+                             ordreContacts);
     else
-      requete = Sql::avecCondition(
-          selectSocietes,
-          Filtre(QStringLiteral("Num IN (") + liste + QLatin1Char(')'))
-              .et(Filtre(kNonCandidats))
-              .et(svc),
-          ordreSocietes);
+      requete = Sql::avecCondition(selectSocietes,
+                                   Filtre(QStringLiteral("Num IN (") + liste + QLatin1Char(')'))
+                                       .et(Filtre(kNonCandidats))
+                                       .et(svc),
+                                   ordreSocietes);
   } else {
     if (m_e.etape) m_e.etape(Etape::Donnees);
     if (m_mode == 4) {
-      requete = Sql::avecCondition(
-          selectSocietes, (m_filtre.estVide() ? Filtre(kNonCandidats) : m_filtre).et(svc),
-          ordreSocietes);
+      requete = Sql::avecCondition(selectSocietes,
+                                   (m_filtre.estVide() ? Filtre(kNonCandidats) : m_filtre).et(svc),
+                                   ordreSocietes);
     } else {
       QVariantList lourdes;
       if (m_filtre.estVide() && !passeComptage(&lourdes)) {
@@ -473,6 +483,8 @@ void Construction::executer() {
   Systeme::LogDebug(kLieu, QStringLiteral("recherchesoc2 - "), QStringLiteral("end"));
   Systeme::LogDebug(kLieu, QStringLiteral("recherchesoc2 - base"), QStringLiteral("end"));
   if (m_e.etape) m_e.etape(Etape::Rangs);
+  QElapsedTimer tp;
+  tp.start();
   passeRangs(q);
 }
 
@@ -495,8 +507,8 @@ void Construction::terminer() {
 void Tracer(const QString &ligne, int mode) {
   // Nothing reads this file; a failure to write it is ignored.
   Systeme::EcrireFichier(
-      Plateforme::CheminDansDossier(Plateforme::DossierTemp(), QStringLiteral("squery.txt")),
-      ligne, mode);
+      Plateforme::CheminDansDossier(Plateforme::DossierTemp(), QStringLiteral("squery.txt")), ligne,
+      mode);
 }
 
 bool ServiceRestreint() {

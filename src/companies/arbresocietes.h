@@ -42,37 +42,37 @@ enum class Etape {
 };
 
 struct Entrees {
-  int mode = 1;                     // FormProspect.ModeListe
-  QString recherche;                // FormProspect.Recherche
-  Filtre filtre;                    // Principale.Filtre: a bare condition on Societes
-  QString groupeOuvert;             // FormProspect.GroupeOuvert
-  bool afficherCorbeille = false;   // "Afficher la Corbeille" ticked
-  QString num;                      // FormProspect.Num: the company on the card
-  QString categorie;                // FormProspect.Categorie
-  QString fonction;                 // FormFiltre.Fonction while the filter window is shown
+  int mode = 1;                    // FormProspect.ModeListe
+  QString recherche;               // FormProspect.Recherche
+  Filtre filtre;                   // Principale.Filtre: a bare condition on Societes
+  QString groupeOuvert;            // FormProspect.GroupeOuvert
+  bool afficherCorbeille = false;  // "Afficher la Corbeille" ticked
+  QString num;                     // FormProspect.Num: the company on the card
+  QString categorie;               // FormProspect.Categorie
+  QString fonction;                // FormFiltre.Fonction while the filter window is shown
   // Called at each Etape, and with the number of rows read every 1,000 rows.
   std::function<void(Etape)> etape;
   std::function<void(int)> progression;
 };
 
 struct Resultat {
-  QList<Noeud> noeuds;              // in node order
-  int nbOccurrences = 0;            // rows read, shown or not, plus the large groups' counts
-  QString recherche;                // the search text as the search rewrote it
+  QList<Noeud> noeuds;    // in node order
+  int nbOccurrences = 0;  // rows read, shown or not, plus the large groups' counts
+  QString recherche;      // the search text as the search rewrote it
   // Company numbers the search found; {-1} when it found none; empty without search.
   QList<qint64> listeNumRecherche;
-  bool filtreEfface = false;        // the filter held a candidate condition and was dropped
-  bool toutAfficher = false;        // "Tout afficher" is shown (a search or a filter)
-  QString categoriesLourdes;        // 'A','B': the large groups of the count pass
-  bool modeRapide = false;          // the count took so long that fast mode is ticked
+  bool filtreEfface = false;  // the filter held a candidate condition and was dropped
+  bool toutAfficher = false;  // "Tout afficher" is shown (a search or a filter)
+  QString categoriesLourdes;  // 'A','B': the large groups of the count pass
+  bool modeRapide = false;    // the count took so long that fast mode is ticked
   // The category pick list refilled from the roots (mode 1 without search, filter or open
   // group); none: left as it was.
   std::optional<QStringList> listeCategories;
-  QString vidage;                   // the tree dump of that walk
+  QString vidage;  // the tree dump of that walk
   // The tree query failed: the message to show ("Combinaison de recherche trop complexe");
   // the nodes are those made before it.
   QString echec;
-  bool interrompu = false;          // a row without number ended the row pass
+  bool interrompu = false;  // a row without number ended the row pass
 };
 
 // Runs one build. Reads principale() (service, user, Argument) and the rights. Writes only

@@ -101,30 +101,92 @@ QTreeWidgetItem *ListeSocietes::Noeud(const QString &cle) const {
   return m_parCle.value(ArbreSocietes::CleComparee(cle));
 }
 
-void ListeSocietes::Afficher(const QList<ArbreSocietes::Noeud> &noeuds) {
+namespace {
+
+// A node of the tree. Its key, picture, colours and font come from the node it was made
+// from, without a stored value each (50,000 items are built in one go); a value set later
+// on the item (an alert mark's picture, a colour) takes their place.
+class ItemSociete : public QTreeWidgetItem {
+ public:
+  ItemSociete(ArbreSocietes::Noeud &&n, const ListeSocietes *liste)
+      : QTreeWidgetItem(QTreeWidgetItem::UserType),
+        m_texte(std::move(n.texte)),
+        m_cle(std::move(n.cle)),
+        m_liste(liste),
+        m_image(n.image),
+        m_couleur(n.couleur),
+        m_gras(n.gras),
+        m_surligne(n.surligne) {}
+
+  QVariant data(int colonne, int role) const override {
+    const QVariant v = QTreeWidgetItem::data(colonne, role);
+    if (v.isValid() || colonne != 0) return v;
+    switch (role) {
+      case Qt::DisplayRole:
+      case Qt::EditRole:
+        return m_texte;
+      case Fonctionnel::RoleCleNoeud:
+        return m_cle;
+      case Fonctionnel::RoleImageNoeud:
+        return m_image;
+      case Qt::DecorationRole:
+        if (m_image > 0 && m_liste) return m_liste->Image(m_image);
+        return v;
+      case Qt::ForegroundRole:
+        if (m_couleur >= 0) return QBrush(couleurVB(m_couleur));
+        return v;
+      case Qt::BackgroundRole:
+        if (m_surligne) return QBrush(couleurVB(ArbreSocietes::CouleurFondFiche));
+        return v;
+      case Qt::FontRole:
+        if (m_gras && m_liste) {
+          QFont gras = m_liste->font();
+          gras.setBold(true);
+          return gras;
+        }
+        return v;
+      default:
+        return v;
+    }
+  }
+
+  void setData(int colonne, int role, const QVariant &valeur) override {
+    // The text set afresh replaces the node's.
+    if (colonne == 0 && (role == Qt::DisplayRole || role == Qt::EditRole))
+      m_texte = valeur.toString();
+    QTreeWidgetItem::setData(colonne, role, valeur);
+  }
+
+ private:
+  QString m_texte;
+  QString m_cle;
+  const ListeSocietes *m_liste;
+  int m_image;
+  int m_couleur;
+  bool m_gras;
+  bool m_surligne;
+};
+
+}  // namespace
+
+void ListeSocietes::Afficher(QList<ArbreSocietes::Noeud> noeuds) {
   clear();
   // Items are built apart and handed to the view in one insertion.
-  QList<QTreeWidgetItem *> items;
-  items.reserve(noeuds.size());
+  QList<QTreeWidgetItem *> items(noeuds.size(), nullptr);
   QList<QTreeWidgetItem *> racines;
-  QFont gras = font();
-  gras.setBold(true);
-  const QBrush fond(couleurVB(ArbreSocietes::CouleurFondFiche));
-  for (const ArbreSocietes::Noeud &n : noeuds) {
-    auto *item = new QTreeWidgetItem;
-    item->setText(0, n.texte);
-    item->setData(0, Fonctionnel::RoleCleNoeud, n.cle);
-    item->setData(0, Fonctionnel::RoleImageNoeud, n.image);
-    if (n.image > 0) item->setIcon(0, m_images.value(n.image));
-    if (n.couleur >= 0) item->setForeground(0, couleurVB(n.couleur));
-    if (n.gras) item->setFont(0, gras);
-    if (n.surligne) item->setBackground(0, fond);
-    items << item;
-    if (n.parent < 0)
+  QList<QList<QTreeWidgetItem *>> enfants(noeuds.size());
+  for (qsizetype i = 0; i < noeuds.size(); ++i) {
+    ArbreSocietes::Noeud &n = noeuds[i];
+    const int parent = n.parent;
+    auto *item = new ItemSociete(std::move(n), this);
+    items[i] = item;
+    if (parent < 0)
       racines << item;
     else
-      items.at(n.parent)->addChild(item);
+      enfants[parent] << item;
   }
+  for (qsizetype i = 0; i < items.size(); ++i)
+    if (!enfants.at(i).isEmpty()) items.at(i)->addChildren(enfants.at(i));
   addTopLevelItems(racines);
   m_indexValide = false;
 }
@@ -163,9 +225,9 @@ void ListeSocietes::construire() {
 
   e.etape = [](Etape etape) {
     if (!accueilVisible()) return;
-    LiensFenetre::InfoAccueil(Systeme::Libelle(QStringLiteral("Chargement des données")) +
-                              (etape == Etape::Donnees ? QStringLiteral(" (4a)")
-                                                       : QStringLiteral(" (4b)")));
+    LiensFenetre::InfoAccueil(
+        Systeme::Libelle(QStringLiteral("Chargement des données")) +
+        (etape == Etape::Donnees ? QStringLiteral(" (4a)") : QStringLiteral(" (4b)")));
   };
   e.progression = [this](int n) {
     if (accueilVisible())
@@ -176,8 +238,9 @@ void ListeSocietes::construire() {
   };
   hide();
   m_resultat = Construire(e);
-  const QList<ArbreSocietes::Noeud> noeuds = std::move(m_resultat.noeuds);
+  QList<ArbreSocietes::Noeud> noeuds = std::move(m_resultat.noeuds);
   m_resultat.noeuds.clear();
+  const qsizetype nbNoeuds = noeuds.size();
   const Resultat &r = m_resultat;
 
   if (r.filtreEfface && principale().FiltreCourant.sql().startsWith(QLatin1String(" NumSoc")))
@@ -189,7 +252,7 @@ void ListeSocietes::construire() {
     principale().Perso.insert(QStringLiteral("ModeRapide"), QStringLiteral("1"));
     LiensFenetre::InfoSysteme(QStringLiteral("Mode optimisé (Auto)"));
   }
-  Afficher(noeuds);
+  Afficher(std::move(noeuds));
 
   if (!r.echec.isEmpty() || r.interrompu) {
     // The build stops: the tree as it is, no count and no marks.
@@ -200,7 +263,7 @@ void ListeSocietes::construire() {
   }
 
   Systeme::LogDebug(kLieu, QStringLiteral("tache fin"), QStringLiteral("start"));
-  if (noeuds.size() < 200) {
+  if (nbNoeuds < 200) {
     expandAll();
   } else if (!e.categorie.isEmpty()) {
     show();

@@ -43,7 +43,7 @@ class ListeSocietes : public QTreeWidget {
   // FormProspect.InitListe.
   void InitListe();
   // Empties the tree and shows `noeuds`.
-  void Afficher(const QList<ArbreSocietes::Noeud> &noeuds);
+  void Afficher(QList<ArbreSocietes::Noeud> noeuds);
 
  signals:
   // A build starts (FormProspect.SelectionMultiple is emptied).

@@ -28,7 +28,8 @@ const QString kFrance = QStringLiteral("FRANCE");
 // --- nodes -----------------------------------------------------------------------------
 
 QString CleComparee(const QString &cle) {
-  return cle.toUpper();
+  // Lower case: leaf keys ("s1234 77") come back unchanged, without a copy.
+  return cle.toLower();
 }
 
 int Arbre::ajouter(int parent, const QString &cle, const QString &texte, int image) {
@@ -60,6 +61,11 @@ int Arbre::ajouterEnfant(const QString &cleParent, const QString &cle, const QSt
   return ajouter(parent, cle, texte, image);
 }
 
+int Arbre::ajouterEnfant(int parent, const QString &cle, const QString &texte, int image) {
+  if (parent < 0 || parent >= m_noeuds.size() || m_supprime.at(parent)) return -1;
+  return ajouter(parent, cle, texte, image);
+}
+
 int Arbre::chercher(const QString &cle) const {
   return m_parCle.value(CleComparee(cle), -1);
 }
@@ -84,6 +90,7 @@ bool Arbre::supprimer(const QString &cle) {
 }
 
 QList<Noeud> Arbre::noeuds() const {
+  if (m_vivants == m_noeuds.size()) return m_noeuds;  // nothing removed: indexes hold
   QList<Noeud> r;
   r.reserve(m_vivants);
   QList<int> nouvelIndex(m_noeuds.size(), -1);
@@ -113,8 +120,7 @@ QString CleGroupeRang(int mode, const QString &valeur, const QString &pays) {
       cle = TraitementChaines::NormaliserChaine(premierCaractere(valeur));
       break;
     default:
-      if (valeur.size() != 5 ||
-          (!pays.isEmpty() && TraitementChaines::Majuscules(pays) != kFrance))
+      if (valeur.size() != 5 || (!pays.isEmpty() && TraitementChaines::Majuscules(pays) != kFrance))
         cle = TraitementChaines::Majuscules(pays);
       else
         cle = TraitementChaines::Majuscules(LibelleRegion(valeur.left(2)));
@@ -134,8 +140,7 @@ QString CleGroupeCompte(int mode, const QVariant &valeur) {
   const QString cle = TraitementChaines::NormaliserChaine(valeur.toString());
   if (mode == 2) return estChiffre(cle) ? QString() : cle;
   // Mode 3: only the letters A to Z make a group.
-  if (cle.size() == 1 && cle.at(0) >= QLatin1Char('A') && cle.at(0) <= QLatin1Char('Z'))
-    return cle;
+  if (cle.size() == 1 && cle.at(0) >= QLatin1Char('A') && cle.at(0) <= QLatin1Char('Z')) return cle;
   return QString();
 }
 
@@ -150,33 +155,32 @@ bool EstNumerique(const QString &texte) {
 
 const QStringList &Regions() {
   static const QStringList regions = [] {
-    const char *const table[][2] = {
-        {"ALSACE", "67,68"},
-        {"AQUITAINE", "24,33,40,47,64"},
-        {"AUVERGNE", "03,15,43,63"},
-        {"BASSE-NORMANDIE", "14,50,61"},
-        {"BOURGOGNE", "21,58,71,89"},
-        {"BRETAGNE", "22,29,35,56"},
-        {"CENTRE", "18,28,36,37,41,45"},
-        {"CHAMPAGNE-ARDENNE", "08,10,52,51"},
-        {"CORSE", "2A,2B,20"},
-        {"FRANCHE-COMTÉ", "25,70,39,90"},
-        {"HAUTE-NORMANDIE", "27,76"},
-        {"ILE-DE-FRANCE", "91,92,75,77,93,95,78,94"},
-        {"LANGUEDOC-ROUSSILLON", "11,30,34,48,66"},
-        {"LIMOUSIN", "19,23,87"},
-        {"LORRAINE", "54,55,57,88"},
-        {"MIDI-PYRÉNÉES", "09,12,32,31,65,46,81,82,32"},
-        {"NORD-PAS-DE-CALAIS", "59,62"},
-        {"PAYS-DE-LA-LOIRE", "44,49,53,72,85"},
-        {"PICARDIE", "02,60,80"},
-        {"POITOU-CHARENTES", "16,17,79,86"},
-        {"PROVENCE-ALPES-CÔTE D'AZUR", "04,06,13,05,83,84"},
-        {"RHÔNE-ALPES", "01,07,26,74,38,42,69,73"},
-        {"DOM-TOM", "97,98"},
-        {"Belgique", "BE"},
-        {"Suisse", "CH"},
-        {"Luxembourg", "LU"}};
+    const char *const table[][2] = {{"ALSACE", "67,68"},
+                                    {"AQUITAINE", "24,33,40,47,64"},
+                                    {"AUVERGNE", "03,15,43,63"},
+                                    {"BASSE-NORMANDIE", "14,50,61"},
+                                    {"BOURGOGNE", "21,58,71,89"},
+                                    {"BRETAGNE", "22,29,35,56"},
+                                    {"CENTRE", "18,28,36,37,41,45"},
+                                    {"CHAMPAGNE-ARDENNE", "08,10,52,51"},
+                                    {"CORSE", "2A,2B,20"},
+                                    {"FRANCHE-COMTÉ", "25,70,39,90"},
+                                    {"HAUTE-NORMANDIE", "27,76"},
+                                    {"ILE-DE-FRANCE", "91,92,75,77,93,95,78,94"},
+                                    {"LANGUEDOC-ROUSSILLON", "11,30,34,48,66"},
+                                    {"LIMOUSIN", "19,23,87"},
+                                    {"LORRAINE", "54,55,57,88"},
+                                    {"MIDI-PYRÉNÉES", "09,12,32,31,65,46,81,82,32"},
+                                    {"NORD-PAS-DE-CALAIS", "59,62"},
+                                    {"PAYS-DE-LA-LOIRE", "44,49,53,72,85"},
+                                    {"PICARDIE", "02,60,80"},
+                                    {"POITOU-CHARENTES", "16,17,79,86"},
+                                    {"PROVENCE-ALPES-CÔTE D'AZUR", "04,06,13,05,83,84"},
+                                    {"RHÔNE-ALPES", "01,07,26,74,38,42,69,73"},
+                                    {"DOM-TOM", "97,98"},
+                                    {"Belgique", "BE"},
+                                    {"Suisse", "CH"},
+                                    {"Luxembourg", "LU"}};
     QStringList l;
     for (const auto &ligne : table)
       l << QString::fromUtf8(ligne[0]).leftJustified(30, QLatin1Char(' ')) +
@@ -186,8 +190,9 @@ const QStringList &Regions() {
   return regions;
 }
 
-QString LibelleRegion(const QString &code) {
-  if (code.size() < 2) return NonClasse();
+namespace {
+
+QString chercherRegion(const QString &code) {
   QString r = NonClasse();
   const QString cherche = QLatin1Char(',') + code + QLatin1Char(',');
   for (const QString &item : Regions()) {
@@ -197,6 +202,20 @@ QString LibelleRegion(const QString &code) {
     if ((QLatin1Char(',') + codes + QLatin1Char(',')).contains(cherche))
       r = TraitementChaines::CouperBlancs(item.left(30));
   }
+  return r;
+}
+
+}  // namespace
+
+QString LibelleRegion(const QString &code) {
+  if (code.size() < 2) return NonClasse();
+  // The region mode asks for every company: the answers for department codes are kept.
+  if (code.size() != 2) return chercherRegion(code);
+  static QHash<QString, QString> connus;
+  auto it = connus.constFind(code);
+  if (it != connus.cend()) return *it;
+  const QString r = chercherRegion(code);
+  if (connus.size() < 4096) connus.insert(code, r);
   return r;
 }
 

@@ -41,8 +41,9 @@ class Arbre {
   int ajouterRacine(const QString &cle, const QString &texte, int image);
   // Adds a child to the node keyed `cleParent` (found without regard to case); -1 when that
   // parent is missing or the key is taken.
-  int ajouterEnfant(const QString &cleParent, const QString &cle, const QString &texte,
-                    int image);
+  int ajouterEnfant(const QString &cleParent, const QString &cle, const QString &texte, int image);
+  // The same under the live node of index `parent`.
+  int ajouterEnfant(int parent, const QString &cle, const QString &texte, int image);
   // Index of the live node keyed `cle` (case ignored), -1 when none.
   int chercher(const QString &cle) const;
   // Removes the node keyed `cle` with its children; false when there is none.

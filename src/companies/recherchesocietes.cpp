@@ -9,8 +9,7 @@
 
 namespace ArbreSocietes {
 
-Operation<QString(const QString &)> ChercherContactParTel(
-    "ArbreSocietes::ChercherContactParTel");
+Operation<QString(const QString &)> ChercherContactParTel("ArbreSocietes::ChercherContactParTel");
 
 namespace {
 
@@ -61,10 +60,10 @@ ResultatRecherche Rechercher(const QString &recherche) {
   } else {
     if (motif.contains(QLatin1Char('@'))) {
       const QString adresse = TraitementChaines::CouperBlancs(recherche);
-      QSqlQuery q = Sql::executer(
-          QStringLiteral("SELECT Num FROM Societes WHERE Email = ? OR Num IN "
-                         "(SELECT NumSoc FROM Contacts WHERE Email = ?)"),
-          {adresse, adresse});
+      QSqlQuery q =
+          Sql::executer(QStringLiteral("SELECT Num FROM Societes WHERE Email = ? OR Num IN "
+                                       "(SELECT NumSoc FROM Contacts WHERE Email = ?)"),
+                        {adresse, adresse});
       lireNumeros(q, &r.numeros);
     } else {
       QVariantList valeurs;

@@ -90,6 +90,10 @@ bool ouvrirSqlite(const QString &fichier, bool lectureSeule, Echec *echec) {
   };
   if (!db.open()) return rater(db.lastError());
   QSqlQuery q(db);
+  // Lists read tens of thousands of rows in index order (the company tree): SQLite's 2 MB
+  // page cache would send most of those reads back to the file. 32 MB holds the companies
+  // and contacts of a large base.
+  q.exec(QStringLiteral("PRAGMA cache_size=-32768"));
   if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) return rater(q.lastError());
   if (!lectureSeule) {
     const QFileInfo info(fichier);

@@ -1,8 +1,7 @@
 // The company tree's building, without a window: the four sort modes, large groups, the
 // search, the filter, the service rules, the tree dump, on SQLite and on MariaDB.
-#include <QtTest>
-
 #include <QSqlQuery>
+#include <QtTest>
 
 #include "common/principale.h"
 #include "companies/arbresocietes.h"
@@ -18,9 +17,9 @@ namespace {
 
 // A company; a QVariant() category or contact name is null.
 qint64 societe(const QString &nom, const QVariant &categorie = QStringLiteral("Prospects"),
-               const QString &proprietaire = {}, const QString &cp = {},
-               const QString &pays = {}, const QVariant &nomContact = QString(),
-               const QString &email = {}, const QString &maisonMere = {}) {
+               const QString &proprietaire = {}, const QString &cp = {}, const QString &pays = {},
+               const QVariant &nomContact = QString(), const QString &email = {},
+               const QString &maisonMere = {}) {
   return Sql::inserer(QStringLiteral("Societes"), {{QStringLiteral("RaisonSociale"), nom},
                                                    {QStringLiteral("Categorie"), categorie},
                                                    {QStringLiteral("Proprietaire"), proprietaire},
@@ -44,8 +43,7 @@ qint64 contact(qint64 numSoc, const QString &nom, const QString &prenom = {},
 void plusieurs(int n, const QString &prefixe, const QVariant &categorie,
                const QString &proprietaire = {}) {
   Sql::Transaction t;
-  for (int i = 1; i <= n; ++i)
-    societe(prefixe + QString::number(i), categorie, proprietaire);
+  for (int i = 1; i <= n; ++i) societe(prefixe + QString::number(i), categorie, proprietaire);
   QVERIFY(t.valider());
 }
 
@@ -88,7 +86,8 @@ QStringList enfants(const Resultat &r, const QString &cle) {
 // Rights string with every right but those listed.
 QString droitsSauf(const QList<int> &refuses) {
   QStringList l;
-  for (int i = 0; i < 21; ++i) l << (refuses.contains(i) ? QStringLiteral("0") : QStringLiteral("1"));
+  for (int i = 0; i < 21; ++i)
+    l << (refuses.contains(i) ? QStringLiteral("0") : QStringLiteral("1"));
   return l.join(QLatin1Char(';'));
 }
 
@@ -103,10 +102,10 @@ class TstArbreSocietes : public QObject {
     Support::Environnement env;
     Support::BaseDeTest base(Support::moteurCourant());
     QVERIFY2(base.ouverte(), base.erreur());
-    const qint64 a = societe(QStringLiteral("Alpha"), QStringLiteral("Clients"), {}, {}, {},
-                              QStringLiteral(""));
+    const qint64 a =
+        societe(QStringLiteral("Alpha"), QStringLiteral("Clients"), {}, {}, {}, QStringLiteral(""));
     societe(QStringLiteral("Beta"), QStringLiteral("Clients"), {}, {}, {},
-             QStringLiteral("Jean Roux"));
+            QStringLiteral("Jean Roux"));
     societe(QStringLiteral("Gamma"), QStringLiteral("clients privés"));
     societe(QStringLiteral("Delta"), QStringLiteral("Corbeille Trash"));
     societe(QStringLiteral("Epsilon"), QVariant(), {}, {}, {}, QVariant());
@@ -136,9 +135,9 @@ class TstArbreSocietes : public QObject {
     QCOMPARE(r.nbOccurrences, 7);
     QVERIFY(r.categoriesLourdes.isEmpty());
     QVERIFY(r.listeCategories.has_value());
-    QCOMPARE(*r.listeCategories, (QStringList{QStringLiteral("Clients"),
-                                              QStringLiteral("clients privés"),
-                                              QStringLiteral("N12")}));
+    QCOMPARE(*r.listeCategories,
+             (QStringList{QStringLiteral("Clients"), QStringLiteral("clients privés"),
+                          QStringLiteral("N12")}));
     QVERIFY(!r.toutAfficher);
     // The numeric category is renamed in the base.
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Societes WHERE Categorie = ?"),
@@ -206,7 +205,7 @@ class TstArbreSocietes : public QObject {
     societe(QStringLiteral("Editions Y"));
     const qint64 alpha = societe(QStringLiteral("alpha"));
     const qint64 azur = societe(QStringLiteral("Azur"), QStringLiteral("Clients"), {}, {}, {},
-                                 QStringLiteral("Marc"));
+                                QStringLiteral("Marc"));
     societe(QStringLiteral("3M"));
     societe(QStringLiteral("Candidat"), QStringLiteral("CANDIDATS"));
 
@@ -241,9 +240,9 @@ class TstArbreSocietes : public QObject {
     const qint64 s1 = societe(QStringLiteral("Azur"));
     const qint64 s2 = societe(QStringLiteral("Bleu"));
     const qint64 evelyne = contact(s1, QStringLiteral("Évelyne"), QStringLiteral("Zoé"),
-                                 QStringLiteral("Directrice générale"));
-    const qint64 eric = contact(s2, QStringLiteral("Eric"), QStringLiteral("Paul"),
-                                QStringLiteral("Comptable"));
+                                   QStringLiteral("Directrice générale"));
+    const qint64 eric =
+        contact(s2, QStringLiteral("Eric"), QStringLiteral("Paul"), QStringLiteral("Comptable"));
     contact(s2, QStringLiteral("12 rue"), QStringLiteral(""), QStringLiteral("sous-direction"));
 
     Resultat r = construire(3, [&](Entrees &e) { e.num = QString::number(s1); });
@@ -261,7 +260,8 @@ class TstArbreSocietes : public QObject {
     r = construire(3, [](Entrees &e) { e.fonction = QStringLiteral("direct"); });
     QCOMPARE(enfants(r, QStringLiteral("E")),
              QStringList{QStringLiteral("Évelyne Zoé - Directrice générale")});
-    QCOMPARE(enfants(r, QStringLiteral(" N.C.")), QStringList{QStringLiteral("12 rue  - sous-direction")});
+    QCOMPARE(enfants(r, QStringLiteral(" N.C.")),
+             QStringList{QStringLiteral("12 rue  - sous-direction")});
     QCOMPARE(r.nbOccurrences, 3);
 
     // A large initial: counted, not read; accented initials count with the plain letter.
@@ -280,10 +280,10 @@ class TstArbreSocietes : public QObject {
     Support::Environnement env;
     Support::BaseDeTest base(Support::moteurCourant());
     QVERIFY2(base.ouverte(), base.erreur());
-    const qint64 ventes = societe(QStringLiteral("Ventes"), QStringLiteral("Clients"),
-                                   QStringLiteral("VENTES/Nord"));
-    const qint64 achats = societe(QStringLiteral("Achats"), QStringLiteral("Clients"),
-                                   QStringLiteral("ACHATS"));
+    const qint64 ventes =
+        societe(QStringLiteral("Ventes"), QStringLiteral("Clients"), QStringLiteral("VENTES/Nord"));
+    const qint64 achats =
+        societe(QStringLiteral("Achats"), QStringLiteral("Clients"), QStringLiteral("ACHATS"));
     const qint64 prive = societe(QStringLiteral("Privé"), QStringLiteral("Contacts PRIVES"));
     {
       Sql::Transaction t;
@@ -318,15 +318,24 @@ class TstArbreSocietes : public QObject {
   void regions_data() {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("region");
-    QTest::newRow("32") << "32" << "MIDI-PYRÉNÉES";
-    QTest::newRow("7") << "7" << " N.C.";
-    QTest::newRow("2A") << "2A" << "CORSE";
-    QTest::newRow("97") << "97" << "DOM-TOM";
-    QTest::newRow("75") << "75" << "ILE-DE-FRANCE";
-    QTest::newRow("84") << "84" << "PROVENCE-ALPES-CÔTE D'AZUR";
-    QTest::newRow("BE") << "BE" << "Belgique";
-    QTest::newRow("99") << "99" << " N.C.";
-    QTest::newRow("vide") << "" << " N.C.";
+    QTest::newRow("32") << "32"
+                        << "MIDI-PYRÉNÉES";
+    QTest::newRow("7") << "7"
+                       << " N.C.";
+    QTest::newRow("2A") << "2A"
+                        << "CORSE";
+    QTest::newRow("97") << "97"
+                        << "DOM-TOM";
+    QTest::newRow("75") << "75"
+                        << "ILE-DE-FRANCE";
+    QTest::newRow("84") << "84"
+                        << "PROVENCE-ALPES-CÔTE D'AZUR";
+    QTest::newRow("BE") << "BE"
+                        << "Belgique";
+    QTest::newRow("99") << "99"
+                        << " N.C.";
+    QTest::newRow("vide") << ""
+                          << " N.C.";
   }
   void regions() {
     QFETCH(QString, code);
@@ -343,17 +352,16 @@ class TstArbreSocietes : public QObject {
     societe(QStringLiteral("Ajaccio"), QStringLiteral("Clients"), {}, QStringLiteral("2A004"));
     societe(QStringLiteral("Réunion"), QStringLiteral("Clients"), {}, QStringLiteral("97400"));
     societe(QStringLiteral("Bruxelles"), QStringLiteral("Clients"), {}, QStringLiteral("1000"),
-             QStringLiteral("Belgique"));
+            QStringLiteral("Belgique"));
     societe(QStringLiteral("Lyon"), QStringLiteral("Clients"), {}, QStringLiteral("6900"),
-             QStringLiteral("France"));
+            QStringLiteral("France"));
     societe(QStringLiteral("Nulle part"), QStringLiteral("Clients"), {}, QStringLiteral("99000"));
     societe(QStringLiteral("Candidat"), QStringLiteral("CANDIDATS"), {}, QStringLiteral("75001"));
 
     const Resultat r = construire(4);
-    QCOMPARE(racines(r),
-             (QStringList{QStringLiteral("CORSE"), QStringLiteral("ILE-DE-FRANCE"),
-                          QStringLiteral("DOM-TOM"), QStringLiteral(" N.C."),
-                          QStringLiteral("BELGIQUE"), QStringLiteral("FRANCE")}));
+    QCOMPARE(racines(r), (QStringList{QStringLiteral("CORSE"), QStringLiteral("ILE-DE-FRANCE"),
+                                      QStringLiteral("DOM-TOM"), QStringLiteral(" N.C."),
+                                      QStringLiteral("BELGIQUE"), QStringLiteral("FRANCE")}));
     QVERIFY(noeud(r, QStringLiteral("BELGIQUE"))->gras);
     QVERIFY(!noeud(r, QStringLiteral("FRANCE"))->gras);
     QVERIFY(!noeud(r, QStringLiteral("CORSE"))->gras);
@@ -436,7 +444,8 @@ class TstArbreSocietes : public QObject {
       e.filtre = Filtre(QStringLiteral("Categorie = ? AND fonction LIKE ?"),
                         {QStringLiteral("prospects"), QStringLiteral("dir%")});
     });
-    QCOMPARE(enfants(r, QStringLiteral("B")), QStringList{QStringLiteral("Bernard Luc - Directeur")});
+    QCOMPARE(enfants(r, QStringLiteral("B")),
+             QStringList{QStringLiteral("Bernard Luc - Directeur")});
 
     // A filter naming a missing column: the message in modes 1 to 3, an empty tree in mode 4.
     for (int mode : {1, 2, 3}) {
@@ -463,8 +472,8 @@ class TstArbreSocietes : public QObject {
     const qint64 kazoo = societe(QStringLiteral("Kazoo"), QStringLiteral("Clients"), {}, {}, {},
                                  QString(), QStringLiteral("info@kazoo.fr"));
     const qint64 kaxbo = societe(QStringLiteral("Kaxbo"));
-    const qint64 filiale = societe(QStringLiteral("Filiale"), QStringLiteral("Clients"), {}, {}, {}, QString(), {},
-            QStringLiteral("Holding Nord"));
+    const qint64 filiale = societe(QStringLiteral("Filiale"), QStringLiteral("Clients"), {}, {}, {},
+                                   QString(), {}, QStringLiteral("Holding Nord"));
     societe(QStringLiteral("Autre"), QStringLiteral("Clients"), {}, {}, {}, QString(), {},
             QStringLiteral("Le Groupe"));
     const qint64 candidat = societe(QStringLiteral("Candide"), QStringLiteral("CANDIDATS"));
@@ -493,11 +502,9 @@ class TstArbreSocietes : public QObject {
         {"maison mère au milieu", "Groupe", "Groupe", 1, {}, {-1}},
         {"nom de contact", "Durand", "Durand", 1, {"Kazoo"}, {kazoo}},
         {"e-mail de société", "info@kazoo.fr", "info@kazoo?fr", 1, {"Kazoo"}, {kazoo}},
-        {"e-mail de contact", " jean@remise.fr ", "?jean@remise?fr?", 1, {"Remise 50%"},
-         {remise}},
+        {"e-mail de contact", " jean@remise.fr ", "?jean@remise?fr?", 1, {"Remise 50%"}, {remise}},
         {"e-mail de candidat", "cand@mail.fr", "cand@mail?fr", 1, {}, {candidat}},
-        {"contact de candidat", "cand@mail.fr", "cand@mail?fr", 3, {"Candide Jean - "},
-         {candidat}},
+        {"contact de candidat", "cand@mail.fr", "cand@mail?fr", 3, {"Candide Jean - "}, {candidat}},
         {"candidat par nom", "Candide", "Candide", 1, {}, {candidat}},
         {"rien", "Zorglub", "Zorglub", 1, {}, {-1}},
         {"chiffres séparés", "01 23 45 67 89", "01?23?45?67?89", 1, {}, {-1}},
@@ -594,11 +601,11 @@ class TstArbreSocietes : public QObject {
     a.ajouterRacine(QStringLiteral(" N.C."), QStringLiteral(" N.C."), ImageGroupe);
     a.ajouterEnfant(QStringLiteral(" n.c."), QStringLiteral("s1"), QStringLiteral("Un"), 2);
     a.ajouterRacine(QStringLiteral("Contacts PRIVES"), QStringLiteral("Contacts PRIVES"), 6);
-    a.ajouterEnfant(QStringLiteral("CONTACTS PRIVES"), QStringLiteral("s2"), QStringLiteral("Deux"), 2);
+    a.ajouterEnfant(QStringLiteral("CONTACTS PRIVES"), QStringLiteral("s2"), QStringLiteral("Deux"),
+                    2);
     QCOMPARE(a.ajouterRacine(QStringLiteral("S1"), QStringLiteral("Doublon"), 6), -1);
-    QCOMPARE(Vidage(a.noeuds(), 1),
-             QStringLiteral(",1, N.C., N.C.,6,0\r\n N.C.,0,s1,Un,2,0\r\n"
-                            ",1,Contacts PRIVES,Contacts PRIVES,6,0\r\n"));
+    QCOMPARE(Vidage(a.noeuds(), 1), QStringLiteral(",1, N.C., N.C.,6,0\r\n N.C.,0,s1,Un,2,0\r\n"
+                                                   ",1,Contacts PRIVES,Contacts PRIVES,6,0\r\n"));
     QCOMPARE(Vidage(a.noeuds(), 2),
              QStringLiteral(",1, N.C., N.C.,6,0\r\n,1,Contacts PRIVES,Contacts PRIVES,6,0\r\n"));
     QVERIFY(a.supprimer(QStringLiteral("contacts prives")));
@@ -620,7 +627,6 @@ class TstArbreSocietes : public QObject {
     QFETCH(bool, numerique);
     QCOMPARE(EstNumerique(texte), numerique);
   }
-
 };
 
 QTEST_MAIN(TstArbreSocietes)

@@ -1,0 +1,133 @@
+// Speed of a whole company tree build (ListeSocietes::InitListe, offscreen) on the full-size
+// base (supportdata/basecomplete.h): 50,000 companies, 150,000 contacts with the candidates'.
+// SQLite by default; TAMSROW_BENCH_MARIADB=1 runs on the private MariaDB server of the test
+// services.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdio>
+
+#include "common/principale.h"
+#include "companies/listesocietes.h"
+#include "data/base.h"
+#include "data/schema.h"
+#include "support/environnement.h"
+#include "supportdata/basecomplete.h"
+#include "supportdata/basedetest.h"
+
+namespace {
+
+std::unique_ptr<Support::Environnement> g_env;
+std::unique_ptr<Support::BaseDeTest> g_base;
+ListeSocietes *g_liste = nullptr;
+
+// Builds the tree with these inputs on every iteration; reports the nodes and occurrences.
+void construire(benchmark::State &state, const ArbreSocietes::Entrees &entrees) {
+  g_liste->entrees() = entrees;
+  for (auto _ : state) {
+    g_liste->InitListe();
+    benchmark::DoNotOptimize(g_liste->topLevelItemCount());
+  }
+  int noeuds = g_liste->topLevelItemCount();
+  for (int i = 0; i < g_liste->topLevelItemCount(); ++i)
+    noeuds += g_liste->topLevelItem(i)->childCount();
+  state.counters["noeuds"] = noeuds;
+  state.counters["occurrences"] = g_liste->NbOccurrences();
+}
+
+ArbreSocietes::Entrees mode(int m) {
+  ArbreSocietes::Entrees e;
+  e.mode = m;
+  return e;
+}
+
+// Categories: the count pass, then the small groups' rows.
+void BM_Categories(benchmark::State &state) {
+  construire(state, mode(1));
+}
+BENCHMARK(BM_Categories)->Unit(benchmark::kMillisecond);
+
+// Companies by initial.
+void BM_Societes(benchmark::State &state) {
+  construire(state, mode(2));
+}
+BENCHMARK(BM_Societes)->Unit(benchmark::kMillisecond);
+
+// Contacts by initial of the surname (the candidates' contacts with them).
+void BM_Contacts(benchmark::State &state) {
+  construire(state, mode(3));
+}
+BENCHMARK(BM_Contacts)->Unit(benchmark::kMillisecond);
+
+// Regions: every company read.
+void BM_Regions(benchmark::State &state) {
+  construire(state, mode(4));
+}
+BENCHMARK(BM_Regions)->Unit(benchmark::kMillisecond);
+
+// A filter keeping every company: all 50,000 rows read and shown.
+void BM_FiltreToutGarde(benchmark::State &state) {
+  ArbreSocietes::Entrees e = mode(1);
+  e.filtre = Filtre(QStringLiteral("Categorie IS NULL OR Categorie <> 'CANDIDATS'"));
+  construire(state, e);
+}
+BENCHMARK(BM_FiltreToutGarde)->Unit(benchmark::kMillisecond);
+
+// The largest category opened by the user.
+void BM_GrosGroupeOuvert(benchmark::State &state) {
+  ArbreSocietes::Entrees e = mode(1);
+  e.groupeOuvert = QStringLiteral("Prospects");
+  construire(state, e);
+}
+BENCHMARK(BM_GrosGroupeOuvert)->Unit(benchmark::kMillisecond);
+
+// A one-letter search: every company whose name holds an "a".
+void BM_RechercheUneLettre(benchmark::State &state) {
+  ArbreSocietes::Entrees e = mode(1);
+  e.recherche = QStringLiteral("a");
+  construire(state, e);
+}
+BENCHMARK(BM_RechercheUneLettre)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  g_env = std::make_unique<Support::Environnement>();
+  Fonctionnel::DefinirDelais(2000, 200);
+  const bool maria = qEnvironmentVariableIntValue("TAMSROW_BENCH_MARIADB") == 1;
+  if (maria) {
+    g_base = std::make_unique<Support::BaseDeTest>(Support::Moteur::MariaDB);
+    if (!g_base->ouverte()) {
+      std::fprintf(stderr, "%s\n", g_base->erreur());
+      return 1;
+    }
+  } else {
+    // The local base as the program opens it (WAL, its pragmas), not a test connection.
+    principale().Chemin = g_env->nouveauDossier(QStringLiteral("base"));
+    QString erreur;
+    if (!Schema::creerFichierBase(principale().Chemin + QStringLiteral("/Quelvar.dat"), &erreur) ||
+        !Fonctionnel::OuvrirBase().isOpen()) {
+      std::fprintf(stderr, "%s\n", qPrintable(erreur));
+      return 1;
+    }
+  }
+  std::fprintf(stderr, "base remplie en %lld ms\n",
+               static_cast<long long>(Support::RemplirBaseComplete({})));
+  {
+    QWidget fenetre;
+    fenetre.resize(400, 700);
+    g_liste = new ListeSocietes(&fenetre);
+    g_liste->resize(400, 700);
+    fenetre.show();
+    benchmark::RunSpecifiedBenchmarks();
+    g_liste = nullptr;
+  }
+  benchmark::Shutdown();
+  g_base.reset();
+  Fonctionnel::FermerBase();
+  g_env.reset();
+  return 0;
+}
