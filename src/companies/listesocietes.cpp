@@ -212,6 +212,8 @@ void ListeSocietes::construire() {
   if (principale().Argument == QLatin1String("Auto")) return;
   QPointer<ListeSocietes> moi(this);
   Entrees e = m_source ? m_source() : m_entrees;
+  // The filter window's function criterion, while that window is shown.
+  if (e.fonction.isEmpty()) e.fonction = FonctionFiltre();
   emit ConstructionCommencee();
 
   m_resultat = Resultat();
