@@ -11,6 +11,16 @@
 //
 // Group keys are computed here, not by the base, so both engines give the same tree: the
 // counts are grouped by the stored values exactly as written, then merged by key.
+//
+// Who sees what: with a service set and right 15, every query keeps the companies of the
+// user's service (owner empty, the user, or beginning with the service); the contacts mode
+// reads each contact's company owner and category and applies the same. Each row read then
+// passes Visible() (private contacts, right 12). A null category counts as an empty one
+// (" N.C."). Every build reads the base: no cache file is written or read.
+//
+// Use: fill an Entrees, call Construire(), show Resultat::noeuds (ListeSocietes does all of
+// it for the company screen). The search numbers (ListeNumRecherche) are integers, written
+// into queries as literals (ListeEntiers), never as one bound value each.
 #include <QList>
 #include <QString>
 #include <QStringList>

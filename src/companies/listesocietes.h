@@ -2,10 +2,35 @@
 // The company tree control (FormProspect.liste): runs a build (companies/arbresocietes.h)
 // the way the company screen asks for it, and shows its nodes.
 //
+// How a screen uses it:
+//   - give it its inputs with DefinirSourceEntrees: a function that reads the screen's fields
+//     (sort option, search text, principale().FiltreCourant, GroupeOuvert, the trash menu
+//     item, the number and category of the company on the card) into an Entrees. The filter
+//     window's function criterion is read here through the screen registry when the source
+//     leaves it empty;
+//   - call InitListe() after every change of companies, categories or list settings (it is
+//     FormProspect.InitListe);
+//   - listen to its signals: ConstructionCommencee (empty SelectionMultiple),
+//     RechercheReecrite (write the rewritten text back into the search box),
+//     ToutAfficherVisible, NbContactsChange (caption of NbContacts), Construite (put the
+//     alert marks on: AfficherSymboles), ListeCategoriesChangee (refill ListeCategories);
+//   - find nodes with Noeud(cle) (case ignored): "s" + Societes.Num for a company,
+//     "s" + NumSoc + " " + Contacts.Num for a contact, the group key for a group,
+//     "s" + group key for a large group's placeholder (its text " 412 Contacts"); Cle(item)
+//     gives an item's key. After a build, NbOccurrences() and ListeNumRecherche() hold what
+//     the export and print of the list need.
+//
+// What the build writes itself: principale().Public "CategoriesLourdes", the fast-mode tick
+// (principale().Perso "ModeRapide" and the status box) and, when it dropped a candidate
+// condition, principale().FiltreCourant. A failing filter shows "Combinaison de recherche
+// trop complexe" through the message box and leaves the tree without count or marks.
+//
 // A build lets window events run twice (once the tree is emptied, once it is filled); a
 // build asked for meanwhile is not started inside the running one but once after it.
 // Items carry their key and picture number in Fonctionnel::RoleCleNoeud and RoleImageNoeud,
-// so the tree state file (Fonctionnel::SauverArbre) and the alert marks read them back.
+// so the tree state file (Fonctionnel::SauverArbre) and the alert marks read them back. An
+// item's picture, colours and font come from its node until something sets them on the item
+// (setIcon, setForeground...), which then wins.
 #include <QHash>
 #include <QIcon>
 #include <QTreeWidget>
