@@ -4,12 +4,18 @@ box it belongs to: boites/d_<domain> for each recipient domain, and boites/c_<lo
 when the client authenticated. A message is <id>.eml (raw data) and <id>.json (envelope:
 "de", "a", "compte", "eml"); the .json appears last. Accounts are files
 comptes/<login> holding the password; sending without AUTH is accepted too. Recipients
-whose local part starts with "refuse" are refused with 550."""
+whose local part starts with "refuse" are refused with 550.
+
+Two more listeners serve the same spool over TLS, with a certificate for 127.0.0.1 made at
+start (tls/certificat.pem, which clients trust as their only authority): implicit TLS
+(its port in port_tls) and plain SMTP that requires STARTTLS (port_starttls)."""
 
 import asyncio
 import itertools
 import json
 import os
+import ssl
+import subprocess
 import time
 
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
@@ -78,6 +84,22 @@ class Spool:
         return "250 Message accepted for delivery"
 
 
+def contexte_tls(dossier):
+    """A server context with a fresh self-signed certificate for 127.0.0.1."""
+    tls = os.path.join(dossier, "tls")
+    os.makedirs(tls, exist_ok=True)
+    certificat = os.path.join(tls, "certificat.pem")
+    cle = os.path.join(tls, "cle.pem")
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "7",
+                    "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+                    "-addext", "basicConstraints=critical,CA:TRUE",
+                    "-keyout", cle, "-out", certificat],
+                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    contexte = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+    contexte.load_cert_chain(certificat, cle)
+    return contexte
+
+
 def main():
     args = commun.arguments(__doc__)
     commun.arret_propre()
@@ -92,6 +114,18 @@ def main():
                     enable_SMTPUTF8=True, auth_require_tls=False,
                     authenticator=authentification, loop=loop)
 
+    tls = contexte_tls(args.dossier)
+
+    def protocole_starttls():
+        return SMTP(spool, hostname="tamsrow-test", ident="Tamsrow test SMTP",
+                    enable_SMTPUTF8=True, auth_require_tls=False, tls_context=tls,
+                    require_starttls=True, authenticator=authentification, loop=loop)
+
+    implicite = loop.run_until_complete(loop.create_server(protocole, args.hote, 0, ssl=tls))
+    starttls = loop.run_until_complete(loop.create_server(protocole_starttls, args.hote, 0))
+    for nom, s in (("port_tls", implicite), ("port_starttls", starttls)):
+        commun.ecrire_atomique(os.path.join(args.dossier, nom),
+                               str(s.sockets[0].getsockname()[1]).encode())
     serveur = loop.run_until_complete(loop.create_server(protocole, args.hote, 0))
     commun.annoncer_port(args.dossier, serveur.sockets[0].getsockname()[1])
     loop.run_forever()

@@ -159,6 +159,9 @@ ResultatSmtp executer(const ConnexionSmtp &c, const QString &expediteur,
                    (c.sslImplicite || c.startTls) ? long(CURLUSESSL_ALL) : long(CURLUSESSL_NONE));
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  // Authorities in place of the system's (a private relay's own certificate; the tests).
+  const QByteArray autorites = qgetenv("TAMSROW_CA_BUNDLE");
+  if (!autorites.isEmpty()) curl_easy_setopt(curl, CURLOPT_CAINFO, autorites.constData());
   if (c.authentification && avecLogin && !login.isEmpty()) {
     curl_easy_setopt(curl, CURLOPT_USERNAME, login.constData());
     curl_easy_setopt(curl, CURLOPT_PASSWORD, motDePasse.constData());

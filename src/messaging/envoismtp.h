@@ -1,6 +1,8 @@
 #pragma once
 // The SMTP transfer itself (libcurl), run in a worker with connect and overall time limits
-// so that no window and no hidden copy ever waits on the network without end.
+// so that no window and no hidden copy ever waits on the network without end. Server
+// certificates are verified against the system's authorities, or the PEM file that
+// $TAMSROW_CA_BUNDLE names when it is set.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>

@@ -201,6 +201,7 @@ class TstEnvoiMail : public QObject {
     LiensFenetre::Delier();
     DefinirSaisieAdresse({});
     qputenv("PATH", m_chemin);
+    qunsetenv("TAMSROW_CA_BUNDLE");
     m_env.reset();
   }
 
@@ -583,6 +584,80 @@ class TstEnvoiMail : public QObject {
                        "serveur\r\nEchec de la connexion avec le serveur SMTP.\r\n"
                        "Veuillez vérifier l'adresse et le port du serveur.\r\n")));
     QCOMPARE(serveur.messagesRecus().size(), 1);
+  }
+
+  void smtpChiffre_data() {
+    QTest::addColumn<QString>("port");      // "tls", "starttls" or "clair"
+    QTest::addColumn<QString>("securite");  // "" (none), "SSL/TLS" or "StartTLS"
+    QTest::addColumn<bool>("autorite");     // the test certificate is trusted
+    QTest::addColumn<QString>("erreur");    // "" when the mail must arrive
+    QTest::newRow("TLS dès le premier octet") << "tls"
+                                              << "SSL/TLS" << true << "";
+    QTest::newRow("STARTTLS") << "starttls"
+                              << "StartTLS" << true << "";
+    QTest::newRow("certificat inconnu") << "tls"
+                                        << "SSL/TLS" << false << "certificat";
+    QTest::newRow("STARTTLS absent du serveur") << "clair"
+                                                << "StartTLS" << true << "StartTLS";
+    QTest::newRow("serveur qui exige STARTTLS") << "starttls"
+                                                << "" << true << "refusé";
+  }
+  void smtpChiffre() {
+    QFETCH(QString, port);
+    QFETCH(QString, securite);
+    QFETCH(bool, autorite);
+    QFETCH(QString, erreur);
+    Support::ServeurSmtp serveur;
+    QVERIFY2(serveur.disponible(), serveur.erreur());
+    QVERIFY(serveur.portTls() > 0 && serveur.portStartTls() > 0);
+    reglerSmtp(serveur, true);
+    const int numero = port == QLatin1String("tls")        ? serveur.portTls()
+                       : port == QLatin1String("starttls") ? serveur.portStartTls()
+                                                           : serveur.port();
+    Parametres::FixerValeur(QStringLiteral("PorSMTP"), QString::number(numero));
+    Parametres::FixerValeur(QStringLiteral("UseSSL"),
+                            securite.isEmpty() ? QStringLiteral("0") : QStringLiteral("1"));
+    principale().vEnvoiSecur = securite;
+    if (autorite) qputenv("TAMSROW_CA_BUNDLE", serveur.certificat().toUtf8());
+    Mail m;
+    m.Expediteur = serveur.adresse(QStringLiteral("moi"));
+    m.Destinataire = serveur.adresse(QStringLiteral("toi"));
+    m.Sujet = QStringLiteral("Chiffré");
+    m.HTML = QStringLiteral("Bonjour");
+    const bool envoye = EnvoyerMail(m);
+    QCOMPARE(envoye, erreur.isEmpty());
+    if (erreur.isEmpty()) {
+      QCOMPARE(serveur.messagesRecus().size(), 1);
+      QCOMPARE(serveur.messagesRecus().first().compte, serveur.compte());
+    } else {
+      QVERIFY2(DerniereErreur().contains(erreur), qPrintable(DerniereErreur()));
+      QVERIFY(serveur.messagesRecus().isEmpty());
+    }
+  }
+
+  void tunnelVersLeServeurReel() {
+    // The tunnel's section for the configured port names the real server: it is reached
+    // directly over TLS and becomes the user's server.
+    Support::ServeurSmtp serveur;
+    QVERIFY2(serveur.disponible(), serveur.erreur());
+    reglerSmtp(serveur, false);
+    Parametres::FixerValeur(QStringLiteral("SMTP"), QStringLiteral("127.0.0.1"));
+    Parametres::FixerValeur(QStringLiteral("PorSMTP"), QStringLiteral("25"));
+    qputenv("TAMSROW_CA_BUNDLE", serveur.certificat().toUtf8());
+    principale().CheminInitial = m_env->nouveauDossier(QStringLiteral("programme"));
+    ecrire(FichierTunnel(),
+           QStringLiteral("[ssmtp]\r\naccept = 127.0.0.1:25\r\nconnect = 127.0.0.1:%1\r\n")
+               .arg(serveur.portTls())
+               .toUtf8());
+    Mail m;
+    m.Expediteur = serveur.adresse(QStringLiteral("moi"));
+    m.Destinataire = serveur.adresse(QStringLiteral("toi"));
+    m.HTML = QStringLiteral("Bonjour");
+    QVERIFY2(EnvoyerMail(m), qPrintable(DerniereErreur()));
+    QCOMPARE(serveur.messagesRecus().size(), 1);
+    QCOMPARE(Parametres::Valeur(QStringLiteral("SMTP")), QStringLiteral("127.0.0.1"));
+    QCOMPARE(Parametres::Valeur(QStringLiteral("PorSMTP")), QString::number(serveur.portTls()));
+    QCOMPARE(Parametres::Valeur(QStringLiteral("UseSSL")), QStringLiteral("1"));
   }
 
   void tunnel_data() {

@@ -125,6 +125,22 @@ QString ServeurSmtp::url() const {
   return QStringLiteral("smtp://%1:%2").arg(m_hote).arg(m_port);
 }
 
+int ServeurSmtp::portTls() const {
+  return QString::fromLatin1(lireFichier(dossierControle() + QStringLiteral("/port_tls")))
+      .trimmed()
+      .toInt();
+}
+
+int ServeurSmtp::portStartTls() const {
+  return QString::fromLatin1(lireFichier(dossierControle() + QStringLiteral("/port_starttls")))
+      .trimmed()
+      .toInt();
+}
+
+QString ServeurSmtp::certificat() const {
+  return dossierControle() + QStringLiteral("/tls/certificat.pem");
+}
+
 QString ServeurSmtp::adresse(const QString &nom) const {
   return nom + QLatin1Char('@') + m_domaine;
 }

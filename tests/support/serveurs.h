@@ -66,7 +66,9 @@ struct MessageRecu {
   QByteArray donnees;
 };
 
-// The SMTP server (AUTH PLAIN and LOGIN without TLS, sending without AUTH accepted too).
+// The SMTP server (AUTH PLAIN and LOGIN without TLS, sending without AUTH accepted too),
+// also reachable over implicit TLS and through a STARTTLS it requires, both with a
+// certificate for 127.0.0.1 that certificat() holds.
 // This helper owns a mail domain and an account: it reads back every message sent to an
 // address of its domain or sent by logging in with its account.
 class ServeurSmtp : public ServeurDeTest {
@@ -74,7 +76,10 @@ class ServeurSmtp : public ServeurDeTest {
   ServeurSmtp();
   ~ServeurSmtp();
 
-  QString url() const;  // smtp://127.0.0.1:<port>
+  QString url() const;         // smtp://127.0.0.1:<port>
+  int portTls() const;         // TLS from the first byte (0 when unknown)
+  int portStartTls() const;    // plain, STARTTLS required before MAIL (0 when unknown)
+  QString certificat() const;  // PEM file of the servers' self-signed certificate
   QString domaine() const { return m_domaine; }
   // nom@domaine(): an address whose mail this helper reads.
   QString adresse(const QString &nom) const;
