@@ -344,6 +344,11 @@ bool instructionDeLecture(const QString &sql) {
 }  // namespace
 
 ResultatLecture lireRequeteUtilisateur(const QString &sql, int maxLignes) {
+  return lireRequeteUtilisateur(Filtre(sql), maxLignes);
+}
+
+ResultatLecture lireRequeteUtilisateur(const Filtre &requete, int maxLignes) {
+  const QString &sql = requete.sql();
   ResultatLecture r;
   if (!instructionUnique(sql) || !instructionDeLecture(sql)) {
     r.erreur = QStringLiteral("La requête doit être une seule instruction de lecture.");
@@ -375,10 +380,16 @@ ResultatLecture lireRequeteUtilisateur(const QString &sql, int maxLignes) {
     q.exec(QStringLiteral("PRAGMA query_only = 1"));
   }
   q.setForwardOnly(true);
-  if (!q.exec(sql)) {
+  bool execute = q.prepare(sql);
+  if (execute) {
+    for (const QVariant &v : requete.valeurs()) q.addBindValue(adapter(v, my));
+    execute = q.exec();
+  }
+  if (!execute) {
     r.erreur = QStringLiteral("La requête a échoué : ") + q.lastError().text();
   } else {
     const QSqlRecord rec = q.record();
+    r.champs = rec;
     for (int i = 0; i < rec.count(); ++i) r.colonnes << rec.fieldName(i);
     while (q.next()) {
       if (r.lignes.size() >= maxLignes) {

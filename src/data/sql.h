@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -71,8 +72,11 @@ struct ResultatLecture {
   QStringList colonnes;
   QList<QVariantList> lignes;
   bool tronque = false;  // more rows than maxLignes
+  QSqlRecord champs;     // the columns as the engine describes them (kinds, tables)
 };
 ResultatLecture lireRequeteUtilisateur(const QString &sql, int maxLignes = 100000);
+// The same with "?" values the code adds to the user's text (a restriction of its own).
+ResultatLecture lireRequeteUtilisateur(const Filtre &requete, int maxLignes = 100000);
 // Whether `sql` holds exactly one statement (a final ";" allowed; quotes and comments read).
 bool instructionUnique(const QString &sql);
 

@@ -8,11 +8,13 @@
 #include "cvimport/lecturefic.h"
 #include "data/liensfenetre.h"
 #include "data/reparation.h"
+#include "documents/impression.h"
 #include "imports/assistimport.h"
 #include "messaging/modemails.h"
 #include "shell/accueil.h"
 #include "shell/appels.h"
 #include "shell/basdepage.h"
+#include "shell/menusicones.h"
 #include "shell/modes.h"
 #include "shell/ouverture.h"
 #include "ui/formmsgbox.h"
@@ -69,6 +71,14 @@ void LierOperations() {
   // The company search looks telephone numbers up through the telephony module.
   ArbreSocietes::ChercherContactParTel.Lier(
       [](const QString &numero) { return ModTelephone::ChercherContactParTel(numero); });
+
+  // Prints of the status strip and of the drop-down menu.
+  FormBasDePage::DefinirImpression([](const QString &titre, const Filtre &requete) {
+    ModImpression::ImprimerRequete(titre, requete);
+  });
+  FormPopMenu::operations().ImprimerActions = [](int periode) {
+    ModImpression::ImprimerActions(periode, QString(), QString());
+  };
 
   lierFenetre();
   enregistrerEcrans();

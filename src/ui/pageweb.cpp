@@ -381,7 +381,7 @@ void PageWeb::Imprimer(QPrinter *imprimante) {
   m_vue->print(imprimante);
 }
 
-void PageWeb::ApercuAvantImpression() {
+bool PageWeb::ApercuAvantImpression() {
   QPrinter imprimante(QPrinter::HighResolution);
   QPrintPreviewDialog apercu(&imprimante, this);
   connect(&apercu, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *p) {
@@ -395,7 +395,7 @@ void PageWeb::ApercuAvantImpression() {
     if (!fini) boucle.exec();
     disconnect(lien);
   });
-  apercu.exec();
+  return apercu.exec() == QDialog::Accepted;
 }
 
 void PageWeb::recevoirMarqueur(const QString &marqueur) {

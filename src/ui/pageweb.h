@@ -59,8 +59,8 @@ class PageWeb : public QWidget {
   void EnregistrerPdf(const QString &fichier);
   // Prints on `imprimante`; Imprime() tells when done. The printer must live until then.
   void Imprimer(QPrinter *imprimante);
-  // The print preview dialog, then printing on the chosen printer.
-  void ApercuAvantImpression();
+  // The print preview dialog, then printing on the chosen printer; true when the user printed.
+  bool ApercuAvantImpression();
 
   QWebEngineView *vue() const { return m_vue; }
 

@@ -1,0 +1,610 @@
+// The print page, the print steps and the list print.
+#include "documents/impression.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSqlError>
+#include <QSqlField>
+#include <QTimer>
+#include <QUrl>
+#include <cmath>
+
+#include "common/chaines.h"
+#include "common/dates.h"
+#include "common/horloge.h"
+#include "common/journal.h"
+#include "common/message.h"
+#include "common/plateforme.h"
+#include "common/principale.h"
+#include "common/telephone.h"
+#include "data/parametres.h"
+#include "data/schema.h"
+#include "data/sql.h"
+#include "documents/fusion.h"
+#include "documents/fusioninterne.h"
+#include "documents/impressioninterne.h"
+#include "events/analysetexte.h"
+#include "ui/pageweb.h"
+
+namespace ModImpression {
+
+const QString kMessageFichier =
+    QStringLiteral("Problème durant la constitution du fichier à imprimer");
+
+namespace {
+
+using Fusion::Interne::CRLF;
+
+Apercu &apercu() {
+  static Apercu a;
+  return a;
+}
+
+bool &attenteEnCours() {
+  static bool b = false;
+  return b;
+}
+
+}  // namespace
+
+// --- the print page and the print steps ------------------------------------------------------
+
+QString CheminPage() {
+  // The interactive copy keeps the usual name; an unattended copy adds its process number.
+  const QString nom =
+      principale().Argument.isEmpty()
+          ? QStringLiteral("TempOrvelle.html")
+          : QStringLiteral("TempOrvelle-%1.html").arg(QCoreApplication::applicationPid());
+  return QDir(Plateforme::DossierTemp()).filePath(nom);
+}
+
+bool EcrirePage(const QString &html) {
+  const QString chemin = CheminPage();
+  if (QFile::exists(chemin) && !QFile::remove(chemin)) {
+    Systeme::LogError(QStringLiteral("ModImpression.EcrirePage"), 0,
+                      QStringLiteral("Page d'impression non supprimable : ") + chemin);
+    return false;
+  }
+  QSaveFile f(chemin);
+  if (!f.open(QIODevice::WriteOnly)) {
+    Systeme::LogError(QStringLiteral("ModImpression.EcrirePage"), 0,
+                      QStringLiteral("Page d'impression non créée : ") + chemin);
+    return false;
+  }
+  f.write("<meta charset=\"utf-8\">\r\n");
+  f.write(html.toUtf8());
+  if (!f.commit()) {
+    Systeme::LogError(QStringLiteral("ModImpression.EcrirePage"), 0,
+                      QStringLiteral("Page d'impression non écrite : ") + chemin);
+    return false;
+  }
+  return true;
+}
+
+PageWeb *Navigateur() {
+  static PageWeb *page = nullptr;
+  if (!page) {
+    page = new PageWeb;
+    page->setObjectName(QStringLiteral("WebBrowser1"));
+    page->setAttribute(Qt::WA_DontShowOnScreen);
+    page->resize(800, 1000);
+    page->show();  // laid out, never on screen
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
+      delete page;
+      page = nullptr;
+    });
+  }
+  return page;
+}
+
+void DefinirApercu(Apercu a) {
+  apercu() = std::move(a);
+}
+
+Issue ImprimerPage(const QString &chemin) {
+  if (attenteEnCours()) {
+    Systeme::LogError(QStringLiteral("ModImpression.ImprimerPage"), 0,
+                      QStringLiteral("Une impression attend déjà sa page"));
+    return Issue::DelaiDepasse;
+  }
+  PageWeb *page = Navigateur();
+  attenteEnCours() = true;
+  QEventLoop boucle;
+  QTimer delai;
+  delai.setSingleShot(true);
+  bool charge = false;
+  const auto lien = QObject::connect(page, &PageWeb::Charge, &boucle, [&](bool ok) {
+    charge = ok;
+    boucle.quit();
+  });
+  QObject::connect(&delai, &QTimer::timeout, &boucle, &QEventLoop::quit);
+  delai.start(5000);
+  if (page->AfficherFichier(chemin, PageWeb::Contenu::Programme)) boucle.exec();
+  QObject::disconnect(lien);
+  attenteEnCours() = false;
+  if (!charge) return Issue::DelaiDepasse;
+  if (apercu()) return apercu()(*page) ? Issue::Imprime : Issue::NonImprime;
+  if (!principale().Visible) {
+    // A copy without window (the unattended work) has nobody to answer a preview: the page
+    // goes to the default printer.
+    QPrinter imprimante(QPrinter::HighResolution);
+    QEventLoop fin;
+    bool ok = false;
+    const auto l = QObject::connect(page, &PageWeb::Imprime, &fin, [&](bool b) {
+      ok = b;
+      fin.quit();
+    });
+    page->Imprimer(&imprimante);
+    fin.exec();
+    QObject::disconnect(l);
+    return ok ? Issue::Imprime : Issue::NonImprime;
+  }
+  return page->ApercuAvantImpression() ? Issue::Imprime : Issue::NonImprime;
+}
+
+// --- shared pieces ---------------------------------------------------------------------------
+
+namespace Interne {
+
+QString Html(const QString &valeur) {
+  return Fusion::EchapperHtml(valeur);
+}
+
+QString HtmlBr(const QString &valeur) {
+  return Fusion::Interne::AvecBr(Fusion::EchapperHtml(valeur));
+}
+
+QString Aujourdhui() {
+  return Horloge::localeFr().toString(Horloge::aujourdhui(), QStringLiteral("dd/MM/yyyy"));
+}
+
+QString Telephone(const QString &numero, int format) {
+  return ModTelephone::NormaliserTelephone(numero, format);
+}
+
+}  // namespace Interne
+
+// --- list print ----------------------------------------------------------------------------
+
+namespace {
+
+// Top-level words of a statement: positions of WHERE and of the first clause that ends it,
+// outside quotes and brackets.
+struct Clauses {
+  qsizetype where = -1;  // position of "where"
+  qsizetype fin = -1;    // first GROUP BY / HAVING / ORDER BY / LIMIT / UNION after the table list
+};
+
+bool motA(const QString &bas, qsizetype i, QLatin1StringView mot) {
+  if (!QStringView(bas).mid(i).startsWith(mot)) return false;
+  const auto separateur = [&](qsizetype k) {
+    return k < 0 || k >= bas.size() || !(bas.at(k).isLetterOrNumber() || bas.at(k) == u'_');
+  };
+  return separateur(i - 1) && separateur(i + mot.size());
+}
+
+Clauses lireClauses(const QString &sql) {
+  const QString bas = sql.toLower();
+  Clauses c;
+  int niveau = 0;
+  QChar guillemet;
+  for (qsizetype i = 0; i < bas.size(); ++i) {
+    const QChar ch = bas.at(i);
+    if (!guillemet.isNull()) {
+      if (ch == guillemet) guillemet = QChar();
+      continue;
+    }
+    if (ch == u'\'' || ch == u'"' || ch == u'`') {
+      guillemet = ch;
+    } else if (ch == u'(') {
+      ++niveau;
+    } else if (ch == u')') {
+      --niveau;
+    } else if (niveau == 0) {
+      if (c.where < 0 && motA(bas, i, QLatin1StringView("where"))) {
+        c.where = i;
+      } else if (c.fin < 0 && (motA(bas, i, QLatin1StringView("group")) ||
+                               motA(bas, i, QLatin1StringView("having")) ||
+                               motA(bas, i, QLatin1StringView("order")) ||
+                               motA(bas, i, QLatin1StringView("limit")) ||
+                               motA(bas, i, QLatin1StringView("union")))) {
+        c.fin = i;
+      }
+    }
+  }
+  return c;
+}
+
+// Number of "?" placeholders before `position`, outside quotes.
+int marqueursAvant(const QString &sql, qsizetype position) {
+  int n = 0;
+  QChar guillemet;
+  for (qsizetype i = 0; i < position && i < sql.size(); ++i) {
+    const QChar ch = sql.at(i);
+    if (!guillemet.isNull()) {
+      if (ch == guillemet) guillemet = QChar();
+    } else if (ch == u'\'' || ch == u'"' || ch == u'`') {
+      guillemet = ch;
+    } else if (ch == u'?') {
+      ++n;
+    }
+  }
+  return n;
+}
+
+// The schema kind of a column: from the engine's table name when it gives one, else from a
+// table the statement names that has a column of that name.
+std::optional<Schema::Genre> genreSchema(const QSqlField &champ, const QString &sqlBas) {
+  const auto dans = [&](const Schema::Table *t) -> std::optional<Schema::Genre> {
+    if (!t) return std::nullopt;
+    if (const Schema::Colonne *c = t->colonne(champ.name())) return c->genre;
+    return std::nullopt;
+  };
+  if (!champ.tableName().isEmpty())
+    if (auto g = dans(Schema::table(champ.tableName()))) return g;
+  for (const Schema::Table &t : Schema::tables()) {
+    static const QRegularExpression nonMot(QStringLiteral("[^a-z0-9_]"));
+    const QString nom = t.nom.toLower();
+    qsizetype p = sqlBas.indexOf(nom);
+    while (p >= 0) {
+      const bool debut = p == 0 || nonMot.match(sqlBas.mid(p - 1, 1)).hasMatch();
+      const bool fin =
+          p + nom.size() >= sqlBas.size() || nonMot.match(sqlBas.mid(p + nom.size(), 1)).hasMatch();
+      if (debut && fin) {
+        if (auto g = dans(&t)) return g;
+        break;
+      }
+      p = sqlBas.indexOf(nom, p + 1);
+    }
+  }
+  return std::nullopt;
+}
+
+const QRegularExpression &reDateStockee() {
+  static const QRegularExpression re(
+      QStringLiteral("^\\d{4}-\\d{2}-\\d{2}([ T]\\d{2}:\\d{2}(:\\d{2})?)?$"));
+  return re;
+}
+
+// The kinds of the columns: schema columns by their kind; computed ones by their values
+// (whole numbers are counts, other numbers sums of amounts, stored dates dates).
+QList<Colonne> colonnesDe(const QSqlRecord &rec, const QString &sql,
+                          const QList<QVariantList> &lignes) {
+  const QString bas = sql.toLower();
+  QList<Colonne> colonnes;
+  for (int i = 0; i < rec.count(); ++i) {
+    const QSqlField champ = rec.field(i);
+    Colonne c{champ.name(), GenreColonne::Texte};
+    if (const auto g = genreSchema(champ, bas)) {
+      switch (*g) {
+        case Schema::Genre::Compteur:
+        case Schema::Genre::Long:
+        case Schema::Genre::Entier16:
+          c.genre = GenreColonne::Entier;
+          break;
+        case Schema::Genre::Montant:
+          c.genre = GenreColonne::Monnaie;
+          break;
+        case Schema::Genre::Date:
+        case Schema::Genre::DateHeure:
+          c.genre = GenreColonne::Date;
+          break;
+        default:
+          break;
+      }
+    } else {
+      // A computed column: judged on its first non-null value.
+      for (const QVariantList &l : lignes) {
+        const QVariant &v = l.value(i);
+        if (v.isNull() || !v.isValid()) continue;
+        switch (v.typeId()) {
+          case QMetaType::Int:
+          case QMetaType::UInt:
+          case QMetaType::LongLong:
+          case QMetaType::ULongLong:
+            c.genre = GenreColonne::Entier;
+            break;
+          case QMetaType::Double:
+          case QMetaType::Float:
+            c.genre = GenreColonne::Monnaie;
+            break;
+          case QMetaType::QDate:
+          case QMetaType::QDateTime:
+            c.genre = GenreColonne::Date;
+            break;
+          default: {
+            const QString t = v.toString();
+            bool ok = false;
+            if (reDateStockee().match(t).hasMatch()) {
+              c.genre = GenreColonne::Date;
+            } else if (t.toLongLong(&ok), ok) {
+              c.genre = GenreColonne::Entier;
+            } else if (t.toDouble(&ok), ok) {
+              c.genre = GenreColonne::Monnaie;  // a DECIMAL sum read as text
+            }
+          }
+        }
+        break;
+      }
+    }
+    colonnes << c;
+  }
+  return colonnes;
+}
+
+double nombre(const QVariant &v, bool *ok) {
+  if (v.isNull() || !v.isValid()) {
+    *ok = false;
+    return 0;
+  }
+  return v.toString().toDouble(ok);
+}
+
+QString texteCellule(const Colonne &c, const QVariant &v) {
+  if (v.isNull() || !v.isValid()) return QString();
+  switch (c.genre) {
+    case GenreColonne::Date:
+      return Fusion::Interne::TexteDateHeure(Sql::lireDateHeure(v));
+    case GenreColonne::Monnaie: {
+      bool ok = false;
+      const double d = nombre(v, &ok);
+      return ok ? Fusion::Interne::DeuxDecimales(d) : v.toString();
+    }
+    case GenreColonne::Entier:
+      return v.toString();
+    default:
+      if (v.typeId() == QMetaType::Double) return Fusion::Interne::TexteNombre(v.toDouble());
+      return v.toString();
+  }
+}
+
+}  // namespace
+
+Filtre RestreindreService(const Filtre &requete, const QString &utilisateur,
+                          const QString &service) {
+  if (service.isEmpty() || !requete.sql().contains(QLatin1String("societes"), Qt::CaseInsensitive))
+    return requete;
+  // A final ";" is dropped: the condition may go at the very end.
+  QString sql = requete.sql().trimmed();
+  while (sql.endsWith(u';')) sql = sql.chopped(1).trimmed();
+  QVariantList valeursCondition{QString(), utilisateur};
+  const QString condition =
+      QStringLiteral("(Proprietaire = ? or Proprietaire = ? or ") +
+      Sql::likeDebut(QStringLiteral("Proprietaire"), service, &valeursCondition) + QLatin1Char(')');
+  const Clauses c = lireClauses(sql);
+  QString resultat;
+  qsizetype position;
+  if (c.where >= 0) {
+    // where <condition> and (<the query's own condition>) <the rest>
+    const qsizetype apres = c.where + 5;
+    const qsizetype fin = c.fin > c.where ? c.fin : sql.size();
+    QString propre = sql.mid(apres, fin - apres).trimmed();
+    resultat = sql.left(apres) + QLatin1Char(' ') + condition + QStringLiteral(" and (") + propre +
+               QStringLiteral(") ") + sql.mid(fin);
+    position = apres;
+  } else {
+    qsizetype fin = c.fin >= 0 ? c.fin : sql.size();
+    QString debut = sql.left(fin);
+    while (debut.endsWith(u' ')) debut.chop(1);
+    resultat = debut + QStringLiteral(" where ") + condition + QLatin1Char(' ') + sql.mid(fin);
+    position = debut.size();
+  }
+  QVariantList valeurs = requete.valeurs();
+  const int avant = std::min<int>(marqueursAvant(sql, position), int(valeurs.size()));
+  for (int i = 0; i < valeursCondition.size(); ++i)
+    valeurs.insert(avant + i, valeursCondition.at(i));
+  return Filtre(resultat.trimmed(), valeurs);
+}
+
+Tableau LireRequete(const Filtre &requete) {
+  Tableau t;
+  QSqlQuery q = Sql::executer(requete);
+  if (!q.isActive()) {
+    t.erreur = q.lastError().text();
+    if (t.erreur.trimmed().isEmpty()) t.erreur = QStringLiteral("Requête impossible");
+    return t;
+  }
+  const QSqlRecord rec = q.record();
+  while (q.next()) {
+    QVariantList l;
+    l.reserve(rec.count());
+    for (int i = 0; i < rec.count(); ++i) l << q.value(i);
+    t.lignes << l;
+  }
+  t.colonnes = colonnesDe(rec, requete.sql(), t.lignes);
+  return t;
+}
+
+Tableau LireRequeteUtilisateur(const Filtre &requete) {
+  Tableau t;
+  Sql::ResultatLecture r = Sql::lireRequeteUtilisateur(requete);
+  if (!r.ok) {
+    t.erreur = r.erreur;
+    return t;
+  }
+  t.lignes = std::move(r.lignes);
+  t.colonnes = colonnesDe(r.champs, requete.sql(), t.lignes);
+  return t;
+}
+
+QString PageRequete(const QString &titre, const Tableau &tableau, const QStringList &typesActions) {
+  using namespace Interne;
+  const QList<Colonne> &cols = tableau.colonnes;
+  const int n = int(cols.size());
+  QString p;
+  p.reserve(256 + int(tableau.lignes.size()) * n * 48);
+  p += QStringLiteral("<html><body>") + CRLF;
+  p += QStringLiteral("<font face='Arial' size=5><b>") + Systeme::Libelle(titre) +
+       QStringLiteral("</b><hr>") + CRLF;
+
+  // Head.
+  p += QStringLiteral("<table bgcolor=#D0D0D0 cellpadding=0 cellspacing=1>") + CRLF;
+  p += QStringLiteral("<tr BGCOLOR=#EEEEEE>") + CRLF;
+  QList<bool> rupture(n), telephone(n), raison(n);
+  int colonneDetail = -1;
+  for (int i = 0; i < n; ++i) {
+    const QString bas = cols.at(i).nom.toLower();
+    rupture[i] = bas.contains(QLatin1String("rupture"));
+    telephone[i] = bas.contains(QLatin1String("phone")) || bas.contains(QLatin1String("fax"));
+    raison[i] = bas == QLatin1String("raisonsociale");
+    if (bas == QLatin1String("detail")) colonneDetail = i;
+    QString entete = bas;
+    entete.remove(QStringLiteral("rupture"));
+    entete.replace(QStringLiteral("date"), QStringLiteral("Date "));
+    entete.replace(QStringLiteral("total"), QStringLiteral("Total "));
+    p += QStringLiteral("<td><FONT SIZE=2><b>") + Html(TraitementChaines::NomPropre(entete)) +
+         QStringLiteral("</td>") + CRLF;
+  }
+  p += QStringLiteral("</tr>") + CRLF;
+  int colonneRaison = -1;
+  for (int i = 0; i < n; ++i)
+    if (raison[i]) colonneRaison = i;
+
+  const bool filtreActions = titre.contains(QLatin1String("Nombre d'actions"));
+  const QString ligneOuverte = QStringLiteral(
+      "<tr BGCOLOR=#FFFFFF onMouseOver=\"this.bgColor='#FFEEDD'\" "
+      "onMouseOut=\"this.bgColor='#FFFFFF'\">");
+  QList<qint64> totaux(std::min(n, 31), 0);
+  qint64 plusGrand = 0;
+  qint64 nombreLignes = 0;
+  QString groupe;
+  bool groupeVu = false;
+  for (const QVariantList &l : tableau.lignes) {
+    p += ligneOuverte + CRLF;
+    bool montre = true;
+    if (filtreActions) {
+      const QString detail = colonneDetail >= 0 ? l.value(colonneDetail).toString() : QString();
+      montre = typesActions.contains(ModEvenements::DeterminerTypeAction(detail));
+    }
+    if (montre) {
+      if (n > 0 && rupture[0] && !l.value(0).isNull()) {
+        const QString valeur = texteCellule(cols.at(0), l.value(0));
+        if (!groupeVu || valeur != groupe) {
+          p += QStringLiteral(
+                   "<td colspan=%1 style='border-bottom:1pt solid #C0C0C0'>"
+                   "<font color=#606060 size=2><br>&nbsp;")
+                   .arg(n) +
+               Html(valeur.toUpper()) + QStringLiteral("</td></tr>") + CRLF;
+          p += ligneOuverte + CRLF;
+          groupe = valeur;
+          groupeVu = true;
+        }
+      }
+      for (int i = 0; i < n; ++i) {
+        const Colonne &c = cols.at(i);
+        const QVariant &v = l.value(i);
+        if (telephone[i]) {
+          p += QStringLiteral("<td><FONT SIZE=2>") + Html(Telephone(v.toString(), 5)) +
+               QStringLiteral("</td>");
+        } else if (raison[i]) {
+          const QString nom = colonneRaison >= 0 ? l.value(colonneRaison).toString() : QString();
+          p += QStringLiteral("<td><FONT SIZE=2><A Href='#") +
+               QString::fromLatin1(QUrl::toPercentEncoding(nom)) + QStringLiteral("'>") +
+               Html(v.toString()) + QStringLiteral("</A></td>");
+        } else if (rupture[i]) {
+          p += QStringLiteral("<td></td>");
+        } else if (c.genre == GenreColonne::Monnaie) {
+          p += QStringLiteral("<td align=right><FONT SIZE=2>") + Html(texteCellule(c, v)) +
+               QStringLiteral("</td>");
+        } else {
+          p += QStringLiteral("<td><FONT SIZE=2>") + HtmlBr(texteCellule(c, v)) +
+               QStringLiteral("</td>");
+        }
+        p += CRLF;
+        if (c.genre == GenreColonne::Entier || c.genre == GenreColonne::Monnaie) {
+          bool ok = false;
+          const double d = nombre(v, &ok);
+          if (ok) {
+            // Totals are whole numbers: each sum rounded half to even, as the print always did.
+            if (i < totaux.size()) totaux[i] = qint64(std::nearbyint(double(totaux[i]) + d));
+            if (d > double(plusGrand)) plusGrand = qint64(std::nearbyint(d));
+          }
+        }
+      }
+    }
+    p += QStringLiteral("</tr>") + CRLF;
+    ++nombreLignes;
+  }
+
+  // Rule and totals.
+  for (int i = 0; i < n; ++i) p += QStringLiteral("<td><FONT SIZE=2><hr></td>");
+  p += QStringLiteral("</tr>") + CRLF;
+  for (int i = 0; i < totaux.size(); ++i)
+    p += totaux[i] > 0
+             ? QStringLiteral("<td align=right><FONT SIZE=2><b>%1</b></td>").arg(totaux[i])
+             : QStringLiteral("<td><FONT SIZE=2></td>");
+  p += QStringLiteral("</tr></table>") + CRLF;
+  p += QStringLiteral("<font face='Arial' size=2>Nombre d'occurrences : %1</font><br><hr>")
+           .arg(nombreLignes) +
+       CRLF;
+
+  // Bar chart of a two-column count.
+  if (n == 2 && nombreLignes > 1 && nombreLignes < 50) {
+    const qint64 total = totaux.value(1);
+    p += QStringLiteral("<html><font face=arial color=#606060>") + CRLF;
+    p += QStringLiteral("<table cellspacing=5 bgcolor=#f0f0f0>") + CRLF;
+    p += QStringLiteral("<tr><td><b>") + Html(cols.at(0).nom) +
+         QStringLiteral("</b></td><td><b>Valeur</b></td></tr>") + CRLF;
+    for (const QVariantList &l : tableau.lignes) {
+      bool ok = false;
+      const double v = nombre(l.value(1), &ok);
+      const qint64 largeur = plusGrand > 0 ? qint64(std::floor(v / double(plusGrand) * 50)) : 0;
+      const bool rouge = qint64(std::nearbyint(v)) == plusGrand;
+      const QString couleur = rouge ? QStringLiteral("#ee6060") : QStringLiteral("#60ee60");
+      p += QStringLiteral("<tr><td >") + Html(texteCellule(cols.at(0), l.value(0))) +
+           QStringLiteral("</td><td>") + CRLF;
+      p += QStringLiteral("<span style='color:%1;background-color:%1'>").arg(couleur) + CRLF;
+      for (qint64 k = 0; k < std::max<qint64>(largeur, 0) + 1; ++k) p += QStringLiteral(".") + CRLF;
+      const qint64 pourcent = total > 0 ? qint64(std::floor(100 * v / double(total))) : 0;
+      p += QStringLiteral("</span><small>&nbsp;(%1%)</small></td></tr>").arg(pourcent) + CRLF;
+    }
+    p += QStringLiteral("</table>") + CRLF + QStringLiteral("</html>") + CRLF;
+  }
+
+  // Footer and error line.
+  p += QStringLiteral("<font face='Arial' size=1> ") +
+       Systeme::Libelle(QStringLiteral("Edité le ")) + QLatin1Char(' ') + Aujourdhui() +
+       QLatin1Char(' ') + Systeme::Libelle(QStringLiteral(" depuis")) + QLatin1Char(' ') +
+       Html(principale().Caption) + QLatin1Char(' ') + Systeme::Libelle(QStringLiteral("par ")) +
+       QLatin1Char(' ') + Html(principale().Utilisateur) + QStringLiteral("</FONT></html>") + CRLF;
+  p += QStringLiteral("<br>") + Html(tableau.erreur) + CRLF;
+  return p;
+}
+
+namespace {
+
+QString imprimerTableau(const QString &titre, const Tableau &t, const QStringList &typesActions) {
+  if (!EcrirePage(PageRequete(titre, t, typesActions))) {
+    Systeme::AfficherMessage(kMessageFichier);
+    return QString();
+  }
+  const QString chemin = CheminPage();
+  if (!titre.toUpper().contains(QLatin1String("REPORTING")) &&
+      ImprimerPage(chemin) == Issue::DelaiDepasse)
+    Systeme::AfficherMessage(kMessageFichier);
+  return chemin;
+}
+
+QString serviceCourant() {
+  return Parametres::Valeur(QStringLiteral("MonService"));
+}
+
+}  // namespace
+
+QString ImprimerRequete(const QString &titre, const Filtre &requete,
+                        const QStringList &typesActions) {
+  const Filtre r = RestreindreService(requete, principale().Utilisateur, serviceCourant());
+  return imprimerTableau(titre, LireRequete(r), typesActions);
+}
+
+QString ImprimerRequeteUtilisateur(const QString &titre, const QString &requete) {
+  const Filtre r = RestreindreService(Filtre(requete), principale().Utilisateur, serviceCourant());
+  return imprimerTableau(titre, LireRequeteUtilisateur(r), {});
+}
+
+}  // namespace ModImpression

@@ -1,0 +1,121 @@
+#pragma once
+// The print service: every report is an HTML page written into this copy's print page and
+// shown in print preview by a hidden page component. The page builders are plain functions
+// (tests call them without a window); the Imprimer... functions write the page and print it.
+//
+// Values read from the base are HTML-escaped before their line breaks become "<br>"; titles
+// given by the code stay HTML.
+#include <QDate>
+#include <QList>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
+
+#include "common/filtre.h"
+
+class PageWeb;
+
+namespace ModImpression {
+
+// --- the print page and the print steps ------------------------------------------------------
+
+// This copy's print page, in the private temporary folder: the interactive copy and the
+// unattended ones each have their own, so one never prints the other's page.
+QString CheminPage();
+// Writes `html` as the print page (UTF-8, with its declaration), replacing the old one.
+// False (and a log line) when the old page cannot be removed or the new one written.
+bool EcrirePage(const QString &html);
+
+// How the print steps ended.
+enum class Issue {
+  Imprime,      // the preview was opened and the user printed
+  NonImprime,   // the preview was opened and closed without printing
+  DelaiDepasse  // the page did not load in time: no preview
+};
+// Loads `chemin` into the hidden page and opens its print preview; the page has 5 seconds to
+// load (window events run meanwhile). A second print asked while one waits is refused
+// (DelaiDepasse, logged).
+Issue ImprimerPage(const QString &chemin);
+// The hidden page component the prints use (created on first use).
+PageWeb *Navigateur();
+// What opens the preview of a loaded page and tells whether the user printed. By default the
+// page's own print preview; tests put a PDF printer in its place.
+using Apercu = std::function<bool(PageWeb &page)>;
+void DefinirApercu(Apercu apercu);
+
+// "Problème durant la constitution du fichier à imprimer"
+extern const QString kMessageFichier;
+
+// --- list print ----------------------------------------------------------------------------
+
+// The kind of a column of a list print.
+enum class GenreColonne { Texte, Entier, Monnaie, Date };
+
+struct Colonne {
+  QString nom;
+  GenreColonne genre = GenreColonne::Texte;
+};
+
+// A query read for a list print: its columns, rows, and the base's error text.
+struct Tableau {
+  QList<Colonne> colonnes;
+  QList<QVariantList> lignes;
+  QString erreur;
+};
+
+// The owner and service restriction of a query naming the companies table, for a user with
+// a service: the companies without owner, of the user, or whose owner begins with the
+// service. Inserted inside the WHERE clause (or as a new one) before any GROUP BY, HAVING,
+// ORDER BY or LIMIT, with its values bound in their place. Unchanged without service or when
+// the query does not name Societes.
+Filtre RestreindreService(const Filtre &requete, const QString &utilisateur,
+                          const QString &service);
+
+// Reads a statement written by code; its column kinds come from the schema (integer and money
+// columns) or from the values of computed columns.
+Tableau LireRequete(const Filtre &requete);
+// Reads a statement typed by a user, read-only (the caller checked the user's right), with the
+// code's own values (the restriction).
+Tableau LireRequeteUtilisateur(const Filtre &requete);
+
+// The page of a list print. `typesActions`: the action types selected on the statistics
+// screen, applied when the title holds "Nombre d'actions".
+QString PageRequete(const QString &titre, const Tableau &tableau,
+                    const QStringList &typesActions = {});
+
+// Reads the query (restricted for the current user), writes the page and, unless the title
+// holds "REPORTING" in any case, prints it. Returns the path written, empty when nothing was.
+QString ImprimerRequete(const QString &titre, const Filtre &requete,
+                        const QStringList &typesActions = {});
+// The same for a user's query.
+QString ImprimerRequeteUtilisateur(const QString &titre, const QString &requete);
+
+// --- reports -------------------------------------------------------------------------------
+
+// Recruitment situation: offer `numAO`, or with -1 every open offer of the last 90 days (of the
+// user and of "Tous" unless `tous`). Empty when the report cannot be written.
+QString PagePostes(qint32 numAO, bool tous, const QString &utilisateur);
+void ImprimerPostes(qint32 numAO, bool tous);
+
+// Event sheet. `message` gets the text to show when the page cannot be made ("" for none).
+QString PageEvenement(qint32 numEvt, QString *message);
+void ImprimerEvenement(qint32 numEvt);
+
+// Agenda: `periode` 0 one day (today), 1 tomorrow, 2 one week, 4 the week's activity report;
+// `dateTexte` a day of the period or empty; `utilisateur` empty for the current user.
+struct PeriodeAgenda {
+  QDate debut, fin;  // fin excluded
+  QString titre;
+};
+PeriodeAgenda CalculerPeriode(int periode, const QString &dateTexte);
+QString PageActions(int periode, const QString &dateTexte, const QString &utilisateur);
+void ImprimerActions(int periode, const QString &dateTexte, const QString &utilisateur);
+
+// Company file; the six custom-field labels are the settings LibelleFree0 to LibelleFree5.
+// Empty when no company has the number.
+QString PageDossierSociete(qint32 numSoc, const QStringList &libellesFree);
+void ImprimerDossierSociete(qint32 numSoc);
+
+}  // namespace ModImpression
