@@ -380,10 +380,14 @@ ResultatLecture lireRequeteUtilisateur(const Filtre &requete, int maxLignes) {
     q.exec(QStringLiteral("PRAGMA query_only = 1"));
   }
   q.setForwardOnly(true);
-  bool execute = q.prepare(sql);
-  if (execute) {
+  // Without values of the code the text runs as typed (a "?" in it is no placeholder).
+  bool execute;
+  if (requete.valeurs().isEmpty()) {
+    execute = q.exec(sql);
+  } else {
+    execute = q.prepare(sql);
     for (const QVariant &v : requete.valeurs()) q.addBindValue(adapter(v, my));
-    execute = q.exec();
+    execute = execute && q.exec();
   }
   if (!execute) {
     r.erreur = QStringLiteral("La requête a échoué : ") + q.lastError().text();
