@@ -281,6 +281,32 @@ class TstImpression : public QObject {
     QVERIFY(PageRequete(QStringLiteral("nombre d'actions"), t, {}).contains(QStringLiteral("Zoé")));
   }
 
+  // --- the print page ------------------------------------------------------------------------
+
+  void pageImpossible() {
+    utiliser(Moteur::SQLite);
+    // The unattended copy writes a page of its own.
+    const QString page = CheminPage();
+    QVERIFY(page.startsWith(m_env->dossierTemp()));
+    principale().Argument = QStringLiteral("Auto");
+    QVERIFY(CheminPage() != page);
+    QVERIFY(CheminPage().startsWith(m_env->dossierTemp()));
+    principale().Argument.clear();
+    // An old page that cannot be removed (a folder in its place): each report's own outcome.
+    QVERIFY(QDir().mkpath(page + QStringLiteral("/bloque")));
+    Systeme::RepondeurEnregistreur repondeur;
+    QCOMPARE(ImprimerRequete(QStringLiteral("x"), Filtre(QStringLiteral("SELECT Num FROM AO"))),
+             QString());
+    ImprimerDossierSociete(1);
+    QCOMPARE(repondeur.textes(), QStringList(2, kMessageFichier));
+    ImprimerPostes(1, false);
+    QCOMPARE(repondeur.dernier(), QStringLiteral("Problème lors de la constitution du rapport"));
+    ImprimerEvenement(1);
+    ImprimerActions(0, QString(), QString());
+    QCOMPARE(repondeur.nombre(), 3);  // the event sheet and the agenda say nothing
+    QVERIFY(QDir(page).removeRecursively());
+  }
+
   // --- recruitment situation ---------------------------------------------------------------
 
   void postes_data() { Support::moteurs_data(); }
