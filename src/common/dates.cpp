@@ -41,15 +41,14 @@ QDate MoisPrecedent(const QDate &jour) {
 
 }  // namespace Fonctionnel
 
-namespace {
+namespace Systeme {
 
-// A date read from a stored or French text; invalid when the text is no date.
-QDateTime lireTexteDate(const QString &texte) {
+QDateTime LireTexteDate(const QString &texte) {
   const QString t = texte.trimmed();
-  static const char *const formats[] = {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss",
-                                         "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd",
-                                         "dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm",
-                                         "dd/MM/yyyy"};
+  static const char *const formats[] = {
+      "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz",
+      "yyyy-MM-dd",          "dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm",
+      "dd/MM/yyyy"};
   for (const char *f : formats) {
     const QString format = QString::fromLatin1(f);
     QDateTime dt = QDateTime::fromString(t, format);
@@ -62,6 +61,10 @@ QDateTime lireTexteDate(const QString &texte) {
   return {};
 }
 
+}  // namespace Systeme
+
+namespace {
+
 QDateTime lireDate(const QVariant &valeur) {
   switch (valeur.typeId()) {
     case QMetaType::QDateTime:
@@ -70,7 +73,7 @@ QDateTime lireDate(const QVariant &valeur) {
       return valeur.toDate().startOfDay();
     case QMetaType::QString:
     case QMetaType::QByteArray:
-      return lireTexteDate(valeur.toString());
+      return Systeme::LireTexteDate(valeur.toString());
     default:
       return valeur.toDateTime();
   }

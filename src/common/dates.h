@@ -48,6 +48,9 @@ namespace Systeme {
 // The zero date of the stored records (30 December 1899): a date column cleared by the
 // record helpers holds it, and the screens show it, like a missing date, as an empty field.
 QDate DateZero();
+// A date read from a stored text ("yyyy-MM-dd[ HH:mm:ss[.zzz]]", "yyyy-MM-ddTHH:mm:ss") or a
+// French one ("dd/MM/yyyy[ HH:mm[:ss]]"); invalid when the text is no date.
+QDateTime LireTexteDate(const QString &texte);
 // True for a null or invalid value, an empty text, and any instant on the zero date. A text
 // is read as a stored date ("yyyy-MM-dd[ HH:mm:ss]") or a French one ("dd/MM/yyyy[ HH:mm[:ss]]").
 bool EstDateNulle(const QVariant &valeur);

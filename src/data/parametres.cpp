@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QSqlDatabase>
 
+#include "common/dates.h"
 #include "common/principale.h"
 #include "data/base.h"
 #include "data/connexion.h"
@@ -139,20 +140,6 @@ QString connexionSansMotDePasse(const QString &texte) {
     if (cle == QLatin1String("PWD") || cle == QLatin1String("PASSWORD")) item = item.left(egal + 1);
   }
   return items.join(QLatin1Char(';'));
-}
-
-QDateTime lireDateHeure(const QString &texte) {
-  const QString t = texte.trimmed();
-  for (const char *f : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "dd/MM/yyyy HH:mm:ss",
-                        "dd/MM/yyyy HH:mm", "yyyy-MM-dd", "dd/MM/yyyy"}) {
-    QDateTime d = QDateTime::fromString(t, QString::fromLatin1(f));
-    if (!d.isValid()) {
-      const QDate j = QDate::fromString(t, QString::fromLatin1(f));
-      if (j.isValid()) d = j.startOfDay();
-    }
-    if (d.isValid()) return d;
-  }
-  return QDateTime();
 }
 
 QString g_identite;  // base whose secrets were loaded last
@@ -380,7 +367,7 @@ void LireJetonGoogle(const QString &texte) {
   const QStringList f = texte.split(kSep);
   p.GoogleJetonAcces = f.value(0);
   p.GoogleJetonRafraichissement = f.value(1);
-  p.GoogleExpiration = lireDateHeure(f.value(2));
+  p.GoogleExpiration = Systeme::LireTexteDate(f.value(2));
   p.GoogleTypeJeton = f.value(3);
   p.GoogleChampCinq = f.value(4);
 }
