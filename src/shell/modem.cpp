@@ -338,6 +338,5 @@ void Modem::traiterNumero(const QString &ligne, const QString &recu) {
                       QStringLiteral("Message de l'appel non écrit"));
   transaction.valider();
   if (appelant)
-    ModProcessus::LancerProcessus(ModTelephone::kDeclencheurAppelIdentifie, numSoc, numContact,
-                                  QString());
+    ModProcessus::LancerProcessus(ModProcessus::AppelIdentifie, numSoc, numContact, QString());
 }

@@ -89,12 +89,6 @@ void LireAppelEntrant();
 using PopupAppel = std::function<void(const QString &de, const QString &contenu)>;
 void DefinirPopupAppel(PopupAppel popup);
 
-// An identified call fires the automatic processes through ModProcessus::LancerProcessus
-// (data/processus.h), bound by their folder.
-
-// Trigger "Réception d'un appel téléphonique identifié".
-constexpr qint16 kDeclencheurAppelIdentifie = 2;
-
 // A setting of the settings record (Modes::Reglage); a box also counts as ticked when it
 // reads "true", "vrai" or "-1".
 QString Reglage(const QString &nom);
