@@ -1,6 +1,5 @@
 #pragma once
 // What the shell binds into the lower layers at start-up.
-#include "common/fenetres.h"
 
 namespace Shell {
 
@@ -15,8 +14,5 @@ void DelierMessage();
 // folder that provides it, and registers the screens of every folder in the registry.
 // main() calls it once the QApplication exists; each new provider adds its lines there.
 void LierOperations();
-
-// The main window the program's small windows centre on (common/fenetres.h).
-using Systeme::FenetrePrincipale;
 
 }  // namespace Shell
