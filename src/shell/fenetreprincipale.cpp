@@ -133,18 +133,12 @@ FenetrePrincipale::FenetrePrincipale(QWidget *parent) : QMainWindow(parent) {
     return strip;
   });
   // Screens brought to the front from anywhere go to this window's work area.
-  Ecrans::DefinirPlaceur([](const QString &nom) -> QWidget * {
-    if (FenetrePrincipale *f = FenetrePrincipale::Instance()) return f->AmenerDevant(nom);
-    QWidget *w = Ecrans::Obtenir(nom);
-    if (w) {
-      w->show();
-      w->raise();
-    }
-    return w;
-  });
+  Ecrans::DefinirPlaceur([this](const QString &nom) { return AmenerDevant(nom); });
 }
 
 FenetrePrincipale::~FenetrePrincipale() {
+  // Without the current main window, the registry shows screens by itself.
+  if (instanceCourante() == this) Ecrans::DefinirPlaceur({});
   // Screens living in the work area go with it; the registry must not keep them.
   for (const QString &nom : Ecrans::Charges())
     if (EstEcranInterieur(nom) || nom == QLatin1String("FormBasDePage")) Ecrans::Decharger(nom);
