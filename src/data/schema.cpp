@@ -371,6 +371,15 @@ bool executer(QSqlDatabase &db, const QString &sql, QString *erreur) {
   return false;
 }
 
+// The statement that adds index `i` to table `t` (a new MariaDB table declares its indexes
+// inside CREATE TABLE).
+QString creationIndex(const Table &t, const Index &i, Moteur m) {
+  QStringList cols;
+  for (const QString &c : i.colonnes) cols << quoter(c, m);
+  return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+      .arg(quoter(i.nom, m), quoter(t.nom, m), cols.join(QStringLiteral(", ")));
+}
+
 bool tableExiste(QSqlDatabase db, const QString &nom) {
   const QStringList noms = db.tables(QSql::Tables);
   for (const QString &n : noms)
@@ -456,12 +465,7 @@ QStringList instructionsCreation(const Table &t, Moteur m) {
   } else {
     res << QStringLiteral("CREATE TABLE %1 (\n%2\n)")
                .arg(quoter(t.nom, m), lignes.join(QStringLiteral(",\n")));
-    for (const Index &i : t.index) {
-      QStringList cols;
-      for (const QString &c : i.colonnes) cols << quoter(c, m);
-      res << QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                 .arg(quoter(i.nom, m), quoter(t.nom, m), cols.join(QStringLiteral(", ")));
-    }
+    for (const Index &i : t.index) res << creationIndex(t, i, m);
   }
   return res;
 }
@@ -592,12 +596,7 @@ bool assurerIndex(QSqlDatabase db, const QString &nomTable, const QStringList &c
     q.addBindValue(ix->nom);
   }
   if (q.exec() && q.next() && q.value(0).toInt() > 0) return true;
-  QStringList cols;
-  for (const QString &c : ix->colonnes) cols << quoter(c, m);
-  return executer(db,
-                  QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                      .arg(quoter(ix->nom, m), quoter(t->nom, m), cols.join(QStringLiteral(", "))),
-                  erreur);
+  return executer(db, creationIndex(*t, *ix, m), erreur);
 }
 
 QStringList colonnesBase(QSqlDatabase db, const QString &table) {
