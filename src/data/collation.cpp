@@ -486,7 +486,6 @@ bool estInstallee(QSqlDatabase db) {
 }
 
 bool preparer(QSqlDatabase db, bool ecriture) {
-  installer();
   // A driver built on another copy of SQLite than ours would not see the registration.
   if (!estInstallee(db)) {
     Systeme::LogError(

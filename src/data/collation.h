@@ -16,7 +16,8 @@
 namespace Collation {
 
 // Hands the comparison, LIKE, UPPER and LOWER to every SQLite connection opened from now on,
-// whoever opens it. Done once when the program starts; calling it again does nothing.
+// whoever opens it. Done once as this library loads, before main(); calling it again does
+// nothing.
 void installer();
 
 // The base's order of two texts: negative, 0 or positive (for sorting in memory as the base

@@ -526,7 +526,6 @@ bool creerFichierBase(const QString &fichier, QString *erreur) {
     return false;
   }
   QDir().mkpath(QFileInfo(fichier).absolutePath());
-  Collation::installer();
   static int compteur = 0;
   const QString nom = QStringLiteral("tamsrow_creation_%1").arg(++compteur);
   bool ok = false;
