@@ -1,5 +1,6 @@
 """What the private test servers share: their command line, the file that tells the
-test script on which port a server listens, and names safe to use as file names."""
+test script on which port a server listens, names safe to use as file names, and the
+account files."""
 
 import argparse
 import os
@@ -24,6 +25,19 @@ def nom_sur(nom):
     return None
 
 
+def mot_de_passe(comptes, nom):
+    """The password (bytes) of account nom, kept in the file comptes/<nom>; None when nom
+    names no account."""
+    nom = nom_sur(nom)
+    if nom is None:
+        return None
+    try:
+        with open(os.path.join(comptes, nom), "rb") as f:
+            return f.read().strip()
+    except OSError:
+        return None
+
+
 def ecrire_atomique(chemin, donnees):
     """Readers list finished files only: write beside, then rename."""
     provisoire = chemin + ".tmp"
@@ -32,9 +46,10 @@ def ecrire_atomique(chemin, donnees):
     os.replace(provisoire, chemin)
 
 
-def annoncer_port(dossier, port):
-    """The test script waits for this file: the server accepts connections once it exists."""
-    ecrire_atomique(os.path.join(dossier, "port"), str(port).encode())
+def annoncer_port(dossier, port, nom="port"):
+    """Writes the port in dossier/<nom>. The test script waits for the file "port": the
+    server accepts connections once it exists."""
+    ecrire_atomique(os.path.join(dossier, nom), str(port).encode())
 
 
 def arret_propre():

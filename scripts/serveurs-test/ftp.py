@@ -21,21 +21,15 @@ class Comptes(DummyAuthorizer):
         self.racines = os.path.join(dossier, "racines")
 
     def validate_authentication(self, username, password, handler):
-        nom = commun.nom_sur(username)
-        try:
-            if nom is None:
-                raise OSError
-            with open(os.path.join(self.comptes, nom), encoding="utf-8") as f:
-                attendu = f.read().strip()
-        except OSError:
+        attendu = commun.mot_de_passe(self.comptes, username)
+        if attendu is None or password.encode("utf-8", "replace") != attendu:
             raise AuthenticationFailed("Authentication failed.")
-        if password != attendu:
-            raise AuthenticationFailed("Authentication failed.")
-        racine = os.path.join(self.racines, nom)
+        # A name with an account file is safe as a folder name.
+        racine = os.path.join(self.racines, username)
         os.makedirs(racine, exist_ok=True)
-        if self.has_user(nom):
-            self.remove_user(nom)
-        self.add_user(nom, "", racine, perm="elradfmwMT")
+        if self.has_user(username):
+            self.remove_user(username)
+        self.add_user(username, "", racine, perm="elradfmwMT")
 
 
 def main():

@@ -38,15 +38,9 @@ class Authentification:
     def __call__(self, server, session, envelope, mechanism, auth_data):
         if not isinstance(auth_data, LoginPassword):
             return AuthResult(success=False, handled=False)
-        login = commun.nom_sur(texte(auth_data.login))
-        if login is None:
-            return AuthResult(success=False, handled=False)
-        try:
-            with open(os.path.join(self.comptes, login), "rb") as f:
-                attendu = f.read().strip()
-        except OSError:
-            return AuthResult(success=False, handled=False)
-        if auth_data.password != attendu:
+        login = texte(auth_data.login)
+        attendu = commun.mot_de_passe(self.comptes, login)
+        if attendu is None or auth_data.password != attendu:
             return AuthResult(success=False, handled=False)
         return AuthResult(success=True, auth_data=login)
 
@@ -109,23 +103,17 @@ def main():
     loop = asyncio.new_event_loop()
     asyncio.set_event_loop(loop)
 
-    def protocole():
+    def protocole(**options):
         return SMTP(spool, hostname="tamsrow-test", ident="Tamsrow test SMTP",
                     enable_SMTPUTF8=True, auth_require_tls=False,
-                    authenticator=authentification, loop=loop)
+                    authenticator=authentification, loop=loop, **options)
 
     tls = contexte_tls(args.dossier)
-
-    def protocole_starttls():
-        return SMTP(spool, hostname="tamsrow-test", ident="Tamsrow test SMTP",
-                    enable_SMTPUTF8=True, auth_require_tls=False, tls_context=tls,
-                    require_starttls=True, authenticator=authentification, loop=loop)
-
     implicite = loop.run_until_complete(loop.create_server(protocole, args.hote, 0, ssl=tls))
-    starttls = loop.run_until_complete(loop.create_server(protocole_starttls, args.hote, 0))
+    starttls = loop.run_until_complete(loop.create_server(
+        lambda: protocole(tls_context=tls, require_starttls=True), args.hote, 0))
     for nom, s in (("port_tls", implicite), ("port_starttls", starttls)):
-        commun.ecrire_atomique(os.path.join(args.dossier, nom),
-                               str(s.sockets[0].getsockname()[1]).encode())
+        commun.annoncer_port(args.dossier, s.sockets[0].getsockname()[1], nom)
     serveur = loop.run_until_complete(loop.create_server(protocole, args.hote, 0))
     commun.annoncer_port(args.dossier, serveur.sockets[0].getsockname()[1])
     loop.run_forever()
