@@ -126,15 +126,11 @@ QString ServeurSmtp::url() const {
 }
 
 int ServeurSmtp::portTls() const {
-  return QString::fromLatin1(lireFichier(dossierControle() + QStringLiteral("/port_tls")))
-      .trimmed()
-      .toInt();
+  return lireFichier(dossierControle() + QStringLiteral("/port_tls")).trimmed().toInt();
 }
 
 int ServeurSmtp::portStartTls() const {
-  return QString::fromLatin1(lireFichier(dossierControle() + QStringLiteral("/port_starttls")))
-      .trimmed()
-      .toInt();
+  return lireFichier(dossierControle() + QStringLiteral("/port_starttls")).trimmed().toInt();
 }
 
 QString ServeurSmtp::certificat() const {
