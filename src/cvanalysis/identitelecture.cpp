@@ -53,6 +53,13 @@ QStringList motsPlies(const QString &texte) {
   return r;
 }
 
+QString chiffres(const QString &texte) {
+  QString c;
+  for (const QChar ch : texte)
+    if (ch.isDigit()) c += ch;
+  return c;
+}
+
 bool estMotTitre(const QString &plie) {
   static const QSet<QString> titres = {QStringLiteral("ACTIVITES"),
                                        QStringLiteral("ATOUTS"),

@@ -557,6 +557,7 @@ bool motHorsNom(const QString &plie) {
 
 void lireNom(const Texte &t, const QString &email, Lu &lu) {
   const int fin = std::min<int>(int(t.lignes.size()), 40);
+  const QString cleMail = cleEmail(email);
   // Labelled forms.
   QString nom, prenom;
   int ligneNom = -1;
@@ -591,10 +592,9 @@ void lireNom(const Texte &t, const QString &email, Lu &lu) {
       }
       // One case throughout ("Gilles Marchand", "DUPONT MARIE"): the known first names
       // and the e-mail address tell the order, as on a name line.
-      const Candidat c = cap != min ? lireMots(mots, cleEmail(email), ligneNom) : Candidat();
+      const Candidat c = cap != min ? lireMots(mots, cleMail, ligneNom) : Candidat();
       bool indice = false;
-      for (const QString &p : c.prenoms)
-        indice = indice || prenomConnu(p) || dansEmail(cleEmail(email), p);
+      for (const QString &p : c.prenoms) indice = indice || prenomConnu(p) || dansEmail(cleMail, p);
       if (!c.noms.isEmpty() && indice) {
         nom = joindre(c.noms);
         prenom = joindre(c.prenoms);
@@ -614,7 +614,6 @@ void lireNom(const Texte &t, const QString &email, Lu &lu) {
   }
 
   // The name line.
-  const QString cleMail = cleEmail(email);
   Candidat meilleur;
   bool trouve = false;
   for (int i = 0; i < fin; ++i) {
