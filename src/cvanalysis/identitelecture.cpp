@@ -594,10 +594,9 @@ QString lettresEspacees(const QString &ligne) {
   if (lettres.size() < 4) return ligne;
   for (const QString &c : lettres)
     if (c.size() != 1 || !(c.at(0).isLetter() || c.at(0) == u'-' || c.at(0) == u'\'')) return ligne;
+  static const QRegularExpression reEcart(QStringLiteral(" {2,}"));
   QStringList mots;
-  for (const QString &mot :
-       l.split(QRegularExpression(QStringLiteral(" {2,}")), Qt::SkipEmptyParts))
-    mots << QString(mot).remove(u' ');
+  for (const QString &mot : l.split(reEcart, Qt::SkipEmptyParts)) mots << QString(mot).remove(u' ');
   return mots.join(u' ');
 }
 
