@@ -1,12 +1,10 @@
 // Surname and first name of a CV head read on its lines as written: the labelled forms
 // ("Nom : X", "Prénom : Y", "Nom et prénom : X Y") and the name line, whose words in
 // capitals are the surname and whose capitalised words are the first names.
-#include <QFile>
 #include <QSet>
 
 #include "common/chaines.h"
-#include "common/journal.h"
-#include "common/plateforme.h"
+#include "common/listes.h"
 #include "cvanalysis/identiteinterne.h"
 #include "cvanalysis/identitelecture.h"
 
@@ -14,21 +12,12 @@ namespace ModTamsrow::Identite::Lecture {
 
 namespace {
 
-// First names beyond the common list (share/cvanalysis/prenoms.txt), folded.
+// First names beyond the common list (share/listes/prenomscv.txt), folded.
 const QSet<QString> &prenomsEnPlus() {
   static const QSet<QString> liste = [] {
     QSet<QString> l;
-    const QString chemin = Plateforme::DossierPartage() + QStringLiteral("/cvanalysis/prenoms.txt");
-    QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly)) {
-      Systeme::LogError(QStringLiteral("ModTamsrow.Identite"), 53,
-                        QStringLiteral("Fichier introuvable : ") + chemin);
-      return l;
-    }
-    for (const QString &ligne : QString::fromUtf8(f.readAll()).split(u'\n')) {
-      const QString m = ligne.trimmed();
-      if (!m.isEmpty() && !m.startsWith(u'#')) l.insert(plier(m));
-    }
+    for (const QString &m : Listes::Section(QStringLiteral("prenomscv.txt"), QString()))
+      l.insert(plier(m));
     return l;
   }();
   return liste;
