@@ -1015,7 +1015,7 @@ void lireAdresse(const Texte &t, Lu &lu) {
     lu.adresse2 = entre.first();
 }
 
-void lirePays(const Texte &t, const QString &email, Lu &lu) {
+void lirePays(const Texte &t, Lu &lu) {
   // A country line near the address or the top of the text.
   if (lu.pays.isEmpty()) {
     const int fin = std::max(lu.ligneCP + 3, 12);
@@ -1031,7 +1031,7 @@ void lirePays(const Texte &t, const QString &email, Lu &lu) {
     }
   }
   if (!lu.pays.isEmpty()) return;
-  Q_UNUSED(email);  // the address's country is the record's own rule
+  // The numbers, not the e-mail address: its country is the record's own rule (etapePays).
   const QString tel = paysDuNumero(lu.telephone);
   const QString mob = paysDuNumero(lu.mobile);
   // A four-digit code says Belgium, Switzerland or Luxembourg; the numbers, by their

@@ -695,7 +695,7 @@ Lu lire(const QString &texte, const QString &emailDonne) {
   lireNom(t, email, lu);
   lireTelephones(t, lu);
   lireAdresse(t, lu);
-  lirePays(t, email, lu);
+  lirePays(t, lu);
   lireNaissance(t, lu);
   return lu;
 }

@@ -91,7 +91,7 @@ bool motHorsNom(const QString &plie);
 // --- stages (identitecontact.cpp, identitepersonne.cpp) ---------------------------------
 void lireTelephones(const Texte &t, Lu &lu);
 void lireAdresse(const Texte &t, Lu &lu);
-void lirePays(const Texte &t, const QString &email, Lu &lu);
+void lirePays(const Texte &t, Lu &lu);
 void lireNaissance(const Texte &t, Lu &lu);
 void lireNom(const Texte &t, const QString &email, Lu &lu);
 
