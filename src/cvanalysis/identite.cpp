@@ -228,9 +228,7 @@ void appliquerLecture(Etat &e, const Lecture::Lu &lu, bool &nomLu) {
     r.Mobile = nettoyerTelephone(r.Mobile);
     // A number the lines give as another kind (social security, a referee's) is no phone.
     for (QString *numero : {&r.Telephone, &r.Mobile}) {
-      QString c;
-      for (const QChar ch : *numero)
-        if (ch.isDigit()) c += ch;
+      const QString c = Lecture::chiffres(*numero);
       for (const QString &autre : lu.autresNumeros)
         if (!c.isEmpty() && autre.contains(c.right(8))) numero->clear();
     }

@@ -193,17 +193,12 @@ QString telephoneEnTete(const QString &texte, qsizetype *longueur) {
 
 QString paysDuNumero(const QString &numero) {
   if (!numero.startsWith(u'+')) return {};
-  QString c;
-  for (const QChar ch : numero)
-    if (ch.isDigit()) c += ch;
-  const Indicatif *i = indicatifDe(c);
+  const Indicatif *i = indicatifDe(chiffres(numero));
   return i ? QLatin1String(i->pays) : QString();
 }
 
 bool estMobile(const QString &numero) {
-  QString c;
-  for (const QChar ch : numero)
-    if (ch.isDigit()) c += ch;
+  const QString c = chiffres(numero);
   if (numero.startsWith(u'+')) {
     const Indicatif *i = indicatifDe(c);
     if (!i) return false;
@@ -233,9 +228,7 @@ bool estMobile(const QString &numero) {
 
 QString paysDuNumeroNational(const QString &numero) {
   if (numero.startsWith(u'+')) return {};
-  QString c;
-  for (const QChar ch : numero)
-    if (ch.isDigit()) c += ch;
+  const QString c = chiffres(numero);
   const QStringList g = numero.split(u' ');
   if (c.size() == 9 && c.startsWith(u'0')) return QStringLiteral("BE");
   if (c.size() == 10 && c.startsWith(QLatin1String("04")) && g.first().size() == 4)
@@ -245,8 +238,6 @@ QString paysDuNumeroNational(const QString &numero) {
     return QStringLiteral("CH");
   return {};
 }
-
-namespace {}  // namespace
 
 QList<Plage> plagesTelephone(const QString &source) {
   // The digits of an e-mail address are no number.
@@ -309,12 +300,6 @@ bool titreReferences(const Ligne &l) {
 }  // namespace
 
 void lireTelephones(const Texte &t, Lu &lu) {
-  auto chiffres = [](const QString &texte) {
-    QString c;
-    for (const QChar ch : texte)
-      if (ch.isDigit()) c += ch;
-    return c;
-  };
   bool references = false;
   for (const Ligne &l : t.lignes) {
     // The referees' numbers are not the candidate's.
@@ -1030,7 +1015,7 @@ void lireAdresse(const Texte &t, Lu &lu) {
     lu.adresse2 = entre.first();
 }
 
-void lirePays(const Texte &t, const QString &email, Lu &lu) {
+void lirePays(const Texte &t, Lu &lu) {
   // A country line near the address or the top of the text.
   if (lu.pays.isEmpty()) {
     const int fin = std::max(lu.ligneCP + 3, 12);
@@ -1046,7 +1031,7 @@ void lirePays(const Texte &t, const QString &email, Lu &lu) {
     }
   }
   if (!lu.pays.isEmpty()) return;
-  Q_UNUSED(email);  // the address's country is the record's own rule
+  // The numbers, not the e-mail address: its country is the record's own rule (etapePays).
   const QString tel = paysDuNumero(lu.telephone);
   const QString mob = paysDuNumero(lu.mobile);
   // A four-digit code says Belgium, Switzerland or Luxembourg; the numbers, by their

@@ -53,6 +53,13 @@ QStringList motsPlies(const QString &texte) {
   return r;
 }
 
+QString chiffres(const QString &texte) {
+  QString c;
+  for (const QChar ch : texte)
+    if (ch.isDigit()) c += ch;
+  return c;
+}
+
 bool estMotTitre(const QString &plie) {
   static const QSet<QString> titres = {QStringLiteral("ACTIVITES"),
                                        QStringLiteral("ATOUTS"),
@@ -587,10 +594,9 @@ QString lettresEspacees(const QString &ligne) {
   if (lettres.size() < 4) return ligne;
   for (const QString &c : lettres)
     if (c.size() != 1 || !(c.at(0).isLetter() || c.at(0) == u'-' || c.at(0) == u'\'')) return ligne;
+  static const QRegularExpression reEcart(QStringLiteral(" {2,}"));
   QStringList mots;
-  for (const QString &mot :
-       l.split(QRegularExpression(QStringLiteral(" {2,}")), Qt::SkipEmptyParts))
-    mots << QString(mot).remove(u' ');
+  for (const QString &mot : l.split(reEcart, Qt::SkipEmptyParts)) mots << QString(mot).remove(u' ');
   return mots.join(u' ');
 }
 
@@ -689,7 +695,7 @@ Lu lire(const QString &texte, const QString &emailDonne) {
   lireNom(t, email, lu);
   lireTelephones(t, lu);
   lireAdresse(t, lu);
-  lirePays(t, email, lu);
+  lirePays(t, lu);
   lireNaissance(t, lu);
   return lu;
 }

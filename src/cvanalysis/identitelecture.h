@@ -79,6 +79,8 @@ QString plier(const QString &texte);
 QChar plier(QChar c);
 // Words of a text: runs of letters (apostrophes and hyphens inside kept), digits apart.
 QStringList motsPlies(const QString &texte);
+// The digits of a text, in order: "+33 (0)6 12" gives "330612".
+QString chiffres(const QString &texte);
 bool estTitre(const QString &ligne);
 // A folded word that heads a CV section (PROFIL, COMPETENCES...).
 bool estMotTitre(const QString &plie);
@@ -89,7 +91,7 @@ bool motHorsNom(const QString &plie);
 // --- stages (identitecontact.cpp, identitepersonne.cpp) ---------------------------------
 void lireTelephones(const Texte &t, Lu &lu);
 void lireAdresse(const Texte &t, Lu &lu);
-void lirePays(const Texte &t, const QString &email, Lu &lu);
+void lirePays(const Texte &t, Lu &lu);
 void lireNaissance(const Texte &t, Lu &lu);
 void lireNom(const Texte &t, const QString &email, Lu &lu);
 

@@ -1,12 +1,10 @@
 // Surname and first name of a CV head read on its lines as written: the labelled forms
 // ("Nom : X", "Prénom : Y", "Nom et prénom : X Y") and the name line, whose words in
 // capitals are the surname and whose capitalised words are the first names.
-#include <QFile>
 #include <QSet>
 
 #include "common/chaines.h"
-#include "common/journal.h"
-#include "common/plateforme.h"
+#include "common/listes.h"
 #include "cvanalysis/identiteinterne.h"
 #include "cvanalysis/identitelecture.h"
 
@@ -14,21 +12,12 @@ namespace ModTamsrow::Identite::Lecture {
 
 namespace {
 
-// First names beyond the common list (share/cvanalysis/prenoms.txt), folded.
+// First names beyond the common list (share/listes/prenomscv.txt), folded.
 const QSet<QString> &prenomsEnPlus() {
   static const QSet<QString> liste = [] {
     QSet<QString> l;
-    const QString chemin = Plateforme::DossierPartage() + QStringLiteral("/cvanalysis/prenoms.txt");
-    QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly)) {
-      Systeme::LogError(QStringLiteral("ModTamsrow.Identite"), 53,
-                        QStringLiteral("Fichier introuvable : ") + chemin);
-      return l;
-    }
-    for (const QString &ligne : QString::fromUtf8(f.readAll()).split(u'\n')) {
-      const QString m = ligne.trimmed();
-      if (!m.isEmpty() && !m.startsWith(u'#')) l.insert(plier(m));
-    }
+    for (const QString &m : Listes::Section(QStringLiteral("prenomscv.txt"), QString()))
+      l.insert(plier(m));
     return l;
   }();
   return liste;
@@ -557,6 +546,7 @@ bool motHorsNom(const QString &plie) {
 
 void lireNom(const Texte &t, const QString &email, Lu &lu) {
   const int fin = std::min<int>(int(t.lignes.size()), 40);
+  const QString cleMail = cleEmail(email);
   // Labelled forms.
   QString nom, prenom;
   int ligneNom = -1;
@@ -591,10 +581,9 @@ void lireNom(const Texte &t, const QString &email, Lu &lu) {
       }
       // One case throughout ("Gilles Marchand", "DUPONT MARIE"): the known first names
       // and the e-mail address tell the order, as on a name line.
-      const Candidat c = cap != min ? lireMots(mots, cleEmail(email), ligneNom) : Candidat();
+      const Candidat c = cap != min ? lireMots(mots, cleMail, ligneNom) : Candidat();
       bool indice = false;
-      for (const QString &p : c.prenoms)
-        indice = indice || prenomConnu(p) || dansEmail(cleEmail(email), p);
+      for (const QString &p : c.prenoms) indice = indice || prenomConnu(p) || dansEmail(cleMail, p);
       if (!c.noms.isEmpty() && indice) {
         nom = joindre(c.noms);
         prenom = joindre(c.prenoms);
@@ -614,7 +603,6 @@ void lireNom(const Texte &t, const QString &email, Lu &lu) {
   }
 
   // The name line.
-  const QString cleMail = cleEmail(email);
   Candidat meilleur;
   bool trouve = false;
   for (int i = 0; i < fin; ++i) {

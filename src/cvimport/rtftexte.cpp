@@ -54,14 +54,7 @@ enum class Code : std::uint8_t {
   Saut,
   Tab,
   Cellule,
-  Emdash,
-  Endash,
-  Puce,
-  Lquote,
-  Rquote,
-  Ldblquote,
-  Rdblquote,
-  Espace,
+  Caractere,  // a character named by its control word (\emdash, \bullet...)
   // state
   U,
   Uc,
@@ -85,9 +78,14 @@ enum class Code : std::uint8_t {
   Lettrine,
 };
 
-const std::unordered_map<std::string_view, Code> &motsCles() {
-  static const std::unordered_map<std::string_view, Code> mots = [] {
-    std::unordered_map<std::string_view, Code> m;
+struct MotCle {
+  Code code = Code::Inconnu;
+  char16_t caractere = 0;  // of Code::Caractere
+};
+
+const std::unordered_map<std::string_view, MotCle> &motsCles() {
+  static const std::unordered_map<std::string_view, MotCle> mots = [] {
+    std::unordered_map<std::string_view, MotCle> m;
     // clang-format off
     // Tables, pictures, objects' data, field instructions, document properties, index and
     // contents entries, the fallbacks of old readers: nothing of them is shown.
@@ -111,33 +109,35 @@ const std::unordered_map<std::string_view, Code> &motsCles() {
              "shprslt", "stylesheet", "subject", "tc", "tcn", "template", "themedata", "title",
              "txe", "userprops", "wgrffmtfilter", "xe", "xmlattrname", "xmlattrvalue",
              "xmlclose", "xmlnstbl", "xmlopen"})
-      m.emplace(n, Code::Ignorer);
+      m.emplace(n, MotCle{Code::Ignorer});
     // Groups read as text even when marked as optional.
     for (const char *n : {"shp", "shpgrp", "shpinst", "shptxt", "do", "dptxbx", "dptxbxtext",
                           "field", "fldrslt", "result", "listtext", "pntext"})
-      m.emplace(n, Code::Entrer);
-    for (const char *n : {"header", "headerl", "headerr", "headerf"}) m.emplace(n, Code::EnTete);
+      m.emplace(n, MotCle{Code::Entrer});
+    for (const char *n : {"header", "headerl", "headerr", "headerf"})
+      m.emplace(n, MotCle{Code::EnTete});
     for (const char *n : {"footer", "footerl", "footerr", "footerf", "footnote"})
-      m.emplace(n, Code::Fin);
+      m.emplace(n, MotCle{Code::Fin});
     const std::pair<const char *, Code> autres[] = {
         {"fonttbl", Code::Polices}, {"upr", Code::Upr}, {"ud", Code::Ud}, {"sp", Code::Sp},
         {"sn", Code::Sn}, {"sv", Code::Sv},
         {"par", Code::Par}, {"line", Code::Ligne}, {"row", Code::Rangee},
         {"nestrow", Code::Rangee}, {"sect", Code::Saut}, {"page", Code::Saut},
         {"column", Code::Saut}, {"tab", Code::Tab}, {"cell", Code::Cellule},
-        {"nestcell", Code::Cellule}, {"emdash", Code::Emdash}, {"endash", Code::Endash},
-        {"bullet", Code::Puce}, {"lquote", Code::Lquote}, {"rquote", Code::Rquote},
-        {"ldblquote", Code::Ldblquote}, {"rdblquote", Code::Rdblquote},
-        {"emspace", Code::Espace}, {"enspace", Code::Espace}, {"qmspace", Code::Espace},
-        {"u", Code::U}, {"uc", Code::Uc}, {"bin", Code::Bin}, {"f", Code::F},
-        {"deff", Code::Deff}, {"ansicpg", Code::Ansicpg}, {"ansi", Code::Ansi},
+        {"nestcell", Code::Cellule}, {"u", Code::U}, {"uc", Code::Uc}, {"bin", Code::Bin},
+        {"f", Code::F}, {"deff", Code::Deff}, {"ansicpg", Code::Ansicpg}, {"ansi", Code::Ansi},
         {"mac", Code::Mac}, {"pc", Code::Pc}, {"pca", Code::Pca},
         {"fcharset", Code::Fcharset}, {"cpg", Code::Cpg}, {"plain", Code::Plain},
         {"pard", Code::Pard}, {"intbl", Code::Intbl}, {"itap", Code::Itap},
         {"trowd", Code::Trowd}, {"v", Code::V}, {"deleted", Code::Deleted},
         {"dropcapli", Code::Lettrine}, {"dropcapt", Code::Lettrine}};
+    const std::pair<const char *, char16_t> caracteres[] = {
+        {"emdash", u'\u2014'}, {"endash", u'\u2013'}, {"bullet", u'\u2022'},
+        {"lquote", u'\u2018'}, {"rquote", u'\u2019'}, {"ldblquote", u'\u201C'},
+        {"rdblquote", u'\u201D'}, {"emspace", u' '}, {"enspace", u' '}, {"qmspace", u' '}};
     // clang-format on
-    for (const auto &[n, c] : autres) m.emplace(n, c);
+    for (const auto &[n, c] : autres) m.emplace(n, MotCle{c});
+    for (const auto &[n, c] : caracteres) m.emplace(n, MotCle{Code::Caractere, c});
     return m;
   }();
   return mots;
@@ -537,7 +537,8 @@ void Lecteur::motCle(std::string_view nom, bool avecParametre, int p, qsizetype 
   }
   const auto &mots = motsCles();
   const auto it = mots.find(nom);
-  const Code code = it == mots.end() ? Code::Inconnu : it->second;
+  const MotCle mot = it == mots.end() ? MotCle{} : it->second;
+  const Code code = mot.code;
   if (m_etoile) {
     m_etoile = false;
     // An optional destination the reader does not know, or whose text is not shown.
@@ -653,52 +654,10 @@ void Lecteur::motCle(std::string_view nom, bool avecParametre, int p, qsizetype 
         separateur();
       m_parDansCellule = false;
       return;
-    case Code::Emdash:
+    case Code::Caractere:
       if (visible()) {
         vider();
-        ecrire(0x2014);
-      }
-      return;
-    case Code::Endash:
-      if (visible()) {
-        vider();
-        ecrire(0x2013);
-      }
-      return;
-    case Code::Puce:
-      if (visible()) {
-        vider();
-        ecrire(0x2022);
-      }
-      return;
-    case Code::Lquote:
-      if (visible()) {
-        vider();
-        ecrire(0x2018);
-      }
-      return;
-    case Code::Rquote:
-      if (visible()) {
-        vider();
-        ecrire(0x2019);
-      }
-      return;
-    case Code::Ldblquote:
-      if (visible()) {
-        vider();
-        ecrire(0x201C);
-      }
-      return;
-    case Code::Rdblquote:
-      if (visible()) {
-        vider();
-        ecrire(0x201D);
-      }
-      return;
-    case Code::Espace:
-      if (visible()) {
-        vider();
-        ecrire(u' ');
+        ecrire(mot.caractere);
       }
       return;
     case Code::U:

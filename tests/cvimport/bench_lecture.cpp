@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "common/principale.h"
@@ -76,27 +77,30 @@ QByteArray rtfTroisPages() {
   return r;
 }
 
+// That CV written once for the run; "" when it cannot be written.
+const QString &fichierRtfTroisPages() {
+  static QTemporaryDir dossier;
+  static const QString chemin = [] {
+    const QString c = dossier.path() + QStringLiteral("/cv3pages.rtf");
+    QFile f(c);
+    if (!f.open(QIODevice::WriteOnly) || f.write(rtfTroisPages()) <= 0) return QString();
+    return c;
+  }();
+  return chemin;
+}
+
 void BM_RtfTroisPages(benchmark::State &etat) {
-  QTemporaryDir dossier;
-  const QString chemin = dossier.path() + QStringLiteral("/cv3pages.rtf");
-  QFile f(chemin);
-  if (!f.open(QIODevice::WriteOnly)) return;
-  const QByteArray r = rtfTroisPages();
-  f.write(r);
-  f.close();
+  const QString &chemin = fichierRtfTroisPages();
+  if (chemin.isEmpty()) return;
   for (auto _ : etat) benchmark::DoNotOptimize(ModLectureFic::LireRTF(chemin));
-  etat.counters["octets"] = double(r.size());
+  etat.counters["octets"] = double(QFileInfo(chemin).size());
   etat.counters["caracteres"] = double(ModLectureFic::LireRTF(chemin).size());
 }
 BENCHMARK(BM_RtfTroisPages)->Unit(benchmark::kMillisecond);
 
 void BM_LireDocumentRtf(benchmark::State &etat) {
-  QTemporaryDir dossier;
-  const QString chemin = dossier.path() + QStringLiteral("/cv3pages.rtf");
-  QFile f(chemin);
-  if (!f.open(QIODevice::WriteOnly)) return;
-  f.write(rtfTroisPages());
-  f.close();
+  const QString &chemin = fichierRtfTroisPages();
+  if (chemin.isEmpty()) return;
   for (auto _ : etat) benchmark::DoNotOptimize(ModLectureFic::LireDocument(chemin));
 }
 BENCHMARK(BM_LireDocumentRtf)->Unit(benchmark::kMillisecond);

@@ -22,6 +22,11 @@ QByteArray octetsDe(const QString &chemin) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A text fixture (UTF-8).
+QString texteDe(const QString &nom) {
+  return QString::fromUtf8(octetsDe(fixture(nom)));
+}
+
 QString ecrire(const QString &chemin, const QByteArray &octets) {
   QFile f(chemin);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return QString();
@@ -93,7 +98,7 @@ class TstRtf : public QObject {
     QFETCH(QString, fichier);
     QFETCH(QString, attendu);
     const QString texte = LireRTF(fixture(fichier));
-    const QString reference = QString::fromUtf8(octetsDe(fixture(attendu)));
+    const QString reference = texteDe(attendu);
     // Every word, in order; then every line, each cell's paragraphs together.
     QCOMPARE(mots(texte), mots(reference));
     QCOMPARE(lignes(texte), lignes(reference));
@@ -109,9 +114,7 @@ class TstRtf : public QObject {
   void lectureDocumentComplete() {
     // Through the document reader and its clean-ups, the same lines as the text file.
     QFETCH(QString, fichier);
-    const QString reference =
-        QString::fromUtf8(octetsDe(fixture(QStringLiteral("cv-attendu.txt"))));
-    QCOMPARE(LireDocument(fixture(fichier)), reference);
+    QCOMPARE(LireDocument(fixture(fichier)), texteDe(QStringLiteral("cv-attendu.txt")));
   }
 
   // ----- the format, one construct at a time -----
@@ -220,18 +223,7 @@ class TstRtf : public QObject {
         "{\\*\\footnote\\chftn\\pard Note\\par} suite\\par{\\footer Pied\\par}{\\footerf "
         "Pied\\par}",
         u"En-tête\r\nCorps suite\r\nNote\r\nPied"_qs);
-  }
-  void constructions() {
-    QFETCH(QByteArray, rtf);
-    QFETCH(QString, texte);
-    const QString lu = TexteRTF(rtf);
-    QCOMPARE(lu.endsWith(CRLF) ? lu.chopped(2) : lu, texte);
-  }
-
-  void documentsEntiers_data() {
-    // Headers, code pages and font tables written in other ways.
-    QTest::addColumn<QByteArray>("rtf");
-    QTest::addColumn<QString>("texte");
+    // Whole documents: headers, code pages and font tables written in other ways.
     QTest::newRow("Central European, fonts without charset")
         << QByteArray(
                "{\\rtf1\\ansi\\ansicpg1250\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\f0 "
@@ -279,7 +271,7 @@ class TstRtf : public QObject {
     QTest::newRow("cut in an escape") << QByteArray("{\\rtf1 abc\\'e") << u"abc"_qs;
     QTest::newRow("not RTF") << QByteArray("Bonjour tout le monde") << QString();
   }
-  void documentsEntiers() {
+  void constructions() {
     QFETCH(QByteArray, rtf);
     QFETCH(QString, texte);
     const QString lu = TexteRTF(rtf);
@@ -338,9 +330,7 @@ class TstRtf : public QObject {
     QFETCH(QString, fichier);
     const QString copie = m_dossier + QStringLiteral("/cv-renomme.rtf");
     QVERIFY(QFile::copy(fixture(fichier), copie));
-    const QString reference =
-        QString::fromUtf8(octetsDe(fixture(QStringLiteral("cv-attendu.txt"))));
-    QCOMPARE(LireDocument(copie), reference);
+    QCOMPARE(LireDocument(copie), texteDe(QStringLiteral("cv-attendu.txt")));
   }
 
   void octetsAuHasard() {

@@ -49,8 +49,16 @@ void BM_IdentiteCorpus(benchmark::State &etat) {
 }
 BENCHMARK(BM_IdentiteCorpus)->Unit(benchmark::kMillisecond);
 
+// Reads each head in turn; the time per item is the time per head.
+void lireTetes(benchmark::State &etat, const QStringList &textes) {
+  for (auto _ : etat)
+    for (const QString &t : textes) benchmark::DoNotOptimize(ModTamsrow::AnalyserIdentite(t));
+  etat.SetItemsProcessed(etat.iterations() * textes.size());
+  etat.counters["tetes"] = double(textes.size());
+}
+
 // One CV head at a time: the heads of the second corpus, as the document reader hands
-// them over; the time per item is the time per head.
+// them over.
 void BM_IdentiteTetesFormes(benchmark::State &etat) {
   static const QStringList textes = [] {
     QStringList l;
@@ -59,10 +67,7 @@ void BM_IdentiteTetesFormes(benchmark::State &etat) {
       l << ModLectureFic::NettoyerCaracteres(CorpusCV::lire(QStringLiteral("formes/") + f));
     return l;
   }();
-  for (auto _ : etat)
-    for (const QString &t : textes) benchmark::DoNotOptimize(ModTamsrow::AnalyserIdentite(t));
-  etat.SetItemsProcessed(etat.iterations() * textes.size());
-  etat.counters["tetes"] = double(textes.size());
+  lireTetes(etat, textes);
 }
 BENCHMARK(BM_IdentiteTetesFormes)->Unit(benchmark::kMillisecond);
 
@@ -73,10 +78,7 @@ void BM_IdentiteTetesGenerees(benchmark::State &etat) {
     for (const FormesGenerees::Tete &t : FormesGenerees::generer(400)) l << t.texte;
     return l;
   }();
-  for (auto _ : etat)
-    for (const QString &t : textes) benchmark::DoNotOptimize(ModTamsrow::AnalyserIdentite(t));
-  etat.SetItemsProcessed(etat.iterations() * textes.size());
-  etat.counters["tetes"] = double(textes.size());
+  lireTetes(etat, textes);
 }
 BENCHMARK(BM_IdentiteTetesGenerees)->Unit(benchmark::kMillisecond);
 

@@ -122,13 +122,17 @@ QList<Tete> generer(int nombre, quint32 graine) {
   auto hasard = [&r](int n) { return int(r.bounded(n)); };
   auto chance = [&r](int pourcent) { return int(r.bounded(100)) < pourcent; };
   auto deux = [&](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+  // One of the shapes of a table; a shape listed more than once is drawn as often.
+  auto forme = [&](const auto &table) {
+    return QString::fromUtf8(table[hasard(int(std::size(table)))]);
+  };
   QList<Tete> l;
   for (int k = 0; k < nombre; ++k) {
     Tete t;
     QStringList formes;
     const Prenom &p = kPrenoms[hasard(int(std::size(kPrenoms)))];
     const QString prenom = QString::fromUtf8(p.texte);
-    const QString nom = QString::fromUtf8(kNoms[hasard(int(std::size(kNoms)))]);
+    const QString nom = forme(kNoms);
     t.nom = nom;
     t.prenom = prenom;
     const Ville &v = kVilles[hasard(int(std::size(kVilles)))];
@@ -138,7 +142,7 @@ QList<Tete> generer(int nombre, quint32 graine) {
 
     // --- name lines ---
     QStringList nomLignes;
-    const QString metier = QString::fromUtf8(kMetiers[hasard(int(std::size(kMetiers)))]);
+    const QString metier = forme(kMetiers);
     bool metierPris = false;
     switch (hasard(12)) {
       case 0:
@@ -191,100 +195,35 @@ QList<Tete> generer(int nombre, quint32 graine) {
     static const char *const domaines[] = {"example.com", "example.org", "example.net",
                                            "exemple.fr"};
     const QString domaine = QLatin1String(domaines[hasard(4)]);
-    switch (hasard(5)) {
-      case 0:
-        t.email = pp + u'.' + pn;
-        break;
-      case 1:
-        t.email = pp.left(1) + pn;
-        break;
-      case 2:
-        t.email = pn + u'.' + pp;
-        break;
-      case 3:
-        t.email = pp + pn + QString::number(10 + numero);
-        break;
-      default:
-        t.email = pp + u'.' + pn;
-        break;
-    }
-    t.email += u'@' + domaine;
-    QString ligneMail;
-    switch (hasard(5)) {
-      case 0:
-        ligneMail = QStringLiteral("E-mail : ") + t.email;
-        break;
-      case 1:
-        ligneMail = QStringLiteral("Courriel : ") + t.email;
-        break;
-      case 2:
-        ligneMail = QStringLiteral("Mail : ") + t.email;
-        break;
-      default:
-        ligneMail = t.email;
-        break;
-    }
+    const QString locaux[] = {pp + u'.' + pn, pp.left(1) + pn, pn + u'.' + pp,
+                              pp + pn + QString::number(10 + numero), pp + u'.' + pn};
+    t.email = locaux[hasard(int(std::size(locaux)))] + u'@' + domaine;
+    static const char *const libMail[] = {"E-mail : ", "Courriel : ", "Mail : ", "", ""};
+    const QString ligneMail = forme(libMail) + t.email;
 
     // --- phones ---
     QString mobileEcrit, fixeEcrit;
     const QString a = deux(numero), b = deux((numero * 7 + 13) % 100);
     if (fr) {
-      switch (hasard(9)) {
-        case 0:
-          mobileEcrit = QStringLiteral("06.39.98.%1.%2").arg(a, b);
-          break;
-        case 1:
-          mobileEcrit = QStringLiteral("06-39-98-%1-%2").arg(a, b);
-          break;
-        case 2:
-          mobileEcrit = QStringLiteral("063998%1%2").arg(a, b);
-          break;
-        case 3:
-          mobileEcrit = QStringLiteral("+33 6 39 98 %1 %2").arg(a, b);
-          break;
-        case 4:
-          mobileEcrit = QStringLiteral("+33 (0)6 39 98 %1 %2").arg(a, b);
-          break;
-        case 5:
-          mobileEcrit = QStringLiteral("0033 6 39 98 %1 %2").arg(a, b);
-          break;
-        default:
-          mobileEcrit = QStringLiteral("06 39 98 %1 %2").arg(a, b);
-          break;
-      }
+      static const char *const mobiles[] = {
+          "06.39.98.%1.%2",    "06-39-98-%1-%2",       "063998%1%2",
+          "+33 6 39 98 %1 %2", "+33 (0)6 39 98 %1 %2", "0033 6 39 98 %1 %2",
+          "06 39 98 %1 %2",    "06 39 98 %1 %2",       "06 39 98 %1 %2"};
+      mobileEcrit = forme(mobiles).arg(a, b);
       if (chance(35))
         fixeEcrit = chance(50) ? QStringLiteral("01 99 00 %1 %2").arg(a, b)
                                : QStringLiteral("04.65.71.%1.%2").arg(a, b);
     } else if (pays == QLatin1String("BE")) {
-      switch (hasard(4)) {
-        case 0:
-          mobileEcrit = QStringLiteral("0470/99.%1.%2").arg(a, b);
-          break;
-        case 1:
-          mobileEcrit = QStringLiteral("+32 470 99 %1 %2").arg(a, b);
-          break;
-        case 2:
-          mobileEcrit = QStringLiteral("0032 470 99 %1 %2").arg(a, b);
-          break;
-        default:
-          mobileEcrit = QStringLiteral("0470 99 %1 %2").arg(a, b);
-          break;
-      }
+      static const char *const mobiles[] = {"0470/99.%1.%2", "+32 470 99 %1 %2",
+                                            "0032 470 99 %1 %2", "0470 99 %1 %2"};
+      mobileEcrit = forme(mobiles).arg(a, b);
       if (chance(35))
         fixeEcrit = chance(50) ? QStringLiteral("02 999 %1 %2").arg(a, b)
                                : QStringLiteral("+32 2 999 %1 %2").arg(a, b);
     } else if (pays == QLatin1String("CH")) {
-      switch (hasard(3)) {
-        case 0:
-          mobileEcrit = QStringLiteral("+41 79 999 %1 %2").arg(a, b);
-          break;
-        case 1:
-          mobileEcrit = QStringLiteral("+41 (0)79 999 %1 %2").arg(a, b);
-          break;
-        default:
-          mobileEcrit = QStringLiteral("079 999 %1 %2").arg(a, b);
-          break;
-      }
+      static const char *const mobiles[] = {"+41 79 999 %1 %2", "+41 (0)79 999 %1 %2",
+                                            "079 999 %1 %2"};
+      mobileEcrit = forme(mobiles).arg(a, b);
       if (chance(35))
         fixeEcrit = chance(50) ? QStringLiteral("021 999 %1 %2").arg(a, b)
                                : QStringLiteral("+41 21 999 %1 %2").arg(a, b);
@@ -299,10 +238,10 @@ QList<Tete> generer(int nombre, quint32 graine) {
         "GSM : ",      "Mob. ",    "",          "Tél : "};
     static const char *const libFixe[] = {
         "Tél : ", "Tél. : ", "Téléphone : ", "Fixe : ", "Tél. fixe : ", "Tel. "};
-    QString lm = QString::fromUtf8(libMobile[hasard(int(std::size(libMobile)))]);
+    QString lm = forme(libMobile);
     if (pays == QLatin1String("CH") && chance(30)) lm = QStringLiteral("Natel : ");
     if (!fixeEcrit.isEmpty() && lm == QLatin1String("Tél : ")) lm = QStringLiteral("Portable : ");
-    const QString lf = QString::fromUtf8(libFixe[hasard(int(std::size(libFixe)))]);
+    const QString lf = forme(libFixe);
     QStringList telLignes;
     if (fixeEcrit.isEmpty()) {
       telLignes << lm + mobileEcrit;
@@ -328,22 +267,13 @@ QList<Tete> generer(int nombre, quint32 graine) {
     const QString num = QString::number(1 + hasard(120));
     QString rue;
     if (fr) {
-      const QString voie = QString::fromUtf8(kVoiesFr[hasard(int(std::size(kVoiesFr)))]);
-      switch (hasard(4)) {
-        case 0:
-          rue = num + QStringLiteral(", ") + voie;
-          break;
-        case 1:
-          rue = num + QStringLiteral(" bis ") + voie;
-          break;
-        default:
-          rue = num + u' ' + voie;
-          break;
-      }
+      const QString voie = forme(kVoiesFr);
+      static const char *const liens[] = {", ", " bis ", " ", " "};
+      rue = num + forme(liens) + voie;
     } else if (pays == QLatin1String("LU")) {
       rue = num + QStringLiteral(", ") + QString::fromUtf8(kVoiesFr[hasard(4)]);
     } else {
-      rue = QString::fromUtf8(kVoiesBeCh[hasard(int(std::size(kVoiesBeCh)))]) + u' ' + num;
+      rue = forme(kVoiesBeCh) + u' ' + num;
     }
     const QString cp = QLatin1String(v.cp), ville = QString::fromUtf8(v.ville);
     QString codeEcrit = cp;

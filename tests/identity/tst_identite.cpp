@@ -91,6 +91,17 @@ struct Score {
   double taux() const { return total ? 100.0 * justes / total : 0; }
 };
 
+// A field's score as printed: "nom: 36/36 (100.0 %)", then its faults (at most `fautes`
+// of them when given).
+QString ligneScore(const QString &champ, const Score &s, qsizetype fautes = -1) {
+  return QStringLiteral("%1: %2/%3 (%4 %) %5")
+      .arg(champ)
+      .arg(s.justes)
+      .arg(s.total)
+      .arg(s.taux(), 0, 'f', 1)
+      .arg(s.fautes.mid(0, fautes).join(QStringLiteral("; ")));
+}
+
 // Significant digits of a phone number in any written form: the international prefix
 // (+33, 0033, +32, +41, +352...) and the trunk zero dropped, so that "+33 (0)6 12..." and
 // "06 12..." or "+32 470..." and "0470..." compare equal.
@@ -161,6 +172,37 @@ void noterForme(const Forme &a, const IdentiteCV &r, const QString &variante, Sc
       scores[k].fautes << a.fichier.section(u'/', -1) + variante + QStringLiteral(": \"") +
                               obtenu[k] + u'"';
   }
+}
+
+// Scores the reader on heads with their answers (`textes` in the order of `attendus`), as
+// written and as the document reader hands them over (runs of blanks squeezed, "|" made a
+// blank): prints each field's score and checks it reaches its floor in `minimum`.
+// `fiches` prints each record as read; `fautes` bounds the faults printed per field.
+void noterTetes(const QList<Forme> &attendus, const QStringList &textes,
+                const int (&minimum)[2][kNbFormes], bool fiches = false, qsizetype fautes = -1) {
+  const char *const variantes[] = {"", " (lu)"};
+  for (int v = 0; v < 2; ++v) {
+    Score scores[kNbFormes];
+    for (qsizetype i = 0; i < attendus.size(); ++i) {
+      QVERIFY2(!textes.at(i).isEmpty(), qPrintable(attendus.at(i).fichier));
+      const QString texte = v == 0 ? textes.at(i) : ModLectureFic::NettoyerCaracteres(textes.at(i));
+      const IdentiteCV r = AnalyserIdentite(texte);
+      if (fiches && v == 0) qInfo().noquote() << attendus.at(i).fichier << r.enTexte();
+      noterForme(attendus.at(i), r, QLatin1String(variantes[v]), scores);
+    }
+    for (int k = 0; k < kNbFormes; ++k)
+      qInfo().noquote() << ligneScore(QLatin1String(kChampsFormes[k]) + QLatin1String(variantes[v]),
+                                      scores[k], fautes);
+    for (int k = 0; k < kNbFormes; ++k)
+      QVERIFY2(scores[k].justes >= minimum[v][k], kChampsFormes[k]);
+  }
+}
+
+// The texts of a corpus's files.
+QStringList textesDe(const QList<Forme> &attendus) {
+  QStringList l;
+  for (const Forme &a : attendus) l << CorpusCV::lire(a.fichier);
+  return l;
 }
 
 }  // namespace
@@ -700,12 +742,7 @@ void TstIdentite::corpus() {
     }
   }
   for (int k = 0; k < 8; ++k) {
-    qInfo().noquote() << QStringLiteral("%1: %2/%3 (%4 %) %5")
-                             .arg(QLatin1String(noms[k]))
-                             .arg(scores[k].justes)
-                             .arg(scores[k].total)
-                             .arg(scores[k].taux(), 0, 'f', 1)
-                             .arg(scores[k].fautes.join(QStringLiteral("; ")));
+    qInfo().noquote() << ligneScore(QLatin1String(noms[k]), scores[k]);
     QVERIFY2(scores[k].justes >= minimum[k], noms[k]);
   }
 }
@@ -720,28 +757,7 @@ void TstIdentite::formes() {
   // code, ville, pays, naissance), for the texts as written and as read.
   const int minimum[2][kNbFormes] = {{84, 84, 82, 25, 79, 78, 80, 84, 84, 52},
                                      {84, 84, 82, 25, 79, 78, 80, 84, 84, 52}};
-  const char *const variantes[] = {"", " (lu)"};
-  for (int v = 0; v < 2; ++v) {
-    Score scores[kNbFormes];
-    for (const Forme &a : attendus) {
-      QString texte = CorpusCV::lire(a.fichier);
-      QVERIFY2(!texte.isEmpty(), qPrintable(a.fichier));
-      if (v == 1) texte = ModLectureFic::NettoyerCaracteres(texte);
-      const IdentiteCV r = AnalyserIdentite(texte);
-      if (v == 0) qInfo().noquote() << a.fichier << r.enTexte();
-      noterForme(a, r, QLatin1String(variantes[v]), scores);
-    }
-    for (int k = 0; k < kNbFormes; ++k) {
-      qInfo().noquote() << QStringLiteral("%1%2: %3/%4 (%5 %) %6")
-                               .arg(QLatin1String(kChampsFormes[k]), QLatin1String(variantes[v]))
-                               .arg(scores[k].justes)
-                               .arg(scores[k].total)
-                               .arg(scores[k].taux(), 0, 'f', 1)
-                               .arg(scores[k].fautes.join(QStringLiteral("; ")));
-    }
-    for (int k = 0; k < kNbFormes; ++k)
-      QVERIFY2(scores[k].justes >= minimum[v][k], kChampsFormes[k]);
-  }
+  noterTetes(attendus, textesDe(attendus), minimum, true);
 }
 
 // The third corpus, written apart from the reader by someone who never saw its code or the
@@ -754,25 +770,7 @@ void TstIdentite::corpusAveugle() {
   // on two lines, and a Europass "Nom(s) / Prénom(s)" line once blanks are squeezed.
   const int minimum[2][kNbFormes] = {{46, 47, 48, 21, 47, 44, 46, 48, 48, 36},
                                      {45, 46, 48, 21, 47, 44, 46, 48, 48, 36}};
-  const char *const variantes[] = {"", " (lu)"};
-  for (int v = 0; v < 2; ++v) {
-    Score scores[kNbFormes];
-    for (const Forme &a : attendus) {
-      QString texte = CorpusCV::lire(a.fichier);
-      QVERIFY2(!texte.isEmpty(), qPrintable(a.fichier));
-      if (v == 1) texte = ModLectureFic::NettoyerCaracteres(texte);
-      noterForme(a, AnalyserIdentite(texte), QLatin1String(variantes[v]), scores);
-    }
-    for (int k = 0; k < kNbFormes; ++k)
-      qInfo().noquote() << QStringLiteral("%1%2: %3/%4 (%5 %) %6")
-                               .arg(QLatin1String(kChampsFormes[k]), QLatin1String(variantes[v]))
-                               .arg(scores[k].justes)
-                               .arg(scores[k].total)
-                               .arg(scores[k].taux(), 0, 'f', 1)
-                               .arg(scores[k].fautes.join(QStringLiteral("; ")));
-    for (int k = 0; k < kNbFormes; ++k)
-      QVERIFY2(scores[k].justes >= minimum[v][k], kChampsFormes[k]);
-  }
+  noterTetes(attendus, textesDe(attendus), minimum);
 }
 
 // CV heads assembled from the usual pieces, as written and as read: every field keeps its
@@ -781,35 +779,15 @@ void TstIdentite::formesGenerees() {
   const QList<FormesGenerees::Tete> tetes = FormesGenerees::generer(400);
   const int minimum[2][kNbFormes] = {{400, 400, 400, 115, 400, 371, 400, 400, 400, 343},
                                      {400, 400, 400, 115, 400, 371, 400, 400, 400, 343}};
-  const char *const variantes[] = {"", " (lu)"};
-  for (int v = 0; v < 2; ++v) {
-    Score scores[kNbFormes];
-    for (qsizetype k = 0; k < tetes.size(); ++k) {
-      const FormesGenerees::Tete &t = tetes.at(k);
-      const QString texte = v == 0 ? t.texte : ModLectureFic::NettoyerCaracteres(t.texte);
-      const Forme a{QStringLiteral("g%1 [%2]").arg(k).arg(t.description),
-                    t.nom,
-                    t.prenom,
-                    t.email,
-                    t.telephone,
-                    t.mobile,
-                    t.adresse1,
-                    t.cp,
-                    t.ville,
-                    t.pays,
-                    t.naissance};
-      noterForme(a, AnalyserIdentite(texte), QLatin1String(variantes[v]), scores);
-    }
-    for (int k = 0; k < kNbFormes; ++k)
-      qInfo().noquote() << QStringLiteral("%1%2: %3/%4 (%5 %) %6")
-                               .arg(QLatin1String(kChampsFormes[k]), QLatin1String(variantes[v]))
-                               .arg(scores[k].justes)
-                               .arg(scores[k].total)
-                               .arg(scores[k].taux(), 0, 'f', 1)
-                               .arg(scores[k].fautes.mid(0, 12).join(QStringLiteral("; ")));
-    for (int k = 0; k < kNbFormes; ++k)
-      QVERIFY2(scores[k].justes >= minimum[v][k], kChampsFormes[k]);
+  QList<Forme> attendus;
+  QStringList textes;
+  for (qsizetype k = 0; k < tetes.size(); ++k) {
+    const FormesGenerees::Tete &t = tetes.at(k);
+    attendus.append({QStringLiteral("g%1 [%2]").arg(k).arg(t.description), t.nom, t.prenom, t.email,
+                     t.telephone, t.mobile, t.adresse1, t.cp, t.ville, t.pays, t.naissance});
+    textes << t.texte;
   }
+  noterTetes(attendus, textes, minimum, false, 12);
 }
 
 namespace {
