@@ -127,9 +127,7 @@ QVariantMap ValeursColonnes(const QString &table, const FicheCV &fiche, bool vid
       case Schema::Genre::Nombre:
         v.insert(c.nom, TraitementChaines::NombreEnTete(texte));
         break;
-      case Schema::Genre::Texte:
-        v.insert(c.nom, Sql::couper(table, c.nom, texte));
-        break;
+      case Schema::Genre::Texte:  // the query layer cuts it to the column's width
       case Schema::Genre::TexteLong:
         v.insert(c.nom, texte);
         break;

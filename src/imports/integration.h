@@ -46,9 +46,10 @@ void StockerApresCreation(Integration &in);
 void CopierRejet(const Integration &in, const QString &dossier, const QString &prefixe);
 
 // The values a buffer gives the columns of `table`, converted by the columns' kinds: leading
-// number for numbers, text cut to the column's width, date value for dates. A value that
-// does not convert is left out; so are empty ones unless `vides` (then numbers get 0 and
-// texts ""). `exclues` names columns never written.
+// number for numbers, text as it stands (Sql::inserer and Sql::modifier cut it to the
+// column's width), date value for dates. A value that does not convert is left out; so are
+// empty ones unless `vides` (then numbers get 0 and texts ""). `exclues` names columns never
+// written.
 QVariantMap ValeursColonnes(const QString &table, const FicheCV &fiche, bool vides,
                             const QStringList &exclues);
 // The date (and time, when the text has one) of a French date text; invalid when none.
