@@ -1,6 +1,5 @@
 // The duplicate search and what a document brings to a candidate already in the base: a
 // cover letter, a newer CV, a new file, or nothing.
-#include <QDir>
 
 #include "common/chaines.h"
 #include "common/dates.h"
@@ -152,7 +151,6 @@ void TraiterCandidatExistant(Integration &in) {
     // Nothing new: a duplicate.
     const QDate integre = Sql::lireDate(in.ligne.value(u"DateIntegration"_qs));
     if (integre.isValid() && integre.daysTo(Horloge::aujourdhui()) > 6) {
-      QDir().mkpath(DossierIllisibles());
       CopierRejet(in, DossierIllisibles(), u"(DBL)"_qs);
     }
     const QVariant statut = in.ligne.value(u"StatutCV"_qs);
@@ -185,7 +183,6 @@ void TraiterCandidatExistant(Integration &in) {
       if (!MettreAJourCV(in, num)) {
         // Nothing was written: say so instead of reporting an update.
         Systeme::Journaliser(u"Erreur Intégration - Erreur MAJ CV"_qs + in.entreParentheses());
-        QDir().mkpath(DossierErreurInt());
         CopierRejet(in, DossierErreurInt(), QString());
         if (SansArgument()) in.libelle(u"Erreur Intégration"_qs);
         res.Statut.clear();

@@ -41,8 +41,9 @@ void CreerCandidat(Integration &in);
 // After an update: true when a new file was stored (NomFichier then names it).
 bool StockerApresMiseAJour(Integration &in);
 void StockerApresCreation(Integration &in);
-// Copies the document into a reject folder of the temporary folder under `prefixe` + its
-// name (an earlier copy of that name is replaced). Nothing when there is no file.
+// Copies the document into a reject folder of the temporary folder (created when missing)
+// under `prefixe` + its name (an earlier copy of that name is replaced). Nothing is copied
+// when there is no file.
 void CopierRejet(const Integration &in, const QString &dossier, const QString &prefixe);
 
 // The values a buffer gives the columns of `table`, converted by the columns' kinds: leading
