@@ -11,6 +11,7 @@ start (tls/certificat.pem, which clients trust as their only authority): implici
 (its port in port_tls) and plain SMTP that requires STARTTLS (port_starttls)."""
 
 import asyncio
+import functools
 import itertools
 import json
 import os
@@ -109,20 +110,15 @@ def main():
     loop = asyncio.new_event_loop()
     asyncio.set_event_loop(loop)
 
-    def protocole():
+    def protocole(**chiffrement):
         return SMTP(spool, hostname="tamsrow-test", ident="Tamsrow test SMTP",
                     enable_SMTPUTF8=True, auth_require_tls=False,
-                    authenticator=authentification, loop=loop)
+                    authenticator=authentification, loop=loop, **chiffrement)
 
     tls = contexte_tls(args.dossier)
-
-    def protocole_starttls():
-        return SMTP(spool, hostname="tamsrow-test", ident="Tamsrow test SMTP",
-                    enable_SMTPUTF8=True, auth_require_tls=False, tls_context=tls,
-                    require_starttls=True, authenticator=authentification, loop=loop)
-
     implicite = loop.run_until_complete(loop.create_server(protocole, args.hote, 0, ssl=tls))
-    starttls = loop.run_until_complete(loop.create_server(protocole_starttls, args.hote, 0))
+    starttls = loop.run_until_complete(loop.create_server(
+        functools.partial(protocole, tls_context=tls, require_starttls=True), args.hote, 0))
     for nom, s in (("port_tls", implicite), ("port_starttls", starttls)):
         commun.ecrire_atomique(os.path.join(args.dossier, nom),
                                str(s.sockets[0].getsockname()[1]).encode())
