@@ -11,6 +11,7 @@ start (tls/certificat.pem, which clients trust as their only authority): implici
 (its port in port_tls) and plain SMTP that requires STARTTLS (port_starttls)."""
 
 import asyncio
+import functools
 import itertools
 import json
 import os

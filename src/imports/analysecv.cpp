@@ -1,6 +1,5 @@
 // The integration engine's frame: acceptance of the text, the record buffer filled from the
 // identity parser and the section cutter, the derived fields and the common end.
-#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cmath>
@@ -127,9 +126,7 @@ QVariantMap ValeursColonnes(const QString &table, const FicheCV &fiche, bool vid
       case Schema::Genre::Nombre:
         v.insert(c.nom, TraitementChaines::NombreEnTete(texte));
         break;
-      case Schema::Genre::Texte:
-        v.insert(c.nom, Sql::couper(table, c.nom, texte));
-        break;
+      case Schema::Genre::Texte:  // the query layer cuts it to the column's width
       case Schema::Genre::TexteLong:
         v.insert(c.nom, texte);
         break;
@@ -267,7 +264,6 @@ Resultat AnalyseCV(const QString &texte, bool rattrapage, const Contexte &contex
 
   // Acceptance.
   if (texte.size() <= 5 && !rattrapage) {
-    QDir().mkpath(DossierIllisibles());
     CopierRejet(in, DossierIllisibles(), u"(ILL)"_qs);
     Systeme::Journaliser(u"Ignoré, illisible "_qs + in.entreParentheses());
     res.Statut = u"Ignoré, contenu illisible"_qs;
@@ -276,7 +272,6 @@ Resultat AnalyseCV(const QString &texte, bool rattrapage, const Contexte &contex
   const bool estCV = ModTamsrow::EstCV(texte, in.chemin);
   const bool estLettre = ModTamsrow::EstLettreMotivation(texte, in.chemin);
   if (!estCV && !estLettre && !rattrapage && contexte.SourceChoisie != 3 && !ArgumentFichier()) {
-    QDir().mkpath(DossierIllisibles());
     CopierRejet(in, DossierIllisibles(), u"(NCV)"_qs);
     Systeme::Journaliser(u"Ignoré, Ni CV ni lettre "_qs + in.entreParentheses());
     if (SansArgument()) in.libelle(u"Ni CV ni Lettre"_qs);

@@ -44,11 +44,10 @@ struct Contexte {
   // The manual-entry window is shown: its four boxes replace the parsed values.
   bool ModifCVVisible = false;
   QString ModifNom, ModifPrenom, ModifEmail, ModifCP;
-  // The mailbox integrates a mail's own text (saved as nomficTxt), or re-analyses a series
-  // of attachments.
+  // The mailbox integrates a mail's own text (saved as nomficTxt). (Its re-analysis of a
+  // series of attachments needs no flag: the base's handle always stays open.)
   bool vmailTexte = false;
   QString nomficTxt;
-  bool reanalPJ = false;
   // Progress captions ("Verification existence", "Création CV", ...) as the window's label
   // would show them; called on the interface thread. May be empty.
   std::function<void(const QString &)> Libelle;

@@ -1,7 +1,6 @@
 // Creation of a candidate: the CV row, the private company, its contact, the creation event
 // and the link, in one transaction. A failure rolls everything back, so no half-created
 // candidate stays; the word index, the file and the photo follow the commit.
-#include <QDir>
 #include <QFileInfo>
 
 #include "common/chaines.h"
@@ -253,7 +252,6 @@ void CreerCandidat(Integration &in) {
     principale().NumCV = ancienNumCV;
     principale().NumSoc = ancienNumSoc;
     res.CVCree = false;
-    QDir().mkpath(DossierErreurInt());
     CopierRejet(in, DossierErreurInt(), QString());
     if (SansArgument()) in.libelle(u"Erreur Intégration"_qs);
     res.Statut.clear();

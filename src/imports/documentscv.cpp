@@ -69,6 +69,7 @@ QString NomLibre(const QString &dossier, const QString &nom) {
 }  // namespace
 
 void CopierRejet(const Integration &in, const QString &dossier, const QString &prefixe) {
+  QDir().mkpath(dossier);
   if (in.nomFichier.isEmpty()) return;
   QString erreur;
   if (!Systeme::CopierGrosFichier(

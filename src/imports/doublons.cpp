@@ -1,7 +1,5 @@
 // The duplicate search and what a document brings to a candidate already in the base: a
 // cover letter, a newer CV, a new file, or nothing.
-#include <QDir>
-#include <QSqlRecord>
 
 #include "common/chaines.h"
 #include "common/dates.h"
@@ -19,27 +17,24 @@ namespace AssistImport::Interne {
 namespace {
 
 QList<QVariantMap> parEmail(const QString &email) {
+  // One read: each row says whether its contact belongs to a candidate's company.
+  static const QString drapeau = u"ContactDeCandidat"_qs;
   QList<QVariantMap> lignes = Sql::lignes(
-      u"SELECT * FROM CV WHERE NumContact IN (SELECT Num FROM Contacts WHERE Email = ?) "
-      "ORDER BY Num"_qs,
-      {email});
-  if (lignes.size() <= 1) return lignes;
-  // Several candidates share the address: keep those whose contact is a candidate's. The
-  // narrowing compares the full count of rows, on both engines.
-  QSqlQuery q = Sql::executer(
-      u"SELECT * FROM CV WHERE NumContact IN (SELECT C.Num FROM Contacts C WHERE C.Email = ? "
-      "AND C.NumSoc IN (SELECT Num FROM Societes WHERE Num = C.NumSoc AND Categorie = ?)) "
-      "ORDER BY Num"_qs,
-      {email, u"Candidats"_qs});
-  if (!q.isActive()) return lignes;  // a failing narrowing keeps the first result
-  QList<QVariantMap> etroites;
-  const QSqlRecord r = q.record();
-  while (q.next()) {
-    QVariantMap m;
-    for (int i = 0; i < r.count(); ++i) m.insert(r.fieldName(i), q.value(i));
-    etroites << m;
+      u"SELECT CV.*, CASE WHEN EXISTS (SELECT 1 FROM Societes S WHERE S.Num = C.NumSoc AND "
+      "S.Categorie = ?) THEN 1 ELSE 0 END AS "_qs +
+          drapeau +
+          u" FROM CV INNER JOIN Contacts C ON C.Num = CV.NumContact WHERE C.Email = ? "
+          "ORDER BY CV.Num"_qs,
+      {u"Candidats"_qs, email});
+  // Several candidates share the address: keep those whose contact is a candidate's (which
+  // may leave none).
+  const bool etroit = lignes.size() > 1;
+  QList<QVariantMap> gardees;
+  for (QVariantMap &l : lignes) {
+    const bool candidat = l.take(drapeau).toInt() != 0;
+    if (!etroit || candidat) gardees << l;
   }
-  return etroites;
+  return gardees;
 }
 
 // The same name and first name, accents and case aside; or the two swapped, with the same
@@ -156,7 +151,6 @@ void TraiterCandidatExistant(Integration &in) {
     // Nothing new: a duplicate.
     const QDate integre = Sql::lireDate(in.ligne.value(u"DateIntegration"_qs));
     if (integre.isValid() && integre.daysTo(Horloge::aujourdhui()) > 6) {
-      QDir().mkpath(DossierIllisibles());
       CopierRejet(in, DossierIllisibles(), u"(DBL)"_qs);
     }
     const QVariant statut = in.ligne.value(u"StatutCV"_qs);
@@ -189,7 +183,6 @@ void TraiterCandidatExistant(Integration &in) {
       if (!MettreAJourCV(in, num)) {
         // Nothing was written: say so instead of reporting an update.
         Systeme::Journaliser(u"Erreur Intégration - Erreur MAJ CV"_qs + in.entreParentheses());
-        QDir().mkpath(DossierErreurInt());
         CopierRejet(in, DossierErreurInt(), QString());
         if (SansArgument()) in.libelle(u"Erreur Intégration"_qs);
         res.Statut.clear();

@@ -41,14 +41,16 @@ void CreerCandidat(Integration &in);
 // After an update: true when a new file was stored (NomFichier then names it).
 bool StockerApresMiseAJour(Integration &in);
 void StockerApresCreation(Integration &in);
-// Copies the document into a reject folder of the temporary folder under `prefixe` + its
-// name (an earlier copy of that name is replaced). Nothing when there is no file.
+// Copies the document into a reject folder of the temporary folder (created when missing)
+// under `prefixe` + its name (an earlier copy of that name is replaced). Nothing is copied
+// when there is no file.
 void CopierRejet(const Integration &in, const QString &dossier, const QString &prefixe);
 
 // The values a buffer gives the columns of `table`, converted by the columns' kinds: leading
-// number for numbers, text cut to the column's width, date value for dates. A value that
-// does not convert is left out; so are empty ones unless `vides` (then numbers get 0 and
-// texts ""). `exclues` names columns never written.
+// number for numbers, text as it stands (Sql::inserer and Sql::modifier cut it to the
+// column's width), date value for dates. A value that does not convert is left out; so are
+// empty ones unless `vides` (then numbers get 0 and texts ""). `exclues` names columns never
+// written.
 QVariantMap ValeursColonnes(const QString &table, const FicheCV &fiche, bool vides,
                             const QStringList &exclues);
 // The date (and time, when the text has one) of a French date text; invalid when none.

@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+#include "common/fichiers.h"
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "common/plateforme.h"
@@ -43,10 +44,7 @@ Resultat integrerFichier(const QString &chemin, int source = 0) {
 // A corpus text copied as a file of the given name into `dossier`.
 QString fichierCorpus(const QString &dossier, const QString &corpus, const QString &nom) {
   const QString chemin = dossier + u'/' + nom;
-  QFile f(chemin);
-  if (!f.open(QIODevice::WriteOnly)) return {};
-  f.write(CorpusCV::lire(corpus).toUtf8());
-  return chemin;
+  return Systeme::EcrireTexte(chemin, CorpusCV::lire(corpus)) ? chemin : QString();
 }
 
 qint64 compte(const QString &table, const QString &condition = u"1=1"_qs,
@@ -56,8 +54,7 @@ qint64 compte(const QString &table, const QString &condition = u"1=1"_qs,
 }
 
 QString journal() {
-  QFile f(Systeme::FichierJournal());
-  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  return Systeme::LireTexte(Systeme::FichierJournal());
 }
 
 // A trigger that makes every insert into (or update of) `table` fail.
@@ -261,10 +258,7 @@ class TstAssistImport : public QObject {
     const QString dossier = m_arrivee + u"/CV/Commerciaux"_qs;
     QVERIFY(QDir().mkpath(dossier));
     const QString chemin = dossier + u"/marchenoir.txt"_qs;
-    QFile f(chemin);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(texte.toUtf8());
-    f.close();
+    QVERIFY(Systeme::EcrireTexte(chemin, texte));
     const Resultat r = integrerFichier(chemin, source);
     QCOMPARE(r.Statut, u"Créé"_qs);
     const QVariantMap soc = Sql::ligne(u"SELECT * FROM Societes"_qs);
@@ -358,10 +352,7 @@ class TstAssistImport : public QObject {
         "linux\r\ncontact : zx4571@exemple.fr\r\n"_qs;
     QCOMPARE(ModTamsrow::AnalyserIdentite(texte).Nom, u"???"_qs);
     const QString chemin = m_arrivee + u"/CV_Dupont2019.txt"_qs;
-    QFile f(chemin);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(texte.toUtf8());
-    f.close();
+    QVERIFY(Systeme::EcrireTexte(chemin, texte));
     Contexte ctx;
     ctx.FichierCourant = chemin;
     Resultat r = AssistImport::AnalyseCV(texte, false, ctx);
@@ -511,12 +502,9 @@ class TstAssistImport : public QObject {
     BaseDeTest base(moteur);
     QVERIFY2(base.ouverte(), base.erreur());
     principale().ModeSynchro = true;
-    const QString court = fichierCorpus(m_arrivee, u"cv06.txt"_qs, u"quintard.txt"_qs);
-    QFile f(court);
-    QVERIFY(f.open(QIODevice::WriteOnly));
+    const QString court = m_arrivee + u"/quintard.txt"_qs;
     const QString entete = CorpusCV::lire(u"cv06.txt"_qs).left(400);
-    f.write(entete.toUtf8());
-    f.close();
+    QVERIFY(Systeme::EcrireTexte(court, entete));
     QCOMPARE(integrerFichier(court).Statut, u"Créé"_qs);
     const QVariantMap avant = Sql::ligne(u"SELECT * FROM CV"_qs);
     const qint64 num = avant.value(u"Num"_qs).toLongLong();
@@ -589,10 +577,7 @@ class TstAssistImport : public QObject {
     QString texte = CorpusCV::lire(u"lettre31.txt"_qs);
     texte.replace(u"camille.rousselot@exemple.fr"_qs, u"crousselot@exemple.com"_qs);
     const QString chemin = m_arrivee + u"/lettre.txt"_qs;
-    QFile f(chemin);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(texte.toUtf8());
-    f.close();
+    QVERIFY(Systeme::EcrireTexte(chemin, texte));
     Resultat r = integrerFichier(chemin);
     QCOMPARE(r.Statut, u"Mis à jour (Lettre)"_qs);
     QCOMPARE(r.NumCV, u"-1"_qs);

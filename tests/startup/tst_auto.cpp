@@ -146,7 +146,7 @@ class TstAuto : public QObject {
   }
 
   // With the default path, the desktop mail client is handed the mail (a recording program
-  // stands in for it); a server that is down makes the answer "Faux".
+  // stands in for it); without any mail client the answer is "Faux".
   void envoiParClientEtEchec() {
     Support::Environnement env;
     const QString bin = env.nouveauDossier(QStringLiteral("bin"));
