@@ -11,7 +11,6 @@ start (tls/certificat.pem, which clients trust as their only authority): implici
 (its port in port_tls) and plain SMTP that requires STARTTLS (port_starttls)."""
 
 import asyncio
-import functools
 import itertools
 import json
 import os
