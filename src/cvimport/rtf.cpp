@@ -5,6 +5,7 @@
 #include <QFile>
 #include <stdexcept>
 
+#include "common/journal.h"
 #include "cvimport/lecturefic.h"
 
 namespace ModLectureFic {
@@ -13,6 +14,12 @@ QString LireRTF(const QString &chemin) {
   QFile f(chemin);
   if (!f.exists()) return QString();
   if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("fichier RTF illisible");
+  if (f.size() > kTailleMaxRTF)
+    Systeme::LogError(QStringLiteral("LireRTF"), 0,
+                      QStringLiteral("%1 : fichier de %2 octets, seuls les %3 premiers sont lus")
+                          .arg(chemin)
+                          .arg(f.size())
+                          .arg(kTailleMaxRTF));
   // Read what is there: a buffer of the largest size would cost more than the reading.
   const QByteArray octets = f.read(qBound<qint64>(0, f.size(), kTailleMaxRTF));
   f.close();

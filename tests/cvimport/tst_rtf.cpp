@@ -2,6 +2,9 @@
 // small document, cut and hostile files, and the file-level rules (size, misnamed files).
 #include <QTest>
 
+#include "common/fichiers.h"
+#include "common/horloge.h"
+#include "common/journal.h"
 #include "common/principale.h"
 #include "cvimport/lecturefic.h"
 #include "cvimport/rtf.h"
@@ -318,6 +321,18 @@ class TstRtf : public QObject {
     const QByteArray r = doc(image + "Claire Martin\\par claire.martin@exemple.org\\par");
     const QString texte = LireRTF(ecrire(m_dossier + QStringLiteral("/photo.rtf"), r));
     QCOMPARE(lignes(texte), (QStringList{u"Claire Martin"_qs, u"claire.martin@exemple.org"_qs}));
+  }
+
+  void fichierTropGrand() {
+    // Past the limit the start is still read, and the error log says the rest was not.
+    const QString chemin = m_dossier + QStringLiteral("/enorme.rtf");
+    ecrire(chemin, doc("Claire Martin\\par"));
+    QFile f(chemin);
+    QVERIFY(f.resize(kTailleMaxRTF + 10));
+    QVERIFY(LireRTF(chemin).startsWith(u"Claire Martin"_qs));
+    const QString log = Systeme::LireFichier(Systeme::FichierLogErreurs(Horloge::aujourdhui()));
+    QVERIFY2(log.contains(u"enorme.rtf : fichier de %1 octets"_qs.arg(kTailleMaxRTF + 10)),
+             qPrintable(log));
   }
 
   void documentWordSousUnNomRtf_data() {
