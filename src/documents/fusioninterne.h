@@ -51,6 +51,9 @@ QString DeuxDecimales(double v);
 QString DateLongue(const QDate &d);
 // CR LF pairs written "<br>".
 QString AvecBr(const QString &texte);
+// Appends `texte` HTML-escaped (as Fusion::EchapperHtml), its CR LF pairs written "<br>" when
+// `avecBr`: pages built cell by cell make no copy of each value.
+void AjouterHtml(QString &page, QStringView texte, bool avecBr = false);
 // A number read as the language's Val does: its leading number, 0 when none.
 double Val(const QString &texte);
 
