@@ -97,6 +97,8 @@ class Travail {
   qint32 m_candidatCV = 0, m_candidatContact = 0;
 };
 
+// The text of a screen's control by its name (case-insensitive); "" when the screen has none.
+QString ValeurControle(const Controles &controles, const QString &nom);
 // The short civility of a contact row: the text before the first ";" of Remarques, else
 // Titre (only when `avecTitre`), else "Mme" for a feminine first name, else "M.".
 QString CiviliteContact(const Ligne &contact, bool avecTitre, bool testerPrenomVide);

@@ -241,6 +241,12 @@ Ligne Travail::candidatDesDonnees() {
   return l;
 }
 
+QString ValeurControle(const Controles &controles, const QString &nom) {
+  for (const Controle &c : controles)
+    if (c.nom.compare(nom, Qt::CaseInsensitive) == 0) return c.texte;
+  return QString();
+}
+
 QString CiviliteContact(const Ligne &contact, bool avecTitre, bool testerPrenomVide) {
   const QString remarques = contact.texte(QStringLiteral("Remarques"));
   const qsizetype pv = remarques.indexOf(u';');
