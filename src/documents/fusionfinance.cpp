@@ -12,19 +12,13 @@ namespace Fusion::Interne {
 
 namespace {
 
-QString valeurControle(const Controles &controles, const QString &nom) {
-  for (const Controle &c : controles)
-    if (c.nom.compare(nom, Qt::CaseInsensitive) == 0) return c.texte;
-  return QString();
-}
-
 void formeFenetre(Travail &w) {
   const Controles &controles = w.ctx.finance->controles;
-  const double remise = Val(valeurControle(controles, QStringLiteral("Remise")));
+  const double remise = Val(ValeurControle(controles, QStringLiteral("Remise")));
   if (remise > 0)
     w.remplacerExact(
         QStringLiteral("#Pourcentage#"),
-        w.v(valeurControle(controles, QStringLiteral("Pourcentage")) + QStringLiteral(" %")));
+        w.v(ValeurControle(controles, QStringLiteral("Pourcentage")) + QStringLiteral(" %")));
   for (const Controle &c : controles)
     w.remplacer(u'#' + c.nom + u'#', QStringLiteral("&nbsp;") + w.vBr(c.texte));
   // No discount: the template's discount label is blanked.
@@ -55,7 +49,7 @@ Adresse adresseSociete(const Travail &w, qint32 societe) {
   Adresse a;
   if (w.ctx.fiche && qint64(Val(w.ctx.fiche->num)) == societe) {
     auto champ = [&](const char *nom) {
-      return valeurControle(w.ctx.fiche->controles, QString::fromLatin1(nom));
+      return ValeurControle(w.ctx.fiche->controles, QString::fromLatin1(nom));
     };
     a = {champ("RaisonSociale"), champ("Adresse1"), champ("Adresse2"), champ("CP"), champ("Ville")};
     return a;

@@ -51,6 +51,9 @@ QString DeuxDecimales(double v);
 QString DateLongue(const QDate &d);
 // CR LF pairs written "<br>".
 QString AvecBr(const QString &texte);
+// Appends `texte` HTML-escaped (as Fusion::EchapperHtml), its CR LF pairs written "<br>" when
+// `avecBr`: pages built cell by cell make no copy of each value.
+void AjouterHtml(QString &page, QStringView texte, bool avecBr = false);
 // A number read as the language's Val does: its leading number, 0 when none.
 double Val(const QString &texte);
 
@@ -94,6 +97,8 @@ class Travail {
   qint32 m_candidatCV = 0, m_candidatContact = 0;
 };
 
+// The text of a screen's control by its name (case-insensitive); "" when the screen has none.
+QString ValeurControle(const Controles &controles, const QString &nom);
 // The short civility of a contact row: the text before the first ";" of Remarques, else
 // Titre (only when `avecTitre`), else "Mme" for a feminine first name, else "M.".
 QString CiviliteContact(const Ligne &contact, bool avecTitre, bool testerPrenomVide);

@@ -16,31 +16,49 @@ namespace Fusion {
 QString EchapperHtml(const QString &texte) {
   QString r;
   r.reserve(texte.size() + texte.size() / 8);
-  for (const QChar c : texte) {
-    switch (c.unicode()) {
-      case '&':
-        r += QLatin1String("&amp;");
-        break;
-      case '<':
-        r += QLatin1String("&lt;");
-        break;
-      case '>':
-        r += QLatin1String("&gt;");
-        break;
-      case '"':
-        r += QLatin1String("&quot;");
-        break;
-      case '\'':
-        r += QLatin1String("&#39;");
-        break;
-      default:
-        r += c;
-    }
-  }
+  Interne::AjouterHtml(r, texte);
   return r;
 }
 
 namespace Interne {
+
+void AjouterHtml(QString &page, QStringView texte, bool avecBr) {
+  // Runs without a character to escape go in whole.
+  qsizetype debut = 0;
+  for (qsizetype i = 0; i < texte.size(); ++i) {
+    QStringView entite;
+    qsizetype lus = 1;
+    switch (texte[i].unicode()) {
+      case '&':
+        entite = u"&amp;";
+        break;
+      case '<':
+        entite = u"&lt;";
+        break;
+      case '>':
+        entite = u"&gt;";
+        break;
+      case '"':
+        entite = u"&quot;";
+        break;
+      case '\'':
+        entite = u"&#39;";
+        break;
+      case '\r':
+        if (!avecBr || i + 1 == texte.size() || texte[i + 1] != u'\n') continue;
+        entite = u"<br>";
+        lus = 2;
+        break;
+      default:
+        continue;
+    }
+    page += texte.sliced(debut, i - debut);
+    page += entite;
+    i += lus - 1;
+    debut = i + 1;
+  }
+  page += texte.sliced(debut);
+}
 
 qsizetype Ligne::index(const QString &nom) const {
   for (qsizetype i = 0; i < noms.size(); ++i)
@@ -221,6 +239,12 @@ Ligne Travail::candidatDesDonnees() {
   m_candidatCV = numCV;
   m_candidatContact = numContact;
   return l;
+}
+
+QString ValeurControle(const Controles &controles, const QString &nom) {
+  for (const Controle &c : controles)
+    if (c.nom.compare(nom, Qt::CaseInsensitive) == 0) return c.texte;
+  return QString();
 }
 
 QString CiviliteContact(const Ligne &contact, bool avecTitre, bool testerPrenomVide) {

@@ -12,12 +12,6 @@ namespace Fusion::Interne {
 
 namespace {
 
-QString valeurControle(const Controles &controles, const QString &nom) {
-  for (const Controle &c : controles)
-    if (c.nom.compare(nom, Qt::CaseInsensitive) == 0) return c.texte;
-  return QString();
-}
-
 // Suffix "AO" unless the column already ends with it.
 QString codeAO(const QString &colonne) {
   return u'#' + colonne +
@@ -36,9 +30,9 @@ void PhaseSociete(Travail &w) {
     for (const Controle &c : controles) w.remplacer(u'#' + c.nom + u'#', w.vBr(c.texte));
     w.remplacerExact(QStringLiteral("#telephonedest#"),
                      w.v(ModTelephone::NormaliserTelephone(
-                         valeurControle(controles, QStringLiteral("Telephone")), 0)));
+                         ValeurControle(controles, QStringLiteral("Telephone")), 0)));
     w.remplacer(QStringLiteral("#siren#"),
-                w.v(valeurControle(controles, QStringLiteral("Siret")).left(9)));
+                w.v(ValeurControle(controles, QStringLiteral("Siret")).left(9)));
     return;
   }
   if (w.numSoc < 0 && w.numContact <= 0) return;

@@ -156,7 +156,10 @@ QString Html(const QString &valeur) {
 }
 
 QString HtmlBr(const QString &valeur) {
-  return Fusion::Interne::AvecBr(Fusion::EchapperHtml(valeur));
+  QString r;
+  r.reserve(valeur.size() + valeur.size() / 8);
+  Fusion::Interne::AjouterHtml(r, valeur, true);
+  return r;
 }
 
 QString Aujourdhui() {
@@ -468,14 +471,23 @@ QString PageRequete(const QString &titre, const Tableau &tableau, const QStringL
   const bool filtreActions = titre.contains(QLatin1String("Nombre d'actions"));
   const QString ligneOuverte = QStringLiteral(
       "<tr BGCOLOR=#FFFFFF onMouseOver=\"this.bgColor='#FFEEDD'\" "
-      "onMouseOut=\"this.bgColor='#FFFFFF'\">");
+      "onMouseOut=\"this.bgColor='#FFFFFF'\">\r\n");
+  // Each cell is written straight into the page: no copy of a value or of a piece of markup.
+  const auto cellule = [&p](const QString &debut, const QString &texte, bool avecBr,
+                            const QString &fin) {
+    p += debut;
+    Fusion::Interne::AjouterHtml(p, texte, avecBr);
+    p += fin;
+  };
+  const QString td = QStringLiteral("<td><FONT SIZE=2>");
+  const QString finTd = QStringLiteral("</td>");
   QList<qint64> totaux(std::min(n, 31), 0);
   qint64 plusGrand = 0;
   qint64 nombreLignes = 0;
   QString groupe;
   bool groupeVu = false;
   for (const QVariantList &l : tableau.lignes) {
-    p += ligneOuverte + CRLF;
+    p += ligneOuverte;
     bool montre = true;
     if (filtreActions) {
       const QString detail = colonneDetail >= 0 ? l.value(colonneDetail).toString() : QString();
@@ -490,7 +502,7 @@ QString PageRequete(const QString &titre, const Tableau &tableau, const QStringL
                    "<font color=#606060 size=2><br>&nbsp;")
                    .arg(n) +
                Html(valeur.toUpper()) + QStringLiteral("</td></tr>") + CRLF;
-          p += ligneOuverte + CRLF;
+          p += ligneOuverte;
           groupe = valeur;
           groupeVu = true;
         }
@@ -499,21 +511,19 @@ QString PageRequete(const QString &titre, const Tableau &tableau, const QStringL
         const Colonne &c = cols.at(i);
         const QVariant &v = l.value(i);
         if (telephone[i]) {
-          p += QStringLiteral("<td><FONT SIZE=2>") + Html(Telephone(v.toString(), 5)) +
-               QStringLiteral("</td>");
+          cellule(td, Telephone(v.toString(), 5), false, finTd);
         } else if (raison[i]) {
           const QString nom = colonneRaison >= 0 ? l.value(colonneRaison).toString() : QString();
-          p += QStringLiteral("<td><FONT SIZE=2><A Href='#") +
-               QString::fromLatin1(QUrl::toPercentEncoding(nom)) + QStringLiteral("'>") +
-               Html(v.toString()) + QStringLiteral("</A></td>");
+          p += QStringLiteral("<td><FONT SIZE=2><A Href='#");
+          p += QLatin1StringView(QUrl::toPercentEncoding(nom));
+          cellule(QStringLiteral("'>"), v.toString(), false, QStringLiteral("</A></td>"));
         } else if (rupture[i]) {
           p += QStringLiteral("<td></td>");
         } else if (c.genre == GenreColonne::Monnaie) {
-          p += QStringLiteral("<td align=right><FONT SIZE=2>") + Html(texteCellule(c, v)) +
-               QStringLiteral("</td>");
+          cellule(QStringLiteral("<td align=right><FONT SIZE=2>"), texteCellule(c, v), false,
+                  finTd);
         } else {
-          p += QStringLiteral("<td><FONT SIZE=2>") + HtmlBr(texteCellule(c, v)) +
-               QStringLiteral("</td>");
+          cellule(td, texteCellule(c, v), true, finTd);
         }
         p += CRLF;
         if (c.genre == GenreColonne::Entier || c.genre == GenreColonne::Monnaie) {
@@ -527,7 +537,7 @@ QString PageRequete(const QString &titre, const Tableau &tableau, const QStringL
         }
       }
     }
-    p += QStringLiteral("</tr>") + CRLF;
+    p += QStringLiteral("</tr>\r\n");
     ++nombreLignes;
   }
 

@@ -68,13 +68,12 @@ bool remplir() {
   // Candidate A's follow-up (its own company row, 3).
   for (int i = 0; i < kEvenements; ++i)
     if (Sql::inserer(QStringLiteral("Evenements"),
-                     {{"NumSoc", 3},
-                      {"DateEvenement", QDateTime(QDate(2025, 1, 1).addDays(i * 9), QTime(10, 0))},
-                      {"DateCreationEvt", QDateTime(QDate(2025, 1, 1), QTime(8, 0))},
-                      {"Detail", QStringLiteral("Entretien téléphonique n°%1 avec la candidate\r\n"
-                                                "Disponible sous un mois, mobile en Île-de-France")
-                                     .arg(i)},
-                      {"Utilisateur", "Paul"}}) < 0)
+                     Semis::evenement(3, QDateTime(QDate(2025, 1, 1).addDays(i * 9), QTime(10, 0)),
+                                      QDateTime(QDate(2025, 1, 1), QTime(8, 0)),
+                                      QStringLiteral("Entretien téléphonique n°%1 avec la "
+                                                     "candidate\r\nDisponible sous un mois, "
+                                                     "mobile en Île-de-France")
+                                          .arg(i))) < 0)
       return false;
   if (!tr.valider()) return false;
   const QString dossier = principale().Chemin + QStringLiteral("/PJ/S3");

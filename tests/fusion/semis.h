@@ -3,7 +3,9 @@
 // chart, two candidates with their follow-up and placements, two job offers, finance
 // documents and referential terms. Rows are written in a fixed order so that both engines
 // give them the same numbers (listed below).
+#include <QDateTime>
 #include <QString>
+#include <QVariantMap>
 
 #include "documents/fusion.h"
 
@@ -18,6 +20,10 @@ namespace Semis {
 // Candidates: 1 Alice Martin (A), 2 Bruno Lefort (B), 3 Al Ng.
 // Offers: 1 of company 2 with contact 8, 2 of company 1 without contact.
 bool semer(QString *erreur);
+
+// An event row of company `numSoc`.
+QVariantMap evenement(qint64 numSoc, const QDateTime &quand, const QDateTime &creation,
+                      const QString &detail, const QString &utilisateur = QStringLiteral("Paul"));
 
 // The sections records of candidates A and B.
 QString contenuA();

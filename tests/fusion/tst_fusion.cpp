@@ -466,13 +466,11 @@ class TstFusion : public QObject {
     {
       Sql::Transaction tr;
       for (int i = 0; i < 300; ++i)
-        QVERIFY(
-            Sql::inserer("Evenements",
-                         {{"NumSoc", societe},
-                          {"DateEvenement", QDateTime(QDate(2025, 1, 1).addDays(i), QTime(9, 0))},
-                          {"DateCreationEvt", QDateTime(QDate(2025, 1, 1), QTime(8, 0))},
-                          {"Detail", QString("Événement %1 ").arg(i) + QString(200, u'x')},
-                          {"Utilisateur", "Paul"}}) > 0);
+        QVERIFY(Sql::inserer(
+                    "Evenements",
+                    Semis::evenement(societe, QDateTime(QDate(2025, 1, 1).addDays(i), QTime(9, 0)),
+                                     QDateTime(QDate(2025, 1, 1), QTime(8, 0)),
+                                     QString("Événement %1 ").arg(i) + QString(200, u'x'))) > 0);
       QVERIFY(tr.valider());
     }
     Fusion::Contexte c = contexte(0, -2, 0, "");
