@@ -349,7 +349,7 @@ bool Constructeur::marquesCandidat(const LigneCV &l, int indexPrevu, NouveauNoeu
 
 bool Constructeur::ajouterLignes(QSqlQuery &q) {
   trace(QStringLiteral("SuiteCat2"));
-  const LecteurLignes lecteur(q, m_regroupement);
+  const LecteurLignes lecteur(q);
   bool premiere = true;
   while (q.next()) {
     if (premiere) {
@@ -495,7 +495,7 @@ int Constructeur::ChargerSuite(Noeud *groupe, int maximum) {
     const QString marques = QStringList(nums.size(), QStringLiteral("?")).join(u',');
     q = executer(requeteCandidats(Filtre(QStringLiteral("Num IN (") + marques + u')', v)));
     if (q.isActive()) {
-      const LecteurLignes lecteur(q, m_regroupement);
+      const LecteurLignes lecteur(q);
       while (q.next()) {
         const LigneCV l = lecteur.lire(q);
         lignes.insert(l.num, l);
