@@ -260,8 +260,12 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "%s\n", g_base->erreur());
     return 1;
   }
-  std::fprintf(stderr, "base remplie en %lld ms\n",
-               static_cast<long long>(Support::RemplirBaseComplete(kTaille)));
+  const qint64 remplie = Support::RemplirBaseComplete(kTaille);
+  if (remplie < 0) {
+    std::fprintf(stderr, "base de mesure impossible à remplir\n");
+    return 1;
+  }
+  std::fprintf(stderr, "base remplie en %lld ms\n", static_cast<long long>(remplie));
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   g_base.reset();
