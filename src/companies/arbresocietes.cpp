@@ -484,8 +484,6 @@ void Construction::executer() {
   Systeme::LogDebug(kLieu, QStringLiteral("recherchesoc2 - "), QStringLiteral("end"));
   Systeme::LogDebug(kLieu, QStringLiteral("recherchesoc2 - base"), QStringLiteral("end"));
   if (m_e.etape) m_e.etape(Etape::Rangs);
-  QElapsedTimer tp;
-  tp.start();
   passeRangs(q);
 }
 
