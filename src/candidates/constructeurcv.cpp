@@ -349,7 +349,7 @@ bool Constructeur::marquesCandidat(const LigneCV &l, int indexPrevu, NouveauNoeu
 
 bool Constructeur::ajouterLignes(QSqlQuery &q) {
   trace(QStringLiteral("SuiteCat2"));
-  const LecteurLignes lecteur(q, m_regroupement);
+  const LecteurLignes lecteur(q);
   bool premiere = true;
   while (q.next()) {
     if (premiere) {
@@ -379,11 +379,13 @@ bool Constructeur::ajouterLignes(QSqlQuery &q) {
   return true;
 }
 
+void Constructeur::chargerMisesAJour() {
+  // Set on every build that reads candidates: an earlier build's marks never carry over.
+  m_avecMisesAJour = m_affichage.majRecentes && m_misesAJour.charger(m_aujourdhui);
+}
+
 bool Constructeur::candidatsDesGroupes() {
-  if (m_affichage.majRecentes)
-    m_avecMisesAJour = m_misesAJour.charger(m_aujourdhui);
-  else
-    m_avecMisesAJour = false;
+  chargerMisesAJour();
   // The groups that fit their share, in one query.
   QList<QVariant> valeurs;
   Groupe *ouvert = nullptr;
@@ -436,10 +438,7 @@ bool Constructeur::ouvrirGroupe(Groupe *g) {
 }
 
 Constructeur::Issue Constructeur::candidatsSousCondition() {
-  if (m_affichage.majRecentes)
-    m_avecMisesAJour = m_misesAJour.charger(m_aujourdhui);
-  else
-    m_avecMisesAJour = false;
+  chargerMisesAJour();
   auto refus = [&] {
     // The base refused the condition: an empty, hidden tree and the message.
     m_arbre.vider();
@@ -496,7 +495,7 @@ int Constructeur::ChargerSuite(Noeud *groupe, int maximum) {
     const QString marques = QStringList(nums.size(), QStringLiteral("?")).join(u',');
     q = executer(requeteCandidats(Filtre(QStringLiteral("Num IN (") + marques + u')', v)));
     if (q.isActive()) {
-      const LecteurLignes lecteur(q, m_regroupement);
+      const LecteurLignes lecteur(q);
       while (q.next()) {
         const LigneCV l = lecteur.lire(q);
         lignes.insert(l.num, l);
@@ -594,7 +593,7 @@ Constructeur::Issue Constructeur::depuisCache(const QString &chemin) {
     for (Groupe &g : m_groupes)
       for (const QVariant &v : g.valeurs)
         if (!v.isNull() && TexteValeur(v) == m_etat.GroupeAOuvrir) ouvert = &g;
-  if (m_affichage.majRecentes) m_avecMisesAJour = m_misesAJour.charger(m_aujourdhui);
+  chargerMisesAJour();
   if (ouvert) {
     // The groups of the file are complete; only the opened one reads pages.
     for (Groupe &g : m_groupes) {

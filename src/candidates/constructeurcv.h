@@ -136,6 +136,8 @@ class Constructeur {
   Issue candidatsSousCondition();
   bool candidatsDesGroupes();
   bool ouvrirGroupe(Groupe *g);
+  // The recent-update marks of this build (read when their display is on).
+  void chargerMisesAJour();
   Issue fin(bool depuisCacheSansGroupe);
   void racinesFichiers();
   void racinesInternet();

@@ -65,8 +65,7 @@ QVariant ModeleListeCV::data(const QModelIndex &index, int role) const {
   if (!n) return {};
   switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
-      return role == Qt::DisplayRole ? QVariant(n->texte) : QVariant();
+      return n->texte;
     case Qt::DecorationRole:
       return n->image > 0 ? QVariant(Image(n->image)) : QVariant();
     case Qt::ForegroundRole:

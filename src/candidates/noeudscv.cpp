@@ -41,7 +41,7 @@ QString ColonnesCandidats(const Regroupement &r, bool avecDebutCV) {
   return s;
 }
 
-LecteurLignes::LecteurLignes(const QSqlQuery &q, const Regroupement &) {
+LecteurLignes::LecteurLignes(const QSqlQuery &q) {
   const QSqlRecord r = q.record();
   m_num = r.indexOf(QStringLiteral("Num"));
   m_numSoc = r.indexOf(QStringLiteral("NumSoc"));

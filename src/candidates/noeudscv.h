@@ -32,7 +32,7 @@ QString ColonnesCandidats(const Regroupement &regroupement, bool avecDebutCV);
 // Reads the current row of a query made with ColonnesCandidats.
 class LecteurLignes {
  public:
-  LecteurLignes(const QSqlQuery &q, const Regroupement &regroupement);
+  explicit LecteurLignes(const QSqlQuery &q);
   LigneCV lire(const QSqlQuery &q) const;
 
  private:

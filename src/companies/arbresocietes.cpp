@@ -58,9 +58,10 @@ struct Regles {
 
 Filtre conditionService(const Regles &regles, const QString &colonne) {
   if (!regles.restreint()) return Filtre();
-  return Filtre(QStringLiteral("(%1 IS NULL OR %1 = '' OR %1 = ? OR %1 LIKE ?%2)")
-                    .arg(colonne, Sql::clauseEchappement()),
-                {regles.utilisateur, Sql::echapperLike(regles.service) + QLatin1Char('%')});
+  QVariantList valeurs{regles.utilisateur};
+  const QString debut = Sql::likeDebut(colonne, regles.service, &valeurs);
+  return Filtre(QStringLiteral("(%1 IS NULL OR %1 = '' OR %1 = ? OR %2)").arg(colonne, debut),
+                valeurs);
 }
 
 // The rows whose `expression` (of `colonne`) is none of `valeurs`, compared exactly; a null
@@ -483,8 +484,6 @@ void Construction::executer() {
   Systeme::LogDebug(kLieu, QStringLiteral("recherchesoc2 - "), QStringLiteral("end"));
   Systeme::LogDebug(kLieu, QStringLiteral("recherchesoc2 - base"), QStringLiteral("end"));
   if (m_e.etape) m_e.etape(Etape::Rangs);
-  QElapsedTimer tp;
-  tp.start();
   passeRangs(q);
 }
 

@@ -108,10 +108,9 @@ Filtre ConditionService(const QString &colonne = QStringLiteral("Proprietaire"))
 // Whether the user may see a row of this owner and category (after the service condition).
 bool Visible(const QString &proprietaire, const QString &categorie);
 
-// The region (or country) of a two-character department code; " N.C." when none.
+// The region (or country) of a two-character department code, from the shipped region list
+// (Fonctionnel::Listes::Regions); " N.C." when none.
 QString LibelleRegion(const QString &code);
-// The region table: name in the first 30 characters, then the codes joined by ",".
-const QStringList &Regions();
 // A non-empty text of digits and "+" only.
 bool EstNumerique(const QString &texte);
 

@@ -13,12 +13,8 @@
 #include "candidates/cachecv.h"
 #include "candidates/constructeurcv.h"
 #include "common/fichiers.h"
-#include "common/principale.h"
-#include "data/base.h"
-#include "data/connexion.h"
-#include "data/schema.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
+#include "supportdata/basedemesure.h"
 #include "supportdata/candidats.h"
 
 using namespace ArbreCV;
@@ -28,7 +24,7 @@ namespace {
 constexpr int kCandidats = 100000;
 
 std::unique_ptr<Support::Environnement> g_env;
-std::unique_ptr<Support::BaseDeTest> g_base;
+std::unique_ptr<Support::BaseDeMesure> g_base;
 
 // One build on a fresh screen state; the nodes of the tree it made.
 int construire(int mode, const Filtre &filtre = {}, const QString &legende = QString()) {
@@ -154,24 +150,10 @@ int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   g_env = std::make_unique<Support::Environnement>();
-  Fonctionnel::DefinirDelais(2000, 200);
-  const bool maria = qEnvironmentVariableIntValue("TAMSROW_BENCH_MARIADB") == 1;
-  if (maria) {
-    g_base = std::make_unique<Support::BaseDeTest>(Support::Moteur::MariaDB);
-    if (!g_base->ouverte()) {
-      std::fprintf(stderr, "%s\n", g_base->erreur());
-      return 1;
-    }
-  } else {
-    // The local base as the program opens it (WAL, its pragmas), not a test connection.
-    principale().Chemin = g_env->nouveauDossier(QStringLiteral("base"));
-    Systeme::CreerDossiersPJ(principale().Chemin);
-    QString erreur;
-    if (!Schema::creerFichierBase(principale().Chemin + QStringLiteral("/Quelvar.dat"), &erreur) ||
-        !Fonctionnel::OuvrirBase().isOpen()) {
-      std::fprintf(stderr, "%s\n", qPrintable(erreur));
-      return 1;
-    }
+  g_base = std::make_unique<Support::BaseDeMesure>(*g_env);
+  if (!g_base->ouverte()) {
+    std::fprintf(stderr, "%s\n", g_base->erreur());
+    return 1;
   }
   QElapsedTimer chrono;
   chrono.start();
@@ -184,7 +166,6 @@ int main(int argc, char **argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   g_base.reset();
-  Fonctionnel::FermerBase();
   g_env.reset();
   return 0;
 }

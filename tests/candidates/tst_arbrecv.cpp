@@ -616,6 +616,44 @@ class TstArbreCV : public QObject {
     QVERIFY(!QFile::exists(chemin));
   }
 
+  // A group opened from the cache file marks recent updates only while that display is on,
+  // whatever an earlier build of the screen showed.
+  void misesAJourGroupeEnCache_data() { Support::moteurs_data(); }
+  void misesAJourGroupeEnCache() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    QList<QVariantMap> l;
+    l << groupe("Entretien", 300, "E") << groupe("A", 10, "A") << groupe("B", 10, "B")
+      << groupe("C", 10, "C") << groupe("D", 10, "D");
+    QVERIFY(inserer(l));
+    const qint64 maj = Support::AjouterCandidat(candidat("MAJ", "Entretien"));
+    QVERIFY(maj > 0);
+    const QVariant soc = Sql::valeur(QStringLiteral("SELECT NumSoc FROM CV WHERE Num = ?"), {maj});
+    QVERIFY(Sql::inserer(QStringLiteral("Evenements"),
+                         {{"NumSoc", soc},
+                          {"DateCreationEvt", Horloge::maintenant().addDays(-1)},
+                          {"Detail", "Mise à jour candidat (CV du 12/03)"}}) > 0);
+    m_etat.affichage.majRecentes = true;
+    QCOMPARE(m_c->InitListeCV(), Constructeur::Issue::Construit);
+    QVERIFY(m_c->cacheEcrit());
+    QVERIFY(m_arbre->existe(QStringLiteral("sEntretien")));
+
+    m_etat.affichage.majRecentes = false;
+    m_etat.GroupeAOuvrir = QStringLiteral("Entretien");
+    QCOMPARE(m_c->InitListeCV(), Constructeur::Issue::LuEnCache);
+    const Noeud *n = m_arbre->noeud(QStringLiteral("s%1").arg(maj));
+    QVERIFY(n);
+    QCOMPARE(n->couleur, CouleurDefaut);
+    QVERIFY(!n->gras);
+
+    m_etat.affichage.majRecentes = true;
+    m_etat.GroupeAOuvrir = QStringLiteral("Entretien");
+    QCOMPARE(m_c->InitListeCV(), Constructeur::Issue::LuEnCache);
+    n = m_arbre->noeud(QStringLiteral("s%1").arg(maj));
+    QVERIFY(n);
+    QCOMPARE(n->couleur, qint64(0xDC3422));
+    QVERIFY(n->gras);
+  }
+
   void petitArbreSansCache_data() { Support::moteurs_data(); }
   void petitArbreSansCache() {
     QVERIFY2(ouvrir(), m_base->erreur());

@@ -7,18 +7,15 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "common/principale.h"
 #include "companies/listesocietes.h"
-#include "data/base.h"
-#include "data/schema.h"
 #include "support/environnement.h"
 #include "supportdata/basecomplete.h"
-#include "supportdata/basedetest.h"
+#include "supportdata/basedemesure.h"
 
 namespace {
 
 std::unique_ptr<Support::Environnement> g_env;
-std::unique_ptr<Support::BaseDeTest> g_base;
+std::unique_ptr<Support::BaseDeMesure> g_base;
 ListeSocietes *g_liste = nullptr;
 
 // Builds the tree with these inputs on every iteration; reports the nodes and occurrences.
@@ -96,26 +93,17 @@ int main(int argc, char **argv) {
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   g_env = std::make_unique<Support::Environnement>();
-  Fonctionnel::DefinirDelais(2000, 200);
-  const bool maria = qEnvironmentVariableIntValue("TAMSROW_BENCH_MARIADB") == 1;
-  if (maria) {
-    g_base = std::make_unique<Support::BaseDeTest>(Support::Moteur::MariaDB);
-    if (!g_base->ouverte()) {
-      std::fprintf(stderr, "%s\n", g_base->erreur());
-      return 1;
-    }
-  } else {
-    // The local base as the program opens it (WAL, its pragmas), not a test connection.
-    principale().Chemin = g_env->nouveauDossier(QStringLiteral("base"));
-    QString erreur;
-    if (!Schema::creerFichierBase(principale().Chemin + QStringLiteral("/Quelvar.dat"), &erreur) ||
-        !Fonctionnel::OuvrirBase().isOpen()) {
-      std::fprintf(stderr, "%s\n", qPrintable(erreur));
-      return 1;
-    }
+  g_base = std::make_unique<Support::BaseDeMesure>(*g_env);
+  if (!g_base->ouverte()) {
+    std::fprintf(stderr, "%s\n", g_base->erreur());
+    return 1;
   }
-  std::fprintf(stderr, "base remplie en %lld ms\n",
-               static_cast<long long>(Support::RemplirBaseComplete({})));
+  const qint64 remplie = Support::RemplirBaseComplete({});
+  if (remplie < 0) {
+    std::fprintf(stderr, "base de mesure impossible à remplir\n");
+    return 1;
+  }
+  std::fprintf(stderr, "base remplie en %lld ms\n", static_cast<long long>(remplie));
   {
     QWidget fenetre;
     fenetre.resize(400, 700);
@@ -127,7 +115,6 @@ int main(int argc, char **argv) {
   }
   benchmark::Shutdown();
   g_base.reset();
-  Fonctionnel::FermerBase();
   g_env.reset();
   return 0;
 }

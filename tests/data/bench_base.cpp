@@ -6,13 +6,11 @@
 #include <QSqlQuery>
 #include <cstdio>
 
-#include "common/principale.h"
 #include "data/base.h"
-#include "data/schema.h"
 #include "data/sql.h"
 #include "support/environnement.h"
 #include "supportdata/basecomplete.h"
-#include "supportdata/basedetest.h"
+#include "supportdata/basedemesure.h"
 
 namespace {
 
@@ -23,7 +21,7 @@ const int kMots = kTaille.mots;
 const int kMessages = kTaille.messages;
 
 std::unique_ptr<Support::Environnement> g_env;
-std::unique_ptr<Support::BaseDeTest> g_base;
+std::unique_ptr<Support::BaseDeMesure> g_base;
 
 QString nom(int i) {
   return Support::NomContact(i);
@@ -156,9 +154,8 @@ void BM_SocietesParRaisonSociale(benchmark::State &state) {
   int i = 0;
   for (auto _ : state) {
     i = i % kSocietes + 1;
-    benchmark::DoNotOptimize(
-        Sql::valeur(QStringLiteral("SELECT Num FROM Societes WHERE RaisonSociale = ?"),
-                    {nomSansAccents(i)}));
+    benchmark::DoNotOptimize(Sql::valeur(
+        QStringLiteral("SELECT Num FROM Societes WHERE RaisonSociale = ?"), {nomSansAccents(i)}));
   }
 }
 BENCHMARK(BM_SocietesParRaisonSociale);
@@ -258,30 +255,20 @@ int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   g_env = std::make_unique<Support::Environnement>();
-  Fonctionnel::DefinirDelais(2000, 200);
-  const bool maria = qEnvironmentVariableIntValue("TAMSROW_BENCH_MARIADB") == 1;
-  if (maria) {
-    g_base = std::make_unique<Support::BaseDeTest>(Support::Moteur::MariaDB);
-    if (!g_base->ouverte()) {
-      std::fprintf(stderr, "%s\n", g_base->erreur());
-      return 1;
-    }
-  } else {
-    // The local base as the program opens it (WAL, its pragmas), not a test connection.
-    principale().Chemin = g_env->nouveauDossier(QStringLiteral("base"));
-    QString erreur;
-    if (!Schema::creerFichierBase(principale().Chemin + QStringLiteral("/Quelvar.dat"), &erreur) ||
-        !Fonctionnel::OuvrirBase().isOpen()) {
-      std::fprintf(stderr, "%s\n", qPrintable(erreur));
-      return 1;
-    }
+  g_base = std::make_unique<Support::BaseDeMesure>(*g_env);
+  if (!g_base->ouverte()) {
+    std::fprintf(stderr, "%s\n", g_base->erreur());
+    return 1;
   }
-  std::fprintf(stderr, "base remplie en %lld ms\n",
-               static_cast<long long>(Support::RemplirBaseComplete(kTaille)));
+  const qint64 remplie = Support::RemplirBaseComplete(kTaille);
+  if (remplie < 0) {
+    std::fprintf(stderr, "base de mesure impossible à remplir\n");
+    return 1;
+  }
+  std::fprintf(stderr, "base remplie en %lld ms\n", static_cast<long long>(remplie));
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   g_base.reset();
-  Fonctionnel::FermerBase();
   g_env.reset();
   return 0;
 }

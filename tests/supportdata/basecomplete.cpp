@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <functional>
 
@@ -99,17 +100,23 @@ const QList<Poids> &proprietaires() {
   return l;
 }
 
-void inserer(const QString &sql, int n, const std::function<QVariantList(int)> &valeurs) {
+// False (and the base's reason on the console) when a row could not be written: a benchmark
+// must not measure a base that is not the one described.
+bool inserer(const QString &sql, int n, const std::function<QVariantList(int)> &valeurs) {
   QSqlDatabase db = Fonctionnel::OuvrirBase();
   Sql::Transaction t;
   QSqlQuery q(db);
-  q.prepare(sql);
-  for (int i = 1; i <= n; ++i) {
+  bool ok = q.prepare(sql);
+  for (int i = 1; ok && i <= n; ++i) {
     const QVariantList v = valeurs(i);
     for (int k = 0; k < v.size(); ++k) q.bindValue(k, v.at(k));
-    q.exec();
+    ok = q.exec();
   }
-  t.valider();
+  if (!ok) {
+    qWarning("%s: %s", qPrintable(sql.left(40)), qPrintable(q.lastError().text()));
+    return false;
+  }
+  return t.valider();
 }
 
 QVariant texteOuNul(const QString &t) {
@@ -178,7 +185,11 @@ qint64 RemplirBaseComplete(const TailleBase &t) {
   QElapsedTimer chrono;
   chrono.start();
   const QDateTime base(QDate(2020, 1, 1), QTime(9, 0));
-  inserer(QStringLiteral("INSERT INTO Societes (RaisonSociale, CP, Ville, Pays, Categorie, "
+  bool ok = true;
+  auto remplir = [&ok](const QString &sql, int n, const std::function<QVariantList(int)> &valeurs) {
+    ok = ok && inserer(sql, n, valeurs);
+  };
+  remplir(QStringLiteral("INSERT INTO Societes (RaisonSociale, CP, Ville, Pays, Categorie, "
                          "Email, DateCreation, NomContact, Proprietaire) VALUES "
                          "(?, ?, ?, ?, ?, ?, ?, ?, ?)"),
           t.societes + t.candidats, [&](int i) -> QVariantList {
@@ -194,7 +205,7 @@ qint64 RemplirBaseComplete(const TailleBase &t) {
                     candidat ? QString() : NomContact(i),
                     candidat ? QString() : Proprietaire(i)};
           });
-  inserer(QStringLiteral("INSERT INTO Contacts (NumSoc, Nom, Prenom, Fonction, Email, Telephone) "
+  remplir(QStringLiteral("INSERT INTO Contacts (NumSoc, Nom, Prenom, Fonction, Email, Telephone) "
                          "VALUES (?, ?, ?, ?, ?, ?)"),
           t.societes + t.candidats, [&](int i) -> QVariantList {
             return {i,
@@ -204,7 +215,7 @@ qint64 RemplirBaseComplete(const TailleBase &t) {
                     QStringLiteral("p%1@mail.fr").arg(i),
                     QStringLiteral("01%1").arg(i, 8, 10, QLatin1Char('0'))};
           });
-  inserer(QStringLiteral("INSERT INTO CV (NumSoc, NumContact, Nom, Prenom, CP, StatutCV, "
+  remplir(QStringLiteral("INSERT INTO CV (NumSoc, NumContact, Nom, Prenom, CP, StatutCV, "
                          "DateIntegration, ContenuCV) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
           t.candidats, [&](int i) -> QVariantList {
             const int s = t.societes + i;
@@ -217,31 +228,31 @@ qint64 RemplirBaseComplete(const TailleBase &t) {
                     Sql::valeurDate(base.addDays(i % 2000).date()),
                     QStringLiteral("Expérience|Formation|Compétences C++ Qt SQL %1").arg(i)};
           });
-  inserer(QStringLiteral("INSERT INTO Evenements (NumSoc, DateEvenement, DateCreationEvt, "
+  remplir(QStringLiteral("INSERT INTO Evenements (NumSoc, DateEvenement, DateCreationEvt, "
                          "Detail, Utilisateur) VALUES (?, ?, ?, ?, ?)"),
           t.evenements, [&](int i) -> QVariantList {
             return {1 + i % t.societes, Sql::valeurDate(base.addSecs(qint64(i) * 1800)),
                     Sql::valeurDate(base), QStringLiteral("Appel %1").arg(i),
                     QStringLiteral("U%1").arg(i % 5)};
           });
-  inserer(
+  remplir(
       QStringLiteral("INSERT INTO CVAO (NumCV, NumAO, Categorie, DateLien) VALUES (?, ?, ?, ?)"),
       t.liens, [&](int i) -> QVariantList {
         return {1 + i % t.candidats, 1 + i % 300, QStringLiteral("Présélection"),
                 Sql::valeurDate(base.addSecs(i))};
       });
-  inserer(QStringLiteral("INSERT INTO Lexique (Mot, NumCV) VALUES (?, ?)"), t.mots,
+  remplir(QStringLiteral("INSERT INTO Lexique (Mot, NumCV) VALUES (?, ?)"), t.mots,
           [&](int i) -> QVariantList {
             return {QStringLiteral("MOT%1").arg(i), QStringLiteral(" %1 %2").arg(i).arg(i + 1)};
           });
-  inserer(QStringLiteral("INSERT INTO Messages (DateHeure, EmailExpediteur, Source, IP, Sujet) "
+  remplir(QStringLiteral("INSERT INTO Messages (DateHeure, EmailExpediteur, Source, IP, Sujet) "
                          "VALUES (?, ?, ?, ?, ?)"),
           t.messages, [&](int i) -> QVariantList {
             return {Sql::valeurDate(base.addSecs(i * 600)), QStringLiteral("p%1@mail.fr").arg(i),
                     QStringLiteral("%1").arg(qHash(i), 16, 16, QLatin1Char('0')),
                     QStringLiteral("UID%1").arg(i), QStringLiteral("Candidature %1").arg(i)};
           });
-  return chrono.elapsed();
+  return ok ? chrono.elapsed() : -1;
 }
 
 }  // namespace Support

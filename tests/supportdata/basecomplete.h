@@ -23,7 +23,7 @@ struct TailleBase {
 
 // Fills the shared base (Fonctionnel::OuvrirBase) with rows numbered from 1 in each table.
 // Companies 1..societes, then the candidates' private companies; contact i belongs to
-// company i. Returns the time taken in milliseconds.
+// company i. Returns the time taken in milliseconds, -1 when a table could not be filled.
 qint64 RemplirBaseComplete(const TailleBase &taille = {});
 
 // What row i holds (1-based).

@@ -1,0 +1,40 @@
+#include "supportdata/basedemesure.h"
+
+#include <QFile>
+
+#include "common/principale.h"
+#include "data/base.h"
+#include "data/connexion.h"
+#include "data/schema.h"
+#include "support/environnement.h"
+#include "supportdata/basedetest.h"
+
+namespace Support {
+
+BaseDeMesure::BaseDeMesure(const Environnement &env) {
+  if (qEnvironmentVariableIsEmpty("TAMSROW_SHARE"))
+    qputenv("TAMSROW_SHARE", QFile::encodeName(dossierSources() + QStringLiteral("/share")));
+  Fonctionnel::DefinirDelais(2000, 200);
+  if (qEnvironmentVariableIntValue("TAMSROW_BENCH_MARIADB") == 1) {
+    m_maria = std::make_unique<BaseDeTest>(Moteur::MariaDB);
+    m_ouverte = m_maria->ouverte();
+    if (!m_ouverte) m_erreur = m_maria->erreur();
+    return;
+  }
+  principale().Chemin = env.nouveauDossier(QStringLiteral("base"));
+  Systeme::CreerDossiersPJ(principale().Chemin);
+  QString erreur;
+  m_ouverte =
+      Schema::creerFichierBase(principale().Chemin + QStringLiteral("/Quelvar.dat"), &erreur) &&
+      Fonctionnel::OuvrirBase().isOpen();
+  if (!m_ouverte)
+    m_erreur = (erreur.isEmpty() ? QStringLiteral("base locale impossible à ouvrir") : erreur)
+                   .toLocal8Bit();
+}
+
+BaseDeMesure::~BaseDeMesure() {
+  m_maria.reset();
+  Fonctionnel::FermerBase();
+}
+
+}  // namespace Support

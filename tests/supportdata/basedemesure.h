@@ -1,0 +1,35 @@
+#pragma once
+// The base a benchmark measures on, opened once in its main():
+//   Support::Environnement env;
+//   Support::BaseDeMesure base(env);
+//   if (!base.ouverte()) { std::fprintf(stderr, "%s\n", base.erreur()); return 1; }
+// By default the local base as the program opens it (WAL, its pragmas; not a test connection)
+// in a folder of `env`, with its PJ folders; with TAMSROW_BENCH_MARIADB=1 a fresh database on
+// the private MariaDB server of the test services. Either way the base waits as the program's
+// does, and the shipped files are read from the source tree (benchmarks sit apart from share/).
+#include <QByteArray>
+#include <memory>
+
+namespace Support {
+
+class BaseDeTest;
+class Environnement;
+
+class BaseDeMesure {
+ public:
+  explicit BaseDeMesure(const Environnement &env);
+  // Closes the base.
+  ~BaseDeMesure();
+  BaseDeMesure(const BaseDeMesure &) = delete;
+  BaseDeMesure &operator=(const BaseDeMesure &) = delete;
+
+  bool ouverte() const { return m_ouverte; }
+  const char *erreur() const { return m_erreur.constData(); }
+
+ private:
+  std::unique_ptr<BaseDeTest> m_maria;
+  bool m_ouverte = false;
+  QByteArray m_erreur;
+};
+
+}  // namespace Support
