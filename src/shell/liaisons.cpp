@@ -4,6 +4,7 @@
 #include "common/fenetres.h"
 #include "common/message.h"
 #include "companies/arbresocietes.h"
+#include "companies/formprospect.h"
 #include "cvanalysis/modtamsrow.h"
 #include "cvimport/lecturefic.h"
 #include "data/liensfenetre.h"
@@ -34,6 +35,7 @@ namespace {
 // Screens of the folders above the shell, each registered in the screen registry.
 void enregistrerEcrans() {
   Candidats::EnregistrerEcrans();
+  Societes::EnregistrerEcrans();
 }
 
 // What the data layer shows through the window: the status line and the splash label.

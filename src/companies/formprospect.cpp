@@ -1,0 +1,809 @@
+#include "companies/formprospect.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "common/arbres.h"
+#include "common/ecrans.h"
+#include "common/fenetres.h"
+#include "common/fichiers.h"
+#include "common/horloge.h"
+#include "common/journal.h"
+#include "common/message.h"
+#include "common/plateforme.h"
+#include "common/principale.h"
+#include "companies/alertessocietes.h"
+#include "companies/reglesprospect.h"
+#include "data/droits.h"
+#include "data/liensfenetre.h"
+#include "data/parametres.h"
+#include "data/sql.h"
+#include "ui/controles.h"
+
+using Systeme::TwipsEnPixels;
+
+namespace {
+
+// Top of the floating button bar while it is out of sight.
+constexpr int HautBoutonsParque = -2000;
+// The bar's fold-away frames and how long each is held (ms).
+const std::array<const char *, 3> kImagesPliage{{"BT4.png", "BT02.png", "Bt01.png"}};
+constexpr std::array<int, 3> kDureesPliage{{30, 40, 60}};
+
+QString dossierImages() {
+  return Plateforme::DossierPartage() + QStringLiteral("/images/");
+}
+
+QPixmap image(const QString &fichier) {
+  return QPixmap(dossierImages() + fichier);
+}
+
+void infoAccueil(const QString &suffixe) {
+  if (!Systeme::FeuilleVisible(QStringLiteral("Accueil"))) return;
+  LiensFenetre::InfoAccueil(Systeme::Libelle(QStringLiteral("Chargement des données")) + suffixe);
+}
+
+// Unloads screen `nom` when it is loaded.
+void decharger(const QString &nom) {
+  if (Ecrans::EstCharge(nom)) Ecrans::Decharger(nom);
+}
+
+}  // namespace
+
+// --- ImageProspect -------------------------------------------------------------------------
+
+ImageProspect::ImageProspect(QWidget *parent) : QLabel(parent) {
+  setCursor(Qt::PointingHandCursor);
+  setAlignment(Qt::AlignCenter);
+}
+
+void ImageProspect::mouseReleaseEvent(QMouseEvent *e) {
+  if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit Click();
+  QLabel::mouseReleaseEvent(e);
+}
+
+void ImageProspect::mouseDoubleClickEvent(QMouseEvent *e) {
+  if (e->button() == Qt::LeftButton) emit DblClick();
+  QLabel::mouseDoubleClickEvent(e);
+}
+
+// --- construction ----------------------------------------------------------------------
+
+FormProspect::FormProspect(QWidget *parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("FormProspect"));
+  setWindowTitle(QStringLiteral("Suivi commercial"));
+  QFont police(QStringLiteral("Arial"));
+  police.setPointSizeF(8.25);
+  setFont(police);
+  resize(1300, 640);
+  construireListe();
+  construireFiche();
+  construireMenus();
+
+  auto *lignes = new QHBoxLayout(this);
+  lignes->setContentsMargins(0, 0, 0, 0);
+  lignes->setSpacing(6);
+  lignes->addWidget(NouveauCadre1);
+  lignes->addWidget(CadreBleu1, 1);
+
+  // Load steps that need no tree: nothing on the card, the bar out of sight, the
+  // custom-fields panel shown (the tree and the rest come when the screen is first shown).
+  m_ficheModifiee = false;
+  m_num.clear();
+  m_groupeOuvert.clear();
+  parquerBoutons();
+  CadreAutres->setVisible(true);
+
+  m_pliage = new QTimer(this);
+  m_pliage->setSingleShot(true);
+  connect(m_pliage, &QTimer::timeout, this, &FormProspect::etapePliage);
+}
+
+FormProspect::~FormProspect() {
+  if (!m_decharge) {
+    // Unloaded without a close (program end): the pending edits and the tree state still go.
+    m_decharge = true;
+    EnregistrerSociete();
+    Fonctionnel::SauverArbre(liste, QStringLiteral("ListeSoc.txt"),
+                             QStringLiteral("Recherche:") + Recherche->text());
+  }
+}
+
+void FormProspect::construireListe() {
+  NouveauCadre1 = new NouveauCadre(this);
+  NouveauCadre1->setObjectName(QStringLiteral("NouveauCadre1"));
+  NouveauCadre1->setFixedWidth(TwipsEnPixels(5100));
+  auto *colonne = new QVBoxLayout(NouveauCadre1);
+  colonne->setContentsMargins(8, TwipsEnPixels(300), 8, 6);
+  colonne->setSpacing(4);
+
+  auto *titre = new QHBoxLayout;
+  LibProspects = new QLabel(QStringLiteral("Sociétés"), NouveauCadre1);
+  LibProspects->setObjectName(QStringLiteral("LibProspects"));
+  LibProspects->setStyleSheet(QStringLiteral("color: #1F3A78; font-weight: bold;"));
+  ToutAfficher = new QLabel(QStringLiteral("Tout afficher"), NouveauCadre1);
+  ToutAfficher->setObjectName(QStringLiteral("ToutAfficher"));
+  ToutAfficher->setStyleSheet(QStringLiteral("color: #3344BB; text-decoration: underline;"));
+  ToutAfficher->setCursor(Qt::PointingHandCursor);
+  ToutAfficher->hide();
+  ToutAfficher->installEventFilter(this);
+  titre->addWidget(LibProspects);
+  titre->addStretch(1);
+  titre->addWidget(ToutAfficher);
+  colonne->addLayout(titre);
+
+  auto *recherche = new QHBoxLayout;
+  Recherche = new QLineEdit(NouveauCadre1);
+  Recherche->setObjectName(QStringLiteral("Recherche"));
+  Recherche->setPlaceholderText(QStringLiteral("Rechercher une société, un contact"));
+  Loupe = new ImageProspect(NouveauCadre1);
+  Loupe->setObjectName(QStringLiteral("Loupe"));
+  Loupe->setPixmap(image(QStringLiteral("Loupe.png")));
+  Loupe->setToolTip(QStringLiteral("Rechercher"));
+  recherche->addWidget(Recherche, 1);
+  recherche->addWidget(Loupe);
+  colonne->addLayout(recherche);
+  connect(Recherche, &QLineEdit::textChanged, this,
+          [this](const QString &t) { ToutAfficher->setVisible(!t.isEmpty()); });
+  connect(Recherche, &QLineEdit::returnPressed, this, [this] {
+    QString t = Recherche->text();
+    t.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    Recherche->setText(t);
+    InitListe();
+  });
+  connect(Loupe, &ImageProspect::Click, this, &FormProspect::Loupe_Click);
+  connect(Loupe, &ImageProspect::DblClick, this, &FormProspect::Loupe_DblClick);
+
+  auto *options = new QHBoxLayout;
+  options->setSpacing(2);
+  auto *groupe = new QButtonGroup(this);
+  const QStringList legendes = {QString(), QStringLiteral("Catégories"), QStringLiteral("Sociétés"),
+                                QStringLiteral("Contacts"), QStringLiteral("Régions")};
+  for (int i = 1; i <= 4; ++i) {
+    Tri[size_t(i)] = new QRadioButton(legendes.at(i), NouveauCadre1);
+    Tri[size_t(i)]->setObjectName(QStringLiteral("Tri%1").arg(i));
+    groupe->addButton(Tri[size_t(i)], i);
+    options->addWidget(Tri[size_t(i)]);
+  }
+  Tri[1]->setChecked(true);
+  connect(groupe, &QButtonGroup::idClicked, this, [this](int i) { ChoisirTri(i); });
+  colonne->addLayout(options);
+
+  liste = new ListeSocietes(NouveauCadre1);
+  liste->setExpandsOnDoubleClick(false);
+  liste->setContextMenuPolicy(Qt::PreventContextMenu);
+  liste->setAcceptDrops(true);
+  liste->viewport()->setAcceptDrops(true);
+  liste->setMouseTracking(true);
+  liste->viewport()->installEventFilter(this);
+  for (int n :
+       {AlertesSocietes::ImageNoeud, AlertesSocietes::ImageAction, AlertesSocietes::ImageGroupe,
+        AlertesSocietes::ImageGroupeAction, AlertesSocietes::ImageMail,
+        AlertesSocietes::ImageGroupeMail, AlertesSocietes::ImageMailEtAction}) {
+    const QPixmap p = image(QStringLiteral("Noeud%1.png").arg(n));
+    if (!p.isNull()) liste->DefinirImage(n, QIcon(p));
+  }
+  liste->DefinirSourceEntrees([this] { return entrees(); });
+  connect(liste, &ListeSocietes::ConstructionCommencee, this, [this] {
+    m_selection.clear();
+    m_grises.clear();
+  });
+  connect(liste, &ListeSocietes::RechercheReecrite, this,
+          [this](const QString &t) { Recherche->setText(t); });
+  connect(liste, &ListeSocietes::ToutAfficherVisible, ToutAfficher, &QWidget::setVisible);
+  connect(liste, &ListeSocietes::NbContactsChange, this,
+          [this](const QString &t) { NbContacts->setText(t); });
+  connect(liste, &ListeSocietes::Construite, this, &FormProspect::AfficherSymboles);
+  connect(liste, &ListeSocietes::ListeCategoriesChangee, this,
+          [this](const QStringList &l) { m_listeCategories = l; });
+  colonne->addWidget(liste, 1);
+
+  NbContacts = new QLabel(QStringLiteral("0 occurences"), NouveauCadre1);
+  NbContacts->setObjectName(QStringLiteral("NbContacts"));
+  colonne->addWidget(NbContacts);
+
+  CadreFiltre = new QWidget(NouveauCadre1);
+  CadreFiltre->setObjectName(QStringLiteral("CadreFiltre"));
+  auto *commandes = new QHBoxLayout(CadreFiltre);
+  commandes->setContentsMargins(0, 0, 0, 0);
+  commandes->setSpacing(6);
+  const auto imageCommande = [this](const char *nom, const char *fichier, const char *aide) {
+    auto *i = new ImageProspect(CadreFiltre);
+    i->setObjectName(QString::fromLatin1(nom));
+    i->setPixmap(image(QString::fromLatin1(fichier)));
+    i->setToolTip(QString::fromUtf8(aide));
+    return i;
+  };
+  BoutonZel3 = new BoutonZel(QStringLiteral("Filtres"), CadreFiltre);
+  BoutonZel3->setObjectName(QStringLiteral("BoutonZel3"));
+  BoutonZel3->setFixedSize(TwipsEnPixels(1200), TwipsEnPixels(360));
+  Image3 = imageCommande("Image3", "Rafraichir.png", "Rafraîchir la liste");
+  Image24 = imageCommande("Image24", "Filtre.png", "Filtrer les contacts et sociétés");
+  Image14 = imageCommande("Image14", "Exporter.png", "Exporter la liste");
+  Image20 = imageCommande("Image20", "Imprimer.png", "Imprimer la liste");
+  Image26 = imageCommande("Image26", "Parametres.png", "Paramètres de la liste");
+  NouveauProspect = new QLabel(QStringLiteral("Nouveau"), CadreFiltre);
+  NouveauProspect->setObjectName(QStringLiteral("NouveauProspect"));
+  NouveauProspect->setStyleSheet(QStringLiteral("color: #3344BB; font-weight: bold;"));
+  commandes->addWidget(BoutonZel3);
+  for (QWidget *w : {static_cast<QWidget *>(Image3), static_cast<QWidget *>(Image24),
+                     static_cast<QWidget *>(Image14), static_cast<QWidget *>(Image20),
+                     static_cast<QWidget *>(Image26)})
+    commandes->addWidget(w);
+  commandes->addStretch(1);
+  commandes->addWidget(NouveauProspect);
+  colonne->addWidget(CadreFiltre);
+  connect(BoutonZel3, &BoutonZel::Click, this, [this] {
+    MenuFiltres->setDefaultAction(MenuFiltrePerso);
+    montrer(MenuFiltres, mapToGlobal(QPoint(TwipsEnPixels(65), TwipsEnPixels(660))));
+  });
+  connect(Image26, &ImageProspect::Click, this,
+          [this] { montrer(MenuParamProspect, QCursor::pos()); });
+}
+
+void FormProspect::construireFiche() {
+  CadreBleu1 = new CadreBleu(QStringLiteral("Société"), this);
+  CadreBleu1->setObjectName(QStringLiteral("CadreBleu1"));
+  auto *fiche = new QVBoxLayout(CadreBleu1);
+  fiche->setContentsMargins(16, 34, 16, 12);
+  fiche->setSpacing(6);
+
+  Identite = new QLabel(CadreBleu1);
+  Identite->setObjectName(QStringLiteral("Identite"));
+  Identite->setTextFormat(Qt::PlainText);
+  Identite->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Identite->setMinimumHeight(TwipsEnPixels(1500));
+  fiche->addWidget(Identite);
+
+  auto *suivi = new QHBoxLayout;
+  ToutEvenement = new QCheckBox(QStringLiteral("Tous les évènements"), CadreBleu1);
+  ToutEvenement->setObjectName(QStringLiteral("ToutEvenement"));
+  RechercheSuivi = new QLineEdit(CadreBleu1);
+  RechercheSuivi->setObjectName(QStringLiteral("RechercheSuivi"));
+  RechercheSuivi->hide();
+  suivi->addWidget(ToutEvenement);
+  suivi->addWidget(RechercheSuivi, 1);
+  suivi->addStretch(1);
+  fiche->addLayout(suivi);
+
+  CadreAutres = new QWidget(CadreBleu1);
+  CadreAutres->setObjectName(QStringLiteral("CadreAutres"));
+  auto *autres = new QGridLayout(CadreAutres);
+  autres->setContentsMargins(0, 6, 0, 6);
+  Label5_6 = new QLabel(QStringLiteral("Informations complémentaires"), CadreAutres);
+  Label5_6->setObjectName(QStringLiteral("Label5_6"));
+  Label5_6->setStyleSheet(QStringLiteral("color: #1F3A78; font-weight: bold;"));
+  Label1 =
+      new QLabel(QStringLiteral("Modifier les intitulés des champs personnalisables"), CadreAutres);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setStyleSheet(QStringLiteral("color: #3344BB; text-decoration: underline;"));
+  autres->addWidget(Label5_6, 0, 0, 1, 2);
+  autres->addWidget(Label1, 0, 2, 1, 2, Qt::AlignRight);
+  for (int i = 0; i < 6; ++i) {
+    LabelFree[size_t(i)] = new QLabel(CadreAutres);
+    LabelFree[size_t(i)]->setObjectName(QStringLiteral("LabelFree%1").arg(i));
+    autres->addWidget(LabelFree[size_t(i)], 1 + i / 2, (i % 2) * 2);
+  }
+  fiche->addWidget(CadreAutres);
+
+  auto *saisie = new QHBoxLayout;
+  TexteSaisi = new QLineEdit(CadreBleu1);
+  TexteSaisi->setObjectName(QStringLiteral("TexteSaisi"));
+  TexteSaisi->setPlaceholderText(QStringLiteral("Saisie rapide d'une action"));
+  ValiderSaisie = new QPushButton(QStringLiteral("Valider"), CadreBleu1);
+  ValiderSaisie->setObjectName(QStringLiteral("ValiderSaisie"));
+  Image18 = new QLabel(CadreBleu1);
+  Image18->setObjectName(QStringLiteral("Image18"));
+  saisie->addWidget(TexteSaisi, 1);
+  saisie->addWidget(ValiderSaisie);
+  saisie->addWidget(Image18);
+  fiche->addLayout(saisie);
+  fiche->addStretch(1);
+
+  // The floating button bar lives over the card and starts out of sight.
+  FrameBoutons = new QWidget(CadreBleu1);
+  FrameBoutons->setObjectName(QStringLiteral("FrameBoutons"));
+  Boutons = new QLabel(FrameBoutons);
+  Boutons->setObjectName(QStringLiteral("Boutons"));
+  Boutons->setPixmap(image(QStringLiteral("Boutons.png")));
+  FrameBoutons->resize(TwipsEnPixels(510), TwipsEnPixels(1500));
+  Boutons->resize(FrameBoutons->size());
+}
+
+void FormProspect::construireMenus() {
+  const auto action = [](QMenu *menu, const char *nom, const QString &texte) {
+    QAction *a = menu->addAction(texte);
+    a->setObjectName(QString::fromLatin1(nom));
+    return a;
+  };
+  MenuProspect = new QMenu(this);
+  MenuProspect->setObjectName(QStringLiteral("MenuProspect"));
+  MenuModifier = action(MenuProspect, "MenuModifier", QStringLiteral("Modifier"));
+  MenuFusionner = action(MenuProspect, "MenuFusionner", QStringLiteral("Fusionner"));
+  MenuSupprimer = action(MenuProspect, "MenuSupprimer", QStringLiteral("Supprimer"));
+  MenuProspect->addSeparator();
+  MenuCategorieSoc = MenuProspect->addMenu(QStringLiteral("Catégorie"));
+  MenuCategorieSoc->setObjectName(QStringLiteral("MenuCategorieSoc"));
+  MenuCatItem << action(MenuCategorieSoc, "MenuCatItem0", QStringLiteral("Categorie"));
+  m_separateurCategories = MenuCategorieSoc->addSeparator();
+  MenuNewCat = action(MenuCategorieSoc, "MenuNewCat", QStringLiteral("Nouvelle catégorie"));
+  MenuProspect->addSeparator();
+  MenuContacterSoc = MenuProspect->addMenu(QStringLiteral("Contacter"));
+  MenuContacterSoc->setObjectName(QStringLiteral("MenuContacterSoc"));
+  MenuProspectMail =
+      action(MenuContacterSoc, "MenuProspectMail", QStringLiteral("Contacter par E-mail"));
+  MenuProspectTel =
+      action(MenuContacterSoc, "MenuProspectTel", QStringLiteral("Contacter par téléphone"));
+  MenuContactFAX = action(MenuContacterSoc, "MenuContactFAX", QStringLiteral("Contacter par FAX"));
+  MenuContactCourrier = action(MenuContacterSoc, "MenuContactCourrier",
+                               QStringLiteral("Contacter par courrier postal"));
+  MenuProspect->addSeparator();
+  MenuOuvrirZel = action(MenuProspect, "MenuOuvrirZel", QStringLiteral("Consulter son CV"));
+  MenuSocCreerAO =
+      action(MenuProspect, "MenuSocCreerAO", QStringLiteral("Créer une description de poste"));
+  MenuProspect->addSeparator();
+  MenuImprimerProspect =
+      action(MenuProspect, "MenuImprimerProspect", QStringLiteral("Imprimer le dossier société"));
+
+  MenuFiltres = new QMenu(this);
+  MenuFiltres->setObjectName(QStringLiteral("MenuFiltres"));
+  const QStringList filtres = {
+      QStringLiteral("Prospects de moins de 30 jours"),
+      QStringLiteral("Prospects de plus de 30 jours"),
+      QStringLiteral("Propositions commerciales en attente émises dans les 60 jours"),
+      QStringLiteral("-"),
+      QStringLiteral("Clients de moins de 30 jours"),
+      QStringLiteral("Date anniversaire annuelle client dans moins de 30 jours"),
+      QStringLiteral("Clients en créance"),
+      QStringLiteral("Sociétés inactives"),
+      QStringLiteral("-"),
+      QStringLiteral("Messages reçus depuis 5 jours"),
+      QStringLiteral("Appels téléphoniques reçus depuis 5 jours"),
+      QStringLiteral("Actions programmées pour les 5 prochains jours")};
+  for (int i = 0; i < 12; ++i) {
+    QAction *a = filtres.at(i) == QLatin1String("-") ? MenuFiltres->addSeparator()
+                                                     : MenuFiltres->addAction(filtres.at(i));
+    a->setObjectName(QStringLiteral("MenuFiltre%1").arg(i));
+    MenuFiltre[size_t(i)] = a;
+  }
+  MenuFiltres->addSeparator();
+  QMenu *symboles =
+      MenuFiltres->addMenu(QStringLiteral("Affichage du symbole des alertes programmées"));
+  symboles->setObjectName(QStringLiteral("MenuAffichageSymbole"));
+  const QStringList sy = {QStringLiteral("Uniquement du jour"), QStringLiteral("A 5 jours"),
+                          QStringLiteral("A 30 jours"), QStringLiteral("Toutes")};
+  for (int i = 0; i < 4; ++i) {
+    MenuSY[size_t(i)] = symboles->addAction(sy.at(i));
+    MenuSY[size_t(i)]->setObjectName(QStringLiteral("MenuSY%1").arg(i));
+    MenuSY[size_t(i)]->setCheckable(true);
+    connect(MenuSY[size_t(i)], &QAction::triggered, this, [this, i] { MenuSY_Click(i); });
+  }
+  QMenu *mails = MenuFiltres->addMenu(QStringLiteral("Affichage du symbole des messages reçus"));
+  mails->setObjectName(QStringLiteral("MenuAffichageMail"));
+  const QStringList mr = {QStringLiteral("Uniquement du jour"), QStringLiteral("Depuis la veille"),
+                          QStringLiteral("Depuis 5 jours")};
+  for (int i = 0; i < 3; ++i) {
+    MenuMR[size_t(i)] = mails->addAction(mr.at(i));
+    MenuMR[size_t(i)]->setObjectName(QStringLiteral("MenuMR%1").arg(i));
+    MenuMR[size_t(i)]->setCheckable(true);
+    connect(MenuMR[size_t(i)], &QAction::triggered, this, [this, i] { MenuMR_Click(i); });
+  }
+  MenuFiltres->addSeparator();
+  MenuFiltrePerso =
+      action(MenuFiltres, "MenuFiltrePerso", QStringLiteral("Filtre personnalisé..."));
+  MenuFiltres->setDefaultAction(MenuFiltrePerso);
+
+  MenuParamProspect = new QMenu(this);
+  MenuParamProspect->setObjectName(QStringLiteral("MenuParamProspect"));
+  MenuAfficherCorbeille =
+      action(MenuParamProspect, "MenuAfficherCorbeille", QStringLiteral("Afficher la Corbeille"));
+  MenuAfficherCorbeille->setCheckable(true);
+  connect(MenuAfficherCorbeille, &QAction::toggled, this, [this] {
+    Systeme::PurgerCache();
+    InitListe();
+  });
+
+  MenuCategorie = new QMenu(this);
+  MenuCategorie->setObjectName(QStringLiteral("MenuCategorie"));
+  MenuRenommerCat =
+      action(MenuCategorie, "MenuRenommerCat", QStringLiteral("Renommer la catégorie"));
+  MenuSupprimerCat =
+      action(MenuCategorie, "MenuSupprimerCat", QStringLiteral("Supprimer la catégorie"));
+  MenuCreerCat =
+      action(MenuCategorie, "MenuCreerCat", QStringLiteral("Créer une nouvelle catégorie"));
+  MenuAffCatServ =
+      action(MenuCategorie, "MenuAffCatServ", QStringLiteral("Affecter la catégorie à un service"));
+  MenuCategorie->addSeparator();
+  MenuExportCat = action(MenuCategorie, "MenuExportCat",
+                         QStringLiteral("Exporter les éléments de cette catégorie"));
+  MenuExportGSM =
+      action(MenuCategorie, "MenuExportGSM", QStringLiteral("Exporter au format VCard"));
+  MenuCategorie->addSeparator();
+  ImprimerCategorie = action(MenuCategorie, "ImprimerCategorie",
+                             QStringLiteral("Imprimer les éléments de la catégorie"));
+  ImprimerToutesCat = action(MenuCategorie, "ImprimerToutesCat",
+                             QStringLiteral("Imprimer les éléments de toutes les catégories"));
+}
+
+// --- load, activation, closing ---------------------------------------------------------
+
+void FormProspect::showEvent(QShowEvent *e) {
+  QWidget::showEvent(e);
+  if (auto *cadre = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+    if (!cadre->property("activationProspect").toBool()) {
+      cadre->setProperty("activationProspect", true);
+      connect(cadre, &QMdiSubWindow::aboutToActivate, this, &FormProspect::Form_Activate);
+    }
+  }
+  if (!m_charge) {
+    m_charge = true;
+    Form_Load();
+  }
+}
+
+bool FormProspect::event(QEvent *e) {
+  if (e->type() == QEvent::WindowActivate && isWindow() && m_charge) Form_Activate();
+  return QWidget::event(e);
+}
+
+void FormProspect::Form_Load() {
+  QPointer<FormProspect> moi(this);
+  infoAccueil(QStringLiteral(" (2)"));
+  infoAccueil(QStringLiteral(" (3)"));
+  CadreAutres->setVisible(true);
+  QCoreApplication::processEvents();
+  if (!moi) return;
+  InitListe();
+  if (!moi) return;
+  infoAccueil(QStringLiteral(" (4)"));
+  for (int i = 0; i < 6; ++i)
+    LabelFree[size_t(i)]->setText(Parametres::Valeur(QStringLiteral("LibelleFree%1").arg(i)));
+  cocherMenus();
+  const bool droitSuppression = Fonctionnel::Droit(1);
+  MenuSupprimer->setEnabled(droitSuppression);
+  MenuImprimerProspect->setEnabled(droitSuppression);
+  const Fonctionnel::MenusDroits droits = Fonctionnel::MenusSelonDroits();
+  MenuSupprimerCat->setEnabled(droits.MenuSupprimerCat);
+  ImprimerCategorie->setEnabled(droits.ImprimerCategorie);
+  if (LabelFree[3]->text() != QLatin1String("Personnalisable")) {
+    Label5_6->setText(QStringLiteral("Informations spécifiques ") +
+                      Parametres::Valeur(QStringLiteral("RaisonSociale")));
+    Label1->setText(QString());
+  }
+  const bool droitEvenements = Fonctionnel::Droit(2);
+  ValiderSaisie->setVisible(droitEvenements);
+  Image18->setVisible(droitEvenements);
+  TexteSaisi->setReadOnly(!droitEvenements);
+  int nbNoeuds = liste->topLevelItemCount();
+  for (int i = 0; i < liste->topLevelItemCount(); ++i)
+    nbNoeuds += liste->topLevelItem(i)->childCount();
+  Parametres::FixerValeur(QStringLiteral("DejaVu"),
+                          ReglesProspect::DejaVuApresChargement(nbNoeuds));
+  m_clicEnCours = false;
+  principale().EcranEnCours = QStringLiteral("0");
+  ChargerCategories();
+  remplirMenuCategories();
+}
+
+void FormProspect::cocherMenus() {
+  using namespace ReglesProspect;
+  if (auto i = EntreeCochee(Parametres::Valeur(QStringLiteral("JoursAlertes")),
+                            ValeursMenuSY.data(), int(ValeursMenuSY.size())))
+    for (int k = 0; k < 4; ++k) MenuSY[size_t(k)]->setChecked(k == *i);
+  if (auto i = EntreeCochee(Parametres::Valeur(QStringLiteral("JoursMails")), ValeursMenuMR.data(),
+                            int(ValeursMenuMR.size())))
+    for (int k = 0; k < 3; ++k) MenuMR[size_t(k)]->setChecked(k == *i);
+}
+
+void FormProspect::remplirMenuCategories() {
+  for (qsizetype i = 0; i < m_listeCategories.size(); ++i) {
+    if (i < MenuCatItem.size()) {
+      MenuCatItem[i]->setText(m_listeCategories.at(i));
+      continue;
+    }
+    // A new item goes after the last one, before the separator.
+    auto *a = new QAction(m_listeCategories.at(i), MenuCategorieSoc);
+    a->setObjectName(QStringLiteral("MenuCatItem%1").arg(i));
+    MenuCategorieSoc->insertAction(m_separateurCategories, a);
+    MenuCatItem << a;
+  }
+}
+
+void FormProspect::Form_Activate() {
+  for (const char *nom : {"FormEnvoiSMS", "FormAccueil", "FormAppelTel", "FormDetailFinance",
+                          "FormEnvoiMail", "FormJourCalendrier", "FormFiltre"}) {
+    QWidget *w = Systeme::FeuilleChargee(QString::fromLatin1(nom));
+    if (!w || !w->isVisible()) continue;
+    w->window()->raise();
+    if (qstrcmp(nom, "FormFiltre") == 0) w->setProperty("QuelleListe", QStringLiteral("0"));
+  }
+  if (QWidget *menu = Systeme::FeuilleChargee(QStringLiteral("MenuSysteme"))) menu->close();
+  parquerBoutons();
+  m_carteBoutons = -1;
+}
+
+void FormProspect::closeEvent(QCloseEvent *e) {
+  Form_Unload();
+  QWidget::closeEvent(e);
+}
+
+void FormProspect::Form_Unload() {
+  if (m_decharge) return;
+  if (m_ficheModifiee) Valider_Click();
+  m_decharge = true;
+  QString erreur;
+  if (!Fonctionnel::SauverArbre(liste, QStringLiteral("ListeSoc.txt"),
+                                QStringLiteral("Recherche:") + Recherche->text(), &erreur))
+    Systeme::LogError(QStringLiteral("FormProspect - Form_Unload"), 0, erreur);
+}
+
+// --- the tree --------------------------------------------------------------------------
+
+ArbreSocietes::Entrees FormProspect::entrees() const {
+  ArbreSocietes::Entrees e;
+  e.mode = m_mode;
+  e.recherche = Recherche->text();
+  e.filtre = principale().FiltreCourant;
+  e.groupeOuvert = m_groupeOuvert;
+  e.afficherCorbeille = MenuAfficherCorbeille->isChecked();
+  e.num = m_num;
+  e.categorie = m_fiche.value(QStringLiteral("Categorie")).toString();
+  return e;
+}
+
+void FormProspect::InitListe() {
+  liste->InitListe();
+}
+
+void FormProspect::ChoisirTri(int mode) {
+  if (mode < 1 || mode > 4) return;
+  m_mode = mode;
+  if (!Tri[size_t(mode)]->isChecked()) Tri[size_t(mode)]->setChecked(true);
+  m_groupeOuvert.clear();
+  m_selection.clear();
+  liste->hide();
+  liste->clear();
+  LibProspects->setText(mode <= 2 ? QStringLiteral("Societes") : QStringLiteral("Contacts"));
+  InitListe();
+}
+
+void FormProspect::Loupe_Click() {
+  Loupe->setCursor(Qt::WaitCursor);
+  InitListe();
+  Loupe->setCursor(Qt::PointingHandCursor);
+}
+
+void FormProspect::Loupe_DblClick() {
+  Systeme::PurgerCache();
+  Loupe_Click();
+}
+
+QString FormProspect::cleCategorie() const {
+  const QString categorie = m_fiche.value(QStringLiteral("Categorie")).toString();
+  return categorie.isEmpty() ? ArbreSocietes::NonClasse() : categorie.toUpper();
+}
+
+// --- the card ---------------------------------------------------------------------------
+
+void FormProspect::AfficherItem(qint64 num) {
+  if (num <= 0) {
+    ToutEvenement->setChecked(false);
+    RechercheSuivi->hide();
+    RechercheSuivi->clear();
+    if (Systeme::FeuilleVisible(QStringLiteral("FormContact")))
+      decharger(QStringLiteral("FormContact"));
+    return;
+  }
+  if (ArbreSocietes::ServiceRestreint()) {
+    const Filtre f = Filtre(QStringLiteral("Num = ?"), {num}).et(ArbreSocietes::ConditionService());
+    if (!Sql::existe(QStringLiteral("SELECT Num FROM Societes WHERE ") + f.sql(), f.valeurs())) {
+      Systeme::AfficherMessage(ReglesProspect::MessageService(), false);
+      return;
+    }
+  }
+  const QVariantMap ligne =
+      Sql::ligne(QStringLiteral("SELECT * FROM Societes WHERE Num = ?"), {num});
+  if (ligne.isEmpty()) {
+    // The company is gone: the tree is out of date.
+    Systeme::PurgerCache();
+    InitListe();
+    return;
+  }
+  m_fiche = ligne;
+  m_ficheLue = ligne;
+  m_ficheModifiee = false;
+  m_num = QString::number(num);
+  InitSuivi();
+  const auto champ = [&](const char *nom) { return ligne.value(QLatin1String(nom)).toString(); };
+  QStringList lignes{champ("RaisonSociale"),
+                     champ("Adresse1"),
+                     (champ("CP") + QLatin1Char(' ') + champ("Ville")).trimmed(),
+                     champ("NomContact"),
+                     champ("Telephone"),
+                     champ("Email")};
+  lignes.removeAll(QString());
+  Identite->setText(lignes.join(QLatin1Char('\n')));
+  CadreBleu1->setText(champ("RaisonSociale"));
+
+  if (QTreeWidgetItem *groupe = liste->Noeud(cleCategorie())) groupe->setExpanded(true);
+  if (QTreeWidgetItem *noeud = liste->Noeud(QStringLiteral("s") + m_num)) {
+    liste->setCurrentItem(noeud);
+    liste->scrollToItem(noeud);
+  }
+}
+
+void FormProspect::InitSuivi() {
+  m_groupeOuvert = ArbreSocietes::GroupeFerme();
+}
+
+void FormProspect::EnregistrerSociete() {
+  if (!m_ficheModifiee || m_num.isEmpty()) return;
+  QVariantMap changes;
+  for (auto it = m_fiche.cbegin(); it != m_fiche.cend(); ++it)
+    if (it.key() != QLatin1String("Num") && m_ficheLue.value(it.key()) != it.value())
+      changes.insert(it.key(), it.value());
+  if (!changes.isEmpty() &&
+      Sql::modifier(QStringLiteral("Societes"), changes,
+                    Filtre(QStringLiteral("Num = ?"), {m_num.toLongLong()})) < 0)
+    return;  // the edits stay on the card, still marked as pending
+  m_ficheLue = m_fiche;
+  m_ficheModifiee = false;
+}
+
+void FormProspect::Valider_Click() {
+  const QVariantMap avant = m_ficheLue;
+  EnregistrerSociete();
+  if (m_ficheModifiee) return;
+  const bool arbreChange =
+      avant.value(QStringLiteral("RaisonSociale")) !=
+          m_fiche.value(QStringLiteral("RaisonSociale")) ||
+      avant.value(QStringLiteral("Categorie")) != m_fiche.value(QStringLiteral("Categorie"));
+  if (arbreChange && !m_decharge) InitListe();
+  if (!m_num.isEmpty() && !m_decharge) AfficherItem(m_num.toLongLong());
+}
+
+void FormProspect::InfoSaisie_Click() {
+  if (Systeme::FeuilleVisible(QStringLiteral("FormEnvoiMail"))) return;
+  Parametres::FixerValeur(QStringLiteral("DejaVu"), QString());
+  QPointer<FormProspect> moi(this);
+  QTimer::singleShot(1000, this, [moi] {
+    if (!moi) return;
+    Ecrans::Devant(QStringLiteral("FormAccueil"));
+    // Four flashes of the quick-entry box, white to red and back in steps of 10, 10 ms a step.
+    auto *flash = new QTimer(moi);
+    flash->setInterval(10);
+    auto pas = std::make_shared<int>(0);
+    QObject::connect(flash, &QTimer::timeout, moi, [moi, flash, pas] {
+      constexpr int parAller = 16;  // 255 -> 100 in steps of 10
+      const int cycle = *pas % (2 * parAller);
+      const int vert = cycle < parAller ? 255 - 10 * cycle : 100 + 10 * (cycle - parAller);
+      if (++*pas >= 4 * 2 * parAller) {
+        flash->stop();
+        flash->deleteLater();
+        moi->TexteSaisi->setStyleSheet(QString());
+        return;
+      }
+      moi->TexteSaisi->setStyleSheet(
+          QStringLiteral("background: rgb(255, %1, %1);").arg(std::clamp(vert, 100, 255)));
+    });
+    flash->start();
+  });
+}
+
+QVariantMap FormProspect::PartieFusion() const {
+  QVariantList controles;
+  for (auto it = m_fiche.cbegin(); it != m_fiche.cend(); ++it)
+    controles << QVariant(QVariantList{it.key(), it.value().toString()});
+  return {{QStringLiteral("Num"), m_num}, {QStringLiteral("Controles"), controles}};
+}
+
+// --- alert marks ------------------------------------------------------------------------
+
+void FormProspect::AfficherSymboles() {
+  AlertesSocietes::AppliquerModeRapide();
+  infoAccueil(QStringLiteral(" (4d)"));
+  AlertesSocietes::Ensembles &e = AlertesSocietes::ensembles();
+  if (AlertesSocietes::ARelire(e, liste->NbOccurrences())) {
+    const AlertesSocietes::Fenetre f = AlertesSocietes::FenetreEvenements(
+        Horloge::maintenant(), AlertesSocietes::JoursAlertes(), AlertesSocietes::JoursMails());
+    QString erreur;
+    if (!AlertesSocietes::Relire(e, f, &erreur)) {
+      Systeme::AfficherMessage(erreur, false);
+      return;
+    }
+  }
+  AlertesSocietes::Peindre(liste, m_mode, e);
+}
+
+void FormProspect::ReinitAlertes() {
+  AlertesSocietes::ReinitAlertes();
+}
+
+void FormProspect::AjoutAlerte(qint64 num) {
+  AlertesSocietes::AjoutAlerte(num);
+}
+
+void FormProspect::SupprAlerte(qint64 num) {
+  AlertesSocietes::SupprAlerte(num);
+}
+
+void FormProspect::MenuSY_Click(int index) {
+  if (index < 0 || index >= int(ReglesProspect::ValeursMenuSY.size())) return;
+  Parametres::FixerValeur(QStringLiteral("JoursAlertes"),
+                          QString::number(ReglesProspect::ValeursMenuSY[size_t(index)]));
+  for (int k = 0; k < 4; ++k) MenuSY[size_t(k)]->setChecked(k == index);
+  ReinitAlertes();
+  AfficherSymboles();
+}
+
+void FormProspect::MenuMR_Click(int index) {
+  if (index < 0 || index >= int(ReglesProspect::ValeursMenuMR.size())) return;
+  Parametres::FixerValeur(QStringLiteral("JoursMails"),
+                          QString::number(ReglesProspect::ValeursMenuMR[size_t(index)]));
+  for (int k = 0; k < 3; ++k) MenuMR[size_t(k)]->setChecked(k == index);
+  ReinitAlertes();
+  AfficherSymboles();
+}
+
+void FormProspect::MenuAfficherCorbeille_Click() {
+  MenuAfficherCorbeille->toggle();
+}
+
+void FormProspect::ChargerCategories() {
+  const QList<QVariantMap> lignes =
+      Sql::lignes(QStringLiteral("SELECT DISTINCT Categorie FROM Societes WHERE Categorie NOT LIKE "
+                                 "'CANDIDATS' ORDER BY Categorie"));
+  if (lignes.isEmpty()) return;
+  m_listeCategories.clear();
+  for (const QVariantMap &l : lignes)
+    m_listeCategories << l.value(QStringLiteral("Categorie")).toString();
+}
+
+// --- the floating button bar -------------------------------------------------------------
+
+void FormProspect::parquerBoutons() {
+  FrameBoutons->move(TwipsEnPixels(3345), TwipsEnPixels(HautBoutonsParque));
+}
+
+void FormProspect::MasquerBoutons() {
+  if (m_etapePliage >= 0 || FrameBoutons->y() <= 0) return;
+  m_etapePliage = 0;
+  etapePliage();
+}
+
+void FormProspect::etapePliage() {
+  if (m_etapePliage < 0) return;
+  if (m_etapePliage < int(kImagesPliage.size())) {
+    Boutons->setPixmap(image(QString::fromLatin1(kImagesPliage[size_t(m_etapePliage)])));
+    m_pliage->start(kDureesPliage[size_t(m_etapePliage)]);
+    ++m_etapePliage;
+    return;
+  }
+  parquerBoutons();
+  m_ouvertureBoutons = false;
+  Boutons->setPixmap(image(QStringLiteral("Boutons.png")));
+  m_carteBoutons = -1;
+  m_etapePliage = -1;
+}
+
+// --- registration ---------------------------------------------------------------------------
+
+namespace Societes {
+
+void EnregistrerEcrans() {
+  Ecrans::Enregistrer(QStringLiteral("FormProspect"), [] { return new FormProspect; });
+}
+
+}  // namespace Societes

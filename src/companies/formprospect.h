@@ -1,0 +1,235 @@
+#pragma once
+// The company screen (FormProspect): on the left the list side (search box, the four sort
+// modes, the company tree with its alert marks and pop-up menus, the list's command images),
+// on the right the company card. Loaded once at start-up and kept for the life of the program.
+//
+// What other parts of the program reach by name (Ecrans::AppelerEcran / property):
+//   InitListe, AfficherItem(num), AfficherSymboles, ReinitAlertes, AjoutAlerte(num),
+//   SupprAlerte(num), ChargerCategories, Valider_Click, EnregistrerSociete, InitSuivi,
+//   MenuSY_Click(i), MenuMR_Click(i), MenuAfficherCorbeille_Click, PartieFusion;
+//   properties Num, RaisonSociale, SelectionMultiple, GroupeOuvert, NodeSel, ClicEnCours,
+//   ClicDroit, FicheModifiee, ListeCategories, ModeListe.
+//
+// The card's own display belongs to the card; this screen keeps the card's record (the row of
+// Societes of the company shown, `Fiche()`) and the state its controls show.
+#include <QLabel>
+#include <QPointer>
+#include <QStringList>
+#include <QVariantMap>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "companies/listesocietes.h"
+
+class BoutonZel;
+class CadreBleu;
+class NouveauCadre;
+class QCheckBox;
+class QLineEdit;
+class QMenu;
+class QAction;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+
+// A picture that reports its clicks and double clicks (the list's command images).
+class ImageProspect : public QLabel {
+  Q_OBJECT
+ public:
+  explicit ImageProspect(QWidget *parent = nullptr);
+ signals:
+  void Click();
+  void DblClick();
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent *e) override;
+  void mouseDoubleClickEvent(QMouseEvent *e) override;
+};
+
+class FormProspect : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(QString Num READ Num WRITE setNum)
+  Q_PROPERTY(QString RaisonSociale READ RaisonSociale)
+  Q_PROPERTY(QString SelectionMultiple READ SelectionMultiple WRITE setSelectionMultiple)
+  Q_PROPERTY(QString GroupeOuvert READ GroupeOuvert WRITE setGroupeOuvert)
+  Q_PROPERTY(QString NodeSel READ NodeSel)
+  Q_PROPERTY(bool ClicEnCours READ ClicEnCours)
+  Q_PROPERTY(bool ClicDroit READ ClicDroit)
+  Q_PROPERTY(bool FicheModifiee READ FicheModifiee WRITE setFicheModifiee)
+  Q_PROPERTY(int IndexNoeudCourant READ IndexNoeudCourant)
+  Q_PROPERTY(int CarteBoutons READ CarteBoutons)
+  Q_PROPERTY(bool OuvertureBoutons READ OuvertureBoutons)
+  Q_PROPERTY(QStringList ListeCategories READ ListeCategories)
+  Q_PROPERTY(int ModeListe READ ModeListe)
+
+ public:
+  explicit FormProspect(QWidget *parent = nullptr);
+  ~FormProspect() override;
+
+  // --- operations reached by name -----------------------------------------------------
+  Q_INVOKABLE void InitListe();
+  Q_INVOKABLE void AfficherItem(qint64 num);
+  Q_INVOKABLE void AfficherSymboles();
+  Q_INVOKABLE void ReinitAlertes();
+  Q_INVOKABLE void AjoutAlerte(qint64 num);
+  Q_INVOKABLE void SupprAlerte(qint64 num);
+  Q_INVOKABLE void ChargerCategories();
+  Q_INVOKABLE void Valider_Click();
+  Q_INVOKABLE void EnregistrerSociete();
+  Q_INVOKABLE void InitSuivi();
+  Q_INVOKABLE void InfoSaisie_Click();
+  Q_INVOKABLE void MenuSY_Click(int index);
+  Q_INVOKABLE void MenuMR_Click(int index);
+  Q_INVOKABLE void MenuAfficherCorbeille_Click();
+  Q_INVOKABLE void Form_Activate();
+  Q_INVOKABLE void MasquerBoutons();
+  Q_INVOKABLE void Loupe_Click();
+  Q_INVOKABLE void Loupe_DblClick();
+  Q_INVOKABLE QVariantMap PartieFusion() const;
+
+  // The tree's handlers (the mouse press, then the node click of a press on a node).
+  // `modificateurs`: Qt's keyboard modifiers of the press.
+  void liste_MouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers modificateurs,
+                       const QPoint &position);
+  void liste_NodeClick(QTreeWidgetItem *noeud);
+  // Files dropped onto the tree (the first local file is imported as a vCard).
+  void liste_OLEDragDrop(const QList<QUrl> &fichiers);
+
+  // --- state -------------------------------------------------------------------------
+  QString Num() const { return m_num; }
+  void setNum(const QString &num) { m_num = num; }
+  QString RaisonSociale() const {
+    return m_fiche.value(QStringLiteral("RaisonSociale")).toString();
+  }
+  QString SelectionMultiple() const { return m_selection; }
+  void setSelectionMultiple(const QString &s) { m_selection = s; }
+  QString GroupeOuvert() const { return m_groupeOuvert; }
+  void setGroupeOuvert(const QString &g) { m_groupeOuvert = g; }
+  QString NodeSel() const { return m_nodeSel; }
+  bool ClicEnCours() const { return m_clicEnCours; }
+  bool ClicDroit() const { return m_clicDroit; }
+  bool FicheModifiee() const { return m_ficheModifiee; }
+  void setFicheModifiee(bool m) { m_ficheModifiee = m; }
+  int IndexNoeudCourant() const { return m_indexNoeudCourant; }
+  int CarteBoutons() const { return m_carteBoutons; }
+  bool OuvertureBoutons() const { return m_ouvertureBoutons; }
+  QStringList ListeCategories() const { return m_listeCategories; }
+  int ModeListe() const { return m_mode; }
+  // The card's record: the row of Societes of the company shown (empty when none). The card
+  // writes its edits into it and raises FicheModifiee; EnregistrerSociete saves them.
+  const QVariantMap &Fiche() const { return m_fiche; }
+  QVariantMap &FicheAModifier() { return m_fiche; }
+  // Whether the load has run (the first time the screen is shown).
+  bool Charge() const { return m_charge; }
+  // The sort mode chosen as a click on its option does (1 to 4).
+  void ChoisirTri(int mode);
+  // Where a pop-up menu opens; the default pops it up without waiting. Tests record it.
+  using Montreur = std::function<void(QMenu *menu, const QPoint &global)>;
+  void DefinirMontreur(Montreur m) { m_montreur = std::move(m); }
+
+  // --- list side ---------------------------------------------------------------------
+  NouveauCadre *NouveauCadre1 = nullptr;
+  QLineEdit *Recherche = nullptr;
+  ImageProspect *Loupe = nullptr;
+  std::array<QRadioButton *, 5> Tri{};  // 1 to 4
+  ListeSocietes *liste = nullptr;
+  QLabel *LibProspects = nullptr;
+  QLabel *ToutAfficher = nullptr;
+  QLabel *NbContacts = nullptr;
+  QWidget *CadreFiltre = nullptr;
+  ImageProspect *Image14 = nullptr, *Image20 = nullptr, *Image26 = nullptr;
+  ImageProspect *Image3 = nullptr, *Image24 = nullptr;
+  QLabel *NouveauProspect = nullptr;
+  BoutonZel *BoutonZel3 = nullptr;
+
+  // --- card side (state the card's controls show) -----------------------------------
+  CadreBleu *CadreBleu1 = nullptr;
+  QLabel *Identite = nullptr;
+  QCheckBox *ToutEvenement = nullptr;
+  QLineEdit *RechercheSuivi = nullptr;  // the secondary search box
+  QWidget *CadreAutres = nullptr;
+  QLabel *Label5_6 = nullptr;  // title of CadreAutres
+  QLabel *Label1 = nullptr;    // "Modifier les intitulés..."
+  std::array<QLabel *, 6> LabelFree{};
+  QLineEdit *TexteSaisi = nullptr;
+  QPushButton *ValiderSaisie = nullptr;
+  QLabel *Image18 = nullptr;
+  QWidget *FrameBoutons = nullptr;  // the contact cards' floating button bar
+  QLabel *Boutons = nullptr;
+
+  // --- pop-up menus ----------------------------------------------------------------------
+  QMenu *MenuProspect = nullptr;
+  QAction *MenuModifier = nullptr, *MenuFusionner = nullptr, *MenuSupprimer = nullptr;
+  QMenu *MenuCategorieSoc = nullptr;
+  QList<QAction *> MenuCatItem;
+  QAction *MenuNewCat = nullptr;
+  QMenu *MenuContacterSoc = nullptr;
+  QAction *MenuProspectMail = nullptr, *MenuProspectTel = nullptr, *MenuContactFAX = nullptr,
+          *MenuContactCourrier = nullptr;
+  QAction *MenuOuvrirZel = nullptr, *MenuSocCreerAO = nullptr, *MenuImprimerProspect = nullptr;
+  QMenu *MenuFiltres = nullptr;
+  std::array<QAction *, 12> MenuFiltre{};
+  std::array<QAction *, 4> MenuSY{};
+  std::array<QAction *, 3> MenuMR{};
+  QAction *MenuFiltrePerso = nullptr;
+  QMenu *MenuParamProspect = nullptr;
+  QAction *MenuAfficherCorbeille = nullptr;
+  QMenu *MenuCategorie = nullptr;  // the main window's category menu, shown from here
+  QAction *MenuRenommerCat = nullptr, *MenuSupprimerCat = nullptr, *MenuCreerCat = nullptr,
+          *MenuAffCatServ = nullptr, *MenuExportCat = nullptr, *MenuExportGSM = nullptr,
+          *ImprimerCategorie = nullptr, *ImprimerToutesCat = nullptr;
+
+ protected:
+  bool eventFilter(QObject *objet, QEvent *e) override;
+  void showEvent(QShowEvent *e) override;
+  void closeEvent(QCloseEvent *e) override;
+  bool event(QEvent *e) override;
+
+ private:
+  void construireListe();
+  void construireFiche();
+  void construireMenus();
+  void remplirMenuCategories();
+  void Form_Load();
+  void Form_Unload();
+  void finClic();
+  void montrer(QMenu *menu, const QPoint &global);
+  void appliquerMenuProspect();
+  void cocherMenus();
+  void peindreFond(QTreeWidgetItem *item, bool gris);
+  void blanchir();
+  void parquerBoutons();
+  void etapePliage();
+  ArbreSocietes::Entrees entrees() const;
+  QString cleCategorie() const;
+
+  QString m_num;
+  QVariantMap m_fiche, m_ficheLue;
+  QString m_selection;
+  QString m_groupeOuvert;
+  QString m_nodeSel;
+  QStringList m_listeCategories;
+  int m_mode = 1;
+  bool m_clicEnCours = false;
+  bool m_clicDroit = false;
+  bool m_dansClic = false;
+  bool m_ficheModifiee = false;
+  int m_indexNoeudCourant = -1;
+  QString m_cleNoeudCourant;
+  int m_carteBoutons = -1;
+  bool m_ouvertureBoutons = false;
+  bool m_charge = false;
+  bool m_decharge = false;
+  QPoint m_positionClic;              // global position of the last press (where menus open)
+  QList<QTreeWidgetItem *> m_grises;  // nodes painted grey by the selection
+  QTimer *m_pliage = nullptr;
+  int m_etapePliage = -1;
+  Montreur m_montreur;
+  QAction *m_separateurCategories = nullptr;
+};
+
+namespace Societes {
+// Registers the company screens in the screen registry.
+void EnregistrerEcrans();
+}  // namespace Societes
