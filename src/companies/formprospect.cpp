@@ -186,7 +186,7 @@ void FormProspect::construireListe() {
   liste->setContextMenuPolicy(Qt::PreventContextMenu);
   liste->setAcceptDrops(true);
   liste->viewport()->setAcceptDrops(true);
-  liste->setMouseTracking(true);
+  liste->viewport()->setMouseTracking(true);
   liste->viewport()->installEventFilter(this);
   for (int n :
        {AlertesSocietes::ImageNoeud, AlertesSocietes::ImageAction, AlertesSocietes::ImageGroupe,
