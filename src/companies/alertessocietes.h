@@ -58,10 +58,26 @@ struct Fenetre {
 };
 Fenetre FenetreEvenements(const QDateTime &maintenant, int joursAlertes, int joursMails);
 
+// A stored date and time as the marks compare it (no time zone involved).
+struct Instant {
+  QDate jour;
+  QTime heure;
+  Instant() = default;
+  Instant(const QDate &j, const QTime &h) : jour(j), heure(h) {}
+  explicit Instant(const QDateTime &dt) : jour(dt.date()), heure(dt.time()) {}
+  bool valide() const { return jour.isValid(); }
+  bool operator>(const Instant &o) const {
+    return jour != o.jour ? jour > o.jour : heure > o.heure;
+  }
+};
+// A date column's value: "yyyy-MM-dd HH:mm:ss" text read at once, anything else through the
+// query layer's reader.
+Instant LireInstant(const QVariant &v);
+
 // One row of Evenements as the marks read it.
 struct Evenement {
   qint64 numSoc = -1;
-  QDateTime date, creation;
+  Instant date, creation;
   QString detail;
 };
 enum class Marque { Aucune, Mail, Action };

@@ -1,5 +1,7 @@
 // Speed of a whole company tree build (ListeSocietes::InitListe, offscreen) on the full-size
 // base (supportdata/basecomplete.h): 50,000 companies, 150,000 contacts with the candidates'.
+// The company screen's builds (FormProspect::InitListe) add the alert marks: the events of
+// the coming days read when the sets are empty, then the painting of every node.
 // SQLite by default; TAMSROW_BENCH_MARIADB=1 runs on the private MariaDB server of the test
 // services.
 #include <benchmark/benchmark.h>
@@ -7,7 +9,12 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "common/horloge.h"
+#include "companies/alertessocietes.h"
+#include "companies/formprospect.h"
 #include "companies/listesocietes.h"
+#include "data/parametres.h"
+#include "data/sql.h"
 #include "support/environnement.h"
 #include "supportdata/basecomplete.h"
 #include "supportdata/basedemesure.h"
@@ -17,6 +24,7 @@ namespace {
 std::unique_ptr<Support::Environnement> g_env;
 std::unique_ptr<Support::BaseDeMesure> g_base;
 ListeSocietes *g_liste = nullptr;
+FormProspect *g_ecran = nullptr;
 
 // Builds the tree with these inputs on every iteration; reports the nodes and occurrences.
 void construire(benchmark::State &state, const ArbreSocietes::Entrees &entrees) {
@@ -86,6 +94,61 @@ void BM_RechercheUneLettre(benchmark::State &state) {
 }
 BENCHMARK(BM_RechercheUneLettre)->Unit(benchmark::kMillisecond);
 
+// The company screen's build in the "Catégories" mode with its marks, as every rebuild after
+// the first: more than 200 entries listed, so the sets are kept and only painted.
+void BM_EcranAvecAlertes(benchmark::State &state) {
+  for (auto _ : state) {
+    g_ecran->InitListe();
+    benchmark::DoNotOptimize(g_ecran->liste->topLevelItemCount());
+  }
+  state.counters["alertes"] = double(AlertesSocietes::ensembles().alerte.size());
+  state.counters["mails"] = double(AlertesSocietes::ensembles().mail.size());
+}
+BENCHMARK(BM_EcranAvecAlertes)->Unit(benchmark::kMillisecond);
+
+// The same with the sets emptied first (the first build, a display menu changed): the events
+// of the window are read again. "Toutes" (100 days ahead) reads the most.
+void BM_EcranAlertesRelues(benchmark::State &state) {
+  Parametres::FixerValeur(QStringLiteral("JoursAlertes"), QString::number(state.range(0)));
+  for (auto _ : state) {
+    AlertesSocietes::ReinitAlertes();
+    g_ecran->InitListe();
+    benchmark::DoNotOptimize(g_ecran->liste->topLevelItemCount());
+  }
+  state.counters["alertes"] = double(AlertesSocietes::ensembles().alerte.size());
+  state.counters["mails"] = double(AlertesSocietes::ensembles().mail.size());
+  Parametres::FixerValeur(QStringLiteral("JoursAlertes"), QStringLiteral("5"));
+}
+BENCHMARK(BM_EcranAlertesRelues)->Arg(5)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// The painting pass alone over the largest tree (the "Toutes" filter keeps 50,000 companies).
+void BM_PeintureGrandArbre(benchmark::State &state) {
+  ArbreSocietes::Entrees e = mode(1);
+  e.filtre = Filtre(QStringLiteral("Categorie IS NULL OR Categorie <> 'CANDIDATS'"));
+  g_liste->entrees() = e;
+  g_liste->InitListe();
+  for (auto _ : state) AlertesSocietes::Peindre(g_liste, 1, AlertesSocietes::ensembles());
+}
+BENCHMARK(BM_PeintureGrandArbre)->Unit(benchmark::kMillisecond);
+
+// Mails received today and planned actions of the coming days, on companies spread over the
+// base (the generated events already hold actions planned long ago for every day).
+void semerAlertes() {
+  const QDateTime maintenant = Horloge::maintenant();
+  Sql::Transaction t;
+  for (int i = 0; i < 2000; ++i) {
+    Sql::executer(QStringLiteral("INSERT INTO Evenements (NumSoc, DateEvenement, DateCreationEvt, "
+                                 "Detail) VALUES (?, ?, ?, ?)"),
+                  {1 + (i * 37) % 50000, maintenant.addSecs(-60 * i), maintenant.addSecs(-60 * i),
+                   QStringLiteral("E-mail de p%1@mail.fr : devis").arg(i)});
+    Sql::executer(QStringLiteral("INSERT INTO Evenements (NumSoc, DateEvenement, DateCreationEvt, "
+                                 "Detail) VALUES (?, ?, ?, ?)"),
+                  {1 + (i * 53) % 50000, maintenant.addSecs(300 * i), maintenant.addDays(-2),
+                   QStringLiteral("Rappeler le contact %1").arg(i)});
+  }
+  t.valider();
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -110,7 +173,14 @@ int main(int argc, char **argv) {
     g_liste = new ListeSocietes(&fenetre);
     g_liste->resize(400, 700);
     fenetre.show();
+    semerAlertes();
+    Parametres::InitialiserDefauts();
+    g_ecran = new FormProspect;
+    g_ecran->resize(1300, 700);
+    g_ecran->show();  // its load builds the tree once and fills the sets
     benchmark::RunSpecifiedBenchmarks();
+    delete g_ecran;
+    g_ecran = nullptr;
     g_liste = nullptr;
   }
   benchmark::Shutdown();

@@ -278,10 +278,31 @@ class TstReglesProspect : public QObject {
     QFETCH(int, joursMails);
     QFETCH(int, marque);
     const Fenetre f = FenetreEvenements(instant("2026-03-16 10:00"), joursAlertes, joursMails);
-    Evenement e{7, instant(date), instant(creation), detail};
+    Evenement e{7, Instant(instant(date)), Instant(instant(creation)), detail};
     QCOMPARE(int(Classer(e, f)), marque);
     e.numSoc = -1;
     QCOMPARE(Classer(e, f), Marque::Aucune);
+  }
+
+  void lireInstant_data() {
+    QTest::addColumn<QVariant>("valeur");
+    QTest::addColumn<QString>("attendu");  // empty: no instant
+    QTest::newRow("texte local") << QVariant(QStringLiteral("2026-03-16 09:05:07"))
+                                 << "2026-03-16 09:05:07";
+    QTest::newRow("datetime") << QVariant(QDateTime(QDate(2026, 3, 16), QTime(23, 59, 59)))
+                              << "2026-03-16 23:59:59";
+    QTest::newRow("jour seul") << QVariant(QStringLiteral("2026-03-16")) << "2026-03-16 00:00:00";
+    QTest::newRow("mois 13") << QVariant(QStringLiteral("2026-13-16 09:05:07")) << "";
+    QTest::newRow("lettres") << QVariant(QStringLiteral("2026-0a-16 09:05:07")) << "";
+    QTest::newRow("nul") << QVariant() << "";
+  }
+  void lireInstant() {
+    QFETCH(QVariant, valeur);
+    QFETCH(QString, attendu);
+    const Instant i = LireInstant(valeur);
+    QCOMPARE(i.valide() ? QDateTime(i.jour, i.heure).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                        : QString(),
+             attendu);
   }
 
   // The events read from the base on both engines; the sets only grow.
