@@ -197,7 +197,7 @@ void FormProspect::liste_NodeClick(QTreeWidgetItem *noeud) {
   }
   // A large group's placeholder: load the group.
   if (const int nombre = ReglesProspect::NombreNoeudCompte(texte); nombre > 0) {
-    if (nombre > ReglesProspect::SeuilQuestionGroupe &&
+    if (ReglesProspect::DemanderAvantChargement(nombre) &&
         Systeme::AfficherMessage(ReglesProspect::QuestionGroupe(), true) == 2) {
       arret();
       return;

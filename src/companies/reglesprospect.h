@@ -36,6 +36,10 @@ inline QString ContactsPrives() {
   return QStringLiteral("Contacts PRIVES");
 }
 
+// Whether loading a large group of `nombre` rows asks the user first.
+inline bool DemanderAvantChargement(int nombre) {
+  return nombre > SeuilQuestionGroupe;
+}
 // The number of rows a placeholder stands for (" 412 Contacts" gives 412); 0 when the text is
 // not a placeholder's.
 int NombreNoeudCompte(const QString &texte);

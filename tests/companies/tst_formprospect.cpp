@@ -396,7 +396,7 @@ class TstFormProspect : public QObject {
     QVERIFY2(ouvrir(Support::moteurCourant()), m_base->erreur());
     QVERIFY(societesEnNombre(QStringLiteral("Prospect"), QStringLiteral("Prospects"), 7001));
     QVERIFY(societesEnNombre(QStringLiteral("Client"), QStringLiteral("Clients"), 301));
-    societe(QStringLiteral("Azur"), QStringLiteral("Partenaires"));
+    const qint64 azur = societe(QStringLiteral("Azur"), QStringLiteral("Partenaires"));
     FormProspect *f = ecran();
     QTreeWidgetItem *prospects = f->liste->Noeud(QStringLiteral("PROSPECTS"));
     QVERIFY(prospects);
@@ -429,6 +429,65 @@ class TstFormProspect : public QObject {
     QCOMPARE(messages.nombre(), 2);
     QCOMPARE(f->liste->Noeud(QStringLiteral("CLIENTS"))->childCount(), 301);
     photo(f, QStringLiteral("grand-groupe-ouvert"));
+
+    // With 200 entries or more listed, the sets are painted as they stand: a due action
+    // removed by SupprAlerte leaves its company's node at the next paint.
+    QVERIFY(azur > 0);
+    QVERIFY(Ecrans::AppelerEcran(QStringLiteral("FormProspect"), "SupprAlerte", {azur}));
+    AlertesSocietes::ensembles().alerte.insert(azur);
+    f->AfficherSymboles();
+    QTreeWidgetItem *noeud = f->liste->Noeud(QStringLiteral("s%1").arg(azur));
+    QCOMPARE(image(noeud), AlertesSocietes::ImageAction);
+    QCOMPARE(image(noeud->parent()), AlertesSocietes::ImageGroupeAction);
+    QVERIFY(Ecrans::AppelerEcran(QStringLiteral("FormProspect"), "SupprAlerte", {azur}));
+    f->AfficherSymboles();
+    QCOMPARE(image(noeud), AlertesSocietes::ImageNoeud);
+    QCOMPARE(image(noeud->parent()), AlertesSocietes::ImageGroupe);
+  }
+
+  // Childless roots: the private contacts' group loads them (the previous company's windows
+  // stay open); any other names a company (an apostrophe in the name is bound, not quoted).
+  void racinesSansEnfant_data() { Support::moteurs_data(); }
+  void racinesSansEnfant() {
+    QVERIFY2(ouvrir(Support::moteurCourant()), m_base->erreur());
+    const Semis s;
+    const qint64 oreal = societe(QStringLiteral("L'Horizon"), QStringLiteral("Clients"));
+    FormProspect *f = ecran();
+    for (const char *nom : {"FormContact", "FormEnvoiSMS", "FormDetailFinance"})
+      Ecrans::Enregistrer(QString::fromLatin1(nom), [] { return new QWidget; });
+    const auto fenetres = [] {
+      int n = 0;
+      for (const char *nom : {"FormContact", "FormEnvoiSMS", "FormDetailFinance"})
+        n += Ecrans::EstCharge(QString::fromLatin1(nom));
+      return n;
+    };
+    const auto ouvrirFenetres = [] {
+      for (const char *nom : {"FormContact", "FormEnvoiSMS", "FormDetailFinance"})
+        Ecrans::Obtenir(QString::fromLatin1(nom))->show();
+    };
+    const auto racine = [&](const QString &texte) {
+      auto *n = new QTreeWidgetItem(QStringList{texte});
+      n->setData(0, Fonctionnel::RoleCleNoeud, texte);
+      f->liste->addTopLevelItem(n);
+      return n;
+    };
+
+    cliquer(f, f->liste->Noeud(QStringLiteral("s%1").arg(s.bleu)));
+    ouvrirFenetres();
+    cliquer(f, racine(ReglesProspect::ContactsPrives()));
+    QCOMPARE(f->GroupeOuvert(), ReglesProspect::ContactsPrives());
+    QVERIFY(!f->liste->Noeud(ReglesProspect::ContactsPrives()));  // the tree was rebuilt
+    QCOMPARE(fenetres(), 3);
+    QVERIFY(!f->ClicEnCours());
+
+    cliquer(f, racine(QStringLiteral("L'Horizon")));
+    QCOMPARE(f->Num(), QString::number(oreal));
+    QCOMPARE(f->RaisonSociale(), QStringLiteral("L'Horizon"));
+    QCOMPARE(fenetres(), 0);  // the common end closes them
+
+    // No company of that name: the company on the card is shown again.
+    cliquer(f, racine(QStringLiteral("Inconnue")));
+    QCOMPARE(f->Num(), QString::number(oreal));
   }
 
   // Files dropped onto the tree: the first local file imported, the tree rebuilt; a drop

@@ -63,6 +63,11 @@ class TstReglesProspect : public QObject {
     QCOMPARE(NombreNoeudCompte(texte), nombre);
   }
 
+  void seuilQuestion() {
+    QVERIFY(!DemanderAvantChargement(7000));
+    QVERIFY(DemanderAvantChargement(7001));
+  }
+
   void selection() {
     QString s = AjouterSelection(QString(), 12);
     s = AjouterSelection(s, 40);
