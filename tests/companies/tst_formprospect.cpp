@@ -558,7 +558,6 @@ class TstFormProspect : public QObject {
                   {{QStringLiteral("Proprietaire"), QStringLiteral("ACHATS")}},
                   Filtre(QStringLiteral("Num = ?"), {s.delta}));
     FormProspect *f = ecran();
-    Systeme::RepondeurEnregistreur messages;
 
     f->AfficherItem(s.azur);
     f->ToutEvenement->setChecked(true);
@@ -569,9 +568,21 @@ class TstFormProspect : public QObject {
     // Right 15 with a service: a company of another service is refused.
     Parametres::FixerValeur(QStringLiteral("MonService"), QStringLiteral("VENTES"));
     principale().Utilisateur = QStringLiteral("Paul");
-    f->AfficherItem(s.delta);
-    QCOMPARE(messages.textes(), QStringList{ReglesProspect::MessageService()});
+    // The refusal's message lets events run: a click meanwhile is not handled inside this one.
+    QStringList refus;
+    Systeme::DefinirRepondeur([&](const QString &texte, bool) {
+      refus << texte;
+      cliquer(f, f->liste->Noeud(QStringLiteral("s%1").arg(s.cyan)));
+      return 1;
+    });
+    cliquer(f, f->liste->Noeud(QStringLiteral("s%1").arg(s.delta)));
+    Systeme::DefinirRepondeur({});
+    QCOMPARE(refus, QStringList{ReglesProspect::MessageService()});
     QCOMPARE(f->Num(), QString::number(s.azur));
+    QVERIFY(!f->ClicEnCours());
+    cliquer(f, f->liste->Noeud(QStringLiteral("s%1").arg(s.cyan)));
+    QCOMPARE(f->Num(), QString::number(s.cyan));
+    f->AfficherItem(s.azur);
     Parametres::FixerValeur(QStringLiteral("MonService"), QString());
 
     // A company deleted since the build: the tree is rebuilt without it.
@@ -598,6 +609,13 @@ class TstFormProspect : public QObject {
     QVERIFY(!f->liste->Noeud(QStringLiteral("s%1").arg(s.bleu)));
     QVERIFY(f->ToutAfficher->isVisible());
     photo(f, QStringLiteral("recherche"));
+    // "Tout afficher" drops the search.
+    QTest::mouseClick(f->ToutAfficher, Qt::LeftButton);
+    QVERIFY(f->Recherche->text().isEmpty());
+    QVERIFY(f->liste->Noeud(QStringLiteral("s%1").arg(s.bleu)));
+    f->Recherche->setText(QStringLiteral("Azur"));
+    QTest::keyClick(f->Recherche, Qt::Key_Return);
+    QVERIFY(!f->liste->Noeud(QStringLiteral("s%1").arg(s.bleu)));
 
     // Closing saves the pending edits, then writes the tree state with the search text.
     f->AfficherItem(s.azur);
