@@ -1,95 +1,306 @@
+// The candidate screen's frame: its panes and their layout, the load and the close, the
+// basket, the counters and the paging under the tree.
 #include "candidates/formcv.h"
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "candidates/groupescv.h"
+#include "candidates/infobullecv.h"
 #include "candidates/modelelistecv.h"
+#include "candidates/reglescv.h"
+#include "candidates/voletscv.h"
 #include "common/ecrans.h"
 #include "common/fenetres.h"
+#include "common/fichiers.h"
+#include "common/journal.h"
+#include "common/message.h"
+#include "common/plateforme.h"
+#include "common/principale.h"
+#include "data/droits.h"
+#include "data/parametres.h"
+#include "documents/impression.h"
+#include "data/sql.h"
+
+using Systeme::PixelsEnTwips;
+
+namespace {
+
+FormCV::Saisie &saisie() {
+  static FormCV::Saisie s;
+  return s;
+}
+
+FormCV::AfficheurMenu &afficheurMenu() {
+  static FormCV::AfficheurMenu a;
+  return a;
+}
+
+QString fichierPanier() {
+  return Plateforme::DossierTemp() + QStringLiteral("/panier.txt");
+}
+
+// Windows colour number (&HBBGGRR&) as a style sheet colour.
+QString couleurCss(qint64 c) {
+  return QStringLiteral("#%1%2%3")
+      .arg(c & 0xFF, 2, 16, QLatin1Char('0'))
+      .arg((c >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
+      .arg((c >> 16) & 0xFF, 2, 16, QLatin1Char('0'));
+}
+
+constexpr qint64 FondLPage = 0xE2BA9E;
+constexpr qint64 FondSurvol = 0x00AAFF;
+constexpr qint64 FondNbFiltre = 0xFFEAE0;
+constexpr qint64 TexteSuivant = 0x404040;
+constexpr qint64 TexteSansSuite = 0x808080;
+
+void styleLPage(QLabel *l, qint64 fond, qint64 texte) {
+  l->setStyleSheet(QStringLiteral("background: %1; color: %2; padding: 1px 4px;")
+                       .arg(couleurCss(fond), couleurCss(texte)));
+  l->setProperty("fond", fond);
+  l->setProperty("texte", texte);
+}
+
+}  // namespace
+
+// --- EtiquetteCV -------------------------------------------------------------------------
+
+void EtiquetteCV::mouseReleaseEvent(QMouseEvent *e) {
+  QLabel::mouseReleaseEvent(e);
+  if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit clic();
+}
+
+void EtiquetteCV::mouseDoubleClickEvent(QMouseEvent *e) {
+  QLabel::mouseDoubleClickEvent(e);
+  emit doubleClic();
+}
+
+void EtiquetteCV::enterEvent(QEnterEvent *e) {
+  QLabel::enterEvent(e);
+  emit survol();
+}
+
+// --- FormCV ------------------------------------------------------------------------------
+
+void FormCV::DefinirSaisie(Saisie s) {
+  saisie() = std::move(s);
+}
+
+void FormCV::DefinirAfficheurMenu(AfficheurMenu a) {
+  afficheurMenu() = std::move(a);
+}
 
 FormCV::FormCV(QWidget *parent) : QWidget(parent), m_constructeur(m_etat, m_arbre) {
   setObjectName(QStringLiteral("FormCV"));
   setWindowTitle(QStringLiteral("Gestion du recrutement"));
+  setMouseTracking(true);
   QFont police(QStringLiteral("Arial"));
   police.setPointSizeF(8.25);
   setFont(police);
-  resize(1100, 640);
+  resize(1340, 640);
+  m_interactif = principale().Argument.isEmpty();
 
-  CadreCV = new QFrame(this);
-  CadreCV->setObjectName(QStringLiteral("CadreCV"));
-  CadreCV->setFixedWidth(330);
-  CadreCV->setStyleSheet(QStringLiteral("QFrame#CadreCV { background: #E0EAFF; }"));
-  auto *colonne = new QVBoxLayout(CadreCV);
-  colonne->setContentsMargins(6, 6, 6, 6);
-  colonne->setSpacing(4);
+  RechercheCV::Cascade::Etapes etapes;
+  etapes.noms = [this] { Label14_Click(); };
+  etapes.fonctions = [this] { Label10_Click(); };
+  auto garderCritere = [this](const std::function<void(QWidget *)> &critere) {
+    const QString texte = RechercheCV->text();
+    const ::Filtre f = m_etat.filtre;
+    reinitialiserRecherche();
+    RechercheCV->setText(texte);
+    m_etat.filtre = f;
+    if (QWidget *r = Ecrans::Obtenir(QStringLiteral("FormFiltreCV"))) critere(r);
+  };
+  etapes.critereNom = [garderCritere](const QString &t) {
+    garderCritere([t](QWidget *r) { r->setProperty("Nom", t); });
+  };
+  etapes.critereFonction = [garderCritere](const QString &t) {
+    garderCritere([t](QWidget *r) {
+      r->setProperty("Champ", QStringLiteral("Fonction"));
+      r->setProperty("Condition", QStringLiteral("Like"));
+      r->setProperty("Valeur", t);
+    });
+  };
+  etapes.texteIntegral = [this](const QString &t) {
+    Frame6->hide();
+    reinitialiserRecherche();
+    RechercheCV->setText(t);
+    if (QWidget *r = Ecrans::Obtenir(QStringLiteral("FormFiltreCV"))) {
+      r->setProperty("Competences", t);
+      Ecrans::Appeler(r, "Soumettre");
+    }
+  };
+  etapes.arbreVide = [this] { return m_arbre.nombre() == 0; };
+  etapes.trouve = [this] { return arbreTrouve(); };
+  etapes.texteVide = [this] {
+    Systeme::AfficherMessage(QStringLiteral("Veuillez saisir un terme à rechercher"));
+    RechercheCV->setFocus();
+  };
+  etapes.trace = [](const QString &etape, const QString &valeur) {
+    Systeme::LogDebug(QStringLiteral("LoupeCV_Click"), etape, valeur);
+  };
+  m_cascade = std::make_unique<RechercheCV::Cascade>(std::move(etapes));
 
-  RechercheCV = new QLineEdit(CadreCV);
-  RechercheCV->setObjectName(QStringLiteral("RechercheCV"));
-  RechercheCV->setPlaceholderText(QStringLiteral("Rechercher un candidat"));
-  colonne->addWidget(RechercheCV);
+  construireVoletListe();
 
-  auto *options = new QHBoxLayout;
-  options->setSpacing(2);
-  auto *groupe = new QButtonGroup(this);
-  const QStringList legendes = {m_etat.LegendeTri0, QStringLiteral("Statut"),
-                                QStringLiteral("Secteur"), QStringLiteral("Dpt"),
-                                QStringLiteral("Date")};
-  for (int i = 0; i < 5; ++i) {
-    TriOption[size_t(i)] = new QRadioButton(legendes.at(i), CadreCV);
-    TriOption[size_t(i)]->setObjectName(QStringLiteral("Tri%1").arg(i));
-    groupe->addButton(TriOption[size_t(i)], i);
-    options->addWidget(TriOption[size_t(i)]);
+  PageCV = new QFrame(this);
+  PageCV->setObjectName(QStringLiteral("PageCV"));
+  PageCV->setStyleSheet(QStringLiteral("QFrame#PageCV { background: white; }"));
+  auto *pc = new QVBoxLayout(PageCV);
+  pc->setContentsMargins(0, 0, 0, 0);
+  m_carte = VoletsCV::CreerCarte(PageCV);
+  if (!m_carte) {
+    auto *vide = new QLabel(QStringLiteral("Aucun candidat affiché"), PageCV);
+    vide->setAlignment(Qt::AlignCenter);
+    vide->setStyleSheet(QStringLiteral("color: #999999;"));
+    m_carte = vide;
   }
-  TriOption[size_t(m_etat.ModeTri)]->setChecked(true);
-  connect(groupe, &QButtonGroup::idClicked, this, [this](int i) { setTri(i); });
-  colonne->addLayout(options);
+  pc->addWidget(m_carte);
 
-  auto *titre = new QHBoxLayout;
-  ToutAfficher = new QLabel(m_etat.ToutAfficher, CadreCV);
-  ToutAfficher->setObjectName(QStringLiteral("ToutAfficher"));
-  ToutAfficher->setStyleSheet(QStringLiteral("color: #3344BB; font-weight: bold;"));
-  NbContacts = new QLabel(CadreCV);
-  NbContacts->setObjectName(QStringLiteral("NbContacts"));
-  NbContacts->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  titre->addWidget(ToutAfficher);
-  titre->addStretch(1);
-  titre->addWidget(NbContacts);
-  colonne->addLayout(titre);
+  CadreAO = new QFrame(this);
+  CadreAO->setObjectName(QStringLiteral("CadreAO"));
+  CadreAO->setFixedWidth(280);
+  CadreAO->setStyleSheet(QStringLiteral("QFrame#CadreAO { background: #E0EAFF; }"));
+  auto *ao = new QVBoxLayout(CadreAO);
+  ao->setContentsMargins(4, 4, 4, 4);
+  m_voletAO = VoletsCV::CreerVoletAO(CadreAO);
+  if (!m_voletAO) {
+    auto *titre = new QLabel(QStringLiteral("Postes"), CadreAO);
+    titre->setStyleSheet(QStringLiteral("color: #3344BB; font-weight: bold;"));
+    ao->addWidget(titre);
+    ao->addStretch(1);
+  } else {
+    ao->addWidget(m_voletAO);
+  }
 
-  ListeCV = new VueListeCV(CadreCV);
-  ListeCV->setObjectName(QStringLiteral("ListeCV"));
-  m_modele = new ModeleListeCV(m_arbre, &m_constructeur, this);
-  ListeCV->setModel(m_modele);
-  colonne->addWidget(ListeCV, 1);
+  Frame7 = new QFrame(this);
+  Frame7->setObjectName(QStringLiteral("Frame7"));
+  Frame7->setFixedWidth(28);
+  auto *f7 = new QVBoxLayout(Frame7);
+  f7->setContentsMargins(2, 4, 2, 4);
+  auto *image26 = new QToolButton(Frame7);
+  image26->setObjectName(QStringLiteral("Image2_6"));
+  image26->setText(QStringLiteral("«"));
+  image26->setToolTip(QStringLiteral("Afficher les postes"));
+  connect(image26, &QToolButton::clicked, this, [this] {
+    m_voletAOForce = !m_voletAOForce;
+    disposer();
+  });
+  f7->addWidget(image26);
+  f7->addStretch(1);
 
   auto *lignes = new QHBoxLayout(this);
   lignes->setContentsMargins(0, 0, 0, 0);
-  lignes->setSpacing(0);
+  lignes->setSpacing(4);
   lignes->addWidget(CadreCV);
-  lignes->addStretch(1);
+  lignes->addWidget(PageCV, 1);
+  lignes->addWidget(CadreAO);
+  lignes->addWidget(Frame7);
+
+  construireMenus();
+
+  Timer1 = new QTimer(this);
+  Timer1->setInterval(1000);
+  connect(Timer1, &QTimer::timeout, this, &FormCV::Timer1_Timer);
 
   ArbreCV::Constructeur::Crochets c;
   c.laisserEvenements = [] { QCoreApplication::processEvents(); };
-  c.sablier = [this](bool actif) {
-    if (actif == m_sablier || !qobject_cast<QApplication *>(QCoreApplication::instance())) return;
-    m_sablier = actif;
-    if (actif)
-      QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-      QApplication::restoreOverrideCursor();
-  };
+  c.masquerOutils = [this] { ListeTermes->hide(); };
+  c.sablier = [this](bool actif) { sablier(actif); };
   m_constructeur.definirCrochets(std::move(c));
+
+  chargement();
 }
 
 FormCV::~FormCV() {
-  if (m_sablier) QApplication::restoreOverrideCursor();
+  fermer();
+  while (m_sablier > 0) sablier(false);
+}
+
+void FormCV::sablier(bool actif) {
+  if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return;
+  if (actif) {
+    ++m_sablier;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else if (m_sablier > 0) {
+    --m_sablier;
+    QApplication::restoreOverrideCursor();
+  }
+}
+
+// The load: state of the trees reset, grouping by status, the free-field captions, the
+// screen number; interactive only, the offer pane, the links to offers, the basket, the
+// menus the rights allow. The tree itself is built when the screen first shows.
+void FormCV::chargement() {
+  m_inter = InteractionCV::Etat();
+  m_etat.ModeTri = ArbreCV::TriStatut;
+  TriOption[size_t(ArbreCV::TriStatut)]->setChecked(true);
+  principale().EcranEnCours = QStringLiteral("5");
+  if (!m_interactif) return;
+
+  VoletsCV::ChargerUtilisateursAO();
+  ChargerAffectations();
+  VoletsCV::InitGroupesAffectation();
+
+  if (QFile::exists(fichierPanier())) setPanier(Systeme::LireFichier(fichierPanier()));
+  const bool supprimer = Fonctionnel::Droit(1);
+  MenuSupprimerCand->setEnabled(supprimer);
+  MenuSupprimerCat->setEnabled(supprimer);
+  VoletsCV::ToutAfficherAO();
+  Timer1->start();
+}
+
+void FormCV::ChargerAffectations() {
+  const VoletsCV::Affectations a = VoletsCV::ChargerAffectations();
+  m_etat.Affectations = a.affectations;
+  m_etat.AffectationsPressenties = a.pressenties;
+}
+
+// The close: the basket kept for the next run, the card saved, the offer pane's state.
+void FormCV::fermer() {
+  if (m_ferme) return;
+  m_ferme = true;
+  Systeme::FermerInfobulleCV();
+  if (!m_interactif) return;
+  VoletsCV::EnregistrerCarteSiModifiee();
+  if (!m_panier.isEmpty()) {
+    QString erreur;
+    if (!Systeme::EcrireFichier(fichierPanier(), m_panier, 0, &erreur))
+      Systeme::LogError(QStringLiteral("FormCV.Unload"), 0, erreur);
+  }
+  VoletsCV::FermerVoletAO();
+}
+
+void FormCV::setPanier(const QString &p) {
+  m_panier = p;
+  afficherPanier();
+}
+
+void FormCV::afficherPanier() {
+  FramePanier->setVisible(!m_panier.isEmpty());
+  LibPanier->setText(m_panier.isEmpty()
+                         ? QString()
+                         : QString::number(ReglesCV::NombrePanier(m_panier)) +
+                               QStringLiteral(" candidats"));
+}
+
+void FormCV::Image7_Click() {
+  m_panier.clear();
+  afficherPanier();
+  QFile::remove(fichierPanier());
 }
 
 QString FormCV::NormaliserFonction(const QString &texte) {
@@ -98,9 +309,11 @@ QString FormCV::NormaliserFonction(const QString &texte) {
 
 void FormCV::setTri(int mode) {
   if (mode < 0 || mode > 4) return;
+  sablier(true);
   m_etat.ModeTri = mode;
   if (!TriOption[size_t(mode)]->isChecked()) TriOption[size_t(mode)]->setChecked(true);
   InitListeCV();
+  sablier(false);
 }
 
 void FormCV::definirColonneTri0(const QString &colonne) {
@@ -122,26 +335,224 @@ void FormCV::InitListeCV() {
   const auto issue = m_constructeur.InitListeCV();
   if (issue == ArbreCV::Constructeur::Issue::Relancee) return;
   m_issue = issue;
+  // The build empties the selection: the click state follows.
+  m_inter.IndexNoeudAffiche = 0;
+  if (m_num > 0)
+    if (const ArbreCV::Noeud *n = m_arbre.noeud(QLatin1Char('s') + QString::number(m_num)))
+      m_inter.IndexNoeudAffiche = n->index;
   afficherEtat();
 }
 
 void FormCV::afficherEtat() {
-  RechercheCV->setText(m_etat.RechercheCV);
+  {
+    const QSignalBlocker b(RechercheCV);
+    RechercheCV->setText(m_etat.RechercheCV);
+  }
   ToutAfficher->setText(m_etat.ToutAfficher);
   QFont f = ToutAfficher->font();
   f.setUnderline(m_etat.ToutAfficherSouligne);
   ToutAfficher->setFont(f);
   NbContacts->setText(m_etat.NbContacts);
+  styleLPage(LPage[2], LPage[2]->property("fond").toLongLong(), m_etat.CouleurLPage2);
   ListeCV->setVisible(m_etat.ListeVisible);
   if (m_etat.NoeudAMontrer > 0)
     if (const ArbreCV::Noeud *n = m_arbre.parIndex(m_etat.NoeudAMontrer))
       ListeCV->scrollTo(m_modele->indexDe(n));
   ListeCV->chargerSuitesVisibles();
+  // A first build that lists nobody leaves the counter empty.
+  if (ReglesCV::NombreLegende(m_etat.NbContacts) == 0 &&
+      !m_etat.NbContacts.contains(QLatin1Char('>')))
+    NbContacts->clear();
+}
+
+void FormCV::AfficherItem(qint64 num) {
+  if (num <= 0) return;
+  if (VoletsCV::AfficherCarte.EstLiee() && !VoletsCV::AfficherCarte(num)) return;
+  m_num = num;
+  if (!m_inter.ClicDroit) {
+    if (!m_etat.SelectionCV.isEmpty()) InteractionCV::EffacerSelection(m_arbre, m_etat.SelectionCV);
+  }
+  m_cvConsultes += QString::number(num) + QLatin1Char(',');
+  if (m_cvConsultes.size() > 1000) {
+    // The oldest numbers go first, whole, until about 500 characters remain.
+    const qsizetype coupe = m_cvConsultes.indexOf(QLatin1Char(','), m_cvConsultes.size() - 500);
+    m_cvConsultes = m_cvConsultes.mid(coupe + 1);
+  }
+  principale().NumCV = QString::number(num);
+}
+
+void FormCV::NouveauProspect_Click() {
+  if (!Fonctionnel::Droit(13)) {
+    Systeme::AfficherMessage(QStringLiteral("Vous n'avez pas le droit de créer un nouveau CV"));
+    return;
+  }
+  Ecrans::Decharger(QStringLiteral("FormAssistImport"));
+  Ecrans::Devant(QStringLiteral("FormAssistImport"));
+}
+
+// --- layout ------------------------------------------------------------------------------
+
+void FormCV::disposer() {
+  if (QWidget *p = Systeme::FenetrePrincipale())
+    if (p->isMinimized()) return;
+  const bool docke = ReglesCV::VoletAOAffiche(PixelsEnTwips(width()));
+  CadreAO->setVisible(docke || m_voletAOForce);
+  Frame7->setVisible(!docke);
+  // The basket sits at the bottom of the tree's area.
+  if (ListeTermes->isVisible()) ListeTermes->raise();
+  if (Frame6->isVisible()) Frame6->raise();
+}
+
+void FormCV::resizeEvent(QResizeEvent *e) {
+  QWidget::resizeEvent(e);
+  disposer();
 }
 
 void FormCV::showEvent(QShowEvent *e) {
   QWidget::showEvent(e);
-  if (!m_construit) InitListeCV();
+  principale().EcranEnCours = QStringLiteral("5");
+  disposer();
+  if (!m_construit && m_interactif) InitListeCV();
+}
+
+void FormCV::hideEvent(QHideEvent *e) {
+  // Leaving the screen saves the card when its fields changed.
+  VoletsCV::EnregistrerCarteSiModifiee();
+  Systeme::FermerInfobulleCV();
+  QWidget::hideEvent(e);
+}
+
+void FormCV::changeEvent(QEvent *e) {
+  QWidget::changeEvent(e);
+  if (e->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible())
+    VoletsCV::EnregistrerCarteSiModifiee();
+}
+
+void FormCV::mouseMoveEvent(QMouseEvent *e) {
+  // The pointer over the screen's background: the hover card goes.
+  Systeme::FermerInfobulleCV();
+  QWidget::mouseMoveEvent(e);
+}
+
+// --- paging and counters -----------------------------------------------------------------
+
+QString FormCV::nbContactsFiltre() const {
+  return NbContactsFiltreLabel->text();
+}
+
+void FormCV::setNbContactsFiltre(const QString &t) {
+  NbContactsFiltreLabel->setText(t);
+}
+
+void FormCV::AfficherPages(int nombrePages) {
+  NbContactsFiltreLabel->setText(QString::number(nombrePages) + QStringLiteral(" pages"));
+  // Flashed one after the other, 200 ms each.
+  const QList<QLabel *> eclairs = {NbContactsFiltreLabel, LPage[0], LPage[2]};
+  const QList<qint64> fonds = {FondNbFiltre, FondLPage, FondLPage};
+  for (int i = 0; i < eclairs.size(); ++i) {
+    QLabel *l = eclairs.at(i);
+    const qint64 texte = l->property("texte").isValid() ? l->property("texte").toLongLong() : 0;
+    QTimer::singleShot(200 * i, l, [l, texte] { styleLPage(l, FondSurvol, texte); });
+    QTimer::singleShot(200 * (i + 1), l, [l, texte, f = fonds.at(i)] { styleLPage(l, f, texte); });
+  }
+  const qint64 page = ReglesCV::NombreLegende(LPage[1]->text().mid(5));
+  m_etat.CouleurLPage2 = nombrePages > page ? TexteSuivant : TexteSansSuite;
+  styleLPage(LPage[2], LPage[2]->property("fond").toLongLong(), m_etat.CouleurLPage2);
+}
+
+void FormCV::LPage_Click(int index) {
+  QWidget *recherche = Ecrans::Obtenir(QStringLiteral("FormFiltreCV"));
+  if (index == 0) {
+    if (recherche) {
+      recherche->setProperty("Dernier", QStringLiteral("-1"));
+      recherche->setProperty("ValDepart", QStringLiteral("-1"));
+      recherche->setProperty("PrecTexte", QString());
+    }
+    m_etat.CouleurLPage2 = TexteSuivant;
+    styleLPage(LPage[2], LPage[2]->property("fond").toLongLong(), TexteSuivant);
+    LPage[1]->setText(QStringLiteral("Page 1"));
+    if (recherche) Ecrans::Appeler(recherche, "Soumettre");
+    return;
+  }
+  if (m_etat.CouleurLPage2 != TexteSuivant) return;
+  sablier(true);
+  LPage[1]->setText(QStringLiteral("Page ") +
+                    QString::number(ReglesCV::NombreLegende(LPage[1]->text().mid(5)) + 1));
+  if (recherche) Ecrans::Appeler(recherche, "Soumettre");
+  sablier(false);
+}
+
+void FormCV::LPage_MouseMove(int index) {
+  styleLPage(LPage[0], index == 0 ? FondSurvol : FondLPage, LPage[0]->property("texte").toLongLong());
+  styleLPage(LPage[2], index == 2 ? FondSurvol : FondLPage, m_etat.CouleurLPage2);
+}
+
+void FormCV::Timer1_Timer() {
+  styleLPage(LPage[0], FondLPage, LPage[0]->property("texte").toLongLong());
+  styleLPage(LPage[2], FondLPage, m_etat.CouleurLPage2);
+}
+
+void FormCV::NbContacts_Click() {
+  sablier(true);
+  ModImpression::ImprimerRequete(QStringLiteral("Nombre de CV par statut"),
+                                 ReglesCV::RequeteParStatut());
+  sablier(false);
+}
+
+void FormCV::montrerMenu(QMenu *menu, const QPoint &position) {
+  if (afficheurMenu())
+    afficheurMenu()(menu, position);
+  else
+    menu->popup(position);
+}
+
+QString FormCV::demanderTexte(const QString &invite, const QString &titre) {
+  if (saisie()) return saisie()(invite, titre);
+  bool ok = false;
+  const QString t = QInputDialog::getText(this, titre, invite, QLineEdit::Normal, {}, &ok);
+  return ok ? t : QString();
+}
+
+void FormCV::NbContactsFiltre_DblClick() {
+  const QString sql = demanderTexte(QStringLiteral("Requête"), QStringLiteral("Tamsrow"));
+  if (sql.trimmed().isEmpty()) return;
+  if (!Fonctionnel::Droit(11)) {
+    Systeme::AfficherMessage(
+        QStringLiteral("Vous n'avez pas les habilitations pour exécuter une requête"));
+    return;
+  }
+  const Sql::ResultatLecture r = Sql::lireRequeteUtilisateur(sql);
+  if (!r.ok) {
+    Systeme::AfficherMessage(r.erreur);
+    return;
+  }
+  ModImpression::ImprimerRequeteUtilisateur(QStringLiteral("Requête"), sql);
+}
+
+void FormCV::ToutAfficher_Click() {
+  sablier(true);
+  Ecrans::Decharger(QStringLiteral("FormFiltreCV"));
+  {
+    const QSignalBlocker b(RechercheCV);
+    RechercheCV->clear();
+  }
+  m_etat.filtre = ::Filtre();
+  m_etat.MotsEnGras.clear();
+  m_cascade->reinitialiser();
+  if (m_etat.ModeTri == ArbreCV::TriStatut)
+    InitListeCV();
+  else
+    setTri(ArbreCV::TriStatut);
+  ToutAfficher->setText(QStringLiteral("Candidats"));
+  QFont f = ToutAfficher->font();
+  f.setUnderline(false);
+  ToutAfficher->setFont(f);
+  sablier(false);
+}
+
+void FormCV::ToutAfficher_DblClick() {
+  Systeme::PurgerCache();
+  InitListeCV();
 }
 
 // --- registration and bindings -----------------------------------------------------------

@@ -1,22 +1,47 @@
 #pragma once
-// The candidate screen (FormCV) with its list pane: the grouping options, the list's title
-// and counter, the quick-search box and the candidate tree ListeCV. Other screens show a
-// selection of candidates by writing a condition into "Filtre" (a Filtre) and calling
-// InitListeCV, or by choosing a grouping through "Tri".
+// The candidate screen (FormCV): on the left the list pane (search box, grouping options,
+// tools, the candidate tree ListeCV, the basket, the counters and paging), in the middle
+// the candidate card, on the right the job-offer pane (both provided through VoletsCV).
+// Other screens show a selection of candidates by writing a condition into "Filtre" (a
+// Filtre) and calling InitListeCV, or by choosing a grouping through "Tri".
+#include <QLabel>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "candidates/arbrecv.h"
 #include "candidates/constructeurcv.h"
+#include "candidates/interactioncv.h"
+#include "candidates/recherchecv.h"
 #include "common/filtre.h"
 
+class QAction;
 class QFrame;
-class QLabel;
 class QLineEdit;
+class QListWidget;
+class QMenu;
 class QRadioButton;
+class QTimer;
+class QToolButton;
 class ModeleListeCV;
 class VueListeCV;
+
+// A label that tells its clicks, double-clicks and the pointer over it.
+class EtiquetteCV : public QLabel {
+  Q_OBJECT
+ public:
+  using QLabel::QLabel;
+ signals:
+  void clic();
+  void doubleClic();
+  void survol();
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent *e) override;
+  void mouseDoubleClickEvent(QMouseEvent *e) override;
+  void enterEvent(QEnterEvent *e) override;
+};
 
 class FormCV : public QWidget {
   Q_OBJECT
@@ -26,6 +51,20 @@ class FormCV : public QWidget {
   Q_PROPERTY(QString GroupeAOuvrir READ GroupeAOuvrir WRITE setGroupeAOuvrir)
   Q_PROPERTY(QString MotsEnGras READ MotsEnGras WRITE setMotsEnGras)
   Q_PROPERTY(QString listStatutscv READ listStatutscv)
+  Q_PROPERTY(QString SelectionCV READ SelectionCV)
+  Q_PROPERTY(QString CVConsultes READ CVConsultes)
+  Q_PROPERTY(QString Panier READ Panier WRITE setPanier)
+  Q_PROPERTY(QString CVDuGroupe READ CVDuGroupe)
+  Q_PROPERTY(qint64 NumCVClique READ NumCVClique)
+  Q_PROPERTY(qint64 NumCVGlisse READ NumCVGlisse WRITE setNumCVGlisse)
+  Q_PROPERTY(bool ClicDroit READ ClicDroit)
+  Q_PROPERTY(QString CleNoeudKO READ CleNoeudKO)
+  Q_PROPERTY(QString NomFichier READ NomFichier)
+  Q_PROPERTY(QString Num READ Num)
+  Q_PROPERTY(int EtapeRecherche READ EtapeRecherche)
+  Q_PROPERTY(QString NbContactsFiltre READ nbContactsFiltre WRITE setNbContactsFiltre)
+  Q_PROPERTY(QString Affectations READ Affectations)
+  Q_PROPERTY(QString AffectationsPressenties READ AffectationsPressenties)
 
  public:
   explicit FormCV(QWidget *parent = nullptr);
@@ -33,8 +72,23 @@ class FormCV : public QWidget {
 
   // Empties and rebuilds the candidate tree under "Filtre" and the grouping in force.
   Q_INVOKABLE void InitListeCV();
+  // Shows candidate `num` on the card and remembers it among the candidates consulted.
+  Q_INVOKABLE void AfficherItem(qint64 num);
   // The group key of a job title when the tree is grouped by Fonction (empty: none).
   static QString NormaliserFonction(const QString &texte);
+
+  // --- public filters (also called by the shell and the CV import) ---------------------
+  Q_INVOKABLE void MenuCVJour1_Click();
+  Q_INVOKABLE void MenuCVJour5_Click();
+  Q_INVOKABLE void MenuDerniersCV_Click();
+  Q_INVOKABLE void MenuCVAniversaires_Click();
+  // "Nouveau(x) CV": the CV import assistant, opened afresh (right 13).
+  Q_INVOKABLE void NouveauProspect_Click();
+  // The candidates linked to offers, read again (the tree's marks follow at the next build).
+  Q_INVOKABLE void ChargerAffectations();
+  // Called by the CV search after a run: the page count, flashed, and "Page suivante"
+  // dark while a next page exists.
+  Q_INVOKABLE void AfficherPages(int nombrePages);
 
   ::Filtre filtre() const { return m_etat.filtre; }
   void setFiltre(const ::Filtre &f) { m_etat.filtre = f; }
@@ -46,37 +100,183 @@ class FormCV : public QWidget {
   QString MotsEnGras() const { return m_etat.MotsEnGras; }
   void setMotsEnGras(const QString &m) { m_etat.MotsEnGras = m; }
   QString listStatutscv() const { return m_etat.listStatutscv; }
+  QString SelectionCV() const { return m_etat.SelectionCV; }
+  QString CVConsultes() const { return m_cvConsultes; }
+  QString Panier() const { return m_panier; }
+  void setPanier(const QString &p);
+  QString CVDuGroupe() const { return m_inter.CVDuGroupe; }
+  qint64 NumCVClique() const { return m_inter.NumCVClique; }
+  qint64 NumCVGlisse() const { return m_inter.NumCVGlisse; }
+  void setNumCVGlisse(qint64 n) { m_inter.NumCVGlisse = n; }
+  bool ClicDroit() const { return m_inter.ClicDroit; }
+  QString CleNoeudKO() const { return m_inter.CleNoeudKO; }
+  QString NomFichier() const { return m_nomFichier; }
+  QString Num() const { return m_num > 0 ? QString::number(m_num) : QString(); }
+  int EtapeRecherche() const { return m_cascade->etape(); }
+  QString nbContactsFiltre() const;
+  void setNbContactsFiltre(const QString &t);
+  QString Affectations() const { return m_etat.Affectations; }
+  QString AffectationsPressenties() const { return m_etat.AffectationsPressenties; }
   // Caption of option 0: the column the tree groups by in mode 0.
   void definirColonneTri0(const QString &colonne);
 
   // The state the build shares with the other commands of the screen, the tree and its build.
   ArbreCV::Etat &etat() { return m_etat; }
+  InteractionCV::Etat &interaction() { return m_inter; }
   ArbreCV::Arbre &arbre() { return m_arbre; }
   ArbreCV::Constructeur &constructeur() { return m_constructeur; }
   ModeleListeCV *modele() const { return m_modele; }
   ArbreCV::Constructeur::Issue derniereIssue() const { return m_issue; }
 
-  // --- controls of the list pane --------------------------------------------------------
+  // How the screen asks for a text (the statement window, the inactivity date) and shows
+  // a pop-up menu; tests replace them. A cancelled box answers a null text.
+  using Saisie = std::function<QString(const QString &invite, const QString &titre)>;
+  static void DefinirSaisie(Saisie s);
+  using AfficheurMenu = std::function<void(QMenu *menu, const QPoint &position)>;
+  static void DefinirAfficheurMenu(AfficheurMenu a);
+
+  // --- mouse on the tree (what the tree's events run) ----------------------------------
+  void ListeCV_MouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touches, const QPoint &pos);
+  void ListeCV_MouseMove(Qt::MouseButtons boutons, Qt::KeyboardModifiers touches, const QPoint &pos);
+  void ListeCV_NodeClick(ArbreCV::Noeud *noeud);
+
+ public slots:
+  // --- list tools ----------------------------------------------------------------------
+  void BoutonZel3_Click();
+  void Image16_Click();
+  void Image5_Click();
+  void Image8_Click();
+  void Image9_Click();
+  void ExportCSV_Click();
+  void ImprimerListeCV_Click();
+  void Label10_Click();
+  void Label14_Click();
+  void Image7_Click();
+  // --- quick search --------------------------------------------------------------------
+  void LoupeCV_Click();
+  void ListeTermes_Click(int index);
+  // --- paging and counters -------------------------------------------------------------
+  void LPage_Click(int index);
+  void LPage_MouseMove(int index);
+  void Timer1_Timer();
+  void NbContacts_Click();
+  void NbContactsFiltre_DblClick();
+  void ToutAfficher_Click();
+  void ToutAfficher_DblClick();
+  // --- predefined filters and display options ------------------------------------------
+  void MenuCVAnciens_Click(int jours);
+  void MenuCVInactifs_Click();
+  void MenuCVRDV7_Click();
+  void MenuCVPresentes30_Click();
+  void MenuCVFiltreGraphique_Click();
+  void MenuCVFiltrePerso_Click();
+  void MenuChampCatItem_Click(int item);
+  void MenuAffCVSupprimes_Click();
+  void MenuCVAffScore_Click();
+  void MenuCVAffObsolescence_Click();
+  void MenuShineMAJCV_Click();
+
+ public:
+  // --- controls ------------------------------------------------------------------------
   QFrame *CadreCV = nullptr;
   std::array<QRadioButton *, 5> TriOption{};  // the option array Tri
-  QLabel *ToutAfficher = nullptr;
+  EtiquetteCV *ToutAfficher = nullptr;
   QLabel *NbContacts = nullptr;
+  EtiquetteCV *NbContactsFiltreLabel = nullptr;
+  std::array<EtiquetteCV *, 3> LPage{};
   QLineEdit *RechercheCV = nullptr;
+  QToolButton *LoupeCV = nullptr;
+  QListWidget *ListeTermes = nullptr;
+  QFrame *Frame6 = nullptr;
+  EtiquetteCV *Label14 = nullptr;
+  EtiquetteCV *Label10 = nullptr;
   VueListeCV *ListeCV = nullptr;
+  QFrame *FramePanier = nullptr;
+  QLabel *LibPanier = nullptr;
+  QToolButton *Image7 = nullptr;
+  QToolButton *BoutonZel3 = nullptr, *Image16 = nullptr, *Image5 = nullptr, *Image8 = nullptr,
+              *Image9 = nullptr, *BoutonExportCSV = nullptr, *BoutonImprimerListeCV = nullptr,
+              *NouveauProspect = nullptr;
+  QFrame *PageCV = nullptr;
+  QFrame *CadreAO = nullptr;
+  QFrame *Frame7 = nullptr;
+  QTimer *Timer1 = nullptr;
+
+  // --- menus ---------------------------------------------------------------------------
+  QMenu *MenuFiltre = nullptr;
+  QAction *MenuCVJour1 = nullptr, *MenuCVJour5 = nullptr, *MenuDerniersCV = nullptr,
+          *MenuCVAnciens180 = nullptr, *MenuCVAnciens365 = nullptr, *MenuCVAnciens720 = nullptr,
+          *MenuCVInactifs = nullptr, *MenuCVRDV7 = nullptr, *MenuCVPresentes30 = nullptr,
+          *MenuCVAniversaires = nullptr, *MenuCVFiltreGraphique = nullptr,
+          *MenuCVFiltrePerso = nullptr;
+  QMenu *MenuChampCat = nullptr;
+  QList<QAction *> MenuChampCatItem;
+  QMenu *MenuParamCV = nullptr;
+  QAction *MenuAffCVSupprimes = nullptr, *MenuCVAffScore = nullptr,
+          *MenuCVAffObsolescence = nullptr, *MenuShineMAJCV = nullptr,
+          *MenuPnEnvoiEmail = nullptr, *MenuPnChangerCat = nullptr, *MenuPnAjoutPanier = nullptr;
+  QMenu *MenuCandidat = nullptr;
+  QAction *MenuModifierCand = nullptr, *MenuSupprimerCand = nullptr, *MenuSMS = nullptr,
+          *MenuFusionCand = nullptr, *MenuMAJdepuisCV = nullptr, *reanalPDF = nullptr,
+          *MenuNouveauStatut = nullptr, *MenuMatchMission = nullptr, *MenuMissionX = nullptr,
+          *MenuAssocierMission = nullptr, *MenuProposerMission = nullptr,
+          *MenuDetacherMission = nullptr, *MenuAjoutPanier = nullptr,
+          *MenuCVEnvoyerCV = nullptr;
+  QMenu *MenuStatutDeb = nullptr, *MenuMissionCV = nullptr;
+  QList<QAction *> MenuStatut;
+  QMenu *MenuParent = nullptr;
+  QAction *MenuRenommer = nullptr, *MenuExtraire = nullptr, *MenuSupprimerCat = nullptr;
+  QMenu *MenuCandidatsKO = nullptr;
+  QAction *MenuKoConsulter = nullptr, *MenuKoForcer = nullptr, *MenuKoSupprimer = nullptr;
 
  protected:
   void showEvent(QShowEvent *e) override;
+  void hideEvent(QHideEvent *e) override;
+  void resizeEvent(QResizeEvent *e) override;
+  void changeEvent(QEvent *e) override;
+  void mouseMoveEvent(QMouseEvent *e) override;
+  bool eventFilter(QObject *o, QEvent *e) override;
 
  private:
+  void construireVoletListe();
+  void construireMenus();
+  void chargement();
   void afficherEtat();
+  void disposer();
+  void montrerMenu(QMenu *menu, const QPoint &position);
+  QString demanderTexte(const QString &invite, const QString &titre);
+  void appliquerFiltre(const ::Filtre &f, bool viderRecherche);
+  // The search criteria emptied (FormFiltreCV.ReinitialiserValeurs), the search text kept.
+  void reinitialiserRecherche();
+  void RechercheCV_Change();
+  void RechercheCV_Entree();
+  void lancerRecherche();
+  bool arbreTrouve() const;
+  void afficherPanier();
+  void fermer();
+  ArbreCV::Noeud *noeudEn(const QPoint &pos) const;
+  void sablier(bool actif);
 
   ArbreCV::Etat m_etat;
   ArbreCV::Arbre m_arbre;
   ArbreCV::Constructeur m_constructeur;
+  InteractionCV::Etat m_inter;
+  std::unique_ptr<RechercheCV::Cascade> m_cascade;
   ModeleListeCV *m_modele = nullptr;
   ArbreCV::Constructeur::Issue m_issue = ArbreCV::Constructeur::Issue::Construit;
   bool m_construit = false;
-  bool m_sablier = false;
+  bool m_interactif = true;
+  bool m_ferme = false;
+  int m_sablier = 0;
+  qint64 m_num = 0;  // candidate on the card
+  QString m_cvConsultes;
+  QString m_panier;
+  QString m_nomFichier;
+  QString m_noeudPresse;  // key of the node last pressed
+  bool m_appui = false;   // a press on the tree waits for its release
+  bool m_voletAOForce = false;
+  QWidget *m_carte = nullptr;
+  QWidget *m_voletAO = nullptr;
 };
 
 namespace Candidats {

@@ -36,6 +36,35 @@ QColor depuisRgb(int v) {
                 TraitementChaines::Bleu(v));
 }
 
+// A "," inside a field would cut the line: it is written "%2C" (and "%" as "%25"). Reading
+// decodes only these two, so files written before read as they always did.
+QString echapperChamp(const QString &t) {
+  if (!t.contains(QLatin1Char(',')) && !t.contains(QLatin1Char('%'))) return t;
+  QString r = t;
+  r.replace(QLatin1Char('%'), QLatin1String("%25"));
+  r.replace(QLatin1Char(','), QLatin1String("%2C"));
+  return r;
+}
+
+QString lireChamp(const QString &t) {
+  if (!t.contains(QLatin1Char('%'))) return t;
+  QString r;
+  r.reserve(t.size());
+  for (qsizetype i = 0; i < t.size(); ++i) {
+    const QStringView suite = QStringView(t).mid(i, 3);
+    if (suite.compare(QLatin1String("%2C"), Qt::CaseInsensitive) == 0) {
+      r += QLatin1Char(',');
+      i += 2;
+    } else if (suite == QLatin1String("%25")) {
+      r += QLatin1Char('%');
+      i += 2;
+    } else {
+      r += t.at(i);
+    }
+  }
+  return r;
+}
+
 }  // namespace
 
 namespace Fonctionnel {
@@ -49,7 +78,8 @@ QString TexteArbre(const QList<NoeudArbre> &noeuds, const QString &texte) {
   if (!texte.isEmpty()) r += texte + kCrLf;
   const QChar v = QLatin1Char(',');
   for (const NoeudArbre &n : noeuds) {
-    r += n.parent + v + QString::number(n.enfants) + v + n.cle + v + n.texte + v +
+    r += echapperChamp(n.parent) + v + QString::number(n.enfants) + v + echapperChamp(n.cle) + v +
+         echapperChamp(n.texte) + v +
          QString::number(n.image) + v + QString::number(n.couleur.value_or(0)) + v +
          (n.gras.value_or(false) ? QLatin1Char('1') : QLatin1Char('0')) + kCrLf;
   }
@@ -65,13 +95,13 @@ ArbreLu LireTexteArbre(const QString &contenu) {
     if (m.contains(QLatin1Char(','))) {
       const QStringList champs = m.split(QLatin1Char(','));
       if (champs.size() < 5) continue;
-      const QString &parent = champs.at(0);
-      const QString &cle = champs.at(2);
+      const QString parent = lireChamp(champs.at(0));
+      const QString cle = lireChamp(champs.at(2));
       if (cles.contains(cle) || (!parent.isEmpty() && !cles.contains(parent))) continue;
       NoeudArbre n;
       n.parent = parent;
       n.cle = cle;
-      n.texte = champs.at(3);
+      n.texte = lireChamp(champs.at(3));
       n.image = int(TraitementChaines::NombreEnTete(champs.at(4)));
       n.enfants = int(TraitementChaines::NombreEnTete(champs.at(1)));
       if (champs.size() > 5) n.couleur = int(TraitementChaines::NombreEnTete(champs.at(5)));

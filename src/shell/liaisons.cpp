@@ -1,6 +1,7 @@
 #include "shell/liaisons.h"
 
 #include "candidates/formcv.h"
+#include "candidates/infobullecv.h"
 #include "common/fenetres.h"
 #include "common/message.h"
 #include "companies/arbresocietes.h"
@@ -8,6 +9,7 @@
 #include "cvanalysis/modtamsrow.h"
 #include "cvimport/lecturefic.h"
 #include "data/liensfenetre.h"
+#include "data/parametres.h"
 #include "data/reparation.h"
 #include "documents/impression.h"
 #include "imports/assistimport.h"
@@ -18,6 +20,7 @@
 #include "shell/menusicones.h"
 #include "shell/modes.h"
 #include "shell/ouverture.h"
+#include "shell/survol.h"
 #include "ui/formmsgbox.h"
 
 namespace Shell {
@@ -36,6 +39,50 @@ namespace {
 void enregistrerEcrans() {
   Candidats::EnregistrerEcrans();
   Societes::EnregistrerEcrans();
+}
+
+// The candidate hover card routine over the shell's card window.
+class CarteInfo : public Infobulle::Carte {
+ public:
+  bool ouverte() const override { return FormInfo::Instance() != nullptr; }
+  void ouvrir() override { FormInfo::Charger(); }
+  void fermer() override { FormInfo::Decharger(); }
+  void placer(int x, int y) override {
+    FormInfo *f = FormInfo::Instance();
+    if (!f) return;
+    const QWidget *p = Systeme::FenetrePrincipale();
+    const QPoint origine = p ? p->geometry().topLeft() : QPoint();
+    f->move(origine + QPoint(Systeme::TwipsEnPixels(x), Systeme::TwipsEnPixels(y)));
+  }
+  void remplir(const Infobulle::Fiche &fiche) override {
+    FormInfo *f = FormInfo::Instance();
+    if (!f) return;
+    if (fiche.partielle) {
+      f->Nom->setText(fiche.nom);
+      f->Fonction->setText(fiche.fonction);
+      return;
+    }
+    FormInfo::Fiche c;
+    c.nom = fiche.nom;
+    c.fonction = fiche.fonction;
+    c.region = fiche.region;
+    c.dates = fiche.dates;
+    c.detail = fiche.detail;
+    c.niveauBac = fiche.niveauBac;
+    c.experience = fiche.experience;
+    c.numSoc = fiche.numSoc;
+    f->Remplir(c);
+  }
+  QString region(const QString &cp) override { return FormInfo::Region(cp); }
+};
+
+void lierInfobulle() {
+  Systeme::InfobulleCV.Lier([](int x, int y, int shift, const QString &texte) {
+    CarteInfo carte;
+    Infobulle::Executer(carte, Parametres::Valeur(QStringLiteral("Infobulles")), x, y, shift,
+                        texte);
+  });
+  Systeme::FermerInfobulleCV.Lier([] { FormInfo::Decharger(); });
 }
 
 // What the data layer shows through the window: the status line and the splash label.
@@ -83,6 +130,7 @@ void LierOperations() {
   };
 
   lierFenetre();
+  lierInfobulle();
   enregistrerEcrans();
 }
 

@@ -107,6 +107,29 @@ class TstArbres : public QObject {
     QVERIFY(!relu.topLevelItem(0)->isExpanded());  // not listeao.txt
   }
 
+  // A text holding "," or "%" comes back whole; lines written unescaped still read.
+  void virgulesDansLesTextes() {
+    Support::Environnement env;
+    QTreeWidget arbre;
+    QTreeWidgetItem *g = noeud(&arbre, nullptr, QStringLiteral("Paris, Lyon"),
+                               QStringLiteral("Paris, Lyon"), 1);
+    noeud(&arbre, g, QStringLiteral("s7"), QStringLiteral("Chef de projet, H/F 100%"), 2);
+    QVERIFY(SauverArbre(&arbre, QStringLiteral("listeao.txt"), QString()));
+    QCOMPARE(octets(env.dossierTemp() + QStringLiteral("/listeao.txt")),
+             QByteArray(",1,Paris%2C Lyon,Paris%2C Lyon,1,0,0\r\n"
+                        "Paris%2C Lyon,0,s7,Chef de projet%2C H/F 100%25,2,0,0\r\n\r\n"));
+    QTreeWidget relu;
+    RestaurerArbre(&relu, QStringLiteral("listeao.txt"));
+    QCOMPARE(NoeudsDeLArbre(&relu), NoeudsDeLArbre(&arbre));
+    QCOMPARE(relu.topLevelItem(0)->child(0)->text(0), QStringLiteral("Chef de projet, H/F 100%"));
+
+    ecrire(env.dossierTemp() + QStringLiteral("/listeao.txt"),
+           ",0,A,Remise 20% ,1,0,0\r\n,0,B,C:\\PJ\\x,1,0,0\r\n");
+    RestaurerArbre(&relu, QStringLiteral("listeao.txt"));
+    QCOMPARE(relu.topLevelItem(0)->text(0), QStringLiteral("Remise 20% "));
+    QCOMPARE(relu.topLevelItem(1)->text(0), QStringLiteral("C:\\PJ\\x"));
+  }
+
   void lignesAbimees_data() {
     QTest::addColumn<QString>("contenu");
     QTest::addColumn<QStringList>("cles");

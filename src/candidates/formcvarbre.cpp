@@ -1,0 +1,275 @@
+// The candidate screen's tree under the mouse: press, move and the click its release makes
+// (selection with Ctrl and Shift, the drop of candidates onto a status, the pop-up menus).
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QToolButton>
+
+#include "candidates/formcv.h"
+#include "candidates/groupescv.h"
+#include "candidates/infobullecv.h"
+#include "candidates/modelelistecv.h"
+#include "candidates/voletscv.h"
+#include "common/chaines.h"
+#include "common/ecrans.h"
+#include "common/fenetres.h"
+#include "common/fichiers.h"
+#include "common/message.h"
+#include "common/plateforme.h"
+#include "common/principale.h"
+#include "data/droits.h"
+#include "data/sql.h"
+
+using ArbreCV::Noeud;
+using InteractionCV::Genre;
+
+namespace {
+
+int touchesVB(Qt::KeyboardModifiers m) {
+  int t = 0;
+  if (m & Qt::ShiftModifier) t |= 1;
+  if (m & Qt::ControlModifier) t |= 2;
+  if (m & Qt::AltModifier) t |= 4;
+  return t;
+}
+
+qint16 entier16(int v) {
+  return qint16(qBound(-32768, v, 32767));
+}
+
+}  // namespace
+
+Noeud *FormCV::noeudEn(const QPoint &pos) const {
+  const QModelIndex i = ListeCV->indexAt(pos);
+  return i.isValid() ? m_modele->noeud(i) : nullptr;
+}
+
+bool FormCV::eventFilter(QObject *o, QEvent *e) {
+  if (o == LoupeCV && e->type() == QEvent::MouseButtonDblClick) {
+    Systeme::PurgerCacheCV();
+    InitListeCV();
+    return true;
+  }
+  if (o != ListeCV->viewport()) return QWidget::eventFilter(o, e);
+  switch (e->type()) {
+    case QEvent::MouseButtonPress: {
+      auto *m = static_cast<QMouseEvent *>(e);
+      const QPoint p = m->position().toPoint();
+      ListeCV_MouseDown(m->button(), m->modifiers(), p);
+      // A press on the expand sign only opens or closes the group.
+      const QModelIndex i = ListeCV->indexAt(p);
+      m_appui = i.isValid() && p.x() >= ListeCV->visualRect(i).x();
+      break;
+    }
+    case QEvent::MouseMove: {
+      auto *m = static_cast<QMouseEvent *>(e);
+      ListeCV_MouseMove(m->buttons(), m->modifiers(), m->position().toPoint());
+      break;
+    }
+    case QEvent::MouseButtonRelease: {
+      auto *m = static_cast<QMouseEvent *>(e);
+      ListeCV->viewport()->unsetCursor();
+      if (!m_appui) break;
+      m_appui = false;
+      if (Noeud *n = noeudEn(m->position().toPoint())) {
+        // The click step runs once the tree has handled the release itself.
+        const QString cle = n->cle;
+        QMetaObject::invokeMethod(
+            this,
+            [this, cle] {
+              if (Noeud *noeud = m_arbre.noeud(cle)) ListeCV_NodeClick(noeud);
+            },
+            Qt::QueuedConnection);
+      }
+      break;
+    }
+    case QEvent::Leave:
+      Systeme::FermerInfobulleCV();
+      break;
+    default:
+      break;
+  }
+  return QWidget::eventFilter(o, e);
+}
+
+void FormCV::ListeCV_MouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touches,
+                               const QPoint &pos) {
+  VoletsCV::EnregistrerCarteSiModifiee();
+  Noeud *n = noeudEn(pos);
+  if (!n) return;
+  m_noeudPresse = n->cle;
+  m_inter.NumCVGlisse = InteractionCV::NumeroNoeud(n);
+  m_inter.EtatTouches = touchesVB(touches);
+  for (const char *nom : {"FormContact", "FormModifCV"})
+    if (Ecrans::EstCharge(QLatin1String(nom))) Ecrans::Decharger(QLatin1String(nom));
+  m_inter.ClicDroit = false;
+
+  if (bouton == Qt::RightButton) {
+    const QVariantMap cv = Sql::ligne(
+        QStringLiteral("SELECT Utilisateur, NomFichier FROM CV WHERE Num = ?"), {m_inter.NumCVGlisse});
+    if (!cv.isEmpty() && !Fonctionnel::PeutVoir(cv.value(QStringLiteral("Utilisateur")).toString()) &&
+        Fonctionnel::Droit(16))
+      return;
+    const QString fichier = cv.value(QStringLiteral("NomFichier")).toString();
+    const qsizetype point = fichier.lastIndexOf(QLatin1Char('.'));
+    reanalPDF->setVisible(point >= 0 && fichier.mid(point).toUpper() == QLatin1String(".PDF"));
+    m_inter.ClicDroit = true;
+  }
+  if (m_inter.EtatTouches == 2)
+    InteractionCV::SelectionCtrl(m_arbre, m_etat.SelectionCV, n, m_num, m_inter.IndexNoeudAffiche);
+  else if (m_inter.EtatTouches == 1)
+    InteractionCV::SelectionShift(m_arbre, m_etat.SelectionCV, n, m_num);
+}
+
+void FormCV::ListeCV_MouseMove(Qt::MouseButtons boutons, Qt::KeyboardModifiers touches,
+                               const QPoint &pos) {
+  if (boutons == Qt::LeftButton && m_inter.NumCVGlisse >= 0)
+    ListeCV->viewport()->setCursor(Qt::DragMoveCursor);
+  else
+    ListeCV->viewport()->unsetCursor();
+  Noeud *n = noeudEn(pos);
+  if (!n) return;
+  if (boutons == Qt::NoButton && n->parent) m_inter.GroupeOrigine = n->parent->texte;
+  m_inter.GroupeCible = InteractionCV::GroupeSous(n);
+  if (n->index > 200) return;
+  QString &entree = m_etat.InfobullesCV[n->index];
+  if (entree.isEmpty()) entree = n->texte + QStringLiteral(" - ") + n->cle.mid(1);
+  const QPoint p = ListeCV->viewport()->mapTo(window(), pos);
+  Systeme::InfobulleCV(entier16(Systeme::PixelsEnTwips(p.x()) + 500),
+                       entier16(Systeme::PixelsEnTwips(p.y()) + 300), touchesVB(touches), entree);
+}
+
+void FormCV::ListeCV_NodeClick(Noeud *noeud) {
+  if (!noeud) return;
+  // Drop step: a release on another status group than the one the drag started from.
+  if (m_etat.ModeTri == ArbreCV::TriStatut && m_inter.GroupeCible != m_inter.GroupeOrigine &&
+      m_inter.NumCVGlisse > 0 && InteractionCV::EstGroupeStatut(m_arbre, m_inter.GroupeCible)) {
+    const QString cible = m_inter.GroupeCible;
+    if (Systeme::AfficherMessage(
+            QStringLiteral("Confirmez-vous le changement de statut de(s) CV sélectionné(s) vers ") +
+                cible + QStringLiteral(" ?"),
+            true) == 1) {
+      const QList<qint64> numeros =
+          InteractionCV::NumerosDepot(m_inter.NumCVGlisse, m_etat.SelectionCV);
+      InteractionCV::Deposer(m_arbre, numeros, cible, [this] { InitListeCV(); });
+    }
+    m_inter.GroupeOrigine = cible;
+    m_inter.NumCVGlisse = -1;
+    InteractionCV::EffacerSelection(m_arbre, m_etat.SelectionCV);
+    return;
+  }
+  m_inter.NumCVGlisse = -1;
+  const Genre genre = InteractionCV::GenreNoeud(noeud);
+  const QString cle = noeud->cle;
+  const QPoint ici = QCursor::pos();
+
+  if (genre == Genre::FichierNonIntegre || genre == Genre::FichierProbleme) {
+    const bool ko = genre == Genre::FichierNonIntegre;
+    const bool racine = ko ? noeud->texte.contains(QStringLiteral("Non intégrés"))
+                           : noeud->texte == QStringLiteral("Problème integration");
+    const QString chemin = Plateforme::DossierTemp() +
+                           (ko ? QStringLiteral("/Illisibles/") : QStringLiteral("/ErreurInt/")) +
+                           noeud->texte;
+    if (m_inter.ClicDroit) {
+      m_inter.CleNoeudKO = cle;
+      m_nomFichier = racine ? QStringLiteral("Tous") : chemin;
+      MenuKoConsulter->setEnabled(!racine);
+      MenuKoForcer->setEnabled(!racine);
+      MenuCandidatsKO->setDefaultAction(racine ? nullptr : MenuKoConsulter);
+      montrerMenu(MenuCandidatsKO, ici);
+    } else {
+      VoletsCV::EffacerCarte();
+      VoletsCV::AfficherFichierCarte(ko && !racine ? chemin : QString());
+    }
+    return;
+  }
+  if (genre == Genre::LanceurWeb) {
+    sablier(true);
+    QString motsCles = RechercheCV->text(), lieu;
+    if (Systeme::FeuilleVisible(QStringLiteral("FormFiltreCV")))
+      if (QWidget *r = Ecrans::SiCharge(QStringLiteral("FormFiltreCV"))) {
+        motsCles = r->property("Competences").toString();
+        lieu = r->property("ChefLieu").toString();
+      }
+    VoletsCV::RechercherCVWeb(motsCles, lieu, noeud->parent ? noeud->parent->cle : QString());
+    sablier(false);
+    return;
+  }
+  if (genre == Genre::ResultatWeb) {
+    QString adresse = cle;
+    if (adresse.contains(QLatin1String("</"))) adresse = adresse.left(adresse.indexOf(QLatin1String("</")));
+    VoletsCV::AfficherCVWeb(adresse);
+    return;
+  }
+
+  if (!m_inter.ClicDroit && !m_etat.SelectionCV.isEmpty() && m_inter.EtatTouches == 0)
+    InteractionCV::EffacerSelection(m_arbre, m_etat.SelectionCV);
+  m_inter.CleNoeudClique = cle;
+
+  if (genre == Genre::Attente) {
+    const double nombre = TraitementChaines::NombreEnTete(noeud->texte);
+    if (nombre > 700 &&
+        Systeme::AfficherMessage(QStringLiteral("Le chargement de ces Contacts peut prendre un "
+                                                "certain temps. Confirmez-vous ?"),
+                                 true) != 1)
+      return;
+    const QString groupe = noeud->parent ? noeud->parent->texte : QString();
+    m_etat.GroupeAOuvrir = groupe;
+    sablier(true);
+    InitListeCV();
+    sablier(false);
+    if (Noeud *g = m_arbre.noeud(groupe)) {
+      m_arbre.deplier(g, true);
+      if (g->parent) m_arbre.deplier(g->parent, true);
+    }
+    m_arbre.retirer(cle);
+    ListeCV->appliquerDepliements();
+    return;
+  }
+
+  m_etat.GroupeAOuvrir.clear();
+  m_inter.NumCVClique = InteractionCV::NumeroNoeud(noeud);
+  ListeCV->setCurrentIndex(m_modele->indexDe(noeud));
+
+  if (genre == Genre::Groupe) {
+    MenuRenommer->setEnabled(m_etat.ModeTri == ArbreCV::TriStatut && !principale().ModeSynchro);
+    if (!m_inter.ClicDroit) return;
+    m_inter.CVDuGroupe = InteractionCV::CVDuGroupe(m_arbre, noeud);
+    MenuSupprimerCat->setEnabled(Fonctionnel::Droit(1) && !principale().ModeSynchro);
+    montrerMenu(MenuParent, ici);
+    return;
+  }
+
+  // A candidate.
+  if (!m_inter.ClicDroit || noeud->index != m_inter.IndexNoeudAffiche) {
+    m_inter.IndexNoeudAffiche = noeud->index;
+    if (m_inter.EtatTouches == 0 && m_num != m_inter.NumCVClique) AfficherItem(m_inter.NumCVClique);
+  }
+  // The status menu, the candidate's status ticked.
+  for (QAction *a : std::as_const(MenuStatut)) delete a;
+  MenuStatut.clear();
+  const QString statut = noeud->parent ? noeud->parent->texte : QString();
+  for (const QString &s : std::as_const(m_etat.MenuStatut)) {
+    auto *a = new QAction(s, MenuStatutDeb);
+    a->setCheckable(true);
+    a->setChecked(s == statut);
+    MenuStatutDeb->insertAction(MenuNouveauStatut, a);
+    MenuStatut << a;
+  }
+  const bool selection = !m_etat.SelectionCV.isEmpty();
+  const bool offres = VoletsCV::ExisteNoeudAO();
+  MenuModifierCand->setEnabled(!selection);
+  MenuSupprimerCand->setVisible(Fonctionnel::Droit(1));
+  MenuSMS->setEnabled(!selection);
+  MenuFusionCand->setEnabled(selection);
+  MenuMissionCV->setEnabled(offres);
+  MenuMissionX->setEnabled(!selection && !principale().NumAO.isEmpty());
+  MenuAssocierMission->setEnabled(offres);
+  MenuProposerMission->setEnabled(offres);
+  MenuDetacherMission->setVisible(false);
+  if (!m_inter.ClicDroit) return;
+  MenuCandidat->setDefaultAction(MenuModifierCand);
+  montrerMenu(MenuCandidat, ici);
+}
