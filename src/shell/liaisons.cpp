@@ -13,6 +13,7 @@
 #include "data/reparation.h"
 #include "documents/impression.h"
 #include "imports/assistimport.h"
+#include "maintenance/modmaintenance.h"
 #include "messaging/modemails.h"
 #include "shell/accueil.h"
 #include "shell/appels.h"
@@ -21,6 +22,7 @@
 #include "shell/modes.h"
 #include "shell/ouverture.h"
 #include "shell/survol.h"
+#include "sync/formsynchronisation.h"
 #include "ui/formmsgbox.h"
 
 namespace Shell {
@@ -39,6 +41,7 @@ namespace {
 void enregistrerEcrans() {
   Candidats::EnregistrerEcrans();
   Societes::EnregistrerEcrans();
+  Synchro::EnregistrerEcrans();
 }
 
 // The candidate hover card routine over the shell's card window.
@@ -116,6 +119,8 @@ void LierOperations() {
     return ModEmails::EnvoyerMail(mail);
   };
   modes.IntegrationCVpourSynchro = [] { AssistImport::IntegrationCVpourSynchro(); };
+  modes.EpurationMails = [] { ModMaintenance::EpurationMails(); };
+  modes.MaintenanceLourde = [] { ModMaintenance::MaintenanceLourde(); };
   Ouverture::operations().fixFicDoubleODBC = [] { ModFicODBC::fixFicDoubleODBC(); };
   // The company search looks telephone numbers up through the telephony module.
   ArbreSocietes::ChercherContactParTel.Lier(

@@ -1,0 +1,148 @@
+// Contacts and events recorded twice: of each run of rows with the same key, in the order of
+// the statement, the first stays and the others go.
+#include <QCursor>
+#include <QGuiApplication>
+#include <QSqlQuery>
+
+#include "common/horloge.h"
+#include "common/message.h"
+#include "common/principale.h"
+#include "data/liensfenetre.h"
+#include "data/sql.h"
+#include "maintenance/modmaintenance.h"
+
+namespace ModMaintenance {
+
+namespace {
+
+QString texte(const QVariant &v) {
+  return v.isNull() ? QString() : v.toString();
+}
+
+// The date as the key compares it: the French short date and long time ("16/03/2026 10:05:00";
+// midnight writes the date alone), of which the day and the hour ("16/03/2026 10:").
+QString cleDate(const QVariant &v) {
+  const QDateTime dt = Sql::lireDateHeure(v);
+  if (!dt.isValid()) return QString();
+  QString t = dt.toString(QStringLiteral("dd/MM/yyyy"));
+  if (dt.time() != QTime(0, 0)) t += dt.toString(QStringLiteral(" HH:mm:ss"));
+  return t.left(14);
+}
+
+// The numbers of the rows to drop, reading the statement forward only. A key is a list of
+// column texts, so that no value can run into the next column ("AB"+"C" is not "A"+"BC").
+// `lignes` receives the number of rows read, -1 when the statement failed.
+template <class Cle>
+QVariantList doublons(const QString &sql, const QVariantList &valeurs, Cle cle, qint64 *lignes) {
+  QVariantList nums;
+  QSqlQuery q = Sql::executer(sql, valeurs);
+  if (!q.isActive()) {
+    *lignes = -1;
+    return nums;
+  }
+  *lignes = 0;
+  QStringList derniere;
+  bool premiere = true;
+  while (q.next()) {
+    ++*lignes;
+    const QStringList k = cle(q);
+    if (!premiere && k == derniere)
+      nums << q.value(0);
+    else
+      derniere = k;
+    premiere = false;
+  }
+  return nums;
+}
+
+// Marks the rows, then deletes every row that bears the marker, in one transaction.
+bool supprimerMarques(const QString &table, const QString &colonne, const QVariantList &nums) {
+  Sql::Transaction t;
+  constexpr int kLot = 500;
+  for (qsizetype i = 0; i < nums.size(); i += kLot) {
+    const QVariantList lot = nums.mid(i, kLot);
+    QStringList marques(lot.size(), QStringLiteral("?"));
+    QVariantList v{QStringLiteral("DELETED")};
+    v += lot;
+    if (!Sql::executer(QStringLiteral("UPDATE %1 SET %2 = ? WHERE Num IN (%3)")
+                           .arg(table, colonne, marques.join(QLatin1Char(','))),
+                       v)
+             .isActive())
+      return false;
+  }
+  if (!Sql::executer(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, colonne),
+                     {QStringLiteral("DELETED")})
+           .isActive())
+    return false;
+  return t.valider();
+}
+
+QString compte(qsizetype n) {
+  return QString::number(n) + QStringLiteral(" enregistrement(s) supprimé(s)");
+}
+
+}  // namespace
+
+QString SupprimerDoublons(bool proposerExtension) {
+  const bool interactif = principale().Argument.isEmpty();
+  if (interactif) LiensFenetre::InfoSysteme(QStringLiteral("Suppression dbl Contacts"));
+  qint64 lignes = 0;
+  // Contacts: company, name, first name, e-mail, telephone and mobile.
+  const QVariantList contacts = doublons(
+      QStringLiteral("SELECT Num, NumSoc, Nom, Prenom, Email, Telephone, Mobile FROM Contacts "
+                     "ORDER BY Nom, Email, Telephone"),
+      {},
+      [](const QSqlQuery &q) {
+        return QStringList{texte(q.value(1)), texte(q.value(2)), texte(q.value(3)),
+                           texte(q.value(4)), texte(q.value(5)), texte(q.value(6))};
+      },
+      &lignes);
+  if (lignes > 0) supprimerMarques(QStringLiteral("Contacts"), QStringLiteral("Remarques"), contacts);
+
+  if (interactif) LiensFenetre::InfoSysteme(QStringLiteral("Suppression dbl evt"));
+  // Events of the last 30 days (future ones and undated tasks included): day and hour, text,
+  // company and user.
+  const QVariantList recents = doublons(
+      QStringLiteral("SELECT Num, DateEvenement, Detail, NumSoc, Utilisateur FROM Evenements "
+                     "WHERE DateEvenement > ? ORDER BY DateEvenement, NumSoc, Detail"),
+      {Horloge::maintenant().addDays(-30)},
+      [](const QSqlQuery &q) {
+        return QStringList{cleDate(q.value(1)), texte(q.value(2)), texte(q.value(3)),
+                           texte(q.value(4))};
+      },
+      &lignes);
+  if (lignes <= 0) return QString();
+  if (!recents.isEmpty()) {
+    if (!supprimerMarques(QStringLiteral("Evenements"), QStringLiteral("Utilisateur"), recents))
+      return compte(0);
+    return compte(recents.size());
+  }
+  if (!proposerExtension) return QString();
+  if (Systeme::AfficherMessage(
+          QStringLiteral("Aucun doublon sur les 30 derniers jours, souhaitez-vous étendre le "
+                         "traitement sur toute la période ? Cela peut prendre un certain temps."),
+          true) != 1)
+    return QString();
+  const bool fenetre = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+  if (fenetre) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  // Every event: day and hour, company and the first 200 characters of the text; the user
+  // does not count.
+  const QVariantList tous = doublons(
+      QStringLiteral("SELECT Num, DateEvenement, Detail, NumSoc FROM Evenements "
+                     "ORDER BY DateEvenement, Detail"),
+      {},
+      [](const QSqlQuery &q) {
+        return QStringList{cleDate(q.value(1)), texte(q.value(3)), texte(q.value(2)).left(200)};
+      },
+      &lignes);
+  QString resultat;
+  if (lignes > 0) {
+    const bool ok =
+        supprimerMarques(QStringLiteral("Evenements"), QStringLiteral("Utilisateur"), tous);
+    resultat = compte(ok ? tous.size() : 0);
+  }
+  if (fenetre) QGuiApplication::restoreOverrideCursor();
+  return resultat;
+}
+
+}  // namespace ModMaintenance

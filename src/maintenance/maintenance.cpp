@@ -1,0 +1,342 @@
+// The heavy clean-up of the base, its progress texts and the settings window's commands.
+#include <QCursor>
+#include <QGuiApplication>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "common/fenetres.h"
+#include "common/horloge.h"
+#include "common/journal.h"
+#include "common/message.h"
+#include "common/chaines.h"
+#include "data/base.h"
+#include "data/liensfenetre.h"
+#include "data/schema.h"
+#include "data/sql.h"
+#include "maintenance/modmaintenance.h"
+
+namespace ModMaintenance {
+
+namespace {
+
+// The date that marks an undated task.
+QDateTime dateSansEcheance() {
+  return QDateTime(QDate(2030, 1, 1), QTime(0, 0));
+}
+
+QString texte(const QVariant &v) {
+  return v.isNull() ? QString() : v.toString();
+}
+
+// Rows of a statement read whole before anything is written (an open cursor and writes on
+// one connection do not mix well on every engine). `ok` false when the statement failed.
+QList<QVariantMap> lire(const QString &sql, const QVariantList &valeurs, bool *ok) {
+  QList<QVariantMap> res;
+  QSqlQuery q = Sql::executer(sql, valeurs);
+  *ok = q.isActive();
+  if (!*ok) return res;
+  const QSqlRecord r = q.record();
+  while (q.next()) {
+    QVariantMap m;
+    for (int i = 0; i < r.count(); ++i) m.insert(r.fieldName(i), q.value(i));
+    res << m;
+  }
+  return res;
+}
+
+bool executer(const QString &sql, const QVariantList &valeurs = {}) {
+  return Sql::executer(sql, valeurs).isActive();
+}
+
+}  // namespace
+
+// --- progress ------------------------------------------------------------------------------
+
+void Annoncer(const QString &t) {
+  if (Systeme::FeuilleVisible(QStringLiteral("Accueil")))
+    LiensFenetre::InfoAccueil(t);
+  else
+    LiensFenetre::AfficherInfo(t);
+}
+
+void AnnoncerFin(const QString &accueil, const QString &statut) {
+  if (Systeme::FeuilleVisible(QStringLiteral("Accueil")))
+    LiensFenetre::InfoAccueil(accueil);
+  else
+    LiensFenetre::AfficherInfo(statut);
+}
+
+// --- the eight steps ------------------------------------------------------------------------
+
+bool SupprimerHTTP() {
+  bool ok = false;
+  const QList<QVariantMap> societes =
+      lire(QStringLiteral("SELECT Num, SiteWeb FROM Societes WHERE SiteWeb LIKE ?") +
+               Sql::clauseEchappement(),
+           {Sql::echapperLike(QStringLiteral("http://")) + QLatin1Char('%')}, &ok);
+  if (!ok) return false;
+  Sql::Transaction t;
+  for (const QVariantMap &s : societes) {
+    QString site = texte(s.value(QStringLiteral("SiteWeb"))).toLower();
+    site.remove(QStringLiteral("http://"));
+    if (Sql::modifier(QStringLiteral("Societes"), {{QStringLiteral("SiteWeb"), site}},
+                      Filtre(QStringLiteral("Num = ?"), {s.value(QStringLiteral("Num"))})) < 0) {
+      ok = false;
+      break;
+    }
+  }
+  // What was changed before a failure stays.
+  t.valider();
+  return ok;
+}
+
+bool CreerContactsSoc() {
+  bool ok = false;
+  const QList<QVariantMap> societes =
+      lire(QStringLiteral("SELECT s.Num, s.NomContact, s.Telephone, s.Email FROM Societes s "
+                          "WHERE s.NomContact <> '' AND NOT EXISTS "
+                          "(SELECT 1 FROM Contacts c WHERE c.NumSoc = s.Num)"),
+           {}, &ok);
+  if (!ok) return false;
+  Sql::Transaction t;
+  for (const QVariantMap &s : societes) {
+    const qint64 n = Sql::inserer(
+        QStringLiteral("Contacts"),
+        {{QStringLiteral("NumSoc"), s.value(QStringLiteral("Num"))},
+         {QStringLiteral("Nom"), texte(s.value(QStringLiteral("NomContact")))},
+         {QStringLiteral("Prenom"), QString()},
+         {QStringLiteral("Fonction"), QString()},
+         {QStringLiteral("Telephone"), texte(s.value(QStringLiteral("Telephone")))},
+         {QStringLiteral("Mobile"), QString()},
+         {QStringLiteral("Email"), texte(s.value(QStringLiteral("Email")))},
+         {QStringLiteral("Remarques"), QString()}});
+    if (n < 0) {
+      ok = false;
+      break;
+    }
+  }
+  t.valider();
+  return ok;
+}
+
+bool SupprimerLiensInutiles() {
+  return executer(QStringLiteral("DELETE FROM CVAO WHERE Categorie IS NULL"));
+}
+
+bool CreerURL() {
+  bool ok = false;
+  const QList<QVariantMap> societes = lire(
+      QStringLiteral("SELECT Num, Email FROM Societes WHERE SiteWeb = '' AND Email <> ''"), {},
+      &ok);
+  if (!ok) return false;
+  Sql::Transaction t;
+  for (const QVariantMap &s : societes) {
+    const QString email = texte(s.value(QStringLiteral("Email")));
+    if (TraitementChaines::SocieteDepuisEmail(email).isEmpty()) continue;
+    const QString site = QStringLiteral("www.") + email.mid(email.indexOf(QLatin1Char('@')) + 1);
+    if (Sql::modifier(QStringLiteral("Societes"), {{QStringLiteral("SiteWeb"), site}},
+                      Filtre(QStringLiteral("Num = ?"), {s.value(QStringLiteral("Num"))})) < 0) {
+      ok = false;
+      break;
+    }
+  }
+  t.valider();
+  return ok;
+}
+
+bool DaterTachesAnciennes() {
+  return executer(QStringLiteral("UPDATE Evenements SET DateEvenement = DateCreationEvt "
+                                 "WHERE DateCreationEvt < ? AND DateEvenement = ?"),
+                  {Horloge::maintenant().addDays(-90), dateSansEcheance()});
+}
+
+bool SupprimerEspacesNom() {
+  const QString like = QStringLiteral(" LIKE ?") + Sql::clauseEchappement();
+  const QVariant blanc = QStringLiteral(" %");
+  for (const char *table : {"Contacts", "CV"}) {
+    for (const char *colonne : {"Nom", "Prenom"}) {
+      const QString t = QString::fromLatin1(table), c = QString::fromLatin1(colonne);
+      if (!executer(QStringLiteral("UPDATE %1 SET %2 = SUBSTR(%2, 2) WHERE %2").arg(t, c) + like,
+                    {blanc}))
+        return false;
+    }
+  }
+  return executer(QStringLiteral("UPDATE CV SET DateModification = DateIntegration "
+                                 "WHERE DateModification > ?"),
+                  {Horloge::maintenant().addDays(60)});
+}
+
+bool CreerContactsManquants() {
+  bool ok = false;
+  // The candidates whose contact or company row is missing (the others have nothing to do).
+  const QList<QVariantMap> candidats =
+      lire(QStringLiteral("SELECT cv.Num, cv.NumSoc, cv.Nom, cv.Prenom, cv.Fonction, "
+                          "c.Num AS NumC, s.Num AS NumS FROM CV cv "
+                          "LEFT JOIN Contacts c ON c.Num = cv.NumContact "
+                          "LEFT JOIN Societes s ON s.Num = cv.NumSoc "
+                          "WHERE c.Num IS NULL OR s.Num IS NULL ORDER BY cv.Num"),
+           {}, &ok);
+  if (!ok) return false;
+  const Schema::Table *tableSocietes = Schema::table(QStringLiteral("Societes"));
+  bool toutOk = true;
+  for (const QVariantMap &cv : candidats) {
+    const QVariant numCV = cv.value(QStringLiteral("Num"));
+    const QString nom = texte(cv.value(QStringLiteral("Nom")));
+    const QString prenom = texte(cv.value(QStringLiteral("Prenom")));
+    const Filtre ceCV(QStringLiteral("Num = ?"), {numCV});
+    // The contact, the company and the candidate's links to them stand or fall together.
+    Sql::Transaction t;
+    bool reussi = true;
+    qint64 contact = -1;
+    if (cv.value(QStringLiteral("NumC")).isNull()) {
+      contact = Sql::inserer(QStringLiteral("Contacts"),
+                             {{QStringLiteral("NumSoc"), cv.value(QStringLiteral("NumSoc"))},
+                              {QStringLiteral("Nom"), nom},
+                              {QStringLiteral("Prenom"), prenom},
+                              {QStringLiteral("Fonction"), texte(cv.value(QStringLiteral("Fonction")))},
+                              {QStringLiteral("Remarques"), QStringLiteral("Rattrapage")}});
+      reussi = contact > 0 && Sql::modifier(QStringLiteral("CV"),
+                                            {{QStringLiteral("NumContact"), contact}}, ceCV) >= 0;
+    }
+    if (reussi && cv.value(QStringLiteral("NumS")).isNull()) {
+      QVariantMap societe;
+      for (const Schema::Colonne &c : tableSocietes->colonnes)
+        if (c.genre == Schema::Genre::Texte || c.genre == Schema::Genre::TexteLong)
+          societe.insert(c.nom, QString());
+      societe.insert(QStringLiteral("RaisonSociale"),
+                     QStringLiteral("PARTICULIER ") + prenom + QLatin1Char(' ') + nom);
+      societe.insert(QStringLiteral("NomContact"), prenom + QLatin1Char(' ') + nom);
+      societe.insert(QStringLiteral("Categorie"), QStringLiteral("CANDIDATS"));
+      const qint64 soc = Sql::inserer(QStringLiteral("Societes"), societe);
+      reussi = soc > 0 &&
+               Sql::modifier(QStringLiteral("CV"), {{QStringLiteral("NumSoc"), soc}}, ceCV) >= 0;
+      if (reussi && contact > 0)
+        reussi = Sql::modifier(QStringLiteral("Contacts"), {{QStringLiteral("NumSoc"), soc}},
+                               Filtre(QStringLiteral("Num = ?"), {contact})) >= 0;
+    }
+    // A candidate whose rows could not all be written is left as it was; the next goes on.
+    if (!reussi || !t.valider()) {
+      t.annuler();
+      toutOk = false;
+    }
+  }
+  AnnoncerFin(QStringLiteral("Maintenance : Contacts"), QStringLiteral("Traitement terminé"));
+  return toutOk;
+}
+
+bool CreerContactsPrincipaux() {
+  bool ok = false;
+  const QList<QVariantMap> societes =
+      lire(QStringLiteral("SELECT s.Num, s.Email, s.NomContact, s.Telephone FROM Societes s "
+                          "WHERE s.Email <> '' AND NOT EXISTS (SELECT 1 FROM Contacts c "
+                          "WHERE c.NumSoc = s.Num AND c.Email = s.Email) ORDER BY s.Num"),
+           {}, &ok);
+  if (!ok) return false;
+  Sql::Transaction t;
+  for (const QVariantMap &s : societes) {
+    const QString email = texte(s.value(QStringLiteral("Email")));
+    // Shared addresses, as written (case counts).
+    if (email.contains(QLatin1String("info@")) || email.contains(QLatin1String("infos@")) ||
+        email.contains(QLatin1String("contact@")))
+      continue;
+    const qint64 n = Sql::inserer(
+        QStringLiteral("Contacts"),
+        {{QStringLiteral("NumSoc"), s.value(QStringLiteral("Num"))},
+         {QStringLiteral("Nom"), texte(s.value(QStringLiteral("NomContact")))},
+         {QStringLiteral("Prenom"), QString()},
+         {QStringLiteral("Email"), email},
+         {QStringLiteral("Telephone"), texte(s.value(QStringLiteral("Telephone")))},
+         {QStringLiteral("Fonction"), QStringLiteral("Contact principal")},
+         {QStringLiteral("Mobile"), QString()},
+         {QStringLiteral("Remarques"), QStringLiteral("Rattrapage contact principal")}});
+    if (n < 0) {
+      ok = false;
+      break;
+    }
+  }
+  t.valider();
+  return ok;
+}
+
+void MaintenanceLourde() {
+  struct Etape {
+    const char *texte;
+    bool (*faire)();
+  };
+  static const Etape etapes[] = {
+      {"Maintenance : Suppression HTTP", &SupprimerHTTP},
+      {"Maintenance : Creation Contact Soc", &CreerContactsSoc},
+      {"Maintenance : Suppression liens inutiles", &SupprimerLiensInutiles},
+      {"Maintenance : Creation URL", &CreerURL},
+      {"Maintenance : Suppression tâche anciennes", &DaterTachesAnciennes},
+      {"Maintenance : Suppression Espaces Nom", &SupprimerEspacesNom},
+      {"Maintenance : Création Contacts manquants", &CreerContactsManquants},
+      {"Maintenance : Création Contacts principaux", &CreerContactsPrincipaux},
+  };
+  for (const Etape &e : etapes) {
+    const QString t = QString::fromUtf8(e.texte);
+    Annoncer(t);
+    // A step that fails ends there; the next one starts all the same.
+    if (!e.faire()) Systeme::LogError(QStringLiteral("ModMaintenance.MaintenanceLourde"), 0, t);
+  }
+  Annoncer(QString());
+}
+
+// --- the settings window's commands ----------------------------------------------------------
+
+namespace {
+
+// The hourglass while a long command runs.
+class Sablier {
+ public:
+  Sablier() {
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+      QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  ~Sablier() {
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+      QGuiApplication::restoreOverrideCursor();
+  }
+};
+
+}  // namespace
+
+void CommandeMaintenance() {
+  if (Systeme::AfficherMessage(
+          QStringLiteral("Cette opération effectue des opérations de maintenance sur la base de "
+                         "données, elle peut prendre plusieurs minutes. Confirmez-vous ?"),
+          true) != 1)
+    return;
+  {
+    Sablier s;
+    MaintenanceLourde();
+  }
+  Systeme::AfficherMessage(QStringLiteral("Opérations de maintenance terminées"));
+}
+
+void CommandeMaintenanceDirecte() {
+  Sablier s;
+  MaintenanceLourde();
+}
+
+void CommandeRattrapagePJ(bool boutonDroit) {
+  const QString question =
+      boutonDroit ? QStringLiteral("Cette opération effectue un réafectation des documents aux "
+                                   "candidats (Mode rapide)")
+                  : QStringLiteral("Cette opération effectue un réafectation des documents aux "
+                                   "candidats");
+  if (Systeme::AfficherMessage(question, true) != 1) return;
+  Sablier s;
+  RattrapagePJ(!boutonDroit);
+}
+
+void CommandeDoublons() {
+  if (Systeme::AfficherMessage(
+          QStringLiteral("Cette opération supprime tous les évènements présents en double dans "
+                         "le suivi des sociétés. Confirmez-vous son lancement ?"),
+          true) != 1)
+    return;
+  Systeme::AfficherMessage(SupprimerDoublons(true));
+}
+
+}  // namespace ModMaintenance

@@ -1,0 +1,67 @@
+#pragma once
+// Upkeep of the shared base: the heavy clean-up (run by the "Auto" copy at most once in 20
+// days and from the settings window), the purge of received mail (every "Auto" run), the
+// re-linking of candidates' CV documents and the removal of duplicate contacts and events
+// (settings window commands).
+//
+// Every pass shows its progress on the splash screen's line while it is shown, else on the
+// status line (which an "Auto" copy leaves empty); none asks anything except where said.
+#include <QString>
+
+namespace ModMaintenance {
+
+// --- heavy clean-up ------------------------------------------------------------------------
+// The eight steps below, in this order, whatever happens in any of them; the text of each
+// step is shown before it runs and cleared after the last.
+void MaintenanceLourde();
+
+// Each step answers false when one of its statements failed (it stopped there; what it
+// changed before stays). Only MaintenanceLourde and the tests call them.
+bool SupprimerHTTP();            // web sites: scheme "http://" removed, lower case
+bool CreerContactsSoc();         // a contact for each company with a contact name and none
+bool SupprimerLiensInutiles();   // candidate-offer links without a category
+bool CreerURL();                 // web site from a company's e-mail domain
+bool DaterTachesAnciennes();     // undated tasks created over 90 days ago get that date
+bool SupprimerEspacesNom();      // one leading blank off names; far-future update dates
+bool CreerContactsManquants();   // every candidate gets a contact and a private company
+bool CreerContactsPrincipaux();  // a main contact for each company's personal address
+
+// --- mail purge ------------------------------------------------------------------------------
+// Junk mail and newsletters after 6 days and every message after 35 on a local base; every
+// message after 35 days from today's midnight on a MySQL base (with its PjMails rows when
+// attachments are kept there); raw mail files of PJ/Emails older than 35 days from today's
+// midnight, by their last-write time.
+void EpurationMails();
+
+// --- candidates' documents re-linked ---------------------------------------------------------
+// normal false is the fast mode ("Mode rapide"): private companies' folders holding fewer
+// than two files are passed over. Documents kept in the base (a MySQL base whose attachments
+// setting is empty or holds "(MySQL)") that name another company's candidate's CV file are
+// dropped, unless a candidate of their own company names it too. Files are copied to that
+// candidate's folder; the original goes only when the destination holds the same bytes.
+void RattrapagePJ(bool normal);
+
+// --- duplicates ------------------------------------------------------------------------------
+// Duplicate contacts, then duplicate events of the last 30 days; when there are none of those
+// and `proposerExtension`, asks whether to scan every event. The text to show ("" when there
+// is nothing to tell), such as "3 enregistrement(s) supprimé(s)".
+QString SupprimerDoublons(bool proposerExtension);
+
+// --- what the settings window calls -----------------------------------------------------------
+// "Maintenance sur les données de la base": asks, runs the clean-up, tells it is done.
+void CommandeMaintenance();
+// The click on the settings window's title: the clean-up at once, nothing asked or told.
+void CommandeMaintenanceDirecte();
+// "Rattrapage PJ": the right button asks for the fast mode, any other for the normal one.
+void CommandeRattrapagePJ(bool boutonDroit);
+// "Dédoublonner les évènements": asks, runs, shows the result text.
+void CommandeDoublons();
+
+// --- progress ------------------------------------------------------------------------------
+// `texte` on the splash screen's line when it is shown, else on the status line.
+void Annoncer(const QString &texte);
+// The end of a pass: `accueil` on the splash screen when shown, else `statut` on the status
+// line.
+void AnnoncerFin(const QString &accueil, const QString &statut);
+
+}  // namespace ModMaintenance
