@@ -97,7 +97,8 @@ QString SupprimerDoublons(bool proposerExtension) {
                            texte(q.value(4)), texte(q.value(5)), texte(q.value(6))};
       },
       &lignes);
-  if (lignes > 0) supprimerMarques(QStringLiteral("Contacts"), QStringLiteral("Remarques"), contacts);
+  if (lignes > 0)
+    supprimerMarques(QStringLiteral("Contacts"), QStringLiteral("Remarques"), contacts);
 
   if (interactif) LiensFenetre::InfoSysteme(QStringLiteral("Suppression dbl evt"));
   // Events of the last 30 days (future ones and undated tasks included): day and hour, text,

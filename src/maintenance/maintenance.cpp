@@ -4,11 +4,11 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "common/chaines.h"
 #include "common/fenetres.h"
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "common/message.h"
-#include "common/chaines.h"
 #include "data/base.h"
 #include "data/liensfenetre.h"
 #include "data/schema.h"
@@ -100,16 +100,16 @@ bool CreerContactsSoc() {
   if (!ok) return false;
   Sql::Transaction t;
   for (const QVariantMap &s : societes) {
-    const qint64 n = Sql::inserer(
-        QStringLiteral("Contacts"),
-        {{QStringLiteral("NumSoc"), s.value(QStringLiteral("Num"))},
-         {QStringLiteral("Nom"), texte(s.value(QStringLiteral("NomContact")))},
-         {QStringLiteral("Prenom"), QString()},
-         {QStringLiteral("Fonction"), QString()},
-         {QStringLiteral("Telephone"), texte(s.value(QStringLiteral("Telephone")))},
-         {QStringLiteral("Mobile"), QString()},
-         {QStringLiteral("Email"), texte(s.value(QStringLiteral("Email")))},
-         {QStringLiteral("Remarques"), QString()}});
+    const qint64 n =
+        Sql::inserer(QStringLiteral("Contacts"),
+                     {{QStringLiteral("NumSoc"), s.value(QStringLiteral("Num"))},
+                      {QStringLiteral("Nom"), texte(s.value(QStringLiteral("NomContact")))},
+                      {QStringLiteral("Prenom"), QString()},
+                      {QStringLiteral("Fonction"), QString()},
+                      {QStringLiteral("Telephone"), texte(s.value(QStringLiteral("Telephone")))},
+                      {QStringLiteral("Mobile"), QString()},
+                      {QStringLiteral("Email"), texte(s.value(QStringLiteral("Email")))},
+                      {QStringLiteral("Remarques"), QString()}});
     if (n < 0) {
       ok = false;
       break;
@@ -125,9 +125,9 @@ bool SupprimerLiensInutiles() {
 
 bool CreerURL() {
   bool ok = false;
-  const QList<QVariantMap> societes = lire(
-      QStringLiteral("SELECT Num, Email FROM Societes WHERE SiteWeb = '' AND Email <> ''"), {},
-      &ok);
+  const QList<QVariantMap> societes =
+      lire(QStringLiteral("SELECT Num, Email FROM Societes WHERE SiteWeb = '' AND Email <> ''"), {},
+           &ok);
   if (!ok) return false;
   Sql::Transaction t;
   for (const QVariantMap &s : societes) {
@@ -189,12 +189,13 @@ bool CreerContactsManquants() {
     bool reussi = true;
     qint64 contact = -1;
     if (cv.value(QStringLiteral("NumC")).isNull()) {
-      contact = Sql::inserer(QStringLiteral("Contacts"),
-                             {{QStringLiteral("NumSoc"), cv.value(QStringLiteral("NumSoc"))},
-                              {QStringLiteral("Nom"), nom},
-                              {QStringLiteral("Prenom"), prenom},
-                              {QStringLiteral("Fonction"), texte(cv.value(QStringLiteral("Fonction")))},
-                              {QStringLiteral("Remarques"), QStringLiteral("Rattrapage")}});
+      contact =
+          Sql::inserer(QStringLiteral("Contacts"),
+                       {{QStringLiteral("NumSoc"), cv.value(QStringLiteral("NumSoc"))},
+                        {QStringLiteral("Nom"), nom},
+                        {QStringLiteral("Prenom"), prenom},
+                        {QStringLiteral("Fonction"), texte(cv.value(QStringLiteral("Fonction")))},
+                        {QStringLiteral("Remarques"), QStringLiteral("Rattrapage")}});
       reussi = contact > 0 && Sql::modifier(QStringLiteral("CV"),
                                             {{QStringLiteral("NumContact"), contact}}, ceCV) >= 0;
     }
@@ -320,11 +321,13 @@ void CommandeMaintenanceDirecte() {
 }
 
 void CommandeRattrapagePJ(bool boutonDroit) {
-  const QString question =
-      boutonDroit ? QStringLiteral("Cette opération effectue un réafectation des documents aux "
-                                   "candidats (Mode rapide)")
-                  : QStringLiteral("Cette opération effectue un réafectation des documents aux "
-                                   "candidats");
+  const QString question = boutonDroit
+                               ? QStringLiteral(
+                                     "Cette opération effectue un réafectation des documents aux "
+                                     "candidats (Mode rapide)")
+                               : QStringLiteral(
+                                     "Cette opération effectue un réafectation des documents aux "
+                                     "candidats");
   if (Systeme::AfficherMessage(question, true) != 1) return;
   Sablier s;
   RattrapagePJ(!boutonDroit);

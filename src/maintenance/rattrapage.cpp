@@ -27,8 +27,7 @@ void progres(const QVariant &num) {
 // Documents kept in the base: a MySQL base whose attachments setting is empty or names it.
 bool modeBase() {
   const QString pj = principale().ODBCcheminPJ;
-  return Fonctionnel::ModeODBC() &&
-         (pj.isEmpty() || pj.contains(QLatin1String("(MySQL)")));
+  return Fonctionnel::ModeODBC() && (pj.isEmpty() || pj.contains(QLatin1String("(MySQL)")));
 }
 
 QByteArray empreinte(const QString &chemin) {
@@ -74,8 +73,7 @@ void rattrapageBase() {
     // Rows of negative owners are the program's own (repair marker, saved queries).
     if (numSoc.toLongLong() > 0) {
       QSqlQuery autres = Sql::executer(
-          QStringLiteral("SELECT Num FROM CV WHERE NomFichier = ? AND NumSoc <> ?"),
-          {nom, numSoc});
+          QStringLiteral("SELECT Num FROM CV WHERE NomFichier = ? AND NumSoc <> ?"), {nom, numSoc});
       // A document that a candidate of its own company names as his CV stays his.
       QSqlQuery siens = Sql::executer(
           QStringLiteral("SELECT Num FROM CV WHERE NomFichier = ? AND NumSoc = ?"), {nom, numSoc});
@@ -123,9 +121,9 @@ void rattrapageDossiers(bool normal) {
       for (const QString &fichier : fichiers) {
         if (fichier.size() <= 10) continue;
         // A file that a candidate of this company names as his CV is not misfiled.
-        QSqlQuery siens = Sql::executer(
-            QStringLiteral("SELECT Num FROM CV WHERE NomFichier = ? AND NumSoc = ?"),
-            {fichier, num});
+        QSqlQuery siens =
+            Sql::executer(QStringLiteral("SELECT Num FROM CV WHERE NomFichier = ? AND NumSoc = ?"),
+                          {fichier, num});
         if (!siens.isActive() || siens.next()) continue;
         QSqlQuery q = Sql::executer(
             QStringLiteral("SELECT Num, NumSoc, Nom, Prenom FROM CV WHERE NomFichier LIKE ?") +
@@ -154,11 +152,10 @@ void rattrapageDossiers(bool normal) {
           const QString copie = PiecesJointes::CopierDansDossier(source, cible);
           enPlace = !copie.isEmpty() && memesOctets(source, copie);
           if (enPlace)
-            Systeme::Journaliser(QStringLiteral("Recopie PJ ") + fichier + QStringLiteral("(vers ") +
-                                 dernier.value(QStringLiteral("Nom")).toString() +
-                                 QLatin1Char(' ') +
-                                 dernier.value(QStringLiteral("Prenom")).toString() +
-                                 QLatin1Char(')'));
+            Systeme::Journaliser(
+                QStringLiteral("Recopie PJ ") + fichier + QStringLiteral("(vers ") +
+                dernier.value(QStringLiteral("Nom")).toString() + QLatin1Char(' ') +
+                dernier.value(QStringLiteral("Prenom")).toString() + QLatin1Char(')'));
         }
         if (supprimer && enPlace) {
           if (QFile::remove(source))

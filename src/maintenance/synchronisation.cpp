@@ -204,8 +204,8 @@ void egal(const QString &colonne, const QVariant &valeur, QStringList *condition
 // The INSERT of one table from the source rows' columns, by name.
 struct Copie {
   QString sql;
-  QList<int> indexSource;        // source column of each inserted column
-  QList<Schema::Genre> genres;   // kind of each inserted column
+  QList<int> indexSource;       // source column of each inserted column
+  QList<Schema::Genre> genres;  // kind of each inserted column
   QStringList noms;
   int numSoc = -1, numContact = -1;  // place of NumSoc and NumContact among the values
 };
@@ -302,8 +302,7 @@ qint64 Passe::inserer(const QString &table, const QSqlRecord &ligne, const QVari
       valeurs << numContact;
     } else {
       QVariant v = valeurSource(ligne.value(c.indexSource.at(i)), c.genres.at(i));
-      if (c.genres.at(i) == Schema::Genre::Texte && v.typeId() == QMetaType::QString &&
-          !v.isNull())
+      if (c.genres.at(i) == Schema::Genre::Texte && v.typeId() == QMetaType::QString && !v.isNull())
         v = Sql::couper(table, c.noms.at(i), v.toString());
       valeurs << v;
     }
@@ -357,8 +356,7 @@ void Passe::piecesJointes(qint64 numSource, qint64 numDestination) {
     const QString extension =
         decoupe.suffix().isEmpty() ? QString() : QLatin1Char('.') + decoupe.suffix();
     for (int n = 0; n < 1000; ++n) {
-      const QString essai =
-          n == 0 ? nom : base + QStringLiteral("(%1)").arg(n) + extension;
+      const QString essai = n == 0 ? nom : base + QStringLiteral("(%1)").arg(n) + extension;
       const QString chemin = Plateforme::CheminDansDossier(cible, essai);
       if (QFileInfo::exists(chemin)) {
         if (memesOctets(f.absoluteFilePath(), chemin)) break;
@@ -419,9 +417,9 @@ bool Passe::societe(const QSqlRecord &s) {
       cc << QStringLiteral("NumSoc = ?");
       vc << numSoc;
       QVariant contact;
-      if (d.premier(QStringLiteral("SELECT Num FROM Contacts WHERE ") +
-                        cc.join(QStringLiteral(" AND ")),
-                    vc, &contact)) {
+      if (d.premier(
+              QStringLiteral("SELECT Num FROM Contacts WHERE ") + cc.join(QStringLiteral(" AND ")),
+              vc, &contact)) {
         if (contact.isValid()) {
           m_contactSociete = contact.toLongLong();
         } else {
@@ -487,21 +485,19 @@ bool Passe::societe(const QSqlRecord &s) {
       cf << QStringLiteral("NumSoc = ?");
       vf << numSoc;
       QVariant present;
-      if (!d.premier(QStringLiteral("SELECT Num FROM Finance WHERE ") +
-                         cf.join(QStringLiteral(" AND ")),
-                     vf, &present))
+      if (!d.premier(
+              QStringLiteral("SELECT Num FROM Finance WHERE ") + cf.join(QStringLiteral(" AND ")),
+              vf, &present))
         continue;
-      if (!present.isValid() && inserer(QStringLiteral("Finance"), f, numSoc) > 0)
-        ++m_res.finances;
+      if (!present.isValid() && inserer(QStringLiteral("Finance"), f, numSoc) > 0) ++m_res.finances;
     }
   }
 
   // Candidates: by name, first name and postcode, whatever their company.
   lignes.clear();
   const bool lexique = !m_sourceActuelle && !Fonctionnel::ModeODBC();
-  if (!arrete &&
-      lignesSource(QStringLiteral("SELECT * FROM CV WHERE NumSoc = ? ORDER BY Num"), {numSource},
-                   &lignes)) {
+  if (!arrete && lignesSource(QStringLiteral("SELECT * FROM CV WHERE NumSoc = ? ORDER BY Num"),
+                              {numSource}, &lignes)) {
     for (const QSqlRecord &c : lignes) {
       QStringList cc;
       QVariantList vc;
@@ -529,9 +525,8 @@ bool Passe::societe(const QSqlRecord &s) {
 
   // Offers: by job title and reference, whatever their company.
   lignes.clear();
-  if (!arrete &&
-      lignesSource(QStringLiteral("SELECT * FROM AO WHERE NumSoc = ? ORDER BY Num"), {numSource},
-                   &lignes)) {
+  if (!arrete && lignesSource(QStringLiteral("SELECT * FROM AO WHERE NumSoc = ? ORDER BY Num"),
+                              {numSource}, &lignes)) {
     for (const QSqlRecord &o : lignes) {
       QStringList co;
       QVariantList vo;
@@ -664,8 +659,8 @@ Resultat Passe::executer() {
     bool lues = false;
     if (m_source) {
       if (m_jours > 900)
-        lues = m_source->lignes(QStringLiteral("SELECT * FROM Societes ORDER BY Num"), {},
-                                &societes);
+        lues =
+            m_source->lignes(QStringLiteral("SELECT * FROM Societes ORDER BY Num"), {}, &societes);
       else
         lues = m_source->lignes(
             QStringLiteral("SELECT * FROM Societes WHERE DateCreation >= ? OR Num IN "

@@ -24,8 +24,8 @@ enum class Sens {
 
 struct Parametres {
   Sens sens = Sens::MettreAJourActuelle;
-  QString autreBase;     // path of the other base file
-  QString jours;         // the days field as typed ("5"); its leading number counts
+  QString autreBase;        // path of the other base file
+  QString jours;            // the days field as typed ("5"); its leading number counts
   bool liensSeuls = false;  // the links step alone
 };
 

@@ -21,10 +21,10 @@ using Systeme::TwipsEnPixels;
 
 namespace {
 
-const QString kFond = QStringLiteral("#E0EAFF");    // &H00FFEAE0&
-const QString kTexte = QStringLiteral("#0055A0");   // &H00A05500&
-const QString kCadre = QStringLiteral("#BBCCEE");   // &H00EECCBB&
-const QString kVert = QStringLiteral("#008000");    // &H00008000&
+const QString kFond = QStringLiteral("#E0EAFF");   // &H00FFEAE0&
+const QString kTexte = QStringLiteral("#0055A0");  // &H00A05500&
+const QString kCadre = QStringLiteral("#BBCCEE");  // &H00EECCBB&
+const QString kVert = QStringLiteral("#008000");   // &H00008000&
 
 void placer(QWidget *w, int gauche, int haut, int largeur, int hauteur) {
   w->setGeometry(TwipsEnPixels(gauche), TwipsEnPixels(haut), TwipsEnPixels(largeur),
@@ -64,13 +64,13 @@ FormSynchronisation::FormSynchronisation(QWidget *parent) : QWidget(parent) {
   etiquette(this, QStringLiteral("Synchronisation - Mise à jour des données"), 180, 75, 5565, 345,
             12, true);
   auto *shape1 = new QFrame(this);
-  shape1->setStyleSheet(
-      QStringLiteral("background: white; border: 1px solid %1;").arg(kTexte));
+  shape1->setStyleSheet(QStringLiteral("background: white; border: 1px solid %1;").arg(kTexte));
   placer(shape1, 60, 435, 6375, 4095);
 
   etiquette(this, QStringLiteral("Base actuelle"), 300, 600, 4875, 315, 11.25);
-  QLabel *l10 = etiquette(this, QStringLiteral("Base sur laquelle Quelvar est actuellement connecté"),
-                          300, 915, 5055, 195);
+  QLabel *l10 =
+      etiquette(this, QStringLiteral("Base sur laquelle Quelvar est actuellement connecté"), 300,
+                915, 5055, 195);
   l10->setStyleSheet(QStringLiteral("color: %1; background: white;").arg(kVert));
   BaseActuelle = new QLineEdit(this);
   BaseActuelle->setReadOnly(true);
@@ -99,7 +99,9 @@ FormSynchronisation::FormSynchronisation(QWidget *parent) : QWidget(parent) {
   for (int i = 0; i < 3; ++i) {
     Option1[i] = new QRadioButton(options[i], this);
     Option1[i]->setFont(arial(9));
-    Option1[i]->setStyleSheet(QStringLiteral("color: %1; background: white;").arg(kTexte));
+    Option1[i]->setStyleSheet(QStringLiteral("QRadioButton { color: %1; background: white; } "
+                                             "QRadioButton:disabled { color: #808080; }")
+                                  .arg(kTexte));
     placer(Option1[i], 420, 2940 + 360 * i, 5775, 255);
   }
   Option1[0]->setChecked(true);
@@ -130,8 +132,7 @@ FormSynchronisation::FormSynchronisation(QWidget *parent) : QWidget(parent) {
 void FormSynchronisation::Form_Load() {
   // Centred across the main window, halfway down the screen.
   int gauche = 0;
-  if (QWidget *p = Systeme::FenetrePrincipale())
-    gauche = p->x() + p->width() / 2 - width() / 2;
+  if (QWidget *p = Systeme::FenetrePrincipale()) gauche = p->x() + p->width() / 2 - width() / 2;
   int haut = 0;
   if (QScreen *ecran = QGuiApplication::primaryScreen())
     haut = ecran->availableGeometry().height() / 2 - height() / 2;
@@ -248,7 +249,8 @@ bool FormSynchronisation::eventFilter(QObject *o, QEvent *e) {
 namespace Synchro {
 
 void EnregistrerEcrans() {
-  Ecrans::Enregistrer(QStringLiteral("FormSynchronisation"), [] { return new FormSynchronisation; });
+  Ecrans::Enregistrer(QStringLiteral("FormSynchronisation"),
+                      [] { return new FormSynchronisation; });
 }
 
 }  // namespace Synchro

@@ -16,8 +16,12 @@
 namespace {
 
 qint64 societe(const QVariantMap &valeurs) {
-  QVariantMap v{{"RaisonSociale", "SOCIETE"}, {"CP", "35000"}, {"NomContact", ""},
-                {"SiteWeb", "x"},            {"Email", ""},    {"Telephone", ""}};
+  QVariantMap v{{"RaisonSociale", "SOCIETE"},
+                {"CP", "35000"},
+                {"NomContact", ""},
+                {"SiteWeb", "x"},
+                {"Email", ""},
+                {"Telephone", ""}};
   for (auto it = valeurs.cbegin(); it != valeurs.cend(); ++it) v.insert(it.key(), it.value());
   return Sql::inserer(QStringLiteral("Societes"), v);
 }
@@ -54,8 +58,7 @@ class TstMaintenance : public QObject {
         {{"NomContact", "Jean Martin"}, {"Telephone", "0299000000"}, {"Email", "j@martin-sa.fr"}});
     // 4: a web site from the e-mail domain; a missing site (NULL) is not selected.
     const qint64 url = societe({{"SiteWeb", ""}, {"Email", "paul@durand-btp.fr"}});
-    const qint64 siteNul = societe({{"SiteWeb", QVariant()},
-                                    {"Email", "paul@acme-nul.fr"}});
+    const qint64 siteNul = societe({{"SiteWeb", QVariant()}, {"Email", "paul@acme-nul.fr"}});
     // 8: the shared-address test counts case.
     const qint64 infoMaj = societe({{"Email", "Info@bretagne-bois.fr"}});
     const qint64 info = societe({{"Email", "info@bretagne-fer.fr"}});
@@ -77,14 +80,20 @@ class TstMaintenance : public QObject {
     const qint64 blancs =
         Sql::inserer("Contacts", {{"NumSoc", sansSchema}, {"Nom", "  Dupont"}, {"Prenom", " Luc"}});
     // 7: a candidate without contact nor company; one whose contact exists but not his company.
-    const qint64 seul = Sql::inserer(
-        "CV", {{"NumSoc", 9999}, {"NumContact", 8888}, {"Nom", "Curie"}, {"Prenom", " Marie"},
-               {"Fonction", "Chimiste"}, {"DateIntegration", QDate(2026, 1, 5)},
-               {"DateModification", Horloge::maintenant().addDays(61)}});
+    const qint64 seul =
+        Sql::inserer("CV", {{"NumSoc", 9999},
+                            {"NumContact", 8888},
+                            {"Nom", "Curie"},
+                            {"Prenom", " Marie"},
+                            {"Fonction", "Chimiste"},
+                            {"DateIntegration", QDate(2026, 1, 5)},
+                            {"DateModification", Horloge::maintenant().addDays(61)}});
     const qint64 contactGarde = Sql::inserer("Contacts", {{"NumSoc", 7777}, {"Nom", "Pasteur"}});
-    const qint64 sansSociete =
-        Sql::inserer("CV", {{"NumSoc", 7777}, {"NumContact", contactGarde}, {"Nom", "Pasteur"},
-                            {"Prenom", "Louis"}, {"DateModification", QDate(2026, 3, 1)}});
+    const qint64 sansSociete = Sql::inserer("CV", {{"NumSoc", 7777},
+                                                   {"NumContact", contactGarde},
+                                                   {"Nom", "Pasteur"},
+                                                   {"Prenom", "Louis"},
+                                                   {"DateModification", QDate(2026, 3, 1)}});
     const int societesAvant = compter("SELECT COUNT(*) FROM Societes");
 
     Systeme::RepondeurEnregistreur rep;
@@ -108,12 +117,12 @@ class TstMaintenance : public QObject {
              QStringLiteral("www.durand-btp.fr"));
     QVERIFY(valeur("SELECT SiteWeb FROM Societes WHERE Num = ?", {siteNul}).isNull());
 
-    QCOMPARE(Sql::lireDateHeure(valeur("SELECT DateEvenement FROM Evenements WHERE Num = ?",
-                                       {vieille})),
-             il_y_a(91));
-    QCOMPARE(Sql::lireDateHeure(valeur("SELECT DateEvenement FROM Evenements WHERE Num = ?",
-                                       {recente})),
-             sans);
+    QCOMPARE(
+        Sql::lireDateHeure(valeur("SELECT DateEvenement FROM Evenements WHERE Num = ?", {vieille})),
+        il_y_a(91));
+    QCOMPARE(
+        Sql::lireDateHeure(valeur("SELECT DateEvenement FROM Evenements WHERE Num = ?", {recente})),
+        sans);
 
     // One leading blank a run.
     QCOMPARE(valeur("SELECT Nom FROM Contacts WHERE Num = ?", {blancs}).toString(),
@@ -131,7 +140,8 @@ class TstMaintenance : public QObject {
     QCOMPARE(nouveau.value("Nom").toString(), QStringLiteral("Curie"));
     QCOMPARE(nouveau.value("Fonction").toString(), QStringLiteral("Chimiste"));
     QCOMPARE(nouveau.value("NumSoc").toLongLong(), cv.value("NumSoc").toLongLong());
-    const QVariantMap prive = Sql::ligne("SELECT * FROM Societes WHERE Num = ?", {cv.value("NumSoc")});
+    const QVariantMap prive =
+        Sql::ligne("SELECT * FROM Societes WHERE Num = ?", {cv.value("NumSoc")});
     // Step 6 took the blank off the first name before step 7 made the company.
     QCOMPARE(prive.value("Categorie").toString(), QStringLiteral("CANDIDATS"));
     QCOMPARE(prive.value("RaisonSociale").toString(), QStringLiteral("PARTICULIER Marie Curie"));
@@ -148,9 +158,10 @@ class TstMaintenance : public QObject {
     QCOMPARE(compter("SELECT COUNT(*) FROM Societes"), societesAvant + 2);
 
     auto principal = [](qint64 soc) {
-      return compter("SELECT COUNT(*) FROM Contacts WHERE NumSoc = ? AND Fonction = ? "
-                     "AND Remarques = ?",
-                     {soc, "Contact principal", "Rattrapage contact principal"});
+      return compter(
+          "SELECT COUNT(*) FROM Contacts WHERE NumSoc = ? AND Fonction = ? "
+          "AND Remarques = ?",
+          {soc, "Contact principal", "Rattrapage contact principal"});
     };
     QCOMPARE(principal(infoMaj), 1);
     QCOMPARE(principal(info), 0);
@@ -190,11 +201,12 @@ class TstMaintenance : public QObject {
     Support::Environnement env;
     Support::BaseDeTest base(Support::Moteur::SQLite);
     QVERIFY2(base.ouverte(), base.erreur());
-    const qint64 cv = Sql::inserer("CV", {{"NumSoc", 0}, {"NumContact", 0}, {"Nom", "Bohr"},
-                                          {"Prenom", "Niels"}});
+    const qint64 cv = Sql::inserer(
+        "CV", {{"NumSoc", 0}, {"NumContact", 0}, {"Nom", "Bohr"}, {"Prenom", "Niels"}});
     QSqlQuery q(base.connexion());
-    QVERIFY(q.exec("CREATE TRIGGER refus BEFORE INSERT ON Societes BEGIN "
-                   "SELECT RAISE(ABORT, 'refus'); END"));
+    QVERIFY(
+        q.exec("CREATE TRIGGER refus BEFORE INSERT ON Societes BEGIN "
+               "SELECT RAISE(ABORT, 'refus'); END"));
     QVERIFY(!ModMaintenance::CreerContactsManquants());
     QCOMPARE(compter("SELECT COUNT(*) FROM Contacts"), 0);
     QCOMPARE(valeur("SELECT NumContact FROM CV WHERE Num = ?", {cv}).toLongLong(), qint64(0));
@@ -254,8 +266,10 @@ class TstMaintenance : public QObject {
       return Sql::inserer("Messages", {{"Type", "SPAM"}, {"DateHeure", il_y_a(jours)}});
     };
     auto piece = [](qint64 msg) {
-      return Sql::inserer("PjMails", {{"NumMsg", msg}, {"NomDocument", "m.eml"},
-                                      {"Contenu", QByteArray("x")}, {"Utilisateur", "u"},
+      return Sql::inserer("PjMails", {{"NumMsg", msg},
+                                      {"NomDocument", "m.eml"},
+                                      {"Contenu", QByteArray("x")},
+                                      {"Utilisateur", "u"},
                                       {"DateCreation", Horloge::maintenant()}});
     };
     const qint64 vieux = message(40), sansPiece = message(40), recent = message(10);

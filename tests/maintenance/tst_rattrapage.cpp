@@ -18,13 +18,14 @@
 namespace {
 
 qint64 prive(const QString &nom) {
-  return Sql::inserer("Societes", {{"RaisonSociale", "PARTICULIER " + nom},
-                                   {"NomContact", nom},
-                                   {"Categorie", "CANDIDATS"}});
+  return Sql::inserer(
+      "Societes",
+      {{"RaisonSociale", "PARTICULIER " + nom}, {"NomContact", nom}, {"Categorie", "CANDIDATS"}});
 }
 
 qint64 candidat(qint64 soc, const QString &nom, const QString &fichier) {
-  return Sql::inserer("CV", {{"NumSoc", soc}, {"Nom", nom}, {"Prenom", "P"}, {"NomFichier", fichier}});
+  return Sql::inserer("CV",
+                      {{"NumSoc", soc}, {"Nom", nom}, {"Prenom", "P"}, {"NomFichier", fichier}});
 }
 
 QString chemin(qint64 soc, const QString &nom) {
@@ -75,13 +76,13 @@ class TstRattrapage : public QObject {
     candidat(prive("Joker"), "Joker", "CV_100abc_motive_et_disponible.pdf");
 
     QVERIFY(ecrire(x, cvA, "anne"));
-    QVERIFY(ecrire(x, cvB, "bernard"));      // misfiled, destination free: moved
-    QVERIFY(ecrire(x, cvC, "claire-bis"));   // misfiled, other bytes there: both stay
+    QVERIFY(ecrire(x, cvB, "bernard"));     // misfiled, destination free: moved
+    QVERIFY(ecrire(x, cvC, "claire-bis"));  // misfiled, other bytes there: both stay
     QVERIFY(ecrire(w, cvC, "claire"));
-    QVERIFY(ecrire(x, cvD, "denis"));        // misfiled, same bytes there: source goes
+    QVERIFY(ecrire(x, cvD, "denis"));  // misfiled, same bytes there: source goes
     QVERIFY(ecrire(u, cvD, "denis"));
     QVERIFY(ecrire(x, joker, "joker"));
-    QVERIFY(ecrire(x, "court.pdf", "c"));   // ten characters or fewer: never looked at
+    QVERIFY(ecrire(x, "court.pdf", "c"));  // ten characters or fewer: never looked at
 
     ModMaintenance::RattrapagePJ(true);
 
@@ -121,7 +122,8 @@ class TstRattrapage : public QObject {
 
     const QString commun = QStringLiteral("CV_Nom_Tres_Commun_Et_Long_123456789.pdf");
     const qint64 z = prive("Z");
-    for (int i = 0; i < 3; ++i) candidat(prive(QString::number(i)), "N", commun.left(35) + QString::number(i));
+    for (int i = 0; i < 3; ++i)
+      candidat(prive(QString::number(i)), "N", commun.left(35) + QString::number(i));
     QVERIFY(ecrire(z, commun, "n"));
     QVERIFY(ecrire(z, "autre_fichier_long.pdf", "a"));
     ModMaintenance::RattrapagePJ(true);
@@ -140,8 +142,10 @@ class TstRattrapage : public QObject {
     candidat(y, "Lefebvre", "CV_Bernard_Lefebvre.pdf");
     candidat(y, "Court", "abcdef.pdf");
     auto document = [](qint64 soc, const QString &nom) {
-      return Sql::inserer("Documents", {{"NumSoc", soc}, {"NomDocument", nom},
-                                        {"Contenu", QByteArray("x")}, {"Utilisateur", "u"},
+      return Sql::inserer("Documents", {{"NumSoc", soc},
+                                        {"NomDocument", nom},
+                                        {"Contenu", QByteArray("x")},
+                                        {"Utilisateur", "u"},
                                         {"DateCreation", Horloge::maintenant()}});
     };
     const qint64 mal = document(x, "CV_Bernard_Lefebvre.pdf");
@@ -149,7 +153,9 @@ class TstRattrapage : public QObject {
     const qint64 court = document(x, "abcdef.pdf");
     const qint64 deja = document(x, "DELETED");
     ModMaintenance::RattrapagePJ(true);
-    auto present = [](qint64 n) { return compter("SELECT COUNT(*) FROM Documents WHERE Num = ?", {n}) == 1; };
+    auto present = [](qint64 n) {
+      return compter("SELECT COUNT(*) FROM Documents WHERE Num = ?", {n}) == 1;
+    };
     QVERIFY(!present(mal));
     QVERIFY(present(sien));
     QVERIFY(present(court));
@@ -161,9 +167,14 @@ class TstRattrapage : public QObject {
     Support::Environnement env;
     Support::BaseDeTest base(Support::moteurCourant());
     QVERIFY2(base.ouverte(), base.erreur());
-    auto contact = [](qint64 soc, const QString &nom, const QString &prenom, const QString &mobile = "06") {
-      return Sql::inserer("Contacts", {{"NumSoc", soc}, {"Nom", nom}, {"Prenom", prenom},
-                                       {"Email", "e@x.fr"}, {"Telephone", "01"}, {"Mobile", mobile}});
+    auto contact = [](qint64 soc, const QString &nom, const QString &prenom,
+                      const QString &mobile = "06") {
+      return Sql::inserer("Contacts", {{"NumSoc", soc},
+                                       {"Nom", nom},
+                                       {"Prenom", prenom},
+                                       {"Email", "e@x.fr"},
+                                       {"Telephone", "01"},
+                                       {"Mobile", mobile}});
     };
     const qint64 ab = contact(1, "AB", "C"), a = contact(1, "A", "BC");
     const qint64 d1 = contact(1, "Durand", "Paul"), d2 = contact(1, "Durand", "Paul");
@@ -172,7 +183,9 @@ class TstRattrapage : public QObject {
     Systeme::RepondeurEnregistreur rep(2);
     QCOMPARE(ModMaintenance::SupprimerDoublons(true), QString());  // no event at all
     QCOMPARE(rep.nombre(), 0);
-    auto present = [](qint64 n) { return compter("SELECT COUNT(*) FROM Contacts WHERE Num = ?", {n}) == 1; };
+    auto present = [](qint64 n) {
+      return compter("SELECT COUNT(*) FROM Contacts WHERE Num = ?", {n}) == 1;
+    };
     QVERIFY(present(ab));
     QVERIFY(present(a));
     QVERIFY(present(d1) != present(d2));
@@ -187,8 +200,10 @@ class TstRattrapage : public QObject {
     QVERIFY2(base.ouverte(), base.erreur());
     const QDate jour = Horloge::aujourdhui().addDays(-2);
     auto evt = [](qint64 soc, const QDateTime &quand, const QString &detail, const QString &user) {
-      return Sql::inserer("Evenements", {{"NumSoc", soc}, {"DateEvenement", quand},
-                                         {"DateCreationEvt", quand}, {"Detail", detail},
+      return Sql::inserer("Evenements", {{"NumSoc", soc},
+                                         {"DateEvenement", quand},
+                                         {"DateCreationEvt", quand},
+                                         {"Detail", detail},
                                          {"Utilisateur", user}});
     };
     const qint64 a1 = evt(1, QDateTime(jour, QTime(10, 5)), "Appel", "Léa");
@@ -198,9 +213,12 @@ class TstRattrapage : public QObject {
     const QDateTime sans(QDate(2030, 1, 1), QTime(0, 0));
     const qint64 t1 = evt(3, sans, "Relancer", "Léa"), t2 = evt(3, sans, "Relancer", "Léa");
     Systeme::RepondeurEnregistreur rep(2);
-    QCOMPARE(ModMaintenance::SupprimerDoublons(true), QStringLiteral("2 enregistrement(s) supprimé(s)"));
+    QCOMPARE(ModMaintenance::SupprimerDoublons(true),
+             QStringLiteral("2 enregistrement(s) supprimé(s)"));
     QCOMPARE(rep.nombre(), 0);
-    auto present = [](qint64 n) { return compter("SELECT COUNT(*) FROM Evenements WHERE Num = ?", {n}) == 1; };
+    auto present = [](qint64 n) {
+      return compter("SELECT COUNT(*) FROM Evenements WHERE Num = ?", {n}) == 1;
+    };
     QVERIFY(present(a1) && !present(a2));
     QVERIFY(present(b1) && present(b2));
     QVERIFY(present(t1) != present(t2));
@@ -215,8 +233,10 @@ class TstRattrapage : public QObject {
     QVERIFY2(base.ouverte(), base.erreur());
     const QDateTime vieux = Horloge::maintenant().addDays(-60);
     auto evt = [](const QDateTime &quand, const QString &detail, const QString &user) {
-      return Sql::inserer("Evenements", {{"NumSoc", 5}, {"DateEvenement", quand},
-                                         {"DateCreationEvt", quand}, {"Detail", detail},
+      return Sql::inserer("Evenements", {{"NumSoc", 5},
+                                         {"DateEvenement", quand},
+                                         {"DateCreationEvt", quand},
+                                         {"Detail", detail},
                                          {"Utilisateur", user}});
     };
     evt(Horloge::maintenant().addDays(-1), "Récent", "Léa");
@@ -231,8 +251,11 @@ class TstRattrapage : public QObject {
     QVERIFY(rep.dernier().startsWith("Aucun doublon sur les 30 derniers jours"));
     QCOMPARE(compter("SELECT COUNT(*) FROM Evenements"), 5);
     rep.repondre({1});
-    QCOMPARE(ModMaintenance::SupprimerDoublons(true), QStringLiteral("2 enregistrement(s) supprimé(s)"));
-    auto present = [](qint64 n) { return compter("SELECT COUNT(*) FROM Evenements WHERE Num = ?", {n}) == 1; };
+    QCOMPARE(ModMaintenance::SupprimerDoublons(true),
+             QStringLiteral("2 enregistrement(s) supprimé(s)"));
+    auto present = [](qint64 n) {
+      return compter("SELECT COUNT(*) FROM Evenements WHERE Num = ?", {n}) == 1;
+    };
     QVERIFY(present(u1) != present(u2));
     QVERIFY(present(l1) != present(l2));
   }

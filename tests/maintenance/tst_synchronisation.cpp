@@ -42,42 +42,62 @@ struct Source {
 
 Source remplir(Support::AutreBase &a) {
   Source s;
-  s.alpha = a.inserer("Societes", {{"RaisonSociale", "Alpha"}, {"CP", "35000"},
-                                   {"Ville", "Rennes"}, {"DateCreation", il_y_a(2)}});
+  s.alpha = a.inserer("Societes", {{"RaisonSociale", "Alpha"},
+                                   {"CP", "35000"},
+                                   {"Ville", "Rennes"},
+                                   {"DateCreation", il_y_a(2)}});
   a.inserer("Contacts", {{"NumSoc", s.alpha}, {"Nom", "Martin"}, {"Email", "m@alpha.fr"}});
-  a.inserer("Contacts", {{"NumSoc", s.alpha}, {"Nom", "Bernard"}, {"Email", "b@alpha.fr"},
-                         {"Fonction", "DRH"}});
-  a.inserer("Evenements", {{"NumSoc", s.alpha}, {"DateEvenement", il_y_a(2)},
-                           {"DateCreationEvt", il_y_a(2)}, {"Detail", "Appel de suivi"},
+  a.inserer(
+      "Contacts",
+      {{"NumSoc", s.alpha}, {"Nom", "Bernard"}, {"Email", "b@alpha.fr"}, {"Fonction", "DRH"}});
+  a.inserer("Evenements", {{"NumSoc", s.alpha},
+                           {"DateEvenement", il_y_a(2)},
+                           {"DateCreationEvt", il_y_a(2)},
+                           {"Detail", "Appel de suivi"},
                            {"Utilisateur", "Léa"}});
-  a.inserer("Evenements", {{"NumSoc", s.alpha}, {"DateEvenement", il_y_a(-3)},
-                           {"DateCreationEvt", il_y_a(1)}, {"Detail", "Rendez-vous"},
+  a.inserer("Evenements", {{"NumSoc", s.alpha},
+                           {"DateEvenement", il_y_a(-3)},
+                           {"DateCreationEvt", il_y_a(1)},
+                           {"Detail", "Rendez-vous"},
                            {"Utilisateur", "Léa"}});
-  a.inserer("Evenements", {{"NumSoc", s.alpha}, {"DateEvenement", il_y_a(10)},
-                           {"DateCreationEvt", il_y_a(10)}, {"Detail", "Trop ancien"},
+  a.inserer("Evenements", {{"NumSoc", s.alpha},
+                           {"DateEvenement", il_y_a(10)},
+                           {"DateCreationEvt", il_y_a(10)},
+                           {"Detail", "Trop ancien"},
                            {"Utilisateur", "Léa"}});
   // Differs from the base in use's event only after its 35th character: present.
-  a.inserer("Evenements", {{"NumSoc", s.alpha}, {"DateEvenement", il_y_a(1)},
+  a.inserer("Evenements", {{"NumSoc", s.alpha},
+                           {"DateEvenement", il_y_a(1)},
                            {"DateCreationEvt", il_y_a(1)},
                            {"Detail", "Compte rendu de la réunion de lancement : version B"},
                            {"Utilisateur", "Léa"}});
-  a.inserer("Finance", {{"NumSoc", s.alpha}, {"TypeDocument", "Facture"},
+  a.inserer("Finance", {{"NumSoc", s.alpha},
+                        {"TypeDocument", "Facture"},
                         {"DateCreation", QDateTime(QDate(2024, 1, 10), QTime(15, 30))},
-                        {"Article1", "Conseil"}, {"TotalHT", 1500}});
-  const qint64 cv = a.inserer("CV", {{"NumSoc", s.alpha}, {"Nom", "Dupont"}, {"Prenom", "Jean"},
-                                     {"CP", "35000"}, {"ContenuCV", "soudeur chaudronnier"}});
-  const qint64 ao = a.inserer("AO", {{"NumSoc", s.alpha}, {"Fonction", "Soudeur"},
-                                     {"ReferenceAO", "R-1"}, {"Lieu", "Rennes"}});
-  a.inserer("CVAO", {{"NumCV", cv}, {"NumAO", ao}, {"Categorie", "Proposé"},
-                     {"DateLien", il_y_a(1)}, {"Utilisateur", "Léa"}});
+                        {"Article1", "Conseil"},
+                        {"TotalHT", 1500}});
+  const qint64 cv = a.inserer("CV", {{"NumSoc", s.alpha},
+                                     {"Nom", "Dupont"},
+                                     {"Prenom", "Jean"},
+                                     {"CP", "35000"},
+                                     {"ContenuCV", "soudeur chaudronnier"}});
+  const qint64 ao = a.inserer(
+      "AO",
+      {{"NumSoc", s.alpha}, {"Fonction", "Soudeur"}, {"ReferenceAO", "R-1"}, {"Lieu", "Rennes"}});
+  a.inserer("CVAO", {{"NumCV", cv},
+                     {"NumAO", ao},
+                     {"Categorie", "Proposé"},
+                     {"DateLien", il_y_a(1)},
+                     {"Utilisateur", "Léa"}});
   a.ecrireFichier(s.alpha, "plan.pdf", "plan de la source");
   a.ecrireFichier(s.alpha, "devis.pdf", "devis");
 
-  s.oreal = a.inserer("Societes", {{"RaisonSociale", "L'Oréal \"Luxe\""}, {"CP", "75008"},
-                                   {"DateCreation", il_y_a(1)}});
+  s.oreal = a.inserer(
+      "Societes",
+      {{"RaisonSociale", "L'Oréal \"Luxe\""}, {"CP", "75008"}, {"DateCreation", il_y_a(1)}});
   a.inserer("Contacts", {{"NumSoc", s.oreal}, {"Nom", "O'Brien"}, {"Email", "o@oreal.fr"}});
-  s.vieille = a.inserer("Societes", {{"RaisonSociale", "Vieille"}, {"CP", "29000"},
-                                     {"DateCreation", il_y_a(100)}});
+  s.vieille = a.inserer(
+      "Societes", {{"RaisonSociale", "Vieille"}, {"CP", "29000"}, {"DateCreation", il_y_a(100)}});
   return s;
 }
 
@@ -122,11 +142,12 @@ class TstSynchronisation : public QObject {
 
     // The base in use holds Alpha already, with Martin, one event and a file "plan.pdf" of
     // other bytes.
-    const qint64 alpha = Sql::inserer("Societes", {{"RaisonSociale", "ALPHA"}, {"CP", "35000"},
-                                                   {"Ville", "Ici"}});
-    const qint64 martin = Sql::inserer("Contacts", {{"NumSoc", alpha}, {"Nom", "Martin"},
-                                                    {"Email", "m@alpha.fr"}});
-    Sql::inserer("Evenements", {{"NumSoc", alpha}, {"DateEvenement", il_y_a(1)},
+    const qint64 alpha =
+        Sql::inserer("Societes", {{"RaisonSociale", "ALPHA"}, {"CP", "35000"}, {"Ville", "Ici"}});
+    const qint64 martin =
+        Sql::inserer("Contacts", {{"NumSoc", alpha}, {"Nom", "Martin"}, {"Email", "m@alpha.fr"}});
+    Sql::inserer("Evenements", {{"NumSoc", alpha},
+                                {"DateEvenement", il_y_a(1)},
                                 {"Detail", "Compte rendu de la réunion de lancement : version A"},
                                 {"Utilisateur", "Max"}});
     QDir().mkpath(PiecesJointes::DossierSociete(alpha));
@@ -172,7 +193,8 @@ class TstSynchronisation : public QObject {
     QCOMPARE(f.value("TotalHT").toDouble(), 1500.0);
     const QVariantMap cv = Sql::ligne("SELECT * FROM CV WHERE Nom = 'Dupont'");
     QCOMPARE(cv.value("NumSoc").toLongLong(), alpha);
-    const qint64 bernard = Sql::valeur("SELECT Num FROM Contacts WHERE Nom = 'Bernard'").toLongLong();
+    const qint64 bernard =
+        Sql::valeur("SELECT Num FROM Contacts WHERE Nom = 'Bernard'").toLongLong();
     QCOMPARE(cv.value("NumContact").toLongLong(), bernard);
     QVERIFY(cv.value("NumContact").toLongLong() != martin);
     const QVariantMap lien = Sql::ligne("SELECT * FROM CVAO");
@@ -230,12 +252,16 @@ class TstSynchronisation : public QObject {
     Support::AutreBase autre(env.nouveauDossier("autre"));
     QSqlQuery q(autre.connexion());
     QVERIFY(q.exec("DROP TABLE Contacts"));
-    QVERIFY(q.exec("CREATE TABLE Contacts (Email TEXT, Remarques TEXT, Prenom TEXT, Nom TEXT, "
-                   "NumSoc INTEGER, Num INTEGER PRIMARY KEY AUTOINCREMENT, Fonction TEXT)"));
-    const qint64 s = autre.inserer("Societes", {{"RaisonSociale", "Beta"}, {"CP", "1"},
-                                                {"DateCreation", il_y_a(1)}});
-    autre.inserer("Contacts", {{"NumSoc", s}, {"Nom", "Nom1"}, {"Prenom", "Prenom1"},
-                               {"Email", "e@beta.fr"}, {"Fonction", "PDG"}});
+    QVERIFY(
+        q.exec("CREATE TABLE Contacts (Email TEXT, Remarques TEXT, Prenom TEXT, Nom TEXT, "
+               "NumSoc INTEGER, Num INTEGER PRIMARY KEY AUTOINCREMENT, Fonction TEXT)"));
+    const qint64 s = autre.inserer(
+        "Societes", {{"RaisonSociale", "Beta"}, {"CP", "1"}, {"DateCreation", il_y_a(1)}});
+    autre.inserer("Contacts", {{"NumSoc", s},
+                               {"Nom", "Nom1"},
+                               {"Prenom", "Prenom1"},
+                               {"Email", "e@beta.fr"},
+                               {"Fonction", "PDG"}});
     const Resultat r = SynchroniserBases(parametres(autre.fichier()));
     QCOMPARE(r.contacts, 1);
     const QVariantMap c = Sql::ligne("SELECT * FROM Contacts");
@@ -251,8 +277,8 @@ class TstSynchronisation : public QObject {
     Support::BaseDeTest base(Support::Moteur::SQLite);
     QVERIFY2(base.ouverte(), base.erreur());
     Support::AutreBase autre(env.nouveauDossier("autre"));
-    const qint64 s = Sql::inserer("Societes", {{"RaisonSociale", "Gamma"}, {"CP", "44000"},
-                                               {"DateCreation", il_y_a(1)}});
+    const qint64 s = Sql::inserer(
+        "Societes", {{"RaisonSociale", "Gamma"}, {"CP", "44000"}, {"DateCreation", il_y_a(1)}});
     Sql::inserer("Contacts", {{"NumSoc", s}, {"Nom", "Leroy"}});
     QDir().mkpath(PiecesJointes::DossierSociete(s));
     QFile f(PiecesJointes::DossierSociete(s) + "/note.txt");
@@ -265,7 +291,8 @@ class TstSynchronisation : public QObject {
     QCOMPARE(r.societes, 1);
     QCOMPARE(principale().NbSoc, QStringLiteral("4"));
     QCOMPARE(compter("SELECT COUNT(*) FROM Societes"), 1);
-    const qint64 n = autre.valeur("SELECT Num FROM Societes WHERE RaisonSociale = 'Gamma'").toLongLong();
+    const qint64 n =
+        autre.valeur("SELECT Num FROM Societes WHERE RaisonSociale = 'Gamma'").toLongLong();
     QVERIFY(n > 0);
     QCOMPARE(autre.compter("SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?", {n}), 1);
     QCOMPARE(lire(autre.dossierSociete(n) + "/note.txt"), QByteArray("note"));
