@@ -77,6 +77,29 @@ class TstFormSynchronisation : public QObject {
   void init() { Synchro::EnregistrerEcrans(); }
   void cleanup() { Ecrans::DechargerTout(); }
 
+  // The window's rules without the window.
+  void regles() {
+    Support::Environnement env;
+    const QString installee =
+        Systeme::DossierDonneesCommunes() + QStringLiteral("/TamsrowV5/Quelvar.dat");
+    QCOMPARE(ReglesSynchro::AutreBaseInitiale(QStringLiteral("/ailleurs/Quelvar.dat")), installee);
+    QCOMPARE(ReglesSynchro::AutreBaseInitiale(installee), QString());
+    using ReglesSynchro::Option;
+    using Synchronisation::Sens;
+    QCOMPARE(ReglesSynchro::SensDe(Option::Bilaterale),
+             (QList<Sens>{Sens::MettreAJourActuelle, Sens::MettreAJourAutre}));
+    QCOMPARE(ReglesSynchro::SensDe(Option::MettreAJourAutre), QList<Sens>{Sens::MettreAJourAutre});
+    QCOMPARE(int(ReglesSynchro::SensLiens(Option::Bilaterale)), int(Sens::MettreAJourActuelle));
+    QCOMPARE(ReglesSynchro::Refus(QStringLiteral(" "), QStringLiteral("/a/Quelvar.dat")),
+             QStringLiteral("Veuillez indiquer l'emplacement de l'autre base"));
+    QCOMPARE(
+        ReglesSynchro::Refus(QStringLiteral("/a/Quelvar.dat"), QStringLiteral("/a/Quelvar.dat")),
+        QStringLiteral("Vous ne pouvez synchroniser la base avec elle-même"));
+    QCOMPARE(
+        ReglesSynchro::Refus(QStringLiteral("/b/Quelvar.dat"), QStringLiteral("/a/Quelvar.dat")),
+        QString());
+  }
+
   void fenetre_data() { Support::moteurs_data(); }
   void fenetre() {
     Support::Environnement env;

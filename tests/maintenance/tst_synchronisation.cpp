@@ -364,6 +364,37 @@ class TstSynchronisation : public QObject {
     QVERIFY(!infos.contains(QStringLiteral("Synchronisation terminée")));
   }
 
+  // Attachments into a MySQL base that keeps them as rows: a same-named document of other
+  // content stays, the source's is stored under a numbered name; a second pass adds nothing.
+  void blobs() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::Moteur::MariaDB);
+    QVERIFY2(base.ouverte(), base.erreur());
+    principale().ODBCcheminPJ = QStringLiteral("(MySQL)");
+    Support::AutreBase autre(env.nouveauDossier("autre"));
+    const Source s = remplir(autre);
+    const qint64 alpha = Sql::inserer("Societes", {{"RaisonSociale", "Alpha"}, {"CP", "35000"}});
+    Sql::inserer("Documents", {{"NumSoc", alpha},
+                               {"NomDocument", "plan.pdf"},
+                               {"Contenu", QByteArray("plan de la destination")},
+                               {"Utilisateur", "u"},
+                               {"DateCreation", Horloge::maintenant()}});
+    Systeme::RepondeurEnregistreur rep;
+    SynchroniserBases(parametres(autre.fichier()));
+    const auto contenu = [&](const QString &nom) {
+      return Sql::valeur("SELECT Contenu FROM Documents WHERE NumSoc = ? AND NomDocument = ?",
+                         {alpha, nom})
+          .toByteArray();
+    };
+    QCOMPARE(contenu("plan.pdf"), QByteArray("plan de la destination"));
+    QCOMPARE(contenu("plan(1).pdf"), QByteArray("plan de la source"));
+    QCOMPARE(contenu("devis.pdf"), QByteArray("devis"));
+    SynchroniserBases(parametres(autre.fichier()));
+    QCOMPARE(compter("SELECT COUNT(*) FROM Documents WHERE NumSoc = ?", {alpha}), 3);
+    QCOMPARE(rep.nombre(), 0);
+    Q_UNUSED(s);
+  }
+
   // The links step alone on a missing base: its error is shown and journalled, and the pass
   // ends as usual.
   void liensSansBase() {
