@@ -219,6 +219,29 @@ class TstFormSynchronisation : public QObject {
     QVERIFY(f->Option1[1]->isChecked());
     photo(f, QStringLiteral("formsynchronisation-bilaterale"));
   }
+
+  // A stop during the first direction of a two-way run ends that direction only.
+  void bilateraleStoppee() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::Moteur::SQLite);
+    QVERIFY2(base.ouverte(), base.erreur());
+    Sql::inserer("Societes",
+                 {{"RaisonSociale", "Ici SA"}, {"CP", "22000"}, {"DateCreation", il_y_a(1)}});
+    Support::AutreBase autre(env.nouveauDossier("autre"));
+    semer(autre, "Source ", 2);
+    auto *f = qobject_cast<FormSynchronisation *>(Ecrans::Devant("FormSynchronisation"));
+    QVERIFY(f);
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    taper(f->AutreBase, autre.fichier());
+    f->Option1[2]->setChecked(true);
+    Systeme::RepondeurEnregistreur rep;
+    QTimer::singleShot(0, f, [&] { cliquer(f->Interrompre); });
+    cliquer(f->BoutonZel2);
+    // "Source 0" came in before the stop, "Source 1" did not; the base in use went over whole.
+    QCOMPARE(societes(), 2);
+    QCOMPARE(autre.compter("SELECT COUNT(*) FROM Societes WHERE RaisonSociale = 'Ici SA'"), 1);
+    QCOMPARE(int(f->DernierResultat().fin), int(Synchronisation::Fin::Normale));
+  }
 };
 
 QTEST_MAIN(TstFormSynchronisation)

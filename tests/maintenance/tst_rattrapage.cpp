@@ -260,6 +260,30 @@ class TstRattrapage : public QObject {
     QVERIFY(present(l1) != present(l2));
   }
 
+  // "Rattrapage PJ": the right button asks for the fast mode; "Annuler" moves nothing.
+  void commandeRattrapage() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::Moteur::SQLite);
+    QVERIFY2(base.ouverte(), base.erreur());
+    const QString cv = QStringLiteral("CV_Bernard_Lefebvre_technicien.pdf");
+    const qint64 x = prive("X"), y = prive("Y");
+    candidat(y, "Lefebvre", cv);
+    QVERIFY(ecrire(x, cv, "b"));
+    Systeme::RepondeurEnregistreur rep(2);
+    ModMaintenance::CommandeRattrapagePJ(true);
+    QCOMPARE(rep.dernier(), QStringLiteral("Cette opération effectue un réafectation des "
+                                           "documents aux candidats (Mode rapide)"));
+    ModMaintenance::CommandeRattrapagePJ(false);
+    QCOMPARE(
+        rep.dernier(),
+        QStringLiteral("Cette opération effectue un réafectation des documents aux candidats"));
+    QCOMPARE(lire(y, cv), QByteArray("<absent>"));
+    rep.repondre({1});
+    ModMaintenance::CommandeRattrapagePJ(false);  // normal mode: the only file is copied
+    QCOMPARE(lire(y, cv), QByteArray("b"));
+    QCOMPARE(lire(x, cv), QByteArray("b"));
+  }
+
   // The settings command shows the text that comes back, even an empty one.
   void commande() {
     Support::Environnement env;
