@@ -248,6 +248,8 @@ void FormCV::chargement() {
   m_inter = InteractionCV::Etat();
   m_etat.ModeTri = ArbreCV::TriStatut;
   TriOption[size_t(ArbreCV::TriStatut)]->setChecked(true);
+  const QStringList libres = Parametres::Valeur(QStringLiteral("LibelleFree")).split(QLatin1Char('|'));
+  if (libres.size() >= 4) m_libellesLibres = libres.mid(0, 4);
   principale().EcranEnCours = QStringLiteral("5");
   if (!m_interactif) return;
 
@@ -359,10 +361,11 @@ void FormCV::afficherEtat() {
     if (const ArbreCV::Noeud *n = m_arbre.parIndex(m_etat.NoeudAMontrer))
       ListeCV->scrollTo(m_modele->indexDe(n));
   ListeCV->chargerSuitesVisibles();
-  // A first build that lists nobody leaves the counter empty.
-  if (ReglesCV::NombreLegende(m_etat.NbContacts) == 0 &&
+  // The load's build that lists nobody leaves the counter empty.
+  if (m_premiereConstruction && ReglesCV::NombreLegende(m_etat.NbContacts) == 0 &&
       !m_etat.NbContacts.contains(QLatin1Char('>')))
     NbContacts->clear();
+  m_premiereConstruction = false;
 }
 
 void FormCV::AfficherItem(qint64 num) {

@@ -65,6 +65,7 @@ class FormCV : public QWidget {
   Q_PROPERTY(QString NbContactsFiltre READ nbContactsFiltre WRITE setNbContactsFiltre)
   Q_PROPERTY(QString Affectations READ Affectations)
   Q_PROPERTY(QString AffectationsPressenties READ AffectationsPressenties)
+  Q_PROPERTY(QStringList LibelleFree READ LibelleFree)
 
  public:
   explicit FormCV(QWidget *parent = nullptr);
@@ -117,6 +118,10 @@ class FormCV : public QWidget {
   void setNbContactsFiltre(const QString &t);
   QString Affectations() const { return m_etat.Affectations; }
   QString AffectationsPressenties() const { return m_etat.AffectationsPressenties; }
+  // Captions of the four free fields the card shows ("Free1" to "Free4" by default).
+  QStringList LibelleFree() const { return m_libellesLibres; }
+  // Whether the screen was loaded by an interactive run (not "Auto", "Import"...).
+  bool interactif() const { return m_interactif; }
   // Caption of option 0: the column the tree groups by in mode 0.
   void definirColonneTri0(const QString &colonne);
 
@@ -265,12 +270,15 @@ class FormCV : public QWidget {
   ModeleListeCV *m_modele = nullptr;
   ArbreCV::Constructeur::Issue m_issue = ArbreCV::Constructeur::Issue::Construit;
   bool m_construit = false;
+  bool m_premiereConstruction = true;
   bool m_interactif = true;
   bool m_ferme = false;
   int m_sablier = 0;
   qint64 m_num = 0;  // candidate on the card
   QString m_cvConsultes;
   QString m_panier;
+  QStringList m_libellesLibres{QStringLiteral("Free1"), QStringLiteral("Free2"),
+                               QStringLiteral("Free3"), QStringLiteral("Free4")};
   QString m_nomFichier;
   QString m_noeudPresse;  // key of the node last pressed
   bool m_appui = false;   // a press on the tree waits for its release

@@ -52,7 +52,7 @@ bool FormCV::eventFilter(QObject *o, QEvent *e) {
     InitListeCV();
     return true;
   }
-  if (o != ListeCV->viewport()) return QWidget::eventFilter(o, e);
+  if (!ListeCV || o != ListeCV->viewport()) return QWidget::eventFilter(o, e);
   switch (e->type()) {
     case QEvent::MouseButtonPress: {
       auto *m = static_cast<QMouseEvent *>(e);

@@ -23,6 +23,7 @@
 #include "common/horloge.h"
 #include "common/message.h"
 #include "common/principale.h"
+#include "data/parametres.h"
 #include "data/sql.h"
 #include "support/environnement.h"
 #include "supportdata/basedetest.h"
@@ -516,6 +517,59 @@ class TstEcranCV : public QObject {
       f.setPanier(QStringLiteral(" 16 23"));
     }
     QCOMPARE(Systeme::LireFichier(panier), QStringLiteral(" 16 23"));
+  }
+
+  // A command-line run loads the screen without its tree, basket or offers; the free-field
+  // captions and the screen number still follow.
+  void chargementLigneDeCommande_data() { Support::moteurs_data(); }
+  void chargementLigneDeCommande() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    QCOMPARE(Support::SemerCandidats({20, 3, {}}), 20);
+    QVERIFY(Systeme::EcrireFichier(m_env->dossierTemp() + QStringLiteral("/panier.txt"), QStringLiteral(" 1 2")));
+    Parametres::FixerValeur(QStringLiteral("LibelleFree"), QStringLiteral("Permis B|Véhicule|Langue|Réf|Autre"));
+    principale().Argument = QStringLiteral("Import");
+    principale().EcranEnCours = QStringLiteral("0");
+    int affectations = 0;
+    VoletsCV::ChargerAffectations.Lier([&] {
+      ++affectations;
+      return VoletsCV::Affectations{};
+    });
+    {
+      FormCV f;
+      QVERIFY(!f.interactif());
+      QCOMPARE(principale().EcranEnCours, QStringLiteral("5"));
+      QCOMPARE(f.LibelleFree(), (QStringList{"Permis B", "Véhicule", "Langue", "Réf"}));
+      QVERIFY(f.Panier().isEmpty());
+      QCOMPARE(affectations, 0);
+      QCOMPARE(f.arbre().nombre(), 0);
+      // The import mode's call after the assistant closed still lists the day's CVs.
+      f.MenuCVJour1_Click();
+      QCOMPARE(f.derniereIssue(), Constructeur::Issue::Construit);
+    }
+    principale().Argument.clear();
+    Parametres::FixerValeur(QStringLiteral("LibelleFree"), QStringLiteral("a|b"));
+    FormCV g;
+    QCOMPARE(g.LibelleFree(), (QStringList{"Free1", "Free2", "Free3", "Free4"}));
+    QCOMPARE(g.Panier(), QStringLiteral(" 1 2"));
+    QCOMPARE(affectations, 1);
+  }
+
+  // The card is saved before a press on the tree and when the screen is left.
+  void carteEnregistree_data() { Support::moteurs_data(); }
+  void carteEnregistree() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const qint64 a = ajouter("Alpha", "X", "Vivier");
+    int sauvegardes = 0;
+    VoletsCV::EnregistrerCarteSiModifiee.Lier([&] { ++sauvegardes; });
+    auto f = ecran();
+    QVERIFY(f);
+    QTRY_VERIFY(f->arbre().noeud(QStringLiteral("s%1").arg(a)));
+    sauvegardes = 0;
+    cliquer(*f, rectDe(*f, a));
+    QCOMPARE(sauvegardes, 1);
+    f->hide();  // the card saves only fields that changed: being asked twice is harmless
+    QVERIFY(sauvegardes >= 2);
+    VoletsCV::EnregistrerCarteSiModifiee.Delier();
   }
 };
 
