@@ -32,8 +32,8 @@
 #include "common/principale.h"
 #include "data/droits.h"
 #include "data/parametres.h"
-#include "documents/impression.h"
 #include "data/sql.h"
+#include "documents/impression.h"
 
 using Systeme::PixelsEnTwips;
 
@@ -248,7 +248,8 @@ void FormCV::chargement() {
   m_inter = InteractionCV::Etat();
   m_etat.ModeTri = ArbreCV::TriStatut;
   TriOption[size_t(ArbreCV::TriStatut)]->setChecked(true);
-  const QStringList libres = Parametres::Valeur(QStringLiteral("LibelleFree")).split(QLatin1Char('|'));
+  const QStringList libres =
+      Parametres::Valeur(QStringLiteral("LibelleFree")).split(QLatin1Char('|'));
   if (libres.size() >= 4) m_libellesLibres = libres.mid(0, 4);
   principale().EcranEnCours = QStringLiteral("5");
   if (!m_interactif) return;
@@ -293,10 +294,9 @@ void FormCV::setPanier(const QString &p) {
 
 void FormCV::afficherPanier() {
   FramePanier->setVisible(!m_panier.isEmpty());
-  LibPanier->setText(m_panier.isEmpty()
-                         ? QString()
-                         : QString::number(ReglesCV::NombrePanier(m_panier)) +
-                               QStringLiteral(" candidats"));
+  LibPanier->setText(m_panier.isEmpty() ? QString()
+                                        : QString::number(ReglesCV::NombrePanier(m_panier)) +
+                                              QStringLiteral(" candidats"));
 }
 
 void FormCV::Image7_Click() {
@@ -486,7 +486,8 @@ void FormCV::LPage_Click(int index) {
 }
 
 void FormCV::LPage_MouseMove(int index) {
-  styleLPage(LPage[0], index == 0 ? FondSurvol : FondLPage, LPage[0]->property("texte").toLongLong());
+  styleLPage(LPage[0], index == 0 ? FondSurvol : FondLPage,
+             LPage[0]->property("texte").toLongLong());
   styleLPage(LPage[2], index == 2 ? FondSurvol : FondLPage, m_etat.CouleurLPage2);
 }
 

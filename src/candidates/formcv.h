@@ -142,7 +142,8 @@ class FormCV : public QWidget {
 
   // --- mouse on the tree (what the tree's events run) ----------------------------------
   void ListeCV_MouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touches, const QPoint &pos);
-  void ListeCV_MouseMove(Qt::MouseButtons boutons, Qt::KeyboardModifiers touches, const QPoint &pos);
+  void ListeCV_MouseMove(Qt::MouseButtons boutons, Qt::KeyboardModifiers touches,
+                         const QPoint &pos);
   void ListeCV_NodeClick(ArbreCV::Noeud *noeud);
 
  public slots:
@@ -218,15 +219,14 @@ class FormCV : public QWidget {
   QList<QAction *> MenuChampCatItem;
   QMenu *MenuParamCV = nullptr;
   QAction *MenuAffCVSupprimes = nullptr, *MenuCVAffScore = nullptr,
-          *MenuCVAffObsolescence = nullptr, *MenuShineMAJCV = nullptr,
-          *MenuPnEnvoiEmail = nullptr, *MenuPnChangerCat = nullptr, *MenuPnAjoutPanier = nullptr;
+          *MenuCVAffObsolescence = nullptr, *MenuShineMAJCV = nullptr, *MenuPnEnvoiEmail = nullptr,
+          *MenuPnChangerCat = nullptr, *MenuPnAjoutPanier = nullptr;
   QMenu *MenuCandidat = nullptr;
   QAction *MenuModifierCand = nullptr, *MenuSupprimerCand = nullptr, *MenuSMS = nullptr,
           *MenuFusionCand = nullptr, *MenuMAJdepuisCV = nullptr, *reanalPDF = nullptr,
           *MenuNouveauStatut = nullptr, *MenuMatchMission = nullptr, *MenuMissionX = nullptr,
           *MenuAssocierMission = nullptr, *MenuProposerMission = nullptr,
-          *MenuDetacherMission = nullptr, *MenuAjoutPanier = nullptr,
-          *MenuCVEnvoyerCV = nullptr;
+          *MenuDetacherMission = nullptr, *MenuAjoutPanier = nullptr, *MenuCVEnvoyerCV = nullptr;
   QMenu *MenuStatutDeb = nullptr, *MenuMissionCV = nullptr;
   QList<QAction *> MenuStatut;
   QMenu *MenuParent = nullptr;

@@ -107,9 +107,11 @@ void FormCV::ListeCV_MouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers tou
   m_inter.ClicDroit = false;
 
   if (bouton == Qt::RightButton) {
-    const QVariantMap cv = Sql::ligne(
-        QStringLiteral("SELECT Utilisateur, NomFichier FROM CV WHERE Num = ?"), {m_inter.NumCVGlisse});
-    if (!cv.isEmpty() && !Fonctionnel::PeutVoir(cv.value(QStringLiteral("Utilisateur")).toString()) &&
+    const QVariantMap cv =
+        Sql::ligne(QStringLiteral("SELECT Utilisateur, NomFichier FROM CV WHERE Num = ?"),
+                   {m_inter.NumCVGlisse});
+    if (!cv.isEmpty() &&
+        !Fonctionnel::PeutVoir(cv.value(QStringLiteral("Utilisateur")).toString()) &&
         Fonctionnel::Droit(16))
       return;
     const QString fichier = cv.value(QStringLiteral("NomFichier")).toString();
@@ -199,7 +201,8 @@ void FormCV::ListeCV_NodeClick(Noeud *noeud) {
   }
   if (genre == Genre::ResultatWeb) {
     QString adresse = cle;
-    if (adresse.contains(QLatin1String("</"))) adresse = adresse.left(adresse.indexOf(QLatin1String("</")));
+    if (adresse.contains(QLatin1String("</")))
+      adresse = adresse.left(adresse.indexOf(QLatin1String("</")));
     VoletsCV::AfficherCVWeb(adresse);
     return;
   }

@@ -86,7 +86,8 @@ void FormCV::construireVoletListe() {
   titre->setSpacing(1);
   ToutAfficher = new EtiquetteCV(m_etat.ToutAfficher, CadreCV);
   ToutAfficher->setObjectName(QStringLiteral("ToutAfficher"));
-  ToutAfficher->setStyleSheet(QStringLiteral("color: #3344BB; font-weight: bold; font-size: 11pt;"));
+  ToutAfficher->setStyleSheet(
+      QStringLiteral("color: #3344BB; font-weight: bold; font-size: 11pt;"));
   ToutAfficher->setCursor(Qt::PointingHandCursor);
   connect(ToutAfficher, &EtiquetteCV::clic, this, &FormCV::ToutAfficher_Click);
   connect(ToutAfficher, &EtiquetteCV::doubleClic, this, &FormCV::ToutAfficher_DblClick);
@@ -105,10 +106,10 @@ void FormCV::construireVoletListe() {
   Image9 = outil(CadreCV, "Image9", {}, QStringLiteral("Actualiser"), QStyle::SP_BrowserReload);
   BoutonExportCSV = outil(CadreCV, "ExportCSV", {}, QStringLiteral("Exporter la liste (CSV)"),
                           QStyle::SP_DialogSaveButton);
-  BoutonImprimerListeCV = outil(CadreCV, "ImprimerListeCV", {},
-                                QStringLiteral("Imprimer la liste"), QStyle::SP_FileIcon);
-  for (QToolButton *b : {BoutonZel3, Image16, Image5, Image8, Image9, BoutonExportCSV,
-                         BoutonImprimerListeCV})
+  BoutonImprimerListeCV = outil(CadreCV, "ImprimerListeCV", {}, QStringLiteral("Imprimer la liste"),
+                                QStyle::SP_FileIcon);
+  for (QToolButton *b :
+       {BoutonZel3, Image16, Image5, Image8, Image9, BoutonExportCSV, BoutonImprimerListeCV})
     titre->addWidget(b);
   connect(BoutonZel3, &QToolButton::clicked, this, &FormCV::BoutonZel3_Click);
   connect(Image16, &QToolButton::clicked, this, &FormCV::Image16_Click);
@@ -127,7 +128,8 @@ void FormCV::construireVoletListe() {
   RechercheCV->setPlaceholderText(QStringLiteral("Nom, téléphone, fonction ou mot du CV"));
   connect(RechercheCV, &QLineEdit::textChanged, this, [this] { RechercheCV_Change(); });
   RechercheCV->installEventFilter(new FiltreEntree(this, [this] { RechercheCV_Entree(); }));
-  LoupeCV = outil(CadreCV, "LoupeCV", {}, QStringLiteral("Rechercher"), QStyle::SP_FileDialogContentsView);
+  LoupeCV = outil(CadreCV, "LoupeCV", {}, QStringLiteral("Rechercher"),
+                  QStyle::SP_FileDialogContentsView);
   LoupeCV->setIcon(QIcon::fromTheme(QStringLiteral("edit-find"), LoupeCV->icon()));
   connect(LoupeCV, &QToolButton::clicked, this, &FormCV::LoupeCV_Click);
   LoupeCV->installEventFilter(this);
@@ -195,7 +197,8 @@ void FormCV::construireVoletListe() {
   NbContactsFiltreLabel = new EtiquetteCV(QStringLiteral("Pages"), cadreFiltre);
   NbContactsFiltreLabel->setObjectName(QStringLiteral("NbContactsFiltre"));
   NbContactsFiltreLabel->setStyleSheet(QStringLiteral("background: #E0EAFF; padding: 1px 4px;"));
-  connect(NbContactsFiltreLabel, &EtiquetteCV::doubleClic, this, &FormCV::NbContactsFiltre_DblClick);
+  connect(NbContactsFiltreLabel, &EtiquetteCV::doubleClic, this,
+          &FormCV::NbContactsFiltre_DblClick);
   bas->addWidget(NbContacts, 1);
   bas->addWidget(NbContactsFiltreLabel);
   const QStringList pages = {QStringLiteral("Page 1"), QStringLiteral("Page 1"),
@@ -262,18 +265,24 @@ void FormCV::construireMenus() {
   MenuCVJour5 = action(MenuFiltre, QStringLiteral("Dernières candidatures reçues"), "MenuCVJour5");
   MenuDerniersCV = action(MenuFiltre, QStringLiteral("Derniers CV consultés"), "MenuDerniersCV");
   QMenu *anciens = MenuFiltre->addMenu(QStringLiteral("Anciens CV"));
-  MenuCVAnciens180 = action(anciens, QStringLiteral("Anciens CV de plus de 6 mois"), "MenuCVAnciens180");
-  MenuCVAnciens365 = action(anciens, QStringLiteral("Anciens CV de plus d'un an"), "MenuCVAnciens365");
-  MenuCVAnciens720 = action(anciens, QStringLiteral("Anciens CV de plus de 2 ans"), "MenuCVAnciens720");
+  MenuCVAnciens180 =
+      action(anciens, QStringLiteral("Anciens CV de plus de 6 mois"), "MenuCVAnciens180");
+  MenuCVAnciens365 =
+      action(anciens, QStringLiteral("Anciens CV de plus d'un an"), "MenuCVAnciens365");
+  MenuCVAnciens720 =
+      action(anciens, QStringLiteral("Anciens CV de plus de 2 ans"), "MenuCVAnciens720");
   MenuCVInactifs = action(MenuFiltre, QStringLiteral("CV inactifs depuis..."), "MenuCVInactifs");
   MenuFiltre->addSeparator();
   MenuCVRDV7 = action(MenuFiltre, QStringLiteral("Entretiens des 7 derniers jours"), "MenuCVRDV7");
   MenuCVPresentes30 =
       action(MenuFiltre, QStringLiteral("CV Présentés les 30 derniers jours"), "MenuCVPresentes30");
-  MenuCVAniversaires = action(MenuFiltre, QStringLiteral("Anniversaires du jour"), "MenuCVAniversaires");
+  MenuCVAniversaires =
+      action(MenuFiltre, QStringLiteral("Anniversaires du jour"), "MenuCVAniversaires");
   MenuFiltre->addSeparator();
-  MenuCVFiltreGraphique = action(MenuFiltre, QStringLiteral("Filtre graphique"), "MenuCVFiltreGraphique");
-  MenuCVFiltrePerso = action(MenuFiltre, QStringLiteral("Filtre personnalisé"), "MenuCVFiltrePerso");
+  MenuCVFiltreGraphique =
+      action(MenuFiltre, QStringLiteral("Filtre graphique"), "MenuCVFiltreGraphique");
+  MenuCVFiltrePerso =
+      action(MenuFiltre, QStringLiteral("Filtre personnalisé"), "MenuCVFiltrePerso");
   MenuFiltre->setDefaultAction(MenuCVFiltrePerso);
   connect(MenuCVJour1, &QAction::triggered, this, &FormCV::MenuCVJour1_Click);
   connect(MenuCVJour5, &QAction::triggered, this, &FormCV::MenuCVJour5_Click);
@@ -300,10 +309,14 @@ void FormCV::construireMenus() {
 
   MenuParamCV = new QMenu(this);
   MenuParamCV->setObjectName(QStringLiteral("MenuParamCV"));
-  MenuAffCVSupprimes = action(MenuParamCV, QStringLiteral("Afficher les CV supprimés"), "MenuAffCVSupprimes");
-  MenuCVAffScore = action(MenuParamCV, QStringLiteral("Afficher les étoiles de Score"), "MenuCVAffScore");
-  MenuCVAffObsolescence = action(MenuParamCV, QStringLiteral("Afficher l'obsolescence"), "MenuCVAffObsolescence");
-  MenuShineMAJCV = action(MenuParamCV, QStringLiteral("Surbrillance CV avec MAJ récentes"), "MenuShineMAJCV");
+  MenuAffCVSupprimes =
+      action(MenuParamCV, QStringLiteral("Afficher les CV supprimés"), "MenuAffCVSupprimes");
+  MenuCVAffScore =
+      action(MenuParamCV, QStringLiteral("Afficher les étoiles de Score"), "MenuCVAffScore");
+  MenuCVAffObsolescence =
+      action(MenuParamCV, QStringLiteral("Afficher l'obsolescence"), "MenuCVAffObsolescence");
+  MenuShineMAJCV =
+      action(MenuParamCV, QStringLiteral("Surbrillance CV avec MAJ récentes"), "MenuShineMAJCV");
   for (QAction *a : {MenuAffCVSupprimes, MenuCVAffScore, MenuCVAffObsolescence, MenuShineMAJCV})
     a->setCheckable(true);
   MenuCVAffScore->setChecked(m_etat.affichage.score);
@@ -315,9 +328,12 @@ void FormCV::construireMenus() {
   connect(MenuCVAffObsolescence, &QAction::triggered, this, &FormCV::MenuCVAffObsolescence_Click);
   connect(MenuShineMAJCV, &QAction::triggered, this, &FormCV::MenuShineMAJCV_Click);
   MenuParamCV->addSeparator();
-  MenuPnEnvoiEmail = action(MenuParamCV, QStringLiteral("Envoyer un Email à toute la liste"), "MenuPnEnvoiEmail");
-  MenuPnChangerCat = action(MenuParamCV, QStringLiteral("Changer la catégorie des CV affichés"), "MenuPnChangerCat");
-  MenuPnAjoutPanier = action(MenuParamCV, QStringLiteral("Ajouter les CV affichés au panier"), "MenuPnAjoutPanier");
+  MenuPnEnvoiEmail =
+      action(MenuParamCV, QStringLiteral("Envoyer un Email à toute la liste"), "MenuPnEnvoiEmail");
+  MenuPnChangerCat = action(MenuParamCV, QStringLiteral("Changer la catégorie des CV affichés"),
+                            "MenuPnChangerCat");
+  MenuPnAjoutPanier =
+      action(MenuParamCV, QStringLiteral("Ajouter les CV affichés au panier"), "MenuPnAjoutPanier");
 
   MenuCandidat = new QMenu(this);
   MenuCandidat->setObjectName(QStringLiteral("MenuCandidat"));
@@ -329,21 +345,27 @@ void FormCV::construireMenus() {
   action(contacter, QStringLiteral("Contacter par courrier"), "MenuCourrierCand");
   MenuSMS = action(contacter, QStringLiteral("Contacter par SMS"), "MenuSMS");
   MenuFusionCand = action(MenuCandidat, QStringLiteral("Fusionner"), "MenuFusionCand");
-  MenuMAJdepuisCV = action(MenuCandidat, QStringLiteral("Mettre à jour à partir d'un CV"), "MenuMAJdepuisCV");
+  MenuMAJdepuisCV =
+      action(MenuCandidat, QStringLiteral("Mettre à jour à partir d'un CV"), "MenuMAJdepuisCV");
   reanalPDF = action(MenuCandidat, QStringLiteral("Réanalyser PDF"), "reanalPDF");
   MenuCandidat->addSeparator();
   MenuStatutDeb = MenuCandidat->addMenu(QStringLiteral("Statut"));
   MenuStatutDeb->setObjectName(QStringLiteral("MenuStatutDeb"));
-  MenuNouveauStatut = action(MenuCandidat, QStringLiteral("Nouveau statut ..."), "MenuNouveauStatut");
+  MenuNouveauStatut =
+      action(MenuCandidat, QStringLiteral("Nouveau statut ..."), "MenuNouveauStatut");
   MenuStatutDeb->addAction(MenuNouveauStatut);
   QMenu *missions = MenuCandidat->addMenu(QStringLiteral("Missions"));
-  MenuMatchMission = action(missions, QStringLiteral("Lui rechercher une mission"), "MenuMatchMission");
+  MenuMatchMission =
+      action(missions, QStringLiteral("Lui rechercher une mission"), "MenuMatchMission");
   MenuMissionCV = missions->addMenu(QStringLiteral("Associer à une mission"));
   MenuMissionCV->setObjectName(QStringLiteral("MenuMissionCV"));
   MenuMissionX = action(MenuMissionCV, QStringLiteral("Associer à"), "MenuMissionX");
-  MenuAssocierMission = action(MenuMissionCV, QStringLiteral("Associer à une mission"), "MenuAssocierMission");
-  MenuProposerMission = action(missions, QStringLiteral("Proposer une mission"), "MenuProposerMission");
-  MenuDetacherMission = action(missions, QStringLiteral("Détacher de la mission"), "MenuDetacherMission");
+  MenuAssocierMission =
+      action(MenuMissionCV, QStringLiteral("Associer à une mission"), "MenuAssocierMission");
+  MenuProposerMission =
+      action(missions, QStringLiteral("Proposer une mission"), "MenuProposerMission");
+  MenuDetacherMission =
+      action(missions, QStringLiteral("Détacher de la mission"), "MenuDetacherMission");
   MenuAjoutPanier = action(MenuCandidat, QStringLiteral("Ajouter au post it"), "MenuAjoutPanier");
   MenuCVEnvoyerCV = action(MenuCandidat, QStringLiteral("Envoyer son CV"), "MenuCVEnvoyerCV");
   MenuCandidat->setDefaultAction(MenuModifierCand);
@@ -497,7 +519,8 @@ void FormCV::RechercheCV_Change() {
     const int haut = ListeTermes->isVisible() ? ListeTermes->geometry().bottom() + 2
                                               : sous.y() + Systeme::TwipsEnPixels(345) - 20;
     Frame6->adjustSize();
-    Frame6->setGeometry(sous.x() + RechercheCV->width() - 170, haut, 170, Frame6->sizeHint().height());
+    Frame6->setGeometry(sous.x() + RechercheCV->width() - 170, haut, 170,
+                        Frame6->sizeHint().height());
     Frame6->show();
     Frame6->raise();
     QFont f10 = Label10->font();
@@ -507,12 +530,14 @@ void FormCV::RechercheCV_Change() {
     f14.setBold(a.nomGras);
     Label14->setFont(f14);
   }
-  ToutAfficher->setText(texte.isEmpty() ? QStringLiteral("Candidats") : QStringLiteral("Tout afficher"));
+  ToutAfficher->setText(texte.isEmpty() ? QStringLiteral("Candidats")
+                                        : QStringLiteral("Tout afficher"));
 }
 
 void FormCV::ListeTermes_Click(int index) {
   if (index < 0 || index >= ListeTermes->count()) return;
-  RechercheCV->setText(RechercheCV::TexteChoisi(RechercheCV->text(), ListeTermes->item(index)->text()));
+  RechercheCV->setText(
+      RechercheCV::TexteChoisi(RechercheCV->text(), ListeTermes->item(index)->text()));
   ListeTermes->hide();
   Frame6->hide();
   lancerRecherche();

@@ -106,11 +106,10 @@ void Executer(Carte &carte, const QString &reglage, int x, int y, int shift, con
   f.niveauBac = cv.value(QStringLiteral("NiveauBac")).toDouble();
   f.experience = cv.value(QStringLiteral("NbExp")).toDouble();
   f.region = carte.region(cv.value(QStringLiteral("CP")).toString());
-  f.detail = QStringLiteral("Disponibilité : ") +
-             cv.value(QStringLiteral("Disponibilite")).toString() +
-             QStringLiteral("\r\nPretentions : ") +
-             texteNombre(cv.value(QStringLiteral("Pretentions")).toDouble()) +
-             QStringLiteral(" Ke");
+  f.detail =
+      QStringLiteral("Disponibilité : ") + cv.value(QStringLiteral("Disponibilite")).toString() +
+      QStringLiteral("\r\nPretentions : ") +
+      texteNombre(cv.value(QStringLiteral("Pretentions")).toDouble()) + QStringLiteral(" Ke");
   carte.remplir(f);
   memoire() = texte;
 }

@@ -88,7 +88,8 @@ void EffacerSelection(Arbre &arbre, QString &selection) {
   arbre.debutLot();
   for (int i = 1; i <= arbre.nombre(); ++i) {
     Noeud *n = arbre.parIndex(i);
-    if (n->fond != ArbreCV::CouleurDefaut && n->fond != FondNormal) arbre.definirFond(n, FondNormal);
+    if (n->fond != ArbreCV::CouleurDefaut && n->fond != FondNormal)
+      arbre.definirFond(n, FondNormal);
   }
   arbre.finLot();
 }

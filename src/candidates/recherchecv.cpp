@@ -20,9 +20,10 @@ QString MotCourant(const QString &texte) {
 int Suggestion(const QStringList &termes, const QString &texte) {
   const QString terme = TraitementChaines::SansAccents(MotCourant(texte)).toUpper();
   // The first term not sorting before the word (character codes, as the list is sorted).
-  const auto it = std::lower_bound(
-      termes.cbegin(), termes.cend(), terme,
-      [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseSensitive) < 0; });
+  const auto it = std::lower_bound(termes.cbegin(), termes.cend(), terme,
+                                   [](const QString &a, const QString &b) {
+                                     return QString::compare(a, b, Qt::CaseSensitive) < 0;
+                                   });
   if (it == termes.cend() || !it->startsWith(terme, Qt::CaseSensitive)) return -1;
   return int(it - termes.cbegin());
 }

@@ -17,9 +17,9 @@ const QChar kBlanc = QLatin1Char(' ');
 
 // The events whose text records a CV update.
 QString conditionMiseAJourCV(const QString &colonne, QVariantList *v) {
-  static const char *const textes[] = {
-      "*Mise à jour candidat par analyse CV*", "*Mise à jour disponible, CV*",
-      "*Mise à jour du CV à partir de*", "*MAJ CV vérifié*"};
+  static const char *const textes[] = {"*Mise à jour candidat par analyse CV*",
+                                       "*Mise à jour disponible, CV*",
+                                       "*Mise à jour du CV à partir de*", "*MAJ CV vérifié*"};
   QStringList ou;
   for (const char *t : textes) ou << Sql::likeMotifUtilisateur(colonne, QString::fromUtf8(t), v);
   return QLatin1Char('(') + ou.join(QStringLiteral(" OR ")) + QLatin1Char(')');
@@ -100,12 +100,13 @@ Filtre ConditionProprietaire(const QString &utilisateur, const QString &service)
   const QString proprietaire = utilisateur.contains(service) ? utilisateur : service;
   QVariantList v{QString(), QStringLiteral("Tous")};
   // A candidate without owner is everyone's.
-  QString sql = QStringLiteral("(CV.Utilisateur IS NULL OR CV.Utilisateur = ? OR CV.Utilisateur = ? OR ") +
-                Sql::likeDebut(QStringLiteral("CV.Utilisateur"), proprietaire, &v);
-  QSqlQuery q = Sql::executer(
-      QStringLiteral("SELECT Utilisateur FROM Utilisateurs WHERE Utilisateur <> ? "
-                     "ORDER BY Utilisateur"),
-      {QStringLiteral("systeme")});
+  QString sql =
+      QStringLiteral("(CV.Utilisateur IS NULL OR CV.Utilisateur = ? OR CV.Utilisateur = ? OR ") +
+      Sql::likeDebut(QStringLiteral("CV.Utilisateur"), proprietaire, &v);
+  QSqlQuery q =
+      Sql::executer(QStringLiteral("SELECT Utilisateur FROM Utilisateurs WHERE Utilisateur <> ? "
+                                   "ORDER BY Utilisateur"),
+                    {QStringLiteral("systeme")});
   QStringList visibles;
   while (q.next()) {
     const QString nom = q.value(0).toString();
@@ -150,8 +151,7 @@ Filtre RequeteExport(const Filtre &filtre, const QStringList &nomsLibres,
   // The list's condition is read on CV alone, so that its bare column names (Num...) never
   // meet the contacts' ones.
   if (!filtre.estVide()) {
-    et << QStringLiteral("CV.Num IN (SELECT Num FROM CV WHERE ") + filtre.sql() +
-              QLatin1Char(')');
+    et << QStringLiteral("CV.Num IN (SELECT Num FROM CV WHERE ") + filtre.sql() + QLatin1Char(')');
     v += filtre.valeurs();
   }
   if (!proprietaire.estVide()) {
@@ -172,8 +172,7 @@ Filtre RequeteImpression(const Filtre &filtre, const Filtre &proprietaire) {
 }
 
 Filtre RequeteParStatut() {
-  return Filtre(
-      QStringLiteral("SELECT StatutCV, COUNT(Num) AS Total FROM CV GROUP BY StatutCV"));
+  return Filtre(QStringLiteral("SELECT StatutCV, COUNT(Num) AS Total FROM CV GROUP BY StatutCV"));
 }
 
 Filtre FiltreIntegresAujourdhui(const QString &utilisateur, const QString &service,
@@ -239,7 +238,8 @@ Filtre FiltreInactifs(const QDate &limite) {
 
 Filtre FiltreEntretiens(const QDateTime &maintenant) {
   QVariantList v{maintenant.addDays(-7)};
-  const QString rdv = Sql::likeMotifUtilisateur(QStringLiteral("Detail"), QStringLiteral("*RDV*"), &v);
+  const QString rdv =
+      Sql::likeMotifUtilisateur(QStringLiteral("Detail"), QStringLiteral("*RDV*"), &v);
   const QString ent =
       Sql::likeMotifUtilisateur(QStringLiteral("Detail"), QStringLiteral("*entretien*"), &v);
   return Filtre(QStringLiteral("NumSoc IN (SELECT NumSoc FROM Evenements WHERE DateEvenement > ? "
@@ -260,17 +260,17 @@ Filtre FiltrePresentes(const QDateTime &maintenant) {
 
 Filtre FiltreAnniversaires(const QDate &aujourdhui) {
   const QString col = QStringLiteral("DateNaissance");
-  return Filtre(Sql::mois(col) + QStringLiteral(" = ? AND ") + Sql::jour(col) +
-                    QStringLiteral(" = ?"),
-                {aujourdhui.month(), aujourdhui.day()});
+  return Filtre(
+      Sql::mois(col) + QStringLiteral(" = ? AND ") + Sql::jour(col) + QStringLiteral(" = ?"),
+      {aujourdhui.month(), aujourdhui.day()});
 }
 
 QDate LireDateSaisie(const QString &texte) {
   if (!TraitementChaines::EstDate(texte)) return {};
   const QString t = texte.trimmed();
   const QLocale &fr = Horloge::localeFr();
-  static const char *const formats[] = {"d/M/yyyy",   "d-M-yyyy", "d.M.yyyy", "yyyy-M-d",
-                                        "yyyy/M/d",   "d/M/yy",   "d-M-yy",   "d.M.yy",
+  static const char *const formats[] = {"d/M/yyyy",    "d-M-yyyy",  "d.M.yyyy", "yyyy-M-d",
+                                        "yyyy/M/d",    "d/M/yy",    "d-M-yy",   "d.M.yy",
                                         "d MMMM yyyy", "d MMM yyyy"};
   for (const char *f : formats) {
     QDate d = fr.toDate(t, QLatin1String(f));
@@ -293,27 +293,37 @@ QDate LireDateSaisie(const QString &texte) {
 }
 
 const QStringList &LegendesChamps() {
-  static const QStringList l = {
-      QStringLiteral("Nationalité"),     QStringLiteral("Situation"),
-      QStringLiteral("Nombre d'enfants"), QStringLiteral("Sexe"),
-      QStringLiteral("Niveau d'étude"),  QStringLiteral("Mobilité"),
-      QStringLiteral("Disponibilité"),   QStringLiteral("Prétentions"),
-      QStringLiteral("Statut juridique"), QStringLiteral("Nombre d'années d'expérience"),
-      QStringLiteral("Origine du CV"),   QStringLiteral("Utilisateur"),
-      QStringLiteral("Free1"),           QStringLiteral("Free2"),
-      QStringLiteral("Free3"),           QStringLiteral("Société actuelle"),
-      QStringLiteral("Fonction")};
+  static const QStringList l = {QStringLiteral("Nationalité"),
+                                QStringLiteral("Situation"),
+                                QStringLiteral("Nombre d'enfants"),
+                                QStringLiteral("Sexe"),
+                                QStringLiteral("Niveau d'étude"),
+                                QStringLiteral("Mobilité"),
+                                QStringLiteral("Disponibilité"),
+                                QStringLiteral("Prétentions"),
+                                QStringLiteral("Statut juridique"),
+                                QStringLiteral("Nombre d'années d'expérience"),
+                                QStringLiteral("Origine du CV"),
+                                QStringLiteral("Utilisateur"),
+                                QStringLiteral("Free1"),
+                                QStringLiteral("Free2"),
+                                QStringLiteral("Free3"),
+                                QStringLiteral("Société actuelle"),
+                                QStringLiteral("Fonction")};
   return l;
 }
 
 QString ColonneDuChamp(int item) {
   static const QStringList colonnes = {
-      QStringLiteral("Nationalite"), QStringLiteral("Situation"),     QStringLiteral("NbEnfants"),
-      QStringLiteral("Sexe"),        QStringLiteral("NiveauBac"),     QStringLiteral("Mobilite"),
-      QStringLiteral("Disponibilite"), QStringLiteral("Pretentions"), QStringLiteral("StatutJuridique"),
-      QStringLiteral("NbExp"),       QStringLiteral("OrigineCV"),     QStringLiteral("Utilisateur"),
-      QStringLiteral("Free1"),       QStringLiteral("Free2"),         QStringLiteral("Free3"),
-      QStringLiteral("SocieteActuelle"), QStringLiteral("Fonction")};
+      QStringLiteral("Nationalite"),     QStringLiteral("Situation"),
+      QStringLiteral("NbEnfants"),       QStringLiteral("Sexe"),
+      QStringLiteral("NiveauBac"),       QStringLiteral("Mobilite"),
+      QStringLiteral("Disponibilite"),   QStringLiteral("Pretentions"),
+      QStringLiteral("StatutJuridique"), QStringLiteral("NbExp"),
+      QStringLiteral("OrigineCV"),       QStringLiteral("Utilisateur"),
+      QStringLiteral("Free1"),           QStringLiteral("Free2"),
+      QStringLiteral("Free3"),           QStringLiteral("SocieteActuelle"),
+      QStringLiteral("Fonction")};
   return colonnes.value(item);
 }
 

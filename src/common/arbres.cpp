@@ -79,8 +79,8 @@ QString TexteArbre(const QList<NoeudArbre> &noeuds, const QString &texte) {
   const QChar v = QLatin1Char(',');
   for (const NoeudArbre &n : noeuds) {
     r += echapperChamp(n.parent) + v + QString::number(n.enfants) + v + echapperChamp(n.cle) + v +
-         echapperChamp(n.texte) + v +
-         QString::number(n.image) + v + QString::number(n.couleur.value_or(0)) + v +
+         echapperChamp(n.texte) + v + QString::number(n.image) + v +
+         QString::number(n.couleur.value_or(0)) + v +
          (n.gras.value_or(false) ? QLatin1Char('1') : QLatin1Char('0')) + kCrLf;
   }
   return r;

@@ -18,6 +18,7 @@
 #include "candidates/modelelistecv.h"
 #include "candidates/reglescv.h"
 #include "candidates/voletscv.h"
+#include "common/chaines.h"
 #include "common/ecrans.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
@@ -246,7 +247,12 @@ class TstEcranCV : public QObject {
     QCOMPARE(m_cartes.size(), 1);  // Ctrl never changes the candidate shown
     cliquer(*f, rectDe(*f, n[3]), Qt::LeftButton, Qt::ShiftModifier);
     QCOMPARE(f->SelectionCV(), QStringLiteral("%1 %2 %3 %4 %5 %6 ")
-                                   .arg(n[0]).arg(n[2]).arg(n[0]).arg(n[1]).arg(n[2]).arg(n[3]));
+                                   .arg(n[0])
+                                   .arg(n[2])
+                                   .arg(n[0])
+                                   .arg(n[1])
+                                   .arg(n[2])
+                                   .arg(n[3]));
     photo(f.get(), QStringLiteral("ecrancv-selection") + suffixe());
     // A right click keeps the selection: merge offered, edit not; no delete without right 1.
     cliquer(*f, rectDe(*f, n[1]), Qt::RightButton);
@@ -258,7 +264,8 @@ class TstEcranCV : public QObject {
     QVERIFY(!f->reanalPDF->isVisible());
     QCOMPARE(f->MenuStatut.size() > 0, true);
     bool coche = false;
-    for (QAction *a : f->MenuStatut) coche |= a->isChecked() && a->text() == QStringLiteral("Vivier");
+    for (QAction *a : f->MenuStatut)
+      coche |= a->isChecked() && a->text() == QStringLiteral("Vivier");
     QVERIFY(coche);
     // A plain click empties the selection and shows the clicked candidate.
     cliquer(*f, rectDe(*f, autre));
@@ -275,7 +282,8 @@ class TstEcranCV : public QObject {
     m_menus.clear();
     cliquer(*f, rectGroupe(*f, QStringLiteral("Vivier")), Qt::RightButton);
     QCOMPARE(m_menus, QList<QMenu *>{f->MenuParent});
-    QCOMPARE(f->CVDuGroupe(), QStringLiteral("%1,%2,%3,%4").arg(n[0]).arg(n[1]).arg(n[2]).arg(n[3]));
+    QCOMPARE(f->CVDuGroupe(),
+             QStringLiteral("%1,%2,%3,%4").arg(n[0]).arg(n[1]).arg(n[2]).arg(n[3]));
     QVERIFY(!f->MenuSupprimerCat->isEnabled());
     // The hover card is asked for the node under the pointer.
     QStringList survols;
@@ -314,16 +322,20 @@ class TstEcranCV : public QObject {
     cliquer(*f, rectDe(*f, b), Qt::LeftButton, Qt::ControlModifier);
     {
       Systeme::RepondeurEnregistreur repondeur(1);
-      Systeme::EcrireFichier(principale().Chemin + QStringLiteral("/PJ/CacheCV- 1.txt"), QStringLiteral("x"));
+      Systeme::EcrireFichier(principale().Chemin + QStringLiteral("/PJ/CacheCV- 1.txt"),
+                             QStringLiteral("x"));
       glisser(a, rectDe(*f, p));
       QCOMPARE(repondeur.dernier(),
-               QStringLiteral("Confirmez-vous le changement de statut de(s) CV sélectionné(s) vers Placé ?"));
+               QStringLiteral(
+                   "Confirmez-vous le changement de statut de(s) CV sélectionné(s) vers Placé ?"));
     }
     QCOMPARE(statut(a), QStringLiteral("Placé"));
     QCOMPARE(statut(b), QStringLiteral("Placé"));
     QCOMPARE(statut(c), QStringLiteral("Vivier"));
-    QCOMPARE(f->arbre().noeud(QStringLiteral("s%1").arg(a))->parent->texte, QStringLiteral("Placé"));
-    QCOMPARE(f->arbre().noeud(QStringLiteral("s%1").arg(b))->parent->texte, QStringLiteral("Placé"));
+    QCOMPARE(f->arbre().noeud(QStringLiteral("s%1").arg(a))->parent->texte,
+             QStringLiteral("Placé"));
+    QCOMPARE(f->arbre().noeud(QStringLiteral("s%1").arg(b))->parent->texte,
+             QStringLiteral("Placé"));
     QVERIFY(f->SelectionCV().isEmpty());
     QVERIFY(!QFile::exists(principale().Chemin + QStringLiteral("/PJ/CacheCV- 1.txt")));
     photo(f.get(), QStringLiteral("ecrancv-glisser") + suffixe());
@@ -345,6 +357,55 @@ class TstEcranCV : public QObject {
       QVERIFY(repondeur.dernier().contains(QStringLiteral("habilitations")));
     }
     QCOMPARE(statut(c), QStringLiteral("Vivier"));
+    // Grouped otherwise, a release elsewhere is an ordinary click.
+    f->setTri(TriDate);
+    {
+      Systeme::RepondeurEnregistreur repondeur(1);
+      glisser(c, rectDe(*f, p));
+      QCOMPARE(repondeur.nombre(), 0);
+    }
+    QCOMPARE(statut(c), QStringLiteral("Vivier"));
+    QCOMPARE(f->Num(), QString::number(p));
+  }
+
+  // A large group behind its placeholder: more than 700 asks first; Annuler loads nothing,
+  // Ok loads the group in place of its placeholder.
+  void groupeDiffere_data() { Support::moteurs_data(); }
+  void groupeDiffere() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    QCOMPARE(Support::SemerCandidats({2600, 19, {}}), 2600);
+    auto f = ecran();
+    QVERIFY(f);
+    QTRY_VERIFY(f->arbre().nombre() > 0);
+    const Noeud *attente = nullptr;
+    for (int i = 1; i <= f->arbre().nombre() && !attente; ++i) {
+      const Noeud *n = f->arbre().parIndex(i);
+      if (n->texte.contains(QStringLiteral(" Contacts")) &&
+          TraitementChaines::NombreEnTete(n->texte) > 700)
+        attente = n;
+    }
+    QVERIFY(attente);
+    const QString groupe = attente->parent->texte;
+    const QString cle = attente->cle;
+    {
+      Systeme::RepondeurEnregistreur repondeur(2);
+      cliquer(*f, rectGroupe(*f, cle));
+      QCOMPARE(
+          repondeur.dernier(),
+          QStringLiteral(
+              "Le chargement de ces Contacts peut prendre un certain temps. Confirmez-vous ?"));
+    }
+    QVERIFY(f->arbre().noeud(cle));
+    {
+      Systeme::RepondeurEnregistreur repondeur(1);
+      cliquer(*f, rectGroupe(*f, cle));
+    }
+    QVERIFY(!f->arbre().noeud(cle));
+    const Noeud *g = f->arbre().noeud(groupe);
+    QVERIFY(g);
+    QVERIFY(g->enfants.size() > 1);
+    QVERIFY(f->ListeCV->isExpanded(f->modele()->indexDe(g)));
+    photo(f.get(), QStringLiteral("ecrancv-groupe") + suffixe());
   }
 
   // The predefined filters through their menu: the condition, the rows, the grouping.
@@ -352,9 +413,10 @@ class TstEcranCV : public QObject {
   void filtresDuMenu() {
     QVERIFY2(ouvrir(), m_base->erreur());
     QCOMPARE(Support::SemerCandidats({200, 11, QDate(2026, 3, 3)}), 200);
-    const qint64 anniv = Support::AjouterCandidat({{QStringLiteral("Nom"), QStringLiteral("Zorro")},
-                                                   {QStringLiteral("StatutCV"), QStringLiteral("Vivier")},
-                                                   {QStringLiteral("DateNaissance"), QDate(1990, 3, 3)}});
+    const qint64 anniv =
+        Support::AjouterCandidat({{QStringLiteral("Nom"), QStringLiteral("Zorro")},
+                                  {QStringLiteral("StatutCV"), QStringLiteral("Vivier")},
+                                  {QStringLiteral("DateNaissance"), QDate(1990, 3, 3)}});
     auto f = ecran();
     QVERIFY(f);
     auto compte = [](const Filtre &fl) {
@@ -393,7 +455,8 @@ class TstEcranCV : public QObject {
     f->BoutonZel3_Click();
     QVERIFY(f->MenuDerniersCV->isEnabled());
     f->MenuDerniersCV->trigger();
-    QCOMPARE(f->filtre(), ReglesCV::FiltreDerniersConsultes(QString::number(anniv) + QLatin1Char(',')));
+    QCOMPARE(f->filtre(),
+             ReglesCV::FiltreDerniersConsultes(QString::number(anniv) + QLatin1Char(',')));
     QCOMPARE(f->NbContacts->text(), QStringLiteral("1 CV"));
     // A field grouping, then the obsolescence on an empty filter.
     f->Image5_Click();
@@ -471,7 +534,8 @@ class TstEcranCV : public QObject {
     const QString csv = Systeme::LireFichier(m_env->dossierTemp() + QStringLiteral("/Quelvar.csv"));
     QVERIFY2(csv.contains(QStringLiteral("Nom;Prenom;Cp;")), qPrintable(csv.left(200)));
     const int brouillons = Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM CV WHERE StatutCV = ?"),
-                                       {QStringLiteral("Brouillon")}).toInt();
+                                       {QStringLiteral("Brouillon")})
+                               .toInt();
     QVERIFY(brouillons > 0);
     QCOMPARE(int(csv.count(QStringLiteral("\r\n"))), brouillons);
   }
@@ -489,7 +553,9 @@ class TstEcranCV : public QObject {
       l->setObjectName(QStringLiteral("VoletAO"));
       return static_cast<QWidget *>(l);
     });
-    VoletsCV::ChargerAffectations.Lier([] { return VoletsCV::Affectations{QStringLiteral(" 4 "), QStringLiteral(" 8 ")}; });
+    VoletsCV::ChargerAffectations.Lier([] {
+      return VoletsCV::Affectations{QStringLiteral(" 4 "), QStringLiteral(" 8 ")};
+    });
     {
       auto f = ecran(1366, 700);
       QVERIFY(f);
@@ -525,8 +591,10 @@ class TstEcranCV : public QObject {
   void chargementLigneDeCommande() {
     QVERIFY2(ouvrir(), m_base->erreur());
     QCOMPARE(Support::SemerCandidats({20, 3, {}}), 20);
-    QVERIFY(Systeme::EcrireFichier(m_env->dossierTemp() + QStringLiteral("/panier.txt"), QStringLiteral(" 1 2")));
-    Parametres::FixerValeur(QStringLiteral("LibelleFree"), QStringLiteral("Permis B|Véhicule|Langue|Réf|Autre"));
+    QVERIFY(Systeme::EcrireFichier(m_env->dossierTemp() + QStringLiteral("/panier.txt"),
+                                   QStringLiteral(" 1 2")));
+    Parametres::FixerValeur(QStringLiteral("LibelleFree"),
+                            QStringLiteral("Permis B|Véhicule|Langue|Réf|Autre"));
     principale().Argument = QStringLiteral("Import");
     principale().EcranEnCours = QStringLiteral("0");
     int affectations = 0;

@@ -25,9 +25,10 @@ qint64 candidat(const QVariantMap &c) {
   return Support::AjouterCandidat(c);
 }
 
-void evenement(qint64 numCV, const QDateTime &date, const QDateTime &creation, const QString &detail,
-               const QString &utilisateur = QString()) {
-  const QVariant numSoc = Sql::valeur(QStringLiteral("SELECT NumSoc FROM CV WHERE Num = ?"), {numCV});
+void evenement(qint64 numCV, const QDateTime &date, const QDateTime &creation,
+               const QString &detail, const QString &utilisateur = QString()) {
+  const QVariant numSoc =
+      Sql::valeur(QStringLiteral("SELECT NumSoc FROM CV WHERE Num = ?"), {numCV});
   QVERIFY(Sql::inserer(QStringLiteral("Evenements"),
                        {{QStringLiteral("NumSoc"), numSoc},
                         {QStringLiteral("DateEvenement"), date},
@@ -38,8 +39,8 @@ void evenement(qint64 numCV, const QDateTime &date, const QDateTime &creation, c
 
 QList<qint64> lignes(const Filtre &f) {
   QList<qint64> r;
-  QSqlQuery q = Sql::executer(Sql::avecCondition(QStringLiteral("SELECT Num FROM CV"), f,
-                                                 QStringLiteral("ORDER BY Num")));
+  QSqlQuery q = Sql::executer(
+      Sql::avecCondition(QStringLiteral("SELECT Num FROM CV"), f, QStringLiteral("ORDER BY Num")));
   if (!q.isActive()) r << -999;
   while (q.next()) r << q.value(0).toLongLong();
   return r;
@@ -59,7 +60,8 @@ void arbreStatuts(Arbre &a) {
     a.ajouter(QStringLiteral("Actif"), QStringLiteral("s%1").arg(i), QStringLiteral("C%1").arg(i));
   a.ajouter(QString(), QStringLiteral("Embauché"), QStringLiteral("Embauché"), ImageGroupe);
   for (int i = 4; i <= 5; ++i)
-    a.ajouter(QStringLiteral("Embauché"), QStringLiteral("s%1").arg(i), QStringLiteral("C%1").arg(i));
+    a.ajouter(QStringLiteral("Embauché"), QStringLiteral("s%1").arg(i),
+              QStringLiteral("C%1").arg(i));
   a.ajouter(QString(), QStringLiteral("CVKO"), QStringLiteral("Non intégrés (1)"), ImageDossier);
   a.ajouter(QStringLiteral("CVKO"), QStringLiteral("ko7"), QStringLiteral("cv.doc"));
 }
@@ -132,7 +134,8 @@ class TstReglesCV : public QObject {
     QTest::addColumn<QString>("reglage");
     QTest::addColumn<QStringList>("noms");
     QTest::newRow("legendes") << QStringLiteral("Permis B|Véhicule|Langue parlée|N°/Réf")
-                              << QStringList{"F1_PERMISB", "F2_VEHICULE", "F3_LANGUEPARLEE", "F4_NREF"};
+                              << QStringList{"F1_PERMISB", "F2_VEHICULE", "F3_LANGUEPARLEE",
+                                             "F4_NREF"};
     QTest::newRow("vide") << QString() << QStringList{"F1_", "F2_1", "F3_2", "F4_3"};
     QTest::newRow("signes") << QStringLiteral("C++|Bac+2|a;b|x'y")
                             << QStringList{"F1_C", "F2_BAC2", "F3_AB", "F4_XY"};
@@ -245,8 +248,10 @@ class TstReglesCV : public QObject {
     arbreStatuts(a);
     a.ajouter(QStringLiteral("Actif"), QStringLiteral("sAttente"), QStringLiteral(" 812 Contacts"));
     a.ajouter(QString(), QStringLiteral("CVroot0"), QStringLiteral("Candidats sur Internet"));
-    a.ajouter(QStringLiteral("CVroot0"), QStringLiteral("CVdet2"), QStringLiteral("Lancer la recherche..."));
-    a.ajouter(QStringLiteral("CVroot0"), QStringLiteral("http://x/cv:1"), QStringLiteral("Jean X - Dev"));
+    a.ajouter(QStringLiteral("CVroot0"), QStringLiteral("CVdet2"),
+              QStringLiteral("Lancer la recherche..."));
+    a.ajouter(QStringLiteral("CVroot0"), QStringLiteral("http://x/cv:1"),
+              QStringLiteral("Jean X - Dev"));
     using G = InteractionCV::Genre;
     QCOMPARE(InteractionCV::GenreNoeud(a.noeud("Actif")), G::Groupe);
     QCOMPARE(InteractionCV::GenreNoeud(a.noeud("s1")), G::Candidat);
@@ -327,8 +332,9 @@ class TstReglesCV : public QObject {
     QCOMPARE(Infobulle::ValeurNumerique(QStringLiteral("Bac")), 0.0);
     QCOMPARE(Infobulle::Champs(QStringLiteral("Dupont Jean - Dev - 12")).size(), 10);
     CarteTest c;
-    const QString ligne = QStringLiteral("Dupont Jean;Chef de projet;Bretagne (35000);01/02/2026;"
-                                         "03/02/2026;3;8;Prétentions : 45\r\nDisponible;412");
+    const QString ligne = QStringLiteral(
+        "Dupont Jean;Chef de projet;Bretagne (35000);01/02/2026;"
+        "03/02/2026;3;8;Prétentions : 45\r\nDisponible;412");
     Infobulle::Executer(c, QStringLiteral("0"), 700, 2500, 0, ligne);
     QCOMPARE(c.ouvertures, 1);
     QCOMPARE(c.position, QPoint(700, 2500));
@@ -393,7 +399,8 @@ class TstReglesCV : public QObject {
     const qint64 martin = candidat(cv("Martin", "Dupont"));
     const qint64 tel = candidat(cv("Bernard", "Luc"));
     const qint64 arc = candidat(cv("d'Arc", "Jeanne"));
-    const QVariant contact = Sql::valeur(QStringLiteral("SELECT NumContact FROM CV WHERE Num = ?"), {tel});
+    const QVariant contact =
+        Sql::valeur(QStringLiteral("SELECT NumContact FROM CV WHERE Num = ?"), {tel});
     QCOMPARE(Sql::modifier(QStringLiteral("Contacts"),
                            {{QStringLiteral("Telephone"), QStringLiteral("02 99 11 22 33")},
                             {QStringLiteral("Mobile"), QStringLiteral("0612345678")}},
@@ -405,8 +412,10 @@ class TstReglesCV : public QObject {
              (QList<qint64>{dupont, dupontel}));
     QCOMPARE(lignes(ReglesCV::FiltreNom(QStringLiteral("Jean Dupont"), false)),
              (QList<qint64>{dupont, jeanNom}));
-    QCOMPARE(lignes(ReglesCV::FiltreNom(QStringLiteral("06 12 34 56 78"), false)), (QList<qint64>{tel}));
-    QCOMPARE(lignes(ReglesCV::FiltreNom(QStringLiteral("0299112233"), false)), (QList<qint64>{tel}));
+    QCOMPARE(lignes(ReglesCV::FiltreNom(QStringLiteral("06 12 34 56 78"), false)),
+             (QList<qint64>{tel}));
+    QCOMPARE(lignes(ReglesCV::FiltreNom(QStringLiteral("0299112233"), false)),
+             (QList<qint64>{tel}));
     QCOMPARE(lignes(ReglesCV::FiltreNom(QStringLiteral("d'arc"), false)), (QList<qint64>{arc}));
     // A text that is no number adds no phone condition matching every empty number.
     QCOMPARE(lignes(ReglesCV::FiltreNom(QStringLiteral("zz"), false)), QList<qint64>());
@@ -435,13 +444,16 @@ class TstReglesCV : public QObject {
       m[QString::fromLatin1(col)] = v;
       return m;
     };
-    const qint64 aujourdhui = candidat(avec(avec(cv("Auj"), "DateIntegration", QDateTime(j, QTime(9, 0))),
-                                            "Utilisateur", QStringLiteral("Jeanne")));
+    const qint64 aujourdhui =
+        candidat(avec(avec(cv("Auj"), "DateIntegration", QDateTime(j, QTime(9, 0))), "Utilisateur",
+                      QStringLiteral("Jeanne")));
     const qint64 majCV = candidat(avec(avec(cv("Maj"), "DateIntegration", QDate(2025, 5, 1)),
                                        "Utilisateur", QStringLiteral("Jeanne")));
-    evenement(majCV, maintenant, maintenant, QStringLiteral("Mise à jour du CV à partir de cv.pdf"));
-    const qint64 autre = candidat(avec(avec(cv("Autre"), "DateIntegration", QDateTime(j, QTime(8, 0))),
-                                       "Utilisateur", QStringLiteral("Paul")));
+    evenement(majCV, maintenant, maintenant,
+              QStringLiteral("Mise à jour du CV à partir de cv.pdf"));
+    const qint64 autre =
+        candidat(avec(avec(cv("Autre"), "DateIntegration", QDateTime(j, QTime(8, 0))),
+                      "Utilisateur", QStringLiteral("Paul")));
     const qint64 service = candidat(avec(avec(cv("Service"), "DateIntegration", QDate(2025, 1, 1)),
                                          "Utilisateur", QStringLiteral("VENTES")));
     evenement(service, maintenant, QDateTime(QDate(2026, 2, 1), QTime(9, 0)),
@@ -452,8 +464,10 @@ class TstReglesCV : public QObject {
     const qint64 anniv = candidat(avec(cv("Anniv"), "DateNaissance", QDate(1980, 3, 3)));
     candidat(avec(cv("PasAnniv"), "DateNaissance", QDate(1980, 3, 4)));
     const qint64 rdv = candidat(avec(cv("Rdv"), "DateIntegration", QDate(2024, 1, 1)));
-    evenement(rdv, maintenant.addDays(-6), maintenant.addDays(-6), QStringLiteral("RDV avec le client"));
-    evenement(rdv, maintenant.addDays(-20), maintenant.addDays(-20), QStringLiteral("CV présenté à ACME"));
+    evenement(rdv, maintenant.addDays(-6), maintenant.addDays(-6),
+              QStringLiteral("RDV avec le client"));
+    evenement(rdv, maintenant.addDays(-20), maintenant.addDays(-20),
+              QStringLiteral("CV présenté à ACME"));
     const qint64 vieux = candidat(avec(cv("Vieux"), "DateIntegration", QDate(2020, 1, 1)));
     evenement(vieux, QDateTime(QDate(2025, 12, 31), QTime(17, 0)),
               QDateTime(QDate(2025, 12, 31), QTime(17, 0)), QStringLiteral("Entretien"));
@@ -463,15 +477,16 @@ class TstReglesCV : public QObject {
 
     QCOMPARE(lignes(ReglesCV::FiltreIntegresAujourdhui(QStringLiteral("Jeanne"), QString(), j)),
              (QList<qint64>{aujourdhui, majCV}));
-    QCOMPARE(lignes(ReglesCV::FiltreIntegresAujourdhui(QStringLiteral("Jeanne"), QStringLiteral("VENTES"), j)),
+    QCOMPARE(lignes(ReglesCV::FiltreIntegresAujourdhui(QStringLiteral("Jeanne"),
+                                                       QStringLiteral("VENTES"), j)),
              (QList<qint64>{aujourdhui, majCV, service}));
     Q_UNUSED(autre);
     // Five days back across the month start: the 27th of February counts, the 25th not
     // (its modification is old, and nothing else makes it recent).
     Sql::modifier(QStringLiteral("CV"), {{QStringLiteral("DateModification"), QDate(2025, 6, 1)}},
                   Filtre(QStringLiteral("1=1")));
-    const QList<qint64> recus =
-        lignes(ReglesCV::FiltreDernieresCandidatures(QStringLiteral("Jeanne"), QString(), false, j));
+    const QList<qint64> recus = lignes(
+        ReglesCV::FiltreDernieresCandidatures(QStringLiteral("Jeanne"), QString(), false, j));
     QVERIFY(recus.contains(il4));
     QVERIFY(!recus.contains(il6));
     QVERIFY(recus.contains(majCV));
@@ -481,10 +496,12 @@ class TstReglesCV : public QObject {
     QVERIFY(restreints.contains(aujourdhui));
     QVERIFY(!restreints.contains(autre));
 
-    QCOMPARE(lignes(ReglesCV::FiltreDerniersConsultes(QStringLiteral("%1,%2,").arg(rdv).arg(anniv))),
-             (QList<qint64>{anniv, rdv}));
+    QCOMPARE(
+        lignes(ReglesCV::FiltreDerniersConsultes(QStringLiteral("%1,%2,").arg(rdv).arg(anniv))),
+        (QList<qint64>{anniv, rdv}));
     QCOMPARE(lignes(ReglesCV::FiltreDerniersConsultes(QString())), QList<qint64>());
-    QCOMPARE(lignes(ReglesCV::FiltreAnciens(180, j)).size(), lignes(Filtre(QStringLiteral("1=1"))).size());
+    QCOMPARE(lignes(ReglesCV::FiltreAnciens(180, j)).size(),
+             lignes(Filtre(QStringLiteral("1=1"))).size());
     QCOMPARE(lignes(ReglesCV::FiltreAnniversaires(j)), (QList<qint64>{anniv}));
     QCOMPARE(lignes(ReglesCV::FiltreEntretiens(maintenant)), (QList<qint64>{rdv}));
     QCOMPARE(lignes(ReglesCV::FiltrePresentes(maintenant)), (QList<qint64>{rdv}));
@@ -532,7 +549,8 @@ class TstReglesCV : public QObject {
     QCOMPARE(q.record().fieldName(21), QStringLiteral("F1_C"));
     // Restricted to the owners the user may see (no user row: the candidates without owner).
     QSqlQuery r = Sql::executer(ReglesCV::RequeteExport(
-        Filtre(), noms, ReglesCV::ConditionProprietaire(QStringLiteral("Jeanne"), QStringLiteral("VENTES"))));
+        Filtre(), noms,
+        ReglesCV::ConditionProprietaire(QStringLiteral("Jeanne"), QStringLiteral("VENTES"))));
     QStringList restreints;
     while (r.next()) restreints << r.value(0).toString();
     QCOMPARE(restreints, (QStringList{"Alpha", "Gamma"}));
@@ -562,7 +580,8 @@ class TstReglesCV : public QObject {
     owner(autre, QStringLiteral("ACHATS"));
     const qint64 joker = candidat(cv("Joker"));
     owner(joker, QStringLiteral("V_NTES"));
-    const Filtre o = ReglesCV::ConditionProprietaire(QStringLiteral("Jeanne"), QStringLiteral("VENTES"));
+    const Filtre o =
+        ReglesCV::ConditionProprietaire(QStringLiteral("Jeanne"), QStringLiteral("VENTES"));
     QString sql = o.sql();
     QCOMPARE(lignes(Filtre(sql.replace(QStringLiteral("CV."), QString()), o.valeurs())),
              (QList<qint64>{vide, service, tous}));

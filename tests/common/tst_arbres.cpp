@@ -111,8 +111,8 @@ class TstArbres : public QObject {
   void virgulesDansLesTextes() {
     Support::Environnement env;
     QTreeWidget arbre;
-    QTreeWidgetItem *g = noeud(&arbre, nullptr, QStringLiteral("Paris, Lyon"),
-                               QStringLiteral("Paris, Lyon"), 1);
+    QTreeWidgetItem *g =
+        noeud(&arbre, nullptr, QStringLiteral("Paris, Lyon"), QStringLiteral("Paris, Lyon"), 1);
     noeud(&arbre, g, QStringLiteral("s7"), QStringLiteral("Chef de projet, H/F 100%"), 2);
     QVERIFY(SauverArbre(&arbre, QStringLiteral("listeao.txt"), QString()));
     QCOMPARE(octets(env.dossierTemp() + QStringLiteral("/listeao.txt")),
