@@ -415,7 +415,13 @@ void FormCV::showEvent(QShowEvent *e) {
   QWidget::showEvent(e);
   principale().EcranEnCours = QStringLiteral("5");
   disposer();
-  if (!m_construit && m_interactif) InitListeCV();
+  if (!m_construit && m_interactif) {
+    Systeme::LogDebug(QStringLiteral("FormCV"), QStringLiteral("load debut initlistcv"),
+                      QStringLiteral("debut initlistcv"));
+    InitListeCV();
+    Systeme::LogDebug(QStringLiteral("FormCV"), QStringLiteral("load fini initlistcv"),
+                      QStringLiteral("fini initlistcv"));
+  }
 }
 
 void FormCV::hideEvent(QHideEvent *e) {

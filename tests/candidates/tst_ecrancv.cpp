@@ -526,8 +526,28 @@ class TstEcranCV : public QObject {
     f->NbContactsFiltre_DblClick();
     QVERIFY(repondeur.dernier().contains(QStringLiteral("habilitations")));
 
-    // The export of the list: the file of the temporary folder, one line per candidate.
+    // Above 500 listed the export asks first; "> 300 CV" reads as 0.
     principale().Droits.clear();
+    const QString fichier = m_env->dossierTemp() + QStringLiteral("/Quelvar.csv");
+    repondeur.vider();
+    repondeur.repondre({2});
+    f->NbContacts->setText(QStringLiteral("501 CV"));
+    f->ExportCSV_Click();
+    QCOMPARE(repondeur.dernier(), QStringLiteral("Confirmez-vous l'export des 501 CV ?"));
+    QVERIFY(!QFile::exists(fichier));
+    repondeur.repondre({2});
+    f->ImprimerListeCV_Click();
+    QCOMPARE(repondeur.dernier(), QStringLiteral("Confirmez-vous l'impression des501 CV ?"));
+    repondeur.vider();
+    f->NbContacts->setText(QStringLiteral("> 300 CV"));
+    f->Image8_Click();
+    QVERIFY(f->MenuPnEnvoiEmail->isEnabled());
+    f->NbContacts->setText(QStringLiteral("1000 CV"));
+    f->Image8_Click();
+    QVERIFY(!f->MenuPnEnvoiEmail->isEnabled());
+    QCOMPARE(repondeur.nombre(), 0);
+
+    // The export of the list: the file of the temporary folder, one line per candidate.
     f->setFiltre(Filtre(QStringLiteral("StatutCV = ?"), {QStringLiteral("Brouillon")}));
     f->InitListeCV();
     f->ExportCSV_Click();
