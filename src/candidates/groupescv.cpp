@@ -80,33 +80,6 @@ QString Replier(const QString &texte) {
   return cle;
 }
 
-QDate JourStocke(const QVariant &v) {
-  if (!v.isValid() || v.isNull()) return {};
-  switch (v.typeId()) {
-    case QMetaType::QDate:
-      return v.toDate();
-    case QMetaType::QDateTime:
-      return v.toDateTime().date();
-    case QMetaType::QString: {
-      // "yyyy-MM-dd..." read digit by digit: a full date parse costs a time-zone lookup.
-      const QString t = v.toString();
-      auto chiffre = [&](qsizetype i) { return t.at(i).unicode() - u'0'; };
-      bool forme = t.size() >= 10 && t.at(4) == u'-' && t.at(7) == u'-';
-      for (const qsizetype i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (forme && (chiffre(i) < 0 || chiffre(i) > 9)) forme = false;
-      if (forme && (t.size() == 10 || t.at(10) == u' ' || t.at(10) == u'T')) {
-        const QDate d(chiffre(0) * 1000 + chiffre(1) * 100 + chiffre(2) * 10 + chiffre(3),
-                      chiffre(5) * 10 + chiffre(6), chiffre(8) * 10 + chiffre(9));
-        if (d.isValid()) return d;
-      }
-      break;
-    }
-    default:
-      break;
-  }
-  return Sql::lireDate(v);
-}
-
 QString TexteValeur(const QVariant &v) {
   if (!v.isValid() || v.isNull()) return {};
   switch (v.metaType().id()) {
@@ -198,7 +171,7 @@ Filtre Regroupement::conditionValeurs(const QList<QVariant> &valeurs) const {
       }
       QDate debut, fin;
       if (m_filtre) {
-        debut = JourStocke(v);
+        debut = Sql::lireDate(v);
         if (!debut.isValid()) continue;
         fin = debut.addDays(1);
       } else {
@@ -238,14 +211,14 @@ ValeurGroupe Regroupement::valeurComptes(const QVariant &tri) const {
   if (!tri.isValid() || tri.isNull()) return {};
   if (m_mode == TriDate) {
     if (m_filtre) {
-      const QDate d = JourStocke(tri);
+      const QDate d = Sql::lireDate(tri);
       if (!d.isValid()) return {};
       return {d.toString(QStringLiteral("dd/MM/yyyy")), false};
     }
     return {QString::number(qint64(TraitementChaines::NombreEnTete(tri.toString()))), false};
   }
   if (m_mode == TriChamp && m_colonne == QLatin1String("DateIntegration")) {
-    const QDate d = JourStocke(tri);
+    const QDate d = Sql::lireDate(tri);
     return {d.isValid() ? Systeme::TexteDate(d) : QString(), false};
   }
   return {TexteValeur(tri), false};
@@ -257,7 +230,7 @@ ValeurGroupe Regroupement::valeurCandidat(const QVariant &valeur) const {
     case TriDepartement:
       return {valeur.toString().left(2), false};
     case TriDate: {
-      const QDate d = JourStocke(valeur);
+      const QDate d = Sql::lireDate(valeur);
       if (!d.isValid()) return {};
       if (m_filtre) return {d.toString(QStringLiteral("dd/MM/yyyy")), false};
       return {QString::number(d.year()), false};

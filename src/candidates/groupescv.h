@@ -48,11 +48,6 @@ int Budget(int nombreGroupes);
 // exactly as the base compares texts (data/collation.h).
 QString Replier(const QString &texte);
 
-// The day of a stored date: a QDate, a QDateTime (MariaDB) or SQLite's "yyyy-MM-dd[ HH:mm:ss]"
-// text, read without a full date parse (the tree reads thousands); any other text through
-// the query layer. Invalid when missing or unreadable.
-QDate JourStocke(const QVariant &v);
-
 // A stored value as the tree shows it: numbers without a useless ".0", dates as dd/MM/yyyy
 // (empty for a zero date), texts as they are; Null as "".
 QString TexteValeur(const QVariant &v);

@@ -99,7 +99,7 @@ namespace {
 
 // A stored date, or an invalid one when it is missing or the zero date.
 QDate dateDe(const QVariant &v) {
-  const QDate d = JourStocke(v);
+  const QDate d = Sql::lireDate(v);
   return d == Systeme::DateZero() ? QDate() : d;
 }
 

@@ -414,35 +414,85 @@ ResultatLecture lireRequeteUtilisateur(const Filtre &requete, int maxLignes) {
 
 // --- dates -------------------------------------------------------------------------------
 
-QDateTime lireDateHeure(const QVariant &v) {
-  if (!v.isValid() || v.isNull()) return QDateTime();
+namespace {
+
+// "yyyy-MM-dd", then optionally " HH:mm", ":ss" and a fraction (" " or "T" before the
+// time), as both engines write dates. Read digit by digit: a date parser is far slower.
+Sql::JourHeure lireTexteDate(QStringView t) {
+  auto nombre = [&t](qsizetype debut, qsizetype longueur, int *valeur) {
+    if (debut + longueur > t.size()) return false;
+    int n = 0;
+    for (qsizetype i = debut; i < debut + longueur; ++i) {
+      const char16_t c = t[i].unicode();
+      if (c < u'0' || c > u'9') return false;
+      n = n * 10 + (c - u'0');
+    }
+    *valeur = n;
+    return true;
+  };
+  int a = 0, m = 0, j = 0, h = 0, mi = 0, s = 0, ms = 0;
+  if (!nombre(0, 4, &a) || t.size() < 10 || t[4] != u'-' || !nombre(5, 2, &m) || t[7] != u'-' ||
+      !nombre(8, 2, &j))
+    return {};
+  const QDate jour(a, m, j);
+  if (!jour.isValid() || t.size() == 10) return {jour, jour.isValid() ? QTime(0, 0) : QTime()};
+  if ((t[10] != u' ' && t[10] != u'T') || !nombre(11, 2, &h) || t.size() < 16 || t[13] != u':' ||
+      !nombre(14, 2, &mi))
+    return {};
+  if (t.size() > 16) {
+    if (t[16] != u':' || !nombre(17, 2, &s)) return {};
+    if (t.size() > 19) {
+      // A fraction of a second: milliseconds from its first three digits.
+      if (t[19] != u'.' || t.size() == 20) return {};
+      for (qsizetype i = 20; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < u'0' || c > u'9') return {};
+        if (i < 23) ms = ms * 10 + (c - u'0');
+      }
+      for (qsizetype i = t.size(); i < 23; ++i) ms *= 10;
+    }
+  }
+  const QTime heure(h, mi, s, ms);
+  if (!heure.isValid()) return {};
+  return {jour, heure};
+}
+
+}  // namespace
+
+JourHeure lireJourHeure(const QVariant &v) {
+  if (!v.isValid() || v.isNull()) return {};
   switch (v.typeId()) {
     case QMetaType::QDateTime: {
-      QDateTime dt = v.toDateTime();
-      // Dates are wall-clock times in both engines: keep the fields, in local time.
-      if (dt.isValid() && dt.timeSpec() != Qt::LocalTime)
-        dt = QDateTime(dt.date(), dt.time(), Qt::LocalTime);
-      return dt;
+      // Dates are wall-clock times in both engines: the fields as stored.
+      const QDateTime dt = v.toDateTime();
+      if (!dt.isValid()) return {};
+      return {dt.date(), dt.time()};
     }
-    case QMetaType::QDate:
-      return QDateTime(v.toDate(), QTime(0, 0));
+    case QMetaType::QDate: {
+      const QDate d = v.toDate();
+      return {d, d.isValid() ? QTime(0, 0) : QTime()};
+    }
     default:
       break;
   }
-  const QString t = v.toString().trimmed();
-  if (t.isEmpty()) return QDateTime();
-  static const char *const formats[] = {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz",
-                                        "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-ddTHH:mm:ss.zzz",
-                                        "yyyy-MM-dd HH:mm",    "yyyy-MM-dd"};
-  for (const char *f : formats) {
-    const QDateTime dt = QDateTime::fromString(t, QLatin1String(f));
-    if (dt.isValid()) return dt;
+  return lireTexteDate(QStringView(v.toString()).trimmed());
+}
+
+QDateTime lireDateHeure(const QVariant &v) {
+  if (v.typeId() == QMetaType::QDateTime) {
+    QDateTime dt = v.toDateTime();
+    // Dates are wall-clock times in both engines: keep the fields, in local time.
+    if (dt.isValid() && dt.timeSpec() != Qt::LocalTime)
+      dt = QDateTime(dt.date(), dt.time(), Qt::LocalTime);
+    return dt;
   }
-  return QDateTime();
+  const JourHeure jh = lireJourHeure(v);
+  if (!jh.jour.isValid()) return QDateTime();
+  return QDateTime(jh.jour, jh.heure);
 }
 
 QDate lireDate(const QVariant &v) {
-  return lireDateHeure(v).date();
+  return lireJourHeure(v).jour;
 }
 
 QVariant valeurDate(const QDateTime &dt) {

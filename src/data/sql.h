@@ -85,6 +85,13 @@ bool instructionUnique(const QString &sql);
 // Invalid when empty or unreadable.
 QDateTime lireDateHeure(const QVariant &v);
 QDate lireDate(const QVariant &v);
+// The same as a day and a time of day, read without a time-zone lookup: for lists of
+// thousands of dates (tree groups, printed lists). The day is invalid when unreadable.
+struct JourHeure {
+  QDate jour;
+  QTime heure;
+};
+JourHeure lireJourHeure(const QVariant &v);
 // The value to bind for a date in the current engine (what executer does by itself).
 QVariant valeurDate(const QDateTime &dt);
 QVariant valeurDate(const QDate &d);

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "cvanalysis/cvhtml.h"
+#include "data/sql.h"
 #include "documents/fusion.h"
 
 namespace Fusion::Interne {
@@ -43,6 +44,7 @@ QList<Ligne> LireLignes(const QString &table, const QString &sql, const QVariant
 QString TexteValeur(const QString &table, const QString &colonne, const QVariant &v);
 // The same for a date already read ("" for none or the zero date).
 QString TexteDateHeure(const QDateTime &dt);
+QString TexteDateHeure(const Sql::JourHeure &jh);
 // A number in plain decimal with the decimal comma ("12,5", "3").
 QString TexteNombre(double v);
 // Rounded to two decimals, at least one integer digit, decimal comma ("1234,50").

@@ -134,10 +134,35 @@ QString DeuxDecimales(double v) {
 }
 
 QString TexteDateHeure(const QDateTime &dt) {
-  if (!dt.isValid() || dt.date() == Systeme::DateZero()) return QString();
-  const QLocale &fr = Horloge::localeFr();
-  if (dt.time() == QTime(0, 0)) return fr.toString(dt.date(), QStringLiteral("dd/MM/yyyy"));
-  return fr.toString(dt, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+  if (!dt.isValid()) return QString();
+  return TexteDateHeure(Sql::JourHeure{dt.date(), dt.time()});
+}
+
+QString TexteDateHeure(const Sql::JourHeure &jh) {
+  if (!jh.jour.isValid() || jh.jour == Systeme::DateZero()) return QString();
+  // Digits written one by one: a printed list formats tens of thousands of dates.
+  char16_t texte[19];
+  qsizetype n = 0;
+  auto chiffres = [&](int valeur, int largeur) {
+    for (int i = largeur - 1; i >= 0; --i, valeur /= 10)
+      texte[n + i] = char16_t(u'0' + valeur % 10);
+    n += largeur;
+  };
+  chiffres(jh.jour.day(), 2);
+  texte[n++] = u'/';
+  chiffres(jh.jour.month(), 2);
+  texte[n++] = u'/';
+  chiffres(jh.jour.year(), 4);
+  const QTime h = jh.heure.isValid() ? jh.heure : QTime(0, 0);
+  if (h.hour() != 0 || h.minute() != 0 || h.second() != 0 || h.msec() != 0) {
+    texte[n++] = u' ';
+    chiffres(h.hour(), 2);
+    texte[n++] = u':';
+    chiffres(h.minute(), 2);
+    texte[n++] = u':';
+    chiffres(h.second(), 2);
+  }
+  return QString(reinterpret_cast<const QChar *>(texte), n);
 }
 
 QString DateLongue(const QDate &d) {
@@ -188,10 +213,9 @@ QString TexteValeur(const QString &table, const QString &colonne, const QVariant
     }
     case Schema::Genre::Date:
     case Schema::Genre::DateHeure: {
-      // Read once: each reading of a stored date asks the system for its time zone.
-      const QDateTime dt = Sql::lireDateHeure(v);
-      if (!dt.isValid()) return Systeme::EstDateNulle(v) ? QString() : v.toString();
-      return TexteDateHeure(dt);
+      const Sql::JourHeure jh = Sql::lireJourHeure(v);
+      if (!jh.jour.isValid()) return Systeme::EstDateNulle(v) ? QString() : v.toString();
+      return TexteDateHeure(jh);
     }
     case Schema::Genre::OuiNon:
       return v.toBool() ? QStringLiteral("Vrai") : QStringLiteral("Faux");

@@ -352,7 +352,7 @@ QString texteCellule(const Colonne &c, const QVariant &v) {
   if (v.isNull() || !v.isValid()) return QString();
   switch (c.genre) {
     case GenreColonne::Date:
-      return Fusion::Interne::TexteDateHeure(Sql::lireDateHeure(v));
+      return Fusion::Interne::TexteDateHeure(Sql::lireJourHeure(v));
     case GenreColonne::Monnaie: {
       bool ok = false;
       const double d = nombre(v, &ok);
@@ -440,7 +440,7 @@ QString PageRequete(const QString &titre, const Tableau &tableau, const QStringL
   const QList<Colonne> &cols = tableau.colonnes;
   const int n = int(cols.size());
   QString p;
-  p.reserve(256 + int(tableau.lignes.size()) * n * 48);
+  p.reserve(256 + int(tableau.lignes.size()) * (n * 64 + 160));
   p += QStringLiteral("<html><body>") + CRLF;
   p += QStringLiteral("<font face='Arial' size=5><b>") + Systeme::Libelle(titre) +
        QStringLiteral("</b><hr>") + CRLF;

@@ -11,6 +11,8 @@
 #include "support/environnement.h"
 #include "supportdata/basedetest.h"
 
+using namespace Qt::StringLiterals;
+
 class TstSql : public QObject {
   Q_OBJECT
  private slots:
@@ -71,6 +73,48 @@ class TstSql : public QObject {
                          {QDate(2026, 4, 15)})
                  .toInt(),
              1 + 1);
+  }
+
+  // Stored dates as the engines and older files hand them back, read without a date parser.
+  void texteDate_data() {
+    QTest::addColumn<QVariant>("stocke");
+    QTest::addColumn<QDate>("jour");
+    QTest::addColumn<QTime>("heure");
+    const QDate j(2026, 3, 16);
+    QTest::newRow("jour") << QVariant(u"2026-03-16"_s) << j << QTime(0, 0);
+    QTest::newRow("blancs") << QVariant(u" 2026-03-16 14:30:05 "_s) << j << QTime(14, 30, 5);
+    QTest::newRow("minutes") << QVariant(u"2026-03-16 14:30"_s) << j << QTime(14, 30);
+    QTest::newRow("T") << QVariant(u"2026-03-16T14:30:05"_s) << j << QTime(14, 30, 5);
+    QTest::newRow("millisecondes")
+        << QVariant(u"2026-03-16 14:30:05.123"_s) << j << QTime(14, 30, 5, 123);
+    QTest::newRow("microsecondes")
+        << QVariant(u"2026-03-16 14:30:05.123456"_s) << j << QTime(14, 30, 5, 123);
+    QTest::newRow("dixiemes") << QVariant(u"2026-03-16 14:30:05.5"_s) << j << QTime(14, 30, 5, 500);
+    QTest::newRow("date zéro") << QVariant(u"1899-12-30 00:00:00"_s) << QDate(1899, 12, 30)
+                               << QTime(0, 0);
+    QTest::newRow("QDate") << QVariant(j) << j << QTime(0, 0);
+    QTest::newRow("QDateTime UTC")
+        << QVariant(QDateTime(j, QTime(23, 59), QTimeZone::utc())) << j << QTime(23, 59);
+    for (const char *faux : {"2026-02-30", "2026-3-16", "16/03/2026", "2026-03-16 25:00:00",
+                             "2026-03-16 14:30:05 et plus", "2026-03-16 14", "2026-03-16 14:30:05.",
+                             "2026-03-16x", ""})
+      QTest::newRow(faux) << QVariant(QString::fromLatin1(faux)) << QDate() << QTime();
+    QTest::newRow("nul") << QVariant() << QDate() << QTime();
+  }
+  void texteDate() {
+    QFETCH(QVariant, stocke);
+    QFETCH(QDate, jour);
+    QFETCH(QTime, heure);
+    const Sql::JourHeure jh = Sql::lireJourHeure(stocke);
+    QCOMPARE(jh.jour, jour);
+    QCOMPARE(jh.heure, heure);
+    QCOMPARE(Sql::lireDate(stocke), jour);
+    const QDateTime dt = Sql::lireDateHeure(stocke);
+    QCOMPARE(dt.isValid(), jour.isValid());
+    if (dt.isValid()) {
+      QCOMPARE(dt, QDateTime(jour, heure));
+      QCOMPARE(dt.timeSpec(), Qt::LocalTime);
+    }
   }
 
   void dialecte_data() { Support::moteurs_data(); }

@@ -69,8 +69,13 @@ BENCHMARK(BM_ListeSocietesService)->Unit(benchmark::kMillisecond)->UseRealTime()
 // The page alone, from rows already read.
 void BM_PageSeule(benchmark::State &etat) {
   const ModImpression::Tableau t = ModImpression::LireRequete(kRequete);
-  for (auto _ : etat)
-    benchmark::DoNotOptimize(ModImpression::PageRequete(QStringLiteral("Liste des sociétés"), t));
+  qsizetype taille = 0;
+  for (auto _ : etat) {
+    const QString page = ModImpression::PageRequete(QStringLiteral("Liste des sociétés"), t);
+    taille = page.size();
+    benchmark::DoNotOptimize(page);
+  }
+  etat.counters["caracteres"] = double(taille);
 }
 BENCHMARK(BM_PageSeule)->Unit(benchmark::kMillisecond)->UseRealTime();
 
