@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSet>
 #include <QSqlError>
 #include <algorithm>
 
@@ -32,20 +31,6 @@ QString Str(qint64 n) {
 
 qint64 nombreDebut(const QString &legende) {
   return qint64(TraitementChaines::NombreEnTete(legende));
-}
-
-// A base made before the sector grouping had its index gets it once per run.
-void assurerIndexSecteur() {
-  static QSet<QString> faites;
-  QSqlDatabase db = Fonctionnel::OuvrirBase();
-  if (!db.isOpen()) return;
-  const QString cle = db.connectionName() + QLatin1Char('|') + db.databaseName();
-  if (faites.contains(cle)) return;
-  faites.insert(cle);
-  QString erreur;
-  if (!Schema::assurerIndex(db, QStringLiteral("CV"),
-                            {QStringLiteral("Secteur1"), QStringLiteral("Nom")}, &erreur))
-    Systeme::LogError(QStringLiteral("InitListeCV"), 0, erreur);
 }
 
 }  // namespace
@@ -143,7 +128,11 @@ Constructeur::Issue Constructeur::depuisBase() {
     return Issue::ErreurBase;
   }
 
-  if (m_regroupement.mode() == TriSecteur) assurerIndexSecteur();
+  // A base made before the sector grouping had its index gets it.
+  if (m_regroupement.mode() == TriSecteur)
+    Schema::assurerIndexUneFois(QStringLiteral("CV"),
+                                {QStringLiteral("Secteur1"), QStringLiteral("Nom")},
+                                QStringLiteral("InitListeCV"));
   // 10. Groups, when neither a condition nor a search is set.
   if (!filtreOuRecherche) {
     if (!phaseComptes()) {  // the groups made so far stay, hidden

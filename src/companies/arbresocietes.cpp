@@ -15,6 +15,7 @@
 #include "common/principale.h"
 #include "data/droits.h"
 #include "data/parametres.h"
+#include "data/schema.h"
 #include "data/sql.h"
 
 namespace ArbreSocietes {
@@ -352,6 +353,10 @@ void Construction::passeRangs(QSqlQuery &q) {
 }
 
 void Construction::executer() {
+  // A base made before the list's own index gets it.
+  Schema::assurerIndexUneFois(QStringLiteral("Societes"),
+                              {QStringLiteral("Categorie"), QStringLiteral("RaisonSociale")},
+                              kLieu);
   const Filtre svc = service();
   Tracer(QStringLiteral("initliste prospect start"));
   Tracer(QStringLiteral("initliste prospect condservice : ") + svc.sql());

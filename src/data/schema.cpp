@@ -3,11 +3,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "common/journal.h"
+#include "data/base.h"
 #include "data/collation.h"
 
 namespace Schema {
@@ -84,8 +87,13 @@ Table societes() {
                 memo("Remarques"),
                 tx("Alerte"),
                 dh("dtmaj")};
-  t.index = {ix(t.nom, {"RaisonSociale"}), ix(t.nom, {"Categorie"}), ix(t.nom, {"CP"}),
-             ix(t.nom, {"Email"}),         ix(t.nom, {"Telephone"}), ix(t.nom, {"Proprietaire"})};
+  // Categories with their names: the company list walks it in order, with no sort.
+  t.index = {ix(t.nom, {"RaisonSociale"}),
+             ix(t.nom, {"Categorie", "RaisonSociale"}),
+             ix(t.nom, {"CP"}),
+             ix(t.nom, {"Email"}),
+             ix(t.nom, {"Telephone"}),
+             ix(t.nom, {"Proprietaire"})};
   return t;
 }
 
@@ -596,6 +604,18 @@ bool assurerIndex(QSqlDatabase db, const QString &nomTable, const QStringList &c
   }
   if (q.exec() && q.next() && q.value(0).toInt() > 0) return true;
   return executer(db, creationIndex(*t, *ix, m), erreur);
+}
+
+void assurerIndexUneFois(const QString &table, const QStringList &colonnes, const QString &lieu) {
+  static QSet<QString> faits;
+  QSqlDatabase db = Fonctionnel::OuvrirBase();
+  if (!db.isOpen()) return;
+  const QString cle = db.connectionName() + QLatin1Char('|') + db.databaseName() +
+                      QLatin1Char('|') + table + QLatin1Char('|') + colonnes.join(u',');
+  if (faits.contains(cle)) return;
+  faits.insert(cle);
+  QString erreur;
+  if (!assurerIndex(db, table, colonnes, &erreur)) Systeme::LogError(lieu, 0, erreur);
 }
 
 QStringList colonnesBase(QSqlDatabase db, const QString &table) {

@@ -82,6 +82,9 @@ bool creerSyncGCal(QSqlDatabase db, QString *erreur = nullptr);
 // made before the index joined the schema). True when it exists afterwards.
 bool assurerIndex(QSqlDatabase db, const QString &table, const QStringList &colonnes,
                   QString *erreur = nullptr);
+// The same on the current base, checked once per run and base; a failure is logged under
+// `lieu` (the list is then only slower).
+void assurerIndexUneFois(const QString &table, const QStringList &colonnes, const QString &lieu);
 // Adds Finance.Objet and Finance.Numero when the base lacks them, in that order.
 // True when both exist afterwards.
 bool ajouterColonnesFinance(QSqlDatabase db, QString *erreur = nullptr);

@@ -151,6 +151,33 @@ class TstArbreSocietes : public QObject {
     QVERIFY(r.listeCategories->contains(QStringLiteral("Corbeille Trash")));
   }
 
+  // A base made before the list's index (categories with names) gets it at its first build.
+  void indexAncienneBase_data() { Support::moteurs_data(); }
+  void indexAncienneBase() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const bool my = Sql::estMySQL();
+    const QString nom = QStringLiteral("IX_Societes_Categorie_RaisonSociale");
+    const auto present = [&] {
+      return Sql::valeur(my ? QStringLiteral("SELECT COUNT(*) FROM information_schema.statistics "
+                                             "WHERE table_schema = DATABASE() AND index_name = ?")
+                            : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE "
+                                             "type = 'index' AND name = ?"),
+                         {nom})
+                 .toInt() > 0;
+    };
+    QVERIFY(present());
+    QVERIFY(Sql::executer(my ? QStringLiteral("DROP INDEX %1 ON Societes").arg(nom)
+                             : QStringLiteral("DROP INDEX %1").arg(nom))
+                .isActive());
+    QVERIFY(!present());
+    societe(QStringLiteral("Alpha"), QStringLiteral("Clients"));
+    const Resultat r = construire(1);
+    QCOMPARE(enfants(r, QStringLiteral("Clients")), QStringList{QStringLiteral("Alpha")});
+    QVERIFY(present());
+  }
+
   void grosGroupes_data() { Support::moteurs_data(); }
   void grosGroupes() {
     Support::Environnement env;
