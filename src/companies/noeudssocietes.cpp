@@ -35,20 +35,21 @@ QString CleComparee(const QString &cle) {
 
 int Arbre::ajouter(int parent, const QString &cle, const QString &texte, int image) {
   if (cle.isEmpty()) return -1;
-  const QString comparee = CleComparee(cle);
-  if (m_parCle.contains(comparee)) return -1;
+  // One lookup: the key's place is made, and an unchanged size means it was taken.
+  const qsizetype avant = m_parCle.size();
+  int &place = m_parCle[CleComparee(cle)];
+  if (m_parCle.size() == avant) return -1;
+  place = int(m_noeuds.size());
   Noeud n;
   n.cle = cle;
   n.texte = texte;
   n.parent = parent;
   n.image = image;
-  const int index = int(m_noeuds.size());
-  m_noeuds << n;
+  m_noeuds.append(std::move(n));
   m_supprime << false;
-  m_parCle.insert(comparee, index);
   ++m_vivants;
   if (parent >= 0) ++m_noeuds[parent].enfants;
-  return index;
+  return place;
 }
 
 int Arbre::ajouterRacine(const QString &cle, const QString &texte, int image) {
