@@ -67,31 +67,8 @@ Fenetre FenetreEvenements(const QDateTime &maintenant, int joursAlertes, int jou
 }
 
 Instant LireInstant(const QVariant &v) {
-  if (v.typeId() == QMetaType::QString) {
-    // The local base's form, read without the general parser (thousands of rows per build).
-    const QString t = v.toString();
-    const auto nombre = [&](int debut, int longueur) {
-      int n = 0;
-      for (int i = debut; i < debut + longueur; ++i) {
-        const QChar c = t.at(i);
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return -1;
-        n = n * 10 + (c.unicode() - '0');
-      }
-      return n;
-    };
-    if (t.size() == 19 && t.at(4) == QLatin1Char('-') && t.at(7) == QLatin1Char('-') &&
-        t.at(10) == QLatin1Char(' ') && t.at(13) == QLatin1Char(':') &&
-        t.at(16) == QLatin1Char(':')) {
-      const QDate jour(nombre(0, 4), nombre(5, 2), nombre(8, 2));
-      const QTime heure(nombre(11, 2), nombre(14, 2), nombre(17, 2));
-      if (jour.isValid() && heure.isValid()) return Instant(jour, heure);
-    }
-  } else if (v.typeId() == QMetaType::QDateTime) {
-    const QDateTime dt = v.toDateTime();
-    return Instant(dt.date(), dt.time());
-  }
-  const QDateTime dt = Sql::lireDateHeure(v);
-  return dt.isValid() ? Instant(dt) : Instant();
+  const Sql::JourHeure jh = Sql::lireJourHeure(v);
+  return jh.jour.isValid() ? Instant(jh.jour, jh.heure) : Instant();
 }
 
 Marque Classer(const Evenement &e, const Fenetre &f) {

@@ -70,8 +70,7 @@ struct Instant {
     return jour != o.jour ? jour > o.jour : heure > o.heure;
   }
 };
-// A date column's value: "yyyy-MM-dd HH:mm:ss" text read at once, anything else through the
-// query layer's reader.
+// A date column's value, read by the query layer without a time zone.
 Instant LireInstant(const QVariant &v);
 
 // One row of Evenements as the marks read it.
