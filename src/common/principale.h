@@ -35,6 +35,11 @@ public:
   // Values that screens hand to each other; never saved.
   Filtre FiltreCourant;   // Principale.Filtre
   QString NumSoc, NumContact, NumCV, NumAO;
+  // Caption and state of the candidate screen's menu that links a candidate to the current
+  // offer (NumAO): "Affecter à " + the offer's label + " dans ", set when an offer is shown or
+  // saved on the job-offer card.
+  QString LibelleMissionX;
+  bool MissionXActive = false;
 
   // Debug trace switch: 1 when on.
   int ModeDebug = 0;

@@ -15,6 +15,7 @@
 #include "imports/assistimport.h"
 #include "maintenance/modmaintenance.h"
 #include "messaging/modemails.h"
+#include "offers/formao.h"
 #include "shell/accueil.h"
 #include "shell/appels.h"
 #include "shell/basdepage.h"
@@ -42,6 +43,7 @@ void enregistrerEcrans() {
   Candidats::EnregistrerEcrans();
   Societes::EnregistrerEcrans();
   Synchro::EnregistrerEcrans();
+  Offres::EnregistrerEcrans();
 }
 
 // The candidate hover card routine over the shell's card window.

@@ -1,0 +1,761 @@
+#include "offers/formao.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QSet>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include "common/chaines.h"
+#include "common/ecrans.h"
+#include "common/fenetres.h"
+#include "common/horloge.h"
+#include "common/message.h"
+#include "common/principale.h"
+#include "cvanalysis/modtamsrow.h"
+#include "data/piecesjointes.h"
+#include "data/sql.h"
+#include "documents/impression.h"
+#include "offers/analyseao.h"
+#include "offers/formselectsoc.h"
+#include "offers/liens.h"
+#include "offers/listesao.h"
+#include "offers/piecesao.h"
+#include "ui/controles.h"
+#include "ui/pageweb.h"
+
+namespace {
+
+int px(int twips) { return Systeme::TwipsEnPixels(twips); }
+int tw(int pixels) { return Systeme::PixelsEnTwips(pixels); }
+
+const QString kBleu = QStringLiteral("#1F3F8F");
+
+// Design places (twips) of the parts the layout rule moves or reads.
+constexpr int kLargeur = 14700, kHauteur = 10500;
+constexpr int kHautCadreBlanc = 2900, kGaucheCadreBlanc = 7500, kLargeurCadreBlanc = 3500;
+constexpr int kHautTexte = 3255, kHautTexteWeb = 3705;
+constexpr int kGaucheListeCandidats = 11100;
+constexpr int kHautBas = 6800;  // documents and remarks
+constexpr int kHauteurFrame1 = 600;
+constexpr int kGaucheStrip = 4740, kHautStrip = 560;
+
+}  // namespace
+
+FormAO::FormAO(QWidget *parent) : QWidget(parent, Qt::Window) {
+  setObjectName(QStringLiteral("FormAO"));
+  setWindowTitle(QStringLiteral(" Poste à pourvoir"));
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, QColor(224, 234, 255));
+  setPalette(pal);
+  resize(px(kLargeur), px(kHauteur));
+
+  Fonction = new QLineEdit(this);
+  Fonction->setObjectName(QStringLiteral("Fonction"));
+  Fonction->setPlaceholderText(QStringLiteral("Intitulé du poste"));
+  QFont ft = Fonction->font();
+  ft.setPointSizeF(13);
+  ft.setBold(true);
+  Fonction->setFont(ft);
+  placer(Fonction, 150, 80, 14400, 420);
+  m_champs.insert(QStringLiteral("Fonction"), Fonction);
+
+  // Age strip: consultation to realisation, the marker moves a day every 20 twips.
+  legende(QStringLiteral("Consultation"), kGaucheStrip, kHautStrip - 20, 1500);
+  legende(QStringLiteral("Réalisation"), kGaucheListeCandidats - 1300, kHautStrip - 20, 1200);
+  auto *barre = new QFrame(this);
+  barre->setStyleSheet(QStringLiteral(
+      "background: qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 #7FB0FF,stop:1 #FF9F5F);"));
+  placer(barre, kGaucheStrip, kHautStrip + 220, kGaucheListeCandidats - 300 - kGaucheStrip, 45);
+  Image3 = new QLabel(QStringLiteral("▼"), this);
+  Image3->setObjectName(QStringLiteral("Image3"));
+  Image3->setStyleSheet(QStringLiteral("color:#C04000;"));
+  placer(Image3, kGaucheStrip, kHautStrip + 40, 180, 200);
+
+  // Column of the offer's references and dates.
+  int h = 900;
+  const int pas = 330;
+  for (const auto &[nom, texte] : {std::pair{"ReferenceAO", "Référence"},
+                                   {"DateCreation", "Début de consultation"},
+                                   {"DateLimite", "Fin de consultation"},
+                                   {"DateDebut", "Début de mission"},
+                                   {"DateFin", "Fin de mission"},
+                                   {"Duree", "Durée         (en mois)"}}) {
+    ajouterChamp(QString::fromLatin1(nom), QString::fromUtf8(texte), 150, h, 1550, 1800);
+    h += pas;
+  }
+  legende(QStringLiteral("Informations contractuelles"), 150, h + 60, 3500, true);
+  h += pas + 60;
+  ajouterChamp(QStringLiteral("Tarif"), QStringLiteral("Tarif ou salaire"), 150, h, 1550, 1800);
+  h += pas;
+  ajouterChamp(QStringLiteral("Lieu"), QStringLiteral("Lieu d'exécution"), 150, h, 1550, 1800);
+
+  // Column of the request, the contract and the post; the pick-list fields stand here.
+  const int gB = 3750, lB = 1500, wB = 1900;
+  h = 900;
+  ajouterChamp(QStringLiteral("TypeAO"), QStringLiteral("Type de demande"), gB, h, lB, wB);
+  ajouterChamp(QStringLiteral("EtatAO"), QStringLiteral("Etat de la demande"), gB, h += pas, lB, wB);
+  ajouterChamp(QStringLiteral("Utilisateur"), QStringLiteral("Utilisateur/Service"), gB, h += pas,
+               lB, wB);
+  legende(QStringLiteral("Informations contractuelles"), gB, (h += pas) + 60, 3300, true);
+  ajouterChamp(QStringLiteral("TypeContrat"), QStringLiteral("Type de contrat"), gB, h += pas, lB,
+               wB);
+  ajouterChamp(QStringLiteral("Horaires"), QStringLiteral("Horaires"), gB, h += pas, lB, wB);
+  legende(QStringLiteral("Description du poste"), gB, (h += pas) + 60, 3300, true);
+  ajouterChamp(QStringLiteral("NiveauEtude"), QStringLiteral("Niveau d'étude"), gB, h += pas, lB,
+               wB);
+  ajouterChamp(QStringLiteral("DomaineAO"), QStringLiteral("Domaine"), gB, h += pas, lB, wB);
+  ajouterChamp(QStringLiteral("Diplome"), QStringLiteral("Diplôme"), gB, h += pas, lB, wB + 170);
+  ajouterChamp(QStringLiteral("Competences"), QStringLiteral("Compétences"), gB, h += pas, lB,
+               wB + 170);
+  ajouterChamp(QStringLiteral("Langues"), QStringLiteral("Langues"), gB, h += pas, lB, wB + 170);
+  for (const char *cache : {"Num", "NumSoc", "NumContact"}) {
+    auto *e = new QLineEdit(this);
+    e->setObjectName(QString::fromLatin1(cache));
+    e->hide();
+    m_champs.insert(QString::fromLatin1(cache), e);
+  }
+
+  ImageListe = new QLabel(QStringLiteral("▾"), this);
+  ImageListe->setObjectName(QStringLiteral("ImageListe"));
+  ImageListe->setAlignment(Qt::AlignCenter);
+  ImageListe->setStyleSheet(QStringLiteral("background:#D8E4FF;border:1px solid #7F9FDF;"));
+  ImageListe->setCursor(Qt::PointingHandCursor);
+  placer(ImageListe, gB + lB + wB, champ(QStringLiteral("TypeAO"))->y() * 15 + 15, 150, 180);
+  ImageListe->installEventFilter(this);
+  ListeValeurs = new QListWidget(this);
+  ListeValeurs->setObjectName(QStringLiteral("ListeValeurs"));
+  placer(ListeValeurs, gB + lB, 1200, wB + 150, 1200);
+  ListeValeurs->hide();
+  connect(ListeValeurs, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem *it) { ListeValeurs_Click(ListeValeurs->row(it)); });
+
+  // Client company and interlocutor.
+  const int gC = kGaucheCadreBlanc;
+  legende(QStringLiteral("Emetteur, interlocuteur"), gC, 900, 3000, true);
+  int hc = 1180;
+  for (const char *nom : {"RaisonSociale", "Adresse1", "CP", "Ville", "NomContact", "Telephone",
+                          "Email"}) {
+    auto *l = new QLabel(this);
+    l->setObjectName(QString::fromLatin1(nom));
+    m_libelles.insert(QString::fromLatin1(nom), l);
+    if (QLatin1String(nom) == QLatin1String("CP")) {
+      placer(l, gC, hc, 700, 250);
+      continue;  // the town stands beside the postcode
+    }
+    if (QLatin1String(nom) == QLatin1String("Ville")) {
+      placer(l, gC + 750, hc, kLargeurCadreBlanc - 750, 250);
+    } else {
+      placer(l, gC, hc, kLargeurCadreBlanc - (QLatin1String(nom) == QLatin1String("RaisonSociale") ? 400 : 0), 250);
+    }
+    hc += 250;
+  }
+  libelle(QStringLiteral("RaisonSociale"))->setStyleSheet(QStringLiteral("color:%1;font-weight:bold;").arg(kBleu));
+  libelle(QStringLiteral("RaisonSociale"))->setCursor(Qt::PointingHandCursor);
+  libelle(QStringLiteral("RaisonSociale"))->installEventFilter(this);
+  Image4 = new QLabel(QStringLiteral("🔍"), this);
+  Image4->setObjectName(QStringLiteral("Image4"));
+  Image4->setToolTip(QStringLiteral("Choisir la société et l'interlocuteur"));
+  Image4->setCursor(Qt::PointingHandCursor);
+  Image4->setAlignment(Qt::AlignCenter);
+  Image4->setStyleSheet(QStringLiteral("background:#FFFFFF;border:1px solid #7F9FDF;"));
+  placer(Image4, gC + kLargeurCadreBlanc - 330, 1150, 330, 300);
+  Image4->installEventFilter(this);
+
+  // The full text of the offer.
+  CadreBlanc1 = new QFrame(this);
+  CadreBlanc1->setObjectName(QStringLiteral("CadreBlanc1"));
+  CadreBlanc1->setStyleSheet(QStringLiteral(
+      "QFrame#CadreBlanc1{background:white;border:1px solid #7F9FDF;border-radius:6px;}"));
+  placer(CadreBlanc1, gC, kHautCadreBlanc, kLargeurCadreBlanc, kHauteur - 3500);
+  legende(QStringLiteral("Texte initial - Texte descriptif complet"), gC + 60, kHautCadreBlanc + 60,
+          kLargeurCadreBlanc - 120, true);
+  Label2 = legende(QStringLiteral("Offre de poste provenant d'Internet."), gC + 60, kHautTexte,
+                   kLargeurCadreBlanc - 120);
+  LienAdrUrl = new QLabel(this);
+  LienAdrUrl->setObjectName(QStringLiteral("LienAdrUrl"));
+  LienAdrUrl->setStyleSheet(QStringLiteral("color:blue;text-decoration:underline;"));
+  LienAdrUrl->setCursor(Qt::PointingHandCursor);
+  LienAdrUrl->installEventFilter(this);
+  placer(LienAdrUrl, gC + 60, kHautTexte + 210, kLargeurCadreBlanc - 120, 230);
+  TexteOriginal = new QPlainTextEdit(this);
+  TexteOriginal->setObjectName(QStringLiteral("TexteOriginal"));
+  TexteOriginal->setStyleSheet(QStringLiteral("QPlainTextEdit{border:none;background:white;}"));
+  placer(TexteOriginal, gC + 60, kHautTexte, kLargeurCadreBlanc - 120, kHauteur - 3500 - 400);
+
+  Frame2 = new QFrame(this);
+  Frame2->setObjectName(QStringLiteral("Frame2"));
+  Frame2->setStyleSheet(QStringLiteral(
+      "QFrame#Frame2{background:#FFF6E0;border:1px solid #E0A040;border-radius:6px;}"));
+  placer(Frame2, gC + 300, 4800, kLargeurCadreBlanc - 600, 900);
+  auto *label4 = new QLabel(QStringLiteral("Faire un copier du descriptif du poste puis"), Frame2);
+  label4->setObjectName(QStringLiteral("Label4"));
+  label4->setAlignment(Qt::AlignCenter);
+  label4->setGeometry(0, px(120), Frame2->width(), px(280));
+  Label3 = new QLabel(QStringLiteral("Cliquer ici pour coller"), Frame2);
+  Label3->setObjectName(QStringLiteral("Label3"));
+  Label3->setAlignment(Qt::AlignCenter);
+  Label3->setStyleSheet(QStringLiteral("color:blue;text-decoration:underline;font-weight:bold;"));
+  Label3->setCursor(Qt::PointingHandCursor);
+  Label3->setGeometry(0, px(450), Frame2->width(), px(300));
+  Label3->installEventFilter(this);
+  Frame2->hide();
+
+  // Candidates, remarks and documents.
+  legende(QStringLiteral("Sélection des candidats"), kGaucheListeCandidats, 900, 3000, true);
+  ListeCandidats = new QTreeWidget(this);
+  ListeCandidats->setObjectName(QStringLiteral("ListeCandidats"));
+  ListeCandidats->setHeaderHidden(true);
+  placer(ListeCandidats, kGaucheListeCandidats, 1180, kLargeur - kGaucheListeCandidats - 150,
+         kHautBas - 400 - 1180);
+  LibelleRemarques = legende(QStringLiteral("Remarques"), kGaucheListeCandidats, kHautBas - 300, 3000, true);
+  Remarques = new QPlainTextEdit(this);
+  Remarques->setObjectName(QStringLiteral("Remarques"));
+  placer(Remarques, kGaucheListeCandidats, kHautBas, kLargeur - kGaucheListeCandidats - 150,
+         kHauteur - 7400);
+  legende(QStringLiteral("Documents joints"), 150, kHautBas - 300, 3000, true);
+  AjouterPJ = new QLabel(QStringLiteral("Ajouter"), this);
+  AjouterPJ->setObjectName(QStringLiteral("AjouterPJ"));
+  AjouterPJ->setStyleSheet(QStringLiteral("color:blue;text-decoration:underline;"));
+  AjouterPJ->setCursor(Qt::PointingHandCursor);
+  placer(AjouterPJ, 6600, kHautBas - 300, 700, 250);
+  AjouterPJ->installEventFilter(this);
+  WebBrowser1 = new PageWeb(this);
+  WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+  placer(WebBrowser1, 150, kHautBas, 7200, kHauteur - 7400);
+  connect(WebBrowser1, &PageWeb::Marqueur, this,
+          [this](const QString &m) { WebBrowser1_Marqueur(QStringLiteral("#") + m); });
+
+  // Button bar.
+  Frame1 = new QFrame(this);
+  Frame1->setObjectName(QStringLiteral("Frame1"));
+  Frame1->setStyleSheet(QStringLiteral("QFrame#Frame1{background:#C8D8F8;}"));
+  placer(Frame1, 0, kHauteur - kHauteurFrame1, kLargeur, kHauteurFrame1);
+  int gb = 150;
+  auto bouton = [this, &gb](BoutonZel *&b, const char *nom, const QString &texte, int largeur) {
+    b = new BoutonZel(texte, Frame1);
+    b->setObjectName(QString::fromLatin1(nom));
+    b->setGeometry(px(gb), px(90), px(largeur), px(420));
+    gb += largeur + 120;
+  };
+  bouton(RechercheCV, "RechercheCV", QStringLiteral("Rechercher"), 1700);
+  bouton(Publier, "Publier", QStringLiteral("Publier"), 1500);
+  bouton(Imprimer, "Imprimer", QStringLiteral("Imprimer"), 1500);
+  bouton(BoutonZel2, "BoutonZel2", QStringLiteral("Fermer"), 1500);
+  bouton(Supprimer, "Supprimer", QStringLiteral("Supprimer"), 1500);
+  bouton(Repondre, "Repondre", QStringLiteral("Répondre"), 1500);
+  bouton(BoutonZel1, "BoutonZel1", QStringLiteral("Sauvegarder les modifications"), 3300);
+  connect(BoutonZel1, &BoutonZel::Click, this, &FormAO::BoutonZel1_Click);
+  connect(BoutonZel2, &BoutonZel::Click, this, &FormAO::BoutonZel2_Click);
+  connect(Supprimer, &BoutonZel::Click, this, &FormAO::Supprimer_Click);
+  connect(Publier, &BoutonZel::Click, this, [] { Ecrans::Devant(QStringLiteral("FormPublicationAO")); });
+  connect(Imprimer, &BoutonZel::Click, this, [this] {
+    bool ok = false;
+    const int n = champ(QStringLiteral("Num"))->text().toInt(&ok);
+    if (ok) ModImpression::ImprimerPostes(n, false);
+  });
+  // Searching candidates for the offer and answering it come with the candidate pane.
+  for (BoutonZel *b : {RechercheCV, Repondre})
+    connect(b, &BoutonZel::Click, this,
+            [] { Systeme::AfficherMessage(QStringLiteral("Cette fonction n'est pas disponible")); });
+  boutonsOffre(false);
+
+  // Change handlers.
+  connect(champ(QStringLiteral("DateCreation")), &QLineEdit::textChanged, this,
+          &FormAO::DateCreation_Change);
+  connect(Remarques, &QPlainTextEdit::textChanged, this, &FormAO::Remarques_Change);
+  connect(champ(QStringLiteral("Duree")), &QLineEdit::textEdited, this, &FormAO::Duree_KeyUp);
+  connect(champ(QStringLiteral("DateDebut")), &QLineEdit::textEdited, this, &FormAO::Duree_KeyUp);
+  connect(champ(QStringLiteral("DateFin")), &QLineEdit::textEdited, this, &FormAO::DateFin_KeyUp);
+  connect(champ(QStringLiteral("Diplome")), &QLineEdit::textChanged, this, &FormAO::Diplome_Change);
+  connect(TexteOriginal, &QPlainTextEdit::textChanged, this, &FormAO::TexteOriginal_Change);
+  for (const QString &n : ListesAO::ChampsServis()) champ(n)->installEventFilter(this);
+
+  // Form_Load: the tool terms when the base holds the candidates.
+  m_disponible = ModTamsrow::BaseAvecCV();
+  if (m_disponible) m_listeOutils = AnalyseAO::ChargerListeOutils();
+  Label2->lower();
+  LienAdrUrl->lower();
+  CadreBlanc1->lower();
+
+  choisirFichiers = [this](bool plusieurs) {
+    if (plusieurs)
+      return QFileDialog::getOpenFileNames(this, QStringLiteral("Sélection d'un fichier"), QString(),
+                                           QStringLiteral("Tous les fichiers (*)"));
+    const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Sélection d'un fichier"),
+                                                   QString(), QStringLiteral("tous types de fichiers (*)"));
+    return f.isEmpty() ? QStringList() : QStringList{f};
+  };
+
+  m_timer = new QTimer(this);
+  m_timer->setInterval(100);
+  connect(m_timer, &QTimer::timeout, this, &FormAO::Timer1_Timer);
+  m_timer->start();
+  disposer();
+}
+
+FormAO::~FormAO() = default;
+
+void FormAO::placer(QWidget *w, int gauche, int haut, int largeur, int hauteur) {
+  w->setGeometry(px(gauche), px(haut), px(largeur), px(hauteur));
+}
+
+QLabel *FormAO::legende(const QString &texte, int gauche, int haut, int largeur, bool gras) {
+  auto *l = new QLabel(texte, this);
+  if (gras) l->setStyleSheet(QStringLiteral("color:%1;font-weight:bold;").arg(kBleu));
+  placer(l, gauche, haut, largeur, 250);
+  return l;
+}
+
+QLineEdit *FormAO::ajouterChamp(const QString &nom, const QString &texte, int gauche, int haut,
+                                int largeurLegende, int largeur) {
+  legende(texte, gauche, haut + 15, largeurLegende);
+  auto *e = new QLineEdit(this);
+  e->setObjectName(nom);
+  placer(e, gauche + largeurLegende, haut, largeur, 285);
+  m_champs.insert(nom, e);
+  return e;
+}
+
+void FormAO::boutonsOffre(bool visibles) {
+  for (BoutonZel *b : {Publier, Imprimer, RechercheCV, Repondre, Supprimer}) b->setVisible(visibles);
+}
+
+void FormAO::disposer() {
+  const int H = tw(height()), W = tw(width());
+  if (isMinimized() || H <= 8000 || W <= 10000) return;
+  Frame1->move(0, px(H - kHauteurFrame1));
+  Frame1->resize(width(), px(kHauteurFrame1));
+  CadreBlanc1->resize(CadreBlanc1->width(), px(H - 3500));
+  TexteOriginal->resize(TexteOriginal->width(), px(H - 3500 - (m_modeWeb ? 850 : 400)));
+  WebBrowser1->resize(WebBrowser1->width(), px(H - 7400));
+  Remarques->resize(px(W - tw(Remarques->x()) - 150), px(H - 7400));
+  ListeCandidats->resize(Remarques->width(), ListeCandidats->height());
+}
+
+void FormAO::resizeEvent(QResizeEvent *e) {
+  QWidget::resizeEvent(e);
+  disposer();
+}
+
+void FormAO::showEvent(QShowEvent *e) {
+  QWidget::showEvent(e);
+  if (!m_disponible)
+    QTimer::singleShot(0, this, [this] {
+      Systeme::AfficherMessage(QStringLiteral("Cette fonction n'est pas disponible"));
+      hide();
+    });
+}
+
+ModAO::Fiche FormAO::fiche() const {
+  ModAO::Fiche f;
+  for (auto it = m_champs.cbegin(); it != m_champs.cend(); ++it) f.insert(it.key(), it.value()->text());
+  for (auto it = m_libelles.cbegin(); it != m_libelles.cend(); ++it)
+    f.insert(it.key(), it.value()->text());
+  f.insert(QStringLiteral("Remarques"), Remarques->toPlainText());
+  f.insert(QStringLiteral("TexteOriginal"), TexteOriginal->toPlainText());
+  return f;
+}
+
+void FormAO::afficherFiche(const ModAO::Fiche &f) {
+  // In the columns' order, so that each change handler runs as the fields fill.
+  QStringList ordre = ModAO::ChampsInstantane();
+  for (auto it = f.cbegin(); it != f.cend(); ++it)
+    if (!ordre.contains(it.key())) ordre << it.key();
+  for (const QString &nom : ordre) {
+    if (!f.contains(nom)) continue;
+    const QString v = f.value(nom);
+    if (QLineEdit *e = m_champs.value(nom)) {
+      if (e->text() != v) e->setText(v);
+    } else if (QLabel *l = m_libelles.value(nom)) {
+      l->setText(v);
+    } else if (nom == QLatin1String("Remarques")) {
+      if (Remarques->toPlainText() != v) Remarques->setPlainText(v);
+    } else if (nom == QLatin1String("TexteOriginal")) {
+      if (TexteOriginal->toPlainText() != v) TexteOriginal->setPlainText(v);
+    }
+  }
+}
+
+void FormAO::EcrireChamp(const QString &nom, const QString &valeur) {
+  afficherFiche(ModAO::Fiche{{nom, valeur}});
+}
+
+QString FormAO::LireChamp(const QString &nom) const { return fiche().value(nom); }
+
+void FormAO::AfficherInvitationColler() {
+  Frame2->show();
+  Frame2->raise();
+  EcrireChamp(QStringLiteral("DateCreation"),
+              Horloge::aujourdhui().toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+void FormAO::majCaptionMission() { ModAO::DefinirOffreCourante(fiche()); }
+
+void FormAO::AfficherAO(int NumAO) {
+  m_compteur = 0;
+  const QString actuel = champ(QStringLiteral("Num"))->text();
+  if (!actuel.isEmpty() && actuel == QString::number(NumAO)) return;
+  const QVariantMap ao = ModAO::LireAO(NumAO);
+  if (!ModAO::PeutConsulter(ao)) {
+    Systeme::AfficherMessage(QStringLiteral("Vous ne pouvez consulter cet appel d'offre"));
+    hide();
+    return;
+  }
+  show();
+  ModAO::Fiche f = ModAO::FicheDepuisLigne(ao);
+  afficherFiche(f);
+  majCaptionMission();
+  InitListeCandidats();
+  f = fiche();
+  ModAO::CompleterSociete(f);
+  afficherFiche(f);
+  m_dernierTexte = TexteOriginal->toPlainText();
+  Duree_KeyUp();
+  m_instantane = ModAO::Instantane(fiche());
+  AfficherPJ();
+  boutonsOffre(true);
+  raise();
+  activateWindow();
+  principale().NumAO = champ(QStringLiteral("Num"))->text();
+  ModAO::EcrireJournal(ModAO::Journal::Consultation, champ(QStringLiteral("ReferenceAO"))->text(),
+                       Fonction->text());
+}
+
+void FormAO::InitListeCandidats() {
+  ListeCandidats->clear();
+  bool ok = false;
+  const qint64 num = champ(QStringLiteral("Num"))->text().toLongLong(&ok);
+  const QList<ModLiensAO::Groupe> groupes = ModLiensAO::CategoriesCarte(ModLiensAO::ListeGroupes());
+  QMap<QString, QTreeWidgetItem *> noeuds;
+  for (const ModLiensAO::Groupe &g : groupes) {
+    auto *n = new QTreeWidgetItem(ListeCandidats, {g.categorie});
+    QFont fn = n->font(0);
+    fn.setBold(true);
+    n->setFont(0, fn);
+    noeuds.insert(g.categorie, n);
+  }
+  if (!ok || num <= 0) return;
+  QSqlQuery q = Sql::executer(
+      QStringLiteral("SELECT CVAO.Categorie, CV.Num, CV.Nom, CV.Prenom FROM CVAO, CV WHERE "
+                     "CVAO.NumCV = CV.Num AND CVAO.NumAO = ? ORDER BY CV.Nom, CV.Prenom, CV.Num"),
+      {num});
+  QSet<qint64> vus;
+  while (q.next()) {
+    const qint64 cv = q.value(1).toLongLong();
+    if (vus.contains(cv)) continue;  // one node per candidate
+    vus.insert(cv);
+    const QString cat = q.value(0).toString().trimmed();
+    QTreeWidgetItem *parent = noeuds.value(cat);
+    if (!parent) {
+      parent = new QTreeWidgetItem(ListeCandidats, {cat});
+      noeuds.insert(cat, parent);
+    }
+    auto *n = new QTreeWidgetItem(parent, {q.value(2).toString() + QLatin1Char(' ') + q.value(3).toString()});
+    n->setData(0, Qt::UserRole, cv);
+  }
+  ListeCandidats->expandAll();
+}
+
+void FormAO::AfficherPJ() {
+  bool ok = false;
+  const qint64 num = champ(QStringLiteral("Num"))->text().trimmed().toLongLong(&ok);
+  if (!ok || num <= 0) {
+    WebBrowser1->Vider();
+    return;
+  }
+  WebBrowser1->AfficherFichier(PiecesAO::EcrirePage(num));
+}
+
+bool FormAO::DetecterModifications() const {
+  return ModAO::DetecterModifications(fiche(), m_instantane);
+}
+
+void FormAO::AnalyserTexteAO() {
+  ModAO::Fiche f = fiche();
+  m_texteNormalise =
+      AnalyseAO::AnalyserTexteAO(f, AnalyseAO::ContexteCourant(m_listeOutils, LienAdrUrl->text()));
+  afficherFiche(f);
+}
+
+void FormAO::Timer1_Timer() {
+  if (TexteOriginal->toPlainText() == m_dernierTexte) return;
+  ++m_compteur;
+  if (m_compteur != 10) return;
+  AnalyserTexteAO();
+  m_dernierTexte = TexteOriginal->toPlainText();
+  m_compteur = 0;
+}
+
+void FormAO::TexteOriginal_Change() {
+  m_compteur = 0;
+  Frame2->hide();
+}
+
+void FormAO::Label3_Click() {
+  Frame2->hide();
+  const QClipboard *cb = QApplication::clipboard();
+  TexteOriginal->setPlainText(cb ? cb->text() : QString());
+}
+
+void FormAO::DateCreation_Change() {
+  QLineEdit *d = champ(QStringLiteral("DateCreation"));
+  if (!TraitementChaines::EstDate(d->text())) {
+    d->setText(Horloge::localeFr().toString(Horloge::aujourdhui(), QStringLiteral("dd/MM/yyyy")));
+    return;
+  }
+  const int gauche = ModAO::PositionMarqueur(d->text(), Horloge::aujourdhui(), tw(Image3->x()),
+                                             kGaucheListeCandidats);
+  Image3->move(px(gauche), Image3->y());
+}
+
+void FormAO::Remarques_Change() {
+  const QString r = Remarques->toPlainText();
+  const bool web = ModAO::EstOrigineWeb(r);
+  if (web) {
+    LibelleRemarques->setText(QStringLiteral("Origine de l'annonce"));
+    LienAdrUrl->setText(ModAO::AdresseWeb(r));
+  } else {
+    LibelleRemarques->setText(QStringLiteral("Remarques"));
+    LienAdrUrl->clear();
+  }
+  if (web == m_modeWeb) return;
+  m_modeWeb = web;
+  const int haut = web ? kHautTexteWeb : kHautTexte;
+  TexteOriginal->move(TexteOriginal->x(), px(haut));
+  TexteOriginal->resize(TexteOriginal->width(),
+                        CadreBlanc1->height() - px(web ? 850 : 400));
+}
+
+void FormAO::LienAdrUrl_Click() {
+  const QUrl url(LienAdrUrl->text().trimmed(), QUrl::StrictMode);
+  const QString s = url.scheme().toLower();
+  if (!url.isValid() || (s != QLatin1String("http") && s != QLatin1String("https"))) return;
+  QDesktopServices::openUrl(url);
+}
+
+void FormAO::RaisonSociale_Click() {
+  const QString nom = libelle(QStringLiteral("RaisonSociale"))->text();
+  if (nom.isEmpty()) return;
+  const QVariant n = Sql::valeur(
+      QStringLiteral("SELECT Num FROM Societes WHERE RaisonSociale = ? ORDER BY Num"), {nom});
+  if (!n.isValid() || n.isNull()) return;
+  champ(QStringLiteral("NumSoc"))->setText(n.toString());
+  Ecrans::Devant(QStringLiteral("FormProspect"));
+  Ecrans::AppelerEcran(QStringLiteral("FormProspect"), "AfficherItem", {n.toInt()});
+  principale().EcranEnCours = QStringLiteral("0");
+}
+
+void FormAO::Duree_KeyUp() {
+  champ(QStringLiteral("DateFin"))
+      ->setText(ModAO::CalculerDateFin(champ(QStringLiteral("DateDebut"))->text(),
+                                       champ(QStringLiteral("Duree"))->text()));
+}
+
+void FormAO::DateFin_KeyUp() {
+  const auto d = ModAO::CalculerDuree(champ(QStringLiteral("DateDebut"))->text(),
+                                      champ(QStringLiteral("DateFin"))->text());
+  if (d) champ(QStringLiteral("Duree"))->setText(QString::number(*d));
+}
+
+void FormAO::Diplome_Change() {
+  ModAO::Fiche f{{QStringLiteral("Diplome"), champ(QStringLiteral("Diplome"))->text()},
+                 {QStringLiteral("NiveauEtude"), champ(QStringLiteral("NiveauEtude"))->text()}};
+  if (AnalyseAO::RegleDiplome(f))
+    champ(QStringLiteral("NiveauEtude"))->setText(f.value(QStringLiteral("NiveauEtude")));
+}
+
+void FormAO::EnregistrerAO() {
+  if (!DetecterModifications()) {
+    AfficherPJ();
+    return;
+  }
+  ModAO::Fiche f = fiche();
+  const ModAO::ResultatEnregistrement r = ModAO::EnregistrerAO(f, [this](ModAO::Fiche &x) {
+    AnalyseAO::AnalyserTexteAO(x, AnalyseAO::ContexteCourant(m_listeOutils, LienAdrUrl->text()));
+  });
+  afficherFiche(f);
+  if (!r.ecrit) {
+    Systeme::AfficherMessage(QStringLiteral("Le poste n'a pas pu être enregistré : ") + r.erreur);
+    return;
+  }
+  majCaptionMission();
+  raise();
+  if (!Remarques->toPlainText().startsWith(QLatin1String("http://")) &&
+      !Remarques->toPlainText().startsWith(QLatin1String("https://"))) {
+    if (QWidget *cv = Ecrans::SiCharge(QStringLiteral("FormCV"))) {
+      Ecrans::Appeler(cv, "InitListeAO");
+      Ecrans::Appeler(cv, "ChargerUtilisateursAO");
+    }
+    InitListeCandidats();
+  }
+  m_instantane = ModAO::Instantane(fiche());
+  for (BoutonZel *b : {Publier, RechercheCV, Repondre, Supprimer}) b->show();
+  AfficherPJ();
+  m_ecrit = true;
+}
+
+void FormAO::BoutonZel1_Click() {
+  Fonction->setText(Fonction->text().left(50));
+  if (Fonction->text().isEmpty()) {
+    Systeme::AfficherMessage(QStringLiteral("Veuillez saisir une fonction"));
+    Fonction->setFocus();
+    return;
+  }
+  if (DetecterModifications()) {
+    const bool nouveau = champ(QStringLiteral("Num"))->text().isEmpty();
+    m_ecrit = false;
+    EnregistrerAO();
+    if (m_ecrit)
+      Systeme::AfficherMessage(nouveau ? QStringLiteral("Création effectuée")
+                                       : QStringLiteral("Mise à jour effectuée"));
+  } else {
+    Systeme::AfficherMessage(QStringLiteral("Mise à jour effectuée"));
+  }
+  ModAO::EcrireJournal(ModAO::Journal::Modification, champ(QStringLiteral("ReferenceAO"))->text(),
+                       Fonction->text());
+  if (QWidget *cv = Ecrans::SiCharge(QStringLiteral("FormCV")))
+    Ecrans::Appeler(cv, "ChargerUtilisateursAO");
+}
+
+void FormAO::BoutonZel2_Click() {
+  if (DetecterModifications() && champ(QStringLiteral("Num"))->text().isEmpty() &&
+      !ModAO::EstOrigineWeb(Remarques->toPlainText())) {
+    if (Systeme::AfficherMessage(QStringLiteral("Souhaitez-vous enregistrer les modifications ?"),
+                                 true) == 1)
+      EnregistrerAO();
+  }
+  close();
+}
+
+void FormAO::Form_Unload() {
+  if (m_dechargement) return;
+  m_dechargement = true;
+  const bool nouveauWeb = champ(QStringLiteral("Num"))->text().isEmpty() &&
+                          ModAO::EstOrigineWeb(Remarques->toPlainText());
+  if (DetecterModifications() && !nouveauWeb &&
+      Systeme::AfficherMessage(
+          QStringLiteral("Des modifications on été apportées. Souhaitez-vous les enregistrer ?"),
+          true) == 1)
+    EnregistrerAO();
+}
+
+void FormAO::closeEvent(QCloseEvent *e) {
+  Form_Unload();
+  e->accept();
+  Ecrans::DechargerPlusTard(QStringLiteral("FormAO"), this);
+}
+
+void FormAO::Supprimer_Click() {
+  const QString num = champ(QStringLiteral("Num"))->text();
+  if (num.isEmpty()) {
+    Systeme::AfficherMessage(QStringLiteral("Ce poste n'est pas encore créé"));
+    return;
+  }
+  if (Systeme::AfficherMessage(QStringLiteral("Confirmez-vous la suppression de ce poste ?"),
+                               true) != 1)
+    return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool ok = ModAO::SupprimerAO(num.toLongLong(), champ(QStringLiteral("DateCreation"))->text());
+  QApplication::restoreOverrideCursor();
+  if (!ok) {
+    Systeme::AfficherMessage(QStringLiteral("La suppression du poste a échoué"));
+    return;
+  }
+  if (QWidget *cv = Ecrans::SiCharge(QStringLiteral("FormCV"))) {
+    Ecrans::Appeler(cv, "InitListeAO");
+    Ecrans::Appeler(cv, "ChargerUtilisateursAO");
+  }
+  Fonction->clear();
+  close();
+}
+
+void FormAO::champRecoitFocus(const QString &nom) {
+  m_champFocus = nom;
+  ImageListe->move(ImageListe->x(), champ(nom)->y() + px(15));
+  if (nom != QLatin1String("DomaineAO")) ListeValeurs->hide();
+}
+
+void FormAO::ImageListe_Click() {
+  ListeValeurs->setVisible(!ListeValeurs->isVisible());
+  ListeValeurs->resize(ListeValeurs->width(), px(1200));
+  if (!ListeValeurs->isVisible()) return;
+  ListeValeurs->clear();
+  ListeValeurs->move(ListeValeurs->x(), ImageListe->y() + ImageListe->height());
+  QList<QPair<QString, int>> hauts;
+  for (const QString &n : ListesAO::ChampsServis()) hauts << qMakePair(n, tw(champ(n)->y()));
+  m_champListe = ListesAO::ChampServi(tw(ListeValeurs->y()), hauts);
+  const QStringList valeurs = ListesAO::Valeurs(m_champListe, ModAO::MonService());
+  ListeValeurs->addItems(valeurs);
+  ListeValeurs->resize(ListeValeurs->width(), px(ListesAO::HauteurListe(int(valeurs.size()))));
+  ListeValeurs->raise();
+}
+
+void FormAO::ListeValeurs_Click(int ligne) {
+  if (!m_champListe.isEmpty() && ligne >= 0 && ligne < ListeValeurs->count())
+    if (QLineEdit *e = champ(m_champListe)) e->setText(ListeValeurs->item(ligne)->text());
+  ListeValeurs->hide();
+}
+
+void FormAO::Image4_Click() {
+  if (Ecrans::EstCharge(QStringLiteral("FormSelectSoc")))
+    Ecrans::Decharger(QStringLiteral("FormSelectSoc"));
+  Ecrans::Devant(QStringLiteral("FormSelectSoc"));
+}
+
+void FormAO::AjouterPJ_Click() {
+  const QString num = champ(QStringLiteral("Num"))->text().trimmed();
+  if (num.isEmpty()) {
+    Systeme::AfficherMessage(
+        QStringLiteral("Vous devez d'abord valider la créatin pour ajouter une pièce jointe"));
+    return;
+  }
+  const QStringList fichiers = choisirFichiers ? choisirFichiers(false) : QStringList();
+  if (fichiers.isEmpty()) return;
+  PiecesAO::AjouterFichier(num.toLongLong(), fichiers.first());
+  if (!ModFicODBC::EstModeMySQL()) AfficherPJ();
+}
+
+void FormAO::WebBrowser1_Marqueur(const QString &marqueur) {
+  PiecesAO::Contexte c;
+  c.numAO = champ(QStringLiteral("Num"))->text().trimmed().toLongLong();
+  c.choisirFichiers = [this] { return choisirFichiers ? choisirFichiers(true) : QStringList(); };
+  const PiecesAO::Resultat r = PiecesAO::TraiterLien(marqueur, c);
+  if (r.pageReecrite) AfficherPJ();
+}
+
+bool FormAO::eventFilter(QObject *o, QEvent *e) {
+  if (e->type() == QEvent::FocusIn) {
+    for (const QString &n : ListesAO::ChampsServis())
+      if (o == champ(n)) champRecoitFocus(n);
+  } else if (e->type() == QEvent::MouseButtonRelease) {
+    if (o == ImageListe) ImageListe_Click();
+    else if (o == Label3) Label3_Click();
+    else if (o == Image4) Image4_Click();
+    else if (o == AjouterPJ) AjouterPJ_Click();
+    else if (o == LienAdrUrl) LienAdrUrl_Click();
+    else if (o == libelle(QStringLiteral("RaisonSociale"))) RaisonSociale_Click();
+  }
+  return QWidget::eventFilter(o, e);
+}
+
+namespace Offres {
+
+void EnregistrerEcrans() {
+  Ecrans::Enregistrer(QStringLiteral("FormAO"), [] { return new FormAO; });
+  Ecrans::Enregistrer(QStringLiteral("FormSelectSoc"), [] { return new FormSelectSoc; });
+}
+
+}  // namespace Offres

@@ -1,0 +1,139 @@
+#pragma once
+// The job-offer card FormAO: one offer with its client company and interlocutor, its pasted
+// text read into its fields, its pick lists, its documents and its candidates; saved, closed
+// and deleted from its button bar. The rules live in offre.h, analyseao.h, listesao.h,
+// piecesao.h and liens.h; this class wires the controls to them.
+//
+// Other screens reach it through the registry: AfficherAO(num) shows an offer; a new offer
+// for a company is started by writing NumSoc and the company labels with EcrireChamp; a
+// screen that unloads the card calls Form_Unload first (the closing question), then
+// Ecrans::Decharger("FormAO").
+#include <QMap>
+#include <QPointer>
+#include <QWidget>
+
+#include "offers/offre.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QTimer;
+class QTreeWidget;
+class QFrame;
+class BoutonZel;
+class PageWeb;
+
+class FormAO : public QWidget {
+  Q_OBJECT
+ public:
+  explicit FormAO(QWidget *parent = nullptr);
+  ~FormAO() override;
+
+  // Loads and shows offer `NumAO` (nothing when it is the offer shown).
+  Q_INVOKABLE void AfficherAO(int NumAO);
+  // A field or company label of the card, by its name.
+  Q_INVOKABLE void EcrireChamp(const QString &nom, const QString &valeur);
+  Q_INVOKABLE QString LireChamp(const QString &nom) const;
+  // The paste prompt of a new offer, with today as the creation date.
+  Q_INVOKABLE void AfficherInvitationColler();
+  // The offer's candidates by category.
+  Q_INVOKABLE void InitListeCandidats();
+  // The offer's documents.
+  Q_INVOKABLE void AfficherPJ();
+  // The closing question (a changed card is offered a save).
+  Q_INVOKABLE void Form_Unload();
+
+  // Rules of the card, public for the screens and the tests that drive them.
+  ModAO::Fiche fiche() const;
+  void afficherFiche(const ModAO::Fiche &f);
+  bool DetecterModifications() const;
+  void EnregistrerAO();
+  void AnalyserTexteAO();
+  void Timer1_Timer();  // one 100 ms tick of the pause rule
+  QString ChampListe() const { return m_champListe; }
+  QString TexteNormalise() const { return m_texteNormalise; }
+  QString ListeOutils() const { return m_listeOutils; }
+  QLineEdit *champ(const QString &nom) const { return m_champs.value(nom); }
+  QLabel *libelle(const QString &nom) const { return m_libelles.value(nom); }
+
+  // --- controls --------------------------------------------------------------------------
+  QLineEdit *Fonction = nullptr;
+  QPlainTextEdit *TexteOriginal = nullptr;
+  QPlainTextEdit *Remarques = nullptr;
+  QLabel *LibelleRemarques = nullptr;
+  QFrame *CadreBlanc1 = nullptr;
+  QLabel *Label2 = nullptr;
+  QLabel *LienAdrUrl = nullptr;
+  QFrame *Frame2 = nullptr;
+  QLabel *Label3 = nullptr;
+  QLabel *Image3 = nullptr;
+  QLabel *Image4 = nullptr;
+  QLabel *ImageListe = nullptr;
+  QListWidget *ListeValeurs = nullptr;
+  QTreeWidget *ListeCandidats = nullptr;
+  PageWeb *WebBrowser1 = nullptr;
+  QLabel *AjouterPJ = nullptr;
+  QFrame *Frame1 = nullptr;
+  BoutonZel *RechercheCV = nullptr, *Publier = nullptr, *Imprimer = nullptr,
+            *BoutonZel2 = nullptr, *Supprimer = nullptr, *Repondre = nullptr,
+            *BoutonZel1 = nullptr;
+
+  // Handlers, as the user's actions reach them.
+  void BoutonZel1_Click();
+  void BoutonZel2_Click();
+  void Supprimer_Click();
+  void Label3_Click();
+  void ImageListe_Click();
+  void ListeValeurs_Click(int ligne);
+  void Image4_Click();
+  void AjouterPJ_Click();
+  void WebBrowser1_Marqueur(const QString &marqueur);
+  void RaisonSociale_Click();
+  void LienAdrUrl_Click();
+
+  // File dialog of the documents (tests replace it).
+  std::function<QStringList(bool plusieurs)> choisirFichiers;
+
+ protected:
+  void resizeEvent(QResizeEvent *e) override;
+  void closeEvent(QCloseEvent *e) override;
+  void showEvent(QShowEvent *e) override;
+  bool eventFilter(QObject *o, QEvent *e) override;
+
+ private:
+  QLineEdit *ajouterChamp(const QString &nom, const QString &legende, int gauche, int haut,
+                          int largeurLegende, int largeur);
+  QLabel *legende(const QString &texte, int gauche, int haut, int largeur, bool gras = false);
+  void placer(QWidget *w, int gauche, int haut, int largeur, int hauteur);
+  void disposer();
+  void boutonsOffre(bool visibles);
+  void DateCreation_Change();
+  void Remarques_Change();
+  void Duree_KeyUp();
+  void DateFin_KeyUp();
+  void Diplome_Change();
+  void TexteOriginal_Change();
+  void champRecoitFocus(const QString &nom);
+  void majCaptionMission();
+
+  QMap<QString, QLineEdit *> m_champs;
+  QMap<QString, QLabel *> m_libelles;
+  QString m_instantane;
+  QString m_dernierTexte;
+  QString m_texteNormalise;
+  QString m_listeOutils;
+  QString m_champListe;
+  QString m_champFocus = QStringLiteral("TypeAO");
+  int m_compteur = 0;
+  bool m_disponible = true;
+  bool m_modeWeb = false;
+  bool m_dechargement = false;
+  bool m_ecrit = false;  // the last save wrote the offer
+  QTimer *m_timer = nullptr;
+};
+
+namespace Offres {
+// Registers the job-offer card and the company picker in the screen registry.
+void EnregistrerEcrans();
+}  // namespace Offres

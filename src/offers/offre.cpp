@@ -1,0 +1,494 @@
+#include "offers/offre.h"
+
+#include <QSqlError>
+#include <cmath>
+
+#include "common/chaines.h"
+#include "common/dates.h"
+#include "common/fichiers.h"
+#include "common/horloge.h"
+#include "common/journal.h"
+#include "common/principale.h"
+#include "cvanalysis/modtamsrow.h"
+#include "data/base.h"
+#include "data/droits.h"
+#include "data/parametres.h"
+#include "data/processus.h"
+#include "data/schema.h"
+#include "data/sql.h"
+#include "offers/liens.h"
+
+namespace ModAO {
+
+namespace {
+
+const QString kCRLF = QStringLiteral("\r\n");
+
+QString cle(const char *c) { return QString::fromLatin1(c); }
+
+// The marker line that ends the offer's own event and begins its link events.
+QString marqueurInterne(qint64 num) {
+  return QStringLiteral("Référence interne : ") + QString::number(num);
+}
+
+// A number of the card as a stored integer (NumSoc, NumContact), nothing when it is none.
+std::optional<qint64> lireEntier(const QString &texte) {
+  const auto n = LireNombre(texte);
+  if (!n || std::abs(*n) > 2147483647.0) return std::nullopt;
+  return qint64(std::llround(*n));
+}
+
+// The value a card text gives its column, nothing when the column's type refuses it.
+std::optional<QVariant> valeurColonne(const Schema::Colonne &c, const QString &texte) {
+  switch (c.genre) {
+    case Schema::Genre::Long:
+    case Schema::Genre::Entier16:
+      if (auto n = lireEntier(texte)) return QVariant(*n);
+      return std::nullopt;
+    case Schema::Genre::Nombre:
+    case Schema::Genre::Montant:
+      if (auto n = LireNombre(texte)) return QVariant(*n);
+      return std::nullopt;
+    case Schema::Genre::Date:
+      if (auto d = LireDate(texte)) return QVariant(d->date());
+      return std::nullopt;
+    case Schema::Genre::DateHeure:
+      if (auto d = LireDate(texte)) return QVariant(*d);
+      return std::nullopt;
+    case Schema::Genre::Texte:
+      return QVariant(texte.left(c.taille > 0 ? c.taille : texte.size()));
+    case Schema::Genre::TexteLong:
+      return QVariant(texte);
+    default:
+      return std::nullopt;
+  }
+}
+
+// Every column of a new company row but its key blanked: numbers 0, texts empty, the other
+// kinds (dates, yes/no) left empty.
+QVariantMap societeVide() {
+  QVariantMap m;
+  const Schema::Table *t = Schema::table(QStringLiteral("Societes"));
+  if (!t) return m;
+  for (const Schema::Colonne &c : t->colonnes) {
+    switch (c.genre) {
+      case Schema::Genre::Long:
+      case Schema::Genre::Entier16:
+      case Schema::Genre::Nombre:
+      case Schema::Genre::Montant:
+        m.insert(c.nom, 0);
+        break;
+      case Schema::Genre::Texte:
+      case Schema::Genre::TexteLong:
+        m.insert(c.nom, QString());
+        break;
+      default:
+        break;
+    }
+  }
+  return m;
+}
+
+QString erreurBase() {
+  const QString e = Fonctionnel::OuvrirBase().lastError().text();
+  return e.trimmed().isEmpty() ? QStringLiteral("la base a refusé l'écriture") : e;
+}
+
+}  // namespace
+
+const QStringList &ColonnesAO() {
+  static const QStringList l = [] {
+    QStringList c;
+    if (const Schema::Table *t = Schema::table(QStringLiteral("AO")))
+      for (const Schema::Colonne &col : t->colonnes) c << col.nom;
+    return c;
+  }();
+  return l;
+}
+
+const QStringList &LibellesSociete() {
+  static const QStringList l{cle("RaisonSociale"), cle("Adresse1"),  cle("CP"),   cle("Ville"),
+                             cle("NomContact"),    cle("Telephone"), cle("Email")};
+  return l;
+}
+
+const QStringList &ChampsInstantane() {
+  static const QStringList l = [] {
+    QStringList c = ColonnesAO();
+    c << cle("DateFin") << LibellesSociete();
+    return c;
+  }();
+  return l;
+}
+
+QVariantMap LireAO(qint64 num) {
+  return Sql::ligne(QStringLiteral("SELECT * FROM AO WHERE Num = ?"), {num});
+}
+
+QString TexteValeur(const QVariant &valeur) {
+  if (!valeur.isValid() || valeur.isNull()) return {};
+  switch (valeur.typeId()) {
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+      return Systeme::TexteDate(valeur);
+    case QMetaType::Double:
+    case QMetaType::Float: {
+      const double d = valeur.toDouble();
+      if (d == std::floor(d) && std::abs(d) < 1e15) return QString::number(qint64(d));
+      return Horloge::localeFr().toString(d, 'g', 15).remove(QChar(0x202F)).remove(QChar(0xA0));
+    }
+    default:
+      break;
+  }
+  return valeur.toString();
+}
+
+Fiche FicheDepuisLigne(const QVariantMap &ao) {
+  Fiche f;
+  for (const QString &c : ColonnesAO()) {
+    QVariant v;
+    for (auto it = ao.cbegin(); it != ao.cend(); ++it)
+      if (it.key().compare(c, Qt::CaseInsensitive) == 0) v = it.value();
+    const Schema::Table *t = Schema::table(QStringLiteral("AO"));
+    const Schema::Colonne *col = t ? t->colonne(c) : nullptr;
+    // SQLite hands dates back as text.
+    if (col && (col->genre == Schema::Genre::Date || col->genre == Schema::Genre::DateHeure) &&
+        !v.isNull() && v.isValid()) {
+      const QDateTime d = Sql::lireDateHeure(v);
+      v = d.isValid() ? QVariant(col->genre == Schema::Genre::Date ? QVariant(d.date())
+                                                                    : QVariant(d))
+                      : QVariant();
+    }
+    f.insert(c, TexteValeur(v));
+  }
+  return f;
+}
+
+void CompleterSociete(Fiche &f) {
+  const auto numSoc = lireEntier(f.value(cle("NumSoc")));
+  const QVariantMap soc =
+      numSoc ? Sql::ligne(QStringLiteral("SELECT * FROM Societes WHERE Num = ?"), {*numSoc})
+             : QVariantMap();
+  for (const QString &l : LibellesSociete()) f.insert(l, soc.value(l).toString());
+  const QString texteContact = f.value(cle("NumContact")).trimmed();
+  const auto numContact = lireEntier(texteContact);
+  if (!numContact) return;  // empty or not a number: the company's own values stay
+  if (*numContact <= 0) {
+    f.insert(cle("NomContact"), QString());
+    f.insert(cle("Telephone"), QString());
+    f.insert(cle("Email"), QString());
+    return;
+  }
+  const QVariantMap c =
+      Sql::ligne(QStringLiteral("SELECT * FROM Contacts WHERE Num = ? AND NumSoc = ?"),
+                 {*numContact, numSoc.value_or(0)});
+  if (c.isEmpty()) {
+    f.insert(cle("NumContact"), QStringLiteral("-1"));
+    return;
+  }
+  f.insert(cle("NomContact"), (c.value(cle("Prenom")).toString() + QLatin1Char(' ') +
+                               c.value(cle("Nom")).toString())
+                                  .trimmed());
+  QStringList tel;
+  const QString fixe = c.value(cle("Telephone")).toString().trimmed();
+  const QString mobile = c.value(cle("Mobile")).toString().trimmed();
+  if (!fixe.isEmpty()) tel << fixe;
+  if (!mobile.isEmpty()) tel << mobile;
+  f.insert(cle("Telephone"), tel.join(QStringLiteral("     ")));
+  f.insert(cle("Email"), c.value(cle("Email")).toString());
+}
+
+bool PeutConsulter(const QString &proprietaire, bool droit12, const QString &monService,
+                   const QString &utilisateur) {
+  return droit12 || proprietaire.isEmpty() || proprietaire == QLatin1String("Tous") ||
+         (!monService.isEmpty() && proprietaire == monService) ||
+         (!utilisateur.isEmpty() && proprietaire == utilisateur);
+}
+
+QString MonService() { return Parametres::Valeur(QStringLiteral("MonService")); }
+
+bool PeutConsulter(const QVariantMap &ao) {
+  if (ao.isEmpty()) return false;
+  QString proprietaire;
+  for (auto it = ao.cbegin(); it != ao.cend(); ++it)
+    if (it.key().compare(QLatin1String("Utilisateur"), Qt::CaseInsensitive) == 0)
+      proprietaire = it.value().toString();
+  return PeutConsulter(proprietaire, Fonctionnel::Droit(12), MonService(),
+                       principale().Utilisateur);
+}
+
+QString LigneJournal(Journal quoi, const QString &reference, const QString &fonction,
+                     const QDateTime &quand, const QString &utilisateur) {
+  return QStringLiteral("Le ") + quand.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) +
+         (quoi == Journal::Consultation ? QStringLiteral(" : Consultation AO reférence : ")
+                                        : QStringLiteral(" : Modification AO reférence : ")) +
+         reference + QStringLiteral(" , intitulé : ") + fonction + QStringLiteral(" par : ") +
+         utilisateur;
+}
+
+QString FichierJournal() { return principale().Chemin + QStringLiteral("/PJ/LogSecu.txt"); }
+
+void EcrireJournal(Journal quoi, const QString &reference, const QString &fonction) {
+  Systeme::EcrireFichier(FichierJournal(),
+                         LigneJournal(quoi, reference, fonction, Horloge::maintenant(),
+                                      principale().Utilisateur),
+                         1);
+}
+
+std::optional<QDateTime> LireDate(const QString &texte) {
+  if (!TraitementChaines::EstDate(texte)) return std::nullopt;
+  const QString t = texte.trimmed();
+  const QLocale &fr = Horloge::localeFr();
+  static const char *const formatsHeure[] = {"d/M/yyyy H:mm:ss", "d/M/yyyy H:mm",
+                                             "yyyy-M-d H:mm:ss", "yyyy-M-dTH:mm:ss"};
+  for (const char *f : formatsHeure) {
+    const QDateTime d = fr.toDateTime(t, QLatin1String(f));
+    if (d.isValid()) return d;
+  }
+  static const char *const formats[] = {
+      "d/M/yyyy", "d/M/yy",      "d-M-yyyy",   "d-M-yy", "d.M.yyyy",  "d.M.yy",          "yyyy-M-d",
+      "yyyy/M/d", "d MMMM yyyy", "d MMM yyyy", "d MMMM", "MMMM yyyy", "dddd d MMMM yyyy"};
+  for (const char *f : formats) {
+    QDate d = fr.toDate(t, QLatin1String(f));
+    if (!d.isValid()) continue;
+    // Two-digit years are of this century or the last, as users mean them.
+    if (QByteArray(f).endsWith("/yy") || QByteArray(f).endsWith("-yy") ||
+        QByteArray(f).endsWith(".yy")) {
+      if (d.year() < 1930) d = d.addYears(100);
+    }
+    if (QByteArray(f) == "d MMMM") d.setDate(Horloge::aujourdhui().year(), d.month(), d.day());
+    return QDateTime(d, QTime(0, 0));
+  }
+  return std::nullopt;
+}
+
+std::optional<double> LireNombre(const QString &texte) {
+  QString t = texte.trimmed();
+  t.remove(QLatin1Char(' ')).remove(QChar(0xA0)).remove(QChar(0x202F));
+  t.replace(QLatin1Char(','), QLatin1Char('.'));
+  if (t.isEmpty()) return std::nullopt;
+  bool ok = false;
+  const double d = t.toDouble(&ok);
+  if (!ok || !std::isfinite(d)) return std::nullopt;
+  return d;
+}
+
+QString CalculerDateFin(const QString &debut, const QString &duree) {
+  const auto n = LireNombre(duree);
+  const auto d = LireDate(debut);
+  if (!n || *n <= 0 || !d) return {};
+  // 30.4 days a month, counted in seconds so that a fraction of a day becomes a time.
+  const double secondes = *n * 30.4 * 86400.0;
+  if (secondes > 3650000.0 * 86400.0) return {};
+  const QDateTime fin = d->addSecs(qint64(std::llround(secondes)));
+  if (!fin.isValid() || fin.date().year() > 9999) return {};
+  if (fin.time() == QTime(0, 0)) return fin.toString(QStringLiteral("dd/MM/yyyy"));
+  return fin.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+}
+
+std::optional<qint64> CalculerDuree(const QString &debut, const QString &fin) {
+  const auto d = LireDate(debut);
+  const auto f = LireDate(fin);
+  if (!d || !f) return std::nullopt;
+  // secondes / (30.4 days) rounded half to even, in exact integers.
+  const qint64 num = d->secsTo(*f) * 10;
+  const qint64 den = 304LL * 86400;
+  qint64 q = num / den, r = num % den;
+  if (r < 0) {
+    r += den;
+    --q;
+  }
+  if (2 * r > den || (2 * r == den && (q % 2 != 0))) ++q;
+  return q;
+}
+
+int PositionMarqueur(const QString &dateCreation, const QDate &aujourdhui, int actuelle,
+                     int bordListe) {
+  int gauche = actuelle;
+  if (const auto d = LireDate(dateCreation)) {
+    const qint64 age = d->date().daysTo(aujourdhui);
+    if (age > 0) gauche = int(qMin<qint64>(4740 + 20 * age, 1000000));
+  }
+  if (gauche > bordListe) gauche = bordListe - 300;
+  return gauche;
+}
+
+bool EstOrigineWeb(const QString &remarques) {
+  return remarques.contains(QLatin1String("http:")) ||
+         remarques.contains(QLatin1String("https:"));
+}
+
+QString AdresseWeb(const QString &remarques) {
+  const qsizetype a = remarques.indexOf(QLatin1String("http:"));
+  const qsizetype b = remarques.indexOf(QLatin1String("https:"));
+  qsizetype p = a < 0 ? b : (b < 0 ? a : qMin(a, b));
+  return p < 0 ? QString() : remarques.mid(p);
+}
+
+QString Instantane(const Fiche &f) {
+  QStringList t;
+  for (const QString &c : ChampsInstantane()) t << f.value(c);
+  return t.join(QChar(0x1F));
+}
+
+bool DetecterModifications(const Fiche &f, const QString &instantane) {
+  return !f.value(cle("Fonction")).isEmpty() && Instantane(f) != instantane;
+}
+
+QString LibelleOffre(const QString &fonction, const QString &reference) {
+  return ModTamsrow::AbregerFonction(fonction, 0) + QStringLiteral(" (") + reference +
+         QLatin1Char(')');
+}
+
+void DefinirOffreCourante(const Fiche &f) {
+  Principale &p = principale();
+  p.NumAO = f.value(cle("Num"));
+  p.NumSoc = f.value(cle("NumSoc"));
+  p.LibelleMissionX = QStringLiteral("Affecter à ") +
+                      LibelleOffre(f.value(cle("Fonction")), f.value(cle("ReferenceAO"))) +
+                      QStringLiteral(" dans ");
+  p.MissionXActive = true;
+}
+
+ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)> &analyser) {
+  ResultatEnregistrement r;
+  const QString lieu = QStringLiteral("FormAO MAJ");
+  r.nouveau = f.value(cle("Num")).trimmed().isEmpty();
+  const Schema::Table *tAO = Schema::table(QStringLiteral("AO"));
+  if (!tAO) return r;
+  Sql::Transaction tr;
+
+  if (r.nouveau) {
+    // The client company: the one already chosen (company screen, picker) is kept.
+    qint64 numSoc = lireEntier(f.value(cle("NumSoc"))).value_or(0);
+    if (numSoc > 0 &&
+        !Sql::existe(QStringLiteral("SELECT Num FROM Societes WHERE Num = ?"), {numSoc}))
+      numSoc = 0;
+    if (numSoc <= 0) {
+      f.insert(cle("RaisonSociale"), TraitementChaines::NormaliserChaine(f.value(cle("RaisonSociale"))));
+      if (f.value(cle("RaisonSociale")).isEmpty() && f.value(cle("TexteOriginal")).size() < 5) {
+        f.insert(cle("TexteOriginal"), QString(6, QLatin1Char(' ')));
+        if (analyser) analyser(f);
+        f.insert(cle("RaisonSociale"),
+                 TraitementChaines::NormaliserChaine(f.value(cle("RaisonSociale"))));
+      }
+      const QString nom = f.value(cle("RaisonSociale"));
+      const QString email = f.value(cle("Email"));
+      const QVariant trouve =
+          email.isEmpty()
+              ? Sql::valeur(QStringLiteral("SELECT Num FROM Societes WHERE RaisonSociale = ? "
+                                           "ORDER BY Num"),
+                            {nom})
+              : Sql::valeur(QStringLiteral("SELECT Num FROM Societes WHERE RaisonSociale = ? OR "
+                                           "Email = ? ORDER BY Num"),
+                            {nom, email});
+      if (trouve.isValid() && !trouve.isNull()) {
+        numSoc = trouve.toLongLong();
+      } else {
+        QVariantMap soc = societeVide();
+        soc.insert(cle("Categorie"), QStringLiteral("CREEE PAR DEFINITION DE POSTE"));
+        soc.insert(cle("RaisonSociale"), nom);
+        soc.insert(cle("DateCreation"), Horloge::aujourdhui());
+        soc.insert(cle("NomContact"), f.value(cle("NomContact")));
+        soc.insert(cle("Email"), email);
+        const qint64 n = Sql::inserer(QStringLiteral("Societes"), soc);
+        if (n > 0) {
+          numSoc = n;
+          Sql::inserer(QStringLiteral("Contacts"),
+                       {{cle("NumSoc"), n},
+                        {cle("Nom"), QStringLiteral("Contact")},
+                        {cle("Prenom"), QString()},
+                        {cle("Telephone"), f.value(cle("Telephone"))},
+                        {cle("Mobile"), QString()},
+                        {cle("Email"), email},
+                        {cle("Fonction"), QStringLiteral("Ressources Humaines")},
+                        {cle("Remarques"), QStringLiteral("Contact appel d offre")},
+                        {cle("Service"), QString()}});
+          const QDateTime maintenant = Horloge::maintenant();
+          Sql::inserer(QStringLiteral("Evenements"),
+                       {{cle("NumSoc"), n},
+                        {cle("DateEvenement"), maintenant},
+                        {cle("DateCreationEvt"), maintenant},
+                        {cle("Utilisateur"), QStringLiteral("Systeme")},
+                        {cle("Detail"), QStringLiteral("Création société par anayse AO")}});
+        }
+      }
+    }
+    if (numSoc > 0) f.insert(cle("NumSoc"), QString::number(numSoc));
+  }
+
+  // The row's columns from the card's fields; a text the column's type refuses is left out.
+  QVariantMap colonnes;
+  for (const Schema::Colonne &c : tAO->colonnes) {
+    if (c.genre == Schema::Genre::Compteur) continue;
+    if (c.nom == QLatin1String("ReferenceAO") && r.nouveau && f.value(c.nom).isEmpty()) continue;
+    if (auto v = valeurColonne(c, f.value(c.nom))) colonnes.insert(c.nom, *v);
+  }
+
+  qint64 num = 0;
+  if (r.nouveau) {
+    num = Sql::inserer(QStringLiteral("AO"), colonnes);
+    if (num <= 0) {
+      r.erreur = erreurBase();
+      Systeme::LogError(lieu, 0, r.erreur);
+      return r;
+    }
+    f.insert(cle("Num"), QString::number(num));
+    if (f.value(cle("ReferenceAO")).isEmpty()) {
+      const QString ref = QStringLiteral("AO-") + QString::number(num);
+      if (Sql::modifier(QStringLiteral("AO"), {{cle("ReferenceAO"), ref}},
+                        Filtre(QStringLiteral("Num = ?"), {num})) < 0) {
+        r.erreur = erreurBase();
+        Systeme::LogError(lieu, 0, r.erreur);
+        return r;
+      }
+      f.insert(cle("ReferenceAO"), ref);
+    }
+    const QDateTime maintenant = Horloge::maintenant();
+    Sql::inserer(QStringLiteral("Evenements"),
+                 {{cle("NumSoc"), lireEntier(f.value(cle("NumSoc"))).value_or(0)},
+                  {cle("DateEvenement"), maintenant},
+                  {cle("DateCreationEvt"), maintenant},
+                  {cle("Utilisateur"), principale().Utilisateur},
+                  {cle("Detail"), QStringLiteral("Appel d offre référence : ") +
+                                      f.value(cle("ReferenceAO")) + QStringLiteral(" - ") +
+                                      f.value(cle("Fonction")) + kCRLF + marqueurInterne(num)}});
+  } else {
+    num = lireEntier(f.value(cle("Num"))).value_or(0);
+    if (num <= 0 || !Sql::existe(QStringLiteral("SELECT Num FROM AO WHERE Num = ?"), {num})) {
+      r.erreur = QStringLiteral("ce poste n'existe plus dans la base");
+      Systeme::LogError(lieu, 0, r.erreur + QStringLiteral(" (") + f.value(cle("Num")) + ')');
+      return r;
+    }
+    ModProcessus::JournaliserEcritureDifferee(QStringLiteral("AO"), num, QStringLiteral("M"));
+    if (Sql::modifier(QStringLiteral("AO"), colonnes, Filtre(QStringLiteral("Num = ?"), {num})) <
+        0) {
+      r.erreur = erreurBase();
+      Systeme::LogError(lieu, 0, r.erreur);
+      return r;
+    }
+  }
+  if (!tr.valider()) {
+    r.erreur = erreurBase();
+    Systeme::LogError(lieu, 0, r.erreur);
+    if (r.nouveau) f.insert(cle("Num"), QString());
+    return r;
+  }
+  r.ecrit = true;
+  return r;
+}
+
+bool SupprimerAO(qint64 num, const QString &dateCreation) {
+  if (num <= 0) return false;
+  Sql::Transaction tr;
+  const int n = Sql::supprimer(QStringLiteral("AO"), Filtre(QStringLiteral("Num = ?"), {num}));
+  if (n < 0) return false;
+  if (!ModLiensAO::SupprimerLiensOffre(num)) return false;
+  // The link events of the offer made since the day before its creation.
+  const auto d = LireDate(dateCreation);
+  if (ModLiensAO::EffacerJournalOffre(num, d ? d->date() : Horloge::aujourdhui()) < 0)
+    return false;
+  return tr.valider() && n > 0;
+}
+
+}  // namespace ModAO

@@ -1,0 +1,126 @@
+#include "offers/selectionsociete.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "common/chaines.h"
+#include "common/horloge.h"
+#include "data/base.h"
+#include "data/schema.h"
+#include "data/sql.h"
+
+namespace SelectionSociete {
+
+bool DoitChercher(const QString &texte, const QString &derniereRecherche) {
+  return texte != derniereRecherche && texte.size() > 2 && texte.size() < 10;
+}
+
+QList<Ligne> Rechercher(const QString &texte, bool *ok) {
+  QList<Ligne> l;
+  QVariantList valeurs;
+  const QString parNom = Sql::likeDebut(QStringLiteral("Societes.RaisonSociale"), texte, &valeurs);
+  const QString parContact = Sql::likeDebut(QStringLiteral("Contacts.Nom"), texte, &valeurs);
+  valeurs << QStringLiteral("PARTICULIER%");
+  QSqlQuery q = Sql::executer(
+      QStringLiteral("SELECT Societes.RaisonSociale, Contacts.Nom, Contacts.Prenom, "
+                     "Contacts.Fonction, Contacts.NumSoc, Contacts.Num FROM Contacts, Societes "
+                     "WHERE Contacts.NumSoc = Societes.Num AND ((") +
+          parNom + QStringLiteral(") OR (") + parContact +
+          QStringLiteral(")) AND Societes.RaisonSociale NOT LIKE ? ORDER BY Societes.RaisonSociale, "
+                         "Contacts.Nom, Contacts.Num") +
+          Sql::limite(500),
+      valeurs);
+  if (ok) *ok = q.isActive();
+  while (q.next()) {
+    Ligne ligne;
+    ligne.texte = (q.value(0).toString() + QStringLiteral(" - ") + q.value(1).toString() +
+                   QLatin1Char(' ') + q.value(2).toString() + QStringLiteral(", ") +
+                   q.value(3).toString())
+                      .left(100);
+    ligne.numSoc = q.value(4).toLongLong();
+    ligne.numContact = q.value(5).toLongLong();
+    l << ligne;
+  }
+  return l;
+}
+
+QString LibelleLigne(const Ligne &l) { return l.texte.left(50).trimmed(); }
+
+Validation Valider(const QString &libelle, const QString &numSoc, const QString &numContact) {
+  Validation v;
+  bool okSoc = false;
+  const qint64 soc = numSoc.trimmed().toLongLong(&okSoc);
+  if (okSoc && soc > 0) {
+    v.numSoc = soc;
+    bool okC = false;
+    const qint64 c = numContact.trimmed().toLongLong(&okC);
+    v.numContact = okC ? c : -1;
+    v.libelle = libelle;
+    v.ok = true;
+    return v;
+  }
+  const QString nom = TraitementChaines::NormaliserChaine(libelle);
+  v.libelle = nom;
+  if (nom.isEmpty()) {
+    v.message = QStringLiteral("Veuillez saisir le début du nom d'une société");
+    return v;
+  }
+  QVariantList valeurs;
+  const QString cond = Sql::likeDebut(QStringLiteral("RaisonSociale"), nom, &valeurs);
+  QSqlQuery q = Sql::executer(
+      QStringLiteral("SELECT Num FROM Societes WHERE ") + cond + QStringLiteral(" ORDER BY Num") +
+          Sql::limite(1),
+      valeurs);
+  if (!q.isActive()) {
+    v.message = QStringLiteral("Erreur création société ") +
+                Fonctionnel::OuvrirBase().lastError().text();
+    return v;
+  }
+  if (q.next()) {
+    v.numSoc = q.value(0).toLongLong();
+  } else {
+    QVariantMap soc;
+    if (const Schema::Table *t = Schema::table(QStringLiteral("Societes"))) {
+      for (const Schema::Colonne &c : t->colonnes) {
+        if (c.genre == Schema::Genre::Texte || c.genre == Schema::Genre::TexteLong)
+          soc.insert(c.nom, QString());
+        else if (c.genre == Schema::Genre::Long || c.genre == Schema::Genre::Nombre ||
+                 c.genre == Schema::Genre::Montant || c.genre == Schema::Genre::Entier16)
+          soc.insert(c.nom, 0);
+      }
+    }
+    soc.insert(QStringLiteral("Categorie"), QStringLiteral("CREATION MANUELLE"));
+    soc.insert(QStringLiteral("RaisonSociale"), nom);
+    soc.insert(QStringLiteral("DateCreation"), Horloge::aujourdhui());
+    soc.insert(QStringLiteral("NomContact"), QStringLiteral("Contact"));
+    soc.insert(QStringLiteral("Email"), QString());
+    const qint64 n = Sql::inserer(QStringLiteral("Societes"), soc);
+    if (n <= 0) {
+      v.message = QStringLiteral("Erreur création société ") +
+                  Fonctionnel::OuvrirBase().lastError().text();
+      return v;
+    }
+    v.numSoc = n;
+    v.cree = true;
+  }
+  v.numContact = -1;
+  v.ok = true;
+  return v;
+}
+
+void AppliquerACarte(const Validation &v, ModAO::Fiche &f) {
+  f.insert(QStringLiteral("NumSoc"), QString::number(v.numSoc));
+  f.insert(QStringLiteral("NumContact"), QString::number(v.numContact));
+  const QString tete = v.libelle.left(50).trimmed();
+  const qsizetype p = tete.indexOf(QStringLiteral(" - "));
+  if (p >= 0) {
+    f.insert(QStringLiteral("RaisonSociale"), tete.left(p));
+    f.insert(QStringLiteral("NomContact"), tete.mid(p + 3));
+  } else {
+    f.insert(QStringLiteral("RaisonSociale"), tete);
+  }
+  for (const char *c : {"Email", "Adresse1", "CP", "Ville", "Telephone"})
+    f.insert(QString::fromLatin1(c), QString());
+}
+
+}  // namespace SelectionSociete
