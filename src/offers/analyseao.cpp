@@ -16,7 +16,9 @@ namespace {
 
 const QString kRC = QStringLiteral(" RC ");
 
-QString cle(const char *c) { return QString::fromLatin1(c); }
+QString cle(const char *c) {
+  return QString::fromLatin1(c);
+}
 
 // The piece that follows the first " RC " of `morceau`, up to the next one or its end; the
 // whole piece when it holds none.
@@ -64,6 +66,9 @@ QString NormaliserTexteAO(const QString &texte) {
   t.replace(QStringLiteral("\r\n"), kRC);
   t = TraitementChaines::NormaliserChaine(t);
   for (int i = 0; i < 2; ++i) t.replace(QStringLiteral(" RC RC "), kRC);
+  // A text that ends (or begins) with a line end leaves no empty line behind.
+  if (t.endsWith(QLatin1String(" RC"))) t.chop(3);
+  if (t.startsWith(QLatin1String("RC "))) t.remove(0, 3);
   return t;
 }
 
@@ -232,7 +237,8 @@ QString AnalyserTexteAO(ModAO::Fiche &f, const Contexte &ctx) {
   }
 
   // 14. Sector.
-  if (vide("DomaineAO")) mettre("DomaineAO", Fonctionnel::DetecterSecteur(texte).section(QLatin1Char(';'), 0, 0));
+  if (vide("DomaineAO"))
+    mettre("DomaineAO", Fonctionnel::DetecterSecteur(texte).section(QLatin1Char(';'), 0, 0));
 
   // 15. Further defaults and cuts.
   if (vide("Duree")) mettre("Duree", QStringLiteral("0"));
@@ -263,10 +269,12 @@ QString AnalyserTexteAO(ModAO::Fiche &f, const Contexte &ctx) {
     mettre("RaisonSociale", apresMarqueur(n.mid(n.indexOf(QLatin1String("ECRIRE A")), 50)));
   if (vide("RaisonSociale") && n.contains(QLatin1String(" EST "))) {
     const qsizetype p = n.indexOf(QLatin1String(" EST "));
-    mettre("RaisonSociale", dernierMot(n.mid(qMax<qsizetype>(0, p - 30), p - qMax<qsizetype>(0, p - 30))));
+    mettre("RaisonSociale",
+           dernierMot(n.mid(qMax<qsizetype>(0, p - 30), p - qMax<qsizetype>(0, p - 30))));
   }
   if (vide("RaisonSociale") && n.contains(QLatin1String(" LE GROUPE "))) {
-    const QStringList p = n.mid(n.indexOf(QLatin1String(" LE GROUPE ")), 30).split(QLatin1Char(' '));
+    const QStringList p =
+        n.mid(n.indexOf(QLatin1String(" LE GROUPE ")), 30).split(QLatin1Char(' '));
     if (p.size() > 3) mettre("RaisonSociale", p.at(3));
   }
   if (vide("RaisonSociale")) mettre("RaisonSociale", QStringLiteral("INDETERMINE"));
@@ -286,10 +294,10 @@ QString AnalyserTexteAO(ModAO::Fiche &f, const Contexte &ctx) {
 
 QString ChargerListeOutils() {
   if (Fonctionnel::ModeODBC()) return {};
-  QSqlQuery q = Sql::executer(
-      QStringLiteral("SELECT Terme FROM Referentiel WHERE Famille IN (?, ?, ?)"),
-      {QStringLiteral("Compétences Outils"), QStringLiteral("Compétences Langages"),
-       QStringLiteral("Outils")});
+  QSqlQuery q =
+      Sql::executer(QStringLiteral("SELECT Terme FROM Referentiel WHERE Famille IN (?, ?, ?)"),
+                    {QStringLiteral("Compétences Outils"), QStringLiteral("Compétences Langages"),
+                     QStringLiteral("Outils")});
   if (!q.isActive()) return {};
   QString l = QStringLiteral(" ");
   while (q.next()) l += TraitementChaines::Majuscules(q.value(0).toString()) + QLatin1Char(' ');

@@ -15,7 +15,7 @@ struct Contexte {
   QString monService;   // the user's service, may be empty
   QString utilisateur;  // the user's name
   QDate aujourdhui;
-  QString lienAdrUrl;   // the card's web-origin address label
+  QString lienAdrUrl;  // the card's web-origin address label
 };
 // The context of the current user and day.
 Contexte ContexteCourant(const QString &listeOutils, const QString &lienAdrUrl);

@@ -37,8 +37,12 @@
 
 namespace {
 
-int px(int twips) { return Systeme::TwipsEnPixels(twips); }
-int tw(int pixels) { return Systeme::PixelsEnTwips(pixels); }
+int px(int twips) {
+  return Systeme::TwipsEnPixels(twips);
+}
+int tw(int pixels) {
+  return Systeme::PixelsEnTwips(pixels);
+}
 
 const QString kBleu = QStringLiteral("#1F3F8F");
 
@@ -60,6 +64,7 @@ FormAO::FormAO(QWidget *parent) : QWidget(parent, Qt::Window) {
   QPalette pal = palette();
   pal.setColor(QPalette::Window, QColor(224, 234, 255));
   setPalette(pal);
+  setFont(QFont(QStringLiteral("Arial"), 8));
   resize(px(kLargeur), px(kHauteur));
 
   Fonction = new QLineEdit(this);
@@ -93,20 +98,21 @@ FormAO::FormAO(QWidget *parent) : QWidget(parent, Qt::Window) {
                                    {"DateDebut", "Début de mission"},
                                    {"DateFin", "Fin de mission"},
                                    {"Duree", "Durée         (en mois)"}}) {
-    ajouterChamp(QString::fromLatin1(nom), QString::fromUtf8(texte), 150, h, 1550, 1800);
+    ajouterChamp(QString::fromLatin1(nom), QString::fromUtf8(texte), 150, h, 1750, 1700);
     h += pas;
   }
   legende(QStringLiteral("Informations contractuelles"), 150, h + 60, 3500, true);
   h += pas + 60;
-  ajouterChamp(QStringLiteral("Tarif"), QStringLiteral("Tarif ou salaire"), 150, h, 1550, 1800);
+  ajouterChamp(QStringLiteral("Tarif"), QStringLiteral("Tarif ou salaire"), 150, h, 1750, 1700);
   h += pas;
-  ajouterChamp(QStringLiteral("Lieu"), QStringLiteral("Lieu d'exécution"), 150, h, 1550, 1800);
+  ajouterChamp(QStringLiteral("Lieu"), QStringLiteral("Lieu d'exécution"), 150, h, 1750, 1700);
 
   // Column of the request, the contract and the post; the pick-list fields stand here.
-  const int gB = 3750, lB = 1500, wB = 1900;
+  const int gB = 3750, lB = 1650, wB = 1800;
   h = 900;
   ajouterChamp(QStringLiteral("TypeAO"), QStringLiteral("Type de demande"), gB, h, lB, wB);
-  ajouterChamp(QStringLiteral("EtatAO"), QStringLiteral("Etat de la demande"), gB, h += pas, lB, wB);
+  ajouterChamp(QStringLiteral("EtatAO"), QStringLiteral("Etat de la demande"), gB, h += pas, lB,
+               wB);
   ajouterChamp(QStringLiteral("Utilisateur"), QStringLiteral("Utilisateur/Service"), gB, h += pas,
                lB, wB);
   legende(QStringLiteral("Informations contractuelles"), gB, (h += pas) + 60, 3300, true);
@@ -117,10 +123,10 @@ FormAO::FormAO(QWidget *parent) : QWidget(parent, Qt::Window) {
   ajouterChamp(QStringLiteral("NiveauEtude"), QStringLiteral("Niveau d'étude"), gB, h += pas, lB,
                wB);
   ajouterChamp(QStringLiteral("DomaineAO"), QStringLiteral("Domaine"), gB, h += pas, lB, wB);
-  ajouterChamp(QStringLiteral("Diplome"), QStringLiteral("Diplôme"), gB, h += pas, lB, wB + 170);
+  ajouterChamp(QStringLiteral("Diplome"), QStringLiteral("Diplôme"), gB, h += pas, lB, wB + 150);
   ajouterChamp(QStringLiteral("Competences"), QStringLiteral("Compétences"), gB, h += pas, lB,
-               wB + 170);
-  ajouterChamp(QStringLiteral("Langues"), QStringLiteral("Langues"), gB, h += pas, lB, wB + 170);
+               wB + 150);
+  ajouterChamp(QStringLiteral("Langues"), QStringLiteral("Langues"), gB, h += pas, lB, wB + 150);
   for (const char *cache : {"Num", "NumSoc", "NumContact"}) {
     auto *e = new QLineEdit(this);
     e->setObjectName(QString::fromLatin1(cache));
@@ -146,8 +152,8 @@ FormAO::FormAO(QWidget *parent) : QWidget(parent, Qt::Window) {
   const int gC = kGaucheCadreBlanc;
   legende(QStringLiteral("Emetteur, interlocuteur"), gC, 900, 3000, true);
   int hc = 1180;
-  for (const char *nom : {"RaisonSociale", "Adresse1", "CP", "Ville", "NomContact", "Telephone",
-                          "Email"}) {
+  for (const char *nom :
+       {"RaisonSociale", "Adresse1", "CP", "Ville", "NomContact", "Telephone", "Email"}) {
     auto *l = new QLabel(this);
     l->setObjectName(QString::fromLatin1(nom));
     m_libelles.insert(QString::fromLatin1(nom), l);
@@ -158,14 +164,17 @@ FormAO::FormAO(QWidget *parent) : QWidget(parent, Qt::Window) {
     if (QLatin1String(nom) == QLatin1String("Ville")) {
       placer(l, gC + 750, hc, kLargeurCadreBlanc - 750, 250);
     } else {
-      placer(l, gC, hc, kLargeurCadreBlanc - (QLatin1String(nom) == QLatin1String("RaisonSociale") ? 400 : 0), 250);
+      placer(l, gC, hc,
+             kLargeurCadreBlanc - (QLatin1String(nom) == QLatin1String("RaisonSociale") ? 400 : 0),
+             250);
     }
     hc += 250;
   }
-  libelle(QStringLiteral("RaisonSociale"))->setStyleSheet(QStringLiteral("color:%1;font-weight:bold;").arg(kBleu));
+  libelle(QStringLiteral("RaisonSociale"))
+      ->setStyleSheet(QStringLiteral("color:%1;font-weight:bold;").arg(kBleu));
   libelle(QStringLiteral("RaisonSociale"))->setCursor(Qt::PointingHandCursor);
   libelle(QStringLiteral("RaisonSociale"))->installEventFilter(this);
-  Image4 = new QLabel(QStringLiteral("🔍"), this);
+  Image4 = new QLabel(QStringLiteral("..."), this);
   Image4->setObjectName(QStringLiteral("Image4"));
   Image4->setToolTip(QStringLiteral("Choisir la société et l'interlocuteur"));
   Image4->setCursor(Qt::PointingHandCursor);
@@ -220,7 +229,8 @@ FormAO::FormAO(QWidget *parent) : QWidget(parent, Qt::Window) {
   ListeCandidats->setHeaderHidden(true);
   placer(ListeCandidats, kGaucheListeCandidats, 1180, kLargeur - kGaucheListeCandidats - 150,
          kHautBas - 400 - 1180);
-  LibelleRemarques = legende(QStringLiteral("Remarques"), kGaucheListeCandidats, kHautBas - 300, 3000, true);
+  LibelleRemarques =
+      legende(QStringLiteral("Remarques"), kGaucheListeCandidats, kHautBas - 300, 3000, true);
   Remarques = new QPlainTextEdit(this);
   Remarques->setObjectName(QStringLiteral("Remarques"));
   placer(Remarques, kGaucheListeCandidats, kHautBas, kLargeur - kGaucheListeCandidats - 150,
@@ -260,7 +270,8 @@ FormAO::FormAO(QWidget *parent) : QWidget(parent, Qt::Window) {
   connect(BoutonZel1, &BoutonZel::Click, this, &FormAO::BoutonZel1_Click);
   connect(BoutonZel2, &BoutonZel::Click, this, &FormAO::BoutonZel2_Click);
   connect(Supprimer, &BoutonZel::Click, this, &FormAO::Supprimer_Click);
-  connect(Publier, &BoutonZel::Click, this, [] { Ecrans::Devant(QStringLiteral("FormPublicationAO")); });
+  connect(Publier, &BoutonZel::Click, this,
+          [] { Ecrans::Devant(QStringLiteral("FormPublicationAO")); });
   connect(Imprimer, &BoutonZel::Click, this, [this] {
     bool ok = false;
     const int n = champ(QStringLiteral("Num"))->text().toInt(&ok);
@@ -268,8 +279,9 @@ FormAO::FormAO(QWidget *parent) : QWidget(parent, Qt::Window) {
   });
   // Searching candidates for the offer and answering it come with the candidate pane.
   for (BoutonZel *b : {RechercheCV, Repondre})
-    connect(b, &BoutonZel::Click, this,
-            [] { Systeme::AfficherMessage(QStringLiteral("Cette fonction n'est pas disponible")); });
+    connect(b, &BoutonZel::Click, this, [] {
+      Systeme::AfficherMessage(QStringLiteral("Cette fonction n'est pas disponible"));
+    });
   boutonsOffre(false);
 
   // Change handlers.
@@ -292,10 +304,11 @@ FormAO::FormAO(QWidget *parent) : QWidget(parent, Qt::Window) {
 
   choisirFichiers = [this](bool plusieurs) {
     if (plusieurs)
-      return QFileDialog::getOpenFileNames(this, QStringLiteral("Sélection d'un fichier"), QString(),
-                                           QStringLiteral("Tous les fichiers (*)"));
-    const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("Sélection d'un fichier"),
-                                                   QString(), QStringLiteral("tous types de fichiers (*)"));
+      return QFileDialog::getOpenFileNames(this, QStringLiteral("Sélection d'un fichier"),
+                                           QString(), QStringLiteral("Tous les fichiers (*)"));
+    const QString f =
+        QFileDialog::getOpenFileName(this, QStringLiteral("Sélection d'un fichier"), QString(),
+                                     QStringLiteral("tous types de fichiers (*)"));
     return f.isEmpty() ? QStringList() : QStringList{f};
   };
 
@@ -330,7 +343,8 @@ QLineEdit *FormAO::ajouterChamp(const QString &nom, const QString &texte, int ga
 }
 
 void FormAO::boutonsOffre(bool visibles) {
-  for (BoutonZel *b : {Publier, Imprimer, RechercheCV, Repondre, Supprimer}) b->setVisible(visibles);
+  for (BoutonZel *b : {Publier, Imprimer, RechercheCV, Repondre, Supprimer})
+    b->setVisible(visibles);
 }
 
 void FormAO::disposer() {
@@ -361,7 +375,8 @@ void FormAO::showEvent(QShowEvent *e) {
 
 ModAO::Fiche FormAO::fiche() const {
   ModAO::Fiche f;
-  for (auto it = m_champs.cbegin(); it != m_champs.cend(); ++it) f.insert(it.key(), it.value()->text());
+  for (auto it = m_champs.cbegin(); it != m_champs.cend(); ++it)
+    f.insert(it.key(), it.value()->text());
   for (auto it = m_libelles.cbegin(); it != m_libelles.cend(); ++it)
     f.insert(it.key(), it.value()->text());
   f.insert(QStringLiteral("Remarques"), Remarques->toPlainText());
@@ -393,7 +408,9 @@ void FormAO::EcrireChamp(const QString &nom, const QString &valeur) {
   afficherFiche(ModAO::Fiche{{nom, valeur}});
 }
 
-QString FormAO::LireChamp(const QString &nom) const { return fiche().value(nom); }
+QString FormAO::LireChamp(const QString &nom) const {
+  return fiche().value(nom);
+}
 
 void FormAO::AfficherInvitationColler() {
   Frame2->show();
@@ -402,7 +419,9 @@ void FormAO::AfficherInvitationColler() {
               Horloge::aujourdhui().toString(QStringLiteral("dd/MM/yyyy")));
 }
 
-void FormAO::majCaptionMission() { ModAO::DefinirOffreCourante(fiche()); }
+void FormAO::majCaptionMission() {
+  ModAO::DefinirOffreCourante(fiche());
+}
 
 void FormAO::AfficherAO(int NumAO) {
   m_compteur = 0;
@@ -463,7 +482,8 @@ void FormAO::InitListeCandidats() {
       parent = new QTreeWidgetItem(ListeCandidats, {cat});
       noeuds.insert(cat, parent);
     }
-    auto *n = new QTreeWidgetItem(parent, {q.value(2).toString() + QLatin1Char(' ') + q.value(3).toString()});
+    auto *n = new QTreeWidgetItem(
+        parent, {q.value(2).toString() + QLatin1Char(' ') + q.value(3).toString()});
     n->setData(0, Qt::UserRole, cv);
   }
   ListeCandidats->expandAll();
@@ -535,8 +555,7 @@ void FormAO::Remarques_Change() {
   m_modeWeb = web;
   const int haut = web ? kHautTexteWeb : kHautTexte;
   TexteOriginal->move(TexteOriginal->x(), px(haut));
-  TexteOriginal->resize(TexteOriginal->width(),
-                        CadreBlanc1->height() - px(web ? 850 : 400));
+  TexteOriginal->resize(TexteOriginal->width(), CadreBlanc1->height() - px(web ? 850 : 400));
 }
 
 void FormAO::LienAdrUrl_Click() {
@@ -668,7 +687,8 @@ void FormAO::Supprimer_Click() {
                                true) != 1)
     return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool ok = ModAO::SupprimerAO(num.toLongLong(), champ(QStringLiteral("DateCreation"))->text());
+  const bool ok =
+      ModAO::SupprimerAO(num.toLongLong(), champ(QStringLiteral("DateCreation"))->text());
   QApplication::restoreOverrideCursor();
   if (!ok) {
     Systeme::AfficherMessage(QStringLiteral("La suppression du poste a échoué"));
@@ -741,12 +761,18 @@ bool FormAO::eventFilter(QObject *o, QEvent *e) {
     for (const QString &n : ListesAO::ChampsServis())
       if (o == champ(n)) champRecoitFocus(n);
   } else if (e->type() == QEvent::MouseButtonRelease) {
-    if (o == ImageListe) ImageListe_Click();
-    else if (o == Label3) Label3_Click();
-    else if (o == Image4) Image4_Click();
-    else if (o == AjouterPJ) AjouterPJ_Click();
-    else if (o == LienAdrUrl) LienAdrUrl_Click();
-    else if (o == libelle(QStringLiteral("RaisonSociale"))) RaisonSociale_Click();
+    if (o == ImageListe)
+      ImageListe_Click();
+    else if (o == Label3)
+      Label3_Click();
+    else if (o == Image4)
+      Image4_Click();
+    else if (o == AjouterPJ)
+      AjouterPJ_Click();
+    else if (o == LienAdrUrl)
+      LienAdrUrl_Click();
+    else if (o == libelle(QStringLiteral("RaisonSociale")))
+      RaisonSociale_Click();
   }
   return QWidget::eventFilter(o, e);
 }

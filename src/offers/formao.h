@@ -75,9 +75,8 @@ class FormAO : public QWidget {
   PageWeb *WebBrowser1 = nullptr;
   QLabel *AjouterPJ = nullptr;
   QFrame *Frame1 = nullptr;
-  BoutonZel *RechercheCV = nullptr, *Publier = nullptr, *Imprimer = nullptr,
-            *BoutonZel2 = nullptr, *Supprimer = nullptr, *Repondre = nullptr,
-            *BoutonZel1 = nullptr;
+  BoutonZel *RechercheCV = nullptr, *Publier = nullptr, *Imprimer = nullptr, *BoutonZel2 = nullptr,
+            *Supprimer = nullptr, *Repondre = nullptr, *BoutonZel1 = nullptr;
 
   // Handlers, as the user's actions reach them.
   void BoutonZel1_Click();

@@ -12,7 +12,9 @@
 #include "ui/controles.h"
 
 namespace {
-int px(int twips) { return Systeme::TwipsEnPixels(twips); }
+int px(int twips) {
+  return Systeme::TwipsEnPixels(twips);
+}
 }  // namespace
 
 FormSelectSoc::FormSelectSoc(QWidget *parent)
@@ -27,7 +29,8 @@ FormSelectSoc::FormSelectSoc(QWidget *parent)
   setPalette(pal);
   const QFont arial(QStringLiteral("Arial"), 8);
 
-  auto *l = new QLabel(QStringLiteral("Raison sociale de la société ou nom du correspondant"), this);
+  auto *l =
+      new QLabel(QStringLiteral("Raison sociale de la société ou nom du correspondant"), this);
   l->setObjectName(QStringLiteral("Label1"));
   l->setGeometry(px(120), px(90), px(5300), px(250));
   Libelle = new QLineEdit(this);

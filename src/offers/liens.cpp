@@ -63,7 +63,9 @@ bool insererLien(qint64 numCV, qint64 numAO, const QString &categorie, const QVa
 
 }  // namespace
 
-QString ListeGroupes() { return Parametres::Valeur(QStringLiteral("ListeGroupes")); }
+QString ListeGroupes() {
+  return Parametres::Valeur(QStringLiteral("ListeGroupes"));
+}
 
 QList<QPair<int, QString>> EntreesMenuCategories(const QString &liste) {
   QList<QPair<int, QString>> e;
@@ -134,8 +136,9 @@ bool Detacher(qint64 numCV, qint64 numAO) {
 }
 
 bool DetacherCategorie(qint64 numAO, const QString &categorie) {
-  return Sql::supprimer(QStringLiteral("CVAO"), Filtre(QStringLiteral("NumAO = ? AND Categorie = ?"),
-                                                       {numAO, categorie})) >= 0;
+  return Sql::supprimer(
+             QStringLiteral("CVAO"),
+             Filtre(QStringLiteral("NumAO = ? AND Categorie = ?"), {numAO, categorie})) >= 0;
 }
 
 bool SupprimerLiensOffre(qint64 numAO) {
@@ -159,10 +162,12 @@ QString MarqueurLien(qint64 numAO) {
   return QStringLiteral("Référence interne : ") + QString::number(numAO);
 }
 
-QString Aujourdhui() { return Horloge::aujourdhui().toString(QStringLiteral("dd/MM/yyyy")); }
+QString Aujourdhui() {
+  return Horloge::aujourdhui().toString(QStringLiteral("dd/MM/yyyy"));
+}
 
-bool JournaliserLien(qint64 numSoc, qint64 numAO, const QString &categorie,
-                     const QString &libelle, bool sansRetours) {
+bool JournaliserLien(qint64 numSoc, qint64 numAO, const QString &categorie, const QString &libelle,
+                     bool sansRetours) {
   QString cat = categorie;
   if (sansRetours) cat.replace(kCRLF, QStringLiteral(" "));
   const QString ligne = QStringLiteral("Ajouté aux ") + cat + QStringLiteral(" de la mission ") +
@@ -176,7 +181,8 @@ bool JournaliserLien(qint64 numSoc, qint64 numAO, const QString &categorie,
 int JournaliserChangementCategorie(qint64 numCV, qint64 numAO, const QString &categorie) {
   QSqlQuery q = Sql::executer(
       QStringLiteral("UPDATE Evenements SET Detail = ") + detailPlus() +
-          QStringLiteral(" WHERE NumSoc = (SELECT NumSoc FROM CV WHERE Num = ?) AND Detail LIKE ?") +
+          QStringLiteral(
+              " WHERE NumSoc = (SELECT NumSoc FROM CV WHERE Num = ?) AND Detail LIKE ?") +
           Sql::clauseEchappement(),
       {kCRLF + QStringLiteral(" Ajouté aux ") + categorie + QStringLiteral(" par ") +
            principale().Utilisateur + QStringLiteral(" le ") + Aujourdhui(),
@@ -188,7 +194,8 @@ int JournaliserChangementCategorieCarte(qint64 numCV, const QString &referenceAO
                                         const QString &categorie, const QString &proprietaire) {
   QSqlQuery q = Sql::executer(
       QStringLiteral("UPDATE Evenements SET Detail = ") + detailPlus() +
-          QStringLiteral(" WHERE NumSoc = (SELECT NumSoc FROM CV WHERE Num = ?) AND Detail LIKE ?") +
+          QStringLiteral(
+              " WHERE NumSoc = (SELECT NumSoc FROM CV WHERE Num = ?) AND Detail LIKE ?") +
           Sql::clauseEchappement(),
       {kCRLF + Aujourdhui() + QStringLiteral(" Ajouté aux ") + categorie + QStringLiteral(" par ") +
            proprietaire,
@@ -197,8 +204,8 @@ int JournaliserChangementCategorieCarte(qint64 numCV, const QString &referenceAO
 }
 
 bool JournaliserAssociation(qint64 numSoc, qint64 numAO, const QString &libelle) {
-  return nouvelEvenement(numSoc, MarqueurLien(numAO) + kCRLF +
-                                     QStringLiteral("Associé à la mission ") + libelle);
+  return nouvelEvenement(
+      numSoc, MarqueurLien(numAO) + kCRLF + QStringLiteral("Associé à la mission ") + libelle);
 }
 
 bool JournaliserDetachement(qint64 numSoc, qint64 numAO) {
@@ -207,21 +214,23 @@ bool JournaliserDetachement(qint64 numSoc, qint64 numAO) {
   if (ev > 0)
     return ajouterLigne(ev, QStringLiteral("Détaché(e) de la mission par ") +
                                 principale().Utilisateur + QStringLiteral(" le ") + Aujourdhui());
-  return nouvelEvenement(numSoc, MarqueurLien(numAO) + kCRLF + QStringLiteral("Détaché de la mission"));
+  return nouvelEvenement(numSoc,
+                         MarqueurLien(numAO) + kCRLF + QStringLiteral("Détaché de la mission"));
 }
 
 int EffacerJournalOffre(qint64 numAO, const QDate &dateCreation) {
   const QDateTime depuis = QDateTime(dateCreation, QTime(0, 0)).addDays(-1);
-  return Sql::supprimer(QStringLiteral("Evenements"),
-                        Filtre(QStringLiteral("DateCreationEvt >= ? AND Detail LIKE ?") +
-                                   Sql::clauseEchappement(),
-                               {depuis, contenant(MarqueurLien(numAO) + kCRLF)}));
+  return Sql::supprimer(
+      QStringLiteral("Evenements"),
+      Filtre(QStringLiteral("DateCreationEvt >= ? AND Detail LIKE ?") + Sql::clauseEchappement(),
+             {depuis, contenant(MarqueurLien(numAO) + kCRLF)}));
 }
 
 Affectations ChargerAffectations() {
   Affectations a;
-  QSqlQuery q = Sql::executer(
-      QStringLiteral("SELECT NumCV, Categorie FROM CVAO ORDER BY DateLien DESC") + Sql::limite(5000));
+  QSqlQuery q =
+      Sql::executer(QStringLiteral("SELECT NumCV, Categorie FROM CVAO ORDER BY DateLien DESC") +
+                    Sql::limite(5000));
   if (!q.isActive()) {
     a.ok = false;
     Systeme::LogError(QStringLiteral("Charger affectations"), 0,

@@ -63,8 +63,8 @@ QString Aujourdhui();
 // Find or create the candidate's link event in company `numSoc` and add "Ajouté aux <cat> de
 // la mission <label> par <user>" (with " le <today>" on a later line). `sansRetours`: CR and LF
 // of the category become blanks (offer-tree drop). False when nothing could be written.
-bool JournaliserLien(qint64 numSoc, qint64 numAO, const QString &categorie,
-                     const QString &libelle, bool sansRetours = false);
+bool JournaliserLien(qint64 numSoc, qint64 numAO, const QString &categorie, const QString &libelle,
+                     bool sansRetours = false);
 // A category change from the card's drag: appends " Ajouté aux <cat> par <user> le <today>" to
 // the candidate's existing link event. Returns the events changed (0: none), -1 on failure.
 int JournaliserChangementCategorie(qint64 numCV, qint64 numAO, const QString &categorie);

@@ -15,7 +15,9 @@ const QStringList &ChampsServis() {
   return l;
 }
 
-const QStringList &Secteurs() { return Listes::Section(QStringLiteral("secteurs.txt"), QString()); }
+const QStringList &Secteurs() {
+  return Listes::Section(QStringLiteral("secteurs.txt"), QString());
+}
 
 QStringList ListeFixe(const QString &champ) {
   if (champ == QLatin1String("TypeAO"))
@@ -80,6 +82,8 @@ QStringList Valeurs(const QString &champ, const QString &monService) {
   return ValeursBase(champ, monService).valeurs;
 }
 
-int HauteurListe(int n) { return qMin(200 * n + 200, 3000); }
+int HauteurListe(int n) {
+  return qMin(200 * n + 200, 3000);
+}
 
 }  // namespace ListesAO

@@ -24,7 +24,9 @@ namespace {
 
 const QString kCRLF = QStringLiteral("\r\n");
 
-QString cle(const char *c) { return QString::fromLatin1(c); }
+QString cle(const char *c) {
+  return QString::fromLatin1(c);
+}
 
 // The marker line that ends the offer's own event and begins its link events.
 QString marqueurInterne(qint64 num) {
@@ -155,9 +157,9 @@ Fiche FicheDepuisLigne(const QVariantMap &ao) {
     if (col && (col->genre == Schema::Genre::Date || col->genre == Schema::Genre::DateHeure) &&
         !v.isNull() && v.isValid()) {
       const QDateTime d = Sql::lireDateHeure(v);
-      v = d.isValid() ? QVariant(col->genre == Schema::Genre::Date ? QVariant(d.date())
-                                                                    : QVariant(d))
-                      : QVariant();
+      v = d.isValid()
+              ? QVariant(col->genre == Schema::Genre::Date ? QVariant(d.date()) : QVariant(d))
+              : QVariant();
     }
     f.insert(c, TexteValeur(v));
   }
@@ -186,9 +188,9 @@ void CompleterSociete(Fiche &f) {
     f.insert(cle("NumContact"), QStringLiteral("-1"));
     return;
   }
-  f.insert(cle("NomContact"), (c.value(cle("Prenom")).toString() + QLatin1Char(' ') +
-                               c.value(cle("Nom")).toString())
-                                  .trimmed());
+  f.insert(cle("NomContact"),
+           (c.value(cle("Prenom")).toString() + QLatin1Char(' ') + c.value(cle("Nom")).toString())
+               .trimmed());
   QStringList tel;
   const QString fixe = c.value(cle("Telephone")).toString().trimmed();
   const QString mobile = c.value(cle("Mobile")).toString().trimmed();
@@ -205,7 +207,9 @@ bool PeutConsulter(const QString &proprietaire, bool droit12, const QString &mon
          (!utilisateur.isEmpty() && proprietaire == utilisateur);
 }
 
-QString MonService() { return Parametres::Valeur(QStringLiteral("MonService")); }
+QString MonService() {
+  return Parametres::Valeur(QStringLiteral("MonService"));
+}
 
 bool PeutConsulter(const QVariantMap &ao) {
   if (ao.isEmpty()) return false;
@@ -226,13 +230,14 @@ QString LigneJournal(Journal quoi, const QString &reference, const QString &fonc
          utilisateur;
 }
 
-QString FichierJournal() { return principale().Chemin + QStringLiteral("/PJ/LogSecu.txt"); }
+QString FichierJournal() {
+  return principale().Chemin + QStringLiteral("/PJ/LogSecu.txt");
+}
 
 void EcrireJournal(Journal quoi, const QString &reference, const QString &fonction) {
-  Systeme::EcrireFichier(FichierJournal(),
-                         LigneJournal(quoi, reference, fonction, Horloge::maintenant(),
-                                      principale().Utilisateur),
-                         1);
+  Systeme::EcrireFichier(
+      FichierJournal(),
+      LigneJournal(quoi, reference, fonction, Horloge::maintenant(), principale().Utilisateur), 1);
 }
 
 std::optional<QDateTime> LireDate(const QString &texte) {
@@ -280,7 +285,9 @@ QString CalculerDateFin(const QString &debut, const QString &duree) {
   // 30.4 days a month, counted in seconds so that a fraction of a day becomes a time.
   const double secondes = *n * 30.4 * 86400.0;
   if (secondes > 3650000.0 * 86400.0) return {};
-  const QDateTime fin = d->addSecs(qint64(std::llround(secondes)));
+  // Wall-clock arithmetic: a change of summer time must not shift the result by an hour.
+  const QDateTime fin =
+      QDateTime(d->date(), d->time(), Qt::UTC).addSecs(qint64(std::llround(secondes)));
   if (!fin.isValid() || fin.date().year() > 9999) return {};
   if (fin.time() == QTime(0, 0)) return fin.toString(QStringLiteral("dd/MM/yyyy"));
   return fin.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
@@ -291,7 +298,9 @@ std::optional<qint64> CalculerDuree(const QString &debut, const QString &fin) {
   const auto f = LireDate(fin);
   if (!d || !f) return std::nullopt;
   // secondes / (30.4 days) rounded half to even, in exact integers.
-  const qint64 num = d->secsTo(*f) * 10;
+  const qint64 num =
+      QDateTime(d->date(), d->time(), Qt::UTC).secsTo(QDateTime(f->date(), f->time(), Qt::UTC)) *
+      10;
   const qint64 den = 304LL * 86400;
   qint64 q = num / den, r = num % den;
   if (r < 0) {
@@ -314,8 +323,7 @@ int PositionMarqueur(const QString &dateCreation, const QDate &aujourdhui, int a
 }
 
 bool EstOrigineWeb(const QString &remarques) {
-  return remarques.contains(QLatin1String("http:")) ||
-         remarques.contains(QLatin1String("https:"));
+  return remarques.contains(QLatin1String("http:")) || remarques.contains(QLatin1String("https:"));
 }
 
 QString AdresseWeb(const QString &remarques) {
@@ -365,7 +373,8 @@ ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)
         !Sql::existe(QStringLiteral("SELECT Num FROM Societes WHERE Num = ?"), {numSoc}))
       numSoc = 0;
     if (numSoc <= 0) {
-      f.insert(cle("RaisonSociale"), TraitementChaines::NormaliserChaine(f.value(cle("RaisonSociale"))));
+      f.insert(cle("RaisonSociale"),
+               TraitementChaines::NormaliserChaine(f.value(cle("RaisonSociale"))));
       if (f.value(cle("RaisonSociale")).isEmpty() && f.value(cle("TexteOriginal")).size() < 5) {
         f.insert(cle("TexteOriginal"), QString(6, QLatin1Char(' ')));
         if (analyser) analyser(f);
@@ -486,8 +495,7 @@ bool SupprimerAO(qint64 num, const QString &dateCreation) {
   if (!ModLiensAO::SupprimerLiensOffre(num)) return false;
   // The link events of the offer made since the day before its creation.
   const auto d = LireDate(dateCreation);
-  if (ModLiensAO::EffacerJournalOffre(num, d ? d->date() : Horloge::aujourdhui()) < 0)
-    return false;
+  if (ModLiensAO::EffacerJournalOffre(num, d ? d->date() : Horloge::aujourdhui()) < 0) return false;
   return tr.valider() && n > 0;
 }
 

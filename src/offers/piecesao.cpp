@@ -16,8 +16,8 @@ QString pageDossier(qint64 numAO) {
   QString html = ModFicODBC::EnTetePJ(ModFicODBC::PagePJ::AppelOffre);
   const QStringList noms = PiecesJointes::DocumentsDuDossier(dossier);
   for (int i = 0; i < noms.size(); ++i)
-    html += ModFicODBC::LignePJ(i + 1, QFileInfo(dossier + QLatin1Char('/') + noms[i]).lastModified(),
-                                noms[i]);
+    html += ModFicODBC::LignePJ(
+        i + 1, QFileInfo(dossier + QLatin1Char('/') + noms[i]).lastModified(), noms[i]);
   html += ModFicODBC::PiedPJ();
   const QString fichier = ModFicODBC::FichierPagePJ(ModFicODBC::PagePJ::AppelOffre);
   Systeme::EcrireTexte(fichier, html);
@@ -70,8 +70,8 @@ Resultat TraiterLien(const QString &adresse, const Contexte &ctx) {
     }
     case ModFicODBC::LienPJ::Action::Supprimer: {
       if (documentDuDossier(ctx.numAO, l.nom).isEmpty()) return r;
-      if (Systeme::AfficherMessage(
-              QStringLiteral("Confirmez-vous la suppression de ce document ?"), true) != 1)
+      if (Systeme::AfficherMessage(QStringLiteral("Confirmez-vous la suppression de ce document ?"),
+                                   true) != 1)
         return r;
       PiecesJointes::SupprimerDuDossier(PiecesJointes::DossierAO(ctx.numAO), l.nom);
       pageDossier(ctx.numAO);

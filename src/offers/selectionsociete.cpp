@@ -26,17 +26,18 @@ QList<Ligne> Rechercher(const QString &texte, bool *ok) {
                      "Contacts.Fonction, Contacts.NumSoc, Contacts.Num FROM Contacts, Societes "
                      "WHERE Contacts.NumSoc = Societes.Num AND ((") +
           parNom + QStringLiteral(") OR (") + parContact +
-          QStringLiteral(")) AND Societes.RaisonSociale NOT LIKE ? ORDER BY Societes.RaisonSociale, "
-                         "Contacts.Nom, Contacts.Num") +
+          QStringLiteral(
+              ")) AND Societes.RaisonSociale NOT LIKE ? ORDER BY Societes.RaisonSociale, "
+              "Contacts.Nom, Contacts.Num") +
           Sql::limite(500),
       valeurs);
   if (ok) *ok = q.isActive();
   while (q.next()) {
     Ligne ligne;
-    ligne.texte = (q.value(0).toString() + QStringLiteral(" - ") + q.value(1).toString() +
-                   QLatin1Char(' ') + q.value(2).toString() + QStringLiteral(", ") +
-                   q.value(3).toString())
-                      .left(100);
+    ligne.texte =
+        (q.value(0).toString() + QStringLiteral(" - ") + q.value(1).toString() + QLatin1Char(' ') +
+         q.value(2).toString() + QStringLiteral(", ") + q.value(3).toString())
+            .left(100);
     ligne.numSoc = q.value(4).toLongLong();
     ligne.numContact = q.value(5).toLongLong();
     l << ligne;
@@ -44,7 +45,9 @@ QList<Ligne> Rechercher(const QString &texte, bool *ok) {
   return l;
 }
 
-QString LibelleLigne(const Ligne &l) { return l.texte.left(50).trimmed(); }
+QString LibelleLigne(const Ligne &l) {
+  return l.texte.left(50).trimmed();
+}
 
 Validation Valider(const QString &libelle, const QString &numSoc, const QString &numContact) {
   Validation v;
@@ -67,13 +70,12 @@ Validation Valider(const QString &libelle, const QString &numSoc, const QString 
   }
   QVariantList valeurs;
   const QString cond = Sql::likeDebut(QStringLiteral("RaisonSociale"), nom, &valeurs);
-  QSqlQuery q = Sql::executer(
-      QStringLiteral("SELECT Num FROM Societes WHERE ") + cond + QStringLiteral(" ORDER BY Num") +
-          Sql::limite(1),
-      valeurs);
+  QSqlQuery q = Sql::executer(QStringLiteral("SELECT Num FROM Societes WHERE ") + cond +
+                                  QStringLiteral(" ORDER BY Num") + Sql::limite(1),
+                              valeurs);
   if (!q.isActive()) {
-    v.message = QStringLiteral("Erreur création société ") +
-                Fonctionnel::OuvrirBase().lastError().text();
+    v.message =
+        QStringLiteral("Erreur création société ") + Fonctionnel::OuvrirBase().lastError().text();
     return v;
   }
   if (q.next()) {
@@ -96,8 +98,8 @@ Validation Valider(const QString &libelle, const QString &numSoc, const QString 
     soc.insert(QStringLiteral("Email"), QString());
     const qint64 n = Sql::inserer(QStringLiteral("Societes"), soc);
     if (n <= 0) {
-      v.message = QStringLiteral("Erreur création société ") +
-                  Fonctionnel::OuvrirBase().lastError().text();
+      v.message =
+          QStringLiteral("Erreur création société ") + Fonctionnel::OuvrirBase().lastError().text();
       return v;
     }
     v.numSoc = n;

@@ -28,7 +28,7 @@ struct Validation {
   QString message;  // why it was refused (French)
   qint64 numSoc = 0;
   qint64 numContact = -1;
-  QString libelle;  // the box's text after the validation
+  QString libelle;    // the box's text after the validation
   bool cree = false;  // a company was created
 };
 // The validation: the chosen row's numbers, or (none chosen) the first company whose name

@@ -1,0 +1,283 @@
+// The job-offer card driven as a user on a seeded base of both engines: an advertisement
+// pasted from the clipboard and read after ten ticks, saved, closed and reopened; a company
+// picked in the picker and saved with the offer; a pick list; an offer the user may not see.
+// With TAMSROW_TEST_SHOTS set, each step saves a picture of the window there.
+#include <QApplication>
+#include <QClipboard>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "common/ecrans.h"
+#include "common/fenetres.h"
+#include "common/message.h"
+#include "common/principale.h"
+#include "data/sql.h"
+#include "offers/formao.h"
+#include "offers/formselectsoc.h"
+#include "support/environnement.h"
+#include "supportdata/basedetest.h"
+#include "ui/controles.h"
+
+namespace {
+
+void photo(QWidget *w, const QString &nom) {
+  const QString dossier = qEnvironmentVariable("TAMSROW_TEST_SHOTS");
+  if (dossier.isEmpty()) return;
+  QDir().mkpath(dossier);
+  const QString suffixe =
+      Support::moteurCourant() == Support::Moteur::MariaDB ? QStringLiteral("-mariadb") : QString();
+  QVERIFY(w->grab().save(dossier + QLatin1Char('/') + nom + suffixe + QStringLiteral(".png")));
+}
+
+void cliquer(BoutonZel *b) {
+  QTest::mouseClick(b, Qt::LeftButton, {}, b->zoneLegende().center());
+}
+void cliquer(QWidget *w) {
+  QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
+
+QStringList lignesJournal() {
+  QFile f(principale().Chemin + QStringLiteral("/PJ/LogSecu.txt"));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
+
+const QString kAnnonce = QStringLiteral(
+    "Chef de projet informatique (H/F) - Lyon\n"
+    "Référence : PX-2231\n"
+    "Notre client, acteur de la banque, recrute en CDI un chef de projet.\n"
+    "Profil : BAC+5, anglais courant.\n"
+    "Salaire :\n"
+    "55 KEUR\n"
+    "Candidatures : recrutement@banque-alpine.fr\n");
+
+}  // namespace
+
+class TstFormAO : public QObject {
+  Q_OBJECT
+  std::unique_ptr<Support::Environnement> m_env;
+  std::unique_ptr<Support::BaseDeTest> m_base;
+  qint64 m_soc = 0, m_contact = 0;
+
+  bool ouvrir() {
+    m_base = std::make_unique<Support::BaseDeTest>(Support::moteurCourant());
+    if (!m_base->ouverte()) return false;
+    principale().Utilisateur = QStringLiteral("Jeanne Durand");
+    m_soc = Sql::inserer(
+        QStringLiteral("Societes"),
+        {{QStringLiteral("RaisonSociale"), QStringLiteral("Société Générale d'Études")},
+         {QStringLiteral("Ville"), QStringLiteral("Lyon")}});
+    m_contact = Sql::inserer(QStringLiteral("Contacts"),
+                             {{QStringLiteral("NumSoc"), m_soc},
+                              {QStringLiteral("Nom"), QStringLiteral("Martin")},
+                              {QStringLiteral("Prenom"), QStringLiteral("Paul")},
+                              {QStringLiteral("Fonction"), QStringLiteral("DRH")},
+                              {QStringLiteral("Email"), QStringLiteral("p.martin@sge.fr")}});
+    const qint64 autre =
+        Sql::inserer(QStringLiteral("Societes"),
+                     {{QStringLiteral("RaisonSociale"), QStringLiteral("PARTICULIER Socrate")}});
+    Sql::inserer(QStringLiteral("Contacts"), {{QStringLiteral("NumSoc"), autre},
+                                              {QStringLiteral("Nom"), QStringLiteral("Socrate")}});
+    for (const char *u : {"Jeanne Durand", "Paul Leroy", "Systeme"})
+      Sql::inserer(QStringLiteral("Utilisateurs"),
+                   {{QStringLiteral("Utilisateur"), QString::fromUtf8(u)}});
+    return m_soc > 0 && m_contact > 0;
+  }
+
+  FormAO *carte() {
+    auto *f = qobject_cast<FormAO *>(Ecrans::Obtenir(QStringLiteral("FormAO")));
+    if (f) {
+      f->choisirFichiers = [](bool) { return QStringList(); };
+      f->show();
+    }
+    return f;
+  }
+
+ private slots:
+  void init() {
+    m_env = std::make_unique<Support::Environnement>();
+    Offres::EnregistrerEcrans();
+  }
+  void cleanup() {
+    Ecrans::DechargerTout();
+    m_base.reset();
+    m_env.reset();
+  }
+
+  void collerEnregistrerRouvrir_data() { Support::moteurs_data(); }
+  void collerEnregistrerRouvrir() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    Systeme::RepondeurEnregistreur messages(1);
+    FormAO *f = carte();
+    QVERIFY(f);
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    QVERIFY(f->width() <= 1366 && f->frameGeometry().height() <= 768);
+    f->AfficherInvitationColler();
+    QVERIFY(f->Frame2->isVisible());
+    QCOMPARE(f->champ(QStringLiteral("DateCreation"))->text(), QStringLiteral("16/03/2026"));
+    photo(f, QStringLiteral("formao-nouveau"));
+
+    // Paste: the clipboard's text into the full text, read once it has rested ten ticks.
+    QApplication::clipboard()->setText(kAnnonce);
+    cliquer(f->Label3);
+    QVERIFY(!f->Frame2->isVisible());
+    QCOMPARE(f->TexteOriginal->toPlainText(), kAnnonce);
+    for (int i = 0; i < 9; ++i) f->Timer1_Timer();
+    QCOMPARE(f->champ(QStringLiteral("Tarif"))->text(), QString());
+    f->Timer1_Timer();
+    QCOMPARE(f->champ(QStringLiteral("Tarif"))->text(), QStringLiteral("55 KEUR"));
+    QCOMPARE(f->champ(QStringLiteral("TypeContrat"))->text(), QStringLiteral("CDI"));
+    QCOMPARE(f->champ(QStringLiteral("NiveauEtude"))->text(), QStringLiteral("5"));
+    QCOMPARE(f->champ(QStringLiteral("Langues"))->text(), QStringLiteral("Anglais"));
+    QCOMPARE(f->champ(QStringLiteral("EtatAO"))->text(), QStringLiteral("Ouvert"));
+    QCOMPARE(f->libelle(QStringLiteral("Email"))->text(),
+             QStringLiteral("recrutement@banque-alpine.fr"));
+    QCOMPARE(f->libelle(QStringLiteral("RaisonSociale"))->text(), QStringLiteral("BANQUE ALPINE"));
+    QVERIFY2(!f->Fonction->text().isEmpty() && !f->Fonction->text().contains(QLatin1String("H/F")),
+             qPrintable(f->Fonction->text()));
+    // Further ticks without a change analyse nothing more.
+    f->champ(QStringLiteral("Tarif"))->setText(QStringLiteral("60 KEUR"));
+    for (int i = 0; i < 20; ++i) f->Timer1_Timer();
+    QCOMPARE(f->champ(QStringLiteral("Tarif"))->text(), QStringLiteral("60 KEUR"));
+    photo(f, QStringLiteral("formao-analyse"));
+
+    // Save: created, with its number, reference and the company found in the e-mail.
+    cliquer(f->BoutonZel1);
+    QCOMPARE(messages.dernier(), QStringLiteral("Création effectuée"));
+    const QString num = f->champ(QStringLiteral("Num"))->text();
+    QVERIFY(num.toLongLong() > 0);
+    const QVariantMap ao = Sql::ligne(QStringLiteral("SELECT * FROM AO WHERE Num = ?"), {num});
+    QCOMPARE(ao.value(QStringLiteral("ReferenceAO")).toString(),
+             f->champ(QStringLiteral("ReferenceAO"))->text());
+    QVERIFY(!ao.value(QStringLiteral("ReferenceAO")).toString().isEmpty());
+    // "60 KEUR" is no number: the column keeps its default.
+    QVERIFY(ao.value(QStringLiteral("Tarif")).toDouble() == 0);
+    QCOMPARE(ao.value(QStringLiteral("TexteOriginal")).toString(), kAnnonce);
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT RaisonSociale FROM Societes WHERE Num = ?"),
+                         {ao.value(QStringLiteral("NumSoc"))})
+                 .toString(),
+             QStringLiteral("BANQUE ALPINE"));
+    QCOMPARE(principale().NumAO, num);
+    QVERIFY(principale().LibelleMissionX.startsWith(QStringLiteral("Affecter à ")));
+    QVERIFY(f->Supprimer->isVisible());
+    QVERIFY(lignesJournal().last().contains(QStringLiteral(" : Modification AO reférence : ")));
+    photo(f, QStringLiteral("formao-enregistre"));
+
+    // Closed unchanged: no question; the card is unloaded.
+    messages.vider();
+    cliquer(f->BoutonZel2);
+    QCOMPARE(messages.nombre(), 0);
+    QTRY_VERIFY(!Ecrans::EstCharge(QStringLiteral("FormAO")));
+
+    // Reopened: the stored offer, one consultation line however often it is asked.
+    f = carte();
+    f->AfficherAO(num.toInt());
+    f->AfficherAO(num.toInt());
+    QCOMPARE(f->champ(QStringLiteral("Num"))->text(), num);
+    QCOMPARE(f->champ(QStringLiteral("TypeContrat"))->text(), QStringLiteral("CDI"));
+    QCOMPARE(f->libelle(QStringLiteral("RaisonSociale"))->text(), QStringLiteral("BANQUE ALPINE"));
+    QCOMPARE(f->TexteOriginal->toPlainText(), kAnnonce);
+    QVERIFY(!f->DetecterModifications());
+    const QStringList journal = lignesJournal();
+    QCOMPARE(journal.filter(QStringLiteral(" : Consultation AO reférence : ")).size(), 1);
+    for (int i = 0; i < 12; ++i) f->Timer1_Timer();  // a loaded text is never analysed
+    QVERIFY(!f->DetecterModifications());
+
+    // The company picker: three letters list the contacts of the company (not the
+    // candidates' own rows); a row chosen and validated goes into the card.
+    cliquer(f->Image4);
+    auto *s = qobject_cast<FormSelectSoc *>(Ecrans::SiCharge(QStringLiteral("FormSelectSoc")));
+    QVERIFY(s);
+    QTest::keyClicks(s->Libelle, QStringLiteral("So"));
+    for (int i = 0; i < 11; ++i) s->Timer1_Timer();
+    QCOMPARE(s->liste->count(), 0);
+    QTest::keyClicks(s->Libelle, QStringLiteral("c"));
+    for (int i = 0; i < 11; ++i) s->Timer1_Timer();
+    QCOMPARE(s->liste->count(), 1);
+    photo(s, QStringLiteral("formselectsoc"));
+    const QRect r = s->liste->visualItemRect(s->liste->item(0));
+    QTest::mouseClick(s->liste->viewport(), Qt::LeftButton, {}, r.center());
+    QCOMPARE(s->NumSoc->text(), QString::number(m_soc));
+    QCOMPARE(s->NumContact->text(), QString::number(m_contact));
+    cliquer(s->Valider);
+    QCOMPARE(f->champ(QStringLiteral("NumSoc"))->text(), QString::number(m_soc));
+    QCOMPARE(f->libelle(QStringLiteral("RaisonSociale"))->text(),
+             QStringLiteral("Société Générale d'Études"));
+    QVERIFY(
+        f->libelle(QStringLiteral("NomContact"))->text().startsWith(QStringLiteral("Martin Paul")));
+    QCOMPARE(f->libelle(QStringLiteral("Email"))->text(), QString());
+    QTRY_VERIFY(!Ecrans::EstCharge(QStringLiteral("FormSelectSoc")));
+    messages.vider();
+    cliquer(f->BoutonZel1);
+    QCOMPARE(messages.dernier(), QStringLiteral("Mise à jour effectuée"));
+    const QVariantMap apres =
+        Sql::ligne(QStringLiteral("SELECT NumSoc, NumContact FROM AO WHERE Num = ?"), {num});
+    QCOMPARE(apres.value(QStringLiteral("NumSoc")).toLongLong(), m_soc);
+    QCOMPARE(apres.value(QStringLiteral("NumContact")).toLongLong(), m_contact);
+    photo(f, QStringLiteral("formao-societe"));
+  }
+
+  // The pick list serves the field beside which its image stands.
+  void listes_data() { Support::moteurs_data(); }
+  void listes() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    FormAO *f = carte();
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    QFocusEvent entree(QEvent::FocusIn);
+    QApplication::sendEvent(f->champ(QStringLiteral("EtatAO")), &entree);
+    cliquer(f->ImageListe);
+    QCOMPARE(f->ChampListe(), QStringLiteral("EtatAO"));
+    QCOMPARE(f->ListeValeurs->count(), 7);
+    QVERIFY(f->ListeValeurs->isVisible());
+    photo(f, QStringLiteral("formao-liste"));
+    const QRect r = f->ListeValeurs->visualItemRect(f->ListeValeurs->item(5));
+    QTest::mouseClick(f->ListeValeurs->viewport(), Qt::LeftButton, {}, r.center());
+    QCOMPARE(f->champ(QStringLiteral("EtatAO"))->text(), QStringLiteral("Clos gagné"));
+    QVERIFY(!f->ListeValeurs->isVisible());
+
+    // Users but "Systeme", then "Tous"; focus on the sector field keeps an open list.
+    QApplication::sendEvent(f->champ(QStringLiteral("Utilisateur")), &entree);
+    cliquer(f->ImageListe);
+    QStringList vus;
+    for (int i = 0; i < f->ListeValeurs->count(); ++i) vus << f->ListeValeurs->item(i)->text();
+    QCOMPARE(vus, (QStringList{QStringLiteral("Jeanne Durand"), QStringLiteral("Paul Leroy"),
+                               QStringLiteral("Tous")}));
+    QApplication::sendEvent(f->champ(QStringLiteral("DomaineAO")), &entree);
+    QVERIFY(f->ListeValeurs->isVisible());
+    cliquer(f->ImageListe);  // closes
+    QVERIFY(!f->ListeValeurs->isVisible());
+    cliquer(f->ImageListe);  // opens beside the sector field
+    QCOMPARE(f->ChampListe(), QStringLiteral("DomaineAO"));
+    QCOMPARE(f->ListeValeurs->count(), 24);
+    QCOMPARE(f->ListeValeurs->item(5)->text(), QStringLiteral("BÂTIMENT ET TRAVAUX PUBLICS"));
+    QCOMPARE(f->ListeValeurs->height(), Systeme::TwipsEnPixels(3000));
+
+    // A typed diploma sets an empty level.
+    QTest::keyClicks(f->champ(QStringLiteral("Diplome")), QStringLiteral("Diplome d'ingenieur"));
+    QCOMPARE(f->champ(QStringLiteral("NiveauEtude"))->text(), QStringLiteral("5"));
+  }
+
+  void accesRefuse_data() { Support::moteurs_data(); }
+  void accesRefuse() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const qint64 n = Sql::inserer(QStringLiteral("AO"),
+                                  {{QStringLiteral("Fonction"), QStringLiteral("Comptable")},
+                                   {QStringLiteral("Utilisateur"), QStringLiteral("Paul Leroy")}});
+    principale().Droits = QStringLiteral("1;1;1;1;1;1;1;1;1;1;1;1;0;1");
+    Systeme::RepondeurEnregistreur messages(1);
+    FormAO *f = carte();
+    f->AfficherAO(int(n));
+    QCOMPARE(messages.dernier(), QStringLiteral("Vous ne pouvez consulter cet appel d'offre"));
+    QVERIFY(!f->isVisible());
+    QCOMPARE(f->champ(QStringLiteral("Num"))->text(), QString());
+    QVERIFY(lignesJournal().isEmpty());
+  }
+};
+
+QTEST_MAIN(TstFormAO)
+#include "tst_formao.moc"
