@@ -312,10 +312,10 @@ FormAO::FormAO(QWidget *parent) : QWidget(parent, Qt::Window) {
     return f.isEmpty() ? QStringList() : QStringList{f};
   };
 
-  m_timer = new QTimer(this);
-  m_timer->setInterval(100);
-  connect(m_timer, &QTimer::timeout, this, &FormAO::Timer1_Timer);
-  m_timer->start();
+  Timer1 = new QTimer(this);
+  Timer1->setInterval(100);
+  connect(Timer1, &QTimer::timeout, this, &FormAO::Timer1_Timer);
+  Timer1->start();
   disposer();
 }
 

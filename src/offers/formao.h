@@ -75,6 +75,7 @@ class FormAO : public QWidget {
   PageWeb *WebBrowser1 = nullptr;
   QLabel *AjouterPJ = nullptr;
   QFrame *Frame1 = nullptr;
+  QTimer *Timer1 = nullptr;  // paces the analysis of a pasted text (100 ms)
   BoutonZel *RechercheCV = nullptr, *Publier = nullptr, *Imprimer = nullptr, *BoutonZel2 = nullptr,
             *Supprimer = nullptr, *Repondre = nullptr, *BoutonZel1 = nullptr;
 
@@ -129,7 +130,6 @@ class FormAO : public QWidget {
   bool m_modeWeb = false;
   bool m_dechargement = false;
   bool m_ecrit = false;  // the last save wrote the offer
-  QTimer *m_timer = nullptr;
 };
 
 namespace Offres {

@@ -63,10 +63,10 @@ FormSelectSoc::FormSelectSoc(QWidget *parent)
     const QRect r = p->geometry();
     move(r.left() + r.width() / 2 - width() / 2, r.top() + r.height() / 2 - height() / 2);
   }
-  m_timer = new QTimer(this);
-  m_timer->setInterval(100);
-  connect(m_timer, &QTimer::timeout, this, &FormSelectSoc::Timer1_Timer);
-  m_timer->start();
+  Timer1 = new QTimer(this);
+  Timer1->setInterval(100);
+  connect(Timer1, &QTimer::timeout, this, &FormSelectSoc::Timer1_Timer);
+  Timer1->start();
 }
 
 void FormSelectSoc::Libelle_Change() {

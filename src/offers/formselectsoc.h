@@ -23,6 +23,7 @@ class FormSelectSoc : public QWidget {
   QListWidget *liste = nullptr;
   QLineEdit *NumSoc = nullptr;  // hidden
   QLineEdit *NumContact = nullptr;
+  QTimer *Timer1 = nullptr;  // paces the search (100 ms)
   BoutonZel *Valider = nullptr;
   BoutonZel *Annuler = nullptr;
 
@@ -42,5 +43,4 @@ class FormSelectSoc : public QWidget {
   QList<SelectionSociete::Ligne> m_lignes;
   QString m_derniereRecherche;
   int m_compteur = 0;
-  QTimer *m_timer = nullptr;
 };

@@ -93,6 +93,7 @@ class TstFormAO : public QObject {
     auto *f = qobject_cast<FormAO *>(Ecrans::Obtenir(QStringLiteral("FormAO")));
     if (f) {
       f->choisirFichiers = [](bool) { return QStringList(); };
+      f->Timer1->stop();  // the test counts the ticks itself
       f->show();
     }
     return f;
@@ -193,6 +194,7 @@ class TstFormAO : public QObject {
     cliquer(f->Image4);
     auto *s = qobject_cast<FormSelectSoc *>(Ecrans::SiCharge(QStringLiteral("FormSelectSoc")));
     QVERIFY(s);
+    s->Timer1->stop();
     QTest::keyClicks(s->Libelle, QStringLiteral("So"));
     for (int i = 0; i < 11; ++i) s->Timer1_Timer();
     QCOMPARE(s->liste->count(), 0);
