@@ -312,6 +312,12 @@ FormAO::FormAO(QWidget *parent) : QWidget(parent, Qt::Window) {
     return f.isEmpty() ? QStringList() : QStringList{f};
   };
 
+  // Centred on the main window.
+  if (QWidget *p = Systeme::FenetrePrincipale()) {
+    const QRect r = p->geometry();
+    move(r.left() + r.width() / 2 - width() / 2, r.top() + r.height() / 2 - height() / 2);
+  }
+
   Timer1 = new QTimer(this);
   Timer1->setInterval(100);
   connect(Timer1, &QTimer::timeout, this, &FormAO::Timer1_Timer);
