@@ -46,7 +46,7 @@ class TstPiecesAO : public QObject {
     m_base = std::make_unique<Support::BaseDeTest>(Support::Moteur::SQLite);
     QVERIFY2(m_base->ouverte(), m_base->erreur());
     const QString source = m_env->nouveauDossier(QStringLiteral("source"));
-    const QString a = ecrire(source, QStringLiteral("Fiche <poste> été.pdf"), "A");
+    const QString a = ecrire(source, QStringLiteral("Fiche R&D été.pdf"), "A");
     const QString b = ecrire(source, QStringLiteral("contrat.doc"), "B");
     const QString dossierAO = PiecesJointes::DossierAO(7);
     QVERIFY(!QFileInfo::exists(dossierAO));
@@ -70,15 +70,15 @@ class TstPiecesAO : public QObject {
     QVERIFY(r.traite && r.pageReecrite);
     QCOMPARE(PiecesJointes::DocumentsDuDossier(dossierAO).size(), 2);
     page = lire(PiecesAO::EcrirePage(7));
-    QVERIFY(page.contains(QStringLiteral("Fiche &lt;poste&gt; été.pdf")));
-    QVERIFY(!page.contains(QStringLiteral("<poste>")));
-    const QString code = TraitementChaines::EncoderURL(QStringLiteral("Fiche <poste> été.pdf"));
+    QVERIFY(page.contains(QStringLiteral("Fiche R&amp;D été.pdf")));
+    QVERIFY(!page.contains(QStringLiteral("R&D")));
+    const QString code = TraitementChaines::EncoderURL(QStringLiteral("Fiche R&D été.pdf"));
     QVERIFY(page.contains(QStringLiteral("#pjDel1;") + code) ||
             page.contains(QStringLiteral("#pjDel2;") + code));
 
     // Open: only a document of the folder.
     r = PiecesAO::TraiterLien(QStringLiteral("#pj1;") + code, c);
-    QCOMPARE(ouverts, QStringList{dossierAO + QStringLiteral("/Fiche <poste> été.pdf")});
+    QCOMPARE(ouverts, QStringList{dossierAO + QStringLiteral("/Fiche R&D été.pdf")});
     r = PiecesAO::TraiterLien(QStringLiteral("#pj1;") + TraitementChaines::EncoderURL(
                                                             QStringLiteral("../../Quelvar.dat")),
                               c);
@@ -98,7 +98,7 @@ class TstPiecesAO : public QObject {
         c);
     QVERIFY(r.pageReecrite);
     QCOMPARE(PiecesJointes::DocumentsDuDossier(dossierAO),
-             QStringList{QStringLiteral("Fiche <poste> été.pdf")});
+             QStringList{QStringLiteral("Fiche R&D été.pdf")});
 
     // The label "Ajouter" replaces a file of the same name.
     ecrire(source, QStringLiteral("contrat.doc"), "C2");
