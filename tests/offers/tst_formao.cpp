@@ -264,6 +264,59 @@ class TstFormAO : public QObject {
     QCOMPARE(f->champ(QStringLiteral("NiveauEtude"))->text(), QStringLiteral("5"));
   }
 
+  // Closing a changed offer asks; a new offer read from the web closes without a question;
+  // the web origin shows its address; the delete asks, then takes the offer and its links.
+  void fermetureEtSuppression_data() { Support::moteurs_data(); }
+  void fermetureEtSuppression() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    Systeme::RepondeurEnregistreur messages(2);
+    FormAO *f = carte();
+    QVERIFY(!f->Supprimer->isVisible());  // shown once an offer is loaded
+    f->Supprimer_Click();
+    QCOMPARE(messages.dernier(), QStringLiteral("Ce poste n'est pas encore créé"));
+    f->Fonction->setText(QStringLiteral("Magasinier"));
+    f->Remarques->setPlainText(QStringLiteral("Annonce vue sur https://emplois.example/o/12"));
+    QVERIFY(f->LienAdrUrl->text() == QStringLiteral("https://emplois.example/o/12"));
+    QCOMPARE(f->LibelleRemarques->text(), QStringLiteral("Origine de l'annonce"));
+    photo(f, QStringLiteral("formao-web"));
+    messages.vider();
+    cliquer(f->BoutonZel2);
+    QCOMPARE(messages.nombre(), 0);
+    QTRY_VERIFY(!Ecrans::EstCharge(QStringLiteral("FormAO")));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM AO")).toInt(), 0);
+
+    const qint64 n = Sql::inserer(QStringLiteral("AO"),
+                                  {{QStringLiteral("Fonction"), QStringLiteral("Comptable")},
+                                   {QStringLiteral("NumSoc"), m_soc},
+                                   {QStringLiteral("DateCreation"), QDate(2026, 3, 1)}});
+    Sql::inserer(QStringLiteral("CVAO"),
+                 {{QStringLiteral("NumCV"), 3},
+                  {QStringLiteral("NumAO"), n},
+                  {QStringLiteral("Categorie"), QStringLiteral("Retenus")}});
+    f = carte();
+    f->AfficherAO(int(n));
+    f->champ(QStringLiteral("Lieu"))->setText(QStringLiteral("Lyon"));
+    f->close();  // the close box: the question, answered "Annuler", changes nothing
+    QCOMPARE(
+        messages.dernier(),
+        QStringLiteral("Des modifications on été apportées. Souhaitez-vous les enregistrer ?"));
+    QTRY_VERIFY(!Ecrans::EstCharge(QStringLiteral("FormAO")));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT Lieu FROM AO WHERE Num = ?"), {n}).toString(),
+             QString());
+
+    f = carte();
+    f->AfficherAO(int(n));
+    messages.repondre({2});
+    cliquer(f->Supprimer);
+    QCOMPARE(messages.dernier(), QStringLiteral("Confirmez-vous la suppression de ce poste ?"));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM AO")).toInt(), 1);
+    messages.repondre({1});
+    cliquer(f->Supprimer);
+    QTRY_VERIFY(!Ecrans::EstCharge(QStringLiteral("FormAO")));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM AO")).toInt(), 0);
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM CVAO")).toInt(), 0);
+  }
+
   void accesRefuse_data() { Support::moteurs_data(); }
   void accesRefuse() {
     QVERIFY2(ouvrir(), m_base->erreur());
