@@ -1,7 +1,9 @@
 #include "shell/liaisons.h"
 
+#include "candidates/formassistimport.h"
 #include "candidates/formcv.h"
 #include "candidates/infobullecv.h"
+#include "common/ecrans.h"
 #include "common/fenetres.h"
 #include "common/message.h"
 #include "companies/arbresocietes.h"
@@ -41,6 +43,7 @@ namespace {
 // Screens of the folders above the shell, each registered in the screen registry.
 void enregistrerEcrans() {
   Candidats::EnregistrerEcrans();
+  AssistantImport::EnregistrerEcrans();
   Societes::EnregistrerEcrans();
   Synchro::EnregistrerEcrans();
   Offres::EnregistrerEcrans();
@@ -121,6 +124,11 @@ void LierOperations() {
     return ModEmails::EnvoyerMail(mail);
   };
   modes.IntegrationCVpourSynchro = [] { AssistImport::IntegrationCVpourSynchro(); };
+  // The import assistant: a document path integrated unseen, and the "Import" mode's window.
+  modes.IntegrerCV = [](const QString &chemin) {
+    Ecrans::AppelerEcran(QStringLiteral("FormAssistImport"), "IntegrerCV", {chemin});
+  };
+  modes.AfficherAssistantImport = [] { Ecrans::Devant(QStringLiteral("FormAssistImport")); };
   modes.EpurationMails = [] { ModMaintenance::EpurationMails(); };
   modes.MaintenanceLourde = [] { ModMaintenance::MaintenanceLourde(); };
   Ouverture::operations().fixFicDoubleODBC = [] { ModFicODBC::fixFicDoubleODBC(); };

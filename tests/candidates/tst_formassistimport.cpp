@@ -1,0 +1,189 @@
+// The import assistant driven as a user on a base of each engine: files chosen in the
+// dialog run through the engine with one line each and reach the base; "Interrompre" stops
+// at the next document; "Fermer" hides at once and unloads once the run has stopped; the
+// folder source lists a tree first. With TAMSROW_TEST_SHOTS set, pictures of the window.
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "candidates/formassistimport.h"
+#include "common/ecrans.h"
+#include "common/horloge.h"
+#include "common/message.h"
+#include "common/principale.h"
+#include "data/sql.h"
+#include "support/environnement.h"
+#include "supportdata/basedetest.h"
+#include "ui/controles.h"
+
+namespace {
+
+void photo(QWidget *w, const QString &nom) {
+  const QString dossier = qEnvironmentVariable("TAMSROW_TEST_SHOTS");
+  if (dossier.isEmpty()) return;
+  QDir().mkpath(dossier);
+  const QString suffixe =
+      Support::moteurCourant() == Support::Moteur::MariaDB ? u"-mariadb"_qs : QString();
+  QVERIFY(w->grab().save(dossier + u'/' + nom + suffixe + u".png"_qs));
+}
+
+void cliquer(BoutonZel *b) {
+  QTest::mouseClick(b, Qt::LeftButton, {}, b->zoneLegende().center());
+}
+
+QStringList lignes(const QListWidget *l) {
+  QStringList t;
+  for (int i = 0; i < l->count(); ++i) t << l->item(i)->text();
+  return t;
+}
+
+qint64 compte(const QString &table) {
+  return Sql::valeur(u"SELECT COUNT(*) FROM "_qs + table).toLongLong();
+}
+
+}  // namespace
+
+class TstFormAssistImport : public QObject {
+  Q_OBJECT
+  std::unique_ptr<Support::Environnement> m_env;
+  std::unique_ptr<Support::BaseDeTest> m_base;
+  QStringList m_cv;
+
+  FormAssistImport *ouvrir() {
+    AssistantImport::EnregistrerEcrans();
+    auto *f = qobject_cast<FormAssistImport *>(Ecrans::Devant(u"FormAssistImport"_qs));
+    if (f && !QTest::qWaitForWindowExposed(f)) return nullptr;
+    return f;
+  }
+
+ private slots:
+  void init() {
+    m_env = std::make_unique<Support::Environnement>();
+    Horloge::fixer(Support::instantDeReference());
+    principale().reinitialiser();
+    principale().Utilisateur = u"testeur"_qs;
+    m_base = std::make_unique<Support::BaseDeTest>(Support::moteurCourant());
+    QVERIFY2(m_base->ouverte(), m_base->erreur());
+    const QString d = m_env->nouveauDossier(u"cv"_qs);
+    m_cv.clear();
+    for (const QString &n : {u"cv01.txt"_qs, u"facture33.txt"_qs, u"cv02.txt"_qs}) {
+      m_cv << d + u'/' + n;
+      QVERIFY(QFile::copy(Support::fixture(u"cv/"_qs + n), m_cv.last()));
+    }
+    FormAssistImport::ChoisirFichiers = [this] { return m_cv; };
+  }
+  void cleanup() {
+    Ecrans::DechargerTout();
+    m_base.reset();
+    m_env.reset();
+  }
+
+  // Three files chosen: one line each in the dialog's order, two candidates in the base,
+  // only "Fermer" left, the end message; the window fits a 1366 x 768 screen.
+  void fichiers_data() { Support::moteurs_data(); }
+  void fichiers() {
+    Systeme::RepondeurEnregistreur messages;
+    FormAssistImport *f = ouvrir();
+    QVERIFY(f);
+    QVERIFY(f->width() <= 1366 && f->height() <= 768);
+    QCOMPARE(f->windowTitle(), u"Assistant d'importation"_qs);
+    QVERIFY(f->bouton(0)->isChecked());
+    photo(f, u"assistimport-sources"_qs);
+    QSignalSpy fin(f, &FormAssistImport::runTermine);
+    cliquer(f->BoutonZel2);
+    QVERIFY(fin.count() || fin.wait(120000));
+    const QStringList l = lignes(f->Resultat);
+    QCOMPARE(l.size(), 3);
+    QVERIFY2(l[0].startsWith(u"cv01.txt"_qs + QString(22, u' ') + u" ROUSSELOT"_qs) &&
+                 l[0].endsWith(u"Créé"_qs),
+             qPrintable(l[0]));
+    QVERIFY2(l[1].startsWith(u"facture33.txt"_qs) && l[1].endsWith(u"Ni CV ni lettre"_qs),
+             qPrintable(l[1]));
+    QVERIFY2(l[2].startsWith(u"cv02.txt"_qs) && l[2].endsWith(u"Créé"_qs), qPrintable(l[2]));
+    QCOMPARE(compte(u"CV"_qs), 2);
+    QCOMPARE(compte(u"Societes"_qs), 2);
+    QCOMPARE(f->Label1->text(), u"Traitement terminé"_qs);
+    QVERIFY(f->BoutonZel1->isVisible());
+    QVERIFY(!f->BoutonZel2->isVisible() && !f->BoutonZel4->isVisible());
+    QCOMPARE(messages.textes(), QStringList{u"Intégration terminée"_qs});
+    QCOMPARE(f->LibelleChamp2->text(), m_cv.last());
+    photo(f, u"assistimport-resultat"_qs);
+  }
+
+  // "Interrompre" during the first document: it is finished, the others keep their paths;
+  // the interruption lines follow. Then "Fermer" unloads the window.
+  void interrompre_data() { Support::moteurs_data(); }
+  void interrompre() {
+    Systeme::RepondeurEnregistreur messages;
+    FormAssistImport *f = ouvrir();
+    QVERIFY(f);
+    QSignalSpy fin(f, &FormAssistImport::runTermine);
+    cliquer(f->BoutonZel2);
+    QVERIFY(f->runEnCours());
+    cliquer(f->BoutonZel4);
+    QVERIFY(fin.count() || fin.wait(120000));
+    const QStringList l = lignes(f->Resultat);
+    QVERIFY2(l.size() == 3 + 4 + 3, qPrintable(l.join(u'\n')));
+    QVERIFY(l[0].endsWith(u"Créé"_qs));
+    QCOMPARE(l[1], m_cv[1]);
+    QCOMPARE(l[2], m_cv[2]);
+    QCOMPARE(l[4], u" ------- Interruption demandée ---------"_qs);
+    QCOMPARE(l[8], u" ------- Interruption manuelle ---------"_qs);
+    QCOMPARE(compte(u"CV"_qs), 1);
+    photo(f, u"assistimport-interrompu"_qs);
+    QSignalSpy detruit(f, &QObject::destroyed);
+    cliquer(f->BoutonZel1);
+    QVERIFY(detruit.count() || detruit.wait(5000));
+    QVERIFY(!Ecrans::EstCharge(u"FormAssistImport"_qs));
+  }
+
+  // "Fermer" during a run: hidden at once, unloaded when the run stops at the next document.
+  void fermerPendantRun_data() { Support::moteurs_data(); }
+  void fermerPendantRun() {
+    Systeme::RepondeurEnregistreur messages;
+    FormAssistImport *f = ouvrir();
+    QVERIFY(f);
+    QSignalSpy detruit(f, &QObject::destroyed);
+    cliquer(f->BoutonZel2);
+    cliquer(f->BoutonZel1);
+    QVERIFY(!f->isVisible());
+    QVERIFY(detruit.wait(120000));
+    QCOMPARE(compte(u"CV"_qs), 1);
+    QVERIFY(messages.textes().isEmpty());
+  }
+
+  // The folder source: the first "Suivant" lists the tree and counts it in the caption;
+  // "Précédent" empties the list; a cancelled choice still marks the list ready.
+  void dossier_data() { Support::moteurs_data(); }
+  void dossier() {
+    Systeme::RepondeurEnregistreur messages;
+    FormAssistImport *f = ouvrir();
+    QVERIFY(f);
+    const QString racine = QFileInfo(m_cv.first()).absolutePath();
+    FormAssistImport::ChoisirDossierCV = [racine] { return racine; };
+    QTest::mouseClick(f->bouton(7), Qt::LeftButton);
+    QCOMPARE(f->SourceChoisie(), 7);
+    cliquer(f->BoutonZel2);
+    QCOMPARE(f->windowTitle(), u"Importation (3)"_qs);
+    QCOMPARE(lignes(f->Resultat), QStringList({racine + u"/cv01.txt"_qs, racine + u"/cv02.txt"_qs,
+                                               racine + u"/facture33.txt"_qs}));
+    photo(f, u"assistimport-dossier"_qs);
+    cliquer(f->BoutonZel3);
+    QCOMPARE(f->Resultat->count(), 0);
+    FormAssistImport::ChoisirDossierCV = [] { return QString(); };
+    QTest::mouseClick(f->bouton(7), Qt::LeftButton);
+    QSignalSpy fin(f, &FormAssistImport::runTermine);
+    cliquer(f->BoutonZel2);
+    QCOMPARE(f->windowTitle(), u"Importation (0)"_qs);
+    cliquer(f->BoutonZel2);  // runs nothing and ends at once
+    QVERIFY(fin.count() || fin.wait(5000));
+    QCOMPARE(messages.textes(), QStringList{u"Intégration terminée"_qs});
+    QCOMPARE(compte(u"CV"_qs), 0);
+  }
+};
+
+QTEST_MAIN(TstFormAssistImport)
+#include "tst_formassistimport.moc"
