@@ -25,6 +25,8 @@
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "companies/alertessocietes.h"
+#include "companies/formfiltre.h"
+#include "companies/formfusion.h"
 #include "companies/reglesprospect.h"
 #include "data/droits.h"
 #include "data/liensfenetre.h"
@@ -128,6 +130,13 @@ void FormProspect::construireListe() {
   auto *colonne = new QVBoxLayout(NouveauCadre1);
   colonne->setContentsMargins(8, TwipsEnPixels(300), 8, 6);
   colonne->setSpacing(4);
+
+  Purge = new ImageProspect(NouveauCadre1);
+  Purge->setObjectName(QStringLiteral("Purge"));
+  Purge->setCursor(Qt::ArrowCursor);
+  Purge->setFixedHeight(8);
+  colonne->addWidget(Purge);
+  connect(Purge, &ImageProspect::DblClick, this, &FormProspect::Purge_DblClick);
 
   auto *titre = new QHBoxLayout;
   LibProspects = new QLabel(QStringLiteral("Sociétés"), NouveauCadre1);
@@ -249,6 +258,7 @@ void FormProspect::construireListe() {
     MenuFiltres->setDefaultAction(MenuFiltrePerso);
     montrer(MenuFiltres, mapToGlobal(QPoint(TwipsEnPixels(65), TwipsEnPixels(660))));
   });
+  connect(Image24, &ImageProspect::Click, this, &FormProspect::Image24_Click);
   connect(Image26, &ImageProspect::Click, this,
           [this] { montrer(MenuParamProspect, QCursor::pos()); });
 }
@@ -435,6 +445,7 @@ void FormProspect::construireMenus() {
                              QStringLiteral("Imprimer les éléments de la catégorie"));
   ImprimerToutesCat = action(MenuCategorie, "ImprimerToutesCat",
                              QStringLiteral("Imprimer les éléments de toutes les catégories"));
+  brancherMenuCategorie();
 }
 
 // --- load, activation, closing ---------------------------------------------------------
@@ -477,6 +488,7 @@ void FormProspect::Form_Load() {
   const Fonctionnel::MenusDroits droits = Fonctionnel::MenusSelonDroits();
   MenuSupprimerCat->setEnabled(droits.MenuSupprimerCat);
   ImprimerCategorie->setEnabled(droits.ImprimerCategorie);
+  ImprimerToutesCat->setEnabled(Fonctionnel::Droit(4));
   if (LabelFree[3]->text() != QLatin1String("Personnalisable")) {
     Label5_6->setText(QStringLiteral("Informations spécifiques ") +
                       Parametres::Valeur(QStringLiteral("RaisonSociale")));
@@ -804,6 +816,8 @@ namespace Societes {
 
 void EnregistrerEcrans() {
   Ecrans::Enregistrer(QStringLiteral("FormProspect"), [] { return new FormProspect; });
+  Ecrans::Enregistrer(QStringLiteral("FormFiltre"), [] { return new FormFiltre; });
+  Ecrans::Enregistrer(QStringLiteral("FormFusion"), [] { return new FormFusion; });
 }
 
 }  // namespace Societes

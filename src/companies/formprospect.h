@@ -87,6 +87,30 @@ class FormProspect : public QWidget {
   Q_INVOKABLE void Loupe_Click();
   Q_INVOKABLE void Loupe_DblClick();
   Q_INVOKABLE QVariantMap PartieFusion() const;
+  // The category pop-up menu (on the category node FormProspect.NodeSel).
+  Q_INVOKABLE void MenuRenommerCat_Click();
+  Q_INVOKABLE void MenuSupprimerCat_Click();
+  Q_INVOKABLE void MenuCreerCat_Click();
+  Q_INVOKABLE void MenuAffCatServ_Click();
+  Q_INVOKABLE void MenuExportCat_Click();
+  Q_INVOKABLE void MenuExportGSM_Click();
+  Q_INVOKABLE void ImprimerCategorie_Click();
+  Q_INVOKABLE void ImprimerToutesCat_Click();
+  // "Fusionner" of the company menu, the filter window's openers, the purge of the base.
+  Q_INVOKABLE void MenuFusionner_Click();
+  Q_INVOKABLE void MenuFiltrePerso_Click();
+  Q_INVOKABLE void Image24_Click();
+  Q_INVOKABLE void Purge_DblClick();
+
+  // The input box and the save dialog of the category menu; tests put answerers in their place.
+  // An empty answer is a cancel.
+  using Saisie =
+      std::function<QString(const QString &invite, const QString &titre, const QString &propose)>;
+  static void DefinirSaisie(Saisie s);
+  using ChoixFichier = std::function<QString(const QString &propose)>;
+  static void DefinirChoixFichier(ChoixFichier c);
+  // Sets the category node the menu acts on (a right click on a category node does it).
+  void setNodeSel(const QString &n) { m_nodeSel = n; }
 
   // The tree's handlers (the mouse press, then the node click of a press on a node).
   // `modificateurs`: Qt's keyboard modifiers of the press.
@@ -142,6 +166,7 @@ class FormProspect : public QWidget {
   ImageProspect *Image3 = nullptr, *Image24 = nullptr;
   QLabel *NouveauProspect = nullptr;
   BoutonZel *BoutonZel3 = nullptr;
+  ImageProspect *Purge = nullptr;  // the blank strip at the top (double click: purge)
 
   // --- card side (state the card's controls show) -----------------------------------
   CadreBleu *CadreBleu1 = nullptr;
@@ -190,6 +215,9 @@ class FormProspect : public QWidget {
   void construireListe();
   void construireFiche();
   void construireMenus();
+  void brancherMenuCategorie();
+  QString saisir(const QString &invite, const QString &titre, const QString &propose);
+  void rafraichirCategories();
   void remplirMenuCategories();
   void Form_Load();
   void Form_Unload();

@@ -1,0 +1,202 @@
+#include "companies/categoriessocietes.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "common/fichiers.h"
+#include "common/journal.h"
+#include "companies/arbresocietes.h"
+#include "companies/journalsuppression.h"
+#include "data/sql.h"
+
+namespace CategoriesSocietes {
+
+namespace {
+
+// Rows are changed by lists of numbers of at most this size.
+constexpr int kParPaquet = 500;
+
+// The list's condition on Societes. A condition naming the contact's function (the filter
+// window's "Fonction contient") keeps the companies that have such a contact, as the contacts
+// mode of the tree reads it.
+Filtre conditionListe(const Filtre &f) {
+  if (f.estVide()) return f;
+  if (!f.sql().contains(QLatin1String("Fonction"), Qt::CaseInsensitive)) return f;
+  return Filtre(QStringLiteral("Num IN (SELECT C.NumSoc FROM Contacts C WHERE C.NumSoc IN "
+                               "(SELECT Num FROM Societes WHERE ") +
+                    f.sql() + QStringLiteral("))"),
+                f.valeurs());
+}
+
+QList<QList<qint64>> paquets(const QList<qint64> &numeros) {
+  QList<QList<qint64>> r;
+  for (qsizetype i = 0; i < numeros.size(); i += kParPaquet) r << numeros.mid(i, kParPaquet);
+  return r;
+}
+
+QString erreurDe(const QSqlQuery &q) {
+  return q.lastError().text();
+}
+
+}  // namespace
+
+bool EstCorbeille(const QString &noeud) {
+  return noeud.toUpper() == Corbeille().toUpper();
+}
+
+Filtre ConditionCategorie(const QString &noeud) {
+  if (noeud == ArbreSocietes::NonClasse())
+    return Filtre(QStringLiteral("(Categorie = '' OR Categorie IS NULL)"));
+  const QString categorie = noeud == QLatin1String("N C") ? QStringLiteral("N.C.") : noeud;
+  return Filtre(QStringLiteral("Categorie = ?"), {categorie});
+}
+
+Filtre RequeteExport(const QString &noeud) {
+  return Sql::avecCondition(QStringLiteral("SELECT * FROM Societes"),
+                            ConditionCategorie(noeud).et(ArbreSocietes::ConditionService()));
+}
+
+Filtre RequeteImpression(const QString &noeud) {
+  return Sql::avecCondition(
+      QStringLiteral("SELECT RaisonSociale, Adresse1, Adresse2, CP, Ville, NomContact, Email, "
+                     "Telephone, SiteWeb, Effectif FROM Societes"),
+      ConditionCategorie(noeud));
+}
+
+Filtre RequeteImpressionToutes(const Filtre &liste) {
+  return Sql::avecCondition(
+      QStringLiteral("SELECT Categorie, RaisonSociale, Adresse1, Adresse2, CP, Ville, NomContact, "
+                     "Email, Telephone, SiteWeb, Effectif FROM Societes"),
+      conditionListe(liste));
+}
+
+QString TitreImpression(const QString &noeud) {
+  return QStringLiteral("Sociétés de la catégorie ") + noeud;
+}
+
+int Renommer(const QString &noeud, const QString &nouveau) {
+  if (nouveau.isEmpty()) return 0;
+  return Sql::modifier(QStringLiteral("Societes"), {{QStringLiteral("Categorie"), nouveau}},
+                       ConditionCategorie(noeud));
+}
+
+int AffecterService(const QString &noeud, const QString &reference) {
+  if (reference.isEmpty()) return 0;
+  return Sql::modifier(QStringLiteral("Societes"),
+                       {{QStringLiteral("Proprietaire"), reference.toUpper()}},
+                       ConditionCategorie(noeud).et(ArbreSocietes::ConditionService()));
+}
+
+ResultatSuppression Supprimer(const QString &noeud, const Filtre &liste,
+                              const QString &utilisateur) {
+  ResultatSuppression r;
+  r.definitive = EstCorbeille(noeud);
+  const Filtre condition =
+      (r.definitive ? Filtre(QStringLiteral("Categorie = ?"), {noeud}) : ConditionCategorie(noeud))
+          .et(conditionListe(liste))
+          .et(ArbreSocietes::ConditionService());
+  Sql::Transaction t;
+  // The companies are read first: the deletes below remove the events a list condition may
+  // look at, and MariaDB refuses a change of Societes selected from Societes.
+  QSqlQuery q =
+      Sql::executer(Sql::avecCondition(r.definitive ? QStringLiteral("SELECT * FROM Societes")
+                                                    : QStringLiteral("SELECT Num FROM Societes"),
+                                       condition, QStringLiteral(" ORDER BY Num")));
+  if (!q.isActive()) {
+    r.erreur = erreurDe(q);
+    return r;
+  }
+  QList<QVariantMap> lignes;
+  while (q.next()) {
+    r.societes << q.value(0).toLongLong();
+    if (!r.definitive) continue;
+    QVariantMap l;
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i) l.insert(rec.fieldName(i), q.value(i));
+    lignes << l;
+  }
+  q.finish();
+  const auto executer = [&](const QString &sql) {
+    QSqlQuery e = Sql::executer(sql);
+    if (!e.isActive()) r.erreur = erreurDe(e);
+    return e.isActive();
+  };
+  if (!r.definitive) {
+    for (const QList<qint64> &p : paquets(r.societes)) {
+      const QSqlQuery u =
+          Sql::executer(QStringLiteral("UPDATE Societes SET Categorie = ? WHERE Num IN (") +
+                            ArbreSocietes::ListeEntiers(p) + QLatin1Char(')'),
+                        {Corbeille()});
+      if (!u.isActive()) {
+        r.erreur = u.lastError().text();
+        return r;
+      }
+    }
+    r.ok = t.valider();
+    if (!r.ok) r.erreur = QStringLiteral("validation refusée par la base");
+    return r;
+  }
+  QHash<qint64, QList<QVariantMap>> contacts;
+  for (const QList<qint64> &p : paquets(r.societes)) {
+    const QString liste = ArbreSocietes::ListeEntiers(p);
+    QSqlQuery c = Sql::executer(QStringLiteral("SELECT * FROM Contacts WHERE NumSoc IN (") + liste +
+                                QStringLiteral(") ORDER BY Num"));
+    if (!c.isActive()) {
+      r.erreur = erreurDe(c);
+      return r;
+    }
+    while (c.next()) {
+      QVariantMap l;
+      const QSqlRecord rec = c.record();
+      for (int i = 0; i < rec.count(); ++i) l.insert(rec.fieldName(i), c.value(i));
+      contacts[l.value(QStringLiteral("NumSoc")).toLongLong()] << l;
+    }
+    for (const char *table : {"Finance", "Contacts", "Evenements"})
+      if (!executer(QStringLiteral("DELETE FROM %1 WHERE NumSoc IN (").arg(QLatin1String(table)) +
+                    liste + QLatin1Char(')')))
+        return r;
+    if (!executer(QStringLiteral("DELETE FROM Societes WHERE Num IN (") + liste + QLatin1Char(')')))
+      return r;
+  }
+  for (const QVariantMap &s : lignes)
+    r.bloc += JournalSuppression::PartieSociete(
+        s, contacts.value(s.value(QStringLiteral("Num")).toLongLong()), utilisateur);
+  r.ok = t.valider();
+  if (!r.ok) {
+    r.erreur = QStringLiteral("validation refusée par la base");
+    r.bloc.clear();
+  }
+  return r;
+}
+
+bool Journaliser(const QString &noeud, const ResultatSuppression &r, QString *erreur) {
+  if (!r.ok) return false;
+  bool ecrit = true;
+  if (r.definitive) ecrit = JournalSuppression::Ajouter(r.bloc, erreur);
+  Systeme::PurgerCache();
+  Systeme::Journaliser(QStringLiteral("Suppression catégorie ") + noeud);
+  return ecrit;
+}
+
+bool PurgerBase(QString *erreur) {
+  Sql::Transaction t;
+  for (const char *table : {"Societes", "Contacts", "Evenements", "Messages", "Campagnes",
+                            "Finance", "CV", "AO", "Lexique", "CVAO"}) {
+    const QSqlQuery q = Sql::executer(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+    if (!q.isActive()) {
+      if (erreur) *erreur = q.lastError().text();
+      return false;
+    }
+  }
+  if (!t.valider()) {
+    if (erreur) *erreur = QStringLiteral("validation refusée par la base");
+    return false;
+  }
+  Systeme::PurgerCache();
+  Systeme::PurgerCacheCV();
+  return true;
+}
+
+}  // namespace CategoriesSocietes

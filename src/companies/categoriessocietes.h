@@ -1,0 +1,61 @@
+#pragma once
+// Commands on a whole category of companies, without their window: the category pop-up menu
+// (rename, give to a service, export, print), the deletion of a category's companies (to the
+// trash, or for good from the trash) and the purge of the whole base.
+//
+// A category is the text of a node of the company tree: " N.C." stands for the companies
+// without category (empty or null), "N C" for the category "N.C.". Deletion, export and the
+// service assignment keep to the companies the user may see (the service condition); deletion
+// and the print of the listed companies also keep to the list's condition
+// (Principale.Filtre). Every value is bound.
+#include <QList>
+#include <QString>
+
+#include "common/filtre.h"
+
+namespace CategoriesSocietes {
+
+// The stored trash category.
+inline QString Corbeille() {
+  return QStringLiteral("Corbeille Trash");
+}
+// The node text is the trash (whatever its case).
+bool EstCorbeille(const QString &noeud);
+// "Categorie = ?" for a node text (" N.C." matches the empty and the null category).
+Filtre ConditionCategorie(const QString &noeud);
+
+// The statements of the menu's entries.
+Filtre RequeteExport(const QString &noeud);
+Filtre RequeteImpression(const QString &noeud);
+Filtre RequeteImpressionToutes(const Filtre &conditionListe);
+QString TitreImpression(const QString &noeud);  // "Sociétés de la catégorie " + node
+
+// Every company of the category takes the name `nouveau` (all of them, whatever the list's
+// condition). Number of rows changed, -1 on failure.
+int Renommer(const QString &noeud, const QString &nouveau);
+// The owner of every company of the category the user may see becomes `reference` in upper
+// case. Number of rows changed, -1 on failure.
+int AffecterService(const QString &noeud, const QString &reference);
+
+struct ResultatSuppression {
+  bool ok = false;
+  QString erreur;           // why it failed (nothing was changed)
+  QList<qint64> societes;   // the companies moved or deleted
+  bool definitive = false;  // deleted for good (the trash)
+  QString bloc;             // the journal block of a definitive deletion
+};
+// The companies of the category that the list's condition selects and the user may see:
+// moved to the trash, or, for the trash itself, deleted with their contacts, finance lines and
+// events. One transaction: all or nothing. Nothing is journaled here (see Journaliser).
+ResultatSuppression Supprimer(const QString &noeud, const Filtre &conditionListe,
+                              const QString &utilisateur);
+// After a committed deletion: the journal block of a definitive one, the list caches dropped,
+// the activity journal line. False, with the reason, when the block could not be written.
+bool Journaliser(const QString &noeud, const ResultatSuppression &r, QString *erreur = nullptr);
+
+// The purge of the whole base: companies, contacts, events, messages, campaigns, finance
+// lines, candidates, offers, vocabulary and offer links, in one transaction; the company and
+// candidate list caches dropped after it. False, with the reason, when nothing was removed.
+bool PurgerBase(QString *erreur = nullptr);
+
+}  // namespace CategoriesSocietes

@@ -1,0 +1,256 @@
+// The company screen's commands on whole categories (the category pop-up menu), the opening of
+// the merge dialog and of the filter window, and the purge of the base.
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMenu>
+
+#include "common/ecrans.h"
+#include "common/fichiers.h"
+#include "common/journal.h"
+#include "common/message.h"
+#include "common/principale.h"
+#include "companies/categoriessocietes.h"
+#include "companies/formfusion.h"
+#include "companies/formprospect.h"
+#include "companies/vcard.h"
+#include "data/droits.h"
+#include "data/exportcsv.h"
+#include "documents/impression.h"
+#include "ui/controles.h"
+
+namespace {
+
+FormProspect::Saisie &saisieInstallee() {
+  static FormProspect::Saisie s;
+  return s;
+}
+
+FormProspect::ChoixFichier &choixInstalle() {
+  static FormProspect::ChoixFichier c;
+  return c;
+}
+
+const QString kRefusModification =
+    QStringLiteral("Vous n'avez pas les autorisations de modifier les informations");
+
+// Busy pointer for the length of a command.
+struct Occupe {
+  Occupe() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~Occupe() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+void FormProspect::DefinirSaisie(Saisie s) {
+  saisieInstallee() = std::move(s);
+}
+
+void FormProspect::DefinirChoixFichier(ChoixFichier c) {
+  choixInstalle() = std::move(c);
+}
+
+QString FormProspect::saisir(const QString &invite, const QString &titre, const QString &propose) {
+  if (saisieInstallee()) return saisieInstallee()(invite, titre, propose);
+  bool ok = false;
+  const QString t = QInputDialog::getText(this, titre, invite, QLineEdit::Normal, propose, &ok);
+  return ok ? t : QString();
+}
+
+void FormProspect::brancherMenuCategorie() {
+  connect(MenuRenommerCat, &QAction::triggered, this, &FormProspect::MenuRenommerCat_Click);
+  connect(MenuSupprimerCat, &QAction::triggered, this, &FormProspect::MenuSupprimerCat_Click);
+  connect(MenuCreerCat, &QAction::triggered, this, &FormProspect::MenuCreerCat_Click);
+  connect(MenuAffCatServ, &QAction::triggered, this, &FormProspect::MenuAffCatServ_Click);
+  connect(MenuExportCat, &QAction::triggered, this, &FormProspect::MenuExportCat_Click);
+  connect(MenuExportGSM, &QAction::triggered, this, &FormProspect::MenuExportGSM_Click);
+  connect(ImprimerCategorie, &QAction::triggered, this, &FormProspect::ImprimerCategorie_Click);
+  connect(ImprimerToutesCat, &QAction::triggered, this, &FormProspect::ImprimerToutesCat_Click);
+  connect(MenuFusionner, &QAction::triggered, this, &FormProspect::MenuFusionner_Click);
+  connect(MenuFiltrePerso, &QAction::triggered, this, &FormProspect::MenuFiltrePerso_Click);
+}
+
+void FormProspect::rafraichirCategories() {
+  Systeme::PurgerCache();
+  InitListe();
+}
+
+void FormProspect::MenuRenommerCat_Click() {
+  if (m_nodeSel.isEmpty()) return;
+  if (!Fonctionnel::Droit(0)) {
+    Systeme::AfficherMessage(kRefusModification);
+    return;
+  }
+  const QString nouveau = saisir(QStringLiteral("Nouveau nom de la catégorie : "),
+                                 QStringLiteral("renommage de la catégorie"), m_nodeSel);
+  if (nouveau.isEmpty()) return;
+  if (CategoriesSocietes::Renommer(m_nodeSel, nouveau) < 0) {
+    Systeme::AfficherMessage(QStringLiteral("Le renommage de la catégorie a échoué"));
+    return;
+  }
+  Systeme::PurgerCache();
+  Recherche->clear();
+  InitListe();
+}
+
+void FormProspect::MenuCreerCat_Click() {
+  Systeme::AfficherMessage(QStringLiteral(
+      "Pour créer une nouvelle catégorie, modifier la catégorie à laquelle est rattachée une "
+      "société puis valider."));
+  if (m_num.isEmpty()) return;
+  CadreBleu1->setVisible(true);
+  // The card flashes its category field.
+  if (!Ecrans::Appeler(this, "FlasherCategorie"))
+    Systeme::LogDebug(QStringLiteral("FormProspect.MenuCreerCat_Click"),
+                      QStringLiteral("FlasherCategorie"), QStringLiteral("absent"));
+}
+
+void FormProspect::MenuAffCatServ_Click() {
+  if (m_nodeSel.isEmpty()) return;
+  if (!Fonctionnel::Droit(0)) {
+    Systeme::AfficherMessage(kRefusModification);
+    return;
+  }
+  const QString reference = saisir(QStringLiteral("Veuillez saisir la référence au service."),
+                                   principale().Caption, QString());
+  if (reference.isEmpty()) return;
+  if (CategoriesSocietes::AffecterService(m_nodeSel, reference) < 0) {
+    Systeme::AfficherMessage(QStringLiteral("L'affectation de la catégorie a échoué"));
+    return;
+  }
+  rafraichirCategories();
+}
+
+void FormProspect::MenuExportCat_Click() {
+  if (m_nodeSel.isEmpty()) return;
+  const Filtre requete = CategoriesSocietes::RequeteExport(m_nodeSel);
+  Fonctionnel::ExporterCSV(requete.sql(), requete.valeurs());
+}
+
+void FormProspect::ImprimerCategorie_Click() {
+  if (m_nodeSel.isEmpty() || !Fonctionnel::Droit(4)) return;
+  ModImpression::ImprimerRequete(CategoriesSocietes::TitreImpression(m_nodeSel),
+                                 CategoriesSocietes::RequeteImpression(m_nodeSel));
+}
+
+void FormProspect::ImprimerToutesCat_Click() {
+  if (!Fonctionnel::Droit(4)) return;
+  ModImpression::ImprimerRequete(
+      QStringLiteral("Sociétés affichées "),
+      CategoriesSocietes::RequeteImpressionToutes(principale().FiltreCourant));
+}
+
+void FormProspect::MenuSupprimerCat_Click() {
+  const QString noeud = m_nodeSel;
+  if (noeud.isEmpty() || !Fonctionnel::Droit(1)) return;
+  const bool corbeille = CategoriesSocietes::EstCorbeille(noeud);
+  const QString question =
+      corbeille ? QStringLiteral(
+                      "Confirmez-vous la suppression définitive de tous les élements "
+                      "de la catégorie ") +
+                      noeud + QStringLiteral(" ? (cette opération est irreversible)")
+                : QStringLiteral(
+                      "Confirmez-vous la suppression de tous les élements de la "
+                      "catégorie ") +
+                      noeud + QStringLiteral(" ?");
+  if (Systeme::AfficherMessage(question, true) != 1) return;
+  CategoriesSocietes::ResultatSuppression r;
+  {
+    Occupe occupe;
+    r = CategoriesSocietes::Supprimer(noeud, principale().FiltreCourant, principale().Utilisateur);
+  }
+  if (!r.ok) {
+    Systeme::AfficherMessage(QStringLiteral("La suppression de la catégorie a échoué : ") +
+                             r.erreur);
+    return;
+  }
+  QString erreur;
+  const bool journal = CategoriesSocietes::Journaliser(noeud, r, &erreur);
+  InitListe();
+  if (Ecrans::EstCharge(QStringLiteral("FormJourCalendrier")))
+    Ecrans::Decharger(QStringLiteral("FormJourCalendrier"));
+  if (!journal)
+    Systeme::AfficherMessage(
+        QStringLiteral("Les sociétés ont été supprimées, mais le journal des suppressions n'a pas "
+                       "pu être écrit : ") +
+        erreur);
+}
+
+void FormProspect::MenuExportGSM_Click() {
+  if (m_nodeSel.isEmpty()) return;
+  int nombre = 0;
+  const QString texte = VCard::TexteCategorie(m_nodeSel, &nombre);
+  if (nombre == 0) return;
+  const QString propose = VCard::NomFichierCategorie(m_nodeSel);
+  const QString chemin =
+      choixInstalle()
+          ? choixInstalle()(propose)
+          : QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer le fichier sous..."),
+                                         propose, QStringLiteral("Fichiers (*.vcf)"));
+  if (chemin.isEmpty()) return;
+  QString erreur;
+  if (!VCard::Ecrire(chemin, texte, &erreur))
+    Systeme::AfficherMessage(QStringLiteral("Le fichier n'a pas pu être écrit : ") + erreur);
+}
+
+void FormProspect::MenuFusionner_Click() {
+  const QStringList numeros = m_selection.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  if (numeros.isEmpty()) {
+    Systeme::AfficherMessage(QStringLiteral("Pour fusionner vous devez sélectionner deux fiches"));
+    return;
+  }
+  if (Systeme::AfficherMessage(
+          QStringLiteral("Confirmez-vous la fusion des sociétés sélectionnés en une fiche unique ? "
+                         "(A ne faire que s'il s'agit de la même société)"),
+          true) != 1)
+    return;
+  auto *fusion = qobject_cast<FormFusion *>(Ecrans::Obtenir(QStringLiteral("FormFusion")));
+  if (!fusion) return;
+  fusion->setNum1(numeros.value(0));
+  fusion->setNum2(numeros.value(1));
+  fusion->setTableOri(QStringLiteral("Societes"));
+  if (!fusion->configfusion()) return;
+  Ecrans::Devant(QStringLiteral("FormFusion"));
+}
+
+void FormProspect::Image24_Click() {
+  Recherche->clear();
+  MenuFiltrePerso_Click();
+}
+
+void FormProspect::MenuFiltrePerso_Click() {
+  Ecrans::Devant(QStringLiteral("FormFiltre"));
+}
+
+void FormProspect::Purge_DblClick() {
+  if (!Fonctionnel::Droit(11)) return;
+  if (Systeme::AfficherMessage(
+          QStringLiteral("Confirmez-vous la suppression de toutes les données ?"), true) != 1)
+    return;
+  if (Systeme::AfficherMessage(
+          QStringLiteral("Ceci va supprimer toutes les occurrences de la base de données. "
+                         "Confirmez-vous la suppression de toutes les données ?"),
+          true) != 1)
+    return;
+  QString erreur;
+  bool ok = false;
+  {
+    Occupe occupe;
+    ok = CategoriesSocietes::PurgerBase(&erreur);
+  }
+  if (!ok) {
+    Systeme::AfficherMessage(QStringLiteral("La suppression des données a échoué : ") + erreur);
+    return;
+  }
+  for (const char *nom : {"FormRecupMails", "FormCV", "FormAO"})
+    if (Ecrans::EstCharge(QString::fromLatin1(nom))) Ecrans::Decharger(QString::fromLatin1(nom));
+  // The card shows nothing any more; the tree is built again, empty.
+  m_num.clear();
+  m_fiche.clear();
+  m_ficheLue.clear();
+  m_ficheModifiee = false;
+  Identite->clear();
+  CadreBleu1->setText(QString());
+  InitListe();
+}

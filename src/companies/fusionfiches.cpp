@@ -1,0 +1,204 @@
+#include "companies/fusionfiches.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "common/dates.h"
+#include "common/fichiers.h"
+#include "data/piecesjointes.h"
+#include "data/sql.h"
+
+namespace FusionFiches {
+
+namespace {
+
+QString table(const QString &tableOri) {
+  return EstCV(tableOri) ? QStringLiteral("CV") : QStringLiteral("Societes");
+}
+
+QString champ(const QVariantMap &l, const char *nom) {
+  return l.value(QString::fromLatin1(nom)).toString();
+}
+
+QString date(const QVariantMap &l, const char *nom) {
+  const QVariant v = l.value(QString::fromLatin1(nom));
+  const QDateTime dt = Sql::lireDateHeure(v);
+  if (!dt.isValid() || Systeme::EstDateNulle(v)) return QString();
+  return dt.time() == QTime(0, 0) ? Systeme::TexteDate(dt)
+                                  : Systeme::TexteDate(dt, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+}
+
+QString ligneSociete(const QString &entete, const QVariantMap &l) {
+  return entete + champ(l, "RaisonSociale") + QStringLiteral(" ; ") + champ(l, "CP") +
+         QLatin1Char(' ') + champ(l, "Ville") + QStringLiteral(" ; Créé le : ") +
+         date(l, "DateCreation");
+}
+
+QString ligneCandidat(const QString &entete, const QVariantMap &l) {
+  return entete + champ(l, "Nom") + QLatin1Char(' ') + champ(l, "Prenom") + QStringLiteral(" ; ") +
+         champ(l, "Fonction") + QStringLiteral(" ; Créé le : ") + date(l, "DateIntegration");
+}
+
+// A free name in `dossier` for `nom`: "base(1).ext", "base(2).ext"...
+QString nomLibre(const QString &dossier, const QString &nom) {
+  const QFileInfo fi(nom);
+  const QString base = fi.completeBaseName();
+  const QString ext = fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix();
+  for (int n = 1;; ++n) {
+    const QString essai = base + QStringLiteral("(%1)").arg(n) + ext;
+    if (!QFileInfo::exists(dossier + QLatin1Char('/') + essai)) return essai;
+  }
+}
+
+}  // namespace
+
+bool EstCV(const QString &tableOri) {
+  return tableOri == QLatin1String("CV");
+}
+
+QVariantMap Lire(const QString &tableOri, const QString &num) {
+  bool ok = false;
+  const qint64 n = num.trimmed().toLongLong(&ok);
+  if (!ok || n <= 0) return {};
+  return Sql::ligne(
+      QStringLiteral("SELECT * FROM ") + table(tableOri) + QStringLiteral(" WHERE Num = ?"), {n});
+}
+
+Textes TextesDialogue(const QString &tableOri, const QVariantMap &l1, const QVariantMap &l2) {
+  Textes t;
+  if (EstCV(tableOri)) {
+    t.titre = QStringLiteral("Fusion de Candidats");
+    t.label1 = QStringLiteral("Candidats sélectionnés : ");
+    t.label2 = ligneCandidat(QStringLiteral("Candidat1 : "), l1);
+    t.label3 = ligneCandidat(QStringLiteral("Candidat2 : "), l2);
+    t.option1 = QStringLiteral(
+        "Fusionner les événements et documents du candidat1 vers le candidat2 (conserver les "
+        "informations identitaires du candidat2)");
+    t.option2 = QStringLiteral(
+        "Fusionner les événements et documents du candidat2 vers le candidat1 (conserver les "
+        "informations identitaires du candidat1)");
+  } else {
+    t.titre = QStringLiteral("Fusion de Sociétées");
+    t.label1 = QStringLiteral("Sociétés sélectionnés : ");
+    t.label2 = ligneSociete(QStringLiteral("Société1 : "), l1);
+    t.label3 = ligneSociete(QStringLiteral("Société2 : "), l2);
+    t.option1 = QStringLiteral(
+        "Fusionner les événements et documents de la société1 vers la société2 (conserver les "
+        "informations identitaires de la société2)");
+    t.option2 = QStringLiteral(
+        "Fusionner les événements et documents de la société2 vers la société1 (conserver les "
+        "informations identitaires de la société1)");
+  }
+  return t;
+}
+
+QStringList DeplacerDocuments(const QString &depuis, const QString &vers) {
+  QDir a(depuis);
+  if (!a.exists()) return {};
+  QStringList restes;
+  const QFileInfoList entrees =
+      a.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  if (!entrees.isEmpty() && !PiecesJointes::CreerDossier(vers)) {
+    for (const QFileInfo &e : entrees) restes << e.fileName();
+    return restes;
+  }
+  for (const QFileInfo &e : entrees) {
+    const QString cible = vers + QLatin1Char('/') + e.fileName();
+    if (!QFileInfo::exists(cible)) {
+      if (!QDir().rename(e.absoluteFilePath(), cible)) {
+        // Another file system: copy, then remove the original.
+        if (!e.isFile() || !QFile::copy(e.absoluteFilePath(), cible) ||
+            !QFile::remove(e.absoluteFilePath()))
+          restes << e.fileName();
+      }
+      continue;
+    }
+    if (!e.isFile() || !QFileInfo(cible).isFile()) {
+      restes << e.fileName();
+      continue;
+    }
+    if (Systeme::FichiersIdentiques(e.absoluteFilePath(), cible, 1)) {
+      if (!QFile::remove(e.absoluteFilePath())) restes << e.fileName();
+      continue;
+    }
+    const QString libre = vers + QLatin1Char('/') + nomLibre(vers, e.fileName());
+    if (!QDir().rename(e.absoluteFilePath(), libre) &&
+        !(QFile::copy(e.absoluteFilePath(), libre) && QFile::remove(e.absoluteFilePath())))
+      restes << e.fileName();
+  }
+  if (restes.isEmpty()) a.removeRecursively();
+  return restes;
+}
+
+Resultat Fusionner(const QString &num1, const QString &num2, const QString &tableOri,
+                   bool option2) {
+  Resultat r;
+  const bool cv = EstCV(tableOri);
+  if (num1.trimmed().isEmpty() || num2.trimmed().isEmpty()) {
+    r.message = QStringLiteral("Il faut deux entités de sélectionnées pour réaliser une fusion");
+    return r;
+  }
+  if (num1.trimmed() == num2.trimmed()) {
+    r.message = QStringLiteral(
+        "Les deux fiches sélectionnées sont la même fiche : la fusion n'a pas été faite");
+    return r;
+  }
+  Sql::Transaction t;
+  const QVariantMap l1 = Lire(tableOri, num1), l2 = Lire(tableOri, num2);
+  if (l1.isEmpty() || l2.isEmpty()) {
+    r.message =
+        QStringLiteral("Une des fiches à fusionner n'existe plus : la fusion n'a pas été faite");
+    return r;
+  }
+  const QVariantMap &survivant = option2 ? l1 : l2;
+  const QVariantMap &supprime = option2 ? l2 : l1;
+  const auto num = [](const QVariantMap &l, const char *c) {
+    return l.value(QString::fromLatin1(c)).toLongLong();
+  };
+  const qint64 S = cv ? num(survivant, "NumSoc") : num(survivant, "Num");
+  const qint64 R = cv ? num(supprime, "NumSoc") : num(supprime, "Num");
+  const qint64 CS = num(survivant, "Num"), CR = num(supprime, "Num");
+  r.survivant = CS;
+  r.societeSurvivante = S;
+  r.societeSupprimee = R;
+  QString erreur;
+  const auto executer = [&](const QString &sql, const QVariantList &v) {
+    if (!erreur.isEmpty()) return;
+    const QSqlQuery q = Sql::executer(sql, v);
+    if (!q.isActive()) erreur = q.lastError().text();
+  };
+  // Two candidates sharing one private company keep it.
+  const bool memeSociete = S == R;
+  if (!memeSociete) {
+    executer(QStringLiteral("UPDATE Evenements SET NumSoc = ? WHERE NumSoc = ?"), {S, R});
+    executer(QStringLiteral("UPDATE Finance SET NumSoc = ? WHERE NumSoc = ?"), {S, R});
+  }
+  if (!cv) {
+    executer(QStringLiteral("UPDATE AO SET NumSoc = ? WHERE NumSoc = ?"), {S, R});
+    executer(QStringLiteral("UPDATE Contacts SET NumSoc = ? WHERE NumSoc = ?"), {S, R});
+    executer(QStringLiteral("DELETE FROM Societes WHERE Num = ?"), {R});
+  } else {
+    executer(QStringLiteral("UPDATE CVAO SET NumCV = ? WHERE NumCV = ?"), {CS, CR});
+    if (!memeSociete) executer(QStringLiteral("DELETE FROM Contacts WHERE NumSoc = ?"), {R});
+    executer(QStringLiteral("DELETE FROM CV WHERE Num = ?"), {CR});
+    if (!memeSociete && R > 0) executer(QStringLiteral("DELETE FROM Societes WHERE Num = ?"), {R});
+  }
+  const bool blobs = ModFicODBC::EstModeMySQL();
+  if (blobs && !memeSociete)
+    executer(QStringLiteral("UPDATE Documents SET NumSoc = ? WHERE NumSoc = ?"), {S, R});
+  if (!erreur.isEmpty() || !t.valider()) {
+    r.message = QStringLiteral("La fusion n'a pas pu être faite : ") +
+                (erreur.isEmpty() ? QStringLiteral("la base a refusé de l'enregistrer") : erreur);
+    return r;
+  }
+  r.ok = true;
+  if (!blobs && !memeSociete && R > 0 && S > 0)
+    r.restes =
+        DeplacerDocuments(PiecesJointes::DossierSociete(R), PiecesJointes::DossierSociete(S));
+  return r;
+}
+
+}  // namespace FusionFiches

@@ -1,0 +1,41 @@
+#pragma once
+// The merge of two companies or two candidates (FormFusion) without its window: the texts of
+// the dialog and the merge itself. One record survives with its identity; the other's events,
+// finance lines, job offers and contacts (companies) or offer links (candidates) move to it,
+// its attached documents join the survivor's, and its rows are deleted. One transaction: all
+// or nothing; both rows are read again inside it.
+#include <QString>
+#include <QVariantMap>
+
+namespace FusionFiches {
+
+// `tableOri` "CV" merges candidates; any other value companies.
+bool EstCV(const QString &tableOri);
+
+// The row of a record, empty when there is none (or the number is not a number).
+QVariantMap Lire(const QString &tableOri, const QString &num);
+
+struct Textes {
+  QString titre, label1, label2, label3, option1, option2;
+};
+Textes TextesDialogue(const QString &tableOri, const QVariantMap &ligne1,
+                      const QVariantMap &ligne2);
+
+struct Resultat {
+  bool ok = false;
+  QString message;       // told to the user when nothing was merged
+  qint64 survivant = 0;  // the surviving Num (Societes.Num, or CV.Num for candidates)
+  qint64 societeSurvivante = 0, societeSupprimee = 0;  // S and R
+  // Documents of the removed folder that could not be moved (the folder is then kept).
+  QStringList restes;
+};
+// Merges record num1 into num2 (`option2` false: the second survives) or num2 into num1.
+Resultat Fusionner(const QString &num1, const QString &num2, const QString &tableOri, bool option2);
+
+// Folder mode: moves the documents of folder `depuis` into `vers`. A name found in both keeps
+// both: the incoming file is renamed "nom(n).ext", unless its content is the same, which is kept
+// once. `depuis` is deleted only once everything in it was moved. The names not moved are
+// returned.
+QStringList DeplacerDocuments(const QString &depuis, const QString &vers);
+
+}  // namespace FusionFiches
