@@ -317,6 +317,10 @@ class TstFormFiltre : public QObject {
              QStringLiteral("Vous n'avez pas les autorisations de modifier les informations"));
     QCOMPARE(invites.size(), 2);
 
+    // "Créer une nouvelle catégorie" with no company on the card: the message only.
+    p->MenuCreerCat->trigger();
+    QVERIFY(messages.dernier().startsWith(QStringLiteral("Pour créer une nouvelle catégorie")));
+
     // The purge: two questions, "Annuler" to the second changes nothing.
     principale().Droits.clear();
     messages.repondre({1, 2});

@@ -470,6 +470,14 @@ class TstOutilsListe : public QObject {
         "BEGIN:VCARD\r\nVERSION:3.0\r\nN:BATIMENT;;;;\r\nFN: BATIMENT\r\n"
         "TEL;WORK:01 02 03 04 05\r\nADR:;; ;;;;\r\nEMAIL:\r\nEND:VCARD\r\n");
     QCOMPARE(texte, attendu);
+    // The single contact's form: "TEL;HOME:" always, the numbers as stored.
+    const QString seul =
+        VCard::Carte({{QStringLiteral("Nom"), QStringLiteral("Roux")},
+                      {QStringLiteral("RaisonSociale"), QStringLiteral("ROUX SARL")},
+                      {QStringLiteral("Telephone"), QStringLiteral("0102030405")}},
+                     false);
+    QVERIFY(seul.contains(QStringLiteral("\r\nTEL;HOME:\r\nTEL;WORK:0102030405\r\n")));
+    QVERIFY(!seul.contains(QStringLiteral("ORG:")));
     QCOMPARE(VCard::NomFichierCategorie(QStringLiteral("Clients d'or")),
              QStringLiteral("Clients-d'or.vcf"));
     QCOMPARE(VCard::NomFichierCategorie(QStringLiteral("a/b c")).contains(QLatin1Char('/')), false);
