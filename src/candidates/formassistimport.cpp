@@ -13,6 +13,7 @@
 #include <QResizeEvent>
 #include <QShowEvent>
 
+#include "candidates/executionmails.h"
 #include "common/chaines.h"
 #include "common/ecrans.h"
 #include "common/fenetres.h"
@@ -154,16 +155,16 @@ void FormAssistImport::construire() {
   DateDebOutlook = new QLineEdit(QStringLiteral("01/01/2011"), Frame2);
   DateDebOutlook->setObjectName(QStringLiteral("DateDebOutlook"));
   DateDebOutlook->setGeometry(90, 70, 120, 24);
-  libelle(QStringLiteral("Options"), Frame2, 0, 110, 80, 22);
+  libelle(QStringLiteral("Options"), Frame2, 0, 104, 80, 22);
   ToutScanner = new QCheckBox(
       QStringLiteral(
           "Contrôler toutes les dates (dans le cas d'utilisation de Microsoft Exchange)"),
       Frame2);
-  ToutScanner->setGeometry(90, 108, largeurPage - 90, 24);
+  ToutScanner->setGeometry(16, 128, largeurPage - 16, 24);
   QueDesCV =
       new QCheckBox(QStringLiteral("Tous les messages du dossier sont des candidatures"), Frame2);
-  QueDesCV->setGeometry(90, 136, largeurPage - 90, 24);
-  libelle(QStringLiteral("Pas de contrôle sur la nature des PJ"), Frame2, 110, 160, 300, 20)
+  QueDesCV->setGeometry(16, 156, largeurPage - 16, 24);
+  libelle(QStringLiteral("Pas de contrôle sur la nature des PJ"), Frame2, 36, 180, 300, 20)
       ->setObjectName(QStringLiteral("Label5"));
   Frame2->hide();
 
@@ -463,8 +464,39 @@ void FormAssistImport::showEvent(QShowEvent *e) {
 }
 
 void FormAssistImport::lancerMailsDossier() {
-  // The mail-folder run is not available yet: the run ends at once.
-  finDeRun();
+  AssistantImport::ReglagesMails r;
+  r.dossier = m_dossierMails;
+  r.dateDebut = DateDebOutlook->text();
+  r.toutScanner = ToutScanner->isChecked();
+  r.queDesCV = QueDesCV->isChecked();
+  auto *run = new AssistantImport::ExecutionMails(r, this);
+  m_mails = run;
+  connect(run, &AssistantImport::ExecutionMails::message, this,
+          [](const QString &t) { Systeme::AfficherMessage(t); });
+  connect(run, &AssistantImport::ExecutionMails::libelle, Label1, &QLabel::setText);
+  connect(run, &AssistantImport::ExecutionMails::titre, this, &QWidget::setWindowTitle);
+  connect(run, &AssistantImport::ExecutionMails::ligneAjoutee, this, [this](const QString &l) {
+    Resultat->addItem(l);
+    Resultat->scrollToBottom();
+  });
+  connect(run, &AssistantImport::ExecutionMails::ligneRemplacee, this, [this](const QString &l) {
+    if (Resultat->count()) Resultat->item(Resultat->count() - 1)->setText(l);
+  });
+  connect(run, &AssistantImport::ExecutionMails::fichierCourant, this, [this](const QString &c) {
+    m_fichierCourant = c;
+    LibelleChamp2->setText(c);
+  });
+  connect(run, &AssistantImport::ExecutionMails::termine, this, [this, run](bool arret) {
+    if (run->cvCree()) m_cvCree = true;
+    const bool fin = run->allerEnFin();
+    run->deleteLater();
+    if (arret) ajouter(AssistantImport::LignesInterruptionManuelle());
+    if (fin)
+      finDeRun();
+    else if (m_fermeture)
+      Ecrans::DechargerPlusTard(kNom, this);
+  });
+  run->demarrer(&m_demandeArret);
 }
 
 void AssistantImport::EnregistrerEcrans() {

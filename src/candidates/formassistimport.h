@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "candidates/executionimport.h"
+#include "candidates/executionmails.h"
 #include "common/operation.h"
 
 class QLabel;
@@ -35,7 +36,9 @@ class FormAssistImport : public QWidget {
 
   int SourceChoisie() const { return m_source; }
   void setSourceCV(int index);
-  bool runEnCours() const { return m_execution && m_execution->enCours(); }
+  bool runEnCours() const {
+    return (m_execution && m_execution->enCours()) || (m_mails && m_mails->enCours());
+  }
   bool DemandeArret() const { return m_demandeArret; }
   bool CVCree() const { return m_cvCree; }
 
@@ -100,6 +103,7 @@ class FormAssistImport : public QWidget {
   QStringList m_dossiers;  // folders of the folder-tree source, kept while loaded
   QString m_dossierMails;  // the mail folder picked with "Autre...", "" for the inbox
   QPointer<AssistantImport::ExecutionFichiers> m_execution;
+  QPointer<AssistantImport::ExecutionMails> m_mails;
   QList<QRadioButton *> m_sources;
   QWidget *m_pageSources = nullptr;
 };

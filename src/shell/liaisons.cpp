@@ -15,6 +15,8 @@
 #include "data/reparation.h"
 #include "documents/impression.h"
 #include "imports/assistimport.h"
+#include "imports/candidaturesemail.h"
+#include "data/piecesjointes.h"
 #include "maintenance/modmaintenance.h"
 #include "messaging/modemails.h"
 #include "offers/formao.h"
@@ -129,6 +131,14 @@ void LierOperations() {
     Ecrans::AppelerEcran(QStringLiteral("FormAssistImport"), "IntegrerCV", {chemin});
   };
   modes.AfficherAssistantImport = [] { Ecrans::Devant(QStringLiteral("FormAssistImport")); };
+  // Received applications: in blob mode from PjMails, else from the stored .eml files.
+  modes.IntegrationCVparEmail = [] { AssistImport::IntegrationCVparEmail(); };
+  modes.IntegrationCVparEmailAdo = [] {
+    if (ModFicODBC::EstModeMySQL())
+      AssistImport::IntegrationCVparEmailAdo();
+    else
+      AssistImport::IntegrationCVparEmail();
+  };
   modes.EpurationMails = [] { ModMaintenance::EpurationMails(); };
   modes.MaintenanceLourde = [] { ModMaintenance::MaintenanceLourde(); };
   Ouverture::operations().fixFicDoubleODBC = [] { ModFicODBC::fixFicDoubleODBC(); };

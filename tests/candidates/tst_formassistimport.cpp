@@ -2,8 +2,10 @@
 // dialog run through the engine with one line each and reach the base; "Interrompre" stops
 // at the next document; "Fermer" hides at once and unloads once the run has stopped; the
 // folder source lists a tree first. With TAMSROW_TEST_SHOTS set, pictures of the window.
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -14,7 +16,9 @@
 #include "common/horloge.h"
 #include "common/message.h"
 #include "common/principale.h"
+#include "data/parametres.h"
 #include "data/sql.h"
+#include "outlook/dossieroutlook.h"
 #include "support/environnement.h"
 #include "supportdata/basedetest.h"
 #include "ui/controles.h"
@@ -182,6 +186,62 @@ class TstFormAssistImport : public QObject {
     QVERIFY(fin.count() || fin.wait(5000));
     QCOMPARE(messages.textes(), QStringList{u"Intégration terminée"_qs});
     QCOMPARE(compte(u"CV"_qs), 0);
+  }
+
+  // A document path given to the program: integrated unseen, then the window unloads.
+  void integrerCV_data() { Support::moteurs_data(); }
+  void integrerCV() {
+    AssistantImport::EnregistrerEcrans();
+    auto *f = qobject_cast<FormAssistImport *>(Ecrans::Obtenir(u"FormAssistImport"_qs));
+    QVERIFY(f);
+    QSignalSpy detruit(f, &QObject::destroyed);
+    QVERIFY(Ecrans::Appeler(f, "IntegrerCV", QVariant(m_cv.first())));
+    QVERIFY(!f->isVisible());
+    QCOMPARE(compte(u"CV"_qs), 1);
+    QVERIFY(detruit.count() || detruit.wait(5000));
+  }
+
+  // The mail-folder source: the first "Suivant" shows its options with today - 5 days, the
+  // second runs the inbox of the local mail store.
+  void mails_data() { Support::moteurs_data(); }
+  void mails() {
+    Systeme::RepondeurEnregistreur messages;
+    const QString racine = m_env->nouveauDossier(u"outlook"_qs);
+    QVERIFY(QDir().mkpath(racine + u"/Inbox"_qs));
+    QVERIFY(Parametres::FixerValeur(Outlook::CleReglage(), racine));
+    QFile cv(Support::fixture(u"cv/cv01.txt"_qs));
+    QVERIFY(cv.open(QIODevice::ReadOnly));
+    QFile pdf(Support::fixture(u"integrationcv/cv05.pdf"_qs));
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QFile mail(racine + u"/Inbox/1.eml"_qs);
+    QVERIFY(mail.open(QIODevice::WriteOnly));
+    mail.write("From: c@exemple.fr\r\nDate: " +
+               Horloge::maintenant().addDays(-1).toString(Qt::RFC2822Date).toUtf8() +
+               "\r\nSubject: Candidature\r\nMIME-Version: 1.0\r\n"
+               "Content-Type: multipart/mixed; boundary=\"B\"\r\n\r\n--B\r\n"
+               "Content-Type: text/plain\r\n\r\nBonjour\r\n--B\r\n"
+               "Content-Type: application/pdf\r\nContent-Transfer-Encoding: base64\r\n"
+               "Content-Disposition: attachment; filename=\"cv05.pdf\"\r\n\r\n" +
+               pdf.readAll().toBase64() + "\r\n--B--\r\n");
+    mail.close();
+    FormAssistImport *f = ouvrir();
+    QVERIFY(f);
+    QTest::mouseClick(f->bouton(1), Qt::LeftButton);
+    cliquer(f->BoutonZel2);
+    QVERIFY(f->Frame2->isVisible());
+    QCOMPARE(f->DateDebOutlook->text(),
+             Horloge::aujourdhui().addDays(-5).toString(u"dd/MM/yyyy"_qs));
+    QCOMPARE(f->DossierOutlook->text(), u"Boîte de réception"_qs);
+    photo(f, u"assistimport-outlook"_qs);
+    QSignalSpy fin(f, &FormAssistImport::runTermine);
+    cliquer(f->BoutonZel2);
+    QVERIFY(fin.count() || fin.wait(120000));
+    const QStringList l = lignes(f->Resultat);
+    QCOMPARE(l.size(), 1);
+    QVERIFY2(l[0].startsWith(u"cv05.pdf"_qs) && l[0].endsWith(u"Créé"_qs), qPrintable(l[0]));
+    QCOMPARE(compte(u"CV"_qs), 1);
+    QCOMPARE(messages.textes(), QStringList{u"Intégration terminée"_qs});
+    photo(f, u"assistimport-outlook-resultat"_qs);
   }
 };
 

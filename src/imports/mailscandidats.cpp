@@ -1,0 +1,244 @@
+// Integration of the received applications: each "CAND" mail's document attachments go
+// through the engine; what leaves a candidate is recorded in its journal, a new candidate
+// gets a status from the mail's wording, and the offers the mail quotes are linked.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "common/chaines.h"
+#include "common/ecrans.h"
+#include "common/fichiers.h"
+#include "common/horloge.h"
+#include "common/journal.h"
+#include "common/plateforme.h"
+#include "common/principale.h"
+#include "cvanalysis/modtamsrow.h"
+#include "cvimport/lecturefic.h"
+#include "data/liensfenetre.h"
+#include "data/piecesjointes.h"
+#include "data/sql.h"
+#include "imports/candidaturesemail.h"
+#include "imports/integration.h"
+#include "outlook/lecturemail.h"
+
+namespace AssistImport {
+
+namespace {
+
+const QString CRLF = u"\r\n"_qs;
+
+bool pieceCV(const QString &nom) {
+  const QString n = nom.toLower();
+  for (const char16_t *e : {u".doc", u".pdf", u".rtf", u".docx", u".odt"})
+    if (n.contains(QStringView(e))) return true;
+  return false;
+}
+
+struct Mail {
+  qint64 num = 0;
+  QString sujet, contenu;
+  QDateTime dateHeure;
+  QString recherche;
+  QString lignes;  // processing lines
+};
+
+// One saved attachment: read, tested, analysed; the follow-up for what left a candidate.
+void traiterPiece(Mail &m, const QString &chemin, const QString &nom) {
+  const QString texte = ModLectureFic::LireDocument(chemin);
+  QString resultat;
+  Resultat r;
+  if (!ModTamsrow::EstCV(texte, chemin) && !ModTamsrow::EstLettreMotivation(texte, chemin)) {
+    resultat = u"Ni CV ni Lettre"_qs;
+  } else {
+    Contexte ctx;
+    ctx.FichierCourant = chemin;
+    r = AnalyseCV(texte, false, ctx);
+    resultat = r.Statut;
+  }
+  LiensFenetre::AfficherInfo(nom + u" : "_qs + resultat);
+  if (principale().Argument == u"Auto")
+    Systeme::EcrireFichier(Plateforme::DossierTemp() + u"/SuiviProcessVyn.txt"_qs,
+                           Horloge::maintenant().toString(u"HH:mm:ss"_qs) + u" : TRT CV "_qs +
+                               chemin + u' ' + resultat,
+                           1);
+  const QString utilisateur = principale().Utilisateur;
+  m.lignes += LigneTraitement(resultat, nom, utilisateur);
+
+  const bool cree = resultat == u"Créé";
+  if (!cree && !resultat.contains(u"MAJ"_qs) && !resultat.contains(u"Ignoré, déjà présent"_qs))
+    return;
+  // The candidate the engine created or matched (never the "-1" a cover letter leaves).
+  const qint64 numCV = r.NumCandidat, numSoc = r.NumSocCandidat;
+  if (numCV <= 0 || numSoc <= 0) return;
+  if (!Interne::InsererEvenement(numSoc, m.dateHeure, utilisateur,
+                                 u"Réception Email : "_qs + CRLF + m.contenu))
+    Systeme::LogError(u"IntegrationCVparEmail-InsertEvt"_qs, 0, QString());
+  if (cree) {
+    QSqlQuery q = Sql::executer(u"UPDATE CV SET StatutCV = ? WHERE Num = ?"_qs,
+                                {ClasserCandidatureEmail(m.recherche), numCV});
+    if (!q.isActive()) Systeme::LogError(u"IntegrationCVparEmail-UpdateStatutCV"_qs, 0, QString());
+  }
+  if (!m.recherche.contains(u"SPONTANEE"_qs))
+    LierOffresCitees(numCV, numSoc, m.recherche, 90, FormeMission::Normalisee);
+}
+
+// The mails waiting, in ascending number.
+QList<Mail> mailsCandidatures() {
+  QList<Mail> mails;
+  const QList<QVariantMap> lignes = Sql::lignes(
+      u"SELECT Num, Sujet, Contenu, DateHeure FROM Messages WHERE Type = 'CAND' ORDER BY Num"_qs);
+  for (const QVariantMap &l : lignes) {
+    Mail m;
+    m.num = l.value(u"Num"_qs).toLongLong();
+    m.sujet = l.value(u"Sujet"_qs).toString();
+    m.contenu = l.value(u"Contenu"_qs).toString();
+    m.dateHeure = l.value(u"DateHeure"_qs).toDateTime();
+    m.recherche = TexteRechercheMail(m.sujet, m.contenu);
+    mails << m;
+  }
+  return mails;
+}
+
+// Marks the mail processed: its type emptied, its text kept as received plus the lines.
+bool marquer(const Mail &m) {
+  QSqlQuery q = Sql::executer(u"UPDATE Messages SET Type = '', Contenu = ? WHERE Num = ?"_qs,
+                              {m.contenu + m.lignes, m.num});
+  if (q.isActive()) return true;
+  Systeme::LogError(u"IntegrationCVparEmail-UpdMessage"_qs, 0, QString::number(m.num));
+  return false;
+}
+
+void terminer() {
+  LiensFenetre::AfficherInfo(u"Analyse cand. emails terminée"_qs);
+  if (Ecrans::EstCharge(u"FormCV"_qs)) Ecrans::AppelerEcran(u"FormCV"_qs, "InitListeCV");
+}
+
+QString dossierTempfic() {
+  const QString d = Plateforme::DossierTemp() + u"/tempfic"_qs;
+  QDir().mkpath(d);
+  return d;
+}
+
+}  // namespace
+
+QString TexteRechercheMail(const QString &sujet, const QString &contenu) {
+  return TraitementChaines::NormaliserChaine(sujet + u' ' + contenu.left(500));
+}
+
+QString LigneTraitement(const QString &resultat, const QString &nomPiece,
+                        const QString &utilisateur) {
+  const QDateTime t = Horloge::maintenant();
+  return u"CANDIDATURE TRAITEE -  "_qs + t.toString(u"dd/MM/yyyy"_qs) + u' ' +
+         t.toString(u"HH:mm:ss"_qs) + u' ' + resultat + u' ' + nomPiece + u" ("_qs + utilisateur +
+         u')' + CRLF;
+}
+
+QList<qint64> LierOffresCitees(qint64 numCV, qint64 numSoc, const QString &recherche, int jours,
+                               FormeMission forme) {
+  QList<qint64> liees;
+  if (numCV <= 0) return liees;
+  const QDateTime limite = Horloge::maintenant().addDays(-jours);
+  const QList<QVariantMap> offres = Sql::lignes(
+      u"SELECT Num, Fonction, ReferenceAO, EtatAO FROM AO WHERE DateCreation > ? ORDER BY Num"_qs,
+      {Sql::valeurDate(limite)});
+  for (const QVariantMap &o : offres) {
+    const QVariant etat = o.value(u"EtatAO"_qs);
+    if (etat.isNull() || etat.toString().contains(u"clos"_qs, Qt::CaseInsensitive)) continue;
+    const QString cle = TraitementChaines::NormaliserChaine(o.value(u"ReferenceAO"_qs).toString());
+    if (cle.size() <= 2) continue;
+    QString sansBlancs = cle;
+    sansBlancs.remove(u' ');
+    if (!recherche.contains(cle) && !recherche.contains(sansBlancs)) continue;
+    const qint64 numAO = o.value(u"Num"_qs).toLongLong();
+    if (Sql::valeur(u"SELECT COUNT(*) FROM CVAO WHERE NumCV = ? AND NumAO = ?"_qs, {numCV, numAO})
+            .toLongLong() > 0)
+      continue;
+    const QDateTime maintenant = Horloge::maintenant();
+    if (Sql::inserer(u"CVAO"_qs, {{u"NumCV"_qs, numCV},
+                                  {u"NumAO"_qs, numAO},
+                                  {u"Categorie"_qs, u"Candidatures reçues"_qs},
+                                  {u"DateLien"_qs, maintenant},
+                                  {u"Utilisateur"_qs, u"Systeme"_qs}}) < 0) {
+      Systeme::LogError(u"IntegrationCVparEmail-InsCVAO"_qs, 0, QString::number(numAO));
+      continue;
+    }
+    liees << numAO;
+    // The candidate screen marks the candidates linked to an offer.
+    if (QWidget *cv = Ecrans::SiCharge(u"FormCV"_qs)) {
+      QString affectees = cv->property("AffectationsPressenties").toString();
+      if (!affectees.contains(QString::number(numCV))) {
+        affectees += QString::number(numCV) + u' ';
+        cv->setProperty("AffectationsPressenties", affectees);
+      }
+    }
+    const QString fonction = o.value(u"Fonction"_qs).toString();
+    const QString mission =
+        forme == FormeMission::Normalisee ? ModTamsrow::NormaliserTexte(fonction) : fonction;
+    const QString reference =
+        forme == FormeMission::Normalisee ? cle : o.value(u"ReferenceAO"_qs).toString();
+    const QString detail = u"Référence interne : "_qs + QString::number(numAO) + CRLF +
+                           u"Ajouté aux Candidatures reçues de la mission "_qs + mission +
+                           u" ("_qs + reference + u") par Systeme le"_qs +
+                           Horloge::aujourdhui().toString(u"dd/MM/yyyy"_qs);
+    if (!Interne::InsererEvenement(numSoc, maintenant, u"Systeme"_qs, detail))
+      Systeme::LogError(u"IntegrationCVparEmail-InsEvtAO"_qs, 0, QString::number(numAO));
+  }
+  return liees;
+}
+
+int IntegrationCVparEmail() {
+  int marques = 0;
+  const QString tempfic = dossierTempfic();
+  for (Mail m : mailsCandidatures()) {
+    const QString eml = PiecesJointes::FichierEMail(m.num);
+    if (!QFileInfo::exists(eml)) {
+      Systeme::LogError(u"IntegrationCVparEmail-EML Introuvable"_qs, 0, QString());
+      continue;  // left "CAND": tried again at the next run
+    }
+    const Outlook::MailLu lu = Outlook::LireMail(eml);
+    if (!lu.ok) {
+      Systeme::LogError(u"IntegrationCVparEmail-Chargement EML"_qs, 0, QString());
+      continue;
+    }
+    // A mail already processed once and put back to "CAND" is only marked again.
+    if (!m.contenu.contains(u"CANDIDATURE TRAITEE"_qs)) {
+      for (const Outlook::PieceJointe &p : lu.pieces) {
+        const QString nom = Plateforme::NettoyerNomFichier(p.nom.trimmed());
+        if (!pieceCV(nom)) continue;
+        const QString chemin = Plateforme::CheminDansDossier(tempfic, nom);
+        if (!Outlook::EnregistrerPiece(p, chemin)) {
+          Systeme::LogError(u"IntegrationCVparEmail-SavePJ"_qs, 0, chemin);
+          continue;
+        }
+        traiterPiece(m, chemin, nom);
+        if (QFile::exists(chemin) && !QFile::remove(chemin))
+          Systeme::LogError(u"IntegrationCVparEmail-InsEvtAO"_qs, 0, chemin);
+      }
+    }
+    if (marquer(m)) ++marques;
+  }
+  terminer();
+  return marques;
+}
+
+int IntegrationCVparEmailAdo() {
+  int marques = 0;
+  for (Mail m : mailsCandidatures()) {
+    if (!m.contenu.contains(u"CANDIDATURE TRAITEE"_qs)) {
+      const QList<QVariantMap> pieces = Sql::lignes(
+          u"SELECT Num, NomDocument FROM PjMails WHERE NumMsg = ? ORDER BY Num"_qs, {m.num});
+      for (const QVariantMap &p : pieces) {
+        const QString nom = Plateforme::NettoyerNomFichier(p.value(u"NomDocument"_qs).toString());
+        if (!pieceCV(nom)) continue;
+        const QString chemin =
+            ModFicODBC::RecupPjMail(p.value(u"Num"_qs).toInt(), nom, dossierTempfic());
+        traiterPiece(m, chemin, nom);
+      }
+    }
+    if (marquer(m)) ++marques;
+  }
+  terminer();
+  return marques;
+}
+
+}  // namespace AssistImport

@@ -1,0 +1,163 @@
+// Received applications on a base of each engine: "CAND" mails whose .eml file holds a DOCX
+// CV, a PDF, a picture and an offer reference quoted with or without its blanks, against
+// open, closed and old offers; the same from PjMails rows in blob mode.
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include "common/fichiers.h"
+#include "common/horloge.h"
+#include "common/plateforme.h"
+#include "common/principale.h"
+#include "data/parametres.h"
+#include "data/piecesjointes.h"
+#include "data/sql.h"
+#include "imports/candidaturesemail.h"
+#include "support/environnement.h"
+#include "supportdata/basedetest.h"
+
+using namespace AssistImport;
+
+namespace {
+
+struct Piece {
+  QString nom, type;
+  QByteArray contenu;
+};
+
+QByteArray fixture(const QString &nom) {
+  QFile f(Support::fixture(nom));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A multipart mail as a mail client sends it.
+QByteArray eml(const QString &sujet, const QString &corps, const QList<Piece> &pieces) {
+  QByteArray m =
+      "From: Candidat <c@exemple.fr>\r\nTo: rh@exemple.fr\r\n"
+      "Date: Mon, 07 Dec 2026 10:00:00 +0100\r\nSubject: =?utf-8?B?" +
+      sujet.toUtf8().toBase64() +
+      "?=\r\nMIME-Version: 1.0\r\n"
+      "Content-Type: multipart/mixed; boundary=\"XX\"\r\n\r\n--XX\r\n"
+      "Content-Type: text/plain; charset=utf-8\r\n"
+      "Content-Transfer-Encoding: 8bit\r\n\r\n" +
+      corps.toUtf8() + "\r\n";
+  for (const Piece &p : pieces)
+    m += "--XX\r\nContent-Type: " + p.type.toUtf8() +
+         "\r\nContent-Transfer-Encoding: base64\r\n"
+         "Content-Disposition: attachment; filename=\"" +
+         p.nom.toUtf8() + "\"\r\n\r\n" + p.contenu.toBase64() + "\r\n";
+  return m + "--XX--\r\n";
+}
+
+qint64 mail(const QString &sujet, const QString &corps, const QList<Piece> &pieces) {
+  const qint64 n =
+      Sql::inserer(u"Messages"_qs, {{u"Sujet"_qs, sujet},
+                                    {u"Contenu"_qs, corps},
+                                    {u"Type"_qs, u"CAND"_qs},
+                                    {u"DateHeure"_qs, Horloge::maintenant().addDays(-1)}});
+  QDir().mkpath(PiecesJointes::DossierEMails());
+  QFile f(PiecesJointes::FichierEMail(n));
+  if (f.open(QIODevice::WriteOnly)) f.write(eml(sujet, corps, pieces));
+  return n;
+}
+
+qint64 offre(const QString &reference, const QString &etat, int age) {
+  return Sql::inserer(u"AO"_qs, {{u"ReferenceAO"_qs, reference},
+                                 {u"Fonction"_qs, u"Comptable"_qs},
+                                 {u"EtatAO"_qs, etat},
+                                 {u"DateCreation"_qs, Horloge::maintenant().addDays(-age)}});
+}
+
+qint64 compte(const QString &sql, const QVariantList &v = {}) {
+  return Sql::valeur(sql, v).toLongLong();
+}
+
+Piece docx() {
+  return {u"CV Quintard.DOCX"_qs, u"application/octet-stream"_qs,
+          fixture(u"integrationcv/cv06.docx"_qs)};
+}
+
+}  // namespace
+
+class TstMailsCandidats : public QObject {
+  Q_OBJECT
+  std::unique_ptr<Support::Environnement> m_env;
+
+ private slots:
+  void init() {
+    m_env = std::make_unique<Support::Environnement>();
+    Horloge::fixer(Support::instantDeReference());
+    principale().reinitialiser();
+    principale().Utilisateur = u"testeur"_qs;
+  }
+  void cleanup() { m_env.reset(); }
+
+  // A DOCX CV creates the candidate, with the reception event (apostrophes kept), a status
+  // from the wording, and a link to the open recent offer quoted without its blanks only;
+  // the picture is passed over; every mail is marked; a mail without attachment only marked;
+  // a mail whose file is missing stays "CAND".
+  void eml_data() { Support::moteurs_data(); }
+  void eml() {
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const qint64 ouverte = offre(u"AO 12"_qs, u"En cours"_qs, 10);
+    offre(u"AO 13"_qs, u"Clos gagné"_qs, 10);
+    offre(u"AO 14"_qs, u"En cours"_qs, 91);
+    offre(u"X"_qs, u"En cours"_qs, 5);
+    const QString corps = u"Bonjour, je réponds à l'annonce AO12, AO13, AO14 et X."_qs;
+    const qint64 m1 = mail(u"Candidature comptable"_qs, corps,
+                           {docx(), {u"photo.jpg"_qs, u"image/jpeg"_qs, QByteArray(400, 'j')}});
+    const qint64 m2 = mail(u"Bonjour"_qs, u"Sans pièce"_qs, {});
+    const qint64 m3 = Sql::inserer(
+        u"Messages"_qs,
+        {{u"Sujet"_qs, u"Perdu"_qs}, {u"Contenu"_qs, u"x"_qs}, {u"Type"_qs, u"CAND"_qs}});
+    QCOMPARE(IntegrationCVparEmail(), 2);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM CV"_qs), 1);
+    const QVariantMap cv = Sql::ligne(u"SELECT Num, NumSoc, Nom, StatutCV FROM CV"_qs);
+    QCOMPARE(cv.value(u"Nom"_qs).toString(), u"QUINTARD"_qs);
+    QCOMPARE(cv.value(u"StatutCV"_qs).toString(), u"Brouillon - réponse annonce"_qs);
+    const QVariantList numCV{cv.value(u"Num"_qs)};
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM CVAO WHERE NumCV = ?"_qs, numCV), 1);
+    QCOMPARE(compte(u"SELECT NumAO FROM CVAO WHERE NumCV = ?"_qs, numCV), ouverte);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements WHERE NumSoc = ? AND Detail = ?"_qs,
+                    {cv.value(u"NumSoc"_qs), QString(u"Réception Email : \r\n"_qs + corps)}),
+             1);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements WHERE NumSoc = ? AND Utilisateur = "
+                    "'Systeme' AND Detail LIKE 'Référence interne : %'"_qs,
+                    {cv.value(u"NumSoc"_qs)}),
+             1);
+    const QVariantMap r1 = Sql::ligne(u"SELECT Type, Contenu FROM Messages WHERE Num = ?"_qs, {m1});
+    QCOMPARE(r1.value(u"Type"_qs).toString(), QString());
+    const QString contenu = r1.value(u"Contenu"_qs).toString();
+    QVERIFY2(contenu.startsWith(corps + u"CANDIDATURE TRAITEE -  "_qs), qPrintable(contenu));
+    QVERIFY(contenu.contains(u" Créé CV Quintard.DOCX (testeur)\r\n"_qs));
+    QVERIFY(!contenu.contains(u"photo"_qs));
+    QCOMPARE(Sql::valeur(u"SELECT Type FROM Messages WHERE Num = ?"_qs, {m2}).toString(),
+             QString());
+    QCOMPARE(Sql::valeur(u"SELECT Type FROM Messages WHERE Num = ?"_qs, {m3}).toString(),
+             u"CAND"_qs);
+    QVERIFY(QDir(Plateforme::DossierTemp() + u"/tempfic"_qs).isEmpty());
+
+    // Put back to "CAND": marked again, nothing analysed twice, no second link.
+    Sql::executer(u"UPDATE Messages SET Type = 'CAND' WHERE Num = ?"_qs, {m1});
+    QCOMPARE(IntegrationCVparEmail(), 1);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements WHERE Detail LIKE 'Réception Email%'"_qs), 1);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM CVAO"_qs), 1);
+  }
+
+  // Spontaneous: the status says so and no offer is linked, though one is quoted.
+  void spontanee_data() { Support::moteurs_data(); }
+  void spontanee() {
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    offre(u"AO 12"_qs, u"En cours"_qs, 10);
+    mail(u"Candidature spontanée"_qs, u"Voir AO 12"_qs, {docx()});
+    QCOMPARE(IntegrationCVparEmail(), 1);
+    QCOMPARE(Sql::valeur(u"SELECT StatutCV FROM CV"_qs).toString(),
+             u"Brouillon - Cand. spontanées"_qs);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM CVAO"_qs), 0);
+  }
+};
+
+QTEST_MAIN(TstMailsCandidats)
+#include "tst_mailscandidats.moc"
