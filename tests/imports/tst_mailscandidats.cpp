@@ -157,6 +157,33 @@ class TstMailsCandidats : public QObject {
              u"Brouillon - Cand. spontanées"_qs);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM CVAO"_qs), 0);
   }
+
+  // Blob mode: the attachments come from PjMails rows, whatever the case of their names
+  // (CV.DOCX taken, photo.jpg not); no .eml file is needed.
+  void pjMails() {
+    Support::BaseDeTest base(Support::Moteur::MariaDB);
+    QVERIFY2(base.ouverte(), base.erreur());
+    const qint64 m = Sql::inserer(u"Messages"_qs, {{u"Sujet"_qs, u"Candidature"_qs},
+                                                   {u"Contenu"_qs, u"Voir ma pièce"_qs},
+                                                   {u"Type"_qs, u"CAND"_qs}});
+    QVERIFY(Sql::inserer(u"PjMails"_qs, {{u"NumMsg"_qs, m},
+                                         {u"DateCreation"_qs, Horloge::maintenant()},
+                                         {u"Utilisateur"_qs, u"testeur"_qs},
+                                         {u"NomDocument"_qs, u"CV.DOCX"_qs},
+                                         {u"Contenu"_qs, fixture(u"integrationcv/cv06.docx"_qs)}}) >
+            0);
+    QVERIFY(Sql::inserer(u"PjMails"_qs, {{u"NumMsg"_qs, m},
+                                         {u"DateCreation"_qs, Horloge::maintenant()},
+                                         {u"Utilisateur"_qs, u"testeur"_qs},
+                                         {u"NomDocument"_qs, u"photo.jpg"_qs},
+                                         {u"Contenu"_qs, QByteArray(300, 'j')}}) > 0);
+    QCOMPARE(IntegrationCVparEmailAdo(), 1);
+    QCOMPARE(Sql::valeur(u"SELECT Nom FROM CV"_qs).toString(), u"QUINTARD"_qs);
+    const QString contenu =
+        Sql::valeur(u"SELECT Contenu FROM Messages WHERE Num = ?"_qs, {m}).toString();
+    QVERIFY2(contenu.contains(u" Créé CV.DOCX (testeur)"_qs), qPrintable(contenu));
+    QVERIFY(!contenu.contains(u"photo"_qs));
+  }
 };
 
 QTEST_MAIN(TstMailsCandidats)
