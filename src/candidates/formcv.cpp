@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "candidates/fichecv.h"
 #include "candidates/groupescv.h"
 #include "candidates/infobullecv.h"
 #include "candidates/modelelistecv.h"
@@ -375,13 +376,20 @@ void FormCV::AfficherItem(qint64 num) {
   if (!m_inter.ClicDroit) {
     if (!m_etat.SelectionCV.isEmpty()) InteractionCV::EffacerSelection(m_arbre, m_etat.SelectionCV);
   }
-  m_cvConsultes += QString::number(num) + QLatin1Char(',');
-  if (m_cvConsultes.size() > 1000) {
-    // The oldest numbers go first, whole, until about 500 characters remain.
-    const qsizetype coupe = m_cvConsultes.indexOf(QLatin1Char(','), m_cvConsultes.size() - 500);
-    m_cvConsultes = m_cvConsultes.mid(coupe + 1);
-  }
+  m_cvConsultes = FicheCV::AjouterDerniersCV(m_cvConsultes, num);
   principale().NumCV = QString::number(num);
+}
+
+void FormCV::EffacerPageCV() {
+  VoletsCV::EffacerCarte();
+}
+
+void FormCV::AfficherImageCV() {
+  if (m_carte) Ecrans::Appeler(m_carte, "AfficherImageCV");
+}
+
+void FormCV::AfficherDrapeaux(const QString &texte) {
+  if (m_carte) Ecrans::Appeler(m_carte, "AfficherDrapeaux", QVariant(texte));
 }
 
 void FormCV::NouveauProspect_Click() {

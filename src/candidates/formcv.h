@@ -53,6 +53,7 @@ class FormCV : public QWidget {
   Q_PROPERTY(QString listStatutscv READ listStatutscv)
   Q_PROPERTY(QString SelectionCV READ SelectionCV)
   Q_PROPERTY(QString CVConsultes READ CVConsultes)
+  Q_PROPERTY(QString DerniersCV READ CVConsultes)
   Q_PROPERTY(QString Panier READ Panier WRITE setPanier)
   Q_PROPERTY(QString CVDuGroupe READ CVDuGroupe)
   Q_PROPERTY(qint64 NumCVClique READ NumCVClique)
@@ -75,6 +76,12 @@ class FormCV : public QWidget {
   Q_INVOKABLE void InitListeCV();
   // Shows candidate `num` on the card and remembers it among the candidates consulted.
   Q_INVOKABLE void AfficherItem(qint64 num);
+  // The card's own operations, reached through the screen.
+  Q_INVOKABLE void EffacerPageCV();
+  Q_INVOKABLE void AfficherImageCV();
+  Q_INVOKABLE void AfficherDrapeaux(const QString &texte);
+  // The card itself (nullptr: none bound).
+  QWidget *carte() const { return m_carte; }
   // The group key of a job title when the tree is grouped by Fonction (empty: none).
   static QString NormaliserFonction(const QString &texte);
 

@@ -30,10 +30,29 @@ bool CarteVoulue(const QString &reglage, int shift) {
   return r == 0 || (r == 1 && shift == 1);
 }
 
+bool FormeComplete(const QString &texte) {
+  return texte.count(QLatin1Char(';')) >= 8;
+}
+
 QStringList Champs(const QString &texte) {
-  if (texte.contains(QLatin1String(" - ")))
-    return (texte + QStringLiteral(" -  -  -  -  -  -  - ")).split(QStringLiteral(" - "));
-  return texte.split(QLatin1Char(';'));
+  if (FormeComplete(texte) || !texte.contains(QLatin1String(" - ")))
+    return texte.split(QLatin1Char(';'));
+  QStringList morceaux = texte.split(QStringLiteral(" - "));
+  const QString numero = morceaux.takeLast();
+  const QString nom = morceaux.takeFirst();
+  return {nom, morceaux.join(QStringLiteral(" - ")), numero};
+}
+
+QPoint PositionCarte(const QPoint &curseur, const QSize &taille, const QRect &ecran) {
+  constexpr int decalage = 16;
+  QPoint p = curseur + QPoint(decalage, decalage);
+  // Past the right or bottom edge: the other side of the pointer.
+  if (p.x() + taille.width() > ecran.right() + 1) p.setX(curseur.x() - decalage - taille.width());
+  if (p.y() + taille.height() > ecran.bottom() + 1)
+    p.setY(curseur.y() - decalage - taille.height());
+  p.setX(qBound(ecran.left(), p.x(), qMax(ecran.left(), ecran.right() + 1 - taille.width())));
+  p.setY(qBound(ecran.top(), p.y(), qMax(ecran.top(), ecran.bottom() + 1 - taille.height())));
+  return p;
 }
 
 double ValeurNumerique(const QString &champ) {
@@ -68,7 +87,8 @@ void Executer(Carte &carte, const QString &reglage, int x, int y, int shift, con
   Fiche f;
   f.nom = champs.value(0);
   f.fonction = champs.value(1);
-  if (champs.size() >= 3 && texte.contains(QLatin1Char(';'))) {
+  const bool abregee = !FormeComplete(texte) && texte.contains(QLatin1String(" - "));
+  if (!abregee && champs.size() >= 3 && texte.contains(QLatin1Char(';'))) {
     f.region = champs.value(2);
     f.dates = QStringLiteral("Intégré le : ") + champs.value(3) + QStringLiteral(" Modifié le ") +
               champs.value(4);

@@ -3,6 +3,9 @@
 // hover setting and the keys held, where it goes, and what it is filled with, from the
 // tree's hover record or from the candidate's row. The card window lives in the shell,
 // which binds the operation to this routine over its window.
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -43,9 +46,15 @@ class Carte {
 
 // The setting "Infobulles": 0 always, 1 only with Shift alone, 2 never (default 1).
 bool CarteVoulue(const QString &reglage, int shift);
-// The fields of a hover record: split at " - " (seven empty fields added) when it holds
-// one, else at ";".
+// The fields of a hover record. A full record (nine ";"-fields) is split at ";", whatever
+// its texts hold. A short one ("name - job - number") gives the name, the job (which may
+// itself hold " - ") and the number, its last piece; without " - " it is split at ";".
 QStringList Champs(const QString &texte);
+// Whether a record is of the full form.
+bool FormeComplete(const QString &texte);
+// Where the card goes: beside the pointer (its global position plus a small offset), moved
+// back inside the screen's area when it would leave it.
+QPoint PositionCarte(const QPoint &curseur, const QSize &taille, const QRect &ecran);
 // The number a field's leading characters spell ("." as decimal point); 0 otherwise.
 double ValeurNumerique(const QString &champ);
 

@@ -1,5 +1,10 @@
 #include "shell/liaisons.h"
 
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "candidates/cartecv.h"
 #include "candidates/formassistimport.h"
 #include "candidates/formcv.h"
 #include "candidates/infobullecv.h"
@@ -8,6 +13,7 @@
 #include "common/message.h"
 #include "companies/arbresocietes.h"
 #include "companies/formprospect.h"
+#include "cvanalysis/fonctionnelcv.h"
 #include "cvanalysis/modtamsrow.h"
 #include "cvimport/lecturefic.h"
 #include "data/liensfenetre.h"
@@ -57,12 +63,17 @@ class CarteInfo : public Infobulle::Carte {
   bool ouverte() const override { return FormInfo::Instance() != nullptr; }
   void ouvrir() override { FormInfo::Charger(); }
   void fermer() override { FormInfo::Decharger(); }
-  void placer(int x, int y) override {
+  // Beside the pointer, inside its screen (the offsets the list passes assumed the main
+  // window's old layout).
+  void placer(int, int) override {
     FormInfo *f = FormInfo::Instance();
     if (!f) return;
-    const QWidget *p = Systeme::FenetrePrincipale();
-    const QPoint origine = p ? p->geometry().topLeft() : QPoint();
-    f->move(origine + QPoint(Systeme::TwipsEnPixels(x), Systeme::TwipsEnPixels(y)));
+    const QPoint curseur = QCursor::pos();
+    const QScreen *ecran = QGuiApplication::screenAt(curseur);
+    if (!ecran) ecran = QGuiApplication::primaryScreen();
+    if (!ecran) return;
+    f->move(Infobulle::PositionCarte(curseur, f->frameGeometry().size(),
+                                     ecran->availableGeometry()));
   }
   void remplir(const Infobulle::Fiche &fiche) override {
     FormInfo *f = FormInfo::Instance();
@@ -93,6 +104,8 @@ void lierInfobulle() {
                         texte);
   });
   Systeme::FermerInfobulleCV.Lier([] { FormInfo::Decharger(); });
+  FormInfo::DefinirLibelleRegion(
+      [](const QString &cp) { return Fonctionnel::LibelleCP(cp, QString()); });
 }
 
 // What the data layer shows through the window: the status line and the splash label.
@@ -156,6 +169,7 @@ void LierOperations() {
 
   lierFenetre();
   lierInfobulle();
+  CarteCV::LierVolets();
   enregistrerEcrans();
 }
 

@@ -330,7 +330,7 @@ class TstReglesCV : public QObject {
     QCOMPARE(Infobulle::ValeurNumerique(QStringLiteral("3.5 ans")), 3.5);
     QCOMPARE(Infobulle::ValeurNumerique(QString()), 0.0);
     QCOMPARE(Infobulle::ValeurNumerique(QStringLiteral("Bac")), 0.0);
-    QCOMPARE(Infobulle::Champs(QStringLiteral("Dupont Jean - Dev - 12")).size(), 10);
+    QCOMPARE(Infobulle::Champs(QStringLiteral("Dupont Jean - Dev - 12")).size(), 3);
     CarteTest c;
     const QString ligne = QStringLiteral(
         "Dupont Jean;Chef de projet;Bretagne (35000);01/02/2026;"
@@ -385,7 +385,9 @@ class TstReglesCV : public QObject {
     Infobulle::Executer(carte, QStringLiteral("0"), 0, 0, 0, QStringLiteral("Martin Lea - 999"));
     QCOMPARE(carte.remplies.size(), 2);
     QVERIFY(carte.remplies.last().partielle);
-    QCOMPARE(carte.remplies.last().fonction, QStringLiteral("999"));
+    // The number is the last piece: one without row changes only the name and the job.
+    QCOMPARE(carte.remplies.last().nom, QStringLiteral("Martin Lea"));
+    QCOMPARE(carte.remplies.last().fonction, QString());
   }
 
   // Refine by name: the name's start, first name, both words either way round, the phone

@@ -1,0 +1,142 @@
+#pragma once
+// The candidate card of the candidate screen: one candidate's fields, the labels and bars
+// derived from them, the language flags, the contact buttons, the "Autres informations"
+// panel of editable fields, and the page that shows the CV (or the candidate through a
+// display template) with its display menu. Its rules live in fichecv, pagecv, drapeaux and
+// modelescv; the card shows what they give.
+#include <QLabel>
+#include <QMap>
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "candidates/fichecv.h"
+
+class QAction;
+class QFrame;
+class QLineEdit;
+class QMenu;
+class QPropertyAnimation;
+class QToolButton;
+class PageWeb;
+class EtiquetteCV;
+class Coulisse;
+
+class CarteCV : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(QString Num READ Num)
+  Q_PROPERTY(QString NumSoc READ NumSoc)
+  Q_PROPERTY(QString NumContact READ NumContact)
+  Q_PROPERTY(QString ContenuCV READ ContenuCV)
+  Q_PROPERTY(QString MotsEnGras READ MotsEnGras WRITE setMotsEnGras)
+  Q_PROPERTY(QString CouleurRecherche READ CouleurRecherche WRITE setCouleurRecherche)
+  Q_PROPERTY(QString SourceModele READ SourceModele WRITE setSourceModele)
+  Q_PROPERTY(QString EmpreinteFiche READ EmpreinteFiche)
+
+ public:
+  explicit CarteCV(QWidget *parent = nullptr);
+  ~CarteCV() override;
+
+  // Shows candidate `num`; false when he was refused or not found (nothing to remember).
+  Q_INVOKABLE bool AfficherItem(qint64 num);
+  // Empties every text of the card.
+  Q_INVOKABLE void EffacerPageCV();
+  // Draws the CV page from the card's fields.
+  Q_INVOKABLE void AfficherImageCV();
+  // Fills the language flags from a languages section.
+  Q_INVOKABLE void AfficherDrapeaux(const QString &texte);
+  // Shows a file (a CV not integrated) or an empty page (empty path).
+  Q_INVOKABLE void AfficherFichier(const QString &chemin);
+
+  // --- handlers -----------------------------------------------------------------------
+  void Drapeau_Click(int index);
+  void LibDiplome_Click(int index);
+  void Image1_Click();   // raises the "Autres informations" panel
+  void Image12_Click();  // lowers it
+  bool PanneauLeve() const;
+  // Whether the screen is tall enough for the whole panel (12,000 twips).
+  bool EcranHaut() const;
+  void ChargerModelesCV();
+  void MenuModele_Click(int index);
+  void MenuAucunModele_Click();
+  void MenuDefinirModele_Click();
+  void MenuAutresMEF_Click();
+
+  QString Num() const;
+  QString NumSoc() const;
+  QString NumContact() const;
+  QString ContenuCV() const;
+  QString MotsEnGras() const;
+  void setMotsEnGras(const QString &m);
+  QString CouleurRecherche() const { return m_couleurRecherche; }
+  void setCouleurRecherche(const QString &c) { m_couleurRecherche = c; }
+  QString SourceModele() const { return m_sourceModele; }
+  void setSourceModele(const QString &s) { m_sourceModele = s; }
+  QString EmpreinteFiche() const { return m_empreinte; }
+  // Whether the editable fields changed since shown, and the values they store.
+  bool FicheModifiee() const;
+  QVariantMap ValeursFiche() const;
+  QStringList Sections() const { return m_sections; }
+  // The text of a field bearing a column's name ("" when none).
+  QString Champ(const QString &nom) const;
+  void definirChamp(const QString &nom, const QString &texte);
+
+  // --- controls ----------------------------------------------------------------------
+  QMap<QString, QLineEdit *> Champs;  // the fields named after the columns, Email, Mobile
+  std::array<QLabel *, 3> Identite{};
+  std::array<EtiquetteCV *, 2> LibDiplome{};
+  std::array<QLabel *, 2> LibSecteur{};
+  std::array<QFrame *, 2> BarreSecteur{};
+  std::array<EtiquetteCV *, 4> Drapeau{};
+  std::array<EtiquetteCV *, 4> LibLangue{};
+  std::array<QToolButton *, 7> Bouton{};
+  std::array<QLabel *, 4> LibelleFree{};
+  QFrame *Image6 = nullptr, *CadreEtude = nullptr, *CadreExp = nullptr, *Image2_3 = nullptr;
+  QWidget *EchelleNiveau = nullptr;
+  QLabel *Image10 = nullptr, *Label2 = nullptr;
+  QFrame *Frame1 = nullptr, *Frame2 = nullptr, *Frame3 = nullptr;
+  QToolButton *Image1 = nullptr, *Image12 = nullptr, *BoutonVisuel = nullptr;
+  PageWeb *WebBrowser1 = nullptr;
+  QMenu *MenuVisuel = nullptr;
+  QAction *MenuAucunModele = nullptr, *MenuDefinirModele = nullptr, *MenuAutresMEF = nullptr,
+          *MenuAfficherAlertes = nullptr, *MenuRafraichirListeModelesCV = nullptr;
+  QList<QAction *> MenuModele;
+  QAction *SeparateurModeles = nullptr;
+
+  // How the display menu pops up (tests record it instead).
+  using AfficheurMenu = std::function<void(QMenu *, const QPoint &)>;
+  static void DefinirAfficheurMenu(AfficheurMenu a);
+  // Binds the candidate screen's card operations to a card of this kind (start-up, tests).
+  static void LierVolets();
+  static void DelierVolets();
+
+ protected:
+  void showEvent(QShowEvent *e) override;
+
+ private:
+  void construire();
+  QWidget *formCV() const;
+  QString texteFormCV(const char *propriete) const;
+  void afficherLecture(const FicheCV::Lecture &l);
+  void afficherContenu();
+  void afficherContact();
+  void afficherCommentaire();
+  void disposerFree4();
+  void placerNiveau(double niveau);
+  void cacherPage();
+  void Marqueur(const QString &marqueur);
+  void montrerMenu(const QPoint &position);
+  int hauteurPanneau(bool leve) const;
+  void deplacerPanneau(bool lever);
+
+  QString m_motsEnGras;
+  QString m_couleurRecherche = QStringLiteral("&H0080C0FF&");
+  QString m_sourceModele;
+  QString m_empreinte;
+  QStringList m_sections;
+  FicheCV::Affichage m_affichage;
+  QPropertyAnimation *m_animation = nullptr;
+  Coulisse *m_coulisse = nullptr;
+  bool m_panneauLeve = false;
+};

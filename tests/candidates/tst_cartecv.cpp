@@ -1,0 +1,310 @@
+// The candidate card driven through the candidate screen on a seeded base of both engines:
+// a click on a candidate in the tree shows his fields, labels, bars, flags, buttons and CV
+// page; a refused candidate, a missing one and one without CV text; the display templates
+// chosen from the card's menu. With TAMSROW_TEST_SHOTS set, pictures of the screen are
+// saved there.
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+#include <QtTest>
+
+#include "candidates/cartecv.h"
+#include "candidates/formcv.h"
+#include "candidates/modelelistecv.h"
+#include "candidates/pagecv.h"
+#include "common/ecrans.h"
+#include "common/fichiers.h"
+#include "common/horloge.h"
+#include "common/message.h"
+#include "common/principale.h"
+#include "data/parametres.h"
+#include "data/sql.h"
+#include "support/environnement.h"
+#include "supportdata/basedetest.h"
+#include "supportdata/candidats.h"
+#include "ui/pageweb.h"
+
+namespace {
+
+void photo(QWidget *w, const QString &nom) {
+  const QString dossier = qEnvironmentVariable("TAMSROW_TEST_SHOTS");
+  if (dossier.isEmpty()) return;
+  QDir().mkpath(dossier);
+  QVERIFY(w->grab().save(dossier + QLatin1Char('/') + nom + QStringLiteral(".png")));
+}
+
+QString suffixe() {
+  return Support::moteurCourant() == Support::Moteur::MariaDB ? QStringLiteral("-mariadb")
+                                                              : QString();
+}
+
+void souris(QWidget *w, QEvent::Type type, const QPoint &p, Qt::MouseButton b,
+            Qt::MouseButtons boutons) {
+  QMouseEvent e(type, QPointF(p), QPointF(w->mapToGlobal(p)), b, boutons, {});
+  QCoreApplication::sendEvent(w, &e);
+}
+
+// A click on a candidate of the tree as the user makes it.
+bool cliquer(FormCV &f, qint64 num) {
+  const ArbreCV::Noeud *n = f.arbre().noeud(QLatin1Char('s') + QString::number(num));
+  if (!n) return false;
+  const QModelIndex i = f.modele()->indexDe(n);
+  f.ListeCV->scrollTo(i);
+  const QPoint p = f.ListeCV->visualRect(i).center();
+  QWidget *v = f.ListeCV->viewport();
+  souris(v, QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);
+  souris(v, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+  souris(v, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+  QCoreApplication::processEvents();
+  return true;
+}
+
+QString lirePage() {
+  QFile f(PageCV::FichierPage());
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(f.readAll());
+}
+
+const QString kContenu = QStringLiteral(
+    "Comptable confirmée|Comptabilité générale, paie|2015-2025 Cabinet Martin : comptable\r\n"
+    "2010-2015 Société Durand : aide-comptable|Formation\r\nBTS Comptabilité. Lycée Jean "
+    "Moulin\r\nObtenu en 2009|Langues : anglais courant, lu écrit parlé. Espagnol : notions "
+    "scolaires de base.|Poste de chef comptable|Permis B|Références sur demande|"
+    "Léa DURAND\r\nComptable confirmée\r\n\r\nEXPÉRIENCE\r\n2015-2025 Cabinet Martin : "
+    "comptable unique, bilans, paie de 40 salariés.\r\n2010-2015 Société Durand : "
+    "aide-comptable.\r\n\r\nFORMATION\r\nBTS Comptabilité. Lycée Jean Moulin\r\n\r\nLANGUES\r\n"
+    "Anglais courant. Espagnol : notions.\r\n<script>alert('cv')</script>");
+
+}  // namespace
+
+class TstCarteCV : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<Support::Environnement> m_env;
+  std::unique_ptr<Support::BaseDeTest> m_base;
+  QList<QMenu *> m_menus;
+
+  bool ouvrir() {
+    m_base = std::make_unique<Support::BaseDeTest>(Support::moteurCourant());
+    return m_base->ouverte();
+  }
+
+ private slots:
+  void init() {
+    m_env = std::make_unique<Support::Environnement>();
+    principale().Utilisateur = QStringLiteral("Jeanne");
+    Horloge::fixer(QDateTime(QDate(2026, 3, 3), QTime(10, 30)));
+    CarteCV::LierVolets();
+    m_menus.clear();
+    CarteCV::DefinirAfficheurMenu([this](QMenu *menu, const QPoint &) { m_menus << menu; });
+  }
+  void cleanup() {
+    Ecrans::DechargerTout();
+    CarteCV::DefinirAfficheurMenu({});
+    CarteCV::DelierVolets();
+    m_base.reset();
+    m_env.reset();
+    Horloge::liberer();
+    principale().Droits.clear();
+  }
+
+  void carte_data() { Support::moteurs_data(); }
+  void carte() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    QCOMPARE(Support::SemerCandidats({80, 3, {}}), 80);
+    principale().Chemin = m_env->dossierDonnees() + QStringLiteral("/base");
+    Parametres::FixerValeur(QStringLiteral("LibelleFree"),
+                            QStringLiteral("Permis|Véhicule|Langues|Commentaire"));
+    Parametres::FixerValeur(QStringLiteral("MonService"), QStringLiteral("VENTES"));
+    QVERIFY(Sql::inserer(QStringLiteral("Utilisateurs"),
+                         {{QStringLiteral("Utilisateur"), QStringLiteral("Paul")},
+                          {QStringLiteral("Parametres"), QStringLiteral("MonService=RH\r\n")}}) >
+            0);
+    QStringList droits(21, QStringLiteral("1"));
+    principale().Droits = droits.join(u';');
+
+    const qint64 lea = Support::AjouterCandidat(
+        {{QStringLiteral("Nom"), QStringLiteral("DURAND")},
+         {QStringLiteral("Prenom"), QStringLiteral("Léa")},
+         {QStringLiteral("StatutCV"), QStringLiteral("Vivier")},
+         {QStringLiteral("Fonction"), QStringLiteral("Comptable confirmée")},
+         {QStringLiteral("CP"), QStringLiteral("35000")},
+         {QStringLiteral("DateNaissance"), QDate(1981, 1, 1)},
+         {QStringLiteral("NiveauBac"), 2},
+         {QStringLiteral("NbExp"), 15},
+         {QStringLiteral("Secteur1"), QStringLiteral("Comptabilité")},
+         {QStringLiteral("Pourcent1"), 60},
+         {QStringLiteral("Secteur2"), QStringLiteral("Paie")},
+         {QStringLiteral("Pourcent2"), 25},
+         {QStringLiteral("Pretentions"), 35000},
+         {QStringLiteral("Mobilite"), QStringLiteral("Bretagne")},
+         {QStringLiteral("Disponibilite"), QStringLiteral("1 mois")},
+         {QStringLiteral("Utilisateur"), QStringLiteral("Jeanne")},
+         {QStringLiteral("NomFichier"), QStringLiteral("cv lea.pdf")},
+         {QStringLiteral("DateIntegration"), QDate(2026, 1, 15)},
+         {QStringLiteral("ContenuCV"), kContenu}});
+    const QVariantMap l =
+        Sql::ligne(QStringLiteral("SELECT NumSoc, NumContact FROM CV WHERE Num = ?"), {lea});
+    const qint64 soc = l.value(QStringLiteral("NumSoc")).toLongLong();
+    QVERIFY(Sql::modifier(
+                QStringLiteral("Contacts"),
+                {{QStringLiteral("Email"), QStringLiteral("lea.durand@exemple.fr")},
+                 {QStringLiteral("Mobile"), QStringLiteral("06 12 34 56 78")}},
+                Filtre(QStringLiteral("Num = ?"), {l.value(QStringLiteral("NumContact"))})) == 1);
+    QVERIFY(
+        Sql::inserer(QStringLiteral("Evenements"),
+                     {{QStringLiteral("NumSoc"), soc},
+                      {QStringLiteral("DateEvenement"), QDateTime(QDate(2026, 2, 20), QTime(9, 0))},
+                      {QStringLiteral("Detail"), QStringLiteral("Entretien téléphonique")}}) > 0);
+    const qint64 refuse =
+        Support::AjouterCandidat({{QStringLiteral("Nom"), QStringLiteral("CACHE")},
+                                  {QStringLiteral("Prenom"), QStringLiteral("Paul")},
+                                  {QStringLiteral("StatutCV"), QStringLiteral("Vivier")},
+                                  {QStringLiteral("Utilisateur"), QStringLiteral("Paul")},
+                                  {QStringLiteral("ContenuCV"), kContenu}});
+    const qint64 vide =
+        Support::AjouterCandidat({{QStringLiteral("Nom"), QStringLiteral("VIDE")},
+                                  {QStringLiteral("Prenom"), QStringLiteral("Max")},
+                                  {QStringLiteral("StatutCV"), QStringLiteral("Vivier")},
+                                  {QStringLiteral("Pretentions"), 450}});
+    const qint64 parti =
+        Support::AjouterCandidat({{QStringLiteral("Nom"), QStringLiteral("PARTI")},
+                                  {QStringLiteral("StatutCV"), QStringLiteral("Vivier")}});
+
+    Candidats::EnregistrerEcrans();
+    auto *f = qobject_cast<FormCV *>(Ecrans::Obtenir(QStringLiteral("FormCV")));
+    QVERIFY(f);
+    auto *c = qobject_cast<CarteCV *>(f->carte());
+    QVERIFY(c);
+    f->resize(1366, 700);
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    QTRY_VERIFY(f->arbre().noeud(QStringLiteral("s%1").arg(parti)));
+
+    // The full candidate.
+    QVERIFY(cliquer(*f, lea));
+    QCOMPARE(c->Num(), QString::number(lea));
+    QCOMPARE(c->Champ(QStringLiteral("Nom")), QStringLiteral("DURAND"));
+    QCOMPARE(c->Champ(QStringLiteral("Prenom")), QStringLiteral("Léa"));
+    QCOMPARE(c->Champ(QStringLiteral("Pretentions")), QStringLiteral("35 K€"));
+    QCOMPARE(c->Champ(QStringLiteral("DateNaissance")), QStringLiteral("01/01/1981"));
+    QCOMPARE(c->Champ(QStringLiteral("Email")), QStringLiteral("lea.durand@exemple.fr"));
+    QCOMPARE(c->Champ(QStringLiteral("Free4")),
+             QStringLiteral("2026-02-20 : Entretien téléphonique"));
+    QVERIFY(c->Identite[2]->text().contains(QLatin1String("35000")));
+    QVERIFY(!c->Identite[1]->text().isEmpty());
+    QCOMPARE(c->LibSecteur[0]->text(), QStringLiteral("Comptabilité"));
+    QCOMPARE(c->BarreSecteur[0]->width(), 60 * 20 / 15);
+    QCOMPARE(c->CadreEtude->width(), 2 * 105 / 15);
+    QVERIFY(c->Label2->isVisible());
+    QVERIFY(c->LibDiplome[0]->text().contains(QLatin1String("BTS")));
+    QCOMPARE(c->LibLangue[0]->text(), QStringLiteral("Anglais courant"));
+    QVERIFY(c->LibLangue[1]->text().startsWith(QLatin1String("Espagnol")));
+    QVERIFY(!c->Drapeau[0]->pixmap().isNull());
+    for (int i = 0; i < 7; ++i)
+      QVERIFY2(c->Bouton[size_t(i)]->isVisible(), qPrintable(QString::number(i)));
+    // The event shown in the comment field is not a change of the card.
+    QVERIFY(!c->FicheModifiee());
+    QCOMPARE(c->ValeursFiche().value(QStringLiteral("Free4")).toString(), QString());
+    QCOMPARE(c->ValeursFiche().value(QStringLiteral("Pretentions")).toDouble(), 35000.0);
+    QVERIFY(f->property("DerniersCV").toString().contains(QString::number(lea) + u','));
+    QCOMPARE(principale().NumSoc, QString::number(soc));
+    // The page: the CV text escaped, the hook, UTF-8.
+    const QString page = lirePage();
+    QVERIFY(page.contains(QLatin1String("charset=utf-8")));
+    QVERIFY(page.contains(QLatin1String("#contextmenu")));
+    QVERIFY(!page.contains(QLatin1String("<script>")));
+    QVERIFY(page.contains(QLatin1String("&lt;script&gt;")));
+    QVERIFY(c->WebBrowser1->isVisible());
+    QTRY_VERIFY(!c->WebBrowser1->enChargement());
+    // The page as the reader sees it, once loaded.
+    QString lu;
+    const auto lire = [&lu, c] {
+      c->WebBrowser1->LireTexte([&lu](const QString &t) { lu = t; });
+      return lu.contains(QLatin1String("Cabinet Martin"));
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(lire(), 15000);
+    QVERIFY(lu.contains(QLatin1String("<script>")));  // shown as text
+    photo(f, QStringLiteral("cartecv-candidat") + suffixe());
+
+    // A flag clicked highlights its language in orange.
+    QTest::mouseClick(c->LibLangue[0], Qt::LeftButton);
+    QCOMPARE(f->etat().CouleurRecherche, QStringLiteral("#FFAA22"));
+    QCOMPARE(f->MotsEnGras(), QStringLiteral("ANGLAIS COURANT"));
+    QVERIFY(lirePage().contains(QLatin1String("#FFAA22"), Qt::CaseInsensitive));
+    // The panel of other information raised and lowered.
+    if (c->EcranHaut()) {
+      // The whole panel, no handle.
+      QVERIFY(!c->Image1->isVisible());
+      QVERIFY(!c->Image12->isVisible());
+      const int h = c->Frame2->height();
+      c->Image1_Click();
+      QCOMPARE(c->Frame2->height(), h);
+      QVERIFY(c->Champs.value(QStringLiteral("Free4"))->visibleRegion().boundingRect().height() >
+              10);
+    } else {
+      const int bas = c->Frame2->height();
+      QTest::mouseClick(c->Image1, Qt::LeftButton);
+      QVERIFY(c->PanneauLeve());
+      QTRY_VERIFY(c->Frame2->height() > bas + 20);
+      photo(f, QStringLiteral("cartecv-panneau") + suffixe());
+      QTest::mouseClick(c->Image12, Qt::LeftButton);
+      QTRY_COMPARE(c->Frame2->height(), bas);
+    }
+
+    // Refused: the message, the previous candidate's fields stay, page hidden.
+    Systeme::RepondeurEnregistreur r;
+    const QString derniers = f->property("DerniersCV").toString();
+    QVERIFY(cliquer(*f, refuse));
+    QCOMPARE(r.dernier(), QStringLiteral("Vous ne pouvez pas consulter ce CV géré par Paul"));
+    QCOMPARE(c->Champ(QStringLiteral("Nom")), QStringLiteral("DURAND"));
+    QVERIFY(!c->WebBrowser1->isVisible());
+    QVERIFY(!c->Bouton[0]->isVisible());
+    QCOMPARE(f->property("DerniersCV").toString(), derniers);
+
+    // Without CV text: the fields, no flag, no page.
+    QVERIFY(cliquer(*f, vide));
+    QCOMPARE(c->Champ(QStringLiteral("Nom")), QStringLiteral("VIDE"));
+    QCOMPARE(c->Champ(QStringLiteral("Pretentions")), QStringLiteral("450 €/J"));
+    QCOMPARE(c->LibDiplome[0]->text(), QString());
+    QVERIFY(!c->WebBrowser1->isVisible());
+    QVERIFY(!c->Bouton[0]->isVisible());
+    photo(f, QStringLiteral("cartecv-vide") + suffixe());
+
+    // Missing: the lists are rebuilt, nothing remembered.
+    QVERIFY(Sql::supprimer(QStringLiteral("CV"), Filtre(QStringLiteral("Num = ?"), {parti})) == 1);
+    const QString avant = f->property("DerniersCV").toString();
+    f->AfficherItem(parti);
+    QCOMPARE(f->property("DerniersCV").toString(), avant);
+    QTRY_VERIFY(!f->arbre().noeud(QStringLiteral("s%1").arg(parti)));
+
+    // Display templates: the menu lists the current ones; a choice draws the candidate
+    // through it, and stays for the next candidate; "Aucun" goes back to the CV.
+    QVERIFY(Sql::inserer(QStringLiteral("Modeles"),
+                         {{QStringLiteral("NomModele"), QStringLiteral("Fiche courte")},
+                          {QStringLiteral("TypeModele"), QStringLiteral("2")},
+                          {QStringLiteral("Contenu"),
+                           QStringLiteral("<HTML><H2>Profil</H2>#Etudes#</HTML>")}}) > 0);
+    QVERIFY(cliquer(*f, lea));
+    QTest::mouseClick(c->BoutonVisuel, Qt::LeftButton);
+    QCOMPARE(m_menus.size(), 1);
+    QCOMPARE(c->MenuModele.size(), 1);
+    QCOMPARE(c->MenuModele.first()->text(), QStringLiteral("Fiche courte"));
+    QVERIFY(c->MenuAucunModele->isChecked());
+    c->MenuModele.first()->trigger();
+    QVERIFY(lirePage().contains(QLatin1String("<H2>Profil")));
+    QVERIFY(!lirePage().contains(QLatin1String("#Etudes#")));
+    QVERIFY(lirePage().contains(QLatin1String("BTS")));
+    QTRY_VERIFY(!c->WebBrowser1->enChargement());
+    photo(f, QStringLiteral("cartecv-modele") + suffixe());
+    c->MenuAucunModele->trigger();
+    QVERIFY(!lirePage().contains(QLatin1String("<H2>Profil")));
+    // A right click on the page reaches the card as its marker: the menu pops up.
+    emit c->WebBrowser1->Marqueur(QStringLiteral("contextmenu"));
+    QCOMPARE(m_menus.size(), 2);
+  }
+};
+
+QTEST_MAIN(TstCarteCV)
+#include "tst_cartecv.moc"
