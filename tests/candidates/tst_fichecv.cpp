@@ -471,6 +471,11 @@ class TstFicheCV : public QObject {
     QVERIFY(t.contains(QStringLiteral("L&eacute;a")) || t.contains(QStringLiteral("Léa")));
     QCOMPARE(PageCV::Ecrire(m_env->dossierTemp() + QStringLiteral("/absent/Orvelle.html"), {}),
              PageCV::Ecriture::Impossible);
+    // A page file that cannot be removed (held by another program) is left as it is.
+    const QString tenu = m_env->dossierTemp() + QStringLiteral("/tenu.html");
+    QVERIFY(QDir().mkpath(tenu + QStringLiteral("/dedans")));
+    QCOMPARE(PageCV::Ecrire(tenu, QStringLiteral("<HTML></HTML>")), PageCV::Ecriture::Verrouillee);
+    QVERIFY(QFileInfo(tenu + QStringLiteral("/dedans")).isDir());
     QCOMPARE(PageCV::FichierPage(), m_env->dossierTemp() + QStringLiteral("/Orvelle.html"));
   }
 
