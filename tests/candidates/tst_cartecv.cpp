@@ -218,14 +218,15 @@ class TstCarteCV : public QObject {
     QVERIFY(page.contains(QLatin1String("&lt;script&gt;")));
     QVERIFY(c->WebBrowser1->isVisible());
     QTRY_VERIFY(!c->WebBrowser1->enChargement());
-    // The page as the reader sees it, once loaded.
-    QString lu;
-    const auto lire = [&lu, c] {
-      c->WebBrowser1->LireTexte([&lu](const QString &t) { lu = t; });
-      return lu.contains(QLatin1String("Cabinet Martin"));
+    // The page as the reader sees it, once loaded (answers still on their way when the test
+    // ends write into a text they share, not into this frame).
+    auto lu = std::make_shared<QString>();
+    const auto lire = [lu, c] {
+      c->WebBrowser1->LireTexte([lu](const QString &t) { *lu = t; });
+      return lu->contains(QLatin1String("Cabinet Martin"));
     };
     QTRY_VERIFY_WITH_TIMEOUT(lire(), 15000);
-    QVERIFY(lu.contains(QLatin1String("<script>")));  // shown as text
+    QVERIFY(lu->contains(QLatin1String("<script>")));  // shown as text
     photo(f, QStringLiteral("cartecv-candidat") + suffixe());
 
     // A flag clicked highlights its language in orange.
