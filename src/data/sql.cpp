@@ -144,9 +144,10 @@ QVariant valeur(const QString &sql, const QVariantList &valeurs) {
   return QVariant();
 }
 
-QList<QVariantMap> lignes(const QString &sql, const QVariantList &valeurs) {
+QList<QVariantMap> lignes(const QString &sql, const QVariantList &valeurs, bool *ok) {
   QList<QVariantMap> res;
   QSqlQuery q = executer(sql, valeurs);
+  if (ok) *ok = q.isActive();
   if (!q.isActive()) return res;
   const QSqlRecord r = q.record();
   while (q.next()) {

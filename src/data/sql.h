@@ -39,8 +39,9 @@ Filtre avecCondition(const QString &debut, const Filtre &condition, const QStrin
 
 // First column of the first row; an invalid QVariant when there is none or on failure.
 QVariant valeur(const QString &sql, const QVariantList &valeurs = {});
-// Every row as a map of column name to value (names as the statement gives them).
-QList<QVariantMap> lignes(const QString &sql, const QVariantList &valeurs = {});
+// Every row as a map of column name to value (names as the statement gives them), read whole.
+// `ok`, when given, tells a failed statement from an empty result.
+QList<QVariantMap> lignes(const QString &sql, const QVariantList &valeurs = {}, bool *ok = nullptr);
 // The first row, empty when there is none.
 QVariantMap ligne(const QString &sql, const QVariantList &valeurs = {});
 // Whether the statement returns at least one row.

@@ -28,22 +28,6 @@ QString texte(const QVariant &v) {
   return v.isNull() ? QString() : v.toString();
 }
 
-// Rows of a statement read whole before anything is written (an open cursor and writes on
-// one connection do not mix well on every engine). `ok` false when the statement failed.
-QList<QVariantMap> lire(const QString &sql, const QVariantList &valeurs, bool *ok) {
-  QList<QVariantMap> res;
-  QSqlQuery q = Sql::executer(sql, valeurs);
-  *ok = q.isActive();
-  if (!*ok) return res;
-  const QSqlRecord r = q.record();
-  while (q.next()) {
-    QVariantMap m;
-    for (int i = 0; i < r.count(); ++i) m.insert(r.fieldName(i), q.value(i));
-    res << m;
-  }
-  return res;
-}
-
 bool executer(const QString &sql, const QVariantList &valeurs = {}) {
   return Sql::executer(sql, valeurs).isActive();
 }
@@ -71,9 +55,9 @@ void AnnoncerFin(const QString &accueil, const QString &statut) {
 bool SupprimerHTTP() {
   bool ok = false;
   const QList<QVariantMap> societes =
-      lire(QStringLiteral("SELECT Num, SiteWeb FROM Societes WHERE SiteWeb LIKE ?") +
-               Sql::clauseEchappement(),
-           {Sql::echapperLike(QStringLiteral("http://")) + QLatin1Char('%')}, &ok);
+      Sql::lignes(QStringLiteral("SELECT Num, SiteWeb FROM Societes WHERE SiteWeb LIKE ?") +
+                      Sql::clauseEchappement(),
+                  {Sql::echapperLike(QStringLiteral("http://")) + QLatin1Char('%')}, &ok);
   if (!ok) return false;
   Sql::Transaction t;
   for (const QVariantMap &s : societes) {
@@ -93,10 +77,10 @@ bool SupprimerHTTP() {
 bool CreerContactsSoc() {
   bool ok = false;
   const QList<QVariantMap> societes =
-      lire(QStringLiteral("SELECT s.Num, s.NomContact, s.Telephone, s.Email FROM Societes s "
-                          "WHERE s.NomContact <> '' AND NOT EXISTS "
-                          "(SELECT 1 FROM Contacts c WHERE c.NumSoc = s.Num)"),
-           {}, &ok);
+      Sql::lignes(QStringLiteral("SELECT s.Num, s.NomContact, s.Telephone, s.Email FROM Societes s "
+                                 "WHERE s.NomContact <> '' AND NOT EXISTS "
+                                 "(SELECT 1 FROM Contacts c WHERE c.NumSoc = s.Num)"),
+                  {}, &ok);
   if (!ok) return false;
   Sql::Transaction t;
   for (const QVariantMap &s : societes) {
@@ -125,9 +109,9 @@ bool SupprimerLiensInutiles() {
 
 bool CreerURL() {
   bool ok = false;
-  const QList<QVariantMap> societes =
-      lire(QStringLiteral("SELECT Num, Email FROM Societes WHERE SiteWeb = '' AND Email <> ''"), {},
-           &ok);
+  const QList<QVariantMap> societes = Sql::lignes(
+      QStringLiteral("SELECT Num, Email FROM Societes WHERE SiteWeb = '' AND Email <> ''"), {},
+      &ok);
   if (!ok) return false;
   Sql::Transaction t;
   for (const QVariantMap &s : societes) {
@@ -170,12 +154,12 @@ bool CreerContactsManquants() {
   bool ok = false;
   // The candidates whose contact or company row is missing (the others have nothing to do).
   const QList<QVariantMap> candidats =
-      lire(QStringLiteral("SELECT cv.Num, cv.NumSoc, cv.Nom, cv.Prenom, cv.Fonction, "
-                          "c.Num AS NumC, s.Num AS NumS FROM CV cv "
-                          "LEFT JOIN Contacts c ON c.Num = cv.NumContact "
-                          "LEFT JOIN Societes s ON s.Num = cv.NumSoc "
-                          "WHERE c.Num IS NULL OR s.Num IS NULL ORDER BY cv.Num"),
-           {}, &ok);
+      Sql::lignes(QStringLiteral("SELECT cv.Num, cv.NumSoc, cv.Nom, cv.Prenom, cv.Fonction, "
+                                 "c.Num AS NumC, s.Num AS NumS FROM CV cv "
+                                 "LEFT JOIN Contacts c ON c.Num = cv.NumContact "
+                                 "LEFT JOIN Societes s ON s.Num = cv.NumSoc "
+                                 "WHERE c.Num IS NULL OR s.Num IS NULL ORDER BY cv.Num"),
+                  {}, &ok);
   if (!ok) return false;
   const Schema::Table *tableSocietes = Schema::table(QStringLiteral("Societes"));
   bool toutOk = true;
@@ -228,10 +212,10 @@ bool CreerContactsManquants() {
 bool CreerContactsPrincipaux() {
   bool ok = false;
   const QList<QVariantMap> societes =
-      lire(QStringLiteral("SELECT s.Num, s.Email, s.NomContact, s.Telephone FROM Societes s "
-                          "WHERE s.Email <> '' AND NOT EXISTS (SELECT 1 FROM Contacts c "
-                          "WHERE c.NumSoc = s.Num AND c.Email = s.Email) ORDER BY s.Num"),
-           {}, &ok);
+      Sql::lignes(QStringLiteral("SELECT s.Num, s.Email, s.NomContact, s.Telephone FROM Societes s "
+                                 "WHERE s.Email <> '' AND NOT EXISTS (SELECT 1 FROM Contacts c "
+                                 "WHERE c.NumSoc = s.Num AND c.Email = s.Email) ORDER BY s.Num"),
+                  {}, &ok);
   if (!ok) return false;
   Sql::Transaction t;
   for (const QVariantMap &s : societes) {
