@@ -103,12 +103,8 @@ void Executer(Carte &carte, const QString &reglage, int x, int y, int shift, con
   }
   bool ok = false;
   const qint64 num = champs.value(2).trimmed().toLongLong(&ok);
-  const QVariantMap cv =
-      ok ? Sql::ligne(QStringLiteral("SELECT NumSoc, CP, NiveauBac, NbExp, Disponibilite, "
-                                     "Pretentions, DateIntegration FROM CV WHERE Num = ?"),
-                      {num})
-         : QVariantMap();
-  if (cv.isEmpty()) {
+  if (!ok || !LireCandidat(
+                 num, [&carte](const QString &cp) { return carte.region(cp); }, &f)) {
     // Only the name and the function change; the line is read again next time.
     Fiche seule;
     seule.nom = f.nom;
@@ -117,6 +113,17 @@ void Executer(Carte &carte, const QString &reglage, int x, int y, int shift, con
     carte.remplir(seule);
     return;
   }
+  carte.remplir(f);
+  memoire() = texte;
+}
+
+bool LireCandidat(qint64 num, const std::function<QString(const QString &)> &region, Fiche *fiche) {
+  const QVariantMap cv =
+      Sql::ligne(QStringLiteral("SELECT NumSoc, CP, NiveauBac, NbExp, Disponibilite, "
+                                "Pretentions, DateIntegration FROM CV WHERE Num = ?"),
+                 {num});
+  if (cv.isEmpty()) return false;
+  Fiche &f = *fiche;
   f.numSoc = cv.value(QStringLiteral("NumSoc")).toString();
   const QDate integration = Sql::lireDate(cv.value(QStringLiteral("DateIntegration")));
   f.dates = QStringLiteral("Intégré le : ") +
@@ -125,13 +132,12 @@ void Executer(Carte &carte, const QString &reglage, int x, int y, int shift, con
                  : QString());
   f.niveauBac = cv.value(QStringLiteral("NiveauBac")).toDouble();
   f.experience = cv.value(QStringLiteral("NbExp")).toDouble();
-  f.region = carte.region(cv.value(QStringLiteral("CP")).toString());
+  f.region = region(cv.value(QStringLiteral("CP")).toString());
   f.detail =
       QStringLiteral("Disponibilité : ") + cv.value(QStringLiteral("Disponibilite")).toString() +
       QStringLiteral("\r\nPretentions : ") +
       texteNombre(cv.value(QStringLiteral("Pretentions")).toDouble()) + QStringLiteral(" Ke");
-  carte.remplir(f);
-  memoire() = texte;
+  return true;
 }
 
 void Oublier() {

@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "common/operation.h"
 
@@ -57,6 +58,10 @@ bool FormeComplete(const QString &texte);
 QPoint PositionCarte(const QPoint &curseur, const QSize &taille, const QRect &ecran);
 // The number a field's leading characters spell ("." as decimal point); 0 otherwise.
 double ValeurNumerique(const QString &champ);
+
+// Candidate `num`'s row of CV read into `fiche` (its name and function kept); `region` gives
+// a postal code's label. False when there is no such row.
+bool LireCandidat(qint64 num, const std::function<QString(const QString &)> &region, Fiche *fiche);
 
 // The routine; `reglage` is the setting's value. The card keeps its content while it stays
 // open over the same record.

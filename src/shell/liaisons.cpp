@@ -83,16 +83,7 @@ class CarteInfo : public Infobulle::Carte {
       f->Fonction->setText(fiche.fonction);
       return;
     }
-    FormInfo::Fiche c;
-    c.nom = fiche.nom;
-    c.fonction = fiche.fonction;
-    c.region = fiche.region;
-    c.dates = fiche.dates;
-    c.detail = fiche.detail;
-    c.niveauBac = fiche.niveauBac;
-    c.experience = fiche.experience;
-    c.numSoc = fiche.numSoc;
-    f->Remplir(c);
+    f->Remplir(fiche);
   }
   QString region(const QString &cp) override { return FormInfo::Region(cp); }
 };

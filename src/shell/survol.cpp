@@ -233,31 +233,10 @@ void FormInfo::Remplir(const Fiche &fiche) {
 }
 
 bool FormInfo::AfficherCandidat(qint64 num, const QString &nom, const QString &fonction) {
-  const QVariantMap cv =
-      Sql::ligne(QStringLiteral("SELECT NumSoc, CP, NiveauBac, NbExp, Disponibilite, Pretentions, "
-                                "DateIntegration FROM CV WHERE Num = ?"),
-                 {num});
   Fiche f;
   f.nom = nom;
   f.fonction = fonction;
-  if (cv.isEmpty()) {
-    Remplir(f);
-    return false;
-  }
-  f.numSoc = cv.value(QStringLiteral("NumSoc")).toString();
-  const QDate integration = Sql::lireDate(cv.value(QStringLiteral("DateIntegration")));
-  f.dates = QStringLiteral("Intégré le : ") +
-            (integration.isValid()
-                 ? Horloge::localeFr().toString(integration, QStringLiteral("dd/MM/yyyy"))
-                 : QString());
-  f.niveauBac = cv.value(QStringLiteral("NiveauBac")).toDouble();
-  f.experience = cv.value(QStringLiteral("NbExp")).toDouble();
-  f.region = Region(cv.value(QStringLiteral("CP")).toString());
-  f.detail = QStringLiteral("Disponibilité : ") +
-             cv.value(QStringLiteral("Disponibilite")).toString() +
-             QStringLiteral("\r\nPretentions : ") +
-             QLocale::c().toString(cv.value(QStringLiteral("Pretentions")).toDouble()) +
-             QStringLiteral(" Ke");
+  const bool trouve = Infobulle::LireCandidat(num, &FormInfo::Region, &f);
   Remplir(f);
-  return true;
+  return trouve;
 }

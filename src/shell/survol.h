@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "candidates/infobullecv.h"
+
 class FormInfo : public QWidget {
   Q_OBJECT
  public:
@@ -14,12 +16,8 @@ class FormInfo : public QWidget {
   static FormInfo *Instance();
   static void Decharger();
 
-  // What the card shows.
-  struct Fiche {
-    QString nom, fonction, region, dates, detail;
-    double niveauBac = 0, experience = 0;
-    QString numSoc;  // the candidate's private folder PJ/S<numSoc>
-  };
+  // What the card shows (numSoc: the candidate's private folder PJ/S<numSoc>).
+  using Fiche = Infobulle::Fiche;
   void Remplir(const Fiche &fiche);
   // Fills the card from candidate `num`'s row of CV; false when there is no such row.
   bool AfficherCandidat(qint64 num, const QString &nom, const QString &fonction);
