@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "candidates/groupescv.h"
 #include "common/chaines.h"
 #include "common/horloge.h"
 #include "common/telephone.h"
@@ -314,17 +315,8 @@ const QStringList &LegendesChamps() {
 }
 
 QString ColonneDuChamp(int item) {
-  static const QStringList colonnes = {
-      QStringLiteral("Nationalite"),     QStringLiteral("Situation"),
-      QStringLiteral("NbEnfants"),       QStringLiteral("Sexe"),
-      QStringLiteral("NiveauBac"),       QStringLiteral("Mobilite"),
-      QStringLiteral("Disponibilite"),   QStringLiteral("Pretentions"),
-      QStringLiteral("StatutJuridique"), QStringLiteral("NbExp"),
-      QStringLiteral("OrigineCV"),       QStringLiteral("Utilisateur"),
-      QStringLiteral("Free1"),           QStringLiteral("Free2"),
-      QStringLiteral("Free3"),           QStringLiteral("SocieteActuelle"),
-      QStringLiteral("Fonction")};
-  return colonnes.value(item);
+  // The field items are the tree's field groupings, in the same order.
+  return ArbreCV::ColonnesTri0().value(item);
 }
 
 int NombrePanier(const QString &panier) {
