@@ -8,6 +8,7 @@
 #include "candidates/formassistimport.h"
 #include "candidates/formcv.h"
 #include "candidates/infobullecv.h"
+#include "candidates/voletscv.h"
 #include "common/ecrans.h"
 #include "common/fenetres.h"
 #include "common/message.h"
@@ -18,14 +19,15 @@
 #include "cvimport/lecturefic.h"
 #include "data/liensfenetre.h"
 #include "data/parametres.h"
+#include "data/piecesjointes.h"
 #include "data/reparation.h"
 #include "documents/impression.h"
 #include "imports/assistimport.h"
 #include "imports/candidaturesemail.h"
-#include "data/piecesjointes.h"
 #include "maintenance/modmaintenance.h"
 #include "messaging/modemails.h"
 #include "offers/formao.h"
+#include "offers/liens.h"
 #include "shell/accueil.h"
 #include "shell/appels.h"
 #include "shell/basdepage.h"
@@ -72,8 +74,8 @@ class CarteInfo : public Infobulle::Carte {
     const QScreen *ecran = QGuiApplication::screenAt(curseur);
     if (!ecran) ecran = QGuiApplication::primaryScreen();
     if (!ecran) return;
-    f->move(Infobulle::PositionCarte(curseur, f->frameGeometry().size(),
-                                     ecran->availableGeometry()));
+    f->move(
+        Infobulle::PositionCarte(curseur, f->frameGeometry().size(), ecran->availableGeometry()));
   }
   void remplir(const Infobulle::Fiche &fiche) override {
     FormInfo *f = FormInfo::Instance();
@@ -157,6 +159,12 @@ void LierOperations() {
   FormPopMenu::operations().ImprimerActions = [](int periode) {
     ModImpression::ImprimerActions(periode, QString(), QString());
   };
+
+  // The candidate screen marks the candidates linked to offers from the offers' link sets.
+  VoletsCV::ChargerAffectations.Lier([] {
+    const ModLiensAO::Affectations a = ModLiensAO::ChargerAffectations();
+    return VoletsCV::Affectations{a.affectations, a.pressenties};
+  });
 
   lierFenetre();
   lierInfobulle();
