@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "candidates/cartecv.h"
+#include "candidates/criterescv.h"
 #include "candidates/formassistimport.h"
 #include "candidates/formcv.h"
 #include "candidates/infobullecv.h"
@@ -150,6 +151,8 @@ void LierOperations() {
   Ouverture::operations().fixFicDoubleODBC = [] { ModFicODBC::fixFicDoubleODBC(); };
   // The company search looks telephone numbers up through the telephony module.
   ArbreSocietes::ChercherContactParTel.Lier(
+      [](const QString &numero) { return ModTelephone::ChercherContactParTel(numero); });
+  CriteresRechercheCV::ChercherContactParTel.Lier(
       [](const QString &numero) { return ModTelephone::ChercherContactParTel(numero); });
 
   // Prints of the status strip and of the drop-down menu.

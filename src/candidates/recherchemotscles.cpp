@@ -1,0 +1,347 @@
+#include "candidates/recherchemotscles.h"
+
+#include <QLabel>
+#include <QSqlQuery>
+#include <cmath>
+
+#include "candidates/formcv.h"
+#include "candidates/motsclescv.h"
+#include "candidates/reglescv.h"
+#include "common/chaines.h"
+#include "common/horloge.h"
+#include "common/journal.h"
+#include "common/message.h"
+#include "cvanalysis/modtamsrow.h"
+#include "data/sql.h"
+
+namespace {
+
+const QString kLieu = QStringLiteral("FormFiltreCV.Soumettre");
+constexpr int kLignesParRequete = 300;
+constexpr int kLongueurPage = 255;
+constexpr int kLongueurPageUnique = 60000;
+constexpr int kLignesIndexMax = 240;
+constexpr int kNumerosPremierePage = 60;
+
+void trace(const QString &etape, const QString &valeur) {
+  Systeme::LogDebug(kLieu, etape, valeur);
+}
+
+// The numbers as an SQL list. They come from the base as integers, never from the user.
+Filtre dansListe(const QList<qint64> &numeros) {
+  if (numeros.isEmpty()) return Filtre(QStringLiteral("Num = -1"));
+  QString sql = QStringLiteral("Num IN (");
+  sql.reserve(numeros.size() * 7 + 10);
+  for (qsizetype i = 0; i < numeros.size(); ++i) {
+    if (i) sql += u',';
+    sql += QString::number(numeros.at(i));
+  }
+  return Filtre(sql + u')');
+}
+
+// Length of the numbers as the index text writes them, each after one blank.
+qsizetype longueurTexte(const QList<qint64> &numeros, qsizetype n = -1) {
+  qsizetype l = 0;
+  if (n < 0 || n > numeros.size()) n = numeros.size();
+  for (qsizetype i = 0; i < n; ++i) l += 1 + QString::number(numeros.at(i)).size();
+  return l;
+}
+
+QString pages(qint64 nombre) {
+  return QString::number(nombre / 50 + 1) + QStringLiteral(" pages");
+}
+
+}  // namespace
+
+namespace RechercheMotsCles {
+
+Filtre ConditionMySQL(const QString &k, const QString &phraseExacte) {
+  QString w = k.toLower().trimmed();
+  w.remove(u'(').remove(u')');
+  w.replace(QStringLiteral(" de "), QStringLiteral("?de?"));
+  w.replace(QStringLiteral(" d "), QStringLiteral("?d?"));
+  w.replace(u'\'', u'?');
+  w.replace(u' ', u'*');
+  w.remove(u'"');
+  // The joining words become marks between stars, as the pattern text is cut there.
+  const QChar et(0x1), ou(0x2);
+  w.replace(QStringLiteral("*et*"), QStringLiteral("*") + et + u'*');
+  w.replace(QStringLiteral("*ou*"), QStringLiteral("*") + ou + u'*');
+  QStringList morceaux;
+  QList<bool> ouAvant;
+  QString courant;
+  for (QChar c : std::as_const(w)) {
+    if (c == et || c == ou) {
+      morceaux << courant;
+      ouAvant << (c == ou);
+      courant.clear();
+    } else {
+      courant += c;
+    }
+  }
+  morceaux << courant;
+  QVariantList v;
+  QString sql(u'(');
+  for (qsizetype i = 0; i < morceaux.size(); ++i) {
+    QString motif = morceaux.at(i);
+    if (i == 0) motif.prepend(u'*');
+    if (i == morceaux.size() - 1)
+      motif += phraseExacte.isEmpty() ? QStringLiteral("*") : u'*' + phraseExacte + u'*';
+    if (i) sql += ouAvant.at(i - 1) ? QStringLiteral(" OR ") : QStringLiteral(" AND ");
+    sql += Sql::likeMotifUtilisateur(QStringLiteral("ContenuCV"), motif, &v);
+  }
+  return Filtre(sql + u')', v);
+}
+
+void Remettre(FormCV &ecran, const RemiseRecherche &r) {
+  trace(QStringLiteral("Filtre-fin"), r.filtre.sql());
+  if (r.pagePremiere) ecran.LPage[1]->setText(QStringLiteral("Page 1"));
+  if (r.motsEnGrasEcrits) ecran.setMotsEnGras(r.motsEnGras);
+  ecran.setFiltre(r.filtre);
+  ecran.InitListeCV();
+  if (!r.nbContacts.isEmpty()) {
+    ecran.etat().NbContacts = r.nbContacts;
+    ecran.NbContacts->setText(r.nbContacts);
+  }
+  const QString legende =
+      r.nbContactsFiltre.isEmpty() ? ecran.nbContactsFiltre() : r.nbContactsFiltre;
+  // The page count flashed; "Page suivante" dark while the count passes the page shown.
+  ecran.AfficherPages(int(ReglesCV::NombreLegende(legende)));
+  ecran.setNbContactsFiltre(legende);
+  for (const QString &m : r.messages) Systeme::AfficherMessage(m);
+}
+
+}  // namespace RechercheMotsCles
+
+bool MoteurRechercheCV::disponible(const QString &d, const CriteresCV &c) const {
+  const QDate a = ReglesCV::LireDateSaisie(c.DateDisponibilite);
+  const QDate t = Horloge::aujourdhui();
+  if (TraitementChaines::EstDate(d)) {
+    const QDate date = ReglesCV::LireDateSaisie(d);
+    if (!date.isValid()) return true;
+    // An availability date more than 180 days old is not trusted.
+    return !((a.isValid() && date > a) || date < t.addDays(-180));
+  }
+  if (d == QLatin1String("Disponible") || d == QStringLiteral("Immédiate")) return true;
+  if (!a.isValid()) return true;
+  if (d == QLatin1String("Sous 3 mois")) return a > t.addDays(90);
+  if (d == QLatin1String("Sous 2 mois")) return a > t.addDays(60);
+  if (d == QLatin1String("Sous un mois") || d == QLatin1String("Sous 1 mois"))
+    return a > t.addDays(30);
+  if (d == QLatin1String("Sous une semaine")) return a > t.addDays(7);
+  return d != QLatin1String("Non disponible") && d != QLatin1String("Non");
+}
+
+RemiseRecherche MoteurRechercheCV::Soumettre(const CriteresCV &c) {
+  RemiseRecherche r;
+  const CriteresRechercheCV::Condition cond = CriteresRechercheCV::Construire(c);
+  r.messages = cond.messages;
+  r.nomEcrit = cond.nomEcrit;
+  r.secteur = cond.secteur;
+  r.statut = cond.statut;
+  // What a failure from here on hands over: the criteria without the Bac levels.
+  r.filtre = cond.criteres;
+  if (cond.raccourci != CriteresRechercheCV::Raccourci::Aucun) return r;
+  const Filtre criteres = cond.complete();
+
+  // --- keyword text ----------------------------------------------------------------------
+  const MotsClesCV::Decoupage d = MotsClesCV::Decouper(c.Competences);
+  const QString k = d.K;
+  MotsExclus = d.MotsExclus;
+  PhraseExacte = d.PhraseExacte;
+  ExpressionMotsCles = d.Expression;
+  if (!MotsExclus.isEmpty()) trace(QStringLiteral("Filtre-ConstRes1"), r.filtre.sql());
+  r.motsEnGrasEcrits = true;
+  r.motsEnGras = ModTamsrow::NormaliserTexte(k, false);
+
+  if (Sql::estMySQL()) {
+    // No word index on the server: the texts are searched.
+    if (!k.isEmpty()) {
+      if (!k.trimmed().isEmpty())
+        FiltreMotsCles = RechercheMotsCles::ConditionMySQL(k, PhraseExacte);
+    } else {
+      QVariantList v;
+      FiltreMotsCles = Filtre(
+          Sql::likeMotifUtilisateur(QStringLiteral("ContenuCV"), u'*' + PhraseExacte + u'*', &v),
+          v);
+    }
+    trace(QStringLiteral("Filtre2"), FiltreMotsCles.sql());
+    return balayer(c, criteres, r);
+  }
+
+  if (k.isEmpty()) FiltreMotsCles = Filtre();
+  const bool nouvelle =
+      !k.isEmpty() && ExpressionMotsCles.isEmpty() && (k != PrecTexte || ValDepart == -1);
+  if (!nouvelle) {
+    // The next page of an index search scans within the same list.
+    if (k != PrecTexte) FiltreMotsCles = Filtre();
+    return balayer(c, criteres, r);
+  }
+
+  // --- index search ----------------------------------------------------------------------
+  PrecTexte = k;
+  r.pagePremiere = true;
+  ValDepart = -1;
+  QStringList mots;
+  // Words the index never stores (one letter, numbers) are left to the other words.
+  for (const QString &m : MotsClesCV::FormesIndex(k))
+    if (!mots.contains(m) && MotsClesCV::Indexable(m)) mots << m;
+  QList<qint64> liste;
+  if (mots.size() <= 1) {
+    const MotsClesCV::ListeIndex l =
+        mots.isEmpty() ? MotsClesCV::ListeIndex() : MotsClesCV::ChercherMot(mots.first());
+    if (!l.ok) {
+      r.echec = true;
+      return r;
+    }
+    if (l.lignes == 0 || l.lignes > kLignesIndexMax) {
+      // Not indexed, or too common for the index: the texts are searched.
+      QVariantList v;
+      FiltreMotsCles = Filtre(
+          Sql::likeMotifUtilisateur(QStringLiteral("ContenuCV"), u'*' + c.Competences + u'*', &v),
+          v);
+      if (l.lignes) trace(QStringLiteral("Filtre2-1"), FiltreMotsCles.sql());
+      return balayer(c, criteres, r);
+    }
+    liste = l.numeros;
+    trace(QStringLiteral("PrecTexte-rpatro"), PrecTexte);
+    // A short list: the candidates whose name or first name begins with the word too.
+    if (longueurTexte(liste) < 70 && PrecTexte.size() > 3 && !PrecTexte.contains(u' ') &&
+        !PrecTexte.contains(u'\'')) {
+      QVariantList v;
+      const QString sql = QStringLiteral("SELECT Num FROM CV WHERE ") +
+                          Sql::likeDebut(QStringLiteral("Nom"), PrecTexte, &v) +
+                          QStringLiteral(" OR ") +
+                          Sql::likeDebut(QStringLiteral("Prenom"), PrecTexte, &v);
+      QSqlQuery q = Sql::executer(sql, v);
+      if (!q.isActive()) {
+        r.echec = true;
+        return r;
+      }
+      while (q.next()) {
+        const qint64 n = q.value(0).toLongLong();
+        if (!liste.contains(n)) liste << n;
+      }
+      std::sort(liste.begin(), liste.end());
+    }
+  } else {
+    const MotsClesCV::Intersection inter = MotsClesCV::ChercherTousLesMots(mots);
+    if (!inter.ok) {
+      r.echec = true;
+      return r;
+    }
+    if (inter.manquant) {
+      // A word the index does not hold: nobody has every word.
+      NbResultats = 0;
+      r.filtre = Filtre(QStringLiteral("Num = -1"));
+      r.nbContacts = QStringLiteral("0 CV");
+      r.nbContactsFiltre = pages(0);
+      trace(QStringLiteral("Filtre-PoidsMot"), r.filtre.sql());
+      return r;
+    }
+    liste = inter.numeros;
+  }
+
+  if (liste.isEmpty())
+    FiltreMotsCles = PhraseExacte.isEmpty() ? Filtre(QStringLiteral("Num = -1")) : Filtre();
+  else
+    FiltreMotsCles = dansListe(liste);
+
+  // A large index result with nothing else to test: the first page straight from the list.
+  if (longueurTexte(liste) > 500 && criteres.estVide() && MotsExclus.isEmpty() &&
+      PhraseExacte.isEmpty()) {
+    qsizetype montres = kNumerosPremierePage;
+    if (c.PageUnique) {
+      montres = 0;
+      qsizetype l = 0;
+      while (montres < liste.size() &&
+             (l += 1 + QString::number(liste.at(montres)).size()) <= kLongueurPageUnique)
+        ++montres;
+    }
+    montres = qMin(montres, liste.size());
+    // The next page resumes after the last number shown: none skipped, none twice.
+    ValDepart = liste.at(montres - 1);
+    NbResultats = liste.size();
+    r.nbContacts = QString::number(liste.size()) + QStringLiteral(" CV");
+    r.nbContactsFiltre = c.PageUnique ? QStringLiteral("Pages") : pages(liste.size());
+    r.filtre = dansListe(liste.first(montres));
+    trace(QStringLiteral("Filtre-PoidsMot-1"), r.filtre.sql());
+    return r;
+  }
+  return balayer(c, criteres, r);
+}
+
+RemiseRecherche MoteurRechercheCV::balayer(const CriteresCV &c, const Filtre &criteres,
+                                           RemiseRecherche r) {
+  trace(QStringLiteral("RechercheSuite"), QStringLiteral("début"));
+  trace(QStringLiteral("RechercheSuite-Filtre1"), criteres.sql());
+  trace(QStringLiteral("RechercheSuite-Filtre2"), FiltreMotsCles.sql());
+  const bool texte =
+      !ExpressionMotsCles.isEmpty() || !PhraseExacte.isEmpty() || !MotsExclus.isEmpty();
+  const bool dispo = c.AvecDispo && !c.DateDisponibilite.isEmpty();
+  const QString colonnes =
+      QStringLiteral("SELECT Num") + (dispo ? QStringLiteral(", Disponibilite") : QString()) +
+      (texte ? QStringLiteral(", ContenuCV") : QString()) + QStringLiteral(" FROM CV");
+  const Filtre condition =
+      Filtre(QStringLiteral("Num > ?"), {ValDepart}).et(criteres).et(FiltreMotsCles);
+  QSqlQuery q = Sql::executer(
+      Sql::avecCondition(colonnes, condition,
+                         QStringLiteral("ORDER BY Num") +
+                             (c.PageUnique ? QString() : Sql::limite(kLignesParRequete))));
+  if (!q.isActive()) {
+    r.echec = true;
+    return r;
+  }
+  const int limite = c.PageUnique ? kLongueurPageUnique : kLongueurPage;
+  QList<qint64> gardes;
+  qsizetype longueur = 0;
+  qint64 lignes = 0, examinees = 0, dernier = ValDepart;
+  bool restantes = false;
+  const int colTexte = dispo ? 2 : 1;
+  while (q.next()) {
+    ++lignes;
+    if (longueur >= limite) {
+      restantes = true;
+      continue;  // counted only
+    }
+    const qint64 num = q.value(0).toLongLong();
+    bool ok = true;
+    const QString contenu = texte ? q.value(colTexte).toString() : QString();
+    if (!ExpressionMotsCles.isEmpty())
+      ok = MotsClesCV::EvaluerExpressionMotsCles(contenu, PhraseExacte, ExpressionMotsCles);
+    if (ok && dispo) ok = disponible(q.value(1).toString(), c);
+    if (ok && !PhraseExacte.isEmpty())
+      ok = MotsClesCV::PhraseTrouvee(contenu, PhraseExacte, ExpressionMotsCles);
+    if (examinees % 100 == 0 && progression)
+      progression(QStringLiteral("Rech. ") +
+                  QString::number(qint64(double(examinees) / double(NbTotalCV + 1) * 100)) + u'%');
+    if (ok && !MotsExclus.isEmpty() && contenu.contains(MotsExclus, Qt::CaseInsensitive))
+      ok = false;
+    if (ok) {
+      gardes << num;
+      longueur += 1 + QString::number(num).size();
+    }
+    ++examinees;
+    dernier = num;
+  }
+  if (lignes > 0) {
+    if (ValDepart == -1) {
+      // First page: the count estimated from the rows scanned.
+      NbResultats =
+          gardes.isEmpty()
+              ? 0
+              : qint64(std::nearbyint(double(lignes) * double(gardes.size()) / double(examinees)));
+      r.nbContacts = QString::number(NbResultats) +
+                     (c.PageUnique ? QStringLiteral(" CV") : QStringLiteral(" CV env."));
+      r.nbContactsFiltre = pages(NbResultats);
+    }
+    // The next page starts with the first row not examined, also when this page read every
+    // row of its query: starting again from the same point would show the same candidates.
+    Q_UNUSED(restantes);
+    ValDepart = dernier;
+  }
+  if (c.PageUnique) r.nbContactsFiltre = QStringLiteral("Pages");
+  r.filtre = dansListe(gardes);
+  trace(QStringLiteral("RechercheSuite-Filtre-fin"), r.filtre.sql());
+  return r;
+}

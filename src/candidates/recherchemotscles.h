@@ -1,0 +1,72 @@
+#pragma once
+// The candidate search engine behind the search window: from the criteria record it builds
+// the condition, finds the keywords through the word index (local base) or a LIKE search
+// (MySQL), scans the candidates page by page for what SQL can't test (OU expressions,
+// availability, exact phrase, excluded words), counts, and gives the candidate screen the
+// condition, the words to highlight and the counters. The paging state (resume point, last
+// indexed keywords, the keyword condition) is kept between calls: the screen's paging
+// labels call it again for the next page.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "candidates/criterescv.h"
+#include "common/filtre.h"
+
+class FormCV;
+
+// What a search hands to the candidate screen.
+struct RemiseRecherche {
+  Filtre filtre;                  // FormCV.Filtre
+  bool motsEnGrasEcrits = false;  // MotsEnGras written (keyword searches only)
+  QString motsEnGras;
+  QString nbContacts;         // count caption ("412 CV env."); empty: unchanged
+  QString nbContactsFiltre;   // "n pages" or "Pages"; empty: unchanged
+  bool pagePremiere = false;  // the page label back to "Page 1" (a new index search)
+  QString nomEcrit;           // the name as written back (name search)
+  QString secteur, statut;    // the gathered sectors and statuses (written back)
+  QStringList messages;       // French messages to show (criteria left out)
+  bool echec = false;         // a query failed: the criteria alone were handed over
+};
+
+class MoteurRechercheCV {
+ public:
+  // Window state kept between calls.
+  qint64 ValDepart = -1;  // the CV number after which the scan resumes; -1 a new search
+  QString PrecTexte;      // keywords of the last index search
+  Filtre FiltreMotsCles;  // keyword condition, reused by the next pages of an index search
+  QString MotsExclus, PhraseExacte, ExpressionMotsCles;
+  qint64 NbResultats = 0;
+  // Read from the screen: the number of candidates its last build counted (progress).
+  qint64 NbTotalCV = 0;
+  // Receives "Rech. n%" while a scan runs (every 100 rows).
+  std::function<void(const QString &)> progression;
+
+  // The search of the window (first builder).
+  RemiseRecherche Soumettre(const CriteresCV &criteres);
+  // The second builder: tokens, ET/OU expressions on the index, phrases searched in the
+  // texts, quoted exclusions.
+  RemiseRecherche Soumettrenew(const CriteresCV &criteres);
+
+  // A new search: what the search button and the label "Page 1" do.
+  void NouvelleRecherche(bool oublierMotsCles) {
+    ValDepart = -1;
+    if (oublierMotsCles) PrecTexte.clear();
+  }
+
+ private:
+  RemiseRecherche balayer(const CriteresCV &c, const Filtre &criteres, RemiseRecherche r);
+  bool disponible(const QString &disponibilite, const CriteresCV &c) const;
+};
+
+namespace RechercheMotsCles {
+
+// The keyword condition of the MySQL base (no word index there): one LIKE on ContenuCV per
+// part, parts joined as typed by "et" and "ou", "de" and "d" kept inside a phrase.
+Filtre ConditionMySQL(const QString &k, const QString &phraseExacte);
+
+// Hands a search to the candidate screen: condition, list rebuilt, counters, page count
+// flashed and "Page suivante" set, messages shown.
+void Remettre(FormCV &ecran, const RemiseRecherche &r);
+
+}  // namespace RechercheMotsCles
