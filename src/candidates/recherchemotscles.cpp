@@ -93,6 +93,15 @@ Filtre ConditionMySQL(const QString &k, const QString &phraseExacte) {
   return Filtre(sql + u')', v);
 }
 
+void PreparerEcran(MoteurRechercheCV &moteur, FormCV &ecran) {
+  moteur.NbTotalCV = ecran.etat().NbTotalCV.toLongLong();
+  QLabel *etiquette = ecran.NbContacts;
+  moteur.progression = [etiquette](const QString &t) {
+    etiquette->setText(t);
+    etiquette->repaint();
+  };
+}
+
 void Remettre(FormCV &ecran, const RemiseRecherche &r) {
   trace(QStringLiteral("Filtre-fin"), r.filtre.sql());
   if (r.pagePremiere) ecran.LPage[1]->setText(QStringLiteral("Page 1"));
@@ -250,25 +259,31 @@ RemiseRecherche MoteurRechercheCV::Soumettre(const CriteresCV &c) {
   // A large index result with nothing else to test: the first page straight from the list.
   if (longueurTexte(liste) > 500 && criteres.estVide() && MotsExclus.isEmpty() &&
       PhraseExacte.isEmpty()) {
-    qsizetype montres = kNumerosPremierePage;
-    if (c.PageUnique) {
-      montres = 0;
-      qsizetype l = 0;
-      while (montres < liste.size() &&
-             (l += 1 + QString::number(liste.at(montres)).size()) <= kLongueurPageUnique)
-        ++montres;
-    }
-    montres = qMin(montres, liste.size());
-    // The next page resumes after the last number shown: none skipped, none twice.
-    ValDepart = liste.at(montres - 1);
-    NbResultats = liste.size();
-    r.nbContacts = QString::number(liste.size()) + QStringLiteral(" CV");
-    r.nbContactsFiltre = c.PageUnique ? QStringLiteral("Pages") : pages(liste.size());
-    r.filtre = dansListe(liste.first(montres));
-    trace(QStringLiteral("Filtre-PoidsMot-1"), r.filtre.sql());
-    return r;
+    return premierePageIndex(c, liste, r);
   }
   return balayer(c, criteres, r);
+}
+
+RemiseRecherche MoteurRechercheCV::premierePageIndex(const CriteresCV &c,
+                                                     const QList<qint64> &liste,
+                                                     RemiseRecherche r) {
+  qsizetype montres = kNumerosPremierePage;
+  if (c.PageUnique) {
+    montres = 0;
+    qsizetype l = 0;
+    while (montres < liste.size() &&
+           (l += 1 + QString::number(liste.at(montres)).size()) <= kLongueurPageUnique)
+      ++montres;
+  }
+  montres = qMin(montres, liste.size());
+  // The next page resumes after the last number shown: none skipped, none twice.
+  ValDepart = liste.at(montres - 1);
+  NbResultats = liste.size();
+  r.nbContacts = QString::number(liste.size()) + QStringLiteral(" CV");
+  r.nbContactsFiltre = c.PageUnique ? QStringLiteral("Pages") : pages(liste.size());
+  r.filtre = dansListe(liste.first(montres));
+  trace(QStringLiteral("Filtre-PoidsMot-1"), r.filtre.sql());
+  return r;
 }
 
 RemiseRecherche MoteurRechercheCV::balayer(const CriteresCV &c, const Filtre &criteres,

@@ -56,6 +56,9 @@ class MoteurRechercheCV {
 
  private:
   RemiseRecherche balayer(const CriteresCV &c, const Filtre &criteres, RemiseRecherche r);
+  // A large index result with nothing else to test: the first page straight from the list.
+  RemiseRecherche premierePageIndex(const CriteresCV &c, const QList<qint64> &liste,
+                                    RemiseRecherche r);
   bool disponible(const QString &disponibilite, const CriteresCV &c) const;
 };
 
@@ -65,6 +68,9 @@ namespace RechercheMotsCles {
 // part, parts joined as typed by "et" and "ou", "de" and "d" kept inside a phrase.
 Filtre ConditionMySQL(const QString &k, const QString &phraseExacte);
 
+// Before a search: the screen's candidate count for the progress, and the progress shown
+// in its count label, repainted at once.
+void PreparerEcran(MoteurRechercheCV &moteur, FormCV &ecran);
 // Hands a search to the candidate screen: condition, list rebuilt, counters, page count
 // flashed and "Page suivante" set, messages shown.
 void Remettre(FormCV &ecran, const RemiseRecherche &r);

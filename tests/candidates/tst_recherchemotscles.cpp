@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "candidates/criterescv.h"
+#include "candidates/formcv.h"
 #include "candidates/motsclescv.h"
 #include "candidates/recherchemotscles.h"
 #include "common/horloge.h"
@@ -655,6 +656,128 @@ class TstRechercheMotsCles : public QObject {
     Q_UNUSED(vieux);
     Q_UNUSED(non);
     Q_UNUSED(vide);
+  }
+
+  // --- the second builder ------------------------------------------------------------------
+
+  void secondBuilder_data() {
+    QTest::addColumn<QString>("mots");
+    QTest::addColumn<QStringList>("noms");
+    QTest::addColumn<QString>("exclus");
+    QTest::newRow("expression on the index")
+        << "(vente ou achat) et export" << QStringList{"A", "C"} << "";
+    QTest::newRow("or, left to right") << "vente OR achat" << QStringList{"A", "B", "C", "D"} << "";
+    QTest::newRow("phrase alone, between blanks") << "\"chef de projet\"" << QStringList{"D"} << "";
+    QTest::newRow("phrase and word, or")
+        << "\"chef de projet\" achat" << QStringList{"C", "D"} << "";
+    QTest::newRow("phrase in expression")
+        << "vente et (\"chef de projet\" ou export)" << QStringList{"A", "D"} << "";
+    QTest::newRow("unbalanced bracket")
+        << "export et (\"chef de projet\" ou achat" << QStringList{"C"} << "";
+    QTest::newRow("plain words, all required") << "vente export" << QStringList{"A"} << "";
+    QTest::newRow("plain word missing from index")
+        << "vente chimie" << QStringList{"A", "B", "D"} << "";
+    QTest::newRow("one word") << "achat" << QStringList{"C"} << "";
+    QTest::newRow("excluded only") << "-stage" << QStringList{"A", "C", "D"} << "STAGE";
+    QTest::newRow("excluded phrase")
+        << "-\"chef de projet\" vente" << QStringList{"A", "B"} << "CHEF DE PROJET";
+    QTest::newRow("quote in phrase") << "\"l'export\"" << QStringList{} << "";
+    QTest::newRow("unclosed quote") << "\"vente export" << QStringList{"A"} << "";
+  }
+  void secondBuilder() {
+    QFETCH(QString, mots);
+    QFETCH(QStringList, noms);
+    m_base = std::make_unique<Support::BaseDeTest>(Support::Moteur::SQLite);
+    QVERIFY2(m_base->ouverte(), m_base->erreur());
+    cvTexte(QStringLiteral("A"), QStringLiteral("vente export grands comptes"));
+    cvTexte(QStringLiteral("B"), QStringLiteral("vente en magasin stage"));
+    cvTexte(QStringLiteral("C"), QStringLiteral("achat export"));
+    cvTexte(QStringLiteral("D"), QStringLiteral("vente, chef de projet web"));
+    MoteurRechercheCV m;
+    CriteresCV c;
+    c.Competences = mots;
+    const RemiseRecherche r = m.Soumettrenew(c);
+    QVERIFY(!r.echec);
+    QTEST(m.MotsExclus, "exclus");
+    QVERIFY(m.PhraseExacte.isEmpty() && m.ExpressionMotsCles.isEmpty());
+    QStringList trouves;
+    QSqlQuery q = Sql::executer(Sql::avecCondition(QStringLiteral("SELECT Nom FROM CV"), r.filtre,
+                                                   QStringLiteral("ORDER BY Nom")));
+    QVERIFY(q.isActive());
+    while (q.next()) trouves << q.value(0).toString();
+    QCOMPARE(trouves, noms);
+  }
+
+  void secondBuilderLibre() {
+    m_base = std::make_unique<Support::BaseDeTest>(Support::Moteur::SQLite);
+    QVERIFY2(m_base->ouverte(), m_base->erreur());
+    const qint64 a = Support::AjouterCandidat({{"Nom", "Dupont"}, {"Prenom", "Jean"}});
+    const qint64 b = Support::AjouterCandidat({{"Nom", "Dupontel"}});
+    CriteresCV c;
+    c.Champ = QStringLiteral("Nom");
+    c.Condition = QStringLiteral("Like");
+    c.Valeur = QStringLiteral("upont");
+    auto run = [&] {
+      return lignes(
+          CriteresRechercheCV::Construire(c, CriteresRechercheCV::Version::Seconde).complete());
+    };
+    QCOMPARE(run(), (Nums{a, b}));
+    c.Valeur = QStringLiteral("'dupont'");  // as typed: exactly
+    QCOMPARE(run(), (Nums{a}));
+    c.Valeur = QStringLiteral("'dupont*'");
+    QCOMPARE(run(), (Nums{a, b}));
+    c.Nom = QStringLiteral("Dupont Jean");
+    const CriteresRechercheCV::Condition n =
+        CriteresRechercheCV::Construire(c, CriteresRechercheCV::Version::Seconde);
+    QCOMPARE(n.raccourci, CriteresRechercheCV::Raccourci::Nom);
+    QCOMPARE(lignes(n.criteres), (Nums{a}));
+  }
+
+  // --- the hand-over to the candidate screen -------------------------------------------------
+
+  void remiseAEcran() {
+    m_base = std::make_unique<Support::BaseDeTest>(Support::Moteur::SQLite);
+    QVERIFY2(m_base->ouverte(), m_base->erreur());
+    {
+      Sql::Transaction t;
+      for (int i = 0; i < 200; ++i)
+        cvTexte(QStringLiteral("N%1").arg(i, 3, 10, QLatin1Char('0')),
+                QStringLiteral("Commercial terrain export"));
+      QVERIFY(t.valider());
+    }
+    FormCV f;
+    f.resize(1000, 700);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    MoteurRechercheCV m;
+    CriteresCV c;
+    c.Competences = QStringLiteral("Commercial");
+    f.LPage[1]->setText(QStringLiteral("Page 3"));
+    RechercheMotsCles::PreparerEcran(m, f);
+    QCOMPARE(m.NbTotalCV, 200);
+    RechercheMotsCles::Remettre(f, m.Soumettre(c));
+    QCOMPARE(f.LPage[1]->text(), QStringLiteral("Page 1"));
+    QCOMPARE(lignes(f.filtre()).size(), 60);
+    QCOMPARE(f.NbContacts->text(), QStringLiteral("200 CV"));
+    QCOMPARE(f.nbContactsFiltre(), QStringLiteral("5 pages"));
+    QCOMPARE(f.etat().CouleurLPage2, qint64(0x404040));
+    QVERIFY(!f.MotsEnGras().isEmpty());
+    const QString shots = qEnvironmentVariable("TAMSROW_TEST_SHOTS");
+    if (!shots.isEmpty()) {
+      QDir().mkpath(shots);
+      QVERIFY(f.grab().save(shots + QStringLiteral("/recherche-motscles.png")));
+    }
+    // The next pages through the label, as the screen's click does, until the last.
+    Nums vus = lignes(f.filtre());
+    for (int page = 2; page <= 5; ++page) {
+      f.LPage[1]->setText(QStringLiteral("Page %1").arg(page));
+      RechercheMotsCles::Remettre(f, m.Soumettre(c));
+      vus += lignes(f.filtre());
+      QCOMPARE(f.nbContactsFiltre(), QStringLiteral("5 pages"));  // kept from page 1
+    }
+    QVERIFY(sansDoublon(vus));
+    QCOMPARE(vus.size(), 200);
+    QCOMPARE(f.etat().CouleurLPage2, qint64(0x808080));  // page 5 of 5: no next page
   }
 
   void conditionMySQL() {

@@ -1,0 +1,153 @@
+// Speed of the candidate keyword search on a base of 100,000 candidates with their word
+// index (written in bulk the way the CV import writes it: each word's numbers in rows of
+// under 250 characters): the first page of a one-word, a common-word and a three-word
+// search, from the call to the condition handed to the list, and the next page of the
+// one-word search. SQLite (the word index is the local base's).
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QSqlQuery>
+#include <cstdio>
+
+#include "candidates/motsclescv.h"
+#include "candidates/recherchemotscles.h"
+#include "data/base.h"
+#include "data/sql.h"
+#include "support/environnement.h"
+#include "supportdata/basedemesure.h"
+#include "supportdata/candidats.h"
+
+namespace {
+
+constexpr int kCandidats = 100000;
+
+std::unique_ptr<Support::Environnement> g_env;
+std::unique_ptr<Support::BaseDeMesure> g_base;
+
+// The index of every CV text, in one transaction.
+bool indexer() {
+  QHash<QString, QString> listes;
+  QHash<QString, int> ordre;
+  QList<std::pair<QString, QString>> lignes;
+  {
+    QSqlQuery q = Sql::executer(QStringLiteral("SELECT Num, ContenuCV FROM CV ORDER BY Num"));
+    if (!q.isActive()) return false;
+    while (q.next()) {
+      const QString num = q.value(0).toString();
+      QSet<QString> vus;
+      for (const QString &m : MotsClesCV::FormesIndex(q.value(1).toString())) {
+        if (!MotsClesCV::Indexable(m) || vus.contains(m)) continue;
+        vus.insert(m);
+        QString &l = listes[m];
+        l += u' ' + num;
+        if (l.size() >= 250) {
+          lignes.append({m, l});
+          l.clear();
+        }
+      }
+    }
+  }
+  for (auto it = listes.cbegin(); it != listes.cend(); ++it)
+    if (!it.value().isEmpty()) lignes.append({it.key(), it.value()});
+  QSqlDatabase db = Fonctionnel::OuvrirBase();
+  Sql::Transaction t(db);
+  QSqlQuery ins(db);
+  if (!ins.prepare(QStringLiteral("INSERT INTO Lexique (Mot, NumCV) VALUES (?, ?)"))) return false;
+  for (const auto &[mot, liste] : std::as_const(lignes)) {
+    ins.addBindValue(mot);
+    ins.addBindValue(liste);
+    if (!ins.exec()) return false;
+  }
+  ins.finish();
+  std::fprintf(stderr, "%lld index rows\n", static_cast<long long>(lignes.size()));
+  return t.valider();
+}
+
+void premierePage(benchmark::State &state, const char *mots) {
+  MoteurRechercheCV m;
+  CriteresCV c;
+  c.Competences = QString::fromUtf8(mots);
+  RemiseRecherche r;
+  for (auto _ : state) {
+    m.NouvelleRecherche(true);
+    r = m.Soumettre(c);
+  }
+  if (r.echec) state.SkipWithError("search failed");
+  state.counters["numeros"] = double(r.filtre.sql().count(u',') + 1);
+  state.SetLabel(r.nbContacts.toStdString());
+}
+
+void BM_UnMot(benchmark::State &state) {
+  premierePage(state, "comptable");
+}
+BENCHMARK(BM_UnMot)->Unit(benchmark::kMillisecond);
+
+void BM_MotCourant(benchmark::State &state) {
+  premierePage(state, "java");
+}
+BENCHMARK(BM_MotCourant)->Unit(benchmark::kMillisecond);
+
+void BM_TroisMots(benchmark::State &state) {
+  premierePage(state, "comptable java anglais");
+}
+BENCHMARK(BM_TroisMots)->Unit(benchmark::kMillisecond);
+
+void BM_UnMotAvecCritere(benchmark::State &state) {
+  MoteurRechercheCV m;
+  CriteresCV c;
+  c.Competences = QStringLiteral("comptable");
+  c.Statuts = {QStringLiteral("Actif")};
+  RemiseRecherche r;
+  for (auto _ : state) {
+    m.NouvelleRecherche(true);
+    r = m.Soumettre(c);
+  }
+  state.SetLabel(r.nbContacts.toStdString());
+}
+BENCHMARK(BM_UnMotAvecCritere)->Unit(benchmark::kMillisecond);
+
+// The next pages of the one-word search, one call each (back to page 1 when it ends).
+void BM_PageSuivante(benchmark::State &state) {
+  MoteurRechercheCV m;
+  CriteresCV c;
+  c.Competences = QStringLiteral("comptable");
+  m.Soumettre(c);
+  for (auto _ : state) {
+    const RemiseRecherche r = m.Soumettre(c);
+    if (r.filtre.sql() == QLatin1String("Num = -1")) {
+      state.PauseTiming();
+      m.NouvelleRecherche(true);
+      m.Soumettre(c);
+      state.ResumeTiming();
+    }
+  }
+}
+BENCHMARK(BM_PageSuivante)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  g_env = std::make_unique<Support::Environnement>();
+  g_base = std::make_unique<Support::BaseDeMesure>(*g_env);
+  if (!g_base->ouverte()) {
+    std::fprintf(stderr, "%s\n", g_base->erreur());
+    return 1;
+  }
+  QElapsedTimer chrono;
+  chrono.start();
+  if (Support::SemerCandidats({kCandidats, 20260316, {}}) != kCandidats || !indexer()) {
+    std::fprintf(stderr, "seeding failed\n");
+    return 1;
+  }
+  std::fprintf(stderr, "%d candidates seeded and indexed in %lld ms\n", kCandidats,
+               static_cast<long long>(chrono.elapsed()));
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  g_base.reset();
+  g_env.reset();
+  return 0;
+}
