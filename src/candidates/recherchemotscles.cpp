@@ -170,9 +170,10 @@ RemiseRecherche MoteurRechercheCV::Soumettre(const CriteresCV &c) {
         FiltreMotsCles = RechercheMotsCles::ConditionMySQL(k, PhraseExacte);
     } else {
       QVariantList v;
-      FiltreMotsCles = Filtre(
-          Sql::likeMotifUtilisateur(QStringLiteral("ContenuCV"), u'*' + PhraseExacte + u'*', &v),
-          v);
+      // The values are filled by the condition's writer: read them only after it.
+      const QString condition =
+          Sql::likeMotifUtilisateur(QStringLiteral("ContenuCV"), u'*' + PhraseExacte + u'*', &v);
+      FiltreMotsCles = Filtre(condition, v);
     }
     trace(QStringLiteral("Filtre2"), FiltreMotsCles.sql());
     return balayer(c, criteres, r);
@@ -206,9 +207,10 @@ RemiseRecherche MoteurRechercheCV::Soumettre(const CriteresCV &c) {
     if (l.lignes == 0 || l.lignes > kLignesIndexMax) {
       // Not indexed, or too common for the index: the texts are searched.
       QVariantList v;
-      FiltreMotsCles = Filtre(
-          Sql::likeMotifUtilisateur(QStringLiteral("ContenuCV"), u'*' + c.Competences + u'*', &v),
-          v);
+      // The values are filled by the condition's writer: read them only after it.
+      const QString condition =
+          Sql::likeMotifUtilisateur(QStringLiteral("ContenuCV"), u'*' + c.Competences + u'*', &v);
+      FiltreMotsCles = Filtre(condition, v);
       if (l.lignes) trace(QStringLiteral("Filtre2-1"), FiltreMotsCles.sql());
       return balayer(c, criteres, r);
     }

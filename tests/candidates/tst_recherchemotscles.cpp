@@ -564,6 +564,19 @@ class TstRechercheMotsCles : public QObject {
     QVERIFY(!r.echec);
     QCOMPARE(lignes(r.filtre), Nums());
     QCOMPARE(r.motsEnGrasEcrits, true);
+    // A word too common for the index (more than 240 rows): the texts are searched.
+    {
+      Sql::Transaction t;
+      for (int i = 0; i < 241; ++i)
+        QVERIFY(Sql::inserer(QStringLiteral("Lexique"),
+                             {{"Mot", QStringLiteral("VENTE")}, {"NumCV", QStringLiteral(" 1")}}) >=
+                0);
+      QVERIFY(t.valider());
+    }
+    c.Competences = QStringLiteral("vente");
+    r = nouvelle(m, c);
+    QVERIFY(!r.echec);
+    QCOMPARE(lignes(r.filtre), (Nums{a, b}));
   }
 
   void pages_data() {
