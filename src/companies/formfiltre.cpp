@@ -14,7 +14,7 @@
 #include "common/ecrans.h"
 #include "common/message.h"
 #include "common/principale.h"
-#include "companies/formprospect.h"
+#include "companies/formsocietes.h"
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "ui/controles.h"

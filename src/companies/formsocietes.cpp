@@ -1,4 +1,4 @@
-#include "companies/formprospect.h"
+#include "companies/formsocietes.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -27,7 +27,7 @@
 #include "companies/alertessocietes.h"
 #include "companies/formfiltre.h"
 #include "companies/formfusion.h"
-#include "companies/reglesprospect.h"
+#include "companies/reglessocietes.h"
 #include "data/droits.h"
 #include "data/liensfenetre.h"
 #include "data/parametres.h"

@@ -13,7 +13,7 @@
 #include "common/principale.h"
 #include "companies/categoriessocietes.h"
 #include "companies/formfusion.h"
-#include "companies/formprospect.h"
+#include "companies/formsocietes.h"
 #include "companies/vcard.h"
 #include "data/droits.h"
 #include "data/exportcsv.h"

@@ -1,4 +1,4 @@
-#include "companies/reglesprospect.h"
+#include "companies/reglessocietes.h"
 
 #include <QRegularExpression>
 

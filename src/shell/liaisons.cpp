@@ -14,7 +14,7 @@
 #include "common/fenetres.h"
 #include "common/message.h"
 #include "companies/arbresocietes.h"
-#include "companies/formprospect.h"
+#include "companies/formsocietes.h"
 #include "cvanalysis/fonctionnelcv.h"
 #include "cvanalysis/modtamsrow.h"
 #include "cvimport/lecturefic.h"

@@ -11,7 +11,7 @@
 
 #include "common/horloge.h"
 #include "companies/alertessocietes.h"
-#include "companies/formprospect.h"
+#include "companies/formsocietes.h"
 #include "companies/listesocietes.h"
 #include "data/parametres.h"
 #include "data/sql.h"

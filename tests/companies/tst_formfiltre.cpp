@@ -15,7 +15,7 @@
 #include "companies/alertessocietes.h"
 #include "companies/formfiltre.h"
 #include "companies/formfusion.h"
-#include "companies/formprospect.h"
+#include "companies/formsocietes.h"
 #include "companies/journalsuppression.h"
 #include "data/parametres.h"
 #include "data/sql.h"

@@ -18,8 +18,8 @@
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "companies/alertessocietes.h"
-#include "companies/formprospect.h"
-#include "companies/reglesprospect.h"
+#include "companies/formsocietes.h"
+#include "companies/reglessocietes.h"
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "support/environnement.h"
@@ -665,4 +665,4 @@ class TstFormProspect : public QObject {
 };
 
 QTEST_MAIN(TstFormProspect)
-#include "tst_formprospect.moc"
+#include "tst_formsocietes.moc"

@@ -6,7 +6,7 @@
 #include "common/horloge.h"
 #include "common/principale.h"
 #include "companies/alertessocietes.h"
-#include "companies/reglesprospect.h"
+#include "companies/reglessocietes.h"
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "support/environnement.h"
@@ -384,4 +384,4 @@ class TstReglesProspect : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TstReglesProspect)
-#include "tst_reglesprospect.moc"
+#include "tst_reglessocietes.moc"
