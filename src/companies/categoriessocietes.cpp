@@ -18,18 +18,6 @@ namespace {
 // Rows are changed by lists of numbers of at most this size.
 constexpr int kParPaquet = 500;
 
-// The list's condition on Societes. A condition naming the contact's function (the filter
-// window's "Fonction contient") keeps the companies that have such a contact, as the contacts
-// mode of the tree reads it.
-Filtre conditionListe(const Filtre &f) {
-  if (f.estVide()) return f;
-  if (!f.sql().contains(QLatin1String("Fonction"), Qt::CaseInsensitive)) return f;
-  return Filtre(QStringLiteral("Num IN (SELECT C.NumSoc FROM Contacts C WHERE C.NumSoc IN "
-                               "(SELECT Num FROM Societes WHERE ") +
-                    f.sql() + QStringLiteral("))"),
-                f.valeurs());
-}
-
 QList<QList<qint64>> paquets(const QList<qint64> &numeros) {
   QList<QList<qint64>> r;
   for (qsizetype i = 0; i < numeros.size(); i += kParPaquet) r << numeros.mid(i, kParPaquet);
@@ -41,6 +29,17 @@ QString erreurDe(const QSqlQuery &q) {
 }
 
 }  // namespace
+
+// A condition naming the contact's function (the filter window's "Fonction contient") keeps
+// the companies that have such a contact, as the contacts mode of the tree reads it.
+Filtre ConditionListe(const Filtre &f) {
+  if (f.estVide()) return f;
+  if (!f.sql().contains(QLatin1String("Fonction"), Qt::CaseInsensitive)) return f;
+  return Filtre(QStringLiteral("Num IN (SELECT C.NumSoc FROM Contacts C WHERE C.NumSoc IN "
+                               "(SELECT Num FROM Societes WHERE ") +
+                    f.sql() + QStringLiteral("))"),
+                f.valeurs());
+}
 
 bool EstCorbeille(const QString &noeud) {
   return noeud.toUpper() == Corbeille().toUpper();
@@ -69,7 +68,7 @@ Filtre RequeteImpressionToutes(const Filtre &liste) {
   return Sql::avecCondition(
       QStringLiteral("SELECT Categorie, RaisonSociale, Adresse1, Adresse2, CP, Ville, NomContact, "
                      "Email, Telephone, SiteWeb, Effectif FROM Societes"),
-      conditionListe(liste));
+      ConditionListe(liste));
 }
 
 QString TitreImpression(const QString &noeud) {
@@ -95,7 +94,7 @@ ResultatSuppression Supprimer(const QString &noeud, const Filtre &liste,
   r.definitive = EstCorbeille(noeud);
   const Filtre condition =
       (r.definitive ? Filtre(QStringLiteral("Categorie = ?"), {noeud}) : ConditionCategorie(noeud))
-          .et(conditionListe(liste))
+          .et(ConditionListe(liste))
           .et(ArbreSocietes::ConditionService());
   Sql::Transaction t;
   // The companies are read first: the deletes below remove the events a list condition may

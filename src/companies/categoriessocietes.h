@@ -24,6 +24,10 @@ bool EstCorbeille(const QString &noeud);
 // "Categorie = ?" for a node text (" N.C." matches the empty and the null category).
 Filtre ConditionCategorie(const QString &noeud);
 
+// The list's condition (Principale.Filtre) as a condition on Societes alone: a condition
+// naming the contact's function keeps the companies having such a contact.
+Filtre ConditionListe(const Filtre &conditionListe);
+
 // The statements of the menu's entries.
 Filtre RequeteExport(const QString &noeud);
 Filtre RequeteImpression(const QString &noeud);

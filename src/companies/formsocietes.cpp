@@ -93,6 +93,7 @@ FormProspect::FormProspect(QWidget *parent) : QWidget(parent) {
   construireListe();
   construireFiche();
   construireMenus();
+  brancherCommandes();
 
   auto *lignes = new QHBoxLayout(this);
   lignes->setContentsMargins(0, 0, 0, 0);

@@ -101,6 +101,23 @@ class FormProspect : public QWidget {
   Q_INVOKABLE void MenuFiltrePerso_Click();
   Q_INVOKABLE void Image24_Click();
   Q_INVOKABLE void Purge_DblClick();
+  // The company menu's commands, the predefined filters, the list's refresh, export and print.
+  Q_INVOKABLE void MenuModifier_Click();
+  Q_INVOKABLE void MenuCatItem_Click(int index);
+  Q_INVOKABLE void MenuNewCat_Click();
+  Q_INVOKABLE void MenuProspectMail_Click();
+  Q_INVOKABLE void MenuProspectTel_Click();
+  Q_INVOKABLE void MenuContactFAX_Click();
+  Q_INVOKABLE void MenuContactCourrier_Click();
+  Q_INVOKABLE void MenuOuvrirZel_Click();
+  Q_INVOKABLE void MenuSocCreerAO_Click();
+  Q_INVOKABLE void MenuImprimerProspect_Click();
+  Q_INVOKABLE void MenuSupprimer_Click();
+  Q_INVOKABLE void MenuFiltre_Click(int index);
+  Q_INVOKABLE void Image3_Click();
+  Q_INVOKABLE void Image14_Click();
+  Q_INVOKABLE void Image20_Click();
+  Q_INVOKABLE void NbContacts_Click();
 
   // The input box and the save dialog of the category menu; tests put answerers in their place.
   // An empty answer is a cancel.
@@ -216,6 +233,9 @@ class FormProspect : public QWidget {
   void construireFiche();
   void construireMenus();
   void brancherMenuCategorie();
+  void brancherCommandes();
+  void categorieSurFiche(const QList<qint64> &changees, const QString &categorie);
+  QString texteCarteContact() const;
   QString saisir(const QString &invite, const QString &titre, const QString &propose);
   void rafraichirCategories();
   void remplirMenuCategories();

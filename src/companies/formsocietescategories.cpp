@@ -12,6 +12,7 @@
 #include "common/message.h"
 #include "common/principale.h"
 #include "companies/categoriessocietes.h"
+#include "companies/commandessocietes.h"
 #include "companies/formfusion.h"
 #include "companies/formsocietes.h"
 #include "companies/vcard.h"
@@ -195,8 +196,7 @@ void FormProspect::MenuExportGSM_Click() {
 }
 
 void FormProspect::MenuFusionner_Click() {
-  const QStringList numeros = m_selection.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-  if (numeros.isEmpty()) {
+  if (m_selection.trimmed().isEmpty()) {
     Systeme::AfficherMessage(QStringLiteral("Pour fusionner vous devez sélectionner deux fiches"));
     return;
   }
@@ -207,8 +207,10 @@ void FormProspect::MenuFusionner_Click() {
     return;
   auto *fusion = qobject_cast<FormFusion *>(Ecrans::Obtenir(QStringLiteral("FormFusion")));
   if (!fusion) return;
-  fusion->setNum1(numeros.value(0));
-  fusion->setNum2(numeros.value(1));
+  // Two distinct records: a company met twice counts once, and one alone is refused below.
+  const CommandesSocietes::PaireFusion paire = CommandesSocietes::NumerosFusion(m_selection);
+  fusion->setNum1(paire.num1);
+  fusion->setNum2(paire.num2);
   fusion->setTableOri(QStringLiteral("Societes"));
   if (!fusion->configfusion()) return;
   Ecrans::Devant(QStringLiteral("FormFusion"));

@@ -1,0 +1,154 @@
+#include "companies/commandessocietes.h"
+
+#include <QSet>
+
+#include "common/chaines.h"
+#include "companies/arbresocietes.h"
+#include "companies/categoriessocietes.h"
+#include "companies/reglessocietes.h"
+#include "data/sql.h"
+#include "documents/impression.h"
+
+namespace CommandesSocietes {
+
+namespace {
+
+const QString kNonCandidats = QStringLiteral("(Categorie IS NULL OR Categorie <> 'CANDIDATS')");
+const QString kOrdre = QStringLiteral("ORDER BY Categorie, RaisonSociale");
+
+Filtre numerosDans(const QList<qint64> &numeros) {
+  return Filtre(QStringLiteral("Num IN (") + ArbreSocietes::ListeEntiers(numeros) +
+                QLatin1Char(')'));
+}
+
+}  // namespace
+
+QList<qint64> Numeros(const QString &selection) {
+  QList<qint64> r;
+  QSet<qint64> vus;
+  for (qint64 n : ReglesProspect::NumerosSelection(selection))
+    if (n > 0 && !vus.contains(n)) {
+      vus.insert(n);
+      r << n;
+    }
+  return r;
+}
+
+QList<qint64> Cibles(const QString &selection, const QString &num) {
+  const QList<qint64> s = Numeros(selection);
+  if (!s.isEmpty()) return s;
+  bool ok = false;
+  const qint64 n = num.trimmed().toLongLong(&ok);
+  return ok && n > 0 ? QList<qint64>{n} : QList<qint64>{};
+}
+
+Filtre FiltreSelection(const QString &selection) {
+  const QList<qint64> n = Numeros(selection);
+  if (n.isEmpty()) return Filtre();
+  return Filtre(QStringLiteral("Societes.Num IN (") + ArbreSocietes::ListeEntiers(n) +
+                QLatin1Char(')'));
+}
+
+PaireFusion NumerosFusion(const QString &selection) {
+  const QList<qint64> n = Numeros(selection);
+  PaireFusion p;
+  if (!n.isEmpty()) p.num1 = QString::number(n.at(0));
+  if (n.size() > 1) p.num2 = QString::number(n.at(1));
+  return p;
+}
+
+int NombreListe(const QString &legende) {
+  return int(TraitementChaines::NombreEnTete(legende));
+}
+
+Filtre ConditionListe(const QList<qint64> &recherche, const Filtre &filtre) {
+  if (!recherche.isEmpty()) return numerosDans(recherche);
+  if (filtre.estVide()) return Filtre(kNonCandidats);
+  return CategoriesSocietes::ConditionListe(filtre);
+}
+
+Filtre RequeteExport(const QList<qint64> &recherche, const Filtre &filtre,
+                     const QString &utilisateur, const QString &service) {
+  return ModImpression::RestreindreService(
+      Sql::avecCondition(QStringLiteral("SELECT * FROM Societes"),
+                         ConditionListe(recherche, filtre), kOrdre),
+      utilisateur, service);
+}
+
+Filtre RequeteImpression(const QList<qint64> &recherche, const Filtre &filtre) {
+  return Sql::avecCondition(
+      QStringLiteral("SELECT Categorie AS Rupture, RaisonSociale, Adresse1, Adresse2, CP, Ville, "
+                     "NomContact, Telephone FROM Societes"),
+      ConditionListe(recherche, filtre), kOrdre);
+}
+
+QString RequeteComptage() {
+  return QStringLiteral(
+      "SELECT Categorie, COUNT(Num) AS Total FROM Societes GROUP BY Categorie ORDER BY Categorie");
+}
+
+int ChangerCategorie(const QString &categorie, const QString &selection, const QString &num,
+                     const QString &utilisateur, QString *erreur) {
+  QList<qint64> cibles;
+  QVariantMap colonnes{{QStringLiteral("Categorie"), categorie}};
+  if (categorie == ReglesProspect::ContactsPrives()) {
+    // Only the company on the card becomes private, owned by the user.
+    cibles = Cibles(QString(), num);
+    colonnes.insert(QStringLiteral("Proprietaire"), utilisateur);
+  } else {
+    cibles = Cibles(selection, num);
+  }
+  if (cibles.isEmpty()) return 0;
+  const int n = Sql::modifier(QStringLiteral("Societes"), colonnes, numerosDans(cibles));
+  if (n < 0 && erreur) *erreur = QStringLiteral("la base a refusé la modification");
+  return n;
+}
+
+QString CleNouvelleCategorie(const QString &saisie) {
+  if (saisie.isEmpty()) return QString();
+  // A name beginning with a number other than 0 is refused.
+  if (TraitementChaines::NombreEnTete(saisie) != 0) return QString();
+  return TraitementChaines::NormaliserChaine(saisie);
+}
+
+QString Destinataire(const QString &nomContact, const QString &email) {
+  return nomContact + QLatin1Char('<') + email + QLatin1Char('>');
+}
+
+QString AdresseFax(const QString &mailFax, const QString &fax) {
+  QString numero = TraitementChaines::NormaliserChaine(fax);
+  numero.remove(QLatin1Char(' '));
+  QString r = mailFax;
+  return r.replace(QStringLiteral("#fax#"), numero);
+}
+
+qint64 PremierCV(qint64 numSoc) {
+  if (numSoc <= 0) return 0;
+  const QVariant v =
+      Sql::valeur(QStringLiteral("SELECT Num FROM CV WHERE NumSoc = ? ORDER BY Num"), {numSoc});
+  return v.isValid() && !v.isNull() ? v.toLongLong() : 0;
+}
+
+namespace {
+
+Impressions impressionsParDefaut() {
+  Impressions d;
+  d.imprimerRequete = [](const QString &titre, const Filtre &requete) {
+    ModImpression::ImprimerRequete(titre, requete);
+  };
+  d.imprimerDossierSociete = [](qint32 num) { ModImpression::ImprimerDossierSociete(num); };
+  return d;
+}
+
+}  // namespace
+
+Impressions &impressions() {
+  static Impressions i = impressionsParDefaut();
+  return i;
+}
+
+void RetablirImpressions() {
+  impressions() = impressionsParDefaut();
+}
+
+}  // namespace CommandesSocietes
