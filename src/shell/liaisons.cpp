@@ -8,6 +8,7 @@
 #include "candidates/criterescv.h"
 #include "candidates/formassistimport.h"
 #include "candidates/formcv.h"
+#include "candidates/formmodifcv.h"
 #include "candidates/infobullecv.h"
 #include "candidates/voletscv.h"
 #include "common/ecrans.h"
@@ -55,6 +56,7 @@ namespace {
 void enregistrerEcrans() {
   Candidats::EnregistrerEcrans();
   AssistantImport::EnregistrerEcrans();
+  ModifCV::EnregistrerEcrans();
   Societes::EnregistrerEcrans();
   Synchro::EnregistrerEcrans();
   Offres::EnregistrerEcrans();

@@ -1,0 +1,113 @@
+#pragma once
+// " Modification du CV": the window in which a user corrects what the CV analysis found for a
+// candidate, or enters one by hand or from a pasted CV text. The CV text on the left, the
+// facts of the analysis along the top, the identity fields and the section boxes in a
+// scrolling panel on the right. Its rules live in reglesmodifcv.h.
+#include <QMap>
+#include <QWidget>
+#include <array>
+
+#include "candidates/reglesmodifcv.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QScrollArea;
+class QTimer;
+class QFrame;
+class BoutonZel;
+class CadreBlanc;
+
+class FormModifCV : public QWidget {
+  Q_OBJECT
+  // The PDF reading mode that the document reader takes while the window is shown:
+  // 0 smart, any other value raw; -1 after the window opens.
+  Q_PROPERTY(int AnalMode READ AnalMode WRITE setAnalMode)
+  // The candidate's company number, written by the card before a re-read.
+  Q_PROPERTY(QString NumSocie READ NumSocie WRITE setNumSocie)
+  // Writing a candidate's number loads him.
+  Q_PROPERTY(QString Num READ Num WRITE setNum)
+  Q_PROPERTY(bool Modifie READ Modifie)
+
+ public:
+  explicit FormModifCV(QWidget *parent = nullptr);
+
+  int AnalMode() const { return m_analMode; }
+  void setAnalMode(int mode) { m_analMode = mode; }
+  QString NumSocie() const { return m_numSocie; }
+  void setNumSocie(const QString &n) { m_numSocie = n; }
+  QString Num() const;
+  void setNum(const QString &num);
+  bool Modifie() const { return m_modifie; }
+  int NbTops() const { return m_nbTops; }
+
+  // The window's fields by name (ModifCV::NomsChamps), its boxes, and what tests look at.
+  QLineEdit *champ(const QString &nom) const { return m_champs.value(nom); }
+  std::array<QPlainTextEdit *, 9> Contenu{};
+  std::array<QLabel *, 8> LabelContenu{};
+  std::array<QLabel *, 7> ImageAV{};  // 5 unused
+  QLabel *TypeDoc = nullptr, *LangueDoc = nullptr, *NbCar = nullptr;
+  QFrame *Frame1 = nullptr;  // paste hint
+  QLabel *Label3 = nullptr, *Label4 = nullptr;
+  BoutonZel *AnalAlt = nullptr, *BoutonZel1 = nullptr, *Valider = nullptr, *Annuler = nullptr;
+  QScrollArea *Panneau = nullptr;
+  QWidget *Frame2 = nullptr;
+  CadreBlanc *CadreBlanc1 = nullptr;
+  QTimer *Timer1 = nullptr;
+  // The window's record as its controls hold it now.
+  const ModifCV::Fiche &fiche();
+  // A status picture's mark.
+  static ModifCV::Statut statutImage(const QLabel *image);
+
+ public slots:
+  void AnalAlt_Click();
+  void repairTRSB();
+  void Valider_Click();
+  void Annuler_Click();     // "Fermer"
+  void BoutonZel1_Click();  // "Déverrouiller"
+  void Label3_Click();      // paste
+  void Timer1_Timer();
+  void DisposerSections();
+  void MarquerModification();
+
+ protected:
+  bool eventFilter(QObject *objet, QEvent *e) override;
+  void showEvent(QShowEvent *e) override;
+  void resizeEvent(QResizeEvent *e) override;
+  void closeEvent(QCloseEvent *e) override;
+
+ private:
+  void construire();
+  QLineEdit *ajouterChamp(const QString &nom, int gauche, int haut, int largeur);
+  QLabel *ajouterLibelle(QWidget *parent, const QString &texte, int gauche, int haut, int largeur);
+  void lireControles();
+  void montrerFiche();
+  void champModifie(const QString &nom);
+  void contenuModifie(int i);
+  void verrouiller();
+  void appliquerModeFichier();
+  void analyser();
+  void creer();
+  void remettreAuMoteur(const QString &texte);
+  void creerManuellement();
+  void finCreation();
+  void mettreAJour();
+  QString texteContenu(int i) const;
+  void ecrireContenu(int i, const QString &texte);
+  void afficherStatut(int i, ModifCV::Statut s);
+
+  ModifCV::Fiche m_fiche;
+  QMap<QString, QLineEdit *> m_champs;
+  QString m_numSocie;
+  int m_analMode = -1;
+  int m_nbTops = 0;
+  bool m_modifie = false;
+  bool m_ecriture = false;  // the program writes the controls: no change handler
+  bool m_place = false;
+  bool m_fermeture = false;
+};
+
+namespace ModifCV {
+// Registers the window in the screen registry.
+void EnregistrerEcrans();
+}  // namespace ModifCV

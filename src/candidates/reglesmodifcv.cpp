@@ -1,0 +1,449 @@
+// Rules of the CV editing window: fields, texts, load, analysis and layout. The two saves
+// are in reglesmodifcvsauver.cpp.
+#include "candidates/reglesmodifcv.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QVariantMap>
+#include <cmath>
+
+#include "common/chaines.h"
+#include "common/dates.h"
+#include "common/fichiers.h"
+#include "common/horloge.h"
+#include "common/telephone.h"
+#include "cvanalysis/cvhtml.h"
+#include "cvanalysis/fonctionnelcv.h"
+#include "cvanalysis/identite.h"
+#include "cvanalysis/modtamsrow.h"
+#include "data/piecesjointes.h"
+#include "data/sql.h"
+
+namespace ModifCV {
+
+namespace {
+
+QStringList lignesDe(const QString &texte) {
+  QString t = texte;
+  t.remove(u'\r');
+  return t.split(u'\n');
+}
+
+// Three line breaks in a row become two, `passes` times over.
+QString reduireLignesVides(QString t, int passes) {
+  const QString trois = kFinLigne + kFinLigne + kFinLigne, deux = kFinLigne + kFinLigne;
+  for (int i = 0; i < passes; ++i) t.replace(trois, deux);
+  return t;
+}
+
+QString texteColonne(const QVariant &v, bool date) {
+  if (v.isNull() || !v.isValid()) return QString();
+  if (date) return Systeme::TexteDate(v);
+  return v.toString();
+}
+
+}  // namespace
+
+const QStringList &NomsChamps() {
+  static const QStringList noms{u"Num"_qs,
+                                u"NumSoc"_qs,
+                                u"Nom"_qs,
+                                u"Prenom"_qs,
+                                u"Adresse1"_qs,
+                                u"Adresse2"_qs,
+                                u"CP"_qs,
+                                u"Ville"_qs,
+                                u"CPays"_qs,
+                                u"Telephone"_qs,
+                                u"Mobile"_qs,
+                                u"Email"_qs,
+                                u"DateNaissance"_qs,
+                                u"Age"_qs,
+                                u"LieuNaissance"_qs,
+                                u"Nationalite"_qs,
+                                u"Situation"_qs,
+                                u"LSituation"_qs,
+                                u"NbEnfants"_qs,
+                                u"Sexe"_qs,
+                                u"Fonction"_qs,
+                                u"NbExp"_qs,
+                                u"NiveauBac"_qs,
+                                u"OrigineCV"_qs,
+                                u"DateIntegration"_qs,
+                                u"DateModification"_qs,
+                                u"NomFichier"_qs,
+                                u"ContenuCV"_qs};
+  return noms;
+}
+
+void Fiche::ecrire(const QString &champ, const QString &texte) {
+  QString t = texte;
+  if (champ == u"CPays" || champ == u"Situation") t = t.toUpper();
+  champs[champ] = t;
+  if (champ == u"CP") {
+    if (!PaysSelonCP(t).isEmpty()) champs[u"CPays"_qs] = u"FR"_qs;
+  } else if (champ == u"Situation") {
+    const QString l = LibelleSituation(t);
+    if (!l.isEmpty()) champs[u"LSituation"_qs] = l;
+  } else if (champ == u"DateNaissance") {
+    if (const auto a = Age(t, Horloge::aujourdhui())) champs[u"Age"_qs] = QString::number(*a);
+  } else if (champ == u"NomFichier") {
+    if (NomFichierInitial.isEmpty()) NomFichierInitial = t;
+  }
+}
+
+void Fiche::ecrireContenu(int i, const QString &texte) {
+  if (i < 0 || i > 8) return;
+  Contenu[size_t(i)] = texte;
+  if (i == 0) champs[u"Fonction"_qs] = texte;
+  if (!Contenu[0].isEmpty()) Statuts[0] = Statut::Rempli;
+}
+
+// --- field rules ------------------------------------------------------------------------
+
+QString PaysSelonCP(const QString &cp) {
+  if (cp.size() == 5 && TraitementChaines::NombreEnTete(cp) > 10000) return u"FR"_qs;
+  return QString();
+}
+
+QString LibelleSituation(const QString &situation) {
+  const QString s = situation.toUpper();
+  if (s == u"C") return u"Célibataire"_qs;
+  if (s == u"M") return u"Marié(e)"_qs;
+  if (s == u"D") return u"Divrorcé(e)"_qs;
+  if (s == u"V") return u"Veuf/Veuve)"_qs;
+  if (s == u"P") return u"Pacsé(e)"_qs;
+  return QString();
+}
+
+QDate DateSaisie(const QString &texte) {
+  if (!TraitementChaines::EstDate(texte)) return {};
+  const QString t = texte.trimmed();
+  const QLocale &fr = Horloge::localeFr();
+  static const char *const formats[] = {"d/M/yyyy", "d-M-yyyy",    "d.M.yyyy",   "yyyy-M-d",
+                                        "yyyy/M/d", "d MMMM yyyy", "d MMM yyyy", "d/M/yy",
+                                        "d-M-yy",   "d.M.yy"};
+  for (const char *f : formats) {
+    QDate d = fr.toDate(t, QLatin1String(f));
+    if (!d.isValid()) continue;
+    // Two-digit years: a birth date lies in the past.
+    if (QByteArray(f).endsWith("/yy") || QByteArray(f).endsWith("-yy") ||
+        QByteArray(f).endsWith(".yy")) {
+      while (d > Horloge::aujourdhui()) d = d.addYears(-100);
+      if (d.year() < Horloge::aujourdhui().year() - 100) d = d.addYears(100);
+    }
+    return d;
+  }
+  const QDateTime dt = Systeme::LireTexteDate(t);
+  return dt.isValid() ? dt.date() : QDate();
+}
+
+std::optional<int> Age(const QString &dateNaissance, const QDate &aujourdhui) {
+  const QDate d = DateSaisie(dateNaissance);
+  if (!d.isValid()) return std::nullopt;
+  return int(std::floor(double(d.daysTo(aujourdhui)) / 365.0));
+}
+
+QString Verrouiller(const QString &contenu7) {
+  if (contenu7.contains(kVerrou)) return contenu7;
+  return contenu7 + kFinLigne + kVerrou;
+}
+
+QString Deverrouiller(const QString &contenu7) {
+  QString t = contenu7;
+  return t.remove(kVerrou);
+}
+
+Statut StatutSection(int i, const QString &texte, bool selonCle) {
+  const bool vide =
+      selonCle ? TraitementChaines::NormaliserChaine(texte).isEmpty() : texte.size() < 3;
+  if (!vide) return Statut::Rempli;
+  return (i == 1 || i == 4 || i == 6) ? Statut::Facultatif : Statut::Vide;
+}
+
+bool PrendreGarde(const QString &actuel, const QString &trouve) {
+  if (trouve.isEmpty()) return false;
+  return actuel.isEmpty() || actuel.contains(trouve, Qt::CaseInsensitive);
+}
+
+// --- reading mode -------------------------------------------------------------------------
+
+ModeLecture ModeSelonFichier(const QString &nomFichier, bool brut, int analMode) {
+  ModeLecture m;
+  m.brut = brut;
+  m.analMode = analMode;
+  if (!nomFichier.toUpper().contains(u".PDF")) return m;
+  m.bouton = true;
+  m.analMode = brut ? 0 : 1;
+  m.libelle = brut ? u"Ré-analyser CV (brut)"_qs : u"Ré-analyser CV (smart)"_qs;
+  return m;
+}
+
+ModeLecture BasculerMode(int analMode, bool brut) {
+  ModeLecture m;
+  m.bouton = true;
+  if (analMode == 0 || (analMode == 1 && !brut)) {
+    m.analMode = 1;
+    m.brut = true;
+    m.libelle = u"Ré-analyser CV (smart)"_qs;
+  } else {
+    m.analMode = 0;
+    m.brut = false;
+    m.libelle = u"Ré-analyser CV (brut)"_qs;
+  }
+  return m;
+}
+
+// --- geometry ------------------------------------------------------------------------------
+
+QRect TailleFenetre(const QRect &p) {
+  const int largeur = p.width() - 2000 > 20000 ? 20000 : p.width() - 2000;
+  const int hauteur = p.height() - 1000 > 13000 ? 13000 : std::abs(p.height() - 1000);
+  return QRect(p.width() / 2 - largeur / 2 + p.left(), p.height() / 2 - hauteur / 2 + p.top(),
+               largeur, hauteur);
+}
+
+Disposition DisposerSections(const std::array<QString, 9> &contenu) {
+  Disposition d;
+  int haut = 4020;
+  for (int i = 1; i <= 7; ++i) {
+    const int n = int(contenu[size_t(i)].count(kFinLigne));
+    int h = 800;
+    if (n > 3) h = std::min(n * 250 + 300, 6000);
+    d.haut[size_t(i)] = haut;
+    d.hauteur[size_t(i)] = h;
+    haut += h + 300;
+  }
+  d.hauteurPanneau = d.haut[7] + d.hauteur[7] + 50;
+  return d;
+}
+
+// --- texts -----------------------------------------------------------------------------
+
+QString MiseEnPageChargement(const QString &texte) {
+  QStringList lignes = lignesDe(texte);
+  if (texte.endsWith(u'\n')) lignes.removeLast();  // the last line break ends the last line
+  const qsizetype n = lignes.size();
+  QString sortie, precedente;
+  for (qsizetype i = 0; i < n; ++i) {
+    QString l = lignes.at(i).trimmed();
+    if (l == precedente) continue;
+    precedente = l;
+    if (i < 150) {
+      if (ModTamsrow::EstLignePeriode(l)) sortie += kFinLigne;
+      // One line alone stands at the start of its text.
+      const double position = n > 1 ? double(i) / double(n - 1) : 0.0;
+      if (ModTamsrow::EstTitreSection(l, position)) {
+        sortie += kFinLigne;
+        l = l.toUpper();
+      }
+      if (ModTamsrow::EstLignePuce(l)) sortie += u'\t';
+    }
+    sortie += l + kFinLigne;
+  }
+  return reduireLignesVides(sortie, 2);
+}
+
+QString MiseEnPageCollage(const QString &avant, const QString &colle) {
+  QString sortie = avant;
+  if (colle.isEmpty()) return sortie;
+  QStringList lignes = lignesDe(colle);
+  if (colle.endsWith(u'\n')) lignes.removeLast();  // the last line break ends the last line
+  for (QString l : lignes) {
+    if (ModTamsrow::EstLignePeriode(l)) sortie += kFinLigne;
+    if (ModTamsrow::EstTitreSection(l, 0.0)) {
+      sortie += kFinLigne;
+      l = l.toUpper();
+    }
+    if (ModTamsrow::EstLignePuce(l)) sortie += u'\t';
+    sortie += l + kFinLigne;
+  }
+  return reduireLignesVides(sortie, 3);
+}
+
+QString TexteAAnalyser(const QString &texte) {
+  QString t = texte;
+  return t.replace(u"  "_qs, kFinLigne);
+}
+
+// --- load ------------------------------------------------------------------------------------
+
+bool Charger(Fiche &f, const QString &num) {
+  f = Fiche{};
+  bool ok = false;
+  const qint64 n = num.trimmed().toLongLong(&ok);
+  if (!ok) return false;
+  const QVariantMap cv = Sql::ligne(u"SELECT * FROM CV WHERE Num = ?"_qs, {n});
+  if (cv.isEmpty()) return false;
+
+  static const struct {
+    const char *nom;
+    bool date;
+  } colonnes[] = {{"Num", false},
+                  {"NumSoc", false},
+                  {"Nom", false},
+                  {"Prenom", false},
+                  {"Sexe", false},
+                  {"DateNaissance", true},
+                  {"LieuNaissance", false},
+                  {"CP", false},
+                  {"CPays", false},
+                  {"Nationalite", false},
+                  {"Situation", false},
+                  {"NbEnfants", false},
+                  {"Fonction", false},
+                  {"NbExp", false},
+                  {"NiveauBac", false},
+                  {"OrigineCV", false},
+                  {"DateIntegration", true},
+                  {"DateModification", true},
+                  {"NomFichier", false},
+                  {"ContenuCV", false}};
+  for (const auto &c : colonnes) {
+    const QString nom = QString::fromLatin1(c.nom);
+    f.ecrire(nom, texteColonne(cv.value(nom), c.date));
+  }
+  f.NumContactCV = cv.value(u"NumContact"_qs).toLongLong();
+  f.SexeInitial = f.valeur(u"Sexe"_qs);
+  // A record whose nine fields are each followed by "|" reads as the nine fields.
+  QString contenu = f.valeur(u"ContenuCV"_qs);
+  if (contenu.count(u'|') == 9 && contenu.endsWith(u'|')) contenu.chop(1);
+  const QStringList sections = ModTamsrow::SectionsCV::depuisTexte(contenu).champs();
+  f.ecrireContenu(0, f.valeur(u"Fonction"_qs));
+  for (int i = 1; i <= 8; ++i) f.ecrireContenu(i, sections.value(i));
+  for (int i = 0; i <= 8; ++i) f.Statuts[size_t(i)] = StatutSection(i, f.Contenu[size_t(i)], false);
+
+  // The mobile the card shows: the contact row's.
+  const QString mobile =
+      Sql::valeur(u"SELECT Mobile FROM Contacts WHERE Num = ?"_qs, {f.NumContactCV}).toString();
+  if (!mobile.isEmpty()) f.ecrire(u"Mobile"_qs, ModTelephone::NormaliserTelephone(mobile, 0));
+
+  const QVariantMap soc = Sql::ligne(
+      u"SELECT Adresse1, Adresse2, Telephone, Ville, Email FROM Societes WHERE Num = ?"_qs,
+      {cv.value(u"NumSoc"_qs).toLongLong()});
+  if (!soc.isEmpty()) {
+    f.ecrire(u"Adresse1"_qs, soc.value(u"Adresse1"_qs).toString());
+    f.ecrire(u"Adresse2"_qs, soc.value(u"Adresse2"_qs).toString());
+    const QString tel = soc.value(u"Telephone"_qs).toString();
+    if (tel.startsWith(u"06") || tel.contains(u")6") || tel.contains(u"336"))
+      f.ecrire(u"Mobile"_qs, ModTelephone::NormaliserTelephone(tel, 0));
+    else
+      f.ecrire(u"Telephone"_qs, ModTelephone::NormaliserTelephone(tel, 0));
+    f.ecrire(u"Ville"_qs, soc.value(u"Ville"_qs).toString());
+    f.ecrire(u"Email"_qs, soc.value(u"Email"_qs).toString());
+  }
+
+  const QString stocke = sections.value(8);
+  f.LangueDoc = ModTamsrow::DetecterLangue(stocke);
+  const bool lettre = ModTamsrow::EstLettreMotivation(stocke, QString());
+  if (ModTamsrow::EstCV(stocke, QString()) && !lettre)
+    f.TypeDoc = u"CV"_qs;
+  else if (lettre)
+    f.TypeDoc = u"LM"_qs;
+  f.NbCar = QString::number(stocke.size());
+
+  f.Contenu[8] = MiseEnPageChargement(f.Contenu[8]);
+  f.TexteInitial = f.DernierTexte = f.Contenu[8];
+  return true;
+}
+
+// --- analysis ------------------------------------------------------------------------------
+
+namespace {
+
+// Sections of the text into the boxes: a section found empty leaves its box.
+QStringList ecrireSections(Fiche &f, const QString &texte) {
+  const QStringList s = ModTamsrow::DecouperSections(texte).champs();
+  f.NbCar = QString::number(texte.size());
+  for (int i = 0; i <= 7; ++i) {
+    if (!s.value(i).isEmpty()) f.ecrireContenu(i, s.value(i));
+    f.Statuts[size_t(i)] = StatutSection(i, f.Contenu[size_t(i)], true);
+  }
+  if (PrendreGarde(f.valeur(u"Fonction"_qs), s.value(0))) f.ecrire(u"Fonction"_qs, s.value(0));
+  return s;
+}
+
+void ecrireGarde(Fiche &f, const QString &champ, const QString &trouve) {
+  if (PrendreGarde(f.valeur(champ), trouve)) f.ecrire(champ, trouve);
+}
+
+void ecrireSiPresent(Fiche &f, const QString &champ, const QString &trouve) {
+  if (!trouve.isEmpty()) f.ecrire(champ, trouve);
+}
+
+}  // namespace
+
+void Analyser(Fiche &f) {
+  f.DernierTexte = f.Contenu[8];
+  const QString texte = TexteAAnalyser(f.Contenu[8]);
+  ecrireSections(f, texte);
+  const ModTamsrow::IdentiteCV id = ModTamsrow::AnalyserIdentite(texte);
+  ecrireGarde(f, u"Nom"_qs, id.Nom);
+  ecrireGarde(f, u"Prenom"_qs, id.Prenom);
+  ecrireGarde(f, u"Adresse1"_qs, id.Adresse1);
+  ecrireGarde(f, u"Adresse2"_qs, id.Adresse2);
+  ecrireSiPresent(f, u"CP"_qs, id.CP);
+  ecrireSiPresent(f, u"Ville"_qs, id.Ville);
+  ecrireSiPresent(f, u"CPays"_qs, id.Pays);
+  ecrireSiPresent(f, u"Nationalite"_qs, id.Nationalite);
+  ecrireSiPresent(f, u"Telephone"_qs, id.Telephone);
+  ecrireSiPresent(f, u"Mobile"_qs, id.Mobile);
+  ecrireSiPresent(f, u"Email"_qs, id.Email);
+  ecrireSiPresent(f, u"Sexe"_qs, id.Sexe);
+  ecrireSiPresent(f, u"Situation"_qs, id.Situation);
+  ecrireSiPresent(f, u"NbEnfants"_qs, id.NbEnfants);
+  ecrireSiPresent(f, u"DateNaissance"_qs, id.DateNaissance);
+  ecrireSiPresent(f, u"LieuNaissance"_qs, id.LieuNaissance);
+  if (f.valeur(u"OrigineCV"_qs).isEmpty())
+    f.ecrire(u"OrigineCV"_qs,
+             (u"Copier/Coller "_qs + ModTamsrow::DetecterSourceCV(texte)).trimmed());
+}
+
+void Redecouper(Fiche &f) {
+  const QString texte = TexteAAnalyser(f.Contenu[8]);
+  ecrireSections(f, texte);
+  const ModTamsrow::IdentiteCV id = ModTamsrow::AnalyserIdentite(texte);
+  ecrireGarde(f, u"Adresse1"_qs, id.Adresse1);
+  ecrireGarde(f, u"Adresse2"_qs, id.Adresse2);
+  ecrireSiPresent(f, u"Ville"_qs, id.Ville);
+}
+
+// --- checks before a save -------------------------------------------------------------------
+
+void Verifier(Fiche &f) {
+  const QString date = f.valeur(u"DateNaissance"_qs);
+  if (!date.isEmpty() && !TraitementChaines::EstDate(date)) f.ecrire(u"DateNaissance"_qs, {});
+  const QString pays = f.valeur(u"CPays"_qs);
+  if (pays.size() > 2 || pays.compare(u"UK"_qs, Qt::CaseInsensitive) == 0)
+    f.ecrire(u"CPays"_qs, Fonctionnel::CodePays(pays));
+}
+
+QString Assembler(const Fiche &f) {
+  ModTamsrow::SectionsCV s;
+  QString *champs[] = {&s.TitreCV,   &s.Competences, &s.Experience, &s.Formation, &s.Langues,
+                       &s.Objectifs, &s.Divers,      &s.References, &s.TexteCV};
+  for (int i = 0; i <= 8; ++i) *champs[i] = f.Contenu[size_t(i)];
+  // The stored record form the other readers split (no "|" after the last field).
+  return s.enTexte();
+}
+
+AssistImport::Contexte ContexteRemise(const Fiche &f) {
+  AssistImport::Contexte c;
+  c.SourceChoisie = 3;
+  c.ModifCVVisible = true;
+  c.ModifNom = f.valeur(u"Nom"_qs);
+  c.ModifPrenom = f.valeur(u"Prenom"_qs);
+  c.ModifEmail = f.valeur(u"Email"_qs);
+  c.ModifCP = f.valeur(u"CP"_qs);
+  c.NomFichierCourant = f.valeur(u"NomFichier"_qs);
+  return c;
+}
+
+QString CheminDocument(const QString &numSocie, const QString &nomFichier) {
+  bool ok = false;
+  const qint64 n = numSocie.trimmed().toLongLong(&ok);
+  if (!ok || n <= 0 || nomFichier.trimmed().isEmpty()) return QString();
+  return Plateforme::CheminDansDossier(PiecesJointes::DossierSociete(n), nomFichier);
+}
+
+}  // namespace ModifCV

@@ -1,0 +1,332 @@
+// The two saves of the CV editing window: a candidate created from its fields, and the
+// loaded candidate updated. Each writes its rows in one transaction with bound values, so
+// a failure leaves the base as it was and the window holds no key of a row not written.
+#include <QLocale>
+#include <QSqlError>
+
+#include "candidates/reglesmodifcv.h"
+#include "common/chaines.h"
+#include "common/horloge.h"
+#include "common/journal.h"
+#include "common/principale.h"
+#include "cvanalysis/fonctionnelcv.h"
+#include "cvanalysis/modtamsrow.h"
+#include "data/processus.h"
+#include "data/schema.h"
+#include "data/sql.h"
+
+namespace ModifCV {
+
+namespace {
+
+const QString kFonctionIndefinie = u"fonction indéfinie"_qs;
+
+// The value a window text gives a column of `table`: numbers from the leading number (0
+// when none), dates from a typed date (NULL when none), texts cut to the column.
+QVariant valeurColonne(const QString &table, const QString &colonne, const QString &texte) {
+  const Schema::Table *t = Schema::table(table);
+  const Schema::Colonne *c = t ? t->colonne(colonne) : nullptr;
+  if (!c) return texte;
+  switch (c->genre) {
+    case Schema::Genre::Long:
+    case Schema::Genre::Entier16:
+      return qint64(std::llround(TraitementChaines::NombreEnTete(texte)));
+    case Schema::Genre::Nombre:
+    case Schema::Genre::Montant: {
+      // Shares come as French decimals ("12,5").
+      QString n = texte;
+      return TraitementChaines::NombreEnTete(n.replace(u',', u'.'));
+    }
+    case Schema::Genre::Date:
+    case Schema::Genre::DateHeure: {
+      const QDate d = DateSaisie(texte);
+      return d.isValid() ? QVariant(d) : QVariant();
+    }
+    default:
+      return Sql::couper(table, colonne, texte);
+  }
+}
+
+// Every column of `table` but its counter at its reset value: 0, "" or NULL.
+QVariantMap valeursRemises(const QString &table) {
+  QVariantMap v;
+  const Schema::Table *t = Schema::table(table);
+  if (!t) return v;
+  for (const Schema::Colonne &c : t->colonnes) {
+    switch (c.genre) {
+      case Schema::Genre::Compteur:
+        break;
+      case Schema::Genre::Texte:
+      case Schema::Genre::TexteLong:
+        v.insert(c.nom, QString(u""_qs));
+        break;
+      case Schema::Genre::Date:
+      case Schema::Genre::DateHeure:
+        v.insert(c.nom, QVariant());
+        break;
+      default:
+        v.insert(c.nom, 0);
+        break;
+    }
+  }
+  return v;
+}
+
+void copier(QVariantMap &v, const QString &table, const Fiche &f, const QStringList &champs) {
+  for (const QString &c : champs) v.insert(c, valeurColonne(table, c, f.valeur(c)));
+}
+
+// One statement on the shared handle; false with the base's description on failure.
+bool executer(const QString &sql, const QVariantList &valeurs, QString &erreur,
+              qint64 *cle = nullptr, int *lignes = nullptr) {
+  QSqlQuery q = Sql::executer(sql, valeurs);
+  if (!q.isActive()) {
+    erreur = q.lastError().text().trimmed();
+    if (erreur.isEmpty()) erreur = u"base de données indisponible"_qs;
+    return false;
+  }
+  if (cle) *cle = q.lastInsertId().toLongLong();
+  if (lignes) *lignes = q.numRowsAffected();
+  return true;
+}
+
+QString colonneSql(const QString &c) {
+  return Sql::identifiant(c);
+}
+
+bool inserer(const QString &table, const QVariantMap &v, qint64 &cle, QString &erreur) {
+  QStringList noms, marques;
+  QVariantList valeurs;
+  for (auto it = v.cbegin(); it != v.cend(); ++it) {
+    noms << colonneSql(it.key());
+    marques << u"?"_qs;
+    valeurs << it.value();
+  }
+  cle = 0;
+  if (!executer(u"INSERT INTO %1 (%2) VALUES (%3)"_qs.arg(table, noms.join(u", "_qs),
+                                                          marques.join(u", "_qs)),
+                valeurs, erreur, &cle))
+    return false;
+  if (cle > 0) return true;
+  erreur = u"aucune clé donnée à la ligne de "_qs + table;
+  return false;
+}
+
+bool modifier(const QString &table, const QVariantMap &v, qint64 num, QString &erreur) {
+  QStringList items;
+  QVariantList valeurs;
+  for (auto it = v.cbegin(); it != v.cend(); ++it) {
+    items << colonneSql(it.key()) + u" = ?"_qs;
+    valeurs << it.value();
+  }
+  valeurs << num;
+  return executer(u"UPDATE %1 SET %2 WHERE Num = ?"_qs.arg(table, items.join(u", "_qs)), valeurs,
+                  erreur);
+}
+
+QString nomSociete(const Fiche &f) {
+  // One key for the check and the row, so that a candidate without first name is found too.
+  return Sql::couper(u"Societes"_qs, u"RaisonSociale"_qs,
+                     TraitementChaines::NormaliserChaine(
+                         u"PARTICULIER "_qs + f.valeur(u"Prenom"_qs) + u' ' + f.valeur(u"Nom"_qs)));
+}
+
+bool evenement(qint64 numSoc, const QString &detail, QString &erreur) {
+  const QDate jour = Horloge::aujourdhui();
+  qint64 cle = 0;
+  return inserer(u"Evenements"_qs,
+                 {{u"NumSoc"_qs, numSoc},
+                  {u"DateEvenement"_qs, jour},
+                  {u"DateCreationEvt"_qs, jour},
+                  {u"Utilisateur"_qs, principale().Utilisateur},
+                  {u"Detail"_qs, detail}},
+                 cle, erreur);
+}
+
+}  // namespace
+
+// --- creation -------------------------------------------------------------------------------
+
+Issue Creer(Fiche &f, const AssistImport::FicheCV &secteurs) {
+  Issue issue;
+  f.champs[u"ContenuCV"_qs] = Assembler(f);
+  const QString raison = nomSociete(f);
+  Sql::Transaction tx;
+
+  QString sql = u"SELECT Num FROM Societes WHERE RaisonSociale = ?"_qs;
+  QVariantList valeurs{raison};
+  for (const QString &c : {u"CP"_qs, u"Email"_qs}) {
+    if (f.valeur(c).isEmpty()) continue;
+    sql += u" AND "_qs + c + u" = ?"_qs;
+    valeurs << f.valeur(c);
+  }
+  bool lu = false;
+  const QList<QVariantMap> doublons = Sql::lignes(sql, valeurs, &lu);
+  if (!lu) {
+    issue.erreur = u"recherche des doublons impossible"_qs;
+    return issue;
+  }
+  if (!doublons.isEmpty()) {
+    issue.etat = Issue::Doublon;
+    return issue;
+  }
+
+  QVariantMap soc = valeursRemises(u"Societes"_qs);
+  copier(soc, u"Societes"_qs, f,
+         {u"Adresse1"_qs, u"Adresse2"_qs, u"CP"_qs, u"Ville"_qs, u"Email"_qs, u"Telephone"_qs});
+  soc.insert(u"RaisonSociale"_qs, raison);
+  soc.insert(u"Categorie"_qs, u"CANDIDATS"_qs);
+  soc.insert(u"DateCreation"_qs, Horloge::aujourdhui());
+  qint64 numSoc = 0, numContact = 0, num = 0;
+  if (!inserer(u"Societes"_qs, soc, numSoc, issue.erreur)) return issue;
+
+  QVariantMap contact = valeursRemises(u"Contacts"_qs);
+  copier(contact, u"Contacts"_qs, f,
+         {u"Nom"_qs, u"Prenom"_qs, u"Fonction"_qs, u"Telephone"_qs, u"Mobile"_qs, u"Email"_qs});
+  contact.insert(u"NumSoc"_qs, numSoc);
+  if (!inserer(u"Contacts"_qs, contact, numContact, issue.erreur)) return issue;
+
+  QVariantMap cv = valeursRemises(u"CV"_qs);
+  copier(cv, u"CV"_qs, f,
+         {u"Nom"_qs, u"Prenom"_qs, u"Sexe"_qs, u"DateNaissance"_qs, u"LieuNaissance"_qs, u"CP"_qs,
+          u"CPays"_qs, u"Nationalite"_qs, u"Situation"_qs, u"NbEnfants"_qs, u"NbExp"_qs,
+          u"OrigineCV"_qs, u"DateIntegration"_qs, u"DateModification"_qs, u"NomFichier"_qs,
+          u"ContenuCV"_qs});
+  cv.insert(u"Utilisateur"_qs, Sql::couper(u"CV"_qs, u"Utilisateur"_qs, principale().Utilisateur));
+  cv.insert(u"NumSoc"_qs, numSoc);
+  cv.insert(u"NumContact"_qs, numContact);
+  cv.insert(u"StatutCV"_qs, u"Saisie manuelle"_qs);
+  const QString fonction = f.valeur(u"Fonction"_qs);
+  cv.insert(u"Fonction"_qs, Sql::couper(u"CV"_qs, u"Fonction"_qs,
+                                        fonction.isEmpty() ? kFonctionIndefinie : fonction));
+  cv.insert(u"NiveauBac"_qs,
+            Fonctionnel::DetecterNiveau(ModTamsrow::ExtraireDiplome(f.valeur(u"ContenuCV"_qs))));
+  for (const QString &c : {u"Secteur1"_qs, u"Secteur2"_qs, u"Pourcent1"_qs, u"Pourcent2"_qs})
+    cv.insert(c, valeurColonne(u"CV"_qs, c, secteurs.valeur(c)));
+  if (!inserer(u"CV"_qs, cv, num, issue.erreur)) return issue;
+
+  if (!evenement(numSoc, u"Création du CV par saisie manuelle"_qs, issue.erreur)) return issue;
+  if (!tx.valider()) {
+    issue.erreur = u"la transaction n'a pas pu être validée"_qs;
+    return issue;
+  }
+  f.champs[u"Num"_qs] = QString::number(num);
+  f.champs[u"NumSoc"_qs] = QString::number(numSoc);
+  f.NumContactCV = numContact;
+  ModTamsrow::MAJLexiqueCV(f.valeur(u"ContenuCV"_qs), num, QString());
+  issue.etat = Issue::Cree;
+  return issue;
+}
+
+// --- update -----------------------------------------------------------------------------------
+
+namespace {
+
+// The notifications of the last five days that name a CV change, rewritten so that they no
+// longer read as one (the new file-change event does).
+bool reecrireNotifications(qint64 numSoc, QString &erreur) {
+  static const QString phrase1 = u"Mise à jour candidat par analyse CV"_qs,
+                       phrase2 = u"Mise à jour disponible, CV"_qs;
+  const QDateTime depuis(Horloge::aujourdhui().addDays(-5), QTime(0, 0));
+  bool ok = false;
+  const QList<QVariantMap> rangs = Sql::lignes(
+      u"SELECT Num, Detail FROM Evenements WHERE NumSoc = ? AND DateCreationEvt >= ? AND "
+      "(Detail LIKE ?"_qs +
+          Sql::clauseEchappement() + u" OR Detail LIKE ?"_qs + Sql::clauseEchappement() + u')',
+      {numSoc, Sql::valeurDate(depuis), u"%"_qs + Sql::echapperLike(phrase1) + u'%',
+       u"%"_qs + Sql::echapperLike(phrase2) + u'%'},
+      &ok);
+  if (!ok) {
+    erreur = u"lecture des événements impossible"_qs;
+    return false;
+  }
+  for (const QVariantMap &r : rangs) {
+    QString detail = r.value(u"Detail"_qs).toString();
+    if (detail.contains(phrase1))
+      detail.replace(phrase1, u"Mise à jour candidat, par analyse CV"_qs);
+    else
+      detail.replace(phrase2, u"Mise à jour disponible; CV"_qs);
+    if (detail == r.value(u"Detail"_qs).toString()) continue;
+    if (!executer(u"UPDATE Evenements SET Detail = ? WHERE Num = ?"_qs,
+                  {detail, r.value(u"Num"_qs)}, erreur))
+      return false;
+  }
+  return true;
+}
+
+// Contacts.Remarques begins with the civility and ";": only that part changes.
+QString remarquesAvecCivilite(const QString &remarques, const QString &civilite) {
+  const qsizetype p = remarques.indexOf(u';');
+  if (p < 0) return remarques.isEmpty() ? civilite + u';' : civilite + u';' + remarques;
+  return civilite + remarques.mid(p);
+}
+
+}  // namespace
+
+Issue MettreAJour(Fiche &f) {
+  Issue issue;
+  bool ok = false;
+  const qint64 num = f.valeur(u"Num"_qs).toLongLong(&ok);
+  if (!ok || num <= 0) {
+    issue.erreur = u"candidat inconnu"_qs;
+    return issue;
+  }
+  f.champs[u"ContenuCV"_qs] = Assembler(f);
+  f.champs[u"Fonction"_qs] = f.Contenu[0].isEmpty() ? kFonctionIndefinie : f.Contenu[0];
+  const qint64 numSoc =
+      qint64(std::llround(TraitementChaines::NombreEnTete(f.valeur(u"NumSoc"_qs))));
+
+  Sql::Transaction tx;
+  QVariantMap cv;
+  copier(cv, u"CV"_qs, f,
+         {u"NumSoc"_qs, u"DateNaissance"_qs, u"LieuNaissance"_qs, u"Nom"_qs, u"Prenom"_qs, u"CP"_qs,
+          u"CPays"_qs, u"Nationalite"_qs, u"Situation"_qs, u"NbEnfants"_qs, u"Fonction"_qs,
+          u"Sexe"_qs, u"DateIntegration"_qs, u"DateModification"_qs, u"OrigineCV"_qs,
+          u"ContenuCV"_qs, u"NomFichier"_qs, u"NbExp"_qs, u"NiveauBac"_qs});
+  if (principale().ModeDebug == 1)
+    Systeme::LogDebug(u"modifcv valider"_qs, u"majtexte"_qs, QStringList(cv.keys()).join(u", "_qs));
+  if (!modifier(u"CV"_qs, cv, num, issue.erreur)) return issue;
+
+  QVariantMap soc;
+  copier(soc, u"Societes"_qs, f,
+         {u"Adresse1"_qs, u"Adresse2"_qs, u"CP"_qs, u"Ville"_qs, u"Email"_qs, u"Telephone"_qs});
+  soc.insert(u"RaisonSociale"_qs, nomSociete(f));
+  if (!modifier(u"Societes"_qs, soc, numSoc, issue.erreur)) return issue;
+
+  QVariantMap contact;
+  copier(contact, u"Contacts"_qs, f,
+         {u"Fonction"_qs, u"Email"_qs, u"Mobile"_qs, u"Nom"_qs, u"Prenom"_qs, u"Telephone"_qs});
+  const QString sexe = f.valeur(u"Sexe"_qs);
+  if (sexe != f.SexeInitial) {
+    bool lu = false;
+    const QList<QVariantMap> r =
+        Sql::lignes(u"SELECT Remarques FROM Contacts WHERE Num = ?"_qs, {f.NumContactCV}, &lu);
+    if (!lu) {
+      issue.erreur = u"lecture du contact impossible"_qs;
+      return issue;
+    }
+    const QString remarques = r.isEmpty() ? QString() : r.first().value(u"Remarques"_qs).toString();
+    contact.insert(u"Remarques"_qs,
+                   Sql::couper(u"Contacts"_qs, u"Remarques"_qs,
+                               remarquesAvecCivilite(
+                                   remarques, sexe.toUpper() == u"F" ? u"Mme"_qs : u"M"_qs)));
+  }
+  if (!modifier(u"Contacts"_qs, contact, f.NumContactCV, issue.erreur)) return issue;
+
+  const QString fichier = f.valeur(u"NomFichier"_qs);
+  if (!f.NomFichierInitial.isEmpty() && fichier != f.NomFichierInitial) {
+    if (!evenement(numSoc, u"Mise à jour du CV à partir de "_qs + fichier, issue.erreur))
+      return issue;
+    if (!reecrireNotifications(numSoc, issue.erreur)) return issue;
+  }
+  if (!tx.valider()) {
+    issue.erreur = u"la transaction n'a pas pu être validée"_qs;
+    return issue;
+  }
+  ModTamsrow::MAJLexiqueCV(f.valeur(u"ContenuCV"_qs), num, f.TexteInitial);
+  ModProcessus::JournaliserEcritureDifferee(u"CV"_qs, num, u"M"_qs);
+  issue.etat = Issue::MisAJour;
+  return issue;
+}
+
+}  // namespace ModifCV
