@@ -85,6 +85,8 @@ void ecrireSignal() {
 FormModifCV::FormModifCV(QWidget *parent) : QWidget(parent) {
   setObjectName(kNom);
   setWindowTitle(u" Modification du CV"_qs);
+  // Below this the panel no longer holds its fields beside the CV text.
+  setMinimumSize(TwipsEnPixels(15900), TwipsEnPixels(8400));
   construire();
   Timer1 = new QTimer(this);
   Timer1->setInterval(100);
@@ -111,7 +113,7 @@ QLineEdit *FormModifCV::ajouterChamp(const QString &nom, int gauche, int haut, i
 
 void FormModifCV::construire() {
   QFont police = font();
-  police.setPointSizeF(8.5);
+  police.setPointSize(8);
   setFont(police);
   QFont titre = police;
   titre.setBold(true);
@@ -144,19 +146,19 @@ void FormModifCV::construire() {
   // The facts of the analysis and the dates.
   auto *resultat = ajouterLibelle(this, u"Résultat de l'analyse"_qs, 7200, 180, 2800);
   resultat->setFont(titre);
-  ajouterLibelle(this, u"Type de document "_qs, 7200, 495, 1500);
-  ajouterLibelle(this, u"Langue de rédaction"_qs, 7200, 780, 1500);
-  ajouterLibelle(this, u"Nb caractères"_qs, 7200, 1065, 1500);
-  TypeDoc = ajouterLibelle(this, {}, 8760, 495, 800);
-  LangueDoc = ajouterLibelle(this, {}, 8760, 780, 800);
-  NbCar = ajouterLibelle(this, {}, 8760, 1065, 800);
+  ajouterLibelle(this, u"Type de document "_qs, 7200, 495, 1560);
+  ajouterLibelle(this, u"Langue de rédaction"_qs, 7200, 780, 1560);
+  ajouterLibelle(this, u"Nb caractères"_qs, 7200, 1065, 1560);
+  TypeDoc = ajouterLibelle(this, {}, 8820, 495, 780);
+  LangueDoc = ajouterLibelle(this, {}, 8820, 780, 780);
+  NbCar = ajouterLibelle(this, {}, 8820, 1065, 780);
   for (QLabel *l : {TypeDoc, LangueDoc, NbCar}) l->setFont(titre);
 
   Frame2 = new QWidget;
   Frame2->setObjectName(u"Frame2"_qs);
-  ajouterLibelle(this, u"Intégration"_qs, 9660, 480, 1000);
-  ajouterLibelle(this, u"Obsolescence"_qs, 9660, 780, 1000);
-  ajouterLibelle(this, u"Origine"_qs, 9660, 1080, 1000);
+  ajouterLibelle(this, u"Intégration"_qs, 9540, 480, 1110);
+  ajouterLibelle(this, u"Obsolescence"_qs, 9540, 780, 1110);
+  ajouterLibelle(this, u"Origine"_qs, 9540, 1080, 1110);
   auto placerHaut = [this](const QString &nom, int gauche, int haut, int largeur) {
     QLineEdit *e = ajouterChamp(nom, gauche, haut, largeur);
     e->setParent(this);
@@ -185,49 +187,49 @@ void FormModifCV::construire() {
 
   auto *identite = ajouterLibelle(Frame2, u"Informations identitaires"_qs, 120, 45, 3000);
   identite->setFont(titre);
-  ajouterLibelle(Frame2, u"Nom"_qs, 120, 360, 700);
-  ajouterChamp(u"Nom"_qs, 840, 360, 2040);
-  ajouterLibelle(Frame2, u"Prénom"_qs, 2960, 360, 640);
+  ajouterLibelle(Frame2, u"Nom"_qs, 120, 360, 900);
+  ajouterChamp(u"Nom"_qs, 1050, 360, 1800);
+  ajouterLibelle(Frame2, u"Prénom"_qs, 2910, 360, 660);
   ajouterChamp(u"Prenom"_qs, 3600, 360, 2100);
-  ajouterLibelle(Frame2, u"Adresse"_qs, 120, 660, 700);
-  ajouterChamp(u"Adresse1"_qs, 840, 660, 4860);
-  ajouterChamp(u"Adresse2"_qs, 840, 960, 4860);
-  ajouterChamp(u"CP"_qs, 840, 1260, 900);
-  ajouterChamp(u"Ville"_qs, 1800, 1260, 3300);
-  ajouterChamp(u"CPays"_qs, 5160, 1260, 540);
-  ajouterLibelle(Frame2, u"Téléphone"_qs, 120, 1560, 720);
-  ajouterChamp(u"Telephone"_qs, 840, 1560, 2040);
-  ajouterLibelle(Frame2, u"Mobile"_qs, 2960, 1560, 640);
+  ajouterLibelle(Frame2, u"Adresse"_qs, 120, 660, 900);
+  ajouterChamp(u"Adresse1"_qs, 1050, 660, 4650);
+  ajouterChamp(u"Adresse2"_qs, 1050, 960, 4650);
+  ajouterChamp(u"CP"_qs, 1050, 1260, 780);
+  ajouterChamp(u"Ville"_qs, 1890, 1260, 3240);
+  ajouterChamp(u"CPays"_qs, 5190, 1260, 510);
+  ajouterLibelle(Frame2, u"Téléphone"_qs, 120, 1560, 900);
+  ajouterChamp(u"Telephone"_qs, 1050, 1560, 1800);
+  ajouterLibelle(Frame2, u"Mobile"_qs, 2910, 1560, 660);
   ajouterChamp(u"Mobile"_qs, 3600, 1560, 2100);
-  ajouterLibelle(Frame2, u"Email"_qs, 120, 1860, 700);
-  ajouterChamp(u"Email"_qs, 840, 1860, 4860);
-  ajouterLibelle(Frame2, u"Né(e) le"_qs, 120, 2160, 700);
-  ajouterChamp(u"DateNaissance"_qs, 840, 2160, 1080);
-  ajouterChamp(u"Age"_qs, 1980, 2160, 420)->setReadOnly(true);
-  ajouterLibelle(Frame2, u"à"_qs, 2460, 2160, 180);
-  ajouterChamp(u"LieuNaissance"_qs, 2640, 2160, 1560);
+  ajouterLibelle(Frame2, u"Email"_qs, 120, 1860, 900);
+  ajouterChamp(u"Email"_qs, 1050, 1860, 4650);
+  ajouterLibelle(Frame2, u"Né(e) le"_qs, 120, 2160, 900);
+  ajouterChamp(u"DateNaissance"_qs, 1050, 2160, 1020);
+  ajouterChamp(u"Age"_qs, 2100, 2160, 390)->setReadOnly(true);
+  ajouterLibelle(Frame2, u"à"_qs, 2540, 2160, 150);
+  ajouterChamp(u"LieuNaissance"_qs, 2700, 2160, 1500);
   ajouterLibelle(Frame2, u"Nat."_qs, 4260, 2160, 420);
   ajouterChamp(u"Nationalite"_qs, 4680, 2160, 1020);
-  ajouterLibelle(Frame2, u"Situation"_qs, 120, 2460, 700);
-  ajouterChamp(u"Situation"_qs, 840, 2460, 300);
-  QLineEdit *lsituation = ajouterChamp(u"LSituation"_qs, 1200, 2460, 1200);
+  ajouterLibelle(Frame2, u"Situation"_qs, 120, 2460, 900);
+  ajouterChamp(u"Situation"_qs, 1050, 2460, 300);
+  QLineEdit *lsituation = ajouterChamp(u"LSituation"_qs, 1380, 2460, 1140);
   lsituation->setReadOnly(true);
   lsituation->setFrame(false);
-  ajouterLibelle(Frame2, u"Nb enfants"_qs, 2460, 2460, 840);
-  ajouterChamp(u"NbEnfants"_qs, 3300, 2460, 420);
-  ajouterLibelle(Frame2, u"Sexe"_qs, 3900, 2460, 420);
-  ajouterChamp(u"Sexe"_qs, 4320, 2460, 360);
-  ajouterLibelle(Frame2, u"Fonction"_qs, 120, 2760, 700);
+  ajouterLibelle(Frame2, u"Nb enfants"_qs, 2580, 2460, 900);
+  ajouterChamp(u"NbEnfants"_qs, 3480, 2460, 420);
+  ajouterLibelle(Frame2, u"Sexe"_qs, 4020, 2460, 420);
+  ajouterChamp(u"Sexe"_qs, 4440, 2460, 360);
+  ajouterLibelle(Frame2, u"Fonction"_qs, 120, 2760, 900);
   Contenu[0] = new QPlainTextEdit(Frame2);
-  placer(Contenu[0], 840, 2760, 2640, 300);
+  placer(Contenu[0], 1050, 2760, 2500, 300);
   Contenu[0]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Contenu[0]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Contenu[0]->setLineWrapMode(QPlainTextEdit::NoWrap);
-  ajouterChamp(u"Fonction"_qs, 3540, 2760, 2160);
-  ajouterLibelle(Frame2, u"Nb années d'expé pro"_qs, 120, 3075, 1800);
-  ajouterChamp(u"NbExp"_qs, 1920, 3075, 480);
-  ajouterLibelle(Frame2, u"Niveau BAC"_qs, 2760, 3075, 900);
-  ajouterChamp(u"NiveauBac"_qs, 3660, 3075, 480);
+  ajouterChamp(u"Fonction"_qs, 3600, 2760, 2100);
+  ajouterLibelle(Frame2, u"Nb années d'expé pro"_qs, 120, 3075, 1860);
+  ajouterChamp(u"NbExp"_qs, 1980, 3075, 480);
+  ajouterLibelle(Frame2, u"Niveau BAC"_qs, 2640, 3075, 960);
+  ajouterChamp(u"NiveauBac"_qs, 3600, 3075, 480);
   // Named values without a box of their own.
   for (const QString &nom : {u"Num"_qs, u"NumSoc"_qs, u"ContenuCV"_qs})
     ajouterChamp(nom, 0, 0, 100)->hide();
@@ -246,7 +248,7 @@ void FormModifCV::construire() {
     image->setAlignment(Qt::AlignCenter);
     placer(image, 5835, haut, 270);
     ImageAV[size_t(m.i)] = image;
-    ajouterLibelle(Frame2, QString::fromUtf8(m.libelle), 6165, haut, 1600);
+    ajouterLibelle(Frame2, QString::fromUtf8(m.libelle), 6165, haut, 2100);
     haut += 300;
   }
   for (int i = 0; i <= 6; ++i)
@@ -443,7 +445,10 @@ void FormModifCV::verrouiller() {
   // Appended as a paragraph of its own: the caret of a box being typed in stays.
   const bool avant = m_ecriture;
   m_ecriture = true;
-  Contenu[7]->appendPlainText(ModifCV::kVerrou);
+  if (t.isEmpty())
+    Contenu[7]->setPlainText(u"\n"_qs + ModifCV::kVerrou);
+  else
+    Contenu[7]->appendPlainText(ModifCV::kVerrou);
   m_ecriture = avant;
 }
 
@@ -451,7 +456,7 @@ void FormModifCV::MarquerModification() {
   verrouiller();
   m_modifie = true;
   BoutonZel1->show();
-  raise();
+  if (!isActiveWindow()) raise();
 }
 
 bool FormModifCV::eventFilter(QObject *objet, QEvent *e) {

@@ -1,0 +1,357 @@
+// The CV editing window driven as a user on a base of each engine: a CV pasted and analysed
+// after its ticks, fields typed, the lock and "Déverrouiller", "Valider" handing a long text
+// to the integration engine or creating a short entry itself, a candidate loaded, updated
+// and closed, two loads in a row, the PDF re-read switching modes. The 100 ms ticks are run
+// by calling the tick handler. With TAMSROW_TEST_SHOTS set, pictures of the window.
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QtTest>
+
+#include "candidates/formmodifcv.h"
+#include "common/ecrans.h"
+#include "common/horloge.h"
+#include "common/message.h"
+#include "common/principale.h"
+#include "data/piecesjointes.h"
+#include "data/sql.h"
+#include "support/environnement.h"
+#include "supportdata/basedetest.h"
+#include "supportdata/candidats.h"
+#include "ui/controles.h"
+
+namespace {
+
+void photo(QWidget *w, const QString &nom) {
+  const QString dossier = qEnvironmentVariable("TAMSROW_TEST_SHOTS");
+  if (dossier.isEmpty()) return;
+  QDir().mkpath(dossier);
+  const QString suffixe =
+      Support::moteurCourant() == Support::Moteur::MariaDB ? u"-mariadb"_qs : QString();
+  QVERIFY(w->grab().save(dossier + u'/' + nom + suffixe + u".png"_qs));
+}
+
+void cliquer(BoutonZel *b) {
+  QTest::mouseClick(b, Qt::LeftButton, {}, b->zoneLegende().center());
+}
+
+QString fixture(const QString &nom) {
+  QFile f(Support::fixture(nom));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(f.readAll());
+}
+
+qint64 compte(const QString &table) {
+  return Sql::valeur(u"SELECT COUNT(*) FROM "_qs + table).toLongLong();
+}
+
+QString texte(const QPlainTextEdit *e) {
+  return e->toPlainText();
+}
+
+}  // namespace
+
+// The candidate screen as the window sees it: the operations it calls, recorded.
+class FauxFormCV : public QWidget {
+  Q_OBJECT
+ public:
+  static inline QStringList appels;
+  Q_INVOKABLE void InitListeCV() { appels << u"InitListeCV"_qs; }
+  Q_INVOKABLE void AfficherItem(qint64 num) {
+    appels << u"AfficherItem "_qs + QString::number(num);
+  }
+};
+
+class TstFormModifCV : public QObject {
+  Q_OBJECT
+  std::unique_ptr<Support::Environnement> m_env;
+  std::unique_ptr<Support::BaseDeTest> m_base;
+  std::unique_ptr<QWidget> m_principale;
+
+  FormModifCV *ouvrir() {
+    ModifCV::EnregistrerEcrans();
+    auto *f = qobject_cast<FormModifCV *>(Ecrans::Devant(u"FormModifCV"_qs));
+    if (!f || !QTest::qWaitForWindowExposed(f)) return nullptr;
+    f->Timer1->stop();  // the test runs the ticks itself
+    return f;
+  }
+  void ticks(FormModifCV *f, int n) {
+    for (int i = 0; i < n; ++i) f->Timer1_Timer();
+  }
+
+ private slots:
+  void init() {
+    m_env = std::make_unique<Support::Environnement>();
+    Horloge::fixer(Support::instantDeReference());
+    principale().reinitialiser();
+    principale().Utilisateur = u"testeur"_qs;
+    m_base = std::make_unique<Support::BaseDeTest>(Support::moteurCourant());
+    QVERIFY2(m_base->ouverte(), m_base->erreur());
+    FauxFormCV::appels.clear();
+    Ecrans::Enregistrer(u"FormCV"_qs, [] { return new FauxFormCV; });
+    // The main window the editing window is sized on: a 1366 x 768 screen.
+    m_principale = std::make_unique<QWidget>();
+    m_principale->setObjectName(u"Principale"_qs);
+    m_principale->setGeometry(0, 0, 1366, 768);
+    m_principale->show();
+  }
+  void cleanup() {
+    Ecrans::DechargerTout();
+    m_principale.reset();
+    m_base.reset();
+    m_env.reset();
+  }
+
+  // A new window shows the paste hint; a pasted CV is analysed on the twelfth tick; a key in
+  // Nom locks, typing in the text then only shows "Déverrouiller"; after it, "Valider" hands
+  // the text to the engine with the typed name; the hidden window unloads at the next tick.
+  void collerEtValider_data() { Support::moteurs_data(); }
+  void collerEtValider() {
+    Systeme::RepondeurEnregistreur messages;
+    FormModifCV *f = ouvrir();
+    QVERIFY(f);
+    QVERIFY(f->width() <= 1366 && f->height() <= 768);
+    QCOMPARE(f->windowTitle(), u" Modification du CV"_qs);
+    QCOMPARE(f->AnalMode(), -1);
+    ticks(f, 1);
+    QVERIFY(f->Frame1->isVisible());
+    QCOMPARE(f->Label3->text(), u"Cliquer ici pour coller"_qs);
+    photo(f, u"modifcv-vide"_qs);
+
+    QApplication::clipboard()->setText(fixture(u"cv/cv01.txt"_qs));
+    QTest::mouseClick(f->Label3, Qt::LeftButton);
+    QVERIFY(!f->Frame1->isVisible());
+    QVERIFY(f->Modifie());
+    QVERIFY(texte(f->Contenu[8]).contains(u"\n\nEXPÉRIENCE PROFESSIONNELLE\n"_qs));
+    ticks(f, 11);
+    QCOMPARE(f->NbTops(), 11);
+    QVERIFY(f->champ(u"Nom"_qs)->text().isEmpty());  // not yet
+    ticks(f, 1);
+    QCOMPARE(f->champ(u"Nom"_qs)->text().toUpper(), u"ROUSSELOT"_qs);
+    QCOMPARE(f->champ(u"CP"_qs)->text(), u"75015"_qs);
+    QCOMPARE(f->champ(u"CPays"_qs)->text(), u"FR"_qs);
+    QCOMPARE(f->champ(u"OrigineCV"_qs)->text(), u"Copier/Coller"_qs);
+    QVERIFY(texte(f->Contenu[2]).contains(u"Atelier Brunelle"_qs));
+    QCOMPARE(FormModifCV::statutImage(f->ImageAV[2]), ModifCV::Statut::Rempli);
+    QCOMPARE(f->NbTops(), 0);
+    photo(f, u"modifcv-analyse"_qs);
+
+    // A key in Nom locks; typing in the text is then not analysed.
+    QLineEdit *nom = f->champ(u"Nom"_qs);
+    nom->setFocus();
+    nom->selectAll();
+    QTest::keyClicks(nom, u"Rousselot-Martin"_qs);
+    QVERIFY(texte(f->Contenu[7]).endsWith(u"\nContenu modifié"_qs));
+    QCOMPARE(texte(f->Contenu[7]).count(u"Contenu modifié"_qs), 1);
+    f->Contenu[8]->moveCursor(QTextCursor::End);
+    QTest::keyClicks(f->Contenu[8], u"Permis B"_qs);
+    QCOMPARE(f->NbTops(), 0);
+    ticks(f, 12);
+    QVERIFY(f->BoutonZel1->isVisible());
+    QCOMPARE(nom->text(), u"Rousselot-Martin"_qs);
+    photo(f, u"modifcv-verrou"_qs);
+    cliquer(f->BoutonZel1);
+    QVERIFY(!f->BoutonZel1->isVisible());
+    QVERIFY(!texte(f->Contenu[7]).contains(u"Contenu modifié"_qs));
+    ticks(f, 12);  // analysed again: the typed surname is kept, it contains the one found
+    QCOMPARE(nom->text().toUpper(), u"ROUSSELOT"_qs);
+    nom->setText(u"Rousselot-Martin"_qs);
+
+    cliquer(f->Valider);
+    QVERIFY(!f->isVisible());
+    QCOMPARE(compte(u"CV"_qs), 1);
+    const QVariantMap cv = Sql::ligne(u"SELECT * FROM CV"_qs);
+    QCOMPARE(cv.value(u"Nom"_qs).toString().toUpper(), u"ROUSSELOT-MARTIN"_qs);
+    QCOMPARE(cv.value(u"CP"_qs).toString(), u"75015"_qs);
+    QCOMPARE(FauxFormCV::appels, QStringList{u"AfficherItem "_qs + cv.value(u"Num"_qs).toString()});
+    QVERIFY(f->Num().isEmpty());  // the candidate belongs to the engine
+    ticks(f, 1);
+    QCoreApplication::processEvents();
+    QVERIFY(!Ecrans::EstCharge(u"FormModifCV"_qs));
+  }
+
+  // A short entry typed field by field is created by the window: the three rows, the
+  // message, the candidate shown; the same entry again is a duplicate.
+  void saisieManuelle_data() { Support::moteurs_data(); }
+  void saisieManuelle() {
+    Systeme::RepondeurEnregistreur messages;
+    FormModifCV *f = ouvrir();
+    QVERIFY(f);
+    QTest::keyClicks(f->champ(u"Nom"_qs), u"O'Neil"_qs);
+    QTest::keyClicks(f->champ(u"Prenom"_qs), u"Élodie"_qs);
+    QTest::keyClicks(f->champ(u"CP"_qs), u"69001"_qs);
+    QCOMPARE(f->champ(u"CPays"_qs)->text(), u"FR"_qs);
+    QTest::keyClicks(f->champ(u"Situation"_qs), u"m"_qs);
+    QCOMPARE(f->champ(u"Situation"_qs)->text(), u"M"_qs);
+    QCOMPARE(f->champ(u"LSituation"_qs)->text(), u"Marié(e)"_qs);
+    QTest::keyClicks(f->champ(u"DateNaissance"_qs), u"31/02/1990"_qs);
+    QTest::keyClicks(f->Contenu[0], u"Comptable"_qs);
+    QCOMPARE(f->champ(u"Fonction"_qs)->text(), u"Comptable"_qs);
+    QCOMPARE(FormModifCV::statutImage(f->ImageAV[0]), ModifCV::Statut::Rempli);
+    QTest::keyClicks(f->Contenu[8], QString(149, u'x'));
+    photo(f, u"modifcv-saisie"_qs);
+    cliquer(f->Valider);
+    QCOMPARE(messages.textes(), QStringList{u"Création effectuée"_qs});
+    QVERIFY(!f->isVisible());
+    const QVariantMap cv = Sql::ligne(u"SELECT * FROM CV"_qs);
+    QCOMPARE(cv.value(u"Nom"_qs).toString(), u"O'Neil"_qs);
+    QCOMPARE(cv.value(u"Fonction"_qs).toString(), u"Comptable"_qs);
+    QCOMPARE(cv.value(u"StatutCV"_qs).toString(), u"Saisie manuelle"_qs);
+    QVERIFY(cv.value(u"DateNaissance"_qs).isNull());
+    QCOMPARE(Sql::lireDate(cv.value(u"DateIntegration"_qs)), Horloge::aujourdhui());
+    QCOMPARE(f->Num(), cv.value(u"Num"_qs).toString());
+    QCOMPARE(FauxFormCV::appels, (QStringList{u"InitListeCV"_qs, u"AfficherItem "_qs + f->Num()}));
+    QCOMPARE(compte(u"Societes"_qs), 1);
+    QCOMPARE(compte(u"Contacts"_qs), 1);
+    Ecrans::Decharger(u"FormModifCV"_qs);
+
+    messages.vider();
+    f = ouvrir();
+    f->champ(u"Nom"_qs)->setText(u"O'Neil"_qs);
+    f->champ(u"Prenom"_qs)->setText(u"Elodie"_qs);
+    f->champ(u"CP"_qs)->setText(u"69001"_qs);
+    cliquer(f->Valider);
+    QCOMPARE(messages.textes(), QStringList{u"Ce candidat existe déjà dans la base"_qs});
+    QCOMPARE(compte(u"CV"_qs), 1);
+    QVERIFY(!f->isVisible());
+  }
+
+  // Without right 13 nothing is written and the window stays.
+  void sansDroit_data() { Support::moteurs_data(); }
+  void sansDroit() {
+    Systeme::RepondeurEnregistreur messages;
+    QStringList droits(21, u"1"_qs);
+    droits[13] = u"0"_qs;
+    principale().Droits = droits.join(u';');
+    FormModifCV *f = ouvrir();
+    f->champ(u"Nom"_qs)->setText(u"Martin"_qs);
+    cliquer(f->Valider);
+    QCOMPARE(messages.textes(),
+             QStringList{u"Vous n'avez pas le droit de créer/modifier un CV"_qs});
+    QVERIFY(f->isVisible());
+    QCOMPARE(compte(u"CV"_qs), 0);
+  }
+
+  // A candidate written into Num is loaded; a second one takes nothing of the first; a locked
+  // one cannot have his text edited; "Valider" updates; "Fermer" after a change asks, and
+  // "Annuler" closes without saving.
+  void chargerModifierFermer_data() { Support::moteurs_data(); }
+  void chargerModifierFermer() {
+    Systeme::RepondeurEnregistreur messages;
+    const qint64 a = Support::AjouterCandidat(
+        {{u"Nom"_qs, u"ROUSSELOT"_qs},
+         {u"Prenom"_qs, u"Camille"_qs},
+         {u"Sexe"_qs, u"F"_qs},
+         {u"Fonction"_qs, u"Comptable"_qs},
+         {u"ContenuCV"_qs,
+          u"Comptable|Excel||||||Réf\r\nContenu modifié|"_qs + fixture(u"cv/cv01.txt"_qs)}});
+    const qint64 b =
+        Support::AjouterCandidat({{u"Nom"_qs, u"DURAND"_qs}, {u"Prenom"_qs, u"Paul"_qs}});
+    QVERIFY(a > 0 && b > 0);
+    QVERIFY(Sql::modifier(u"Societes"_qs, {{u"Adresse1"_qs, u"12 rue des Lilas"_qs}},
+                          Filtre(u"Num = (SELECT NumSoc FROM CV WHERE Num = ?)"_qs, {a})) == 1);
+    ModifCV::EnregistrerEcrans();
+    QWidget *w = Ecrans::Obtenir(u"FormModifCV"_qs);
+    w->setProperty("Num", QString::number(a));
+    auto *f = qobject_cast<FormModifCV *>(w);
+    QVERIFY(f && QTest::qWaitForWindowExposed(f));
+    f->Timer1->stop();
+    QCOMPARE(f->champ(u"Adresse1"_qs)->text(), u"12 rue des Lilas"_qs);
+    QCOMPARE(texte(f->Contenu[1]), u"Excel"_qs);
+    QVERIFY(!f->Contenu[8]->isEnabled());
+    QVERIFY(f->BoutonZel1->isVisible());
+    QVERIFY(!f->Modifie());
+    QVERIFY(!f->Frame1->isVisible());
+    photo(f, u"modifcv-candidat"_qs);
+    ticks(f, 15);  // the loaded text is not analysed
+    QCOMPARE(texte(f->Contenu[1]), u"Excel"_qs);
+
+    f->setProperty("Num", QString::number(b));
+    QCOMPARE(f->champ(u"Nom"_qs)->text(), u"DURAND"_qs);
+    QVERIFY(f->champ(u"Adresse1"_qs)->text().isEmpty());
+    QVERIFY(texte(f->Contenu[1]).isEmpty() && texte(f->Contenu[8]).isEmpty());
+    QVERIFY(f->Contenu[8]->isEnabled());
+    QVERIFY(!f->BoutonZel1->isVisible());
+    QVERIFY(f->TypeDoc->text().isEmpty());
+
+    f->champ(u"Ville"_qs)->setText(u"Lyon"_qs);
+    QTest::keyClicks(f->champ(u"Email"_qs), u"p.durand@exemple.com"_qs);
+    QVERIFY(f->Modifie());
+    cliquer(f->Valider);
+    QVERIFY(messages.textes().isEmpty());
+    QVERIFY(!f->isVisible());
+    const QVariantMap soc = Sql::ligne(
+        u"SELECT Ville, Email FROM Societes WHERE Num = (SELECT NumSoc FROM CV WHERE Num = ?)"_qs,
+        {b});
+    QCOMPARE(soc.value(u"Ville"_qs).toString(), u"Lyon"_qs);
+    QCOMPARE(soc.value(u"Email"_qs).toString(), u"p.durand@exemple.com"_qs);
+    QVERIFY(Sql::valeur(u"SELECT ContenuCV FROM CV WHERE Num = ?"_qs, {b})
+                .toString()
+                .contains(u"Contenu modifié"_qs));
+
+    // Reopened, changed, closed with "Annuler" to the question: nothing saved.
+    Ecrans::Decharger(u"FormModifCV"_qs);
+    f = ouvrir();
+    f->setNum(QString::number(b));
+    QTest::keyClicks(f->champ(u"Email"_qs), u"x"_qs);
+    messages.repondre({2});
+    cliquer(f->Annuler);
+    QCOMPARE(
+        messages.dernier(),
+        u"Des modifications ont été apportées aux données. Souhaitez-vous les enregistrer ?"_qs);
+    QVERIFY(messages.questions().last());
+    QCoreApplication::processEvents();
+    QVERIFY(!Ecrans::EstCharge(u"FormModifCV"_qs));
+    QCOMPARE(Sql::valeur(u"SELECT Email FROM Contacts WHERE Num = (SELECT NumContact FROM CV "
+                         u"WHERE Num = ?)"_qs,
+                         {b})
+                 .toString(),
+             u"p.durand@exemple.com"_qs);
+  }
+
+  // The re-read of a PDF CV: the caption names the next mode, the reader takes the window's
+  // mode, the text lands in the CV box and is analysed at the ticks; a missing file says so.
+  void relirePdf_data() { Support::moteurs_data(); }
+  void relirePdf() {
+    Systeme::RepondeurEnregistreur messages;
+    const qint64 num =
+        Support::AjouterCandidat({{u"Nom"_qs, u"DURAND"_qs}, {u"NomFichier"_qs, u"cv.pdf"_qs}});
+    const qint64 numSoc =
+        Sql::valeur(u"SELECT NumSoc FROM CV WHERE Num = ?"_qs, {num}).toLongLong();
+    const QString dossier = PiecesJointes::DossierSociete(numSoc);
+    QVERIFY(QDir().mkpath(dossier));
+    QVERIFY(QFile::copy(Support::fixture(u"documents/cv.pdf"_qs), dossier + u"/cv.pdf"_qs));
+    principale().AnalModePDF = 0;
+    FormModifCV *f = ouvrir();
+    f->setNum(QString::number(num));
+    f->setNumSocie(u" %1 "_qs.arg(numSoc));
+    QVERIFY(f->AnalAlt->isVisible());
+    QCOMPARE(f->AnalAlt->Libelle(), u"Ré-analyser CV (smart)"_qs);
+    QCOMPARE(f->property("AnalMode").toInt(), 1);
+    cliquer(f->AnalAlt);
+    QCOMPARE(f->AnalMode(), 1);
+    QCOMPARE(principale().AnalModePDF, 1);
+    QCOMPARE(f->AnalAlt->Libelle(), u"Ré-analyser CV (smart)"_qs);
+    const QString brut = texte(f->Contenu[8]);
+    QVERIFY(brut.size() > 100);
+    ticks(f, 12);
+    QVERIFY(!f->champ(u"OrigineCV"_qs)->text().isEmpty() || !texte(f->Contenu[2]).isEmpty());
+    photo(f, u"modifcv-relu"_qs);
+    f->AnalAlt_Click();
+    QCOMPARE(f->AnalMode(), 0);
+    QCOMPARE(principale().AnalModePDF, 0);
+    QCOMPARE(f->AnalAlt->Libelle(), u"Ré-analyser CV (brut)"_qs);
+    QVERIFY(messages.textes().isEmpty());
+
+    QVERIFY(QFile::remove(dossier + u"/cv.pdf"_qs));
+    f->AnalAlt_Click();
+    QCOMPARE(messages.textes(), QStringList{u"Pas de CV original disponible"_qs});
+  }
+};
+
+QTEST_MAIN(TstFormModifCV)
+#include "tst_formmodifcv.moc"
