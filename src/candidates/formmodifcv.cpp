@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -251,8 +252,7 @@ void FormModifCV::construire() {
     ajouterLibelle(Frame2, QString::fromUtf8(m.libelle), 6165, haut, 2100);
     haut += 300;
   }
-  for (int i = 0; i <= 6; ++i)
-    if (i != 5) afficherStatut(i, ModifCV::Statut::Vide);
+  for (int i = 0; i <= 6; ++i) afficherStatut(i, m_fiche.Statuts[size_t(i)]);
 
   auto *metier = ajouterLibelle(Frame2, u"Informations métier"_qs, 120, 3420, 3000);
   metier->setFont(titre);
@@ -507,6 +507,8 @@ void FormModifCV::Label3_Click() {
 }
 
 void FormModifCV::Timer1_Timer() {
+  // A tick run by a message box's wait inside a save or a re-read waits for its end.
+  if (m_occupe) return;
   if (!isVisible()) {
     Timer1->stop();
     Ecrans::DechargerPlusTard(kNom, this);
@@ -551,6 +553,7 @@ void FormModifCV::BoutonZel1_Click() {
 // --- re-read and re-split ------------------------------------------------------------------
 
 void FormModifCV::AnalAlt_Click() {
+  const QScopedValueRollback occupe(m_occupe, true);
   const ModifCV::ModeLecture m = ModifCV::BasculerMode(m_analMode, principale().AnalModePDF != 0);
   m_analMode = m.analMode;
   principale().AnalModePDF = m.brut ? 1 : 0;
@@ -594,6 +597,7 @@ void FormModifCV::repairTRSB() {
 // --- saves -------------------------------------------------------------------------------------
 
 void FormModifCV::Valider_Click() {
+  const QScopedValueRollback occupe(m_occupe, true);
   if (!Fonctionnel::Droit(13)) {
     Systeme::AfficherMessage(u"Vous n'avez pas le droit de créer/modifier un CV"_qs);
     return;
@@ -700,6 +704,7 @@ void FormModifCV::creerManuellement() {
 void FormModifCV::Annuler_Click() {
   if (m_fermeture) return;
   m_fermeture = true;
+  const QScopedValueRollback occupe(m_occupe, true);
   if (sansArgument() && m_modifie &&
       Systeme::AfficherMessage(u"Des modifications ont été apportées aux données. Souhaitez-vous "
                                u"les enregistrer ?"_qs,

@@ -435,7 +435,6 @@ AssistImport::Contexte ContexteRemise(const Fiche &f) {
   c.ModifPrenom = f.valeur(u"Prenom"_qs);
   c.ModifEmail = f.valeur(u"Email"_qs);
   c.ModifCP = f.valeur(u"CP"_qs);
-  c.NomFichierCourant = f.valeur(u"NomFichier"_qs);
   return c;
 }
 

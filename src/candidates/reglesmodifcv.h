@@ -29,7 +29,10 @@ enum class Statut { Rempli, Vide, Facultatif };
 struct Fiche {
   QMap<QString, QString> champs;
   std::array<QString, 9> Contenu;
-  std::array<Statut, 9> Statuts{};
+  // Empty boxes: skills, languages and miscellaneous are optional.
+  std::array<Statut, 9> Statuts{Statut::Vide,       Statut::Facultatif, Statut::Vide,
+                                Statut::Vide,       Statut::Facultatif, Statut::Vide,
+                                Statut::Facultatif, Statut::Vide,       Statut::Vide};
   QString TypeDoc, LangueDoc, NbCar;
   qint64 NumContactCV = 0;
   QString SexeInitial, TexteInitial, NomFichierInitial, DernierTexte;

@@ -12,10 +12,12 @@
 #include <QScrollArea>
 #include <QtTest>
 
+#include "candidates/formassistimport.h"
 #include "candidates/formmodifcv.h"
 #include "common/ecrans.h"
 #include "common/horloge.h"
 #include "common/message.h"
+#include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
@@ -350,6 +352,62 @@ class TstFormModifCV : public QObject {
     QVERIFY(QFile::remove(dossier + u"/cv.pdf"_qs));
     f->AnalAlt_Click();
     QCOMPARE(messages.textes(), QStringList{u"Pas de CV original disponible"_qs});
+
+    // The re-split saves the candidate with the text read.
+    const QString premiere = texte(f->Contenu[8]).section(u'\n', 0, 0).trimmed();
+    f->repairTRSB();
+    QVERIFY(!f->isVisible());
+    const QString stocke =
+        Sql::valeur(u"SELECT ContenuCV FROM CV WHERE Num = ?"_qs, {num}).toString();
+    QVERIFY(!premiere.isEmpty() && stocke.contains(premiere));
+    QCOMPARE(stocke.count(u'|'), 8);
+  }
+
+  // In the import run a manual entry reports to the assistant, asks nothing and leaves the
+  // signal file, a duplicate too.
+  void runImport_data() { Support::moteurs_data(); }
+  void runImport() {
+    Systeme::RepondeurEnregistreur messages;
+    principale().Argument = u"Import"_qs;
+    AssistantImport::EnregistrerEcrans();
+    QVERIFY(Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"PARTICULIER PAUL MARTIN"_qs}}) >
+            0);
+    const QString signal = Plateforme::DossierTemp() + u"/integrationZel5.txt"_qs;
+    FormModifCV *f = ouvrir();
+    QVERIFY(f);
+    f->champ(u"Nom"_qs)->setText(u"Martin"_qs);
+    f->champ(u"Prenom"_qs)->setText(u"Paul"_qs);
+    cliquer(f->Valider);
+    QVERIFY(messages.textes().isEmpty());
+    auto *a = qobject_cast<FormAssistImport *>(Ecrans::SiCharge(u"FormAssistImport"_qs));
+    QVERIFY(a);
+    QCOMPARE(a->Label1->text(), u"Non intégré : Doublon"_qs);
+    QCOMPARE(compte(u"CV"_qs), 0);
+    QFile fichier(signal);
+    QVERIFY(fichier.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(fichier.readAll()).startsWith(u"Integration"_qs));
+    fichier.close();
+    QVERIFY(QFile::remove(signal));
+
+    Ecrans::Decharger(u"FormModifCV"_qs);
+    f = ouvrir();
+    f->champ(u"Nom"_qs)->setText(u"Durand"_qs);
+    cliquer(f->Valider);
+    QVERIFY(messages.textes().isEmpty());
+    QCOMPARE(a->Label1->text(), u"Intégration terminée"_qs);
+    QCOMPARE(compte(u"CV"_qs), 1);
+    QVERIFY(QFile::exists(signal));
+
+    // A run with an argument closes a changed window without asking.
+    Ecrans::Decharger(u"FormModifCV"_qs);
+    f = ouvrir();
+    QTest::keyClicks(f->champ(u"Email"_qs), u"a"_qs);
+    QVERIFY(f->Modifie());
+    cliquer(f->Annuler);
+    QVERIFY(messages.textes().isEmpty());
+    QCoreApplication::processEvents();
+    QVERIFY(!Ecrans::EstCharge(u"FormModifCV"_qs));
+    QCOMPARE(compte(u"CV"_qs), 1);
   }
 };
 

@@ -151,6 +151,9 @@ class TstReglesModifCV : public QObject {
 
   void statuts() {
     using ModifCV::Statut;
+    const Fiche vide;
+    QCOMPARE(vide.Statuts[0], Statut::Vide);
+    QCOMPARE(vide.Statuts[4], Statut::Facultatif);
     QCOMPARE(ModifCV::StatutSection(2, u"ab"_qs, false), Statut::Vide);
     QCOMPARE(ModifCV::StatutSection(1, u"ab"_qs, false), Statut::Facultatif);
     QCOMPARE(ModifCV::StatutSection(3, u"abc"_qs, false), Statut::Rempli);
