@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "candidates/fichecv.h"
+#include "candidates/formfiltrecv.h"
 #include "candidates/groupescv.h"
 #include "candidates/infobullecv.h"
 #include "candidates/modelelistecv.h"
@@ -579,6 +580,7 @@ namespace Candidats {
 
 void EnregistrerEcrans() {
   Ecrans::Enregistrer(QStringLiteral("FormCV"), [] { return new FormCV; });
+  EnregistrerEcransRecherche();
 }
 
 ArbreCV::Constructeur::Issue InitListeCVSansFenetre() {
