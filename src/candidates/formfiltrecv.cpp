@@ -384,13 +384,12 @@ void FormFiltreCV::chargement() {
   }
   auto *cv = qobject_cast<FormCV *>(Ecrans::SiCharge(QStringLiteral("FormCV")));
   if (ListeStatuts->count() == 0) {
-    if (cv) {
-      for (int n = 0; n <= 30 && n < cv->MenuStatut.size(); ++n)
-        if (!cv->MenuStatut.at(n)->text().isEmpty())
-          ListeStatuts->addItem(cv->MenuStatut.at(n)->text());
-    } else {
-      ListeStatuts->addItems(ReglesFiltreCV::StatutsDeLaBase());
-    }
+    // The captions of the candidate screen's status menu, else the statuses of the base.
+    if (cv)
+      for (int n = 0; n <= 30 && n < cv->etat().MenuStatut.size(); ++n)
+        if (!cv->etat().MenuStatut.at(n).isEmpty())
+          ListeStatuts->addItem(cv->etat().MenuStatut.at(n));
+    if (ListeStatuts->count() == 0) ListeStatuts->addItems(ReglesFiltreCV::StatutsDeLaBase());
   }
   m_dernier = QStringLiteral("0");
   m_moteur.ValDepart = 0;
@@ -479,6 +478,7 @@ void FormFiltreCV::afficher(const ReglesFiltreCV::Valeurs &v) {
     if (QLineEdit *e = m_champs.value(nom)) {
       const QSignalBlocker b(nom == QLatin1String("CP") ? e : nullptr);
       e->setText(*t);
+      e->setCursorPosition(0);
     } else {
       m_caches.insert(nom, *t);
     }

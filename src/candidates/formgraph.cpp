@@ -38,7 +38,8 @@ const QColor kBarre(92, 138, 204), kBarreSurvol(255, 170, 0);
 constexpr int kBarreX = 4920, kBarre0Y = 780, kLibBarX = 3720;
 constexpr int kAgeX = 9780, kAge0Y = 2520, kAgePas = 255, kAgeH = 225;
 constexpr int kLigne5Y = 6420;
-constexpr int kBacX[] = {9255, 9555, 9855, 10155, 10455, 11040};
+// Bac+1 has no bar: its place is apart.
+constexpr int kBacX[] = {9255, 11040, 9555, 9855, 10155, 10455};
 constexpr int kCentreX = 9975, kCentreY = 4035;
 
 bool modeRapide() {
@@ -95,8 +96,9 @@ void BarreGraph::mouseMoveEvent(QMouseEvent *e) {
   QLabel::mouseMoveEvent(e);
 }
 
-void CadranGraph::setAiguille(const QPoint &finTwips) {
+void CadranGraph::setAiguille(const QPoint &finTwips, double partFemmes) {
   m_aiguille = finTwips;
+  m_part = partFemmes;
   update();
 }
 
@@ -107,6 +109,12 @@ void CadranGraph::paintEvent(QPaintEvent *) {
   p.setPen(QPen(QColor(120, 140, 170), 1));
   p.setBrush(QColor(92, 138, 204));
   p.drawEllipse(disque);
+  // The women's share, clockwise from twelve o'clock.
+  if (m_part > 0) {
+    p.setBrush(QColor(214, 120, 160));
+    p.setPen(Qt::NoPen);
+    p.drawPie(disque, 90 * 16, -int(m_part * 360 * 16));
+  }
   const QPointF centre = disque.center();
   p.setPen(QPen(Qt::white, 2));
   p.drawLine(centre, centre + QPointF(m_aiguille) / Systeme::TwipsParPixel);
@@ -197,8 +205,9 @@ void FormGraph::construire() {
     s->setText(i ? QStringLiteral("Femmes 50%") : QStringLiteral("Hommes 50%"));
     s->setCouleurs(QColor(0, 0, 0, 0), QColor(0, 0, 0, 0));
     s->setAutoFillBackground(false);
-    s->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
-    placer(s, i ? 10020 : 9300, 3420, 900, 240);
+    s->setStyleSheet(QStringLiteral("color: white; font-size: 7pt;"));
+    s->setAlignment(i ? Qt::AlignLeft : Qt::AlignRight);
+    placer(s, i ? 10050 : 9000, 3420, 900, 240);
     connect(s, &BarreGraph::clic, this, [this, i](Qt::KeyboardModifiers) { LibSex_Click(i); });
     LibSex[size_t(i)] = s;
   }
@@ -220,11 +229,19 @@ void FormGraph::construire() {
     connect(b, &BarreGraph::clic, this, [this, n](Qt::KeyboardModifiers) { ImageBac_Click(n); });
     ImageBac[size_t(n)] = b;
   }
-  auto *niv = libelle(this, QStringLiteral(" NIV     IV    III    III     II     I "), 8820, 6450,
-                      2460, 200, kTitre, 7);
-  niv->setStyleSheet(QStringLiteral("color: rgb(0,85,160); background: rgb(187,204,238);"));
-  libelle(this, QStringLiteral("BAC+  0     2    3     4     5 et +"), 8820, 6660, 2460, 200,
-          kTitre, 7);
+  // The level names and Bac levels under each bar.
+  auto *bande = new QWidget(this);
+  bande->setStyleSheet(QStringLiteral("background: rgb(187,204,238);"));
+  placer(bande, 8820, 6450, 2460, 200);
+  libelle(this, QStringLiteral("NIV"), 8835, 6450, 400, 200, kTitre, 7);
+  libelle(this, QStringLiteral("BAC+"), 8835, 6660, 400, 200, kTitre, 7);
+  const char *const noms[] = {"IV", "", "III", "III", "II", "I"};
+  const char *const bacs[] = {"0", "", "2", "3", "4", "5 et +"};
+  for (int n = 0; n < ProjectionCV::NbNiveaux; ++n) {
+    if (n == 1) continue;
+    libelle(this, QString::fromLatin1(noms[n]), kBacX[n], 6450, 420, 200, kTitre, 7);
+    libelle(this, QString::fromLatin1(bacs[n]), kBacX[n] + 60, 6660, 600, 200, kTitre, 7);
+  }
 
   // Bottom band.
   libelle(this, QStringLiteral("Critères de sélection cumulés"), 120, 6960, 3000, 250);
@@ -325,11 +342,12 @@ void FormGraph::CalculerProjection() {
     NBF->setText(QString::number(p.femmes));
     NBM->setText(QString::number(p.hommes));
     const ProjectionCV::Cadran c = ProjectionCV::CadranSexes(p.hommes, p.femmes);
-    placer(LibSex[1], 10020, c.hautFemmes, 900, 240);
+    placer(LibSex[1], 10050, c.hautFemmes, 900, 240);
     LibSex[1]->setVisible(c.femmesVisible);
     LibSex[0]->setVisible(c.hommesVisible);
     Line6->setVisible(c.ligneFemmes);
-    Cadran->setAiguille(c.aiguille);
+    const qint64 tous = qint64(p.hommes) + p.femmes;
+    Cadran->setAiguille(c.aiguille, tous > 0 ? double(p.femmes) / double(tous) : 0);
     if (!c.hommes.isEmpty()) {
       LibSex[0]->setText(c.hommes);
       LibSex[1]->setText(c.femmes);

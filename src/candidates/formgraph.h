@@ -46,7 +46,8 @@ class CadranGraph : public QWidget {
   Q_OBJECT
  public:
   using QWidget::QWidget;
-  void setAiguille(const QPoint &finTwips);  // from the centre, twips
+  // The needle's end from the centre (twips) and the women's share (0 to 1) painted.
+  void setAiguille(const QPoint &finTwips, double partFemmes);
   QPoint aiguille() const { return m_aiguille; }
 
  protected:
@@ -54,6 +55,7 @@ class CadranGraph : public QWidget {
 
  private:
   QPoint m_aiguille{0, -850};
+  double m_part = 0;
 };
 
 class FormGraph : public QWidget {

@@ -1,0 +1,221 @@
+// The candidate search window driven as a user does, on a seeded base of both engines: opened
+// by the candidate screen's menu, a name typed, a region picked from its list, "Afficher la
+// sélection" handing the condition to the candidate list; the pick lists opened and closed
+// by their arrows; "Enregistrer le filtre" writing the saved search; "Réinitialiser"; the
+// saved search read back; the window hidden, not destroyed, when closed.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QtTest>
+
+#include "candidates/formcv.h"
+#include "candidates/formfiltrecv.h"
+#include "candidates/recherchesenregistrees.h"
+#include "candidates/voletscv.h"
+#include "common/ecrans.h"
+#include "common/message.h"
+#include "common/principale.h"
+#include "data/sql.h"
+#include "support/environnement.h"
+#include "supportdata/basedetest.h"
+#include "supportdata/candidats.h"
+#include "ui/controles.h"
+
+using Nums = QList<qint64>;
+
+namespace {
+
+void photo(QWidget *w, const QString &nom) {
+  const QString dossier = qEnvironmentVariable("TAMSROW_TEST_SHOTS");
+  if (dossier.isEmpty()) return;
+  QDir().mkpath(dossier);
+  QVERIFY(w->grab().save(dossier + QLatin1Char('/') + nom + QStringLiteral(".png")));
+}
+
+void cliquer(BoutonZel *b) {
+  QTest::mouseClick(b, Qt::LeftButton, {}, b->zoneLegende().center());
+}
+
+void cliquerLigne(QListWidget *l, int ligne) {
+  QVERIFY(l->isVisible());
+  const QRect r = l->visualItemRect(l->item(ligne));
+  QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+Nums lignes(const Filtre &f) {
+  Nums r;
+  QSqlQuery q =
+      Sql::executerFiltre(QStringLiteral("SELECT Num FROM CV"), f, QStringLiteral("ORDER BY Num"));
+  if (!q.isActive()) r << -999;
+  while (q.next()) r << q.value(0).toLongLong();
+  return r;
+}
+
+qint64 candidat(const QString &nom, const QString &cp) {
+  return Support::AjouterCandidat({{QStringLiteral("Nom"), nom},
+                                   {QStringLiteral("CP"), cp},
+                                   {QStringLiteral("StatutCV"), QStringLiteral("Actif")},
+                                   {QStringLiteral("ContenuCV"), QStringLiteral("Commercial")}});
+}
+
+}  // namespace
+
+class TstFormFiltreCV : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<Support::Environnement> m_env;
+  std::unique_ptr<Support::BaseDeTest> m_base;
+  int m_arbresAO = 0;
+  QStringList m_noms;
+
+ private slots:
+  void init() {
+    m_env = std::make_unique<Support::Environnement>();
+    principale().Utilisateur = QStringLiteral("Jeanne");
+    principale().ListeUtilisateurs = {QStringLiteral("Jeanne"), QStringLiteral("Paul")};
+    Candidats::EnregistrerEcrans();
+    m_arbresAO = 0;
+    VoletsCV::InitListeAO.Lier([this] { ++m_arbresAO; });
+    FormFiltreCV::DefinirSaisie(
+        [this](const QString &invite, const QString &titre, const QString &propose) {
+          m_noms << invite + u'|' + titre + u'|' + propose;
+          return QStringLiteral("Parisiens");
+        });
+  }
+  void cleanup() {
+    Ecrans::DechargerTout();
+    VoletsCV::InitListeAO.Delier();
+    FormFiltreCV::DefinirSaisie({});
+    m_noms.clear();
+    m_base.reset();
+    m_env.reset();
+  }
+
+  void fenetre_data() { Support::moteurs_data(); }
+  void fenetre() {
+    m_base = std::make_unique<Support::BaseDeTest>(Support::moteurCourant());
+    QVERIFY2(m_base->ouverte(), m_base->erreur());
+    const qint64 martin = candidat(QStringLiteral("Martin"), QStringLiteral("75011"));
+    const qint64 martine = candidat(QStringLiteral("Martine"), QStringLiteral("92100"));
+    candidat(QStringLiteral("Martinez"), QStringLiteral("69003"));
+    const qint64 dupont = candidat(QStringLiteral("Dupont"), QStringLiteral("75002"));
+    candidat(QStringLiteral("Marteau"), QString());
+    const qint64 martel = candidat(QStringLiteral("Martel"), QStringLiteral("77000"));
+    Systeme::RepondeurEnregistreur messages;
+
+    auto *cv = Ecrans::Ecran<FormCV>(QStringLiteral("FormCV"));
+    QVERIFY(cv);
+    cv->resize(1000, 700);
+    cv->show();
+    QVERIFY(QTest::qWaitForWindowExposed(cv));
+    cv->MenuCVFiltrePerso->trigger();
+    auto *f = qobject_cast<FormFiltreCV *>(Ecrans::SiCharge(QStringLiteral("FormFiltreCV")));
+    QVERIFY(f);
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    QCOMPARE(f->windowTitle(), QStringLiteral("Filtre des candidatures"));
+    QVERIFY(f->Strict());
+    QCOMPARE(f->ListeSecteurs->count(), 24);
+    QCOMPARE(f->ListeUtilisateurs->count(), 2);
+    QCOMPARE(f->DateDisponibilite(), QStringLiteral("16/03/2026"));
+    QVERIFY(!f->champ(QStringLiteral("DateDisponibilite"))->isEnabled());
+
+    // A name typed: the name alone decides.
+    QTest::keyClicks(f->champ(QStringLiteral("Nom")), QStringLiteral("Mart"));
+    cliquer(f->BoutonZel1);
+    QCOMPARE(lignes(cv->filtre()).size(), 5);
+    QCOMPARE(f->ValDepart(), QStringLiteral("-1"));
+
+    // A region picked from its list; "Strict" leaves out who has no postal code.
+    f->champ(QStringLiteral("Nom"))->clear();
+    QTest::mouseClick(f->ImageListBox[8], Qt::LeftButton);
+    QVERIFY(f->Regions->isVisible());
+    cliquerLigne(f->Regions, 11);
+    QVERIFY(!f->Regions->isVisible());
+    QCOMPARE(f->Departements(), QStringLiteral("91,92,75,77,93,95,78,94"));
+    QCOMPARE(f->ChefLieu(), QStringLiteral("Paris"));
+    QVERIFY(f->Region().startsWith(QStringLiteral("ILE-DE-FRANCE")));
+    photo(f, QStringLiteral("formfiltrecv"));
+    cliquer(f->BoutonZel1);
+    QCOMPARE(lignes(cv->filtre()), (Nums{martin, martine, dupont, martel}));
+
+    // Typing a postal code empties the region; Enter in the name runs the search.
+    QTest::keyClicks(f->champ(QStringLiteral("CP")), QStringLiteral("75"));
+    QVERIFY(f->Departements().isEmpty());
+    QVERIFY(f->Region().isEmpty());
+    cv->setFiltre(Filtre());
+    QTest::keyClick(f->champ(QStringLiteral("Nom")), Qt::Key_Return);
+    QCOMPARE(lignes(cv->filtre()), (Nums{martin, dupont}));
+
+    // The column list: its arrow toggles it; the second condition's arrow serves Champ
+    // while it is empty; a column chosen gives its operator "=".
+    QTest::mouseClick(f->ImageListBox[0], Qt::LeftButton);
+    QVERIFY(f->ListeChamps->isVisible());
+    QTest::mouseClick(f->ImageListBox[0], Qt::LeftButton);
+    QVERIFY(!f->ListeChamps->isVisible());
+    QTest::mouseClick(f->ImageListBox[2], Qt::LeftButton);
+    QCOMPARE(f->cibleListe(), ReglesFiltreCV::Cible::Champ);
+    cliquerLigne(f->ListeChamps, int(CriteresRechercheCV::ListeChamps().indexOf(u"Fonction"_qs)));
+    QCOMPARE(f->Champ(), QStringLiteral("Fonction"));
+    QCOMPARE(f->Condition(), QStringLiteral("="));
+    QVERIFY(f->Champ2().isEmpty());
+    QTest::mouseClick(f->ImageListBox[2], Qt::LeftButton);
+    QCOMPARE(f->cibleListe(), ReglesFiltreCV::Cible::Champ2);
+    cliquerLigne(f->ListeChamps, 0);
+    QCOMPARE(f->Champ2(), QStringLiteral("Num"));
+    QVERIFY(f->CondAvancee[0]->isEnabled());
+    f->setChamp(QString());
+    f->setCondition(QString());
+    f->setChamp2(QString());
+    f->setCondition2(QString());
+    QVERIFY(!f->CondAvancee[0]->isEnabled());
+
+    // Saved under a name: the offer row, the offer tree rebuilt, the message.
+    f->setCompetences(QStringLiteral("commercial terrain"));
+    f->ListeSecteurs->item(12)->setSelected(true);
+    cliquer(f->BoutonZel3);
+    QCOMPARE(m_noms,
+             QStringList{QStringLiteral("Nom du filtre|Enregistrer le filtre|commercial terrain")});
+    const QVariantMap ao = Sql::ligne(QStringLiteral("SELECT * FROM AO WHERE Fonction = ?"),
+                                      {QStringLiteral("Parisiens")});
+    QVERIFY(RecherchesEnregistrees::EstRechercheEnregistree(
+        ao.value(QStringLiteral("ReferenceAO")).toString()));
+    const QString texte = ao.value(QStringLiteral("TexteOriginal")).toString();
+    QCOMPARE(texte, QStringLiteral("Competences:commercial terrain\r\nStrict:1\r\n"
+                                   "CP:75\r\nListeSecteurs:12 (") +
+                        f->ListeSecteurs->item(12)->text() + QStringLiteral(")\r\n"));
+    QCOMPARE(m_arbresAO, 1);
+    QCOMPARE(messages.dernier(), QStringLiteral("Enregistrement effectué, le filtre est présent "
+                                                "dans la liste des postes à pourvoir"));
+
+    // Reset: criteria emptied, the list shows every candidate again.
+    cliquer(f->BoutonZel2);
+    QVERIFY(f->Nom().isEmpty() && f->CP().isEmpty() && f->Competences().isEmpty());
+    QVERIFY(f->ListeSecteurs->selectedItems().isEmpty());
+    QVERIFY(cv->filtre().estVide());
+    QCOMPARE(cv->ToutAfficher->text(), QStringLiteral("Candidats"));
+
+    // The saved search read back, then run.
+    QVERIFY(Ecrans::AppelerEcran(QStringLiteral("FormFiltreCV"), "RestaurerRecherche", {texte}));
+    QCOMPARE(f->Competences(), QStringLiteral("commercial terrain"));
+    QCOMPARE(f->CP(), QStringLiteral("75"));
+    QVERIFY(f->ListeSecteurs->item(12)->isSelected());
+    f->setCompetences(QString());
+    cliquer(f->BoutonZel1);
+    QCOMPARE(lignes(cv->filtre()), Nums{});  // the sector is nobody's
+
+    // Closed: hidden, kept with its criteria; the keywords go to the screen's search box.
+    f->setCompetences(QStringLiteral("vendeur"));
+    cv->RechercheCV->clear();
+    f->close();
+    QVERIFY(!f->isVisible());
+    QCOMPARE(Ecrans::SiCharge(QStringLiteral("FormFiltreCV")), f);
+    QCOMPARE(f->CP(), QStringLiteral("75"));
+    QCOMPARE(cv->RechercheCV->text(), QStringLiteral("vendeur"));
+  }
+};
+
+QTEST_MAIN(TstFormFiltreCV)
+#include "tst_formfiltrecv.moc"
