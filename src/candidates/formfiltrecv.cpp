@@ -524,8 +524,9 @@ void FormFiltreCV::ReinitialiserValeurs() {
     cv->setMotsEnGras(QString());
     cv->setFiltre(Filtre());
     cv->LPage[1]->setText(QStringLiteral("Page 1"));
+    // "Page suivante" active again, drawn at rest.
     cv->etat().CouleurLPage2 = 0x404040;
-    cv->LPage[2]->setStyleSheet(QStringLiteral("color: rgb(64,64,64);"));
+    cv->Timer1_Timer();
     cv->setNbContactsFiltre(QStringLiteral("Pages"));
   }
   m_dernier = QStringLiteral("-1");

@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <cstdio>
 
+#include "candidates/indexmesure.h"
 #include "candidates/motsclescv.h"
 #include "candidates/recherchemotscles.h"
 #include "data/base.h"
@@ -25,45 +26,6 @@ constexpr int kCandidats = 100000;
 
 std::unique_ptr<Support::Environnement> g_env;
 std::unique_ptr<Support::BaseDeMesure> g_base;
-
-// The index of every CV text, in one transaction.
-bool indexer() {
-  QHash<QString, QString> listes;
-  QHash<QString, int> ordre;
-  QList<std::pair<QString, QString>> lignes;
-  {
-    QSqlQuery q = Sql::executer(QStringLiteral("SELECT Num, ContenuCV FROM CV ORDER BY Num"));
-    if (!q.isActive()) return false;
-    while (q.next()) {
-      const QString num = q.value(0).toString();
-      QSet<QString> vus;
-      for (const QString &m : MotsClesCV::FormesIndex(q.value(1).toString())) {
-        if (!MotsClesCV::Indexable(m) || vus.contains(m)) continue;
-        vus.insert(m);
-        QString &l = listes[m];
-        l += u' ' + num;
-        if (l.size() >= 250) {
-          lignes.append({m, l});
-          l.clear();
-        }
-      }
-    }
-  }
-  for (auto it = listes.cbegin(); it != listes.cend(); ++it)
-    if (!it.value().isEmpty()) lignes.append({it.key(), it.value()});
-  QSqlDatabase db = Fonctionnel::OuvrirBase();
-  Sql::Transaction t(db);
-  QSqlQuery ins(db);
-  if (!ins.prepare(QStringLiteral("INSERT INTO Lexique (Mot, NumCV) VALUES (?, ?)"))) return false;
-  for (const auto &[mot, liste] : std::as_const(lignes)) {
-    ins.addBindValue(mot);
-    ins.addBindValue(liste);
-    if (!ins.exec()) return false;
-  }
-  ins.finish();
-  std::fprintf(stderr, "%lld index rows\n", static_cast<long long>(lignes.size()));
-  return t.valider();
-}
 
 void premierePage(benchmark::State &state, const char *mots) {
   MoteurRechercheCV m;
@@ -139,7 +101,7 @@ int main(int argc, char **argv) {
   }
   QElapsedTimer chrono;
   chrono.start();
-  if (Support::SemerCandidats({kCandidats, 20260316, {}}) != kCandidats || !indexer()) {
+  if (Support::SemerCandidats({kCandidats, 20260316, {}}) != kCandidats || !IndexerCandidats()) {
     std::fprintf(stderr, "seeding failed\n");
     return 1;
   }

@@ -196,6 +196,9 @@ class TstFormFiltreCV : public QObject {
     QVERIFY(f->ListeSecteurs->selectedItems().isEmpty());
     QVERIFY(cv->filtre().estVide());
     QCOMPARE(cv->ToutAfficher->text(), QStringLiteral("Candidats"));
+    QCOMPARE(cv->LPage[1]->text(), QStringLiteral("Page 1"));
+    QCOMPARE(cv->etat().CouleurLPage2, qint64(0x404040));
+    QCOMPARE(f->ValDepart(), QStringLiteral("-1"));
 
     // The saved search read back, then run.
     QVERIFY(Ecrans::AppelerEcran(QStringLiteral("FormFiltreCV"), "RestaurerRecherche", {texte}));
