@@ -1,6 +1,7 @@
 #include "candidates/formassistimport.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -58,8 +59,15 @@ QLabel *libelle(const QString &texte, QWidget *parent, int x, int y, int l, int 
 
 }  // namespace
 
-Operation<void(const QString &, const QList<bool> &, QListWidget *, const bool *)>
-    AssistantImport::RepriseZel("AssistantImport::RepriseZel");
+Operation<RepriseBase::Fin(const RepriseBase::Parametres &, const RepriseBase::Suivi &)>
+    AssistantImport::RepriseZel("AssistantImport::RepriseZel", RepriseBase::Fin::Vide);
+
+std::function<QString(const QString &)> FormAssistImport::ChoisirBaseZel =
+    [](const QString &depart) {
+      return QFileDialog::getOpenFileName(nullptr,
+                                          QStringLiteral("Sélection d'une base de Tamsrow"), depart,
+                                          QStringLiteral("Fichier de type Tamsrow (Tamsrow.mde)"));
+    };
 
 std::function<QStringList()> FormAssistImport::ChoisirFichiers = [] {
   return QFileDialog::getOpenFileNames(nullptr,
@@ -181,6 +189,18 @@ void FormAssistImport::construire() {
     c->setObjectName(QStringLiteral("RepriseZel4%1").arg(i));
     c->setGeometry(20, 32 + 28 * i, 300, 24);
   }
+  // The key of the previous settings file: each user's old files may have their own.
+  libelle(QStringLiteral("Clé des fichiers de paramètres :"), Frame1, 20, 32 + 28 * 5 + 8, 220, 24)
+      ->setObjectName(QStringLiteral("LibelleCle"));
+  CleParametres = new QLineEdit(Frame1);
+  CleParametres->setObjectName(QStringLiteral("CleParametres"));
+  CleParametres->setGeometry(240, 32 + 28 * 5 + 8, 70, 24);
+  CleParametres->setMaxLength(4);
+  CleParametres->setInputMask(QStringLiteral("9999"));
+  CleParametres->setText(RepriseBase::CleParametres());
+  connect(CleParametres, &QLineEdit::textEdited, this, [](const QString &t) {
+    if (t.size() == 4) principale().Perso.insert(QStringLiteral("CleParamV4"), t);
+  });
   Frame1->hide();
 
   // Status line and the file link.
@@ -380,25 +400,59 @@ void FormAssistImport::ChoisirDossier_Click() {
 }
 
 void FormAssistImport::repriseAncienneVersion() {
+  Principale &p = principale();
   if (!m_panneauReprise) {
-    const QString base = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Sélection d'une base de Tamsrow"), QString(),
-        QStringLiteral("Fichier de type Tamsrow (Tamsrow.mde)"));
-    if (base.isEmpty()) return;
-    m_cheminZel = base;
+    // The dialog starts where the previous version kept its data.
+    QString depart = Plateforme::CheminLocal(Fonctionnel::CheminAncienneVersion());
+    if (!depart.isEmpty() && !QFileInfo(depart).isDir()) depart = QFileInfo(depart).absolutePath();
+    const QString base = ChoisirBaseZel ? ChoisirBaseZel(depart) : QString();
+    if (base.isEmpty() || base.contains(QLatin1Char('*'))) return;
+    p.Perso.insert(QStringLiteral("CheminZel"), base);
     m_pageSources->hide();
     Frame1->show();
     m_panneauReprise = true;
     return;
   }
+  if (m_repriseEnCours) return;
+  // The result list takes the panel's place; "Précédent" brings the panel back.
+  Frame1->hide();
   montrerResultat(true);
-  QList<bool> options;
+  RepriseBase::Parametres params;
+  params.CheminZel = p.Perso.value(QStringLiteral("CheminZel")).toString();
   for (int i = 0; i < 5; ++i)
-    options << findChild<QCheckBox *>(QStringLiteral("RepriseZel4%1").arg(i))->isChecked();
-  AssistantImport::RepriseZel(m_cheminZel, options, Resultat, &m_demandeArret);
+    params.Options[size_t(i)] =
+        findChild<QCheckBox *>(QStringLiteral("RepriseZel4%1").arg(i))->isChecked();
+  if (QWidget *cv = Ecrans::SiCharge(QStringLiteral("FormCV")))
+    if (auto *r = cv->findChild<QLineEdit *>(QStringLiteral("RechercheCV")))
+      params.RechercheAO = r->text();
+  RepriseBase::Suivi suivi;
+  suivi.Libelle = [this](const QString &t) { Label1->setText(t); };
+  suivi.AjouterLigne = [this](const QString &t) { Resultat->addItem(t); };
+  suivi.NombreLignes = [this] { return Resultat->count(); };
+  suivi.PremiereLigne = [this](int n) {
+    if (QListWidgetItem *it = Resultat->item(n))
+      Resultat->scrollToItem(it, QAbstractItemView::PositionAtTop);
+  };
+  suivi.ViderLignes = [this] { Resultat->clear(); };
+  suivi.Evenements = [] { QCoreApplication::processEvents(); };
+  suivi.Devant = [this] {
+    if (isVisible() && !isActiveWindow()) raise();
+  };
+  suivi.Arret = [this] { return m_demandeArret; };
+  suivi.Occupe = [this](bool oui) {
+    if (oui)
+      setCursor(Qt::WaitCursor);
+    else
+      unsetCursor();
+  };
+  m_repriseEnCours = true;
+  BoutonZel2->setEnabled(false);
+  AssistantImport::RepriseZel(params, suivi);
+  m_repriseEnCours = false;
+  BoutonZel2->setEnabled(true);
   Systeme::PurgerCacheCV();
-  if (principale().Argument.isEmpty())
-    Ecrans::AppelerEcran(QStringLiteral("FormCV"), "InitListeCV");
+  if (p.Argument.isEmpty()) Ecrans::AppelerEcran(QStringLiteral("FormCV"), "InitListeCV");
+  if (m_fermeture) Ecrans::DechargerPlusTard(kNom, this);
 }
 
 void FormAssistImport::finDeRun() {
@@ -429,6 +483,7 @@ void FormAssistImport::BoutonZel3_Click() {
   Resultat->clear();
   Resultat->hide();
   Frame2->hide();
+  if (m_panneauReprise && m_source == 4) Frame1->show();
   m_pageSources->setVisible(!Frame1->isVisible());
 }
 

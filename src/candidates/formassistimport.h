@@ -9,6 +9,7 @@
 #include "candidates/executionimport.h"
 #include "candidates/executionmails.h"
 #include "common/operation.h"
+#include "imports/reprisebase.h"
 
 class QLabel;
 class QListWidget;
@@ -33,11 +34,14 @@ class FormAssistImport : public QWidget {
   static std::function<QStringList()> ChoisirFichiers;
   static std::function<QString()> ChoisirDossierCV;
   static std::function<QString()> ChoisirDossierMails;
+  // The previous version's base file (its dialog); tests replace it.
+  static std::function<QString(const QString &depart)> ChoisirBaseZel;
 
   int SourceChoisie() const { return m_source; }
   void setSourceCV(int index);
   bool runEnCours() const {
-    return (m_execution && m_execution->enCours()) || (m_mails && m_mails->enCours());
+    return (m_execution && m_execution->enCours()) || (m_mails && m_mails->enCours()) ||
+           m_repriseEnCours;
   }
   bool DemandeArret() const { return m_demandeArret; }
   bool CVCree() const { return m_cvCree; }
@@ -57,6 +61,7 @@ class FormAssistImport : public QWidget {
   QLineEdit *DateDebOutlook = nullptr;
   QCheckBox *ToutScanner = nullptr;
   QCheckBox *QueDesCV = nullptr;
+  QLineEdit *CleParametres = nullptr;  // unscrambling key of the previous settings file
 
  public slots:
   // Integrates one document without showing anything, then unloads the window.
@@ -98,8 +103,8 @@ class FormAssistImport : public QWidget {
   bool m_cvCree = false;
   bool m_fermeture = false;
   bool m_panneauReprise = false;
+  bool m_repriseEnCours = false;
   bool m_place = false;
-  QString m_cheminZel;     // the previous version's base chosen
   QStringList m_dossiers;  // folders of the folder-tree source, kept while loaded
   QString m_dossierMails;  // the mail folder picked with "Autre...", "" for the inbox
   QPointer<AssistantImport::ExecutionFichiers> m_execution;
@@ -109,10 +114,9 @@ class FormAssistImport : public QWidget {
 };
 
 namespace AssistantImport {
-// The takeover of the previous version's base file `base`, provided by the synchronisation
-// folder: the five options ticked, the result list to write into, the stop flag to read.
-extern Operation<void(const QString &base, const QList<bool> &options, QListWidget *resultat,
-                      const bool *arret)>
+// The takeover of the previous version's base (imports/reprisebase.h), bound at start-up: the
+// assistant hands it the base, the options and its label, result list and stop flag.
+extern Operation<RepriseBase::Fin(const RepriseBase::Parametres &p, const RepriseBase::Suivi &s)>
     RepriseZel;
 // Registers the assistant in the screen registry.
 void EnregistrerEcrans();

@@ -26,6 +26,7 @@
 #include "documents/impression.h"
 #include "imports/assistimport.h"
 #include "imports/candidaturesemail.h"
+#include "imports/reprisebase.h"
 #include "maintenance/modmaintenance.h"
 #include "messaging/modemails.h"
 #include "offers/formao.h"
@@ -135,6 +136,8 @@ void LierOperations() {
     return ModEmails::EnvoyerMail(mail);
   };
   modes.IntegrationCVpourSynchro = [] { AssistImport::IntegrationCVpourSynchro(); };
+  modes.CheminAncienneVersion = [] { return Fonctionnel::CheminAncienneVersion(); };
+  AssistantImport::RepriseZel.Lier(&RepriseBase::RepriseZel);
   // The import assistant: a document path integrated unseen, and the "Import" mode's window.
   modes.IntegrerCV = [](const QString &chemin) {
     Ecrans::AppelerEcran(QStringLiteral("FormAssistImport"), "IntegrerCV", {chemin});
