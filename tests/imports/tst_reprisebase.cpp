@@ -217,6 +217,52 @@ class TstRepriseBase : public QObject {
     QCOMPARE(::Parametres::Valeur(u"LibelleFree"_qs).split(u'|').value(1), u"Permis"_qs);
   }
 
+  // With a surname in the assistant's box, only the old rows of that surname (case ignored).
+  void un_nom_data() { Support::moteurs_data(); }
+  void un_nom() {
+    Assistant a;
+    RepriseBase::Parametres p;
+    p.CheminZel = m_zel;
+    p.Candidat = u"martin"_qs;
+    p.Options[OptionCandidats] = true;
+    QCOMPARE(RepriseZel(p, a.suivi()), Fin::Terminee);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM CV"_qs), 2);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM CV WHERE Nom = ?"_qs, {u"MARTIN"_qs}), 2);
+  }
+
+  // Attachments kept in the base (MariaDB): a candidate's file is stored once, from the
+  // first old folder holding it; the photo still goes to the folder; an offer's files
+  // become rows of DocumentsAo.
+  void pieces_blob_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::newRow("mariadb") << Support::Moteur::MariaDB;
+  }
+  void pieces_blob() {
+    principale().ODBCcheminPJ = u"(MySQL)"_qs;
+    Systeme::RepondeurEnregistreur messages;
+    Assistant a;
+    RepriseBase::Parametres p = complet();
+    p.Options = {true, true, false, false, false};
+    QCOMPARE(RepriseZel(p, a.suivi()), Fin::Terminee);
+    const qint64 soc =
+        Sql::valeur(u"SELECT NumSoc FROM CV WHERE Fonction = ?"_qs, {u"Comptable unique"_qs})
+            .toLongLong();
+    const QList<QVariantMap> docs = Sql::lignes(
+        u"SELECT NomDocument, Contenu FROM Documents WHERE NumSoc = ? ORDER BY NomDocument"_qs,
+        {soc});
+    QCOMPARE(docs.size(), 2);
+    QCOMPARE(docs.at(0).value(u"NomDocument"_qs).toString(), u"CV Martin.doc"_qs);
+    QCOMPARE(docs.at(0).value(u"Contenu"_qs).toByteArray(),
+             QByteArray("cv de Martin (pieces jointes)"));
+    QCOMPARE(docs.at(1).value(u"NomDocument"_qs).toString(), u"lettre.txt"_qs);
+    QCOMPARE(lireFichier(principale().Chemin + u"/PJ/S"_qs + QString::number(soc) +
+                         u"/PhotoIdentite.bmp"_qs),
+             u"BMphoto"_qs);
+    QCOMPARE(Sql::valeur(u"SELECT NomDocument FROM DocumentsAo"_qs).toString(),
+             u"fiche poste.pdf"_qs);
+    QCOMPARE(messages.nombre(), 0);
+  }
+
   // Companies, offers, contracts and templates; a second run adds none of them again and
   // makes every candidate a duplicate.
   void tout_data() { Support::moteurs_data(); }
