@@ -153,30 +153,36 @@ QString DossierAncienneVersion(const QString &cheminZel) {
   return fi.absolutePath();
 }
 
+namespace {
+
+// `parties` under `dossier`; every entry whose name matches ignoring case is tried, the
+// exact name first (a copied tree may hold "Param" and "PARAM" side by side).
+QString trouverParties(const QString &dossier, const QStringList &parties) {
+  if (parties.isEmpty()) return dossier;
+  const QString &partie = parties.first();
+  if (partie == u"."_qs || partie == u".."_qs) return {};
+  const QStringList reste = parties.mid(1);
+  QStringList candidats;
+  if (QFileInfo::exists(dossier + QLatin1Char('/') + partie)) candidats << partie;
+  const QStringList entrees = QDir(dossier).entryList(QDir::AllEntries | QDir::Hidden |
+                                                      QDir::System | QDir::NoDotAndDotDot);
+  for (const QString &e : entrees)
+    if (e != partie && (e.compare(partie, Qt::CaseInsensitive) == 0 ||
+                        TraitementChaines::Majuscules(e) == TraitementChaines::Majuscules(partie)))
+      candidats << e;
+  for (const QString &c : std::as_const(candidats)) {
+    const QString r = trouverParties(dossier + QLatin1Char('/') + c, reste);
+    if (!r.isEmpty()) return r;
+  }
+  return {};
+}
+
+}  // namespace
+
 QString TrouverSansCasse(const QString &dossier, const QString &relatif) {
   if (dossier.isEmpty()) return {};
-  QString courant = dossier;
-  const QStringList parties = relatif.split(QRegularExpression(u"[/\\\\]"_qs), Qt::SkipEmptyParts);
-  for (const QString &partie : parties) {
-    if (partie == u"."_qs || partie == u".."_qs) return {};
-    const QString exact = courant + QLatin1Char('/') + partie;
-    if (QFileInfo::exists(exact)) {
-      courant = exact;
-      continue;
-    }
-    QString trouve;
-    const QStringList entrees = QDir(courant).entryList(QDir::AllEntries | QDir::Hidden |
-                                                        QDir::System | QDir::NoDotAndDotDot);
-    for (const QString &e : entrees)
-      if (e.compare(partie, Qt::CaseInsensitive) == 0 ||
-          TraitementChaines::Majuscules(e) == TraitementChaines::Majuscules(partie)) {
-        trouve = e;
-        break;
-      }
-    if (trouve.isEmpty()) return {};
-    courant += QLatin1Char('/') + trouve;
-  }
-  return courant;
+  static const QRegularExpression separateurs(u"[/\\\\]"_qs);
+  return trouverParties(dossier, relatif.split(separateurs, Qt::SkipEmptyParts));
 }
 
 // --- settings file --------------------------------------------------------------------------
