@@ -194,11 +194,21 @@ class TstFormCommandes : public QObject {
     // From the trash, "Annuler": nothing changes but the tree is built again.
     p->MenuAfficherCorbeille->trigger();
     QVERIFY(p->liste->Noeud(cle(cyan)));
-    messages.repondre({2});
+    Ecrans::Obtenir(QStringLiteral("FormNewCal"));
+    Ecrans::Obtenir(QStringLiteral("FormJourCalendrier"));
+    messages.repondre({2, 2});
     QVERIFY(choisir(p, cyan, QStringLiteral("Supprimer")));
     QVERIFY(messages.dernier().startsWith(
         QStringLiteral("Confirmez-vous la suppression définitive de Cyan ?")));
     QCOMPARE(compter(QStringLiteral("SELECT COUNT(*) FROM Contacts")), 1);
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormNewCal")));
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormJourCalendrier")));
+    cliquer(p, cyan, Qt::LeftButton, Qt::ControlModifier);
+    QVERIFY(!p->SelectionMultiple().isEmpty());
+    p->MenuSupprimer_Click();
+    QVERIFY(messages.dernier().contains(QStringLiteral("TOUTES ces sociétés")));
+    QVERIFY(p->SelectionMultiple().isEmpty());
+    QCOMPARE(categorie(cyan), QStringLiteral("Corbeille Trash"));
     photo(p, QStringLiteral("commandes-corbeille"));
     QVERIFY(choisir(p, cyan, QStringLiteral("Supprimer")));
     QCOMPARE(compter(QStringLiteral("SELECT COUNT(*) FROM Societes WHERE Num = ?"), {cyan}), 0);
