@@ -263,6 +263,49 @@ class TstRepriseBase : public QObject {
     QCOMPARE(messages.nombre(), 0);
   }
 
+  // Every 301 candidates the word index loses the words of a single candidate, and the
+  // result list says so.
+  void purge_lexique_data() { Support::moteurs_data(); }
+  void purge_lexique() {
+    const QString zel = BaseAncienne::Ecrire(m_env->nouveauDossier(u"genere"_qs),
+                                             {BaseAncienne::CandidatsGeneres(302)});
+    QVERIFY(!zel.isEmpty());
+    Assistant a;
+    RepriseBase::Parametres p;
+    p.CheminZel = zel;
+    p.Options[OptionCandidats] = true;
+    QCOMPARE(RepriseZel(p, a.suivi()), Fin::Terminee);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM CV"_qs), 302);
+    QCOMPARE(a.lignes.count(u"MAJ Lexique"_qs), 1);
+    QCOMPARE(a.lignes.indexOf(u"MAJ Lexique"_qs), 301);
+    QCOMPARE(a.libelle, u"Reprise terminée "_qs);
+    if (!m_base->estMariaDB()) {
+      // Newest first: NOM5 came before the purge, NOM0 last, after it.
+      QCOMPARE(compte(u"SELECT COUNT(*) FROM Lexique WHERE Mot = ?"_qs, {u"NOM5"_qs}), 0);
+      QCOMPARE(compte(u"SELECT COUNT(*) FROM Lexique WHERE Mot = ?"_qs, {u"NOM0"_qs}), 1);
+      QVERIFY(compte(u"SELECT COUNT(*) FROM Lexique WHERE Mot = ?"_qs, {u"COMPTABLE"_qs}) > 0);
+    }
+  }
+
+  // A previous base without its contract table: the run ends on the message, the later
+  // steps and the closing texts do not follow.
+  void contrats_absents_data() { Support::moteurs_data(); }
+  void contrats_absents() {
+    QList<Jet::Table> tables = BaseAncienne::Tables();
+    tables.removeLast();
+    const QString zel = BaseAncienne::Ecrire(m_env->nouveauDossier(u"sanscontrat"_qs), tables);
+    Systeme::RepondeurEnregistreur messages;
+    Assistant a;
+    RepriseBase::Parametres p;
+    p.CheminZel = zel;
+    p.Options[OptionAffectations] = true;
+    p.Options[OptionModeles] = true;
+    QCOMPARE(RepriseZel(p, a.suivi()), Fin::ArretContrats);
+    QCOMPARE(messages.nombre(), 1);
+    QCOMPARE(a.libelle, u"Reprise Contrats aff "_qs);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Modeles"_qs), 0);
+  }
+
   // Companies, offers, contracts and templates; a second run adds none of them again and
   // makes every candidate a duplicate.
   void tout_data() { Support::moteurs_data(); }
