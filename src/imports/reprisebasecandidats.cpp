@@ -256,10 +256,6 @@ void RepriseCandidats(Execution &e) {
       // 3. Word index, result line.
       if (!mysql) ModTamsrow::MAJLexiqueCV(contenu, numCV, QString());
     }
-    e.ligne(a.tNom + QLatin1Char(' ') + a.tPrenom + QLatin1Char(' ') + texte(a.fonction));
-    if (e.s.Devant) e.s.Devant();
-    e.evenements();
-    if (e.lignes() > 10) e.premiere(e.lignes() - 10);
 
     if (numCV > 0) {
       // 4. The private company.
@@ -318,6 +314,13 @@ void RepriseCandidats(Execution &e) {
         }
       }
     }
+
+    // 3. The result line. Window events run only once the row's transaction is over, so
+    // that nothing the user does meanwhile joins it.
+    e.ligne(a.tNom + QLatin1Char(' ') + a.tPrenom + QLatin1Char(' ') + texte(a.fonction));
+    if (e.s.Devant) e.s.Devant();
+    e.evenements();
+    if (e.lignes() > 10) e.premiere(e.lignes() - 10);
 
     // 9. Word-index purge every 301 candidates.
     if (e.depuisPurge > 300) {
