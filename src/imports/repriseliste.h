@@ -1,0 +1,112 @@
+#pragma once
+// Bringing a whole list of companies, contacts or candidates in from a delimited text file
+// or a workbook: the analysis of the file (preview, separator, header, column count), the
+// guess of each column's field and the mapping the user corrects, then the run that turns
+// every row into companies, contacts, candidates, events and finance lines.
+//
+// Everything here works on one state record, the import window's; the window only shows
+// it and wires its controls to these functions.
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace RepriseListe {
+
+// Columns beyond this many keep no target.
+constexpr int kMaxColonnes = 251;
+
+struct EtatReprise {
+  // --- what the window shows (the names are its controls') ---
+  QString Fic;                             // path of the file to import
+  QString SepaCols = QStringLiteral(";");  // separator as the user types it ("TAB", "RC")
+  QString SepCols;                         // separator found by counting ("Point-Virgule"...)
+  QString NbCols;                          // index of the last column, as text
+  QString EnteteCols;                      // "Oui" / "Non"
+  QString FormatCols;                      // "Dos" / "Windows"
+  QString Previsu;                         // preview, then the analysis result
+  QStringList Mappage;                     // one line per column: label (28 characters) + target
+  QStringList ListeChamps;                 // the target names offered to the user
+  QString CategorieTrouvee;                // heading of the file's category column
+  QString Categorie;                       // category given to companies without one
+  bool MajI = false;                       // update mode (workbooks only)
+  bool ValideSepaVisible = false;          // the "OK" of a typed separator
+  bool IntegrerVisible = true;             // "Intégrer" (hidden after a complete run)
+  bool InterrompreVisible = false;
+  bool ListeCategoriesVisible = false;
+  QString Label1;  // progress count
+
+  // --- state kept between the analysis and the runs ---
+  QStringList ChampColonne = QStringList(kMaxColonnes, QString());
+  QString Separateur;
+  QString LigneEntete;
+  int ColRaisonSociale = -1, ColEmail = -1, ColEmailContact = -1, ColNom = -1, ColPrenom = -1,
+      ColCP = -1, ColCategorie = -1, ColVille = -1, ColNomContact = -1, ColAdresse1 = -1;
+  int LigneEnteteExcel = 0;  // header row of a workbook; 0 = none
+  bool Interruption = false;
+  bool ModeFinance = false;
+  bool ModeCandidats = false;       // the CV import assistant asked for candidates
+  bool AssistantCVVisible = false;  // the CV import assistant is shown (read at a run)
+
+  // A message the analysis leaves for the user (an unreadable workbook); empty when none.
+  QString Message;
+
+  // The leading number of NbCols, capped to the mapped columns.
+  int derniereColonne() const;
+  bool estClasseur() const { return Fic.contains(QLatin1String(".xls")); }
+};
+
+// --- the window's opening and target list ------------------------------------------------
+// The state of a freshly opened window: indexes at -1 and the target list, whose FREE1 to
+// FREE6 items carry the user's captions `libellesLibres` (six texts; missing ones leave the
+// item bare).
+void Initialiser(EtatReprise &e, const QStringList &libellesLibres);
+// Whether `nom` is in the target list (case ignored).
+bool ChampPresent(const EtatReprise &e, const QString &nom);
+
+// --- analysis ----------------------------------------------------------------------------
+// Analyses the file named by Fic: preview, separator, header, columns, classification,
+// mapping. An LF-only file with an over-long line is copied beside it with CR LF ends
+// ("-crlf.csv") and Fic names the copy; the chosen file is never changed.
+void AnalyserFichier(EtatReprise &e);
+// The target of one column from its cells, each followed by ";" (the first is the heading).
+QString ClasserColonne(const QString &colonne);
+// Rebuilds Mappage from LigneEntete, Separateur, EnteteCols, NbCols and ChampColonne.
+void RemplirMappage(EtatReprise &e);
+// The user picks `item` of the target list for column `ligne` of the mapping.
+void ChoisirChamp(EtatReprise &e, int ligne, const QString &item);
+// The heading synonyms the classifier reads, one line per target.
+const QStringList &Correspondances();
+
+// --- runs ----------------------------------------------------------------------------------
+// What a run reports to its window between rows and at the end.
+struct Suivi {
+  // Called before each row with the progress count; the window lets its events run there
+  // (so that "Interrompre" reaches the state) and refreshes its counter.
+  std::function<void(const EtatReprise &)> avancer;
+  // A message that needs the user's "Ok" (the category request, a refused event, the end).
+  std::function<void(const QString &)> message;
+};
+
+struct ResultatRun {
+  bool lance = false;  // rows were read (false: category missing, file unreadable)
+  bool interrompu = false;
+  int lus = 0;  // the count the end message shows
+  int integres = 0;
+  QList<qint64> societesCreees;
+  QString message;  // the message that ends the run (category request, end, stop)
+};
+
+// The button "Intégrer": a text file row by row, a workbook through ImporterClasseur.
+// Writes are committed in batches and before a stop is handled.
+ResultatRun Integrer(EtatReprise &e, const Suivi &suivi);
+// The workbook import (rows of the first sheet; update mode from MajI).
+ResultatRun ImporterClasseur(EtatReprise &e, const Suivi &suivi);
+
+// Today's date of the runs and the event dates: a French date (dd/mm/yyyy, with or without
+// a time) or a serial number of the 1900 date system (30 December 1899 + n days). Invalid
+// when neither.
+QDate LireDate(const QString &texte);
+
+}  // namespace RepriseListe

@@ -1,0 +1,512 @@
+// Analysis of a list file: its preview, separator, header line and columns, then the
+// classification of every column and the mapping shown to the user.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "common/chaines.h"
+#include "common/conversions.h"
+#include "common/encodage.h"
+#include "common/journal.h"
+#include "common/principale.h"
+#include "data/schema.h"
+#include "imports/classeur.h"
+#include "imports/repriseliste.h"
+#include "imports/repriselisteinterne.h"
+
+namespace RepriseListe {
+
+using namespace Interne;
+using TraitementChaines::NormaliserChaine;
+
+namespace {
+
+const int kLignesApercu = 28;
+const int kCaracteresApercu = 20000;
+const int kLigneTropLongue = 5000;
+
+// Words of a header line; the search in it is case-sensitive.
+const QString &motsEntete() {
+  static const QString t = QStringLiteral(
+      " NOM PRENOM ADRESSE CP VILLE COURRIEL FONCTION CONTACT EMAIL TELEPHONE PHONE MAIL SOCIETE "
+      "AGENCE ENTREPRISE MOBILE RAISON SOCIALE ADRESSE1 SIRET SIREN APE Num NAM ADDRESS");
+  return t;
+}
+
+const QStringList &champsFixes() {
+  static const QStringList l = {u"RAISONSOCIALE"_qs,
+                                u"STATUTJURIDIQUE"_qs,
+                                u"ADRESSE1"_qs,
+                                u"ADRESSE2"_qs,
+                                u"CP"_qs,
+                                u"VILLE"_qs,
+                                u"PAYS"_qs,
+                                u"APE"_qs,
+                                u"SIRET"_qs,
+                                u"MAISONMERE"_qs,
+                                u"EMAIL"_qs,
+                                u"TELEPHONE"_qs,
+                                u"FAX"_qs,
+                                u"SITEWEB"_qs,
+                                u"CA"_qs,
+                                u"CATEGORIE"_qs,
+                                u"DATECREATION"_qs,
+                                u"DATECLIENT"_qs,
+                                u"DATE EVENEMENT"_qs,
+                                u"NOMCONTACT"_qs,
+                                u"NOM"_qs,
+                                u"PRENOM"_qs,
+                                u"MOBILE"_qs,
+                                u"FONCTION"_qs,
+                                u"TITRE"_qs,
+                                u"FREE1"_qs,
+                                u"FREE2"_qs,
+                                u"FREE3"_qs,
+                                u"FREE4"_qs,
+                                u"FREE5"_qs,
+                                u"FREE6"_qs,
+                                u"REMARQUES"_qs,
+                                u"EFFECTIF"_qs,
+                                u"CA"_qs,
+                                u"SITEWEB"_qs,
+                                u"MAISONMERE"_qs,
+                                u"IP"_qs,
+                                u"PROPRIETAIRE"_qs,
+                                u"DATENAISSANCE"_qs,
+                                u"LIEUNAISSANCE"_qs,
+                                u"CPAYS"_qs,
+                                u"NATIONALITE"_qs,
+                                u"SITUATION"_qs,
+                                u"NBENFANTS"_qs,
+                                u"SEXE"_qs,
+                                u"NIVEAUBAC"_qs,
+                                u"DATEINTEGRATION"_qs,
+                                u"DATEMODIFICATION"_qs,
+                                u"MOBILITE"_qs,
+                                u"DISPONIBILITE"_qs,
+                                u"PRETENTIONS"_qs,
+                                u"STATUTJURIDIQUE"_qs,
+                                u"NBEXP"_qs,
+                                u"STATUTCV"_qs,
+                                u"ORIGINECV"_qs,
+                                u"CONTENUCV"_qs,
+                                u"NUMSOC"_qs};
+  return l;
+}
+
+void ajouterSiAbsent(EtatReprise &e, const QString &nom) {
+  if (!ChampPresent(e, nom)) e.ListeChamps << nom;
+}
+
+void reinitialiserAnalyse(EtatReprise &e) {
+  e.ChampColonne = QStringList(kMaxColonnes, QString());
+  e.ColRaisonSociale = e.ColEmail = e.ColEmailContact = e.ColNom = e.ColPrenom = e.ColCP =
+      e.ColCategorie = e.ColVille = e.ColNomContact = e.ColAdresse1 = -1;
+  e.LigneEnteteExcel = 0;
+  e.CategorieTrouvee.clear();
+  e.Interruption = false;
+  e.Message.clear();
+}
+
+// The copy of a file with over-long lines, beside it, with CR LF ends. Its name is the
+// chosen name in lower case with "-crlf" before ".csv"; never the chosen file itself.
+QString cheminCopieCrLf(const QString &fic) {
+  const QFileInfo fi(fic);
+  QString nom = fi.fileName().toLower();
+  if (nom.endsWith(QLatin1String(".csv")))
+    nom.insert(nom.size() - 4, QLatin1String("-crlf"));
+  else
+    nom += QLatin1String("-crlf.csv");
+  return fi.dir().filePath(nom);
+}
+
+// Preview of a text file (step 5): at most 27 logical lines or 20,000 characters; a quoted
+// value that holds a line break joins the physical lines. An over-long line makes the CR LF
+// copy, which the rest of the analysis and the run then read.
+void apercuTexte(EtatReprise &e) {
+  bool ok = false;
+  const QString texte = LireTexteFichier(e.Fic, &ok);
+  if (!ok) {
+    Systeme::LogError(QStringLiteral("RepriseListe - AnalyserFichier"), 0,
+                      QStringLiteral("Fichier illisible : ") + e.Fic);
+    return;
+  }
+  Lignes lignes(texte);
+  int nombre = 1, guillemets = 0;
+  bool tropLongue = false;
+  while (!lignes.fin() && nombre < kLignesApercu && e.Previsu.size() < kCaracteresApercu) {
+    const QString l = lignes.lire();
+    if (l.size() > kLigneTropLongue) {
+      tropLongue = true;
+      break;
+    }
+    e.Previsu += l;
+    guillemets += int(l.count(QLatin1Char('"')));
+    if (guillemets % 2 == 0 || guillemets > 10) {
+      e.Previsu += crlf();
+      guillemets = 0;
+      ++nombre;
+    }
+  }
+  if (!tropLongue) return;
+  QString copie;
+  Lignes toutes(texte);
+  while (!toutes.fin()) copie += toutes.lire() + crlf();
+  e.Previsu = copie.left(kCaracteresApercu);
+  const QString chemin = cheminCopieCrLf(e.Fic);
+  if (QFileInfo(chemin).canonicalFilePath() == QFileInfo(e.Fic).canonicalFilePath()) return;
+  QFile::remove(chemin);
+  QFile f(chemin);
+  if (!f.open(QIODevice::WriteOnly) || f.write(copie.toUtf8()) < 0) {
+    Systeme::LogError(QStringLiteral("RepriseListe - AnalyserFichier"), 0,
+                      QStringLiteral("Copie impossible : ") + chemin);
+    return;
+  }
+  e.Fic = chemin;
+}
+
+// Preview of a workbook: the rows from its header row (or row 1) to row 28, cells joined
+// by ";". An unreadable workbook leaves the message and empties Fic.
+void apercuClasseur(EtatReprise &e) {
+  Classeur::Feuille f;
+  QString erreur;
+  if (!Classeur::LirePremiereFeuille(e.Fic, f, &erreur)) {
+    Systeme::LogError(QStringLiteral("RepriseListe - ApercuExcel"), 0,
+                      e.Fic + QStringLiteral(" : ") + erreur);
+    e.Message =
+        principale().Caption + QStringLiteral(
+                                   " ne parvient pas à lire le fichier. Vérifiez si vous pouvez "
+                                   "l'enregistrer au format CSV.");
+    e.Fic.clear();
+    return;
+  }
+  int nb = 1;
+  while (!f.cellule(1, nb).isEmpty()) ++nb;
+  if (nb < 2) nb = 10;
+  e.NbCols = QString::number(nb);
+  // The header row: the first of rows 1 to 26 with two keyword cells or more.
+  int ligne = 1, entete = 0;
+  for (; ligne < kLignesApercu; ++ligne) {
+    int mots = 0;
+    for (int c = 1; c <= nb; ++c)
+      if (motsEntete().contains(QLatin1Char(' ') + NormaliserChaine(f.cellule(ligne, c)) +
+                                QLatin1Char(' ')))
+        ++mots;
+    if (mots >= 2) break;
+  }
+  if (ligne <= 26) entete = ligne;
+  e.LigneEnteteExcel = entete;
+  for (int r = entete > 0 ? entete : 1; r <= kLignesApercu; ++r) {
+    for (int c = 1; c <= nb; ++c)
+      // A ";" inside a cell would shift the columns after it.
+      e.Previsu += TraitementChaines::CouperBlancs(f.cellule(r, c))
+                       .replace(QLatin1Char(';'), QLatin1Char(',')) +
+                   QLatin1Char(';');
+    e.Previsu += crlf();
+  }
+  e.Separateur = QStringLiteral(";");
+}
+
+// Step 7: the separator typed, or the most frequent of ";", ",", tab and CR.
+void determinerSeparateur(EtatReprise &e, int &guillemets) {
+  guillemets = 0;
+  if (!e.SepaCols.isEmpty()) {
+    const QString s = e.SepaCols.toUpper();
+    if (s == QLatin1String("TAB"))
+      e.Separateur = QStringLiteral("\t");
+    else if (s == QLatin1String("RC"))
+      e.Separateur = crlf();
+    else
+      e.Separateur = e.SepaCols;
+    return;
+  }
+  int s = 0, c = 0, t = 0, r = 0;
+  for (const QChar ch : std::as_const(e.Previsu)) {
+    switch (ch.unicode()) {
+      case ';':
+        ++s;
+        break;
+      case ',':
+        ++c;
+        break;
+      case '\t':
+        ++t;
+        break;
+      case '\r':
+        ++r;
+        break;
+      case '"':
+        ++guillemets;
+        break;
+      default:
+        break;
+    }
+  }
+  if (s > c && s > t && s >= r) {
+    e.SepCols = QStringLiteral("Point-Virgule");
+    e.Separateur = QStringLiteral(";");
+  } else if (c > s && c > t && c > r) {
+    e.SepCols = QStringLiteral("Virgule");
+    e.Separateur = QStringLiteral(",");
+  } else if (t > c && t > s && t > r) {
+    e.SepCols = QStringLiteral("Tabulation");
+    e.Separateur = QStringLiteral("\t");
+  } else if (r > c && r > t && r > s) {
+    e.SepCols = QStringLiteral("RC");
+    e.Separateur = crlf();
+  }
+  e.SepaCols = e.Separateur;
+  e.ValideSepaVisible = false;
+}
+
+// Step 13: each column's target from its cells over the preview lines, and the key columns.
+void classerColonnes(EtatReprise &e) {
+  QStringList lignes = e.Previsu.split(crlf());
+  lignes.removeLast();
+  const QStringList entetes = Decouper(Systeme::DecoderTexte(e.LigneEntete), e.Separateur);
+  QList<QStringList> cellules;
+  for (const QString &l : std::as_const(lignes))
+    if (!l.isEmpty()) cellules << Decouper(l, e.Separateur);
+  e.Previsu.clear();
+  const int n = e.derniereColonne();
+  for (int i = 0; i <= n; ++i) {
+    QString colonne;
+    for (const QStringList &c : std::as_const(cellules))
+      if (i < c.size()) colonne += c.at(i) + QLatin1Char(';');
+    QString &champ = e.ChampColonne[i];
+    champ = ClasserColonne(colonne);
+    const QString entete = entetes.value(i);
+    e.Previsu += champ + QStringLiteral(" = ") + entete + crlf();
+    const QString maj = champ.toUpper();
+    if (maj == QLatin1String("RAISONSOCIALE")) {
+      if (e.ColRaisonSociale == -1)
+        e.ColRaisonSociale = i;
+      else
+        champ.clear();
+    }
+    if (champ == QLatin1String("EMAIL") && e.ColEmail == -1) e.ColEmail = i;
+    if (champ == QLatin1String("NOMCONTACT")) e.ColNomContact = i;
+    if (champ == QLatin1String("NOM")) e.ColNom = i;
+    if (champ == QLatin1String("PRENOM")) e.ColPrenom = i;
+    if (champ == QLatin1String("CP")) e.ColCP = i;
+    if (champ == QLatin1String("EMAIL CONTACT")) e.ColEmailContact = i;
+    if (champ == QLatin1String("ADRESSE1")) e.ColAdresse1 = i;
+    if (champ == QLatin1String("VILLE")) e.ColVille = i;
+    if (maj == QLatin1String("CATEGORIE") && e.CategorieTrouvee.isEmpty()) {
+      e.ColCategorie = i;
+      e.CategorieTrouvee = entete;
+      e.Categorie.clear();
+    }
+  }
+}
+
+// Corrections of a column by its neighbours (text files).
+void reglesVoisines(EtatReprise &e) {
+  const int n = e.derniereColonne();
+  QStringList &c = e.ChampColonne;
+  auto champ = [&](int i) { return i >= 0 && i < kMaxColonnes ? c.at(i) : QString(); };
+  auto fixer = [&](int i, const QString &v) {
+    if (i >= 0 && i < kMaxColonnes) c[i] = v;
+  };
+  for (int i = 0; i <= n; ++i) {
+    if (champ(i) == QLatin1String("NOMCONTACT") && e.ColNom == -1) e.ColNom = i;
+    if ((champ(i + 1) == QLatin1String("ADRESSE0") || champ(i + 1) == QLatin1String("ADRESSE1")) &&
+        e.ColRaisonSociale == -1 && champ(i).isEmpty()) {
+      fixer(i, QStringLiteral("RaisonSociale"));
+      e.ColRaisonSociale = i;
+    }
+    if (champ(i + 1) == QLatin1String("PRENOM") && e.ColNom == -1 && champ(i).isEmpty()) {
+      fixer(i, QStringLiteral("NOM"));
+      e.ColNom = i;
+    }
+    if (i > 0 && champ(i - 1) == QLatin1String("PRENOM") && e.ColNom == -1 && champ(i).isEmpty()) {
+      fixer(i, QStringLiteral("NOM"));
+      e.ColNom = i;
+    }
+    if (champ(i) == QLatin1String("CP") && champ(i + 1).isEmpty())
+      fixer(i + 1, QStringLiteral("VILLE"));
+    if (i > 0 && i < n && champ(i) == QLatin1String("PRENOM")) {
+      if (champ(i - 1) != QLatin1String("NOM") && !champ(i - 1).isEmpty() &&
+          champ(i + 1).isEmpty()) {
+        fixer(i + 1, QStringLiteral("NOM"));
+        e.ColNom = i + 1;
+      }
+      if (champ(i + 1) != QLatin1String("NOM") && !champ(i + 1).isEmpty() &&
+          champ(i - 1).isEmpty()) {
+        fixer(i - 1, QStringLiteral("NOM"));
+        e.ColNom = i - 1;
+      }
+    }
+    if (champ(i) == QLatin1String("TELEPHONE") && champ(i + 1) == QLatin1String("TELEPHONE"))
+      fixer(i + 1, QStringLiteral("FAX"));
+  }
+  if (e.ColNom >= 0 && e.ColNomContact == -1) e.ColNomContact = e.ColNom;
+}
+
+// The table of the first lines of the file under the targets, 12 characters a cell.
+void apercuDonnees(EtatReprise &e) {
+  const int n = e.derniereColonne();
+  QString p;
+  for (int i = 0; i <= n; ++i) p += Cadrer(e.ChampColonne.at(i), 12) + QLatin1Char('|');
+  p += crlf();
+  bool ok = false;
+  const QString texte = LireTexteFichier(e.Fic, &ok);
+  Lignes lignes(texte);
+  for (int k = 0; k < kLignesApercu && !lignes.fin(); ++k) {
+    const QStringList v = Decouper(lignes.lire(), e.Separateur);
+    for (int i = 0; i <= n && i < v.size(); ++i) p += Cadrer(v.at(i), 12) + QLatin1Char('|');
+    p += crlf();
+  }
+  e.Previsu = p;
+}
+
+}  // namespace
+
+namespace Interne {
+
+QString LireTexteFichier(const QString &chemin, bool *ok) {
+  QFile f(chemin);
+  if (!f.open(QIODevice::ReadOnly)) {
+    if (ok) *ok = false;
+    return {};
+  }
+  const QByteArray octets = f.readAll();
+  if (ok) *ok = f.error() == QFileDevice::NoError;
+  return Systeme::DecoderOctets(octets);
+}
+
+QString Lignes::lire() {
+  const qsizetype debut = m_pos;
+  const qsizetype n = m_texte.size();
+  qsizetype p = debut;
+  while (p < n && m_texte.at(p) != QLatin1Char('\r') && m_texte.at(p) != QLatin1Char('\n')) ++p;
+  const QString ligne = m_texte.mid(debut, p - debut);
+  if (p < n && m_texte.at(p) == QLatin1Char('\r')) ++p;
+  if (p < n && m_texte.at(p) == QLatin1Char('\n')) ++p;
+  m_pos = p;
+  return ligne;
+}
+
+QStringList Decouper(const QString &texte, const QString &separateur) {
+  if (separateur.isEmpty()) return {texte};
+  return texte.split(separateur);
+}
+
+QString Cadrer(const QString &texte, int n) {
+  return texte.left(n).leftJustified(n);
+}
+
+}  // namespace Interne
+
+int EtatReprise::derniereColonne() const {
+  const int n = int(TraitementChaines::NombreEnTete(NbCols));
+  return qBound(-1, n, kMaxColonnes - 1);
+}
+
+void Initialiser(EtatReprise &e, const QStringList &libellesLibres) {
+  e = EtatReprise();
+  e.ListeChamps = QStringList{QString()} + champsFixes();
+  for (QString &item : e.ListeChamps) {
+    for (int k = 0; k < 6; ++k) {
+      const QString libre = QStringLiteral("FREE%1").arg(k + 1);
+      if (item.compare(libre, Qt::CaseInsensitive) == 0 && !libellesLibres.value(k).isEmpty())
+        item = libre + QStringLiteral(" (") + libellesLibres.value(k) + QLatin1Char(')');
+    }
+  }
+  if (const Schema::Table *t = Schema::table(QStringLiteral("Contacts"))) {
+    for (const Schema::Colonne &c : t->colonnes) {
+      if (c.nom == QLatin1String("Telephone"))
+        ajouterSiAbsent(e, QStringLiteral("LIGNE DIRECTE"));
+      else if (c.nom == QLatin1String("Email"))
+        ajouterSiAbsent(e, QStringLiteral("EMAIL CONTACT"));
+      else if (c.nom != QLatin1String("Num") && c.nom != QLatin1String("NumSoc"))
+        ajouterSiAbsent(e, c.nom.toUpper());
+    }
+  }
+  ajouterSiAbsent(e, QStringLiteral("DATEEVENEMENT"));
+  ajouterSiAbsent(e, QStringLiteral("DETAIL"));
+  e.ListeChamps << QString();
+}
+
+bool ChampPresent(const EtatReprise &e, const QString &nom) {
+  const QString n = nom.toUpper();
+  for (const QString &item : e.ListeChamps)
+    if (item.toUpper() == n) return true;
+  return false;
+}
+
+void AnalyserFichier(EtatReprise &e) {
+  if (e.Fic.isEmpty()) return;
+  reinitialiserAnalyse(e);
+  e.Previsu.clear();
+  if (e.estClasseur())
+    apercuClasseur(e);
+  else
+    apercuTexte(e);
+  if (e.Previsu.isEmpty()) return;
+  int guillemets = 0;
+  determinerSeparateur(e, guillemets);
+  const qsizetype fin = e.Previsu.indexOf(crlf());
+  if (fin >= 0) {
+    const QString premiere = NormaliserChaine(e.Previsu.left(fin));
+    int trouves = 0;
+    for (const QString &mot : motsEntete().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+      if (premiere.contains(mot)) ++trouves;
+    e.EnteteCols = trouves > 2 ? QStringLiteral("Oui") : QStringLiteral("Non");
+  }
+  e.LigneEntete = fin >= 0 ? e.Previsu.left(fin) : e.Previsu;
+  e.NbCols =
+      QString::number(Decouper(Systeme::DecoderTexte(e.LigneEntete), e.Separateur).size() - 1);
+  e.FormatCols = guillemets > 20 ? QStringLiteral("Dos") : QStringLiteral("Windows");
+  const QString entete = NormaliserChaine(e.LigneEntete);
+  e.ModeFinance = entete.contains(QLatin1String("TTC")) && entete.contains(QLatin1String("DATE"));
+  if (e.ModeFinance)
+    for (const QString &nom :
+         {u"Article"_qs, u"TypeDocument"_qs, u"TotalTTC"_qs, u"DateFinance"_qs})
+      ajouterSiAbsent(e, nom);
+  classerColonnes(e);
+  if (e.CategorieTrouvee.isEmpty()) {
+    const QString nom = QFileInfo(e.Fic).fileName();
+    e.Categorie = NormaliserChaine(nom.left(nom.size() - 4));
+  }
+  if (e.estClasseur()) {
+    RemplirMappage(e);
+    return;
+  }
+  e.Previsu.clear();
+  reglesVoisines(e);
+  apercuDonnees(e);
+  if (e.ColRaisonSociale == -1 && e.ColEmail == -1) e.ColRaisonSociale = e.ColNomContact;
+  RemplirMappage(e);
+}
+
+void RemplirMappage(EtatReprise &e) {
+  e.Mappage.clear();
+  const QStringList entetes = Decouper(Systeme::DecoderTexte(e.LigneEntete), e.Separateur);
+  const bool avecEntete = e.EnteteCols == QLatin1String("Oui");
+  for (int i = 0; i <= e.derniereColonne(); ++i) {
+    const QString libelle =
+        avecEntete ? entetes.value(i) : QStringLiteral("Colonne") + QString::number(i);
+    e.Mappage << Cadrer(libelle, 28) + e.ChampColonne.at(i);
+  }
+}
+
+void ChoisirChamp(EtatReprise &e, int ligne, const QString &item) {
+  if (ligne < 0 || ligne >= kMaxColonnes) return;
+  QString champ = item.toUpper();
+  const qsizetype parenthese = champ.indexOf(QLatin1Char('('));
+  if (parenthese >= 0) {
+    const qsizetype blanc = champ.lastIndexOf(QLatin1Char(' '), parenthese);
+    champ = champ.left(blanc >= 0 ? blanc : parenthese);
+  }
+  e.ChampColonne[ligne] = champ;
+  if (champ == QLatin1String("EMAIL CONTACT")) e.ColEmailContact = ligne;
+  if (champ == QLatin1String("CATEGORIE")) {
+    e.CategorieTrouvee = item;
+    e.Categorie.clear();
+  }
+  if (champ == QLatin1String("RAISONSOCIALE")) e.ColRaisonSociale = ligne;
+  RemplirMappage(e);
+}
+
+}  // namespace RepriseListe

@@ -1,0 +1,89 @@
+#pragma once
+// Pieces the analysis and the runs of a list import share.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <memory>
+
+#include "data/schema.h"
+#include "data/sql.h"
+
+namespace RepriseListe::Interne {
+
+inline const QString &crlf() {
+  static const QString t = QStringLiteral("\r\n");
+  return t;
+}
+
+// The whole text of a file: UTF-8 when valid, else Windows-1252. `ok` false when it cannot
+// be read.
+QString LireTexteFichier(const QString &chemin, bool *ok);
+
+// Physical lines of a text: a line ends at CR, CR LF or a lone LF.
+class Lignes {
+ public:
+  explicit Lignes(const QString &texte) : m_texte(texte) {}
+  bool fin() const { return m_pos >= m_texte.size(); }
+  QString lire();
+
+ private:
+  const QString &m_texte;
+  qsizetype m_pos = 0;
+};
+
+// `texte` cut at every `separateur`; the whole text as one piece when the separator is
+// empty.
+QStringList Decouper(const QString &texte, const QString &separateur);
+
+// `texte` padded with blanks or cut to `n` characters.
+QString Cadrer(const QString &texte, int n);
+
+// The column of `table` whose name in upper case is `cible` (a target written in mixed case
+// names none); nullptr when none.
+const Schema::Colonne *ColonneCible(const QString &table, const QString &cible);
+// A file value in the form column `c` takes: text, number or date. False when it does not
+// convert (the value is then not written).
+bool ValeurPour(const Schema::Colonne &c, const QString &valeur, QVariant *sortie);
+// A new row of `table` cleared: text columns empty, number columns 0, from its column
+// `premiere` on (dates stay empty).
+QVariantMap LigneVide(const QString &table, int premiere = 1);
+// Whether column `nom` of a row being built still holds nothing.
+bool EstVide(const QVariantMap &ligne, const QString &nom);
+
+// Writes committed in batches: a run's rows are not lost when it stops or fails.
+class Lot {
+ public:
+  explicit Lot(int taille = 500) : m_taille(taille) { ouvrir(); }
+  ~Lot() { valider(); }
+  void suivant() {
+    if (++m_n >= m_taille) {
+      valider();
+      ouvrir();
+    }
+  }
+  void valider() {
+    if (m_t) m_t->valider();
+    m_t.reset();
+    m_n = 0;
+  }
+
+ private:
+  void ouvrir() { m_t = std::make_unique<Sql::Transaction>(); }
+  int m_taille, m_n = 0;
+  std::unique_ptr<Sql::Transaction> m_t;
+};
+
+// A phone number in the stored international form.
+QString tel(const QString &v);
+// TELEPHONE, MOBILE, FAX.
+bool estTelephone(const QString &cible);
+// Generic fill: the column of `table` named by the target receives the value when it is
+// still empty (always with `ecraser`), through NomPropre with `nomPropre`.
+void remplir(QVariantMap &ligne, const QString &table, const QString &cible, const QString &v,
+             bool ecraser = false, bool nomPropre = false);
+
+// The message asked when no category is given.
+QString MessageCategorie();
+
+}  // namespace RepriseListe::Interne

@@ -1,0 +1,353 @@
+// Reading a contact out of a mail's text: each line is matched against a list of shapes
+// (civility lines, labels on their own line, street lines with the postal line under them,
+// groups of digits...), then the e-mail address fills what the lines left empty.
+#include "imports/signature.h"
+
+#include <array>
+
+#include "common/chaines.h"
+#include "common/conversions.h"
+#include "common/telephone.h"
+
+namespace Fonctionnel {
+
+namespace {
+
+using namespace TraitementChaines;
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QChar kBlanc = QLatin1Char(' ');
+
+const QStringList &formesJuridiques() {
+  static const QStringList l = {u"SA"_qs,      u"SARL"_qs,      u"EURL"_qs,       u"SAS"_qs,
+                                u"CONSEIL"_qs, u"CIE"_qs,       u"CONSULTING"_qs, u"GROUP"_qs,
+                                u"GROUPE"_qs,  u"INGENIERIE"_qs};
+  return l;
+}
+
+const QStringList &motsCivilite() {
+  static const QStringList l = {u"NOM"_qs, u"MR"_qs, u"MME"_qs, u"MLE"_qs, u"MLLE"_qs};
+  return l;
+}
+
+const QStringList &motsEtranger() {
+  static const QStringList l = {u"SUISSE"_qs, u"BELGIQUE"_qs, u"BRUXELLES"_qs, u"SPRL"_qs};
+  return l;
+}
+
+const QStringList &motsSansSociete() {
+  static const QStringList l = {u"SANS"_qs, u"PERSO"_qs, u"PRIVE"_qs, u"AUCUNE"_qs, u"TEST"_qs};
+  return l;
+}
+
+const QString &motsRue() {
+  static const QString t = QStringLiteral(
+      " RUE AVENUE QUAI ZA ZAC ZI AV R BOULEVARD SQUARE BD BLV BVD BV ALLEE ESPLANADE PLACE BP "
+      "ROUTE TSA CHEMIN ");
+  return t;
+}
+
+QString minuscules(const QString &texte) {
+  QString r = texte;
+  for (QChar &c : r) c = Minuscule(c);
+  return r;
+}
+
+// The numeric value of a text: the leading number, blanks skipped.
+double val(const QString &texte) {
+  return NombreEnTete(texte);
+}
+
+QString sansMots(QString texte, std::initializer_list<const char *> mots) {
+  for (const char *m : mots) texte.remove(QLatin1String(m));
+  return texte;
+}
+
+// The words of a line: the pieces between blanks (an empty line has none).
+QStringList motsDe(const QString &ligne) {
+  if (ligne.isEmpty()) return {};
+  return ligne.split(kBlanc);
+}
+
+struct Lecture {
+  std::array<QString, SigNombreChamps> c;
+  QString cle;  // key of the whole text, before decoding
+  bool etranger = false;
+  QStringList lignes;
+  int ligneNom = 1;  // line (from 1) where a surname and first name were found together
+
+  QString &nom() { return c[SigNom]; }
+  QString &prenom() { return c[SigPrenom]; }
+  QString &fonction() { return c[SigFonction]; }
+  QString &societe() { return c[SigSociete]; }
+  QString &tel() { return c[SigTelephone]; }
+  QString &fax() { return c[SigFax]; }
+  QString &mobile() { return c[SigMobile]; }
+  QString &email() { return c[SigEmail]; }
+
+  void lireLigne(int i);
+};
+
+QString adresseAutourArobase(const QString &texte) {
+  const qsizetype p = texte.indexOf(QLatin1Char('@'));
+  if (p < 0) return {};
+  // Positions below are counted from 1 as the rules state them.
+  const qsizetype longueur = texte.size();
+  const qsizetype pos = p + 1;
+  qsizetype g = pos - 1;
+  while (g > 1) {
+    const QChar ch = texte.at(g - 1);
+    if (ch.unicode() <= 44 || ch == QLatin1Char(':')) break;
+    --g;
+  }
+  // g stopped on the first character not taken (or on position 1, never taken).
+  const QString gauche = texte.mid(g, pos - 1 - g);
+  qsizetype d = pos + 1;
+  while (d < longueur && texte.at(d - 1).unicode() > 44) ++d;
+  const QString droite = texte.mid(pos, d - 1 - pos);
+  const QString adresse = gauche + QLatin1Char('@') + droite;
+  return adresse.contains(QLatin1Char('.')) ? adresse : QString();
+}
+
+void Lecture::lireLigne(int i) {
+  QString ligne = lignes.at(i);
+  if (ligne.size() <= 2) return;
+  ligne.replace(QLatin1Char(':'), kBlanc);
+  for (int n = 0; n < 2; ++n) {
+    ligne.replace(QStringLiteral("  "), QStringLiteral(" "));
+    ligne = CouperBlancs(ligne);
+  }
+  lignes[i] = ligne;
+  const QStringList w = motsDe(ligne);
+  const int nw = int(w.size());
+  auto mot = [&](int n) { return n >= 1 && n <= nw ? w.at(n - 1) : QString(); };
+  const bool derniere = i + 1 >= lignes.size();
+  const QString suivante = derniere ? QString() : lignes.at(i + 1);
+  const QString cleLigne = NormaliserChaine(ligne);
+  const int numero = i + 1;
+
+  // R1: a legal form ending the line, or a line opened by "Société".
+  if (nw >= 2 && nw <= 5) {
+    const QString fin = NormaliserChaine(mot(nw)).remove(kBlanc);
+    if (formesJuridiques().contains(fin) || NormaliserChaine(mot(1)) == QLatin1String("SOCIETE"))
+      societe() = ligne;
+  }
+  // R2: civility abbreviation, then the names.
+  if (nw >= 2 && motsCivilite().contains(Majuscules(mot(1))) && mot(2).size() > 2) {
+    nom() = mot(2);
+    if (nw >= 3 && NormaliserChaine(mot(3)) != QLatin1String("BONJOUR")) {
+      if (cle.contains(QLatin1String("PRENOM"))) {
+        nom() = mot(2) + kBlanc + mot(3);
+      } else {
+        nom() = mot(3);
+        prenom() = mot(2);
+      }
+    }
+  }
+  // R3: a label alone on its line, the value on the next one.
+  if (!derniere) {
+    if (cleLigne == QLatin1String("NOM"))
+      nom() = suivante;
+    else if (cleLigne == QLatin1String("PRENOM"))
+      prenom() = suivante;
+    else if (cleLigne == QLatin1String("CODE POSTAL")) {
+      if (val(suivante) > 0) c[SigCP] = suivante;
+    } else if (cleLigne == QLatin1String("TELEPHONE")) {
+      if (val(suivante) > 0) tel() = suivante;
+    } else if (cleLigne == QLatin1String("VILLE"))
+      c[SigVille] = suivante;
+    else if (cleLigne == QLatin1String("SOCIETE") || cleLigne == QLatin1String("ENTREPRISE") ||
+             cleLigne == QLatin1String("RAISON SOCIALE"))
+      societe() = suivante;
+  }
+  // R4, R5: a long number opening the line, or after a short label.
+  if (nw >= 1 && val(mot(1)) > 10000000) tel() = ligne;
+  if (nw >= 2 && val(mot(2)) > 10000000 &&
+      (mot(2).startsWith(QLatin1Char('0')) || Majuscules(mot(1)) == QLatin1String("DU") ||
+       Majuscules(mot(1)) == QLatin1String("TEL")))
+    tel() = mot(2);
+  // R6: a known first name followed by the surname.
+  if ((nw == 2 || nw == 3) && nom().isEmpty() && EstPrenom(mot(1))) {
+    const QString w1 = mot(1), w2 = mot(2), w3 = mot(3);
+    const QString &adr = email();
+    if ((w1 != Majuscules(w1) && w2 == Majuscules(w2)) ||
+        (adr.contains(minuscules(w1)) && w1.size() > 4) ||
+        (adr.contains(minuscules(w2)) && w2.size() > 4)) {
+      nom() = (nw == 3 && w3.size() > 4) ? w2 + kBlanc + w3 : w2;
+      prenom() = w1;
+      ligneNom = numero;
+    }
+    if (nom().isEmpty() &&
+        (w2.left(1) == Majuscules(w2.left(1)) || Majuscules(w2) == QLatin1String("DE"))) {
+      nom() = (Majuscules(w2) == QLatin1String("DE") && nw >= 3) ? w2 + kBlanc + w3 : w2;
+      prenom() = w1;
+      ligneNom = numero;
+    }
+  }
+  // R7, R8: job title under the name, or after its label.
+  if ((numero == ligneNom + 1 || numero == ligneNom + 2) && !nom().isEmpty() && nw >= 1 &&
+      EstFonction(mot(1)))
+    fonction() = ligne;
+  if (Majuscules(ligne.left(5)) == QLatin1String("FONCT")) fonction() = CouperBlancs(ligne.mid(8));
+  // R9: street line, the postal line under it.
+  if (!derniere) {
+    bool rue = false;
+    for (int n = 1; n <= nw && !rue; ++n)
+      rue = motsRue().contains(kBlanc + NormaliserChaine(mot(n)) + kBlanc);
+    if (rue) {
+      c[SigAdresse] = ligne;
+      int postale = -1;
+      if (val(suivante) != 0)
+        postale = i + 1;
+      else if (i + 2 < lignes.size() && val(lignes.at(i + 2)) > 900)
+        postale = i + 2;
+      else if (i + 3 < lignes.size() && val(lignes.at(i + 3)) > 900)
+        postale = i + 3;
+      if (postale >= 0) {
+        const QString &lp = lignes.at(postale);
+        const int coupe = (etranger && postale <= i + 2) ? 5 : 6;
+        c[SigCP] = CouperBlancs(lp.left(coupe));
+        c[SigVille] = CouperBlancs(lp.mid(coupe));
+      }
+    }
+  }
+  // R10: a company word after the name line.
+  if (societe().isEmpty() && numero > ligneNom &&
+      (cleLigne.contains(QLatin1String("SOCIETE")) || cleLigne.contains(QLatin1String("SARL")) ||
+       cleLigne.contains(QLatin1String(" SAS"))))
+    societe() = QString(cleLigne).remove(QStringLiteral("SOCIETE "));
+  // R11: five numbers in a row.
+  if (nw >= 7) {
+    for (int j = 1; j <= nw - 5; ++j) {
+      bool groupe = true;
+      for (int k = j; k <= j + 4 && groupe; ++k) groupe = val(mot(k)) > 0;
+      if (!groupe) continue;
+      if (mobile().isEmpty() && mot(j) == QLatin1String("06"))
+        mobile() = w.mid(j - 1, 5).join(kBlanc);
+      if (tel().isEmpty() && val(mot(j)) < 6) tel() = w.mid(j - 1, 6).join(kBlanc);
+    }
+  }
+  // R12: mobile label.
+  if (cleLigne.startsWith(QLatin1String("MOB")) || cleLigne.startsWith(QLatin1String("POR")))
+    mobile() = CouperBlancs(sansMots(cleLigne, {"MOBILE", "MOB", "PORTABLE", "PORT", "POR", ":"}));
+  // R13: any line that reads as a job title.
+  if (fonction().isEmpty() && EstFonction(ligne) && ligne.size() < 50) fonction() = ligne;
+  // R14: phone label or a line of number groups.
+  if (tel().isEmpty()) {
+    if (cleLigne.startsWith(QLatin1String("TEL")))
+      tel() = sansMots(cleLigne, {"TELEPHONE", "TEL", ":"});
+    if (cleLigne.startsWith(QLatin1String("BUR")))
+      tel() = sansMots(cleLigne, {"BUREAU", "BUR", ":"});
+    if (tel().isEmpty() && val(ligne) > 0) {
+      const QStringList k = motsDe(cleLigne);
+      bool groupes = k.size() >= 5;
+      for (int n = 0; n < 4 && groupes; ++n) groupes = val(k.at(n)) > 0;
+      if (groupes) tel() = cleLigne;
+    }
+  }
+  // R15, R16: fax labels.
+  if (cleLigne.startsWith(QLatin1String("FAX"))) fax() = sansMots(cleLigne, {"FAX", ":"});
+  if (cleLigne.startsWith(QLatin1String("TELECOPIE")))
+    fax() = sansMots(cleLigne, {"TELECOPIE", ":"}).left(20);
+  // R17: web site.
+  const qsizetype www = ligne.indexOf(QLatin1String("www"));
+  if (www >= 0) {
+    QString site = ligne.mid(www);
+    const qsizetype barre = site.indexOf(QLatin1Char('/'));
+    if (barre >= 0) site.truncate(barre);
+    const qsizetype guillemet = site.indexOf(QLatin1Char('"'));
+    if (guillemet >= 0) site.truncate(guillemet);
+    c[SigSiteWeb] = site;
+  }
+}
+
+QString partieAvantArobase(const QString &adresse) {
+  const qsizetype a = adresse.indexOf(QLatin1Char('@'));
+  return a < 0 ? adresse : adresse.left(a);
+}
+
+}  // namespace
+
+QString AnalyserSignature(const QString &texte) {
+  Lecture l;
+  // A. The text, prepared.
+  QString t = texte;
+  t.replace(QChar(0xA0), kBlanc);
+  for (const QString &entete : {QStringLiteral("De : "), QStringLiteral("From:")}) {
+    const qsizetype p = t.indexOf(entete);
+    if (p + 1 > 100) t.truncate(p);
+  }
+  t.replace(QStringLiteral(" - "), kCrLf);
+  t.replace(QStringLiteral(" \u2013 "), kCrLf);
+  t.replace(QStringLiteral(" / "), kCrLf);
+  l.cle = NormaliserChaine(t);
+  for (const QString &m : motsEtranger())
+    if (l.cle.contains(m)) l.etranger = true;
+  t = QStringLiteral("    ") + Systeme::DecoderTexte(t) + QStringLiteral("    ");
+  if (t.size() < 500) t.replace(kCrLf + kCrLf, kCrLf);
+  l.lignes = t.split(kCrLf);
+  l.email() = adresseAutourArobase(t);
+
+  // B. Each line in order.
+  for (int i = 0; i < l.lignes.size(); ++i) l.lireLigne(i);
+
+  // C. What the address gives, and the final forms.
+  QString &soc = l.societe();
+  QString &email = l.email();
+  if (soc.size() > 40) soc.clear();
+  if (soc.isEmpty() && !email.isEmpty()) soc = SocieteDepuisEmail(email);
+  if (!t.contains(kCrLf) && l.nom().isEmpty() && soc.isEmpty()) soc = NormaliserChaine(t);
+  email = minuscules(CouperBlancs(sansMots(email, {"]", ":", "<", ">"})));
+  if (l.tel().isEmpty() && !l.mobile().isEmpty()) l.tel() = l.mobile();
+  l.tel().replace(QStringLiteral("+33 0 "), QStringLiteral("0"));
+  l.fax().replace(QStringLiteral("+33 0 "), QStringLiteral("0"));
+  l.tel().replace(QStringLiteral("33 0 "), QStringLiteral("0"));
+  l.tel() = CouperBlancs(l.tel());
+  // The fax label leaves a blank in front of the number.
+  l.fax() = CouperBlancs(l.fax());
+  if (l.tel().size() > 22) l.tel().clear();
+  if (l.nom().isEmpty() && !email.isEmpty())
+    l.nom() = NomPropre(NormaliserChaine(partieAvantArobase(email)));
+  if (l.prenom().isEmpty() && !l.nom().isEmpty()) {
+    const QString n = NomPropre(l.nom());
+    if (n.size() >= 2 && !QStringLiteral("AEIOUY").contains(n.at(0)) &&
+        !QStringLiteral("aeiouyhrl").contains(n.at(1))) {
+      l.prenom() = n.left(1) + QLatin1Char('.');
+      l.nom() = NomPropre(n.mid(1));
+    }
+  }
+  if (!l.nom().isEmpty() && !l.prenom().isEmpty() && EstPrenom(l.nom()) && !EstPrenom(l.prenom())) {
+    const QString n = l.nom();
+    l.nom() = NomPropre(l.prenom());
+    l.prenom() = NomPropre(n);
+  }
+  QString &site = l.c[SigSiteWeb];
+  if (!SocieteDepuisEmail(email).isEmpty() && site.isEmpty())
+    site = QStringLiteral("www.") + email.mid(email.indexOf(QLatin1Char('@')) + 1);
+  if (site.size() > 50) site.clear();
+  soc = CouperBlancs(NormaliserChaine(soc).remove(QStringLiteral("SOCIETE")));
+  if (soc.isEmpty()) soc = SocieteDepuisEmail(email);
+  l.tel() = ModTelephone::NormaliserTelephone(l.tel(), 1, l.c[SigVille]);
+  l.mobile() = ModTelephone::NormaliserTelephone(l.mobile(), 1, l.c[SigVille]);
+  if (soc.isEmpty()) {
+    const QString premiere = NormaliserChaine(l.lignes.value(0));
+    if (!premiere.contains(QLatin1String("BONJOUR")) &&
+        !premiere.contains(QLatin1String("MONSIEUR")))
+      soc = premiere;
+  }
+  if (!l.nom().isEmpty() && (soc.size() > 30 || motsSansSociete().contains(soc)))
+    soc = QStringLiteral("Particulier ") + l.nom();
+
+  // A ";" in a value would shift every field after it for the reader.
+  QStringList champs;
+  for (QString v : l.c) champs << v.replace(QLatin1Char(';'), QLatin1Char(','));
+  return champs.join(QLatin1Char(';'));
+}
+
+QStringList ChampsSignature(const QString &contactSignature) {
+  QStringList c = contactSignature.split(QLatin1Char(';'));
+  while (c.size() < SigNombreChamps) c << QString();
+  return c.mid(0, SigNombreChamps);
+}
+
+}  // namespace Fonctionnel

@@ -1,0 +1,193 @@
+// The contact record read from a mail's text: one table of texts and the fields they must
+// give (or the whole record), over the line shapes, the address around the first "@" and
+// the final fallbacks.
+#include <QtTest>
+
+#include "imports/signature.h"
+#include "support/environnement.h"
+
+using namespace Fonctionnel;
+
+namespace {
+const int kTout = -1;  // compare the whole record
+const QString kVide = QStringLiteral(";;;;;;;;;;;");
+}  // namespace
+
+class TstSignature : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { m_env = std::make_unique<Support::Environnement>(); }
+
+  void champs_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<int>("champ");
+    QTest::addColumn<QString>("attendu");
+
+    QTest::newRow("vide") << QString() << kTout << kVide;
+    QTest::newRow("blancs et sauts") << u"   \r\n\r\n  \r\n \r\n"_qs << kTout << kVide;
+
+    // Civility lines.
+    QTest::newRow("MME nom seul") << u"MME Durand"_qs << int(SigNom) << u"Durand"_qs;
+    QTest::newRow("MME nom seul, pas de prénom") << u"MME Durand"_qs << int(SigPrenom) << QString();
+    QTest::newRow("MR prénom nom: nom")
+        << u"Bonjour\r\nMR Jean Dupont"_qs << int(SigNom) << u"Dupont"_qs;
+    QTest::newRow("MR prénom nom: prénom")
+        << u"Bonjour\r\nMR Jean Dupont"_qs << int(SigPrenom) << u"Jean"_qs;
+    QTest::newRow("libellé Prénom ailleurs")
+        << u"MR Jean Dupont\r\nPrénom : Jean"_qs << int(SigNom) << u"Jean Dupont"_qs;
+    QTest::newRow("troisième mot Bonjour") << u"MR Paul Bonjour"_qs << int(SigNom) << u"Paul"_qs;
+    QTest::newRow("Monsieur en toutes lettres")
+        << u"Monsieur Jean Dupont"_qs << int(SigNom) << QString();
+    QTest::newRow("abréviation et point") << u"M. Dupont"_qs << int(SigNom) << QString();
+
+    // "De : " / "From:" beyond the 100th character cut the text there.
+    const QString remplissage(120, QLatin1Char('a'));
+    QTest::newRow("De : loin") << u"Cordialement\r\n"_qs + remplissage +
+                                      u"\r\nDe : paul@gamma-bois.fr"_qs
+                               << int(SigEmail) << QString();
+    QTest::newRow("De : tôt, puis loin")
+        << u"De : paul@gamma-bois.fr\r\n"_qs + remplissage + u"\r\nDe : autre@delta.fr"_qs
+        << int(SigEmail) << u"paul@gamma-bois.fr"_qs;
+    QTest::newRow("From: loin") << u"Cordialement\r\n"_qs + remplissage +
+                                       u"\r\nFrom: paul@gamma-bois.fr"_qs
+                                << int(SigEmail) << QString();
+
+    // The address around the first "@".
+    QTest::newRow("adresse entre chevrons")
+        << u"Jean Martin <Jean.Martin@Alpha-Conseil.FR>"_qs << kTout
+        << u"Martin;Jean;;ALPHA CONSEIL;;;;;;;jean.martin@alpha-conseil.fr;www.alpha-conseil.fr"_qs;
+    QTest::newRow("mot de schéma avant l'adresse")
+        << u"Bonjour\r\nmailto:paul.durand@beta-industrie.com"_qs << int(SigEmail)
+        << u"paul.durand@beta-industrie.com"_qs;
+    QTest::newRow("nom depuis la partie locale")
+        << u"Bonjour\r\nmailto:paul.durand@beta-industrie.com"_qs << int(SigNom)
+        << u"Paul Durand"_qs;
+    QTest::newRow("sans point, pas d'adresse")
+        << u"Bonjour\r\nécrire à paul@localhost"_qs << int(SigEmail) << QString();
+    QTest::newRow("messagerie publique") << u"Bonjour,\r\npaul.durand@gmail.com"_qs << kTout
+                                         << u"Paul Durand;;;;;;;;;;paul.durand@gmail.com;"_qs;
+    QTest::newRow("initiale et nom") << u"Bonjour\r\njdupont@alpha-industrie.fr"_qs << kTout
+                                     << u"Dupont;J.;;ALPHA INDUSTRIE;;;;;;;"
+                                        u"jdupont@alpha-industrie.fr;www.alpha-industrie.fr"_qs;
+    QTest::newRow("initiale puis consonne")
+        << u"Bonjour\r\nldurand@beta-conseil.fr"_qs << int(SigPrenom) << u"L."_qs;
+    QTest::newRow("r après l'initiale: nom entier")
+        << u"Bonjour\r\nbrunet@beta-conseil.fr"_qs << int(SigNom) << u"Brunet"_qs;
+    QTest::newRow("r après l'initiale: pas de prénom")
+        << u"Bonjour\r\nbrunet@beta-conseil.fr"_qs << int(SigPrenom) << QString();
+
+    // Labels alone on their line, the value under them.
+    QTest::newRow("libellés sur leur ligne")
+        << u"Nom\r\nDurand\r\nPrénom\r\nSophie\r\nCode postal\r\n75010\r\nVille\r\nParis\r\n"
+           u"Société\r\nAlpha Services"_qs
+        << kTout << u"Durand;Sophie;;ALPHA SERVICES;;75010;Paris;;;;;"_qs;
+
+    // A whole signature block.
+    const QString bloc =
+        u"Jean Dupont\r\nDirecteur commercial\r\nSARL Dupont Frères\r\n12 rue des Lilas\r\n"
+        u"75010 Paris\r\nTél : 01 42 68 53 10\r\nFax : 01 42 68 53 11\r\n"
+        u"www.dupont-freres.fr/contact"_qs;
+    QTest::newRow("bloc de signature")
+        << bloc << kTout
+        << u"Dupont;Jean;Directeur commercial;SARL DUPONT FRERES;12 rue des Lilas;75010;Paris;"
+           u"0033142685310;01 42 68 53 11;;;www.dupont-freres.fr"_qs;
+
+    // Postal line: a cut at 5 for a foreign address, at 6 otherwise.
+    const QString belge = u"Pierre Lambert\r\nAvenue Louise 54\r\n1050 Bruxelles\r\nBelgique"_qs;
+    QTest::newRow("adresse étrangère: CP") << belge << int(SigCP) << u"1050"_qs;
+    QTest::newRow("adresse étrangère: ville") << belge << int(SigVille) << u"Bruxelles"_qs;
+    const QString lac = u"Pierre Lambert\r\nRue du Lac 4\r\n1003 Lausanne\r\nfin"_qs;
+    QTest::newRow("sans mot étranger: CP") << lac << int(SigCP) << u"1003 L"_qs;
+    QTest::newRow("sans mot étranger: ville") << lac << int(SigVille) << u"ausanne"_qs;
+    QTest::newRow("ligne postale deux lignes plus bas")
+        << u"Alpha\r\n3 chemin des Vignes\r\nBP 12\r\n69003 Lyon\r\nfin"_qs << int(SigVille)
+        << u"Lyon"_qs;
+
+    // Company rules.
+    QTest::newRow("société trop longue, domaine")
+        << u"Entreprise\r\nGroupement des Artisans Menuisiers du Grand Ouest\r\n"
+           u"paul@omega-conseil.fr"_qs
+        << int(SigSociete) << u"OMEGA CONSEIL"_qs;
+    QTest::newRow("pas de société, nom connu") << u"Bonjour\r\nSociété : Perso\r\nMR Paul Martin"_qs
+                                               << int(SigSociete) << u"Particulier Martin"_qs;
+    QTest::newRow("pas de société, nom inconnu")
+        << u"Bonjour\r\nSociété : Perso"_qs << int(SigSociete) << u"PERSO"_qs;
+    QTest::newRow("premier mot Société")
+        << u"Bonjour\r\nSociété Alpha Nettoyage"_qs << int(SigSociete) << u"ALPHA NETTOYAGE"_qs;
+    QTest::newRow("forme juridique en fin")
+        << u"Bonjour\r\nMartin Transports SAS"_qs << int(SigSociete) << u"MARTIN TRANSPORTS SAS"_qs;
+    QTest::newRow("texte sans saut de ligne")
+        << u"Durand Consulting Lyon"_qs << kTout << u";;;DURAND CONSULTING LYON;;;;;;;;"_qs;
+
+    // Phones.
+    QTest::newRow("groupes: mobile") << u"Appelez le 01 42 00 53 10 ou 06 12 34 56 78 svp"_qs
+                                     << int(SigMobile) << u"0033612345678"_qs;
+    QTest::newRow("groupes: paire de zéros, le mobile sert de téléphone")
+        << u"Appelez le 01 42 00 53 10 ou 06 12 34 56 78 svp"_qs << int(SigTelephone)
+        << u"0033612345678"_qs;
+    QTest::newRow("groupes: six mots au plus, pas de recherche")
+        << u"Appelez le 06 12 34 56"_qs << int(SigMobile) << QString();
+    QTest::newRow("téléphone trop long vidé")
+        << u"Téléphone\r\n01 42 68 53 10 poste 4521 ou 4522\r\nPortable : 06 12 34 56 78"_qs
+        << int(SigTelephone) << QString();
+    QTest::newRow("téléphone trop long, le mobile reste")
+        << u"Téléphone\r\n01 42 68 53 10 poste 4521 ou 4522\r\nPortable : 06 12 34 56 78"_qs
+        << int(SigMobile) << u"0033612345678"_qs;
+    QTest::newRow("indicatif et zéro entre parenthèses")
+        << u"Bonjour\r\nTél : +33 (0)1 42 68 53 10"_qs << int(SigTelephone) << u"0033142685310"_qs;
+    QTest::newRow("télécopie") << u"Bonjour\r\nTélécopie : 01 42 68 53 11"_qs << int(SigFax)
+                               << u"01 42 68 53 11"_qs;
+
+    // Names: a known first name in the surname's place is swapped.
+    QTest::newRow("échange nom prénom")
+        << u"Bonjour\r\nMR Durand Sophie"_qs << int(SigNom) << u"Durand"_qs;
+    QTest::newRow("échange prénom nom")
+        << u"Bonjour\r\nMR Durand Sophie"_qs << int(SigPrenom) << u"Sophie"_qs;
+    QTest::newRow("fonction après libellé") << u"Bonjour\r\nFonction : Responsable des achats"_qs
+                                            << int(SigFonction) << u"Responsable des achats"_qs;
+
+    QTest::newRow("site web coupé au guillemet") << u"Bonjour\r\nSite : www.alpha-bois.fr\"merci"_qs
+                                                 << int(SigSiteWeb) << u"www.alpha-bois.fr"_qs;
+  }
+
+  void champs() {
+    QFETCH(QString, texte);
+    QFETCH(int, champ);
+    QFETCH(QString, attendu);
+    const QString r = AnalyserSignature(texte);
+    QCOMPARE(r.count(QLatin1Char(';')), 11);
+    if (champ == kTout)
+      QCOMPARE(r, attendu);
+    else
+      QCOMPARE(ChampsSignature(r).at(champ), attendu);
+  }
+
+  // A ";" inside a value never shifts the fields after it.
+  void pointVirguleDansUneValeur_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<int>("champ");
+    QTest::addColumn<QString>("attendu");
+    const QString colle = u"Bonjour\r\nContact : jean@alpha-tech.fr;\r\nMerci"_qs;
+    QTest::newRow("adresse collée: e-mail") << colle << int(SigEmail) << u"jean@alpha-tech.fr,"_qs;
+    QTest::newRow("adresse collée: site") << colle << int(SigSiteWeb) << u"www.alpha-tech.fr,"_qs;
+    QTest::newRow("adresse collée: société") << colle << int(SigSociete) << u"ALPHA TECH"_qs;
+    const QString rue = u"Paul Durand\r\n12 rue Haute; bât. B\r\n75010 Paris"_qs;
+    QTest::newRow("rue: adresse") << rue << int(SigAdresse) << u"12 rue Haute, bât. B"_qs;
+    QTest::newRow("rue: code postal à sa place") << rue << int(SigCP) << u"75010"_qs;
+  }
+  void pointVirguleDansUneValeur() {
+    QFETCH(QString, texte);
+    QFETCH(int, champ);
+    QFETCH(QString, attendu);
+    const QString r = AnalyserSignature(texte);
+    QCOMPARE(r.split(QLatin1Char(';')).size(), 12);
+    QCOMPARE(ChampsSignature(r).at(champ), attendu);
+  }
+
+ private:
+  std::unique_ptr<Support::Environnement> m_env;
+};
+
+QTEST_GUILESS_MAIN(TstSignature)
+#include "tst_signature.moc"
