@@ -252,7 +252,10 @@ bool RunClasseur::contact(qint64 numSoc, const QString &n, const QString &email,
     if (cible.isEmpty()) continue;
     if (estTelephone(cible)) vals[k] = tel(vals.at(k));
     const QString &val = vals.at(k);
-    c.remplirCible(cible, NomPropre(val), maj);
+    // Names take capitals; an address keeps its own case.
+    const Schema::Colonne *col = ColonneCible(u"Contacts"_qs, cible);
+    const bool adresse = col && col->nom == QLatin1String("Email");
+    c.remplirCible(cible, adresse ? val : NomPropre(val), maj);
     if (cible == QLatin1String("TITRE")) titre = val;
     if (cible == QLatin1String("EMAIL CONTACT")) c.fixer(u"Email"_qs, val);
     if (cible == QLatin1String("LIGNE DIRECTE")) c.fixer(u"Telephone"_qs, tel(val));

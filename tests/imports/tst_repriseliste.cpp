@@ -1,0 +1,394 @@
+// Analysis of a list file without a window: preview, separator, header, columns, the column
+// classifier, the neighbour rules, the mapping and the user's changes; workbook cells read
+// from real .xls and .xlsx files.
+#include <QFile>
+#include <QtTest>
+
+#include "common/encodage.h"
+#include "imports/classeur.h"
+#include "imports/repriseliste.h"
+#include "support/environnement.h"
+
+using namespace RepriseListe;
+
+namespace {
+
+QString ecrire(const QString &dossier, const QString &nom, const QByteArray &octets) {
+  const QString chemin = dossier + QLatin1Char('/') + nom;
+  QFile f(chemin);
+  if (f.open(QIODevice::WriteOnly)) f.write(octets);
+  return chemin;
+}
+
+EtatReprise analyser(const QString &chemin, const QString &sepaCols = u";"_qs) {
+  EtatReprise e;
+  Initialiser(e, {u"Domaine d'activité"_qs});
+  e.SepaCols = sepaCols;
+  e.Fic = chemin;
+  AnalyserFichier(e);
+  return e;
+}
+
+}  // namespace
+
+class TstRepriseListe : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    m_env = std::make_unique<Support::Environnement>();
+    m_dossier = m_env->nouveauDossier(u"fichiers"_qs);
+  }
+  void cleanup() { m_env.reset(); }
+
+  void classerColonne_data() {
+    QTest::addColumn<QString>("colonne");
+    QTest::addColumn<QString>("attendu");
+    QTest::newRow("Société, recherche exacte") << u"Société;"_qs << u"RAISONSOCIALE"_qs;
+    QTest::newRow("Code postal") << u"Code postal;"_qs << u"CP"_qs;
+    QTest::newRow("De") << u"De;"_qs << u"EMAIL"_qs;
+    QTest::newRow("Firstname, la première ligne gagne") << u"Firstname;"_qs << u"NOMCONTACT"_qs;
+    QTest::newRow("Adresse 2") << u"Adresse 2;"_qs << u"ADRESSE2"_qs;
+    QTest::newRow("Adresse (bureau), coupé à la parenthèse")
+        << u"Adresse (bureau);"_qs << u"ADRESSE1"_qs;
+    QTest::newRow("Code NAF, recherche large") << u"Code NAF;"_qs << u"APE"_qs;
+    QTest::newRow("Nom") << u"Nom;Dupont;"_qs << u"NOM"_qs;
+    QTest::newRow("Tél. portable, 8 mots ou moins")
+        << u"Tél. portable;01 23 45 67 89;"_qs << QString();
+    QTest::newRow("Tél. portable, paires de chiffres")
+        << u"Tél. portable;01 23 45 67 89;06 11 22 33 44;"_qs << u"TELEPHONE"_qs;
+    QTest::newRow("Tél. portable, repli sur TEL")
+        << u"Tél. portable;0123456789;0611223344;0622334455;0633445566;0644556677;0655667788;"
+           u"0666778899;0677889900;"_qs
+        << u"TELEPHONE"_qs;
+    const QString mails =
+        u"a@alpha.fr;b@beta.fr;c@gamma.fr;d@delta.fr;e@eps.fr;f@zeta.fr;g@eta.fr;h@theta.fr;"
+        u"i@iota.fr;j@kappa.fr;"_qs;
+    QTest::newRow("Courriel et adresses") << u"Courriel;"_qs + mails << u"EMAIL"_qs;
+    QTest::newRow("Adresse, l'entête l'emporte") << u"Adresse;"_qs + mails << u"ADRESSE1"_qs;
+    QTest::newRow("adresses sans entête connue") << u"Contact web;"_qs + mails << u"EMAIL"_qs;
+    QTest::newRow("prénoms") << u"Individu;Jean;Marie;Pierre;Paul;Sophie;Luc;Anne;Julie;Marc;"_qs
+                             << u"PRENOM"_qs;
+    QTest::newRow("prénoms et noms")
+        << u"Individu;Jean Dupont;Marie Lefort;Paul Girard;Luc Moreau;"_qs << u"NOMCONTACT"_qs;
+    QTest::newRow("codes postaux en 0")
+        << u"Zone géo;75010;33000;69000;13000;31000;44000;59000;67000;"_qs << u"CP"_qs;
+    QTest::newRow("codes postaux d'un autre chiffre")
+        << u"Zone géo;75011;33001;69003;13002;31005;44001;59007;67003;"_qs << QString();
+    QTest::newRow("civilités") << u"Qualité;M;Mme;M;Mme;Mlle;M;Mme;M;Madame;"_qs << u"TITRE"_qs;
+    QTest::newRow("montants TTC") << u"Montant TTC;1250;3400;980;1200;4500;700;2300;1100;"_qs
+                                  << u"TotalTTC"_qs;
+    QTest::newRow("libellé") << u"Libellé produit;Chaise;Table;Lampe;Bureau;Étagère;Tapis;"
+                                u"Miroir;Vase;"_qs
+                             << u"FREE1"_qs;
+    QTest::newRow("entête de chiffres seuls") << u"1231;"_qs << QString();
+    QTest::newRow("ligne directe") << u"Ligne directe;"_qs << u"LIGNE DIRECTE"_qs;
+  }
+  void classerColonne() {
+    QFETCH(QString, colonne);
+    QFETCH(QString, attendu);
+    QCOMPARE(ClasserColonne(colonne), attendu);
+  }
+
+  void listeChamps() {
+    EtatReprise e;
+    Initialiser(e, {u"Domaine d'activité"_qs, u"Perso B"_qs});
+    QCOMPARE(e.ListeChamps.first(), QString());
+    QCOMPARE(e.ListeChamps.last(), QString());
+    QVERIFY(e.ListeChamps.contains(u"FREE1 (Domaine d'activité)"_qs));
+    QVERIFY(e.ListeChamps.contains(u"FREE2 (Perso B)"_qs));
+    for (const QString &n : {u"SERVICE"_qs, u"LIGNE DIRECTE"_qs, u"EMAIL CONTACT"_qs, u"DTMAJ"_qs,
+                             u"DATEEVENEMENT"_qs, u"DETAIL"_qs})
+      QVERIFY2(e.ListeChamps.count(n) == 1, qPrintable(n));
+    QVERIFY(ChampPresent(e, u"raisonsociale"_qs));
+    QVERIFY(!ChampPresent(e, u"NUM"_qs));
+  }
+
+  // The two-line file of the window's simplest case.
+  void fichierSimple() {
+    const EtatReprise e = analyser(ecrire(m_dossier, u"a.csv"_qs, "a;b;c\r\n1;2;3\r\n"));
+    QCOMPARE(e.NbCols, u"2"_qs);
+    QCOMPARE(e.EnteteCols, u"Non"_qs);
+    QCOMPARE(e.FormatCols, u"Windows"_qs);
+    QCOMPARE(e.Separateur, u";"_qs);
+    QCOMPARE(e.Mappage,
+             (QStringList{u"Colonne0"_qs.leftJustified(28), u"Colonne1"_qs.leftJustified(28),
+                          u"Colonne2"_qs.leftJustified(28)}));
+    QCOMPARE(e.Categorie, u"A"_qs);
+  }
+
+  void enteteEtLignes_data() {
+    QTest::addColumn<QByteArray>("contenu");
+    QTest::addColumn<QString>("entete");
+    QTest::addColumn<QString>("ligneEntete");
+    QTest::addColumn<QString>("nbCols");
+    QTest::newRow("mots-clés en sous-chaînes")
+        << QByteArray("Nom;Pr\xC3\xA9nom;Email;T\xC3\xA9l\xC3\xA9phone\r\nA;B;C;D\r\n") << u"Oui"_qs
+        << u"Nom;Prénom;Email;Téléphone"_qs << u"3"_qs;
+    QTest::newRow("fins de ligne LF seules")
+        << QByteArray("Nom;Prenom;Email\nDupont;Jean;j@x.fr\nMartin;Paul;p@x.fr\n") << u"Oui"_qs
+        << u"Nom;Prenom;Email"_qs << u"2"_qs;
+    QTest::newRow("Windows-1252") << QByteArray("Soci\xE9t\xE9;Pr\xE9nom;Email;Nom\r\nA;B;C;D\r\n")
+                                  << u"Oui"_qs << u"Société;Prénom;Email;Nom"_qs << u"3"_qs;
+    QTest::newRow("guillemets sur deux lignes")
+        << QByteArray("a;\"b\r\nc\";d\r\n1;2;3\r\n") << u"Non"_qs << u"a;\"bc\";d"_qs << u"2"_qs;
+    QTest::newRow("plus de dix guillemets ferment la ligne")
+        << QByteArray("\"a\";\"b\";\"c\";\"d\";\"e\";\"f\r\nx;y\r\n") << u"Non"_qs
+        << u"\"a\";\"b\";\"c\";\"d\";\"e\";\"f"_qs << u"5"_qs;
+  }
+  void enteteEtLignes() {
+    QFETCH(QByteArray, contenu);
+    QFETCH(QString, entete);
+    QFETCH(QString, ligneEntete);
+    QFETCH(QString, nbCols);
+    const EtatReprise e = analyser(ecrire(m_dossier, u"f.csv"_qs, contenu));
+    QCOMPARE(e.EnteteCols, entete);
+    QCOMPARE(e.LigneEntete, ligneEntete);
+    QCOMPARE(e.NbCols, nbCols);
+  }
+
+  // A line over 5,000 characters: the preview and the run read a CR LF copy beside the file,
+  // whose name is the chosen one in lower case; the chosen file is left as it was.
+  void ligneTropLongue() {
+    QByteArray contenu = "Nom;Remarques\n";
+    contenu += "Dupont;" + QByteArray(30000, 'x') + "\nMartin;court\n";
+    const QString chemin = ecrire(m_dossier, u"Long Fichier.csv"_qs, contenu);
+    const EtatReprise e = analyser(chemin);
+    QCOMPARE(e.Fic, m_dossier + u"/long fichier-crlf.csv"_qs);
+    QFile copie(e.Fic), origine(chemin);
+    QVERIFY(copie.open(QIODevice::ReadOnly));
+    QVERIFY(origine.open(QIODevice::ReadOnly));
+    QCOMPARE(origine.readAll(), contenu);
+    QCOMPARE(copie.readAll(), QByteArray(contenu).replace("\n", "\r\n"));
+    QCOMPARE(e.LigneEntete, u"Nom;Remarques"_qs);
+    // The data table reads the copy: its third line is the second record.
+    QVERIFY(e.Previsu.split(u"\r\n"_qs).value(3).startsWith(u"Martin"_qs));
+  }
+
+  void separateur_data() {
+    QTest::addColumn<QString>("sepaCols");
+    QTest::addColumn<QByteArray>("contenu");
+    QTest::addColumn<QString>("separateur");
+    QTest::addColumn<QString>("libelle");
+    QTest::newRow("compté: tabulation")
+        << QString() << QByteArray("a\tb\tc\r\n1\t2\t3\r\n") << u"\t"_qs << u"Tabulation"_qs;
+    QTest::newRow("compté: virgule")
+        << QString() << QByteArray("a,b,c\r\n1,2,3\r\n") << u","_qs << u"Virgule"_qs;
+    QTest::newRow("compté: un séparateur par ligne")
+        << QString() << QByteArray("a;b\r\n1;2\r\n") << u";"_qs << u"Point-Virgule"_qs;
+    QTest::newRow("tapé: tab") << u"tab"_qs << QByteArray("a\tb\r\n") << u"\t"_qs << QString();
+    QTest::newRow("tapé: Tab") << u"Tab"_qs << QByteArray("a\tb\r\n") << u"\t"_qs << QString();
+    QTest::newRow("tapé: rc") << u"Rc"_qs << QByteArray("a\r\nb\r\n") << u"\r\n"_qs << QString();
+    QTest::newRow("tapé: barre") << u"|"_qs << QByteArray("a|b\r\n") << u"|"_qs << QString();
+  }
+  void separateur() {
+    QFETCH(QString, sepaCols);
+    QFETCH(QByteArray, contenu);
+    QFETCH(QString, separateur);
+    QFETCH(QString, libelle);
+    const EtatReprise e = analyser(ecrire(m_dossier, u"s.csv"_qs, contenu), sepaCols);
+    QCOMPARE(e.Separateur, separateur);
+    QCOMPARE(e.SepCols, libelle);
+  }
+
+  // Equal counts of ";" and "," keep the separator of the previous analysis.
+  void separateurEgalite() {
+    EtatReprise e = analyser(ecrire(m_dossier, u"t.csv"_qs, "a\tb\tc\r\n1\t2\t3\r\n"), QString());
+    QCOMPARE(e.Separateur, u"\t"_qs);
+    e.SepaCols.clear();
+    e.Fic = ecrire(m_dossier, u"e.csv"_qs, "a;b,c\r\n1;2,3\r\n");
+    AnalyserFichier(e);
+    QCOMPARE(e.Separateur, u"\t"_qs);
+    QCOMPARE(e.SepCols, u"Tabulation"_qs);
+  }
+
+  void modeFinance() {
+    EtatReprise e = analyser(ecrire(m_dossier, u"Ventes.csv"_qs,
+                                    "Client;Total TTC;Date facture\r\nAlpha;12;01/01/2026\r\n"));
+    QVERIFY(e.ModeFinance);
+    AnalyserFichier(e);
+    for (const QString &n : {u"Article"_qs, u"TypeDocument"_qs, u"TotalTTC"_qs, u"DateFinance"_qs})
+      QCOMPARE(e.ListeChamps.count(n), 1);
+    QCOMPARE(e.Categorie, u"VENTES"_qs);
+  }
+
+  void categorie_data() {
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QByteArray>("contenu");
+    QTest::addColumn<QString>("categorie");
+    QTest::addColumn<QString>("trouvee");
+    QTest::newRow("nom du fichier") << u"Prospects salon.csv"_qs << QByteArray("Nom;Ville\r\n")
+                                    << u"PROSPECTS SALON"_qs << QString();
+    QTest::newRow("colonne catégorie")
+        << u"x.csv"_qs << QByteArray("Nom;Catégorie\r\n") << QString() << u"Catégorie"_qs;
+  }
+  void categorie() {
+    QFETCH(QString, nom);
+    QFETCH(QByteArray, contenu);
+    QFETCH(QString, categorie);
+    QFETCH(QString, trouvee);
+    const EtatReprise e = analyser(ecrire(m_dossier, nom, contenu));
+    QCOMPARE(e.Categorie, categorie);
+    QCOMPARE(e.CategorieTrouvee, trouvee);
+  }
+
+  void reglesVoisines_data() {
+    QTest::addColumn<QByteArray>("contenu");
+    QTest::addColumn<QStringList>("champs");
+    QTest::addColumn<int>("colNom");
+    QTest::addColumn<int>("colRaison");
+    QTest::newRow("Famille avant Prénom") << QByteArray("Famille;Pr\xC3\xA9nom\r\nDupont;Jean\r\n")
+                                          << QStringList{u"NOM"_qs, u"PRENOM"_qs} << 0 << 0;
+    QTest::newRow("deux téléphones de suite")
+        << QByteArray("Soci\xC3\xA9t\xC3\xA9;Tel;Tel2\r\nA;01;02\r\n")
+        << QStringList{u"RAISONSOCIALE"_qs, u"TELEPHONE"_qs, u"FAX"_qs} << -1 << 0;
+    QTest::newRow("deuxième raison sociale sans cible")
+        << QByteArray("Soci\xC3\xA9t\xC3\xA9;Entreprise;Email\r\nA;B;c@d.fr\r\n")
+        << QStringList{u"RAISONSOCIALE"_qs, QString(), u"EMAIL"_qs} << -1 << 0;
+    QTest::newRow("CP puis colonne sans cible")
+        << QByteArray("Email;CP;Localit\xC3\xA9\r\nc@d.fr;75010;Paris\r\n")
+        << QStringList{u"EMAIL"_qs, u"CP"_qs, u"VILLE"_qs} << -1 << -1;
+    QTest::newRow("colonne avant l'adresse")
+        << QByteArray("Enseigne;Rue\r\nAlpha;12 rue Haute\r\n")
+        << QStringList{u"RaisonSociale"_qs, u"ADRESSE1"_qs} << -1 << 0;
+  }
+  void reglesVoisines() {
+    QFETCH(QByteArray, contenu);
+    QFETCH(QStringList, champs);
+    QFETCH(int, colNom);
+    QFETCH(int, colRaison);
+    const EtatReprise e = analyser(ecrire(m_dossier, u"v.csv"_qs, contenu));
+    QCOMPARE(e.ChampColonne.mid(0, champs.size()), champs);
+    QCOMPARE(e.ColNom, colNom);
+    QCOMPARE(e.ColRaisonSociale, colRaison);
+  }
+
+  void choisirChamp() {
+    EtatReprise e =
+        analyser(ecrire(m_dossier, u"c.csv"_qs, "Nom;Secteur;Groupe;Email\r\nA;B;C;d@e.fr\r\n"));
+    QCOMPARE(e.EnteteCols, u"Oui"_qs);
+    ChoisirChamp(e, 1, u"FREE1 (Domaine d'activité)"_qs);
+    QCOMPARE(e.ChampColonne.at(1), u"FREE1"_qs);
+    QCOMPARE(e.Mappage.at(1), u"Secteur"_qs.leftJustified(28) + u"FREE1"_qs);
+    ChoisirChamp(e, 2, u"CATEGORIE"_qs);
+    QCOMPARE(e.CategorieTrouvee, u"CATEGORIE"_qs);
+    QCOMPARE(e.Categorie, QString());
+    ChoisirChamp(e, 3, u"EMAIL CONTACT"_qs);
+    QCOMPARE(e.ColEmailContact, 3);
+    ChoisirChamp(e, 0, QString());
+    QCOMPARE(e.ChampColonne.at(0), QString());
+    QCOMPARE(e.Mappage.at(0), u"Nom"_qs.leftJustified(28));
+  }
+
+  // Cells of both workbook formats, as the list import wants them.
+  void cellulesClasseur_data() {
+    QTest::addColumn<QString>("fichier");
+    QTest::newRow("xlsx") << u"repriseliste/clients.xlsx"_qs;
+    QTest::newRow("xls") << u"repriseliste/clients.xls"_qs;
+  }
+  void cellulesClasseur() {
+    QFETCH(QString, fichier);
+    Classeur::Feuille f;
+    QString erreur;
+    QVERIFY2(Classeur::LirePremiereFeuille(Support::fixture(fichier), f, &erreur),
+             qPrintable(erreur));
+    QCOMPARE(f.cellule(1, 1), u"Société"_qs);
+    QCOMPARE(f.cellule(2, 8), u"Premier contact; salon"_qs);
+    QCOMPARE(f.cellule(2, 9), u"43905"_qs);  // 15/03/2020
+    QCOMPARE(f.cellule(2, 10), u"1500000"_qs);
+    QCOMPARE(f.cellule(3, 8), QString());  // #N/A
+    QCOMPARE(f.cellule(3, 9), u"44348"_qs);
+    QCOMPARE(f.cellule(3, 10), u"250000.5"_qs);
+    QCOMPARE(f.cellule(4, 5), QString());
+    QCOMPARE(f.cellule(4, 9), u"pas une date"_qs);
+    QCOMPARE(f.nombreLignes(), 4);  // the second sheet is not read
+  }
+
+  void nombres_data() {
+    QTest::addColumn<double>("valeur");
+    QTest::addColumn<QString>("texte");
+    QTest::newRow("entier") << 1500000.0 << u"1500000"_qs;
+    QTest::newRow("décimal") << 0.125 << u"0.125"_qs;
+    QTest::newRow("négatif") << -3.0 << u"-3"_qs;
+    QTest::newRow("petit") << 0.00001 << u"0.00001"_qs;
+    QTest::newRow("grand") << 1.5e16 << u"15000000000000000"_qs;
+  }
+  void nombres() {
+    QFETCH(double, valeur);
+    QFETCH(QString, texte);
+    QCOMPARE(Classeur::TexteNombre(valeur), texte);
+  }
+
+  void analyseClasseur_data() {
+    QTest::addColumn<QString>("fichier");
+    QTest::newRow("xlsx") << u"repriseliste/clients.xlsx"_qs;
+    QTest::newRow("xls") << u"repriseliste/clients.xls"_qs;
+  }
+  void analyseClasseur() {
+    QFETCH(QString, fichier);
+    const QString copie = m_dossier + u"/Clients 2026."_qs + QFileInfo(fichier).suffix();
+    QVERIFY(QFile::copy(Support::fixture(fichier), copie));
+    const EtatReprise e = analyser(copie);
+    QCOMPARE(e.LigneEnteteExcel, 1);
+    QCOMPARE(e.NbCols, u"11"_qs);
+    QCOMPARE(e.EnteteCols, u"Oui"_qs);
+    QCOMPARE(
+        e.ChampColonne.mid(0, 10),
+        (QStringList{u"RAISONSOCIALE"_qs, u"NOM"_qs, u"PRENOM"_qs, u"EMAIL"_qs, u"TELEPHONE"_qs,
+                     u"CP"_qs, u"VILLE"_qs, u"REMARQUES"_qs, u"DATE EVENEMENT"_qs, u"CA"_qs}));
+    QCOMPARE(e.Categorie, u"CLIENTS 2026"_qs);
+    QCOMPARE(e.Mappage.size(), 12);
+    QVERIFY(e.Message.isEmpty());
+  }
+
+  void enteteLigne3() {
+    const EtatReprise e = analyser(Support::fixture(u"repriseliste/entete3.xlsx"_qs));
+    QCOMPARE(e.LigneEnteteExcel, 3);
+    QCOMPARE(e.LigneEntete, u"Société;Nom;Prénom;Email;"_qs);
+    QCOMPARE(e.ChampColonne.mid(0, 4),
+             (QStringList{u"RAISONSOCIALE"_qs, u"NOM"_qs, u"PRENOM"_qs, u"EMAIL"_qs}));
+  }
+
+  void classeurIllisible_data() {
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QByteArray>("contenu");
+    QTest::newRow("zip abîmé") << u"abime.xlsx"_qs << QByteArray("PK\x03\x04 pas un zip");
+    QTest::newRow("texte nommé xls") << u"texte.xls"_qs << QByteArray("Nom;Email\r\n");
+    QTest::newRow("ole abîmé") << u"vieux.xls"_qs
+                               << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") +
+                                      QByteArray(600, '\0');
+  }
+  void classeurIllisible() {
+    QFETCH(QString, nom);
+    QFETCH(QByteArray, contenu);
+    const EtatReprise e = analyser(ecrire(m_dossier, nom, contenu));
+    QCOMPARE(e.Message,
+             u"Tamsrow V5 ne parvient pas à lire le fichier. Vérifiez si vous pouvez "
+             u"l'enregistrer au format CSV."_qs);
+    QCOMPARE(e.Fic, QString());
+    QCOMPARE(e.Mappage, QStringList());
+  }
+
+  void dates_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("française") << u"15/03/2020"_qs << QDate(2020, 3, 15);
+    QTest::newRow("avec l'heure") << u"01/06/2021 10:30"_qs << QDate(2021, 6, 1);
+    QTest::newRow("numéro de série") << u"45000"_qs << QDate(2023, 3, 15);
+    QTest::newRow("série et heure") << u"43905.5"_qs << QDate(2020, 3, 15);
+    QTest::newRow("illisible") << u"bientôt"_qs << QDate();
+    QTest::newRow("vide") << QString() << QDate();
+  }
+  void dates() {
+    QFETCH(QString, texte);
+    QFETCH(QDate, date);
+    QCOMPARE(LireDate(texte), date);
+  }
+
+ private:
+  std::unique_ptr<Support::Environnement> m_env;
+  QString m_dossier;
+};
+
+QTEST_GUILESS_MAIN(TstRepriseListe)
+#include "tst_repriseliste.moc"
