@@ -84,7 +84,7 @@ const QStringList &Correspondances();
 struct Suivi {
   // Called before each row with the progress count; the window lets its events run there
   // (so that "Interrompre" reaches the state) and refreshes its counter.
-  std::function<void(const EtatReprise &)> avancer;
+  std::function<void(EtatReprise &)> avancer;
   // A message that needs the user's "Ok" (the category request, a refused event, the end).
   std::function<void(const QString &)> message;
 };

@@ -15,6 +15,7 @@
 #include "common/fenetres.h"
 #include "common/message.h"
 #include "companies/arbresocietes.h"
+#include "companies/formreprisecsv.h"
 #include "companies/formsocietes.h"
 #include "cvanalysis/fonctionnelcv.h"
 #include "cvanalysis/modtamsrow.h"
@@ -59,6 +60,7 @@ void enregistrerEcrans() {
   AssistantImport::EnregistrerEcrans();
   ModifCV::EnregistrerEcrans();
   Societes::EnregistrerEcrans();
+  Societes::EnregistrerRepriseListe();
   Synchro::EnregistrerEcrans();
   Offres::EnregistrerEcrans();
 }

@@ -1,0 +1,349 @@
+// Runs of the list import on a base of each engine: a Windows text file with quotes and
+// apostrophes, LF-only lines, known contacts and companies, narrow files, categories,
+// finance lines, a stop in the middle, and workbooks of both formats with the update option.
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include "common/horloge.h"
+#include "common/plateforme.h"
+#include "common/principale.h"
+#include "data/sql.h"
+#include "imports/repriseliste.h"
+#include "imports/repriselisteinterne.h"
+#include "support/environnement.h"
+#include "supportdata/basedetest.h"
+
+using namespace RepriseListe;
+
+namespace {
+
+qint64 compte(const QString &sql, const QVariantList &v = {}) {
+  return Sql::valeur(sql, v).toLongLong();
+}
+
+QString texte(const QString &sql, const QVariantList &v = {}) {
+  return Sql::valeur(sql, v).toString();
+}
+
+struct Messages {
+  QStringList recus;
+  Suivi suivi() {
+    Suivi s;
+    s.message = [this](const QString &m) { recus << m; };
+    return s;
+  }
+};
+
+}  // namespace
+
+class TstIntegrationListe : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    m_env = std::make_unique<Support::Environnement>();
+    m_dossier = m_env->nouveauDossier(u"fichiers"_qs);
+    principale().Utilisateur = u"Testeur"_qs;
+  }
+  void cleanup() { m_env.reset(); }
+
+  void fichierWindows_data() { Support::moteurs_data(); }
+  void fichierWindows() {
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const QString chemin = m_dossier + u"/Clients windows.csv"_qs;
+    QVERIFY(QFile::copy(Support::fixture(u"repriseliste/clients-windows.csv"_qs), chemin));
+    EtatReprise e = analyser(chemin);
+    QCOMPARE(
+        e.ChampColonne.mid(0, 9),
+        (QStringList{u"RAISONSOCIALE"_qs, u"NOM"_qs, u"PRENOM"_qs, u"EMAIL"_qs, u"TELEPHONE"_qs,
+                     u"CP"_qs, u"VILLE"_qs, u"REMARQUES"_qs, u"DATE EVENEMENT"_qs}));
+    Messages m;
+    const ResultatRun r = Integrer(e, m.suivi());
+    QCOMPARE(r.message,
+             u"traitement terminé. \r\n1 occurrences lues,6 création ou mises à jour"_qs);
+    QVERIFY(e.Fic.isEmpty());
+    QVERIFY(!e.IntegrerVisible);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 3);
+
+    // A ";" between quotes stays in its value; doubled quotes vanish.
+    const QVariantMap dupont =
+        Sql::ligne(u"SELECT * FROM Societes WHERE RaisonSociale = ?"_qs, {u"DUPONT FILS"_qs});
+    QCOMPARE(dupont.value(u"Categorie"_qs).toString(), u"CLIENTS WINDOWS"_qs);
+    QCOMPARE(dupont.value(u"Telephone"_qs).toString(), u"0033142685310"_qs);
+    QCOMPARE(dupont.value(u"CP"_qs).toString(), u"75010"_qs);
+    QCOMPARE(dupont.value(u"SiteWeb"_qs).toString(), u"www.dupont-fils.fr"_qs);
+    QCOMPARE(Sql::lireDate(dupont.value(u"DateCreation"_qs)), Horloge::aujourdhui());
+    const qint64 numDupont = dupont.value(u"Num"_qs).toLongLong();
+    QCOMPARE(texte(u"SELECT Prenom FROM Contacts WHERE NumSoc = ? AND Nom = ?"_qs,
+                   {numDupont, u"Dupont"_qs}),
+             u"André"_qs);
+    const QVariantMap evt = Sql::ligne(
+        u"SELECT * FROM Evenements WHERE NumSoc = ? AND Utilisateur = 'Reprise'"_qs, {numDupont});
+    QCOMPARE(evt.value(u"Detail"_qs).toString(), u"Client fidèle, très exigeant\r\n"_qs);
+    QCOMPARE(Sql::lireDate(evt.value(u"DateEvenement"_qs)), QDate(2020, 3, 15));
+    const QString creation =
+        texte(u"SELECT Detail FROM Evenements WHERE NumSoc = ? AND Utilisateur = 'System'"_qs,
+              {numDupont});
+    QVERIFY(
+        creation.startsWith(u"Création du contact par intégration CSV. (Testeur)\r\n"
+                            u"Données brutes :\r\nDupont Fils;Dupont;André;"_qs));
+
+    // A quoted line break continues the record; a date with its time; a serial number.
+    const qint64 numLac =
+        compte(u"SELECT Num FROM Societes WHERE RaisonSociale = ?"_qs, {u"HOTEL DU LAC"_qs});
+    const QVariantMap lac = Sql::ligne(
+        u"SELECT * FROM Evenements WHERE NumSoc = ? AND Utilisateur = 'Reprise'"_qs, {numLac});
+    QCOMPARE(lac.value(u"Detail"_qs).toString(), u"Note sur\r\ndeux lignes\r\n"_qs);
+    QCOMPARE(Sql::lireDate(lac.value(u"DateEvenement"_qs)), QDate(2021, 6, 1));
+    const qint64 numAtelier =
+        compte(u"SELECT Num FROM Societes WHERE RaisonSociale = ?"_qs, {u"L ATELIER"_qs});
+    QCOMPARE(Sql::lireDate(Sql::valeur(
+                 u"SELECT DateEvenement FROM Evenements WHERE NumSoc = ? AND Utilisateur = "
+                 u"'Reprise'"_qs,
+                 {numAtelier})),
+             QDate(2020, 6, 18));
+    QCOMPARE(texte(u"SELECT Nom FROM Contacts WHERE NumSoc = ?"_qs, {numAtelier}), u"O'Brien"_qs);
+  }
+
+  // Lines that end with LF alone are records of their own.
+  void finsDeLigneLF_data() { Support::moteurs_data(); }
+  void finsDeLigneLF() {
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    EtatReprise e = analyser(ecrire(u"lf.csv"_qs,
+                                    "Soci\xC3\xA9t\xC3\xA9;Nom;Email\n"
+                                    "Alpha;Martin;m@alpha.fr\n"
+                                    "Beta;Durand;d@beta.fr\n"));
+    const ResultatRun r = Integrer(e, {});
+    QCOMPARE(r.integres, 2);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes WHERE RaisonSociale IN ('ALPHA', 'BETA')"_qs),
+             2);
+  }
+
+  // A known e-mail files the record's event on its company; a known company name takes the
+  // new contacts.
+  void fichesConnues_data() { Support::moteurs_data(); }
+  void fichesConnues() {
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const qint64 connue = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"CONNUE"_qs}});
+    Sql::inserer(
+        u"Contacts"_qs,
+        {{u"NumSoc"_qs, connue}, {u"Nom"_qs, u"Zed"_qs}, {u"Email"_qs, u"z@connue.fr"_qs}});
+    EtatReprise e = analyser(ecrire(u"connues.csv"_qs,
+                                    "Soci\xC3\xA9t\xC3\xA9;Nom;Email;Remarques;Date\r\n"
+                                    "Autre;Zed;z@connue.fr;Vu au salon;02/03/2026\r\n"
+                                    "Alpha;Martin;m@alpha.fr;;\r\n"
+                                    "Alpha;Petit;p@alpha.fr;;\r\n"
+                                    "Alpha;Martin;m@alpha.fr;;\r\n"));
+    const ResultatRun r = Integrer(e, {});
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 2);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements WHERE NumSoc = ? AND Utilisateur = "
+                    u"'Reprise' AND Detail = ?"_qs,
+                    {connue, u"Vu au salon\r\n"_qs}),
+             1);
+    const qint64 alpha =
+        compte(u"SELECT Num FROM Societes WHERE RaisonSociale = ?"_qs, {u"ALPHA"_qs});
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"_qs, {alpha}), 2);
+    QCOMPARE(r.integres, 3);
+  }
+
+  void categorie_data() { Support::moteurs_data(); }
+  void categorie() {
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    EtatReprise e = analyser(ecrire(u"cat.csv"_qs,
+                                    "Soci\xC3\xA9t\xC3\xA9;Email;CA\r\n"
+                                    "Alpha;contact@alpha.fr;1 500 000\r\n"));
+    QCOMPARE(e.EnteteCols, u"Oui"_qs);
+    e.Categorie.clear();
+    ResultatRun r = Integrer(e, {});
+    QVERIFY(!r.lance);
+    QCOMPARE(r.message, Interne::MessageCategorie());
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 0);
+
+    e.Categorie = u"2019"_qs;
+    r = Integrer(e, {});
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 1);
+    const QVariantMap s = Sql::ligne(u"SELECT * FROM Societes"_qs);
+    QCOMPARE(s.value(u"Categorie"_qs).toString(), u"N2019"_qs);
+    QCOMPARE(s.value(u"CA"_qs).toDouble(), 1500.0);
+  }
+
+  // Files of three columns or fewer update the second column's field, only when the schema
+  // has a column of that name.
+  void fichiersEtroits_data() { Support::moteurs_data(); }
+  void fichiersEtroits() {
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"ALPHA"_qs}, {u"Ville"_qs, u""_qs}});
+    EtatReprise e = analyser(ecrire(u"villes.csv"_qs, "Raison sociale;Ville\r\nAlpha;Paris\r\n"));
+    QCOMPARE(e.ChampColonne.at(1), u"VILLE"_qs);
+    Integrer(e, {});
+    QCOMPARE(texte(u"SELECT Ville FROM Societes WHERE RaisonSociale = 'ALPHA'"_qs), u"Paris"_qs);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 1);
+
+    e = analyser(ecrire(u"faux.csv"_qs, "Raison sociale;Ville\r\nAlpha;Lyon\r\n"));
+    e.ChampColonne[1] = u"Ville = 'Nice', CP"_qs;
+    Integrer(e, {});
+    QCOMPARE(texte(u"SELECT Ville FROM Societes WHERE RaisonSociale = 'ALPHA'"_qs), u"Paris"_qs);
+
+    const qint64 soc = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"CANDIDAT"_qs}});
+    Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, soc}, {u"Email"_qs, u"c@cand.fr"_qs}});
+    Sql::inserer(u"CV"_qs, {{u"NumSoc"_qs, soc}, {u"Nom"_qs, u"Cand"_qs}});
+    e = analyser(ecrire(u"pretentions.csv"_qs, "Email;Pretentions\r\nc@cand.fr;45000\r\n"));
+    QCOMPARE(e.ChampColonne.at(1), u"PRETENTIONS"_qs);
+    Integrer(e, {});
+    QCOMPARE(compte(u"SELECT Pretentions FROM CV WHERE NumSoc = ?"_qs, {soc}), 45000);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 2);
+  }
+
+  // A finance file: the date read as a date, the amount with its comma, no second line for
+  // the same amount, date and article.
+  void finance_data() { Support::moteurs_data(); }
+  void finance() {
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const QString chemin = ecrire(u"ventes.csv"_qs,
+                                  "Client;Article;Total TTC;Date facture\r\n"
+                                  "Alpha;Conseil;1 234,50;15/03/2020\r\n");
+    for (int passage = 0; passage < 2; ++passage) {
+      EtatReprise e = analyser(chemin);
+      QVERIFY(e.ModeFinance);
+      ChoisirChamp(e, 0, u"RAISONSOCIALE"_qs);
+      ChoisirChamp(e, 1, u"Article"_qs);
+      ChoisirChamp(e, 2, u"TotalTTC"_qs);
+      ChoisirChamp(e, 3, u"DateFinance"_qs);
+      Integrer(e, {});
+    }
+    const QList<QVariantMap> lignes = Sql::lignes(u"SELECT * FROM Finance"_qs);
+    QCOMPARE(lignes.size(), 1);
+    QCOMPARE(lignes.first().value(u"TotalTTC"_qs).toDouble(), 1234.5);
+    QCOMPARE(lignes.first().value(u"Article1"_qs).toString(), u"Conseil"_qs);
+    QCOMPARE(lignes.first().value(u"TypeDocument"_qs).toString(), u"Divers"_qs);
+    QCOMPARE(Sql::lireDate(lignes.first().value(u"DateCreation"_qs)), QDate(2020, 3, 15));
+    QCOMPARE(lignes.first().value(u"NumSoc"_qs).toLongLong(),
+             compte(u"SELECT Num FROM Societes WHERE RaisonSociale = 'ALPHA'"_qs));
+  }
+
+  // A stop between rows keeps what was written, committed; the next run stops at once.
+  void interruption_data() { Support::moteurs_data(); }
+  void interruption() {
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    QByteArray contenu = "Soci\xC3\xA9t\xC3\xA9;Nom;Email\r\n";
+    for (int i = 1; i <= 20; ++i)
+      contenu += QStringLiteral("Societe %1;Nom%1;n%1@societe%1.fr\r\n").arg(i).toUtf8();
+    EtatReprise e = analyser(ecrire(u"long.csv"_qs, contenu));
+    Suivi suivi;
+    suivi.avancer = [](EtatReprise &etat) {
+      if (etat.Label1 == QLatin1String("6")) etat.Interruption = true;
+    };
+    ResultatRun r = Integrer(e, suivi);
+    QVERIFY(r.interrompu);
+    QCOMPARE(r.message, u"traitement interrompu, 5 Contacts intégrés"_qs);
+    QVERIFY(!e.Fic.isEmpty());
+    // Another connection sees the rows: they were committed before the stop was handled.
+    {
+      QSqlDatabase autre = QSqlDatabase::cloneDatabase(base.connexion(), u"autre"_qs);
+      QVERIFY(autre.open());
+      QSqlQuery q(u"SELECT COUNT(*) FROM Societes"_qs, autre);
+      QVERIFY(q.next());
+      QCOMPARE(q.value(0).toInt(), 5);
+    }
+    QSqlDatabase::removeDatabase(u"autre"_qs);
+    r = Integrer(e, suivi);
+    QCOMPARE(r.message, u"traitement interrompu, 0 Contacts intégrés"_qs);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 5);
+  }
+
+  void classeur_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("fichier");
+    for (const QString &f : {u"clients.xlsx"_qs, u"clients.xls"_qs}) {
+      QTest::newRow(qPrintable(u"sqlite "_qs + f)) << Support::Moteur::SQLite << f;
+      QTest::newRow(qPrintable(u"mariadb "_qs + f)) << Support::Moteur::MariaDB << f;
+    }
+  }
+  void classeur() {
+    QFETCH(Support::Moteur, moteur);
+    QFETCH(QString, fichier);
+    Support::BaseDeTest base(moteur);
+    QVERIFY2(base.ouverte(), base.erreur());
+    // An empty company that the run did not create stays.
+    const qint64 vide =
+        Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u""_qs}, {u"NomContact"_qs, u""_qs}});
+    const QString chemin = m_dossier + u"/"_qs + fichier;
+    QVERIFY(QFile::copy(Support::fixture(u"repriseliste/"_qs + fichier), chemin));
+    EtatReprise e = analyser(chemin);
+    Messages m;
+    ResultatRun r = Integrer(e, m.suivi());
+    QCOMPARE(r.message,
+             u"traitement terminé. \r\n3 occurrences lues,3 création ou mises à jour"_qs);
+    QCOMPARE(m.recus.size(), 1);
+    QVERIFY(m.recus.first().contains(u"pas une date"_qs));
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes WHERE Num = ?"_qs, {vide}), 1);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 4);
+
+    const QVariantMap alpha =
+        Sql::ligne(u"SELECT * FROM Societes WHERE RaisonSociale = 'ALPHA BOIS'"_qs);
+    QCOMPARE(alpha.value(u"CA"_qs).toDouble(), 1500.0);
+    QCOMPARE(alpha.value(u"SiteWeb"_qs).toString(), u"http://www.alpha-bois.fr"_qs);
+    const qint64 numAlpha = alpha.value(u"Num"_qs).toLongLong();
+    const QVariantMap evt = Sql::ligne(
+        u"SELECT * FROM Evenements WHERE NumSoc = ? AND Utilisateur = 'Testeur'"_qs, {numAlpha});
+    QCOMPARE(evt.value(u"Detail"_qs).toString(), u"Premier contact; salon\r\n"_qs);
+    QCOMPARE(Sql::lireDate(evt.value(u"DateEvenement"_qs)), QDate(2020, 3, 15));
+    QCOMPARE(texte(u"SELECT Email FROM Contacts WHERE NumSoc = ?"_qs, {numAlpha}),
+             u"paul.martin@alpha-bois.fr"_qs);
+    const qint64 numGamma =
+        compte(u"SELECT Num FROM Societes WHERE RaisonSociale = 'GAMMA SERVICES'"_qs);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements WHERE NumSoc = ? AND Utilisateur = "
+                    u"'Testeur'"_qs,
+                    {numGamma}),
+             0);
+    QFile journal(Plateforme::DossierTemp() + u"/Integrationzel_"_qs +
+                  Horloge::aujourdhui().toString(u"dd-MM-yyyy"_qs) + u".txt"_qs);
+    QVERIFY(journal.open(QIODevice::ReadOnly));
+    QCOMPARE(journal.readAll().count("\r\n"), 3);
+
+    // Again without the update option: nothing doubles.
+    e.Fic = chemin;
+    r = Integrer(e, {});
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 4);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 3);
+    // With it: the company found again is rewritten, its contact too.
+    Sql::modifier(u"Societes"_qs, {{u"Ville"_qs, u"Ailleurs"_qs}},
+                  Filtre(u"Num = ?"_qs, {numAlpha}));
+    e.Fic = chemin;
+    e.MajI = true;
+    r = Integrer(e, {});
+    QCOMPARE(r.integres, 3);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 4);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 3);
+    QCOMPARE(texte(u"SELECT Ville FROM Societes WHERE Num = ?"_qs, {numAlpha}), u"Paris"_qs);
+  }
+
+ private:
+  QString ecrire(const QString &nom, const QByteArray &octets) {
+    const QString chemin = m_dossier + QLatin1Char('/') + nom;
+    QFile f(chemin);
+    if (f.open(QIODevice::WriteOnly)) f.write(octets);
+    return chemin;
+  }
+  static EtatReprise analyser(const QString &chemin) {
+    EtatReprise e;
+    Initialiser(e, {});
+    e.Fic = chemin;
+    AnalyserFichier(e);
+    return e;
+  }
+
+  std::unique_ptr<Support::Environnement> m_env;
+  QString m_dossier;
+};
+
+QTEST_GUILESS_MAIN(TstIntegrationListe)
+#include "tst_integrationliste.moc"
