@@ -1,0 +1,195 @@
+// The list import window driven on a seeded base of both engines: choose a file, change a
+// column's field through the hover frame and its list, type a category, "Intégrer"; then a
+// run stopped by "Interrompre" while "Intégrer" stays disabled. With TAMSROW_TEST_SHOTS set,
+// the window is saved there as a picture.
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include "common/ecrans.h"
+#include "common/message.h"
+#include "common/principale.h"
+#include "companies/formreprisecsv.h"
+#include "data/parametres.h"
+#include "data/sql.h"
+#include "support/environnement.h"
+#include "supportdata/basedetest.h"
+#include "ui/controles.h"
+
+namespace {
+
+void photo(QWidget *w, const QString &nom) {
+  const QString dossier = qEnvironmentVariable("TAMSROW_TEST_SHOTS");
+  if (dossier.isEmpty()) return;
+  QDir().mkpath(dossier);
+  const QString suffixe =
+      Support::moteurCourant() == Support::Moteur::MariaDB ? u"-mariadb"_qs : QString();
+  QVERIFY(w->grab().save(dossier + QLatin1Char('/') + nom + suffixe + u".png"_qs));
+}
+
+void cliquer(BoutonZel *b) {
+  QTest::mouseClick(b, Qt::LeftButton, {}, b->zoneLegende().center());
+}
+
+int compter(const QString &sql, const QVariantList &v = {}) {
+  return Sql::valeur(sql, v).toInt();
+}
+
+}  // namespace
+
+class TstFormRepriseCSV : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<Support::Environnement> m_env;
+  std::unique_ptr<Support::BaseDeTest> m_base;
+  QStringList m_messages;
+
+  bool ouvrir() {
+    m_base.reset();
+    m_env = std::make_unique<Support::Environnement>();
+    m_base = std::make_unique<Support::BaseDeTest>(Support::moteurCourant());
+    Parametres::InitialiserDefauts();
+    principale().Utilisateur = u"Paul"_qs;
+    m_messages.clear();
+    Systeme::DefinirRepondeur([this](const QString &texte, bool) {
+      m_messages << texte;
+      return 1;
+    });
+    return m_base->ouverte();
+  }
+
+  FormRepriseCSV *fenetre(const QString &fichier) {
+    Societes::EnregistrerRepriseListe();
+    auto *w = Ecrans::Ecran<FormRepriseCSV>(u"FormRepriseCSV"_qs);
+    if (!w) return nullptr;
+    w->choisirFichier = [fichier] { return fichier; };
+    w->show();
+    return w;
+  }
+
+  QString ecrire(const QString &nom, const QByteArray &octets) {
+    const QString chemin = m_env->nouveauDossier(u"fichiers"_qs) + QLatin1Char('/') + nom;
+    QFile f(chemin);
+    if (f.open(QIODevice::WriteOnly)) f.write(octets);
+    return chemin;
+  }
+
+ private slots:
+  void cleanup() {
+    Systeme::DefinirRepondeur({});
+    Ecrans::DechargerTout();
+    m_base.reset();
+    m_env.reset();
+  }
+
+  void choisirCorrigerIntegrer_data() { Support::moteurs_data(); }
+  void choisirCorrigerIntegrer() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    Sql::inserer(u"Societes"_qs,
+                 {{u"RaisonSociale"_qs, u"DEJA LA"_qs}, {u"Categorie"_qs, u"CLIENTS"_qs}});
+    const QString fichier = ecrire(u"Salon Lyon.csv"_qs,
+                                   "Soci\xC3\xA9t\xC3\xA9;Nom;Pr\xC3\xA9nom;Groupe;Email\r\n"
+                                   "Alpha;Martin;Paul;Acheteur;paul@alpha.fr\r\n"
+                                   "Beta;Durand;Sophie;Directrice;sophie@beta.fr\r\n"
+                                   "Gamma;Petit;Luc;Comptable;luc@gamma.fr\r\n");
+    FormRepriseCSV *w = fenetre(fichier);
+    QVERIFY(w);
+    QVERIFY(w->width() <= 1366 && w->height() <= 768);
+    cliquer(w->BoutonZel1);
+    QCOMPARE(w->Fic->text(), fichier);
+    QCOMPARE(w->NbCols->text(), u"4"_qs);
+    QCOMPARE(w->EnteteCols->text(), u"Oui"_qs);
+    QCOMPARE(w->Categorie->text(), u"SALON LYON"_qs);
+    QCOMPARE(w->Mappage->count(), 5);
+    QCOMPARE(w->Mappage->item(3)->text(), u"Groupe"_qs.leftJustified(28));
+    QVERIFY(w->Previsu->toPlainText().contains(u"Martin"_qs));
+
+    // The hover frame over line 3, its list, and the field chosen in it.
+    const QRect ligne = w->Mappage->visualItemRect(w->Mappage->item(3));
+    // From elsewhere first: a move to where the pointer already is sends nothing.
+    QTest::mouseMove(w->Mappage->viewport(), QPoint(2, 2));
+    QTest::mouseMove(w->Mappage->viewport(), ligne.center());
+    QVERIFY(w->Frame1->isVisible());
+    QTest::mouseClick(w->Image1, Qt::LeftButton);
+    QVERIFY(w->ListeChamps->isVisible());
+    const QList<QListWidgetItem *> fonction =
+        w->ListeChamps->findItems(u"FONCTION"_qs, Qt::MatchExactly);
+    QCOMPARE(fonction.size(), 1);
+    w->ListeChamps->scrollToItem(fonction.first());
+    photo(w, u"formreprisecsv-liste"_qs);
+    QTest::mouseClick(w->ListeChamps->viewport(), Qt::LeftButton, {},
+                      w->ListeChamps->visualItemRect(fonction.first()).center());
+    QVERIFY(!w->ListeChamps->isVisible());
+    QCOMPARE(w->Mappage->item(3)->text(), u"Groupe"_qs.leftJustified(28) + u"FONCTION"_qs);
+
+    // The categories of the base, then a category typed by the user.
+    QTest::mouseClick(w->Image2, Qt::LeftButton);
+    QVERIFY(w->ListeCategories->isVisible());
+    QVERIFY(!w->ListeCategories->findItems(u"CLIENTS"_qs, Qt::MatchExactly).isEmpty());
+    w->Categorie->clear();
+    QTest::keyClicks(w->Categorie, u"Salon d'automne"_qs);
+    QVERIFY(!w->ListeCategories->isVisible());
+    photo(w, u"formreprisecsv"_qs);
+
+    cliquer(w->Integrer);
+    QCOMPARE(
+        m_messages,
+        QStringList{u"traitement terminé. \r\n1 occurrences lues,3 création ou mises à jour"_qs});
+    QCOMPARE(
+        compter(u"SELECT COUNT(*) FROM Societes WHERE Categorie = ?"_qs, {u"SALON D AUTOMNE"_qs}),
+        3);
+    QCOMPARE(
+        Sql::valeur(u"SELECT Fonction FROM Contacts WHERE Nom = ?"_qs, {u"Durand"_qs}).toString(),
+        u"Directrice"_qs);
+    QVERIFY(!w->Integrer->isVisible());
+    QVERIFY(w->Fic->text().isEmpty());
+    photo(w, u"formreprisecsv-fin"_qs);
+  }
+
+  // A click on "Interrompre" between rows stops the run; "Intégrer" is disabled meanwhile and
+  // a second click starts nothing.
+  void interrompre_data() { Support::moteurs_data(); }
+  void interrompre() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    QByteArray contenu = "Soci\xC3\xA9t\xC3\xA9;Nom;Email\r\n";
+    for (int i = 1; i <= 40; ++i)
+      contenu += QStringLiteral("Societe %1;Nom%1;n%1@societe%1.fr\r\n").arg(i).toUtf8();
+    FormRepriseCSV *w = fenetre(ecrire(u"long.csv"_qs, contenu));
+    QVERIFY(w);
+    cliquer(w->BoutonZel1);
+    int tours = 0;
+    bool desactive = false;
+    QTimer minuterie;
+    minuterie.setInterval(0);
+    connect(&minuterie, &QTimer::timeout, this, [&] {
+      if (++tours == 1) {
+        desactive = !w->Integrer->isEnabled() && w->RunEnCours();
+        w->Integrer_Click();  // refused: the run goes on
+      }
+      if (tours == 5) {
+        cliquer(w->Interrompre);
+        minuterie.stop();
+      }
+    });
+    minuterie.start();
+    cliquer(w->Integrer);
+    QVERIFY(desactive);
+    QCOMPARE(m_messages.size(), 1);
+    const int societes = compter(u"SELECT COUNT(*) FROM Societes"_qs);
+    QVERIFY(societes > 0 && societes < 40);
+    QCOMPARE(m_messages.first(),
+             u"traitement interrompu, "_qs + QString::number(societes) + u" Contacts intégrés"_qs);
+    QVERIFY(w->Integrer->isEnabled());
+    QVERIFY(w->Interrompre->isVisible());
+    QCOMPARE(w->Fic->text().isEmpty(), false);
+  }
+};
+
+QTEST_MAIN(TstFormRepriseCSV)
+#include "tst_formreprisecsv.moc"
