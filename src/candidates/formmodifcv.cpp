@@ -147,12 +147,12 @@ void FormModifCV::construire() {
   // The facts of the analysis and the dates.
   auto *resultat = ajouterLibelle(this, u"Résultat de l'analyse"_qs, 7200, 180, 2800);
   resultat->setFont(titre);
-  ajouterLibelle(this, u"Type de document "_qs, 7200, 495, 1560);
-  ajouterLibelle(this, u"Langue de rédaction"_qs, 7200, 780, 1560);
-  ajouterLibelle(this, u"Nb caractères"_qs, 7200, 1065, 1560);
-  TypeDoc = ajouterLibelle(this, {}, 8820, 495, 780);
-  LangueDoc = ajouterLibelle(this, {}, 8820, 780, 780);
-  NbCar = ajouterLibelle(this, {}, 8820, 1065, 780);
+  ajouterLibelle(this, u"Type de document "_qs, 7200, 495, 1740);
+  ajouterLibelle(this, u"Langue de rédaction"_qs, 7200, 780, 1740);
+  ajouterLibelle(this, u"Nb caractères"_qs, 7200, 1065, 1740);
+  TypeDoc = ajouterLibelle(this, {}, 8940, 495, 600);
+  LangueDoc = ajouterLibelle(this, {}, 8940, 780, 600);
+  NbCar = ajouterLibelle(this, {}, 8940, 1065, 600);
   for (QLabel *l : {TypeDoc, LangueDoc, NbCar}) l->setFont(titre);
 
   Frame2 = new QWidget;
@@ -391,7 +391,9 @@ void FormModifCV::montrerFiche() {
   m_ecriture = true;
   for (auto it = m_champs.cbegin(); it != m_champs.cend(); ++it) {
     const QString t = m_fiche.valeur(it.key());
-    if (it.value()->text() != t) it.value()->setText(t);
+    if (it.value()->text() == t) continue;
+    it.value()->setText(t);
+    it.value()->setCursorPosition(0);  // a long value shows its start
   }
   for (int i = 0; i <= 8; ++i) ecrireContenu(i, m_fiche.Contenu[size_t(i)]);
   for (int i = 0; i <= 6; ++i) afficherStatut(i, m_fiche.Statuts[size_t(i)]);
@@ -597,6 +599,9 @@ void FormModifCV::repairTRSB() {
 // --- saves -------------------------------------------------------------------------------------
 
 void FormModifCV::Valider_Click() {
+  // A second click while a message of the save waits for its answer does nothing.
+  if (m_enregistrement) return;
+  const QScopedValueRollback enregistrement(m_enregistrement, true);
   const QScopedValueRollback occupe(m_occupe, true);
   if (!Fonctionnel::Droit(13)) {
     Systeme::AfficherMessage(u"Vous n'avez pas le droit de créer/modifier un CV"_qs);

@@ -105,7 +105,8 @@ class FormModifCV : public QWidget {
   bool m_ecriture = false;  // the program writes the controls: no change handler
   bool m_place = false;
   bool m_fermeture = false;
-  bool m_occupe = false;  // a save, a re-read or the closing is running
+  bool m_occupe = false;          // a save, a re-read or the closing is running
+  bool m_enregistrement = false;  // a save is running
 };
 
 namespace ModifCV {
