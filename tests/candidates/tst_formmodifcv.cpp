@@ -222,6 +222,21 @@ class TstFormModifCV : public QObject {
     QVERIFY(!f->isVisible());
   }
 
+  // A text of 150 characters goes to the integration engine: the window writes no candidate
+  // of its own.
+  void seuilRemise_data() { Support::moteurs_data(); }
+  void seuilRemise() {
+    Systeme::RepondeurEnregistreur messages;
+    FormModifCV *f = ouvrir();
+    QVERIFY(f);
+    f->champ(u"Nom"_qs)->setText(u"Martin"_qs);
+    f->Contenu[8]->setPlainText(QString(150, u'x'));
+    cliquer(f->Valider);
+    QVERIFY(!messages.textes().contains(u"Création effectuée"_qs));
+    QVERIFY(!Sql::existe(u"SELECT Num FROM CV WHERE StatutCV = ?"_qs, {u"Saisie manuelle"_qs}));
+    QVERIFY(!f->isVisible());
+  }
+
   // Without right 13 nothing is written and the window stays.
   void sansDroit_data() { Support::moteurs_data(); }
   void sansDroit() {
