@@ -259,6 +259,33 @@ class TstIntegrationListe : public QObject {
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 5);
   }
 
+  // From the CV import assistant: each person a company "Particulier ...", a contact and a
+  // candidate; a date column given as a serial number.
+  void candidats_data() { Support::moteurs_data(); }
+  void candidats() {
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    EtatReprise e = analyser(ecrire(u"candidats.csv"_qs,
+                                    "Nom;Pr\xC3\xA9nom;Email;Fonction;DateNaissance\r\n"
+                                    "durand;sophie;s.durand@mail.fr;Comptable;45000\r\n"));
+    e.ModeCandidats = true;
+    e.AssistantCVVisible = true;
+    Integrer(e, {});
+    const QVariantMap s = Sql::ligne(u"SELECT * FROM Societes"_qs);
+    QCOMPARE(s.value(u"RaisonSociale"_qs).toString(), u"Particulier SOPHIE DURAND"_qs);
+    QCOMPARE(s.value(u"Categorie"_qs).toString(), u"CANDIDATS"_qs);
+    const QVariantMap cv = Sql::ligne(u"SELECT * FROM CV"_qs);
+    QCOMPARE(cv.value(u"Nom"_qs).toString(), u"Durand"_qs);
+    QCOMPARE(cv.value(u"Prenom"_qs).toString(), u"Sophie"_qs);
+    QCOMPARE(cv.value(u"StatutCV"_qs).toString(), u"Candidats sans CV"_qs);
+    QCOMPARE(cv.value(u"ContenuCV"_qs).toString(),
+             u"Comptable||||||||CV créé par intégration d'un fichier Excel"_qs);
+    QCOMPARE(Sql::lireDate(cv.value(u"DateNaissance"_qs)), QDate(2023, 3, 15));
+    QCOMPARE(cv.value(u"NumSoc"_qs).toLongLong(), s.value(u"Num"_qs).toLongLong());
+    QCOMPARE(cv.value(u"NumContact"_qs).toLongLong(),
+             compte(u"SELECT Num FROM Contacts WHERE NumSoc = ?"_qs, {s.value(u"Num"_qs)}));
+  }
+
   void classeur_data() {
     QTest::addColumn<Support::Moteur>("moteur");
     QTest::addColumn<QString>("fichier");
