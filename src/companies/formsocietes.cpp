@@ -25,6 +25,7 @@
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "companies/alertessocietes.h"
+#include "companies/fichesociete.h"
 #include "companies/formfiltre.h"
 #include "companies/formfusion.h"
 #include "companies/reglessocietes.h"
@@ -55,11 +56,6 @@ QPixmap image(const QString &fichier) {
 void infoAccueil(const QString &suffixe) {
   if (!Systeme::FeuilleVisible(QStringLiteral("Accueil"))) return;
   LiensFenetre::InfoAccueil(Systeme::Libelle(QStringLiteral("Chargement des données")) + suffixe);
-}
-
-// Unloads screen `nom` when it is loaded.
-void decharger(const QString &nom) {
-  if (Ecrans::EstCharge(nom)) Ecrans::Decharger(nom);
 }
 
 }  // namespace
@@ -99,7 +95,7 @@ FormProspect::FormProspect(QWidget *parent) : QWidget(parent) {
   lignes->setContentsMargins(0, 0, 0, 0);
   lignes->setSpacing(6);
   lignes->addWidget(NouveauCadre1);
-  lignes->addWidget(CadreBleu1, 1);
+  lignes->addWidget(Carte, 1);
 
   // Load steps that need no tree: nothing on the card, the bar out of sight, the
   // custom-fields panel shown (the tree and the rest come when the screen is first shown).
@@ -118,7 +114,7 @@ FormProspect::~FormProspect() {
   if (!m_decharge) {
     // Unloaded without a close (program end): the pending edits and the tree state still go.
     m_decharge = true;
-    EnregistrerSociete();
+    Carte->Form_Deactivate();
     Fonctionnel::SauverArbre(liste, QStringLiteral("ListeSoc.txt"),
                              QStringLiteral("Recherche:") + Recherche->text());
   }
@@ -265,72 +261,20 @@ void FormProspect::construireListe() {
 }
 
 void FormProspect::construireFiche() {
-  CadreBleu1 = new CadreBleu(QStringLiteral("Société"), this);
-  CadreBleu1->setObjectName(QStringLiteral("CadreBleu1"));
-  auto *fiche = new QVBoxLayout(CadreBleu1);
-  fiche->setContentsMargins(16, 34, 16, 12);
-  fiche->setSpacing(6);
-
-  Identite = new QLabel(CadreBleu1);
-  Identite->setObjectName(QStringLiteral("Identite"));
-  Identite->setTextFormat(Qt::PlainText);
-  Identite->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Identite->setMinimumHeight(TwipsEnPixels(1500));
-  fiche->addWidget(Identite);
-
-  auto *suivi = new QHBoxLayout;
-  ToutEvenement = new QCheckBox(QStringLiteral("Tous les évènements"), CadreBleu1);
-  ToutEvenement->setObjectName(QStringLiteral("ToutEvenement"));
-  RechercheSuivi = new QLineEdit(CadreBleu1);
-  RechercheSuivi->setObjectName(QStringLiteral("RechercheSuivi"));
-  RechercheSuivi->hide();
-  suivi->addWidget(ToutEvenement);
-  suivi->addWidget(RechercheSuivi, 1);
-  suivi->addStretch(1);
-  fiche->addLayout(suivi);
-
-  CadreAutres = new QWidget(CadreBleu1);
-  CadreAutres->setObjectName(QStringLiteral("CadreAutres"));
-  auto *autres = new QGridLayout(CadreAutres);
-  autres->setContentsMargins(0, 6, 0, 6);
-  Label5_6 = new QLabel(QStringLiteral("Informations complémentaires"), CadreAutres);
-  Label5_6->setObjectName(QStringLiteral("Label5_6"));
-  Label5_6->setStyleSheet(QStringLiteral("color: #1F3A78; font-weight: bold;"));
-  Label1 =
-      new QLabel(QStringLiteral("Modifier les intitulés des champs personnalisables"), CadreAutres);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setStyleSheet(QStringLiteral("color: #3344BB; text-decoration: underline;"));
-  autres->addWidget(Label5_6, 0, 0, 1, 2);
-  autres->addWidget(Label1, 0, 2, 1, 2, Qt::AlignRight);
-  for (int i = 0; i < 6; ++i) {
-    LabelFree[size_t(i)] = new QLabel(CadreAutres);
-    LabelFree[size_t(i)]->setObjectName(QStringLiteral("LabelFree%1").arg(i));
-    autres->addWidget(LabelFree[size_t(i)], 1 + i / 2, (i % 2) * 2);
-  }
-  fiche->addWidget(CadreAutres);
-
-  auto *saisie = new QHBoxLayout;
-  TexteSaisi = new QLineEdit(CadreBleu1);
-  TexteSaisi->setObjectName(QStringLiteral("TexteSaisi"));
-  TexteSaisi->setPlaceholderText(QStringLiteral("Saisie rapide d'une action"));
-  ValiderSaisie = new QPushButton(QStringLiteral("Valider"), CadreBleu1);
-  ValiderSaisie->setObjectName(QStringLiteral("ValiderSaisie"));
-  Image18 = new QLabel(CadreBleu1);
-  Image18->setObjectName(QStringLiteral("Image18"));
-  saisie->addWidget(TexteSaisi, 1);
-  saisie->addWidget(ValiderSaisie);
-  saisie->addWidget(Image18);
-  fiche->addLayout(saisie);
-  fiche->addStretch(1);
-
-  // The floating button bar lives over the card and starts out of sight.
-  FrameBoutons = new QWidget(CadreBleu1);
-  FrameBoutons->setObjectName(QStringLiteral("FrameBoutons"));
-  Boutons = new QLabel(FrameBoutons);
-  Boutons->setObjectName(QStringLiteral("Boutons"));
-  Boutons->setPixmap(image(QStringLiteral("Boutons.png")));
-  FrameBoutons->resize(TwipsEnPixels(510), TwipsEnPixels(1500));
-  Boutons->resize(FrameBoutons->size());
+  Carte = new FicheSociete(this);
+  CadreBleu1 = Carte->CadreBleu1;
+  Identite = Carte->Resume[2];
+  ToutEvenement = Carte->ToutEvenement;
+  RechercheSuivi = Carte->RechercheS;
+  CadreAutres = Carte->CadreAutres;
+  Label5_6 = Carte->Label5_6;
+  Label1 = Carte->Label1;
+  LabelFree = Carte->LabelFree;
+  TexteSaisi = Carte->TexteSaisi;
+  ValiderSaisie = Carte->ValiderSaisie;
+  Image18 = Carte->Image18;
+  FrameBoutons = Carte->FrameBoutons;
+  Boutons = Carte->Boutons;
 }
 
 void FormProspect::construireMenus() {
@@ -457,6 +401,10 @@ void FormProspect::showEvent(QShowEvent *e) {
     if (!cadre->property("activationProspect").toBool()) {
       cadre->setProperty("activationProspect", true);
       connect(cadre, &QMdiSubWindow::aboutToActivate, this, &FormProspect::Form_Activate);
+      connect(cadre, &QMdiSubWindow::windowStateChanged, this,
+              [this](Qt::WindowStates avant, Qt::WindowStates apres) {
+                if ((avant & Qt::WindowActive) && !(apres & Qt::WindowActive)) Form_Deactivate();
+              });
     }
   }
   if (!m_charge) {
@@ -467,6 +415,7 @@ void FormProspect::showEvent(QShowEvent *e) {
 
 bool FormProspect::event(QEvent *e) {
   if (e->type() == QEvent::WindowActivate && isWindow() && m_charge) Form_Activate();
+  if (e->type() == QEvent::WindowDeactivate && isWindow() && m_charge) Form_Deactivate();
   return QWidget::event(e);
 }
 
@@ -554,7 +503,7 @@ void FormProspect::closeEvent(QCloseEvent *e) {
 
 void FormProspect::Form_Unload() {
   if (m_decharge) return;
-  if (m_ficheModifiee) Valider_Click();
+  if (m_ficheModifiee || Carte->ModificationsEnAttente()) Valider_Click();
   m_decharge = true;
   QString erreur;
   if (!Fonctionnel::SauverArbre(liste, QStringLiteral("ListeSoc.txt"),
@@ -611,50 +560,7 @@ QString FormProspect::cleCategorie() const {
 // --- the card ---------------------------------------------------------------------------
 
 void FormProspect::AfficherItem(qint64 num) {
-  if (num <= 0) {
-    ToutEvenement->setChecked(false);
-    RechercheSuivi->hide();
-    RechercheSuivi->clear();
-    if (Systeme::FeuilleVisible(QStringLiteral("FormContact")))
-      decharger(QStringLiteral("FormContact"));
-    return;
-  }
-  if (ArbreSocietes::ServiceRestreint()) {
-    const Filtre f = Filtre(QStringLiteral("Num = ?"), {num}).et(ArbreSocietes::ConditionService());
-    if (!Sql::existe(QStringLiteral("SELECT Num FROM Societes WHERE ") + f.sql(), f.valeurs())) {
-      Systeme::AfficherMessage(ReglesProspect::MessageService(), false);
-      return;
-    }
-  }
-  const QVariantMap ligne =
-      Sql::ligne(QStringLiteral("SELECT * FROM Societes WHERE Num = ?"), {num});
-  if (ligne.isEmpty()) {
-    // The company is gone: the tree is out of date.
-    Systeme::PurgerCache();
-    InitListe();
-    return;
-  }
-  m_fiche = ligne;
-  m_ficheLue = ligne;
-  m_ficheModifiee = false;
-  m_num = QString::number(num);
-  InitSuivi();
-  const auto champ = [&](const char *nom) { return ligne.value(QLatin1String(nom)).toString(); };
-  QStringList lignes{champ("RaisonSociale"),
-                     champ("Adresse1"),
-                     (champ("CP") + QLatin1Char(' ') + champ("Ville")).trimmed(),
-                     champ("NomContact"),
-                     champ("Telephone"),
-                     champ("Email")};
-  lignes.removeAll(QString());
-  Identite->setText(lignes.join(QLatin1Char('\n')));
-  CadreBleu1->setText(champ("RaisonSociale"));
-
-  if (QTreeWidgetItem *groupe = liste->Noeud(cleCategorie())) groupe->setExpanded(true);
-  if (QTreeWidgetItem *noeud = liste->Noeud(QStringLiteral("s") + m_num)) {
-    liste->setCurrentItem(noeud);
-    liste->scrollToItem(noeud);
-  }
+  Carte->AfficherItem(num);
 }
 
 void FormProspect::InitSuivi() {
@@ -662,29 +568,19 @@ void FormProspect::InitSuivi() {
 }
 
 void FormProspect::EnregistrerSociete() {
-  if (!m_ficheModifiee || m_num.isEmpty()) return;
-  QVariantMap changes;
-  for (auto it = m_fiche.cbegin(); it != m_fiche.cend(); ++it)
-    if (it.key() != QLatin1String("Num") && m_ficheLue.value(it.key()) != it.value())
-      changes.insert(it.key(), it.value());
-  if (!changes.isEmpty() &&
-      Sql::modifier(QStringLiteral("Societes"), changes,
-                    Filtre(QStringLiteral("Num = ?"), {m_num.toLongLong()})) < 0)
-    return;  // the edits stay on the card, still marked as pending
-  m_ficheLue = m_fiche;
-  m_ficheModifiee = false;
+  Carte->EnregistrerSociete();
 }
 
 void FormProspect::Valider_Click() {
-  const QVariantMap avant = m_ficheLue;
-  EnregistrerSociete();
-  if (m_ficheModifiee) return;
-  const bool arbreChange =
-      avant.value(QStringLiteral("RaisonSociale")) !=
-          m_fiche.value(QStringLiteral("RaisonSociale")) ||
-      avant.value(QStringLiteral("Categorie")) != m_fiche.value(QStringLiteral("Categorie"));
-  if (arbreChange && !m_decharge) InitListe();
-  if (!m_num.isEmpty() && !m_decharge) AfficherItem(m_num.toLongLong());
+  Carte->Valider_Click();
+}
+
+void FormProspect::FlasherCategorie() {
+  Carte->FlasherCategorie();
+}
+
+void FormProspect::Form_Deactivate() {
+  Carte->Form_Deactivate();
 }
 
 void FormProspect::InfoSaisie_Click() {

@@ -10,8 +10,8 @@
 //   properties Num, RaisonSociale, SelectionMultiple, GroupeOuvert, NodeSel, ClicEnCours,
 //   ClicDroit, FicheModifiee, ListeCategories, ModeListe.
 //
-// The card's own display belongs to the card; this screen keeps the card's record (the row of
-// Societes of the company shown, `Fiche()`) and the state its controls show.
+// The card (FicheSociete, fichesociete.h) shows the company and saves its edits; this screen
+// keeps the row of Societes as last read or saved (`Fiche()`) and the company's number.
 #include <QLabel>
 #include <QPointer>
 #include <QStringList>
@@ -23,6 +23,7 @@
 #include "companies/listesocietes.h"
 
 class BoutonZel;
+class FicheSociete;
 class CadreBleu;
 class NouveauCadre;
 class QCheckBox;
@@ -118,6 +119,10 @@ class FormProspect : public QWidget {
   Q_INVOKABLE void Image14_Click();
   Q_INVOKABLE void Image20_Click();
   Q_INVOKABLE void NbContacts_Click();
+  // The card's category field flashes (the category menu's creation hint).
+  Q_INVOKABLE void FlasherCategorie();
+  // The screen leaves the front: the card's pending edits are saved.
+  Q_INVOKABLE void Form_Deactivate();
 
   // The input box and the save dialog of the category menu; tests put answerers in their place.
   // An empty answer is a cancel.
@@ -157,10 +162,9 @@ class FormProspect : public QWidget {
   bool OuvertureBoutons() const { return m_ouvertureBoutons; }
   QStringList ListeCategories() const { return m_listeCategories; }
   int ModeListe() const { return m_mode; }
-  // The card's record: the row of Societes of the company shown (empty when none). The card
-  // writes its edits into it and raises FicheModifiee; EnregistrerSociete saves them.
+  // The row of Societes of the company shown as last read or saved (empty when none); the
+  // edits are in the card's fields until EnregistrerSociete writes them.
   const QVariantMap &Fiche() const { return m_fiche; }
-  QVariantMap &FicheAModifier() { return m_fiche; }
   // Whether the load has run (the first time the screen is shown).
   bool Charge() const { return m_charge; }
   // The sort mode chosen as a click on its option does (1 to 4).
@@ -185,9 +189,10 @@ class FormProspect : public QWidget {
   BoutonZel *BoutonZel3 = nullptr;
   ImageProspect *Purge = nullptr;  // the blank strip at the top (double click: purge)
 
-  // --- card side (state the card's controls show) -----------------------------------
-  CadreBleu *CadreBleu1 = nullptr;
-  QLabel *Identite = nullptr;
+  // --- card side: the card itself and its controls the screen reaches ---------------
+  FicheSociete *Carte = nullptr;
+  CadreBleu *CadreBleu1 = nullptr;  // the card's identity panel
+  QLabel *Identite = nullptr;       // the card's address block
   QCheckBox *ToutEvenement = nullptr;
   QLineEdit *RechercheSuivi = nullptr;  // the secondary search box
   QWidget *CadreAutres = nullptr;
@@ -229,6 +234,7 @@ class FormProspect : public QWidget {
   bool event(QEvent *e) override;
 
  private:
+  friend class FicheSociete;
   void construireListe();
   void construireFiche();
   void construireMenus();

@@ -14,6 +14,7 @@
 #include "common/message.h"
 #include "common/principale.h"
 #include "companies/commandessocietes.h"
+#include "companies/fichesociete.h"
 #include "companies/filtrespredefinis.h"
 #include "companies/formsocietes.h"
 #include "companies/reglessocietes.h"
@@ -125,6 +126,7 @@ void FormProspect::categorieSurFiche(const QList<qint64> &changees, const QStrin
   if (m_num.isEmpty() || !changees.contains(m_num.toLongLong())) return;
   m_fiche.insert(QStringLiteral("Categorie"), categorie);
   m_ficheLue.insert(QStringLiteral("Categorie"), categorie);
+  Carte->ValeurEcrite(QStringLiteral("Categorie"), categorie);
 }
 
 // --- editing and categories ---------------------------------------------------------------
@@ -153,6 +155,8 @@ void FormProspect::MenuCatItem_Click(int index) {
   if (prives) {
     m_fiche.insert(QStringLiteral("Proprietaire"), principale().Utilisateur);
     m_ficheLue.insert(QStringLiteral("Proprietaire"), principale().Utilisateur);
+    if (!m_num.isEmpty() && cibles.contains(m_num.toLongLong()))
+      Carte->ValeurEcrite(QStringLiteral("Proprietaire"), principale().Utilisateur);
   }
   Systeme::PurgerCache();
   QPointer<QWidget> moi(this);
@@ -162,6 +166,7 @@ void FormProspect::MenuCatItem_Click(int index) {
   if (!m_num.isEmpty() && cibles.contains(m_num.toLongLong()))
     ModProcessus::LancerProcessus(ModProcessus::PassageCategorie, m_num.toLongLong(), 0, categorie);
   setProperty("CategorieModifiee", false);
+  Carte->CategorieModifiee = false;
   if (m_mode == 1)
     if (QTreeWidgetItem *n = liste->Noeud(categorie)) n->setExpanded(true);
 }

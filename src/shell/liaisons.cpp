@@ -17,6 +17,7 @@
 #include "companies/arbresocietes.h"
 #include "companies/formreprisecsv.h"
 #include "companies/formsocietes.h"
+#include "companies/reglesfiche.h"
 #include "cvanalysis/fonctionnelcv.h"
 #include "cvanalysis/modtamsrow.h"
 #include "cvimport/lecturefic.h"
@@ -161,6 +162,8 @@ void LierOperations() {
       [](const QString &numero) { return ModTelephone::ChercherContactParTel(numero); });
   CriteresRechercheCV::ChercherContactParTel.Lier(
       [](const QString &numero) { return ModTelephone::ChercherContactParTel(numero); });
+  // The company card's "Nouveau client" lines go to the users' message log.
+  ReglesFiche::EcrireLog.Lier([](const QString &texte) { FormBasDePage::EcrireLog(texte); });
 
   // Prints of the status strip and of the drop-down menu.
   FormBasDePage::DefinirImpression([](const QString &titre, const Filtre &requete) {

@@ -18,6 +18,7 @@
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "companies/alertessocietes.h"
+#include "companies/fichesociete.h"
 #include "companies/formsocietes.h"
 #include "companies/reglessocietes.h"
 #include "data/parametres.h"
@@ -594,8 +595,8 @@ class TstFormProspect : public QObject {
 
     // Pending edits are saved before a left press moves to another company.
     f->AfficherItem(s.bleu);
-    f->FicheAModifier().insert(QStringLiteral("Ville"), QStringLiteral("Lyon"));
-    f->setFicheModifiee(true);
+    // (an identity field marks nothing: the pending edit is seen all the same)
+    f->Carte->Champ(QStringLiteral("Ville"))->setText(QStringLiteral("Lyon"));
     cliquer(f, f->liste->Noeud(QStringLiteral("s%1").arg(s.cyan)));
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT Ville FROM Societes WHERE Num = ?"), {s.bleu})
                  .toString(),
@@ -619,8 +620,7 @@ class TstFormProspect : public QObject {
 
     // Closing saves the pending edits, then writes the tree state with the search text.
     f->AfficherItem(s.azur);
-    f->FicheAModifier().insert(QStringLiteral("Ville"), QStringLiteral("Nantes"));
-    f->setFicheModifiee(true);
+    f->Carte->Champ(QStringLiteral("Ville"))->setText(QStringLiteral("Nantes"));
     f->close();
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT Ville FROM Societes WHERE Num = ?"), {s.azur})
                  .toString(),

@@ -1,0 +1,565 @@
+// The company card's controls, their layout and their event wiring.
+#include "companies/fichesociete.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "common/ecrans.h"
+#include "common/fenetres.h"
+#include "common/fichiers.h"
+#include "common/plateforme.h"
+#include "common/telephone.h"
+#include "companies/formsocietes.h"
+#include "data/parametres.h"
+#include "ui/controles.h"
+
+using Systeme::PixelsEnTwips;
+using Systeme::TwipsEnPixels;
+
+namespace {
+
+QPixmap image(const QString &fichier) {
+  return QPixmap(Plateforme::DossierPartage() + QStringLiteral("/images/") + fichier);
+}
+
+QRect enPixels(const QRect &t) {
+  return QRect(TwipsEnPixels(t.x()), TwipsEnPixels(t.y()), TwipsEnPixels(t.width()),
+               TwipsEnPixels(t.height()));
+}
+
+const char *const kLien = "color: #3344BB; text-decoration: underline;";
+
+}  // namespace
+
+// --- small controls -------------------------------------------------------------------------
+
+EtiquetteFiche::EtiquetteFiche(QWidget *parent) : QLabel(parent) {
+  setTextFormat(Qt::PlainText);
+}
+
+void EtiquetteFiche::mousePressEvent(QMouseEvent *e) {
+  if (e->button() == Qt::RightButton) emit ClicDroit(e->globalPosition().toPoint());
+  QLabel::mousePressEvent(e);
+}
+
+void EtiquetteFiche::mouseReleaseEvent(QMouseEvent *e) {
+  if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit Click();
+  QLabel::mouseReleaseEvent(e);
+}
+
+RondFiche::RondFiche(QWidget *parent) : QWidget(parent) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void RondFiche::setDiametre(int d) {
+  m_diametre = d;
+  update();
+}
+
+void RondFiche::paintEvent(QPaintEvent *) {
+  if (m_diametre <= 0) return;
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(0xE0, 0x30, 0x20), 2));
+  const QPointF c = QRectF(rect()).center();
+  p.drawEllipse(c, m_diametre / 2.0, m_diametre / 2.0);
+}
+
+// --- construction ---------------------------------------------------------------------------
+
+FicheSociete::FicheSociete(FormProspect *ecran) : QWidget(ecran), m_ecran(ecran) {
+  setObjectName(QStringLiteral("FicheSociete"));
+  m_disposition = DispositionFiche::Conception();
+  construire();
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  Timer1->setInterval(100);
+  connect(Timer1, &QTimer::timeout, this, &FicheSociete::Timer1_Timer);
+  Timer1->start();
+  m_animation = new QTimer(this);
+  connect(m_animation, &QTimer::timeout, this, &FicheSociete::AvancerAnimation);
+  m_flash = new QTimer(this);
+  m_flash->setInterval(120);
+  connect(m_flash, &QTimer::timeout, this, [this] {
+    // Six half-periods, orange and white, then the field as it was.
+    Champ(QStringLiteral("Categorie"))
+        ->setStyleSheet(++m_etapeFlash % 2 ? QStringLiteral("background: #FFB060;") : QString());
+    if (m_etapeFlash >= 6) {
+      m_flash->stop();
+      Champ(QStringLiteral("Categorie"))->setStyleSheet(QString());
+    }
+  });
+  // The telephone numbers the program shows take the country of this card.
+  QPointer<FicheSociete> moi(this);
+  ModTelephone::DefinirSourcePaysSociete(
+      [moi] { return moi ? moi->Texte(QStringLiteral("Pays")) : QString(); });
+}
+
+FicheSociete::~FicheSociete() {
+  ModTelephone::DefinirSourcePaysSociete(nullptr);
+}
+
+QLineEdit *FicheSociete::nouveauChamp(QWidget *parent, const QString &colonne) {
+  auto *e = new QLineEdit(parent);
+  e->setObjectName(colonne);
+  e->installEventFilter(this);
+  m_champs.insert(colonne, e);
+  const int largeur = ReglesFiche::LargeurChamp(colonne);
+  if (largeur > 0 && colonne != QLatin1String("Free4") && colonne != QLatin1String("Free1"))
+    e->setMaxLength(largeur);
+  return e;
+}
+
+void FicheSociete::placer(QWidget *w, const QString &nom) {
+  m_places.insert(nom, w);
+}
+
+void FicheSociete::construire() {
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, Qt::white);
+  setPalette(pal);
+
+  // Summary lines and the map.
+  for (int i = 0; i < 4; ++i) {
+    Resume[size_t(i)] = new EtiquetteFiche(this);
+    Resume[size_t(i)]->setObjectName(QStringLiteral("Resume%1").arg(i));
+    Resume[size_t(i)]->setCursor(Qt::PointingHandCursor);
+    Resume[size_t(i)]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    connect(Resume[size_t(i)], &EtiquetteFiche::Click, this, &FicheSociete::Resume_Click);
+    connect(Resume[size_t(i)], &EtiquetteFiche::ClicDroit, this, [this](const QPoint &g) {
+      if (m_ecran->m_num.isEmpty()) return;
+      m_ecran->appliquerMenuProspect();
+      m_ecran->montrer(m_ecran->MenuProspect, g);
+    });
+  }
+  Resume[0]->setStyleSheet(QStringLiteral("color: #1F3A78; font-size: 13pt; font-weight: bold;"));
+  Resume[1]->setStyleSheet(QStringLiteral("font-weight: bold;"));
+  Resume[3]->setStyleSheet(QStringLiteral("color: #606060;"));
+  Resume3 = new EtiquetteFiche(this);
+  Resume3->setObjectName(QStringLiteral("Resume3"));
+  Resume3->setStyleSheet(QString::fromLatin1(kLien));
+  placer(Resume[0], QStringLiteral("Resume0"));
+  placer(Resume[1], QStringLiteral("Resume1"));
+  placer(Resume[2], QStringLiteral("Resume2"));
+  placer(Resume[3], QStringLiteral("ResumeMere"));
+  placer(Resume3, QStringLiteral("Resume3"));
+
+  Image2 = new QLabel(this);
+  Image2->setObjectName(QStringLiteral("Image2"));
+  Image2->setPixmap(image(QStringLiteral("Europe.png")));
+  Image2->setScaledContents(true);
+  placer(Image2, QStringLiteral("Image2"));
+  Rond = new RondFiche(Image2);
+  Rond->setObjectName(QStringLiteral("Rond"));
+  Rond->hide();
+  Croix = new QLabel(Image2);
+  Croix->setObjectName(QStringLiteral("Croix"));
+  Croix->setPixmap(image(QStringLiteral("Croix.png")));
+  Croix->resize(15, 15);
+  Croix->hide();
+
+  construireContacts();
+  construirePanneaux();
+  construireSuivi();
+  construireIdentite();
+
+  Image16 = new QLabel(this);
+  Image16->setObjectName(QStringLiteral("Image16"));
+  Image16->setStyleSheet(QStringLiteral("background: #D6E0F0;"));
+  placer(Image16, QStringLiteral("Image16"));
+  Image17 = new EtiquetteFiche(this);
+  Image17->setObjectName(QStringLiteral("Image17"));
+  Image17->setText(QStringLiteral("Liste des tâches"));
+  Image17->setAlignment(Qt::AlignCenter);
+  Image17->setCursor(Qt::PointingHandCursor);
+  Image17->setStyleSheet(
+      QStringLiteral("background: #EAF0FA; border: 1px solid #9DB0D8; color: #1F3A78;"));
+  connect(Image17, &EtiquetteFiche::Click, this,
+          [] { Ecrans::Devant(QStringLiteral("FormListeActions")); });
+  placer(Image17, QStringLiteral("Image17"));
+
+  // The contact cards' floating button bar starts out of sight.
+  FrameBoutons = new QWidget(this);
+  FrameBoutons->setObjectName(QStringLiteral("FrameBoutons"));
+  Boutons = new QLabel(FrameBoutons);
+  Boutons->setObjectName(QStringLiteral("Boutons"));
+  Boutons->setPixmap(image(QStringLiteral("Boutons.png")));
+  FrameBoutons->resize(TwipsEnPixels(510), TwipsEnPixels(1500));
+  Boutons->resize(FrameBoutons->size());
+}
+
+void FicheSociete::construireIdentite() {
+  CadreBleu1 = new CadreBleu(QStringLiteral("Identité de la société"), this);
+  CadreBleu1->setObjectName(QStringLiteral("CadreBleu1"));
+  auto *g = new QGridLayout(CadreBleu1);
+  g->setContentsMargins(16, 36, 16, 10);
+  g->setHorizontalSpacing(8);
+  g->setVerticalSpacing(4);
+  struct Ligne {
+    const char *colonne, *libelle;
+  };
+  const Ligne gauche[] = {{"RaisonSociale", "Raison sociale"},
+                          {"StatutJuridique", "Statut"},
+                          {"Adresse1", "Adresse"},
+                          {"Adresse2", ""},
+                          {"CP", "Code postal"},
+                          {"Ville", "Ville"},
+                          {"Pays", "Pays"},
+                          {"Categorie", "Catégorie"},
+                          {"MaisonMere", "Maison mère"}};
+  const Ligne droite[] = {{"NomContact", "Contact principal"},
+                          {"Email", "E-mail"},
+                          {"Telephone", "Téléphone"},
+                          {"Fax", "Fax"},
+                          {"SiteWeb", "Site Internet"},
+                          {"APE", "Code APE"},
+                          {"Siret", "Siret"},
+                          {"Effectif", "Effectif"},
+                          {"CA", "Chiffre d'affaires"}};
+  const auto ligne = [&](const Ligne &l, int rang, int colonne, QWidget *bouton) {
+    auto *libelle = new QLabel(QString::fromUtf8(l.libelle), CadreBleu1);
+    libelle->setStyleSheet(QStringLiteral("color: #1F3A78;"));
+    g->addWidget(libelle, rang, colonne);
+    QLineEdit *e = nouveauChamp(CadreBleu1, QString::fromLatin1(l.colonne));
+    if (!bouton) {
+      g->addWidget(e, rang, colonne + 1);
+      return;
+    }
+    auto *h = new QHBoxLayout;
+    h->setSpacing(2);
+    h->addWidget(e, 1);
+    h->addWidget(bouton);
+    g->addLayout(h, rang, colonne + 1);
+  };
+  const auto ouvreur = [this](const char *nom) {
+    auto *i = new EtiquetteFiche(CadreBleu1);
+    i->setObjectName(QString::fromLatin1(nom));
+    i->setText(QStringLiteral("▼"));
+    i->setCursor(Qt::PointingHandCursor);
+    i->setStyleSheet(QStringLiteral("color: #1F3A78;"));
+    return i;
+  };
+  Image1 = ouvreur("Image1");
+  Image5 = ouvreur("Image5");
+  Image10 = ouvreur("Image10");
+  for (int i = 0; i < 9; ++i) {
+    const Ligne &l = gauche[i];
+    QWidget *b = qstrcmp(l.colonne, "Categorie") == 0         ? Image1
+                 : qstrcmp(l.colonne, "StatutJuridique") == 0 ? Image5
+                                                              : nullptr;
+    ligne(l, i, 0, b);
+    ligne(droite[i], i, 2, qstrcmp(droite[i].colonne, "NomContact") == 0 ? Image10 : nullptr);
+  }
+  g->setColumnStretch(1, 1);
+  g->setColumnStretch(3, 1);
+  Valider = new BoutonZel(QStringLiteral("Valider"), CadreBleu1);
+  Valider->setObjectName(QStringLiteral("Valider"));
+  Valider->setFixedSize(TwipsEnPixels(1300), TwipsEnPixels(380));
+  g->addWidget(Valider, 9, 3, Qt::AlignRight);
+  connect(Valider, &BoutonZel::Click, this, &FicheSociete::Valider_Click);
+  connect(Champ(QStringLiteral("MaisonMere")), &QLineEdit::textChanged, Resume[3],
+          &QLabel::setText);
+  CadreBleu1->hide();
+
+  // The pick lists float over the card.
+  const auto liste = [this](const char *nom) {
+    auto *l = new QListWidget(this);
+    l->setObjectName(QString::fromLatin1(nom));
+    l->installEventFilter(this);
+    l->hide();
+    return l;
+  };
+  ListeCategories = liste("ListeCategories");
+  ListeStatutsJuridiques = liste("ListeStatutsJuridiques");
+  ListeStatutsJuridiques->addItems(ReglesFiche::StatutsJuridiques());
+  ListeUtilisateurs = liste("ListeUtilisateurs");
+  connect(Image1, &EtiquetteFiche::Click, this, &FicheSociete::Image1_Click);
+  connect(Image5, &EtiquetteFiche::Click, this, &FicheSociete::Image5_Click);
+  connect(Image10, &EtiquetteFiche::Click, this, &FicheSociete::Image10_Click);
+  connect(ListeCategories, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem *i) { ListeCategories_Click(i->text()); });
+  connect(ListeStatutsJuridiques, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem *i) { ListeStatutsJuridiques_Click(i->text()); });
+  connect(ListeUtilisateurs, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem *i) { ListeUtilisateurs_Click(i->text()); });
+}
+
+void FicheSociete::construireContacts() {
+  Frame1 = new QWidget(this);
+  Frame1->setObjectName(QStringLiteral("Frame1"));
+  placer(Frame1, QStringLiteral("Frame1"));
+  ListeContacts = new QListWidget(Frame1);
+  ListeContacts->setObjectName(QStringLiteral("ListeContacts"));
+  placer(ListeContacts, QStringLiteral("ListeContacts"));
+
+  FrameCarte = new QWidget(this);
+  FrameCarte->setObjectName(QStringLiteral("FrameCarte"));
+  FrameCarte->setAutoFillBackground(true);
+  placer(FrameCarte, QStringLiteral("FrameCarte"));
+  PlusDeCartes = new EtiquetteFiche(FrameCarte);
+  PlusDeCartes->setObjectName(QStringLiteral("PlusDeCartes"));
+  PlusDeCartes->setPixmap(image(QStringLiteral("PlusDeCartes.png")));
+  PlusDeCartes->setToolTip(QStringLiteral("Voir les autres contacts"));
+  PlusDeCartes->hide();
+  placer(PlusDeCartes, QStringLiteral("PlusDeCartes"));
+
+  NouveauContact0 = new EtiquetteFiche(this);
+  NouveauContact0->setObjectName(QStringLiteral("NouveauContact0"));
+  NouveauContact0->setText(QStringLiteral("Nouveau contact..."));
+  NouveauContact0->setStyleSheet(QString::fromLatin1(kLien));
+  NouveauContact0->setCursor(Qt::PointingHandCursor);
+  NouveauContact0->hide();
+  placer(NouveauContact0, QStringLiteral("NouveauContact0"));
+  ImageOrganigramme = new EtiquetteFiche(this);
+  ImageOrganigramme->setObjectName(QStringLiteral("ImageOrganigramme"));
+  ImageOrganigramme->setPixmap(image(QStringLiteral("Organigramme.png")));
+  ImageOrganigramme->setToolTip(QStringLiteral("Organigramme"));
+  ImageOrganigramme->hide();
+  placer(ImageOrganigramme, QStringLiteral("ImageOrganigramme"));
+}
+
+void FicheSociete::construirePanneaux() {
+  // Tab buttons over the lower panels; the marker sits under the shown one.
+  const auto onglet = [this](const char *nom, const char *texte, int gauche) {
+    auto *b = new BoutonZel(QString::fromUtf8(texte), this);
+    b->setObjectName(QString::fromLatin1(nom));
+    b->setProperty("gaucheTwips", gauche);
+    return b;
+  };
+  BoutonZel2 = onglet("BoutonZel2", "Général", 10500);
+  BoutonZel1 = onglet("BoutonZel1", "Documents", 11760);
+  BoutonFinance = onglet("BoutonFinance", "Financier", 13020);
+  BoutonAutre = onglet("BoutonAutre", "Internet", 14280);
+  Opportunites = onglet("Opportunites", "Processus", 15540);
+  CadreO = new QWidget(this);
+  CadreO->setObjectName(QStringLiteral("CadreO"));
+  CadreO->setStyleSheet(QStringLiteral("background: #FF8000;"));
+
+  Shape4 = new QWidget(this);
+  Shape4->setObjectName(QStringLiteral("Shape4"));
+  Shape4->setStyleSheet(QStringLiteral("border: 1px solid #9DB0D8;"));
+  Shape4->setAttribute(Qt::WA_StyledBackground);
+  placer(Shape4, QStringLiteral("Shape4"));
+  WebBrowser1 = new QWidget(this);
+  WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+  placer(WebBrowser1, QStringLiteral("WebBrowser1"));
+
+  const auto panneau = [this](const char *nom) {
+    auto *p = new QWidget(this);
+    p->setObjectName(QString::fromLatin1(nom));
+    p->setAutoFillBackground(true);
+    placer(p, QString::fromLatin1(nom));
+    p->hide();
+    return p;
+  };
+  CadreFinance = panneau("CadreFinance");
+  CadreLiens = panneau("CadreLiens");
+  CadreOpportunites = panneau("CadreOpportunites");
+  CadreAutres = panneau("CadreAutres");
+
+  Label5_6 = new QLabel(QStringLiteral("Informations complémentaires"), CadreAutres);
+  Label5_6->setObjectName(QStringLiteral("Label5_6"));
+  Label5_6->setStyleSheet(QStringLiteral("color: #1F3A78; font-weight: bold;"));
+  Label5_6->setGeometry(enPixels(QRect(90, 45, 4200, 270)));
+  Label1 = new EtiquetteFiche(CadreAutres);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setText(QStringLiteral("Modifier les intitulés des champs personnalisables"));
+  Label1->setStyleSheet(QString::fromLatin1(kLien));
+  Label1->setCursor(Qt::PointingHandCursor);
+  connect(Label1, &EtiquetteFiche::Click, this, &FicheSociete::Label1_Click);
+  const int hauts[] = {330, 700, 1070, 1440, 1810, 1810};
+  for (int i = 0; i < 6; ++i) {
+    LabelFree[size_t(i)] = new QLabel(CadreAutres);
+    LabelFree[size_t(i)]->setObjectName(QStringLiteral("LabelFree%1").arg(i));
+    const int gauche = i == 5 ? 3700 : 90;
+    LabelFree[size_t(i)]->setGeometry(enPixels(QRect(gauche, hauts[i] + 30, 1950, 270)));
+    QLineEdit *e = nouveauChamp(CadreAutres, QStringLiteral("Free%1").arg(i + 1));
+    if (i < 4) placer(e, e->objectName());
+  }
+  Champ(QStringLiteral("Free5"))->setGeometry(enPixels(QRect(2100, 1810, 1500, 315)));
+  Champ(QStringLiteral("Free6"))->setGeometry(enPixels(QRect(5250, 1810, 1500, 315)));
+  const auto libelle = [this](const char *texte, int gauche, int haut) {
+    auto *l = new QLabel(QString::fromUtf8(texte), CadreAutres);
+    l->setGeometry(enPixels(QRect(gauche, haut + 30, 1950, 270)));
+  };
+  libelle("Date de création", 90, 2180);
+  libelle("Client depuis", 3700, 2180);
+  libelle("Propriétaire", 90, 2550);
+  nouveauChamp(CadreAutres, QStringLiteral("DateCreation"))
+      ->setGeometry(enPixels(QRect(2100, 2180, 1500, 315)));
+  nouveauChamp(CadreAutres, QStringLiteral("DateClient"))
+      ->setGeometry(enPixels(QRect(5250, 2180, 1500, 315)));
+  placer(nouveauChamp(CadreAutres, QStringLiteral("Proprietaire")), QStringLiteral("Proprietaire"));
+  Image12 = new EtiquetteFiche(CadreAutres);
+  Image12->setObjectName(QStringLiteral("Image12"));
+  Image12->setText(QStringLiteral("▼"));
+  Image12->setCursor(Qt::PointingHandCursor);
+  placer(Image12, QStringLiteral("Image12"));
+  connect(Image12, &EtiquetteFiche::Click, this, &FicheSociete::Image12_Click);
+  Image15 = new EtiquetteFiche(CadreAutres);
+  Image15->setObjectName(QStringLiteral("Image15"));
+  Image15->setText(QStringLiteral("▼"));
+  placer(Image15, QStringLiteral("Image15"));
+  ListeUtil = new QListWidget(CadreAutres);
+  ListeUtil->setObjectName(QStringLiteral("ListeUtil"));
+  ListeUtil->installEventFilter(this);
+  ListeUtil->hide();
+  placer(ListeUtil, QStringLiteral("ListeUtil"));
+  connect(ListeUtil, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem *i) { ListeUtil_Click(i->text()); });
+
+  for (BoutonZel *b : {BoutonZel2, BoutonZel1, BoutonFinance, BoutonAutre, Opportunites})
+    connect(b, &BoutonZel::Click, this, [this, b] {
+      if (b == BoutonZel2) return BoutonZel2_Click();
+      // The other panels are filled by their own owners; the tab shows them.
+      QWidget *montre = b == BoutonFinance  ? CadreFinance
+                        : b == BoutonAutre  ? CadreLiens
+                        : b == Opportunites ? CadreOpportunites
+                                            : nullptr;
+      for (QWidget *p : {CadreAutres, CadreFinance, CadreLiens, CadreOpportunites})
+        p->setVisible(p == montre);
+      CadreO->move(b->x(), CadreO->y());
+    });
+  CadreAutres->show();
+}
+
+void FicheSociete::construireSuivi() {
+  CadreSuivi = new QWidget(this);
+  CadreSuivi->setObjectName(QStringLiteral("CadreSuivi"));
+  placer(CadreSuivi, QStringLiteral("CadreSuivi"));
+  ToutEvenement = new QCheckBox(QStringLiteral("Tous les évènements"), CadreSuivi);
+  ToutEvenement->setObjectName(QStringLiteral("ToutEvenement"));
+  ToutEvenement->setGeometry(enPixels(QRect(60, 60, 2800, 300)));
+  RechercheS = new QLineEdit(CadreSuivi);
+  RechercheS->setObjectName(QStringLiteral("RechercheS"));
+  RechercheS->setGeometry(enPixels(QRect(3000, 45, 2600, 315)));
+  RechercheS->hide();
+  ListeSuivi = new QTreeWidget(CadreSuivi);
+  ListeSuivi->setObjectName(QStringLiteral("ListeSuivi"));
+  ListeSuivi->setHeaderHidden(true);
+  placer(ListeSuivi, QStringLiteral("ListeSuivi"));
+  Image18 = new QLabel(CadreSuivi);
+  Image18->setObjectName(QStringLiteral("Image18"));
+  Image18->setText(QStringLiteral("+"));
+  Image18->setAlignment(Qt::AlignCenter);
+  Image18->setToolTip(QStringLiteral("Nouvel évènement"));
+  Image18->setStyleSheet(
+      QStringLiteral("color: white; background: #FF8000; font-weight: bold; font-size: 12pt;"));
+  placer(Image18, QStringLiteral("Image18"));
+  CadreSaisie = new QWidget(CadreSuivi);
+  CadreSaisie->setObjectName(QStringLiteral("CadreSaisie"));
+  placer(CadreSaisie, QStringLiteral("CadreSaisie"));
+  TexteSaisi = new QLineEdit(CadreSaisie);
+  TexteSaisi->setObjectName(QStringLiteral("TexteSaisi"));
+  TexteSaisi->setPlaceholderText(QStringLiteral("Saisie rapide d'une action"));
+  placer(TexteSaisi, QStringLiteral("TexteSaisi"));
+  ValiderSaisie = new QPushButton(QStringLiteral("OK"), CadreSaisie);
+  ValiderSaisie->setToolTip(QStringLiteral("Valider la saisie"));
+  ValiderSaisie->setObjectName(QStringLiteral("ValiderSaisie"));
+  placer(ValiderSaisie, QStringLiteral("ValiderSaisie"));
+}
+
+// --- layout ---------------------------------------------------------------------------------
+
+void FicheSociete::resizeEvent(QResizeEvent *e) {
+  QWidget::resizeEvent(e);
+  Form_Resize();
+}
+
+void FicheSociete::Form_Resize() {
+  const int W = PixelsEnTwips(m_ecran->width());
+  const int H = PixelsEnTwips(m_ecran->height());
+  bool tache = false;
+  DispositionFiche::Disposer(W, H, m_disposition, Systeme::EstProgramData(), &tache);
+  // Controls placed on the card itself are designed in the screen's coordinates.
+  const QPoint origine(PixelsEnTwips(x()), PixelsEnTwips(y()));
+  for (auto it = m_places.cbegin(); it != m_places.cend(); ++it) {
+    QRect t = m_disposition.value(it.key());
+    if (it.value()->parentWidget() == this) t.translate(-origine);
+    it.value()->setGeometry(enPixels(t));
+  }
+  Image17->setVisible(tache);
+  // The tabs sit above the lower panels, the marker under the shown tab.
+  for (BoutonZel *b : {BoutonZel2, BoutonZel1, BoutonFinance, BoutonAutre, Opportunites})
+    b->setGeometry(
+        enPixels(QRect(b->property("gaucheTwips").toInt() - origine.x(), 120, 1200, 360)));
+  QWidget *actif = CadreAutres->isVisible()         ? static_cast<QWidget *>(BoutonZel2)
+                   : CadreFinance->isVisible()      ? BoutonFinance
+                   : CadreLiens->isVisible()        ? BoutonAutre
+                   : CadreOpportunites->isVisible() ? Opportunites
+                                                    : BoutonZel1;
+  CadreO->setGeometry(actif->x(), TwipsEnPixels(495), actif->width(), 3);
+  // The identity panel floats over the summary and the upper panels.
+  const int largeur = std::clamp(W - 5250 - 300, 6000, 10500);
+  CadreBleu1->setGeometry(enPixels(QRect(5250 - origine.x(), 60, largeur, 5250)));
+  // The settings link sits at the panel's right, after the title when the panel is narrow.
+  const int finTitre =
+      Label5_6->x() + Label5_6->fontMetrics().horizontalAdvance(Label5_6->text()) + 12;
+  const int lien = Label1->fontMetrics().horizontalAdvance(Label1->text()) + 4;
+  Label1->setGeometry(std::max(finTitre, CadreAutres->width() - lien - 6), Label5_6->y(), lien,
+                      Label5_6->height());
+  // Cards keep their place in the card frame; the ring follows the map's cross.
+  if (FrameBoutons->y() < 0) FrameBoutons->move(TwipsEnPixels(3345), TwipsEnPixels(-2000));
+}
+
+void FicheSociete::basculer(QWidget *liste) {
+  liste->setVisible(!liste->isVisible());
+  if (liste->isVisible()) {
+    liste->raise();
+    liste->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+// --- events ---------------------------------------------------------------------------------
+
+bool FicheSociete::eventFilter(QObject *objet, QEvent *e) {
+  if (e->type() == QEvent::FocusOut) {
+    // Pick lists close when they lose the focus.
+    if (objet == ListeCategories || objet == ListeStatutsJuridiques || objet == ListeUtilisateurs ||
+        objet == ListeUtil)
+      static_cast<QWidget *>(objet)->hide();
+    return false;
+  }
+  auto *champ = qobject_cast<QLineEdit *>(objet);
+  if (!champ) return QWidget::eventFilter(objet, e);
+  const QString nom = champ->objectName();
+  if (e->type() == QEvent::KeyPress) {
+    auto *k = static_cast<QKeyEvent *>(e);
+    if (nom.startsWith(QLatin1String("Free"))) {
+      m_ecran->m_ficheModifiee = true;
+      Autosave.ToucheChampPerso();
+      if (nom == QLatin1String("Free6") && champ->text().size() > 250)
+        champ->setText(champ->text().left(250));
+    } else if (nom == QLatin1String("DateClient")) {
+      m_ecran->m_ficheModifiee = true;
+    } else if (nom == QLatin1String("Categorie")) {
+      CategorieModifiee = true;
+      if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !m_ecran->m_num.isEmpty()) {
+        Valider_Click();
+        return true;
+      }
+    }
+  } else if (e->type() == QEvent::KeyRelease && nom == QLatin1String("Proprietaire")) {
+    auto *k = static_cast<QKeyEvent *>(e);
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+      champ->setText(champ->text().toUpper());
+      ListeUtil->hide();
+      m_ecran->m_ficheModifiee = true;
+      EnregistrerSociete();
+      Systeme::PurgerCache();
+      Champ(QStringLiteral("Free1"))->setFocus();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(objet, e);
+}

@@ -1,0 +1,202 @@
+#pragma once
+// The company card: the right side of the company screen. Shows one company (summary lines,
+// map, identity fields, business cards and contact list, custom fields) and writes the
+// user's edits back to its row (autosave, Valider, owner pick, category pick). Its rules are
+// in reglesfiche.h, deduireregion.h and dispositionfiche.h; the company screen owns
+// the company tree and reaches the card through its own operations.
+#include <QHash>
+#include <QLabel>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <array>
+
+#include "companies/deduireregion.h"
+#include "companies/dispositionfiche.h"
+#include "companies/reglesfiche.h"
+
+class BoutonZel;
+class CadreBleu;
+class FormProspect;
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QTimer;
+class QTreeWidget;
+
+// A label that reports its clicks (summary lines, links, pictures).
+class EtiquetteFiche : public QLabel {
+  Q_OBJECT
+ public:
+  explicit EtiquetteFiche(QWidget *parent = nullptr);
+ signals:
+  void Click();
+  void ClicDroit(const QPoint &global);
+
+ protected:
+  void mousePressEvent(QMouseEvent *e) override;
+  void mouseReleaseEvent(QMouseEvent *e) override;
+};
+
+// The ring drawn around the map's cross while it lands: a circle of diameter `diametre`
+// (pixels) about the widget's centre.
+class RondFiche : public QWidget {
+  Q_OBJECT
+ public:
+  explicit RondFiche(QWidget *parent = nullptr);
+  int diametre() const { return m_diametre; }
+  void setDiametre(int d);
+
+ protected:
+  void paintEvent(QPaintEvent *) override;
+
+ private:
+  int m_diametre = 0;
+};
+
+class FicheSociete : public QWidget {
+  Q_OBJECT
+ public:
+  explicit FicheSociete(FormProspect *ecran);
+  ~FicheSociete() override;
+
+  // --- operations of the screen ------------------------------------------------------------
+  // Shows company `num` (AfficherItem). Pending edits of the company shown are
+  // saved first. A display in progress (its cards or ring still appearing) is superseded.
+  void AfficherItem(qint64 num);
+  // Writes the card into the company's row (EnregistrerSociete). False when the
+  // save was refused or failed (the user was told).
+  bool EnregistrerSociete();
+  void Valider_Click();
+  // The autosave timer's tick (the 100 ms timer calls it).
+  void Timer1_Timer();
+  // The screen leaves the front: pending edits, identity fields included, are saved.
+  void Form_Deactivate();
+  // Whether the card holds edits not yet saved: marked, or an identity field changed.
+  bool ModificationsEnAttente() const;
+  // A column another command of the screen wrote for this company: the card shows the value
+  // as saved (a later save writes it, never the old one).
+  void ValeurEcrite(const QString &colonne, const QString &texte);
+  // The category field's flash (the category menu's "Créer une nouvelle catégorie").
+  void FlasherCategorie();
+  // Pick-list handlers.
+  void Image1_Click();
+  void ListeCategories_Click(const QString &categorie);
+  void Image5_Click();
+  void ListeStatutsJuridiques_Click(const QString &statut);
+  void Image10_Click();
+  void ListeUtilisateurs_Click(const QString &item);
+  void Image12_Click();
+  void ListeUtil_Click(const QString &proprietaire);
+  void Resume_Click();
+  void Label1_Click();
+  // The "Général" tab (shows the custom fields, hides the other lower panels).
+  void BoutonZel2_Click();
+  // Lays the card out for the screen's size (twips of the whole screen).
+  void Form_Resize();
+
+  // --- animation of a display (cards one by one, the ring around the cross) ---------------
+  bool AnimationEnCours() const;
+  // One step of the running animation (its timer calls it; tests may call it).
+  void AvancerAnimation();
+  // Runs the animation to its end at once.
+  void FinirAnimation();
+
+  // --- state ------------------------------------------------------------------------------
+  QLineEdit *Champ(const QString &colonne) const { return m_champs.value(colonne); }
+  QString Texte(const QString &colonne) const;
+  ReglesFiche::Champs Champs() const;
+  bool CategorieModifiee = false;
+  bool AffichageAnime = false;
+  bool ClicDroitListe = false;
+  QString DateClientInitiale, RaisonSocialeInitiale, CPInitial, IP;
+  QString CleRegion;
+  int NbCartes = 0;
+  ReglesFiche::Autosave Autosave;
+  // The contact numbers of the business cards and of the list entries, in order.
+  QList<qint64> NumerosCartes() const;
+  QList<qint64> NumerosListe() const;
+  bool CarteEuropeAffichee() const { return m_europe; }
+
+  // --- controls -----------------------------------------------------------------------------
+  std::array<EtiquetteFiche *, 4> Resume{};  // name, main contact, address block, parent
+  EtiquetteFiche *Resume3 = nullptr;         // web address
+  QLabel *Image2 = nullptr, *Croix = nullptr;
+  RondFiche *Rond = nullptr;
+  CadreBleu *CadreBleu1 = nullptr;  // identity panel
+  EtiquetteFiche *Image1 = nullptr, *Image5 = nullptr, *Image10 = nullptr;
+  QListWidget *ListeCategories = nullptr, *ListeStatutsJuridiques = nullptr,
+              *ListeUtilisateurs = nullptr;
+  BoutonZel *Valider = nullptr;
+  QWidget *FrameCarte = nullptr, *Frame1 = nullptr;
+  QListWidget *ListeContacts = nullptr;
+  QList<QLabel *> ImageVCard, NomVcard, DetailVCard;
+  EtiquetteFiche *PlusDeCartes = nullptr, *NouveauContact0 = nullptr, *ImageOrganigramme = nullptr;
+  BoutonZel *BoutonZel2 = nullptr, *BoutonZel1 = nullptr, *BoutonFinance = nullptr,
+            *BoutonAutre = nullptr, *Opportunites = nullptr;
+  QWidget *CadreO = nullptr;
+  QWidget *WebBrowser1 = nullptr, *Shape4 = nullptr;
+  QWidget *CadreAutres = nullptr, *CadreFinance = nullptr, *CadreLiens = nullptr,
+          *CadreOpportunites = nullptr;
+  QLabel *Label5_6 = nullptr;
+  EtiquetteFiche *Label1 = nullptr;
+  std::array<QLabel *, 6> LabelFree{};
+  EtiquetteFiche *Image12 = nullptr, *Image15 = nullptr;
+  QListWidget *ListeUtil = nullptr;
+  QWidget *CadreSuivi = nullptr;
+  QCheckBox *ToutEvenement = nullptr;
+  QLineEdit *RechercheS = nullptr;
+  QTreeWidget *ListeSuivi = nullptr;
+  QLabel *Image18 = nullptr;
+  QWidget *CadreSaisie = nullptr;
+  QLineEdit *TexteSaisi = nullptr;
+  QPushButton *ValiderSaisie = nullptr;
+  QWidget *FrameBoutons = nullptr;
+  QLabel *Boutons = nullptr;
+  QLabel *Image16 = nullptr;
+  EtiquetteFiche *Image17 = nullptr;
+  QTimer *Timer1 = nullptr;
+
+ protected:
+  bool eventFilter(QObject *objet, QEvent *e) override;
+  void resizeEvent(QResizeEvent *e) override;
+
+ private:
+  void construire();
+  void construireIdentite();
+  void construireContacts();
+  void construirePanneaux();
+  void construireSuivi();
+  QLineEdit *nouveauChamp(QWidget *parent, const QString &colonne);
+  void placer(QWidget *w, const QString &nom);
+  void remettreAZero();
+  void remplirChamps(const QVariantMap &ligne);
+  void afficherResume();
+  void poserCartes(const QList<ReglesFiche::Contact> &contacts);
+  void montrerCarte(int i);
+  void placerCroix(const ReglesCarte::Region &r);
+  void demarrerRond();
+  void etapeRond();
+  void selectionnerDansArbre();
+  void autresEcrans();
+  void basculer(QWidget *liste);
+  void ecrireChamps(const ReglesFiche::Champs &champs);
+  ReglesFiche::Champs m_champsAffiches;  // the field texts as the display filled them
+
+  FormProspect *m_ecran;
+  QHash<QString, QLineEdit *> m_champs;
+  DispositionFiche::Controles m_disposition;
+  QHash<QString, QWidget *> m_places;
+  bool m_europe = true;
+  // The display's animation: cards still to show, then the ring.
+  QTimer *m_animation = nullptr;
+  QList<int> m_cartesAMontrer;
+  int m_largeurRond = -1;  // twips; -1: no ring running
+  bool m_rondApproche = false;
+  QPoint m_centreCroix;  // pixels in the map
+  QTimer *m_flash = nullptr;
+  int m_etapeFlash = 0;
+  bool m_listeUtilRemplie = false;
+};

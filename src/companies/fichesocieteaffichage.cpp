@@ -1,0 +1,655 @@
+// The company card's display (AfficherItem), its save (EnregistrerSociete,
+// autosave, Valider) and its pick lists.
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSqlError>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "common/chaines.h"
+#include "common/ecrans.h"
+#include "common/fenetres.h"
+#include "common/fichiers.h"
+#include "common/horloge.h"
+#include "common/journal.h"
+#include "common/message.h"
+#include "common/plateforme.h"
+#include "common/principale.h"
+#include "companies/fichesociete.h"
+#include "companies/formsocietes.h"
+#include "data/droits.h"
+#include "data/parametres.h"
+#include "data/processus.h"
+#include "data/sql.h"
+#include "ui/controles.h"
+
+using Systeme::PixelsEnTwips;
+using Systeme::TwipsEnPixels;
+
+namespace {
+
+const QString kLieu = QStringLiteral("FormProspect - AfficherItem");
+
+void trace(const QString &etape, const QString &valeur = QString()) {
+  Systeme::LogDebug(kLieu, etape, valeur);
+}
+
+QPixmap image(const QString &fichier) {
+  return QPixmap(Plateforme::DossierPartage() + QStringLiteral("/images/") + fichier);
+}
+
+// The ring's widths (twips): from 1000 down by 60 while above 30.
+constexpr int kRondDebut = 1000, kRondPas = 60, kRondFin = 30;
+constexpr int kRondHauteur = 900;
+// Below this width a ring around a guessed place stops and stays.
+constexpr int kRondApproche = 500;
+
+bool modeAuto() {
+  return principale().Argument == QLatin1String("Auto");
+}
+
+}  // namespace
+
+QString FicheSociete::Texte(const QString &colonne) const {
+  if (colonne == QLatin1String("IP")) return IP;
+  const QLineEdit *e = m_champs.value(colonne);
+  return e ? e->text() : QString();
+}
+
+ReglesFiche::Champs FicheSociete::Champs() const {
+  ReglesFiche::Champs c;
+  for (auto it = m_champs.cbegin(); it != m_champs.cend(); ++it)
+    c.insert(it.key(), it.value()->text());
+  c.insert(QStringLiteral("IP"), IP);
+  return c;
+}
+
+void FicheSociete::ecrireChamps(const ReglesFiche::Champs &champs) {
+  for (auto it = champs.cbegin(); it != champs.cend(); ++it)
+    if (QLineEdit *e = m_champs.value(it.key()); e && e->text() != it.value())
+      e->setText(it.value());
+}
+
+bool FicheSociete::ModificationsEnAttente() const {
+  if (m_ecran->m_num.isEmpty()) return false;
+  return m_ecran->m_ficheModifiee || Champs() != m_champsAffiches;
+}
+
+QList<qint64> FicheSociete::NumerosCartes() const {
+  QList<qint64> n;
+  for (int i = 0; i < NbCartes && i < NomVcard.size(); ++i)
+    n << NomVcard.at(i)->toolTip().toLongLong();
+  return n;
+}
+
+QList<qint64> FicheSociete::NumerosListe() const {
+  QList<qint64> n;
+  for (int i = 0; i < ListeContacts->count(); ++i)
+    n << ListeContacts->item(i)->data(Qt::UserRole).toLongLong();
+  return n;
+}
+
+// --- the display ----------------------------------------------------------------------------
+
+void FicheSociete::AfficherItem(qint64 num) {
+  // A display in progress is superseded: its cards and ring stop where they are.
+  m_animation->stop();
+  m_cartesAMontrer.clear();
+  m_largeurRond = -1;
+  if (m_ecran->m_clicEnCours) AffichageAnime = true;
+  ClicDroitListe = m_ecran->m_clicDroit;
+  trace(QStringLiteral("Start"));
+  Systeme::LogDebug(QStringLiteral("Afficher item soc"), QStringLiteral("Numsoc"),
+                    QString::number(num));
+  QPointer<FicheSociete> moi(this);
+  // Edits of the company shown are written before anything else is shown.
+  if (num > 0 && ModificationsEnAttente()) {
+    m_ecran->m_ficheModifiee = true;
+    EnregistrerSociete();
+    if (!moi) return;
+  }
+  // 2. Visibility by service.
+  if (Fonctionnel::Droit(15) && !Fonctionnel::PeutVoir(QString::number(num))) {
+    Systeme::AfficherMessage(
+        QStringLiteral("Vous ne pouvez consulter/créer ou modifier cette société car elle ne fait "
+                       "pas partie de votre direction/service"));
+    return;
+  }
+  // 3. Follow-up search.
+  ToutEvenement->setChecked(false);
+  RechercheS->hide();
+  RechercheS->clear();
+  // 4. The contact window of another company closes.
+  if (Systeme::FeuilleVisible(QStringLiteral("FormContact"))) {
+    AffichageAnime = false;
+    QWidget *contact = Ecrans::SiCharge(QStringLiteral("FormContact"));
+    if (contact && contact->property("NumSoc").toString().toLongLong() != num)
+      Ecrans::Decharger(QStringLiteral("FormContact"));
+  }
+  if (!moi || num <= 0) return;
+  // 6. The card is emptied.
+  remettreAZero();
+  if (!moi) return;
+  // 7-8. The row.
+  trace(QStringLiteral("Ouverture base"));
+  const QVariantMap ligne = ReglesFiche::LireSociete(num);
+  if (ligne.isEmpty()) {
+    trace(QStringLiteral("pas de soc à ouvrir"));
+    Systeme::PurgerCache();
+    m_ecran->InitListe();
+    return;
+  }
+  // 9. Owner check.
+  if (ReglesFiche::ProprietaireRefuse(
+          ligne.value(QStringLiteral("Proprietaire")).toString(), principale().Utilisateur,
+          Parametres::Valeur(QStringLiteral("MonService")), Fonctionnel::Droit(12))) {
+    Systeme::AfficherMessage(QStringLiteral("Vous ne pouvez pas consulter cette société"));
+    trace(QStringLiteral("pas le droit d'ouvrir"));
+    return;
+  }
+  // 10. A candidate's private company opens the candidate.
+  if (principale().EcranEnCours == QLatin1String("0") &&
+      ligne.value(QStringLiteral("Categorie")).toString() == QLatin1String("CANDIDATS")) {
+    trace(QStringLiteral("Affichage d'un candidat"));
+    const QVariant cv = Sql::valeur(QStringLiteral("SELECT Num FROM CV WHERE NumSoc = ?"), {num});
+    Ecrans::Devant(QStringLiteral("FormCV"));
+    if (!Fonctionnel::Droit(13) || !cv.isValid() || cv.isNull()) return;
+    Ecrans::AppelerEcran(QStringLiteral("FormCV"), "AfficherItem", {cv.toLongLong()});
+    return;
+  }
+  // 11-18. The fields, the map picture and the summary.
+  principale().NumSoc = QString::number(num);
+  trace(QStringLiteral("Chargement champ"));
+  remplirChamps(ligne);
+  afficherResume();
+  trace(QStringLiteral("préparation info financière"));
+  // 20-23. Contacts.
+  trace(QStringLiteral("Chargement contacts"));
+  bool lus = true;
+  QString erreur;
+  const QList<ReglesFiche::Contact> contacts = ReglesFiche::LireContacts(num, &lus, &erreur);
+  if (!lus) {
+    Systeme::AfficherMessage(erreur);
+    if (!moi) return;
+    Systeme::LogError(QStringLiteral("Formprospect afficheritem"), 0, erreur);
+  }
+  FrameCarte->show();
+  PlusDeCartes->hide();
+  ListeUtilisateurs->clear();
+  poserCartes(contacts);
+  trace(QStringLiteral("Chargement contacts"), QStringLiteral("End"));
+  const int n = int(contacts.size());
+  ImageOrganigramme->setVisible(n > 2);
+  FrameCarte->setVisible(n < ReglesFiche::MaxCartes);
+  NouveauContact0->show();
+  // 24. Follow-up and map place.
+  trace(QStringLiteral("Chargement suivi"));
+  m_ecran->InitSuivi();
+  const ReglesCarte::Region region =
+      ReglesCarte::DeduireRegion(Texte(QStringLiteral("CP")), Texte(QStringLiteral("Telephone")),
+                                 Texte(QStringLiteral("Email")), Texte(QStringLiteral("SiteWeb")),
+                                 Texte(QStringLiteral("Ville")));
+  CleRegion = region.cleRegion;
+  placerCroix(region);
+  trace(QStringLiteral("tache de fin"));
+  // 25. The ring (animated by its timer when the display comes from the tree).
+  if (!ClicDroitListe && region.croix) demarrerRond();
+  // 26-28. The tree, the alert pop-up and the day view.
+  selectionnerDansArbre();
+  autresEcrans();
+  if (!m_cartesAMontrer.isEmpty() || m_largeurRond >= 0) {
+    if (AffichageAnime)
+      m_animation->start(m_cartesAMontrer.isEmpty() ? 20 : 100);
+    else
+      FinirAnimation();
+  }
+  trace(QStringLiteral("fin"));
+}
+
+void FicheSociete::remettreAZero() {
+  for (QLabel *l : {static_cast<QLabel *>(Resume[0]), static_cast<QLabel *>(Resume[1]),
+                    static_cast<QLabel *>(Resume[2]), static_cast<QLabel *>(Resume3)})
+    l->clear();
+  ListeContacts->clear();
+  for (QList<QLabel *> *l : {&ImageVCard, &NomVcard, &DetailVCard}) {
+    qDeleteAll(*l);
+    l->clear();
+  }
+  ListeSuivi->clear();
+  QWidget *appel = Ecrans::SiCharge(QStringLiteral("FormAppelTel"));
+  if (appel && appel->isVisible()) Ecrans::Appeler(appel, "Ok_Click");
+  BoutonZel2_Click();
+  NbCartes = 0;
+  CategorieModifiee = false;
+  Rond->hide();
+  Champ(QStringLiteral("DateCreation"))->clear();
+}
+
+void FicheSociete::remplirChamps(const QVariantMap &ligne) {
+  for (const QString &colonne : ReglesFiche::ChampsFiche()) {
+    const QString texte = ReglesFiche::TexteChamp(colonne, ligne.value(colonne));
+    if (colonne == QLatin1String("Num")) {
+      m_ecran->m_num = texte;
+    } else if (colonne == QLatin1String("IP")) {
+      IP = texte;
+    } else if (QLineEdit *e = m_champs.value(colonne)) {
+      e->setText(texte);
+      e->setCursorPosition(0);
+    }
+  }
+  Resume[3]->setText(Texte(QStringLiteral("MaisonMere")));
+  m_ecran->m_fiche = ligne;
+  m_ecran->m_ficheLue = ligne;
+  CPInitial = Texte(QStringLiteral("CP"));
+  m_europe = ReglesFiche::CarteEurope(ligne.value(QStringLiteral("Pays")), CPInitial);
+  Image2->setPixmap(image(m_europe ? QStringLiteral("Europe.png") : QStringLiteral("Monde.png")));
+  DateClientInitiale = Texte(QStringLiteral("DateClient"));
+  CadreBleu1->hide();
+  RaisonSocialeInitiale = ligne.value(QStringLiteral("RaisonSociale")).toString();
+  m_champsAffiches = Champs();
+}
+
+void FicheSociete::afficherResume() {
+  const ReglesFiche::Resume r = ReglesFiche::LignesResume(Champs());
+  Resume[0]->setText(r.nom);
+  Resume[1]->setText(r.contact);
+  Resume[2]->setText(r.adresse.trimmed());
+  Resume3->setText(r.site);
+  m_ecran->CadreBleu1->setText(r.nom);
+}
+
+void FicheSociete::poserCartes(const QList<ReglesFiche::Contact> &contacts) {
+  const int n = int(contacts.size());
+  if (n == 0) return;
+  const int hauteurEcran = PixelsEnTwips(m_ecran->height());
+  const int s = ReglesFiche::EspacementCartes(n, hauteurEcran);
+  const bool pasAPas = AffichageAnime && n < 10;
+  const QPixmap fond = image(QStringLiteral("CarteVisite.png"));
+  for (int i = 0; i < n; ++i) {
+    const ReglesFiche::Contact &c = contacts.at(i);
+    ListeUtilisateurs->addItem(ReglesFiche::EntreeListeUtilisateurs(c));
+    if (i < ReglesFiche::MaxCartes) {
+      ++NbCartes;
+      auto *carte = new QLabel(FrameCarte);
+      carte->setObjectName(QStringLiteral("ImageVCard%1").arg(i));
+      carte->setPixmap(fond);
+      carte->setGeometry(TwipsEnPixels(60), TwipsEnPixels(60 + s * i), TwipsEnPixels(3780),
+                         TwipsEnPixels(1725));
+      auto *nom = new QLabel(FrameCarte);
+      nom->setObjectName(QStringLiteral("NomVcard%1").arg(i));
+      nom->setTextFormat(Qt::PlainText);
+      nom->setText(ReglesFiche::NomCarte(c));
+      nom->setToolTip(QString::number(c.num));
+      nom->setStyleSheet(
+          QStringLiteral("font-weight: bold; font-size: 10pt; color: %1; background: transparent;")
+              .arg(ReglesFiche::ContactParti(c) ? QStringLiteral("#C0C0C0")
+                                                : QStringLiteral("#808080")));
+      nom->setGeometry(carte->x() + 14, carte->y() + 8, carte->width() - 24, 20);
+      auto *detail = new QLabel(FrameCarte);
+      detail->setObjectName(QStringLiteral("DetailVCard%1").arg(i));
+      detail->setTextFormat(Qt::PlainText);
+      detail->setText(ReglesFiche::DetailCarte(c));
+      detail->setStyleSheet(QStringLiteral("color: #404040; background: transparent;"));
+      detail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      detail->setGeometry(carte->x() + 14, carte->y() + 30, carte->width() - 24,
+                          carte->height() - 34);
+      ImageVCard << carte;
+      NomVcard << nom;
+      DetailVCard << detail;
+      if (pasAPas)
+        m_cartesAMontrer << i;
+      else
+        montrerCarte(i);
+    }
+    auto *entree = new QListWidgetItem(ReglesFiche::EntreeListeContacts(c), ListeContacts);
+    entree->setData(Qt::UserRole, c.num);
+  }
+  PlusDeCartes->raise();
+}
+
+void FicheSociete::montrerCarte(int i) {
+  for (QList<QLabel *> *l : {&ImageVCard, &NomVcard, &DetailVCard}) {
+    QLabel *w = l->value(i);
+    if (!w) return;
+    w->show();
+    w->raise();
+  }
+  // Cards past the bottom of the screen: the scroll picture shows.
+  if (PixelsEnTwips(ImageVCard.at(i)->y()) >
+      PixelsEnTwips(m_ecran->height()) - PixelsEnTwips(FrameCarte->y()) - 1000) {
+    PlusDeCartes->show();
+    PlusDeCartes->raise();
+  }
+}
+
+void FicheSociete::placerCroix(const ReglesCarte::Region &r) {
+  Croix->hide();
+  if (!r.croix) return;
+  // The map picture is drawn on the grid; it is shown at its own size.
+  const double echelle = double(Image2->width()) / 150.0;
+  m_centreCroix =
+      QPoint(int((ReglesCarte::OrigineGrilleX + r.x * ReglesCarte::PasGrille) * echelle + 0.5),
+             int((ReglesCarte::OrigineGrilleY + r.y * ReglesCarte::PasGrille) * echelle + 0.5));
+  Croix->move(m_centreCroix - QPoint(Croix->width() / 2, Croix->height() / 2));
+  Croix->show();
+  Croix->raise();
+}
+
+void FicheSociete::demarrerRond() {
+  Croix->hide();
+  m_largeurRond = kRondDebut;
+  m_rondApproche = CleRegion.isEmpty();
+  const int cote = TwipsEnPixels(kRondDebut) + 4;
+  Rond->setGeometry(QRect(m_centreCroix - QPoint(cote / 2, cote / 2), QSize(cote, cote)));
+  Rond->setDiametre(TwipsEnPixels(std::min(m_largeurRond, kRondHauteur)));
+  Rond->show();
+  Rond->raise();
+}
+
+// One step of the ring: its width shrinks about the cross. Around a guessed place it stops
+// under 500 twips and stays; otherwise it vanishes and the cross shows.
+void FicheSociete::etapeRond() {
+  m_largeurRond -= kRondPas;
+  if (m_largeurRond > kRondFin) {
+    Rond->setDiametre(TwipsEnPixels(std::min(m_largeurRond, kRondHauteur)));
+    if (m_largeurRond < kRondApproche && m_rondApproche) m_largeurRond = -1;
+    return;
+  }
+  m_largeurRond = -1;
+  Rond->hide();
+  Croix->show();
+}
+
+bool FicheSociete::AnimationEnCours() const {
+  return !m_cartesAMontrer.isEmpty() || m_largeurRond >= 0;
+}
+
+void FicheSociete::AvancerAnimation() {
+  if (!m_cartesAMontrer.isEmpty()) {
+    montrerCarte(m_cartesAMontrer.takeFirst());
+    if (m_cartesAMontrer.isEmpty() && m_largeurRond >= 0 && m_animation->isActive())
+      m_animation->setInterval(20);
+  } else if (m_largeurRond >= 0) {
+    etapeRond();
+  }
+  if (!AnimationEnCours()) m_animation->stop();
+}
+
+void FicheSociete::FinirAnimation() {
+  while (AnimationEnCours()) AvancerAnimation();
+}
+
+void FicheSociete::selectionnerDansArbre() {
+  ListeSocietes *liste = m_ecran->liste;
+  const QString categorie = Texte(QStringLiteral("Categorie"));
+  if (QTreeWidgetItem *groupe =
+          liste->Noeud(categorie.isEmpty() ? QStringLiteral(" N.C.") : categorie.toUpper()))
+    groupe->setExpanded(true);
+  if (QTreeWidgetItem *noeud = liste->Noeud(QStringLiteral("s") + m_ecran->m_num)) {
+    liste->setCurrentItem(noeud);
+    liste->scrollToItem(noeud);
+  }
+}
+
+void FicheSociete::autresEcrans() {
+  if (QWidget *alerte = Ecrans::SiCharge(QStringLiteral("FormPopupMail"));
+      alerte && alerte->isVisible()) {
+    alerte->window()->raise();
+    alerte->activateWindow();
+  }
+  QWidget *jour = Ecrans::SiCharge(QStringLiteral("FormJourCalendrier"));
+  if (!jour || !jour->isVisible()) return;
+  QObject *bouton = jour->findChild<QObject *>(QStringLiteral("NouvelleAction"));
+  if (!bouton) return;
+  const QString legende = QStringLiteral("Evènement ") + Texte(QStringLiteral("RaisonSociale"));
+  bouton->setProperty(bouton->property("Libelle").isValid() ? "Libelle" : "text", legende);
+}
+
+// --- tabs -----------------------------------------------------------------------------------
+
+void FicheSociete::BoutonZel2_Click() {
+  CadreAutres->show();
+  for (QWidget *p : {CadreFinance, CadreLiens, CadreOpportunites}) p->hide();
+  CadreO->move(BoutonZel2->x(), CadreO->y());
+}
+
+// --- the save -------------------------------------------------------------------------------
+
+bool FicheSociete::EnregistrerSociete() {
+  // 1. Right 0.
+  if (!Fonctionnel::Droit(0)) {
+    Systeme::AfficherMessage(
+        QStringLiteral("Vous n'avez pas les autorisations de modifier les informations"));
+    return false;
+  }
+  const QString numTexte = m_ecran->m_num;
+  const qint64 num = numTexte.toLongLong();
+  QPointer<FicheSociete> moi(this);
+  if (m_ecran->m_ficheModifiee && !numTexte.isEmpty()) {
+    // 3-7. Cuts, client date and country guess change the card first.
+    ReglesFiche::Champs champs = Champs();
+    const QString message = ReglesFiche::PreparerChamps(champs, Horloge::aujourdhui());
+    ecrireChamps(champs);
+    if (!message.isEmpty()) {
+      Systeme::AfficherMessage(message);
+      if (!moi) return false;
+    }
+    ListeCategories->hide();
+    // 8. The row may have gone meanwhile.
+    QSqlQuery q = Sql::executer(QStringLiteral("SELECT Num FROM Societes WHERE Num = ?"), {num});
+    if (!q.isActive()) {
+      Systeme::AfficherMessage(QStringLiteral("La société n'a pas pu être enregistrée : ") +
+                               q.lastError().text());
+      return false;
+    }
+    if (!q.next()) {
+      Systeme::AfficherMessage(QStringLiteral("Ce contact a été supprimé"));
+      return false;
+    }
+    // 9-10. One statement, every value bound.
+    QMap<QString, QString> libelles;
+    libelles.insert(QStringLiteral("Free5"), LabelFree[4]->text());
+    libelles.insert(QStringLiteral("Free6"), LabelFree[5]->text());
+    QString erreur;
+    champs = Champs();
+    const QVariantMap colonnes =
+        ReglesFiche::ColonnesEnregistrement(champs, principale().Utilisateur, libelles, &erreur);
+    if (!erreur.isEmpty()) {
+      Systeme::AfficherMessage(erreur);
+      return false;
+    }
+    if (Sql::modifier(QStringLiteral("Societes"), colonnes,
+                      Filtre(QStringLiteral("Num = ?"), {num})) < 0) {
+      const QString texte = QStringLiteral("L'enregistrement de la société a échoué");
+      Systeme::LogError(QStringLiteral("FormProspect - EnregistrerSociete"), 0,
+                        texte + QStringLiteral(" (société ") + numTexte + QLatin1Char(')'));
+      Systeme::AfficherMessage(texte);
+      return false;
+    }
+    for (auto it = colonnes.cbegin(); it != colonnes.cend(); ++it)
+      m_ecran->m_fiche.insert(it.key(), it.value());
+    m_ecran->m_ficheLue = m_ecran->m_fiche;
+    if (colonnes.value(QStringLiteral("Proprietaire")).toString() !=
+        Texte(QStringLiteral("Proprietaire")))
+      Champ(QStringLiteral("Proprietaire"))
+          ->setText(colonnes.value(QStringLiteral("Proprietaire")).toString());
+    m_champsAffiches = Champs();
+    // 11. The company's node takes the new name.
+    const QString nom = Texte(QStringLiteral("RaisonSociale"));
+    if (QTreeWidgetItem *noeud = m_ecran->liste->currentItem();
+        noeud && ListeSocietes::Cle(noeud) == QStringLiteral("s") + numTexte)
+      noeud->setText(0, ReglesFiche::TexteNoeudRenomme(noeud->text(0), RaisonSocialeInitiale, nom));
+    // 12-13. A first client date fires its processes once.
+    const QString dateClient = Texte(QStringLiteral("DateClient"));
+    if (!dateClient.isEmpty() && DateClientInitiale.isEmpty())
+      ModProcessus::LancerProcessus(ModProcessus::DateAnniversaireClient, num, 0, QString());
+    if (!moi) return false;
+    DateClientInitiale = dateClient;
+  }
+  // 14. A changed category fires its processes at each save until another card is shown.
+  if (CategorieModifiee && !numTexte.isEmpty())
+    ModProcessus::LancerProcessus(ModProcessus::PassageCategorie, num, 0,
+                                  Texte(QStringLiteral("Categorie")));
+  if (!moi) return false;
+  m_ecran->m_ficheModifiee = false;
+  return true;
+}
+
+void FicheSociete::Timer1_Timer() {
+  Autosave.FicheModifiee = m_ecran->m_ficheModifiee;
+  if (!Autosave.Tic(modeAuto())) return;
+  EnregistrerSociete();
+  m_ecran->m_ficheModifiee = false;
+  Autosave.FicheModifiee = false;
+}
+
+void FicheSociete::Form_Deactivate() {
+  if (!ModificationsEnAttente()) return;
+  m_ecran->m_ficheModifiee = true;
+  EnregistrerSociete();
+}
+
+void FicheSociete::Valider_Click() {
+  QPointer<FicheSociete> moi(this);
+  m_ecran->m_ficheModifiee = true;
+  // A refused or failed save keeps what the user typed on the card.
+  if (!EnregistrerSociete() || !moi) return;
+  if (CategorieModifiee) {
+    Systeme::PurgerCache();
+    m_ecran->InitListe();
+    if (!moi) return;
+  }
+  if (!m_ecran->m_num.isEmpty()) AfficherItem(m_ecran->m_num.toLongLong());
+}
+
+// --- pick lists -----------------------------------------------------------------------------
+
+void FicheSociete::Image1_Click() {
+  if (!ListeCategories->isVisible()) {
+    ListeCategories->clear();
+    ListeCategories->addItems(m_ecran->ListeCategories());
+    QLineEdit *c = Champ(QStringLiteral("Categorie"));
+    const QPoint p = c->mapTo(this, QPoint(0, c->height()));
+    const int n = ListeCategories->count();
+    const int hauteur = n < 9 ? TwipsEnPixels(200 * n + 200) : TwipsEnPixels(2000);
+    ListeCategories->setGeometry(p.x(), p.y(), c->width(), hauteur);
+  }
+  basculer(ListeCategories);
+  ListeStatutsJuridiques->hide();
+}
+
+void FicheSociete::ListeCategories_Click(const QString &categorie) {
+  const QString numTexte = m_ecran->m_num;
+  if (numTexte.isEmpty()) return;
+  if (!Fonctionnel::Droit(0)) {
+    ListeCategories->hide();
+    Systeme::AfficherMessage(
+        QStringLiteral("Vous n'avez pas les autorisations de modifier les informations"));
+    return;
+  }
+  const qint64 num = numTexte.toLongLong();
+  QPointer<FicheSociete> moi(this);
+  if (categorie.contains(QLatin1String("CLIENT")) &&
+      !Texte(QStringLiteral("Categorie")).contains(QLatin1String("CLIENT")))
+    ReglesFiche::EcrireLog(QStringLiteral("Nouveau client (") +
+                           Texte(QStringLiteral("RaisonSociale")) + QLatin1Char(')'));
+  Champ(QStringLiteral("Categorie"))->setText(categorie);
+  ListeCategories->hide();
+  QVariantMap colonnes{{QStringLiteral("Categorie"), categorie}};
+  const bool prives = categorie == QLatin1String("Contacts PRIVES");
+  if (prives) colonnes.insert(QStringLiteral("Proprietaire"), principale().Utilisateur);
+  if (Sql::modifier(QStringLiteral("Societes"), colonnes,
+                    Filtre(QStringLiteral("Num = ?"), {num})) < 0) {
+    Systeme::AfficherMessage(QStringLiteral("L'enregistrement de la société a échoué"));
+    return;
+  }
+  if (prives) Champ(QStringLiteral("Proprietaire"))->setText(principale().Utilisateur);
+  for (auto it = colonnes.cbegin(); it != colonnes.cend(); ++it) {
+    m_ecran->m_fiche.insert(it.key(), it.value());
+    m_champsAffiches.insert(it.key(), it.value().toString());
+  }
+  CadreBleu1->hide();
+  CategorieModifiee = true;
+  m_ecran->Recherche->clear();
+  Systeme::PurgerCache();
+  m_ecran->InitListe();
+  if (!moi) return;
+  ModProcessus::LancerProcessus(ModProcessus::PassageCategorie, num, 0, categorie);
+  if (!moi) return;
+  CategorieModifiee = false;
+}
+
+void FicheSociete::Image5_Click() {
+  QLineEdit *c = Champ(QStringLiteral("StatutJuridique"));
+  const QPoint p = c->mapTo(this, QPoint(0, c->height()));
+  ListeStatutsJuridiques->setGeometry(p.x(), p.y(), std::max(c->width(), 90),
+                                      ListeStatutsJuridiques->sizeHintForRow(0) * 10 + 6);
+  basculer(ListeStatutsJuridiques);
+}
+
+void FicheSociete::ListeStatutsJuridiques_Click(const QString &statut) {
+  Champ(QStringLiteral("StatutJuridique"))->setText(statut);
+  ListeStatutsJuridiques->hide();
+}
+
+void FicheSociete::Image10_Click() {
+  QLineEdit *c = Champ(QStringLiteral("NomContact"));
+  const QPoint p = c->mapTo(this, QPoint(0, c->height()));
+  ListeUtilisateurs->setGeometry(p.x(), p.y(), c->width(), TwipsEnPixels(1800));
+  basculer(ListeUtilisateurs);
+}
+
+void FicheSociete::ListeUtilisateurs_Click(const QString &item) {
+  if (!item.isEmpty()) {
+    const qsizetype t = item.indexOf(QLatin1String(" - "));
+    Champ(QStringLiteral("NomContact"))->setText(t < 0 ? item : item.left(t));
+    Champ(QStringLiteral("Email"))->setText(t < 0 ? QString() : item.mid(t + 3));
+  }
+  ListeUtilisateurs->hide();
+}
+
+void FicheSociete::Image12_Click() {
+  if (!m_listeUtilRemplie) {
+    m_listeUtilRemplie = true;
+    const QList<QVariantMap> l =
+        Sql::lignes(QStringLiteral("SELECT DISTINCT Proprietaire FROM Societes ORDER BY 1"));
+    for (const QVariantMap &r : l)
+      ListeUtil->addItem(r.value(QStringLiteral("Proprietaire")).toString().toUpper());
+    ListeUtil->addItems(principale().ListeUtilisateurs);
+  }
+  basculer(ListeUtil);
+}
+
+void FicheSociete::ListeUtil_Click(const QString &proprietaire) {
+  Champ(QStringLiteral("Proprietaire"))->setText(proprietaire);
+  ListeUtil->hide();
+  m_ecran->m_ficheModifiee = true;
+  EnregistrerSociete();
+  if (QLineEdit *f = Champ(QStringLiteral("Free1"))) f->setFocus();
+}
+
+void FicheSociete::Resume_Click() {
+  if (m_ecran->m_num.isEmpty()) return;
+  Champ(QStringLiteral("CP"))->setText(CPInitial);
+  CadreBleu1->show();
+  CadreBleu1->raise();
+}
+
+void FicheSociete::Label1_Click() {
+  Ecrans::AfficherParam(3);
+}
+
+void FicheSociete::ValeurEcrite(const QString &colonne, const QString &texte) {
+  if (QLineEdit *e = Champ(colonne)) e->setText(texte);
+  m_champsAffiches.insert(colonne, texte);
+}
+
+void FicheSociete::FlasherCategorie() {
+  CadreBleu1->show();
+  CadreBleu1->raise();
+  m_etapeFlash = 0;
+  m_flash->start();
+}

@@ -1,0 +1,388 @@
+#include "companies/reglesfiche.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <cmath>
+
+#include "common/chaines.h"
+#include "common/dates.h"
+#include "common/horloge.h"
+#include "common/journal.h"
+#include "common/telephone.h"
+#include "data/sql.h"
+
+Operation<void(const QString &texte)> ReglesFiche::EcrireLog("ReglesFiche::EcrireLog");
+
+namespace ReglesFiche {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\n");
+
+bool estDate(const QString &colonne) {
+  return colonne == QLatin1String("DateCreation") || colonne == QLatin1String("DateClient");
+}
+
+bool estNombre(const QString &colonne) {
+  return colonne == QLatin1String("Effectif") || colonne == QLatin1String("CA") ||
+         colonne == QLatin1String("Free5") || colonne == QLatin1String("Free6");
+}
+
+// A number in the system's form: no group separator, a decimal comma, no exponent.
+QString texteNombre(double v) {
+  if (std::isnan(v) || std::isinf(v)) return QString();
+  if (v == std::floor(v) && std::fabs(v) < 1e15) return QString::number(qint64(v));
+  QString t = Horloge::localeFr().toString(v, 'f', 6);
+  t.remove(QChar(0x202F)).remove(QChar(0xA0)).remove(QLatin1Char(' '));
+  while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+  if (t.endsWith(QLatin1Char(','))) t.chop(1);
+  return t;
+}
+
+QString avantArobase(const QString &email) {
+  const qsizetype a = email.indexOf(QLatin1Char('@'));
+  return a < 0 ? email : email.left(a);
+}
+
+QString nomDepuisEmail(const QString &email) {
+  return TraitementChaines::NomPropre(TraitementChaines::NormaliserChaine(avantArobase(email)));
+}
+
+}  // namespace
+
+const QStringList &ChampsFiche() {
+  static const QStringList champs = {QStringLiteral("Num"),
+                                     QStringLiteral("RaisonSociale"),
+                                     QStringLiteral("StatutJuridique"),
+                                     QStringLiteral("Adresse1"),
+                                     QStringLiteral("Adresse2"),
+                                     QStringLiteral("CP"),
+                                     QStringLiteral("Ville"),
+                                     QStringLiteral("Pays"),
+                                     QStringLiteral("APE"),
+                                     QStringLiteral("Siret"),
+                                     QStringLiteral("MaisonMere"),
+                                     QStringLiteral("Email"),
+                                     QStringLiteral("Telephone"),
+                                     QStringLiteral("Fax"),
+                                     QStringLiteral("SiteWeb"),
+                                     QStringLiteral("Effectif"),
+                                     QStringLiteral("CA"),
+                                     QStringLiteral("Categorie"),
+                                     QStringLiteral("DateCreation"),
+                                     QStringLiteral("NomContact"),
+                                     QStringLiteral("Free1"),
+                                     QStringLiteral("Free2"),
+                                     QStringLiteral("Free3"),
+                                     QStringLiteral("Free4"),
+                                     QStringLiteral("Free5"),
+                                     QStringLiteral("Free6"),
+                                     QStringLiteral("IP"),
+                                     QStringLiteral("Proprietaire"),
+                                     QStringLiteral("DateClient")};
+  return champs;
+}
+
+QString TexteChamp(const QString &colonne, const QVariant &valeur) {
+  if (valeur.isNull() || !valeur.isValid()) return QString();
+  if (estDate(colonne)) {
+    if (Systeme::EstDateNulle(valeur)) return QString();
+    const QDateTime dt = Sql::lireDateHeure(valeur);
+    if (!dt.isValid()) return valeur.toString();
+    return dt.time() == QTime(0, 0) ? Horloge::localeFr().toString(dt.date(), u"dd/MM/yyyy")
+                                    : Horloge::localeFr().toString(dt, u"dd/MM/yyyy HH:mm:ss");
+  }
+  if (estNombre(colonne)) {
+    bool ok = false;
+    const double v = valeur.toDouble(&ok);
+    return ok ? texteNombre(v) : valeur.toString();
+  }
+  if (colonne == QLatin1String("Num")) return QString::number(valeur.toLongLong());
+  return valeur.toString();
+}
+
+QVariantMap LireSociete(qint64 num) {
+  return Sql::ligne(QStringLiteral("SELECT * FROM Societes WHERE Num = ?"), {num});
+}
+
+QList<Contact> LireContacts(qint64 num, bool *ok, QString *erreur) {
+  static const QString sql = QStringLiteral(
+      "SELECT Num, Nom, Prenom, Email, Telephone, Mobile, Service, Fonction, Remarques FROM "
+      "Contacts WHERE NumSoc = ? ORDER BY Nom, Prenom DESC, Email DESC, Telephone DESC");
+  QList<Contact> contacts;
+  for (int essai = 0; essai < 2; ++essai) {
+    QSqlQuery q = Sql::executer(sql, {num});
+    if (!q.isActive()) {
+      if (erreur) *erreur = q.lastError().text();
+      continue;
+    }
+    while (q.next()) {
+      Contact c;
+      c.num = q.value(0).toLongLong();
+      c.nom = q.value(1).toString();
+      c.prenom = q.value(2).toString();
+      c.email = q.value(3).toString();
+      c.telephone = q.value(4).toString();
+      c.mobile = q.value(5).toString();
+      c.service = q.value(6).toString();
+      c.fonction = q.value(7).toString();
+      c.remarques = q.value(8).toString();
+      contacts << c;
+    }
+    if (ok) *ok = true;
+    if (erreur) erreur->clear();
+    return contacts;
+  }
+  if (ok) *ok = false;
+  return contacts;
+}
+
+bool ProprietaireRefuse(const QString &proprietaire, const QString &utilisateur,
+                        const QString &service, bool droit12) {
+  if (proprietaire.isEmpty() || proprietaire == utilisateur) return false;
+  if (proprietaire.left(service.size()) == service) return false;
+  return !droit12;
+}
+
+bool CarteEurope(const QVariant &pays, const QString &cp) {
+  if (pays.isNull() || !pays.isValid()) return false;
+  const QString p = pays.toString();
+  const QString haut = p.toUpper();
+  if (haut == QLatin1String("FRANCE") && cp < QLatin1String("97000")) return true;
+  if (haut == QLatin1String("FR") || haut == QLatin1String("BELGIQUE") ||
+      haut == QLatin1String("SUISSE"))
+    return true;
+  return p.isEmpty() || p == QLatin1String("LUXEMBOURG");
+}
+
+Resume LignesResume(const QMap<QString, QString> &c) {
+  Resume r;
+  r.nom = c.value(QStringLiteral("RaisonSociale"));
+  r.contact = c.value(QStringLiteral("NomContact"));
+  r.site = c.value(QStringLiteral("SiteWeb"));
+  const auto tel = [](const QString &n) { return ModTelephone::NormaliserTelephone(n, 0); };
+  QString a = c.value(QStringLiteral("Adresse1")) + kCrLf + c.value(QStringLiteral("Adresse2")) +
+              kCrLf + c.value(QStringLiteral("CP")) + QLatin1Char(' ') +
+              c.value(QStringLiteral("Ville")) + kCrLf + QStringLiteral("Téléphone : ") +
+              tel(c.value(QStringLiteral("Telephone"))) + kCrLf;
+  const QString fax = c.value(QStringLiteral("Fax"));
+  if (!fax.isEmpty()) a += QStringLiteral("Fax : ") + tel(fax) + kCrLf;
+  a += c.value(QStringLiteral("Email")) + kCrLf;
+  r.adresse = a;
+  return r;
+}
+
+QString DevelopperFonction(const QString &texte) {
+  const qsizetype pv = texte.indexOf(QLatin1Char(';'));
+  QString partie = pv < 0 ? QString() : texte.mid(pv + 1);
+  if (partie.isEmpty()) partie = pv < 0 ? texte : texte.left(pv);
+  static const QMap<QString, QString> abreviations = {
+      {QStringLiteral("DG"), QStringLiteral("Directeur Général")},
+      {QStringLiteral("PDG"), QStringLiteral("Président Directeur Général")},
+      {QStringLiteral("RH"), QStringLiteral("Ressources humaines")},
+      {QStringLiteral("RRH"), QStringLiteral("Responsable Ressources humaines")},
+      {QStringLiteral("DRH"), QStringLiteral("Directeur des Ressources humaines")},
+      {QStringLiteral("DAF"), QStringLiteral("Directeur Administratif et financier")},
+      {QStringLiteral("DAS"), QStringLiteral("Directeur des Affaires Sociales et juridiques")}};
+  const QString cle = TraitementChaines::NormaliserChaine(texte);
+  const QString r = abreviations.value(cle, partie);
+  return r.size() >= 5 ? TraitementChaines::NomPropre(r) : r;
+}
+
+QString NomCarte(const Contact &c) {
+  QString n = (c.prenom + QLatin1Char(' ') + c.nom.toUpper()).trimmed();
+  if (n.size() > 23) n = c.prenom.left(1) + QStringLiteral(". ") + c.nom.left(23);
+  if (n.isEmpty() && !c.email.isEmpty()) n = nomDepuisEmail(c.email);
+  return n;
+}
+
+QString DetailCarte(const Contact &c) {
+  return DevelopperFonction(c.service + QLatin1Char(';') + c.fonction) + kCrLf +
+         ModTelephone::NormaliserTelephone(c.telephone, 0) + kCrLf +
+         ModTelephone::NormaliserTelephone(c.mobile, 0) + kCrLf + c.email;
+}
+
+bool ContactParti(const Contact &c) {
+  const QString r = c.remarques.toLower();
+  return r.contains(QLatin1String(" quitt")) || r.contains(QLatin1String(" plus "));
+}
+
+QString EntreeListeContacts(const Contact &c) {
+  if (c.nom.isEmpty() && !c.email.isEmpty()) return nomDepuisEmail(c.email);
+  return (c.nom.toUpper() + QLatin1Char(' ') + TraitementChaines::NomPropre(c.prenom)).trimmed();
+}
+
+QString EntreeListeUtilisateurs(const Contact &c) {
+  return (c.prenom + QLatin1Char(' ') + c.nom).trimmed() + QStringLiteral(" - ") + c.email;
+}
+
+int EspacementCartes(int n, int hauteur) {
+  int s = 1800 * n < hauteur - 1000 ? 1800 : 500;
+  if (hauteur > 12000 && n < 6) s = 1800;
+  return s;
+}
+
+const QStringList &StatutsJuridiques() {
+  static const QStringList s = {
+      QStringLiteral("SARL"), QStringLiteral("SAS"), QStringLiteral("SA"),   QStringLiteral("EURL"),
+      QStringLiteral("EI"),   QStringLiteral("SCI"), QStringLiteral("SCIC"), QStringLiteral("SNC"),
+      QStringLiteral("SAPO"), QStringLiteral("GIE")};
+  return s;
+}
+
+// --- the save ----------------------------------------------------------------------------------
+
+void DevinerPays(Champs &c) {
+  if (!c.value(QStringLiteral("Pays")).isEmpty()) return;
+  QString cp = c.value(QStringLiteral("CP"));
+  if (cp.size() == 5) c[QStringLiteral("Pays")] = QStringLiteral("FRANCE");
+  const QString ville = QLatin1Char(' ') +
+                        TraitementChaines::NormaliserChaine(c.value(QStringLiteral("Ville"))) +
+                        QLatin1Char(' ');
+  const auto pays = [&](const char *villes, const char *prefixe, const char *nom) {
+    if (cp.size() != 4 || !QString::fromLatin1(villes).contains(ville)) return;
+    cp = QString::fromLatin1(prefixe) + cp;
+    c[QStringLiteral("CP")] = cp;
+    c[QStringLiteral("Pays")] = QString::fromLatin1(nom);
+  };
+  if (ville.trimmed().isEmpty()) return;
+  pays(" ZURICH GENEVE BALE LAUSANNE LAUZANNE BERN BERNE VERNIER LANCY ", "CH", "SUISSE");
+  pays(" LUXEMBOURG ", "LU", "LUXEMBOURG");
+  pays(" BRUSSEL BRUXELLES ANVERS BRUGES CHARLEROI LIEGE NAMUR ", "BE", "BELGIQUE");
+}
+
+QString PreparerChamps(Champs &c, const QDate &aujourdhui) {
+  QString message;
+  QString &free4 = c[QStringLiteral("Free4")];
+  if (free4.size() > 250) {
+    message = QStringLiteral("La quatrième zone personnalisable a été tronquée à 250 caractères");
+    free4 = free4.left(250);
+  }
+  QString &free1 = c[QStringLiteral("Free1")];
+  free1 = free1.left(50);
+  if (c.value(QStringLiteral("Categorie")).toUpper().contains(QLatin1String("CLIENT")) &&
+      c.value(QStringLiteral("DateClient")).isEmpty())
+    c[QStringLiteral("DateClient")] = Horloge::localeFr().toString(aujourdhui, u"dd/MM/yyyy");
+  DevinerPays(c);
+  return message;
+}
+
+int LargeurChamp(const QString &colonne) {
+  static const QHash<QString, int> largeurs = {{QStringLiteral("RaisonSociale"), 50},
+                                               {QStringLiteral("StatutJuridique"), 5},
+                                               {QStringLiteral("Adresse1"), 60},
+                                               {QStringLiteral("Adresse2"), 50},
+                                               {QStringLiteral("CP"), 7},
+                                               {QStringLiteral("Ville"), 40},
+                                               {QStringLiteral("Pays"), 25},
+                                               {QStringLiteral("APE"), 10},
+                                               {QStringLiteral("Siret"), 20},
+                                               {QStringLiteral("MaisonMere"), 30},
+                                               {QStringLiteral("Email"), 40},
+                                               {QStringLiteral("Telephone"), 20},
+                                               {QStringLiteral("Fax"), 20},
+                                               {QStringLiteral("SiteWeb"), 80},
+                                               {QStringLiteral("Categorie"), 50},
+                                               {QStringLiteral("NomContact"), 50},
+                                               {QStringLiteral("Free1"), 50},
+                                               {QStringLiteral("Free2"), 50},
+                                               {QStringLiteral("Free3"), 50},
+                                               {QStringLiteral("Free4"), 250},
+                                               {QStringLiteral("IP"), 20}};
+  return largeurs.value(colonne, 0);
+}
+
+bool LireNombre(const QString &texte, double *valeur) {
+  QString t = texte.trimmed();
+  t.remove(QLatin1Char(' ')).remove(QChar(0xA0)).remove(QChar(0x202F));
+  t.replace(QLatin1Char(','), QLatin1Char('.'));
+  static const QRegularExpression forme(QStringLiteral("^[-+]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
+  if (!forme.match(t).hasMatch()) return false;
+  bool ok = false;
+  const double v = t.toDouble(&ok);
+  if (ok && valeur) *valeur = v;
+  return ok;
+}
+
+bool LireDateSaisie(const QString &texte, QDateTime *valeur) {
+  const QString t = texte.trimmed();
+  const QLocale &fr = Horloge::localeFr();
+  for (const char *format : {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "dd/MM/yyyy", "d/M/yyyy",
+                             "dd/MM/yy", "d/M/yy"}) {
+    QDateTime dt = fr.toDateTime(t, QString::fromLatin1(format));
+    if (!dt.isValid()) continue;
+    if (QString::fromLatin1(format).endsWith(QLatin1String("yy")) &&
+        !QString::fromLatin1(format).endsWith(QLatin1String("yyyy")) && dt.date().year() < 1950)
+      dt = dt.addYears(100);
+    if (valeur) *valeur = dt;
+    return true;
+  }
+  return false;
+}
+
+QVariantMap ColonnesEnregistrement(const Champs &c, const QString &utilisateur,
+                                   const QMap<QString, QString> &libelles, QString *erreur) {
+  QVariantMap v;
+  const auto libelle = [&](const QString &colonne, const char *defaut) {
+    const QString l = libelles.value(colonne).trimmed();
+    return l.isEmpty() ? QString::fromUtf8(defaut) : l;
+  };
+  for (const QString &col : ChampsFiche()) {
+    if (col == QLatin1String("Num") || col == QLatin1String("Proprietaire")) continue;
+    const QString texte = c.value(col);
+    if (estNombre(col)) {
+      if (texte.trimmed().isEmpty()) {
+        v.insert(col, QVariant());
+        continue;
+      }
+      double n = 0;
+      if (!LireNombre(texte, &n)) {
+        static const QMap<QString, const char *> noms = {{QStringLiteral("Effectif"), "Effectif"},
+                                                         {QStringLiteral("CA"), "CA"},
+                                                         {QStringLiteral("Free5"), "Free5"},
+                                                         {QStringLiteral("Free6"), "Free6"}};
+        if (erreur)
+          *erreur = QStringLiteral("La zone « %1 » doit contenir un nombre : « %2 »")
+                        .arg(libelle(col, noms.value(col)), texte);
+        return {};
+      }
+      v.insert(col, n);
+      continue;
+    }
+    if (estDate(col)) {
+      if (texte.trimmed().isEmpty()) {
+        if (col == QLatin1String("DateCreation")) v.insert(col, QVariant());
+        continue;
+      }
+      QDateTime d;
+      if (!LireDateSaisie(texte, &d)) {
+        if (erreur)
+          *erreur =
+              QStringLiteral("La zone « %1 » doit contenir une date (jj/mm/aaaa) : « %2 »")
+                  .arg(col == QLatin1String("DateCreation") ? QStringLiteral("Date de création")
+                                                            : QStringLiteral("Client depuis"),
+                       texte);
+        return {};
+      }
+      v.insert(col, d);
+      continue;
+    }
+    const int largeur = LargeurChamp(col);
+    v.insert(col, largeur > 0 ? texte.left(largeur) : texte);
+  }
+  v.insert(QStringLiteral("Proprietaire"),
+           c.value(QStringLiteral("Categorie")) == QLatin1String("Contacts PRIVES")
+               ? utilisateur
+               : c.value(QStringLiteral("Proprietaire")));
+  if (erreur) erreur->clear();
+  return v;
+}
+
+QString TexteNoeudRenomme(const QString &texte, const QString &initiale, const QString &nouveau) {
+  if (initiale.isEmpty() || nouveau == initiale) return texte;
+  QString t = texte;
+  return t.replace(initiale, nouveau);
+}
+
+}  // namespace ReglesFiche

@@ -1,0 +1,131 @@
+#pragma once
+// Rules of the company card kept apart from its widgets: the record a display reads (the
+// company row and its contacts), what the card shows of it (field texts, summary lines,
+// business cards, map choice), and what a save writes (the checked and cut column values,
+// the country guess, the autosave count).
+#include <QDate>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include "common/operation.h"
+
+namespace ReglesFiche {
+
+// Appends a line to the users' message log of the bottom strip ("Nouveau client (...)").
+// Bound by the shell at start-up.
+extern Operation<void(const QString &texte)> EcrireLog;
+
+// --- what a display reads -------------------------------------------------------------------
+
+// The columns the card shows as fields of the same name, in the row's order (Remarques,
+// Alerte and dtmaj have no field).
+const QStringList &ChampsFiche();
+
+// The text a field shows for a column's value: empty for Null and for a zero date, dates as
+// "dd/MM/yyyy" (with the time when it is not midnight), numbers in French form.
+QString TexteChamp(const QString &colonne, const QVariant &valeur);
+
+// One contact of the company as the business cards and lists read it.
+struct Contact {
+  qint64 num = 0;
+  QString nom, prenom, email, telephone, mobile, service, fonction, remarques;
+};
+
+// The record a display reads: the company row (empty when missing or its query failed) and
+// its contacts in the order shown (by last name ascending, then first name, e-mail and
+// telephone descending). A failing contacts' query is run once more; `ok` false and `erreur`
+// when it fails again.
+QVariantMap LireSociete(qint64 num);
+QList<Contact> LireContacts(qint64 num, bool *ok, QString *erreur);
+
+// Whether the owner check refuses the company: an owner that is neither empty, nor the user,
+// nor begins with the user's service (exact comparisons), for a user without right 12.
+bool ProprietaireRefuse(const QString &proprietaire, const QString &utilisateur,
+                        const QString &service, bool droit12);
+
+// Whether the card shows the Europe map (else the world map) for the row's country (Null
+// gives the world map) and the card's postal code.
+bool CarteEurope(const QVariant &pays, const QString &cp);
+
+// The summary lines: Resume(0) name, Resume(1) main contact, Resume(2) address block,
+// Resume3 web address. The telephone and fax in display form (the card's country applies).
+struct Resume {
+  QString nom, contact, adresse, site;
+};
+Resume LignesResume(const QMap<QString, QString> &champs);
+
+// The first detail line of a business card from "service;fonction".
+QString DevelopperFonction(const QString &texte);
+// The business card's name line, detail lines and whether the contact has left.
+QString NomCarte(const Contact &c);
+QString DetailCarte(const Contact &c);
+bool ContactParti(const Contact &c);
+// The entries of the contact list and of the main-contact pick list.
+QString EntreeListeContacts(const Contact &c);
+QString EntreeListeUtilisateurs(const Contact &c);
+// Card spacing (twips) for n contacts on a screen `hauteur` twips high.
+int EspacementCartes(int n, int hauteur);
+// At most this many business cards; the list takes every contact.
+constexpr int MaxCartes = 20;
+
+// The legal statuses of the pick list, in order.
+const QStringList &StatutsJuridiques();
+
+// --- what a save writes ---------------------------------------------------------------------
+
+using Champs = QMap<QString, QString>;
+
+// The country guess, only when Pays is empty: a 5-character postal code is French; a
+// 4-character one is Swiss, Luxembourgish or Belgian by the town's key (the code then takes
+// the country's prefix).
+void DevinerPays(Champs &champs);
+
+// The steps of a save that change the card before the statement: Free4 cut to 250 with a
+// message, Free1 cut to 50, today's client date for a category holding CLIENT, the country
+// guess. Returns the message to show (empty when none).
+QString PreparerChamps(Champs &champs, const QDate &aujourdhui);
+
+// The column values of the UPDATE from the card's fields: texts cut to the card's widths,
+// numbers read in French form (empty: Null), dates read as French dates (empty: Null;
+// DateClient left out when empty), the owner from the category. On a field that is no number
+// or no date, `erreur` names it and the map is empty. `libelles` gives the custom fields'
+// captions (Free5, Free6) used in the message.
+QVariantMap ColonnesEnregistrement(const Champs &champs, const QString &utilisateur,
+                                   const QMap<QString, QString> &libelles, QString *erreur);
+
+// A number typed in French form ("1 234,5", "1234.5"); false when the text is no number.
+bool LireNombre(const QString &texte, double *valeur);
+// A date typed as the card shows it ("dd/MM/yyyy", with an optional time, or 2-digit year).
+bool LireDateSaisie(const QString &texte, QDateTime *valeur);
+
+// The widths the card keeps (characters); 0: no limit of the card's own.
+int LargeurChamp(const QString &colonne);
+
+// The node text after a change of company name: each occurrence of the name as read becomes
+// the new name. Unchanged when the name did not change.
+QString TexteNoeudRenomme(const QString &texte, const QString &initiale, const QString &nouveau);
+
+// The autosave count of the 100 ms timer.
+class Autosave {
+ public:
+  bool FicheModifiee = false;
+  int CompteurAutosave = 0;
+  // A key in a custom field: marked, the count starts again.
+  void ToucheChampPerso() {
+    FicheModifiee = true;
+    CompteurAutosave = 0;
+  }
+  // One tick; true when this tick saves (the caller saves, then the mark is cleared).
+  bool Tic(bool modeAuto) {
+    if (modeAuto || !FicheModifiee) return false;
+    if (++CompteurAutosave <= 10) return false;
+    CompteurAutosave = 0;
+    return true;
+  }
+};
+
+}  // namespace ReglesFiche

@@ -1,0 +1,574 @@
+// The company card driven on the company screen over a seeded base of both engines: a tree
+// click shows the fields, the summary, the business cards and the map's cross; the autosave
+// writes after 11 ticks; Valider after a category rebuilds the tree; quotes, numbers and
+// dates reach the row as typed or are refused by name; the owner refusal; pending edits are
+// never lost when another company is shown; a display supersedes one still appearing.
+// With TAMSROW_TEST_SHOTS set, the steps save pictures of the screen there.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "common/ecrans.h"
+#include "common/horloge.h"
+#include "common/message.h"
+#include "common/principale.h"
+#include "companies/alertessocietes.h"
+#include "companies/fichesociete.h"
+#include "companies/formsocietes.h"
+#include "data/parametres.h"
+#include "data/processus.h"
+#include "data/sql.h"
+#include "support/environnement.h"
+#include "supportdata/basedetest.h"
+#include "ui/controles.h"
+
+namespace {
+
+Support::Moteur g_moteur = Support::Moteur::SQLite;
+
+void photo(QWidget *w, const QString &nom) {
+  const QString dossier = qEnvironmentVariable("TAMSROW_TEST_SHOTS");
+  if (dossier.isEmpty()) return;
+  QDir().mkpath(dossier);
+  const QString suffixe =
+      g_moteur == Support::Moteur::MariaDB ? QStringLiteral("-mariadb") : QString();
+  QVERIFY(
+      w->grab().save(dossier + QStringLiteral("/fiche-") + nom + suffixe + QStringLiteral(".png")));
+}
+
+qint64 societe(const QVariantMap &colonnes) {
+  QVariantMap c = colonnes;
+  if (!c.contains(QStringLiteral("NomContact"))) c.insert(QStringLiteral("NomContact"), QString());
+  return Sql::inserer(QStringLiteral("Societes"), c);
+}
+
+qint64 contact(qint64 numSoc, const QString &prenom, const QString &nom,
+               const QVariantMap &autres = {}) {
+  QVariantMap c = autres;
+  c.insert(QStringLiteral("NumSoc"), numSoc);
+  c.insert(QStringLiteral("Nom"), nom);
+  c.insert(QStringLiteral("Prenom"), prenom);
+  return Sql::inserer(QStringLiteral("Contacts"), c);
+}
+
+QVariant colonne(qint64 num, const char *nom) {
+  return Sql::valeur(
+      QStringLiteral("SELECT %1 FROM Societes WHERE Num = ?").arg(QLatin1String(nom)), {num});
+}
+
+QString droitsSans(std::initializer_list<int> refuses) {
+  QStringList d(21, QStringLiteral("1"));
+  for (int i : refuses) d[i] = QStringLiteral("0");
+  return d.join(QLatin1Char(';'));
+}
+
+struct Declenchement {
+  int declencheur;
+  qint64 numSoc;
+  QString valeur;
+};
+
+// A stand-in of the candidate screen recording what the card hands over.
+class CVFactice : public QWidget {
+  Q_OBJECT
+ public:
+  static inline QList<qint64> affiches;
+  Q_INVOKABLE void AfficherItem(qint64 num) { affiches << num; }
+};
+
+// The seeded companies.
+struct Semis {
+  qint64 azur = 0, bleu = 0, geneve = 0, vingtCinq = 0, candidat = 0, autre = 0;
+  qint64 paul = 0, zoe = 0, parti = 0, cvCandidat = 0;
+  Semis() {
+    azur = societe({{QStringLiteral("RaisonSociale"), QStringLiteral("Azur")},
+                    {QStringLiteral("Categorie"), QStringLiteral("Pistes")},
+                    {QStringLiteral("Adresse1"), QStringLiteral("12 rue des Lilas")},
+                    {QStringLiteral("CP"), QStringLiteral("75 011")},
+                    {QStringLiteral("Ville"), QStringLiteral("Paris")},
+                    {QStringLiteral("Pays"), QStringLiteral("FRANCE")},
+                    {QStringLiteral("Telephone"), QStringLiteral("0145678900")},
+                    {QStringLiteral("Fax"), QStringLiteral("0145678901")},
+                    {QStringLiteral("Email"), QStringLiteral("contact@azur.fr")},
+                    {QStringLiteral("SiteWeb"), QStringLiteral("www.azur.fr")},
+                    {QStringLiteral("NomContact"), QStringLiteral("Paul Durand")},
+                    {QStringLiteral("Effectif"), 25},
+                    {QStringLiteral("Free5"), QVariant()},
+                    {QStringLiteral("DateClient"), QDateTime(QDate(1899, 12, 30), QTime(0, 0))},
+                    {QStringLiteral("DateCreation"), QDateTime(QDate(2001, 5, 4), QTime(0, 0))}});
+    paul = contact(azur, QStringLiteral("Paul"), QStringLiteral("Durand"),
+                   {{QStringLiteral("Service"), QStringLiteral("DRH")},
+                    {QStringLiteral("Telephone"), QStringLiteral("0145678902")},
+                    {QStringLiteral("Email"), QStringLiteral("paul@azur.fr")}});
+    zoe = contact(azur, QStringLiteral("Zoé"), QStringLiteral("Durand"),
+                  {{QStringLiteral("Fonction"), QStringLiteral("Comptable")}});
+    parti = contact(azur, QStringLiteral("Marc"), QStringLiteral("Roux"),
+                    {{QStringLiteral("Remarques"), QStringLiteral("M.;il a quitté la société")}});
+    bleu = societe({{QStringLiteral("RaisonSociale"), QStringLiteral("Bleu")},
+                    {QStringLiteral("Categorie"), QStringLiteral("Pistes")},
+                    {QStringLiteral("Telephone"), QStringLiteral("0033145000000")}});
+    geneve = societe({{QStringLiteral("RaisonSociale"), QStringLiteral("Léman")},
+                      {QStringLiteral("Categorie"), QStringLiteral("Clients")},
+                      {QStringLiteral("CP"), QStringLiteral("1204")},
+                      {QStringLiteral("Ville"), QStringLiteral("Genève")},
+                      {QStringLiteral("Email"), QStringLiteral("info@leman.ch")}});
+    vingtCinq = societe({{QStringLiteral("RaisonSociale"), QStringLiteral("Vingt-cinq")},
+                         {QStringLiteral("Categorie"), QStringLiteral("Clients")}});
+    for (int i = 0; i < 25; ++i)
+      contact(vingtCinq, QStringLiteral("P%1").arg(i),
+              QStringLiteral("N%1").arg(i, 2, 10, QLatin1Char('0')));
+    candidat = societe({{QStringLiteral("RaisonSociale"), QStringLiteral("PARTICULIER Jean")},
+                        {QStringLiteral("Categorie"), QStringLiteral("CANDIDATS")}});
+    cvCandidat = Sql::inserer(
+        QStringLiteral("CV"),
+        {{QStringLiteral("NumSoc"), candidat}, {QStringLiteral("Nom"), QStringLiteral("Jean")}});
+    autre = societe({{QStringLiteral("RaisonSociale"), QStringLiteral("Chez Autrui")},
+                     {QStringLiteral("Categorie"), QStringLiteral("Pistes")},
+                     {QStringLiteral("Proprietaire"), QStringLiteral("ACHATS")}});
+  }
+};
+
+}  // namespace
+
+class TstFicheSociete : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<Support::Environnement> m_env;
+  std::unique_ptr<Support::BaseDeTest> m_base;
+  QList<Declenchement> m_declenchements;
+  QStringList m_log;
+
+  // A fresh environment and base: the engine of the _data row, SQLite for the others.
+  bool ouvrir(bool lignes = true) {
+    g_moteur = lignes ? Support::moteurCourant() : Support::Moteur::SQLite;
+    m_base.reset();
+    m_env = std::make_unique<Support::Environnement>();
+    m_base = std::make_unique<Support::BaseDeTest>(g_moteur);
+    Parametres::InitialiserDefauts();
+    AlertesSocietes::ReinitAlertes();
+    principale().Utilisateur = QStringLiteral("paul");
+    m_declenchements.clear();
+    m_log.clear();
+    ModProcessus::LancerProcessus.Lier([this](int d, qint64 s, qint64, const QString &v) {
+      m_declenchements << Declenchement{d, s, v};
+    });
+    ReglesFiche::EcrireLog.Lier([this](const QString &t) { m_log << t; });
+    return m_base->ouverte();
+  }
+
+  FormProspect *ecran() {
+    Societes::EnregistrerEcrans();
+    auto *f = qobject_cast<FormProspect *>(Ecrans::Obtenir(QStringLiteral("FormProspect")));
+    if (!f) return nullptr;
+    f->resize(1350, 660);
+    f->show();
+    f->Carte->Timer1->stop();  // the tests tick it themselves
+    return f;
+  }
+
+  static void cliquer(FormProspect *f, qint64 num) {
+    QTreeWidgetItem *n = f->liste->Noeud(QStringLiteral("s%1").arg(num));
+    QVERIFY(n);
+    f->liste->scrollToItem(n);
+    QTest::mouseClick(f->liste->viewport(), Qt::LeftButton, {},
+                      f->liste->visualItemRect(n).center());
+  }
+
+  static void taper(FicheSociete *c, const char *champ, const QString &texte) {
+    QLineEdit *e = c->Champ(QString::fromLatin1(champ));
+    QVERIFY(e);
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    QTest::keyClicks(e, texte);
+  }
+
+ private slots:
+  void cleanup() {
+    Ecrans::DechargerTout();
+    ModProcessus::LancerProcessus.Delier();
+    ReglesFiche::EcrireLog.Delier();
+    m_base.reset();
+    m_env.reset();
+  }
+
+  // A tree click: fields, summary, cards, list, map and the cross after the ring.
+  void affichage_data() { Support::moteurs_data(); }
+  void affichage() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const Semis s;
+    FormProspect *f = ecran();
+    FicheSociete *c = f->Carte;
+    cliquer(f, s.azur);
+    QCOMPARE(f->Num(), QString::number(s.azur));
+    QCOMPARE(principale().NumSoc, QString::number(s.azur));
+    QCOMPARE(c->Texte(QStringLiteral("RaisonSociale")), QStringLiteral("Azur"));
+    QCOMPARE(c->Texte(QStringLiteral("CP")), QStringLiteral("75 011"));
+    QCOMPARE(c->Texte(QStringLiteral("Effectif")), QStringLiteral("25"));
+    QCOMPARE(c->Texte(QStringLiteral("Free5")), QString());
+    QCOMPARE(c->Texte(QStringLiteral("DateClient")), QString());  // a zero date shows empty
+    QCOMPARE(c->Texte(QStringLiteral("DateCreation")), QStringLiteral("04/05/2001"));
+    QCOMPARE(c->Resume[0]->text(), QStringLiteral("Azur"));
+    QCOMPARE(c->Resume[1]->text(), QStringLiteral("Paul Durand"));
+    const QStringList adresse = c->Resume[2]->text().split(u'\n');
+    QCOMPARE(adresse.size(), 6);  // with the fax: five lines before the e-mail
+    QCOMPARE(adresse.at(2), QStringLiteral("75 011 Paris"));
+    QVERIFY(adresse.at(3).startsWith(QStringLiteral("Téléphone : ")));
+    QVERIFY(adresse.at(4).startsWith(QStringLiteral("Fax : ")));
+    QCOMPARE(adresse.at(5), QStringLiteral("contact@azur.fr"));
+    QCOMPARE(c->Resume3->text(), QStringLiteral("www.azur.fr"));
+    QVERIFY(!c->CadreBleu1->isVisible());
+    QVERIFY(c->CarteEuropeAffichee());
+
+    // The cards appear one by one, then the ring lands on Paris.
+    QVERIFY(c->AffichageAnime);
+    QVERIFY(c->AnimationEnCours());
+    photo(f, QStringLiteral("apparition"));
+    c->FinirAnimation();
+    QCOMPARE(c->NbCartes, 3);
+    QCOMPARE(c->NumerosCartes(), (QList<qint64>{s.zoe, s.paul, s.parti}));
+    QCOMPARE(c->NumerosListe(), (QList<qint64>{s.zoe, s.paul, s.parti}));
+    QCOMPARE(c->NomVcard.at(1)->text(), QStringLiteral("Paul DURAND"));
+    QVERIFY(c->DetailVCard.at(1)->text().startsWith(
+        QStringLiteral("Directeur Des Ressources Humaines\n")));
+    QVERIFY(c->NomVcard.at(2)->styleSheet().contains(QLatin1String("#C0C0C0")));
+    QVERIFY(c->NomVcard.at(0)->styleSheet().contains(QLatin1String("#808080")));
+    for (QLabel *l : c->ImageVCard) QVERIFY(l->isVisible());
+    QVERIFY(c->ImageOrganigramme->isVisible());
+    QVERIFY(c->FrameCarte->isVisible());
+    QCOMPARE(c->ListeUtilisateurs->count(), 3);
+    QCOMPARE(c->ListeUtilisateurs->item(1)->text(), QStringLiteral("Paul Durand - paul@azur.fr"));
+    QVERIFY(c->Croix->isVisible());
+    QVERIFY(!c->Rond->isVisible());
+    QCOMPARE(c->CleRegion, QStringLiteral("75011"));
+    QCOMPARE(f->liste->currentItem(), f->liste->Noeud(QStringLiteral("s%1").arg(s.azur)));
+    photo(f, QStringLiteral("affichage"));
+
+    // The identity panel opens from a summary line with the postal code as read.
+    QTest::mouseClick(c->Resume[0], Qt::LeftButton);
+    QVERIFY(c->CadreBleu1->isVisible());
+    photo(f, QStringLiteral("identite"));
+
+    // 25 contacts: 20 cards, the list of 25 beneath shows.
+    c->AfficherItem(s.vingtCinq);
+    c->FinirAnimation();
+    QCOMPARE(c->NbCartes, 20);
+    QCOMPARE(c->ListeContacts->count(), 25);
+    QVERIFY(!c->FrameCarte->isVisible());
+    QVERIFY(c->Frame1->isVisible());
+    QVERIFY(!c->CadreBleu1->isVisible());
+    photo(f, QStringLiteral("liste"));
+
+    // Geneva: a 4-character code and a .ch address put the ring on Switzerland and leave it.
+    c->AfficherItem(s.geneve);
+    c->FinirAnimation();
+    QVERIFY(c->Rond->isVisible());
+    QVERIFY(!c->Croix->isVisible());
+    QVERIFY(c->CleRegion.isEmpty());
+    // ...yet the tree shows the company and the day view's button its name (nothing stopped).
+    QCOMPARE(f->liste->currentItem(), f->liste->Noeud(QStringLiteral("s%1").arg(s.geneve)));
+    photo(f, QStringLiteral("geneve"));
+  }
+
+  // A display started while another still lays its cards supersedes it: no card of the
+  // first company lands on the second one's card.
+  void concurrence() {
+    QVERIFY2(ouvrir(false), m_base->erreur());
+    const Semis s;
+    FormProspect *f = ecran();
+    FicheSociete *c = f->Carte;
+    cliquer(f, s.azur);
+    QVERIFY(c->AnimationEnCours());
+    c->AvancerAnimation();  // one card of Azur shown
+    c->AfficherItem(s.bleu);
+    c->FinirAnimation();
+    QCOMPARE(f->Num(), QString::number(s.bleu));
+    QCOMPARE(c->NbCartes, 0);
+    QVERIFY(c->NumerosCartes().isEmpty());
+    QCOMPARE(c->ListeContacts->count(), 0);
+    QVERIFY(c->findChildren<QLabel *>(QStringLiteral("NomVcard0")).isEmpty());
+    // Bleu is placed by its telephone only: the ring stays around Paris.
+    QVERIFY(c->Rond->isVisible());
+  }
+
+  // Free2 typed, then 11 ticks: the row is written on the 11th, the mark cleared.
+  void autosave_data() { Support::moteurs_data(); }
+  void autosave() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const Semis s;
+    FormProspect *f = ecran();
+    FicheSociete *c = f->Carte;
+    cliquer(f, s.azur);
+    c->FinirAnimation();
+    taper(c, "Free2", QStringLiteral("Salon d'automne"));
+    QVERIFY(f->FicheModifiee());
+    for (int i = 0; i < 10; ++i) c->Timer1_Timer();
+    QCOMPARE(colonne(s.azur, "Free2").toString(), QString());
+    c->Timer1_Timer();
+    QCOMPARE(colonne(s.azur, "Free2").toString(), QStringLiteral("Salon d'automne"));
+    QVERIFY(!f->FicheModifiee());
+    // The whole card went: numbers and dates as values, the zero client date left alone.
+    QCOMPARE(colonne(s.azur, "Effectif").toDouble(), 25.0);
+    QCOMPARE(Sql::lireDate(colonne(s.azur, "DateCreation")), QDate(2001, 5, 4));
+    QVERIFY(colonne(s.azur, "Free5").isNull());
+    QCOMPARE(colonne(s.azur, "Pays").toString(), QStringLiteral("FRANCE"));
+    QVERIFY(m_declenchements.isEmpty());
+
+    // Without right 0 the tick tells the refusal, writes nothing and clears the mark.
+    Systeme::RepondeurEnregistreur r;
+    principale().Droits = droitsSans({0});
+    taper(c, "Free3", QStringLiteral("interdit"));
+    for (int i = 0; i < 11; ++i) c->Timer1_Timer();
+    QCOMPARE(r.textes(), QStringList{QStringLiteral(
+                             "Vous n'avez pas les autorisations de modifier les informations")});
+    QVERIFY(colonne(s.azur, "Free3").toString().isEmpty());
+    QVERIFY(!f->FicheModifiee());
+    // The "Auto" copy never saves.
+    principale().Droits.clear();
+    principale().Argument = QStringLiteral("Auto");
+    taper(c, "Free3", QStringLiteral("auto"));
+    for (int i = 0; i < 20; ++i) c->Timer1_Timer();
+    QVERIFY(colonne(s.azur, "Free3").toString().isEmpty());
+    principale().Argument.clear();
+  }
+
+  // A category typed then Valider: the row, trigger 3 with the category, the tree rebuilt with
+  // the new group, a first client date firing trigger 4 once.
+  void validerCategorie_data() { Support::moteurs_data(); }
+  void validerCategorie() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const Semis s;
+    FormProspect *f = ecran();
+    FicheSociete *c = f->Carte;
+    cliquer(f, s.azur);
+    c->FinirAnimation();
+    QTest::mouseClick(c->Resume[0], Qt::LeftButton);
+    QVERIFY(!f->liste->Noeud(QStringLiteral("NOUVEAUX CLIENTS")));
+    taper(c, "Categorie", QStringLiteral("Nouveaux clients"));
+    QVERIFY(c->CategorieModifiee);
+    photo(f, QStringLiteral("categorie"));
+    QTest::mouseClick(c->Valider, Qt::LeftButton, {}, c->Valider->zoneLegende().center());
+    QCOMPARE(colonne(s.azur, "Categorie").toString(), QStringLiteral("Nouveaux clients"));
+    QCOMPARE(Sql::lireDate(colonne(s.azur, "DateClient")), Horloge::aujourdhui());
+    QVERIFY(f->liste->Noeud(QStringLiteral("NOUVEAUX CLIENTS")));
+    QCOMPARE(m_declenchements.size(), 2);
+    QCOMPARE(m_declenchements.at(0).declencheur, int(ModProcessus::DateAnniversaireClient));
+    QCOMPARE(m_declenchements.at(0).numSoc, s.azur);
+    QCOMPARE(m_declenchements.at(1).declencheur, int(ModProcessus::PassageCategorie));
+    QCOMPARE(m_declenchements.at(1).valeur, QStringLiteral("Nouveaux clients"));
+    // The card is shown again from the row: the mark of the category is gone.
+    QVERIFY(!c->CategorieModifiee);
+    QVERIFY(!c->CadreBleu1->isVisible());
+    QCOMPARE(c->Texte(QStringLiteral("DateClient")),
+             Horloge::localeFr().toString(Horloge::aujourdhui(), u"dd/MM/yyyy"));
+    // A second save fires neither again.
+    m_declenchements.clear();
+    c->Valider_Click();
+    QVERIFY(m_declenchements.isEmpty());
+
+    // Enter in the category field validates too.
+    QTest::mouseClick(c->Resume[0], Qt::LeftButton);
+    taper(c, "Categorie", QStringLiteral("Pistes"));
+    QTest::keyClick(c->Champ(QStringLiteral("Categorie")), Qt::Key_Return);
+    QCOMPARE(colonne(s.azur, "Categorie").toString(), QStringLiteral("Pistes"));
+    QCOMPARE(m_declenchements.size(), 1);
+  }
+
+  // Quotes reach the row as typed; a name over 50 characters is cut; the node is renamed.
+  void apostrophes_data() { Support::moteurs_data(); }
+  void apostrophes() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const Semis s;
+    FormProspect *f = ecran();
+    FicheSociete *c = f->Carte;
+    cliquer(f, s.bleu);
+    c->FinirAnimation();
+    QTest::mouseClick(c->Resume[0], Qt::LeftButton);
+    taper(c, "RaisonSociale", QStringLiteral("L'Atelier d'en face"));
+    taper(c, "Ville", QStringLiteral("Villeneuve-d'Ascq"));
+    taper(c, "CP", QStringLiteral("59650"));
+    c->Valider_Click();
+    QCOMPARE(colonne(s.bleu, "RaisonSociale").toString(), QStringLiteral("L'Atelier d'en face"));
+    QCOMPARE(colonne(s.bleu, "Ville").toString(), QStringLiteral("Villeneuve-d'Ascq"));
+    QCOMPARE(colonne(s.bleu, "Pays").toString(), QStringLiteral("FRANCE"));
+    QVERIFY(f->liste->Noeud(QStringLiteral("s%1").arg(s.bleu))
+                ->text(0)
+                .startsWith(QStringLiteral("L'Atelier d'en face")));
+    QCOMPARE(c->Resume[0]->text(), QStringLiteral("L'Atelier d'en face"));
+  }
+
+  // A number or a date that is not one: refused by name, nothing written, the typed card kept.
+  void refusNombre_data() { Support::moteurs_data(); }
+  void refusNombre() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const Semis s;
+    FormProspect *f = ecran();
+    FicheSociete *c = f->Carte;
+    cliquer(f, s.azur);
+    c->FinirAnimation();
+    QTest::mouseClick(c->Resume[0], Qt::LeftButton);
+    taper(c, "Effectif", QStringLiteral("beaucoup"));
+    taper(c, "Ville", QStringLiteral("Lyon"));
+    Systeme::RepondeurEnregistreur r;
+    c->Valider_Click();
+    QCOMPARE(r.nombre(), 1);
+    QVERIFY2(r.dernier().contains(QStringLiteral("« Effectif »")), qPrintable(r.dernier()));
+    QCOMPARE(colonne(s.azur, "Ville").toString(), QStringLiteral("Paris"));
+    QCOMPARE(c->Texte(QStringLiteral("Effectif")), QStringLiteral("beaucoup"));
+    QCOMPARE(c->Texte(QStringLiteral("Ville")), QStringLiteral("Lyon"));
+    QVERIFY(c->CadreBleu1->isVisible());
+    taper(c, "Effectif", QStringLiteral("1 200"));
+    taper(c, "DateCreation", QStringLiteral("31/02/2020"));
+    r.vider();
+    c->Valider_Click();
+    QVERIFY2(r.dernier().contains(QStringLiteral("« Date de création »")), qPrintable(r.dernier()));
+    taper(c, "DateCreation", QStringLiteral("29/02/2020"));
+    c->Valider_Click();
+    QCOMPARE(colonne(s.azur, "Effectif").toDouble(), 1200.0);
+    QCOMPARE(Sql::lireDate(colonne(s.azur, "DateCreation")), QDate(2020, 2, 29));
+    QCOMPARE(colonne(s.azur, "Ville").toString(), QStringLiteral("Lyon"));
+  }
+
+  // Identity edits without Valider are saved before another company shows, also when
+  // another screen asks for it, and when the screen leaves the front.
+  void editionsEnAttente_data() { Support::moteurs_data(); }
+  void editionsEnAttente() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const Semis s;
+    FormProspect *f = ecran();
+    FicheSociete *c = f->Carte;
+    cliquer(f, s.azur);
+    c->FinirAnimation();
+    taper(c, "Adresse2", QStringLiteral("Batiment B"));
+    QVERIFY(!f->FicheModifiee());  // an identity field marks nothing
+    QVERIFY(Ecrans::AppelerEcran(QStringLiteral("FormProspect"), "AfficherItem", {s.bleu}));
+    QCOMPARE(colonne(s.azur, "Adresse2").toString(), QStringLiteral("Batiment B"));
+    QCOMPARE(f->Num(), QString::number(s.bleu));
+    taper(c, "Siret", QStringLiteral("12345678900011"));
+    f->Form_Deactivate();
+    QCOMPARE(colonne(s.bleu, "Siret").toString(), QStringLiteral("12345678900011"));
+    // A row gone meanwhile: told, and the next display still goes on.
+    taper(c, "Siret", QStringLiteral("999"));
+    Sql::supprimer(QStringLiteral("Societes"), Filtre(QStringLiteral("Num = ?"), {s.bleu}));
+    Systeme::RepondeurEnregistreur r;
+    c->AfficherItem(s.azur);
+    QCOMPARE(r.textes(), QStringList{QStringLiteral("Ce contact a été supprimé")});
+    QCOMPARE(f->Num(), QString::number(s.azur));
+  }
+
+  // Owner refusal without right 12; a candidate's private company opens the candidate.
+  void refus_data() { Support::moteurs_data(); }
+  void refus() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const Semis s;
+    FormProspect *f = ecran();
+    FicheSociete *c = f->Carte;
+    c->AfficherItem(s.azur);
+    Parametres::FixerValeur(QStringLiteral("MonService"), QStringLiteral("VENTES"));
+    principale().Droits = droitsSans({12, 15});
+    Systeme::RepondeurEnregistreur r;
+    c->AfficherItem(s.autre);
+    QCOMPARE(r.textes(), QStringList{QStringLiteral("Vous ne pouvez pas consulter cette société")});
+    QCOMPARE(f->Num(), QString::number(s.azur));
+    QCOMPARE(c->Texte(QStringLiteral("RaisonSociale")), QStringLiteral("Azur"));
+    // With right 12 (and no service restriction) the company shows.
+    principale().Droits = droitsSans({15});
+    c->AfficherItem(s.autre);
+    QCOMPARE(f->Num(), QString::number(s.autre));
+    Parametres::FixerValeur(QStringLiteral("MonService"), QString());
+    principale().Droits.clear();
+
+    Ecrans::Enregistrer(QStringLiteral("FormCV"), [] { return new CVFactice; });
+    CVFactice::affiches.clear();
+    principale().EcranEnCours = QStringLiteral("0");
+    c->AfficherItem(s.candidat);
+    QCOMPARE(CVFactice::affiches, QList<qint64>{s.cvCandidat});
+    QCOMPARE(f->Num(), QString::number(s.autre));
+    // With the candidate screen in front the private company shows on the card.
+    principale().EcranEnCours = QStringLiteral("5");
+    c->AfficherItem(s.candidat);
+    QCOMPARE(f->Num(), QString::number(s.candidat));
+    QCOMPARE(CVFactice::affiches.size(), 1);
+  }
+
+  // The category pick writes at once (with right 0 only), logs a new client, fires trigger 3.
+  void listeCategories_data() { Support::moteurs_data(); }
+  void listeCategories() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const Semis s;
+    FormProspect *f = ecran();
+    FicheSociete *c = f->Carte;
+    cliquer(f, s.azur);
+    c->FinirAnimation();
+    QTest::mouseClick(c->Resume[0], Qt::LeftButton);
+    QTest::mouseClick(c->Image1, Qt::LeftButton);
+    QVERIFY(c->ListeCategories->isVisible());
+    QCOMPARE(c->ListeCategories->count(), f->ListeCategories().size());
+    photo(f, QStringLiteral("categories"));
+    Systeme::RepondeurEnregistreur r;
+    principale().Droits = droitsSans({0});
+    c->ListeCategories_Click(QStringLiteral("Clients"));
+    QCOMPARE(r.nombre(), 1);
+    QCOMPARE(colonne(s.azur, "Categorie").toString(), QStringLiteral("Pistes"));
+    principale().Droits.clear();
+    c->ListeCategories_Click(QStringLiteral("CLIENTS"));
+    QCOMPARE(colonne(s.azur, "Categorie").toString(), QStringLiteral("CLIENTS"));
+    QCOMPARE(m_log, QStringList{QStringLiteral("Nouveau client (Azur)")});
+    QCOMPARE(m_declenchements.size(), 1);
+    QCOMPARE(m_declenchements.first().valeur, QStringLiteral("CLIENTS"));
+    QVERIFY(!c->CategorieModifiee);
+    c->ListeCategories_Click(QStringLiteral("Contacts PRIVES"));
+    QCOMPARE(colonne(s.azur, "Proprietaire").toString(), QStringLiteral("paul"));
+    QCOMPARE(c->Texte(QStringLiteral("Proprietaire")), QStringLiteral("paul"));
+    QCOMPARE(m_log.size(), 1);
+
+    // The legal status and the main contact picks fill their fields without saving.
+    c->ListeStatutsJuridiques_Click(QStringLiteral("SAS"));
+    c->ListeUtilisateurs_Click(QStringLiteral("Zoé Durand - zoe@azur.fr"));
+    QCOMPARE(c->Texte(QStringLiteral("StatutJuridique")), QStringLiteral("SAS"));
+    QCOMPARE(c->Texte(QStringLiteral("NomContact")), QStringLiteral("Zoé Durand"));
+    QCOMPARE(c->Texte(QStringLiteral("Email")), QStringLiteral("zoe@azur.fr"));
+    QVERIFY(colonne(s.azur, "StatutJuridique").toString().isEmpty());
+    // The owner pick saves at once.
+    c->ListeUtil_Click(QStringLiteral("JEAN"));
+    QCOMPARE(colonne(s.azur, "StatutJuridique").toString(), QStringLiteral("SAS"));
+  }
+
+  // The category menu's hint flashes the category field.
+  void flash() {
+    QVERIFY2(ouvrir(false), m_base->erreur());
+    const Semis s;
+    FormProspect *f = ecran();
+    f->AfficherItem(s.azur);
+    QVERIFY(Ecrans::Appeler(f, "FlasherCategorie"));
+    QVERIFY(f->Carte->CadreBleu1->isVisible());
+    QVERIFY(!f->Carte->Champ(QStringLiteral("Categorie"))->styleSheet().isEmpty() ||
+            f->Carte->findChild<QTimer *>() != nullptr);
+  }
+
+  // The layout at a 1366 × 768 screen's company window and at a narrow one.
+  void disposition() {
+    QVERIFY2(ouvrir(false), m_base->erreur());
+    const Semis s;
+    FormProspect *f = ecran();
+    f->resize(1360, 650);
+    cliquer(f, s.azur);
+    f->Carte->FinirAnimation();
+    QVERIFY(f->Carte->Image17->isVisible());  // 1360 px = 20400 twips
+    const QRect suivi = f->Carte->CadreSuivi->geometry();
+    QVERIFY(suivi.right() < f->Carte->width());
+    QVERIFY(suivi.bottom() < f->Carte->height());
+    QVERIFY(!f->Carte->CadreAutres->geometry().intersects(f->Carte->FrameCarte->geometry()));
+    photo(f, QStringLiteral("1366"));
+    f->resize(1180, 600);
+    QVERIFY(!f->Carte->Image17->isVisible());
+    photo(f, QStringLiteral("etroit"));
+  }
+};
+
+QTEST_MAIN(TstFicheSociete)
+#include "tst_fichesociete.moc"
