@@ -80,6 +80,14 @@ class CVFactice : public QWidget {
   Q_INVOKABLE void AfficherItem(qint64 num) { affiches << num; }
 };
 
+// A stand-in of the call window: its Ok_Click records the note of the company shown before.
+class AppelFactice : public QWidget {
+  Q_OBJECT
+ public:
+  static inline int appels = 0;
+  Q_INVOKABLE void Ok_Click() { ++appels; }
+};
+
 // The seeded companies.
 struct Semis {
   qint64 azur = 0, bleu = 0, geneve = 0, vingtCinq = 0, candidat = 0, autre = 0;
@@ -493,6 +501,16 @@ class TstFicheSociete : public QObject {
     c->AfficherItem(s.candidat);
     QCOMPARE(f->Num(), QString::number(s.candidat));
     QCOMPARE(CVFactice::affiches.size(), 1);
+
+    // A shown call window records its note before the card changes company; a hidden one not.
+    Ecrans::Enregistrer(QStringLiteral("FormAppelTel"), [] { return new AppelFactice; });
+    AppelFactice::appels = 0;
+    QWidget *appel = Ecrans::Obtenir(QStringLiteral("FormAppelTel"));
+    c->AfficherItem(s.azur);
+    QCOMPARE(AppelFactice::appels, 0);
+    appel->show();
+    c->AfficherItem(s.bleu);
+    QCOMPARE(AppelFactice::appels, 1);
   }
 
   // The category pick writes at once (with right 0 only), logs a new client, fires trigger 3.
