@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QListWidget>
+#include <QTimer>
 #include <cstdio>
 
 #include "common/horloge.h"
