@@ -18,6 +18,7 @@
 #include "common/ecrans.h"
 #include "common/message.h"
 #include "common/principale.h"
+#include "data/parametres.h"
 #include "data/sql.h"
 #include "support/environnement.h"
 #include "supportdata/basedetest.h"
@@ -217,6 +218,19 @@ class TstFormFiltreCV : public QObject {
     QCOMPARE(Ecrans::SiCharge(QStringLiteral("FormFiltreCV")), f);
     QCOMPARE(f->CP(), QStringLiteral("75"));
     QCOMPARE(cv->RechercheCV->text(), QStringLiteral("vendeur"));
+  }
+
+  // The fast mode searches names by their beginning: the name's label says so.
+  void modeRapide() {
+    m_base = std::make_unique<Support::BaseDeTest>(Support::Moteur::SQLite);
+    QVERIFY2(m_base->ouverte(), m_base->erreur());
+    auto *f = Ecrans::Ecran<FormFiltreCV>(QStringLiteral("FormFiltreCV"));
+    QCOMPARE(f->LibelleNom->text(), QStringLiteral("Nom et/ou prénom"));
+    Ecrans::Decharger(QStringLiteral("FormFiltreCV"));
+    QVERIFY(Parametres::FixerValeur(QStringLiteral("ModeRapide"), QStringLiteral("1")));
+    f = Ecrans::Ecran<FormFiltreCV>(QStringLiteral("FormFiltreCV"));
+    QCOMPARE(f->LibelleNom->text(), QStringLiteral("Nom ou début de nom"));
+    QVERIFY(!f->isVisible());  // a reference loads it hidden
   }
 };
 

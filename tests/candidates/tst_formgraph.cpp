@@ -17,6 +17,7 @@
 #include "common/horloge.h"
 #include "common/principale.h"
 #include "data/liensfenetre.h"
+#include "data/parametres.h"
 #include "data/sql.h"
 #include "support/environnement.h"
 #include "supportdata/basedetest.h"
@@ -209,6 +210,42 @@ class TstFormGraph : public QObject {
 
     cliquer(g->Fermer);
     QTRY_VERIFY(!Ecrans::EstCharge(QStringLiteral("FormGraph")));
+  }
+
+  // In fast mode nothing is projected at the opening: the count reads 0 and the age, share
+  // and level clicks wait for a term bar, whose projection gives both figures.
+  void modeRapide_data() { Support::moteurs_data(); }
+  void modeRapide() {
+    m_base = std::make_unique<Support::BaseDeTest>(Support::moteurCourant());
+    QVERIFY2(m_base->ouverte(), m_base->erreur());
+    QVERIFY(Parametres::FixerValeur(QStringLiteral("ModeRapide"), QStringLiteral("1")));
+    Nums nums;
+    for (int i = 0; i < 5; ++i) nums << candidat(5480 + i, QStringLiteral("F"), 2);
+    candidat(9200, QStringLiteral("M"), 3);
+    QVERIFY(Sql::inserer(QStringLiteral("Referentiel"),
+                         {{QStringLiteral("Activite"), QStringLiteral("INFORMATIQUE")},
+                          {QStringLiteral("Famille"), QStringLiteral("Langages")},
+                          {QStringLiteral("Terme"), QStringLiteral("Java")},
+                          {QStringLiteral("Champ"), QStringLiteral("Compétences")}}) >= 0);
+    Sql::inserer(QStringLiteral("Lexique"),
+                 {{QStringLiteral("Mot"), MotsClesCV::FormeIndex(u"Java"_qs)},
+                  {QStringLiteral("NumCV"), texte(nums.mid(0, 4))}});
+    auto *g = qobject_cast<FormGraph *>(Ecrans::Devant(QStringLiteral("FormGraph")));
+    QVERIFY(g);
+    QCOMPARE(g->NbRes->text(), QStringLiteral("0"));
+    QCOMPARE(g->NbContacts->text(), QStringLiteral("0"));
+    g->LibSex_Click(1);
+    QCOMPARE(g->ListeCriteres->count(), 0);
+    QTreeWidgetItem *racine = g->TreeView1->topLevelItem(0);
+    racine->setExpanded(true);
+    QTest::mouseClick(g->TreeView1->viewport(), Qt::LeftButton, {},
+                      g->TreeView1->visualItemRect(racine->child(0)).center());
+    cliquer(g->Barre[0]);
+    QCOMPARE(g->NbRes->text(), QStringLiteral("4"));
+    QCOMPARE(g->NbContacts->text(), QStringLiteral("4"));
+    g->LibSex_Click(1);
+    QCOMPARE(g->NbRes->text(), QStringLiteral("4"));
+    QCOMPARE(g->ListeCriteres->count(), 2);
   }
 };
 
