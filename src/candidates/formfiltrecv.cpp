@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -16,6 +17,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "candidates/formcv.h"
 #include "candidates/formgraph.h"
@@ -358,9 +360,15 @@ void FormFiltreCV::construire() {
   ListeUtilisateurs = nouvelleListe("ListeUtilisateurs", {});
   ListeCat = nouvelleListe("ListeCat", {});
   ListeSoc = nouvelleListe("ListeSoc", {});
+  // The lines shown with their tabs as blanks: a choice goes by its position.
   QStringList regions;
-  for (const ReglesFiltreCV::Region &r : ReglesFiltreCV::Regions()) regions << r.ligne;
+  for (const ReglesFiltreCV::Region &r : ReglesFiltreCV::Regions())
+    regions << QString(r.ligne).replace(u'\t', QStringLiteral(" "));
   Regions = nouvelleListe("Regions", regions);
+  // Fixed-width letters line the department lists up under each other.
+  QFont fixe = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  fixe.setPointSizeF(8);
+  Regions->setFont(fixe);
 
   // What changing a control does, whoever changes it.
   connect(champ(QStringLiteral("CP")), &QLineEdit::textChanged, this, [this] {
@@ -638,7 +646,8 @@ void FormFiltreCV::Image1_Click() {
 
 void FormFiltreCV::montrerListe(QListWidget *liste, QWidget *champLie) {
   const QPoint bas = champLie->mapTo(this, QPoint(0, champLie->height()));
-  const int largeur = qMax(champLie->width() + 18, 170);
+  const int largeur =
+      qMin(width(), std::max({champLie->width() + 18, 170, liste->sizeHintForColumn(0) + 24}));
   int hauteur = qMin(240, 4 + liste->sizeHintForRow(0) * qMax(1, liste->count()));
   int y = bas.y();
   // Kept inside the window: opened upwards when there is no room below.
@@ -768,10 +777,6 @@ void FormFiltreCV::keyPressEvent(QKeyEvent *e) {
   // Enter elsewhere than in the name runs nothing.
   if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return;
   QWidget::keyPressEvent(e);
-}
-
-void FormFiltreCV::showEvent(QShowEvent *e) {
-  QWidget::showEvent(e);
 }
 
 void FormFiltreCV::closeEvent(QCloseEvent *e) {

@@ -167,7 +167,6 @@ class FormFiltreCV : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent *e) override;
-  void showEvent(QShowEvent *e) override;
   void keyPressEvent(QKeyEvent *e) override;
   bool eventFilter(QObject *o, QEvent *e) override;
 
@@ -188,7 +187,6 @@ class FormFiltreCV : public QWidget {
   MoteurRechercheCV m_moteur;
   QString m_dernier = QStringLiteral("0");
   ReglesFiltreCV::Cible m_cible = ReglesFiltreCV::Cible::Aucune;
-  bool m_charge = false;
 };
 
 namespace Candidats {

@@ -133,6 +133,7 @@ class TstFormFiltreCV : public QObject {
     f->champ(QStringLiteral("Nom"))->clear();
     QTest::mouseClick(f->ImageListBox[8], Qt::LeftButton);
     QVERIFY(f->Regions->isVisible());
+    photo(f, QStringLiteral("formfiltrecv-regions"));
     cliquerLigne(f->Regions, 11);
     QVERIFY(!f->Regions->isVisible());
     QCOMPARE(f->Departements(), QStringLiteral("91,92,75,77,93,95,78,94"));
