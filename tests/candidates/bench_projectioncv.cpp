@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <cstdio>
+#include <cstdlib>
 
 #include "candidates/formgraphregles.h"
 #include "candidates/indexmesure.h"
@@ -22,9 +23,6 @@ namespace {
 constexpr int kCandidats = 100000;
 const QString kActivite = QStringLiteral("INFORMATIONS COMMUNES");
 const QString kFamille = QStringLiteral("Mesure");
-
-std::unique_ptr<Support::Environnement> g_env;
-std::unique_ptr<Support::BaseDeMesure> g_base;
 
 // Birth dates spread from 14 to 58 years back.
 bool dater() {
@@ -55,7 +53,45 @@ bool famille() {
   return n == 30;
 }
 
+// The measured base, made once before the first measure (outside the timed loops) and
+// removed when the program ends, before Qt's own globals go.
+struct Mesure {
+  int argc = 1;
+  char nom[20] = "bench_projectioncv";
+  char *argv[2] = {nom, nullptr};
+  QCoreApplication app{argc, argv};
+  Support::Environnement env;
+  Support::BaseDeMesure base{env};
+};
+Mesure *g_mesure = nullptr;
+
+bool preparer() {
+  static const bool pret = [] {
+    g_mesure = new Mesure;
+    std::atexit([] { delete g_mesure; });
+    if (!g_mesure->base.ouverte()) {
+      std::fprintf(stderr, "%s\n", g_mesure->base.erreur());
+      return false;
+    }
+    QElapsedTimer chrono;
+    chrono.start();
+    if (Support::SemerCandidats({kCandidats, 20260316, {}}) != kCandidats || !dater() ||
+        !IndexerCandidats() || !famille()) {
+      std::fprintf(stderr, "seeding failed\n");
+      return false;
+    }
+    std::fprintf(stderr, "%d candidates seeded, dated and indexed in %lld ms\n", kCandidats,
+                 static_cast<long long>(chrono.elapsed()));
+    return true;
+  }();
+  return pret;
+}
+
 void BM_CalculerProjection(benchmark::State &state) {
+  if (!preparer()) {
+    state.SkipWithError("no base");
+    return;
+  }
   ProjectionCV::Projection p;
   for (auto _ : state) p = ProjectionCV::CalculerProjection(Filtre(), Horloge::aujourdhui());
   if (!p.ok) state.SkipWithError("projection failed");
@@ -66,6 +102,10 @@ BENCHMARK(BM_CalculerProjection)->Unit(benchmark::kMillisecond);
 
 // After a click on the bar of the family's most common term.
 void BM_CalculerProjectionApresBarre(benchmark::State &state) {
+  if (!preparer()) {
+    state.SkipWithError("no base");
+    return;
+  }
   const ProjectionCV::ProjectionTermes t = ProjectionCV::ProjeterReferentiel(kActivite, kFamille);
   if (t.termes.isEmpty()) {
     state.SkipWithError("no term");
@@ -81,6 +121,10 @@ void BM_CalculerProjectionApresBarre(benchmark::State &state) {
 BENCHMARK(BM_CalculerProjectionApresBarre)->Unit(benchmark::kMillisecond);
 
 void BM_ProjeterReferentiel30(benchmark::State &state) {
+  if (!preparer()) {
+    state.SkipWithError("no base");
+    return;
+  }
   ProjectionCV::ProjectionTermes t;
   for (auto _ : state) t = ProjectionCV::ProjeterReferentiel(kActivite, kFamille);
   if (!t.ok) state.SkipWithError("term projection failed");
@@ -93,27 +137,4 @@ BENCHMARK(BM_ProjeterReferentiel30)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char **argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  g_env = std::make_unique<Support::Environnement>();
-  g_base = std::make_unique<Support::BaseDeMesure>(*g_env);
-  if (!g_base->ouverte()) {
-    std::fprintf(stderr, "%s\n", g_base->erreur());
-    return 1;
-  }
-  QElapsedTimer chrono;
-  chrono.start();
-  if (Support::SemerCandidats({kCandidats, 20260316, {}}) != kCandidats || !dater() ||
-      !IndexerCandidats() || !famille()) {
-    std::fprintf(stderr, "seeding failed\n");
-    return 1;
-  }
-  std::fprintf(stderr, "%d candidates seeded, dated and indexed in %lld ms\n", kCandidats,
-               static_cast<long long>(chrono.elapsed()));
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  g_base.reset();
-  g_env.reset();
-  return 0;
-}
+BENCHMARK_MAIN();
