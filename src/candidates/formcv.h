@@ -92,6 +92,9 @@ class FormCV : public QWidget {
   Q_INVOKABLE void MenuCVAniversaires_Click();
   // "Nouveau(x) CV": the CV import assistant, opened afresh (right 13).
   Q_INVOKABLE void NouveauProspect_Click();
+  // Deletion of the card's candidate (or the selection) and of a status group.
+  Q_INVOKABLE void MenuSupprimerCand_Click();
+  Q_INVOKABLE void MenuSupprimerCat_Click();
   // The candidates linked to offers, read again (the tree's marks follow at the next build).
   Q_INVOKABLE void ChargerAffectations();
   // Called by the CV search after a run: the page count, flashed, and "Page suivante"

@@ -380,6 +380,8 @@ void FormCV::construireMenus() {
   action(contacterCat, QStringLiteral("Par Email"), "MenuEmailCat");
   action(contacterCat, QStringLiteral("Par courrier"), "MenuCourrierCat");
   MenuSupprimerCat = action(MenuParent, QStringLiteral("Supprimer"), "MenuSupprimerCat");
+  connect(MenuSupprimerCand, &QAction::triggered, this, &FormCV::MenuSupprimerCand_Click);
+  connect(MenuSupprimerCat, &QAction::triggered, this, &FormCV::MenuSupprimerCat_Click);
 
   MenuCandidatsKO = new QMenu(this);
   MenuCandidatsKO->setObjectName(QStringLiteral("MenuCandidatsKO"));

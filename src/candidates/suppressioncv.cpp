@@ -1,0 +1,217 @@
+#include "candidates/suppressioncv.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QLocale>
+#include <QSet>
+
+#include "common/fichiers.h"
+#include "common/filtre.h"
+#include "common/journal.h"
+#include "common/plateforme.h"
+#include "common/principale.h"
+#include "cvanalysis/modtamsrow.h"
+#include "data/piecesjointes.h"
+#include "data/sql.h"
+
+namespace SuppressionCV {
+
+namespace {
+
+struct Cible {
+  qint64 num = 0;
+  qint64 numSoc = 0;
+  QString statut;
+};
+
+QString marques(int n) {
+  QStringList l;
+  for (int i = 0; i < n; ++i) l << QStringLiteral("?");
+  return l.join(u',');
+}
+
+QVariantList valeurs(const QList<qint64> &nums) {
+  QVariantList v;
+  for (qint64 n : nums) v << n;
+  return v;
+}
+
+QString texte(const QVariant &v) {
+  return v.isNull() ? QString() : v.toString();
+}
+
+// The twelve values of one candidate for the deletion log.
+QString ligneJournal(const Cible &c) {
+  const QVariantMap soc =
+      Sql::ligne(QStringLiteral("SELECT * FROM Societes WHERE Num = ?"), {c.numSoc});
+  const QVariantMap cv = Sql::ligne(QStringLiteral("SELECT * FROM CV WHERE Num = ?"), {c.num});
+  const QVariantMap con = Sql::ligne(
+      QStringLiteral("SELECT * FROM Contacts WHERE NumSoc = ? ORDER BY Num"), {c.numSoc});
+  if (soc.isEmpty() || con.isEmpty()) return {};
+  return QStringList{texte(soc.value(u"RaisonSociale"_qs)), texte(cv.value(u"Nom"_qs)),
+                     texte(cv.value(u"Prenom"_qs)),         texte(soc.value(u"Adresse1"_qs)),
+                     texte(soc.value(u"Adresse2"_qs)),      texte(soc.value(u"CP"_qs)),
+                     texte(soc.value(u"Ville"_qs)),         texte(soc.value(u"Pays"_qs)),
+                     texte(con.value(u"Telephone"_qs)),     texte(con.value(u"Mobile"_qs)),
+                     texte(con.value(u"Email"_qs)),         texte(con.value(u"Fonction"_qs))}
+      .join(u';');
+}
+
+QString blocJournal(const QList<Cible> &cibles) {
+  QStringList lignes;
+  for (const Cible &c : cibles) lignes << ligneJournal(c);
+  while (!lignes.isEmpty() && lignes.first().isEmpty()) lignes.removeFirst();
+  if (lignes.isEmpty()) lignes << QString();
+  const QLocale loc;
+  const QDateTime maintenant = QDateTime::currentDateTime();
+  lignes.first() = loc.toString(maintenant.date(), QLocale::ShortFormat) + u' ' +
+                   loc.toString(maintenant.time(), QLocale::ShortFormat) +
+                   u" - Suppression Candidat par "_qs + principale().Utilisateur + u" : "_qs +
+                   lignes.first();
+  return lignes.join(u"\r\n"_qs);
+}
+
+QList<Cible> lireCibles(const QString &condition, const QVariantList &v, bool *ok) {
+  QList<Cible> cibles;
+  const auto rows =
+      Sql::lignes(u"SELECT Num, NumSoc, StatutCV FROM CV WHERE "_qs + condition, v, ok);
+  for (const QVariantMap &r : rows)
+    cibles.append({r.value(u"Num"_qs).toLongLong(), r.value(u"NumSoc"_qs).toLongLong(),
+                   texte(r.value(u"StatutCV"_qs))});
+  return cibles;
+}
+
+// Removes the rows of `cibles` in one transaction, then their folders and the log block.
+bool detruire(const QList<Cible> &cibles, bool finance, QString *erreur) {
+  if (cibles.isEmpty()) return true;
+  QList<qint64> nums, socs;
+  for (const Cible &c : cibles) {
+    nums << c.num;
+    if (c.numSoc > 0) socs << c.numSoc;
+  }
+  const QString bloc = blocJournal(cibles);
+  const bool blob = ModFicODBC::EstModeMySQL();
+  Sql::Transaction t;
+  bool ok = t.active();
+  auto sur = [&](const QString &table, const QString &colonne, const QList<qint64> &liste) {
+    if (!ok || liste.isEmpty()) return;
+    ok = Sql::supprimer(table, Filtre(colonne + u" IN ("_qs + marques(liste.size()) + u')',
+                                      valeurs(liste))) >= 0;
+  };
+  sur(u"Evenements"_qs, u"NumSoc"_qs, socs);
+  if (finance) sur(u"Finance"_qs, u"NumSoc"_qs, socs);
+  sur(u"Contacts"_qs, u"NumSoc"_qs, socs);
+  sur(u"Societes"_qs, u"Num"_qs, socs);
+  if (blob) sur(u"Documents"_qs, u"NumSoc"_qs, socs);
+  sur(u"CVAO"_qs, u"NumCV"_qs, nums);
+  sur(u"CV"_qs, u"Num"_qs, nums);
+  if (!ok || !t.valider()) {
+    if (erreur) *erreur = u"La suppression n'a pas pu être faite : aucun CV n'a été supprimé"_qs;
+    return false;
+  }
+  if (!blob)
+    for (qint64 s : socs) {
+      QDir d(PiecesJointes::DossierSociete(s));
+      if (d.exists()) d.removeRecursively();
+    }
+  Systeme::EcrireFichier(FichierJournal(), bloc, 1);
+  return true;
+}
+
+bool changerStatut(const QList<qint64> &nums, QString *erreur) {
+  if (nums.isEmpty()) return true;
+  if (Sql::modifier(u"CV"_qs, {{u"StatutCV"_qs, StatutSupprime}},
+                    Filtre(u"Num IN ("_qs + marques(nums.size()) + u')', valeurs(nums))) < 0) {
+    if (erreur) *erreur = u"La suppression n'a pas pu être faite"_qs;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+QString FichierJournal() {
+  return QDir(Plateforme::DossierTemp()).filePath(u"Zel_log_suppression.txt"_qs);
+}
+
+QList<qint64> NumerosSelection(const QString &selection) {
+  QList<qint64> nums;
+  QSet<qint64> vus;
+  for (const QString &m : selection.split(u' ', Qt::SkipEmptyParts)) {
+    bool ok = false;
+    const qint64 n = m.toLongLong(&ok);
+    if (ok && n > 0 && !vus.contains(n)) {
+      vus.insert(n);
+      nums << n;
+    }
+  }
+  return nums;
+}
+
+Bilan Supprimer(const QList<qint64> &nums, bool nettoyerLexique) {
+  Bilan b;
+  if (nums.isEmpty()) return b;
+  bool lu = false;
+  const QList<Cible> cibles =
+      lireCibles(u"Num IN ("_qs + marques(nums.size()) + u')', valeurs(nums), &lu);
+  if (!lu) {
+    b.ok = false;
+    b.erreur = u"Erreur sur ce candidat"_qs;
+    return b;
+  }
+  QList<Cible> durs;
+  for (const Cible &c : cibles) {
+    if (c.statut == StatutSupprime) {
+      durs << c;
+      b.definitives << c.num;
+    } else {
+      b.douces << c.num;
+    }
+  }
+  // The rows go first, then the soft ones: a refused removal leaves everything as it was.
+  if (!detruire(durs, false, &b.erreur)) {
+    b.ok = false;
+    b.douces.clear();
+    b.definitives.clear();
+    return b;
+  }
+  if (!changerStatut(b.douces, &b.erreur)) {
+    b.ok = false;
+    b.douces.clear();
+  }
+  if (nettoyerLexique && !b.definitives.isEmpty()) {
+    QStringList l;
+    for (qint64 n : b.definitives) l << QString::number(n);
+    ModTamsrow::SupprimerCVLexique(l.join(u' '));
+  }
+  return b;
+}
+
+Bilan SupprimerGroupe(const QString &statut) {
+  Bilan b;
+  bool lu = false;
+  const QList<Cible> cibles = lireCibles(u"StatutCV = ?"_qs, {statut}, &lu);
+  if (!lu) {
+    b.ok = false;
+    b.erreur = u"La suppression n'a pas pu être faite"_qs;
+    return b;
+  }
+  QList<qint64> nums;
+  for (const Cible &c : cibles) nums << c.num;
+  if (statut == StatutSupprime) {
+    if (!detruire(cibles, true, &b.erreur)) {
+      b.ok = false;
+      return b;
+    }
+    b.definitives = nums;
+  } else {
+    if (!changerStatut(nums, &b.erreur)) {
+      b.ok = false;
+      return b;
+    }
+    b.douces = nums;
+  }
+  return b;
+}
+
+}  // namespace SuppressionCV
