@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <functional>
 
 #include "common/chaines.h"
 #include "common/fenetres.h"
@@ -32,6 +33,43 @@ bool executer(const QString &sql, const QVariantList &valeurs = {}) {
   return Sql::executer(sql, valeurs).isActive();
 }
 
+// Reads the rows, then applies `faire` to each in one transaction, stopping at the first
+// failure; what was changed before a failure stays.
+bool PourChaqueLigne(const QString &sql, const QVariantList &valeurs,
+                     const std::function<bool(const QVariantMap &)> &faire) {
+  bool ok = false;
+  const QList<QVariantMap> lignes = Sql::lignes(sql, valeurs, &ok);
+  if (!ok) return false;
+  Sql::Transaction t;
+  for (const QVariantMap &l : lignes) {
+    if (!faire(l)) {
+      ok = false;
+      break;
+    }
+  }
+  t.valider();
+  return ok;
+}
+
+bool ModifierSiteWeb(const QVariant &num, const QString &site) {
+  return Sql::modifier(QStringLiteral("Societes"), {{QStringLiteral("SiteWeb"), site}},
+                       Filtre(QStringLiteral("Num = ?"), {num})) >= 0;
+}
+
+// A contact made from a company's own name, phone and address fields.
+bool InsererContactSociete(const QVariantMap &s, const QString &fonction,
+                           const QString &remarques) {
+  return Sql::inserer(QStringLiteral("Contacts"),
+                      {{QStringLiteral("NumSoc"), s.value(QStringLiteral("Num"))},
+                       {QStringLiteral("Nom"), texte(s.value(QStringLiteral("NomContact")))},
+                       {QStringLiteral("Prenom"), QString()},
+                       {QStringLiteral("Fonction"), fonction},
+                       {QStringLiteral("Telephone"), texte(s.value(QStringLiteral("Telephone")))},
+                       {QStringLiteral("Mobile"), QString()},
+                       {QStringLiteral("Email"), texte(s.value(QStringLiteral("Email")))},
+                       {QStringLiteral("Remarques"), remarques}}) >= 0;
+}
+
 }  // namespace
 
 // --- progress ------------------------------------------------------------------------------
@@ -53,54 +91,22 @@ void AnnoncerFin(const QString &accueil, const QString &statut) {
 // --- the eight steps ------------------------------------------------------------------------
 
 bool SupprimerHTTP() {
-  bool ok = false;
-  const QList<QVariantMap> societes =
-      Sql::lignes(QStringLiteral("SELECT Num, SiteWeb FROM Societes WHERE SiteWeb LIKE ?") +
-                      Sql::clauseEchappement(),
-                  {Sql::echapperLike(QStringLiteral("http://")) + QLatin1Char('%')}, &ok);
-  if (!ok) return false;
-  Sql::Transaction t;
-  for (const QVariantMap &s : societes) {
-    QString site = texte(s.value(QStringLiteral("SiteWeb"))).toLower();
-    site.remove(QStringLiteral("http://"));
-    if (Sql::modifier(QStringLiteral("Societes"), {{QStringLiteral("SiteWeb"), site}},
-                      Filtre(QStringLiteral("Num = ?"), {s.value(QStringLiteral("Num"))})) < 0) {
-      ok = false;
-      break;
-    }
-  }
-  // What was changed before a failure stays.
-  t.valider();
-  return ok;
+  return PourChaqueLigne(QStringLiteral("SELECT Num, SiteWeb FROM Societes WHERE SiteWeb LIKE ?") +
+                             Sql::clauseEchappement(),
+                         {Sql::echapperLike(QStringLiteral("http://")) + QLatin1Char('%')},
+                         [](const QVariantMap &s) {
+                           QString site = texte(s.value(QStringLiteral("SiteWeb"))).toLower();
+                           site.remove(QStringLiteral("http://"));
+                           return ModifierSiteWeb(s.value(QStringLiteral("Num")), site);
+                         });
 }
 
 bool CreerContactsSoc() {
-  bool ok = false;
-  const QList<QVariantMap> societes =
-      Sql::lignes(QStringLiteral("SELECT s.Num, s.NomContact, s.Telephone, s.Email FROM Societes s "
-                                 "WHERE s.NomContact <> '' AND NOT EXISTS "
-                                 "(SELECT 1 FROM Contacts c WHERE c.NumSoc = s.Num)"),
-                  {}, &ok);
-  if (!ok) return false;
-  Sql::Transaction t;
-  for (const QVariantMap &s : societes) {
-    const qint64 n =
-        Sql::inserer(QStringLiteral("Contacts"),
-                     {{QStringLiteral("NumSoc"), s.value(QStringLiteral("Num"))},
-                      {QStringLiteral("Nom"), texte(s.value(QStringLiteral("NomContact")))},
-                      {QStringLiteral("Prenom"), QString()},
-                      {QStringLiteral("Fonction"), QString()},
-                      {QStringLiteral("Telephone"), texte(s.value(QStringLiteral("Telephone")))},
-                      {QStringLiteral("Mobile"), QString()},
-                      {QStringLiteral("Email"), texte(s.value(QStringLiteral("Email")))},
-                      {QStringLiteral("Remarques"), QString()}});
-    if (n < 0) {
-      ok = false;
-      break;
-    }
-  }
-  t.valider();
-  return ok;
+  return PourChaqueLigne(
+      QStringLiteral("SELECT s.Num, s.NomContact, s.Telephone, s.Email FROM Societes s "
+                     "WHERE s.NomContact <> '' AND NOT EXISTS "
+                     "(SELECT 1 FROM Contacts c WHERE c.NumSoc = s.Num)"),
+      {}, [](const QVariantMap &s) { return InsererContactSociete(s, QString(), QString()); });
 }
 
 bool SupprimerLiensInutiles() {
@@ -108,24 +114,15 @@ bool SupprimerLiensInutiles() {
 }
 
 bool CreerURL() {
-  bool ok = false;
-  const QList<QVariantMap> societes = Sql::lignes(
+  return PourChaqueLigne(
       QStringLiteral("SELECT Num, Email FROM Societes WHERE SiteWeb = '' AND Email <> ''"), {},
-      &ok);
-  if (!ok) return false;
-  Sql::Transaction t;
-  for (const QVariantMap &s : societes) {
-    const QString email = texte(s.value(QStringLiteral("Email")));
-    if (TraitementChaines::SocieteDepuisEmail(email).isEmpty()) continue;
-    const QString site = QStringLiteral("www.") + email.mid(email.indexOf(QLatin1Char('@')) + 1);
-    if (Sql::modifier(QStringLiteral("Societes"), {{QStringLiteral("SiteWeb"), site}},
-                      Filtre(QStringLiteral("Num = ?"), {s.value(QStringLiteral("Num"))})) < 0) {
-      ok = false;
-      break;
-    }
-  }
-  t.valider();
-  return ok;
+      [](const QVariantMap &s) {
+        const QString email = texte(s.value(QStringLiteral("Email")));
+        if (TraitementChaines::SocieteDepuisEmail(email).isEmpty()) return true;
+        return ModifierSiteWeb(
+            s.value(QStringLiteral("Num")),
+            QStringLiteral("www.") + email.mid(email.indexOf(QLatin1Char('@')) + 1));
+      });
 }
 
 bool DaterTachesAnciennes() {
@@ -210,37 +207,19 @@ bool CreerContactsManquants() {
 }
 
 bool CreerContactsPrincipaux() {
-  bool ok = false;
-  const QList<QVariantMap> societes =
-      Sql::lignes(QStringLiteral("SELECT s.Num, s.Email, s.NomContact, s.Telephone FROM Societes s "
-                                 "WHERE s.Email <> '' AND NOT EXISTS (SELECT 1 FROM Contacts c "
-                                 "WHERE c.NumSoc = s.Num AND c.Email = s.Email) ORDER BY s.Num"),
-                  {}, &ok);
-  if (!ok) return false;
-  Sql::Transaction t;
-  for (const QVariantMap &s : societes) {
-    const QString email = texte(s.value(QStringLiteral("Email")));
-    // Shared addresses, as written (case counts).
-    if (email.contains(QLatin1String("info@")) || email.contains(QLatin1String("infos@")) ||
-        email.contains(QLatin1String("contact@")))
-      continue;
-    const qint64 n = Sql::inserer(
-        QStringLiteral("Contacts"),
-        {{QStringLiteral("NumSoc"), s.value(QStringLiteral("Num"))},
-         {QStringLiteral("Nom"), texte(s.value(QStringLiteral("NomContact")))},
-         {QStringLiteral("Prenom"), QString()},
-         {QStringLiteral("Email"), email},
-         {QStringLiteral("Telephone"), texte(s.value(QStringLiteral("Telephone")))},
-         {QStringLiteral("Fonction"), QStringLiteral("Contact principal")},
-         {QStringLiteral("Mobile"), QString()},
-         {QStringLiteral("Remarques"), QStringLiteral("Rattrapage contact principal")}});
-    if (n < 0) {
-      ok = false;
-      break;
-    }
-  }
-  t.valider();
-  return ok;
+  return PourChaqueLigne(
+      QStringLiteral("SELECT s.Num, s.Email, s.NomContact, s.Telephone FROM Societes s "
+                     "WHERE s.Email <> '' AND NOT EXISTS (SELECT 1 FROM Contacts c "
+                     "WHERE c.NumSoc = s.Num AND c.Email = s.Email) ORDER BY s.Num"),
+      {}, [](const QVariantMap &s) {
+        const QString email = texte(s.value(QStringLiteral("Email")));
+        // Shared addresses, as written (case counts).
+        if (email.contains(QLatin1String("info@")) || email.contains(QLatin1String("infos@")) ||
+            email.contains(QLatin1String("contact@")))
+          return true;
+        return InsererContactSociete(s, QStringLiteral("Contact principal"),
+                                     QStringLiteral("Rattrapage contact principal"));
+      });
 }
 
 void MaintenanceLourde() {
