@@ -27,7 +27,8 @@ QWidget *creerSubstitut(const QString &nom) {
   w->setObjectName(nom);
   w->setWindowTitle(nom);
   auto *l = new QVBoxLayout(w);
-  l->addWidget(new QLabel(QStringLiteral("%1 : écran non disponible dans cette version.").arg(nom), w));
+  l->addWidget(
+      new QLabel(QStringLiteral("%1 : écran non disponible dans cette version.").arg(nom), w));
   w->setProperty("substitut", true);
   return w;
 }
@@ -40,14 +41,18 @@ void Enregistrer(const QString &nom, Fabrique fabrique) {
   registre().fabriques.insert(nom, std::move(fabrique));
 }
 
-bool EstEnregistre(const QString &nom) { return registre().fabriques.contains(nom); }
+bool EstEnregistre(const QString &nom) {
+  return registre().fabriques.contains(nom);
+}
 
 QWidget *SiCharge(const QString &nom) {
   auto it = registre().instances.constFind(nom);
   return it == registre().instances.constEnd() ? nullptr : it->data();
 }
 
-bool EstCharge(const QString &nom) { return SiCharge(nom) != nullptr; }
+bool EstCharge(const QString &nom) {
+  return SiCharge(nom) != nullptr;
+}
 
 QWidget *Obtenir(const QString &nom) {
   Registre &r = registre();
@@ -81,7 +86,9 @@ QStringList Charges() {
   return noms;
 }
 
-void DefinirPlaceur(Placeur placeur) { registre().placeur = std::move(placeur); }
+void DefinirPlaceur(Placeur placeur) {
+  registre().placeur = std::move(placeur);
+}
 
 QWidget *Devant(const QString &nom) {
   if (registre().placeur) return registre().placeur(nom);

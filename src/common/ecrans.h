@@ -7,7 +7,6 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QWidget>
-
 #include <functional>
 
 namespace Ecrans {

@@ -6,7 +6,7 @@
 #include <QVariantList>
 
 class Filtre {
-public:
+ public:
   Filtre() = default;
   explicit Filtre(QString sql, QVariantList valeurs = {})
       : m_sql(std::move(sql)), m_valeurs(std::move(valeurs)) {}
@@ -21,7 +21,7 @@ public:
 
   bool operator==(const Filtre &o) const { return m_sql == o.m_sql && m_valeurs == o.m_valeurs; }
 
-private:
+ private:
   Filtre combiner(const Filtre &autre, const QString &op) const {
     if (estVide()) return autre;
     if (autre.estVide()) return *this;

@@ -7,9 +7,13 @@ QDateTime g_instant;
 
 namespace Horloge {
 
-QDateTime maintenant() { return g_fixee ? g_instant : QDateTime::currentDateTime(); }
+QDateTime maintenant() {
+  return g_fixee ? g_instant : QDateTime::currentDateTime();
+}
 
-QDate aujourdhui() { return maintenant().date(); }
+QDate aujourdhui() {
+  return maintenant().date();
+}
 
 void fixer(const QDateTime &instant) {
   g_fixee = true;
@@ -20,9 +24,13 @@ void avancer(qint64 ms) {
   if (g_fixee) g_instant = g_instant.addMSecs(ms);
 }
 
-void liberer() { g_fixee = false; }
+void liberer() {
+  g_fixee = false;
+}
 
-bool estFixee() { return g_fixee; }
+bool estFixee() {
+  return g_fixee;
+}
 
 const QLocale &localeFr() {
   static const QLocale fr(QLocale::French, QLocale::France);

@@ -20,7 +20,6 @@
 // declaration gives another one), so the hidden "Auto" copy and the tests never crash on a
 // piece that is missing.
 #include <QString>
-
 #include <functional>
 #include <type_traits>
 #include <utility>
@@ -35,7 +34,7 @@ class Operation;
 
 template <class R, class... A>
 class Operation<R(A...)> {
- struct Vide {};
+  struct Vide {};
 
  public:
   using Fonction = std::function<R(A...)>;

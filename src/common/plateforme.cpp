@@ -1,25 +1,27 @@
 #include "common/plateforme.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QSysInfo>
 
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
 
-QString variable(const char *nom) { return qEnvironmentVariable(nom); }
+QString variable(const char *nom) {
+  return qEnvironmentVariable(nom);
+}
 
 // Creates `chemin` (and its parents) if needed and, when `prive`, restricts it to its owner.
 QString assurerDossier(const QString &chemin, bool prive) {
   QDir().mkpath(chemin);
   if (prive) {
-    QFile::setPermissions(chemin, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                      QFileDevice::ExeOwner);
+    QFile::setPermissions(chemin,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   }
   return QDir::cleanPath(chemin);
 }
@@ -51,7 +53,9 @@ QString DossierDonnees() {
   return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
 }
 
-QString DossierTamsrowV5() { return DossierDonnees() + QStringLiteral("/TamsrowV5"); }
+QString DossierTamsrowV5() {
+  return DossierDonnees() + QStringLiteral("/TamsrowV5");
+}
 
 QString DossierProgramme() {
   if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
@@ -71,7 +75,9 @@ QString NomUtilisateur() {
   return QString::number(::getuid());
 }
 
-QString NomOrdinateur() { return QSysInfo::machineHostName(); }
+QString NomOrdinateur() {
+  return QSysInfo::machineHostName();
+}
 
 QString NomSession() {
   return variable("SSH_CONNECTION").isEmpty() ? QStringLiteral("Console")

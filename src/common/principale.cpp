@@ -5,4 +5,6 @@ Principale &Principale::instance() {
   return p;
 }
 
-void Principale::reinitialiser() { *this = Principale(); }
+void Principale::reinitialiser() {
+  *this = Principale();
+}

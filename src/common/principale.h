@@ -2,38 +2,38 @@
 // Program-wide state of the main window, kept apart from any widget so that the hidden
 // "Auto" copy and the tests use it too. The main window (shell/) is a view over it.
 // The settings record (frames "Public" and "Perso") is filled and saved by data/.
-#include "common/filtre.h"
-
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
 
+#include "common/filtre.h"
+
 class Principale {
-public:
+ public:
   static Principale &instance();
   // Back to the state of a program that has just started (tests).
   void reinitialiser();
 
   // --- run-time state --------------------------------------------------------
   QString Caption = QStringLiteral("Tamsrow V5");  // main window caption
-  QString Chemin;         // base folder, no trailing separator (holds Quelvar.dat and PJ)
-  QString CheminInitial;  // program folder, no trailing separator
-  QString BaseSynchro;    // local copy of a shared base in deferred-write mode, or empty
+  QString Chemin;            // base folder, no trailing separator (holds Quelvar.dat and PJ)
+  QString CheminInitial;     // program folder, no trailing separator
+  QString BaseSynchro;       // local copy of a shared base in deferred-write mode, or empty
   bool ModeSynchro = false;  // deferred-write mode: work on BaseSynchro
-  QString ODBCconnexion;  // MySQL connection text ("ODBC;DRIVER=...;SERVER=..."), empty = local
-  QString ODBCcheminPJ;   // MySQL mode: attachments folder (may end in "\pj" and hold "(MySQL)")
-  QString Argument;       // command-line mode: "", "Auto", "Import", "Envoi" or a path
-  bool Terminer = false;  // quit flag: the main timer ends the program on its next tick
-  bool Visible = false;   // whether the main window is shown
-  bool FormCVPremPlan = false;  // candidate screen in front
+  QString ODBCconnexion;     // MySQL connection text ("ODBC;DRIVER=...;SERVER=..."), empty = local
+  QString ODBCcheminPJ;      // MySQL mode: attachments folder (may end in "\pj" and hold "(MySQL)")
+  QString Argument;          // command-line mode: "", "Auto", "Import", "Envoi" or a path
+  bool Terminer = false;     // quit flag: the main timer ends the program on its next tick
+  bool Visible = false;      // whether the main window is shown
+  bool FormCVPremPlan = false;                 // candidate screen in front
   QString EcranEnCours = QStringLiteral("0");  // screen in front: 0 companies .. 5 candidates
-  QString NbProcessus;    // number of process definitions (text), counted at start-up
-  QString Utilisateur;    // current user's name
-  QString Droits;         // current user's rights string
+  QString NbProcessus;  // number of process definitions (text), counted at start-up
+  QString Utilisateur;  // current user's name
+  QString Droits;       // current user's rights string
 
   // Values that screens hand to each other; never saved.
-  Filtre FiltreCourant;   // Principale.Filtre
+  Filtre FiltreCourant;  // Principale.Filtre
   QString NumSoc, NumContact, NumCV, NumAO;
   // Caption and state of the candidate screen's menu that links a candidate to the current
   // offer (NumAO): "Affecter à " + the offer's label + " dans ", set when an offer is shown or
@@ -56,13 +56,12 @@ public:
   qint16 AnalModePDF = 0;
 
   // MySQL SSL variables, filled from the connection file or the SSL dialog.
-  QString vMySQLSSLDSN, vMySQLSSLCA, vMySQLSSLCAPath, vMySQLSSLCert, vMySQLSSLCipher,
-      vMySQLSSLKey, vMySQLSSLRSAKey, vMySQLSSLMode, vMySQLSSLVerif, vMySQLSSLNoTLS0,
-      vMySQLSSLNoTLS1, vMySQLSSLNoTLS2;
+  QString vMySQLSSLDSN, vMySQLSSLCA, vMySQLSSLCAPath, vMySQLSSLCert, vMySQLSSLCipher, vMySQLSSLKey,
+      vMySQLSSLRSAKey, vMySQLSSLMode, vMySQLSSLVerif, vMySQLSSLNoTLS0, vMySQLSSLNoTLS1,
+      vMySQLSSLNoTLS2;
 
   // Settings that are not fields of a screen.
-  qint16 vServicepourCV = 0, vMailCheckStart = 0, vEvtAnalSem = 0,
-         vCalendrierMasquePourAutrui = 0;
+  qint16 vServicepourCV = 0, vMailCheckStart = 0, vEvtAnalSem = 0, vCalendrierMasquePourAutrui = 0;
   QString vEnvoiSecur;
 
   // Set by the start of a user's work (data/utilisateurs.h); never saved.
@@ -87,8 +86,10 @@ public:
   QVariantMap Public;
   QVariantMap Perso;
 
-private:
+ private:
   Principale() = default;
 };
 
-inline Principale &principale() { return Principale::instance(); }
+inline Principale &principale() {
+  return Principale::instance();
+}

@@ -1,13 +1,12 @@
 #include "data/processus.h"
 
-#include <QFile>
-
-#include <cerrno>
-#include <cstring>
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+
+#include <QFile>
+#include <cerrno>
+#include <cstring>
 
 #include "common/horloge.h"
 #include "common/journal.h"
@@ -93,9 +92,12 @@ int ajouter(const QString &fichier, const QByteArray &ligne) {
   while (erreur == 0 && ecrit < ligne.size()) {
     const ssize_t n = ::write(fd, ligne.constData() + ecrit, size_t(ligne.size() - ecrit));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) erreur = errno;
-    else if (n == 0) erreur = EIO;
-    else ecrit += n;
+    if (n < 0)
+      erreur = errno;
+    else if (n == 0)
+      erreur = EIO;
+    else
+      ecrit += n;
   }
   ::flock(fd, LOCK_UN);
   if (::close(fd) != 0 && erreur == 0) erreur = errno;
@@ -107,15 +109,16 @@ int ajouter(const QString &fichier, const QByteArray &ligne) {
 bool JournaliserEcritureDifferee(const QString &table, qint64 num, const QString &nature) {
   const QString fichier = FichierEcritureDifferee();
   if (fichier.isEmpty()) return true;
-  const QString ligne = table + QLatin1Char(';') + QString::number(num) + QLatin1Char(';') +
-                        nature + QLatin1Char(';') +
-                        Horloge::localeFr().toString(Horloge::maintenant(),
-                                                     QStringLiteral("dd/MM/yyyy HH:mm:ss")) +
-                        QLatin1Char(';') + principale().Utilisateur + QStringLiteral("\r\n");
+  const QString ligne =
+      table + QLatin1Char(';') + QString::number(num) + QLatin1Char(';') + nature +
+      QLatin1Char(';') +
+      Horloge::localeFr().toString(Horloge::maintenant(), QStringLiteral("dd/MM/yyyy HH:mm:ss")) +
+      QLatin1Char(';') + principale().Utilisateur + QStringLiteral("\r\n");
   const int erreur = ajouter(fichier, ligne.toUtf8());
   if (erreur == 0) return true;
-  Systeme::LogError(QStringLiteral("JournaliserEcritureDifferee"), erreur,
-                    QStringLiteral("%1 : %2").arg(fichier, QString::fromLocal8Bit(strerror(erreur))));
+  Systeme::LogError(
+      QStringLiteral("JournaliserEcritureDifferee"), erreur,
+      QStringLiteral("%1 : %2").arg(fichier, QString::fromLocal8Bit(strerror(erreur))));
   Systeme::AfficherMessage(QStringLiteral("Problème de mise à jour en écriture différée"));
   return false;
 }

@@ -24,8 +24,7 @@ QString Dossier() {
   QString d = Parametres::Valeur(CleReglage()).trimmed();
   if (d.isEmpty()) return {};
   d.replace(QLatin1Char('\\'), QLatin1Char('/'));
-  if (d == QLatin1String("~") || d.startsWith(QLatin1String("~/")))
-    d = QDir::homePath() + d.mid(1);
+  if (d == QLatin1String("~") || d.startsWith(QLatin1String("~/"))) d = QDir::homePath() + d.mid(1);
   return QDir::cleanPath(d);
 }
 
@@ -47,7 +46,8 @@ QString RaisonIndisponible() {
   if (d.isEmpty())
     return QStringLiteral("Aucun dossier de messagerie locale n'est choisi dans les paramètres.");
   const QFileInfo info(d);
-  if (!info.exists()) return QStringLiteral("Le dossier de messagerie locale %1 n'existe pas.").arg(d);
+  if (!info.exists())
+    return QStringLiteral("Le dossier de messagerie locale %1 n'existe pas.").arg(d);
   if (!info.isDir())
     return QStringLiteral("%1 n'est pas un dossier : messagerie locale indisponible.").arg(d);
   if (!info.isReadable() || !info.isExecutable())
@@ -61,8 +61,8 @@ bool Disponible() {
 
 bool PreparerDossiers() {
   if (!Disponible()) return false;
-  for (const QString &s : {DossierContacts(), DossierReception(), DossierEnvoi(),
-                           DossierCalendrier()})
+  for (const QString &s :
+       {DossierContacts(), DossierReception(), DossierEnvoi(), DossierCalendrier()})
     if (!QDir().mkpath(s)) return false;
   return true;
 }

@@ -21,9 +21,9 @@ QString CleReglage();
 QString Dossier();
 // Sub-folders of the layout under Dossier() (empty texts when no folder is set).
 QString DossierContacts();
-QString DossierReception();  // Inbox
-QString DossierEnvoi();      // Outbox
-QString DossierCalendrier(); // Calendar
+QString DossierReception();   // Inbox
+QString DossierEnvoi();       // Outbox
+QString DossierCalendrier();  // Calendar
 
 // Whether the folder is usable: set, existing, a folder, readable and searchable. Every
 // "is Outlook there" question of the program goes through this one test.

@@ -18,9 +18,9 @@
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "shell/liaisons.h"
 #include "ui/controles.h"
 #include "ui/formvide.h"
-#include "shell/liaisons.h"
 
 using Systeme::TwipsEnPixels;
 

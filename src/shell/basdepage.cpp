@@ -18,8 +18,8 @@
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/base.h"
-#include "data/sql.h"
 #include "data/droits.h"
+#include "data/sql.h"
 #include "shell/fenetreprincipale.h"
 
 using Systeme::PixelsEnTwips;

@@ -20,9 +20,9 @@
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "data/droits.h"
 #include "data/sql.h"
 #include "shell/basdepage.h"
-#include "data/droits.h"
 #include "ui/formmsgbox.h"
 #include "ui/formvide.h"
 

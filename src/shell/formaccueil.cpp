@@ -22,10 +22,10 @@
 #include "common/principale.h"
 #include "data/base.h"
 #include "data/sql.h"
-#include "ui/controles.h"
 #include "shell/fenetreprincipale.h"
 #include "shell/modes.h"
 #include "shell/navigation.h"
+#include "ui/controles.h"
 #include "ui/pageweb.h"
 
 using Systeme::PixelsEnTwips;

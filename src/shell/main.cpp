@@ -1,16 +1,16 @@
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QScreen>
 #include <QTimer>
 
-#include <unistd.h>
-
 #include "common/fenetres.h"
 #include "common/instances.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
-#include "shell/basdepage.h"
 #include "shell/accueil.h"
+#include "shell/basdepage.h"
 #include "shell/demarrage.h"
 #include "shell/fenetreprincipale.h"
 #include "shell/liaisons.h"

@@ -17,10 +17,10 @@
 #include "common/horloge.h"
 #include "common/principale.h"
 #include "data/sql.h"
-#include "ui/controles.h"
 #include "shell/fenetreprincipale.h"
-#include "ui/formvide.h"
 #include "shell/navigation.h"
+#include "ui/controles.h"
+#include "ui/formvide.h"
 
 using Systeme::TwipsEnPixels;
 

@@ -13,10 +13,10 @@
 #include "common/principale.h"
 #include "data/base.h"
 #include "data/droits.h"
-#include "ui/controles.h"
 #include "shell/fenetreprincipale.h"
 #include "shell/modes.h"
 #include "shell/navigation.h"
+#include "ui/controles.h"
 
 using Systeme::TwipsEnPixels;
 

@@ -19,11 +19,11 @@
 #include "shell/basdepage.h"
 #include "shell/fenetreprincipale.h"
 #include "shell/formaccueil.h"
-#include "ui/formvide.h"
 #include "shell/menusicones.h"
 #include "shell/menusysteme.h"
 #include "shell/modem.h"
 #include "shell/modes.h"
+#include "ui/formvide.h"
 
 namespace Ouverture {
 

@@ -568,9 +568,8 @@ class TstRechercheMotsCles : public QObject {
     {
       Sql::Transaction t;
       for (int i = 0; i < 241; ++i)
-        QVERIFY(Sql::inserer(QStringLiteral("Lexique"),
-                             {{"Mot", QStringLiteral("VENTE")}, {"NumCV", QStringLiteral(" 1")}}) >=
-                0);
+        QVERIFY(Sql::inserer(QStringLiteral("Lexique"), {{"Mot", QStringLiteral("VENTE")},
+                                                         {"NumCV", QStringLiteral(" 1")}}) >= 0);
       QVERIFY(t.valider());
     }
     c.Competences = QStringLiteral("vente");

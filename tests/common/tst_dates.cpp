@@ -135,15 +135,15 @@ class TstDates : public QObject {
     QTest::newRow("absente") << QVariant() << true << QString();
     QTest::newRow("nulle SQL") << QVariant(QMetaType(QMetaType::QDateTime)) << true << QString();
     QTest::newRow("texte vide") << QVariant(QString()) << true << QString();
-    QTest::newRow("zéro instant") << QVariant(QDateTime(QDate(1899, 12, 30), QTime(0, 0)))
-                                  << true << QString();
+    QTest::newRow("zéro instant") << QVariant(QDateTime(QDate(1899, 12, 30), QTime(0, 0))) << true
+                                  << QString();
     QTest::newRow("zéro date") << QVariant(QDate(1899, 12, 30)) << true << QString();
-    QTest::newRow("zéro texte stocké") << QVariant(QStringLiteral("1899-12-30 00:00:00")) << true
-                                       << QString();
-    QTest::newRow("zéro texte français") << QVariant(QStringLiteral("30/12/1899")) << true
-                                         << QString();
-    QTest::newRow("veille du zéro") << QVariant(QDate(1899, 12, 29)) << false
-                                    << QStringLiteral("29/12/1899");
+    QTest::newRow("zéro texte stocké")
+        << QVariant(QStringLiteral("1899-12-30 00:00:00")) << true << QString();
+    QTest::newRow("zéro texte français")
+        << QVariant(QStringLiteral("30/12/1899")) << true << QString();
+    QTest::newRow("veille du zéro")
+        << QVariant(QDate(1899, 12, 29)) << false << QStringLiteral("29/12/1899");
     QTest::newRow("instant") << QVariant(QDateTime(QDate(2026, 3, 16), QTime(10, 0))) << false
                              << QStringLiteral("16/03/2026");
     QTest::newRow("texte stocké") << QVariant(QStringLiteral("2026-03-01 08:30:00")) << false

@@ -1,12 +1,12 @@
 // The screen registry creates each screen once, on demand, and stands in a placeholder
 // for a screen whose factory is not registered.
+#include <QtTest>
+
 #include "common/ecrans.h"
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "common/operation.h"
 #include "support/environnement.h"
-
-#include <QtTest>
 
 // A screen with public operations, as the screens of the program expose them.
 class EcranEssai : public QWidget {
@@ -14,7 +14,9 @@ class EcranEssai : public QWidget {
  public:
   QStringList appels;
   Q_INVOKABLE void InitListe() { appels << QStringLiteral("InitListe"); }
-  Q_INVOKABLE void AfficherItem(qlonglong num) { appels << QStringLiteral("AfficherItem %1").arg(num); }
+  Q_INVOKABLE void AfficherItem(qlonglong num) {
+    appels << QStringLiteral("AfficherItem %1").arg(num);
+  }
   Q_INVOKABLE QString Libelle(int num, const QString &prefixe) {
     return prefixe + QString::number(num);
   }
@@ -26,7 +28,7 @@ Operation<void(int)> Prevenir("Essai::Prevenir");
 
 class TstEcrans : public QObject {
   Q_OBJECT
-private slots:
+ private slots:
   void uneSeuleInstanceCreeeAuPremierUsage() {
     int creations = 0;
     Ecrans::Enregistrer(QStringLiteral("FormEssai"), [&] {
@@ -68,7 +70,8 @@ private slots:
                                  {7, QStringLiteral("n°")}, &retour));
     QCOMPARE(retour.toString(), QStringLiteral("n°7"));
     auto *e = Ecrans::Ecran<EcranEssai>(QStringLiteral("FormOperations"));
-    QCOMPARE(e->appels, (QStringList{QStringLiteral("InitListe"), QStringLiteral("AfficherItem 42")}));
+    QCOMPARE(e->appels,
+             (QStringList{QStringLiteral("InitListe"), QStringLiteral("AfficherItem 42")}));
     // Wrong name, wrong number of arguments, an argument that does not convert, and a
     // placeholder screen: refused, nothing called.
     QVERIFY(!Ecrans::AppelerEcran(QStringLiteral("FormOperations"), "Inconnue"));

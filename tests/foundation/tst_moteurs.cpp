@@ -1,13 +1,13 @@
 // Both engines round-trip a bound value that would break SQL built as text.
-#include "support/environnement.h"
-
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 
+#include "support/environnement.h"
+
 class TstMoteurs : public QObject {
   Q_OBJECT
-private slots:
+ private slots:
   void valeurLieeAllerRetour_data() {
     QTest::addColumn<QString>("moteur");
     QTest::newRow("sqlite") << QStringLiteral("sqlite");

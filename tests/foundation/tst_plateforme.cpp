@@ -1,15 +1,15 @@
 // The test environment really isolates each test: its folders, its clock, its state.
+#include <QFileInfo>
+#include <QtTest>
+
 #include "common/horloge.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "support/environnement.h"
 
-#include <QFileInfo>
-#include <QtTest>
-
 class TstPlateforme : public QObject {
   Q_OBJECT
-private slots:
+ private slots:
   void dossiersDuTest() {
     Support::Environnement env;
     QCOMPARE(Plateforme::DossierTemp(), QDir::cleanPath(env.dossierTemp()));

@@ -14,9 +14,9 @@
 #include "data/sql.h"
 #include "shell/formaccueil.h"
 #include "shell/modes.h"
-#include "ui/pageweb.h"
 #include "support/environnement.h"
 #include "supportdata/basedetest.h"
+#include "ui/pageweb.h"
 
 Q_DECLARE_METATYPE(Filtre)
 

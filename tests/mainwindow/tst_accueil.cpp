@@ -10,8 +10,8 @@
 #include "common/message.h"
 #include "common/principale.h"
 #include "shell/accueil.h"
-#include "ui/formvide.h"
 #include "support/environnement.h"
+#include "ui/formvide.h"
 
 // Serves one version page to every request.
 class ServeurVersion : public QObject {

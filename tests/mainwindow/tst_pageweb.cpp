@@ -12,8 +12,8 @@
 #include <QtTest>
 #include <memory>
 
-#include "ui/pageweb.h"
 #include "support/environnement.h"
+#include "ui/pageweb.h"
 
 namespace {
 

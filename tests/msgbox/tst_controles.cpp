@@ -3,8 +3,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "ui/controles.h"
 #include "support/environnement.h"
+#include "ui/controles.h"
 
 namespace {
 

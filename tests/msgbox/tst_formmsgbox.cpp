@@ -10,11 +10,11 @@
 
 #include "common/message.h"
 #include "common/principale.h"
+#include "shell/liaisons.h"
+#include "support/environnement.h"
 #include "ui/controles.h"
 #include "ui/formmsgbox.h"
 #include "ui/formvide.h"
-#include "shell/liaisons.h"
-#include "support/environnement.h"
 
 namespace {
 

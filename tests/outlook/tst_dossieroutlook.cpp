@@ -26,9 +26,11 @@ class TstDossierOutlook : public QObject {
     QFile f(racine + QStringLiteral("/fichier.txt"));
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.close();
-    QVERIFY(Parametres::FixerValeur(Outlook::CleReglage(), reglage.replace(QLatin1Char('@'), racine)));
+    QVERIFY(
+        Parametres::FixerValeur(Outlook::CleReglage(), reglage.replace(QLatin1Char('@'), racine)));
     QVERIFY(!Outlook::Disponible());
-    QVERIFY2(Outlook::RaisonIndisponible().contains(raison), qPrintable(Outlook::RaisonIndisponible()));
+    QVERIFY2(Outlook::RaisonIndisponible().contains(raison),
+             qPrintable(Outlook::RaisonIndisponible()));
     QVERIFY(!Outlook::PreparerDossiers());
     QVERIFY(!QDir(racine + QStringLiteral("/absent")).exists());
   }
@@ -37,7 +39,8 @@ class TstDossierOutlook : public QObject {
     Support::Environnement env;
     const QString racine = env.nouveauDossier(QStringLiteral("Messagerie"));
     // A stored Windows-style path is read with "/".
-    QVERIFY(Parametres::FixerValeur(Outlook::CleReglage(), QString(racine).replace(QLatin1Char('/'), QLatin1Char('\\'))));
+    QVERIFY(Parametres::FixerValeur(Outlook::CleReglage(),
+                                    QString(racine).replace(QLatin1Char('/'), QLatin1Char('\\'))));
     QVERIFY(Outlook::Disponible());
     QCOMPARE(Outlook::Dossier(), racine);
     QCOMPARE(Outlook::DossierContacts(), racine + QStringLiteral("/Contacts"));

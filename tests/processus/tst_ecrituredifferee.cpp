@@ -70,7 +70,8 @@ class TstEcritureDifferee : public QObject {
   void lignesAjoutees() {
     principale().ModeSynchro = true;
     Horloge::fixer(QDateTime(QDate(2024, 12, 25), QTime(14, 3, 7)));
-    ModProcessus::JournaliserEcritureDifferee(QStringLiteral("Contacts"), 1523, QStringLiteral("C"));
+    ModProcessus::JournaliserEcritureDifferee(QStringLiteral("Contacts"), 1523,
+                                              QStringLiteral("C"));
     principale().Utilisateur = QStringLiteral("Hélène");
     ModProcessus::JournaliserEcritureDifferee(QStringLiteral("CV"), -1, QStringLiteral("M"));
     QCOMPARE(lignes(client()),
@@ -83,8 +84,10 @@ class TstEcritureDifferee : public QObject {
     principale().ModeSynchro = true;
     QDir(m_base + QStringLiteral("/PJ")).removeRecursively();
     Systeme::RepondeurEnregistreur repondeur;
-    QVERIFY(!ModProcessus::JournaliserEcritureDifferee(QStringLiteral("AO"), 4, QStringLiteral("M")));
-    QVERIFY(!ModProcessus::JournaliserEcritureDifferee(QStringLiteral("AO"), 5, QStringLiteral("M")));
+    QVERIFY(
+        !ModProcessus::JournaliserEcritureDifferee(QStringLiteral("AO"), 4, QStringLiteral("M")));
+    QVERIFY(
+        !ModProcessus::JournaliserEcritureDifferee(QStringLiteral("AO"), 5, QStringLiteral("M")));
     QCOMPARE(repondeur.textes(),
              QStringList(2, QStringLiteral("Problème de mise à jour en écriture différée")));
     QVERIFY(!QFile::exists(client()));
@@ -92,7 +95,8 @@ class TstEcritureDifferee : public QObject {
 
   // Two copies appending at once: every line arrives whole, none is lost.
   void deuxCopiesEnMemeTemps() {
-    const QString programme = QCoreApplication::applicationDirPath() + QStringLiteral("/ecrivain_differe");
+    const QString programme =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/ecrivain_differe");
     const int n = 400;
     QProcess a, b;
     a.start(programme, {m_base, QStringLiteral("Contacts"), QString::number(n)});
@@ -102,8 +106,8 @@ class TstEcritureDifferee : public QObject {
     QCOMPARE(b.exitCode(), 0);
     const QStringList l = lignes(client());
     QCOMPARE(l.size(), 2 * n);
-    const QRegularExpression forme(
-        QStringLiteral("^(Contacts|Evenements);(\\d+);M;\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d;Copie$"));
+    const QRegularExpression forme(QStringLiteral(
+        "^(Contacts|Evenements);(\\d+);M;\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d;Copie$"));
     QSet<QString> vus;
     for (const QString &ligne : l) {
       const auto m = forme.match(ligne);

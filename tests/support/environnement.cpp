@@ -1,8 +1,5 @@
 #include "support/environnement.h"
 
-#include "common/horloge.h"
-#include "common/principale.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
@@ -10,9 +7,14 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include "common/horloge.h"
+#include "common/principale.h"
+
 namespace Support {
 
-QDateTime instantDeReference() { return QDateTime(QDate(2026, 3, 16), QTime(10, 0)); }
+QDateTime instantDeReference() {
+  return QDateTime(QDate(2026, 3, 16), QTime(10, 0));
+}
 
 Environnement::Environnement() : m_racine(std::make_unique<QTemporaryDir>()) {
   QDir().mkpath(dossierDonnees());
@@ -29,9 +31,15 @@ Environnement::~Environnement() {
   Principale::instance().reinitialiser();
 }
 
-QString Environnement::racine() const { return m_racine->path(); }
-QString Environnement::dossierDonnees() const { return racine() + QStringLiteral("/data"); }
-QString Environnement::dossierTemp() const { return racine() + QStringLiteral("/temp"); }
+QString Environnement::racine() const {
+  return m_racine->path();
+}
+QString Environnement::dossierDonnees() const {
+  return racine() + QStringLiteral("/data");
+}
+QString Environnement::dossierTemp() const {
+  return racine() + QStringLiteral("/temp");
+}
 
 QString Environnement::nouveauDossier(const QString &nom) const {
   const QString chemin = racine() + QLatin1Char('/') + nom;
@@ -64,8 +72,9 @@ QSqlDatabase connexionServeur(const ServeurMariaDB &s, const QString &nom, const
 BaseMariaDB::BaseMariaDB() {
   const ServeurMariaDB s = serveurMariaDB();
   if (!s.disponible()) {
-    m_erreur = "Serveur MariaDB de test absent : lancer les tests par ./test "
-               "(TAMSROW_TEST_MYSQL_HOST/PORT non définis)";
+    m_erreur =
+        "Serveur MariaDB de test absent : lancer les tests par ./test "
+        "(TAMSROW_TEST_MYSQL_HOST/PORT non définis)";
     return;
   }
   const QString suffixe = QUuid::createUuid().toString(QUuid::Id128).left(12);
@@ -109,7 +118,9 @@ BaseMariaDB::~BaseMariaDB() {
   }
 }
 
-QSqlDatabase BaseMariaDB::connexion() const { return QSqlDatabase::database(m_connexion, false); }
+QSqlDatabase BaseMariaDB::connexion() const {
+  return QSqlDatabase::database(m_connexion, false);
+}
 
 QSqlDatabase ouvrirSqlite(const QString &fichier, const QString &nomConnexion) {
   QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomConnexion);
@@ -122,6 +133,8 @@ QString fixture(const QString &relatif) {
   return QStringLiteral(TAMSROW_FIXTURES_DIR) + QLatin1Char('/') + relatif;
 }
 
-QString dossierSources() { return QStringLiteral(TAMSROW_SOURCE_DIR); }
+QString dossierSources() {
+  return QStringLiteral(TAMSROW_SOURCE_DIR);
+}
 
 }  // namespace Support

@@ -6,7 +6,6 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QTemporaryDir>
-
 #include <memory>
 
 namespace Support {
@@ -18,7 +17,7 @@ QDateTime instantDeReference();
 // TAMSROW_TEMP at them, sets the French locale, fixes the clock and resets the
 // program state. Destroying it removes the folders and frees the clock.
 class Environnement {
-public:
+ public:
   Environnement();
   ~Environnement();
   Environnement(const Environnement &) = delete;
@@ -30,7 +29,7 @@ public:
   // A fresh empty folder under the root (for a base folder, a mailbox...).
   QString nouveauDossier(const QString &nom) const;
 
-private:
+ private:
   std::unique_ptr<QTemporaryDir> m_racine;
 };
 
@@ -47,7 +46,7 @@ ServeurMariaDB serveurMariaDB();
 // When the server is missing, ouverte() is false and erreur() says why: tests must then
 // fail (QVERIFY2(base.ouverte(), base.erreur())), never skip.
 class BaseMariaDB {
-public:
+ public:
   BaseMariaDB();
   ~BaseMariaDB();
   BaseMariaDB(const BaseMariaDB &) = delete;
@@ -60,7 +59,7 @@ public:
   QSqlDatabase connexion() const;
   QString nomConnexion() const { return m_connexion; }
 
-private:
+ private:
   bool m_ouverte = false;
   QByteArray m_erreur;
   QString m_nom, m_connexion;

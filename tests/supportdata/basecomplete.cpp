@@ -38,13 +38,15 @@ QString choisir(const QList<Poids> &liste, int i, int pas) {
 // Categories per 10,000 companies: four groups of thousands, a few near the 300 mark, null
 // and empty ones, the trash and private contacts.
 const QList<Poids> &categories() {
-  static const QList<Poids> l = {
-      {"Prospects", 5600},       {"Clients", 1600},       {"Fournisseurs", 800},
-      {"Partenaires", 500},      {"Concurrents", 400},    {"Écoles", 300},
-      {"Clients privés", 200},   {"Sous-traitants", 200}, {"Cabinets", 66},
-      {"Presse", 58},            {"Anciens clients", 56}, {"Administrations", 50},
-      {"Corbeille Trash", 50},   {"Contacts PRIVES", 40}, {"Associations", 30},
-      {"", 20},                  {nullptr, 20},           {"Investisseurs", 10}};
+  static const QList<Poids> l = {{"Prospects", 5600},     {"Clients", 1600},
+                                 {"Fournisseurs", 800},   {"Partenaires", 500},
+                                 {"Concurrents", 400},    {"Écoles", 300},
+                                 {"Clients privés", 200}, {"Sous-traitants", 200},
+                                 {"Cabinets", 66},        {"Presse", 58},
+                                 {"Anciens clients", 56}, {"Administrations", 50},
+                                 {"Corbeille Trash", 50}, {"Contacts PRIVES", 40},
+                                 {"Associations", 30},    {"", 20},
+                                 {nullptr, 20},           {"Investisseurs", 10}};
   return l;
 }
 
@@ -52,45 +54,48 @@ const QList<Poids> &categories() {
 // rows, others a few dozen; accented, lower-case and digit initials.
 const QList<Poids> &radicauxSocietes() {
   static const QList<Poids> l = {
-      {"SOCIETE", 380},  {"Azur", 60},     {"alpha", 10},    {"Bâtiment", 40}, {"Conseil", 50},
-      {"Dupont", 30},    {"Editions", 30}, {"Éditions", 4},  {"école", 8},     {"Forge", 20},
-      {"Garage", 24},    {"Hôtel", 16},    {"Hélios", 10},   {"Immo", 35},     {"Jardins", 5},
-      {"Klein", 3},      {"Lumière", 40},  {"Mécanique", 50}, {"Nova", 20},    {"Optique", 5},
-      {"Ouest", 20},     {"Pharma", 30},   {"Quartz", 2},    {"Rivière", 20},  {"Transports", 60},
-      {"Usine", 5},      {"Vins", 10},     {"Wagner", 2},    {"Xylo", 1},      {"Yacht", 1},
-      {"Zénith", 4},     {"3D Print", 3},  {"Œuvres", 2}};
+      {"SOCIETE", 380}, {"Azur", 60},     {"alpha", 10},     {"Bâtiment", 40}, {"Conseil", 50},
+      {"Dupont", 30},   {"Editions", 30}, {"Éditions", 4},   {"école", 8},     {"Forge", 20},
+      {"Garage", 24},   {"Hôtel", 16},    {"Hélios", 10},    {"Immo", 35},     {"Jardins", 5},
+      {"Klein", 3},     {"Lumière", 40},  {"Mécanique", 50}, {"Nova", 20},     {"Optique", 5},
+      {"Ouest", 20},    {"Pharma", 30},   {"Quartz", 2},     {"Rivière", 20},  {"Transports", 60},
+      {"Usine", 5},     {"Vins", 10},     {"Wagner", 2},     {"Xylo", 1},      {"Yacht", 1},
+      {"Zénith", 4},    {"3D Print", 3},  {"Œuvres", 2}};
   return l;
 }
 
 // Surnames per 10,000 contacts (150,000 with the candidates').
 const QList<Poids> &radicauxNoms() {
   static const QList<Poids> l = {
-      {"MARTIN", 900},  {"BERNARD", 700}, {"DUBOIS", 600},  {"THOMAS", 500},   {"ROBERT", 450},
-      {"RICHARD", 400}, {"PETIT", 400},   {"DURAND", 380},  {"LEROY", 350},    {"MOREAU", 350},
-      {"SIMON", 320},   {"LAURENT", 300}, {"LEFEBVRE", 300}, {"MICHEL", 300},  {"GARCIA", 280},
-      {"DAVID", 270},   {"BERTRAND", 260}, {"ROUX", 250},   {"VINCENT", 240},  {"FOURNIER", 230},
-      {"MOREL", 220},   {"GIRARD", 210},  {"ANDRÉ", 200},   {"EVRARD", 150},   {"ÉTIENNE", 12},
-      {"Émile", 8},     {"HUBERT", 150},  {"NGUYEN", 150},  {"CARON", 150},    {"JOLY", 100},
-      {"o'brien", 10},  {"WEBER", 18},    {"KLEIN", 15},    {"OZIL", 14},      {"IBRAHIM", 12},
-      {"ZOLA", 12},     {"QUENTIN", 10},  {"YILMAZ", 15},   {"UNG", 8},        {"XAVIER", 5},
+      {"MARTIN", 900},  {"BERNARD", 700},  {"DUBOIS", 600},   {"THOMAS", 500},  {"ROBERT", 450},
+      {"RICHARD", 400}, {"PETIT", 400},    {"DURAND", 380},   {"LEROY", 350},   {"MOREAU", 350},
+      {"SIMON", 320},   {"LAURENT", 300},  {"LEFEBVRE", 300}, {"MICHEL", 300},  {"GARCIA", 280},
+      {"DAVID", 270},   {"BERTRAND", 260}, {"ROUX", 250},     {"VINCENT", 240}, {"FOURNIER", 230},
+      {"MOREL", 220},   {"GIRARD", 210},   {"ANDRÉ", 200},    {"EVRARD", 150},  {"ÉTIENNE", 12},
+      {"Émile", 8},     {"HUBERT", 150},   {"NGUYEN", 150},   {"CARON", 150},   {"JOLY", 100},
+      {"o'brien", 10},  {"WEBER", 18},     {"KLEIN", 15},     {"OZIL", 14},     {"IBRAHIM", 12},
+      {"ZOLA", 12},     {"QUENTIN", 10},   {"YILMAZ", 15},    {"UNG", 8},       {"XAVIER", 5},
       {"2B CONSEIL", 5}};
   return l;
 }
 
 const QList<Poids> &fonctions() {
-  static const QList<Poids> l = {{"Directeur commercial", 3}, {"Assistante de direction", 2},
-                                 {"Responsable achats", 3},   {"Directrice générale", 1},
-                                 {"Comptable", 2},            {"", 1}};
+  static const QList<Poids> l = {{"Directeur commercial", 3},
+                                 {"Assistante de direction", 2},
+                                 {"Responsable achats", 3},
+                                 {"Directrice générale", 1},
+                                 {"Comptable", 2},
+                                 {"", 1}};
   return l;
 }
 
 // Departments (with Corsica and overseas) and a share of foreign or odd addresses.
 const QList<Poids> &departements() {
-  static const QList<Poids> l = {
-      {"75", 20}, {"92", 8}, {"93", 5}, {"69", 8}, {"13", 7}, {"33", 5}, {"31", 5}, {"59", 6},
-      {"67", 4},  {"44", 4}, {"35", 3}, {"06", 4}, {"34", 3}, {"38", 3}, {"21", 2}, {"25", 1},
-      {"2A", 1},  {"63", 2}, {"87", 1}, {"97", 1}, {"99", 1}, {"BE", 3}, {"CH", 2}, {"FR", 1},
-      {"--", 2}};
+  static const QList<Poids> l = {{"75", 20}, {"92", 8}, {"93", 5}, {"69", 8}, {"13", 7},
+                                 {"33", 5},  {"31", 5}, {"59", 6}, {"67", 4}, {"44", 4},
+                                 {"35", 3},  {"06", 4}, {"34", 3}, {"38", 3}, {"21", 2},
+                                 {"25", 1},  {"2A", 1}, {"63", 2}, {"87", 1}, {"97", 1},
+                                 {"99", 1},  {"BE", 3}, {"CH", 2}, {"FR", 1}, {"--", 2}};
   return l;
 }
 
@@ -194,16 +199,16 @@ qint64 RemplirBaseComplete(const TailleBase &t) {
                          "(?, ?, ?, ?, ?, ?, ?, ?, ?)"),
           t.societes + t.candidats, [&](int i) -> QVariantList {
             const bool candidat = i > t.societes;
-            return {candidat ? QStringLiteral("PARTICULIER ") + NomContact(i) : NomSociete(i),
-                    candidat ? QStringLiteral("%1").arg(75000 + i % 900) : CodePostal(i),
-                    VilleSociete(i),
-                    candidat ? QString() : PaysSociete(i),
-                    candidat ? QVariant(QStringLiteral("CANDIDATS"))
-                             : texteOuNul(CategorieSociete(i)),
-                    QStringLiteral("contact%1@societe%1.fr").arg(i),
-                    Sql::valeurDate(base.addSecs(i * 60)),
-                    candidat ? QString() : NomContact(i),
-                    candidat ? QString() : Proprietaire(i)};
+            return {
+                candidat ? QStringLiteral("PARTICULIER ") + NomContact(i) : NomSociete(i),
+                candidat ? QStringLiteral("%1").arg(75000 + i % 900) : CodePostal(i),
+                VilleSociete(i),
+                candidat ? QString() : PaysSociete(i),
+                candidat ? QVariant(QStringLiteral("CANDIDATS")) : texteOuNul(CategorieSociete(i)),
+                QStringLiteral("contact%1@societe%1.fr").arg(i),
+                Sql::valeurDate(base.addSecs(i * 60)),
+                candidat ? QString() : NomContact(i),
+                candidat ? QString() : Proprietaire(i)};
           });
   remplir(QStringLiteral("INSERT INTO Contacts (NumSoc, Nom, Prenom, Fonction, Email, Telephone) "
                          "VALUES (?, ?, ?, ?, ?, ?)"),

@@ -219,7 +219,8 @@ class TstParametres : public QObject {
     QVERIFY(Parametres::Texte(Moitie::Public)
                 .endsWith(QStringLiteral("EmailSociete=\r\nCVMAJOK=2\r\nServicepourCV=1\r\n")));
     const QString finPerso = QStringLiteral(
-        "MaSignature=\r\nDossierOutlook=\r\nEnvoiDirectOutlook=1\r\nPop3SSL=0\r\nPagination=0\r\nTousAO=0\r\n"
+        "MaSignature=\r\nDossierOutlook=\r\nEnvoiDirectOutlook=1\r\nPop3SSL=0\r\nPagination="
+        "0\r\nTousAO=0\r\n"
         "DebugMode=0\r\nMailCheckStart=0\r\nEvtAnalSem=0\r\nCalendrierMasquéPourAutrui=0\r\n"
         "EnvoiSecur=SSL\r\n");
     QVERIFY(Parametres::Texte(Moitie::Perso).endsWith(finPerso));
