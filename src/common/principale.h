@@ -81,6 +81,31 @@ class Principale {
   QString GoogleJetonAcces, GoogleJetonRafraichissement, GoogleTypeJeton, GoogleChampCinq;
   QDateTime GoogleExpiration;
 
+  // --- recurring and collective events -------------------------------------------
+  // Rebuilt whole by the event loaders (events/); read by the agenda views and the company
+  // menus. Nothing of it is stored.
+  // One weekday recurrence of one of the current user's planned events (a text naming two
+  // weekdays gives two records).
+  struct Recurrent {
+    qint64 Num = 0;             // Evenements.Num
+    qint64 NumSoc = -1;         // Evenements.NumSoc
+    QString Utilisateur;        // always the current user
+    QDateTime DateEvenement;    // the first occurrence
+    int JourSemaine = 0;        // weekday named in the text: 1 Sunday .. 7 Saturday
+    QDateTime DateCreationEvt;
+    QDate Fin;                  // last day drawn; FinRecurrenceOuverte() when open-ended
+    QString Detail;             // the first 100 characters of Evenements.Detail
+  };
+  // The end of a recurrence whose text gives none: later than any day a view draws.
+  static QDate FinRecurrenceOuverte() { return QDate(9999, 12, 31); }
+  QList<Recurrent> Recurrents;
+  // Captions of the items of the menu "Inscrire à un évènement collectif" in menu order
+  // ("dd/MM - type"); while item 0 reads "Evt" no collective event is listed.
+  QStringList MenuEvenementCollectif = {QStringLiteral("Evt")};
+  // The event numbers of those items, each after one blank: word k + 1 (split on " ") is the
+  // event of item k. "Collectifs" before the first rebuild.
+  QString Collectifs = QStringLiteral("Collectifs");
+
   // --- settings record ------------------------------------------------------------
   // Named values of the frames "Public" (shared) and "Perso" (per user and computer).
   QVariantMap Public;
