@@ -87,14 +87,14 @@ class Principale {
   // One weekday recurrence of one of the current user's planned events (a text naming two
   // weekdays gives two records).
   struct Recurrent {
-    qint64 Num = 0;             // Evenements.Num
-    qint64 NumSoc = -1;         // Evenements.NumSoc
-    QString Utilisateur;        // always the current user
-    QDateTime DateEvenement;    // the first occurrence
-    int JourSemaine = 0;        // weekday named in the text: 1 Sunday .. 7 Saturday
+    qint64 Num = 0;           // Evenements.Num
+    qint64 NumSoc = -1;       // Evenements.NumSoc
+    QString Utilisateur;      // always the current user
+    QDateTime DateEvenement;  // the first occurrence
+    int JourSemaine = 0;      // weekday named in the text: 1 Sunday .. 7 Saturday
     QDateTime DateCreationEvt;
-    QDate Fin;                  // last day drawn; FinRecurrenceOuverte() when open-ended
-    QString Detail;             // the first 100 characters of Evenements.Detail
+    QDate Fin;       // last day drawn; FinRecurrenceOuverte() when open-ended
+    QString Detail;  // the first 100 characters of Evenements.Detail
   };
   // The end of a recurrence whose text gives none: later than any day a view draws.
   static QDate FinRecurrenceOuverte() { return QDate(9999, 12, 31); }

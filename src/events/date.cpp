@@ -149,6 +149,45 @@ std::optional<Resultat> reglePartieMois(const QString &w0, const QString &w1, co
   return Resultat{simple(jour, m, a), QDate(a, m, jour)};
 }
 
+// A range whose last day names its month: "du 12 au 14 mai", "du 30 avril au 2 mai 2027".
+// The first day takes the month it names, else the last day's (the month before when its
+// number is higher: "du 30 au 2 mai"), and the year that puts it on or before the last day.
+// Anything else (a first day with its year, a last day without a month) is left to the
+// usual day rule.
+std::optional<Resultat> regleIntervalle(const QStringList &mots, qsizetype p,
+                                        const QDate &aujourdhui) {
+  const qint64 d1 = valeurEntiere(mot(mots, p + 1));
+  if (d1 <= 0 || d1 > 31) return std::nullopt;
+  qsizetype q = p + 2;
+  int m1 = 0;
+  if (mot(mots, q) != QLatin1String("AU")) {
+    m1 = TraitementChaines::NumeroMois(mot(mots, q));
+    if (m1 <= 0) return std::nullopt;
+    ++q;
+    if (mot(mots, q) != QLatin1String("AU")) return std::nullopt;
+  }
+  const QString j2 = mot(mots, q + 1);
+  const QString m2 = mot(mots, q + 2);
+  const qint64 d2 = valeurEntiere(j2);
+  if (d2 <= 0 || d2 > 31 || TraitementChaines::NumeroMois(m2) <= 0) return std::nullopt;
+  const auto fin = regleJour(j2, m2, mot(mots, q + 3), aujourdhui);
+  if (!fin || !fin->jour.isValid()) return std::nullopt;
+  const QDate f = fin->jour;
+  QDate debut;
+  if (m1 > 0) {
+    debut = QDate(f.year(), m1, int(d1));
+    if (debut.isValid() && debut > f) debut = QDate(f.year() - 1, m1, int(d1));
+  } else {
+    debut = QDate(f.year(), f.month(), int(d1));
+    if (int(d1) > f.day()) {
+      const QDate precedent = QDate(f.year(), f.month(), 1).addMonths(-1);
+      debut = QDate(precedent.year(), precedent.month(), int(d1));
+    }
+  }
+  if (!debut.isValid()) return std::nullopt;
+  return Resultat{simple(debut.day(), debut.month(), debut.year()), debut};
+}
+
 std::optional<Resultat> scanner(const QStringList &mots, const QDate &aujourdhui) {
   for (qsizetype p = 0; p + 3 < mots.size(); ++p) {
     const QString &w0 = mots.at(p);
@@ -157,6 +196,8 @@ std::optional<Resultat> scanner(const QStringList &mots, const QDate &aujourdhui
     const QString &w3 = mots.at(p + 3);
     std::optional<Resultat> r;
     const qint64 v1 = valeurEntiere(w1);
+    if (w0 == QLatin1String("DU"))
+      if (auto plage = regleIntervalle(mots, p, aujourdhui)) return plage;
     if ((w0 == QLatin1String("LE") || w0 == QLatin1String("DU") || w0 == QLatin1String("AU") ||
          w0.endsWith(QLatin1String("DI"))) &&
         v1 > 0 && v1 < 32) {
@@ -196,9 +237,9 @@ Resultat deplacerWeekEnd(Resultat r) {
   return r;
 }
 
-}  // namespace
-
-QString AnalyserDate(const QString &texte) {
+// The analysis; with `defauts` false, a null text when the text names no day (the undated
+// task, the card's day and today are defaults, not days named).
+QString analyser(const QString &texte, bool defauts) {
   const QDate aujourdhui = Horloge::aujourdhui();
 
   // 1-3. The reply and quick-entry headings are not part of the action.
@@ -265,6 +306,8 @@ QString AnalyserDate(const QString &texte) {
     }
   }
 
+  if (!defauts) return QString();
+
   // 11. A text that begins with a task verb and names no hour is an undated task.
   const QString maintenant = Horloge::maintenant().time().toString(QStringLiteral("HH:mm"));
   if (AnalyserHeure(t) == maintenant) {
@@ -290,5 +333,17 @@ QString AnalyserDate(const QString &texte) {
   }
   return courte(aujourdhui);
 }
+
+}  // namespace
+
+QString AnalyserDate(const QString &texte) {
+  return analyser(texte, true);
+}
+
+namespace Outils {
+QString DateNommee(const QString &texte) {
+  return analyser(texte, false);
+}
+}  // namespace Outils
 
 }  // namespace ModEvenements

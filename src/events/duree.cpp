@@ -29,7 +29,9 @@ std::optional<qint64> joursPlage(const QString &t) {
   const qsizetype du = t.indexOf(QStringLiteral(" DU "));
   const QString depuis = du >= 0 ? t.mid(du + 3) : t.mid(2);
   const qsizetype au = t.indexOf(QStringLiteral(" AU "));
-  const QDate debut = LireDate(AnalyserDate(QStringLiteral("LE") + depuis));
+  // Read from "du" so that a first day without its month takes the last day's.
+  const QDate debut =
+      LireDate(AnalyserDate((du >= 0 ? QStringLiteral("DU") : QStringLiteral("LE")) + depuis));
   const QDate fin = LireDate(AnalyserDate(QStringLiteral("LE") + t.mid(au + 3)));
   if (!debut.isValid() || !fin.isValid()) return std::nullopt;
   return debut.daysTo(fin) + 1;

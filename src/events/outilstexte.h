@@ -28,6 +28,10 @@ QString nomJour(int jourSemaine);
 // Round halves to the even number.
 qint64 arrondiBancaire(double v);
 
+// The day a text names, as AnalyserDate writes it; a null text when it names none (where
+// AnalyserDate would answer a default: the undated task, the card's day or today).
+QString DateNommee(const QString &texte);
+
 // What the analyses read of the screens (see ModEvenements::DefinirEtatEcrans).
 bool candidatsVisibles();
 QString jourFicheAction();  // null when the event card is not shown

@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 
 #include "candidates/cartecv.h"
@@ -26,6 +27,8 @@
 #include "data/piecesjointes.h"
 #include "data/reparation.h"
 #include "documents/impression.h"
+#include "events/modevenements.h"
+#include "events/recurrents.h"
 #include "imports/assistimport.h"
 #include "imports/candidaturesemail.h"
 #include "imports/reprisebase.h"
@@ -157,6 +160,20 @@ void LierOperations() {
   modes.EpurationMails = [] { ModMaintenance::EpurationMails(); };
   modes.MaintenanceLourde = [] { ModMaintenance::MaintenanceLourde(); };
   Ouverture::operations().fixFicDoubleODBC = [] { ModFicODBC::fixFicDoubleODBC(); };
+  // The user's collective and recurring events, loaded at the opening.
+  Ouverture::operations().ChargerEvtCollectifs = [] { Fonctionnel::ChargerEvtCollectifs(); };
+  Ouverture::operations().ChargerRecurrents = [] { Fonctionnel::ChargerRecurrents(); };
+  // The event operations paint the alert pictures of the company screen's tree.
+  ModEvenements::ListeSocietesAffichee.Lier([] {
+    ModEvenements::ListeSocietesVue vue;
+    auto *ecran = qobject_cast<FormProspect *>(Ecrans::SiCharge(QStringLiteral("FormProspect")));
+    if (!ecran || !ecran->liste) return vue;
+    vue.arbre = ecran->liste;
+    vue.image = [liste = QPointer<ListeSocietes>(ecran->liste)](int i) {
+      return liste ? liste->Image(i) : QIcon();
+    };
+    return vue;
+  });
   // The company search looks telephone numbers up through the telephony module.
   ArbreSocietes::ChercherContactParTel.Lier(
       [](const QString &numero) { return ModTelephone::ChercherContactParTel(numero); });

@@ -231,7 +231,8 @@ class TstAnalyseTexte : public QObject {
     l("trois nombres année future", v, false, "rdv 15/03/2027", "15/03/2027");
     l("année courte", v, false, "rdv 15 04 25 au siège", "15/04/2025");
     l("téléphone", v, false, "réunion le 06 12 34 56 78 au bureau", "14/03/2025");
-    l("du au", v, false, "réunion du 15 au 20 mai prochain", "15/03/2025");
+    // Mended: the first day of a range takes the month of the last one.
+    l("du au", v, false, "réunion du 15 au 20 mai prochain", "15/5/2025");
     l("verbe jour mois", v, false, "appeler 02 04", "02/04/2025");
     l("tâche", v, false, "Appeler le fournisseur", "01/01/2030");
     l("tâche avec heure", v, false, "appeler le fournisseur à 15h", "14/03/2025");
@@ -273,6 +274,40 @@ class TstAnalyseTexte : public QObject {
     const QString r = AnalyserDate(texte);
     QCOMPARE(r, attendu);
     QVERIFY2(LireDate(r).isValid(), qPrintable(r));
+  }
+
+  // A range's first day and its length in days; a first day that names no month takes the
+  // last day's (the month before when its number is higher), and the year that puts it on
+  // or before the last day.
+  void plage_data() {
+    QTest::addColumn<QDate>("jour");
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("debut");
+    QTest::addColumn<int>("jours");
+    const QDate lundi(2026, 3, 16);
+    auto l = [](const char *nom, const QDate &j, const char *t, const char *d, int n) {
+      QTest::newRow(nom) << j << QString::fromUtf8(t) << QString::fromUtf8(d) << n;
+    };
+    l("12 au 14 mai", lundi, "congés du 12 au 14 mai", "12/5/2026", 3);
+    l("2 au 5 juin", lundi, "salon du 2 au 5 juin", "2/6/2026", 4);
+    l("fin de mois nommée", lundi, "salon du 30 avril au 2 mai", "30/4/2026", 3);
+    l("fin de mois sous-entendue", lundi, "salon du 30 au 2 mai", "30/4/2026", 3);
+    l("fin d'année", lundi, "congés du 28 décembre au 3 janvier", "28/12/2026", 7);
+    l("lu le 1er mai", QDate(2026, 5, 1), "salon du 30 avril au 2 mai", "30/4/2026", 3);
+    l("mois en chiffres", lundi, "salon du 12/05 au 14/05", "12/5/2026", 3);
+    l("même mois nommé deux fois", lundi, "congés du 12 mars au 15 mars", "12/3/2026", 4);
+    l("année écrite à la fin", lundi, "salon du 12 au 14 mai 2027", "12/5/2027", 3);
+    // Without a month after the last day, the first day is read alone ("le 12": next month).
+    l("sans mois", lundi, "salon du 12 au 14", "12/04/2026", 3);
+  }
+  void plage() {
+    QFETCH(QDate, jour);
+    QFETCH(QString, texte);
+    QFETCH(QString, debut);
+    QFETCH(int, jours);
+    fixerJour(jour);
+    QCOMPARE(AnalyserDate(texte), debut);
+    QCOMPARE(AnalyserDuree(texte), jours * 1440);
   }
 
   void dateFicheAction() {

@@ -3,8 +3,13 @@
 #include <QtTest>
 
 #include "candidates/voletscv.h"
+#include "common/ecrans.h"
+#include "common/principale.h"
+#include "companies/formsocietes.h"
 #include "data/sql.h"
+#include "events/modevenements.h"
 #include "shell/liaisons.h"
+#include "shell/ouverture.h"
 #include "support/environnement.h"
 #include "supportdata/basedetest.h"
 
@@ -32,6 +37,40 @@ class TstLiaisons : public QObject {
     QCOMPARE(a.pressenties, QStringLiteral(" 12 "));
     QCOMPARE(a.affectations, QStringLiteral(" 45 "));
     VoletsCV::ChargerAffectations.Delier();
+  }
+
+  // The opening loads the user's collective events; the event operations paint the company
+  // screen's tree once that screen is loaded.
+  void evenements_data() { Support::moteurs_data(); }
+  void evenements() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    principale().Utilisateur = QStringLiteral("Paul");
+    const qint64 num = Sql::inserer(
+        QStringLiteral("Evenements"),
+        {{QStringLiteral("NumSoc"), 4},
+         {QStringLiteral("DateEvenement"), QDateTime(QDate(2026, 3, 18), QTime(9, 0))},
+         {QStringLiteral("DateCreationEvt"), QDateTime(QDate(2026, 3, 10), QTime(9, 0))},
+         {QStringLiteral("Detail"), QStringLiteral("Réunion budget")},
+         {QStringLiteral("Utilisateur"), QStringLiteral("Paul")}});
+    QVERIFY(num > 0);
+    Shell::LierOperations();
+    QVERIFY(Ouverture::operations().ChargerEvtCollectifs);
+    QVERIFY(Ouverture::operations().ChargerRecurrents);
+    Ouverture::operations().ChargerEvtCollectifs();
+    QCOMPARE(principale().MenuEvenementCollectif, QStringList{QStringLiteral("18/03 - Réunion")});
+    QCOMPARE(principale().Collectifs, QLatin1Char(' ') + QString::number(num));
+
+    QVERIFY(!ModEvenements::ListeSocietesAffichee().arbre);
+    auto *ecran = qobject_cast<FormProspect *>(Ecrans::Obtenir(QStringLiteral("FormProspect")));
+    QVERIFY(ecran);
+    const ModEvenements::ListeSocietesVue vue = ModEvenements::ListeSocietesAffichee();
+    QCOMPARE(vue.arbre, static_cast<QTreeWidget *>(ecran->liste));
+    QVERIFY(vue.image);
+    Ecrans::DechargerTout();
+    ModEvenements::ListeSocietesAffichee.Delier();
+    Ouverture::ReinitialiserOperations();
   }
 };
 

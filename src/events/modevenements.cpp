@@ -1,0 +1,148 @@
+// Quick entry of an event from a typed sentence.
+#include "events/modevenements.h"
+
+#include <QWidget>
+
+#include "common/chaines.h"
+#include "common/horloge.h"
+#include "common/message.h"
+#include "common/principale.h"
+#include "data/droits.h"
+#include "data/parametres.h"
+#include "data/processus.h"
+#include "data/sql.h"
+#include "events/analysetexte.h"
+#include "events/evenement.h"
+#include "events/recurrents.h"
+#include "events/vuesevenements.h"
+
+Operation<void(qint64, bool, bool)> ModOutlook::MajEvtOutlook("ModOutlook::MajEvtOutlook");
+
+namespace ModEvenements {
+
+namespace {
+
+bool coche(const char *cle) {
+  return Parametres::Valeur(QString::fromLatin1(cle)).trimmed() == QLatin1String("1");
+}
+
+// The day and time of a date text "dd/MM/yyyy[ H:MM[:SS]]"; midnight when it has no time.
+QDateTime lireJourHeure(const QString &d, const QDate &defaut) {
+  QDate jour = LireDate(d);
+  if (!jour.isValid()) jour = defaut;
+  QTime heure;
+  const qsizetype blanc = d.indexOf(QLatin1Char(' '));
+  if (blanc >= 0) heure = LireHeure(d.mid(blanc + 1));
+  if (!heure.isValid()) heure = QTime(0, 0);
+  return QDateTime(jour, heure);
+}
+
+// The owner of an entry that does not name one: the owner chosen on the event card while
+// the card is shown (it saves a new event through here), else the current user.
+QString proprietaireCourant() {
+  if (const QWidget *fiche = Vues::chargee(QStringLiteral("FormAction"));
+      fiche && fiche->isVisible()) {
+    const QString u = fiche->property("Utilisateur").toString().trimmed();
+    if (!u.isEmpty()) return u;
+  }
+  return principale().Utilisateur;
+}
+
+}  // namespace
+
+QString ProprietaireSaisie(const QString &texte) {
+  if (!texte.startsWith(QLatin1Char('@'))) return QString();
+  // The key drops the "@": its first blank, less one, is the length of the name after it.
+  const qsizetype blanc = TraitementChaines::NormaliserChaine(texte).indexOf(QLatin1Char(' '));
+  if (blanc < 0) return TraitementChaines::NomPropre(texte.mid(1).trimmed());
+  return TraitementChaines::NomPropre(texte.mid(1, blanc));
+}
+
+QString NoteFree4(const QString &libelle, const QString &free4, const QString &texte,
+                  const QDate &aujourdhui) {
+  const QString l = libelle.toLower();
+  if (!l.contains(QStringLiteral("commentaire")) && !l.contains(QStringLiteral("notes")) &&
+      !l.contains(QStringLiteral("remarque")))
+    return QString();
+  if (!(TraitementChaines::NombreEnTete(free4) > 0)) return QString();
+  return Evenement::TexteDate(aujourdhui) + QStringLiteral(" : ") + texte;
+}
+
+qint64 CreerEvenementAction(const QString &texte, qint64 numSoc, const QString &dateTexte) {
+  if (!Fonctionnel::Droit(2)) {
+    Systeme::AfficherMessage(
+        QStringLiteral("Vous n'avez pas les droits suffisants pour effectuer cette action"));
+    return 0;
+  }
+  if (numSoc == 0) numSoc = TrouverSocieteTexte(texte);
+
+  // The moment of entry, to the second as the base keeps it.
+  QDateTime maintenant = Horloge::maintenant();
+  maintenant.setTime(
+      QTime(maintenant.time().hour(), maintenant.time().minute(), maintenant.time().second()));
+  const QDate aujourdhui = maintenant.date();
+
+  // The date text D: the analyser answers the current time when the sentence names no hour.
+  const QString heure = AnalyserHeure(texte);
+  QString d;
+  if (heure == maintenant.time().toString(QStringLiteral("HH:mm"))) {
+    d = TraitementChaines::EstDate(dateTexte) && LireDate(dateTexte).isValid()
+            ? dateTexte
+            : AnalyserDate(texte);
+    const QDate jour = LireDate(d);
+    if (coche("UseGoogleAccount") && jour.isValid() && jour > aujourdhui)
+      d += QLatin1Char(' ') + ProchainCreneauLibre(jour);
+  } else {
+    d = AnalyserDate(texte) + QLatin1Char(' ') + heure;
+  }
+
+  // A sentence about today without an hour is a note of the moment.
+  QDateTime dateEvenement = lireJourHeure(d, aujourdhui);
+  if (dateEvenement == QDateTime(aujourdhui, QTime(0, 0))) dateEvenement = maintenant;
+
+  QString utilisateur =
+      texte.startsWith(QLatin1Char('@')) ? ProprietaireSaisie(texte) : proprietaireCourant();
+  const bool programme =
+      d != Evenement::TexteTacheNonDatee() && dateEvenement > maintenant.addSecs(864);
+  const QString detail = programme ? Evenement::EnteteSaisie(aujourdhui) + texte : texte;
+  if (AnalyserDuree(texte) > Evenement::DureeMinPlanning)
+    utilisateur = Evenement::UtilisateurPlanning();
+
+  const qint64 num =
+      Sql::inserer(QStringLiteral("Evenements"), {{QStringLiteral("NumSoc"), numSoc},
+                                                  {QStringLiteral("DateEvenement"), dateEvenement},
+                                                  {QStringLiteral("DateCreationEvt"), maintenant},
+                                                  {QStringLiteral("Detail"), detail},
+                                                  {QStringLiteral("Utilisateur"), utilisateur}});
+  if (num <= 0) {
+    // The caller keeps the sentence; nothing else runs on an event that does not exist.
+    Systeme::AfficherMessage(QStringLiteral("Cet évènement n'a pas pu être enregistré"));
+    return 0;
+  }
+
+  // A new recurrence is drawn by the views refreshed below.
+  const QString haut = texte.toUpper();
+  const bool recurrent =
+      haut.contains(QStringLiteral("TOUS LES")) || haut.contains(QStringLiteral("CHAQUE"));
+  if (programme && recurrent) Fonctionnel::ChargerRecurrents();
+
+  if (Vues::ficheSociete(numSoc)) Vues::initSuivi();
+  Vues::jourCalendrier(QString());
+  const QString type = DeterminerTypeAction(texte);
+  if (EstTypeCollectif(type)) AjouterCollectif(num, dateEvenement, type);
+  if (d == Evenement::TexteTacheNonDatee()) Vues::listeTaches2030();
+  if (programme) {
+    if (coche("MAJOutlook")) ModOutlook::MajEvtOutlook(num, false, false);
+    if (recurrent)
+      Vues::listeTout();
+    else
+      Vues::listeJour(dateEvenement.date());
+    ImagesSocietes::MarquerAction(ListeSocietesAffichee(), numSoc);
+  }
+  Vues::agenda(num);
+  Vues::candidat(numSoc, texte);
+  ModProcessus::LancerProcessus(ModProcessus::SaisieRapide, numSoc, 0, texte);
+  return num;
+}
+
+}  // namespace ModEvenements

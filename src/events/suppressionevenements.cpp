@@ -1,0 +1,186 @@
+// Deleting events and marking them done, and the event card's two buttons over them.
+#include <QWidget>
+
+#include "common/ecrans.h"
+#include "common/horloge.h"
+#include "common/message.h"
+#include "common/principale.h"
+#include "data/droits.h"
+#include "data/parametres.h"
+#include "data/sql.h"
+#include "events/analysetexte.h"
+#include "events/evenement.h"
+#include "events/modevenements.h"
+#include "events/recurrents.h"
+#include "events/vuesevenements.h"
+
+namespace ModEvenements {
+
+namespace {
+
+bool coche(const char *cle) {
+  return Parametres::Valeur(QString::fromLatin1(cle)).trimmed() == QLatin1String("1");
+}
+
+QString refusDroits() {
+  return QStringLiteral("Vous n'avez les autorisations pour effectuer cette action.");
+}
+
+qint64 nombre(const QString &texte, qint64 defaut) {
+  bool ok = false;
+  const qint64 n = texte.trimmed().toLongLong(&ok);
+  return ok ? n : defaut;
+}
+
+// The company card after a change of `numSoc`'s events; 0 stands for any company shown.
+void suiviSociete(qint64 numSoc) {
+  if (Vues::ficheSociete(numSoc) || (numSoc == 0 && !Vues::numFicheSociete().isEmpty()))
+    Vues::initSuivi();
+}
+
+// The alert of a company shown on the card goes when no pending action of it remains.
+void alerteSociete(qint64 numSoc, bool groupe) {
+  if (!Vues::ficheSociete(numSoc) || ActionEnAttente(numSoc)) return;
+  Ecrans::Appeler(Ecrans::SiCharge(QStringLiteral("FormProspect")), "SupprAlerte", {numSoc});
+  ImagesSocietes::RetirerAction(ListeSocietesAffichee(), numSoc, groupe);
+}
+
+// A deleted event is drawn no more, whatever its text said.
+void oublierRecurrences(qint64 num, const QString &detail) {
+  QList<Principale::Recurrent> &r = principale().Recurrents;
+  if (!r.isEmpty() && Evenement::ContientRecurrenceMajuscules(detail))
+    Fonctionnel::ChargerRecurrents();
+  r.removeIf([num](const Principale::Recurrent &e) { return e.Num == num; });
+}
+
+}  // namespace
+
+bool SupprimerEvenement(qint64 num, qint64 numSoc, const QString &dateTexte,
+                        const QString &detail) {
+  if (num == 0) {
+    Systeme::AfficherMessage(
+        QStringLiteral("Cet évènement n'est pas valide, il ne peut être supprimé"));
+    return false;
+  }
+  if (!Fonctionnel::Droit(3)) {
+    Systeme::AfficherMessage(refusDroits());
+    return false;
+  }
+  if (Systeme::AfficherMessage(QStringLiteral("Confirmez-vous la suppression de cet évènement ?"),
+                               true) != 1)
+    return true;
+
+  if (QWidget *fiche = Vues::chargee(QStringLiteral("FormAction")); fiche && fiche->isVisible())
+    fiche->hide();
+  // The Outlook copy is found through the row's mark: before the row goes.
+  if (coche("MAJOutlook")) ModOutlook::MajEvtOutlook(num, true, false);
+  const QString jour = dateTexte.left(10);
+  if (Sql::supprimer(QStringLiteral("Evenements"), Filtre(QStringLiteral("Num = ?"), {num})) < 0)
+    return false;
+
+  suiviSociete(numSoc);
+  oublierRecurrences(num, detail);
+  Vues::jourCalendrier(jour);
+  Vues::listeJour(LireDate(jour));
+  Vues::agenda(num);
+  alerteSociete(numSoc, true);
+  return true;
+}
+
+bool MarquerRealise(qint64 num, qint64 numSoc, const QString &dateTexte, const QString &texte,
+                    const QString &marqueOutlook) {
+  const QString jour = dateTexte.left(10);
+  const QDateTime maintenant = Horloge::maintenant();
+  const QString ligne = Evenement::MarqueRealise(maintenant.date(), principale().Utilisateur);
+
+  Sql::Transaction transaction;
+  bool ok = false;
+  if (!texte.isEmpty() && numSoc >= 1) {
+    QString detail = texte + Evenement::FinDeLigne() + ligne;
+    if (!marqueOutlook.isEmpty()) detail += Evenement::FinDeLigne() + marqueOutlook;
+    ok = Sql::modifier(QStringLiteral("Evenements"), {{QStringLiteral("Detail"), detail}},
+                       Filtre(QStringLiteral("Num = ? AND NumSoc = ?"), {num, numSoc})) >= 0;
+  } else {
+    QString sql = QStringLiteral("UPDATE Evenements SET Detail = ") +
+                  Sql::concat({QStringLiteral("COALESCE(Detail, '')"), QStringLiteral("?")}) +
+                  QStringLiteral(" WHERE Num = ?");
+    QVariantList valeurs{QLatin1Char(' ') + Evenement::FinDeLigne() + ligne, num};
+    const QDate date = LireDate(jour);
+    if (numSoc >= 1) {
+      sql += QStringLiteral(" AND NumSoc = ?");
+      valeurs << numSoc;
+    } else if (date.isValid()) {
+      sql += QStringLiteral(" AND ") + Sql::partieDate(QStringLiteral("DateEvenement")) +
+             QStringLiteral(" = ?");
+      valeurs << Sql::valeurDate(date);
+    }
+    ok = Sql::lignesModifiees(Sql::executer(sql, valeurs)) >= 0;
+  }
+  // An undated task done is dated to the moment it was marked.
+  if (ok && jour == Evenement::TexteTacheNonDatee() && num > 0)
+    ok =
+        Sql::modifier(QStringLiteral("Evenements"), {{QStringLiteral("DateEvenement"), maintenant}},
+                      Filtre(QStringLiteral("Num = ?"), {num})) >= 0;
+  if (!ok) transaction.annuler();
+  if (!ok || !transaction.valider()) {
+    Systeme::AfficherMessage(QStringLiteral("Cet évènement n'a pas pu être marqué comme réalisé"));
+    return false;
+  }
+
+  suiviSociete(numSoc);
+  Vues::jourCalendrier(jour);
+  Vues::listeJour(LireDate(jour));
+  alerteSociete(numSoc, false);
+  return true;
+}
+
+SuiteFiche SupprimerDepuisFiche(const FicheEvenement &fiche) {
+  if (fiche.Num.trimmed().isEmpty()) return SuiteFiche::ResteOuverte;
+  if (!Fonctionnel::Droit(3)) {
+    Systeme::AfficherMessage(refusDroits());
+    return SuiteFiche::Fermer;
+  }
+  const qint64 num = nombre(fiche.Num, 0);
+  const qint64 numSoc = nombre(fiche.NumSoc, -1);
+  const qsizetype entete = fiche.TexteAction.indexOf(QStringLiteral("automatique (PRC"));
+  if (entete < 0) {
+    SupprimerEvenement(num, numSoc, fiche.JourJ, QString());
+  } else {
+    // The header of a process run: the whole run goes, without a question.
+    const qsizetype debut = fiche.TexteAction.indexOf(QStringLiteral("(PRC"), entete);
+    const qsizetype fin = fiche.TexteAction.indexOf(QLatin1Char(')'), debut);
+    const QString marque =
+        fin < 0 ? fiche.TexteAction.mid(debut) : fiche.TexteAction.mid(debut, fin - debut + 1);
+    if (fiche.masquer) fiche.masquer();
+    const int n = Sql::supprimer(
+        QStringLiteral("Evenements"),
+        Filtre(QStringLiteral("NumSoc = ? AND Detail LIKE ?") + Sql::clauseEchappement(),
+               {numSoc, QLatin1Char('%') + Sql::echapperLike(marque) + QLatin1Char('%')}));
+    if (n < 0) {
+      Systeme::AfficherMessage(QStringLiteral("Cet évènement n'a pas pu être supprimé"));
+      return SuiteFiche::Fermer;
+    }
+    if (numSoc == -1) return SuiteFiche::ResteMasquee;
+    if (Vues::ficheSociete(numSoc)) Vues::initSuivi();
+    Fonctionnel::ChargerRecurrents();
+    Vues::jourCalendrier(QString());
+    Vues::listeJour(LireDate(fiche.JourJ));
+    Vues::agenda(num);
+  }
+  Vues::candidat(numSoc);
+  return SuiteFiche::Fermer;
+}
+
+SuiteFiche RealiserDepuisFiche(const FicheEvenement &fiche) {
+  const qint64 num = nombre(fiche.Num, 0);
+  if (num > 0) {
+    // A failed update leaves the card open with its text.
+    if (!MarquerRealise(num, nombre(fiche.NumSoc, -1), fiche.JourJ, fiche.TexteAction,
+                        fiche.MarqueOutlook))
+      return SuiteFiche::ResteOuverte;
+    Vues::candidat(nombre(fiche.NumSoc, -1));
+  }
+  return SuiteFiche::Fermer;
+}
+
+}  // namespace ModEvenements

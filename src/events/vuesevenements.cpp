@@ -1,0 +1,152 @@
+#include "events/vuesevenements.h"
+
+#include <QTreeWidget>
+#include <QWidget>
+
+#include "common/arbres.h"
+#include "common/ecrans.h"
+#include "common/fenetres.h"
+#include "common/horloge.h"
+#include "data/sql.h"
+#include "events/evenement.h"
+#include "events/modevenements.h"
+
+namespace ModEvenements {
+
+Operation<ListeSocietesVue()> ListeSocietesAffichee("ModEvenements::ListeSocietesAffichee");
+
+bool ActionEnAttente(qint64 numSoc) {
+  QSqlQuery q = Sql::executer(QStringLiteral("SELECT Detail FROM Evenements WHERE NumSoc = ? AND "
+                                             "DateEvenement > DateCreationEvt"),
+                              {numSoc});
+  while (q.next())
+    if (!Evenement::EstRealise(q.value(0).toString())) return true;
+  return false;
+}
+
+namespace ImagesSocietes {
+
+namespace {
+
+void peindre(const ListeSocietesVue &liste, QTreeWidgetItem *item, int image) {
+  if (item->data(0, Fonctionnel::RoleImageNoeud).toInt() == image) return;
+  item->setData(0, Fonctionnel::RoleImageNoeud, image);
+  if (liste.image) item->setIcon(0, liste.image(image));
+}
+
+int imageDe(const QTreeWidgetItem *item) {
+  return item->data(0, Fonctionnel::RoleImageNoeud).toInt();
+}
+
+// Every node keyed "s" + numSoc, the whole tree visited.
+QList<QTreeWidgetItem *> noeudsSociete(const ListeSocietesVue &liste, qint64 numSoc) {
+  QList<QTreeWidgetItem *> trouves;
+  if (!liste.arbre || numSoc <= 0) return trouves;
+  const QString cle = QLatin1Char('s') + QString::number(numSoc);
+  for (QTreeWidgetItemIterator it(liste.arbre); *it; ++it)
+    if ((*it)->data(0, Fonctionnel::RoleCleNoeud).toString().compare(cle, Qt::CaseInsensitive) == 0)
+      trouves << *it;
+  return trouves;
+}
+
+}  // namespace
+
+void MarquerAction(const ListeSocietesVue &liste, qint64 numSoc) {
+  for (QTreeWidgetItem *n : noeudsSociete(liste, numSoc)) {
+    peindre(liste, n, Action);
+    if (QTreeWidgetItem *groupe = n->parent()) peindre(liste, groupe, GroupeAction);
+  }
+}
+
+void RetirerAction(const ListeSocietesVue &liste, qint64 numSoc, bool groupe) {
+  QList<QTreeWidgetItem *> groupes;
+  for (QTreeWidgetItem *n : noeudsSociete(liste, numSoc)) {
+    peindre(liste, n, Societe);
+    if (n->parent() && !groupes.contains(n->parent())) groupes << n->parent();
+  }
+  if (!groupe) return;
+  for (QTreeWidgetItem *g : groupes) {
+    if (imageDe(g) != GroupeAction) continue;
+    bool autre = false;
+    for (int i = 0; i < g->childCount() && !autre; ++i) {
+      const int image = imageDe(g->child(i));
+      autre = image == Action || image == MailEtAction;
+    }
+    if (!autre) peindre(liste, g, Groupe);
+  }
+}
+
+}  // namespace ImagesSocietes
+
+namespace Vues {
+
+QWidget *chargee(const QString &nom) {
+  return Systeme::FeuilleChargee(nom);
+}
+
+bool visible(const QString &nom) {
+  return Systeme::FeuilleVisible(nom);
+}
+
+void siVisible(const QString &nom, const char *operation, const QVariantList &arguments) {
+  QWidget *w = chargee(nom);
+  if (w && w->isVisible()) Ecrans::Appeler(w, operation, arguments);
+}
+
+QString numFicheSociete() {
+  const QWidget *w = Ecrans::SiCharge(QStringLiteral("FormProspect"));
+  return w ? w->property("Num").toString().trimmed() : QString();
+}
+
+bool ficheSociete(qint64 numSoc) {
+  bool ok = false;
+  const qint64 n = numFicheSociete().toLongLong(&ok);
+  return ok && n == numSoc;
+}
+
+void initSuivi() {
+  Ecrans::Appeler(Ecrans::SiCharge(QStringLiteral("FormProspect")), "InitSuivi");
+}
+
+void jourCalendrier(const QString &dateTexte) {
+  QWidget *w = chargee(QStringLiteral("FormJourCalendrier"));
+  if (!w || !w->isVisible()) return;
+  if (!dateTexte.isEmpty() && w->property("Dt").toString().left(10) != dateTexte) return;
+  Ecrans::Appeler(w, "ActualiserActions");
+}
+
+void listeJour(const QDate &jour) {
+  if (jour.isValid())
+    siVisible(QStringLiteral("FormListeActions"), "ActualiserJour", {jour});
+  else
+    listeTout();
+}
+
+void listeTout() {
+  siVisible(QStringLiteral("FormListeActions"), "ActualiserTout");
+}
+
+void listeTaches2030() {
+  siVisible(QStringLiteral("FormListeActions"), "ActualiserTaches2030");
+}
+
+void agenda(qint64 num) {
+  siVisible(QStringLiteral("FormNewCal"), "MajEvt", {num});
+}
+
+void candidat(qint64 numSoc, const QString &texte) {
+  QWidget *cv = chargee(QStringLiteral("FormCV"));
+  if (!cv || !cv->isVisible()) return;
+  bool ok = false;
+  const qint64 n = cv->property("NumSoc").toString().trimmed().toLongLong(&ok);
+  if (!ok || n != numSoc) return;
+  Ecrans::Appeler(cv, "AfficherSuiviCV");
+  if (texte.isEmpty()) return;
+  const QString libelle = cv->property("LibelleFree").toStringList().value(3);
+  const QString note =
+      NoteFree4(libelle, cv->property("Free4").toString(), texte, Horloge::aujourdhui());
+  if (!note.isNull()) cv->setProperty("Free4", note);
+}
+
+}  // namespace Vues
+}  // namespace ModEvenements

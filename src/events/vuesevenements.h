@@ -1,0 +1,36 @@
+#pragma once
+// The views the event operations bring up to date, reached by name through the screen
+// registry (not part of the folder's API; the list of what each screen offers is in
+// modevenements.h). None of these loads a screen; a refresh that fails is passed over.
+#include <QDate>
+#include <QString>
+#include <QVariantList>
+
+class QWidget;
+
+namespace ModEvenements::Vues {
+
+// The loaded screen `nom`, or nullptr.
+QWidget *chargee(const QString &nom);
+bool visible(const QString &nom);
+// Calls operation `operation` of screen `nom` when it is shown.
+void siVisible(const QString &nom, const char *operation, const QVariantList &arguments = {});
+
+// FormProspect.Num as text ("" when the company screen is not loaded or shows none).
+QString numFicheSociete();
+// The company card shows company `numSoc`.
+bool ficheSociete(qint64 numSoc);
+void initSuivi();
+
+// The day view, the action list and the agenda, each when shown.
+void jourCalendrier(const QString &dateTexte);  // only when its day Dt is that day (empty: any)
+void listeJour(const QDate &jour);              // ActualiserJour, or ActualiserTout when invalid
+void listeTout();
+void listeTaches2030();
+void agenda(qint64 num);
+
+// The candidate screen, when shown on the candidate of company row `numSoc`: its follow-up
+// shown again and, when `texte` is given, the sentence noted in its fourth free field.
+void candidat(qint64 numSoc, const QString &texte = QString());
+
+}  // namespace ModEvenements::Vues
