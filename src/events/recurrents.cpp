@@ -47,9 +47,9 @@ QDate FinRecurrence(const QString &detail) {
   const qsizetype p = detail.toUpper().indexOf(QStringLiteral("JUSQU"));
   if (p < 0) return ouverte;
   QString t = TraitementChaines::NormaliserChaine(detail.mid(p + 5));
-  t = (QLatin1Char(' ') + t).replace(QStringLiteral(" AU "), QStringLiteral(" LE "));
-  t = (QLatin1Char(' ') + t).replace(QStringLiteral(" A FIN "), QStringLiteral(" LE 28 "));
-  t = (QLatin1Char(' ') + t).replace(QStringLiteral(" A DEBUT "), QStringLiteral(" LE 5 "));
+  t.prepend(QLatin1Char(' ')).replace(QStringLiteral(" AU "), QStringLiteral(" LE "));
+  t.prepend(QLatin1Char(' ')).replace(QStringLiteral(" A FIN "), QStringLiteral(" LE 28 "));
+  t.prepend(QLatin1Char(' ')).replace(QStringLiteral(" A DEBUT "), QStringLiteral(" LE 5 "));
   // Only a day the text names ends it: "jusqu'à nouvel ordre" has no end.
   const QString jour = Outils::DateNommee(t);
   if (jour.isNull()) return ouverte;

@@ -41,7 +41,8 @@ void suiviSociete(qint64 numSoc) {
 // The alert of a company shown on the card goes when no pending action of it remains.
 void alerteSociete(qint64 numSoc, bool groupe) {
   if (!Vues::ficheSociete(numSoc) || ActionEnAttente(numSoc)) return;
-  Ecrans::Appeler(Ecrans::SiCharge(QStringLiteral("FormProspect")), "SupprAlerte", {numSoc});
+  Ecrans::Appeler(Ecrans::SiCharge(QStringLiteral("FormProspect")), "SupprAlerte",
+                  QVariantList{numSoc});
   ImagesSocietes::RetirerAction(ListeSocietesAffichee(), numSoc, groupe);
 }
 

@@ -134,7 +134,7 @@ class TstOperationsEvenements : public QObject {
     QCOMPARE(detailDe(l),
              programme ? QStringLiteral("Le 16/03/2026 vous avez écrit :") + Cr + texte : texte);
     QCOMPARE(b.outlook,
-             programme ? QList<QVariantList>{{num, false, false}} : QList<QVariantList>{});
+             (programme ? QList<QVariantList>{{num, false, false}} : QList<QVariantList>{}));
     QCOMPARE(b.image(QStringLiteral("s5")), programme ? 5 : 2);
     QCOMPARE(b.image(QStringLiteral("A")), programme ? 7 : 6);
     QCOMPARE(b.image(QStringLiteral("s5 40")), 2);
@@ -158,7 +158,8 @@ class TstOperationsEvenements : public QObject {
                       s("FormCV.AfficherSuiviCV")});
     ligne("autre société sur la fiche", s("Rappeler le client demain"), qint64(8), true,
           QStringList{s("FormJourCalendrier.ActualiserActions"),
-                      s("FormListeActions.ActualiserJour 17/03/2026"), s("FormNewCal.MajEvt #")});
+                      s("FormListeActions.ActualiserJour 17/03/2026"), s("FormNewCal.MajEvt #"),
+                      s("FormCV.AfficherSuiviCV")});
     ligne("tâche non datée", s("Appeler le fournisseur"), qint64(7), true,
           QStringList{s("FormProspect.InitSuivi"), s("FormJourCalendrier.ActualiserActions"),
                       s("FormListeActions.ActualiserTaches2030"), s("FormNewCal.MajEvt #"),
@@ -351,7 +352,8 @@ class TstOperationsEvenements : public QObject {
     QCOMPARE(b.messages.textes(), messages);
     QCOMPARE(b.ligne(num).isEmpty(), supprime);
     // The Outlook copy goes first, while the row still holds its mark.
-    QCOMPARE(b.outlook, supprime ? QList<QVariantList>{{num, true, false}} : QList<QVariantList>{});
+    QCOMPARE(b.outlook,
+             (supprime ? QList<QVariantList>{{num, true, false}} : QList<QVariantList>{}));
     QCOMPARE(b.ligneAuMomentOutlook, supprime ? QList<bool>{true} : QList<bool>{});
     if (!supprime) QVERIFY(b.journal.isEmpty());
   }

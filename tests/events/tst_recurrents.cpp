@@ -2,6 +2,7 @@
 // loaders on both engines.
 #include <QtTest>
 
+#include "common/horloge.h"
 #include "common/principale.h"
 #include "data/liensfenetre.h"
 #include "data/parametres.h"
