@@ -1,7 +1,6 @@
 // Deleting events and marking them done, and the event card's two buttons over them.
 #include <QWidget>
 
-#include "common/ecrans.h"
 #include "common/horloge.h"
 #include "common/message.h"
 #include "common/principale.h"
@@ -41,8 +40,7 @@ void suiviSociete(qint64 numSoc) {
 // The alert of a company shown on the card goes when no pending action of it remains.
 void alerteSociete(qint64 numSoc, bool groupe) {
   if (!Vues::ficheSociete(numSoc) || ActionEnAttente(numSoc)) return;
-  Ecrans::Appeler(Ecrans::SiCharge(QStringLiteral("FormProspect")), "SupprAlerte",
-                  QVariantList{numSoc});
+  Vues::supprAlerte(numSoc);
   ImagesSocietes::RetirerAction(ListeSocietesAffichee(), numSoc, groupe);
 }
 

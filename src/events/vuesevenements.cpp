@@ -93,8 +93,13 @@ void siVisible(const QString &nom, const char *operation, const QVariantList &ar
   if (w && w->isVisible()) Ecrans::Appeler(w, operation, arguments);
 }
 
+const QString &ecranSocietes() {
+  static const QString nom = QStringLiteral("FormProspect");
+  return nom;
+}
+
 QString numFicheSociete() {
-  const QWidget *w = Ecrans::SiCharge(QStringLiteral("FormProspect"));
+  const QWidget *w = Ecrans::SiCharge(ecranSocietes());
   return w ? w->property("Num").toString().trimmed() : QString();
 }
 
@@ -105,7 +110,11 @@ bool ficheSociete(qint64 numSoc) {
 }
 
 void initSuivi() {
-  Ecrans::Appeler(Ecrans::SiCharge(QStringLiteral("FormProspect")), "InitSuivi");
+  Ecrans::Appeler(Ecrans::SiCharge(ecranSocietes()), "InitSuivi");
+}
+
+void supprAlerte(qint64 numSoc) {
+  Ecrans::Appeler(Ecrans::SiCharge(ecranSocietes()), "SupprAlerte", QVariantList{numSoc});
 }
 
 void jourCalendrier(const QString &dateTexte) {

@@ -16,11 +16,15 @@ bool visible(const QString &nom);
 // Calls operation `operation` of screen `nom` when it is shown.
 void siVisible(const QString &nom, const char *operation, const QVariantList &arguments = {});
 
-// FormProspect.Num as text ("" when the company screen is not loaded or shows none).
+// The company screen's name in the registry.
+const QString &ecranSocietes();
+// Its property Num as text ("" when the company screen is not loaded or shows none).
 QString numFicheSociete();
 // The company card shows company `numSoc`.
 bool ficheSociete(qint64 numSoc);
 void initSuivi();
+// Company `numSoc` leaves the company screen's set of companies with a pending action.
+void supprAlerte(qint64 numSoc);
 
 // The day view, the action list and the agenda, each when shown.
 void jourCalendrier(const QString &dateTexte);  // only when its day Dt is that day (empty: any)

@@ -42,7 +42,7 @@ EcranTemoin *Banc::ecran(const QString &nom, bool visible) {
 }
 
 void Banc::toutesVues(qint64 numSoc) {
-  ecran(QStringLiteral("FormProspect"))->Num = QString::number(numSoc);
+  ecran(ecranSocietes())->Num = QString::number(numSoc);
   ecran(QStringLiteral("FormJourCalendrier"));
   ecran(QStringLiteral("FormListeActions"));
   ecran(QStringLiteral("FormNewCal"));

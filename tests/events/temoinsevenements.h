@@ -12,6 +12,14 @@
 #include "support/environnement.h"
 #include "supportdata/basedetest.h"
 
+// The company screen's name in the registry, and a call it recorded.
+inline QString ecranSocietes() {
+  return QStringLiteral("FormProspect");
+}
+inline QString appelSocietes(const QString &appel) {
+  return ecranSocietes() + QLatin1Char('.') + appel;
+}
+
 class EcranTemoin : public QWidget {
   Q_OBJECT
   Q_PROPERTY(QString Num MEMBER Num)

@@ -153,7 +153,7 @@ class TstOperationsEvenements : public QObject {
     QTest::addColumn<QStringList>("attendu");  // "#" stands for the new number
     auto s = [](const char *t) { return QString::fromUtf8(t); };
     ligne("action de demain", s("Rappeler le client demain"), qint64(7), true,
-          QStringList{s("FormProspect.InitSuivi"), s("FormJourCalendrier.ActualiserActions"),
+          QStringList{appelSocietes(s("InitSuivi")), s("FormJourCalendrier.ActualiserActions"),
                       s("FormListeActions.ActualiserJour 17/03/2026"), s("FormNewCal.MajEvt #"),
                       s("FormCV.AfficherSuiviCV")});
     ligne("autre société sur la fiche", s("Rappeler le client demain"), qint64(8), true,
@@ -161,19 +161,19 @@ class TstOperationsEvenements : public QObject {
                       s("FormListeActions.ActualiserJour 17/03/2026"), s("FormNewCal.MajEvt #"),
                       s("FormCV.AfficherSuiviCV")});
     ligne("tâche non datée", s("Appeler le fournisseur"), qint64(7), true,
-          QStringList{s("FormProspect.InitSuivi"), s("FormJourCalendrier.ActualiserActions"),
+          QStringList{appelSocietes(s("InitSuivi")), s("FormJourCalendrier.ActualiserActions"),
                       s("FormListeActions.ActualiserTaches2030"), s("FormNewCal.MajEvt #"),
                       s("FormCV.AfficherSuiviCV")});
     ligne("note du jour", s("Devis envoyé"), qint64(7), true,
-          QStringList{s("FormProspect.InitSuivi"), s("FormJourCalendrier.ActualiserActions"),
+          QStringList{appelSocietes(s("InitSuivi")), s("FormJourCalendrier.ActualiserActions"),
                       s("FormNewCal.MajEvt #"), s("FormCV.AfficherSuiviCV")});
     ligne("récurrence", s("Réunion d'équipe chaque lundi"), qint64(7), true,
-          QStringList{s("FormProspect.InitSuivi"), s("FormJourCalendrier.ActualiserActions"),
+          QStringList{appelSocietes(s("InitSuivi")), s("FormJourCalendrier.ActualiserActions"),
                       s("FormListeActions.ActualiserTout"), s("FormNewCal.MajEvt #"),
                       s("FormCV.AfficherSuiviCV")});
     // The company card is loaded for good: hidden, it still reloads its follow-up.
     ligne("vues cachées", s("Rappeler le client demain"), qint64(7), false,
-          QStringList{s("FormProspect.InitSuivi")});
+          QStringList{appelSocietes(s("InitSuivi"))});
   }
   void saisieVues() {
     QFETCH(Support::Moteur, moteur);
@@ -185,10 +185,11 @@ class TstOperationsEvenements : public QObject {
     QVERIFY2(b.ouvert(), b.erreur());
     regler("GererReccurrents", true);
     b.toutesVues(7);
-    b.ecran(QStringLiteral("FormProspect"))->Num = QString::number(ficheSociete);
-    for (const char *nom :
-         {"FormProspect", "FormJourCalendrier", "FormListeActions", "FormNewCal", "FormCV"})
-      b.ecran(QString::fromLatin1(nom), visibles);
+    b.ecran(ecranSocietes())->Num = QString::number(ficheSociete);
+    for (const QString &nom :
+         {ecranSocietes(), QStringLiteral("FormJourCalendrier"), QStringLiteral("FormListeActions"),
+          QStringLiteral("FormNewCal"), QStringLiteral("FormCV")})
+      b.ecran(nom, visibles);
 
     const qint64 num = CreerEvenementAction(texte, 7, QString());
     QVERIFY(num > 0);
@@ -379,24 +380,25 @@ class TstOperationsEvenements : public QObject {
     QTest::addColumn<int>("imageSociete");
     QTest::addColumn<int>("imageGroupe");
     auto s = [](const char *t) { return QString::fromUtf8(t); };
-    const QStringList complet{s("FormProspect.InitSuivi"),
+    const QStringList complet{appelSocietes(s("InitSuivi")),
                               s("FormJourCalendrier.ActualiserActions"),
                               s("FormListeActions.ActualiserJour 17/03/2026"),
-                              s("FormNewCal.MajEvt #"), s("FormProspect.SupprAlerte 7")};
+                              s("FormNewCal.MajEvt #"), appelSocietes(s("SupprAlerte 7"))};
     ligne("dernière action", qint64(7), s("17/03/2026 09:00"), false, false, complet, 2, 6);
     ligne("voisine en attente", qint64(7), s("17/03/2026"), false, true, complet, 2, 7);
     ligne("autre action de la société", qint64(7), s("17/03/2026"), true, false, complet.mid(0, 4),
           5, 7);
     // From the agenda: any company card reloads, no day, no alert change.
     ligne("agenda", qint64(0), QString(), false, false,
-          QStringList{s("FormProspect.InitSuivi"), s("FormJourCalendrier.ActualiserActions"),
+          QStringList{appelSocietes(s("InitSuivi")), s("FormJourCalendrier.ActualiserActions"),
                       s("FormListeActions.ActualiserTout"), s("FormNewCal.MajEvt #")},
           5, 7);
     // The day view shows another day.
-    ligne("autre jour", qint64(7), s("18/03/2026"), false, false,
-          QStringList{s("FormProspect.InitSuivi"), s("FormListeActions.ActualiserJour 18/03/2026"),
-                      s("FormNewCal.MajEvt #"), s("FormProspect.SupprAlerte 7")},
-          2, 6);
+    ligne(
+        "autre jour", qint64(7), s("18/03/2026"), false, false,
+        QStringList{appelSocietes(s("InitSuivi")), s("FormListeActions.ActualiserJour 18/03/2026"),
+                    s("FormNewCal.MajEvt #"), appelSocietes(s("SupprAlerte 7"))},
+        2, 6);
   }
   void suppressionVues() {
     QFETCH(Support::Moteur, moteur);
@@ -548,10 +550,10 @@ class TstOperationsEvenements : public QObject {
     b.fixerImage(QStringLiteral("A"), 7);
     const qint64 num = b.evenement(7, Demain, Maintenant, QStringLiteral("Rdv"));
     QVERIFY(MarquerRealise(num, 7, QString(), QString()));
-    QCOMPARE(b.journal, (QStringList{QStringLiteral("FormProspect.InitSuivi"),
+    QCOMPARE(b.journal, (QStringList{appelSocietes(QStringLiteral("InitSuivi")),
                                      QStringLiteral("FormJourCalendrier.ActualiserActions"),
                                      QStringLiteral("FormListeActions.ActualiserTout"),
-                                     QStringLiteral("FormProspect.SupprAlerte 7")}));
+                                     appelSocietes(QStringLiteral("SupprAlerte 7"))}));
     QCOMPARE(b.image(QStringLiteral("s7")), 2);
     QCOMPARE(b.image(QStringLiteral("A")), 7);
   }
@@ -624,7 +626,7 @@ class TstOperationsEvenements : public QObject {
       } else {
         QCOMPARE(suite, SuiteFiche::Fermer);
         QCOMPARE(b.journal,
-                 (QStringList{QStringLiteral("FormProspect.InitSuivi"),
+                 (QStringList{appelSocietes(QStringLiteral("InitSuivi")),
                               QStringLiteral("FormJourCalendrier.ActualiserActions"),
                               QStringLiteral("FormListeActions.ActualiserJour 16/03/2026"),
                               QStringLiteral("FormNewCal.MajEvt ") + QString::number(num),
