@@ -342,37 +342,7 @@ void RunClasseur::societeConnue(qint64 numSoc, const QString &prenom) {
 }
 
 void RunClasseur::finance(qint64 numSoc) {
-  QString article, type, proprietaire = principale().Utilisateur;
-  double montant = 0;
-  QDate date = Horloge::aujourdhui();
-  for (int k = 0; k <= e.derniereColonne(); ++k) {
-    const QString cible = e.ChampColonne.at(k).toUpper();
-    const QString val = v(k);
-    if (cible == QLatin1String("ARTICLE")) article = val;
-    if (cible == QLatin1String("TYPEDOCUMENT")) type = val;
-    if ((cible == QLatin1String("TOTALTTC") || cible == QLatin1String("TOTALHT")) && montant == 0)
-      montant = TraitementChaines::NombreEnTete(
-          QString(val).replace(QLatin1Char(','), QLatin1Char('.')).remove(QLatin1Char(' ')));
-    if (cible == QLatin1String("PROPRIETAIRE")) proprietaire = val;
-    if (cible == QLatin1String("DATEFINANCE") && LireDate(val).isValid()) date = LireDate(val);
-  }
-  if (type.isEmpty()) type = QStringLiteral("Divers");
-  if (article.isEmpty()) article = QStringLiteral("Mvmt");
-  if (montant == 0) return;
-  if (Sql::existe(u"SELECT Num FROM Finance WHERE TotalTTC = ? AND "_qs +
-                      Sql::partieDate(u"DateCreation"_qs) + u" = ? AND Article1 = ?"_qs,
-                  {montant, Sql::valeurDate(date), article}))
-    return;
-  Sql::inserer(u"Finance"_qs, {{u"NumSoc"_qs, numSoc},
-                               {u"DateCreation"_qs, date},
-                               {u"Utilisateur"_qs, proprietaire},
-                               {u"TypeDocument"_qs, type},
-                               {u"Article1"_qs, article},
-                               {u"Montant1"_qs, montant},
-                               {u"Quantite1"_qs, 1},
-                               {u"TVA1"_qs, 0},
-                               {u"TotalHT"_qs, montant},
-                               {u"TotalTTC"_qs, montant}});
+  EcrireFinance(e, vals, numSoc);
 }
 
 void RunClasseur::evenement(qint64 numSoc) {

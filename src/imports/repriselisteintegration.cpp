@@ -116,6 +116,46 @@ void remplir(QVariantMap &ligne, const QString &table, const QString &cible, con
     ligne.insert(c->nom, val);
 }
 
+// One finance line from the row's finance columns (none without an amount, none twice).
+void EcrireFinance(const EtatReprise &e, const QStringList &vals, qint64 numSoc) {
+  const auto v = [&](int k) { return k >= 0 && k < vals.size() ? vals.at(k) : QString(); };
+  QString article, type, proprietaire = principale().Utilisateur;
+  double montant = 0;
+  QDate date = Horloge::aujourdhui();
+  for (int j = 0; j <= e.derniereColonne(); ++j) {
+    const QString cible = e.ChampColonne.at(j).toUpper();
+    if (cible.isEmpty()) continue;
+    const QString val = v(j);
+    if (cible == QLatin1String("ARTICLE")) article = val;
+    if (cible == QLatin1String("TYPEDOCUMENT")) type = val;
+    if ((cible == QLatin1String("TOTALTTC") || cible == QLatin1String("TOTALHT")) && montant == 0)
+      montant = TraitementChaines::NombreEnTete(
+          QString(val).replace(QLatin1Char(','), QLatin1Char('.')).remove(QLatin1Char(' ')));
+    if (cible == QLatin1String("PROPRIETAIRE")) proprietaire = val;
+    if (cible == QLatin1String("DATEFINANCE")) {
+      const QDate d = LireDate(val);
+      if (d.isValid()) date = d;
+    }
+  }
+  if (type.isEmpty()) type = QStringLiteral("Divers");
+  if (article.isEmpty()) article = QStringLiteral("Mvmt");
+  if (montant == 0) return;
+  if (Sql::existe(u"SELECT Num FROM Finance WHERE TotalTTC = ? AND "_qs +
+                      Sql::partieDate(u"DateCreation"_qs) + u" = ? AND Article1 = ?"_qs,
+                  {montant, Sql::valeurDate(date), article}))
+    return;
+  Sql::inserer(u"Finance"_qs, {{u"NumSoc"_qs, numSoc},
+                               {u"DateCreation"_qs, date},
+                               {u"Utilisateur"_qs, proprietaire},
+                               {u"TypeDocument"_qs, type},
+                               {u"Article1"_qs, article},
+                               {u"Montant1"_qs, montant},
+                               {u"Quantite1"_qs, 1},
+                               {u"TVA1"_qs, 0},
+                               {u"TotalHT"_qs, montant},
+                               {u"TotalTTC"_qs, montant}});
+}
+
 }  // namespace Interne
 
 QDate LireDate(const QString &texte) {
@@ -405,41 +445,7 @@ void RunTexte::evenement(qint64 numSoc) {
 }
 
 void RunTexte::finance(qint64 numSoc) {
-  QString article, type, proprietaire = principale().Utilisateur;
-  double montant = 0;
-  QDate date = Horloge::aujourdhui();
-  for (int j = 0; j <= derniere(); ++j) {
-    const QString cible = e.ChampColonne.at(j).toUpper();
-    if (cible.isEmpty()) continue;
-    const QString val = v(j);
-    if (cible == QLatin1String("ARTICLE")) article = val;
-    if (cible == QLatin1String("TYPEDOCUMENT")) type = val;
-    if ((cible == QLatin1String("TOTALTTC") || cible == QLatin1String("TOTALHT")) && montant == 0)
-      montant = TraitementChaines::NombreEnTete(
-          QString(val).replace(QLatin1Char(','), QLatin1Char('.')).remove(QLatin1Char(' ')));
-    if (cible == QLatin1String("PROPRIETAIRE")) proprietaire = val;
-    if (cible == QLatin1String("DATEFINANCE")) {
-      const QDate d = LireDate(val);
-      if (d.isValid()) date = d;
-    }
-  }
-  if (type.isEmpty()) type = QStringLiteral("Divers");
-  if (article.isEmpty()) article = QStringLiteral("Mvmt");
-  if (montant == 0) return;
-  if (Sql::existe(u"SELECT Num FROM Finance WHERE TotalTTC = ? AND "_qs +
-                      Sql::partieDate(u"DateCreation"_qs) + u" = ? AND Article1 = ?"_qs,
-                  {montant, Sql::valeurDate(date), article}))
-    return;
-  Sql::inserer(u"Finance"_qs, {{u"NumSoc"_qs, numSoc},
-                               {u"DateCreation"_qs, date},
-                               {u"Utilisateur"_qs, proprietaire},
-                               {u"TypeDocument"_qs, type},
-                               {u"Article1"_qs, article},
-                               {u"Montant1"_qs, montant},
-                               {u"Quantite1"_qs, 1},
-                               {u"TVA1"_qs, 0},
-                               {u"TotalHT"_qs, montant},
-                               {u"TotalTTC"_qs, montant}});
+  EcrireFinance(e, vals, numSoc);
 }
 
 }  // namespace

@@ -9,6 +9,10 @@
 #include "data/schema.h"
 #include "data/sql.h"
 
+namespace RepriseListe {
+struct EtatReprise;
+}
+
 namespace RepriseListe::Interne {
 
 inline const QString &crlf() {
@@ -82,6 +86,11 @@ bool estTelephone(const QString &cible);
 // still empty (always with `ecraser`), through NomPropre with `nomPropre`.
 void remplir(QVariantMap &ligne, const QString &table, const QString &cible, const QString &v,
              bool ecraser = false, bool nomPropre = false);
+
+// The finance line of a row in finance mode: article, document type, amount (TTC, else HT),
+// owner and date from the row's columns; nothing without an amount or when the same line is
+// already stored.
+void EcrireFinance(const EtatReprise &e, const QStringList &vals, qint64 numSoc);
 
 // The message asked when no category is given.
 QString MessageCategorie();
