@@ -324,9 +324,10 @@ bool LireDateSaisie(const QString &texte, QDateTime *valeur) {
 QVariantMap ColonnesEnregistrement(const Champs &c, const QString &utilisateur,
                                    const QMap<QString, QString> &libelles, QString *erreur) {
   QVariantMap v;
-  const auto libelle = [&](const QString &colonne, const char *defaut) {
+  // A number field without a caption of the user's is named by its column.
+  const auto libelle = [&](const QString &colonne) {
     const QString l = libelles.value(colonne).trimmed();
-    return l.isEmpty() ? QString::fromUtf8(defaut) : l;
+    return l.isEmpty() ? colonne : l;
   };
   for (const QString &col : ChampsFiche()) {
     if (col == QLatin1String("Num") || col == QLatin1String("Proprietaire")) continue;
@@ -338,13 +339,9 @@ QVariantMap ColonnesEnregistrement(const Champs &c, const QString &utilisateur,
       }
       double n = 0;
       if (!LireNombre(texte, &n)) {
-        static const QMap<QString, const char *> noms = {{QStringLiteral("Effectif"), "Effectif"},
-                                                         {QStringLiteral("CA"), "CA"},
-                                                         {QStringLiteral("Free5"), "Free5"},
-                                                         {QStringLiteral("Free6"), "Free6"}};
         if (erreur)
           *erreur = QStringLiteral("La zone « %1 » doit contenir un nombre : « %2 »")
-                        .arg(libelle(col, noms.value(col)), texte);
+                        .arg(libelle(col), texte);
         return {};
       }
       v.insert(col, n);
