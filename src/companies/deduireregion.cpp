@@ -36,33 +36,6 @@ QStringList ItemsDept() {
   return items;
 }
 
-namespace {
-
-// The number a text begins with, read as the town field's leading number is read: blanks
-// skipped, digits and one decimal point, reading stopping at the first other character.
-double nombreEnTete(const QString &texte, QString *ecrit) {
-  QString chiffres;
-  bool point = false;
-  for (const QChar c : texte) {
-    if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
-        c == QLatin1Char('\r'))
-      continue;
-    if (c.isDigit() && c.unicode() < 128) {
-      chiffres += c;
-    } else if (c == QLatin1Char('.') && !point) {
-      point = true;
-      chiffres += c;
-    } else {
-      break;
-    }
-  }
-  const double v = chiffres.toDouble();
-  *ecrit = QString::number(v, 'g', 15);
-  return v;
-}
-
-}  // namespace
-
 Region DeduireRegion(const QString &cp, const QString &telephone, const QString &email,
                      const QString &siteWeb, const QString &ville) {
   Region r;
@@ -89,8 +62,9 @@ Region DeduireRegion(const QString &cp, const QString &telephone, const QString 
     domaine(".be", "BE");
   }
   if (!cle.isEmpty()) {
-    QString nombre;
-    if (nombreEnTete(ville, &nombre) > 0) cle = nombre;
+    // A town field that begins with a number gives the key.
+    if (const double n = TraitementChaines::NombreEnTete(ville); n > 0)
+      cle = QString::number(n, 'g', 15);
     if (cle.startsWith(QLatin1String("F-")) && cle.size() > 3) cle = cle.mid(2);
     const QString tete = cle.left(2);
     for (const Lieu &l : Dept()) {
