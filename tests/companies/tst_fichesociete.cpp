@@ -386,7 +386,8 @@ class TstFicheSociete : public QObject {
     QCOMPARE(m_declenchements.size(), 1);
   }
 
-  // Quotes reach the row as typed; a name over 50 characters is cut; the node is renamed.
+  // Quotes reach the row as typed; the country is guessed from the postal code; the node is
+  // renamed.
   void apostrophes_data() { Support::moteurs_data(); }
   void apostrophes() {
     QVERIFY2(ouvrir(), m_base->erreur());
@@ -564,8 +565,17 @@ class TstFicheSociete : public QObject {
     f->AfficherItem(s.azur);
     QVERIFY(Ecrans::Appeler(f, "FlasherCategorie"));
     QVERIFY(f->Carte->CadreBleu1->isVisible());
-    QVERIFY(!f->Carte->Champ(QStringLiteral("Categorie"))->styleSheet().isEmpty() ||
-            f->Carte->findChild<QTimer *>() != nullptr);
+    // The flash's timer (120 ms) is ticked by hand: orange, then white, six times in all.
+    QTimer *minuterie = nullptr;
+    for (QTimer *t : f->Carte->findChildren<QTimer *>())
+      if (t->isActive() && t->interval() == 120) minuterie = t;
+    QVERIFY(minuterie);
+    const QLineEdit *categorie = f->Carte->Champ(QStringLiteral("Categorie"));
+    QVERIFY(QMetaObject::invokeMethod(minuterie, "timeout"));
+    QVERIFY(!categorie->styleSheet().isEmpty());
+    for (int i = 1; i < 6; ++i) QVERIFY(QMetaObject::invokeMethod(minuterie, "timeout"));
+    QVERIFY(categorie->styleSheet().isEmpty());
+    QVERIFY(!minuterie->isActive());
   }
 
   // The layout at a 1366 × 768 screen's company window and at a narrow one.
