@@ -18,6 +18,7 @@
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "companies/commandessocietes.h"
 #include "companies/fichesociete.h"
 #include "companies/formsocietes.h"
 #include "data/droits.h"
@@ -154,10 +155,10 @@ void FicheSociete::AfficherItem(qint64 num) {
   if (principale().EcranEnCours == QLatin1String("0") &&
       ligne.value(QStringLiteral("Categorie")).toString() == QLatin1String("CANDIDATS")) {
     trace(QStringLiteral("Affichage d'un candidat"));
-    const QVariant cv = Sql::valeur(QStringLiteral("SELECT Num FROM CV WHERE NumSoc = ?"), {num});
+    const qint64 cv = CommandesSocietes::PremierCV(num);
     Ecrans::Devant(QStringLiteral("FormCV"));
-    if (!Fonctionnel::Droit(13) || !cv.isValid() || cv.isNull()) return;
-    Ecrans::AppelerEcran(QStringLiteral("FormCV"), "AfficherItem", {cv.toLongLong()});
+    if (!Fonctionnel::Droit(13) || cv <= 0) return;
+    Ecrans::AppelerEcran(QStringLiteral("FormCV"), "AfficherItem", {cv});
     return;
   }
   // 11-18. The fields, the map picture and the summary.
