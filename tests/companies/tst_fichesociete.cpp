@@ -186,6 +186,12 @@ class TstFicheSociete : public QObject {
                       f->liste->visualItemRect(n).center());
   }
 
+  // A tree click on company `num`, its display run to the end.
+  static void montrer(FormProspect *f, qint64 num) {
+    cliquer(f, num);
+    f->Carte->FinirAnimation();
+  }
+
   static void taper(FicheSociete *c, const char *champ, const QString &texte) {
     QLineEdit *e = c->Champ(QString::fromLatin1(champ));
     QVERIFY(e);
@@ -310,8 +316,7 @@ class TstFicheSociete : public QObject {
     const Semis s;
     FormProspect *f = ecran();
     FicheSociete *c = f->Carte;
-    cliquer(f, s.azur);
-    c->FinirAnimation();
+    montrer(f, s.azur);
     taper(c, "Free2", QStringLiteral("Salon d'automne"));
     QVERIFY(f->FicheModifiee());
     for (int i = 0; i < 10; ++i) c->Timer1_Timer();
@@ -352,8 +357,7 @@ class TstFicheSociete : public QObject {
     const Semis s;
     FormProspect *f = ecran();
     FicheSociete *c = f->Carte;
-    cliquer(f, s.azur);
-    c->FinirAnimation();
+    montrer(f, s.azur);
     QTest::mouseClick(c->Resume[0], Qt::LeftButton);
     QVERIFY(!f->liste->Noeud(QStringLiteral("NOUVEAUX CLIENTS")));
     taper(c, "Categorie", QStringLiteral("Nouveaux clients"));
@@ -394,8 +398,7 @@ class TstFicheSociete : public QObject {
     const Semis s;
     FormProspect *f = ecran();
     FicheSociete *c = f->Carte;
-    cliquer(f, s.bleu);
-    c->FinirAnimation();
+    montrer(f, s.bleu);
     QTest::mouseClick(c->Resume[0], Qt::LeftButton);
     taper(c, "RaisonSociale", QStringLiteral("L'Atelier d'en face"));
     taper(c, "Ville", QStringLiteral("Villeneuve-d'Ascq"));
@@ -417,8 +420,7 @@ class TstFicheSociete : public QObject {
     const Semis s;
     FormProspect *f = ecran();
     FicheSociete *c = f->Carte;
-    cliquer(f, s.azur);
-    c->FinirAnimation();
+    montrer(f, s.azur);
     QTest::mouseClick(c->Resume[0], Qt::LeftButton);
     taper(c, "Effectif", QStringLiteral("beaucoup"));
     taper(c, "Ville", QStringLiteral("Lyon"));
@@ -450,8 +452,7 @@ class TstFicheSociete : public QObject {
     const Semis s;
     FormProspect *f = ecran();
     FicheSociete *c = f->Carte;
-    cliquer(f, s.azur);
-    c->FinirAnimation();
+    montrer(f, s.azur);
     taper(c, "Adresse2", QStringLiteral("Batiment B"));
     QVERIFY(!f->FicheModifiee());  // an identity field marks nothing
     QVERIFY(Ecrans::AppelerEcran(QStringLiteral("FormProspect"), "AfficherItem", {s.bleu}));
@@ -521,8 +522,7 @@ class TstFicheSociete : public QObject {
     const Semis s;
     FormProspect *f = ecran();
     FicheSociete *c = f->Carte;
-    cliquer(f, s.azur);
-    c->FinirAnimation();
+    montrer(f, s.azur);
     QTest::mouseClick(c->Resume[0], Qt::LeftButton);
     QTest::mouseClick(c->Image1, Qt::LeftButton);
     QVERIFY(c->ListeCategories->isVisible());
@@ -584,8 +584,7 @@ class TstFicheSociete : public QObject {
     const Semis s;
     FormProspect *f = ecran();
     f->resize(1360, 650);
-    cliquer(f, s.azur);
-    f->Carte->FinirAnimation();
+    montrer(f, s.azur);
     QVERIFY(f->Carte->Image17->isVisible());  // 1360 px = 20400 twips
     const QRect suivi = f->Carte->CadreSuivi->geometry();
     QVERIFY(suivi.right() < f->Carte->width());

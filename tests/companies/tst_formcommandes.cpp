@@ -86,6 +86,13 @@ QAction *article(QMenu *menu, const QString &texte) {
   return nullptr;
 }
 
+// Every right but `refuse`.
+QString droitsSans(int refuse) {
+  QStringList d(21, QStringLiteral("1"));
+  d[refuse] = QStringLiteral("0");
+  return d.join(QLatin1Char(';'));
+}
+
 EcranTemoin *temoin(const QString &nom) {
   return qobject_cast<EcranTemoin *>(Ecrans::SiCharge(nom));
 }
@@ -218,9 +225,7 @@ class TstFormCommandes : public QObject {
     QVERIFY(!p->liste->Noeud(cle(cyan)));
 
     // Without right 1 the command refuses, whatever the menu showed.
-    QStringList droits(21, QStringLiteral("1"));
-    droits[1] = QStringLiteral("0");
-    principale().Droits = droits.join(QLatin1Char(';'));
+    principale().Droits = droitsSans(1);
     cliquer(p, delta);
     p->MenuSupprimer_Click();
     QCOMPARE(messages.dernier(), CommandesSocietes::RefusDroits());
@@ -287,9 +292,7 @@ class TstFormCommandes : public QObject {
     QVERIFY(article(p->MenuCategorieSoc, QStringLiteral("GRANDS COMPTES D ETE")));
     QVERIFY(p->ListeCategories().contains(QStringLiteral("GRANDS COMPTES D ETE")));
     // Without right 0 the category commands refuse.
-    QStringList sansModif(21, QStringLiteral("1"));
-    sansModif[0] = QStringLiteral("0");
-    principale().Droits = sansModif.join(QLatin1Char(';'));
+    principale().Droits = droitsSans(0);
     QVERIFY(choisir(p, delta, QStringLiteral("Pistes")));
     QCOMPARE(messages.dernier(), CommandesSocietes::RefusModification());
     QCOMPARE(categorie(delta), QStringLiteral("GRANDS COMPTES D ETE"));
@@ -469,15 +472,11 @@ class TstFormCommandes : public QObject {
     QCOMPARE(m_impressions.value(1), QStringLiteral("Nombre de Contacts pas catégories : 1,3"));
 
     // Right 4 without right 5, then right 5 without right 4: no list print, no export.
-    QStringList droits(21, QStringLiteral("1"));
-    droits[5] = QStringLiteral("0");
-    principale().Droits = droits.join(QLatin1Char(';'));
+    principale().Droits = droitsSans(5);
     messages.vider();
     p->Image14_Click();
     p->Image20_Click();
-    droits[5] = QStringLiteral("1");
-    droits[4] = QStringLiteral("0");
-    principale().Droits = droits.join(QLatin1Char(';'));
+    principale().Droits = droitsSans(4);
     p->Image20_Click();
     QCOMPARE(messages.textes(), QStringList(3, CommandesSocietes::RefusDroits()));
     QCOMPARE(m_impressions.size(), 2);
