@@ -28,6 +28,14 @@ QString erreurDe(const QSqlQuery &q) {
   return q.lastError().text();
 }
 
+// The current row of `q` by column name.
+QVariantMap enregistrement(const QSqlQuery &q) {
+  QVariantMap l;
+  const QSqlRecord r = q.record();
+  for (int i = 0; i < r.count(); ++i) l.insert(r.fieldName(i), q.value(i));
+  return l;
+}
+
 }  // namespace
 
 // A condition naming the contact's function (the filter window's "Fonction contient") keeps
@@ -110,11 +118,7 @@ ResultatSuppression Supprimer(const QString &noeud, const Filtre &liste,
   QList<QVariantMap> lignes;
   while (q.next()) {
     r.societes << q.value(0).toLongLong();
-    if (!r.definitive) continue;
-    QVariantMap l;
-    const QSqlRecord rec = q.record();
-    for (int i = 0; i < rec.count(); ++i) l.insert(rec.fieldName(i), q.value(i));
-    lignes << l;
+    if (r.definitive) lignes << enregistrement(q);
   }
   q.finish();
   const auto executer = [&](const QString &sql) {
@@ -147,9 +151,7 @@ ResultatSuppression Supprimer(const QString &noeud, const Filtre &liste,
       return r;
     }
     while (c.next()) {
-      QVariantMap l;
-      const QSqlRecord rec = c.record();
-      for (int i = 0; i < rec.count(); ++i) l.insert(rec.fieldName(i), c.value(i));
+      const QVariantMap l = enregistrement(c);
       contacts[l.value(QStringLiteral("NumSoc")).toLongLong()] << l;
     }
     for (const char *table : {"Finance", "Contacts", "Evenements"})
