@@ -224,10 +224,8 @@ void FormProspect::MenuProspectMail_Click() {
 
 QString FormProspect::texteCarteContact() const {
   // The first contact card's detail; nothing when the company shows no card.
-  for (const char *nom : {"DetailVCard0", "DetailVCard_0", "DetailVCard"})
-    if (auto *l = findChild<QLabel *>(QString::fromLatin1(nom)))
-      return l->isVisibleTo(this) ? l->text() : QString();
-  return QString();
+  const QLabel *l = Carte->DetailVCard.value(0);
+  return l && l->isVisibleTo(this) ? l->text() : QString();
 }
 
 void FormProspect::MenuProspectTel_Click() {
