@@ -21,6 +21,7 @@
 #include "companies/commandessocietes.h"
 #include "companies/fichesociete.h"
 #include "companies/formsocietes.h"
+#include "companies/reglessocietes.h"
 #include "data/droits.h"
 #include "data/parametres.h"
 #include "data/processus.h"
@@ -560,7 +561,7 @@ void FicheSociete::ListeCategories_Click(const QString &categorie) {
   Champ(QStringLiteral("Categorie"))->setText(categorie);
   ListeCategories->hide();
   QVariantMap colonnes{{QStringLiteral("Categorie"), categorie}};
-  const bool prives = categorie == QLatin1String("Contacts PRIVES");
+  const bool prives = categorie == ReglesProspect::ContactsPrives();
   if (prives) colonnes.insert(QStringLiteral("Proprietaire"), principale().Utilisateur);
   if (Sql::modifier(QStringLiteral("Societes"), colonnes,
                     Filtre(QStringLiteral("Num = ?"), {num})) < 0) {

@@ -13,6 +13,7 @@
 #include "common/horloge.h"
 #include "common/message.h"
 #include "common/principale.h"
+#include "companies/categoriessocietes.h"
 #include "companies/commandessocietes.h"
 #include "companies/fichesociete.h"
 #include "companies/filtrespredefinis.h"
@@ -332,7 +333,7 @@ void FormProspect::MenuSupprimer_Click() {
       Identite->clear();
       CadreBleu1->setText(QString());
     } else {
-      categorieSurFiche(r.corbeille, QStringLiteral("Corbeille Trash"));
+      categorieSurFiche(r.corbeille, CategoriesSocietes::Corbeille());
     }
   }
   // Whatever the answer: the agenda windows and the tree are built again.

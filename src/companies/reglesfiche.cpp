@@ -10,6 +10,7 @@
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "common/telephone.h"
+#include "companies/reglessocietes.h"
 #include "data/sql.h"
 
 Operation<void(const QString &texte)> ReglesFiche::EcrireLog("ReglesFiche::EcrireLog");
@@ -369,7 +370,7 @@ QVariantMap ColonnesEnregistrement(const Champs &c, const QString &utilisateur,
     v.insert(col, largeur > 0 ? texte.left(largeur) : texte);
   }
   v.insert(QStringLiteral("Proprietaire"),
-           c.value(QStringLiteral("Categorie")) == QLatin1String("Contacts PRIVES")
+           c.value(QStringLiteral("Categorie")) == ReglesProspect::ContactsPrives()
                ? utilisateur
                : c.value(QStringLiteral("Proprietaire")));
   if (erreur) erreur->clear();
