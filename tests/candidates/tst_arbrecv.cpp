@@ -6,6 +6,7 @@
 #include "candidates/cachecv.h"
 #include "candidates/constructeurcv.h"
 #include "candidates/formcv.h"
+#include "candidates/testcv.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
 #include "common/journal.h"
@@ -63,24 +64,15 @@ QStringList textes(const QList<Noeud *> &noeuds) {
 
 }  // namespace
 
-class TstArbreCV : public QObject {
+class TstArbreCV : public TestsCV::Banc {
   Q_OBJECT
-
-  std::unique_ptr<Support::Environnement> m_env;
-  std::unique_ptr<Support::BaseDeTest> m_base;
   Etat m_etat;
   std::unique_ptr<Arbre> m_arbre;
   std::unique_ptr<Constructeur> m_c;
 
-  bool ouvrir() {
-    m_base = std::make_unique<Support::BaseDeTest>(Support::moteurCourant());
-    return m_base->ouverte();
-  }
-
  private slots:
   void init() {
-    m_env = std::make_unique<Support::Environnement>();
-    principale().Utilisateur = QStringLiteral("Jeanne Durand");
+    preparer(QStringLiteral("Jeanne Durand"));
     m_etat = Etat();
     m_arbre = std::make_unique<Arbre>();
     m_c = std::make_unique<Constructeur>(m_etat, *m_arbre);
@@ -88,15 +80,14 @@ class TstArbreCV : public QObject {
   void cleanup() {
     m_c.reset();
     m_arbre.reset();
-    m_base.reset();
-    m_env.reset();
+    liberer();
   }
 
   // Five statuses of 100, 150, 250, 10 and 3: each may load 200; only 250 waits behind its
   // placeholder; every group counts. A group of exactly the budget is loaded.
   void budget_data() { Support::moteurs_data(); }
   void budget() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     QList<QVariantMap> l;
     l << groupe(QStringLiteral("Actif"), 100, QStringLiteral("A"))
       << groupe(QStringLiteral("Entretien"), 150, QStringLiteral("E"))
@@ -140,7 +131,7 @@ class TstArbreCV : public QObject {
 
   void budgetEgal_data() { Support::moteurs_data(); }
   void budgetEgal() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     QList<QVariantMap> l;
     l << groupe(QStringLiteral("A"), 200, QStringLiteral("A"))
       << groupe(QStringLiteral("B"), 201, QStringLiteral("B"))
@@ -157,7 +148,7 @@ class TstArbreCV : public QObject {
   // when large and opens like any other group.
   void sansStatutDiffere_data() { Support::moteurs_data(); }
   void sansStatutDiffere() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     QList<QVariantMap> l;
     l << groupe(QVariant(), 150, QStringLiteral("N")) << groupe(QStringLiteral(""), 100, "V")
       << groupe("A", 1, "A") << groupe("B", 1, "B") << groupe("C", 1, "C") << groupe("D", 1, "D");
@@ -176,7 +167,7 @@ class TstArbreCV : public QObject {
   // Over 1,000 groups the budget is 0: every group waits behind its placeholder.
   void milleUnGroupes_data() { Support::moteurs_data(); }
   void milleUnGroupes() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     QList<QVariantMap> l;
     for (int i = 0; i < 1001; ++i)
       l << candidat(QStringLiteral("N%1").arg(i),
@@ -205,7 +196,7 @@ class TstArbreCV : public QObject {
   }
   void statuts() {
     QFETCH(bool, filtre);
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     QVERIFY(inserer({candidat("BROU", "Brouillon"), candidat("REP", "Brouillon - réponse annonce"),
                      candidat("SPON", "Brouillon - Cand. spontanées"), candidat("SAL", "Salarié"),
                      candidat("NUL", QVariant()), candidat("VIDE", ""),
@@ -258,7 +249,7 @@ class TstArbreCV : public QObject {
   // A base made before the sector grouping had its index gets it at the first sector build.
   void indexSecteur_data() { Support::moteurs_data(); }
   void indexSecteur() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     QVERIFY(inserer(groupe("Actif", 3, "A")));
     const bool maria = m_base->estMariaDB();
     auto existe = [&] {
@@ -287,7 +278,7 @@ class TstArbreCV : public QObject {
   // The other groupings: departments, years and days, a chosen column.
   void regroupements_data() { Support::moteurs_data(); }
   void regroupements() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     const QDate t = Horloge::aujourdhui();
     QVERIFY(inserer({candidat("A", "X",
                               {{"CP", "75011"},
@@ -349,7 +340,7 @@ class TstArbreCV : public QObject {
   // column gives its label.
   void champDiffere_data() { Support::moteurs_data(); }
   void champDiffere() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     QList<QVariantMap> l;
     for (int i = 0; i < 300; ++i)
       l << candidat(QStringLiteral("C%1").arg(i), "X",
@@ -375,7 +366,7 @@ class TstArbreCV : public QObject {
   // in the tree's order, with nothing twice and nothing missing.
   void pages_data() { Support::moteurs_data(); }
   void pages() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     QList<QVariantMap> l;
     l << groupe("Actif", 12, "A") << groupe("Entretien", 7, "E") << groupe("Vivier", 9, "V");
     QVERIFY(inserer(l));
@@ -423,7 +414,7 @@ class TstArbreCV : public QObject {
   void compteurs() {
     QFETCH(int, candidats);
     QFETCH(QString, compteur);
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     QVERIFY(inserer(groupe("Actif", candidats, "A")));
     m_etat.NbContacts = QStringLiteral("du demandeur");
     m_etat.filtre = Filtre(QStringLiteral("Num > ?"), {0});
@@ -436,7 +427,7 @@ class TstArbreCV : public QObject {
   // A condition the base refuses: the message, an empty hidden tree.
   void erreurFiltre_data() { Support::moteurs_data(); }
   void erreurFiltre() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     QVERIFY(inserer(groupe("Actif", 3, "A")));
     m_c->InitListeCV();
     QVERIFY(m_arbre->nombre() > 0);
@@ -456,7 +447,7 @@ class TstArbreCV : public QObject {
   // status cache file again.
   void sansFenetre_data() { Support::moteurs_data(); }
   void sansFenetre() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     QCOMPARE(Support::SemerCandidats({300, 9, {}}), 300);
     QVERIFY(!QFile::exists(CheminCache(TriStatut)));
     QCOMPARE(Candidats::InitListeCVSansFenetre(), Constructeur::Issue::Construit);
@@ -468,7 +459,7 @@ class TstArbreCV : public QObject {
   // ("Non intégrés") and whenever a condition or a search is set ("Problème integration").
   void racinesFichiers_data() { Support::moteurs_data(); }
   void racinesFichiers() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     QVERIFY(inserer(groupe("Actif", 2, "A")));
     const QString temp = Plateforme::DossierTemp();
     QDir().mkpath(temp + QStringLiteral("/Illisibles"));
@@ -506,7 +497,7 @@ class TstArbreCV : public QObject {
   // root above the outside networks.
   void racinesInternet_data() { Support::moteurs_data(); }
   void racinesInternet() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     QVERIFY(inserer(groupe("Actif", 2, "A")));
     m_etat.RechercheCV = QStringLiteral("d'artagnan");
     m_etat.filtre = Filtre(QStringLiteral("Nom = ?"), {QStringLiteral("PERSONNE")});
@@ -531,7 +522,7 @@ class TstArbreCV : public QObject {
   // Without the right to consult candidates nothing changes but the status list.
   void sansDroit_data() { Support::moteurs_data(); }
   void sansDroit() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     QVERIFY(inserer(groupe("Actif", 3, "A")));
     m_c->InitListeCV();
     const int avant = m_arbre->nombre();
@@ -561,7 +552,7 @@ class TstArbreCV : public QObject {
   }
   void cache() {
     QFETCH(bool, synchro);
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     principale().ModeSynchro = synchro;
     QList<QVariantMap> l;
     // Five groups: each may load 200, so the 300 of "Entretien" wait behind a placeholder.
@@ -620,7 +611,7 @@ class TstArbreCV : public QObject {
   // whatever an earlier build of the screen showed.
   void misesAJourGroupeEnCache_data() { Support::moteurs_data(); }
   void misesAJourGroupeEnCache() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     QList<QVariantMap> l;
     l << groupe("Entretien", 300, "E") << groupe("A", 10, "A") << groupe("B", 10, "B")
       << groupe("C", 10, "C") << groupe("D", 10, "D");
@@ -656,7 +647,7 @@ class TstArbreCV : public QObject {
 
   void petitArbreSansCache_data() { Support::moteurs_data(); }
   void petitArbreSansCache() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     QVERIFY(inserer(groupe("Actif", 3, "A")));
     m_c->InitListeCV();
     QVERIFY(!m_c->cacheEcrit());
@@ -669,7 +660,7 @@ class TstArbreCV : public QObject {
   // score stars and hover cards on the first nodes.
   void marques_data() { Support::moteurs_data(); }
   void marques() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     const QDate t = Horloge::aujourdhui();
     QVERIFY(inserer({candidat("NEUF", "Actif",
                               {{"DateIntegration", t.addDays(-2)},
@@ -712,7 +703,7 @@ class TstArbreCV : public QObject {
   // new inputs; the two never mix.
   void relance_data() { Support::moteurs_data(); }
   void relance() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     QVERIFY(inserer(groupe("Actif", 5, "A") << groupe("Vivier", 5, "V")));
     int passages = 0;
     Constructeur::Crochets c;
@@ -732,7 +723,7 @@ class TstArbreCV : public QObject {
   // The seeded base of the benchmarks groups as a real one does.
   void semis_data() { Support::moteurs_data(); }
   void semis() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     QCOMPARE(Support::SemerCandidats({600, 7, {}}), 600);
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Societes")).toInt(), 600);
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM CV c JOIN Contacts k ON "

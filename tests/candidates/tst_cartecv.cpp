@@ -13,6 +13,7 @@
 #include "candidates/formcv.h"
 #include "candidates/modelelistecv.h"
 #include "candidates/pagecv.h"
+#include "candidates/testcv.h"
 #include "common/ecrans.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
@@ -25,40 +26,11 @@
 #include "supportdata/candidats.h"
 #include "ui/pageweb.h"
 
+using TestsCV::cliquerCandidat;
+using TestsCV::photo;
+using TestsCV::suffixe;
+
 namespace {
-
-void photo(QWidget *w, const QString &nom) {
-  const QString dossier = qEnvironmentVariable("TAMSROW_TEST_SHOTS");
-  if (dossier.isEmpty()) return;
-  QDir().mkpath(dossier);
-  QVERIFY(w->grab().save(dossier + QLatin1Char('/') + nom + QStringLiteral(".png")));
-}
-
-QString suffixe() {
-  return Support::moteurCourant() == Support::Moteur::MariaDB ? QStringLiteral("-mariadb")
-                                                              : QString();
-}
-
-void souris(QWidget *w, QEvent::Type type, const QPoint &p, Qt::MouseButton b,
-            Qt::MouseButtons boutons) {
-  QMouseEvent e(type, QPointF(p), QPointF(w->mapToGlobal(p)), b, boutons, {});
-  QCoreApplication::sendEvent(w, &e);
-}
-
-// A click on a candidate of the tree as the user makes it.
-bool cliquer(FormCV &f, qint64 num) {
-  const ArbreCV::Noeud *n = f.arbre().noeud(QLatin1Char('s') + QString::number(num));
-  if (!n) return false;
-  const QModelIndex i = f.modele()->indexDe(n);
-  f.ListeCV->scrollTo(i);
-  const QPoint p = f.ListeCV->visualRect(i).center();
-  QWidget *v = f.ListeCV->viewport();
-  souris(v, QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);
-  souris(v, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
-  souris(v, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
-  QCoreApplication::processEvents();
-  return true;
-}
 
 QString lirePage() {
   QFile f(PageCV::FichierPage());
@@ -78,22 +50,13 @@ const QString kContenu = QStringLiteral(
 
 }  // namespace
 
-class TstCarteCV : public QObject {
+class TstCarteCV : public TestsCV::Banc {
   Q_OBJECT
-
-  std::unique_ptr<Support::Environnement> m_env;
-  std::unique_ptr<Support::BaseDeTest> m_base;
   QList<QMenu *> m_menus;
-
-  bool ouvrir() {
-    m_base = std::make_unique<Support::BaseDeTest>(Support::moteurCourant());
-    return m_base->ouverte();
-  }
 
  private slots:
   void init() {
-    m_env = std::make_unique<Support::Environnement>();
-    principale().Utilisateur = QStringLiteral("Jeanne");
+    preparer(QStringLiteral("Jeanne"));
     Horloge::fixer(QDateTime(QDate(2026, 3, 3), QTime(10, 30)));
     CarteCV::LierVolets();
     m_menus.clear();
@@ -103,15 +66,12 @@ class TstCarteCV : public QObject {
     Ecrans::DechargerTout();
     CarteCV::DefinirAfficheurMenu({});
     CarteCV::DelierVolets();
-    m_base.reset();
-    m_env.reset();
-    Horloge::liberer();
-    principale().Droits.clear();
+    liberer();
   }
 
   void carte_data() { Support::moteurs_data(); }
   void carte() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     QCOMPARE(Support::SemerCandidats({80, 3, {}}), 80);
     principale().Chemin = m_env->dossierDonnees() + QStringLiteral("/base");
     Parametres::FixerValeur(QStringLiteral("LibelleFree"),
@@ -183,7 +143,7 @@ class TstCarteCV : public QObject {
     QTRY_VERIFY(f->arbre().noeud(QStringLiteral("s%1").arg(parti)));
 
     // The full candidate.
-    QVERIFY(cliquer(*f, lea));
+    QVERIFY(cliquerCandidat(*f, lea));
     QCOMPARE(c->Num(), QString::number(lea));
     QCOMPARE(c->Champ(QStringLiteral("Nom")), QStringLiteral("DURAND"));
     QCOMPARE(c->Champ(QStringLiteral("Prenom")), QStringLiteral("Léa"));
@@ -257,7 +217,7 @@ class TstCarteCV : public QObject {
     // Refused: the message, the previous candidate's fields stay, page hidden.
     Systeme::RepondeurEnregistreur r;
     const QString derniers = f->property("DerniersCV").toString();
-    QVERIFY(cliquer(*f, refuse));
+    QVERIFY(cliquerCandidat(*f, refuse));
     QCOMPARE(r.dernier(), QStringLiteral("Vous ne pouvez pas consulter ce CV géré par Paul"));
     QCOMPARE(c->Champ(QStringLiteral("Nom")), QStringLiteral("DURAND"));
     QVERIFY(!c->WebBrowser1->isVisible());
@@ -265,7 +225,7 @@ class TstCarteCV : public QObject {
     QCOMPARE(f->property("DerniersCV").toString(), derniers);
 
     // Without CV text: the fields, no flag, no page.
-    QVERIFY(cliquer(*f, vide));
+    QVERIFY(cliquerCandidat(*f, vide));
     QCOMPARE(c->Champ(QStringLiteral("Nom")), QStringLiteral("VIDE"));
     QCOMPARE(c->Champ(QStringLiteral("Pretentions")), QStringLiteral("450 €/J"));
     QCOMPARE(c->LibDiplome[0]->text(), QString());
@@ -287,7 +247,7 @@ class TstCarteCV : public QObject {
                           {QStringLiteral("TypeModele"), QStringLiteral("2")},
                           {QStringLiteral("Contenu"),
                            QStringLiteral("<HTML><H2>Profil</H2>#Etudes#</HTML>")}}) > 0);
-    QVERIFY(cliquer(*f, lea));
+    QVERIFY(cliquerCandidat(*f, lea));
     QTest::mouseClick(c->BoutonVisuel, Qt::LeftButton);
     QCOMPARE(m_menus.size(), 1);
     QCOMPARE(c->MenuModele.size(), 1);

@@ -17,6 +17,7 @@
 #include "candidates/infobullecv.h"
 #include "candidates/modelelistecv.h"
 #include "candidates/reglescv.h"
+#include "candidates/testcv.h"
 #include "candidates/voletscv.h"
 #include "common/chaines.h"
 #include "common/ecrans.h"
@@ -48,21 +49,14 @@ class RechercheTemoin : public QWidget {
   }
 };
 
+using TestsCV::cliquerArbre;
+using TestsCV::photo;
+using TestsCV::souris;
+using TestsCV::suffixe;
+
 namespace {
 
 RechercheTemoin *g_recherche = nullptr;
-
-void photo(QWidget *w, const QString &nom) {
-  const QString dossier = qEnvironmentVariable("TAMSROW_TEST_SHOTS");
-  if (dossier.isEmpty()) return;
-  QDir().mkpath(dossier);
-  QVERIFY(w->grab().save(dossier + QLatin1Char('/') + nom + QStringLiteral(".png")));
-}
-
-QString suffixe() {
-  return Support::moteurCourant() == Support::Moteur::MariaDB ? QStringLiteral("-mariadb")
-                                                              : QString();
-}
 
 qint64 ajouter(const char *nom, const char *prenom, const char *statut, const char *fonction = "") {
   return Support::AjouterCandidat({{QStringLiteral("Nom"), QString::fromUtf8(nom)},
@@ -90,38 +84,13 @@ QRect rectGroupe(FormCV &f, const QString &cle) {
   return f.ListeCV->visualRect(i);
 }
 
-void souris(QWidget *w, QEvent::Type type, const QPoint &p, Qt::MouseButton b,
-            Qt::MouseButtons boutons, Qt::KeyboardModifiers m = {}) {
-  QMouseEvent e(type, QPointF(p), QPointF(w->mapToGlobal(p)), b, boutons, m);
-  QCoreApplication::sendEvent(w, &e);
-}
-
-// A click on the tree as the user makes it: press, release, then the click step.
-void cliquer(FormCV &f, const QRect &r, Qt::MouseButton b = Qt::LeftButton,
-             Qt::KeyboardModifiers m = {}) {
-  QWidget *v = f.ListeCV->viewport();
-  const QPoint p = r.center();
-  souris(v, QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton, m);
-  souris(v, QEvent::MouseButtonPress, p, b, b, m);
-  souris(v, QEvent::MouseButtonRelease, p, b, Qt::NoButton, m);
-  QCoreApplication::processEvents();
-}
-
 }  // namespace
 
-class TstEcranCV : public QObject {
+class TstEcranCV : public TestsCV::Banc {
   Q_OBJECT
-
-  std::unique_ptr<Support::Environnement> m_env;
-  std::unique_ptr<Support::BaseDeTest> m_base;
   QList<QMenu *> m_menus;
   QStringList m_saisies;
   QList<qint64> m_cartes;
-
-  bool ouvrir() {
-    m_base = std::make_unique<Support::BaseDeTest>(Support::moteurCourant());
-    return m_base->ouverte();
-  }
 
   std::unique_ptr<FormCV> ecran(int largeur = 1366, int hauteur = 700) {
     auto f = std::make_unique<FormCV>();
@@ -133,8 +102,7 @@ class TstEcranCV : public QObject {
 
  private slots:
   void init() {
-    m_env = std::make_unique<Support::Environnement>();
-    principale().Utilisateur = QStringLiteral("Jeanne");
+    preparer(QStringLiteral("Jeanne"));
     Horloge::fixer(QDateTime(QDate(2026, 3, 3), QTime(10, 30)));
     Ecrans::Enregistrer(QStringLiteral("FormFiltreCV"), [] {
       g_recherche = new RechercheTemoin;
@@ -160,16 +128,14 @@ class TstEcranCV : public QObject {
     VoletsCV::CreerVoletAO.Delier();
     VoletsCV::ChargerAffectations.Delier();
     Systeme::InfobulleCV.Delier();
-    m_base.reset();
-    m_env.reset();
-    Horloge::liberer();
+    liberer();
   }
 
   // Typing shows the suggestions and the refine pane; a suggestion chosen runs the search;
   // Enter and the magnifier go through names, job titles and the full text.
   void rechercheRapide_data() { Support::moteurs_data(); }
   void rechercheRapide() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     QCOMPARE(Support::SemerCandidats({120, 7, {}}), 120);
     const qint64 java = ajouter("Java", "Paul", "Vivier");
     const qint64 dev = ajouter("Martin", "Lea", "Vivier", "Développeur Java");
@@ -226,7 +192,7 @@ class TstEcranCV : public QObject {
   // clears them; right clicks pop the menus with their items set by rights and selection.
   void selectionsEtMenus_data() { Support::moteurs_data(); }
   void selectionsEtMenus() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     QList<qint64> n;
     for (const char *nom : {"Alpha", "Bravo", "Charlie", "Delta"}) n << ajouter(nom, "X", "Vivier");
     const qint64 autre = ajouter("Echo", "Y", "Placé");
@@ -239,13 +205,13 @@ class TstEcranCV : public QObject {
     auto f = ecran();
     QVERIFY(f);
     QTRY_VERIFY(f->arbre().noeud(QStringLiteral("s%1").arg(n[3])));
-    cliquer(*f, rectDe(*f, n[0]));
+    cliquerArbre(*f, rectDe(*f, n[0]));
     QCOMPARE(m_cartes, QList<qint64>{n[0]});
     QCOMPARE(f->Num(), QString::number(n[0]));
-    cliquer(*f, rectDe(*f, n[2]), Qt::LeftButton, Qt::ControlModifier);
+    cliquerArbre(*f, rectDe(*f, n[2]), Qt::LeftButton, Qt::ControlModifier);
     QCOMPARE(f->SelectionCV(), QStringLiteral("%1 %2 ").arg(n[0]).arg(n[2]));
     QCOMPARE(m_cartes.size(), 1);  // Ctrl never changes the candidate shown
-    cliquer(*f, rectDe(*f, n[3]), Qt::LeftButton, Qt::ShiftModifier);
+    cliquerArbre(*f, rectDe(*f, n[3]), Qt::LeftButton, Qt::ShiftModifier);
     QCOMPARE(f->SelectionCV(), QStringLiteral("%1 %2 %3 %4 %5 %6 ")
                                    .arg(n[0])
                                    .arg(n[2])
@@ -255,7 +221,7 @@ class TstEcranCV : public QObject {
                                    .arg(n[3]));
     photo(f.get(), QStringLiteral("ecrancv-selection") + suffixe());
     // A right click keeps the selection: merge offered, edit not; no delete without right 1.
-    cliquer(*f, rectDe(*f, n[1]), Qt::RightButton);
+    cliquerArbre(*f, rectDe(*f, n[1]), Qt::RightButton);
     QCOMPARE(m_menus, QList<QMenu *>{f->MenuCandidat});
     QVERIFY(f->ClicDroit());
     QVERIFY(f->MenuFusionCand->isEnabled());
@@ -268,19 +234,19 @@ class TstEcranCV : public QObject {
       coche |= a->isChecked() && a->text() == QStringLiteral("Vivier");
     QVERIFY(coche);
     // A plain click empties the selection and shows the clicked candidate.
-    cliquer(*f, rectDe(*f, autre));
+    cliquerArbre(*f, rectDe(*f, autre));
     QVERIFY(f->SelectionCV().isEmpty());
     QCOMPARE(f->Num(), QString::number(autre));
     QCOMPARE(f->arbre().noeud(QStringLiteral("s%1").arg(n[2]))->fond, 0xFFFFFF);
     // Right click on Alpha (a .PDF file): re-analysis offered, edit enabled.
     m_menus.clear();
-    cliquer(*f, rectDe(*f, n[0]), Qt::RightButton);
+    cliquerArbre(*f, rectDe(*f, n[0]), Qt::RightButton);
     QVERIFY(f->reanalPDF->isVisible());
     QVERIFY(f->MenuModifierCand->isEnabled());
     QVERIFY(!f->MenuFusionCand->isEnabled());
     // Right click on a group: its candidates; the delete item greyed without right 1.
     m_menus.clear();
-    cliquer(*f, rectGroupe(*f, QStringLiteral("Vivier")), Qt::RightButton);
+    cliquerArbre(*f, rectGroupe(*f, QStringLiteral("Vivier")), Qt::RightButton);
     QCOMPARE(m_menus, QList<QMenu *>{f->MenuParent});
     QCOMPARE(f->CVDuGroupe(),
              QStringLiteral("%1,%2,%3,%4").arg(n[0]).arg(n[1]).arg(n[2]).arg(n[3]));
@@ -298,7 +264,7 @@ class TstEcranCV : public QObject {
   // changes nothing; "CV supprimés" asks for right 1; a file root is no target.
   void glisserSurUnStatut_data() { Support::moteurs_data(); }
   void glisserSurUnStatut() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     const qint64 a = ajouter("Alpha", "X", "Vivier");
     const qint64 b = ajouter("Bravo", "X", "Vivier");
     const qint64 c = ajouter("Charlie", "X", "Vivier");
@@ -318,8 +284,8 @@ class TstEcranCV : public QObject {
       QCoreApplication::processEvents();
     };
     // Select Bravo with Ctrl, then drag Alpha onto Papa's group.
-    cliquer(*f, rectDe(*f, a));
-    cliquer(*f, rectDe(*f, b), Qt::LeftButton, Qt::ControlModifier);
+    cliquerArbre(*f, rectDe(*f, a));
+    cliquerArbre(*f, rectDe(*f, b), Qt::LeftButton, Qt::ControlModifier);
     {
       Systeme::RepondeurEnregistreur repondeur(1);
       Systeme::EcrireFichier(principale().Chemin + QStringLiteral("/PJ/CacheCV- 1.txt"),
@@ -372,7 +338,7 @@ class TstEcranCV : public QObject {
   // Ok loads the group in place of its placeholder.
   void groupeDiffere_data() { Support::moteurs_data(); }
   void groupeDiffere() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     QCOMPARE(Support::SemerCandidats({2600, 19, {}}), 2600);
     auto f = ecran();
     QVERIFY(f);
@@ -389,7 +355,7 @@ class TstEcranCV : public QObject {
     const QString cle = attente->cle;
     {
       Systeme::RepondeurEnregistreur repondeur(2);
-      cliquer(*f, rectGroupe(*f, cle));
+      cliquerArbre(*f, rectGroupe(*f, cle));
       QCOMPARE(
           repondeur.dernier(),
           QStringLiteral(
@@ -398,7 +364,7 @@ class TstEcranCV : public QObject {
     QVERIFY(f->arbre().noeud(cle));
     {
       Systeme::RepondeurEnregistreur repondeur(1);
-      cliquer(*f, rectGroupe(*f, cle));
+      cliquerArbre(*f, rectGroupe(*f, cle));
     }
     QVERIFY(!f->arbre().noeud(cle));
     const Noeud *g = f->arbre().noeud(groupe);
@@ -411,7 +377,7 @@ class TstEcranCV : public QObject {
   // The predefined filters through their menu: the condition, the rows, the grouping.
   void filtresDuMenu_data() { Support::moteurs_data(); }
   void filtresDuMenu() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     QCOMPARE(Support::SemerCandidats({200, 11, QDate(2026, 3, 3)}), 200);
     const qint64 anniv =
         Support::AjouterCandidat({{QStringLiteral("Nom"), QStringLiteral("Zorro")},
@@ -481,7 +447,7 @@ class TstEcranCV : public QObject {
   // Paging labels, the statement window and the export.
   void pagesEtRequete_data() { Support::moteurs_data(); }
   void pagesEtRequete() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     QCOMPARE(Support::SemerCandidats({60, 13, {}}), 60);
     auto f = ecran();
     QVERIFY(f);
@@ -564,7 +530,7 @@ class TstEcranCV : public QObject {
   // 1,200 pixels and behind its button below; the links to offers read at the load.
   void panierEtDisposition_data() { Support::moteurs_data(); }
   void panierEtDisposition() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     QCOMPARE(Support::SemerCandidats({80, 17, {}}), 80);
     const QString panier = m_env->dossierTemp() + QStringLiteral("/panier.txt");
     QVERIFY(Systeme::EcrireFichier(panier, QStringLiteral(" 4 8 15")));
@@ -609,7 +575,7 @@ class TstEcranCV : public QObject {
   // captions and the screen number still follow.
   void chargementLigneDeCommande_data() { Support::moteurs_data(); }
   void chargementLigneDeCommande() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     QCOMPARE(Support::SemerCandidats({20, 3, {}}), 20);
     QVERIFY(Systeme::EcrireFichier(m_env->dossierTemp() + QStringLiteral("/panier.txt"),
                                    QStringLiteral(" 1 2")));
@@ -645,7 +611,7 @@ class TstEcranCV : public QObject {
   // The card is saved before a press on the tree and when the screen is left.
   void carteEnregistree_data() { Support::moteurs_data(); }
   void carteEnregistree() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     const qint64 a = ajouter("Alpha", "X", "Vivier");
     int sauvegardes = 0;
     VoletsCV::EnregistrerCarteSiModifiee.Lier([&] { ++sauvegardes; });
@@ -653,7 +619,7 @@ class TstEcranCV : public QObject {
     QVERIFY(f);
     QTRY_VERIFY(f->arbre().noeud(QStringLiteral("s%1").arg(a)));
     sauvegardes = 0;
-    cliquer(*f, rectDe(*f, a));
+    cliquerArbre(*f, rectDe(*f, a));
     QCOMPARE(sauvegardes, 1);
     f->hide();  // the card saves only fields that changed: being asked twice is harmless
     QVERIFY(sauvegardes >= 2);

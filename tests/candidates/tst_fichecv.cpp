@@ -9,6 +9,7 @@
 #include "candidates/infobullecv.h"
 #include "candidates/modelescv.h"
 #include "candidates/pagecv.h"
+#include "candidates/testcv.h"
 #include "common/horloge.h"
 #include "common/principale.h"
 #include "cvanalysis/modtamsrow.h"
@@ -55,29 +56,15 @@ void ecrireFichier(const QString &chemin) {
 
 }  // namespace
 
-class TstFicheCV : public QObject {
+class TstFicheCV : public TestsCV::Banc {
   Q_OBJECT
-
-  std::unique_ptr<Support::Environnement> m_env;
-  std::unique_ptr<Support::BaseDeTest> m_base;
-
-  bool ouvrir() {
-    m_base = std::make_unique<Support::BaseDeTest>(Support::moteurCourant());
-    return m_base->ouverte();
-  }
 
  private slots:
   void init() {
-    m_env = std::make_unique<Support::Environnement>();
-    principale().Utilisateur = QStringLiteral("Jeanne");
+    preparer(QStringLiteral("Jeanne"));
     Horloge::fixer(QDateTime(QDate(2026, 3, 3), QTime(10, 30)));
   }
-  void cleanup() {
-    m_base.reset();
-    m_env.reset();
-    Horloge::liberer();
-    principale().Droits.clear();
-  }
+  void cleanup() { liberer(); }
 
   // --- who may see a candidate ----------------------------------------------------------
 
@@ -85,7 +72,7 @@ class TstFicheCV : public QObject {
   // owner, or without the right, he is shown; a number without row is absent.
   void visibilite_data() { Support::moteurs_data(); }
   void visibilite() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     Parametres::FixerValeur(QStringLiteral("MonService"), QStringLiteral("VENTES"));
     QVERIFY(Sql::inserer(QStringLiteral("Utilisateurs"),
                          {{QStringLiteral("Utilisateur"), QStringLiteral("Paul")},
@@ -111,7 +98,7 @@ class TstFicheCV : public QObject {
   // Null as the empty text.
   void textesDesColonnes_data() { Support::moteurs_data(); }
   void textesDesColonnes() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     const qint64 n = candidat({{QStringLiteral("Nom"), QStringLiteral("Durand")},
                                {QStringLiteral("DateNaissance"), QDate(1981, 4, 5)},
                                {QStringLiteral("NiveauBac"), 3},
@@ -195,7 +182,7 @@ class TstFicheCV : public QObject {
   // The newest event of the company, undated tasks (2030) first.
   void dernierEvenement_data() { Support::moteurs_data(); }
   void dernierEvenement() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     const qint64 n = candidat({{QStringLiteral("Nom"), QStringLiteral("Evt")}});
     const QString soc =
         Sql::valeur(QStringLiteral("SELECT NumSoc FROM CV WHERE Num = ?"), {n}).toString();
@@ -362,7 +349,7 @@ class TstFicheCV : public QObject {
   // folder that has one, and the rebuilt block for a short full text.
   void page_data() { Support::moteurs_data(); }
   void page() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     principale().Chemin = m_env->dossierTemp() + QStringLiteral("/base");
     PageCV::Entree e;
     e.nom = QStringLiteral("Durand");
@@ -410,7 +397,7 @@ class TstFicheCV : public QObject {
   // too long to tell); a lower-case template gets the hook but no box.
   void affectations_data() { Support::moteurs_data(); }
   void affectations() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     const qint64 cv = candidat({{QStringLiteral("Nom"), QStringLiteral("Lien")}});
     const qint64 a = offre(QStringLiteral("Alpha <b>&</b>"));
     const qint64 a2 = offre(QStringLiteral("Alpha <b>&</b>"));
@@ -483,7 +470,7 @@ class TstFicheCV : public QObject {
 
   void modeles_data() { Support::moteurs_data(); }
   void modeles() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     const auto modele = [](const char *nom, const char *type, const char *contenu) {
       QVERIFY(Sql::inserer(QStringLiteral("Modeles"),
                            {{QStringLiteral("NomModele"), QString::fromUtf8(nom)},

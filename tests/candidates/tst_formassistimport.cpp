@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include "candidates/formassistimport.h"
+#include "candidates/testcv.h"
 #include "common/ecrans.h"
 #include "common/horloge.h"
 #include "common/message.h"
@@ -23,20 +24,9 @@
 #include "supportdata/basedetest.h"
 #include "ui/controles.h"
 
+using namespace TestsCV;
+
 namespace {
-
-void photo(QWidget *w, const QString &nom) {
-  const QString dossier = qEnvironmentVariable("TAMSROW_TEST_SHOTS");
-  if (dossier.isEmpty()) return;
-  QDir().mkpath(dossier);
-  const QString suffixe =
-      Support::moteurCourant() == Support::Moteur::MariaDB ? u"-mariadb"_qs : QString();
-  QVERIFY(w->grab().save(dossier + u'/' + nom + suffixe + u".png"_qs));
-}
-
-void cliquer(BoutonZel *b) {
-  QTest::mouseClick(b, Qt::LeftButton, {}, b->zoneLegende().center());
-}
 
 QStringList lignes(const QListWidget *l) {
   QStringList t;
@@ -44,16 +34,10 @@ QStringList lignes(const QListWidget *l) {
   return t;
 }
 
-qint64 compte(const QString &table) {
-  return Sql::valeur(u"SELECT COUNT(*) FROM "_qs + table).toLongLong();
-}
-
 }  // namespace
 
-class TstFormAssistImport : public QObject {
+class TstFormAssistImport : public Banc {
   Q_OBJECT
-  std::unique_ptr<Support::Environnement> m_env;
-  std::unique_ptr<Support::BaseDeTest> m_base;
   QStringList m_cv;
 
   FormAssistImport *ouvrir() {
@@ -65,12 +49,8 @@ class TstFormAssistImport : public QObject {
 
  private slots:
   void init() {
-    m_env = std::make_unique<Support::Environnement>();
-    Horloge::fixer(Support::instantDeReference());
-    principale().reinitialiser();
-    principale().Utilisateur = u"testeur"_qs;
-    m_base = std::make_unique<Support::BaseDeTest>(Support::moteurCourant());
-    QVERIFY2(m_base->ouverte(), m_base->erreur());
+    preparer(u"testeur"_qs);
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     const QString d = m_env->nouveauDossier(u"cv"_qs);
     m_cv.clear();
     for (const QString &n : {u"cv01.txt"_qs, u"facture33.txt"_qs, u"cv02.txt"_qs}) {
@@ -81,8 +61,7 @@ class TstFormAssistImport : public QObject {
   }
   void cleanup() {
     Ecrans::DechargerTout();
-    m_base.reset();
-    m_env.reset();
+    liberer();
   }
 
   // Three files chosen: one line each in the dialog's order, two candidates in the base,
@@ -95,7 +74,7 @@ class TstFormAssistImport : public QObject {
     QVERIFY(f->width() <= 1366 && f->height() <= 768);
     QCOMPARE(f->windowTitle(), u"Assistant d'importation"_qs);
     QVERIFY(f->bouton(0)->isChecked());
-    photo(f, u"assistimport-sources"_qs);
+    photo(f, u"assistimport-sources"_qs + suffixe());
     QSignalSpy fin(f, &FormAssistImport::runTermine);
     cliquer(f->BoutonZel2);
     QVERIFY(fin.count() || fin.wait(120000));
@@ -114,7 +93,7 @@ class TstFormAssistImport : public QObject {
     QVERIFY(!f->BoutonZel2->isVisible() && !f->BoutonZel4->isVisible());
     QCOMPARE(messages.textes(), QStringList{u"Intégration terminée"_qs});
     QCOMPARE(f->LibelleChamp2->text(), m_cv.last());
-    photo(f, u"assistimport-resultat"_qs);
+    photo(f, u"assistimport-resultat"_qs + suffixe());
   }
 
   // "Interrompre" during the first document: it is finished, the others keep their paths;
@@ -137,7 +116,7 @@ class TstFormAssistImport : public QObject {
     QCOMPARE(l[4], u" ------- Interruption demandée ---------"_qs);
     QCOMPARE(l[8], u" ------- Interruption manuelle ---------"_qs);
     QCOMPARE(compte(u"CV"_qs), 1);
-    photo(f, u"assistimport-interrompu"_qs);
+    photo(f, u"assistimport-interrompu"_qs + suffixe());
     QSignalSpy detruit(f, &QObject::destroyed);
     cliquer(f->BoutonZel1);
     QVERIFY(detruit.count() || detruit.wait(5000));
@@ -174,7 +153,7 @@ class TstFormAssistImport : public QObject {
     QCOMPARE(f->windowTitle(), u"Importation (3)"_qs);
     QCOMPARE(lignes(f->Resultat), QStringList({racine + u"/cv01.txt"_qs, racine + u"/cv02.txt"_qs,
                                                racine + u"/facture33.txt"_qs}));
-    photo(f, u"assistimport-dossier"_qs);
+    photo(f, u"assistimport-dossier"_qs + suffixe());
     cliquer(f->BoutonZel3);
     QCOMPARE(f->Resultat->count(), 0);
     FormAssistImport::ChoisirDossierCV = [] { return QString(); };
@@ -232,7 +211,7 @@ class TstFormAssistImport : public QObject {
     QCOMPARE(f->DateDebOutlook->text(),
              Horloge::aujourdhui().addDays(-5).toString(u"dd/MM/yyyy"_qs));
     QCOMPARE(f->DossierOutlook->text(), u"Boîte de réception"_qs);
-    photo(f, u"assistimport-outlook"_qs);
+    photo(f, u"assistimport-outlook"_qs + suffixe());
     QSignalSpy fin(f, &FormAssistImport::runTermine);
     cliquer(f->BoutonZel2);
     QVERIFY(fin.count() || fin.wait(120000));
@@ -241,7 +220,7 @@ class TstFormAssistImport : public QObject {
     QVERIFY2(l[0].startsWith(u"cv05.pdf"_qs) && l[0].endsWith(u"Créé"_qs), qPrintable(l[0]));
     QCOMPARE(compte(u"CV"_qs), 1);
     QCOMPARE(messages.textes(), QStringList{u"Intégration terminée"_qs});
-    photo(f, u"assistimport-outlook-resultat"_qs);
+    photo(f, u"assistimport-outlook-resultat"_qs + suffixe());
   }
 };
 

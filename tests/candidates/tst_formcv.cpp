@@ -11,6 +11,7 @@
 
 #include "candidates/formcv.h"
 #include "candidates/modelelistecv.h"
+#include "candidates/testcv.h"
 #include "common/ecrans.h"
 #include "common/message.h"
 #include "common/principale.h"
@@ -21,19 +22,10 @@
 
 using namespace ArbreCV;
 
+using TestsCV::photo;
+using TestsCV::suffixe;
+
 namespace {
-
-void photo(QWidget *w, const QString &nom) {
-  const QString dossier = qEnvironmentVariable("TAMSROW_TEST_SHOTS");
-  if (dossier.isEmpty()) return;
-  QDir().mkpath(dossier);
-  QVERIFY(w->grab().save(dossier + QLatin1Char('/') + nom + QStringLiteral(".png")));
-}
-
-QString suffixe() {
-  return Support::moteurCourant() == Support::Moteur::MariaDB ? QStringLiteral("-mariadb")
-                                                              : QString();
-}
 
 // The texts of the view's top level, as the user sees them.
 QStringList racinesVues(const QAbstractItemModel *m) {
@@ -51,33 +43,21 @@ QStringList valeursDistinctes(const QString &sql) {
 
 }  // namespace
 
-class TstFormCV : public QObject {
+class TstFormCV : public TestsCV::Banc {
   Q_OBJECT
 
-  std::unique_ptr<Support::Environnement> m_env;
-  std::unique_ptr<Support::BaseDeTest> m_base;
-
-  bool ouvrir() {
-    m_base = std::make_unique<Support::BaseDeTest>(Support::moteurCourant());
-    return m_base->ouverte();
-  }
-
  private slots:
-  void init() {
-    m_env = std::make_unique<Support::Environnement>();
-    principale().Utilisateur = QStringLiteral("Jeanne Durand");
-  }
+  void init() { preparer(QStringLiteral("Jeanne Durand")); }
   void cleanup() {
     Ecrans::DechargerTout();
-    m_base.reset();
-    m_env.reset();
+    liberer();
   }
 
   // First display: the status tree of the base, its counter, the first groups open; the
   // grouping options rebuild it; the registry hands out the same screen.
   void ouverture_data() { Support::moteurs_data(); }
   void ouverture() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     QCOMPARE(Support::SemerCandidats({700, 11, {}}), 700);
     Candidats::EnregistrerEcrans();
     auto *f = qobject_cast<FormCV *>(Ecrans::Obtenir(QStringLiteral("FormCV")));
@@ -132,7 +112,7 @@ class TstFormCV : public QObject {
   // candidates beyond the first page come as the user scrolls down.
   void conditionEtDefilement_data() { Support::moteurs_data(); }
   void conditionEtDefilement() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     QCOMPARE(Support::SemerCandidats({400, 5, {}}), 400);
     FormCV f;
     f.constructeur().definirPages(30, 25);
@@ -181,7 +161,7 @@ class TstFormCV : public QObject {
   // apostrophe; a search that finds nobody offers the outside networks.
   void refusEtRecherche_data() { Support::moteurs_data(); }
   void refusEtRecherche() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     QCOMPARE(Support::SemerCandidats({50, 3, {}}), 50);
     FormCV f;
     f.resize(1000, 700);

@@ -14,6 +14,7 @@
 #include "candidates/formcv.h"
 #include "candidates/formfiltrecv.h"
 #include "candidates/recherchesenregistrees.h"
+#include "candidates/testcv.h"
 #include "candidates/voletscv.h"
 #include "common/ecrans.h"
 #include "common/message.h"
@@ -27,32 +28,14 @@
 
 using Nums = QList<qint64>;
 
+using namespace TestsCV;
+
 namespace {
-
-void photo(QWidget *w, const QString &nom) {
-  const QString dossier = qEnvironmentVariable("TAMSROW_TEST_SHOTS");
-  if (dossier.isEmpty()) return;
-  QDir().mkpath(dossier);
-  QVERIFY(w->grab().save(dossier + QLatin1Char('/') + nom + QStringLiteral(".png")));
-}
-
-void cliquer(BoutonZel *b) {
-  QTest::mouseClick(b, Qt::LeftButton, {}, b->zoneLegende().center());
-}
 
 void cliquerLigne(QListWidget *l, int ligne) {
   QVERIFY(l->isVisible());
   const QRect r = l->visualItemRect(l->item(ligne));
   QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, r.center());
-}
-
-Nums lignes(const Filtre &f) {
-  Nums r;
-  QSqlQuery q =
-      Sql::executerFiltre(QStringLiteral("SELECT Num FROM CV"), f, QStringLiteral("ORDER BY Num"));
-  if (!q.isActive()) r << -999;
-  while (q.next()) r << q.value(0).toLongLong();
-  return r;
 }
 
 qint64 candidat(const QString &nom, const QString &cp) {
@@ -64,18 +47,15 @@ qint64 candidat(const QString &nom, const QString &cp) {
 
 }  // namespace
 
-class TstFormFiltreCV : public QObject {
+class TstFormFiltreCV : public Banc {
   Q_OBJECT
 
-  std::unique_ptr<Support::Environnement> m_env;
-  std::unique_ptr<Support::BaseDeTest> m_base;
   int m_arbresAO = 0;
   QStringList m_noms;
 
  private slots:
   void init() {
-    m_env = std::make_unique<Support::Environnement>();
-    principale().Utilisateur = QStringLiteral("Jeanne");
+    preparer(QStringLiteral("Jeanne"));
     principale().ListeUtilisateurs = {QStringLiteral("Jeanne"), QStringLiteral("Paul")};
     Candidats::EnregistrerEcrans();
     m_arbresAO = 0;
@@ -91,14 +71,12 @@ class TstFormFiltreCV : public QObject {
     VoletsCV::InitListeAO.Delier();
     FormFiltreCV::DefinirSaisie({});
     m_noms.clear();
-    m_base.reset();
-    m_env.reset();
+    liberer();
   }
 
   void fenetre_data() { Support::moteurs_data(); }
   void fenetre() {
-    m_base = std::make_unique<Support::BaseDeTest>(Support::moteurCourant());
-    QVERIFY2(m_base->ouverte(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     const qint64 martin = candidat(QStringLiteral("Martin"), QStringLiteral("75011"));
     const qint64 martine = candidat(QStringLiteral("Martine"), QStringLiteral("92100"));
     candidat(QStringLiteral("Martinez"), QStringLiteral("69003"));

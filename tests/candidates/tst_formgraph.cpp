@@ -13,6 +13,7 @@
 #include "candidates/formcv.h"
 #include "candidates/formgraph.h"
 #include "candidates/motsclescv.h"
+#include "candidates/testcv.h"
 #include "common/ecrans.h"
 #include "common/horloge.h"
 #include "common/principale.h"
@@ -26,28 +27,15 @@
 
 using Nums = QList<qint64>;
 
-namespace {
+using TestsCV::lignes;
+using TestsCV::photo;
 
-void photo(QWidget *w, const QString &nom) {
-  const QString dossier = qEnvironmentVariable("TAMSROW_TEST_SHOTS");
-  if (dossier.isEmpty()) return;
-  QDir().mkpath(dossier);
-  QVERIFY(w->grab().save(dossier + QLatin1Char('/') + nom + QStringLiteral(".png")));
-}
+namespace {
 
 void cliquer(QWidget *w, Qt::KeyboardModifiers touches = {}) {
   QVERIFY(w->isVisible() && w->width() > 0);
   const auto *b = qobject_cast<BoutonZel *>(w);
   QTest::mouseClick(w, Qt::LeftButton, touches, b ? b->zoneLegende().center() : w->rect().center());
-}
-
-Nums lignes(const Filtre &f) {
-  Nums r;
-  QSqlQuery q =
-      Sql::executerFiltre(QStringLiteral("SELECT Num FROM CV"), f, QStringLiteral("ORDER BY Num"));
-  if (!q.isActive()) r << -999;
-  while (q.next()) r << q.value(0).toLongLong();
-  return r;
 }
 
 qint64 candidat(int jours, const QString &sexe, int niveau) {
@@ -67,29 +55,23 @@ QString texte(const Nums &n) {
 
 }  // namespace
 
-class TstFormGraph : public QObject {
+class TstFormGraph : public TestsCV::Banc {
   Q_OBJECT
-
-  std::unique_ptr<Support::Environnement> m_env;
-  std::unique_ptr<Support::BaseDeTest> m_base;
 
  private slots:
   void init() {
-    m_env = std::make_unique<Support::Environnement>();
-    principale().Utilisateur = QStringLiteral("Jeanne");
+    preparer(QStringLiteral("Jeanne"));
     Candidats::EnregistrerEcrans();
   }
   void cleanup() {
     Ecrans::DechargerTout();
     LiensFenetre::liens().ouvrirFichier = nullptr;
-    m_base.reset();
-    m_env.reset();
+    liberer();
   }
 
   void fenetre_data() { Support::moteurs_data(); }
   void fenetre() {
-    m_base = std::make_unique<Support::BaseDeTest>(Support::moteurCourant());
-    QVERIFY2(m_base->ouverte(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     // Four young women of Bac+2, three men of 25 of Bac+3 (one "H"), two without a date.
     Nums jeunes, hommes;
     for (int i = 0; i < 4; ++i) jeunes << candidat(5480 + i, QStringLiteral("F"), 2);
@@ -179,7 +161,7 @@ class TstFormGraph : public QObject {
     QVERIFY(g->Estimation->isVisible());
     QCOMPARE(g->NbRes->text(), QStringLiteral("2"));  // 3 x 3 / 4
     QCOMPARE(g->ListeCriteres->count(), 3);
-    photo(g, QStringLiteral("formgraph") + (m_base->estMariaDB() ? u"-mariadb"_qs : QString()));
+    photo(g, QStringLiteral("formgraph") + TestsCV::suffixe());
 
     // Handed over: the list shows exactly the selection.
     cliquer(g->Afficher);
@@ -216,8 +198,7 @@ class TstFormGraph : public QObject {
   // and level clicks wait for a term bar, whose projection gives both figures.
   void modeRapide_data() { Support::moteurs_data(); }
   void modeRapide() {
-    m_base = std::make_unique<Support::BaseDeTest>(Support::moteurCourant());
-    QVERIFY2(m_base->ouverte(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     QVERIFY(Parametres::FixerValeur(QStringLiteral("ModeRapide"), QStringLiteral("1")));
     Nums nums;
     for (int i = 0; i < 5; ++i) nums << candidat(5480 + i, QStringLiteral("F"), 2);

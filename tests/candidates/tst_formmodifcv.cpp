@@ -14,6 +14,7 @@
 
 #include "candidates/formassistimport.h"
 #include "candidates/formmodifcv.h"
+#include "candidates/testcv.h"
 #include "common/ecrans.h"
 #include "common/horloge.h"
 #include "common/message.h"
@@ -26,29 +27,14 @@
 #include "supportdata/candidats.h"
 #include "ui/controles.h"
 
+using namespace TestsCV;
+
 namespace {
-
-void photo(QWidget *w, const QString &nom) {
-  const QString dossier = qEnvironmentVariable("TAMSROW_TEST_SHOTS");
-  if (dossier.isEmpty()) return;
-  QDir().mkpath(dossier);
-  const QString suffixe =
-      Support::moteurCourant() == Support::Moteur::MariaDB ? u"-mariadb"_qs : QString();
-  QVERIFY(w->grab().save(dossier + u'/' + nom + suffixe + u".png"_qs));
-}
-
-void cliquer(BoutonZel *b) {
-  QTest::mouseClick(b, Qt::LeftButton, {}, b->zoneLegende().center());
-}
 
 QString fixture(const QString &nom) {
   QFile f(Support::fixture(nom));
   if (!f.open(QIODevice::ReadOnly)) return {};
   return QString::fromUtf8(f.readAll());
-}
-
-qint64 compte(const QString &table) {
-  return Sql::valeur(u"SELECT COUNT(*) FROM "_qs + table).toLongLong();
 }
 
 QString texte(const QPlainTextEdit *e) {
@@ -68,10 +54,8 @@ class FauxFormCV : public QWidget {
   }
 };
 
-class TstFormModifCV : public QObject {
+class TstFormModifCV : public Banc {
   Q_OBJECT
-  std::unique_ptr<Support::Environnement> m_env;
-  std::unique_ptr<Support::BaseDeTest> m_base;
   std::unique_ptr<QWidget> m_principale;
 
   FormModifCV *ouvrir() {
@@ -87,12 +71,8 @@ class TstFormModifCV : public QObject {
 
  private slots:
   void init() {
-    m_env = std::make_unique<Support::Environnement>();
-    Horloge::fixer(Support::instantDeReference());
-    principale().reinitialiser();
-    principale().Utilisateur = u"testeur"_qs;
-    m_base = std::make_unique<Support::BaseDeTest>(Support::moteurCourant());
-    QVERIFY2(m_base->ouverte(), m_base->erreur());
+    preparer(u"testeur"_qs);
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     FauxFormCV::appels.clear();
     Ecrans::Enregistrer(u"FormCV"_qs, [] { return new FauxFormCV; });
     // The main window the editing window is sized on: a 1366 x 768 screen.
@@ -104,8 +84,7 @@ class TstFormModifCV : public QObject {
   void cleanup() {
     Ecrans::DechargerTout();
     m_principale.reset();
-    m_base.reset();
-    m_env.reset();
+    liberer();
   }
 
   // A new window shows the paste hint; a pasted CV is analysed on the twelfth tick; a key in
@@ -122,7 +101,7 @@ class TstFormModifCV : public QObject {
     ticks(f, 1);
     QVERIFY(f->Frame1->isVisible());
     QCOMPARE(f->Label3->text(), u"Cliquer ici pour coller"_qs);
-    photo(f, u"modifcv-vide"_qs);
+    photo(f, u"modifcv-vide"_qs + suffixe());
 
     QApplication::clipboard()->setText(fixture(u"cv/cv01.txt"_qs));
     QTest::mouseClick(f->Label3, Qt::LeftButton);
@@ -140,7 +119,7 @@ class TstFormModifCV : public QObject {
     QVERIFY(texte(f->Contenu[2]).contains(u"Atelier Brunelle"_qs));
     QCOMPARE(FormModifCV::statutImage(f->ImageAV[2]), ModifCV::Statut::Rempli);
     QCOMPARE(f->NbTops(), 0);
-    photo(f, u"modifcv-analyse"_qs);
+    photo(f, u"modifcv-analyse"_qs + suffixe());
 
     // A key in Nom locks; typing in the text is then not analysed.
     QLineEdit *nom = f->champ(u"Nom"_qs);
@@ -155,7 +134,7 @@ class TstFormModifCV : public QObject {
     ticks(f, 12);
     QVERIFY(f->BoutonZel1->isVisible());
     QCOMPARE(nom->text(), u"Rousselot-Martin"_qs);
-    photo(f, u"modifcv-verrou"_qs);
+    photo(f, u"modifcv-verrou"_qs + suffixe());
     cliquer(f->BoutonZel1);
     QVERIFY(!f->BoutonZel1->isVisible());
     QVERIFY(!texte(f->Contenu[7]).contains(u"Contenu modifié"_qs));
@@ -195,7 +174,7 @@ class TstFormModifCV : public QObject {
     QCOMPARE(f->champ(u"Fonction"_qs)->text(), u"Comptable"_qs);
     QCOMPARE(FormModifCV::statutImage(f->ImageAV[0]), ModifCV::Statut::Rempli);
     QTest::keyClicks(f->Contenu[8], QString(149, u'x'));
-    photo(f, u"modifcv-saisie"_qs);
+    photo(f, u"modifcv-saisie"_qs + suffixe());
     cliquer(f->Valider);
     QCOMPARE(messages.textes(), QStringList{u"Création effectuée"_qs});
     QVERIFY(!f->isVisible());
@@ -283,7 +262,7 @@ class TstFormModifCV : public QObject {
     QVERIFY(f->BoutonZel1->isVisible());
     QVERIFY(!f->Modifie());
     QVERIFY(!f->Frame1->isVisible());
-    photo(f, u"modifcv-candidat"_qs);
+    photo(f, u"modifcv-candidat"_qs + suffixe());
     ticks(f, 15);  // the loaded text is not analysed
     QCOMPARE(texte(f->Contenu[1]), u"Excel"_qs);
 
@@ -357,7 +336,7 @@ class TstFormModifCV : public QObject {
     QVERIFY(brut.size() > 100);
     ticks(f, 12);
     QVERIFY(!f->champ(u"OrigineCV"_qs)->text().isEmpty() || !texte(f->Contenu[2]).isEmpty());
-    photo(f, u"modifcv-relu"_qs);
+    photo(f, u"modifcv-relu"_qs + suffixe());
     f->AnalAlt_Click();
     QCOMPARE(f->AnalMode(), 0);
     QCOMPARE(principale().AnalModePDF, 0);

@@ -9,6 +9,7 @@
 #include "candidates/formgraphregles.h"
 #include "candidates/motsclescv.h"
 #include "candidates/projectioncv.h"
+#include "candidates/testcv.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
 #include "data/liensfenetre.h"
@@ -19,6 +20,8 @@
 
 using Nums = QList<qint64>;
 
+using TestsCV::lignes;
+
 namespace {
 
 qint64 candidat(const QVariant &naissance, const QString &sexe, const QVariant &niveau) {
@@ -26,15 +29,6 @@ qint64 candidat(const QVariant &naissance, const QString &sexe, const QVariant &
                                    {QStringLiteral("DateNaissance"), naissance},
                                    {QStringLiteral("Sexe"), sexe},
                                    {QStringLiteral("NiveauBac"), niveau}});
-}
-
-Nums lignes(const Filtre &f) {
-  Nums r;
-  QSqlQuery q =
-      Sql::executerFiltre(QStringLiteral("SELECT Num FROM CV"), f, QStringLiteral("ORDER BY Num"));
-  if (!q.isActive()) r << -999;
-  while (q.next()) r << q.value(0).toLongLong();
-  return r;
 }
 
 // `n` candidates in one statement; their numbers.
@@ -78,30 +72,21 @@ void indexer(const QString &mot, const QString &liste) {
 
 }  // namespace
 
-class TstProjectionCV : public QObject {
+class TstProjectionCV : public TestsCV::Banc {
   Q_OBJECT
 
-  std::unique_ptr<Support::Environnement> m_env;
-  std::unique_ptr<Support::BaseDeTest> m_base;
-
-  bool ouvrir() {
-    m_base = std::make_unique<Support::BaseDeTest>(Support::moteurCourant());
-    return m_base->ouverte();
-  }
-
  private slots:
-  void init() { m_env = std::make_unique<Support::Environnement>(); }
+  void init() { preparer(); }
   void cleanup() {
     LiensFenetre::liens().ouvrirFichier = nullptr;
-    m_base.reset();
-    m_env.reset();
+    liberer();
   }
 
   // Band bounds are strict; under 15 and over 60 in no band; "H" is a man; a level of 6 or
   // none in no bar; the selection narrows every count.
   void projection_data() { Support::moteurs_data(); }
   void projection() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     const QDate j = Horloge::aujourdhui();
     const qint64 borne = candidat(j.addDays(-5475), QStringLiteral("F"), 0);  // exactly 15
     const qint64 b0 = candidat(j.addDays(-5476), QStringLiteral("F"), 2);
@@ -132,7 +117,7 @@ class TstProjectionCV : public QObject {
   // Counts past 32,767 are whole (16-bit counts left every chart wrong there).
   void grandsComptes_data() { Support::moteurs_data(); }
   void grandsComptes() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     const QDate j = Horloge::aujourdhui();
     QCOMPARE(enMasse(40000, QStringLiteral("F"), 3, j.addDays(-1825 * 5 - 3)).size(), 40000);
     QCOMPARE(enMasse(100, QStringLiteral("M"), 3, j.addDays(-1825 * 5 - 3)).size(), 100);
@@ -192,7 +177,7 @@ class TstProjectionCV : public QObject {
   // Families, term counts exact from the index's stored form, the CSV.
   void termes_data() { Support::moteurs_data(); }
   void termes() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     const QString commune = QStringLiteral("INFORMATIONS COMMUNES");
     terme(commune, QStringLiteral("Langues"), QStringLiteral("Anglais"));
     terme(commune, QStringLiteral("Langues"), QStringLiteral("Espagnol"));
@@ -273,7 +258,7 @@ class TstProjectionCV : public QObject {
   // numbers, the reset; the conditions run on both engines.
   void narrowing_data() { Support::moteurs_data(); }
   void narrowing() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     const QDate j = Horloge::aujourdhui();
     Nums jeunes;
     for (int i = 0; i < 4; ++i) jeunes << candidat(j.addDays(-5476 - i), QStringLiteral("F"), 2);

@@ -8,6 +8,7 @@
 #include "candidates/formcv.h"
 #include "candidates/motsclescv.h"
 #include "candidates/recherchemotscles.h"
+#include "candidates/testcv.h"
 #include "common/horloge.h"
 #include "common/principale.h"
 #include "cvanalysis/modtamsrow.h"
@@ -18,16 +19,9 @@
 
 using Nums = QList<qint64>;
 
-namespace {
+using TestsCV::lignes;
 
-Nums lignes(const Filtre &f) {
-  Nums r;
-  QSqlQuery q = Sql::executer(
-      Sql::avecCondition(QStringLiteral("SELECT Num FROM CV"), f, QStringLiteral("ORDER BY Num")));
-  if (!q.isActive()) r << -999;
-  while (q.next()) r << q.value(0).toLongLong();
-  return r;
-}
+namespace {
 
 // A candidate with its CV text, indexed as the CV import indexes it (local base only).
 qint64 cvTexte(const QString &nom, const QString &contenu, QVariantMap autres = {}) {
@@ -67,28 +61,17 @@ bool sansDoublon(const Nums &l) {
 
 }  // namespace
 
-class TstRechercheMotsCles : public QObject {
+class TstRechercheMotsCles : public TestsCV::Banc {
   Q_OBJECT
-
-  std::unique_ptr<Support::Environnement> m_env;
-  std::unique_ptr<Support::BaseDeTest> m_base;
-
-  bool ouvrir() {
-    m_base = std::make_unique<Support::BaseDeTest>(Support::moteurCourant());
-    return m_base->ouverte();
-  }
 
  private slots:
   void init() {
-    m_env = std::make_unique<Support::Environnement>();
-    principale().Utilisateur = QStringLiteral("Jeanne");
+    preparer(QStringLiteral("Jeanne"));
     Horloge::fixer(QDateTime(QDate(2024, 3, 1), QTime(10, 30)));
   }
   void cleanup() {
     CriteresRechercheCV::ChercherContactParTel.Delier();
-    m_base.reset();
-    m_env.reset();
-    Horloge::liberer();
+    liberer();
   }
 
   // --- keyword expression on one CV text ---------------------------------------------------
@@ -216,7 +199,7 @@ class TstRechercheMotsCles : public QObject {
 
   void criteres_data() { Support::moteurs_data(); }
   void criteres() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     const auto ajout = [](const char *nom, QVariantMap m) {
       m.insert(QStringLiteral("Nom"), QString::fromUtf8(nom));
       if (!m.contains(QStringLiteral("StatutCV")))
@@ -418,7 +401,7 @@ class TstRechercheMotsCles : public QObject {
 
   void raccourcis_data() { Support::moteurs_data(); }
   void raccourcis() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     const qint64 a = Support::AjouterCandidat({{"Nom", "Alpha"}});
     const qint64 b = Support::AjouterCandidat({{"Nom", "Beta"}});
     const QVariant socB = Sql::valeur(QStringLiteral("SELECT NumSoc FROM CV WHERE Num = ?"), {b});
@@ -450,7 +433,7 @@ class TstRechercheMotsCles : public QObject {
 
   void evenements_data() { Support::moteurs_data(); }
   void evenements() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     const qint64 a = Support::AjouterCandidat({{"Nom", "Alpha"}});
     const qint64 b = Support::AjouterCandidat({{"Nom", "Beta"}});
     const qint64 c0 = Support::AjouterCandidat({{"Nom", "Gamma"}});
@@ -774,11 +757,7 @@ class TstRechercheMotsCles : public QObject {
     QCOMPARE(f.nbContactsFiltre(), QStringLiteral("5 pages"));
     QCOMPARE(f.etat().CouleurLPage2, qint64(0x404040));
     QVERIFY(!f.MotsEnGras().isEmpty());
-    const QString shots = qEnvironmentVariable("TAMSROW_TEST_SHOTS");
-    if (!shots.isEmpty()) {
-      QDir().mkpath(shots);
-      QVERIFY(f.grab().save(shots + QStringLiteral("/recherche-motscles.png")));
-    }
+    TestsCV::photo(&f, QStringLiteral("recherche-motscles"));
     // The next pages through the label, as the screen's click does, until the last.
     Nums vus = lignes(f.filtre());
     for (int page = 2; page <= 5; ++page) {

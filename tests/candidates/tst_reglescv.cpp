@@ -8,6 +8,7 @@
 #include "candidates/interactioncv.h"
 #include "candidates/recherchecv.h"
 #include "candidates/reglescv.h"
+#include "candidates/testcv.h"
 #include "common/horloge.h"
 #include "common/message.h"
 #include "common/principale.h"
@@ -18,6 +19,8 @@
 #include "supportdata/candidats.h"
 
 using namespace ArbreCV;
+
+using TestsCV::lignes;
 
 namespace {
 
@@ -35,15 +38,6 @@ void evenement(qint64 numCV, const QDateTime &date, const QDateTime &creation,
                         {QStringLiteral("DateCreationEvt"), creation},
                         {QStringLiteral("Detail"), detail},
                         {QStringLiteral("Utilisateur"), utilisateur}}) > 0);
-}
-
-QList<qint64> lignes(const Filtre &f) {
-  QList<qint64> r;
-  QSqlQuery q = Sql::executer(
-      Sql::avecCondition(QStringLiteral("SELECT Num FROM CV"), f, QStringLiteral("ORDER BY Num")));
-  if (!q.isActive()) r << -999;
-  while (q.next()) r << q.value(0).toLongLong();
-  return r;
 }
 
 QVariantMap cv(const char *nom, const char *prenom = "", const char *fonction = "") {
@@ -88,27 +82,16 @@ class CarteTest : public Infobulle::Carte {
 
 }  // namespace
 
-class TstReglesCV : public QObject {
+class TstReglesCV : public TestsCV::Banc {
   Q_OBJECT
-
-  std::unique_ptr<Support::Environnement> m_env;
-  std::unique_ptr<Support::BaseDeTest> m_base;
-
-  bool ouvrir() {
-    m_base = std::make_unique<Support::BaseDeTest>(Support::moteurCourant());
-    return m_base->ouverte();
-  }
 
  private slots:
   void init() {
-    m_env = std::make_unique<Support::Environnement>();
-    principale().Utilisateur = QStringLiteral("Jeanne");
+    preparer(QStringLiteral("Jeanne"));
     Horloge::fixer(QDateTime(QDate(2026, 3, 3), QTime(10, 30)));
   }
   void cleanup() {
-    m_base.reset();
-    m_env.reset();
-    Horloge::liberer();
+    liberer();
     Infobulle::Oublier();
   }
 
@@ -363,7 +346,7 @@ class TstReglesCV : public QObject {
   // only the name and the function.
   void infobulleDepuisLaBase_data() { Support::moteurs_data(); }
   void infobulleDepuisLaBase() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     QVariantMap c = cv("Martin", "Lea", "Comptable");
     c[QStringLiteral("CP")] = QStringLiteral("35000");
     c[QStringLiteral("NiveauBac")] = 5;
@@ -394,7 +377,7 @@ class TstReglesCV : public QObject {
   // run together raw or national; quick mode keeps only the names.
   void filtreNom_data() { Support::moteurs_data(); }
   void filtreNom() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     const qint64 dupont = candidat(cv("Dupont", "Jean"));
     const qint64 dupontel = candidat(cv("DUPONTEL", "Marc"));
     const qint64 jeanNom = candidat(cv("Jean", "Dupont"));
@@ -427,7 +410,7 @@ class TstReglesCV : public QObject {
 
   void filtreFonction_data() { Support::moteurs_data(); }
   void filtreFonction() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     const qint64 a = candidat(cv("A", "", "Ingenieur d'etudes"));
     const qint64 b = candidat(cv("B", "", "INGÉNIEUR D ÉTUDE junior"));
     candidat(cv("C", "", "Technicien d'étude"));
@@ -439,7 +422,7 @@ class TstReglesCV : public QObject {
   // days back" crosses the start of the month.
   void filtresPredefinis_data() { Support::moteurs_data(); }
   void filtresPredefinis() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     const QDate j = Horloge::aujourdhui();
     const QDateTime maintenant = Horloge::maintenant();
     auto avec = [](QVariantMap m, const char *col, const QVariant &v) {
@@ -535,7 +518,7 @@ class TstReglesCV : public QObject {
   // bare Num, free-field names with signs, the owner restriction.
   void requeteExport_data() { Support::moteurs_data(); }
   void requeteExport() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     const qint64 a = candidat(cv("Alpha"));
     const qint64 b = candidat(cv("Beta"));
     candidat(cv("Gamma"));
@@ -568,7 +551,7 @@ class TstReglesCV : public QObject {
 
   void conditionProprietaire_data() { Support::moteurs_data(); }
   void conditionProprietaire() {
-    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     const qint64 vide = candidat(cv("Vide"));
     auto owner = [](qint64 n, const QString &u) {
       Sql::modifier(QStringLiteral("CV"), {{QStringLiteral("Utilisateur"), u}},

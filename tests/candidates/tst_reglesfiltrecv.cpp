@@ -6,6 +6,7 @@
 
 #include "candidates/formfiltrecvregles.h"
 #include "candidates/recherchesenregistrees.h"
+#include "candidates/testcv.h"
 #include "common/horloge.h"
 #include "common/principale.h"
 #include "data/sql.h"
@@ -33,21 +34,12 @@ int compter(const QString &sql, const QVariantList &v = {}) {
 
 }  // namespace
 
-class TstReglesFiltreCV : public QObject {
+class TstReglesFiltreCV : public TestsCV::Banc {
   Q_OBJECT
 
-  std::unique_ptr<Support::Environnement> m_env;
-  std::unique_ptr<Support::BaseDeTest> m_base;
-
  private slots:
-  void init() {
-    m_env = std::make_unique<Support::Environnement>();
-    principale().Utilisateur = QStringLiteral("Jeanne");
-  }
-  void cleanup() {
-    m_base.reset();
-    m_env.reset();
-  }
+  void init() { preparer(QStringLiteral("Jeanne")); }
+  void cleanup() { liberer(); }
 
   // --- regions and the postal code ----------------------------------------------------------
 
@@ -305,8 +297,7 @@ class TstReglesFiltreCV : public QObject {
 
   void enregistrer_data() { Support::moteurs_data(); }
   void enregistrer() {
-    m_base = std::make_unique<Support::BaseDeTest>(Support::moteurCourant());
-    QVERIFY2(m_base->ouverte(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     Horloge::fixer(QDateTime(kJour, QTime(9, 15)));
     const QString nom = QStringLiteral("Développeurs \"seniors\" 'Lyon'");
     const RE::Enregistrement a =
@@ -376,8 +367,7 @@ class TstReglesFiltreCV : public QObject {
   // The companies with offers and the statuses in use, read from the base.
   void listesDeLaBase_data() { Support::moteurs_data(); }
   void listesDeLaBase() {
-    m_base = std::make_unique<Support::BaseDeTest>(Support::moteurCourant());
-    QVERIFY2(m_base->ouverte(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     const qint64 acme = Sql::inserer(QStringLiteral("Societes"),
                                      {{QStringLiteral("RaisonSociale"), QStringLiteral("ACME")}});
     const qint64 court = Sql::inserer(QStringLiteral("Societes"),

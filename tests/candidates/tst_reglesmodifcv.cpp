@@ -3,11 +3,10 @@
 // pasted text, the creation (duplicates, quotes, a refused contact row) and the update
 // (civility, new file, refused row).
 #include <QFile>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QtTest>
 
 #include "candidates/reglesmodifcv.h"
+#include "candidates/testcv.h"
 #include "common/horloge.h"
 #include "common/principale.h"
 #include "data/sql.h"
@@ -16,6 +15,8 @@
 #include "supportdata/candidats.h"
 
 using ModifCV::Fiche;
+using TestsCV::compte;
+using TestsCV::refuser;
 
 namespace {
 
@@ -31,23 +32,6 @@ QString fixture(const QString &nom) {
   QString t = QString::fromUtf8(f.readAll());
   t.remove(u'\r');
   return t.replace(u'\n', CRLF);
-}
-
-// A trigger that makes every insert into (or update of) `table` fail.
-bool refuser(const Support::BaseDeTest &base, const QString &table, const QString &quand) {
-  const QString sql =
-      base.estMariaDB()
-          ? u"CREATE TRIGGER refus_%1 BEFORE %2 ON %1 FOR EACH ROW SIGNAL SQLSTATE '45000' "
-            "SET MESSAGE_TEXT = 'refus'"_qs.arg(table, quand)
-          : u"CREATE TRIGGER refus_%1 BEFORE %2 ON %1 BEGIN SELECT RAISE(ABORT, 'refus'); END"_qs
-                .arg(table, quand);
-  QSqlQuery q(base.connexion());
-  if (!q.exec(sql)) qWarning() << q.lastError().text();
-  return q.lastError().type() == QSqlError::NoError;
-}
-
-qint64 compte(const QString &table) {
-  return Sql::valeur(u"SELECT COUNT(*) FROM "_qs + table).toLongLong();
 }
 
 // A candidate with his company's address and telephone and his contact's mobile.
@@ -74,27 +58,12 @@ Fiche ficheSaisie(const QString &nom, const QString &prenom) {
 
 }  // namespace
 
-class TstReglesModifCV : public QObject {
+class TstReglesModifCV : public TestsCV::Banc {
   Q_OBJECT
-  std::unique_ptr<Support::Environnement> m_env;
-  std::unique_ptr<Support::BaseDeTest> m_base;
-
-  bool ouvrirBase() {
-    m_base = std::make_unique<Support::BaseDeTest>(Support::moteurCourant());
-    return m_base->ouverte();
-  }
 
  private slots:
-  void init() {
-    m_env = std::make_unique<Support::Environnement>();
-    Horloge::fixer(Support::instantDeReference());
-    principale().reinitialiser();
-    principale().Utilisateur = u"testeur"_qs;
-  }
-  void cleanup() {
-    m_base.reset();
-    m_env.reset();
-  }
+  void init() { preparer(u"testeur"_qs); }
+  void cleanup() { liberer(); }
 
   // --- field rules -----------------------------------------------------------------------
 

@@ -3,12 +3,12 @@
 // leaves everything as it was; then the screen's "Supprimer" entries driven with the mouse.
 #include <QDir>
 #include <QFile>
-#include <QSqlError>
 #include <QtTest>
 
 #include "candidates/formcv.h"
 #include "candidates/modelelistecv.h"
 #include "candidates/suppressioncv.h"
+#include "candidates/testcv.h"
 #include "common/ecrans.h"
 #include "common/fichiers.h"
 #include "common/message.h"
@@ -18,6 +18,9 @@
 #include "support/environnement.h"
 #include "supportdata/basedetest.h"
 #include "supportdata/candidats.h"
+
+using TestsCV::cliquerCandidat;
+using TestsCV::photo;
 
 namespace {
 
@@ -81,55 +84,16 @@ QStringList lignesJournal() {
   return t.isEmpty() ? QStringList() : t.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
 }
 
-bool refuser(const Support::BaseDeTest &base, const QString &table) {
-  const QString sql =
-      base.estMariaDB()
-          ? QStringLiteral(
-                "CREATE TRIGGER refus_%1 BEFORE DELETE ON %1 FOR EACH ROW SIGNAL SQLSTATE '45000' "
-                "SET MESSAGE_TEXT = 'refus'")
-                .arg(table)
-          : QStringLiteral(
-                "CREATE TRIGGER refus_%1 BEFORE DELETE ON %1 BEGIN SELECT RAISE(ABORT, 'refus'); "
-                "END")
-                .arg(table);
-  QSqlQuery q(base.connexion());
-  return q.exec(sql);
-}
-
-void souris(QWidget *w, QEvent::Type type, const QPoint &p, Qt::MouseButton b,
-            Qt::MouseButtons boutons, Qt::KeyboardModifiers m = {}) {
-  QMouseEvent e(type, QPointF(p), QPointF(w->mapToGlobal(p)), b, boutons, m);
-  QCoreApplication::sendEvent(w, &e);
-}
-void cliquer(FormCV &f, qint64 num, Qt::KeyboardModifiers m = {}) {
-  const ArbreCV::Noeud *n = f.arbre().noeud(QLatin1Char('s') + QString::number(num));
-  QVERIFY(n);
-  const QModelIndex i = f.modele()->indexDe(n);
-  f.ListeCV->scrollTo(i);
-  const QPoint p = f.ListeCV->visualRect(i).center();
-  QWidget *v = f.ListeCV->viewport();
-  souris(v, QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton, m);
-  souris(v, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton, m);
-  souris(v, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton, m);
-  QCoreApplication::processEvents();
-}
-
 }  // namespace
 
-class TstSuppressionCV : public QObject {
+class TstSuppressionCV : public TestsCV::Banc {
   Q_OBJECT
-  std::unique_ptr<Support::Environnement> m_env;
-  std::unique_ptr<Support::BaseDeTest> m_base;
 
  private slots:
-  void init() {
-    m_env = std::make_unique<Support::Environnement>();
-    principale().Utilisateur = QStringLiteral("Jeanne Durand");
-  }
+  void init() { preparer(QStringLiteral("Jeanne Durand")); }
   void cleanup() {
     Ecrans::DechargerTout();
-    m_base.reset();
-    m_env.reset();
+    liberer();
   }
 
   // Which candidates are deleted, which way, and what the log gets. Candidates: A and B
@@ -163,8 +127,7 @@ class TstSuppressionCV : public QObject {
     QFETCH(QString, douces);
     QFETCH(QString, dures);
     QFETCH(int, lignesLog);
-    m_base = std::make_unique<Support::BaseDeTest>(Support::moteurCourant());
-    QVERIFY2(m_base->ouverte(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     QMap<QChar, qint64> n, soc;
     for (const char c : {'A', 'B', 'C', 'D'}) {
       n[QChar(c)] =
@@ -206,12 +169,11 @@ class TstSuppressionCV : public QObject {
   // A statement the base refuses: nothing deleted, no folder removed, nothing logged.
   void refus_data() { Support::moteurs_data(); }
   void refus() {
-    m_base = std::make_unique<Support::BaseDeTest>(Support::moteurCourant());
-    QVERIFY2(m_base->ouverte(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     const qint64 c = candidat(QStringLiteral("Refus"), Supprime);
     const qint64 a = candidat(QStringLiteral("Actif"), QStringLiteral("Vivier"));
     QVERIFY(c > 0 && a > 0);
-    QVERIFY(refuser(*m_base, QStringLiteral("CV")));
+    QVERIFY(TestsCV::refuser(*m_base, QStringLiteral("CV"), QStringLiteral("DELETE")));
     const SuppressionCV::Bilan b = SuppressionCV::Supprimer({a, c});
     QVERIFY(!b.ok);
     QVERIFY(!b.erreur.isEmpty());
@@ -225,8 +187,7 @@ class TstSuppressionCV : public QObject {
   // of an active candidate with one already deleted, each deleted by its own status.
   void ecran_data() { Support::moteurs_data(); }
   void ecran() {
-    m_base = std::make_unique<Support::BaseDeTest>(Support::moteurCourant());
-    QVERIFY2(m_base->ouverte(), m_base->erreur());
+    QVERIFY2(ouvrirBase(), m_base->erreur());
     principale().Droits = QString();
     const qint64 a = candidat(QStringLiteral("Alpha"), QStringLiteral("Vivier"));
     const qint64 b = candidat(QStringLiteral("Bravo"), QStringLiteral("Vivier"));
@@ -238,7 +199,7 @@ class TstSuppressionCV : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     QTRY_VERIFY(f.arbre().noeud(QStringLiteral("s%1").arg(c)));
     Systeme::RepondeurEnregistreur repondeur;
-    cliquer(f, a);
+    QVERIFY(cliquerCandidat(f, a));
     QCOMPARE(f.Num(), QString::number(a));
     repondeur.repondre({2});
     f.MenuSupprimerCand->trigger();
@@ -256,14 +217,10 @@ class TstSuppressionCV : public QObject {
     f.MenuAffCVSupprimes->trigger();
     QTRY_VERIFY(f.arbre().noeud(QStringLiteral("s%1").arg(a)));
     const qint64 socA = numSoc(a);
-    cliquer(f, b);
-    cliquer(f, a, Qt::ControlModifier);
+    QVERIFY(cliquerCandidat(f, b));
+    QVERIFY(cliquerCandidat(f, a, Qt::ControlModifier));
     QCOMPARE(f.SelectionCV(), QStringLiteral("%1 %2 ").arg(b).arg(a));
-    const QString dir = qEnvironmentVariable("TAMSROW_TEST_SHOTS");
-    if (!dir.isEmpty()) {
-      QDir().mkpath(dir);
-      f.grab().save(dir + QStringLiteral("/suppressioncv-selection.png"));
-    }
+    photo(&f, QStringLiteral("suppressioncv-selection"));
     f.MenuSupprimerCand->trigger();
     QCOMPARE(repondeur.dernier(),
              QStringLiteral("Confirmez-vous la suppression des CV sélectionnés ?"));
