@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QHash>
 #include <QLocale>
 #include <QSet>
 
@@ -40,26 +41,64 @@ QString texte(const QVariant &v) {
   return v.isNull() ? QString() : v.toString();
 }
 
-// The twelve values of one candidate for the deletion log.
-QString ligneJournal(const Cible &c) {
-  const QVariantMap soc =
-      Sql::ligne(QStringLiteral("SELECT * FROM Societes WHERE Num = ?"), {c.numSoc});
-  const QVariantMap cv = Sql::ligne(QStringLiteral("SELECT * FROM CV WHERE Num = ?"), {c.num});
-  const QVariantMap con = Sql::ligne(
-      QStringLiteral("SELECT * FROM Contacts WHERE NumSoc = ? ORDER BY Num"), {c.numSoc});
-  if (soc.isEmpty() || con.isEmpty()) return {};
-  return QStringList{texte(soc.value(u"RaisonSociale"_qs)), texte(cv.value(u"Nom"_qs)),
-                     texte(cv.value(u"Prenom"_qs)),         texte(soc.value(u"Adresse1"_qs)),
-                     texte(soc.value(u"Adresse2"_qs)),      texte(soc.value(u"CP"_qs)),
-                     texte(soc.value(u"Ville"_qs)),         texte(soc.value(u"Pays"_qs)),
-                     texte(con.value(u"Telephone"_qs)),     texte(con.value(u"Mobile"_qs)),
-                     texte(con.value(u"Email"_qs)),         texte(con.value(u"Fonction"_qs))}
-      .join(u';');
+// The rows of `table` whose `cle` is one of `nums`, by that key (the first row read for a
+// key shared by several), read a few hundred keys at a time.
+QHash<qint64, QVariantMap> lignesPar(const QString &colonnes, const QString &table,
+                                     const QString &cle, const QList<qint64> &nums) {
+  constexpr qsizetype kParLecture = 500;
+  QHash<qint64, QVariantMap> r;
+  for (qsizetype i = 0; i < nums.size(); i += kParLecture) {
+    const QList<qint64> lot = nums.mid(i, kParLecture);
+    const QList<QVariantMap> rows =
+        Sql::lignes(u"SELECT "_qs + colonnes + u" FROM "_qs + table + u" WHERE "_qs + cle +
+                        u" IN ("_qs + marques(int(lot.size())) + u") ORDER BY Num"_qs,
+                    valeurs(lot));
+    for (const QVariantMap &row : rows) {
+      const qint64 k = row.value(cle).toLongLong();
+      if (!r.contains(k)) r.insert(k, row);
+    }
+  }
+  return r;
+}
+
+// The twelve values of each candidate for the deletion log (empty for one whose company or
+// contact is gone): the company, the candidate and the company's first contact.
+QStringList lignesJournal(const QList<Cible> &cibles) {
+  QList<qint64> nums, socs;
+  QSet<qint64> vues;
+  for (const Cible &c : cibles) {
+    nums << c.num;
+    if (!vues.contains(c.numSoc)) {
+      vues.insert(c.numSoc);
+      socs << c.numSoc;
+    }
+  }
+  const auto societes = lignesPar(u"Num, RaisonSociale, Adresse1, Adresse2, CP, Ville, Pays"_qs,
+                                  u"Societes"_qs, u"Num"_qs, socs);
+  const auto candidats = lignesPar(u"Num, Nom, Prenom"_qs, u"CV"_qs, u"Num"_qs, nums);
+  const auto contacts = lignesPar(u"Num, NumSoc, Telephone, Mobile, Email, Fonction"_qs,
+                                  u"Contacts"_qs, u"NumSoc"_qs, socs);
+  QStringList lignes;
+  for (const Cible &c : cibles) {
+    const QVariantMap soc = societes.value(c.numSoc), con = contacts.value(c.numSoc),
+                      cv = candidats.value(c.num);
+    if (soc.isEmpty() || con.isEmpty()) {
+      lignes << QString();
+      continue;
+    }
+    lignes << QStringList{texte(soc.value(u"RaisonSociale"_qs)), texte(cv.value(u"Nom"_qs)),
+                          texte(cv.value(u"Prenom"_qs)),         texte(soc.value(u"Adresse1"_qs)),
+                          texte(soc.value(u"Adresse2"_qs)),      texte(soc.value(u"CP"_qs)),
+                          texte(soc.value(u"Ville"_qs)),         texte(soc.value(u"Pays"_qs)),
+                          texte(con.value(u"Telephone"_qs)),     texte(con.value(u"Mobile"_qs)),
+                          texte(con.value(u"Email"_qs)),         texte(con.value(u"Fonction"_qs))}
+                  .join(u';');
+  }
+  return lignes;
 }
 
 QString blocJournal(const QList<Cible> &cibles) {
-  QStringList lignes;
-  for (const Cible &c : cibles) lignes << ligneJournal(c);
+  QStringList lignes = lignesJournal(cibles);
   while (!lignes.isEmpty() && lignes.first().isEmpty()) lignes.removeFirst();
   if (lignes.isEmpty()) lignes << QString();
   const QLocale loc;
