@@ -4,27 +4,16 @@
 // design column and on job titles, a condition selecting everyone, and the next page of an
 // open group. SQLite by default; TAMSROW_BENCH_MARIADB=1 runs on the private MariaDB server
 // of the test services.
-#include <benchmark/benchmark.h>
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <cstdio>
-
 #include "candidates/cachecv.h"
 #include "candidates/constructeurcv.h"
+#include "candidates/mesurecv.h"
 #include "common/fichiers.h"
-#include "support/environnement.h"
-#include "supportdata/basedemesure.h"
-#include "supportdata/candidats.h"
 
 using namespace ArbreCV;
 
 namespace {
 
 constexpr int kCandidats = 100000;
-
-std::unique_ptr<Support::Environnement> g_env;
-std::unique_ptr<Support::BaseDeMesure> g_base;
 
 // One build on a fresh screen state; the nodes of the tree it made.
 int construire(int mode, const Filtre &filtre = {}, const QString &legende = QString()) {
@@ -147,25 +136,5 @@ BENCHMARK(BM_PageSuivante)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char **argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  g_env = std::make_unique<Support::Environnement>();
-  g_base = std::make_unique<Support::BaseDeMesure>(*g_env);
-  if (!g_base->ouverte()) {
-    std::fprintf(stderr, "%s\n", g_base->erreur());
-    return 1;
-  }
-  QElapsedTimer chrono;
-  chrono.start();
-  if (Support::SemerCandidats({kCandidats, 20260316, {}}) != kCandidats) {
-    std::fprintf(stderr, "seeding failed\n");
-    return 1;
-  }
-  std::fprintf(stderr, "%d candidates seeded in %lld ms\n", kCandidats,
-               static_cast<long long>(chrono.elapsed()));
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  g_base.reset();
-  g_env.reset();
-  return 0;
+  return MesurerSurCandidats(argc, argv, kCandidats, "seeded");
 }

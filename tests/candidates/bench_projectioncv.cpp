@@ -2,21 +2,12 @@
 // and their word index: the age, sex and level projection of the whole base and of a term
 // bar's selection, and the term projection of a family of the 30 words the index holds on
 // the most rows. SQLite by default, MariaDB with TAMSROW_BENCH_MARIADB=1.
-#include <benchmark/benchmark.h>
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <cstdio>
-#include <cstdlib>
-
 #include "candidates/formgraphregles.h"
 #include "candidates/indexmesure.h"
+#include "candidates/mesurecv.h"
 #include "candidates/projectioncv.h"
 #include "common/horloge.h"
 #include "data/sql.h"
-#include "support/environnement.h"
-#include "supportdata/basedemesure.h"
-#include "supportdata/candidats.h"
 
 namespace {
 
@@ -53,45 +44,7 @@ bool famille() {
   return n == 30;
 }
 
-// The measured base, made once before the first measure (outside the timed loops) and
-// removed when the program ends, before Qt's own globals go.
-struct Mesure {
-  int argc = 1;
-  char nom[20] = "bench_projectioncv";
-  char *argv[2] = {nom, nullptr};
-  QCoreApplication app{argc, argv};
-  Support::Environnement env;
-  Support::BaseDeMesure base{env};
-};
-Mesure *g_mesure = nullptr;
-
-bool preparer() {
-  static const bool pret = [] {
-    g_mesure = new Mesure;
-    std::atexit([] { delete g_mesure; });
-    if (!g_mesure->base.ouverte()) {
-      std::fprintf(stderr, "%s\n", g_mesure->base.erreur());
-      return false;
-    }
-    QElapsedTimer chrono;
-    chrono.start();
-    if (Support::SemerCandidats({kCandidats, 20260316, {}}) != kCandidats || !dater() ||
-        !IndexerCandidats() || !famille()) {
-      std::fprintf(stderr, "seeding failed\n");
-      return false;
-    }
-    std::fprintf(stderr, "%d candidates seeded, dated and indexed in %lld ms\n", kCandidats,
-                 static_cast<long long>(chrono.elapsed()));
-    return true;
-  }();
-  return pret;
-}
-
 void BM_CalculerProjection(benchmark::State &state) {
-  if (!preparer()) {
-    state.SkipWithError("no base");
-    return;
-  }
   ProjectionCV::Projection p;
   for (auto _ : state) p = ProjectionCV::CalculerProjection(Filtre(), Horloge::aujourdhui());
   if (!p.ok) state.SkipWithError("projection failed");
@@ -102,10 +55,6 @@ BENCHMARK(BM_CalculerProjection)->Unit(benchmark::kMillisecond);
 
 // After a click on the bar of the family's most common term.
 void BM_CalculerProjectionApresBarre(benchmark::State &state) {
-  if (!preparer()) {
-    state.SkipWithError("no base");
-    return;
-  }
   const ProjectionCV::ProjectionTermes t = ProjectionCV::ProjeterReferentiel(kActivite, kFamille);
   if (t.termes.isEmpty()) {
     state.SkipWithError("no term");
@@ -121,10 +70,6 @@ void BM_CalculerProjectionApresBarre(benchmark::State &state) {
 BENCHMARK(BM_CalculerProjectionApresBarre)->Unit(benchmark::kMillisecond);
 
 void BM_ProjeterReferentiel30(benchmark::State &state) {
-  if (!preparer()) {
-    state.SkipWithError("no base");
-    return;
-  }
   ProjectionCV::ProjectionTermes t;
   for (auto _ : state) t = ProjectionCV::ProjeterReferentiel(kActivite, kFamille);
   if (!t.ok) state.SkipWithError("term projection failed");
@@ -137,4 +82,7 @@ BENCHMARK(BM_ProjeterReferentiel30)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+  return MesurerSurCandidats(argc, argv, kCandidats, "seeded, dated and indexed",
+                             [] { return dater() && IndexerCandidats() && famille(); });
+}

@@ -3,29 +3,19 @@
 // under 250 characters): the first page of a one-word, a common-word and a three-word
 // search, from the call to the condition handed to the list, and the next page of the
 // one-word search. SQLite (the word index is the local base's).
-#include <benchmark/benchmark.h>
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QSqlQuery>
-#include <cstdio>
 
 #include "candidates/indexmesure.h"
+#include "candidates/mesurecv.h"
 #include "candidates/motsclescv.h"
 #include "candidates/recherchemotscles.h"
 #include "data/base.h"
 #include "data/sql.h"
-#include "support/environnement.h"
-#include "supportdata/basedemesure.h"
-#include "supportdata/candidats.h"
 
 namespace {
 
 constexpr int kCandidats = 100000;
-
-std::unique_ptr<Support::Environnement> g_env;
-std::unique_ptr<Support::BaseDeMesure> g_base;
 
 void premierePage(benchmark::State &state, const char *mots) {
   MoteurRechercheCV m;
@@ -91,25 +81,5 @@ BENCHMARK(BM_PageSuivante)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char **argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  g_env = std::make_unique<Support::Environnement>();
-  g_base = std::make_unique<Support::BaseDeMesure>(*g_env);
-  if (!g_base->ouverte()) {
-    std::fprintf(stderr, "%s\n", g_base->erreur());
-    return 1;
-  }
-  QElapsedTimer chrono;
-  chrono.start();
-  if (Support::SemerCandidats({kCandidats, 20260316, {}}) != kCandidats || !IndexerCandidats()) {
-    std::fprintf(stderr, "seeding failed\n");
-    return 1;
-  }
-  std::fprintf(stderr, "%d candidates seeded and indexed in %lld ms\n", kCandidats,
-               static_cast<long long>(chrono.elapsed()));
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  g_base.reset();
-  g_env.reset();
-  return 0;
+  return MesurerSurCandidats(argc, argv, kCandidats, "seeded and indexed", IndexerCandidats);
 }
