@@ -1,6 +1,7 @@
 #include "candidates/recherchesenregistrees.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
 #include "common/horloge.h"
 #include "common/journal.h"
@@ -22,17 +23,14 @@ const char *const kApresEstNestPas[] = {"Utilisateur", "Champ",  "Condition",
                                         "Valeur",      "Champ2", "Condition2"};
 const char *const kApresCondAvancee[] = {"Valeur2",  "AgeMin",    "CP",      "AgeMax",
                                          "NbExpMin", "Categorie", "Societe", "NbExpMax"};
-// Keys read back as plain fields ("Utilisateur" is written but not read back).
-const QStringList &clesLues() {
-  static const QStringList l{
-      QStringLiteral("Competences"), QStringLiteral("Nom"),       QStringLiteral("Departements"),
-      QStringLiteral("Pays"),        QStringLiteral("Evenement"), QStringLiteral("DateDeb"),
-      QStringLiteral("DateFin"),     QStringLiteral("Champ"),     QStringLiteral("Condition"),
-      QStringLiteral("Valeur"),      QStringLiteral("Champ2"),    QStringLiteral("CP"),
-      QStringLiteral("Condition2"),  QStringLiteral("Valeur2"),   QStringLiteral("AgeMin"),
-      QStringLiteral("AgeMax"),      QStringLiteral("Categorie"), QStringLiteral("Societe"),
-      QStringLiteral("NbExpMin"),    QStringLiteral("NbExpMax")};
-  return l;
+// Keys read back as plain fields: those written, but "Utilisateur".
+bool estCleLue(const QString &cle) {
+  const auto dans = [&cle](const auto &cles) {
+    return std::any_of(std::begin(cles), std::end(cles),
+                       [&cle](const char *c) { return cle == QLatin1String(c); });
+  };
+  return cle != QLatin1String("Utilisateur") &&
+         (dans(kAvantStrict) || dans(kApresEstNestPas) || dans(kApresCondAvancee));
 }
 
 // A value on one line: its line breaks become blanks.
@@ -138,7 +136,7 @@ Lecture Lire(const QString &texte) {
       const int p = position(valeur);
       QList<int> &cible = cle == QLatin1String("Statuts") ? l.statuts : l.secteurs;
       if (p >= 0 && !cible.contains(p)) cible << p;
-    } else if (clesLues().contains(cle)) {
+    } else if (estCleLue(cle)) {
       QString lue = valeur;
       // Shared data any user may write: a free condition names a listed column and operator.
       if (cle.startsWith(QLatin1String("Champ")) && !valeur.isEmpty()) {
