@@ -8,6 +8,7 @@
 
 #include "common/fichiers.h"
 #include "common/filtre.h"
+#include "common/horloge.h"
 #include "common/journal.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
@@ -102,7 +103,7 @@ QString blocJournal(const QList<Cible> &cibles) {
   while (!lignes.isEmpty() && lignes.first().isEmpty()) lignes.removeFirst();
   if (lignes.isEmpty()) lignes << QString();
   const QLocale loc;
-  const QDateTime maintenant = QDateTime::currentDateTime();
+  const QDateTime maintenant = Horloge::maintenant();
   lignes.first() = loc.toString(maintenant.date(), QLocale::ShortFormat) + u' ' +
                    loc.toString(maintenant.time(), QLocale::ShortFormat) +
                    u" - Suppression Candidat par "_qs + principale().Utilisateur + u" : "_qs +
