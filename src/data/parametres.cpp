@@ -198,6 +198,10 @@ QString Valeur(const QString &cle) {
   return c->genre == Genre::Case ? etatCase(v) : v.toString();
 }
 
+bool Coche(const QString &cle) {
+  return Valeur(cle).trimmed() == QLatin1String("1");
+}
+
 bool FixerValeur(const QString &cle, const QString &valeur) {
   const Champ *c = TrouverChamp(cle);
   if (!c) return false;

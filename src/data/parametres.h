@@ -47,6 +47,8 @@ void InitialiserDefauts();
 // The value of a field as the record holds it (named members included); a check box as
 // "0"/"1"/"2".
 QString Valeur(const QString &cle);
+// Whether the setting `cle` reads "1" (a ticked check box).
+bool Coche(const QString &cle);
 // Sets a field; false when `cle` names no field or a check box cannot take `valeur`.
 bool FixerValeur(const QString &cle, const QString &valeur);
 

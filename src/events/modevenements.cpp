@@ -22,10 +22,6 @@ namespace ModEvenements {
 
 namespace {
 
-bool coche(const char *cle) {
-  return Parametres::Valeur(QString::fromLatin1(cle)).trimmed() == QLatin1String("1");
-}
-
 // The day and time of a date text "dd/MM/yyyy[ H:MM[:SS]]"; midnight when it has no time.
 QDateTime lireJourHeure(const QString &d, const QDate &defaut) {
   QDate jour = LireDate(d);
@@ -90,7 +86,8 @@ qint64 CreerEvenementAction(const QString &texte, qint64 numSoc, const QString &
             ? dateTexte
             : AnalyserDate(texte);
     const QDate jour = LireDate(d);
-    if (coche("UseGoogleAccount") && jour.isValid() && jour > aujourdhui)
+    if (Parametres::Coche(QStringLiteral("UseGoogleAccount")) && jour.isValid() &&
+        jour > aujourdhui)
       d += QLatin1Char(' ') + ProchainCreneauLibre(jour);
   } else {
     d = AnalyserDate(texte) + QLatin1Char(' ') + heure;
@@ -132,7 +129,8 @@ qint64 CreerEvenementAction(const QString &texte, qint64 numSoc, const QString &
   if (EstTypeCollectif(type)) AjouterCollectif(num, dateEvenement, type);
   if (d == Evenement::TexteTacheNonDatee()) Vues::listeTaches2030();
   if (programme) {
-    if (coche("MAJOutlook")) ModOutlook::MajEvtOutlook(num, false, false);
+    if (Parametres::Coche(QStringLiteral("MAJOutlook")))
+      ModOutlook::MajEvtOutlook(num, false, false);
     if (recurrent)
       Vues::listeTout();
     else

@@ -15,10 +15,6 @@
 
 namespace {
 
-bool coche(const char *cle) {
-  return Parametres::Valeur(QString::fromLatin1(cle)).trimmed() == QLatin1String("1");
-}
-
 // A registration to a collective event is never itself recurring or collective.
 bool estInscription(const QString &detail) {
   return detail.contains(QStringLiteral("Inscription de "));
@@ -80,7 +76,9 @@ void AjouterCollectif(qint64 num, const QDateTime &date, const QString &type) {
 namespace Fonctionnel {
 
 void ChargerRecurrents() {
-  if (!coche("GererReccurrents") || coche("ModeRapide")) return;
+  if (!Parametres::Coche(QStringLiteral("GererReccurrents")) ||
+      Parametres::Coche(QStringLiteral("ModeRapide")))
+    return;
   LiensFenetre::AfficherInfo(QStringLiteral("Chargement récurrents"));
   Principale &p = principale();
   p.Recurrents.clear();
@@ -115,7 +113,7 @@ void ChargerRecurrents() {
 }
 
 void ChargerEvtCollectifs() {
-  if (coche("ModeRapide")) return;
+  if (Parametres::Coche(QStringLiteral("ModeRapide"))) return;
   const bool barre = Systeme::FeuilleVisible(QStringLiteral("FormBasDePage"));
   if (barre) LiensFenetre::AfficherInfo(QStringLiteral("Chargement evt collectilfs"));
   Principale &p = principale();

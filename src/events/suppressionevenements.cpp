@@ -17,10 +17,6 @@ namespace ModEvenements {
 
 namespace {
 
-bool coche(const char *cle) {
-  return Parametres::Valeur(QString::fromLatin1(cle)).trimmed() == QLatin1String("1");
-}
-
 QString refusDroits() {
   return QStringLiteral("Vous n'avez les autorisations pour effectuer cette action.");
 }
@@ -72,7 +68,7 @@ bool SupprimerEvenement(qint64 num, qint64 numSoc, const QString &dateTexte,
   if (QWidget *fiche = Vues::chargee(QStringLiteral("FormAction")); fiche && fiche->isVisible())
     fiche->hide();
   // The Outlook copy is found through the row's mark: before the row goes.
-  if (coche("MAJOutlook")) ModOutlook::MajEvtOutlook(num, true, false);
+  if (Parametres::Coche(QStringLiteral("MAJOutlook"))) ModOutlook::MajEvtOutlook(num, true, false);
   const QString jour = dateTexte.left(10);
   if (Sql::supprimer(QStringLiteral("Evenements"), Filtre(QStringLiteral("Num = ?"), {num})) < 0)
     return false;
