@@ -82,14 +82,15 @@ void ChargerRecurrents() {
   LiensFenetre::AfficherInfo(QStringLiteral("Chargement récurrents"));
   Principale &p = principale();
   p.Recurrents.clear();
-  const QDateTime maintenant = Horloge::maintenant();
+  const QDateTime depuis = Horloge::maintenant().addDays(-90);
+  // "DateEvenement > ?" follows from the two conditions before it; it lets the index on
+  // (Utilisateur, DateEvenement) skip the user's history instead of reading the whole table.
   QSqlQuery q = Sql::executer(
       QStringLiteral("SELECT Num, NumSoc, Utilisateur, DateEvenement, DateCreationEvt, Detail "
-                     "FROM Evenements WHERE Utilisateur = ? AND DateCreationEvt > ? AND "
-                     "DateEvenement > DateCreationEvt AND (Detail LIKE ? OR Detail LIKE ?) "
-                     "ORDER BY Num"),
-      {p.Utilisateur, maintenant.addDays(-90), QStringLiteral("%tous les%"),
-       QStringLiteral("%chaque%")});
+                     "FROM Evenements WHERE Utilisateur = ? AND DateEvenement > ? AND "
+                     "DateCreationEvt > ? AND DateEvenement > DateCreationEvt AND "
+                     "(Detail LIKE ? OR Detail LIKE ?) ORDER BY Num"),
+      {p.Utilisateur, depuis, depuis, QStringLiteral("%tous les%"), QStringLiteral("%chaque%")});
   if (!q.isActive()) return;  // the status line keeps its text: the load failed
   while (q.next()) {
     const QString detail = q.value(5).toString();
