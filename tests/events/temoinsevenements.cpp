@@ -3,9 +3,15 @@
 #include "common/arbres.h"
 #include "common/ecrans.h"
 #include "common/principale.h"
+#include "data/parametres.h"
 #include "data/processus.h"
 #include "data/sql.h"
 #include "events/modevenements.h"
+
+void regler(const char *cle, bool coche) {
+  Parametres::FixerValeur(QString::fromLatin1(cle),
+                          coche ? QStringLiteral("1") : QStringLiteral("0"));
+}
 
 Banc::Banc(Support::Moteur moteur) : base(std::make_unique<Support::BaseDeTest>(moteur)) {
   principale().Utilisateur = QStringLiteral("Paul");

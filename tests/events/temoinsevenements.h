@@ -20,6 +20,9 @@ inline QString appelSocietes(const QString &appel) {
   return ecranSocietes() + QLatin1Char('.') + appel;
 }
 
+// Ticks or clears the check-box setting `cle`.
+void regler(const char *cle, bool coche);
+
 class EcranTemoin : public QWidget {
   Q_OBJECT
   Q_PROPERTY(QString Num MEMBER Num)

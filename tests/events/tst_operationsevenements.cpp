@@ -5,7 +5,6 @@
 
 #include "common/ecrans.h"
 #include "common/principale.h"
-#include "data/parametres.h"
 #include "data/sql.h"
 #include "events/evenement.h"
 #include "events/modevenements.h"
@@ -35,11 +34,6 @@ QString droitsSans(int n) {
   return d.join(QLatin1Char(';'));
 }
 
-void regler(const char *cle, bool coche) {
-  Parametres::FixerValeur(QString::fromLatin1(cle),
-                          coche ? QStringLiteral("1") : QStringLiteral("0"));
-}
-
 QDateTime dateDe(const QVariantMap &ligne) {
   return Sql::lireDateHeure(ligne.value(QStringLiteral("DateEvenement")));
 }
@@ -49,15 +43,6 @@ QString detailDe(const QVariantMap &ligne) {
 
 bool casserTable() {
   return Sql::executer(QStringLiteral("DROP TABLE Evenements")).isActive();
-}
-
-// Rows of a _data table run on both engines.
-template <class... T>
-void ligne(const char *nom, T... valeurs) {
-  for (Support::Moteur m : {Support::Moteur::SQLite, Support::Moteur::MariaDB}) {
-    const QByteArray n = (m == Support::Moteur::SQLite ? "sqlite " : "mariadb ") + QByteArray(nom);
-    ((QTest::newRow(n.constData()) << m) << ... << valeurs);
-  }
 }
 
 }  // namespace
@@ -78,34 +63,36 @@ class TstOperationsEvenements : public QObject {
     auto s = [](const char *t) { return QString::fromUtf8(t); };
     const QDateTime aujourdhui15h(QDate(2026, 3, 16), QTime(15, 0));
     const QDateTime tache(QDate(2030, 1, 1), QTime(0, 0));
-    ligne("note du jour", s("Devis envoyé au client"), QString(), false, Maintenant, s("Paul"),
-          false);
-    ligne("demain", s("Rappeler le client demain"), QString(), false, Demain, s("Paul"), true);
-    ligne("demain au premier créneau", s("Rappeler le client demain"), QString(), true,
-          Demain.addSecs(9 * 3600), s("Paul"), true);
-    ligne("dans le quart d'heure", s("Point avec Jeanne à 10h10"), QString(), false,
-          Maintenant.addSecs(600), s("Paul"), false);
-    ligne("passé le quart d'heure", s("Point avec Jeanne à 10h15"), QString(), false,
-          Maintenant.addSecs(900), s("Paul"), true);
-    ligne("tâche non datée", s("Appeler le fournisseur"), QString(), false, tache, s("Paul"),
-          false);
-    ligne("tâche au premier créneau", s("Appeler le fournisseur"), QString(), true,
-          tache.addSecs(9 * 3600), s("Paul"), true);
-    ligne("@ et un nom", s("@julie rappeler le client demain"), QString(), false, Demain,
-          s("Julie"), true);
-    ligne("@ sans blanc", s("@julie"), QString(), false, Maintenant, s("Julie"), false);
-    ligne("@ trait d'union", s("@marie-claire rappeler demain"), QString(), false, Demain,
-          s("Marie"), true);
-    ligne("1000 minutes", s("@julie séminaire pendant 1000 minutes demain"), QString(), false,
-          Demain, s("Julie"), true);
-    ligne("1001 minutes", s("@julie séminaire pendant 1001 minutes demain"), QString(), false,
-          Demain, s("Planning"), true);
-    ligne("jour de la fiche", s("Réunion client"), s("20/03/2026"), false,
-          QDateTime(QDate(2026, 3, 20), QTime(0, 0)), s("Paul"), true);
-    ligne("heure: jour du texte", s("Réunion client à 15h"), s("20/03/2026"), false, aujourdhui15h,
-          s("Paul"), true);
-    ligne("jour de la fiche invalide", s("Réunion client"), s("32/03/2026"), false, Maintenant,
-          s("Paul"), false);
+    Support::lignesMoteurs("note du jour", s("Devis envoyé au client"), QString(), false,
+                           Maintenant, s("Paul"), false);
+    Support::lignesMoteurs("demain", s("Rappeler le client demain"), QString(), false, Demain,
+                           s("Paul"), true);
+    Support::lignesMoteurs("demain au premier créneau", s("Rappeler le client demain"), QString(),
+                           true, Demain.addSecs(9 * 3600), s("Paul"), true);
+    Support::lignesMoteurs("dans le quart d'heure", s("Point avec Jeanne à 10h10"), QString(),
+                           false, Maintenant.addSecs(600), s("Paul"), false);
+    Support::lignesMoteurs("passé le quart d'heure", s("Point avec Jeanne à 10h15"), QString(),
+                           false, Maintenant.addSecs(900), s("Paul"), true);
+    Support::lignesMoteurs("tâche non datée", s("Appeler le fournisseur"), QString(), false, tache,
+                           s("Paul"), false);
+    Support::lignesMoteurs("tâche au premier créneau", s("Appeler le fournisseur"), QString(), true,
+                           tache.addSecs(9 * 3600), s("Paul"), true);
+    Support::lignesMoteurs("@ et un nom", s("@julie rappeler le client demain"), QString(), false,
+                           Demain, s("Julie"), true);
+    Support::lignesMoteurs("@ sans blanc", s("@julie"), QString(), false, Maintenant, s("Julie"),
+                           false);
+    Support::lignesMoteurs("@ trait d'union", s("@marie-claire rappeler demain"), QString(), false,
+                           Demain, s("Marie"), true);
+    Support::lignesMoteurs("1000 minutes", s("@julie séminaire pendant 1000 minutes demain"),
+                           QString(), false, Demain, s("Julie"), true);
+    Support::lignesMoteurs("1001 minutes", s("@julie séminaire pendant 1001 minutes demain"),
+                           QString(), false, Demain, s("Planning"), true);
+    Support::lignesMoteurs("jour de la fiche", s("Réunion client"), s("20/03/2026"), false,
+                           QDateTime(QDate(2026, 3, 20), QTime(0, 0)), s("Paul"), true);
+    Support::lignesMoteurs("heure: jour du texte", s("Réunion client à 15h"), s("20/03/2026"),
+                           false, aujourdhui15h, s("Paul"), true);
+    Support::lignesMoteurs("jour de la fiche invalide", s("Réunion client"), s("32/03/2026"), false,
+                           Maintenant, s("Paul"), false);
   }
   void saisie() {
     QFETCH(Support::Moteur, moteur);
@@ -152,28 +139,33 @@ class TstOperationsEvenements : public QObject {
     QTest::addColumn<bool>("visibles");
     QTest::addColumn<QStringList>("attendu");  // "#" stands for the new number
     auto s = [](const char *t) { return QString::fromUtf8(t); };
-    ligne("action de demain", s("Rappeler le client demain"), qint64(7), true,
-          QStringList{appelSocietes(s("InitSuivi")), s("FormJourCalendrier.ActualiserActions"),
-                      s("FormListeActions.ActualiserJour 17/03/2026"), s("FormNewCal.MajEvt #"),
-                      s("FormCV.AfficherSuiviCV")});
-    ligne("autre société sur la fiche", s("Rappeler le client demain"), qint64(8), true,
-          QStringList{s("FormJourCalendrier.ActualiserActions"),
-                      s("FormListeActions.ActualiserJour 17/03/2026"), s("FormNewCal.MajEvt #"),
-                      s("FormCV.AfficherSuiviCV")});
-    ligne("tâche non datée", s("Appeler le fournisseur"), qint64(7), true,
-          QStringList{appelSocietes(s("InitSuivi")), s("FormJourCalendrier.ActualiserActions"),
-                      s("FormListeActions.ActualiserTaches2030"), s("FormNewCal.MajEvt #"),
-                      s("FormCV.AfficherSuiviCV")});
-    ligne("note du jour", s("Devis envoyé"), qint64(7), true,
-          QStringList{appelSocietes(s("InitSuivi")), s("FormJourCalendrier.ActualiserActions"),
-                      s("FormNewCal.MajEvt #"), s("FormCV.AfficherSuiviCV")});
-    ligne("récurrence", s("Réunion d'équipe chaque lundi"), qint64(7), true,
-          QStringList{appelSocietes(s("InitSuivi")), s("FormJourCalendrier.ActualiserActions"),
-                      s("FormListeActions.ActualiserTout"), s("FormNewCal.MajEvt #"),
-                      s("FormCV.AfficherSuiviCV")});
+    Support::lignesMoteurs(
+        "action de demain", s("Rappeler le client demain"), qint64(7), true,
+        QStringList{appelSocietes(s("InitSuivi")), s("FormJourCalendrier.ActualiserActions"),
+                    s("FormListeActions.ActualiserJour 17/03/2026"), s("FormNewCal.MajEvt #"),
+                    s("FormCV.AfficherSuiviCV")});
+    Support::lignesMoteurs("autre société sur la fiche", s("Rappeler le client demain"), qint64(8),
+                           true,
+                           QStringList{s("FormJourCalendrier.ActualiserActions"),
+                                       s("FormListeActions.ActualiserJour 17/03/2026"),
+                                       s("FormNewCal.MajEvt #"), s("FormCV.AfficherSuiviCV")});
+    Support::lignesMoteurs(
+        "tâche non datée", s("Appeler le fournisseur"), qint64(7), true,
+        QStringList{appelSocietes(s("InitSuivi")), s("FormJourCalendrier.ActualiserActions"),
+                    s("FormListeActions.ActualiserTaches2030"), s("FormNewCal.MajEvt #"),
+                    s("FormCV.AfficherSuiviCV")});
+    Support::lignesMoteurs(
+        "note du jour", s("Devis envoyé"), qint64(7), true,
+        QStringList{appelSocietes(s("InitSuivi")), s("FormJourCalendrier.ActualiserActions"),
+                    s("FormNewCal.MajEvt #"), s("FormCV.AfficherSuiviCV")});
+    Support::lignesMoteurs(
+        "récurrence", s("Réunion d'équipe chaque lundi"), qint64(7), true,
+        QStringList{appelSocietes(s("InitSuivi")), s("FormJourCalendrier.ActualiserActions"),
+                    s("FormListeActions.ActualiserTout"), s("FormNewCal.MajEvt #"),
+                    s("FormCV.AfficherSuiviCV")});
     // The company card is loaded for good: hidden, it still reloads its follow-up.
-    ligne("vues cachées", s("Rappeler le client demain"), qint64(7), false,
-          QStringList{appelSocietes(s("InitSuivi"))});
+    Support::lignesMoteurs("vues cachées", s("Rappeler le client demain"), qint64(7), false,
+                           QStringList{appelSocietes(s("InitSuivi"))});
   }
   void saisieVues() {
     QFETCH(Support::Moteur, moteur);
@@ -228,15 +220,16 @@ class TstOperationsEvenements : public QObject {
     QTest::addColumn<QString>("free4");
     QTest::addColumn<QString>("attendu");
     const QString note = QStringLiteral("16/03/2026 : Entretien fait");
-    ligne("commentaire daté", QStringLiteral("Commentaires"), QStringLiteral("01/03/2026 : x"),
-          note);
-    ligne("notes", QStringLiteral("Mes notes"), QStringLiteral("3"), note);
-    ligne("remarque", QStringLiteral("REMARQUES"), QStringLiteral("  12 : y"), note);
-    ligne("champ vide", QStringLiteral("Commentaires"), QString(), QString());
-    ligne("champ commencé par un mot", QStringLiteral("Commentaires"),
-          QStringLiteral("Disponible 2027"), QStringLiteral("Disponible 2027"));
-    ligne("autre libellé", QStringLiteral("Permis"), QStringLiteral("01/03/2026 : x"),
-          QStringLiteral("01/03/2026 : x"));
+    Support::lignesMoteurs("commentaire daté", QStringLiteral("Commentaires"),
+                           QStringLiteral("01/03/2026 : x"), note);
+    Support::lignesMoteurs("notes", QStringLiteral("Mes notes"), QStringLiteral("3"), note);
+    Support::lignesMoteurs("remarque", QStringLiteral("REMARQUES"), QStringLiteral("  12 : y"),
+                           note);
+    Support::lignesMoteurs("champ vide", QStringLiteral("Commentaires"), QString(), QString());
+    Support::lignesMoteurs("champ commencé par un mot", QStringLiteral("Commentaires"),
+                           QStringLiteral("Disponible 2027"), QStringLiteral("Disponible 2027"));
+    Support::lignesMoteurs("autre libellé", QStringLiteral("Permis"),
+                           QStringLiteral("01/03/2026 : x"), QStringLiteral("01/03/2026 : x"));
   }
   void saisieCandidat() {
     QFETCH(Support::Moteur, moteur);
@@ -264,9 +257,9 @@ class TstOperationsEvenements : public QObject {
     QTest::addColumn<Support::Moteur>("moteur");
     QTest::addColumn<qint64>("numSoc");
     QTest::addColumn<bool>("trouvee");
-    ligne("0 cherche", qint64(0), true);
-    ligne("fiche gardée", qint64(7), false);
-    ligne("aucune", qint64(-1), false);
+    Support::lignesMoteurs("0 cherche", qint64(0), true);
+    Support::lignesMoteurs("fiche gardée", qint64(7), false);
+    Support::lignesMoteurs("aucune", qint64(-1), false);
   }
   void saisieSociete() {
     QFETCH(Support::Moteur, moteur);
@@ -293,9 +286,11 @@ class TstOperationsEvenements : public QObject {
     QTest::addColumn<Support::Moteur>("moteur");
     QTest::addColumn<bool>("droit");
     QTest::addColumn<QString>("message");
-    ligne("sans droit 2", false,
-          QStringLiteral("Vous n'avez pas les droits suffisants pour effectuer cette action"));
-    ligne("ligne refusée", true, QStringLiteral("Cet évènement n'a pas pu être enregistré"));
+    Support::lignesMoteurs(
+        "sans droit 2", false,
+        QStringLiteral("Vous n'avez pas les droits suffisants pour effectuer cette action"));
+    Support::lignesMoteurs("ligne refusée", true,
+                           QStringLiteral("Cet évènement n'a pas pu être enregistré"));
   }
   void saisieRefusee() {
     QFETCH(Support::Moteur, moteur);
@@ -326,11 +321,12 @@ class TstOperationsEvenements : public QObject {
     QTest::addColumn<bool>("resultat");
     QTest::addColumn<bool>("supprime");
     QTest::addColumn<QStringList>("messages");
-    ligne("numéro 0", true, true, 1, false, false,
-          QStringList{QStringLiteral("Cet évènement n'est pas valide, il ne peut être supprimé")});
-    ligne("sans droit 3", false, false, 1, false, false, QStringList{refus()});
-    ligne("déclinée", false, true, 2, true, false, QStringList{question()});
-    ligne("confirmée", false, true, 1, true, true, QStringList{question()});
+    Support::lignesMoteurs(
+        "numéro 0", true, true, 1, false, false,
+        QStringList{QStringLiteral("Cet évènement n'est pas valide, il ne peut être supprimé")});
+    Support::lignesMoteurs("sans droit 3", false, false, 1, false, false, QStringList{refus()});
+    Support::lignesMoteurs("déclinée", false, true, 2, true, false, QStringList{question()});
+    Support::lignesMoteurs("confirmée", false, true, 1, true, true, QStringList{question()});
   }
   void suppression() {
     QFETCH(Support::Moteur, moteur);
@@ -384,17 +380,20 @@ class TstOperationsEvenements : public QObject {
                               s("FormJourCalendrier.ActualiserActions"),
                               s("FormListeActions.ActualiserJour 17/03/2026"),
                               s("FormNewCal.MajEvt #"), appelSocietes(s("SupprAlerte 7"))};
-    ligne("dernière action", qint64(7), s("17/03/2026 09:00"), false, false, complet, 2, 6);
-    ligne("voisine en attente", qint64(7), s("17/03/2026"), false, true, complet, 2, 7);
-    ligne("autre action de la société", qint64(7), s("17/03/2026"), true, false, complet.mid(0, 4),
-          5, 7);
+    Support::lignesMoteurs("dernière action", qint64(7), s("17/03/2026 09:00"), false, false,
+                           complet, 2, 6);
+    Support::lignesMoteurs("voisine en attente", qint64(7), s("17/03/2026"), false, true, complet,
+                           2, 7);
+    Support::lignesMoteurs("autre action de la société", qint64(7), s("17/03/2026"), true, false,
+                           complet.mid(0, 4), 5, 7);
     // From the agenda: any company card reloads, no day, no alert change.
-    ligne("agenda", qint64(0), QString(), false, false,
-          QStringList{appelSocietes(s("InitSuivi")), s("FormJourCalendrier.ActualiserActions"),
-                      s("FormListeActions.ActualiserTout"), s("FormNewCal.MajEvt #")},
-          5, 7);
+    Support::lignesMoteurs(
+        "agenda", qint64(0), QString(), false, false,
+        QStringList{appelSocietes(s("InitSuivi")), s("FormJourCalendrier.ActualiserActions"),
+                    s("FormListeActions.ActualiserTout"), s("FormNewCal.MajEvt #")},
+        5, 7);
     // The day view shows another day.
-    ligne(
+    Support::lignesMoteurs(
         "autre jour", qint64(7), s("18/03/2026"), false, false,
         QStringList{appelSocietes(s("InitSuivi")), s("FormListeActions.ActualiserJour 18/03/2026"),
                     s("FormNewCal.MajEvt #"), appelSocietes(s("SupprAlerte 7"))},
@@ -436,8 +435,8 @@ class TstOperationsEvenements : public QObject {
   void suppressionRecurrence_data() {
     QTest::addColumn<Support::Moteur>("moteur");
     QTest::addColumn<QString>("detail");
-    ligne("sans texte", QString());
-    ligne("avec texte", QStringLiteral("Réunion chaque lundi"));
+    Support::lignesMoteurs("sans texte", QString());
+    Support::lignesMoteurs("avec texte", QStringLiteral("Réunion chaque lundi"));
   }
   void suppressionRecurrence() {
     QFETCH(Support::Moteur, moteur);
@@ -471,24 +470,26 @@ class TstOperationsEvenements : public QObject {
     const QDateTime tache(QDate(2030, 1, 1), QTime(0, 0));
     const QVariant appel = QStringLiteral("Appel");
     const QString ajoute = QStringLiteral("Appel \r\n") + Fait;
-    ligne("texte de la fiche", qint64(7), QString(), QStringLiteral("Nouveau"), QString(), appel,
-          rdv, QStringLiteral("Nouveau") + Cr + Fait, rdv);
-    ligne("marque Outlook après la ligne", qint64(7), QString(), QStringLiteral("Nouveau"),
-          QStringLiteral("(OTL00AB)"), appel, rdv,
-          QStringLiteral("Nouveau") + Cr + Fait + Cr + QStringLiteral("(OTL00AB)"), rdv);
-    ligne("sans texte", qint64(7), QString(), QString(), QString(), appel, rdv, ajoute, rdv);
-    ligne("autre société", qint64(8), QString(), QStringLiteral("Nouveau"), QString(), appel, rdv,
-          QStringLiteral("Appel"), rdv);
-    ligne("sans société: texte ignoré", qint64(0), QString(), QStringLiteral("Nouveau"), QString(),
-          appel, rdv, ajoute, rdv);
-    ligne("sans société, son jour", qint64(0), QStringLiteral("17/03/2026"), QString(), QString(),
-          appel, rdv, ajoute, rdv);
-    ligne("sans société, autre jour", qint64(-1), QStringLiteral("18/03/2026"), QString(),
-          QString(), appel, rdv, QStringLiteral("Appel"), rdv);
-    ligne("texte nul", qint64(0), QString(), QString(), QString(), QVariant(), rdv,
-          QStringLiteral(" \r\n") + Fait, rdv);
-    ligne("tâche non datée", qint64(7), QStringLiteral("01/01/2030"), QString(), QString(), appel,
-          tache, ajoute, Maintenant);
+    Support::lignesMoteurs("texte de la fiche", qint64(7), QString(), QStringLiteral("Nouveau"),
+                           QString(), appel, rdv, QStringLiteral("Nouveau") + Cr + Fait, rdv);
+    Support::lignesMoteurs("marque Outlook après la ligne", qint64(7), QString(),
+                           QStringLiteral("Nouveau"), QStringLiteral("(OTL00AB)"), appel, rdv,
+                           QStringLiteral("Nouveau") + Cr + Fait + Cr + QStringLiteral("(OTL00AB)"),
+                           rdv);
+    Support::lignesMoteurs("sans texte", qint64(7), QString(), QString(), QString(), appel, rdv,
+                           ajoute, rdv);
+    Support::lignesMoteurs("autre société", qint64(8), QString(), QStringLiteral("Nouveau"),
+                           QString(), appel, rdv, QStringLiteral("Appel"), rdv);
+    Support::lignesMoteurs("sans société: texte ignoré", qint64(0), QString(),
+                           QStringLiteral("Nouveau"), QString(), appel, rdv, ajoute, rdv);
+    Support::lignesMoteurs("sans société, son jour", qint64(0), QStringLiteral("17/03/2026"),
+                           QString(), QString(), appel, rdv, ajoute, rdv);
+    Support::lignesMoteurs("sans société, autre jour", qint64(-1), QStringLiteral("18/03/2026"),
+                           QString(), QString(), appel, rdv, QStringLiteral("Appel"), rdv);
+    Support::lignesMoteurs("texte nul", qint64(0), QString(), QString(), QString(), QVariant(), rdv,
+                           QStringLiteral(" \r\n") + Fait, rdv);
+    Support::lignesMoteurs("tâche non datée", qint64(7), QStringLiteral("01/01/2030"), QString(),
+                           QString(), appel, tache, ajoute, Maintenant);
   }
   void realise() {
     QFETCH(Support::Moteur, moteur);
@@ -562,11 +563,11 @@ class TstOperationsEvenements : public QObject {
   void ficheSupprimer_data() {
     QTest::addColumn<Support::Moteur>("moteur");
     QTest::addColumn<QString>("cas");
-    ligne("nouvel évènement", QStringLiteral("nouveau"));
-    ligne("sans droit 3", QStringLiteral("droit"));
-    ligne("évènement ordinaire", QStringLiteral("ordinaire"));
-    ligne("entête de processus", QStringLiteral("processus"));
-    ligne("entête de processus sans société", QStringLiteral("processus -1"));
+    Support::lignesMoteurs("nouvel évènement", QStringLiteral("nouveau"));
+    Support::lignesMoteurs("sans droit 3", QStringLiteral("droit"));
+    Support::lignesMoteurs("évènement ordinaire", QStringLiteral("ordinaire"));
+    Support::lignesMoteurs("entête de processus", QStringLiteral("processus"));
+    Support::lignesMoteurs("entête de processus sans société", QStringLiteral("processus -1"));
   }
   void ficheSupprimer() {
     QFETCH(Support::Moteur, moteur);

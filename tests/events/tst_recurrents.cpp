@@ -5,7 +5,6 @@
 #include "common/horloge.h"
 #include "common/principale.h"
 #include "data/liensfenetre.h"
-#include "data/parametres.h"
 #include "data/sql.h"
 #include "events/recurrents.h"
 #include "temoinsevenements.h"
@@ -15,11 +14,6 @@ using namespace ModEvenements;
 namespace {
 
 const QDateTime Maintenant(QDate(2026, 3, 16), QTime(10, 0));
-
-void regler(const char *cle, bool coche) {
-  Parametres::FixerValeur(QString::fromLatin1(cle),
-                          coche ? QStringLiteral("1") : QStringLiteral("0"));
-}
 
 QStringList libelles() {
   return principale().MenuEvenementCollectif;
@@ -116,11 +110,8 @@ class TstRecurrents : public QObject {
     QTest::addColumn<Support::Moteur>("moteur");
     QTest::addColumn<bool>("geres");
     QTest::addColumn<bool>("rapide");
-    for (Support::Moteur m : {Support::Moteur::SQLite, Support::Moteur::MariaDB}) {
-      const QByteArray n = m == Support::Moteur::SQLite ? "sqlite " : "mariadb ";
-      QTest::newRow((n + "non gérés").constData()) << m << false << false;
-      QTest::newRow((n + "mode rapide").constData()) << m << true << true;
-    }
+    Support::lignesMoteurs("non gérés", false, false);
+    Support::lignesMoteurs("mode rapide", true, true);
   }
   void recurrentsNonGeres() {
     QFETCH(Support::Moteur, moteur);

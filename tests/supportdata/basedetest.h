@@ -51,3 +51,17 @@ Moteur moteurCourant();
 }  // namespace Support
 
 Q_DECLARE_METATYPE(Support::Moteur)
+
+namespace Support {
+
+// A _data row on each engine, named "sqlite <nom>" and "mariadb <nom>": the engine (column
+// "moteur", declared first) then `valeurs` in column order.
+template <class... T>
+void lignesMoteurs(const char *nom, const T &...valeurs) {
+  for (Moteur m : {Moteur::SQLite, Moteur::MariaDB}) {
+    const QByteArray n = (m == Moteur::SQLite ? "sqlite " : "mariadb ") + QByteArray(nom);
+    ((QTest::newRow(n.constData()) << m) << ... << valeurs);
+  }
+}
+
+}  // namespace Support
