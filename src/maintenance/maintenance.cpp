@@ -2,7 +2,6 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <functional>
 
 #include "common/chaines.h"
