@@ -84,19 +84,21 @@ QWidget *chargee(const QString &nom) {
   return Systeme::FeuilleChargee(nom);
 }
 
-bool visible(const QString &nom) {
-  return Systeme::FeuilleVisible(nom);
-}
+namespace {
 
-void siVisible(const QString &nom, const char *operation, const QVariantList &arguments) {
+// Calls operation `operation` of screen `nom` when it is shown.
+void siVisible(const QString &nom, const char *operation, const QVariantList &arguments = {}) {
   QWidget *w = chargee(nom);
   if (w && w->isVisible()) Ecrans::Appeler(w, operation, arguments);
 }
 
+// The company screen's name in the registry.
 const QString &ecranSocietes() {
   static const QString nom = QStringLiteral("FormProspect");
   return nom;
 }
+
+}  // namespace
 
 QString numFicheSociete() {
   const QWidget *w = Ecrans::SiCharge(ecranSocietes());

@@ -4,7 +4,6 @@
 // modevenements.h). None of these loads a screen; a refresh that fails is passed over.
 #include <QDate>
 #include <QString>
-#include <QVariantList>
 
 class QWidget;
 
@@ -12,13 +11,8 @@ namespace ModEvenements::Vues {
 
 // The loaded screen `nom`, or nullptr.
 QWidget *chargee(const QString &nom);
-bool visible(const QString &nom);
-// Calls operation `operation` of screen `nom` when it is shown.
-void siVisible(const QString &nom, const char *operation, const QVariantList &arguments = {});
 
-// The company screen's name in the registry.
-const QString &ecranSocietes();
-// Its property Num as text ("" when the company screen is not loaded or shows none).
+// The company screen's property Num as text ("" when that screen is not loaded or shows none).
 QString numFicheSociete();
 // The company card shows company `numSoc`.
 bool ficheSociete(qint64 numSoc);
