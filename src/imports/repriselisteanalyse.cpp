@@ -122,10 +122,11 @@ QString cheminCopieCrLf(const QString &fic) {
 
 // Preview of a text file (step 5): at most 27 logical lines or 20,000 characters; a quoted
 // value that holds a line break joins the physical lines. An over-long line makes the CR LF
-// copy, which the rest of the analysis and the run then read.
-void apercuTexte(EtatReprise &e) {
+// copy, which the run then reads (its lines are the file's). `texte` receives the file's
+// text for the rest of the analysis.
+void apercuTexte(EtatReprise &e, QString &texte) {
   bool ok = false;
-  const QString texte = LireTexteFichier(e.Fic, &ok);
+  texte = LireTexteFichier(e.Fic, &ok);
   if (!ok) {
     Systeme::LogError(QStringLiteral("RepriseListe - AnalyserFichier"), 0,
                       QStringLiteral("Fichier illisible : ") + e.Fic);
@@ -343,14 +344,12 @@ void reglesVoisines(EtatReprise &e) {
   if (e.ColNom >= 0 && e.ColNomContact == -1) e.ColNomContact = e.ColNom;
 }
 
-// The table of the first lines of the file under the targets, 12 characters a cell.
-void apercuDonnees(EtatReprise &e) {
+// The table of the first lines of the file's `texte` under the targets, 12 characters a cell.
+void apercuDonnees(EtatReprise &e, const QString &texte) {
   const int n = e.derniereColonne();
   QString p;
   for (int i = 0; i <= n; ++i) p += Cadrer(e.ChampColonne.at(i), 12) + QLatin1Char('|');
   p += crlf();
-  bool ok = false;
-  const QString texte = LireTexteFichier(e.Fic, &ok);
   Lignes lignes(texte);
   for (int k = 0; k < kLignesApercu && !lignes.fin(); ++k) {
     const QStringList v = Decouper(lignes.lire(), e.Separateur);
@@ -439,10 +438,11 @@ void AnalyserFichier(EtatReprise &e) {
   if (e.Fic.isEmpty()) return;
   reinitialiserAnalyse(e);
   e.Previsu.clear();
+  QString texte;  // a text file's, read once
   if (e.estClasseur())
     apercuClasseur(e);
   else
-    apercuTexte(e);
+    apercuTexte(e, texte);
   if (e.Previsu.isEmpty()) return;
   int guillemets = 0;
   determinerSeparateur(e, guillemets);
@@ -475,7 +475,7 @@ void AnalyserFichier(EtatReprise &e) {
   }
   e.Previsu.clear();
   reglesVoisines(e);
-  apercuDonnees(e);
+  apercuDonnees(e, texte);
   if (e.ColRaisonSociale == -1 && e.ColEmail == -1) e.ColRaisonSociale = e.ColNomContact;
   RemplirMappage(e);
 }

@@ -161,7 +161,7 @@ class TstRepriseListe : public QObject {
     QCOMPARE(origine.readAll(), contenu);
     QCOMPARE(copie.readAll(), QByteArray(contenu).replace("\n", "\r\n"));
     QCOMPARE(e.LigneEntete, u"Nom;Remarques"_qs);
-    // The data table reads the copy: its third line is the second record.
+    // The data table shows the records: its third line is the second one.
     QVERIFY(e.Previsu.split(u"\r\n"_qs).value(3).startsWith(u"Martin"_qs));
   }
 
