@@ -76,6 +76,8 @@ class RunClasseur {
       : e(e), r(r), suivi(suivi), f(f) {}
   // False when the row ends without its day-log line.
   bool ligne(int rang);
+  // The row's cells, each followed by ";": its day-log line.
+  const QString &texte() const { return m_texte; }
 
  private:
   QString v(int k) const { return k >= 0 && k < vals.size() ? vals.at(k) : QString(); }
@@ -94,7 +96,7 @@ class RunClasseur {
   const Suivi &suivi;
   const Classeur::Feuille &f;
   QStringList vals;
-  QString texte;
+  QString m_texte;
   bool averti = false;
 
  public:
@@ -111,10 +113,10 @@ void RunClasseur::avertir(const QString &texte) {
 bool RunClasseur::ligne(int rang) {
   const int n = e.derniereColonne();
   vals.clear();
-  texte.clear();
+  m_texte.clear();
   for (int c = 1; c <= n; ++c) {
     const QString cell = TraitementChaines::CouperBlancs(f.cellule(rang, c));
-    texte += cell + QLatin1Char(';');
+    m_texte += cell + QLatin1Char(';');
     // Each cell is its own value: a ";" inside a cell does not shift the others.
     vals << cell;
   }
@@ -138,24 +140,25 @@ bool RunClasseur::ligne(int rang) {
 
   qint64 numSoc = 0;
   if (!raison.trimmed().isEmpty()) {
-    const QString parMail = u"SELECT NumSoc FROM Contacts WHERE Email = ? ORDER BY Num DESC"_qs;
-    if (!emailContact.isEmpty())
-      numSoc = Sql::valeur(parMail, {emailContact}).toLongLong();
-    else if (!email.isEmpty())
-      numSoc = Sql::valeur(parMail, {email}).toLongLong();
-    else
-      numSoc = Sql::valeur(
-                   u"SELECT Num FROM Societes WHERE RaisonSociale = ? AND "
-                   u"(CP = ? OR ? = '') ORDER BY Num DESC"_qs,
-                   {raison, cp, cp})
-                   .toLongLong();
-    const QVariantMap trouvee =
-        numSoc > 0 ? Sql::ligne(u"SELECT * FROM Societes WHERE Num = ?"_qs, {numSoc})
-                   : Sql::ligne(
-                         u"SELECT * FROM Societes WHERE RaisonSociale = ? AND CP = ? "
-                         u"ORDER BY Num"_qs,
-                         {raison, cp});
-    numSoc = 0;
+    // The company of the row's address when a contact has it, else the one of its name and
+    // postcode.
+    QVariantMap trouvee;
+    const QString mail = !emailContact.isEmpty() ? emailContact : email;
+    if (!mail.isEmpty()) {
+      const qint64 parMail =
+          Sql::valeur(u"SELECT NumSoc FROM Contacts WHERE Email = ? ORDER BY Num DESC"_qs, {mail})
+              .toLongLong();
+      trouvee = parMail > 0 ? Sql::ligne(u"SELECT * FROM Societes WHERE Num = ?"_qs, {parMail})
+                            : Sql::ligne(
+                                  u"SELECT * FROM Societes WHERE RaisonSociale = ? AND CP = ? "
+                                  u"ORDER BY Num"_qs,
+                                  {raison, cp});
+    } else {
+      trouvee = Sql::ligne(
+          u"SELECT * FROM Societes WHERE RaisonSociale = ? AND (CP = ? OR ? = '') "
+          u"ORDER BY Num DESC"_qs,
+          {raison, cp, cp});
+    }
     if (!trouvee.isEmpty() && !maj) {
       numSoc = trouvee.value(u"Num"_qs).toLongLong();
       societeConnue(numSoc, prenom);
@@ -199,7 +202,7 @@ bool RunClasseur::ligne(int rang) {
              {u"Utilisateur"_qs, u"System"_qs},
              {u"Detail"_qs, QStringLiteral("Création du contact par intégration MS Excel. (") +
                                 principale().Utilisateur +
-                                QStringLiteral(")\r\nDonnées brutes :\r\n") + texte.left(300)}});
+                                QStringLiteral(")\r\nDonnées brutes :\r\n") + m_texte.left(300)}});
       if (e.ModeCandidats) candidat(numSoc, numContact, NomPropre(nom), prenom, cp);
     }
   }
@@ -420,12 +423,7 @@ ResultatRun ImporterClasseur(EtatReprise &e, const Suivi &suivi) {
                     QStringLiteral(" Contacts intégrés");
         return r;
       }
-      if (run.ligne(rang) && journal.isOpen()) {
-        QString texte;
-        for (int c = 1; c <= e.derniereColonne(); ++c)
-          texte += TraitementChaines::CouperBlancs(f.cellule(rang, c)) + QLatin1Char(';');
-        journal.write((texte + crlf()).toUtf8());
-      }
+      if (run.ligne(rang) && journal.isOpen()) journal.write((run.texte() + crlf()).toUtf8());
       lot.suivant();
     }
   }
