@@ -8,7 +8,6 @@
 #include "common/conversions.h"
 #include "common/encodage.h"
 #include "common/journal.h"
-#include "common/principale.h"
 #include "data/schema.h"
 #include "imports/classeur.h"
 #include "imports/repriseliste.h"
@@ -174,10 +173,7 @@ void apercuClasseur(EtatReprise &e) {
   if (!Classeur::LirePremiereFeuille(e.Fic, f, &erreur)) {
     Systeme::LogError(QStringLiteral("RepriseListe - ApercuExcel"), 0,
                       e.Fic + QStringLiteral(" : ") + erreur);
-    e.Message =
-        principale().Caption + QStringLiteral(
-                                   " ne parvient pas à lire le fichier. Vérifiez si vous pouvez "
-                                   "l'enregistrer au format CSV.");
+    e.Message = MessageClasseurIllisible();
     e.Fic.clear();
     return;
   }

@@ -87,7 +87,6 @@ class RunClasseur {
   void candidat(qint64 numSoc, qint64 numContact, const QString &n, const QString &prenom,
                 const QString &cp);
   void societeConnue(qint64 numSoc, const QString &prenom);
-  void finance(qint64 numSoc);
   void evenement(qint64 numSoc);
   void avertir(const QString &texte);
 
@@ -206,7 +205,7 @@ bool RunClasseur::ligne(int rang) {
       if (e.ModeCandidats) candidat(numSoc, numContact, NomPropre(nom), prenom, cp);
     }
   }
-  if (e.ModeFinance) finance(numSoc > 0 ? numSoc : -1);
+  if (e.ModeFinance) EcrireFinance(e, vals, numSoc > 0 ? numSoc : -1);
   if (numSoc > 0) evenement(numSoc);
   return true;
 }
@@ -344,10 +343,6 @@ void RunClasseur::societeConnue(qint64 numSoc, const QString &prenom) {
                                   {u"Detail"_qs, detail}});
 }
 
-void RunClasseur::finance(qint64 numSoc) {
-  EcrireFinance(e, vals, numSoc);
-}
-
 void RunClasseur::evenement(qint64 numSoc) {
   QString detail, proprietaire, date;
   for (int k = 0; k <= e.derniereColonne(); ++k) {
@@ -379,24 +374,14 @@ void RunClasseur::evenement(qint64 numSoc) {
 
 ResultatRun ImporterClasseur(EtatReprise &e, const Suivi &suivi) {
   ResultatRun r;
-  if (e.Categorie.isEmpty() && e.CategorieTrouvee.isEmpty()) {
-    r.message = MessageCategorie();
-    e.ListeCategoriesVisible = true;
-    return r;
-  }
+  if (!DebuterRun(e, r)) return r;
   e.Categorie = NormaliserChaine(e.Categorie).left(30);
-  e.InterrompreVisible = true;
-  e.ListeCategoriesVisible = false;
-  e.Label1 = QStringLiteral("0");
   Classeur::Feuille f;
   QString erreur;
   if (!Classeur::LirePremiereFeuille(e.Fic, f, &erreur)) {
     Systeme::LogError(QStringLiteral("RepriseListe - ImporterExcel"), 0,
                       e.Fic + QStringLiteral(" : ") + erreur);
-    r.message =
-        principale().Caption + QStringLiteral(
-                                   " ne parvient pas à lire le fichier. Vérifiez si vous pouvez "
-                                   "l'enregistrer au format CSV.");
+    r.message = MessageClasseurIllisible();
     return r;
   }
   r.lance = true;
@@ -418,9 +403,7 @@ ResultatRun ImporterClasseur(EtatReprise &e, const Suivi &suivi) {
       if (suivi.avancer) suivi.avancer(e);
       if (e.Interruption) {
         lot.valider();
-        r.interrompu = true;
-        r.message = QStringLiteral("traitement interrompu, ") + QString::number(r.integres) +
-                    QStringLiteral(" Contacts intégrés");
+        InterrompreRun(r);
         return r;
       }
       if (run.ligne(rang) && journal.isOpen()) journal.write((run.texte() + crlf()).toUtf8());
@@ -433,12 +416,7 @@ ResultatRun ImporterClasseur(EtatReprise &e, const Suivi &suivi) {
                    Filtre(u"Num = ? AND (RaisonSociale = '' OR RaisonSociale IS NULL) AND "
                           u"(NomContact = '' OR NomContact IS NULL)"_qs,
                           {num}));
-  r.lus = rang - 2;
-  r.message = QStringLiteral("traitement terminé. ") + crlf() + QString::number(r.lus) +
-              QStringLiteral(" occurrences lues,") + QString::number(r.integres) +
-              QStringLiteral(" création ou mises à jour");
-  e.IntegrerVisible = false;
-  e.Fic.clear();
+  TerminerRun(e, r, rang - 2);
   return r;
 }
 

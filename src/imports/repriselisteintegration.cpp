@@ -96,6 +96,40 @@ QString MessageCategorie() {
       "rattacher les profils qui seront intégrés");
 }
 
+QString MessageClasseurIllisible() {
+  return principale().Caption +
+         QStringLiteral(
+             " ne parvient pas à lire le fichier. Vérifiez si vous pouvez l'enregistrer au "
+             "format CSV.");
+}
+
+bool DebuterRun(EtatReprise &e, ResultatRun &r) {
+  if (e.Categorie.isEmpty() && e.CategorieTrouvee.isEmpty()) {
+    r.message = MessageCategorie();
+    e.ListeCategoriesVisible = true;
+    return false;
+  }
+  e.InterrompreVisible = true;
+  e.ListeCategoriesVisible = false;
+  e.Label1 = QStringLiteral("0");
+  return true;
+}
+
+void InterrompreRun(ResultatRun &r) {
+  r.interrompu = true;
+  r.message = QStringLiteral("traitement interrompu, ") + QString::number(r.integres) +
+              QStringLiteral(" Contacts intégrés");
+}
+
+void TerminerRun(EtatReprise &e, ResultatRun &r, int lus) {
+  r.lus = lus;
+  r.message = QStringLiteral("traitement terminé. ") + crlf() + QString::number(r.lus) +
+              QStringLiteral(" occurrences lues,") + QString::number(r.integres) +
+              QStringLiteral(" création ou mises à jour");
+  e.IntegrerVisible = false;
+  e.Fic.clear();
+}
+
 QString tel(const QString &v) {
   return ModTelephone::NormaliserTelephone(v, 1, QString());
 }
@@ -197,7 +231,6 @@ class RunTexte {
   void creerCandidat(qint64 numSoc, qint64 numContact);
   void contactSocieteExistante(qint64 numSoc);
   void evenement(qint64 numSoc);
-  void finance(qint64 numSoc);
 
   EtatReprise &e;
   ResultatRun &r;
@@ -295,7 +328,7 @@ void RunTexte::record(const QString &brut) {
     }
   }
   evenement(numSoc);
-  if (e.ModeFinance) finance(numSoc);
+  if (e.ModeFinance) EcrireFinance(e, vals, numSoc);
 }
 
 // Files of at most three columns: the second column updates a candidate or a company.
@@ -444,25 +477,14 @@ void RunTexte::evenement(qint64 numSoc) {
   ++r.integres;
 }
 
-void RunTexte::finance(qint64 numSoc) {
-  EcrireFinance(e, vals, numSoc);
-}
-
 }  // namespace
 
 ResultatRun Integrer(EtatReprise &e, const Suivi &suivi) {
   if (e.estClasseur()) return ImporterClasseur(e, suivi);
   ResultatRun r;
-  if (e.Categorie.isEmpty() && e.CategorieTrouvee.isEmpty()) {
-    r.message = MessageCategorie();
-    e.ListeCategoriesVisible = true;
-    return r;
-  }
+  if (!DebuterRun(e, r)) return r;
   r.lance = true;
   e.Categorie = NormaliserChaine(e.Categorie);
-  e.InterrompreVisible = true;
-  e.ListeCategoriesVisible = false;
-  e.Label1 = QStringLiteral("0");
   bool ok = false;
   const QString contenu = LireTexteFichier(e.Fic, &ok);
   if (!ok)
@@ -479,9 +501,7 @@ ResultatRun Integrer(EtatReprise &e, const Suivi &suivi) {
       if (suivi.avancer) suivi.avancer(e);
       if (e.Interruption) {
         lot.valider();
-        r.interrompu = true;
-        r.message = QStringLiteral("traitement interrompu, ") + QString::number(r.integres) +
-                    QStringLiteral(" Contacts intégrés");
+        InterrompreRun(r);
         return r;
       }
       QString brut = lignes.lire();
@@ -496,12 +516,7 @@ ResultatRun Integrer(EtatReprise &e, const Suivi &suivi) {
       lot.suivant();
     }
   }
-  r.lus = records - 2;
-  r.message = QStringLiteral("traitement terminé. ") + crlf() + QString::number(r.lus) +
-              QStringLiteral(" occurrences lues,") + QString::number(r.integres) +
-              QStringLiteral(" création ou mises à jour");
-  e.IntegrerVisible = false;
-  e.Fic.clear();
+  TerminerRun(e, r, records - 2);
   return r;
 }
 

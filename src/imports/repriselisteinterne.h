@@ -11,7 +11,8 @@
 
 namespace RepriseListe {
 struct EtatReprise;
-}
+struct ResultatRun;
+}  // namespace RepriseListe
 
 namespace RepriseListe::Interne {
 
@@ -94,5 +95,15 @@ void EcrireFinance(const EtatReprise &e, const QStringList &vals, qint64 numSoc)
 
 // The message asked when no category is given.
 QString MessageCategorie();
+// The message of a workbook that cannot be read.
+QString MessageClasseurIllisible();
+
+// The start of a text or workbook run: false, with the category request, when no category
+// is given; else the window shows "Interrompre" and a count from 0.
+bool DebuterRun(EtatReprise &e, ResultatRun &r);
+// The run stopped by the user between rows.
+void InterrompreRun(ResultatRun &r);
+// The run that reached its last row; `lus` is the count the end message shows.
+void TerminerRun(EtatReprise &e, ResultatRun &r, int lus);
 
 }  // namespace RepriseListe::Interne
