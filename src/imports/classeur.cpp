@@ -95,9 +95,6 @@ bool lireXls(const QString &chemin, Feuille &f, QString *erreur) {
     fermer();
     return false;
   }
-  unsigned int mode = 0;
-  const bool mode1904 = freexl_get_info(h, FREEXL_BIFF_DATEMODE, &mode) == FREEXL_OK &&
-                        mode == FREEXL_BIFF_DATEMODE_1904;
   unsigned int lignes = 0;
   unsigned short colonnes = 0;
   if (freexl_select_active_worksheet(h, 0) != FREEXL_OK ||
@@ -125,9 +122,9 @@ bool lireXls(const QString &chemin, Feuille &f, QString *erreur) {
         case FREEXL_CELL_DATE:
         case FREEXL_CELL_DATETIME:
         case FREEXL_CELL_TIME:
+          // FreeXL has already turned 1904-system serials into dates: the serial is the
+          // 1900 system's whatever the workbook's date mode.
           t = serieDepuisTexte(v.value.text_value, v.type);
-          // FreeXL has already turned 1904-system serials into dates.
-          (void)mode1904;
           break;
         default:
           break;
