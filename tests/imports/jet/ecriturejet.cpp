@@ -307,11 +307,8 @@ bool Ecrire(const QString &chemin, const QList<Table> &tables, QString *erreur) 
   for (const Table &t : tables) {
     if (t.colonnes.isEmpty() || t.colonnes.size() > 200)
       return echec(QStringLiteral("table %1: nombre de colonnes").arg(t.nom));
-    int fixe = 0, noms = 0;
-    for (const Colonne &c : t.colonnes) {
-      fixe += tailleFixe(c.type);
-      noms += 2 + 2 * int(c.nom.size());
-    }
+    int noms = 0;
+    for (const Colonne &c : t.colonnes) noms += 2 + 2 * int(c.nom.size());
     if (63 + 25 * t.colonnes.size() + noms + 2 > kPage)
       return echec(QStringLiteral("table %1: définition trop longue").arg(t.nom));
   }
