@@ -41,17 +41,21 @@ class TstIntegrationListe : public QObject {
   Q_OBJECT
 
  private slots:
+  // Every test runs on a base of the engine of its row.
   void init() {
     m_env = std::make_unique<Support::Environnement>();
     m_dossier = m_env->nouveauDossier(u"fichiers"_qs);
     principale().Utilisateur = u"Testeur"_qs;
+    m_base = std::make_unique<Support::BaseDeTest>(Support::moteurCourant());
+    QVERIFY2(m_base->ouverte(), m_base->erreur());
   }
-  void cleanup() { m_env.reset(); }
+  void cleanup() {
+    m_base.reset();
+    m_env.reset();
+  }
 
   void fichierWindows_data() { Support::moteurs_data(); }
   void fichierWindows() {
-    Support::BaseDeTest base(Support::moteurCourant());
-    QVERIFY2(base.ouverte(), base.erreur());
     const QString chemin = m_dossier + u"/Clients windows.csv"_qs;
     QVERIFY(QFile::copy(Support::fixture(u"repriseliste/clients-windows.csv"_qs), chemin));
     EtatReprise e = analyser(chemin);
@@ -110,8 +114,6 @@ class TstIntegrationListe : public QObject {
   // Lines that end with LF alone are records of their own.
   void finsDeLigneLF_data() { Support::moteurs_data(); }
   void finsDeLigneLF() {
-    Support::BaseDeTest base(Support::moteurCourant());
-    QVERIFY2(base.ouverte(), base.erreur());
     EtatReprise e = analyser(ecrire(u"lf.csv"_qs,
                                     "Soci\xC3\xA9t\xC3\xA9;Nom;Email\n"
                                     "Alpha;Martin;m@alpha.fr\n"
@@ -126,8 +128,6 @@ class TstIntegrationListe : public QObject {
   // new contacts.
   void fichesConnues_data() { Support::moteurs_data(); }
   void fichesConnues() {
-    Support::BaseDeTest base(Support::moteurCourant());
-    QVERIFY2(base.ouverte(), base.erreur());
     const qint64 connue = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"CONNUE"_qs}});
     Sql::inserer(
         u"Contacts"_qs,
@@ -152,8 +152,6 @@ class TstIntegrationListe : public QObject {
 
   void categorie_data() { Support::moteurs_data(); }
   void categorie() {
-    Support::BaseDeTest base(Support::moteurCourant());
-    QVERIFY2(base.ouverte(), base.erreur());
     EtatReprise e = analyser(ecrire(u"cat.csv"_qs,
                                     "Soci\xC3\xA9t\xC3\xA9;Email;CA\r\n"
                                     "Alpha;contact@alpha.fr;1 500 000\r\n"));
@@ -176,8 +174,6 @@ class TstIntegrationListe : public QObject {
   // has a column of that name.
   void fichiersEtroits_data() { Support::moteurs_data(); }
   void fichiersEtroits() {
-    Support::BaseDeTest base(Support::moteurCourant());
-    QVERIFY2(base.ouverte(), base.erreur());
     Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"ALPHA"_qs}, {u"Ville"_qs, u""_qs}});
     EtatReprise e = analyser(ecrire(u"villes.csv"_qs, "Raison sociale;Ville\r\nAlpha;Paris\r\n"));
     QCOMPARE(e.ChampColonne.at(1), u"VILLE"_qs);
@@ -204,8 +200,6 @@ class TstIntegrationListe : public QObject {
   // the same amount, date and article.
   void finance_data() { Support::moteurs_data(); }
   void finance() {
-    Support::BaseDeTest base(Support::moteurCourant());
-    QVERIFY2(base.ouverte(), base.erreur());
     const QString chemin = ecrire(u"ventes.csv"_qs,
                                   "Client;Article;Total TTC;Date facture\r\n"
                                   "Alpha;Conseil;1 234,50;15/03/2020\r\n");
@@ -231,8 +225,6 @@ class TstIntegrationListe : public QObject {
   // A stop between rows keeps what was written, committed; the next run stops at once.
   void interruption_data() { Support::moteurs_data(); }
   void interruption() {
-    Support::BaseDeTest base(Support::moteurCourant());
-    QVERIFY2(base.ouverte(), base.erreur());
     QByteArray contenu = "Soci\xC3\xA9t\xC3\xA9;Nom;Email\r\n";
     for (int i = 1; i <= 20; ++i)
       contenu += QStringLiteral("Societe %1;Nom%1;n%1@societe%1.fr\r\n").arg(i).toUtf8();
@@ -247,7 +239,7 @@ class TstIntegrationListe : public QObject {
     QVERIFY(!e.Fic.isEmpty());
     // Another connection sees the rows: they were committed before the stop was handled.
     {
-      QSqlDatabase autre = QSqlDatabase::cloneDatabase(base.connexion(), u"autre"_qs);
+      QSqlDatabase autre = QSqlDatabase::cloneDatabase(m_base->connexion(), u"autre"_qs);
       QVERIFY(autre.open());
       QSqlQuery q(u"SELECT COUNT(*) FROM Societes"_qs, autre);
       QVERIFY(q.next());
@@ -263,8 +255,6 @@ class TstIntegrationListe : public QObject {
   // candidate; a date column given as a serial number.
   void candidats_data() { Support::moteurs_data(); }
   void candidats() {
-    Support::BaseDeTest base(Support::moteurCourant());
-    QVERIFY2(base.ouverte(), base.erreur());
     EtatReprise e = analyser(ecrire(u"candidats.csv"_qs,
                                     "Nom;Pr\xC3\xA9nom;Email;Fonction;DateNaissance\r\n"
                                     "durand;sophie;s.durand@mail.fr;Comptable;45000\r\n"));
@@ -295,10 +285,7 @@ class TstIntegrationListe : public QObject {
     }
   }
   void classeur() {
-    QFETCH(Support::Moteur, moteur);
     QFETCH(QString, fichier);
-    Support::BaseDeTest base(moteur);
-    QVERIFY2(base.ouverte(), base.erreur());
     // An empty company that the run did not create stays.
     const qint64 vide =
         Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u""_qs}, {u"NomContact"_qs, u""_qs}});
@@ -369,6 +356,7 @@ class TstIntegrationListe : public QObject {
   }
 
   std::unique_ptr<Support::Environnement> m_env;
+  std::unique_ptr<Support::BaseDeTest> m_base;
   QString m_dossier;
 };
 
