@@ -142,6 +142,11 @@ QDate jourDeTexte(const QString &t) {
   return {};
 }
 
+bool nomSimple(const QString &nom) {
+  return !nom.isEmpty() && !nom.contains(QLatin1Char('/')) && !nom.contains(QLatin1Char('\\')) &&
+         nom != u"."_qs && nom != u".."_qs;
+}
+
 }  // namespace Interne
 
 // --- folders --------------------------------------------------------------------------------
@@ -260,11 +265,9 @@ QString ReprisePiecesJointes(const QString &cheminZel, const QString &origine, q
     const int barre = entree.indexOf(QLatin1Char('|'));
     if (barre <= 0) continue;
     const QString nom = entree.left(barre);
-    // A name holding a separator names no file of the old folders.
-    const bool nomSimple = !nom.contains(QLatin1Char('/')) && !nom.contains(QLatin1Char('\\')) &&
-                           nom != u"."_qs && nom != u".."_qs;
     const QString nomPropre = Plateforme::NettoyerNomFichier(nom);
-    if (nomSimple) {
+    // A name holding a separator names no file of the old folders.
+    if (nomSimple(nom)) {
       for (const QString &source : sources) {
         const QString fichier = TrouverSansCasse(dossier, source + QLatin1Char('/') + nom);
         if (fichier.isEmpty() || !QFileInfo(fichier).isFile()) continue;
@@ -279,7 +282,7 @@ QString ReprisePiecesJointes(const QString &cheminZel, const QString &origine, q
     }
     if (entree.endsWith(QLatin1Char('1'))) resultat = nomPropre;
   }
-  if (!photo.isEmpty() && !photo.contains(QLatin1Char('/')) && !photo.contains(QLatin1Char('\\'))) {
+  if (nomSimple(photo)) {
     const QString fichier = TrouverSansCasse(dossier, u"photos/"_qs + photo);
     if (!fichier.isEmpty() && QFileInfo(fichier).isFile()) {
       QDir().mkpath(destination);

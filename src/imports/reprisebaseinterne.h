@@ -63,4 +63,8 @@ QVariantMap ligneVide(const QString &table, const QVariantMap &valeurs);
 // "dd/MM/yyyy" French day-first text to a date (EstDate rules); invalid when none.
 QDate jourDeTexte(const QString &t);
 
+// Whether a file name taken from the old data names an entry of one folder: not empty, no
+// separator, not "." or "..".
+bool nomSimple(const QString &nom);
+
 }  // namespace RepriseBase::Interne

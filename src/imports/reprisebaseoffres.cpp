@@ -92,11 +92,6 @@ QStringList fichiersDe(const QString &dossier) {
   return r;
 }
 
-bool nomSimple(const QString &n) {
-  return !n.isEmpty() && !n.contains(QLatin1Char('/')) && !n.contains(QLatin1Char('\\')) &&
-         n != u"."_qs && n != u".."_qs;
-}
-
 }  // namespace
 
 // --- offers ---------------------------------------------------------------------------------
