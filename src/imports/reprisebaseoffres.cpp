@@ -38,6 +38,14 @@ bool memeNom(const QVariant &a, const QString &b) {
   return texte(a).compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// How many rows of `t` hold each name in column `c`, keyed by the name case-folded: two
+// names memeNom finds alike share their key.
+QHash<QString, int> nombresParNom(const Mdb::Table &t, int c) {
+  QHash<QString, int> n;
+  for (int i = 0; i < t.lignes.size(); ++i) ++n[texte(t.valeur(i, c)).toCaseFolded()];
+  return n;
+}
+
 // Remarks of an old company to events ("Reprise"), dated by their lines.
 void remarquesEnEvenements(const QString &t, qint64 numSoc) {
   if (t.size() <= 5) return;
@@ -375,13 +383,10 @@ void RepriseAncienneBase(const Mdb::Base &ancienne) {
   const Mdb::Table offres = ancienne.lire(u"AppelOffres"_qs, &okAO);
   const Mdb::Table contrats = ancienne.lire(u"Contrat"_qs, &okContrats);
   const int cOffreSoc = offres.colonne(u"NomSociete"_qs);
-  const int cClient = contrats.colonne(u"Client"_qs);
-  auto compter = [](const Mdb::Table &t, int c, const QString &nom) {
-    int n = 0;
-    for (int i = 0; i < t.lignes.size(); ++i)
-      if (memeNom(t.valeur(i, c), nom)) ++n;
-    return n;
-  };
+  // Counted once: a company's category reads how many offers and contracts name it.
+  const QHash<QString, int> offresParNom = nombresParNom(offres, cOffreSoc);
+  const QHash<QString, int> contratsParNom =
+      nombresParNom(contrats, contrats.colonne(u"Client"_qs));
   const QDateTime creation(Horloge::aujourdhui(), QTime(0, 0));
   for (int i = 0; i < soc.lignes.size(); ++i) {
     const QString nomSociete = texte(champ(soc, i, u"nomsociete"_qs));
@@ -391,10 +396,11 @@ void RepriseAncienneBase(const Mdb::Base &ancienne) {
     QString categorie =
         u"TAMSROW PROS"
         u"PECTS INACTIFS"_qs;
-    if (compter(offres, cOffreSoc, nomSociete) > 1)
-      categorie = compter(contrats, cClient, nomSociete) > 0 ? u"TAMSROW CLIENTS"_qs
-                                                             : u"TAMSROW PROS"
-                                                               u"PECTS ACTIFS"_qs;
+    const QString cleNom = nomSociete.toCaseFolded();
+    if (offresParNom.value(cleNom) > 1)
+      categorie = contratsParNom.value(cleNom) > 0 ? u"TAMSROW CLIENTS"_qs
+                                                   : u"TAMSROW PROS"
+                                                     u"PECTS ACTIFS"_qs;
     Sql::Transaction tr;
     const QVariant email = champ(soc, i, u"Email"_qs);
     QVariant mail = couper(email, 50);
