@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 
 namespace BaseAncienne {
 
@@ -61,11 +62,20 @@ QList<Jet::Colonne> colonnesCV() {
           {u"Remarques"_qs, T::Memo}};
 }
 
-// One CV row from named values (the others null).
-QVariantList ligneCV(const QVariantMap &v) {
+// One row of `t` from named values (the others null); a name the table lacks is a fault of
+// the fixture.
+QVariantList ligne(const Jet::Table &t, const QVariantMap &v) {
   QVariantList l;
-  for (const Jet::Colonne &c : colonnesCV()) l << v.value(c.nom);
+  for (const Jet::Colonne &c : t.colonnes) l << v.value(c.nom);
+  for (auto it = v.cbegin(); it != v.cend(); ++it)
+    if (std::none_of(t.colonnes.cbegin(), t.colonnes.cend(),
+                     [&](const Jet::Colonne &c) { return c.nom == it.key(); }))
+      qFatal("BaseAncienne: no column %s in %s", qPrintable(it.key()), qPrintable(t.nom));
   return l;
+}
+
+QVariantList ligneCV(const QVariantMap &v) {
+  return ligne(Jet::Table{u"CV"_qs, colonnesCV(), {}}, v);
 }
 
 }  // namespace
@@ -175,47 +185,32 @@ QList<Jet::Table> Tables() {
                   {u"contactEmail2"_qs, T::Texte, 80},
                   {u"ContactFonction2"_qs, T::Texte, 80}},
                  {}};
-  soc.lignes << QVariantList{
-      u"L'Atelier Bois"_qs,
-      u"5 rue Neuve"_qs,
-      u"69001"_qs,
-      u"Lyon"_qs,
-      u"04 72 00 00 00"_qs,
-      QVariant(),
-      u""_qs,
-      u"www.atelier.fr"_qs,
-      u"1623Z"_qs,
-      u"Le 01/02/2008 : premier appel\r\nLe 05/03/2008 : devis envoyé\r\nà relancer"_qs,
-      u"Bernard"_qs,
-      u"Luc"_qs,
-      u"0472000001"_qs,
-      u"luc@atelier.fr"_qs,
-      u"Gérant"_qs,
-      u"Petit"_qs,
-      u"Anne"_qs,
-      QVariant(),
-      u"anne@atelier.fr"_qs,
-      u"Assistante"_qs};
-  soc.lignes << QVariantList{u"Garage Central"_qs,
-                             u"1 place"_qs,
-                             u"75001"_qs,
-                             u"Paris"_qs,
-                             QVariant(),
-                             QVariant(),
-                             u"contact@garage.fr"_qs,
-                             QVariant(),
-                             QVariant(),
-                             u"abc"_qs,
-                             QVariant(),
-                             QVariant(),
-                             QVariant(),
-                             QVariant(),
-                             QVariant(),
-                             QVariant(),
-                             QVariant(),
-                             QVariant(),
-                             QVariant(),
-                             QVariant()};
+  soc.lignes << ligne(
+      soc, {{u"nomsociete"_qs, u"L'Atelier Bois"_qs},
+            {u"Adresse"_qs, u"5 rue Neuve"_qs},
+            {u"CP"_qs, u"69001"_qs},
+            {u"Ville"_qs, u"Lyon"_qs},
+            {u"Telephone"_qs, u"04 72 00 00 00"_qs},
+            {u"Email"_qs, u""_qs},
+            {u"Siteinternet"_qs, u"www.atelier.fr"_qs},
+            {u"codeape"_qs, u"1623Z"_qs},
+            {u"Remarques"_qs,
+             u"Le 01/02/2008 : premier appel\r\nLe 05/03/2008 : devis envoyé\r\nà relancer"_qs},
+            {u"contactnom1"_qs, u"Bernard"_qs},
+            {u"contactprenom1"_qs, u"Luc"_qs},
+            {u"ContactTel1"_qs, u"0472000001"_qs},
+            {u"contactEmail1"_qs, u"luc@atelier.fr"_qs},
+            {u"ContactFonction1"_qs, u"Gérant"_qs},
+            {u"contactnom2"_qs, u"Petit"_qs},
+            {u"contactprenom2"_qs, u"Anne"_qs},
+            {u"contactEmail2"_qs, u"anne@atelier.fr"_qs},
+            {u"ContactFonction2"_qs, u"Assistante"_qs}});
+  soc.lignes << ligne(soc, {{u"nomsociete"_qs, u"Garage Central"_qs},
+                            {u"Adresse"_qs, u"1 place"_qs},
+                            {u"CP"_qs, u"75001"_qs},
+                            {u"Ville"_qs, u"Paris"_qs},
+                            {u"Email"_qs, u"contact@garage.fr"_qs},
+                            {u"Remarques"_qs, u"abc"_qs}});
 
   Jet::Table ao{u"AppelOffres"_qs,
                 {{u"NomSociete"_qs, T::Texte, 100}, {u"ReferenceAO"_qs, T::Texte, 50},
@@ -230,55 +225,44 @@ QList<Jet::Table> Tables() {
                  {u"Utilisateur"_qs, T::Texte, 30}, {u"NomContact"_qs, T::Texte, 50},
                  {u"telcontact"_qs, T::Texte, 30},  {u"Emailcontact"_qs, T::Texte, 80}},
                 {}};
-  ao.lignes << QVariantList{u"L'Atelier Bois"_qs,
-                            u"M-12"_qs,
-                            u"  Menuisier  "_qs,
-                            jour(2008, 3, 1),
-                            u"pas de date"_qs,
-                            jour(2030, 1, 15),
-                            u"6 mois"_qs,
-                            u"35h"_qs,
-                            u"Lyon"_qs,
-                            u"2000"_qs,
-                            u"CDD"_qs,
-                            2,
-                            u"Ouvert"_qs,
-                            -1,
-                            u"CAP"_qs,
-                            u"Bois"_qs,
-                            u"Texte de l'offre"_qs,
-                            u"RAS"_qs,
-                            u"Claire"_qs,
-                            u"Bernard"_qs,
-                            u"0472000001"_qs,
-                            u"luc@atelier.fr"_qs};
-  ao.lignes << QVariantList{u"L'Atelier Bois"_qs,
-                            u"M-13"_qs,
-                            u"Vernisseur"_qs,
-                            jour(2008, 4, 1),
-                            u"01/01/2031"_qs,
-                            QVariant(),
-                            u"3"_qs,
-                            QVariant(),
-                            QVariant(),
-                            QVariant(),
-                            QVariant(),
-                            7,
-                            QVariant(),
-                            2,
-                            QVariant(),
-                            QVariant(),
-                            QVariant(),
-                            QVariant(),
-                            u"Claire"_qs,
-                            u"Chef"_qs,
-                            QVariant(),
-                            u"chef@ailleurs.fr"_qs};
-  ao.lignes << QVariantList{
-      u"Inconnue SA"_qs, u"X-1"_qs,  u"Soudeur"_qs, jour(2008, 5, 1), QVariant(), QVariant(),
-      QVariant(),        QVariant(), QVariant(),    QVariant(),       QVariant(), 0,
-      QVariant(),        QVariant(), QVariant(),    QVariant(),       QVariant(), QVariant(),
-      QVariant(),        QVariant(), QVariant(),    QVariant()};
+  ao.lignes << ligne(ao, {{u"NomSociete"_qs, u"L'Atelier Bois"_qs},
+                          {u"ReferenceAO"_qs, u"M-12"_qs},
+                          {u"IntituleAO"_qs, u"  Menuisier  "_qs},
+                          {u"DateEmission"_qs, jour(2008, 3, 1)},
+                          {u"DateLimite"_qs, u"pas de date"_qs},
+                          {u"DateDebut"_qs, jour(2030, 1, 15)},
+                          {u"Duree"_qs, u"6 mois"_qs},
+                          {u"Horaires"_qs, u"35h"_qs},
+                          {u"Lieu"_qs, u"Lyon"_qs},
+                          {u"Tarif"_qs, u"2000"_qs},
+                          {u"TypeContrat"_qs, u"CDD"_qs},
+                          {u"ModeAO"_qs, 2},
+                          {u"EtatAO"_qs, u"Ouvert"_qs},
+                          {u"NiveauEtude"_qs, -1},
+                          {u"Diplome"_qs, u"CAP"_qs},
+                          {u"Domaine"_qs, u"Bois"_qs},
+                          {u"texteAO"_qs, u"Texte de l'offre"_qs},
+                          {u"Remarques"_qs, u"RAS"_qs},
+                          {u"Utilisateur"_qs, u"Claire"_qs},
+                          {u"NomContact"_qs, u"Bernard"_qs},
+                          {u"telcontact"_qs, u"0472000001"_qs},
+                          {u"Emailcontact"_qs, u"luc@atelier.fr"_qs}});
+  ao.lignes << ligne(ao, {{u"NomSociete"_qs, u"L'Atelier Bois"_qs},
+                          {u"ReferenceAO"_qs, u"M-13"_qs},
+                          {u"IntituleAO"_qs, u"Vernisseur"_qs},
+                          {u"DateEmission"_qs, jour(2008, 4, 1)},
+                          {u"DateLimite"_qs, u"01/01/2031"_qs},
+                          {u"Duree"_qs, u"3"_qs},
+                          {u"ModeAO"_qs, 7},
+                          {u"NiveauEtude"_qs, 2},
+                          {u"Utilisateur"_qs, u"Claire"_qs},
+                          {u"NomContact"_qs, u"Chef"_qs},
+                          {u"Emailcontact"_qs, u"chef@ailleurs.fr"_qs}});
+  ao.lignes << ligne(ao, {{u"NomSociete"_qs, u"Inconnue SA"_qs},
+                          {u"ReferenceAO"_qs, u"X-1"_qs},
+                          {u"IntituleAO"_qs, u"Soudeur"_qs},
+                          {u"DateEmission"_qs, jour(2008, 5, 1)},
+                          {u"ModeAO"_qs, 0}});
 
   Jet::Table contrat{u"Contrat"_qs,
                      {{u"Num"_qs, T::Long},
@@ -310,7 +294,8 @@ Jet::Table CandidatsGeneres(int nombre) {
                                         "Infirmière", "Chef de projet", "Commercial"};
   for (int i = 0; i < nombre; ++i) {
     const QString metier = QString::fromUtf8(metiers[i % 6]);
-    cv.lignes << ligneCV(
+    cv.lignes << ligne(
+        cv,
         {{u"Num"_qs, i + 1},
          {u"Nom"_qs, u"NOM%1"_qs.arg(i)},
          {u"prénom"_qs, QString::fromUtf8(prenoms[i % 6])},
