@@ -13,7 +13,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "common/ecrans.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
 #include "common/plateforme.h"
@@ -184,8 +183,6 @@ void FicheSociete::construire() {
   Image17->setCursor(Qt::PointingHandCursor);
   Image17->setStyleSheet(
       QStringLiteral("background: #EAF0FA; border: 1px solid #9DB0D8; color: #1F3A78;"));
-  connect(Image17, &EtiquetteFiche::Click, this,
-          [] { Ecrans::Devant(QStringLiteral("FormListeActions")); });
   placer(Image17, QStringLiteral("Image17"));
 
   // The contact cards' floating button bar starts out of sight.

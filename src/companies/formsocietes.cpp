@@ -29,6 +29,7 @@
 #include "companies/formfiltre.h"
 #include "companies/formfusion.h"
 #include "companies/reglessocietes.h"
+#include "companies/suivisociete.h"
 #include "data/droits.h"
 #include "data/liensfenetre.h"
 #include "data/parametres.h"
@@ -275,6 +276,7 @@ void FormProspect::construireFiche() {
   Image18 = Carte->Image18;
   FrameBoutons = Carte->FrameBoutons;
   Boutons = Carte->Boutons;
+  Suivi = new SuiviSociete(this, Carte);
 }
 
 void FormProspect::construireMenus() {
@@ -564,7 +566,7 @@ void FormProspect::AfficherItem(qint64 num) {
 }
 
 void FormProspect::InitSuivi() {
-  m_groupeOuvert = ArbreSocietes::GroupeFerme();
+  Suivi->InitSuivi();
 }
 
 void FormProspect::EnregistrerSociete() {
@@ -584,31 +586,31 @@ void FormProspect::Form_Deactivate() {
 }
 
 void FormProspect::InfoSaisie_Click() {
-  if (Systeme::FeuilleVisible(QStringLiteral("FormEnvoiMail"))) return;
-  Parametres::FixerValeur(QStringLiteral("DejaVu"), QString());
-  QPointer<FormProspect> moi(this);
-  QTimer::singleShot(1000, this, [moi] {
-    if (!moi) return;
-    Ecrans::Devant(QStringLiteral("FormAccueil"));
-    // Four flashes of the quick-entry box, white to red and back in steps of 10, 10 ms a step.
-    auto *flash = new QTimer(moi);
-    flash->setInterval(10);
-    auto pas = std::make_shared<int>(0);
-    QObject::connect(flash, &QTimer::timeout, moi, [moi, flash, pas] {
-      constexpr int parAller = 16;  // 255 -> 100 in steps of 10
-      const int cycle = *pas % (2 * parAller);
-      const int vert = cycle < parAller ? 255 - 10 * cycle : 100 + 10 * (cycle - parAller);
-      if (++*pas >= 4 * 2 * parAller) {
-        flash->stop();
-        flash->deleteLater();
-        moi->TexteSaisi->setStyleSheet(QString());
-        return;
-      }
-      moi->TexteSaisi->setStyleSheet(
-          QStringLiteral("background: rgb(255, %1, %1);").arg(std::clamp(vert, 100, 255)));
-    });
-    flash->start();
-  });
+  Suivi->InfoSaisie_Click();
+}
+
+void FormProspect::ValiderSaisie_Click() {
+  Suivi->ValiderSaisie_Click();
+}
+
+void FormProspect::InscrireCollectif(qint64 numContact, qint64 numEvt) {
+  Suivi->InscrireCollectif(numContact, numEvt);
+}
+
+void FormProspect::MenuEvenementCollectif_Click(int index, qint64 numContact) {
+  Suivi->MenuEvenementCollectif_Click(index, numContact);
+}
+
+void FormProspect::ListeSuivi_DblClick() {
+  Suivi->ListeSuivi_DblClick();
+}
+
+QString FormProspect::texteSaisi() const {
+  return TexteSaisi->text();
+}
+
+void FormProspect::setTexteSaisi(const QString &texte) {
+  TexteSaisi->setText(texte);
 }
 
 QVariantMap FormProspect::PartieFusion() const {

@@ -24,6 +24,7 @@
 
 class BoutonZel;
 class FicheSociete;
+class SuiviSociete;
 class CadreBleu;
 class NouveauCadre;
 class QCheckBox;
@@ -63,6 +64,7 @@ class FormProspect : public QWidget {
   Q_PROPERTY(bool OuvertureBoutons READ OuvertureBoutons)
   Q_PROPERTY(QStringList ListeCategories READ ListeCategories)
   Q_PROPERTY(int ModeListe READ ModeListe)
+  Q_PROPERTY(QString TexteSaisi READ texteSaisi WRITE setTexteSaisi)
 
  public:
   explicit FormProspect(QWidget *parent = nullptr);
@@ -78,7 +80,15 @@ class FormProspect : public QWidget {
   Q_INVOKABLE void ChargerCategories();
   Q_INVOKABLE void Valider_Click();
   Q_INVOKABLE void EnregistrerSociete();
+  // The follow-up panel (suivisociete.h): the tree of the company's events, the quick entry
+  // (a caller writes TexteSaisi, then runs ValiderSaisie_Click), the registration of a contact
+  // to collective event `numEvt` (item `index` of the menu of collective events), the tree's
+  // double click and the quick-entry hint.
   Q_INVOKABLE void InitSuivi();
+  Q_INVOKABLE void ValiderSaisie_Click();
+  Q_INVOKABLE void InscrireCollectif(qint64 numContact, qint64 numEvt);
+  Q_INVOKABLE void MenuEvenementCollectif_Click(int index, qint64 numContact);
+  Q_INVOKABLE void ListeSuivi_DblClick();
   Q_INVOKABLE void InfoSaisie_Click();
   Q_INVOKABLE void MenuSY_Click(int index);
   Q_INVOKABLE void MenuMR_Click(int index);
@@ -162,6 +172,8 @@ class FormProspect : public QWidget {
   bool OuvertureBoutons() const { return m_ouvertureBoutons; }
   QStringList ListeCategories() const { return m_listeCategories; }
   int ModeListe() const { return m_mode; }
+  QString texteSaisi() const;
+  void setTexteSaisi(const QString &texte);
   // The row of Societes of the company shown as last read or saved (empty when none); the
   // edits are in the card's fields until EnregistrerSociete writes them.
   const QVariantMap &Fiche() const { return m_fiche; }
@@ -191,6 +203,7 @@ class FormProspect : public QWidget {
 
   // --- card side: the card itself and its controls the screen reaches ---------------
   FicheSociete *Carte = nullptr;
+  SuiviSociete *Suivi = nullptr;    // the follow-up panel
   CadreBleu *CadreBleu1 = nullptr;  // the card's identity panel
   QLabel *Identite = nullptr;       // the card's address block
   QCheckBox *ToutEvenement = nullptr;
@@ -235,6 +248,7 @@ class FormProspect : public QWidget {
 
  private:
   friend class FicheSociete;
+  friend class SuiviSociete;
   void construireListe();
   void construireFiche();
   void construireMenus();

@@ -19,6 +19,7 @@
 #include "companies/formreprisecsv.h"
 #include "companies/formsocietes.h"
 #include "companies/reglesfiche.h"
+#include "companies/saisierapide.h"
 #include "cvanalysis/fonctionnelcv.h"
 #include "cvanalysis/modtamsrow.h"
 #include "cvimport/lecturefic.h"
@@ -39,6 +40,7 @@
 #include "shell/accueil.h"
 #include "shell/appels.h"
 #include "shell/basdepage.h"
+#include "shell/formaccueil.h"
 #include "shell/menusicones.h"
 #include "shell/modes.h"
 #include "shell/ouverture.h"
@@ -181,6 +183,9 @@ void LierOperations() {
       [](const QString &numero) { return ModTelephone::ChercherContactParTel(numero); });
   // The company card's "Nouveau client" lines go to the users' message log.
   ReglesFiche::EcrireLog.Lier([](const QString &texte) { FormBasDePage::EcrireLog(texte); });
+  // The process help of the company card opens its section of the guide.
+  SaisieRapide::AfficherSectionGuide.Lier(
+      [](const QString &ancre) { FormAccueil::AfficherSection(ancre); });
 
   // Prints of the status strip and of the drop-down menu.
   FormBasDePage::DefinirImpression([](const QString &titre, const Filtre &requete) {

@@ -1,0 +1,93 @@
+#include "companies/saisierapide.h"
+
+#include <QDateTime>
+
+#include "common/horloge.h"
+#include "common/journal.h"
+#include "common/message.h"
+#include "common/principale.h"
+#include "companies/reglesfiche.h"
+#include "data/droits.h"
+#include "data/sql.h"
+#include "events/evenement.h"
+#include "events/recurrents.h"
+
+Operation<void(const QString &)> SaisieRapide::AfficherSectionGuide(
+    "SaisieRapide::AfficherSectionGuide");
+
+namespace SaisieRapide {
+
+QString TexteCollectifCourt(const QString &texte) {
+  QString t = texte;
+  const qsizetype ecrit = t.indexOf(QStringLiteral("vous avez écrit"));
+  if (ecrit >= 0) t = t.mid(ecrit + 18);
+  const qsizetype fin = t.indexOf(QLatin1String("\r\n"));
+  if (fin >= 10) t.truncate(fin);
+  return t;
+}
+
+Inscription InscrireCollectif(qint64 numContact, qint64 numEvt, qint64 numSoc,
+                              const QString &raisonSociale) {
+  if (!Fonctionnel::Droit(2)) {
+    Systeme::AfficherMessage(
+        QStringLiteral("Vous n'avez pas les droits suffisants pour effectuer cette action"));
+    return Inscription::SansDroit;
+  }
+  const QVariantMap collectif = Sql::ligne(
+      QStringLiteral("SELECT Num, DateEvenement, Detail FROM Evenements WHERE Num = ?"), {numEvt});
+  if (collectif.isEmpty()) {
+    Systeme::AfficherMessage(QStringLiteral("Cet évènement a été supprimé"));
+    Fonctionnel::ChargerEvtCollectifs();
+    return Inscription::EvenementSupprime;
+  }
+  const QVariantMap c = Sql::ligne(
+      QStringLiteral("SELECT Num, Nom, Prenom, Email FROM Contacts WHERE Num = ?"), {numContact});
+  if (c.isEmpty()) {
+    Systeme::LogError(QStringLiteral("FormProspect - InscrireCollectif"), 0,
+                      QStringLiteral("contact %1 introuvable").arg(numContact));
+    return Inscription::SansContact;
+  }
+  ReglesFiche::Contact contact;
+  contact.num = numContact;
+  contact.nom = c.value(QStringLiteral("Nom")).toString();
+  contact.prenom = c.value(QStringLiteral("Prenom")).toString();
+  contact.email = c.value(QStringLiteral("Email")).toString();
+  const QString nom = ReglesFiche::NomCarte(contact);
+
+  const QString texte = collectif.value(QStringLiteral("Detail")).toString();
+  const QDate jour = Sql::lireDate(collectif.value(QStringLiteral("DateEvenement")));
+  const QString crlf = Evenement::FinDeLigne();
+  QDateTime maintenant = Horloge::maintenant();
+  maintenant.setTime(
+      QTime(maintenant.time().hour(), maintenant.time().minute(), maintenant.time().second()));
+
+  Sql::Transaction t;
+  const int modifiees =
+      Sql::modifier(QStringLiteral("Evenements"),
+                    {{QStringLiteral("Detail"), texte + crlf + QStringLiteral("Participant : ") +
+                                                    nom + QStringLiteral(" - ") + raisonSociale}},
+                    Filtre(QStringLiteral("Num = ?"), {numEvt}));
+  const qint64 inscription =
+      modifiees == 1
+          ? Sql::inserer(QStringLiteral("Evenements"),
+                         {{QStringLiteral("NumSoc"), numSoc},
+                          {QStringLiteral("DateCreationEvt"), maintenant},
+                          {QStringLiteral("DateEvenement"), QDateTime(jour, QTime(0, 0))},
+                          {QStringLiteral("Utilisateur"), principale().Utilisateur},
+                          {QStringLiteral("Detail"), QStringLiteral("Inscription de ") + nom +
+                                                         QStringLiteral(" à :") + crlf +
+                                                         TexteCollectifCourt(texte)}})
+          : -1;
+  if (inscription <= 0 || !t.valider()) {
+    t.annuler();
+    Systeme::AfficherMessage(QStringLiteral("Cette inscription n'a pas pu être enregistrée"));
+    return Inscription::Echec;
+  }
+  return Inscription::Faite;
+}
+
+int LargeurCoteACote(int largeurPrincipale, int largeurListe) {
+  return largeurPrincipale - largeurListe - 200;
+}
+
+}  // namespace SaisieRapide
