@@ -1,0 +1,130 @@
+// Speed of the follow-up tree of a company with 10,000 events (and 20,000 events of other
+// companies in the base): the builder alone and the card's whole rebuild, without and with
+// show-all, newest first. SQLite by default; TAMSROW_BENCH_MARIADB=1 runs on MariaDB.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTimer>
+#include <QTreeWidget>
+#include <cstdio>
+
+#include "common/horloge.h"
+#include "companies/arbresuivi.h"
+#include "companies/fichesociete.h"
+#include "companies/formsocietes.h"
+#include "data/parametres.h"
+#include "data/sql.h"
+#include "support/environnement.h"
+#include "supportdata/basedemesure.h"
+
+namespace {
+
+FormProspect *g_ecran = nullptr;
+constexpr qint64 kSociete = 4321;
+constexpr int kEvenements = 10000;
+
+bool semer() {
+  Sql::Transaction t;
+  const QDateTime maintenant = Horloge::maintenant();
+  const QStringList textes = {
+      QStringLiteral("Appel téléphonique de M. Durand n°%1\r\nRappeler la semaine prochaine"),
+      QStringLiteral("Réunion de suivi %1\r\nSalle B avec la direction des achats et le "
+                     "service juridique pour le renouvellement du contrat cadre"),
+      QStringLiteral("Envoi du devis %1\r\nRemise de 5 % accordée"),
+      QStringLiteral("(PRC12) Relance client %1\r\nétape"),
+  };
+  for (int debut = 0; debut < 3 * kEvenements; debut += 500) {
+    QStringList lignes;
+    QVariantList valeurs;
+    for (int i = debut; i < debut + 500; ++i) {
+      lignes << QStringLiteral("(?, ?, ?, ?, ?)");
+      const bool societe = i < kEvenements;
+      valeurs << (societe ? kSociete : kSociete + 1 + i % 500)
+              << maintenant.addSecs(-1800 * (i % kEvenements))
+              << maintenant.addSecs(-1800 * (i % kEvenements) - 60)
+              << textes.at(i % textes.size()).arg(i) << QStringLiteral("bench");
+    }
+    if (!Sql::executer(QStringLiteral("INSERT INTO Evenements (NumSoc, DateEvenement, "
+                                      "DateCreationEvt, Detail, Utilisateur) VALUES ") +
+                           lignes.join(QLatin1Char(',')),
+                       valeurs)
+             .isActive())
+      return false;
+  }
+  return t.valider();
+}
+
+ArbreSuivi::Entrees entrees(bool tout) {
+  ArbreSuivi::Entrees e;
+  e.numSoc = kSociete;
+  e.toutEvenement = tout;
+  e.anteChrono = true;
+  e.largeurTwips = 8500;
+  return e;
+}
+
+// The builder: the read of the base and the nodes.
+void BM_Construire(benchmark::State &state) {
+  const ArbreSuivi::Entrees e = entrees(state.range(0) != 0);
+  ArbreSuivi::Resultat r;
+  for (auto _ : state) {
+    r = ArbreSuivi::Construire(e);
+    benchmark::DoNotOptimize(r.noeuds.size());
+  }
+  state.counters["noeuds"] = double(r.noeuds.size());
+  state.counters["lus"] = r.lus;
+}
+BENCHMARK(BM_Construire)
+    ->ArgName("tout")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The card's rebuild (InitSuivi): the builder and the tree widget filled.
+void BM_InitSuivi(benchmark::State &state) {
+  g_ecran->ToutEvenement->setChecked(state.range(0) != 0);
+  for (auto _ : state) {
+    g_ecran->InitSuivi();
+    benchmark::DoNotOptimize(g_ecran->Carte->ListeSuivi->topLevelItemCount());
+  }
+  state.counters["racines"] = g_ecran->Carte->ListeSuivi->topLevelItemCount();
+}
+BENCHMARK(BM_InitSuivi)
+    ->ArgName("tout")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  auto env = std::make_unique<Support::Environnement>();
+  auto base = std::make_unique<Support::BaseDeMesure>(*env);
+  if (!base->ouverte()) {
+    std::fprintf(stderr, "%s\n", base->erreur());
+    return 1;
+  }
+  if (!semer()) {
+    std::fprintf(stderr, "base de mesure impossible à remplir\n");
+    return 1;
+  }
+  Parametres::InitialiserDefauts();
+  Parametres::FixerValeur(QStringLiteral("AnteChrono"), QStringLiteral("1"));
+  g_ecran = new FormProspect;
+  g_ecran->resize(1350, 660);
+  g_ecran->show();
+  g_ecran->Carte->Timer1->stop();
+  g_ecran->setNum(QString::number(kSociete));
+  benchmark::RunSpecifiedBenchmarks();
+  delete g_ecran;
+  benchmark::Shutdown();
+  base.reset();
+  env.reset();
+  return 0;
+}
