@@ -22,6 +22,7 @@
 #include "companies/fichesociete.h"
 #include "companies/formsocietes.h"
 #include "companies/reglessocietes.h"
+#include "companies/suivisociete.h"
 #include "data/droits.h"
 #include "data/parametres.h"
 #include "data/processus.h"
@@ -124,6 +125,8 @@ void FicheSociete::AfficherItem(qint64 num) {
   ToutEvenement->setChecked(false);
   RechercheS->hide();
   RechercheS->clear();
+  m_ecran->Suivi->LoupeRechS->hide();
+  m_ecran->Suivi->ShapeRechercheS->hide();
   // 4. The contact window of another company closes.
   if (Systeme::FeuilleVisible(QStringLiteral("FormContact"))) {
     AffichageAnime = false;

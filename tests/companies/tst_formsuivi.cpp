@@ -245,11 +245,22 @@ class TstFormSuivi : public QObject {
     QVERIFY(t->topLevelItem(1)->isExpanded());
     QTest::mouseClick(suivi->ImageListeDeroulante3, Qt::LeftButton);
     QVERIFY(!t->topLevelItem(1)->isExpanded());
-    // Another company shown: switch off, search box hidden and empty.
+    // Another company shown: switch off, search box empty; without events, the end node
+    // alone, nothing selected, neither the switch nor the search box.
     f->Carte->RechercheS->setText(QStringLiteral("Note"));
-    montrer(f, s.bleu);
+    const qint64 sansEvenement = Sql::inserer(
+        QStringLiteral("Societes"), {{QStringLiteral("RaisonSociale"), QStringLiteral("Calme")},
+                                     {QStringLiteral("NomContact"), QString()}});
+    montrer(f, sansEvenement);
     QVERIFY(!f->ToutEvenement->isChecked());
     QVERIFY(f->Carte->RechercheS->text().isEmpty());
+    QCOMPARE(t->topLevelItemCount(), 1);
+    QCOMPARE(t->topLevelItem(0)->data(0, Qt::UserRole).toString(), QStringLiteral("Vide"));
+    QVERIFY(!t->currentItem());
+    QVERIFY(!suivi->ImageToutAfficher->isVisible());
+    QVERIFY(!f->Carte->RechercheS->isVisible());
+    QVERIFY(!suivi->LoupeRechS->isVisible());
+    QVERIFY(!suivi->ShapeRechercheS->isVisible());
   }
 
   // Separators, weight, the undated task, the processes panel, the search and its marks.
