@@ -257,8 +257,9 @@ QString PageEmail(const QString &detail) {
   corps.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
   corps.replace(QLatin1Char('\n'), QLatin1String("<br>"));
   corps.replace(QLatin1Char('\r'), QLatin1String("<br>"));
-  return QStringLiteral("<html><font face=arial color=grey>") + corps +
-         QStringLiteral("</font></html>");
+  // The file is written as UTF-8: the page says so.
+  return QStringLiteral("<html><head><meta charset=\"utf-8\"></head><font face=arial color=grey>") +
+         corps + QStringLiteral("</font></html>");
 }
 
 EtatMenu PreparerMenu(const QString &texte, bool enfants, const QString &premiereLigne, bool gras,

@@ -97,7 +97,7 @@ struct Morceau {
 };
 QList<Morceau> DecouperLigne(const QString &ligne, int largeurTwips, bool *coupee);
 
-// The mail page of an e-mail event: the text HTML-escaped, its line ends as <br>.
+// The mail page of an e-mail event (UTF-8): the text HTML-escaped, its line ends as <br>.
 QString PageEmail(const QString &detail);
 
 // --- the event menu ------------------------------------------------------------------------

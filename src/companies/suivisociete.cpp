@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "common/chaines.h"
 #include "common/ecrans.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
@@ -345,7 +346,9 @@ void SuiviSociete::ListeSuivi_NodeClick(QTreeWidgetItem *noeud) {
   if (!ao) return;
   QWidget *fenetre = ao->window();
   fenetre->setWindowState(fenetre->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-  const int num = int(texte.mid(20).trimmed().section(QLatin1Char(' '), 0, 0).toLongLong());
+  // The offer's number follows the words (a cut line's piece begins with a blank).
+  const int num = int(TraitementChaines::NombreEnTete(
+      texte.mid(texte.indexOf(reference) + reference.size()).trimmed()));
   QVariant courant;
   if (!Ecrans::Appeler(ao, "LireChamp", {QStringLiteral("Num")}, &courant))
     courant = ao->property("Num");

@@ -356,7 +356,9 @@ class TstArbreSuivi : public QObject {
     const QString page = ArbreSuivi::PageEmail(
         QStringLiteral("Réception E-mail de : \"Eve\" <eve@x.fr>") + kCrLf +
         QStringLiteral("Sujet : <script>alert(1)</script> & co") + QStringLiteral("\nfin"));
-    QVERIFY(page.startsWith(QStringLiteral("<html><font face=arial color=grey>")));
+    QVERIFY(
+        page.startsWith(QStringLiteral("<html><head><meta charset=\"utf-8\"></head><font "
+                                       "face=arial color=grey>")));
     QVERIFY(page.endsWith(QStringLiteral("</font></html>")));
     QVERIFY(!page.contains(QStringLiteral("<script>")));
     QVERIFY(page.contains(QStringLiteral("&lt;eve@x.fr&gt;<br>Sujet : &lt;script&gt;")));
