@@ -19,6 +19,7 @@
 #include "companies/formreprisecsv.h"
 #include "companies/formsocietes.h"
 #include "companies/reglesfiche.h"
+#include "companies/reglessocietes.h"
 #include "companies/saisierapide.h"
 #include "cvanalysis/fonctionnelcv.h"
 #include "cvanalysis/modtamsrow.h"
@@ -33,6 +34,7 @@
 #include "imports/assistimport.h"
 #include "imports/candidaturesemail.h"
 #include "imports/reprisebase.h"
+#include "imports/vcardimport.h"
 #include "maintenance/modmaintenance.h"
 #include "messaging/modemails.h"
 #include "offers/formao.h"
@@ -146,6 +148,8 @@ void LierOperations() {
   modes.IntegrationCVpourSynchro = [] { AssistImport::IntegrationCVpourSynchro(); };
   modes.CheminAncienneVersion = [] { return Fonctionnel::CheminAncienneVersion(); };
   AssistantImport::RepriseZel.Lier(&RepriseBase::RepriseZel);
+  // A vCard dropped on the company tree.
+  Fonctionnel::ImporterVCard.Lier(&ImportVCard::ImporterVCard);
   // The import assistant: a document path integrated unseen, and the "Import" mode's window.
   modes.IntegrerCV = [](const QString &chemin) {
     Ecrans::AppelerEcran(QStringLiteral("FormAssistImport"), "IntegrerCV", {chemin});

@@ -1,0 +1,47 @@
+#pragma once
+// Import of a vCard file into the base: each card's person becomes a contact of the company
+// its organisation names (found by name, or created in the category "DRAG AND DROP VCARD"),
+// with one event "Création par fichier VCF, par <user>" on that company. A card whose
+// e-mail address a contact already holds is known and writes nothing; so is a card without
+// address whose company already has a contact of that name. Each card is written whole or
+// not at all.
+#include <QString>
+
+#include "imports/vcardlecture.h"
+
+namespace ImportVCard {
+
+constexpr const char *CategorieVCard = "DRAG AND DROP VCARD";
+
+// What one card did.
+enum class Issue {
+  SansNom,  // no name: nothing written
+  Connue,   // its contact (or its company, for a company card) is already in the base
+  Creee,    // written (the company found or created, the event, the contact)
+  Echec     // a lookup or a write failed: nothing of the card stays
+};
+
+struct Resultat {
+  bool lu = false;  // the file exists and was read
+  int cartes = 0;   // cards found in the file
+  int creees = 0, connues = 0, sansNom = 0, echecs = 0;
+  int societesCreees = 0;
+  qint64 numSoc = 0;  // the company of the last card created or known (0: none)
+  QString erreur;     // French reason when the file cannot be read or holds no card
+  bool ok() const { return lu && cartes > 0 && echecs == 0; }
+};
+
+// One card into the base. `numSoc` receives its company (the known contact's company when
+// the card is known).
+Issue ImporterCarte(const LectureVCard::Carte &carte, qint64 *numSoc, bool *societeCreee);
+
+// Every card of the file at `chemin`. A missing file does nothing (lu stays false, no error).
+Resultat Importer(const QString &chemin);
+
+// Fonctionnel.ImporterVCard: Importer, then the company of the last card on the company
+// screen when that screen is shown and the main window is not minimised. True when the file
+// is missing (nothing to do) or was imported without failure; false (with a log line) when
+// it cannot be read, holds no card, or a card failed.
+bool ImporterVCard(const QString &chemin);
+
+}  // namespace ImportVCard

@@ -1,0 +1,463 @@
+#include "imports/vcardlecture.h"
+
+#include <QStringDecoder>
+#include <cctype>
+
+#include "common/chaines.h"
+#include "common/encodage.h"
+#include "common/telephone.h"
+
+namespace LectureVCard {
+
+namespace {
+
+bool estBlanc(char c) {
+  return c == ' ' || c == '\t';
+}
+
+// Index of the first `c` outside double quotes, -1 when none.
+qsizetype horsGuillemets(const QByteArray &ligne, char c, qsizetype depuis = 0) {
+  bool guillemet = false;
+  for (qsizetype i = depuis; i < ligne.size(); ++i) {
+    const char x = ligne.at(i);
+    if (x == '"')
+      guillemet = !guillemet;
+    else if (x == c && !guillemet)
+      return i;
+  }
+  return -1;
+}
+
+// Whether the header of a logical line (before its first ":") asks for quoted-printable.
+bool enQP(const QByteArray &ligne) {
+  const qsizetype deuxPoints = horsGuillemets(ligne, ':');
+  const QByteArray entete = (deuxPoints < 0 ? ligne : ligne.left(deuxPoints)).toUpper();
+  return entete.contains("QUOTED-PRINTABLE");
+}
+
+// One content line taken apart.
+struct Ligne {
+  QString nom;        // upper case, group prefix removed
+  QStringList types;  // TYPE values and bare 2.1 words, upper case
+  QString encodage;   // ENCODING, upper case
+  QString charset;
+  bool pref = false;
+  QByteArray valeur;  // raw bytes after the first ":"
+};
+
+QString sansGuillemets(QString v) {
+  v = v.trimmed();
+  if (v.size() >= 2 && v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"')))
+    v = v.mid(1, v.size() - 2);
+  return v;
+}
+
+bool decouper(const QByteArray &brute, Ligne *l) {
+  const qsizetype deuxPoints = horsGuillemets(brute, ':');
+  if (deuxPoints <= 0) return false;
+  l->valeur = brute.mid(deuxPoints + 1);
+  const QString entete = QString::fromLatin1(brute.left(deuxPoints));
+  QStringList morceaux;
+  {
+    // ";" outside quotes separates the name and the parameters.
+    bool guillemet = false;
+    QString courant;
+    for (const QChar c : entete) {
+      if (c == QLatin1Char('"')) guillemet = !guillemet;
+      if (c == QLatin1Char(';') && !guillemet) {
+        morceaux << courant;
+        courant.clear();
+      } else {
+        courant += c;
+      }
+    }
+    morceaux << courant;
+  }
+  QString nom = morceaux.takeFirst().trimmed().toUpper();
+  const qsizetype point = nom.lastIndexOf(QLatin1Char('.'));
+  if (point >= 0) nom = nom.mid(point + 1);
+  if (nom.isEmpty()) return false;
+  l->nom = nom;
+  for (const QString &p : std::as_const(morceaux)) {
+    const qsizetype egal = p.indexOf(QLatin1Char('='));
+    if (egal < 0) {
+      // 2.1: a bare word is a type, or the encoding, or nothing.
+      const QString mot = p.trimmed().toUpper();
+      if (mot == QLatin1String("QUOTED-PRINTABLE") || mot == QLatin1String("BASE64") ||
+          mot == QLatin1String("8BIT") || mot == QLatin1String("7BIT"))
+        l->encodage = mot;
+      else if (!mot.isEmpty())
+        l->types << mot;
+      continue;
+    }
+    const QString cle = p.left(egal).trimmed().toUpper();
+    const QString valeur = sansGuillemets(p.mid(egal + 1));
+    if (cle == QLatin1String("TYPE")) {
+      for (const QString &t : valeur.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        l->types << sansGuillemets(t).toUpper();
+    } else if (cle == QLatin1String("ENCODING")) {
+      l->encodage = valeur.toUpper();
+    } else if (cle == QLatin1String("CHARSET")) {
+      l->charset = valeur;
+    } else if (cle == QLatin1String("PREF")) {
+      l->pref = valeur.trimmed() == QLatin1String("1") || valeur.isEmpty();
+    }
+  }
+  if (l->types.contains(QLatin1String("PREF"))) l->pref = true;
+  return true;
+}
+
+// The text of a line's value, its encoding and charset applied (escapes still in).
+QString texte(const Ligne &l) {
+  QByteArray octets = l.valeur;
+  if (l.encodage == QLatin1String("QUOTED-PRINTABLE"))
+    octets = DecoderQP(octets);
+  else if (l.encodage == QLatin1String("BASE64") || l.encodage == QLatin1String("B"))
+    octets = QByteArray::fromBase64(octets.trimmed());
+  return DecoderCharset(octets, l.charset);
+}
+
+// A value kept for one field: a preferred line is kept against later ordinary ones; else the
+// last line counts. Empty values replace nothing.
+struct Choix {
+  QString valeur;
+  bool pref = false;
+  void prendre(const QString &v, bool estPref) {
+    if (v.isEmpty()) return;
+    if (pref && !estPref) return;
+    valeur = v;
+    pref = pref || estPref;
+  }
+};
+
+QString sansPrefixe(QString v, const QString &prefixe) {
+  v = v.trimmed();
+  if (v.startsWith(prefixe, Qt::CaseInsensitive)) v = v.mid(prefixe.size()).trimmed();
+  return v;
+}
+
+bool aType(const QStringList &types, const char *t) {
+  return types.contains(QLatin1String(t));
+}
+
+// Types that say nothing of the line kind of a phone.
+bool typeNeutre(const QString &t) {
+  return t == QLatin1String("VOICE") || t == QLatin1String("PREF") ||
+         t == QLatin1String("INTERNET") || t == QLatin1String("MSG") || t.startsWith(u'X');
+}
+
+class Lecteur {
+ public:
+  void ligne(const Ligne &l) {
+    const QString &n = l.nom;
+    if (n == QLatin1String("N")) {
+      const QStringList c = Composantes(texte(l));
+      m_carte.AvecN = true;
+      m_carte.Famille = c.value(0).trimmed();
+      m_carte.Donne = c.value(1).trimmed();
+      m_carte.Additionnels = c.value(2).trimmed();
+    } else if (n == QLatin1String("FN")) {
+      m_carte.NomAffiche = Desechapper(texte(l)).simplified();
+    } else if (n == QLatin1String("ORG")) {
+      const QStringList c = Composantes(texte(l));
+      m_carte.Organisation = c.value(0).trimmed();
+      m_carte.Service = c.value(1).trimmed();
+    } else if (n == QLatin1String("TITLE")) {
+      m_carte.Titre = Desechapper(texte(l)).simplified();
+    } else if (n == QLatin1String("TEL")) {
+      telephone(l);
+    } else if (n == QLatin1String("URL")) {
+      m_site.prendre(Desechapper(texte(l)).trimmed(), l.pref);
+    } else if (n == QLatin1String("ADR")) {
+      QStringList c = Composantes(texte(l));
+      for (QString &p : c) p = p.trimmed();
+      while (c.size() < 7) c << QString();
+      bool vide = true;
+      for (const QString &p : std::as_const(c)) vide = vide && p.isEmpty();
+      if (vide) return;
+      // The company's address is the work one.
+      if (aType(l.types, "WORK") || !m_adresseTravail) {
+        if (aType(l.types, "WORK")) m_adresseTravail = true;
+        m_carte.Adresse = c;
+      }
+    } else if (n == QLatin1String("EMAIL")) {
+      m_email.prendre(sansPrefixe(Desechapper(texte(l)), QStringLiteral("mailto:")), l.pref);
+    } else if (n == QLatin1String("NOTE")) {
+      m_carte.Note = Desechapper(texte(l)).trimmed();
+      m_carte.NoteCodee = !l.encodage.isEmpty() && l.encodage != QLatin1String("8BIT") &&
+                          l.encodage != QLatin1String("7BIT");
+    } else if (n == QLatin1String("X-ABSHOWAS")) {
+      m_carte.Societe =
+          texte(l).trimmed().compare(QLatin1String("COMPANY"), Qt::CaseInsensitive) == 0;
+    }
+  }
+
+  Carte fin() {
+    m_carte.TelTravail = m_travail.valeur;
+    m_carte.TelMobile = m_mobile.valeur;
+    m_carte.TelAutre = m_autre.valeur;
+    m_carte.Fax = m_fax.valeur;
+    m_carte.SiteWeb = m_site.valeur;
+    m_carte.Email = m_email.valeur;
+    if (m_carte.Adresse.isEmpty())
+      for (int i = 0; i < 7; ++i) m_carte.Adresse << QString();
+    return m_carte;
+  }
+
+  bool vide() const { return m_vide; }
+  void nonVide() { m_vide = false; }
+
+ private:
+  void telephone(const Ligne &l) {
+    const QString numero = sansPrefixe(Desechapper(texte(l)), QStringLiteral("tel:"));
+    const QStringList &t = l.types;
+    if (aType(t, "FAX") && !aType(t, "VOICE")) {
+      // A fax is nobody's phone; a work (or untyped) fax is the company's fax.
+      if (!aType(t, "HOME")) m_fax.prendre(numero, l.pref);
+      return;
+    }
+    if (aType(t, "PAGER")) return;
+    if (aType(t, "CELL") || aType(t, "MOBILE") || aType(t, "IPHONE") || aType(t, "CAR")) {
+      m_mobile.prendre(numero, l.pref);
+      return;
+    }
+    if (aType(t, "WORK") || aType(t, "MAIN") || aType(t, "COMPANY")) {
+      m_travail.prendre(numero, l.pref);
+      return;
+    }
+    bool sansGenre = true;
+    for (const QString &x : t) sansGenre = sansGenre && typeNeutre(x);
+    // An untyped French mobile number is a mobile.
+    if (sansGenre && ModTelephone::EstMobile(numero))
+      m_mobile.prendre(numero, l.pref);
+    else
+      m_autre.prendre(numero, l.pref);
+  }
+
+  Carte m_carte;
+  Choix m_travail, m_mobile, m_autre, m_fax, m_site, m_email;
+  bool m_adresseTravail = false;
+  bool m_vide = true;
+};
+
+bool estMotCle(const QString &nom) {
+  static const QStringList mots = {
+      QStringLiteral("N"),     QStringLiteral("FN"),    QStringLiteral("ORG"),
+      QStringLiteral("TITLE"), QStringLiteral("TEL"),   QStringLiteral("URL"),
+      QStringLiteral("ADR"),   QStringLiteral("EMAIL"), QStringLiteral("NOTE")};
+  return mots.contains(nom);
+}
+
+}  // namespace
+
+// --- Carte -------------------------------------------------------------------------------
+
+bool Carte::AUnNom() const {
+  return !Famille.isEmpty() || !Donne.isEmpty() || !NomAffiche.isEmpty();
+}
+
+QString Carte::NomLu() const {
+  if (!NomAffiche.isEmpty()) return NomAffiche;
+  return QStringList({Donne, Additionnels, Famille}).join(QLatin1Char(' ')).simplified();
+}
+
+bool Carte::EstCarteSociete() const {
+  if (Organisation.isEmpty()) return false;
+  if (Societe) return true;
+  if (!Famille.isEmpty() || !Donne.isEmpty() || NomAffiche.isEmpty()) return false;
+  return TraitementChaines::NormaliserChaine(NomAffiche) ==
+         TraitementChaines::NormaliserChaine(Organisation);
+}
+
+void Carte::NomPrenom(QString *nom, QString *prenom) const {
+  nom->clear();
+  prenom->clear();
+  if (!Famille.isEmpty()) {
+    *nom = Famille;
+    *prenom = QStringList({Donne, Additionnels}).join(QLatin1Char(' ')).simplified();
+    return;
+  }
+  QString affiche = NomAffiche;
+  if (affiche.isEmpty()) {
+    *prenom = QStringList({Donne, Additionnels}).join(QLatin1Char(' ')).simplified();
+    return;
+  }
+  // "Dupont, Jean": the way address books file a name.
+  const qsizetype virgule = affiche.indexOf(QLatin1Char(','));
+  if (virgule > 0) {
+    *nom = affiche.left(virgule).trimmed();
+    *prenom = affiche.mid(virgule + 1).trimmed();
+    return;
+  }
+  const qsizetype blanc = affiche.indexOf(QLatin1Char(' '));
+  const QString premier = blanc < 0 ? affiche : affiche.left(blanc);
+  const QString reste = blanc < 0 ? QString() : affiche.mid(blanc + 1).trimmed();
+  if (TraitementChaines::EstPrenom(premier)) {
+    *prenom = premier;
+    *nom = reste;
+  } else {
+    *nom = premier;
+    *prenom = reste;
+  }
+  // A given name from N completes a display name of one word.
+  if (prenom->isEmpty() && !Donne.isEmpty() && *nom != Donne) *prenom = Donne;
+}
+
+// --- building blocks -------------------------------------------------------------------
+
+QList<QByteArray> LignesLogiques(const QByteArray &octets) {
+  // Physical lines: CR LF, CR alone or LF alone.
+  QList<QByteArray> physiques;
+  qsizetype debut = 0;
+  const qsizetype n = octets.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const char c = octets.at(i);
+    if (c == '\r' || c == '\n') {
+      physiques << octets.mid(debut, i - debut);
+      if (c == '\r' && i + 1 < n && octets.at(i + 1) == '\n') ++i;
+      debut = i + 1;
+    }
+  }
+  if (debut < n) physiques << octets.mid(debut);
+
+  QList<QByteArray> lignes;
+  QByteArray courante;
+  bool enCours = false;
+  for (const QByteArray &p : std::as_const(physiques)) {
+    if (enCours && courante.endsWith('=') && enQP(courante)) {
+      // Quoted-printable soft line break: the value goes on, whatever the next line holds.
+      courante.chop(1);
+      courante += p;
+      continue;
+    }
+    if (p.isEmpty()) continue;
+    if (enCours && estBlanc(p.at(0))) {
+      courante += p.mid(1);
+      continue;
+    }
+    if (enCours) lignes << courante;
+    courante = p;
+    enCours = true;
+  }
+  if (enCours) lignes << courante;
+  return lignes;
+}
+
+QByteArray DecoderQP(const QByteArray &texte) {
+  QByteArray sortie;
+  sortie.reserve(texte.size());
+  const qsizetype n = texte.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const char c = texte.at(i);
+    if (c == '=' && i + 2 < n && std::isxdigit(static_cast<unsigned char>(texte.at(i + 1))) &&
+        std::isxdigit(static_cast<unsigned char>(texte.at(i + 2)))) {
+      sortie += QByteArray::fromHex(texte.mid(i + 1, 2));
+      i += 2;
+      continue;
+    }
+    sortie += c;
+  }
+  return sortie;
+}
+
+QString DecoderCharset(const QByteArray &octets, const QString &charset) {
+  if (Systeme::EstUtf8Valide(octets)) return Systeme::DecoderOctets(octets);
+  const QString cs = charset.trimmed().toUpper();
+  if (!cs.isEmpty() && cs != QLatin1String("UTF-8") && cs != QLatin1String("UTF8") &&
+      cs != QLatin1String("ISO-8859-1") && cs != QLatin1String("WINDOWS-1252") &&
+      cs != QLatin1String("CP1252") && cs != QLatin1String("US-ASCII")) {
+    QStringDecoder decodeur(cs.toLatin1().constData());
+    if (decodeur.isValid()) {
+      const QString t = decodeur.decode(octets);
+      if (!decodeur.hasError()) return t;
+    }
+  }
+  // Windows-1252 covers the printable ISO-8859-1 letters too.
+  return Systeme::DepuisCp1252(octets);
+}
+
+QString Desechapper(const QString &valeur) {
+  QString sortie;
+  sortie.reserve(valeur.size());
+  for (qsizetype i = 0; i < valeur.size(); ++i) {
+    const QChar c = valeur.at(i);
+    if (c == QLatin1Char('\\') && i + 1 < valeur.size()) {
+      const QChar s = valeur.at(i + 1);
+      if (s == QLatin1Char('n') || s == QLatin1Char('N')) {
+        sortie += QLatin1Char('\n');
+        ++i;
+        continue;
+      }
+      if (s == QLatin1Char(',') || s == QLatin1Char(';') || s == QLatin1Char(':') ||
+          s == QLatin1Char('\\')) {
+        sortie += s;
+        ++i;
+        continue;
+      }
+    }
+    sortie += c;
+  }
+  return sortie;
+}
+
+QStringList Composantes(const QString &valeur) {
+  QStringList c;
+  QString courant;
+  for (qsizetype i = 0; i < valeur.size(); ++i) {
+    const QChar x = valeur.at(i);
+    if (x == QLatin1Char('\\') && i + 1 < valeur.size()) {
+      courant += x;
+      courant += valeur.at(++i);
+      continue;
+    }
+    if (x == QLatin1Char(';')) {
+      c << Desechapper(courant);
+      courant.clear();
+      continue;
+    }
+    courant += x;
+  }
+  c << Desechapper(courant);
+  return c;
+}
+
+QList<Carte> Lire(const QByteArray &brut) {
+  QByteArray octets = brut;
+  // Files saved as UTF-16 by Windows programs.
+  if (octets.startsWith("\xFF\xFE") || octets.startsWith("\xFE\xFF")) {
+    QStringDecoder d(QStringDecoder::Utf16);
+    octets = QString(d.decode(octets)).toUtf8();
+  }
+  if (octets.startsWith("\xEF\xBB\xBF")) octets.remove(0, 3);
+
+  QList<Carte> cartes;
+  int profondeur = 0;
+  bool vuBegin = false;
+  Lecteur lecteur, horsCarte;
+  for (const QByteArray &brute : LignesLogiques(octets)) {
+    Ligne l;
+    if (!decouper(brute, &l)) continue;
+    const QString valeur = QString::fromLatin1(l.valeur).trimmed().toUpper();
+    if (l.nom == QLatin1String("BEGIN") && valeur == QLatin1String("VCARD")) {
+      vuBegin = true;
+      if (profondeur++ == 0) lecteur = Lecteur();
+      continue;
+    }
+    if (l.nom == QLatin1String("END") && valeur == QLatin1String("VCARD")) {
+      if (profondeur == 1) cartes << lecteur.fin();
+      if (profondeur > 0) --profondeur;
+      continue;
+    }
+    if (profondeur == 1) {
+      lecteur.ligne(l);
+    } else if (profondeur == 0 && !vuBegin && estMotCle(l.nom)) {
+      horsCarte.ligne(l);
+      horsCarte.nonVide();
+    }
+  }
+  if (profondeur > 0) cartes << lecteur.fin();
+  if (!vuBegin && !horsCarte.vide()) cartes << horsCarte.fin();
+  return cartes;
+}
+
+}  // namespace LectureVCard

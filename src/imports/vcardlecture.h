@@ -1,0 +1,66 @@
+#pragma once
+// Reading of vCard files as phones, address books and mail programs write them: versions
+// 2.1, 3.0 and 4.0, folded lines, quoted-printable values with soft line breaks, CHARSET
+// parameters, TYPE lists in every form (bare 2.1 words, repeated TYPE=, comma lists,
+// quoted lists), group prefixes (item1.EMAIL), several cards in one file, CR LF, CR or LF
+// line ends. A pure text reader: no table, no window.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace LectureVCard {
+
+// The values of one card the import uses. Texts are decoded (charset, quoted-printable,
+// base64) and unescaped; empty when the card has none.
+struct Carte {
+  // N: family name, given name, additional names; FN: the display name.
+  QString Famille, Donne, Additionnels;
+  QString NomAffiche;
+  bool AvecN = false;    // the card has an N line
+  QString Organisation;  // ORG, first component (the company)
+  QString Service;       // ORG, second component (unit)
+  QString Titre;         // TITLE
+  // TEL by kind: the work phone, the mobile, any other voice number, the fax.
+  QString TelTravail, TelMobile, TelAutre, Fax;
+  QString SiteWeb;  // URL
+  // ADR: its seven components in vCard order (post-office box, extended address, street,
+  // locality, region, postal code, country); a work address wins over the others.
+  QStringList Adresse;
+  QString Email;
+  QString Note;
+  bool NoteCodee = false;  // the note came with an ENCODING parameter (already decoded)
+  bool Societe = false;    // X-ABSHOWAS:COMPANY (a card that stands for a company)
+
+  // Whether the card has a person's name (an N with a family or given name, or an FN).
+  bool AUnNom() const;
+  // The display form of the name: FN, else the given and family names.
+  QString NomLu() const;
+  // A company card: an organisation, and a display name that is the organisation itself
+  // (no N names), or a card flagged as a company.
+  bool EstCarteSociete() const;
+  // The contact's surname and first name. From N when it holds a family name; else from
+  // the display name: "Nom, Prénom" at the comma; otherwise cut at the first blank, the
+  // first word being the first name when it is a known one.
+  void NomPrenom(QString *nom, QString *prenom) const;
+};
+
+// Every card of the text, in order. Lines outside BEGIN:VCARD ... END:VCARD are passed over;
+// a file without any BEGIN line is read as one card; a card cut short by the end of the file
+// counts. Cards nested inside a card (AGENT) are not read.
+QList<Carte> Lire(const QByteArray &octets);
+
+// --- building blocks --------------------------------------------------------------------
+// The logical lines: line ends of any kind, folded lines joined, quoted-printable soft line
+// breaks joined. Bytes as they stand (no charset applied yet).
+QList<QByteArray> LignesLogiques(const QByteArray &octets);
+// Quoted-printable "=XX" codes to bytes; a "=" not followed by two hex digits stays.
+QByteArray DecoderQP(const QByteArray &texte);
+// Bytes to text: UTF-8 when valid, else the named charset when known, else Windows-1252.
+QString DecoderCharset(const QByteArray &octets, const QString &charset);
+// A value's escapes: "\n" and "\N" a line break, "\," "\;" "\:" "\\" the character.
+QString Desechapper(const QString &valeur);
+// A structured value cut at its unescaped ";", each component unescaped.
+QStringList Composantes(const QString &valeur);
+
+}  // namespace LectureVCard

@@ -1,0 +1,378 @@
+// vCard files as phones, address books and mail programs write them, read and imported on
+// both engines: quoted-printable with soft breaks, Windows-1252 files, folded lines, group
+// prefixes, TYPE lists of every form, several cards, company cards, known contacts.
+#include <QFile>
+#include <QtTest>
+
+#include "common/horloge.h"
+#include "common/principale.h"
+#include "data/sql.h"
+#include "imports/vcardimport.h"
+#include "imports/vcardlecture.h"
+#include "support/environnement.h"
+#include "supportdata/basedetest.h"
+
+using namespace LectureVCard;
+
+namespace {
+
+QByteArray fixture(const QString &nom) {
+  QFile f(Support::fixture(u"vcard/"_qs + nom));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+qint64 compte(const QString &sql, const QVariantList &v = {}) {
+  return Sql::valeur(sql, v).toLongLong();
+}
+
+}  // namespace
+
+class TstVCard : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    m_env = std::make_unique<Support::Environnement>();
+    m_dossier = m_env->nouveauDossier(u"cartes"_qs);
+    principale().Utilisateur = u"Claire Testeur"_qs;
+  }
+  void cleanup() {
+    m_base.reset();
+    m_env.reset();
+  }
+
+  // --- reading ---------------------------------------------------------------------------
+
+  void telephone21() {
+    const QList<Carte> c = Lire(fixture(u"telephone-21.vcf"_qs));
+    QCOMPARE(c.size(), 2);
+    QCOMPARE(c[0].Famille, u"Lévy"_qs);
+    QCOMPARE(c[0].Donne, u"Élodie"_qs);
+    QCOMPARE(c[0].Organisation, u"Société Générale des Eaux"_qs);
+    QCOMPARE(c[0].TelMobile, u"06 12 34 56 78"_qs);
+    QCOMPARE(c[0].TelAutre, u"01 44 55 66 77"_qs);
+    QCOMPARE(c[0].Note, u"Rencontrée au salon.\r\nA rappeler en mars."_qs);
+    QVERIFY(c[0].NoteCodee);
+    QCOMPARE(c[1].TelTravail, u"01 02 03 04 05"_qs);
+    QVERIFY(c[1].Organisation.isEmpty());
+  }
+
+  void messagerieWindows() {
+    const QList<Carte> c = Lire(fixture(u"messagerie-21-cp1252.vcf"_qs));
+    QCOMPARE(c.size(), 1);
+    const Carte &k = c.first();
+    QString nom, prenom;
+    k.NomPrenom(&nom, &prenom);
+    QCOMPARE(nom, u"Bérard"_qs);
+    QCOMPARE(prenom, u"François"_qs);
+    QCOMPARE(k.Organisation, u"Brasserie Lœuvre"_qs);
+    QCOMPARE(k.Service, u"Achats"_qs);
+    // The work fax is no phone; the work address wins over the preferred home one.
+    QCOMPARE(k.TelTravail, u"04 78 00 00 01"_qs);
+    QCOMPARE(k.Fax, u"04 78 00 00 02"_qs);
+    QCOMPARE(k.TelMobile, u"07 11 22 33 44"_qs);
+    QCOMPARE(k.Adresse.value(2), u"12 quai Saint-Vincent"_qs);
+    QCOMPARE(k.Adresse.value(1), u"Bâtiment B"_qs);
+    QCOMPARE(k.Adresse.value(3), u"Lyon"_qs);
+    QCOMPARE(k.Email, u"f.berard@brasserie-loeuvre.fr"_qs);
+  }
+
+  void carnet30() {
+    const QList<Carte> c = Lire(fixture(u"carnet-30.vcf"_qs));
+    QCOMPARE(c.size(), 2);
+    QCOMPARE(c[0].Organisation, u"L'Atelier du Bois, Fils"_qs);
+    QCOMPARE(c[0].Email, u"as.dalmeida@atelier-bois.fr"_qs);
+    QCOMPARE(c[0].TelMobile, u"+33 6 98 76 54 32"_qs);
+    QCOMPARE(c[0].TelTravail, u"+33 2 40 11 22 33"_qs);
+    QCOMPARE(c[0].Adresse.value(2), u"14 rue de la Scierie\nZone artisanale"_qs);
+    QCOMPARE(c[0].Adresse.value(6), u"France"_qs);
+    QCOMPARE(c[0].SiteWeb, u"http://www.atelier-bois.fr"_qs);
+    QVERIFY(c[0].Note.startsWith(u"Ligne un\nLigne deux, avec virgule"_qs));
+    QVERIFY(c[0].Note.endsWith(u"sur deux lignes par le programme."_qs));
+    QVERIFY(!c[0].EstCarteSociete());
+    QVERIFY(c[1].EstCarteSociete());
+  }
+
+  void version40() {
+    const QList<Carte> c = Lire(fixture(u"version-40.vcf"_qs));
+    QCOMPARE(c.size(), 1);
+    QCOMPARE(c[0].TelAutre, u"+33-1-45-67-89-00"_qs);
+    QCOMPARE(c[0].TelMobile, u"+33-6-01-02-03-04"_qs);
+    QVERIFY(!c[0].AvecN);
+    QString nom, prenom;
+    c[0].NomPrenom(&nom, &prenom);
+    QCOMPARE(prenom, u"Julie"_qs);
+    QCOMPARE(nom, u"Martin-Duval"_qs);
+  }
+
+  // Names from N (structured) or from FN alone, whatever their order in the card.
+  void noms_data() {
+    QTest::addColumn<QByteArray>("carte");
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QString>("prenom");
+    QTest::newRow("N then FN") << QByteArray("N:Dupont;Jean;;;\nFN:Jean Dupont\n") << u"Dupont"_qs
+                               << u"Jean"_qs;
+    QTest::newRow("FN then N, trailing separators")
+        << QByteArray("FN:Jean Dupont\nN:Dupont;Jean;;;\n") << u"Dupont"_qs << u"Jean"_qs;
+    QTest::newRow("additional names")
+        << QByteArray("N:Durand;Marie;Claire;Mme;\n") << u"Durand"_qs << u"Marie Claire"_qs;
+    QTest::newRow("FN known first name first")
+        << QByteArray("FN:Pierre Lambert\n") << u"Lambert"_qs << u"Pierre"_qs;
+    QTest::newRow("FN surname first")
+        << QByteArray("FN:Lambert Pierre\n") << u"Lambert"_qs << u"Pierre"_qs;
+    QTest::newRow("FN filed with a comma")
+        << QByteArray("FN:Lambert, Pierre\n") << u"Lambert"_qs << u"Pierre"_qs;
+    QTest::newRow("empty N, FN") << QByteArray("N:;;;;\nFN:Sophie Marceau\n") << u"Marceau"_qs
+                                 << u"Sophie"_qs;
+    QTest::newRow("lower-case names, group")
+        << QByteArray("a.n:Petit;Luc\n") << u"Petit"_qs << u"Luc"_qs;
+  }
+  void noms() {
+    QFETCH(QByteArray, carte);
+    const QList<Carte> c = Lire("BEGIN:VCARD\r\nVERSION:3.0\r\n" + carte + "END:VCARD\r\n");
+    QCOMPARE(c.size(), 1);
+    QString nom, prenom;
+    c[0].NomPrenom(&nom, &prenom);
+    QTEST(nom, "nom");
+    QTEST(prenom, "prenom");
+  }
+
+  // Phone kinds from every way of writing TYPE.
+  void telephones_data() {
+    QTest::addColumn<QByteArray>("ligne");
+    QTest::addColumn<QString>("genre");
+    QTest::newRow("2.1 bare work") << QByteArray("TEL;WORK;VOICE:0102030405") << u"travail"_qs;
+    QTest::newRow("home voice is no mobile")
+        << QByteArray("TEL;TYPE=HOME,VOICE:0102030405") << u"autre"_qs;
+    QTest::newRow("home alone") << QByteArray("TEL;HOME:0102030405") << u"autre"_qs;
+    QTest::newRow("lower-case cell") << QByteArray("tel;type=cell:0102030405") << u"mobile"_qs;
+    QTest::newRow("quoted list") << QByteArray("TEL;TYPE=\"work,voice\":0102030405")
+                                 << u"travail"_qs;
+    QTest::newRow("iPhone") << QByteArray("TEL;type=IPHONE;type=CELL:0102030405") << u"mobile"_qs;
+    QTest::newRow("untyped French mobile") << QByteArray("TEL:06 11 22 33 44") << u"mobile"_qs;
+    QTest::newRow("untyped fixed") << QByteArray("TEL:01 11 22 33 44") << u"autre"_qs;
+    QTest::newRow("work fax") << QByteArray("TEL;TYPE=WORK,FAX:0102030405") << u"fax"_qs;
+    QTest::newRow("home fax dropped") << QByteArray("TEL;HOME;FAX:0102030405") << u""_qs;
+    QTest::newRow("pager dropped") << QByteArray("TEL;PAGER:0102030405") << u""_qs;
+  }
+  void telephones() {
+    QFETCH(QByteArray, ligne);
+    const QList<Carte> c =
+        Lire("BEGIN:VCARD\nVERSION:3.0\nFN:Jean Test\n" + ligne + "\nEND:VCARD\n");
+    QCOMPARE(c.size(), 1);
+    QString genre;
+    if (!c[0].TelTravail.isEmpty()) genre += u"travail"_qs;
+    if (!c[0].TelMobile.isEmpty()) genre += u"mobile"_qs;
+    if (!c[0].TelAutre.isEmpty()) genre += u"autre"_qs;
+    if (!c[0].Fax.isEmpty()) genre += u"fax"_qs;
+    QTEST(genre, "genre");
+  }
+
+  // Texts: charsets, encodings, line ends.
+  void textes_data() {
+    QTest::addColumn<QByteArray>("carte");
+    QTest::addColumn<QString>("organisation");
+    QTest::newRow("QP Latin-1")
+        << QByteArray("ORG;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:Caf=E9 de la Gare\r\n")
+        << u"Café de la Gare"_qs;
+    QTest::newRow("QP bare 2.1 word, soft break")
+        << QByteArray("ORG;QUOTED-PRINTABLE;CHARSET=UTF-8:H=C3=B4tel du =\r\nLac\r\n")
+        << u"Hôtel du Lac"_qs;
+    QTest::newRow("base64") << QByteArray("ORG;ENCODING=b:w4lsYW4gU0FSTA==\r\n") << u"Élan SARL"_qs;
+    QTest::newRow("raw Windows-1252 in a UTF-8 file")
+        << QByteArray("ORG:Cr\xE8merie\r\nNOTE:d\xC3\xA9j\xC3\xA0\r\n") << u"Crèmerie"_qs;
+    QTest::newRow("CR alone") << QByteArray("ORG:Boulangerie\rTITLE:Chef\r") << u"Boulangerie"_qs;
+    QTest::newRow("tab fold") << QByteArray("ORG:Menuiserie \r\n\tNantaise\r\n")
+                              << u"Menuiserie Nantaise"_qs;
+  }
+  void textes() {
+    QFETCH(QByteArray, carte);
+    const QList<Carte> c = Lire("BEGIN:VCARD\r\nFN:Jean Test\r\n" + carte + "END:VCARD\r\n");
+    QCOMPARE(c.size(), 1);
+    QTEST(c[0].Organisation, "organisation");
+  }
+
+  // Cards nested or cut short, files without BEGIN, BOM, UTF-16.
+  void structure() {
+    QCOMPARE(Lire("").size(), 0);
+    QCOMPARE(Lire("Bonjour, ceci n'est pas une carte.\n").size(), 0);
+    // No BEGIN line: the known lines make one card.
+    QList<Carte> c = Lire("N:Petit;Luc\nEMAIL:luc@petit.fr\n");
+    QCOMPARE(c.size(), 1);
+    QCOMPARE(c[0].Email, u"luc@petit.fr"_qs);
+    // A card cut short by the end of the file counts; an AGENT card inside is not read.
+    c = Lire(
+        "\xEF\xBB\xBF"
+        "BEGIN:VCARD\nFN:Jean Un\nAGENT:\nBEGIN:VCARD\nFN:Agent\nEMAIL:a@b.fr\nEND:VCARD\n"
+        "EMAIL:jean@un.fr\nEND:VCARD\nBEGIN:VCARD\nFN:Deux Sans Fin\n");
+    QCOMPARE(c.size(), 2);
+    QCOMPARE(c[0].NomAffiche, u"Jean Un"_qs);
+    QCOMPARE(c[0].Email, u"jean@un.fr"_qs);
+    QCOMPARE(c[1].NomAffiche, u"Deux Sans Fin"_qs);
+    // UTF-16 with its byte-order mark.
+    const QString texte = u"BEGIN:VCARD\r\nFN:Noël Test\r\nEND:VCARD\r\n"_qs;
+    QByteArray utf16("\xFF\xFE");
+    utf16.append(reinterpret_cast<const char *>(texte.utf16()), texte.size() * 2);
+    c = Lire(utf16);
+    QCOMPARE(c.size(), 1);
+    QCOMPARE(c[0].NomAffiche, u"Noël Test"_qs);
+  }
+
+  // --- import -----------------------------------------------------------------------------
+
+  void importCarnet_data() { Support::moteurs_data(); }
+  void importCarnet() {
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    const QString chemin = copier(u"carnet-30.vcf"_qs);
+    const ImportVCard::Resultat r = ImportVCard::Importer(chemin);
+    QVERIFY(r.ok());
+    QCOMPARE(r.cartes, 2);
+    QCOMPARE(r.creees, 2);
+    QCOMPARE(r.societesCreees, 2);
+
+    const QVariantMap s = Sql::ligne(u"SELECT * FROM Societes WHERE RaisonSociale = ?"_qs,
+                                     {u"L ATELIER DU BOIS FILS"_qs});
+    QVERIFY(!s.isEmpty());
+    QCOMPARE(s.value(u"Categorie"_qs).toString(), u"DRAG AND DROP VCARD"_qs);
+    QCOMPARE(s.value(u"Adresse1"_qs).toString(), u"14 rue de la Scierie"_qs);
+    QCOMPARE(s.value(u"Adresse2"_qs).toString(), u"Zone artisanale"_qs);
+    QCOMPARE(s.value(u"CP"_qs).toString(), u"44000"_qs);
+    QCOMPARE(s.value(u"Ville"_qs).toString(), u"Nantes"_qs);
+    QCOMPARE(s.value(u"Pays"_qs).toString(), u"France"_qs);
+    QCOMPARE(s.value(u"Telephone"_qs).toString(), u"+33 2 40 11 22 33"_qs);
+    QCOMPARE(s.value(u"SiteWeb"_qs).toString(), u"http://www.atelier-bois.fr"_qs);
+    QCOMPARE(s.value(u"NomContact"_qs).toString(), u"Anne-Sophie D'Almeida"_qs);
+    QCOMPARE(Sql::lireDate(s.value(u"DateCreation"_qs)), Horloge::aujourdhui());
+    QVERIFY(s.value(u"Free4"_qs).toString().startsWith(u"Ligne un\nLigne deux, avec"_qs));
+    const qint64 num = s.value(u"Num"_qs).toLongLong();
+
+    const QVariantMap k = Sql::ligne(u"SELECT * FROM Contacts WHERE NumSoc = ?"_qs, {num});
+    QCOMPARE(k.value(u"Nom"_qs).toString(), u"D'Almeida"_qs);
+    QCOMPARE(k.value(u"Prenom"_qs).toString(), u"Anne-Sophie"_qs);
+    QCOMPARE(k.value(u"Mobile"_qs).toString(), u"+33 6 98 76 54 32"_qs);
+    // The work phone never reaches the contact.
+    QCOMPARE(k.value(u"Telephone"_qs).toString(), QString());
+    QCOMPARE(k.value(u"Email"_qs).toString(), u"as.dalmeida@atelier-bois.fr"_qs);
+
+    const QVariantMap e = Sql::ligne(u"SELECT * FROM Evenements WHERE NumSoc = ?"_qs, {num});
+    QCOMPARE(e.value(u"Utilisateur"_qs).toString(), u"Systeme"_qs);
+    QCOMPARE(e.value(u"Detail"_qs).toString(), u"Création par fichier VCF, par Claire Testeur"_qs);
+    QCOMPARE(Sql::lireDateHeure(e.value(u"DateEvenement"_qs)), Horloge::maintenant());
+    QCOMPARE(Sql::lireDateHeure(e.value(u"DateCreationEvt"_qs)), Horloge::maintenant());
+
+    // The company card: its company and event, no contact named after it.
+    const qint64 garage =
+        compte(u"SELECT Num FROM Societes WHERE RaisonSociale = ?"_qs, {u"GARAGE MODERNE"_qs});
+    QVERIFY(garage > 0);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"_qs, {garage}), 0);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements WHERE NumSoc = ?"_qs, {garage}), 1);
+
+    // The same file again: everything is known, nothing more is written.
+    const ImportVCard::Resultat r2 = ImportVCard::Importer(chemin);
+    QCOMPARE(r2.connues, 2);
+    QCOMPARE(r2.numSoc, garage);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 2);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 1);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements"_qs), 2);
+  }
+
+  // Known contacts and companies; cards without an address; apostrophes in the lookups.
+  void connus_data() { Support::moteurs_data(); }
+  void connus() {
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    // A contact without e-mail must not make every card without EMAIL known.
+    const qint64 existante = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"L OREAL"_qs}});
+    Sql::inserer(u"Contacts"_qs,
+                 {{u"NumSoc"_qs, existante}, {u"Nom"_qs, u"Sans"_qs}, {u"Email"_qs, u""_qs}});
+    const qint64 autre = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"AUTRE"_qs}});
+    Sql::inserer(
+        u"Contacts"_qs,
+        {{u"NumSoc"_qs, autre}, {u"Nom"_qs, u"Connu"_qs}, {u"Email"_qs, u"Connu@Exemple.fr"_qs}});
+
+    const QString chemin = ecrire(u"connus.vcf"_qs,
+                                  "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Roux;Léa\r\nFN:Léa Roux\r\n"
+                                  "ORG:L'Oréal\r\nEND:VCARD\r\n"
+                                  "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Connu;Jean\r\n"
+                                  "ORG:Nouvelle\r\nEMAIL:connu@exemple.fr\r\nEND:VCARD\r\n"
+                                  "BEGIN:VCARD\r\nVERSION:3.0\r\nORG:Sans Nom\r\n"
+                                  "EMAIL:x@sansnom.fr\r\nEND:VCARD\r\n");
+    ImportVCard::Resultat r = ImportVCard::Importer(chemin);
+    QCOMPARE(r.creees, 1);
+    QCOMPARE(r.connues, 1);
+    QCOMPARE(r.sansNom, 1);
+    // The organisation written with accents and an apostrophe finds the stored key.
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 2);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ? AND Nom = ?"_qs,
+                    {existante, u"Roux"_qs}),
+             1);
+    // The company of the last card, here a known contact's, is the one to show.
+    QCOMPARE(r.numSoc, autre);
+    r = ImportVCard::Importer(
+        ecrire(u"connu.vcf"_qs, "BEGIN:VCARD\nFN:Jean Connu\nEMAIL:CONNU@exemple.fr\nEND:VCARD\n"));
+    QCOMPARE(r.connues, 1);
+    QCOMPARE(r.numSoc, autre);
+
+    // Without an address, the same name in the same company is the same person.
+    r = ImportVCard::Importer(chemin);
+    QCOMPARE(r.creees, 0);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 3);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements"_qs), 1);
+  }
+
+  // A whole card list of a mail program, in Windows-1252.
+  void importWindows_data() { Support::moteurs_data(); }
+  void importWindows() {
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    QVERIFY(ImportVCard::ImporterVCard(copier(u"messagerie-21-cp1252.vcf"_qs)));
+    const QVariantMap s = Sql::ligne(u"SELECT * FROM Societes"_qs);
+    QCOMPARE(s.value(u"RaisonSociale"_qs).toString(), u"BRASSERIE LOEUVRE"_qs);
+    QCOMPARE(s.value(u"Fax"_qs).toString(), u"04 78 00 00 02"_qs);
+    QCOMPARE(s.value(u"Telephone"_qs).toString(), u"04 78 00 00 01"_qs);
+    QCOMPARE(s.value(u"Adresse2"_qs).toString(), u"Bâtiment B"_qs);
+    const QVariantMap k = Sql::ligne(u"SELECT * FROM Contacts"_qs);
+    QCOMPARE(k.value(u"Nom"_qs).toString(), u"Bérard"_qs);
+    QCOMPARE(k.value(u"Prenom"_qs).toString(), u"François"_qs);
+    QCOMPARE(k.value(u"Fonction"_qs).toString(), u"Responsable des achats"_qs);
+    QCOMPARE(k.value(u"Service"_qs).toString(), u"Achats"_qs);
+  }
+
+  // Files that are missing, not cards, or unreadable.
+  void fichiersInvalides_data() { Support::moteurs_data(); }
+  void fichiersInvalides() {
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    QVERIFY(ImportVCard::ImporterVCard(m_dossier + u"/absent.vcf"_qs));
+    QVERIFY(!ImportVCard::ImporterVCard(ecrire(u"texte.vcf"_qs, "Ceci n'est pas une carte.\n")));
+    QVERIFY(!ImportVCard::Importer(m_dossier).lu);
+    const ImportVCard::Resultat r =
+        ImportVCard::Importer(ecrire(u"vide.vcf"_qs, "BEGIN:VCARD\nVERSION:3.0\nEND:VCARD\n"));
+    QCOMPARE(r.cartes, 1);
+    QCOMPARE(r.sansNom, 1);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 0);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements"_qs), 0);
+  }
+
+ private:
+  bool ouvrirBase() {
+    m_base = std::make_unique<Support::BaseDeTest>(Support::moteurCourant());
+    return m_base->ouverte();
+  }
+  QString copier(const QString &nom) {
+    const QString chemin = m_dossier + u"/"_qs + nom;
+    QFile::remove(chemin);
+    QFile::copy(Support::fixture(u"vcard/"_qs + nom), chemin);
+    return chemin;
+  }
+  QString ecrire(const QString &nom, const QByteArray &octets) {
+    const QString chemin = m_dossier + u"/"_qs + nom;
+    QFile f(chemin);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(octets);
+    return chemin;
+  }
+
+  std::unique_ptr<Support::Environnement> m_env;
+  std::unique_ptr<Support::BaseDeTest> m_base;
+  QString m_dossier;
+};
+
+QTEST_MAIN(TstVCard)
+#include "tst_vcard.moc"
