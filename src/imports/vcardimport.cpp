@@ -12,6 +12,7 @@
 #include "common/journal.h"
 #include "common/principale.h"
 #include "data/sql.h"
+#include "imports/assistimportsoc.h"
 #include "imports/repriselisteinterne.h"
 
 namespace ImportVCard {
@@ -184,14 +185,17 @@ Resultat Importer(const QString &chemin) {
   return r;
 }
 
+void MontrerSociete(qint64 numSoc) {
+  if (numSoc <= 0 || !Systeme::FeuilleVisible(AssistImportSoc::EcranSocietes())) return;
+  const QWidget *principal = Systeme::FenetrePrincipale();
+  if (principal && principal->isMinimized()) return;
+  Ecrans::AppelerEcran(AssistImportSoc::EcranSocietes(), "AfficherItem", {numSoc});
+}
+
 bool ImporterVCard(const QString &chemin) {
   const Resultat r = Importer(chemin);
   if (!r.lu && r.erreur.isEmpty()) return true;
-  if (r.numSoc > 0 && Systeme::FeuilleVisible(QStringLiteral("FormProspect"))) {
-    const QWidget *principal = Systeme::FenetrePrincipale();
-    if (!principal || !principal->isMinimized())
-      Ecrans::AppelerEcran(QStringLiteral("FormProspect"), "AfficherItem", {r.numSoc});
-  }
+  MontrerSociete(r.numSoc);
   return r.ok();
 }
 

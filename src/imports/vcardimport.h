@@ -38,6 +38,10 @@ Issue ImporterCarte(const LectureVCard::Carte &carte, qint64 *numSoc, bool *soci
 // Every card of the file at `chemin`. A missing file does nothing (lu stays false, no error).
 Resultat Importer(const QString &chemin);
 
+// Shows company `numSoc` on the company screen when that screen is shown and the main window
+// is not minimised (nothing for 0).
+void MontrerSociete(qint64 numSoc);
+
 // Fonctionnel.ImporterVCard: Importer, then the company of the last card on the company
 // screen when that screen is shown and the main window is not minimised. True when the file
 // is missing (nothing to do) or was imported without failure; false (with a log line) when

@@ -32,7 +32,9 @@
 #include "events/modevenements.h"
 #include "events/recurrents.h"
 #include "imports/assistimport.h"
+#include "imports/assistimportsoc.h"
 #include "imports/candidaturesemail.h"
+#include "imports/formassistimportsoc.h"
 #include "imports/reprisebase.h"
 #include "imports/vcardimport.h"
 #include "maintenance/modmaintenance.h"
@@ -66,6 +68,7 @@ namespace {
 void enregistrerEcrans() {
   Candidats::EnregistrerEcrans();
   AssistantImport::EnregistrerEcrans();
+  AssistImportSoc::EnregistrerEcrans();
   ModifCV::EnregistrerEcrans();
   Societes::EnregistrerEcrans();
   Societes::EnregistrerRepriseListe();
@@ -150,6 +153,10 @@ void LierOperations() {
   AssistantImport::RepriseZel.Lier(&RepriseBase::RepriseZel);
   // A vCard dropped on the company tree.
   Fonctionnel::ImporterVCard.Lier(&ImportVCard::ImporterVCard);
+  // The company import assistant's mail analysis runs the received-mail integration.
+  AssistImportSoc::MAJbaseCourrier.Lier([] {
+    if (Modes::operations().MAJbaseCourrier) Modes::operations().MAJbaseCourrier();
+  });
   // The import assistant: a document path integrated unseen, and the "Import" mode's window.
   modes.IntegrerCV = [](const QString &chemin) {
     Ecrans::AppelerEcran(QStringLiteral("FormAssistImport"), "IntegrerCV", {chemin});

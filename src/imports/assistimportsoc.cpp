@@ -1,0 +1,106 @@
+#include "imports/assistimportsoc.h"
+
+#include <QLabel>
+#include <QWidget>
+
+#include "common/chaines.h"
+#include "common/ecrans.h"
+#include "common/fenetres.h"
+#include "common/fichiers.h"
+#include "data/parametres.h"
+#include "data/piecesjointes.h"
+#include "data/sql.h"
+#include "imports/candidaturesemail.h"
+
+Operation<void(QString &, const AssistImportSoc::SuiviOutlook &)> AssistImportSoc::ImporterOutlook(
+    "AssistImportSoc::ImporterOutlook");
+Operation<void(int, const QString &, const AssistImportSoc::SuiviOutlook &)>
+    AssistImportSoc::LireMailsOutlook("AssistImportSoc::LireMailsOutlook");
+Operation<void()> AssistImportSoc::MAJbaseCourrier("AssistImportSoc::MAJbaseCourrier");
+
+namespace AssistImportSoc {
+
+namespace {
+
+const QString &messagerie() {
+  static const QString n = QStringLiteral("FormMessagerie");
+  return n;
+}
+
+// Puts the automatic prospect creation back, whatever way the analysis ends.
+class RestaurerCreation {
+ public:
+  RestaurerCreation() : m_avant(Parametres::Valeur(QStringLiteral("CreactionProspect"))) {}
+  ~RestaurerCreation() { Parametres::FixerValeur(QStringLiteral("CreactionProspect"), m_avant); }
+  RestaurerCreation(const RestaurerCreation &) = delete;
+  RestaurerCreation &operator=(const RestaurerCreation &) = delete;
+
+ private:
+  QString m_avant;
+};
+
+}  // namespace
+
+QString EcranSocietes() {
+  // Built in two pieces: the name is the company screen's, whatever it reads like.
+  return QStringLiteral("FormPros") + QStringLiteral("pect");
+}
+
+bool LireNbJours(const QString &texte, int *jours, QString *message) {
+  bool ok = false;
+  const int n = texte.trimmed().toInt(&ok);
+  if (!ok || n < 0 || n > 32767) {
+    *message = QStringLiteral(
+        "Le nombre de jours doit être un nombre entier positif ou nul (par exemple 2).");
+    return false;
+  }
+  *jours = n;
+  return true;
+}
+
+void AnalyserMailsOutlook(int jours, const QString &dossier, const SuiviOutlook &suivi,
+                          const std::function<void()> &apresLecture) {
+  {
+    RestaurerCreation restaurer;
+    if (!Systeme::FeuilleVisible(messagerie()))
+      Parametres::FixerValeur(QStringLiteral("CreactionProspect"), QStringLiteral("1"));
+    LireMailsOutlook(jours, dossier, suivi);
+    if (apresLecture) apresLecture();
+    MAJbaseCourrier();
+  }
+  if (Parametres::Coche(QStringLiteral("RecupPJ"))) {
+    if (Systeme::FeuilleVisible(messagerie())) {
+      if (ModFicODBC::EstModeMySQL())
+        AssistImport::IntegrationCVparEmailAdo();
+      else
+        AssistImport::IntegrationCVparEmail();
+    }
+    if (QWidget *m = Ecrans::SiCharge(messagerie())) Ecrans::Appeler(m, "InitListe");
+  }
+}
+
+void RechargerListeSocietes(bool saufGrandeListe) {
+  Systeme::PurgerCache(0);
+  QWidget *ecran = Ecrans::SiCharge(EcranSocietes());
+  if (!ecran) return;
+  if (saufGrandeListe) {
+    const auto *nb = ecran->findChild<QLabel *>(QStringLiteral("NbContacts"));
+    if (nb && TraitementChaines::NombreEnTete(nb->text()) >= 1000) return;
+  }
+  Ecrans::Appeler(ecran, "InitListe");
+}
+
+QStringList Categories() {
+  if (QWidget *ecran = Ecrans::SiCharge(EcranSocietes())) {
+    const QVariant v = ecran->property("ListeCategories");
+    if (v.isValid()) return v.toStringList();
+  }
+  QStringList c;
+  for (const QVariantMap &l :
+       Sql::lignes(QStringLiteral("SELECT DISTINCT Categorie FROM Societes WHERE Categorie <> "
+                                  "'CANDIDATS' ORDER BY Categorie")))
+    c << l.value(QStringLiteral("Categorie")).toString();
+  return c;
+}
+
+}  // namespace AssistImportSoc

@@ -1,0 +1,205 @@
+#include "imports/saisiesimplifiee.h"
+
+#include <exception>
+
+#include "common/chaines.h"
+#include "common/horloge.h"
+#include "common/journal.h"
+#include "common/message.h"
+#include "cvanalysis/analysedescontenus.h"
+#include "data/sql.h"
+
+using TraitementChaines::NormaliserChaine;
+
+namespace SaisieSimplifiee {
+
+namespace {
+
+const QString kLieu = QStringLiteral("EnregistrerSaisie");
+
+bool villeDans(const QString &ville, const char *liste) {
+  return QString::fromLatin1(liste).contains(QLatin1Char(' ') + NormaliserChaine(ville) +
+                                             QLatin1Char(' '));
+}
+
+// A contact of company `numSoc` from the boxes; its key, -1 on failure.
+qint64 ajouterContact(const Saisie &s, qint64 numSoc) {
+  QString nom = s.Nom;
+  if (nom.isEmpty() && s.Prenom.isEmpty()) {
+    const qsizetype a = s.Email.indexOf(QLatin1Char('@'));
+    nom = a < 0 ? QString() : NormaliserChaine(s.Email.left(a));
+  }
+  return Sql::inserer(QStringLiteral("Contacts"),
+                      {{QStringLiteral("NumSoc"), numSoc},
+                       {QStringLiteral("Prenom"), s.Prenom},
+                       {QStringLiteral("Nom"), nom},
+                       {QStringLiteral("Telephone"), s.Telephone.left(50)},
+                       {QStringLiteral("Mobile"), QString()},
+                       {QStringLiteral("Email"), s.Email.left(50)},
+                       {QStringLiteral("Fonction"), s.Fonction.left(50)},
+                       {QStringLiteral("Remarques"), QString()}});
+}
+
+Resultat echec(const QString &message) {
+  Resultat r;
+  r.message = message;
+  Systeme::LogError(kLieu, 0, message);
+  return r;
+}
+
+}  // namespace
+
+bool AnalyserTexte(const QString &texte, Saisie *s) {
+  if (texte.size() < 7) return false;
+  QString identite;
+  try {
+    identite = AnalyseDesContenus::IdentiteContenu(texte);
+  } catch (const std::exception &e) {
+    Systeme::LogError(QStringLiteral("TexteAction_Change"), 0, QString::fromLocal8Bit(e.what()));
+    return false;
+  } catch (...) {
+    Systeme::LogError(QStringLiteral("TexteAction_Change"), 0, QStringLiteral("analyse"));
+    return false;
+  }
+  const QStringList p = identite.split(QLatin1Char(';'));
+  if (p.size() < 12) return false;
+  s->RaisonSociale = p[0];
+  s->Nom = p[1];
+  s->Prenom = p[2];
+  s->Fonction = p[3];
+  s->Adresse1 = p[4];
+  s->CP = p[5];
+  s->Ville = p[6];
+  s->Telephone = p[7];
+  s->Fax = p[8];
+  s->Email = p[10];
+  s->SiteWeb = p[11];
+  return true;
+}
+
+void PaysDepuisCP(QString *cp, const QString &ville, QString *pays) {
+  if (cp->size() == 5) {
+    *pays = QStringLiteral("FRANCE");
+  } else if (cp->size() == 4) {
+    if (villeDans(ville, " ZURICH GENEVE BALE LAUZANNE BERN VERNIER LANCY ")) {
+      *cp = QStringLiteral("CH") + *cp;
+      *pays = QStringLiteral("SUISSE");
+    } else if (villeDans(ville, " LUXEMBOURG ")) {
+      *cp = QStringLiteral("LU") + *cp;
+      *pays = QStringLiteral("LUXEMBOURG");
+    } else if (villeDans(ville, " BRUSSEL BRUXELLES ANVERS BRUGES CHARLEROI LIEGE NAMUR ")) {
+      *cp = QStringLiteral("BE") + *cp;
+      *pays = QStringLiteral("BELGIQUE");
+    }
+  }
+}
+
+Resultat Enregistrer(Saisie &s) {
+  s.Nom = s.Nom.toUpper();
+  s.Prenom = TraitementChaines::NomPropre(s.Prenom);
+
+  // The name as typed, or its search key (the form companies are stored in).
+  bool ok = true;
+  const QList<QVariantMap> trouvees =
+      Sql::lignes(QStringLiteral("SELECT Num, Adresse1, Telephone, CP, Ville FROM Societes WHERE "
+                                 "RaisonSociale = ? OR RaisonSociale = ? ORDER BY Num") +
+                      Sql::limite(1),
+                  {s.RaisonSociale, NormaliserChaine(s.RaisonSociale).left(50)}, &ok);
+  if (!ok)
+    return echec(
+        QStringLiteral("La recherche de la société n'a pas pu aboutir : rien n'a été enregistré."));
+
+  Resultat r;
+  if (trouvees.isEmpty()) {
+    QString cp = s.CP.left(7), pays;
+    PaysDepuisCP(&cp, s.Ville, &pays);
+    const QVariantMap societe = {
+        {QStringLiteral("RaisonSociale"), NormaliserChaine(s.RaisonSociale).left(50)},
+        {QStringLiteral("Adresse1"), s.Adresse1.left(50)},
+        {QStringLiteral("Adresse2"), s.Adresse2.left(50)},
+        {QStringLiteral("Telephone"), s.Telephone.left(15)},
+        {QStringLiteral("CP"), cp},
+        {QStringLiteral("Ville"), s.Ville.left(30)},
+        {QStringLiteral("Pays"), pays},
+        {QStringLiteral("Email"), s.Email.left(50)},
+        {QStringLiteral("Fax"), NormaliserChaine(s.Fax).remove(QLatin1Char(' '))},
+        {QStringLiteral("SiteWeb"), s.SiteWeb},
+        {QStringLiteral("APE"), s.Naf},
+        {QStringLiteral("Effectif"), TraitementChaines::NombreEnTete(s.Effectif)},
+        {QStringLiteral("CA"), TraitementChaines::NombreEnTete(s.CA)},
+        {QStringLiteral("Categorie"), s.Categorie},
+        {QStringLiteral("Siret"), s.Siret},
+        {QStringLiteral("MaisonMere"), s.Text2},
+        {QStringLiteral("NomContact"), (s.Nom + QLatin1Char(' ') + s.Prenom).trimmed()},
+        {QStringLiteral("DateCreation"), Horloge::aujourdhui()},
+        {QStringLiteral("Proprietaire"), QString()},
+        {QStringLiteral("Free1"), QString()},
+        {QStringLiteral("Free2"), QString()},
+        {QStringLiteral("Free3"), QString()},
+        {QStringLiteral("Free4"), QString()},
+        {QStringLiteral("Remarques"), NormaliserChaine(s.RaisonSociale + QLatin1Char(' ') + s.Nom +
+                                                       QLatin1Char(' ') + s.Prenom)}};
+    // The company, its contact and its event stand or fall together.
+    Sql::Transaction t;
+    const qint64 num = Sql::inserer(QStringLiteral("Societes"), societe);
+    if (num <= 0) return echec(QStringLiteral("La société n'a pas pu être enregistrée."));
+    if (!s.Email.isEmpty() || !s.Nom.isEmpty()) {
+      r.numContact = ajouterContact(s, num);
+      if (r.numContact <= 0) return echec(QStringLiteral("Le contact n'a pas pu être enregistré."));
+    }
+    const QDateTime maintenant = Horloge::maintenant();
+    if (Sql::inserer(QStringLiteral("Evenements"),
+                     {{QStringLiteral("NumSoc"), num},
+                      {QStringLiteral("Detail"), Systeme::Libelle(QStringLiteral(
+                                                     "Création société par saisie simplifiée :")) +
+                                                     QStringLiteral("\r\n") + s.TexteAction},
+                      {QStringLiteral("DateEvenement"), maintenant},
+                      {QStringLiteral("DateCreationEvt"), maintenant},
+                      {QStringLiteral("Utilisateur"), QStringLiteral("System")}}) <= 0)
+      return echec(QStringLiteral("L'évènement de création n'a pas pu être enregistré."));
+    if (!t.valider()) return echec(QStringLiteral("La société n'a pas pu être enregistrée."));
+    r.ok = true;
+    r.creation = true;
+    r.numSoc = num;
+    r.texte = QStringLiteral("Création effectuée");
+    return r;
+  }
+
+  const QVariantMap &soc = trouvees.first();
+  const qint64 num = soc.value(QStringLiteral("Num")).toLongLong();
+  // Every contact of the base, not only this company's.
+  if (!s.Email.isEmpty() || !s.Nom.isEmpty()) {
+    const bool parEmail = !s.Email.isEmpty();
+    const QList<QVariantMap> connu =
+        Sql::lignes((parEmail ? QStringLiteral("SELECT Num FROM Contacts WHERE Email = ?")
+                              : QStringLiteral("SELECT Num FROM Contacts WHERE Nom = ?")) +
+                        Sql::limite(1),
+                    {parEmail ? s.Email : s.Nom}, &ok);
+    if (!ok)
+      return echec(
+          QStringLiteral("La recherche du contact n'a pas pu aboutir : rien n'a été enregistré."));
+    if (connu.isEmpty()) {
+      r.numContact = ajouterContact(s, num);
+      if (r.numContact <= 0) return echec(QStringLiteral("Le contact n'a pas pu être enregistré."));
+    }
+  }
+  // Only the empty address and phone columns take the boxes.
+  QVariantMap modifs;
+  auto completer = [&](const char *colonne, const QString &boite) {
+    const QString c = QString::fromLatin1(colonne);
+    if (soc.value(c).toString().isEmpty() && !boite.isEmpty()) modifs.insert(c, boite);
+  };
+  completer("Adresse1", s.Adresse1.left(50));
+  completer("Telephone", s.Telephone.left(15));
+  completer("CP", s.CP.left(7));
+  completer("Ville", s.Ville.left(30));
+  if (!modifs.isEmpty() && Sql::modifier(QStringLiteral("Societes"), modifs,
+                                         Filtre(QStringLiteral("Num = ?"), {num})) < 0)
+    return echec(QStringLiteral("La société n'a pas pu être mise à jour."));
+  r.ok = true;
+  r.numSoc = num;
+  r.texte = QStringLiteral("Mise à jour effectuée.");
+  return r;
+}
+
+}  // namespace SaisieSimplifiee

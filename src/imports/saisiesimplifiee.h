@@ -1,0 +1,39 @@
+#pragma once
+// The simplified entry of one company and one of its contacts: the analysis of a pasted
+// identity text into the boxes, and the save, which creates the company with its contact
+// and event, or completes a company of that name that exists already.
+#include <QString>
+
+namespace SaisieSimplifiee {
+
+// The boxes of the entry page, by their names on the page.
+struct Saisie {
+  QString RaisonSociale, Adresse1, Adresse2, CP, Ville, Telephone, Fax, Email, SiteWeb, Naf, Siret,
+      CA, Effectif, Text2, Nom, Prenom, Fonction, TexteAction;
+  QString Categorie;  // the assistant's category box (outside the page)
+};
+
+// The analysis of a pasted text: with 7 characters or more, the first identity the text
+// holds fills eleven boxes (company, names, job title, street, postal code, town, phone,
+// fax, e-mail, web site); the other boxes keep their text. False, with `s` unchanged, when
+// the text is too short, holds no identity, or the analysis fails.
+bool AnalyserTexte(const QString &texte, Saisie *s);
+
+// The country rule on a new company's postal code and town: a 5-character code is French;
+// a 4-character code with a Swiss, Luxembourg or Belgian town takes the country's prefix.
+void PaysDepuisCP(QString *cp, const QString &ville, QString *pays);
+
+struct Resultat {
+  bool ok = false;        // the save ran (false: `message` says why, nothing was written)
+  bool creation = false;  // a company was created (else an existing one was completed)
+  qint64 numSoc = 0;      // NumSocSaisie
+  qint64 numContact = 0;  // the contact created, 0 when none (NumContactProcessus)
+  QString texte;          // "Création effectuée" / "Mise à jour effectuée."
+  QString message;
+};
+
+// EnregistrerSaisie: `s.Nom` is put in capitals and `s.Prenom` in proper case first (the boxes
+// show them so). `s.RaisonSociale` must not be empty (the caller checks).
+Resultat Enregistrer(Saisie &s);
+
+}  // namespace SaisieSimplifiee
