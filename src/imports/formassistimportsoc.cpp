@@ -87,11 +87,21 @@ QLabel *libelle(const QString &texte, QWidget *parent, int x, int y, int l, int 
   return lbl;
 }
 
+// The contents of a page, inside a margin: the left edge of a page laid over another one
+// then shows the other page's margin only.
+constexpr int kMarge = 12;
+QWidget *interieur(QFrame *page) {
+  auto *c = new QWidget(page);
+  c->setGeometry(kMarge, 0, page->width() - kMarge, page->height());
+  return c;
+}
+
 QFrame *page(QWidget *parent, const char *nom, int largeur) {
   auto *f = new QFrame(parent);
   f->setObjectName(QString::fromLatin1(nom));
   f->setAutoFillBackground(true);
   f->setGeometry(TwipsEnPixels(FormAssistImportSoc::GaucheHors), kHautPage, largeur, kHauteurPage);
+  f->setProperty("Left", FormAssistImportSoc::GaucheHors);
   return f;
 }
 
@@ -132,7 +142,7 @@ void FormAssistImportSoc::construire() {
   titre->setFont(ft);
   titre->setStyleSheet(QStringLiteral("color: #1F3C88;"));
 
-  libelle(QStringLiteral("Sélectionner la source de contacts"), this, 50, 40, width() - 60, 18,
+  libelle(QStringLiteral("Sélectionner la source de contacts"), this, 70, 40, width() - 80, 18,
           true)
       ->setObjectName(QStringLiteral("LibelleChamp20"));
   m_sources = new QButtonGroup(this);
@@ -140,7 +150,7 @@ void FormAssistImportSoc::construire() {
   for (const auto &s : kSources) {
     auto *b = new QRadioButton(QString::fromUtf8(s.libelle), this);
     b->setObjectName(QStringLiteral("SourceCV%1").arg(s.index));
-    b->setGeometry(50, y, width() - 60, 24);
+    b->setGeometry(70, y, width() - 80, 24);
     m_sources->addButton(b, s.index);
     connect(b, &QRadioButton::clicked, this, [this, i = s.index] { SourceCV_Click(i); });
     y += 28;
@@ -191,11 +201,12 @@ void FormAssistImportSoc::construire() {
 }
 
 void FormAssistImportSoc::construireCollage() {
-  const int l = width() - TwipsEnPixels(GaucheCollage) - 10;
-  Frame1 = page(this, "Frame1", l);
-  libelle(QStringLiteral("Faire un coller de vos E-mails dans cette zone ci-dessous"), Frame1, 0, 0,
-          l, 18, true);
-  Receptacle = new QPlainTextEdit(Frame1);
+  Frame1 = page(this, "Frame1", width() - TwipsEnPixels(GaucheCollage) - 10);
+  QWidget *c = interieur(Frame1);
+  const int l = c->width();
+  libelle(QStringLiteral("Faire un coller de vos E-mails dans cette zone ci-dessous"), c, 0, 0, l,
+          18, true);
+  Receptacle = new QPlainTextEdit(c);
   Receptacle->setObjectName(QStringLiteral("Receptacle"));
   Receptacle->setGeometry(0, 20, l, 160);
   Receptacle->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -208,11 +219,11 @@ void FormAssistImportSoc::construireCollage() {
   Receptacle->setFont(fixe);
   libelle(QStringLiteral("Saisir ou sélectionner une catégorie dans laquelle classer ces nouveaux "
                          "contacts"),
-          Frame1, 0, 190, l, 18);
-  CategorieBox = new QLineEdit(Frame1);
+          c, 0, 190, l, 18);
+  CategorieBox = new QLineEdit(c);
   CategorieBox->setObjectName(QStringLiteral("Categorie"));
   CategorieBox->setGeometry(0, 212, 300, 22);
-  Image2 = new QToolButton(Frame1);
+  Image2 = new QToolButton(c);
   Image2->setObjectName(QStringLiteral("Image2"));
   Image2->setArrowType(Qt::DownArrow);
   Image2->setGeometry(302, 212, 22, 22);
@@ -220,13 +231,14 @@ void FormAssistImportSoc::construireCollage() {
 }
 
 void FormAssistImportSoc::construireOutlook() {
-  const int l = width() - TwipsEnPixels(GaucheOutlook) - 10;
-  Frame2 = page(this, "Frame2", l);
-  libelle(QStringLiteral("              Reprise des données depuis MS Outlook"), Frame2, 0, 0, l,
-          20, true);
-  libelle(QStringLiteral("Importation des contacts présents dans le dossier"), Frame2, 20, 34,
-          l - 20, 18);
-  libelle(QStringLiteral("Dossier MS Outlook"), Frame2, 20, 64, 130, 22);
+  Frame2 = page(this, "Frame2", width() - TwipsEnPixels(GaucheOutlook) - 10);
+  QWidget *c = interieur(Frame2);
+  const int l = c->width();
+  libelle(QStringLiteral("              Reprise des données depuis MS Outlook"), c, 0, 0, l, 20,
+          true);
+  libelle(QStringLiteral("Importation des contacts présents dans le dossier"), c, 20, 34, l - 20,
+          18);
+  libelle(QStringLiteral("Dossier MS Outlook"), c, 20, 64, 130, 22);
   DossierContacts = new QLineEdit(QStringLiteral("Contacts"), Frame2);
   DossierContacts->setObjectName(QStringLiteral("DossierContacts"));
   DossierContacts->setGeometry(150, 64, 220, 22);
@@ -239,10 +251,10 @@ void FormAssistImportSoc::construireOutlook() {
   auto *note =
       libelle(QStringLiteral("Ce bouton permet de choisir un dossier de contacts autre que "
                              "le dossier Contacts par défaut de MS Outlook."),
-              Frame2, 20, 134, l - 40, 34);
+              c, 20, 134, l - 40, 34);
   note->setWordWrap(true);
-  libelle(QStringLiteral("Progression"), Frame2, 20, 190, 100, 20);
-  ProgressBar1 = new QProgressBar(Frame2);
+  libelle(QStringLiteral("Progression"), c, 20, 190, 100, 20);
+  ProgressBar1 = new QProgressBar(c);
   ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
   ProgressBar1->setGeometry(120, 190, l - 150, 20);
   ProgressBar1->setRange(0, 100);
@@ -252,12 +264,13 @@ void FormAssistImportSoc::construireOutlook() {
 }
 
 void FormAssistImportSoc::construireSaisie() {
-  const int l = width() - TwipsEnPixels(GaucheSaisie) - 10;
-  Frame3 = page(this, "Frame3", l);
+  Frame3 = page(this, "Frame3", width() - TwipsEnPixels(GaucheSaisie) - 10);
+  QWidget *c = interieur(Frame3);
+  const int l = c->width();
   libelle(QStringLiteral("Faire un copier-coller des informations identitaires ou effectuer une "
                          "saisie détaillée"),
-          Frame3, 0, 0, l, 16);
-  TexteActionBox = new QPlainTextEdit(Frame3);
+          c, 0, 0, l, 16);
+  TexteActionBox = new QPlainTextEdit(c);
   TexteActionBox->setObjectName(QStringLiteral("TexteAction"));
   TexteActionBox->setGeometry(0, 17, l, 44);
   connect(TexteActionBox, &QPlainTextEdit::textChanged, this,
@@ -267,11 +280,11 @@ void FormAssistImportSoc::construireSaisie() {
     const int x = b.colonne * (demi + 4);
     const int y = 68 + b.rang * 23;
     const int largeurLibelle = b.colonne == 0 ? 82 : 62;
-    if (*b.libelle) libelle(QString::fromUtf8(b.libelle), Frame3, x, y, largeurLibelle, 20);
-    auto *e = new QLineEdit(Frame3);
+    if (*b.libelle) libelle(QString::fromUtf8(b.libelle), c, x, y, largeurLibelle, 20);
+    auto *e = new QLineEdit(c);
     e->setObjectName(QString::fromLatin1(b.nom));
     const int xb = x + largeurLibelle;
-    const int lb = demi - largeurLibelle - (b.colonne == 0 ? 2 : 0);
+    const int lb = demi - largeurLibelle - 4;
     e->setGeometry(xb, y, lb, 20);
     if (QLatin1String(b.nom) == QLatin1String("CP")) {
       e->setGeometry(xb, y, 56, 20);
@@ -280,35 +293,36 @@ void FormAssistImportSoc::construireSaisie() {
   }
   // The town beside the postal code.
   auto *cpBoite = boite(QStringLiteral("CP"));
-  auto *ville = new QLineEdit(Frame3);
+  auto *ville = new QLineEdit(c);
   ville->setObjectName(QStringLiteral("Ville"));
   ville->setGeometry(cpBoite->x() + cpBoite->width() + 2, cpBoite->y(),
-                     demi - 82 - 2 - cpBoite->width() - 2, 20);
+                     demi - 82 - 4 - cpBoite->width() - 2, 20);
   connect(boite(QStringLiteral("RaisonSociale")), &QLineEdit::textChanged, this,
           &FormAssistImportSoc::RaisonSociale_Change);
 }
 
 void FormAssistImportSoc::construireResultat() {
   Frame4 = page(this, "Frame4", width() - TwipsEnPixels(GaucheResultatRun) - 10);
-  Resultat =
-      libelle(QStringLiteral("Résultat du traitement"), Frame4, 10, 20, Frame4->width() - 20, 120);
+  QWidget *c = interieur(Frame4);
+  Resultat = libelle(QStringLiteral("Résultat du traitement"), c, 10, 20, c->width() - 20, 120);
   Resultat->setObjectName(QStringLiteral("Resultat"));
   Resultat->setWordWrap(true);
   Resultat->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  libelle(QStringLiteral("Traitement terminé"), Frame4, 10, 160, 200, 22, true);
+  libelle(QStringLiteral("Traitement terminé"), c, 10, 160, 200, 22, true);
 }
 
 void FormAssistImportSoc::construireAnalyse() {
-  const int l = width() - TwipsEnPixels(GaucheAnalyse) - 10;
-  Frame5 = page(this, "Frame5", l);
-  libelle(QStringLiteral("Création de contacts et sociétés par analyse des emails reçus"), Frame5,
-          0, 0, l, 20, true);
-  libelle(QStringLiteral("Depuis les "), Frame5, 20, 40, 70, 22);
+  Frame5 = page(this, "Frame5", width() - TwipsEnPixels(GaucheAnalyse) - 10);
+  QWidget *c = interieur(Frame5);
+  const int l = c->width();
+  libelle(QStringLiteral("Création de contacts et sociétés par analyse des emails reçus"), c, 0, 0,
+          l, 20, true);
+  libelle(QStringLiteral("Depuis les "), c, 20, 40, 70, 22);
   NbJours = new QLineEdit(QStringLiteral("2"), Frame5);
   NbJours->setObjectName(QStringLiteral("NbJours"));
   NbJours->setGeometry(90, 40, 40, 22);
-  libelle(QStringLiteral("derniers jours"), Frame5, 136, 40, 120, 22);
-  libelle(QStringLiteral("Contenus dans le dossier "), Frame5, 20, 76, 150, 22);
+  libelle(QStringLiteral("derniers jours"), c, 136, 40, 120, 22);
+  libelle(QStringLiteral("Contenus dans le dossier "), c, 20, 76, 150, 22);
   Dossier = new QLineEdit(QStringLiteral("Boîte de réception"), Frame5);
   Dossier->setObjectName(QStringLiteral("Dossier"));
   Dossier->setGeometry(170, 76, 160, 22);
@@ -321,7 +335,7 @@ void FormAssistImportSoc::construireAnalyse() {
                   "Si les données identitaires d'un email sont suffisantes et si l'email n'est pas "
                   "un spam ni une newsletter, alors Tamsrow créera le contact et/ou la société "
                   "correspondant dans la catégorie prospects auto."),
-              Frame5, 20, 120, l - 30, 64);
+              c, 20, 120, l - 30, 64);
   note->setWordWrap(true);
 }
 
@@ -342,7 +356,7 @@ QRadioButton *FormAssistImportSoc::bouton(int source) const {
 }
 
 QLineEdit *FormAssistImportSoc::boite(const QString &nom) const {
-  return Frame3->findChild<QLineEdit *>(nom, Qt::FindDirectChildrenOnly);
+  return Frame3->findChild<QLineEdit *>(nom);
 }
 
 QString FormAssistImportSoc::texteBoite(const char *nom) const {
@@ -402,11 +416,15 @@ void FormAssistImportSoc::SourceCV_Click(int) {
 }
 
 int FormAssistImportSoc::Gauche(const QWidget *page) {
-  return page ? PixelsEnTwips(page->x()) : GaucheHors;
+  if (!page) return GaucheHors;
+  // The edge as it was set, in twips: pixels would round it.
+  const QVariant g = page->property("Left");
+  return g.isValid() ? g.toInt() : PixelsEnTwips(page->x());
 }
 
 void FormAssistImportSoc::Placer(QWidget *page, int gaucheTwips) {
   if (!page) return;
+  page->setProperty("Left", gaucheTwips);
   page->move(TwipsEnPixels(gaucheTwips), page->y());
   if (gaucheTwips <= LimiteEnVue) {
     page->raise();
@@ -586,7 +604,7 @@ void FormAssistImportSoc::ecrireSaisie(const SaisieSimplifiee::Saisie &s) {
 }
 
 void FormAssistImportSoc::ViderSaisie() {
-  for (QLineEdit *e : Frame3->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly)) e->clear();
+  for (QLineEdit *e : Frame3->findChildren<QLineEdit *>()) e->clear();
   const QSignalBlocker bloque(TexteActionBox);
   TexteActionBox->clear();
 }
@@ -728,9 +746,10 @@ void FormAssistImportSoc::importerVCards() {
   ImportVCard::MontrerSociete(numSoc);
   AssistImportSoc::RechargerListeSocietes();
   if (!moi) return;
-  montrerResultat(
-      GaucheResultatRun,
-      QStringLiteral("%1 contact(s) créé(s), %2 déjà connu(s)").arg(creees).arg(connues));
+  montrerResultat(GaucheResultatRun,
+                  QStringLiteral("%1 carte(s) de visite intégrée(s), %2 déjà connue(s)")
+                      .arg(creees)
+                      .arg(connues));
 }
 
 void AssistImportSoc::EnregistrerEcrans() {

@@ -1,0 +1,354 @@
+// The company import assistant driven as a user on a base of each engine: the pasted list
+// run from its page to the result page and back, a manual entry prepared as the icon bar
+// does, analysed from a pasted signature, saved and shown on the company screen, vCards
+// chosen in the dialog, and the Outlook sources through recording stand-ins of the Outlook
+// layer (folder written back, progress, "Interrompre", the day count, the mailbox shown).
+// With TAMSROW_TEST_SHOTS set, pictures of the window.
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QtTest>
+
+#include "common/ecrans.h"
+#include "common/message.h"
+#include "common/principale.h"
+#include "data/parametres.h"
+#include "data/sql.h"
+#include "imports/assistimportsoc.h"
+#include "imports/formassistimportsoc.h"
+#include "support/environnement.h"
+#include "supportdata/basedetest.h"
+#include "ui/controles.h"
+
+namespace {
+
+qint64 compte(const QString &sql, const QVariantList &v = {}) {
+  return Sql::valeur(sql, v).toLongLong();
+}
+
+void photo(QWidget *w, const QString &nom) {
+  const QString dossier = qEnvironmentVariable("TAMSROW_TEST_SHOTS");
+  if (dossier.isEmpty()) return;
+  QDir().mkpath(dossier);
+  QVERIFY(w->grab().save(dossier + QLatin1Char('/') + nom + QStringLiteral(".png")));
+}
+
+void cliquer(BoutonZel *b) {
+  QTest::mouseClick(b, Qt::LeftButton, {}, b->zoneLegende().center());
+}
+
+}  // namespace
+
+// The company screen as the assistant sees it: its list, its count label, its categories.
+class EcranSocietesTest : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(QStringList ListeCategories MEMBER m_categories)
+
+ public:
+  EcranSocietesTest() {
+    auto *nb = new QLabel(u"12 occurrences"_qs, this);
+    nb->setObjectName(u"NbContacts"_qs);
+  }
+  Q_INVOKABLE void AfficherItem(qint64 num) { affiches << num; }
+  Q_INVOKABLE void InitListe() { ++listes; }
+
+  QList<qint64> affiches;
+  int listes = 0;
+
+ private:
+  QStringList m_categories{u"CLIENTS"_qs, u"PROSPECTS"_qs};
+};
+
+class TstFormAssistImportSoc : public QObject {
+  Q_OBJECT
+
+  FormAssistImportSoc *ouvrir() {
+    AssistImportSoc::EnregistrerEcrans();
+    auto *f = qobject_cast<FormAssistImportSoc *>(Ecrans::Devant(u"FormAssistImportSoc"_qs));
+    if (f && !QTest::qWaitForWindowExposed(f)) return nullptr;
+    return f;
+  }
+  EcranSocietesTest *societes() {
+    return qobject_cast<EcranSocietesTest *>(Ecrans::Obtenir(AssistImportSoc::EcranSocietes()));
+  }
+  QString suffixe() const {
+    return m_base && m_base->estMariaDB() ? u"-mariadb"_qs : u"-sqlite"_qs;
+  }
+
+ private slots:
+  void init() {
+    m_env = std::make_unique<Support::Environnement>();
+    principale().Utilisateur = u"Claire Testeur"_qs;
+    Parametres::InitialiserDefauts();
+    m_base = std::make_unique<Support::BaseDeTest>(Support::moteurCourant());
+    QVERIFY2(m_base->ouverte(), m_base->erreur());
+    Ecrans::Enregistrer(AssistImportSoc::EcranSocietes(), [] { return new EcranSocietesTest; });
+    societes()->show();
+  }
+  void cleanup() {
+    AssistImportSoc::ImporterOutlook.Delier();
+    AssistImportSoc::LireMailsOutlook.Delier();
+    AssistImportSoc::MAJbaseCourrier.Delier();
+    Ecrans::DechargerTout();
+    m_base.reset();
+    m_env.reset();
+  }
+
+  void collage_data() { Support::moteurs_data(); }
+  void collage() {
+    FormAssistImportSoc *f = ouvrir();
+    QVERIFY(f);
+    QVERIFY(f->width() <= 1366 && f->height() <= 768);
+    QCOMPARE(f->windowTitle(), u"Assistant d'importation"_qs);
+    QCOMPARE(f->SourceCV(), 0);
+    photo(f, u"assistimportsoc-sources"_qs + suffixe());
+    // The CSV source brings the list import window and leaves the assistant as it was.
+    cliquer(f->BoutonZel2);
+    QVERIFY(Ecrans::EstCharge(u"FormRepriseCSV"_qs));
+    QCOMPARE(f->SourceCV(), 0);
+
+    QTest::mouseClick(f->bouton(7), Qt::LeftButton, {}, QPoint(8, f->bouton(7)->height() / 2));
+    QCOMPARE(f->SourceCV(), 7);
+    cliquer(f->BoutonZel2);
+    QCOMPARE(FormAssistImportSoc::Gauche(f->Frame1), 750);
+    QCOMPARE(f->CadreOuvert(), 1);
+    // The pick list shows the categories known at the opening; a second click hides it.
+    QTest::mouseClick(f->Image2, Qt::LeftButton);
+    QVERIFY(f->ListeCategories->isVisible());
+    QCOMPARE(f->ListeCategories->count(), 2);
+    QTest::mouseClick(f->Image2, Qt::LeftButton);
+    QVERIFY(!f->ListeCategories->isVisible());
+    QTest::mouseClick(f->Image2, Qt::LeftButton);
+    f->ListeCategories_Click(1);
+    QCOMPARE(f->CategorieBox->text(), u"PROSPECTS"_qs);
+    f->CategorieBox->setText(u"Salon d'été"_qs);
+    QTest::keyClicks(f->Receptacle, u"Jean Dupont <jean.dupont@acme.fr>; paul@acme.fr"_qs);
+    photo(f, u"assistimportsoc-collage"_qs + suffixe());
+    cliquer(f->BoutonZel2);
+
+    const qint64 acme =
+        compte(u"SELECT Num FROM Societes WHERE RaisonSociale = ?"_qs, {u"ACME"_qs});
+    QVERIFY(acme > 0);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"_qs, {acme}), 2);
+    QCOMPARE(Sql::valeur(u"SELECT Categorie FROM Societes WHERE Num = ?"_qs, {acme}).toString(),
+             u"SALON D ETE"_qs);
+    QCOMPARE(f->Resultat->text(), u"traitement terminé 2 Contacts intégrés"_qs);
+    QCOMPARE(f->Info->text(), u"Traitement terminé"_qs);
+    QCOMPARE(f->CategorieBox->text(), u"SALON D ETE"_qs);
+    QVERIFY(f->Receptacle->toPlainText().isEmpty());
+    QCOMPARE(f->NumSocSaisie(), acme);
+    QCOMPARE(FormAssistImportSoc::Gauche(f->Frame4), 860);
+    QVERIFY(f->BoutonZel2->isHidden());
+    QVERIFY(societes()->listes > 0);
+    photo(f, u"assistimportsoc-collage-resultat"_qs + suffixe());
+
+    // Back to the paste page, then to the sources; two clicks are needed to run again.
+    cliquer(f->BoutonZel3);
+    QCOMPARE(FormAssistImportSoc::Gauche(f->Frame4), 9150);
+    QCOMPARE(FormAssistImportSoc::Gauche(f->Frame1), 750);
+    QVERIFY(f->BoutonZel2->isVisible());
+    QCOMPARE(f->CadreOuvert(), 0);
+    Systeme::RepondeurEnregistreur messages;
+    cliquer(f->BoutonZel2);
+    QCOMPARE(messages.nombre(), 0);
+    cliquer(f->BoutonZel2);
+    QCOMPARE(messages.dernier(),
+             u"Veuillez d'abord coller les adresses E-mails dans le réceptacle ci-dessus"_qs);
+    cliquer(f->BoutonZel3);
+    QCOMPARE(FormAssistImportSoc::Gauche(f->Frame1), 9150);
+  }
+
+  // Prepared as the icon bar's "Créer une société" does, then analysed, saved and shown.
+  void saisie_data() { Support::moteurs_data(); }
+  void saisie() {
+    FormAssistImportSoc *f = ouvrir();
+    QVERIFY(f);
+    QPointer<FormAssistImportSoc> fenetre(f);
+    f->setProperty("SourceCV", 1);
+    f->setProperty("Nom", QString());
+    f->setProperty("Categorie", u"CREATION MANUELLE"_qs);
+    f->setProperty("GaucheSaisieManuelle", 560);
+    QCOMPARE(FormAssistImportSoc::Gauche(f->Frame3), 560);
+    QCOMPARE(f->CadreOuvert(), 0);
+    Systeme::RepondeurEnregistreur messages;
+    // Nothing written in the company box: the first click prepares the page again.
+    cliquer(f->BoutonZel2);
+    QCOMPARE(f->CadreOuvert(), 1);
+    QCOMPARE(messages.nombre(), 0);
+    cliquer(f->BoutonZel2);
+    QCOMPARE(messages.dernier(), u"Contenu insuffisant"_qs);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 0);
+
+    // A pasted signature fills the boxes and marks the page as filled.
+    f->setProperty("SourceCV", 0);
+    f->boite(u"Naf"_qs)->setText(u"1623Z"_qs);
+    f->setProperty("TexteAction",
+                   u"Jean Martin\r\nDirecteur commercial\r\nSARL Dupont et Fils\r\n"
+                   u"12 rue des Lilas\r\n75011 Paris\r\nTél : 01 43 55 66 77\r\n"
+                   u"jean.martin@dupont-fils.fr"_qs);
+    QVERIFY(!f->property("RaisonSociale").toString().isEmpty());
+    QCOMPARE(f->property("CP").toString(), u"75011"_qs);
+    QCOMPARE(f->SourceCV(), 1);
+    QCOMPARE(f->CadreOuvert(), 1);
+    QCOMPARE(f->boite(u"Naf"_qs)->text(), u"1623Z"_qs);
+    photo(f, u"assistimportsoc-saisie"_qs + suffixe());
+
+    f->boite(u"RaisonSociale"_qs)->clear();
+    QTest::keyClicks(f->boite(u"RaisonSociale"_qs), u"Menuiserie Nantaise"_qs);
+    f->boite(u"Nom"_qs)->setText(u"leroy"_qs);
+    f->boite(u"Prenom"_qs)->setText(u"anne"_qs);
+    principale().EcranEnCours = u"2"_qs;
+    cliquer(f->BoutonZel2);
+    const QVariantMap soc = Sql::ligne(u"SELECT * FROM Societes WHERE RaisonSociale = ?"_qs,
+                                       {u"MENUISERIE NANTAISE"_qs});
+    QVERIFY(!soc.isEmpty());
+    const qint64 num = soc.value(u"Num"_qs).toLongLong();
+    QCOMPARE(soc.value(u"CP"_qs).toString(), u"75011"_qs);
+    QCOMPARE(soc.value(u"Pays"_qs).toString(), u"FRANCE"_qs);
+    QCOMPARE(soc.value(u"APE"_qs).toString(), u"1623Z"_qs);
+    QCOMPARE(soc.value(u"Categorie"_qs).toString(), u"CREATION MANUELLE"_qs);
+    const QVariantMap k = Sql::ligne(u"SELECT * FROM Contacts WHERE NumSoc = ?"_qs, {num});
+    QCOMPARE(k.value(u"Nom"_qs).toString(), u"LEROY"_qs);
+    QCOMPARE(k.value(u"Prenom"_qs).toString(), u"Anne"_qs);
+    QCOMPARE(f->NumContactProcessus(), k.value(u"Num"_qs).toLongLong());
+    QCOMPARE(f->NumSocSaisie(), num);
+    QCOMPARE(f->Resultat->text(), u"Création effectuée"_qs);
+    QCOMPARE(FormAssistImportSoc::Gauche(f->Frame4), 260);
+    QVERIFY(f->boite(u"Naf"_qs)->text().isEmpty());
+    QCOMPARE(principale().EcranEnCours, u"0"_qs);
+    QCOMPARE(societes()->affiches, QList<qint64>{num});
+    QCOMPARE(societes()->listes, 1);
+    // Saved, the assistant hides; its timer unloads it.
+    QVERIFY(!f->isVisible());
+    f->Timer1_Timer();
+    QCoreApplication::processEvents();
+    QVERIFY(!fenetre);
+    QVERIFY(!Ecrans::EstCharge(u"FormAssistImportSoc"_qs));
+  }
+
+  void vcard_data() { Support::moteurs_data(); }
+  void vcard() {
+    const QString d = m_env->nouveauDossier(u"cartes"_qs);
+    QStringList chemins;
+    for (const QString &n : {u"carnet-30.vcf"_qs, u"telephone-21.vcf"_qs}) {
+      chemins << d + u'/' + n;
+      QVERIFY(QFile::copy(Support::fixture(u"vcard/"_qs + n), chemins.last()));
+    }
+    FormAssistImportSoc::ChoisirVCards = [] { return QStringList(); };
+    FormAssistImportSoc *f = ouvrir();
+    QVERIFY(f);
+    f->setSourceCV(5);
+    // A cancelled dialog changes nothing.
+    cliquer(f->BoutonZel2);
+    QCOMPARE(FormAssistImportSoc::Gauche(f->Frame4), 9150);
+    FormAssistImportSoc::ChoisirVCards = [chemins] { return chemins; };
+    cliquer(f->BoutonZel2);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 3);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes WHERE Categorie = 'DRAG AND DROP VCARD'"_qs),
+             4);
+    QCOMPARE(f->Resultat->text(), u"4 carte(s) de visite intégrée(s), 0 déjà connue(s)"_qs);
+    QCOMPARE(FormAssistImportSoc::Gauche(f->Frame4), 860);
+    QVERIFY(f->BoutonZel2->isHidden());
+    const qint64 martin = compte(u"SELECT NumSoc FROM Contacts WHERE Nom = ?"_qs, {u"Martin"_qs});
+    QCOMPARE(societes()->affiches.value(0), martin);
+    photo(f, u"assistimportsoc-vcard"_qs + suffixe());
+    cliquer(f->BoutonZel3);
+    QVERIFY(f->BoutonZel2->isVisible());
+    cliquer(f->BoutonZel2);
+    QCOMPARE(f->Resultat->text(), u"0 carte(s) de visite intégrée(s), 4 déjà connue(s)"_qs);
+    FormAssistImportSoc::ChoisirVCards = [] { return QStringList(); };
+  }
+
+  void outlook_data() { Support::moteurs_data(); }
+  void outlook() {
+    FormAssistImportSoc *f = ouvrir();
+    QVERIFY(f);
+    QStringList dossiers;
+    bool arretVu = false;
+    AssistImportSoc::ImporterOutlook.Lier(
+        [&](QString &dossier, const AssistImportSoc::SuiviOutlook &suivi) {
+          dossiers << dossier;
+          if (dossier.isEmpty()) dossier = u"Contacts clients"_qs;
+          suivi.Info(u"Contact 1"_qs);
+          suivi.Progression(50);
+          cliquer(f->BoutonZel4);  // the user stops the import between two contacts
+          arretVu = suivi.Arret();
+          suivi.Progression(100);
+        });
+    f->setSourceCV(3);
+    cliquer(f->BoutonZel2);
+    QCOMPARE(FormAssistImportSoc::Gauche(f->Frame2), 360);
+    cliquer(f->BoutonZel2);
+    QVERIFY(dossiers.isEmpty());
+    cliquer(f->BoutonZel6);
+    QCOMPARE(dossiers, QStringList{QString()});
+    QCOMPARE(f->DossierContacts->text(), u"Contacts clients"_qs);
+    QCOMPARE(f->ProgressBar1->value(), 100);
+    QCOMPARE(f->Info->text(), u"Contact 1"_qs);
+    QVERIFY(arretVu);
+    photo(f, u"assistimportsoc-outlook"_qs + suffixe());
+    cliquer(f->BoutonZel5);
+    QCOMPARE(dossiers.last(), u"Contacts clients"_qs);
+
+    // The mail analysis: a day count that is no whole number runs nothing.
+    QStringList appels;
+    QString creation;
+    AssistImportSoc::LireMailsOutlook.Lier(
+        [&](int jours, const QString &dossier, const AssistImportSoc::SuiviOutlook &) {
+          appels << u"%1 %2"_qs.arg(jours).arg(dossier);
+          creation = Parametres::Valeur(u"CreactionProspect"_qs);
+        });
+    AssistImportSoc::MAJbaseCourrier.Lier([&] { appels << u"MAJ"_qs; });
+    QVERIFY(Parametres::FixerValeur(u"CreactionProspect"_qs, u"0"_qs));
+    QVERIFY(Parametres::FixerValeur(u"RecupPJ"_qs, u"0"_qs));
+    cliquer(f->BoutonZel3);
+    f->setSourceCV(2);
+    cliquer(f->BoutonZel2);
+    QCOMPARE(FormAssistImportSoc::Gauche(f->Frame5), 840);
+    QVERIFY(appels.isEmpty());
+    Systeme::RepondeurEnregistreur messages;
+    f->NbJours->setText(u"2,5"_qs);
+    cliquer(f->BoutonZel2);
+    QVERIFY(messages.dernier().contains(u"nombre entier"_qs));
+    QVERIFY(appels.isEmpty());
+    f->NbJours->setText(u"3"_qs);
+    photo(f, u"assistimportsoc-analyse"_qs + suffixe());
+    cliquer(f->BoutonZel2);
+    QCOMPARE(appels, (QStringList{u"3 Boîte de réception"_qs, u"MAJ"_qs}));
+    QCOMPARE(creation, u"1"_qs);
+    QCOMPARE(Parametres::Valeur(u"CreactionProspect"_qs), u"0"_qs);
+    QCOMPARE(f->Info->text(), u"Intégration terminée"_qs);
+    QCOMPARE(FormAssistImportSoc::Gauche(f->Frame4), 860);
+    QVERIFY(f->BoutonZel2->isHidden());
+
+    // "Choisir un autre dossier": the folder emptied, the analysis runs at once.
+    cliquer(f->BoutonZel3);
+    appels.clear();
+    cliquer(f->BoutonZel7);
+    QCOMPARE(appels, (QStringList{u"3 "_qs, u"MAJ"_qs}));
+
+    // With the mailbox shown, the assistant steps aside after reading and stays closed.
+    QPointer<FormAssistImportSoc> fenetre(f);
+    Ecrans::Obtenir(u"FormMessagerie"_qs)->show();
+    cliquer(f->BoutonZel3);
+    cliquer(f->BoutonZel2);
+    QCOMPARE(creation, u"0"_qs);
+    QVERIFY(fenetre && !fenetre->isVisible());
+    fenetre->Timer1_Timer();
+    QCoreApplication::processEvents();
+    QVERIFY(!fenetre);
+  }
+
+ private:
+  std::unique_ptr<Support::Environnement> m_env;
+  std::unique_ptr<Support::BaseDeTest> m_base;
+};
+
+QTEST_MAIN(TstFormAssistImportSoc)
+#include "tst_formassistimportsoc.moc"
