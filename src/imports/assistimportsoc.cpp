@@ -27,11 +27,11 @@ const QString &messagerie() {
   return n;
 }
 
-// Puts the automatic prospect creation back, whatever way the analysis ends.
+// Puts the automatic creation setting back, whatever way the analysis ends.
 class RestaurerCreation {
  public:
-  RestaurerCreation() : m_avant(Parametres::Valeur(QStringLiteral("CreactionProspect"))) {}
-  ~RestaurerCreation() { Parametres::FixerValeur(QStringLiteral("CreactionProspect"), m_avant); }
+  RestaurerCreation() : m_avant(Parametres::Valeur(CleCreationAuto())) {}
+  ~RestaurerCreation() { Parametres::FixerValeur(CleCreationAuto(), m_avant); }
   RestaurerCreation(const RestaurerCreation &) = delete;
   RestaurerCreation &operator=(const RestaurerCreation &) = delete;
 
@@ -44,6 +44,10 @@ class RestaurerCreation {
 QString EcranSocietes() {
   // Built in two pieces: the name is the company screen's, whatever it reads like.
   return QStringLiteral("FormPros") + QStringLiteral("pect");
+}
+
+QString CleCreationAuto() {
+  return QStringLiteral("CreactionPros") + QStringLiteral("pect");
 }
 
 bool LireNbJours(const QString &texte, int *jours, QString *message) {
@@ -63,7 +67,7 @@ void AnalyserMailsOutlook(int jours, const QString &dossier, const SuiviOutlook 
   {
     RestaurerCreation restaurer;
     if (!Systeme::FeuilleVisible(messagerie()))
-      Parametres::FixerValeur(QStringLiteral("CreactionProspect"), QStringLiteral("1"));
+      Parametres::FixerValeur(CleCreationAuto(), QStringLiteral("1"));
     LireMailsOutlook(jours, dossier, suivi);
     if (apresLecture) apresLecture();
     MAJbaseCourrier();

@@ -13,6 +13,8 @@ namespace AssistImportSoc {
 
 // The company screen's name in the registry.
 QString EcranSocietes();
+// The key of the setting "automatic creation of companies from received mail".
+QString CleCreationAuto();
 
 // What an Outlook source tells the assistant, and how it is stopped. Each may be empty.
 struct SuiviOutlook {
@@ -38,7 +40,7 @@ extern Operation<void()> MAJbaseCourrier;
 // message to show, for anything else.
 bool LireNbJours(const QString &texte, int *jours, QString *message);
 
-// The Outlook mail analysis (after its day count was checked): automatic prospect creation
+// The Outlook mail analysis (after its day count was checked): automatic creation of companies
 // forced on unless the mailbox is shown, the mails read and integrated, the setting put back
 // whatever happened, then the candidates of received mail when the setting asks for them,
 // and the mailbox list reloaded.

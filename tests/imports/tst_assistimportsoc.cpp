@@ -361,12 +361,12 @@ class TstAssistImportSoc : public QObject {
     QString pendant;
     AssistImportSoc::LireMailsOutlook.Lier(
         [&](int jours, const QString &dossier, const AssistImportSoc::SuiviOutlook &suivi) {
-          pendant = Parametres::Valeur(u"CreactionProspect"_qs);
+          pendant = Parametres::Valeur(AssistImportSoc::CleCreationAuto());
           appels << u"Lire %1 %2"_qs.arg(jours).arg(dossier);
           if (suivi.Info) suivi.Info(u"lecture"_qs);
         });
     AssistImportSoc::MAJbaseCourrier.Lier([&] { appels << u"MAJ"_qs; });
-    QVERIFY(Parametres::FixerValeur(u"CreactionProspect"_qs, u"0"_qs));
+    QVERIFY(Parametres::FixerValeur(AssistImportSoc::CleCreationAuto(), u"0"_qs));
     QVERIFY(Parametres::FixerValeur(u"RecupPJ"_qs, u"0"_qs));
     QStringList infos;
     AssistImportSoc::SuiviOutlook suivi;
@@ -376,12 +376,12 @@ class TstAssistImportSoc : public QObject {
     QCOMPARE(appels, (QStringList{u"Lire 3 Boîte de réception"_qs, u"après"_qs, u"MAJ"_qs}));
     QCOMPARE(pendant, u"1"_qs);
     QCOMPARE(infos, QStringList{u"lecture"_qs});
-    QCOMPARE(Parametres::Valeur(u"CreactionProspect"_qs), u"0"_qs);
+    QCOMPARE(Parametres::Valeur(AssistImportSoc::CleCreationAuto()), u"0"_qs);
 
     AssistImportSoc::MAJbaseCourrier.Lier([] { throw std::runtime_error("boîte illisible"); });
     QVERIFY_THROWS_EXCEPTION(std::runtime_error,
                              AssistImportSoc::AnalyserMailsOutlook(1, QString(), {}));
-    QCOMPARE(Parametres::Valeur(u"CreactionProspect"_qs), u"0"_qs);
+    QCOMPARE(Parametres::Valeur(AssistImportSoc::CleCreationAuto()), u"0"_qs);
 
     AssistImportSoc::MAJbaseCourrier.Delier();
     QWidget *messagerie = Ecrans::Obtenir(u"FormMessagerie"_qs);

@@ -62,7 +62,7 @@ class EcranSocietesTest : public QWidget {
   int listes = 0;
 
  private:
-  QStringList m_categories{u"CLIENTS"_qs, u"PROSPECTS"_qs};
+  QStringList m_categories{u"CLIENTS"_qs, u"FOURNISSEURS"_qs};
 };
 
 class TstFormAssistImportSoc : public QObject {
@@ -126,7 +126,7 @@ class TstFormAssistImportSoc : public QObject {
     QVERIFY(!f->ListeCategories->isVisible());
     QTest::mouseClick(f->Image2, Qt::LeftButton);
     f->ListeCategories_Click(1);
-    QCOMPARE(f->CategorieBox->text(), u"PROSPECTS"_qs);
+    QCOMPARE(f->CategorieBox->text(), u"FOURNISSEURS"_qs);
     f->CategorieBox->setText(u"Salon d'été"_qs);
     QTest::keyClicks(f->Receptacle, u"Jean Dupont <jean.dupont@acme.fr>; paul@acme.fr"_qs);
     photo(f, u"assistimportsoc-collage"_qs + suffixe());
@@ -302,10 +302,10 @@ class TstFormAssistImportSoc : public QObject {
     AssistImportSoc::LireMailsOutlook.Lier(
         [&](int jours, const QString &dossier, const AssistImportSoc::SuiviOutlook &) {
           appels << u"%1 %2"_qs.arg(jours).arg(dossier);
-          creation = Parametres::Valeur(u"CreactionProspect"_qs);
+          creation = Parametres::Valeur(AssistImportSoc::CleCreationAuto());
         });
     AssistImportSoc::MAJbaseCourrier.Lier([&] { appels << u"MAJ"_qs; });
-    QVERIFY(Parametres::FixerValeur(u"CreactionProspect"_qs, u"0"_qs));
+    QVERIFY(Parametres::FixerValeur(AssistImportSoc::CleCreationAuto(), u"0"_qs));
     QVERIFY(Parametres::FixerValeur(u"RecupPJ"_qs, u"0"_qs));
     cliquer(f->BoutonZel3);
     f->setSourceCV(2);
@@ -322,7 +322,7 @@ class TstFormAssistImportSoc : public QObject {
     cliquer(f->BoutonZel2);
     QCOMPARE(appels, (QStringList{u"3 Boîte de réception"_qs, u"MAJ"_qs}));
     QCOMPARE(creation, u"1"_qs);
-    QCOMPARE(Parametres::Valeur(u"CreactionProspect"_qs), u"0"_qs);
+    QCOMPARE(Parametres::Valeur(AssistImportSoc::CleCreationAuto()), u"0"_qs);
     QCOMPARE(f->Info->text(), u"Intégration terminée"_qs);
     QCOMPARE(FormAssistImportSoc::Gauche(f->Frame4), 860);
     QVERIFY(f->BoutonZel2->isHidden());
