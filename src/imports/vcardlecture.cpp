@@ -275,6 +275,12 @@ void Carte::NomPrenom(QString *nom, QString *prenom) const {
   if (!Famille.isEmpty()) {
     *nom = Famille;
     *prenom = QStringList({Donne, Additionnels}).join(QLatin1Char(' ')).simplified();
+    // N without its given name: the display name holds it around the family name.
+    if (prenom->isEmpty() && NomAffiche.contains(Famille, Qt::CaseInsensitive))
+      *prenom = QString(NomAffiche)
+                    .remove(Famille, Qt::CaseInsensitive)
+                    .remove(QLatin1Char(','))
+                    .simplified();
     return;
   }
   QString affiche = NomAffiche;

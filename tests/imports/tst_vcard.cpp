@@ -124,6 +124,8 @@ class TstVCard : public QObject {
         << QByteArray("FN:Lambert, Pierre\n") << u"Lambert"_qs << u"Pierre"_qs;
     QTest::newRow("empty N, FN") << QByteArray("N:;;;;\nFN:Sophie Marceau\n") << u"Marceau"_qs
                                  << u"Sophie"_qs;
+    QTest::newRow("N without its given name")
+        << QByteArray("N:Dupont;;;;\nFN:Jean Dupont\n") << u"Dupont"_qs << u"Jean"_qs;
     QTest::newRow("lower-case names, group")
         << QByteArray("a.n:Petit;Luc\n") << u"Petit"_qs << u"Luc"_qs;
   }

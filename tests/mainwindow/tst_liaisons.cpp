@@ -6,9 +6,12 @@
 #include "common/ecrans.h"
 #include "common/principale.h"
 #include "companies/formsocietes.h"
+#include "companies/reglessocietes.h"
 #include "data/sql.h"
 #include "events/modevenements.h"
+#include "imports/assistimportsoc.h"
 #include "shell/liaisons.h"
+#include "shell/modes.h"
 #include "shell/ouverture.h"
 #include "support/environnement.h"
 #include "supportdata/basedetest.h"
@@ -71,6 +74,32 @@ class TstLiaisons : public QObject {
     Ecrans::DechargerTout();
     ModEvenements::ListeSocietesAffichee.Delier();
     Ouverture::ReinitialiserOperations();
+  }
+
+  // A vCard dropped on the company tree reaches the import; the company import assistant is
+  // a screen of the registry and its mail analysis runs the received-mail integration.
+  void importSocietes_data() { Support::moteurs_data(); }
+  void importSocietes() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const QString carte = env.nouveauDossier(QStringLiteral("cartes")) + QStringLiteral("/c.vcf");
+    QFile f(carte);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Roux;L\xC3\xA9a\r\nORG:Atelier Roux\r\nEND:VCARD\r\n");
+    f.close();
+    Shell::LierOperations();
+    QVERIFY(Fonctionnel::ImporterVCard(carte));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT Prenom FROM Contacts")).toString(),
+             QStringLiteral("Léa"));
+    QVERIFY(Ecrans::EstEnregistre(QStringLiteral("FormAssistImportSoc")));
+    int integrations = 0;
+    Modes::operations().MAJbaseCourrier = [&integrations] { ++integrations; };
+    AssistImportSoc::MAJbaseCourrier();
+    QCOMPARE(integrations, 1);
+    Modes::ReinitialiserOperations();
+    Fonctionnel::ImporterVCard.Delier();
+    AssistImportSoc::MAJbaseCourrier.Delier();
   }
 };
 
