@@ -86,7 +86,9 @@ class TstLiaisons : public QObject {
     const QString carte = env.nouveauDossier(QStringLiteral("cartes")) + QStringLiteral("/c.vcf");
     QFile f(carte);
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Roux;L\xC3\xA9a\r\nORG:Atelier Roux\r\nEND:VCARD\r\n");
+    f.write(
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Roux;L\xC3\xA9"
+        "a\r\nORG:Atelier Roux\r\nEND:VCARD\r\n");
     f.close();
     Shell::LierOperations();
     QVERIFY(Fonctionnel::ImporterVCard(carte));
