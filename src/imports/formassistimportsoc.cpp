@@ -702,6 +702,11 @@ void FormAssistImportSoc::analyserMailsOutlook() {
     Systeme::AfficherMessage(message, false);
     return;
   }
+  if (!AssistImportSoc::LireMailsOutlook.EstLiee())
+    Systeme::AfficherMessage(QStringLiteral("La lecture des emails de MS Outlook n'est pas "
+                                            "disponible sur ce poste : seuls les emails déjà "
+                                            "reçus seront intégrés."),
+                             false);
   QPointer<FormAssistImportSoc> moi(this);
   m_runEnCours = true;
   Arret->clear();
