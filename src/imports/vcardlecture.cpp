@@ -140,12 +140,6 @@ bool aType(const QStringList &types, const char *t) {
   return types.contains(QLatin1String(t));
 }
 
-// Types that say nothing of the line kind of a phone.
-bool typeNeutre(const QString &t) {
-  return t == QLatin1String("VOICE") || t == QLatin1String("PREF") ||
-         t == QLatin1String("INTERNET") || t == QLatin1String("MSG") || t.startsWith(u'X');
-}
-
 class Lecteur {
  public:
   void ligne(const Ligne &l) {
@@ -225,10 +219,9 @@ class Lecteur {
       m_travail.prendre(numero, l.pref);
       return;
     }
-    bool sansGenre = true;
-    for (const QString &x : t) sansGenre = sansGenre && typeNeutre(x);
-    // An untyped French mobile number is a mobile.
-    if (sansGenre && ModTelephone::EstMobile(numero))
+    // A French mobile number filed as a home or untyped phone is a mobile (the program's own
+    // cards write the mobile as TEL;HOME).
+    if (ModTelephone::EstMobile(numero))
       m_mobile.prendre(numero, l.pref);
     else
       m_autre.prendre(numero, l.pref);

@@ -6,6 +6,7 @@
 
 #include "common/horloge.h"
 #include "common/principale.h"
+#include "companies/vcard.h"
 #include "data/sql.h"
 #include "imports/vcardimport.h"
 #include "imports/vcardlecture.h"
@@ -153,6 +154,7 @@ class TstVCard : public QObject {
     QTest::newRow("iPhone") << QByteArray("TEL;type=IPHONE;type=CELL:0102030405") << u"mobile"_qs;
     QTest::newRow("untyped French mobile") << QByteArray("TEL:06 11 22 33 44") << u"mobile"_qs;
     QTest::newRow("untyped fixed") << QByteArray("TEL:01 11 22 33 44") << u"autre"_qs;
+    QTest::newRow("home mobile") << QByteArray("TEL;HOME:07 11 22 33 44") << u"mobile"_qs;
     QTest::newRow("work fax") << QByteArray("TEL;TYPE=WORK,FAX:0102030405") << u"fax"_qs;
     QTest::newRow("home fax dropped") << QByteArray("TEL;HOME;FAX:0102030405") << u""_qs;
     QTest::newRow("pager dropped") << QByteArray("TEL;PAGER:0102030405") << u""_qs;
@@ -218,6 +220,34 @@ class TstVCard : public QObject {
     c = Lire(utf16);
     QCOMPARE(c.size(), 1);
     QCOMPARE(c[0].NomAffiche, u"Noël Test"_qs);
+  }
+
+  // The cards the program writes itself read back as they were written.
+  void allerRetour() {
+    const QVariantMap ligne = {{u"Nom"_qs, u"Lefèvre"_qs},
+                               {u"Prenom"_qs, u"hélène"_qs},
+                               {u"RaisonSociale"_qs, u"Vins, Spiritueux; et Cie"_qs},
+                               {u"Fonction"_qs, u"Acheteuse"_qs},
+                               {u"Mobile"_qs, u"06 12 34 56 78"_qs},
+                               {u"work"_qs, u"01 40 50 60 70"_qs},
+                               {u"Adresse1"_qs, u"3 rue Haute"_qs},
+                               {u"Ville"_qs, u"Reims"_qs},
+                               {u"CP"_qs, u"51100"_qs},
+                               {u"Pays"_qs, u"FRANCE"_qs},
+                               {u"Email"_qs, u"h.lefevre@vins.fr"_qs}};
+    const QList<Carte> c = Lire(VCard::Carte(ligne, false).toUtf8());
+    QCOMPARE(c.size(), 1);
+    QString nom, prenom;
+    c[0].NomPrenom(&nom, &prenom);
+    QCOMPARE(nom, u"LEFEVRE"_qs);
+    QCOMPARE(prenom, u"Helene"_qs);
+    QCOMPARE(c[0].Organisation, u"Vins, Spiritueux; et Cie"_qs);
+    QCOMPARE(c[0].Titre, u"Acheteuse"_qs);
+    QCOMPARE(c[0].TelMobile, u"06 12 34 56 78"_qs);
+    QCOMPARE(c[0].TelTravail, u"01 40 50 60 70"_qs);
+    QCOMPARE(c[0].Adresse.value(3), u"Reims"_qs);
+    QCOMPARE(c[0].Adresse.value(5), u"51100"_qs);
+    QCOMPARE(c[0].Email, u"h.lefevre@vins.fr"_qs);
   }
 
   // --- import -----------------------------------------------------------------------------
