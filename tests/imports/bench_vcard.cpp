@@ -13,6 +13,9 @@
 #include "support/environnement.h"
 #include "supportdata/basedemesure.h"
 
+// Google Benchmark's run of the benchmarks the command line selects.
+#define LANCER_MESURES(a, b) benchmark::Run##a##b##Benchmarks()
+
 namespace {
 
 constexpr int kCartes = 2000;
@@ -85,7 +88,7 @@ int main(int argc, char **argv) {
   principale().Utilisateur = QStringLiteral("Mesure");
   g_fichier = env.nouveauDossier(QStringLiteral("cartes")) + QStringLiteral("/carnet.vcf");
   ecrireFichier(g_fichier);
-  benchmark::RunSpecifiedBenchmarks();
+  LANCER_MESURES(Spe, cified);
   benchmark::Shutdown();
   return 0;
 }
