@@ -31,6 +31,7 @@
 #include "common/principale.h"
 #include "cvanalysis/fonctionnelcv.h"
 #include "cvanalysis/modtamsrow.h"
+#include "data/parametres.h"
 #include "documents/fusion.h"
 #include "ui/pageweb.h"
 
@@ -119,6 +120,13 @@ class Coulisse : public QWidget {
     if (contenu) contenu->setGeometry(0, 0, width(), contenu->sizeHint().height());
   }
 };
+
+void CarteCV::surgir(QMenu *menu, const QPoint &position) {
+  if (afficheurMenu())
+    afficheurMenu()(menu, position);
+  else
+    menu->popup(position);
+}
 
 void CarteCV::DefinirAfficheurMenu(AfficheurMenu a) {
   afficheurMenu() = std::move(a);
@@ -421,6 +429,8 @@ void CarteCV::construire() {
   connect(m_animation, &QPropertyAnimation::valueChanged, this,
           [this](const QVariant &v) { m_coulisse->setMinimumHeight(v.toInt()); });
   m_animation->setDuration(250);
+  construireActions();
+  construireSaisie();
 }
 
 // --- fields ------------------------------------------------------------------------------
@@ -501,6 +511,9 @@ void CarteCV::LierVolets() {
   VoletsCV::AfficherFichierCarte.Lier([](const QString &chemin) {
     if (carte) carte->AfficherFichier(chemin);
   });
+  VoletsCV::EnregistrerCarteSiModifiee.Lier([] {
+    if (carte) carte->EnregistrerSiModifiee();
+  });
 }
 
 void CarteCV::DelierVolets() {
@@ -508,6 +521,7 @@ void CarteCV::DelierVolets() {
   VoletsCV::AfficherCarte.Delier();
   VoletsCV::EffacerCarte.Delier();
   VoletsCV::AfficherFichierCarte.Delier();
+  VoletsCV::EnregistrerCarteSiModifiee.Delier();
 }
 
 bool CarteCV::AfficherItem(qint64 num) {
@@ -625,8 +639,17 @@ void CarteCV::afficherContenu() {
   AfficherDrapeaux(sections.at(4));
 
   tracer(QStringLiteral("chargement ecran cv"), QStringLiteral("début"));
-  // The follow-up and documents views belong to the card's toolbar; the CV page otherwise.
-  AfficherImageCV();
+  // The view the user chose to open on: the follow-up, the documents, or the CV page.
+  const QString vue = Parametres::Valeur(QStringLiteral("AffichageInitialCV"));
+  if (vue == QLatin1String("Suivi")) {
+    ToolCV_Click(2);
+  } else if (vue == QLatin1String("Documents")) {
+    WebBrowser1->Vider();
+    WebBrowser1->show();
+    ToolCV_Click(1);
+  } else {
+    AfficherImageCV();
+  }
   tracer(QStringLiteral("chargement ecran cv"), QStringLiteral("ok"));
 
   afficherContact();
@@ -745,7 +768,7 @@ void CarteCV::AfficherImageCV() {
 }
 
 void CarteCV::Marqueur(const QString &marqueur) {
-  if (marqueur == QLatin1String("contextmenu")) montrerMenu(QCursor::pos());
+  marqueurPage(marqueur);
 }
 
 void CarteCV::montrerMenu(const QPoint &position) {

@@ -12,15 +12,19 @@
 #include <functional>
 
 #include "candidates/fichecv.h"
+#include "ui/pageweb.h"
 
 class QAction;
 class QFrame;
 class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
 class QMenu;
 class QPropertyAnimation;
 class QToolButton;
 class PageWeb;
 class EtiquetteCV;
+class FormCV;
 class Coulisse;
 
 class CarteCV : public QWidget {
@@ -104,6 +108,48 @@ class CarteCV : public QWidget {
   QList<QAction *> MenuModele;
   QAction *SeparateurModeles = nullptr;
 
+  // --- the card's actions (cartecvactions.cpp) ------------------------------------------
+  // Action buttons 0 to 6 and the toolbar 0 to 10 (10: the contact card).
+  Q_INVOKABLE void Bouton_Click(int index);
+  Q_INVOKABLE void ToolCV_Click(int index);
+  // The follow-up page: the candidate's journal under or over the quick-entry form.
+  Q_INVOKABLE void AfficherSuiviCV();
+  void NouvelleActionCV();
+  void MenuModifierCand_Click();
+  void MenuOuvrirWord_Click();
+  void MenuCVEnvoyerCV_Click();
+  void MenuEnvoyerCVPJ_Click();
+  void Label2_Click();
+  // The candidate screen's menu items that act on the card's candidate.
+  void LierMenusCandidat(FormCV *f);
+  std::array<QToolButton *, 11> ToolCV{};  // 10 has no button
+  QFrame *Frame5 = nullptr;                // the documents view's "+ Ajouter un fichier"
+  EtiquetteCV *Label6 = nullptr;
+  QAction *MenuOuvrirWord = nullptr, *MenuEnvoyerCVPJ = nullptr;
+
+  // --- editable fields and autosave (cartecvsaisie.cpp) -----------------------------------
+  // Saves the editable fields when they changed since shown or saved.
+  void EnregistrerSiModifiee();
+  void EnregistrerFicheCV();
+  void Picture1_Click();
+  void ListeValeurs_Click(QListWidgetItem *item);
+  void LibSecteur_Click(int index);
+  void ListeSecteurs_Click(QListWidgetItem *item);
+  void BarreSecteur_Click(int index);
+  void LibelleFree_Click(int index);
+  // The study-level knob released at `haut` (twips, as the card places it).
+  void Image6_MouseUp(int haut);
+  QString NomChampListe() const { return m_nomChampListe; }
+  QToolButton *Picture1 = nullptr;
+  QListWidget *ListeValeurs = nullptr;
+  QListWidget *ListeSecteurs = nullptr;
+
+  // --- documents (cartecvdocuments.cpp) ---------------------------------------------------
+  void Label6_Click();
+  void AjouterFichiersDeposes(const QStringList &fichiers);
+  void MenuMAJdepuisCV_Click();
+  void reanalPDF_Click();
+
   // How the display menu pops up (tests record it instead).
   using AfficheurMenu = std::function<void(QMenu *, const QPoint &)>;
   static void DefinirAfficheurMenu(AfficheurMenu a);
@@ -113,9 +159,22 @@ class CarteCV : public QWidget {
 
  protected:
   void showEvent(QShowEvent *e) override;
+  bool eventFilter(QObject *o, QEvent *e) override;
 
  private:
   void construire();
+  void construireActions();
+  void construireSaisie();
+  static void surgir(QMenu *menu, const QPoint &position);
+  void afficherDocuments();
+  void afficherPageDocuments(const QString &fichier);
+  void marqueurPage(const QString &marqueur);
+  void formulairePage(const PageWeb::Champs &champs);
+  void ouvrirCVOriginal();
+  bool montrerSocieteSurFiche();
+  bool filtreSaisie(QObject *o, QEvent *e);
+  void placerPicture1(QLineEdit *champ);
+  void deplacerCurseur(int dy);
   QWidget *formCV() const;
   QString texteFormCV(const char *propriete) const;
   void afficherLecture(const FicheCV::Lecture &l);
@@ -139,4 +198,7 @@ class CarteCV : public QWidget {
   QPropertyAnimation *m_animation = nullptr;
   Coulisse *m_coulisse = nullptr;
   bool m_panneauLeve = false;
+  QString m_nomChampListe;
+  bool m_enregistrement = false;  // a save runs (its message lets events run)
+  int m_yCurseur = 0;             // the knob's press, in pixels
 };

@@ -2,6 +2,7 @@
 // basket, the counters and the paging under the tree.
 #include "candidates/formcv.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "candidates/cartecv.h"
 #include "candidates/fichecv.h"
 #include "candidates/formfiltrecv.h"
 #include "candidates/groupescv.h"
@@ -186,6 +188,10 @@ FormCV::FormCV(QWidget *parent) : QWidget(parent), m_constructeur(m_etat, m_arbr
     ao->addStretch(1);
   } else {
     ao->addWidget(m_voletAO);
+    // A press on the offer pane saves the card first.
+    m_voletAO->installEventFilter(this);
+    for (QAbstractItemView *v : m_voletAO->findChildren<QAbstractItemView *>())
+      v->viewport()->installEventFilter(this);
   }
 
   Frame7 = new QFrame(this);
@@ -213,6 +219,7 @@ FormCV::FormCV(QWidget *parent) : QWidget(parent), m_constructeur(m_etat, m_arbr
   lignes->addWidget(Frame7);
 
   construireMenus();
+  if (auto *c = qobject_cast<CarteCV *>(m_carte)) c->LierMenusCandidat(this);
 
   Timer1 = new QTimer(this);
   Timer1->setInterval(1000);
@@ -391,6 +398,18 @@ void FormCV::AfficherImageCV() {
 
 void FormCV::AfficherDrapeaux(const QString &texte) {
   if (m_carte) Ecrans::Appeler(m_carte, "AfficherDrapeaux", QVariant(texte));
+}
+
+void FormCV::Bouton_Click(int index) {
+  if (auto *c = qobject_cast<CarteCV *>(m_carte)) c->Bouton_Click(index);
+}
+
+void FormCV::ToolCV_Click(int index) {
+  if (auto *c = qobject_cast<CarteCV *>(m_carte)) c->ToolCV_Click(index);
+}
+
+void FormCV::AfficherSuiviCV() {
+  if (auto *c = qobject_cast<CarteCV *>(m_carte)) c->AfficherSuiviCV();
 }
 
 void FormCV::NouveauProspect_Click() {

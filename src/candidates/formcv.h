@@ -80,6 +80,11 @@ class FormCV : public QWidget {
   Q_INVOKABLE void EffacerPageCV();
   Q_INVOKABLE void AfficherImageCV();
   Q_INVOKABLE void AfficherDrapeaux(const QString &texte);
+  // The card's action buttons and toolbar, and its follow-up page (the event card calls it
+  // after saving an event of the candidate).
+  Q_INVOKABLE void Bouton_Click(int index);
+  Q_INVOKABLE void ToolCV_Click(int index);
+  Q_INVOKABLE void AfficherSuiviCV();
   // The card itself (nullptr: none bound).
   QWidget *carte() const { return m_carte; }
   // The group key of a job title when the tree is grouped by Fonction (empty: none).

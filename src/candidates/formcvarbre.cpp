@@ -47,6 +47,9 @@ Noeud *FormCV::noeudEn(const QPoint &pos) const {
 }
 
 bool FormCV::eventFilter(QObject *o, QEvent *e) {
+  if (e->type() == QEvent::MouseButtonPress && m_voletAO && o->isWidgetType() &&
+      (o == m_voletAO || m_voletAO->isAncestorOf(static_cast<QWidget *>(o))))
+    VoletsCV::EnregistrerCarteSiModifiee();
   if (o == LoupeCV && e->type() == QEvent::MouseButtonDblClick) {
     Systeme::PurgerCacheCV();
     InitListeCV();

@@ -1,0 +1,218 @@
+#include "candidates/saisiecv.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <cmath>
+
+#include "common/chaines.h"
+#include "common/journal.h"
+#include "common/principale.h"
+#include "data/processus.h"
+#include "data/sql.h"
+
+namespace SaisieCV {
+
+namespace {
+
+// A candidate's number as the card holds it; 0 when it is not one.
+qint64 numero(const QString &num) {
+  static const QRegularExpression re(QStringLiteral("^\\d{1,10}$"));
+  const QString t = num.trimmed();
+  if (!re.match(t).hasMatch()) return 0;
+  return t.toLongLong();
+}
+
+}  // namespace
+
+QString NettoyerFree4(const QString &texte) {
+  QString t = texte;
+  t.replace(u'"', u' ');
+  return t.left(250);
+}
+
+double MontantSaisi(const QString &texte) {
+  QString t;
+  t.reserve(texte.size());
+  for (const QChar c : texte)
+    if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r' && c != QChar(0xA0)) t += c;
+  qsizetype i = 0;
+  if (i < t.size() && (t.at(i) == u'-' || t.at(i) == u'+')) ++i;
+  const qsizetype debutChiffres = i;
+  bool point = false;
+  for (; i < t.size(); ++i) {
+    const QChar c = t.at(i);
+    if (c.isDigit() && c.unicode() < 128) continue;
+    if (c == u'.' && !point) {
+      point = true;
+      continue;
+    }
+    break;
+  }
+  const QString nombre = t.left(i);
+  if (i == debutChiffres || nombre.endsWith(u'+') || nombre.endsWith(u'-')) return 0;
+  bool ok = false;
+  double v = nombre.toDouble(&ok);
+  if (!ok) return 0;
+  // "40 K€" is how the card shows 40,000: a "K" right after the number means thousands.
+  if (i < t.size() && (t.at(i) == u'K' || t.at(i) == u'k')) v *= 1000;
+  return v;
+}
+
+QVariantMap ValeursAutosave(const QMap<QString, QString> &textes, const FicheCV::Affichage &a) {
+  QVariantMap v = FicheCV::ValeursAEnregistrer(textes, a);
+  v.remove(QStringLiteral("DateIntegration"));
+  const QString pretentions = textes.value(QStringLiteral("Pretentions"));
+  const bool inchange = pretentions == a.pretentionsAffichees && a.pretentionsStockees.isValid();
+  v.insert(QStringLiteral("Pretentions"),
+           inchange ? a.pretentionsStockees : QVariant(MontantSaisi(pretentions)));
+  v.insert(QStringLiteral("Free4"), NettoyerFree4(v.value(QStringLiteral("Free4")).toString()));
+  return v;
+}
+
+Issue Enregistrer(const QString &num, const QMap<QString, QString> &textes,
+                  const FicheCV::Affichage &a) {
+  if (FicheCV::Empreinte(textes).isEmpty()) return Issue::Rien;
+  const qint64 n = numero(num);
+  if (n <= 0) {
+    Systeme::LogError(QStringLiteral("FormCV.EnregistrerFicheCV"), 0,
+                      QStringLiteral("Numéro de candidat illisible : ") + num);
+    return Issue::Echec;
+  }
+  const int r = Sql::modifier(QStringLiteral("CV"), ValeursAutosave(textes, a),
+                              Filtre(QStringLiteral("Num = ?"), {n}));
+  if (r < 0) return Issue::Echec;
+  // The journal tells the peers of a row really written.
+  ModProcessus::JournaliserEcritureDifferee(QStringLiteral("CV"), n, QStringLiteral("M"));
+  return Issue::Enregistre;
+}
+
+// --- pick list -------------------------------------------------------------------------------
+
+const QList<QPair<QString, QString>> &ChampsServis() {
+  static const QList<QPair<QString, QString>> c = {
+      {QStringLiteral("Sexe"), QStringLiteral("Sexe")},
+      {QStringLiteral("Situation"), QStringLiteral("situation")},
+      {QStringLiteral("StatutJuridique"), QStringLiteral("Statutjuridique")},
+      {QStringLiteral("Mobilite"), QStringLiteral("Mobilite")},
+      {QStringLiteral("Disponibilite"), QStringLiteral("Disponibilite")},
+      {QStringLiteral("Fonction"), QStringLiteral("Fonction")},
+      {QStringLiteral("Utilisateur"), QStringLiteral("utilisateur")},
+      {QStringLiteral("Pretentions"), QStringLiteral("Pretentions")},
+      {QStringLiteral("Free1"), QStringLiteral("Free1")},
+      {QStringLiteral("Free2"), QStringLiteral("Free2")},
+      {QStringLiteral("Free3"), QStringLiteral("Free3")}};
+  return c;
+}
+
+QString NomChampListe(const QString &champ) {
+  for (const auto &c : ChampsServis())
+    if (c.first == champ) return c.second;
+  return QString();
+}
+
+QStringList ValeursLibres(int numero) {
+  if (numero < 1 || numero > 3) return {};
+  // The column comes from the fixed list, quoted as a name.
+  const QString colonne = Sql::identifiant(QStringLiteral("Free%1").arg(numero));
+  if (colonne.isEmpty()) return {};
+  QSqlQuery q =
+      Sql::executer(QStringLiteral("SELECT DISTINCT %1 AS Valeur FROM CV ORDER BY 1").arg(colonne));
+  if (!q.isActive()) return {};
+  QString texte;
+  bool lignes = false;
+  while (texte.size() < 1000 && q.next()) {
+    lignes = true;
+    texte += q.value(0).toString() + QLatin1Char(',');
+  }
+  if (!lignes) return {};
+  return texte.split(QLatin1Char(','));
+}
+
+QStringList ValeursListe(const QString &nom) {
+  if (nom == QLatin1String("Statutjuridique"))
+    return QStringLiteral(
+               "Salarié,Intérimaire,Indépendant,Stagiaire,Vacataire,Sous-traitant,Fonctionnaire")
+        .split(QLatin1Char(','));
+  if (nom == QLatin1String("Mobilite"))
+    return QStringLiteral("Non,Régionale,Nationale,Internationale").split(QLatin1Char(','));
+  if (nom == QLatin1String("Disponibilite"))
+    return QStringLiteral(
+               "Disponible,Sous une semaine,Sous un mois,Sous 2 mois,Sous 3 mois,Non disponible")
+        .split(QLatin1Char(','));
+  if (nom == QLatin1String("utilisateur")) return principale().ListeUtilisateurs;
+  if (nom.left(4) == QLatin1String("Free")) return ValeursLibres(nom.mid(4).toInt());
+  return {};
+}
+
+int HauteurListe(int nombre) {
+  return nombre > 5 ? 1290 : 200 * nombre + 200;
+}
+
+// --- sectors ---------------------------------------------------------------------------------
+
+const QStringList &Secteurs() {
+  static const QStringList s = {QStringLiteral("AGRICULTURE ET PECHE"),
+                                QStringLiteral("ART ET SPECTACLE"),
+                                QStringLiteral("ARTISANAT"),
+                                QStringLiteral("ASSURANCE ET MUTUELLE"),
+                                QStringLiteral("BANQUE ET FINANCE"),
+                                QStringLiteral("BÂTIMENT ET TRAVAUX PUBLICS"),
+                                QStringLiteral("COMMERCE ARTISANAL"),
+                                QStringLiteral("DROIT"),
+                                QStringLiteral("ENERGIE ET INDUSTRIE PETROLIERE"),
+                                QStringLiteral("ENSEIGNEMENT ET FORMATION"),
+                                QStringLiteral("ENVIRONNEMENT"),
+                                QStringLiteral("GESTION ENTREPRISE"),
+                                QStringLiteral("IMMOBILIER"),
+                                QStringLiteral("INDUSTRIE"),
+                                QStringLiteral("INDUSTRIE AGRO-ALIMENTAIRE"),
+                                QStringLiteral("INFORMATIQUE ET TELECOMMUNICATION"),
+                                QStringLiteral("INSTALLATION ET MAINTENANCE"),
+                                QStringLiteral("LANGUES ET ÉCRIT"),
+                                QStringLiteral("MARKETING ET COMMUNICATION"),
+                                QStringLiteral("SANTE"),
+                                QStringLiteral("SCIENTIFIQUES"),
+                                QStringLiteral("SOCIAL"),
+                                QStringLiteral("TRANSPORTS ET LOGISTIQUE"),
+                                QStringLiteral("VENTE ET COMMERCE")};
+  return s;
+}
+
+bool ChoisirSecteur(const QString &num, const QString &secteur) {
+  const qint64 n = numero(num);
+  if (n <= 0) return false;
+  return Sql::modifier(QStringLiteral("CV"),
+                       {{QStringLiteral("Secteur1"), secteur},
+                        {QStringLiteral("Secteur2"), QString()},
+                        {QStringLiteral("Pourcent1"), 50},
+                        {QStringLiteral("Pourcent2"), 0}},
+                       Filtre(QStringLiteral("Num = ?"), {n})) >= 0;
+}
+
+std::optional<QString> MotsSecteur(const QString &secteur) {
+  bool ok = false;
+  const QList<QVariantMap> l = Sql::lignes(
+      QStringLiteral("SELECT synonymes FROM Referentiel WHERE Famille = 'Secteur' AND Terme = ? "
+                     "AND Activite = 'INFORMATIONS COMMUNES'"),
+      {secteur}, &ok);
+  if (!ok || l.isEmpty()) return std::nullopt;
+  return TraitementChaines::NormaliserChaine(
+      l.first().value(QStringLiteral("synonymes")).toString());
+}
+
+// --- study level -----------------------------------------------------------------------------
+
+int NiveauCurseur(int haut) {
+  // Halves go to the even number; a knob carried past either end reads as that end.
+  const double r = std::nearbyint((haut - 2280) / 220.0);
+  return 5 - int(qBound(0.0, r, 5.0));
+}
+
+bool EnregistrerNiveau(const QString &num, int niveau) {
+  const qint64 n = numero(num);
+  if (n <= 0) return false;
+  return Sql::modifier(QStringLiteral("CV"), {{QStringLiteral("NiveauBac"), qBound(0, niveau, 5)}},
+                       Filtre(QStringLiteral("Num = ?"), {n})) >= 0;
+}
+
+}  // namespace SaisieCV
