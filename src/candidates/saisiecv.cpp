@@ -6,6 +6,7 @@
 
 #include "common/chaines.h"
 #include "common/journal.h"
+#include "common/listes.h"
 #include "common/principale.h"
 #include "data/processus.h"
 #include "data/sql.h"
@@ -151,31 +152,8 @@ int HauteurListe(int nombre) {
 // --- sectors ---------------------------------------------------------------------------------
 
 const QStringList &Secteurs() {
-  static const QStringList s = {QStringLiteral("AGRICULTURE ET PECHE"),
-                                QStringLiteral("ART ET SPECTACLE"),
-                                QStringLiteral("ARTISANAT"),
-                                QStringLiteral("ASSURANCE ET MUTUELLE"),
-                                QStringLiteral("BANQUE ET FINANCE"),
-                                QStringLiteral("BÂTIMENT ET TRAVAUX PUBLICS"),
-                                QStringLiteral("COMMERCE ARTISANAL"),
-                                QStringLiteral("DROIT"),
-                                QStringLiteral("ENERGIE ET INDUSTRIE PETROLIERE"),
-                                QStringLiteral("ENSEIGNEMENT ET FORMATION"),
-                                QStringLiteral("ENVIRONNEMENT"),
-                                QStringLiteral("GESTION ENTREPRISE"),
-                                QStringLiteral("IMMOBILIER"),
-                                QStringLiteral("INDUSTRIE"),
-                                QStringLiteral("INDUSTRIE AGRO-ALIMENTAIRE"),
-                                QStringLiteral("INFORMATIQUE ET TELECOMMUNICATION"),
-                                QStringLiteral("INSTALLATION ET MAINTENANCE"),
-                                QStringLiteral("LANGUES ET ÉCRIT"),
-                                QStringLiteral("MARKETING ET COMMUNICATION"),
-                                QStringLiteral("SANTE"),
-                                QStringLiteral("SCIENTIFIQUES"),
-                                QStringLiteral("SOCIAL"),
-                                QStringLiteral("TRANSPORTS ET LOGISTIQUE"),
-                                QStringLiteral("VENTE ET COMMERCE")};
-  return s;
+  // The same shipped list as the job-offer card's.
+  return Listes::Section(QStringLiteral("secteurs.txt"), QString());
 }
 
 bool ChoisirSecteur(const QString &num, const QString &secteur) {
