@@ -114,6 +114,8 @@ class CarteCV : public QWidget {
   Q_INVOKABLE void ToolCV_Click(int index);
   // The follow-up page: the candidate's journal under or over the quick-entry form.
   Q_INVOKABLE void AfficherSuiviCV();
+  // What the mail merge takes from the card (see documents/fusion.h).
+  QVariantMap PartieFusion() const;
   void NouvelleActionCV();
   void MenuModifierCand_Click();
   void MenuOuvrirWord_Click();

@@ -31,6 +31,7 @@
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "common/message.h"
+#include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/droits.h"
 #include "data/parametres.h"
@@ -473,7 +474,8 @@ void CarteCV::AfficherSuiviCV() {
   c.candidat = f;
   e.evenements = TraitementChaines::RemplacerTout(QStringLiteral("#suividetail#"), c);
   e.anteChrono = Parametres::Coche(QStringLiteral("AnteChrono"));
-  e.cheminInitial = principale().CheminInitial;
+  // The shipped pictures (the form's background) live in the program's shared folder.
+  e.cheminInitial = Plateforme::DossierPartage();
   e.utilisateur = principale().Utilisateur;
   e.date = Horloge::aujourdhui().toString(QStringLiteral("dd/MM/yyyy"));
   const QString fichier = PageCV::FichierPage();
@@ -561,6 +563,24 @@ void CarteCV::marqueurPage(const QString &marqueur) {
     case SuiviCV::Lien::Type::Aucun:
       return;
   }
+}
+
+QVariantMap CarteCV::PartieFusion() const {
+  QString page = Systeme::LireTexte(PageCV::FichierPage());
+  // The body of the page drawn last.
+  const qsizetype corps = page.indexOf(QLatin1String("<body"), 0, Qt::CaseInsensitive);
+  if (corps >= 0) {
+    const qsizetype debut = page.indexOf(u'>', corps);
+    const qsizetype fin = page.lastIndexOf(QLatin1String("</body>"), -1, Qt::CaseInsensitive);
+    page = debut >= 0 ? page.mid(debut + 1, fin > debut ? fin - debut - 1 : -1) : QString();
+  }
+  return {{QStringLiteral("Num"), Num()},
+          {QStringLiteral("NumSoc"), NumSoc()},
+          {QStringLiteral("NumContact"), NumContact()},
+          {QStringLiteral("ContenuCV"), ContenuCV()},
+          {QStringLiteral("MotsEnGras"), MotsEnGras()},
+          {QStringLiteral("PageHtml"), page},
+          {QStringLiteral("Controles"), Fusion::ControlesDe(this)}};
 }
 
 // --- candidate menu and display menu -----------------------------------------------------------

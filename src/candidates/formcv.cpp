@@ -412,6 +412,11 @@ void FormCV::AfficherSuiviCV() {
   if (auto *c = qobject_cast<CarteCV *>(m_carte)) c->AfficherSuiviCV();
 }
 
+QVariantMap FormCV::PartieFusion() const {
+  if (auto *c = qobject_cast<CarteCV *>(m_carte)) return c->PartieFusion();
+  return {};
+}
+
 void FormCV::NouveauProspect_Click() {
   if (!Fonctionnel::Droit(13)) {
     Systeme::AfficherMessage(QStringLiteral("Vous n'avez pas le droit de créer un nouveau CV"));

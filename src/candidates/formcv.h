@@ -85,6 +85,8 @@ class FormCV : public QWidget {
   Q_INVOKABLE void Bouton_Click(int index);
   Q_INVOKABLE void ToolCV_Click(int index);
   Q_INVOKABLE void AfficherSuiviCV();
+  // The candidate shown, for the mail merge of the windows the card opens.
+  Q_INVOKABLE QVariantMap PartieFusion() const;
   // The card itself (nullptr: none bound).
   QWidget *carte() const { return m_carte; }
   // The group key of a job title when the tree is grouped by Fonction (empty: none).

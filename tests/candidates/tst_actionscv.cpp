@@ -470,6 +470,17 @@ class TstActionsCV : public TestsCV::Banc {
     // Nothing reaches the candidate's row before the window is validated.
     QCOMPARE(colonne("NomFichier").toString(), QStringLiteral("cv lea.pdf"));
     photo(m, QStringLiteral("actionscv-miseajour") + suffixe());
+
+    // "Réanalyser PDF": the window on the candidate, its button shown, the stored file read
+    // again (here none is stored under the candidate's file name).
+    r.vider();
+    m_f->reanalPDF->trigger();
+    m = qobject_cast<FormModifCV *>(Ecrans::SiCharge(QStringLiteral("FormModifCV")));
+    QVERIFY(m && m->AnalAlt->isVisible());
+    QCOMPARE(m->champ(QStringLiteral("NomFichier"))->text(), QStringLiteral("cv lea.pdf"));
+    QCOMPARE(r.dernier(),
+             blob ? QStringLiteral("Fichier introuvable:\r\ncv lea.pdf\r\nRenommé ou supprimé")
+                  : QStringLiteral("Pas de CV original disponible"));
   }
 
   // The action buttons and the toolbar: what each writes into the windows it opens, the
@@ -551,12 +562,25 @@ class TstActionsCV : public TestsCV::Banc {
     mail->sansModele = true;
     m_f->MenuCVEnvoyerCV->trigger();
     QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormEnvoiMail")));
+    // What the merge takes from the screen: the candidate and the page drawn.
+    const QVariantMap partie = m_f->PartieFusion();
+    QCOMPARE(partie.value(QStringLiteral("NumSoc")).toString(), QString::number(m_soc));
+    QVERIFY(
+        partie.value(QStringLiteral("PageHtml")).toString().contains(QStringLiteral("numéro 1")));
     // No e-mail address: the message, no composer.
     champ("Email")->setText(QString());
     r.vider();
     m_c->Bouton_Click(1);
     QCOMPARE(r.dernier(), QStringLiteral("Ce candidat ne possède pas d'adresse Email"));
     QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormEnvoiMail")));
+    // A CV shown from the web: every tool but printing asks to import it first.
+    m_c->definirChamp(QStringLiteral("Num"), QStringLiteral("-1"));
+    m_c->ToolCV_Click(0);
+    QVERIFY(r.dernier().startsWith(QStringLiteral("Vous consultez un CV présent sur Internet")));
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormModifCV")));
+    const int ouverts = m_ouverts.size();
+    m_c->ToolCV_Click(3);
+    QCOMPARE(m_ouverts.size(), ouverts + 1);
   }
 };
 
