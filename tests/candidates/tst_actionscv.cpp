@@ -565,8 +565,10 @@ class TstActionsCV : public TestsCV::Banc {
     // What the merge takes from the screen: the candidate and the page drawn.
     const QVariantMap partie = m_f->PartieFusion();
     QCOMPARE(partie.value(QStringLiteral("NumSoc")).toString(), QString::number(m_soc));
-    QVERIFY(
-        partie.value(QStringLiteral("PageHtml")).toString().contains(QStringLiteral("numéro 1")));
+    const QString corps = partie.value(QStringLiteral("PageHtml")).toString();
+    QVERIFY(corps.size() > 50);
+    QVERIFY(!corps.contains(QLatin1String("<body"), Qt::CaseInsensitive));
+    QVERIFY(lire(PageCV::FichierPage()).contains(corps));
     // No e-mail address: the message, no composer.
     champ("Email")->setText(QString());
     r.vider();
