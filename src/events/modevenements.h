@@ -116,3 +116,9 @@ namespace ModOutlook {
 // `supprimer`). Bound by the Outlook synchronisation; unbound it does nothing.
 extern Operation<void(qint64 numEvt, bool supprimer, bool)> MajEvtOutlook;
 }  // namespace ModOutlook
+
+namespace GCalModule {
+// Removes the Google copies of local event `numEvt` (or marks them to be removed by the next
+// Google synchronisation). Bound by the Google synchronisation; unbound it does nothing.
+extern Operation<void(const QString &numEvt)> SupprEvtGoogle;
+}  // namespace GCalModule

@@ -1,0 +1,266 @@
+#include "sync/googleservices.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QSettings>
+
+#include "common/horloge.h"
+#include "common/journal.h"
+#include "common/json.h"
+#include "common/plateforme.h"
+#include "common/principale.h"
+#include "data/parametres.h"
+#include "sync/consentgoogle.h"
+#include "sync/gcalmodule.h"
+
+namespace GoogleServices {
+
+QString CodeAutorisation;
+bool AuthentificationOk = false;
+bool ErreurAuthentification = false;
+bool ConsentementTermine = false;
+QString AdresseRetour;
+
+namespace {
+
+Reglages g_reglages;
+bool g_reglagesLus = false;
+Navigateur g_navigateur;
+
+QNetworkAccessManager &reseau() {
+  static QPointer<QNetworkAccessManager> r;
+  if (!r) r = new QNetworkAccessManager(QCoreApplication::instance());
+  return *r;
+}
+
+// The member of a token answer as text.
+QString membre(const JSON::Dictionnaire &d, const QString &cle) {
+  const QVariant v = d.valeur(cle);
+  if (JSON::estNombre(v)) return JSON::texteNombre(v);
+  if (JSON::estNull(v) || JSON::estDictionnaire(v) || JSON::estTableau(v)) return QString();
+  return v.toString();
+}
+
+// What an error answer of the token endpoint says, without anything else of its body.
+QString motifErreur(const QByteArray &corps) {
+  const QVariant v = JSON::AnalyserJSON(QString::fromUtf8(corps));
+  if (!JSON::estDictionnaire(v)) return QString();
+  const JSON::Dictionnaire d = JSON::dictionnaire(v);
+  QString m = membre(d, QStringLiteral("error"));
+  const QString detail = membre(d, QStringLiteral("error_description"));
+  if (!detail.isEmpty()) m += QStringLiteral(" (") + detail + QLatin1Char(')');
+  return m;
+}
+
+}  // namespace
+
+Reglages &reglages() {
+  if (!g_reglagesLus) ChargerReglages();
+  return g_reglages;
+}
+
+QString FichierReglages() {
+  return QDir(Plateforme::DossierTamsrowV5()).filePath(QStringLiteral("Google.ini"));
+}
+
+void ChargerReglages() {
+  g_reglagesLus = true;
+  g_reglages = Reglages();
+  QSettings f(FichierReglages(), QSettings::IniFormat);
+  f.beginGroup(QStringLiteral("Google"));
+  auto lire = [&f](const char *cle, QString *valeur) {
+    const QString v = f.value(QLatin1String(cle)).toString().trimmed();
+    if (!v.isEmpty()) *valeur = v;
+  };
+  lire("ClientId", &g_reglages.ClientId);
+  lire("ClientSecret", &g_reglages.ClientSecret);
+  lire("AdresseConsentement", &g_reglages.AdresseConsentement);
+  lire("AdresseJeton", &g_reglages.AdresseJeton);
+  lire("AdresseApi", &g_reglages.AdresseApi);
+  bool ok = false;
+  const int delai = f.value(QStringLiteral("DelaiMs")).toInt(&ok);
+  if (ok && delai > 0) g_reglages.DelaiMs = delai;
+}
+
+QByteArray EncoderParametres(const QList<QPair<QString, QString>> &parametres) {
+  // Every character that means something in a query or a form is encoded ("+", "&", "=").
+  QByteArray t;
+  for (const auto &[cle, valeur] : parametres) {
+    if (!t.isEmpty()) t += '&';
+    t += QUrl::toPercentEncoding(cle) + '=' + QUrl::toPercentEncoding(valeur);
+  }
+  return t;
+}
+
+QDateTime ExpirationVide() {
+  return QDateTime(QDate(1900, 1, 1), QTime(0, 0));
+}
+
+ReponseHttp Requete(const QByteArray &verbe, const QUrl &adresse, const QByteArray &corps,
+                    const QByteArray &type, bool jeton) {
+  ReponseHttp r;
+  QNetworkRequest q(adresse);
+  q.setTransferTimeout(reglages().DelaiMs);
+  q.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+  if (!type.isEmpty()) q.setHeader(QNetworkRequest::ContentTypeHeader, type);
+  if (jeton)
+    q.setRawHeader("Authorization", "Bearer " + principale().GoogleJetonAcces.toUtf8());
+  QNetworkReply *reponse = reseau().sendCustomRequest(q, verbe, corps);
+  QEventLoop boucle;
+  QObject::connect(reponse, &QNetworkReply::finished, &boucle, &QEventLoop::quit);
+  if (!reponse->isFinished()) boucle.exec();
+  const QVariant statut = reponse->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  if (statut.isValid() && statut.toInt() > 0) {
+    r.recue = true;
+    r.statut = statut.toInt();
+    r.corps = reponse->readAll();
+  } else {
+    r.erreur = reponse->errorString();
+  }
+  reponse->deleteLater();
+  return r;
+}
+
+bool getAuthToken(bool rafraichir) {
+  AuthentificationOk = false;
+  Principale &p = principale();
+  QList<QPair<QString, QString>> form{
+      {QStringLiteral("client_id"), reglages().ClientId},
+      {QStringLiteral("client_secret"), reglages().ClientSecret},
+      {QStringLiteral("redirect_uri"),
+       AdresseRetour.isEmpty() ? QStringLiteral("http://127.0.0.1") : AdresseRetour}};
+  if (rafraichir)
+    form.append({QStringLiteral("refresh_token"), p.GoogleJetonRafraichissement});
+  else
+    form.append({QStringLiteral("code"), CodeAutorisation});
+  form.append({QStringLiteral("grant_type"), rafraichir ? QStringLiteral("refresh_token")
+                                                        : QStringLiteral("authorization_code")});
+  const QByteArray corps = EncoderParametres(form);
+  const ReponseHttp r = Requete("POST", QUrl(reglages().AdresseJeton), corps,
+                                "application/x-www-form-urlencoded", false);
+  const QVariant v = r.recue ? JSON::AnalyserJSON(QString::fromUtf8(r.corps)) : QVariant();
+  if (r.recue && r.statut == 200 && JSON::estDictionnaire(v)) {
+    const JSON::Dictionnaire d = JSON::dictionnaire(v);
+    p.GoogleJetonAcces = membre(d, QStringLiteral("access_token"));
+    p.GoogleTypeJeton = membre(d, QStringLiteral("token_type"));
+    p.GoogleExpiration =
+        Horloge::maintenant().addSecs(qint64(membre(d, QStringLiteral("expires_in")).toDouble()));
+    if (!rafraichir) p.GoogleJetonRafraichissement = membre(d, QStringLiteral("refresh_token"));
+    AuthentificationOk = true;
+    return true;
+  }
+  QString t = QStringLiteral("Erreur lors de l'obtention du jeton Google Calendar: ");
+  if (r.recue)
+    t += QString::number(r.statut) + QLatin1Char(':') + motifErreur(r.corps);
+  else
+    t += r.erreur;
+  Systeme::LogDebug(QStringLiteral("getAuthToken"), QStringLiteral("getAuthToken erreur"), t);
+  ErreurAuthentification = true;
+  return false;
+}
+
+bool JetonValide() {
+  const Principale &p = principale();
+  return !p.GoogleJetonAcces.isEmpty() && p.GoogleExpiration.isValid() &&
+         Horloge::maintenant() < p.GoogleExpiration;
+}
+
+bool checkAuth() {
+  if (principale().GoogleJetonAcces.isEmpty()) return false;
+  if (!JetonValide()) getAuthToken(true);
+  const ReponseHttp r = GCalModule::CalendarListReq();
+  if (!r.recue) return false;
+  if (r.statut == 200) {
+    AuthentificationOk = true;
+    ErreurAuthentification = false;
+    return true;
+  }
+  if (r.statut == 400 || r.statut == 401) {
+    if (r.statut == 401) ErreurAuthentification = true;
+    AuthentificationOk = false;
+    Systeme::LogDebug(QStringLiteral("checkAuth"), QStringLiteral("resp.StatusCode"),
+                      QString::number(r.statut));
+  }
+  return false;
+}
+
+void EffacerJeton() {
+  Principale &p = principale();
+  p.GoogleJetonAcces.clear();
+  p.GoogleJetonRafraichissement.clear();
+  p.GoogleTypeJeton.clear();
+  p.GoogleChampCinq.clear();
+  p.GoogleExpiration = ExpirationVide();
+}
+
+void LireParamGoogle(const QString &parametres) {
+  if (parametres.isEmpty()) return;
+  EffacerJeton();
+  Principale &p = principale();
+  p.AgendaId.clear();
+  Parametres::FixerValeur(QStringLiteral("UseGoogleAccount"), QStringLiteral("0"));
+  for (const auto &[nom, valeur] : Parametres::Decouper(parametres)) {
+    if (nom == QLatin1String("GTokenAccess")) {
+      // The settings text keeps the key only; a value there comes from an older copy.
+      if (!valeur.isEmpty()) Parametres::LireJetonGoogle(valeur);
+    } else if (nom == QLatin1String("AgendaId")) {
+      p.AgendaId = valeur;
+    } else if (nom == QLatin1String("UseGoogleAccount")) {
+      Parametres::FixerValeur(QStringLiteral("UseGoogleAccount"),
+                              valeur.trimmed().toInt() == 1 ? QStringLiteral("1")
+                                                            : QStringLiteral("0"));
+    }
+  }
+}
+
+void DefinirNavigateur(Navigateur navigateur) {
+  g_navigateur = std::move(navigateur);
+}
+
+void OuvrirNavigateur(const QUrl &adresse) {
+  if (g_navigateur) {
+    g_navigateur(adresse);
+    return;
+  }
+  if (!QDesktopServices::openUrl(adresse))
+    Systeme::LogDebug(QStringLiteral("Form2"), QStringLiteral("navigateur"),
+                      QStringLiteral("le navigateur n'a pas pu être ouvert"));
+}
+
+QUrl AdresseConsentement(const QString &compte, const QString &retour, const QString &etat) {
+  QUrl u(reglages().AdresseConsentement);
+  u.setQuery(QString::fromLatin1(EncoderParametres(
+      {{QStringLiteral("scope"),
+        QStringLiteral("https://www.googleapis.com/auth/calendar "
+                       "https://www.googleapis.com/auth/gmail.readonly "
+                       "https://www.googleapis.com/auth/gmail.compose")},
+       {QStringLiteral("redirect_uri"), retour},
+       {QStringLiteral("response_type"), QStringLiteral("code")},
+       {QStringLiteral("client_id"), reglages().ClientId},
+       {QStringLiteral("login_hint"), compte},
+       {QStringLiteral("state"), etat}})));
+  return u;
+}
+
+bool DemanderConsentement(const QString &compte) {
+  principale().GoogleUsername = compte;
+  ConsentementTermine = false;
+  QPointer<Form2> f = new Form2;
+  f->setAttribute(Qt::WA_DeleteOnClose);
+  f->setProperty("googleUsername", compte);
+  f->show();
+  f->Form_Load();
+  QEventLoop boucle;
+  QObject::connect(f, &Form2::termine, &boucle, &QEventLoop::quit);
+  if (!ConsentementTermine) boucle.exec();
+  if (f) f->close();
+  return getAuthToken(false);
+}
+
+}  // namespace GoogleServices

@@ -1,0 +1,94 @@
+#pragma once
+// The current user's Google sign-in: the installation's settings for Google (client id and
+// secret, Google's addresses), the token requests (exchange of the consent code, refresh),
+// the token test, and the one way every Google request goes out.
+//
+// The token itself is held in principale() (GoogleJetonAcces, GoogleJetonRafraichissement,
+// GoogleExpiration, GoogleTypeJeton, GoogleChampCinq) and stored in the Secrets store only.
+// It travels in an "Authorization: Bearer" header, never in an address, and never reaches a
+// log: failures are written to the debug trace without token, secret or form.
+//
+// Requests run on the network while window events keep running (the caller waits in a local
+// event loop, never in a sleep); the transfer gives up after Reglages::delaiMs.
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QDateTime>
+#include <QString>
+#include <QUrl>
+#include <QUrlQuery>
+#include <functional>
+
+namespace GoogleServices {
+
+// --- settings of the installation ------------------------------------------------------------
+// Read from "Google.ini" in the program's common folder (Plateforme::DossierTamsrowV5()),
+// section [Google]: ClientId, ClientSecret, AdresseConsentement, AdresseJeton, AdresseApi,
+// DelaiMs. A key missing from the file keeps its default: Google's real addresses; the client
+// id and secret have none (the installation registers its own with Google).
+struct Reglages {
+  QString ClientId;
+  QString ClientSecret;
+  QString AdresseConsentement = QStringLiteral("https://accounts.google.com/o/oauth2/auth");
+  QString AdresseJeton = QStringLiteral("https://www.googleapis.com/oauth2/v3/token");
+  QString AdresseApi = QStringLiteral("https://www.googleapis.com");
+  int DelaiMs = 30000;
+};
+// The settings in use (read from the file on first use; tests may set them).
+Reglages &reglages();
+// Reads the file again.
+void ChargerReglages();
+QString FichierReglages();
+
+// --- sign-in state -----------------------------------------------------------------------------
+extern QString CodeAutorisation;     // the code the consent window received
+extern bool AuthentificationOk;      // the last token answer or test succeeded
+extern bool ErreurAuthentification;  // Google refused the token, or a sign-in is needed
+extern bool ConsentementTermine;     // the consent window received a code or was closed
+// The loopback address Google sent the consent back to (the exchange must name it).
+extern QString AdresseRetour;
+
+// The cleared expiry: 01/01/1900.
+QDateTime ExpirationVide();
+
+// Exchanges CodeAutorisation (rafraichir false) or refreshes the token (true). True on
+// success; on failure the held tokens are kept and ErreurAuthentification is set.
+bool getAuthToken(bool rafraichir);
+// An access token is held and the clock is before its expiry.
+bool JetonValide();
+// Tests the held token against the calendar list (refreshing it first when expired).
+bool checkAuth();
+// Forgets the token (the flags are kept).
+void EffacerJeton();
+// Loads the Google state of the user whose settings text is given (token, calendar, the
+// UseGoogleAccount setting); an empty text changes nothing.
+void LireParamGoogle(const QString &parametres);
+
+// --- the consent -------------------------------------------------------------------------------
+// Opens the consent page; by default the desktop's browser. Tests replace it.
+using Navigateur = std::function<void(const QUrl &adresse)>;
+void DefinirNavigateur(Navigateur navigateur);
+void OuvrirNavigateur(const QUrl &adresse);
+// The consent address for `compte` and the loopback address `retour`; `etat` is the random
+// value Google gives back with the code.
+QUrl AdresseConsentement(const QString &compte, const QString &retour, const QString &etat);
+// The whole sign-in of the settings page: shows the consent window for `compte`, waits (window
+// events running) until it received a code or was closed, then exchanges the code. True when
+// a token was obtained.
+bool DemanderConsentement(const QString &compte);
+
+// --- requests ----------------------------------------------------------------------------------
+struct ReponseHttp {
+  bool recue = false;  // an HTTP answer came (whatever its status)
+  int statut = 0;
+  QByteArray corps;
+  QString erreur;  // why no answer came
+};
+// "name=value" pairs joined by "&", each side percent-encoded whole (a space as %20).
+QByteArray EncoderParametres(const QList<QPair<QString, QString>> &parametres);
+// Sends one request and waits for it. With `jeton` the access token goes in the
+// Authorization header.
+ReponseHttp Requete(const QByteArray &verbe, const QUrl &adresse, const QByteArray &corps = {},
+                    const QByteArray &type = {}, bool jeton = true);
+
+}  // namespace GoogleServices
