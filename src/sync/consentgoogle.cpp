@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QOAuthHttpServerReplyHandler>
 #include <QRandomGenerator>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "common/journal.h"
@@ -23,6 +24,7 @@ Form2::Form2(QWidget *parent) : QWidget(parent) {
   Command1->setObjectName(QStringLiteral("Command1"));
   Info = new QLabel(this);
   Info->setWordWrap(true);
+  Info->setAlignment(Qt::AlignTop | Qt::AlignLeft);
   Info->setText(QStringLiteral(
       "La page de connexion Google est ouverte dans votre navigateur.\n"
       "Autorisez l'accès à votre agenda, puis revenez ici.\n\n"
@@ -65,9 +67,13 @@ void Form2::Command1_Click() {
 }
 
 void Form2::retourRecu(const QVariantMap &valeurs) {
+  // The values arrive as the query held them: "/" of a code still as "%2F".
+  auto valeur = [&valeurs](const char *cle) {
+    return QUrl::fromPercentEncoding(valeurs.value(QLatin1String(cle)).toString().toUtf8());
+  };
   // An answer that does not bring back our random value was not asked for by this window.
-  if (valeurs.value(QStringLiteral("state")).toString() != m_etat) return;
-  const QString code = valeurs.value(QStringLiteral("code")).toString();
+  if (valeur("state") != m_etat) return;
+  const QString code = valeur("code");
   if (code.isEmpty()) {
     Info->setText(QStringLiteral("Google n'a pas donné l'autorisation. Cliquez sur \"Réessayer\" "
                                  "pour recommencer, ou fermez cette fenêtre."));

@@ -85,9 +85,12 @@ class FauxGoogle : public QObject {
 
  private:
   struct Reponse {
-    int statut = 200;
+    Reponse(int s = 200, const QByteArray &c = {},
+            const QByteArray &t = "application/json; charset=UTF-8", const QByteArray &l = {})
+        : statut(s), corps(c), type(t), location(l) {}
+    int statut;
     QByteArray corps;
-    QByteArray type = "application/json; charset=UTF-8";
+    QByteArray type;
     QByteArray location;
   };
   void lire(QTcpSocket *s);
