@@ -142,9 +142,31 @@ bool insererLien(ContexteSynchro &c, const QString &eventId, qint64 num, const Q
 QString detailRemplace(const QString &detail, const QString &texte) {
   const QString titre = ModEvenements::ExtraireTitre(detail);
   if (titre.isEmpty() || texte == titre) return detail;
-  QString d = detail;
-  d.replace(titre, texte);
-  return d;
+  if (detail.contains(titre)) {
+    QString d = detail;
+    d.replace(titre, texte);
+    return d;
+  }
+  // The title joins the lines with blanks (and reads ";" as ","): a text of several lines
+  // holds it only that way. Without this, a change made on Google to such an event would be
+  // marked as taken in and never be.
+  QString lu;
+  QList<qsizetype> origine;  // lu[i] comes from detail[origine[i]]
+  for (qsizetype i = 0; i < detail.size(); ++i) {
+    origine << i;
+    if (detail.at(i) == QLatin1Char('\r') && i + 1 < detail.size() &&
+        detail.at(i + 1) == QLatin1Char('\n')) {
+      lu += QLatin1Char(' ');
+      ++i;
+    } else {
+      lu += detail.at(i) == QLatin1Char(';') ? QLatin1Char(',') : detail.at(i);
+    }
+  }
+  const qsizetype k = lu.indexOf(titre);
+  if (k < 0) return detail;
+  const qsizetype debut = origine.at(k), dernier = origine.at(k + titre.size() - 1);
+  const qsizetype fin = dernier + (detail.at(dernier) == QLatin1Char('\r') ? 2 : 1);
+  return detail.left(debut) + texte + detail.mid(fin);
 }
 
 // Steps 4.5.1 to 4.5.3 and 6.3.2: the local event takes Google's start and text.
@@ -284,11 +306,11 @@ void IntegrerEvenementGoogle(ContexteSynchro &c, const GCalEvent &e) {
 }
 
 QString CouleurGoogle(const QString &type, const QString &detail) {
-  if (type == QLatin1String("Contact téléphonique"))
+  if (type == QStringLiteral("Contact téléphonique"))
     return detail.contains(QStringLiteral("initialisation)")) ? QString() : QStringLiteral("9");
-  if (type == QLatin1String("Congés")) return QStringLiteral("5");
-  if (type == QLatin1String("Rendez-vous / Entretien") || type == QLatin1String("Réunion") ||
-      type == QLatin1String("Formation"))
+  if (type == QStringLiteral("Congés")) return QStringLiteral("5");
+  if (type == QStringLiteral("Rendez-vous / Entretien") || type == QStringLiteral("Réunion") ||
+      type == QStringLiteral("Formation"))
     return QStringLiteral("10");
   return QString();
 }
