@@ -50,6 +50,8 @@
 #include "shell/ouverture.h"
 #include "shell/survol.h"
 #include "sync/formsynchronisation.h"
+#include "sync/gcalmodule.h"
+#include "sync/synchrogoogle.h"
 #include "ui/formmsgbox.h"
 
 namespace Shell {
@@ -211,6 +213,16 @@ void LierOperations() {
     const ModLiensAO::Affectations a = ModLiensAO::ChargerAffectations();
     return VoletsCV::Affectations{a.affectations, a.pressenties};
   });
+
+  // The Google calendar: the home screen's close starts a run; the event operations remove
+  // an event's Google copies.
+  FormAccueil::Operations &accueil = FormAccueil::operations();
+  accueil.JetonValide = [] { return GoogleServices::JetonValide(); };
+  accueil.getAuthToken = [](bool rafraichir) { return GoogleServices::getAuthToken(rafraichir); };
+  accueil.AgendaDansListe = [](const QString &id) { return GCalModule::AgendaDansListe(id); };
+  accueil.ListeRecue = [] { return GCalModule::ListeRecue; };
+  accueil.SynchroAgendaGoogle = [] { GCalModule::SynchroAgendaGoogle(); };
+  GCalModule::SupprEvtGoogle.Lier(&GCalModule::SupprimerCopiesGoogle);
 
   lierFenetre();
   lierInfobulle();

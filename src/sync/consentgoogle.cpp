@@ -25,10 +25,10 @@ Form2::Form2(QWidget *parent) : QWidget(parent) {
   Info = new QLabel(this);
   Info->setWordWrap(true);
   Info->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-  Info->setText(QStringLiteral(
-      "La page de connexion Google est ouverte dans votre navigateur.\n"
-      "Autorisez l'accès à votre agenda, puis revenez ici.\n\n"
-      "Si la page ne s'est pas ouverte, cliquez sur \"Réessayer\"."));
+  Info->setText(
+      QStringLiteral("La page de connexion Google est ouverte dans votre navigateur.\n"
+                     "Autorisez l'accès à votre agenda, puis revenez ici.\n\n"
+                     "Si la page ne s'est pas ouverte, cliquez sur \"Réessayer\"."));
   Command1->setFixedSize(120, 26);
   l->addWidget(Command1, 0, Qt::AlignLeft);
   l->addWidget(Info, 1);
@@ -75,8 +75,9 @@ void Form2::retourRecu(const QVariantMap &valeurs) {
   if (valeur("state") != m_etat) return;
   const QString code = valeur("code");
   if (code.isEmpty()) {
-    Info->setText(QStringLiteral("Google n'a pas donné l'autorisation. Cliquez sur \"Réessayer\" "
-                                 "pour recommencer, ou fermez cette fenêtre."));
+    Info->setText(
+        QStringLiteral("Google n'a pas donné l'autorisation. Cliquez sur \"Réessayer\" "
+                       "pour recommencer, ou fermez cette fenêtre."));
     return;
   }
   GoogleServices::CodeAutorisation = code;

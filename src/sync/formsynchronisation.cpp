@@ -15,6 +15,7 @@
 #include "common/fenetres.h"
 #include "common/message.h"
 #include "data/base.h"
+#include "sync/consentgoogle.h"
 #include "ui/controles.h"
 
 using Systeme::TwipsEnPixels;
@@ -251,6 +252,7 @@ namespace Synchro {
 void EnregistrerEcrans() {
   Ecrans::Enregistrer(QStringLiteral("FormSynchronisation"),
                       [] { return new FormSynchronisation; });
+  Ecrans::Enregistrer(QStringLiteral("Form2"), [] { return new Form2; });
 }
 
 }  // namespace Synchro

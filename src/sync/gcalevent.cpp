@@ -134,9 +134,9 @@ QString GCalEvent::evtToJson(bool *ok) {
   j["start"] = Json{{"dateTime", s(debut)}};
   j["end"] = Json{{"dateTime", s(fin)}};
   if (!visibilite.isEmpty()) j["visibility"] = s(visibilite);
-  j["extendedProperties"] =
-      Json{{"private",
-            Json{{"Editeur", "Orvelle"}, {"NumLoc", s(numloc)}, {"RaisonSociale", s(RaisonSociale)}}}};
+  j["extendedProperties"] = Json{
+      {"private",
+       Json{{"Editeur", "Orvelle"}, {"NumLoc", s(numloc)}, {"RaisonSociale", s(RaisonSociale)}}}};
   const QString t = texte(j);
   Systeme::LogDebug(QStringLiteral("evtToJson"), QStringLiteral("evtToJson"), t);
   return t;
@@ -177,8 +177,7 @@ QString GCalEvent::toJsonString() const {
   j["colorId"] = s(Couleur);
   j["start"] = Json{{"dateTime", s(dateheureDebut.toString(format))}, {"timeZone", "Etc/UTC"}};
   j["end"] = Json{{"dateTime", s(dateheureFin.toString(format))}, {"timeZone", "Etc/UTC"}};
-  j["extendedProperties"] =
-      Json{{"private", Json{{"Editeur", "Orvelle"}, {"NumLoc", s(numloc)}}}};
+  j["extendedProperties"] = Json{{"private", Json{{"Editeur", "Orvelle"}, {"NumLoc", s(numloc)}}}};
   return QString::fromStdString(j.dump(1));
 }
 

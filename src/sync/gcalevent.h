@@ -13,21 +13,21 @@
 
 class GCalEvent {
  public:
-  QString Titre;             // "summary"
-  QString Lieu;              // "location"
-  QString Description;       // "description", lines separated by CR LF
-  QDateTime dateheureDebut;  // "start" > "dateTime"
-  QDateTime dateheureFin;    // "end" > "dateTime"
-  QString numloc;            // private property "NumLoc"
-  QString Couleur;           // "colorId"
-  QString id;                // "id"
-  QDateTime created;         // "created"
-  QDateTime updated;         // "updated"
-  QString status;            // "cancelled" for an event deleted on Google
-  QString visibilite;        // "visibility"
-  QString RecurringEventId;  // member "RecurringEventId"; nothing uses it
-  QString RaisonSociale;     // private property "RaisonSociale"
-  QStringList attendees;     // the attendees' display names
+  QString Titre;              // "summary"
+  QString Lieu;               // "location"
+  QString Description;        // "description", lines separated by CR LF
+  QDateTime dateheureDebut;   // "start" > "dateTime"
+  QDateTime dateheureFin;     // "end" > "dateTime"
+  QString numloc;             // private property "NumLoc"
+  QString Couleur;            // "colorId"
+  QString id;                 // "id"
+  QDateTime created;          // "created"
+  QDateTime updated;          // "updated"
+  QString status;             // "cancelled" for an event deleted on Google
+  QString visibilite;         // "visibility"
+  QString RecurringEventId;   // member "RecurringEventId"; nothing uses it
+  QString RaisonSociale;      // private property "RaisonSociale"
+  QStringList attendees;      // the attendees' display names
   QStringList attendeesMail;  // their addresses, parallel to attendees
 
   GCalEvent() { Clear(); }

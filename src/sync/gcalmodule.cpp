@@ -52,8 +52,8 @@ QString CheminEvenements() {
 
 ReponseHttp CalendarListReq() {
   ListeRecue = false;
-  const ReponseHttp r =
-      GoogleServices::Requete("GET", AdresseApi(QStringLiteral("/calendar/v3/users/me/calendarList")));
+  const ReponseHttp r = GoogleServices::Requete(
+      "GET", AdresseApi(QStringLiteral("/calendar/v3/users/me/calendarList")));
   if (!r.recue) {
     Systeme::LogDebug(QStringLiteral("CalendarListReq"), QStringLiteral("resp"), r.erreur);
     return r;
@@ -74,9 +74,8 @@ void postEvent(GCalEvent &evt, const QString &eventId) {
   }
   const QString chemin =
       CheminEvenements() + (insertion ? QString() : QLatin1Char('/') + encoder(evt.id));
-  const ReponseHttp r =
-      GoogleServices::Requete(insertion ? "POST" : "PUT", AdresseApi(chemin), corps.toUtf8(),
-                              "application/json; charset=utf-8");
+  const ReponseHttp r = GoogleServices::Requete(insertion ? "POST" : "PUT", AdresseApi(chemin),
+                                                corps.toUtf8(), "application/json; charset=utf-8");
   if (!r.recue) {
     Systeme::LogDebug(QStringLiteral("postEvent"), QStringLiteral("resp et reqresp vide"),
                       r.erreur);
@@ -107,8 +106,9 @@ void postEvent(GCalEvent &evt, const QString &eventId) {
 
 std::optional<GCalEvent> getdelEvent(const QString &eventId, bool supprimer) {
   StatutRequete.clear();
-  const ReponseHttp r = GoogleServices::Requete(
-      supprimer ? "DELETE" : "GET", AdresseApi(CheminEvenements() + QLatin1Char('/') + encoder(eventId)));
+  const ReponseHttp r =
+      GoogleServices::Requete(supprimer ? "DELETE" : "GET",
+                              AdresseApi(CheminEvenements() + QLatin1Char('/') + encoder(eventId)));
   if (!r.recue) {
     Systeme::LogDebug(QStringLiteral("getdelEvent"), QStringLiteral("http.LastErrorText"),
                       r.erreur);

@@ -109,8 +109,7 @@ ReponseHttp Requete(const QByteArray &verbe, const QUrl &adresse, const QByteArr
   q.setTransferTimeout(reglages().DelaiMs);
   q.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
   if (!type.isEmpty()) q.setHeader(QNetworkRequest::ContentTypeHeader, type);
-  if (jeton)
-    q.setRawHeader("Authorization", "Bearer " + principale().GoogleJetonAcces.toUtf8());
+  if (jeton) q.setRawHeader("Authorization", "Bearer " + principale().GoogleJetonAcces.toUtf8());
   QNetworkReply *reponse = reseau().sendCustomRequest(q, verbe, corps);
   QEventLoop boucle;
   QObject::connect(reponse, &QNetworkReply::finished, &boucle, &QEventLoop::quit);
@@ -212,9 +211,9 @@ void LireParamGoogle(const QString &parametres) {
     } else if (nom == QLatin1String("AgendaId")) {
       p.AgendaId = valeur;
     } else if (nom == QLatin1String("UseGoogleAccount")) {
-      Parametres::FixerValeur(QStringLiteral("UseGoogleAccount"),
-                              valeur.trimmed().toInt() == 1 ? QStringLiteral("1")
-                                                            : QStringLiteral("0"));
+      Parametres::FixerValeur(QStringLiteral("UseGoogleAccount"), valeur.trimmed().toInt() == 1
+                                                                      ? QStringLiteral("1")
+                                                                      : QStringLiteral("0"));
     }
   }
 }
@@ -236,10 +235,9 @@ void OuvrirNavigateur(const QUrl &adresse) {
 QUrl AdresseConsentement(const QString &compte, const QString &retour, const QString &etat) {
   QUrl u(reglages().AdresseConsentement);
   u.setQuery(QString::fromLatin1(EncoderParametres(
-      {{QStringLiteral("scope"),
-        QStringLiteral("https://www.googleapis.com/auth/calendar "
-                       "https://www.googleapis.com/auth/gmail.readonly "
-                       "https://www.googleapis.com/auth/gmail.compose")},
+      {{QStringLiteral("scope"), QStringLiteral("https://www.googleapis.com/auth/calendar "
+                                                "https://www.googleapis.com/auth/gmail.readonly "
+                                                "https://www.googleapis.com/auth/gmail.compose")},
        {QStringLiteral("redirect_uri"), retour},
        {QStringLiteral("response_type"), QStringLiteral("code")},
        {QStringLiteral("client_id"), reglages().ClientId},

@@ -11,9 +11,9 @@
 // Requests run on the network while window events keep running (the caller waits in a local
 // event loop, never in a sleep); the transfer gives up after Reglages::delaiMs.
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QPair>
-#include <QDateTime>
 #include <QString>
 #include <QUrl>
 #include <QUrlQuery>

@@ -75,10 +75,10 @@ qint64 duree(const GCalEvent &e) {
 
 qint64 societeParNom(const QString &nom) {
   if (nom.isEmpty()) return -1;
-  const QVariant v = Sql::valeur(
-      QStringLiteral("SELECT Num FROM Societes WHERE RaisonSociale = ? ORDER BY Num") +
-          Sql::limite(1),
-      {nom});
+  const QVariant v =
+      Sql::valeur(QStringLiteral("SELECT Num FROM Societes WHERE RaisonSociale = ? ORDER BY Num") +
+                      Sql::limite(1),
+                  {nom});
   return v.isValid() ? v.toLongLong() : -1;
 }
 
@@ -102,8 +102,9 @@ bool titreAEcrire(const GCalEvent &e, const QString &societe, const QString &typ
 
 // Where `num` stands in the window of the run's local events.
 QString conditionFenetre() {
-  return QStringLiteral("DateEvenement >= ? AND DateEvenement < ? AND DateEvenement > "
-                        "DateCreationEvt AND (Utilisateur = ? OR Utilisateur = ?)");
+  return QStringLiteral(
+      "DateEvenement >= ? AND DateEvenement < ? AND DateEvenement > "
+      "DateCreationEvt AND (Utilisateur = ? OR Utilisateur = ?)");
 }
 
 QVariantList valeursFenetre(const ContexteSynchro &c) {
@@ -128,11 +129,11 @@ LienGoogle *lienParEvenementLocal(ContexteSynchro &c, const QString &num) {
 }
 
 bool insererLien(ContexteSynchro &c, const QString &eventId, qint64 num, const QDateTime &dtMaj) {
-  const qint64 r = Sql::inserer(QStringLiteral("SyncGCal"),
-                                {{QStringLiteral("AgendaId"), c.AgendaId},
-                                 {QStringLiteral("EventId"), eventId},
-                                 {QStringLiteral("NumEvt"), QString::number(num)},
-                                 {QStringLiteral("DtMaj"), dtMaj}});
+  const qint64 r =
+      Sql::inserer(QStringLiteral("SyncGCal"), {{QStringLiteral("AgendaId"), c.AgendaId},
+                                                {QStringLiteral("EventId"), eventId},
+                                                {QStringLiteral("NumEvt"), QString::number(num)},
+                                                {QStringLiteral("DtMaj"), dtMaj}});
   if (r < 0) return false;
   c.Liens.append({eventId, QString::number(num), dtMaj});
   return true;
@@ -169,7 +170,7 @@ QString detailRemplace(const QString &detail, const QString &texte) {
   return detail.left(debut) + texte + detail.mid(fin);
 }
 
-// Steps 4.5.1 to 4.5.3 and 6.3.2: the local event takes Google's start and text.
+// A linked or changed local event takes Google's start and text, stamped now.
 bool majEvenementLocal(const QVariantMap &local, const GCalEvent &e, const QString &texte,
                        const QDateTime &stamp) {
   QVariantMap colonnes{{QStringLiteral("dtmaj"), stamp}};
@@ -179,7 +180,8 @@ bool majEvenementLocal(const QVariantMap &local, const GCalEvent &e, const QStri
   const QString nouveau = detailRemplace(detail, texte);
   if (nouveau != detail) colonnes.insert(QStringLiteral("Detail"), nouveau);
   return Sql::modifier(QStringLiteral("Evenements"), colonnes,
-                       Filtre(QStringLiteral("Num = ?"), {local.value(QStringLiteral("Num"))})) >= 0;
+                       Filtre(QStringLiteral("Num = ?"), {local.value(QStringLiteral("Num"))})) >=
+         0;
 }
 
 }  // namespace
@@ -202,7 +204,8 @@ QString TexteEvenementGoogle(const GCalEvent &e) {
                             QStringLiteral(" mn"));
   if (!e.attendees.isEmpty())
     ajouterLigne(texte, QStringLiteral("Participants: ") + e.attendees.join(QStringLiteral(", ")));
-  if (e.visibilite == QLatin1String("private")) ajouterLigne(texte, QStringLiteral("Evènement privé"));
+  if (e.visibilite == QLatin1String("private"))
+    ajouterLigne(texte, QStringLiteral("Evènement privé"));
   return texte;
 }
 
@@ -217,8 +220,8 @@ void IntegrerEvenementGoogle(ContexteSynchro &c, const GCalEvent &e) {
     // A new event for the base: its company, its title line, then an equal local event.
     qint64 numSoc = -1;
     if (!e.RaisonSociale.isEmpty()) numSoc = societeParNom(e.RaisonSociale);
-    for (const QString &sep : {QStringLiteral(" : "), QStringLiteral(": "), QStringLiteral(" :"),
-                              QStringLiteral(":")}) {
+    for (const QString &sep :
+         {QStringLiteral(" : "), QStringLiteral(": "), QStringLiteral(" :"), QStringLiteral(":")}) {
       if (numSoc >= 0) break;
       const int i = e.Titre.indexOf(sep);
       if (i >= 0) numSoc = societeParNom(e.Titre.left(i));
@@ -477,7 +480,8 @@ bool SynchroAgendaGoogle() {
       nums << n.toLongLong();
       textes << n;
     }
-    const QString dans = QStringLiteral(" IN (") + marques.join(QLatin1Char(',')) + QLatin1Char(')');
+    const QString dans =
+        QStringLiteral(" IN (") + marques.join(QLatin1Char(',')) + QLatin1Char(')');
     Sql::Transaction t;
     const bool supprimes =
         Sql::executer(QStringLiteral("DELETE FROM Evenements WHERE Num") + dans, nums).isActive() &&

@@ -28,10 +28,10 @@ struct LienGoogle {
 // What one run hands to the work on each event.
 struct ContexteSynchro {
   QString AgendaId;
-  QList<LienGoogle> Liens;    // live links of the calendar (kept up to date by the run)
-  QStringList Suppressions;   // local events the user agreed to delete
-  QDateTime Debut;            // start of the run
-  QDateTime FinFenetre;       // end of the window of local events (start + 30 days)
+  QList<LienGoogle> Liens;   // live links of the calendar (kept up to date by the run)
+  QStringList Suppressions;  // local events the user agreed to delete
+  QDateTime Debut;           // start of the run
+  QDateTime FinFenetre;      // end of the window of local events (start + 30 days)
 };
 
 // The whole run. False when it did not start (already running, "Auto" copy) or ended early

@@ -17,15 +17,24 @@ namespace {
 
 QByteArray texteStatut(int statut) {
   switch (statut) {
-    case 200: return "OK";
-    case 204: return "No Content";
-    case 302: return "Found";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 404: return "Not Found";
-    case 409: return "Conflict";
-    case 410: return "Gone";
-    default: return "Status";
+    case 200:
+      return "OK";
+    case 204:
+      return "No Content";
+    case 302:
+      return "Found";
+    case 400:
+      return "Bad Request";
+    case 401:
+      return "Unauthorized";
+    case 404:
+      return "Not Found";
+    case 409:
+      return "Conflict";
+    case 410:
+      return "Gone";
+    default:
+      return "Status";
   }
 }
 
@@ -84,9 +93,12 @@ QString FauxGoogle::emettreJeton() {
 QJsonObject FauxGoogle::ajouter(const QString &agenda, QJsonObject e) {
   if (e.value(QStringLiteral("id")).toString().isEmpty())
     e.insert(QStringLiteral("id"), QUuid::createUuid().toString(QUuid::Id128));
-  if (!e.contains(QStringLiteral("created"))) e.insert(QStringLiteral("created"), maintenantTexte());
-  if (!e.contains(QStringLiteral("updated"))) e.insert(QStringLiteral("updated"), maintenantTexte());
-  if (!e.contains(QStringLiteral("status"))) e.insert(QStringLiteral("status"), QStringLiteral("confirmed"));
+  if (!e.contains(QStringLiteral("created")))
+    e.insert(QStringLiteral("created"), maintenantTexte());
+  if (!e.contains(QStringLiteral("updated")))
+    e.insert(QStringLiteral("updated"), maintenantTexte());
+  if (!e.contains(QStringLiteral("status")))
+    e.insert(QStringLiteral("status"), QStringLiteral("confirmed"));
   Evenements[agenda].insert(e.value(QStringLiteral("id")).toString(), e);
   return e;
 }
@@ -137,8 +149,8 @@ void FauxGoogle::lire(QTcpSocket *s) {
   const Reponse rep = traiter(r);
   r.statut = rep.statut;
   Requetes << r;
-  QByteArray sortie = "HTTP/1.1 " + QByteArray::number(rep.statut) + ' ' +
-                      texteStatut(rep.statut) + "\r\nConnection: close\r\n";
+  QByteArray sortie = "HTTP/1.1 " + QByteArray::number(rep.statut) + ' ' + texteStatut(rep.statut) +
+                      "\r\nConnection: close\r\n";
   if (!rep.location.isEmpty()) sortie += "Location: " + rep.location + "\r\n";
   if (!rep.corps.isEmpty()) sortie += "Content-Type: " + rep.type + "\r\n";
   sortie += "Content-Length: " + QByteArray::number(rep.corps.size()) + "\r\n\r\n" + rep.corps;
@@ -223,7 +235,8 @@ FauxGoogle::Reponse FauxGoogle::calendrier(const Requete &r) {
     morceaux << QUrl::fromPercentEncoding(m.toLatin1());
   const QString agenda = morceaux.value(0);
   if (morceaux.value(1) != QLatin1String("events") ||
-      !std::any_of(Agendas.cbegin(), Agendas.cend(), [&agenda](const Agenda &a) { return a.id == agenda; }))
+      !std::any_of(Agendas.cbegin(), Agendas.cend(),
+                   [&agenda](const Agenda &a) { return a.id == agenda; }))
     return {404, erreurJson("not_found")};
   QMap<QString, QJsonObject> &evts = Evenements[agenda];
   const QString id = morceaux.value(2);
@@ -236,10 +249,10 @@ FauxGoogle::Reponse FauxGoogle::calendrier(const Requete &r) {
   Reponse rep;
   if (r.methode == "GET" && id.isEmpty()) {
     if (force("find", &rep)) return rep;
-    const QDateTime min = lireUtc(r.parametres.queryItemValue(QStringLiteral("updatedMin"),
-                                                              QUrl::FullyDecoded));
-    const QString filtre = r.parametres.queryItemValue(QStringLiteral("privateExtendedProperty"),
-                                                       QUrl::FullyDecoded);
+    const QDateTime min =
+        lireUtc(r.parametres.queryItemValue(QStringLiteral("updatedMin"), QUrl::FullyDecoded));
+    const QString filtre =
+        r.parametres.queryItemValue(QStringLiteral("privateExtendedProperty"), QUrl::FullyDecoded);
     QList<QJsonObject> l;
     for (const QJsonObject &e : evts) {
       if (min.isValid() && lireUtc(e.value(QStringLiteral("updated")).toString()) < min) continue;
@@ -279,8 +292,8 @@ FauxGoogle::Reponse FauxGoogle::calendrier(const Requete &r) {
   }
   if (id.isEmpty()) return {404, erreurJson("not_found")};
   const bool existe = evts.contains(id);
-  const bool annule =
-      existe && evts.value(id).value(QStringLiteral("status")).toString() == QLatin1String("cancelled");
+  const bool annule = existe && evts.value(id).value(QStringLiteral("status")).toString() ==
+                                    QLatin1String("cancelled");
   if (r.methode == "PUT") {
     if (force("update", &rep)) return rep;
     if (!existe || annule) return {404, erreurJson("not_found")};

@@ -45,7 +45,8 @@ class TstGCalEvent : public QObject {
     QVERIFY2(!t.contains(QLatin1Char('\r')) && !t.contains(QLatin1Char('\n')), qPrintable(t));
     const QJsonObject o = objet(t);
     QCOMPARE(o.keys().size(), 11);
-    QVERIFY(t.startsWith(QStringLiteral("{\"id\":\"0123456789abcdef0123456789abcdef\",\"summary\"")));
+    QVERIFY(
+        t.startsWith(QStringLiteral("{\"id\":\"0123456789abcdef0123456789abcdef\",\"summary\"")));
     QCOMPARE(o.value(u"summary"_qs).toString(), e.Titre);
     // Two lines separated by the escape, no final one.
     QCOMPARE(o.value(u"description"_qs).toString(), u"Ligne A\nLigne B \\ fin"_qs);
@@ -70,9 +71,9 @@ class TstGCalEvent : public QObject {
     e.Lieu = QStringLiteral("Lyon");
     e.visibilite = QStringLiteral("private");
     const QJsonObject o = objet(e.MAJevtToJson());
-    QCOMPARE(o.keys(), (QStringList{u"colorId"_qs, u"description"_qs, u"end"_qs,
-                                    u"extendedProperties"_qs, u"location"_qs, u"start"_qs,
-                                    u"summary"_qs, u"visibility"_qs}));
+    QCOMPARE(o.keys(),
+             (QStringList{u"colorId"_qs, u"description"_qs, u"end"_qs, u"extendedProperties"_qs,
+                          u"location"_qs, u"start"_qs, u"summary"_qs, u"visibility"_qs}));
     QCOMPARE(o.value(u"extendedProperties"_qs).toObject().value(u"private"_qs).toObject().keys(),
              QStringList{u"RaisonSociale"_qs});
     // Without a place or a company: neither member.
@@ -89,8 +90,8 @@ class TstGCalEvent : public QObject {
     QTest::addColumn<QString>("texte");
     QTest::newRow("heure d'été") << QDateTime(QDate(2024, 5, 1), QTime(10, 30))
                                  << u"2024-05-01T08:30:00.000+00:00"_qs;
-    QTest::newRow("veille du nouvel an") << QDateTime(QDate(2024, 12, 31), QTime(23, 30))
-                                         << u"2024-12-31T22:30:00.000+00:00"_qs;
+    QTest::newRow("veille du nouvel an")
+        << QDateTime(QDate(2024, 12, 31), QTime(23, 30)) << u"2024-12-31T22:30:00.000+00:00"_qs;
     QTest::newRow("heure répétée: le premier passage")
         << QDateTime(QDate(2024, 10, 27), QTime(2, 30)) << u"2024-10-27T00:30:00.000+00:00"_qs;
     QTest::newRow("heure sautée") << QDateTime(QDate(2024, 3, 31), QTime(2, 30)) << QString();
@@ -146,7 +147,8 @@ class TstGCalEvent : public QObject {
     QCOMPARE(e.dateheureDebut, GCalEvent::DateVide());
     // An all-day event: its day at midnight.
     GCalEvent j;
-    j.fromJSONObject(objet(u"{\"start\":{\"date\":\"2024-05-02\"},\"end\":{\"date\":\"2024-05-03\"}}"_qs));
+    j.fromJSONObject(
+        objet(u"{\"start\":{\"date\":\"2024-05-02\"},\"end\":{\"date\":\"2024-05-03\"}}"_qs));
     QCOMPARE(j.dateheureDebut, QDateTime(QDate(2024, 5, 2), QTime(0, 0)));
     QCOMPARE(j.created, GCalEvent::DateVide());
   }

@@ -123,8 +123,8 @@ class TstGoogleServices : public QObject {
     const auto jetons = b.google.requetes("POST", QStringLiteral("/oauth2/v3/token"));
     QCOMPARE(jetons.size(), 1);
     QVERIFY(jetons.first().corps.contains("client_secret=secret%2Bessai%2F%3D"));
-    QVERIFY(jetons.first().corps.contains(
-        "redirect_uri=" + QUrl::toPercentEncoding(AdresseRetour)));
+    QVERIFY(
+        jetons.first().corps.contains("redirect_uri=" + QUrl::toPercentEncoding(AdresseRetour)));
 
     // Refused on the consent page: the window stays until the user closes it; no token then.
     const QString ancien = p.GoogleJetonAcces;
@@ -172,7 +172,8 @@ class TstGoogleServices : public QObject {
     QCOMPARE(p.GoogleJetonRafraichissement, b.google.Rafraichissement);
     // Nothing secret in the trace: neither the token, the secret nor the form.
     const QString trace = b.trace();
-    QVERIFY2(trace.contains(u"Erreur lors de l'obtention du jeton Google Calendar: 400:invalid_grant"_qs),
+    QVERIFY2(trace.contains(
+                 u"Erreur lors de l'obtention du jeton Google Calendar: 400:invalid_grant"_qs),
              qPrintable(trace));
     for (const QString &secret : {deuxieme, b.google.Rafraichissement, b.google.ClientSecret,
                                   QStringLiteral("secret%2Bessai")})
@@ -302,9 +303,9 @@ class TstGoogleServices : public QObject {
     r = GCalModule::findEvents(u"42"_qs, Horloge::maintenant().addDays(-1));
     QVERIFY(r.has_value());
     QCOMPARE(r->value(u"items"_qs).toArray().size(), 1);
-    QCOMPARE(b.google.Requetes.first().parametres.queryItemValue(u"updatedMin"_qs,
-                                                                 QUrl::FullyDecoded),
-             GCalEvent::TexteDateUTC(Horloge::maintenant().addDays(-1)));
+    QCOMPARE(
+        b.google.Requetes.first().parametres.queryItemValue(u"updatedMin"_qs, QUrl::FullyDecoded),
+        GCalEvent::TexteDateUTC(Horloge::maintenant().addDays(-1)));
     QCOMPARE(b.google.Requetes.first().parametres.queryItemValue(u"privateExtendedProperty"_qs,
                                                                  QUrl::FullyDecoded),
              u"NumLoc=42"_qs);
@@ -385,7 +386,8 @@ class TstGoogleServices : public QObject {
     QCOMPARE(principale().AgendaId, u"autre@group"_qs);
     QVERIFY(!Parametres::Coche(u"UseGoogleAccount"_qs));
     QCOMPARE(principale().GoogleExpiration, ExpirationVide());
-    LireParamGoogle(u"UseGoogleAccount=1\r\nGTokenAccess=a;;;r;;;2026-03-16 12:00:00;;;Bearer;;;"_qs);
+    LireParamGoogle(
+        u"UseGoogleAccount=1\r\nGTokenAccess=a;;;r;;;2026-03-16 12:00:00;;;Bearer;;;"_qs);
     QVERIFY(Parametres::Coche(u"UseGoogleAccount"_qs));
     QCOMPARE(principale().GoogleJetonAcces, u"a"_qs);
     QCOMPARE(principale().GoogleExpiration, QDateTime(QDate(2026, 3, 16), QTime(12, 0)));
@@ -403,10 +405,10 @@ class TstGoogleServices : public QObject {
     Parametres::FixerValeur(u"UseGoogleAccount"_qs, u"1"_qs);
     const QString autre = QStringLiteral("agenda-de-julie@group.calendar.google.com");
     b.google.Agendas << Support::FauxGoogle::Agenda{autre, u"Julie"_qs, u"owner"_qs};
-    const QString mien = b.google.ajouter(kAgenda, evenementGoogle(u"A"_qs, 2))
-                             .value(u"id"_qs).toString();
-    const QString sien = b.google.ajouter(autre, evenementGoogle(u"A"_qs, 2))
-                             .value(u"id"_qs).toString();
+    const QString mien =
+        b.google.ajouter(kAgenda, evenementGoogle(u"A"_qs, 2)).value(u"id"_qs).toString();
+    const QString sien =
+        b.google.ajouter(autre, evenementGoogle(u"A"_qs, 2)).value(u"id"_qs).toString();
     const QDateTime avant = Horloge::maintenant().addDays(-2);
     auto lien = [&](const QString &agenda, const QString &id, const QString &num) {
       QVERIFY(Sql::inserer(u"SyncGCal"_qs, {{u"AgendaId"_qs, agenda},
@@ -424,8 +426,9 @@ class TstGoogleServices : public QObject {
     QCOMPARE(b.google.Evenements.value(autre).value(sien).value(u"status"_qs).toString(),
              u"confirmed"_qs);
     QCOMPARE(b.google.requetes("DELETE").size(), 1);
-    auto lignes = Sql::lignes(u"SELECT AgendaId, EventId, NumEvt, DtMaj, Deleted FROM SyncGCal "
-                              "ORDER BY NumEvt, EventId"_qs);
+    auto lignes = Sql::lignes(
+        u"SELECT AgendaId, EventId, NumEvt, DtMaj, Deleted FROM SyncGCal "
+        "ORDER BY NumEvt, EventId"_qs);
     QCOMPARE(lignes.size(), 2);
     QCOMPARE(lignes.at(0).value(u"EventId"_qs).toString(), sien);
     QVERIFY(lignes.at(0).value(u"Deleted"_qs).toBool());

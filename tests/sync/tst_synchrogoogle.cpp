@@ -112,12 +112,13 @@ struct Banc {
                QString::number(r.value(u"Deleted"_qs).toInt());
     for (const auto &evts : google.Evenements)
       for (const QJsonObject &e : evts)
-        l << QStringLiteral("G ") + QString::fromUtf8(QJsonDocument(e).toJson(QJsonDocument::Compact));
+        l << QStringLiteral("G ") +
+                 QString::fromUtf8(QJsonDocument(e).toJson(QJsonDocument::Compact));
     return l.join(QLatin1Char('\n'));
   }
   int ecritures() const {
-    return int(google.requetes("POST", u"/calendar"_qs).size() +
-               google.requetes("PUT").size() + google.requetes("DELETE").size());
+    return int(google.requetes("POST", u"/calendar"_qs).size() + google.requetes("PUT").size() +
+               google.requetes("DELETE").size());
   }
   QString lienDe(qint64 num) {
     return Sql::valeur(QStringLiteral("SELECT EventId FROM SyncGCal WHERE NumEvt = ? AND "
@@ -148,7 +149,8 @@ class TstSynchroGoogle : public QObject {
 
     // Local side.
     const QDateTime j2 = QDateTime(t0.date().addDays(2), QTime(14, 0));
-    const qint64 l1 = b.evenement(durand, j2, u"Visite chez Durand pendant 60 mn"_qs, t0.addSecs(-3600));
+    const qint64 l1 =
+        b.evenement(durand, j2, u"Visite chez Durand pendant 60 mn"_qs, t0.addSecs(-3600));
     const qint64 l2 = b.evenement(durand, j2, u"Facture à envoyer"_qs, t0.addSecs(-3600));
     const qint64 l3 = b.evenement(-1, j2, u"Rendez-vous sans tampon"_qs, QDateTime());
     const qint64 l4 = b.evenement(-1, t0.addDays(-40), u"Visite ancienne"_qs, t0.addSecs(-3600));
@@ -165,19 +167,23 @@ class TstSynchroGoogle : public QObject {
     const QDateTime j1 = QDateTime(t0.date().addDays(1), QTime(9, 0));
     const QString g1 = b.surGoogle(u"Martin SA : Réunion"_qs, u"Réunion budget"_qs, j1, 60,
                                    {{u"location"_qs, u"Lyon"_qs}})
-                           .value(u"id"_qs).toString();
+                           .value(u"id"_qs)
+                           .toString();
     const QString g2 =
         b.surGoogle(u"Point perso"_qs, QString(), j1.addSecs(7200), 30,
                     {{u"visibility"_qs, u"private"_qs},
                      {u"attendees"_qs, QJsonArray{QJsonObject{{u"displayName"_qs, u"Anne"_qs}},
                                                   QJsonObject{{u"displayName"_qs, u"Carl"_qs}}}}})
-            .value(u"id"_qs).toString();
-    const QString g3 = b.surGoogle(u"Formation"_qs, u"Session de formation Excel"_qs,
-                                   t0.addDays(4), 180)
-                           .value(u"id"_qs).toString();
+            .value(u"id"_qs)
+            .toString();
+    const QString g3 =
+        b.surGoogle(u"Formation"_qs, u"Session de formation Excel"_qs, t0.addDays(4), 180)
+            .value(u"id"_qs)
+            .toString();
     const QString g6 = b.surGoogle(u"Appeler le fournisseur"_qs, u"Appeler le fournisseur"_qs,
                                    j1.addSecs(3600), 30)
-                           .value(u"id"_qs).toString();
+                           .value(u"id"_qs)
+                           .toString();
     const QString g4 = b.surGoogle(u"Ancien"_qs, u"Ancien"_qs, j1, 30).value(u"id"_qs).toString();
     QVERIFY(Sql::executer(u"INSERT INTO SyncGCal (AgendaId, EventId, NumEvt, DtMaj, Deleted) "
                           "VALUES (?, ?, ?, ?, ?)"_qs,
@@ -216,7 +222,8 @@ class TstSynchroGoogle : public QObject {
     const qint64 n1 = b.evenementDe(g1);
     QVariantMap r1 = b.ligne(n1);
     QCOMPARE(r1.value(u"NumSoc"_qs).toLongLong(), martin);
-    QCOMPARE(r1.value(u"Detail"_qs).toString(), u"Réunion budget\r\nLieu: Lyon\r\nDurée: pendant 60 mn"_qs);
+    QCOMPARE(r1.value(u"Detail"_qs).toString(),
+             u"Réunion budget\r\nLieu: Lyon\r\nDurée: pendant 60 mn"_qs);
     QCOMPARE(Sql::lireDateHeure(r1.value(u"DateEvenement"_qs)), j1);
     QCOMPARE(Sql::lireDateHeure(r1.value(u"DateCreationEvt"_qs)), t0);
     QCOMPARE(r1.value(u"Utilisateur"_qs).toString(), u"Paul"_qs);
@@ -326,11 +333,14 @@ class TstSynchroGoogle : public QObject {
     QVERIFY(GCalModule::SynchroAgendaGoogle());
     const auto envois = b.google.requetes("POST", u"/calendar"_qs);
     QCOMPARE(envois.size(), 2);
-    const QString id1 = QJsonDocument::fromJson(envois.at(0).corps).object().value(u"id"_qs).toString();
-    const QString id2 = QJsonDocument::fromJson(envois.at(1).corps).object().value(u"id"_qs).toString();
+    const QString id1 =
+        QJsonDocument::fromJson(envois.at(0).corps).object().value(u"id"_qs).toString();
+    const QString id2 =
+        QJsonDocument::fromJson(envois.at(1).corps).object().value(u"id"_qs).toString();
     QVERIFY(id1 != id2);
     QCOMPARE(b.lienDe(l), id2);
-    QCOMPARE(b.google.Evenements.value(kAgenda).value(id2).value(u"colorId"_qs).toString(), u"9"_qs);
+    QCOMPARE(b.google.Evenements.value(kAgenda).value(id2).value(u"colorId"_qs).toString(),
+             u"9"_qs);
   }
 
   void refus_data() { Support::moteurs_data(); }
