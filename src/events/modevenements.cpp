@@ -17,7 +17,7 @@
 #include "events/vuesevenements.h"
 
 Operation<void(qint64, bool, bool)> ModOutlook::MajEvtOutlook("ModOutlook::MajEvtOutlook");
-Operation<void(const QString &)> GCalModule::SupprEvtGoogle("GCalModule::SupprEvtGoogle");
+Operation<void(qint64)> GCalModule::SupprEvtGoogle("GCalModule::SupprEvtGoogle");
 
 namespace ModEvenements {
 

@@ -118,7 +118,8 @@ extern Operation<void(qint64 numEvt, bool supprimer, bool)> MajEvtOutlook;
 }  // namespace ModOutlook
 
 namespace GCalModule {
-// Removes the Google copies of local event `numEvt` (or marks them to be removed by the next
-// Google synchronisation). Bound by the Google synchronisation; unbound it does nothing.
-extern Operation<void(const QString &numEvt)> SupprEvtGoogle;
+// Deletes the Google copies of event `numEvt` and marks its links deleted; the next Google
+// synchronisation creates the copy again from the saved row. Bound by the Google
+// synchronisation; unbound it does nothing.
+extern Operation<void(qint64 numEvt)> SupprEvtGoogle;
 }  // namespace GCalModule

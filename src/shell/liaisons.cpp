@@ -222,7 +222,8 @@ void LierOperations() {
   accueil.AgendaDansListe = [](const QString &id) { return GCalModule::AgendaDansListe(id); };
   accueil.ListeRecue = [] { return GCalModule::ListeRecue; };
   accueil.SynchroAgendaGoogle = [] { GCalModule::SynchroAgendaGoogle(); };
-  GCalModule::SupprEvtGoogle.Lier(&GCalModule::SupprimerCopiesGoogle);
+  GCalModule::SupprEvtGoogle.Lier(
+      [](qint64 num) { GCalModule::SupprimerCopiesGoogle(QString::number(num)); });
 
   lierFenetre();
   lierInfobulle();

@@ -251,6 +251,7 @@ bool DemanderConsentement(const QString &compte) {
   ConsentementTermine = false;
   QPointer<Form2> f = new Form2;
   f->setAttribute(Qt::WA_DeleteOnClose);
+  f->setWindowModality(Qt::ApplicationModal);
   f->setProperty("googleUsername", compte);
   f->show();
   f->Form_Load();

@@ -10,6 +10,7 @@
 #include "data/sql.h"
 #include "events/modevenements.h"
 #include "imports/assistimportsoc.h"
+#include "shell/formaccueil.h"
 #include "shell/liaisons.h"
 #include "shell/modes.h"
 #include "shell/ouverture.h"
@@ -102,6 +103,18 @@ class TstLiaisons : public QObject {
     Modes::ReinitialiserOperations();
     Fonctionnel::ImporterVCard.Delier();
     AssistImportSoc::MAJbaseCourrier.Delier();
+  }
+
+  // The Google calendar: the home screen's close and the event operations reach the run.
+  void google() {
+    Support::Environnement env;
+    Shell::LierOperations();
+    const FormAccueil::Operations &ops = FormAccueil::operations();
+    QVERIFY(ops.JetonValide && ops.getAuthToken && ops.AgendaDansListe && ops.ListeRecue &&
+            ops.SynchroAgendaGoogle);
+    QVERIFY(GCalModule::SupprEvtGoogle.EstLiee());
+    GCalModule::SupprEvtGoogle.Delier();
+    FormAccueil::operations() = {};
   }
 };
 

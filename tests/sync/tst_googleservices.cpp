@@ -20,6 +20,7 @@
 #include "support/fauxgoogle.h"
 #include "supportdata/basedetest.h"
 #include "sync/consentgoogle.h"
+#include "ui/controles.h"
 #include "sync/gcalmodule.h"
 #include "sync/googleservices.h"
 
@@ -126,23 +127,53 @@ class TstGoogleServices : public QObject {
     QVERIFY(
         jetons.first().corps.contains("redirect_uri=" + QUrl::toPercentEncoding(AdresseRetour)));
 
-    // Refused on the consent page: the window stays until the user closes it; no token then.
+    // Refused on the consent page: the window stays; "Réessayer" opens the page again; the
+    // user then closes the window, and no token comes of it.
     const QString ancien = p.GoogleJetonAcces;
     b.google.RefuserConsentement = true;
     b.google.Code = QStringLiteral("4/un-autre");
+    ouvertes.clear();
     DefinirNavigateur([&](const QUrl &u) {
+      ouvertes << u;
       QNetworkReply *r = navigateur.get(QNetworkRequest(u));
-      connect(r, &QNetworkReply::finished, [] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-          if (qobject_cast<Form2 *>(w) && w->isVisible()) {
-            QVERIFY(!ConsentementTermine);
-            w->close();
-          }
+      connect(r, &QNetworkReply::finished, [&ouvertes] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+          auto *f = qobject_cast<Form2 *>(w);
+          if (!f || !f->isVisible()) continue;
+          QVERIFY(!ConsentementTermine);
+          QVERIFY(f->Info->text().startsWith(u"Google n'a pas donné l'autorisation."_qs));
+          if (ouvertes.size() == 1)
+            QTest::mouseClick(f->Command1, Qt::LeftButton, {},
+                              f->Command1->zoneLegende().center());
+          else
+            f->close();
+        }
       });
     });
     QVERIFY(!DemanderConsentement(compte));
+    QCOMPARE(ouvertes.size(), 2);
+    QVERIFY(ConsentementTermine);
     QVERIFY(ErreurAuthentification);
     QCOMPARE(p.GoogleJetonAcces, ancien);
+  }
+
+  void reglagesFichier() {
+    Support::Environnement env;
+    QDir().mkpath(QFileInfo(FichierReglages()).path());
+    QFile f(FichierReglages());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[Google]\nClientId=123-abc.apps.googleusercontent.com\nClientSecret=s3cr3t\n"
+            "AdresseApi=http://127.0.0.1:9\nDelaiMs=5000\n");
+    f.close();
+    ChargerReglages();
+    const Reglages &r = reglages();
+    QCOMPARE(r.ClientId, u"123-abc.apps.googleusercontent.com"_qs);
+    QCOMPARE(r.ClientSecret, u"s3cr3t"_qs);
+    QCOMPARE(r.AdresseApi, u"http://127.0.0.1:9"_qs);
+    QCOMPARE(r.DelaiMs, 5000);
+    // Keys left out keep Google's own addresses.
+    QCOMPARE(r.AdresseConsentement, u"https://accounts.google.com/o/oauth2/auth"_qs);
+    QCOMPARE(r.AdresseJeton, u"https://www.googleapis.com/oauth2/v3/token"_qs);
   }
 
   void jetons() {
@@ -440,9 +471,10 @@ class TstGoogleServices : public QObject {
     QVERIFY(Sql::valeur(u"SELECT Deleted FROM SyncGCal WHERE NumEvt = ?"_qs, {u"6"_qs}).toBool());
     QCOMPARE(principale().AgendaId, kAgenda);
     // Bound to the event operations' declaration, as the shell does.
-    GCalModule::SupprEvtGoogle.Lier(&GCalModule::SupprimerCopiesGoogle);
+    GCalModule::SupprEvtGoogle.Lier(
+        [](qint64 n) { GCalModule::SupprimerCopiesGoogle(QString::number(n)); });
     lien(kAgenda, u"x7"_qs, u"7"_qs);
-    GCalModule::SupprEvtGoogle(u"7"_qs);
+    GCalModule::SupprEvtGoogle(7);
     QVERIFY(Sql::valeur(u"SELECT Deleted FROM SyncGCal WHERE NumEvt = ?"_qs, {u"7"_qs}).toBool());
     GCalModule::SupprEvtGoogle.Delier();
   }

@@ -327,8 +327,9 @@ class TstSynchroGoogle : public QObject {
     QVERIFY(GCalModule::SynchroAgendaGoogle());
     QVERIFY(b.lienDe(l).isEmpty());
     QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM SyncGCal"_qs).toInt(), 0);
-    // Sent again at the next run, under a new id.
+    // Sent again at the next run, under a new id, even when Google's changes cannot be read.
     b.google.StatutsForces.clear();
+    b.google.StatutsForces.insert(u"find"_qs, 503);
     Horloge::avancer(60 * 1000);
     QVERIFY(GCalModule::SynchroAgendaGoogle());
     const auto envois = b.google.requetes("POST", u"/calendar"_qs);
