@@ -3,6 +3,7 @@
 // list, the event requests and the removal of an event's Google copies on both engines.
 // With TAMSROW_TEST_SHOTS set, the consent window is saved as a picture.
 #include <QApplication>
+#include <QLabel>
 #include <QDir>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
