@@ -1,0 +1,190 @@
+#include "agenda/cadreevt.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+
+#include "common/fenetres.h"
+#include "common/plateforme.h"
+
+using Systeme::PixelsEnTwips;
+using Systeme::TwipsEnPixels;
+
+namespace {
+
+// Design places of the inner elements, in twips.
+constexpr int GaucheLabel = 60, HautLabel = 15, PlaceFond = 30;
+constexpr int HauteurDeuxLignes = 390, HauteurUneLigne = 180, SeuilDeuxLignes = 500;
+
+QPixmap imageCadre(const QString &fichier) {
+  // Pictures are read once; every box of a build shares them.
+  static QHash<QString, QPixmap> cache;
+  auto it = cache.constFind(fichier);
+  if (it != cache.constEnd()) return *it;
+  QPixmap p(Plateforme::DossierPartage() + QStringLiteral("/images/") + fichier);
+  cache.insert(fichier, p);
+  return p;
+}
+
+// The border: drawn above the picture and the text, never takes the mouse.
+class Bordure : public QWidget {
+ public:
+  explicit Bordure(QWidget *parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+  QColor couleur;
+
+ protected:
+  void paintEvent(QPaintEvent *) override {
+    QPainter p(this);
+    p.setPen(QPen(couleur, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+  }
+};
+
+int bouton(Qt::MouseButtons b) {
+  int r = 0;
+  if (b & Qt::LeftButton) r |= 1;
+  if (b & Qt::RightButton) r |= 2;
+  if (b & Qt::MiddleButton) r |= 4;
+  return r;
+}
+
+int touches(Qt::KeyboardModifiers m) {
+  int r = 0;
+  if (m & Qt::ShiftModifier) r |= 1;
+  if (m & Qt::ControlModifier) r |= 2;
+  if (m & Qt::AltModifier) r |= 4;
+  return r;
+}
+
+}  // namespace
+
+std::optional<CouleurCadre> CouleurDeLettre(const QString &lettre) {
+  const QString l = lettre.toUpper();
+  if (l == QLatin1String("R"))
+    return CouleurCadre{QStringLiteral("CadreRouge.png"), QColor(144, 16, 16)};
+  if (l == QLatin1String("V"))
+    return CouleurCadre{QStringLiteral("CadreVert.png"), QColor(16, 144, 16)};
+  if (l == QLatin1String("B"))
+    return CouleurCadre{QStringLiteral("CadreBleu.png"), QColor(16, 16, 144)};
+  if (l == QLatin1String("J"))
+    return CouleurCadre{QStringLiteral("CadreJaune.png"), QColor(96, 96, 16)};
+  return std::nullopt;
+}
+
+CadreEvt::CadreEvt(QWidget *parent) : QWidget(parent) {
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, Qt::white);
+  setPalette(pal);
+  m_fond = new QLabel(this);
+  m_fond->setObjectName(QStringLiteral("Imagefond"));
+  m_fond->setScaledContents(true);
+  m_fond->setPixmap(imageCadre(ImageDefaut()));
+  m_label = new QLabel(this);
+  m_label->setObjectName(QStringLiteral("Label1"));
+  m_label->setAttribute(Qt::WA_TranslucentBackground);
+  m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  m_label->setWordWrap(true);
+  QFont police(QStringLiteral("Arial"));
+  police.setPointSizeF(8.25);
+  m_label->setFont(police);
+  m_label->setGeometry(TwipsEnPixels(GaucheLabel), TwipsEnPixels(HautLabel), TwipsEnPixels(2025),
+                       TwipsEnPixels(210));
+  m_cadre = new Bordure(this);
+  m_cadre->setObjectName(QStringLiteral("Cadre1"));
+  for (QWidget *w : {static_cast<QWidget *>(m_fond), static_cast<QWidget *>(m_label)}) {
+    w->setMouseTracking(true);
+    w->installEventFilter(this);
+  }
+  appliquerCouleurs();
+  resize(TwipsEnPixels(2940), TwipsEnPixels(1740));
+}
+
+QString CadreEvt::Text() const {
+  return m_label->text();
+}
+
+void CadreEvt::setText(const QString &texte) {
+  m_label->setText(texte);
+}
+
+void CadreEvt::setBackColor(const QString &lettre) {
+  m_lettre = lettre;
+  if (const auto c = CouleurDeLettre(lettre)) {
+    m_image = c->image;
+    m_fond->setPixmap(imageCadre(c->image));
+    m_couleurTexte = c->texte;
+  }
+  m_couleurBordure = m_couleurTexte;
+  appliquerCouleurs();
+}
+
+void CadreEvt::appliquerCouleurs() {
+  QPalette pal = m_label->palette();
+  pal.setColor(QPalette::WindowText, m_couleurTexte);
+  m_label->setPalette(pal);
+  static_cast<Bordure *>(m_cadre)->couleur = m_couleurBordure;
+  m_cadre->update();
+}
+
+QRect CadreEvt::placeLabel() const {
+  const QRect g = m_label->geometry();
+  return {PixelsEnTwips(g.x()), PixelsEnTwips(g.y()), PixelsEnTwips(g.width()),
+          PixelsEnTwips(g.height())};
+}
+
+QRect CadreEvt::placeFond() const {
+  const QRect g = m_fond->geometry();
+  return {PixelsEnTwips(g.x()), PixelsEnTwips(g.y()), PixelsEnTwips(g.width()),
+          PixelsEnTwips(g.height())};
+}
+
+void CadreEvt::resizeEvent(QResizeEvent *e) {
+  QWidget::resizeEvent(e);
+  const int l = PixelsEnTwips(width()), h = PixelsEnTwips(height());
+  // A box too narrow for a label keeps the label's width.
+  const int largeurLabel = l > 100 ? TwipsEnPixels(l - 100) : m_label->width();
+  const int hauteurLabel =
+      TwipsEnPixels(h >= SeuilDeuxLignes ? HauteurDeuxLignes : HauteurUneLigne);
+  m_label->setGeometry(TwipsEnPixels(GaucheLabel), TwipsEnPixels(HautLabel), largeurLabel,
+                       hauteurLabel);
+  m_cadre->setGeometry(0, 0, width(), height());
+  m_fond->setGeometry(TwipsEnPixels(PlaceFond), TwipsEnPixels(PlaceFond),
+                      qMax(0, TwipsEnPixels(l - PlaceFond)), qMax(0, TwipsEnPixels(h - PlaceFond)));
+  m_fond->lower();
+  m_cadre->raise();
+}
+
+bool CadreEvt::eventFilter(QObject *objet, QEvent *e) {
+  if (objet != m_fond && objet != m_label) return QWidget::eventFilter(objet, e);
+  switch (e->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease: {
+      auto *m = static_cast<QMouseEvent *>(e);
+      const QPointF p = m->position();
+      const float x = float(p.x() * Systeme::TwipsParPixel);
+      const float y = float(p.y() * Systeme::TwipsParPixel);
+      const int s = touches(m->modifiers());
+      if (e->type() == QEvent::MouseMove) {
+        emit MouseMouve(bouton(m->buttons()), s, x, y);
+      } else if (e->type() == QEvent::MouseButtonPress) {
+        emit MouseDown(bouton(m->button()), s, x, y);
+      } else {
+        emit MouseUp(bouton(m->button()), s, x, y);
+      }
+      return true;
+    }
+    case QEvent::MouseButtonDblClick:
+      emit DblClick();
+      return true;
+    default:
+      break;
+  }
+  return QWidget::eventFilter(objet, e);
+}

@@ -1,0 +1,380 @@
+#include "agenda/calendrier.h"
+
+#include <QApplication>
+#include <QLabel>
+
+#include "agenda/cadreevt.h"
+#include "agenda/grillesemainepanneau.h"
+#include "agenda/vuemoispanneau.h"
+#include "common/ecrans.h"
+#include "common/fenetres.h"
+#include "common/horloge.h"
+#include "common/principale.h"
+#include "events/analysetexte.h"
+#include "events/recurrents.h"
+
+using Systeme::PixelsEnTwips;
+using Systeme::TwipsEnPixels;
+
+namespace {
+
+// Size of the views at the agenda window's design, in twips.
+constexpr int LargeurVues = 11700, HauteurVues = 8700;
+
+QRect px(const QRect &twips) {
+  return QRect(TwipsEnPixels(twips.x()), TwipsEnPixels(twips.y()), TwipsEnPixels(twips.width()),
+               TwipsEnPixels(twips.height()));
+}
+
+QRect twips(const QRect &px) {
+  return QRect(PixelsEnTwips(px.x()), PixelsEnTwips(px.y()), PixelsEnTwips(px.width()),
+               PixelsEnTwips(px.height()));
+}
+
+QLabel *titreVue(QWidget *parent, const QRect &place, qreal points, Qt::Alignment a) {
+  auto *l = new QLabel(parent);
+  QFont f(QStringLiteral("Arial"));
+  f.setPointSizeF(points);
+  f.setBold(true);
+  l->setFont(f);
+  l->setStyleSheet(QStringLiteral("color: #24345c;"));
+  l->setAlignment(a | Qt::AlignVCenter);
+  l->setGeometry(px(place));
+  return l;
+}
+
+// The hourglass while a view is rebuilt, given back whatever happens.
+struct Sablier {
+  Sablier() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~Sablier() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+Calendrier::Calendrier(QWidget *parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("Calendrier"));
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, QColor(0xF7, 0xF9, 0xFE));
+  setPalette(pal);
+  setMinimumSize(TwipsEnPixels(LargeurVues), TwipsEnPixels(HauteurVues));
+  resize(minimumSize());
+  m_titre = titreVue(this, QRect(1170, 60, 4800, 450), 12, Qt::AlignLeft);
+  m_titre->setObjectName(QStringLiteral("Label1"));
+  m_titrePeriode = titreVue(this, QRect(6000, 60, 5550, 450), 11, Qt::AlignRight);
+  m_titrePeriode->setObjectName(QStringLiteral("LabelJour8"));
+  m_semaine = new PanneauSemaine(this);
+  m_semaine->setGeometry(0, 0, TwipsEnPixels(LargeurVues), TwipsEnPixels(HauteurVues));
+  m_mois = new PanneauMois(this);
+  connect(m_semaine, &PanneauSemaine::LoupeCliquee, this, &Calendrier::LoupeCliquee);
+  m_cadres << nullptr;
+  m_places << QRect();
+  m_etat.UtilisateurAffiche = principale().Utilisateur;
+  m_etat.JourConsulte = Horloge::aujourdhui();
+}
+
+Calendrier::~Calendrier() = default;
+
+CadreEvt *Calendrier::CadreEvt1(int i) const {
+  if (i <= 0 || i >= m_cadres.size()) return nullptr;
+  return m_cadres.at(i).data();
+}
+
+QList<CadreEvt *> Calendrier::cadres() const {
+  QList<CadreEvt *> r;
+  for (int i = 1; i < m_cadres.size(); ++i)
+    if (m_cadres.at(i)) r << m_cadres.at(i).data();
+  return r;
+}
+
+QRect Calendrier::placeCadre(const CadreEvt *c) const {
+  for (int i = 1; i < m_cadres.size(); ++i)
+    if (m_cadres.at(i) == c) return m_places.at(i);
+  return {};
+}
+
+QString Calendrier::titre() const {
+  return m_titre->text();
+}
+
+QString Calendrier::titrePeriode() const {
+  return m_titrePeriode->text();
+}
+
+GeometrieSemaine Calendrier::geometrieSemaine() const {
+  GeometrieSemaine g;
+  for (int d = 0; d < 7; ++d) {
+    const QRect r = m_semaine->Shape3(d)->geometry();
+    g.colonnes[size_t(d)] = twips(QRect(m_semaine->mapTo(this, r.topLeft()), r.size()));
+  }
+  return g;
+}
+
+int Calendrier::hauteurFenetre() const {
+  return PixelsEnTwips(window()->height());
+}
+
+// --- the pool of boxes --------------------------------------------------------------------
+
+CadreEvt *Calendrier::chargerCadre(int i) {
+  if (i <= 0) return nullptr;
+  while (m_cadres.size() <= i) {
+    m_cadres << nullptr;
+    m_places << QRect();
+  }
+  if (m_cadres.at(i)) return m_cadres.at(i).data();
+  auto *c = new CadreEvt(this);
+  c->setObjectName(QStringLiteral("CadreEvt1_%1").arg(i));
+  c->hide();
+  m_cadres[i] = c;
+  m_places[i] = QRect();
+  emit CadreCharge(c);
+  return c;
+}
+
+void Calendrier::dechargerCadre(int i) {
+  if (i <= 0 || i >= m_cadres.size() || !m_cadres.at(i)) return;
+  CadreEvt *c = m_cadres.at(i).data();
+  m_cadres[i] = nullptr;
+  m_places[i] = QRect();
+  c->hide();
+  // A box may be unloaded from one of its own mouse handlers.
+  c->deleteLater();
+}
+
+void Calendrier::placer(int i, const QRect &place) {
+  CadreEvt *c = CadreEvt1(i);
+  if (!c) return;
+  m_places[i] = place;
+  c->setGeometry(px(place));
+}
+
+void Calendrier::laisserPasser() {
+  QCoreApplication::processEvents();
+}
+
+// --- entry ----------------------------------------------------------------------------------
+
+void Calendrier::ChargerCalendrier() {
+  if (m_enCours) {
+    m_enAttente << [this] { ChargerCalendrier(); };
+    return;
+  }
+  m_enCours = true;
+  construire();
+  m_enCours = false;
+  reprendre();
+}
+
+void Calendrier::reprendre() {
+  while (!m_enCours && !m_enAttente.isEmpty()) m_enAttente.takeFirst()();
+}
+
+void Calendrier::construire() {
+  m_etat.CalendrierModifie = false;
+  if (m_etat.ModeVue == EtatCalendrier::Planning) return;
+  if (Ecrans::EstCharge(QStringLiteral("FormAccueil")))
+    Ecrans::Decharger(QStringLiteral("FormAccueil"));
+  m_etat.DebutSemaine = ReglesCalendrier::DebutSemaine(m_etat.JourConsulte);
+  if (m_etat.DebutSemaine == m_etat.PeriodeChargee) return;
+  m_etat.PeriodeChargee = m_etat.DebutSemaine;
+  for (int i = 1; i < m_cadres.size(); ++i) dechargerCadre(i);
+  m_etat.NbCadres = 1;
+  m_etat.Grille.vider();
+  ++m_constructions;
+  const Sablier sablier;
+  if (m_etat.ModeVue == EtatCalendrier::Mois)
+    construireMois();
+  else
+    construireSemaine();
+  emit VueConstruite();
+}
+
+// --- month ----------------------------------------------------------------------------------
+
+void Calendrier::construireMois() {
+  EtatCalendrier &e = m_etat;
+  m_mois->show();
+  m_mois->raise();
+  repaint();
+  laisserPasser();
+  m_titre->setText(QStringLiteral("Calendrier mensuel"));
+  m_titrePeriode->setText(ReglesMois::TitreMois(e.JourConsulte));
+  e.Decalage = ReglesMois::Decalage(e.JourConsulte);
+  for (int d = 0; d < 7; ++d) m_semaine->LabelJour2(d)->clear();
+  m_mois->afficherMois(e.JourConsulte, e.Decalage);
+  for (int i = 0; i < ReglesMois::NbCellules; ++i) e.Resumes[i].clear();
+  m_mois->repaint();
+
+  bool ok = false;
+  const QList<EvenementAgenda> lignes =
+      DonneesCalendrier::Evenements(e.UtilisateurAffiche, ReglesMois::PremierJour(e.JourConsulte),
+                                    ReglesMois::MoisSuivant(e.JourConsulte), false, &ok);
+  if (!ok) return;  // the query failed: nothing more is drawn
+  const GeometrieMois geo = m_mois->geometrie();
+  const int hauteurCellule = geo.cellules[0].height();
+  for (const EvenementAgenda &ev : lignes) {
+    const bool fait = ReglesCalendrier::EstFaitMois(ev);
+    if (!((e.TypesActions[0] && fait) || (e.TypesActions[1] && !fait))) continue;
+    const QString libelle = ReglesCalendrier::LibelleSociete(ev.NumSoc, ev.RaisonSociale);
+    const int jour = ev.DateEvenement.date().day();
+    const int c = e.Decalage + jour - 1;
+    if (c < 0 || c >= ReglesMois::NbCellules) continue;
+    QRect place = ReglesMois::PlaceCadre(geo, c);
+    QList<QRect> existants;
+    for (int j = 1; j < e.NbCadres && j < m_places.size(); ++j)
+      if (m_cadres.at(j)) existants << m_places.at(j);
+    place.translate(0, ReglesMois::DecalageEmpile(existants, place, hauteurCellule));
+    CadreEvt *b = chargerCadre(e.NbCadres);
+    b->setData(ev.Num);
+    placer(e.NbCadres, place);
+    b->setText(ReglesMois::TexteCadre(libelle, ModEvenements::ExtraireTitre(ev.Detail)));
+    b->show();
+    b->raise();
+    const QString type = ModEvenements::DeterminerTypeAction(ev.Detail);
+    if (jour >= 1 && jour <= e.Resumes.size())
+      e.Resumes[jour - 1] += ReglesCalendrier::LigneResume(libelle, type);
+    const QString lettre = ReglesCalendrier::LettreCouleur(type);
+    if (!lettre.isEmpty()) b->setBackColor(lettre);
+    ++e.NbCadres;
+  }
+
+  // The recurring records are the current user's: they belong only in that user's agenda.
+  const Principale &p = principale();
+  if (e.UtilisateurAffiche.compare(p.Utilisateur, Qt::CaseInsensitive) == 0) {
+    for (const Principale::Recurrent &r : p.Recurrents) {
+      if (r.Utilisateur.compare(p.Utilisateur, Qt::CaseInsensitive) != 0) continue;
+      const QString lettre =
+          ReglesCalendrier::LettreRecurrent(ModEvenements::DeterminerTypeAction(r.Detail));
+      for (int i = 0; i < ReglesMois::NbCellules; ++i) {
+        if (!m_mois->CJ(i)->isVisibleTo(m_mois)) continue;
+        if (!ReglesMois::RecurrentCeJour(r, ReglesMois::DateCellule(i, e.Decalage, e.JourConsulte)))
+          continue;
+        CadreEvt *b = chargerCadre(e.NbCadres);
+        b->setData(r.Num);
+        QRect place = ReglesMois::PlaceCadre(geo, i);
+        place.setHeight(ReglesMois::HauteurRecurrent);
+        placer(e.NbCadres, place);
+        b->setText(ReglesMois::TexteRecurrent(r.Detail));
+        b->show();
+        b->raise();
+        if (!lettre.isEmpty()) b->setBackColor(lettre);
+        ++e.NbCadres;
+      }
+    }
+  }
+  e.EchangesActifs = false;
+}
+
+// --- week -----------------------------------------------------------------------------------
+
+void Calendrier::construireSemaine() {
+  EtatCalendrier &e = m_etat;
+  e.EchangesActifs = true;
+  m_mois->hide();
+  repaint();
+  laisserPasser();
+  m_titre->setText(QStringLiteral("Calendrier hebdomadaire"));
+  e.FinSemaine = e.DebutSemaine.addDays(7);
+  m_titrePeriode->setText(ReglesSemaine::TitreSemaine(e.DebutSemaine));
+  for (int d = 0; d < 7; ++d) {
+    const QDate jour = e.DebutSemaine.addDays(d);
+    m_semaine->LabelJour(d)->setText(ReglesSemaine::NomJour(jour));
+    m_semaine->LabelJour2(d)->setText(ReglesSemaine::DateJour(jour));
+    m_semaine->definirReste(d, {});
+  }
+  laisserPasser();
+  bool ok = false;
+  const QList<EvenementAgenda> lignes =
+      DonneesCalendrier::Evenements(e.UtilisateurAffiche, e.DebutSemaine, e.FinSemaine,
+                                    ReglesSemaine::AvecJournal(e.TypesActions), &ok);
+  laisserPasser();
+  if (!ok) return;  // the query failed: no box, no recurring entry
+
+  ReglesSemaine::ParametresSemaine p;
+  p.debut = e.DebutSemaine;
+  p.fin = e.FinSemaine;
+  p.utilisateurAffiche = e.UtilisateurAffiche;
+  p.utilisateurCourant = principale().Utilisateur;
+  p.filtres = e.TypesActions;
+  p.hauteurFenetre = hauteurFenetre();
+  const bool agendaCourant =
+      e.UtilisateurAffiche.compare(p.utilisateurCourant, Qt::CaseInsensitive) == 0;
+  const SemaineDisposee s =
+      ReglesSemaine::Disposer(lignes, principale().Recurrents, p, [&](GrilleSemaine &g) {
+        laisserPasser();
+        // The current user's Outlook appointments go into the cells still free.
+        if (agendaCourant && VuesAgenda::PlacerRdvOutlook.EstLiee())
+          VuesAgenda::PlacerRdvOutlook(g, p.debut, p.fin);
+      });
+  e.Grille = s.grille;
+  for (int d = 0; d < 7; ++d) m_semaine->definirReste(d, s.horsPlage[size_t(d)]);
+  for (const CadreSemaine &c : ReglesSemaine::Cadres(e.Grille, geometrieSemaine())) {
+    CadreEvt *b = chargerCadre(e.NbCadres);
+    b->setData(c.entree.Num);
+    placer(e.NbCadres, c.place);
+    b->setText(c.texte);
+    b->show();
+    b->raise();
+    b->setBackColor(QStringLiteral("Z"));
+    if (c.lettre != QLatin1String("Z")) b->setBackColor(c.lettre);
+    ++e.NbCadres;
+  }
+}
+
+// --- refresh of one event -------------------------------------------------------------------
+
+void Calendrier::MajEvt(qint64 num) {
+  if (m_enCours) {
+    m_enAttente << [this, num] { MajEvt(num); };
+    return;
+  }
+  switch (m_etat.ModeVue) {
+    case EtatCalendrier::Planning:
+      if (ChargerPlanning) ChargerPlanning();
+      return;
+    case EtatCalendrier::Mois:
+      m_etat.PeriodeChargee = ReglesCalendrier::PeriodeForcee();
+      ChargerCalendrier();
+      return;
+    default:
+      break;
+  }
+  m_enCours = true;
+  rafraichirSemaine(num);
+  m_enCours = false;
+  emit VueConstruite();
+  reprendre();
+}
+
+void Calendrier::rafraichirSemaine(qint64 num) {
+  EtatCalendrier &e = m_etat;
+  int libere = -1;
+  for (int k = 1; k <= e.NbCadres && k < m_cadres.size(); ++k) {
+    if (m_cadres.at(k) && m_cadres.at(k)->Data() == num) {
+      dechargerCadre(k);
+      libere = k;
+    }
+  }
+  bool recurrent = false;
+  if (const auto ev = DonneesCalendrier::Evenement(num, e.UtilisateurAffiche, e.DebutSemaine,
+                                                   e.DebutSemaine.addDays(7))) {
+    const int jour = ReglesSemaine::ColonneJour(ev->DateEvenement.date());
+    const int quart = ReglesSemaine::QuartDebut(ev->DateEvenement);
+    const int b = libere >= 0 ? libere : e.NbCadres;
+    CadreEvt *c = chargerCadre(b);
+    c->setData(ev->Num);
+    c->raise();
+    placer(b, ReglesSemaine::PlaceRafraichie(geometrieSemaine(), jour, quart,
+                                             ModEvenements::AnalyserDuree(ev->Detail)));
+    c->setText(ReglesSemaine::TexteRafraichi(*ev));
+    c->show();
+    const QString lettre =
+        ReglesCalendrier::LettreRafraichie(ModEvenements::DeterminerTypeAction(ev->Detail));
+    if (!lettre.isEmpty()) c->setBackColor(lettre);
+    if (libere < 0) ++e.NbCadres;
+    recurrent = ev->Detail.contains(QStringLiteral("tous les"));
+  }
+  e.CalendrierModifie = true;
+  if (recurrent) Fonctionnel::ChargerRecurrents();
+}
