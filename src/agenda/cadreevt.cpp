@@ -153,6 +153,8 @@ void CadreEvt::resizeEvent(QResizeEvent *e) {
       TwipsEnPixels(h >= SeuilDeuxLignes ? HauteurDeuxLignes : HauteurUneLigne);
   m_label->setGeometry(TwipsEnPixels(GaucheLabel), TwipsEnPixels(HautLabel), largeurLabel,
                        hauteurLabel);
+  // One line shows as much of the text's first line as fits; two lines wrap it.
+  m_label->setWordWrap(h >= SeuilDeuxLignes);
   m_cadre->setGeometry(0, 0, width(), height());
   m_fond->setGeometry(TwipsEnPixels(PlaceFond), TwipsEnPixels(PlaceFond),
                       qMax(0, TwipsEnPixels(l - PlaceFond)), qMax(0, TwipsEnPixels(h - PlaceFond)));

@@ -196,6 +196,7 @@ void Calendrier::construireMois() {
   EtatCalendrier &e = m_etat;
   m_mois->show();
   m_mois->raise();
+  m_semaine->afficherHeures(false);
   repaint();
   laisserPasser();
   m_titre->setText(QStringLiteral("Calendrier mensuel"));
@@ -272,6 +273,7 @@ void Calendrier::construireSemaine() {
   EtatCalendrier &e = m_etat;
   e.EchangesActifs = true;
   m_mois->hide();
+  m_semaine->afficherHeures(true);
   repaint();
   laisserPasser();
   m_titre->setText(QStringLiteral("Calendrier hebdomadaire"));

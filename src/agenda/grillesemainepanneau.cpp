@@ -125,6 +125,10 @@ QString PanneauSemaine::texteReste(int jour) const {
   return m_restes[size_t(jour)]->toPlainText();
 }
 
+void PanneauSemaine::afficherHeures(bool visibles) {
+  for (QLabel *l : m_heures) l->setVisible(visibles);
+}
+
 void PanneauSemaine::paintEvent(QPaintEvent *) {
   QPainter p(this);
   for (int d = 0; d < 7; ++d) {

@@ -34,6 +34,8 @@ class PanneauSemaine : public QWidget {
   // A day's list of events without a place; its magnifier shows when it is not empty.
   void definirReste(int jour, const QStringList &lignes);
   QString texteReste(int jour) const;
+  // The hour labels stand left of the columns; the month panel hides them.
+  void afficherHeures(bool visibles);
 
  signals:
   void LoupeCliquee(int jour);
