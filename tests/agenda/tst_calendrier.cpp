@@ -112,8 +112,9 @@ class TstCalendrier : public QObject {
                                      -1, QStringLiteral("Paul"), journal);
     evenement(a(QDate(2010, 12, 20), 0, 0), Appel);
     evenement(a(QDate(2010, 12, 12), 23, 0), Appel);
-    evenement(a(QDate(2010, 12, 14), 11, 0),
-              QStringLiteral("Inscription de Jean Durand à :\r\nRéunion budget"));
+    const qint64 inscription =
+        evenement(a(QDate(2010, 12, 14), 11, 0),
+                  QStringLiteral("Inscription de Jean Durand à :\r\nRéunion budget"));
     principale().Recurrents << recurrent(900, 5, a(QDate(2010, 12, 2), 9, 30),
                                          a(QDate(2010, 11, 28), 9, 0),
                                          QStringLiteral("Point équipe tous les jeudis"));
@@ -169,6 +170,8 @@ class TstCalendrier : public QObject {
     QCOMPARE(visite.size(), 1);
     QCOMPARE(visite.first()->lettre(), QStringLiteral("Z"));
     QVERIFY(cadresDe(c, tot).isEmpty());
+    QVERIFY(cadresDe(c, inscription).isEmpty());
+    QCOMPARE(c.semaine()->texteReste(1), QString());
     QCOMPARE(c.semaine()->texteReste(3), QStringLiteral("07:45 Contact téléphonique"));
     QVERIFY(c.semaine()->Loupe(3)->isVisible());
     QVERIFY(!c.semaine()->Loupe(2)->isVisible());
@@ -357,7 +360,8 @@ class TstCalendrier : public QObject {
     QCOMPARE(e.Resumes.at(20), QStringLiteral("CARRELAGES DU  - Rendez-vous / Entretien<br>"));
     QCOMPARE(cadresDe(c, sans).first()->Text(), ModEvenements::ExtraireTitre(Appel));
     QCOMPARE(e.Resumes.at(21), QStringLiteral(" - Contact téléphonique<br>"));
-    QCOMPARE(e.Resumes.at(22), QStringLiteral("A&amp;B &lt;Conseil&gt; - Rendez-vous / Entretien<br>"));
+    QCOMPARE(e.Resumes.at(22),
+             QStringLiteral("A&amp;B &lt;Conseil&gt; - Rendez-vous / Entretien<br>"));
     QCOMPARE(e.Resumes.at(14).count(QStringLiteral("<br>")), 6);
     // The recurring Mondays: the 13th, 20th and 27th, not the 6th it was entered on.
     QList<int> jours;
@@ -400,6 +404,47 @@ class TstCalendrier : public QObject {
     QVERIFY(cadresDe(c, 900).isEmpty());
     QCOMPARE(cadresDe(c, julie).size(), 1);
     Horloge::liberer();
+  }
+
+  // A recurring event shown on its own day and on its weekday loses both boxes; one comes back.
+  void majEvtRecurrent_data() { Support::moteurs_data(); }
+  void majEvtRecurrent() {
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const qint64 r =
+        evenement(a(QDate(2010, 12, 15), 16, 0), QStringLiteral("Point tous les jeudis"));
+    principale().Recurrents << recurrent(r, 5, a(QDate(2010, 12, 15), 16, 0),
+                                         a(QDate(2010, 12, 1), 8, 0),
+                                         QStringLiteral("Point tous les jeudis"));
+    Calendrier c;
+    c.etat().JourConsulte = QDate(2010, 12, 15);
+    c.ChargerCalendrier();
+    QCOMPARE(cadresDe(c, r).size(), 2);
+    c.MajEvt(r);
+    QCOMPARE(cadresDe(c, r).size(), 1);
+    QCOMPARE(c.placeCadre(cadresDe(c, r).first()).left(), 1170 + 2 * 1485 + 30);
+    QCOMPARE(c.etat().NbCadres, 3);
+  }
+
+  // A query that fails draws nothing and gives the pointer back.
+  void requeteEchouee_data() { Support::moteurs_data(); }
+  void requeteEchouee() {
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    evenement(a(QDate(2010, 12, 15), 10, 0), Appel);
+    Calendrier c;
+    c.etat().JourConsulte = QDate(2010, 12, 15);
+    c.ChargerCalendrier();
+    QCOMPARE(c.cadres().size(), 1);
+    QVERIFY(Sql::executer(QStringLiteral("DROP TABLE Evenements")).isActive());
+    for (int mode : {EtatCalendrier::Semaine, EtatCalendrier::Mois}) {
+      c.etat().ModeVue = mode;
+      c.etat().PeriodeChargee = ReglesCalendrier::PeriodeForcee();
+      c.ChargerCalendrier();
+      QVERIFY(c.cadres().isEmpty());
+      QCOMPARE(c.etat().NbCadres, 1);
+      QVERIFY(!QGuiApplication::overrideCursor());
+    }
   }
 
   // A build asked for while a build lets events run is done after it, never inside it.
