@@ -35,6 +35,8 @@ class Principale {
   // Values that screens hand to each other; never saved.
   Filtre FiltreCourant;  // Principale.Filtre
   QString NumSoc, NumContact, NumCV, NumAO;
+  // Number of the event last shown on the event card (or about to be confirmed by mail).
+  QString NumEvt = QStringLiteral("0");
   // Caption and state of the candidate screen's menu that links a candidate to the current
   // offer (NumAO): "Affecter à " + the offer's label + " dans ", set when an offer is shown or
   // saved on the job-offer card.

@@ -21,6 +21,8 @@ QString ExtraireTitre(const QString &detail);
 // day named with its month); "01/01/2030" for an undated task; else the event card's day,
 // else today. Never empty. Read it back with LireDate().
 QString AnalyserDate(const QString &texte);
+// The same with the event card's day given (the card analysing its own record).
+QString AnalyserDate(const QString &texte, const QString &jourFiche);
 
 // The hour a text speaks of: "H:MM" when written ("9:30", "14:00"), "HH:MM:SS" for a delay
 // ("dans 2h"), "12:30"/"08:30"/"19:30" for a meal; the current time "HH:MM" (plus 28.8 min

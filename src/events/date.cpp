@@ -238,8 +238,9 @@ Resultat deplacerWeekEnd(Resultat r) {
 }
 
 // The analysis; with `defauts` false, a null text when the text names no day (the undated
-// task, the card's day and today are defaults, not days named).
-QString analyser(const QString &texte, bool defauts) {
+// task, the card's day and today are defaults, not days named). `jourFiche`: the card's day
+// to fall back on, null to read the card that is shown.
+QString analyser(const QString &texte, bool defauts, const QString *jourFiche = nullptr) {
   const QDate aujourdhui = Horloge::aujourdhui();
 
   // 1-3. The reply and quick-entry headings are not part of the action.
@@ -327,10 +328,8 @@ QString analyser(const QString &texte, bool defauts) {
   }
 
   // 12. The day shown on the event card, else today.
-  const QString jourFiche = jourFicheAction();
-  if (!jourFiche.isNull() && jourFiche != Evenement::TexteTacheNonDatee()) {
-    if (!jourFiche.isEmpty()) return jourFiche;
-  }
+  const QString jour = jourFiche ? *jourFiche : jourFicheAction();
+  if (!jour.isEmpty() && jour != Evenement::TexteTacheNonDatee()) return jour;
   return courte(aujourdhui);
 }
 
@@ -338,6 +337,10 @@ QString analyser(const QString &texte, bool defauts) {
 
 QString AnalyserDate(const QString &texte) {
   return analyser(texte, true);
+}
+
+QString AnalyserDate(const QString &texte, const QString &jourFiche) {
+  return analyser(texte, true, &jourFiche);
 }
 
 namespace Outils {

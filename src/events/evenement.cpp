@@ -96,11 +96,16 @@ bool SeparerMarqueOutlook(const QString &detail, QString *texte, QString *marque
     if (marque) marque->clear();
     return false;
   }
-  QString avant = detail.left(p);
-  if (avant.endsWith(FinDeLigne())) avant.chop(2);
   const qsizetype fin = detail.indexOf(QLatin1Char(')'), p);
-  if (texte) *texte = avant;
-  if (marque) *marque = fin < 0 ? detail.mid(p) : detail.mid(p, fin - p + 1);
+  const qsizetype apres = fin < 0 ? detail.size() : fin + 1;
+  QString avant = detail.left(p);
+  const QString suite = detail.mid(apres);
+  // The line break written before the mark goes with it when the mark ended its line; what
+  // follows the mark (a done line appended later) stays with the text.
+  if (avant.endsWith(FinDeLigne()) && (suite.isEmpty() || suite.startsWith(FinDeLigne())))
+    avant.chop(2);
+  if (texte) *texte = avant + suite;
+  if (marque) *marque = detail.mid(p, apres - p);
   return true;
 }
 

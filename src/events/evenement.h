@@ -53,9 +53,10 @@ QString TexteRealise();  // "Tâche exécutée"
 // A text holding "Tâche exécutée" anywhere is done, whoever typed it.
 bool EstRealise(const QString &detail);
 
-// The Outlook link at the end of a text: "(OTL" + identifier + ")". `texte` receives what
-// precedes "(OTL" (without the line break before it), `marque` the mark up to its first ")".
-// Returns false (texte = whole detail, marque empty) when there is no mark.
+// The Outlook link in a text: "(OTL" + identifier + ")", written at its end. `marque`
+// receives the mark up to its first ")", `texte` the detail without it: what followed the
+// mark (a done line appended later) is kept, and the line break before a mark that ended its
+// line goes with the mark. Returns false (texte = whole detail, marque empty) without a mark.
 bool SeparerMarqueOutlook(const QString &detail, QString *texte, QString *marque);
 
 // Recurrence words: the save looks for them in the search key without blanks, the delete

@@ -18,6 +18,7 @@
 
 Operation<void(qint64, bool, bool)> ModOutlook::MajEvtOutlook("ModOutlook::MajEvtOutlook");
 Operation<void(qint64)> GCalModule::SupprEvtGoogle("GCalModule::SupprEvtGoogle");
+Operation<void(qint64)> ModEvenements::ImprimerEvenement("ModEvenements::ImprimerEvenement");
 
 namespace ModEvenements {
 

@@ -123,3 +123,9 @@ namespace GCalModule {
 // synchronisation; unbound it does nothing.
 extern Operation<void(qint64 numEvt)> SupprEvtGoogle;
 }  // namespace GCalModule
+
+namespace ModEvenements {
+// The print service's one-page sheet of event `numEvt`, shown in the print preview
+// (ModImpression::ImprimerEvenement). Unbound it does nothing.
+extern Operation<void(qint64 numEvt)> ImprimerEvenement;
+}  // namespace ModEvenements

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QScreen>
 
+#include "agenda/ecransagenda.h"
 #include "candidates/cartecv.h"
 #include "candidates/criterescv.h"
 #include "candidates/formassistimport.h"
@@ -68,6 +69,7 @@ namespace {
 
 // Screens of the folders above the shell, each registered in the screen registry.
 void enregistrerEcrans() {
+  Agenda::EnregistrerEcrans();
   Candidats::EnregistrerEcrans();
   AssistantImport::EnregistrerEcrans();
   AssistImportSoc::EnregistrerEcrans();
@@ -189,6 +191,11 @@ void LierOperations() {
     };
     return vue;
   });
+  // The event card prints through the print service and opens the guide on the home screen.
+  ModEvenements::ImprimerEvenement.Lier(
+      [](qint64 numEvt) { ModImpression::ImprimerEvenement(qint32(numEvt)); });
+  Agenda::AfficherSectionGuide.Lier(
+      [](const QString &ancre) { FormAccueil::AfficherSection(ancre); });
   // The company search looks telephone numbers up through the telephony module.
   ArbreSocietes::ChercherContactParTel.Lier(
       [](const QString &numero) { return ModTelephone::ChercherContactParTel(numero); });

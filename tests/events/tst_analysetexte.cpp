@@ -61,8 +61,14 @@ class TstAnalyseTexte : public QObject {
     QString texte, marque;
     QVERIFY(Evenement::SeparerMarqueOutlook(QStringLiteral("Visite (usine)\r\n(OTL00AB12) fin"),
                                             &texte, &marque));
-    QCOMPARE(texte, QStringLiteral("Visite (usine)"));
+    QCOMPARE(texte, QStringLiteral("Visite (usine)\r\n fin"));
     QCOMPARE(marque, QStringLiteral("(OTL00AB12)"));
+    // A done line appended after the mark stays with the text.
+    QVERIFY(Evenement::SeparerMarqueOutlook(
+        QStringLiteral("Visite\r\n(OTL7)\r\nTâche exécutée le 16/03/2026 par Paul"), &texte,
+        &marque));
+    QCOMPARE(texte, QStringLiteral("Visite\r\nTâche exécutée le 16/03/2026 par Paul"));
+    QCOMPARE(marque, QStringLiteral("(OTL7)"));
     QVERIFY(!Evenement::SeparerMarqueOutlook(QStringLiteral("Visite"), &texte, &marque));
     QCOMPARE(texte, QStringLiteral("Visite"));
     QVERIFY(marque.isEmpty());

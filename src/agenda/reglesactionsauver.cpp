@@ -1,0 +1,199 @@
+// The event card's save: a new event through the quick entry, a stored one written back.
+#include <QWidget>
+
+#include "agenda/reglesaction.h"
+#include "common/chaines.h"
+#include "common/dates.h"
+#include "common/ecrans.h"
+#include "common/fenetres.h"
+#include "common/horloge.h"
+#include "common/journal.h"
+#include "common/message.h"
+#include "common/principale.h"
+#include "data/parametres.h"
+#include "data/sql.h"
+#include "events/analysetexte.h"
+#include "events/evenement.h"
+#include "events/modevenements.h"
+#include "events/recurrents.h"
+#include "events/vuesevenements.h"
+
+namespace ReglesAction {
+
+namespace {
+
+qint64 nombre(const QString &texte, qint64 defaut) {
+  bool ok = false;
+  const qint64 n = texte.trimmed().toLongLong(&ok);
+  return ok ? n : defaut;
+}
+
+void tracer(const QString &etape) {
+  if (principale().ModeDebug == 1)
+    Systeme::LogDebug(QStringLiteral("FormAction - valider"), etape, QString());
+}
+
+QString echec() {
+  return QStringLiteral("Cet évènement n'a pas pu être enregistré");
+}
+
+// The loaded screen `nom` when it is shown.
+QWidget *montre(const QString &nom) {
+  QWidget *w = Systeme::FeuilleChargee(nom);
+  return w && w->isVisible() ? w : nullptr;
+}
+
+// The views that show the saved event.
+void actualiserVues(const FicheAction &f, qint64 num, qint64 numSoc, const QDate &jour,
+                    bool programme) {
+  const QDate aujourdhui = Horloge::aujourdhui();
+  if (f.Societe.isEmpty()) {
+    if (QWidget *agenda = montre(QStringLiteral("FormNewCal")))
+      Ecrans::Appeler(agenda, "ChargerCalendrier");
+  } else if (QWidget *societes = Systeme::FeuilleChargee(QStringLiteral("FormProspect"))) {
+    const QString numFiche = societes->property("Num").toString().trimmed();
+    if ((!numFiche.isEmpty() && numFiche == QString::number(numSoc)) ||
+        societes->property("RaisonSociale").toString() == f.SocieteInitiale)
+      ModEvenements::Vues::initSuivi();
+  }
+  if (Evenement::ContientRecurrenceCle(TraitementChaines::NormaliserChaine(f.TexteAction)) &&
+      jour > aujourdhui)
+    Fonctionnel::ChargerRecurrents();
+  ModEvenements::Vues::jourCalendrier(QString());
+  if (QWidget *liste = montre(QStringLiteral("FormListeActions")); liste && programme) {
+    Ecrans::Appeler(liste, "ActualiserJour", QVariantList{jour});
+    // The cards of the day the event had before are shown again.
+    const QString avant =
+        f.DateInitiale.isValid() ? Evenement::TexteDate(f.DateInitiale.date()) : QString();
+    if (liste->property("DateEnCours").toString() == avant)
+      Ecrans::Appeler(liste, "ActualiserListe");
+  }
+  ModEvenements::Vues::agenda(num);
+  ModEvenements::Vues::candidat(numSoc);
+}
+
+}  // namespace
+
+QString NormaliserHeure(const QString &heure) {
+  QString h = heure;
+  h.replace(QLatin1Char('h'), QLatin1Char(':'));
+  h.replace(QLatin1Char('H'), QLatin1Char(':'));
+  h.remove(QLatin1Char(' '));
+  if (TraitementChaines::NombreEnTete(h) > 0) {
+    if (h.endsWith(QLatin1Char(':'))) h += QStringLiteral("00");
+    if (h.size() == 1 || h.size() == 2) h += QStringLiteral(":00");
+  }
+  return h;
+}
+
+Suite Valider(FicheAction &f, const std::function<void()> &masquer) {
+  tracer(QStringLiteral("start"));
+  // 1. Nothing to save.
+  if (f.Num.isEmpty() && f.TexteAction.isEmpty()) return Suite::Fermer;
+  if (!f.Num.isEmpty() && !f.Modifie) return Suite::Fermer;
+
+  // 2. A new event: the quick entry stores it and refreshes the views. A company number that
+  // is not a number names no company.
+  if (f.Num.isEmpty()) {
+    tracer(QStringLiteral("ouverture base creation"));
+    const qint64 numSoc = nombre(f.NumSoc, -1);
+    // The quick entry tells the user when it could not store the event: the text stays.
+    if (ModEvenements::CreerEvenementAction(f.TexteAction, numSoc, f.JourJ) <= 0)
+      return Suite::ResteOuverte;
+    if (masquer) masquer();
+    tracer(QStringLiteral("End"));
+    return Suite::Fermer;
+  }
+
+  // 3. A stored event.
+  const qint64 num = nombre(f.Num, 0);
+  const qint64 numSoc = nombre(f.NumSoc, -1);
+  const QDate aujourdhui = Horloge::aujourdhui();
+  const bool information = f.NatureEvenement == Information;
+  f.Heure = NormaliserHeure(f.Heure);
+  QString texte = f.TexteAction;
+  texte.replace(QLatin1Char('"'), QLatin1Char('\''));
+  if (f.JourJ.trimmed().isEmpty()) f.JourJ = Evenement::TexteDate(aujourdhui);
+
+  // The date and hour written (an empty hour is midnight); one that cannot be read is told.
+  tracer(QStringLiteral("chargement date"));
+  const QDate jour = ModEvenements::LireDate(f.JourJ);
+  const QTime heure =
+      f.Heure.trimmed().isEmpty() ? QTime(0, 0) : ModEvenements::LireHeure(f.Heure);
+  if (!information && !jour.isValid()) {
+    Systeme::AfficherMessage(QStringLiteral("La date de l'évènement n'est pas valide : ") + f.JourJ);
+    return Suite::ResteOuverte;
+  }
+  if (!information && !heure.isValid()) {
+    Systeme::AfficherMessage(QStringLiteral("L'heure de l'évènement n'est pas valide : ") + f.Heure);
+    return Suite::ResteOuverte;
+  }
+
+  const QString detail =
+      f.MarqueOutlook.isEmpty() ? texte : texte + Evenement::FinDeLigne() + f.MarqueOutlook;
+  QVariantList valeurs{numSoc, detail};
+  QString sql = QStringLiteral("UPDATE Evenements SET NumSoc = ?, Detail = ?, DateEvenement = ");
+  if (information) {
+    sql += QStringLiteral("DateCreationEvt");
+  } else {
+    sql += QStringLiteral("?");
+    valeurs << Sql::valeurDate(QDateTime(jour, heure));
+  }
+  sql += QStringLiteral(", Utilisateur = ? WHERE Num = ?");
+  valeurs << Sql::couper(QStringLiteral("Evenements"), QStringLiteral("Utilisateur"), f.Utilisateur)
+          << num;
+  // A row deleted meanwhile changes nothing and is no failure; a refused statement is.
+  if (Sql::lignesModifiees(Sql::executer(sql, valeurs)) < 0) {
+    Systeme::AfficherMessage(echec());
+    return Suite::ResteOuverte;
+  }
+  f.TexteAction = texte;
+  f.Modifie = false;
+  if (masquer) masquer();
+
+  const QDateTime creation = Systeme::LireTexteDate(f.CreeLe);
+  if (information && creation.isValid()) f.JourJ = Evenement::TexteDate(creation.date());
+  const QDate jourCarte = information && creation.isValid() ? creation.date() : jour;
+
+  // The company list's pictures.
+  const ModEvenements::ListeSocietesVue liste = ModEvenements::ListeSocietesAffichee();
+  if (jourCarte <= aujourdhui)
+    ModEvenements::ImagesSocietes::RetirerAction(liste, numSoc, false);
+  else
+    ModEvenements::ImagesSocietes::MarquerAction(liste, numSoc);
+
+  // Planned: the card's day and hour come after the moment the event was entered.
+  const bool programme = creation.isValid() &&
+                         (creation.date() < jourCarte ||
+                          (creation.date() == jourCarte && creation.time() < heure));
+
+  const QString p = principale().Utilisateur;
+  const QString i = f.UtilisateurInitial;
+  const QString u = f.Utilisateur;
+  if (programme && Parametres::Coche(QStringLiteral("MAJOutlook"))) {
+    tracer(QStringLiteral("Majoutlook"));
+    if (p == i && u != i) {
+      // Handed to someone else: out of the user's Outlook, and the row loses its link.
+      ModOutlook::MajEvtOutlook(num, true, false);
+      if (Sql::modifier(QStringLiteral("Evenements"), {{QStringLiteral("Detail"), texte}},
+                        Filtre(QStringLiteral("Num = ?"), {num})) >= 0)
+        f.MarqueOutlook.clear();
+    } else if (p == i || u == p || u == Evenement::UtilisateurTous()) {
+      ModOutlook::MajEvtOutlook(num, false, false);
+    }
+    tracer(QStringLiteral("Maj outlook"));
+  }
+  if (programme && Parametres::Coche(QStringLiteral("UseGoogleAccount"))) {
+    tracer(QStringLiteral("MAJ GCAL"));
+    GCalModule::SupprEvtGoogle(num);
+    tracer(QStringLiteral("MAJ GCal"));
+  }
+  f.UtilisateurInitial = u;
+
+  tracer(QStringLiteral("fin chargement"));
+  actualiserVues(f, num, numSoc, jourCarte, programme);
+  tracer(QStringLiteral("End"));
+  return Suite::Fermer;
+}
+
+}  // namespace ReglesAction
