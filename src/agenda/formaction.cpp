@@ -349,7 +349,7 @@ QWidget *FormAction::construireBoutons() {
   Valider = new BoutonZel(QStringLiteral("Valider et fermer"), barre);
   Valider->setObjectName(QStringLiteral("Valider"));
   Valider->setToolTip(QStringLiteral("Valider et fermer"));
-  Valider->setFixedSize(150, 30);
+  Valider->setMinimumWidth(150);
   connect(Valider, &BoutonZel::Click, this, &FormAction::Valider_Click);
   h->addWidget(Valider);
   return barre;

@@ -91,7 +91,8 @@ QDate Reference(const Cellules &cellules, const QString &legende) {
 namespace {
 
 QString feuilleCellule(const Cellule &c) {
-  return QStringLiteral("QLabel { color: %1; background: %2; font-weight: %3; }")
+  // The font is given whole: a label styled again after it was shown must not take another.
+  return QStringLiteral("QLabel { color: %1; background: %2; font: %3 11px \"Arial\"; }")
       .arg(c.couleur.name(), c.fond.name(), c.gras ? QStringLiteral("bold") : QStringLiteral("normal"));
 }
 

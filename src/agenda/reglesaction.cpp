@@ -154,6 +154,8 @@ Affichage AfficherItem(FicheAction &f, Effets &e, qint64 num, const QString &num
   f.SocieteInitiale = f.Societe;
   f.Modifie = false;
   f.RealiseVisible = !Evenement::EstRealise(f.TexteAction);
+  // The confirmation mail follows the stored day, not the day the analysis saw before it.
+  if (date.isValid()) f.Image2Visible = date.date() > Horloge::aujourdhui();
   principale().NumEvt = f.Num;
   f.BoutonImprimerVisible = true;
   f.SupprimerVisible = true;

@@ -1,4 +1,285 @@
+// The event card driven as a user would, on a seeded base of both engines: a sentence typed,
+// a day clicked in the calendar, a type and a duration picked, a company chosen, "Valider";
+// then a stored event shown, handed to another user and saved. With TAMSROW_TEST_SHOTS set,
+// the card is saved there as a picture.
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QToolButton>
 #include <QtTest>
-class T : public QObject { Q_OBJECT };
-QTEST_MAIN(T)
+
+#include "agenda/ecransagenda.h"
+#include "agenda/formaction.h"
+#include "common/ecrans.h"
+#include "common/fichiers.h"
+#include "common/horloge.h"
+#include "common/principale.h"
+#include "data/sql.h"
+#include "events/modevenements.h"
+#include "events/temoinsevenements.h"
+#include "ui/controles.h"
+
+using namespace ReglesAction;
+
+namespace {
+
+void photo(QWidget *w, const QString &nom) {
+  const QString dossier = qEnvironmentVariable("TAMSROW_TEST_SHOTS");
+  if (dossier.isEmpty()) return;
+  QDir().mkpath(dossier);
+  const QString suffixe =
+      Support::moteurCourant() == Support::Moteur::MariaDB ? QStringLiteral("-mariadb") : QString();
+  QVERIFY(w->grab().save(dossier + QLatin1Char('/') + nom + suffixe + QStringLiteral(".png")));
+}
+
+void cliquer(BoutonZel *b) {
+  QTest::mouseClick(b, Qt::LeftButton, {}, b->zoneLegende().center());
+}
+
+// Keys are typed without accents: the test keyboard has none.
+// Clicks the line `texte` of a shown pick list.
+bool choisir(QListWidget *liste, const QString &texte) {
+  const QList<QListWidgetItem *> items = liste->findItems(texte, Qt::MatchExactly);
+  if (items.isEmpty() || !liste->isVisible()) return false;
+  QTest::mouseClick(liste->viewport(), Qt::LeftButton, {},
+                    liste->visualItemRect(items.first()).center());
+  return true;
+}
+
+QLabel *celluleDuJour(FormAction *f, int jour) {
+  for (int i = 0; i < GrilleMois::NbCellules; ++i)
+    if (f->Calendrier->jour(i)->text() == QString::number(jour)) return f->Calendrier->jour(i);
+  return nullptr;
+}
+
+// A fresh card, as the shell's drop-down opens it.
+FormAction *ouvrirCarte(const QString &texte) {
+  Ecrans::Decharger(QStringLiteral("FormAction"));
+  auto *f = qobject_cast<FormAction *>(Ecrans::Devant(QStringLiteral("FormAction")));
+  if (!f) return nullptr;
+  f->setProperty("NumSoc", QStringLiteral("-1"));
+  f->setProperty("Societe", QString());
+  f->setProperty("TexteAction", texte);
+  return f;
+}
+
+qint64 societe(const QString &nom, const QString &contact, const QString &email) {
+  return Sql::inserer(QStringLiteral("Societes"), {{QStringLiteral("RaisonSociale"), nom},
+                                                   {QStringLiteral("NomContact"), contact},
+                                                   {QStringLiteral("Email"), email}});
+}
+
+}  // namespace
+
+class TstFormAction : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<Banc> m_banc;
+  QList<qint64> m_impressions;
+
+  bool ouvrir() {
+    m_banc = std::make_unique<Banc>(Support::moteurCourant());
+    principale().ListeUtilisateurs = {QStringLiteral("Paul"), QStringLiteral("Marie")};
+    Agenda::EnregistrerEcrans();
+    ModEvenements::ImprimerEvenement.Lier([this](qint64 n) { m_impressions << n; });
+    return m_banc->ouvert();
+  }
+
+ private slots:
+  void cleanup() {
+    ModEvenements::ImprimerEvenement.Delier();
+    m_impressions.clear();
+    m_banc.reset();
+  }
+
+  // A new event typed, completed with the pickers and saved.
+  void saisie_data() { Support::moteurs_data(); }
+  void saisie() {
+    QVERIFY2(ouvrir(), m_banc->erreur());
+    const qint64 garage =
+        societe(QStringLiteral("Garage Central"), QStringLiteral("M. Legrand"), QStringLiteral("legrand@garage.fr"));
+    societe(QStringLiteral("Garnier"), QString(), QString());
+    FormAction *f = ouvrirCarte(QStringLiteral("Rappeler "));
+    QVERIFY(f);
+    QCOMPARE(f->windowTitle(), QStringLiteral("Evènement / Action"));
+    QVERIFY(f->Frame1->isVisible());
+    QCOMPARE(f->Calendrier->legende(), QStringLiteral("Mars 2026"));
+    QVERIFY(f->JourJ->text().isEmpty());  // the starting text is not analysed
+
+    QTest::keyClicks(f->TexteAction, QStringLiteral("Legrand demain 15h"));
+    QVERIFY(f->modifie());
+    QVERIFY(!f->Frame1->isVisible());
+    QCOMPARE(f->JourJ->text(), QStringLiteral("17/03/2026"));
+    QCOMPARE(f->Heure->text(), QStringLiteral("15:00"));
+    QCOMPARE(f->Utilisateur->text(), QStringLiteral("Paul"));
+    QVERIFY(f->NatureEvenement[ActionIndividuelle]->isChecked());
+    QVERIFY(f->Image2->isVisible());
+    QCOMPARE(f->fond(f->JourJ), CouleurFlash());
+    // Six ticks fade it to white; a new flash during the fade starts again from orange.
+    for (int i = 0; i < 3; ++i) f->Timer1_Timer();
+    QCOMPARE(f->fond(f->JourJ), QColor(255, 187, 153));
+    QTest::mouseClick(f->findChild<QLabel *>(QStringLiteral("Label2")), Qt::LeftButton);
+    QCOMPARE(f->fond(f->JourJ), CouleurFlash());
+    for (int i = 0; i < 6; ++i) f->Timer1_Timer();
+    QCOMPARE(f->fond(f->JourJ), QColor(Qt::white));
+    QCOMPARE(f->JourJ->palette().color(QPalette::Base), QColor(Qt::white));
+
+    // Without a day in the text, the day clicked in the calendar stands.
+    f->TexteAction->clear();
+    QTest::keyClicks(f->TexteAction, QStringLiteral("Rappeler Legrand 15h"));
+    QLabel *jour20 = celluleDuJour(f, 20);
+    QVERIFY(jour20);
+    QTest::mouseClick(jour20, Qt::LeftButton);
+    QCOMPARE(f->JourJ->text(), QStringLiteral("20/03/2026"));
+    QCOMPARE(jour20->palette().color(QPalette::Window), GrilleMois::OrangeCarte());
+    QTest::keyClicks(f->TexteAction, QStringLiteral(" au garage"));
+    QCOMPARE(f->JourJ->text(), QStringLiteral("20/03/2026"));
+
+    // A type and a duration from their lists.
+    QTest::mouseClick(f->Image1[0], Qt::LeftButton);
+    QVERIFY(choisir(f->ListeActions, QStringLiteral("Contact téléphonique")));
+    QVERIFY(!f->ListeActions->isVisible());
+    QCOMPARE(f->TypedAction->text(), QStringLiteral("Contact téléphonique"));
+    QTest::mouseClick(f->Duree, Qt::LeftButton);
+    QVERIFY(choisir(f->ListeDuree, QStringLiteral("1h30")));
+    QCOMPARE(f->TexteAction->toPlainText(),
+             QStringLiteral("Pendant 1h30, Rappeler Legrand 15h au garage\n(Contact téléphonique)"));
+    QCOMPARE(f->Duree->text(), QStringLiteral("90 mn"));
+
+    // The company typed ahead and picked.
+    f->Societe->setFocus();
+    QTest::keyClicks(f->Societe, QStringLiteral("Gar"));
+    QVERIFY(f->ListeSoc->isVisible());
+    QCOMPARE(f->ListeSoc->count(), 2);
+    QVERIFY(choisir(f->ListeSoc, QStringLiteral("Garage Central")));
+    QCOMPARE(f->numSoc(), QString::number(garage));
+    photo(f, QStringLiteral("formaction-saisie"));
+
+    cliquer(f->Valider);
+    QTest::qWait(0);
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormAction")));
+    const QVariantMap r =
+        Sql::ligne(QStringLiteral("SELECT NumSoc, DateEvenement, Detail, Utilisateur FROM Evenements"));
+    QCOMPARE(r.value("NumSoc").toLongLong(), garage);
+    QCOMPARE(Sql::lireDateHeure(r.value("DateEvenement")), QDateTime(QDate(2026, 3, 20), QTime(15, 0)));
+    QCOMPARE(r.value("Detail").toString(),
+             QStringLiteral("Le 16/03/2026 vous avez écrit :\r\nPendant 1h30, Rappeler Legrand 15h au "
+                            "garage\r\n(Contact téléphonique)"));
+    QCOMPARE(r.value("Utilisateur").toString(), QStringLiteral("Paul"));
+  }
+
+  // A stored event shown, handed to Marie, saved; then "Information" and the other buttons.
+  void enregistre_data() { Support::moteurs_data(); }
+  void enregistre() {
+    QVERIFY2(ouvrir(), m_banc->erreur());
+    regler("MAJOutlook", true);
+    const qint64 garage =
+        societe(QStringLiteral("Garage Central"), QStringLiteral("M. Legrand"), QStringLiteral("legrand@garage.fr"));
+    const QDateTime creation(QDate(2026, 3, 10), QTime(9, 0));
+    const qint64 n = m_banc->evenement(garage, QDateTime(QDate(2026, 3, 24), QTime(14, 30)), creation,
+                                       QStringLiteral("Visite atelier\r\n(OTL4411)"));
+    Ecrans::Decharger(QStringLiteral("FormAction"));
+    QWidget *w = Ecrans::Devant(QStringLiteral("FormAction"));
+    QVERIFY(Ecrans::Appeler(w, "AfficherItem", QVariantList{n, QString()}));
+    auto *f = qobject_cast<FormAction *>(w);
+    QVERIFY(f);
+    QCOMPARE(f->TexteAction->toPlainText(), QStringLiteral("Visite atelier"));
+    QCOMPARE(f->JourJ->text(), QStringLiteral("24/03/2026"));
+    QCOMPARE(f->Heure->text(), QStringLiteral("14:30"));
+    QCOMPARE(f->Societe->text(), QStringLiteral("Garage Central"));
+    QCOMPARE(f->Utilisateur->text(), QStringLiteral("Paul"));
+    QCOMPARE(f->CreeLe->text(), QStringLiteral("Créé le 10/03/2026 09:00:00"));
+    QVERIFY(f->Supprimer->isVisible() && f->BoutonImprimer->isVisible() && f->Realise->isVisible());
+    QCOMPARE(f->Calendrier->legende(), QStringLiteral("Mars 2026"));
+    QCOMPARE(f->property("JourJ").toString(), QStringLiteral("24/03/2026"));
+    QVERIFY(!f->modifie());
+    photo(f, QStringLiteral("formaction-evenement"));
+
+    QTest::mouseClick(f->BoutonImprimer, Qt::LeftButton);
+    QCOMPARE(m_impressions, QList<qint64>{n});
+    // The confirmation mail goes to the company's contact.
+    QVERIFY(f->Image2->isVisible());
+    QTest::mouseClick(f->Image2, Qt::LeftButton);
+    QWidget *mail = Ecrans::SiCharge(QStringLiteral("FormEnvoiMail"));
+    QVERIFY(mail);
+    QCOMPARE(mail->property("Destinataire").toString(), QStringLiteral("M. Legrand<legrand@garage.fr>"));
+    QCOMPARE(mail->property("NumSoc").toString(), QString::number(garage));
+    QCOMPARE(principale().NumEvt, QString::number(n));
+
+    QTest::mouseClick(f->Image1[1], Qt::LeftButton);
+    QVERIFY(choisir(f->ListeUtilisateurs, QStringLiteral("Marie")));
+    QCOMPARE(f->Utilisateur->text(), QStringLiteral("Marie"));
+    cliquer(f->Valider);
+    QTest::qWait(0);
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormAction")));
+    QVariantMap r = m_banc->ligne(n);
+    QCOMPARE(r.value("Utilisateur").toString(), QStringLiteral("Marie"));
+    QCOMPARE(r.value("Detail").toString(), QStringLiteral("Visite atelier"));  // link gone
+    QCOMPARE(m_banc->outlook, (QList<QVariantList>{{n, true, false}}));
+
+    // "Information": dated at its entry.
+    w = Ecrans::Devant(QStringLiteral("FormAction"));
+    f = qobject_cast<FormAction *>(w);
+    f->AfficherItem(n);
+    // On the option's circle: the rest of its row takes no click.
+    QRadioButton *information = f->NatureEvenement[Information];
+    QTest::mouseClick(information, Qt::LeftButton, {}, QPoint(8, information->height() / 2));
+    QCOMPARE(f->JourJ->text(), QStringLiteral("16/03/2026"));
+    QVERIFY(f->NatureEvenement[Information]->isChecked());
+    QCOMPARE(f->fond(f->JourJ), CouleurFlash());
+    cliquer(f->Valider);
+    QTest::qWait(0);
+    QCOMPARE(Sql::lireDateHeure(m_banc->ligne(n).value("DateEvenement")), creation);
+  }
+
+  // Nothing saved keeps the card open with its text; no row closes it.
+  void echecs_data() { Support::moteurs_data(); }
+  void echecs() {
+    QVERIFY2(ouvrir(), m_banc->erreur());
+    principale().Droits = QStringLiteral("1;1;0;1");
+    FormAction *f = ouvrirCarte(QString());
+    QTest::keyClicks(f->TexteAction, QStringLiteral("Appeler Legrand demain"));
+    QVERIFY(!f->Valider->isVisible());  // no right to create
+    f->Valider_Click();
+    QTest::qWait(0);
+    QVERIFY(Ecrans::EstCharge(QStringLiteral("FormAction")));
+    QVERIFY(f->isVisible());
+    QCOMPARE(f->TexteAction->toPlainText(), QStringLiteral("Appeler Legrand demain"));
+    QCOMPARE(m_banc->nombreLignes(), 0);
+
+    f->AfficherItem(4242);
+    QTest::qWait(0);
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormAction")));
+  }
+
+  // The analysis switch: off, the boxes take typing and the text only shows the button.
+  void analyseDesactivee() {
+    Support::Environnement env;
+    Agenda::EnregistrerEcrans();
+    principale().Utilisateur = QStringLiteral("Paul");
+    principale().vEvtAnalSem = 1;
+    FormAction *f = ouvrirCarte(QString());
+    QVERIFY(f->Image6->isVisible());
+    QVERIFY(!f->Image7->isVisible());
+    QCOMPARE(f->Infos->text(), QStringLiteral("Analyse sémantique désactivée"));
+    QVERIFY(!f->JourJ->isReadOnly());
+    QTest::keyClicks(f->TexteAction, QStringLiteral("Reunion demain"));
+    QVERIFY(f->JourJ->text().isEmpty());
+    QTest::keyClicks(f->JourJ, QStringLiteral("02/04/2026"));
+    QCOMPARE(f->jourJ(), QStringLiteral("02/04/2026"));
+    QCOMPARE(f->Calendrier->legende(), QStringLiteral("Avril 2026"));
+    QTest::mouseClick(f->Calendrier->fleche(1), Qt::LeftButton);
+    QCOMPARE(f->Calendrier->legende(), QStringLiteral("Mai 2026"));
+    QCOMPARE(f->jourJ(), QStringLiteral("02/04/2026"));  // the arrows move the calendar only
+    QTest::mouseClick(f->Image6, Qt::LeftButton);
+    QVERIFY(f->Image7->isVisible());
+    QVERIFY(f->JourJ->isReadOnly());
+    QCOMPARE(f->jourJ(), QStringLiteral("17/03/2026"));
+    Ecrans::DechargerTout();
+  }
+};
+
+QTEST_MAIN(TstFormAction)
 #include "tst_formaction.moc"
