@@ -469,8 +469,11 @@ void FormAction::dessinerCalendrier(const QDate &jour) {
   if (QWidget *liste = Systeme::FeuilleChargee(QStringLiteral("FormListeActions"));
       liste && liste->isVisible() && liste->property("MoisCal1").toString() == legende) {
     QVariant v;
-    if (Ecrans::Appeler(liste, "GrilleCalendrier", {}, &v) && v.canConvert<GrilleMois::Cellules>())
-      copie = v.value<GrilleMois::Cellules>();
+    // An operation answering a QVariant comes back wrapped in one more.
+    if (Ecrans::Appeler(liste, "GrilleCalendrier", {}, &v) &&
+        v.metaType() == QMetaType::fromType<QVariant>())
+      v = v.value<QVariant>();
+    if (v.canConvert<GrilleMois::Cellules>()) copie = v.value<GrilleMois::Cellules>();
   }
   Calendrier->afficher(legende, GrilleMois::DessinCarte(jour, copie ? &*copie : nullptr));
 }

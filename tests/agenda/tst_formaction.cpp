@@ -71,6 +71,16 @@ qint64 societe(const QString &nom, const QString &contact, const QString &email)
                                                    {QStringLiteral("Email"), email}});
 }
 
+// The action list as the card reads it: its month caption and its cells.
+class ListeActionsTemoin : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(QString MoisCal1 MEMBER MoisCal1)
+ public:
+  QString MoisCal1;
+  GrilleMois::Cellules cellules;
+  Q_INVOKABLE QVariant GrilleCalendrier() const { return QVariant::fromValue(cellules); }
+};
+
 }  // namespace
 
 class TstFormAction : public QObject {
@@ -252,6 +262,37 @@ class TstFormAction : public QObject {
     f->AfficherItem(4242);
     QTest::qWait(0);
     QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormAction")));
+  }
+
+  // The action list's bold days are copied while it shows the same month; "Aide" opens the
+  // guide's section and closes the card.
+  void calendrierEtAide() {
+    Support::Environnement env;
+    Agenda::EnregistrerEcrans();
+    principale().Utilisateur = QStringLiteral("Paul");
+    auto *liste = new ListeActionsTemoin;
+    liste->MoisCal1 = QStringLiteral("Mars 2026");
+    liste->cellules = GrilleMois::DessinCarte(QDate(2026, 3, 1));
+    liste->cellules[24].gras = true;  // the 19th of March 2026
+    Ecrans::Enregistrer(QStringLiteral("FormListeActions"), [liste] { return liste; });
+    Ecrans::Devant(QStringLiteral("FormListeActions"));
+    QStringList sections;
+    Agenda::AfficherSectionGuide.Lier([&](const QString &s) { sections << s; });
+
+    FormAction *f = ouvrirCarte(QString());
+    QCOMPARE(f->Calendrier->jour(24)->text(), QStringLiteral("19"));
+    QVERIFY(f->Calendrier->cellules()[24].gras);
+    QCOMPARE(f->Calendrier->cellules()[21].fond, GrilleMois::OrangeCarte());  // today, the 16th
+    QTest::mouseClick(f->Calendrier->fleche(1), Qt::LeftButton);
+    QCOMPARE(f->Calendrier->legende(), QStringLiteral("Avril 2026"));
+    for (const GrilleMois::Cellule &c : f->Calendrier->cellules()) QVERIFY(!c.gras);
+
+    QTest::mouseClick(f->Label4, Qt::LeftButton);
+    QCOMPARE(sections, QStringList{QStringLiteral("rSR")});
+    QTest::qWait(0);
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormAction")));
+    Agenda::AfficherSectionGuide.Delier();
+    Ecrans::DechargerTout();
   }
 
   // The analysis switch: off, the boxes take typing and the text only shows the button.

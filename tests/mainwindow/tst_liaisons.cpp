@@ -2,6 +2,7 @@
 // shell has bound it (the candidate screen's link sets from the job offers' links).
 #include <QtTest>
 
+#include "agenda/ecransagenda.h"
 #include "candidates/voletscv.h"
 #include "common/ecrans.h"
 #include "common/principale.h"
@@ -72,6 +73,11 @@ class TstLiaisons : public QObject {
     const ModEvenements::ListeSocietesVue vue = ModEvenements::ListeSocietesAffichee();
     QCOMPARE(vue.arbre, static_cast<QTreeWidget *>(ecran->liste));
     QVERIFY(vue.image);
+    // The event card's print and help reach the print service and the home screen.
+    QVERIFY(ModEvenements::ImprimerEvenement.EstLiee());
+    QVERIFY(Agenda::AfficherSectionGuide.EstLiee());
+    ModEvenements::ImprimerEvenement.Delier();
+    Agenda::AfficherSectionGuide.Delier();
     Ecrans::DechargerTout();
     ModEvenements::ListeSocietesAffichee.Delier();
     Ouverture::ReinitialiserOperations();
