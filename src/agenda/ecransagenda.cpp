@@ -13,13 +13,11 @@ void EnregistrerEcrans() {
   qRegisterMetaType<GrilleMois::Cellules>();
   Ecrans::Enregistrer(QStringLiteral("FormAction"), [] { return new FormAction; });
   // A date analysis with no day named falls back on the day of the card that is shown.
-  ModEvenements::DefinirEtatEcrans({{}, [] {
-                                      const QWidget *fiche =
-                                          Systeme::FeuilleChargee(QStringLiteral("FormAction"));
-                                      return fiche && fiche->isVisible()
-                                                 ? fiche->property("JourJ").toString()
-                                                 : QString();
-                                    }});
+  ModEvenements::DefinirEtatEcrans(
+      {{}, [] {
+         const QWidget *fiche = Systeme::FeuilleChargee(QStringLiteral("FormAction"));
+         return fiche && fiche->isVisible() ? fiche->property("JourJ").toString() : QString();
+       }});
 }
 
 }  // namespace Agenda

@@ -26,6 +26,7 @@
 #include "data/sql.h"
 #include "events/evenement.h"
 #include "events/modevenements.h"
+#include "events/vuesevenements.h"
 #include "ui/controles.h"
 
 using namespace ReglesAction;
@@ -173,7 +174,8 @@ QWidget *FormAction::construireDeduits() {
     EcrireJourJ(m_fiche, e, t);
     appliquer(e);
   });
-  connect(Heure, &QLineEdit::textEdited, this, [this](const QString &t) { EcrireHeure(m_fiche, t); });
+  connect(Heure, &QLineEdit::textEdited, this,
+          [this](const QString &t) { EcrireHeure(m_fiche, t); });
   const auto saisie = [this](QLineEdit *c, QString FicheAction::*membre) {
     connect(c, &QLineEdit::textEdited, this, [this, membre](const QString &t) {
       m_fiche.*membre = t;
@@ -194,7 +196,8 @@ QWidget *FormAction::construireDeduits() {
     Image1[size_t(index)]->setObjectName(QStringLiteral("Image1_%1").arg(index));
     Image1[size_t(index)]->setArrowType(Qt::DownArrow);
     Image1[size_t(index)]->setFocusPolicy(Qt::NoFocus);
-    connect(Image1[size_t(index)], &QToolButton::clicked, this, [this, index] { Image1_Click(index); });
+    connect(Image1[size_t(index)], &QToolButton::clicked, this,
+            [this, index] { Image1_Click(index); });
     l->addWidget(Image1[size_t(index)]);
     return l;
   };
@@ -235,17 +238,21 @@ QWidget *FormAction::construireDeduits() {
   g->addWidget(legende(champs, QStringLiteral("Concernant")), 4, 0);
   g->addLayout(soc, 4, 1);
   g->addWidget(NomRecherche, 5, 1);
-  for (QLabel *l : champs->findChildren<QLabel *>(QStringLiteral("Label2"))) l->installEventFilter(this);
+  for (QLabel *l : champs->findChildren<QLabel *>(QStringLiteral("Label2")))
+    l->installEventFilter(this);
 
   // The help panel over the deduced fields while nothing was typed.
   Frame1 = new QFrame(zone);
   Frame1->setObjectName(QStringLiteral("Frame1"));
   Frame1->setAutoFillBackground(true);
-  Frame1->setStyleSheet(QStringLiteral("QFrame#Frame1 { background: #F4F7FC; border: 1px solid #AAC; }"));
+  Frame1->setStyleSheet(
+      QStringLiteral("QFrame#Frame1 { background: #F4F7FC; border: 1px solid #AAC; }"));
   auto *aide = new QVBoxLayout(Frame1);
-  auto *l3 = new QLabel(QStringLiteral("Les champs ci-dessous s'initialiseront automatiquement"), Frame1);
+  auto *l3 =
+      new QLabel(QStringLiteral("Les champs ci-dessous s'initialiseront automatiquement"), Frame1);
   l3->setObjectName(QStringLiteral("Label3"));
-  auto *l6 = new QLabel(QStringLiteral("Saisir ici l'évènement l'action ou l'information."), Frame1);
+  auto *l6 =
+      new QLabel(QStringLiteral("Saisir ici l'évènement l'action ou l'information."), Frame1);
   l6->setObjectName(QStringLiteral("Label6"));
   for (QLabel *l : {l3, l6}) {
     l->setWordWrap(true);
@@ -300,7 +307,8 @@ QWidget *FormAction::construireDroite() {
   vc->setContentsMargins(8, 8, 8, 8);
   Calendrier = new GrilleMois::Calendrier(cadre);
   vc->addWidget(Calendrier);
-  connect(Calendrier, &GrilleMois::Calendrier::jourPresse, this, [this] { m_fiche.Modifie = true; });
+  connect(Calendrier, &GrilleMois::Calendrier::jourPresse, this,
+          [this] { m_fiche.Modifie = true; });
   connect(Calendrier, &GrilleMois::Calendrier::jourClique, this, &FormAction::jourCalendrier);
   connect(Calendrier, &GrilleMois::Calendrier::flecheCliquee, this, &FormAction::flecheCalendrier);
   v->addWidget(cadre);
@@ -331,8 +339,8 @@ QWidget *FormAction::construireBoutons() {
   h->setContentsMargins(0, 4, 0, 0);
   Supprimer = bouton(barre, "Supprimer", QStringLiteral("Supprimer l'évènement"),
                      QStringLiteral("Croix.png"));
-  Realise = bouton(barre, "Realise", QStringLiteral("Marquer comme effectué"), {},
-                   QStringLiteral("✔"));
+  Realise =
+      bouton(barre, "Realise", QStringLiteral("Marquer comme effectué"), {}, QStringLiteral("✔"));
   BoutonImprimer = bouton(barre, "BoutonImprimer", QStringLiteral("Imprimer l'évènement"),
                           QStringLiteral("Imprimer.png"));
   Image2 = bouton(barre, "Image2", QStringLiteral("Envoyer un email de confirmation"), {},
@@ -411,8 +419,7 @@ void FormAction::montrer() {
   texte(TypedAction, m_fiche.TypedAction);
   texte(Utilisateur, m_fiche.Utilisateur);
   texte(Societe, m_fiche.Societe);
-  for (int i = 0; i < 5; ++i)
-    NatureEvenement[size_t(i)]->setChecked(m_fiche.NatureEvenement == i);
+  for (int i = 0; i < 5; ++i) NatureEvenement[size_t(i)]->setChecked(m_fiche.NatureEvenement == i);
   if (m_fiche.NatureEvenement < 0)
     for (QRadioButton *r : NatureEvenement) {
       r->setAutoExclusive(false);
@@ -542,7 +549,7 @@ QVariantMap FormAction::PartieFusion() const {
 
 void FormAction::AfficherItem(qint64 num) {
   QString numFiche, nomFiche;
-  if (QWidget *societes = Ecrans::SiCharge(QStringLiteral("FormProspect"))) {
+  if (QWidget *societes = Ecrans::SiCharge(ModEvenements::Vues::ecranSocietes())) {
     numFiche = societes->property("Num").toString();
     nomFiche = societes->property("RaisonSociale").toString();
   }
@@ -583,7 +590,7 @@ bool FormAction::eventFilter(QObject *objet, QEvent *e) {
   if (objet == TexteAction && t == QEvent::KeyPress) {
     m_fiche.Modifie = true;
   } else if (objet == TexteAction->viewport() && t == QEvent::MouseButtonPress) {
-    if (static_cast<QMouseEvent *>(e)->button() == Qt::RightButton) Valider->show();
+    if (static_cast<QMouseEvent *>(e)->button() == Qt::RightButton) m_fiche.ValiderVisible = true;
     m_fiche.Frame1Visible = false;
     for (QListWidget *l : {ListeUtilisateurs, ListeActions, ListeSoc}) l->hide();
     montrer();
@@ -591,8 +598,10 @@ bool FormAction::eventFilter(QObject *objet, QEvent *e) {
     ToucheJourJ(m_fiche);
     Valider->setVisible(m_fiche.ValiderVisible);
   } else if (objet == Duree && t == QEvent::MouseButtonPress) {
+    // The list takes the focus (the box must not: the list hides when it loses it).
     montrerListe(ListeDuree, Duree);
     ListeDuree->setFocus();
+    return true;
   } else if (objet == Utilisateur && t == QEvent::MouseButtonPress) {
     m_fiche.Modifie = true;
   } else if (objet == Societe && t == QEvent::MouseButtonPress) {
@@ -600,8 +609,9 @@ bool FormAction::eventFilter(QObject *objet, QEvent *e) {
     bool ok = false;
     const qint64 n = m_fiche.NumSoc.toLongLong(&ok);
     if (ok && n > 0) {
-      Ecrans::Devant(QStringLiteral("FormProspect"));
-      Ecrans::Appeler(Ecrans::SiCharge(QStringLiteral("FormProspect")), "AfficherItem", QVariantList{n});
+      Ecrans::Devant(ModEvenements::Vues::ecranSocietes());
+      Ecrans::Appeler(Ecrans::SiCharge(ModEvenements::Vues::ecranSocietes()), "AfficherItem",
+                      QVariantList{n});
     }
   } else if (objet == Societe && t == QEvent::KeyRelease) {
     m_fiche.Societe = Societe->text();
@@ -647,7 +657,7 @@ void FormAction::montrerListe(QListWidget *liste, QWidget *sous) {
 
 void FormAction::remplirListeSoc() {
   QString numFiche, nomFiche;
-  if (QWidget *societes = Ecrans::SiCharge(QStringLiteral("FormProspect"))) {
+  if (QWidget *societes = Ecrans::SiCharge(ModEvenements::Vues::ecranSocietes())) {
     numFiche = societes->property("Num").toString();
     nomFiche = societes->property("RaisonSociale").toString();
   }
@@ -736,16 +746,15 @@ void FormAction::Image2_Click() {
   bool ok = false;
   const qint64 numSoc = m_fiche.NumSoc.toLongLong(&ok);
   if (!ok || numSoc <= 0) return;
-  QWidget *societes = Ecrans::SiCharge(QStringLiteral("FormProspect"));
+  QWidget *societes = Ecrans::SiCharge(ModEvenements::Vues::ecranSocietes());
   if (!societes || societes->property("Num").toString().trimmed() != m_fiche.NumSoc.trimmed())
-    Ecrans::AppelerEcran(QStringLiteral("FormProspect"), "AfficherItem", {numSoc});
-  const QVariantMap s = Sql::ligne(
-      QStringLiteral("SELECT NomContact, Email FROM Societes WHERE Num = ?"), {numSoc});
+    Ecrans::AppelerEcran(ModEvenements::Vues::ecranSocietes(), "AfficherItem", {numSoc});
+  const QVariantMap s =
+      Sql::ligne(QStringLiteral("SELECT NomContact, Email FROM Societes WHERE Num = ?"), {numSoc});
   if (s.isEmpty()) return;
-  mail->setProperty("Destinataire", s.value(QStringLiteral("NomContact")).toString().trimmed() +
-                                        QLatin1Char('<') +
-                                        s.value(QStringLiteral("Email")).toString().trimmed() +
-                                        QLatin1Char('>'));
+  mail->setProperty("Destinataire",
+                    s.value(QStringLiteral("NomContact")).toString().trimmed() + QLatin1Char('<') +
+                        s.value(QStringLiteral("Email")).toString().trimmed() + QLatin1Char('>'));
 }
 
 void FormAction::Image3_Click() {
@@ -756,7 +765,7 @@ void FormAction::Label4_Click() {
   if (Systeme::FeuilleVisible(QStringLiteral("FormListeActions")))
     Ecrans::Devant(QStringLiteral("FormListeActions"));
   hide();
-  Ecrans::Devant(QStringLiteral("FormProspect"));
+  Ecrans::Devant(ModEvenements::Vues::ecranSocietes());
   Agenda::AfficherSectionGuide(QStringLiteral("rSR"));
   fermer();
 }

@@ -129,7 +129,7 @@ class FormAction : public QWidget {
   void flecheCalendrier(int index);
 
   ReglesAction::FicheAction m_fiche;
-  QHash<QWidget *, QColor> m_fonds;    // flashable controls and their background
-  bool m_ecriture = false;                 // the window is showing the record
+  QHash<QWidget *, QColor> m_fonds;  // flashable controls and their background
+  bool m_ecriture = false;           // the window is showing the record
   bool m_centree = false;
 };

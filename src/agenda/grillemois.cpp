@@ -69,8 +69,8 @@ QDate JourCellule(const QString &libelle, const QString &legende) {
   bool ok = false;
   const int d = libelle.trimmed().toInt(&ok);
   if (!ok) return {};
-  const int m = TraitementChaines::NumeroMois(
-      TraitementChaines::NormaliserChaine(legende).left(4).trimmed());
+  const int m =
+      TraitementChaines::NumeroMois(TraitementChaines::NormaliserChaine(legende).left(4).trimmed());
   const int a = legende.right(4).toInt();
   if (m < 1) return {};
   return QDate(a, m, d);
@@ -93,7 +93,8 @@ namespace {
 QString feuilleCellule(const Cellule &c) {
   // The font is given whole: a label styled again after it was shown must not take another.
   return QStringLiteral("QLabel { color: %1; background: %2; font: %3 11px \"Arial\"; }")
-      .arg(c.couleur.name(), c.fond.name(), c.gras ? QStringLiteral("bold") : QStringLiteral("normal"));
+      .arg(c.couleur.name(), c.fond.name(),
+           c.gras ? QStringLiteral("bold") : QStringLiteral("normal"));
 }
 
 }  // namespace

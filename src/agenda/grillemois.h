@@ -29,9 +29,9 @@ constexpr int NbCellules = 42;
 using Cellules = std::array<Cellule, NbCellules>;
 
 // Colours of the cells.
-QColor GrisVide();      // text of an empty cell (128, 128, 128)
-QColor GrisJour();      // a day number (153, 153, 153)
-QColor RougeDimanche(); // the Sunday column and Sundays (255, 0, 0)
+QColor GrisVide();       // text of an empty cell (128, 128, 128)
+QColor GrisJour();       // a day number (153, 153, 153)
+QColor RougeDimanche();  // the Sunday column and Sundays (255, 0, 0)
 QColor Blanc();
 QColor OrangeCarte();  // the event card's highlighted day (255, 160, 16)
 
@@ -72,8 +72,8 @@ class Calendrier : public QWidget {
   QLabel *fleche(int i) const { return i == 0 ? m_precedent : m_suivant; }
 
  signals:
-  void jourPresse(int index);   // a mouse button went down on cell `index`
-  void jourClique(int index);   // cell `index` was clicked
+  void jourPresse(int index);     // a mouse button went down on cell `index`
+  void jourClique(int index);     // cell `index` was clicked
   void flecheCliquee(int index);  // 0 previous month, 1 next month
 
  protected:

@@ -95,7 +95,8 @@ void LireSocCourantes(FicheAction &f) {
   f.SocCourantesLu = true;
   f.SocCourantesTexte =
       Systeme::LireFichier(principale().Chemin + QStringLiteral("/PJ/SocCourantes.txt"));
-  f.SocCourantes = f.SocCourantesTexte.isEmpty() ? QStringList() : f.SocCourantesTexte.split(crlf());
+  f.SocCourantes =
+      f.SocCourantesTexte.isEmpty() ? QStringList() : f.SocCourantesTexte.split(crlf());
 }
 
 Affichage AfficherItem(FicheAction &f, Effets &e, qint64 num, const QString &numFicheSociete,
@@ -237,7 +238,8 @@ void RegleNature(FicheAction &f, Effets &e) {
     choisirNature(f, e, Tache, true);
   } else if (jour > aujourdhui || !heure.isValid() ||
              (jour == aujourdhui && heure > Horloge::maintenant().time())) {
-    choisirNature(f, e, ModEvenements::EstTypeCollectif(f.TypedAction) ? Collectif : ActionIndividuelle,
+    choisirNature(f, e,
+                  ModEvenements::EstTypeCollectif(f.TypedAction) ? Collectif : ActionIndividuelle,
                   false);
   } else {
     choisirNature(f, e, Information, false);
@@ -266,7 +268,8 @@ void ChercherSocieteTexte(FicheAction &f) {
     const QString &w = mots.at(i);
     const QString &p = mots.at(i - 1);
     if (p.isEmpty() || w.size() <= 3 || jamais.contains(QLatin1Char(' ') + w)) continue;
-    if (!avant.contains(QLatin1Char(' ') + p + QLatin1Char(' ')) && !TraitementChaines::EstPrenom(p))
+    if (!avant.contains(QLatin1Char(' ') + p + QLatin1Char(' ')) &&
+        !TraitementChaines::EstPrenom(p))
       continue;
     f.NomRecherche = w;
     if (nombre(f.NumSoc, -1) != -1) continue;
@@ -400,11 +403,11 @@ QList<LigneListe> RemplirListeSoc(const FicheAction &f, const QString &numFicheS
     QVariantList valeurs;
     const QString contact = Sql::likeDebut(QStringLiteral("NomContact"), f.NomRecherche, &valeurs);
     const QString nom = Sql::likeDebut(QStringLiteral("RaisonSociale"), f.NomRecherche, &valeurs);
-    const QList<LigneListe> trouvees = lireSocietes(
-        QStringLiteral("SELECT Num, RaisonSociale FROM Societes WHERE ") + contact +
-            QStringLiteral(" OR ") + nom + QStringLiteral(" ORDER BY RaisonSociale") +
-            Sql::limite(MaxSocietesListe),
-        valeurs);
+    const QList<LigneListe> trouvees =
+        lireSocietes(QStringLiteral("SELECT Num, RaisonSociale FROM Societes WHERE ") + contact +
+                         QStringLiteral(" OR ") + nom + QStringLiteral(" ORDER BY RaisonSociale") +
+                         Sql::limite(MaxSocietesListe),
+                     valeurs);
     if (!trouvees.isEmpty()) {
       if (!liste.isEmpty()) liste.append({Separateur(), -1});
       liste += trouvees;
@@ -445,10 +448,10 @@ QStringList ListeUtilisateurs() {
 
 const QStringList &ListeDurees() {
   static const QStringList d = {
-      QStringLiteral("5 mn"), QStringLiteral("10 mn"), QStringLiteral("15 mn"),
+      QStringLiteral("5 mn"),  QStringLiteral("10 mn"), QStringLiteral("15 mn"),
       QStringLiteral("30 mn"), QStringLiteral("45 mn"), QStringLiteral("1 h"),
-      QStringLiteral("1h15"), QStringLiteral("1h30"), QStringLiteral("1h45"),
-      QStringLiteral("2h"),   QStringLiteral("3h"),    QStringLiteral("4h"),
+      QStringLiteral("1h15"),  QStringLiteral("1h30"),  QStringLiteral("1h45"),
+      QStringLiteral("2h"),    QStringLiteral("3h"),    QStringLiteral("4h"),
       QStringLiteral("1 jour")};
   return d;
 }
@@ -538,10 +541,9 @@ QColor CouleurFlash() {
 }
 
 QColor EtapeFondu(const QColor &fond) {
-  static const QColor rampe[] = {QColor(255, 153, 17),  QColor(255, 153, 51),
-                                 QColor(255, 170, 85),  QColor(255, 187, 153),
-                                 QColor(255, 221, 187), QColor(255, 238, 221),
-                                 QColor(255, 255, 255)};
+  static const QColor rampe[] = {
+      QColor(255, 153, 17),  QColor(255, 153, 51),  QColor(255, 170, 85), QColor(255, 187, 153),
+      QColor(255, 221, 187), QColor(255, 238, 221), QColor(255, 255, 255)};
   for (int i = 0; i < 6; ++i)
     if (fond.rgb() == rampe[i].rgb()) return rampe[i + 1];
   return fond;

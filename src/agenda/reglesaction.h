@@ -45,8 +45,8 @@ struct FicheAction {
   // --- state ---
   bool Modifie = false;
   bool OuvertureEnCours = false;
-  QString SocCourantesTexte;  // the usual-companies file, lines joined by CR LF
-  QStringList SocCourantes;   // the same, one line an item
+  QString SocCourantesTexte;    // the usual-companies file, lines joined by CR LF
+  QStringList SocCourantes;     // the same, one line an item
   bool SocCourantesLu = false;  // read once per opening
   QDateTime DateInitiale;
   QString UtilisateurInitial, SocieteInitiale, MarqueOutlook;
@@ -54,7 +54,7 @@ struct FicheAction {
 };
 
 struct Effets {
-  QStringList flashs;             // object names of the controls to flash, in order
+  QStringList flashs;               // object names of the controls to flash, in order
   std::optional<QDate> calendrier;  // draw the calendar on that day
   void flasher(const QString &controle) {
     if (!flashs.contains(controle)) flashs << controle;
@@ -79,8 +79,8 @@ Affichage AfficherItem(FicheAction &f, Effets &e, qint64 num, const QString &num
                        const QString &raisonSocialeFiche);
 
 // --- fields written ------------------------------------------------------------------------------
-// The text changed (typed, or written by code): the live analysis. `analyser`: the analysis
-// mode, as held by the card.
+// The text changed (typed, or written by code): the live analysis, while the card's analysis
+// mode is on; the first change after the opening is skipped.
 void TexteChange(FicheAction &f, Effets &e);
 // The text written by code: the change handler runs when it differs.
 void EcrireTexte(FicheAction &f, Effets &e, const QString &texte);
@@ -95,7 +95,7 @@ void EcrireHeure(FicheAction &f, const QString &heure);
 // --- analysis helpers ----------------------------------------------------------------------
 // The duration shown for `minutes`: "30 mn", "3 h", "1/2 j", "1 j", "2 j"...
 QString TexteDuree(int minutes);
-// Nature rules of the analysis for the fields as they are, with `minutes` of duration.
+// Nature rules of the analysis for the fields as they are (an event of at most 1,000 minutes).
 void RegleNature(FicheAction &f, Effets &e);
 // The company named in the text (first 200 characters) searched in the usual-companies file.
 void ChercherSocieteTexte(FicheAction &f);

@@ -50,7 +50,7 @@ void actualiserVues(const FicheAction &f, qint64 num, qint64 numSoc, const QDate
   if (f.Societe.isEmpty()) {
     if (QWidget *agenda = montre(QStringLiteral("FormNewCal")))
       Ecrans::Appeler(agenda, "ChargerCalendrier");
-  } else if (QWidget *societes = Systeme::FeuilleChargee(QStringLiteral("FormProspect"))) {
+  } else if (QWidget *societes = Systeme::FeuilleChargee(ModEvenements::Vues::ecranSocietes())) {
     const QString numFiche = societes->property("Num").toString().trimmed();
     if ((!numFiche.isEmpty() && numFiche == QString::number(numSoc)) ||
         societes->property("RaisonSociale").toString() == f.SocieteInitiale)
@@ -118,14 +118,15 @@ Suite Valider(FicheAction &f, const std::function<void()> &masquer) {
   // The date and hour written (an empty hour is midnight); one that cannot be read is told.
   tracer(QStringLiteral("chargement date"));
   const QDate jour = ModEvenements::LireDate(f.JourJ);
-  const QTime heure =
-      f.Heure.trimmed().isEmpty() ? QTime(0, 0) : ModEvenements::LireHeure(f.Heure);
+  const QTime heure = f.Heure.trimmed().isEmpty() ? QTime(0, 0) : ModEvenements::LireHeure(f.Heure);
   if (!information && !jour.isValid()) {
-    Systeme::AfficherMessage(QStringLiteral("La date de l'évènement n'est pas valide : ") + f.JourJ);
+    Systeme::AfficherMessage(QStringLiteral("La date de l'évènement n'est pas valide : ") +
+                             f.JourJ);
     return Suite::ResteOuverte;
   }
   if (!information && !heure.isValid()) {
-    Systeme::AfficherMessage(QStringLiteral("L'heure de l'évènement n'est pas valide : ") + f.Heure);
+    Systeme::AfficherMessage(QStringLiteral("L'heure de l'évènement n'est pas valide : ") +
+                             f.Heure);
     return Suite::ResteOuverte;
   }
 
@@ -163,9 +164,9 @@ Suite Valider(FicheAction &f, const std::function<void()> &masquer) {
     ModEvenements::ImagesSocietes::MarquerAction(liste, numSoc);
 
   // Planned: the card's day and hour come after the moment the event was entered.
-  const bool programme = creation.isValid() &&
-                         (creation.date() < jourCarte ||
-                          (creation.date() == jourCarte && creation.time() < heure));
+  const bool programme =
+      creation.isValid() &&
+      (creation.date() < jourCarte || (creation.date() == jourCarte && creation.time() < heure));
 
   const QString p = principale().Utilisateur;
   const QString i = f.UtilisateurInitial;

@@ -92,13 +92,13 @@ void siVisible(const QString &nom, const char *operation, const QVariantList &ar
   if (w && w->isVisible()) Ecrans::Appeler(w, operation, arguments);
 }
 
+}  // namespace
+
 // The company screen's name in the registry.
 const QString &ecranSocietes() {
   static const QString nom = QStringLiteral("FormProspect");
   return nom;
 }
-
-}  // namespace
 
 QString numFicheSociete() {
   const QWidget *w = Ecrans::SiCharge(ecranSocietes());

@@ -12,6 +12,9 @@ namespace ModEvenements::Vues {
 // The loaded screen `nom`, or nullptr.
 QWidget *chargee(const QString &nom);
 
+// The company screen's name in the registry.
+const QString &ecranSocietes();
+
 // The company screen's property Num as text ("" when that screen is not loaded or shows none).
 QString numFicheSociete();
 // The company card shows company `numSoc`.

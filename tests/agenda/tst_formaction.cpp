@@ -108,8 +108,8 @@ class TstFormAction : public QObject {
   void saisie_data() { Support::moteurs_data(); }
   void saisie() {
     QVERIFY2(ouvrir(), m_banc->erreur());
-    const qint64 garage =
-        societe(QStringLiteral("Garage Central"), QStringLiteral("M. Legrand"), QStringLiteral("legrand@garage.fr"));
+    const qint64 garage = societe(QStringLiteral("Garage Central"), QStringLiteral("M. Legrand"),
+                                  QStringLiteral("legrand@garage.fr"));
     societe(QStringLiteral("Garnier"), QString(), QString());
     FormAction *f = ouvrirCarte(QStringLiteral("Rappeler "));
     QVERIFY(f);
@@ -154,8 +154,9 @@ class TstFormAction : public QObject {
     QCOMPARE(f->TypedAction->text(), QStringLiteral("Contact téléphonique"));
     QTest::mouseClick(f->Duree, Qt::LeftButton);
     QVERIFY(choisir(f->ListeDuree, QStringLiteral("1h30")));
-    QCOMPARE(f->TexteAction->toPlainText(),
-             QStringLiteral("Pendant 1h30, Rappeler Legrand 15h au garage\n(Contact téléphonique)"));
+    QCOMPARE(
+        f->TexteAction->toPlainText(),
+        QStringLiteral("Pendant 1h30, Rappeler Legrand 15h au garage\n(Contact téléphonique)"));
     QCOMPARE(f->Duree->text(), QStringLiteral("90 mn"));
 
     // The company typed ahead and picked.
@@ -170,13 +171,15 @@ class TstFormAction : public QObject {
     cliquer(f->Valider);
     QTest::qWait(0);
     QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormAction")));
-    const QVariantMap r =
-        Sql::ligne(QStringLiteral("SELECT NumSoc, DateEvenement, Detail, Utilisateur FROM Evenements"));
+    const QVariantMap r = Sql::ligne(
+        QStringLiteral("SELECT NumSoc, DateEvenement, Detail, Utilisateur FROM Evenements"));
     QCOMPARE(r.value("NumSoc").toLongLong(), garage);
-    QCOMPARE(Sql::lireDateHeure(r.value("DateEvenement")), QDateTime(QDate(2026, 3, 20), QTime(15, 0)));
-    QCOMPARE(r.value("Detail").toString(),
-             QStringLiteral("Le 16/03/2026 vous avez écrit :\r\nPendant 1h30, Rappeler Legrand 15h au "
-                            "garage\r\n(Contact téléphonique)"));
+    QCOMPARE(Sql::lireDateHeure(r.value("DateEvenement")),
+             QDateTime(QDate(2026, 3, 20), QTime(15, 0)));
+    QCOMPARE(
+        r.value("Detail").toString(),
+        QStringLiteral("Le 16/03/2026 vous avez écrit :\r\nPendant 1h30, Rappeler Legrand 15h au "
+                       "garage\r\n(Contact téléphonique)"));
     QCOMPARE(r.value("Utilisateur").toString(), QStringLiteral("Paul"));
   }
 
@@ -185,11 +188,11 @@ class TstFormAction : public QObject {
   void enregistre() {
     QVERIFY2(ouvrir(), m_banc->erreur());
     regler("MAJOutlook", true);
-    const qint64 garage =
-        societe(QStringLiteral("Garage Central"), QStringLiteral("M. Legrand"), QStringLiteral("legrand@garage.fr"));
+    const qint64 garage = societe(QStringLiteral("Garage Central"), QStringLiteral("M. Legrand"),
+                                  QStringLiteral("legrand@garage.fr"));
     const QDateTime creation(QDate(2026, 3, 10), QTime(9, 0));
-    const qint64 n = m_banc->evenement(garage, QDateTime(QDate(2026, 3, 24), QTime(14, 30)), creation,
-                                       QStringLiteral("Visite atelier\r\n(OTL4411)"));
+    const qint64 n = m_banc->evenement(garage, QDateTime(QDate(2026, 3, 24), QTime(14, 30)),
+                                       creation, QStringLiteral("Visite atelier\r\n(OTL4411)"));
     Ecrans::Decharger(QStringLiteral("FormAction"));
     QWidget *w = Ecrans::Devant(QStringLiteral("FormAction"));
     QVERIFY(Ecrans::Appeler(w, "AfficherItem", QVariantList{n, QString()}));
@@ -214,7 +217,8 @@ class TstFormAction : public QObject {
     QTest::mouseClick(f->Image2, Qt::LeftButton);
     QWidget *mail = Ecrans::SiCharge(QStringLiteral("FormEnvoiMail"));
     QVERIFY(mail);
-    QCOMPARE(mail->property("Destinataire").toString(), QStringLiteral("M. Legrand<legrand@garage.fr>"));
+    QCOMPARE(mail->property("Destinataire").toString(),
+             QStringLiteral("M. Legrand<legrand@garage.fr>"));
     QCOMPARE(mail->property("NumSoc").toString(), QString::number(garage));
     QCOMPARE(principale().NumEvt, QString::number(n));
 

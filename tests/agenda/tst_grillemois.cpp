@@ -116,16 +116,16 @@ class TstGrilleMois : public QObject {
     QTest::addColumn<QDate>("depart");
     QTest::addColumn<bool>("suivant");
     QTest::addColumn<QDate>("attendu");
-    QTest::newRow("31 janvier vers février") << QDate(2026, 1, 31) << QDate(2026, 1, 31) << true
-                                             << QDate(2026, 2, 28);
+    QTest::newRow("31 janvier vers février")
+        << QDate(2026, 1, 31) << QDate(2026, 1, 31) << true << QDate(2026, 2, 28);
     QTest::newRow("bissextile") << QDate(2024, 1, 31) << QDate(2024, 1, 31) << true
                                 << QDate(2024, 2, 29);
-    QTest::newRow("mars vers avril") << QDate(2026, 1, 31) << QDate(2026, 3, 31) << true
-                                     << QDate(2026, 4, 30);
-    QTest::newRow("février vers mars") << QDate(2026, 1, 31) << QDate(2026, 2, 28) << true
-                                       << QDate(2026, 3, 31);
-    QTest::newRow("janvier vers décembre") << QDate(2026, 1, 31) << QDate(2026, 1, 31) << false
-                                           << QDate(2025, 12, 31);
+    QTest::newRow("mars vers avril")
+        << QDate(2026, 1, 31) << QDate(2026, 3, 31) << true << QDate(2026, 4, 30);
+    QTest::newRow("février vers mars")
+        << QDate(2026, 1, 31) << QDate(2026, 2, 28) << true << QDate(2026, 3, 31);
+    QTest::newRow("janvier vers décembre")
+        << QDate(2026, 1, 31) << QDate(2026, 1, 31) << false << QDate(2025, 12, 31);
   }
   void fleches() {
     QFETCH(QDate, reference);

@@ -172,24 +172,29 @@ class TstReglesAction : public QObject {
       {{"JourJ", "20/03/2026"}, {"Heure", "15:00"}});
     r("DUPONT SA du fichier", QStringLiteral("Rappeler Martin chez DUPONT demain"),
       QStringLiteral("125;DUPONT SA\r\n98;GARAGE CENTRAL"), sans, sans,
-      {{"NomRecherche", "DUPONT"}, {"Societe", "DUPONT SA"}, {"NumSoc", "125"},
-       {"JourJ", "17/03/2026"}, {"Image2Visible", true}});
+      {{"NomRecherche", "DUPONT"},
+       {"Societe", "DUPONT SA"},
+       {"NumSoc", "125"},
+       {"JourJ", "17/03/2026"},
+       {"Image2Visible", true}});
     r("DUPONT suivi de sa virgule", QStringLiteral("Réunion avec DUPONT, tous les lundis"),
       QStringLiteral("125;DUPONT SA"), sans, sans,
       {{"NomRecherche", "DUPONT,"}, {"NumSoc", "-1"}, {"Periodicite", "Hebdomadaire"}});
-    r("ligne du fichier sans point-virgule",
-      QStringLiteral("Rappeler Martin chez DUPONT demain"),
+    r("ligne du fichier sans point-virgule", QStringLiteral("Rappeler Martin chez DUPONT demain"),
       QStringLiteral("DUPONT\r\nxx;DUPONT FAUX\r\n125;DUPONT SA"), sans, sans,
       {{"Societe", "DUPONT SA"}, {"NumSoc", "125"}});
-    r("deux jours au planning", QStringLiteral("Salon Batimat pendant 2 jours"), sans, sans,
-      sans, {{"Duree", "2 j"}, {"Utilisateur", "Planning"}, {"Nature", int(Planning)}});
+    r("deux jours au planning", QStringLiteral("Salon Batimat pendant 2 jours"), sans, sans, sans,
+      {{"Duree", "2 j"}, {"Utilisateur", "Planning"}, {"Nature", int(Planning)}});
     r("avis sans durée", QStringLiteral("Entretien pendant 15 mn\r\n(Avis positif)"), sans, sans,
       sans, {{"TypedAction", "Avis positif"}, {"Duree", ""}});
     r("aujourd'hui sans heure", QStringLiteral("Note sur le dossier"), sans, sans, sans,
-      {{"JourJ", "16/03/2026"}, {"Heure", ""}, {"Nature", int(Information)},
-       {"Utilisateur", "Paul"}, {"Image2Visible", false}});
-    r("aujourd'hui plus tard", QStringLiteral("Point sur le dossier aujourd'hui à 14h"), sans,
-      sans, sans, {{"JourJ", "16/3/2026"}, {"Nature", int(ActionIndividuelle)}});
+      {{"JourJ", "16/03/2026"},
+       {"Heure", ""},
+       {"Nature", int(Information)},
+       {"Utilisateur", "Paul"},
+       {"Image2Visible", false}});
+    r("aujourd'hui plus tard", QStringLiteral("Point sur le dossier aujourd'hui à 14h"), sans, sans,
+      sans, {{"JourJ", "16/3/2026"}, {"Nature", int(ActionIndividuelle)}});
     r("hier sans heure", QStringLiteral("Visite chez Durand hier"), sans, sans, sans,
       {{"JourJ", "15/03/2026"}, {"Nature", int(ActionIndividuelle)}});
     r("hier plus tôt", QStringLiteral("Visite chez Durand hier à 8h"), sans, sans, sans,
@@ -279,9 +284,9 @@ class TstReglesAction : public QObject {
     QCOMPARE(c, QColor(255, 153, 17));
     QList<QColor> etapes;
     for (int i = 0; i < 6; ++i) etapes << (c = EtapeFondu(c));
-    QCOMPARE(etapes, (QList<QColor>{QColor(255, 153, 51), QColor(255, 170, 85),
-                                     QColor(255, 187, 153), QColor(255, 221, 187),
-                                     QColor(255, 238, 221), QColor(255, 255, 255)}));
+    QCOMPARE(etapes,
+             (QList<QColor>{QColor(255, 153, 51), QColor(255, 170, 85), QColor(255, 187, 153),
+                            QColor(255, 221, 187), QColor(255, 238, 221), QColor(255, 255, 255)}));
     QCOMPARE(EtapeFondu(Qt::white), QColor(Qt::white));
     QCOMPARE(EtapeFondu(QColor(255, 153, 18)), QColor(255, 153, 18));
   }
@@ -310,13 +315,16 @@ class TstReglesAction : public QObject {
     QTest::addColumn<QString>("jour");
     QTest::addColumn<QString>("heure");
     QTest::addColumn<int>("apres");
-    QTest::newRow("même jour, peu après") << int(ActionIndividuelle) << "16/03/2026" << "09:10"
-                                          << int(Information);
-    QTest::newRow("même jour, plus tard") << int(ActionIndividuelle) << "16/03/2026" << "09:20"
-                                          << int(ActionIndividuelle);
-    QTest::newRow("jour suivant") << int(Information) << "17/03/2026" << "" << int(ActionIndividuelle);
-    QTest::newRow("date illisible") << int(Information) << "bientôt" << "" << int(ActionIndividuelle);
-    QTest::newRow("tâche gardée") << int(Tache) << "16/03/2026" << "" << int(Tache);
+    QTest::newRow("même jour, peu après") << int(ActionIndividuelle) << "16/03/2026"
+                                          << "09:10" << int(Information);
+    QTest::newRow("même jour, plus tard") << int(ActionIndividuelle) << "16/03/2026"
+                                          << "09:20" << int(ActionIndividuelle);
+    QTest::newRow("jour suivant") << int(Information) << "17/03/2026"
+                                  << "" << int(ActionIndividuelle);
+    QTest::newRow("date illisible") << int(Information) << "bientôt"
+                                    << "" << int(ActionIndividuelle);
+    QTest::newRow("tâche gardée") << int(Tache) << "16/03/2026"
+                                  << "" << int(Tache);
   }
   void natureEnregistre() {
     QFETCH(int, avant);
@@ -387,14 +395,16 @@ class TstReglesAction : public QObject {
 
   // The usual companies: those holding the word first, then the others.
   void listeFichier() {
-    FicheAction f = carte(QStringLiteral("125;ATELIERS DU PORT;ADP\r\n98;GARAGE CENTRAL\r\n\r\nsans"));
+    FicheAction f =
+        carte(QStringLiteral("125;ATELIERS DU PORT;ADP\r\n98;GARAGE CENTRAL\r\n\r\nsans"));
     f.NomRecherche = QStringLiteral("port");
     const QList<LigneListe> l = RemplirListeSoc(f, QString(), QString());
     QCOMPARE(l, (QList<LigneListe>{{QStringLiteral("ATELIERS DU PORT"), 125},
                                    {Separateur(), -1},
                                    {QStringLiteral("GARAGE CENTRAL"), 98}}));
     f.NomRecherche.clear();
-    const QList<LigneListe> avecFiche = RemplirListeSoc(f, QStringLiteral("7"), QStringLiteral("ZEN"));
+    const QList<LigneListe> avecFiche =
+        RemplirListeSoc(f, QStringLiteral("7"), QStringLiteral("ZEN"));
     QCOMPARE(avecFiche, (QList<LigneListe>{{QStringLiteral("ZEN"), 7},
                                            {Separateur(), -1},
                                            {QStringLiteral("ATELIERS DU PORT"), 125},
@@ -453,8 +463,9 @@ class TstReglesAction : public QObject {
     QCOMPARE(f.Num, QString::number(n));
     QCOMPARE(f.NumSoc, QString::number(soc));
     QCOMPARE(f.Societe, QStringLiteral("Garage Central"));
-    QCOMPARE(f.TexteAction, QStringLiteral("Rappeler  Legrand  tous les lundis\r\nTâche exécutée le "
-                                           "15/03/2026 par Paul"));
+    QCOMPARE(f.TexteAction,
+             QStringLiteral("Rappeler  Legrand  tous les lundis\r\nTâche exécutée le "
+                            "15/03/2026 par Paul"));
     QCOMPARE(f.MarqueOutlook, QStringLiteral("(OTL00AB12)"));
     QCOMPARE(f.JourJ, QStringLiteral("20/03/2026"));
     QCOMPARE(f.Heure, QString());  // no time part: the hour stays
@@ -492,12 +503,13 @@ class TstReglesAction : public QObject {
     regler("UseGoogleAccount", true);
     const qint64 soc = societe(QStringLiteral("Garage Central"));
     const QDateTime creation(QDate(2026, 3, 10), QTime(9, 0));
-    const QString detail = QStringLiteral("Rappeler Legrand\r\n(OTL00AB12)\r\nTâche exécutée le "
-                                          "15/03/2026 par Paul");
-    const qint64 n = m_banc->evenement(soc, QDateTime(QDate(2026, 3, 20), QTime(11, 0)), creation,
-                                       detail);
+    const QString detail = QStringLiteral(
+        "Rappeler Legrand\r\n(OTL00AB12)\r\nTâche exécutée le "
+        "15/03/2026 par Paul");
+    const qint64 n =
+        m_banc->evenement(soc, QDateTime(QDate(2026, 3, 20), QTime(11, 0)), creation, detail);
     m_banc->arbre({soc});
-    EcranVue *societes = vue(QStringLiteral("FormProspect"));
+    EcranVue *societes = vue(ecranSocietes());
     societes->Num = QString::number(soc);
     EcranVue *liste = vue(QStringLiteral("FormListeActions"));
     liste->DateEnCours = QStringLiteral("20/03/2026");
@@ -524,18 +536,19 @@ class TstReglesAction : public QObject {
     QCOMPARE(Valider(f, [&] { masquee = true; }), Suite::Fermer);
     QVERIFY(masquee);
     QVariantMap r = m_banc->ligne(n);
-    QCOMPARE(Sql::lireDateHeure(r.value("DateEvenement")), QDateTime(QDate(2026, 3, 24), QTime(9, 0)));
+    QCOMPARE(Sql::lireDateHeure(r.value("DateEvenement")),
+             QDateTime(QDate(2026, 3, 24), QTime(9, 0)));
     QCOMPARE(r.value("Detail").toString(),
              QStringLiteral("Rappeler Legrand\r\nTâche exécutée le 15/03/2026 par Paul 'vite'\r\n"
                             "(OTL00AB12)"));
     QCOMPARE(m_banc->outlook, (QList<QVariantList>{{n, false, false}}));
     QCOMPARE(m_google, QList<qint64>{n});
     QCOMPARE(m_banc->image(QStringLiteral("s") + QString::number(soc)), 5);
-    QCOMPARE(m_vues, (QStringList{"FormProspect.InitSuivi", "FormJourCalendrier.ActualiserActions",
-                                  "FormListeActions.ActualiserJour 24/03/2026",
-                                  "FormListeActions.ActualiserListe", "FormNewCal.MajEvt " +
-                                                                          QString::number(n),
-                                  "FormCV.AfficherSuiviCV"}));
+    QCOMPARE(m_vues,
+             (QStringList{
+                 appelSocietes(QStringLiteral("InitSuivi")), "FormJourCalendrier.ActualiserActions",
+                 "FormListeActions.ActualiserJour 24/03/2026", "FormListeActions.ActualiserListe",
+                 "FormNewCal.MajEvt " + QString::number(n), "FormCV.AfficherSuiviCV"}));
 
     // Switched to "Information": dated at its entry, the mark still in the text.
     m_vues.clear();
@@ -592,9 +605,9 @@ class TstReglesAction : public QObject {
   void echecs_data() { Support::moteurs_data(); }
   void echecs() {
     QVERIFY2(banc(), m_banc->erreur());
-    const qint64 n = m_banc->evenement(-1, QDateTime(QDate(2026, 3, 20), QTime(11, 0)),
-                                       QDateTime(QDate(2026, 3, 10), QTime(9, 0)),
-                                       QStringLiteral("Visite"));
+    const qint64 n =
+        m_banc->evenement(-1, QDateTime(QDate(2026, 3, 20), QTime(11, 0)),
+                          QDateTime(QDate(2026, 3, 10), QTime(9, 0)), QStringLiteral("Visite"));
     FicheAction f = carte();
     Effets e;
     AfficherItem(f, e, n, QString(), QString());
@@ -622,7 +635,8 @@ class TstReglesAction : public QObject {
     bool masquee = false;
     QCOMPARE(Valider(f, [&] { masquee = true; }), Suite::ResteOuverte);
     QVERIFY(!masquee);
-    QCOMPARE(m_banc->messages.dernier(), QStringLiteral("Cet évènement n'a pas pu être enregistré"));
+    QCOMPARE(m_banc->messages.dernier(),
+             QStringLiteral("Cet évènement n'a pas pu être enregistré"));
     QVERIFY(f.Modifie);
     QVERIFY(!f.TexteAction.isEmpty());
   }
@@ -642,11 +656,14 @@ class TstReglesAction : public QObject {
     QCOMPARE(Valider(f), Suite::Fermer);
     QVariantMap r = Sql::ligne(QStringLiteral("SELECT NumSoc, DateEvenement FROM Evenements"));
     QCOMPARE(r.value("NumSoc").toLongLong(), soc);
-    QCOMPARE(Sql::lireDateHeure(r.value("DateEvenement")), QDateTime(QDate(2026, 3, 17), QTime(15, 0)));
+    QCOMPARE(Sql::lireDateHeure(r.value("DateEvenement")),
+             QDateTime(QDate(2026, 3, 17), QTime(15, 0)));
 
     f.NumSoc = QStringLiteral("douze");
     QCOMPARE(Valider(f), Suite::Fermer);
-    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements WHERE NumSoc = -1")).toInt(), 1);
+    QCOMPARE(
+        Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements WHERE NumSoc = -1")).toInt(),
+        1);
 
     principale().Droits = QStringLiteral("1;1;0;1");
     QCOMPARE(Valider(f), Suite::ResteOuverte);
