@@ -442,8 +442,14 @@ void FormAction::montrer() {
   Supprimer->setVisible(m_fiche.SupprimerVisible);
   BoutonImprimer->setVisible(m_fiche.BoutonImprimerVisible);
 
-  // The analysis switch: while it is on, the deduced boxes take no typing.
+  // The analysis switch: while it is on, the deduced boxes take no typing. Restyled only when
+  // it changes (this runs at every keystroke).
   const bool active = m_fiche.AnalyseActive;
+  if (m_analyseMontree == active) {
+    m_ecriture = false;
+    return;
+  }
+  m_analyseMontree = active;
   Image7->setVisible(active);
   Image6->setVisible(!active);
   for (QLineEdit *e : {JourJ, Heure, Duree, DateFin}) e->setReadOnly(active);

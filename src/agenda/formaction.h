@@ -13,6 +13,7 @@
 #include <QVariantMap>
 #include <QWidget>
 #include <array>
+#include <optional>
 
 #include "agenda/grillemois.h"
 #include "agenda/reglesaction.h"
@@ -132,4 +133,5 @@ class FormAction : public QWidget {
   QHash<QWidget *, QColor> m_fonds;  // flashable controls and their background
   bool m_ecriture = false;           // the window is showing the record
   bool m_centree = false;
+  std::optional<bool> m_analyseMontree;  // the analysis mode the controls show
 };
