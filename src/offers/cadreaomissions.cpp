@@ -40,8 +40,9 @@ CandidatAffiche candidatAffiche(QWidget *cv) {
   c.num = cv->property("Num").toLongLong();
   if (c.num <= 0) return c;
   const QVariantMap l = Sql::ligne(
-      QStringLiteral("SELECT NumSoc, NumContact, Nom, Prenom, Email, Fonction, CP, CPays FROM CV "
-                     "WHERE Num = ?"),
+      QStringLiteral("SELECT CV.NumSoc, CV.NumContact, CV.Nom, CV.Prenom, Contacts.Email, "
+                     "CV.Fonction, CV.CP, CV.CPays FROM CV LEFT JOIN Contacts ON Contacts.Num = "
+                     "CV.NumContact WHERE CV.Num = ?"),
       {c.num});
   c.numSoc = l.value(QStringLiteral("NumSoc")).toLongLong();
   c.numContact = l.value(QStringLiteral("NumContact")).toLongLong();

@@ -2,8 +2,9 @@
 // as a recruiter does on a seeded base of both engines: a candidate dragged from the
 // candidate list onto a category (confirmed, then refused), an offer expanded, the search
 // box, the reset, "Clos" and the owner entries, "Rechercher CV", duplicate, close and delete
-// from the offer menu, and on the card a right click and the drag of a candidate to another
-// category. With TAMSROW_TEST_SHOTS set, the steps save pictures of the windows there.
+// from the offer menu, the mission entries of the candidate menu, and on the card a right click and
+// the drag of a candidate to another category. With TAMSROW_TEST_SHOTS set, the steps save pictures
+// of the windows there.
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
@@ -301,6 +302,71 @@ class TstCadreAO : public QObject {
     QVERIFY(!Sql::existe(QStringLiteral("SELECT Num FROM AO WHERE Num = ?"), {copie}));
     QVERIFY(!volet->noeud(QStringLiteral("s%1").arg(copie)));
     QVERIFY(principale().NumAO.isEmpty());
+  }
+
+  // The mission entries of the candidate menu: a category of the current offer, "Pressentis"
+  // of another offer, then the detachment.
+  void missions_data() { Support::moteurs_data(); }
+  void missions() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    Systeme::RepondeurEnregistreur messages(1);
+    FormCV *f = ecranCV();
+    QVERIFY(f);
+    CadreAO *volet = CadreAO::instance();
+    f->AfficherItem(m_lea);
+    QTreeWidgetItem *offre1 = volet->noeud(QStringLiteral("s%1").arg(m_ao1));
+    offre1->setExpanded(true);
+    const QString libelle = offre1->text(0);
+    QCOMPARE(volet->MenuCatMissionX.size(), 8);
+    QVERIFY(f->MenuMissionX->menu());
+    QCOMPARE(f->MenuMissionX->menu()->actions().size(), 8);
+    emit f->MenuCandidat->aboutToShow();
+    QCOMPARE(f->MenuMissionX->text(),
+             QStringLiteral("Affecter à ") + libelle + QStringLiteral(" dans "));
+
+    volet->MenuCatMissionX.at(4)->trigger();  // "Convoqués"
+    const QVariantMap lien =
+        Sql::ligne(QStringLiteral("SELECT * FROM CVAO WHERE NumCV = ?"), {m_lea});
+    QCOMPARE(lien.value(QStringLiteral("Categorie")).toString(), QStringLiteral("Convoqués"));
+    QCOMPARE(Sql::lireDateHeure(lien.value(QStringLiteral("DateLien"))),
+             QDateTime(QDate(2026, 3, 16), QTime(0, 0)));
+    const QString requeteDetail = QStringLiteral(
+        "SELECT Detail FROM Evenements WHERE NumSoc = (SELECT NumSoc FROM CV WHERE Num = ?) "
+        "AND Detail LIKE '%interne%' ORDER BY Num");
+    QCOMPARE(
+        Sql::valeur(requeteDetail, {m_lea}).toString(),
+        QStringLiteral("Référence interne : %1\r\nAjouté aux Convoqués de la mission %2 par Jeanne")
+            .arg(m_ao1)
+            .arg(libelle));
+    QVERIFY(!offre1->isExpanded());
+    QCOMPARE(offre1->background(0).color(), QColor(255, 230, 200));
+    QVERIFY(f->Affectations().contains(QStringLiteral(" %1 ").arg(m_lea)));
+
+    // "Pressentis" of the second offer (mission entry of that offer).
+    const int i = int(volet->NumAOMissions().indexOf(m_ao2));
+    QVERIFY(i >= 0);
+    volet->MenuMission.at(i)->trigger();
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT Categorie FROM CVAO WHERE NumCV = ? AND NumAO = ?"),
+                         {m_lea, m_ao2})
+                 .toString(),
+             QStringLiteral("Pressentis"));
+    QCOMPARE(Sql::lignes(requeteDetail, {m_lea}).size(), 2);
+    QVERIFY(Sql::lignes(requeteDetail, {m_lea})
+                .last()
+                .value(QStringLiteral("Detail"))
+                .toString()
+                .endsWith(QStringLiteral("Associé à la mission ") +
+                          volet->noeud(QStringLiteral("s%1").arg(m_ao2))->text(0)));
+
+    // Detached from the current offer after the question.
+    f->MenuDetacherMission->trigger();
+    QCOMPARE(messages.dernier(),
+             QStringLiteral("Confirmez-vous le détachement de ce candidat à cette mission ?"));
+    QVERIFY(!Sql::existe(QStringLiteral("SELECT NumCV FROM CVAO WHERE NumCV = ? AND NumAO = ?"),
+                         {m_lea, m_ao1}));
+    QVERIFY(Sql::valeur(requeteDetail, {m_lea})
+                .toString()
+                .contains(QStringLiteral("\r\nDétaché(e) de la mission par Jeanne le 16/03/2026")));
   }
 
   // The card's tree: a right click on a candidate, his drag to another category.
