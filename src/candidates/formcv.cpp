@@ -386,6 +386,18 @@ void FormCV::AfficherItem(qint64 num) {
   }
   m_cvConsultes = FicheCV::AjouterDerniersCV(m_cvConsultes, num);
   principale().NumCV = QString::number(num);
+  VoletsCV::MarquerOffresCV(num);
+}
+
+void FormCV::MarquerAffectation(qint64 num, bool pressenti) {
+  QString &ensemble = pressenti ? m_etat.AffectationsPressenties : m_etat.Affectations;
+  const QString n = QString::number(num);
+  if (!ensemble.contains(QLatin1Char(' ') + n + QLatin1Char(' '))) {
+    if (ensemble.isEmpty()) ensemble = QStringLiteral(" ");
+    ensemble += n + QLatin1Char(' ');
+  }
+  if (ArbreCV::Noeud *noeud = m_arbre.noeud(QLatin1Char('s') + n))
+    m_arbre.definirImage(noeud, pressenti ? ArbreCV::ImagePreselectionne : ArbreCV::ImageAffecte);
 }
 
 void FormCV::EffacerPageCV() {

@@ -104,6 +104,9 @@ class FormCV : public QWidget {
   Q_INVOKABLE void MenuSupprimerCat_Click();
   // The candidates linked to offers, read again (the tree's marks follow at the next build).
   Q_INVOKABLE void ChargerAffectations();
+  // A candidate just linked to an offer: added to the pre-selected (or linked) set and his
+  // list node marked.
+  Q_INVOKABLE void MarquerAffectation(qint64 num, bool pressenti);
   // Called by the CV search after a run: the page count, flashed, and "Page suivante"
   // dark while a next page exists.
   Q_INVOKABLE void AfficherPages(int nombrePages);

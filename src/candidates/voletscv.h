@@ -30,6 +30,8 @@ extern Operation<Affectations()> ChargerAffectations;
 extern Operation<bool()> ExisteNoeudAO;
 // The screen closes: the pane keeps its state for the next run.
 extern Operation<void()> FermerVoletAO;
+// A candidate was shown on the card: the pane marks his offers.
+extern Operation<void(qint64 num)> MarquerOffresCV;
 
 // --- candidate card (PageCV) ---------------------------------------------------------------
 // Creates the card inside `parent` (nullptr: none).

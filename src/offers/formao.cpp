@@ -28,6 +28,7 @@
 #include "data/sql.h"
 #include "documents/impression.h"
 #include "offers/analyseao.h"
+#include "offers/cadreao.h"
 #include "offers/formselectsoc.h"
 #include "offers/liens.h"
 #include "offers/listesao.h"
@@ -270,18 +271,11 @@ FormAO::FormAO(QWidget *parent) : QWidget(parent, Qt::Window) {
   connect(BoutonZel1, &BoutonZel::Click, this, &FormAO::BoutonZel1_Click);
   connect(BoutonZel2, &BoutonZel::Click, this, &FormAO::BoutonZel2_Click);
   connect(Supprimer, &BoutonZel::Click, this, &FormAO::Supprimer_Click);
-  connect(Publier, &BoutonZel::Click, this,
-          [] { Ecrans::Devant(QStringLiteral("FormPublicationAO")); });
-  connect(Imprimer, &BoutonZel::Click, this, [this] {
-    bool ok = false;
-    const int n = champ(QStringLiteral("Num"))->text().toInt(&ok);
-    if (ok) ModImpression::ImprimerPostes(n, false);
-  });
-  // Searching candidates for the offer and answering it come with the candidate pane.
-  for (BoutonZel *b : {RechercheCV, Repondre})
-    connect(b, &BoutonZel::Click, this, [] {
-      Systeme::AfficherMessage(QStringLiteral("Cette fonction n'est pas disponible"));
-    });
+  connect(Publier, &BoutonZel::Click, this, &FormAO::Publier_Click);
+  connect(Imprimer, &BoutonZel::Click, this, &FormAO::Imprimer_Click);
+  connect(RechercheCV, &BoutonZel::Click, this, &FormAO::RechercheCV_Click);
+  connect(Repondre, &BoutonZel::Click, this, &FormAO::Repondre_Click);
+  construireArbreCandidats();
   boutonsOffre(false);
 
   // Change handlers.
@@ -459,42 +453,6 @@ void FormAO::AfficherAO(int NumAO) {
                        Fonction->text());
 }
 
-void FormAO::InitListeCandidats() {
-  ListeCandidats->clear();
-  bool ok = false;
-  const qint64 num = champ(QStringLiteral("Num"))->text().toLongLong(&ok);
-  const QList<ModLiensAO::Groupe> groupes = ModLiensAO::CategoriesCarte(ModLiensAO::ListeGroupes());
-  QMap<QString, QTreeWidgetItem *> noeuds;
-  for (const ModLiensAO::Groupe &g : groupes) {
-    auto *n = new QTreeWidgetItem(ListeCandidats, {g.categorie});
-    QFont fn = n->font(0);
-    fn.setBold(true);
-    n->setFont(0, fn);
-    noeuds.insert(g.categorie, n);
-  }
-  if (!ok || num <= 0) return;
-  QSqlQuery q = Sql::executer(
-      QStringLiteral("SELECT CVAO.Categorie, CV.Num, CV.Nom, CV.Prenom FROM CVAO, CV WHERE "
-                     "CVAO.NumCV = CV.Num AND CVAO.NumAO = ? ORDER BY CV.Nom, CV.Prenom, CV.Num"),
-      {num});
-  QSet<qint64> vus;
-  while (q.next()) {
-    const qint64 cv = q.value(1).toLongLong();
-    if (vus.contains(cv)) continue;  // one node per candidate
-    vus.insert(cv);
-    const QString cat = q.value(0).toString().trimmed();
-    QTreeWidgetItem *parent = noeuds.value(cat);
-    if (!parent) {
-      parent = new QTreeWidgetItem(ListeCandidats, {cat});
-      noeuds.insert(cat, parent);
-    }
-    auto *n = new QTreeWidgetItem(
-        parent, {q.value(2).toString() + QLatin1Char(' ') + q.value(3).toString()});
-    n->setData(0, Qt::UserRole, cv);
-  }
-  ListeCandidats->expandAll();
-}
-
 void FormAO::AfficherPJ() {
   bool ok = false;
   const qint64 num = champ(QStringLiteral("Num"))->text().trimmed().toLongLong(&ok);
@@ -620,9 +578,9 @@ void FormAO::EnregistrerAO() {
   raise();
   if (!Remarques->toPlainText().startsWith(QLatin1String("http://")) &&
       !Remarques->toPlainText().startsWith(QLatin1String("https://"))) {
-    if (QWidget *cv = Ecrans::SiCharge(QStringLiteral("FormCV"))) {
-      Ecrans::Appeler(cv, "InitListeAO");
-      Ecrans::Appeler(cv, "ChargerUtilisateursAO");
+    if (CadreAO *volet = CadreAO::instance()) {
+      volet->InitListeAO();
+      volet->ChargerUtilisateursAO();
     }
     InitListeCandidats();
   }
@@ -651,8 +609,7 @@ void FormAO::BoutonZel1_Click() {
   }
   ModAO::EcrireJournal(ModAO::Journal::Modification, champ(QStringLiteral("ReferenceAO"))->text(),
                        Fonction->text());
-  if (QWidget *cv = Ecrans::SiCharge(QStringLiteral("FormCV")))
-    Ecrans::Appeler(cv, "ChargerUtilisateursAO");
+  if (CadreAO *volet = CadreAO::instance()) volet->ChargerUtilisateursAO();
 }
 
 void FormAO::BoutonZel2_Click() {
@@ -700,9 +657,9 @@ void FormAO::Supprimer_Click() {
     Systeme::AfficherMessage(QStringLiteral("La suppression du poste a échoué"));
     return;
   }
-  if (QWidget *cv = Ecrans::SiCharge(QStringLiteral("FormCV"))) {
-    Ecrans::Appeler(cv, "InitListeAO");
-    Ecrans::Appeler(cv, "ChargerUtilisateursAO");
+  if (CadreAO *volet = CadreAO::instance()) {
+    volet->InitListeAO();
+    volet->ChargerUtilisateursAO();
   }
   Fonction->clear();
   close();
@@ -763,6 +720,7 @@ void FormAO::WebBrowser1_Marqueur(const QString &marqueur) {
 }
 
 bool FormAO::eventFilter(QObject *o, QEvent *e) {
+  if (ListeCandidats && o == ListeCandidats->viewport()) return filtrerArbreCandidats(o, e);
   if (e->type() == QEvent::FocusIn) {
     for (const QString &n : ListesAO::ChampsServis())
       if (o == champ(n)) champRecoitFocus(n);

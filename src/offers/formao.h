@@ -11,10 +11,15 @@
 #include <QMap>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 #include "offers/offre.h"
 
+class QAction;
 class QLabel;
+class QMenu;
+class QToolButton;
+class QTreeWidgetItem;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -92,6 +97,47 @@ class FormAO : public QWidget {
   void RaisonSociale_Click();
   void LienAdrUrl_Click();
 
+  // --- candidate tree and its group actions ----------------------------------------------
+  QMenu *MenuListeAO = nullptr, *MenuCatAO = nullptr, *MenuAOCatRatt = nullptr;
+  QList<QAction *> MenuAOCatItem;
+  QAction *MenuLAOConsulterCV = nullptr, *MenuAOConsulterSuivi = nullptr,
+          *MenuLAOPlacerCandidat = nullptr, *MenuLAODetacher = nullptr, *MenuAOEnvoiEmail = nullptr,
+          *MenuAOEnvoiCV = nullptr, *MenuLAOParametre = nullptr, *MenuCatAOAfficherGroupe = nullptr,
+          *MenuCatAOGroupeEmail = nullptr, *MenuAODetacher = nullptr,
+          *MenuCatAOModifierGroupes = nullptr;
+  QToolButton *LoupeCV = nullptr;
+  qint64 NumCVSel = 0;
+  QString CategorieSel;
+  // The tree's mouse, as its events reach it (`n` the node under the pointer).
+  void ListeCandidats_MouseDown(Qt::MouseButton bouton);
+  void ListeCandidats_MouseMove(Qt::MouseButtons boutons, QTreeWidgetItem *n);
+  void ListeCandidats_MouseUp(Qt::MouseButton bouton, QTreeWidgetItem *n);
+  void ListeCandidats_NodeClick(QTreeWidgetItem *n);
+  void ListeCandidats_DblClick(QTreeWidgetItem *n);
+  // Whether a node of the tree is a category node, and a candidate node's number.
+  static bool EstCategorie(const QTreeWidgetItem *n);
+  static qint64 NumeroCandidat(const QTreeWidgetItem *n);
+  // The candidate numbers under the category `categorie`, in tree order.
+  QList<qint64> Groupe(const QString &categorie) const;
+  void MenuLAOConsulterCV_Click();
+  void MenuAOConsulterSuivi_Click();
+  void MenuAOCatItem_Click(int index);
+  void MenuLAOPlacerCandidat_Click();
+  void MenuLAODetacher_Click();
+  void MenuAOEnvoiEmail_Click();
+  void MenuAOEnvoiCV_Click();
+  void MenuLAOParametre_Click();
+  void MenuCatAOAfficherGroupe_Click();
+  void MenuCatAOGroupeEmail_Click();
+  void MenuAODetacher_Click();
+  void LoupeCV_Click();
+  void Repondre_Click();
+  void Publier_Click();
+  Q_INVOKABLE void Imprimer_Click();
+  void RechercheCV_Click();
+  // How a menu pops up (tests replace it).
+  static void DefinirAfficheurMenu(std::function<void(QMenu *, const QPoint &)> a);
+
   // File dialog of the documents (tests replace it).
   std::function<QStringList(bool plusieurs)> choisirFichiers;
 
@@ -116,6 +162,12 @@ class FormAO : public QWidget {
   void TexteOriginal_Change();
   void champRecoitFocus(const QString &nom);
   void majCaptionMission();
+  void construireArbreCandidats();
+  void montrerMenu(QMenu *menu);
+  bool filtrerArbreCandidats(QObject *o, QEvent *e);
+  void seRanger(bool chevauchement);
+  QString m_texteGlisse, m_cleGlissee, m_texteCible;
+  bool m_clicDroit = false;
 
   QMap<QString, QLineEdit *> m_champs;
   QMap<QString, QLabel *> m_libelles;

@@ -40,6 +40,7 @@
 #include "imports/vcardimport.h"
 #include "maintenance/modmaintenance.h"
 #include "messaging/modemails.h"
+#include "offers/cadreao.h"
 #include "offers/formao.h"
 #include "offers/liens.h"
 #include "shell/accueil.h"
@@ -66,6 +67,35 @@ void DelierMessage() {
 }
 
 namespace {
+
+// The job-offer pane of the candidate screen and what the screen asks of it.
+void lierVoletAO() {
+  VoletsCV::CreerVoletAO.Lier([](QWidget *parent) -> QWidget * {
+    auto *c = new CadreAO(parent);
+    c->enregistrerCarte = [] { VoletsCV::EnregistrerCarteSiModifiee(); };
+    return c;
+  });
+  VoletsCV::InitListeAO.Lier([] {
+    if (CadreAO *c = CadreAO::instance()) c->InitListeAO();
+  });
+  VoletsCV::ToutAfficherAO.Lier([] {
+    if (CadreAO *c = CadreAO::instance()) c->ToutAfficherAO_Click();
+  });
+  VoletsCV::ChargerUtilisateursAO.Lier([] {
+    if (CadreAO *c = CadreAO::instance()) c->ChargerUtilisateursAO();
+  });
+  VoletsCV::InitGroupesAffectation.Lier([] {
+    if (CadreAO *c = CadreAO::instance()) c->InitGroupesAffectation();
+  });
+  VoletsCV::ExisteNoeudAO.Lier([] {
+    CadreAO *c = CadreAO::instance();
+    return c && c->ListeAO->topLevelItemCount() > 0;
+  });
+  VoletsCV::MarquerOffresCV.Lier([](qint64 num) {
+    if (CadreAO *c = CadreAO::instance()) c->MarquerOffresCV(num);
+  });
+  VoletsCV::FermerVoletAO.Lier([] {});
+}
 
 // Screens of the folders above the shell, each registered in the screen registry.
 void enregistrerEcrans() {
@@ -232,6 +262,7 @@ void LierOperations() {
   GCalModule::SupprEvtGoogle.Lier(
       [](qint64 num) { GCalModule::SupprimerCopiesGoogle(QString::number(num)); });
 
+  lierVoletAO();
   lierFenetre();
   lierInfobulle();
   CarteCV::LierVolets();

@@ -1,0 +1,195 @@
+#pragma once
+// The offer pane of the candidate screen (CadreAO): the offer tree ListeAO with its filter
+// strip (filter menu, reset, search box, sort options, expand-all, prints, export), the
+// clicks, drags and menus of the tree, the linking menus of the candidate menu and the offer
+// operations. The candidate screen creates it at start-up through its pane interface; it
+// reaches the candidate screen's own values and menus through the screen registry.
+//
+// Drag and drop: a candidate pressed in this tree or in the candidate list is dragged with
+// Qt's own mechanism; the data carry the pending number, the list's selection and where the
+// drag started (a drag from the list is always a drop, one from this tree onto the category
+// it came from is a plain click).
+#include <QMap>
+#include <QPointer>
+#include <QTreeWidget>
+#include <QWidget>
+#include <functional>
+
+#include "common/filtre.h"
+#include "offers/arbreao.h"
+#include "offers/filtresao.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMimeData;
+class QRadioButton;
+class QToolButton;
+class BoutonZel;
+class CadreAO;
+
+// The tree itself: hands its presses, releases, drags and drops to the pane.
+class ListeOffres : public QTreeWidget {
+  Q_OBJECT
+ public:
+  explicit ListeOffres(CadreAO *cadre);
+
+ protected:
+  void mousePressEvent(QMouseEvent *e) override;
+  void mouseMoveEvent(QMouseEvent *e) override;
+  void mouseReleaseEvent(QMouseEvent *e) override;
+  void dragEnterEvent(QDragEnterEvent *e) override;
+  void dragMoveEvent(QDragMoveEvent *e) override;
+  void dropEvent(QDropEvent *e) override;
+
+ private:
+  CadreAO *m_cadre;
+  QPoint m_depart;
+  QTreeWidgetItem *m_noeudPresse = nullptr;
+  bool m_glisse = false;
+};
+
+class CadreAO : public QWidget {
+  Q_OBJECT
+ public:
+  explicit CadreAO(QWidget *parent = nullptr);
+  ~CadreAO() override;
+  // The pane of the candidate screen, when one was created.
+  static CadreAO *instance();
+
+  // The MIME type of a dragged candidate: "<pending> <selection...>|<origin>", origin "liste"
+  // or "arbre" followed by the category the candidate was pressed in.
+  static QString TypeGlisse();
+  static QMimeData *DonneesGlisse(qint64 pendant, const QString &selection, const QString &origine);
+
+  // --- the tree (rebuild and expansion) ------------------------------------------------
+  void InitListeAO();
+  void ListeAO_Expand(QTreeWidgetItem *noeud);
+  bool ExisteNoeudAO(const QString &cle) const;
+  QTreeWidgetItem *noeud(const QString &cle) const;
+  QString cle(const QTreeWidgetItem *n) const;
+  // The offers of the candidate on show marked (his node selected, his offers coloured).
+  void MarquerOffresCV(qint64 numCV);
+
+  // --- filters and search --------------------------------------------------------------
+  void ChargerUtilisateursAO();
+  Filtre FiltreUtilisateursAO() const;
+  void CocherTousUtilisateursAO();
+  void ToutAfficherAO_Click();
+  void MenuAOTous_Click();
+  void MenuAOUtilisateur_Click(int i);
+  void MenuDate_Click(FiltresAO::Periode p);
+  void ImageListeDeroulante_Click();
+  void ExporterAO_Click();
+  void InitGroupesAffectation();
+
+  // --- mouse on the tree -----------------------------------------------------------------
+  void ListeAO_MouseDown(Qt::MouseButton bouton, QTreeWidgetItem *n);
+  void ListeAO_MouseUp();
+  void ListeAO_NodeClick(QTreeWidgetItem *n);
+  // A drop of candidates on node `n`: `donnees` as DonneesGlisse writes them.
+  void Deposer(QTreeWidgetItem *n, const QString &donnees);
+
+  // --- menus of the tree ------------------------------------------------------------------
+  void MenuListeAOEmail_Click();
+  void MenuListeAOAffGroupe_Click();
+  void MenuListeAOImpList_Click();
+  void MenuListeAOMGr_Click();
+  void MenuOuvrirAO_Click();
+  void MenuImprimerAO_Click();
+  void MenuAODupAvec_Click(int index);
+  void MenuPublierAO_Click();
+  void MenuAORechCV_Click();
+  void MenuCloreAO_Click();
+  void MenuSupprimerAO_Click();
+  void MenuImpAO_Click(int index);
+  void NouveauPoste_Click();
+  void NbAO_Click();
+
+  // --- the candidate menu's missions --------------------------------------------------------
+  void MenuCatMissionX_Click(const QString &categorie);
+  void MenuMission_Click(int index);
+  void MenuMission2_Click(int index);
+  void MenuDetacherMission_Click();
+  void MenuMatchMission_Click();
+
+  // Saves the candidate card's edited fields before a press in the tree (set by the screen
+  // that holds the pane).
+  std::function<void()> enregistrerCarte;
+
+  // How a menu is shown (tests replace it).
+  using AfficheurMenu = std::function<void(QMenu *menu, const QPoint &position)>;
+  static void DefinirAfficheurMenu(AfficheurMenu a);
+
+  // State read by the tests and the other screens.
+  qint64 NumNoeudAO() const { return m_numNoeudAO; }
+  const Filtre &FiltreAO() const { return m_filtreAO; }
+  const Filtre &FiltreGroupeAO() const { return m_filtreGroupeAO; }
+  const Filtre &RequeteGroupeAO() const { return m_requeteGroupeAO; }
+  QList<qint64> NumAOMissions() const { return m_numAOMissions; }
+  bool ChargementAO() const { return m_chargement; }
+  void setChargementAO(bool b) { m_chargement = b; }
+  QString CategorieOrigine() const { return m_categorieOrigine; }
+
+  // --- controls ---------------------------------------------------------------------------
+  ListeOffres *ListeAO = nullptr;
+  BoutonZel *BoutonZel2 = nullptr;  // "Filtrer"
+  QLabel *ToutAfficherAO = nullptr, *NbAO = nullptr, *NouveauPoste = nullptr;
+  QLineEdit *RechercheAO = nullptr;
+  QToolButton *LoupeAO = nullptr, *ImageListeDeroulante4 = nullptr, *Image3 = nullptr,
+              *Image2_0 = nullptr;
+  QRadioButton *TriAO[3] = {};
+  QMenu *MenuListeAO = nullptr, *MenuAOGerePar = nullptr, *MenuAO = nullptr,
+        *MenuListeAOCont = nullptr, *MenuImpAOIco = nullptr;
+  QAction *MenuAOouverts = nullptr, *MenuAOClos = nullptr, *MenuAONonRepondus = nullptr,
+          *MenuAOAttenteReponse = nullptr, *MenuAOTous = nullptr, *MenuAO5derniers = nullptr,
+          *MenuAOMoins30 = nullptr, *MenuAOMoins60 = nullptr, *MenuAOmoins5Jours = nullptr;
+  QList<QAction *> MenuAOUtilisateur;
+  QAction *MenuOuvrirAO = nullptr, *MenuImprimerAO = nullptr, *MenuPublierAO = nullptr,
+          *MenuAORechCV = nullptr, *MenuCloreAO = nullptr, *MenuSupprimerAO = nullptr;
+  QAction *MenuAODupAvec[2] = {};
+  QAction *MenuListeAOEmail = nullptr, *MenuListeAOAffGroupe = nullptr,
+          *MenuListeAOImpList = nullptr, *MenuListeAOMGr = nullptr;
+  // The candidate screen's mission entries this pane fills.
+  QList<QAction *> MenuMission, MenuMission2, MenuCatMissionX;
+
+ protected:
+  bool eventFilter(QObject *o, QEvent *e) override;
+
+ private:
+  void construireBandeau();
+  void construireMenus();
+  void lierEcranCV();
+  QWidget *ecranCV() const;
+  QAction *actionCV(const char *nom) const;
+  void montrerMenu(QMenu *menu, const QPoint &position);
+  QTreeWidgetItem *ajouter(const ArbreAO::Noeud &n);
+  void retirer(QTreeWidgetItem *n);
+  void oublier(QTreeWidgetItem *n);
+  void remplirMissions(const QList<ArbreAO::Mission> &missions);
+  void finir();
+  void clicSimple(QTreeWidgetItem *n);
+  void menuCandidatDepuisArbre(QTreeWidgetItem *candidat);
+  void marquerListe(qint64 numCV, bool pressenti);
+  void rafraichirCarteAO(qint64 numAO);
+  void ouvrirPlacement(const QString &numeros, qint64 numAO);
+  void preparerMenuCandidat();
+  bool filtrerListeCV(QObject *o, QEvent *e);
+  QString libelleOffreCourante() const;
+  void majCompte(QTreeWidgetItem *categorie, int delta);
+
+  QMap<QString, QTreeWidgetItem *> m_cles;
+  Filtre m_filtreAO, m_filtreGroupeAO, m_requeteGroupeAO;
+  QList<qint64> m_numAOMissions;
+  qint64 m_numNoeudAO = 0;
+  bool m_chargement = false;
+  bool m_clicDroit = false;
+  bool m_deplier = false;
+  bool m_glisseListe = false;
+  QString m_pendant = QStringLiteral("-1");  // NumCVGlisse of this tree
+  QString m_categorieOrigine;
+  QPointer<QWidget> m_cv;
+  QPointer<QMenu> m_menuCategories, m_menuProposer;
+  QMap<QString, bool> m_visibles;  // owners the user may see (right 17), read once per rebuild
+};

@@ -1,0 +1,77 @@
+#include "offers/candidatsao.h"
+
+#include <QSet>
+#include <QSqlQuery>
+
+#include "data/sql.h"
+#include "offers/liens.h"
+
+namespace CandidatsAO {
+
+Arbre Construire(qint64 numAO, const QString &listeGroupes) {
+  Arbre a;
+  QMap<QString, int> index;
+  for (const ModLiensAO::Groupe &g : ModLiensAO::CategoriesCarte(listeGroupes)) {
+    a.menu << g.categorie;
+    if (index.contains(g.categorie)) continue;  // a name repeated: one node, two items
+    index.insert(g.categorie, int(a.categories.size()));
+    a.categories.append({g.categorie, true, {}});
+  }
+  if (numAO <= 0) return a;
+  QSqlQuery q = Sql::executer(
+      QStringLiteral("SELECT CVAO.NumCV, CVAO.Categorie, CV.Nom, CV.Prenom, CV.Fonction FROM "
+                     "CVAO, CV WHERE CVAO.NumAO = ? AND CV.Num = CVAO.NumCV ORDER BY CV.Nom, "
+                     "CVAO.DateLien DESC"),
+      {numAO});
+  QSet<qint64> places;
+  while (q.next()) {
+    if (q.value(1).isNull()) continue;
+    const qint64 num = q.value(0).toLongLong();
+    if (places.contains(num)) continue;
+    QString categorie = q.value(1).toString().trimmed();
+    categorie.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    if (categorie.isEmpty()) continue;
+    if (!index.contains(categorie)) {
+      index.insert(categorie, int(a.categories.size()));
+      a.categories.append({categorie, false, {}});
+    }
+    a.categories[index.value(categorie)].candidats.append(
+        {num, q.value(2).toString() + QLatin1Char(' ') + q.value(3).toString() +
+                  QStringLiteral(" - ") + q.value(4).toString()});
+    places.insert(num);
+  }
+  return a;
+}
+
+namespace {
+QString liste(const QList<qint64> &numeros) {
+  QStringList t;
+  for (qint64 n : numeros) t << QString::number(n);
+  return t.join(QLatin1Char(','));
+}
+}  // namespace
+
+Filtre FiltreGroupe(const QList<qint64> &numeros) {
+  return Filtre(QStringLiteral("Num IN (") + liste(numeros) + QLatin1Char(')'));
+}
+
+Filtre FiltreSocietesGroupe(const QList<qint64> &numeros) {
+  return Filtre(QStringLiteral("NumSoc IN (SELECT NumSoc FROM CV WHERE Num IN (") + liste(numeros) +
+                QStringLiteral("))"));
+}
+
+Filtre FiltreSuiviReference(const QString &reference) {
+  return Filtre(QStringLiteral("NumSoc IN (SELECT NumSoc FROM Evenements WHERE Detail LIKE ?") +
+                    Sql::clauseEchappement() + QLatin1Char(')'),
+                {QLatin1Char('%') + Sql::echapperLike(reference) + QLatin1Char('%')});
+}
+
+bool Proche(int gaucheCarte, int gaucheFenetre) {
+  return qAbs(gaucheCarte - gaucheFenetre) < 5000;
+}
+
+bool Chevauche(int gaucheCarte, int gaucheFenetre, int largeurFenetre) {
+  return gaucheCarte > gaucheFenetre && gaucheCarte < gaucheFenetre + largeurFenetre;
+}
+
+}  // namespace CandidatsAO

@@ -1,0 +1,461 @@
+// The job-offer card's candidate tree: its build, its mouse (menus, double-click, the drag of
+// a candidate to another category) and the group actions of its menus and buttons.
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "common/ecrans.h"
+#include "common/fenetres.h"
+#include "common/horloge.h"
+#include "common/message.h"
+#include "common/principale.h"
+#include "cvanalysis/modtamsrow.h"
+#include "data/sql.h"
+#include "documents/impression.h"
+#include "offers/cadreao.h"
+#include "offers/candidatsao.h"
+#include "offers/formao.h"
+#include "offers/liens.h"
+#include "offers/matching.h"
+#include "offers/servicesao.h"
+
+namespace {
+
+constexpr int kRoleCle = Qt::UserRole;
+
+std::function<void(QMenu *, const QPoint &)> &afficheurMenu() {
+  static std::function<void(QMenu *, const QPoint &)> a;
+  return a;
+}
+
+QString cleDe(const QTreeWidgetItem *n) {
+  return n ? n->data(0, kRoleCle).toString() : QString();
+}
+
+// The main window, whose position tells whether the card steps aside.
+QWidget *fenetrePrincipale() {
+  for (QWidget *w : QApplication::topLevelWidgets())
+    if (qobject_cast<QMainWindow *>(w) && w->isVisible()) return w;
+  return nullptr;
+}
+
+}  // namespace
+
+void FormAO::DefinirAfficheurMenu(std::function<void(QMenu *, const QPoint &)> a) {
+  afficheurMenu() = std::move(a);
+}
+
+void FormAO::montrerMenu(QMenu *menu) {
+  if (afficheurMenu())
+    afficheurMenu()(menu, QCursor::pos());
+  else
+    menu->popup(QCursor::pos());
+}
+
+void FormAO::construireArbreCandidats() {
+  auto action = [](QMenu *m, const QString &texte, const char *nom) {
+    QAction *a = m->addAction(texte);
+    a->setObjectName(QLatin1String(nom));
+    return a;
+  };
+  MenuListeAO = new QMenu(this);
+  MenuListeAO->setObjectName(QStringLiteral("MenuListeAO"));
+  MenuLAOConsulterCV =
+      action(MenuListeAO, QStringLiteral("Consulter son CV"), "MenuLAOConsulterCV");
+  MenuAOConsulterSuivi =
+      action(MenuListeAO, QStringLiteral("Consulter son suivi"), "MenuAOConsulterSuivi");
+  MenuListeAO->addSeparator();
+  MenuAOCatRatt = MenuListeAO->addMenu(QStringLiteral("Catégorie de rattachement"));
+  MenuAOCatRatt->setObjectName(QStringLiteral("MenuAOCatRatt"));
+  MenuLAOPlacerCandidat =
+      action(MenuListeAO, QStringLiteral("Placer le candidat"), "MenuLAOPlacerCandidat");
+  MenuLAODetacher = action(MenuListeAO, QStringLiteral("Détacher le candidat"), "MenuLAODetacher");
+  MenuListeAO->addSeparator();
+  MenuAOEnvoiEmail = action(MenuListeAO, QStringLiteral("Contacter par Email"), "MenuAOEnvoiEmail");
+  MenuAOEnvoiCV = action(MenuListeAO, QStringLiteral("Proposer son CV"), "MenuAOEnvoiCV");
+  MenuListeAO->addSeparator();
+  MenuLAOParametre =
+      action(MenuListeAO, QStringLiteral("Paramétrer le processus"), "MenuLAOParametre");
+  MenuListeAO->setDefaultAction(MenuLAOConsulterCV);
+
+  MenuCatAO = new QMenu(this);
+  MenuCatAO->setObjectName(QStringLiteral("MenuCatAO"));
+  MenuCatAOAfficherGroupe =
+      action(MenuCatAO, QStringLiteral("Afficher le groupe"), "MenuCatAOAfficherGroupe");
+  MenuCatAOGroupeEmail =
+      action(MenuCatAO, QStringLiteral("Envoyer un Email au groupe"), "MenuCatAOGroupeEmail");
+  MenuAODetacher =
+      action(MenuCatAO, QStringLiteral("Détacher tous les candidats de cette catégorie"),
+             "MenuAODetacher");
+  MenuCatAO->addSeparator();
+  MenuCatAOModifierGroupes =
+      action(MenuCatAO, QStringLiteral("Paramétrer le processus"), "MenuCatAOModifierGroupes");
+
+  connect(MenuLAOConsulterCV, &QAction::triggered, this, &FormAO::MenuLAOConsulterCV_Click);
+  connect(MenuAOConsulterSuivi, &QAction::triggered, this, &FormAO::MenuAOConsulterSuivi_Click);
+  connect(MenuLAOPlacerCandidat, &QAction::triggered, this, &FormAO::MenuLAOPlacerCandidat_Click);
+  connect(MenuLAODetacher, &QAction::triggered, this, &FormAO::MenuLAODetacher_Click);
+  connect(MenuAOEnvoiEmail, &QAction::triggered, this, &FormAO::MenuAOEnvoiEmail_Click);
+  connect(MenuAOEnvoiCV, &QAction::triggered, this, &FormAO::MenuAOEnvoiCV_Click);
+  connect(MenuLAOParametre, &QAction::triggered, this, &FormAO::MenuLAOParametre_Click);
+  connect(MenuCatAOAfficherGroupe, &QAction::triggered, this,
+          &FormAO::MenuCatAOAfficherGroupe_Click);
+  connect(MenuCatAOGroupeEmail, &QAction::triggered, this, &FormAO::MenuCatAOGroupeEmail_Click);
+  connect(MenuAODetacher, &QAction::triggered, this, &FormAO::MenuAODetacher_Click);
+  connect(MenuCatAOModifierGroupes, &QAction::triggered, this, &FormAO::MenuLAOParametre_Click);
+
+  // The magnifier beside the caption: the candidates whose follow-up names the offer.
+  LoupeCV = new QToolButton(this);
+  LoupeCV->setObjectName(QStringLiteral("LoupeCV"));
+  LoupeCV->setIcon(QApplication::style()->standardIcon(QStyle::SP_FileDialogContentsView));
+  LoupeCV->setToolTip(QStringLiteral("Candidats dont le suivi cite ce poste"));
+  LoupeCV->setAutoRaise(true);
+  LoupeCV->setGeometry(ListeCandidats->x() + ListeCandidats->width() - 24, ListeCandidats->y() - 22,
+                       22, 20);
+  connect(LoupeCV, &QToolButton::clicked, this, &FormAO::LoupeCV_Click);
+  ListeCandidats->viewport()->installEventFilter(this);
+  ListeCandidats->setMouseTracking(true);
+}
+
+// --- build -----------------------------------------------------------------------------------
+
+bool FormAO::EstCategorie(const QTreeWidgetItem *n) {
+  return n && (ArbreAO::NumeroCle(cleDe(n)) <= 0 || n->childCount() > 0);
+}
+
+qint64 FormAO::NumeroCandidat(const QTreeWidgetItem *n) {
+  return EstCategorie(n) ? 0 : ArbreAO::NumeroCle(cleDe(n));
+}
+
+void FormAO::InitListeCandidats() {
+  ListeCandidats->hide();
+  ListeCandidats->clear();
+  for (QAction *a : std::as_const(MenuAOCatItem)) delete a;
+  MenuAOCatItem.clear();
+  bool ok = false;
+  const qint64 num = champ(QStringLiteral("Num"))->text().toLongLong(&ok);
+  const CandidatsAO::Arbre arbre =
+      CandidatsAO::Construire(ok ? num : 0, ModLiensAO::ListeGroupes());
+  for (int i = 0; i < arbre.menu.size(); ++i) {
+    QAction *a = MenuAOCatRatt->addAction(arbre.menu.at(i));
+    a->setObjectName(QStringLiteral("MenuAOCatItem%1").arg(i));
+    a->setCheckable(true);
+    connect(a, &QAction::triggered, this, [this, i] { MenuAOCatItem_Click(i); });
+    MenuAOCatItem << a;
+  }
+  for (const CandidatsAO::Categorie &c : arbre.categories) {
+    auto *n = new QTreeWidgetItem(ListeCandidats, {c.nom});
+    n->setData(0, kRoleCle, c.nom);
+    if (c.configuree) n->setForeground(0, QColor(85, 119, 221));
+    QFont f = n->font(0);
+    f.setBold(true);
+    n->setFont(0, f);
+    for (const CandidatsAO::Candidat &cand : c.candidats) {
+      auto *e = new QTreeWidgetItem(n, {cand.texte});
+      e->setData(0, kRoleCle, QLatin1Char('s') + QString::number(cand.num));
+      e->setForeground(0, Qt::black);
+    }
+  }
+  ListeCandidats->expandAll();
+  ListeCandidats->show();
+}
+
+QList<qint64> FormAO::Groupe(const QString &categorie) const {
+  QList<qint64> l;
+  for (QTreeWidgetItemIterator it(ListeCandidats); *it; ++it)
+    if (!EstCategorie(*it) && (*it)->parent() && (*it)->parent()->text(0) == categorie)
+      l << NumeroCandidat(*it);
+  return l;
+}
+
+// --- mouse -----------------------------------------------------------------------------------
+
+bool FormAO::filtrerArbreCandidats(QObject *o, QEvent *e) {
+  auto *m = static_cast<QMouseEvent *>(e);
+  switch (e->type()) {
+    case QEvent::MouseButtonPress:
+      ListeCandidats_MouseDown(m->button());
+      break;
+    case QEvent::MouseMove:
+      ListeCandidats_MouseMove(m->buttons(), ListeCandidats->itemAt(m->position().toPoint()));
+      break;
+    case QEvent::MouseButtonRelease: {
+      QTreeWidgetItem *n = ListeCandidats->itemAt(m->position().toPoint());
+      if (n && m->button() == Qt::RightButton) ListeCandidats_NodeClick(n);
+      ListeCandidats_MouseUp(m->button(), n);
+      break;
+    }
+    case QEvent::MouseButtonDblClick:
+      ListeCandidats_DblClick(ListeCandidats->itemAt(m->position().toPoint()));
+      return true;
+    default:
+      break;
+  }
+  return QWidget::eventFilter(o, e);
+}
+
+void FormAO::ListeCandidats_MouseDown(Qt::MouseButton bouton) {
+  m_clicDroit = bouton == Qt::RightButton;
+}
+
+void FormAO::ListeCandidats_NodeClick(QTreeWidgetItem *n) {
+  if (!m_clicDroit || !n) return;
+  if (EstCategorie(n)) {
+    CategorieSel = n->text(0);
+    montrerMenu(MenuCatAO);
+    return;
+  }
+  NumCVSel = NumeroCandidat(n);
+  const QString actuelle = n->parent() ? n->parent()->text(0) : QString();
+  for (QAction *a : std::as_const(MenuAOCatItem)) a->setChecked(a->text() == actuelle);
+  MenuListeAO->setDefaultAction(MenuLAOConsulterCV);
+  montrerMenu(MenuListeAO);
+}
+
+void FormAO::ListeCandidats_DblClick(QTreeWidgetItem *n) {
+  if (!n || EstCategorie(n)) return;
+  NumCVSel = NumeroCandidat(n);
+  if (QWidget *cv = Ecrans::Devant(QStringLiteral("FormCV")))
+    Ecrans::Appeler(cv, "AfficherItem", QVariant(NumCVSel));
+}
+
+void FormAO::ListeCandidats_MouseMove(Qt::MouseButtons boutons, QTreeWidgetItem *n) {
+  if (!(boutons & Qt::LeftButton)) return;
+  if (m_texteGlisse.isEmpty()) {
+    if (!n) return;  // the drag takes the first node the pointer reaches
+    m_texteGlisse = n->text(0);
+    m_cleGlissee = cleDe(n);
+    ListeCandidats->viewport()->setCursor(Qt::DragMoveCursor);
+    return;
+  }
+  m_texteCible = n ? n->text(0) : QString();
+  ListeCandidats->viewport()->setCursor(m_texteCible != m_texteGlisse &&
+                                                m_texteCible.contains(QStringLiteral(" -"))
+                                            ? Qt::ForbiddenCursor
+                                            : Qt::DragMoveCursor);
+}
+
+void FormAO::ListeCandidats_MouseUp(Qt::MouseButton bouton, QTreeWidgetItem *n) {
+  const QString glisse = m_texteGlisse, cleGlissee = m_cleGlissee;
+  m_texteGlisse.clear();
+  ListeCandidats->viewport()->unsetCursor();
+  if (bouton != Qt::LeftButton || glisse.isEmpty() || !n) return;
+  m_texteCible = n->text(0);
+  QTreeWidgetItem *source = nullptr;
+  for (QTreeWidgetItemIterator it(ListeCandidats); *it; ++it)
+    if (cleDe(*it) == cleGlissee) source = *it;
+  if (!source || EstCategorie(source) || m_texteCible == glisse ||
+      m_texteCible.contains(QStringLiteral(" -")))
+    return;
+  // The candidate moves to the category he was dropped on.
+  QTreeWidgetItem *parent = source->parent();
+  if (parent) parent->removeChild(source);
+  n->addChild(source);
+  NumCVSel = ArbreAO::NumeroCle(cleGlissee);
+  const QString categorie = n->text(0);
+  const qint64 offre = champ(QStringLiteral("Num"))->text().toLongLong();
+  if (!ModLiensAO::LierCategorie(NumCVSel, offre, categorie, ModLiensAO::Forme::Autre)) {
+    Systeme::AfficherMessage(
+        QStringLiteral("Le candidat n'a pas pu être rattaché à cette catégorie"));
+    InitListeCandidats();
+    return;
+  }
+  ModLiensAO::JournaliserChangementCategorie(NumCVSel, offre, categorie);
+  if (QWidget *cv = Ecrans::SiCharge(QStringLiteral("FormCV")))
+    Ecrans::Appeler(cv, "MarquerAffectation", {QVariant(NumCVSel), QVariant(false)});
+  if (ModLiensAO::EstCategoriePlacement(categorie, false))
+    if (QWidget *p = Ecrans::Devant(QStringLiteral("FormAffectation"))) {
+      p->setProperty("NumCV", QString::number(NumCVSel));
+      p->setProperty("NumSocDest", champ(QStringLiteral("NumSoc"))->text());
+      p->setProperty("NumAO", QString::number(offre));
+    }
+  ServicesAO::ProposerCourrierGroupe(NumCVSel, categorie);
+}
+
+// --- candidate menu ----------------------------------------------------------------------------
+
+// The card steps aside when it lies near (or over) the main window.
+void FormAO::seRanger(bool chevauchement) {
+  QWidget *principaleFenetre = fenetrePrincipale();
+  if (!principaleFenetre) return;
+  const int gauche = Systeme::PixelsEnTwips(x());
+  const int gaucheF = Systeme::PixelsEnTwips(principaleFenetre->x());
+  const bool ranger = chevauchement
+                          ? CandidatsAO::Chevauche(
+                                gauche, gaucheF, Systeme::PixelsEnTwips(principaleFenetre->width()))
+                          : CandidatsAO::Proche(gauche, gaucheF);
+  if (ranger) showMinimized();
+}
+
+void FormAO::MenuLAOConsulterCV_Click() {
+  seRanger(false);
+  QWidget *cv = Ecrans::Obtenir(QStringLiteral("FormCV"));
+  if (!cv) return;
+  if (cv->property("Num").toLongLong() != NumCVSel)
+    Ecrans::Appeler(cv, "AfficherItem", QVariant(NumCVSel));
+  Ecrans::Devant(QStringLiteral("FormCV"));
+}
+
+void FormAO::MenuAOConsulterSuivi_Click() {
+  seRanger(false);
+  const QVariantMap cv =
+      Sql::ligne(QStringLiteral("SELECT NumSoc, NumContact FROM CV WHERE Num = ?"), {NumCVSel});
+  if (cv.isEmpty()) return;
+  if (QWidget *c = Ecrans::Devant(QStringLiteral("FormContact"))) {
+    c->show();
+    c->setProperty("Num", cv.value(QStringLiteral("NumContact")).toString());
+  }
+}
+
+void FormAO::MenuAOCatItem_Click(int index) {
+  if (index < 0 || index >= MenuAOCatItem.size()) return;
+  const QString categorie = MenuAOCatItem.at(index)->text();
+  const qint64 offre = champ(QStringLiteral("Num"))->text().toLongLong();
+  ModLiensAO::LierCategorie(NumCVSel, offre, categorie, ModLiensAO::Forme::Autre);
+  ModLiensAO::JournaliserChangementCategorieCarte(
+      NumCVSel, champ(QStringLiteral("ReferenceAO"))->text(), categorie,
+      champ(QStringLiteral("Utilisateur"))->text());
+  InitListeCandidats();
+  ServicesAO::ProposerCourrierGroupe(NumCVSel, categorie);
+}
+
+void FormAO::MenuLAOPlacerCandidat_Click() {
+  QWidget *p = Ecrans::Devant(QStringLiteral("FormAffectation"));
+  if (!p) return;
+  p->setProperty("NumCV", QString::number(NumCVSel));
+  p->setProperty("NumSocDest", champ(QStringLiteral("NumSoc"))->text());
+  p->setProperty("NumAO", champ(QStringLiteral("Num"))->text());
+  if (p->property("DateDeb").toString().isEmpty())
+    p->setProperty("DateDeb", Horloge::aujourdhui().toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+void FormAO::MenuLAODetacher_Click() {
+  if (Systeme::AfficherMessage(QStringLiteral("Confirmez-vous le détachement de cette fiche "
+                                              "candidat à cet appel d'offre ?"),
+                               true) != 1)
+    return;
+  for (QTreeWidgetItemIterator it(ListeCandidats); *it; ++it)
+    if (cleDe(*it) == QLatin1Char('s') + QString::number(NumCVSel) && !EstCategorie(*it)) {
+      delete *it;
+      break;
+    }
+  ModLiensAO::Detacher(NumCVSel, champ(QStringLiteral("Num"))->text().toLongLong());
+  if (QWidget *cv = Ecrans::SiCharge(QStringLiteral("FormCV")))
+    Ecrans::Appeler(cv, "ChargerAffectations");
+}
+
+void FormAO::MenuAOEnvoiEmail_Click() {
+  QWidget *mail = Ecrans::Devant(QStringLiteral("FormEnvoiMail"));
+  const QVariantMap contact = Sql::ligne(
+      QStringLiteral(
+          "SELECT * FROM Contacts WHERE Num = (SELECT NumContact FROM CV WHERE Num = ?)"),
+      {NumCVSel});
+  principale().NumContact = champ(QStringLiteral("NumContact"))->text();
+  if (!mail || contact.isEmpty()) return;
+  mail->setProperty("NumSoc", contact.value(QStringLiteral("NumSoc")).toString());
+  mail->setProperty("NumContact", contact.value(QStringLiteral("Num")).toString());
+  mail->setProperty("Destinataire",
+                    contact.value(QStringLiteral("Nom")).toString() + QLatin1Char('<') +
+                        contact.value(QStringLiteral("Email")).toString() + QLatin1Char('>'));
+}
+
+void FormAO::MenuAOEnvoiCV_Click() {
+  principale().NumContact = champ(QStringLiteral("NumContact"))->text();
+  if (QWidget *cv = Ecrans::Obtenir(QStringLiteral("FormCV")))
+    Ecrans::Appeler(cv, "AfficherItem", QVariant(NumCVSel));
+  QWidget *mail = Ecrans::Devant(QStringLiteral("FormEnvoiMail"));
+  if (!mail) return;
+  mail->setProperty("NumSoc", QStringLiteral("-1"));
+  mail->setProperty("NumContact", QStringLiteral("-1"));
+  mail->setProperty("Destinataire", QString());
+  Ecrans::Appeler(mail, "AfficherModele", QVariant(ServicesAO::ModelePropositionCV()));
+  mail->setProperty("Destinataire",
+                    libelle(QStringLiteral("NomContact"))->text() + QLatin1Char('<') +
+                        libelle(QStringLiteral("Email"))->text() + QLatin1Char('>'));
+}
+
+void FormAO::MenuLAOParametre_Click() {
+  Ecrans::AfficherParam(14);
+}
+
+// --- category menu ---------------------------------------------------------------------------
+
+void FormAO::MenuCatAOAfficherGroupe_Click() {
+  const QList<qint64> groupe = Groupe(CategorieSel);
+  if (groupe.isEmpty()) return;
+  seRanger(true);
+  QWidget *cv = Ecrans::Obtenir(QStringLiteral("FormCV"));
+  if (!cv) return;
+  cv->setProperty("Filtre", QVariant::fromValue(CandidatsAO::FiltreGroupe(groupe)));
+  cv->setProperty("MotsEnGras", ModTamsrow::NormaliserTexte(Fonction->text(), false));
+  Ecrans::Appeler(cv, "InitListeCV");
+}
+
+void FormAO::MenuCatAOGroupeEmail_Click() {
+  const QList<qint64> groupe = Groupe(CategorieSel);
+  if (groupe.isEmpty()) return;
+  seRanger(true);
+  QWidget *campagne = Ecrans::Devant(QStringLiteral("FormMailing"));
+  principale().EcranEnCours = QStringLiteral("2");
+  principale().FiltreCourant = CandidatsAO::FiltreSocietesGroupe(groupe);
+  Ecrans::Appeler(campagne, "TypeMail");
+}
+
+void FormAO::MenuAODetacher_Click() {
+  if (Systeme::AfficherMessage(
+          QStringLiteral("Corfirmez-le détachement de tous les candidats de ce groupe ?"), true) !=
+      1)
+    return;
+  ModLiensAO::DetacherCategorie(champ(QStringLiteral("Num"))->text().toLongLong(), CategorieSel);
+  InitListeCandidats();
+  if (QWidget *cv = Ecrans::SiCharge(QStringLiteral("FormCV")))
+    Ecrans::Appeler(cv, "ChargerAffectations");
+  if (CadreAO *volet = CadreAO::instance()) volet->InitListeAO();
+}
+
+// --- magnifier and buttons -------------------------------------------------------------------
+
+void FormAO::LoupeCV_Click() {
+  QWidget *cv = Ecrans::Obtenir(QStringLiteral("FormCV"));
+  if (!cv) return;
+  cv->setProperty("Filtre", QVariant::fromValue(CandidatsAO::FiltreSuiviReference(
+                                champ(QStringLiteral("ReferenceAO"))->text())));
+  Ecrans::Devant(QStringLiteral("FormCV"));
+  cv->setProperty("MotsEnGras", ModTamsrow::NormaliserTexte(Fonction->text(), false));
+  Ecrans::Appeler(cv, "InitListeCV");
+}
+
+void FormAO::Repondre_Click() {
+  QWidget *mail = Ecrans::Devant(QStringLiteral("FormEnvoiMail"));
+  if (!mail) return;
+  mail->setProperty("NumSoc", champ(QStringLiteral("NumSoc"))->text());
+  mail->setProperty("NumContact", champ(QStringLiteral("NumContact"))->text());
+  mail->setProperty("Destinataire",
+                    libelle(QStringLiteral("NomContact"))->text() + QLatin1Char('<') +
+                        libelle(QStringLiteral("Email"))->text() + QLatin1Char('>'));
+  Ecrans::Appeler(mail, "AfficherModele", QVariant(ServicesAO::ModelePropositionCV()));
+}
+
+void FormAO::Publier_Click() {
+  if (QWidget *w = Ecrans::Devant(QStringLiteral("FormPublicationAO"))) w->show();
+}
+
+void FormAO::Imprimer_Click() {
+  bool ok = false;
+  const qint32 n = champ(QStringLiteral("Num"))->text().toInt(&ok);
+  if (ok) ModImpression::ImprimerPostes(n, false);
+}
+
+void FormAO::RechercheCV_Click() {
+  bool ok = false;
+  const qint64 n = champ(QStringLiteral("Num"))->text().toLongLong(&ok);
+  if (!ok) return;
+  MatchingAO::Matching(n);
+}

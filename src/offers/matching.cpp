@@ -1,0 +1,135 @@
+#include "offers/matching.h"
+
+#include <QApplication>
+#include <QListWidget>
+
+#include "common/chaines.h"
+#include "common/ecrans.h"
+#include "common/principale.h"
+#include "cvanalysis/modtamsrow.h"
+#include "data/sql.h"
+
+namespace MatchingAO {
+
+namespace {
+
+// The leading whole number of a text (blanks and tabs skipped), 0 when none.
+qint64 nombreEnTete(const QString &texte) {
+  qsizetype i = 0;
+  while (i < texte.size() && (texte.at(i) == QLatin1Char(' ') || texte.at(i) == QLatin1Char('\t')))
+    ++i;
+  qint64 n = 0;
+  for (; i < texte.size() && texte.at(i).isDigit() && n < 1000000000; ++i)
+    n = n * 10 + texte.at(i).digitValue();
+  return n;
+}
+
+QString texte(const QVariantMap &ao, const char *colonne) {
+  return ao.value(QString::fromLatin1(colonne)).toString();
+}
+
+}  // namespace
+
+bool EstRechercheEnregistree(const QString &reference) {
+  return reference.left(4) == QLatin1String("FLT-");
+}
+
+QString TexteLieu(const QString &lieu) {
+  QString t = TraitementChaines::NormaliserChaine(lieu);
+  t.remove(QStringLiteral("DEPARTEMENT"));
+  t.remove(QStringLiteral("REGION"));
+  t.replace(QStringLiteral("IDF"), QStringLiteral("75"));
+  t.replace(QStringLiteral("  "), QStringLiteral(" "));
+  t = t.trimmed();
+  const qint64 n = nombreEnTete(lieu);
+  if (!lieu.contains(QLatin1Char(',')) && n > 0)
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+  return t;
+}
+
+Criteres Deriver(const QVariantMap &ao, const QStringList &regions) {
+  Criteres c;
+  QString mots = texte(ao, "Fonction");
+  mots.remove(QStringLiteral("H/f"));
+  mots = mots.trimmed() + QLatin1Char(' ') + texte(ao, "Competences");
+  mots = (mots + QLatin1Char(' ') + texte(ao, "Langues")).trimmed();
+  mots.remove(QStringLiteral(",Français"));
+  const qsizetype j = mots.indexOf(QLatin1String("junior"), 0, Qt::CaseInsensitive);
+  if (j >= 0) {
+    mots.remove(j, 6);
+    c.nbExpMin = QStringLiteral("0");
+    c.nbExpMax = QStringLiteral("2");
+  }
+  c.competences = mots;
+
+  const QString lieu = texte(ao, "Lieu");
+  if (!lieu.isEmpty()) {
+    const QString place = TexteLieu(lieu);
+    if (lieu.contains(QLatin1Char(',')) && nombreEnTete(lieu) > 0) {
+      c.departementsFixes = true;
+      c.departements = lieu;
+    }
+    // A place that cleans to nothing would match every line: it picks none.
+    if (!place.isEmpty())
+      for (int i = 0; i < regions.size(); ++i)
+        if (regions.at(i).toUpper().contains(place.toUpper())) c.region = i;
+  }
+  c.secteur = texte(ao, "DomaineAO");
+  const qint64 n = nombreEnTete(texte(ao, "NiveauEtude"));
+  if (n > 0)
+    for (qint64 k : {n, n + 1})
+      if (k >= 1 && k <= 5) c.niveaux.append(int(k));
+  return c;
+}
+
+QString LegendeMission(const QString &fonction, const QString &reference) {
+  return QStringLiteral("Affecter à la mission ") + ModTamsrow::AbregerFonction(fonction, 0) +
+         QStringLiteral(" (") + reference + QStringLiteral(") en tant que ");
+}
+
+QString RechercheInverse(const QString &fonction, const QString &lieu) {
+  QString t = TraitementChaines::NormaliserChaine(fonction).toLower();
+  QString place = lieu;
+  const qsizetype p = place.indexOf(QLatin1Char('('));
+  if (p >= 0) place = place.left(p);
+  if (!place.isEmpty()) t += QStringLiteral(", ") + place.toLower();
+  if (nombreEnTete(t.right(5)) > 0) t.chop(6);
+  return t;
+}
+
+void Matching(qint64 numAO) {
+  QWidget *f = Ecrans::Devant(QStringLiteral("FormFiltreCV"));
+  if (!f) return;
+  f->show();
+  Ecrans::Appeler(f, "ReinitialiserValeurs");
+  const QVariantMap ao = Sql::ligne(QStringLiteral("SELECT * FROM AO WHERE Num = ?"), {numAO});
+  Principale &p = principale();
+  p.NumAO = QString::number(numAO);
+  if (!ao.isEmpty()) {
+    p.LibelleMissionX = LegendeMission(texte(ao, "Fonction"), texte(ao, "ReferenceAO"));
+    p.MissionXActive = true;
+    if (EstRechercheEnregistree(texte(ao, "ReferenceAO"))) {
+      Ecrans::Appeler(f, "RestaurerRecherche", QVariant(texte(ao, "TexteOriginal")));
+    } else {
+      QStringList regions;
+      if (auto *liste = f->findChild<QListWidget *>(QStringLiteral("Regions")))
+        for (int i = 0; i < liste->count(); ++i) regions << liste->item(i)->text();
+      const Criteres c = Deriver(ao, regions);
+      f->setProperty("Competences", c.competences);
+      if (!c.nbExpMin.isEmpty()) f->setProperty("NbExpMin", c.nbExpMin);
+      if (!c.nbExpMax.isEmpty()) f->setProperty("NbExpMax", c.nbExpMax);
+      if (c.departementsFixes) f->setProperty("Departements", c.departements);
+      if (c.region >= 0) Ecrans::Appeler(f, "ChoisirRegion", QVariant(c.region));
+      if (!c.secteur.isEmpty()) Ecrans::Appeler(f, "ChoisirSecteur", QVariant(c.secteur));
+      for (int n : c.niveaux) Ecrans::Appeler(f, "CocherNiveau", QVariant(n));
+    }
+  }
+  QApplication::processEvents();
+  Ecrans::Appeler(f, "Soumettre");
+  f->raise();
+  if (QWidget *cv = Ecrans::SiCharge(QStringLiteral("FormCV")))
+    cv->setProperty("MotsEnGras",
+                    ModTamsrow::NormaliserTexte(f->property("Competences").toString(), false));
+}
+
+}  // namespace MatchingAO

@@ -1,0 +1,64 @@
+#include "offers/operationsao.h"
+
+#include <QSqlQuery>
+
+#include "common/horloge.h"
+#include "common/principale.h"
+#include "data/sql.h"
+#include "offers/liens.h"
+
+namespace OperationsAO {
+
+qint64 Dupliquer(qint64 num, bool avecLiens) {
+  Sql::Transaction tr;
+  QVariantMap ligne = Sql::ligne(QStringLiteral("SELECT * FROM AO WHERE Num = ?"), {num});
+  if (ligne.isEmpty()) return 0;
+  ligne.remove(QStringLiteral("Num"));
+  const qint64 nouveau = Sql::inserer(QStringLiteral("AO"), ligne);
+  if (nouveau <= 0) return 0;
+  if (Sql::modifier(
+          QStringLiteral("AO"),
+          {{QStringLiteral("ReferenceAO"), QStringLiteral("AO-") + QString::number(nouveau)}},
+          Filtre(QStringLiteral("Num = ?"), {nouveau})) < 0)
+    return 0;
+  if (avecLiens && ModLiensAO::CopierLiens(num, nouveau) < 0) return 0;
+  return tr.valider() ? nouveau : 0;
+}
+
+QString RemarqueCloture() {
+  return QStringLiteral("\r\n") + Horloge::aujourdhui().toString(QStringLiteral("dd/MM/yyyy")) +
+         QStringLiteral(" Clos par ") + principale().Utilisateur;
+}
+
+bool Clore(qint64 num) {
+  QSqlQuery q = Sql::executer(
+      QStringLiteral("UPDATE AO SET EtatAO = ?, Remarques = ") +
+          Sql::concat({QStringLiteral("COALESCE(Remarques, '')"), QStringLiteral("?")}) +
+          QStringLiteral(" WHERE Num = ?"),
+      {QStringLiteral("Clos"), RemarqueCloture(), num});
+  return q.isActive();
+}
+
+bool Supprimer(qint64 num) {
+  Sql::Transaction tr;
+  if (Sql::supprimer(QStringLiteral("AO"), Filtre(QStringLiteral("Num = ?"), {num})) < 0)
+    return false;
+  if (!ModLiensAO::SupprimerLiensOffre(num)) return false;
+  return tr.valider();
+}
+
+Filtre RequeteListe(const QList<qint64> &numeros) {
+  if (numeros.isEmpty()) return {};
+  QStringList liste;
+  for (qint64 n : numeros) liste << QString::number(n);
+  return Filtre(QStringLiteral("SELECT DateCreation, ReferenceAO, TypeAO, EtatAO, Fonction, Lieu, "
+                               "Utilisateur FROM AO WHERE Num IN (") +
+                liste.join(QLatin1Char(',')) + QStringLiteral(") ORDER BY DateCreation DESC"));
+}
+
+Filtre RequeteNombreParUtilisateur() {
+  return Filtre(
+      QStringLiteral("SELECT Utilisateur, COUNT(*) AS Total FROM AO GROUP BY Utilisateur"));
+}
+
+}  // namespace OperationsAO
