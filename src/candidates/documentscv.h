@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "data/pagepj.h"
+
 namespace DocumentsCV {
 
 // Writes the documents page of company row `numSoc` (the temporary folder's ficpj.html) and
@@ -20,11 +22,9 @@ struct Contexte {
   std::function<QStringList()> choisirFichiers;  // full paths, none when cancelled
   std::function<bool(const QString &)> ouvrir;   // opens a document with its program
 };
-struct Resultat {
-  bool traite = false;        // the marker was a documents link
-  bool pageReecrite = false;  // show the page again
-  QString ouvert;             // the document opened
-};
+// traite: the marker was a documents link; pageReecrite: show the page again; copie: the
+// document opened.
+using Resultat = ModFicODBC::ResultatLienPJ;
 // Acts on a documents-page marker ("pjAdd", "pjDel<n>;<name>", "pj<n>;<name>").
 Resultat TraiterLien(const QString &marqueur, const Contexte &contexte);
 

@@ -1,5 +1,6 @@
 #include "data/pagepj.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlQuery>
 
@@ -221,6 +222,34 @@ int DroitSuppressionPJ(PagePJ page) {
 
 namespace {
 
+// The page's right and the confirmation, before a document is deleted.
+bool suppressionPermise(PagePJ page) {
+  const int droit = DroitSuppressionPJ(page);
+  if (droit >= 0 && !Fonctionnel::Droit(droit)) {
+    Systeme::AfficherMessage(
+        page == PagePJ::Candidat
+            ? QStringLiteral("Vous n'avez pas le droit de créer/modifier un CV")
+            : QStringLiteral("Vous n'avez pas les autorisations de modifier les informations"));
+    return false;
+  }
+  return Systeme::AfficherMessage(QStringLiteral("Confirmez-vous la suppression de ce document ?"),
+                                  true) == 1;
+}
+
+// Opens a document with its program; a program itself is never started.
+void ouvrirDocument(const ContextePJ &ctx, const QString &chemin, const QString &nom) {
+  if (Plateforme::EstTypeExecutable(chemin)) {
+    Systeme::AfficherMessage(
+        QStringLiteral("Ce document est un programme : il n'est pas ouvert, par sécurité.\r\n") +
+        nom);
+    return;
+  }
+  const bool ouvert = ctx.ouvrir ? ctx.ouvrir(chemin) : Systeme::OuvrirDocument(chemin);
+  if (!ouvert)
+    Systeme::LogError(QStringLiteral("TraiterLienPJ"), 0,
+                      QStringLiteral("Ouverture impossible : ") + chemin);
+}
+
 void reecrire(const ContextePJ &ctx) {
   if (ctx.page == PagePJ::AppelOffre)
     InitListePJAO(ctx.numero);
@@ -253,17 +282,7 @@ ResultatLienPJ TraiterLienPJ(const QString &adresse, const ContextePJ &ctx) {
     }
     case LienPJ::Action::Supprimer: {
       if (!l.valide) return r;
-      const int droit = DroitSuppressionPJ(ctx.page);
-      if (droit >= 0 && !Fonctionnel::Droit(droit)) {
-        Systeme::AfficherMessage(
-            ctx.page == PagePJ::Candidat
-                ? QStringLiteral("Vous n'avez pas le droit de créer/modifier un CV")
-                : QStringLiteral("Vous n'avez pas les autorisations de modifier les informations"));
-        return r;
-      }
-      if (Systeme::AfficherMessage(QStringLiteral("Confirmez-vous la suppression de ce document ?"),
-                                   true) != 1)
-        return r;
+      if (!suppressionPermise(ctx.page)) return r;
       // Only a document of the record shown.
       Sql::executer(offre ? QStringLiteral("DELETE FROM DocumentsAo WHERE Num = ? AND NumAo = ?")
                           : QStringLiteral("DELETE FROM Documents WHERE Num = ? AND NumSoc = ?"),
@@ -281,17 +300,65 @@ ResultatLienPJ TraiterLienPJ(const QString &adresse, const ContextePJ &ctx) {
         return r;
       }
       r.copie = copie;
-      if (Plateforme::EstTypeExecutable(copie)) {
-        Systeme::AfficherMessage(
-            QStringLiteral(
-                "Ce document est un programme : il n'est pas ouvert, par sécurité.\r\n") +
-            l.nom);
+      ouvrirDocument(ctx, copie, l.nom);
+      return r;
+    }
+    case LienPJ::Action::Aucune:
+      break;
+  }
+  return r;
+}
+
+QString EcrirePageDossierPJ(PagePJ page, const QString &dossier) {
+  PiecesJointes::CreerDossier(dossier);
+  QString html = EnTetePJ(page);
+  const QStringList noms = PiecesJointes::DocumentsDuDossier(dossier);
+  for (int i = 0; i < noms.size(); ++i)
+    html += LignePJ(i + 1, QFileInfo(dossier + QLatin1Char('/') + noms[i]).lastModified(), noms[i]);
+  html += PiedPJ();
+  const QString fichier = FichierPagePJ(page);
+  QString erreur;
+  if (!Systeme::EcrireTexte(fichier, html, &erreur))
+    Systeme::LogError(QStringLiteral("EcrirePageDossierPJ"), 0, erreur);
+  return fichier;
+}
+
+ResultatLienPJ TraiterLienDossierPJ(const QString &adresse, const ContextePJ &ctx,
+                                    const QString &dossier,
+                                    const std::function<bool(const QString &)> &ajouter) {
+  ResultatLienPJ r;
+  const LienPJ l = AnalyserLienPJ(adresse);
+  r.traite = l.action != LienPJ::Action::Aucune;
+  if (ctx.numero <= 0) return r;
+  // A link names a document only when the folder lists it: nothing outside the folder.
+  const auto document = [&dossier](const QString &nom) -> QString {
+    if (nom.isEmpty() || !PiecesJointes::DocumentsDuDossier(dossier).contains(nom)) return {};
+    return dossier + QLatin1Char('/') + nom;
+  };
+  switch (l.action) {
+    case LienPJ::Action::Ajouter: {
+      const QStringList fichiers = ctx.choisirFichiers ? ctx.choisirFichiers() : QStringList();
+      if (fichiers.isEmpty()) return r;
+      for (const QString &f : fichiers) ajouter(f);
+      EcrirePageDossierPJ(ctx.page, dossier);
+      r.pageReecrite = true;
+      return r;
+    }
+    case LienPJ::Action::Supprimer: {
+      if (document(l.nom).isEmpty() || !suppressionPermise(ctx.page)) return r;
+      PiecesJointes::SupprimerDuDossier(dossier, l.nom);
+      EcrirePageDossierPJ(ctx.page, dossier);
+      r.pageReecrite = true;
+      return r;
+    }
+    case LienPJ::Action::Ouvrir: {
+      const QString chemin = document(l.nom);
+      if (chemin.isEmpty()) {
+        Systeme::AfficherMessage(QStringLiteral("Fichier introuvable:\r\n") + l.nom);
         return r;
       }
-      const bool ouvert = ctx.ouvrir ? ctx.ouvrir(copie) : Systeme::OuvrirDocument(copie);
-      if (!ouvert)
-        Systeme::LogError(QStringLiteral("TraiterLienPJ"), 0,
-                          QStringLiteral("Ouverture impossible : ") + copie);
+      r.copie = chemin;
+      ouvrirDocument(ctx, chemin, l.nom);
       return r;
     }
     case LienPJ::Action::Aucune:

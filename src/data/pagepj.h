@@ -57,7 +57,7 @@ struct ContextePJ {
 struct ResultatLienPJ {
   bool traite = false;        // the address was a "#pj" link
   bool pageReecrite = false;  // the page was rebuilt: show FichierPagePJ(page) again
-  QString copie;              // the copy opened, for an open link
+  QString copie;              // the copy (folder mode: the file) opened, for an open link
 };
 // Acts on a link of the page shown for `contexte`: adds the chosen files, deletes a document
 // of that record only (confirmation, and the right the card asks for its changes), or fetches
@@ -66,5 +66,16 @@ ResultatLienPJ TraiterLienPJ(const QString &adresse, const ContextePJ &contexte)
 // The right deleting a document needs on each page: 0 on a company, 13 on a candidate, none
 // (-1) on an offer.
 int DroitSuppressionPJ(PagePJ page);
+
+// --- folder mode: the same page built from the files of the record's folder ---------------
+// Writes the page of kind `page` listing the files of `dossier` (created when missing) and
+// returns the page file.
+QString EcrirePageDossierPJ(PagePJ page, const QString &dossier);
+// Acts on a link of that page: adds the chosen files through `ajouter` (one full path each),
+// deletes a file the folder lists (the page's right, confirmation), or opens one (programs
+// refused). `contexte.numero` <= 0 (a record not saved yet) does nothing.
+ResultatLienPJ TraiterLienDossierPJ(const QString &adresse, const ContextePJ &contexte,
+                                    const QString &dossier,
+                                    const std::function<bool(const QString &)> &ajouter);
 
 }  // namespace ModFicODBC

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "data/pagepj.h"
+
 namespace PiecesAO {
 
 // Writes the page of offer `numAO` (the temporary folder's ficpjao.html) and returns its path:
@@ -17,11 +19,9 @@ struct Contexte {
   std::function<QStringList()> choisirFichiers;  // full paths, none when cancelled
   std::function<bool(const QString &)> ouvrir;   // opens a document with its program
 };
-struct Resultat {
-  bool traite = false;        // the address was a "#pj" link
-  bool pageReecrite = false;  // show the page again
-  QString ouvert;             // the document opened
-};
+// traite: the address was a "#pj" link; pageReecrite: show the page again; copie: the
+// document opened.
+using Resultat = ModFicODBC::ResultatLienPJ;
 // Acts on an address the page reached.
 Resultat TraiterLien(const QString &adresse, const Contexte &contexte);
 
