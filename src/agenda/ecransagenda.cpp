@@ -7,8 +7,6 @@
 
 namespace Agenda {
 
-Operation<void(const QString &)> AfficherSectionGuide("Agenda::AfficherSectionGuide");
-
 void EnregistrerEcrans() {
   qRegisterMetaType<GrilleMois::Cellules>();
   Ecrans::Enregistrer(QStringLiteral("FormAction"), [] { return new FormAction; });

@@ -772,7 +772,7 @@ void FormAction::Label4_Click() {
     Ecrans::Devant(QStringLiteral("FormListeActions"));
   hide();
   Ecrans::Devant(ModEvenements::Vues::ecranSocietes());
-  Agenda::AfficherSectionGuide(QStringLiteral("rSR"));
+  Ecrans::AfficherSectionGuide(QStringLiteral("rSR"));
   fermer();
 }
 

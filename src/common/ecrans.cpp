@@ -151,6 +151,8 @@ void DechargerPlusTard(const QString &nom, QWidget *ecran) {
   });
 }
 
+Operation<void(const QString &)> AfficherSectionGuide("Ecrans::AfficherSectionGuide");
+
 void AfficherParam(int page) {
   QWidget *parametres = Devant(QStringLiteral("FormParametres"));
   if (!Appeler(parametres, "AfficherParam", QVariant(page)) && parametres)

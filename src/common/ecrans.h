@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "common/operation.h"
+
 namespace Ecrans {
 
 using Fabrique = std::function<QWidget *()>;
@@ -62,5 +64,9 @@ void DechargerPlusTard(const QString &nom, QWidget *ecran);
 
 // The settings window brought to the front at page `page`.
 void AfficherParam(int page);
+
+// The home screen brought to the front on section `ancre` of the guide ("rG", "rSR"...).
+// Bound by the shell; unbound, nothing is shown.
+extern Operation<void(const QString &ancre)> AfficherSectionGuide;
 
 }  // namespace Ecrans

@@ -12,9 +12,6 @@
 #include "events/evenement.h"
 #include "events/recurrents.h"
 
-Operation<void(const QString &)> SaisieRapide::AfficherSectionGuide(
-    "SaisieRapide::AfficherSectionGuide");
-
 namespace SaisieRapide {
 
 QString TexteCollectifCourt(const QString &texte) {

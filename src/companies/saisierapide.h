@@ -4,8 +4,6 @@
 // screen beside the action list. The panel (suivisociete.h) runs them.
 #include <QString>
 
-#include "common/operation.h"
-
 namespace SaisieRapide {
 
 // The collective event's text as a registration carries it: from 18 characters after
@@ -30,9 +28,5 @@ Inscription InscrireCollectif(qint64 numContact, qint64 numEvt, qint64 numSoc,
 // Width of the company screen beside the action list (twips): the main window's width less the
 // list's, less 200.
 int LargeurCoteACote(int largeurPrincipale, int largeurListe);
-
-// Shows section `ancre` of the guide on the home screen. Bound by the shell; unbound, nothing
-// is shown.
-extern Operation<void(const QString &ancre)> AfficherSectionGuide;
 
 }  // namespace SaisieRapide

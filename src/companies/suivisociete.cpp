@@ -614,7 +614,7 @@ void SuiviSociete::InfoProcess_Click() {
   m_carte->BoutonZel2_Click();
   m_carte->CadreBleu1->hide();
   m_ecran->window()->raise();
-  SaisieRapide::AfficherSectionGuide(QStringLiteral("rG"));
+  Ecrans::AfficherSectionGuide(QStringLiteral("rG"));
 }
 
 void SuiviSociete::Label2_Click() {

@@ -221,11 +221,9 @@ void LierOperations() {
     };
     return vue;
   });
-  // The event card prints through the print service and opens the guide on the home screen.
+  // The event card prints through the print service.
   ModEvenements::ImprimerEvenement.Lier(
       [](qint64 numEvt) { ModImpression::ImprimerEvenement(qint32(numEvt)); });
-  Agenda::AfficherSectionGuide.Lier(
-      [](const QString &ancre) { FormAccueil::AfficherSection(ancre); });
   // The company search looks telephone numbers up through the telephony module.
   ArbreSocietes::ChercherContactParTel.Lier(
       [](const QString &numero) { return ModTelephone::ChercherContactParTel(numero); });
@@ -233,8 +231,8 @@ void LierOperations() {
       [](const QString &numero) { return ModTelephone::ChercherContactParTel(numero); });
   // The company card's "Nouveau client" lines go to the users' message log.
   ReglesFiche::EcrireLog.Lier([](const QString &texte) { FormBasDePage::EcrireLog(texte); });
-  // The process help of the company card opens its section of the guide.
-  SaisieRapide::AfficherSectionGuide.Lier(
+  // The event card's help and the company card's process help open their section of the guide.
+  Ecrans::AfficherSectionGuide.Lier(
       [](const QString &ancre) { FormAccueil::AfficherSection(ancre); });
 
   // Prints of the status strip and of the drop-down menu.

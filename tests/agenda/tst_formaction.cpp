@@ -281,7 +281,7 @@ class TstFormAction : public QObject {
     Ecrans::Enregistrer(QStringLiteral("FormListeActions"), [liste] { return liste; });
     Ecrans::Devant(QStringLiteral("FormListeActions"));
     QStringList sections;
-    Agenda::AfficherSectionGuide.Lier([&](const QString &s) { sections << s; });
+    Ecrans::AfficherSectionGuide.Lier([&](const QString &s) { sections << s; });
 
     FormAction *f = ouvrirCarte(QString());
     QCOMPARE(f->Calendrier->jour(24)->text(), QStringLiteral("19"));
@@ -295,7 +295,7 @@ class TstFormAction : public QObject {
     QCOMPARE(sections, QStringList{QStringLiteral("rSR")});
     QTest::qWait(0);
     QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormAction")));
-    Agenda::AfficherSectionGuide.Delier();
+    Ecrans::AfficherSectionGuide.Delier();
     Ecrans::DechargerTout();
   }
 

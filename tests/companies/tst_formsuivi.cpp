@@ -196,7 +196,7 @@ class TstFormSuivi : public QObject {
   void cleanup() {
     Ecrans::DechargerTout();
     ModProcessus::LancerProcessus.Delier();
-    SaisieRapide::AfficherSectionGuide.Delier();
+    Ecrans::AfficherSectionGuide.Delier();
     m_base.reset();
     m_env.reset();
   }
@@ -551,7 +551,7 @@ class TstFormSuivi : public QObject {
 
     // The process links: the guide's section, the processes window.
     QStringList sections;
-    SaisieRapide::AfficherSectionGuide.Lier([&](const QString &a) { sections << a; });
+    Ecrans::AfficherSectionGuide.Lier([&](const QString &a) { sections << a; });
     f->Carte->CadreBleu1->show();
     suivi->Opportunites_Click();
     QVERIFY(suivi->InfoProcess->isVisible());

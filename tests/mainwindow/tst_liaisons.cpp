@@ -75,9 +75,9 @@ class TstLiaisons : public QObject {
     QVERIFY(vue.image);
     // The event card's print and help reach the print service and the home screen.
     QVERIFY(ModEvenements::ImprimerEvenement.EstLiee());
-    QVERIFY(Agenda::AfficherSectionGuide.EstLiee());
+    QVERIFY(Ecrans::AfficherSectionGuide.EstLiee());
     ModEvenements::ImprimerEvenement.Delier();
-    Agenda::AfficherSectionGuide.Delier();
+    Ecrans::AfficherSectionGuide.Delier();
     Ecrans::DechargerTout();
     ModEvenements::ListeSocietesAffichee.Delier();
     Ouverture::ReinitialiserOperations();
