@@ -32,6 +32,7 @@
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "documents/impression.h"
+#include "ui/controles.h"
 
 namespace {
 
@@ -254,35 +255,35 @@ void FormCV::construireVoletListe() {
 }
 
 void FormCV::construireMenus() {
-  auto action = [this](QMenu *m, const QString &texte, const char *nom) {
-    QAction *a = m->addAction(texte);
-    a->setObjectName(QLatin1String(nom));
-    return a;
-  };
   MenuFiltre = new QMenu(this);
   MenuFiltre->setObjectName(QStringLiteral("MenuFiltre"));
-  MenuCVJour1 = action(MenuFiltre, QStringLiteral("Mes CV Intégrés aujourd'hui"), "MenuCVJour1");
-  MenuCVJour5 = action(MenuFiltre, QStringLiteral("Dernières candidatures reçues"), "MenuCVJour5");
-  MenuDerniersCV = action(MenuFiltre, QStringLiteral("Derniers CV consultés"), "MenuDerniersCV");
+  MenuCVJour1 =
+      Shell::ActionNommee(MenuFiltre, QStringLiteral("Mes CV Intégrés aujourd'hui"), "MenuCVJour1");
+  MenuCVJour5 = Shell::ActionNommee(MenuFiltre, QStringLiteral("Dernières candidatures reçues"),
+                                    "MenuCVJour5");
+  MenuDerniersCV =
+      Shell::ActionNommee(MenuFiltre, QStringLiteral("Derniers CV consultés"), "MenuDerniersCV");
   QMenu *anciens = MenuFiltre->addMenu(QStringLiteral("Anciens CV"));
-  MenuCVAnciens180 =
-      action(anciens, QStringLiteral("Anciens CV de plus de 6 mois"), "MenuCVAnciens180");
-  MenuCVAnciens365 =
-      action(anciens, QStringLiteral("Anciens CV de plus d'un an"), "MenuCVAnciens365");
-  MenuCVAnciens720 =
-      action(anciens, QStringLiteral("Anciens CV de plus de 2 ans"), "MenuCVAnciens720");
-  MenuCVInactifs = action(MenuFiltre, QStringLiteral("CV inactifs depuis..."), "MenuCVInactifs");
+  MenuCVAnciens180 = Shell::ActionNommee(anciens, QStringLiteral("Anciens CV de plus de 6 mois"),
+                                         "MenuCVAnciens180");
+  MenuCVAnciens365 = Shell::ActionNommee(anciens, QStringLiteral("Anciens CV de plus d'un an"),
+                                         "MenuCVAnciens365");
+  MenuCVAnciens720 = Shell::ActionNommee(anciens, QStringLiteral("Anciens CV de plus de 2 ans"),
+                                         "MenuCVAnciens720");
+  MenuCVInactifs =
+      Shell::ActionNommee(MenuFiltre, QStringLiteral("CV inactifs depuis..."), "MenuCVInactifs");
   MenuFiltre->addSeparator();
-  MenuCVRDV7 = action(MenuFiltre, QStringLiteral("Entretiens des 7 derniers jours"), "MenuCVRDV7");
-  MenuCVPresentes30 =
-      action(MenuFiltre, QStringLiteral("CV Présentés les 30 derniers jours"), "MenuCVPresentes30");
-  MenuCVAniversaires =
-      action(MenuFiltre, QStringLiteral("Anniversaires du jour"), "MenuCVAniversaires");
+  MenuCVRDV7 = Shell::ActionNommee(MenuFiltre, QStringLiteral("Entretiens des 7 derniers jours"),
+                                   "MenuCVRDV7");
+  MenuCVPresentes30 = Shell::ActionNommee(
+      MenuFiltre, QStringLiteral("CV Présentés les 30 derniers jours"), "MenuCVPresentes30");
+  MenuCVAniversaires = Shell::ActionNommee(MenuFiltre, QStringLiteral("Anniversaires du jour"),
+                                           "MenuCVAniversaires");
   MenuFiltre->addSeparator();
   MenuCVFiltreGraphique =
-      action(MenuFiltre, QStringLiteral("Filtre graphique"), "MenuCVFiltreGraphique");
+      Shell::ActionNommee(MenuFiltre, QStringLiteral("Filtre graphique"), "MenuCVFiltreGraphique");
   MenuCVFiltrePerso =
-      action(MenuFiltre, QStringLiteral("Filtre personnalisé"), "MenuCVFiltrePerso");
+      Shell::ActionNommee(MenuFiltre, QStringLiteral("Filtre personnalisé"), "MenuCVFiltrePerso");
   MenuFiltre->setDefaultAction(MenuCVFiltrePerso);
   connect(MenuCVJour1, &QAction::triggered, this, &FormCV::MenuCVJour1_Click);
   connect(MenuCVJour5, &QAction::triggered, this, &FormCV::MenuCVJour5_Click);
@@ -309,14 +310,14 @@ void FormCV::construireMenus() {
 
   MenuParamCV = new QMenu(this);
   MenuParamCV->setObjectName(QStringLiteral("MenuParamCV"));
-  MenuAffCVSupprimes =
-      action(MenuParamCV, QStringLiteral("Afficher les CV supprimés"), "MenuAffCVSupprimes");
-  MenuCVAffScore =
-      action(MenuParamCV, QStringLiteral("Afficher les étoiles de Score"), "MenuCVAffScore");
-  MenuCVAffObsolescence =
-      action(MenuParamCV, QStringLiteral("Afficher l'obsolescence"), "MenuCVAffObsolescence");
-  MenuShineMAJCV =
-      action(MenuParamCV, QStringLiteral("Surbrillance CV avec MAJ récentes"), "MenuShineMAJCV");
+  MenuAffCVSupprimes = Shell::ActionNommee(MenuParamCV, QStringLiteral("Afficher les CV supprimés"),
+                                           "MenuAffCVSupprimes");
+  MenuCVAffScore = Shell::ActionNommee(MenuParamCV, QStringLiteral("Afficher les étoiles de Score"),
+                                       "MenuCVAffScore");
+  MenuCVAffObsolescence = Shell::ActionNommee(
+      MenuParamCV, QStringLiteral("Afficher l'obsolescence"), "MenuCVAffObsolescence");
+  MenuShineMAJCV = Shell::ActionNommee(
+      MenuParamCV, QStringLiteral("Surbrillance CV avec MAJ récentes"), "MenuShineMAJCV");
   for (QAction *a : {MenuAffCVSupprimes, MenuCVAffScore, MenuCVAffObsolescence, MenuShineMAJCV})
     a->setCheckable(true);
   MenuCVAffScore->setChecked(m_etat.affichage.score);
@@ -328,66 +329,74 @@ void FormCV::construireMenus() {
   connect(MenuCVAffObsolescence, &QAction::triggered, this, &FormCV::MenuCVAffObsolescence_Click);
   connect(MenuShineMAJCV, &QAction::triggered, this, &FormCV::MenuShineMAJCV_Click);
   MenuParamCV->addSeparator();
-  MenuPnEnvoiEmail =
-      action(MenuParamCV, QStringLiteral("Envoyer un Email à toute la liste"), "MenuPnEnvoiEmail");
-  MenuPnChangerCat = action(MenuParamCV, QStringLiteral("Changer la catégorie des CV affichés"),
-                            "MenuPnChangerCat");
-  MenuPnAjoutPanier =
-      action(MenuParamCV, QStringLiteral("Ajouter les CV affichés au panier"), "MenuPnAjoutPanier");
+  MenuPnEnvoiEmail = Shell::ActionNommee(
+      MenuParamCV, QStringLiteral("Envoyer un Email à toute la liste"), "MenuPnEnvoiEmail");
+  MenuPnChangerCat = Shell::ActionNommee(
+      MenuParamCV, QStringLiteral("Changer la catégorie des CV affichés"), "MenuPnChangerCat");
+  MenuPnAjoutPanier = Shell::ActionNommee(
+      MenuParamCV, QStringLiteral("Ajouter les CV affichés au panier"), "MenuPnAjoutPanier");
 
   MenuCandidat = new QMenu(this);
   MenuCandidat->setObjectName(QStringLiteral("MenuCandidat"));
-  MenuModifierCand = action(MenuCandidat, QStringLiteral("Modifier"), "MenuModifierCand");
-  MenuSupprimerCand = action(MenuCandidat, QStringLiteral("Supprimer"), "MenuSupprimerCand");
+  MenuModifierCand =
+      Shell::ActionNommee(MenuCandidat, QStringLiteral("Modifier"), "MenuModifierCand");
+  MenuSupprimerCand =
+      Shell::ActionNommee(MenuCandidat, QStringLiteral("Supprimer"), "MenuSupprimerCand");
   QMenu *contacter = MenuCandidat->addMenu(QStringLiteral("Contacter"));
-  action(contacter, QStringLiteral("Contacter par téléphone"), "MenuTelCand");
-  action(contacter, QStringLiteral("Contacter par Email"), "MenuEmailCand");
-  action(contacter, QStringLiteral("Contacter par courrier"), "MenuCourrierCand");
-  MenuSMS = action(contacter, QStringLiteral("Contacter par SMS"), "MenuSMS");
-  MenuFusionCand = action(MenuCandidat, QStringLiteral("Fusionner"), "MenuFusionCand");
-  MenuMAJdepuisCV =
-      action(MenuCandidat, QStringLiteral("Mettre à jour à partir d'un CV"), "MenuMAJdepuisCV");
-  reanalPDF = action(MenuCandidat, QStringLiteral("Réanalyser PDF"), "reanalPDF");
+  Shell::ActionNommee(contacter, QStringLiteral("Contacter par téléphone"), "MenuTelCand");
+  Shell::ActionNommee(contacter, QStringLiteral("Contacter par Email"), "MenuEmailCand");
+  Shell::ActionNommee(contacter, QStringLiteral("Contacter par courrier"), "MenuCourrierCand");
+  MenuSMS = Shell::ActionNommee(contacter, QStringLiteral("Contacter par SMS"), "MenuSMS");
+  MenuFusionCand = Shell::ActionNommee(MenuCandidat, QStringLiteral("Fusionner"), "MenuFusionCand");
+  MenuMAJdepuisCV = Shell::ActionNommee(
+      MenuCandidat, QStringLiteral("Mettre à jour à partir d'un CV"), "MenuMAJdepuisCV");
+  reanalPDF = Shell::ActionNommee(MenuCandidat, QStringLiteral("Réanalyser PDF"), "reanalPDF");
   MenuCandidat->addSeparator();
   MenuStatutDeb = MenuCandidat->addMenu(QStringLiteral("Statut"));
   MenuStatutDeb->setObjectName(QStringLiteral("MenuStatutDeb"));
   MenuNouveauStatut =
-      action(MenuCandidat, QStringLiteral("Nouveau statut ..."), "MenuNouveauStatut");
+      Shell::ActionNommee(MenuCandidat, QStringLiteral("Nouveau statut ..."), "MenuNouveauStatut");
   MenuStatutDeb->addAction(MenuNouveauStatut);
   QMenu *missions = MenuCandidat->addMenu(QStringLiteral("Missions"));
-  MenuMatchMission =
-      action(missions, QStringLiteral("Lui rechercher une mission"), "MenuMatchMission");
+  MenuMatchMission = Shell::ActionNommee(missions, QStringLiteral("Lui rechercher une mission"),
+                                         "MenuMatchMission");
   MenuMissionCV = missions->addMenu(QStringLiteral("Associer à une mission"));
   MenuMissionCV->setObjectName(QStringLiteral("MenuMissionCV"));
-  MenuMissionX = action(MenuMissionCV, QStringLiteral("Associer à"), "MenuMissionX");
-  MenuAssocierMission =
-      action(MenuMissionCV, QStringLiteral("Associer à une mission"), "MenuAssocierMission");
+  MenuMissionX = Shell::ActionNommee(MenuMissionCV, QStringLiteral("Associer à"), "MenuMissionX");
+  MenuAssocierMission = Shell::ActionNommee(MenuMissionCV, QStringLiteral("Associer à une mission"),
+                                            "MenuAssocierMission");
   MenuProposerMission =
-      action(missions, QStringLiteral("Proposer une mission"), "MenuProposerMission");
-  MenuDetacherMission =
-      action(missions, QStringLiteral("Détacher de la mission"), "MenuDetacherMission");
-  MenuAjoutPanier = action(MenuCandidat, QStringLiteral("Ajouter au post it"), "MenuAjoutPanier");
-  MenuCVEnvoyerCV = action(MenuCandidat, QStringLiteral("Envoyer son CV"), "MenuCVEnvoyerCV");
+      Shell::ActionNommee(missions, QStringLiteral("Proposer une mission"), "MenuProposerMission");
+  MenuDetacherMission = Shell::ActionNommee(missions, QStringLiteral("Détacher de la mission"),
+                                            "MenuDetacherMission");
+  MenuAjoutPanier =
+      Shell::ActionNommee(MenuCandidat, QStringLiteral("Ajouter au post it"), "MenuAjoutPanier");
+  MenuCVEnvoyerCV =
+      Shell::ActionNommee(MenuCandidat, QStringLiteral("Envoyer son CV"), "MenuCVEnvoyerCV");
   MenuCandidat->setDefaultAction(MenuModifierCand);
 
   MenuParent = new QMenu(this);
   MenuParent->setObjectName(QStringLiteral("MenuParent"));
-  MenuRenommer = action(MenuParent, QStringLiteral("Renommer"), "MenuRenommer");
-  MenuExtraire = action(MenuParent, QStringLiteral("Extraire"), "MenuExtraire");
+  MenuRenommer = Shell::ActionNommee(MenuParent, QStringLiteral("Renommer"), "MenuRenommer");
+  MenuExtraire = Shell::ActionNommee(MenuParent, QStringLiteral("Extraire"), "MenuExtraire");
   MenuParent->addSeparator();
   QMenu *contacterCat = MenuParent->addMenu(QStringLiteral("Contacter"));
-  action(contacterCat, QStringLiteral("Par téléphone"), "MenuTelCat");
-  action(contacterCat, QStringLiteral("Par Email"), "MenuEmailCat");
-  action(contacterCat, QStringLiteral("Par courrier"), "MenuCourrierCat");
-  MenuSupprimerCat = action(MenuParent, QStringLiteral("Supprimer"), "MenuSupprimerCat");
+  Shell::ActionNommee(contacterCat, QStringLiteral("Par téléphone"), "MenuTelCat");
+  Shell::ActionNommee(contacterCat, QStringLiteral("Par Email"), "MenuEmailCat");
+  Shell::ActionNommee(contacterCat, QStringLiteral("Par courrier"), "MenuCourrierCat");
+  MenuSupprimerCat =
+      Shell::ActionNommee(MenuParent, QStringLiteral("Supprimer"), "MenuSupprimerCat");
   connect(MenuSupprimerCand, &QAction::triggered, this, &FormCV::MenuSupprimerCand_Click);
   connect(MenuSupprimerCat, &QAction::triggered, this, &FormCV::MenuSupprimerCat_Click);
 
   MenuCandidatsKO = new QMenu(this);
   MenuCandidatsKO->setObjectName(QStringLiteral("MenuCandidatsKO"));
-  MenuKoConsulter = action(MenuCandidatsKO, QStringLiteral("Consulter"), "MenuKoConsulter");
-  MenuKoForcer = action(MenuCandidatsKO, QStringLiteral("Forcer la création"), "MenuKoForcer");
-  MenuKoSupprimer = action(MenuCandidatsKO, QStringLiteral("Supprimer"), "MenuKoSupprimer");
+  MenuKoConsulter =
+      Shell::ActionNommee(MenuCandidatsKO, QStringLiteral("Consulter"), "MenuKoConsulter");
+  MenuKoForcer =
+      Shell::ActionNommee(MenuCandidatsKO, QStringLiteral("Forcer la création"), "MenuKoForcer");
+  MenuKoSupprimer =
+      Shell::ActionNommee(MenuCandidatsKO, QStringLiteral("Supprimer"), "MenuKoSupprimer");
 }
 
 // --- list tools --------------------------------------------------------------------------

@@ -280,39 +280,37 @@ void FormProspect::construireFiche() {
 }
 
 void FormProspect::construireMenus() {
-  const auto action = [](QMenu *menu, const char *nom, const QString &texte) {
-    QAction *a = menu->addAction(texte);
-    a->setObjectName(QString::fromLatin1(nom));
-    return a;
-  };
   MenuProspect = new QMenu(this);
   MenuProspect->setObjectName(QStringLiteral("MenuProspect"));
-  MenuModifier = action(MenuProspect, "MenuModifier", QStringLiteral("Modifier"));
-  MenuFusionner = action(MenuProspect, "MenuFusionner", QStringLiteral("Fusionner"));
-  MenuSupprimer = action(MenuProspect, "MenuSupprimer", QStringLiteral("Supprimer"));
+  MenuModifier = Shell::ActionNommee(MenuProspect, QStringLiteral("Modifier"), "MenuModifier");
+  MenuFusionner = Shell::ActionNommee(MenuProspect, QStringLiteral("Fusionner"), "MenuFusionner");
+  MenuSupprimer = Shell::ActionNommee(MenuProspect, QStringLiteral("Supprimer"), "MenuSupprimer");
   MenuProspect->addSeparator();
   MenuCategorieSoc = MenuProspect->addMenu(QStringLiteral("Catégorie"));
   MenuCategorieSoc->setObjectName(QStringLiteral("MenuCategorieSoc"));
-  MenuCatItem << action(MenuCategorieSoc, "MenuCatItem0", QStringLiteral("Categorie"));
+  MenuCatItem << Shell::ActionNommee(MenuCategorieSoc, QStringLiteral("Categorie"), "MenuCatItem0");
   m_separateurCategories = MenuCategorieSoc->addSeparator();
-  MenuNewCat = action(MenuCategorieSoc, "MenuNewCat", QStringLiteral("Nouvelle catégorie"));
+  MenuNewCat =
+      Shell::ActionNommee(MenuCategorieSoc, QStringLiteral("Nouvelle catégorie"), "MenuNewCat");
   MenuProspect->addSeparator();
   MenuContacterSoc = MenuProspect->addMenu(QStringLiteral("Contacter"));
   MenuContacterSoc->setObjectName(QStringLiteral("MenuContacterSoc"));
-  MenuProspectMail =
-      action(MenuContacterSoc, "MenuProspectMail", QStringLiteral("Contacter par E-mail"));
-  MenuProspectTel =
-      action(MenuContacterSoc, "MenuProspectTel", QStringLiteral("Contacter par téléphone"));
-  MenuContactFAX = action(MenuContacterSoc, "MenuContactFAX", QStringLiteral("Contacter par FAX"));
-  MenuContactCourrier = action(MenuContacterSoc, "MenuContactCourrier",
-                               QStringLiteral("Contacter par courrier postal"));
+  MenuProspectMail = Shell::ActionNommee(MenuContacterSoc, QStringLiteral("Contacter par E-mail"),
+                                         "MenuProspectMail");
+  MenuProspectTel = Shell::ActionNommee(MenuContacterSoc, QStringLiteral("Contacter par téléphone"),
+                                        "MenuProspectTel");
+  MenuContactFAX =
+      Shell::ActionNommee(MenuContacterSoc, QStringLiteral("Contacter par FAX"), "MenuContactFAX");
+  MenuContactCourrier = Shell::ActionNommee(
+      MenuContacterSoc, QStringLiteral("Contacter par courrier postal"), "MenuContactCourrier");
   MenuProspect->addSeparator();
-  MenuOuvrirZel = action(MenuProspect, "MenuOuvrirZel", QStringLiteral("Consulter son CV"));
-  MenuSocCreerAO =
-      action(MenuProspect, "MenuSocCreerAO", QStringLiteral("Créer une description de poste"));
+  MenuOuvrirZel =
+      Shell::ActionNommee(MenuProspect, QStringLiteral("Consulter son CV"), "MenuOuvrirZel");
+  MenuSocCreerAO = Shell::ActionNommee(
+      MenuProspect, QStringLiteral("Créer une description de poste"), "MenuSocCreerAO");
   MenuProspect->addSeparator();
-  MenuImprimerProspect =
-      action(MenuProspect, "MenuImprimerProspect", QStringLiteral("Imprimer le dossier société"));
+  MenuImprimerProspect = Shell::ActionNommee(
+      MenuProspect, QStringLiteral("Imprimer le dossier société"), "MenuImprimerProspect");
 
   MenuFiltres = new QMenu(this);
   MenuFiltres->setObjectName(QStringLiteral("MenuFiltres"));
@@ -359,13 +357,13 @@ void FormProspect::construireMenus() {
   }
   MenuFiltres->addSeparator();
   MenuFiltrePerso =
-      action(MenuFiltres, "MenuFiltrePerso", QStringLiteral("Filtre personnalisé..."));
+      Shell::ActionNommee(MenuFiltres, QStringLiteral("Filtre personnalisé..."), "MenuFiltrePerso");
   MenuFiltres->setDefaultAction(MenuFiltrePerso);
 
   MenuParamProspect = new QMenu(this);
   MenuParamProspect->setObjectName(QStringLiteral("MenuParamProspect"));
-  MenuAfficherCorbeille =
-      action(MenuParamProspect, "MenuAfficherCorbeille", QStringLiteral("Afficher la Corbeille"));
+  MenuAfficherCorbeille = Shell::ActionNommee(
+      MenuParamProspect, QStringLiteral("Afficher la Corbeille"), "MenuAfficherCorbeille");
   MenuAfficherCorbeille->setCheckable(true);
   connect(MenuAfficherCorbeille, &QAction::toggled, this, [this] {
     Systeme::PurgerCache();
@@ -374,24 +372,25 @@ void FormProspect::construireMenus() {
 
   MenuCategorie = new QMenu(this);
   MenuCategorie->setObjectName(QStringLiteral("MenuCategorie"));
-  MenuRenommerCat =
-      action(MenuCategorie, "MenuRenommerCat", QStringLiteral("Renommer la catégorie"));
-  MenuSupprimerCat =
-      action(MenuCategorie, "MenuSupprimerCat", QStringLiteral("Supprimer la catégorie"));
-  MenuCreerCat =
-      action(MenuCategorie, "MenuCreerCat", QStringLiteral("Créer une nouvelle catégorie"));
-  MenuAffCatServ =
-      action(MenuCategorie, "MenuAffCatServ", QStringLiteral("Affecter la catégorie à un service"));
+  MenuRenommerCat = Shell::ActionNommee(MenuCategorie, QStringLiteral("Renommer la catégorie"),
+                                        "MenuRenommerCat");
+  MenuSupprimerCat = Shell::ActionNommee(MenuCategorie, QStringLiteral("Supprimer la catégorie"),
+                                         "MenuSupprimerCat");
+  MenuCreerCat = Shell::ActionNommee(MenuCategorie, QStringLiteral("Créer une nouvelle catégorie"),
+                                     "MenuCreerCat");
+  MenuAffCatServ = Shell::ActionNommee(
+      MenuCategorie, QStringLiteral("Affecter la catégorie à un service"), "MenuAffCatServ");
   MenuCategorie->addSeparator();
-  MenuExportCat = action(MenuCategorie, "MenuExportCat",
-                         QStringLiteral("Exporter les éléments de cette catégorie"));
-  MenuExportGSM =
-      action(MenuCategorie, "MenuExportGSM", QStringLiteral("Exporter au format VCard"));
+  MenuExportCat = Shell::ActionNommee(
+      MenuCategorie, QStringLiteral("Exporter les éléments de cette catégorie"), "MenuExportCat");
+  MenuExportGSM = Shell::ActionNommee(MenuCategorie, QStringLiteral("Exporter au format VCard"),
+                                      "MenuExportGSM");
   MenuCategorie->addSeparator();
-  ImprimerCategorie = action(MenuCategorie, "ImprimerCategorie",
-                             QStringLiteral("Imprimer les éléments de la catégorie"));
-  ImprimerToutesCat = action(MenuCategorie, "ImprimerToutesCat",
-                             QStringLiteral("Imprimer les éléments de toutes les catégories"));
+  ImprimerCategorie = Shell::ActionNommee(
+      MenuCategorie, QStringLiteral("Imprimer les éléments de la catégorie"), "ImprimerCategorie");
+  ImprimerToutesCat = Shell::ActionNommee(
+      MenuCategorie, QStringLiteral("Imprimer les éléments de toutes les catégories"),
+      "ImprimerToutesCat");
   brancherMenuCategorie();
 }
 

@@ -180,8 +180,7 @@ void SuiviSociete::construire() {
   MenuEvenements = new QMenu(m_ecran);
   MenuEvenements->setObjectName(QStringLiteral("MenuEvenements"));
   const auto entree = [this](const char *nom, const QString &texte, void (SuiviSociete::*f)()) {
-    QAction *a = MenuEvenements->addAction(texte);
-    a->setObjectName(QString::fromLatin1(nom));
+    QAction *a = Shell::ActionNommee(MenuEvenements, texte, nom);
     connect(a, &QAction::triggered, this, f);
     return a;
   };

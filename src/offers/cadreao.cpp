@@ -195,26 +195,23 @@ void CadreAO::construireBandeau() {
 }
 
 void CadreAO::construireMenus() {
-  auto action = [](QMenu *m, const QString &texte, const char *nom) {
-    QAction *a = m->addAction(texte);
-    a->setObjectName(QLatin1String(nom));
-    return a;
-  };
   MenuListeAO = new QMenu(this);
   MenuListeAO->setObjectName(QStringLiteral("MenuListeAO"));
-  MenuAO5derniers = action(MenuListeAO, QStringLiteral("Intégrés depuis les 5 derniers jours"),
-                           "MenuAO5derniers");
-  MenuAOMoins30 =
-      action(MenuListeAO, QStringLiteral("Intégrés depuis moins de 30 jours"), "MenuAOMoins30");
-  MenuAOMoins60 =
-      action(MenuListeAO, QStringLiteral("Intégrés depuis moins de 60 jours"), "MenuAOMoins60");
-  MenuAOmoins5Jours =
-      action(MenuListeAO, QStringLiteral("Date limite dans moins de 5 jours"), "MenuAOmoins5Jours");
+  MenuAO5derniers = Shell::ActionNommee(
+      MenuListeAO, QStringLiteral("Intégrés depuis les 5 derniers jours"), "MenuAO5derniers");
+  MenuAOMoins30 = Shell::ActionNommee(
+      MenuListeAO, QStringLiteral("Intégrés depuis moins de 30 jours"), "MenuAOMoins30");
+  MenuAOMoins60 = Shell::ActionNommee(
+      MenuListeAO, QStringLiteral("Intégrés depuis moins de 60 jours"), "MenuAOMoins60");
+  MenuAOmoins5Jours = Shell::ActionNommee(
+      MenuListeAO, QStringLiteral("Date limite dans moins de 5 jours"), "MenuAOmoins5Jours");
   MenuListeAO->addSeparator();
-  MenuAOouverts = action(MenuListeAO, QStringLiteral("Ouverts"), "MenuAOouverts");
-  MenuAOClos = action(MenuListeAO, QStringLiteral("Clos"), "MenuAOClos");
-  MenuAONonRepondus = action(MenuListeAO, QStringLiteral("Non répondus"), "MenuAONonRepondus");
-  MenuAOAttenteReponse = action(MenuListeAO, QStringLiteral("Répondus"), "MenuAOAttenteReponse");
+  MenuAOouverts = Shell::ActionNommee(MenuListeAO, QStringLiteral("Ouverts"), "MenuAOouverts");
+  MenuAOClos = Shell::ActionNommee(MenuListeAO, QStringLiteral("Clos"), "MenuAOClos");
+  MenuAONonRepondus =
+      Shell::ActionNommee(MenuListeAO, QStringLiteral("Non répondus"), "MenuAONonRepondus");
+  MenuAOAttenteReponse =
+      Shell::ActionNommee(MenuListeAO, QStringLiteral("Répondus"), "MenuAOAttenteReponse");
   for (QAction *a : {MenuAOouverts, MenuAOClos, MenuAONonRepondus, MenuAOAttenteReponse}) {
     a->setCheckable(true);
     connect(a, &QAction::triggered, this, &CadreAO::InitListeAO);
@@ -225,10 +222,12 @@ void CadreAO::construireMenus() {
   MenuListeAO->addSeparator();
   MenuAOGerePar = MenuListeAO->addMenu(QStringLiteral("Gérés par / Appartenant au service"));
   MenuAOGerePar->setObjectName(QStringLiteral("MenuAOGerePar"));
-  MenuAOTous = action(MenuAOGerePar, QStringLiteral("Tout cocher /décocher"), "MenuAOTous");
+  MenuAOTous =
+      Shell::ActionNommee(MenuAOGerePar, QStringLiteral("Tout cocher /décocher"), "MenuAOTous");
   MenuAOTous->setCheckable(true);
   MenuAOGerePar->addSeparator();
-  QAction *tous = action(MenuAOGerePar, QStringLiteral("Tous / Sans Resp."), "MenuAOUtilisateur0");
+  QAction *tous =
+      Shell::ActionNommee(MenuAOGerePar, QStringLiteral("Tous / Sans Resp."), "MenuAOUtilisateur0");
   tous->setCheckable(true);
   tous->setChecked(true);
   MenuAOUtilisateur << tous;
@@ -244,19 +243,19 @@ void CadreAO::construireMenus() {
 
   MenuAO = new QMenu(this);
   MenuAO->setObjectName(QStringLiteral("MenuAO"));
-  MenuOuvrirAO = action(MenuAO, QStringLiteral("Ouvrir"), "MenuOuvrirAO");
-  MenuImprimerAO = action(MenuAO, QStringLiteral("Imprimer"), "MenuImprimerAO");
+  MenuOuvrirAO = Shell::ActionNommee(MenuAO, QStringLiteral("Ouvrir"), "MenuOuvrirAO");
+  MenuImprimerAO = Shell::ActionNommee(MenuAO, QStringLiteral("Imprimer"), "MenuImprimerAO");
   QMenu *dupliquer = MenuAO->addMenu(QStringLiteral("Dupliquer"));
-  MenuAODupAvec[0] =
-      action(dupliquer, QStringLiteral("Avec les affectations candidats"), "MenuAODupAvec0");
-  MenuAODupAvec[1] =
-      action(dupliquer, QStringLiteral("Sans les affectations candidats"), "MenuAODupAvec1");
-  MenuPublierAO = action(MenuAO, QStringLiteral("Publier"), "MenuPublierAO");
+  MenuAODupAvec[0] = Shell::ActionNommee(
+      dupliquer, QStringLiteral("Avec les affectations candidats"), "MenuAODupAvec0");
+  MenuAODupAvec[1] = Shell::ActionNommee(
+      dupliquer, QStringLiteral("Sans les affectations candidats"), "MenuAODupAvec1");
+  MenuPublierAO = Shell::ActionNommee(MenuAO, QStringLiteral("Publier"), "MenuPublierAO");
   MenuAO->addSeparator();
-  MenuAORechCV = action(MenuAO, QStringLiteral("Rechercher CV"), "MenuAORechCV");
+  MenuAORechCV = Shell::ActionNommee(MenuAO, QStringLiteral("Rechercher CV"), "MenuAORechCV");
   MenuAO->addSeparator();
-  MenuCloreAO = action(MenuAO, QStringLiteral("Clore"), "MenuCloreAO");
-  MenuSupprimerAO = action(MenuAO, QStringLiteral("Supprimer"), "MenuSupprimerAO");
+  MenuCloreAO = Shell::ActionNommee(MenuAO, QStringLiteral("Clore"), "MenuCloreAO");
+  MenuSupprimerAO = Shell::ActionNommee(MenuAO, QStringLiteral("Supprimer"), "MenuSupprimerAO");
   connect(MenuOuvrirAO, &QAction::triggered, this, &CadreAO::MenuOuvrirAO_Click);
   connect(MenuImprimerAO, &QAction::triggered, this, &CadreAO::MenuImprimerAO_Click);
   connect(MenuAODupAvec[0], &QAction::triggered, this, [this] { MenuAODupAvec_Click(0); });
@@ -268,15 +267,15 @@ void CadreAO::construireMenus() {
 
   MenuListeAOCont = new QMenu(this);
   MenuListeAOCont->setObjectName(QStringLiteral("MenuListeAOCont"));
-  MenuListeAOEmail =
-      action(MenuListeAOCont, QStringLiteral("Envoyer un email au groupe"), "MenuListeAOEmail");
-  MenuListeAOAffGroupe =
-      action(MenuListeAOCont, QStringLiteral("Afficher le groupe"), "MenuListeAOAffGroupe");
-  MenuListeAOImpList =
-      action(MenuListeAOCont, QStringLiteral("Imprimer la liste"), "MenuListeAOImpList");
+  MenuListeAOEmail = Shell::ActionNommee(
+      MenuListeAOCont, QStringLiteral("Envoyer un email au groupe"), "MenuListeAOEmail");
+  MenuListeAOAffGroupe = Shell::ActionNommee(MenuListeAOCont, QStringLiteral("Afficher le groupe"),
+                                             "MenuListeAOAffGroupe");
+  MenuListeAOImpList = Shell::ActionNommee(MenuListeAOCont, QStringLiteral("Imprimer la liste"),
+                                           "MenuListeAOImpList");
   MenuListeAOCont->addSeparator();
-  MenuListeAOMGr =
-      action(MenuListeAOCont, QStringLiteral("Paramétrer le processus"), "MenuListeAOMGr");
+  MenuListeAOMGr = Shell::ActionNommee(MenuListeAOCont, QStringLiteral("Paramétrer le processus"),
+                                       "MenuListeAOMGr");
   connect(MenuListeAOEmail, &QAction::triggered, this, &CadreAO::MenuListeAOEmail_Click);
   connect(MenuListeAOAffGroupe, &QAction::triggered, this, &CadreAO::MenuListeAOAffGroupe_Click);
   connect(MenuListeAOImpList, &QAction::triggered, this, &CadreAO::MenuListeAOImpList_Click);
@@ -284,11 +283,13 @@ void CadreAO::construireMenus() {
 
   MenuImpAOIco = new QMenu(this);
   MenuImpAOIco->setObjectName(QStringLiteral("MenuImpAOIco"));
-  QAction *imp0 =
-      action(MenuImpAOIco, QStringLiteral("Liste synthétique des postes"), "MenuImpAO0");
+  QAction *imp0 = Shell::ActionNommee(MenuImpAOIco, QStringLiteral("Liste synthétique des postes"),
+                                      "MenuImpAO0");
   MenuImpAOIco->addSeparator();
-  QAction *imp2 = action(MenuImpAOIco, QStringLiteral("Liste détaillée des postes"), "MenuImpAO2");
-  QAction *imp3 = action(MenuImpAOIco, QStringLiteral("Etat détaillé des postes"), "MenuImpAO3");
+  QAction *imp2 =
+      Shell::ActionNommee(MenuImpAOIco, QStringLiteral("Liste détaillée des postes"), "MenuImpAO2");
+  QAction *imp3 =
+      Shell::ActionNommee(MenuImpAOIco, QStringLiteral("Etat détaillé des postes"), "MenuImpAO3");
   connect(imp0, &QAction::triggered, this, [this] { MenuImpAO_Click(0); });
   connect(imp2, &QAction::triggered, this, [this] { MenuImpAO_Click(2); });
   connect(imp3, &QAction::triggered, this, [this] { MenuImpAO_Click(3); });

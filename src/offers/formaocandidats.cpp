@@ -25,6 +25,7 @@
 #include "offers/liens.h"
 #include "offers/matching.h"
 #include "offers/servicesao.h"
+#include "ui/controles.h"
 
 namespace {
 
@@ -60,43 +61,41 @@ void FormAO::montrerMenu(QMenu *menu) {
 }
 
 void FormAO::construireArbreCandidats() {
-  auto action = [](QMenu *m, const QString &texte, const char *nom) {
-    QAction *a = m->addAction(texte);
-    a->setObjectName(QLatin1String(nom));
-    return a;
-  };
   MenuListeAO = new QMenu(this);
   MenuListeAO->setObjectName(QStringLiteral("MenuListeAO"));
   MenuLAOConsulterCV =
-      action(MenuListeAO, QStringLiteral("Consulter son CV"), "MenuLAOConsulterCV");
-  MenuAOConsulterSuivi =
-      action(MenuListeAO, QStringLiteral("Consulter son suivi"), "MenuAOConsulterSuivi");
+      Shell::ActionNommee(MenuListeAO, QStringLiteral("Consulter son CV"), "MenuLAOConsulterCV");
+  MenuAOConsulterSuivi = Shell::ActionNommee(MenuListeAO, QStringLiteral("Consulter son suivi"),
+                                             "MenuAOConsulterSuivi");
   MenuListeAO->addSeparator();
   MenuAOCatRatt = MenuListeAO->addMenu(QStringLiteral("Catégorie de rattachement"));
   MenuAOCatRatt->setObjectName(QStringLiteral("MenuAOCatRatt"));
-  MenuLAOPlacerCandidat =
-      action(MenuListeAO, QStringLiteral("Placer le candidat"), "MenuLAOPlacerCandidat");
-  MenuLAODetacher = action(MenuListeAO, QStringLiteral("Détacher le candidat"), "MenuLAODetacher");
+  MenuLAOPlacerCandidat = Shell::ActionNommee(MenuListeAO, QStringLiteral("Placer le candidat"),
+                                              "MenuLAOPlacerCandidat");
+  MenuLAODetacher =
+      Shell::ActionNommee(MenuListeAO, QStringLiteral("Détacher le candidat"), "MenuLAODetacher");
   MenuListeAO->addSeparator();
-  MenuAOEnvoiEmail = action(MenuListeAO, QStringLiteral("Contacter par Email"), "MenuAOEnvoiEmail");
-  MenuAOEnvoiCV = action(MenuListeAO, QStringLiteral("Proposer son CV"), "MenuAOEnvoiCV");
+  MenuAOEnvoiEmail =
+      Shell::ActionNommee(MenuListeAO, QStringLiteral("Contacter par Email"), "MenuAOEnvoiEmail");
+  MenuAOEnvoiCV =
+      Shell::ActionNommee(MenuListeAO, QStringLiteral("Proposer son CV"), "MenuAOEnvoiCV");
   MenuListeAO->addSeparator();
-  MenuLAOParametre =
-      action(MenuListeAO, QStringLiteral("Paramétrer le processus"), "MenuLAOParametre");
+  MenuLAOParametre = Shell::ActionNommee(MenuListeAO, QStringLiteral("Paramétrer le processus"),
+                                         "MenuLAOParametre");
   MenuListeAO->setDefaultAction(MenuLAOConsulterCV);
 
   MenuCatAO = new QMenu(this);
   MenuCatAO->setObjectName(QStringLiteral("MenuCatAO"));
-  MenuCatAOAfficherGroupe =
-      action(MenuCatAO, QStringLiteral("Afficher le groupe"), "MenuCatAOAfficherGroupe");
-  MenuCatAOGroupeEmail =
-      action(MenuCatAO, QStringLiteral("Envoyer un Email au groupe"), "MenuCatAOGroupeEmail");
-  MenuAODetacher =
-      action(MenuCatAO, QStringLiteral("Détacher tous les candidats de cette catégorie"),
-             "MenuAODetacher");
+  MenuCatAOAfficherGroupe = Shell::ActionNommee(MenuCatAO, QStringLiteral("Afficher le groupe"),
+                                                "MenuCatAOAfficherGroupe");
+  MenuCatAOGroupeEmail = Shell::ActionNommee(
+      MenuCatAO, QStringLiteral("Envoyer un Email au groupe"), "MenuCatAOGroupeEmail");
+  MenuAODetacher = Shell::ActionNommee(
+      MenuCatAO, QStringLiteral("Détacher tous les candidats de cette catégorie"),
+      "MenuAODetacher");
   MenuCatAO->addSeparator();
-  MenuCatAOModifierGroupes =
-      action(MenuCatAO, QStringLiteral("Paramétrer le processus"), "MenuCatAOModifierGroupes");
+  MenuCatAOModifierGroupes = Shell::ActionNommee(
+      MenuCatAO, QStringLiteral("Paramétrer le processus"), "MenuCatAOModifierGroupes");
 
   connect(MenuLAOConsulterCV, &QAction::triggered, this, &FormAO::MenuLAOConsulterCV_Click);
   connect(MenuAOConsulterSuivi, &QAction::triggered, this, &FormAO::MenuAOConsulterSuivi_Click);

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QLinearGradient>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -447,6 +448,12 @@ QLabel *Etiquette(QWidget *parent, const QString &texte, qreal points, const QSt
   l->setGeometry(Systeme::TwipsEnPixels(gauche), Systeme::TwipsEnPixels(haut),
                  Systeme::TwipsEnPixels(largeur), Systeme::TwipsEnPixels(hauteur));
   return l;
+}
+
+QAction *ActionNommee(QMenu *menu, const QString &texte, const char *nom) {
+  QAction *a = menu->addAction(texte);
+  a->setObjectName(QString::fromLatin1(nom));
+  return a;
 }
 
 }  // namespace Shell

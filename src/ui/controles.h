@@ -8,12 +8,16 @@
 #include <QString>
 #include <QWidget>
 
+class QAction;
 class QLabel;
+class QMenu;
 
 namespace Shell {
 // A transparent Arial label placed in twips, as the designed windows lay them out.
 QLabel *Etiquette(QWidget *parent, const QString &texte, qreal points, const QString &couleur,
                   int gauche, int haut, int largeur, int hauteur, bool gras = false);
+// Adds item `texte` to `menu`, named `nom` so that its handler and the tests find it.
+QAction *ActionNommee(QMenu *menu, const QString &texte, const char *nom);
 }  // namespace Shell
 
 class QTimer;
