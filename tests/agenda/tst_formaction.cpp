@@ -19,6 +19,7 @@
 #include "data/sql.h"
 #include "events/modevenements.h"
 #include "events/temoinsevenements.h"
+#include "supportdata/photo.h"
 #include "ui/controles.h"
 
 using namespace ReglesAction;
@@ -26,12 +27,7 @@ using namespace ReglesAction;
 namespace {
 
 void photo(QWidget *w, const QString &nom) {
-  const QString dossier = qEnvironmentVariable("TAMSROW_TEST_SHOTS");
-  if (dossier.isEmpty()) return;
-  QDir().mkpath(dossier);
-  const QString suffixe =
-      Support::moteurCourant() == Support::Moteur::MariaDB ? QStringLiteral("-mariadb") : QString();
-  QVERIFY(w->grab().save(dossier + QLatin1Char('/') + nom + suffixe + QStringLiteral(".png")));
+  Support::photo(w, nom + Support::suffixe());
 }
 
 void cliquer(BoutonZel *b) {

@@ -16,6 +16,7 @@
 #include "data/sql.h"
 #include "support/environnement.h"
 #include "supportdata/basedetest.h"
+#include "supportdata/photo.h"
 #include "ui/controles.h"
 
 namespace TestsCV {
@@ -44,19 +45,8 @@ class Banc : public QObject {
   }
 };
 
-// "-mariadb" on the MariaDB row, so that both rows keep their pictures.
-inline QString suffixe() {
-  return Support::moteurCourant() == Support::Moteur::MariaDB ? QStringLiteral("-mariadb")
-                                                              : QString();
-}
-
-// With TAMSROW_TEST_SHOTS set, the picture of `w` saved there as `nom`.png.
-inline void photo(QWidget *w, const QString &nom) {
-  const QString dossier = qEnvironmentVariable("TAMSROW_TEST_SHOTS");
-  if (dossier.isEmpty()) return;
-  QDir().mkpath(dossier);
-  QVERIFY(w->grab().save(dossier + QLatin1Char('/') + nom + QStringLiteral(".png")));
-}
+using Support::photo;
+using Support::suffixe;
 
 // A click on the caption of a button, where the user clicks.
 inline void cliquer(BoutonZel *b) {

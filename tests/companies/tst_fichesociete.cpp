@@ -24,6 +24,7 @@
 #include "data/sql.h"
 #include "support/environnement.h"
 #include "supportdata/basedetest.h"
+#include "supportdata/photo.h"
 #include "ui/controles.h"
 
 namespace {
@@ -31,13 +32,7 @@ namespace {
 Support::Moteur g_moteur = Support::Moteur::SQLite;
 
 void photo(QWidget *w, const QString &nom) {
-  const QString dossier = qEnvironmentVariable("TAMSROW_TEST_SHOTS");
-  if (dossier.isEmpty()) return;
-  QDir().mkpath(dossier);
-  const QString suffixe =
-      g_moteur == Support::Moteur::MariaDB ? QStringLiteral("-mariadb") : QString();
-  QVERIFY(
-      w->grab().save(dossier + QStringLiteral("/fiche-") + nom + suffixe + QStringLiteral(".png")));
+  Support::photo(w, QStringLiteral("fiche-") + nom + Support::suffixe(g_moteur));
 }
 
 qint64 societe(const QVariantMap &colonnes) {

@@ -21,17 +21,13 @@
 #include "data/sql.h"
 #include "support/environnement.h"
 #include "supportdata/basedetest.h"
+#include "supportdata/photo.h"
 #include "ui/controles.h"
 
 namespace {
 
 void photo(QWidget *w, const QString &nom) {
-  const QString dossier = qEnvironmentVariable("TAMSROW_TEST_SHOTS");
-  if (dossier.isEmpty()) return;
-  QDir().mkpath(dossier);
-  const QString suffixe =
-      Support::moteurCourant() == Support::Moteur::MariaDB ? QStringLiteral("-mariadb") : QString();
-  QVERIFY(w->grab().save(dossier + QLatin1Char('/') + nom + suffixe + QStringLiteral(".png")));
+  Support::photo(w, nom + Support::suffixe());
 }
 
 qint64 societe(const QString &nom, const QString &categorie, const QString &ville = {}) {

@@ -25,6 +25,7 @@
 #include "data/sql.h"
 #include "support/environnement.h"
 #include "supportdata/basedetest.h"
+#include "supportdata/photo.h"
 #include "ui/controles.h"
 
 namespace {
@@ -33,13 +34,7 @@ const QColor kGris(0xC0, 0xC0, 0xC0);
 const QColor kBlanc(0xFF, 0xFF, 0xFF);
 
 void photo(QWidget *w, const QString &nom) {
-  const QString dossier = qEnvironmentVariable("TAMSROW_TEST_SHOTS");
-  if (dossier.isEmpty()) return;
-  QDir().mkpath(dossier);
-  const QString suffixe =
-      Support::moteurCourant() == Support::Moteur::MariaDB ? QStringLiteral("-mariadb") : QString();
-  QVERIFY(w->grab().save(dossier + QStringLiteral("/prospect-") + nom + suffixe +
-                         QStringLiteral(".png")));
+  Support::photo(w, QStringLiteral("prospect-") + nom + Support::suffixe());
 }
 
 qint64 societe(const QString &nom, const QString &categorie, const QString &telephone = {},

@@ -28,6 +28,7 @@
 #include "data/sql.h"
 #include "support/environnement.h"
 #include "supportdata/basedetest.h"
+#include "supportdata/photo.h"
 #include "ui/controles.h"
 
 namespace {
@@ -36,13 +37,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 Support::Moteur g_moteur = Support::Moteur::SQLite;
 
 void photo(QWidget *w, const QString &nom) {
-  const QString dossier = qEnvironmentVariable("TAMSROW_TEST_SHOTS");
-  if (dossier.isEmpty()) return;
-  QDir().mkpath(dossier);
-  const QString suffixe =
-      g_moteur == Support::Moteur::MariaDB ? QStringLiteral("-mariadb") : QString();
-  QVERIFY(
-      w->grab().save(dossier + QStringLiteral("/suivi-") + nom + suffixe + QStringLiteral(".png")));
+  Support::photo(w, QStringLiteral("suivi-") + nom + Support::suffixe(g_moteur));
 }
 
 QDateTime quand(int annee, int mois, int jour, int h, int m = 0) {

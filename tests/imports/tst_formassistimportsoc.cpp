@@ -24,6 +24,7 @@
 #include "imports/formassistimportsoc.h"
 #include "support/environnement.h"
 #include "supportdata/basedetest.h"
+#include "supportdata/photo.h"
 #include "ui/controles.h"
 
 namespace {
@@ -32,12 +33,7 @@ qint64 compte(const QString &sql, const QVariantList &v = {}) {
   return Sql::valeur(sql, v).toLongLong();
 }
 
-void photo(QWidget *w, const QString &nom) {
-  const QString dossier = qEnvironmentVariable("TAMSROW_TEST_SHOTS");
-  if (dossier.isEmpty()) return;
-  QDir().mkpath(dossier);
-  QVERIFY(w->grab().save(dossier + QLatin1Char('/') + nom + QStringLiteral(".png")));
-}
+using Support::photo;
 
 void cliquer(BoutonZel *b) {
   QTest::mouseClick(b, Qt::LeftButton, {}, b->zoneLegende().center());

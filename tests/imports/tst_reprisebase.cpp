@@ -25,6 +25,7 @@
 #include "jet/baseancienne.h"
 #include "support/environnement.h"
 #include "supportdata/basedetest.h"
+#include "supportdata/photo.h"
 #include "ui/controles.h"
 
 using namespace RepriseBase;
@@ -70,12 +71,7 @@ bool refuser(const Support::BaseDeTest &base, const QString &table) {
 }
 
 void photo(QWidget *w, const QString &nom) {
-  const QString dossier = qEnvironmentVariable("TAMSROW_TEST_SHOTS");
-  if (dossier.isEmpty()) return;
-  QDir().mkpath(dossier);
-  const QString suffixe =
-      Support::moteurCourant() == Support::Moteur::MariaDB ? u"-mariadb"_qs : QString();
-  QVERIFY(w->grab().save(dossier + u'/' + nom + suffixe + u".png"_qs));
+  Support::photo(w, nom + Support::suffixe());
 }
 
 }  // namespace

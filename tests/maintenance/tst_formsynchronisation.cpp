@@ -18,17 +18,13 @@
 #include "data/sql.h"
 #include "support/environnement.h"
 #include "supportdata/basedetest.h"
+#include "supportdata/photo.h"
 #include "sync/formsynchronisation.h"
 #include "ui/controles.h"
 
 namespace {
 
-void photo(QWidget *w, const QString &nom) {
-  const QString dossier = qEnvironmentVariable("TAMSROW_TEST_SHOTS");
-  if (dossier.isEmpty()) return;
-  QDir().mkpath(dossier);
-  QVERIFY(w->grab().save(dossier + QLatin1Char('/') + nom + QStringLiteral(".png")));
-}
+using Support::photo;
 
 QString suffixe() {
   return Support::moteurCourant() == Support::Moteur::MariaDB ? QStringLiteral("-mariadb")
