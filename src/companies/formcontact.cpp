@@ -167,19 +167,19 @@ void FormContact::construire() {
   BoutonZel4->setToolTip(QStringLiteral("Nouvel évènement"));
   BoutonZel4->setGeometry(752, 32, 38, 34);
   fcEtiquette(QStringLiteral("Actions et évènements de suivi concernant ce contact"), this,
-              QRect(440, 76, 290, 22), true)
-      ->setWordWrap(false);
+              QRect(440, 72, 280, 36), true)
+      ->setWordWrap(true);
   Label3 = new QLabel(QStringLiteral("Déployer"), this);
   Label3->setObjectName(QStringLiteral("Label3"));
   Label3->setCursor(Qt::PointingHandCursor);
   Label3->setStyleSheet(QStringLiteral("color: #3344BB; text-decoration: underline;"));
   Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  Label3->setGeometry(730, 76, 60, 22);
+  Label3->setGeometry(720, 86, 70, 22);
   Label3->installEventFilter(this);
   ListeSuivi = new QTreeWidget(this);
   ListeSuivi->setObjectName(QStringLiteral("ListeSuivi"));
   ListeSuivi->setHeaderHidden(true);
-  ListeSuivi->setGeometry(440, 102, 350, 386);
+  ListeSuivi->setGeometry(440, 112, 350, 376);
   ListeSuivi->viewport()->installEventFilter(this);
   AfficherSuivi = new QLabel(QStringLiteral("Afficher le suivi"), this);
   AfficherSuivi->setObjectName(QStringLiteral("AfficherSuivi"));

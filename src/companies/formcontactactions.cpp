@@ -158,7 +158,7 @@ void FormContact::Label3_Click() {
     InitSuivi();
     return;
   }
-  const bool deployer = Label3->text() == QLatin1String("Déployer");
+  const bool deployer = Label3->text() == QStringLiteral("Déployer");
   ListeSuivi->setUpdatesEnabled(false);
   for (int i = 0; i < ListeSuivi->topLevelItemCount(); ++i) {
     QTreeWidgetItem *n = ListeSuivi->topLevelItem(i);
@@ -252,7 +252,7 @@ void FormContact::ListeSuivi_NodeClick(QTreeWidgetItem *noeud, const QPoint &glo
   const QString texte = noeud->text(0);
   QPointer<FormContact> moi(this);
   const QString erreur = QStringLiteral("Appel d'offre non accessible");
-  if (texte.contains(QLatin1String("Référence interne : "))) {
+  if (texte.contains(QStringLiteral("Référence interne : "))) {
     const qint64 offre = SuiviContact::NumeroReference(texte);
     QWidget *ao = Ecrans::Devant(QStringLiteral("FormAO"));
     if (ao) ao->showNormal();
@@ -262,7 +262,7 @@ void FormContact::ListeSuivi_NodeClick(QTreeWidgetItem *noeud, const QPoint &glo
     }
     if (!moi) return;
   }
-  if (texte.contains(QLatin1String("Ajouté aux"))) {
+  if (texte.contains(QStringLiteral("Ajouté aux"))) {
     const QVariant offre =
         Sql::valeur(QStringLiteral("SELECT Num FROM AO WHERE ReferenceAO = ?"),
                     {SuiviContact::ReferenceMission(texte)});

@@ -23,7 +23,7 @@ QString scDateTexte(const Sql::JourHeure &jh) {
 
 bool scLigneBleue(const QString &t) {
   return t.contains(kScReference) ||
-         (t.contains(QLatin1String("de la mission")) && t.contains(QLatin1String("Ajouté aux")));
+         (t.contains(QLatin1String("de la mission")) && t.contains(QStringLiteral("Ajouté aux")));
 }
 
 }  // namespace
@@ -60,11 +60,11 @@ bool Concerne(const QString &detail, const QString &nom, const QString &prenom) 
 }
 
 int CouleurType(const QString &type) {
-  if (type == QLatin1String("Contact téléphonique") || type == QLatin1String("Contact E-mail") ||
+  if (type == QStringLiteral("Contact téléphonique") || type == QLatin1String("Contact E-mail") ||
       type == QLatin1String("Bon de commande / Devis"))
     return 13391155;
   if (type == QLatin1String("Contact SMS")) return 6541505;
-  if (type == QLatin1String("Facturation / Règlement") || type == QLatin1String("Avis négatif"))
+  if (type == QStringLiteral("Facturation / Règlement") || type == QStringLiteral("Avis négatif"))
     return 16576;
   if (type == QLatin1String("Rendez-vous / Entretien") || type == QLatin1String("Avis positif"))
     return 49152;
