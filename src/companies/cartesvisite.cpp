@@ -150,7 +150,12 @@ CartesVisite::CartesVisite(FormProspect *ecran, FicheSociete *carte)
   carte->ImageOrganigramme->installEventFilter(this);
   connect(carte->NouveauContact0, &EtiquetteFiche::Click, this,
           &CartesVisite::NouveauContact_Click);
-  connect(carte->CadreBleu1, &CadreBleu::Click, this, &CartesVisite::CadreBleu1_Click);
+  // A click on the identity frame itself (not one passed on by its fields or pictures).
+  carte->CadreBleu1->installEventFilter(this);
+  // A follow-up search of 3 letters or more: the next pointing marks again.
+  connect(carte->RechercheS, &QLineEdit::textChanged, this, [this](const QString &t) {
+    if (t.size() >= 3) CarteSelection = -1;
+  });
   if (ecran->NouveauProspect) {
     ecran->NouveauProspect->setCursor(Qt::PointingHandCursor);
     ecran->NouveauProspect->installEventFilter(this);
@@ -495,6 +500,11 @@ bool CartesVisite::eventFilter(QObject *objet, QEvent *e) {
   }
   if (objet == m_carte->ImageOrganigramme) {
     if (t == QEvent::MouseMove) m_carte->ImageOrganigramme->setToolTip(QStringLiteral("Organigramme"));
+    return false;
+  }
+  if (objet == m_carte->CadreBleu1) {
+    if (t == QEvent::MouseButtonRelease && !m_carte->CadreBleu1->childAt(m->position().toPoint()))
+      CadreBleu1_Click();
     return false;
   }
   if (objet == m_ecran->NouveauProspect) {

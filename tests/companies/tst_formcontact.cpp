@@ -447,6 +447,38 @@ class TstFormContact : public QObject {
     QVERIFY(lignes.at(2).startsWith(QLatin1String("M;Roux;Marc;")));
   }
 
+  // "Plus ....": the window's own contact, whatever card was pressed since; "Ouvrir" hidden.
+  void menuFenetre_data() { Support::moteurs_data(); }
+  void menuFenetre() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const Semis s;
+    FormProspect *f = ecran(s.azur);
+    Systeme::RepondeurEnregistreur messages;
+    cliquerCarte(f->Carte, 1);
+    FormContact *c = fenetre();
+    QCOMPARE(c->Num(), QString::number(s.paul));
+    QTest::mousePress(f->Carte->NomVcard.at(2), Qt::LeftButton);
+    QCOMPARE(f->property("NumContact").toString(), QString::number(s.marc));
+    c->BoutonZel3_Click();
+    MenuContact *m = c->MenuContact_;
+    QCOMPARE(m_menus.last(), m->Menu);
+    QVERIFY(!m->MenuOuvrirContact->isVisible());
+    QVERIFY(m->MenuContactEmail->isEnabled());
+    QVERIFY(m->MenuContactTexto->isEnabled());
+    // The call window gets this window's numbers.
+    m->MenuAppelerContact->trigger();
+    QWidget *appel = Ecrans::SiCharge(QStringLiteral("FormAppelTel"));
+    QVERIFY(appel);
+    QCOMPARE(appel->property("Nom").toString(), QStringLiteral("Paul Durand"));
+    QVERIFY(appel->property("Text1").toString().contains(QLatin1String("+33(0)6 12")));
+    messages.repondre({1});
+    m->MenuSupprimerContact->trigger();
+    QCoreApplication::processEvents();
+    QVERIFY(rangee("Contacts", s.paul).isEmpty());
+    QVERIFY(!rangee("Contacts", s.marc).isEmpty());
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormContact")));
+  }
+
   // "Rattacher": the typed name's key against the stored names' keys.
   void rattacher_data() { Support::moteurs_data(); }
   void rattacher() {
@@ -572,6 +604,16 @@ class TstFormContact : public QObject {
     QCOMPARE(cles, (QStringList{QStringLiteral("s%1").arg(appel), QStringLiteral("s%1").arg(offre),
                                 QStringLiteral("Vide")}));
     photo(c, QStringLiteral("suivi"));
+    // A quick note names the contact in a new event of its company; the tree shows it.
+    taper(c->Text1, QStringLiteral("Rappeler demain"));
+    QTest::keyClick(c->Text1, Qt::Key_Return);
+    QVERIFY(c->Text1->text().isEmpty());
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements WHERE NumSoc = ? AND "
+                                        "Detail LIKE ?"),
+                         {s.azur, QStringLiteral("%Concernant Paul Durand, Rappeler demain")})
+                 .toInt(),
+             1);
+    QCOMPARE(t->topLevelItemCount(), 4);
     // A black node does nothing.
     c->NumEvtSel = 0;
     c->ListeSuivi_NodeClick(c->NoeudSuivi(QStringLiteral("s%1 L1").arg(appel)), QPoint());
@@ -596,7 +638,7 @@ class TstFormContact : public QObject {
     messages.repondre({1});
     c->MenuFiSupprimerEvt->trigger();
     QVERIFY(rangee("Evenements", offre).isEmpty());
-    QCOMPARE(c->ListeSuivi->topLevelItemCount(), 2);
+    QCOMPARE(c->ListeSuivi->topLevelItemCount(), 3);
   }
 
   // The company follow-up's marks, the button bar's height and its rows.
