@@ -52,11 +52,19 @@ QList<Evenement> Lire(qint64 numSoc) {
   return r;
 }
 
-bool Concerne(const QString &detail, const QString &nom, const QString &prenom) {
+namespace {
+
+// The contact's keys, computed once for a whole walk.
+bool scConcerne(const QString &detail, const QString &n, const QString &p, bool nomLong) {
   const QString d = TraitementChaines::NormaliserChaine(detail);
-  const QString n = TraitementChaines::NormaliserChaine(nom);
-  const QString p = TraitementChaines::NormaliserChaine(prenom);
-  return d.contains(n) && (nom.size() > 3 || d.contains(p));
+  return d.contains(n) && (nomLong || d.contains(p));
+}
+
+}  // namespace
+
+bool Concerne(const QString &detail, const QString &nom, const QString &prenom) {
+  return scConcerne(detail, TraitementChaines::NormaliserChaine(nom),
+                    TraitementChaines::NormaliserChaine(prenom), nom.size() > 3);
 }
 
 int CouleurType(const QString &type) {
@@ -75,9 +83,12 @@ QList<Noeud> Construire(const QList<Evenement> &evenements, const Options &o) {
   QList<Noeud> noeuds;
   const qsizetype n = evenements.size();
   static const QRegularExpression finLigne(QStringLiteral("\r\n|\r|\n"));
+  const QString cleNom = TraitementChaines::NormaliserChaine(o.nom);
+  const QString clePrenom = TraitementChaines::NormaliserChaine(o.prenom);
+  const bool nomLong = o.nom.size() > 3;
   for (qsizetype k = 0; k < n; ++k) {
     const Evenement &e = evenements.at(o.anteChrono ? n - 1 - k : k);
-    if (o.ecranCandidat || Concerne(e.detail, o.nom, o.prenom)) {
+    if (o.ecranCandidat || scConcerne(e.detail, cleNom, clePrenom, nomLong)) {
       const QString cle = QStringLiteral("s") + QString::number(e.num);
       Noeud evt;
       evt.cle = cle;
