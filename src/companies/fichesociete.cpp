@@ -17,6 +17,7 @@
 #include "common/fichiers.h"
 #include "common/plateforme.h"
 #include "common/telephone.h"
+#include "companies/cartesvisite.h"
 #include "companies/formsocietes.h"
 #include "data/parametres.h"
 #include "ui/controles.h"
@@ -84,6 +85,7 @@ FicheSociete::FicheSociete(FormProspect *ecran) : QWidget(ecran), m_ecran(ecran)
   Timer1->setInterval(100);
   connect(Timer1, &QTimer::timeout, this, &FicheSociete::Timer1_Timer);
   Timer1->start();
+  Cartes = new CartesVisite(ecran, this);
   m_animation = new QTimer(this);
   connect(m_animation, &QTimer::timeout, this, &FicheSociete::AvancerAnimation);
   m_flash = new QTimer(this);

@@ -16,6 +16,7 @@
 #include "companies/reglesfiche.h"
 
 class BoutonZel;
+class CartesVisite;
 class CadreBleu;
 class FormProspect;
 class QCheckBox;
@@ -158,6 +159,8 @@ class FicheSociete : public QWidget {
   QLabel *Image16 = nullptr;
   EtiquetteFiche *Image17 = nullptr;
   QTimer *Timer1 = nullptr;
+  // What happens on the business cards once laid (cartesvisite.h).
+  CartesVisite *Cartes = nullptr;
 
  protected:
   bool eventFilter(QObject *objet, QEvent *e) override;

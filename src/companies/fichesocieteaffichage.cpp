@@ -18,6 +18,7 @@
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "companies/cartesvisite.h"
 #include "companies/commandessocietes.h"
 #include "companies/fichesociete.h"
 #include "companies/formsocietes.h"
@@ -313,6 +314,7 @@ void FicheSociete::poserCartes(const QList<ReglesFiche::Contact> &contacts) {
     entree->setData(Qt::UserRole, c.num);
   }
   PlusDeCartes->raise();
+  Cartes->CartesPosees();
 }
 
 void FicheSociete::montrerCarte(int i) {

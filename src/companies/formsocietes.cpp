@@ -26,6 +26,7 @@
 #include "common/principale.h"
 #include "companies/alertessocietes.h"
 #include "companies/fichesociete.h"
+#include "companies/formcontact.h"
 #include "companies/formfiltre.h"
 #include "companies/formfusion.h"
 #include "companies/reglessocietes.h"
@@ -716,6 +717,7 @@ void EnregistrerEcrans() {
   Ecrans::Enregistrer(QStringLiteral("FormProspect"), [] { return new FormProspect; });
   Ecrans::Enregistrer(QStringLiteral("FormFiltre"), [] { return new FormFiltre; });
   Ecrans::Enregistrer(QStringLiteral("FormFusion"), [] { return new FormFusion; });
+  EnregistrerFormContact();
 }
 
 }  // namespace Societes

@@ -249,6 +249,7 @@ class FormProspect : public QWidget {
  private:
   friend class FicheSociete;
   friend class SuiviSociete;
+  friend class CartesVisite;
   void construireListe();
   void construireFiche();
   void construireMenus();

@@ -19,6 +19,7 @@
 #include "companies/arbresocietes.h"
 #include "companies/formreprisecsv.h"
 #include "companies/formsocietes.h"
+#include "companies/menucontact.h"
 #include "companies/reglesfiche.h"
 #include "companies/reglessocietes.h"
 #include "companies/saisierapide.h"
@@ -229,6 +230,11 @@ void LierOperations() {
       [](const QString &numero) { return ModTelephone::ChercherContactParTel(numero); });
   CriteresRechercheCV::ChercherContactParTel.Lier(
       [](const QString &numero) { return ModTelephone::ChercherContactParTel(numero); });
+  // The contact menu's Skype entry dials through the program's telephony.
+  ReglesMenuContact::ComposerNumero.Lier([](const QString &numero) {
+    QString n = numero;
+    return ModTelephone::ComposerNumero(n);
+  });
   // The company card's "Nouveau client" lines go to the users' message log.
   ReglesFiche::EcrireLog.Lier([](const QString &texte) { FormBasDePage::EcrireLog(texte); });
   // The event card's help and the company card's process help open their section of the guide.

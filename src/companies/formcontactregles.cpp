@@ -1,0 +1,343 @@
+#include "companies/formcontactregles.h"
+
+#include <QFileInfo>
+#include <QStorageInfo>
+#include <QUrl>
+
+#include "common/chaines.h"
+#include "common/journal.h"
+#include "common/principale.h"
+#include "common/telephone.h"
+#include "data/droits.h"
+#include "data/processus.h"
+#include "data/sql.h"
+
+namespace ReglesContact {
+
+namespace {
+
+QString fcTexte(const QVariantMap &ligne, const char *colonne) {
+  for (auto it = ligne.cbegin(); it != ligne.cend(); ++it)
+    if (it.key().compare(QLatin1String(colonne), Qt::CaseInsensitive) == 0)
+      return it.value().isNull() ? QString() : it.value().toString();
+  return QString();
+}
+
+// The number of a text, 0 when it is not a whole number above 0.
+qint64 fcNombre(const QString &texte) {
+  bool ok = false;
+  const qint64 n = texte.trimmed().toLongLong(&ok);
+  return ok && n > 0 ? n : 0;
+}
+
+}  // namespace
+
+// --- load ---------------------------------------------------------------------------------------
+
+QString CiviliteDevinee(const QString &prenom) {
+  if (prenom.isEmpty()) return QString();
+  const QString cle = TraitementChaines::NormaliserChaine(prenom);
+  if (cle == QLatin1String("CLAUDE") || cle == QLatin1String("DOMINIQUE") ||
+      cle == QLatin1String("CYRILLE"))
+    return QString();
+  return TraitementChaines::EstFeminin(prenom) ? QStringLiteral("Mme") : QStringLiteral("M.");
+}
+
+QString CiviliteDesRemarques(const QString &remarques, QString *reste) {
+  const qsizetype p = remarques.indexOf(QLatin1Char(';'));
+  if (p < 0 || p > 5) {
+    if (reste) *reste = remarques;
+    return QString();
+  }
+  if (reste) *reste = remarques.mid(p + 1);
+  return remarques.left(p);
+}
+
+bool TelephoneEstMobile(const QString &t) {
+  // The stored forms looked at before any formatting: national, "(0)6" display, "00336".
+  for (const char *debut : {"06", "07"})
+    if (t.startsWith(QLatin1String(debut))) return true;
+  for (const char *dans : {"0)6", "0)7", "00336", "00337"})
+    if (t.contains(QLatin1String(dans))) return true;
+  return false;
+}
+
+Chargement DepuisLigne(const QVariantMap &ligne) {
+  Chargement c;
+  c.trouve = !ligne.isEmpty();
+  Fiche &f = c.fiche;
+  if (!c.trouve) return c;
+  f.Num = fcTexte(ligne, "Num");
+  f.NumSoc = fcTexte(ligne, "NumSoc");
+  f.Titre = fcTexte(ligne, "Titre");
+  f.Nom = fcTexte(ligne, "Nom");
+  f.Prenom = fcTexte(ligne, "Prenom");
+  f.Fonction = fcTexte(ligne, "Fonction");
+  f.Service = fcTexte(ligne, "Service");
+  f.Telephone = fcTexte(ligne, "Telephone");
+  f.Mobile = fcTexte(ligne, "Mobile");
+  f.Email = fcTexte(ligne, "Email");
+  const QString remarques = fcTexte(ligne, "Remarques");
+  f.Remarques = remarques;
+  // A mobile kept in the fixed-telephone column moves to the mobile field.
+  if (f.Mobile.isEmpty() && TelephoneEstMobile(f.Telephone)) {
+    f.Mobile = f.Telephone;
+    f.Telephone.clear();
+  }
+  if (!f.Telephone.isEmpty())
+    f.Telephone = ModTelephone::NormaliserTelephone(f.Telephone, ModTelephone::Affichage);
+  if (!f.Mobile.isEmpty())
+    f.Mobile = ModTelephone::NormaliserTelephone(f.Mobile, ModTelephone::Affichage);
+  f.Fonction = f.Fonction.replace(QLatin1Char('\t'), QLatin1Char(' ')).trimmed();
+  if (f.Titre.isEmpty() && !f.Prenom.isEmpty()) f.Titre = CiviliteDevinee(f.Prenom);
+  QString reste;
+  const QString civilite = CiviliteDesRemarques(remarques, &reste);
+  if (remarques.indexOf(QLatin1Char(';')) >= 0 && remarques.indexOf(QLatin1Char(';')) <= 5) {
+    f.Titre = TraitementChaines::NomPropre(civilite);
+    f.Remarques = reste;
+  }
+  c.emailIncorrect = f.Remarques.contains(QLatin1String("Email incorrect"));
+  return c;
+}
+
+Chargement Charger(qint64 num) {
+  if (num <= 0) return {};
+  return DepuisLigne(Sql::ligne(QStringLiteral("SELECT * FROM Contacts WHERE Num = ?"), {num}));
+}
+
+// --- field rules --------------------------------------------------------------------------------
+
+QString NomSaisi(const QString &nom) {
+  return nom == nom.toLower() ? TraitementChaines::Majuscules(nom) : nom;
+}
+
+QString PrenomSaisi(const QString &prenom) {
+  return prenom == prenom.toLower() ? TraitementChaines::NomPropre(prenom) : prenom;
+}
+
+QString FonctionSaisie(const QString &fonction) {
+  static const std::pair<const char *, const char *> table[] = {
+      {"DG", "Directeur Général"},
+      {"DA", "Directeur Administratif"},
+      {"PDG", "Président Directeur Général"},
+      {"RH", "Ressources Humaines"},
+      {"HR", "Ressources Humaines"},
+      {"RRH", "Responsable Ressources Humaines"},
+      {"DRH", "Directeur des Ressources Humaines"},
+      {"BDM", "Business Developpement Manager"},
+      {"DAF", "Directeur Administratif et Financier"}};
+  const QString cle = fonction.toUpper();
+  for (const auto &[abrege, long_] : table)
+    if (cle == QLatin1String(abrege)) return QString::fromUtf8(long_);
+  return fonction;
+}
+
+int LongueurMaxRemarques(const QString &titre) {
+  return 50 - (int(titre.size()) + 1);
+}
+
+const QStringList &Services() {
+  static const QStringList s{QStringLiteral("Direction"),
+                             QStringLiteral("Secretariat"),
+                             QStringLiteral("Comptabilité"),
+                             QStringLiteral("Informatique"),
+                             QStringLiteral("Ressources humaines"),
+                             QStringLiteral("Commercial"),
+                             QStringLiteral("Juridique"),
+                             QStringLiteral("Exploitation"),
+                             QStringLiteral("Approvisionnement")};
+  return s;
+}
+
+// --- links --------------------------------------------------------------------------------------
+
+QStringList Liens(const QString &nom, const QString &prenom) {
+  QStringList items;
+  const bool assez = (nom.contains(QLatin1Char(' ')) && nom.size() > 7) ||
+                     (nom.size() > 2 && prenom.size() > 2);
+  if (!assez) return items;
+  for (const QVariantMap &l :
+       Sql::lignes(QStringLiteral("SELECT TitreLien, Lien FROM Liens ORDER BY Num"))) {
+    const QString lien = fcTexte(l, "Lien");
+    if (!lien.contains(QLatin1String("#nom#"))) continue;
+    items << fcTexte(l, "TitreLien") + QString(50, QLatin1Char(' ')) + lien;
+  }
+  return items;
+}
+
+QString TexteRecherche(const QString &texte) {
+  return TraitementChaines::NormaliserChaine(texte).toLower();
+}
+
+QString AdresseLien(const QString &item, const QString &nom, const QString &prenom,
+                    const QString &raisonSociale) {
+  QString lien = item.mid(49).trimmed();
+  lien.replace(QLatin1String("#nom#"), TexteRecherche(nom));
+  lien.replace(QLatin1String("#raisonsociale#"), TexteRecherche(raisonSociale));
+  lien.replace(QLatin1String("#prenom#"), TexteRecherche(prenom));
+  while (lien.contains(QLatin1String("++"))) lien.replace(QLatin1String("++"), QLatin1String("+"));
+  if (lien.endsWith(QLatin1Char('+'))) lien.chop(1);
+  lien.replace(QLatin1Char(' '), QLatin1Char('+'));
+  const QUrl url(lien);
+  const QString schema = url.scheme().toLower();
+  if (!url.isValid() || (schema != QLatin1String("http") && schema != QLatin1String("https")))
+    return QString();
+  return lien;
+}
+
+// --- save ---------------------------------------------------------------------------------------
+
+QString RemarquesEcrites(const QString &titre, const QString &remarques) {
+  const QString t = titre.left(5);
+  if (t.isEmpty()) return remarques.left(50);
+  return (t + QLatin1Char(';') + remarques).left(50);
+}
+
+Enregistrement Enregistrer(const Fiche &fiche, const Contexte &contexte) {
+  Enregistrement r;
+  if (!Fonctionnel::Droit(0)) {
+    r.issue = Issue::Refuse;
+    r.message = QStringLiteral("Vous n'avez pas les autorisations de modifier les informations");
+    return r;
+  }
+  Fiche &e = r.ecrite;
+  e = fiche;
+  e.Prenom = TraitementChaines::NomPropre(fiche.Prenom);
+  e.Nom = TraitementChaines::Majuscules(fiche.Nom);
+  e.Nom = e.Nom.left(30);
+  e.Prenom = e.Prenom.left(30);
+  e.Telephone = fiche.Telephone.left(20);
+  e.Mobile = fiche.Mobile.left(20);
+  e.Email = fiche.Email.left(50);
+  e.Fonction = fiche.Fonction.left(50);
+  e.Remarques = fiche.Remarques.left(50);
+  e.Titre = fiche.Titre.left(5);
+  // A department of up to 50 characters is kept whole, a longer one cut to 30.
+  e.Service = fiche.Service.size() <= 50 ? fiche.Service : fiche.Service.left(30);
+
+  QVariantMap colonnes{{QStringLiteral("Nom"), e.Nom},
+                       {QStringLiteral("Prenom"), e.Prenom},
+                       {QStringLiteral("Fonction"), e.Fonction},
+                       {QStringLiteral("Service"), e.Service},
+                       {QStringLiteral("Telephone"), e.Telephone},
+                       {QStringLiteral("Mobile"), e.Mobile},
+                       {QStringLiteral("Email"), e.Email},
+                       {QStringLiteral("Remarques"), RemarquesEcrites(e.Titre, e.Remarques)}};
+  const qint64 numSoc = fcNombre(fiche.NumSoc);
+  if (numSoc > 0) colonnes.insert(QStringLiteral("NumSoc"), numSoc);
+  const qint64 existant = fcNombre(fiche.Num);
+  const bool nouveau = fiche.Num.trimmed().isEmpty();
+
+  Sql::Transaction transaction;
+  qint64 num = existant;
+  if (nouveau) {
+    num = Sql::inserer(QStringLiteral("Contacts"), colonnes);
+    if (num <= 0) {
+      r.message = QStringLiteral("Le contact n'a pas pu être enregistré");
+      return r;
+    }
+  } else {
+    if (existant <= 0 || !Sql::existe(QStringLiteral("SELECT Num FROM Contacts WHERE Num = ?"),
+                                      {existant})) {
+      r.issue = Issue::Supprime;
+      r.message = QStringLiteral("Ce contact a été supprimé");
+      return r;
+    }
+    if (Sql::modifier(QStringLiteral("Contacts"), colonnes,
+                      Filtre(QStringLiteral("Num = ?"), {existant})) < 0) {
+      r.message = QStringLiteral("Le contact n'a pas pu être enregistré");
+      return r;
+    }
+  }
+  r.num = num;
+
+  // A private person's company takes the person's name, when it is the company shown.
+  const QString nomParticulier = QStringLiteral("PARTICULIER ") +
+                                 TraitementChaines::Majuscules(e.Prenom) + QLatin1Char(' ') +
+                                 TraitementChaines::Majuscules(e.Nom);
+  if (numSoc > 0 && contexte.numSocCarte == numSoc &&
+      contexte.raisonSocialeCarte.startsWith(QLatin1String("PARTICULIER")) &&
+      contexte.raisonSocialeCarte != nomParticulier) {
+    if (Sql::modifier(QStringLiteral("Societes"),
+                      {{QStringLiteral("RaisonSociale"), nomParticulier},
+                       {QStringLiteral("NomContact"),
+                        TraitementChaines::NomPropre(e.Prenom) + QLatin1Char(' ') + e.Nom},
+                       {QStringLiteral("Email"), e.Email}},
+                      Filtre(QStringLiteral("Num = ?"), {numSoc})) < 0) {
+      r.message = QStringLiteral("Le contact n'a pas pu être enregistré");
+      return r;
+    }
+    r.societeRenommee = true;
+    r.raisonSociale = nomParticulier;
+  }
+  // The candidate card of the same contact follows.
+  if (!nouveau && contexte.numCV > 0 && contexte.numContactCV == existant) {
+    if (Sql::modifier(QStringLiteral("CV"),
+                      {{QStringLiteral("Nom"), e.Nom},
+                       {QStringLiteral("Prenom"), e.Prenom},
+                       {QStringLiteral("Fonction"), e.Fonction}},
+                      Filtre(QStringLiteral("Num = ?"), {contexte.numCV})) < 0) {
+      r.message = QStringLiteral("Le contact n'a pas pu être enregistré");
+      return r;
+    }
+    r.cvModifie = true;
+  }
+  if (!transaction.valider()) {
+    r.message = QStringLiteral("Le contact n'a pas pu être enregistré");
+    r.societeRenommee = r.cvModifie = false;
+    return r;
+  }
+  ModProcessus::JournaliserEcritureDifferee(QStringLiteral("Contacts"), num,
+                                            nouveau ? QStringLiteral("C") : QStringLiteral("M"));
+  r.issue = Issue::Enregistre;
+  return r;
+}
+
+// --- photo --------------------------------------------------------------------------------------
+
+QString FichierPhoto(qint64 num) {
+  return principale().Chemin + QStringLiteral("/PJ/Photos/P") + QString::number(num) +
+         QStringLiteral(".bmp");
+}
+
+QString PhotoAMontrer(qint64 num, qint64 numSoc) {
+  QStringList essais;
+  if (num > 0) essais << FichierPhoto(num);
+  if (numSoc > 0) {
+    const QString soc = principale().Chemin + QStringLiteral("/PJ/S") + QString::number(numSoc);
+    essais << soc + QStringLiteral("/PhotoIdentite.bmp") << soc + QStringLiteral("/image1.jpg")
+           << soc + QStringLiteral("/image1.jpeg");
+  }
+  for (const QString &f : essais)
+    if (QFileInfo(f).isFile()) return f;
+  return QString();
+}
+
+QSize TaillePhoto(const QSize &taille) {
+  if (taille.width() <= 0 || taille.height() <= 0) return taille;
+  const double r = double(taille.height()) / taille.width();
+  double w = taille.width(), h = taille.height();
+  if (h > 1700) {
+    h = 1700;
+    w = h / r;
+  }
+  if (w > 1460) {
+    w = 1460;
+    h = r * w;
+  }
+  return QSize(qRound(w), qRound(h));
+}
+
+// --- follow-up ----------------------------------------------------------------------------------
+
+bool BaseLocale(const QString &dossier) {
+  const QStorageInfo s(dossier);
+  if (!s.isValid()) return false;
+  const QString type = QString::fromUtf8(s.fileSystemType()).toLower();
+  for (const char *reseau : {"nfs", "cifs", "smb", "afs", "sshfs", "fuse.sshfs", "9p", "ncpfs",
+                             "davfs", "fuse.davfs2", "glusterfs", "ceph", "lustre", "coda"})
+    if (type == QLatin1String(reseau) || type.startsWith(QLatin1String(reseau))) return false;
+  return true;
+}
+
+}  // namespace ReglesContact

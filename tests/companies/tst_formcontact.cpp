@@ -1,0 +1,689 @@
+// The contact window and the business cards driven over a seeded base of both engines: a card
+// click opens the contact, another contact loads over it without keeping its texts, Valider
+// writes the row (apostrophes, a 31-character name, civility) and the private person's company
+// and candidate; a new contact; refusals and a contact deleted meanwhile keep the window open;
+// the contact menu deletes or moves the contact it was opened for; a pasted picture; the vCard
+// line by line; the contact's follow-up and its menu; the marks of the company's follow-up.
+// With TAMSROW_TEST_SHOTS set, the steps save pictures of the windows there.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QMenu>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "common/ecrans.h"
+#include "common/fenetres.h"
+#include "common/message.h"
+#include "common/principale.h"
+#include "companies/cartesvisite.h"
+#include "companies/fichesociete.h"
+#include "companies/formcontact.h"
+#include "companies/formsocietes.h"
+#include "companies/journalsuppression.h"
+#include "companies/menucontact.h"
+#include "data/parametres.h"
+#include "data/processus.h"
+#include "data/sql.h"
+#include "support/environnement.h"
+#include "supportdata/basedetest.h"
+#include "ui/controles.h"
+
+namespace {
+
+Support::Moteur g_moteur = Support::Moteur::SQLite;
+const QString kCrLf = QStringLiteral("\r\n");
+
+void photo(QWidget *w, const QString &nom) {
+  const QString dossier = qEnvironmentVariable("TAMSROW_TEST_SHOTS");
+  if (dossier.isEmpty()) return;
+  QDir().mkpath(dossier);
+  const QString suffixe =
+      g_moteur == Support::Moteur::MariaDB ? QStringLiteral("-mariadb") : QString();
+  QVERIFY(w->grab().save(dossier + QStringLiteral("/contact-") + nom + suffixe +
+                         QStringLiteral(".png")));
+}
+
+qint64 societe(const QString &nom, const QVariantMap &autres = {}) {
+  QVariantMap c = autres;
+  c.insert(QStringLiteral("RaisonSociale"), nom);
+  if (!c.contains(QStringLiteral("Categorie"))) c.insert(QStringLiteral("Categorie"), "Pistes");
+  c.insert(QStringLiteral("NomContact"), QString());
+  return Sql::inserer(QStringLiteral("Societes"), c);
+}
+
+qint64 contact(qint64 numSoc, const QString &prenom, const QString &nom,
+               const QVariantMap &autres = {}) {
+  QVariantMap c = autres;
+  c.insert(QStringLiteral("NumSoc"), numSoc);
+  c.insert(QStringLiteral("Nom"), nom);
+  c.insert(QStringLiteral("Prenom"), prenom);
+  return Sql::inserer(QStringLiteral("Contacts"), c);
+}
+
+QVariantMap rangee(const char *table, qint64 num) {
+  return Sql::ligne(QStringLiteral("SELECT * FROM %1 WHERE Num = ?").arg(QLatin1String(table)),
+                    {num});
+}
+
+qint64 evenement(qint64 numSoc, const QDateTime &quand, const QString &detail) {
+  return Sql::inserer(QStringLiteral("Evenements"),
+                      {{QStringLiteral("NumSoc"), numSoc},
+                       {QStringLiteral("DateEvenement"), quand},
+                       {QStringLiteral("DateCreationEvt"), quand.addDays(-2)},
+                       {QStringLiteral("Detail"), detail},
+                       {QStringLiteral("Utilisateur"), QStringLiteral("paul")}});
+}
+
+QString droitsSans(std::initializer_list<int> refuses) {
+  QStringList d(21, QStringLiteral("1"));
+  for (int i : refuses) d[i] = QStringLiteral("0");
+  return d.join(QLatin1Char(';'));
+}
+
+// The candidate screen showing candidate `numCV`.
+class CVFactice : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(QString Num MEMBER num)
+ public:
+  QString num;
+  static inline QList<qint64> affiches;
+  Q_INVOKABLE void AfficherItem(qint64 n) { affiches << n; }
+};
+
+class AOFactice : public QWidget {
+  Q_OBJECT
+ public:
+  static inline QList<int> affiches;
+  Q_INVOKABLE void AfficherAO(int num) { affiches << num; }
+};
+
+class ActionFactice : public QWidget {
+  Q_OBJECT
+ public:
+  static inline QList<qint64> affiches;
+  Q_INVOKABLE void AfficherItem(qint64 num, const QString &) { affiches << num; }
+};
+
+struct Semis {
+  qint64 azur = 0, oreal = 0, particulier = 0;
+  qint64 paul = 0, zoe = 0, marc = 0, jean = 0, cv = 0;
+  Semis() {
+    azur = societe(QStringLiteral("Azur"), {{QStringLiteral("Adresse1"), "12 rue des Lilas"},
+                                             {QStringLiteral("CP"), "75011"},
+                                             {QStringLiteral("Ville"), "Paris"},
+                                             {QStringLiteral("Pays"), "FRANCE"},
+                                             {QStringLiteral("Telephone"), "0145678900"}});
+    paul = contact(azur, QStringLiteral("Paul"), QStringLiteral("Durand"),
+                   {{QStringLiteral("Fonction"), "Comptable"},
+                    {QStringLiteral("Service"), "Finance"},
+                    {QStringLiteral("Telephone"), "0612345678"},
+                    {QStringLiteral("Email"), "paul@azur.fr"},
+                    {QStringLiteral("Remarques"), "M.;client fidèle"}});
+    zoe = contact(azur, QStringLiteral("Zoé"), QStringLiteral("Durand"));
+    // Columns Null, not empty: a load must not keep the texts of the contact shown before.
+    Sql::executer(QStringLiteral("UPDATE Contacts SET Fonction = NULL, Email = NULL, Service = "
+                                 "NULL, Telephone = NULL, Mobile = NULL, Remarques = NULL "
+                                 "WHERE Num = ?"),
+                  {zoe});
+    marc = contact(azur, QStringLiteral("Marc"), QStringLiteral("Roux"),
+                   {{QStringLiteral("Mobile"), "0711223344"}});
+    oreal = societe(QStringLiteral("L'Oréal"));
+    particulier = societe(QStringLiteral("PARTICULIER JEAN DUPONT"),
+                          {{QStringLiteral("Categorie"), "Particuliers"}});
+    jean = contact(particulier, QStringLiteral("Jean"), QStringLiteral("Dupont"));
+    cv = Sql::inserer(QStringLiteral("CV"), {{QStringLiteral("NumSoc"), particulier},
+                                             {QStringLiteral("NumContact"), jean},
+                                             {QStringLiteral("Nom"), "DUPONT"},
+                                             {QStringLiteral("Prenom"), "Jean"}});
+  }
+};
+
+}  // namespace
+
+class TstFormContact : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<Support::Environnement> m_env;
+  std::unique_ptr<Support::BaseDeTest> m_base;
+  QList<QMenu *> m_menus;
+
+  bool ouvrir(bool lignes = true) {
+    g_moteur = lignes ? Support::moteurCourant() : Support::Moteur::SQLite;
+    m_base.reset();
+    m_env.reset();
+    m_env = std::make_unique<Support::Environnement>();
+    m_base = std::make_unique<Support::BaseDeTest>(g_moteur);
+    Parametres::InitialiserDefauts();
+    Parametres::FixerValeur(QStringLiteral("MonEmail"), QStringLiteral("moi@tamsrow.fr"));
+    principale().Utilisateur = QStringLiteral("paul");
+    principale().Droits.clear();
+    principale().EcranEnCours = QStringLiteral("0");
+    m_menus.clear();
+    CVFactice::affiches.clear();
+    AOFactice::affiches.clear();
+    ActionFactice::affiches.clear();
+    ModProcessus::LancerProcessus.Lier([](int, qint64, qint64, const QString &) {});
+    Ecrans::Enregistrer(QStringLiteral("FormAO"), [] { return new AOFactice; });
+    Ecrans::Enregistrer(QStringLiteral("FormAction"), [] { return new ActionFactice; });
+    return m_base->ouverte();
+  }
+
+  FormProspect *ecran(qint64 num) {
+    Societes::EnregistrerEcrans();
+    auto *f = qobject_cast<FormProspect *>(Ecrans::Obtenir(QStringLiteral("FormProspect")));
+    if (!f) return nullptr;
+    f->resize(1350, 700);
+    f->show();
+    f->Carte->Timer1->stop();
+    f->Carte->Cartes->Menu->DefinirMontreur([this](QMenu *m, const QPoint &) { m_menus << m; });
+    f->AfficherItem(num);
+    f->Carte->FinirAnimation();
+    return f;
+  }
+
+  FormContact *fenetre() {
+    auto *c = qobject_cast<FormContact *>(Ecrans::SiCharge(QStringLiteral("FormContact")));
+    if (c) c->DefinirMontreur([this](QMenu *m, const QPoint &) { m_menus << m; });
+    return c;
+  }
+
+  // A left click on the name of card `i`, its deferred handler run.
+  static void cliquerCarte(FicheSociete *c, int i, Qt::MouseButton b = Qt::LeftButton) {
+    QLabel *nom = c->NomVcard.value(i);
+    QVERIFY(nom);
+    QTest::mouseClick(nom, b);
+    QCoreApplication::processEvents();
+  }
+
+  static void taper(QLineEdit *e, const QString &texte) {
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    // The test keyboard types ASCII only; other letters arrive as typed text.
+    for (const QChar ch : texte) {
+      if (ch.unicode() < 128)
+        QTest::keyClick(e, char(ch.unicode()));
+      else
+        e->insert(QString(ch));
+    }
+  }
+
+  static void sortir(QLineEdit *e) {
+    QFocusEvent sortie(QEvent::FocusOut);
+    QCoreApplication::sendEvent(e, &sortie);
+  }
+
+  static void valider(FormContact *c) {
+    c->BoutonZel2_Click();
+    QCoreApplication::processEvents();
+  }
+
+ private slots:
+  void cleanup() {
+    Ecrans::DechargerTout();
+    ModProcessus::LancerProcessus.Delier();
+    MenuContact::DefinirSaisie(nullptr);
+    FormContact::DefinirOuvreur(nullptr);
+    m_base.reset();
+    m_env.reset();
+  }
+
+  // A card click opens the contact; another contact loads over it; Valider writes the row.
+  void ouvrirEtValider_data() { Support::moteurs_data(); }
+  void ouvrirEtValider() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const Semis s;
+    FormProspect *f = ecran(s.azur);
+    FicheSociete *carte = f->Carte;
+    QCOMPARE(carte->NumerosCartes(), (QList<qint64>{s.zoe, s.paul, s.marc}));
+    cliquerCarte(carte, 1);
+    FormContact *c = fenetre();
+    QVERIFY(c);
+    QVERIFY(c->isVisible());
+    QCOMPARE(c->Num(), QString::number(s.paul));
+    QCOMPARE(c->NumSoc(), QString::number(s.azur));
+    QCOMPARE(c->Nom(), QStringLiteral("Durand"));
+    QCOMPARE(c->Titre->text(), QStringLiteral("M."));
+    QCOMPARE(c->Remarques->text(), QStringLiteral("client fidèle"));
+    QCOMPARE(c->Label1_2->text(), QStringLiteral("Titre - Nom"));
+    // The mobile stored as the fixed telephone moved, in display form.
+    QVERIFY(c->Telephone().isEmpty());
+    QVERIFY(c->Mobile().startsWith(QLatin1String("+33(0)6")));
+    QVERIFY(c->ImageMenu.at(1)->isVisibleTo(c));
+    QVERIFY(!c->ImageMenu.at(2)->isVisibleTo(c));
+    QCOMPARE(c->Label5_4->text(), QStringLiteral("Paul Durand sur le net"));
+    photo(c, QStringLiteral("paul"));
+
+    // Zoé's Null columns empty their fields.
+    c->setProperty("Num", QString::number(s.zoe));
+    QCOMPARE(c->Prenom(), QStringLiteral("Zoé"));
+    QVERIFY(c->Fonction->text().isEmpty());
+    QVERIFY(c->Email().isEmpty());
+    QVERIFY(c->Service->text().isEmpty());
+    QVERIFY(c->Remarques->text().isEmpty());
+    QCOMPARE(c->Titre->text(), QStringLiteral("Mme"));
+    c->BoutonZel2_Click();
+    QCoreApplication::processEvents();
+    QVariantMap z = rangee("Contacts", s.zoe);
+    QCOMPARE(z.value(QStringLiteral("Fonction")).toString(), QString());
+    QCOMPARE(z.value(QStringLiteral("Email")).toString(), QString());
+    QCOMPARE(z.value(QStringLiteral("Remarques")).toString(), QStringLiteral("Mme;"));
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormContact")));
+
+    // Paul again: apostrophes, a name of 31 characters, a civility, an abbreviation.
+    cliquerCarte(f->Carte, 1);
+    c = fenetre();
+    QVERIFY(c);
+    QCOMPARE(c->Num(), QString::number(s.paul));
+    taper(c->NomChamp, QStringLiteral("d'artagnan de la tour du pinxx"));  // 31 characters
+    sortir(c->NomChamp);
+    QCOMPARE(c->Nom(), QStringLiteral("D'ARTAGNAN DE LA TOUR DU PINXX"));
+    taper(c->PrenomChamp, QStringLiteral("jean-françois"));
+    taper(c->Titre, QStringLiteral("Dr"));
+    taper(c->Fonction, QStringLiteral("drh"));
+    sortir(c->Fonction);
+    QCOMPARE(c->Fonction->text(), QStringLiteral("Directeur des Ressources Humaines"));
+    taper(c->Remarques, QStringLiteral("l'ami d'Anne"));
+    photo(c, QStringLiteral("edition"));
+    valider(c);
+    const QVariantMap p = rangee("Contacts", s.paul);
+    QCOMPARE(p.value(QStringLiteral("Nom")).toString(),
+             QStringLiteral("D'ARTAGNAN DE LA TOUR DU PINXX").left(30));
+    QCOMPARE(p.value(QStringLiteral("Prenom")).toString(), QStringLiteral("Jean-François"));
+    QCOMPARE(p.value(QStringLiteral("Fonction")).toString(),
+             QStringLiteral("Directeur des Ressources Humaines"));
+    QCOMPARE(p.value(QStringLiteral("Remarques")).toString(), QStringLiteral("Dr;l'ami d'Anne"));
+    QCOMPARE(p.value(QStringLiteral("Service")).toString(), QStringLiteral("Finance"));
+    QCOMPARE(p.value(QStringLiteral("NumSoc")).toLongLong(), s.azur);
+    // Nothing of Paul reached the other rows.
+    QCOMPARE(rangee("Contacts", s.marc).value(QStringLiteral("Nom")).toString(),
+             QStringLiteral("Roux"));
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormContact")));
+    // The card shows the saved contact.
+    QVERIFY(f->Carte->NomVcard.at(0)->text().contains(QLatin1String("D'ARTAG")));
+  }
+
+  // "Nouveau contact...": no civility field, a new row of the company, the window closes.
+  void nouveauContact_data() { Support::moteurs_data(); }
+  void nouveauContact() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const Semis s;
+    FormProspect *f = ecran(s.azur);
+    Ecrans::Obtenir(QStringLiteral("FormMailing"));
+    QTest::mouseClick(f->Carte->NouveauContact0, Qt::LeftButton);
+    FormContact *c = fenetre();
+    QVERIFY(c);
+    QVERIFY(c->Num().isEmpty());
+    QCOMPARE(c->NumSoc(), QString::number(s.azur));
+    QCOMPARE(c->Label1_2->text(), QStringLiteral("Nom"));
+    QVERIFY(!c->Titre->isVisibleTo(c));
+    photo(c, QStringLiteral("nouveau"));
+    taper(c->NomChamp, QStringLiteral("martin"));
+    sortir(c->NomChamp);
+    taper(c->PrenomChamp, QStringLiteral("claire"));
+    sortir(c->PrenomChamp);
+    QCOMPARE(c->Titre->text(), QStringLiteral("Mme"));
+    QVERIFY(c->Titre->isVisibleTo(c));
+    taper(c->MobileChamp, QStringLiteral("0798765432"));
+    sortir(c->MobileChamp);
+    valider(c);
+    const QList<QVariantMap> nouveaux =
+        Sql::lignes(QStringLiteral("SELECT * FROM Contacts WHERE Nom = 'MARTIN'"));
+    QCOMPARE(nouveaux.size(), 1);
+    QCOMPARE(nouveaux.first().value(QStringLiteral("NumSoc")).toLongLong(), s.azur);
+    QCOMPARE(nouveaux.first().value(QStringLiteral("Prenom")).toString(), QStringLiteral("Claire"));
+    QCOMPARE(nouveaux.first().value(QStringLiteral("Remarques")).toString(),
+             QStringLiteral("Mme;"));
+    QVERIFY(nouveaux.first().value(QStringLiteral("Mobile")).toString().startsWith(
+        QLatin1String("+33(0)7")));
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormMailing")));
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormContact")));
+    QCOMPARE(f->Carte->NbCartes, 4);
+  }
+
+  // A refused right or a contact deleted meanwhile: told, nothing written, the window stays.
+  void refus_data() { Support::moteurs_data(); }
+  void refus() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const Semis s;
+    ecran(s.azur);
+    Systeme::RepondeurEnregistreur messages;
+    Ecrans::Devant(QStringLiteral("FormContact"))->setProperty("Num", QString::number(s.marc));
+    FormContact *c = fenetre();
+    taper(c->NomChamp, QStringLiteral("AUTRE"));
+    principale().Droits = droitsSans({0});
+    valider(c);
+    QCOMPARE(messages.dernier(),
+             QStringLiteral("Vous n'avez pas les autorisations de modifier les informations"));
+    QVERIFY(c->isVisible());
+    QCOMPARE(c->Nom(), QStringLiteral("AUTRE"));
+    QCOMPARE(rangee("Contacts", s.marc).value(QStringLiteral("Nom")).toString(),
+             QStringLiteral("Roux"));
+    principale().Droits.clear();
+    Sql::supprimer(QStringLiteral("Contacts"), Filtre(QStringLiteral("Num = ?"), {s.marc}));
+    valider(c);
+    QCOMPARE(messages.dernier(), QStringLiteral("Ce contact a été supprimé"));
+    QVERIFY(c->isVisible());
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Contacts WHERE Nom = 'AUTRE'"))
+                 .toInt(),
+             0);
+  }
+
+  // A private person's company takes the saved names; the candidate row follows.
+  void particulier_data() { Support::moteurs_data(); }
+  void particulier() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const Semis s;
+    Ecrans::Enregistrer(QStringLiteral("FormCV"), [] { return new CVFactice; });
+    FormProspect *f = ecran(s.particulier);
+    QCOMPARE(f->Num(), QString::number(s.particulier));
+    auto *cvEcran = qobject_cast<CVFactice *>(Ecrans::Devant(QStringLiteral("FormCV")));
+    cvEcran->num = QString::number(s.cv);
+    QWidget *w = Ecrans::Devant(QStringLiteral("FormContact"));
+    w->setProperty("NumSoc", QString::number(s.particulier));
+    w->setProperty("Num", QString::number(s.jean));
+    FormContact *c = fenetre();
+    taper(c->NomChamp, QStringLiteral("o'neil"));
+    taper(c->Fonction, QStringLiteral("Chef d'équipe"));
+    valider(c);
+    const QVariantMap soc = rangee("Societes", s.particulier);
+    QCOMPARE(soc.value(QStringLiteral("RaisonSociale")).toString(),
+             QStringLiteral("PARTICULIER JEAN O'NEIL"));
+    QCOMPARE(soc.value(QStringLiteral("NomContact")).toString(), QStringLiteral("Jean O'NEIL"));
+    const QVariantMap cv = rangee("CV", s.cv);
+    QCOMPARE(cv.value(QStringLiteral("Nom")).toString(), QStringLiteral("O'NEIL"));
+    QCOMPARE(cv.value(QStringLiteral("Fonction")).toString(), QStringLiteral("Chef d'équipe"));
+    QCOMPARE(CVFactice::affiches, QList<qint64>{s.cv});
+    QCOMPARE(f->Carte->Texte(QStringLiteral("RaisonSociale")),
+             QStringLiteral("PARTICULIER JEAN O'NEIL"));
+    // A company not on the card keeps its name.
+    f->AfficherItem(s.azur);
+    f->Carte->FinirAnimation();
+    w = Ecrans::Devant(QStringLiteral("FormContact"));
+    w->setProperty("Num", QString::number(s.jean));
+    valider(fenetre());
+    QCOMPARE(rangee("Societes", s.particulier).value(QStringLiteral("RaisonSociale")).toString(),
+             QStringLiteral("PARTICULIER JEAN O'NEIL"));
+  }
+
+  // The card menu deletes the contact it was opened for, journals it, and needs right 1.
+  void menuSupprimer_data() { Support::moteurs_data(); }
+  void menuSupprimer() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const Semis s;
+    FormProspect *f = ecran(s.azur);
+    Systeme::RepondeurEnregistreur messages;
+    cliquerCarte(f->Carte, 2, Qt::RightButton);
+    QCOMPARE(m_menus.size(), 1);
+    MenuContact *m = f->Carte->Cartes->Menu;
+    QCOMPARE(m_menus.first(), m->Menu);
+    QVERIFY(m->MenuContactTexto->isEnabled());   // 07 mobile
+    QVERIFY(!m->MenuContactEmail->isEnabled());  // Marc has no address
+    // Another card pressed meanwhile: the menu still acts on Marc.
+    QTest::mousePress(f->Carte->NomVcard.at(0), Qt::LeftButton);
+    QCOMPARE(f->Carte->Cartes->NumContact, QString::number(s.zoe));
+    principale().Droits = droitsSans({1});
+    m->MenuSupprimerContact->trigger();
+    QCOMPARE(messages.dernier(),
+             QStringLiteral("Vous n'avez pas les droits suffisants pour effectuer cette action"));
+    QVERIFY(!rangee("Contacts", s.marc).isEmpty());
+    principale().Droits.clear();
+    messages.repondre({1});
+    m->MenuSupprimerContact->trigger();
+    QCOMPARE(messages.textes().at(1), QStringLiteral("Confirmez-vous la suppression de ce contact ?"));
+    QVERIFY(rangee("Contacts", s.marc).isEmpty());
+    QVERIFY(!rangee("Contacts", s.zoe).isEmpty());
+    QCOMPARE(f->Carte->NumerosCartes(), (QList<qint64>{s.zoe, s.paul}));
+    QFile journal(JournalSuppression::Fichier());
+    QVERIFY(journal.open(QIODevice::ReadOnly));
+    const QStringList lignes = QString::fromUtf8(journal.readAll()).split(kCrLf);
+    QVERIFY(lignes.at(0).endsWith(
+        QStringLiteral(" - Suppression contact par paul de la société : Azur:")));
+    QCOMPARE(lignes.at(1), QStringLiteral("Contact supprimé :"));
+    QVERIFY(lignes.at(2).startsWith(QLatin1String("M;Roux;Marc;")));
+  }
+
+  // "Plus ....": the window's own contact, whatever card was pressed since; "Ouvrir" hidden.
+  void menuFenetre_data() { Support::moteurs_data(); }
+  void menuFenetre() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const Semis s;
+    FormProspect *f = ecran(s.azur);
+    Systeme::RepondeurEnregistreur messages;
+    cliquerCarte(f->Carte, 1);
+    FormContact *c = fenetre();
+    QCOMPARE(c->Num(), QString::number(s.paul));
+    QTest::mousePress(f->Carte->NomVcard.at(2), Qt::LeftButton);
+    QCOMPARE(f->property("NumContact").toString(), QString::number(s.marc));
+    c->BoutonZel3_Click();
+    MenuContact *m = c->MenuContact_;
+    QCOMPARE(m_menus.last(), m->Menu);
+    QVERIFY(!m->MenuOuvrirContact->isVisible());
+    QVERIFY(m->MenuContactEmail->isEnabled());
+    QVERIFY(m->MenuContactTexto->isEnabled());
+    // The call window gets this window's numbers.
+    m->MenuAppelerContact->trigger();
+    QWidget *appel = Ecrans::SiCharge(QStringLiteral("FormAppelTel"));
+    QVERIFY(appel);
+    QCOMPARE(appel->property("Nom").toString(), QStringLiteral("Paul Durand"));
+    QVERIFY(appel->property("Text1").toString().contains(QLatin1String("+33(0)6 12")));
+    messages.repondre({1});
+    m->MenuSupprimerContact->trigger();
+    QCoreApplication::processEvents();
+    QVERIFY(rangee("Contacts", s.paul).isEmpty());
+    QVERIFY(!rangee("Contacts", s.marc).isEmpty());
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormContact")));
+  }
+
+  // "Rattacher": the typed name's key against the stored names' keys.
+  void rattacher_data() { Support::moteurs_data(); }
+  void rattacher() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const Semis s;
+    FormProspect *f = ecran(s.azur);
+    Systeme::RepondeurEnregistreur messages;
+    MenuContact *m = f->Carte->Cartes->Menu;
+    MenuContact::Cible cible;
+    cible.numContact = s.zoe;
+    cible.numSoc = s.azur;
+    m->DefinirCible(cible);
+    MenuContact::DefinirSaisie([](const QString &) { return QStringLiteral("Inconnue SA"); });
+    m->MenuContactRappacher->trigger();
+    QCOMPARE(messages.dernier(), QStringLiteral("Cette societe n'existe pas. "));
+    MenuContact::DefinirSaisie([](const QString &) { return QStringLiteral("l oreal"); });
+    m->MenuContactRappacher->trigger();
+    QCOMPARE(rangee("Contacts", s.zoe).value(QStringLiteral("NumSoc")).toLongLong(), s.oreal);
+    QCOMPARE(f->Carte->NumerosCartes(), (QList<qint64>{s.paul, s.marc}));
+  }
+
+  // A pasted picture becomes the contact's photo file; deleting it removes the file.
+  void photoCollee() {
+    QVERIFY2(ouvrir(false), m_base->erreur());
+    const Semis s;
+    ecran(s.azur);
+    Systeme::RepondeurEnregistreur messages;
+    QGuiApplication::clipboard()->clear();
+    QImage image(300, 150, QImage::Format_RGB32);
+    image.fill(QColor(200, 40, 40));
+    QGuiApplication::clipboard()->setImage(image);
+    Ecrans::Devant(QStringLiteral("FormContact"));
+    FormContact *c = fenetre();
+    // Unsaved: nothing is pasted.
+    c->Photo_MouseDown(Qt::RightButton, QPoint());
+    QCOMPARE(m_menus.last(), c->MenuPhoto);
+    c->MenuCollerPhoto->trigger();
+    QCOMPARE(messages.dernier(), QStringLiteral("Vous devez d'abord créer le contact"));
+    c->setProperty("Num", QString::number(s.paul));
+    QVERIFY(c->Label2->isVisibleTo(c));
+    QTest::mouseClick(c->Photo, Qt::RightButton);
+    QVERIFY(!c->MenuSupprimerPhoto->isEnabled());
+    c->MenuCollerPhoto->trigger();
+    const QString fichier = ReglesContact::FichierPhoto(s.paul);
+    QVERIFY(QFileInfo::exists(fichier));
+    QCOMPARE(QImage(fichier).size(), QSize(300, 150));
+    QCOMPARE(c->PhotoAffichee(), fichier);
+    QVERIFY(!c->Label2->isVisibleTo(c));
+    photo(c, QStringLiteral("photo"));
+    QTest::mouseClick(c->Photo, Qt::RightButton);
+    QVERIFY(c->MenuSupprimerPhoto->isEnabled());
+    messages.repondre({1});
+    c->MenuSupprimerPhoto->trigger();
+    QVERIFY(!QFileInfo::exists(fichier));
+  }
+
+  // The vCard through the shared writer, line by line; a contact gone leaves no stale file.
+  void vcard() {
+    QVERIFY2(ouvrir(false), m_base->erreur());
+    const Semis s;
+    ecran(s.azur);
+    QStringList ouverts;
+    FormContact::DefinirOuvreur([&](const QString &chemin) {
+      ouverts << chemin;
+      return true;
+    });
+    Ecrans::Devant(QStringLiteral("FormContact"))->setProperty("Num", QString::number(s.paul));
+    FormContact *c = fenetre();
+    c->MenuOuvrirVcard->trigger();
+    QCOMPARE(ouverts.size(), 1);
+    QCOMPARE(QFileInfo(ouverts.first()).fileName(), QStringLiteral("PAUL DURAND.vcf"));
+    QFile f(ouverts.first());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QStringList l = QString::fromUtf8(f.readAll()).split(kCrLf);
+    f.close();
+    const QStringList attendu{QStringLiteral("BEGIN:VCARD"),
+                              QStringLiteral("VERSION:3.0"),
+                              QStringLiteral("N:DURAND;Paul;;;"),
+                              QStringLiteral("FN:Paul DURAND"),
+                              QStringLiteral("ORG:Azur"),
+                              QStringLiteral("TITLE:Comptable"),
+                              QStringLiteral("TEL;HOME:"),
+                              QStringLiteral("TEL;WORK:0145678900"),
+                              QStringLiteral("ADR:;;12 Rue Des Lilas ;Paris;;75011;France"),
+                              QStringLiteral("EMAIL:paul@azur.fr"),
+                              QStringLiteral("END:VCARD"),
+                              QString()};
+    QCOMPARE(l, attendu);
+    // The row gone: the old file is deleted and nothing is opened.
+    Sql::supprimer(QStringLiteral("Contacts"), Filtre(QStringLiteral("Num = ?"), {s.paul}));
+    c->MenuOuvrirVcard->trigger();
+    QCOMPARE(ouverts.size(), 1);
+    QVERIFY(!QFileInfo::exists(ouverts.first()));
+    // An unsaved contact.
+    Systeme::RepondeurEnregistreur messages;
+    Ecrans::Decharger(QStringLiteral("FormContact"));
+    Ecrans::Devant(QStringLiteral("FormContact"));
+    fenetre()->VCard_Click();
+    QCOMPARE(messages.dernier(), QStringLiteral("Veuillez d'abord créer le contact"));
+  }
+
+  // The contact's follow-up: built at load, clicks, done and delete through its menu.
+  void suivi_data() { Support::moteurs_data(); }
+  void suivi() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const Semis s;
+    const qint64 appel =
+        evenement(s.azur, QDateTime(QDate(2026, 3, 2), QTime(9, 0)),
+                  QStringLiteral("Appel de Paul Durand") + kCrLf + QStringLiteral("Devis"));
+    const qint64 offre = evenement(
+        s.azur, QDateTime(QDate(2026, 3, 5), QTime(10, 0)),
+        QStringLiteral("Proposition à Paul Durand") + kCrLf +
+            QStringLiteral("Référence interne : 123"));
+    evenement(s.azur, QDateTime(QDate(2026, 3, 6), QTime(10, 0)), QStringLiteral("Note sur Zoé"));
+    ecran(s.azur);
+    Systeme::RepondeurEnregistreur messages;
+    Ecrans::Devant(QStringLiteral("FormContact"))->setProperty("Num", QString::number(s.paul));
+    FormContact *c = fenetre();
+    QTreeWidget *t = c->ListeSuivi;
+    QStringList cles;
+    for (int i = 0; i < t->topLevelItemCount(); ++i)
+      cles << t->topLevelItem(i)->data(0, Qt::UserRole).toString();
+    QCOMPARE(cles, (QStringList{QStringLiteral("s%1").arg(appel), QStringLiteral("s%1").arg(offre),
+                                QStringLiteral("Vide")}));
+    photo(c, QStringLiteral("suivi"));
+    // A quick note names the contact in a new event of its company; the tree shows it.
+    taper(c->Text1, QStringLiteral("Rappeler demain"));
+    QTest::keyClick(c->Text1, Qt::Key_Return);
+    QVERIFY(c->Text1->text().isEmpty());
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements WHERE NumSoc = ? AND "
+                                        "Detail LIKE ?"),
+                         {s.azur, QStringLiteral("%Concernant Paul Durand, Rappeler demain")})
+                 .toInt(),
+             1);
+    QCOMPARE(t->topLevelItemCount(), 4);
+    // A black node does nothing.
+    c->NumEvtSel = 0;
+    c->ListeSuivi_NodeClick(c->NoeudSuivi(QStringLiteral("s%1 L1").arg(appel)), QPoint());
+    QCOMPARE(c->NumEvtSel, 0);
+    // A right click on the blue reference line: the offer, then the menu.
+    QTreeWidgetItem *reference = c->NoeudSuivi(QStringLiteral("s%1 L1").arg(offre));
+    QVERIFY(reference);
+    t->expandAll();
+    QTest::mouseClick(t->viewport(), Qt::RightButton, {}, t->visualItemRect(reference).center());
+    QCOMPARE(AOFactice::affiches, QList<int>{123});
+    QCOMPARE(c->NumEvtSel, offre);
+    QCOMPARE(m_menus.last(), c->MenuFiEvt);
+    c->MenuFiOuvrirEvt->trigger();
+    QCOMPARE(ActionFactice::affiches, QList<qint64>{offre});
+    c->MenuFiMarquerEffectue->trigger();
+    QVERIFY(rangee("Evenements", offre)
+                .value(QStringLiteral("Detail"))
+                .toString()
+                .contains(QStringLiteral("Tâche exécutée")));
+    QVERIFY(rangee("Evenements", offre).value(QStringLiteral("Detail")).toString().startsWith(
+        QStringLiteral("Proposition à Paul Durand")));
+    messages.repondre({1});
+    c->MenuFiSupprimerEvt->trigger();
+    QVERIFY(rangee("Evenements", offre).isEmpty());
+    QCOMPARE(c->ListeSuivi->topLevelItemCount(), 3);
+  }
+
+  // The company follow-up's marks, the button bar's height and its rows.
+  void cartes() {
+    QVERIFY2(ouvrir(false), m_base->erreur());
+    const Semis s;
+    evenement(s.azur, QDateTime(QDate(2026, 3, 2), QTime(9, 0)),
+              QStringLiteral("Appel de Paul Durand"));
+    evenement(s.azur, QDateTime(QDate(2026, 3, 3), QTime(9, 0)), QStringLiteral("Note Marc Roux"));
+    FormProspect *f = ecran(s.azur);
+    CartesVisite *cv = f->Carte->Cartes;
+    f->Carte->ListeSuivi->expandAll();
+    cv->SelectionnerContact(1);
+    int marques = 0;
+    for (QTreeWidgetItemIterator it(f->Carte->ListeSuivi); *it; ++it)
+      if ((*it)->background(0).color() == QColor(QRgb(ReglesCartes::CouleurMarque))) ++marques;
+    QVERIFY(marques >= 1);
+    cv->SelectionnerContact(99);
+    for (QTreeWidgetItemIterator it(f->Carte->ListeSuivi); *it; ++it)
+      QVERIFY((*it)->background(0).color() != QColor(QRgb(ReglesCartes::CouleurMarque)));
+    // The bar of the last card: address and postal code show every row.
+    QLabel *nom = f->Carte->NomVcard.at(2);
+    QMouseEvent survol(QEvent::MouseMove, QPointF(5, 5), nom->mapToGlobal(QPointF(5, 5)),
+                       Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(nom, &survol);
+    cv->FinirBoutons();
+    QCOMPARE(f->CarteBoutons(), 2);
+    QCOMPARE(f->Carte->FrameBoutons->height(), Systeme::TwipsEnPixels(1575));
+    photo(f, QStringLiteral("barre"));
+    cv->Boutons_MouseDown(1000);  // SMS row
+    QWidget *sms = Ecrans::SiCharge(QStringLiteral("FormEnvoiSMS"));
+    QVERIFY(sms);
+    QCOMPARE(sms->property("NumContact").toString(), QString::number(s.marc));
+    cv->Boutons_MouseDown(100);  // open
+    QCOMPARE(fenetre()->Num(), QString::number(s.marc));
+    // Raising and lowering the cards.
+    const int bas = f->Carte->FrameCarte->y();
+    cv->PlusDeCartes_Click();
+    cv->FinirDeplacement();
+    QCOMPARE(f->Carte->FrameCarte->y(), bas - Systeme::TwipsEnPixels(3100));
+    cv->PlusDeCartes_Click();
+    cv->FinirDeplacement();
+    QCOMPARE(f->Carte->FrameCarte->y(), bas);
+  }
+};
+
+QTEST_MAIN(TstFormContact)
+#include "tst_formcontact.moc"
