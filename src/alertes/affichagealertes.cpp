@@ -37,14 +37,20 @@ void LeverAlerte(const Alerte &alerte) {
     FormPopupMail::Instance()->Liste().Ajouter(alerte);
     return;
   }
-  if (FormPopupMail *f = FormPopupMail::Ouvrir()) f->Afficher(alerte);
+  if (FormPopupMail *f = FormPopupMail::Ouvrir()) {
+    f->Afficher(alerte);
+    QCoreApplication::processEvents();
+  }
 }
 
 void AppelEntrant(const QString &de, const QString &contenu) {
   if (FormPopupMail::Visible()) return;
   Alerte a = AlerteTelephone(contenu);
   a.De = de;
-  if (FormPopupMail *f = FormPopupMail::Ouvrir()) f->Afficher(a);
+  if (FormPopupMail *f = FormPopupMail::Ouvrir()) {
+    f->Afficher(a);
+    QCoreApplication::processEvents();
+  }
 }
 
 void AttendreFenetre(int delaiMs) {
@@ -92,6 +98,7 @@ void OuvrirProcessus(const QString &entete, const QString &corps, const QStringL
   f->Afficher(a);
   f->AfficherTaches(taches);
   if (confirmation) f->AttendreConfirmation();
+  QCoreApplication::processEvents();
 }
 
 void RemplacerTacheProcessus(int ligne, const QString &texte) {
@@ -127,17 +134,21 @@ void FermerProcessus() {
   f->Fermer_Click();
 }
 
-void TerminerProcessus() {
+void TerminerProcessus(int pasMs, int avantMs) {
   FormPopupMail *f = FormPopupMail::Instance();
   if (!f) return;
   const int n = f->ListeTaches->count();
-  // Timers owned by the window: they die with it, and each step checks that the process is
-  // still what the window shows.
+  const int affichage = f->NumeroAffichage();
+  // Timers owned by the window: they die with it, and each step does nothing once the window
+  // shows something else.
+  const auto toujours = [f, affichage] { return f->NumeroAffichage() == affichage; };
   for (int i = 0; i < n; ++i)
-    QTimer::singleShot(kPasTachesMs * (i + 1), f, [f, i] {
-      if (processusAffiche(f)) f->RemplacerTache(i, ModProcessus::TacheRealisee());
+    QTimer::singleShot(pasMs * (i + 1), f, [f, i, toujours] {
+      if (toujours()) f->RemplacerTache(i, ModProcessus::TacheRealisee());
     });
-  QTimer::singleShot(kPasTachesMs * n + kAvantFermetureMs, f, [] { FermerProcessus(); });
+  QTimer::singleShot(pasMs * n + avantMs, f, [toujours] {
+    if (toujours()) FermerProcessus();
+  });
 }
 
 void EnregistrerEcrans() {

@@ -40,10 +40,10 @@ void OuvrirProcessus(const QString &entete, const QString &corps, const QStringL
 void RemplacerTacheProcessus(int ligne, const QString &texte);
 QString AttendreReponseProcess();
 void FermerProcessus();
-void TerminerProcessus();
-// The delays of TerminerProcessus: between two task lines, then before the close.
+// The usual ending: each task line done in turn, `pasMs` apart, then the close `avantMs` later.
 inline constexpr int kPasTachesMs = 800;
 inline constexpr int kAvantFermetureMs = 1000;
+void TerminerProcessus(int pasMs = kPasTachesMs, int avantMs = kAvantFermetureMs);
 
 // Registers FormPopupMail in the screen registry.
 void EnregistrerEcrans();

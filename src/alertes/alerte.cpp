@@ -56,8 +56,8 @@ Alerte AlerteRappel(const QString &motFenetre, qint64 numSoc, const QString &soc
   Alerte a;
   a.genre = Genre::Rappel;
   a.De = EnteteRappel();
-  a.Contenu = motFenetre + kCRLF + kCRLF + societe + kCRLF + kCRLF + QStringLiteral("Le ") +
-              quand + QStringLiteral(" vous avez écrit :") + kCRLF + texte;
+  a.Contenu = motFenetre + kCRLF + kCRLF + societe + kCRLF + kCRLF + QStringLiteral("Le ") + quand +
+              QStringLiteral(" vous avez écrit :") + kCRLF + texte;
   a.CleSoc = numSoc;
   return a;
 }

@@ -1,7 +1,6 @@
 #include "alertes/formpopupmail.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
@@ -129,8 +128,7 @@ FormPopupMail *FormPopupMail::Ouvrir() {
     f->placer();
   }
   f->raise();
-  QCoreApplication::processEvents();
-  return Instance();
+  return f;
 }
 
 QPoint FormPopupMail::Position(const QRect &ecran, const QSize &cadre) {
@@ -150,6 +148,7 @@ void FormPopupMail::placer() {
 
 void FormPopupMail::Afficher(const Alertes::Alerte &alerte) {
   m_affichee = alerte;
+  ++m_numeroAffichage;
   TexteCorps->setPlainText(alerte.Contenu);
   ecrireEntete(alerte.De);
 }

@@ -34,8 +34,9 @@ class FormPopupMail : public QWidget {
   static FormPopupMail *Instance();
   // Whether the window is shown.
   static bool Visible();
-  // Loads the window when needed, places it, shows it above the others and lets pending
-  // events run. nullptr when the registry gives another kind of screen.
+  // Loads the window when needed, places it and shows it above the others. nullptr when the
+  // registry gives another kind of screen. The writer fills it, then lets events run
+  // (Alertes::LeverAlerte), so that nothing ever sees it half written.
   static FormPopupMail *Ouvrir();
   // Where the window goes on a screen whose usable area is `ecran`: 500 twips from its top
   // and right edges.
@@ -44,6 +45,8 @@ class FormPopupMail : public QWidget {
   // The alert on display: its heading (which sets the buttons), body and keys.
   void Afficher(const Alertes::Alerte &alerte);
   const Alertes::Alerte &Affichee() const { return m_affichee; }
+  // Counts the alerts displayed: tells a later step that the display has changed meanwhile.
+  int NumeroAffichage() const { return m_numeroAffichage; }
   Alertes::FileAlertes &Liste() { return m_liste; }
   Alertes::Boutons BoutonsVisibles() const;
 
@@ -64,7 +67,7 @@ class FormPopupMail : public QWidget {
   QString CleSoc() const;
   void setCleSoc(const QString &cle);
 
-  QLabel *Entete = nullptr;            // "De"
+  QLabel *Entete = nullptr;              // "De"
   QPlainTextEdit *TexteCorps = nullptr;  // "Contenu", plain text, read-only
   QListWidget *ListeTaches = nullptr;
   BoutonZel *Valider = nullptr, *Annuler = nullptr, *Repondre = nullptr, *Detail = nullptr,
@@ -102,4 +105,5 @@ class FormPopupMail : public QWidget {
   Alertes::FileAlertes m_liste;
   bool m_confirmation = false;
   bool m_fermee = false;
+  int m_numeroAffichage = 0;
 };

@@ -274,7 +274,7 @@ void LierOperations() {
   ModProcessus::RemplacerTacheAlerte.Lier(&Alertes::RemplacerTacheProcessus);
   ModProcessus::AttendreReponseProcess.Lier(&Alertes::AttendreReponseProcess);
   ModProcessus::FermerAlerteProcessus.Lier(&Alertes::FermerProcessus);
-  ModProcessus::TerminerAlerteProcessus.Lier(&Alertes::TerminerProcessus);
+  ModProcessus::TerminerAlerteProcessus.Lier([] { Alertes::TerminerProcessus(); });
 
   lierVoletAO();
   lierFenetre();
