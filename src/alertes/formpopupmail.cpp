@@ -33,6 +33,12 @@ QString texteCle(qint64 cle) {
 
 const QColor kBleuLegende(51, 85, 204);
 
+// The company screen, in the registry.
+const QString &ecranSocietesPopup() {
+  static const QString nom = QStringLiteral("FormProspect");
+  return nom;
+}
+
 }  // namespace
 
 FormPopupMail::FormPopupMail(QWidget *parent)
@@ -263,8 +269,8 @@ void FormPopupMail::Annuler_Click() {
 
 void FormPopupMail::Detail_Click() {
   const qint64 soc = m_affichee.CleSoc;
-  Ecrans::Devant(QStringLiteral("FormProspect"));
-  Ecrans::AppelerEcran(QStringLiteral("FormProspect"), "AfficherItem", {soc});
+  Ecrans::Devant(ecranSocietesPopup());
+  Ecrans::AppelerEcran(ecranSocietesPopup(), "AfficherItem", {soc});
   if (Ecrans::EstCharge(QStringLiteral("FormAccueil")))
     Ecrans::Decharger(QStringLiteral("FormAccueil"));
   raise();

@@ -20,6 +20,7 @@ using namespace Alertes;
 namespace {
 
 const QDate Jour(2026, 3, 16);
+const QString EcranSocietes = QStringLiteral("FormProspect");
 
 QDateTime a(int h, int m, int s = 0, int jours = 0) {
   return QDateTime(Jour.addDays(jours), QTime(h, m, s));
@@ -84,8 +85,8 @@ class TstFormPopupMail : public QObject {
   QTimer m_garde;
 
   void temoins() {
-    for (const QString &nom : {QStringLiteral("FormProspect"), QStringLiteral("FormEnvoiMail"),
-                               QStringLiteral("FormAccueil")})
+    for (const QString &nom :
+         {EcranSocietes, QStringLiteral("FormEnvoiMail"), QStringLiteral("FormAccueil")})
       Ecrans::Enregistrer(nom, [this] { return new EcranTemoin(&m_journal); });
     EnregistrerEcrans();
   }
@@ -159,7 +160,7 @@ class TstFormPopupMail : public QObject {
                                     "Détail Fermer"));
     photo(f, QStringLiteral("rappel"));
     cliquer(f->Detail);
-    QCOMPARE(m_journal, QStringList{QStringLiteral("FormProspect.AfficherItem 7")});
+    QCOMPARE(m_journal, QStringList{EcranSocietes + QStringLiteral(".AfficherItem 7")});
     QVERIFY(FormPopupMail::Visible());
     cliquer(f->Fermer);
     QVERIFY(!FormPopupMail::Visible());
@@ -246,7 +247,7 @@ class TstFormPopupMail : public QObject {
     QVERIFY(secondRevenu);
     QVERIFY(!ScanEnCours());
     QVERIFY(!FormPopupMail::Visible());
-    QCOMPARE(m_journal, QStringList{QStringLiteral("FormProspect.AfficherItem %1").arg(soc)});
+    QCOMPARE(m_journal, QStringList{EcranSocietes + QStringLiteral(".AfficherItem %1").arg(soc)});
     QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormAccueil")));
     QCOMPARE(b.vu(m).toString(), QString());
     // Reminded once for as long as the program runs.
