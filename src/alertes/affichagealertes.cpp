@@ -81,7 +81,7 @@ bool ScanEnCours() {
 // --- processes ---------------------------------------------------------------------------------
 
 void OuvrirProcessus(const QString &entete, const QString &corps, const QStringList &taches) {
-  principale().ReponseProcess.clear();
+  ModProcessus::ReponseProcess().clear();
   FormPopupMail *f = FormPopupMail::Instance();
   if (FormPopupMail::Visible()) {
     // The mail or reminder on display waits its turn again rather than being lost.
@@ -107,7 +107,7 @@ void RemplacerTacheProcessus(int ligne, const QString &texte) {
 
 QString AttendreReponseProcess() {
   QPointer<FormPopupMail> f = FormPopupMail::Instance();
-  if (principale().ReponseProcess.isEmpty() && f && f->ConfirmationEnAttente()) {
+  if (ModProcessus::ReponseProcess().isEmpty() && f && f->ConfirmationEnAttente()) {
     QEventLoop boucle;
     QObject::connect(f, &FormPopupMail::repondu, &boucle, &QEventLoop::quit);
     QObject::connect(f, &QObject::destroyed, &boucle, &QEventLoop::quit);
@@ -116,8 +116,9 @@ QString AttendreReponseProcess() {
     boucle.exec(QEventLoop::AllEvents);
   }
   // Nobody can answer any more (no window, program ending): refused.
-  if (principale().ReponseProcess.isEmpty()) principale().ReponseProcess = QStringLiteral("N");
-  return principale().ReponseProcess;
+  if (ModProcessus::ReponseProcess().isEmpty())
+    ModProcessus::ReponseProcess() = QStringLiteral("N");
+  return ModProcessus::ReponseProcess();
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include "common/ecrans.h"
 #include "common/fenetres.h"
 #include "common/principale.h"
+#include "data/alerteprocessus.h"
 #include "data/sql.h"
 #include "ui/controles.h"
 
@@ -127,6 +128,9 @@ bool FormPopupMail::Visible() {
 }
 
 FormPopupMail *FormPopupMail::Ouvrir() {
+  // A window closed a moment ago waits for its unload: a new alert gets a new window rather
+  // than one about to go.
+  if (FormPopupMail *vieille = Instance(); vieille && vieille->m_fermee) Ecrans::Decharger(Nom());
   auto *f = qobject_cast<FormPopupMail *>(Ecrans::Obtenir(Nom()));
   if (!f) return nullptr;
   if (!f->isVisible()) {
@@ -233,14 +237,14 @@ QStringList FormPopupMail::Taches() const {
 }
 
 void FormPopupMail::AttendreConfirmation() {
-  principale().ReponseProcess.clear();
+  ModProcessus::ReponseProcess().clear();
   m_confirmation = true;
 }
 
 void FormPopupMail::repondre(const QString &reponse) {
   if (!m_confirmation) return;
   m_confirmation = false;
-  principale().ReponseProcess = reponse;
+  ModProcessus::ReponseProcess() = reponse;
   emit repondu();
 }
 

@@ -54,7 +54,7 @@ class FormPopupMail : public QWidget {
   void AfficherTaches(const QStringList &taches);
   void RemplacerTache(int ligne, const QString &texte);
   QStringList Taches() const;
-  // A process confirmation waits for its answer (principale().ReponseProcess).
+  // A process confirmation waits for its answer (ModProcessus::ReponseProcess()).
   void AttendreConfirmation();
   bool ConfirmationEnAttente() const { return m_confirmation; }
 

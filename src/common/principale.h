@@ -37,9 +37,6 @@ class Principale {
   QString NumSoc, NumContact, NumCV, NumAO;
   // Number of the event last shown on the event card (or about to be confirmed by mail).
   QString NumEvt = QStringLiteral("0");
-  // Answer to an automatic process's confirmation in the alert window: empty while pending,
-  // "O" (confirmed) or "N" (refused, or the window closed without an answer).
-  QString ReponseProcess;
   // Caption and state of the candidate screen's menu that links a candidate to the current
   // offer (NumAO): "Affecter à " + the offer's label + " dans ", set when an offer is shown or
   // saved on the job-offer card.

@@ -11,6 +11,11 @@ Operation<void()> ModProcessus::TerminerAlerteProcessus("ModProcessus::TerminerA
 
 namespace ModProcessus {
 
+QString &ReponseProcess() {
+  static QString reponse;
+  return reponse;
+}
+
 QString EnteteAlerteProcessus(bool confirmation) {
   return confirmation ? QStringLiteral("Processus automatique soumis à confirmation")
                       : QStringLiteral("Processus automatique");

@@ -12,22 +12,27 @@
 
 namespace ModProcessus {
 
+// Principale.ReponseProcess: the answer to a process confirmation in the alert window: empty
+// while pending, "O" (confirmed) or "N" (refused, or the window closed without an answer).
+// Not saved; empty at start.
+QString &ReponseProcess();
+
 // The two headings a process writes: "Processus automatique soumis à confirmation" (shows
 // "Valider" and "Annuler") or "Processus automatique".
 QString EnteteAlerteProcessus(bool confirmation);
 // " Planification/exécution réalisée. ": what replaces a task line once done.
 QString TacheRealisee();
 
-// Empties principale().ReponseProcess, opens the alert window (an e-mail or reminder alert on
+// Empties ReponseProcess(), opens the alert window (an e-mail or reminder alert on
 // display goes back to the window's queue, so nothing is lost) and shows `entete`, `corps`
 // and one line per task, the last one selected.
 extern Operation<void(const QString &entete, const QString &corps, const QStringList &taches)>
     OuvrirAlerteProcessus;
 // Replaces task line `ligne` (from 0); nothing when the window or the line is gone.
 extern Operation<void(int ligne, const QString &texte)> RemplacerTacheAlerte;
-// Waits, letting events run, until the confirmation is answered; returns principale()
-// .ReponseProcess: "O" after "Valider", "N" after "Annuler", after a close without an answer
-// or when the program ends. Unbound (no window to answer in): "N".
+// Waits, letting events run, until the confirmation is answered; returns ReponseProcess(): "O"
+// after "Valider", "N" after "Annuler", after a close without an answer or when the program ends.
+// Unbound (no window to answer in): "N".
 extern Operation<QString()> AttendreReponseProcess;
 // Closes the window after a process, or shows the next queued alert when there is one.
 extern Operation<void()> FermerAlerteProcessus;

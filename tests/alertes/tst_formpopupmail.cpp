@@ -165,6 +165,14 @@ class TstFormPopupMail : public QObject {
     cliquer(f->Fermer);
     QVERIFY(!FormPopupMail::Visible());
     QTRY_VERIFY(!Ecrans::EstCharge(FormPopupMail::Nom()));
+
+    // An alert raised before a closed window is unloaded gets a window of its own.
+    AppelEntrant(EnteteTelephone(), QStringLiteral("Premier appel"));
+    cliquer(fenetre()->Fermer);
+    AppelEntrant(EnteteTelephone(), QStringLiteral("Second appel"));
+    QCoreApplication::processEvents();
+    QVERIFY(FormPopupMail::Visible());
+    QCOMPARE(fenetre()->Contenu(), QStringLiteral("Second appel"));
   }
 
   // The scan's three new messages: the first opens the window and the scan returns at once
@@ -356,13 +364,13 @@ class TstFormPopupMail : public QObject {
     QFETCH(QString, geste);
     QFETCH(QString, reponse);
     m_env = std::make_unique<Support::Environnement>();
-    principale().ReponseProcess = QStringLiteral("O");
+    ModProcessus::ReponseProcess() = QStringLiteral("O");
     OuvrirProcessus(ModProcessus::EnteteAlerteProcessus(true),
                     QStringLiteral("Société : ACME\r\nDéclencheur : Saisie rapide"),
                     {QStringLiteral("Envoi du E-mail modèle « Relance »"),
                      QStringLiteral("Création d'une action dans 3 jours")});
     FormPopupMail *f = fenetre();
-    QVERIFY(principale().ReponseProcess.isEmpty());
+    QVERIFY(ModProcessus::ReponseProcess().isEmpty());
     QCOMPARE(boutons(f), QStringLiteral("Valider Annuler Fermer"));
     QVERIFY(f->ListeTaches->isVisible());
     QCOMPARE(f->ListeTaches->currentRow(), 1);
@@ -378,7 +386,7 @@ class TstFormPopupMail : public QObject {
                                                     : g->Fermer);
     });
     QCOMPARE(AttendreReponseProcess(), reponse);
-    QCOMPARE(principale().ReponseProcess, reponse);
+    QCOMPARE(ModProcessus::ReponseProcess(), reponse);
     QVERIFY(!FormPopupMail::Visible());
   }
 
@@ -393,7 +401,7 @@ class TstFormPopupMail : public QObject {
     FormPopupMail *f = fenetre();
     QCOMPARE(f->Liste().Taille(), 1);
     cliquer(f->Valider);
-    QCOMPARE(principale().ReponseProcess, QStringLiteral("O"));
+    QCOMPARE(ModProcessus::ReponseProcess(), QStringLiteral("O"));
     QCOMPARE(vue(f), QStringLiteral("E-mail de : Anne | S\nT | 21/4 | Répondre Détail Fermer"));
     QVERIFY(!f->ListeTaches->isVisible());
   }
