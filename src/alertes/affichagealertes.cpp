@@ -32,6 +32,14 @@ bool &scanEnCours() {
 
 namespace Alertes {
 
+void LancerScan() {
+  if (principale().Argument == QLatin1String("Auto")) {
+    Fonctionnel::AfficherAlerte();
+    return;
+  }
+  QTimer::singleShot(0, QCoreApplication::instance(), [] { Fonctionnel::AfficherAlerte(); });
+}
+
 void LeverAlerte(const Alerte &alerte) {
   if (FormPopupMail::Visible()) {
     FormPopupMail::Instance()->Liste().Ajouter(alerte);

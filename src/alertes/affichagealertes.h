@@ -22,6 +22,12 @@ void AfficherAlerte();
 
 namespace Alertes {
 
+// The scan step of the main timer and of the "Auto" run. The "Auto" run waits for the scan.
+// The interactive copy runs it from an event of its own: a timer does not tick again while
+// its own handler waits, and the main timer must go on reading calls and ending the program
+// while an alert is shown.
+void LancerScan();
+
 // Shows `alerte`, or queues it when the window is already shown.
 void LeverAlerte(const Alerte &alerte);
 // The modem's incoming call: shown only when the window is not (never queued, no keys).

@@ -268,7 +268,7 @@ void LierOperations() {
 
   // The alert scan (main timer and "Auto" run), and the other writers of the alert window:
   // the modem's incoming call and the automatic processes.
-  modes.AfficherAlerte = [] { Fonctionnel::AfficherAlerte(); };
+  modes.AfficherAlerte = [] { Alertes::LancerScan(); };
   ModTelephone::DefinirPopupAppel(&Alertes::AppelEntrant);
   ModProcessus::OuvrirAlerteProcessus.Lier(&Alertes::OuvrirProcessus);
   ModProcessus::RemplacerTacheAlerte.Lier(&Alertes::RemplacerTacheProcessus);

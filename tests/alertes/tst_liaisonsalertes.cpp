@@ -4,6 +4,7 @@
 
 #include "alertes/affichagealertes.h"
 #include "alertes/formpopupmail.h"
+#include "alertes/scanalertes.h"
 #include "bancalertes.h"
 #include "common/ecrans.h"
 #include "data/alerteprocessus.h"
@@ -14,6 +15,7 @@ class TstLiaisonsAlertes : public QObject {
   Q_OBJECT
 
  private slots:
+  void init() { Alertes::Marques().Vider(); }
   void cleanup() {
     Alertes::DefinirDelaiAuto(2000);
     Ecrans::DechargerTout();
@@ -53,6 +55,36 @@ class TstLiaisonsAlertes : public QObject {
     QTimer::singleShot(0, this, [] { FormPopupMail::Instance()->Annuler_Click(); });
     QCOMPARE(ModProcessus::AttendreReponseProcess(), QStringLiteral("N"));
     QCOMPARE(FormPopupMail::Instance()->De(), QStringLiteral("Rappel : Action programmée"));
+  }
+
+  // The interactive copy's main timer goes on ticking while the scan it started waits for
+  // the window; closing the window ends the scan.
+  void minuterieContinue_data() { Support::moteurs_data(); }
+  void minuterieContinue() {
+    BancAlertes b(Support::moteurCourant());
+    QVERIFY2(b.ouvert(), b.erreur());
+    Shell::LierOperations();
+    Horloge::fixer(QDateTime(QDate(2026, 3, 16), QTime(14, 5)));
+    BancAlertes::cocher("AlerteActions", true);
+    b.evenement(0, QDateTime(QDate(2026, 3, 16), QTime(14, 0)),
+                QDateTime(QDate(2026, 3, 15), QTime(9, 0)), QStringLiteral("RDV"));
+    int tours = 0, toursPendantAttente = 0;
+    bool vueAvantFermeture = false;
+    QTimer minuterie;
+    connect(&minuterie, &QTimer::timeout, this, [&] {
+      if (++tours == 1) Modes::operations().AfficherAlerte();
+      if (!Alertes::ScanEnCours()) return;
+      // Ticks arriving while the scan waits; after a few, the user closes the alert.
+      if (++toursPendantAttente == 4) {
+        vueAvantFermeture = FormPopupMail::Visible();
+        FormPopupMail::Instance()->Fermer_Click();
+      }
+    });
+    minuterie.start(1);
+    QTRY_VERIFY(toursPendantAttente >= 4 && !Alertes::ScanEnCours());
+    QVERIFY(vueAvantFermeture);
+    QVERIFY(!FormPopupMail::Visible());
+    minuterie.stop();
   }
 };
 
