@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include "agenda/ecransagenda.h"
+#include "alertes/affichagealertes.h"
 #include "candidates/cartecv.h"
 #include "candidates/criterescv.h"
 #include "candidates/formassistimport.h"
@@ -26,6 +27,7 @@
 #include "cvanalysis/fonctionnelcv.h"
 #include "cvanalysis/modtamsrow.h"
 #include "cvimport/lecturefic.h"
+#include "data/alerteprocessus.h"
 #include "data/liensfenetre.h"
 #include "data/parametres.h"
 #include "data/piecesjointes.h"
@@ -49,6 +51,7 @@
 #include "shell/basdepage.h"
 #include "shell/formaccueil.h"
 #include "shell/menusicones.h"
+#include "shell/modem.h"
 #include "shell/modes.h"
 #include "shell/ouverture.h"
 #include "shell/survol.h"
@@ -101,6 +104,7 @@ void lierVoletAO() {
 // Screens of the folders above the shell, each registered in the screen registry.
 void enregistrerEcrans() {
   Agenda::EnregistrerEcrans();
+  Alertes::EnregistrerEcrans();
   Candidats::EnregistrerEcrans();
   AssistantImport::EnregistrerEcrans();
   AssistImportSoc::EnregistrerEcrans();
@@ -265,6 +269,16 @@ void LierOperations() {
   accueil.SynchroAgendaGoogle = [] { GCalModule::SynchroAgendaGoogle(); };
   GCalModule::SupprEvtGoogle.Lier(
       [](qint64 num) { GCalModule::SupprimerCopiesGoogle(QString::number(num)); });
+
+  // The alert scan (main timer and "Auto" run), and the other writers of the alert window:
+  // the modem's incoming call and the automatic processes.
+  modes.AfficherAlerte = [] { Alertes::LancerScan(); };
+  ModTelephone::DefinirPopupAppel(&Alertes::AppelEntrant);
+  ModProcessus::OuvrirAlerteProcessus.Lier(&Alertes::OuvrirProcessus);
+  ModProcessus::RemplacerTacheAlerte.Lier(&Alertes::RemplacerTacheProcessus);
+  ModProcessus::AttendreReponseProcess.Lier(&Alertes::AttendreReponseProcess);
+  ModProcessus::FermerAlerteProcessus.Lier(&Alertes::FermerProcessus);
+  ModProcessus::TerminerAlerteProcessus.Lier([] { Alertes::TerminerProcessus(); });
 
   lierVoletAO();
   lierFenetre();
