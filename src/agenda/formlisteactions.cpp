@@ -279,6 +279,8 @@ void FormListeActions::construire() {
   Label6->installEventFilter(this);
   ListeTaches2030 = new QListWidget(CadreListeTaches);
   ListeTaches2030->setObjectName(QStringLiteral("ListeTaches2030"));
+  ListeTaches2030->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ListeTaches2030->setTextElideMode(Qt::ElideRight);
   ListeTaches2030->setStyleSheet(
       QStringLiteral("QListWidget { border: none; font: 7.5pt \"Arial\"; }"));
   connect(ListeTaches2030, &QListWidget::itemClicked, this,

@@ -101,6 +101,9 @@ class FormListeActions : public QWidget {
   // A slide of the cards is running; its remaining steps run at once.
   bool glissementEnCours() const;
   void terminerGlissement();
+  // One step of the slide (its timer's tick), and the cards' left edge in twips.
+  void etapeGlissement();
+  int gaucheCartes() const { return m_gaucheCartes; }
   // Positions of the hover strips in twips (left, width), and whether they show.
   QRect bandeau(int n) const { return n == 0 ? m_bande1 : m_bande2; }
 
@@ -140,7 +143,6 @@ class FormListeActions : public QWidget {
   void placerCartes(int gauche);
   void placerCadreTaches();
   void glisser(bool sortie, int sens);
-  void etapeGlissement();
   void finGlissement();
   void afficherBandeaux();
   QString numFicheSociete() const;

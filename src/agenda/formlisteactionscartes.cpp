@@ -412,6 +412,7 @@ bool FormListeActions::eventFilter(QObject *objet, QEvent *e) {
     if (t == QEvent::MouseMove) {
       SurvolerCarte(i);
     } else if (t == QEvent::MouseButtonPress) {
+      m_apresDouble = false;
       Carte_MouseDown(i, souris->button(), souris->globalPosition().toPoint());
     } else if (t == QEvent::MouseButtonDblClick) {
       m_carteCourante = i;
