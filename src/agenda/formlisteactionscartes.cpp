@@ -128,7 +128,9 @@ void FormListeActions::charger() {
   const QDate jour = m_dateEnCours;
   bool ok = false;
   const ActionsJour actions = LireActionsJour(p.Utilisateur, jour, &ok);
-  m_cartes.Remplir(actions, p.Recurrents, p.Utilisateur, jour);
+  // A day that cannot be read shows no card rather than half of them.
+  m_cartes.Remplir(actions, ok ? p.Recurrents : QList<Principale::Recurrent>(), p.Utilisateur,
+                   jour);
   for (int i = 0; i < NbCartes; ++i) afficherCarte(i);
   ActualiserTaches2030();
   m_jourAffiche = jour;

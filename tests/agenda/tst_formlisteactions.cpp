@@ -265,6 +265,41 @@ class TstFormListeActions : public QObject {
     QVERIFY(!f->glissementEnCours());
   }
 
+  // A day whose cards agree with its mark is not read again: a busy Sunday (drawn red) and a
+  // day of done actions only (drawn grey) keep the month's file as it is.
+  void marques_data() { Support::moteurs_data(); }
+  void marques() {
+    QVERIFY2(ouvrir(), m_banc->erreur());
+    m_banc->evenement(m_garage, le(22, 3, 10), le(2, 3), QStringLiteral("Salon"));
+    FormListeActions *f = liste();
+    QVERIFY(f);
+    // A marker only the file holds: gone if the month were read from the base again.
+    const QString cache = f->fichierCacheCal();
+    Systeme::EcrireFichier(
+        cache, f->joursMarques().prevus + QStringLiteral("30 \r\n") + f->joursMarques().realises,
+        0);
+    f->ActualiserTout();
+    QVERIFY(JourListe(f->joursMarques().prevus, 30));
+    QTest::mouseClick(cellule(f, 22), Qt::LeftButton);
+    f->terminerGlissement();
+    QCOMPARE(f->cartes().total(), 1);
+    QCOMPARE(f->grille().cellules[27].couleur, GrilleMois::RougeDimanche());
+    QTest::mouseClick(cellule(f, 12), Qt::LeftButton);
+    f->terminerGlissement();
+    QCOMPARE(f->cartes().realisees(), 1);
+    QVERIFY(JourListe(Systeme::LireFichier(cache), 30));
+
+    // A day that cannot be read: no card, and the words that say so.
+    QVERIFY(Sql::executer(QStringLiteral("ALTER TABLE Evenements RENAME TO EvenementsCaches"))
+                .isActive());
+    QTest::mouseClick(cellule(f, 18), Qt::LeftButton);
+    f->terminerGlissement();
+    QCOMPARE(titres(f), QStringLiteral("- - - - -"));
+    QVERIFY(f->Label2->isVisible());
+    QVERIFY(!f->ActionsRestantes->isVisible());
+    Sql::executer(QStringLiteral("ALTER TABLE EvenementsCaches RENAME TO Evenements"));
+  }
+
   // Month arrows on the reference day, and the day written by another screen.
   void mois_data() { Support::moteurs_data(); }
   void mois() {
