@@ -313,7 +313,8 @@ void FormListeActions::showEvent(QShowEvent *e) {
   QWidget::showEvent(e);
   if (!m_place) {
     m_place = true;
-    placer();
+    // Once the work area has placed the new frame (it does so when the frame shows).
+    QTimer::singleShot(0, this, [this] { placer(); });
   }
 }
 
@@ -321,20 +322,20 @@ void FormListeActions::placer() {
   auto *sous = qobject_cast<QMdiSubWindow *>(parentWidget());
   if (!sous) return;
   QMdiArea *zone = sous->mdiArea();
+  const int largeur = flPx(2790);
   const int largeurZone = zone ? zone->viewport()->width() : sous->width();
   QWidget *principal = Systeme::FenetrePrincipale();
   const int largeurPrincipale = principal ? principal->width() : largeurZone;
   // Beside the company screen: the two share the main window's width.
-  const int gauche =
-      std::clamp(largeurPrincipale - width() - flPx(200), 0, std::max(0, largeurZone - width()));
+  const int gauche = std::max(0, largeurPrincipale - largeur - flPx(200));
   QWidget *societes = flCadre(Ecrans::SiCharge(QStringLiteral("FormProspect")));
   int hauteur = zone ? zone->viewport()->height() : height();
   if (societes && societes->isVisible()) {
     hauteur = societes->height();
     societes->resize(std::max(gauche, flPx(200)), societes->height());
   }
-  sous->setGeometry(gauche, 0, width(), hauteur);
-  resize(width(), hauteur);
+  sous->setGeometry(gauche, 0, largeur, hauteur);
+  resize(largeur, hauteur);
   if (zone)
     connect(zone, &QMdiArea::subWindowActivated, this, [this, sous](QMdiSubWindow *w) {
       if (w == sous) Form_Activate();

@@ -8,6 +8,9 @@
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QTimer>
 #include <QtTest>
@@ -216,6 +219,57 @@ class TstFormListeActions : public QObject {
     QCOMPARE(f->CadreListeTaches->height(), px(980));
     QCOMPARE(f->CadreListeTaches->geometry().bottom() + 1, f->height() - px(100));
     photo(f, QStringLiteral("formlisteactions"));
+  }
+
+  // In the main window's work area: at its right edge beside the narrowed company screen,
+  // as high as it; the close gives the company screen its width back.
+  void placement() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::Moteur::SQLite);
+    QVERIFY2(base.ouverte(), base.erreur());
+    principale().Utilisateur = QStringLiteral("Paul");
+    Agenda::EnregistrerEcrans();
+    Ecrans::Enregistrer(QStringLiteral("FormProspect"), [] { return new SocietesTemoin; });
+    const auto fin = qScopeGuard([] {
+      Ecrans::DefinirPlaceur(nullptr);
+      Ecrans::DechargerTout();
+    });
+    QMainWindow principal;
+    auto *zone = new QMdiArea;
+    principal.setCentralWidget(zone);
+    principal.resize(1366, 700);
+    principal.show();
+    Ecrans::DefinirPlaceur([zone](const QString &nom) {
+      QWidget *w = Ecrans::Obtenir(nom);
+      auto *cadre = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+      if (!cadre) {
+        cadre = zone->addSubWindow(w, Qt::FramelessWindowHint);
+        QObject::connect(w, &QObject::destroyed, cadre, &QObject::deleteLater);
+        cadre->setGeometry(0, 0, zone->viewport()->width(), 600);
+      }
+      cadre->show();
+      return w;
+    });
+    QWidget *societes = Ecrans::Devant(QStringLiteral("FormProspect"));
+    QWidget *cadreSocietes = societes->parentWidget();
+    auto *f = qobject_cast<FormListeActions *>(Ecrans::Devant(QStringLiteral("FormListeActions")));
+    QVERIFY(f);
+    QCoreApplication::processEvents();
+    QWidget *cadre = f->parentWidget();
+    qDebug() << "DBG" << cadre->metaObject()->className() << cadre->geometry() << f->isVisible()
+             << Systeme::FenetrePrincipale();
+    QCOMPARE(cadre->width(), px(2790));
+    QCOMPARE(cadre->x(), principal.width() - px(2790) - px(200));
+    QCOMPARE(cadreSocietes->width(), cadre->x());
+    QCOMPARE(cadre->height(), cadreSocietes->height());
+    QCOMPARE(f->height(), 600);
+    QVERIFY(!societes->findChild<QWidget *>(QStringLiteral("Image17"))->isVisible());
+    QVERIFY(f->CadreListeTaches->geometry().bottom() < f->height());
+    QTest::mouseClick(f->Fermer, Qt::LeftButton);
+    QTest::qWait(0);
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormListeActions")));
+    QCOMPARE(cadreSocietes->width(), zone->viewport()->width());
+    QCOMPARE(principale().EcranEnCours, QStringLiteral("0"));
   }
 
   // Days clicked: the slide (later day to the left), a click during it, an empty day.
