@@ -1,6 +1,7 @@
 #include "agenda/ecransagenda.h"
 
 #include "agenda/formaction.h"
+#include "agenda/formlisteactions.h"
 #include "common/ecrans.h"
 #include "common/fenetres.h"
 #include "events/analysetexte.h"
@@ -10,6 +11,7 @@ namespace Agenda {
 void EnregistrerEcrans() {
   qRegisterMetaType<GrilleMois::Cellules>();
   Ecrans::Enregistrer(QStringLiteral("FormAction"), [] { return new FormAction; });
+  ListeActions::EnregistrerEcran();
   // A date analysis with no day named falls back on the day of the card that is shown.
   ModEvenements::DefinirEtatEcrans(
       {{}, [] {

@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include "agenda/ecransagenda.h"
+#include "agenda/formlisteactions.h"
 #include "alertes/affichagealertes.h"
 #include "candidates/cartecv.h"
 #include "candidates/criterescv.h"
@@ -49,6 +50,7 @@
 #include "shell/accueil.h"
 #include "shell/appels.h"
 #include "shell/basdepage.h"
+#include "shell/fenetreprincipale.h"
 #include "shell/formaccueil.h"
 #include "shell/menusicones.h"
 #include "shell/modem.h"
@@ -252,6 +254,14 @@ void LierOperations() {
   FormPopMenu::operations().ImprimerActions = [](int periode) {
     ModImpression::ImprimerActions(periode, QString(), QString());
   };
+  // The action list prints its day or week and gives its place to the day view.
+  ListeActions::ImprimerActions.Lier(
+      [](int periode, const QString &jour, const QString &utilisateur) {
+        ModImpression::ImprimerActions(periode, jour, utilisateur);
+      });
+  ListeActions::AfficherDetailJour.Lier([](const QDate &jour) {
+    if (FenetrePrincipale *f = FenetrePrincipale::Instance()) f->AfficherDetailJour(jour);
+  });
 
   // The candidate screen marks the candidates linked to offers from the offers' link sets.
   VoletsCV::ChargerAffectations.Lier([] {

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "agenda/ecransagenda.h"
+#include "agenda/formlisteactions.h"
 #include "candidates/voletscv.h"
 #include "common/ecrans.h"
 #include "common/principale.h"
@@ -78,6 +79,11 @@ class TstLiaisons : public QObject {
     QVERIFY(Ecrans::AfficherSectionGuide.EstLiee());
     ModEvenements::ImprimerEvenement.Delier();
     Ecrans::AfficherSectionGuide.Delier();
+    // The action list prints through the print service and gives its place to the day view.
+    QVERIFY(ListeActions::ImprimerActions.EstLiee());
+    QVERIFY(ListeActions::AfficherDetailJour.EstLiee());
+    ListeActions::ImprimerActions.Delier();
+    ListeActions::AfficherDetailJour.Delier();
     Ecrans::DechargerTout();
     ModEvenements::ListeSocietesAffichee.Delier();
     Ouverture::ReinitialiserOperations();
