@@ -3,6 +3,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "common/ecrans.h"
 #include "common/journal.h"
 #include "data/base.h"
 #include "data/sql.h"
@@ -158,3 +159,17 @@ bool Supprimer(const QString &nom) {
 }
 
 }  // namespace Modeles
+
+namespace Systeme {
+
+void OuvrirModeles(const QString &typeModele) {
+  QWidget *editeur = Ecrans::Devant(QStringLiteral("FormNewModeles"));
+  if (!editeur || typeModele.isEmpty()) return;
+  const QStringList options{QStringLiteral("E-mails"), QString(), QStringLiteral("Documents"),
+                            QStringLiteral("Phoning")};
+  const qsizetype i = options.indexOf(typeModele);
+  if (i >= 0) editeur->setProperty("TypesDeModeles", int(i));
+  Ecrans::Appeler(editeur, "Evidence", QVariant(typeModele));
+}
+
+}  // namespace Systeme

@@ -66,3 +66,10 @@ extern const QString kMessageErreur;        // "Problème lors de l'enregistreme
 extern const QString kQuestionSuppression;  // "Confirmez-vous la suppression de ce modèle ?"
 
 }  // namespace Modeles
+
+namespace Systeme {
+// Brings the template editor to the front (loaded when needed). A non-empty type selects the
+// option of that caption ("E-mails", "Documents", "Phoning") and then calls the editor's
+// Evidence with the same text.
+void OuvrirModeles(const QString &typeModele);
+}  // namespace Systeme

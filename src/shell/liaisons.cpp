@@ -22,6 +22,7 @@
 #include "companies/reglesfiche.h"
 #include "companies/reglessocietes.h"
 #include "companies/saisierapide.h"
+#include "courrier/ecranscourrier.h"
 #include "cvanalysis/fonctionnelcv.h"
 #include "cvanalysis/modtamsrow.h"
 #include "cvimport/lecturefic.h"
@@ -108,6 +109,7 @@ void enregistrerEcrans() {
   Societes::EnregistrerRepriseListe();
   Synchro::EnregistrerEcrans();
   Offres::EnregistrerEcrans();
+  Courrier::EnregistrerEcrans();
 }
 
 // The candidate hover card routine over the shell's card window.
