@@ -30,6 +30,7 @@
 #include "data/sql.h"
 #include "documents/editeurhtml.h"
 #include "documents/impression.h"
+#include "documents/modeles.h"
 #include "support/environnement.h"
 #include "supportdata/basedetest.h"
 #include "ui/controles.h"
@@ -132,6 +133,7 @@ class TstCourrier : public QObject {
     Ecrans::DechargerTout();
     ModImpression::DefinirApercu({});
     FormNewModeles::dialogues().fichierImage = {};
+    FormEnvoiCourrier::ouvrirWord() = [](const QString &) { return false; };
   }
   void cleanupTestCase() {
     m_base.reset();
@@ -173,6 +175,13 @@ class TstCourrier : public QObject {
     QCOMPARE(f->typeModele(), QStringLiteral("1"));
     QVERIFY(f->PrevisuImp->isVisibleTo(f));
     QVERIFY(lire(f->HTMLED).contains(QStringLiteral("<p>Vieux</p>")));
+    // Saved again, a letter of the older version keeps its type.
+    QTest::mouseClick(f->ValiderOk, Qt::LeftButton);
+    QVERIFY(attendre([f] { return f->occupe(); }));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT TypeModele FROM Modeles WHERE NomModele = ?"),
+                         {QStringLiteral("Ancien")})
+                 .toString(),
+             QStringLiteral("1"));
     cliquer(f->ListeModeles, noeud(f->ListeModeles, QStringLiteral("Bienvenue")));
     QVERIFY(f->TypesDeModeles[0]->isChecked());
     QVERIFY(!f->PrevisuImp->isVisibleTo(f));
@@ -258,6 +267,16 @@ class TstCourrier : public QObject {
     QVERIFY(f->Modele->text().isEmpty());
     QVERIFY(!noeud(f->ListeModeles, QStringLiteral("Relance \"printemps\"")));
 
+    // Opened from elsewhere for phoning scripts: the option follows, no type node stays open
+    // (the phoning node is "Support de phoning").
+    Systeme::OuvrirModeles(QStringLiteral("Phoning"));
+    QVERIFY(f->TypesDeModeles[3]->isChecked());
+    QCOMPARE(f->typeModele(), QStringLiteral("3"));
+    for (int i = 0; i < f->ListeModeles->topLevelItemCount(); ++i)
+      QVERIFY(!f->ListeModeles->topLevelItem(i)->isExpanded());
+    Systeme::OuvrirModeles(QStringLiteral("Documents"));
+    QVERIFY(noeud(f->ListeModeles, QStringLiteral("Documents"))->isExpanded());
+
     // The checks of the save.
     QTest::mouseClick(f->ValiderOk, Qt::LeftButton);
     QCOMPARE(messages.dernier(), QStringLiteral("Veuillez saisir un sujet"));
@@ -313,6 +332,15 @@ class TstCourrier : public QObject {
     QCOMPARE(c->PartieFusion().value(QStringLiteral("NomModele")).toString(),
              QStringLiteral("Lettre"));
     photo(c, QStringLiteral("courrier"));
+    // Chosen by name from another screen (letter case aside); an unknown name changes nothing.
+    c->SelectModele(QStringLiteral("inconnu"));
+    QCOMPARE(c->Text1->text(), QStringLiteral("Lettre"));
+    c->SelectModele(QStringLiteral("ANCIEN"));
+    QVERIFY(attendre([c] { return c->occupe(); }));
+    QCOMPARE(c->Text1->text(), QStringLiteral("Ancien"));
+    QVERIFY(lire(c->HTMLED).contains(QStringLiteral("Vieux")));
+    c->SelectModele(QStringLiteral("Lettre"));
+    QVERIFY(attendre([c] { return c->occupe(); }));
 
     // Printed from the preview: an event of the company; closed without printing: none.
     bool imprime = false;
@@ -339,6 +367,27 @@ class TstCourrier : public QObject {
             .toString();
     QVERIFY2(detail.contains(QStringLiteral("Modele : Lettre")), qPrintable(detail));
     QVERIFY2(detail.contains(QStringLiteral("Claire Durand")), qPrintable(detail));
+
+    // Opened in the word processor: the print page; a page that cannot be written stops the
+    // action after its message (no page of an earlier action is used).
+    QStringList ouverts;
+    FormEnvoiCourrier::ouvrirWord() = [&ouverts](const QString &chemin) {
+      ouverts << Systeme::LireTexte(chemin);
+      return true;
+    };
+    QTest::mouseClick(c->Envoyer, Qt::LeftButton);
+    QVERIFY(attendre([c] { return c->occupe(); }));
+    QCOMPARE(ouverts.size(), 1);
+    QVERIFY(ouverts.first().contains(QStringLiteral("Chère Claire Durand")));
+    QVERIFY(QFile::remove(ModImpression::CheminPage()));
+    QVERIFY(QDir().mkpath(ModImpression::CheminPage() + QStringLiteral("/occupe")));
+    messages.vider();
+    QTest::mouseClick(c->Envoyer, Qt::LeftButton);
+    QVERIFY(attendre([c] { return c->occupe(); }));
+    QCOMPARE(messages.textes(),
+             QStringList{QStringLiteral("Le fichier d'imrpession est en cours d'utilisation")});
+    QCOMPARE(ouverts.size(), 1);
+    QVERIFY(QDir(ModImpression::CheminPage()).removeRecursively());
 
     // Kept as an attachment of the company, twice under one name.
     messages.vider();
