@@ -33,6 +33,7 @@
 #include "documents/modeles.h"
 #include "support/environnement.h"
 #include "supportdata/basedetest.h"
+#include "supportdata/photo.h"
 #include "ui/controles.h"
 #include "ui/pageweb.h"
 
@@ -41,12 +42,7 @@ using Support::Moteur;
 namespace {
 
 void photo(QWidget *w, const QString &nom) {
-  const QString dossier = qEnvironmentVariable("TAMSROW_TEST_SHOTS");
-  if (dossier.isEmpty()) return;
-  QDir().mkpath(dossier);
-  const QString suffixe =
-      Support::moteurCourant() == Moteur::MariaDB ? QStringLiteral("-mariadb") : QString();
-  QVERIFY(w->grab().save(dossier + QLatin1Char('/') + nom + suffixe + QStringLiteral(".png")));
+  Support::photo(w, nom + Support::suffixe());
 }
 
 qint64 modele(const QString &nom, const QString &type, const QString &contenu) {
