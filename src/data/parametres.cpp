@@ -22,7 +22,8 @@ const QString kSep = QStringLiteral(";;;");
 const QStringList &clesSecretes() {
   static const QStringList cles{QStringLiteral("PasswordFTP"), QStringLiteral("MotDePasse"),
                                 QStringLiteral("MotDePasseOut"), QStringLiteral("GooglePass"),
-                                QStringLiteral("GTokenAccess")};
+                                QStringLiteral("GTokenAccess"),
+                                QStringLiteral("MotDePasseImages")};
   return cles;
 }
 
@@ -46,7 +47,7 @@ QList<Champ> construireChamps() {
   const QString personnalisable = QStringLiteral("Personnalisable");
   ajouter(Moitie::Public,
           "CouleurCV ChoixMEF ListeGroupes RepFTP AOPublic PublierSite PublierLomeris AdresseFTP "
-          "LoginFTP PasswordFTP EmailReponse NomContactReponse LibelleFree Rib NomActionPerso "
+          "LoginFTP PasswordFTP ServeurImages CompteImages MotDePasseImages AdresseImages EmailReponse NomContactReponse LibelleFree Rib NomActionPerso "
           "TermesActions LibelleFree5 LibelleFree4 ObjetFax MailFax ObjetSMS EmailSMS MAJZelOut "
           "MAJZelIn Detail PremierMois Devise CategoriesLourdes Alerte2 Alerte1 EmailConnu1 "
           "EmailConnu2 Alerte3 EmailConnu3 Alerte4 EmailConnu4 Anal2 Anal1 Anal3 Anal4 TVA "

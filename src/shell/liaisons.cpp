@@ -25,6 +25,7 @@
 #include "companies/reglesfiche.h"
 #include "companies/reglessocietes.h"
 #include "companies/saisierapide.h"
+#include "courrier/ecranscourrier.h"
 #include "cvanalysis/fonctionnelcv.h"
 #include "cvanalysis/modtamsrow.h"
 #include "cvimport/lecturefic.h"
@@ -115,6 +116,7 @@ void enregistrerEcrans() {
   Societes::EnregistrerRepriseListe();
   Synchro::EnregistrerEcrans();
   Offres::EnregistrerEcrans();
+  Courrier::EnregistrerEcrans();
 }
 
 // The candidate hover card routine over the shell's card window.

@@ -1,0 +1,14 @@
+#include "courrier/ecranscourrier.h"
+
+#include "common/ecrans.h"
+#include "courrier/formenvoicourrier.h"
+#include "courrier/formnewmodeles.h"
+
+namespace Courrier {
+
+void EnregistrerEcrans() {
+  Ecrans::Enregistrer(QStringLiteral("FormNewModeles"), [] { return new FormNewModeles; });
+  Ecrans::Enregistrer(QStringLiteral("FormEnvoiCourrier"), [] { return new FormEnvoiCourrier; });
+}
+
+}  // namespace Courrier

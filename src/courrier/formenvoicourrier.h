@@ -1,0 +1,58 @@
+#pragma once
+// The letter window (FormEnvoiCourrier): the letters and documents on the left with the
+// actions (print with preview, open in the word processor, keep as an attachment of the
+// company); on the right a small toolbar over the editing surface, which shows the chosen
+// template merged for the company and contact of the company card.
+//
+// Reached by name: SelectModele(name), InitListeModeles(), PartieFusion() ("NomModele": the
+// selected template, read by the merge while this window is shown).
+#include <QMap>
+#include <QString>
+#include <QVariantMap>
+#include <QWidget>
+#include <functional>
+
+class EditeurHtml;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QToolButton;
+
+class FormEnvoiCourrier : public QWidget {
+  Q_OBJECT
+ public:
+  explicit FormEnvoiCourrier(QWidget *parent = nullptr);
+  ~FormEnvoiCourrier() override;
+
+  Q_INVOKABLE void SelectModele(const QString &nom);
+  Q_INVOKABLE void InitListeModeles();
+  Q_INVOKABLE QVariantMap PartieFusion() const;
+
+  void ListeModeles_Click();
+  void Imprimer_Click();
+  void Envoyer_Click();
+  void ConvertirPDF_Click();
+  void MEF_Click(int index);
+
+  // Writes the print page from the editor's text, then runs `suite` with its path; on failure
+  // shows "Le fichier d'imrpession est en cours d'utilisation" and stops there.
+  void PreparerImpression(std::function<void(const QString &chemin)> suite);
+  // The name of the selected template, else the list's first one.
+  QString NomModele() const;
+
+  bool occupe() const;
+
+  // What opens a page in the word processor (tests put a recorder in its place).
+  static std::function<bool(const QString &)> &ouvrirWord();
+
+  QListWidget *ListeModeles = nullptr;
+  QPushButton *Imprimer = nullptr, *Envoyer = nullptr, *ConvertirPDF = nullptr;
+  QMap<int, QToolButton *> MEF;
+  QLineEdit *Text1 = nullptr;
+  EditeurHtml *HTMLED = nullptr;
+
+ private:
+  void construire();
+  int m_attente = 0;
+};
