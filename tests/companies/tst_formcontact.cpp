@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QMenu>
 #include <QTreeWidget>
 #include <QtTest>
@@ -432,9 +434,26 @@ class TstFormContact : public QObject {
              QStringLiteral("Vous n'avez pas les droits suffisants pour effectuer cette action"));
     QVERIFY(!rangee("Contacts", s.marc).isEmpty());
     principale().Droits.clear();
+    // A base that refuses the deletion: told, and nothing reaches the deletion journal.
+    QSqlQuery q(m_base->connexion());
+    const bool cree =
+        m_base->estMariaDB()
+            ? q.exec(QStringLiteral("CREATE TRIGGER refus BEFORE DELETE ON Contacts FOR EACH ROW "
+                                    "BEGIN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refus'; "
+                                    "END"))
+            : q.exec(QStringLiteral("CREATE TRIGGER refus BEFORE DELETE ON Contacts BEGIN SELECT "
+                                    "RAISE(ABORT, 'refus'); END"));
+    QVERIFY2(cree, qPrintable(q.lastError().text()));
     messages.repondre({1});
     m->MenuSupprimerContact->trigger();
-    QCOMPARE(messages.textes().at(1), QStringLiteral("Confirmez-vous la suppression de ce contact ?"));
+    QCOMPARE(messages.dernier(), QStringLiteral("Ce contact n'a pas pu être supprimé"));
+    QVERIFY(!rangee("Contacts", s.marc).isEmpty());
+    QVERIFY(!QFileInfo::exists(JournalSuppression::Fichier()));
+    QVERIFY(q.exec(QStringLiteral("DROP TRIGGER refus")));
+    messages.vider();
+    messages.repondre({1});
+    m->MenuSupprimerContact->trigger();
+    QCOMPARE(messages.textes().at(0), QStringLiteral("Confirmez-vous la suppression de ce contact ?"));
     QVERIFY(rangee("Contacts", s.marc).isEmpty());
     QVERIFY(!rangee("Contacts", s.zoe).isEmpty());
     QCOMPARE(f->Carte->NumerosCartes(), (QList<qint64>{s.zoe, s.paul}));
