@@ -142,8 +142,7 @@ CartesVisite::CartesVisite(FormProspect *ecran, FicheSociete *carte)
   carte->Boutons->installEventFilter(this);
   carte->ListeContacts->viewport()->setMouseTracking(true);
   carte->ListeContacts->viewport()->installEventFilter(this);
-  connect(carte->ListeContacts, &QListWidget::itemClicked, this,
-          [this] { ListeContacts_Click(); });
+  connect(carte->ListeContacts, &QListWidget::itemClicked, this, [this] { ListeContacts_Click(); });
   connect(carte->PlusDeCartes, &EtiquetteFiche::Click, this, &CartesVisite::PlusDeCartes_Click);
   connect(carte->ImageOrganigramme, &EtiquetteFiche::Click, this,
           &CartesVisite::ImageOrganigramme_Click);
@@ -215,8 +214,8 @@ void CartesVisite::AfficherBoutonsCarte(int index) {
       m_carte->Texte(QStringLiteral("Adresse1")), m_carte->Texte(QStringLiteral("CP")), proche);
   QWidget *barre = m_carte->FrameBoutons;
   barre->setGeometry(m_carte->FrameCarte->x() + TwipsEnPixels(3345),
-                     m_carte->FrameCarte->y() + carte->y() + TwipsEnPixels(45),
-                     TwipsEnPixels(510), TwipsEnPixels(h));
+                     m_carte->FrameCarte->y() + carte->y() + TwipsEnPixels(45), TwipsEnPixels(510),
+                     TwipsEnPixels(h));
   barre->raise();
   m_ecran->m_carteBoutons = index;
   noterContact(nom(index).isEmpty() ? NumContact : m_carte->NomVcard.at(index)->toolTip(), index);
@@ -265,8 +264,9 @@ void CartesVisite::SelectionnerContact(int index) {
   }
   ReglesCartes::Cles cles;
   if (!num.isEmpty()) {
-    const QVariantMap c = Sql::ligne(
-        QStringLiteral("SELECT Nom, Prenom, Email FROM Contacts WHERE Num = ?"), {num.toLongLong()});
+    const QVariantMap c =
+        Sql::ligne(QStringLiteral("SELECT Nom, Prenom, Email FROM Contacts WHERE Num = ?"),
+                   {num.toLongLong()});
     cles = ReglesCartes::ClesContact(c.value(QStringLiteral("Nom")).toString(),
                                      c.value(QStringLiteral("Prenom")).toString(),
                                      c.value(QStringLiteral("Email")).toString());
@@ -362,14 +362,14 @@ void CartesVisite::menuCarte(int index, bool depuisDetail, const QPoint &global)
                                     !m_carte->Texte(QStringLiteral("Telephone")).isEmpty());
   m->MenuContactTexto->setEnabled(ReglesCartes::DetailAvecMobile(d));
   if (depuisDetail)
-    m->MenuSupprimerContact->setEnabled(
-        m_carte->Texte(QStringLiteral("Categorie")) != QLatin1String("CANDIDATS") &&
-        Fonctionnel::Droit(1));
+    m->MenuSupprimerContact->setEnabled(m_carte->Texte(QStringLiteral("Categorie")) !=
+                                            QLatin1String("CANDIDATS") &&
+                                        Fonctionnel::Droit(1));
   else
     m->MenuSupprimerContact->setEnabled(Fonctionnel::Droit(1));
   MenuContact::Cible c;
-  c.numContact = m_carte->NomVcard.value(index) ? m_carte->NomVcard.at(index)->toolTip().toLongLong()
-                                                : 0;
+  c.numContact =
+      m_carte->NomVcard.value(index) ? m_carte->NomVcard.at(index)->toolTip().toLongLong() : 0;
   c.numSoc = m_ecran->Num().toLongLong();
   c.nomCarte = nom(index);
   c.detailCarte = d;
@@ -463,9 +463,10 @@ void CartesVisite::NouveauContact_Click() {
   cvEcrire(f, "NumSoc", numSoc);
 }
 
-void CartesVisite::NouveauProspect_Click() {
+void CartesVisite::NouvelleSociete_Click() {
   if (principale().ModeSynchro) {
-    Systeme::AfficherMessage(QStringLiteral("En mode synchronisation cette action n'est pas autorisée"));
+    Systeme::AfficherMessage(
+        QStringLiteral("En mode synchronisation cette action n'est pas autorisée"));
     return;
   }
   if (!Fonctionnel::Droit(0)) {
@@ -499,7 +500,8 @@ bool CartesVisite::eventFilter(QObject *objet, QEvent *e) {
     return false;
   }
   if (objet == m_carte->ImageOrganigramme) {
-    if (t == QEvent::MouseMove) m_carte->ImageOrganigramme->setToolTip(QStringLiteral("Organigramme"));
+    if (t == QEvent::MouseMove)
+      m_carte->ImageOrganigramme->setToolTip(QStringLiteral("Organigramme"));
     return false;
   }
   if (objet == m_carte->CadreBleu1) {
@@ -508,7 +510,7 @@ bool CartesVisite::eventFilter(QObject *objet, QEvent *e) {
     return false;
   }
   if (objet == m_ecran->NouveauProspect) {
-    if (t == QEvent::MouseButtonRelease && m->button() == Qt::LeftButton) NouveauProspect_Click();
+    if (t == QEvent::MouseButtonRelease && m->button() == Qt::LeftButton) NouvelleSociete_Click();
     return false;
   }
   const int iNom = int(m_carte->NomVcard.indexOf(static_cast<QLabel *>(objet)));

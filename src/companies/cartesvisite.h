@@ -79,7 +79,7 @@ class CartesVisite : public QObject {
   void ListeContacts_MouseMove(int ligne);
   void ImageOrganigramme_Click();
   void NouveauContact_Click();
-  void NouveauProspect_Click();
+  void NouvelleSociete_Click();
   void CadreBleu1_Click();
 
   // The contact last pressed or opened, and its card (FormProspect.NumContact / NumCarte).

@@ -139,8 +139,8 @@ void FormContact::construire() {
   VCard->setAlignment(Qt::AlignCenter);
   VCard->setCursor(Qt::PointingHandCursor);
   VCard->setToolTip(QStringLiteral("Carte de visite électronique"));
-  VCard->setStyleSheet(QStringLiteral(
-      "color: white; background: #3A5BA8; border-radius: 3px; font-weight: bold;"));
+  VCard->setStyleSheet(
+      QStringLiteral("color: white; background: #3A5BA8; border-radius: 3px; font-weight: bold;"));
   VCard->setGeometry(322, 40 + Photo->height() + 8, Photo->width(), 22);
   VCard->installEventFilter(this);
 
@@ -505,8 +505,7 @@ void FormContact::BoutonZel2_Click() {
   // A new contact: the campaign window builds its recipient lists again on its next use.
   if (m_num.isEmpty()) Ecrans::Decharger(QStringLiteral("FormMailing"));
 
-  const ReglesContact::Enregistrement r =
-      ReglesContact::Enregistrer(FicheCourante(), contexte);
+  const ReglesContact::Enregistrement r = ReglesContact::Enregistrer(FicheCourante(), contexte);
   if (r.issue != ReglesContact::Issue::Enregistre) {
     // The window stays open as typed.
     m_enregistrement = false;
@@ -516,13 +515,12 @@ void FormContact::BoutonZel2_Click() {
   const ReglesContact::Fiche &e = r.ecrite;
   if (r.societeRenommee && societes) {
     societes->Carte->ValeurEcrite(QStringLiteral("RaisonSociale"), r.raisonSociale);
-    societes->Carte->ValeurEcrite(QStringLiteral("NomContact"),
-                                  TraitementChaines::NomPropre(e.Prenom) + QLatin1Char(' ') +
-                                      e.Nom);
+    societes->Carte->ValeurEcrite(
+        QStringLiteral("NomContact"),
+        TraitementChaines::NomPropre(e.Prenom) + QLatin1Char(' ') + e.Nom);
     societes->Carte->ValeurEcrite(QStringLiteral("Email"), e.Email);
   }
-  if (r.cvModifie)
-    Ecrans::AppelerEcran(QStringLiteral("FormCV"), "AfficherItem", {contexte.numCV});
+  if (r.cvModifie) Ecrans::AppelerEcran(QStringLiteral("FormCV"), "AfficherItem", {contexte.numCV});
   if (!moi) return;
   // 10. A note still in the box becomes an event of the contact's company.
   const qint64 numSoc = numeroSoc();
@@ -531,8 +529,8 @@ void FormContact::BoutonZel2_Click() {
     if (societes && societes->Num().toLongLong() != numSoc) societes->AfficherItem(numSoc);
     if (!moi) return;
     if (societes) {
-      societes->setTexteSaisi(QStringLiteral("Concernant ") + e.Prenom + QLatin1Char(' ') +
-                              e.Nom + QStringLiteral(", ") + Text1->text());
+      societes->setTexteSaisi(QStringLiteral("Concernant ") + e.Prenom + QLatin1Char(' ') + e.Nom +
+                              QStringLiteral(", ") + Text1->text());
       societes->ValiderSaisie_Click();
     }
     if (!moi) return;

@@ -18,8 +18,8 @@
 //   FormMailing    unloaded when a contact is created
 #include <QImage>
 #include <QPointer>
-#include <functional>
 #include <QWidget>
+#include <functional>
 
 #include "companies/formcontactregles.h"
 #include "companies/suivicontact.h"

@@ -81,8 +81,9 @@ void FormContact::BoutonZel4_Click() {
   const QString numSoc = m_numSoc;
   QWidget *action = Ecrans::Devant(QStringLiteral("FormAction"));
   faEcrire(action, "NumSoc", numSoc);
-  faEcrire(action, "TexteAction", QStringLiteral("A propos de ") + prenom + QLatin1Char(' ') + nom +
-                                      QStringLiteral(", ") + note);
+  faEcrire(action, "TexteAction",
+           QStringLiteral("A propos de ") + prenom + QLatin1Char(' ') + nom + QStringLiteral(", ") +
+               note);
   faEcrire(action, "Societe", QStringLiteral("PARTICULIER ") + prenom + QLatin1Char(' ') + nom);
   faEcrire(action, "Utilisateur", principale().Utilisateur);
   if (action)
@@ -263,9 +264,8 @@ void FormContact::ListeSuivi_NodeClick(QTreeWidgetItem *noeud, const QPoint &glo
     if (!moi) return;
   }
   if (texte.contains(QStringLiteral("Ajouté aux"))) {
-    const QVariant offre =
-        Sql::valeur(QStringLiteral("SELECT Num FROM AO WHERE ReferenceAO = ?"),
-                    {SuiviContact::ReferenceMission(texte)});
+    const QVariant offre = Sql::valeur(QStringLiteral("SELECT Num FROM AO WHERE ReferenceAO = ?"),
+                                       {SuiviContact::ReferenceMission(texte)});
     QWidget *ao = offre.isValid() ? Ecrans::Devant(QStringLiteral("FormAO")) : nullptr;
     if (!ao || !Ecrans::Appeler(ao, "AfficherAO", QVariant(offre.toInt()))) {
       Systeme::AfficherMessage(erreur);
@@ -295,8 +295,7 @@ void FormContact::MenuFiMarquerEffectue_Click() {
   if (num <= 0) return;
   QPointer<FormContact> moi(this);
   if (!ModEvenements::MarquerRealise(num, numeroSoc(), QString(), QString())) return;
-  ModProcessus::JournaliserEcritureDifferee(QStringLiteral("Evenements"), num,
-                                            QStringLiteral("M"));
+  ModProcessus::JournaliserEcritureDifferee(QStringLiteral("Evenements"), num, QStringLiteral("M"));
   if (moi) InitSuivi();
 }
 
@@ -375,8 +374,7 @@ void FormContact::MenuEnvoyerVCard_Click() {
   const QString copie = Plateforme::CheminDansDossier(
       dossier, prenom + QLatin1Char(' ') + nom + QStringLiteral(".vcf"));
   QFile::remove(copie);
-  if (!QFile::copy(chemin, copie))
-    Systeme::LogError(QStringLiteral("MenuEnvoyerVCard"), 0, copie);
+  if (!QFile::copy(chemin, copie)) Systeme::LogError(QStringLiteral("MenuEnvoyerVCard"), 0, copie);
   if (composeur) Ecrans::Appeler(composeur, "File1_Refresh");
   faEcrire(composeur, "NumSoc", numSoc);
   if (composeur)
@@ -396,9 +394,9 @@ void FormContact::afficherPhoto() {
   }
   const QSize t = ReglesContact::TaillePhoto(
       QSize(PixelsEnTwips(m_image.width()), PixelsEnTwips(m_image.height())));
-  Photo->setPixmap(QPixmap::fromImage(m_image).scaled(
-      TwipsEnPixels(t.width()), TwipsEnPixels(t.height()), Qt::KeepAspectRatio,
-      Qt::SmoothTransformation));
+  Photo->setPixmap(
+      QPixmap::fromImage(m_image).scaled(TwipsEnPixels(t.width()), TwipsEnPixels(t.height()),
+                                         Qt::KeepAspectRatio, Qt::SmoothTransformation));
   Label2->hide();
 }
 
@@ -431,7 +429,8 @@ void FormContact::MenuCollerPhoto_Click() {
   if (!FichierPhoto.isEmpty()) {
     QImageReader lecteur(FichierPhoto);
     nouvelle = lecteur.read();
-    if (nouvelle.isNull()) return echec(FichierPhoto + QStringLiteral(" : ") + lecteur.errorString());
+    if (nouvelle.isNull())
+      return echec(FichierPhoto + QStringLiteral(" : ") + lecteur.errorString());
   } else {
     nouvelle = pp->image();
     if (nouvelle.isNull()) return echec(QStringLiteral("Presse-papiers sans image lisible"));

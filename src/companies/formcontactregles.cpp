@@ -137,14 +137,10 @@ int LongueurMaxRemarques(const QString &titre) {
 }
 
 const QStringList &Services() {
-  static const QStringList s{QStringLiteral("Direction"),
-                             QStringLiteral("Secretariat"),
-                             QStringLiteral("Comptabilité"),
-                             QStringLiteral("Informatique"),
-                             QStringLiteral("Ressources humaines"),
-                             QStringLiteral("Commercial"),
-                             QStringLiteral("Juridique"),
-                             QStringLiteral("Exploitation"),
+  static const QStringList s{QStringLiteral("Direction"),           QStringLiteral("Secretariat"),
+                             QStringLiteral("Comptabilité"),        QStringLiteral("Informatique"),
+                             QStringLiteral("Ressources humaines"), QStringLiteral("Commercial"),
+                             QStringLiteral("Juridique"),           QStringLiteral("Exploitation"),
                              QStringLiteral("Approvisionnement")};
   return s;
 }
@@ -153,8 +149,8 @@ const QStringList &Services() {
 
 QStringList Liens(const QString &nom, const QString &prenom) {
   QStringList items;
-  const bool assez = (nom.contains(QLatin1Char(' ')) && nom.size() > 7) ||
-                     (nom.size() > 2 && prenom.size() > 2);
+  const bool assez =
+      (nom.contains(QLatin1Char(' ')) && nom.size() > 7) || (nom.size() > 2 && prenom.size() > 2);
   if (!assez) return items;
   for (const QVariantMap &l :
        Sql::lignes(QStringLiteral("SELECT TitreLien, Lien FROM Liens ORDER BY Num"))) {
@@ -237,8 +233,8 @@ Enregistrement Enregistrer(const Fiche &fiche, const Contexte &contexte) {
       return r;
     }
   } else {
-    if (existant <= 0 || !Sql::existe(QStringLiteral("SELECT Num FROM Contacts WHERE Num = ?"),
-                                      {existant})) {
+    if (existant <= 0 ||
+        !Sql::existe(QStringLiteral("SELECT Num FROM Contacts WHERE Num = ?"), {existant})) {
       r.issue = Issue::Supprime;
       r.message = QStringLiteral("Ce contact a été supprimé");
       return r;

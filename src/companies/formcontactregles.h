@@ -69,11 +69,11 @@ QString AdresseLien(const QString &item, const QString &nom, const QString &pren
 enum class Issue { Enregistre, Refuse, Supprime, Echec };
 struct Enregistrement {
   Issue issue = Issue::Echec;
-  qint64 num = 0;             // the contact's number (the new one for a creation)
-  QString message;            // what to tell the user when not saved
-  Fiche ecrite;               // the values written (name upper case, first name proper...)
+  qint64 num = 0;   // the contact's number (the new one for a creation)
+  QString message;  // what to tell the user when not saved
+  Fiche ecrite;     // the values written (name upper case, first name proper...)
   bool societeRenommee = false;
-  QString raisonSociale;      // the company's new name when renamed
+  QString raisonSociale;  // the company's new name when renamed
   bool cvModifie = false;
 };
 // Where the save stands: the company shown on the company card and its name, and the

@@ -53,7 +53,8 @@ QString BlocSuppression(const QVariantMap &contact, const QString &raisonSociale
                  QStringLiteral(" - Suppression contact par ") + utilisateur +
                  QStringLiteral(" de la société : ") + raisonSociale + QLatin1Char(':');
   if (!contact.isEmpty())
-    bloc += QStringLiteral("\r\nContact supprimé :\r\n") + JournalSuppression::LigneContact(contact);
+    bloc +=
+        QStringLiteral("\r\nContact supprimé :\r\n") + JournalSuppression::LigneContact(contact);
   return bloc;
 }
 
@@ -73,9 +74,8 @@ bool Supprimer(qint64 num, QString *erreur) {
   }
   Systeme::Journaliser(QStringLiteral("Suppression contact ") + QString::number(num));
   QString raison;
-  if (!JournalSuppression::Ajouter(BlocSuppression(contact, raisonSociale,
-                                                   principale().Utilisateur),
-                                   &raison))
+  if (!JournalSuppression::Ajouter(
+          BlocSuppression(contact, raisonSociale, principale().Utilisateur), &raison))
     Systeme::LogError(QStringLiteral("MenuSupprimerContact"), 0, raison);
   return true;
 }
@@ -220,14 +220,13 @@ void MenuContact::MenuContactEmail_Click() {
       Systeme::AfficherMessage(pasDAdresse);
       return;
     }
-    destinataire = c.prenom + QLatin1Char(' ') + c.nom + QLatin1Char('<') + c.email +
-                   QLatin1Char('>');
+    destinataire =
+        c.prenom + QLatin1Char(' ') + c.nom + QLatin1Char('<') + c.email + QLatin1Char('>');
   } else {
     // The last line holding an address is the one that remains.
     for (const QString &ligne : c.detailCarte.split(QLatin1Char('\n')))
       if (ligne.contains(QLatin1Char('@')))
-        destinataire = c.nomCarte + QLatin1Char('<') + ligne.trimmed().toLower() +
-                       QLatin1Char('>');
+        destinataire = c.nomCarte + QLatin1Char('<') + ligne.trimmed().toLower() + QLatin1Char('>');
   }
   if (composeur) Ecrans::Appeler(composeur, "AfficherRepondre");
   mcEcrire(composeur, "Destinataire", destinataire);
@@ -245,8 +244,8 @@ void MenuContact::MenuContactCourrier2_Click() {
 }
 
 void MenuContact::MenuContacterSkype_Click() {
-  const QString nom = m_cible.fenetre ? m_cible.prenom + QLatin1Char(' ') + m_cible.nom
-                                      : m_cible.nomCarte;
+  const QString nom =
+      m_cible.fenetre ? m_cible.prenom + QLatin1Char(' ') + m_cible.nom : m_cible.nomCarte;
   const QString id = ReglesMenuContact::IdentifiantSkype(nom);
   ReglesMenuContact::ComposerNumero(id.isEmpty() ? nom : id);
 }
@@ -266,8 +265,8 @@ void MenuContact::MenuContactRappacher_Click() {
     saisie = mcSaisie()(invite);
   } else {
     QPointer<MenuContact> moi(this);
-    saisie = QInputDialog::getText(qobject_cast<QWidget *>(parent()), QStringLiteral("Tamsrow"),
-                                   invite);
+    saisie =
+        QInputDialog::getText(qobject_cast<QWidget *>(parent()), QStringLiteral("Tamsrow"), invite);
     if (!moi) return;
   }
   if (saisie.trimmed().isEmpty()) return;

@@ -91,10 +91,9 @@ class MenuContact : public QObject {
 
   QMenu *Menu = nullptr;
   QAction *MenuOuvrirContact = nullptr, *TR6 = nullptr, *MenuAppelerContact = nullptr,
-          *MenuContactEmail = nullptr, *MenuContactTexto = nullptr,
-          *MenuContactCourrier2 = nullptr, *MenuContacterSkype = nullptr, *TR7 = nullptr,
-          *MenuContactRappacher = nullptr, *MenuRTEC = nullptr, *TR12 = nullptr,
-          *MenuSupprimerContact = nullptr;
+          *MenuContactEmail = nullptr, *MenuContactTexto = nullptr, *MenuContactCourrier2 = nullptr,
+          *MenuContacterSkype = nullptr, *TR7 = nullptr, *MenuContactRappacher = nullptr,
+          *MenuRTEC = nullptr, *TR12 = nullptr, *MenuSupprimerContact = nullptr;
   QMenu *MenuEvenementCollectif = nullptr;
 
  private:

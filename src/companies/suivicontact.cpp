@@ -44,7 +44,8 @@ QList<Evenement> Lire(qint64 numSoc) {
     e.creation = QDateTime(creation.jour, creation.heure.isValid() ? creation.heure : QTime(0, 0));
     e.dateTexte = scDateTexte(date);
     // An undated task shows the day it was entered.
-    if (e.dateTexte.startsWith(::Evenement::TexteTacheNonDatee())) e.dateTexte = scDateTexte(creation);
+    if (e.dateTexte.startsWith(::Evenement::TexteTacheNonDatee()))
+      e.dateTexte = scDateTexte(creation);
     e.detail = q.value(3).isNull() ? QString() : q.value(3).toString();
     e.utilisateur = q.value(4).toString();
     r << e;
@@ -98,14 +99,13 @@ QList<Noeud> Construire(const QList<Evenement> &evenements, const Options &o) {
       evt.couleur = CouleurType(type);
       evt.gras = !e.detail.contains(kScFait) && e.date.date() >= e.creation.date();
       noeuds << evt;
-      const QStringList lignes =
-          e.detail.isEmpty() ? QStringList() : e.detail.split(finLigne);
+      const QStringList lignes = e.detail.isEmpty() ? QStringList() : e.detail.split(finLigne);
       for (qsizetype i = 0; i < lignes.size(); ++i) {
         const QString &ligne = lignes.at(i);
         if (ligne.trimmed().isEmpty()) continue;
         if (90 * ligne.size() <= o.largeur) {
-          noeuds << Noeud{cle + QStringLiteral(" L") + QString::number(i), cle, ligne,
-                          NonDefinie, false};
+          noeuds << Noeud{cle + QStringLiteral(" L") + QString::number(i), cle, ligne, NonDefinie,
+                          false};
         } else {
           const QStringList mots = ligne.split(QLatin1Char(' '));
           QString morceau;

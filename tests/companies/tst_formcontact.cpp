@@ -10,10 +10,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QMenu>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -110,15 +110,25 @@ class ActionFactice : public QWidget {
   Q_INVOKABLE void AfficherItem(qint64 num, const QString &) { affiches << num; }
 };
 
+class WebFactice : public QWidget {
+  Q_OBJECT
+ public:
+  static inline QStringList adresses;
+  Q_INVOKABLE bool Naviguer(const QString &adresse) {
+    adresses << adresse;
+    return true;
+  }
+};
+
 struct Semis {
   qint64 azur = 0, oreal = 0, particulier = 0;
   qint64 paul = 0, zoe = 0, marc = 0, jean = 0, cv = 0;
   Semis() {
     azur = societe(QStringLiteral("Azur"), {{QStringLiteral("Adresse1"), "12 rue des Lilas"},
-                                             {QStringLiteral("CP"), "75011"},
-                                             {QStringLiteral("Ville"), "Paris"},
-                                             {QStringLiteral("Pays"), "FRANCE"},
-                                             {QStringLiteral("Telephone"), "0145678900"}});
+                                            {QStringLiteral("CP"), "75011"},
+                                            {QStringLiteral("Ville"), "Paris"},
+                                            {QStringLiteral("Pays"), "FRANCE"},
+                                            {QStringLiteral("Telephone"), "0145678900"}});
     paul = contact(azur, QStringLiteral("Paul"), QStringLiteral("Durand"),
                    {{QStringLiteral("Fonction"), "Comptable"},
                     {QStringLiteral("Service"), "Finance"},
@@ -168,6 +178,7 @@ class TstFormContact : public QObject {
     CVFactice::affiches.clear();
     AOFactice::affiches.clear();
     ActionFactice::affiches.clear();
+    WebFactice::adresses.clear();
     ModProcessus::LancerProcessus.Lier([](int, qint64, qint64, const QString &) {});
     Ecrans::Enregistrer(QStringLiteral("FormAO"), [] { return new AOFactice; });
     Ecrans::Enregistrer(QStringLiteral("FormAction"), [] { return new ActionFactice; });
@@ -340,8 +351,10 @@ class TstFormContact : public QObject {
     QCOMPARE(nouveaux.first().value(QStringLiteral("Prenom")).toString(), QStringLiteral("Claire"));
     QCOMPARE(nouveaux.first().value(QStringLiteral("Remarques")).toString(),
              QStringLiteral("Mme;"));
-    QVERIFY(nouveaux.first().value(QStringLiteral("Mobile")).toString().startsWith(
-        QLatin1String("+33(0)7")));
+    QVERIFY(nouveaux.first()
+                .value(QStringLiteral("Mobile"))
+                .toString()
+                .startsWith(QLatin1String("+33(0)7")));
     QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormMailing")));
     QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormContact")));
     QCOMPARE(f->Carte->NbCartes, 4);
@@ -370,9 +383,9 @@ class TstFormContact : public QObject {
     valider(c);
     QCOMPARE(messages.dernier(), QStringLiteral("Ce contact a été supprimé"));
     QVERIFY(c->isVisible());
-    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Contacts WHERE Nom = 'AUTRE'"))
-                 .toInt(),
-             0);
+    QCOMPARE(
+        Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Contacts WHERE Nom = 'AUTRE'")).toInt(),
+        0);
   }
 
   // A private person's company takes the saved names; the candidate row follows.
@@ -453,7 +466,8 @@ class TstFormContact : public QObject {
     messages.vider();
     messages.repondre({1});
     m->MenuSupprimerContact->trigger();
-    QCOMPARE(messages.textes().at(0), QStringLiteral("Confirmez-vous la suppression de ce contact ?"));
+    QCOMPARE(messages.textes().at(0),
+             QStringLiteral("Confirmez-vous la suppression de ce contact ?"));
     QVERIFY(rangee("Contacts", s.marc).isEmpty());
     QVERIFY(!rangee("Contacts", s.zoe).isEmpty());
     QCOMPARE(f->Carte->NumerosCartes(), (QList<qint64>{s.zoe, s.paul}));
@@ -496,6 +510,52 @@ class TstFormContact : public QObject {
     QVERIFY(rangee("Contacts", s.paul).isEmpty());
     QVERIFY(!rangee("Contacts", s.marc).isEmpty());
     QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormContact")));
+  }
+
+  // The remarks' length beside the civility, the department list, the web links, expand all.
+  void champsEtLiens() {
+    QVERIFY2(ouvrir(false), m_base->erreur());
+    const Semis s;
+    Sql::inserer(
+        QStringLiteral("Liens"),
+        {{QStringLiteral("TitreLien"), QStringLiteral("Annuaire")},
+         {QStringLiteral("Lien"), QStringLiteral("https://annuaire.fr/?q=#prenom#+#nom#")}});
+    Sql::inserer(QStringLiteral("Liens"),
+                 {{QStringLiteral("TitreLien"), QStringLiteral("Sans nom")},
+                  {QStringLiteral("Lien"), QStringLiteral("https://autre.fr/")}});
+    Ecrans::Enregistrer(QStringLiteral("FormNewWeb"), [] { return new WebFactice; });
+    evenement(s.azur, QDateTime(QDate(2026, 3, 2), QTime(9, 0)),
+              QStringLiteral("Appel de Paul Durand") + kCrLf + QStringLiteral("Devis"));
+    ecran(s.azur);
+    Ecrans::Devant(QStringLiteral("FormContact"))->setProperty("Num", QString::number(s.paul));
+    FormContact *c = fenetre();
+    // "M." leaves 47 characters; the 48th is refused and the text stays as it was.
+    taper(c->Remarques, QString(47, u'x'));
+    QCOMPARE(c->Remarques->text().size(), 47);
+    QTest::keyClick(c->Remarques, 'y');
+    QCOMPARE(c->Remarques->text(), QString(47, u'x'));
+    // The department list.
+    c->Image2_Click();
+    QVERIFY(c->ListeServices->isVisible());
+    QCOMPARE(c->ListeServices->count(), 9);
+    QListWidgetItem *compta = c->ListeServices->item(2);
+    QTest::mouseClick(c->ListeServices->viewport(), Qt::LeftButton, {},
+                      c->ListeServices->visualItemRect(compta).center());
+    QCOMPARE(c->Service->text(), QStringLiteral("Comptabilité"));
+    QVERIFY(!c->ListeServices->isVisible());
+    // Only the links that take the name; a click opens the address with the names in it.
+    QCOMPARE(c->ListeLiens->count(), 1);
+    c->ListeLiens->setCurrentRow(0);
+    c->ListeLiens_Click();
+    QCOMPARE(WebFactice::adresses,
+             QStringList{QStringLiteral("https://annuaire.fr/?q=paul+durand")});
+    // Expand all, then collapse.
+    c->Label3_Click();
+    QCOMPARE(c->Label3->text(), QStringLiteral("Réduire"));
+    QVERIFY(c->ListeSuivi->topLevelItem(0)->isExpanded());
+    c->Label3_Click();
+    QCOMPARE(c->Label3->text(), QStringLiteral("Déployer"));
+    QVERIFY(!c->ListeSuivi->topLevelItem(0)->isExpanded());
   }
 
   // "Rattacher": the typed name's key against the stored names' keys.
@@ -607,10 +667,9 @@ class TstFormContact : public QObject {
     const qint64 appel =
         evenement(s.azur, QDateTime(QDate(2026, 3, 2), QTime(9, 0)),
                   QStringLiteral("Appel de Paul Durand") + kCrLf + QStringLiteral("Devis"));
-    const qint64 offre = evenement(
-        s.azur, QDateTime(QDate(2026, 3, 5), QTime(10, 0)),
-        QStringLiteral("Proposition à Paul Durand") + kCrLf +
-            QStringLiteral("Référence interne : 123"));
+    const qint64 offre = evenement(s.azur, QDateTime(QDate(2026, 3, 5), QTime(10, 0)),
+                                   QStringLiteral("Proposition à Paul Durand") + kCrLf +
+                                       QStringLiteral("Référence interne : 123"));
     evenement(s.azur, QDateTime(QDate(2026, 3, 6), QTime(10, 0)), QStringLiteral("Note sur Zoé"));
     ecran(s.azur);
     Systeme::RepondeurEnregistreur messages;
@@ -652,8 +711,10 @@ class TstFormContact : public QObject {
                 .value(QStringLiteral("Detail"))
                 .toString()
                 .contains(QStringLiteral("Tâche exécutée")));
-    QVERIFY(rangee("Evenements", offre).value(QStringLiteral("Detail")).toString().startsWith(
-        QStringLiteral("Proposition à Paul Durand")));
+    QVERIFY(rangee("Evenements", offre)
+                .value(QStringLiteral("Detail"))
+                .toString()
+                .startsWith(QStringLiteral("Proposition à Paul Durand")));
     messages.repondre({1});
     c->MenuFiSupprimerEvt->trigger();
     QVERIFY(rangee("Evenements", offre).isEmpty());

@@ -25,19 +25,46 @@ class TstReglesContact : public QObject {
     QTest::addColumn<QString>("cp");
     QTest::addColumn<bool>("proche");
     QTest::addColumn<int>("hauteur");
-    QTest::newRow("rien") << "Comptable\n\n\n" << "" << "" << "" << false << 300;
-    QTest::newRow("mail") << "\n\n\nmarc@azur.fr" << "" << "" << "" << false << 630;
-    QTest::newRow("mail avec 0") << "\n\n\nmarc0@azur.fr" << "" << "" << "" << false << 945;
-    QTest::newRow("tel societe") << "\n\n\n" << "0145" << "" << "" << false << 945;
-    QTest::newRow("mobile 06") << "\n\n+33(0)6 12 34 56 78\n" << "" << "" << "" << false << 1260;
-    QTest::newRow("mobile 07 affiche") << "\n\n+33(0)7 12 34 56 78\n" << "" << "" << "" << false
-                                       << 1260;
-    QTest::newRow("mobile 07 national") << "\n\n07 12 34 56 78\n" << "" << "" << "" << false
-                                        << 1260;
-    QTest::newRow("adresse") << "\n\n\n" << "" << "1 rue" << "75011" << false << 1575;
-    QTest::newRow("adresse sans cp") << "\n\n\n" << "" << "1 rue" << "" << false << 300;
-    QTest::newRow("carte suivante proche") << "\n\n\nm@a.fr" << "01" << "1 rue" << "75011" << true
-                                           << 300;
+    QTest::newRow("rien") << "Comptable\n\n\n"
+                          << ""
+                          << ""
+                          << "" << false << 300;
+    QTest::newRow("mail") << "\n\n\nmarc@azur.fr"
+                          << ""
+                          << ""
+                          << "" << false << 630;
+    QTest::newRow("mail avec 0") << "\n\n\nmarc0@azur.fr"
+                                 << ""
+                                 << ""
+                                 << "" << false << 945;
+    QTest::newRow("tel societe") << "\n\n\n"
+                                 << "0145"
+                                 << ""
+                                 << "" << false << 945;
+    QTest::newRow("mobile 06") << "\n\n+33(0)6 12 34 56 78\n"
+                               << ""
+                               << ""
+                               << "" << false << 1260;
+    QTest::newRow("mobile 07 affiche") << "\n\n+33(0)7 12 34 56 78\n"
+                                       << ""
+                                       << ""
+                                       << "" << false << 1260;
+    QTest::newRow("mobile 07 national") << "\n\n07 12 34 56 78\n"
+                                        << ""
+                                        << ""
+                                        << "" << false << 1260;
+    QTest::newRow("adresse") << "\n\n\n"
+                             << ""
+                             << "1 rue"
+                             << "75011" << false << 1575;
+    QTest::newRow("adresse sans cp") << "\n\n\n"
+                                     << ""
+                                     << "1 rue"
+                                     << "" << false << 300;
+    QTest::newRow("carte suivante proche") << "\n\n\nm@a.fr"
+                                           << "01"
+                                           << "1 rue"
+                                           << "75011" << true << 300;
   }
   void hauteurBarre() {
     QFETCH(QString, detail);
@@ -97,8 +124,7 @@ class TstReglesContact : public QObject {
   void reglesChamps() {
     QCOMPARE(ReglesContact::NomSaisi(QStringLiteral("durand")), QStringLiteral("DURAND"));
     QCOMPARE(ReglesContact::NomSaisi(QStringLiteral("McDo")), QStringLiteral("McDo"));
-    QCOMPARE(ReglesContact::PrenomSaisi(QStringLiteral("jean-paul")),
-             QStringLiteral("Jean-Paul"));
+    QCOMPARE(ReglesContact::PrenomSaisi(QStringLiteral("jean-paul")), QStringLiteral("Jean-Paul"));
     QCOMPARE(ReglesContact::FonctionSaisie(QStringLiteral("drh")),
              QStringLiteral("Directeur des Ressources Humaines"));
     QCOMPARE(ReglesContact::FonctionSaisie(QStringLiteral("DRH adjoint")),
@@ -116,10 +142,9 @@ class TstReglesContact : public QObject {
     QCOMPARE(ReglesContact::AdresseLien(item, QStringLiteral("Dupré"), QString(),
                                         QStringLiteral("L'Azur")),
              QStringLiteral("https://exemple.fr/q=+dupre+l+azur"));
-    const QString local = QStringLiteral("Local") + QString(50, u' ') +
-                          QStringLiteral("file:///etc/#nom#");
-    QVERIFY(ReglesContact::AdresseLien(local, QStringLiteral("X"), QString(), QString())
-                .isEmpty());
+    const QString local =
+        QStringLiteral("Local") + QString(50, u' ') + QStringLiteral("file:///etc/#nom#");
+    QVERIFY(ReglesContact::AdresseLien(local, QStringLiteral("X"), QString(), QString()).isEmpty());
   }
 
   void taillePhoto() {
