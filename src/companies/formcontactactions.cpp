@@ -394,9 +394,9 @@ void FormContact::afficherPhoto() {
   }
   const QSize t = ReglesContact::TaillePhoto(
       QSize(PixelsEnTwips(m_image.width()), PixelsEnTwips(m_image.height())));
-  Photo->setPixmap(
-      QPixmap::fromImage(m_image).scaled(TwipsEnPixels(t.width()), TwipsEnPixels(t.height()),
-                                         Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  // The size computed keeps the picture's proportions.
+  Photo->setPixmap(QPixmap::fromImage(m_image.scaled(
+      TwipsEnPixels(t.width()), TwipsEnPixels(t.height()), {}, Qt::SmoothTransformation)));
   Label2->hide();
 }
 

@@ -32,6 +32,7 @@
 #include "data/sql.h"
 #include "support/environnement.h"
 #include "supportdata/basedetest.h"
+#include "supportdata/photo.h"
 #include "ui/controles.h"
 
 namespace {
@@ -40,13 +41,7 @@ Support::Moteur g_moteur = Support::Moteur::SQLite;
 const QString kCrLf = QStringLiteral("\r\n");
 
 void photo(QWidget *w, const QString &nom) {
-  const QString dossier = qEnvironmentVariable("TAMSROW_TEST_SHOTS");
-  if (dossier.isEmpty()) return;
-  QDir().mkpath(dossier);
-  const QString suffixe =
-      g_moteur == Support::Moteur::MariaDB ? QStringLiteral("-mariadb") : QString();
-  QVERIFY(w->grab().save(dossier + QStringLiteral("/contact-") + nom + suffixe +
-                         QStringLiteral(".png")));
+  Support::photo(w, QStringLiteral("contact-") + nom + Support::suffixe(g_moteur));
 }
 
 qint64 societe(const QString &nom, const QVariantMap &autres = {}) {
