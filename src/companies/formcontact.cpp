@@ -209,23 +209,22 @@ void FormContact::construire() {
   // Pop-up menus.
   MenuVcard = new QMenu(this);
   MenuVcard->setObjectName(QStringLiteral("MenuVcard"));
-  MenuOuvrirVcard = MenuVcard->addAction(QStringLiteral("Ouvrir au format VCard"));
-  MenuOuvrirVcard->setObjectName(QStringLiteral("MenuOuvrirVcard"));
+  MenuOuvrirVcard =
+      Shell::ActionNommee(MenuVcard, QStringLiteral("Ouvrir au format VCard"), "MenuOuvrirVcard");
   MenuVcard->addSeparator()->setObjectName(QStringLiteral("Menusep"));
-  MenuEnvoyerVCard = MenuVcard->addAction(QStringLiteral("Envoyer en pièce jointe"));
-  MenuEnvoyerVCard->setObjectName(QStringLiteral("MenuEnvoyerVCard"));
+  MenuEnvoyerVCard =
+      Shell::ActionNommee(MenuVcard, QStringLiteral("Envoyer en pièce jointe"), "MenuEnvoyerVCard");
   connect(MenuOuvrirVcard, &QAction::triggered, this, &FormContact::MenuOuvrirVcard_Click);
   connect(MenuEnvoyerVCard, &QAction::triggered, this, &FormContact::MenuEnvoyerVCard_Click);
 
   MenuFiEvt = new QMenu(this);
   MenuFiEvt->setObjectName(QStringLiteral("MenuFiEvt"));
-  MenuFiOuvrirEvt = MenuFiEvt->addAction(QStringLiteral("Ouvrir"));
-  MenuFiOuvrirEvt->setObjectName(QStringLiteral("MenuFiOuvrirEvt"));
-  MenuFiMarquerEffectue = MenuFiEvt->addAction(QStringLiteral("Marquer comme effectué"));
-  MenuFiMarquerEffectue->setObjectName(QStringLiteral("MenuFiMarquerEffectue"));
+  MenuFiOuvrirEvt = Shell::ActionNommee(MenuFiEvt, QStringLiteral("Ouvrir"), "MenuFiOuvrirEvt");
+  MenuFiMarquerEffectue = Shell::ActionNommee(MenuFiEvt, QStringLiteral("Marquer comme effectué"),
+                                              "MenuFiMarquerEffectue");
   MenuFiEvt->addSeparator()->setObjectName(QStringLiteral("TR"));
-  MenuFiSupprimerEvt = MenuFiEvt->addAction(QStringLiteral("Supprimer"));
-  MenuFiSupprimerEvt->setObjectName(QStringLiteral("MenuFiSupprimerEvt"));
+  MenuFiSupprimerEvt =
+      Shell::ActionNommee(MenuFiEvt, QStringLiteral("Supprimer"), "MenuFiSupprimerEvt");
   MenuFiEvt->setDefaultAction(MenuFiOuvrirEvt);
   connect(MenuFiOuvrirEvt, &QAction::triggered, this, &FormContact::MenuFiOuvrirEvt_Click);
   connect(MenuFiMarquerEffectue, &QAction::triggered, this,
@@ -234,10 +233,9 @@ void FormContact::construire() {
 
   MenuPhoto = new QMenu(this);
   MenuPhoto->setObjectName(QStringLiteral("MenuPhoto"));
-  MenuCollerPhoto = MenuPhoto->addAction(QStringLiteral("Coller"));
-  MenuCollerPhoto->setObjectName(QStringLiteral("MenuCollerPhoto"));
-  MenuSupprimerPhoto = MenuPhoto->addAction(QStringLiteral("Supprimer"));
-  MenuSupprimerPhoto->setObjectName(QStringLiteral("MenuSupprimerPhoto"));
+  MenuCollerPhoto = Shell::ActionNommee(MenuPhoto, QStringLiteral("Coller"), "MenuCollerPhoto");
+  MenuSupprimerPhoto =
+      Shell::ActionNommee(MenuPhoto, QStringLiteral("Supprimer"), "MenuSupprimerPhoto");
   connect(MenuCollerPhoto, &QAction::triggered, this, &FormContact::MenuCollerPhoto_Click);
   connect(MenuSupprimerPhoto, &QAction::triggered, this, &FormContact::MenuSupprimerPhoto_Click);
 

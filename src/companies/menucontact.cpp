@@ -17,6 +17,7 @@
 #include "data/droits.h"
 #include "data/parametres.h"
 #include "data/sql.h"
+#include "ui/controles.h"
 
 namespace ReglesMenuContact {
 
@@ -148,8 +149,7 @@ MenuContact::MenuContact(QWidget *parent) : QObject(parent) {
 }
 
 QAction *MenuContact::entree(const char *nom, const QString &texte, void (MenuContact::*slot)()) {
-  QAction *a = Menu->addAction(texte);
-  a->setObjectName(QString::fromLatin1(nom));
+  QAction *a = Shell::ActionNommee(Menu, texte, nom);
   connect(a, &QAction::triggered, this, slot);
   return a;
 }
