@@ -29,6 +29,9 @@
 #include "companies/formcontact.h"
 #include "companies/formfiltre.h"
 #include "companies/formfusion.h"
+#include "companies/panneaufinance.h"
+#include "companies/panneauliens.h"
+#include "companies/panneauopportunites.h"
 #include "companies/reglessocietes.h"
 #include "companies/suivisociete.h"
 #include "data/droits.h"
@@ -278,6 +281,9 @@ void FormProspect::construireFiche() {
   FrameBoutons = Carte->FrameBoutons;
   Boutons = Carte->Boutons;
   Suivi = new SuiviSociete(this, Carte);
+  Finance = new PanneauFinance(this, Carte);
+  Liens = new PanneauLiens(this, Carte);
+  Processus = new PanneauOpportunites(this, Carte);
 }
 
 void FormProspect::construireMenus() {
