@@ -164,6 +164,10 @@ class FicheSociete : public QWidget {
   // What happens on the business cards once laid (cartesvisite.h).
   CartesVisite *Cartes = nullptr;
 
+ signals:
+  // The card is emptied before a company shows (the documents browser goes blank).
+  void CarteVidee();
+
  protected:
   bool eventFilter(QObject *objet, QEvent *e) override;
   void resizeEvent(QResizeEvent *e) override;

@@ -29,6 +29,7 @@
 #include "companies/formcontact.h"
 #include "companies/formfiltre.h"
 #include "companies/formfusion.h"
+#include "companies/panneaudocuments.h"
 #include "companies/panneaufinance.h"
 #include "companies/panneauliens.h"
 #include "companies/panneauopportunites.h"
@@ -282,6 +283,7 @@ void FormProspect::construireFiche() {
   Boutons = Carte->Boutons;
   Suivi = new SuiviSociete(this, Carte);
   Finance = new PanneauFinance(this, Carte);
+  Documents = new PanneauDocuments(this, Carte);
   Liens = new PanneauLiens(this, Carte);
   Processus = new PanneauOpportunites(this, Carte);
 }

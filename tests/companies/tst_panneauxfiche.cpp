@@ -4,9 +4,12 @@
 // document, the links listed and opened for each placeholder, the value list of the first
 // custom field (activity list and a custom file), and the processes panel (explanations,
 // double clicks, manual run). With TAMSROW_TEST_SHOTS set, the panels are saved as pictures.
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QtTest>
 
 #include "common/ecrans.h"
@@ -16,21 +19,25 @@
 #include "common/horloge.h"
 #include "common/message.h"
 #include "common/principale.h"
+#include "companies/documentssociete.h"
 #include "companies/fichesociete.h"
 #include "companies/financesociete.h"
 #include "companies/formsocietes.h"
 #include "companies/liensfiche.h"
+#include "companies/panneaudocuments.h"
 #include "companies/panneaufinance.h"
 #include "companies/panneauliens.h"
 #include "companies/panneauopportunites.h"
 #include "companies/processussociete.h"
 #include "companies/suivisociete.h"
 #include "data/parametres.h"
+#include "data/piecesjointes.h"
 #include "data/processus.h"
 #include "data/sql.h"
 #include "support/environnement.h"
 #include "supportdata/basedetest.h"
 #include "ui/controles.h"
+#include "ui/pageweb.h"
 
 namespace {
 
@@ -150,6 +157,7 @@ class TstPanneauxFiche : public QObject {
     ModProcessus::LancerProcessus.Delier();
     ReglesFiche::EcrireLog.Delier();
     LiensFiche::DefinirOuvreur(nullptr);
+    DocumentsSociete::LanceursParDefaut();
     Ecran::DefinirSaisie(nullptr);
     m_base.reset();
     m_env.reset();
@@ -193,6 +201,170 @@ class TstPanneauxFiche : public QObject {
     QCOMPARE(messages.textes(),
              (QStringList{QStringLiteral("Veuillez sélectionner une société"),
                           QStringLiteral("Veuillez d'abord sélectionner une société")}));
+  }
+
+  // --- documents ---------------------------------------------------------------------------
+
+  // Add, open and delete through the panel and its page: folder mode on both engines, blob
+  // mode on MariaDB.
+  void documents_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<bool>("blob");
+    QTest::newRow("sqlite dossier") << Support::Moteur::SQLite << false;
+    QTest::newRow("mariadb dossier") << Support::Moteur::MariaDB << false;
+    QTest::newRow("mariadb blob") << Support::Moteur::MariaDB << true;
+  }
+  void documents() {
+    QFETCH(Support::Moteur, moteur);
+    QFETCH(bool, blob);
+    QVERIFY2(ouvrir(moteur), m_base->erreur());
+    if (blob) principale().ODBCcheminPJ = m_base->dossier() + QStringLiteral("/pj(MySQL)");
+    QCOMPARE(ModFicODBC::EstModeMySQL(), blob);
+    const qint64 azur = societe(QStringLiteral("Azur"));
+    const qint64 bleu = societe(QStringLiteral("Bleu"));
+    const QString source = m_env->nouveauDossier(QStringLiteral("depot"));
+    const auto fichier = [&source](const QString &nom) {
+      const QString f = source + QLatin1Char('/') + nom;
+      return Systeme::EcrireTexte(f, nom) ? f : QString();
+    };
+    const QString lettre = fichier(QStringLiteral("lettre.doc"));
+    const QString devis = fichier(QStringLiteral("devis été.pdf"));
+    const QString note = fichier(QStringLiteral("<b>note.txt"));
+    const QString photo = fichier(QStringLiteral("photo.jpg"));
+    QStringList choix, ouverts, dossiers;
+    DocumentsSociete::Lanceurs &l = DocumentsSociete::lanceurs();
+    l.choisirFichiers = [&choix](const QString &, bool) { return std::exchange(choix, {}); };
+    l.ouvrir = [&ouverts](const QString &c) {
+      ouverts << c;
+      return true;
+    };
+    l.ouvrirDossier = [&dossiers](const QString &d) {
+      dossiers << d;
+      return true;
+    };
+    const auto noms = [blob, azur]() {
+      if (!blob) return PiecesJointes::DocumentsDuDossier(PiecesJointes::DossierSociete(azur));
+      QStringList n;
+      for (const QVariantMap &r :
+           Sql::lignes(QStringLiteral("SELECT NomDocument FROM Documents WHERE NumSoc = ? "
+                                      "ORDER BY NomDocument"),
+                       {azur}))
+        n << r.value(QStringLiteral("NomDocument")).toString();
+      return n;
+    };
+    const QString pagePJ = ModFicODBC::FichierPagePJ(ModFicODBC::PagePJ::Societe);
+    const auto page = [&pagePJ] { return Systeme::LireTexte(pagePJ); };
+
+    Ecran *f = ecran();
+    montrer(f, azur);
+    PanneauDocuments *d = f->Documents;
+    QVERIFY(!d->Navigateur);  // no browser before the tab is used
+    emit f->Carte->BoutonZel1->Click();
+    QVERIFY(d->Navigateur);
+    for (QWidget *p : {f->Carte->CadreAutres, f->Carte->CadreFinance, f->Carte->CadreLiens,
+                       f->Carte->CadreOpportunites})
+      QVERIFY(!p->isVisible());
+    QVERIFY(d->AjoutPJ->isVisible());
+    QCOMPARE(d->OuvrirDossier->isVisible(), !blob);
+    QVERIFY(page().contains(QStringLiteral("Documents joints à la société")));
+    QVERIFY(page().contains(QLatin1String("#pjAdd")));
+    if (!blob) QVERIFY(QFileInfo(PiecesJointes::DossierSociete(azur)).isDir());
+
+    // The label's dialog: three files; a drop: a fourth; the names escaped on the page.
+    choix = {lettre, devis, note};
+    clic(d->AjoutPJ);
+    auto *mime = new QMimeData;
+    mime->setUrls({QUrl::fromLocalFile(photo)});
+    QDragEnterEvent entree(QPoint(5, 5), Qt::CopyAction, mime, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(d->Cadre, &entree);
+    QVERIFY(entree.isAccepted());
+    QDropEvent depot(QPointF(5, 5), Qt::CopyAction, mime, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(d->Cadre, &depot);
+    delete mime;
+    // A folder keeps a cleaned file name; a row keeps the name, escaped on the page.
+    const QString nomNote = blob ? QStringLiteral("<b>note.txt") : QStringLiteral("_b_note.txt");
+    QCOMPARE(noms(), (QStringList{nomNote, QStringLiteral("devis été.pdf"),
+                                  QStringLiteral("lettre.doc"), QStringLiteral("photo.jpg")}));
+    QVERIFY2(page().contains(blob ? QStringLiteral("&lt;b&gt;note.txt") : nomNote),
+             qPrintable(page()));
+    QVERIFY(!page().contains(QLatin1String("<b>note")));
+    QVERIFY2(page().contains(QStringLiteral(";devis+%E9t%E9%2Epdf'")), qPrintable(page()));
+    QTRY_VERIFY(!d->Navigateur->enChargement());
+    photoPanneau(f, QStringLiteral("documents") + (blob ? QStringLiteral("-blob") : QString()));
+
+    // Open by the page's link, its name decoded.
+    const auto numero = [blob, azur](const QString &nom) -> qint64 {
+      if (!blob) return 1;
+      return Sql::valeur(
+                 QStringLiteral("SELECT Num FROM Documents WHERE NumSoc = ? AND NomDocument = ?"),
+                 {azur, nom})
+          .toLongLong();
+    };
+    emit d->Navigateur->Marqueur(
+        QStringLiteral("pj%1;devis+%E9t%E9%2Epdf").arg(numero(QStringLiteral("devis été.pdf"))));
+    QCOMPARE(ouverts.size(), 1);
+    QVERIFY(ouverts.first().endsWith(QStringLiteral("/devis été.pdf")));
+    QCOMPARE(Systeme::LireTexte(ouverts.first()), QStringLiteral("devis été.pdf"));
+    // Delete: "Annuler" keeps it, "Ok" removes it; without right 0, refused.
+    Systeme::RepondeurEnregistreur messages;
+    const QString suppr =
+        QStringLiteral("pjDel%1;lettre.doc").arg(numero(QStringLiteral("lettre.doc")));
+    messages.repondre({2});
+    emit d->Navigateur->Marqueur(suppr);
+    QCOMPARE(messages.dernier(), QStringLiteral("Confirmez-vous la suppression de ce document ?"));
+    QVERIFY(noms().contains(QStringLiteral("lettre.doc")));
+    principale().Droits = QStringLiteral("0;1;1");
+    emit d->Navigateur->Marqueur(suppr);
+    QCOMPARE(messages.dernier(),
+             QStringLiteral("Vous n'avez pas les autorisations de modifier les informations"));
+    principale().Droits.clear();
+    messages.repondre({1});
+    emit d->Navigateur->Marqueur(suppr);
+    QVERIFY(!noms().contains(QStringLiteral("lettre.doc")));
+    QVERIFY(!page().contains(QLatin1String("lettre.doc")));
+    // The page's add link, then a paste.
+    choix = {lettre};
+    emit d->Navigateur->Marqueur(QStringLiteral("pjAdd"));
+    QVERIFY(noms().contains(QStringLiteral("lettre.doc")));
+    QVERIFY(page().contains(QLatin1String("lettre.doc")));
+    const QString paste = fichier(QStringLiteral("collé.txt"));
+    auto *presse = new QMimeData;
+    presse->setUrls({QUrl::fromLocalFile(paste)});
+    QGuiApplication::clipboard()->setMimeData(presse);
+    d->Coller();
+    QVERIFY(noms().contains(QStringLiteral("collé.txt")));
+    QCOMPARE(noms().size(), 5);
+    // The folder in the file manager (folder mode only).
+    if (!blob) {
+      clic(d->OuvrirDossier);
+      QCOMPARE(dossiers, QStringList{PiecesJointes::DossierSociete(azur)});
+    }
+
+    // The main window's document menu on the company of the last page.
+    QCOMPARE(principale().NumSoc, QString::number(azur));
+    ouverts.clear();
+    DocumentsSociete::MenuPJItem_Click(2, QStringLiteral("photo.jpg"));
+    QCOMPARE(ouverts.size(), 1);
+    QVERIFY(ouverts.first().endsWith(QStringLiteral("/photo.jpg")));
+    DocumentsSociete::MenuPJItem_Click(3, QStringLiteral("../absent.txt"));
+    QCOMPARE(messages.dernier(), QStringLiteral("Fichier introuvable:\r\n../absent.txt"));
+    DocumentsSociete::MenuPJItem_Click(1, QString());
+    choix = {fichier(QStringLiteral("menu.odt"))};
+    DocumentsSociete::MenuPJItem_Click(0, QString());
+    QVERIFY(noms().contains(QStringLiteral("menu.odt")));
+    QCOMPARE(ouverts.size(), 1);
+
+    // Another company: the browser empties; its own page lists none of these.
+    montrer(f, bleu);
+    QVERIFY(!d->AjoutPJ->isVisible());
+    QTRY_COMPARE(d->Navigateur->Adresse(), QUrl(QStringLiteral("about:blank")));
+    emit f->Carte->BoutonZel1->Click();
+    QVERIFY(!page().contains(QLatin1String("photo.jpg")));
+    // A link of Azur's page followed while Bleu shows deletes nothing of Azur's.
+    messages.repondre({1});
+    emit d->Navigateur->Marqueur(
+        QStringLiteral("pjDel%1;photo.jpg").arg(numero(QStringLiteral("photo.jpg"))));
+    QVERIFY(noms().contains(QStringLiteral("photo.jpg")));
   }
 
   // --- finance ------------------------------------------------------------------------------
