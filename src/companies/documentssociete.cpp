@@ -17,7 +17,7 @@ namespace {
 
 using ModFicODBC::PagePJ;
 
-Lanceurs parDefaut() {
+Lanceurs lanceursBureau() {
   Lanceurs l;
   l.choisirFichiers = [](const QString &titre, bool plusieurs) {
     if (plusieurs)
@@ -34,7 +34,7 @@ Lanceurs parDefaut() {
   return l;
 }
 
-ModFicODBC::ContextePJ contexte(qint64 numSoc) {
+ModFicODBC::ContextePJ contexteDocuments(qint64 numSoc) {
   ModFicODBC::ContextePJ c;
   c.page = PagePJ::Societe;
   c.numero = int(numSoc);
@@ -46,12 +46,12 @@ ModFicODBC::ContextePJ contexte(qint64 numSoc) {
 }  // namespace
 
 Lanceurs &lanceurs() {
-  static Lanceurs l = parDefaut();
+  static Lanceurs l = lanceursBureau();
   return l;
 }
 
 void LanceursParDefaut() {
-  lanceurs() = parDefaut();
+  lanceurs() = lanceursBureau();
 }
 
 QString EcrirePage(qint64 numSoc) {
@@ -74,9 +74,9 @@ bool AjouterFichier(qint64 numSoc, const QString &chemin) {
 ModFicODBC::ResultatLienPJ TraiterLien(const QString &marqueur, qint64 numSoc) {
   const QString adresse = QLatin1Char('#') + marqueur;
   if (numSoc <= 0 || numSoc > INT_MAX) return {};
-  if (ModFicODBC::EstModeMySQL()) return ModFicODBC::TraiterLienPJ(adresse, contexte(numSoc));
+  if (ModFicODBC::EstModeMySQL()) return ModFicODBC::TraiterLienPJ(adresse, contexteDocuments(numSoc));
   return ModFicODBC::TraiterLienDossierPJ(
-      adresse, contexte(numSoc), PiecesJointes::DossierSociete(numSoc),
+      adresse, contexteDocuments(numSoc), PiecesJointes::DossierSociete(numSoc),
       [numSoc](const QString &f) { return AjouterFichier(numSoc, f); });
 }
 

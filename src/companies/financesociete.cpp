@@ -15,7 +15,7 @@ namespace FinanceSociete {
 
 namespace {
 
-const QLatin1Char kBlanc(' ');
+const QLatin1Char kBlancFinance(' ');
 
 // Plain decimal notation of a number, up to 15 significant digits, "." as separator.
 QString decimalSimple(double v) {
@@ -39,11 +39,11 @@ const QStringList &TypesDocument() {
 }
 
 QString AGauche(const QString &texte, int n) {
-  return texte.leftJustified(n, kBlanc, true);
+  return texte.leftJustified(n, kBlancFinance, true);
 }
 
 QString ADroite(const QString &texte, int n) {
-  return texte.size() > n ? texte.right(n) : texte.rightJustified(n, kBlanc);
+  return texte.size() > n ? texte.right(n) : texte.rightJustified(n, kBlancFinance);
 }
 
 QString Montant(const QVariant &valeur) {
@@ -52,7 +52,7 @@ QString Montant(const QVariant &valeur) {
   const double v = valeur.toDouble(&ok);
   if (!ok) return QString();
   const QString s = decimalSimple(v);
-  return v < 0 ? s : kBlanc + s;
+  return v < 0 ? s : kBlancFinance + s;
 }
 
 QString TexteDate(const QVariant &valeur) {
@@ -67,23 +67,23 @@ QString Ligne(const QVariantMap &l, bool large) {
   const auto texte = [&l](const char *colonne) {
     return l.value(QString::fromLatin1(colonne)).toString();
   };
-  QString s = TexteDate(l.value(QStringLiteral("DateCreation"))) + kBlanc +
-              AGauche(texte("TypeDocument"), 15) + kBlanc +
-              ADroite(Montant(l.value(QStringLiteral("TotalHT"))), 10) + kBlanc;
+  QString s = TexteDate(l.value(QStringLiteral("DateCreation"))) + kBlancFinance +
+              AGauche(texte("TypeDocument"), 15) + kBlancFinance +
+              ADroite(Montant(l.value(QStringLiteral("TotalHT"))), 10) + kBlancFinance;
   if (!large) return s + AGauche(texte("Etat"), 8);
-  return s + ADroite(Montant(l.value(QStringLiteral("TotalTTC"))), 10) + kBlanc +
-         AGauche(texte("Etat"), 12) + kBlanc +
-         ADroite(Montant(l.value(QStringLiteral("MontantRegle"))), 10) + kBlanc +
+  return s + ADroite(Montant(l.value(QStringLiteral("TotalTTC"))), 10) + kBlancFinance +
+         AGauche(texte("Etat"), 12) + kBlancFinance +
+         ADroite(Montant(l.value(QStringLiteral("MontantRegle"))), 10) + kBlancFinance +
          TexteDate(l.value(QStringLiteral("DateReglement")));
 }
 
 QString EnTete(bool large) {
   // The date column is as wide as a date alone.
-  QString s = AGauche(QStringLiteral("Date"), 10) + kBlanc + AGauche(QStringLiteral("Type"), 15) +
-              kBlanc + ADroite(QStringLiteral("Total HT"), 10) + kBlanc;
+  QString s = AGauche(QStringLiteral("Date"), 10) + kBlancFinance + AGauche(QStringLiteral("Type"), 15) +
+              kBlancFinance + ADroite(QStringLiteral("Total HT"), 10) + kBlancFinance;
   if (!large) return s + QStringLiteral("Etat");
-  return s + ADroite(QStringLiteral("TTC"), 10) + kBlanc + AGauche(QStringLiteral("Etat"), 12) +
-         kBlanc + QStringLiteral("Règlement");
+  return s + ADroite(QStringLiteral("TTC"), 10) + kBlancFinance + AGauche(QStringLiteral("Etat"), 12) +
+         kBlancFinance + QStringLiteral("Règlement");
 }
 
 QList<Element> Lire(qint64 numSoc, bool large, bool *ok) {
@@ -154,8 +154,8 @@ Etat Preparer(Saisie &s) {
 }
 
 QString DetailEvenement(const Saisie &s) {
-  return QStringLiteral("Saisie élément financier :\r\n") + s.typeDocument + kBlanc + s.totalTTC +
-         kBlanc + s.devise;
+  return QStringLiteral("Saisie élément financier :\r\n") + s.typeDocument + kBlancFinance + s.totalTTC +
+         kBlancFinance + s.devise;
 }
 
 bool AnnonceProposition(const QString &typeDocument) {

@@ -16,7 +16,7 @@ namespace LiensFiche {
 
 namespace {
 
-QString champ(const ReglesFiche::Champs &s, const char *colonne) {
+QString champLien(const ReglesFiche::Champs &s, const char *colonne) {
   return s.value(QString::fromLatin1(colonne));
 }
 
@@ -36,7 +36,7 @@ bool LienApplicable(const QString &adresse, const ReglesFiche::Champs &s) {
                 {"#cp#", "CP"},           {"#domaine#", "SiteWeb"},
                 {"#siteweb#", "SiteWeb"}, {"#raisonsociale#", "RaisonSociale"}};
   for (const auto &r : regles)
-    if (a.contains(QLatin1String(r.marque)) && !champ(s, r.colonne).isEmpty()) return true;
+    if (a.contains(QLatin1String(r.marque)) && !champLien(s, r.colonne).isEmpty()) return true;
   return false;
 }
 
@@ -60,20 +60,20 @@ QString EncoderNom(const QString &raisonSociale) {
 
 QString AdresseLien(const QString &adresse, const ReglesFiche::Champs &s) {
   QString a = adresse.trimmed();
-  a.replace(QLatin1String("#raisonsociale#"), EncoderNom(champ(s, "RaisonSociale")));
+  a.replace(QLatin1String("#raisonsociale#"), EncoderNom(champLien(s, "RaisonSociale")));
   if (a.contains(QLatin1String("#domaine#"))) {
-    const QString site = champ(s, "SiteWeb");
+    const QString site = champLien(s, "SiteWeb");
     const qsizetype www = site.indexOf(QLatin1String("www"));
     a.replace(QLatin1String("#domaine#"), www >= 0 ? site.mid(www + 4) : site.mid(3));
   }
-  a.replace(QLatin1String("#IP#"), champ(s, "IP"));
+  a.replace(QLatin1String("#IP#"), champLien(s, "IP"));
   a.replace(QLatin1String("#siteweb#"),
-            QString(champ(s, "SiteWeb")).remove(QLatin1String("http://")));
+            QString(champLien(s, "SiteWeb")).remove(QLatin1String("http://")));
   a.replace(QLatin1String("#rue#"),
-            TraitementChaines::NormaliserChaine(champ(s, "Adresse1")).toLower());
-  a.replace(QLatin1String("#cp#"), TraitementChaines::EncoderURL(champ(s, "CP")));
+            TraitementChaines::NormaliserChaine(champLien(s, "Adresse1")).toLower());
+  a.replace(QLatin1String("#cp#"), TraitementChaines::EncoderURL(champLien(s, "CP")));
   a.replace(QLatin1String("#ville#"),
-            TraitementChaines::NormaliserChaine(champ(s, "Ville")).toLower());
+            TraitementChaines::NormaliserChaine(champLien(s, "Ville")).toLower());
   a.replace(QLatin1Char(' '), QLatin1Char('+'));
   return a;
 }

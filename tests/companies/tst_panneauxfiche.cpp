@@ -174,7 +174,7 @@ class TstPanneauxFiche : public QObject {
     f->InitListe();
     Systeme::RepondeurEnregistreur messages;
     FicheSociete *c = f->Carte;
-    for (BoutonZel *b : {c->BoutonFinance, c->BoutonAutre, c->Opportunites}) {
+    for (BoutonZel *b : {c->BoutonZel1, c->BoutonFinance, c->BoutonAutre, c->Opportunites}) {
       Ecrans::Decharger(QStringLiteral("FormAccueil"));
       messages.vider();
       emit b->Click();
@@ -188,7 +188,7 @@ class TstPanneauxFiche : public QObject {
     societe(QStringLiteral("Azur"));
     f->InitListe();
     QVERIFY(f->liste->topLevelItemCount() > 0);
-    for (BoutonZel *b : {c->BoutonFinance, c->BoutonAutre, c->Opportunites}) {
+    for (BoutonZel *b : {c->BoutonZel1, c->BoutonFinance, c->BoutonAutre, c->Opportunites}) {
       messages.vider();
       emit b->Click();
       QCOMPARE(messages.textes(), QStringList{QStringLiteral("Veuillez sélectionner un contact")});
@@ -819,6 +819,14 @@ class TstPanneauxFiche : public QObject {
     f->Carte->IP = QStringLiteral("10.1.2.3");
     emit f->Carte->BoutonAutre->Click();
     QVERIFY(textes(p->ListeLiens).contains(QStringLiteral("Géo")));
+    // The settings: the links' section, and the custom fields' from any of their labels.
+    clic(p->GererLiens);
+    QWidget *parametres = Ecrans::SiCharge(QStringLiteral("FormParametres"));
+    QVERIFY(parametres);
+    QCOMPARE(parametres->property("PageAffichee").toInt(), 17);
+    emit f->Carte->BoutonZel2->Click();
+    clic(f->Carte->LabelFree[4]);
+    QCOMPARE(parametres->property("PageAffichee").toInt(), 3);
     // The web address under the map.
     m_ouvertes.clear();
     clic(f->Carte->Resume3);
