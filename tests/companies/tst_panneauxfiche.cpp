@@ -36,6 +36,7 @@
 #include "data/sql.h"
 #include "support/environnement.h"
 #include "supportdata/basedetest.h"
+#include "supportdata/photo.h"
 #include "ui/controles.h"
 #include "ui/pageweb.h"
 
@@ -48,13 +49,7 @@ const QString kEcran = QStringLiteral("FormProspect");
 Support::Moteur g_moteurPanneaux = Support::Moteur::SQLite;
 
 void photoPanneau(QWidget *w, const QString &nom) {
-  const QString dossier = qEnvironmentVariable("TAMSROW_TEST_SHOTS");
-  if (dossier.isEmpty()) return;
-  QDir().mkpath(dossier);
-  const QString suffixe =
-      g_moteurPanneaux == Support::Moteur::MariaDB ? QStringLiteral("-mariadb") : QString();
-  QVERIFY(w->grab().save(dossier + QStringLiteral("/panneaux-") + nom + suffixe +
-                         QStringLiteral(".png")));
+  Support::photo(w, QStringLiteral("panneaux-") + nom + Support::suffixe(g_moteurPanneaux));
 }
 
 // The event card and the offer window: what they were asked to show.
