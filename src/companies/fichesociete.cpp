@@ -417,18 +417,8 @@ void FicheSociete::construirePanneaux() {
   connect(ListeUtil, &QListWidget::itemClicked, this,
           [this](QListWidgetItem *i) { ListeUtil_Click(i->text()); });
 
-  for (BoutonZel *b : {BoutonZel2, BoutonZel1, BoutonFinance, BoutonAutre, Opportunites})
-    connect(b, &BoutonZel::Click, this, [this, b] {
-      if (b == BoutonZel2) return BoutonZel2_Click();
-      // The other panels are filled by their own owners; the tab shows them.
-      QWidget *montre = b == BoutonFinance  ? CadreFinance
-                        : b == BoutonAutre  ? CadreLiens
-                        : b == Opportunites ? CadreOpportunites
-                                            : nullptr;
-      for (QWidget *p : {CadreAutres, CadreFinance, CadreLiens, CadreOpportunites})
-        p->setVisible(p == montre);
-      CadreO->move(b->x(), CadreO->y());
-    });
+  // The other tabs belong to their panels (panneau*.h), which show and fill them.
+  connect(BoutonZel2, &BoutonZel::Click, this, &FicheSociete::BoutonZel2_Click);
   CadreAutres->show();
 }
 

@@ -97,6 +97,8 @@ class FicheSociete : public QWidget {
   void BoutonZel2_Click();
   // Lays the card out for the screen's size (twips of the whole screen).
   void Form_Resize();
+  // Puts control `w` under the layout's rules as control `nom` (the lower panels' controls).
+  void placer(QWidget *w, const QString &nom);
 
   // --- animation of a display (cards one by one, the ring around the cross) ---------------
   bool AnimationEnCours() const;
@@ -162,6 +164,10 @@ class FicheSociete : public QWidget {
   // What happens on the business cards once laid (cartesvisite.h).
   CartesVisite *Cartes = nullptr;
 
+ signals:
+  // The card is emptied before a company shows (the documents browser goes blank).
+  void CarteVidee();
+
  protected:
   bool eventFilter(QObject *objet, QEvent *e) override;
   void resizeEvent(QResizeEvent *e) override;
@@ -173,7 +179,6 @@ class FicheSociete : public QWidget {
   void construirePanneaux();
   void construireSuivi();
   QLineEdit *nouveauChamp(QWidget *parent, const QString &colonne);
-  void placer(QWidget *w, const QString &nom);
   void remettreAZero();
   void remplirChamps(const QVariantMap &ligne);
   void afficherResume();

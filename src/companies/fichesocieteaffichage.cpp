@@ -228,6 +228,7 @@ void FicheSociete::remettreAZero() {
   QWidget *appel = Ecrans::SiCharge(QStringLiteral("FormAppelTel"));
   if (appel && appel->isVisible()) Ecrans::Appeler(appel, "Ok_Click");
   BoutonZel2_Click();
+  emit CarteVidee();
   NbCartes = 0;
   CategorieModifiee = false;
   Rond->hide();

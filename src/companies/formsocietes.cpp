@@ -29,6 +29,10 @@
 #include "companies/formcontact.h"
 #include "companies/formfiltre.h"
 #include "companies/formfusion.h"
+#include "companies/panneaudocuments.h"
+#include "companies/panneaufinance.h"
+#include "companies/panneauliens.h"
+#include "companies/panneauopportunites.h"
 #include "companies/reglessocietes.h"
 #include "companies/suivisociete.h"
 #include "data/droits.h"
@@ -278,6 +282,10 @@ void FormProspect::construireFiche() {
   FrameBoutons = Carte->FrameBoutons;
   Boutons = Carte->Boutons;
   Suivi = new SuiviSociete(this, Carte);
+  Finance = new PanneauFinance(this, Carte);
+  Documents = new PanneauDocuments(this, Carte);
+  Liens = new PanneauLiens(this, Carte);
+  Processus = new PanneauOpportunites(this, Carte);
 }
 
 void FormProspect::construireMenus() {

@@ -25,6 +25,10 @@
 class BoutonZel;
 class FicheSociete;
 class SuiviSociete;
+class PanneauFinance;
+class PanneauDocuments;
+class PanneauLiens;
+class PanneauOpportunites;
 class CadreBleu;
 class NouveauCadre;
 class QCheckBox;
@@ -90,6 +94,12 @@ class FormProspect : public QWidget {
   Q_INVOKABLE void MenuEvenementCollectif_Click(int index, qint64 numContact);
   Q_INVOKABLE void ListeSuivi_DblClick();
   Q_INVOKABLE void InfoSaisie_Click();
+  // The lower panels (panneau*.h): the finance list (the finance window calls InitFinance
+  // after a save or a deletion), the value list of the first custom field (the settings read
+  // its entries and empty it so that the next opening reads listeFree1.txt).
+  Q_INVOKABLE void InitFinance();
+  Q_INVOKABLE QStringList ElementsListeActivites() const;
+  Q_INVOKABLE void ViderListeActivites();
   Q_INVOKABLE void MenuSY_Click(int index);
   Q_INVOKABLE void MenuMR_Click(int index);
   Q_INVOKABLE void MenuAfficherCorbeille_Click();
@@ -203,7 +213,11 @@ class FormProspect : public QWidget {
 
   // --- card side: the card itself and its controls the screen reaches ---------------
   FicheSociete *Carte = nullptr;
-  SuiviSociete *Suivi = nullptr;    // the follow-up panel
+  SuiviSociete *Suivi = nullptr;  // the follow-up panel
+  PanneauFinance *Finance = nullptr;
+  PanneauDocuments *Documents = nullptr;
+  PanneauLiens *Liens = nullptr;
+  PanneauOpportunites *Processus = nullptr;
   CadreBleu *CadreBleu1 = nullptr;  // the card's identity panel
   QLabel *Identite = nullptr;       // the card's address block
   QCheckBox *ToutEvenement = nullptr;
@@ -250,6 +264,7 @@ class FormProspect : public QWidget {
   friend class FicheSociete;
   friend class SuiviSociete;
   friend class CartesVisite;
+  friend class PanneauOpportunites;
   void construireListe();
   void construireFiche();
   void construireMenus();

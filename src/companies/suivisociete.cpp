@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,7 +15,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 #include "common/chaines.h"
 #include "common/ecrans.h"
@@ -153,28 +151,16 @@ void SuiviSociete::construire() {
   connect(m_carte->ValiderSaisie, &QPushButton::clicked, this, &SuiviSociete::ValiderSaisie_Click);
   connect(m_carte->Image17, &EtiquetteFiche::Click, this, &SuiviSociete::Image17_Click);
 
-  // The processes list and its two links (the "Processus" panel).
+  // The processes list and its two links (the "Processus" panel, which lays them out with
+  // its own controls: panneauopportunites.h).
   QWidget *processus = m_carte->CadreOpportunites;
-  auto *colonne = new QVBoxLayout(processus);
-  colonne->setContentsMargins(6, 6, 6, 6);
-  colonne->setSpacing(4);
   ListeOpportunites = new QListWidget(processus);
   ListeOpportunites->setObjectName(QStringLiteral("ListeOpportunites"));
-  QFont fixe(QStringLiteral("Courier New"));
-  fixe.setStyleHint(QFont::Monospace);
-  fixe.setPointSizeF(8);
-  ListeOpportunites->setFont(fixe);
-  colonne->addWidget(ListeOpportunites, 1);
-  auto *liens = new QHBoxLayout;
   InfoProcess =
       lien(processus, "InfoProcess", QStringLiteral("Qu'est-ce qu'un processus automatisé ?"));
   Label2 = lien(processus, "Label2", QStringLiteral("Définition des processus automatiques"));
   InfoProcess->installEventFilter(this);
   Label2->installEventFilter(this);
-  liens->addWidget(InfoProcess);
-  liens->addStretch(1);
-  liens->addWidget(Label2);
-  colonne->addLayout(liens);
 
   // The event menu.
   MenuEvenements = new QMenu(m_ecran);

@@ -544,7 +544,10 @@ class TstFormSuivi : public QObject {
     suivi->InfoSaisie_Click();
     QVERIFY(!suivi->ClignotementEnCours());
 
-    // The process links: the guide's section, the processes window.
+    // The process links (the panel opens for a company shown): the guide's section, the
+    // processes window.
+    const Semis s;
+    montrer(f, s.azur);
     QStringList sections;
     Ecrans::AfficherSectionGuide.Lier([&](const QString &a) { sections << a; });
     f->Carte->CadreBleu1->show();

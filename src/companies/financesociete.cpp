@@ -1,0 +1,215 @@
+#include "companies/financesociete.h"
+
+#include <QRegularExpression>
+
+#include "common/chaines.h"
+#include "common/conversions.h"
+#include "common/dates.h"
+#include "common/horloge.h"
+#include "common/journal.h"
+#include "data/droits.h"
+#include "data/processus.h"
+#include "data/sql.h"
+
+namespace FinanceSociete {
+
+namespace {
+
+const QLatin1Char kBlancFinance(' ');
+
+// Plain decimal notation of a number, up to 15 significant digits, "." as separator.
+QString decimalSimple(double v) {
+  if (v == 0) return QStringLiteral("0");
+  QString s = QString::number(v, 'g', 15);
+  if (s.contains(QLatin1Char('e'))) {
+    s = QString::number(v, 'f', 6);
+    while (s.endsWith(QLatin1Char('0'))) s.chop(1);
+    if (s.endsWith(QLatin1Char('.'))) s.chop(1);
+  }
+  return s;
+}
+
+}  // namespace
+
+const QStringList &TypesDocument() {
+  static const QStringList l = {QStringLiteral("Devis"), QStringLiteral("Bon de commande"),
+                                QStringLiteral("Proposition commerciale"),
+                                QStringLiteral("Facture"), QStringLiteral("Avoir")};
+  return l;
+}
+
+QString AGauche(const QString &texte, int n) {
+  return texte.leftJustified(n, kBlancFinance, true);
+}
+
+QString ADroite(const QString &texte, int n) {
+  return texte.size() > n ? texte.right(n) : texte.rightJustified(n, kBlancFinance);
+}
+
+QString Montant(const QVariant &valeur) {
+  if (!valeur.isValid() || valeur.isNull()) return QString();
+  bool ok = false;
+  const double v = valeur.toDouble(&ok);
+  if (!ok) return QString();
+  const QString s = decimalSimple(v);
+  return v < 0 ? s : kBlancFinance + s;
+}
+
+QString TexteDate(const QVariant &valeur) {
+  if (Systeme::EstDateNulle(valeur)) return QString();
+  const QDateTime d = Sql::lireDateHeure(valeur);
+  if (!d.isValid()) return QString();
+  return d.time() == QTime(0, 0) ? d.toString(QStringLiteral("dd/MM/yyyy"))
+                                 : d.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+}
+
+QString Ligne(const QVariantMap &l, bool large) {
+  const auto texte = [&l](const char *colonne) {
+    return l.value(QString::fromLatin1(colonne)).toString();
+  };
+  QString s = TexteDate(l.value(QStringLiteral("DateCreation"))) + kBlancFinance +
+              AGauche(texte("TypeDocument"), 15) + kBlancFinance +
+              ADroite(Montant(l.value(QStringLiteral("TotalHT"))), 10) + kBlancFinance;
+  if (!large) return s + AGauche(texte("Etat"), 8);
+  return s + ADroite(Montant(l.value(QStringLiteral("TotalTTC"))), 10) + kBlancFinance +
+         AGauche(texte("Etat"), 12) + kBlancFinance +
+         ADroite(Montant(l.value(QStringLiteral("MontantRegle"))), 10) + kBlancFinance +
+         TexteDate(l.value(QStringLiteral("DateReglement")));
+}
+
+QString EnTete(bool large) {
+  // The date column is as wide as a date alone.
+  QString s = AGauche(QStringLiteral("Date"), 10) + kBlancFinance + AGauche(QStringLiteral("Type"), 15) +
+              kBlancFinance + ADroite(QStringLiteral("Total HT"), 10) + kBlancFinance;
+  if (!large) return s + QStringLiteral("Etat");
+  return s + ADroite(QStringLiteral("TTC"), 10) + kBlancFinance + AGauche(QStringLiteral("Etat"), 12) +
+         kBlancFinance + QStringLiteral("Règlement");
+}
+
+QList<Element> Lire(qint64 numSoc, bool large, bool *ok) {
+  QList<Element> elements;
+  if (ok) *ok = true;
+  if (numSoc <= 0) return elements;
+  const QString sql = QStringLiteral(
+      "SELECT Num, TypeDocument, DateCreation, TotalHT, TotalTTC, Etat, MontantRegle, "
+      "DateReglement FROM Finance WHERE NumSoc = ? ORDER BY DateCreation, Num");
+  bool lu = false;
+  QList<QVariantMap> lignes = Sql::lignes(sql, {numSoc}, &lu);
+  if (!lu) lignes = Sql::lignes(sql, {numSoc}, &lu);  // once more, the base fetched again
+  if (!lu) {
+    if (ok) *ok = false;
+    return elements;
+  }
+  elements.reserve(lignes.size());
+  for (const QVariantMap &l : std::as_const(lignes))
+    elements.append({l.value(QStringLiteral("Num")).toLongLong(), Ligne(l, large)});
+  return elements;
+}
+
+// --- quick entry ---------------------------------------------------------------------------
+
+double Presence(const QString &texte) {
+  QString t = texte;
+  t.replace(QLatin1Char(','), QLatin1Char('.'));
+  return TraitementChaines::NombreEnTete(t);
+}
+
+bool LireMontant(const QString &texte, double *valeur) {
+  QString t = texte.trimmed();
+  if (t.endsWith(QChar(0x20AC))) t.chop(1);
+  // Blanks of any kind are thousands separators.
+  static const QRegularExpression blancs(QStringLiteral("[\\s\\x{00A0}\\x{202F}]"));
+  t.remove(blancs);
+  if (!t.contains(QLatin1Char(','))) t.replace(QLatin1Char('.'), QLatin1Char(','));
+  static const QRegularExpression forme(QStringLiteral("^[-+]?(\\d+(,\\d*)?|,\\d+)$"));
+  if (!forme.match(t).hasMatch()) return false;
+  bool ok = false;
+  const double v = Horloge::localeFr().toDouble(t, &ok);
+  if (!ok) return false;
+  if (valeur) *valeur = v;
+  return true;
+}
+
+QString EcrireMontant(double valeur) {
+  QString s = decimalSimple(valeur);
+  s.replace(QLatin1Char('.'), QLatin1Char(','));
+  return s;
+}
+
+Etat Preparer(Saisie &s) {
+  if (Presence(s.totalHT) == 0 && Presence(s.totalTTC) == 0) return Etat::SansMontant;
+  if (s.numSoc <= 0 || s.typeDocument.isEmpty()) return Etat::Ignoree;
+  if (!Fonctionnel::Droit(2)) return Etat::SansDroit;
+  const double taux = Systeme::ValeurMontant(s.tva) / 100.0 + 1.0;
+  double ht = 0, ttc = 0;
+  const bool avecHT = !s.totalHT.trimmed().isEmpty(), avecTTC = !s.totalTTC.trimmed().isEmpty();
+  if ((avecHT && !LireMontant(s.totalHT, &ht)) || (avecTTC && !LireMontant(s.totalTTC, &ttc)))
+    return Etat::MontantIncorrect;
+  if (!avecTTC && avecHT) {
+    s.totalTTC = EcrireMontant(ht * taux);
+  } else if (!avecHT && avecTTC) {
+    s.totalHT = EcrireMontant(ttc / taux);
+  }
+  return Etat::Prete;
+}
+
+QString DetailEvenement(const Saisie &s) {
+  return QStringLiteral("Saisie élément financier :\r\n") + s.typeDocument + kBlancFinance + s.totalTTC +
+         kBlancFinance + s.devise;
+}
+
+bool AnnonceProposition(const QString &typeDocument) {
+  for (const char *t : {"Devis", "Bon de commande", "Proposition commerciale"})
+    if (typeDocument.contains(QLatin1String(t))) return true;
+  return false;
+}
+
+Ecriture Enregistrer(const Saisie &s, const QDateTime &maintenant) {
+  Ecriture e;
+  const double ht = Systeme::ValeurMontant(s.totalHT);
+  const double ttc = Systeme::ValeurMontant(s.totalTTC);
+  Sql::Transaction t;
+  e.numFinance = Sql::inserer(QStringLiteral("Finance"),
+                              {{QStringLiteral("NumSoc"), s.numSoc},
+                               {QStringLiteral("TypeDocument"), s.typeDocument},
+                               {QStringLiteral("TotalHT"), ht},
+                               {QStringLiteral("TotalTTC"), ttc},
+                               {QStringLiteral("Conditions"), QStringLiteral("A reception")},
+                               {QStringLiteral("Utilisateur"), s.utilisateur},
+                               {QStringLiteral("DateCreation"), maintenant.date()},
+                               {QStringLiteral("Montant1"), ht},
+                               {QStringLiteral("Quantite1"), 1},
+                               {QStringLiteral("Article1"), QStringLiteral("Saisie rapide")},
+                               {QStringLiteral("TVA1"), Systeme::ValeurMontant(s.tva)},
+                               {QStringLiteral("Devise"), s.devise},
+                               {QStringLiteral("Etat"), QStringLiteral("Non réglé")},
+                               // Not paid yet: no payment date, as the finance window stores it.
+                               {QStringLiteral("DateReglement"), QVariant()}});
+  if (e.numFinance > 0) {
+    // The event's date is the day and the time to the second, as typed events have it.
+    const QDateTime quand(
+        maintenant.date(),
+        QTime(maintenant.time().hour(), maintenant.time().minute(), maintenant.time().second()));
+    e.numEvenement = Sql::inserer(QStringLiteral("Evenements"),
+                                  {{QStringLiteral("NumSoc"), s.numSoc},
+                                   {QStringLiteral("DateEvenement"), quand},
+                                   {QStringLiteral("DateCreationEvt"), quand},
+                                   {QStringLiteral("Utilisateur"), s.utilisateur},
+                                   {QStringLiteral("Detail"), DetailEvenement(s)}});
+  }
+  if (e.numFinance <= 0 || e.numEvenement <= 0 || !t.valider()) {
+    t.annuler();
+    e.numFinance = e.numEvenement = 0;
+    e.erreur = QStringLiteral("Problème lors de l'enregistrement de l'élément financier");
+    Systeme::LogError(QStringLiteral("Fiche societe - ValiderFinance"), 0, e.erreur);
+    return e;
+  }
+  e.ok = true;
+  ModProcessus::JournaliserEcritureDifferee(QStringLiteral("Finance"), e.numFinance,
+                                            QStringLiteral("C"));
+  ModProcessus::JournaliserEcritureDifferee(QStringLiteral("Evenements"), e.numEvenement,
+                                            QStringLiteral("C"));
+  return e;
+}
+
+}  // namespace FinanceSociete

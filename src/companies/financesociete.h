@@ -1,0 +1,93 @@
+#pragma once
+// Rules of the card's finance panel, without a window: the lines of a company's quotes and
+// invoices in their two layouts, the header that goes with them, and the quick entry (amount
+// presence and reading, completion from the VAT rate, the Finance row and its follow-up event
+// written together).
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+namespace FinanceSociete {
+
+// The document types the card's list offers, in order.
+const QStringList &TypesDocument();
+
+// Lines are wide when the panel is wider than this (twips).
+constexpr int LimiteLarge = 6000;
+inline bool Large(int largeurPanneauTwips) {
+  return largeurPanneauTwips > LimiteLarge;
+}
+
+// --- list lines -------------------------------------------------------------------------
+// `texte` followed by blanks, cut to `n` characters.
+QString AGauche(const QString &texte, int n);
+// Blanks in front up to `n` characters, or the last `n` characters when longer.
+QString ADroite(const QString &texte, int n);
+// An amount in plain decimal notation ("." separator, no trailing zeros), with one blank in
+// front when not negative: " 100", " 1234.5", "-12.25". A null value gives "".
+QString Montant(const QVariant &valeur);
+// A stored date as the list shows it: "dd/MM/yyyy", with " HH:mm:ss" when it has a time of
+// day; a zero or missing date gives "".
+QString TexteDate(const QVariant &valeur);
+// One line of a Finance row (columns by name).
+QString Ligne(const QVariantMap &ligne, bool large);
+// The header above the lines, column for column.
+QString EnTete(bool large);
+
+struct Element {
+  qint64 num = 0;
+  QString texte;
+};
+// The documents of company `numSoc`, oldest first. `ok` false when the base could not be read
+// (tried twice).
+QList<Element> Lire(qint64 numSoc, bool large, bool *ok = nullptr);
+
+// --- quick entry -------------------------------------------------------------------------
+// The number a typed amount begins with, decimal comma or point ("0,5" is 0.5; letters alone
+// give 0): tells whether an amount was typed at all.
+double Presence(const QString &texte);
+// A typed amount read whole in the French form ("1 234,5"; a point is taken as the decimal
+// separator too, a final "€" is allowed). False when the text is no amount.
+bool LireMontant(const QString &texte, double *valeur);
+// An amount written back in the French form, unrounded, no thousands separator ("119,6",
+// "39,86268").
+QString EcrireMontant(double valeur);
+
+struct Saisie {
+  qint64 numSoc = 0;
+  QString typeDocument;
+  QString totalHT, totalTTC;  // as typed, then as completed
+  QString tva;                // the VAT rate setting ("19.6")
+  QString devise;             // the currency setting ("Eur")
+  QString utilisateur;
+};
+
+enum class Etat {
+  Prete,            // complete: ready to be written
+  SansMontant,      // "Veuillez saisir un montant"
+  Ignoree,          // no company or no type: nothing happens, no message
+  SansDroit,        // right 2 refused
+  MontantIncorrect  // "Montant saisi incorrect"
+};
+// Checks the entry in order (presence, company and type, right 2, each amount readable) and
+// completes the empty amount from the other one and the rate.
+Etat Preparer(Saisie &s);
+
+struct Ecriture {
+  bool ok = false;
+  qint64 numFinance = 0, numEvenement = 0;
+  QString erreur;
+};
+// Writes the Finance row and its follow-up event in one transaction (both or neither), with
+// the keys the base gives, then journals both for a synchronised base.
+Ecriture Enregistrer(const Saisie &s, const QDateTime &maintenant);
+// The event's text: "Saisie élément financier :", CR LF, the type, the TTC as shown, the currency.
+QString DetailEvenement(const Saisie &s);
+// Whether a document of this type posts "Nouvelle proposition commerciale (...)" to the log.
+bool AnnonceProposition(const QString &typeDocument);
+
+}  // namespace FinanceSociete
