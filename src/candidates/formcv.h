@@ -102,6 +102,11 @@ class FormCV : public QWidget {
   Q_INVOKABLE void NouveauProspect_Click();
   // The distinct statuses into listStatutscv, when it is empty (the process editor).
   Q_INVOKABLE void gelisteStatutCV();
+  // The multiple selection emptied (its nodes painted white again).
+  Q_INVOKABLE void EffacerSelectionCV();
+  // The candidate on the card shown in the list (a click in the offer pane): every node
+  // white, his status group opened, his node selected and, alone in its group, painted grey.
+  Q_INVOKABLE void MontrerCandidatListe();
   // Deletion of the card's candidate (or the selection) and of a status group.
   Q_INVOKABLE void MenuSupprimerCand_Click();
   Q_INVOKABLE void MenuSupprimerCat_Click();

@@ -14,6 +14,7 @@
 #include "common/principale.h"
 #include "data/parametres.h"
 #include "data/processus.h"
+#include "data/sql.h"
 #include "documents/impression.h"
 
 namespace {
@@ -193,4 +194,26 @@ void FormCV::MenuPnChangerCat_Click() {
 void FormCV::gelisteStatutCV() {
   if (!m_etat.listStatutscv.isEmpty()) return;
   m_etat.listStatutscv = StatutsCV::ListeStatuts();
+}
+
+void FormCV::EffacerSelectionCV() {
+  InteractionCV::EffacerSelection(m_arbre, m_etat.SelectionCV);
+}
+
+void FormCV::MontrerCandidatListe() {
+  for (int i = 1; i <= m_arbre.nombre(); ++i)
+    m_arbre.definirFond(m_arbre.parIndex(i), InteractionCV::FondNormal);
+  if (m_num <= 0) return;
+  const QString statut =
+      Sql::valeur(QStringLiteral("SELECT StatutCV FROM CV WHERE Num = ?"), {m_num}).toString();
+  ArbreCV::Noeud *groupe = statut.isEmpty() ? nullptr : m_arbre.noeud(statut);
+  if (groupe) deplierGroupe(statut);
+  if (ArbreCV::Noeud *n = m_arbre.noeud(QLatin1Char('s') + QString::number(m_num))) {
+    const QModelIndex i = m_modele->indexDe(n);
+    ListeCV->setCurrentIndex(i);
+    ListeCV->scrollTo(i);
+    m_inter.IndexNoeudAffiche = n->index;
+  }
+  if (groupe && groupe->enfants.size() == 1)
+    m_arbre.definirFond(groupe->enfants.first(), InteractionCV::FondSelection);
 }
