@@ -247,7 +247,8 @@ void FormCV::ListeCV_NodeClick(Noeud *noeud) {
         contacter->menuAction()->setEnabled(m_etat.ModeTri == ArbreCV::TriStatut);
     if (!m_inter.ClicDroit) return;
     m_inter.CVDuGroupe = InteractionCV::CVDuGroupe(m_arbre, noeud);
-    MenuSupprimerCat->setEnabled(Fonctionnel::Droit(1) && !principale().ModeSynchro);
+    MenuSupprimerCat->setEnabled(Fonctionnel::Droit(1) && !principale().ModeSynchro &&
+                                 m_etat.ModeTri == ArbreCV::TriStatut);
     montrerMenu(MenuParent, ici);
     return;
   }

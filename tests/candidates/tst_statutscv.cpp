@@ -315,7 +315,8 @@ class TstStatutsCV : public TestsCV::Banc {
     QVERIFY(m_processus.isEmpty());
     photo(f.get(), QStringLiteral("statutscv-renomme") + suffixe());
 
-    // Grouped by sector, or in synchronised mode: no rename, no group contact.
+    // Grouped by sector, or in synchronised mode: no rename; by sector no group contact or
+    // deletion either (they compare the group's text with the status).
     principale().ModeSynchro = true;
     QVERIFY(clicDroit(*f, QStringLiteral("Vivier 2026")));
     QVERIFY(!f->MenuRenommer->isEnabled());
@@ -325,6 +326,7 @@ class TstStatutsCV : public TestsCV::Banc {
     QVERIFY(g && !g->enfants.isEmpty());
     QVERIFY(clicDroit(*f, g->cle));
     QVERIFY(!f->MenuRenommer->isEnabled());
+    QVERIFY(!f->MenuSupprimerCat->isEnabled());
     const auto *contacter =
         qobject_cast<QMenu *>(f->findChild<QAction *>(QStringLiteral("MenuTelCat"))->parent());
     QVERIFY(contacter && !contacter->menuAction()->isEnabled());
