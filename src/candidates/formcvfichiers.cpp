@@ -22,7 +22,11 @@ void FormCV::MenuKoConsulter_Click() {
       FichiersNonIntegres::CibleDuNoeud(m_arbre.noeud(m_inter.CleNoeudKO));
   if (!c.valide || c.racine) return;
   EffacerPageCV();
+  // A document other than a page is read into text first (a word-processor file may take a
+  // moment).
+  sablier(true);
   VoletsCV::AfficherFichierCarte(c.chemin);
+  sablier(false);
 }
 
 void FormCV::MenuKoForcer_Click() {
