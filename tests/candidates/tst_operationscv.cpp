@@ -530,19 +530,24 @@ class TstOperationsCV : public TestsCV::Banc {
     QVERIFY2(ouvrirBase(), m_base->erreur());
     auto f = ecran();
     QVERIFY(f);
+    // The label under the tree, as the user sees it.
+    QToolButton *nouveaux = nullptr;
+    for (QToolButton *b : f->findChildren<QToolButton *>())
+      if (b->text() == QStringLiteral("Nouveau(x) CV")) nouveaux = b;
+    QVERIFY(nouveaux);
     QStringList droits(21, QStringLiteral("1"));
     droits[13] = QStringLiteral("0");
     principale().Droits = droits.join(u';');
-    QTest::mouseClick(f->NouveauProspect, Qt::LeftButton);
+    QTest::mouseClick(nouveaux, Qt::LeftButton);
     QCOMPARE(m_repondeur->dernier(),
              QStringLiteral("Vous n'avez pas le droit de créer un nouveau CV"));
     QCOMPARE(g_assistants, 0);
     principale().Droits = QString();
-    QTest::mouseClick(f->NouveauProspect, Qt::LeftButton);
+    QTest::mouseClick(nouveaux, Qt::LeftButton);
     QCOMPARE(g_assistants, 1);
     QPointer<QWidget> premier = Ecrans::SiCharge(QStringLiteral("FormAssistImport"));
     QVERIFY(premier && premier->isVisible());
-    QTest::mouseClick(f->NouveauProspect, Qt::LeftButton);
+    QTest::mouseClick(nouveaux, Qt::LeftButton);
     QCOMPARE(g_assistants, 2);
     QTRY_VERIFY(!premier);
   }
