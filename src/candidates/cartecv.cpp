@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "candidates/drapeaux.h"
+#include "candidates/fichiersnonintegres.h"
 #include "candidates/formcv.h"
 #include "candidates/modelescv.h"
 #include "candidates/pagecv.h"
@@ -719,7 +720,12 @@ void CarteCV::AfficherFichier(const QString &chemin) {
   if (chemin.isEmpty()) {
     WebBrowser1->Vider();
   } else {
-    WebBrowser1->AfficherFichier(chemin, PageWeb::Contenu::Web);
+    // Outside content: what the page can show as it is, any other document as its text.
+    const FichiersNonIntegres::Consultation c = FichiersNonIntegres::Consulter(chemin);
+    if (!c.fichier.isEmpty())
+      WebBrowser1->AfficherFichier(c.fichier, PageWeb::Contenu::Web);
+    else
+      WebBrowser1->AfficherTexte(c.html, PageWeb::Contenu::Web);
   }
   WebBrowser1->show();
 }

@@ -159,14 +159,7 @@ void CarteCV::LierMenusCandidat(FormCV *f) {
   connect(f->MenuMAJdepuisCV, &QAction::triggered, this, &CarteCV::MenuMAJdepuisCV_Click);
   connect(f->reanalPDF, &QAction::triggered, this, &CarteCV::reanalPDF_Click);
   connect(f->MenuCVEnvoyerCV, &QAction::triggered, this, &CarteCV::MenuCVEnvoyerCV_Click);
-  // The contact items act on the card's candidate when no selection is made in the list.
-  const QList<QPair<const char *, int>> contacts = {
-      {"MenuSMS", 3}, {"MenuCourrierCand", 4}, {"MenuEmailCand", 1}, {"MenuTelCand", 2}};
-  for (const auto &c : contacts)
-    if (auto *a = f->findChild<QAction *>(QLatin1String(c.first)))
-      connect(a, &QAction::triggered, this, [this, f, i = c.second] {
-        if (f->SelectionCV().trimmed().isEmpty()) Bouton_Click(i);
-      });
+  // The contact items reach the card's buttons through the list (FormCV::Bouton_Click).
 }
 
 bool CarteCV::eventFilter(QObject *o, QEvent *e) {

@@ -463,6 +463,17 @@ bool Constructeur::PeutChargerSuite(const Noeud *groupe) const {
   return g.noeud == groupe && !g.differe && g.lus < g.nombre;
 }
 
+bool Constructeur::ConditionGroupe(const Noeud *groupe, Filtre *condition) const {
+  const auto it = m_parNoeud.constFind(groupe);
+  if (!groupe || it == m_parNoeud.constEnd()) return false;
+  const Groupe &g = m_groupes.at(it.value());
+  if (g.noeud != groupe) return false;
+  Filtre c = m_regroupement.conditionValeurs(g.valeurs);
+  if (m_filtreActif) c = c.et(m_filtre);
+  if (condition) *condition = c;
+  return true;
+}
+
 int Constructeur::ChargerSuite(Noeud *groupe, int maximum) {
   if (maximum <= 0) maximum = m_taillePage;
   if (!PeutChargerSuite(groupe)) return 0;

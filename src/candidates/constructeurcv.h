@@ -114,6 +114,9 @@ class Constructeur {
   // Reads the next page of the group (`maximum` rows, a page by default) and adds it; the
   // number of nodes added.
   int ChargerSuite(Noeud *groupe, int maximum = 0);
+  // Every candidate of group node `groupe` in the base (loaded or not), under the build's
+  // condition; false when the node is no group the last build counted.
+  bool ConditionGroupe(const Noeud *groupe, Filtre *condition) const;
 
   // Statements the last build ran (the cache read runs none).
   int requetes() const { return m_requetes; }

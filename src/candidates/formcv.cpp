@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "candidates/cartecv.h"
+#include "candidates/contactcv.h"
 #include "candidates/fichecv.h"
 #include "candidates/formfiltrecv.h"
 #include "candidates/groupescv.h"
@@ -219,6 +220,9 @@ FormCV::FormCV(QWidget *parent) : QWidget(parent), m_constructeur(m_etat, m_arbr
   lignes->addWidget(Frame7);
 
   construireMenus();
+  brancherStatuts();
+  brancherContacts();
+  brancherFichiers();
   if (auto *c = qobject_cast<CarteCV *>(m_carte)) c->LierMenusCandidat(this);
 
   Timer1 = new QTimer(this);
@@ -302,10 +306,8 @@ void FormCV::setPanier(const QString &p) {
 }
 
 void FormCV::afficherPanier() {
-  FramePanier->setVisible(!m_panier.isEmpty());
-  LibPanier->setText(m_panier.isEmpty() ? QString()
-                                        : QString::number(ReglesCV::NombrePanier(m_panier)) +
-                                              QStringLiteral(" candidats"));
+  FramePanier->setVisible(!m_panier.trimmed().isEmpty());
+  LibPanier->setText(ContactCV::LegendePanier(m_panier));
 }
 
 void FormCV::Image7_Click() {

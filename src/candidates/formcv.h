@@ -51,6 +51,7 @@ class FormCV : public QWidget {
   Q_PROPERTY(QString GroupeAOuvrir READ GroupeAOuvrir WRITE setGroupeAOuvrir)
   Q_PROPERTY(QString MotsEnGras READ MotsEnGras WRITE setMotsEnGras)
   Q_PROPERTY(QString listStatutscv READ listStatutscv)
+  Q_PROPERTY(QString StatutCVec READ StatutCVec)
   Q_PROPERTY(QString SelectionCV READ SelectionCV)
   Q_PROPERTY(QString CVConsultes READ CVConsultes)
   Q_PROPERTY(QString DerniersCV READ CVConsultes)
@@ -99,6 +100,13 @@ class FormCV : public QWidget {
   Q_INVOKABLE void MenuCVAniversaires_Click();
   // "Nouveau(x) CV": the CV import assistant, opened afresh (right 13).
   Q_INVOKABLE void NouveauProspect_Click();
+  // The distinct statuses into listStatutscv, when it is empty (the process editor).
+  Q_INVOKABLE void gelisteStatutCV();
+  // The multiple selection emptied (its nodes painted white again).
+  Q_INVOKABLE void EffacerSelectionCV();
+  // The candidate on the card shown in the list (a click in the offer pane): every node
+  // white, his status group opened, his node selected and, alone in its group, painted grey.
+  Q_INVOKABLE void MontrerCandidatListe();
   // Deletion of the card's candidate (or the selection) and of a status group.
   Q_INVOKABLE void MenuSupprimerCand_Click();
   Q_INVOKABLE void MenuSupprimerCat_Click();
@@ -121,6 +129,7 @@ class FormCV : public QWidget {
   QString MotsEnGras() const { return m_etat.MotsEnGras; }
   void setMotsEnGras(const QString &m) { m_etat.MotsEnGras = m; }
   QString listStatutscv() const { return m_etat.listStatutscv; }
+  QString StatutCVec() const { return m_statutCVec; }
   QString SelectionCV() const { return m_etat.SelectionCV; }
   QString CVConsultes() const { return m_cvConsultes; }
   QString Panier() const { return m_panier; }
@@ -201,6 +210,29 @@ class FormCV : public QWidget {
   void MenuCVAffScore_Click();
   void MenuCVAffObsolescence_Click();
   void MenuShineMAJCV_Click();
+  // --- statuses ------------------------------------------------------------------------
+  void MenuStatut_Click(const QString &statut);
+  void MenuNouveauStatut_Click();
+  void MenuRenommer_Click();
+  void MenuExtraire_Click();
+  void MenuPnChangerCat_Click();
+  // --- contacting and the basket -------------------------------------------------------
+  void MenuTelCand_Click();
+  void MenuEmailCand_Click();
+  void MenuCourrierCand_Click();
+  void MenuSMS_Click();
+  void MenuTelCat_Click();
+  void MenuEmailCat_Click();
+  void MenuCourrierCat_Click();
+  void MenuPnEnvoiEmail_Click();
+  void MenuAjoutPanier_Click();
+  void MenuPnAjoutPanier_Click();
+  void LibPanier_Click();
+  // --- CV files not integrated, merge --------------------------------------------------
+  void MenuKoConsulter_Click();
+  void MenuKoForcer_Click();
+  void MenuKoSupprimer_Click();
+  void MenuFusionCand_Click();
 
  public:
   // --- controls ------------------------------------------------------------------------
@@ -265,6 +297,17 @@ class FormCV : public QWidget {
  private:
   void construireVoletListe();
   void construireMenus();
+  // Ties the status, contact, basket, file and merge entries to their handlers.
+  void brancherStatuts();
+  void brancherContacts();
+  void brancherFichiers();
+  void contacterSelection(const char *type, int bouton);
+  void contacterGroupe(const char *type);
+  // The campaign screen in front, a campaign of `type` on the companies of `condition`.
+  QWidget *campagne(const ::Filtre &condition, const char *type);
+  // The status group last right-clicked ("" when none, or not grouped by status).
+  QString groupeStatutClique() const;
+  void deplierGroupe(const QString &cle);
   void chargement();
   void afficherEtat();
   void disposer();
@@ -297,6 +340,7 @@ class FormCV : public QWidget {
   qint64 m_num = 0;  // candidate on the card
   QString m_cvConsultes;
   QString m_panier;
+  QString m_statutCVec;
   QStringList m_libellesLibres{QStringLiteral("Free1"), QStringLiteral("Free2"),
                                QStringLiteral("Free3"), QStringLiteral("Free4")};
   QString m_nomFichier;

@@ -241,9 +241,14 @@ void FormCV::ListeCV_NodeClick(Noeud *noeud) {
 
   if (genre == Genre::Groupe) {
     MenuRenommer->setEnabled(m_etat.ModeTri == ArbreCV::TriStatut && !principale().ModeSynchro);
+    // The group contacts compare the candidates' status with the group's text.
+    if (auto *tel = findChild<QAction *>(QStringLiteral("MenuTelCat")))
+      if (auto *contacter = qobject_cast<QMenu *>(tel->parent()))
+        contacter->menuAction()->setEnabled(m_etat.ModeTri == ArbreCV::TriStatut);
     if (!m_inter.ClicDroit) return;
     m_inter.CVDuGroupe = InteractionCV::CVDuGroupe(m_arbre, noeud);
-    MenuSupprimerCat->setEnabled(Fonctionnel::Droit(1) && !principale().ModeSynchro);
+    MenuSupprimerCat->setEnabled(Fonctionnel::Droit(1) && !principale().ModeSynchro &&
+                                 m_etat.ModeTri == ArbreCV::TriStatut);
     montrerMenu(MenuParent, ici);
     return;
   }
@@ -258,7 +263,10 @@ void FormCV::ListeCV_NodeClick(Noeud *noeud) {
   MenuStatut.clear();
   const QString statut = noeud->parent ? noeud->parent->texte : QString();
   for (const QString &s : std::as_const(m_etat.MenuStatut)) {
-    auto *a = new QAction(s, MenuStatutDeb);
+    // "&" shown as written; the status itself travels in the item's data.
+    auto *a =
+        new QAction(QString(s).replace(QLatin1Char('&'), QStringLiteral("&&")), MenuStatutDeb);
+    a->setData(s);
     a->setCheckable(true);
     a->setChecked(s == statut);
     MenuStatutDeb->insertAction(MenuNouveauStatut, a);

@@ -290,6 +290,8 @@ void CadreAO::clicSimple(QTreeWidgetItem *n) {
         Ecrans::Appeler(cv, "AfficherItem", QVariant(m_numNoeudAO));
         Ecrans::Appeler(cv, "EffacerSelectionCV");
       }
+      // The candidate list shows him too.
+      if (cv) Ecrans::Appeler(cv, "MontrerCandidatListe");
       if (m_clicDroit) {
         menuCandidatDepuisArbre(n);
         m_clicDroit = false;

@@ -547,7 +547,7 @@ class TstEcranCV : public TestsCV::Banc {
       QVERIFY(f);
       QCOMPARE(f->Affectations(), QStringLiteral(" 4 "));
       QVERIFY(f->FramePanier->isVisible());
-      QCOMPARE(f->LibPanier->text(), QStringLiteral("3 candidats"));
+      QCOMPARE(f->LibPanier->text(), QStringLiteral("3 Candidats"));
       QVERIFY(f->CadreAO->isVisible());
       QVERIFY(f->CadreAO->findChild<QLabel *>(QStringLiteral("VoletAO")));
       QVERIFY(f->Frame7->isHidden());

@@ -3,6 +3,7 @@
 // leaves everything as it was; then the screen's "Supprimer" entries driven with the mouse.
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QtTest>
 
 #include "candidates/formcv.h"
@@ -43,6 +44,16 @@ qint64 candidat(const QString &nom, const QString &statut) {
       Sql::inserer(QStringLiteral("CVAO"),
                    {{QStringLiteral("NumCV"), num}, {QStringLiteral("NumAO"), 7}}) < 0)
     return -1;
+  // Blob mode keeps the CV as a row of Documents, folder mode as a file of his folder.
+  if (ModFicODBC::EstModeMySQL())
+    return Sql::inserer(QStringLiteral("Documents"),
+                        {{QStringLiteral("NumSoc"), soc},
+                         {QStringLiteral("DateCreation"), Sql::valeurDate(QDate(2025, 1, 10))},
+                         {QStringLiteral("NomDocument"), QStringLiteral("cv.txt")},
+                         {QStringLiteral("Utilisateur"), QStringLiteral("Jeanne")},
+                         {QStringLiteral("Contenu"), QByteArray("cv")}}) > 0
+               ? num
+               : -1;
   const QString dossier = PiecesJointes::DossierSociete(soc);
   if (!QDir().mkpath(dossier)) return -1;
   QFile f(dossier + QStringLiteral("/cv.txt"));
@@ -66,6 +77,7 @@ bool parti(qint64 num, qint64 soc, bool finance) {
          compte(QStringLiteral("Contacts WHERE NumSoc = ?"), {soc}) == 0 &&
          compte(QStringLiteral("Evenements WHERE NumSoc = ?"), {soc}) == 0 &&
          compte(QStringLiteral("Finance WHERE NumSoc = ?"), {soc}) == (finance ? 0 : 1) &&
+         compte(QStringLiteral("Documents WHERE NumSoc = ?"), {soc}) == 0 &&
          !QDir(PiecesJointes::DossierSociete(soc)).exists();
 }
 bool present(qint64 num, qint64 soc) {
@@ -74,7 +86,9 @@ bool present(qint64 num, qint64 soc) {
          compte(QStringLiteral("Societes WHERE Num = ?"), {soc}) == 1 &&
          compte(QStringLiteral("Contacts WHERE NumSoc = ?"), {soc}) == 1 &&
          compte(QStringLiteral("Evenements WHERE NumSoc = ?"), {soc}) == 1 &&
-         QFile::exists(PiecesJointes::DossierSociete(soc) + QStringLiteral("/cv.txt"));
+         (ModFicODBC::EstModeMySQL()
+              ? compte(QStringLiteral("Documents WHERE NumSoc = ?"), {soc}) == 1
+              : QFile::exists(PiecesJointes::DossierSociete(soc) + QStringLiteral("/cv.txt")));
 }
 QString statut(qint64 num) {
   return Sql::valeur(QStringLiteral("SELECT StatutCV FROM CV WHERE Num = ?"), {num}).toString();
@@ -104,30 +118,41 @@ class TstSuppressionCV : public TestsCV::Banc {
     QTest::addColumn<QString>("douces");  // given "CV supprimés"
     QTest::addColumn<QString>("dures");   // removed for good
     QTest::addColumn<int>("lignesLog");
+    QTest::addColumn<bool>("blob");  // attachments kept in the base
     for (const auto m : {Support::Moteur::SQLite, Support::Moteur::MariaDB}) {
       const QByteArray s = m == Support::Moteur::MariaDB ? "mariadb" : "sqlite";
       QTest::newRow((s + " un actif").constData())
-          << m << QStringLiteral("A") << QStringLiteral("A") << QStringLiteral("") << 0;
+          << m << QStringLiteral("A") << QStringLiteral("A") << QStringLiteral("") << 0 << false;
       QTest::newRow((s + " un supprimé").constData())
-          << m << QStringLiteral("C") << QStringLiteral("") << QStringLiteral("C") << 1;
+          << m << QStringLiteral("C") << QStringLiteral("") << QStringLiteral("C") << 1 << false;
       QTest::newRow((s + " deux supprimés").constData())
-          << m << QStringLiteral("CD") << QStringLiteral("") << QStringLiteral("CD") << 2;
+          << m << QStringLiteral("CD") << QStringLiteral("") << QStringLiteral("CD") << 2 << false;
       QTest::newRow((s + " mêlés").constData())
-          << m << QStringLiteral("ACB") << QStringLiteral("AB") << QStringLiteral("C") << 1;
+          << m << QStringLiteral("ACB") << QStringLiteral("AB") << QStringLiteral("C") << 1
+          << false;
       QTest::newRow((s + " groupe Vivier").constData())
-          << m << QStringLiteral("groupe:Vivier") << QStringLiteral("AB") << QStringLiteral("")
-          << 0;
+          << m << QStringLiteral("groupe:Vivier") << QStringLiteral("AB") << QStringLiteral("") << 0
+          << false;
       QTest::newRow((s + " groupe supprimés").constData())
           << m << QStringLiteral("groupe:") + Supprime << QStringLiteral("") << QStringLiteral("CD")
-          << 2;
+          << 2 << false;
     }
+    // Blob mode (a MariaDB base only): the documents rows go with a candidate removed for good.
+    QTest::newRow("mariadb blob mêlés") << Support::Moteur::MariaDB << QStringLiteral("ACB")
+                                        << QStringLiteral("AB") << QStringLiteral("C") << 1 << true;
+    QTest::newRow("mariadb blob groupe supprimés")
+        << Support::Moteur::MariaDB << QStringLiteral("groupe:") + Supprime << QStringLiteral("")
+        << QStringLiteral("CD") << 2 << true;
   }
   void chemins() {
     QFETCH(QString, cibles);
     QFETCH(QString, douces);
     QFETCH(QString, dures);
     QFETCH(int, lignesLog);
+    QFETCH(bool, blob);
     QVERIFY2(ouvrirBase(), m_base->erreur());
+    if (blob) principale().ODBCcheminPJ = m_base->dossier() + QStringLiteral("/pj(MySQL)");
+    QCOMPARE(ModFicODBC::EstModeMySQL(), blob);
     QMap<QChar, qint64> n, soc;
     for (const char c : {'A', 'B', 'C', 'D'}) {
       n[QChar(c)] =
@@ -229,6 +254,24 @@ class TstSuppressionCV : public TestsCV::Banc {
     QCOMPARE(statut(c), Supprime);   // not selected: untouched
     QVERIFY(f.SelectionCV().isEmpty());
     QCOMPARE(lignesJournal().size(), 1);
+
+    // The group "CV supprimés" from its menu: its candidates for good, both journals written.
+    FormCV::DefinirAfficheurMenu([](QMenu *, const QPoint &) {});
+    const qint64 socB = numSoc(b), socC = numSoc(c);
+    const ArbreCV::Noeud *groupe = f.arbre().noeud(Supprime);
+    QVERIFY(groupe);
+    const QModelIndex i = f.modele()->indexDe(groupe);
+    TestsCV::cliquerArbre(f, f.ListeCV->visualRect(i), Qt::RightButton);
+    QVERIFY(f.MenuSupprimerCat->isEnabled());
+    f.MenuSupprimerCat->trigger();
+    FormCV::DefinirAfficheurMenu({});
+    QCOMPARE(repondeur.dernier(),
+             QStringLiteral("Confirmez-vous la suppression de tous les CV de ce groupe ?"));
+    QVERIFY(parti(b, socB, true));
+    QVERIFY(parti(c, socC, true));
+    QCOMPARE(lignesJournal().size(), 3);
+    QVERIFY(Systeme::LireFichier(QDir(principale().Chemin).filePath(QStringLiteral("PJ/Log.txt")))
+                .contains(QStringLiteral("Suppression catégorie : ") + Supprime));
   }
 };
 

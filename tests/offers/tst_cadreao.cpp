@@ -21,6 +21,7 @@
 #include "common/message.h"
 #include "common/principale.h"
 #include "data/sql.h"
+#include "offers/arbreao.h"
 #include "offers/cadreao.h"
 #include "offers/formao.h"
 #include "support/environnement.h"
@@ -432,6 +433,85 @@ class TstCadreAO : public QObject {
     carte->MenuAODetacher->trigger();
     QVERIFY(!Sql::existe(QStringLiteral("SELECT NumCV FROM CVAO WHERE NumCV = ?"), {m_paul}));
     QCOMPARE(t->topLevelItemCount(), 8);
+  }
+
+  // A left click on a candidate of the offer tree: the card shows him, the candidate list
+  // drops its selection, opens his status group, selects his node and, alone in the group,
+  // paints it grey.
+  void clicCandidatOffre_data() { Support::moteurs_data(); }
+  void clicCandidatOffre() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    QVERIFY(Sql::modifier(QStringLiteral("CV"),
+                          {{QStringLiteral("StatutCV"), QStringLiteral("Vivier")}},
+                          Filtre(QStringLiteral("Num = ?"), {m_paul})) == 1);
+    QVERIFY(Sql::inserer(QStringLiteral("CVAO"),
+                         {{QStringLiteral("NumCV"), m_lea},
+                          {QStringLiteral("NumAO"), m_ao1},
+                          {QStringLiteral("Categorie"), QStringLiteral("Convoqués")}}) >= 0);
+    FormCV *f = ecranCV();
+    QVERIFY(f);
+    CadreAO *volet = CadreAO::instance();
+    // Paul on the card, Léa and Paul selected in the list.
+    QVERIFY(TestsCV::cliquerCandidat(*f, m_paul));
+    QVERIFY(TestsCV::cliquerCandidat(*f, m_lea, Qt::ControlModifier));
+    QCOMPARE(f->SelectionCV(), QStringLiteral("%1 %2 ").arg(m_paul).arg(m_lea));
+    ArbreCV::Noeud *lea = f->arbre().noeud(QLatin1Char('s') + QString::number(m_lea));
+    ArbreCV::Noeud *paul = f->arbre().noeud(QLatin1Char('s') + QString::number(m_paul));
+    f->arbre().deplier(lea->parent, false);
+    QCOMPARE(paul->fond, qint64(0xC0C0C0));
+
+    volet->noeud(QStringLiteral("s%1").arg(m_ao1))->setExpanded(true);
+    QTreeWidgetItem *n = volet->noeud(ArbreAO::CleCandidat(m_lea));
+    QVERIFY(n);
+    const QPoint p = centre(volet->ListeAO, n);
+    souris(volet->ListeAO->viewport(), QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+    souris(volet->ListeAO->viewport(), QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+    QTRY_COMPARE(f->Num(), QString::number(m_lea));
+    QVERIFY(f->SelectionCV().isEmpty());
+    QCOMPARE(paul->fond, qint64(0xFFFFFF));
+    QVERIFY(lea->parent->deplie);
+    QCOMPARE(f->ListeCV->currentIndex(), f->modele()->indexDe(lea));
+    QCOMPARE(lea->fond, qint64(0xC0C0C0));  // alone in "A traiter"
+    photo(f, QStringLiteral("cadreao-clic-candidat") + suffixe());
+  }
+
+  // "Proposer une mission" on the candidate shown: the composer on the offer's template, and
+  // the linking entry renamed after that offer, so that the category menu links to it.
+  void proposerMission_data() { Support::moteurs_data(); }
+  void proposerMission() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    FormCV *f = ecranCV();
+    QVERIFY(f);
+    CadreAO *volet = CadreAO::instance();
+    f->AfficherItem(m_lea);
+    volet->noeud(QStringLiteral("s%1").arg(m_ao1))->setExpanded(true);
+    emit f->MenuCandidat->aboutToShow();
+    const QString libelle1 = volet->noeud(QStringLiteral("s%1").arg(m_ao1))->text(0);
+    QCOMPARE(f->MenuMissionX->text(),
+             QStringLiteral("Affecter à ") + libelle1 + QStringLiteral(" dans "));
+
+    const int i = int(volet->NumAOMissions().indexOf(m_ao2));
+    QVERIFY(i >= 0 && i < volet->MenuMission2.size());
+    volet->MenuMission2.at(i)->trigger();
+    QWidget *mail = Ecrans::SiCharge(QStringLiteral("FormEnvoiMail"));
+    QVERIFY(mail);
+    QVERIFY(mail->property("Destinataire").toString().startsWith(QStringLiteral("Léa Durand<")));
+    QCOMPARE(principale().NumAO, QString::number(m_ao2));
+    const QString libelle2 = volet->noeud(QStringLiteral("s%1").arg(m_ao2))->text(0);
+    emit f->MenuCandidat->aboutToShow();
+    QCOMPARE(f->MenuMissionX->text(),
+             QStringLiteral("Affecter à ") + libelle2 + QStringLiteral(" dans "));
+
+    volet->MenuCatMissionX.at(4)->trigger();  // "Convoqués"
+    QCOMPARE(
+        Sql::valeur(QStringLiteral("SELECT NumAO FROM CVAO WHERE NumCV = ?"), {m_lea}).toLongLong(),
+        m_ao2);
+    QVERIFY(
+        Sql::valeur(QStringLiteral("SELECT Detail FROM Evenements WHERE NumSoc = (SELECT NumSoc "
+                                   "FROM CV WHERE Num = ?) ORDER BY Num DESC"),
+                    {m_lea})
+            .toString()
+            .contains(QStringLiteral("Ajouté aux Convoqués de la mission ") + libelle2));
   }
 };
 
