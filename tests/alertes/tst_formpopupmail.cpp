@@ -13,6 +13,7 @@
 #include "bancalertes.h"
 #include "common/ecrans.h"
 #include "data/alerteprocessus.h"
+#include "supportdata/photo.h"
 #include "ui/controles.h"
 
 using namespace Alertes;
@@ -28,13 +29,6 @@ QDateTime a(int h, int m, int s = 0, int jours = 0) {
 
 void cliquer(BoutonZel *b) {
   QTest::mouseClick(b, Qt::LeftButton, {}, b->zoneLegende().center());
-}
-
-void photo(QWidget *w, const QString &nom) {
-  const QString dossier = qEnvironmentVariable("TAMSROW_TEST_SHOTS");
-  if (dossier.isEmpty() || !w) return;
-  QDir().mkpath(dossier);
-  w->grab().save(dossier + QStringLiteral("/formpopupmail-") + nom + QStringLiteral(".png"));
 }
 
 FormPopupMail *fenetre() {
@@ -134,7 +128,7 @@ class TstFormPopupMail : public QObject {
     // Mail content stays text: the markup shows as typed.
     QVERIFY(f->TexteCorps->toPlainText().contains(QStringLiteral("<b>demandé</b>")));
     QCOMPARE(boutons(f), QStringLiteral("Répondre Détail Fermer"));
-    photo(f, QStringLiteral("email"));
+    Support::photo(f, QStringLiteral("formpopupmail-email"));
   }
 
   // "Fermer" through a mixed queue: each alert with its own heading, body and keys, the most
@@ -158,7 +152,7 @@ class TstFormPopupMail : public QObject {
     QCOMPARE(vue(f), QStringLiteral("Rappel : Action programmée |  Immédiat\n\nACME\n\nLe "
                                     "14/03/2026 09:00:00 vous avez écrit :\nRappeler | /7 | "
                                     "Détail Fermer"));
-    photo(f, QStringLiteral("rappel"));
+    Support::photo(f, QStringLiteral("formpopupmail-rappel"));
     cliquer(f->Detail);
     QCOMPARE(m_journal, QStringList{EcranSocietes + QStringLiteral(".AfficherItem 7")});
     QVERIFY(FormPopupMail::Visible());
@@ -338,7 +332,7 @@ class TstFormPopupMail : public QObject {
     QVERIFY(FormPopupMail::Visible());
     QCOMPARE(vue(f), QStringLiteral("Téléphone : Appel externe | Appel externe \n0612345678 | / | "
                                     "Fermer"));
-    photo(f, QStringLiteral("telephone"));
+    Support::photo(f, QStringLiteral("formpopupmail-telephone"));
     f->Afficher(
         AlerteEmail(4, 2, QStringLiteral("Jean"), QStringLiteral("S"), QStringLiteral("T")));
     AppelEntrant(de, QStringLiteral("Numéro masqué"));
@@ -374,7 +368,8 @@ class TstFormPopupMail : public QObject {
     QCOMPARE(boutons(f), QStringLiteral("Valider Annuler Fermer"));
     QVERIFY(f->ListeTaches->isVisible());
     QCOMPARE(f->ListeTaches->currentRow(), 1);
-    if (geste == QLatin1String("Valider")) photo(f, QStringLiteral("confirmation"));
+    if (geste == QLatin1String("Valider"))
+      Support::photo(f, QStringLiteral("formpopupmail-confirmation"));
     QTimer::singleShot(0, this, [geste] {
       FormPopupMail *g = fenetre();
       if (!g) return;
