@@ -67,24 +67,23 @@ void FormListeActions::construireCartes() {
 void FormListeActions::construireMenus() {
   MenuListeActions = new QMenu(this);
   MenuListeActions->setObjectName(QStringLiteral("MenuListeActions"));
-  const auto item = [this](QMenu *menu, const char *nom, const QString &texte, auto slot) {
-    QAction *a = menu->addAction(texte);
-    a->setObjectName(QString::fromLatin1(nom));
+  const auto item = [this](const char *nom, const QString &texte,
+                           void (FormListeActions::*slot)()) {
+    QAction *a = Shell::ActionNommee(MenuListeActions, texte, nom);
     connect(a, &QAction::triggered, this, slot);
     return a;
   };
-  OuvrirSoc = item(MenuListeActions, "OuvrirSoc", QStringLiteral("Consulter la société"),
-                   &FormListeActions::OuvrirSoc_Click);
-  MenuConsultEvt = item(MenuListeActions, "MenuConsultEvt", QStringLiteral("Editer l'évènement"),
+  OuvrirSoc =
+      item("OuvrirSoc", QStringLiteral("Consulter la société"), &FormListeActions::OuvrirSoc_Click);
+  MenuConsultEvt = item("MenuConsultEvt", QStringLiteral("Editer l'évènement"),
                         &FormListeActions::MenuConsultEvt_Click);
-  MenuImprEVT = item(MenuListeActions, "MenuImprEVT", QStringLiteral("Imprimer l'évènement"),
+  MenuImprEVT = item("MenuImprEVT", QStringLiteral("Imprimer l'évènement"),
                      &FormListeActions::MenuImprEVT_Click);
   MenuListeActions->addSeparator();
-  MenuMarquerRealise =
-      item(MenuListeActions, "MenuMarquerRealise", QStringLiteral("Marquer comme réalisé"),
-           &FormListeActions::MenuMarquerRealise_Click);
-  MenuSupprimer = item(MenuListeActions, "MenuSupprimer", QStringLiteral("Supprimer"),
-                       &FormListeActions::MenuSupprimer_Click);
+  MenuMarquerRealise = item("MenuMarquerRealise", QStringLiteral("Marquer comme réalisé"),
+                            &FormListeActions::MenuMarquerRealise_Click);
+  MenuSupprimer =
+      item("MenuSupprimer", QStringLiteral("Supprimer"), &FormListeActions::MenuSupprimer_Click);
   MenuListeActions->setDefaultAction(OuvrirSoc);
 
   MenuImprimerListeActions = new QMenu(this);
@@ -98,8 +97,8 @@ void FormListeActions::construireMenus() {
       MenuImprimerListeActions->addSeparator();
       continue;
     }
-    QAction *a = MenuImprimerListeActions->addAction(libelles[k]);
-    a->setObjectName(QStringLiteral("MenuImprListAct%1").arg(k));
+    const QByteArray nom = "MenuImprListAct" + QByteArray::number(k);
+    QAction *a = Shell::ActionNommee(MenuImprimerListeActions, libelles[k], nom.constData());
     connect(a, &QAction::triggered, this, [this, k] { MenuImprListAct_Click(k); });
   }
 }

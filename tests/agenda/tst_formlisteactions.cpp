@@ -26,20 +26,12 @@
 #include "data/sql.h"
 #include "events/modevenements.h"
 #include "events/temoinsevenements.h"
+#include "supportdata/photo.h"
 #include "ui/controles.h"
 
 using namespace ListeActions;
 
 namespace {
-
-void photo(QWidget *w, const QString &nom) {
-  const QString dossier = qEnvironmentVariable("TAMSROW_TEST_SHOTS");
-  if (dossier.isEmpty()) return;
-  QDir().mkpath(dossier);
-  const QString suffixe =
-      Support::moteurCourant() == Support::Moteur::MariaDB ? QStringLiteral("-mariadb") : QString();
-  QVERIFY(w->grab().save(dossier + QLatin1Char('/') + nom + suffixe + QStringLiteral(".png")));
-}
 
 // A right click on a card: the press shows the menu; the release leaves no button held.
 void clicDroit(QWidget *w) {
@@ -218,7 +210,7 @@ class TstFormListeActions : public QObject {
     QVERIFY(f->ListeTaches2030->item(0)->text().startsWith(QStringLiteral("Garage Cen - ")));
     QCOMPARE(f->CadreListeTaches->height(), px(980));
     QCOMPARE(f->CadreListeTaches->geometry().bottom() + 1, f->height() - px(100));
-    photo(f, QStringLiteral("formlisteactions"));
+    Support::photo(f, QStringLiteral("formlisteactions"));
   }
 
   // In the main window's work area: at its right edge beside the narrowed company screen,
