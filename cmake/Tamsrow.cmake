@@ -65,6 +65,10 @@ function(tamsrow_pch_donor donor)
   file(CONFIGURE OUTPUT ${src} CONTENT "// Compiles the shared precompiled header.\n")
   add_library(${donor} OBJECT ${src})
   target_compile_options(${donor} PRIVATE ${TAMSROW_WARNINGS})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # Without a time stamp inside, the compiler cache can serve the header and its users.
+    target_compile_options(${donor} PRIVATE -Xclang -fno-pch-timestamp)
+  endif()
   target_compile_definitions(${donor} PRIVATE ${A_DEFINITIONS})
   target_link_libraries(${donor} PRIVATE ${A_LIBS})
   target_precompile_headers(${donor} PRIVATE ${A_HEADERS})
@@ -75,6 +79,19 @@ endfunction()
 function(tamsrow_moc_sans_pch target)
   set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
                               PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
+# Unity build of the folders' libraries: their .cpp files are compiled TAMSROW_UNITE at a
+# time as one file, so the headers they share are read once per group instead of once per
+# file. Hence a file's private helpers (anonymous namespace, static) must have names no
+# other file of its folder uses: prefix them with something of the file. A file that cannot
+# join (a library header that clashes with Qt's macros) is left out by
+# tamsrow_hors_unite(file...) in its folder's CMakeLists.txt; the GLib-based ones are
+# left out here by themselves. -DTAMSROW_UNITE=1 compiles file by file.
+set(TAMSROW_UNITE 8 CACHE STRING "Sources compiled together in a library's unity build (1: none)")
+
+function(tamsrow_hors_unite)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
 # tamsrow_library(name [LIBS ...] [PUBLIC_LIBS ...])
@@ -105,6 +122,20 @@ function(tamsrow_library name)
   endif()
   target_precompile_headers(${target} REUSE_FROM tamsrow_pch)
   tamsrow_moc_sans_pch(${target})
+  if(TAMSROW_UNITE GREATER 1)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+                                               UNITY_BUILD_BATCH_SIZE ${TAMSROW_UNITE})
+    # GLib's headers (GMime, libmdb) hold a member named "signals", a Qt keyword macro that
+    # an earlier file of the group would have defined.
+    foreach(src ${srcs})
+      if(src MATCHES "\\.cpp$")
+        file(STRINGS ${src} glib REGEX "^[ \t]*#[ \t]*include[ \t]*<(gmime|glib|gio|mdbtools)")
+        if(glib)
+          tamsrow_hors_unite(${src})
+        endif()
+      endif()
+    endforeach()
+  endif()
   set_property(GLOBAL APPEND PROPERTY TAMSROW_LIBRARIES ${target})
 endfunction()
 

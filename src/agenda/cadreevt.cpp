@@ -45,7 +45,7 @@ class Bordure : public QWidget {
   }
 };
 
-int bouton(Qt::MouseButtons b) {
+int boutonCadreEvt(Qt::MouseButtons b) {
   int r = 0;
   if (b & Qt::LeftButton) r |= 1;
   if (b & Qt::RightButton) r |= 2;
@@ -174,11 +174,11 @@ bool CadreEvt::eventFilter(QObject *objet, QEvent *e) {
       const float y = float(p.y() * Systeme::TwipsParPixel);
       const int s = touches(m->modifiers());
       if (e->type() == QEvent::MouseMove) {
-        emit MouseMouve(bouton(m->buttons()), s, x, y);
+        emit MouseMouve(boutonCadreEvt(m->buttons()), s, x, y);
       } else if (e->type() == QEvent::MouseButtonPress) {
-        emit MouseDown(bouton(m->button()), s, x, y);
+        emit MouseDown(boutonCadreEvt(m->button()), s, x, y);
       } else {
-        emit MouseUp(bouton(m->button()), s, x, y);
+        emit MouseUp(boutonCadreEvt(m->button()), s, x, y);
       }
       return true;
     }

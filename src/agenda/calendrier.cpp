@@ -21,12 +21,12 @@ namespace {
 // Size of the views at the agenda window's design, in twips.
 constexpr int LargeurVues = 11700, HauteurVues = 8700;
 
-QRect px(const QRect &twips) {
+QRect pxCalendrier(const QRect &twips) {
   return QRect(TwipsEnPixels(twips.x()), TwipsEnPixels(twips.y()), TwipsEnPixels(twips.width()),
                TwipsEnPixels(twips.height()));
 }
 
-QRect twips(const QRect &px) {
+QRect twipsCalendrier(const QRect &px) {
   return QRect(PixelsEnTwips(px.x()), PixelsEnTwips(px.y()), PixelsEnTwips(px.width()),
                PixelsEnTwips(px.height()));
 }
@@ -39,7 +39,7 @@ QLabel *titreVue(QWidget *parent, const QRect &place, qreal points, Qt::Alignmen
   l->setFont(f);
   l->setStyleSheet(QStringLiteral("color: #24345c;"));
   l->setAlignment(a | Qt::AlignVCenter);
-  l->setGeometry(px(place));
+  l->setGeometry(pxCalendrier(place));
   return l;
 }
 
@@ -105,7 +105,7 @@ GeometrieSemaine Calendrier::geometrieSemaine() const {
   GeometrieSemaine g;
   for (int d = 0; d < 7; ++d) {
     const QRect r = m_semaine->Shape3(d)->geometry();
-    g.colonnes[size_t(d)] = twips(QRect(m_semaine->mapTo(this, r.topLeft()), r.size()));
+    g.colonnes[size_t(d)] = twipsCalendrier(QRect(m_semaine->mapTo(this, r.topLeft()), r.size()));
   }
   return g;
 }
@@ -146,7 +146,7 @@ void Calendrier::placer(int i, const QRect &place) {
   CadreEvt *c = CadreEvt1(i);
   if (!c) return;
   m_places[i] = place;
-  c->setGeometry(px(place));
+  c->setGeometry(pxCalendrier(place));
 }
 
 void Calendrier::laisserPasser() {

@@ -56,8 +56,8 @@ QLineEdit *champ(QWidget *parent, const char *nom, int largeur = 0) {
   return e;
 }
 
-QToolButton *bouton(QWidget *parent, const char *nom, const QString &info,
-                    const QString &image = {}, const QString &glyphe = {}) {
+QToolButton *boutonFormAction(QWidget *parent, const char *nom, const QString &info,
+                              const QString &image = {}, const QString &glyphe = {}) {
   auto *b = new QToolButton(parent);
   b->setObjectName(QString::fromLatin1(nom));
   b->setToolTip(info);
@@ -231,8 +231,9 @@ QWidget *FormAction::construireDeduits() {
   g->addWidget(legende(champs, QStringLiteral("Affecté à")), 3, 0);
   g->addLayout(avecImage(Utilisateur, 1), 3, 1);
   auto *soc = avecImage(Societe, 2);
-  Image5 = bouton(champs, "Image5", QStringLiteral("Rechercher la société citée dans le texte"),
-                  QStringLiteral("Loupe.png"));
+  Image5 = boutonFormAction(champs, "Image5",
+                            QStringLiteral("Rechercher la société citée dans le texte"),
+                            QStringLiteral("Loupe.png"));
   connect(Image5, &QToolButton::clicked, this, &FormAction::Image5_Click);
   soc->addWidget(Image5);
   g->addWidget(legende(champs, QStringLiteral("Concernant")), 4, 0);
@@ -318,8 +319,8 @@ QWidget *FormAction::construireDroite() {
   CreeLe->setStyleSheet(QStringLiteral("QLabel { color: #808080; }"));
   v->addWidget(CreeLe);
   auto *analyse = new QHBoxLayout;
-  Image7 = bouton(droite, "Image7", InfoAnalyseActive(), {}, QStringLiteral("◉"));
-  Image6 = bouton(droite, "Image6", InfoAnalyseDesactivee(), {}, QStringLiteral("○"));
+  Image7 = boutonFormAction(droite, "Image7", InfoAnalyseActive(), {}, QStringLiteral("◉"));
+  Image6 = boutonFormAction(droite, "Image6", InfoAnalyseDesactivee(), {}, QStringLiteral("○"));
   connect(Image7, &QToolButton::clicked, this, &FormAction::Image7_Click);
   connect(Image6, &QToolButton::clicked, this, &FormAction::Image6_Click);
   Infos = new QLabel(droite);
@@ -337,16 +338,17 @@ QWidget *FormAction::construireBoutons() {
   auto *barre = new QWidget(this);
   auto *h = new QHBoxLayout(barre);
   h->setContentsMargins(0, 4, 0, 0);
-  Supprimer = bouton(barre, "Supprimer", QStringLiteral("Supprimer l'évènement"),
-                     QStringLiteral("Croix.png"));
-  Realise =
-      bouton(barre, "Realise", QStringLiteral("Marquer comme effectué"), {}, QStringLiteral("✔"));
-  BoutonImprimer = bouton(barre, "BoutonImprimer", QStringLiteral("Imprimer l'évènement"),
-                          QStringLiteral("Imprimer.png"));
-  Image2 = bouton(barre, "Image2", QStringLiteral("Envoyer un email de confirmation"), {},
-                  QStringLiteral("✉"));
-  Image3 = bouton(barre, "Image3", QStringLiteral("Paramètrer la mise à jour d'autres agenda"),
-                  QStringLiteral("Parametres.png"));
+  Supprimer = boutonFormAction(barre, "Supprimer", QStringLiteral("Supprimer l'évènement"),
+                               QStringLiteral("Croix.png"));
+  Realise = boutonFormAction(barre, "Realise", QStringLiteral("Marquer comme effectué"), {},
+                             QStringLiteral("✔"));
+  BoutonImprimer = boutonFormAction(barre, "BoutonImprimer", QStringLiteral("Imprimer l'évènement"),
+                                    QStringLiteral("Imprimer.png"));
+  Image2 = boutonFormAction(barre, "Image2", QStringLiteral("Envoyer un email de confirmation"), {},
+                            QStringLiteral("✉"));
+  Image3 =
+      boutonFormAction(barre, "Image3", QStringLiteral("Paramètrer la mise à jour d'autres agenda"),
+                       QStringLiteral("Parametres.png"));
   connect(Supprimer, &QToolButton::clicked, this, &FormAction::Supprimer_Click);
   connect(Realise, &QToolButton::clicked, this, &FormAction::Realise_Click);
   connect(BoutonImprimer, &QToolButton::clicked, this, &FormAction::BoutonImprimer_Click);

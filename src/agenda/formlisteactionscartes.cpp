@@ -221,7 +221,7 @@ void FormListeActions::terminerGlissement() {
 void FormListeActions::ActualiserTaches2030() {
   ListeTaches2030->clear();
   m_taches = LireTaches(principale().Utilisateur, Horloge::maintenant());
-  for (const Tache &t : m_taches) {
+  for (const ListeActions::Tache &t : m_taches) {
     auto *item = new QListWidgetItem(t.Texte, ListeTaches2030);
     item->setData(Qt::UserRole, t.Num);
   }

@@ -20,14 +20,14 @@ constexpr int HautColonnes = 1275, HauteurColonnes = 5955;
 constexpr int HautHorsPlage = 7290, HauteurHorsPlage = 1275;
 constexpr int GaucheHeures = 60, LargeurHeures = 1050, PasHeure = 540;
 
-QRect px(const QRect &twips) {
+QRect pxSemaine(const QRect &twips) {
   return QRect(TwipsEnPixels(twips.x()), TwipsEnPixels(twips.y()), TwipsEnPixels(twips.width()),
                TwipsEnPixels(twips.height()));
 }
 
 QFrame *forme(QWidget *parent, const QRect &twips, const QColor &fond, const QColor &bord) {
   auto *f = new QFrame(parent);
-  f->setGeometry(px(twips));
+  f->setGeometry(pxSemaine(twips));
   f->setStyleSheet(
       QStringLiteral("QFrame { background: %1; border: 1px solid %2; }")
           .arg(fond.alpha() == 0 ? QStringLiteral("transparent") : fond.name(), bord.name()));
@@ -43,7 +43,7 @@ QLabel *etiquette(QWidget *parent, const QString &texte, const QRect &twips, qre
   f.setBold(gras);
   l->setFont(f);
   l->setAlignment(alignement);
-  l->setGeometry(px(twips));
+  l->setGeometry(pxSemaine(twips));
   l->setAttribute(Qt::WA_TransparentForMouseEvents);
   return l;
 }
@@ -86,14 +86,14 @@ PanneauSemaine::PanneauSemaine(QWidget *parent) : QWidget(parent) {
     f.setPointSizeF(7.5);
     reste->setFont(f);
     reste->document()->setDocumentMargin(1);
-    reste->setGeometry(px(QRect(h.x() + 15, h.y() + 30, 1095, 1215)));
+    reste->setGeometry(pxSemaine(QRect(h.x() + 15, h.y() + 30, 1095, 1215)));
     m_restes[size_t(d)] = reste;
     auto *loupe = new QToolButton(this);
     loupe->setAutoRaise(true);
     loupe->setIcon(QIcon(Plateforme::DossierPartage() + QStringLiteral("/images/Loupe.png")));
     loupe->setIconSize(QSize(16, 16));
     loupe->setToolTip(QStringLiteral("Voir la journée"));
-    loupe->setGeometry(px(QRect(h.x() + 1125, h.y() + 45, 285, 285)));
+    loupe->setGeometry(pxSemaine(QRect(h.x() + 1125, h.y() + 45, 285, 285)));
     loupe->hide();
     connect(loupe, &QToolButton::clicked, this, [this, d] { emit LoupeCliquee(d); });
     m_loupes[size_t(d)] = loupe;
@@ -135,10 +135,10 @@ void PanneauSemaine::paintEvent(QPaintEvent *) {
     const QColor fond = d == 5   ? QColor(0xF4, 0xF6, 0xFF)
                         : d == 6 ? QColor(0xEE, 0xF2, 0xFF)
                                  : QColor(Qt::white);
-    p.fillRect(px(PlaceColonne(d)), fond);
+    p.fillRect(pxSemaine(PlaceColonne(d)), fond);
   }
   // Hour lines across the columns, the half hours lighter.
-  const QRect derniere = px(PlaceColonne(6));
+  const QRect derniere = pxSemaine(PlaceColonne(6));
   for (int demi = 1; demi < 22; ++demi) {
     const int y = TwipsEnPixels(HautColonnes + PasHeure * demi / 2);
     p.setPen(demi % 2 ? QColor(0xEE, 0xEE, 0xEE) : QColor(0xD0, 0xD0, 0xD0));

@@ -25,7 +25,7 @@ QString crlf() {
   return Evenement::FinDeLigne();
 }
 
-qint64 nombre(const QString &texte, qint64 defaut) {
+qint64 nombreReglesAction(const QString &texte, qint64 defaut) {
   bool ok = false;
   const qint64 n = texte.trimmed().toLongLong(&ok);
   return ok ? n : defaut;
@@ -47,7 +47,7 @@ void choisirNature(FicheAction &f, Effets &e, int n, bool toujoursFlasher) {
   if (toujoursFlasher || !deja) e.flasher(ControleNature(n));
 }
 
-void tracer(const QString &etape, const QString &valeur = {}) {
+void tracerReglesAction(const QString &etape, const QString &valeur = {}) {
   if (principale().ModeDebug == 1)
     Systeme::LogDebug(QStringLiteral("FormAction - Afficheritem"), etape, valeur);
 }
@@ -101,13 +101,13 @@ void LireSocCourantes(FicheAction &f) {
 
 Affichage AfficherItem(FicheAction &f, Effets &e, qint64 num, const QString &numFicheSociete,
                        const QString &raisonSocialeFiche) {
-  tracer(QStringLiteral("start"));
+  tracerReglesAction(QStringLiteral("start"));
   // Emptying the text is the change an opening skips, whatever the text held.
   f.TexteAction.clear();
   TexteChange(f, e);
 
-  tracer(QStringLiteral("ouverture base"));
-  tracer(QStringLiteral("num event"), QString::number(num));
+  tracerReglesAction(QStringLiteral("ouverture base"));
+  tracerReglesAction(QStringLiteral("num event"), QString::number(num));
   bool ok = false;
   const QList<QVariantMap> lignes = Sql::lignes(
       QStringLiteral("SELECT Num, NumSoc, DateEvenement, DateCreationEvt, Detail, Utilisateur "
@@ -120,7 +120,7 @@ Affichage AfficherItem(FicheAction &f, Effets &e, qint64 num, const QString &num
   }
   if (lignes.isEmpty()) return Affichage::Absent;
   const QVariantMap &r = lignes.first();
-  tracer(QStringLiteral("chargement des données"));
+  tracerReglesAction(QStringLiteral("chargement des données"));
 
   f.Num = r.value(QStringLiteral("Num")).toString();
   const qint64 numSoc = r.value(QStringLiteral("NumSoc")).isNull()
@@ -160,8 +160,8 @@ Affichage AfficherItem(FicheAction &f, Effets &e, qint64 num, const QString &num
   principale().NumEvt = f.Num;
   f.BoutonImprimerVisible = true;
   f.SupprimerVisible = true;
-  tracer(QStringLiteral("chargement des donnnées"), QStringLiteral("End"));
-  tracer(QStringLiteral("End"));
+  tracerReglesAction(QStringLiteral("chargement des donnnées"), QStringLiteral("End"));
+  tracerReglesAction(QStringLiteral("End"));
   return Affichage::Montre;
 }
 
@@ -272,7 +272,7 @@ void ChercherSocieteTexte(FicheAction &f) {
         !TraitementChaines::EstPrenom(p))
       continue;
     f.NomRecherche = w;
-    if (nombre(f.NumSoc, -1) != -1) continue;
+    if (nombreReglesAction(f.NumSoc, -1) != -1) continue;
     LireSocCourantes(f);
     if (!f.SocCourantesTexte.contains(w)) continue;
     // The last line naming the word wins; a line without a number first is no company.
@@ -370,7 +370,7 @@ void TexteChange(FicheAction &f, Effets &e) {
   if (f.TypedAction.left(4) == QLatin1String("Avis")) f.Duree.clear();
   const QDate jour = ModEvenements::LireDate(f.JourJ);
   if (jour.isValid()) f.Image2Visible = jour > aujourdhui;
-  f.RealiseVisible = nombre(f.Num, 0) > 0 && f.NatureEvenement == Collectif;
+  f.RealiseVisible = nombreReglesAction(f.Num, 0) > 0 && f.NatureEvenement == Collectif;
 }
 
 // --- pickers and buttons -----------------------------------------------------------------------
@@ -396,7 +396,7 @@ QList<LigneListe> lireSocietes(const QString &sql, const QVariantList &valeurs) 
 QList<LigneListe> RemplirListeSoc(const FicheAction &f, const QString &numFicheSociete,
                                   const QString &raisonSocialeFiche) {
   QList<LigneListe> liste;
-  const qint64 numFiche = nombre(numFicheSociete, 0);
+  const qint64 numFiche = nombreReglesAction(numFicheSociete, 0);
   if (numFiche > 0) liste.append({raisonSocialeFiche, numFiche});
 
   if (!f.NomRecherche.isEmpty() && f.SocCourantesTexte.isEmpty()) {
@@ -421,7 +421,7 @@ QList<LigneListe> RemplirListeSoc(const FicheAction &f, const QString &numFicheS
   for (const QString &ligne : f.SocCourantes) {
     const QStringList champs = ligne.split(QLatin1Char(';'));
     if (champs.size() < 2) continue;
-    const LigneListe l{champs.at(1), nombre(champs.at(0), -1)};
+    const LigneListe l{champs.at(1), nombreReglesAction(champs.at(0), -1)};
     (ligne.contains(cherche) ? avec : sans).append(l);
   }
   liste += avec;
@@ -470,7 +470,7 @@ void ChoisirUtilisateur(FicheAction &f, const QString &utilisateur) {
 
 bool TrouverSociete(FicheAction &f) {
   f.NumSocPrecedent = f.NumSoc;
-  const qint64 precedent = nombre(f.NumSocPrecedent, -1);
+  const qint64 precedent = nombreReglesAction(f.NumSocPrecedent, -1);
   const qint64 n = ModEvenements::TrouverSocieteTexte(f.TexteAction);
   if (n > 0 && n != precedent) {
     f.Modifie = true;

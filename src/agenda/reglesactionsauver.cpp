@@ -22,13 +22,13 @@ namespace ReglesAction {
 
 namespace {
 
-qint64 nombre(const QString &texte, qint64 defaut) {
+qint64 nombreSauver(const QString &texte, qint64 defaut) {
   bool ok = false;
   const qint64 n = texte.trimmed().toLongLong(&ok);
   return ok ? n : defaut;
 }
 
-void tracer(const QString &etape) {
+void tracerSauver(const QString &etape) {
   if (principale().ModeDebug == 1)
     Systeme::LogDebug(QStringLiteral("FormAction - valider"), etape, QString());
 }
@@ -87,7 +87,7 @@ QString NormaliserHeure(const QString &heure) {
 }
 
 Suite Valider(FicheAction &f, const std::function<void()> &masquer) {
-  tracer(QStringLiteral("start"));
+  tracerSauver(QStringLiteral("start"));
   // 1. Nothing to save.
   if (f.Num.isEmpty() && f.TexteAction.isEmpty()) return Suite::Fermer;
   if (!f.Num.isEmpty() && !f.Modifie) return Suite::Fermer;
@@ -95,19 +95,19 @@ Suite Valider(FicheAction &f, const std::function<void()> &masquer) {
   // 2. A new event: the quick entry stores it and refreshes the views. A company number that
   // is not a number names no company.
   if (f.Num.isEmpty()) {
-    tracer(QStringLiteral("ouverture base creation"));
-    const qint64 numSoc = nombre(f.NumSoc, -1);
+    tracerSauver(QStringLiteral("ouverture base creation"));
+    const qint64 numSoc = nombreSauver(f.NumSoc, -1);
     // The quick entry tells the user when it could not store the event: the text stays.
     if (ModEvenements::CreerEvenementAction(f.TexteAction, numSoc, f.JourJ) <= 0)
       return Suite::ResteOuverte;
     if (masquer) masquer();
-    tracer(QStringLiteral("End"));
+    tracerSauver(QStringLiteral("End"));
     return Suite::Fermer;
   }
 
   // 3. A stored event.
-  const qint64 num = nombre(f.Num, 0);
-  const qint64 numSoc = nombre(f.NumSoc, -1);
+  const qint64 num = nombreSauver(f.Num, 0);
+  const qint64 numSoc = nombreSauver(f.NumSoc, -1);
   const QDate aujourdhui = Horloge::aujourdhui();
   const bool information = f.NatureEvenement == Information;
   f.Heure = NormaliserHeure(f.Heure);
@@ -116,7 +116,7 @@ Suite Valider(FicheAction &f, const std::function<void()> &masquer) {
   if (f.JourJ.trimmed().isEmpty()) f.JourJ = Evenement::TexteDate(aujourdhui);
 
   // The date and hour written (an empty hour is midnight); one that cannot be read is told.
-  tracer(QStringLiteral("chargement date"));
+  tracerSauver(QStringLiteral("chargement date"));
   const QDate jour = ModEvenements::LireDate(f.JourJ);
   const QTime heure = f.Heure.trimmed().isEmpty() ? QTime(0, 0) : ModEvenements::LireHeure(f.Heure);
   if (!information && !jour.isValid()) {
@@ -172,7 +172,7 @@ Suite Valider(FicheAction &f, const std::function<void()> &masquer) {
   const QString i = f.UtilisateurInitial;
   const QString u = f.Utilisateur;
   if (programme && Parametres::Coche(QStringLiteral("MAJOutlook"))) {
-    tracer(QStringLiteral("Majoutlook"));
+    tracerSauver(QStringLiteral("Majoutlook"));
     if (p == i && u != i) {
       // Handed to someone else: out of the user's Outlook, and the row loses its link.
       ModOutlook::MajEvtOutlook(num, true, false);
@@ -182,18 +182,18 @@ Suite Valider(FicheAction &f, const std::function<void()> &masquer) {
     } else if (p == i || u == p || u == Evenement::UtilisateurTous()) {
       ModOutlook::MajEvtOutlook(num, false, false);
     }
-    tracer(QStringLiteral("Maj outlook"));
+    tracerSauver(QStringLiteral("Maj outlook"));
   }
   if (programme && Parametres::Coche(QStringLiteral("UseGoogleAccount"))) {
-    tracer(QStringLiteral("MAJ GCAL"));
+    tracerSauver(QStringLiteral("MAJ GCAL"));
     GCalModule::SupprEvtGoogle(num);
-    tracer(QStringLiteral("MAJ GCal"));
+    tracerSauver(QStringLiteral("MAJ GCal"));
   }
   f.UtilisateurInitial = u;
 
-  tracer(QStringLiteral("fin chargement"));
+  tracerSauver(QStringLiteral("fin chargement"));
   actualiserVues(f, num, numSoc, jourCarte, programme);
-  tracer(QStringLiteral("End"));
+  tracerSauver(QStringLiteral("End"));
   return Suite::Fermer;
 }
 

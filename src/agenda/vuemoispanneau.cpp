@@ -12,12 +12,12 @@ namespace {
 
 constexpr int HautsLignes[6] = {60, 1290, 2505, 3735, 4950, 6180};
 
-QRect px(const QRect &twips) {
+QRect pxMois(const QRect &twips) {
   return QRect(TwipsEnPixels(twips.x()), TwipsEnPixels(twips.y()), TwipsEnPixels(twips.width()),
                TwipsEnPixels(twips.height()));
 }
 
-QRect twips(const QRect &px) {
+QRect twipsMois(const QRect &px) {
   return QRect(PixelsEnTwips(px.x()), PixelsEnTwips(px.y()), PixelsEnTwips(px.width()),
                PixelsEnTwips(px.height()));
 }
@@ -39,7 +39,7 @@ PanneauMois::PanneauMois(QWidget *parent) : QWidget(parent) {
   QPalette pal = palette();
   pal.setColor(QPalette::Window, Qt::white);
   setPalette(pal);
-  setGeometry(px(PlaceCadre()));
+  setGeometry(pxMois(PlaceCadre()));
   QFont police(QStringLiteral("Arial"));
   police.setPointSizeF(9);
   police.setBold(true);
@@ -50,7 +50,7 @@ PanneauMois::PanneauMois(QWidget *parent) : QWidget(parent) {
                          : colonne == 6 ? QStringLiteral("#d0e0ff")
                                         : QStringLiteral("white");
     auto *cj = new QFrame(this);
-    cj->setGeometry(px(PlaceCellule(i)));
+    cj->setGeometry(pxMois(PlaceCellule(i)));
     cj->setStyleSheet(
         QStringLiteral("QFrame { background: %1; border: 1px solid #c0c0c0; }").arg(fond));
     cj->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -60,7 +60,7 @@ PanneauMois::PanneauMois(QWidget *parent) : QWidget(parent) {
     n->setStyleSheet(QStringLiteral("color: #6070a0;"));
     n->setAlignment(Qt::AlignRight | Qt::AlignBottom);
     const QRect c = PlaceCellule(i);
-    n->setGeometry(px(QRect(c.right() - 600, c.bottom() - 300, 540, 255)));
+    n->setGeometry(pxMois(QRect(c.right() - 600, c.bottom() - 300, 540, 255)));
     n->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_numeros[size_t(i)] = n;
   }
@@ -78,8 +78,8 @@ void PanneauMois::afficherMois(const QDate &jour, int decalage) {
 
 GeometrieMois PanneauMois::geometrie() const {
   GeometrieMois g;
-  g.cadre = twips(geometry());
+  g.cadre = twipsMois(geometry());
   for (int i = 0; i < ReglesMois::NbCellules; ++i)
-    g.cellules[size_t(i)] = twips(m_cellules[size_t(i)]->geometry());
+    g.cellules[size_t(i)] = twipsMois(m_cellules[size_t(i)]->geometry());
   return g;
 }

@@ -40,12 +40,12 @@ using Systeme::TwipsEnPixels;
 
 namespace {
 
-CarteCV::AfficheurMenu &afficheurMenu() {
+CarteCV::AfficheurMenu &afficheurMenuCarteCV() {
   static CarteCV::AfficheurMenu a;
   return a;
 }
 
-void tracer(const QString &etape, const QString &valeur) {
+void tracerCarteCV(const QString &etape, const QString &valeur) {
   Systeme::LogDebug(QStringLiteral("FormCV - AfficherItem"), etape, valeur);
 }
 
@@ -123,14 +123,14 @@ class Coulisse : public QWidget {
 };
 
 void CarteCV::surgir(QMenu *menu, const QPoint &position) {
-  if (afficheurMenu())
-    afficheurMenu()(menu, position);
+  if (afficheurMenuCarteCV())
+    afficheurMenuCarteCV()(menu, position);
   else
     menu->popup(position);
 }
 
 void CarteCV::DefinirAfficheurMenu(AfficheurMenu a) {
-  afficheurMenu() = std::move(a);
+  afficheurMenuCarteCV() = std::move(a);
 }
 
 CarteCV::CarteCV(QWidget *parent) : QWidget(parent) {
@@ -526,7 +526,7 @@ void CarteCV::DelierVolets() {
 }
 
 bool CarteCV::AfficherItem(qint64 num) {
-  tracer(QStringLiteral("début"), QStringLiteral("start"));
+  tracerCarteCV(QStringLiteral("début"), QStringLiteral("start"));
   cacherPage();
   for (const char *e : {"FormEnvoiMail", "FormContact", "FormAppelTel"})
     if (Ecrans::EstCharge(QLatin1String(e))) Ecrans::Decharger(QLatin1String(e));
@@ -544,32 +544,32 @@ bool CarteCV::AfficherItem(qint64 num) {
   if (f)
     for (int i = 0; i < 4 && i < f->LibelleFree().size(); ++i)
       LibelleFree[size_t(i)]->setText(f->LibelleFree().at(i));
-  tracer(QStringLiteral("reset loading"), QStringLiteral("OK"));
+  tracerCarteCV(QStringLiteral("reset loading"), QStringLiteral("OK"));
 
   const FicheCV::Lecture l = FicheCV::Lire(num);
   if (l.issue == FicheCV::Issue::Absent) {
-    tracer(QStringLiteral("Cas Count 0"), QStringLiteral("début"));
+    tracerCarteCV(QStringLiteral("Cas Count 0"), QStringLiteral("début"));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Systeme::PurgerCacheCV();
-    tracer(QStringLiteral("Cas Count 0"), QStringLiteral("SupprCacheCV OK"));
+    tracerCarteCV(QStringLiteral("Cas Count 0"), QStringLiteral("SupprCacheCV OK"));
     QFile::remove(Plateforme::DossierTemp() + QStringLiteral("/ListeAO.txt"));
     if (f) f->InitListeCV();
-    tracer(QStringLiteral("Cas Count 0"), QStringLiteral("InitListeCV OK"));
+    tracerCarteCV(QStringLiteral("Cas Count 0"), QStringLiteral("InitListeCV OK"));
     VoletsCV::InitListeAO();
-    tracer(QStringLiteral("Cas Count 0"), QStringLiteral("InitListeAO OK"));
+    tracerCarteCV(QStringLiteral("Cas Count 0"), QStringLiteral("InitListeAO OK"));
     QApplication::restoreOverrideCursor();
-    tracer(QStringLiteral("Cas Count 0"), QStringLiteral("Fin"));
+    tracerCarteCV(QStringLiteral("Cas Count 0"), QStringLiteral("Fin"));
     // The card keeps what it shows; its content is drawn again.
     afficherContenu();
     return false;
   }
-  tracer(QStringLiteral("Cas Count 1+"), QStringLiteral("début"));
+  tracerCarteCV(QStringLiteral("Cas Count 1+"), QStringLiteral("début"));
   if (l.issue == FicheCV::Issue::Refuse) {
     Systeme::AfficherMessage(QStringLiteral("Vous ne pouvez pas consulter ce CV géré par ") +
                              l.proprietaire);
     return false;
   }
-  tracer(QStringLiteral("Cas Count 1+"), QStringLiteral("Peut Voir OK"));
+  tracerCarteCV(QStringLiteral("Cas Count 1+"), QStringLiteral("Peut Voir OK"));
   afficherLecture(l);
   afficherContenu();
   return true;
@@ -608,8 +608,8 @@ void CarteCV::afficherLecture(const FicheCV::Lecture &l) {
   const int age = FicheCV::Age(v("DateNaissance"), Horloge::aujourdhui());
   CadreExp->setFixedWidth(
       TwipsEnPixels(FicheCV::LargeurExperience(age, Systeme::PixelsEnTwips(Image2_3->width()))));
-  tracer(QStringLiteral("Cas Count 1+"), QStringLiteral("chargement champs ok"));
-  tracer(QStringLiteral("Cas Count 1+"), QStringLiteral("Fin"));
+  tracerCarteCV(QStringLiteral("Cas Count 1+"), QStringLiteral("chargement champs ok"));
+  tracerCarteCV(QStringLiteral("Cas Count 1+"), QStringLiteral("Fin"));
 }
 
 void CarteCV::placerNiveau(double niveau) {
@@ -618,7 +618,8 @@ void CarteCV::placerNiveau(double niveau) {
 }
 
 void CarteCV::afficherContenu() {
-  tracer(QStringLiteral("chargement contenu CV"), QStringLiteral("début -(exit sub si vide)"));
+  tracerCarteCV(QStringLiteral("chargement contenu CV"),
+                QStringLiteral("début -(exit sub si vide)"));
   const QString contenu = ContenuCV();
   m_sections = contenu.split(u'|');
   if (contenu.isEmpty()) return;
@@ -627,19 +628,19 @@ void CarteCV::afficherContenu() {
     sections[8] =
         FicheCV::TexteReconstruit(Champ(QStringLiteral("Prenom")), Champ(QStringLiteral("Nom")),
                                   Champ(QStringLiteral("Fonction")), sections);
-  tracer(QStringLiteral("chargement contenu CV"), QStringLiteral("ok"));
+  tracerCarteCV(QStringLiteral("chargement contenu CV"), QStringLiteral("ok"));
   const auto diplome = FicheCV::Diplome(sections.at(3), sections.at(8));
   LibDiplome[0]->setText(diplome.first);
   LibDiplome[1]->setText(diplome.second);
   Image10->show();
-  tracer(QStringLiteral("chargement diplome"), QStringLiteral("ok"));
+  tracerCarteCV(QStringLiteral("chargement diplome"), QStringLiteral("ok"));
   const FicheCV::Contact c = FicheCV::LireContact(NumContact());
   if (c.trouve) definirChamp(QStringLiteral("NumSoc"), c.numSoc);
-  tracer(QStringLiteral("chargement NumSoc"),
-         QStringLiteral("Numsoc : ") + NumSoc() + QStringLiteral(" ok"));
+  tracerCarteCV(QStringLiteral("chargement NumSoc"),
+                QStringLiteral("Numsoc : ") + NumSoc() + QStringLiteral(" ok"));
   AfficherDrapeaux(sections.at(4));
 
-  tracer(QStringLiteral("chargement ecran cv"), QStringLiteral("début"));
+  tracerCarteCV(QStringLiteral("chargement ecran cv"), QStringLiteral("début"));
   // The view the user chose to open on: the follow-up, the documents, or the CV page.
   const QString vue = Parametres::Valeur(QStringLiteral("AffichageInitialCV"));
   if (vue == QLatin1String("Suivi")) {
@@ -651,23 +652,23 @@ void CarteCV::afficherContenu() {
   } else {
     AfficherImageCV();
   }
-  tracer(QStringLiteral("chargement ecran cv"), QStringLiteral("ok"));
+  tracerCarteCV(QStringLiteral("chargement ecran cv"), QStringLiteral("ok"));
 
   afficherContact();
   afficherCommentaire();
-  tracer(QStringLiteral("suite"), QStringLiteral("debut"));
+  tracerCarteCV(QStringLiteral("suite"), QStringLiteral("debut"));
   Frame3->show();
   disposerFree4();
   principale().EcranEnCours = QStringLiteral("5");
   Bouton[5]->show();
   Bouton[6]->show();
-  tracer(QStringLiteral("Fin"), QStringLiteral("End"));
+  tracerCarteCV(QStringLiteral("Fin"), QStringLiteral("End"));
 }
 
 void CarteCV::afficherContact() {
   definirChamp(QStringLiteral("Email"), QString());
   definirChamp(QStringLiteral("Mobile"), QString());
-  tracer(QStringLiteral("chargement bouton contact"), QStringLiteral("début"));
+  tracerCarteCV(QStringLiteral("chargement bouton contact"), QStringLiteral("début"));
   const FicheCV::Contact c = FicheCV::LireContact(NumContact());
   if (c.trouve) {
     definirChamp(QStringLiteral("Email"), c.email);
@@ -675,11 +676,11 @@ void CarteCV::afficherContact() {
     for (int i = 0; i < 5; ++i) Bouton[size_t(i)]->setVisible(b[size_t(i)]);
     definirChamp(QStringLiteral("Mobile"), c.mobile);
   }
-  tracer(QStringLiteral("chargement bouton contact"), QStringLiteral("ok"));
+  tracerCarteCV(QStringLiteral("chargement bouton contact"), QStringLiteral("ok"));
 }
 
 void CarteCV::afficherCommentaire() {
-  tracer(QStringLiteral("Noeud courant"), QStringLiteral("ok"));
+  tracerCarteCV(QStringLiteral("Noeud courant"), QStringLiteral("ok"));
   m_affichage.free4Evenement.clear();
   if (!FicheCV::EstLibelleCommentaire(LibelleFree[3]->text()) ||
       !Champ(QStringLiteral("Free4")).isEmpty())
@@ -692,7 +693,7 @@ void CarteCV::afficherCommentaire() {
   QMap<QString, QString> t;
   for (const QString &c : FicheCV::ChampsEmpreinte()) t.insert(c, Champ(c));
   m_empreinte = FicheCV::Empreinte(t);
-  tracer(QStringLiteral("chargement commentaire"), QStringLiteral("ok"));
+  tracerCarteCV(QStringLiteral("chargement commentaire"), QStringLiteral("ok"));
 }
 
 void CarteCV::disposerFree4() {
@@ -781,8 +782,8 @@ void CarteCV::montrerMenu(const QPoint &position) {
   // The template entries are read again each time: they list exactly the current ones.
   ChargerModelesCV();
   MenuAucunModele->setChecked(m_sourceModele.isEmpty());
-  if (afficheurMenu())
-    afficheurMenu()(MenuVisuel, position);
+  if (afficheurMenuCarteCV())
+    afficheurMenuCarteCV()(MenuVisuel, position);
   else
     MenuVisuel->popup(position);
 }

@@ -13,13 +13,13 @@ Operation<QString(const QString &)> ChercherContactParTel(
 
 namespace {
 
-const QString kLieu = QStringLiteral("FormFiltreCV.Soumettre");
+const QString kLieuCriteres = QStringLiteral("FormFiltreCV.Soumettre");
 
-void trace(const QString &etape, const QString &valeur) {
-  Systeme::LogDebug(kLieu, etape, valeur);
+void traceCriteres(const QString &etape, const QString &valeur) {
+  Systeme::LogDebug(kLieuCriteres, etape, valeur);
 }
 
-QString marques(int n) {
+QString marquesCriteres(int n) {
   return QStringList(n, QStringLiteral("?")).join(u',');
 }
 
@@ -179,7 +179,7 @@ double ValeurNumerique(const QString &texte) {
 Condition Construire(const CriteresCV &c, Version version, const QDate &jour) {
   const QDate aujourdhui = jour.isValid() ? jour : Horloge::aujourdhui();
   Condition r;
-  trace(QStringLiteral("Filtre-dep"), QString());
+  traceCriteres(QStringLiteral("Filtre-dep"), QString());
   auto ajouter = [&r](const QString &sql, const QVariantList &v = {}) {
     r.criteres = r.criteres.et(Filtre(sql, v));
   };
@@ -188,7 +188,7 @@ Condition Construire(const CriteresCV &c, Version version, const QDate &jour) {
   if (!c.Nom.isEmpty()) {
     r.raccourci = Raccourci::Nom;
     QString n = c.Nom.trimmed();
-    trace(QStringLiteral("Nom"), n);
+    traceCriteres(QStringLiteral("Nom"), n);
     n.replace(u'\'', u'?');
     r.nomEcrit = n;
     QVariantList v;
@@ -206,21 +206,21 @@ Condition Construire(const CriteresCV &c, Version version, const QDate &jour) {
       v << n;
       r.criteres = Filtre(QStringLiteral("(") + debut + QStringLiteral(" OR CV.Prenom = ?)"), v);
     }
-    trace(QStringLiteral("Filtre-Nom"), r.criteres.sql());
+    traceCriteres(QStringLiteral("Filtre-Nom"), r.criteres.sql());
     return r;
   }
   if (ValeurNumerique(c.Competences) > 100000) {
     r.raccourci = Raccourci::Telephone;
     const qint64 numSoc = qint64(ValeurNumerique(ChercherContactParTel(c.Competences)));
     r.criteres = Filtre(QStringLiteral("NumSoc = ?"), {numSoc});
-    trace(QStringLiteral("Filtre-Tel"), r.criteres.sql());
+    traceCriteres(QStringLiteral("Filtre-Tel"), r.criteres.sql());
     return r;
   }
   if (c.Competences.indexOf(u'@') >= 2) {
     r.raccourci = Raccourci::Email;
     r.criteres = Filtre(QStringLiteral("NumSoc IN (SELECT NumSoc FROM Contacts WHERE Email = ?)"),
                         {c.Competences});
-    trace(QStringLiteral("Filtre-Email"), r.criteres.sql());
+    traceCriteres(QStringLiteral("Filtre-Email"), r.criteres.sql());
     return r;
   }
 
@@ -257,7 +257,7 @@ Condition Construire(const CriteresCV &c, Version version, const QDate &jour) {
     } else {
       e << Sql::likeMotifUtilisateur(QStringLiteral("Detail"), u'*' + c.Evenement + u'*', &v);
     }
-    trace(QStringLiteral("Filtre-Evt-1"), e.join(QStringLiteral(" AND ")));
+    traceCriteres(QStringLiteral("Filtre-Evt-1"), e.join(QStringLiteral(" AND ")));
     const QString sous =
         QStringLiteral("SELECT NumSoc FROM Evenements WHERE NumSoc IS NOT NULL AND ") +
         e.join(QStringLiteral(" AND "));
@@ -265,37 +265,37 @@ Condition Construire(const CriteresCV &c, Version version, const QDate &jour) {
         Filtre((c.Contient ? QStringLiteral("NumSoc IN (") : QStringLiteral("NumSoc NOT IN (")) +
                    sous + u')',
                v);
-    trace(QStringLiteral("Filtre-Evt"), r.criteres.sql());
+    traceCriteres(QStringLiteral("Filtre-Evt"), r.criteres.sql());
   }
 
   for (const QString &s : c.Secteurs) r.secteur += u',' + s;
   if (!c.Secteurs.isEmpty()) {
     QVariantList v;
     for (const QString &s : c.Secteurs) v << s;
-    ajouter(QStringLiteral("Secteur1 IN (") + marques(int(v.size())) + u')', v);
-    trace(QStringLiteral("Filtre-Secteur"), r.criteres.sql());
+    ajouter(QStringLiteral("Secteur1 IN (") + marquesCriteres(int(v.size())) + u')', v);
+    traceCriteres(QStringLiteral("Filtre-Secteur"), r.criteres.sql());
   }
 
   if (!c.Departements.isEmpty()) {
     QVariantList v;
     for (const QString &d : c.Departements.split(u',')) v << d;
     const QString dans = Sql::gauche(QStringLiteral("CP"), 2) + QStringLiteral(" IN (") +
-                         marques(int(v.size())) + u')';
+                         marquesCriteres(int(v.size())) + u')';
     if (c.Strict) {
       ajouter(dans, v);
     } else {
       v.prepend(QString());
       ajouter(QStringLiteral("(CP = ? OR ") + dans + u')', v);
     }
-    trace(QStringLiteral("Filtre-Depart"), r.criteres.sql());
+    traceCriteres(QStringLiteral("Filtre-Depart"), r.criteres.sql());
   }
 
   for (const QString &s : c.Statuts) r.statut += u',' + s;
-  trace(QStringLiteral("Statut"), r.statut);
+  traceCriteres(QStringLiteral("Statut"), r.statut);
 
   if (c.AvecDispo && !c.DateDisponibilite.isEmpty()) {
     ajouter(QStringLiteral("Disponibilite <> ?"), {QString()});
-    trace(QStringLiteral("Filtre-Dispo"), r.criteres.sql());
+    traceCriteres(QStringLiteral("Filtre-Dispo"), r.criteres.sql());
   }
 
   // --- links to offers at the present time -----------------------------------------------
@@ -313,14 +313,14 @@ Condition Construire(const CriteresCV &c, Version version, const QDate &jour) {
     else if (!c.Societe.isEmpty())
       ajouter(dans + QStringLiteral("(SELECT NumCV FROM CVAO WHERE ") + parSociete + u')',
               {c.Societe});
-    if (!c.EstRattache) trace(QStringLiteral("Filtre-instantT"), r.criteres.sql());
+    if (!c.EstRattache) traceCriteres(QStringLiteral("Filtre-instantT"), r.criteres.sql());
   }
 
   if (!c.Statuts.isEmpty()) {
     QVariantList v;
     for (const QString &s : c.Statuts) v << s;
-    ajouter(QStringLiteral("StatutCV IN (") + marques(int(v.size())) + u')', v);
-    trace(QStringLiteral("Filtre-Statut"), r.criteres.sql());
+    ajouter(QStringLiteral("StatutCV IN (") + marquesCriteres(int(v.size())) + u')', v);
+    traceCriteres(QStringLiteral("Filtre-Statut"), r.criteres.sql());
   }
 
   // --- legal status: each unticked box leaves its status out -----------------------------
@@ -328,21 +328,21 @@ Condition Construire(const CriteresCV &c, Version version, const QDate &jour) {
     // A candidate without legal status counts as employed.
     ajouter(QStringLiteral("(StatutJuridique <> ? AND StatutJuridique <> ?)"),
             {QStringLiteral("Salarié"), QString()});
-    trace(QStringLiteral("Filtre-Juri-0"), r.criteres.sql());
+    traceCriteres(QStringLiteral("Filtre-Juri-0"), r.criteres.sql());
   }
   if (!c.Juridique[1]) {
     ajouter(QStringLiteral("StatutJuridique <> ?"), {QStringLiteral("Indépendant")});
-    trace(QStringLiteral("Filtre-Juri-1"), r.criteres.sql());
+    traceCriteres(QStringLiteral("Filtre-Juri-1"), r.criteres.sql());
   }
   if (!c.Juridique[2]) {
     ajouter(QStringLiteral("StatutJuridique <> ?"), {QStringLiteral("Stagiaire")});
-    trace(QStringLiteral("Filtre-Juri-2"), r.criteres.sql());
+    traceCriteres(QStringLiteral("Filtre-Juri-2"), r.criteres.sql());
   }
 
   // The table holds the country as its two-letter code, as the CV import writes it.
   if (!c.Pays.isEmpty()) {
     ajouter(QStringLiteral("CPays = ?"), {TraitementChaines::Majuscules(c.Pays.trimmed().left(2))});
-    trace(QStringLiteral("Filtre-Pays"), r.criteres.sql());
+    traceCriteres(QStringLiteral("Filtre-Pays"), r.criteres.sql());
   }
 
   if (!c.CP.isEmpty()) {
@@ -354,16 +354,16 @@ Condition Construire(const CriteresCV &c, Version version, const QDate &jour) {
       v << QString();
       ajouter(u'(' + debut + QStringLiteral(" OR CP = ?)"), v);
     }
-    trace(QStringLiteral("Filtre-CP"), r.criteres.sql());
+    traceCriteres(QStringLiteral("Filtre-CP"), r.criteres.sql());
   }
 
   if (!c.NbExpMin.isEmpty()) {
     ajouter(QStringLiteral("NbExp >= ?"), {ValeurNumerique(c.NbExpMin)});
-    trace(QStringLiteral("Filtre-ExpMin"), r.criteres.sql());
+    traceCriteres(QStringLiteral("Filtre-ExpMin"), r.criteres.sql());
   }
   if (!c.NbExpMax.isEmpty()) {
     ajouter(QStringLiteral("NbExp <= ?"), {ValeurNumerique(c.NbExpMax)});
-    trace(QStringLiteral("Filtre-ExpMax"), r.criteres.sql());
+    traceCriteres(QStringLiteral("Filtre-ExpMax"), r.criteres.sql());
   }
 
   // --- free conditions: a second row without a first is ignored --------------------------
@@ -385,19 +385,19 @@ Condition Construire(const CriteresCV &c, Version version, const QDate &jour) {
       else
         ajouter(un, v);
     }
-    trace(QStringLiteral("Filtre-ChampCond"), r.criteres.sql());
+    traceCriteres(QStringLiteral("Filtre-ChampCond"), r.criteres.sql());
   }
 
   // --- age: a year counts 365 days -------------------------------------------------------
   if (!c.AgeMin.isEmpty()) {
     ajouter(QStringLiteral("DateNaissance < ?"),
             {aujourdhui.addDays(-365 * qint64(ValeurNumerique(c.AgeMin)))});
-    trace(QStringLiteral("Filtre-agemin"), r.criteres.sql());
+    traceCriteres(QStringLiteral("Filtre-agemin"), r.criteres.sql());
   }
   if (!c.AgeMax.isEmpty()) {
     ajouter(QStringLiteral("DateNaissance > ?"),
             {aujourdhui.addDays(-365 * qint64(ValeurNumerique(c.AgeMax)))});
-    trace(QStringLiteral("Filtre-agemax"), r.criteres.sql());
+    traceCriteres(QStringLiteral("Filtre-agemax"), r.criteres.sql());
   }
 
   // --- Bac levels: box 1 stands for level 0 ----------------------------------------------
@@ -409,7 +409,7 @@ Condition Construire(const CriteresCV &c, Version version, const QDate &jour) {
       vb << (i == 1 ? 0 : i);
     }
   if (!niveaux.isEmpty()) r.bac = Filtre(u'(' + niveaux.join(QStringLiteral(" OR ")) + u')', vb);
-  trace(QStringLiteral("Filtre1"), r.complete().sql());
+  traceCriteres(QStringLiteral("Filtre1"), r.complete().sql());
   return r;
 }
 

@@ -24,10 +24,10 @@ namespace AssistantImport {
 
 namespace {
 
-const QString CRLF = u"\r\n"_qs;
+const QString CRLFExecMails = u"\r\n"_qs;
 
-bool evenement(qint64 numSoc, const QVariant &date, const QString &utilisateur,
-               const QString &detail) {
+bool evenementExecMails(qint64 numSoc, const QVariant &date, const QString &utilisateur,
+                        const QString &detail) {
   return Sql::inserer(u"Evenements"_qs, {{u"NumSoc"_qs, numSoc},
                                          {u"DateEvenement"_qs, date},
                                          {u"DateCreationEvt"_qs, date},
@@ -127,7 +127,7 @@ void ExecutionMails::mailSuivant() {
   if (!mail.ok) {
     Systeme::LogError(u"AssistImport"_qs, 0, u"Mail illisible : "_qs + mail.chemin);
   } else if (!mail.pieces.isEmpty() && EstCandidatureMail(mail, m_reglages.queDesCV)) {
-    const QString texteMail = u"Sujet : "_qs + mail.sujet + CRLF + mail.corps;
+    const QString texteMail = u"Sujet : "_qs + mail.sujet + CRLFExecMails + mail.corps;
     for (const Outlook::PieceJointe &pj : mail.pieces) {
       Piece p;
       p.nom = Plateforme::NettoyerNomFichier(pj.nom);
@@ -194,8 +194,9 @@ void ExecutionMails::analyser(const Piece &p, const QString &texte) {
     const QVariant jour = Sql::valeurDate(p.jour.startOfDay());
     const bool spontanee = cle.contains(u"SPONTANEE"_qs);
     if (numCV > 0 && statut.startsWith(u"Créé"_qs)) {
-      evenement(numSoc, jour, u"Reprise"_qs, p.texteMail);
-      if (!r.TexteReferences.isEmpty()) evenement(numSoc, jour, u"Reprise"_qs, r.TexteReferences);
+      evenementExecMails(numSoc, jour, u"Reprise"_qs, p.texteMail);
+      if (!r.TexteReferences.isEmpty())
+        evenementExecMails(numSoc, jour, u"Reprise"_qs, r.TexteReferences);
       Sql::executer(u"UPDATE CV SET StatutCV = ?, OrigineCV = ? WHERE NumSoc = ?"_qs,
                     {AssistImport::ClasserCandidatureEmail(p.texteMail),
                      u"e-mail "_qs + ModTamsrow::DetecterSourceCV(p.texteMail), numSoc});
@@ -205,7 +206,7 @@ void ExecutionMails::analyser(const Piece &p, const QString &texte) {
       const auto liees = AssistImport::LierOffresCitees(numCV, numSoc, cle, 120,
                                                         AssistImport::FormeMission::Telle);
       for (qsizetype i = 0; i < liees.size(); ++i)
-        evenement(numSoc, jour, u"Reprise"_qs, p.texteMail);
+        evenementExecMails(numSoc, jour, u"Reprise"_qs, p.texteMail);
     }
   }
   emit ligneRemplacee(LigneResultat(p.chemin, nom, prenom, statut, false));

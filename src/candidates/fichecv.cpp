@@ -40,7 +40,7 @@ bool nombreEnTete(const QString &texte, double *valeur, qsizetype *fin = nullptr
   return true;
 }
 
-QString texteNombre(double v) {
+QString texteNombreFicheCV(double v) {
   if (v == qint64(v)) return QString::number(qint64(v));
   return QString::number(v, 'g', 15).replace(u'.', u',');
 }
@@ -86,7 +86,7 @@ QString TexteValeur(const QVariant &v) {
     }
     case QMetaType::Double:
     case QMetaType::Float:
-      return texteNombre(v.toDouble());
+      return texteNombreFicheCV(v.toDouble());
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
@@ -113,9 +113,9 @@ QString AffichagePretentions(const QString &texte) {
   double v = 0;
   if (!nombreEnTete(texte, &v)) v = 0;
   if (v > 0 && std::fmod(v / 1000, 1.0) == 0)
-    t = texteNombre(v / 1000) + QStringLiteral(" K€");
+    t = texteNombreFicheCV(v / 1000) + QStringLiteral(" K€");
   else if (v > 150 && v < 1000)
-    t = texteNombre(v) + QStringLiteral(" €/J");
+    t = texteNombreFicheCV(v) + QStringLiteral(" €/J");
   if (t == QLatin1String("0")) t.clear();
   return t;
 }

@@ -33,7 +33,7 @@ using Systeme::TwipsEnPixels;
 
 namespace {
 
-const QString kNom = QStringLiteral("FormAssistImport");
+const QString kNomAssistImport = QStringLiteral("FormAssistImport");
 constexpr int kLargeur = 9250, kHauteur = 5820;  // twips
 
 // The sources in their order on the page, with their captions.
@@ -51,7 +51,7 @@ const struct {
     {2, "Alimenter en continu à partir d'une adresse e-mail"},
 };
 
-QLabel *libelle(const QString &texte, QWidget *parent, int x, int y, int l, int h) {
+QLabel *libelleAssistImport(const QString &texte, QWidget *parent, int x, int y, int l, int h) {
   auto *lbl = new QLabel(texte, parent);
   lbl->setGeometry(x, y, l, h);
   return lbl;
@@ -86,7 +86,7 @@ std::function<QString()> FormAssistImport::ChoisirDossierCV = [] {
 };
 
 FormAssistImport::FormAssistImport(QWidget *parent) : QWidget(parent) {
-  setObjectName(kNom);
+  setObjectName(kNomAssistImport);
   setWindowTitle(QStringLiteral("Assistant d'importation"));
   setFixedSize(TwipsEnPixels(kLargeur), TwipsEnPixels(kHauteur));
   construire();
@@ -102,8 +102,9 @@ FormAssistImport::~FormAssistImport() = default;
 void FormAssistImport::construire() {
   const int gauche = TwipsEnPixels(900);
   const int largeurPage = width() - gauche - 20;
-  auto *titre = libelle(QStringLiteral("Alimentation de la base de données en candidatures"), this,
-                        gauche, 10, largeurPage, 24);
+  auto *titre =
+      libelleAssistImport(QStringLiteral("Alimentation de la base de données en candidatures"),
+                          this, gauche, 10, largeurPage, 24);
   QFont f = titre->font();
   f.setPointSize(f.pointSize() + 3);
   f.setBold(true);
@@ -119,8 +120,8 @@ void FormAssistImport::construire() {
   // Page of the sources.
   m_pageSources = new QWidget(this);
   m_pageSources->setGeometry(gauche, 40, largeurPage, 270);
-  libelle(QStringLiteral("Sélectionner la source des CV à intégrer"), m_pageSources, 0, 0,
-          largeurPage, 20)
+  libelleAssistImport(QStringLiteral("Sélectionner la source des CV à intégrer"), m_pageSources, 0,
+                      0, largeurPage, 20)
       ->setObjectName(QStringLiteral("LibelleChamp20"));
   int y = 28;
   for (const auto &s : kSources) {
@@ -149,8 +150,9 @@ void FormAssistImport::construire() {
   Frame2 = new QFrame(this);
   Frame2->setObjectName(QStringLiteral("Frame2"));
   Frame2->setGeometry(gauche, 40, largeurPage, 250);
-  libelle(QStringLiteral("Intégration des CV reçu dans MS Outlook"), Frame2, 0, 0, largeurPage, 22);
-  libelle(QStringLiteral("Dossier"), Frame2, 0, 34, 80, 22);
+  libelleAssistImport(QStringLiteral("Intégration des CV reçu dans MS Outlook"), Frame2, 0, 0,
+                      largeurPage, 22);
+  libelleAssistImport(QStringLiteral("Dossier"), Frame2, 0, 34, 80, 22);
   DossierOutlook = new QLineEdit(QStringLiteral("Boîte de réception"), Frame2);
   DossierOutlook->setObjectName(QStringLiteral("DossierOutlook"));
   DossierOutlook->setReadOnly(true);
@@ -159,11 +161,11 @@ void FormAssistImport::construire() {
   autre->setObjectName(QStringLiteral("ChoisirDossier"));
   autre->setGeometry(380, 32, 90, 28);
   connect(autre, &BoutonZel::Click, this, &FormAssistImport::ChoisirDossier_Click);
-  libelle(QStringLiteral("Depuis le"), Frame2, 0, 70, 80, 22);
+  libelleAssistImport(QStringLiteral("Depuis le"), Frame2, 0, 70, 80, 22);
   DateDebOutlook = new QLineEdit(QStringLiteral("01/01/2011"), Frame2);
   DateDebOutlook->setObjectName(QStringLiteral("DateDebOutlook"));
   DateDebOutlook->setGeometry(90, 70, 120, 24);
-  libelle(QStringLiteral("Options"), Frame2, 0, 104, 80, 22);
+  libelleAssistImport(QStringLiteral("Options"), Frame2, 0, 104, 80, 22);
   ToutScanner = new QCheckBox(
       QStringLiteral(
           "Contrôler toutes les dates (dans le cas d'utilisation de Microsoft Exchange)"),
@@ -172,7 +174,8 @@ void FormAssistImport::construire() {
   QueDesCV =
       new QCheckBox(QStringLiteral("Tous les messages du dossier sont des candidatures"), Frame2);
   QueDesCV->setGeometry(16, 156, largeurPage - 16, 24);
-  libelle(QStringLiteral("Pas de contrôle sur la nature des PJ"), Frame2, 36, 180, 300, 20)
+  libelleAssistImport(QStringLiteral("Pas de contrôle sur la nature des PJ"), Frame2, 36, 180, 300,
+                      20)
       ->setObjectName(QStringLiteral("Label5"));
   Frame2->hide();
 
@@ -180,8 +183,8 @@ void FormAssistImport::construire() {
   Frame1 = new QFrame(this);
   Frame1->setObjectName(QStringLiteral("Frame1"));
   Frame1->setGeometry(gauche, 40, largeurPage, 250);
-  libelle(QStringLiteral("Reprise des données d'une base de Tamsrow V4"), Frame1, 0, 0, largeurPage,
-          22);
+  libelleAssistImport(QStringLiteral("Reprise des données d'une base de Tamsrow V4"), Frame1, 0, 0,
+                      largeurPage, 22);
   const char *options[] = {"Candidats", "Appels d'offres", "Affectations",
                            "Recalcul des affectations", "Modèles de messages"};
   for (int i = 0; i < 5; ++i) {
@@ -190,7 +193,8 @@ void FormAssistImport::construire() {
     c->setGeometry(20, 32 + 28 * i, 300, 24);
   }
   // The key of the previous settings file: each user's old files may have their own.
-  libelle(QStringLiteral("Clé des fichiers de paramètres :"), Frame1, 20, 32 + 28 * 5 + 8, 220, 24)
+  libelleAssistImport(QStringLiteral("Clé des fichiers de paramètres :"), Frame1, 20,
+                      32 + 28 * 5 + 8, 220, 24)
       ->setObjectName(QStringLiteral("LibelleCle"));
   CleParametres = new QLineEdit(Frame1);
   CleParametres->setObjectName(QStringLiteral("CleParametres"));
@@ -204,9 +208,9 @@ void FormAssistImport::construire() {
   Frame1->hide();
 
   // Status line and the file link.
-  Label1 = libelle(QString(), this, gauche - 40, 296, width() - gauche + 30, 18);
+  Label1 = libelleAssistImport(QString(), this, gauche - 40, 296, width() - gauche + 30, 18);
   Label1->setObjectName(QStringLiteral("Label1"));
-  LibelleChamp2 = libelle(QString(), this, gauche - 40, 314, width() - gauche + 30, 18);
+  LibelleChamp2 = libelleAssistImport(QString(), this, gauche - 40, 314, width() - gauche + 30, 18);
   LibelleChamp2->setObjectName(QStringLiteral("LibelleChamp2"));
   LibelleChamp2->setCursor(Qt::PointingHandCursor);
   LibelleChamp2->setStyleSheet(
@@ -267,7 +271,7 @@ void FormAssistImport::IntegrerCV(const QString &chemin) {
   ctx.NomFichierCourant = m_nomFichierCourant;
   ctx.SourceChoisie = m_source;
   AssistImport::AnalyseCV(ModLectureFic::LireDocument(chemin), false, ctx);
-  Ecrans::DechargerPlusTard(kNom, this);
+  Ecrans::DechargerPlusTard(kNomAssistImport, this);
 }
 
 bool FormAssistImport::droitCV() {
@@ -452,7 +456,7 @@ void FormAssistImport::repriseAncienneVersion() {
   BoutonZel2->setEnabled(true);
   Systeme::PurgerCacheCV();
   if (p.Argument.isEmpty()) Ecrans::AppelerEcran(QStringLiteral("FormCV"), "InitListeCV");
-  if (m_fermeture) Ecrans::DechargerPlusTard(kNom, this);
+  if (m_fermeture) Ecrans::DechargerPlusTard(kNomAssistImport, this);
 }
 
 void FormAssistImport::finDeRun() {
@@ -473,7 +477,7 @@ void FormAssistImport::finDeRun() {
   Label1->setText(QStringLiteral("Traitement terminé"));
   emit runTermine();
   if (m_fermeture) {
-    Ecrans::DechargerPlusTard(kNom, this);
+    Ecrans::DechargerPlusTard(kNomAssistImport, this);
     return;
   }
   if (p.Argument.isEmpty()) Systeme::AfficherMessage(QStringLiteral("Intégration terminée"));
@@ -501,13 +505,14 @@ void FormAssistImport::BoutonZel1_Click() {
   m_demandeArret = true;
   m_fermeture = true;
   if (m_execution) m_execution->demanderArret();
-  if (!runEnCours()) Ecrans::DechargerPlusTard(kNom, this);
+  if (!runEnCours()) Ecrans::DechargerPlusTard(kNomAssistImport, this);
 }
 
 void FormAssistImport::LibelleChamp_Click() {
   if (m_fichierCourant.isEmpty()) return;
   if (!Systeme::OuvrirDocument(m_fichierCourant))
-    Systeme::LogError(kNom, 0, QStringLiteral("Ouverture refusée : ") + m_fichierCourant);
+    Systeme::LogError(kNomAssistImport, 0,
+                      QStringLiteral("Ouverture refusée : ") + m_fichierCourant);
 }
 
 void FormAssistImport::showEvent(QShowEvent *e) {
@@ -549,11 +554,11 @@ void FormAssistImport::lancerMailsDossier() {
     if (fin)
       finDeRun();
     else if (m_fermeture)
-      Ecrans::DechargerPlusTard(kNom, this);
+      Ecrans::DechargerPlusTard(kNomAssistImport, this);
   });
   run->demarrer(&m_demandeArret);
 }
 
 void AssistantImport::EnregistrerEcrans() {
-  Ecrans::Enregistrer(kNom, [] { return new FormAssistImport; });
+  Ecrans::Enregistrer(kNomAssistImport, [] { return new FormAssistImport; });
 }

@@ -44,12 +44,12 @@ using Systeme::PixelsEnTwips;
 
 namespace {
 
-FormCV::Saisie &saisie() {
+FormCV::Saisie &saisieFormCV() {
   static FormCV::Saisie s;
   return s;
 }
 
-FormCV::AfficheurMenu &afficheurMenu() {
+FormCV::AfficheurMenu &afficheurMenuFormCV() {
   static FormCV::AfficheurMenu a;
   return a;
 }
@@ -101,11 +101,11 @@ void EtiquetteCV::enterEvent(QEnterEvent *e) {
 // --- FormCV ------------------------------------------------------------------------------
 
 void FormCV::DefinirSaisie(Saisie s) {
-  saisie() = std::move(s);
+  saisieFormCV() = std::move(s);
 }
 
 void FormCV::DefinirAfficheurMenu(AfficheurMenu a) {
-  afficheurMenu() = std::move(a);
+  afficheurMenuFormCV() = std::move(a);
 }
 
 FormCV::FormCV(QWidget *parent) : QWidget(parent), m_constructeur(m_etat, m_arbre) {
@@ -557,14 +557,14 @@ void FormCV::NbContacts_Click() {
 }
 
 void FormCV::montrerMenu(QMenu *menu, const QPoint &position) {
-  if (afficheurMenu())
-    afficheurMenu()(menu, position);
+  if (afficheurMenuFormCV())
+    afficheurMenuFormCV()(menu, position);
   else
     menu->popup(position);
 }
 
 QString FormCV::demanderTexte(const QString &invite, const QString &titre) {
-  if (saisie()) return saisie()(invite, titre);
+  if (saisieFormCV()) return saisieFormCV()(invite, titre);
   bool ok = false;
   const QString t = QInputDialog::getText(this, titre, invite, QLineEdit::Normal, {}, &ok);
   return ok ? t : QString();

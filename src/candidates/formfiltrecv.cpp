@@ -35,12 +35,12 @@
 
 namespace {
 
-FormFiltreCV::Saisie &saisie() {
+FormFiltreCV::Saisie &saisieFiltreCV() {
   static FormFiltreCV::Saisie s;
   return s;
 }
 
-bool modeRapide() {
+bool modeRapideFiltreCV() {
   return Parametres::Valeur(QStringLiteral("ModeRapide")).trimmed() == QLatin1String("1");
 }
 
@@ -57,7 +57,7 @@ void choisir(QListWidget *l, const QList<int> &lignes) {
   for (int i = 0; i < l->count(); ++i) l->item(i)->setSelected(lignes.contains(i));
 }
 
-QStringList lignesDe(const QListWidget *l) {
+QStringList lignesDeFiltreCV(const QListWidget *l) {
   QStringList r;
   for (int i = 0; i < l->count(); ++i) r << l->item(i)->text();
   return r;
@@ -68,7 +68,7 @@ const char *const kCaches[] = {"Secteur", "Statut", "ChefLieu"};
 }  // namespace
 
 void FormFiltreCV::DefinirSaisie(Saisie s) {
-  saisie() = std::move(s);
+  saisieFiltreCV() = std::move(s);
 }
 
 FormFiltreCV::FormFiltreCV(QWidget *parent) : QWidget(parent) {
@@ -402,12 +402,12 @@ void FormFiltreCV::chargement() {
   m_dernier = QStringLiteral("0");
   m_moteur.ValDepart = 0;
   ReglesFiltreCV::Valeurs v = ReglesFiltreCV::Initiales(Horloge::aujourdhui());
-  v.ListeStatuts = lignesDe(ListeStatuts);
+  v.ListeStatuts = lignesDeFiltreCV(ListeStatuts);
   v.ListeSecteurs = Listes::Section(QStringLiteral("secteurs.txt"), QString());
   afficher(v);
   m_moteur.PrecTexte.clear();
   ListeUtilisateurs->addItems(principale().ListeUtilisateurs);
-  if (modeRapide()) LibelleNom->setText(QStringLiteral("Nom ou début de nom"));
+  if (modeRapideFiltreCV()) LibelleNom->setText(QStringLiteral("Nom ou début de nom"));
   // The marks of the criteria the web CV search uses: only with web sources to search.
   if (!cv) return;
   const ArbreCV::Noeud *racine = cv->arbre().noeud(QStringLiteral("CVroot0"));
@@ -464,10 +464,10 @@ ReglesFiltreCV::Valeurs FormFiltreCV::valeurs() const {
   for (const QString &nom : ReglesFiltreCV::ChampsTexte())
     if (QString *t = ReglesFiltreCV::ChampTexte(v, nom)) *t = texte(nom);
   v.Strict = StrictCase->isChecked();
-  v.ListeSecteurs = lignesDe(ListeSecteurs);
+  v.ListeSecteurs = lignesDeFiltreCV(ListeSecteurs);
   v.SecteursChoisis = choisies(ListeSecteurs);
   v.Contient = Contient[0]->isChecked();
-  v.ListeStatuts = lignesDe(ListeStatuts);
+  v.ListeStatuts = lignesDeFiltreCV(ListeStatuts);
   v.StatutsChoisis = choisies(ListeStatuts);
   for (int i = 0; i < 3; ++i) v.Juridique[size_t(i)] = Juridique[size_t(i)]->isChecked();
   v.AvecDispo = AvecDispoCase->isChecked();
@@ -494,13 +494,13 @@ void FormFiltreCV::afficher(const ReglesFiltreCV::Valeurs &v) {
   CondAvancee[0]->setEnabled(!v.Champ2.isEmpty());
   CondAvancee[1]->setEnabled(!v.Champ2.isEmpty());
   StrictCase->setChecked(v.Strict);
-  if (lignesDe(ListeSecteurs) != v.ListeSecteurs) {
+  if (lignesDeFiltreCV(ListeSecteurs) != v.ListeSecteurs) {
     ListeSecteurs->clear();
     ListeSecteurs->addItems(v.ListeSecteurs);
   }
   choisir(ListeSecteurs, v.SecteursChoisis);
   Contient[v.Contient ? 0 : 1]->setChecked(true);
-  if (lignesDe(ListeStatuts) != v.ListeStatuts) {
+  if (lignesDeFiltreCV(ListeStatuts) != v.ListeStatuts) {
     ListeStatuts->clear();
     ListeStatuts->addItems(v.ListeStatuts);
   }
@@ -543,7 +543,7 @@ void FormFiltreCV::ReinitialiserValeurs() {
 
 void FormFiltreCV::executer(bool seconde) {
   FormCV *cv = ecranCV();
-  const CriteresCV c = ReglesFiltreCV::Criteres(valeurs(), modeRapide());
+  const CriteresCV c = ReglesFiltreCV::Criteres(valeurs(), modeRapideFiltreCV());
   if (cv) RechercheMotsCles::PreparerEcran(m_moteur, *cv);
   const RemiseRecherche r = seconde ? m_moteur.Soumettrenew(c) : m_moteur.Soumettre(c);
   if (!r.nomEcrit.isEmpty()) setNom(r.nomEcrit);
@@ -613,9 +613,9 @@ void FormFiltreCV::BoutonZel3_Click() {
   const ReglesFiltreCV::Valeurs v = valeurs();
   const QString propose = RecherchesEnregistrees::NomPropose(v.Competences);
   QString nom;
-  if (saisie()) {
-    nom =
-        saisie()(QStringLiteral("Nom du filtre"), QStringLiteral("Enregistrer le filtre"), propose);
+  if (saisieFiltreCV()) {
+    nom = saisieFiltreCV()(QStringLiteral("Nom du filtre"), QStringLiteral("Enregistrer le filtre"),
+                           propose);
   } else {
     bool ok = false;
     nom = QInputDialog::getText(this, QStringLiteral("Enregistrer le filtre"),

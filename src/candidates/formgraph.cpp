@@ -25,7 +25,7 @@ int px(int twips) {
   return Systeme::TwipsEnPixels(twips);
 }
 
-void placer(QWidget *w, int x, int y, int l, int h) {
+void placerGraph(QWidget *w, int x, int y, int l, int h) {
   w->setGeometry(px(x), px(y), qMax(0, px(l)), qMax(0, px(h)));
 }
 
@@ -40,21 +40,20 @@ constexpr int kAgeX = 9780, kAge0Y = 2520, kAgePas = 255, kAgeH = 225;
 constexpr int kLigne5Y = 6420;
 // Bac+1 has no bar: its place is apart.
 constexpr int kBacX[] = {9255, 11040, 9555, 9855, 10155, 10455};
-constexpr int kCentreX = 9975, kCentreY = 4035;
 
-bool modeRapide() {
+bool modeRapideGraph() {
   return Parametres::Valeur(QStringLiteral("ModeRapide")).trimmed() == QLatin1String("1");
 }
 
-QLabel *libelle(QWidget *parent, const QString &texte, int x, int y, int l, int h,
-                const QColor &couleur = kTitre, qreal points = 8.25, bool gras = false) {
+QLabel *libelleGraph(QWidget *parent, const QString &texte, int x, int y, int l, int h,
+                     const QColor &couleur = kTitre, qreal points = 8.25, bool gras = false) {
   return Shell::Etiquette(parent, texte, points, couleur.name(), x, y, l, h, gras);
 }
 
 QWidget *trait(QWidget *parent, int x1, int y1, int x2, int y2) {
   auto *f = new QWidget(parent);
   f->setStyleSheet(QStringLiteral("background: rgb(120,140,170);"));
-  placer(f, qMin(x1, x2), qMin(y1, y2), qMax(15, qAbs(x2 - x1)), qMax(15, qAbs(y2 - y1)));
+  placerGraph(f, qMin(x1, x2), qMin(y1, y2), qMax(15, qAbs(x2 - x1)), qMax(15, qAbs(y2 - y1)));
   return f;
 }
 
@@ -141,18 +140,19 @@ FormGraph::FormGraph(QWidget *parent) : QWidget(parent ? parent : Systeme::Fenet
 
 void FormGraph::construire() {
   // Family tree.
-  libelle(this, QStringLiteral("Référentiel de données"), 120, 120, 3135, 300, kTitre, 9, true);
+  libelleGraph(this, QStringLiteral("Référentiel de données"), 120, 120, 3135, 300, kTitre, 9,
+               true);
   TreeView1 = new QTreeWidget(this);
   TreeView1->setObjectName(QStringLiteral("TreeView1"));
   TreeView1->header()->hide();
-  placer(TreeView1, 120, 540, 3135, 6255);
+  placerGraph(TreeView1, 120, 540, 3135, 6255);
   connect(TreeView1, &QTreeWidget::itemClicked, this,
           [this](QTreeWidgetItem *n) { TreeView1_NodeClick(n); });
 
   // Term chart on its white panel.
   auto *cadre = new CadreBlanc(this);
-  placer(cadre, 3420, 60, 5355, 6795);
-  Titregraph = libelle(this, QString(), 3720, 300, 4875, 315, kGris, 9);
+  placerGraph(cadre, 3420, 60, 5355, 6795);
+  Titregraph = libelleGraph(this, QString(), 3720, 300, 4875, 315, kGris, 9);
   Titregraph->setObjectName(QStringLiteral("Titregraph"));
   Titregraph->setFont(QFont(QStringLiteral("Arial Narrow"), 9));
   trait(this, 3720, 660, 8520, 660);
@@ -168,7 +168,7 @@ void FormGraph::construire() {
         Barre[size_t(j)]->setSurvolee(j == i);
     });
     Barre[size_t(i)] = b;
-    auto *l = libelle(this, QString(), kLibBarX, kBarre0Y, 1095, 195, kGris, 7.5);
+    auto *l = libelleGraph(this, QString(), kLibBarX, kBarre0Y, 1095, 195, kGris, 7.5);
     l->setObjectName(QStringLiteral("LibBar%1").arg(i));
     l->setFont(QFont(QStringLiteral("Arial Narrow"), 7));
     l->hide();
@@ -176,18 +176,18 @@ void FormGraph::construire() {
   }
 
   // Age pyramid.
-  libelle(this, QStringLiteral("Pyramide des ages"), 8910, 135, 2300, 250);
+  libelleGraph(this, QStringLiteral("Pyramide des ages"), 8910, 135, 2300, 250);
   trait(this, 9705, 465, 9705, kAge0Y + kAgeH);
   for (int i = 0; i < ProjectionCV::NbTranches; ++i) {
     const int y = kAge0Y - kAgePas * i;
-    LibAge[size_t(i)] = libelle(
+    LibAge[size_t(i)] = libelleGraph(
         this,
         i == ProjectionCV::NbTranches - 1 ? QStringLiteral("55 et +") : ProjectionCV::LibelleAge(i),
         9060, y, 675, kAgeH, kGris, 7.5);
     LibAge[size_t(i)]->setObjectName(QStringLiteral("LibAge%1").arg(i));
     auto *b = new BarreGraph(this);
     b->setObjectName(QStringLiteral("BarreAge%1").arg(i));
-    placer(b, kAgeX, y, 0, kAgeH);
+    placerGraph(b, kAgeX, y, 0, kAgeH);
     connect(b, &BarreGraph::clic, this, [this, i](Qt::KeyboardModifiers) { BarreAge_Click(i); });
     connect(b, &BarreGraph::survol, this, [this, i] {
       for (int j = 0; j < ProjectionCV::NbTranches; ++j) BarreAge[size_t(j)]->setSurvolee(j == i);
@@ -196,9 +196,9 @@ void FormGraph::construire() {
   }
 
   // Men and women.
-  libelle(this, QStringLiteral("Proportion hommes - femmes"), 8880, 2820, 2400, 250);
+  libelleGraph(this, QStringLiteral("Proportion hommes - femmes"), 8880, 2820, 2400, 250);
   Cadran = new CadranGraph(this);
-  placer(Cadran, 9000, 3120, 1995, 1875);
+  placerGraph(Cadran, 9000, 3120, 1995, 1875);
   for (int i = 0; i < 2; ++i) {
     auto *s = new BarreGraph(this);
     s->setObjectName(QStringLiteral("LibSex%1").arg(i));
@@ -207,24 +207,24 @@ void FormGraph::construire() {
     s->setAutoFillBackground(false);
     s->setStyleSheet(QStringLiteral("color: white; font-size: 7pt;"));
     s->setAlignment(i ? Qt::AlignLeft : Qt::AlignRight);
-    placer(s, i ? 10050 : 9000, 3420, 900, 240);
+    placerGraph(s, i ? 10050 : 9000, 3420, 900, 240);
     connect(s, &BarreGraph::clic, this, [this, i](Qt::KeyboardModifiers) { LibSex_Click(i); });
     LibSex[size_t(i)] = s;
   }
-  NBM = libelle(this, QStringLiteral("0"), 8985, 4800, 700, 240, kTitre);
+  NBM = libelleGraph(this, QStringLiteral("0"), 8985, 4800, 700, 240, kTitre);
   NBM->setObjectName(QStringLiteral("NBM"));
-  NBF = libelle(this, QStringLiteral("0"), 10680, 4800, 600, 240, kTitre);
+  NBF = libelleGraph(this, QStringLiteral("0"), 10680, 4800, 600, 240, kTitre);
   NBF->setObjectName(QStringLiteral("NBF"));
   Line6 = trait(this, 10140, 3540, 10320, 4020);
   Line6->hide();
 
   // Levels.
-  libelle(this, QStringLiteral("Niveau d'étude"), 8940, 5100, 2300, 250);
+  libelleGraph(this, QStringLiteral("Niveau d'étude"), 8940, 5100, 2300, 250);
   trait(this, 8820, kLigne5Y, 11280, kLigne5Y);
   for (int n = 0; n < ProjectionCV::NbNiveaux; ++n) {
     auto *b = new BarreGraph(this);
     b->setObjectName(QStringLiteral("ImageBac%1").arg(n));
-    placer(b, kBacX[n], kLigne5Y - 50 - 30, 285, 30);
+    placerGraph(b, kBacX[n], kLigne5Y - 50 - 30, 285, 30);
     b->setVisible(n != 1);  // there is no Bac+1 bar
     connect(b, &BarreGraph::clic, this, [this, n](Qt::KeyboardModifiers) { ImageBac_Click(n); });
     ImageBac[size_t(n)] = b;
@@ -232,48 +232,48 @@ void FormGraph::construire() {
   // The level names and Bac levels under each bar.
   auto *bande = new QWidget(this);
   bande->setStyleSheet(QStringLiteral("background: rgb(187,204,238);"));
-  placer(bande, 8820, 6450, 2460, 200);
-  libelle(this, QStringLiteral("NIV"), 8835, 6450, 400, 200, kTitre, 7);
-  libelle(this, QStringLiteral("BAC+"), 8835, 6660, 400, 200, kTitre, 7);
+  placerGraph(bande, 8820, 6450, 2460, 200);
+  libelleGraph(this, QStringLiteral("NIV"), 8835, 6450, 400, 200, kTitre, 7);
+  libelleGraph(this, QStringLiteral("BAC+"), 8835, 6660, 400, 200, kTitre, 7);
   const char *const noms[] = {"IV", "", "III", "III", "II", "I"};
   const char *const bacs[] = {"0", "", "2", "3", "4", "5 et +"};
   for (int n = 0; n < ProjectionCV::NbNiveaux; ++n) {
     if (n == 1) continue;
-    libelle(this, QString::fromLatin1(noms[n]), kBacX[n], 6450, 420, 200, kTitre, 7);
-    libelle(this, QString::fromLatin1(bacs[n]), kBacX[n] + 60, 6660, 600, 200, kTitre, 7);
+    libelleGraph(this, QString::fromLatin1(noms[n]), kBacX[n], 6450, 420, 200, kTitre, 7);
+    libelleGraph(this, QString::fromLatin1(bacs[n]), kBacX[n] + 60, 6660, 600, 200, kTitre, 7);
   }
 
   // Bottom band.
-  libelle(this, QStringLiteral("Critères de sélection cumulés"), 120, 6960, 3000, 250);
+  libelleGraph(this, QStringLiteral("Critères de sélection cumulés"), 120, 6960, 3000, 250);
   ListeCriteres = new QListWidget(this);
   ListeCriteres->setObjectName(QStringLiteral("ListeCriteres"));
   ListeCriteres->setStyleSheet(QStringLiteral("background: rgb(224,234,255);"));
-  placer(ListeCriteres, 3225, 6975, 5565, 660);
-  libelle(this, QStringLiteral("Nb CV :"), 120, 7260, 760, 250);
-  NbRes = libelle(this, QStringLiteral("0"), 885, 7245, 800, 250, Qt::black, 9, true);
+  placerGraph(ListeCriteres, 3225, 6975, 5565, 660);
+  libelleGraph(this, QStringLiteral("Nb CV :"), 120, 7260, 760, 250);
+  NbRes = libelleGraph(this, QStringLiteral("0"), 885, 7245, 800, 250, Qt::black, 9, true);
   NbRes->setObjectName(QStringLiteral("NbRes"));
-  libelle(this, QStringLiteral("/"), 1710, 7260, 120, 250);
-  NbContacts = libelle(this, QStringLiteral("0"), 1830, 7245, 1000, 250, Qt::black, 9, true);
+  libelleGraph(this, QStringLiteral("/"), 1710, 7260, 120, 250);
+  NbContacts = libelleGraph(this, QStringLiteral("0"), 1830, 7245, 1000, 250, Qt::black, 9, true);
   NbContacts->setObjectName(QStringLiteral("NbContacts"));
-  Estimation =
-      libelle(this, QStringLiteral("* Estimation"), 885, 7440, 1400, 220, QColor(64, 64, 64), 7.5);
+  Estimation = libelleGraph(this, QStringLiteral("* Estimation"), 885, 7440, 1400, 220,
+                            QColor(64, 64, 64), 7.5);
   Estimation->setObjectName(QStringLiteral("Estimation"));
   Estimation->hide();
   Image7 = new QToolButton(this);
   Image7->setObjectName(QStringLiteral("Image7"));
   Image7->setText(QStringLiteral("CSV"));
   Image7->setToolTip(QStringLiteral("Exporter les comptes par terme"));
-  placer(Image7, 8115, 6255, 450, 435);
+  placerGraph(Image7, 8115, 6255, 450, 435);
   connect(Image7, &QToolButton::clicked, this, &FormGraph::Image7_Click);
   Afficher = new BoutonZel(QStringLiteral("Afficher le résultat"), this);
   Afficher->setObjectName(QStringLiteral("Afficher"));
-  placer(Afficher, 8880, 6960, 2355, 330);
+  placerGraph(Afficher, 8880, 6960, 2355, 330);
   Reinitialiser = new BoutonZel(QStringLiteral("Réinitialiser"), this);
   Reinitialiser->setObjectName(QStringLiteral("Reinitialiser"));
-  placer(Reinitialiser, 8880, 7290, 1155, 330);
+  placerGraph(Reinitialiser, 8880, 7290, 1155, 330);
   Fermer = new BoutonZel(QStringLiteral("Fermer"), this);
   Fermer->setObjectName(QStringLiteral("Fermer"));
-  placer(Fermer, 10080, 7290, 1155, 330);
+  placerGraph(Fermer, 10080, 7290, 1155, 330);
   connect(Afficher, &BoutonZel::Click, this, &FormGraph::Afficher_Click);
   connect(Reinitialiser, &BoutonZel::Click, this, &FormGraph::Reinitialiser_Click);
   connect(Fermer, &BoutonZel::Click, this, &FormGraph::Fermer_Click);
@@ -286,7 +286,7 @@ void FormGraph::chargement() {
   const int haut = ecran ? ecran->geometry().height() / 2 - height() / 2 : 0;
   move(qMax(0, gauche), qMax(0, haut));
   ChargerFamilles();
-  if (!modeRapide()) CalculerProjection();
+  if (!modeRapideGraph()) CalculerProjection();
 }
 
 void FormGraph::sablier(bool actif) {
@@ -329,20 +329,20 @@ void FormGraph::CalculerProjection() {
     for (int i = 0; i < ProjectionCV::NbTranches; ++i) {
       BarreGraph *b = BarreAge[size_t(i)];
       b->setToolTip(QString::number(p.ages[size_t(i)]));
-      placer(b, kAgeX, kAge0Y - kAgePas * i,
-             ProjectionCV::LargeurBarreAge(p.ages[size_t(i)], maxAge), kAgeH);
+      placerGraph(b, kAgeX, kAge0Y - kAgePas * i,
+                  ProjectionCV::LargeurBarreAge(p.ages[size_t(i)], maxAge), kAgeH);
       LibAge[size_t(i)]->setText(ProjectionCV::LibelleAge(i));
     }
     const qint32 maxNiveau = ProjectionCV::Maximum(p.niveaux);
     for (int n = 0; n < ProjectionCV::NbNiveaux; ++n) {
       const int h = ProjectionCV::HauteurBarreNiveau(p.niveaux[size_t(n)], maxNiveau);
-      placer(ImageBac[size_t(n)], kBacX[n], kLigne5Y - 50 - h, 285, h);
+      placerGraph(ImageBac[size_t(n)], kBacX[n], kLigne5Y - 50 - h, 285, h);
       ImageBac[size_t(n)]->setToolTip(QString::number(p.niveaux[size_t(n)]));
     }
     NBF->setText(QString::number(p.femmes));
     NBM->setText(QString::number(p.hommes));
     const ProjectionCV::Cadran c = ProjectionCV::CadranSexes(p.hommes, p.femmes);
-    placer(LibSex[1], 10050, c.hautFemmes, 900, 240);
+    placerGraph(LibSex[1], 10050, c.hautFemmes, 900, 240);
     LibSex[1]->setVisible(c.femmesVisible);
     LibSex[0]->setVisible(c.hommesVisible);
     Line6->setVisible(c.ligneFemmes);
@@ -380,14 +380,14 @@ void FormGraph::dessinerTermes() {
   for (int i = 0; i < n; ++i) {
     const qint32 nombre = qint32(m_termes.termes.at(i).numeros.size());
     BarreGraph *b = Barre[size_t(i)];
-    placer(b, kBarreX, kBarre0Y + h * i, ProjectionCV::LargeurBarreTerme(nombre, m),
-           qMax(15, h - 15));
+    placerGraph(b, kBarreX, kBarre0Y + h * i, ProjectionCV::LargeurBarreTerme(nombre, m),
+                qMax(15, h - 15));
     b->setToolTip(QString::number(nombre));
     b->setSurvolee(false);
     b->show();
     QLabel *l = LibBar[size_t(i)];
     l->setText(m_termes.termes.at(i).terme);
-    placer(l, kLibBarX, kBarre0Y + h * i, 1095, qMin(h, 200));
+    placerGraph(l, kLibBarX, kBarre0Y + h * i, 1095, qMin(h, 200));
     l->show();
   }
 }
@@ -455,7 +455,7 @@ void FormGraph::Reinitialiser_Click() {
     cv->ToutAfficher->setText(QStringLiteral("Candidats"));
   }
   m_selection.Reinitialiser();
-  if (!modeRapide()) CalculerProjection();
+  if (!modeRapideGraph()) CalculerProjection();
   m_selection.CompterTout();
   afficherCompte();
   Ecrans::AppelerEcran(QStringLiteral("FormFiltreCV"), "ReinitialiserValeurs");

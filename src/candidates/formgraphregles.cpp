@@ -6,7 +6,7 @@ namespace {
 
 // The numbers as integers written by the code (they come from the word index, read as
 // numbers), so that the condition holds all of them whatever their count.
-Filtre dansListe(const QList<qint64> &numeros) {
+Filtre dansListeGraphRegles(const QList<qint64> &numeros) {
   if (numeros.isEmpty()) return Filtre(QStringLiteral("Num = -1"));
   QString sql = QStringLiteral("Num IN (");
   sql.reserve(numeros.size() * 7 + 10);
@@ -24,7 +24,7 @@ Filtre Selection::filtre() const {
   for (const Test &t : m_tests) {
     switch (t.genre) {
       case Genre::Termes:
-        f = f.et(dansListe(t.numeros));
+        f = f.et(dansListeGraphRegles(t.numeros));
         break;
       case Genre::Age:
         f = f.et(

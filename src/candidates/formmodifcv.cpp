@@ -35,10 +35,10 @@ using Systeme::TwipsEnPixels;
 
 namespace {
 
-const QString kNom = u"FormModifCV"_qs;
+const QString kNomModifCV = u"FormModifCV"_qs;
 constexpr int kHautChamp = 285;  // twips of a one-line box
 
-void placer(QWidget *w, int gauche, int haut, int largeur, int hauteur = kHautChamp) {
+void placerModifCV(QWidget *w, int gauche, int haut, int largeur, int hauteur = kHautChamp) {
   w->setGeometry(TwipsEnPixels(gauche), TwipsEnPixels(haut), TwipsEnPixels(largeur),
                  TwipsEnPixels(hauteur));
 }
@@ -84,7 +84,7 @@ void ecrireSignal() {
 }  // namespace
 
 FormModifCV::FormModifCV(QWidget *parent) : QWidget(parent) {
-  setObjectName(kNom);
+  setObjectName(kNomModifCV);
   setWindowTitle(u" Modification du CV"_qs);
   // Below this the panel no longer holds its fields beside the CV text.
   setMinimumSize(TwipsEnPixels(15900), TwipsEnPixels(8400));
@@ -99,14 +99,14 @@ FormModifCV::FormModifCV(QWidget *parent) : QWidget(parent) {
 QLabel *FormModifCV::ajouterLibelle(QWidget *parent, const QString &texte, int gauche, int haut,
                                     int largeur) {
   auto *l = new QLabel(Systeme::Libelle(texte), parent);
-  placer(l, gauche, haut, largeur);
+  placerModifCV(l, gauche, haut, largeur);
   return l;
 }
 
 QLineEdit *FormModifCV::ajouterChamp(const QString &nom, int gauche, int haut, int largeur) {
   auto *e = new QLineEdit(Frame2);
   e->setObjectName(nom);
-  placer(e, gauche, haut, largeur);
+  placerModifCV(e, gauche, haut, largeur);
   m_champs.insert(nom, e);
   connect(e, &QLineEdit::textChanged, this, [this, nom] { champModifie(nom); });
   return e;
@@ -123,17 +123,17 @@ void FormModifCV::construire() {
   auto *texte = ajouterLibelle(this, u"Texte original"_qs, 360, 360, 3000);
   texte->setFont(titre);
   CadreBlanc1 = new CadreBlanc(this);
-  placer(CadreBlanc1, 240, 600, 6480, 9000);
+  placerModifCV(CadreBlanc1, 240, 600, 6480, 9000);
   Contenu[8] = new QPlainTextEdit(this);
   Contenu[8]->setObjectName(u"Contenu8"_qs);
   Contenu[8]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Contenu[8]->setFrameShape(QFrame::NoFrame);
-  placer(Contenu[8], 360, 720, 6240, 8550);
+  placerModifCV(Contenu[8], 360, 720, 6240, 8550);
 
   Frame1 = new QFrame(this);
   Frame1->setFrameShape(QFrame::StyledPanel);
   Frame1->setStyleSheet(u"QFrame { background: #fff4e0; }"_qs);
-  placer(Frame1, 1440, 3000, 4080, 900);
+  placerModifCV(Frame1, 1440, 3000, 4080, 900);
   Label4 = ajouterLibelle(Frame1, u"Faire un copier du texte du CV puis"_qs, 120, 120, 3840);
   Label3 = ajouterLibelle(Frame1, u"Cliquer ici pour coller"_qs, 120, 480, 3840);
   for (QLabel *l : {Label3, Label4}) l->setAlignment(Qt::AlignCenter);
@@ -163,7 +163,7 @@ void FormModifCV::construire() {
   auto placerHaut = [this](const QString &nom, int gauche, int haut, int largeur) {
     QLineEdit *e = ajouterChamp(nom, gauche, haut, largeur);
     e->setParent(this);
-    placer(e, gauche, haut, largeur);
+    placerModifCV(e, gauche, haut, largeur);
   };
   placerHaut(u"DateIntegration"_qs, 10680, 480, 1000);
   placerHaut(u"DateModification"_qs, 10680, 780, 1000);
@@ -173,7 +173,7 @@ void FormModifCV::construire() {
   note->setStyleSheet(u"color: #606060;"_qs);
 
   AnalAlt = new BoutonZel(this);
-  placer(AnalAlt, 13200, 1050, 2600, 360);
+  placerModifCV(AnalAlt, 13200, 1050, 2600, 360);
   AnalAlt->hide();
   connect(AnalAlt, &BoutonZel::Click, this, &FormModifCV::AnalAlt_Click);
 
@@ -183,7 +183,7 @@ void FormModifCV::construire() {
   Panneau->setWidgetResizable(false);
   Panneau->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Panneau->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  placer(Panneau, 7020, 1500, 8115, 8145);
+  placerModifCV(Panneau, 7020, 1500, 8115, 8145);
   Frame2->resize(TwipsEnPixels(7845), TwipsEnPixels(11470));
 
   auto *identite = ajouterLibelle(Frame2, u"Informations identitaires"_qs, 120, 45, 3000);
@@ -222,7 +222,7 @@ void FormModifCV::construire() {
   ajouterChamp(u"Sexe"_qs, 4440, 2460, 360);
   ajouterLibelle(Frame2, u"Fonction"_qs, 120, 2760, 900);
   Contenu[0] = new QPlainTextEdit(Frame2);
-  placer(Contenu[0], 1050, 2760, 2500, 300);
+  placerModifCV(Contenu[0], 1050, 2760, 2500, 300);
   Contenu[0]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Contenu[0]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Contenu[0]->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -247,7 +247,7 @@ void FormModifCV::construire() {
   for (const auto &m : marques) {
     auto *image = new QLabel(Frame2);
     image->setAlignment(Qt::AlignCenter);
-    placer(image, 5835, haut, 270);
+    placerModifCV(image, 5835, haut, 270);
     ImageAV[size_t(m.i)] = image;
     ajouterLibelle(Frame2, QString::fromUtf8(m.libelle), 6165, haut, 2100);
     haut += 300;
@@ -340,15 +340,15 @@ void FormModifCV::resizeEvent(QResizeEvent *e) {
   const int largeur = Systeme::PixelsEnTwips(width()), hauteur = Systeme::PixelsEnTwips(height());
   if (largeur <= 10000) return;
   const int panneau = largeur - 7020 - 400;
-  placer(Panneau, 7020, 1500, panneau, hauteur - 1500 - 1070);
+  placerModifCV(Panneau, 7020, 1500, panneau, hauteur - 1500 - 1070);
   Frame2->resize(Panneau->viewport()->width(), Frame2->height());
   const int bas = hauteur - 900;
-  placer(BoutonZel1, 240, bas, 1700, 450);
-  placer(Valider, largeur - 4200, bas, 1700, 450);
-  placer(Annuler, largeur - 2300, bas, 1700, 450);
+  placerModifCV(BoutonZel1, 240, bas, 1700, 450);
+  placerModifCV(Valider, largeur - 4200, bas, 1700, 450);
+  placerModifCV(Annuler, largeur - 2300, bas, 1700, 450);
   const int cadre = hauteur - 600 - 1000;
-  placer(CadreBlanc1, 240, 600, 6480, cadre);
-  placer(Contenu[8], 360, 720, 6240, cadre - 450 + 210);
+  placerModifCV(CadreBlanc1, 240, 600, 6480, cadre);
+  placerModifCV(Contenu[8], 360, 720, 6240, cadre - 450 + 210);
   DisposerSections();
 }
 
@@ -358,8 +358,9 @@ void FormModifCV::DisposerSections() {
   const ModifCV::Disposition d = ModifCV::DisposerSections(textes);
   const int largeur = Systeme::PixelsEnTwips(Frame2->width());
   for (int i = 1; i <= 7; ++i) {
-    placer(Contenu[size_t(i)], 120, d.haut[size_t(i)], largeur - 150 - 120, d.hauteur[size_t(i)]);
-    placer(LabelContenu[size_t(i)], 120, d.haut[size_t(i)] - 250, 4000, 240);
+    placerModifCV(Contenu[size_t(i)], 120, d.haut[size_t(i)], largeur - 150 - 120,
+                  d.hauteur[size_t(i)]);
+    placerModifCV(LabelContenu[size_t(i)], 120, d.haut[size_t(i)] - 250, 4000, 240);
   }
   Frame2->resize(Frame2->width(), TwipsEnPixels(d.hauteurPanneau));
 }
@@ -513,7 +514,7 @@ void FormModifCV::Timer1_Timer() {
   if (m_occupe) return;
   if (!isVisible()) {
     Timer1->stop();
-    Ecrans::DechargerPlusTard(kNom, this);
+    Ecrans::DechargerPlusTard(kNomModifCV, this);
     return;
   }
   const QString texte = texteContenu(8);
@@ -717,7 +718,7 @@ void FormModifCV::Annuler_Click() {
     Valider_Click();
   if (Systeme::FeuilleVisible(u"FormAssistImport"_qs)) assistantNormal();
   Timer1->stop();
-  Ecrans::DechargerPlusTard(kNom, this);
+  Ecrans::DechargerPlusTard(kNomModifCV, this);
 }
 
 void FormModifCV::closeEvent(QCloseEvent *e) {

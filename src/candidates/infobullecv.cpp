@@ -17,7 +17,7 @@ QString &memoire() {
   return m;
 }
 
-QString texteNombre(double v) {
+QString texteNombreInfoBulle(double v) {
   return QLocale::c().toString(v);
 }
 
@@ -133,10 +133,11 @@ bool LireCandidat(qint64 num, const std::function<QString(const QString &)> &reg
   f.niveauBac = cv.value(QStringLiteral("NiveauBac")).toDouble();
   f.experience = cv.value(QStringLiteral("NbExp")).toDouble();
   f.region = region(cv.value(QStringLiteral("CP")).toString());
-  f.detail =
-      QStringLiteral("Disponibilité : ") + cv.value(QStringLiteral("Disponibilite")).toString() +
-      QStringLiteral("\r\nPretentions : ") +
-      texteNombre(cv.value(QStringLiteral("Pretentions")).toDouble()) + QStringLiteral(" Ke");
+  f.detail = QStringLiteral("Disponibilité : ") +
+             cv.value(QStringLiteral("Disponibilite")).toString() +
+             QStringLiteral("\r\nPretentions : ") +
+             texteNombreInfoBulle(cv.value(QStringLiteral("Pretentions")).toDouble()) +
+             QStringLiteral(" Ke");
   return true;
 }
 

@@ -13,7 +13,7 @@ namespace MotsClesCV {
 
 namespace {
 
-const QChar kBlanc(u' ');
+const QChar kBlancMotsClesCV(u' ');
 const QChar kGuillemet(u'"');
 
 QString unePasse(QString t, const QString &de, const QString &vers) {
@@ -123,15 +123,15 @@ QList<qint64> evaluer(const QStringList &tokens, qsizetype debut, qsizetype fin,
 Decoupage Decouper(const QString &competences) {
   Decoupage d;
   QString k = competences;
-  k.replace(u',', kBlanc);
+  k.replace(u',', kBlancMotsClesCV);
   k = unePasse(k, QStringLiteral("  "), QStringLiteral(" "));
   if (k.contains(u'-')) {
     QString reste, exclus;
-    for (const QString &mot : k.split(kBlanc)) {
+    for (const QString &mot : k.split(kBlancMotsClesCV)) {
       if (mot.startsWith(u'-'))
-        exclus += mot.mid(1) + kBlanc;
+        exclus += mot.mid(1) + kBlancMotsClesCV;
       else
-        reste += mot + kBlanc;
+        reste += mot + kBlancMotsClesCV;
     }
     k = reste;
     d.MotsExclus = TraitementChaines::Majuscules(exclus.trimmed());
@@ -161,13 +161,14 @@ Decoupage Decouper(const QString &competences) {
 bool EvaluerExpressionMotsCles(const QString &texte, const QString &phraseExacte,
                                const QString &expression) {
   if (!phraseExacte.isEmpty() && !texte.contains(phraseExacte, Qt::CaseInsensitive)) return false;
-  QString s(kBlanc);
-  for (const QString &t : QString(expression).remove(kGuillemet).split(kBlanc)) {
+  QString s(kBlancMotsClesCV);
+  for (const QString &t : QString(expression).remove(kGuillemet).split(kBlancMotsClesCV)) {
     if (t == QLatin1String("OU") || t == QLatin1String("(") || t == QLatin1String(")") ||
         t == QLatin1String("0") || t == QLatin1String("1"))
-      s += t + kBlanc;
+      s += t + kBlancMotsClesCV;
     else if (t.size() >= 2)
-      s += (texte.contains(t, Qt::CaseInsensitive) ? QLatin1Char('1') : QLatin1Char('0')) + kBlanc;
+      s += (texte.contains(t, Qt::CaseInsensitive) ? QLatin1Char('1') : QLatin1Char('0')) +
+           kBlancMotsClesCV;
   }
   static const std::pair<const char *, const char *> regles[] = {
       {"( 0 0 )", "0"}, {"( 0 1 )", "0"}, {"( 1 0 )", "0"}, {"( 1 1 )", "1"}, {"1 OU 1", "1"},
@@ -190,21 +191,21 @@ bool EvaluerExpressionMotsCles(const QString &texte, const QString &phraseExacte
 bool PhraseTrouvee(const QString &texte, const QString &phraseExacte, const QString &expression) {
   if (phraseExacte.isEmpty()) return true;
   if (!expression.contains(QStringLiteral(" OU ")))
-    return texte.contains(kBlanc + phraseExacte + kBlanc, Qt::CaseInsensitive);
+    return texte.contains(kBlancMotsClesCV + phraseExacte + kBlancMotsClesCV, Qt::CaseInsensitive);
   QString e = expression;
   e.remove(u'(').remove(u')');
   for (const QString &partie : e.split(QStringLiteral(" OU ")))
     if (!partie.isEmpty() && texte.contains(partie, Qt::CaseInsensitive)) return true;
-  return texte.contains(phraseExacte + kBlanc, Qt::CaseInsensitive);
+  return texte.contains(phraseExacte + kBlancMotsClesCV, Qt::CaseInsensitive);
 }
 
 QStringList FormesIndex(const QString &texte) {
   return TraitementChaines::NormaliserChaine(ModTamsrow::NormaliserTexte(texte, false))
-      .split(kBlanc, Qt::SkipEmptyParts);
+      .split(kBlancMotsClesCV, Qt::SkipEmptyParts);
 }
 
 QString FormeIndex(const QString &mot) {
-  return FormesIndex(mot).join(kBlanc);
+  return FormesIndex(mot).join(kBlancMotsClesCV);
 }
 
 bool Indexable(const QString &forme) {
@@ -301,12 +302,12 @@ QString EnTexte(const QList<qint64> &numeros) {
   QStringList t;
   t.reserve(numeros.size());
   for (qint64 n : numeros) t << QString::number(n);
-  return t.join(kBlanc);
+  return t.join(kBlancMotsClesCV);
 }
 
 QList<qint64> DepuisTexte(const QString &liste) {
   QList<qint64> r;
-  for (const QString &p : liste.split(kBlanc, Qt::SkipEmptyParts)) {
+  for (const QString &p : liste.split(kBlancMotsClesCV, Qt::SkipEmptyParts)) {
     bool ok = false;
     const qint64 n = p.toLongLong(&ok);
     if (ok) r << n;

@@ -20,11 +20,11 @@ namespace {
 
 const QString rc = QStringLiteral("\r\n");
 
-void tracer(const QString &etape, const QString &valeur) {
+void tracerPageCV(const QString &etape, const QString &valeur) {
   Systeme::LogDebug(QStringLiteral("FormCV - AfficherImageCV"), etape, valeur);
 }
 
-qint32 entier(const QString &t) {
+qint32 entierPageCV(const QString &t) {
   return t.trimmed().toInt();
 }
 
@@ -84,7 +84,7 @@ QString CadreAffectations(qint64 numCV) {
 
 Page Construire(const Entree &e, const Fusionneur &fusion) {
   Page p;
-  tracer(QStringLiteral("début"), QStringLiteral("start"));
+  tracerPageCV(QStringLiteral("début"), QStringLiteral("start"));
   p.sections = Sections(e.contenuCV);
   QString &complet = p.sections[8];
   if (complet.size() < 50)
@@ -100,10 +100,11 @@ Page Construire(const Entree &e, const Fusionneur &fusion) {
       if (point >= 0) p.libDiplome = p.libDiplome.left(point);
     }
   }
-  tracer(QStringLiteral("contenu"),
-         e.sourceModele.isEmpty() ? QStringLiteral("original") : QStringLiteral("modele"));
+  tracerPageCV(QStringLiteral("contenu"),
+               e.sourceModele.isEmpty() ? QStringLiteral("original") : QStringLiteral("modele"));
   if (!e.sourceModele.isEmpty()) {
-    p.html = fusion ? fusion(e.sourceModele, entier(e.numSoc), entier(e.numContact), entier(e.num))
+    p.html = fusion ? fusion(e.sourceModele, entierPageCV(e.numSoc), entierPageCV(e.numContact),
+                             entierPageCV(e.num))
                     : e.sourceModele;
   } else {
     p.photo = FichierPhoto(e.chemin, e.numSoc, e.numContact);
@@ -120,7 +121,7 @@ Page Construire(const Entree &e, const Fusionneur &fusion) {
               ModTamsrow::CVenHTML(complet, -1, ctx) + QStringLiteral("</HTML>     ");
   }
   if (CadreVoulu(e)) {
-    tracer(QStringLiteral("affectations"), e.num);
+    tracerPageCV(QStringLiteral("affectations"), e.num);
     const QString cadre = CadreAffectations(e.num.trimmed().toLongLong());
     if (!cadre.isEmpty()) {
       p.cadreAffectations = p.html.contains(QLatin1String("<HTML>"));
@@ -134,7 +135,7 @@ Page Construire(const Entree &e, const Fusionneur &fusion) {
   p.html.replace(ouverture, QStringLiteral("<HTML><BODY oncontextmenu=\"location.href='#"
                                            "contextmenu';return false\">"));
   p.html.replace(fermeture, QStringLiteral("<BR><BR></BODY></HTML>"));
-  tracer(QStringLiteral("fin"), QStringLiteral("ok"));
+  tracerPageCV(QStringLiteral("fin"), QStringLiteral("ok"));
   return p;
 }
 

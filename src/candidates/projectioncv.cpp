@@ -16,10 +16,10 @@ namespace ProjectionCV {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kCrLfProjection = QStringLiteral("\r\n");
 constexpr int kJoursTranche = 1825;  // five years of 365 days
 
-qint32 entier(const QVariant &v) {
+qint32 entierProjection(const QVariant &v) {
   return qint32(v.toLongLong());
 }
 
@@ -77,14 +77,14 @@ Projection CalculerProjection(const Filtre &selection, const QDate &aujourdhui) 
   QSqlQuery q = Sql::executerFiltre(sql, selection, {}, valeurs);
   if (!q.isActive() || !q.next()) return p;
   int c = 0;
-  p.total = entier(q.value(c++));
+  p.total = entierProjection(q.value(c++));
   for (int i = 0; i < NbTranches; ++i) {
-    p.ages[size_t(i)] = entier(q.value(c++));
+    p.ages[size_t(i)] = entierProjection(q.value(c++));
     p.totalAges += p.ages[size_t(i)];
   }
-  p.hommes = entier(q.value(c++));
-  p.femmes = entier(q.value(c++));
-  for (int n = 0; n < NbNiveaux; ++n) p.niveaux[size_t(n)] = entier(q.value(c++));
+  p.hommes = entierProjection(q.value(c++));
+  p.femmes = entierProjection(q.value(c++));
+  for (int n = 0; n < NbNiveaux; ++n) p.niveaux[size_t(n)] = entierProjection(q.value(c++));
   p.ok = true;
   return p;
 }
@@ -132,7 +132,7 @@ QString CleTerme(const QString &terme, const QString &synonymes) {
 ProjectionTermes ProjeterReferentiel(const QString &activite, const QString &famille) {
   ProjectionTermes p;
   p.titre = TraitementChaines::NomPropre(activite) + QStringLiteral(", ") + famille;
-  p.texteCSV = QStringLiteral("Données;Nombre de CV") + kCrLf;
+  p.texteCSV = QStringLiteral("Données;Nombre de CV") + kCrLfProjection;
   QSqlQuery q = Sql::executer(
       QStringLiteral("SELECT Terme, synonymes FROM Referentiel WHERE Famille = ? AND Activite = ?"),
       {famille, activite});
@@ -151,7 +151,8 @@ ProjectionTermes ProjeterReferentiel(const QString &activite, const QString &fam
     }
     if (it->isEmpty()) continue;
     p.termes.append({terme, *it});
-    p.texteCSV += Fonctionnel::ChampCSV(terme) + u';' + QString::number(it->size()) + kCrLf;
+    p.texteCSV +=
+        Fonctionnel::ChampCSV(terme) + u';' + QString::number(it->size()) + kCrLfProjection;
   }
   p.ok = true;
   return p;

@@ -16,19 +16,19 @@
 
 namespace {
 
-const QString kLieu = QStringLiteral("FormFiltreCV.Soumettre");
+const QString kLieuMotsCles = QStringLiteral("FormFiltreCV.Soumettre");
 constexpr int kLignesParRequete = 300;
 constexpr int kLongueurPage = 255;
 constexpr int kLongueurPageUnique = 60000;
 constexpr int kLignesIndexMax = 240;
 constexpr int kNumerosPremierePage = 60;
 
-void trace(const QString &etape, const QString &valeur) {
-  Systeme::LogDebug(kLieu, etape, valeur);
+void traceMotsCles(const QString &etape, const QString &valeur) {
+  Systeme::LogDebug(kLieuMotsCles, etape, valeur);
 }
 
 // The numbers as an SQL list. They come from the base as integers, never from the user.
-Filtre dansListe(const QList<qint64> &numeros) {
+Filtre dansListeMotsCles(const QList<qint64> &numeros) {
   if (numeros.isEmpty()) return Filtre(QStringLiteral("Num = -1"));
   QString sql = QStringLiteral("Num IN (");
   sql.reserve(numeros.size() * 7 + 10);
@@ -103,7 +103,7 @@ void PreparerEcran(MoteurRechercheCV &moteur, FormCV &ecran) {
 }
 
 void Remettre(FormCV &ecran, const RemiseRecherche &r) {
-  trace(QStringLiteral("Filtre-fin"), r.filtre.sql());
+  traceMotsCles(QStringLiteral("Filtre-fin"), r.filtre.sql());
   if (r.pagePremiere) ecran.LPage[1]->setText(QStringLiteral("Page 1"));
   if (r.motsEnGrasEcrits) ecran.setMotsEnGras(r.motsEnGras);
   ecran.setFiltre(r.filtre);
@@ -159,7 +159,7 @@ RemiseRecherche MoteurRechercheCV::Soumettre(const CriteresCV &c) {
   MotsExclus = d.MotsExclus;
   PhraseExacte = d.PhraseExacte;
   ExpressionMotsCles = d.Expression;
-  if (!MotsExclus.isEmpty()) trace(QStringLiteral("Filtre-ConstRes1"), r.filtre.sql());
+  if (!MotsExclus.isEmpty()) traceMotsCles(QStringLiteral("Filtre-ConstRes1"), r.filtre.sql());
   r.motsEnGrasEcrits = true;
   r.motsEnGras = ModTamsrow::NormaliserTexte(k, false);
 
@@ -175,7 +175,7 @@ RemiseRecherche MoteurRechercheCV::Soumettre(const CriteresCV &c) {
           Sql::likeMotifUtilisateur(QStringLiteral("ContenuCV"), u'*' + PhraseExacte + u'*', &v);
       FiltreMotsCles = Filtre(condition, v);
     }
-    trace(QStringLiteral("Filtre2"), FiltreMotsCles.sql());
+    traceMotsCles(QStringLiteral("Filtre2"), FiltreMotsCles.sql());
     return balayer(c, criteres, r);
   }
 
@@ -211,11 +211,11 @@ RemiseRecherche MoteurRechercheCV::Soumettre(const CriteresCV &c) {
       const QString condition =
           Sql::likeMotifUtilisateur(QStringLiteral("ContenuCV"), u'*' + c.Competences + u'*', &v);
       FiltreMotsCles = Filtre(condition, v);
-      if (l.lignes) trace(QStringLiteral("Filtre2-1"), FiltreMotsCles.sql());
+      if (l.lignes) traceMotsCles(QStringLiteral("Filtre2-1"), FiltreMotsCles.sql());
       return balayer(c, criteres, r);
     }
     liste = l.numeros;
-    trace(QStringLiteral("PrecTexte-rpatro"), PrecTexte);
+    traceMotsCles(QStringLiteral("PrecTexte-rpatro"), PrecTexte);
     // A short list: the candidates whose name or first name begins with the word too.
     if (longueurTexte(liste) < 70 && PrecTexte.size() > 3 && !PrecTexte.contains(u' ') &&
         !PrecTexte.contains(u'\'')) {
@@ -247,7 +247,7 @@ RemiseRecherche MoteurRechercheCV::Soumettre(const CriteresCV &c) {
       r.filtre = Filtre(QStringLiteral("Num = -1"));
       r.nbContacts = QStringLiteral("0 CV");
       r.nbContactsFiltre = pages(0);
-      trace(QStringLiteral("Filtre-PoidsMot"), r.filtre.sql());
+      traceMotsCles(QStringLiteral("Filtre-PoidsMot"), r.filtre.sql());
       return r;
     }
     liste = inter.numeros;
@@ -256,7 +256,7 @@ RemiseRecherche MoteurRechercheCV::Soumettre(const CriteresCV &c) {
   if (liste.isEmpty())
     FiltreMotsCles = PhraseExacte.isEmpty() ? Filtre(QStringLiteral("Num = -1")) : Filtre();
   else
-    FiltreMotsCles = dansListe(liste);
+    FiltreMotsCles = dansListeMotsCles(liste);
 
   // A large index result with nothing else to test: the first page straight from the list.
   if (longueurTexte(liste) > 500 && criteres.estVide() && MotsExclus.isEmpty() &&
@@ -283,16 +283,16 @@ RemiseRecherche MoteurRechercheCV::premierePageIndex(const CriteresCV &c,
   NbResultats = liste.size();
   r.nbContacts = QString::number(liste.size()) + QStringLiteral(" CV");
   r.nbContactsFiltre = c.PageUnique ? QStringLiteral("Pages") : pages(liste.size());
-  r.filtre = dansListe(liste.first(montres));
-  trace(QStringLiteral("Filtre-PoidsMot-1"), r.filtre.sql());
+  r.filtre = dansListeMotsCles(liste.first(montres));
+  traceMotsCles(QStringLiteral("Filtre-PoidsMot-1"), r.filtre.sql());
   return r;
 }
 
 RemiseRecherche MoteurRechercheCV::balayer(const CriteresCV &c, const Filtre &criteres,
                                            RemiseRecherche r) {
-  trace(QStringLiteral("RechercheSuite"), QStringLiteral("début"));
-  trace(QStringLiteral("RechercheSuite-Filtre1"), criteres.sql());
-  trace(QStringLiteral("RechercheSuite-Filtre2"), FiltreMotsCles.sql());
+  traceMotsCles(QStringLiteral("RechercheSuite"), QStringLiteral("début"));
+  traceMotsCles(QStringLiteral("RechercheSuite-Filtre1"), criteres.sql());
+  traceMotsCles(QStringLiteral("RechercheSuite-Filtre2"), FiltreMotsCles.sql());
   const bool texte =
       !ExpressionMotsCles.isEmpty() || !PhraseExacte.isEmpty() || !MotsExclus.isEmpty();
   const bool dispo = c.AvecDispo && !c.DateDisponibilite.isEmpty();
@@ -358,7 +358,7 @@ RemiseRecherche MoteurRechercheCV::balayer(const CriteresCV &c, const Filtre &cr
     ValDepart = dernier;
   }
   if (c.PageUnique) r.nbContactsFiltre = QStringLiteral("Pages");
-  r.filtre = dansListe(gardes);
-  trace(QStringLiteral("RechercheSuite-Filtre-fin"), r.filtre.sql());
+  r.filtre = dansListeMotsCles(gardes);
+  traceMotsCles(QStringLiteral("RechercheSuite-Filtre-fin"), r.filtre.sql());
   return r;
 }

@@ -12,7 +12,7 @@ namespace RecherchesEnregistrees {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kCrLfEnregistrees = QStringLiteral("\r\n");
 // The platform's text of a true flag; readers go by the key alone.
 const QString kVrai = QStringLiteral("Vrai");
 
@@ -35,7 +35,7 @@ bool estCleLue(const QString &cle) {
 
 // A value on one line: its line breaks become blanks.
 QString surUneLigne(QString t) {
-  t.replace(kCrLf, QStringLiteral(" "));
+  t.replace(kCrLfEnregistrees, QStringLiteral(" "));
   t.replace(u'\r', u' ');
   t.replace(u'\n', u' ');
   return t;
@@ -46,7 +46,8 @@ void ecrireCles(QString &texte, const ReglesFiltreCV::Valeurs &v, const char *co
   for (const char *const *c = debut; c != fin; ++c) {
     const QString cle = QString::fromLatin1(*c);
     const QString *valeur = ReglesFiltreCV::ChampTexte(v, cle);
-    if (valeur && !valeur->isEmpty()) texte += cle + u':' + surUneLigne(*valeur) + kCrLf;
+    if (valeur && !valeur->isEmpty())
+      texte += cle + u':' + surUneLigne(*valeur) + kCrLfEnregistrees;
   }
 }
 
@@ -57,7 +58,7 @@ void ecrirePositions(QString &texte, const QString &cle, const QStringList &lign
   for (int i : ordre)
     if (i >= 0 && i < lignes.size())
       texte += cle + u':' + QString::number(i) + QStringLiteral(" (") + lignes.at(i) +
-               QStringLiteral(")") + kCrLf;
+               QStringLiteral(")") + kCrLfEnregistrees;
 }
 
 // "12 (Informatique)": the position before the blank, whole; -1 when there is none.
@@ -69,7 +70,7 @@ int position(const QString &valeur) {
 }
 
 // The list's own spelling of a column or an operator, empty when it is not one of them.
-QString dansListe(const QStringList &liste, const QString &valeur) {
+QString dansListeEnregistrees(const QStringList &liste, const QString &valeur) {
   for (const QString &l : liste)
     if (l.compare(valeur.trimmed(), Qt::CaseInsensitive) == 0) return l;
   return {};
@@ -96,13 +97,14 @@ QString NomPropose(const QString &competences) {
 QString Ecrire(const ReglesFiltreCV::Valeurs &v) {
   QString t;
   ecrireCles(t, v, std::begin(kAvantStrict), std::end(kAvantStrict));
-  t += QStringLiteral("Strict:") + (v.Strict ? u'1' : u'0') + kCrLf;
-  if (!v.EstRattache) t += QStringLiteral("EstNestPas:") + kVrai + kCrLf;
+  t += QStringLiteral("Strict:") + (v.Strict ? u'1' : u'0') + kCrLfEnregistrees;
+  if (!v.EstRattache) t += QStringLiteral("EstNestPas:") + kVrai + kCrLfEnregistrees;
   ecrireCles(t, v, std::begin(kApresEstNestPas), std::end(kApresEstNestPas));
-  if (v.CondEt) t += QStringLiteral("CondAvancee:") + kVrai + kCrLf;
+  if (v.CondEt) t += QStringLiteral("CondAvancee:") + kVrai + kCrLfEnregistrees;
   ecrireCles(t, v, std::begin(kApresCondAvancee), std::end(kApresCondAvancee));
   for (int n = 1; n <= 5; ++n)
-    if (v.NiveauEtude[size_t(n)]) t += QStringLiteral("NiveauEtude:") + QString::number(n) + kCrLf;
+    if (v.NiveauEtude[size_t(n)])
+      t += QStringLiteral("NiveauEtude:") + QString::number(n) + kCrLfEnregistrees;
   ecrirePositions(t, QStringLiteral("Statuts"), v.ListeStatuts, v.StatutsChoisis);
   ecrirePositions(t, QStringLiteral("ListeSecteurs"), v.ListeSecteurs, v.SecteursChoisis);
   if (!(v.Juridique[0] && v.Juridique[1] && v.Juridique[2])) {
@@ -110,14 +112,14 @@ QString Ecrire(const ReglesFiltreCV::Valeurs &v) {
                             QStringLiteral("Juridique:1 (Indépendant)"),
                             QStringLiteral("Juridique:2 (Stagiaire)")};
     for (int i = 0; i < 3; ++i)
-      if (v.Juridique[size_t(i)]) t += noms[i] + kCrLf;
+      if (v.Juridique[size_t(i)]) t += noms[i] + kCrLfEnregistrees;
   }
   return t;
 }
 
 Lecture Lire(const QString &texte) {
   Lecture l;
-  for (const QString &ligne : texte.split(kCrLf)) {
+  for (const QString &ligne : texte.split(kCrLfEnregistrees)) {
     const qsizetype dp = ligne.indexOf(u':');
     if (dp <= 0) continue;
     const QString cle = ligne.left(dp);
@@ -140,9 +142,9 @@ Lecture Lire(const QString &texte) {
       QString lue = valeur;
       // Shared data any user may write: a free condition names a listed column and operator.
       if (cle.startsWith(QLatin1String("Champ")) && !valeur.isEmpty()) {
-        lue = dansListe(CriteresRechercheCV::ListeChamps(), valeur);
+        lue = dansListeEnregistrees(CriteresRechercheCV::ListeChamps(), valeur);
       } else if (cle.startsWith(QLatin1String("Condition")) && !valeur.isEmpty()) {
-        lue = dansListe(CriteresRechercheCV::ListeConditions(), valeur);
+        lue = dansListeEnregistrees(CriteresRechercheCV::ListeConditions(), valeur);
       }
       if (lue.isEmpty() && !valeur.isEmpty()) {
         l.refuses << ligne;

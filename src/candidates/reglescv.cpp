@@ -14,7 +14,7 @@ namespace ReglesCV {
 
 namespace {
 
-const QChar kBlanc = QLatin1Char(' ');
+const QChar kBlancReglesCV = QLatin1Char(' ');
 
 // The events whose text records a CV update.
 QString conditionMiseAJourCV(const QString &colonne, QVariantList *v) {
@@ -53,7 +53,7 @@ Filtre FiltreNom(const QString &texte, bool modeRapide) {
   if (modeRapide) return Filtre(nom, v);
 
   QStringList ou{nom};
-  const QStringList mots = t.split(kBlanc, Qt::SkipEmptyParts);
+  const QStringList mots = t.split(kBlancReglesCV, Qt::SkipEmptyParts);
   if (mots.size() >= 2) {
     ou << QStringLiteral("(CV.Nom = ? AND CV.Prenom = ?)")
        << QStringLiteral("(CV.Nom = ? AND CV.Prenom = ?)");
@@ -63,7 +63,7 @@ Filtre FiltreNom(const QString &texte, bool modeRapide) {
   }
   // The text run together, raw and in the written forms of a number (display and national
   // with blanks); an empty form would match every contact without a number: left out.
-  const QString d = QString(t).remove(kBlanc);
+  const QString d = QString(t).remove(kBlancReglesCV);
   QStringList motifs{d};
   for (int format : {int(ModTelephone::Affichage), int(ModTelephone::Export)}) {
     const QString p = ModTelephone::NormaliserTelephone(d, format);
@@ -124,12 +124,12 @@ Filtre ConditionProprietaire(const QString &utilisateur, const QString &service)
 
 QStringList NomsChampsLibres(const QString &libelleFree) {
   QString tout = libelleFree + QStringLiteral("|1|2|3|4|5|");
-  const QStringList parties = tout.remove(kBlanc).split(QLatin1Char('|'));
+  const QStringList parties = tout.remove(kBlancReglesCV).split(QLatin1Char('|'));
   static const QRegularExpression horsNom(QStringLiteral("[^A-Za-z0-9_]"));
   QStringList noms;
   for (int i = 1; i <= 4; ++i) {
     QString nom = QStringLiteral("F%1_").arg(i) +
-                  TraitementChaines::NormaliserChaine(parties.at(i - 1)).remove(kBlanc);
+                  TraitementChaines::NormaliserChaine(parties.at(i - 1)).remove(kBlancReglesCV);
     // Only what an alias may hold ("+" and "/" of the search key would break the statement).
     nom.remove(horsNom);
     noms << nom;
@@ -320,7 +320,7 @@ QString ColonneDuChamp(int item) {
 }
 
 int NombrePanier(const QString &panier) {
-  return int(panier.count(kBlanc));
+  return int(panier.count(kBlancReglesCV));
 }
 
 bool VoletAOAffiche(int largeurTwips) {

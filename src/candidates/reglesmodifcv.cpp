@@ -23,7 +23,7 @@ namespace ModifCV {
 
 namespace {
 
-QStringList lignesDe(const QString &texte) {
+QStringList lignesDeReglesModif(const QString &texte) {
   QString t = texte;
   t.remove(u'\r');
   return t.split(u'\n');
@@ -221,7 +221,7 @@ Disposition DisposerSections(const std::array<QString, 9> &contenu) {
 // --- texts -----------------------------------------------------------------------------
 
 QString MiseEnPageChargement(const QString &texte) {
-  QStringList lignes = lignesDe(texte);
+  QStringList lignes = lignesDeReglesModif(texte);
   if (texte.endsWith(u'\n')) lignes.removeLast();  // the last line break ends the last line
   const qsizetype n = lignes.size();
   QString sortie, precedente;
@@ -247,7 +247,7 @@ QString MiseEnPageChargement(const QString &texte) {
 QString MiseEnPageCollage(const QString &avant, const QString &colle) {
   QString sortie = avant;
   if (colle.isEmpty()) return sortie;
-  QStringList lignes = lignesDe(colle);
+  QStringList lignes = lignesDeReglesModif(colle);
   if (colle.endsWith(u'\n')) lignes.removeLast();  // the last line break ends the last line
   for (QString l : lignes) {
     if (ModTamsrow::EstLignePeriode(l)) sortie += kFinLigne;

@@ -131,7 +131,7 @@ QString nomSociete(const Fiche &f) {
                          u"PARTICULIER "_qs + f.valeur(u"Prenom"_qs) + u' ' + f.valeur(u"Nom"_qs)));
 }
 
-bool evenement(qint64 numSoc, const QString &detail, QString &erreur) {
+bool evenementModifSauver(qint64 numSoc, const QString &detail, QString &erreur) {
   const QDate jour = Horloge::aujourdhui();
   qint64 cle = 0;
   return inserer(u"Evenements"_qs,
@@ -205,7 +205,8 @@ Issue Creer(Fiche &f, const AssistImport::FicheCV &secteurs) {
     cv.insert(c, valeurColonne(u"CV"_qs, c, secteurs.valeur(c)));
   if (!inserer(u"CV"_qs, cv, num, issue.erreur)) return issue;
 
-  if (!evenement(numSoc, u"Création du CV par saisie manuelle"_qs, issue.erreur)) return issue;
+  if (!evenementModifSauver(numSoc, u"Création du CV par saisie manuelle"_qs, issue.erreur))
+    return issue;
   if (!tx.valider()) {
     issue.erreur = u"la transaction n'a pas pu être validée"_qs;
     return issue;
@@ -315,7 +316,7 @@ Issue MettreAJour(Fiche &f) {
 
   const QString fichier = f.valeur(u"NomFichier"_qs);
   if (!f.NomFichierInitial.isEmpty() && fichier != f.NomFichierInitial) {
-    if (!evenement(numSoc, u"Mise à jour du CV à partir de "_qs + fichier, issue.erreur))
+    if (!evenementModifSauver(numSoc, u"Mise à jour du CV à partir de "_qs + fichier, issue.erreur))
       return issue;
     if (!reecrireNotifications(numSoc, issue.erreur)) return issue;
   }

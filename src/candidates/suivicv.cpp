@@ -9,20 +9,20 @@
 namespace SuiviCV {
 
 namespace {
-const QString CRLF = QStringLiteral("\r\n");
+const QString CRLFSuiviCV = QStringLiteral("\r\n");
 }
 
 QString Formulaire(const QString &cheminInitial) {
   const QString fond =
       QUrl::fromLocalFile(cheminInitial + QStringLiteral("/images/fondsaisie.jpg")).toString();
   return QStringLiteral("<FORM style=\"background-image:url('") + fond.toHtmlEscaped() +
-         QStringLiteral("'); margin-left:68px\" method=\"POST\">") + CRLF +
+         QStringLiteral("'); margin-left:68px\" method=\"POST\">") + CRLFSuiviCV +
          QStringLiteral(
              "<FONT SIZE=1 color=#505050><br>&nbsp;&nbsp;&nbsp;&nbsp;Saisie rapide : Action, "
              "évènement, information.</FONT><br>") +
-         CRLF + QStringLiteral("&nbsp;&nbsp;<INPUT type=\"texte\" name=\"texte\" size=54>") + CRLF +
-         QStringLiteral("<INPUT type=\"submit\" value=\"Ok\"><br>&nbsp;") + CRLF +
-         QStringLiteral("</FORM>") + CRLF;
+         CRLFSuiviCV + QStringLiteral("&nbsp;&nbsp;<INPUT type=\"texte\" name=\"texte\" size=54>") +
+         CRLFSuiviCV + QStringLiteral("<INPUT type=\"submit\" value=\"Ok\"><br>&nbsp;") +
+         CRLFSuiviCV + QStringLiteral("</FORM>") + CRLFSuiviCV;
 }
 
 QString Page(const EntreePage &e) {
@@ -32,13 +32,13 @@ QString Page(const EntreePage &e) {
               (TraitementChaines::Majuscules(e.prenom) + QLatin1Char(' ') +
                TraitementChaines::Majuscules(e.nom))
                   .toHtmlEscaped() +
-              QStringLiteral("<hr>") + CRLF;
+              QStringLiteral("<hr>") + CRLFSuiviCV;
   if (e.anteChrono)
     p += Formulaire(e.cheminInitial) + e.evenements;
   else
-    p += e.evenements + CRLF + Formulaire(e.cheminInitial);
+    p += e.evenements + CRLFSuiviCV + Formulaire(e.cheminInitial);
   p += QStringLiteral("<hr><font size=1>le ") + e.date.toHtmlEscaped() + QStringLiteral(" par ") +
-       e.utilisateur.toHtmlEscaped() + QStringLiteral("</font></font></html>") + CRLF;
+       e.utilisateur.toHtmlEscaped() + QStringLiteral("</font></font></html>") + CRLFSuiviCV;
   return p;
 }
 

@@ -26,7 +26,7 @@ struct Cible {
   QString statut;
 };
 
-QString marques(int n) {
+QString marquesSuppressionCV(int n) {
   QStringList l;
   for (int i = 0; i < n; ++i) l << QStringLiteral("?");
   return l.join(u',');
@@ -52,7 +52,7 @@ QHash<qint64, QVariantMap> lignesPar(const QString &colonnes, const QString &tab
     const QList<qint64> lot = nums.mid(i, kParLecture);
     const QList<QVariantMap> rows =
         Sql::lignes(u"SELECT "_qs + colonnes + u" FROM "_qs + table + u" WHERE "_qs + cle +
-                        u" IN ("_qs + marques(int(lot.size())) + u") ORDER BY Num"_qs,
+                        u" IN ("_qs + marquesSuppressionCV(int(lot.size())) + u") ORDER BY Num"_qs,
                     valeurs(lot));
     for (const QVariantMap &row : rows) {
       const qint64 k = row.value(cle).toLongLong();
@@ -135,8 +135,9 @@ bool detruire(const QList<Cible> &cibles, bool finance, QString *erreur) {
   bool ok = t.active();
   auto sur = [&](const QString &table, const QString &colonne, const QList<qint64> &liste) {
     if (!ok || liste.isEmpty()) return;
-    ok = Sql::supprimer(table, Filtre(colonne + u" IN ("_qs + marques(liste.size()) + u')',
-                                      valeurs(liste))) >= 0;
+    ok = Sql::supprimer(table,
+                        Filtre(colonne + u" IN ("_qs + marquesSuppressionCV(liste.size()) + u')',
+                               valeurs(liste))) >= 0;
   };
   sur(u"Evenements"_qs, u"NumSoc"_qs, socs);
   if (finance) sur(u"Finance"_qs, u"NumSoc"_qs, socs);
@@ -160,8 +161,9 @@ bool detruire(const QList<Cible> &cibles, bool finance, QString *erreur) {
 
 bool changerStatut(const QList<qint64> &nums, QString *erreur) {
   if (nums.isEmpty()) return true;
-  if (Sql::modifier(u"CV"_qs, {{u"StatutCV"_qs, StatutSupprime}},
-                    Filtre(u"Num IN ("_qs + marques(nums.size()) + u')', valeurs(nums))) < 0) {
+  if (Sql::modifier(
+          u"CV"_qs, {{u"StatutCV"_qs, StatutSupprime}},
+          Filtre(u"Num IN ("_qs + marquesSuppressionCV(nums.size()) + u')', valeurs(nums))) < 0) {
     if (erreur) *erreur = u"La suppression n'a pas pu être faite"_qs;
     return false;
   }
@@ -193,7 +195,7 @@ Bilan Supprimer(const QList<qint64> &nums, bool nettoyerLexique) {
   if (nums.isEmpty()) return b;
   bool lu = false;
   const QList<Cible> cibles =
-      lireCibles(u"Num IN ("_qs + marques(nums.size()) + u')', valeurs(nums), &lu);
+      lireCibles(u"Num IN ("_qs + marquesSuppressionCV(nums.size()) + u')', valeurs(nums), &lu);
   if (!lu) {
     b.ok = false;
     b.erreur = u"Erreur sur ce candidat"_qs;

@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kCrLfArbres = QStringLiteral("\r\n");
 
 QHash<QString, std::function<void(const QString &)>> &champsRecherche() {
   static QHash<QString, std::function<void(const QString &)>> champs;
@@ -75,13 +75,13 @@ QString CheminArbre(const QString &nomFichier) {
 
 QString TexteArbre(const QList<NoeudArbre> &noeuds, const QString &texte) {
   QString r;
-  if (!texte.isEmpty()) r += texte + kCrLf;
+  if (!texte.isEmpty()) r += texte + kCrLfArbres;
   const QChar v = QLatin1Char(',');
   for (const NoeudArbre &n : noeuds) {
     r += echapperChamp(n.parent) + v + QString::number(n.enfants) + v + echapperChamp(n.cle) + v +
          echapperChamp(n.texte) + v + QString::number(n.image) + v +
          QString::number(n.couleur.value_or(0)) + v +
-         (n.gras.value_or(false) ? QLatin1Char('1') : QLatin1Char('0')) + kCrLf;
+         (n.gras.value_or(false) ? QLatin1Char('1') : QLatin1Char('0')) + kCrLfArbres;
   }
   return r;
 }
@@ -89,7 +89,7 @@ QString TexteArbre(const QList<NoeudArbre> &noeuds, const QString &texte) {
 ArbreLu LireTexteArbre(const QString &contenu) {
   ArbreLu lu;
   QSet<QString> cles;
-  QStringList morceaux = contenu.split(kCrLf);
+  QStringList morceaux = contenu.split(kCrLfArbres);
   morceaux.removeLast();  // what follows the last line end
   for (const QString &m : std::as_const(morceaux)) {
     if (m.contains(QLatin1Char(','))) {

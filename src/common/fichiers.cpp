@@ -25,7 +25,7 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kCrLfFichiers = QStringLiteral("\r\n");
 
 void noterErreur(QString *erreur, const QString &texte) {
   if (erreur) *erreur = texte;
@@ -95,7 +95,7 @@ bool ouvrirAvecBureautique(const QString &document, const QString &module) {
 namespace Systeme {
 
 bool EcrireFichier(const QString &chemin, const QString &texte, int mode, QString *erreur) {
-  const QByteArray octets = (texte + kCrLf).toUtf8();
+  const QByteArray octets = (texte + kCrLfFichiers).toUtf8();
   if (mode == 1) {
     QFile f(chemin);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
@@ -134,14 +134,14 @@ QString LireFichier(const QString &chemin) {
     const QChar c = texte.at(i);
     if (c == QLatin1Char('\r')) {
       if (i + 1 < n && texte.at(i + 1) == QLatin1Char('\n')) ++i;
-      r += kCrLf;
+      r += kCrLfFichiers;
     } else if (c == QLatin1Char('\n')) {
-      r += kCrLf;
+      r += kCrLfFichiers;
     } else {
       r += c;
     }
   }
-  if (r.endsWith(kCrLf)) r.chop(2);
+  if (r.endsWith(kCrLfFichiers)) r.chop(2);
   return r;
 }
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString kFinLigne = QStringLiteral("\r\n");
+const QString kFinLigneJournal = QStringLiteral("\r\n");
 
 // "Short date, a space, long time" of the French locale.
 QString dateHeure() {
@@ -72,9 +72,10 @@ void LogError(const QString &proc, int numero, const QString &description) {
     LogDebug(QStringLiteral("LogError"), QStringLiteral("systeme logError"),
              QStringLiteral("Start"));
   if (!assurerDossierLog()) return;
-  const QString entree = QStringLiteral("Error in ") + proc + kFinLigne + QStringLiteral("  ") +
-                         QString::number(numero) + QStringLiteral(", ") + description + kFinLigne +
-                         QStringLiteral("  ") + dateHeure() + kFinLigne + kFinLigne;
+  const QString entree = QStringLiteral("Error in ") + proc + kFinLigneJournal +
+                         QStringLiteral("  ") + QString::number(numero) + QStringLiteral(", ") +
+                         description + kFinLigneJournal + QStringLiteral("  ") + dateHeure() +
+                         kFinLigneJournal + kFinLigneJournal;
   ajouter(FichierLogErreurs(Horloge::aujourdhui()), entree);
 }
 
@@ -82,7 +83,7 @@ void LogDebug(const QString &ou, const QString &etape, const QString &valeur) {
   if (principale().ModeDebug != 1) return;
   if (!assurerDossierLog()) return;
   const QString ligne = dateHeure() + QLatin1Char(';') + ou + QLatin1Char(';') + etape +
-                        QLatin1Char(';') + valeur + kFinLigne;
+                        QLatin1Char(';') + valeur + kFinLigneJournal;
   ajouter(FichierLogDebug(Horloge::aujourdhui()), ligne);
 }
 
@@ -107,7 +108,7 @@ void Journaliser(const QString &texte) {
   const QDateTime t = Horloge::maintenant();
   const QString ligne = t.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') +
                         t.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') +
-                        principale().Utilisateur + QStringLiteral(" : ") + texte + kFinLigne;
+                        principale().Utilisateur + QStringLiteral(" : ") + texte + kFinLigneJournal;
   ajouter(chemin, ligne);
 }
 

@@ -8,7 +8,7 @@ namespace JSON {
 
 namespace {
 
-const QString kFinLigne = QStringLiteral("\r\n");
+const QString kFinLigneJson = QStringLiteral("\r\n");
 
 QString &erreursJSON() {
   static QString e;
@@ -45,7 +45,7 @@ class Lecteur {
   QString position() const { return QString::number(pos + 1); }
   QString derniers20() const { return t.right(20); }
 
-  void noter(const QString &ligne) { err += ligne + kFinLigne; }
+  void noter(const QString &ligne) { err += ligne + kFinLigneJson; }
 
   void sauterBlancs() {
     while (!fin()) {

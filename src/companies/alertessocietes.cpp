@@ -34,7 +34,7 @@ void ReinitAlertes() {
 namespace {
 
 // A setting read as a whole number; `defaut` when it is not one.
-int nombre(const QString &cle, int defaut) {
+int nombreAlertes(const QString &cle, int defaut) {
   bool ok = false;
   const int n = Parametres::Valeur(cle).trimmed().toInt(&ok);
   return ok ? n : defaut;
@@ -43,11 +43,11 @@ int nombre(const QString &cle, int defaut) {
 }  // namespace
 
 int JoursAlertes() {
-  return nombre(QStringLiteral("JoursAlertes"), 5);
+  return nombreAlertes(QStringLiteral("JoursAlertes"), 5);
 }
 
 int JoursMails() {
-  return nombre(QStringLiteral("JoursMails"), 0);
+  return nombreAlertes(QStringLiteral("JoursMails"), 0);
 }
 
 void AppliquerModeRapide() {

@@ -22,9 +22,10 @@ namespace ArbreSocietes {
 
 namespace {
 
-const QString kLieu = QStringLiteral("FormProspect - initliste");
+const QString kLieuArbreSoc = QStringLiteral("FormProspect - initliste");
 // Candidates' private companies are left out; a null category counts as an empty one.
-const QString kNonCandidats = QStringLiteral("(Categorie IS NULL OR Categorie <> 'CANDIDATS')");
+const QString kNonCandidatsArbreSoc =
+    QStringLiteral("(Categorie IS NULL OR Categorie <> 'CANDIDATS')");
 // A count query that takes longer than this (5/100,000 of a day) ticks the fast mode.
 constexpr qint64 kDureeModeRapide = 4320;
 
@@ -113,9 +114,9 @@ struct Groupe {
 };
 
 // One build's state.
-class Construction {
+class ConstructionArbreSoc {
  public:
-  Construction(const Entrees &e, Resultat &r)
+  ConstructionArbreSoc(const Entrees &e, Resultat &r)
       : m_e(e), m_r(r), m_regles(Regles::courantes()), m_mode(e.mode) {
     if (m_mode < 1 || m_mode > 4) m_mode = 1;
     m_filtre = e.filtre;
@@ -144,13 +145,13 @@ class Construction {
   bool m_illisible = false;  // a count, search or mode-4 query failed: empty tree
 };
 
-QString Construction::colonnesSocietes() const {
+QString ConstructionArbreSoc::colonnesSocietes() const {
   QString c = QStringLiteral("Num, RaisonSociale, NomContact, Categorie, Proprietaire");
   if (m_mode == 4) c += QStringLiteral(", CP, Pays");
   return c;
 }
 
-int Construction::creerGroupe(const QString &cle, bool regles, const QString &pays) {
+int ConstructionArbreSoc::creerGroupe(const QString &cle, bool regles, const QString &pays) {
   const int index = m_arbre.ajouterRacine(cle, cle, ImageGroupe);
   if (index < 0) {
     // The existing node keeps its look; a leaf of that key takes no rows (two levels only).
@@ -181,19 +182,19 @@ int Construction::creerGroupe(const QString &cle, bool regles, const QString &pa
 
 // The count pass: a root per group, large groups with their placeholder. False when the
 // count could not be read.
-bool Construction::passeComptage(QVariantList *valeursLourdes) {
+bool ConstructionArbreSoc::passeComptage(QVariantList *valeursLourdes) {
   const bool restreint3 = m_mode == 3 && m_regles.restreint();
   Filtre condition;
   if (m_mode == 1) {
     const QString rc = Sql::binaire(QStringLiteral("Categorie"));
-    condition =
-        Sql::avecCondition(QStringLiteral("SELECT %1 AS rc, COUNT(*) AS nb FROM Societes").arg(rc),
-                           Filtre(kNonCandidats).et(service()), QStringLiteral("GROUP BY ") + rc);
+    condition = Sql::avecCondition(
+        QStringLiteral("SELECT %1 AS rc, COUNT(*) AS nb FROM Societes").arg(rc),
+        Filtre(kNonCandidatsArbreSoc).et(service()), QStringLiteral("GROUP BY ") + rc);
   } else if (m_mode == 2) {
     const QString rc = Sql::binaire(Sql::gauche(QStringLiteral("RaisonSociale"), 1));
     condition =
         Sql::avecCondition(QStringLiteral("SELECT %1 AS rc, COUNT(*) AS nb FROM Societes").arg(rc),
-                           Filtre(kNonCandidats), QStringLiteral("GROUP BY ") + rc);
+                           Filtre(kNonCandidatsArbreSoc), QStringLiteral("GROUP BY ") + rc);
   } else if (!restreint3) {
     const QString rc = Sql::binaire(Sql::gauche(QStringLiteral("Nom"), 1));
     condition =
@@ -277,9 +278,9 @@ bool Construction::passeComptage(QVariantList *valeursLourdes) {
   return true;
 }
 
-void Construction::passeRangs(QSqlQuery &q) {
+void ConstructionArbreSoc::passeRangs(QSqlQuery &q) {
   if (!q.next()) return;
-  Systeme::LogDebug(kLieu, QStringLiteral("restitution liste"), QStringLiteral("Start"));
+  Systeme::LogDebug(kLieuArbreSoc, QStringLiteral("restitution liste"), QStringLiteral("Start"));
   const bool contacts = m_mode == 3;
   const int cProprietaire = contacts ? 5 : 4;
   const int cCategorie = contacts ? 6 : 3;
@@ -349,14 +350,14 @@ void Construction::passeRangs(QSqlQuery &q) {
     ++m_r.nbOccurrences;
     if (m_r.nbOccurrences % 1000 == 0 && m_e.progression) m_e.progression(m_r.nbOccurrences);
   } while (q.next());
-  Systeme::LogDebug(kLieu, QStringLiteral("restitution liste"), QStringLiteral("End"));
+  Systeme::LogDebug(kLieuArbreSoc, QStringLiteral("restitution liste"), QStringLiteral("End"));
 }
 
-void Construction::executer() {
+void ConstructionArbreSoc::executer() {
   // A base made before the list's own index gets it.
   Schema::assurerIndexUneFois(QStringLiteral("Societes"),
                               {QStringLiteral("Categorie"), QStringLiteral("RaisonSociale")},
-                              kLieu);
+                              kLieuArbreSoc);
   const Filtre svc = service();
   Tracer(QStringLiteral("initliste prospect start"));
   Tracer(QStringLiteral("initliste prospect condservice : ") + svc.sql());
@@ -379,9 +380,9 @@ void Construction::executer() {
   Tracer(QStringLiteral("initliste prospect 2"));
   m_r.toutAfficher = !m_filtre.estVide() || !m_r.recherche.isEmpty();
   Tracer(QStringLiteral("initliste prospect principale.filtre : ") + m_filtre.sql());
-  Systeme::LogDebug(kLieu, QStringLiteral("filtrage"), m_filtre.sql());
+  Systeme::LogDebug(kLieuArbreSoc, QStringLiteral("filtrage"), m_filtre.sql());
   Tracer(QStringLiteral("initliste prospect 3"));
-  Systeme::LogDebug(kLieu, QStringLiteral("recherchesoc2 - base"), QStringLiteral("Start"));
+  Systeme::LogDebug(kLieuArbreSoc, QStringLiteral("recherchesoc2 - base"), QStringLiteral("Start"));
 
   const QString ordreSocietes = m_mode == 1   ? QStringLiteral("ORDER BY Categorie, RaisonSociale")
                                 : m_mode == 4 ? QStringLiteral("ORDER BY Pays, CP, RaisonSociale")
@@ -406,15 +407,15 @@ void Construction::executer() {
     else
       requete = Sql::avecCondition(selectSocietes,
                                    Filtre(QStringLiteral("Num IN (") + liste + QLatin1Char(')'))
-                                       .et(Filtre(kNonCandidats))
+                                       .et(Filtre(kNonCandidatsArbreSoc))
                                        .et(svc),
                                    ordreSocietes);
   } else {
     if (m_e.etape) m_e.etape(Etape::Donnees);
     if (m_mode == 4) {
-      requete = Sql::avecCondition(selectSocietes,
-                                   (m_filtre.estVide() ? Filtre(kNonCandidats) : m_filtre).et(svc),
-                                   ordreSocietes);
+      requete = Sql::avecCondition(
+          selectSocietes, (m_filtre.estVide() ? Filtre(kNonCandidatsArbreSoc) : m_filtre).et(svc),
+          ordreSocietes);
     } else {
       QVariantList lourdes;
       if (m_filtre.estVide() && !passeComptage(&lourdes)) {
@@ -431,7 +432,7 @@ void Construction::executer() {
         if (m_mode == 1) {
           requete = Sql::avecCondition(
               selectSocietes,
-              Filtre(kNonCandidats)
+              Filtre(kNonCandidatsArbreSoc)
                   .et(exclusion(QStringLiteral("Categorie"), QStringLiteral("Categorie"), lourdes))
                   .et(svc),
               ordreSocietes);
@@ -439,7 +440,7 @@ void Construction::executer() {
         } else if (m_mode == 2) {
           requete = Sql::avecCondition(
               selectSocietes,
-              Filtre(kNonCandidats)
+              Filtre(kNonCandidatsArbreSoc)
                   .et(exclusion(QStringLiteral("RaisonSociale"),
                                 Sql::gauche(QStringLiteral("RaisonSociale"), 1), lourdes))
                   .et(svc),
@@ -467,11 +468,11 @@ void Construction::executer() {
         etapeDebug = QStringLiteral("req6");
       } else {
         requete = Sql::avecCondition(
-            selectSocietes, (m_filtre.estVide() ? Filtre(kNonCandidats) : m_filtre).et(svc),
+            selectSocietes, (m_filtre.estVide() ? Filtre(kNonCandidatsArbreSoc) : m_filtre).et(svc),
             ordreSocietes);
         etapeDebug = m_mode == 1 ? QStringLiteral("req2") : QStringLiteral("req4");
       }
-      Systeme::LogDebug(kLieu, etapeDebug, requete.sql());
+      Systeme::LogDebug(kLieuArbreSoc, etapeDebug, requete.sql());
     }
   }
 
@@ -486,13 +487,13 @@ void Construction::executer() {
     }
     return;
   }
-  Systeme::LogDebug(kLieu, QStringLiteral("recherchesoc2 - "), QStringLiteral("end"));
-  Systeme::LogDebug(kLieu, QStringLiteral("recherchesoc2 - base"), QStringLiteral("end"));
+  Systeme::LogDebug(kLieuArbreSoc, QStringLiteral("recherchesoc2 - "), QStringLiteral("end"));
+  Systeme::LogDebug(kLieuArbreSoc, QStringLiteral("recherchesoc2 - base"), QStringLiteral("end"));
   if (m_e.etape) m_e.etape(Etape::Rangs);
   passeRangs(q);
 }
 
-void Construction::terminer() {
+void ConstructionArbreSoc::terminer() {
   if (m_r.echec.isEmpty() && !m_r.interrompu) {
     if (m_r.recherche.isEmpty() && m_filtre.estVide() && m_e.groupeOuvert.isEmpty() &&
         m_mode != 4 && !m_illisible) {
@@ -540,8 +541,8 @@ QString FonctionFiltre() {
 
 Resultat Construire(const Entrees &entrees) {
   Resultat r;
-  Systeme::LogDebug(kLieu, QStringLiteral("start"), QString());
-  Construction c(entrees, r);
+  Systeme::LogDebug(kLieuArbreSoc, QStringLiteral("start"), QString());
+  ConstructionArbreSoc c(entrees, r);
   c.executer();
   c.terminer();
   return r;

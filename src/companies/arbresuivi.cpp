@@ -44,13 +44,13 @@ QStringList lignesDe(const QString &texte) {
   return t.split(QLatin1Char('\n'));
 }
 
-QString nombre(int n) {
+QString nombreArbreSuivi(int n) {
   return QLatin1Char(' ') + QString::number(n);
 }
 
-class Construction {
+class ConstructionArbreSuivi {
  public:
-  explicit Construction(const Entrees &e) : m_e(e) {}
+  explicit ConstructionArbreSuivi(const Entrees &e) : m_e(e) {}
 
   Resultat r;
 
@@ -133,10 +133,11 @@ class Construction {
         m.texte = morceaux.at(k).texte;
         const bool dernier = k == morceaux.size() - 1;
         if (coupee) {
-          m.cle = cle + QLatin1Char('L') + nombre(i) + QLatin1Char(' ') + nombre(morceaux.at(k).j);
+          m.cle = cle + QLatin1Char('L') + nombreArbreSuivi(i) + QLatin1Char(' ') +
+                  nombreArbreSuivi(morceaux.at(k).j);
           m.genre = Genre::Morceau;
         } else {
-          m.cle = cle + QStringLiteral(" L") + nombre(i);
+          m.cle = cle + QStringLiteral(" L") + nombreArbreSuivi(i);
           m.genre = Genre::Ligne;
         }
         if (dernier) m.couleur = QColor(Qt::black);
@@ -312,7 +313,7 @@ QList<Evenement> Lire(const Entrees &e, bool *ok) {
 }
 
 Resultat Construire(const Entrees &e, const QList<Evenement> &lignes) {
-  Construction c(e);
+  ConstructionArbreSuivi c(e);
   Resultat &r = c.r;
   const int n = int(lignes.size());
   if (n > 0) {

@@ -29,7 +29,7 @@ QString erreurDe(const QSqlQuery &q) {
 }
 
 // The current row of `q` by column name.
-QVariantMap enregistrement(const QSqlQuery &q) {
+QVariantMap enregistrementCategories(const QSqlQuery &q) {
   QVariantMap l;
   const QSqlRecord r = q.record();
   for (int i = 0; i < r.count(); ++i) l.insert(r.fieldName(i), q.value(i));
@@ -118,7 +118,7 @@ ResultatSuppression Supprimer(const QString &noeud, const Filtre &liste,
   QList<QVariantMap> lignes;
   while (q.next()) {
     r.societes << q.value(0).toLongLong();
-    if (r.definitive) lignes << enregistrement(q);
+    if (r.definitive) lignes << enregistrementCategories(q);
   }
   q.finish();
   const auto executer = [&](const QString &sql) {
@@ -151,7 +151,7 @@ ResultatSuppression Supprimer(const QString &noeud, const Filtre &liste,
       return r;
     }
     while (c.next()) {
-      const QVariantMap l = enregistrement(c);
+      const QVariantMap l = enregistrementCategories(c);
       contacts[l.value(QStringLiteral("NumSoc")).toLongLong()] << l;
     }
     for (const char *table : {"Finance", "Contacts", "Evenements"})

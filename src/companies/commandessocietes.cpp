@@ -13,7 +13,8 @@ namespace CommandesSocietes {
 
 namespace {
 
-const QString kNonCandidats = QStringLiteral("(Categorie IS NULL OR Categorie <> 'CANDIDATS')");
+const QString kNonCandidatsCommandesSoc =
+    QStringLiteral("(Categorie IS NULL OR Categorie <> 'CANDIDATS')");
 const QString kOrdre = QStringLiteral("ORDER BY Categorie, RaisonSociale");
 
 Filtre numerosDans(const QList<qint64> &numeros) {
@@ -63,7 +64,7 @@ int NombreListe(const QString &legende) {
 
 Filtre ConditionListe(const QList<qint64> &recherche, const Filtre &filtre) {
   if (!recherche.isEmpty()) return numerosDans(recherche);
-  if (filtre.estVide()) return Filtre(kNonCandidats);
+  if (filtre.estVide()) return Filtre(kNonCandidatsCommandesSoc);
   return CategoriesSocietes::ConditionListe(filtre);
 }
 

@@ -27,7 +27,7 @@ using Systeme::TwipsEnPixels;
 
 namespace {
 
-QPixmap image(const QString &fichier) {
+QPixmap imageFiche(const QString &fichier) {
   return QPixmap(Plateforme::DossierPartage() + QStringLiteral("/images/") + fichier);
 }
 
@@ -36,7 +36,7 @@ QRect enPixels(const QRect &t) {
                TwipsEnPixels(t.height()));
 }
 
-const char *const kLien = "color: #3344BB; text-decoration: underline;";
+const char *const kLienFiche = "color: #3344BB; text-decoration: underline;";
 
 }  // namespace
 
@@ -148,7 +148,7 @@ void FicheSociete::construire() {
   Resume[3]->setStyleSheet(QStringLiteral("color: #606060;"));
   Resume3 = new EtiquetteFiche(this);
   Resume3->setObjectName(QStringLiteral("Resume3"));
-  Resume3->setStyleSheet(QString::fromLatin1(kLien));
+  Resume3->setStyleSheet(QString::fromLatin1(kLienFiche));
   placer(Resume[0], QStringLiteral("Resume0"));
   placer(Resume[1], QStringLiteral("Resume1"));
   placer(Resume[2], QStringLiteral("Resume2"));
@@ -157,7 +157,7 @@ void FicheSociete::construire() {
 
   Image2 = new QLabel(this);
   Image2->setObjectName(QStringLiteral("Image2"));
-  Image2->setPixmap(image(QStringLiteral("Europe.png")));
+  Image2->setPixmap(imageFiche(QStringLiteral("Europe.png")));
   Image2->setScaledContents(true);
   placer(Image2, QStringLiteral("Image2"));
   Rond = new RondFiche(Image2);
@@ -165,7 +165,7 @@ void FicheSociete::construire() {
   Rond->hide();
   Croix = new QLabel(Image2);
   Croix->setObjectName(QStringLiteral("Croix"));
-  Croix->setPixmap(image(QStringLiteral("Croix.png")));
+  Croix->setPixmap(imageFiche(QStringLiteral("Croix.png")));
   Croix->resize(15, 15);
   Croix->hide();
 
@@ -192,7 +192,7 @@ void FicheSociete::construire() {
   FrameBoutons->setObjectName(QStringLiteral("FrameBoutons"));
   Boutons = new QLabel(FrameBoutons);
   Boutons->setObjectName(QStringLiteral("Boutons"));
-  Boutons->setPixmap(image(QStringLiteral("Boutons.png")));
+  Boutons->setPixmap(imageFiche(QStringLiteral("Boutons.png")));
   FrameBoutons->resize(TwipsEnPixels(510), TwipsEnPixels(1500));
   Boutons->resize(FrameBoutons->size());
 }
@@ -307,7 +307,7 @@ void FicheSociete::construireContacts() {
   placer(FrameCarte, QStringLiteral("FrameCarte"));
   PlusDeCartes = new EtiquetteFiche(FrameCarte);
   PlusDeCartes->setObjectName(QStringLiteral("PlusDeCartes"));
-  PlusDeCartes->setPixmap(image(QStringLiteral("PlusDeCartes.png")));
+  PlusDeCartes->setPixmap(imageFiche(QStringLiteral("PlusDeCartes.png")));
   PlusDeCartes->setToolTip(QStringLiteral("Voir les autres contacts"));
   PlusDeCartes->hide();
   placer(PlusDeCartes, QStringLiteral("PlusDeCartes"));
@@ -315,13 +315,13 @@ void FicheSociete::construireContacts() {
   NouveauContact0 = new EtiquetteFiche(this);
   NouveauContact0->setObjectName(QStringLiteral("NouveauContact0"));
   NouveauContact0->setText(QStringLiteral("Nouveau contact..."));
-  NouveauContact0->setStyleSheet(QString::fromLatin1(kLien));
+  NouveauContact0->setStyleSheet(QString::fromLatin1(kLienFiche));
   NouveauContact0->setCursor(Qt::PointingHandCursor);
   NouveauContact0->hide();
   placer(NouveauContact0, QStringLiteral("NouveauContact0"));
   ImageOrganigramme = new EtiquetteFiche(this);
   ImageOrganigramme->setObjectName(QStringLiteral("ImageOrganigramme"));
-  ImageOrganigramme->setPixmap(image(QStringLiteral("Organigramme.png")));
+  ImageOrganigramme->setPixmap(imageFiche(QStringLiteral("Organigramme.png")));
   ImageOrganigramme->setToolTip(QStringLiteral("Organigramme"));
   ImageOrganigramme->hide();
   placer(ImageOrganigramme, QStringLiteral("ImageOrganigramme"));
@@ -373,7 +373,7 @@ void FicheSociete::construirePanneaux() {
   Label1 = new EtiquetteFiche(CadreAutres);
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setText(QStringLiteral("Modifier les intitulés des champs personnalisables"));
-  Label1->setStyleSheet(QString::fromLatin1(kLien));
+  Label1->setStyleSheet(QString::fromLatin1(kLienFiche));
   Label1->setCursor(Qt::PointingHandCursor);
   connect(Label1, &EtiquetteFiche::Click, this, &FicheSociete::Label1_Click);
   const int hauts[] = {330, 700, 1070, 1440, 1810, 1810};

@@ -35,13 +35,13 @@ using Systeme::TwipsEnPixels;
 
 namespace {
 
-const QString kLieu = QStringLiteral("FormProspect - AfficherItem");
+const QString kLieuAffichage = QStringLiteral("FormProspect - AfficherItem");
 
-void trace(const QString &etape, const QString &valeur = QString()) {
-  Systeme::LogDebug(kLieu, etape, valeur);
+void traceAffichage(const QString &etape, const QString &valeur = QString()) {
+  Systeme::LogDebug(kLieuAffichage, etape, valeur);
 }
 
-QPixmap image(const QString &fichier) {
+QPixmap imageAffichage(const QString &fichier) {
   return QPixmap(Plateforme::DossierPartage() + QStringLiteral("/images/") + fichier);
 }
 
@@ -105,7 +105,7 @@ void FicheSociete::AfficherItem(qint64 num) {
   m_largeurRond = -1;
   if (m_ecran->m_clicEnCours) AffichageAnime = true;
   ClicDroitListe = m_ecran->m_clicDroit;
-  trace(QStringLiteral("Start"));
+  traceAffichage(QStringLiteral("Start"));
   Systeme::LogDebug(QStringLiteral("Afficher item soc"), QStringLiteral("Numsoc"),
                     QString::number(num));
   QPointer<FicheSociete> moi(this);
@@ -140,10 +140,10 @@ void FicheSociete::AfficherItem(qint64 num) {
   remettreAZero();
   if (!moi) return;
   // 7-8. The row.
-  trace(QStringLiteral("Ouverture base"));
+  traceAffichage(QStringLiteral("Ouverture base"));
   const QVariantMap ligne = ReglesFiche::LireSociete(num);
   if (ligne.isEmpty()) {
-    trace(QStringLiteral("pas de soc à ouvrir"));
+    traceAffichage(QStringLiteral("pas de soc à ouvrir"));
     Systeme::PurgerCache();
     m_ecran->InitListe();
     return;
@@ -153,13 +153,13 @@ void FicheSociete::AfficherItem(qint64 num) {
           ligne.value(QStringLiteral("Proprietaire")).toString(), principale().Utilisateur,
           Parametres::Valeur(QStringLiteral("MonService")), Fonctionnel::Droit(12))) {
     Systeme::AfficherMessage(QStringLiteral("Vous ne pouvez pas consulter cette société"));
-    trace(QStringLiteral("pas le droit d'ouvrir"));
+    traceAffichage(QStringLiteral("pas le droit d'ouvrir"));
     return;
   }
   // 10. A candidate's private company opens the candidate.
   if (principale().EcranEnCours == QLatin1String("0") &&
       ligne.value(QStringLiteral("Categorie")).toString() == QLatin1String("CANDIDATS")) {
-    trace(QStringLiteral("Affichage d'un candidat"));
+    traceAffichage(QStringLiteral("Affichage d'un candidat"));
     const qint64 cv = CommandesSocietes::PremierCV(num);
     Ecrans::Devant(QStringLiteral("FormCV"));
     if (!Fonctionnel::Droit(13) || cv <= 0) return;
@@ -168,12 +168,12 @@ void FicheSociete::AfficherItem(qint64 num) {
   }
   // 11-18. The fields, the map picture and the summary.
   principale().NumSoc = QString::number(num);
-  trace(QStringLiteral("Chargement champ"));
+  traceAffichage(QStringLiteral("Chargement champ"));
   remplirChamps(ligne);
   afficherResume();
-  trace(QStringLiteral("préparation info financière"));
+  traceAffichage(QStringLiteral("préparation info financière"));
   // 20-23. Contacts.
-  trace(QStringLiteral("Chargement contacts"));
+  traceAffichage(QStringLiteral("Chargement contacts"));
   bool lus = true;
   QString erreur;
   const QList<ReglesFiche::Contact> contacts = ReglesFiche::LireContacts(num, &lus, &erreur);
@@ -186,13 +186,13 @@ void FicheSociete::AfficherItem(qint64 num) {
   PlusDeCartes->hide();
   ListeUtilisateurs->clear();
   poserCartes(contacts);
-  trace(QStringLiteral("Chargement contacts"), QStringLiteral("End"));
+  traceAffichage(QStringLiteral("Chargement contacts"), QStringLiteral("End"));
   const int n = int(contacts.size());
   ImageOrganigramme->setVisible(n > 2);
   FrameCarte->setVisible(n < ReglesFiche::MaxCartes);
   NouveauContact0->show();
   // 24. Follow-up and map place.
-  trace(QStringLiteral("Chargement suivi"));
+  traceAffichage(QStringLiteral("Chargement suivi"));
   m_ecran->InitSuivi();
   const ReglesCarte::Region region =
       ReglesCarte::DeduireRegion(Texte(QStringLiteral("CP")), Texte(QStringLiteral("Telephone")),
@@ -200,7 +200,7 @@ void FicheSociete::AfficherItem(qint64 num) {
                                  Texte(QStringLiteral("Ville")));
   CleRegion = region.cleRegion;
   placerCroix(region);
-  trace(QStringLiteral("tache de fin"));
+  traceAffichage(QStringLiteral("tache de fin"));
   // 25. The ring (animated by its timer when the display comes from the tree).
   if (!ClicDroitListe && region.croix) demarrerRond();
   // 26-28. The tree, the alert pop-up and the day view.
@@ -212,7 +212,7 @@ void FicheSociete::AfficherItem(qint64 num) {
     else
       FinirAnimation();
   }
-  trace(QStringLiteral("fin"));
+  traceAffichage(QStringLiteral("fin"));
 }
 
 void FicheSociete::remettreAZero() {
@@ -252,7 +252,8 @@ void FicheSociete::remplirChamps(const QVariantMap &ligne) {
   m_ecran->m_ficheLue = ligne;
   CPInitial = Texte(QStringLiteral("CP"));
   m_europe = ReglesFiche::CarteEurope(ligne.value(QStringLiteral("Pays")), CPInitial);
-  Image2->setPixmap(image(m_europe ? QStringLiteral("Europe.png") : QStringLiteral("Monde.png")));
+  Image2->setPixmap(
+      imageAffichage(m_europe ? QStringLiteral("Europe.png") : QStringLiteral("Monde.png")));
   DateClientInitiale = Texte(QStringLiteral("DateClient"));
   CadreBleu1->hide();
   RaisonSocialeInitiale = ligne.value(QStringLiteral("RaisonSociale")).toString();
@@ -274,7 +275,7 @@ void FicheSociete::poserCartes(const QList<ReglesFiche::Contact> &contacts) {
   const int hauteurEcran = PixelsEnTwips(m_ecran->height());
   const int s = ReglesFiche::EspacementCartes(n, hauteurEcran);
   const bool pasAPas = AffichageAnime && n < 10;
-  const QPixmap fond = image(QStringLiteral("CarteVisite.png"));
+  const QPixmap fond = imageAffichage(QStringLiteral("CarteVisite.png"));
   for (int i = 0; i < n; ++i) {
     const ReglesFiche::Contact &c = contacts.at(i);
     ListeUtilisateurs->addItem(ReglesFiche::EntreeListeUtilisateurs(c));

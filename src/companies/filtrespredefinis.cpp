@@ -12,7 +12,8 @@ namespace FiltresPredefinis {
 namespace {
 
 // Candidates' private companies stay out; a company without category is not one of them.
-const QString kNonCandidats = QStringLiteral("(Categorie IS NULL OR Categorie <> 'CANDIDATS')");
+const QString kNonCandidatsPredefinis =
+    QStringLiteral("(Categorie IS NULL OR Categorie <> 'CANDIDATS')");
 
 const std::array<const char *, NbEntrees> kLibelles{{
     "Prospects de moins de 30 jours",
@@ -29,7 +30,7 @@ const std::array<const char *, NbEntrees> kLibelles{{
     "Actions programmées pour les 5 prochains jours",
 }};
 
-QVariant date(const QDateTime &dt) {
+QVariant datePredefinis(const QDateTime &dt) {
   return Sql::valeurDate(dt);
 }
 
@@ -58,24 +59,24 @@ int MoisFenetreAnniversaire(const QDate &aujourdhui) {
 }
 
 Filtre Condition(int index, const QDateTime &maintenant) {
-  const Filtre nonCandidats(kNonCandidats);
+  const Filtre nonCandidats(kNonCandidatsPredefinis);
   switch (index) {
     case SocietesRecentes:
       return Filtre(QStringLiteral("DateCreation <= ? AND DateCreation >= ?"),
-                    {date(maintenant), date(maintenant.addDays(-30))})
+                    {datePredefinis(maintenant), datePredefinis(maintenant.addDays(-30))})
           .et(nonCandidats);
     case SocietesAnciennes:
-      return Filtre(QStringLiteral("DateCreation <= ?"), {date(maintenant.addDays(-30))})
+      return Filtre(QStringLiteral("DateCreation <= ?"), {datePredefinis(maintenant.addDays(-30))})
           .et(nonCandidats);
     case PropositionsEnAttente:
       // Any category: candidates' private companies included.
       return parmi(QStringLiteral("SELECT NumSoc FROM Finance WHERE (TypeDocument = 'Bon de "
                                   "commande' OR TypeDocument = 'Devis' OR TypeDocument = "
                                   "'Proposition commerciale') AND Etat = '' AND DateCreation > ?"),
-                   {date(maintenant.addDays(-60))});
+                   {datePredefinis(maintenant.addDays(-60))});
     case ClientsRecents:
       return Filtre(QStringLiteral("DateClient <= ? AND DateClient >= ?"),
-                    {date(maintenant), date(maintenant.addDays(-30))})
+                    {datePredefinis(maintenant), datePredefinis(maintenant.addDays(-30))})
           .et(nonCandidats);
     case AnniversaireClient: {
       const QDate jour = maintenant.date();
@@ -96,17 +97,17 @@ Filtre Condition(int index, const QDateTime &maintenant) {
     case MessagesRecus:
       return nonCandidats.et(
           parmi(QStringLiteral("SELECT NumSoc FROM Messages WHERE DateHeure > ?"),
-                {date(maintenant.addDays(-5))}));
+                {datePredefinis(maintenant.addDays(-5))}));
     case AppelsRecus:
       return nonCandidats.et(
           parmi(QStringLiteral("SELECT NumSoc FROM Evenements WHERE DateEvenement > ? AND "
                                "Detail LIKE ?"),
-                {date(maintenant.addDays(-5)), QStringLiteral("%appel%")}));
+                {datePredefinis(maintenant.addDays(-5)), QStringLiteral("%appel%")}));
     case ActionsProgrammees:
       return nonCandidats.et(
           parmi(QStringLiteral("SELECT NumSoc FROM Evenements WHERE DateEvenement > "
                                "DateCreationEvt AND DateEvenement >= ? AND DateEvenement <= ?"),
-                {date(maintenant), date(maintenant.addDays(5))}));
+                {datePredefinis(maintenant), datePredefinis(maintenant.addDays(5))}));
     default:
       return Filtre();
   }
@@ -116,10 +117,10 @@ Filtre Inactives(const QDate &limite) {
   if (!limite.isValid()) return Filtre();
   // A grouped maximum: one pass over the events' (NumSoc, DateEvenement) index. Any time of
   // the limit day counts as on that day.
-  return Filtre(kNonCandidats)
+  return Filtre(kNonCandidatsPredefinis)
       .et(parmi(QStringLiteral("SELECT NumSoc FROM Evenements GROUP BY NumSoc "
                                "HAVING MAX(DateEvenement) < ?"),
-                {date(QDateTime(limite.addDays(1), QTime(0, 0)))}));
+                {datePredefinis(QDateTime(limite.addDays(1), QTime(0, 0)))}));
 }
 
 QDate DateSaisie(const QString &reponse) {

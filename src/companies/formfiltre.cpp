@@ -21,7 +21,7 @@
 
 namespace {
 
-QLineEdit *champ(QWidget *parent, const char *nom, int largeur = 0) {
+QLineEdit *champFormFiltre(QWidget *parent, const char *nom, int largeur = 0) {
   auto *e = new QLineEdit(parent);
   e->setObjectName(QString::fromLatin1(nom));
   if (largeur > 0) e->setFixedWidth(largeur);
@@ -57,15 +57,15 @@ FormFiltre::FormFiltre(QWidget *parent) : QWidget(parent) {
     l->addWidget(*image);
     return l;
   };
-  Utilisateur = champ(haut, "Utilisateur");
-  Categorie = champ(haut, "Categorie");
+  Utilisateur = champFormFiltre(haut, "Utilisateur");
+  Categorie = champFormFiltre(haut, "Categorie");
   gh->addWidget(libelle(QStringLiteral("Contacts gérés par"), haut), 0, 0);
   gh->addLayout(avecImage(Utilisateur, &Image1, "ListeUtilisateurs", "Image1"), 0, 1);
   gh->addWidget(libelle(QStringLiteral("Catégorie"), haut), 0, 2);
   gh->addLayout(avecImage(Categorie, &Image2, "ListeCategories", "Image2"), 0, 3);
-  ChampAv = champ(haut, "ChampAv");
-  CondAv = champ(haut, "CondAv", 80);
-  ValeurAv = champ(haut, "ValeurAv");
+  ChampAv = champFormFiltre(haut, "ChampAv");
+  CondAv = champFormFiltre(haut, "CondAv", 80);
+  ValeurAv = champFormFiltre(haut, "ValeurAv");
   auto *avance = new QHBoxLayout;
   avance->addLayout(avecImage(ChampAv, &Image5, "ListeChamps", "Image5"), 2);
   avance->addLayout(avecImage(CondAv, &Image4, "ListeCond", "Image4"));
@@ -78,8 +78,8 @@ FormFiltre::FormFiltre(QWidget *parent) : QWidget(parent) {
   // Contacts' profile.
   auto *profil = new QGroupBox(QStringLiteral("Profil des contacts"), this);
   auto *gp = new QGridLayout(profil);
-  Fonction = champ(profil, "Fonction");
-  Telephone = champ(profil, "Telephone");
+  Fonction = champFormFiltre(profil, "Fonction");
+  Telephone = champFormFiltre(profil, "Telephone");
   gp->addWidget(libelle(QStringLiteral("Fonction contient :"), profil), 0, 0);
   gp->addWidget(Fonction, 0, 1);
   gp->addWidget(libelle(QStringLiteral("Téléphone :"), profil), 1, 0);
@@ -88,9 +88,9 @@ FormFiltre::FormFiltre(QWidget *parent) : QWidget(parent) {
   // Commercial follow-up.
   auto *suivi = new QGroupBox(QStringLiteral("Suivi commercial"), this);
   auto *gs = new QGridLayout(suivi);
-  DateDeb = champ(suivi, "DateDeb", 90);
-  DateFin = champ(suivi, "DateFin", 90);
-  Action = champ(suivi, "Action");
+  DateDeb = champFormFiltre(suivi, "DateDeb", 90);
+  DateFin = champFormFiltre(suivi, "DateFin", 90);
+  Action = champFormFiltre(suivi, "Action");
   gs->addWidget(libelle(QStringLiteral("Date :        Entre le"), suivi), 0, 0);
   gs->addWidget(DateDeb, 0, 1);
   gs->addWidget(libelle(QStringLiteral("et le"), suivi), 0, 2);
@@ -104,9 +104,9 @@ FormFiltre::FormFiltre(QWidget *parent) : QWidget(parent) {
   // Location.
   auto *lieu = new QGroupBox(QStringLiteral("Localisation"), this);
   auto *gl = new QGridLayout(lieu);
-  Ville = champ(lieu, "Ville");
-  Departement = champ(lieu, "Departement", 80);
-  Pays = champ(lieu, "Pays");
+  Ville = champFormFiltre(lieu, "Ville");
+  Departement = champFormFiltre(lieu, "Departement", 80);
+  Pays = champFormFiltre(lieu, "Pays");
   Regions = new QListWidget(lieu);
   Regions->setObjectName(QStringLiteral("Regions"));
   Regions->setSelectionMode(QAbstractItemView::MultiSelection);
@@ -126,11 +126,11 @@ FormFiltre::FormFiltre(QWidget *parent) : QWidget(parent) {
   // Companies' activity.
   auto *activite = new QGroupBox(QStringLiteral("Activité sociétés"), this);
   auto *ga = new QGridLayout(activite);
-  APE = champ(activite, "APE", 90);
-  Effectif0 = champ(activite, "Effectif0", 70);
-  Effectif1 = champ(activite, "Effectif1", 70);
-  CA0 = champ(activite, "CA0", 70);
-  CA1 = champ(activite, "CA1", 70);
+  APE = champFormFiltre(activite, "APE", 90);
+  Effectif0 = champFormFiltre(activite, "Effectif0", 70);
+  Effectif1 = champFormFiltre(activite, "Effectif1", 70);
+  CA0 = champFormFiltre(activite, "CA0", 70);
+  CA1 = champFormFiltre(activite, "CA1", 70);
   int ligne = 0;
   ga->addWidget(libelle(QStringLiteral("Code APE"), activite), ligne, 0);
   ga->addWidget(APE, ligne++, 1);
@@ -149,15 +149,16 @@ FormFiltre::FormFiltre(QWidget *parent) : QWidget(parent) {
     LabelFree[size_t(i)]->setText(Parametres::Valeur(QStringLiteral("LibelleFree%1").arg(i)));
   }
   for (int i = 0; i < 4; ++i) {
-    Free[size_t(i)] = champ(activite, QStringLiteral("Free%1").arg(i + 1).toLatin1().constData());
+    Free[size_t(i)] =
+        champFormFiltre(activite, QStringLiteral("Free%1").arg(i + 1).toLatin1().constData());
     ga->addWidget(LabelFree[size_t(i)], ligne, 0);
     ga->addWidget(Free[size_t(i)], ligne, 1, 1, 2);
     ga->addWidget(libelle(QStringLiteral("contient"), activite), ligne++, 3);
   }
-  Free5B = champ(activite, "Free5B", 70);
-  Free5H = champ(activite, "Free5H", 70);
-  Free6B = champ(activite, "Free6B", 70);
-  Free6H = champ(activite, "Free6H", 70);
+  Free5B = champFormFiltre(activite, "Free5B", 70);
+  Free5H = champFormFiltre(activite, "Free5H", 70);
+  Free6B = champFormFiltre(activite, "Free6B", 70);
+  Free6H = champFormFiltre(activite, "Free6H", 70);
   plage(QString(), QStringLiteral("et"), Free5B, Free5H, LabelFree[4]);
   plage(QString(), QStringLiteral("et"), Free6B, Free6H, LabelFree[5]);
   bas->addWidget(activite, 1);

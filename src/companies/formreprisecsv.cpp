@@ -37,7 +37,7 @@ QLabel *titre(const QString &texte, QWidget *parent) {
   return l;
 }
 
-QLabel *valeur(QWidget *parent) {
+QLabel *valeurRepriseCsv(QWidget *parent) {
   auto *l = new QLabel(parent);
   l->setMinimumWidth(90);
   l->setStyleSheet(QStringLiteral("color: #1f4e8c;"));
@@ -88,18 +88,18 @@ FormRepriseCSV::FormRepriseCSV(QWidget *parent) : QWidget(parent) {
   sep->addWidget(ValideSepa);
   Label3 = new QLabel(QStringLiteral("(tabulation = tab; retour chariot = rc)"), this);
   sep->addWidget(Label3);
-  SepCols = valeur(this);
+  SepCols = valeurRepriseCsv(this);
   sep->addWidget(SepCols);
   sep->addStretch();
   grille->addLayout(sep, 1, 0);
   grille->addWidget(titre(QStringLiteral("Nombre de colonnes"), this), 0, 1);
-  NbCols = valeur(this);
+  NbCols = valeurRepriseCsv(this);
   grille->addWidget(NbCols, 1, 1);
   grille->addWidget(titre(QStringLiteral("Entête de colonnes"), this), 0, 2);
-  EnteteCols = valeur(this);
+  EnteteCols = valeurRepriseCsv(this);
   grille->addWidget(EnteteCols, 1, 2);
   grille->addWidget(titre(QStringLiteral("Format DOS - Windows"), this), 0, 3);
-  FormatCols = valeur(this);
+  FormatCols = valeurRepriseCsv(this);
   grille->addWidget(FormatCols, 1, 3);
   grille->setColumnStretch(0, 2);
   racine->addLayout(grille);

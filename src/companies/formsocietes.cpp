@@ -55,7 +55,7 @@ QString dossierImages() {
   return Plateforme::DossierPartage() + QStringLiteral("/images/");
 }
 
-QPixmap image(const QString &fichier) {
+QPixmap imageFormSoc(const QString &fichier) {
   return QPixmap(dossierImages() + fichier);
 }
 
@@ -162,7 +162,7 @@ void FormProspect::construireListe() {
   Recherche->setPlaceholderText(QStringLiteral("Rechercher une société, un contact"));
   Loupe = new ImageProspect(NouveauCadre1);
   Loupe->setObjectName(QStringLiteral("Loupe"));
-  Loupe->setPixmap(image(QStringLiteral("Loupe.png")));
+  Loupe->setPixmap(imageFormSoc(QStringLiteral("Loupe.png")));
   Loupe->setToolTip(QStringLiteral("Rechercher"));
   recherche->addWidget(Recherche, 1);
   recherche->addWidget(Loupe);
@@ -204,7 +204,7 @@ void FormProspect::construireListe() {
        {AlertesSocietes::ImageNoeud, AlertesSocietes::ImageAction, AlertesSocietes::ImageGroupe,
         AlertesSocietes::ImageGroupeAction, AlertesSocietes::ImageMail,
         AlertesSocietes::ImageGroupeMail, AlertesSocietes::ImageMailEtAction}) {
-    const QPixmap p = image(QStringLiteral("Noeud%1.png").arg(n));
+    const QPixmap p = imageFormSoc(QStringLiteral("Noeud%1.png").arg(n));
     if (!p.isNull()) liste->DefinirImage(n, QIcon(p));
   }
   liste->DefinirSourceEntrees([this] { return entrees(); });
@@ -234,7 +234,7 @@ void FormProspect::construireListe() {
   const auto imageCommande = [this](const char *nom, const char *fichier, const char *aide) {
     auto *i = new ImageProspect(CadreFiltre);
     i->setObjectName(QString::fromLatin1(nom));
-    i->setPixmap(image(QString::fromLatin1(fichier)));
+    i->setPixmap(imageFormSoc(QString::fromLatin1(fichier)));
     i->setToolTip(QString::fromUtf8(aide));
     return i;
   };
@@ -705,14 +705,14 @@ void FormProspect::MasquerBoutons() {
 void FormProspect::etapePliage() {
   if (m_etapePliage < 0) return;
   if (m_etapePliage < int(kImagesPliage.size())) {
-    Boutons->setPixmap(image(QString::fromLatin1(kImagesPliage[size_t(m_etapePliage)])));
+    Boutons->setPixmap(imageFormSoc(QString::fromLatin1(kImagesPliage[size_t(m_etapePliage)])));
     m_pliage->start(kDureesPliage[size_t(m_etapePliage)]);
     ++m_etapePliage;
     return;
   }
   parquerBoutons();
   m_ouvertureBoutons = false;
-  Boutons->setPixmap(image(QStringLiteral("Boutons.png")));
+  Boutons->setPixmap(imageFormSoc(QStringLiteral("Boutons.png")));
   m_carteBoutons = -1;
   m_etapePliage = -1;
 }

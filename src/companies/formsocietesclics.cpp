@@ -48,7 +48,7 @@ int indexDe(const QTreeWidget *arbre, const QTreeWidgetItem *noeud) {
   return -1;
 }
 
-void decharger(const QString &nom) {
+void dechargerClics(const QString &nom) {
   if (Ecrans::EstCharge(nom)) Ecrans::Decharger(nom);
 }
 
@@ -252,10 +252,10 @@ void FormProspect::liste_NodeClick(QTreeWidgetItem *noeud) {
 }
 
 void FormProspect::finClic() {
-  decharger(QStringLiteral("FormDetailFinance"));
+  dechargerClics(QStringLiteral("FormDetailFinance"));
   m_clicEnCours = false;
-  decharger(QStringLiteral("FormContact"));
-  decharger(QStringLiteral("FormEnvoiSMS"));
+  dechargerClics(QStringLiteral("FormContact"));
+  dechargerClics(QStringLiteral("FormEnvoiSMS"));
   m_clicDroit = false;
   m_dansClic = false;
 }

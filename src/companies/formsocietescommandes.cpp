@@ -58,7 +58,7 @@ QString parametre(const char *nom) {
   return Parametres::Valeur(QString::fromLatin1(nom));
 }
 
-void decharger(const QString &nom) {
+void dechargerCommandes(const QString &nom) {
   if (Ecrans::EstCharge(nom)) Ecrans::Decharger(nom);
 }
 
@@ -337,12 +337,12 @@ void FormProspect::MenuSupprimer_Click() {
     }
   }
   // Whatever the answer: the agenda windows and the tree are built again.
-  decharger(QStringLiteral("FormNewCal"));
+  dechargerCommandes(QStringLiteral("FormNewCal"));
   Systeme::PurgerCache();
   InitListe();
   if (!moi) return;
   AfficherItem(-1);
-  decharger(QStringLiteral("FormJourCalendrier"));
+  dechargerCommandes(QStringLiteral("FormJourCalendrier"));
   unsetCursor();
   if (!r.ok()) Systeme::AfficherMessage(r.message());
 }

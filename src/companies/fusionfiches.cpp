@@ -19,11 +19,11 @@ QString table(const QString &tableOri) {
   return EstCV(tableOri) ? QStringLiteral("CV") : QStringLiteral("Societes");
 }
 
-QString champ(const QVariantMap &l, const char *nom) {
+QString champFusion(const QVariantMap &l, const char *nom) {
   return l.value(QString::fromLatin1(nom)).toString();
 }
 
-QString date(const QVariantMap &l, const char *nom) {
+QString dateFusion(const QVariantMap &l, const char *nom) {
   const QVariant v = l.value(QString::fromLatin1(nom));
   const QDateTime dt = Sql::lireDateHeure(v);
   if (!dt.isValid() || Systeme::EstDateNulle(v)) return QString();
@@ -32,14 +32,15 @@ QString date(const QVariantMap &l, const char *nom) {
 }
 
 QString ligneSociete(const QString &entete, const QVariantMap &l) {
-  return entete + champ(l, "RaisonSociale") + QStringLiteral(" ; ") + champ(l, "CP") +
-         QLatin1Char(' ') + champ(l, "Ville") + QStringLiteral(" ; Créé le : ") +
-         date(l, "DateCreation");
+  return entete + champFusion(l, "RaisonSociale") + QStringLiteral(" ; ") + champFusion(l, "CP") +
+         QLatin1Char(' ') + champFusion(l, "Ville") + QStringLiteral(" ; Créé le : ") +
+         dateFusion(l, "DateCreation");
 }
 
 QString ligneCandidat(const QString &entete, const QVariantMap &l) {
-  return entete + champ(l, "Nom") + QLatin1Char(' ') + champ(l, "Prenom") + QStringLiteral(" ; ") +
-         champ(l, "Fonction") + QStringLiteral(" ; Créé le : ") + date(l, "DateIntegration");
+  return entete + champFusion(l, "Nom") + QLatin1Char(' ') + champFusion(l, "Prenom") +
+         QStringLiteral(" ; ") + champFusion(l, "Fonction") + QStringLiteral(" ; Créé le : ") +
+         dateFusion(l, "DateIntegration");
 }
 
 // A free name in `dossier` for `nom`: "base(1).ext", "base(2).ext"...

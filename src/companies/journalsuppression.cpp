@@ -12,7 +12,7 @@ namespace JournalSuppression {
 
 namespace {
 
-const QString kFinLigne = QStringLiteral("\r\n");
+const QString kFinLigneJournalSuppr = QStringLiteral("\r\n");
 
 // A value in its default text form: nothing for a null, dates in the French short form
 // (with the time when there is one), numbers with a decimal comma.
@@ -32,7 +32,7 @@ QString texte(const QVariant &v, bool estDate) {
   return v.toString();
 }
 
-QString champ(const QVariantMap &ligne, const char *nom) {
+QString champJournalSuppr(const QVariantMap &ligne, const char *nom) {
   const bool estDate = qstrncmp(nom, "Date", 4) == 0;
   for (auto it = ligne.cbegin(); it != ligne.cend(); ++it)
     if (it.key().compare(QLatin1String(nom), Qt::CaseInsensitive) == 0)
@@ -53,7 +53,7 @@ QString LigneSociete(const QVariantMap &s, const QString &utilisateur) {
       "MaisonMere",    "Effectif", "NomContact", "Email", "DateClient", "DateCreation",
       "Free1",         "Free2",    "Free3",      "Free4", "Free5",      "Free6"};
   QStringList valeurs;
-  for (const char *c : colonnes) valeurs << champ(s, c);
+  for (const char *c : colonnes) valeurs << champJournalSuppr(s, c);
   const QDateTime maintenant = Horloge::maintenant();
   return maintenant.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(' ') +
          maintenant.toString(QStringLiteral("HH:mm:ss")) +
@@ -62,21 +62,21 @@ QString LigneSociete(const QVariantMap &s, const QString &utilisateur) {
 }
 
 QString LigneContact(const QVariantMap &c) {
-  const QString remarques = champ(c, "Remarques");
+  const QString remarques = champJournalSuppr(c, "Remarques");
   QString l =
       remarques.contains(QLatin1String("Mme;")) ? QStringLiteral("Mme;") : QStringLiteral("M;");
   for (const char *col : {"Nom", "Prenom", "Fonction", "Telephone", "Mobile"})
-    l += champ(c, col) + QLatin1Char(';');
+    l += champJournalSuppr(c, col) + QLatin1Char(';');
   return l + remarques;
 }
 
 QString PartieSociete(const QVariantMap &societe, const QList<QVariantMap> &contacts,
                       const QString &utilisateur) {
-  QString p = LigneSociete(societe, utilisateur) + kFinLigne;
+  QString p = LigneSociete(societe, utilisateur) + kFinLigneJournalSuppr;
   if (contacts.isEmpty()) return p;
-  p += kFinLigne + QStringLiteral("Contacts supprimés :");
-  for (const QVariantMap &c : contacts) p += kFinLigne + LigneContact(c);
-  return p + kFinLigne;
+  p += kFinLigneJournalSuppr + QStringLiteral("Contacts supprimés :");
+  for (const QVariantMap &c : contacts) p += kFinLigneJournalSuppr + LigneContact(c);
+  return p + kFinLigneJournalSuppr;
 }
 
 bool Ajouter(const QString &bloc, QString *erreur) {

@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString kLieu = QStringLiteral("FormProspect - initliste");
+const QString kLieuListeSoc = QStringLiteral("FormProspect - initliste");
 
 QColor couleurVB(int c) {
   return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
@@ -264,7 +264,7 @@ void ListeSocietes::construire() {
     return;
   }
 
-  Systeme::LogDebug(kLieu, QStringLiteral("tache fin"), QStringLiteral("start"));
+  Systeme::LogDebug(kLieuListeSoc, QStringLiteral("tache fin"), QStringLiteral("start"));
   if (nbNoeuds < 200) {
     expandAll();
   } else if (!e.categorie.isEmpty()) {
@@ -282,6 +282,6 @@ void ListeSocietes::construire() {
                               QStringLiteral(" (4c)"));
   emit Construite();
   if (r.listeCategories) emit ListeCategoriesChangee(*r.listeCategories);
-  Systeme::LogDebug(kLieu, QStringLiteral("tache fin"), QStringLiteral("End"));
-  Systeme::LogDebug(kLieu, QStringLiteral("End"), QString());
+  Systeme::LogDebug(kLieuListeSoc, QStringLiteral("tache fin"), QStringLiteral("End"));
+  Systeme::LogDebug(kLieuListeSoc, QStringLiteral("End"), QString());
 }

@@ -13,7 +13,7 @@ Operation<QString(const QString &)> ChercherContactParTel("ArbreSocietes::Cherch
 
 namespace {
 
-const QString kLieu = QStringLiteral("FormProspect - initliste");
+const QString kLieuRecherche = QStringLiteral("FormProspect - initliste");
 
 void lireNumeros(QSqlQuery &q, QList<qint64> *numeros) {
   if (!q.isActive()) return;
@@ -45,14 +45,15 @@ QString ListeEntiers(const QList<qint64> &numeros) {
 }
 
 ResultatRecherche Rechercher(const QString &recherche) {
-  Systeme::LogDebug(kLieu, QStringLiteral("recherche"), recherche);
+  Systeme::LogDebug(kLieuRecherche, QStringLiteral("recherche"), recherche);
   ResultatRecherche r;
   // Separators become one-character wildcards: O'Neil finds O'Neil and O Neil.
   QString motif = recherche;
   for (const char c : {'\'', ' ', '.', '-', '/', '+'})
     motif.replace(QLatin1Char(c), QLatin1Char('?'));
   r.motif = motif;
-  Systeme::LogDebug(kLieu, QStringLiteral("recherchesoc1 - base"), QStringLiteral("Start"));
+  Systeme::LogDebug(kLieuRecherche, QStringLiteral("recherchesoc1 - base"),
+                    QStringLiteral("Start"));
 
   if (TraitementChaines::NombreEnTete(motif) > 1000000) {
     // Ten digits typed together: the company of the contact who has that number.
@@ -90,7 +91,7 @@ ResultatRecherche Rechercher(const QString &recherche) {
       lireNumeros(q, &r.numeros);
     }
   }
-  Systeme::LogDebug(kLieu, QStringLiteral("recherchesoc1 - base"), QStringLiteral("End"));
+  Systeme::LogDebug(kLieuRecherche, QStringLiteral("recherchesoc1 - base"), QStringLiteral("End"));
   if (r.numeros.isEmpty()) r.numeros << -1;
   return r;
 }

@@ -41,13 +41,14 @@ using Systeme::TwipsEnPixels;
 
 namespace {
 
-const QString kLieu = QStringLiteral("FormProspect - init suivi");
+const QString kLieuSuivi = QStringLiteral("FormProspect - init suivi");
 constexpr int RoleCle = Qt::UserRole;
 constexpr int RoleGenre = Qt::UserRole + 1;
-const char *const kLien = "color: #3344BB; text-decoration: underline; background: transparent;";
+const char *const kLienSuivi =
+    "color: #3344BB; text-decoration: underline; background: transparent;";
 
-void trace(const QString &etape, const QString &valeur = QString()) {
-  Systeme::LogDebug(kLieu, etape, valeur);
+void traceSuivi(const QString &etape, const QString &valeur = QString()) {
+  Systeme::LogDebug(kLieuSuivi, etape, valeur);
 }
 
 QString refusDroits() {
@@ -71,7 +72,7 @@ QString apresDeuxPoints(const QString &ligne) {
 QLabel *lien(QWidget *parent, const char *nom, const QString &texte, const QString &aide = {}) {
   auto *l = new QLabel(texte, parent);
   l->setObjectName(QString::fromLatin1(nom));
-  l->setStyleSheet(QString::fromLatin1(kLien));
+  l->setStyleSheet(QString::fromLatin1(kLienSuivi));
   l->setCursor(Qt::PointingHandCursor);
   l->setToolTip(aide);
   return l;
@@ -233,13 +234,13 @@ QTreeWidgetItem *SuiviSociete::Noeud(const QString &cle) const {
 void SuiviSociete::InitSuivi() {
   // The company tree's next build opens no large group.
   m_ecran->setGroupeOuvert(ArbreSocietes::GroupeFerme());
-  trace(QStringLiteral("start"));
+  traceSuivi(QStringLiteral("start"));
   QTreeWidget *arbre = m_carte->ListeSuivi;
   arbre->hide();
   arbre->clear();
   m_noeuds.clear();
   ListeOpportunites->clear();
-  trace(QStringLiteral("rechercheS"), m_carte->RechercheS->text());
+  traceSuivi(QStringLiteral("rechercheS"), m_carte->RechercheS->text());
 
   ArbreSuivi::Entrees e;
   e.numSoc = numSoc();
@@ -248,13 +249,14 @@ void SuiviSociete::InitSuivi() {
   e.anteChrono = Parametres::Valeur(QStringLiteral("AnteChrono")) == QLatin1String("1");
   e.largeurTwips = PixelsEnTwips(arbre->width());
   e.nomActionPerso = Parametres::Valeur(QStringLiteral("NomActionPerso"));
-  trace(QStringLiteral("ouverture base"));
+  traceSuivi(QStringLiteral("ouverture base"));
   // No company shown: nothing to read (the end node alone).
   m_resultat = e.numSoc > 0 ? ArbreSuivi::Construire(e) : ArbreSuivi::Construire(e, {});
-  trace(QStringLiteral("chargement de la liste"));
-  if (m_resultat.jusquAuBout) trace(QStringLiteral("fin chargement suivi"), QStringLiteral("End"));
+  traceSuivi(QStringLiteral("chargement de la liste"));
+  if (m_resultat.jusquAuBout)
+    traceSuivi(QStringLiteral("fin chargement suivi"), QStringLiteral("End"));
   remplir(m_resultat);
-  trace(QStringLiteral("tache de fin"));
+  traceSuivi(QStringLiteral("tache de fin"));
 
   ImageToutAfficher->setVisible(m_resultat.toutAfficherVisible);
   if (m_resultat.rechercheVisible) {
@@ -274,7 +276,7 @@ void SuiviSociete::InitSuivi() {
     if (Ecrans::EstCharge(QStringLiteral("FormAccueil")))
       Ecrans::Decharger(QStringLiteral("FormAccueil"));
   }
-  trace(QStringLiteral("End"));
+  traceSuivi(QStringLiteral("End"));
 }
 
 void SuiviSociete::remplir(const ArbreSuivi::Resultat &r) {

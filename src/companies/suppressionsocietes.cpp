@@ -17,7 +17,7 @@ namespace SuppressionSocietes {
 
 namespace {
 
-const QString kFinLigne = QStringLiteral("\r\n");
+const QString kFinLigneSuppression = QStringLiteral("\r\n");
 const QString kCandidats = QStringLiteral("CANDIDATS");
 // At most this many failures are listed in the message; the rest are counted.
 constexpr int kEchecsMontres = 8;
@@ -30,14 +30,14 @@ bool dansCorbeille(const QString &categorie) {
   return CategoriesSocietes::EstCorbeille(categorie.trimmed());
 }
 
-QVariantMap enregistrement(const QSqlQuery &q) {
+QVariantMap enregistrementSuppression(const QSqlQuery &q) {
   QVariantMap l;
   const QSqlRecord r = q.record();
   for (int i = 0; i < r.count(); ++i) l.insert(r.fieldName(i), q.value(i));
   return l;
 }
 
-QString valeur(const QVariantMap &ligne, const char *colonne) {
+QString valeurSuppression(const QVariantMap &ligne, const char *colonne) {
   for (auto it = ligne.cbegin(); it != ligne.cend(); ++it)
     if (it.key().compare(QLatin1String(colonne), Qt::CaseInsensitive) == 0)
       return it.value().isNull() ? QString() : it.value().toString();
@@ -105,10 +105,10 @@ void traiter(qint64 n, bool multiple, const Demande &d, Resultat &r) {
       r.absentes << n;  // deleted meanwhile: nothing to delete, nothing to journal
       return;
     }
-    const QVariantMap societe = enregistrement(s);
+    const QVariantMap societe = enregistrementSuppression(s);
     s.finish();
-    nom = valeur(societe, "RaisonSociale");
-    const QString categorie = valeur(societe, "Categorie");
+    nom = valeurSuppression(societe, "RaisonSociale");
+    const QString categorie = valeurSuppression(societe, "Categorie");
     if (estCandidats(categorie)) {
       r.ignorees << n;
       return;
@@ -129,7 +129,7 @@ void traiter(qint64 n, bool multiple, const Demande &d, Resultat &r) {
         Sql::executer(QStringLiteral("SELECT * FROM Contacts WHERE NumSoc = ? ORDER BY Num"), {n});
     if (!c.isActive()) return echec(c.lastError().text());
     QList<QVariantMap> contacts;
-    while (c.next()) contacts << enregistrement(c);
+    while (c.next()) contacts << enregistrementSuppression(c);
     c.finish();
     for (const char *sql :
          {"DELETE FROM Contacts WHERE NumSoc = ?", "DELETE FROM Evenements WHERE NumSoc = ?",
@@ -209,28 +209,28 @@ QString Resultat::message() const {
     QStringList lignes = echecs.mid(0, kEchecsMontres);
     if (echecs.size() > kEchecsMontres)
       lignes << QStringLiteral("et %1 autre(s)").arg(echecs.size() - kEchecsMontres);
-    parties << QStringLiteral("La suppression a échoué pour :") + kFinLigne +
-                   lignes.join(kFinLigne);
+    parties << QStringLiteral("La suppression a échoué pour :") + kFinLigneSuppression +
+                   lignes.join(kFinLigneSuppression);
   }
   if (!journalEchecs.isEmpty())
     parties << QStringLiteral(
                    "Les sociétés ont été supprimées, mais le journal des suppressions n'a pas pu "
                    "être écrit : ") +
                    journalEchecs.first();
-  return parties.join(kFinLigne);
+  return parties.join(kFinLigneSuppression);
 }
 
 QString Bloc(const QVariantMap &societe, const QList<QVariantMap> &contacts,
              const QString &utilisateur) {
-  QString b = JournalSuppression::LigneSociete(societe, utilisateur) + kFinLigne;
+  QString b = JournalSuppression::LigneSociete(societe, utilisateur) + kFinLigneSuppression;
   if (contacts.isEmpty()) return b;
-  b += kFinLigne + QStringLiteral("Contacts supprimés :");
+  b += kFinLigneSuppression + QStringLiteral("Contacts supprimés :");
   for (const QVariantMap &c : contacts) {
     QStringList v;
     for (const char *col :
          {"Titre", "Nom", "Prenom", "Fonction", "Telephone", "Mobile", "Remarques"})
-      v << valeur(c, col);
-    b += kFinLigne + v.join(QLatin1Char(';'));
+      v << valeurSuppression(c, col);
+    b += kFinLigneSuppression + v.join(QLatin1Char(';'));
   }
   return b;
 }

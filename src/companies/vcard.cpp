@@ -13,7 +13,7 @@ namespace {
 
 const QString kFin = QStringLiteral("\r\n");
 
-QString champ(const QVariantMap &l, const char *nom) {
+QString champVCard(const QVariantMap &l, const char *nom) {
   const QString cle = QString::fromLatin1(nom);
   if (l.contains(cle)) return l.value(cle).toString();
   for (auto it = l.cbegin(); it != l.cend(); ++it)
@@ -47,34 +47,35 @@ QString Echapper(const QString &valeur) {
 }
 
 QString Carte(const QVariantMap &l, bool categorie) {
-  const QString nom = TraitementChaines::NormaliserChaine(champ(l, "Nom"));
-  const QString prenom = propre(champ(l, "Prenom"));
+  const QString nom = TraitementChaines::NormaliserChaine(champVCard(l, "Nom"));
+  const QString prenom = propre(champVCard(l, "Prenom"));
   QString c = QStringLiteral("BEGIN:VCARD") + kFin + QStringLiteral("VERSION:3.0") + kFin;
   c += QStringLiteral("N:") + Echapper(nom) + QLatin1Char(';') + Echapper(prenom) +
        QStringLiteral(";;;") + kFin;
   c += QStringLiteral("FN:") + Echapper(prenom + QLatin1Char(' ') + nom) + kFin;
-  const QString societe = champ(l, "RaisonSociale");
-  if (!societe.toUpper().contains(champ(l, "Nom").toUpper())) {
+  const QString societe = champVCard(l, "RaisonSociale");
+  if (!societe.toUpper().contains(champVCard(l, "Nom").toUpper())) {
     c += QStringLiteral("ORG:") + Echapper(societe) + kFin;
-    const QString fonction = champ(l, "Fonction");
+    const QString fonction = champVCard(l, "Fonction");
     c += QStringLiteral("TITLE:") +
          (fonction.isEmpty() ? QStringLiteral("Employe") : Echapper(fonction)) + kFin;
   }
   const auto numero = [&](const QString &n) {
     return categorie ? ModTelephone::NormaliserTelephone(n, ModTelephone::Export) : n;
   };
-  const QString mobile = champ(l, "Mobile");
+  const QString mobile = champVCard(l, "Mobile");
   if (!categorie || !mobile.isEmpty())
     c += QStringLiteral("TEL;HOME:") + Echapper(numero(mobile)) + kFin;
-  QString travail = champ(l, "work");
-  if (travail.isEmpty()) travail = champ(l, "Telephone");
+  QString travail = champVCard(l, "work");
+  if (travail.isEmpty()) travail = champVCard(l, "Telephone");
   if (!travail.isEmpty()) c += QStringLiteral("TEL;WORK:") + Echapper(numero(travail)) + kFin;
   c += QStringLiteral("ADR:;;") +
-       Echapper(propre(champ(l, "Adresse1")) + QLatin1Char(' ') + propre(champ(l, "Adresse2"))) +
-       QLatin1Char(';') + Echapper(propre(champ(l, "Ville"))) + QStringLiteral(";;") +
-       Echapper(champ(l, "CP")) + QLatin1Char(';') +
-       Echapper(TraitementChaines::NomPropre(champ(l, "Pays"))) + kFin;
-  c += QStringLiteral("EMAIL:") + Echapper(champ(l, "Email")) + kFin;
+       Echapper(propre(champVCard(l, "Adresse1")) + QLatin1Char(' ') +
+                propre(champVCard(l, "Adresse2"))) +
+       QLatin1Char(';') + Echapper(propre(champVCard(l, "Ville"))) + QStringLiteral(";;") +
+       Echapper(champVCard(l, "CP")) + QLatin1Char(';') +
+       Echapper(TraitementChaines::NomPropre(champVCard(l, "Pays"))) + kFin;
+  c += QStringLiteral("EMAIL:") + Echapper(champVCard(l, "Email")) + kFin;
   c += QStringLiteral("END:VCARD") + kFin;
   return c;
 }
@@ -98,7 +99,8 @@ QString TexteCategorie(const QString &noeud, int *nombre) {
   int n = 0;
   for (const QVariantMap &l :
        Sql::lignes(RequeteCategorie(noeud).sql(), RequeteCategorie(noeud).valeurs())) {
-    if (!ArbreSocietes::Visible(champ(l, "Proprietaire"), champ(l, "Categorie"))) continue;
+    if (!ArbreSocietes::Visible(champVCard(l, "Proprietaire"), champVCard(l, "Categorie")))
+      continue;
     texte += Carte(l, true);
     ++n;
   }

@@ -13,7 +13,7 @@ namespace AnalyseDesContenus {
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
+const QString CRLFContenus = QStringLiteral("\r\n");
 // Capital-letter words standing for "@", "." and "-" while the search key runs, which
 // would otherwise blank them out.
 const QString ARO = QStringLiteral("QZAROQZ");
@@ -39,7 +39,7 @@ QString PreparerTexte(const QString &texte) {
   t.replace(QStringLiteral("Av."), QStringLiteral("Av"));
   t.replace(QStringLiteral("av."), QStringLiteral("av"));
   t.replace(QStringLiteral("[arobase]"), QStringLiteral("@"));
-  t.replace(QStringLiteral("PDG"), QStringLiteral("PDG") + CRLF);
+  t.replace(QStringLiteral("PDG"), QStringLiteral("PDG") + CRLFContenus);
   t.replace(QStringLiteral("S.A.S."), QStringLiteral("SAS"));
   t.replace(QStringLiteral("B.P."), QStringLiteral("BP "));
   t.replace(QStringLiteral(" RN"), QStringLiteral(" RN "));
@@ -51,8 +51,8 @@ QString PreparerTexte(const QString &texte) {
     r += c;
     if (c >= u'A' && c <= u'Z' && EstNumerique(QString(n)) &&
         !QStringView(t).mid(k, 10).contains(u'@'))
-      r += CRLF;
-    if (brut >= u'a' && brut <= u'z' && n >= u'A' && n <= u'Z') r += CRLF;
+      r += CRLFContenus;
+    if (brut >= u'a' && brut <= u'z' && n >= u'A' && n <= u'Z') r += CRLFContenus;
     if (c == u'.' && n >= u'0' && n <= u'9') {
       // The "." is the last character written unless a break followed it; it is not here.
       r[r.size() - 1] = u' ';
@@ -60,22 +60,22 @@ QString PreparerTexte(const QString &texte) {
   }
 
   r.replace(u'@', ARO);
-  r.replace(QStringLiteral(":"), CRLF);
-  r.replace(QStringLiteral(". "), CRLF);
-  r.replace(QStringLiteral(" . "), CRLF);
-  r.replace(QStringLiteral(" ."), CRLF);
-  r.replace(CRLF + u'.', CRLF);
-  r.replace(u'.' + CRLF, CRLF);
-  r.replace(QStringLiteral(".\t"), CRLF);
-  r.replace(QStringLiteral(" - "), CRLF);
+  r.replace(QStringLiteral(":"), CRLFContenus);
+  r.replace(QStringLiteral(". "), CRLFContenus);
+  r.replace(QStringLiteral(" . "), CRLFContenus);
+  r.replace(QStringLiteral(" ."), CRLFContenus);
+  r.replace(CRLFContenus + u'.', CRLFContenus);
+  r.replace(u'.' + CRLFContenus, CRLFContenus);
+  r.replace(QStringLiteral(".\t"), CRLFContenus);
+  r.replace(QStringLiteral(" - "), CRLFContenus);
   r.replace(u'.', PNT);
   r.replace(u'-', TRT);
-  r.replace(QStringLiteral("\r"), CRLF);
-  r.replace(QStringLiteral("\n"), CRLF);
-  r.replace(QStringLiteral("\t"), CRLF);
-  r.replace(CRLF + CRLF, CRLF);
-  r.replace(CRLF + CRLF, CRLF);
-  r.replace(CRLF, QStringLiteral(" RC "));
+  r.replace(QStringLiteral("\r"), CRLFContenus);
+  r.replace(QStringLiteral("\n"), CRLFContenus);
+  r.replace(QStringLiteral("\t"), CRLFContenus);
+  r.replace(CRLFContenus + CRLFContenus, CRLFContenus);
+  r.replace(CRLFContenus + CRLFContenus, CRLFContenus);
+  r.replace(CRLFContenus, QStringLiteral(" RC "));
   r.replace(QStringLiteral("  "), QStringLiteral(" "));
   r = TraitementChaines::NormaliserChaine(r);
   r.replace(TRT, QStringLiteral("-"));
@@ -215,7 +215,7 @@ QString IdentiteContenu(const QString &texte) {
   return QStringList{raison,    nom,       QString(), fonction, adresse, cp,       ville,
                      telephone, QString(), QString(), email,    site,    QString()}
              .join(u';') +
-         CRLF;
+         CRLFContenus;
 }
 
 }  // namespace AnalyseDesContenus

@@ -16,7 +16,7 @@ using Interne::sansEspacesBords;
 
 namespace {
 
-const QString CRLF = QStringLiteral("\r\n");
+const QString CRLFCvHtml = QStringLiteral("\r\n");
 const QString PUCE = QStringLiteral("\u2022");
 const QString ESPACES = QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;");
 
@@ -130,8 +130,8 @@ QString deuxColonnes(Lignes &L, qsizetype i, qsizetype dernier) {
     droite = gauche;
     gauche.clear();
   }
-  if (EstLignePeriode(gauche)) return LIGNE_B + gauche + MILIEU_B + droite + FIN + CRLF;
-  return LIGNE_I + gauche + MILIEU_I + droite + FIN + CRLF;
+  if (EstLignePeriode(gauche)) return LIGNE_B + gauche + MILIEU_B + droite + FIN + CRLFCvHtml;
+  return LIGNE_I + gauche + MILIEU_I + droite + FIN + CRLFCvHtml;
 }
 
 }  // namespace
@@ -144,9 +144,9 @@ QString CVenHTML(const QString &texteRecu, int complet, const ContexteCV &ctx) {
       (modele || ctx.courrierVisible) ? CouleurHTML(ctx.couleurCV) : QStringLiteral("0");
   const QString mef = ctx.choixMEF;
 
-  QString texte = texteRecu + CRLF;
+  QString texte = texteRecu + CRLFCvHtml;
   if (EstLettreMotivation(texte, QString()))
-    return QStringLiteral("<i>") + echapper(texte).replace(CRLF, QStringLiteral("<br>")) +
+    return QStringLiteral("<i>") + echapper(texte).replace(CRLFCvHtml, QStringLiteral("<br>")) +
            QStringLiteral("</i>");
 
   QString resultat;
@@ -156,20 +156,20 @@ QString CVenHTML(const QString &texteRecu, int complet, const ContexteCV &ctx) {
   texte.replace(QStringLiteral("P R O F E S S I O N N E L L E"), QStringLiteral("PROFESSIONNELLE"));
   texte.replace(QStringLiteral("L A N G U E S"), QStringLiteral("LANGUES"));
   texte.remove(QStringLiteral("\u00C2"));
-  texte.replace(CRLF + QStringLiteral("Mes "), CRLF);
-  texte.replace(CRLF + QStringLiteral("Ma "), CRLF);
-  texte.replace(CRLF + QStringLiteral("Mon "), CRLF);
+  texte.replace(CRLFCvHtml + QStringLiteral("Mes "), CRLFCvHtml);
+  texte.replace(CRLFCvHtml + QStringLiteral("Ma "), CRLFCvHtml);
+  texte.replace(CRLFCvHtml + QStringLiteral("Mon "), CRLFCvHtml);
   texte.replace(u'_', u' ');
   texte.replace(QStringLiteral("  "), QStringLiteral(" "));
   texte.replace(QStringLiteral("  "), QStringLiteral(" "));
-  texte.replace(CRLF + u'.', CRLF);
-  texte.replace(CRLF + u' ', CRLF);
-  texte.replace(CRLF + CRLF, CRLF);
-  texte.replace(CRLF + u'.', CRLF);
-  texte.replace(CRLF + CRLF, CRLF);
+  texte.replace(CRLFCvHtml + u'.', CRLFCvHtml);
+  texte.replace(CRLFCvHtml + u' ', CRLFCvHtml);
+  texte.replace(CRLFCvHtml + CRLFCvHtml, CRLFCvHtml);
+  texte.replace(CRLFCvHtml + u'.', CRLFCvHtml);
+  texte.replace(CRLFCvHtml + CRLFCvHtml, CRLFCvHtml);
 
   Lignes L;
-  L.l = echapper(texte).split(CRLF);
+  L.l = echapper(texte).split(CRLFCvHtml);
   const qsizetype dernier = L.l.size() - 1;
 
   TitreFormationVu = false;
@@ -228,7 +228,7 @@ QString CVenHTML(const QString &texteRecu, int complet, const ContexteCV &ctx) {
       avantTitre = false;
       const qsizetype p = ligne.indexOf(u':');
       if (p >= 0 && double(p + 1) < ligne.size() / 1.5) {
-        L.ecrire(i + 1, ligne.mid(p + 1) + CRLF + L.lire(i + 1));
+        L.ecrire(i + 1, ligne.mid(p + 1) + CRLFCvHtml + L.lire(i + 1));
         ligne = ligne.left(p);
       }
       if (!modele && !EstTitreSection(L.lire(i + 1), 0))
@@ -252,7 +252,7 @@ QString CVenHTML(const QString &texteRecu, int complet, const ContexteCV &ctx) {
       ligne = QStringLiteral(
                   "<table width=95%><td valign=top width=25%></td><td valign=top "
                   "width=75%><font  face='Arial' size=2>") +
-              ligne + FIN + CRLF;
+              ligne + FIN + CRLFCvHtml;
     } else {
       const double choix = nombreEnTete(mef);
       if (choix == 3 && EstLignePeriode(ligne)) {
@@ -274,9 +274,9 @@ QString CVenHTML(const QString &texteRecu, int complet, const ContexteCV &ctx) {
     if (ligne.size() > 2) {
       resultat += ligne;
       if (ligne.contains(QStringLiteral("<table")) || ligne.contains(QStringLiteral("<hr")))
-        resultat += CRLF;
+        resultat += CRLFCvHtml;
       else
-        resultat += QStringLiteral("<br>") + CRLF;
+        resultat += QStringLiteral("<br>") + CRLFCvHtml;
     }
   }
 
@@ -287,7 +287,7 @@ QString CVenHTML(const QString &texteRecu, int complet, const ContexteCV &ctx) {
   resultat.remove(QStringLiteral("Période :<br>"));
   resultat.replace(QStringLiteral("<b> -"), QStringLiteral("<b>"));
   resultat.replace(QStringLiteral(">? "), QStringLiteral(">"));
-  resultat.replace(QStringLiteral("dir=ltr>") + CRLF + QStringLiteral("<br>"),
+  resultat.replace(QStringLiteral("dir=ltr>") + CRLFCvHtml + QStringLiteral("<br>"),
                    QStringLiteral("dir=ltr>"));
   if (!carte) resultat.replace(QStringLiteral("<hr>"), QStringLiteral("<br>"));
   return SurlignerMots(resultat, ctx);
@@ -305,15 +305,15 @@ QString CVenHTMLSimple(const QString &texteRecu, int, const ContexteCV &ctx) {
   texte.replace(QStringLiteral("  "), QStringLiteral(" "));
   texte.replace(QStringLiteral("  "), QStringLiteral(" "));
   for (int k = 0; k < 2; ++k) {
-    texte.replace(CRLF + u'.', CRLF);
-    texte.replace(CRLF + CRLF, CRLF);
+    texte.replace(CRLFCvHtml + u'.', CRLFCvHtml);
+    texte.replace(CRLFCvHtml + CRLFCvHtml, CRLFCvHtml);
   }
   texte = echapper(texte);
 
   const QString couleur = CouleurHTML(ctx.couleurCV);
   const bool modele = !ctx.sourceModele.isEmpty();
   Lignes L;
-  L.l = texte.split(CRLF);
+  L.l = texte.split(CRLFCvHtml);
   const qsizetype dernier = L.l.size() - 1;
   QString resultat, precedente;
   const QString ouvB =
@@ -378,27 +378,28 @@ QString CVenHTMLSimple(const QString &texteRecu, int, const ContexteCV &ctx) {
         if (br > 7 && br < 150)
           droite = QStringLiteral("<font color=#") + couleur + QStringLiteral("><b>") +
                    droite.left(br - 1) + QStringLiteral("</b></font>") + droite.mid(br - 1);
-        L.ecrire(i, ouvB + gauche + milB + droite + fin + CRLF);
+        L.ecrire(i, ouvB + gauche + milB + droite + fin + CRLFCvHtml);
       } else {
-        L.ecrire(i, ouvI + gauche + milI + droite + fin + CRLF);
+        L.ecrire(i, ouvI + gauche + milI + droite + fin + CRLFCvHtml);
       }
     }
     const QString rangee = L.lire(i);
     if (rangee.size() > 2 && rangee != precedente) {
-      resultat += rangee + CRLF;
+      resultat += rangee + CRLFCvHtml;
       precedente = rangee;
     }
   }
 
   if (resultat.startsWith(QStringLiteral("<br>"))) resultat = resultat.mid(4);
   resultat.replace(QStringLiteral("dir=ltr><br>"), QStringLiteral("dir=ltr>"));
-  resultat.replace(QStringLiteral("dir=ltr>") + CRLF + QStringLiteral("<br>"),
+  resultat.replace(QStringLiteral("dir=ltr>") + CRLFCvHtml + QStringLiteral("<br>"),
                    QStringLiteral("dir=ltr>"));
-  resultat.replace(QStringLiteral("</table>") + CRLF + CRLF + QStringLiteral("<table width=95%>"),
-                   QString());
   resultat.replace(
-      QStringLiteral("</table>") + CRLF + CRLF + QStringLiteral("<br><table width=95%>"),
+      QStringLiteral("</table>") + CRLFCvHtml + CRLFCvHtml + QStringLiteral("<table width=95%>"),
       QString());
+  resultat.replace(QStringLiteral("</table>") + CRLFCvHtml + CRLFCvHtml +
+                       QStringLiteral("<br><table width=95%>"),
+                   QString());
   resultat.replace(QStringLiteral("<table width=95%>"),
                    QStringLiteral("<table width=95% cellspacing=0 cellpadding=0>"));
   return resultat;

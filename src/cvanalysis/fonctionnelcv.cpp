@@ -35,7 +35,7 @@ QJsonDocument lireJson(const QString &nom) {
   return doc;
 }
 
-QStringList chaines(const QJsonValue &v) {
+QStringList chainesFonctionnelCV(const QJsonValue &v) {
   QStringList l;
   for (const auto &e : v.toArray()) l << e.toString();
   return l;
@@ -55,7 +55,8 @@ const QList<Pays> &tablePays() {
       p.code = o.value(QStringLiteral("code")).toString();
       p.noms << o.value(QStringLiteral("en")).toString().toUpper()
              << o.value(QStringLiteral("fr")).toString().toUpper();
-      for (const auto &a : chaines(o.value(QStringLiteral("alias")))) p.noms << a.toUpper();
+      for (const auto &a : chainesFonctionnelCV(o.value(QStringLiteral("alias"))))
+        p.noms << a.toUpper();
       t << p;
     }
     return t;
@@ -71,13 +72,13 @@ bool contient(const QString &texte, const QString &mot) {
 
 namespace Listes {
 const QStringList &Regions() {
-  static const QStringList l =
-      chaines(lireJson(QStringLiteral("regions.json")).object().value(QStringLiteral("regions")));
+  static const QStringList l = chainesFonctionnelCV(
+      lireJson(QStringLiteral("regions.json")).object().value(QStringLiteral("regions")));
   return l;
 }
 const QStringList &LibPays() {
-  static const QStringList l =
-      chaines(lireJson(QStringLiteral("regions.json")).object().value(QStringLiteral("pays")));
+  static const QStringList l = chainesFonctionnelCV(
+      lireJson(QStringLiteral("regions.json")).object().value(QStringLiteral("pays")));
   return l;
 }
 }  // namespace Listes

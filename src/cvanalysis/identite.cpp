@@ -22,11 +22,11 @@ std::function<QString()> &sourceNomFichier() {
   return source;
 }
 
-const QString CRLF = QStringLiteral("\r\n");
+const QString CRLFIdentite = QStringLiteral("\r\n");
 
 // Position counted from 1 of `quoi` in `texte`, 0 when absent, optionally without case.
-qsizetype position(const QString &texte, const QString &quoi,
-                   Qt::CaseSensitivity casse = Qt::CaseSensitive) {
+qsizetype positionIdentite(const QString &texte, const QString &quoi,
+                           Qt::CaseSensitivity casse = Qt::CaseSensitive) {
   return texte.indexOf(quoi, 0, casse) + 1;
 }
 
@@ -40,10 +40,13 @@ void preparer(Etat &e, const QString &texte) {
   e.r.Email = ExtraireEmail(e.brut);
 
   // 2. English labels.
-  t = remplacerCI(t, CRLF + QStringLiteral("name "), CRLF + QStringLiteral("Nom "));
-  t = remplacerCI(t, CRLF + QStringLiteral("name") + CRLF, CRLF + QStringLiteral("Nom "));
-  t = remplacerCI(t, CRLF + QStringLiteral("surname") + CRLF, CRLF + QStringLiteral("Prénom "));
-  t = remplacerCI(t, CRLF + QStringLiteral("surname "), CRLF + QStringLiteral("Prénom "));
+  t = remplacerCI(t, CRLFIdentite + QStringLiteral("name "), CRLFIdentite + QStringLiteral("Nom "));
+  t = remplacerCI(t, CRLFIdentite + QStringLiteral("name") + CRLFIdentite,
+                  CRLFIdentite + QStringLiteral("Nom "));
+  t = remplacerCI(t, CRLFIdentite + QStringLiteral("surname") + CRLFIdentite,
+                  CRLFIdentite + QStringLiteral("Prénom "));
+  t = remplacerCI(t, CRLFIdentite + QStringLiteral("surname "),
+                  CRLFIdentite + QStringLiteral("Prénom "));
 
   // 3. HTML entities and mis-decoded characters.
   if (t.contains(QLatin1String("circ;"))) t = DecoderTexte(t);
@@ -66,20 +69,22 @@ void preparer(Etat &e, const QString &texte) {
   }
 
   // 7. A surname label without a first-name label: start at it.
-  const qsizetype pNom = t.indexOf(CRLF + QStringLiteral("Nom "));
-  if (pNom >= 0 && !t.contains(CRLF + QStringLiteral("Prénom"))) t = t.mid(pNom) + t.left(pNom);
+  const qsizetype pNom = t.indexOf(CRLFIdentite + QStringLiteral("Nom "));
+  if (pNom >= 0 && !t.contains(CRLFIdentite + QStringLiteral("Prénom")))
+    t = t.mid(pNom) + t.left(pNom);
 
   // 8. Cut at the labels near the top.
   {
     const QString tete = t.left(150);
-    qsizetype p = position(tete, CRLF + QStringLiteral(" nom"), Qt::CaseInsensitive) +
-                  position(tete, CRLF + QStringLiteral("nom "), Qt::CaseInsensitive) +
-                  position(tete, QStringLiteral("- nom"), Qt::CaseInsensitive) +
-                  position(tete, QStringLiteral(", nom"), Qt::CaseInsensitive);
+    qsizetype p =
+        positionIdentite(tete, CRLFIdentite + QStringLiteral(" nom"), Qt::CaseInsensitive) +
+        positionIdentite(tete, CRLFIdentite + QStringLiteral("nom "), Qt::CaseInsensitive) +
+        positionIdentite(tete, QStringLiteral("- nom"), Qt::CaseInsensitive) +
+        positionIdentite(tete, QStringLiteral(", nom"), Qt::CaseInsensitive);
     if (p == 0)
-      p = position(tete, QStringLiteral(" nom "), Qt::CaseInsensitive) +
-          position(tete, QStringLiteral(" nom:"), Qt::CaseInsensitive);
-    const qsizetype q = position(t, QStringLiteral("prénom"), Qt::CaseInsensitive);
+      p = positionIdentite(tete, QStringLiteral(" nom "), Qt::CaseInsensitive) +
+          positionIdentite(tete, QStringLiteral(" nom:"), Qt::CaseInsensitive);
+    const qsizetype q = positionIdentite(t, QStringLiteral("prénom"), Qt::CaseInsensitive);
     if (p >= 1 && p <= 149 && q < 150) {
       if (q >= 1 && q < p)
         t = t.mid(q - 1);
@@ -89,10 +94,10 @@ void preparer(Etat &e, const QString &texte) {
   }
 
   // 9. Line breaks.
-  t.replace(QStringLiteral(" - "), CRLF);
-  t.replace(QChar(0x2022), CRLF);
+  t.replace(QStringLiteral(" - "), CRLFIdentite);
+  t.replace(QChar(0x2022), CRLFIdentite);
   t = remplacerCI(t, QStringLiteral("Curriculum Vitae"), QString());
-  t.replace(QStringLiteral(" \r\n"), CRLF);
+  t.replace(QStringLiteral(" \r\n"), CRLFIdentite);
   e.prepare = t;
 }
 

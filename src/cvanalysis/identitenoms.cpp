@@ -12,7 +12,7 @@ using TraitementChaines::EstPrenom;
 using TraitementChaines::NomPropre;
 using TraitementChaines::NormaliserChaine;
 
-const QString CRLF = QStringLiteral("\r\n");
+const QString CRLFIdentiteNoms = QStringLiteral("\r\n");
 
 // Code of a character in the Western (Windows-1252) code page; "?" when it has none.
 int codeAnsi(QChar c) {
@@ -28,22 +28,23 @@ int codeAnsi(QChar c) {
 }
 
 QString zoneTete(const Etat &e) {
-  QString z =
-      e.prepare.size() <= 200 ? e.prepare : e.prepare.left(200) + CRLF + e.prepare.right(200);
+  QString z = e.prepare.size() <= 200
+                  ? e.prepare
+                  : e.prepare.left(200) + CRLFIdentiteNoms + e.prepare.right(200);
   z.remove(QStringLiteral("Monsieur "));
   z.replace(QLatin1String("  "), QLatin1String(" "));
   z = remplacerCI(z, QStringLiteral("CV "), QString());
   z = remplacerCI(z, QStringLiteral("CANDIDAT "), QString());
-  z.replace(u'(', CRLF);
-  z.replace(QStringLiteral("\r "), CRLF);
-  z.replace(QStringLiteral("- "), CRLF);
-  z.replace(QStringLiteral("\r\n \r\n"), CRLF);
-  z = remplacerCI(z, QStringLiteral("Née le"), CRLF + QStringLiteral("Née le"));
-  z = remplacerCI(z, QStringLiteral("Né le"), CRLF + QStringLiteral("Né le"));
+  z.replace(u'(', CRLFIdentiteNoms);
+  z.replace(QStringLiteral("\r "), CRLFIdentiteNoms);
+  z.replace(QStringLiteral("- "), CRLFIdentiteNoms);
+  z.replace(QStringLiteral("\r\n \r\n"), CRLFIdentiteNoms);
+  z = remplacerCI(z, QStringLiteral("Née le"), CRLFIdentiteNoms + QStringLiteral("Née le"));
+  z = remplacerCI(z, QStringLiteral("Né le"), CRLFIdentiteNoms + QStringLiteral("Né le"));
   for (const char *titre : {"M. ", "Mr ", "Mr. ", "Madame ", "Mlle ", "Melle ", "Mademoiselle ",
                             "Mme ", ".docx", ".doc", ".pdf"})
     z = remplacerCI(z, QLatin1String(titre), QString());
-  if (z.startsWith(CRLF)) z = z.mid(2);
+  if (z.startsWith(CRLFIdentiteNoms)) z = z.mid(2);
   return sansBlancs(z);
 }
 
@@ -52,7 +53,7 @@ QString zoneTete(const Etat &e) {
 void etapePrenom(Etat &e) {
   QString &nom = e.r.Nom;
   QString &prenom = e.r.Prenom;
-  const QStringList lignes = zoneTete(e).split(CRLF, Qt::KeepEmptyParts);
+  const QStringList lignes = zoneTete(e).split(CRLFIdentiteNoms, Qt::KeepEmptyParts);
   const bool ligne0FormeNom = !lignes.isEmpty() && enFormeNom(lignes.at(0));
   const bool madame = e.brutMin.contains(QLatin1String("madame"));
 

@@ -15,7 +15,7 @@ bool TitreFormationVu = false;
 namespace {
 
 // 1-based position of the first occurrence, 0 when missing.
-qsizetype position(const QString &dans, const QString &quoi) {
+qsizetype positionLignes(const QString &dans, const QString &quoi) {
   return dans.indexOf(quoi) + 1;
 }
 
@@ -31,14 +31,14 @@ double nombre(const QString &texte) {
 bool estLignePeriode(const QString &ligne) {
   const QString minus = minuscules(ligne);
   const qsizetype somme =
-      position(ligne, QStringLiteral("(0)")) + position(ligne, QStringLiteral("+33")) +
-      position(minus, QStringLiteral("tel")) + position(minus, QStringLiteral("tél"));
+      positionLignes(ligne, QStringLiteral("(0)")) + positionLignes(ligne, QStringLiteral("+33")) +
+      positionLignes(minus, QStringLiteral("tel")) + positionLignes(minus, QStringLiteral("tél"));
   if ((somme > 0 && somme < 50) || ligne.startsWith(QStringLiteral("06.")) ||
       ligne.startsWith(QStringLiteral("06 ")))
     return false;
 
-  const qsizetype tiret = position(ligne, QStringLiteral("\u2013"));
-  const qsizetype deuxPoints = position(ligne, QStringLiteral(":"));
+  const qsizetype tiret = positionLignes(ligne, QStringLiteral("\u2013"));
+  const qsizetype deuxPoints = positionLignes(ligne, QStringLiteral(":"));
   const bool forme =
       (tiret >= 1 && tiret <= 29) || (deuxPoints >= 1 && deuxPoints <= 29) || ligne.size() < 350;
   if (!forme) return false;
@@ -53,7 +53,7 @@ bool estLignePeriode(const QString &ligne) {
         u' ' + TraitementChaines::NormaliserChaine(ligne.left(70) + u' ' + ligne.right(10)) + u' ';
   cle.replace(u'/', u' ');
 
-  const qsizetype depuis = position(cle, QStringLiteral(" DEPUIS "));
+  const qsizetype depuis = positionLignes(cle, QStringLiteral(" DEPUIS "));
   if ((depuis >= 1 && depuis <= 4) || cle.contains(QStringLiteral("AUJOURD")) ||
       cle.contains(QStringLiteral(" PRESENT ")) || cle.contains(QStringLiteral("ACTUELLEMENT")) ||
       cle.contains(QStringLiteral(" EN COURS")) ||

@@ -13,7 +13,7 @@ namespace ModTamsrow::Interne {
 
 namespace {
 
-QStringList chaines(const QJsonValue &v) {
+QStringList chainesListesCV(const QJsonValue &v) {
   QStringList l;
   for (const auto &e : v.toArray()) l << e.toString();
   return l;
@@ -60,34 +60,34 @@ bool chargerListes(const QString &fichier, ListesCV &c) {
     const qsizetype p = s.indexOf(u';');
     c.synonymes << Paire(s.left(p), s.mid(p + 1));
   }
-  c.langues = chaines(o.value(QStringLiteral("langues")));
-  c.niveauxLangue = chaines(o.value(QStringLiteral("niveauxLangue")));
-  c.motsDiplome = chaines(o.value(QStringLiteral("motsDiplome")));
-  c.diplomesSecours = chaines(o.value(QStringLiteral("diplomesSecours")));
+  c.langues = chainesListesCV(o.value(QStringLiteral("langues")));
+  c.niveauxLangue = chainesListesCV(o.value(QStringLiteral("niveauxLangue")));
+  c.motsDiplome = chainesListesCV(o.value(QStringLiteral("motsDiplome")));
+  c.diplomesSecours = chainesListesCV(o.value(QStringLiteral("diplomesSecours")));
   c.abreviations = paires(o.value(QStringLiteral("abreviations")));
   c.developpements = paires(o.value(QStringLiteral("developpements")));
-  c.motsCV = chaines(o.value(QStringLiteral("motsCV")));
+  c.motsCV = chainesListesCV(o.value(QStringLiteral("motsCV")));
   c.cvPresence = points(o.value(QStringLiteral("cvPresence")));
   c.cvAbsence = points(o.value(QStringLiteral("cvAbsence")));
   c.cvDeuxMoities = points(o.value(QStringLiteral("cvDeuxMoities")));
   c.lettre = points(o.value(QStringLiteral("lettre")));
   for (const auto &e : o.value(QStringLiteral("cvUnParmi")).toArray()) {
     const auto a = e.toArray();
-    c.cvUnParmi << GroupePoints(chaines(a.at(0)), a.at(1).toInt());
+    c.cvUnParmi << GroupePoints(chainesListesCV(a.at(0)), a.at(1).toInt());
   }
   const auto sections = o.value(QStringLiteral("sections")).toObject();
   for (auto it = sections.begin(); it != sections.end(); ++it) {
     if (it.key() == QLatin1String("r16"))
       c.sectionsPhrases = paires(it.value());
     else
-      c.sections.insert(it.key(), chaines(it.value()));
+      c.sections.insert(it.key(), chainesListesCV(it.value()));
   }
   const auto titres = o.value(QStringLiteral("titresSection")).toObject();
   for (auto it = titres.begin(); it != titres.end(); ++it)
     c.titresSection.insert(it.key(), it.value().toString());
-  c.periodeLogiciels = chaines(o.value(QStringLiteral("periodeLogiciels")));
-  c.langueFR = chaines(o.value(QStringLiteral("langueFR")));
-  c.langueEN = chaines(o.value(QStringLiteral("langueEN")));
+  c.periodeLogiciels = chainesListesCV(o.value(QStringLiteral("periodeLogiciels")));
+  c.langueFR = chainesListesCV(o.value(QStringLiteral("langueFR")));
+  c.langueEN = chainesListesCV(o.value(QStringLiteral("langueEN")));
   c.chargee = true;
   return true;
 }

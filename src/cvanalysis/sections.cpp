@@ -176,13 +176,13 @@ SectionsCV DecouperSections(const QString &texte) {
   SectionsCV s;
   s.TexteCV = texte;
   QString *sections[128] = {};
-  sections['C'] = &s.Competences;
-  sections['E'] = &s.Experience;
-  sections['F'] = &s.Formation;
-  sections['L'] = &s.Langues;
-  sections['O'] = &s.Objectifs;
-  sections['D'] = &s.Divers;
-  sections['R'] = &s.References;
+  sections[int('C')] = &s.Competences;
+  sections[int('E')] = &s.Experience;
+  sections[int('F')] = &s.Formation;
+  sections[int('L')] = &s.Langues;
+  sections[int('O')] = &s.Objectifs;
+  sections[int('D')] = &s.Divers;
+  sections[int('R')] = &s.References;
 
   QString *courante = nullptr;
   const QStringList lignes = texte.split(QStringLiteral("\r\n"));

@@ -17,7 +17,7 @@ namespace Fonctionnel {
 
 namespace {
 
-const QString kLieu = QStringLiteral("Fonctionnel.PeutVoir");
+const QString kLieuDroits = QStringLiteral("Fonctionnel.PeutVoir");
 
 // The service of the user `nom`: the text after the first "MonService=" of the first of his
 // rows whose settings text holds one, up to the line's end. False when no row holds one.
@@ -68,8 +68,8 @@ bool PeutVoir(const QString &a, bool *ok) {
   reussi = true;
   const QString s = Parametres::Valeur(QStringLiteral("MonService"));
   const QString u = principale().Utilisateur;
-  Systeme::LogDebug(kLieu, QStringLiteral("Principale.MonService"), s);
-  Systeme::LogDebug(kLieu, QStringLiteral("ServiceOuNumSoc"), a);
+  Systeme::LogDebug(kLieuDroits, QStringLiteral("Principale.MonService"), s);
+  Systeme::LogDebug(kLieuDroits, QStringLiteral("ServiceOuNumSoc"), a);
   if (a.isEmpty() || a == QLatin1String("-1") || a == QLatin1String("Tous") || s.isEmpty() ||
       a.toLower().contains(s.toLower()))
     return true;
@@ -87,7 +87,7 @@ bool PeutVoir(const QString &a, bool *ok) {
     }
     if (!q.next()) return true;
     const QString o = q.value(0).toString();
-    Systeme::LogDebug(kLieu, QStringLiteral("EnregHab!Proprietaire"), o);
+    Systeme::LogDebug(kLieuDroits, QStringLiteral("EnregHab!Proprietaire"), o);
     if (o.isEmpty() || o == u || o.startsWith(s)) return true;
     nom = o;
   } else if (a.compare(u, Qt::CaseInsensitive) == 0) {
@@ -96,7 +96,7 @@ bool PeutVoir(const QString &a, bool *ok) {
 
   QString t;
   if (!serviceDe(nom, &t, &reussi)) return false;
-  Systeme::LogDebug(kLieu, QStringLiteral("Service"), t);
+  Systeme::LogDebug(kLieuDroits, QStringLiteral("Service"), t);
   return t.isEmpty() || t.startsWith(s, Qt::CaseInsensitive);
 }
 

@@ -22,7 +22,7 @@ namespace Fonctionnel {
 
 namespace {
 
-const QString kLieu = QStringLiteral("Fonctionnel.ExporterCSV");
+const QString kLieuExportCsv = QStringLiteral("Fonctionnel.ExporterCSV");
 
 QString texteDate(const QDateTime &d) {
   const QString jour = d.date().toString(QStringLiteral("dd/MM/yyyy"));
@@ -167,11 +167,11 @@ QString ecrireEtOuvrir(const QStringList &colonnes,
   f.close();
   // Rows that could not all be read or written: the file is incomplete and is not shown.
   if (!ok || erreur || f.error() != QFileDevice::NoError) {
-    Systeme::LogError(kLieu, 0, QStringLiteral("Export incomplet : ") + chemin);
+    Systeme::LogError(kLieuExportCsv, 0, QStringLiteral("Export incomplet : ") + chemin);
     return QString();
   }
   if (!LiensFenetre::OuvrirFichier(chemin))
-    Systeme::LogError(kLieu, 0, QStringLiteral("Ouverture impossible : ") + chemin);
+    Systeme::LogError(kLieuExportCsv, 0, QStringLiteral("Ouverture impossible : ") + chemin);
   return chemin;
 }
 
@@ -195,7 +195,7 @@ QString ExporterCSV(const QString &requete, const QVariantList &valeurs) {
   return ecrireEtOuvrir(colonnes, [&](QVariantList *v, bool *erreur) {
     if (!premiere && !q.next()) {
       if (q.lastError().isValid()) {
-        Systeme::LogError(kLieu, 0, q.lastError().text());
+        Systeme::LogError(kLieuExportCsv, 0, q.lastError().text());
         *erreur = true;
       }
       return false;
@@ -219,7 +219,7 @@ QString ExporterCSVRequeteUtilisateur(const QString &requete) {
     return QString();
   }
   if (res.tronque)
-    Systeme::LogError(kLieu, 0, QStringLiteral("Export limité aux premières lignes"));
+    Systeme::LogError(kLieuExportCsv, 0, QStringLiteral("Export limité aux premières lignes"));
   int n = 0;
   return ecrireEtOuvrir(res.colonnes, [&](QVariantList *v, bool *) {
     if (n >= res.lignes.size()) return false;

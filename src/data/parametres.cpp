@@ -15,7 +15,7 @@ namespace Parametres {
 
 namespace {
 
-const QString kCRLF = QStringLiteral("\r\n");
+const QString kCRLFParametres = QStringLiteral("\r\n");
 const QString kSep = QStringLiteral(";;;");
 
 // Settings kept in the Secrets store, never in a settings text.
@@ -232,10 +232,10 @@ bool FixerValeur(const QString &cle, const QString &valeur) {
 
 QString Ligne(const QString &cle, const QString &valeur) {
   QString v = valeur;
-  v.replace(kCRLF, QStringLiteral("§"));
+  v.replace(kCRLFParametres, QStringLiteral("§"));
   v.replace(QLatin1Char('\r'), QStringLiteral("§"));
   v.replace(QLatin1Char('\n'), QStringLiteral("§"));
-  return cle + QLatin1Char('=') + v + kCRLF;
+  return cle + QLatin1Char('=') + v + kCRLFParametres;
 }
 
 QString LignesChamps(Moitie moitie) {
@@ -278,7 +278,7 @@ QString Texte(Moitie moitie) {
         noms << p.ListeAgenda.at(i);
         ids << p.ListeAgendasIds.value(i);
       }
-      t += kCRLF;
+      t += kCRLFParametres;
       t += Ligne(QStringLiteral("GoogleUsername"), p.GoogleUsername);
       t += Ligne(QStringLiteral("GoogleAgenda"), p.GoogleAgenda);
       t += Ligne(QStringLiteral("AgendaId"), p.AgendaId);
@@ -299,7 +299,7 @@ QList<QPair<QString, QString>> Decouper(const QString &texte) {
     const int egal = ligne.indexOf(QLatin1Char('='));
     if (egal < 0) continue;
     QString v = ligne.mid(egal + 1);
-    v.replace(QStringLiteral("§"), kCRLF);
+    v.replace(QStringLiteral("§"), kCRLFParametres);
     l.append({ligne.left(egal), v});
   }
   return l;

@@ -526,7 +526,7 @@ void RepriseFichiersODBC() {
 namespace BlobModule {
 
 namespace {
-constexpr qint64 kMorceau = 16384;
+constexpr qint64 kMorceauPiecesJointes = 16384;
 }
 
 Colonne ColonneDe(const QVariant &valeur) {
@@ -558,8 +558,9 @@ bool BlobVersFichier(const Colonne &colonne, const QString &fichier, qint64 tail
     qint64 aEcrire = octets.size();
     if (taille >= 0 && seuil < taille) aEcrire = qMin<qint64>(taille, octets.size());
     if (taille < 0 || seuil < taille) {
-      for (qint64 pos = 0; pos < aEcrire; pos += kMorceau)
-        if (f.write(octets.constData() + pos, qMin(kMorceau, aEcrire - pos)) < 0) return false;
+      for (qint64 pos = 0; pos < aEcrire; pos += kMorceauPiecesJointes)
+        if (f.write(octets.constData() + pos, qMin(kMorceauPiecesJointes, aEcrire - pos)) < 0)
+          return false;
     } else if (f.write(octets) != octets.size()) {
       return false;
     }

@@ -20,7 +20,7 @@ using namespace Interne;
 
 namespace {
 
-constexpr qsizetype kMorceau = 32768;  // bytes of stored content converted at a time
+constexpr qsizetype kMorceauReparation = 32768;  // bytes of stored content converted at a time
 
 // The one byte of a two-byte unit, or -1 when the unit is no character of the code page.
 int octetDe(uchar bas, uchar haut) {
@@ -57,10 +57,10 @@ QByteArray ConvertirDoubleOctet(const QByteArray &contenu) {
   QByteArray sortie;
   sortie.reserve(taille / 2);
   // The first piece is the remainder, then whole pieces, as the stored value is read.
-  const qsizetype premier = taille % kMorceau;
+  const qsizetype premier = taille % kMorceauReparation;
   convertirMorceau(contenu.constData(), premier, sortie);
-  for (qsizetype pos = premier; pos < taille; pos += kMorceau)
-    convertirMorceau(contenu.constData() + pos, kMorceau, sortie);
+  for (qsizetype pos = premier; pos < taille; pos += kMorceauReparation)
+    convertirMorceau(contenu.constData() + pos, kMorceauReparation, sortie);
   // A PDF may hold several end marks (incremental saves): only padding after the last one goes.
   if (sortie.startsWith("%PDF")) {
     const qsizetype marque = sortie.lastIndexOf("%%EOF");

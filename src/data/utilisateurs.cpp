@@ -23,9 +23,9 @@ namespace {
 
 using Parametres::Moitie;
 
-const QString kLieu = QStringLiteral("Formparametres");
+const QString kLieuUtilisateurs = QStringLiteral("Formparametres");
 const QString kSysteme = QStringLiteral("Systeme");
-const QString kCRLF = QStringLiteral("\r\n");
+const QString kCRLFUtilisateurs = QStringLiteral("\r\n");
 
 QString g_dernierPublic, g_dernierPerso;
 // The shared settings (as written) when this copy last read or wrote them: a save writes back
@@ -182,7 +182,7 @@ void OuvrirUtilisateur() {
   }
   p.NbSoc = QString::number(nbSoc);
   Systeme::LogDebug(
-      kLieu,
+      kLieuUtilisateurs,
       odbc ? QStringLiteral("NbSoc") : QStringLiteral("NbUtilisateurs end _ chargement user"),
       p.NbSoc);
 
@@ -192,11 +192,11 @@ void OuvrirUtilisateur() {
                           "Num"),
            {kSysteme}, &lignes)) {
     if (odbc)
-      Systeme::LogDebug(kLieu, QStringLiteral("ouvrir util systeme"),
+      Systeme::LogDebug(kLieuUtilisateurs, QStringLiteral("ouvrir util systeme"),
                         QString::number(lignes.size()));
     if (lignes.isEmpty()) {
       if (!odbc)
-        Systeme::LogDebug(kLieu, QStringLiteral("ouvrirutil creation util"),
+        Systeme::LogDebug(kLieuUtilisateurs, QStringLiteral("ouvrirutil creation util"),
                           QStringLiteral("start"));
       Sql::inserer(QStringLiteral("Utilisateurs"),
                    {{QStringLiteral("UserName"), kSysteme},
@@ -205,7 +205,8 @@ void OuvrirUtilisateur() {
                     {QStringLiteral("Droits"), QString()},
                     {QStringLiteral("Parametres"), QString()}});
       if (!odbc)
-        Systeme::LogDebug(kLieu, QStringLiteral("ouvrirutil creation util"), QStringLiteral("end"));
+        Systeme::LogDebug(kLieuUtilisateurs, QStringLiteral("ouvrirutil creation util"),
+                          QStringLiteral("end"));
     } else {
       const QString texte = lignes.first().value(QStringLiteral("Parametres")).toString();
       if (!texte.isEmpty()) {
@@ -220,7 +221,8 @@ void OuvrirUtilisateur() {
       Sql::valeur(QStringLiteral("SELECT COUNT(*) AS nb FROM Utilisateurs WHERE Utilisateur <> ''"))
           .toString();
   Systeme::LogDebug(
-      kLieu, odbc ? QStringLiteral("NbUtilisateurs") : QStringLiteral("ouvrirutil Nombre util end"),
+      kLieuUtilisateurs,
+      odbc ? QStringLiteral("NbUtilisateurs") : QStringLiteral("ouvrirutil Nombre util end"),
       nbUtil);
 
   // Right 11 only for the first user of the base; asked once, and only when a default is due.
@@ -238,17 +240,18 @@ void OuvrirUtilisateur() {
            {cle, ordinateur}, &lignes)) {
     lignesLues = true;
     if (odbc)
-      Systeme::LogDebug(kLieu, QStringLiteral("ouvrir util poste"), QString::number(lignes.size()));
+      Systeme::LogDebug(kLieuUtilisateurs, QStringLiteral("ouvrir util poste"),
+                        QString::number(lignes.size()));
     if (!lignes.isEmpty()) {
       const QVariantMap &l = lignes.first();
       const QString texte = l.value(QStringLiteral("Parametres")).toString();
       if (!texte.isEmpty()) {
         if (!odbc)
-          Systeme::LogDebug(kLieu, QStringLiteral("ouvrirutil chargement parametres"),
+          Systeme::LogDebug(kLieuUtilisateurs, QStringLiteral("ouvrirutil chargement parametres"),
                             QStringLiteral("start"));
         Parametres::AppliquerTexte(texte, Moitie::Perso);
         if (!odbc)
-          Systeme::LogDebug(kLieu, QStringLiteral("ouvrirutil chargement parametres"),
+          Systeme::LogDebug(kLieuUtilisateurs, QStringLiteral("ouvrirutil chargement parametres"),
                             QStringLiteral("end"));
       }
       p.Droits = l.value(QStringLiteral("Droits")).toString();
@@ -259,7 +262,8 @@ void OuvrirUtilisateur() {
     } else {
       const QString etape = odbc ? QStringLiteral("creation util")
                                  : QStringLiteral("ouvrirutilisateur , creation utilisateurs");
-      Systeme::LogDebug(kLieu, etape, odbc ? QStringLiteral("start") : QStringLiteral("Début"));
+      Systeme::LogDebug(kLieuUtilisateurs, etape,
+                        odbc ? QStringLiteral("start") : QStringLiteral("Début"));
       const qint64 num =
           Sql::inserer(QStringLiteral("Utilisateurs"),
                        {{QStringLiteral("ComputerName"), ordinateur},
@@ -273,7 +277,8 @@ void OuvrirUtilisateur() {
         p.Terminer = true;
       }
       p.Utilisateur = cle;
-      Systeme::LogDebug(kLieu, etape, odbc ? QStringLiteral("end") : QStringLiteral("Fin"));
+      Systeme::LogDebug(kLieuUtilisateurs, etape,
+                        odbc ? QStringLiteral("end") : QStringLiteral("Fin"));
     }
   }
   if (p.Utilisateur.isEmpty()) p.Utilisateur = cle;
@@ -302,7 +307,7 @@ void OuvrirUtilisateur() {
     }
   }
   if (odbc)
-    Systeme::LogDebug(kLieu, QStringLiteral("ouvrir util nombre util"),
+    Systeme::LogDebug(kLieuUtilisateurs, QStringLiteral("ouvrir util nombre util"),
                       QString::number(lignes.size()));
   const QString moi = TraitementChaines::NormaliserChaine(p.Utilisateur);
   bool present = false;
@@ -323,7 +328,7 @@ void OuvrirUtilisateur() {
   g_dernierPublic = Parametres::LignesChamps(Moitie::Public);
   g_dernierPerso = Parametres::LignesChamps(Moitie::Perso);
   g_lusPublic = Parametres::EnTable(Parametres::Texte(Moitie::Public));
-  Systeme::LogDebug(kLieu, QStringLiteral(" fin ouvrirutil"), QString());
+  Systeme::LogDebug(kLieuUtilisateurs, QStringLiteral(" fin ouvrirutil"), QString());
 }
 
 bool SauverParametres() {
@@ -358,7 +363,7 @@ void EnregistrerJetonGoogle() {
     return;
   const QString texte = lignes.first().value(QStringLiteral("Parametres")).toString();
   if (texte.isEmpty()) return;
-  QStringList l = texte.split(kCRLF);
+  QStringList l = texte.split(kCRLFUtilisateurs);
   bool trouve = false, change = false;
   const QString vide = QStringLiteral("GTokenAccess=");
   for (QString &ligne : l) {
@@ -374,7 +379,7 @@ void EnregistrerJetonGoogle() {
   Parametres::SauverSecret(QStringLiteral("GTokenAccess"));
   if (change)
     Sql::executer(QStringLiteral("UPDATE Utilisateurs SET Parametres = ? WHERE Num = ?"),
-                  {l.join(kCRLF), lignes.first().value(QStringLiteral("Num"))});
+                  {l.join(kCRLFUtilisateurs), lignes.first().value(QStringLiteral("Num"))});
 }
 
 QString DernierTextePublic() {

@@ -45,7 +45,7 @@ struct Adresse {
   QString raisonSociale, adresse1, adresse2, cp, ville;
 };
 
-Adresse adresseSociete(const Travail &w, qint32 societe) {
+Adresse adresseSocieteFinance(const Travail &w, qint32 societe) {
   Adresse a;
   if (w.ctx.fiche && qint64(Val(w.ctx.fiche->num)) == societe) {
     auto champ = [&](const char *nom) {
@@ -149,7 +149,7 @@ void formeStockee(Travail &w, const Ligne &d, qint32 societe) {
   w.remplacer(QStringLiteral("#Ref#"),
               QString::number(societe) + u'-' + d.texte(QStringLiteral("Num")));
   if (w.contient(QStringLiteral("#Soc#"))) {
-    const Adresse a = adresseSociete(w, societe);
+    const Adresse a = adresseSocieteFinance(w, societe);
     const QString br = QStringLiteral("<br>");
     w.remplacer(QStringLiteral("#Soc#"), w.v(a.raisonSociale) + br + w.v(a.adresse1) + br +
                                              w.v(a.adresse2) + br + w.v(a.cp) + u' ' +
@@ -178,7 +178,7 @@ bool PhaseFinance(Travail &w) {
                                               "Souhaitez-vous en créer un pour ce contact ?"),
                                true) != 1)
     return false;
-  return w.ctx.creerDocumentFinance(adresseSociete(w, societe).raisonSociale);
+  return w.ctx.creerDocumentFinance(adresseSocieteFinance(w, societe).raisonSociale);
 }
 
 }  // namespace Fusion::Interne

@@ -300,7 +300,7 @@ PeriodeAgenda CalculerPeriode(int periode, const QString &dateTexte) {
 
 namespace {
 
-QString adresseSociete(const Ligne &soc) {
+QString adresseSocieteRapports(const Ligne &soc) {
   return Html(soc.texte(QStringLiteral("Adresse1"))) + QStringLiteral("<br>") +
          Html(soc.texte(QStringLiteral("Adresse2"))) + QStringLiteral("<br>") +
          Html(soc.texte(QStringLiteral("CP"))) + QLatin1Char(' ') +
@@ -397,7 +397,7 @@ QString PageActions(int periode, const QString &dateTexte, const QString &utilis
         if (soc.existe()) {
           p << QStringLiteral("<td valign=top><FONT SIZE=2>") + raison +
                    QStringLiteral("<br></font>");
-          p << QStringLiteral("<font face='Arial' size=1>") + adresseSociete(soc) +
+          p << QStringLiteral("<font face='Arial' size=1>") + adresseSocieteRapports(soc) +
                    QStringLiteral("</font><br>");
           p << QStringLiteral("<FONT SIZE=2><b>") + L("Tél: ") + QStringLiteral("</b>") +
                    Html(Telephone(soc.texte(QStringLiteral("Telephone")), 0)) +
@@ -457,7 +457,7 @@ QString PageActions(int periode, const QString &dateTexte, const QString &utilis
           p << QStringLiteral("<td valign=top><FONT SIZE=2>Société/contact non précisé</font><br>");
         p << QStringLiteral("<td valign=top><FONT SIZE=2>");
         if (soc.existe()) {
-          QString adresse = adresseSociete(soc);
+          QString adresse = adresseSocieteRapports(soc);
           adresse.replace(QStringLiteral("<br><br>"), QStringLiteral("<br>"));
           p << QStringLiteral("<font face='Arial' size=1>") + adresse +
                    QStringLiteral("</font><br>");

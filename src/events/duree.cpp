@@ -18,7 +18,7 @@ qint64 minutes(double v) {
   return arrondiBancaire(v);
 }
 
-bool contientUn(const QString &t, std::initializer_list<const char16_t *> motifs) {
+bool contientUnDuree(const QString &t, std::initializer_list<const char16_t *> motifs) {
   for (const char16_t *m : motifs)
     if (t.contains(QStringView(m))) return true;
   return false;
@@ -57,7 +57,7 @@ int AnalyserDuree(const QString &texte) {
   t.replace(QStringLiteral(" MIDI"), QStringLiteral(" 12H"));
 
   qint64 d = 30;
-  if (t.size() < 100 && contientUn(t, {u" RTT ", u" CONGES "}))
+  if (t.size() < 100 && contientUnDuree(t, {u" RTT ", u" CONGES "}))
     d = (apresMidi || t.contains(QStringLiteral(" MATIN "))) ? 240 : 620;
 
   // Kinds of action: the last that holds decides.
@@ -65,17 +65,18 @@ int AnalyserDuree(const QString &texte) {
   if (t.contains(QStringLiteral("DINER"))) d = 90;
   if (t.contains(QStringLiteral("DEJEUNER"))) d = 60;
   if (t.contains(QStringLiteral("REUNION"))) d = 90;
-  if (contientUn(t, {u"TELEPHON", u"APPEL", u"CONTACTER"})) d = 15;
+  if (contientUnDuree(t, {u"TELEPHON", u"APPEL", u"CONTACTER"})) d = 15;
   if (t.contains(QStringLiteral("FORMATION"))) d = 180;
-  if (contientUn(t, {u"FACTURE", u"COMMANDE", u"DEVIS", u"PROPAL", u" TEL "})) d = 15;
+  if (contientUnDuree(t, {u"FACTURE", u"COMMANDE", u"DEVIS", u"PROPAL", u" TEL "})) d = 15;
   if (t.contains(QStringLiteral(" FERIE "))) d = 620;
   if (t.contains(QStringLiteral(" DEMO "))) d = 45;
-  if (contientUn(t, {u" MAIL ", u" CREATION SOCIETE "})) d = 15;
-  if (contientUn(t, {u"RDV", u"RENDEZ VOUS"})) d = 60;
+  if (contientUnDuree(t, {u" MAIL ", u" CREATION SOCIETE "})) d = 15;
+  if (contientUnDuree(t, {u"RDV", u"RENDEZ VOUS"})) d = 60;
 
   const bool avecAu = t.contains(QStringLiteral(" AU "));
   const bool motsDuree =
-      contientUn(t, {u"TOUTE L", u"PENDANT ", u" DURANT ", u" DURER ", u" DUREE ", u" JUSQU "}) ||
+      contientUnDuree(t,
+                      {u"TOUTE L", u"PENDANT ", u" DURANT ", u" DURER ", u" DUREE ", u" JUSQU "}) ||
       (t.contains(QStringLiteral(" A ")) && t.contains(QStringLiteral(" DE "))) ||
       (avecAu && t.contains(QStringLiteral(" DU ")));
   if (motsDuree) {

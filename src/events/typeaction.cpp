@@ -11,7 +11,7 @@ namespace ModEvenements {
 
 namespace {
 
-bool contientUn(const QString &t, std::initializer_list<const char16_t *> motifs) {
+bool contientUnTypeAction(const QString &t, std::initializer_list<const char16_t *> motifs) {
   for (const char16_t *m : motifs)
     if (t.contains(QStringView(m))) return true;
   return false;
@@ -62,7 +62,7 @@ QString DeterminerTypeAction(const QString &texte) {
   if (t.startsWith(QStringLiteral(" SUJET "))) type = QStringLiteral("E-mail d'accompagnement");
   if (t.contains(QStringLiteral(" REFERENCE INTERNE ")))
     type = QStringLiteral("Affectation candidat");
-  if (contientUn(t, {u"EVENEMENT", u"COLLECTIF"})) type = QStringLiteral("Evènement");
+  if (contientUnTypeAction(t, {u"EVENEMENT", u"COLLECTIF"})) type = QStringLiteral("Evènement");
   if (t.contains(QStringLiteral("RECEPTION")) && !t.contains(QStringLiteral("RECEPTION DE")))
     type = QStringLiteral("Evènement");
 
@@ -78,7 +78,8 @@ QString DeterminerTypeAction(const QString &texte) {
   if (t.contains(QStringLiteral(" TEL")) && !t.contains(QStringLiteral("CREATION")))
     type = QStringLiteral("Contact téléphonique");
   if (t.contains(QStringLiteral("CONGES"))) type = QStringLiteral("Congés");
-  if (contientUn(t, {u"APPELER", u" MESS "})) type = QStringLiteral("Contact téléphonique");
+  if (contientUnTypeAction(t, {u"APPELER", u" MESS "}))
+    type = QStringLiteral("Contact téléphonique");
   if (t.contains(QStringLiteral("APPEL ")) && !t.contains(QStringLiteral("RAPPEL ")))
     type = QStringLiteral("Contact téléphonique");
 

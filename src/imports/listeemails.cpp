@@ -45,7 +45,7 @@ bool estBordure(QChar c) {
   return QStringLiteral("()[]{}.,;:!?'\u2019\u00AB\u00BB").contains(c);
 }
 
-QString partieAvantArobase(const QString &adresse) {
+QString partieAvantArobaseListeEmails(const QString &adresse) {
   const qsizetype a = adresse.indexOf(QLatin1Char('@'));
   return a < 0 ? QString() : adresse.left(a);
 }
@@ -135,7 +135,7 @@ Resultat ImporterListeEmails(const QString &texte, const QString &categorie, con
       adresse = Adresse(jeton.mid(barre + 1).trimmed());
     } else {
       adresse = Adresse(jeton);
-      nomPartie = NomPropre(partieAvantArobase(adresse).trimmed());
+      nomPartie = NomPropre(partieAvantArobaseListeEmails(adresse).trimmed());
     }
     if (!adresse.contains(QLatin1Char('@'))) continue;
     const QString domaine = TraitementChaines::SocieteDepuisEmail(adresse);

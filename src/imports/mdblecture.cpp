@@ -13,7 +13,7 @@ namespace Mdb {
 
 namespace {
 
-const QString kLieu = QStringLiteral("Mdb");
+const QString kLieuMdb = QStringLiteral("Mdb");
 
 // Memos longer than this are cut by libmdb's text conversion; the previous version's memos
 // are far shorter.
@@ -147,13 +147,13 @@ bool Base::ouvrir(const QString &chemin) {
   if (!fi.isFile() || !fi.isReadable()) return false;
   MdbHandle *mdb = mdb_open(QFile::encodeName(fi.absoluteFilePath()).constData(), MDB_NOFLAGS);
   if (!mdb) {
-    Systeme::LogDebug(kLieu, QStringLiteral("ouvrir"), chemin);
+    Systeme::LogDebug(kLieuMdb, QStringLiteral("ouvrir"), chemin);
     return false;
   }
   mdb_set_bind_size(mdb, kTailleTexte);
   if (!mdb_read_catalog(mdb, MDB_TABLE)) {
     mdb_close(mdb);
-    Systeme::LogDebug(kLieu, QStringLiteral("catalogue"), chemin);
+    Systeme::LogDebug(kLieuMdb, QStringLiteral("catalogue"), chemin);
     return false;
   }
   d->mdb = mdb;

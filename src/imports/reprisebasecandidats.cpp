@@ -20,8 +20,8 @@ namespace RepriseBase::Interne {
 
 namespace {
 
-const QString kLieu = QStringLiteral("RepriseZel");
-const QString kCRLF = QStringLiteral("\r\n");
+const QString kLieuRepriseCandidats = QStringLiteral("RepriseZel");
+const QString kCRLFRepriseCandidats = QStringLiteral("\r\n");
 
 // Column names of the old CV table: the spellings of the previous version, then the same
 // without accents (a copy of the base made by another tool may have lost them).
@@ -35,7 +35,7 @@ const QStringList kExperiences{u"expériences"_qs, u"experiences"_qs};
 // The identity block from the old "divers" lines, or from name, phone and e-mail.
 QString blocIdentite(const QString &divers, const QString &prenom, const QString &nom,
                      const QString &telephone, const QString &email) {
-  const QStringList lignes = divers.split(kCRLF);
+  const QStringList lignes = divers.split(kCRLFRepriseCandidats);
   QString bloc;
   if (lignes.size() >= 5) {
     bool adresse = false;
@@ -47,12 +47,13 @@ QString blocIdentite(const QString &divers, const QString &prenom, const QString
         if (m.contains(u"AUTRE"_qs) || m.contains(u"DIVERS"_qs) || m.contains(u"ACTIVITE"_qs) ||
             m.contains(u"INTERET"_qs))
           break;
-        bloc += l + kCRLF;
+        bloc += l + kCRLFRepriseCandidats;
       }
     }
   }
   if (bloc.isEmpty())
-    bloc = prenom + QLatin1Char(' ') + nom + kCRLF + telephone + kCRLF + email + kCRLF;
+    bloc = prenom + QLatin1Char(' ') + nom + kCRLFRepriseCandidats + telephone +
+           kCRLFRepriseCandidats + email + kCRLFRepriseCandidats;
   return bloc;
 }
 
@@ -149,13 +150,13 @@ void RepriseCandidats(Execution &e) {
           u"AND Societes.Ville = ? ORDER BY CV.Num"_qs,
           v, &lu);
       if (pr.ModeDebug == 1)
-        Systeme::LogDebug(kLieu, u"EnregCV"_qs, QString::number(trouves.size()));
+        Systeme::LogDebug(kLieuRepriseCandidats, u"EnregCV"_qs, QString::number(trouves.size()));
       if (lu && !trouves.isEmpty()) {
         doublon = true;
         const qint64 premier = trouves.first().value(u"Num"_qs).toLongLong();
         if (Sql::modifier(u"CV"_qs, {{u"StatutCV"_qs, u"Doublons"_qs}},
                           Filtre(u"Num = ?"_qs, {premier})) < 0) {
-          Systeme::LogError(kLieu, 0, u"MAJ Statut CV doublon"_qs);
+          Systeme::LogError(kLieuRepriseCandidats, 0, u"MAJ Statut CV doublon"_qs);
           Systeme::Journaliser(u"Err MAJ Statut CV doublon:0:"_qs + QString::number(premier));
         }
       }
@@ -174,8 +175,8 @@ void RepriseCandidats(Execution &e) {
     const QString identite =
         blocIdentite(texte(champ(t, i, u"divers"_qs)), a.tPrenom, a.tNom, a.tTelephone, a.tEmail);
     QString toutes = sections;
-    toutes.replace(QLatin1Char('|'), kCRLF);
-    const QString contenu = sections + QLatin1Char('|') + identite + kCRLF + toutes;
+    toutes.replace(QLatin1Char('|'), kCRLFRepriseCandidats);
+    const QString contenu = sections + QLatin1Char('|') + identite + kCRLFRepriseCandidats + toutes;
 
     QVariant naissance =
         date(a.dateNaissance).isValid() ? QVariant(date(a.dateNaissance)) : QVariant();

@@ -22,7 +22,7 @@ namespace RepriseBase::Interne {
 
 namespace {
 
-const QString kCRLF = QStringLiteral("\r\n");
+const QString kCRLFRepriseOffres = QStringLiteral("\r\n");
 
 QString cle(const QVariant &v) {
   return TraitementChaines::NormaliserChaine(texte(v));
@@ -73,7 +73,7 @@ void remarquesEnEvenements(const QString &t, qint64 numSoc) {
              {u"Detail"_qs, l.mid(10).trimmed()}};
       ouvert = true;
     } else if (ouvert) {
-      evt[u"Detail"_qs] = evt.value(u"Detail"_qs).toString() + l + kCRLF;
+      evt[u"Detail"_qs] = evt.value(u"Detail"_qs).toString() + l + kCRLFRepriseOffres;
     }
   }
   enregistrer();
@@ -258,7 +258,7 @@ bool RepriseContrats(Execution &e) {
     QString detail;
     auto ligne = [&](const QString &colonne, const QString &debutLigne) {
       if (t.colonne(colonne) < 0) return;
-      detail += debutLigne + texte(champ(t, i, colonne)) + kCRLF;
+      detail += debutLigne + texte(champ(t, i, colonne)) + kCRLFRepriseOffres;
     };
     if (cDeb >= 0 || t.colonne(u"DateFin"_qs) >= 0)
       detail += u"AFFECTATION du "_qs +
@@ -267,14 +267,14 @@ bool RepriseContrats(Execution &e) {
                   const QDateTime fin = date(champ(t, i, u"DateFin"_qs));
                   return fin.isValid() ? fin.date().toString(u"dd/MM/yyyy"_qs) : QString();
                 }() +
-                kCRLF;
+                kCRLFRepriseOffres;
     ligne(u"Type"_qs, u"Type de contrat : "_qs);
-    detail += kCRLF;
+    detail += kCRLFRepriseOffres;
     ligne(u"Fonction"_qs, u"Nature des travaux : "_qs);
     ligne(u"client"_qs, u"Lieu d'affectation : "_qs);
     ligne(u"Lieu"_qs, u"Lieu d'exécution : "_qs);
     ligne(u"ReferenceAO"_qs, u"Référence de la mission : "_qs);
-    detail += kCRLF;
+    detail += kCRLFRepriseOffres;
     ligne(u"cout"_qs, u"Conditions financières : "_qs);
     detail.replace(QLatin1Char('\''), QLatin1Char('?'));
 
@@ -317,7 +317,7 @@ void RecalculAffectations(const QString &cheminZel, const Suivi &s) {
     const QString reference = o.value(u"ReferenceAO"_qs).toString();
     QString cherche = reference;
     cherche.remove(QLatin1Char('_'));
-    const QString queue = reference.size() == 30 ? QString() : kCRLF;
+    const QString queue = reference.size() == 30 ? QString() : kCRLFRepriseOffres;
     Filtre f(u"Detail LIKE ?"_qs + Sql::clauseEchappement(),
              {u"%mission "_qs + Sql::echapperLike(cherche + queue) + u"%"_qs});
     const QDateTime creation = Sql::lireDateHeure(o.value(u"DateCreation"_qs));
@@ -469,7 +469,8 @@ void RepriseAncienneBase(const Mdb::Base &ancienne) {
       continue;
     const QString intitule = texte(champ(offres, i, u"IntituleAO"_qs));
     const QVariant utilisateur = champ(offres, i, u"Utilisateur"_qs);
-    const QString corps = u"Référence : "_qs + reference + kCRLF + u"Intitulé : "_qs + intitule;
+    const QString corps =
+        u"Référence : "_qs + reference + kCRLFRepriseOffres + u"Intitulé : "_qs + intitule;
     auto evenement = [&](const QDateTime &quand, const QString &detail) {
       QVariantMap ev{{u"NumSoc"_qs, numSoc},
                      {u"DateCreationEvt"_qs, Horloge::maintenant()},
@@ -481,13 +482,15 @@ void RepriseAncienneBase(const Mdb::Base &ancienne) {
     };
     Sql::Transaction tr;
     evenement(date(champ(offres, i, u"dateEmission"_qs)),
-              u"Création de l'appel d'offre"_qs + kCRLF + corps);
+              u"Création de l'appel d'offre"_qs + kCRLFRepriseOffres + corps);
     const QDateTime limite = date(champ(offres, i, u"DateLimite"_qs));
     if (limite.isValid() && limite.date() >= aujourdhui)
-      evenement(limite, u"Appel d'offre"_qs + kCRLF + corps + kCRLF + u"Date limite de réponse"_qs);
+      evenement(limite, u"Appel d'offre"_qs + kCRLFRepriseOffres + corps + kCRLFRepriseOffres +
+                            u"Date limite de réponse"_qs);
     const QDateTime debut = date(champ(offres, i, u"DateDebut"_qs));
     if (debut.isValid() && debut.date() >= aujourdhui)
-      evenement(debut, u"Appel d'offre"_qs + kCRLF + corps + kCRLF + u"Date début de mission"_qs);
+      evenement(debut, u"Appel d'offre"_qs + kCRLFRepriseOffres + corps + kCRLFRepriseOffres +
+                           u"Date début de mission"_qs);
     tr.valider();
   }
 }

@@ -15,7 +15,7 @@ namespace SaisieSimplifiee {
 
 namespace {
 
-const QString kLieu = QStringLiteral("EnregistrerSaisie");
+const QString kLieuSaisieSimple = QStringLiteral("EnregistrerSaisie");
 
 bool villeDans(const QString &ville, const char *liste) {
   return QString::fromLatin1(liste).contains(QLatin1Char(' ') + NormaliserChaine(ville) +
@@ -43,7 +43,7 @@ qint64 ajouterContact(const Saisie &s, qint64 numSoc) {
 Resultat echec(const QString &message) {
   Resultat r;
   r.message = message;
-  Systeme::LogError(kLieu, 0, message);
+  Systeme::LogError(kLieuSaisieSimple, 0, message);
   return r;
 }
 

@@ -261,7 +261,7 @@ void Lecture::lireLigne(int i) {
   }
 }
 
-QString partieAvantArobase(const QString &adresse) {
+QString partieAvantArobaseSignature(const QString &adresse) {
   const qsizetype a = adresse.indexOf(QLatin1Char('@'));
   return a < 0 ? adresse : adresse.left(a);
 }
@@ -307,7 +307,7 @@ QString AnalyserSignature(const QString &texte) {
   l.fax() = CouperBlancs(l.fax());
   if (l.tel().size() > 22) l.tel().clear();
   if (l.nom().isEmpty() && !email.isEmpty())
-    l.nom() = NomPropre(NormaliserChaine(partieAvantArobase(email)));
+    l.nom() = NomPropre(NormaliserChaine(partieAvantArobaseSignature(email)));
   if (l.prenom().isEmpty() && !l.nom().isEmpty()) {
     const QString n = NomPropre(l.nom());
     if (n.size() >= 2 && !QStringLiteral("AEIOUY").contains(n.at(0)) &&

@@ -19,7 +19,7 @@ namespace ImportVCard {
 
 namespace {
 
-const QString kLieu = QStringLiteral("ImportVCard");
+const QString kLieuVCardImport = QStringLiteral("ImportVCard");
 
 // The first value of the first row; `ok` false when the statement could not run.
 QVariant premier(const QString &sql, const QVariantList &valeurs, bool *ok) {
@@ -148,7 +148,7 @@ Resultat Importer(const QString &chemin) {
   QFile f(chemin);
   if (!f.open(QIODevice::ReadOnly)) {
     r.erreur = QStringLiteral("Le fichier %1 ne peut pas être lu.").arg(chemin);
-    Systeme::LogError(kLieu, 0, r.erreur);
+    Systeme::LogError(kLieuVCardImport, 0, r.erreur);
     return r;
   }
   const QByteArray octets = f.readAll();
@@ -157,7 +157,7 @@ Resultat Importer(const QString &chemin) {
   r.cartes = int(cartes.size());
   if (cartes.isEmpty()) {
     r.erreur = QStringLiteral("Le fichier %1 ne contient aucune carte de visite.").arg(chemin);
-    Systeme::LogError(kLieu, 0, r.erreur);
+    Systeme::LogError(kLieuVCardImport, 0, r.erreur);
     return r;
   }
   for (const LectureVCard::Carte &c : cartes) {
@@ -175,7 +175,7 @@ Resultat Importer(const QString &chemin) {
         break;
       case Issue::Echec:
         ++r.echecs;
-        Systeme::LogError(kLieu, 0,
+        Systeme::LogError(kLieuVCardImport, 0,
                           QStringLiteral("Carte de %1 non importée (%2)").arg(c.NomLu(), chemin));
         break;
     }

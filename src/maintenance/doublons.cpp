@@ -15,7 +15,7 @@ namespace ModMaintenance {
 
 namespace {
 
-QString texte(const QVariant &v) {
+QString texteDoublons(const QVariant &v) {
   return v.isNull() ? QString() : v.toString();
 }
 
@@ -93,8 +93,9 @@ QString SupprimerDoublons(bool proposerExtension) {
                      "ORDER BY Nom, Email, Telephone"),
       {},
       [](const QSqlQuery &q) {
-        return QStringList{texte(q.value(1)), texte(q.value(2)), texte(q.value(3)),
-                           texte(q.value(4)), texte(q.value(5)), texte(q.value(6))};
+        return QStringList{texteDoublons(q.value(1)), texteDoublons(q.value(2)),
+                           texteDoublons(q.value(3)), texteDoublons(q.value(4)),
+                           texteDoublons(q.value(5)), texteDoublons(q.value(6))};
       },
       &lignes);
   if (lignes > 0)
@@ -108,8 +109,8 @@ QString SupprimerDoublons(bool proposerExtension) {
                      "WHERE DateEvenement > ? ORDER BY DateEvenement, NumSoc, Detail"),
       {Horloge::maintenant().addDays(-30)},
       [](const QSqlQuery &q) {
-        return QStringList{cleDate(q.value(1)), texte(q.value(2)), texte(q.value(3)),
-                           texte(q.value(4))};
+        return QStringList{cleDate(q.value(1)), texteDoublons(q.value(2)),
+                           texteDoublons(q.value(3)), texteDoublons(q.value(4))};
       },
       &lignes);
   if (lignes <= 0) return QString();
@@ -133,7 +134,8 @@ QString SupprimerDoublons(bool proposerExtension) {
                      "ORDER BY DateEvenement, Detail"),
       {},
       [](const QSqlQuery &q) {
-        return QStringList{cleDate(q.value(1)), texte(q.value(3)), texte(q.value(2)).left(200)};
+        return QStringList{cleDate(q.value(1)), texteDoublons(q.value(3)),
+                           texteDoublons(q.value(2)).left(200)};
       },
       &lignes);
   QString resultat;

@@ -24,7 +24,7 @@ QDateTime dateSansEcheance() {
   return QDateTime(QDate(2030, 1, 1), QTime(0, 0));
 }
 
-QString texte(const QVariant &v) {
+QString texteMaintenance(const QVariant &v) {
   return v.isNull() ? QString() : v.toString();
 }
 
@@ -58,15 +58,16 @@ bool ModifierSiteWeb(const QVariant &num, const QString &site) {
 // A contact made from a company's own name, phone and address fields.
 bool InsererContactSociete(const QVariantMap &s, const QString &fonction,
                            const QString &remarques) {
-  return Sql::inserer(QStringLiteral("Contacts"),
-                      {{QStringLiteral("NumSoc"), s.value(QStringLiteral("Num"))},
-                       {QStringLiteral("Nom"), texte(s.value(QStringLiteral("NomContact")))},
-                       {QStringLiteral("Prenom"), QString()},
-                       {QStringLiteral("Fonction"), fonction},
-                       {QStringLiteral("Telephone"), texte(s.value(QStringLiteral("Telephone")))},
-                       {QStringLiteral("Mobile"), QString()},
-                       {QStringLiteral("Email"), texte(s.value(QStringLiteral("Email")))},
-                       {QStringLiteral("Remarques"), remarques}}) >= 0;
+  return Sql::inserer(
+             QStringLiteral("Contacts"),
+             {{QStringLiteral("NumSoc"), s.value(QStringLiteral("Num"))},
+              {QStringLiteral("Nom"), texteMaintenance(s.value(QStringLiteral("NomContact")))},
+              {QStringLiteral("Prenom"), QString()},
+              {QStringLiteral("Fonction"), fonction},
+              {QStringLiteral("Telephone"), texteMaintenance(s.value(QStringLiteral("Telephone")))},
+              {QStringLiteral("Mobile"), QString()},
+              {QStringLiteral("Email"), texteMaintenance(s.value(QStringLiteral("Email")))},
+              {QStringLiteral("Remarques"), remarques}}) >= 0;
 }
 
 }  // namespace
@@ -90,14 +91,14 @@ void AnnoncerFin(const QString &accueil, const QString &statut) {
 // --- the eight steps ------------------------------------------------------------------------
 
 bool SupprimerHTTP() {
-  return PourChaqueLigne(QStringLiteral("SELECT Num, SiteWeb FROM Societes WHERE SiteWeb LIKE ?") +
-                             Sql::clauseEchappement(),
-                         {Sql::echapperLike(QStringLiteral("http://")) + QLatin1Char('%')},
-                         [](const QVariantMap &s) {
-                           QString site = texte(s.value(QStringLiteral("SiteWeb"))).toLower();
-                           site.remove(QStringLiteral("http://"));
-                           return ModifierSiteWeb(s.value(QStringLiteral("Num")), site);
-                         });
+  return PourChaqueLigne(
+      QStringLiteral("SELECT Num, SiteWeb FROM Societes WHERE SiteWeb LIKE ?") +
+          Sql::clauseEchappement(),
+      {Sql::echapperLike(QStringLiteral("http://")) + QLatin1Char('%')}, [](const QVariantMap &s) {
+        QString site = texteMaintenance(s.value(QStringLiteral("SiteWeb"))).toLower();
+        site.remove(QStringLiteral("http://"));
+        return ModifierSiteWeb(s.value(QStringLiteral("Num")), site);
+      });
 }
 
 bool CreerContactsSoc() {
@@ -116,7 +117,7 @@ bool CreerURL() {
   return PourChaqueLigne(
       QStringLiteral("SELECT Num, Email FROM Societes WHERE SiteWeb = '' AND Email <> ''"), {},
       [](const QVariantMap &s) {
-        const QString email = texte(s.value(QStringLiteral("Email")));
+        const QString email = texteMaintenance(s.value(QStringLiteral("Email")));
         if (TraitementChaines::SocieteDepuisEmail(email).isEmpty()) return true;
         return ModifierSiteWeb(
             s.value(QStringLiteral("Num")),
@@ -161,21 +162,21 @@ bool CreerContactsManquants() {
   bool toutOk = true;
   for (const QVariantMap &cv : candidats) {
     const QVariant numCV = cv.value(QStringLiteral("Num"));
-    const QString nom = texte(cv.value(QStringLiteral("Nom")));
-    const QString prenom = texte(cv.value(QStringLiteral("Prenom")));
+    const QString nom = texteMaintenance(cv.value(QStringLiteral("Nom")));
+    const QString prenom = texteMaintenance(cv.value(QStringLiteral("Prenom")));
     const Filtre ceCV(QStringLiteral("Num = ?"), {numCV});
     // The contact, the company and the candidate's links to them stand or fall together.
     Sql::Transaction t;
     bool reussi = true;
     qint64 contact = -1;
     if (cv.value(QStringLiteral("NumC")).isNull()) {
-      contact =
-          Sql::inserer(QStringLiteral("Contacts"),
-                       {{QStringLiteral("NumSoc"), cv.value(QStringLiteral("NumSoc"))},
-                        {QStringLiteral("Nom"), nom},
-                        {QStringLiteral("Prenom"), prenom},
-                        {QStringLiteral("Fonction"), texte(cv.value(QStringLiteral("Fonction")))},
-                        {QStringLiteral("Remarques"), QStringLiteral("Rattrapage")}});
+      contact = Sql::inserer(
+          QStringLiteral("Contacts"),
+          {{QStringLiteral("NumSoc"), cv.value(QStringLiteral("NumSoc"))},
+           {QStringLiteral("Nom"), nom},
+           {QStringLiteral("Prenom"), prenom},
+           {QStringLiteral("Fonction"), texteMaintenance(cv.value(QStringLiteral("Fonction")))},
+           {QStringLiteral("Remarques"), QStringLiteral("Rattrapage")}});
       reussi = contact > 0 && Sql::modifier(QStringLiteral("CV"),
                                             {{QStringLiteral("NumContact"), contact}}, ceCV) >= 0;
     }
@@ -211,7 +212,7 @@ bool CreerContactsPrincipaux() {
                      "WHERE s.Email <> '' AND NOT EXISTS (SELECT 1 FROM Contacts c "
                      "WHERE c.NumSoc = s.Num AND c.Email = s.Email) ORDER BY s.Num"),
       {}, [](const QVariantMap &s) {
-        const QString email = texte(s.value(QStringLiteral("Email")));
+        const QString email = texteMaintenance(s.value(QStringLiteral("Email")));
         // Shared addresses, as written (case counts).
         if (email.contains(QLatin1String("info@")) || email.contains(QLatin1String("infos@")) ||
             email.contains(QLatin1String("contact@")))

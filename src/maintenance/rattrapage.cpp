@@ -39,7 +39,7 @@ QByteArray empreinte(const QString &chemin) {
 }
 
 // Whether two files hold the same bytes.
-bool memesOctets(const QString &a, const QString &b) {
+bool memesOctetsRattrapage(const QString &a, const QString &b) {
   const QFileInfo fa(a), fb(b);
   if (!fa.isFile() || !fb.isFile() || fa.size() != fb.size()) return false;
   const QByteArray ea = empreinte(a);
@@ -147,10 +147,10 @@ void rattrapageDossiers(bool normal) {
         if (QFileInfo::exists(destination)) {
           // Same name: the source may go only when the bytes are the same; a different file
           // of that name keeps both.
-          enPlace = memesOctets(source, destination);
+          enPlace = memesOctetsRattrapage(source, destination);
         } else {
           const QString copie = PiecesJointes::CopierDansDossier(source, cible);
-          enPlace = !copie.isEmpty() && memesOctets(source, copie);
+          enPlace = !copie.isEmpty() && memesOctetsRattrapage(source, copie);
           if (enPlace)
             Systeme::Journaliser(
                 QStringLiteral("Recopie PJ ") + fichier + QStringLiteral("(vers ") +

@@ -33,7 +33,7 @@ namespace {
 
 const QString kFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
-QString texte(const QVariant &v) {
+QString texteSynchro(const QVariant &v) {
   return v.isNull() ? QString() : v.toString();
 }
 
@@ -192,7 +192,7 @@ std::unique_ptr<Connexion> ouvrirFichier(const QString &chemin, bool lectureSeul
 // Equality of a text column with a value, where a missing value counts as the empty text.
 void egal(const QString &colonne, const QVariant &valeur, QStringList *conditions,
           QVariantList *valeurs) {
-  const QString t = texte(valeur);
+  const QString t = texteSynchro(valeur);
   if (t.isEmpty()) {
     *conditions << QStringLiteral("(%1 = '' OR %1 IS NULL)").arg(colonne);
   } else {
@@ -321,7 +321,7 @@ QString Passe::dossierSociete(bool source, qint64 num) const {
 }
 
 // Whether two files hold the same bytes.
-bool memesOctets(const QString &a, const QString &b) {
+bool memesOctetsSynchro(const QString &a, const QString &b) {
   QFile fa(a), fb(b);
   if (fa.size() != fb.size() || !fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
     return false;
@@ -359,7 +359,7 @@ void Passe::piecesJointes(qint64 numSource, qint64 numDestination) {
       const QString essai = n == 0 ? nom : base + QStringLiteral("(%1)").arg(n) + extension;
       const QString chemin = Plateforme::CheminDansDossier(cible, essai);
       if (QFileInfo::exists(chemin)) {
-        if (memesOctets(f.absoluteFilePath(), chemin)) break;
+        if (memesOctetsSynchro(f.absoluteFilePath(), chemin)) break;
         continue;
       }
       if (QFile::copy(f.absoluteFilePath(), chemin))
@@ -430,7 +430,7 @@ bool Passe::societe(const QSqlRecord &s) {
           }
         }
       }
-      info(progres + QStringLiteral(" (") + texte(c.value(QStringLiteral("Nom"))) +
+      info(progres + QStringLiteral(" (") + texteSynchro(c.value(QStringLiteral("Nom"))) +
            QLatin1Char(')'));
       evenements();
       if (arret()) {
@@ -453,7 +453,7 @@ bool Passe::societe(const QSqlRecord &s) {
                             : QStringLiteral("DateEvenement IS NULL"));
       if (date.isValid()) ve << d.date(date);
       egal(d.gauche(QStringLiteral("Detail"), 35),
-           texte(e.value(QStringLiteral("Detail"))).left(35), &ce, &ve);
+           texteSynchro(e.value(QStringLiteral("Detail"))).left(35), &ce, &ve);
       ce << QStringLiteral("NumSoc = ?");
       ve << numSoc;
       QVariant present;
@@ -512,7 +512,8 @@ bool Passe::societe(const QSqlRecord &s) {
         if (n > 0) {
           ++m_res.candidats;
           if (lexique)
-            ModTamsrow::MAJLexiqueCV(texte(c.value(QStringLiteral("ContenuCV"))), n, QString());
+            ModTamsrow::MAJLexiqueCV(texteSynchro(c.value(QStringLiteral("ContenuCV"))), n,
+                                     QString());
         }
       }
       evenements();
@@ -548,7 +549,7 @@ bool Passe::societe(const QSqlRecord &s) {
   if (!transaction.valider())
     Systeme::LogError(QStringLiteral("Synchronisation"), 0,
                       QStringLiteral("Société non enregistrée : ") +
-                          texte(s.value(QStringLiteral("RaisonSociale"))));
+                          texteSynchro(s.value(QStringLiteral("RaisonSociale"))));
   if (arrete) return false;
   piecesJointes(numSource.toLongLong(), numSoc);
   return true;
@@ -573,7 +574,8 @@ void Passe::liens() {
   Connexion &d = *m_destination;
   Sql::Transaction transaction(d.db());
   for (const QSqlRecord &l : sources) {
-    info(QStringLiteral("Synchronisation AOCV : ") + texte(l.value(QStringLiteral("NumCV"))));
+    info(QStringLiteral("Synchronisation AOCV : ") +
+         texteSynchro(l.value(QStringLiteral("NumCV"))));
     const QDateTime date = Sql::lireDateHeure(l.value(QStringLiteral("DateLien")));
     QStringList c;
     QVariantList v;
@@ -615,7 +617,7 @@ void Passe::liens() {
           cv.isValid() && ao.isValid()) {
         if (d.executer(QStringLiteral("INSERT INTO CVAO (NumCV, NumAO, Categorie, DateLien, "
                                       "Utilisateur) VALUES (?, ?, ?, ?, ?)"),
-                       {cv, ao, texte(l.value(QStringLiteral("Categorie"))), d.date(date),
+                       {cv, ao, texteSynchro(l.value(QStringLiteral("Categorie"))), d.date(date),
                         QStringLiteral("Synchro")}))
           ++m_res.liens;
       }

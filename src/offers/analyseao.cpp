@@ -16,7 +16,7 @@ namespace {
 
 const QString kRC = QStringLiteral(" RC ");
 
-QString cle(const char *c) {
+QString cleAnalyseAO(const char *c) {
   return QString::fromLatin1(c);
 }
 
@@ -36,7 +36,7 @@ QString dernierMot(const QString &texte) {
 }
 
 void ecrireDiplome(ModAO::Fiche &f, const QString &diplome) {
-  f.insert(cle("Diplome"), diplome);
+  f.insert(cleAnalyseAO("Diplome"), diplome);
   RegleDiplome(f);
 }
 
@@ -73,19 +73,19 @@ QString NormaliserTexteAO(const QString &texte) {
 }
 
 bool RegleDiplome(ModAO::Fiche &f) {
-  if (!f.value(cle("NiveauEtude")).isEmpty()) return false;
-  const QString d = TraitementChaines::NormaliserChaine(f.value(cle("Diplome")));
+  if (!f.value(cleAnalyseAO("NiveauEtude")).isEmpty()) return false;
+  const QString d = TraitementChaines::NormaliserChaine(f.value(cleAnalyseAO("Diplome")));
   if (!d.contains(QLatin1String("INGENIEUR")) && !d.contains(QLatin1String("GRANDES")))
     return false;
-  f.insert(cle("NiveauEtude"), QStringLiteral("5"));
+  f.insert(cleAnalyseAO("NiveauEtude"), QStringLiteral("5"));
   return true;
 }
 
 QString AnalyserTexteAO(ModAO::Fiche &f, const Contexte &ctx) {
-  const QString texte = f.value(cle("TexteOriginal"));
+  const QString texte = f.value(cleAnalyseAO("TexteOriginal"));
   if (texte.size() < 5) return {};
-  auto vide = [&f](const char *champ) { return f.value(cle(champ)).isEmpty(); };
-  auto mettre = [&f](const char *champ, const QString &v) { f.insert(cle(champ), v); };
+  auto vide = [&f](const char *champ) { return f.value(cleAnalyseAO(champ)).isEmpty(); };
+  auto mettre = [&f](const char *champ, const QString &v) { f.insert(cleAnalyseAO(champ), v); };
 
   // 2. E-mail, from the text as pasted.
   if (vide("Email")) mettre("Email", ModTamsrow::ExtraireEmail(texte));
@@ -242,19 +242,21 @@ QString AnalyserTexteAO(ModAO::Fiche &f, const Contexte &ctx) {
 
   // 15. Further defaults and cuts.
   if (vide("Duree")) mettre("Duree", QStringLiteral("0"));
-  if (f.value(cle("RaisonSociale")).size() > 50) mettre("RaisonSociale", QString());
+  if (f.value(cleAnalyseAO("RaisonSociale")).size() > 50) mettre("RaisonSociale", QString());
   if (vide("NumContact")) mettre("NumContact", QStringLiteral("-1"));
   if (vide("DateLimite")) {
-    if (const auto d = ModAO::LireDate(f.value(cle("DateCreation"))))
+    if (const auto d = ModAO::LireDate(f.value(cleAnalyseAO("DateCreation"))))
       mettre("DateLimite", d->date().addDays(45).toString(QStringLiteral("dd/MM/yyyy")));
   }
   if (vide("Tarif")) mettre("Tarif", QStringLiteral("0"));
-  if (f.value(cle("Lieu")).size() > 20 && f.value(cle("Lieu")).contains(QLatin1Char(' ')))
-    mettre("Lieu", f.value(cle("Lieu")).section(QLatin1Char(' '), 0, 0));
+  if (f.value(cleAnalyseAO("Lieu")).size() > 20 &&
+      f.value(cleAnalyseAO("Lieu")).contains(QLatin1Char(' ')))
+    mettre("Lieu", f.value(cleAnalyseAO("Lieu")).section(QLatin1Char(' '), 0, 0));
 
   // 16. Company and contact from the rest of the text.
-  const QString email = f.value(cle("Email"));
-  if (vide("RaisonSociale") || f.value(cle("RaisonSociale")) == QLatin1String("INDETERMINE"))
+  const QString email = f.value(cleAnalyseAO("Email"));
+  if (vide("RaisonSociale") ||
+      f.value(cleAnalyseAO("RaisonSociale")) == QLatin1String("INDETERMINE"))
     mettre("RaisonSociale", TraitementChaines::SocieteDepuisEmail(email));
   if (vide("NomContact") && !email.isEmpty())
     mettre("NomContact", TraitementChaines::NomPropre(TraitementChaines::NormaliserChaine(
@@ -280,7 +282,7 @@ QString AnalyserTexteAO(ModAO::Fiche &f, const Contexte &ctx) {
   if (vide("RaisonSociale")) mettre("RaisonSociale", QStringLiteral("INDETERMINE"));
 
   // 17. Title clean-up and languages.
-  QString fonction = f.value(cle("Fonction"));
+  QString fonction = f.value(cleAnalyseAO("Fonction"));
   fonction.remove(QStringLiteral("RC "));
   fonction.remove(QStringLiteral("H/F"));
   fonction = fonction.trimmed();

@@ -15,7 +15,7 @@ namespace ArbreAO {
 
 namespace {
 
-const QString kCRLF = QStringLiteral("\r\n");
+const QString kCRLFArbreAO = QStringLiteral("\r\n");
 
 struct Tableau {
   const char *cle;
@@ -29,7 +29,7 @@ constexpr Tableau kTableaux[] = {
     {"AOroot7", "Réseau LesJeudis"},        {"AOroot8", "Réseau CadresOnLine"},
     {"AOroot9", "Réseau MeteoJob"}};
 
-QString texte(const QSqlQuery &q, const char *colonne, bool *nul = nullptr) {
+QString texteArbreAO(const QSqlQuery &q, const char *colonne, bool *nul = nullptr) {
   const QVariant v = q.value(QString::fromLatin1(colonne));
   if (nul) *nul = v.isNull();
   return v.toString();
@@ -106,7 +106,7 @@ QList<Categorie> CategoriesOffre(const QString &listeGroupes) {
   for (qsizetype i = 0; i + 1 < cases.size(); ++i) {
     QString slot = cases.at(i);
     if (slot == QLatin1String(";")) continue;
-    slot.replace(kCRLF, QStringLiteral(" "));
+    slot.replace(kCRLFArbreAO, QStringLiteral(" "));
     const qsizetype pv = slot.indexOf(QLatin1Char(';'));
     if (pv < 0) continue;
     QString nom = slot.left(pv).trimmed();
@@ -163,14 +163,14 @@ QList<LigneAO> LireOffres(const Filtre &requete, bool *ok) {
   while (q.next()) {
     LigneAO a;
     a.num = q.value(QStringLiteral("Num")).toLongLong();
-    a.reference = texte(q, "ReferenceAO");
-    a.fonction = texte(q, "Fonction", &a.sansFonction);
+    a.reference = texteArbreAO(q, "ReferenceAO");
+    a.fonction = texteArbreAO(q, "Fonction", &a.sansFonction);
     a.sansFonction = a.sansFonction || a.fonction.isEmpty();
-    a.etat = texte(q, "EtatAO", &a.sansEtat);
-    a.societe = texte(q, "RaisonSociale");
-    a.utilisateur = texte(q, "Utilisateur", &a.sansUtilisateur);
-    a.lieu = texte(q, "Lieu");
-    if (avecTexte) a.texte = texte(q, "TexteOriginal");
+    a.etat = texteArbreAO(q, "EtatAO", &a.sansEtat);
+    a.societe = texteArbreAO(q, "RaisonSociale");
+    a.utilisateur = texteArbreAO(q, "Utilisateur", &a.sansUtilisateur);
+    a.lieu = texteArbreAO(q, "Lieu");
+    if (avecTexte) a.texte = texteArbreAO(q, "TexteOriginal");
     a.dateCreation = Sql::lireDateHeure(q.value(QStringLiteral("DateCreation")));
     a.dateLimite = Sql::lireDateHeure(q.value(QStringLiteral("DateLimite")));
     l.append(a);

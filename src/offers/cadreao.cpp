@@ -30,12 +30,12 @@ namespace {
 
 QPointer<CadreAO> g_instance;
 
-CadreAO::AfficheurMenu &afficheurMenu() {
+CadreAO::AfficheurMenu &afficheurMenuCadreAO() {
   static CadreAO::AfficheurMenu a;
   return a;
 }
 
-constexpr int kRoleCle = Qt::UserRole;
+constexpr int kRoleCleCadreAO = Qt::UserRole;
 constexpr int kRoleImage = Qt::UserRole + 1;
 
 QIcon icone(int image) {
@@ -92,12 +92,12 @@ CadreAO *CadreAO::instance() {
 }
 
 void CadreAO::DefinirAfficheurMenu(AfficheurMenu a) {
-  afficheurMenu() = std::move(a);
+  afficheurMenuCadreAO() = std::move(a);
 }
 
 void CadreAO::montrerMenu(QMenu *menu, const QPoint &position) {
-  if (afficheurMenu())
-    afficheurMenu()(menu, position);
+  if (afficheurMenuCadreAO())
+    afficheurMenuCadreAO()(menu, position);
   else
     menu->popup(position);
 }
@@ -312,7 +312,7 @@ bool CadreAO::eventFilter(QObject *o, QEvent *e) {
 // --- nodes -----------------------------------------------------------------------------------
 
 QString CadreAO::cle(const QTreeWidgetItem *n) const {
-  return n ? n->data(0, kRoleCle).toString() : QString();
+  return n ? n->data(0, kRoleCleCadreAO).toString() : QString();
 }
 
 QTreeWidgetItem *CadreAO::noeud(const QString &c) const {
@@ -332,7 +332,7 @@ QTreeWidgetItem *CadreAO::ajouter(const ArbreAO::Noeud &n) {
   }
   auto *i = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(ListeAO);
   i->setText(0, n.texte);
-  i->setData(0, kRoleCle, n.cle);
+  i->setData(0, kRoleCleCadreAO, n.cle);
   i->setData(0, kRoleImage, n.image);
   i->setIcon(0, icone(n.image));
   if (n.couleur.isValid()) i->setForeground(0, n.couleur);

@@ -38,7 +38,7 @@
 
 namespace {
 
-int px(int twips) {
+int pxFormAO(int twips) {
   return Systeme::TwipsEnPixels(twips);
 }
 int tw(int pixels) {
@@ -66,7 +66,7 @@ FormAO::FormAO(QWidget *parent) : QWidget(parent, Qt::Window) {
   pal.setColor(QPalette::Window, QColor(224, 234, 255));
   setPalette(pal);
   setFont(QFont(QStringLiteral("Arial"), 8));
-  resize(px(kLargeur), px(kHauteur));
+  resize(pxFormAO(kLargeur), pxFormAO(kHauteur));
 
   Fonction = new QLineEdit(this);
   Fonction->setObjectName(QStringLiteral("Fonction"));
@@ -213,13 +213,13 @@ FormAO::FormAO(QWidget *parent) : QWidget(parent, Qt::Window) {
   auto *label4 = new QLabel(QStringLiteral("Faire un copier du descriptif du poste puis"), Frame2);
   label4->setObjectName(QStringLiteral("Label4"));
   label4->setAlignment(Qt::AlignCenter);
-  label4->setGeometry(0, px(120), Frame2->width(), px(280));
+  label4->setGeometry(0, pxFormAO(120), Frame2->width(), pxFormAO(280));
   Label3 = new QLabel(QStringLiteral("Cliquer ici pour coller"), Frame2);
   Label3->setObjectName(QStringLiteral("Label3"));
   Label3->setAlignment(Qt::AlignCenter);
   Label3->setStyleSheet(QStringLiteral("color:blue;text-decoration:underline;font-weight:bold;"));
   Label3->setCursor(Qt::PointingHandCursor);
-  Label3->setGeometry(0, px(450), Frame2->width(), px(300));
+  Label3->setGeometry(0, pxFormAO(450), Frame2->width(), pxFormAO(300));
   Label3->installEventFilter(this);
   Frame2->hide();
 
@@ -258,7 +258,7 @@ FormAO::FormAO(QWidget *parent) : QWidget(parent, Qt::Window) {
   auto bouton = [this, &gb](BoutonZel *&b, const char *nom, const QString &texte, int largeur) {
     b = new BoutonZel(texte, Frame1);
     b->setObjectName(QString::fromLatin1(nom));
-    b->setGeometry(px(gb), px(90), px(largeur), px(420));
+    b->setGeometry(pxFormAO(gb), pxFormAO(90), pxFormAO(largeur), pxFormAO(420));
     gb += largeur + 120;
   };
   bouton(RechercheCV, "RechercheCV", QStringLiteral("Rechercher"), 1700);
@@ -322,7 +322,7 @@ FormAO::FormAO(QWidget *parent) : QWidget(parent, Qt::Window) {
 FormAO::~FormAO() = default;
 
 void FormAO::placer(QWidget *w, int gauche, int haut, int largeur, int hauteur) {
-  w->setGeometry(px(gauche), px(haut), px(largeur), px(hauteur));
+  w->setGeometry(pxFormAO(gauche), pxFormAO(haut), pxFormAO(largeur), pxFormAO(hauteur));
 }
 
 QLabel *FormAO::legende(const QString &texte, int gauche, int haut, int largeur, bool gras) {
@@ -350,12 +350,12 @@ void FormAO::boutonsOffre(bool visibles) {
 void FormAO::disposer() {
   const int H = tw(height()), W = tw(width());
   if (isMinimized() || H <= 8000 || W <= 10000) return;
-  Frame1->move(0, px(H - kHauteurFrame1));
-  Frame1->resize(width(), px(kHauteurFrame1));
-  CadreBlanc1->resize(CadreBlanc1->width(), px(H - 3500));
-  TexteOriginal->resize(TexteOriginal->width(), px(H - 3500 - (m_modeWeb ? 850 : 400)));
-  WebBrowser1->resize(WebBrowser1->width(), px(H - 7400));
-  Remarques->resize(px(W - tw(Remarques->x()) - 150), px(H - 7400));
+  Frame1->move(0, pxFormAO(H - kHauteurFrame1));
+  Frame1->resize(width(), pxFormAO(kHauteurFrame1));
+  CadreBlanc1->resize(CadreBlanc1->width(), pxFormAO(H - 3500));
+  TexteOriginal->resize(TexteOriginal->width(), pxFormAO(H - 3500 - (m_modeWeb ? 850 : 400)));
+  WebBrowser1->resize(WebBrowser1->width(), pxFormAO(H - 7400));
+  Remarques->resize(pxFormAO(W - tw(Remarques->x()) - 150), pxFormAO(H - 7400));
   ListeCandidats->resize(Remarques->width(), ListeCandidats->height());
 }
 
@@ -502,7 +502,7 @@ void FormAO::DateCreation_Change() {
   }
   const int gauche = ModAO::PositionMarqueur(d->text(), Horloge::aujourdhui(), tw(Image3->x()),
                                              kGaucheListeCandidats);
-  Image3->move(px(gauche), Image3->y());
+  Image3->move(pxFormAO(gauche), Image3->y());
 }
 
 void FormAO::Remarques_Change() {
@@ -518,8 +518,8 @@ void FormAO::Remarques_Change() {
   if (web == m_modeWeb) return;
   m_modeWeb = web;
   const int haut = web ? kHautTexteWeb : kHautTexte;
-  TexteOriginal->move(TexteOriginal->x(), px(haut));
-  TexteOriginal->resize(TexteOriginal->width(), CadreBlanc1->height() - px(web ? 850 : 400));
+  TexteOriginal->move(TexteOriginal->x(), pxFormAO(haut));
+  TexteOriginal->resize(TexteOriginal->width(), CadreBlanc1->height() - pxFormAO(web ? 850 : 400));
 }
 
 void FormAO::LienAdrUrl_Click() {
@@ -667,13 +667,13 @@ void FormAO::Supprimer_Click() {
 
 void FormAO::champRecoitFocus(const QString &nom) {
   m_champFocus = nom;
-  ImageListe->move(ImageListe->x(), champ(nom)->y() + px(15));
+  ImageListe->move(ImageListe->x(), champ(nom)->y() + pxFormAO(15));
   if (nom != QLatin1String("DomaineAO")) ListeValeurs->hide();
 }
 
 void FormAO::ImageListe_Click() {
   ListeValeurs->setVisible(!ListeValeurs->isVisible());
-  ListeValeurs->resize(ListeValeurs->width(), px(1200));
+  ListeValeurs->resize(ListeValeurs->width(), pxFormAO(1200));
   if (!ListeValeurs->isVisible()) return;
   ListeValeurs->clear();
   ListeValeurs->move(ListeValeurs->x(), ImageListe->y() + ImageListe->height());
@@ -682,7 +682,8 @@ void FormAO::ImageListe_Click() {
   m_champListe = ListesAO::ChampServi(tw(ListeValeurs->y()), hauts);
   const QStringList valeurs = ListesAO::Valeurs(m_champListe, ModAO::MonService());
   ListeValeurs->addItems(valeurs);
-  ListeValeurs->resize(ListeValeurs->width(), px(ListesAO::HauteurListe(int(valeurs.size()))));
+  ListeValeurs->resize(ListeValeurs->width(),
+                       pxFormAO(ListesAO::HauteurListe(int(valeurs.size()))));
   ListeValeurs->raise();
 }
 

@@ -29,15 +29,15 @@
 
 namespace {
 
-constexpr int kRoleCle = Qt::UserRole;
+constexpr int kRoleCleAOCandidats = Qt::UserRole;
 
-std::function<void(QMenu *, const QPoint &)> &afficheurMenu() {
+std::function<void(QMenu *, const QPoint &)> &afficheurMenuAOCandidats() {
   static std::function<void(QMenu *, const QPoint &)> a;
   return a;
 }
 
 QString cleDe(const QTreeWidgetItem *n) {
-  return n ? n->data(0, kRoleCle).toString() : QString();
+  return n ? n->data(0, kRoleCleAOCandidats).toString() : QString();
 }
 
 // The main window, whose position tells whether the card steps aside.
@@ -50,12 +50,12 @@ QWidget *fenetrePrincipale() {
 }  // namespace
 
 void FormAO::DefinirAfficheurMenu(std::function<void(QMenu *, const QPoint &)> a) {
-  afficheurMenu() = std::move(a);
+  afficheurMenuAOCandidats() = std::move(a);
 }
 
 void FormAO::montrerMenu(QMenu *menu) {
-  if (afficheurMenu())
-    afficheurMenu()(menu, QCursor::pos());
+  if (afficheurMenuAOCandidats())
+    afficheurMenuAOCandidats()(menu, QCursor::pos());
   else
     menu->popup(QCursor::pos());
 }
@@ -151,14 +151,14 @@ void FormAO::InitListeCandidats() {
   }
   for (const CandidatsAO::Categorie &c : arbre.categories) {
     auto *n = new QTreeWidgetItem(ListeCandidats, {c.nom});
-    n->setData(0, kRoleCle, c.nom);
+    n->setData(0, kRoleCleAOCandidats, c.nom);
     if (c.configuree) n->setForeground(0, QColor(85, 119, 221));
     QFont f = n->font(0);
     f.setBold(true);
     n->setFont(0, f);
     for (const CandidatsAO::Candidat &cand : c.candidats) {
       auto *e = new QTreeWidgetItem(n, {cand.texte});
-      e->setData(0, kRoleCle, QLatin1Char('s') + QString::number(cand.num));
+      e->setData(0, kRoleCleAOCandidats, QLatin1Char('s') + QString::number(cand.num));
       e->setForeground(0, Qt::black);
     }
   }

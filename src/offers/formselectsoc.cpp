@@ -12,7 +12,7 @@
 #include "ui/controles.h"
 
 namespace {
-int px(int twips) {
+int pxSelectSoc(int twips) {
   return Systeme::TwipsEnPixels(twips);
 }
 }  // namespace
@@ -22,7 +22,7 @@ FormSelectSoc::FormSelectSoc(QWidget *parent)
                           Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("FormSelectSoc"));
   setWindowTitle(QStringLiteral("Sélection d'une société"));
-  setFixedSize(px(5580), px(3735));
+  setFixedSize(pxSelectSoc(5580), pxSelectSoc(3735));
   setAutoFillBackground(true);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, QColor(224, 234, 255));
@@ -32,25 +32,25 @@ FormSelectSoc::FormSelectSoc(QWidget *parent)
   auto *l =
       new QLabel(QStringLiteral("Raison sociale de la société ou nom du correspondant"), this);
   l->setObjectName(QStringLiteral("Label1"));
-  l->setGeometry(px(120), px(90), px(5300), px(250));
+  l->setGeometry(pxSelectSoc(120), pxSelectSoc(90), pxSelectSoc(5300), pxSelectSoc(250));
   Libelle = new QLineEdit(this);
   Libelle->setObjectName(QStringLiteral("Libelle"));
   Libelle->setFont(arial);
-  Libelle->setGeometry(px(120), px(360), px(5300), px(300));
+  Libelle->setGeometry(pxSelectSoc(120), pxSelectSoc(360), pxSelectSoc(5300), pxSelectSoc(300));
   liste = new QListWidget(this);
   liste->setObjectName(QStringLiteral("liste"));
   liste->setFont(arial);
-  liste->setGeometry(px(120), px(720), px(5300), px(2250));
+  liste->setGeometry(pxSelectSoc(120), pxSelectSoc(720), pxSelectSoc(5300), pxSelectSoc(2250));
   NumSoc = new QLineEdit(this);
   NumSoc->hide();
   NumContact = new QLineEdit(this);
   NumContact->hide();
   Valider = new BoutonZel(QStringLiteral("Valider"), this);
   Valider->setObjectName(QStringLiteral("Valider"));
-  Valider->setGeometry(px(2400), px(3090), px(1400), px(420));
+  Valider->setGeometry(pxSelectSoc(2400), pxSelectSoc(3090), pxSelectSoc(1400), pxSelectSoc(420));
   Annuler = new BoutonZel(QStringLiteral("Annuler"), this);
   Annuler->setObjectName(QStringLiteral("Annuler"));
-  Annuler->setGeometry(px(3950), px(3090), px(1400), px(420));
+  Annuler->setGeometry(pxSelectSoc(3950), pxSelectSoc(3090), pxSelectSoc(1400), pxSelectSoc(420));
 
   connect(Libelle, &QLineEdit::textChanged, this, &FormSelectSoc::Libelle_Change);
   connect(liste, &QListWidget::itemClicked, this,

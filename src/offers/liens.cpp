@@ -12,7 +12,7 @@ namespace ModLiensAO {
 
 namespace {
 
-const QString kCRLF = QStringLiteral("\r\n");
+const QString kCRLFLiens = QStringLiteral("\r\n");
 
 // LIKE value and clause that find a text holding `texte`.
 QString contenant(const QString &texte) {
@@ -29,7 +29,7 @@ qint64 trouverEvenement(qint64 numSoc, qint64 numAO) {
   QSqlQuery q = Sql::executer(QStringLiteral("SELECT Num FROM Evenements WHERE NumSoc = ? AND "
                                              "Detail LIKE ?") +
                                   Sql::clauseEchappement() + QStringLiteral(" ORDER BY Num"),
-                              {numSoc, contenant(MarqueurLien(numAO) + kCRLF)});
+                              {numSoc, contenant(MarqueurLien(numAO) + kCRLFLiens)});
   if (!q.isActive()) return -1;
   return q.next() ? q.value(0).toLongLong() : 0;
 }
@@ -37,7 +37,7 @@ qint64 trouverEvenement(qint64 numSoc, qint64 numAO) {
 bool ajouterLigne(qint64 numEvenement, const QString &ligne) {
   QSqlQuery q = Sql::executer(QStringLiteral("UPDATE Evenements SET Detail = ") + detailPlus() +
                                   QStringLiteral(" WHERE Num = ?"),
-                              {kCRLF + ligne, numEvenement});
+                              {kCRLFLiens + ligne, numEvenement});
   return q.isActive();
 }
 
@@ -169,13 +169,13 @@ QString Aujourdhui() {
 bool JournaliserLien(qint64 numSoc, qint64 numAO, const QString &categorie, const QString &libelle,
                      bool sansRetours) {
   QString cat = categorie;
-  if (sansRetours) cat.replace(kCRLF, QStringLiteral(" "));
+  if (sansRetours) cat.replace(kCRLFLiens, QStringLiteral(" "));
   const QString ligne = QStringLiteral("Ajouté aux ") + cat + QStringLiteral(" de la mission ") +
                         libelle + QStringLiteral(" par ") + principale().Utilisateur;
   const qint64 ev = trouverEvenement(numSoc, numAO);
   if (ev < 0) return false;
   if (ev > 0) return ajouterLigne(ev, ligne + QStringLiteral(" le ") + Aujourdhui());
-  return nouvelEvenement(numSoc, MarqueurLien(numAO) + kCRLF + ligne);
+  return nouvelEvenement(numSoc, MarqueurLien(numAO) + kCRLFLiens + ligne);
 }
 
 int JournaliserChangementCategorie(qint64 numCV, qint64 numAO, const QString &categorie) {
@@ -184,9 +184,9 @@ int JournaliserChangementCategorie(qint64 numCV, qint64 numAO, const QString &ca
           QStringLiteral(
               " WHERE NumSoc = (SELECT NumSoc FROM CV WHERE Num = ?) AND Detail LIKE ?") +
           Sql::clauseEchappement(),
-      {kCRLF + QStringLiteral(" Ajouté aux ") + categorie + QStringLiteral(" par ") +
+      {kCRLFLiens + QStringLiteral(" Ajouté aux ") + categorie + QStringLiteral(" par ") +
            principale().Utilisateur + QStringLiteral(" le ") + Aujourdhui(),
-       numCV, contenant(MarqueurLien(numAO) + kCRLF)});
+       numCV, contenant(MarqueurLien(numAO) + kCRLFLiens)});
   return Sql::lignesModifiees(q);
 }
 
@@ -197,15 +197,15 @@ int JournaliserChangementCategorieCarte(qint64 numCV, const QString &referenceAO
           QStringLiteral(
               " WHERE NumSoc = (SELECT NumSoc FROM CV WHERE Num = ?) AND Detail LIKE ?") +
           Sql::clauseEchappement(),
-      {kCRLF + Aujourdhui() + QStringLiteral(" Ajouté aux ") + categorie + QStringLiteral(" par ") +
-           proprietaire,
+      {kCRLFLiens + Aujourdhui() + QStringLiteral(" Ajouté aux ") + categorie +
+           QStringLiteral(" par ") + proprietaire,
        numCV, contenant(QLatin1Char('(') + referenceAO + QLatin1Char(')'))});
   return Sql::lignesModifiees(q);
 }
 
 bool JournaliserAssociation(qint64 numSoc, qint64 numAO, const QString &libelle) {
   return nouvelEvenement(
-      numSoc, MarqueurLien(numAO) + kCRLF + QStringLiteral("Associé à la mission ") + libelle);
+      numSoc, MarqueurLien(numAO) + kCRLFLiens + QStringLiteral("Associé à la mission ") + libelle);
 }
 
 bool JournaliserDetachement(qint64 numSoc, qint64 numAO) {
@@ -214,8 +214,8 @@ bool JournaliserDetachement(qint64 numSoc, qint64 numAO) {
   if (ev > 0)
     return ajouterLigne(ev, QStringLiteral("Détaché(e) de la mission par ") +
                                 principale().Utilisateur + QStringLiteral(" le ") + Aujourdhui());
-  return nouvelEvenement(numSoc,
-                         MarqueurLien(numAO) + kCRLF + QStringLiteral("Détaché de la mission"));
+  return nouvelEvenement(
+      numSoc, MarqueurLien(numAO) + kCRLFLiens + QStringLiteral("Détaché de la mission"));
 }
 
 int EffacerJournalOffre(qint64 numAO, const QDate &dateCreation) {
@@ -223,7 +223,7 @@ int EffacerJournalOffre(qint64 numAO, const QDate &dateCreation) {
   return Sql::supprimer(
       QStringLiteral("Evenements"),
       Filtre(QStringLiteral("DateCreationEvt >= ? AND Detail LIKE ?") + Sql::clauseEchappement(),
-             {depuis, contenant(MarqueurLien(numAO) + kCRLF)}));
+             {depuis, contenant(MarqueurLien(numAO) + kCRLFLiens)}));
 }
 
 Affectations ChargerAffectations() {

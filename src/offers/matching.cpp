@@ -24,7 +24,7 @@ qint64 nombreEnTete(const QString &texte) {
   return n;
 }
 
-QString texte(const QVariantMap &ao, const char *colonne) {
+QString texteMatching(const QVariantMap &ao, const char *colonne) {
   return ao.value(QString::fromLatin1(colonne)).toString();
 }
 
@@ -49,10 +49,10 @@ QString TexteLieu(const QString &lieu) {
 
 Criteres Deriver(const QVariantMap &ao, const QStringList &regions) {
   Criteres c;
-  QString mots = texte(ao, "Fonction");
+  QString mots = texteMatching(ao, "Fonction");
   mots.remove(QStringLiteral("H/f"));
-  mots = mots.trimmed() + QLatin1Char(' ') + texte(ao, "Competences");
-  mots = (mots + QLatin1Char(' ') + texte(ao, "Langues")).trimmed();
+  mots = mots.trimmed() + QLatin1Char(' ') + texteMatching(ao, "Competences");
+  mots = (mots + QLatin1Char(' ') + texteMatching(ao, "Langues")).trimmed();
   mots.remove(QStringLiteral(",Français"));
   const qsizetype j = mots.indexOf(QLatin1String("junior"), 0, Qt::CaseInsensitive);
   if (j >= 0) {
@@ -62,7 +62,7 @@ Criteres Deriver(const QVariantMap &ao, const QStringList &regions) {
   }
   c.competences = mots;
 
-  const QString lieu = texte(ao, "Lieu");
+  const QString lieu = texteMatching(ao, "Lieu");
   if (!lieu.isEmpty()) {
     const QString place = TexteLieu(lieu);
     if (lieu.contains(QLatin1Char(',')) && nombreEnTete(lieu) > 0) {
@@ -74,8 +74,8 @@ Criteres Deriver(const QVariantMap &ao, const QStringList &regions) {
       for (int i = 0; i < regions.size(); ++i)
         if (regions.at(i).toUpper().contains(place.toUpper())) c.region = i;
   }
-  c.secteur = texte(ao, "DomaineAO");
-  const qint64 n = nombreEnTete(texte(ao, "NiveauEtude"));
+  c.secteur = texteMatching(ao, "DomaineAO");
+  const qint64 n = nombreEnTete(texteMatching(ao, "NiveauEtude"));
   if (n > 0)
     for (qint64 k : {n, n + 1})
       if (k >= 1 && k <= 5) c.niveaux.append(int(k));
@@ -106,10 +106,11 @@ void Matching(qint64 numAO) {
   Principale &p = principale();
   p.NumAO = QString::number(numAO);
   if (!ao.isEmpty()) {
-    p.LibelleMissionX = LegendeMission(texte(ao, "Fonction"), texte(ao, "ReferenceAO"));
+    p.LibelleMissionX =
+        LegendeMission(texteMatching(ao, "Fonction"), texteMatching(ao, "ReferenceAO"));
     p.MissionXActive = true;
-    if (EstRechercheEnregistree(texte(ao, "ReferenceAO"))) {
-      Ecrans::Appeler(f, "RestaurerRecherche", QVariant(texte(ao, "TexteOriginal")));
+    if (EstRechercheEnregistree(texteMatching(ao, "ReferenceAO"))) {
+      Ecrans::Appeler(f, "RestaurerRecherche", QVariant(texteMatching(ao, "TexteOriginal")));
     } else {
       QStringList regions;
       if (auto *liste = f->findChild<QListWidget *>(QStringLiteral("Regions")))

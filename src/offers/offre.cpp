@@ -22,9 +22,9 @@ namespace ModAO {
 
 namespace {
 
-const QString kCRLF = QStringLiteral("\r\n");
+const QString kCRLFOffre = QStringLiteral("\r\n");
 
-QString cle(const char *c) {
+QString cleOffre(const char *c) {
   return QString::fromLatin1(c);
 }
 
@@ -109,15 +109,16 @@ const QStringList &ColonnesAO() {
 }
 
 const QStringList &LibellesSociete() {
-  static const QStringList l{cle("RaisonSociale"), cle("Adresse1"),  cle("CP"),   cle("Ville"),
-                             cle("NomContact"),    cle("Telephone"), cle("Email")};
+  static const QStringList l{
+      cleOffre("RaisonSociale"), cleOffre("Adresse1"),  cleOffre("CP"),   cleOffre("Ville"),
+      cleOffre("NomContact"),    cleOffre("Telephone"), cleOffre("Email")};
   return l;
 }
 
 const QStringList &ChampsInstantane() {
   static const QStringList l = [] {
     QStringList c = ColonnesAO();
-    c << cle("DateFin") << LibellesSociete();
+    c << cleOffre("DateFin") << LibellesSociete();
     return c;
   }();
   return l;
@@ -167,37 +168,37 @@ Fiche FicheDepuisLigne(const QVariantMap &ao) {
 }
 
 void CompleterSociete(Fiche &f) {
-  const auto numSoc = lireEntier(f.value(cle("NumSoc")));
+  const auto numSoc = lireEntier(f.value(cleOffre("NumSoc")));
   const QVariantMap soc =
       numSoc ? Sql::ligne(QStringLiteral("SELECT * FROM Societes WHERE Num = ?"), {*numSoc})
              : QVariantMap();
   for (const QString &l : LibellesSociete()) f.insert(l, soc.value(l).toString());
-  const QString texteContact = f.value(cle("NumContact")).trimmed();
+  const QString texteContact = f.value(cleOffre("NumContact")).trimmed();
   const auto numContact = lireEntier(texteContact);
   if (!numContact) return;  // empty or not a number: the company's own values stay
   if (*numContact <= 0) {
-    f.insert(cle("NomContact"), QString());
-    f.insert(cle("Telephone"), QString());
-    f.insert(cle("Email"), QString());
+    f.insert(cleOffre("NomContact"), QString());
+    f.insert(cleOffre("Telephone"), QString());
+    f.insert(cleOffre("Email"), QString());
     return;
   }
   const QVariantMap c =
       Sql::ligne(QStringLiteral("SELECT * FROM Contacts WHERE Num = ? AND NumSoc = ?"),
                  {*numContact, numSoc.value_or(0)});
   if (c.isEmpty()) {
-    f.insert(cle("NumContact"), QStringLiteral("-1"));
+    f.insert(cleOffre("NumContact"), QStringLiteral("-1"));
     return;
   }
-  f.insert(cle("NomContact"),
-           (c.value(cle("Prenom")).toString() + QLatin1Char(' ') + c.value(cle("Nom")).toString())
-               .trimmed());
+  f.insert(cleOffre("NomContact"), (c.value(cleOffre("Prenom")).toString() + QLatin1Char(' ') +
+                                    c.value(cleOffre("Nom")).toString())
+                                       .trimmed());
   QStringList tel;
-  const QString fixe = c.value(cle("Telephone")).toString().trimmed();
-  const QString mobile = c.value(cle("Mobile")).toString().trimmed();
+  const QString fixe = c.value(cleOffre("Telephone")).toString().trimmed();
+  const QString mobile = c.value(cleOffre("Mobile")).toString().trimmed();
   if (!fixe.isEmpty()) tel << fixe;
   if (!mobile.isEmpty()) tel << mobile;
-  f.insert(cle("Telephone"), tel.join(QStringLiteral("     ")));
-  f.insert(cle("Email"), c.value(cle("Email")).toString());
+  f.insert(cleOffre("Telephone"), tel.join(QStringLiteral("     ")));
+  f.insert(cleOffre("Email"), c.value(cleOffre("Email")).toString());
 }
 
 bool PeutConsulter(const QString &proprietaire, bool droit12, const QString &monService,
@@ -340,7 +341,7 @@ QString Instantane(const Fiche &f) {
 }
 
 bool DetecterModifications(const Fiche &f, const QString &instantane) {
-  return !f.value(cle("Fonction")).isEmpty() && Instantane(f) != instantane;
+  return !f.value(cleOffre("Fonction")).isEmpty() && Instantane(f) != instantane;
 }
 
 QString LibelleOffre(const QString &fonction, const QString &reference) {
@@ -350,39 +351,41 @@ QString LibelleOffre(const QString &fonction, const QString &reference) {
 
 void DefinirOffreCourante(const Fiche &f) {
   Principale &p = principale();
-  p.NumAO = f.value(cle("Num"));
-  p.NumSoc = f.value(cle("NumSoc"));
-  p.LibelleMissionX = QStringLiteral("Affecter à ") +
-                      LibelleOffre(f.value(cle("Fonction")), f.value(cle("ReferenceAO"))) +
-                      QStringLiteral(" dans ");
+  p.NumAO = f.value(cleOffre("Num"));
+  p.NumSoc = f.value(cleOffre("NumSoc"));
+  p.LibelleMissionX =
+      QStringLiteral("Affecter à ") +
+      LibelleOffre(f.value(cleOffre("Fonction")), f.value(cleOffre("ReferenceAO"))) +
+      QStringLiteral(" dans ");
   p.MissionXActive = true;
 }
 
 ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)> &analyser) {
   ResultatEnregistrement r;
   const QString lieu = QStringLiteral("FormAO MAJ");
-  r.nouveau = f.value(cle("Num")).trimmed().isEmpty();
+  r.nouveau = f.value(cleOffre("Num")).trimmed().isEmpty();
   const Schema::Table *tAO = Schema::table(QStringLiteral("AO"));
   if (!tAO) return r;
   Sql::Transaction tr;
 
   if (r.nouveau) {
     // The client company: the one already chosen (company screen, picker) is kept.
-    qint64 numSoc = lireEntier(f.value(cle("NumSoc"))).value_or(0);
+    qint64 numSoc = lireEntier(f.value(cleOffre("NumSoc"))).value_or(0);
     if (numSoc > 0 &&
         !Sql::existe(QStringLiteral("SELECT Num FROM Societes WHERE Num = ?"), {numSoc}))
       numSoc = 0;
     if (numSoc <= 0) {
-      f.insert(cle("RaisonSociale"),
-               TraitementChaines::NormaliserChaine(f.value(cle("RaisonSociale"))));
-      if (f.value(cle("RaisonSociale")).isEmpty() && f.value(cle("TexteOriginal")).size() < 5) {
-        f.insert(cle("TexteOriginal"), QString(6, QLatin1Char(' ')));
+      f.insert(cleOffre("RaisonSociale"),
+               TraitementChaines::NormaliserChaine(f.value(cleOffre("RaisonSociale"))));
+      if (f.value(cleOffre("RaisonSociale")).isEmpty() &&
+          f.value(cleOffre("TexteOriginal")).size() < 5) {
+        f.insert(cleOffre("TexteOriginal"), QString(6, QLatin1Char(' ')));
         if (analyser) analyser(f);
-        f.insert(cle("RaisonSociale"),
-                 TraitementChaines::NormaliserChaine(f.value(cle("RaisonSociale"))));
+        f.insert(cleOffre("RaisonSociale"),
+                 TraitementChaines::NormaliserChaine(f.value(cleOffre("RaisonSociale"))));
       }
-      const QString nom = f.value(cle("RaisonSociale"));
-      const QString email = f.value(cle("Email"));
+      const QString nom = f.value(cleOffre("RaisonSociale"));
+      const QString email = f.value(cleOffre("Email"));
       const QVariant trouve =
           email.isEmpty()
               ? Sql::valeur(QStringLiteral("SELECT Num FROM Societes WHERE RaisonSociale = ? "
@@ -395,35 +398,35 @@ ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)
         numSoc = trouve.toLongLong();
       } else {
         QVariantMap soc = societeVide();
-        soc.insert(cle("Categorie"), QStringLiteral("CREEE PAR DEFINITION DE POSTE"));
-        soc.insert(cle("RaisonSociale"), nom);
-        soc.insert(cle("DateCreation"), Horloge::aujourdhui());
-        soc.insert(cle("NomContact"), f.value(cle("NomContact")));
-        soc.insert(cle("Email"), email);
+        soc.insert(cleOffre("Categorie"), QStringLiteral("CREEE PAR DEFINITION DE POSTE"));
+        soc.insert(cleOffre("RaisonSociale"), nom);
+        soc.insert(cleOffre("DateCreation"), Horloge::aujourdhui());
+        soc.insert(cleOffre("NomContact"), f.value(cleOffre("NomContact")));
+        soc.insert(cleOffre("Email"), email);
         const qint64 n = Sql::inserer(QStringLiteral("Societes"), soc);
         if (n > 0) {
           numSoc = n;
           Sql::inserer(QStringLiteral("Contacts"),
-                       {{cle("NumSoc"), n},
-                        {cle("Nom"), QStringLiteral("Contact")},
-                        {cle("Prenom"), QString()},
-                        {cle("Telephone"), f.value(cle("Telephone"))},
-                        {cle("Mobile"), QString()},
-                        {cle("Email"), email},
-                        {cle("Fonction"), QStringLiteral("Ressources Humaines")},
-                        {cle("Remarques"), QStringLiteral("Contact appel d offre")},
-                        {cle("Service"), QString()}});
+                       {{cleOffre("NumSoc"), n},
+                        {cleOffre("Nom"), QStringLiteral("Contact")},
+                        {cleOffre("Prenom"), QString()},
+                        {cleOffre("Telephone"), f.value(cleOffre("Telephone"))},
+                        {cleOffre("Mobile"), QString()},
+                        {cleOffre("Email"), email},
+                        {cleOffre("Fonction"), QStringLiteral("Ressources Humaines")},
+                        {cleOffre("Remarques"), QStringLiteral("Contact appel d offre")},
+                        {cleOffre("Service"), QString()}});
           const QDateTime maintenant = Horloge::maintenant();
           Sql::inserer(QStringLiteral("Evenements"),
-                       {{cle("NumSoc"), n},
-                        {cle("DateEvenement"), maintenant},
-                        {cle("DateCreationEvt"), maintenant},
-                        {cle("Utilisateur"), QStringLiteral("Systeme")},
-                        {cle("Detail"), QStringLiteral("Création société par anayse AO")}});
+                       {{cleOffre("NumSoc"), n},
+                        {cleOffre("DateEvenement"), maintenant},
+                        {cleOffre("DateCreationEvt"), maintenant},
+                        {cleOffre("Utilisateur"), QStringLiteral("Systeme")},
+                        {cleOffre("Detail"), QStringLiteral("Création société par anayse AO")}});
         }
       }
     }
-    if (numSoc > 0) f.insert(cle("NumSoc"), QString::number(numSoc));
+    if (numSoc > 0) f.insert(cleOffre("NumSoc"), QString::number(numSoc));
   }
 
   // The row's columns from the card's fields; a text the column's type refuses is left out.
@@ -442,31 +445,32 @@ ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)
       Systeme::LogError(lieu, 0, r.erreur);
       return r;
     }
-    f.insert(cle("Num"), QString::number(num));
-    if (f.value(cle("ReferenceAO")).isEmpty()) {
+    f.insert(cleOffre("Num"), QString::number(num));
+    if (f.value(cleOffre("ReferenceAO")).isEmpty()) {
       const QString ref = QStringLiteral("AO-") + QString::number(num);
-      if (Sql::modifier(QStringLiteral("AO"), {{cle("ReferenceAO"), ref}},
+      if (Sql::modifier(QStringLiteral("AO"), {{cleOffre("ReferenceAO"), ref}},
                         Filtre(QStringLiteral("Num = ?"), {num})) < 0) {
         r.erreur = erreurBase();
         Systeme::LogError(lieu, 0, r.erreur);
         return r;
       }
-      f.insert(cle("ReferenceAO"), ref);
+      f.insert(cleOffre("ReferenceAO"), ref);
     }
     const QDateTime maintenant = Horloge::maintenant();
     Sql::inserer(QStringLiteral("Evenements"),
-                 {{cle("NumSoc"), lireEntier(f.value(cle("NumSoc"))).value_or(0)},
-                  {cle("DateEvenement"), maintenant},
-                  {cle("DateCreationEvt"), maintenant},
-                  {cle("Utilisateur"), principale().Utilisateur},
-                  {cle("Detail"), QStringLiteral("Appel d offre référence : ") +
-                                      f.value(cle("ReferenceAO")) + QStringLiteral(" - ") +
-                                      f.value(cle("Fonction")) + kCRLF + marqueurInterne(num)}});
+                 {{cleOffre("NumSoc"), lireEntier(f.value(cleOffre("NumSoc"))).value_or(0)},
+                  {cleOffre("DateEvenement"), maintenant},
+                  {cleOffre("DateCreationEvt"), maintenant},
+                  {cleOffre("Utilisateur"), principale().Utilisateur},
+                  {cleOffre("Detail"), QStringLiteral("Appel d offre référence : ") +
+                                           f.value(cleOffre("ReferenceAO")) +
+                                           QStringLiteral(" - ") + f.value(cleOffre("Fonction")) +
+                                           kCRLFOffre + marqueurInterne(num)}});
   } else {
-    num = lireEntier(f.value(cle("Num"))).value_or(0);
+    num = lireEntier(f.value(cleOffre("Num"))).value_or(0);
     if (num <= 0 || !Sql::existe(QStringLiteral("SELECT Num FROM AO WHERE Num = ?"), {num})) {
       r.erreur = QStringLiteral("ce poste n'existe plus dans la base");
-      Systeme::LogError(lieu, 0, r.erreur + QStringLiteral(" (") + f.value(cle("Num")) + ')');
+      Systeme::LogError(lieu, 0, r.erreur + QStringLiteral(" (") + f.value(cleOffre("Num")) + ')');
       return r;
     }
     ModProcessus::JournaliserEcritureDifferee(QStringLiteral("AO"), num, QStringLiteral("M"));
@@ -480,7 +484,7 @@ ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)
   if (!tr.valider()) {
     r.erreur = erreurBase();
     Systeme::LogError(lieu, 0, r.erreur);
-    if (r.nouveau) f.insert(cle("Num"), QString());
+    if (r.nouveau) f.insert(cleOffre("Num"), QString());
     return r;
   }
   r.ecrit = true;

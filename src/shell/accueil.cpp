@@ -26,7 +26,7 @@ using Systeme::TwipsEnPixels;
 
 namespace {
 
-QPointer<Accueil> &instanceCourante() {
+QPointer<Accueil> &instanceCouranteAccueil() {
   static QPointer<Accueil> instance;
   return instance;
 }
@@ -94,13 +94,13 @@ QString Accueil::VersionComplete() {
 }
 
 Accueil *Accueil::Instance() {
-  return instanceCourante();
+  return instanceCouranteAccueil();
 }
 
 Accueil *Accueil::Charger() {
   if (Accueil *a = Instance()) return a;
   QPointer<Accueil> a = new Accueil;
-  instanceCourante() = a;
+  instanceCouranteAccueil() = a;
   a->Form_Load();
   return a;  // null when the load ended the program's run
 }

@@ -27,7 +27,7 @@ using Systeme::TwipsEnPixels;
 
 namespace {
 
-QPointer<FormBasDePage> &instanceCourante() {
+QPointer<FormBasDePage> &instanceCouranteBasDePage() {
   static QPointer<FormBasDePage> instance;
   return instance;
 }
@@ -72,7 +72,7 @@ const QList<QColor> &fondu() {
   return couleurs;
 }
 
-void placer(QWidget *w, int gauche, int haut, int largeur, int hauteur) {
+void placerBasDePage(QWidget *w, int gauche, int haut, int largeur, int hauteur) {
   w->setGeometry(TwipsEnPixels(gauche), TwipsEnPixels(haut), TwipsEnPixels(largeur),
                  TwipsEnPixels(hauteur));
 }
@@ -206,7 +206,7 @@ FormBasDePage::FormBasDePage(QWidget *parent) : QWidget(parent) {
   pal.setColor(QPalette::Window, QColor(196, 212, 228));
   setPalette(pal);
   setFixedHeight(TwipsEnPixels(645));
-  instanceCourante() = this;
+  instanceCouranteBasDePage() = this;
 
   const QString images = Plateforme::DossierPartage() + QStringLiteral("/images/");
   const int places[4][4] = {
@@ -217,15 +217,15 @@ FormBasDePage::FormBasDePage(QWidget *parent) : QWidget(parent) {
     ImageBDP[n] = new ImageCliquable(n, this);
     ImageBDP[n]->setObjectName(QStringLiteral("ImageBDP%1").arg(n));
     ImageBDP[n]->setToolTip(QString::fromUtf8(bulles[n]));
-    placer(ImageBDP[n], places[n][0], places[n][1], places[n][2], places[n][3]);
+    placerBasDePage(ImageBDP[n], places[n][0], places[n][1], places[n][2], places[n][3]);
     connect(ImageBDP[n], &ImageCliquable::Survol, this, &FormBasDePage::ImageBDP_MouseMove);
     connect(ImageBDP[n], &ImageCliquable::Clic, this, &FormBasDePage::ImageBDP_Click);
     m_images << QString();
     chargerImage(n, QStringLiteral("MenuBDP%1.bmp").arg(n));
   }
 
-  placer(panneau(this, QColor(127, 170, 227)), 7215, 30, 2535, 525);
-  placer(legende(this, QStringLiteral("Informations système")), 7260, 30, 2160, 210);
+  placerBasDePage(panneau(this, QColor(127, 170, 227)), 7215, 30, 2535, 525);
+  placerBasDePage(legende(this, QStringLiteral("Informations système")), 7260, 30, 2160, 210);
   InfoSysteme = new QLineEdit(this);
   InfoSysteme->setObjectName(QStringLiteral("InfoSysteme"));
   InfoSysteme->setFrame(false);
@@ -233,13 +233,13 @@ FormBasDePage::FormBasDePage(QWidget *parent) : QWidget(parent) {
   QFont fInfo(QStringLiteral("Arial"));
   fInfo.setPointSizeF(9.75);
   InfoSysteme->setFont(fInfo);
-  placer(InfoSysteme, 7230, 225, 2505, 315);
+  placerBasDePage(InfoSysteme, 7230, 225, 2505, 315);
   fond(InfoSysteme, QColor(255, 224, 192));
   // Every change of the status line starts the fade from orange.
   connect(InfoSysteme, &QLineEdit::textChanged, this, [this] { fond(InfoSysteme, Orange()); });
 
-  placer(panneau(this, QColor(127, 170, 227)), 9750, 15, 870, 945);
-  placer(legende(this, QStringLiteral("Emulateur d'activité")), 9840, 60, 735, 345);
+  placerBasDePage(panneau(this, QColor(127, 170, 227)), 9750, 15, 870, 945);
+  placerBasDePage(legende(this, QStringLiteral("Emulateur d'activité")), 9840, 60, 735, 345);
 
   Log = new QTextEdit(this);
   Log->setObjectName(QStringLiteral("Log"));
@@ -255,14 +255,14 @@ FormBasDePage::FormBasDePage(QWidget *parent) : QWidget(parent) {
   fond(Log, Qt::white);
   Log->setPlainText(QStringLiteral("Bonjour\n"));
   Log->viewport()->installEventFilter(this);
-  placer(Log, 10605, 30, 3960, 495);
+  placerBasDePage(Log, 10605, 30, 3960, 495);
 
   Image5 = new ImageCliquable(5, this);
   Image5->setObjectName(QStringLiteral("Image5"));
   Image5->setToolTip(QStringLiteral("Discussion entre utilisateurs"));
   const QPixmap tchat(images + QStringLiteral("Tchat.bmp"));
   if (!tchat.isNull()) Image5->setPixmap(tchat);
-  placer(Image5, 14640, 30, 555, 450);
+  placerBasDePage(Image5, 14640, 30, 555, 450);
   connect(Image5, &ImageCliquable::Clic, this, [this] { Image5_Click(); });
 
   m_ligneBlanche = panneau(this, Qt::white);
@@ -287,7 +287,7 @@ FormBasDePage::FormBasDePage(QWidget *parent) : QWidget(parent) {
 FormBasDePage::~FormBasDePage() = default;
 
 FormBasDePage *FormBasDePage::Instance() {
-  return instanceCourante();
+  return instanceCouranteBasDePage();
 }
 
 void FormBasDePage::fond(QWidget *w, const QColor &c) {
@@ -324,8 +324,8 @@ void FormBasDePage::chargerImage(int n, const QString &fichier) {
 void FormBasDePage::resizeEvent(QResizeEvent *e) {
   QWidget::resizeEvent(e);
   const int w = PixelsEnTwips(width());
-  placer(m_ligneBlanche, 0, 0, w + 100, 15);
-  placer(m_ligneBleue, 0, 15, w + 100, 15);
+  placerBasDePage(m_ligneBlanche, 0, 0, w + 100, 15);
+  placerBasDePage(m_ligneBleue, 0, 15, w + 100, 15);
   Log->resize(TwipsEnPixels(std::max(0, w - 10605 - 900)), height() - TwipsEnPixels(30));
   Image5->move(TwipsEnPixels(w - 800), Image5->y());
 }

@@ -21,19 +21,19 @@ namespace Demarrage {
 
 namespace {
 
-const QString kLieu = QStringLiteral("principale - load");
+const QString kLieuDemarrage = QStringLiteral("principale - load");
 
 QString &cheminZel() {
   static QString chemin;
   return chemin;
 }
 
-void appeler(const std::function<void()> &f) {
+void appelerDemarrage(const std::function<void()> &f) {
   if (f) f();
 }
 
-void trace(const QString &etape, const QString &valeur = QString()) {
-  Systeme::LogDebug(kLieu, etape, valeur);
+void traceDemarrage(const QString &etape, const QString &valeur = QString()) {
+  Systeme::LogDebug(kLieuDemarrage, etape, valeur);
 }
 
 void remplirCheminZel() {
@@ -62,9 +62,9 @@ bool VerifierEcran(const Ecran &ecran, const QString &argument, const Interface 
   const bool commande = Modes::EstModeCommande(Modes::ModeDe(argument));
   if (qRound(ecran.dpi) != 96) {
     if (commande) {
-      Systeme::LogDebug(kLieu, QStringLiteral("résolution"), QString::number(ecran.dpi));
+      Systeme::LogDebug(kLieuDemarrage, QStringLiteral("résolution"), QString::number(ecran.dpi));
     } else {
-      appeler(ui.montrerFenetre);
+      appelerDemarrage(ui.montrerFenetre);
       const int r = Systeme::AfficherMessage(
           QStringLiteral("Pour fonctionner correctement l'écran nécessite une définition de 96 "
                          "ppp (100% de la taille des polices)\r\nSouhaitez-vous poursuivre ?"),
@@ -76,14 +76,14 @@ bool VerifierEcran(const Ecran &ecran, const QString &argument, const Interface 
     }
   }
   if (argument.isEmpty() && Systeme::PixelsEnTwips(ecran.largeurPixels) < LargeurMinTwips) {
-    appeler(ui.montrerFenetre);
+    appelerDemarrage(ui.montrerFenetre);
     const int r = Systeme::AfficherMessage(
         QStringLiteral("Pour fonctionner correctement l'écran nécessite une définition de "
                        "1200*700 pixels. Souhaitez-vous poursuivre ?"),
         true);
     if (r == 2) p.Terminer = true;
     if (p.Terminer) {
-      appeler(ui.masquerFenetre);
+      appelerDemarrage(ui.masquerFenetre);
       return false;
     }
   }
@@ -123,9 +123,9 @@ bool Demarrer(const QString &argument, const Interface &ui, const Ecran &ecran) 
   p.Argument = argument;
   if (!VerifierEcran(ecran, argument, ui)) return false;
 
-  appeler(ui.laisserEvenements);
-  if (argument.isEmpty()) appeler(ui.montrerAccueil);
-  appeler(ui.placerFenetre);
+  appelerDemarrage(ui.laisserEvenements);
+  if (argument.isEmpty()) appelerDemarrage(ui.montrerAccueil);
+  appelerDemarrage(ui.placerFenetre);
   p.vEvtAnalSem = 0;
   p.vCalendrierMasquePourAutrui = 0;
   p.vEnvoiSecur.clear();
@@ -146,23 +146,23 @@ bool Demarrer(const QString &argument, const Interface &ui, const Ecran &ecran) 
 
   Fonctionnel::FermerBase();
   Fonctionnel::OuvrirUtilisateur();
-  trace(QStringLiteral("finouvrirutil"));
+  traceDemarrage(QStringLiteral("finouvrirutil"));
   if (QFileInfo::exists(Systeme::FichierConnexionODBC())) Systeme::LireConnexionODBC();
-  trace(QStringLiteral("finconnect odbc"));
+  traceDemarrage(QStringLiteral("finconnect odbc"));
   if (p.Terminer) return false;
 
-  trace(QStringLiteral("set principale chemin zel"));
+  traceDemarrage(QStringLiteral("set principale chemin zel"));
   remplirCheminZel();
-  trace(QStringLiteral("vérif word"));
+  traceDemarrage(QStringLiteral("vérif word"));
   const auto &word = Modes::operations().VerifierWord;
   p.vIsWordInstalled = (word && word()) ? 1 : 0;
-  trace(QStringLiteral("vérif word"), QStringLiteral("end"));
+  traceDemarrage(QStringLiteral("vérif word"), QStringLiteral("end"));
   return true;
 }
 
 void Executer(const QString &argument, const Interface &ui) {
   if (!Demarrer(argument, ui)) return;
-  trace(QStringLiteral("command auto"));
+  traceDemarrage(QStringLiteral("command auto"));
   if (Modes::Executer(argument)) return;
   const auto &ouvrir = Modes::operations().OuvrirCopieInteractive;
   if (ouvrir) ouvrir();

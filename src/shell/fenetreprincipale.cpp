@@ -31,7 +31,7 @@ using Systeme::TwipsEnPixels;
 
 namespace {
 
-QPointer<FenetrePrincipale> &instanceCourante() {
+QPointer<FenetrePrincipale> &instanceCourantePrincipale() {
   static QPointer<FenetrePrincipale> instance;
   return instance;
 }
@@ -60,7 +60,7 @@ void fermer(const QString &nom) {
   if (Ecrans::EstCharge(nom)) Ecrans::Decharger(nom);
 }
 
-QString dossierImages() {
+QString dossierImagesPrincipale() {
   return Plateforme::DossierPartage() + QStringLiteral("/images/");
 }
 
@@ -102,8 +102,8 @@ void LibelleCliquable::mouseReleaseEvent(QMouseEvent *e) {
 FenetrePrincipale::FenetrePrincipale(QWidget *parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("Principale"));
   setWindowTitle(principale().Caption);
-  setWindowIcon(QIcon(dossierImages() + QStringLiteral("Menu0.bmp")));
-  instanceCourante() = this;
+  setWindowIcon(QIcon(dossierImagesPrincipale() + QStringLiteral("Menu0.bmp")));
+  instanceCourantePrincipale() = this;
 
   construireBarre();
 
@@ -138,14 +138,14 @@ FenetrePrincipale::FenetrePrincipale(QWidget *parent) : QMainWindow(parent) {
 
 FenetrePrincipale::~FenetrePrincipale() {
   // Without the current main window, the registry shows screens by itself.
-  if (instanceCourante() == this) Ecrans::DefinirPlaceur({});
+  if (instanceCourantePrincipale() == this) Ecrans::DefinirPlaceur({});
   // Screens living in the work area go with it; the registry must not keep them.
   for (const QString &nom : Ecrans::Charges())
     if (EstEcranInterieur(nom) || nom == QLatin1String("FormBasDePage")) Ecrans::Decharger(nom);
 }
 
 FenetrePrincipale *FenetrePrincipale::Instance() {
-  return instanceCourante();
+  return instanceCourantePrincipale();
 }
 
 void FenetrePrincipale::placer(QWidget *w, int gauche, int haut, int largeur, int hauteur) {
@@ -178,7 +178,7 @@ void FenetrePrincipale::construireBarre() {
   QPalette pal = image->palette();
   pal.setColor(QPalette::Window, QColor(22, 52, 110));
   image->setPalette(pal);
-  const QPixmap fond(dossierImages() + QStringLiteral("FondMenu.bmp"));
+  const QPixmap fond(dossierImagesPrincipale() + QStringLiteral("FondMenu.bmp"));
   if (!fond.isNull()) image->setPixmap(fond);
   connect(image, &LibelleCliquable::Clic, this, &FenetrePrincipale::ImageMenu_Click);
   m_imageMenu = image;
@@ -230,7 +230,7 @@ QString FenetrePrincipale::imageIcone(int n) const {
 
 bool FenetrePrincipale::chargerImage(int n, const QString &fichier) {
   // A missing picture leaves the icon as it was.
-  const QPixmap image(dossierImages() + fichier);
+  const QPixmap image(dossierImagesPrincipale() + fichier);
   if (image.isNull() || n < 0 || n >= m_icones.size()) return false;
   m_icones[n]->setPixmap(image);
   m_imagesIcones[n] = fichier;
@@ -451,7 +451,7 @@ void FenetrePrincipale::Retailler() {
 
   if (strip && strip->isVisible()) strip->raise();
 
-  auto dimensionner = [this](const QString &nom, int largeur, int hauteur) {
+  auto dimensionner = [](const QString &nom, int largeur, int hauteur) {
     QWidget *w = Ecrans::SiCharge(nom);
     if (!w || !w->isVisible()) return;
     QWidget *cadre = qobject_cast<QMdiSubWindow *>(w->parentWidget());

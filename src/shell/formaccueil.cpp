@@ -38,7 +38,7 @@ QPointer<FormAccueil> &instance() {
   return i;
 }
 
-void placer(QWidget *w, int x, int y, int l, int h) {
+void placerFormAccueil(QWidget *w, int x, int y, int l, int h) {
   w->setGeometry(TwipsEnPixels(x), TwipsEnPixels(y), TwipsEnPixels(l), TwipsEnPixels(h));
 }
 
@@ -47,11 +47,11 @@ QLabel *libelle(QWidget *parent, const QString &texte, int x, int y, int l, int 
   auto *lab = new QLabel(texte, parent);
   lab->setStyleSheet(style + QStringLiteral(" background: transparent;"));
   lab->setWordWrap(true);
-  placer(lab, x, y, l, h);
+  placerFormAccueil(lab, x, y, l, h);
   return lab;
 }
 
-QString dossierImages() {
+QString dossierImagesFormAccueil() {
   return Plateforme::DossierPartage() + QStringLiteral("/images/");
 }
 
@@ -201,13 +201,13 @@ FormAccueil::FormAccueil(QWidget *parent) : QWidget(parent) {
 
   m_cadreBlanc = new QFrame(this);
   m_cadreBlanc->setStyleSheet(QStringLiteral("background: white; border: 1px solid #3355CC;"));
-  placer(m_cadreBlanc, 2475, 405, 5400, 4965);
+  placerFormAccueil(m_cadreBlanc, 2475, 405, 5400, 4965);
   Frame1 = new QFrame(this);
   Frame1->setObjectName(QStringLiteral("Frame1"));
   Frame1->setStyleSheet(
       QStringLiteral("QFrame#Frame1 { background: qlineargradient(x1:0, y1:0, x2:0, "
                      "y2:1, stop:0 #5B7FC7, stop:1 #2A4C94); }"));
-  placer(Frame1, 2490, 420, 6750, 4890);
+  placerFormAccueil(Frame1, 2490, 420, 6750, 4890);
 
   const QString blanc = QStringLiteral("color: white;");
   const QString bleu = QStringLiteral("color: #224477;");
@@ -215,7 +215,7 @@ FormAccueil::FormAccueil(QWidget *parent) : QWidget(parent) {
           blanc + QStringLiteral(" font: 24pt 'Century Gothic';"));
   ImageMeteoLabel = new QLabel(Frame1);
   ImageMeteoLabel->setScaledContents(true);
-  placer(ImageMeteoLabel, 4140, 180, 2370, 1380);
+  placerFormAccueil(ImageMeteoLabel, 4140, 180, 2370, 1380);
   Label5 =
       libelle(Frame1, QStringLiteral("Calcul de tendance sur les actions des 30 derniers jours"),
               450, 1455, 5250, 270, QStringLiteral("color: #E0EAFF;"));
@@ -252,9 +252,9 @@ FormAccueil::FormAccueil(QWidget *parent) : QWidget(parent) {
   Precedent = new BoutonZel(QStringLiteral("Précédent"), this);
   Suivant = new BoutonZel(QStringLiteral("Suivant"), this);
   Fermer = new BoutonZel(QStringLiteral("Fermer"), this);
-  placer(Precedent, 2475, 5415, 990, 300);
-  placer(Suivant, 3570, 5415, 990, 300);
-  placer(Fermer, 7035, 5415, 855, 300);
+  placerFormAccueil(Precedent, 2475, 5415, 990, 300);
+  placerFormAccueil(Suivant, 3570, 5415, 990, 300);
+  placerFormAccueil(Fermer, 7035, 5415, 855, 300);
   Precedent->hide();
   Suivant->hide();
   connect(Precedent, &BoutonZel::Click, this, &FormAccueil::Precedent_Click);
@@ -352,7 +352,7 @@ void FormAccueil::panneauActivite() {
   const int t = Tendance(int(comptes[0]), int(comptes[1]), int(comptes[2]), int(comptes[3]));
   if (s < 5) Label5->setText(QStringLiteral("Trop peu d'actions pour dégager une tendance"));
   m_meteo = ImageMeteo(t);
-  ImageMeteoLabel->setPixmap(QPixmap(dossierImages() + m_meteo));
+  ImageMeteoLabel->setPixmap(QPixmap(dossierImagesFormAccueil() + m_meteo));
 }
 
 void FormAccueil::fonduEntree() {
@@ -376,7 +376,7 @@ void FormAccueil::fonduEntree() {
 void FormAccueil::ChargeImageFond() {
   const int mode = principale().EcranEnCours.toInt();
   auto charger = [](QLabel *l, const QString &fichier) {
-    const QPixmap image(dossierImages() + fichier);
+    const QPixmap image(dossierImagesFormAccueil() + fichier);
     if (image.isNull()) return false;
     l->setPixmap(image);
     l->resize(image.size());
@@ -425,8 +425,8 @@ void FormAccueil::resizeEvent(QResizeEvent *e) {
   m_image1->move(0, height() - m_image1->height());
   m_image2->move(width() - m_image2->width(), m_image2->y());
   const int lc = l - 400 - 2475, hc = h - 800 - 405;
-  placer(m_cadreBlanc, 2475, 405, lc, hc);
-  placer(Frame1, 2490, 420, lc - 30, hc - 30);
+  placerFormAccueil(m_cadreBlanc, 2475, 405, lc, hc);
+  placerFormAccueil(Frame1, 2490, 420, lc - 30, hc - 30);
   Astuce->resize(TwipsEnPixels(lc - 30 - 600), Astuce->height());
   // The two counts take the panel's width so that their texts stay on one line.
   Label6->resize(std::max(TwipsEnPixels(5880), Frame1->width() - TwipsEnPixels(1000)),

@@ -64,14 +64,14 @@ const QHash<int, int> HautPlus = {{0, 1260}, {1, 1305}, {5, 1320}};
 const QHash<int, int> HauteurRepliee = {{0, 1600}, {1, 1700}, {5, 1700}};
 constexpr int HautListeSites = 1110;
 
-void placer(QWidget *w, int x, int y, int l, int h) {
+void placerMenusIcones(QWidget *w, int x, int y, int l, int h) {
   w->setGeometry(TwipsEnPixels(x), TwipsEnPixels(y), TwipsEnPixels(l), TwipsEnPixels(h));
 }
 
 QLabel *titre(const QString &texte, QWidget *parent, int x, int y, int l) {
   auto *lab = new QLabel(texte, parent);
   lab->setStyleSheet(QStringLiteral("color: #224477; font-weight: bold; background: transparent;"));
-  placer(lab, x, y, l, 240);
+  placerMenusIcones(lab, x, y, l, 240);
   return lab;
 }
 
@@ -122,7 +122,7 @@ FormPopMenu::FormPopMenu(QWidget *parent) : QWidget(parent) {
     cadre->setStyleSheet(
         QStringLiteral("QFrame#FrameMenu%1 { background: #E0EAFF; border: 1px solid #C0C0C0; }")
             .arg(k));
-    placer(cadre, -15, -150, Cadres[k].width(), Cadres[k].height());
+    placerMenusIcones(cadre, -15, -150, Cadres[k].width(), Cadres[k].height());
     cadre->hide();
     auto *sel = new QFrame(cadre);
     sel->setStyleSheet(QStringLiteral("background: #FFE0C0; border: 1px solid #FF9911;"));
@@ -133,7 +133,7 @@ FormPopMenu::FormPopMenu(QWidget *parent) : QWidget(parent) {
   for (const Item &it : Items) {
     auto *l = new Shell::LibelleIndexe(it.index, QString::fromUtf8(it.libelle), m_cadres[it.cadre]);
     l->setObjectName(QStringLiteral("Menu%1").arg(it.index));
-    placer(l, 450, it.haut, Cadres[it.cadre].width() - 600, 255);
+    placerMenusIcones(l, 450, it.haut, Cadres[it.cadre].width() - 600, 255);
     connect(l, &Shell::LibelleIndexe::Clic, this, &FormPopMenu::Menu_Click);
     connect(l, &Shell::LibelleIndexe::Survol, this, &FormPopMenu::Menu_MouseMove);
     m_menus.insert(it.index, l);
@@ -151,11 +151,11 @@ FormPopMenu::FormPopMenu(QWidget *parent) : QWidget(parent) {
   titre(QStringLiteral(" Intégration rapide par copier/coller"), m_cadres[0], 300, 2145, 3000);
   m_text1 = new QPlainTextEdit(m_cadres[0]);
   m_text1->setObjectName(QStringLiteral("Text1"));
-  placer(m_text1, 330, 2400, 2805, 1395);
+  placerMenusIcones(m_text1, 330, 2400, 2805, 1395);
   m_text1->installEventFilter(this);
   connect(m_text1, &QPlainTextEdit::textChanged, this, &FormPopMenu::Text1_Change);
   m_valider = new BoutonZel(QStringLiteral("Valider"), m_cadres[0]);
-  placer(m_valider, 2055, 3480, 1080, 300);
+  placerMenusIcones(m_valider, 2055, 3480, 1080, 300);
   m_valider->lower();
   connect(m_valider, &BoutonZel::Click, this, &FormPopMenu::Valider_Click);
 
@@ -163,19 +163,19 @@ FormPopMenu::FormPopMenu(QWidget *parent) : QWidget(parent) {
   titre(QStringLiteral(" Saisie rapide évènement/action"), m_cadres[1], 300, 1380, 2800);
   m_text2 = new QPlainTextEdit(m_cadres[1]);
   m_text2->setObjectName(QStringLiteral("Text2"));
-  placer(m_text2, 330, 1620, 2490, 1290);
+  placerMenusIcones(m_text2, 330, 1620, 2490, 1290);
   m_text2->installEventFilter(this);
 
   // Frame 3: the company searched on web sites.
   titre(QStringLiteral("Recherche de la société"), m_cadres[3], 300, 210, 3000);
   m_recherche = new QLineEdit(m_cadres[3]);
   m_recherche->setObjectName(QStringLiteral("Recherche"));
-  placer(m_recherche, 330, 480, 2835, 315);
+  placerMenusIcones(m_recherche, 330, 480, 2835, 315);
   connect(m_recherche, &QLineEdit::textChanged, this, &FormPopMenu::Recherche_Change);
   titre(QStringLiteral("Dans le site"), m_cadres[3], 300, 825, 3000);
   m_sites = new QListWidget(m_cadres[3]);
   m_sites->setObjectName(QStringLiteral("ListeSites"));
-  placer(m_sites, 330, HautListeSites, 2820, 1200);
+  placerMenusIcones(m_sites, 330, HautListeSites, 2820, 1200);
   connect(m_sites, &QListWidget::itemClicked, this,
           [this](QListWidgetItem *item) { ListeSites_Click(m_sites->row(item)); });
   Recherche_Change();

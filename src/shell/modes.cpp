@@ -18,23 +18,23 @@ namespace Modes {
 
 namespace {
 
-const QString kLieu = QStringLiteral("principale - load");
+const QString kLieuModes = QStringLiteral("principale - load");
 const QString kLieuCommande = QStringLiteral("princiaple - load");
 
-Operations &stockage() {
+Operations &stockageModes() {
   static Operations ops;
   return ops;
 }
 
-void trace(const QString &etape) {
-  Systeme::LogDebug(kLieu, etape, QString());
+void traceModes(const QString &etape) {
+  Systeme::LogDebug(kLieuModes, etape, QString());
 }
 
 // A step of another folder: runs it when registered, and never lets it stop the run.
 template <typename F, typename... A>
 void etape(const F &f, const QString &nom, A &&...args) {
   if (!f) {
-    Systeme::LogDebug(kLieu, QStringLiteral("étape non disponible"), nom);
+    Systeme::LogDebug(kLieuModes, QStringLiteral("étape non disponible"), nom);
     return;
   }
   try {
@@ -67,11 +67,11 @@ bool EstCopieCommande() {
 }
 
 Operations &operations() {
-  return stockage();
+  return stockageModes();
 }
 
 void ReinitialiserOperations() {
-  stockage() = Operations();
+  stockageModes() = Operations();
 }
 
 QString Reglage(const QString &cle) {
@@ -125,10 +125,10 @@ void ExecuterAuto() {
   Principale &p = principale();
   const Operations &ops = operations();
   DebuterSuivi();
-  trace(QStringLiteral("fin ecrire process"));
+  traceModes(QStringLiteral("fin ecrire process"));
 
   if (!p.ModeSynchro) {
-    trace(QStringLiteral("recherche mail et autres"));
+    traceModes(QStringLiteral("recherche mail et autres"));
     if (ReglageCoche(QStringLiteral("InterroPOP3"))) {
       EcrireSuivi(QStringLiteral(" : Récupération des Emails POP"));
       etape(ops.LireMails, QStringLiteral("LireMails"));
@@ -176,7 +176,7 @@ void ExecuterAuto() {
       }
     }
     etape(ops.AfficherAlerte, QStringLiteral("AfficherAlerte"));
-    trace(QStringLiteral("fin recherche mail et autres"));
+    traceModes(QStringLiteral("fin recherche mail et autres"));
   }
 
   if (!ReglageCoche(QStringLiteral("ModeRapide"))) {

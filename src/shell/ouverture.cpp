@@ -29,17 +29,17 @@ namespace Ouverture {
 
 namespace {
 
-Operations &stockage() {
+Operations &stockageOuverture() {
   static Operations o;
   return o;
 }
 
 template <class F, class... A>
-void appeler(const F &f, A &&...a) {
+void appelerOuverture(const F &f, A &&...a) {
   if (f) f(std::forward<A>(a)...);
 }
 
-void trace(const QString &etape) {
+void traceOuverture(const QString &etape) {
   if (principale().ModeDebug == 1)
     Systeme::LogDebug(QStringLiteral("princiaple - load"), etape, QString());
 }
@@ -54,38 +54,38 @@ void decocher(const QString &cle) {
 }
 
 bool baseAvecCV() {
-  const Operations &ops = stockage();
+  const Operations &ops = stockageOuverture();
   if (ops.BaseAvecCV) return ops.BaseAvecCV();
   if (Modes::operations().BaseAvecCV) return Modes::operations().BaseAvecCV();
   return Fonctionnel::TableExiste(QStringLiteral("CV"));
 }
 
 bool modeMySQL() {
-  const Operations &ops = stockage();
+  const Operations &ops = stockageOuverture();
   return ops.EstModeMySQL ? ops.EstModeMySQL() : ModFicODBC::EstModeMySQL();
 }
 
 bool modeODBC() {
-  const Operations &ops = stockage();
+  const Operations &ops = stockageOuverture();
   return ops.ModeODBC ? ops.ModeODBC() : Fonctionnel::ModeODBC();
 }
 
 }  // namespace
 
 Operations &operations() {
-  return stockage();
+  return stockageOuverture();
 }
 
 void ReinitialiserOperations() {
-  stockage() = Operations();
+  stockageOuverture() = Operations();
 }
 
 void Executer(const QString &argument, const Interface &ui) {
   Principale &p = principale();
-  const Operations &ops = stockage();
+  const Operations &ops = stockageOuverture();
   const Modes::Operations &modes = Modes::operations();
   const bool sansArgument = argument.isEmpty();
-  auto info = [&](const QString &texte) { appeler(ui.infoSplash, texte); };
+  auto info = [&](const QString &texte) { appelerOuverture(ui.infoSplash, texte); };
   auto chargement = [&](const QString &suffixe) {
     if (sansArgument) info(Systeme::Libelle(QStringLiteral("Chargement des données")) + suffixe);
   };
@@ -93,48 +93,49 @@ void Executer(const QString &argument, const Interface &ui) {
   const bool modeRapide = coche("ModeRapide");
 
   // 1-3
-  appeler(ui.amenerSplash);
-  trace(QStringLiteral(" zorder0"));
-  appeler(ui.preparerFenetre);
+  appelerOuverture(ui.amenerSplash);
+  traceOuverture(QStringLiteral(" zorder0"));
+  appelerOuverture(ui.preparerFenetre);
   info(QStringLiteral("Opérations de maintenance (2)"));
   // 4-6
-  if (coche("PresentationNumero")) appeler(ui.initModem);
+  if (coche("PresentationNumero")) appelerOuverture(ui.initModem);
   QDir().mkpath(Plateforme::DossierTemp() + QStringLiteral("/PjMail"));
-  appeler(ui.subNbProcAuto);
+  appelerOuverture(ui.subNbProcAuto);
   // 7-11: collective then recurring events, except in fast mode
   chargement(QStringLiteral(" (1a)"));
-  if (!modeRapide) appeler(ops.ChargerEvtCollectifs);
+  if (!modeRapide) appelerOuverture(ops.ChargerEvtCollectifs);
   chargement(QStringLiteral(" (1b)"));
-  if (coche("GererReccurrents") && !modeRapide) appeler(ops.ChargerRecurrents);
+  if (coche("GererReccurrents") && !modeRapide) appelerOuverture(ops.ChargerRecurrents);
   chargement(QStringLiteral(" (1c)"));
   // 12-14
-  trace(QStringLiteral(" adpatmenu"));
+  traceOuverture(QStringLiteral(" adpatmenu"));
   const bool avecCV = baseAvecCV();
-  appeler(ui.initIconesMenu, avecCV);
-  appeler(ui.minimiserEtMontrer);
-  appeler(ui.ecrireLog,
-          p.Utilisateur + QStringLiteral(", ") + Systeme::Libelle(QStringLiteral("bonjour.")));
+  appelerOuverture(ui.initIconesMenu, avecCV);
+  appelerOuverture(ui.minimiserEtMontrer);
+  appelerOuverture(ui.ecrireLog, p.Utilisateur + QStringLiteral(", ") +
+                                     Systeme::Libelle(QStringLiteral("bonjour.")));
   // 15: the splash is closed and reopened around the cover window
-  appeler(ui.fermerSplash);
-  if (sansArgument) appeler(ui.chargerVide);
-  appeler(ui.amenerSplash);
+  appelerOuverture(ui.fermerSplash);
+  if (sansArgument) appelerOuverture(ui.chargerVide);
+  appelerOuverture(ui.amenerSplash);
   // 16-18: the first screens
-  appeler(ui.definirEcranEnCours, QStringLiteral("0"));
-  appeler(ui.ouvrir, QStringLiteral("FormProspect"));
+  appelerOuverture(ui.definirEcranEnCours, QStringLiteral("0"));
+  appelerOuverture(ui.ouvrir, QStringLiteral("FormProspect"));
   const int largeur = ui.largeurFenetre ? ui.largeurFenetre() : 0;
-  if (largeur > LargeurListeActions) appeler(ui.ouvrir, QStringLiteral("FormListeActions"));
+  if (largeur > LargeurListeActions)
+    appelerOuverture(ui.ouvrir, QStringLiteral("FormListeActions"));
   if (avecCV) {
     chargement(QStringLiteral(" (5)"));
-    appeler(ui.definirEcranEnCours, QStringLiteral("5"));
-    appeler(ui.ouvrir, QStringLiteral("FormCV"));
+    appelerOuverture(ui.definirEcranEnCours, QStringLiteral("5"));
+    appelerOuverture(ui.ouvrir, QStringLiteral("FormCV"));
     if (sansArgument) {
       info(QStringLiteral("Initialisation terminée"));
-      appeler(ui.laisserEvenements);
+      appelerOuverture(ui.laisserEvenements);
     }
   }
   // 19
-  appeler(ui.maximiser);
-  if (sansArgument) appeler(ui.dechargerVide);
+  appelerOuverture(ui.maximiser);
+  if (sansArgument) appelerOuverture(ui.dechargerVide);
   // 20: mailbox check at start
   if (p.vMailCheckStart == 1) {
     const bool pop = coche("InterroPOP3"), mso = coche("InterroMSO");
@@ -142,42 +143,43 @@ void Executer(const QString &argument, const Interface &ui) {
     if (pop && !mso) {
       if (sansArgument) info(recup);
       Modes::EcrireSuivi(QStringLiteral(" : Récupération des Emails POP"));
-      appeler(ops.LireMails ? ops.LireMails : modes.LireMails);
+      appelerOuverture(ops.LireMails ? ops.LireMails : modes.LireMails);
     }
     if (mso && !pop) {
       if (sansArgument) info(recup);
       Modes::EcrireSuivi(QStringLiteral(" : Récupération des Emails Outlook"));
-      appeler(ops.LireMailsOutlook ? ops.LireMailsOutlook : modes.LireMailsOutlook, 3,
-              QStringLiteral("Défaut"));
+      appelerOuverture(ops.LireMailsOutlook ? ops.LireMailsOutlook : modes.LireMailsOutlook, 3,
+                       QStringLiteral("Défaut"));
     }
     if ((pop || mso) && coche("RecupPJ")) {
       if (sansArgument) info(Systeme::Libelle(QStringLiteral("Analyse Candidature")));
       if (modeMySQL())
-        appeler(ops.IntegrationCVparEmailAdo ? ops.IntegrationCVparEmailAdo
-                                             : modes.IntegrationCVparEmailAdo);
+        appelerOuverture(ops.IntegrationCVparEmailAdo ? ops.IntegrationCVparEmailAdo
+                                                      : modes.IntegrationCVparEmailAdo);
       else
-        appeler(ops.IntegrationCVparEmail ? ops.IntegrationCVparEmail
-                                          : modes.IntegrationCVparEmail);
+        appelerOuverture(ops.IntegrationCVparEmail ? ops.IntegrationCVparEmail
+                                                   : modes.IntegrationCVparEmail);
       if (ui.feuilleVisible && ui.feuilleVisible(QStringLiteral("FormAssistImport")))
-        appeler(ui.masquer, QStringLiteral("FormAssistImport"));
+        appelerOuverture(ui.masquer, QStringLiteral("FormAssistImport"));
     }
   }
   // 21
   if (Modes::Reglage(QStringLiteral("MAJOutlook")).trimmed().toInt() == 1) {
     Modes::EcrireSuivi(QStringLiteral(" : Synchronisation Outlook"));
-    appeler(ops.SynchroAgendaOutlook ? ops.SynchroAgendaOutlook : modes.SynchroAgendaOutlook);
+    appelerOuverture(ops.SynchroAgendaOutlook ? ops.SynchroAgendaOutlook
+                                              : modes.SynchroAgendaOutlook);
   }
   // 22-24. The splash stays closed at step 23: writing to it would only bring it back
   // over the screens just opened.
-  appeler(ui.fermerSplash);
+  appelerOuverture(ui.fermerSplash);
   const bool cvVisible = ui.feuilleVisible && ui.feuilleVisible(QStringLiteral("FormCV"));
   if (largeur > LargeurListeActionsFin && p.NbSoc.trimmed().toDouble() > 2 && !cvVisible)
-    appeler(ui.ouvrir, QStringLiteral("FormListeActions"));
-  appeler(ui.amenerDevant, QStringLiteral("FormAccueil"));
+    appelerOuverture(ui.ouvrir, QStringLiteral("FormListeActions"));
+  appelerOuverture(ui.amenerDevant, QStringLiteral("FormAccueil"));
   // 25-26
-  if (modeRapide) appeler(ui.infoSysteme, QStringLiteral("Mode optimisé"));
+  if (modeRapide) appelerOuverture(ui.infoSysteme, QStringLiteral("Mode optimisé"));
   if (p.ModeSynchro && !p.BaseSynchro.isEmpty()) {
-    appeler(ui.infoSysteme, QStringLiteral("Mode synchronisé"));
+    appelerOuverture(ui.infoSysteme, QStringLiteral("Mode synchronisé"));
     decocher(QStringLiteral("ModeRapide"));
   }
   // 27
@@ -186,10 +188,10 @@ void Executer(const QString &argument, const Interface &ui) {
     if (base.exists() && base.size() > TailleBaseMax) Systeme::AfficherMessage(MessageCompactage());
   }
   // 28-31
-  if (modeMySQL()) appeler(ops.fixFicDoubleODBC);
+  if (modeMySQL()) appelerOuverture(ops.fixFicDoubleODBC);
   p.FormCVPremPlan = true;
   const int pagination = ops.Pagination ? ops.Pagination() : p.vPagination;
-  appeler(ui.pageUnique, pagination == 1);
+  appelerOuverture(ui.pageUnique, pagination == 1);
   decocher(QStringLiteral("UseGoogleAccount"));
 }
 

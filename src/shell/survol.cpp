@@ -18,7 +18,7 @@ using Systeme::TwipsEnPixels;
 
 namespace {
 
-QPointer<FormInfo> &instanceCourante() {
+QPointer<FormInfo> &instanceCouranteSurvol() {
   static QPointer<FormInfo> instance;
   return instance;
 }
@@ -146,14 +146,14 @@ FormInfo::FormInfo(QWidget *parent)
 }
 
 FormInfo *FormInfo::Instance() {
-  return instanceCourante();
+  return instanceCouranteSurvol();
 }
 
 FormInfo *FormInfo::Charger() {
   FormInfo *f = Instance();
   if (!f) {
     f = new FormInfo;
-    instanceCourante() = f;
+    instanceCouranteSurvol() = f;
   }
   f->show();
   f->raise();

@@ -14,7 +14,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const QString kCRLF = QStringLiteral("\r\n");
+const QString kCRLFGCalEvent = QStringLiteral("\r\n");
 
 std::string s(const QString &t) {
   return t.toStdString();
@@ -25,7 +25,7 @@ QString texte(const Json &j) {
 }
 
 // The value of a member of the reader's dictionary as text (empty when missing or no text).
-QString membre(const QVariant &objet, const QString &cle) {
+QString membreGCalEvent(const QVariant &objet, const QString &cle) {
   if (!JSON::estDictionnaire(objet)) return QString();
   const QVariant v = JSON::dictionnaire(objet).valeur(cle);
   if (JSON::estNull(v) || JSON::estDictionnaire(v) || JSON::estTableau(v)) return QString();
@@ -107,7 +107,7 @@ QDateTime GCalEvent::LireDateGoogle(const QString &texte) {
 }
 
 void GCalEvent::preparerDescription() {
-  Description.replace(kCRLF, QStringLiteral("\n"));
+  Description.replace(kCRLFGCalEvent, QStringLiteral("\n"));
   if (Description.endsWith(QLatin1Char('\n'))) Description.chop(1);
 }
 
@@ -190,7 +190,7 @@ QString GCalEvent::toString() const {
                      QStringLiteral("Fin:") + dateheureFin.toString(format),
                      QStringLiteral("NumLoc:") + numloc,
                      QStringLiteral("IdGoogle:") + id}
-      .join(kCRLF);
+      .join(kCRLFGCalEvent);
 }
 
 bool GCalEvent::fromJson(const QString &jsonString) {
@@ -206,17 +206,19 @@ void GCalEvent::fromObject(const QVariant &evt) {
     const QDateTime u = instantGoogle(t);
     return u.isValid() ? QDateTime(u.date(), u.time()) : DateVide();
   };
-  dateheureDebut = utc(membre(sousObjet(evt, QStringLiteral("start")), QStringLiteral("dateTime")));
-  dateheureFin = utc(membre(sousObjet(evt, QStringLiteral("end")), QStringLiteral("dateTime")));
-  id = membre(evt, QStringLiteral("id"));
-  Titre = membre(evt, QStringLiteral("summary"));
-  Lieu = membre(evt, QStringLiteral("location"));
-  Description = membre(evt, QStringLiteral("description"));
+  dateheureDebut =
+      utc(membreGCalEvent(sousObjet(evt, QStringLiteral("start")), QStringLiteral("dateTime")));
+  dateheureFin =
+      utc(membreGCalEvent(sousObjet(evt, QStringLiteral("end")), QStringLiteral("dateTime")));
+  id = membreGCalEvent(evt, QStringLiteral("id"));
+  Titre = membreGCalEvent(evt, QStringLiteral("summary"));
+  Lieu = membreGCalEvent(evt, QStringLiteral("location"));
+  Description = membreGCalEvent(evt, QStringLiteral("description"));
   const QVariant prive =
       sousObjet(sousObjet(evt, QStringLiteral("extendedProperties")), QStringLiteral("private"));
   if (JSON::estDictionnaire(prive) && JSON::dictionnaire(prive).contient(QStringLiteral("NumLoc")))
-    numloc = membre(prive, QStringLiteral("NumLoc"));
-  Couleur = membre(evt, QStringLiteral("colorId"));
+    numloc = membreGCalEvent(prive, QStringLiteral("NumLoc"));
+  Couleur = membreGCalEvent(evt, QStringLiteral("colorId"));
 }
 
 void GCalEvent::fromJSONObject(const QJsonObject &evt) {
@@ -224,7 +226,7 @@ void GCalEvent::fromJSONObject(const QJsonObject &evt) {
   Titre = chaine(evt, "summary");
   Lieu = chaine(evt, "location");
   Description = chaine(evt, "description");
-  Description.replace(QLatin1Char('\n'), kCRLF);
+  Description.replace(QLatin1Char('\n'), kCRLFGCalEvent);
   dateheureDebut = LireDateGoogle(texteMoment(evt, "start"));
   dateheureFin = LireDateGoogle(texteMoment(evt, "end"));
   const QJsonObject prive = evt.value(QStringLiteral("extendedProperties"))

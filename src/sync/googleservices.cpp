@@ -40,7 +40,7 @@ QNetworkAccessManager &reseau() {
 }
 
 // The member of a token answer as text.
-QString membre(const JSON::Dictionnaire &d, const QString &cle) {
+QString membreGoogleServices(const JSON::Dictionnaire &d, const QString &cle) {
   const QVariant v = d.valeur(cle);
   if (JSON::estNombre(v)) return JSON::texteNombre(v);
   if (JSON::estNull(v) || JSON::estDictionnaire(v) || JSON::estTableau(v)) return QString();
@@ -52,8 +52,8 @@ QString motifErreur(const QByteArray &corps) {
   const QVariant v = JSON::AnalyserJSON(QString::fromUtf8(corps));
   if (!JSON::estDictionnaire(v)) return QString();
   const JSON::Dictionnaire d = JSON::dictionnaire(v);
-  QString m = membre(d, QStringLiteral("error"));
-  const QString detail = membre(d, QStringLiteral("error_description"));
+  QString m = membreGoogleServices(d, QStringLiteral("error"));
+  const QString detail = membreGoogleServices(d, QStringLiteral("error_description"));
   if (!detail.isEmpty()) m += QStringLiteral(" (") + detail + QLatin1Char(')');
   return m;
 }
@@ -146,11 +146,12 @@ bool getAuthToken(bool rafraichir) {
   const QVariant v = r.recue ? JSON::AnalyserJSON(QString::fromUtf8(r.corps)) : QVariant();
   if (r.recue && r.statut == 200 && JSON::estDictionnaire(v)) {
     const JSON::Dictionnaire d = JSON::dictionnaire(v);
-    p.GoogleJetonAcces = membre(d, QStringLiteral("access_token"));
-    p.GoogleTypeJeton = membre(d, QStringLiteral("token_type"));
-    p.GoogleExpiration =
-        Horloge::maintenant().addSecs(qint64(membre(d, QStringLiteral("expires_in")).toDouble()));
-    if (!rafraichir) p.GoogleJetonRafraichissement = membre(d, QStringLiteral("refresh_token"));
+    p.GoogleJetonAcces = membreGoogleServices(d, QStringLiteral("access_token"));
+    p.GoogleTypeJeton = membreGoogleServices(d, QStringLiteral("token_type"));
+    p.GoogleExpiration = Horloge::maintenant().addSecs(
+        qint64(membreGoogleServices(d, QStringLiteral("expires_in")).toDouble()));
+    if (!rafraichir)
+      p.GoogleJetonRafraichissement = membreGoogleServices(d, QStringLiteral("refresh_token"));
     AuthentificationOk = true;
     return true;
   }

@@ -22,7 +22,7 @@ namespace GCalModule {
 
 namespace {
 
-const QString kCRLF = QStringLiteral("\r\n");
+const QString kCRLFSynchroGoogle = QStringLiteral("\r\n");
 bool g_enCours = false;
 
 // The stamp written when the two sides are made equal: the clock, to the second.
@@ -60,11 +60,11 @@ bool suppressionFaite(const QString &statut) {
 }
 
 void ajouterLigne(QString &texte, const QString &ligne) {
-  texte = texte.isEmpty() ? ligne : texte + kCRLF + ligne;
+  texte = texte.isEmpty() ? ligne : texte + kCRLFSynchroGoogle + ligne;
 }
 
 void mettreEnTete(QString &texte, const QString &ligne) {
-  texte = texte.isEmpty() ? ligne : ligne + kCRLF + texte;
+  texte = texte.isEmpty() ? ligne : ligne + kCRLFSynchroGoogle + texte;
 }
 
 // Minutes between start and end, -1 when the event has no duration.
@@ -273,8 +273,9 @@ void IntegrerEvenementGoogle(ContexteSynchro &c, const GCalEvent &e) {
     // Deleted on Google: the local event goes only when the user agrees.
     if (local.isEmpty()) return;
     const QString question =
-        QStringLiteral("L'évènement suivant a été supprimé sur l'agenda google,") + kCRLF +
-        QStringLiteral("Voulez-vous le supprimer de votre base ?") + kCRLF +
+        QStringLiteral("L'évènement suivant a été supprimé sur l'agenda google,") +
+        kCRLFSynchroGoogle + QStringLiteral("Voulez-vous le supprimer de votre base ?") +
+        kCRLFSynchroGoogle +
         Sql::lireDateHeure(local.value(QStringLiteral("DateEvenement")))
             .toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) +
         QLatin1Char(' ') + local.value(QStringLiteral("Detail")).toString();
@@ -321,7 +322,7 @@ QString CouleurGoogle(const QString &type, const QString &detail) {
 bool EvenementPourGoogle(const QVariantMap &ev, const QString &raisonSociale, GCalEvent *e) {
   e->Clear();
   const QString detail = ev.value(QStringLiteral("Detail")).toString();
-  const QStringList lignes = detail.split(kCRLF);
+  const QStringList lignes = detail.split(kCRLFSynchroGoogle);
   e->Description = ModEvenements::ExtraireTitre(detail);
   e->RaisonSociale = raisonSociale;
   const QString type = ModEvenements::DeterminerTypeAction(detail);
@@ -348,17 +349,18 @@ bool EvenementPourGoogle(const QVariantMap &ev, const QString &raisonSociale, GC
       retirer(ligne);
     }
   }
-  for (const QString &ligne : e->Description.split(kCRLF)) {
+  for (const QString &ligne : e->Description.split(kCRLFSynchroGoogle)) {
     if (ligne.contains(QStringLiteral("lanification modifiée par "))) {
       retirer(ligne);
-      e->Description += kCRLF + ligne;
+      e->Description += kCRLFSynchroGoogle + ligne;
     } else if (ligne.contains(QStringLiteral("vous avez écrit :"))) {
       retirer(ligne);
     }
   }
   for (int i = 0; i < 2; ++i) {
-    e->Description.replace(kCRLF + kCRLF + kCRLF, kCRLF);
-    e->Description.replace(kCRLF + kCRLF, kCRLF);
+    e->Description.replace(kCRLFSynchroGoogle + kCRLFSynchroGoogle + kCRLFSynchroGoogle,
+                           kCRLFSynchroGoogle);
+    e->Description.replace(kCRLFSynchroGoogle + kCRLFSynchroGoogle, kCRLFSynchroGoogle);
   }
   e->Description = e->Description.trimmed();
   e->Titre = e->Titre.trimmed();
@@ -455,7 +457,7 @@ bool SynchroAgendaGoogle() {
     Systeme::AfficherMessage(
         QStringLiteral("Attention, les évènements créés sur l'agenda Google ne sont pas liés aux "
                        "sociétés.") +
-        kCRLF +
+        kCRLFSynchroGoogle +
         QStringLiteral("Vous pouvez recréer le lien à partir de la fiche de l'évènement (depuis "
                        "l'onglet planning)"));
 

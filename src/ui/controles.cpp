@@ -15,7 +15,7 @@ using Systeme::TwipsEnPixels;
 
 namespace {
 
-int px(int twips) {
+int pxControles(int twips) {
   return TwipsEnPixels(twips);
 }
 
@@ -79,7 +79,7 @@ BoutonZel::BoutonZel(const QString &libelle, QWidget *parent)
   m_hautLegende = m_glyphe ? 90 : 45;
   m_fondu = new QTimer(this);
   connect(m_fondu, &QTimer::timeout, this, &BoutonZel::avancerFondu);
-  resize(px(1515), hauteurMode());
+  resize(pxControles(1515), hauteurMode());
 }
 
 bool BoutonZel::EstGlyphe(const QString &libelle) {
@@ -146,7 +146,7 @@ void BoutonZel::setLibelle(const QString &libelle) {
 }
 
 int BoutonZel::hauteurMode() const {
-  return px(m_glyphe ? 615 : 300);
+  return pxControles(m_glyphe ? 615 : 300);
 }
 
 bool BoutonZel::fonduActif() const {
@@ -158,14 +158,15 @@ int BoutonZel::intervalleFondu() const {
 
 QRect BoutonZel::zoneLegende() const {
   const int haut = m_glyphe ? 600 : 225;
-  return QRect(px(15), px(m_hautLegende), qMax(0, width() - px(60)), px(haut));
+  return QRect(pxControles(15), pxControles(m_hautLegende), qMax(0, width() - pxControles(60)),
+               pxControles(haut));
 }
 
 QSize BoutonZel::sizeHint() const {
-  return QSize(px(1515), px(EstGlyphe(m_libelle) ? 615 : 300));
+  return QSize(pxControles(1515), pxControles(EstGlyphe(m_libelle) ? 615 : 300));
 }
 QSize BoutonZel::minimumSizeHint() const {
-  return QSize(px(120), sizeHint().height());
+  return QSize(pxControles(120), sizeHint().height());
 }
 
 void BoutonZel::resizeEvent(QResizeEvent *e) {
@@ -233,7 +234,7 @@ void BoutonZel::mouseReleaseEvent(QMouseEvent *) {
 void BoutonZel::paintEvent(QPaintEvent *) {
   QPainter p(this);
   const int w = width(), h = height();
-  const int cap = px(30);
+  const int cap = pxControles(30);
   // Middle: a line, a white line, the two halves of the gradient, a white line, a line.
   const QRect milieu(cap, 0, qMax(0, w - 2 * cap), h);
   if (!milieu.isEmpty()) {
@@ -295,18 +296,19 @@ void CadreBleu::setText(const QString &texte) {
 
 QRect CadreBleu::zoneFond() const {
   const int w = Systeme::PixelsEnTwips(width()), h = Systeme::PixelsEnTwips(height());
-  return QRect(px(30), px(30), qMax(0, px(w - 80)), qMax(0, px(h - 80)));
+  return QRect(pxControles(30), pxControles(30), qMax(0, pxControles(w - 80)),
+               qMax(0, pxControles(h - 80)));
 }
 
 QRect CadreBleu::zoneTitre() const {
   const int w = Systeme::PixelsEnTwips(width());
-  return QRect(px(75), px(90), qMax(0, px(w - 100)), px(240));
+  return QRect(pxControles(75), pxControles(90), qMax(0, pxControles(w - 100)), pxControles(240));
 }
 
 QRect CadreBleu::zoneDecoration() const {
   const QRect fond = zoneFond();
-  const int largeur = px(180);
-  return QRect(fond.left() + fond.width() - largeur, px(15), largeur, fond.height());
+  const int largeur = pxControles(180);
+  return QRect(fond.left() + fond.width() - largeur, pxControles(15), largeur, fond.height());
 }
 
 bool CadreBleu::surFond(const QPoint &p) const {
@@ -336,7 +338,7 @@ void CadreBleu::paintEvent(QPaintEvent *) {
   QPainter p(this);
   p.fillRect(rect(), QColor(0xC0, 0xC9, 0xFF));
   const int w = Systeme::PixelsEnTwips(width()), h = Systeme::PixelsEnTwips(height());
-  const QRect cadre(0, 0, px(w - 15), px(h - 15));
+  const QRect cadre(0, 0, pxControles(w - 15), pxControles(h - 15));
   p.fillRect(cadre, Qt::white);
   p.setPen(QColor(0x88, 0xAA, 0xFF));
   p.drawRect(cadre.adjusted(0, 0, -1, -1));
@@ -363,12 +365,13 @@ void NouveauCadre::resizeEvent(QResizeEvent *e) {
 
 QRect NouveauCadre::zoneFond() const {
   const int w = Systeme::PixelsEnTwips(width());
-  return QRect(px(30), px(255), qMax(0, px(w - 75)), px(m_hauteurFond));
+  return QRect(pxControles(30), pxControles(255), qMax(0, pxControles(w - 75)),
+               pxControles(m_hauteurFond));
 }
 
 QRect NouveauCadre::zoneEntete() const {
   const int w = Systeme::PixelsEnTwips(width());
-  return QRect(px(30), px(15), qMax(0, px(w - 75)), px(315));
+  return QRect(pxControles(30), pxControles(15), qMax(0, pxControles(w - 75)), pxControles(315));
 }
 
 void NouveauCadre::paintEvent(QPaintEvent *) {
@@ -376,14 +379,14 @@ void NouveauCadre::paintEvent(QPaintEvent *) {
   p.fillRect(rect(), QColor(0xC0, 0xC9, 0xFF));
   const int w = Systeme::PixelsEnTwips(width()), h = Systeme::PixelsEnTwips(height());
   const QColor bord(0x66, 0x88, 0xCC);
-  const QRect cadre(0, 0, px(w - 15), px(h - 15));
+  const QRect cadre(0, 0, pxControles(w - 15), pxControles(h - 15));
   p.fillRect(cadre, Qt::white);
   p.setPen(bord);
   p.drawRect(cadre.adjusted(0, 0, -1, -1));
   peindreDegradePanneau(p, zoneFond());
   peindreDegradePanneau(p, zoneEntete());
   p.setPen(bord);
-  p.drawLine(0, px(315), width(), px(315));
+  p.drawLine(0, pxControles(315), width(), pxControles(315));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -423,7 +426,7 @@ void CadreBlanc::paintEvent(QPaintEvent *) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-  const qreal rayon = px(150);
+  const qreal rayon = pxControles(150);
   // Pale-blue shadow under a white face with rounded corners.
   QPainterPath ombre;
   ombre.addRoundedRect(r.adjusted(2, 2, 0, 0), rayon, rayon);

@@ -19,13 +19,13 @@ using Systeme::TwipsEnPixels;
 
 namespace {
 
-int px(int twips) {
+int pxMsgBox(int twips) {
   return TwipsEnPixels(twips);
 }
 
 const QString kTexteDesign = QStringLiteral("Message");
 
-QPointer<FormMsgBox> &instanceCourante() {
+QPointer<FormMsgBox> &instanceCouranteMsgBox() {
   static QPointer<FormMsgBox> instance;
   return instance;
 }
@@ -117,19 +117,19 @@ FormMsgBox::FormMsgBox(QWidget *parent)
 }
 
 void FormMsgBox::disposer() {
-  setFixedSize(px(6495), px(m_hauteur));
-  Image1->setGeometry(px(300), px(180), px(660), px(660));
+  setFixedSize(pxMsgBox(6495), pxMsgBox(m_hauteur));
+  Image1->setGeometry(pxMsgBox(300), pxMsgBox(180), pxMsgBox(660), pxMsgBox(660));
   Image2->setGeometry(Image1->geometry());
-  Message->setGeometry(px(1380), px(180), px(4980), px(m_hauteurMessage));
-  BoutonZel1->setGeometry(px(2460), px(m_hautBoutons), px(1515), px(300));
-  BoutonZel2->setGeometry(px(4080), px(m_hautBoutons), px(1575), px(300));
+  Message->setGeometry(pxMsgBox(1380), pxMsgBox(180), pxMsgBox(4980), pxMsgBox(m_hauteurMessage));
+  BoutonZel1->setGeometry(pxMsgBox(2460), pxMsgBox(m_hautBoutons), pxMsgBox(1515), pxMsgBox(300));
+  BoutonZel2->setGeometry(pxMsgBox(4080), pxMsgBox(m_hautBoutons), pxMsgBox(1575), pxMsgBox(300));
   update();
 }
 
 void FormMsgBox::paintEvent(QPaintEvent *) {
   QPainter p(this);
   p.setPen(QColor(0xAA, 0xBB, 0xEE));
-  p.drawLine(0, px(m_ligne), px(6480), px(m_ligne));
+  p.drawLine(0, pxMsgBox(m_ligne), pxMsgBox(6480), pxMsgBox(m_ligne));
 }
 
 void FormMsgBox::centrer() {
@@ -146,12 +146,12 @@ void FormMsgBox::centrer() {
 
 void FormMsgBox::corrigerPosition() {
   const QRect r = frameGeometry();
-  if (r.left() < 0) move(px(4000), r.top());
-  if (frameGeometry().top() < 0) move(frameGeometry().left(), px(4000));
+  if (r.left() < 0) move(pxMsgBox(4000), r.top());
+  if (frameGeometry().top() < 0) move(frameGeometry().left(), pxMsgBox(4000));
 }
 
 FormMsgBox *FormMsgBox::Instance() {
-  FormMsgBox *f = instanceCourante();
+  FormMsgBox *f = instanceCouranteMsgBox();
   return f && !f->m_decharge ? f : nullptr;
 }
 
@@ -159,7 +159,7 @@ FormMsgBox *FormMsgBox::Charger() {
   if (FormMsgBox *f = Instance()) return f;
   // Owned by the main window so that it stays above it and off the taskbar.
   auto *f = new FormMsgBox(Systeme::FenetrePrincipale());
-  instanceCourante() = f;
+  instanceCouranteMsgBox() = f;
   f->centrer();
   f->show();
   f->centrer();  // again, now that the window frame is known

@@ -13,7 +13,7 @@ using Systeme::TwipsEnPixels;
 
 namespace {
 
-QPointer<FormVide> &instanceCourante() {
+QPointer<FormVide> &instanceCouranteVide() {
   static QPointer<FormVide> instance;
   return instance;
 }
@@ -97,14 +97,14 @@ void FormVide::fondreSortie() {
 }
 
 FormVide *FormVide::Instance() {
-  FormVide *f = instanceCourante();
+  FormVide *f = instanceCouranteVide();
   return f && !f->m_sortie ? f : nullptr;
 }
 
 FormVide *FormVide::Charger() {
   if (FormVide *f = Instance()) return f;
   QPointer<FormVide> f = new FormVide;
-  instanceCourante() = f;
+  instanceCouranteVide() = f;
   f->placer();
   f->hide();
   f->opacite(0);

@@ -311,7 +311,9 @@ class TstRechercheMotsCles : public TestsCV::Banc {
     QTest::addColumn<QString>("valeur");
     QTest::addColumn<QStringList>("noms");  // expected names; "!" first: a message
     const QList<std::pair<const char *, int>> moteurs{{"sqlite", 0}, {"mariadb", 1}};
-    for (const auto &[nomMoteur, m] : moteurs) {
+    for (const auto &moteur : moteurs) {
+      const char *nomMoteur = moteur.first;
+      const int m = moteur.second;
       auto ligne = [&](const char *nom) -> QTestData & {
         return QTest::newRow(qPrintable(
                    QStringLiteral("%1 %2").arg(QLatin1String(nomMoteur), QString::fromUtf8(nom))))

@@ -145,8 +145,10 @@ class TstOutilsListe : public QObject {
     QTest::addColumn<QString>("champ");
     QTest::addColumn<QString>("valeur");
     QTest::addColumn<QStringList>("attendues");  // names of the companies selected
-    for (const auto &[nom, m] : {std::pair{"sqlite", Support::Moteur::SQLite},
-                                 std::pair{"mariadb", Support::Moteur::MariaDB}}) {
+    for (const auto &moteur : {std::pair{"sqlite", Support::Moteur::SQLite},
+                               std::pair{"mariadb", Support::Moteur::MariaDB}}) {
+      const char *nom = moteur.first;
+      const Support::Moteur m = moteur.second;
       const auto ligne = [&](const char *cas, const char *champ, const QString &valeur,
                              const QStringList &attendues) {
         QTest::newRow(
