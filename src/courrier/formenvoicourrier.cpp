@@ -301,40 +301,19 @@ void FormEnvoiCourrier::ConvertirPDF_Click() {
 }
 
 void FormEnvoiCourrier::MEF_Click(int index) {
+  const QString simple = CommandesEditeur::CommandeSimple(index);
+  if (!simple.isEmpty()) {
+    HTMLED->CommandeSansValeur(simple);
+    return;
+  }
   switch (index) {
     case 2: {
       const QString c = CommandesEditeur::TexteCouleur(FormNewModeles::dialogues().couleur());
       if (!c.isEmpty()) HTMLED->Commande(QStringLiteral("ForeColor"), c);
       break;
     }
-    case 4:
-      HTMLED->CommandeSansValeur(QStringLiteral("bold"));
-      break;
-    case 5:
-      HTMLED->CommandeSansValeur(QStringLiteral("italic"));
-      break;
-    case 6:
-      HTMLED->CommandeSansValeur(QStringLiteral("underline"));
-      break;
-    case 7:
-      HTMLED->CommandeSansValeur(QStringLiteral("justifyleft"));
-      break;
-    case 8:
-      HTMLED->CommandeSansValeur(QStringLiteral("justifyright"));
-      break;
-    case 9:
-      HTMLED->CommandeSansValeur(QStringLiteral("justifycenter"));
-      break;
-    case 10:
-      HTMLED->CommandeSansValeur(QStringLiteral("Indent"));
-      break;
-    case 15:
-      HTMLED->CommandeSansValeur(QStringLiteral("Outdent"));
-      break;
     case 12:
-      HTMLED->Executer(
-          QStringLiteral("(function(){var a=prompt('Adresse du lien hypertexte','http://');"
-                         "if(a)editor.document.execCommand('createlink',false,a);})();"));
+      HTMLED->Executer(CommandesEditeur::ScriptLien());
       break;
     case 16:
       HTMLED->Executer(

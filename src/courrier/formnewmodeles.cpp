@@ -78,32 +78,6 @@ const ImageOutil kImagesModeles[] = {{0, "Page vierge", "☐"},
                                      {29, "Supprimer le cadrillage", "□"},
                                      {30, "Supprimer", "✖"}};
 
-// The commands that are one script text.
-QString scriptSimple(int index) {
-  switch (index) {
-    case 4:
-      return QStringLiteral("bold");
-    case 5:
-      return QStringLiteral("italic");
-    case 6:
-      return QStringLiteral("underline");
-    case 7:
-      return QStringLiteral("justifyleft");
-    case 8:
-      return QStringLiteral("justifyright");
-    case 9:
-      return QStringLiteral("justifycenter");
-    case 10:
-      return QStringLiteral("Indent");
-    case 15:
-      return QStringLiteral("Outdent");
-    case 19:
-      return QStringLiteral("InsertOrderedList");
-    default:
-      return QString();
-  }
-}
-
 const char *const kGris[] = {"FFFFFF", "E0E0E0", "C0C0C0", "808080", "404040", "000000"};
 
 QPushButton *libelleCommande(QWidget *parent, const char *nom, const QString &texte) {
@@ -606,7 +580,7 @@ void FormNewModeles::choisirCouleurPuis(const std::function<void(const QString &
 }
 
 void FormNewModeles::MEF_Click(int index) {
-  const QString simple = scriptSimple(index);
+  const QString simple = CommandesEditeur::CommandeSimple(index);
   if (!simple.isEmpty()) {
     HTMLED->CommandeSansValeur(simple);
     return;
@@ -635,9 +609,7 @@ void FormNewModeles::MEF_Click(int index) {
       FrameTableau->show();
       break;
     case 12:
-      HTMLED->Executer(
-          QStringLiteral("(function(){var a=prompt('Adresse du lien hypertexte','http://');"
-                         "if(a)editor.document.execCommand('createlink',false,a);})();"));
+      HTMLED->Executer(CommandesEditeur::ScriptLien());
       break;
     case 13:
     case 22:

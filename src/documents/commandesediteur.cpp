@@ -56,6 +56,37 @@ QString TexteNuancier(const QColor &couleur) {
   return QString::number(v, 16).toUpper();
 }
 
+QString CommandeSimple(int index) {
+  switch (index) {
+    case 4:
+      return QStringLiteral("bold");
+    case 5:
+      return QStringLiteral("italic");
+    case 6:
+      return QStringLiteral("underline");
+    case 7:
+      return QStringLiteral("justifyleft");
+    case 8:
+      return QStringLiteral("justifyright");
+    case 9:
+      return QStringLiteral("justifycenter");
+    case 10:
+      return QStringLiteral("Indent");
+    case 15:
+      return QStringLiteral("Outdent");
+    case 19:
+      return QStringLiteral("InsertOrderedList");
+    default:
+      return QString();
+  }
+}
+
+QString ScriptLien() {
+  return QStringLiteral(
+      "(function(){var a=prompt('Adresse du lien hypertexte','http://');"
+      "if(a)editor.document.execCommand('createlink',false,a);})();");
+}
+
 QString TexteCouleur(const QColor &couleur) {
   if (!couleur.isValid()) return QString();
   const quint32 v =

@@ -33,6 +33,13 @@ QString TexteNuancier(const QColor &couleur);
 // A chosen colour as six hexadecimal digits, red first ("FF0000"); empty for black or an
 // invalid colour (nothing applied).
 QString TexteCouleur(const QColor &couleur);
+
+// The toolbar commands both editing windows share that are one editing command of the page:
+// bold, italic, underline, alignments, indents and the numbered list by their picture
+// index; "" for any other index.
+QString CommandeSimple(int index);
+// The script that asks for an address and makes the selection a link to it.
+QString ScriptLien();
 // The font size of a point size: round(points) / 4, within 1 to 7.
 int TaillePolice(double points);
 
