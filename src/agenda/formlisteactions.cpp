@@ -447,20 +447,16 @@ void FormListeActions::Jour_Click(int index) {
 }
 
 void FormListeActions::MoisPrecedent_Click() {
-  fixerDateEnCours(Fonctionnel::MoisPrecedent(m_dateEnCours));
-  // The new month's numbers at once, then its marks.
-  m_jours = {};
-  DessinerCalendrier();
-  setCursor(Qt::WaitCursor);
-  ChargerJoursMarques();
-  DessinerCalendrier();
-  unsetCursor();
+  changerMois(Fonctionnel::MoisPrecedent(m_dateEnCours));
 }
 
 void FormListeActions::MoisSuivant_Click() {
-  fixerDateEnCours(Fonctionnel::MoisSuivant(m_dateEnCours));
-  m_jours = {};
-  DessinerCalendrier();
+  changerMois(Fonctionnel::MoisSuivant(m_dateEnCours));
+}
+
+// The month's marks read, then its grid drawn once (nothing is shown in between).
+void FormListeActions::changerMois(const QDate &date) {
+  fixerDateEnCours(date);
   setCursor(Qt::WaitCursor);
   ChargerJoursMarques();
   DessinerCalendrier();

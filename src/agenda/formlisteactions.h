@@ -135,6 +135,7 @@ class FormListeActions : public QWidget {
   void construireMenus();
   void placer();  // beside the company screen, its height
   void fixerDateEnCours(const QDate &jour);
+  void changerMois(const QDate &date);
   void ChargerJoursMarques();
   void DessinerCalendrier();
   void afficherGrille();
