@@ -295,14 +295,7 @@ void CartesVisite::Boutons_MouseDown(int y) {
         Systeme::AfficherMessage(QStringLiteral("Ce contact ne possède pas d'adresse E-mail"));
         return;
       }
-      if (Parametres::Valeur(QStringLiteral("MonEmail")).isEmpty()) {
-        if (Systeme::AfficherMessage(CommandesSocietes::QuestionAdresse(), true) == 1) {
-          Ecrans::AfficherParam(1);
-          if (QWidget *p = Ecrans::SiCharge(QStringLiteral("FormParametres")))
-            if (auto *w = p->findChild<QWidget *>(QStringLiteral("MonEmail"))) w->setFocus();
-        }
-        return;
-      }
+      if (!CommandesSocietes::AdresseUtilisateur()) return;
       QString adresse;
       for (const QString &l : d.split(QLatin1Char('\n')))
         if (l.contains(QLatin1Char('@'))) adresse = l.trimmed();

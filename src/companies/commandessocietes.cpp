@@ -3,9 +3,12 @@
 #include <QSet>
 
 #include "common/chaines.h"
+#include "common/ecrans.h"
+#include "common/message.h"
 #include "companies/arbresocietes.h"
 #include "companies/categoriessocietes.h"
 #include "companies/reglessocietes.h"
+#include "data/parametres.h"
 #include "data/sql.h"
 #include "documents/impression.h"
 
@@ -150,6 +153,16 @@ Impressions &impressions() {
 
 void RetablirImpressions() {
   impressions() = impressionsParDefaut();
+}
+
+bool AdresseUtilisateur() {
+  if (!Parametres::Valeur(QStringLiteral("MonEmail")).isEmpty()) return true;
+  if (Systeme::AfficherMessage(QuestionAdresse(), true) == 1) {
+    Ecrans::AfficherParam(1);
+    if (QWidget *p = Ecrans::SiCharge(QStringLiteral("FormParametres")))
+      if (auto *w = p->findChild<QWidget *>(QStringLiteral("MonEmail"))) w->setFocus();
+  }
+  return false;
 }
 
 }  // namespace CommandesSocietes

@@ -100,6 +100,9 @@ inline QString QuestionAdresse() {
       "Vous n'avez pas renseigné votre e-mail pour pouvoir émettre et recevoir des Messages. "
       "Souhaitez-vos le faire maintenant ?");
 }
+// Without the user's own address no mail can leave: false after offering to fill it in (the
+// settings shown on that field when the user accepts).
+bool AdresseUtilisateur();
 inline QString PasDeCV() {
   return QStringLiteral("Pas de CV trouvé pour cette fiche");
 }

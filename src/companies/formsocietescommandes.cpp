@@ -72,16 +72,6 @@ void focaliser(QWidget *ecran, const char *nom) {
   if (auto *w = ecran->findChild<QWidget *>(QString::fromLatin1(nom))) w->setFocus();
 }
 
-// Without the user's own address no mail can leave: offers to fill it in the settings.
-bool adresseUtilisateur() {
-  if (!parametre("MonEmail").isEmpty()) return true;
-  if (Systeme::AfficherMessage(QuestionAdresse(), true) == 1) {
-    Ecrans::AfficherParam(1);
-    focaliser(Ecrans::SiCharge(QStringLiteral("FormParametres")), "MonEmail");
-  }
-  return false;
-}
-
 // The campaign screen in front, starting a campaign of `type` ("TypeMail", "TypePhone",
 // "TypeAdr") on the companies of `selection`.
 void campagne(const QString &selection, const char *type) {
@@ -207,7 +197,7 @@ void FormProspect::MenuNewCat_Click() {
 // --- contacting ---------------------------------------------------------------------------
 
 void FormProspect::MenuProspectMail_Click() {
-  if (!adresseUtilisateur()) return;
+  if (!AdresseUtilisateur()) return;
   if (!Numeros(m_selection).isEmpty()) {
     campagne(m_selection, "TypeMail");
     return;
@@ -239,7 +229,7 @@ void FormProspect::MenuProspectTel_Click() {
 }
 
 void FormProspect::MenuContactFAX_Click() {
-  if (!adresseUtilisateur()) return;
+  if (!AdresseUtilisateur()) return;
   QPointer<QWidget> composeur = Ecrans::Devant(QStringLiteral("FormEnvoiMail"));
   if (!composeur) return;
   Ecrans::Appeler(composeur, "AfficherRepondre");

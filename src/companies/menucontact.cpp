@@ -205,14 +205,7 @@ void MenuContact::MenuContactEmail_Click() {
     Systeme::AfficherMessage(pasDAdresse);
     return;
   }
-  if (Parametres::Valeur(QStringLiteral("MonEmail")).isEmpty()) {
-    if (Systeme::AfficherMessage(CommandesSocietes::QuestionAdresse(), true) == 1) {
-      Ecrans::AfficherParam(1);
-      if (QWidget *p = Ecrans::SiCharge(QStringLiteral("FormParametres")))
-        if (auto *w = p->findChild<QWidget *>(QStringLiteral("MonEmail"))) w->setFocus();
-    }
-    return;
-  }
+  if (!CommandesSocietes::AdresseUtilisateur()) return;
   QPointer<QWidget> composeur = Ecrans::Devant(QStringLiteral("FormEnvoiMail"));
   QString destinataire;
   if (c.fenetre) {
