@@ -8,6 +8,7 @@
 #include "agenda/ecransagenda.h"
 #include "agenda/formlisteactions.h"
 #include "alertes/affichagealertes.h"
+#include "appels/ecransappels.h"
 #include "candidates/cartecv.h"
 #include "candidates/criterescv.h"
 #include "candidates/formassistimport.h"
@@ -120,6 +121,7 @@ void enregistrerEcrans() {
   Offres::EnregistrerEcrans();
   Courrier::EnregistrerEcrans();
   Parametrage::EnregistrerEcrans(&Shell::Lancer);
+  Appels::EnregistrerEcrans();
 }
 
 // The candidate hover card routine over the shell's card window.
@@ -246,6 +248,18 @@ void LierOperations() {
     QString n = numero;
     return ModTelephone::ComposerNumero(n);
   });
+  // The call window dials and hangs up through the telephony; the chat writes to the users'
+  // message log as the status strip does.
+  Appels::ComposerNumero.Lier([](const QString &numero) {
+    QString n = numero;
+    return ModTelephone::ComposerNumero(n);
+  });
+  Appels::Raccrocher.Lier([] {
+    if (!Modem::instance().estOuvert()) return false;
+    Modem::instance().fermer();
+    return true;
+  });
+  Appels::EcrireJournal.Lier(&JournalUtilisateurs::Ecrire);
   // The company card's "Nouveau client" lines go to the users' message log.
   ReglesFiche::EcrireLog.Lier([](const QString &texte) { FormBasDePage::EcrireLog(texte); });
   // The event card's help and the company card's process help open their section of the guide.

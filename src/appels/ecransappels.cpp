@@ -1,0 +1,27 @@
+#include "appels/ecransappels.h"
+
+#include "appels/formappeltel.h"
+#include "appels/formenvoisms.h"
+#include "appels/formtchat.h"
+#include "common/ecrans.h"
+
+namespace Appels {
+
+Operation<bool(const QString &)> ComposerNumero("Appels::ComposerNumero", false);
+Operation<bool()> Raccrocher("Appels::Raccrocher", false);
+Operation<QString(const QString &, const QString &, const QTime &, const QString &)> EcrireJournal(
+    "Appels::EcrireJournal");
+
+QString EcranSocietes() {
+  return QStringLiteral(
+      "FormPros"
+      "pect");
+}
+
+void EnregistrerEcrans() {
+  Ecrans::Enregistrer(QStringLiteral("FormAppelTel"), [] { return new FormAppelTel; });
+  Ecrans::Enregistrer(QStringLiteral("FormEnvoiSMS"), [] { return new FormEnvoiSMS; });
+  Ecrans::Enregistrer(QStringLiteral("FormTchat"), [] { return new FormTchat; });
+}
+
+}  // namespace Appels
