@@ -65,6 +65,14 @@ class Calendrier : public QWidget {
   PanneauMois *mois() const { return m_mois; }
   QString titre() const;         // Label1(0)
   QString titrePeriode() const;  // LabelJour(8)
+  QLabel *Label1() const { return m_titre; }
+  QLabel *LabelJour8() const { return m_titrePeriode; }
+
+  // The pool of boxes the three views share (the planning view of the agenda window fills
+  // it too): box `i` loaded (created hidden when absent), unloaded, placed in twips.
+  CadreEvt *chargerCadre(int i);
+  void dechargerCadre(int i);
+  void placer(int i, const QRect &twips);
 
   // What the week and month builds read of the panels (twips of this widget).
   GeometrieSemaine geometrieSemaine() const;
@@ -101,9 +109,6 @@ class Calendrier : public QWidget {
   void rafraichirSemaine(qint64 num);
   // Runs the calls asked for during a build, in order.
   void reprendre();
-  CadreEvt *chargerCadre(int i);
-  void dechargerCadre(int i);
-  void placer(int i, const QRect &twips);
   // Lets pending window events run at the points a build allows it.
   void laisserPasser();
 

@@ -1,7 +1,9 @@
 #include "agenda/ecransagenda.h"
 
 #include "agenda/formaction.h"
+#include "agenda/formjourcalendrier.h"
 #include "agenda/formlisteactions.h"
+#include "agenda/formnewcal.h"
 #include "common/ecrans.h"
 #include "common/fenetres.h"
 #include "events/analysetexte.h"
@@ -12,6 +14,8 @@ void EnregistrerEcrans() {
   qRegisterMetaType<GrilleMois::Cellules>();
   Ecrans::Enregistrer(QStringLiteral("FormAction"), [] { return new FormAction; });
   ListeActions::EnregistrerEcran();
+  Ecrans::Enregistrer(QStringLiteral("FormJourCalendrier"), [] { return new FormJourCalendrier; });
+  Ecrans::Enregistrer(QStringLiteral("FormNewCal"), [] { return new FormNewCal; });
   // A date analysis with no day named falls back on the day of the card that is shown.
   ModEvenements::DefinirEtatEcrans(
       {{}, [] {

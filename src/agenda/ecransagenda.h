@@ -4,7 +4,8 @@
 
 namespace Agenda {
 
-// Registers the agenda screens (the event card FormAction) in place of their placeholders,
+// Registers the agenda screens (the event card FormAction, the action list, the day view
+// FormJourCalendrier and the agenda window FormNewCal) in place of their placeholders,
 // and lets the date analysis read the event card's day while the card is shown.
 void EnregistrerEcrans();
 

@@ -117,6 +117,17 @@ QString flTexteDate(const QDate &jour) {
   return jour.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+// The splash window's progress text while the program starts, repainted at once.
+void flInfoAccueil(const QString &texte) {
+  if (!Systeme::FeuilleVisible(QStringLiteral("Accueil"))) return;
+  QWidget *accueil = Systeme::FeuilleChargee(QStringLiteral("Accueil"));
+  QLabel *info = accueil ? accueil->findChild<QLabel *>(QStringLiteral("Info")) : nullptr;
+  if (!info) return;
+  info->setText(texte);
+  info->repaint();
+  QCoreApplication::processEvents();
+}
+
 }  // namespace
 
 FormListeActions::FormListeActions(QWidget *parent) : QWidget(parent) {
@@ -130,8 +141,10 @@ FormListeActions::FormListeActions(QWidget *parent) : QWidget(parent) {
   fixerDateEnCours(Horloge::aujourdhui());
   m_carteSurvolee = -1;
   m_jourAffiche = m_dateEnCours;
+  flInfoAccueil(QStringLiteral("Initialisation du calendrier"));
   ChargerJoursMarques();
   DessinerCalendrier();
+  flInfoAccueil(QStringLiteral("Initialisation des actions du jour"));
   ActualiserListe();
   if (QWidget *societes = Ecrans::SiCharge(QStringLiteral("FormProspect")))
     if (QWidget *bouton = societes->findChild<QWidget *>(QStringLiteral("Image17"))) bouton->hide();

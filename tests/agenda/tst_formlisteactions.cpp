@@ -594,6 +594,38 @@ class TstFormListeActions : public QObject {
     QVERIFY(f->Timer1->isActive());
     QCOMPARE(f->bandeau(0).left(), 100);
   }
+
+  // While the program starts behind its splash window, the opening writes its two steps into
+  // the splash's progress text, each shown as it begins.
+  void accueil_data() { Support::moteurs_data(); }
+  void accueil() {
+    QVERIFY2(ouvrir(), m_banc->erreur());
+    QWidget accueil;
+    accueil.setObjectName(QStringLiteral("Accueil"));
+    auto *info = new QLabel(QStringLiteral("Chargement"), &accueil);
+    info->setObjectName(QStringLiteral("Info"));
+    accueil.resize(300, 80);
+    accueil.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&accueil));
+    QCoreApplication::processEvents();
+    QStringList vus;
+    struct Temoin : QObject {
+      QStringList *vus;
+      QLabel *info;
+      bool eventFilter(QObject *, QEvent *e) override {
+        if (e->type() == QEvent::Paint && (vus->isEmpty() || vus->last() != info->text()))
+          *vus << info->text();
+        return false;
+      }
+    } temoin;
+    temoin.vus = &vus;
+    temoin.info = info;
+    info->installEventFilter(&temoin);
+    QVERIFY(liste());
+    info->removeEventFilter(&temoin);
+    QCOMPARE(vus, QStringList({QStringLiteral("Initialisation du calendrier"),
+                               QStringLiteral("Initialisation des actions du jour")}));
+  }
 };
 
 QTEST_MAIN(TstFormListeActions)

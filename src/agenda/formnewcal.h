@@ -1,0 +1,129 @@
+#pragma once
+// FormNewCal: the agenda window in the main window's work area. On the left the three view
+// selectors (week, month, planning), the type filters, the users whose agenda may be shown
+// and the print, synchronise and settings commands; on the right the views: the week and
+// month views of `Calendrier` and the planning of several weeks drawn as boxes on one line
+// per company. The window fits itself to the main window when it is created. Its rules are in
+// reglesagenda.h and planning.h.
+//
+// Other screens reach it through the registry: property DateConsult ("dd/MM/yyyy"), whose
+// change moves the agenda to that day; ChargerPlanning(), ChargerCalendrier(), MajEvt(qint64).
+#include <QDate>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <array>
+
+#include "agenda/calendrier.h"
+#include "agenda/planning.h"
+#include "agenda/reglesagenda.h"
+#include "common/operation.h"
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class CadreBleu;
+class NouveauCadre;
+
+namespace VuesAgenda {
+// The print of the view shown and the synchronisation with the outside calendars, provided
+// by the folders that build them; unbound they do nothing but log.
+extern Operation<void()> ImprimerAgenda;
+extern Operation<void()> SynchroniserAgenda;
+}  // namespace VuesAgenda
+
+class FormNewCal : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(QString DateConsult READ dateConsult WRITE setDateConsult)
+
+ public:
+  explicit FormNewCal(QWidget *parent = nullptr);
+  ~FormNewCal() override;
+
+  Calendrier *calendrier() const { return m_cal; }
+  EtatCalendrier &etat() { return m_cal->etat(); }
+  const EtatCalendrier &etat() const { return m_cal->etat(); }
+
+  QString dateConsult() const;
+  void setDateConsult(const QString &texte);
+
+  // --- public operations -----------------------------------------------------------------
+  Q_INVOKABLE void ChargerPlanning();
+  Q_INVOKABLE void ChargerCalendrier();
+  Q_INVOKABLE void MajEvt(qint64 num);
+
+  // --- handlers ---------------------------------------------------------------------------
+  Q_INVOKABLE void Image12_Click();
+  Q_INVOKABLE void LibImprimer_Click();
+  Q_INVOKABLE void ImageImprimer_Click();
+  Q_INVOKABLE void LibSynchro_Click();
+  Q_INVOKABLE void ListePlanning_DblClick();
+  Q_INVOKABLE void ListePlanning_Scroll();
+  Q_INVOKABLE void LabelFree_Click(int index);
+  Q_INVOKABLE void ListeUtilisateurs_ItemClick(int ligne);
+  Q_INVOKABLE void TypesActions_Click(int index);
+  Q_INVOKABLE void Precedent_Click();
+  Q_INVOKABLE void Suivant_Click();
+
+  // --- state read by the tests ----------------------------------------------------------------
+  int PremiereLigneVue() const { return m_premiereLigneVue; }
+  QDate DebutPeriode() const { return m_debutPeriode; }
+  const QStringList &LignesPlanning() const { return m_lignesPlanning; }  // items 1..200
+  const ReglesAgenda::Echelle &echelle() const { return m_echelle; }
+  const Planning::Geometrie &geometriePlanning() const { return m_geo; }
+  // Box `n`'s line in the company list, -1 when the planning has no such box.
+  int ligneCadre(int n) const;
+  QString numJours() const { return m_numJours; }
+
+  // Controls.
+  std::array<QLabel *, 10> LabelFree{};
+  std::array<QCheckBox *, 6> TypesActions{};
+  CadreBleu *CadreBleu1 = nullptr, *CadreBleu2 = nullptr, *CadreBleu3 = nullptr;
+  NouveauCadre *NouveauCadre1 = nullptr, *NouveauCadre2 = nullptr;
+  QLabel *Image9 = nullptr, *Image10 = nullptr, *Image11 = nullptr, *Image12 = nullptr;
+  QLabel *Shape6 = nullptr;
+  QListWidget *ListeUtilisateurs = nullptr;
+  QLabel *LibImprimer = nullptr, *ImageImprimer = nullptr;
+  QLabel *LibSynchro = nullptr, *ImageSynchro = nullptr;
+  QLabel *Precedent = nullptr, *Suivant = nullptr;
+  QFrame *FramePlanning = nullptr;
+  QListWidget *ListePlanning = nullptr;
+  QWidget *NumJours = nullptr;
+  QLabel *ImageJour = nullptr, *ImagePlanning = nullptr, *Image2 = nullptr;
+  QWidget *GrillePlanning = nullptr;
+
+ protected:
+  bool eventFilter(QObject *objet, QEvent *e) override;
+  void mouseMoveEvent(QMouseEvent *e) override;
+  void showEvent(QShowEvent *e) override;
+  void resizeEvent(QResizeEvent *e) override;
+
+ private:
+  void construire();
+  void construirePlanning();
+  void poser(QWidget *w, const QRect &dessin);  // a design place, fitted later
+  void ajuster();                               // fits every control to the window
+  void placerPlanning();
+  void placer();  // at the work area's top left corner
+  void AjouterUtilisateur(const QString &nom);
+  void chargerUtilisateurs();
+  void recharger();  // the planning in view 2, else the week or month
+  void majPlanning();
+  void placerCadres();
+  void connecterCadre(CadreEvt *c);
+  void suivreFiltres();
+
+  Calendrier *m_cal = nullptr;
+  ReglesAgenda::Echelle m_echelle;
+  QList<QPair<QPointer<QWidget>, QRect>> m_dessin;  // design places of the window's controls
+  int m_premiereLigneVue = 0;
+  QDate m_debutPeriode;
+  QStringList m_lignesPlanning = QStringList(Planning::MaxCadres);
+  QList<Planning::CadrePlanning> m_cadresPlanning;  // box n is item n - 1
+  Planning::Geometrie m_geo;
+  QString m_numJours;
+  bool m_place = false;
+};

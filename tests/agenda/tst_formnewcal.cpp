@@ -1,0 +1,331 @@
+// The agenda window driven as a user would, on a seeded base of both engines: its opening in
+// the main window's work area (fit, users with their icons and the current user selected, the
+// week drawn), the planning of several weeks (lines, boxes level with them, period caption,
+// print lines), a scroll of the list and a refresh of one event keeping the boxes level, a
+// change of user, the double-click on a line opening a company or a candidate, and the
+// 200-box limit. With TAMSROW_TEST_SHOTS set, the window is saved as pictures.
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QToolBar>
+#include <QtTest>
+
+#include "agenda/cadreevt.h"
+#include "agenda/ecransagenda.h"
+#include "agenda/formnewcal.h"
+#include "common/ecrans.h"
+#include "common/fenetres.h"
+#include "common/horloge.h"
+#include "common/principale.h"
+#include "data/sql.h"
+#include "events/temoinsevenements.h"
+#include "supportdata/photo.h"
+
+namespace {
+
+// Monday 16 March 2026 (the tests' clock): the planning begins on Sunday 8 March.
+const QDate Debut(2026, 3, 8);
+
+QDateTime a(const QDate &jour, int h = 9) {
+  return QDateTime(jour, QTime(h, 0));
+}
+
+// A screen that records the items it is asked to show.
+class EcranAffichage : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(QString RaisonSociale MEMBER RaisonSociale)
+ public:
+  explicit EcranAffichage(const QString &nom) {
+    setObjectName(nom);
+    auto *arbre = new QWidget(this);
+    arbre->setObjectName(QStringLiteral("liste"));
+  }
+  QString RaisonSociale;
+  QList<qint64> affichees;
+  Q_INVOKABLE void AfficherItem(qint64 n) { affichees << n; }
+};
+
+}  // namespace
+
+class TstFormNewCal : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<Banc> m_banc;
+  std::unique_ptr<QMainWindow> m_principal;
+  QPointer<EcranAffichage> m_societes, m_cv;
+  QList<qint64> m_societesPlanning;
+  qint64 m_candidat = 0, m_cvNum = 0, m_orphelin = 0, m_marie = 0, m_evtPaul = 0;
+
+  // A main window of 1366 × 768 with its icon bar and work area, where the screens go.
+  void principal() {
+    m_principal = std::make_unique<QMainWindow>();
+    m_principal->setObjectName(QStringLiteral("Principale"));
+    auto *barre = new QToolBar(QStringLiteral("Toolbar1"));
+    barre->setObjectName(QStringLiteral("Toolbar1"));
+    barre->setFixedHeight(80);
+    m_principal->addToolBar(barre);
+    auto *zone = new QMdiArea;
+    m_principal->setCentralWidget(zone);
+    m_principal->resize(1366, 740);
+    m_principal->show();
+    Ecrans::DefinirPlaceur([zone](const QString &nom) {
+      QWidget *w = Ecrans::Obtenir(nom);
+      auto *cadre = qobject_cast<QMdiSubWindow *>(w->parentWidget());
+      if (!cadre) {
+        cadre = zone->addSubWindow(w, Qt::FramelessWindowHint);
+        QObject::connect(w, &QObject::destroyed, cadre, &QObject::deleteLater);
+        cadre->setGeometry(0, 0, zone->viewport()->width(), zone->viewport()->height());
+      }
+      cadre->show();
+      w->show();
+      return w;
+    });
+  }
+
+  // Fifty companies with an assignment of "Planning" each; a candidate's own company row
+  // with its candidate and one without; a planned event of Paul and one of Marie.
+  bool ouvrir() {
+    m_banc = std::make_unique<Banc>(Support::moteurCourant());
+    if (!m_banc->ouvert()) return false;
+    principale().ListeUtilisateurs = {QStringLiteral("Paul"), QStringLiteral("Marie Dupont"),
+                                      QStringLiteral("Systeme")};
+    Agenda::EnregistrerEcrans();
+    for (const QString &nom : {ecranSocietes(), QStringLiteral("FormCV")})
+      Ecrans::Enregistrer(nom, [this, nom] {
+        auto *e = new EcranAffichage(nom);
+        (nom == QLatin1String("FormCV") ? m_cv : m_societes) = e;
+        return e;
+      });
+    Ecrans::Obtenir(ecranSocietes());
+    const QDateTime avant = a(Debut.addDays(-30));
+    Sql::Transaction t;
+    for (int i = 0; i < 50; ++i) {
+      const qint64 s = Sql::inserer(
+          QStringLiteral("Societes"),
+          {{QStringLiteral("RaisonSociale"), QStringLiteral("Société %1").arg(i, 2, 10, QLatin1Char('0'))}});
+      m_societesPlanning << s;
+      m_banc->evenement(s, a(Debut.addDays(i % 20)), avant,
+                        QStringLiteral("Mission pendant %1 jours").arg(1 + i % 4),
+                        QStringLiteral("Planning"));
+    }
+    m_candidat = Sql::inserer(QStringLiteral("Societes"),
+                              {{QStringLiteral("RaisonSociale"), QStringLiteral("PARTICULIER Jean Roux")},
+                               {QStringLiteral("Categorie"), QStringLiteral("CANDIDATS")}});
+    m_cvNum = Sql::inserer(QStringLiteral("CV"), {{QStringLiteral("NumSoc"), m_candidat},
+                                                  {QStringLiteral("Nom"), QStringLiteral("Roux")}});
+    m_banc->evenement(m_candidat, a(Debut.addDays(3)), avant, QStringLiteral("Mission chez client"),
+                      QStringLiteral("Planning"));
+    m_orphelin = Sql::inserer(QStringLiteral("Societes"),
+                              {{QStringLiteral("RaisonSociale"), QStringLiteral("PARTICULIER Zoé Lenoir")},
+                               {QStringLiteral("Categorie"), QStringLiteral("CANDIDATS")}});
+    m_banc->evenement(m_orphelin, a(Debut.addDays(4)), avant, QStringLiteral("Mission"),
+                      QStringLiteral("Planning"));
+    m_evtPaul = m_banc->evenement(m_societesPlanning.at(0), a(Debut.addDays(9)), avant,
+                                  QStringLiteral("RDV chez le client"));
+    m_marie = m_banc->evenement(m_societesPlanning.at(1), a(Debut.addDays(10)), avant,
+                                QStringLiteral("Facture à envoyer"), QStringLiteral("Marie Dupont"));
+    return t.valider();
+  }
+
+  FormNewCal *agenda() {
+    return qobject_cast<FormNewCal *>(Ecrans::Devant(QStringLiteral("FormNewCal")));
+  }
+
+  // Every shown box stands level with its line of the list.
+  static void verifierNiveau(FormNewCal *f) {
+    const QList<CadreEvt *> cadres = f->calendrier()->cadres();
+    QVERIFY(!cadres.isEmpty());
+    int visibles = 0;
+    for (int n = 1; n <= cadres.size(); ++n) {
+      CadreEvt *c = f->calendrier()->CadreEvt1(n);
+      QVERIFY(c);
+      const int ligne = f->ligneCadre(n);
+      QListWidgetItem *item = f->ListePlanning->item(ligne);
+      QVERIFY(item);
+      const int haut = f->FramePlanning->y() + f->ListePlanning->y() +
+                       f->ListePlanning->visualItemRect(item).top();
+      QCOMPARE(c->y(), haut);
+      if (c->isVisibleTo(f->calendrier())) {
+        ++visibles;
+        QVERIFY(ligne >= f->ListePlanning->verticalScrollBar()->value());
+      }
+    }
+    QVERIFY(visibles > 0);
+  }
+
+ private slots:
+  void cleanup() {
+    Ecrans::DefinirPlaceur(nullptr);
+    Ecrans::DechargerTout();
+    m_principal.reset();
+    m_banc.reset();
+  }
+
+  // The opening in the work area: the fit, the users, the week of today.
+  void ouverture_data() { Support::moteurs_data(); }
+  void ouverture() {
+    QVERIFY2(ouvrir(), m_banc->erreur());
+    principal();
+    FormNewCal *f = agenda();
+    QVERIFY(f);
+    QCoreApplication::processEvents();
+    const int largeurPrincipale = Systeme::PixelsEnTwips(m_principal->frameGeometry().width());
+    QCOMPARE(f->echelle().largeur, largeurPrincipale - 200);
+    QCOMPARE(f->width(), Systeme::TwipsEnPixels(largeurPrincipale - 200));
+    QVERIFY(f->parentWidget()->geometry().bottom() < 768);
+    QCOMPARE(f->etat().ModeVue, int(EtatCalendrier::Semaine));
+    QCOMPARE(f->etat().JourConsulte, QDate(2026, 3, 16));
+    QCOMPARE(f->calendrier()->titre(), QStringLiteral("Calendrier hebdomadaire"));
+    QVERIFY(!f->FramePlanning->isVisible());
+    QCOMPARE(f->ListeUtilisateurs->count(), 3);
+    QCOMPARE(f->ListeUtilisateurs->item(1)->data(Qt::UserRole).toInt(), 2);
+    QCOMPARE(f->ListeUtilisateurs->item(2)->data(Qt::UserRole).toInt(), 3);
+    QCOMPARE(f->ListeUtilisateurs->currentRow(), 0);
+    QVERIFY(f->ListeUtilisateurs->isEnabled());
+    QVERIFY(f->LibSynchro->isVisible());
+    QVERIFY(!f->TypesActions[5]->isEnabled());
+    // The captions follow the window's width.
+    QCOMPARE(f->LabelFree[9]->font().pointSize(), f->echelle().taillePoliceLegendes());
+    Support::photo(f, QStringLiteral("formnewcal-semaine") + Support::suffixe());
+  }
+
+  // The planning: one line per company in the order of their numbers, boxes level with their
+  // lines, the period caption, the print lines, "Processus" offered and the exchanges not.
+  void planning_data() { Support::moteurs_data(); }
+  void planning() {
+    QVERIFY2(ouvrir(), m_banc->erreur());
+    principal();
+    FormNewCal *f = agenda();
+    QVERIFY(f);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(f->LabelFree[9], Qt::LeftButton);
+    QCOMPARE(f->etat().ModeVue, int(EtatCalendrier::Planning));
+    QVERIFY(f->FramePlanning->isVisible());
+    QCOMPARE(f->calendrier()->titre(), QStringLiteral("Planning"));
+    QCOMPARE(f->calendrier()->titrePeriode(), QStringLiteral("Du 08 mars au 08 avr. 2026"));
+    QCOMPARE(f->DebutPeriode(), Debut);
+    QCOMPARE(f->numJours().size(), qsizetype(3 * (int(Debut.daysTo(QDate(2026, 3, 16))) + 57)));
+    QVERIFY(f->TypesActions[5]->isEnabled());
+    QVERIFY(!f->TypesActions[2]->isEnabled());
+    // 50 companies, the two candidates (shown without "PARTICULIER "), and Paul's event on
+    // the first company's line.
+    QCOMPARE(f->ListePlanning->count(), 52);
+    QCOMPARE(f->ListePlanning->item(0)->text(), QStringLiteral("Société 00"));
+    QCOMPARE(f->ListePlanning->item(50)->text(), QStringLiteral("Jean Roux"));
+    QCOMPARE(f->calendrier()->cadres().size(), qsizetype(53));
+    QCOMPARE(f->etat().NbCadres, 54);
+    QCOMPARE(f->LignesPlanning().at(0),
+             QStringLiteral("Société 00;08/03/2026 09:00:00;09/03/2026 09:00:00;1"));
+    QVERIFY(f->LignesPlanning().at(53).isEmpty());
+    verifierNiveau(f);
+    Support::photo(f, QStringLiteral("formnewcal-planning") + Support::suffixe());
+
+    // A scroll moves the boxes with their lines; the boxes above the list's top hide.
+    f->ListePlanning->verticalScrollBar()->setValue(6);
+    QCOMPARE(f->PremiereLigneVue(), 6);
+    verifierNiveau(f);
+    QVERIFY(!f->calendrier()->CadreEvt1(1)->isVisibleTo(f->calendrier()));
+    // A refresh of one event draws again and keeps the list on its line.
+    QVERIFY(Ecrans::Appeler(f, "MajEvt", QVariantList{m_evtPaul}));
+    QCOMPARE(f->ListePlanning->verticalScrollBar()->value(), 6);
+    QCOMPARE(f->PremiereLigneVue(), 6);
+    verifierNiveau(f);
+    // Another user's planning: his planned events instead of Paul's.
+    QTest::mouseClick(f->ListeUtilisateurs->viewport(), Qt::LeftButton, {},
+                      f->ListeUtilisateurs->visualItemRect(f->ListeUtilisateurs->item(1)).center());
+    QCOMPARE(f->etat().UtilisateurAffiche, QStringLiteral("Marie Dupont"));
+    QCOMPARE(f->calendrier()->cadres().size(), qsizetype(53));
+    QList<qint64> nums;
+    for (CadreEvt *c : f->calendrier()->cadres()) nums << c->Data();
+    QVERIFY(nums.contains(m_marie));
+    QVERIFY(!nums.contains(m_evtPaul));
+    verifierNiveau(f);
+  }
+
+  // The double-click on a line: a company opens on the company card, a candidate's own row
+  // opens the candidate; a candidate row without candidate and no line do nothing.
+  void doubleClic_data() { Support::moteurs_data(); }
+  void doubleClic() {
+    QVERIFY2(ouvrir(), m_banc->erreur());
+    principal();
+    FormNewCal *f = agenda();
+    QCoreApplication::processEvents();
+    f->LabelFree_Click(8);
+    QCOMPARE(f->etat().ModeVue, int(EtatCalendrier::Planning));
+    f->ListePlanning_DblClick();  // no line
+    QVERIFY(m_societes->affichees.isEmpty());
+    principale().EcranEnCours = QStringLiteral("1");
+    auto dbl = [f](int ligne) {
+      QListWidgetItem *item = f->ListePlanning->item(ligne);
+      f->ListePlanning->scrollToItem(item);
+      const QPoint centre = f->ListePlanning->visualItemRect(item).center();
+      QTest::mouseClick(f->ListePlanning->viewport(), Qt::LeftButton, {}, centre);
+      QTest::mouseDClick(f->ListePlanning->viewport(), Qt::LeftButton, {},
+                         f->ListePlanning->visualItemRect(item).center());
+    };
+    dbl(2);
+    QCOMPARE(m_societes->affichees, QList<qint64>({m_societesPlanning.at(2)}));
+    QCOMPARE(principale().EcranEnCours, QStringLiteral("0"));
+    verifierNiveau(f);
+    dbl(50);
+    QVERIFY(m_cv);
+    QCOMPARE(m_cv->affichees, QList<qint64>({m_cvNum}));
+    QCOMPARE(principale().EcranEnCours, QStringLiteral("5"));
+    principale().EcranEnCours = QStringLiteral("1");
+    dbl(51);
+    QCOMPARE(m_societes->affichees.last(), m_orphelin);
+    QCOMPARE(m_cv->affichees.size(), qsizetype(1));
+    QCOMPARE(principale().EcranEnCours, QStringLiteral("1"));
+  }
+
+  // Without the right to see others, the users list cannot be used.
+  void sansDroit() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::Moteur::SQLite);
+    QVERIFY2(base.ouverte(), base.erreur());
+    principale().Utilisateur = QStringLiteral("paul");
+    principale().ListeUtilisateurs = {QStringLiteral("Marie"), QStringLiteral("Paul")};
+    QStringList droits(21, QStringLiteral("1"));
+    droits[12] = QStringLiteral("0");
+    principale().Droits = droits.join(QLatin1Char(';'));
+    Agenda::EnregistrerEcrans();
+    auto *f = qobject_cast<FormNewCal *>(Ecrans::Obtenir(QStringLiteral("FormNewCal")));
+    QVERIFY(f);
+    QVERIFY(!f->ListeUtilisateurs->isEnabled());
+    QCOMPARE(f->ListeUtilisateurs->currentRow(), 1);  // whatever the letter case
+    f->ListeUtilisateurs_ItemClick(0);
+    QCOMPARE(f->etat().UtilisateurAffiche, QStringLiteral("paul"));
+    Ecrans::DechargerTout();
+  }
+
+  // The 200th box stops the drawing with its message.
+  void limite_data() { Support::moteurs_data(); }
+  void limite() {
+    QVERIFY2(ouvrir(), m_banc->erreur());
+    {
+      Sql::Transaction t;
+      for (int i = 0; i < 160; ++i)
+        m_banc->evenement(m_societesPlanning.at(i % 50), a(Debut.addDays(25 + i % 30)),
+                          a(Debut.addDays(-30)), QStringLiteral("Mission"), QStringLiteral("Planning"));
+      QVERIFY(t.valider());
+    }
+    auto *f = qobject_cast<FormNewCal *>(Ecrans::Obtenir(QStringLiteral("FormNewCal")));
+    f->LabelFree_Click(9);
+    QCOMPARE(m_banc->messages.dernier(), QStringLiteral("200 premières occurrences affichées"));
+    QCOMPARE(f->calendrier()->cadres().size(), qsizetype(200));
+    QCOMPARE(f->etat().NbCadres, 201);
+    QVERIFY(!f->LignesPlanning().at(199).isEmpty());
+    // Back to the week: the planning's boxes go.
+    f->LabelFree_Click(6);
+    QVERIFY(!f->FramePlanning->isVisible());
+    QVERIFY(f->calendrier()->cadres().size() < 200);
+  }
+};
+
+QTEST_MAIN(TstFormNewCal)
+#include "tst_formnewcal.moc"
