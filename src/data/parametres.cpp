@@ -85,7 +85,7 @@ QList<Champ> construireChamps() {
           "PourSortir TypeEnvoi PresentationNumero MajTel CreerTel UtiliserFixe UtiliserSkype "
           "Utilisateur PortCOM CreactionProspect MAJsuivi InterroMSO InterroPOP3 SMTP POP3 "
           "PorSMTP PorPOP MotDePasse CodeUtilisateur Identification MonEmail MaSignature "
-          "DossierOutlook",
+          "DossierOutlook CommandePublication AccueilWeb",
           "ControleMAJ EnvoiDirectMAPI DeployerStatutsCV ModeSynchro RecupPJ UseSSL "
           "SaisiePredictive UtiliserXLite GererReccurrents AnteChrono UseGoogleAccount ModeRapide "
           "NePasExecuterProcessus AlerteActions ConfirmMAJ WE IdentSMTP MAJOutlook Numeroteur "

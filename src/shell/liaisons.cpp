@@ -60,6 +60,7 @@
 #include "shell/survol.h"
 #include "sync/formsynchronisation.h"
 #include "sync/gcalmodule.h"
+#include "web/publicationecrans.h"
 #include "sync/synchrogoogle.h"
 #include "ui/formmsgbox.h"
 
@@ -117,6 +118,7 @@ void enregistrerEcrans() {
   Synchro::EnregistrerEcrans();
   Offres::EnregistrerEcrans();
   Courrier::EnregistrerEcrans();
+  Publication::EnregistrerEcrans();
 }
 
 // The candidate hover card routine over the shell's card window.
