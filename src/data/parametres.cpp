@@ -84,7 +84,8 @@ QList<Champ> construireChamps() {
           "MAJOutlook Numeroteur AlerteTousMails InformerTel DejaVu JoursMails JoursAlertes "
           "PourSortir TypeEnvoi PresentationNumero MajTel CreerTel UtiliserFixe UtiliserSkype "
           "Utilisateur PortCOM CreactionProspect MAJsuivi InterroMSO InterroPOP3 SMTP POP3 "
-          "PorSMTP PorPOP MotDePasse CodeUtilisateur Identification MonEmail MaSignature "
+          "PorSMTP PorPOP MotDePasse CodeUtilisateur Identification MonEmail CommandePublication "
+          "AccueilWeb MaSignature "
           "DossierOutlook",
           "ControleMAJ EnvoiDirectMAPI DeployerStatutsCV ModeSynchro RecupPJ UseSSL "
           "SaisiePredictive UtiliserXLite GererReccurrents AnteChrono UseGoogleAccount ModeRapide "

@@ -63,6 +63,7 @@
 #include "shell/survol.h"
 #include "sync/formsynchronisation.h"
 #include "sync/gcalmodule.h"
+#include "web/publicationecrans.h"
 #include "sync/synchrogoogle.h"
 #include "ui/formmsgbox.h"
 
@@ -122,6 +123,7 @@ void enregistrerEcrans() {
   Courrier::EnregistrerEcrans();
   Parametrage::EnregistrerEcrans(&Shell::Lancer);
   Appels::EnregistrerEcrans();
+  Publication::EnregistrerEcrans();
 }
 
 // The candidate hover card routine over the shell's card window.

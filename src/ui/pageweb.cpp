@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <QWebChannel>
 #include <QWebEnginePage>
+#include <QWebEngineHttpRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -177,16 +178,17 @@ class PageWebPage : public QWebEnginePage {
  protected:
   bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool principal) override {
     const PageWeb::Contenu c = m_vue->contenu();
-    if (type == NavigationTypeFormSubmitted) return false;  // reported by the bridge
+    const bool web = url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
+    // Generated pages: reported by the bridge. Web pages: sent, never reported.
+    if (type == NavigationTypeFormSubmitted) return c == PageWeb::Contenu::Web && web;
+    if (type == NavigationTypeBackForward && c == PageWeb::Contenu::Web) return web;
     const bool memeDocument =
         url.adjusted(QUrl::RemoveFragment) == this->url().adjusted(QUrl::RemoveFragment);
     if (type == NavigationTypeLinkClicked) {
       if (memeDocument && url.hasFragment() && c == PageWeb::Contenu::Programme)
         return true;                  // the bridge reports it
       if (memeDocument) return true;  // outside content: scrolls, never acted on
-      if (c == PageWeb::Contenu::Web && principal &&
-          (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")))
-        return true;
+      if (c == PageWeb::Contenu::Web && principal && web) return true;
       emit m_vue->LienExterieur(url);
       return false;
     }
@@ -342,6 +344,22 @@ void PageWeb::AfficherAdresse(const QUrl &adresse, Contenu contenu) {
     return;
   }
   m_page->load(adresse);
+}
+
+void PageWeb::AfficherAdresse(const QUrl &adresse,
+                              const QList<QPair<QByteArray, QByteArray>> &entetes) {
+  preparer(Contenu::Web);
+  QWebEngineHttpRequest requete(adresse);
+  for (const auto &e : entetes) requete.setHeader(e.first, e.second);
+  m_page->load(requete);
+}
+
+void PageWeb::Precedent() {
+  m_page->triggerAction(QWebEnginePage::Back);
+}
+
+void PageWeb::Suivant() {
+  m_page->triggerAction(QWebEnginePage::Forward);
 }
 
 void PageWeb::Vider() {

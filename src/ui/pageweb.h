@@ -7,7 +7,8 @@
 // already shown; a submitted form is reported by Formulaire() with its field values and
 // loads nothing. Outside content (a mail's HTML: Contenu::Courrier, a web page:
 // Contenu::Web) runs no script, reads no local file, never reports a marker nor a form,
-// and, for a mail, loads nothing from the network.
+// and, for a mail, loads nothing from the network. A web page may submit its forms to
+// http(s) addresses (directories are searched through them); they are not reported.
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -41,6 +42,11 @@ class PageWeb : public QWidget {
                      const QUrl &base = {});
   // Shows an address (web browsing).
   void AfficherAdresse(const QUrl &adresse, Contenu contenu = Contenu::Web);
+  // Shows a web address asked with these request headers (a User-Agent among them).
+  void AfficherAdresse(const QUrl &adresse, const QList<QPair<QByteArray, QByteArray>> &entetes);
+  // Back and forward in the pages shown (nothing when there is none).
+  void Precedent();
+  void Suivant();
   // Empties the page.
   void Vider();
 

@@ -1,0 +1,70 @@
+#pragma once
+// "Publication des offres": the offers to publish, the form of the page and the
+// publication settings (shared by every user of the base), the page as it will be seen,
+// and "Publier" (FTP upload, or the user's own publication command).
+// Rules: publicationpage.h and publicationftp.h.
+#include <QWidget>
+
+#include "web/publicationftp.h"
+#include "web/publicationpage.h"
+
+class BoutonZel;
+class PageWeb;
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QRadioButton;
+
+class FormPublicationAO : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(QString AOPublic READ AOPublic)
+
+ public:
+  explicit FormPublicationAO(QWidget *parent = nullptr);
+  ~FormPublicationAO() override;
+
+  QString AOPublic() const { return m_aoPublic; }
+  Publication::Options options() const;
+  Publication::EnvoiFtp *envoi() const { return m_envoi; }
+
+  Q_INVOKABLE void InitListeOffres();
+  Q_INVOKABLE void GenererPage();
+  Q_INVOKABLE void Generer_Click();
+  Q_INVOKABLE void BoutonPublier_Click();
+
+  // Controls the tests drive.
+  QListWidget *List1 = nullptr;
+  QCheckBox *mois3 = nullptr, *Sommaire = nullptr, *PublierSite = nullptr, *PublierReseau = nullptr;
+  QLineEdit *AdresseFTP = nullptr, *RepFTP = nullptr, *LoginFTP = nullptr, *PasswordFTP = nullptr,
+            *EmailReponse = nullptr, *NomContactReponse = nullptr;
+  QRadioButton *Option1[3] = {};
+  QRadioButton *FormatFic[2] = {};
+  BoutonZel *Generer = nullptr, *BoutonPublier = nullptr;
+  QPlainTextEdit *ReponseFTP = nullptr;
+  PageWeb *WebBrowser1 = nullptr;
+
+ signals:
+  // The upload ended (its lines are in ReponseFTP).
+  void PublicationTerminee(bool ok);
+
+ protected:
+  void showEvent(QShowEvent *e) override;
+  void closeEvent(QCloseEvent *e) override;
+
+ private:
+  void PublierFTP(const QString &fichier);
+  void ajouter(const QString &ligne);
+
+  QString m_aoPublic;
+  QList<Publication::Responsable> m_responsables;
+  Publication::EnvoiFtp *m_envoi = nullptr;
+  QString m_nomDistant;
+  bool m_place = false;
+  bool m_chargement = true;
+};
+
+namespace Publication {
+// Registers FormPublicationAO in the screen registry.
+void EnregistrerEcran();
+}  // namespace Publication

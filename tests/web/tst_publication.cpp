@@ -1,0 +1,343 @@
+// The job-offer page and its publication, on a seeded base: the page of no offer and of
+// chosen offers (summary, levels, filled offers, reply contacts, markup of an offer never
+// reaching the page, Windows-1252 with entities), the CSV file, the offer list and its
+// period, the selection read as numbers only; then the window: "Enregistrer" keeping the
+// password out of the shared settings, and "Publier" to the local FTP server (the "Rep."
+// cases, a wrong password, a missing directory, the missing settings), an "Adresse FTP"
+// that looks like a program, and the user's own command.
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "common/ecrans.h"
+#include "common/encodage.h"
+#include "common/horloge.h"
+#include "common/message.h"
+#include "common/principale.h"
+#include "data/parametres.h"
+#include "data/secrets.h"
+#include "data/sql.h"
+#include "support/environnement.h"
+#include "support/serveurs.h"
+#include "supportdata/basedetest.h"
+#include "supportdata/photo.h"
+#include "ui/controles.h"
+#include "web/formpublicationao.h"
+#include "web/publicationftp.h"
+#include "web/publicationpage.h"
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+const QString Tete = QStringLiteral(
+    "<HTML>\r\n<meta http-equiv='Content-Type' content='text/html; charset=iso-8859-1'>\r\n"
+    "<FONT Face='Arial' size=2><A NAME='debut'></A>\r\n");
+
+void cliquer(BoutonZel *b) {
+  QTest::mouseClick(b, Qt::LeftButton, {}, b->zoneLegende().center());
+}
+
+qint64 offre(const QString &fonction, int ilYa, const QString &etat, const QVariantMap &plus = {}) {
+  QVariantMap v{{QStringLiteral("Fonction"), fonction},
+                {QStringLiteral("DateCreation"), Horloge::aujourdhui().addDays(-ilYa)},
+                {QStringLiteral("EtatAO"), etat},
+                {QStringLiteral("ReferenceAO"), QStringLiteral("REF-") + QString::number(ilYa)},
+                {QStringLiteral("TypeContrat"), QStringLiteral("CDI")},
+                {QStringLiteral("Utilisateur"), QStringLiteral("paul")}};
+  for (auto it = plus.begin(); it != plus.end(); ++it) v[it.key()] = it.value();
+  return Sql::inserer(QStringLiteral("AO"), v);
+}
+
+}  // namespace
+
+class TstPublication : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<Support::Environnement> m_env;
+  std::unique_ptr<Support::BaseDeTest> m_base;
+
+  bool preparer(Support::Moteur moteur) {
+    m_env = std::make_unique<Support::Environnement>();
+    m_base = std::make_unique<Support::BaseDeTest>(moteur);
+    principale().Utilisateur = QStringLiteral("Paul");
+    principale().Droits.clear();
+    return m_base->ouverte();
+  }
+
+ private slots:
+  void cleanup() {
+    Ecrans::DechargerTout();
+    m_base.reset();
+    m_env.reset();
+  }
+
+  void page_data() { Support::moteurs_data(); }
+  void page() {
+    QVERIFY2(preparer(Support::moteurCourant()), m_base->erreur());
+    Sql::inserer(QStringLiteral("Utilisateurs"),
+                 {{QStringLiteral("UserName"), QStringLiteral("paul")},
+                  {QStringLiteral("Utilisateur"), QStringLiteral("Paul")},
+                  {QStringLiteral("Parametres"),
+                   QStringLiteral("Utilisateur=Paul\r\nMonEmail=paul@cabinet.fr\r\n")}});
+    Sql::inserer(
+        QStringLiteral("Utilisateurs"),
+        {{QStringLiteral("UserName"), QStringLiteral("Systeme")},
+         {QStringLiteral("Parametres"), QStringLiteral("MonEmail=commun@cabinet.fr\r\n")}});
+    const QList<Publication::Responsable> resp = Publication::ChargerResponsables();
+    QCOMPARE(resp.size(), 1);
+    QCOMPARE(resp.first().email, QStringLiteral("paul@cabinet.fr"));
+
+    Publication::Options o;
+    o.raisonSociale = QStringLiteral("Cabinet <b>Alpha</b>");
+    // No offer.
+    QByteArray vide = Publication::GenererContenu({}, o, resp);
+    QCOMPARE(vide, (Tete + QStringLiteral("<b>NOS POSTES A POURVOIR</B><BR><BR>\r\n<BR><BR>\r\n"
+                                          "Aucune offre actuellement\r\n</FONT></HTML>\r\n\r\n"))
+                       .toLatin1());
+    o.format = Publication::Format::Csv;
+    QCOMPARE(Publication::GenererContenu({}, o, resp), QByteArray("\r\n"));
+    QCOMPARE(Publication::GenererContenu({424242}, o, resp), QByteArray("\r\n"));
+    o.format = Publication::Format::Html;
+
+    const qint64 a =
+        offre(QStringLiteral("<script>alert(1)</script>Soudeur"), 10, QStringLiteral("Clos gagné"),
+              {{QStringLiteral("NiveauEtude"), 3},
+               {QStringLiteral("Lieu"), QStringLiteral("Lyon")},
+               {QStringLiteral("Competences"), QStringLiteral("TIG; \"MIG\"")}});
+    const qint64 b = offre(QStringLiteral("Comptable"), 20, QStringLiteral("Annulé"),
+                           {{QStringLiteral("TexteOriginal"),
+                             QStringLiteral("Ligne 1\r\n<img src=x onerror=alert(1)>")}});
+    const QString page = Systeme::DepuisCp1252(Publication::GenererContenu({a, b}, o, resp));
+    QVERIFY(!page.contains(QStringLiteral("<script>")));
+    QVERIFY(
+        page.contains(QStringLiteral("&lt;script&gt;alert(1)&lt;/script&gt;Soudeur</FONT>"
+                                     "&nbsp;&nbsp;<font color=#DD8010>Pourvu</font>")));
+    QVERIFY(page.contains(QStringLiteral("Formation : Bac+3<br>Dipl&ocirc;mes : <br>")));
+    QVERIFY(page.contains(QStringLiteral("<A HREF='#debut' TARGET='_self'>D&eacute;but</A>")));
+    QVERIFY(
+        page.contains(QStringLiteral("La soci&eacute;t&eacute; Cabinet &lt;b&gt;Alpha&lt;/b&gt; "
+                                     "recherche un Comptable")));
+    QVERIFY(
+        page.contains(QStringLiteral("envoyer votre candidature &agrave; Paul par Email &agrave; "
+                                     "<A href='mailto:paul@cabinet.fr?subject=Candidature%20poste"
+                                     "%20de%20Comptable%2C%20reference%20REF-20'>paul@cabinet.fr"
+                                     "</a><br>")));
+    QVERIFY(page.contains(QStringLiteral("Votre contact : <br>")));
+    // The summary, in the selection's order; the cancelled offer is published as open.
+    const QString jourA = Horloge::aujourdhui().addDays(-10).toString(QStringLiteral("dd MM yyyy"));
+    QVERIFY(
+        page.contains(jourA + QStringLiteral("<b>   <A HREF='#r1' TARGET='_self'>&lt;script&gt;")));
+    QVERIFY(
+        page.contains(QStringLiteral("Comptable</a></b> <font size=1>(ref REF-20)</font><br>")));
+    QVERIFY(page.endsWith(QStringLiteral("</FONT></HTML>\r\n\r\n")));
+
+    // The detailed level keeps the offer's lines, as text.
+    o.niveau = Publication::Niveau::Detaillees;
+    o.nomContact = QStringLiteral("Léa");
+    o.emailReponse = QStringLiteral("rh@cabinet.fr");
+    const QByteArray octets = Publication::GenererContenu({b}, o, resp);
+    const QString detail = Systeme::DepuisCp1252(octets);
+    QVERIFY(detail.contains(QStringLiteral("Ligne 1<br>&lt;img src=x onerror=alert(1)&gt;<br>")));
+    QVERIFY(detail.contains(QStringLiteral("Votre contact : L&eacute;a<br>")));
+    QVERIFY(detail.contains(QStringLiteral("mailto:rh@cabinet.fr?subject=")));
+
+    // The CSV: every column of AO, values without quotes nor semicolons.
+    o.format = Publication::Format::Csv;
+    const QStringList lignes =
+        Systeme::DepuisCp1252(Publication::GenererContenu({a}, o, resp)).split(CrLf);
+    QVERIFY(lignes.at(0).startsWith(QStringLiteral("Num;NumSoc;NumContact;ReferenceAO;Fonction;")));
+    QVERIFY(lignes.at(1).contains(QStringLiteral("\"TIG MIG\"")));
+    QCOMPARE(lignes.size(), 4);  // header, one offer, the final empty line twice over
+    QVERIFY(lignes.at(2).isEmpty() && lignes.at(3).isEmpty());
+
+    // The list: 360 days at most, 90 with the switch; the selection read as numbers only.
+    const qint64 vieille = offre(QStringLiteral("Ancienne"), 100, QStringLiteral("Ouvert"));
+    offre(QStringLiteral("Trop ancienne"), 400, QStringLiteral("Ouvert"));
+    const QString selection = QStringLiteral("%1 %2").arg(a).arg(vieille);
+    QList<Publication::EntreeOffre> l = Publication::ListeOffres(false, selection);
+    QCOMPARE(l.size(), 3);
+    QCOMPARE(l.at(0).num, a);
+    QVERIFY(l.at(0).coche && !l.at(1).coche && l.at(2).coche);
+    QCOMPARE(l.at(0).texte,
+             Horloge::aujourdhui().addDays(-10).toString(QStringLiteral("dd/MM/yyyy")) +
+                 QStringLiteral(" <script>alert(1)</script>Soudeur (paul)"));
+    l = Publication::ListeOffres(true, selection);
+    QCOMPARE(l.size(), 2);
+    QCOMPARE(Publication::LireSelection(QStringLiteral("12 15) OR 1=1 -- 18 x 12")),
+             (QList<qint64>{12, 18}));
+  }
+
+  void cibles_data() {
+    QTest::addColumn<QString>("rep");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("repertoire");
+    QTest::addColumn<QString>("nom");
+    QTest::newRow("dossier et fichier") << "www/emplois/offres.htm" << 1 << "www/emplois/"
+                                        << "offres.htm";
+    QTest::newRow("racine") << "/offres.html" << 0 << "/"
+                            << "offres.html";
+    QTest::newRow("majuscules") << "www/OFFRES.HTML" << 0 << "www/"
+                                << "OFFRES.HTML";
+    QTest::newRow("sans barre") << "offres.html" << 0 << "offres.html"
+                                << "annonces-zel.html";
+    QTest::newRow("nom court") << "www/ab.html" << 0 << "www/ab.html"
+                               << "annonces-zel.html";
+    QTest::newRow("deux fichiers") << "www/aaa.html/bbb.csv" << 1 << "www/aaa.html/bbb.csv"
+                                   << "annonces-zel.csv";
+    QTest::newRow("vide") << "" << 1 << ""
+                          << "annonces-zel.csv";
+  }
+  void cibles() {
+    QFETCH(QString, rep);
+    QFETCH(int, format);
+    QFETCH(QString, repertoire);
+    QFETCH(QString, nom);
+    const Publication::Cible c = Publication::AnalyserRepFTP(rep, Publication::Format(format));
+    QCOMPARE(c.repertoire, repertoire);
+    QCOMPARE(c.nom, nom);
+    QVERIFY(Publication::EstCommande(QStringLiteral("C:\\Outils\\publier.bat")));
+    QVERIFY(Publication::EstCommande(QStringLiteral("publier.exe ftp.site.fr")));
+    QVERIFY(!Publication::EstCommande(QStringLiteral("PUBLIER.EXE")));
+  }
+
+  void publier_data() {
+    QTest::addColumn<QString>("rep");
+    QTest::addColumn<QString>("motDePasse");  // empty: the account's
+    QTest::addColumn<QString>("fichier");     // where it lands, empty: nowhere
+    QTest::addColumn<QString>("erreur");      // a word of the error line
+    QTest::newRow("dossier et fichier") << "www/emplois/offres.htm"
+                                        << ""
+                                        << "www/emplois/offres.htm"
+                                        << "";
+    QTest::newRow("racine") << "/offres.html"
+                            << ""
+                            << "offres.html"
+                            << "";
+    QTest::newRow("dossier") << "www"
+                             << ""
+                             << "www/annonces-zel.html"
+                             << "";
+    QTest::newRow("vide") << ""
+                          << ""
+                          << "annonces-zel.html"
+                          << "";
+    QTest::newRow("sans barre") << "offres.html"
+                                << ""
+                                << ""
+                                << "répertoire";
+    QTest::newRow("dossier absent") << "www/absent/offres.htm"
+                                    << ""
+                                    << ""
+                                    << "répertoire";
+    QTest::newRow("mauvais mot de passe") << "www"
+                                          << "faux-secret-42"
+                                          << ""
+                                          << "refusée";
+  }
+  void publier() {
+    QFETCH(QString, rep);
+    QFETCH(QString, motDePasse);
+    QFETCH(QString, fichier);
+    QFETCH(QString, erreur);
+    QVERIFY2(preparer(Support::Moteur::SQLite), m_base->erreur());
+    Support::CompteFtp ftp;
+    QVERIFY2(ftp.disponible(), ftp.erreur());
+    QVERIFY(ftp.deposer(QStringLiteral("www/emplois/lisez-moi.txt"), "x"));
+    const qint64 a = offre(QStringLiteral("Soudeur"), 5, QStringLiteral("Ouvert"));
+    Parametres::FixerValeur(QStringLiteral("AOPublic"), QString::number(a));
+    Systeme::RepondeurEnregistreur messages;
+
+    auto *f = qobject_cast<FormPublicationAO *>(
+        (Publication::EnregistrerEcran(), Ecrans::Devant(QStringLiteral("FormPublicationAO"))));
+    QVERIFY(f);
+    QCOMPARE(f->List1->count(), 1);
+    QCOMPARE(f->List1->item(0)->checkState(), Qt::Checked);
+    f->envoi()->setIntervalle(20);
+    f->AdresseFTP->setText(QStringLiteral("127.0.0.1:%1").arg(ftp.port()));
+    f->LoginFTP->setText(ftp.utilisateur());
+    f->PasswordFTP->setText(motDePasse.isEmpty() ? ftp.motDePasse() : motDePasse);
+    f->RepFTP->setText(rep);
+    QSignalSpy fin(f, &FormPublicationAO::PublicationTerminee);
+    cliquer(f->BoutonPublier);
+    QVERIFY(fin.wait(30000));
+    const QString reponse = f->ReponseFTP->toPlainText();
+    QVERIFY2(!reponse.contains(f->PasswordFTP->text()), qPrintable(reponse));
+    if (fichier.isEmpty()) {
+      QCOMPARE(fin.first().first().toBool(), false);
+      QVERIFY2(reponse.contains(erreur), qPrintable(reponse));
+      QVERIFY(reponse.contains(QStringLiteral(" bytes envoyés")));
+      QCOMPARE(ftp.fichiers(), QStringList{QStringLiteral("www/emplois/lisez-moi.txt")});
+      QCOMPARE(messages.nombre(), 0);
+    } else {
+      QCOMPARE(fin.first().first().toBool(), true);
+      QFile local(Publication::FichierTemporaire());
+      QVERIFY(local.open(QIODevice::ReadOnly));
+      const QByteArray envoye = local.readAll();
+      QCOMPARE(ftp.contenu(fichier), envoye);
+      QVERIFY(Systeme::DepuisCp1252(envoye).contains(QStringLiteral("Soudeur")));
+      QVERIFY2(
+          reponse.startsWith(QString::number(envoye.size()) + QStringLiteral(" Octets envoyés\n")),
+          qPrintable(reponse));
+      QVERIFY(reponse.endsWith(QStringLiteral(" Ko/sec")));
+      QCOMPARE(messages.dernier(), QStringLiteral("Le fichier des annonces est en ligne :") +
+                                       fichier.section(QLatin1Char('/'), -1));
+    }
+    Support::photo(
+        f, QStringLiteral("publication-") + QString::fromLatin1(QTest::currentDataTag())
+                                                .replace(QLatin1Char(' '), QLatin1Char('-')));
+  }
+
+  // What "Publier" does not send: missing settings, an address that looks like a program;
+  // the user's own command; "Enregistrer" keeping the password in the secrets store.
+  void reglages() {
+    QVERIFY2(preparer(Support::Moteur::SQLite), m_base->erreur());
+    Systeme::RepondeurEnregistreur messages;
+    Publication::EnregistrerEcran();
+    auto *f =
+        qobject_cast<FormPublicationAO *>(Ecrans::Devant(QStringLiteral("FormPublicationAO")));
+    QVERIFY(f);
+    f->AdresseFTP->setText(QStringLiteral("ftp.cabinet.fr"));
+    f->LoginFTP->setText(QStringLiteral("cabinet"));
+    cliquer(f->BoutonPublier);
+    QCOMPARE(messages.dernier(),
+             QStringLiteral("Veuillez d'abord saisir les paramètres de publication"));
+    QVERIFY(!f->envoi()->enCours());
+
+    f->AdresseFTP->setText(QStringLiteral("C:\\Outils\\publier.exe"));
+    f->PasswordFTP->setText(QStringLiteral("s3cret-ftp"));
+    cliquer(f->BoutonPublier);
+    QVERIFY(f->ReponseFTP->toPlainText().contains(QStringLiteral("n'est pas lancée")));
+    QVERIFY(!f->envoi()->enCours());
+
+    const QString temoin = Publication::FichierTemporaire() + QStringLiteral("-publie");
+    Parametres::FixerValeur(QStringLiteral("CommandePublication"),
+                            QStringLiteral("/usr/bin/touch \"%f-publie\""));
+    cliquer(f->BoutonPublier);
+    QCOMPARE(f->ReponseFTP->toPlainText(), QStringLiteral("Shell OK"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(temoin), 10000);
+
+    f->AdresseFTP->setText(QStringLiteral("ftp.cabinet.fr"));
+    f->RepFTP->setText(QStringLiteral("www/emplois"));
+    cliquer(f->Generer);
+    const QString commun = Sql::valeur(QStringLiteral("SELECT Parametres FROM Utilisateurs WHERE "
+                                                      "UserName = 'Systeme'"))
+                               .toString();
+    QVERIFY2(commun.contains(QStringLiteral("AdresseFTP=ftp.cabinet.fr")), qPrintable(commun));
+    QVERIFY(commun.contains(QStringLiteral("RepFTP=www/emplois")));
+    QVERIFY(!commun.contains(QStringLiteral("s3cret-ftp")));
+    QStringList gardes;
+    for (const QString &cle : Secrets::Cles())
+      if (cle.contains(QStringLiteral("PasswordFTP"))) gardes << Secrets::Lire(cle);
+    QCOMPARE(gardes, QStringList{QStringLiteral("s3cret-ftp")});
+    Support::photo(f, QStringLiteral("publication"));
+  }
+};
+
+QTEST_MAIN(TstPublication)
+#include "tst_publication.moc"
