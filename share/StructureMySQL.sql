@@ -229,7 +229,7 @@ CREATE TABLE `Processus` (
   `Confirmation` TINYINT(1) NOT NULL DEFAULT 0,
   `Declencheur` SMALLINT,
   `Param` VARCHAR(255),
-  `Subordonne` VARCHAR(255),
+  `Subordonne` LONGTEXT,
   PRIMARY KEY (`Num`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 

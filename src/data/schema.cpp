@@ -260,7 +260,7 @@ Table processus() {
                 oui("Confirmation"),
                 {QStringLiteral("Declencheur"), Genre::Entier16, 0, {}},
                 tx("Param"),
-                tx("Subordonne")};
+                memo("Subordonne")};
   return t;
 }
 

@@ -311,6 +311,7 @@ void LierOperations() {
   ModProcessus::FermerAlerteProcessus.Lier(&Alertes::FermerProcessus);
   ModProcessus::TerminerAlerteProcessus.Lier([] { Alertes::TerminerProcessus(); });
 
+  LierProcessus();
   lierVoletAO();
   lierFenetre();
   lierInfobulle();

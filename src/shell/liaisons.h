@@ -14,5 +14,7 @@ void DelierMessage();
 // folder that provides it, and registers the screens of every folder in the registry.
 // main() calls it once the QApplication exists; each new provider adds its lines there.
 void LierOperations();
+// The automatic processes' part of that list (called by LierOperations).
+void LierProcessus();
 
 }  // namespace Shell

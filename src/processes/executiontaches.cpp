@@ -1,0 +1,433 @@
+#include "processes/executiontaches.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QPointer>
+#include <QPrinterInfo>
+#include <QSaveFile>
+#include <QTimer>
+
+#include "common/chaines.h"
+#include "common/conversions.h"
+#include "common/fichiers.h"
+#include "common/horloge.h"
+#include "common/journal.h"
+#include "common/message.h"
+#include "common/plateforme.h"
+#include "common/principale.h"
+#include "data/base.h"
+#include "data/liensfenetre.h"
+#include "data/parametres.h"
+#include "data/processus.h"
+#include "data/sql.h"
+#include "processes/servicesprocessus.h"
+#include "ui/pageweb.h"
+
+namespace ModProcessus {
+
+namespace {
+
+const QString kLieuExecution = QStringLiteral("ModProcessus.ExecuterTachesProcessus");
+const QString kCrLfExecution = QStringLiteral("\r\n");
+
+FabriqueImprimante &execution_fabrique() {
+  static FabriqueImprimante f;
+  return f;
+}
+
+int &execution_delai() {
+  static int ms = 30000;
+  return ms;
+}
+
+QString execution_horodatage() {
+  return Horloge::maintenant().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+}
+
+// --- claims -------------------------------------------------------------------------------
+
+struct LigneTache {
+  qint64 num = 0;
+  qint64 numSoc = -1;
+  QString detail;    // as read
+  QString reservee;  // the text with this copy's claim, once claimed
+};
+
+// The text without any claim line.
+QString execution_sansReservation(const QString &detail) {
+  const QString debut = kCrLfExecution + DebutReservation();
+  qsizetype i = detail.indexOf(debut);
+  if (i < 0) return detail;
+  QString t = detail;
+  while (i >= 0) {
+    const qsizetype fin = t.indexOf(kCrLfExecution, i + debut.size());
+    t.remove(i, (fin < 0 ? t.size() : fin) - i);
+    i = t.indexOf(debut);
+  }
+  return t;
+}
+
+// Whether another copy claimed the row less than the delay ago.
+bool execution_reserveeAilleurs(const QString &detail) {
+  const QString debut = kCrLfExecution + DebutReservation() + QLatin1Char(' ');
+  const qsizetype i = detail.lastIndexOf(debut);
+  if (i < 0) return false;
+  const QDateTime quand = QDateTime::fromString(detail.mid(i + debut.size(), 19),
+                                                QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+  if (!quand.isValid()) return false;
+  return quand.secsTo(Horloge::maintenant()) < qint64(DelaiReservationMinutes()) * 60;
+}
+
+// Replaces the row's text by `nouveau` only if it still reads `attendu`.
+bool execution_remplacer(qint64 num, const QString &attendu, const QString &nouveau) {
+  QSqlQuery q =
+      Sql::executer(QStringLiteral("UPDATE Evenements SET Detail = ? WHERE Num = ? AND ") +
+                        Sql::binaire(QStringLiteral("Detail")) + QStringLiteral(" = ?"),
+                    {nouveau, num, attendu});
+  return Sql::lignesModifiees(q) == 1;
+}
+
+bool execution_reserver(LigneTache &l) {
+  const QString texte = execution_sansReservation(l.detail) + kCrLfExecution + DebutReservation() +
+                        QLatin1Char(' ') + execution_horodatage() + QStringLiteral(" (") +
+                        Plateforme::NomOrdinateur() + QLatin1Char(' ') +
+                        QString::number(QCoreApplication::applicationPid()) + QLatin1Char(')');
+  if (!execution_remplacer(l.num, l.detail, texte)) return false;
+  l.reservee = texte;
+  return true;
+}
+
+// The done mark in place of the claim.
+void execution_marquer(const LigneTache &l, const QString &marque) {
+  const QString suffixe = kCrLfExecution + marque + QLatin1Char(' ') + execution_horodatage();
+  if (execution_remplacer(l.num, l.reservee, execution_sansReservation(l.reservee) + suffixe))
+    return;
+  // Someone changed the row meanwhile (the event card): the mark goes after their text.
+  const QString actuel =
+      Sql::valeur(QStringLiteral("SELECT Detail FROM Evenements WHERE Num = ?"), {l.num})
+          .toString();
+  Sql::modifier(QStringLiteral("Evenements"),
+                {{QStringLiteral("Detail"), execution_sansReservation(actuel) + suffixe}},
+                Filtre(QStringLiteral("Num = ?"), {l.num}));
+}
+
+void execution_liberer(const LigneTache &l) {
+  execution_remplacer(l.num, l.reservee, execution_sansReservation(l.reservee));
+}
+
+// --- the tasks ----------------------------------------------------------------------------
+
+// Parameter 1 of a task: from the second character after the label to the line's end.
+QString execution_parametreLigne(const QString &detail, qsizetype posLibelle,
+                                 const QString &libelle) {
+  const qsizetype debut = posLibelle + libelle.size() + 1;
+  if (debut > detail.size()) return {};
+  const qsizetype fin = detail.indexOf(kCrLfExecution, debut);
+  return detail.mid(debut, fin < 0 ? -1 : fin - debut);
+}
+
+struct Modele {
+  bool trouve = false;
+  QString sujet, contenu;
+};
+
+Modele execution_modele(const QString &nom) {
+  const QList<QVariantMap> l = Sql::lignes(
+      QStringLiteral("SELECT NomModele, Sujet, Contenu FROM Modeles WHERE NomModele = ?"), {nom});
+  Modele m;
+  if (l.isEmpty()) return m;
+  m.trouve = true;
+  m.sujet = l.first().value(QStringLiteral("Sujet")).toString();
+  m.contenu = l.first().value(QStringLiteral("Contenu")).toString();
+  return m;
+}
+
+enum class Issue { Fait, Erreur, ModeleManquant, EnAttente, Interrompre };
+
+Issue execution_mail(const LigneTache &l, const QString &detail, qsizetype pos) {
+  const QString libelle = LibelleTache(4);
+  const QString nomModele = execution_parametreLigne(detail, pos, libelle);
+  QString destinataire;
+  const qsizetype dest = detail.indexOf(QStringLiteral("dest:"));
+  if (dest >= 0) {
+    const qsizetype fin = detail.indexOf(kCrLfExecution, dest + 5);
+    destinataire = detail.mid(dest + 5, fin < 0 ? -1 : fin - dest - 5);
+  }
+  const QVariantMap societe = Sql::ligne(
+      QStringLiteral("SELECT NomContact, Email FROM Societes WHERE Num = ?"), {l.numSoc});
+  const QString nomContact = societe.value(QStringLiteral("NomContact")).toString();
+  const QString email = societe.value(QStringLiteral("Email")).toString();
+  const Modele m = execution_modele(nomModele);
+  if (!m.trouve) return Issue::ModeleManquant;
+
+  const Principale &p = principale();
+  const QString emailSociete = Parametres::Valeur(QStringLiteral("EmailSociete"));
+  MailTache mail;
+  mail.expediteur = !emailSociete.isEmpty()
+                        ? Parametres::Valeur(QStringLiteral("RaisonSociale")) + QLatin1Char('<') +
+                              emailSociete + QLatin1Char('>')
+                        : p.Utilisateur + QLatin1Char('<') +
+                              Parametres::Valeur(QStringLiteral("MonEmail")) + QLatin1Char('>');
+  QString corps = FusionnerModele(m.contenu.trimmed(), qint32(l.numSoc), -1, -1);
+  const QString civilite = Civilite(nomContact);
+  corps.replace(QStringLiteral("#nom#"), nomContact);
+  corps.replace(QStringLiteral("#prenom#"), QString());
+  corps.replace(QStringLiteral("#titre#"), civilite);
+  corps.replace(QStringLiteral("#titrelong#"), civilite);
+  mail.destinataire = destinataire.isEmpty()
+                          ? nomContact + QLatin1Char('<') + email + QLatin1Char('>')
+                          : destinataire;
+  mail.sujet = m.sujet;
+  mail.html = corps;
+  mail.texte = Systeme::HtmlVersTexte(corps);
+
+  bool envoye = false;
+  if (!p.Visible &&
+      TraitementChaines::NombreEnTete(Parametres::Valeur(QStringLiteral("TypeEnvoi"))) == 1) {
+    // The desktop mail client only shows the mail to someone: nobody is there to send it.
+    Systeme::LogError(kLieuExecution, 0,
+                      QStringLiteral("Envoi par le client de messagerie impossible sans fenêtre "
+                                     "(tâche %1)")
+                          .arg(l.num));
+  } else {
+    envoye = EnvoyerMailTache(mail);
+  }
+  if (envoye) return Issue::Fait;
+  if (p.Argument.isEmpty() && email.contains(QLatin1Char('@')) &&
+      email.contains(QLatin1Char('.')) &&
+      Systeme::AfficherMessage(QStringLiteral("Poursuivre le processus ?"), true) != 1)
+    return Issue::Interrompre;
+  return Issue::Erreur;
+}
+
+Issue execution_categorie(const LigneTache &l, const QString &detail, qsizetype pos,
+                          bool *categories) {
+  const QString categorie = execution_parametreLigne(detail, pos, LibelleTache(5));
+  if (Sql::modifier(QStringLiteral("Societes"), {{QStringLiteral("Categorie"), categorie}},
+                    Filtre(QStringLiteral("Num = ?"), {l.numSoc})) < 0)
+    return Issue::Erreur;
+  *categories = true;
+  Systeme::PurgerCache();
+  AfficherCategorieFiche(l.numSoc, categorie);
+  return Issue::Fait;
+}
+
+QString execution_cheminPage() {
+  const QString nom =
+      principale().Argument.isEmpty()
+          ? QStringLiteral("TempOrvelle.html")
+          : QStringLiteral("TempOrvelle-%1.html").arg(QCoreApplication::applicationPid());
+  return QDir(Plateforme::DossierTemp()).filePath(nom);
+}
+
+// Loads the page into a hidden page component and prints it on the printer without a
+// dialog, each step within the time limit.
+bool execution_imprimer(const QString &html, qint64 num) {
+  const QString chemin = execution_cheminPage();
+  QFile::remove(chemin);
+  QSaveFile f(chemin);
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  f.write("<meta charset=\"utf-8\">\r\n");
+  f.write(html.toUtf8());
+  f.write("\r\n");
+  if (!f.commit()) return false;
+
+  std::unique_ptr<QPrinter> imprimante;
+  if (execution_fabrique()) {
+    imprimante = execution_fabrique()();
+  } else {
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (!info.isNull()) imprimante = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+  }
+  if (!imprimante) {
+    Systeme::LogError(kLieuExecution, 0,
+                      QStringLiteral("Aucune imprimante pour la tâche %1").arg(num));
+    return false;
+  }
+
+  auto *page = new PageWeb;
+  page->setAttribute(Qt::WA_DontShowOnScreen);
+  page->resize(800, 1000);
+  page->show();
+  bool charge = false;
+  {
+    QEventLoop boucle;
+    QObject::connect(page, &PageWeb::Charge, &boucle, [&](bool ok) {
+      charge = ok;
+      boucle.quit();
+    });
+    QTimer::singleShot(execution_delai(), &boucle, &QEventLoop::quit);
+    if (page->AfficherFichier(chemin, PageWeb::Contenu::Programme)) boucle.exec();
+  }
+  if (!charge) {
+    delete page;
+    Systeme::LogError(kLieuExecution, 0,
+                      QStringLiteral("Page de la tâche %1 non chargée").arg(num));
+    return false;
+  }
+  // The printer lives until the print ends, even after the time limit.
+  QPrinter *p = imprimante.release();
+  bool fini = false, ok = false;
+  QEventLoop boucle;
+  QPointer<QEventLoop> garde(&boucle);
+  QObject::connect(page, &PageWeb::Imprime, page, [&fini, &ok, garde, page, p](bool b) {
+    if (garde) {
+      fini = true;
+      ok = b;
+      garde->quit();
+    }
+    delete p;
+    page->deleteLater();
+  });
+  QTimer::singleShot(execution_delai(), &boucle, &QEventLoop::quit);
+  page->Imprimer(p);
+  if (!fini) boucle.exec();
+  if (!fini) {
+    Systeme::LogError(kLieuExecution, 0,
+                      QStringLiteral("Impression de la tâche %1 non terminée").arg(num));
+    return false;
+  }
+  return ok;
+}
+
+Issue execution_impression(const LigneTache &l, const QString &detail, qsizetype pos) {
+  QString nom = detail.mid(pos + LibelleTache(6).size() + 1);
+  nom.remove(kCrLfExecution);
+  const Modele m = execution_modele(nom);
+  if (!m.trouve) return Issue::EnAttente;
+  // The candidate whose own company is the task's, or none.
+  qint32 numCV = -1;
+  if (Fonctionnel::TableExiste(QStringLiteral("CV"))) {
+    const QVariant n = Sql::valeur(
+        QStringLiteral("SELECT Num FROM CV WHERE NumSoc = ? ORDER BY Num") + Sql::limite(1),
+        {l.numSoc});
+    if (n.isValid() && n.toLongLong() > 0) numCV = qint32(n.toLongLong());
+  }
+  const QString html = FusionnerModele(m.contenu, qint32(l.numSoc), -1, numCV);
+  return execution_imprimer(html, l.num) ? Issue::Fait : Issue::Erreur;
+}
+
+}  // namespace
+
+QString MarqueExecutee() {
+  return Systeme::Libelle(QStringLiteral("Tâche exécutée le"));
+}
+
+QString MarqueErreur() {
+  return Systeme::Libelle(QStringLiteral("Tâche exécutée avec erreur le"));
+}
+
+QString MarqueModeleManquant() {
+  return Systeme::Libelle(QStringLiteral("Tâche exécutée avec erreur (Modele manquant) le"));
+}
+
+QString DebutReservation() {
+  return QStringLiteral("Tâche en cours d'exécution le");
+}
+
+int DelaiReservationMinutes() {
+  return 30;
+}
+
+QString Civilite(const QString &nomContact) {
+  const qsizetype blanc = nomContact.indexOf(QLatin1Char(' '));
+  if (blanc < 3) return {};
+  return TraitementChaines::EstFeminin(nomContact.left(blanc + 1))
+             ? Systeme::Libelle(QStringLiteral("Madame"))
+             : Systeme::Libelle(QStringLiteral("Monsieur"));
+}
+
+void DefinirImprimante(FabriqueImprimante fabrique) {
+  execution_fabrique() = std::move(fabrique);
+}
+
+void DefinirDelaiImpression(int ms) {
+  execution_delai() = ms;
+}
+
+BilanExecution ExecuterTaches() {
+  BilanExecution bilan;
+  const Principale &p = principale();
+  if (Parametres::Coche(QStringLiteral("NePasExecuterProcessus"))) return bilan;
+  if (p.Argument == QLatin1String("Auto"))
+    Systeme::EcrireFichier(Plateforme::DossierTemp() + QStringLiteral("/SuiviProcessVyn.txt"),
+                           execution_horodatage() + QStringLiteral(" : processus exec taches"), 1);
+  const bool interactif = p.Argument.isEmpty();
+  const QDate aujourdhui = Horloge::aujourdhui();
+  const QList<QVariantMap> rangees = Sql::lignes(
+      QStringLiteral("SELECT Num, NumSoc, Detail FROM Evenements WHERE DateEvenement >= ? AND "
+                     "DateEvenement < ? ORDER BY Num"),
+      {QDateTime(aujourdhui.addDays(-1), QTime(0, 0)),
+       QDateTime(aujourdhui.addDays(1), QTime(0, 0))});
+  if (rangees.isEmpty()) return bilan;
+
+  const QString libelles[3] = {LibelleTache(4), LibelleTache(5), LibelleTache(6)};
+  bool categories = false;
+  for (const QVariantMap &r : rangees) {
+    LigneTache l;
+    l.num = r.value(QStringLiteral("Num")).toLongLong();
+    const QVariant soc = r.value(QStringLiteral("NumSoc"));
+    l.numSoc = soc.isNull() ? -1 : soc.toLongLong();
+    l.detail = r.value(QStringLiteral("Detail")).toString();
+    const QString detail = execution_sansReservation(l.detail);
+    if (detail.contains(QStringLiteral("(TRC")) &&
+        !detail.contains(QStringLiteral("Tâche exécutée")) &&
+        !execution_reserveeAilleurs(l.detail)) {
+      int genre = -1;
+      qsizetype pos = -1;
+      for (int i = 0; i < 3 && genre < 0; ++i) {
+        pos = detail.indexOf(libelles[i]);
+        if (pos >= 0) genre = 4 + i;
+      }
+      // A mail without a company stays pending.
+      if (genre == 4 && l.numSoc <= -1) genre = -1;
+      if (genre > 0 && execution_reserver(l)) {
+        Issue issue = Issue::Erreur;
+        if (genre == 4)
+          issue = execution_mail(l, detail, pos);
+        else if (genre == 5)
+          issue = execution_categorie(l, detail, pos, &categories);
+        else
+          issue = execution_impression(l, detail, pos);
+        switch (issue) {
+          case Issue::Fait:
+            execution_marquer(l, MarqueExecutee());
+            ++bilan.executees;
+            break;
+          case Issue::Erreur:
+            execution_marquer(l, MarqueErreur());
+            ++bilan.executees;
+            break;
+          case Issue::ModeleManquant:
+            execution_marquer(l, MarqueModeleManquant());
+            ++bilan.executees;
+            break;
+          case Issue::EnAttente:
+            execution_liberer(l);
+            break;
+          case Issue::Interrompre:
+            execution_liberer(l);
+            bilan.interrompu = true;
+            return bilan;
+        }
+      }
+    }
+    ++bilan.lignes;
+    if (interactif)
+      LiensFenetre::AfficherInfo(QStringLiteral("Processus auto  ") +
+                                 QString::number(bilan.lignes));
+  }
+  if (interactif) {
+    LiensFenetre::AfficherInfo(QStringLiteral(" - Fin d'exécution des processus"));
+    LiensFenetre::AfficherInfo(QString());
+    if (categories) ActualiserListeCategories();
+  }
+  return bilan;
+}
+
+void ExecuterTachesProcessus() {
+  ExecuterTaches();
+}
+
+}  // namespace ModProcessus

@@ -1,0 +1,48 @@
+#pragma once
+// Running the due process tasks: ModProcessus::ExecuterTachesProcessus.
+//
+// The task rows of yesterday and today that the planner wrote and that bear no done mark:
+// a mail from a template (task 4), a category change (task 5), a template printed (task 6).
+// Reminders are left to people. Each task is carried out once, whatever the number of copies
+// running at the same time on the base: a copy first claims the row by a conditional update
+// (the text it read gets a claim line), acts, then writes the done mark in place of its
+// claim. A claim left by a copy that stopped on the way is taken over after
+// DelaiReservationMinutes().
+#include <QPrinter>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace ModProcessus {
+
+// What a run did.
+struct BilanExecution {
+  int lignes = 0;           // rows read (task rows or not)
+  int executees = 0;        // tasks marked done (with or without error)
+  bool interrompu = false;  // "Annuler" to "Poursuivre le processus ?"
+};
+
+BilanExecution ExecuterTaches();
+// The entry the "Auto" copy and the planner call.
+void ExecuterTachesProcessus();
+
+// The done marks.
+QString MarqueExecutee();        // "Tâche exécutée le"
+QString MarqueErreur();          // "Tâche exécutée avec erreur le"
+QString MarqueModeleManquant();  // "Tâche exécutée avec erreur (Modele manquant) le"
+// The civility a company's main contact name gives: "Madame", "Monsieur", or empty when the
+// first word is shorter than three letters or there is none.
+QString Civilite(const QString &nomContact);
+
+// The claim line's beginning, and how long a claim holds.
+QString DebutReservation();  // "Tâche en cours d'exécution le"
+int DelaiReservationMinutes();
+
+// The printer of the print task: by default the system's default printer (none: the task is
+// marked with error). Tests give a PDF printer.
+using FabriqueImprimante = std::function<std::unique_ptr<QPrinter>()>;
+void DefinirImprimante(FabriqueImprimante fabrique);
+// How long a page may take to load, then to print: 30 s each by default.
+void DefinirDelaiImpression(int ms);
+
+}  // namespace ModProcessus

@@ -1,0 +1,31 @@
+#pragma once
+// What the processes need of the folders beside and above them: the mail merge, the mail
+// sending, the users' message log and the company screen. The shell binds them at start-up;
+// unbound, each answers its neutral value (no merge, no mail sent, nothing shown).
+#include <QString>
+
+#include "common/operation.h"
+
+namespace ModProcessus {
+
+// The template `modele` merged for a company, a contact (-1: the company's first one) and a
+// candidate (-1: none), with no screen's fields: the work runs unattended.
+extern Operation<QString(const QString &modele, qint32 numSoc, qint32 numContact, qint32 numCV)>
+    FusionnerModele;
+
+// A mail of a task, handed to the program's one sending entry; true when it went out.
+struct MailTache {
+  QString expediteur, destinataire, sujet, texte, html;
+};
+extern Operation<bool(const MailTache &mail)> EnvoyerMailTache;
+
+// Appends a message to the users' message log (the status strip's log).
+extern Operation<void(const QString &texte)> EcrireLogUtilisateurs;
+
+// The company card shows company `numSoc`: its category field takes `categorie`.
+extern Operation<void(qint64 numSoc, const QString &categorie)> AfficherCategorieFiche;
+// Categories changed: the company list, when sorted by category, is rebuilt without its
+// search text.
+extern Operation<void()> ActualiserListeCategories;
+
+}  // namespace ModProcessus

@@ -1,0 +1,62 @@
+// The automatic processes tied to the folders they need: the planner behind every trigger
+// (modem included), the runner of the "Auto" copy, the mail merge and sending, the users'
+// message log, the company screen, and the editor in the screen registry.
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "common/ecrans.h"
+#include "companies/fichesociete.h"
+#include "companies/formsocietes.h"
+#include "data/processus.h"
+#include "documents/fusion.h"
+#include "messaging/modemails.h"
+#include "processes/executiontaches.h"
+#include "processes/formprocessus.h"
+#include "processes/planificateur.h"
+#include "processes/servicesprocessus.h"
+#include "shell/basdepage.h"
+#include "shell/liaisons.h"
+#include "shell/modes.h"
+
+namespace Shell {
+
+void LierProcessus() {
+  ModProcessus::LancerProcessus.Lier(
+      [](int declencheur, qint64 numSoc, qint64 numContact, const QString &valeur) {
+        ModProcessus::PlanifierProcessus(declencheur, numSoc, numContact, valeur);
+      });
+  Modes::operations().ExecuterTachesProcessus = [] { ModProcessus::ExecuterTachesProcessus(); };
+  ModProcessus::FusionnerModele.Lier(
+      [](const QString &modele, qint32 numSoc, qint32 numContact, qint32 numCV) {
+        return TraitementChaines::RemplacerTout(modele, numSoc, numContact, 0, numCV, 0);
+      });
+  ModProcessus::EnvoyerMailTache.Lier([](const ModProcessus::MailTache &m) {
+    ModEmails::Mail mail;
+    mail.Expediteur = m.expediteur;
+    mail.Destinataire = m.destinataire;
+    mail.Sujet = m.sujet;
+    mail.TexteBrut = m.texte;
+    mail.HTML = m.html;
+    return ModEmails::EnvoyerMail(mail);
+  });
+  ModProcessus::EcrireLogUtilisateurs.Lier(
+      [](const QString &texte) { FormBasDePage::EcrireLog(texte); });
+  // The card shows the company's new category: read again when nothing is being typed on it.
+  ModProcessus::AfficherCategorieFiche.Lier([](qint64 numSoc, const QString &categorie) {
+    auto *ecran = qobject_cast<FormProspect *>(Ecrans::SiCharge(QStringLiteral("FormProspect")));
+    if (!ecran || ecran->Num().toLongLong() != numSoc || ecran->Num().isEmpty()) return;
+    if (!ecran->FicheModifiee())
+      ecran->AfficherItem(numSoc);
+    else if (ecran->Carte)
+      if (QLineEdit *c = ecran->Carte->Champ(QStringLiteral("Categorie"))) c->setText(categorie);
+  });
+  ModProcessus::ActualiserListeCategories.Lier([] {
+    auto *ecran = qobject_cast<FormProspect *>(Ecrans::SiCharge(QStringLiteral("FormProspect")));
+    if (!ecran || !ecran->Tri[1] || !ecran->Tri[1]->isChecked()) return;
+    ecran->Recherche->clear();
+    ecran->InitListe();
+  });
+  ModProcessus::EnregistrerEcrans();
+}
+
+}  // namespace Shell

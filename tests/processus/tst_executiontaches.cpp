@@ -1,0 +1,365 @@
+// Running the due process tasks through the start-up binding list, on both engines with the
+// clock set: which rows a run takes, the mails sent to the local SMTP server (recipient from
+// "dest:" or from the company), the category changes, the prints going to a PDF file, the
+// done marks, the question after a failed mail, and the claim that keeps two runs from
+// carrying out one task.
+#include <QDir>
+#include <QPageLayout>
+#include <QtTest>
+
+#include "bancprocessus.h"
+#include "common/ecrans.h"
+#include "common/fichiers.h"
+#include "common/message.h"
+#include "common/plateforme.h"
+#include "data/liensfenetre.h"
+#include "data/processus.h"
+#include "processes/executiontaches.h"
+#include "processes/servicesprocessus.h"
+#include "shell/liaisons.h"
+#include "shell/modes.h"
+#include "support/serveurs.h"
+
+using namespace ModProcessus;
+
+namespace {
+
+const QDate Lundi(2026, 3, 16);
+
+QDateTime le(int jours, int h, int m = 0) {
+  return QDateTime(Lundi.addDays(jours), QTime(h, m));
+}
+
+// A task row as the planner writes it.
+QString tache(int k, const QString &param1, const QString &suite = QString()) {
+  return QStringLiteral("Processus (PRC1) (TRC%1)\r\n").arg(k) + LibelleTache(k) +
+         QLatin1Char(':') + param1 + suite;
+}
+
+const QString Fait = QStringLiteral("\r\nTâche exécutée le 16/03/2026 10:00:00");
+const QString Erreur = QStringLiteral("\r\nTâche exécutée avec erreur le 16/03/2026 10:00:00");
+
+void reglerSmtp(const Support::ServeurSmtp &s) {
+  BancProcessus::regler("TypeEnvoi", QStringLiteral("2"));
+  BancProcessus::regler("SMTP", s.hote());
+  BancProcessus::regler("PorSMTP", QString::number(s.port()));
+  BancProcessus::regler("UseSSL", QStringLiteral("0"));
+  BancProcessus::regler("CDOAuth", QStringLiteral("0"));
+}
+
+}  // namespace
+
+class TstExecutionTaches : public QObject {
+  Q_OBJECT
+
+  QStringList m_infos;
+
+ private slots:
+  void init() {
+    Shell::LierOperations();
+    m_infos.clear();
+    LiensFenetre::liens().afficherInfo = [this](const QString &t) { m_infos << t; };
+  }
+  void cleanup() {
+    Ecrans::DechargerTout();
+    Modes::ReinitialiserOperations();
+    LiensFenetre::Delier();
+    LancerProcessus.Delier();
+    FusionnerModele.Delier();
+    EnvoyerMailTache.Delier();
+    EcrireLogUtilisateurs.Delier();
+    AfficherCategorieFiche.Delier();
+    ActualiserListeCategories.Delier();
+    DefinirImprimante({});
+    DefinirDelaiImpression(30000);
+    principale().Argument.clear();
+  }
+
+  void civilite_data() {
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QString>("attendu");
+    QTest::newRow("Marie") << "Marie Durand"
+                           << "Madame";
+    QTest::newRow("Jean") << "Jean Dupont"
+                          << "Monsieur";
+    QTest::newRow("Léa") << "Léa Martin"
+                         << "Madame";
+    QTest::newRow("deux lettres") << "Al Martin"
+                                  << "";
+    QTest::newRow("sans blanc") << "Durand"
+                                << "";
+    QTest::newRow("vide") << ""
+                          << "";
+  }
+  void civilite() {
+    QFETCH(QString, nom);
+    QTEST(Civilite(nom), "attendu");
+  }
+
+  // Yesterday and today only, whatever the hour; reminders, plain events and done rows are
+  // counted and left as they are; category changes are bound values.
+  void fenetre_data() { Support::moteurs_data(); }
+  void fenetre() {
+    BancProcessus b(Support::moteurCourant());
+    QVERIFY2(b.ouvert(), b.erreur());
+    const qint64 a = b.societe(QStringLiteral("Durand SA"));
+    const qint64 c = b.societe(QStringLiteral("Martin"));
+    const qint64 e = b.societe(QStringLiteral("Dupont"));
+    const qint64 ancien = b.evenement(a, le(-2, 23, 59), tache(5, QStringLiteral("Anciens")));
+    const qint64 tard = b.evenement(a, le(0, 18), tache(5, QStringLiteral("Clients")));
+    const qint64 hier = b.evenement(c, le(-1, 0), tache(5, QStringLiteral("Fidèles")));
+    const qint64 rappel = b.evenement(a, le(0, 9), tache(2, QStringLiteral("Paul"), "\r\nVoir"));
+    const qint64 simple = b.evenement(a, le(0, 11), QStringLiteral("RDV au siège"));
+    const QString fait =
+        tache(5, QStringLiteral("X")) + QStringLiteral("\r\nTâche exécutée le 15/03/2026 09:00:00");
+    const qint64 dejaFait = b.evenement(a, le(0, 8), fait);
+    const qint64 absente = b.evenement(9999, le(0, 8), tache(5, QStringLiteral("Clients")));
+    const qint64 apostrophe = b.evenement(e, le(0, 8), tache(5, QStringLiteral("Clients d'été")));
+    const qint64 demain = b.evenement(a, le(1, 0), tache(5, QStringLiteral("Demain")));
+
+    const BilanExecution bilan = ExecuterTaches();
+    QCOMPARE(bilan.lignes, 7);
+    QCOMPARE(bilan.executees, 4);
+    QCOMPARE(b.detail(ancien), tache(5, QStringLiteral("Anciens")));
+    QCOMPARE(b.detail(demain), tache(5, QStringLiteral("Demain")));
+    QCOMPARE(b.detail(tard), tache(5, QStringLiteral("Clients")) + Fait);
+    QCOMPARE(b.detail(hier), tache(5, QStringLiteral("Fidèles")) + Fait);
+    QCOMPARE(b.detail(rappel), tache(2, QStringLiteral("Paul"), "\r\nVoir"));
+    QCOMPARE(b.detail(simple), QStringLiteral("RDV au siège"));
+    QCOMPARE(b.detail(dejaFait), fait);
+    QCOMPARE(b.detail(absente), tache(5, QStringLiteral("Clients")) + Fait);
+    QCOMPARE(b.detail(apostrophe), tache(5, QStringLiteral("Clients d'été")) + Fait);
+    // Rows are taken in number order: the last company changed holds the last category.
+    QCOMPARE(b.categorie(a), QStringLiteral("Clients"));
+    QCOMPARE(b.categorie(c), QStringLiteral("Fidèles"));
+    QCOMPARE(b.categorie(e), QStringLiteral("Clients d'été"));
+
+    QStringList attendu;
+    for (int i = 1; i <= 7; ++i) attendu << QStringLiteral("Processus auto  %1").arg(i);
+    attendu << QStringLiteral(" - Fin d'exécution des processus") << QString();
+    QCOMPARE(m_infos, attendu);
+
+    // A second run finds nothing left to do.
+    QCOMPARE(ExecuterTaches().executees, 0);
+  }
+
+  // Mails from a template: "dest:" wins, the next row goes to its own company's contact; a
+  // missing template is marked; a mail task without a company stays pending.
+  void mails_data() { Support::moteurs_data(); }
+  void mails() {
+    BancProcessus b(Support::moteurCourant());
+    QVERIFY2(b.ouvert(), b.erreur());
+    Support::ServeurSmtp smtp;
+    QVERIFY2(smtp.disponible(), smtp.erreur());
+    reglerSmtp(smtp);
+    const qint64 a = b.societe(QStringLiteral("Durand SA"), QStringLiteral("Marie Durand"),
+                               smtp.adresse(QStringLiteral("marie")));
+    const qint64 c = b.societe(QStringLiteral("Martin"), QStringLiteral("Al Martin"),
+                               smtp.adresse(QStringLiteral("al")));
+    b.modele(QStringLiteral("Relance"), QStringLiteral("0"), QStringLiteral("Votre projet"),
+             QStringLiteral("  <p>Bonjour, où en est votre projet ?</p>  "));
+    const QString autre = smtp.adresse(QStringLiteral("autre"));
+    const qint64 r1 =
+        b.evenement(a, le(0, 9), tache(4, QStringLiteral("Relance"), "\r\ndest:" + autre));
+    const qint64 r2 = b.evenement(c, le(0, 9), tache(4, QStringLiteral("Relance")));
+    const qint64 r3 = b.evenement(a, le(0, 9), tache(4, QStringLiteral("Inconnu")));
+    const qint64 r4 = b.evenement(-1, le(0, 9), tache(4, QStringLiteral("Relance")));
+
+    ExecuterTaches();
+    const QList<Support::MessageRecu> recus = smtp.messagesRecus();
+    QCOMPARE(recus.size(), 2);
+    QCOMPARE(recus.at(0).destinataires, QStringList{autre});
+    QCOMPARE(recus.at(1).destinataires, QStringList{smtp.adresse(QStringLiteral("al"))});
+    QCOMPARE(recus.at(0).expediteur, QStringLiteral("contact@societe.fr"));
+    QVERIFY(recus.at(1).donnees.contains("Subject: Votre projet"));
+    QVERIFY(recus.at(1).donnees.contains("Bonjour, o"));
+    QCOMPARE(b.detail(r1), tache(4, QStringLiteral("Relance"), "\r\ndest:" + autre) + Fait);
+    QCOMPARE(b.detail(r2), tache(4, QStringLiteral("Relance")) + Fait);
+    QCOMPARE(b.detail(r3),
+             tache(4, QStringLiteral("Inconnu")) +
+                 QStringLiteral("\r\nTâche exécutée avec erreur (Modele manquant) le 16/03/2026 "
+                                "10:00:00"));
+    QCOMPARE(b.detail(r4), tache(4, QStringLiteral("Relance")));
+  }
+
+  // A mail refused by the server: the interactive copy asks whether to go on ("Annuler"
+  // stops the run and leaves the row as it was); "Ok" or the "Auto" copy mark it with error.
+  void echecMail() {
+    BancProcessus b(Support::Moteur::SQLite);
+    QVERIFY2(b.ouvert(), b.erreur());
+    Support::ServeurSmtp smtp;
+    QVERIFY2(smtp.disponible(), smtp.erreur());
+    reglerSmtp(smtp);
+    const qint64 a = b.societe(QStringLiteral("Durand SA"), QStringLiteral("Marie Durand"),
+                               smtp.adresseRefusee());
+    b.modele(QStringLiteral("Relance"), QStringLiteral("0"), QStringLiteral("S"),
+             QStringLiteral("<p>x</p>"));
+    const qint64 r1 = b.evenement(a, le(0, 9), tache(4, QStringLiteral("Relance")));
+    const qint64 r2 = b.evenement(a, le(0, 9), tache(5, QStringLiteral("Clients")));
+
+    Systeme::RepondeurEnregistreur repondeur(2);
+    BilanExecution bilan = ExecuterTaches();
+    QVERIFY(bilan.interrompu);
+    QCOMPARE(repondeur.textes(), QStringList{QStringLiteral("Poursuivre le processus ?")});
+    QCOMPARE(b.detail(r1), tache(4, QStringLiteral("Relance")));
+    QCOMPARE(b.detail(r2), tache(5, QStringLiteral("Clients")));
+
+    repondeur.vider();
+    repondeur.repondre({1});
+    bilan = ExecuterTaches();
+    QVERIFY(!bilan.interrompu);
+    QCOMPARE(b.detail(r1), tache(4, QStringLiteral("Relance")) + Erreur);
+    QCOMPARE(b.detail(r2), tache(5, QStringLiteral("Clients")) + Fait);
+
+    // The "Auto" copy asks nothing.
+    principale().Argument = QStringLiteral("Auto");
+    repondeur.vider();
+    const qint64 r3 = b.evenement(a, le(0, 9), tache(4, QStringLiteral("Relance")));
+    ExecuterTaches();
+    QCOMPARE(repondeur.nombre(), 0);
+    QCOMPARE(b.detail(r3), tache(4, QStringLiteral("Relance")) + Erreur);
+    QVERIFY(Systeme::LireFichier(Plateforme::DossierTemp() + QStringLiteral("/SuiviProcessVyn.txt"))
+                .contains(QStringLiteral("16/03/2026 10:00:00 : processus exec taches")));
+    // The status line of the second run only: the first stopped on its first row.
+    QCOMPARE(m_infos.filter(QStringLiteral("Processus auto")),
+             QStringList({QStringLiteral("Processus auto  1"), QStringLiteral("Processus auto  2")}));
+  }
+
+  // The desktop mail client only shows a mail: with no window, nothing is handed to it and
+  // the task is marked with error.
+  void clientDeMessagerie() {
+    BancProcessus b(Support::Moteur::SQLite);
+    QVERIFY2(b.ouvert(), b.erreur());
+    const QString dossier = b.env->nouveauDossier(QStringLiteral("bin"));
+    const QString temoin = dossier + QStringLiteral("/appele");
+    {
+      QFile script(dossier + QStringLiteral("/xdg-email"));
+      QVERIFY(script.open(QIODevice::WriteOnly));
+      script.write("#!/bin/sh\ntouch '" + QFile::encodeName(temoin) + "'\n");
+    }
+    QFile::setPermissions(dossier + QStringLiteral("/xdg-email"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QByteArray chemin = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(dossier) + ':' + chemin);
+    BancProcessus::regler("TypeEnvoi", QStringLiteral("1"));
+    principale().Argument = QStringLiteral("Auto");
+    const qint64 a = b.societe(QStringLiteral("Durand SA"), QStringLiteral("Marie Durand"),
+                               QStringLiteral("marie@durand.fr"));
+    b.modele(QStringLiteral("Relance"), QStringLiteral("0"), QStringLiteral("S"),
+             QStringLiteral("<p>x</p>"));
+    const qint64 r = b.evenement(a, le(0, 9), tache(4, QStringLiteral("Relance")));
+    ExecuterTaches();
+    qputenv("PATH", chemin);
+    QCOMPARE(b.detail(r), tache(4, QStringLiteral("Relance")) + Erreur);
+    QVERIFY(!QFileInfo::exists(temoin));
+  }
+
+  // The print task: the page merged for the company (and its own candidate, never another
+  // one) goes to the printer without a dialog; no printer marks an error; a missing
+  // template leaves the task pending.
+  void impression_data() { Support::moteurs_data(); }
+  void impression() {
+    BancProcessus b(Support::moteurCourant());
+    QVERIFY2(b.ouvert(), b.erreur());
+    const qint64 a = b.societe(QStringLiteral("Durand SA"), {}, {}, QStringLiteral("CANDIDATS"));
+    const qint64 c = b.societe(QStringLiteral("Martin"));
+    Sql::inserer(QStringLiteral("CV"), {{QStringLiteral("Nom"), QStringLiteral("Autre")},
+                                        {QStringLiteral("Fonction"), QStringLiteral("Pilote")},
+                                        {QStringLiteral("NumSoc"), c + 100}});
+    Sql::inserer(QStringLiteral("CV"), {{QStringLiteral("Nom"), QStringLiteral("Durand")},
+                                        {QStringLiteral("Fonction"), QStringLiteral("Soudeuse")},
+                                        {QStringLiteral("NumSoc"), a}});
+    b.modele(QStringLiteral("Lettre"), QStringLiteral("1"), QString(),
+             QStringLiteral("<html><body><h1>Lettre pour #raisonsociale#</h1><p>#FonctionCV#</p>"
+                            "</body></html>"));
+    const QString pdf = b.env->dossierTemp() + QStringLiteral("/impression.pdf");
+    DefinirImprimante([pdf] {
+      auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+      p->setOutputFormat(QPrinter::PdfFormat);
+      p->setOutputFileName(pdf);
+      return p;
+    });
+    const qint64 r1 = b.evenement(a, le(0, 9), tache(6, QStringLiteral("Lettre")));
+    const qint64 r2 = b.evenement(a, le(0, 9), tache(6, QStringLiteral("Absente")));
+    ExecuterTaches();
+    QCOMPARE(b.detail(r1), tache(6, QStringLiteral("Lettre")) + Fait);
+    QCOMPARE(b.detail(r2), tache(6, QStringLiteral("Absente")));
+    QFile f(pdf);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.read(5).startsWith("%PDF"));
+    const QString page =
+        Systeme::LireTexte(Plateforme::DossierTemp() + QStringLiteral("/TempOrvelle.html"));
+    QVERIFY2(page.contains(QStringLiteral("Lettre pour Durand SA")), qPrintable(page));
+    QVERIFY(page.contains(QStringLiteral("Soudeuse")));
+
+    // Another company: no candidate of its own, so none is merged.
+    const qint64 r3 = b.evenement(c, le(0, 9), tache(6, QStringLiteral("Lettre")));
+    ExecuterTaches();
+    QCOMPARE(b.detail(r3), tache(6, QStringLiteral("Lettre")) + Fait);
+    const QString page2 =
+        Systeme::LireTexte(Plateforme::DossierTemp() + QStringLiteral("/TempOrvelle.html"));
+    QVERIFY(page2.contains(QStringLiteral("Lettre pour Martin")));
+    QVERIFY(!page2.contains(QStringLiteral("Soudeuse")));
+    QVERIFY(!page2.contains(QStringLiteral("Pilote")));
+
+    // No printer: error, not done.
+    DefinirImprimante([] { return std::unique_ptr<QPrinter>(); });
+    const qint64 r4 = b.evenement(c, le(0, 9), tache(6, QStringLiteral("Lettre")));
+    ExecuterTaches();
+    QCOMPARE(b.detail(r4), tache(6, QStringLiteral("Lettre")) + Erreur);
+  }
+
+  // A row another copy claimed a moment ago is left to it; a claim left long ago is taken
+  // over and disappears in the mark; a run started while another one carries out a task
+  // (here from inside the mail's sending) does not carry it out again.
+  void reservation_data() { Support::moteurs_data(); }
+  void reservation() {
+    BancProcessus b(Support::moteurCourant());
+    QVERIFY2(b.ouvert(), b.erreur());
+    BancProcessus::regler("TypeEnvoi", QStringLiteral("2"));
+    const qint64 a = b.societe(QStringLiteral("Durand SA"), QStringLiteral("Marie Durand"),
+                               QStringLiteral("marie@durand.fr"));
+    b.modele(QStringLiteral("Relance"), QStringLiteral("0"), QStringLiteral("S"),
+             QStringLiteral("<p>x</p>"));
+    const QString recente =
+        tache(5, QStringLiteral("Clients")) +
+        QStringLiteral("\r\nTâche en cours d'exécution le 16/03/2026 09:50:00 (poste 12)");
+    const QString ancienne =
+        tache(5, QStringLiteral("Fidèles")) +
+        QStringLiteral("\r\nTâche en cours d'exécution le 16/03/2026 09:00:00 (poste 12)");
+    const qint64 r1 = b.evenement(a, le(0, 9), recente);
+    const qint64 r2 = b.evenement(a, le(0, 9), ancienne);
+    const qint64 r3 = b.evenement(a, le(0, 9), tache(4, QStringLiteral("Relance")));
+    int envois = 0;
+    int pendant = -1;
+    EnvoyerMailTache.Lier([&](const MailTache &) {
+      ++envois;
+      pendant = ExecuterTaches().executees;
+      return true;
+    });
+    ExecuterTaches();
+    QCOMPARE(b.detail(r1), recente);
+    QCOMPARE(b.detail(r2), tache(5, QStringLiteral("Fidèles")) + Fait);
+    QCOMPARE(b.categorie(a), QStringLiteral("Fidèles"));
+    QCOMPARE(envois, 1);
+    QCOMPARE(pendant, 0);
+    QCOMPARE(b.detail(r3), tache(4, QStringLiteral("Relance")) + Fait);
+  }
+
+  void reglageNePasExecuter() {
+    BancProcessus b(Support::Moteur::SQLite);
+    QVERIFY2(b.ouvert(), b.erreur());
+    BancProcessus::regler("NePasExecuterProcessus", QStringLiteral("1"));
+    const qint64 a = b.societe(QStringLiteral("Durand SA"));
+    const qint64 r = b.evenement(a, le(0, 9), tache(5, QStringLiteral("Clients")));
+    QVERIFY(Modes::operations().ExecuterTachesProcessus);
+    Modes::operations().ExecuterTachesProcessus();
+    QCOMPARE(b.detail(r), tache(5, QStringLiteral("Clients")));
+    BancProcessus::regler("NePasExecuterProcessus", QStringLiteral("0"));
+    Modes::operations().ExecuterTachesProcessus();
+    QCOMPARE(b.detail(r), tache(5, QStringLiteral("Clients")) + Fait);
+  }
+};
+
+QTEST_MAIN(TstExecutionTaches)
+#include "tst_executiontaches.moc"
