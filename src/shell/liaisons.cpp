@@ -25,6 +25,7 @@
 #include "companies/reglesfiche.h"
 #include "companies/reglessocietes.h"
 #include "companies/saisierapide.h"
+#include "courrier/composegroupe.h"
 #include "courrier/ecranscourrier.h"
 #include "cvanalysis/fonctionnelcv.h"
 #include "cvanalysis/modtamsrow.h"
@@ -48,6 +49,7 @@
 #include "offers/cadreao.h"
 #include "offers/formao.h"
 #include "offers/liens.h"
+#include "offers/servicesao.h"
 #include "shell/accueil.h"
 #include "shell/appels.h"
 #include "shell/basdepage.h"
@@ -292,6 +294,7 @@ void LierOperations() {
   ModProcessus::FermerAlerteProcessus.Lier(&Alertes::FermerProcessus);
   ModProcessus::TerminerAlerteProcessus.Lier([] { Alertes::TerminerProcessus(); });
 
+  ServicesAO::ProposerCourrierGroupe.Lier(&ModTamsrow::ProposerCourrierGroupe);
   lierVoletAO();
   lierFenetre();
   lierInfobulle();
