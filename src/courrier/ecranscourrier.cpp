@@ -2,6 +2,7 @@
 
 #include "common/ecrans.h"
 #include "courrier/formenvoicourrier.h"
+#include "courrier/formenvoimail.h"
 #include "courrier/formnewmodeles.h"
 
 namespace Courrier {
@@ -9,6 +10,7 @@ namespace Courrier {
 void EnregistrerEcrans() {
   Ecrans::Enregistrer(QStringLiteral("FormNewModeles"), [] { return new FormNewModeles; });
   Ecrans::Enregistrer(QStringLiteral("FormEnvoiCourrier"), [] { return new FormEnvoiCourrier; });
+  Ecrans::Enregistrer(QStringLiteral("FormEnvoiMail"), [] { return new FormEnvoiMail; });
 }
 
 }  // namespace Courrier

@@ -1,5 +1,5 @@
 #pragma once
-// The template editor and the letter window in the screen registry.
+// The template editor, the letter window and the mail composer in the screen registry.
 namespace Courrier {
 void EnregistrerEcrans();
 }  // namespace Courrier

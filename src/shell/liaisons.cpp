@@ -26,6 +26,7 @@
 #include "companies/reglesfiche.h"
 #include "companies/reglessocietes.h"
 #include "companies/saisierapide.h"
+#include "courrier/composegroupe.h"
 #include "courrier/ecranscourrier.h"
 #include "cvanalysis/fonctionnelcv.h"
 #include "cvanalysis/modtamsrow.h"
@@ -50,6 +51,7 @@
 #include "offers/formao.h"
 #include "offers/liens.h"
 #include "settings/formparametres.h"
+#include "offers/servicesao.h"
 #include "shell/accueil.h"
 #include "shell/appels.h"
 #include "shell/basdepage.h"
@@ -312,6 +314,7 @@ void LierOperations() {
   ModProcessus::TerminerAlerteProcessus.Lier([] { Alertes::TerminerProcessus(); });
 
   LierProcessus();
+  ServicesAO::ProposerCourrierGroupe.Lier(&ModTamsrow::ProposerCourrierGroupe);
   lierVoletAO();
   lierFenetre();
   lierInfobulle();

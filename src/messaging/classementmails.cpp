@@ -1,0 +1,206 @@
+#include "messaging/classementmails.h"
+
+#include <QLocale>
+#include <QStringList>
+#include <utility>
+
+#include "common/chaines.h"
+#include "common/conversions.h"
+#include "data/parametres.h"
+#include "data/sql.h"
+
+namespace ModEmails {
+
+const QString kTypeSpam = QStringLiteral("SPAM");
+const QString kTypeVirus = QStringLiteral("VIRUS");
+const QString kTypeNews = QStringLiteral("NEWS");
+const QString kTypeAccuse = QStringLiteral("A/R");
+
+namespace {
+
+// Mail from or about a job board is never classified (compared on the upper-case text).
+const char *const kClassementSitesEmploi[] = {
+    "INDEED",        "POLE-EMPLOI",   "POLE EMPLOI", "VIADEO",       "LINKEDIN",     "LINKED IN",
+    "MONCV",         "REGIONJOB",     "REGION JOB",  "MONSTER",      "DOYOUBUZZ",    "APEC",
+    "BONCOIN",       "BON-COIN",      "CADREEMPLOI", "CADRE-EMPLOI", "CADRE EMPLOI", "CENTREEMPLOI",
+    "CENTRE-EMPLOI", "CENTRE EMPLOI", "KELJOB"};
+
+const char *const kClassementAccuses[] = {"MESSAGE A ETE REMIS",
+                                          "LU LE ",
+                                          "ADDRESS REJECTED",
+                                          "USER UNKNOWN",
+                                          "WAS READ",
+                                          "ACCUSE DE RECEPTION",
+                                          "DELIVERY HAS FAILED",
+                                          "DELIVERY FAILED",
+                                          "S EST AFFICHE",
+                                          "MAILBOX UNAVAILABLE",
+                                          "UNROUTEABLE ADDRESS",
+                                          "COULD NOT BE DELIVERED",
+                                          "JE SUIS ABSENT"};
+
+const char *const kClassementMasse[] = {"MESSAGE ENVOYE AVEC",
+                                        "NOREPLY",
+                                        "PHARMA",
+                                        "UNSUBSCRIB",
+                                        "TRACKING",
+                                        "NOREPLAY",
+                                        "CLIQUEZ ICI",
+                                        "SE DESINSCRIRE",
+                                        "PLUS RECEVOIR",
+                                        "ME DESABONNER",
+                                        "ME RETIRER",
+                                        "UNDISCLOSED",
+                                        "DESABONNEMENT",
+                                        "INFORMATIQUE ET LIBERTE"};
+
+// Kept as the one text the program always had.
+const QString kClassementMarquesSujet = QStringLiteral("SPAM // SPAM//[SPAM//SPAM]");
+
+// The key of a long bounce stops before the quoted first message.
+const QString kClassementEntetesOriginaux = QStringLiteral("ORIGINAL MESSAGE HEADERS");
+constexpr qsizetype kClassementLongueurAccuse = 18000;
+
+bool classement_contientUn(const QString &texte, const char *const *mots, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i)
+    if (texte.contains(QLatin1String(mots[i]))) return true;
+  return false;
+}
+
+template <std::size_t N>
+bool classement_contient(const QString &texte, const char *const (&mots)[N]) {
+  return classement_contientUn(texte, mots, N);
+}
+
+// The text after `mot` up to the next line break (or the end).
+QString classement_jusquaLigne(const QString &texte, qsizetype debut) {
+  qsizetype fin = debut;
+  while (fin < texte.size() && texte.at(fin) != QLatin1Char('\r') &&
+         texte.at(fin) != QLatin1Char('\n'))
+    ++fin;
+  return texte.mid(debut, fin - debut);
+}
+
+QStringList classement_lignes(const QString &texte) {
+  return texte.split(QLatin1Char('\n'));
+}
+
+// The leading part of `reste` that reads as a number: its last character dropped again and
+// again until the rest does; 0 (false) when nothing is left.
+bool classement_nombreEnTete(QString reste, double *valeur) {
+  while (!reste.isEmpty()) {
+    if (EstNumerique(reste, valeur)) return true;
+    reste.chop(1);
+  }
+  return false;
+}
+
+bool classement_expediteurConnu(const QString &adresse) {
+  if (adresse == Parametres::Valeur(QStringLiteral("MonEmail"))) return true;
+  if (adresse == Parametres::Valeur(QStringLiteral("EmailSociete"))) return true;
+  // The address comes from outside: bound, never put into the statement.
+  if (Sql::existe(QStringLiteral("SELECT Email FROM Contacts WHERE Email = ?"), {adresse}))
+    return true;
+  return Sql::existe(QStringLiteral("SELECT Email FROM Societes WHERE Email = ?"), {adresse});
+}
+
+}  // namespace
+
+bool EstNumerique(const QString &texte, double *valeur) {
+  const QString t = texte.trimmed();
+  if (t.isEmpty()) return false;
+  bool ok = false;
+  double v = QLocale(QLocale::French, QLocale::France).toDouble(t, &ok);
+  if (!ok) v = QLocale::c().toDouble(t, &ok);
+  if (!ok) return false;
+  if (valeur) *valeur = v;
+  return true;
+}
+
+QString PreparerEntete(const QString &entetes) {
+  QString e = entetes.toUpper();
+  e.replace(QLatin1Char('='), QLatin1Char(':'));
+  e.remove(QLatin1Char(' '));
+  return e;
+}
+
+double LireSeuilSpam(const QString &entete) {
+  for (const QString &ligne : classement_lignes(entete)) {
+    double v = 0;
+    for (const auto &[mot, longueur] :
+         {std::pair{QStringLiteral("REQUIRED:"), 9}, std::pair{QStringLiteral("THRESHOLD:"), 10}}) {
+      const qsizetype i = ligne.indexOf(mot);
+      if (i >= 0 && classement_nombreEnTete(ligne.mid(i + longueur).trimmed(), &v)) return v;
+    }
+  }
+  return 0;
+}
+
+double AnalyserEnteteSpam(const QString &entete) {
+  for (const QString &ligne : classement_lignes(entete)) {
+    const QString apres = ligne.mid(ligne.indexOf(QLatin1Char(':')) + 1).trimmed();
+    double v = 0;
+    if (ligne.contains(QLatin1String("SPAMSCORE:")) && EstNumerique(apres, &v)) return v;
+    // A level written as a row of stars counts its stars.
+    if (ligne.contains(QLatin1String("SPAMLEVEL:"))) return double(apres.size());
+  }
+  return 0;
+}
+
+QString ClasserMessage(const QString &texte) {
+  const QString majuscules = texte.toUpper();
+  if (classement_contient(majuscules, kClassementSitesEmploi)) return QString();
+  if (texte.contains(QLatin1String(".ru/")) || texte.contains(QLatin1String(".cn/")))
+    return kTypeSpam;
+
+  QString cle = TraitementChaines::NormaliserChaine(Systeme::DecoderTexte(texte));
+  if (const qsizetype i = cle.indexOf(kClassementEntetesOriginaux); i >= 0) cle.truncate(i + 1);
+
+  if ((cle.contains(QLatin1String("LETTRE D")) || cle.contains(QLatin1String("NEWSLETTER"))) &&
+      !cle.contains(QLatin1String("CANDIDATURE")))
+    return kTypeNews;
+  if (cle.size() < kClassementLongueurAccuse && classement_contient(cle, kClassementAccuses))
+    return kTypeAccuse;
+  if (cle.contains(QLatin1String("VIADEO RECRUITER")) ||
+      cle.contains(QLatin1String("A SOUHAITE VOUS ENVOYER")))
+    return QString();
+
+  const bool anglais = cle.contains(QLatin1String(" YOU ")) ||
+                       cle.contains(QLatin1String(" THE ")) ||
+                       cle.contains(QLatin1String(" YOUR "));
+  const bool russe = cle.contains(QLatin1String(" RU ")) || cle.contains(QLatin1String(" RU/"));
+  const bool provisoire =
+      cle.contains(QLatin1String(" SI VOUS N ARRIVEZ PAS A LIRE ")) ||
+      cle.contains(QLatin1String(" SI CE MESSAGE N")) || (anglais && russe) ||
+      (!cle.contains(QLatin1String("APEC")) && cle.contains(QLatin1String("CLIQUER ICI")));
+  if (classement_contient(cle, kClassementMasse)) return kTypeSpam;
+  return provisoire ? kTypeSpam : QString();
+}
+
+QString DetecterSpam(const MailRecu &mail) {
+  if (!mail.expediteur.isEmpty() && classement_expediteurConnu(mail.expediteur)) return QString();
+
+  const QString entete = PreparerEntete(mail.entetes);
+  for (const QString &mot : {QStringLiteral("SPAMSTATE:"), QStringLiteral("SPAMFLAG:")}) {
+    const qsizetype i = entete.indexOf(mot);
+    if (i < 0) continue;
+    const QString verdict = classement_jusquaLigne(entete, i + mot.size());
+    if (verdict.contains(QLatin1String("VIRUS"))) return kTypeVirus;
+    if (verdict.contains(QLatin1String("SPAM"))) return kTypeSpam;
+  }
+  if (const qsizetype i = entete.indexOf(QLatin1String("SPAMTAG:"));
+      i >= 0 && entete.mid(i + 8, 3) == QLatin1String("YES"))
+    return kTypeSpam;
+  if (entete.contains(QLatin1String("SPAMSCORE")) || entete.contains(QLatin1String("SPAMLEVEL"))) {
+    const double seuil = LireSeuilSpam(entete);
+    const double score = AnalyserEnteteSpam(entete);
+    if (seuil > 0 && score >= seuil) return kTypeSpam;
+  }
+  QString sujet = mail.sujet.toUpper();
+  sujet.replace(QLatin1Char('\''), QLatin1Char(' '));
+  for (const QString &marque : kClassementMarquesSujet.split(QStringLiteral("//")))
+    if (sujet.contains(marque)) return kTypeSpam;
+  return ClasserMessage(mail.source);
+}
+
+}  // namespace ModEmails
