@@ -52,6 +52,7 @@
 #include "shell/appels.h"
 #include "shell/basdepage.h"
 #include "shell/fenetreprincipale.h"
+#include "shell/liaisonsweb.h"
 #include "shell/formaccueil.h"
 #include "shell/menusicones.h"
 #include "shell/modem.h"
@@ -293,6 +294,7 @@ void LierOperations() {
   ModProcessus::TerminerAlerteProcessus.Lier([] { Alertes::TerminerProcessus(); });
 
   lierVoletAO();
+  LierRechercheWeb();
   lierFenetre();
   lierInfobulle();
   CarteCV::LierVolets();
