@@ -481,6 +481,8 @@ void CarteCV::setMotsEnGras(const QString &m) {
 }
 
 bool CarteCV::FicheModifiee() const {
+  // A web CV on show (number -1) is no row of the base: nothing of it is saved.
+  if (Num() == QLatin1String("-1")) return false;
   QMap<QString, QString> t;
   for (const QString &c : FicheCV::ChampsEmpreinte()) t.insert(c, Champ(c));
   return FicheCV::Empreinte(t) != m_empreinte;

@@ -71,6 +71,11 @@ class CadreAO : public QWidget {
   QString cle(const QTreeWidgetItem *n) const;
   // The offers of the candidate on show marked (his node selected, his offers coloured).
   void MarquerOffresCV(qint64 numCV);
+  // Adds a node (nullptr when its key is taken or its parent missing); removes a node and
+  // what is under it (the web searches add their results this way).
+  QTreeWidgetItem *ajouter(const ArbreAO::Noeud &n);
+  void retirer(QTreeWidgetItem *n);
+  int nombreNoeuds() const { return int(m_cles.size()); }
 
   // --- filters and search --------------------------------------------------------------
   void ChargerUtilisateursAO();
@@ -164,8 +169,6 @@ class CadreAO : public QWidget {
   QWidget *ecranCV() const;
   QAction *actionCV(const char *nom) const;
   void montrerMenu(QMenu *menu, const QPoint &position);
-  QTreeWidgetItem *ajouter(const ArbreAO::Noeud &n);
-  void retirer(QTreeWidgetItem *n);
   void oublier(QTreeWidgetItem *n);
   void remplirMissions(const QList<ArbreAO::Mission> &missions);
   void finir();

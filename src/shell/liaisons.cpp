@@ -56,6 +56,7 @@
 #include "shell/appels.h"
 #include "shell/basdepage.h"
 #include "shell/fenetreprincipale.h"
+#include "shell/liaisonsweb.h"
 #include "shell/formaccueil.h"
 #include "shell/menusicones.h"
 #include "shell/modem.h"
@@ -316,6 +317,7 @@ void LierOperations() {
   LierProcessus();
   ServicesAO::ProposerCourrierGroupe.Lier(&ModTamsrow::ProposerCourrierGroupe);
   lierVoletAO();
+  LierRechercheWeb();
   lierFenetre();
   lierInfobulle();
   CarteCV::LierVolets();

@@ -171,6 +171,27 @@ class PageWebFiltre : public QWebEngineUrlRequestInterceptor {
   }
 };
 
+// The page a link opening a new window (target=_blank) asks for: it loads nothing and
+// reports the address the link leads to, as a click that leaves the page, then goes away.
+class PageWebFenetre : public QWebEnginePage {
+ public:
+  PageWebFenetre(PageWeb *vue, QObject *parent) : QWebEnginePage(parent), m_vue(vue) {}
+
+ protected:
+  bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override {
+    if (!m_signale && m_vue) {
+      m_signale = true;
+      emit m_vue->LienExterieur(url);
+    }
+    deleteLater();
+    return false;
+  }
+
+ private:
+  QPointer<PageWeb> m_vue;
+  bool m_signale = false;
+};
+
 class PageWebPage : public QWebEnginePage {
  public:
   PageWebPage(PageWeb *vue, QObject *parent) : QWebEnginePage(parent), m_vue(vue) {}
@@ -198,7 +219,7 @@ class PageWebPage : public QWebEnginePage {
     return true;
   }
 
-  QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
+  QWebEnginePage *createWindow(WebWindowType) override { return new PageWebFenetre(m_vue, m_vue); }
 
   void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &, int,
                                 const QString &) override {}
