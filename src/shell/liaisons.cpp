@@ -26,6 +26,8 @@
 #include "companies/reglessocietes.h"
 #include "companies/saisierapide.h"
 #include "courrier/ecranscourrier.h"
+#include "campagnes/ecranscampagnes.h"
+#include "campagnes/formmailing.h"
 #include "cvanalysis/fonctionnelcv.h"
 #include "cvanalysis/modtamsrow.h"
 #include "cvimport/lecturefic.h"
@@ -117,6 +119,7 @@ void enregistrerEcrans() {
   Synchro::EnregistrerEcrans();
   Offres::EnregistrerEcrans();
   Courrier::EnregistrerEcrans();
+  Campagnes::EnregistrerEcrans();
 }
 
 // The candidate hover card routine over the shell's card window.
@@ -240,6 +243,10 @@ void LierOperations() {
       [](const QString &numero) { return ModTelephone::ChercherContactParTel(numero); });
   // The contact menu's Skype entry dials through the program's telephony.
   ReglesMenuContact::ComposerNumero.Lier([](const QString &numero) {
+    QString n = numero;
+    return ModTelephone::ComposerNumero(n);
+  });
+  FormMailing::ComposerNumero.Lier([](const QString &numero) {
     QString n = numero;
     return ModTelephone::ComposerNumero(n);
   });
