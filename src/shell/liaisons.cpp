@@ -28,6 +28,8 @@
 #include "companies/saisierapide.h"
 #include "courrier/composegroupe.h"
 #include "courrier/ecranscourrier.h"
+#include "campagnes/ecranscampagnes.h"
+#include "campagnes/formmailing.h"
 #include "cvanalysis/fonctionnelcv.h"
 #include "cvanalysis/modtamsrow.h"
 #include "cvimport/lecturefic.h"
@@ -127,6 +129,7 @@ void enregistrerEcrans() {
   Parametrage::EnregistrerEcrans(&Shell::Lancer);
   Appels::EnregistrerEcrans();
   Publication::EnregistrerEcrans();
+  Campagnes::EnregistrerEcrans();
 }
 
 // The candidate hover card routine over the shell's card window.
@@ -265,6 +268,10 @@ void LierOperations() {
     return true;
   });
   Appels::EcrireJournal.Lier(&JournalUtilisateurs::Ecrire);
+  FormMailing::ComposerNumero.Lier([](const QString &numero) {
+    QString n = numero;
+    return ModTelephone::ComposerNumero(n);
+  });
   // The company card's "Nouveau client" lines go to the users' message log.
   ReglesFiche::EcrireLog.Lier([](const QString &texte) { FormBasDePage::EcrireLog(texte); });
   // The event card's help and the company card's process help open their section of the guide.

@@ -331,7 +331,7 @@ void FormPopMenu::action(int index) {
   auto campagne = [&](const char *type) {
     QWidget *m = Shell::Devant(QStringLiteral("FormMailing"));
     definirEcran(QStringLiteral("2"));
-    if (m) m->setProperty("TypeCampagne", QString::fromLatin1(type));
+    if (m && !Shell::Appeler(m, type)) m->setProperty("TypeCampagne", QString::fromLatin1(type));
   };
   switch (index) {
     case 0:
