@@ -385,13 +385,9 @@ void SuiviSociete::ouvrirEmail(qint64 num) {
   unifie.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   const QStringList lignes = unifie.split(QLatin1Char('\n'));
   QWidget *composeur = Ecrans::Devant(QStringLiteral("FormEnvoiMail"));
-  const QString temp = Plateforme::DossierTemp();
-  QString erreur;
-  if (!Systeme::EcrireFichier(temp + QStringLiteral("/email.html"), ArbreSuivi::PageEmail(detail),
-                              0, &erreur))
-    Systeme::LogError(QStringLiteral("FormProspect - ListeSuivi_DblClick"), 0, erreur);
   if (!composeur) return;
-  composeur->setProperty("HTMLED", temp + QStringLiteral("/DHTML.html"));
+  // The body goes into the composer's own editing surface.
+  Ecrans::Appeler(composeur, "AfficherCorps", QVariant(ArbreSuivi::PageEmail(detail)));
   composeur->setProperty("Emetteur", apresDeuxPoints(lignes.value(0)));
   composeur->setProperty("Destinataire", QString());
   composeur->setProperty("Sujet", apresDeuxPoints(lignes.value(1)));

@@ -390,16 +390,6 @@ QString FormEnvoiMail::sujet() const {
 void FormEnvoiMail::setSujet(const QString &t) {
   Sujet->setText(t);
 }
-QString FormEnvoiMail::pageEditeur() const {
-  return m_pageEditeur;
-}
-
-void FormEnvoiMail::setPageEditeur(const QString &chemin) {
-  m_pageEditeur = chemin;
-  const QString corps = QFileInfo(chemin).absolutePath() + QStringLiteral("/email.html");
-  if (QFileInfo(corps).isFile()) AfficherCorps(Systeme::LireTexte(corps));
-}
-
 bool FormEnvoiMail::occupe() const {
   return m_envoi || m_attente > 0 || HTMLED->occupe();
 }

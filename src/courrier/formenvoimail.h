@@ -38,9 +38,6 @@ class FormEnvoiMail : public QWidget {
   Q_PROPERTY(QString Prenom MEMBER m_prenom)
   Q_PROPERTY(QString NumCV MEMBER m_numCV)
   Q_PROPERTY(int OutlookEnvoiIndirect MEMBER m_outlookEnvoiIndirect)
-  // An older way to put a body in: the path of an editor page whose folder holds the body
-  // "email.html"; the body is loaded into this composer's own surface.
-  Q_PROPERTY(QString HTMLED READ pageEditeur WRITE setPageEditeur)
 
  public:
   explicit FormEnvoiMail(QWidget *parent = nullptr);
@@ -81,8 +78,6 @@ class FormEnvoiMail : public QWidget {
   void setCopieI(const QString &t);
   QString sujet() const;
   void setSujet(const QString &t);
-  QString pageEditeur() const;
-  void setPageEditeur(const QString &chemin);
 
   // The file dialog of the add button (tests put an answer in its place): the chosen files,
   // none when cancelled.
@@ -120,7 +115,7 @@ class FormEnvoiMail : public QWidget {
   QString m_numSoc = QStringLiteral("-1");
   QString m_numContact = QStringLiteral("-1");
   QString m_nom = QStringLiteral("nom");
-  QString m_prenom, m_numCV, m_pageEditeur;
+  QString m_prenom, m_numCV;
   int m_outlookEnvoiIndirect = 0;
   int m_dernierBouton = -1;
   // Every contact of the copy list is ticked for Copie / CopieI.

@@ -73,6 +73,14 @@ class AOFactice : public QWidget {
   }
 };
 
+// The mail composer: the body it was given.
+class ComposeurFactice : public QWidget {
+  Q_OBJECT
+ public:
+  static inline QString corps;
+  Q_INVOKABLE void AfficherCorps(const QString &html) { corps = html; }
+};
+
 struct Semis {
   qint64 azur = 0, bleu = 0, zoe = 0;
   qint64 appel = 0, mail = 0, varsovie = 0, affectation = 0, rappel = 0, tache = 0, plaquette = 0;
@@ -150,6 +158,8 @@ class TstFormSuivi : public QObject {
     ModProcessus::LancerProcessus.Lier([](int, qint64, qint64, const QString &) {});
     Ecrans::Enregistrer(QStringLiteral("FormAction"), [] { return new ActionFactice; });
     Ecrans::Enregistrer(QStringLiteral("FormAO"), [] { return new AOFactice; });
+    ComposeurFactice::corps.clear();
+    Ecrans::Enregistrer(QStringLiteral("FormEnvoiMail"), [] { return new ComposeurFactice; });
     return m_base->ouverte();
   }
 
@@ -364,8 +374,7 @@ class TstFormSuivi : public QObject {
     QCOMPARE(composeur->property("Sujet").toString(), QStringLiteral(" Devis <urgent> & suite"));
     QCOMPARE(composeur->property("Destinataire").toString(), QString());
     QCOMPARE(composeur->property("NumSoc").toString(), QString::number(s.bleu));
-    const QString page =
-        Systeme::LireFichier(Plateforme::DossierTemp() + QStringLiteral("/email.html"));
+    const QString page = ComposeurFactice::corps;
     QVERIFY(page.contains(QStringLiteral("Sujet : Devis &lt;urgent&gt; &amp; suite<br>Bonjour")));
     QVERIFY(!page.contains(QStringLiteral("<urgent>")));
     // A left double click on the same event opens the event card, not the composer.
