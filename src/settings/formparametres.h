@@ -28,6 +28,8 @@ class BoutonZel;
 class FormParametres : public QWidget {
   Q_OBJECT
   Q_PROPERTY(int Section READ Section)
+  // The section shown, under the name the screens that open the window read.
+  Q_PROPERTY(int PageAffichee READ Section)
 
  public:
   explicit FormParametres(QWidget *parent = nullptr);

@@ -53,6 +53,7 @@ void PageLiens(FormParametres &f, QWidget *cadre) {
   auto *info = new QPlainTextEdit(ReglesLiens::TexteInfoLiens(), groupe);
   info->setObjectName(QStringLiteral("Textinfoliens"));
   info->setReadOnly(true);
+  info->setTabStopDistance(16);
   info->setFixedWidth(210);
   h->addWidget(info);
   v->addWidget(groupe, 1);

@@ -76,6 +76,8 @@ QString Libelle(const QString &cle) {
 
 QLabel *Etiquette(const QString &texte, QWidget *parent, const char *nom) {
   auto *l = new QLabel(texte, parent);
+  // Captions are shown as written ("<b>, <hr>..." on the signature page).
+  l->setTextFormat(Qt::PlainText);
   if (nom) l->setObjectName(QString::fromLatin1(nom));
   l->setWordWrap(true);
   return l;

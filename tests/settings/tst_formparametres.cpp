@@ -13,7 +13,9 @@
 
 #include "bancparametres.h"
 #include "common/ecrans.h"
+#include "common/fichiers.h"
 #include "common/message.h"
+#include "data/sql.h"
 #include "settings/formparametres.h"
 #include "supportdata/photo.h"
 #include "ui/controles.h"
@@ -58,12 +60,35 @@ FormParametres *ouvrir(int section) {
   return FormParametres::Instance();
 }
 
+// The company and candidate screens as the save and the page commands reach them by name.
+class EcranTemoin : public QWidget {
+  Q_OBJECT
+ public:
+  EcranTemoin(const QString &nom, const char *libelles, int premier, int nombre,
+              QStringList *journal)
+      : m_journal(journal) {
+    setObjectName(nom);
+    for (int i = premier; i < premier + nombre; ++i)
+      (new QLabel(this))->setObjectName(QString::fromLatin1(libelles) + QString::number(i));
+  }
+  Q_INVOKABLE QStringList ElementsListeActivites() const {
+    return {QStringLiteral("Agences"), QStringLiteral("Banques")};
+  }
+  Q_INVOKABLE void ViderListeActivites() { *m_journal << objectName() + QStringLiteral(".Vider"); }
+  Q_INVOKABLE void AfficherImageCV() { *m_journal << objectName() + QStringLiteral(".AfficherImageCV"); }
+  QString libelle(const QString &nom) const { return findChild<QLabel *>(nom)->text(); }
+
+ private:
+  QStringList *m_journal;
+};
+
 }  // namespace
 
 class TstFormParametres : public QObject {
   Q_OBJECT
 
   QStringList m_lances;
+  QStringList m_journal;  // outlives the screens the registry may create later
 
  private slots:
   void init() {
@@ -242,6 +267,76 @@ class TstFormParametres : public QObject {
     // The list stays as it was: never filled without right 11.
     QCOMPARE(controle<QListWidget>(f, "ListeUtilisateurs")->count(), 0);
     QVERIFY(!controle<BoutonZel>(f, "DefinirCodeAcces")->isEnabled());
+  }
+
+  // What the pages ask of the other screens: the captions of the custom fields after a save,
+  // the company card's pick list file, the CV colour, the signature logo, and the heavy
+  // clean-up behind a click on the title.
+  void ecransVoisins() {
+    BancParametres banc(Support::Moteur::SQLite);
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    Systeme::RepondeurEnregistreur r;
+    QStringList ouverts;
+    QStringList &journal = m_journal;
+    Ecrans::Enregistrer(FormParametres::EcranSocietes(), [this] {
+      return new EcranTemoin(FormParametres::EcranSocietes(), "LabelFree", 0, 6, &m_journal);
+    });
+    Ecrans::Enregistrer(QStringLiteral("FormCV"), [this] {
+      return new EcranTemoin(QStringLiteral("FormCV"), "LibelleFree", 1, 4, &m_journal);
+    });
+    auto *cv = qobject_cast<EcranTemoin *>(Ecrans::Devant(QStringLiteral("FormCV")));
+    QVERIFY(cv);
+    FormParametres::dialogues().ouvrir = [&ouverts](const QString &f) {
+      ouverts << f;
+      return true;
+    };
+    FormParametres::dialogues().couleur = [](const QColor &) { return QColor(0, 0, 255); };
+    FormParametres::dialogues().image = [] { return QStringLiteral("/home/jean/Mes images/logo.png"); };
+
+    FormParametres *f = ouvrir(3);
+    taper(controle<QLineEdit>(f, "LibelleFree0"), QStringLiteral("Secteur"));
+    taper(controle<QLineEdit>(f, "LibelleFree1CV"), QStringLiteral("Permis"));
+    Support::photo(f, QStringLiteral("parametres-champs-saisis"));
+    cliquer(f->BoutonZel2);
+    QCOMPARE(r.dernier(), QStringLiteral("Enregistrement effectué"));
+    auto *societes = qobject_cast<EcranTemoin *>(Ecrans::SiCharge(FormParametres::EcranSocietes()));
+    QVERIFY(!societes);  // not loaded: nothing to refresh
+    societes = qobject_cast<EcranTemoin *>(Ecrans::Obtenir(FormParametres::EcranSocietes()));
+    cliquer(f->BoutonZel2);
+    QCOMPARE(societes->libelle(QStringLiteral("LabelFree0")), QStringLiteral("Secteur"));
+    QCOMPARE(societes->libelle(QStringLiteral("LabelFree1")), QStringLiteral("Personnalisable"));
+    QCOMPARE(cv->libelle(QStringLiteral("LibelleFree1")), QStringLiteral("Permis"));
+    QCOMPARE(cv->libelle(QStringLiteral("LibelleFree4")), QStringLiteral("Personnalisable"));
+
+    cliquer(controle<BoutonZel>(f, "ContenuListeFree"));
+    const QString fichier = principale().Chemin + QStringLiteral("/PJ/listeFree1.txt");
+    QCOMPARE(ouverts, QStringList{fichier});
+    QCOMPARE(Systeme::LireFichier(fichier), QStringLiteral("Agences\r\nBanques"));
+    QVERIFY(journal.contains(FormParametres::EcranSocietes() + QStringLiteral(".Vider")));
+
+    ouvrir(15);
+    cliquer(controle<BoutonZel>(f, "Label1"));
+    QCOMPARE(controle<QLineEdit>(f, "CouleurCV")->text(), QStringLiteral("16711680"));
+    QCOMPARE(Parametres::Valeur(QStringLiteral("CouleurCV")), QStringLiteral("16711680"));
+    QVERIFY(journal.contains(QStringLiteral("FormCV.AfficherImageCV")));
+    QVERIFY(controle<QRadioButton>(f, "OptionChoixMef1")->styleSheet().contains(QStringLiteral("#0000ff")));
+    Support::photo(f, QStringLiteral("parametres-cv-couleur"));
+
+    ouvrir(1);
+    cliquer(controle<BoutonZel>(f, "InsererLogo"));
+    QVERIFY(controle<QPlainTextEdit>(f, "MaSignature")
+                ->toPlainText()
+                .endsWith(QStringLiteral("<img src=\"/home/jean/Mes images/logo.png\" Width=150>")));
+    QCOMPARE(r.dernier(), QStringLiteral("La balise HTML de l'image de votre logo a été rajoutée "
+                                         "dans votre signature"));
+
+    const qint64 soc = Sql::inserer(QStringLiteral("Societes"),
+                                    {{QStringLiteral("RaisonSociale"), QStringLiteral("Acme")},
+                                     {QStringLiteral("SiteWeb"), QStringLiteral("http://www.Acme.fr")}});
+    QVERIFY(soc > 0);
+    QTest::mouseClick(f->TitreParam, Qt::LeftButton);
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT SiteWeb FROM Societes WHERE Num = ?"), {soc}).toString(),
+             QStringLiteral("www.acme.fr"));
   }
 
   // Section 17: a link saved, listed, clicked and deleted.

@@ -242,6 +242,24 @@ class TstReglesParametres : public QObject {
     QCOMPARE(Systeme::LireFichier(f), QStringLiteral("A"));
   }
 
+  // The calendar hiding box changes the running user's own setting only when his own row is
+  // shown; for another user it goes to that user's row with the save.
+  void calendrierMasque() {
+    BancParametres banc(Support::Moteur::SQLite);
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    const qint64 paul = BancParametres::utilisateur(QStringLiteral("paul"), QStringLiteral("PC-1"),
+                                                    QStringLiteral("Paul"));
+    Page p = Charger();
+    AfficherUtilisateur(p, paul);
+    Changer(p, QStringLiteral("CalendrierMasquéPourAutrui"), QStringLiteral("1"));
+    QVERIFY(p.utilisateur.CalendrierMasque);
+    QCOMPARE(principale().vCalendrierMasquePourAutrui, 0);
+    AfficherUtilisateur(p, BancParametres::numDe(QStringLiteral("jean")));
+    QCOMPARE(p.valeur(QStringLiteral("CalendrierMasquéPourAutrui")), QStringLiteral("0"));
+    Changer(p, QStringLiteral("CalendrierMasquéPourAutrui"), QStringLiteral("1"));
+    QCOMPARE(principale().vCalendrierMasquePourAutrui, 1);
+  }
+
   // --- save --------------------------------------------------------------------------------
 
   // Only what the page changed goes back: a shared setting another user stored meanwhile
