@@ -277,7 +277,7 @@ void FormJourCalendrier::AjouterLigne(const Journee::LigneJour &l) {
   item->setText(1, l.Utilisateur);
   item->setText(2, l.Societe);
   item->setText(3, l.Detail);
-  for (int c = 1; c < 4; ++c) item->setToolTip(c, item->text(c));
+  for (int c = 0; c < 4; ++c) item->setToolTip(c, item->text(c));
   if (Journee::EnGras(l.Marque)) {
     QFont f = ListView1->font();
     f.setBold(true);

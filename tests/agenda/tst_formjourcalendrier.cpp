@@ -244,6 +244,28 @@ class TstFormJourCalendrier : public QObject {
     QCOMPARE(m_fiche->JourJ, QStringLiteral("05/04/2024"));
     QVERIFY(m_fiche->isVisible());
   }
+
+  // Only fifteen users get a button; the current user keeps his day though he has none.
+  void quinzeBoutons() {
+    m_banc = std::make_unique<Banc>(Support::Moteur::SQLite);
+    QVERIFY2(m_banc->ouvert(), m_banc->erreur());
+    QStringList noms;
+    for (char c = 'A'; c <= 'P'; ++c) noms << QStringLiteral("Agent ") + QLatin1Char(c);
+    noms << QStringLiteral("Paul");
+    principale().ListeUtilisateurs = noms;
+    Agenda::EnregistrerEcrans();
+    FormJourCalendrier *f = jour();
+    QCOMPARE(f->utilisateurs().size(), qsizetype(17));
+    for (int i = 0; i < FormJourCalendrier::NbBoutons; ++i) QVERIFY(f->Util[size_t(i)]->isVisible());
+    QCOMPARE(f->Util[14]->text(), QStringLiteral("AO"));
+    QCOMPARE(f->utilisateurChoisi(), 16);
+    f->setProperty("Dt", QStringLiteral("05/04/2024"));
+    QCOMPARE(f->LibUtilisateur->text(), QStringLiteral("Paul"));
+    // The column of buttons fits in the window, left of the list and of the print link.
+    QVERIFY(f->Util[14]->geometry().bottom() < f->height());
+    QVERIFY(f->Util[14]->geometry().right() < f->ImageImprimer->x());
+    Support::photo(f, QStringLiteral("formjourcalendrier-quinze"));
+  }
 };
 
 QTEST_MAIN(TstFormJourCalendrier)

@@ -57,7 +57,7 @@ class TstFormNewCal : public QObject {
 
   std::unique_ptr<Banc> m_banc;
   std::unique_ptr<QMainWindow> m_principal;
-  QPointer<EcranAffichage> m_societes, m_cv;
+  QPointer<EcranAffichage> m_societes, m_cv, m_fiche;
   QList<qint64> m_societesPlanning;
   qint64 m_candidat = 0, m_cvNum = 0, m_orphelin = 0, m_marie = 0, m_evtPaul = 0;
 
@@ -95,10 +95,12 @@ class TstFormNewCal : public QObject {
     principale().ListeUtilisateurs = {QStringLiteral("Paul"), QStringLiteral("Marie Dupont"),
                                       QStringLiteral("Systeme")};
     Agenda::EnregistrerEcrans();
-    for (const QString &nom : {ecranSocietes(), QStringLiteral("FormCV")})
+    for (const QString &nom : {ecranSocietes(), QStringLiteral("FormCV"), QStringLiteral("FormAction")})
       Ecrans::Enregistrer(nom, [this, nom] {
         auto *e = new EcranAffichage(nom);
-        (nom == QLatin1String("FormCV") ? m_cv : m_societes) = e;
+        (nom == QLatin1String("FormCV")       ? m_cv
+         : nom == QLatin1String("FormAction") ? m_fiche
+                                              : m_societes) = e;
         return e;
       });
     Ecrans::Obtenir(ecranSocietes());
@@ -224,6 +226,11 @@ class TstFormNewCal : public QObject {
     QVERIFY(f->LignesPlanning().at(53).isEmpty());
     verifierNiveau(f);
     Support::photo(f, QStringLiteral("formnewcal-planning") + Support::suffixe());
+    // A double-click on a box opens its event on the event card.
+    CadreEvt *boite = f->calendrier()->CadreEvt1(2);
+    QTest::mouseDClick(boite->Label1(), Qt::LeftButton);
+    QVERIFY(m_fiche);
+    QCOMPARE(m_fiche->affichees, QList<qint64>({boite->Data()}));
 
     // A scroll moves the boxes with their lines; the boxes above the list's top hide.
     f->ListePlanning->verticalScrollBar()->setValue(6);
