@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -279,15 +280,18 @@ void FormAppelTel::setText1(const QString &texte) {
     }
   }
   if (NumTel[0]->text().isEmpty() && NumTel[1]->text().isEmpty() && NumTel[2]->text().isEmpty()) {
+    QPointer<FormAppelTel> moi(this);
     Systeme::AfficherMessage(QStringLiteral("Ce contact ne possède pas de numéro de téléphone"));
-    fermer();
+    if (moi) fermer();
   }
 }
 
 void FormAppelTel::ComposerLigne(int i) {
   if (i < 0 || i > 2) return;
   const QString numero = NumTel[i]->text();
-  if (!Appels::ComposerNumero(numero)) return;
+  // The dialling may ask questions while events run: the window may be gone after it.
+  QPointer<FormAppelTel> moi(this);
+  if (!Appels::ComposerNumero(numero) || !moi) return;
   TexteSaisi->setPlainText(
       appelTel_versBoite(ReglesAppel::TexteDebut(numero, m_nom, Horloge::maintenant().time())));
   fixerIntervalle(1000);
@@ -318,10 +322,12 @@ void FormAppelTel::Duree_Click() {
 }
 
 void FormAppelTel::Raccrocher_Click() {
+  QPointer<FormAppelTel> moi(this);
   if (Appels::Raccrocher())
     Raccrocher->hide();
   else
     Systeme::AfficherMessage(QStringLiteral("La ligne est déjà libérée"));
+  if (!moi) return;
   // The count never resumes in this window.
   m_timerActif = false;
   Timer1->stop();

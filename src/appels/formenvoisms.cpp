@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -101,9 +102,10 @@ QString FormEnvoiSMS::numContact() const {
 void FormEnvoiSMS::setNumContact(const QString &num) {
   NumContactChamp->setText(num);
   const ReglesSMS::Contact c = ReglesSMS::LireContact(num);
+  QPointer<FormEnvoiSMS> moi(this);
   if (!c.trouve) {
     Systeme::AfficherMessage(QStringLiteral("Problème d'accès à ce contact"));
-    fermer();
+    if (moi) fermer();
     return;
   }
   NumSoc->setText(QString::number(c.numSoc));
@@ -111,7 +113,7 @@ void FormEnvoiSMS::setNumContact(const QString &num) {
   if (m_mobile.isEmpty()) {
     Systeme::AfficherMessage(
         QStringLiteral("Ce contact ne possède pas de numéro de téléphone mobile"));
-    fermer();
+    if (moi) fermer();
     return;
   }
   setWindowTitle(ReglesSMS::Titre(c));
@@ -135,13 +137,15 @@ void FormEnvoiSMS::BoutonZel2_Click() {
 
 void FormEnvoiSMS::BoutonZel1_Click() {
   if (m_envoi) return;
+  // Message boxes and the mail path let events run: another screen may close this window.
+  QPointer<FormEnvoiSMS> moi(this);
   const QString gabarit = Parametres::Valeur(QStringLiteral("EmailSMS"));
   if (gabarit.isEmpty()) {
     if (Systeme::AfficherMessage(QStringLiteral("Vous n'avez pas configuré l'envoi des SMS. "
                                                 "Souhaitez vous le faire maintenant ?"),
                                  true) == 1)
       Ecrans::AfficherParam(6);
-    fermer();
+    if (moi) fermer();
     return;
   }
   const QString message = Text1->toPlainText();
@@ -161,13 +165,15 @@ void FormEnvoiSMS::BoutonZel1_Click() {
                            "recevoir des Messages. Souhaitez-vos le faire maintenant ?"),
             true) == 1)
       Ecrans::AfficherParam(1);
+    if (!moi) return;
   }
   if (principale().ModeDebug == 1)
     Systeme::LogDebug(
         QStringLiteral("FormenvoiSMS"), QStringLiteral("BoutonZel1_Click"),
         QStringList{m_expediteur, destinataire, sujet, message}.join(QLatin1Char(';')));
 
-  // The mail path lets events run while it waits for the server: no second send meanwhile.
+  // No second send while the mail path waits for the server.
+  const qint64 numSoc = NumSoc->text().toLongLong();
   m_envoi = true;
   BoutonZel1->setEnabled(false);
   ModEmails::Mail mail;
@@ -177,16 +183,19 @@ void FormEnvoiSMS::BoutonZel1_Click() {
   mail.TexteBrut = message;
   mail.HTML = message;
   const bool parti = ModEmails::EnvoyerMail(mail);
-  m_envoi = false;
-  BoutonZel1->setEnabled(true);
+  if (moi) {
+    m_envoi = false;
+    BoutonZel1->setEnabled(true);
+  }
   if (parti) {
+    // The text left: it is filed even when the window was closed meanwhile.
     QString erreur;
-    if (ReglesSMS::Classer(NumSoc->text().toLongLong(), message, &erreur) > 0)
+    if (ReglesSMS::Classer(numSoc, message, &erreur) > 0)
       Systeme::AfficherMessage(QStringLiteral("SMS envoyé"));
     else
       Systeme::AfficherMessage(erreur);
   }
-  fermer();
+  if (moi) fermer();
 }
 
 void FormEnvoiSMS::fermer() {

@@ -5,6 +5,8 @@
 // message, a gateway that refuses the mail, no sender address.
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
 #include <QtTest>
 
 #include "appels/formenvoisms.h"
@@ -155,6 +157,28 @@ class TstFormEnvoiSMS : public QObject {
              QStringLiteral("paul MARTIN"));
     QCOMPARE(Sql::lireDateHeure(l.at(0).value(QStringLiteral("DateEvenement"))),
              Support::instantDeReference());
+  }
+
+  // The company list closes the window while the mail path waits for the server: the text
+  // that left is filed all the same, and nothing touches the window that is gone.
+  void fermeePendantEnvoi_data() { Support::moteurs_data(); }
+  void fermeePendantEnvoi() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    Support::ServeurSmtp serveur;
+    QVERIFY2(serveur.disponible(), serveur.erreur());
+    reglerSmtp(serveur);
+    regler("EmailSMS", QStringLiteral("#mobile#@") + serveur.domaine());
+    regler("MonEmail", serveur.adresse(QStringLiteral("paul")));
+    Systeme::RepondeurEnregistreur r;
+    QPointer<FormEnvoiSMS> f = ouvrirSms(contact(m_soc, QStringLiteral("0612345678")));
+    taper(f->Text1, QStringLiteral("Bonjour"));
+    // Called directly: the unload must come from inside the send's wait, not before it.
+    QTimer::singleShot(0, [] { Ecrans::Decharger(QStringLiteral("FormEnvoiSMS")); });
+    f->BoutonZel1_Click();
+    QVERIFY(!f);
+    QCOMPARE(r.textes(), QStringList{QStringLiteral("SMS envoyé")});
+    QCOMPARE(serveur.messagesRecus().size(), 1);
+    QCOMPARE(evenements(), 1);
   }
 
   // Every failing path closes the window without a mail or an event.
