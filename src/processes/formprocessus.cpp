@@ -19,7 +19,7 @@ using namespace ModProcessus;
 
 namespace {
 
-constexpr int kLargeurFormProcessus = 1000;
+constexpr int kLargeurFormProcessus = 1120;
 constexpr int kHauteurFormProcessus = 640;
 constexpr int kPasLigneFormProcessus = 32;
 
@@ -62,26 +62,26 @@ FormProcessus::FormProcessus(QWidget *parent) : QWidget(parent, Qt::Window) {
 FormProcessus::~FormProcessus() = default;
 
 void FormProcessus::construire() {
-  formProcessus_etiquette(QStringLiteral("Processus existants"), this, 10, 10, 230);
+  formProcessus_etiquette(QStringLiteral("Processus existants"), this, 10, 10, 250);
   ListeProcessus = new QListWidget(this);
   ListeProcessus->setObjectName(QStringLiteral("ListeProcessus"));
-  ListeProcessus->setGeometry(10, 30, 230, 600);
+  ListeProcessus->setGeometry(10, 30, 250, 600);
   connect(ListeProcessus, &QListWidget::itemClicked, this, [this] { ListeProcessus_Click(); });
   connect(ListeProcessus, &QListWidget::itemActivated, this, [this] { ListeProcessus_Click(); });
 
-  formProcessus_etiquette(QStringLiteral("Description du processus"), this, 255, 10);
+  formProcessus_etiquette(QStringLiteral("Description du processus"), this, 275, 10);
   Description = new QLineEdit(this);
   Description->setObjectName(QStringLiteral("Description"));
-  Description->setGeometry(255, 30, 460, 24);
+  Description->setGeometry(275, 30, 480, 24);
   Actif = new QCheckBox(QStringLiteral("Actif"), this);
   Actif->setObjectName(QStringLiteral("Actif"));
-  Actif->setGeometry(735, 30, 70, 24);
+  Actif->setGeometry(780, 30, 70, 24);
   Confirmation = new QCheckBox(QStringLiteral("Confirmation manuelle"), this);
   Confirmation->setObjectName(QStringLiteral("Confirmation"));
-  Confirmation->setGeometry(810, 30, 180, 24);
+  Confirmation->setGeometry(860, 30, 200, 24);
 
   auto *declenche = new QGroupBox(QStringLiteral("Elément déclencheur"), this);
-  declenche->setGeometry(255, 64, 735, 80);
+  declenche->setGeometry(275, 64, 835, 80);
   formProcessus_etiquette(QStringLiteral("Type d'évènement jour J"), declenche, 10, 24);
   Declencheur = new QLineEdit(declenche);
   Declencheur->setObjectName(QStringLiteral("Declencheur"));
@@ -91,21 +91,21 @@ void FormProcessus::construire() {
   formProcessus_etiquette(QStringLiteral("Paramètre"), declenche, 440, 24);
   ParamDeclencheur = new QLineEdit(declenche);
   ParamDeclencheur->setObjectName(QStringLiteral("ParamDeclencheur"));
-  ParamDeclencheur->setGeometry(440, 44, 250, 24);
-  Image4 = formProcessus_bouton(declenche, "Image4", 692, 44);
+  ParamDeclencheur->setGeometry(440, 44, 330, 24);
+  Image4 = formProcessus_bouton(declenche, "Image4", 772, 44);
   connect(Image4, &QToolButton::clicked, this, [this] { Image4_Click(); });
 
   auto *taches = new QGroupBox(QStringLiteral("Opérations subordonnées"), this);
-  taches->setGeometry(255, 152, 735, 438);
+  taches->setGeometry(275, 152, 835, 438);
   auto *note = formProcessus_etiquette(
       QStringLiteral("Les tâches subordonnées s'appliqueront sur la société concernée dès "
                      "l'apparition de cet évènement"),
-      taches, 10, 22, 715);
+      taches, 10, 22, 815);
   note->setStyleSheet(QStringLiteral("color: #1f3f8f;"));
   formProcessus_etiquette(QStringLiteral("J+"), taches, 10, 46, 45);
   formProcessus_etiquette(QStringLiteral("Tâche automatique à exécuter"), taches, 65, 46);
-  formProcessus_etiquette(QStringLiteral("Paramètre 1"), taches, 370, 46, 200);
-  formProcessus_etiquette(QStringLiteral("Paramètre 2"), taches, 605, 46, 95);
+  formProcessus_etiquette(QStringLiteral("Paramètre 1"), taches, 380, 46, 220);
+  formProcessus_etiquette(QStringLiteral("Paramètre 2"), taches, 635, 46, 160);
   for (int i = 0; i < kNbTaches; ++i) {
     const int y = 66 + i * kPasLigneFormProcessus;
     const QString n = QString::number(i);
@@ -114,17 +114,17 @@ void FormProcessus::construire() {
     JPlus[i]->setGeometry(10, y, 45, 24);
     TacheSub[i] = new QLineEdit(taches);
     TacheSub[i]->setObjectName(QStringLiteral("TacheSub") + n);
-    TacheSub[i]->setGeometry(65, y, 270, 24);
-    Image2[i] = formProcessus_bouton(taches, "Image2", 337, y);
+    TacheSub[i]->setGeometry(65, y, 280, 24);
+    Image2[i] = formProcessus_bouton(taches, "Image2", 347, y);
     ParamTacheSub[i] = new QLineEdit(taches);
     ParamTacheSub[i]->setObjectName(QStringLiteral("ParamTacheSub") + n);
-    ParamTacheSub[i]->setGeometry(370, y, 200, 24);
+    ParamTacheSub[i]->setGeometry(380, y, 220, 24);
     ParamTacheSub[i]->installEventFilter(this);
-    Image3[i] = formProcessus_bouton(taches, "Image3", 572, y);
+    Image3[i] = formProcessus_bouton(taches, "Image3", 602, y);
     ParamT2[i] = new QLineEdit(taches);
     ParamT2[i]->setObjectName(QStringLiteral("ParamT2") + n);
-    ParamT2[i]->setGeometry(605, y, 95, 24);
-    Suppr[i] = formProcessus_bouton(taches, "Suppr", 703, y, Qt::NoArrow);
+    ParamT2[i]->setGeometry(635, y, 160, 24);
+    Suppr[i] = formProcessus_bouton(taches, "Suppr", 800, y, Qt::NoArrow);
     Suppr[i]->setText(QStringLiteral("X"));
     Suppr[i]->setToolTip(QStringLiteral("Supprimer cette tâche"));
     connect(Image2[i], &QToolButton::clicked, this, [this, i] { Image2_Click(i); });
@@ -140,7 +140,7 @@ void FormProcessus::construire() {
                  {&Valider, "Valider", &FormProcessus::Valider_Click},
                  {&Supprimer, "Supprimer", &FormProcessus::Supprimer_Click},
                  {&Fermer, "Fermer", &FormProcessus::Fermer_Click}};
-  int x = 510;
+  int x = kLargeurFormProcessus - 10 - 4 * 120 + 10;
   for (const auto &b : boutons) {
     *b.bouton = new BoutonZel(QString::fromLatin1(b.libelle), this);
     (*b.bouton)->setObjectName(QString::fromLatin1(b.libelle));
@@ -255,7 +255,9 @@ void FormProcessus::reglesDeclencheur(int declencheur) {
 void FormProcessus::deroulerSous(QListWidget *liste, QWidget *sous) {
   const QPoint bas = sous->mapTo(this, QPoint(0, sous->height()));
   const int largeur = qMax(260, sous->width());
-  const int hauteur = 170;
+  // Eight lines at most; a short list is no taller than its lines.
+  const int ligne = qMax(16, liste->fontMetrics().height() + 4);
+  const int hauteur = 2 * liste->frameWidth() + 4 + ligne * qBound(3, int(liste->count()), 8);
   int x = qMin(bas.x() - largeur + sous->width(), width() - largeur - 4);
   x = qMax(4, x);
   int y = bas.y();
@@ -323,12 +325,8 @@ void FormProcessus::Image4_Click() {
     return;
   }
   ListeParam0->clear();
-  deroulerSous(ListeParam0, ParamDeclencheur);
-  ListeParam0->show();
-  ListeParam0->setFocus();
   const ChoixParametre c = ChoixDeclencheur(IndexDeclencheur(Declencheur->text()));
   if (!c.message.isEmpty()) {
-    ListeParam0->hide();
     if (IndexDeclencheur(Declencheur->text()) == AppelIdentifie)
       JPlus[0]->setFocus();
     else
@@ -337,6 +335,9 @@ void FormProcessus::Image4_Click() {
     return;
   }
   ListeParam0->addItems(c.choix);
+  deroulerSous(ListeParam0, ParamDeclencheur);
+  ListeParam0->show();
+  ListeParam0->setFocus();
 }
 
 void FormProcessus::ListeParam0_Click() {
@@ -380,15 +381,15 @@ void FormProcessus::ParamTacheSub_GotFocus(int i) {
 void FormProcessus::Image3_Click(int i) {
   if (i < 0 || i >= kNbTaches) return;
   m_ligne = i;
-  deroulerSous(ListeParam, ParamTacheSub[i]);
   if (ListeParam->isVisible()) {
     ListeParam->hide();
     return;
   }
   ListeParam->clear();
+  ListeParam->addItems(ChoixTache(IndexTache(TacheSub[i]->text())));
+  deroulerSous(ListeParam, ParamTacheSub[i]);
   ListeParam->show();
   ListeParam->setFocus();
-  ListeParam->addItems(ChoixTache(IndexTache(TacheSub[i]->text())));
 }
 
 void FormProcessus::ListeParam_Click() {

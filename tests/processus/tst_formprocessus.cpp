@@ -200,6 +200,11 @@ class TstFormProcessus : public QObject {
     QVERIFY(f.Image4->isVisible());
     QVERIFY(f.ParamDeclencheur->isReadOnly());
     QVERIFY(f.Confirmation->isChecked());
+    cliquer(f.Image3[2]);
+    QVERIFY(f.ListeParam->isVisible());
+    Support::photo(&f, QStringLiteral("formprocessus-rouvert") + Support::suffixe());
+    cliquer(f.Image3[2]);
+    QVERIFY(f.ListeParam->isHidden());
 
     // Slot 1 deleted: slot 2 moves up with its parameters, the last slot is emptied.
     repondeur.repondre({1});
