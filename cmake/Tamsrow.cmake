@@ -74,8 +74,11 @@ function(tamsrow_pch_donor donor)
   target_precompile_headers(${donor} PRIVATE ${A_HEADERS})
 endfunction()
 
-# AUTOMOC's mocs_compilation.cpp is nearly always empty (sources include their own .moc):
-# loading the precompiled header would cost far more than compiling it.
+# AUTOMOC's mocs_compilation.cpp is nearly always empty for a test (it includes its own .moc):
+# loading the precompiled header would cost more than compiling it. A library's holds the moc
+# code of its headers' classes: under clang, which reads the header lazily, the precompiled
+# header halves its compilation (measured 15.5 s -> 6.9 s over six folders); g++ maps the whole
+# header, so it goes without there too.
 function(tamsrow_moc_sans_pch target)
   set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
                               PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
@@ -121,7 +124,9 @@ function(tamsrow_library name)
                       DEFINITIONS QT_NO_CAST_FROM_BYTEARRAY)
   endif()
   target_precompile_headers(${target} REUSE_FROM tamsrow_pch)
-  tamsrow_moc_sans_pch(${target})
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    tamsrow_moc_sans_pch(${target})
+  endif()
   if(TAMSROW_UNITE GREATER 1)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON
                                                UNITY_BUILD_BATCH_SIZE ${TAMSROW_UNITE})

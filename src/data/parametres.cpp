@@ -53,7 +53,7 @@ QList<Champ> construireChamps() {
           "EmailConnu2 Alerte3 EmailConnu3 Alerte4 EmailConnu4 Anal2 Anal1 Anal3 Anal4 TVA "
           "LibelleFree3 LibelleFree2 LibelleFree1 LibelleFree0 CP Adresse2 Siret RaisonSociale "
           "Ville Adresse1 Naf SiteWeb Fax Telephone HoteReseauMembres HoteReseauPersonnes "
-          "HoteCarte EmailSociete",
+          "HoteCarte CodeAccesUtilisateurs EmailSociete",
           "PublierSite PublierLomeris MAJZelOut MAJZelIn Alerte1 Alerte2 Alerte3 Alerte4 Anal1 "
           "Anal2 Anal3 Anal4",
           {{QStringLiteral("TVA"), QStringLiteral("19.6")},

@@ -48,6 +48,7 @@
 #include "offers/cadreao.h"
 #include "offers/formao.h"
 #include "offers/liens.h"
+#include "settings/formparametres.h"
 #include "shell/accueil.h"
 #include "shell/appels.h"
 #include "shell/basdepage.h"
@@ -56,6 +57,7 @@
 #include "shell/menusicones.h"
 #include "shell/modem.h"
 #include "shell/modes.h"
+#include "shell/navigation.h"
 #include "shell/ouverture.h"
 #include "shell/survol.h"
 #include "sync/formsynchronisation.h"
@@ -118,6 +120,7 @@ void enregistrerEcrans() {
   Synchro::EnregistrerEcrans();
   Offres::EnregistrerEcrans();
   Courrier::EnregistrerEcrans();
+  Parametrage::EnregistrerEcrans(&Shell::Lancer);
   Publication::EnregistrerEcrans();
 }
 

@@ -1,0 +1,118 @@
+#pragma once
+// The settings window (FormParametres, "Paramètres et préférences"): a menu of sections on the
+// left, the title of the open section and its page on the right, "Fermer" and "Appliquer les
+// changements" below. One instance, created by the first AfficherParam and kept until
+// "Fermer"; other screens open it on a section through Ecrans::AfficherParam.
+//
+// The pages edit a plain record of their values (ReglesParametres::Page): each editor bears
+// the name of its value and is bound to it by FormParametres::Lier, so a page is a builder
+// that lays out editors (settings/pagesparametres.h) and the load, the save and the reactions
+// stay in the rules.
+#include <QColor>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "settings/catalogueparametres.h"
+#include "settings/reglesparametres.h"
+
+class QButtonGroup;
+class QLabel;
+class QListWidget;
+class QStackedWidget;
+class BoutonZel;
+
+class FormParametres : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(int Section READ Section)
+
+ public:
+  explicit FormParametres(QWidget *parent = nullptr);
+  ~FormParametres() override;
+  // The loaded window, or nullptr.
+  static FormParametres *Instance();
+
+  // --- operations reached by name --------------------------------------------------------
+  // Opens the window on section `index` (0 to 20); unsaved edits of every page are kept.
+  Q_INVOKABLE void AfficherParam(int index);
+  // "Appliquer les changements".
+  Q_INVOKABLE void EnregistrerParametres();
+  // Section 18: the users list read again; section 17: the links list.
+  Q_INVOKABLE void ChargerUtilisateurs();
+  Q_INVOKABLE void ChargerLiens();
+
+  int Section() const { return m_page.section; }
+  ReglesParametres::Page &page() { return m_page; }
+
+  // --- events of the frame ---------------------------------------------------------------
+  void Parametre_Click(int index);
+  void TitreParam_Click();
+  void BoutonZel1_Click();  // "Fermer"
+  void BoutonZel2_Click();  // "Appliquer les changements"
+
+  // --- binding editors to page values -----------------------------------------------------
+  // `editeur` (QLineEdit, QPlainTextEdit, QCheckBox, QComboBox) shows and edits page value
+  // `cle`; it takes `cle` as its name. Option buttons are bound as a group, button i being
+  // option i.
+  void Lier(const QString &cle, QWidget *editeur);
+  void LierOptions(const QString &cle, QButtonGroup *groupe);
+  // A refresh that a page adds for what it shows beside its bound editors.
+  void AjouterRafraichissement(std::function<void()> f);
+  // A page value changed: the reactions run and every page shows the new values.
+  void Changer(const QString &cle, const QString &valeur);
+  // Every bound editor shows the page values again.
+  void Rafraichir();
+
+  // --- controls ------------------------------------------------------------------------------
+  std::array<QLabel *, CatalogueParametres::NbSections> Parametre{};  // menu (nullptr: none)
+  std::array<QWidget *, CatalogueParametres::NbSections> FrameParam{};
+  QLabel *TitreParam = nullptr;
+  QLabel *ImageSel = nullptr;
+  QStackedWidget *Pages = nullptr;
+  BoutonZel *BoutonZel1 = nullptr;
+  BoutonZel *BoutonZel2 = nullptr;
+
+  // --- what the window asks of the desktop (tests replace them) ---------------------------
+  struct Dialogues {
+    // The input box of the access code of section 18 ("" when cancelled).
+    std::function<QString(const QString &invite)> saisie;
+    // The colour dialog (an invalid colour when cancelled).
+    std::function<QColor(const QColor &initiale)> couleur;
+    // The picture of the signature logo ("" when none chosen).
+    std::function<QString()> image;
+    // Opens a file with the desktop's program for it.
+    std::function<bool(const QString &fichier)> ouvrir;
+  };
+  static Dialogues &dialogues();
+  static void RetablirDialogues();
+  // Starts a program without a shell (bound at start-up to the shell's launcher).
+  using Lanceur = std::function<bool(const QString &programme, const QStringList &arguments)>;
+  static void DefinirLanceur(Lanceur lanceur);
+  // The registry name of the company screen (its pick list and captions).
+  static QString EcranSocietes();
+
+ protected:
+  bool eventFilter(QObject *o, QEvent *e) override;
+
+ private:
+  void construire();
+  void placerMarque(int index);
+  void rafraichirEditeur(const QString &cle, QWidget *editeur);
+  void rafraichirOptions(const QString &cle, QButtonGroup *groupe);
+  ReglesParametres::Contexte contexte();
+
+  ReglesParametres::Page m_page;
+  QMap<QString, QWidget *> m_editeurs;
+  QMap<QString, QButtonGroup *> m_options;
+  QList<std::function<void()>> m_rafraichissements;
+  bool m_miseAJour = false;
+};
+
+namespace Parametrage {
+// Registers FormParametres in the screen registry; `lanceur` restarts the program (the switch
+// to synchronised mode).
+void EnregistrerEcrans(FormParametres::Lanceur lanceur);
+}  // namespace Parametrage

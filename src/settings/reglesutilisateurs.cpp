@@ -1,0 +1,260 @@
+#include "settings/reglesutilisateurs.h"
+
+#include <QSqlQuery>
+
+#include "common/chaines.h"
+#include "common/journal.h"
+#include "common/message.h"
+#include "data/base.h"
+#include "data/droits.h"
+#include "data/sql.h"
+#include "data/utilisateurs.h"
+
+namespace ReglesUtilisateurs {
+
+namespace {
+
+const QString kRglUtilCRLF = QStringLiteral("\r\n");
+const QString kRglUtilCleService = QStringLiteral("MonService=");
+const QString kRglUtilCleCalendrier = QStringLiteral("CalendrierMasquéPourAutrui=");
+
+// The leading number of a text, read as the program's number reader does: blanks skipped,
+// then digits with one decimal point; 0 when the text starts with anything else.
+double reglesUtil_nombreEnTete(const QString &texte) {
+  QString t;
+  bool point = false;
+  for (const QChar c : texte) {
+    if (c == u' ' || c == u'\t') continue;
+    if (c.isDigit() && c.unicode() < 128) {
+      t += c;
+    } else if (c == u'.' && !point) {
+      point = true;
+      t += c;
+    } else if ((c == u'-' || c == u'+') && t.isEmpty()) {
+      t += c;
+    } else {
+      break;
+    }
+  }
+  return t.toDouble();
+}
+
+QString reglesUtil_dateAffichee(const QVariant &v) {
+  const QDateTime d = Sql::lireDateHeure(v);
+  if (!d.isValid()) return v.toString();
+  return QLocale(QLocale::French, QLocale::France)
+      .toString(d, d.time() == QTime(0, 0) ? QStringLiteral("dd/MM/yyyy")
+                                            : QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+}
+
+}  // namespace
+
+Liste Charger() {
+  Liste l;
+  bool ok = false;
+  const QList<QVariantMap> lignes = Sql::lignes(
+      QStringLiteral("SELECT Num, Utilisateur, ComputerName FROM Utilisateurs ORDER BY "
+                     "Utilisateur, Num"),
+      {}, &ok);
+  if (!ok) return l;
+  l.ok = true;
+  for (const QVariantMap &r : lignes) {
+    const QString nom = r.value(QStringLiteral("Utilisateur")).toString();
+    const QString poste = r.value(QStringLiteral("ComputerName")).toString();
+    l.lignes << Ligne{poste.isEmpty() ? nom : nom + QStringLiteral(" sur ") + poste,
+                      r.value(QStringLiteral("Num")).toLongLong()};
+  }
+  l.legende = QStringLiteral("Utilisateurs identifiés (%1)").arg(qMax<qsizetype>(0, lignes.size() - 1));
+  return l;
+}
+
+QList<bool> DroitsAffiches(const QString &droits) {
+  const QString d =
+      droits.isEmpty() ? QStringLiteral("1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;") : droits;
+  const QStringList morceaux = d.split(QLatin1Char(';'));
+  QList<bool> l(NbDroits, false);
+  // The piece after the last ";" is no flag.
+  for (int i = 0; i + 1 < morceaux.size() && i < NbDroits; ++i)
+    l[i] = morceaux.at(i) == QLatin1String("1");
+  return l;
+}
+
+QString TexteDroits(const QList<bool> &droits) {
+  QList<bool> l = droits;
+  while (l.size() < NbDroits) l << false;
+  return Fonctionnel::TexteDroits(l.mid(0, NbDroits));
+}
+
+bool EstLigneSysteme(const QString &userName) {
+  return userName == QLatin1String("Systeme");
+}
+
+bool EstUtilisateurCourant(const QString &userName, const QString &computerName) {
+  return userName == Fonctionnel::CleUtilisateur() &&
+         computerName == Fonctionnel::CleOrdinateur();
+}
+
+Fiche Lire(qint64 num) {
+  Fiche f;
+  f.droits = QList<bool>(NbDroits, false);
+  if (num < 0) return f;
+  const QVariantMap r = Sql::ligne(
+      QStringLiteral("SELECT Num, Utilisateur, UserName, ComputerName, DateConnexion, Droits, "
+                     "Parametres FROM Utilisateurs WHERE Num = ?"),
+      {num});
+  if (r.isEmpty()) return f;
+  f.num = num;
+  f.ComputerName = r.value(QStringLiteral("ComputerName")).toString();
+  f.UserName = r.value(QStringLiteral("UserName")).toString();
+  f.NomUtilisateur = r.value(QStringLiteral("Utilisateur")).toString();
+  f.DateConnexion = reglesUtil_dateAffichee(r.value(QStringLiteral("DateConnexion")));
+  const QString parametres = r.value(QStringLiteral("Parametres")).toString();
+  const int i = parametres.indexOf(kRglUtilCleService);
+  if (i >= 0) {
+    f.Service = parametres.mid(i + kRglUtilCleService.size());
+    const int fin = f.Service.indexOf(kRglUtilCRLF);
+    if (fin >= 0) f.Service.truncate(fin);
+  }
+  f.CalendrierMasque = parametres.contains(kRglUtilCleCalendrier + QLatin1Char('1'));
+  f.droits = DroitsAffiches(r.value(QStringLiteral("Droits")).toString());
+  f.droitsModifiables =
+      !EstLigneSysteme(f.UserName) && !EstUtilisateurCourant(f.UserName, f.ComputerName);
+  return f;
+}
+
+QString MettreAJourCle(const QString &texte, const QString &cle, const QString &valeur,
+                       bool majusculesSiPresente) {
+  if (!texte.contains(cle)) return texte + cle + valeur + kRglUtilCRLF;
+  QStringList lignes = texte.split(kRglUtilCRLF);
+  // A text ending with its line break gives no extra empty line at each save.
+  if (texte.endsWith(kRglUtilCRLF)) lignes.removeLast();
+  QString t;
+  for (const QString &ligne : lignes) {
+    if (ligne.startsWith(cle))
+      t += cle + (majusculesSiPresente ? valeur.toUpper() : valeur);
+    else
+      t += ligne;
+    t += kRglUtilCRLF;
+  }
+  return t;
+}
+
+Suppression Supprimer(const Fiche &fiche) {
+  if (!fiche.selectionne()) return Suppression::SansSelection;
+  if (EstLigneSysteme(fiche.UserName) ||
+      EstUtilisateurCourant(fiche.UserName, fiche.ComputerName)) {
+    Systeme::AfficherMessage(QStringLiteral("Vous ne pouvez pas vous supprimer."));
+    return Suppression::Refusee;
+  }
+  if (!Fonctionnel::Droit(11)) {
+    Systeme::AfficherMessage(QStringLiteral("Vous n'avez pas accès à cette fonctionnalité"));
+    return Suppression::SansDroit;
+  }
+  if (Systeme::AfficherMessage(
+          QStringLiteral("Confirmez-vous la suppression de cet Utilisateur ?"), true) != 1)
+    return Suppression::Annulee;
+  const int n = Sql::supprimer(QStringLiteral("Utilisateurs"),
+                               Filtre(QStringLiteral("Num = ?"), {fiche.num}));
+  if (n < 0) {
+    Systeme::AfficherMessage(
+        QStringLiteral("La suppression de l'utilisateur a échoué : la base de données ne "
+                       "l'a pas acceptée."));
+    return Suppression::Echec;
+  }
+  return Suppression::Faite;
+}
+
+FinFiche Enregistrer(const Fiche &fiche, QString *ancienNom) {
+  if (fiche.ComputerName.isEmpty()) {
+    Systeme::AfficherMessage(QStringLiteral("Veuillez d'abord sélectionner un Utilisateur"));
+    return FinFiche::Suite;
+  }
+  const QString cle = TraitementChaines::NormaliserChaine(fiche.UserName);
+  if (cle == QLatin1String("SYSTEME") || cle == QLatin1String("SYSTEM")) {
+    Systeme::AfficherMessage(QStringLiteral("Vous ne pouvez pas prendre ce nom"));
+    return FinFiche::Suite;
+  }
+  if (reglesUtil_nombreEnTete(fiche.Service) > 0) {
+    Systeme::AfficherMessage(QStringLiteral("Le service de rattachement ne peut être un nombre"));
+    return FinFiche::Arret;
+  }
+  // Another user's row is written only by a user who manages the users.
+  if (!EstUtilisateurCourant(fiche.UserName, fiche.ComputerName) && !Fonctionnel::Droit(11)) {
+    Systeme::AfficherMessage(QStringLiteral("Vous n'avez pas accès à cette fonctionnalité"));
+    return FinFiche::Suite;
+  }
+  const QString droits = TexteDroits(fiche.droits);
+  const QString ancien = ancienNom ? *ancienNom : fiche.NomUtilisateur;
+  const QString nouveau = fiche.NomUtilisateur;
+  const bool renommer = nouveau != ancien;
+  bool reaffecter = false;
+  if (renommer) {
+    Systeme::Journaliser(QStringLiteral("Changement nom utilisateur (prec :") + ancien +
+                         QStringLiteral(" Nouveau:") + nouveau);
+    reaffecter =
+        Systeme::AfficherMessage(
+            QStringLiteral("Vous avez changé votre nom d'utilisateur. Souhaitez vous modifier "
+                           "tous les évènements déjà créés à votre nom sous ce nouveau nom ? ") +
+                QStringLiteral("\r\nAncien nom : ") + ancien +
+                QStringLiteral("\r\nNouveau nom : ") + nouveau,
+            true) == 1;
+    if (reaffecter)
+      Systeme::Journaliser(QStringLiteral("Changement nom utilisateur (actions réaffectées)"));
+  }
+
+  Sql::Transaction tr;
+  bool ok = true;
+  auto executer = [&ok](const QString &sql, const QVariantList &valeurs) {
+    if (!ok) return;
+    ok = Sql::executer(sql, valeurs).isActive();
+  };
+  const QVariantList ligne = {fiche.UserName, fiche.ComputerName};
+  if (renommer) {
+    if (reaffecter) {
+      executer(QStringLiteral("UPDATE Evenements SET Utilisateur = ? WHERE Utilisateur = ?"),
+               {nouveau, ancien});
+      if (Fonctionnel::TableExiste(QStringLiteral("AO")))
+        executer(QStringLiteral("UPDATE AO SET Utilisateur = ? WHERE Utilisateur = ?"),
+                 {nouveau, ancien});
+      if (Fonctionnel::TableExiste(QStringLiteral("CV")))
+        executer(QStringLiteral("UPDATE CV SET Utilisateur = ? WHERE Utilisateur = ?"),
+                 {nouveau, ancien});
+      executer(QStringLiteral("UPDATE Societes SET Proprietaire = ? WHERE Proprietaire = ?"),
+               {nouveau, ancien});
+    }
+    executer(QStringLiteral("UPDATE Utilisateurs SET Utilisateur = ? WHERE UserName = ? AND "
+                            "ComputerName = ?"),
+             QVariantList{nouveau} + ligne);
+  }
+  executer(
+      QStringLiteral("UPDATE Utilisateurs SET Droits = ? WHERE UserName = ? AND ComputerName = ?"),
+      QVariantList{droits} + ligne);
+  if (ok && fiche.droitsModifiables) {
+    bool lu = false;
+    const QList<QVariantMap> lignes = Sql::lignes(
+        QStringLiteral("SELECT Num, Parametres FROM Utilisateurs WHERE UserName = ? AND "
+                       "ComputerName = ? ORDER BY Num"),
+        ligne, &lu);
+    ok = lu;
+    if (ok && !lignes.isEmpty()) {
+      QString texte = lignes.first().value(QStringLiteral("Parametres")).toString();
+      texte = MettreAJourCle(texte, kRglUtilCleService, fiche.Service, true);
+      texte = MettreAJourCle(texte, kRglUtilCleCalendrier,
+                             fiche.CalendrierMasque ? QStringLiteral("1") : QStringLiteral("0"),
+                             true);
+      executer(QStringLiteral("UPDATE Utilisateurs SET Parametres = ? WHERE Num = ?"),
+               {texte, lignes.first().value(QStringLiteral("Num"))});
+    }
+  }
+  if (!ok || !tr.valider()) {
+    tr.annuler();
+    Systeme::AfficherMessage(
+        QStringLiteral("Problème lors de l'enregistrement de l'utilisateur : rien n'a été "
+                       "modifié."));
+    return FinFiche::Suite;
+  }
+  if (renommer && ancienNom) *ancienNom = nouveau;
+  return FinFiche::Suite;
+}
+
+}  // namespace ReglesUtilisateurs

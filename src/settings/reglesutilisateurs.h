@@ -1,0 +1,76 @@
+#pragma once
+// The users page of the settings window, without its widgets: the list of the users of the
+// base, the details and rights of one of them, what may be edited, the deletion, and the save
+// of the edited user's row (rename everywhere, rights, service, calendar hiding).
+//
+// Every statement binds its values; the writes to another user's row need right 11.
+#include <QList>
+#include <QString>
+
+namespace ReglesUtilisateurs {
+
+constexpr int NbDroits = 18;
+
+struct Ligne {
+  QString texte;  // "Paul sur PC-01", or the display name alone for a row without computer
+  qint64 num = 0;
+};
+struct Liste {
+  QList<Ligne> lignes;
+  QString legende;  // "Utilisateurs identifiés (n)"
+  bool ok = false;  // false when the base could not be read (nothing changed then)
+};
+// Every row of Utilisateurs ordered by display name, the shared-settings row included but
+// not counted in the caption.
+Liste Charger();
+
+// The user shown on the page.
+struct Fiche {
+  qint64 num = -1;  // -1: nobody selected
+  QString ComputerName, UserName, NomUtilisateur, DateConnexion, Service;
+  bool CalendrierMasque = false;
+  QList<bool> droits;              // NbDroits ticks
+  bool droitsModifiables = false;  // the rights list and the service box are enabled
+  bool selectionne() const { return num >= 0; }
+};
+// The row `num` (an empty page, num -1, when it cannot be read).
+Fiche Lire(qint64 num);
+
+// The ticks of a rights string: "1" ticks, anything else leaves unticked; an empty string
+// reads as positions 0 to 16 granted; flags beyond the list are ignored.
+QList<bool> DroitsAffiches(const QString &droits);
+// The rights string of the ticks: "1;" or "0;" each.
+QString TexteDroits(const QList<bool> &droits);
+
+// Whether the row is the shared-settings row or the one of the user running the program.
+bool EstLigneSysteme(const QString &userName);
+bool EstUtilisateurCourant(const QString &userName, const QString &computerName);
+
+// One key of a settings text set: appended (key, value, CR LF) when the key is missing; when
+// present, every line kept in order and the line starting with the key replaced by the key
+// and the value in upper case.
+QString MettreAJourCle(const QString &texte, const QString &cle, const QString &valeur,
+                       bool majusculesSiPresente);
+
+enum class Suppression {
+  SansSelection,  // nobody selected: nothing deleted, nothing said
+  Refusee,        // "Vous ne pouvez pas vous supprimer."
+  SansDroit,      // right 11 missing
+  Annulee,        // the question answered "Annuler"
+  Echec,          // the statement failed (told to the user)
+  Faite
+};
+// Deletes the user shown after the confirmation; only the user's row goes.
+Suppression Supprimer(const Fiche &fiche);
+
+enum class FinFiche {
+  Suite,  // the save of the settings goes on with its last step
+  Arret   // "Le service de rattachement ne peut être un nombre": the save stops there
+};
+// Writes the user shown: a rename of the display name everywhere (after a question), the
+// rights string and, when the service box is enabled, the service and the calendar hiding in
+// the row's settings text. `ancienNom` is the name when the user was selected; it takes the
+// new name after a rename.
+FinFiche Enregistrer(const Fiche &fiche, QString *ancienNom);
+
+}  // namespace ReglesUtilisateurs

@@ -1,0 +1,68 @@
+#pragma once
+// One settings test's bench: its own folders, a fresh base of the engine, the user "jean" on
+// "poste1" started as the program starts a user (he is the first user, so he holds right 11),
+// and helpers to add other users and read the rows back.
+#include <QDir>
+#include <QString>
+#include <QtTest>
+#include <memory>
+
+#include "common/principale.h"
+#include "data/parametres.h"
+#include "data/sql.h"
+#include "data/utilisateurs.h"
+#include "support/environnement.h"
+#include "supportdata/basedetest.h"
+
+class BancParametres {
+ public:
+  explicit BancParametres(Support::Moteur moteur)
+      : env(std::make_unique<Support::Environnement>()),
+        base(std::make_unique<Support::BaseDeTest>(moteur)) {
+    Fonctionnel::DefinirIdentite(QStringLiteral("jean"), QStringLiteral("poste1"));
+    Fonctionnel::ReinitialiserParametres();
+    if (base->ouverte()) Fonctionnel::OuvrirUtilisateur();
+  }
+  ~BancParametres() {
+    Fonctionnel::DefinirIdentite(QString(), QString());
+    Fonctionnel::ReinitialiserParametres();
+    base.reset();
+    env.reset();
+  }
+  bool ouvert() const { return base->ouverte(); }
+  const char *erreur() const { return base->erreur(); }
+
+  static qint64 utilisateur(const QString &userName, const QString &ordinateur,
+                            const QString &nom, const QString &droits = QString(),
+                            const QString &parametres = QString()) {
+    return Sql::inserer(QStringLiteral("Utilisateurs"),
+                        {{QStringLiteral("UserName"), userName},
+                         {QStringLiteral("ComputerName"), ordinateur},
+                         {QStringLiteral("Utilisateur"), nom},
+                         {QStringLiteral("Droits"), droits},
+                         {QStringLiteral("Parametres"), parametres}});
+  }
+  static QVariantMap ligne(qint64 num) {
+    return Sql::ligne(QStringLiteral("SELECT * FROM Utilisateurs WHERE Num = ?"), {num});
+  }
+  static QString colonne(qint64 num, const char *nom) {
+    return ligne(num).value(QString::fromLatin1(nom)).toString();
+  }
+  static qint64 numDe(const QString &userName) {
+    return Sql::valeur(QStringLiteral("SELECT Num FROM Utilisateurs WHERE UserName = ? ORDER BY Num"),
+                       {userName})
+        .toLongLong();
+  }
+  static QString texteSysteme() { return colonne(numDe(QStringLiteral("Systeme")), "Parametres"); }
+  static QString texteJean() { return colonne(numDe(QStringLiteral("jean")), "Parametres"); }
+
+  // Rights: all of them, or all but right 11.
+  static void droit11(bool accorde) {
+    QStringList d;
+    for (int i = 0; i < 18; ++i) d << ((i == 11 && !accorde) ? QStringLiteral("0") : QStringLiteral("1"));
+    principale().Droits = d.join(QLatin1Char(';')) + QLatin1Char(';');
+  }
+
+  std::unique_ptr<Support::Environnement> env;
+  std::unique_ptr<Support::BaseDeTest> base;
+};

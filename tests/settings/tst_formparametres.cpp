@@ -1,0 +1,278 @@
+// The settings window driven on a seeded base, on both engines: opened through the screen
+// registry on a section, the users page (pick a user, tick a right, "Appliquer les
+// changements"), edits kept between sections and lost by "Fermer", the access code asked of a
+// user without right 11, the links page, and the pictures of the pages.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QtTest>
+
+#include "bancparametres.h"
+#include "common/ecrans.h"
+#include "common/message.h"
+#include "settings/formparametres.h"
+#include "supportdata/photo.h"
+#include "ui/controles.h"
+
+namespace {
+
+void cliquer(BoutonZel *b) {
+  QVERIFY(b);
+  QTest::mouseClick(b, Qt::LeftButton, {}, b->zoneLegende().center());
+}
+
+template <class T>
+T *controle(QWidget *w, const char *nom) {
+  T *c = w->findChild<T *>(QString::fromUtf8(nom));
+  if (!c) qWarning("controle absent : %s", nom);
+  return c;
+}
+
+void cliquerLigne(QListWidget *l, const QString &texte) {
+  const QList<QListWidgetItem *> items = l->findItems(texte, Qt::MatchExactly);
+  QVERIFY2(items.size() == 1, qPrintable(texte));
+  l->scrollToItem(items.first());
+  QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(items.first()).center());
+}
+
+// A click on an option button's own mark (the button may be wider than its caption).
+void choisir(QRadioButton *b) {
+  QVERIFY(b);
+  QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
+}
+
+void taper(QLineEdit *t, const QString &texte) {
+  QVERIFY(t);
+  t->setFocus();
+  t->selectAll();
+  QTest::keyClick(t, Qt::Key_Delete);
+  QTest::keyClicks(t, texte);
+}
+
+FormParametres *ouvrir(int section) {
+  Ecrans::AfficherParam(section);
+  return FormParametres::Instance();
+}
+
+}  // namespace
+
+class TstFormParametres : public QObject {
+  Q_OBJECT
+
+  QStringList m_lances;
+
+ private slots:
+  void init() {
+    m_lances.clear();
+    Parametrage::EnregistrerEcrans([this](const QString &programme, const QStringList &) {
+      m_lances << programme;
+      return true;
+    });
+  }
+  void cleanup() {
+    Ecrans::DechargerTout();
+    FormParametres::RetablirDialogues();
+    principale().reinitialiser();
+  }
+
+  // Section 18: pick a user, tick a right, apply: the right reaches the user's row; the user's
+  // own row cannot have its rights changed.
+  void droits_data() { Support::moteurs_data(); }
+  void droits() {
+    BancParametres banc(Support::moteurCourant());
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    Systeme::RepondeurEnregistreur r;
+    const qint64 paul = BancParametres::utilisateur(
+        QStringLiteral("paul"), QStringLiteral("PC-1"), QStringLiteral("Paul"),
+        QStringLiteral("1;1;1;1;1;0;1;1;1;1;1;0;1;1;1;1;1;0;"), QStringLiteral("WE=1\r\n"));
+    BancParametres::utilisateur(QStringLiteral("anne"), QStringLiteral("PC-2"), QStringLiteral("Anne"));
+    FormParametres *f = ouvrir(18);
+    QVERIFY(f);
+    QCOMPARE(f->windowTitle(), QStringLiteral("Paramètres et préférences"));
+    QCOMPARE(f->Section(), 18);
+    QCOMPARE(f->TitreParam->text(), QStringLiteral("Gestion des utilisateurs"));
+    QVERIFY(f->width() <= 1366 && f->height() <= 768);
+    auto *liste = controle<QListWidget>(f, "ListeUtilisateurs");
+    QCOMPARE(liste->count(), 4);
+    QCOMPARE(controle<QLabel>(f, "Label5_93")->text(), QStringLiteral("Utilisateurs identifiés (3)"));
+
+    cliquerLigne(liste, QStringLiteral("Paul sur PC-1"));
+    QCOMPARE(controle<QLineEdit>(f, "UserName")->text(), QStringLiteral("paul"));
+    auto *droits = controle<QListWidget>(f, "ListeDroits");
+    QVERIFY(droits->isEnabled());
+    QCOMPARE(droits->item(5)->checkState(), Qt::Unchecked);
+    droits->setCurrentRow(5);
+    droits->setFocus();
+    QTest::keyClick(droits, Qt::Key_Space);
+    QCOMPARE(droits->item(5)->checkState(), Qt::Checked);
+    taper(controle<QLineEdit>(f, "Service"), QStringLiteral("Ventes"));
+    Support::photo(f, QStringLiteral("parametres-utilisateurs") + Support::suffixe());
+    cliquer(f->BoutonZel2);
+    QCOMPARE(r.dernier(), QStringLiteral("Enregistrement effectué"));
+    QCOMPARE(BancParametres::colonne(paul, "Droits"),
+             QStringLiteral("1;1;1;1;1;1;1;1;1;1;1;0;1;1;1;1;1;0;"));
+    QCOMPARE(BancParametres::colonne(paul, "Parametres"),
+             QStringLiteral("WE=1\r\nMonService=Ventes\r\nCalendrierMasquéPourAutrui=0\r\n"));
+
+    // One's own row: the rights and the service are greyed, and "Supprimer" refuses.
+    cliquerLigne(liste, QStringLiteral("jean sur poste1"));
+    QVERIFY(!droits->isEnabled());
+    QVERIFY(!controle<QLineEdit>(f, "Service")->isEnabled());
+    r.vider();
+    cliquer(controle<BoutonZel>(f, "SupprimerUtilisateur"));
+    QCOMPARE(r.textes(), QStringList{QStringLiteral("Vous ne pouvez pas vous supprimer.")});
+
+    // Deleting Anne: the list is read again, nobody selected.
+    cliquerLigne(liste, QStringLiteral("Anne sur PC-2"));
+    r.vider();
+    cliquer(controle<BoutonZel>(f, "SupprimerUtilisateur"));
+    QCOMPARE(r.textes(), QStringList{QStringLiteral("Confirmez-vous la suppression de cet Utilisateur ?")});
+    QCOMPARE(liste->count(), 3);
+    QVERIFY(liste->selectedItems().isEmpty());
+    QVERIFY(controle<QLineEdit>(f, "UserName")->text().isEmpty());
+  }
+
+  // Other screens open the window on a section; pages without menu entry keep the previous
+  // title; edits are kept until "Appliquer les changements" or lost by "Fermer".
+  void navigation() {
+    BancParametres banc(Support::Moteur::SQLite);
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    Systeme::RepondeurEnregistreur r;
+    FormParametres *f = ouvrir(9);
+    QCOMPARE(f->TitreParam->text(), QStringLiteral("Serveur de messagerie"));
+    QVERIFY(controle<QRadioButton>(f, "Choix1")->isChecked());  // MAPI by default
+    Support::photo(f, QStringLiteral("parametres-messagerie"));
+    cliquer(controle<BoutonZel>(f, "BoutonZel3"));  // "Paramètres du compte"
+    QCOMPARE(f->Pages->currentIndex(), 4);
+    QCOMPARE(f->TitreParam->text(), QStringLiteral("Serveur de messagerie"));
+    Support::photo(f, QStringLiteral("parametres-comptes"));
+    taper(controle<QLineEdit>(f, "EmailExpediteurPerso"), QStringLiteral("jean@acme.fr"));
+    ouvrir(0);
+    taper(controle<QLineEdit>(f, "RaisonSociale"), QStringLiteral("Acme"));
+    Support::photo(f, QStringLiteral("parametres-societe"));
+    QCOMPARE(ouvrir(1), f);  // the same window, the edits kept
+    QCOMPARE(controle<QLineEdit>(f, "MonEmail")->text(), QStringLiteral("jean@acme.fr"));
+    Support::photo(f, QStringLiteral("parametres-identite"));
+    ouvrir(20);
+    QCOMPARE(f->Pages->currentIndex(), 20);
+    QCOMPARE(f->TitreParam->text(), QStringLiteral("Identité personnelle"));
+    // The SMTP mode without a server refuses the whole save.
+    ouvrir(9);
+    choisir(controle<QRadioButton>(f, "Choix2"));
+    cliquer(f->BoutonZel2);
+    QCOMPARE(r.dernier(), QStringLiteral("Vous devez configurer le serveur SMTP."));
+    QVERIFY(Parametres::Valeur(QStringLiteral("RaisonSociale")).isEmpty());
+    choisir(controle<QRadioButton>(f, "Choix1"));
+    cliquer(f->BoutonZel2);
+    QCOMPARE(r.dernier(), QStringLiteral("Enregistrement effectué"));
+    QCOMPARE(Parametres::Valeur(QStringLiteral("RaisonSociale")), QStringLiteral("Acme"));
+    QVERIFY(BancParametres::texteJean().contains(QStringLiteral("\r\nMonEmail=jean@acme.fr\r\n")));
+    // "Fermer": the next opening copies the settings afresh.
+    taper(controle<QLineEdit>(f, "Ville"), QStringLiteral("Lyon"));
+    cliquer(f->BoutonZel1);
+    QTRY_VERIFY(!FormParametres::Instance());
+    f = ouvrir(0);
+    QCOMPARE(controle<QLineEdit>(f, "Ville")->text(), QString());
+    QCOMPARE(controle<QLineEdit>(f, "RaisonSociale")->text(), QStringLiteral("Acme"));
+
+    // The other pages, for a person to look at.
+    const QList<QPair<int, const char *>> pages = {
+        {3, "parametres-champs"},  {5, "parametres-telephonie"}, {6, "parametres-fax"},
+        {7, "parametres-actions"}, {8, "parametres-base"},       {10, "parametres-entrants"},
+        {11, "parametres-apropos"}, {13, "parametres-agendas"},   {14, "parametres-recrutement"},
+        {15, "parametres-cv"},     {16, "parametres-systeme"},   {19, "parametres-mysql"}};
+    for (const auto &[section, nom] : pages) {
+      ouvrir(section);
+      QCOMPARE(f->Pages->currentIndex(), section);
+      Support::photo(f, QString::fromLatin1(nom));
+    }
+    // The template list beside a group row.
+    ouvrir(14);
+    auto *liste = controle<QListWidget>(f, "ListeModelesMails");
+    QVERIFY(!liste->isVisible());
+    QTest::mouseClick(controle<QWidget>(f, "BoutonListe2"), Qt::LeftButton);
+    QVERIFY(liste->isVisible());
+    Support::photo(f, QStringLiteral("parametres-recrutement-liste"));
+    QTest::mouseClick(controle<QWidget>(f, "BoutonListe2"), Qt::LeftButton);
+    QVERIFY(!liste->isVisible());
+  }
+
+  // Without right 11, section 18 asks for the access code; none is set until a manager sets
+  // one on that page.
+  void codeAcces() {
+    BancParametres banc(Support::Moteur::SQLite);
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    Systeme::RepondeurEnregistreur r;
+    QStringList invites;
+    QString reponse;
+    FormParametres::dialogues().saisie = [&](const QString &invite) {
+      invites << invite;
+      return reponse;
+    };
+    // A manager sets the code.
+    FormParametres *f = ouvrir(18);
+    taper(controle<QLineEdit>(f, "NouveauCodeAcces"), QStringLiteral("Orchidee 42"));
+    cliquer(controle<BoutonZel>(f, "DefinirCodeAcces"));
+    QCOMPARE(r.dernier(), QStringLiteral("Le code d'accès a été enregistré."));
+    QVERIFY(invites.isEmpty());
+    cliquer(f->BoutonZel1);
+    QTRY_VERIFY(!FormParametres::Instance());
+
+    BancParametres::droit11(false);
+    f = ouvrir(7);
+    QCOMPARE(f->Parametre[18]->styleSheet().contains(QStringLiteral("#A0A0A0")), true);
+    r.vider();
+    reponse = QStringLiteral("20261216");
+    ouvrir(18);
+    QCOMPARE(invites, QStringList{QStringLiteral("Code d'accès à ce paramètre")});
+    QCOMPARE(r.textes(), QStringList{QStringLiteral("Code incorrect")});
+    QCOMPARE(f->Pages->currentIndex(), 7);
+    reponse.clear();
+    r.vider();
+    ouvrir(18);
+    QVERIFY(r.textes().isEmpty());
+    QCOMPARE(f->Pages->currentIndex(), 7);
+    reponse = QStringLiteral("Orchidee 42");
+    ouvrir(18);
+    QCOMPARE(f->Pages->currentIndex(), 18);
+    // The list stays as it was: never filled without right 11.
+    QCOMPARE(controle<QListWidget>(f, "ListeUtilisateurs")->count(), 0);
+    QVERIFY(!controle<BoutonZel>(f, "DefinirCodeAcces")->isEnabled());
+  }
+
+  // Section 17: a link saved, listed, clicked and deleted.
+  void liens_data() { Support::moteurs_data(); }
+  void liens() {
+    BancParametres banc(Support::moteurCourant());
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    Systeme::RepondeurEnregistreur r;
+    FormParametres *f = ouvrir(17);
+    auto *liste = controle<QListWidget>(f, "ListeLiens");
+    QCOMPARE(liste->count(), 0);
+    taper(controle<QLineEdit>(f, "TitreLien"), QStringLiteral("Pages jaunes"));
+    taper(controle<QLineEdit>(f, "Lien"), QStringLiteral("https://pj.fr/?q=#raisonsociale#"));
+    cliquer(controle<BoutonZel>(f, "Valider"));
+    QCOMPARE(liste->count(), 1);
+    QCOMPARE(liste->item(0)->text(), QStringLiteral("PAGES JAUNES\t\t\thttps://pj.fr/?q=#raisonsociale#"));
+    Support::photo(f, QStringLiteral("parametres-liens") + Support::suffixe());
+    cliquer(controle<BoutonZel>(f, "Nouveau"));
+    QVERIFY(controle<QLineEdit>(f, "TitreLien")->text().isEmpty());
+    cliquerLigne(liste, liste->item(0)->text());
+    QCOMPARE(controle<QLineEdit>(f, "TitreLien")->text(), QStringLiteral("PAGES JAUNES"));
+    cliquer(controle<BoutonZel>(f, "Supprimer"));
+    QCOMPARE(liste->count(), 0);
+    QVERIFY(r.textes().isEmpty());
+    // The web search strategy: chosen with the mouse or the keyboard alike.
+    auto *secondaire = controle<QRadioButton>(f, "StrategieCVWeb1");
+    secondaire->setFocus();
+    QTest::keyClick(secondaire, Qt::Key_Space);
+    QCOMPARE(f->page().valeur(QStringLiteral("StrategieWeb")), QStringLiteral("1"));
+  }
+};
+
+QTEST_MAIN(TstFormParametres)
+#include "tst_formparametres.moc"

@@ -1,0 +1,310 @@
+// The users page and the links page without a window, on both engines: the list and its
+// caption, one user's details and rights, who may be edited, the deletion, the save of the
+// edited user (rename everywhere, rights, service), and the links kept in Liens.
+#include <QtTest>
+
+#include "bancparametres.h"
+#include "common/message.h"
+#include "data/sql.h"
+#include "settings/reglesliens.h"
+#include "settings/reglesparametres.h"
+#include "settings/reglesutilisateurs.h"
+
+using namespace ReglesUtilisateurs;
+
+namespace {
+
+QString droitsDe(const QList<bool> &l) {
+  QString t;
+  for (bool b : l) t += b ? u'1' : u'0';
+  return t;
+}
+
+qint64 compter(const QString &table, const QString &colonne, const QString &valeur) {
+  return Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(table, colonne),
+                     {valeur})
+      .toLongLong();
+}
+
+}  // namespace
+
+class TstReglesUtilisateurs : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void cleanup() { principale().reinitialiser(); }
+
+  void droitsAffiches_data() {
+    QTest::addColumn<QString>("droits");
+    QTest::addColumn<QString>("ticks");
+    QTest::newRow("vide") << "" << "111111111111111110";
+    QTest::newRow("18") << "1;0;1;0;1;0;1;0;1;0;1;0;1;0;1;0;1;0;" << "101010101010101010";
+    QTest::newRow("19 drapeaux") << "0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;1;1;" << "000000000000000001";
+    QTest::newRow("courte") << "1;1;" << "110000000000000000";
+    QTest::newRow("sans dernier ;") << "1;1;1" << "110000000000000000";
+    QTest::newRow("autre que 1") << "1;2;-1;" << "100000000000000000";
+  }
+  void droitsAffiches() {
+    QFETCH(QString, droits);
+    QFETCH(QString, ticks);
+    QCOMPARE(droitsDe(DroitsAffiches(droits)), ticks);
+    QCOMPARE(TexteDroits(DroitsAffiches(droits)).count(u';'), NbDroits);
+  }
+
+  void mettreAJourCle_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("attendu");
+    QTest::newRow("absente") << "WE=1\r\n" << "WE=1\r\nMonService=Ventes\r\n";
+    QTest::newRow("présente") << "WE=1\r\nMonService=achats\r\nTVA=5\r\n"
+                               << "WE=1\r\nMonService=VENTES\r\nTVA=5\r\n";
+    QTest::newRow("dernière ligne") << "WE=1\r\nMonService=achats"
+                                     << "WE=1\r\nMonService=VENTES\r\n";
+  }
+  void mettreAJourCle() {
+    QFETCH(QString, texte);
+    QFETCH(QString, attendu);
+    QCOMPARE(MettreAJourCle(texte, QStringLiteral("MonService="), QStringLiteral("Ventes"), true),
+             attendu);
+  }
+
+  // --- list and details --------------------------------------------------------------------
+
+  void liste_data() { Support::moteurs_data(); }
+  void liste() {
+    BancParametres banc(Support::moteurCourant());
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    QVERIFY(Sql::executer(QStringLiteral("DELETE FROM Utilisateurs WHERE UserName <> ?"),
+                          {QStringLiteral("Systeme")})
+                .isActive());
+    Liste l = Charger();
+    QVERIFY(l.ok);
+    QCOMPARE(l.legende, QStringLiteral("Utilisateurs identifiés (0)"));
+    QCOMPARE(l.lignes.size(), 1);
+    QCOMPARE(l.lignes.first().texte, QStringLiteral("Systeme"));
+    BancParametres::utilisateur(QStringLiteral("paul"), QStringLiteral("PC-1"), QStringLiteral("Paul"));
+    BancParametres::utilisateur(QStringLiteral("paul"), QStringLiteral("PC-2"), QStringLiteral("Paul"));
+    BancParametres::utilisateur(QStringLiteral("anne"), QString(), QStringLiteral("Anne"));
+    l = Charger();
+    QCOMPARE(l.legende, QStringLiteral("Utilisateurs identifiés (3)"));
+    QStringList textes;
+    for (const Ligne &x : l.lignes) textes << x.texte;
+    QCOMPARE(textes, (QStringList{QStringLiteral("Anne"), QStringLiteral("Paul sur PC-1"),
+                                  QStringLiteral("Paul sur PC-2"), QStringLiteral("Systeme")}));
+  }
+
+  void fiche_data() { Support::moteurs_data(); }
+  void fiche() {
+    BancParametres banc(Support::moteurCourant());
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    const qint64 paul = BancParametres::utilisateur(
+        QStringLiteral("paul"), QStringLiteral("PC-1"), QStringLiteral("Paul"), QString(),
+        QStringLiteral("WE=1\r\nMonService=Ventes Est\r\nCalendrierMasquéPourAutrui=1\r\nTVA=5\r\n"));
+    const qint64 anne = BancParametres::utilisateur(QStringLiteral("anne"), QStringLiteral("PC-2"),
+                                                    QStringLiteral("Anne"), QStringLiteral("0;1;"),
+                                                    QStringLiteral("MonService=Achats"));
+    Fiche f = Lire(paul);
+    QCOMPARE(f.NomUtilisateur, QStringLiteral("Paul"));
+    QCOMPARE(f.Service, QStringLiteral("Ventes Est"));
+    QVERIFY(f.CalendrierMasque);
+    QCOMPARE(droitsDe(f.droits), QStringLiteral("111111111111111110"));
+    QVERIFY(f.droitsModifiables);
+    f = Lire(anne);
+    QCOMPARE(f.Service, QStringLiteral("Achats"));
+    QVERIFY(!f.CalendrierMasque);
+    QCOMPARE(droitsDe(f.droits), QStringLiteral("010000000000000000"));
+    // One's own row and the shared row: neither rights nor service edited.
+    QVERIFY(!Lire(BancParametres::numDe(QStringLiteral("jean"))).droitsModifiables);
+    QVERIFY(!Lire(BancParametres::numDe(QStringLiteral("Systeme"))).droitsModifiables);
+    QVERIFY(!Lire(999999).selectionne());
+  }
+
+  // --- deletion ------------------------------------------------------------------------------
+
+  void supprimer_data() { Support::moteurs_data(); }
+  void supprimer() {
+    BancParametres banc(Support::moteurCourant());
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    Systeme::RepondeurEnregistreur r;
+    const qint64 paul =
+        BancParametres::utilisateur(QStringLiteral("paul"), QStringLiteral("PC-1"), QStringLiteral("Paul"));
+    QVERIFY(Sql::inserer(QStringLiteral("Evenements"), {{QStringLiteral("Utilisateur"), QStringLiteral("Paul")},
+                                                         {QStringLiteral("Detail"), QStringLiteral("Appel")}}) > 0);
+    const int avant = Charger().lignes.size();
+    QCOMPARE(Supprimer(Fiche{}), Suppression::SansSelection);
+    QVERIFY(r.textes().isEmpty());
+    QCOMPARE(Supprimer(Lire(BancParametres::numDe(QStringLiteral("jean")))), Suppression::Refusee);
+    QCOMPARE(Supprimer(Lire(BancParametres::numDe(QStringLiteral("Systeme")))), Suppression::Refusee);
+    QCOMPARE(r.textes(), (QStringList{QStringLiteral("Vous ne pouvez pas vous supprimer."),
+                                      QStringLiteral("Vous ne pouvez pas vous supprimer.")}));
+    r.vider();
+    r.repondre({2});
+    QCOMPARE(Supprimer(Lire(paul)), Suppression::Annulee);
+    QCOMPARE(r.dernier(), QStringLiteral("Confirmez-vous la suppression de cet Utilisateur ?"));
+    BancParametres::droit11(false);
+    QCOMPARE(Supprimer(Lire(paul)), Suppression::SansDroit);
+    BancParametres::droit11(true);
+    QCOMPARE(Charger().lignes.size(), avant);
+    QCOMPARE(Supprimer(Lire(paul)), Suppression::Faite);
+    QCOMPARE(Charger().lignes.size(), avant - 1);
+    QVERIFY(BancParametres::ligne(paul).isEmpty());
+    // Only the row goes: the events keep the name.
+    QCOMPARE(compter(QStringLiteral("Evenements"), QStringLiteral("Utilisateur"), QStringLiteral("Paul")), 1);
+  }
+
+  // A delete the base refuses is told and changes nothing.
+  void supprimerEchec() {
+    BancParametres banc(Support::Moteur::SQLite);
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    Systeme::RepondeurEnregistreur r;
+    const qint64 paul =
+        BancParametres::utilisateur(QStringLiteral("paul"), QStringLiteral("PC-1"), QStringLiteral("Paul"));
+    QVERIFY(Sql::executer(QStringLiteral("CREATE TRIGGER refus BEFORE DELETE ON Utilisateurs BEGIN "
+                                         "SELECT RAISE(ABORT, 'refus'); END"))
+                .isActive());
+    QCOMPARE(Supprimer(Lire(paul)), Suppression::Echec);
+    QVERIFY(r.dernier().startsWith(QStringLiteral("La suppression de l'utilisateur a échoué")));
+    QVERIFY(!BancParametres::ligne(paul).isEmpty());
+  }
+
+  // --- save of the edited user ------------------------------------------------------------
+
+  // Renamed everywhere (Ok) or only the row (Annuler), in one go; a name holding a double
+  // quote or an apostrophe is written as it is.
+  void renommer_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<int>("reponse");
+    QTest::addColumn<QString>("nouveau");
+    Support::lignesMoteurs("ok", 1, QStringLiteral("Paul \"Le Grand\" d'Arc"));
+    Support::lignesMoteurs("annuler", 2, QStringLiteral("Paulo"));
+  }
+  void renommer() {
+    QFETCH(Support::Moteur, moteur);
+    QFETCH(int, reponse);
+    QFETCH(QString, nouveau);
+    BancParametres banc(moteur);
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    Systeme::RepondeurEnregistreur r;
+    const qint64 paul = BancParametres::utilisateur(QStringLiteral("paul"), QStringLiteral("PC-1"),
+                                                    QStringLiteral("Paul"), QStringLiteral("1;1;"),
+                                                    QStringLiteral("WE=1\r\n"));
+    const QString p = QStringLiteral("Paul");
+    QVERIFY(Sql::inserer(QStringLiteral("Evenements"), {{QStringLiteral("Utilisateur"), p}}) > 0);
+    QVERIFY(Sql::inserer(QStringLiteral("AO"), {{QStringLiteral("Utilisateur"), p}}) > 0);
+    QVERIFY(Sql::inserer(QStringLiteral("CV"), {{QStringLiteral("Utilisateur"), p}}) > 0);
+    QVERIFY(Sql::inserer(QStringLiteral("Societes"), {{QStringLiteral("Proprietaire"), p}}) > 0);
+    Fiche f = Lire(paul);
+    QString ancien = f.NomUtilisateur;
+    f.NomUtilisateur = nouveau;
+    f.droits[11] = true;
+    f.droits[17] = true;
+    f.Service = QStringLiteral("Ventes");
+    r.repondre({reponse});
+    QCOMPARE(Enregistrer(f, &ancien), FinFiche::Suite);
+    QVERIFY(r.textes().first().startsWith(QStringLiteral("Vous avez changé votre nom d'utilisateur.")));
+    QVERIFY(r.textes().first().endsWith(QStringLiteral("\r\nAncien nom : Paul\r\nNouveau nom : ") + nouveau));
+    QCOMPARE(ancien, nouveau);
+    QCOMPARE(BancParametres::colonne(paul, "Utilisateur"), nouveau);
+    QCOMPARE(BancParametres::colonne(paul, "Droits"), QStringLiteral("1;1;0;0;0;0;0;0;0;0;0;1;0;0;0;0;0;1;"));
+    QCOMPARE(BancParametres::colonne(paul, "Parametres"),
+             QStringLiteral("WE=1\r\nMonService=Ventes\r\nCalendrierMasquéPourAutrui=0\r\n"));
+    const QString reste = reponse == 1 ? nouveau : p;
+    QCOMPARE(compter(QStringLiteral("Evenements"), QStringLiteral("Utilisateur"), reste), 1);
+    QCOMPARE(compter(QStringLiteral("AO"), QStringLiteral("Utilisateur"), reste), 1);
+    QCOMPARE(compter(QStringLiteral("CV"), QStringLiteral("Utilisateur"), reste), 1);
+    QCOMPARE(compter(QStringLiteral("Societes"), QStringLiteral("Proprietaire"), reste), 1);
+    // A second save asks nothing again; the key present is written in upper case.
+    r.vider();
+    f = Lire(paul);
+    QCOMPARE(Enregistrer(f, &ancien), FinFiche::Suite);
+    QVERIFY(r.textes().isEmpty());
+    QVERIFY(BancParametres::colonne(paul, "Parametres").contains(QStringLiteral("MonService=VENTES\r\n")));
+  }
+
+  void refus_data() {
+    QTest::addColumn<QString>("service");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("fin");
+    QTest::newRow("12") << "12" << "Le service de rattachement ne peut être un nombre" << 1;
+    QTest::newRow("3 B") << "3 B" << "Le service de rattachement ne peut être un nombre" << 1;
+    QTest::newRow("A12") << "A12" << "" << 0;
+    QTest::newRow("0") << "0" << "" << 0;
+  }
+  void refus() {
+    QFETCH(QString, service);
+    QFETCH(QString, message);
+    QFETCH(int, fin);
+    BancParametres banc(Support::Moteur::SQLite);
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    Systeme::RepondeurEnregistreur r;
+    const qint64 paul = BancParametres::utilisateur(QStringLiteral("paul"), QStringLiteral("PC-1"),
+                                                    QStringLiteral("Paul"));
+    Fiche f = Lire(paul);
+    f.Service = service;
+    QString ancien = f.NomUtilisateur;
+    QCOMPARE(int(Enregistrer(f, &ancien)), fin);
+    QCOMPARE(r.dernier(), message);
+    QCOMPARE(BancParametres::colonne(paul, "Parametres").contains(QStringLiteral("MonService=")),
+             message.isEmpty());
+  }
+
+  // Nobody selected, the shared row, another user's row without right 11: nothing written.
+  void sansEcriture() {
+    BancParametres banc(Support::Moteur::SQLite);
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    Systeme::RepondeurEnregistreur r;
+    QString ancien;
+    QCOMPARE(Enregistrer(Fiche{}, &ancien), FinFiche::Suite);
+    QCOMPARE(r.dernier(), QStringLiteral("Veuillez d'abord sélectionner un Utilisateur"));
+    Fiche systeme = Lire(BancParametres::numDe(QStringLiteral("Systeme")));
+    systeme.ComputerName = QStringLiteral("serveur");  // as if typed
+    QCOMPARE(Enregistrer(systeme, &ancien), FinFiche::Suite);
+    QCOMPARE(r.dernier(), QStringLiteral("Vous ne pouvez pas prendre ce nom"));
+    const qint64 paul = BancParametres::utilisateur(QStringLiteral("paul"), QStringLiteral("PC-1"),
+                                                    QStringLiteral("Paul"), QStringLiteral("1;"));
+    BancParametres::droit11(false);
+    Fiche f = Lire(paul);
+    f.droits[5] = true;
+    ancien = f.NomUtilisateur;
+    QCOMPARE(Enregistrer(f, &ancien), FinFiche::Suite);
+    QCOMPARE(r.dernier(), QStringLiteral("Vous n'avez pas accès à cette fonctionnalité"));
+    QCOMPARE(BancParametres::colonne(paul, "Droits"), QStringLiteral("1;"));
+  }
+
+  // --- links -------------------------------------------------------------------------------
+
+  void liens_data() { Support::moteurs_data(); }
+  void liens() {
+    BancParametres banc(Support::moteurCourant());
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    Systeme::RepondeurEnregistreur r;
+    using namespace ReglesLiens;
+    QCOMPARE(ValiderLien(QString(), QStringLiteral("http://a")), Resultat::Incomplet);
+    QCOMPARE(ValiderLien(QStringLiteral("Société"), QString()), Resultat::Incomplet);
+    QCOMPARE(r.textes(), (QStringList{QStringLiteral("Veuillez saisir titre et lien"),
+                                      QStringLiteral("Veuillez saisir titre et lien")}));
+    QCOMPARE(ValiderLien(QStringLiteral("Société générale"),
+                         QStringLiteral("https://annuaire.fr/?q=#raisonsociale#")),
+             Resultat::Enregistre);
+    QCOMPARE(ChargerLiens(), QStringList{QStringLiteral(
+                                 "SOCIETE GENERALE\t\t\thttps://annuaire.fr/?q=#raisonsociale#")});
+    // The same key replaces the address of its row; a long address is cut.
+    const QString longue = QStringLiteral("https://x.fr/") + QString(300, u'a');
+    QCOMPARE(ValiderLien(QStringLiteral("société  Générale"), longue), Resultat::Enregistre);
+    QStringList l = ChargerLiens();
+    QCOMPARE(l.size(), 1);
+    QCOMPARE(LienDeLigne(l.first()), longue.left(250));
+    QCOMPARE(TitreDeLigne(l.first()), QStringLiteral("SOCIETE GENERALE"));
+    // A title holding an apostrophe is stored and deleted (bound values).
+    QCOMPARE(ValiderLien(QStringLiteral("L'annuaire"), QStringLiteral("https://b.fr")),
+             Resultat::Enregistre);
+    QCOMPARE(ChargerLiens().size(), 2);
+    QCOMPARE(SupprimerLien(QStringLiteral("L'annuaire")), 0);  // compared as typed: not the key
+    QCOMPARE(SupprimerLien(QStringLiteral("L ANNUAIRE")), 1);
+    QCOMPARE(SupprimerLien(TitreDeLigne(ChargerLiens().first())), 1);
+    QVERIFY(ChargerLiens().isEmpty());
+    QVERIFY(TexteInfoLiens().endsWith(QStringLiteral("\r\n\t#nom#\r\n\t#prenom#")));
+  }
+};
+
+QTEST_GUILESS_MAIN(TstReglesUtilisateurs)
+#include "tst_reglesutilisateurs.moc"
