@@ -30,7 +30,7 @@ class TstParametres : public QObject {
     }
     QCOMPARE(texte[0], 52);
     QCOMPARE(cases[0], 12);
-    QCOMPARE(texte[1], 30);
+    QCOMPARE(texte[1], 32);  // with the browser's home page and the publication command
     QCOMPARE(cases[1], 30);
     // Window order: the text of each half starts and ends with the right fields.
     QVERIFY(Parametres::LignesChamps(Moitie::Public).startsWith(QStringLiteral("CouleurCV=")));

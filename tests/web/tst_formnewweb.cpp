@@ -47,6 +47,10 @@ const QByteArray PageFormulaire =
     "<html><body><form action='resultats' method='get'><input name='q' value='plombier' "
     "autofocus><input type='submit' value='Chercher'></form></body></html>";
 
+void cliquerBouton(BoutonZel *b) {
+  QTest::mouseClick(b, Qt::LeftButton, {}, b->zoneLegende().center());
+}
+
 bool attendrePage(FormNewWeb *f, const std::function<void()> &action) {
   QSignalSpy analyse(f, &FormNewWeb::PageAnalysee);
   action();
@@ -158,6 +162,12 @@ class TstFormNewWeb : public QObject {
     QCOMPARE(web.requetes().last().chemin, QStringLiteral("/resultats?q=plombier"));
     QCOMPARE(f->List3->count(), 3);
     QCOMPARE(f->AdresseURL->text(), web.url(QStringLiteral("/resultats?q=plombier")));
+    // Back to the form and forward again.
+    QVERIFY(attendrePage(f, [&] { cliquerBouton(f->Precedent); }));
+    QCOMPARE(f->AdresseURL->text(), web.url(QStringLiteral("/formulaire")));
+    QVERIFY(attendrePage(f, [&] { cliquerBouton(f->Suivant); }));
+    QCOMPARE(f->AdresseURL->text(), web.url(QStringLiteral("/resultats?q=plombier")));
+    QCOMPARE(f->List3->count(), 3);
     // No address other than http(s) is shown.
     QVERIFY(!f->Naviguer(QStringLiteral("file:///etc/passwd")));
 

@@ -240,6 +240,17 @@ class TstIdentitesWeb : public QObject {
     QCOMPARE(s.value(QStringLiteral("CP")).toString(), QStringLiteral("CH1201"));
     QCOMPARE(s.value(QStringLiteral("Pays")).toString(), QStringLiteral("SUISSE"));
 
+    // A capture that fails midway leaves nothing: no company without its contact and event.
+    const int contacts = Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Contacts")).toInt();
+    QVERIFY(Sql::executer(QStringLiteral("ALTER TABLE Evenements RENAME TO EvenementsCaches"))
+                .isActive());
+    c = IdentitesWeb::IntegrerIdentite(
+        ligne({"Plomberie Roux", "Roux", "Paul", "", "8 rue Haute", "31000", "Toulouse"}));
+    QCOMPARE(c.issue, Capture::Issue::Echec);
+    QVERIFY(!Sql::existe(QStringLiteral("SELECT Num FROM Societes WHERE RaisonSociale = ?"),
+                         {QStringLiteral("PLOMBERIE ROUX")}));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Contacts")).toInt(), contacts);
+
     // Lines without a company or with too few fields are left.
     QCOMPARE(IdentitesWeb::IntegrerIdentite(ligne({"", "Martin"})).issue, Capture::Issue::Ignoree);
     QCOMPARE(IdentitesWeb::IntegrerIdentite(QStringLiteral("Société;a;b;c;d;e")).issue,
