@@ -188,6 +188,8 @@ void FormMailing::construire() {
     grille->addWidget(new QLabel(champs.at(i).first, cadre2), i / 2, (i % 2) * 2);
     grille->addWidget(champs.at(i).second, i / 2, (i % 2) * 2 + 1);
   }
+  grille->setColumnStretch(1, 1);
+  grille->setColumnStretch(3, 1);
   auto *frame1 = new QGroupBox(QStringLiteral("Modèles disponibles"), cadre2);
   frame1->setObjectName(QStringLiteral("Frame1"));
   auto *lf = new QVBoxLayout(frame1);
