@@ -197,8 +197,10 @@ void FormMailing::construire() {
   Modele->setMaximumHeight(86);
   lf->addWidget(Modele);
   grille->addWidget(frame1, 4, 0, 1, 4);
-  cadre2->setFixedWidth(470);
-  DateCampagne->setMinimumWidth(128);
+  cadre2->setFixedWidth(545);
+  DateCampagne->setMinimumWidth(138);
+  for (QLineEdit *e : {TypeCampagne, Utilisateur, NbDestinataires, NumCampagne})
+    e->setMinimumWidth(92);
   EtatCampagne->setMinimumWidth(90);
   milieu->addWidget(cadre2);
   connect(Modele, &QListWidget::currentRowChanged, this, [this] { Modele_Click(); });
@@ -206,7 +208,7 @@ void FormMailing::construire() {
 
   auto *cadreDest = new QGroupBox(QStringLiteral("Destinataires"), this);
   cadreDest->setObjectName(QStringLiteral("CadreDestinataire"));
-  cadreDest->setFixedWidth(470);
+  cadreDest->setFixedWidth(545);
   auto *ld = new QVBoxLayout(cadreDest);
   ld->setContentsMargins(4, 4, 4, 4);
   m_arbre = new ArbreDestinataires(this);
@@ -258,7 +260,7 @@ void FormMailing::construire() {
   Societe = new QLabel(CadrePhoning);
   Societe->setObjectName(QStringLiteral("Societe"));
   Societe->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-  Societe->setMinimumWidth(190);
+  Societe->setMinimumWidth(160);
   Societe->setWordWrap(true);
   lp->addWidget(Societe, 0, 0, 3, 1);
   Detail = new QPlainTextEdit(CadrePhoning);
@@ -287,13 +289,17 @@ void FormMailing::construire() {
     b->setFixedWidth(80);
     nav->addWidget(b);
   }
-  nav->addWidget(new QLabel(QStringLiteral("Saisie rapide"), CadrePhoning));
-  TexteSaisi = formMailing_champ(CadrePhoning, "TexteSaisi", false);
-  nav->addWidget(TexteSaisi, 1);
+  nav->addStretch(1);
   lp->addLayout(nav, 2, 1, 1, 2);
+  auto *saisie = new QHBoxLayout;
+  saisie->addWidget(new QLabel(QStringLiteral("Saisie rapide"), CadrePhoning));
+  TexteSaisi = formMailing_champ(CadrePhoning, "TexteSaisi", false);
+  saisie->addWidget(TexteSaisi, 1);
+  lp->addLayout(saisie, 3, 1, 1, 2);
   ConsulterFiche = formMailing_lien(CadrePhoning, QStringLiteral("Consulter la fiche société"),
                                     "ConsulterFiche");
   lp->addWidget(ConsulterFiche, 3, 0);
+  lp->setColumnStretch(1, 1);
   connect(Precedent, &BoutonZel::Click, this, &FormMailing::Precedent_Click);
   connect(Suivant, &BoutonZel::Click, this, &FormMailing::Suivant_Click);
   connect(Appeler, &BoutonZel::Click, this, &FormMailing::Appeler_Click);

@@ -322,6 +322,16 @@ class TstFormMailing : public QObject {
     f->ImageSave_Click();
     QCOMPARE(messages.dernier(), QStringLiteral("Cette campagne est déjà enregistrée"));
 
+    // The local mail folder only files the mails: a mass e-mailing asks for another mode first.
+    Parametres::FixerValeur(QStringLiteral("TypeEnvoi"), QStringLiteral("0"));
+    messages.repondre({2});
+    QTest::mouseClick(f->ImageStart, Qt::LeftButton);
+    QVERIFY(messages.dernier().startsWith(
+        QStringLiteral("Pour l'envoi en masse d'emails, vous devez modifier le mode d'envoi.")));
+    QVERIFY(!f->enExecution());
+    QCOMPARE(serveur.messagesRecus().size(), 0);
+    Parametres::FixerValeur(QStringLiteral("TypeEnvoi"), QStringLiteral("2"));
+
     // The run, stopped by the user during the first send; a second start meanwhile is refused.
     int envois = 0;
     bool relanceRefusee = false;
