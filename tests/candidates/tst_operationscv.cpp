@@ -5,6 +5,7 @@
 // integrate (consulted, forced into a candidate, refused as a duplicate, deleted by file and
 // by root), the merge of two selected candidates (a recording merge dialog) and "Nouveau(x)
 // CV". With TAMSROW_TEST_SHOTS set, the steps save pictures of the window there.
+#include <memory>
 #include <QAction>
 #include <QFile>
 #include <QLabel>
@@ -427,10 +428,12 @@ class TstOperationsCV : public TestsCV::Banc {
     QTRY_COMPARE(carte(*f)->WebBrowser1->Adresse(), QUrl::fromLocalFile(page));
     QVERIFY(clicDroit(*f, cleFacture));
     f->MenuKoConsulter->trigger();
-    QString texte;
+    // Each try asks the page again; the answers of earlier tries may still come after the
+    // test has moved on, so they write into a text that outlives this function.
+    const auto texte = std::make_shared<QString>();
     QTRY_VERIFY_WITH_TIMEOUT(
-        (carte(*f)->WebBrowser1->LireTexte([&texte](const QString &t) { texte = t; }),
-         texte.contains(QStringLiteral("FACTURE"), Qt::CaseInsensitive)),
+        (carte(*f)->WebBrowser1->LireTexte([texte](const QString &t) { *texte = t; }),
+         texte->contains(QStringLiteral("FACTURE"), Qt::CaseInsensitive)),
         20000);
     photo(f.get(), QStringLiteral("operationscv-consulter") + suffixe());
 

@@ -4,6 +4,7 @@
 // the card's import link makes the candidate; in the offer pane a board's search lists the
 // offers and a click on one opens it in a fresh offer card. Pictures of each step with
 // TAMSROW_TEST_SHOTS.
+#include <memory>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -176,10 +177,12 @@ class TstFenetreRecherche : public QObject {
     QCOMPARE(carte->Champ(QStringLiteral("Utilisateur")), QStringLiteral("CV sur Internet"));
     QVERIFY(carte->Identite[2]->text().startsWith(QStringLiteral("RHONE ALPES")));
     QTRY_VERIFY_WITH_TIMEOUT(!carte->WebBrowser1->enChargement(), 15000);
-    QString texte;
+    // Answers of earlier tries may come after the test has moved on: they write into a text
+    // that outlives this function.
+    const auto texte = std::make_shared<QString>();
     const auto lire = [&] {
-      carte->WebBrowser1->LireTexte([&texte](const QString &t) { texte = t; });
-      return texte;
+      carte->WebBrowser1->LireTexte([texte](const QString &t) { *texte = t; });
+      return *texte;
     };
     QTRY_VERIFY_WITH_TIMEOUT(lire().contains(QStringLiteral("Importer ce CV")), 15000);
     QTest::qWait(300);
