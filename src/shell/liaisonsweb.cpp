@@ -248,9 +248,15 @@ void LierRechercheWeb() {
     // The entry's text "Prénom Nom - Titre" names the person on the card first.
     FormCV *f = liaisonsWeb_formCV();
     const ArbreCV::Noeud *n = f ? f->arbre().noeud(adresse) : nullptr;
+    ModCVWeb::CarteRecherche *c = ModCVWeb::Carte();
+    if (c && c->presente()) {
+      // The candidate on show is saved as he stands, and the card stops being his before
+      // any of his fields takes the web CV's values: nothing of the web CV reaches his row.
+      VoletsCV::EnregistrerCarteSiModifiee();
+      c->definirChamp(QStringLiteral("Num"), QStringLiteral("-1"));
+    }
     if (n) {
       const ModCVWeb::NomTitre nt = ModCVWeb::NomDepuisTitre(n->texte);
-      ModCVWeb::CarteRecherche *c = ModCVWeb::Carte();
       if (nt.ok && c) {
         c->definirChamp(QStringLiteral("Prenom"), nt.prenom);
         c->definirChamp(QStringLiteral("Nom"), nt.nom);

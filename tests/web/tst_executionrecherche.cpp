@@ -215,6 +215,40 @@ class TstExecutionRecherche : public QObject {
     QVERIFY(muet.hasPendingConnections());
   }
 
+  // The transfer itself: redirects followed, a body cut at the cap, only web addresses.
+  void telechargement() {
+    QVERIFY(m_web->repondre(
+        QStringLiteral("/ancienne"),
+        Support::ReponseWeb{
+            301, "text/html", "", {{"Location", m_web->url("/nouvelle").toUtf8()}}, {}}));
+    QVERIFY(m_web->repondrePage(QStringLiteral("/nouvelle"), "<html>arrivée</html>"));
+    QVERIFY(m_web->repondrePage(QStringLiteral("/grande"),
+                                QByteArray(int(TailleMaxPage) + 100000, 'a')));
+    Telechargeur t;
+    QList<Telechargement> fins;
+    const auto noter = [&fins](const Telechargement &r) { fins << r; };
+    t.Telecharger(m_web->url(QStringLiteral("/ancienne")), noter);
+    QTRY_COMPARE(int(fins.size()), 1);
+    QVERIFY(fins.at(0).ok);
+    QCOMPARE(fins.at(0).texte(), QStringLiteral("<html>arrivée</html>"));
+    t.Telecharger(m_web->url(QStringLiteral("/grande")), noter);
+    QTRY_COMPARE_WITH_TIMEOUT(int(fins.size()), 2, 15000);
+    QVERIFY(fins.at(1).ok);
+    QCOMPARE(qint64(fins.at(1).octets.size()), TailleMaxPage);
+    for (const char *a : {"file:///etc/passwd", "ftp://127.0.0.1/x", "javascript:alert(1)"}) {
+      t.Telecharger(QString::fromLatin1(a), noter);
+      QTRY_COMPARE(int(fins.size()), 3);
+      QVERIFY(!fins.at(2).ok);
+      fins.removeLast();
+    }
+    // A transfer replaced by another never reports.
+    t.Telecharger(m_web->url(QStringLiteral("/nouvelle")), noter);
+    t.Telecharger(m_web->url(QStringLiteral("/nouvelle")), noter);
+    QTRY_COMPARE(int(fins.size()), 3);
+    QTest::qWait(100);
+    QCOMPARE(int(fins.size()), 3);
+  }
+
   // A first page of 3 offers: one page only, no continuation, the search entry gone.
   void offresUnePage() {
     QVERIFY(m_web->repondrePage(QStringLiteral("/search"), pageOffres(1, 3)));

@@ -29,6 +29,7 @@
 #include "support/environnement.h"
 #include "support/serveurs.h"
 #include "supportdata/basedetest.h"
+#include "supportdata/candidats.h"
 #include "supportdata/photo.h"
 #include "web/executionrecherche.h"
 #include "web/lecturerecherche.h"
@@ -140,12 +141,18 @@ class TstFenetreRecherche : public QObject {
     QVERIFY(m_web->repondrePage(QStringLiteral("/search"), "<html></html>"));
     QVERIFY(m_web->repondrePage(QStringLiteral("/profil/jean-dupont"), pageProfil()));
 
+    const qint64 martin =
+        Support::AjouterCandidat({{QStringLiteral("Nom"), QStringLiteral("MARTIN")},
+                                  {QStringLiteral("Prenom"), QStringLiteral("Paul")},
+                                  {QStringLiteral("StatutCV"), QStringLiteral("Suivi")}});
+    QVERIFY(martin > 0);
     auto *f = qobject_cast<FormCV *>(Ecrans::Obtenir(QStringLiteral("FormCV")));
     QVERIFY(f);
     f->resize(1366, 740);
     f->show();
     QVERIFY(QTest::qWaitForWindowExposed(f));
     QVERIFY(f->width() <= 1366 && f->height() <= 768);
+    f->AfficherItem(martin);
     QTest::keyClicks(f->RechercheCV, QStringLiteral("chef de projet"));
     QTest::keyClick(f->RechercheCV, Qt::Key_Return);
     QTRY_VERIFY(f->arbre().existe(QStringLiteral("CVdet4")));
@@ -176,6 +183,13 @@ class TstFenetreRecherche : public QObject {
     QCOMPARE(carte->Num(), QStringLiteral("-1"));
     QCOMPARE(carte->Champ(QStringLiteral("Utilisateur")), QStringLiteral("CV sur Internet"));
     QVERIFY(carte->Identite[2]->text().startsWith(QStringLiteral("RHONE ALPES")));
+    // The candidate shown before keeps his row whatever the card saves now.
+    carte->EnregistrerSiModifiee();
+    QCOMPARE(
+        Sql::valeur(QStringLiteral("SELECT Prenom FROM CV WHERE Num = ?"), {martin}).toString(),
+        QStringLiteral("Paul"));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT Nom FROM CV WHERE Num = ?"), {martin}).toString(),
+             QStringLiteral("MARTIN"));
     QTRY_VERIFY_WITH_TIMEOUT(!carte->WebBrowser1->enChargement(), 15000);
     // Answers of earlier tries may come after the test has moved on: they write into a text
     // that outlives this function.
@@ -202,13 +216,14 @@ class TstFenetreRecherche : public QObject {
     // The banner's import link, followed in the page, makes the candidate.
     QVERIFY(centreLien(carte->WebBrowser1, 0, lien));
     QTest::mouseClick(carte->WebBrowser1->vue()->focusProxy(), Qt::LeftButton, {}, lien);
-    QTRY_VERIFY_WITH_TIMEOUT(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM CV")).toInt() == 1,
+    QTRY_VERIFY_WITH_TIMEOUT(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM CV")).toInt() == 2,
                              10000);
-    const qint64 num = Sql::valeur(QStringLiteral("SELECT Num FROM CV")).toLongLong();
+    const qint64 num = Sql::valeur(QStringLiteral("SELECT MAX(Num) FROM CV")).toLongLong();
     QTRY_COMPARE(carte->Num(), QString::number(num));
     QVERIFY(f->arbre().existe(QStringLiteral("s") + QString::number(num)));
-    QCOMPARE(Sql::valeur(QStringLiteral("SELECT OrigineCV FROM CV")).toString(),
-             QStringLiteral("0"));
+    QCOMPARE(
+        Sql::valeur(QStringLiteral("SELECT OrigineCV FROM CV WHERE Num = ?"), {num}).toString(),
+        QStringLiteral("0"));
     Support::photo(f, QStringLiteral("web_importe") + Support::suffixe(Support::Moteur::SQLite));
   }
 
