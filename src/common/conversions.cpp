@@ -1,6 +1,10 @@
 #include "common/conversions.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
 #include <utility>
 
 #include "common/chaines.h"
@@ -10,9 +14,73 @@ namespace {
 
 using Paire = std::pair<const char16_t *, const char16_t *>;
 
+// Replaces the pairs one after the other, as QString::replace would (every occurrence, left
+// to right, without overlap, each pair on the text the earlier ones left), but looks for a
+// pattern only where its first character stands. The positions of that character are found
+// by one scan and carried through each change (those of the replaced stretches dropped,
+// those of the new text added), so a list of thirty patterns costs one scan of a 50 KB mail
+// instead of thirty.
 void remplacer(QString &t, const Paire *debut, const Paire *fin) {
-  for (const Paire *p = debut; p != fin; ++p)
-    t.replace(QString::fromUtf16(p->first), QString::fromUtf16(p->second));
+  char16_t premier = 0;
+  bool connues = false;
+  std::vector<qsizetype> positions, suivantes;
+  std::vector<std::pair<char16_t, bool>> presents;
+  for (const Paire *p = debut; p != fin; ++p) {
+    const std::u16string_view avant(p->first);
+    if (avant.empty()) continue;
+    // A pattern holding a character the text lacks cannot occur: one vectorised search per
+    // character, remembered for the list (a character only comes in through a replacement).
+    bool possible = true;
+    for (const char16_t c : avant) {
+      auto vu = std::find_if(presents.begin(), presents.end(),
+                             [c](const auto &e) { return e.first == c; });
+      if (vu == presents.end())
+        vu = presents.insert(presents.end(), {c, QStringView(t).contains(QChar(c))});
+      if (!vu->second) {
+        possible = false;
+        break;
+      }
+    }
+    if (!possible) continue;
+    if (!connues || avant.front() != premier) {
+      premier = avant.front();
+      positions.clear();
+      const char16_t *d = reinterpret_cast<const char16_t *>(t.constData());
+      for (qsizetype i = 0, n = t.size(); i < n; ++i)
+        if (d[i] == premier) positions.push_back(i);
+      connues = true;
+    }
+    const std::u16string_view vue(reinterpret_cast<const char16_t *>(t.constData()),
+                                  std::size_t(t.size()));
+    const std::u16string_view apres(p->second);
+    const qsizetype taille = qsizetype(avant.size());
+    std::u16string r;
+    qsizetype copie = 0;
+    bool change = false;
+    suivantes.clear();
+    for (const qsizetype i : std::as_const(positions)) {
+      if (i < copie) continue;  // inside a stretch just replaced
+      if (vue.substr(std::size_t(i), std::size_t(taille)) != avant) {
+        suivantes.push_back(qsizetype(r.size()) + (i - copie));
+        continue;
+      }
+      if (!change) r.reserve(vue.size());
+      change = true;
+      r.append(vue.substr(std::size_t(copie), std::size_t(i - copie)));
+      for (std::size_t k = 0; k < apres.size(); ++k)
+        if (apres[k] == premier) suivantes.push_back(qsizetype(r.size() + k));
+      r.append(apres);
+      copie = i + taille;
+    }
+    if (change) {
+      r.append(vue.substr(std::size_t(copie)));
+      t = QString::fromStdU16String(r);
+      for (const char16_t c : apres)
+        for (auto &e : presents)
+          if (e.first == c) e.second = true;
+      positions.swap(suivantes);
+    }
+  }
 }
 
 template <std::size_t N>
@@ -70,6 +138,12 @@ const Paire kUtf8Lettres[] = {
     {u"\u00c3\u00b6", u"ö"}, {u"\u00c3\u00aa", u"ê"}, {u"\u00c3\u00bc", u"ü"},
     {u"\u00c2", u""}};
 
+// The single replacements of DecoderTexte, in its order.
+const Paire kDecoderA2030[] = {{u"a\u2030", u"E"}};
+const Paire kDecoderFinEncodage[] = {{u"?=", u"."}};
+const Paire kDecoderEchappes[] = {{u"\\'", u"'"}, {u"\\351", u"é"}};
+const Paire kDecoderCoupure[] = {{u"=\r\n", u""}};
+
 // Whether a text with "=" is quoted-printable: a soft line break, an encoded "=", or an
 // encoded byte of the upper half (accented letters). Ordinary text such as "x=2" or
 // "A=B" is then left alone instead of being turned into "x " and "Ao".
@@ -111,16 +185,15 @@ QString DecoderTexte(const QString &texte) {
   t.replace(QChar(0x2021), QChar(0xE7));  // ‡ -> ç
   if (t.contains(QChar(0xE2))) remplacer(t, kUtf8Ponctuation);
   if (t.contains(QChar(0xC3))) remplacer(t, kUtf8Lettres);
-  t.replace(QStringLiteral("a\u2030"), QStringLiteral("E"));
+  remplacer(t, kDecoderA2030);
   remplacerDansMot(t, QChar(0x160), QChar(0xE8));  // Š -> è
   t.replace(QChar(0xFF), QLatin1Char('_'));
-  t.replace(QLatin1String("?="), QLatin1String("."));
-  t.replace(QLatin1String("\\'"), QLatin1String("'"));
-  t.replace(QLatin1String("\\351"), QStringLiteral("é"));
+  remplacer(t, kDecoderFinEncodage);
+  remplacer(t, kDecoderEchappes);
   t.replace(QChar(0x2C6), QChar(0xEA));             // ˆ -> ê
   remplacerDansMot(t, QChar(0x201A), QChar(0xE9));  // ‚ -> é
   remplacerDansMot(t, QChar(0x201C), QChar(0xF4));  // “ -> ô
-  t.replace(QLatin1String("=\r\n"), QString());
+  remplacer(t, kDecoderCoupure);
   return t;
 }
 

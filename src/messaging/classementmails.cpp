@@ -2,6 +2,9 @@
 
 #include <QLocale>
 #include <QStringList>
+#include <cstring>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "common/chaines.h"
@@ -61,14 +64,46 @@ const QString kClassementMarquesSujet = QStringLiteral("SPAM // SPAM//[SPAM//SPA
 const QString kClassementEntetesOriginaux = QStringLiteral("ORIGINAL MESSAGE HEADERS");
 constexpr qsizetype kClassementLongueurAccuse = 18000;
 
-bool classement_contientUn(const QString &texte, const char *const *mots, std::size_t n) {
+// The classifier's phrases are plain ASCII without "?", so they are looked for in a Latin-1
+// copy of the text (every other character a "?", as toLatin1 writes it): the same answers as
+// in the text itself, found by the C library's memmem, several times faster than
+// QString's search for short phrases over a 50 KB source.
+using classement_Octets = std::string;
+
+bool classement_a(std::string_view texte, std::string_view mot) {
+  return memmem(texte.data(), texte.size(), mot.data(), mot.size()) != nullptr;
+}
+
+classement_Octets classement_latin1(const QString &texte) {
+  const QByteArray b = texte.toLatin1();
+  return classement_Octets(b.constData(), std::size_t(b.size()));
+}
+
+// The Latin-1 copy of texte.toUpper(): ASCII letters raised here, any other character through
+// QString's own upper case (which turns "ı" into "I" and "ß" into "SS").
+classement_Octets classement_majusculesLatin1(const QString &texte) {
+  classement_Octets r;
+  r.reserve(std::size_t(texte.size()));
+  for (const QChar c : texte) {
+    const char16_t u = c.unicode();
+    if (u < 0x80) {
+      r += char(u >= 'a' && u <= 'z' ? u - 'a' + 'A' : u);
+    } else {
+      for (const QChar m : QString(c).toUpper())
+        r += m.unicode() < 0x100 ? char(m.unicode()) : '?';
+    }
+  }
+  return r;
+}
+
+bool classement_contientUn(std::string_view texte, const char *const *mots, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i)
-    if (texte.contains(QLatin1String(mots[i]))) return true;
+    if (classement_a(texte, mots[i])) return true;
   return false;
 }
 
 template <std::size_t N>
-bool classement_contient(const QString &texte, const char *const (&mots)[N]) {
+bool classement_contient(std::string_view texte, const char *const (&mots)[N]) {
   return classement_contientUn(texte, mots, N);
 }
 
@@ -148,31 +183,33 @@ double AnalyserEnteteSpam(const QString &entete) {
 }
 
 QString ClasserMessage(const QString &texte) {
-  const QString majuscules = texte.toUpper();
-  if (classement_contient(majuscules, kClassementSitesEmploi)) return QString();
-  if (texte.contains(QLatin1String(".ru/")) || texte.contains(QLatin1String(".cn/")))
-    return kTypeSpam;
+  if (classement_contient(classement_majusculesLatin1(texte), kClassementSitesEmploi))
+    return QString();
+  {
+    const classement_Octets brut = classement_latin1(texte);
+    if (classement_a(brut, ".ru/") || classement_a(brut, ".cn/")) return kTypeSpam;
+  }
 
-  QString cle = TraitementChaines::NormaliserChaine(Systeme::DecoderTexte(texte));
-  if (const qsizetype i = cle.indexOf(kClassementEntetesOriginaux); i >= 0) cle.truncate(i + 1);
+  QString cleTexte = TraitementChaines::NormaliserChaine(Systeme::DecoderTexte(texte));
+  if (const qsizetype i = cleTexte.indexOf(kClassementEntetesOriginaux); i >= 0)
+    cleTexte.truncate(i + 1);
+  const qsizetype longueur = cleTexte.size();
+  const classement_Octets cle = classement_latin1(cleTexte);
 
-  if ((cle.contains(QLatin1String("LETTRE D")) || cle.contains(QLatin1String("NEWSLETTER"))) &&
-      !cle.contains(QLatin1String("CANDIDATURE")))
+  if ((classement_a(cle, "LETTRE D") || classement_a(cle, "NEWSLETTER")) &&
+      !classement_a(cle, "CANDIDATURE"))
     return kTypeNews;
-  if (cle.size() < kClassementLongueurAccuse && classement_contient(cle, kClassementAccuses))
+  if (longueur < kClassementLongueurAccuse && classement_contient(cle, kClassementAccuses))
     return kTypeAccuse;
-  if (cle.contains(QLatin1String("VIADEO RECRUITER")) ||
-      cle.contains(QLatin1String("A SOUHAITE VOUS ENVOYER")))
+  if (classement_a(cle, "VIADEO RECRUITER") || classement_a(cle, "A SOUHAITE VOUS ENVOYER"))
     return QString();
 
-  const bool anglais = cle.contains(QLatin1String(" YOU ")) ||
-                       cle.contains(QLatin1String(" THE ")) ||
-                       cle.contains(QLatin1String(" YOUR "));
-  const bool russe = cle.contains(QLatin1String(" RU ")) || cle.contains(QLatin1String(" RU/"));
-  const bool provisoire =
-      cle.contains(QLatin1String(" SI VOUS N ARRIVEZ PAS A LIRE ")) ||
-      cle.contains(QLatin1String(" SI CE MESSAGE N")) || (anglais && russe) ||
-      (!cle.contains(QLatin1String("APEC")) && cle.contains(QLatin1String("CLIQUER ICI")));
+  const bool anglais =
+      classement_a(cle, " YOU ") || classement_a(cle, " THE ") || classement_a(cle, " YOUR ");
+  const bool russe = classement_a(cle, " RU ") || classement_a(cle, " RU/");
+  const bool provisoire = classement_a(cle, " SI VOUS N ARRIVEZ PAS A LIRE ") ||
+                          classement_a(cle, " SI CE MESSAGE N") || (anglais && russe) ||
+                          (!classement_a(cle, "APEC") && classement_a(cle, "CLIQUER ICI"));
   if (classement_contient(cle, kClassementMasse)) return kTypeSpam;
   return provisoire ? kTypeSpam : QString();
 }

@@ -60,6 +60,10 @@ class TstClassementMails : public QObject {
         << QStringLiteral("Delivery has failed to these recipients: rh@indeed.com") << QString();
     QTest::newRow("casse du site d'emploi")
         << QStringLiteral("Mail delivery failed - LinkedIn") << QString();
+    // The site names are compared on the text in upper case, letters outside ASCII included:
+    // a dotless i written by a Turkish keyboard still names the site.
+    QTest::newRow("site d'emploi, i sans point")
+        << QStringLiteral("Mail delivery failed - L\u0131nkedIn") << QString();
     QTest::newRow("lien .ru") << QStringLiteral("Voir http://promo.example.ru/offre") << kTypeSpam;
     QTest::newRow("newsletter") << QStringLiteral("La newsletter de mars : nos nouveautés")
                                 << kTypeNews;
