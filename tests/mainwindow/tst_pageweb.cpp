@@ -11,6 +11,7 @@
 #include <QWebEngineView>
 #include <QtTest>
 #include <memory>
+#include <utility>
 
 #include "support/environnement.h"
 #include "ui/pageweb.h"
@@ -20,31 +21,32 @@ namespace {
 bool attendreChargement(PageWeb &page, const std::function<void()> &action) {
   QSignalSpy charge(&page, &PageWeb::Charge);
   action();
-  if (!charge.wait(20000)) return false;
+  if (!charge.wait(60000)) return false;
   return charge.first().first().toBool();
 }
 
-// Runs a script in the page's own world (as the page itself would) and waits for it.
+// Runs a script in the page's own world (as the page itself would) and waits for it. The
+// answer goes into a state shared with the callback, which may still come after a wait that
+// gave up. The waits are generous: a page of two million characters on a busy two-core
+// machine takes seconds.
 QVariant executer(PageWeb &page, const QString &script) {
-  QVariant resultat;
-  bool fini = false;
-  page.vue()->page()->runJavaScript(script, [&](const QVariant &v) {
-    resultat = v;
-    fini = true;
+  const auto etat = std::make_shared<std::pair<QVariant, bool>>();
+  page.vue()->page()->runJavaScript(script, [etat](const QVariant &v) {
+    etat->first = v;
+    etat->second = true;
   });
-  [&] { QTRY_VERIFY_WITH_TIMEOUT(fini, 10000); }();
-  return resultat;
+  [&] { QTRY_VERIFY_WITH_TIMEOUT(etat->second, 30000); }();
+  return etat->first;
 }
 
 QString texte(PageWeb &page) {
-  QString t;
-  bool fini = false;
-  page.LireTexte([&](const QString &s) {
-    t = s;
-    fini = true;
+  const auto etat = std::make_shared<std::pair<QString, bool>>();
+  page.LireTexte([etat](const QString &s) {
+    etat->first = s;
+    etat->second = true;
   });
-  [&] { QTRY_VERIFY_WITH_TIMEOUT(fini, 10000); }();
-  return t;
+  [&] { QTRY_VERIFY_WITH_TIMEOUT(etat->second, 30000); }();
+  return etat->first;
 }
 
 QString textePdf(const QString &fichier) {
@@ -248,7 +250,7 @@ class TstPageWeb : public QObject {
         2'000'000);
     QSignalSpy marqueurs(&page, &PageWeb::Marqueur);
     executer(page, QStringLiteral("document.getElementById('lien').click()"));
-    QTRY_COMPARE_WITH_TIMEOUT(marqueurs.size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(marqueurs.size(), 1, 30000);
   }
 
   void impressionPdf() {
