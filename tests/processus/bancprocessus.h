@@ -56,7 +56,7 @@ class BancProcessus {
 
   static qint64 societe(const QString &nom, const QString &contact = QString(),
                         const QString &email = QString(),
-                        const QString &categorie = QStringLiteral("Prospects")) {
+                        const QString &categorie = QStringLiteral("Pistes")) {
     return Sql::inserer(QStringLiteral("Societes"), {{QStringLiteral("RaisonSociale"), nom},
                                                      {QStringLiteral("NomContact"), contact},
                                                      {QStringLiteral("Email"), email},

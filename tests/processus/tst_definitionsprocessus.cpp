@@ -219,13 +219,13 @@ class TstDefinitionsProcessus : public QObject {
     QVERIFY2(b.ouvert(), b.erreur());
     b.societe(QStringLiteral("A"), {}, {}, QStringLiteral("Clients"));
     b.societe(QStringLiteral("B"), {}, {}, QStringLiteral("CANDIDATS"));
-    b.societe(QStringLiteral("C"), {}, {}, QStringLiteral("Prospects"));
+    b.societe(QStringLiteral("C"), {}, {}, QStringLiteral("Pistes"));
     b.societe(QStringLiteral("D"), {}, {}, QStringLiteral("Clients"));
     b.modele(QStringLiteral("Relance"), QStringLiteral("0"), {}, {});
     b.modele(QStringLiteral("Accueil"), QStringLiteral("0"), {}, {});
     b.modele(QStringLiteral("Lettre"), QStringLiteral("1"), {}, {});
     QCOMPARE(ChoixDeclencheur(PassageCategorie).choix,
-             QStringList({QStringLiteral("Clients"), QStringLiteral("Prospects")}));
+             QStringList({QStringLiteral("Clients"), QStringLiteral("Pistes")}));
     QCOMPARE(ChoixDeclencheur(EmissionEmailModele).choix,
              QStringList({QStringLiteral("Accueil"), QStringLiteral("Relance")}));
     QCOMPARE(ChoixDeclencheur(CreationElementFinancier).choix, ListeTypeDoc());

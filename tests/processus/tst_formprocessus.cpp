@@ -75,7 +75,7 @@ class TstFormProcessus : public QObject {
     BancProcessus b(Support::moteurCourant());
     QVERIFY2(b.ouvert(), b.erreur());
     b.societe(QStringLiteral("A"), {}, {}, QStringLiteral("Clients"));
-    b.societe(QStringLiteral("B"), {}, {}, QStringLiteral("Prospects"));
+    b.societe(QStringLiteral("B"), {}, {}, QStringLiteral("Pistes"));
     b.societe(QStringLiteral("C"), {}, {}, QStringLiteral("CANDIDATS"));
     b.modele(QStringLiteral("Relance"), QStringLiteral("0"), {}, {});
     b.modele(QStringLiteral("Courrier d'accueil"), QStringLiteral("1"), {}, {});
@@ -106,7 +106,7 @@ class TstFormProcessus : public QObject {
     QVERIFY(f.ParamDeclencheur->isReadOnly());
     cliquer(f.Image4);
     QCOMPARE(lignes(f.ListeParam0),
-             QStringList({QStringLiteral("Clients"), QStringLiteral("Prospects")}));
+             QStringList({QStringLiteral("Clients"), QStringLiteral("Pistes")}));
     QVERIFY(choisir(f.ListeParam0, QStringLiteral("Clients")));
     QCOMPARE(f.ParamDeclencheur->text(), QStringLiteral("Clients"));
     saisir(f.Description, QStringLiteral("Relance l'été"));

@@ -149,7 +149,7 @@ class TstPlanificateur : public QObject {
     b.processus(QStringLiteral("Suivi client"), PassageCategorie, QStringLiteral("Clients"),
                 {QStringLiteral("0;4;Relance;"), QStringLiteral("7;2;Claire Martin;Rappeler"),
                  QStringLiteral("30;5;Fidèles;")});
-    b.processus(QStringLiteral("Autre catégorie"), PassageCategorie, QStringLiteral("Prospects"),
+    b.processus(QStringLiteral("Autre catégorie"), PassageCategorie, QStringLiteral("Pistes"),
                 {QStringLiteral("0;5;Perdus;")});
     QVERIFY(LancerProcessus.EstLiee());
     LancerProcessus(PassageCategorie, soc, 12, QStringLiteral("Clients"));
@@ -187,7 +187,7 @@ class TstPlanificateur : public QObject {
     QCOMPARE(jour(rangees.at(3).value(QStringLiteral("DateEvenement"))),
              QStringLiteral("2026-04-15 10:00"));
     // Not due yet: the category stays.
-    QCOMPARE(b.categorie(soc), QStringLiteral("Prospects"));
+    QCOMPARE(b.categorie(soc), QStringLiteral("Pistes"));
 
     const QList<Support::MessageRecu> recus = smtp.messagesRecus();
     QCOMPARE(recus.size(), 1);
