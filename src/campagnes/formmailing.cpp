@@ -8,10 +8,14 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QStyle>
@@ -34,6 +38,7 @@
 #include "documents/fusion.h"
 #include "documents/modeles.h"
 #include "ui/controles.h"
+#include "ui/formvide.h"
 #include "ui/pageweb.h"
 
 using namespace ReglesCampagne;
@@ -77,13 +82,60 @@ BoutonZel *formMailing_bouton(QWidget *parent, const QString &libelle, const cha
   return b;
 }
 
+// The dull copy of a picture: greyed, washed towards white and faded.
+QImage formMailing_terne(const QImage &source) {
+  QImage img = source.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < img.height(); ++y) {
+    auto *ligne = reinterpret_cast<QRgb *>(img.scanLine(y));
+    for (int x = 0; x < img.width(); ++x) {
+      const QRgb c = ligne[x];
+      const int gris = (qGray(c) + 2 * 235) / 3;
+      ligne[x] = qRgba(gris, gris, gris, qAlpha(c) * 3 / 5);
+    }
+  }
+  return img;
+}
+
+// The hover copy of a kind icon: the picture on a light blue rounded patch.
+QImage formMailing_survol(const QImage &source) {
+  QImage img(source.size(), QImage::Format_ARGB32_Premultiplied);
+  img.setDevicePixelRatio(source.devicePixelRatio());
+  img.fill(Qt::transparent);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QColor(0x33, 0x55, 0xCC));
+  p.setBrush(QColor(0xC8, 0xD8, 0xFF));
+  const QRectF cadre = QRectF(QPointF(0, 0), QSizeF(source.size()) / source.devicePixelRatio());
+  p.drawRoundedRect(cadre.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+  p.drawImage(QPointF(0, 0), source);
+  p.end();
+  return img;
+}
+
+// The pictures of a button in its three states: the normal picture, the one shown while the
+// pointer is over it (an auto-raised button draws its Active picture) and the disabled one.
+QIcon formMailing_etats(const QIcon &base, QImage (*normale)(const QImage &),
+                        QImage (*survolee)(const QImage &)) {
+  QIcon icone;
+  for (int cote : {16, 24, 32, 48}) {
+    const QImage img = base.pixmap(QSize(cote, cote)).toImage();
+    if (img.isNull()) continue;
+    icone.addPixmap(QPixmap::fromImage(normale ? normale(img) : img), QIcon::Normal);
+    icone.addPixmap(QPixmap::fromImage(survolee ? survolee(img) : img), QIcon::Active);
+    icone.addPixmap(QPixmap::fromImage(formMailing_terne(formMailing_terne(img))),
+                    QIcon::Disabled);
+  }
+  return icone;
+}
+
 QToolButton *formMailing_commande(QWidget *parent, const QString &texte, QStyle::StandardPixmap p,
                                   const char *nom) {
   auto *b = new QToolButton(parent);
   b->setObjectName(QLatin1String(nom));
   b->setText(texte);
   b->setToolTip(texte);
-  b->setIcon(parent->style()->standardIcon(p));
+  // Dull until the pointer comes over it, bright under the pointer.
+  b->setIcon(formMailing_etats(parent->style()->standardIcon(p), formMailing_terne, nullptr));
   b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   b->setAutoRaise(true);
   return b;
@@ -107,9 +159,14 @@ FormMailing::FormMailing(QWidget *parent) : QWidget(parent) {
   setObjectName(QStringLiteral("FormMailing"));
   setWindowTitle(QStringLiteral("Campagnes de communication"));
   Systeme::InitFeuille(this);
+  // The blank cover hides the building of the window.
+  FormVide::Charger();
   construire();
   // Loading starts no campaign: the fields stay empty until a starter or the list fills them.
   WebBrowser1->Vider();
+  MenuSurvole = -1;
+  QApplication::processEvents();
+  FormVide::Decharger();
   InitListeCampagnes();
   principale().EcranEnCours = QStringLiteral("2");
   Arret = false;
@@ -139,7 +196,9 @@ void FormMailing::construire() {
     ImageMenu[i] = new QToolButton(this);
     ImageMenu[i]->setObjectName(QStringLiteral("ImageMenu%1").arg(i));
     ImageMenu[i]->setText(noms.at(i));
-    ImageMenu[i]->setIcon(style()->standardIcon(images[i]));
+    ImageMenu[i]->setIcon(
+        formMailing_etats(style()->standardIcon(images[i]), nullptr, formMailing_survol));
+    ImageMenu[i]->installEventFilter(this);
     ImageMenu[i]->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     ImageMenu[i]->setAutoRaise(true);
     ImageMenu[i]->setMinimumWidth(62);
@@ -365,6 +424,14 @@ void FormMailing::changeEvent(QEvent *e) {
   if (Ecrans::EstCharge(QStringLiteral("FormInfo")))
     Ecrans::DechargerPlusTard(QStringLiteral("FormInfo"),
                               Ecrans::SiCharge(QStringLiteral("FormInfo")));
+}
+
+// The kind icon under the pointer takes its hover picture (drawn by the button itself).
+bool FormMailing::eventFilter(QObject *objet, QEvent *e) {
+  if (e->type() == QEvent::Enter)
+    for (int i = 0; i < 3; ++i)
+      if (objet == ImageMenu[i] && MenuSurvole != i) MenuSurvole = i;
+  return QWidget::eventFilter(objet, e);
 }
 
 QString FormMailing::typeCampagne() const {

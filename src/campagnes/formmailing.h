@@ -106,12 +106,14 @@ class FormMailing : public QWidget {
 
   // --- window state ----------------------------------------------------------------------
   bool Arret = false;
+  int MenuSurvole = -1;  // the kind icon under the pointer, -1 for none
   qint64 NumSocDestinataire = 0;
   QString NomDestinataire, PrenomDestinataire, NumeroAppel;
   QString ContenuModele;
 
  protected:
   void changeEvent(QEvent *e) override;
+  bool eventFilter(QObject *objet, QEvent *e) override;
 
  private:
   void construire();

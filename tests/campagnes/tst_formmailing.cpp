@@ -35,6 +35,7 @@
 #include "supportdata/candidats.h"
 #include "supportdata/photo.h"
 #include "ui/controles.h"
+#include "ui/formvide.h"
 #include "ui/pageweb.h"
 
 using ReglesCampagne::TexteSigne;
@@ -611,6 +612,63 @@ class TstFormMailing : public QObject {
 
   // A letter campaign: the templates of both letter types, one merged letter per recipient
   // in one print page.
+  // The blank cover lies over the work area while the window builds and is gone once it is
+  // shown; the commands are dull until the pointer comes over one, the kind icons light up
+  // under the pointer.
+  void couvertureEtImages_data() { Support::moteurs_data(); }
+  void couvertureEtImages() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    qputenv("SSH_CONNECTION", "10.0.0.1 22 10.0.0.2 22");  // no fade: quicker
+    bool vu = false, couverte = false, enConstruction = false;
+    QTimer::singleShot(0, [&] {
+      vu = true;
+      couverte = FormVide::Instance() != nullptr && FormVide::Instance()->isVisible();
+      enConstruction = !Ecrans::EstCharge(QStringLiteral("FormMailing"));
+    });
+    FormMailing *f = ecran();
+    qunsetenv("SSH_CONNECTION");
+    QVERIFY(f);
+    QVERIFY(vu);
+    QVERIFY(enConstruction);
+    QVERIFY(couverte);
+    QVERIFY(!FormVide::Instance());
+    QCOMPARE(f->MenuSurvole, -1);
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+
+    // Opaque picture weight: the dull copy is fainter than the bright one, the disabled fainter still.
+    auto poids = [](QToolButton *b, QIcon::Mode mode) {
+      const QImage img = b->icon().pixmap(b->iconSize(), mode).toImage();
+      qint64 total = 0;
+      for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) total += qAlpha(img.pixel(x, y));
+      return total;
+    };
+    for (QToolButton *b : {f->ImageSave, f->ImageStart, f->ImageStop}) {
+      QVERIFY2(poids(b, QIcon::Normal) < poids(b, QIcon::Active), qPrintable(b->objectName()));
+      QVERIFY2(poids(b, QIcon::Disabled) < poids(b, QIcon::Normal), qPrintable(b->objectName()));
+    }
+
+    // Under the pointer, a command shows its bright picture, then its dull one again.
+    QTest::mouseMove(f->Statistiques);
+    const QImage terne = f->ImageStart->grab().toImage();
+    QTest::mouseMove(f->ImageStart);
+    QTRY_VERIFY(f->ImageStart->underMouse());
+    QTRY_VERIFY(f->ImageStart->grab().toImage() != terne);
+    photo(f, QStringLiteral("formmailing-survol"));
+    QTest::mouseMove(f->Statistiques);
+    QTRY_VERIFY(!f->ImageStart->underMouse());
+    QTRY_COMPARE(f->ImageStart->grab().toImage(), terne);
+
+    // The kind icon under the pointer is remembered and lit.
+    const QImage menu = f->ImageMenu[1]->grab().toImage();
+    QTest::mouseMove(f->ImageMenu[1]);
+    QTRY_COMPARE(f->MenuSurvole, 1);
+    QTRY_VERIFY(f->ImageMenu[1]->grab().toImage() != menu);
+    QTest::mouseMove(f->ImageMenu[2]);
+    QTRY_COMPARE(f->MenuSurvole, 2);
+    QTRY_COMPARE(f->ImageMenu[1]->grab().toImage(), menu);
+  }
+
   void courrier_data() { Support::moteurs_data(); }
   void courrier() {
     QVERIFY2(ouvrir(), m_base->erreur());
