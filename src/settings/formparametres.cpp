@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -43,6 +44,7 @@ constexpr int kFormParamHauteur = 660;
 
 QPointer<FormParametres> g_formParamInstance;
 FormParametres::Lanceur g_formParamLanceur;
+FormParametres::VerificationAgenda g_formParamVerifAgenda;
 
 FormParametres::Dialogues formParam_dialoguesParDefaut() {
   FormParametres::Dialogues d;
@@ -81,6 +83,14 @@ FormParametres::Dialogues &FormParametres::dialogues() {
 
 void FormParametres::RetablirDialogues() {
   dialogues() = formParam_dialoguesParDefaut();
+}
+
+void FormParametres::DefinirVerificationAgenda(VerificationAgenda verifier) {
+  g_formParamVerifAgenda = std::move(verifier);
+}
+
+const FormParametres::VerificationAgenda &FormParametres::verificationAgenda() {
+  return g_formParamVerifAgenda;
 }
 
 void FormParametres::DefinirLanceur(Lanceur lanceur) {
@@ -124,6 +134,12 @@ FormParametres::FormParametres(QWidget *parent) : QWidget(parent) {
 FormParametres::~FormParametres() = default;
 
 void FormParametres::construire() {
+  // Made before the pages: the diagram of section 8 follows its ticks.
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  Timer1->setInterval(500);
+  connect(Timer1, &QTimer::timeout, this, &FormParametres::Timer1_Timer);
+  Timer1->start();
   auto *racine = new QHBoxLayout(this);
   racine->setContentsMargins(0, 0, 8, 0);
   racine->setSpacing(8);
@@ -260,6 +276,10 @@ void FormParametres::Parametre_Click(int index) {
   ReglesParametres::OuvrirSection(m_page, index);
   if (index == 17) ChargerLiens();
   Rafraichir();
+}
+
+void FormParametres::Timer1_Timer() {
+  ReglesParametres::PulsationRoute(m_page);
 }
 
 void FormParametres::TitreParam_Click() {

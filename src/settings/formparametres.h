@@ -23,6 +23,7 @@ class QButtonGroup;
 class QLabel;
 class QListWidget;
 class QStackedWidget;
+class QTimer;
 class BoutonZel;
 
 class FormParametres : public QWidget {
@@ -52,6 +53,8 @@ class FormParametres : public QWidget {
   // --- events of the frame ---------------------------------------------------------------
   void Parametre_Click(int index);
   void TitreParam_Click();
+  // The pulse of the route in use on the section-8 diagram (every 500 ms).
+  void Timer1_Timer();
   void BoutonZel1_Click();  // "Fermer"
   void BoutonZel2_Click();  // "Appliquer les changements"
 
@@ -74,6 +77,7 @@ class FormParametres : public QWidget {
   QLabel *TitreParam = nullptr;
   QLabel *ImageSel = nullptr;
   QStackedWidget *Pages = nullptr;
+  QTimer *Timer1 = nullptr;
   BoutonZel *BoutonZel1 = nullptr;
   BoutonZel *BoutonZel2 = nullptr;
 
@@ -93,6 +97,11 @@ class FormParametres : public QWidget {
   // Starts a program without a shell (bound at start-up to the shell's launcher).
   using Lanceur = std::function<bool(const QString &programme, const QStringList &arguments)>;
   static void DefinirLanceur(Lanceur lanceur);
+  // Whether a calendar id is still one of the Google account's (1 yes, 0 no, -1 no answer);
+  // bound at start-up to the Google synchronisation.
+  using VerificationAgenda = std::function<int(const QString &id)>;
+  static void DefinirVerificationAgenda(VerificationAgenda verifier);
+  static const VerificationAgenda &verificationAgenda();
   // The registry name of the company screen (its pick list and captions).
   static QString EcranSocietes();
 

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QColorDialog>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,8 +13,11 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <array>
+#include <utility>
 
 #include "common/ecrans.h"
 #include "common/fenetres.h"
@@ -41,6 +45,15 @@ QString pagesSysteme_connexionMasquee(const QString &texte) {
   return items.join(QLatin1Char(';'));
 }
 
+// A connector line of the diagram drawn at its thickness: the route in use solid green, the
+// others dotted black.
+void pagesSysteme_tracerLigne(QFrame *ligne, int epaisseur) {
+  ligne->setFixedHeight(qMax(epaisseur, 1));
+  ligne->setStyleSheet(epaisseur >= 2 ? QStringLiteral("background: #00C000; border: none;")
+                                      : QStringLiteral("background: transparent; border: none; "
+                                                       "border-top: 1px dotted black;"));
+}
+
 }  // namespace
 
 // --- 8 "Connexion base de données" -------------------------------------------------------------
@@ -52,6 +65,35 @@ void PageBase(FormParametres &f, QWidget *cadre) {
   actuelle->setReadOnly(true);
   QLabel *collaborative = Etiquette(QString(), cadre, "LibelleBaseCollaborative");
   a.ajouter(collaborative);
+  // The diagram: the program and its three routes, the one in use pulsing.
+  a.groupe(QStringLiteral("Connexion"));
+  std::array<QFrame *, 3> lignes{};
+  const std::array<std::pair<const char *, QString>, 3> routes{{
+      {"Line10", QStringLiteral("Base collaborative")},
+      {"Line8", QStringLiteral("Base MySQL")},
+      {"Line5", QStringLiteral("Base locale")},
+  }};
+  for (size_t i = 0; i < routes.size(); ++i) {
+    auto *rang = new QWidget(cadre);
+    auto *h = new QHBoxLayout(rang);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(Etiquette(QStringLiteral("Tamsrow"), rang));
+    auto *ligne = new QFrame(rang);
+    ligne->setObjectName(QString::fromLatin1(routes[i].first));
+    ligne->setFixedWidth(120);
+    h->addWidget(ligne, 0, Qt::AlignVCenter);
+    h->addWidget(Etiquette(routes[i].second, rang));
+    h->addStretch(1);
+    rang->setFixedHeight(20);
+    lignes[i] = ligne;
+    a.ajouter(rang);
+  }
+  auto tracer = [&f, lignes] {
+    for (size_t i = 0; i < lignes.size(); ++i)
+      pagesSysteme_tracerLigne(lignes[i], f.page().Routes[i]);
+  };
+  QObject::connect(f.Timer1, &QTimer::timeout, cadre, tracer);
+  f.AjouterRafraichissement(tracer);
   a.groupe(QStringLiteral("Historique des bases"));
   auto *liste = new QListWidget(cadre);
   liste->setObjectName(QStringLiteral("ListeBases"));
@@ -98,7 +140,46 @@ void PageAgendas(FormParametres &f, QWidget *cadre) {
   QLabel *connexion = Etiquette(QStringLiteral("Se connecter"), cadre, "Label11");
   a.ajouter(connexion);
   connexion->hide();
+  // The calendar in use, and the list of the account's calendars under it.
+  auto *choisi = new QWidget(cadre);
+  auto *h = new QHBoxLayout(choisi);
+  h->setContentsMargins(0, 0, 0, 0);
+  auto *agenda = new QLineEdit(choisi);
+  agenda->setObjectName(QStringLiteral("GoogleAgenda"));
+  agenda->setReadOnly(true);
+  auto *bascule = new QToolButton(choisi);
+  bascule->setObjectName(QStringLiteral("Image15"));
+  bascule->setArrowType(Qt::DownArrow);
+  bascule->setFixedSize(22, 20);
+  h->addWidget(agenda, 1);
+  h->addWidget(bascule);
+  a.ajouterLigne(QStringLiteral("Agenda"), choisi);
+  auto *liste = new QListWidget(cadre);
+  liste->setObjectName(QStringLiteral("ListeAgenda"));
+  liste->setFixedHeight(120);
+  a.ajouter(liste);
   a.fin();
+  QObject::connect(bascule, &QToolButton::clicked, &f, [&f] {
+    ReglesParametres::BasculerListeAgenda(f.page());
+    f.Rafraichir();
+  });
+  QObject::connect(liste, &QListWidget::itemClicked, &f, [&f, liste](QListWidgetItem *item) {
+    ReglesParametres::ChoisirAgenda(f.page(), liste->row(item),
+                                    FormParametres::verificationAgenda());
+    f.Rafraichir();
+  });
+  f.AjouterRafraichissement([&f, choisi, agenda, liste] {
+    const Principale &pr = principale();
+    agenda->setText(pr.GoogleAgenda);
+    choisi->setVisible(!pr.GoogleAgenda.isEmpty() || !pr.ListeAgenda.isEmpty());
+    QStringList actuels;
+    for (int i = 0; i < liste->count(); ++i) actuels << liste->item(i)->text();
+    if (actuels != pr.ListeAgenda) {
+      liste->clear();
+      liste->addItems(pr.ListeAgenda);
+    }
+    liste->setVisible(f.page().listeAgendaVisible);
+  });
 }
 
 // --- 14 "Processus de recrutement" -------------------------------------------------------------
@@ -238,10 +319,13 @@ void PageMySQL(FormParametres &f, QWidget *cadre) {
   connexion->setObjectName(QStringLiteral("ODBCconnexionAffichee"));
   connexion->setReadOnly(true);
   a.ajouterLigne(QStringLiteral("Connexion"), connexion);
-  a.texte(QStringLiteral("ODBCcheminPJ"));
+  QLineEdit *chemin = a.texte(QStringLiteral("ODBCcheminPJ"));
   a.fin();
-  f.AjouterRafraichissement([connexion] {
+  f.AjouterRafraichissement([&f, connexion, chemin] {
     connexion->setText(pagesSysteme_connexionMasquee(principale().ODBCconnexion));
+    const QString &couleur = f.page().couleurCheminPJ;
+    chemin->setStyleSheet(couleur.isEmpty() ? QString()
+                                            : QStringLiteral("color: %1;").arg(couleur));
   });
 }
 

@@ -170,6 +170,7 @@ Page Charger() {
                    Fonctionnel::ModeODBC() ? QStringLiteral("Base de données MySQL")
                                            : pr.Chemin + QStringLiteral("/Quelvar.dat"));
   reglesParam_copierGroupes(p);
+  TracerRoutes(p);
   p.Version = QStringLiteral("VERSION %1.%2 REVISION %3")
                   .arg(TAMSROW_VERSION_MAJEURE)
                   .arg(TAMSROW_VERSION_MINEURE)
@@ -429,6 +430,49 @@ void HistoriqueBases(Page &p) {
   }
 }
 
+void BasculerListeAgenda(Page &p) {
+  p.listeAgendaVisible = !p.listeAgendaVisible;
+}
+
+ChoixAgenda ChoisirAgenda(Page &p, int k, const std::function<int(const QString &id)> &verifier) {
+  Principale &pr = principale();
+  const QString id = pr.ListeAgendasIds.value(k);
+  const int etat = verifier ? verifier(id) : -1;
+  if (etat == 0) {
+    Systeme::AfficherMessage(
+        QStringLiteral("Cet agenda n'existe plus, veuillez en sélectionner un autre."));
+    p.listeAgendaVisible = false;
+    return ChoixAgenda::Disparu;
+  }
+  if (etat != 1) {
+    Systeme::AfficherMessage(QStringLiteral("Pas de réponse du serveur Google."));
+    return ChoixAgenda::SansReponse;
+  }
+  pr.AgendaId = id;
+  pr.GoogleAgenda = pr.ListeAgenda.value(k);
+  p.listeAgendaVisible = false;
+  return ChoixAgenda::Choisi;
+}
+
+void TracerRoutes(Page &p) {
+  if (Fonctionnel::ModeODBC()) {
+    p.Routes = {1, 3, 1};
+    return;
+  }
+  if (reglesParam_baseDuProgramme(p.valeur(QStringLiteral("BaseActuelle"))))
+    p.Routes = {1, 1, 3};
+  else
+    p.Routes = {3, 1, 1};
+}
+
+void PulsationRoute(Page &p) {
+  for (int &e : p.Routes)
+    if (e == 2 || e == 3) {
+      e = e == 2 ? 3 : 2;
+      return;
+    }
+}
+
 QString NomCopieSynchro(const QString &baseActuelle) {
   // The separators of the folder's path count as blanks: the name is one folder.
   QString cle = TraitementChaines::NormaliserChaine(reglesParam_sansFichierBase(baseActuelle));
@@ -445,6 +489,7 @@ Fin Enregistrer(Page &p, const Contexte &c) {
     QString t = p.valeur(chemin);
     if (t.endsWith(QLatin1Char('\\')) || t.endsWith(QLatin1Char('/'))) t.chop(1);
     p.valeurs.insert(chemin, t);
+    p.couleurCheminPJ = QStringLiteral("#000000");
   }
   if (OptionSelectionnee(p, QStringLiteral("TypeEnvoi")) == 2 &&
       p.valeur(QStringLiteral("SMTP")).isEmpty()) {

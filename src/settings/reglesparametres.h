@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 
 #include "settings/reglesliens.h"
@@ -37,8 +38,16 @@ struct Page {
   QString libelleBase = QStringLiteral("Se connecter à une base collaborative");
   QString infobulleBase;
   QString couleurBase;  // text colour of that label, empty: as designed
-  QString Version;      // section 11
+  // The connector lines of the diagram, by thickness (1 dotted, 2 or 3 the route in use):
+  // to the collaborative base (Line10), to the MySQL base (Line8) and to the local base (Line5).
+  std::array<int, 3> Routes{1, 1, 1};
+  QString Version;               // section 11
   bool section18Grisee = false;  // the user lacks right 11
+
+  // Section 13: the list of the account's calendars, shown under the chosen one.
+  bool listeAgendaVisible = false;
+  // Section 19: the text colour of the attachments path, empty: as designed.
+  QString couleurCheminPJ;
 
   // Section 18.
   ReglesUtilisateurs::Liste utilisateurs;
@@ -97,6 +106,20 @@ QString PreparerListeFree(const QStringList &elements);
 void AfficherUtilisateur(Page &p, qint64 num);
 // Reloads the users list (after a deletion, or when the section opens).
 void ChargerUtilisateurs(Page &p);
+
+// Section 13: the calendar list shown when hidden, hidden when shown.
+void BasculerListeAgenda(Page &p);
+// A calendar picked in the list (position k). `verifier` tells whether its id is still one of
+// the account's calendars: 1 yes, 0 no (the list was received), -1 no answer from Google.
+// Picked: it becomes the calendar in use and the list hides. Otherwise the user's message.
+enum class ChoixAgenda { Choisi, Disparu, SansReponse };
+ChoixAgenda ChoisirAgenda(Page &p, int k, const std::function<int(const QString &id)> &verifier);
+
+// Section 8: the routes of the diagram drawn for the base in use (ODBC: the MySQL line; the
+// program's default base: the local line; otherwise the collaborative line).
+void TracerRoutes(Page &p);
+// The pulse of the route in use: the first line 2 or 3 wide alternates between 2 and 3.
+void PulsationRoute(Page &p);
 
 // --- navigation ----------------------------------------------------------------------------
 // The access code that opens section 18 to a user without right 11: a salted SHA-256 digest

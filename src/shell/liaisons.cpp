@@ -127,6 +127,7 @@ void enregistrerEcrans() {
   Offres::EnregistrerEcrans();
   Courrier::EnregistrerEcrans();
   Parametrage::EnregistrerEcrans(&Shell::Lancer);
+  FormParametres::DefinirVerificationAgenda([](const QString &id) { return GCalModule::AgendaDansListe(id) ? 1 : GCalModule::ListeRecue ? 0 : -1; });
   Appels::EnregistrerEcrans();
   Publication::EnregistrerEcrans();
   Campagnes::EnregistrerEcrans();

@@ -3,6 +3,7 @@
 // changements"), edits kept between sections and lost by "Fermer", the access code asked of a
 // user without right 11, the links page, and the pictures of the pages.
 #include <QCheckBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,6 +16,8 @@
 #include "common/ecrans.h"
 #include "common/fichiers.h"
 #include "common/message.h"
+#include "common/principale.h"
+#include "data/parametres.h"
 #include "data/sql.h"
 #include "settings/formparametres.h"
 #include "supportdata/photo.h"
@@ -366,6 +369,61 @@ class TstFormParametres : public QObject {
     secondaire->setFocus();
     QTest::keyClick(secondaire, Qt::Key_Space);
     QCOMPARE(f->page().valeur(QStringLiteral("StrategieWeb")), QStringLiteral("1"));
+  }
+
+  // Section 8: the route in use pulses with the window's timer. Section 13: the calendar list
+  // opens under the calendar in use and a pick becomes the calendar in use. Section 19: the
+  // attachments path is written in black at the save of a MySQL base.
+  void diagrammeEtAgendas_data() { Support::moteurs_data(); }
+  void diagrammeEtAgendas() {
+    BancParametres banc(Support::moteurCourant());
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    Systeme::RepondeurEnregistreur r;
+    const bool mysql = Support::moteurCourant() == Support::Moteur::MariaDB;
+    Principale &pr = principale();
+    pr.ListeAgenda = {QStringLiteral("Travail"), QStringLiteral("Famille")};
+    pr.ListeAgendasIds = {QStringLiteral("id-travail"), QStringLiteral("id-famille")};
+    pr.AgendaId = QStringLiteral("id-travail");
+    pr.GoogleAgenda = QStringLiteral("Travail");
+    QStringList demandes;
+    FormParametres::DefinirVerificationAgenda([&demandes](const QString &id) {
+      demandes << id;
+      return 1;
+    });
+    FormParametres *f = ouvrir(8);
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    QFrame *active = controle<QFrame>(f, mysql ? "Line8" : "Line10");
+    QFrame *locale = controle<QFrame>(f, "Line5");
+    QVERIFY(active->height() >= 2);
+    QCOMPARE(locale->height(), 1);
+    QTRY_COMPARE(active->height(), 2);
+    QTRY_COMPARE(active->height(), 3);
+    QCOMPARE(locale->height(), 1);
+    Support::photo(f, QStringLiteral("parametres-base-routes") + Support::suffixe());
+
+    ouvrir(13);
+    auto *liste = controle<QListWidget>(f, "ListeAgenda");
+    QCOMPARE(controle<QLineEdit>(f, "GoogleAgenda")->text(), QStringLiteral("Travail"));
+    QVERIFY(!liste->isVisible());
+    QTest::mouseClick(controle<QWidget>(f, "Image15"), Qt::LeftButton);
+    QVERIFY(liste->isVisible());
+    Support::photo(f, QStringLiteral("parametres-agendas-liste") + Support::suffixe());
+    cliquerLigne(liste, QStringLiteral("Famille"));
+    QCOMPARE(demandes, QStringList{QStringLiteral("id-famille")});
+    QVERIFY(!liste->isVisible());
+    QCOMPARE(controle<QLineEdit>(f, "GoogleAgenda")->text(), QStringLiteral("Famille"));
+    QCOMPARE(pr.AgendaId, QStringLiteral("id-famille"));
+
+    ouvrir(19);
+    auto *chemin = controle<QLineEdit>(f, "ODBCcheminPJ");
+    chemin->setStyleSheet(QStringLiteral("color: red;"));
+    taper(chemin, QStringLiteral("/srv/pieces/"));
+    cliquer(f->BoutonZel2);
+    QCOMPARE(r.dernier(), QStringLiteral("Enregistrement effectué"));
+    QCOMPARE(chemin->styleSheet(), mysql ? QStringLiteral("color: #000000;") : QString());
+    QCOMPARE(Parametres::Valeur(QStringLiteral("ODBCcheminPJ")),
+             mysql ? QStringLiteral("/srv/pieces") : QStringLiteral("/srv/pieces/"));
+    FormParametres::DefinirVerificationAgenda({});
   }
 };
 

@@ -433,6 +433,96 @@ class TstReglesParametres : public QObject {
     QCOMPARE(p.infobulleBase, QStringLiteral("/data/tamsrow/Quelvar.dat"));
   }
 
+  // The diagram's route in use, and its pulse: only the first line 2 or 3 wide alternates.
+  void routes_data() {
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<int>("active");
+    QTest::newRow("base du programme")
+        << QStringLiteral("C:\\Program Files\\Tamsrow\\Quelvar.dat") << 2;
+    QTest::newRow("base collaborative") << QStringLiteral("/srv/partage/Quelvar.dat") << 0;
+  }
+  void routes() {
+    QFETCH(QString, base);
+    QFETCH(int, active);
+    Page p;
+    p.valeurs.insert(QStringLiteral("BaseActuelle"), base);
+    TracerRoutes(p);
+    std::array<int, 3> attendu{1, 1, 1};
+    attendu[size_t(active)] = 3;
+    QCOMPARE(p.Routes, attendu);
+    for (int e : {2, 3, 2}) {
+      PulsationRoute(p);
+      attendu[size_t(active)] = e;
+      QCOMPARE(p.Routes, attendu);
+    }
+    // Two lines drawn wide (a route changed meanwhile): the first alone pulses.
+    p.Routes = {1, 3, 2};
+    PulsationRoute(p);
+    QCOMPARE(p.Routes, (std::array<int, 3>{1, 2, 2}));
+    p.Routes = {1, 1, 1};
+    PulsationRoute(p);
+    QCOMPARE(p.Routes, (std::array<int, 3>{1, 1, 1}));
+  }
+
+  // Saved on section 19 with a MySQL base: the attachments path loses one trailing separator
+  // and is written in black; on a base file nothing of it changes. The MySQL route is drawn.
+  void cheminPJ_data() { Support::moteurs_data(); }
+  void cheminPJ() {
+    BancParametres banc(Support::moteurCourant());
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    Systeme::RepondeurEnregistreur r;
+    const bool mysql = Support::moteurCourant() == Support::Moteur::MariaDB;
+    Page p = Charger();
+    if (mysql) QCOMPARE(p.Routes, (std::array<int, 3>{1, 3, 1}));
+    OuvrirSection(p, 19);
+    Changer(p, QStringLiteral("ODBCcheminPJ"), QStringLiteral("/srv/pieces/(MySQL)/"));
+    Temoin t;
+    QCOMPARE(Enregistrer(p, t.contexte()), Fin::Terminee);
+    QCOMPARE(p.couleurCheminPJ, mysql ? QStringLiteral("#000000") : QString());
+    QCOMPARE(V("ODBCcheminPJ"), mysql ? QStringLiteral("/srv/pieces/(MySQL)")
+                                      : QStringLiteral("/srv/pieces/(MySQL)/"));
+  }
+
+  // A calendar picked in the list of section 13: kept when Google still lists it; otherwise
+  // the user is told and the calendar in use stays.
+  void choisirAgenda_data() {
+    QTest::addColumn<int>("etat");
+    QTest::addColumn<int>("resultat");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("listé") << 1 << int(ChoixAgenda::Choisi) << QString();
+    QTest::newRow("disparu") << 0 << int(ChoixAgenda::Disparu)
+                             << QStringLiteral(
+                                    "Cet agenda n'existe plus, veuillez en sélectionner un autre.");
+    QTest::newRow("sans réponse") << -1 << int(ChoixAgenda::SansReponse)
+                                  << QStringLiteral("Pas de réponse du serveur Google.");
+  }
+  void choisirAgenda() {
+    QFETCH(int, etat);
+    QFETCH(int, resultat);
+    QFETCH(QString, message);
+    Systeme::RepondeurEnregistreur r;
+    Principale &pr = principale();
+    pr.ListeAgenda = {QStringLiteral("Travail"), QStringLiteral("Famille")};
+    pr.ListeAgendasIds = {QStringLiteral("id-travail"), QStringLiteral("id-famille")};
+    pr.AgendaId = QStringLiteral("id-travail");
+    pr.GoogleAgenda = QStringLiteral("Travail");
+    Page p;
+    BasculerListeAgenda(p);
+    QVERIFY(p.listeAgendaVisible);
+    QString demande;
+    const ChoixAgenda c = ChoisirAgenda(p, 1, [&](const QString &id) {
+      demande = id;
+      return etat;
+    });
+    QCOMPARE(int(c), resultat);
+    QCOMPARE(demande, QStringLiteral("id-famille"));
+    QCOMPARE(r.textes(), message.isEmpty() ? QStringList() : QStringList{message});
+    const bool choisi = etat == 1;
+    QCOMPARE(pr.AgendaId, choisi ? QStringLiteral("id-famille") : QStringLiteral("id-travail"));
+    QCOMPARE(pr.GoogleAgenda, choisi ? QStringLiteral("Famille") : QStringLiteral("Travail"));
+    QCOMPARE(p.listeAgendaVisible, etat == -1);
+  }
+
   // --- access code of section 18 ----------------------------------------------------------------
 
   void codeAcces_data() { Support::moteurs_data(); }
