@@ -45,9 +45,8 @@ void remplacer(QString &t, const Paire *debut, const Paire *fin) {
     if (!connues || avant.front() != premier) {
       premier = avant.front();
       positions.clear();
-      const char16_t *d = reinterpret_cast<const char16_t *>(t.constData());
-      for (qsizetype i = 0, n = t.size(); i < n; ++i)
-        if (d[i] == premier) positions.push_back(i);
+      for (qsizetype i = t.indexOf(QChar(premier)); i >= 0; i = t.indexOf(QChar(premier), i + 1))
+        positions.push_back(i);
       connues = true;
     }
     const std::u16string_view vue(reinterpret_cast<const char16_t *>(t.constData()),
