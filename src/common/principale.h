@@ -42,6 +42,9 @@ class Principale {
   // saved on the job-offer card.
   QString LibelleMissionX;
   bool MissionXActive = false;
+  // The contact the next automatic process addresses (its header names it when above 0):
+  // every screen that creates a contact leaves its number here.
+  qint64 NumContactProcessus = 0;
 
   // Debug trace switch: 1 when on.
   int ModeDebug = 0;

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "common/ecrans.h"
 #include "common/fichiers.h"
@@ -141,7 +142,14 @@ FormNewWeb::FormNewWeb(QWidget *parent) : QWidget(parent) {
           [this](QListWidgetItem *i) { ListeLiens2_Click(ListeLiens2->row(i)); });
   connect(List3, &QListWidget::itemDoubleClicked, this,
           [this](QListWidgetItem *i) { List3_DblClick(List3->row(i)); });
-  connect(WebBrowser1, &PageWeb::Charge, this, &FormNewWeb::analyserPage);
+  connect(WebBrowser1, &PageWeb::Charge, this, [this](bool ok) {
+    // The waiting page is on screen: now the address another screen opened.
+    if (!m_adresseEnAttente.isEmpty()) {
+      aller(std::exchange(m_adresseEnAttente, QUrl()), true);
+      return;
+    }
+    analyserPage(ok);
+  });
 
   // The load: the links of the current company, then the home page.
   WebBrowser1->Vider();
@@ -238,6 +246,7 @@ void FormNewWeb::ChargerLiens() {
 // --- navigation ----------------------------------------------------------------------------
 
 void FormNewWeb::aller(const QUrl &adresse, bool avecEnTete) {
+  m_adresseEnAttente.clear();
   if (avecEnTete && !m_userAgent.isEmpty())
     WebBrowser1->AfficherAdresse(adresse, {{QByteArray("User-Agent"), m_userAgent.toUtf8()}});
   else
@@ -248,11 +257,15 @@ bool FormNewWeb::Naviguer(const QString &adresse) {
   const QUrl u = NavWeb::AdresseWeb(adresse);
   if (u.isEmpty()) return false;
   AdresseURL->setText(u.toString());
-  aller(u, true);
+  // A local page without script says the address is on its way; the address follows once
+  // it is shown.
+  m_adresseEnAttente = u;
+  WebBrowser1->AfficherTexte(NavWeb::PageAttente, PageWeb::Contenu::Web);
   return true;
 }
 
 void FormNewWeb::OK_Click() {
+  m_adresseEnAttente.clear();
   const QUrl u = NavWeb::AdresseWeb(AdresseURL->text());
   if (u.isEmpty()) {
     WebBrowser1->Vider();
@@ -262,6 +275,7 @@ void FormNewWeb::OK_Click() {
 }
 
 void FormNewWeb::BoutonAccueil_Click() {
+  m_adresseEnAttente.clear();
   const QUrl u = NavWeb::AdresseWeb(NavWeb::AdresseAccueil());
   if (u.isEmpty()) {
     WebBrowser1->Vider();
@@ -271,10 +285,12 @@ void FormNewWeb::BoutonAccueil_Click() {
 }
 
 void FormNewWeb::Precedent_Click() {
+  m_adresseEnAttente.clear();
   WebBrowser1->Precedent();
 }
 
 void FormNewWeb::Suivant_Click() {
+  m_adresseEnAttente.clear();
   WebBrowser1->Suivant();
 }
 

@@ -5,6 +5,7 @@
 // the base. Other screens show an address here through Naviguer(adresse), asked with the
 // request header of EnTeteUserAgent. Rules: navwebregles.h, identitesweb.h.
 #include <QStringList>
+#include <QUrl>
 #include <QWidget>
 
 #include "web/navwebregles.h"
@@ -77,6 +78,7 @@ class FormNewWeb : public QWidget {
 
   NavWeb::Societe m_societe;
   QString m_userAgent = NavWeb::UserAgentDefaut;
+  QUrl m_adresseEnAttente;  // asked once the waiting page is shown
   QString m_texteSociete;  // caption of RaisonSociale the lists were last loaded for
   bool m_charge = false;
 };

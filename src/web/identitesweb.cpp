@@ -257,6 +257,7 @@ Capture IntegrerIdentite(const QString &ligne) {
                       {QStringLiteral("Utilisateur"), QStringLiteral("System")}}) <= 0)
       return echec(QStringLiteral("création de l'évènement"));
     if (!transaction.valider()) return echec(QStringLiteral("validation"));
+    principale().NumContactProcessus = r.numContact;
     r.issue = Capture::Issue::Creee;
     r.numSoc = numSoc;
     return r;
@@ -301,6 +302,7 @@ Capture IntegrerIdentite(const QString &ligne) {
                                             Filtre(QStringLiteral("Num = ?"), {numSoc})) < 0)
     return echec(QStringLiteral("complément de la société"));
   if (!transaction.valider()) return echec(QStringLiteral("validation"));
+  if (r.numContact > 0) principale().NumContactProcessus = r.numContact;
   r.issue = Capture::Issue::Completee;
   r.numSoc = numSoc;
   return r;

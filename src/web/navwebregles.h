@@ -40,6 +40,9 @@ QUrl AdresseWeb(const QString &texte);
 inline const QString UserAgentDefaut =
     QStringLiteral("Mozilla/4.0 (compatible; MSIE 8.0; Windows NT 5.1)");
 
+// The local page (no script) shown while the address another screen opens is asked.
+inline const QString PageAttente = QStringLiteral("<html>chargement en cours...</html>");
+
 // The home page: the personal setting "AccueilWeb"; empty (a blank page) when not set,
 // so that a fresh copy reaches no outside site by itself.
 QString AdresseAccueil();

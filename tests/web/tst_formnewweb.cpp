@@ -153,12 +153,38 @@ class TstFormNewWeb : public QObject {
     QCOMPARE(f->List3->count(), 2);
 
     // A directory's form is sent (and never reported).
+    // Another screen's address: the waiting page first (no script), then the address, asked
+    // with the request header.
+    QStringList vues;  // scheme and text of each page shown
+    const auto lien = connect(f->WebBrowser1, &PageWeb::Charge, f, [&] {
+      const QString schema = f->WebBrowser1->Adresse().scheme();
+      f->WebBrowser1->LireTexte(
+          [&vues, schema](const QString &t) { vues << schema + QLatin1Char(' ') + t.trimmed(); });
+    });
+    const qsizetype avant = web.requetes().size();
     QVERIFY(attendrePage(f, [&] { QVERIFY(f->Naviguer(web.url(QStringLiteral("/formulaire")))); }));
-    QVERIFY(attendrePage(f, [&] {
+    disconnect(lien);
+    QTRY_COMPARE(vues.size(), 2);
+    QCOMPARE(vues.first(), QStringLiteral("data chargement en cours..."));
+    QVERIFY(vues.last().startsWith(QStringLiteral("http ")));
+    QCOMPARE(web.requetes().size(), avant + 1);
+    QCOMPARE(web.requetes().last().chemin, QStringLiteral("/formulaire"));
+    QVERIFY(web.requetes().last().entete("User-Agent").contains("MSIE 8.0"));
+    // The new page takes keys only once it is painted: Return until the form is sent.
+    {
       f->WebBrowser1->vue()->setFocus();
-      QWidget *cible = f->WebBrowser1->vue()->focusProxy();
-      QTest::keyClick(cible ? cible : f->WebBrowser1->vue(), Qt::Key_Return);
-    }));
+      QSignalSpy analyse(f, &FormNewWeb::PageAnalysee);
+      const auto envoye = [&] {
+        return web.requetes().last().chemin.startsWith(QStringLiteral("/resultats"));
+      };
+      for (int essai = 0; essai < 60 && !envoye(); ++essai) {
+        QWidget *cible = f->WebBrowser1->vue()->focusProxy();
+        QTest::keyClick(cible ? cible : f->WebBrowser1->vue(), Qt::Key_Return);
+        QTest::qWait(250);
+      }
+      QVERIFY(envoye());
+      QVERIFY(analyse.count() > 0 || analyse.wait(30000));
+    }
     QCOMPARE(web.requetes().last().chemin, QStringLiteral("/resultats?q=plombier"));
     QCOMPARE(f->List3->count(), 3);
     QCOMPARE(f->AdresseURL->text(), web.url(QStringLiteral("/resultats?q=plombier")));

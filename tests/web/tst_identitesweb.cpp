@@ -184,6 +184,15 @@ class TstIdentitesWeb : public QObject {
              QStringLiteral("BOULANGERIE MARTIN"));
     QCOMPARE(s.value(QStringLiteral("Proprietaire")).toString(), QStringLiteral("Paul"));
     QCOMPARE(nomsContacts(c.numSoc), QStringList{QStringLiteral("BOULANGERIE MARTIN")});
+    // The new contact is the one the next automatic process addresses.
+    auto numContact = [](qint64 soc, const QString &nom) {
+      return Sql::valeur(QStringLiteral("SELECT Num FROM Contacts WHERE NumSoc = ? AND Nom = ?"),
+                         {soc, nom})
+          .toLongLong();
+    };
+    QVERIFY(c.numContact > 0);
+    QCOMPARE(c.numContact, numContact(c.numSoc, QStringLiteral("BOULANGERIE MARTIN")));
+    QCOMPARE(principale().NumContactProcessus, c.numContact);
     const QVariantMap e = Sql::ligne(
         QStringLiteral("SELECT Detail, Utilisateur FROM Evenements WHERE NumSoc = ?"), {c.numSoc});
     QCOMPARE(e.value(QStringLiteral("Detail")).toString(),
@@ -206,12 +215,16 @@ class TstIdentitesWeb : public QObject {
     QCOMPARE(c.numSoc, martin);
     QCOMPARE(nomsContacts(martin),
              (QStringList{QStringLiteral("BOULANGERIE MARTIN"), QStringLiteral("JEAN MARTIN")}));
+    const qint64 jean = numContact(martin, QStringLiteral("JEAN MARTIN"));
+    QCOMPARE(principale().NumContactProcessus, jean);
     // The same e-mail again adds nobody.
     c = IdentitesWeb::IntegrerIdentite(
         ligne({"Boulangerie Martin", "Martin", "jean", "", "12 rue du \"Port\"", "75009", "", "",
                "", "", "jean.martin@boulangerie.fr"}));
     QCOMPARE(c.issue, Capture::Issue::Completee);
     QCOMPARE(nomsContacts(martin).size(), 2);
+    QCOMPARE(c.numContact, 0);
+    QCOMPARE(principale().NumContactProcessus, jean);  // kept when nobody is added
     // No names, no e-mail, a phone none of its two contacts has: "CONTACT 3".
     c = IdentitesWeb::IntegrerIdentite(ligne(
         {"Boulangerie Martin", "", "", "", "12 rue du \"Port\"", "75009", "", "01 99 99 99 99"}));
@@ -241,6 +254,8 @@ class TstIdentitesWeb : public QObject {
     QCOMPARE(s.value(QStringLiteral("Pays")).toString(), QStringLiteral("SUISSE"));
 
     // A capture that fails midway leaves nothing: no company without its contact and event.
+    const qint64 leman = principale().NumContactProcessus;
+    QCOMPARE(leman, c.numContact);
     const int contacts = Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Contacts")).toInt();
     QVERIFY(Sql::executer(QStringLiteral("ALTER TABLE Evenements RENAME TO EvenementsCaches"))
                 .isActive());
@@ -250,6 +265,8 @@ class TstIdentitesWeb : public QObject {
     QVERIFY(!Sql::existe(QStringLiteral("SELECT Num FROM Societes WHERE RaisonSociale = ?"),
                          {QStringLiteral("PLOMBERIE ROUX")}));
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Contacts")).toInt(), contacts);
+    // Nor a contact number that no longer exists.
+    QCOMPARE(principale().NumContactProcessus, leman);
 
     // Lines without a company or with too few fields are left.
     QCOMPARE(IdentitesWeb::IntegrerIdentite(ligne({"", "Martin"})).issue, Capture::Issue::Ignoree);
