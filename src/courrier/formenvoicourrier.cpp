@@ -20,6 +20,7 @@
 #include "common/journal.h"
 #include "common/message.h"
 #include "common/plateforme.h"
+#include "courrier/barreformat.h"
 #include "courrier/formnewmodeles.h"
 #include "data/droits.h"
 #include "data/piecesjointes.h"
@@ -301,31 +302,8 @@ void FormEnvoiCourrier::ConvertirPDF_Click() {
 }
 
 void FormEnvoiCourrier::MEF_Click(int index) {
-  const QString simple = CommandesEditeur::CommandeSimple(index);
-  if (!simple.isEmpty()) {
-    HTMLED->CommandeSansValeur(simple);
-    return;
-  }
+  if (BarreFormat::Appliquer(HTMLED, index)) return;
   switch (index) {
-    case 2: {
-      const QString c = CommandesEditeur::TexteCouleur(FormNewModeles::dialogues().couleur());
-      if (!c.isEmpty()) HTMLED->Commande(QStringLiteral("ForeColor"), c);
-      break;
-    }
-    case 12:
-      HTMLED->Executer(CommandesEditeur::ScriptLien());
-      break;
-    case 16:
-      HTMLED->Executer(
-          QStringLiteral("(function(){var a=prompt('Adresse URL de l image à insérer','http://');"
-                         "if(a)editor.document.execCommand('InsertImage',0,a);})();"));
-      break;
-    case 31:
-      HTMLED->Executer(QStringLiteral("editor.document.execCommand('FontSize',0,1);"));
-      break;
-    case 32:
-      HTMLED->Executer(QStringLiteral("editor.document.execCommand('FontSize',0,3);"));
-      break;
     case 13: {
       if (!Fonctionnel::Droit(8)) {
         Systeme::AfficherMessage(kMessageDroits);

@@ -1,0 +1,12 @@
+#pragma once
+// The formatting bar the letter and mail windows share over their editing page.
+class EditeurHtml;
+
+namespace BarreFormat {
+
+// Carries out the page command of picture `index` that both windows give the same meaning
+// (the one-step commands, text colour, link, picture address, small and normal size): true
+// when `index` was one of them, false for the window's own commands.
+bool Appliquer(EditeurHtml *editeur, int index);
+
+}  // namespace BarreFormat
