@@ -23,14 +23,18 @@ QColor arbreDestinataires_couleur(qint32 c) {
 
 ArbreDestinataires::ArbreDestinataires(QObject *parent) : QAbstractItemModel(parent) {}
 
-void ArbreDestinataires::Vider() {
-  beginResetModel();
+void ArbreDestinataires::effacer() {
   m_noeuds.clear();
   m_racines.clear();
   m_index.clear();
   m_nbDestinataires = 0;
   m_nbCoches = 0;
   m_surligne = -1;
+}
+
+void ArbreDestinataires::Vider() {
+  beginResetModel();
+  effacer();
   endResetModel();
 }
 
@@ -54,12 +58,7 @@ int ArbreDestinataires::ajouter(const QString &cle, const QString &texte, int pa
 
 bool ArbreDestinataires::ConstruireNouvelle(const Filtre &filtre, int typeModele) {
   beginResetModel();
-  m_noeuds.clear();
-  m_racines.clear();
-  m_index.clear();
-  m_nbDestinataires = 0;
-  m_nbCoches = 0;
-  m_surligne = -1;
+  effacer();
   QSqlQuery q = Sql::executer(RequeteContacts(filtre));
   const bool ok = q.isActive();
   // A value no row holds, so that the first row opens its category and company.
@@ -121,12 +120,7 @@ bool ArbreDestinataires::ConstruireNouvelle(const Filtre &filtre, int typeModele
 int ArbreDestinataires::ConstruireStockee(qint64 num, const QDate &jour,
                                           const QString &typeCampagne) {
   beginResetModel();
-  m_noeuds.clear();
-  m_racines.clear();
-  m_index.clear();
-  m_nbDestinataires = 0;
-  m_nbCoches = 0;
-  m_surligne = -1;
+  effacer();
   QSqlQuery q = Sql::executerFiltre(QStringLiteral("SELECT Num, NumSoc, Detail FROM Evenements"),
                                     FiltreJournal(num, jour), QStringLiteral("ORDER BY Num"));
   int realise = -1;

@@ -74,6 +74,8 @@ class ArbreDestinataires : public QAbstractItemModel {
   void CompteChange(int nbCoches);
 
  private:
+  // Every node and count gone (between a model reset's begin and end).
+  void effacer();
   int ajouter(const QString &cle, const QString &texte, int parent, qint32 couleur);
   void recompter();
 
