@@ -1,10 +1,52 @@
 #include "courrier/barreformat.h"
 
+#include <QStyle>
+#include <QToolButton>
+
 #include "courrier/formnewmodeles.h"
 #include "documents/commandesediteur.h"
 #include "documents/editeurhtml.h"
 
+namespace {
+
+struct BarreFormatImage {
+  int index;
+  const char *infobulle;
+  const char *face;
+};
+const BarreFormatImage kBarreFormatImages[] = {{2, "Couleur de police", "A"},
+                                               {4, "Police de caractère en gras", "G"},
+                                               {5, "Police de caractère italique", "I"},
+                                               {6, "Police de caractère soulignée", "S"},
+                                               {7, "Allignement à gauche", "◀"},
+                                               {8, "Alignement à droite", "▶"},
+                                               {9, "Centré", "≡"},
+                                               {10, "Indentation à droite", "⇥"},
+                                               {15, "Retrait à gauche", "⇤"},
+                                               {31, "Incrémente taille police", "A+"},
+                                               {32, "Décrémente taille police", "A−"},
+                                               {12, "Lien hypertexte", "url"},
+                                               {16, "Insérer une image", ""},
+                                               {13, "Modifier le modèle", "✎"}};
+
+}  // namespace
+
 namespace BarreFormat {
+
+QToolButton *Bouton(QWidget *parent, int index) {
+  auto *b = new QToolButton(parent);
+  b->setObjectName(QStringLiteral("MEF%1").arg(index));
+  for (const BarreFormatImage &o : kBarreFormatImages) {
+    if (o.index != index) continue;
+    b->setText(QString::fromUtf8(o.face));
+    b->setToolTip(QString::fromUtf8(o.infobulle));
+  }
+  if (index == 16) b->setIcon(b->style()->standardIcon(QStyle::SP_FileDialogContentsView));
+  b->setAutoRaise(true);
+  b->setMinimumSize(26, 24);
+  b->setFixedHeight(24);
+  return b;
+}
 
 bool Appliquer(EditeurHtml *editeur, int index) {
   const QString simple = CommandesEditeur::CommandeSimple(index);

@@ -1,8 +1,13 @@
 #pragma once
 // The formatting bar the letter and mail windows share over their editing page.
 class EditeurHtml;
+class QToolButton;
+class QWidget;
 
 namespace BarreFormat {
+
+// The button of picture `index` ("MEF<index>": its face, tooltip and size), in `parent`.
+QToolButton *Bouton(QWidget *parent, int index);
 
 // Carries out the page command of picture `index` that both windows give the same meaning
 // (the one-step commands, text colour, link, picture address, small and normal size): true

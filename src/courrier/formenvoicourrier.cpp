@@ -38,26 +38,6 @@ const QString kMessageImpressionCourrier =
 const QString kMessageDroits =
     QStringLiteral("Vous n'avez pas les habilitations suffisantes pour accéder à cette fonction");
 
-struct ImageCourrier {
-  int index;
-  const char *infobulle;
-  const char *face;
-};
-const ImageCourrier kImagesCourrier[] = {{2, "Couleur de police", "A"},
-                                         {4, "Police de caractère en gras", "G"},
-                                         {5, "Police de caractère italique", "I"},
-                                         {6, "Police de caractère soulignée", "S"},
-                                         {7, "Allignement à gauche", "◀"},
-                                         {8, "Alignement à droite", "▶"},
-                                         {9, "Centré", "≡"},
-                                         {10, "Indentation à droite", "⇥"},
-                                         {15, "Retrait à gauche", "⇤"},
-                                         {31, "Incrémente taille police", "A+"},
-                                         {32, "Décrémente taille police", "A−"},
-                                         {12, "Lien hypertexte", "url"},
-                                         {16, "Insérer une image", ""},
-                                         {13, "Modifier le modèle", "✎"}};
-
 // A value of the company screen (its property, else its card's field of that name).
 QString valeurFiche(const QString &nom) {
   QWidget *fiche = Ecrans::SiCharge(QStringLiteral("FormProspect"));
@@ -157,17 +137,10 @@ void FormEnvoiCourrier::construire() {
   auto *h = new QHBoxLayout(outils);
   h->setContentsMargins(12, 8, 12, 8);
   h->setSpacing(1);
-  for (const ImageCourrier &o : kImagesCourrier) {
-    auto *b = new QToolButton(outils);
-    b->setObjectName(QStringLiteral("MEF%1").arg(o.index));
-    b->setText(QString::fromUtf8(o.face));
-    if (o.index == 16) b->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    b->setToolTip(QString::fromUtf8(o.infobulle));
-    b->setAutoRaise(true);
-    b->setMinimumSize(26, 24);
-    b->setFixedHeight(24);
-    MEF.insert(o.index, b);
-    connect(b, &QToolButton::clicked, this, [this, i = o.index] { MEF_Click(i); });
+  for (const int i : {2, 4, 5, 6, 7, 8, 9, 10, 15, 31, 32, 12, 16, 13}) {
+    QToolButton *b = BarreFormat::Bouton(outils, i);
+    MEF.insert(i, b);
+    connect(b, &QToolButton::clicked, this, [this, i] { MEF_Click(i); });
     h->addWidget(b);
   }
   h->addSpacing(12);

@@ -50,26 +50,6 @@ const QString kComposeurNom = QStringLiteral("FormEnvoiMail");
 const QString kComposeurDroits =
     QStringLiteral("Vous n'avez pas les habilitations suffisantes pour accéder à cette fonction");
 
-struct ImageComposeur {
-  int index;
-  const char *infobulle;
-  const char *face;
-};
-const ImageComposeur kImagesComposeur[] = {{2, "Couleur de police", "A"},
-                                           {4, "Police de caractère en gras", "G"},
-                                           {5, "Police de caractère italique", "I"},
-                                           {6, "Police de caractère soulignée", "S"},
-                                           {7, "Allignement à gauche", "◀"},
-                                           {9, "Centré", "≡"},
-                                           {8, "Alignement à droite", "▶"},
-                                           {15, "Retrait à gauche", "⇤"},
-                                           {10, "Indentation à droite", "⇥"},
-                                           {31, "Incrémente taille police", "A+"},
-                                           {32, "Décrémente taille police", "A−"},
-                                           {12, "Lien hypertexte", "url"},
-                                           {16, "Insérer une image", ""},
-                                           {13, "Modifier le modèle", "✎"}};
-
 struct BoutonComposeur {
   const char *texte;
   QStyle::StandardPixmap icone;
@@ -228,17 +208,10 @@ void FormEnvoiMail::construire() {
   auto *ho = new QHBoxLayout(outils);
   ho->setContentsMargins(12, 6, 12, 6);
   ho->setSpacing(1);
-  for (const ImageComposeur &o : kImagesComposeur) {
-    auto *b = new QToolButton(outils);
-    b->setObjectName(QStringLiteral("MEF%1").arg(o.index));
-    b->setText(QString::fromUtf8(o.face));
-    if (o.index == 16) b->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    b->setToolTip(QString::fromUtf8(o.infobulle));
-    b->setAutoRaise(true);
-    b->setMinimumSize(26, 24);
-    b->setFixedHeight(24);
-    MEF.insert(o.index, b);
-    connect(b, &QToolButton::clicked, this, [this, i = o.index] { MEF_Click(i); });
+  for (const int i : {2, 4, 5, 6, 7, 9, 8, 15, 10, 31, 32, 12, 16, 13}) {
+    QToolButton *b = BarreFormat::Bouton(outils, i);
+    MEF.insert(i, b);
+    connect(b, &QToolButton::clicked, this, [this, i] { MEF_Click(i); });
     ho->addWidget(b);
   }
   ho->addSpacing(8);
