@@ -33,6 +33,7 @@
 #include "cvanalysis/fonctionnelcv.h"
 #include "cvanalysis/modtamsrow.h"
 #include "cvimport/lecturefic.h"
+#include "finance/ecransfinance.h"
 #include "data/alerteprocessus.h"
 #include "data/liensfenetre.h"
 #include "data/parametres.h"
@@ -131,6 +132,7 @@ void enregistrerEcrans() {
   Appels::EnregistrerEcrans();
   Publication::EnregistrerEcrans();
   Campagnes::EnregistrerEcrans();
+  Finance::EnregistrerEcrans();
 }
 
 // The candidate hover card routine over the shell's card window.

@@ -1,0 +1,306 @@
+#include "finance/documentfinance.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <cmath>
+
+#include "common/dates.h"
+#include "common/journal.h"
+#include "common/message.h"
+#include "data/base.h"
+#include "data/processus.h"
+#include "data/schema.h"
+#include "data/sql.h"
+#include "processes/servicesprocessus.h"
+
+namespace DocumentFinance {
+
+using namespace ReglesFinance;
+
+const QString kQuestionMiseANiveau = QStringLiteral(
+    "Afin de prendre en compte L'objet de la facture et/ou le numéro unique, Quelvar doit mettre "
+    "à niveau votre base. Souhaitez-vous le faire maintenant ?");
+
+namespace {
+
+const QString kTableFinance = QStringLiteral("Finance");
+
+Schema::Genre documentFinance_genre(const QString &colonne) {
+  static const Schema::Table *t = Schema::table(kTableFinance);
+  const Schema::Colonne *c = t ? t->colonne(colonne) : nullptr;
+  return c ? c->genre : Schema::Genre::Texte;
+}
+
+bool documentFinance_estNombre(Schema::Genre g) {
+  return g == Schema::Genre::Long || g == Schema::Genre::Entier16 || g == Schema::Genre::Nombre ||
+         g == Schema::Genre::Montant;
+}
+
+// The field's text of a stored value; empty for Null, 0, "0" and the zero date.
+QString documentFinance_texte(const QString &colonne, const QVariant &v) {
+  if (!v.isValid() || v.isNull()) return {};
+  const Schema::Genre g = documentFinance_genre(colonne);
+  if (documentFinance_estNombre(g)) {
+    const double d = v.toDouble();
+    if (d == 0) return {};
+    return g == Schema::Genre::Montant ? MontantSimple(d) : Nombre(d);
+  }
+  if (g == Schema::Genre::Date || g == Schema::Genre::DateHeure) {
+    const QDateTime dt = Sql::lireDateHeure(v);
+    if (!dt.isValid()) return {};
+    return Systeme::TexteDate(v, dt.time() == QTime(0, 0) ? QStringLiteral("dd/MM/yyyy")
+                                                           : QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+  }
+  const QString t = v.toString();
+  return t == QLatin1String("0") ? QString() : t;
+}
+
+// The stored value of a field's text; invalid (the column is not written) for a date the
+// text does not give.
+QVariant documentFinance_valeur(const QString &colonne, const QString &texte, bool *ecrire) {
+  *ecrire = true;
+  const Schema::Genre g = documentFinance_genre(colonne);
+  if (documentFinance_estNombre(g)) {
+    // A document without number keeps none (no 0 that a later count would take for one).
+    if (colonne == QLatin1String("Numero") && texte.trimmed().isEmpty()) return QVariant();
+    const double v = ValeurMontant(texte);
+    if (g == Schema::Genre::Long || g == Schema::Genre::Entier16) return qint64(std::llround(v));
+    return v;
+  }
+  if (g == Schema::Genre::Date || g == Schema::Genre::DateHeure) {
+    if (texte.trimmed().isEmpty())
+      return colonne == QLatin1String("DateReglement") ? QVariant()
+                                                       : QVariant(Systeme::DateZero().startOfDay());
+    const QDateTime dt = Systeme::LireTexteDate(texte);
+    if (!dt.isValid()) *ecrire = false;
+    return dt;
+  }
+  return texte;
+}
+
+bool documentFinance_annonce(const QString &type) {
+  for (const char *t : {"Devis", "Bon de commande", "Proposition commerciale"})
+    if (type.contains(QLatin1String(t))) return true;
+  return false;
+}
+
+// Takes the base's write lock at the start of a transaction on SQLite (a read first would make
+// a later write fail when another workstation wrote meanwhile).
+bool documentFinance_verrouSQLite(QSqlDatabase db) {
+  if (Sql::estMySQL(db)) return true;
+  return Sql::executerSur(db, QStringLiteral("UPDATE Finance SET Num = Num WHERE 1 = 0")).isActive();
+}
+
+}  // namespace
+
+// --- load ---------------------------------------------------------------------------------------
+
+QString RaisonSociale(qint64 numSoc) {
+  return Sql::valeur(QStringLiteral("SELECT RaisonSociale FROM Societes WHERE Num = ?"), {numSoc})
+      .toString();
+}
+
+QString Destinataire(qint64 numSoc) {
+  const QVariantMap s = Sql::ligne(
+      QStringLiteral("SELECT RaisonSociale, Adresse1, Adresse2, CP, Ville FROM Societes "
+                     "WHERE Num = ?"),
+      {numSoc});
+  if (s.isEmpty()) return {};
+  QStringList lignes{s.value(QStringLiteral("RaisonSociale")).toString(),
+                     s.value(QStringLiteral("Adresse1")).toString()};
+  if (const QString a2 = s.value(QStringLiteral("Adresse2")).toString(); !a2.trimmed().isEmpty())
+    lignes << a2;
+  lignes << (s.value(QStringLiteral("CP")).toString() + u' ' +
+             s.value(QStringLiteral("Ville")).toString())
+                .trimmed();
+  return lignes.join(QStringLiteral("\r\n"));
+}
+
+QString ReferenceInterne(qint64 numSoc, const QString &num) {
+  return QString::number(numSoc) + u'-' + num;
+}
+
+Chargement Charger(qint64 num, const QDate &aujourdhui) {
+  Chargement r;
+  QSqlQuery q = Sql::executer(QStringLiteral("SELECT * FROM Finance WHERE Num = ?"), {num});
+  if (!q.isActive() || !q.next()) return r;
+  r.trouve = true;
+  const QSqlRecord rec = q.record();
+  for (int i = 0; i < rec.count(); ++i) {
+    const QString nom = Schema::table(kTableFinance)->colonne(rec.fieldName(i))
+                            ? Schema::table(kTableFinance)->colonne(rec.fieldName(i))->nom
+                            : rec.fieldName(i);
+    r.champs[nom] = documentFinance_texte(nom, q.value(i));
+  }
+  r.numSoc = q.value(QStringLiteral("NumSoc")).toLongLong();
+  r.champs[QStringLiteral("Num")] = QString::number(num);
+  r.champs[QStringLiteral("NumSoc")] = QString::number(r.numSoc);
+  // A line in use without a rate shows the rate 0 (the load shows no zero).
+  for (int n = 1; n <= kLignes; ++n)
+    if (!r.champs.value(Champ("Article", n)).isEmpty() && r.champs.value(Champ("TVA", n)).isEmpty())
+      r.champs[Champ("TVA", n)] = QStringLiteral("0");
+  // The paid amount sets the payment date and state as it does when typed.
+  if (!r.champs.value(QStringLiteral("MontantRegle")).isEmpty())
+    EtatReglement(r.champs, aujourdhui);
+  r.champs[QStringLiteral("Soc")] = Destinataire(r.numSoc);
+  r.champs[QStringLiteral("Ref")] = ReferenceInterne(r.numSoc, QString::number(num));
+  return r;
+}
+
+// --- numbering ----------------------------------------------------------------------------------
+
+qint64 ProchainNumero(QSqlDatabase db) {
+  const bool mysql = Sql::estMySQL(db);
+  if (!documentFinance_verrouSQLite(db)) return -1;
+  // On MariaDB the locking read holds every row and the end of the table until the
+  // transaction ends: another numbering waits, then reads the number written here.
+  QSqlQuery q = Sql::executerSur(
+      db, QStringLiteral("SELECT MAX(Numero) FROM Finance") +
+              (mysql ? QStringLiteral(" FOR UPDATE") : QString()));
+  if (!q.isActive() || !q.next()) return -1;
+  return q.value(0).isNull() ? 1 : q.value(0).toLongLong() + 1;
+}
+
+// --- save ---------------------------------------------------------------------------------------
+
+Sauvegarde Enregistrer(Champs &c, const Origine &o) {
+  static const QString lieu = QStringLiteral("FormDetailFinance - EnregistrerElement");
+  Sauvegarde s;
+  QSqlDatabase db = Fonctionnel::OuvrirBase();
+  if (!db.isOpen()) return s;
+  s.nouveau = c.value(QStringLiteral("Num")).trimmed().isEmpty();
+  const QString type = c.value(QStringLiteral("TypeDocument"));
+
+  // An older base gets Objet and Numero when a new document needs them, once the user agrees.
+  if (s.nouveau && !Schema::financeAJour(db) &&
+      (!c.value(QStringLiteral("Objet")).isEmpty() || !c.value(QStringLiteral("Numero")).isEmpty() ||
+       type == QLatin1String("Facture"))) {
+    if (Systeme::AfficherMessage(kQuestionMiseANiveau, true) != 1) {
+      s.issue = Issue::Refuse;
+      return s;
+    }
+    QString erreur;
+    if (!Schema::ajouterColonnesFinance(db, &erreur)) Systeme::LogError(lieu, 0, erreur);
+  }
+  const QStringList colonnes = Schema::colonnesBase(db, kTableFinance);
+  const bool avecNumero = colonnes.contains(QStringLiteral("Numero"), Qt::CaseInsensitive);
+
+  qint64 num = 0;
+  if (!s.nouveau) {
+    num = c.value(QStringLiteral("Num")).trimmed().toLongLong();
+    const QVariant soc =
+        Sql::valeur(QStringLiteral("SELECT NumSoc FROM Finance WHERE Num = ?"), {num});
+    if (!soc.isValid()) {
+      Systeme::LogError(lieu, 0, QStringLiteral("Elément financier introuvable : ") +
+                                     QString::number(num));
+      return s;
+    }
+    s.numSoc = soc.toLongLong();
+  } else {
+    s.numSoc = o.numSoc;
+  }
+
+  Sql::Transaction t(db);
+  if (!t.active()) return s;
+  // The next invoice number is read under the numbering lock, the row written before it ends.
+  const bool numeroter = s.nouveau && avecNumero && type == QLatin1String("Facture") &&
+                         c.value(QStringLiteral("Numero")).trimmed().isEmpty();
+  QString numero = c.value(QStringLiteral("Numero"));
+  if (numeroter) {
+    const qint64 n = ProchainNumero(db);
+    if (n <= 0) return s;
+    numero = QString::number(n);
+  } else if (!documentFinance_verrouSQLite(db)) {
+    return s;
+  }
+
+  QVariantMap valeurs;
+  for (const QString &colonneBase : colonnes) {
+    const Schema::Colonne *col = Schema::table(kTableFinance)->colonne(colonneBase);
+    if (!col) continue;
+    const QString &nom = col->nom;
+    if (nom == QLatin1String("Num") || nom == QLatin1String("NumSoc")) continue;
+    const QString texte = nom == QLatin1String("Numero") ? numero : c.value(nom);
+    bool ecrire = true;
+    const QVariant v = documentFinance_valeur(nom, texte, &ecrire);
+    if (ecrire) valeurs.insert(nom, v);
+  }
+  if (s.nouveau) {
+    valeurs.insert(QStringLiteral("NumSoc"), s.numSoc);
+    num = Sql::inserer(kTableFinance, valeurs);
+    if (num <= 0) return s;
+  } else if (Sql::modifier(kTableFinance, valeurs, Filtre(QStringLiteral("Num = ?"), {num})) < 0) {
+    return s;
+  }
+  if (o.sourceAcceptee > 0 &&
+      Sql::modifier(kTableFinance, {{QStringLiteral("Etat"), QStringLiteral("Accepté")}},
+                    Filtre(QStringLiteral("Num = ?"), {o.sourceAcceptee})) != 1)
+    return s;
+  if (s.nouveau) {
+    const QDateTime quand(o.maintenant.date(),
+                          QTime(o.maintenant.time().hour(), o.maintenant.time().minute(),
+                                o.maintenant.time().second()));
+    s.numEvenement = Sql::inserer(
+        QStringLiteral("Evenements"),
+        {{QStringLiteral("NumSoc"), s.numSoc},
+         {QStringLiteral("DateEvenement"), quand},
+         {QStringLiteral("DateCreationEvt"), quand},
+         {QStringLiteral("Utilisateur"), o.utilisateur},
+         {QStringLiteral("Detail"), QStringLiteral("Saisie élément financier :\r\n") + type +
+                                        u' ' + c.value(QStringLiteral("TotalTTC")) + u' ' +
+                                        c.value(QStringLiteral("Devise")) + QStringLiteral(" TTC")}});
+    if (s.numEvenement <= 0) return s;
+  }
+  if (!t.valider()) return s;
+
+  s.issue = Issue::Ecrit;
+  s.num = num;
+  c[QStringLiteral("Num")] = QString::number(num);
+  c[QStringLiteral("NumSoc")] = QString::number(s.numSoc);
+  if (avecNumero) c[QStringLiteral("Numero")] = numero;
+  ModProcessus::JournaliserEcritureDifferee(kTableFinance, num,
+                                            s.nouveau ? QStringLiteral("C") : QStringLiteral("M"));
+  if (o.sourceAcceptee > 0)
+    ModProcessus::JournaliserEcritureDifferee(kTableFinance, o.sourceAcceptee, QStringLiteral("M"));
+  if (!s.nouveau) return s;
+  if (documentFinance_annonce(type))
+    ModProcessus::EcrireLogUtilisateurs(QStringLiteral("Nouvelle proposition commerciale (") +
+                                        RaisonSociale(s.numSoc) + u')');
+  // Processes bound to the creation of a document of this type.
+  ModProcessus::LancerProcessus(ModProcessus::CreationElementFinancier, s.numSoc, -1, type);
+  ModProcessus::JournaliserEcritureDifferee(QStringLiteral("Evenements"), s.numEvenement,
+                                            QStringLiteral("C"));
+  return s;
+}
+
+// --- deletion, print, period ----------------------------------------------------------------------
+
+bool Supprimer(qint64 num) {
+  return Sql::supprimer(kTableFinance, Filtre(QStringLiteral("Num = ?"), {num})) > 0;
+}
+
+qint64 JournaliserImpression(qint64 numSoc, const QString &num, const QString &numero,
+                             const QString &utilisateur, const QDate &aujourdhui) {
+  const QDateTime minuit = aujourdhui.startOfDay();
+  return Sql::inserer(QStringLiteral("Evenements"),
+                      {{QStringLiteral("NumSoc"), numSoc},
+                       {QStringLiteral("DateEvenement"), minuit},
+                       {QStringLiteral("DateCreationEvt"), minuit},
+                       {QStringLiteral("Utilisateur"), utilisateur},
+                       {QStringLiteral("Detail"), QStringLiteral("Impression élément financier No ") +
+                                                      num + u' ' + numero}});
+}
+
+QList<qint64> FacturesEntre(const QDate &debut, const QDate &fin, bool *ok) {
+  QList<qint64> r;
+  const QList<QVariantMap> lignes = Sql::lignes(
+      QStringLiteral("SELECT Num FROM Finance WHERE TypeDocument = ? AND DateCreation >= ? AND "
+                     "DateCreation < ? ORDER BY DateCreation, Num"),
+      {QStringLiteral("Facture"), Sql::valeurDate(debut.startOfDay()),
+       Sql::valeurDate(fin.addDays(1).startOfDay())},
+      ok);
+  for (const QVariantMap &l : lignes) r << l.value(QStringLiteral("Num")).toLongLong();
+  return r;
+}
+
+}  // namespace DocumentFinance

@@ -1,0 +1,86 @@
+#pragma once
+// The finance document record, without a window: a Finance row read into the window's fields
+// and the fields written back, with the invoice numbering, the upgrade of an older base that
+// lacks Objet and Numero, what a new document sets off (its event, the users' message log,
+// the automatic processes of trigger 5, the deferred-write journal), the derived invoice, the
+// deletion and the journal row of a print.
+//
+// A stored document keeps its company; only a new one takes the company the window was opened
+// for. Its addressee block and internal reference come from its own company.
+#include <QDateTime>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+#include "finance/reglesfinance.h"
+
+namespace DocumentFinance {
+
+using ReglesFinance::Champs;
+
+// The row `num` as the window shows it: amounts with two decimals, no zero shown, the payment
+// state that the paid amount gives, `Soc` and `Ref` from the document's company. `trouve`
+// false (and the fields untouched) when no row has that number.
+struct Chargement {
+  bool trouve = false;
+  qint64 numSoc = 0;
+  Champs champs;
+};
+Chargement Charger(qint64 num, const QDate &aujourdhui);
+
+// The addressee block of company `numSoc`: its name, then its address lines, postcode and town,
+// one per line (CR LF); empty when no company has the number.
+QString Destinataire(qint64 numSoc);
+// The internal reference: the company's number, "-", the document's number.
+QString ReferenceInterne(qint64 numSoc, const QString &num);
+// The company's name.
+QString RaisonSociale(qint64 numSoc);
+
+// --- the save ---------------------------------------------------------------------------------
+enum class Issue {
+  Ecrit,    // the row is stored (and for a new one its event)
+  Refuse,   // the user refused the upgrade of the base: nothing written
+  Echec     // the base refused: nothing written
+};
+struct Origine {
+  qint64 numSoc = 0;   // the company a new document belongs to
+  QString utilisateur;
+  QDateTime maintenant;
+  // A stored document that becomes "Accepté" in the same transaction as this new one (the
+  // invoice made from a quote); 0 for none.
+  qint64 sourceAcceptee = 0;
+};
+struct Sauvegarde {
+  Issue issue = Issue::Echec;
+  bool nouveau = false;
+  qint64 num = 0, numSoc = 0, numEvenement = 0;
+};
+// Writes the document of `c` (new when its field `Num` is empty) with bound values. A new
+// invoice with an empty `Numero` gets the largest number plus 1, read and written in one
+// transaction that holds the numbering lock, so that two workstations never give one number
+// twice. On an older base, a new document with an object, a number or of type "Facture" asks
+// the upgrade question first. On success `c` receives the new `Num` and `Numero`.
+Sauvegarde Enregistrer(Champs &c, const Origine &origine);
+
+// The question asked before the upgrade of an older base.
+extern const QString kQuestionMiseANiveau;
+
+// --- numbering --------------------------------------------------------------------------------
+// Inside a transaction on `db`, takes the numbering lock (the base's write lock on SQLite, the
+// rows of Finance on MariaDB) and returns the next invoice number; -1 on failure. The lock is
+// held until the transaction ends.
+qint64 ProchainNumero(QSqlDatabase db);
+
+// --- deletion and print -----------------------------------------------------------------------
+// Deletes document `num`; true when a row went.
+bool Supprimer(qint64 num);
+// The journal row of a print: company `numSoc`, dated today at midnight, "Impression élément
+// financier No " + num + " " + numero. Its number, -1 on failure.
+qint64 JournaliserImpression(qint64 numSoc, const QString &num, const QString &numero,
+                             const QString &utilisateur, const QDate &aujourdhui);
+
+// The invoices ("Facture" exactly) dated from `debut` to `fin` (both included), by date:
+// their numbers.
+QList<qint64> FacturesEntre(const QDate &debut, const QDate &fin, bool *ok = nullptr);
+
+}  // namespace DocumentFinance

@@ -1,0 +1,8 @@
+#pragma once
+// The finance folder's screens in the registry.
+namespace Finance {
+
+// Registers FormDetailFinance.
+void EnregistrerEcrans();
+
+}  // namespace Finance

@@ -1,0 +1,149 @@
+#pragma once
+// The finance document window (FormDetailFinance, "Détail élément financier"): one document of
+// one company with its header, seven article lines with their suggestions, its totals, VAT and
+// discount, its payment block and the document menu "Plus ..." (print, PDF, derived
+// documents, cancellation, deletion, sending, printing of all invoices).
+//
+// The company card opens it through the screen registry by writing its properties: "Num" for
+// a stored document (which loads it), or "Soc", "Utilisateur" and "DateCreation" for a new one
+// of the card's company. The merge reads its fields through PartieFusion(). Its rules live in
+// reglesfinance.h (totals), documentfinance.h (record) and pagefinance.h (page and PDF).
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "finance/reglesfinance.h"
+
+class BoutonZel;
+class QAction;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QPrinter;
+class QTimer;
+class QToolButton;
+
+class FormDetailFinance : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(QString Num READ num WRITE setNum)
+  Q_PROPERTY(QString Soc READ soc WRITE setSoc)
+  Q_PROPERTY(QString Utilisateur READ utilisateur WRITE setUtilisateur)
+  Q_PROPERTY(QString DateCreation READ dateCreation WRITE setDateCreation)
+
+ public:
+  explicit FormDetailFinance(QWidget *parent = nullptr);
+  ~FormDetailFinance() override;
+
+  QString num() const;
+  void setNum(const QString &num);  // loads the document
+  QString soc() const;
+  void setSoc(const QString &soc);
+  QString utilisateur() const;
+  void setUtilisateur(const QString &u);
+  QString dateCreation() const;
+  void setDateCreation(const QString &d);
+
+  // The merge's view of the window: {"Controles": every field with its text}.
+  Q_INVOKABLE QVariantMap PartieFusion() const;
+
+  // --- the fields --------------------------------------------------------------------------
+  QLineEdit *Champ(const QString &nom) const;  // nullptr for "Soc" and unknown names
+  ReglesFinance::Champs Champs() const;
+  // Writes the texts that differ (change events follow as for typing).
+  void Appliquer(const ReglesFinance::Champs &c);
+  void Vider();
+  // The company of the document shown (a new document: the company the window was opened for).
+  qint64 NumSoc() const;
+
+  // --- commands ----------------------------------------------------------------------------
+  void CalculerTotaux();
+  // Saves the document; true when written (the window stays open on a refusal or a failure).
+  bool EnregistrerElement();
+  // Saves, refreshes the card and closes the window; false (window open) when nothing was
+  // written.
+  bool Valider_Click();
+  void Fermer_Click();
+  void Imprimer_Click();
+  void MenuConvertirPDF_Click();
+  void MenuCreerFacture_Click();
+  void MenuCreerAvoir_Click();
+  void MenuAnnulerElement_Click();
+  void MenuSupprimerFinance_Click();
+  void MenuImprimerToutesFactures_Click();
+  // A send item: the PDF of the document handed to the mail composer for the contact at `index`.
+  void EnvoyerPdf(int index);
+  // The "Plus ..." button: prepares the menu and pops it up.
+  void EnvoyerPJ_Click();
+  void PreparerMenu();
+  void InitListeArticles();
+  void RechercherArticle(const QString &texte);
+  void ChoisirArticle(int rang);
+  void ChoisirType(const QString &type);
+  void ChoisirDevise(const QString &devise);
+  void ChoisirMode(const QString &mode);
+
+  // The PDF of the document written to the private temporary folder; its path, empty when it
+  // could not be made (the message shown).
+  QString ProduirePdf();
+
+  // --- what tests put in place of dialogs --------------------------------------------------
+  // The date boxes of the printing of all invoices: (prompt, proposed) -> answer, empty for
+  // a cancel.
+  using Saisie = std::function<QString(const QString &invite, const QString &propose)>;
+  static void DefinirSaisie(Saisie saisie);
+  // The printer of the printing of all invoices (the default printer otherwise); `rang` counts
+  // the invoices from 0.
+  using Imprimante = std::function<std::unique_ptr<QPrinter>(int rang)>;
+  static void DefinirImprimante(Imprimante imprimante);
+  // What shows a PDF once written (the desktop's viewer otherwise).
+  using Visionneuse = std::function<void(const QString &fichier)>;
+  static void DefinirVisionneuse(Visionneuse visionneuse);
+
+  // --- controls tests reach ----------------------------------------------------------------
+  QPlainTextEdit *Soc = nullptr;
+  QListWidget *ListeArticles = nullptr, *ListeTypeDoc = nullptr, *ListeDevises = nullptr,
+              *ListeModes = nullptr;
+  QToolButton *BoutonListe = nullptr, *Image1 = nullptr, *Image2 = nullptr, *Image3 = nullptr,
+              *Imprimer = nullptr;
+  BoutonZel *Valider = nullptr, *Fermer = nullptr, *EnvoyerPJ = nullptr;
+  QMenu *MenuFacture = nullptr, *MenuEnvoyerPJ = nullptr, *MenuEnvoyerPDF = nullptr,
+        *MenuEnvoyerXPS = nullptr;
+  QAction *MenuImprimerElement = nullptr, *MenuConvertirPDF = nullptr, *MenuCreerFacture = nullptr,
+          *MenuCreerAvoir = nullptr, *MenuAnnulerElement = nullptr,
+          *MenuSupprimerFinance = nullptr, *MenuImprimerToutesFactures = nullptr;
+  QTimer *Timer2 = nullptr;
+  QLabel *LabelDevise = nullptr;
+  int ligneListe() const { return m_ligneListe; }
+  QList<qint64> NumContactsEnvoi;
+  QStringList AdressesEnvoi;
+
+ protected:
+  bool eventFilter(QObject *objet, QEvent *e) override;
+  void mousePressEvent(QMouseEvent *e) override;
+  void showEvent(QShowEvent *e) override;
+
+ private:
+  void construire();
+  QLineEdit *nouveauChamp(const QString &nom, QWidget *parent = nullptr);
+  void placerSous(QWidget *liste, QWidget *sous, int largeur);
+  void basculer(QListWidget *liste, QWidget *sous, int largeur);
+  void MontantRegle_Change();
+  void Pourcentage_KeyUp();
+  void apresEnregistrement(bool nouveau, qint64 numSoc);
+  bool genererDocument();
+  bool identiteComplete();
+  bool deriver(const std::function<void()> &changer, qint64 sourceAcceptee);
+
+  QHash<QString, QLineEdit *> m_champs;
+  qint64 m_numSocOuverture = 0;  // the card's company when the window opened
+  int m_ligneListe = 1, m_ligneBouton = 1;
+  qint64 m_sourceAcceptee = 0;
+  bool m_centree = false;
+  bool m_impressionEnCours = false;
+};

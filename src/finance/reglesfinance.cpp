@@ -1,0 +1,265 @@
+#include "finance/reglesfinance.h"
+
+#include <QLocale>
+#include <QSet>
+#include <cmath>
+
+#include "common/chaines.h"
+#include "common/conversions.h"
+
+namespace ReglesFinance {
+
+namespace {
+
+const QLocale &reglesFinance_locale() {
+  static const QLocale l(QLocale::French, QLocale::France);
+  return l;
+}
+
+QString reglesFinance_virgule(QString t) {
+  t.replace(QLatin1Char('.'), QLatin1Char(','));
+  return t;
+}
+
+// Halves to the even neighbour, as the stored amounts and the percentage are rounded.
+double reglesFinance_arrondi(double v, int decimales) {
+  const double f = std::pow(10.0, decimales);
+  return std::nearbyint(v * f) / f;
+}
+
+// An amount the pass wrote as text, read back for its next writing.
+double reglesFinance_relire(const QString &texte) {
+  double v = 0;
+  if (LectureLocale(texte, &v)) return v;
+  return ValeurMontant(texte);
+}
+
+bool reglesFinance_commencePar(const QString &texte, const char *debut) {
+  return texte.startsWith(QLatin1String(debut));
+}
+
+}  // namespace
+
+QString Champ(const char *nom, int ligne) {
+  return QString::fromLatin1(nom) + QString::number(ligne);
+}
+
+// --- readings and writings ------------------------------------------------------------------
+
+double NombreEnTete(const QString &texte) {
+  return TraitementChaines::NombreEnTete(texte);
+}
+
+double ValeurMontant(const QString &texte) {
+  return Systeme::ValeurMontant(texte);
+}
+
+bool LectureLocale(const QString &texte, double *valeur) {
+  QString t;
+  t.reserve(texte.size());
+  for (const QChar c : texte)
+    if (c != u' ' && c != u'\t' && c != QChar(0x00A0) && c != QChar(0x202F)) t += c;
+  bool ok = false;
+  const double v = reglesFinance_locale().toDouble(t, &ok);
+  if (ok && valeur) *valeur = v;
+  return ok;
+}
+
+QString Montant(double valeur) {
+  QString t = QString::number(valeur, 'f', 2);
+  QString signe;
+  if (t.startsWith(u'-')) {
+    signe = QStringLiteral("-");
+    t.remove(0, 1);
+  }
+  if (t == QLatin1String("0.00")) signe.clear();
+  const qsizetype point = t.indexOf(u'.');
+  QString entier = t.left(point);
+  const QString decimales = t.mid(point + 1);
+  if (entier.size() > 3) entier.insert(entier.size() - 3, u' ');
+  return signe + entier + u',' + decimales;
+}
+
+QString MontantSimple(double valeur) {
+  QString t = QString::number(valeur, 'f', 2);
+  if (t == QLatin1String("-0.00")) t = QStringLiteral("0.00");
+  return reglesFinance_virgule(t);
+}
+
+QString Nombre(double valeur) {
+  if (valeur == 0) return QStringLiteral("0");
+  return reglesFinance_virgule(QString::number(valeur, 'g', 15));
+}
+
+// --- the totals pass ----------------------------------------------------------------------
+
+void CalculerTotaux(Champs &c, const QString &tvaDefaut) {
+  if (c.value(QStringLiteral("TypeDocument")).isEmpty() &&
+      c.value(QStringLiteral("Article1")).isEmpty())
+    return;
+  // Every field the pass writes exists before references to them are taken (an insertion
+  // would move them).
+  for (const char *nom : {"TypeDocument", "Etat", "Devise", "Conditions", "Remise", "Pourcentage",
+                          "TotalHT", "TotalTTC", "TotalTVA", "TVA"})
+    c[QString::fromLatin1(nom)];
+  for (int n = 1; n <= kLignes; ++n)
+    for (const char *nom : {"Article", "Quantite", "Montant", "TVA", "PUHT", "TTC"}) c[Champ(nom, n)];
+  // Document defaults.
+  QString &type = c[QStringLiteral("TypeDocument")];
+  if (type.isEmpty()) type = QStringLiteral("Facture");
+  if (type.left(4) == QLatin1String("Fact") && c.value(QStringLiteral("Etat")).isEmpty())
+    c[QStringLiteral("Etat")] = QStringLiteral("Non réglé");
+  if (c.value(QStringLiteral("Devise")).isEmpty()) c[QStringLiteral("Devise")] = QStringLiteral("EUR");
+  if (c.value(QStringLiteral("Conditions")).isEmpty() &&
+      (reglesFinance_commencePar(type, "Fact") || reglesFinance_commencePar(type, "Bon ") ||
+       reglesFinance_commencePar(type, "Devis")))
+    c[QStringLiteral("Conditions")] = QStringLiteral("A réception");
+
+  // Lines in use: defaults and line totals. A line without article keeps its totals.
+  for (int n = 1; n <= kLignes; ++n) {
+    if (c.value(Champ("Article", n)).isEmpty()) continue;
+    QString &quantite = c[Champ("Quantite", n)];
+    if (quantite.isEmpty()) quantite = QStringLiteral("1");
+    QString &tva = c[Champ("TVA", n)];
+    if (tva.isEmpty()) tva = tvaDefaut;
+    QString &prix = c[Champ("Montant", n)];
+    if (prix.isEmpty()) prix = QStringLiteral("0.00");
+    const QString puht = Montant(NombreEnTete(quantite) * ValeurMontant(prix));
+    c[Champ("PUHT", n)] = puht;
+    c[Champ("TTC", n)] = Montant((ValeurMontant(tva) / 100.0 + 1.0) * ValeurMontant(puht));
+  }
+
+  // A document without VAT shows the rate 0 on its lines whose two totals are equal.
+  if (c.value(QStringLiteral("TotalHT")) == c.value(QStringLiteral("TotalTTC"))) {
+    for (int n = 1; n <= kLignes; ++n) {
+      const QString puht = c.value(Champ("PUHT", n)), ttc = c.value(Champ("TTC", n));
+      if (!ttc.isEmpty() && NombreEnTete(puht) > 0 && puht == ttc)
+        c[Champ("TVA", n)] = QStringLiteral("0");
+    }
+  }
+
+  // Discount: always the amount of a whole percentage of the lines' totals with VAT.
+  double s = 0, sMontants = 0;
+  for (int n = 1; n <= kLignes; ++n) {
+    s += NombreEnTete(c.value(Champ("TTC", n)));
+    sMontants += ValeurMontant(c.value(Champ("TTC", n)));
+  }
+  QString &remise = c[QStringLiteral("Remise")];
+  QString &pourcentage = c[QStringLiteral("Pourcentage")];
+  if (!pourcentage.isEmpty() && remise.isEmpty())
+    remise = Nombre(s * ValeurMontant(pourcentage) / 100.0);
+  if (pourcentage.isEmpty() && !remise.isEmpty() && s != 0)
+    pourcentage = QString::number(qint64(reglesFinance_arrondi(NombreEnTete(remise) / s * 100.0, 0)));
+  if (!pourcentage.isEmpty()) remise = Nombre(sMontants * ValeurMontant(pourcentage) / 100.0);
+  if (pourcentage.isEmpty() && remise.isEmpty()) pourcentage = remise = QStringLiteral("0");
+
+  // Totals.
+  double sommeHT = 0;
+  for (int n = 1; n <= kLignes; ++n) sommeHT += ValeurMontant(c.value(Champ("PUHT", n)));
+  const double taux = ValeurMontant(pourcentage);
+  c[QStringLiteral("TotalHT")] = Montant(reglesFinance_arrondi(sommeHT * (100.0 - taux) / 100.0, 2));
+  QString &totalTTC = c[QStringLiteral("TotalTTC")];
+  if (!pourcentage.isEmpty()) totalTTC = Nombre(sMontants * (1.0 - taux / 100.0));
+  totalTTC = Montant(reglesFinance_relire(totalTTC));
+  double ttc = 0, ht = 0;
+  if (LectureLocale(totalTTC, &ttc) && LectureLocale(c.value(QStringLiteral("TotalHT")), &ht)) {
+    c[QStringLiteral("TotalTVA")] = Montant(ttc - ht);
+    c[QStringLiteral("TVA")] = c.value(QStringLiteral("TotalTVA"));
+  }
+  if (!remise.isEmpty()) remise = Montant(reglesFinance_relire(remise));
+  // No discount: both fields end empty. (The amount is read with its decimals, so that a
+  // discount below one unit is kept.)
+  if (ValeurMontant(remise) == 0) {
+    remise.clear();
+    pourcentage.clear();
+  }
+}
+
+void RemiseDuPourcentage(Champs &c) {
+  double s = 0;
+  for (int n = 1; n <= kLignes; ++n) s += NombreEnTete(c.value(Champ("TTC", n)));
+  c[QStringLiteral("Remise")] =
+      Nombre(s * NombreEnTete(c.value(QStringLiteral("Pourcentage"))) / 100.0);
+}
+
+void EtatReglement(Champs &c, const QDate &aujourdhui) {
+  const QString regle = c.value(QStringLiteral("MontantRegle"));
+  if (NombreEnTete(regle) != 0 && c.value(QStringLiteral("DateReglement")).isEmpty())
+    c[QStringLiteral("DateReglement")] = aujourdhui.toString(QStringLiteral("dd/MM/yyyy"));
+  const double p = ValeurMontant(regle);
+  const double t = ValeurMontant(c.value(QStringLiteral("TotalTTC")));
+  if (!(t > p)) c[QStringLiteral("Etat")] = QStringLiteral("Réglé");
+  if (p > 0 && t > p) c[QStringLiteral("Etat")] = QStringLiteral("Réglé partiellement");
+}
+
+void ChoisirType(Champs &c, const QString &type) {
+  c[QStringLiteral("TypeDocument")] = type;
+  const QString debut = type.left(4);
+  const bool facture = debut == QLatin1String("Fact");
+  const bool etatVide = c.value(QStringLiteral("Etat")).isEmpty();
+  c[QStringLiteral("Etat")] = (facture && etatVide) ? QStringLiteral("Non réglé") : QString();
+  if (facture && c.value(QStringLiteral("Conditions")).isEmpty())
+    c[QStringLiteral("Conditions")] = QStringLiteral("A réception");
+  if ((debut == QLatin1String("Devi") || debut == QLatin1String("Bon ") ||
+       debut == QLatin1String("Prop")) &&
+      c.value(QStringLiteral("Conditions")).isEmpty())
+    c[QStringLiteral("Conditions")] = QStringLiteral("A la commande");
+}
+
+void ChoisirMode(Champs &c, const QString &mode, const QDate &aujourdhui) {
+  c[QStringLiteral("ModeReglement")] = mode;
+  const QString avant = c.value(QStringLiteral("MontantRegle"));
+  if (NombreEnTete(avant) == 0) {
+    c[QStringLiteral("MontantRegle")] = c.value(QStringLiteral("TotalTTC"));
+    if (c.value(QStringLiteral("MontantRegle")) != avant) EtatReglement(c, aujourdhui);
+  }
+}
+
+// --- fixed lists ------------------------------------------------------------------------------
+
+const QStringList &Devises() {
+  static const QStringList l = {"AUD", "CAD", "CHF", "EUR", "GBP",
+                                "JPY", "NZD", "USD", "YEN", "ZAR"};
+  return l;
+}
+
+const QStringList &ModesReglement() {
+  static const QStringList l = {QStringLiteral("Cheque"),          QStringLiteral("Virement"),
+                                QStringLiteral("Mandat"),          QStringLiteral("Lettre de change"),
+                                QStringLiteral("Billet à ordre"),  QStringLiteral("Espece"),
+                                QStringLiteral("PayPal"),          QStringLiteral("Troc")};
+  return l;
+}
+
+// --- article suggestions ----------------------------------------------------------------------
+
+QString ItemSuggestion(const QString &article, const QVariant &prix) {
+  const double v = prix.typeId() == QMetaType::QString ? ValeurMontant(prix.toString())
+                                                       : prix.toDouble();
+  return article.leftJustified(60, u' ', true) + Nombre(v);
+}
+
+void LireSuggestion(const QString &item, QString *article, QString *prix) {
+  if (article) *article = item.left(60).trimmed();
+  if (prix) *prix = Nombre(reglesFinance_relire(item.mid(60).trimmed()));
+}
+
+QStringList Suggestions(const QList<QPair<QString, QVariant>> &lignes) {
+  QStringList items;
+  QSet<QString> vus;
+  for (const auto &[article, prix] : lignes) {
+    if (vus.contains(article)) continue;
+    vus.insert(article);
+    items << ItemSuggestion(article, prix);
+  }
+  return items;
+}
+
+int RechercherArticle(const QStringList &items, const QString &texte) {
+  const QString cle = texte.toUpper();
+  for (int i = 0; i < items.size(); ++i)
+    if (items.at(i).left(cle.size()).toUpper() == cle) return i;
+  return -1;
+}
+
+}  // namespace ReglesFinance

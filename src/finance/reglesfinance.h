@@ -1,0 +1,77 @@
+#pragma once
+// Rules of the finance document window, without widgets. The window keeps every value of a
+// document as the text of a field; these rules work on those texts by field name: the
+// readings and writings of amounts, the totals pass (defaults, line totals, VAT, discount),
+// the payment state that follows the paid amount, the choice of a type or a payment mode,
+// and the article suggestions.
+//
+// Amounts are written in the French form: a decimal comma and, before the last three integer
+// digits of an amount of four digits or more, an ordinary blank ("1 234,50"). The readings skip
+// blanks, so such an amount reads back whole; they stop at any other character, the
+// no-break group separator of the French locale included.
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace ReglesFinance {
+
+// The window's fields by name ("Article1", "TotalTTC"...): a missing name reads as empty.
+using Champs = QHash<QString, QString>;
+
+// Name of field `nom` of line `ligne` (1 to 7): "Article3", "TTC7".
+QString Champ(const char *nom, int ligne);
+inline constexpr int kLignes = 7;
+
+// --- readings and writings ----------------------------------------------------------------
+// Leading-number value: blanks, tabs and line feeds skipped wherever they stand, then a sign,
+// digits, one "." with digits and an exponent; stops at any other character (a comma
+// included); 0 without a digit.
+double NombreEnTete(const QString &texte);
+// The same after every "," became ".", to the nearest hundredth (halves to the even one).
+double ValeurMontant(const QString &texte);
+// The number written in the French form ("1 234,5", "-3,25"), blanks and group separators
+// ignored; false when the text is no such number.
+bool LectureLocale(const QString &texte, double *valeur);
+// Two decimals, a decimal comma and a blank before the last three integer digits when there
+// are more than three ("1234567.891" -> "1234 567,89"); no leading blank.
+QString Montant(double valeur);
+// Two decimals and a decimal comma, without grouping ("1234,50"): the load's amounts.
+QString MontantSimple(double valeur);
+// Up to 15 significant digits, a decimal comma, no grouping ("9,6", "230,4", "12").
+QString Nombre(double valeur);
+
+// --- the totals pass ------------------------------------------------------------------------
+// Defaults, line totals, discount and totals of the document worked out again from the
+// texts. `tvaDefaut` is the default VAT rate of the settings ("19.6"). A document whose type
+// and first article are both empty is left unchanged.
+void CalculerTotaux(Champs &c, const QString &tvaDefaut);
+// A key released in the discount percentage: the discount amount of that percentage.
+void RemiseDuPourcentage(Champs &c);
+// The paid amount changed: the payment date (today when empty and something is paid) and
+// the state ("Réglé", "Réglé partiellement").
+void EtatReglement(Champs &c, const QDate &aujourdhui);
+// A type chosen in the type list: the type and the state and payment terms it implies.
+void ChoisirType(Champs &c, const QString &type);
+// A payment mode chosen: the mode and, when nothing is paid yet, the paid amount (the total);
+// the payment state follows.
+void ChoisirMode(Champs &c, const QString &mode, const QDate &aujourdhui);
+
+// --- fixed lists ----------------------------------------------------------------------------
+const QStringList &Devises();
+const QStringList &ModesReglement();
+
+// --- article suggestions ------------------------------------------------------------------
+// An item: the article cut or filled to 60 characters, then its unit price as plain number.
+QString ItemSuggestion(const QString &article, const QVariant &prix);
+// Reads an item back: the article without its outer blanks, the price as plain number.
+void LireSuggestion(const QString &item, QString *article, QString *prix);
+// Items from (article, price) rows in their order, each article once (its first price).
+QStringList Suggestions(const QList<QPair<QString, QVariant>> &lignes);
+// The first item that begins with `texte` (case ignored), -1 when none.
+int RechercherArticle(const QStringList &items, const QString &texte);
+
+}  // namespace ReglesFinance
