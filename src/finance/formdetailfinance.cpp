@@ -478,6 +478,13 @@ void FormDetailFinance::setSoc(const QString &soc) {
   if (Soc->toPlainText() != t) Soc->setPlainText(t);
 }
 
+void FormDetailFinance::setNumSoc(const QString &n) {
+  if (!num().trimmed().isEmpty()) return;  // a stored document keeps its company
+  m_numSocOuverture = n.trimmed().toLongLong();
+  Champ(QStringLiteral("NumSoc"))->setText(m_numSocOuverture > 0 ? QString::number(m_numSocOuverture)
+                                                                : QString());
+}
+
 QString FormDetailFinance::utilisateur() const {
   return Champ(QStringLiteral("Utilisateur"))->text();
 }

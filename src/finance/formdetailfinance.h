@@ -35,6 +35,8 @@ class FormDetailFinance : public QWidget {
   Q_PROPERTY(QString Soc READ soc WRITE setSoc)
   Q_PROPERTY(QString Utilisateur READ utilisateur WRITE setUtilisateur)
   Q_PROPERTY(QString DateCreation READ dateCreation WRITE setDateCreation)
+  // The company a new document belongs to, when the opener is not the company card.
+  Q_PROPERTY(QString NumSoc READ numSoc WRITE setNumSoc)
 
  public:
   explicit FormDetailFinance(QWidget *parent = nullptr);
@@ -48,6 +50,8 @@ class FormDetailFinance : public QWidget {
   void setUtilisateur(const QString &u);
   QString dateCreation() const;
   void setDateCreation(const QString &d);
+  QString numSoc() const { return QString::number(NumSoc()); }
+  void setNumSoc(const QString &n);
 
   // The merge's view of the window: {"Controles": every field with its text}.
   Q_INVOKABLE QVariantMap PartieFusion() const;
