@@ -1,0 +1,355 @@
+// The finance document record on both engines: numbering (also from two workstations at
+// once), the load as the window shows it, the upgrade of an older base, what a new document
+// sets off, and the invoice made from a quote in one transaction.
+#include <QFile>
+#include <QSemaphore>
+#include <QSqlQuery>
+#include <QThread>
+#include <QtTest>
+#include <memory>
+#include <thread>
+
+#include "common/horloge.h"
+#include "common/message.h"
+#include "common/principale.h"
+#include "data/processus.h"
+#include "data/sql.h"
+#include "finance/documentfinance.h"
+#include "processes/servicesprocessus.h"
+#include "support/environnement.h"
+#include "supportdata/basedetest.h"
+
+using namespace DocumentFinance;
+using ReglesFinance::Champs;
+
+namespace {
+
+qint64 societe(const QString &nom, const QString &ville = QStringLiteral("Lyon")) {
+  return Sql::inserer(QStringLiteral("Societes"), {{QStringLiteral("RaisonSociale"), nom},
+                                                   {QStringLiteral("Adresse1"), QStringLiteral("3 rue des Lilas")},
+                                                   {QStringLiteral("CP"), QStringLiteral("69003")},
+                                                   {QStringLiteral("Ville"), ville}});
+}
+
+Champs nouveau(const QString &type, const QString &numero = {}) {
+  Champs c;
+  c[QStringLiteral("TypeDocument")] = type;
+  c[QStringLiteral("DateCreation")] = QStringLiteral("16/03/2026");
+  c[QStringLiteral("Utilisateur")] = QStringLiteral("Paul");
+  c[QStringLiteral("Article1")] = QStringLiteral("Conseil");
+  c[QStringLiteral("Quantite1")] = QStringLiteral("2");
+  c[QStringLiteral("Montant1")] = QStringLiteral("100");
+  c[QStringLiteral("TVA1")] = QStringLiteral("20");
+  ReglesFinance::CalculerTotaux(c, QStringLiteral("20"));
+  if (!numero.isEmpty()) c[QStringLiteral("Numero")] = numero;
+  return c;
+}
+
+Origine origine(qint64 numSoc, qint64 source = 0) {
+  Origine o;
+  o.numSoc = numSoc;
+  o.utilisateur = QStringLiteral("Paul");
+  o.maintenant = Horloge::maintenant();
+  o.sourceAcceptee = source;
+  return o;
+}
+
+QVariantMap ligne(qint64 num) {
+  return Sql::ligne(QStringLiteral("SELECT * FROM Finance WHERE Num = ?"), {num});
+}
+
+int compter(const QString &sql, const QVariantList &v = {}) {
+  return Sql::valeur(sql, v).toInt();
+}
+
+QStringList journal() {
+  QFile f(principale().Chemin + QStringLiteral("/PJ/MajMaitre.txt"));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  QStringList l;
+  for (const QByteArray &b : f.readAll().split('\n'))
+    if (!b.trimmed().isEmpty()) l << QString::fromUtf8(b.trimmed()).section(u';', 0, 2);
+  return l;
+}
+
+}  // namespace
+
+class TstDocumentFinance : public QObject {
+  Q_OBJECT
+  std::unique_ptr<Support::Environnement> m_env;
+  std::unique_ptr<Support::BaseDeTest> m_base;
+  QStringList m_logs;
+  QList<QPair<qint64, QString>> m_declenchements;
+
+  void ouvrir() {
+    m_env = std::make_unique<Support::Environnement>();
+    m_base = std::make_unique<Support::BaseDeTest>(Support::moteurCourant());
+    QVERIFY2(m_base->ouverte(), m_base->erreur());
+    principale().Utilisateur = QStringLiteral("Paul");
+    principale().PosteSynchro = true;  // the deferred-write journal is written
+    m_logs.clear();
+    m_declenchements.clear();
+    ModProcessus::EcrireLogUtilisateurs.Lier([this](const QString &t) { m_logs << t; });
+    ModProcessus::LancerProcessus.Lier(
+        [this](int declencheur, qint64 numSoc, qint64, const QString &valeur) {
+          if (declencheur == ModProcessus::CreationElementFinancier)
+            m_declenchements << qMakePair(numSoc, valeur);
+        });
+  }
+
+ private slots:
+  void cleanup() {
+    ModProcessus::EcrireLogUtilisateurs.Delier();
+    ModProcessus::LancerProcessus.Delier();
+    m_base.reset();
+    m_env.reset();
+  }
+
+  void numerotationEtCreation_data() { Support::moteurs_data(); }
+  void numerotationEtCreation() {
+    ouvrir();
+    const qint64 soc = societe(QStringLiteral("Alpha SA"));
+    Champs f1 = nouveau(QStringLiteral("Facture"));
+    Sauvegarde s1 = Enregistrer(f1, origine(soc));
+    QCOMPARE(s1.issue, Issue::Ecrit);
+    QCOMPARE(f1.value("Numero"), QStringLiteral("1"));
+    Champs f2 = nouveau(QStringLiteral("Facture"));
+    QCOMPARE(Enregistrer(f2, origine(soc)).issue, Issue::Ecrit);
+    QCOMPARE(ligne(f2.value("Num").toLongLong()).value("Numero").toInt(), 2);
+    // Not numbered: pro-forma and credit note; a typed number stays.
+    for (const char *type : {"Facture pro format", "Avoir"}) {
+      Champs c = nouveau(QString::fromUtf8(type));
+      QCOMPARE(Enregistrer(c, origine(soc)).issue, Issue::Ecrit);
+      QVERIFY(ligne(c.value("Num").toLongLong()).value("Numero").isNull());
+    }
+    Champs tape = nouveau(QStringLiteral("Facture"), QStringLiteral("57"));
+    QCOMPARE(Enregistrer(tape, origine(soc)).issue, Issue::Ecrit);
+    QCOMPARE(ligne(tape.value("Num").toLongLong()).value("Numero").toInt(), 57);
+
+    // The new document's row, its event, the trigger and the journal.
+    const QVariantMap r = ligne(s1.num);
+    QCOMPARE(r.value("NumSoc").toLongLong(), soc);
+    QCOMPARE(r.value("TotalTTC").toDouble(), 240.0);
+    QCOMPARE(r.value("Quantite1").toDouble(), 2.0);
+    QCOMPARE(r.value("Etat").toString(), QStringLiteral("Non réglé"));
+    QVERIFY(r.value("DateReglement").isNull());
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT Detail FROM Evenements WHERE Num = ?"),
+                         {s1.numEvenement})
+                 .toString(),
+             QStringLiteral("Saisie élément financier :\r\nFacture 240,00 EUR TTC"));
+    QCOMPARE(m_declenchements.first(), qMakePair(soc, QStringLiteral("Facture")));
+    QVERIFY(m_logs.isEmpty());  // an invoice is no proposal
+    QVERIFY(journal().contains(QStringLiteral("Finance;%1;C").arg(s1.num)));
+    QVERIFY(journal().contains(QStringLiteral("Evenements;%1;C").arg(s1.numEvenement)));
+
+    // A saved document again: no event, no process, an "M" line; its company stays.
+    const int evenements = compter(QStringLiteral("SELECT COUNT(*) FROM Evenements"));
+    const qint64 autre = societe(QStringLiteral("Beta SARL"));
+    Champs existant = nouveau(QStringLiteral("Facture pro format"));
+    QCOMPARE(Enregistrer(existant, origine(soc)).issue, Issue::Ecrit);
+    const int declenchements = int(m_declenchements.size());
+    existant[QStringLiteral("TypeDocument")] = QStringLiteral("Facture");
+    existant[QStringLiteral("Article1")] = QString(300, u'a');
+    const Sauvegarde m = Enregistrer(existant, origine(autre));
+    QCOMPARE(m.issue, Issue::Ecrit);
+    QVERIFY(!m.nouveau);
+    QCOMPARE(compter(QStringLiteral("SELECT COUNT(*) FROM Evenements")), evenements + 1);
+    QCOMPARE(m_declenchements.size(), declenchements);
+    QVERIFY(journal().contains(QStringLiteral("Finance;%1;M").arg(m.num)));
+    const QVariantMap apres = ligne(m.num);
+    QCOMPARE(apres.value("NumSoc").toLongLong(), soc);           // never moves
+    QVERIFY(apres.value("Numero").isNull());                     // never numbered later
+    QCOMPARE(apres.value("Article1").toString().size(), 250);    // cut to its column
+
+    // Quotes, orders and proposals announce themselves in the users' log.
+    for (const char *type : {"Devis", "Bon de commande", "Proposition commerciale"}) {
+      Champs c = nouveau(QString::fromUtf8(type));
+      QCOMPARE(Enregistrer(c, origine(soc)).issue, Issue::Ecrit);
+    }
+    QCOMPARE(m_logs, QStringList(3, QStringLiteral("Nouvelle proposition commerciale (Alpha SA)")));
+  }
+
+  void chargement_data() { Support::moteurs_data(); }
+  void chargement() {
+    ouvrir();
+    const qint64 soc = societe(QStringLiteral("Gamma"), QStringLiteral("Nantes"));
+    const qint64 num = Sql::inserer(
+        QStringLiteral("Finance"),
+        {{QStringLiteral("NumSoc"), soc},
+         {QStringLiteral("TypeDocument"), QStringLiteral("Facture")},
+         {QStringLiteral("DateCreation"), QDate(2026, 3, 2)},
+         {QStringLiteral("Article1"), QStringLiteral("Audit")},
+         {QStringLiteral("Quantite1"), 3},
+         {QStringLiteral("Montant1"), 1234.5},
+         {QStringLiteral("TVA1"), 0},
+         {QStringLiteral("TotalHT"), 3703.5},
+         {QStringLiteral("TotalTTC"), 3703.5},
+         {QStringLiteral("Etat"), QStringLiteral("Annulée")},
+         {QStringLiteral("MontantRegle"), 3703.5},
+         {QStringLiteral("DateReglement"), QVariant()},
+         {QStringLiteral("Devise"), QStringLiteral("EUR")}});
+    const Chargement d = Charger(num, QDate(2026, 3, 16));
+    QVERIFY(d.trouve);
+    QCOMPARE(d.numSoc, soc);
+    QCOMPARE(d.champs.value("Montant1"), QStringLiteral("1234,50"));
+    QCOMPARE(d.champs.value("Quantite1"), QStringLiteral("3"));
+    QCOMPARE(d.champs.value("TVA1"), QStringLiteral("0"));  // a line in use shows its rate 0
+    QCOMPARE(d.champs.value("Quantite2"), QString());       // no zero shown
+    QCOMPARE(d.champs.value("DateCreation"), QStringLiteral("02/03/2026"));
+    // The paid amount gives the state and today's payment date, whatever was stored.
+    QCOMPARE(d.champs.value("Etat"), QStringLiteral("Réglé"));
+    QCOMPARE(d.champs.value("DateReglement"), QStringLiteral("16/03/2026"));
+    QCOMPARE(d.champs.value("Soc"), QStringLiteral("Gamma\r\n3 rue des Lilas\r\n69003 Nantes"));
+    QCOMPARE(d.champs.value("Ref"), QStringLiteral("%1-%2").arg(soc).arg(num));
+    QVERIFY(!Charger(num + 1000, QDate(2026, 3, 16)).trouve);
+
+    // An empty payment date is stored as Null and comes back empty.
+    Champs c = nouveau(QStringLiteral("Devis"));
+    QCOMPARE(Enregistrer(c, origine(soc)).issue, Issue::Ecrit);
+    QVERIFY(ligne(c.value("Num").toLongLong()).value("DateReglement").isNull());
+    QCOMPARE(Charger(c.value("Num").toLongLong(), QDate(2026, 3, 16)).champs.value("DateReglement"),
+             QString());
+  }
+
+  void baseAncienne_data() { Support::moteurs_data(); }
+  void baseAncienne() {
+    ouvrir();
+    for (const char *col : {"Objet", "Numero"})
+      QVERIFY(QSqlQuery(m_base->connexion())
+                  .exec(QStringLiteral("ALTER TABLE Finance DROP COLUMN ") + QLatin1String(col)));
+    const qint64 soc = societe(QStringLiteral("Delta"));
+    // A quote without object asks nothing and is stored.
+    {
+      Systeme::RepondeurEnregistreur r(2);
+      Champs devis = nouveau(QStringLiteral("Devis"));
+      QCOMPARE(Enregistrer(devis, origine(soc)).issue, Issue::Ecrit);
+      QCOMPARE(r.nombre(), 0);
+    }
+    // Refused: nothing written, the fields as typed.
+    {
+      Systeme::RepondeurEnregistreur r(2);
+      Champs f = nouveau(QStringLiteral("Facture"));
+      const Champs avant = f;
+      QCOMPARE(Enregistrer(f, origine(soc)).issue, Issue::Refuse);
+      QCOMPARE(r.textes(), QStringList{kQuestionMiseANiveau});
+      QCOMPARE(f, avant);
+      QCOMPARE(compter(QStringLiteral("SELECT COUNT(*) FROM Finance")), 1);
+    }
+    // Accepted: the columns come and the invoice gets number 1.
+    Systeme::RepondeurEnregistreur r(1);
+    Champs f = nouveau(QStringLiteral("Facture"));
+    f[QStringLiteral("Objet")] = QStringLiteral("Mission de mars");
+    QCOMPARE(Enregistrer(f, origine(soc)).issue, Issue::Ecrit);
+    QCOMPARE(r.nombre(), 1);
+    const QVariantMap l = ligne(f.value("Num").toLongLong());
+    QCOMPARE(l.value("Numero").toInt(), 1);
+    QCOMPARE(l.value("Objet").toString(), QStringLiteral("Mission de mars"));
+  }
+
+  void factureDuDevis_data() { Support::moteurs_data(); }
+  void factureDuDevis() {
+    ouvrir();
+    const qint64 soc = societe(QStringLiteral("Epsilon"));
+    Champs devis = nouveau(QStringLiteral("Devis"));
+    devis[QStringLiteral("Conditions")] = QStringLiteral("A la commande");
+    QCOMPARE(Enregistrer(devis, origine(soc)).issue, Issue::Ecrit);
+    const qint64 source = devis.value("Num").toLongLong();
+
+    // A source that cannot be marked: nothing at all is written.
+    Champs rate = devis;
+    rate[QStringLiteral("Num")].clear();
+    rate[QStringLiteral("TypeDocument")] = QStringLiteral("Facture");
+    const int avant = compter(QStringLiteral("SELECT COUNT(*) FROM Finance"));
+    const int evenements = compter(QStringLiteral("SELECT COUNT(*) FROM Evenements"));
+    QCOMPARE(Enregistrer(rate, origine(soc, source + 999)).issue, Issue::Echec);
+    QCOMPARE(compter(QStringLiteral("SELECT COUNT(*) FROM Finance")), avant);
+    QCOMPARE(compter(QStringLiteral("SELECT COUNT(*) FROM Evenements")), evenements);
+
+    // The invoice and the accepted quote together.
+    Champs facture = devis;
+    facture[QStringLiteral("Num")].clear();
+    facture[QStringLiteral("TypeDocument")] = QStringLiteral("Facture");
+    facture[QStringLiteral("Etat")].clear();
+    QCOMPARE(Enregistrer(facture, origine(soc, source)).issue, Issue::Ecrit);
+    QCOMPARE(ligne(source).value("Etat").toString(), QStringLiteral("Accepté"));
+    const QVariantMap f = ligne(facture.value("Num").toLongLong());
+    QCOMPARE(f.value("Numero").toInt(), 1);
+    QCOMPARE(f.value("Conditions").toString(), QStringLiteral("A la commande"));
+    QCOMPARE(f.value("Etat").toString(), QString());
+  }
+
+  // Two workstations number invoices at the same moment: the second waits for the first and
+  // takes the next number.
+  void deuxPostes_data() { Support::moteurs_data(); }
+  void deuxPostes() {
+    ouvrir();
+    const qint64 soc = societe(QStringLiteral("Zeta"));
+    Champs premiere = nouveau(QStringLiteral("Facture"));
+    QCOMPARE(Enregistrer(premiere, origine(soc)).issue, Issue::Ecrit);  // number 1
+
+    QSemaphore verrouPris;
+    qint64 numeroB = -1;
+    bool okB = false;
+    const QString nom = m_base->nomConnexion();
+    std::thread posteB([&] {
+      {
+        QSqlDatabase db = QSqlDatabase::cloneDatabase(nom, QStringLiteral("posteB"));
+        if (db.open() && db.transaction()) {
+          numeroB = ProchainNumero(db);
+          verrouPris.release();
+          QThread::msleep(500);  // the other workstation asks meanwhile
+          QSqlQuery q(db);
+          q.prepare(QStringLiteral(
+              "INSERT INTO Finance (NumSoc, TypeDocument, Numero) VALUES (?, 'Facture', ?)"));
+          q.addBindValue(soc);
+          q.addBindValue(numeroB);
+          okB = q.exec() && db.commit();
+        } else {
+          verrouPris.release();
+        }
+        db.close();
+      }
+      QSqlDatabase::removeDatabase(QStringLiteral("posteB"));
+    });
+    verrouPris.acquire();
+    Champs a = nouveau(QStringLiteral("Facture"));
+    const Sauvegarde s = Enregistrer(a, origine(soc));
+    posteB.join();
+    QVERIFY(okB);
+    QCOMPARE(numeroB, 2);
+    QCOMPARE(s.issue, Issue::Ecrit);
+    QCOMPARE(a.value("Numero"), QStringLiteral("3"));
+    QCOMPARE(compter(QStringLiteral("SELECT COUNT(DISTINCT Numero) FROM Finance")), 3);
+  }
+
+  void impressionEtPeriode_data() { Support::moteurs_data(); }
+  void impressionEtPeriode() {
+    ouvrir();
+    const qint64 soc = societe(QStringLiteral("Eta"));
+    const qint64 ev = JournaliserImpression(soc, QStringLiteral("12"), QString(),
+                                            QStringLiteral("Pa'ul"), QDate(2026, 3, 16));
+    QVERIFY(ev > 0);
+    const QVariantMap e =
+        Sql::ligne(QStringLiteral("SELECT * FROM Evenements WHERE Num = ?"), {ev});
+    QCOMPARE(e.value("Detail").toString(), QStringLiteral("Impression élément financier No 12 "));
+    QCOMPARE(e.value("Utilisateur").toString(), QStringLiteral("Pa'ul"));
+    QCOMPARE(Sql::lireDateHeure(e.value("DateEvenement")), QDate(2026, 3, 16).startOfDay());
+
+    auto document = [&](const char *type, const QDate &jour) {
+      return Sql::inserer(QStringLiteral("Finance"),
+                          {{QStringLiteral("NumSoc"), soc},
+                           {QStringLiteral("TypeDocument"), QString::fromUtf8(type)},
+                           {QStringLiteral("DateCreation"), jour}});
+    };
+    const qint64 f1 = document("Facture", QDate(2026, 3, 2));
+    document("Facture pro format", QDate(2026, 3, 2));
+    document("Devis", QDate(2026, 3, 3));
+    const qint64 f2 = document("Facture", QDate(2026, 3, 5));
+    document("Facture", QDate(2026, 3, 6));
+    QCOMPARE(FacturesEntre(QDate(2026, 3, 2), QDate(2026, 3, 5)), (QList<qint64>{f1, f2}));
+    QCOMPARE(FacturesEntre(QDate(2026, 3, 5), QDate(2026, 3, 5)), QList<qint64>{f2});
+    QVERIFY(FacturesEntre(QDate(2026, 3, 5), QDate(2026, 3, 2)).isEmpty());
+  }
+};
+
+QTEST_MAIN(TstDocumentFinance)
+#include "tst_documentfinance.moc"
