@@ -145,7 +145,9 @@ void FormDetailFinance::construire() {
   Soc = new QPlainTextEdit(cadreSoc);
   Soc->setObjectName(QStringLiteral("Soc"));
   Soc->setTabChangesFocus(true);
+  Soc->setMaximumHeight(96);
   boiteSoc->addWidget(Soc);
+  boiteSoc->addStretch();
   cadreSoc->setMinimumWidth(320);
   entete->addWidget(cadreSoc, 4);
   auto *identite = new QGridLayout;
@@ -400,8 +402,23 @@ void FormDetailFinance::construire() {
           &FormDetailFinance::MenuImprimerToutesFactures_Click);
 }
 
+void FormDetailFinance::placerBoutonListe() {
+  // The list button stands at the right end of the article of its line.
+  QLineEdit *article = Champ(ReglesFinance::Champ("Article", m_ligneBouton));
+  const QPoint p = article->mapTo(this, QPoint(article->width(), 0));
+  BoutonListe->move(p.x() - BoutonListe->width() - 1,
+                    p.y() + (article->height() - BoutonListe->height()) / 2);
+  BoutonListe->raise();
+}
+
+void FormDetailFinance::resizeEvent(QResizeEvent *e) {
+  QWidget::resizeEvent(e);
+  QTimer::singleShot(0, this, &FormDetailFinance::placerBoutonListe);
+}
+
 void FormDetailFinance::showEvent(QShowEvent *e) {
   QWidget::showEvent(e);
+  QTimer::singleShot(0, this, &FormDetailFinance::placerBoutonListe);
   if (m_centree) return;
   m_centree = true;
   // Centred over the main window (or the screen) when it first shows.
@@ -614,12 +631,8 @@ bool FormDetailFinance::eventFilter(QObject *objet, QEvent *e) {
     QLineEdit *article = Champ(ReglesFinance::Champ("Article", n));
     if (objet != article) continue;
     if (e->type() == QEvent::FocusIn) {
-      // The list button stands at the right end of the line's article.
       m_ligneBouton = n;
-      const QPoint p = article->mapTo(this, QPoint(article->width(), 0));
-      BoutonListe->move(p.x() - BoutonListe->width() - 1,
-                        p.y() + (article->height() - BoutonListe->height()) / 2);
-      BoutonListe->raise();
+      placerBoutonListe();
     } else if (e->type() == QEvent::KeyRelease) {
       m_ligneListe = n;
       placerSous(ListeArticles, article, 0);
@@ -641,7 +654,9 @@ void FormDetailFinance::mousePressEvent(QMouseEvent *e) {
 bool FormDetailFinance::EnregistrerElement() {
   ReglesFinance::Champs c = Champs();
   DocumentFinance::Origine o;
-  o.numSoc = m_numSocOuverture;
+  // A new document belongs to the company the window was opened for; one derived from a stored
+  // document, to that document's company.
+  o.numSoc = NumSoc();
   o.utilisateur = principale().Utilisateur;
   o.maintenant = Horloge::maintenant();
   o.sourceAcceptee = m_sourceAcceptee;

@@ -131,10 +131,12 @@ class FormDetailFinance : public QWidget {
   bool eventFilter(QObject *objet, QEvent *e) override;
   void mousePressEvent(QMouseEvent *e) override;
   void showEvent(QShowEvent *e) override;
+  void resizeEvent(QResizeEvent *e) override;
 
  private:
   void construire();
   QLineEdit *nouveauChamp(const QString &nom, QWidget *parent = nullptr);
+  void placerBoutonListe();
   void placerSous(QWidget *liste, QWidget *sous, int largeur);
   void basculer(QListWidget *liste, QWidget *sous, int largeur);
   void MontantRegle_Change();

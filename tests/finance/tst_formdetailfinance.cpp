@@ -1,0 +1,411 @@
+// The finance document window driven on a seeded base, on both engines: a type from its list,
+// article lines typed and one taken from the suggestions, quantities changed, a discount,
+// "Valider" and the row stored; a refused upgrade that keeps the window and its lines; the
+// invoice made from a quote; the PDF of a document read back; the send items; the print of a
+// new document; the printing of all invoices of a period on PDF printers. With
+// TAMSROW_TEST_SHOTS set, the window is saved there as a PNG.
+#include <poppler-document.h>
+#include <poppler-page.h>
+
+#include <QAction>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+#include "common/ecrans.h"
+#include "common/horloge.h"
+#include "common/message.h"
+#include "common/plateforme.h"
+#include "common/principale.h"
+#include "data/parametres.h"
+#include "data/sql.h"
+#include "documents/impression.h"
+#include "finance/documentfinance.h"
+#include "finance/ecransfinance.h"
+#include "finance/formdetailfinance.h"
+#include "support/environnement.h"
+#include "supportdata/basedetest.h"
+#include "supportdata/photo.h"
+#include "ui/controles.h"
+#include "ui/pageweb.h"
+
+namespace {
+
+const QString kFenetre = QStringLiteral("FormDetailFinance");
+
+QString lirePdf(const QString &fichier) {
+  std::unique_ptr<poppler::document> doc(
+      poppler::document::load_from_file(QFile::encodeName(fichier).toStdString()));
+  if (!doc) return {};
+  QString t;
+  for (int i = 0; i < doc->pages(); ++i) {
+    std::unique_ptr<poppler::page> p(doc->create_page(i));
+    if (!p) continue;
+    const poppler::byte_array octets = p->text().to_utf8();
+    t += QString::fromUtf8(octets.data(), qsizetype(octets.size()));
+  }
+  return t;
+}
+
+qint64 societe(const QString &nom, const QString &ville) {
+  return Sql::inserer(QStringLiteral("Societes"), {{QStringLiteral("RaisonSociale"), nom},
+                                                   {QStringLiteral("Adresse1"), QStringLiteral("8 quai Est")},
+                                                   {QStringLiteral("CP"), QStringLiteral("33000")},
+                                                   {QStringLiteral("Ville"), ville}});
+}
+
+qint64 document(qint64 soc, const QString &type, const QDate &jour, const QString &article,
+                double prix, int quantite = 1) {
+  return Sql::inserer(QStringLiteral("Finance"),
+                      {{QStringLiteral("NumSoc"), soc},
+                       {QStringLiteral("TypeDocument"), type},
+                       {QStringLiteral("DateCreation"), jour},
+                       {QStringLiteral("Article1"), article},
+                       {QStringLiteral("Quantite1"), quantite},
+                       {QStringLiteral("Montant1"), prix},
+                       {QStringLiteral("TVA1"), 20},
+                       {QStringLiteral("TotalHT"), prix * quantite},
+                       {QStringLiteral("TotalTTC"), prix * quantite * 1.2},
+                       {QStringLiteral("Devise"), QStringLiteral("EUR")},
+                       {QStringLiteral("Conditions"), QStringLiteral("A la commande")}});
+}
+
+void modele(const QString &nom, const QString &contenu) {
+  Sql::inserer(QStringLiteral("Modeles"), {{QStringLiteral("NomModele"), nom},
+                                           {QStringLiteral("TypeModele"), QStringLiteral("2")},
+                                           {QStringLiteral("Contenu"), contenu}});
+}
+
+void cliquer(BoutonZel *b) {
+  QTest::mouseClick(b, Qt::LeftButton, {}, b->zoneLegende().center());
+}
+
+void cliquerItem(QListWidget *l, int rang) {
+  QListWidgetItem *item = l->item(rang);
+  QVERIFY(item);
+  QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(item).center());
+}
+
+void taper(QLineEdit *e, const QString &texte) {
+  e->clear();
+  QTest::keyClicks(e, texte);
+}
+
+QVariantMap ligneFinance(const QString &condition, const QVariantList &valeurs = {}) {
+  return Sql::ligne(QStringLiteral("SELECT * FROM Finance WHERE ") + condition, valeurs);
+}
+
+}  // namespace
+
+class TstFormDetailFinance : public QObject {
+  Q_OBJECT
+  std::unique_ptr<Support::Environnement> m_env;
+  std::unique_ptr<Support::BaseDeTest> m_base;
+  qint64 m_soc = 0;
+
+  FormDetailFinance *ouvrirNouveau(qint64 soc) {
+    auto *w = Ecrans::Ecran<FormDetailFinance>(kFenetre);
+    if (!w) return nullptr;
+    w->setProperty("NumSoc", QString::number(soc));
+    w->setProperty("Soc", QStringLiteral("Société %1\r\n8 quai Est").arg(soc));
+    w->setProperty("Utilisateur", principale().Utilisateur);
+    w->setProperty("DateCreation", QStringLiteral("16/03/2026"));
+    w->show();
+    return w;
+  }
+
+ private slots:
+  void init() {
+    m_env = std::make_unique<Support::Environnement>();
+    m_base = std::make_unique<Support::BaseDeTest>(Support::moteurCourant());
+    QVERIFY2(m_base->ouverte(), m_base->erreur());
+    principale().Utilisateur = QStringLiteral("Paul");
+    Parametres::FixerValeur(QStringLiteral("TVA"), QStringLiteral("20"));
+    Parametres::FixerValeur(QStringLiteral("Adresse1"), QStringLiteral("1 place du Marché"));
+    Finance::EnregistrerEcrans();
+    m_soc = societe(QStringLiteral("Atelier Martin"), QStringLiteral("Bordeaux"));
+  }
+  void cleanup() {
+    Ecrans::DechargerTout();
+    FormDetailFinance::DefinirSaisie({});
+    FormDetailFinance::DefinirImprimante({});
+    FormDetailFinance::DefinirVisionneuse({});
+    ModImpression::DefinirApercu({});
+    m_base.reset();
+    m_env.reset();
+  }
+
+  void saisieEtValidation_data() { Support::moteurs_data(); }
+  void saisieEtValidation() {
+    // Earlier documents feed the suggestions (the first line of each, the last 100 days).
+    document(m_soc, QStringLiteral("Devis"), QDate(2026, 3, 1), QStringLiteral("MAINTENANCE ANNUELLE"), 150);
+    document(m_soc, QStringLiteral("Devis"), QDate(2026, 3, 2), QStringLiteral("MAINTENANCE ANNUELLE"), 150);
+    document(m_soc, QStringLiteral("Devis"), QDate(2025, 1, 2), QStringLiteral("MATERIEL ANCIEN"), 9);
+    FormDetailFinance *w = ouvrirNouveau(m_soc);
+    QVERIFY(w);
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QCOMPARE(w->ListeArticles->count(), 1);
+
+    // The type from its list.
+    QTest::mouseClick(w->Image1, Qt::LeftButton);
+    QVERIFY(w->ListeTypeDoc->isVisible());
+    cliquerItem(w->ListeTypeDoc, 3);
+    QVERIFY(!w->ListeTypeDoc->isVisible());
+    QCOMPARE(w->Champ("TypeDocument")->text(), QStringLiteral("Facture"));
+    QCOMPARE(w->Champ("Etat")->text(), QStringLiteral("Non réglé"));
+    QCOMPARE(w->Champ("Conditions")->text(), QStringLiteral("A réception"));
+
+    // Line 1 typed, line 6 from the suggestions (typed in lower case).
+    taper(w->Champ("Article1"), QStringLiteral("Conseil"));
+    taper(w->Champ("Quantite1"), QStringLiteral("2"));
+    taper(w->Champ("Montant1"), QStringLiteral("100"));
+    taper(w->Champ("TVA1"), QStringLiteral("20"));
+    taper(w->Champ("Article6"), QStringLiteral("maint"));
+    QVERIFY(w->ListeArticles->isVisible());
+    QCOMPARE(w->ligneListe(), 6);
+    cliquerItem(w->ListeArticles, 0);
+    QCOMPARE(w->Champ("Article6")->text(), QStringLiteral("MAINTENANCE ANNUELLE"));
+    QCOMPARE(w->Champ("Montant6")->text(), QStringLiteral("150"));
+    QCOMPARE(w->Champ("TVA6")->text(), QStringLiteral("20"));
+    QCOMPARE(w->Champ("Article5")->text(), QString());
+    QTRY_COMPARE(w->Champ("TotalHT")->text(), QStringLiteral("350,00"));
+    // The quantity changed, then a discount of 10 %.
+    taper(w->Champ("Quantite6"), QStringLiteral("3"));
+    QTRY_COMPARE(w->Champ("TotalHT")->text(), QStringLiteral("650,00"));
+    QCOMPARE(w->Champ("PUHT6")->text(), QStringLiteral("450,00"));
+    QCOMPARE(w->Champ("TotalTTC")->text(), QStringLiteral("780,00"));
+    taper(w->Champ("Pourcentage"), QStringLiteral("10"));
+    QTRY_COMPARE(w->Champ("TotalTTC")->text(), QStringLiteral("702,00"));
+    QCOMPARE(w->Champ("TotalHT")->text(), QStringLiteral("585,00"));
+    QCOMPARE(w->Champ("Remise")->text(), QStringLiteral("78,00"));
+    QCOMPARE(w->Champ("TotalTVA")->text(), QStringLiteral("117,00"));
+    Support::photo(w, QStringLiteral("formdetailfinance") + Support::suffixe());
+
+    cliquer(w->Valider);
+    QTRY_VERIFY(!Ecrans::EstCharge(kFenetre));
+    const QVariantMap r = ligneFinance(QStringLiteral("TypeDocument = ?"), {QStringLiteral("Facture")});
+    QCOMPARE(r.value("NumSoc").toLongLong(), m_soc);
+    QCOMPARE(r.value("Numero").toInt(), 1);
+    QCOMPARE(r.value("TotalHT").toDouble(), 585.0);
+    QCOMPARE(r.value("TotalTTC").toDouble(), 702.0);
+    QCOMPARE(r.value("Remise").toDouble(), 78.0);
+    QCOMPARE(r.value("Article6").toString(), QStringLiteral("MAINTENANCE ANNUELLE"));
+    QCOMPARE(r.value("Quantite6").toDouble(), 3.0);
+    QCOMPARE(r.value("Montant6").toDouble(), 150.0);
+    QCOMPARE(r.value("Etat").toString(), QStringLiteral("Non réglé"));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT Detail FROM Evenements WHERE NumSoc = ?"), {m_soc})
+                 .toString(),
+             QStringLiteral("Saisie élément financier :\r\nFacture 702,00 EUR TTC"));
+  }
+
+  // Upgrade refused: the window stays open with what was typed; the same for the invoice made
+  // from a quote, whose quote stays as it was.
+  void refusGardeLaFenetre_data() { Support::moteurs_data(); }
+  void refusGardeLaFenetre() {
+    for (const char *col : {"Objet", "Numero"})
+      QVERIFY(QSqlQuery(m_base->connexion())
+                  .exec(QStringLiteral("ALTER TABLE Finance DROP COLUMN ") + QLatin1String(col)));
+    Systeme::RepondeurEnregistreur repondeur(2);
+    FormDetailFinance *w = ouvrirNouveau(m_soc);
+    QVERIFY(w);
+    w->ChoisirType(QStringLiteral("Facture"));
+    taper(w->Champ("Article1"), QStringLiteral("Formation"));
+    taper(w->Champ("Montant1"), QStringLiteral("500"));
+    QTRY_COMPARE(w->Champ("TotalTTC")->text(), QStringLiteral("600,00"));
+    cliquer(w->Valider);
+    QCOMPARE(repondeur.nombre(), 1);
+    QTest::qWait(50);
+    QVERIFY(Ecrans::EstCharge(kFenetre));
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->Champ("Article1")->text(), QStringLiteral("Formation"));
+    QCOMPARE(w->Champ("Num")->text(), QString());
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Finance")).toInt(), 0);
+    Ecrans::Decharger(kFenetre);
+
+    const qint64 devis = document(m_soc, QStringLiteral("Devis"), QDate(2026, 3, 10),
+                                  QStringLiteral("Étude"), 300);
+    auto *d = Ecrans::Ecran<FormDetailFinance>(kFenetre);
+    d->setProperty("Num", QString::number(devis));
+    d->show();
+    d->PreparerMenu();
+    QVERIFY(d->MenuCreerFacture->isEnabled());
+    QVERIFY(!d->MenuCreerAvoir->isEnabled());
+    d->MenuCreerFacture->trigger();
+    QCOMPARE(repondeur.nombre(), 2);
+    QCOMPARE(repondeur.dernier(), DocumentFinance::kQuestionMiseANiveau);
+    QVERIFY(Ecrans::EstCharge(kFenetre));
+    QCOMPARE(d->Champ("Num")->text(), QString::number(devis));
+    QCOMPARE(d->Champ("TypeDocument")->text(), QStringLiteral("Devis"));
+    QCOMPARE(ligneFinance(QStringLiteral("Num = ?"), {devis}).value("Etat").toString(), QString());
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Finance")).toInt(), 1);
+    // Accepted this time: the invoice exists and the quote is accepted.
+    repondeur.repondre({1});
+    d->MenuCreerFacture->trigger();
+    QTRY_VERIFY2(!Ecrans::EstCharge(kFenetre), qPrintable(repondeur.textes().join(u'|')));
+    QCOMPARE(ligneFinance(QStringLiteral("Num = ?"), {devis}).value("Etat").toString(),
+             QStringLiteral("Accepté"));
+    const QVariantMap f = ligneFinance(QStringLiteral("TypeDocument = ?"), {QStringLiteral("Facture")});
+    QCOMPARE(f.value("Numero").toInt(), 1);
+    QCOMPARE(f.value("Conditions").toString(), QStringLiteral("A la commande"));
+    QCOMPARE(f.value("NumSoc").toLongLong(), m_soc);
+  }
+
+  // The PDF of a stored document, merged for its own company, and the send items.
+  void pdfEtEnvoi_data() { Support::moteurs_data(); }
+  void pdfEtEnvoi() {
+    modele(QStringLiteral("Facture"),
+           QStringLiteral("<html><body><h1>#raisonsociale#</h1><p>Ref #Ref#</p>"
+                          "<p>#Article1# : #TotalTTC# #Devise#</p></body></html>"));
+    const qint64 num = document(m_soc, QStringLiteral("Facture"), QDate(2026, 3, 12),
+                                QStringLiteral("Réparation toiture"), 1000, 2);
+    for (const char *mail : {"anne@martin.fr", "", "luc@martin.fr"})
+      Sql::inserer(QStringLiteral("Contacts"), {{QStringLiteral("NumSoc"), m_soc},
+                                                {QStringLiteral("Nom"), QStringLiteral("X")},
+                                                {QStringLiteral("Email"), QString::fromLatin1(mail)}});
+    auto *w = Ecrans::Ecran<FormDetailFinance>(kFenetre);
+    w->setProperty("Num", QString::number(num));
+    w->show();
+    QCOMPARE(w->Champ("Ref")->text(), QStringLiteral("%1-%2").arg(m_soc).arg(num));
+    QVERIFY(w->Soc->toPlainText().startsWith(QStringLiteral("Atelier Martin\n8 quai Est")));
+    QVERIFY(w->MenuImprimerToutesFactures->isEnabled());
+    QTRY_COMPARE(w->Champ("TotalTTC")->text(), QStringLiteral("2 400,00"));
+
+    QString vu;
+    FormDetailFinance::DefinirVisionneuse([&](const QString &f) { vu = f; });
+    w->MenuConvertirPDF->trigger();
+    QCOMPARE(vu, Plateforme::DossierTemp() + QStringLiteral("/FC-%1-%2.pdf").arg(m_soc).arg(num));
+    QVERIFY(QFileInfo(vu).size() > 0);
+    const QString texte = lirePdf(vu);
+    QVERIFY2(texte.contains(QStringLiteral("Atelier Martin")), qPrintable(texte));
+    QVERIFY2(texte.contains(QStringLiteral("Réparation toiture")), qPrintable(texte));
+    QVERIFY2(texte.contains(QStringLiteral("2 400,00")), qPrintable(texte));
+
+    // The send items: one per contact with an address; the XPS ones stay disabled.
+    w->PreparerMenu();
+    QCOMPARE(w->AdressesEnvoi, (QStringList{"anne@martin.fr", "luc@martin.fr"}));
+    QCOMPARE(w->MenuEnvoyerPDF->actions().size(), 2);
+    QVERIFY(!w->MenuEnvoyerXPS->menuAction()->isEnabled());
+    QVERIFY(!w->MenuEnvoyerXPS->menuAction()->toolTip().isEmpty());
+    w->MenuEnvoyerPDF->actions().at(1)->trigger();
+    QWidget *composeur = Ecrans::SiCharge(QStringLiteral("FormEnvoiMail"));
+    QVERIFY(composeur);
+    QCOMPARE(composeur->property("Destinataire").toString(), QStringLiteral("luc@martin.fr"));
+    QCOMPARE(composeur->property("NumSoc").toString(), QString::number(m_soc));
+    const QStringList joints = QDir(Plateforme::DossierTemp() + QStringLiteral("/PjMail"))
+                                   .entryList(QDir::Files);
+    QCOMPARE(joints, QStringList{QStringLiteral("Facture Atelier Martin Ref%1-%2.pdf").arg(m_soc).arg(num)});
+  }
+
+  // A new document printed: saved first, then its journal row carries its number.
+  void impressionDuNouveau_data() { Support::moteurs_data(); }
+  void impressionDuNouveau() {
+    modele(QStringLiteral("devis"), QStringLiteral("<p>DEVIS #Article1# #TotalTTC#</p>"));
+    QString imprime;
+    ModImpression::DefinirApercu([&](PageWeb &page) {
+      const QString fichier = m_env->racine() + QStringLiteral("/apercu.pdf");
+      QSignalSpy fini(&page, &PageWeb::ImprimeEnPdf);
+      page.EnregistrerPdf(fichier);
+      if (!fini.wait(30000)) return false;
+      imprime = lirePdf(fichier);
+      return true;
+    });
+    Systeme::RepondeurEnregistreur repondeur(1);
+    FormDetailFinance *w = ouvrirNouveau(m_soc);
+    w->ChoisirType(QStringLiteral("Devis"));
+    taper(w->Champ("Article1"), QStringLiteral("Charpente"));
+    taper(w->Champ("Montant1"), QStringLiteral("50"));
+    w->CalculerTotaux();
+    QTest::mouseClick(w->Imprimer, Qt::LeftButton);
+    QCOMPARE(repondeur.nombre(), 0);
+    const QString num = w->Champ("Num")->text();
+    QVERIFY(!num.isEmpty());
+    QVERIFY2(imprime.contains(QStringLiteral("DEVIS")) && imprime.contains(QStringLiteral("Charpente")),
+             qPrintable(imprime));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements WHERE Detail = ?"),
+                         {QStringLiteral("Impression élément financier No ") + num + u' '})
+                 .toInt(),
+             1);
+
+    // No template at all: the question, and the command stops.
+    QVERIFY(Sql::executer(QStringLiteral("DELETE FROM Modeles")).isActive());
+    imprime.clear();
+    repondeur.repondre({2});
+    QTest::mouseClick(w->Imprimer, Qt::LeftButton);
+    QCOMPARE(repondeur.dernier(),
+             QStringLiteral("Aucun modèle de document adapté. Souhaitez-vous en créer maintenant ?"));
+    QVERIFY(imprime.isEmpty());
+  }
+
+  // Every invoice of a period, each on its own PDF printer, with its own company.
+  void toutesLesFactures_data() { Support::moteurs_data(); }
+  void toutesLesFactures() {
+    modele(QStringLiteral("Facture"),
+           QStringLiteral("<p>#raisonsociale# / #Ref# / #TotalTTC#</p>"));
+    const qint64 autre = societe(QStringLiteral("Boulangerie Roux"), QStringLiteral("Pau"));
+    const qint64 f1 = document(m_soc, QStringLiteral("Facture"), QDate(2026, 3, 3), QStringLiteral("A"), 100);
+    document(m_soc, QStringLiteral("Facture pro format"), QDate(2026, 3, 3), QStringLiteral("B"), 5);
+    document(autre, QStringLiteral("Devis"), QDate(2026, 3, 4), QStringLiteral("C"), 7);
+    const qint64 f2 = document(autre, QStringLiteral("Facture"), QDate(2026, 3, 4), QStringLiteral("D"), 1000);
+    document(autre, QStringLiteral("Facture"), QDate(2026, 4, 4), QStringLiteral("E"), 3);
+
+    QStringList reponses;
+    FormDetailFinance::DefinirSaisie([&](const QString &, const QString &propose) {
+      if (propose != QStringLiteral("16/03/2026")) return QStringLiteral("?");
+      return reponses.isEmpty() ? QString() : reponses.takeFirst();
+    });
+    QStringList pdfs;
+    FormDetailFinance::DefinirImprimante([&](int rang) {
+      auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+      p->setOutputFormat(QPrinter::PdfFormat);
+      pdfs << m_env->racine() + QStringLiteral("/facture-%1.pdf").arg(rang);
+      p->setOutputFileName(pdfs.last());
+      return p;
+    });
+    Systeme::RepondeurEnregistreur repondeur(1);
+    auto *w = Ecrans::Ecran<FormDetailFinance>(kFenetre);
+    w->setProperty("Num", QString::number(f1));
+    w->show();
+
+    reponses = {QStringLiteral("12/13"), QStringLiteral("31/03/2026")};
+    w->MenuImprimerToutesFactures->trigger();
+    QCOMPARE(repondeur.dernier(), QStringLiteral("Date saisie incorrecte"));
+    reponses = {QStringLiteral("01/03/2026")};  // the second box cancelled
+    repondeur.vider();
+    w->MenuImprimerToutesFactures->trigger();
+    QCOMPARE(repondeur.nombre(), 0);
+    reponses = {QStringLiteral("31/03/2026"), QStringLiteral("01/03/2026")};
+    w->MenuImprimerToutesFactures->trigger();
+    QCOMPARE(repondeur.dernier(), QStringLiteral("Pas de facture entre ces deux dates"));
+    QVERIFY(pdfs.isEmpty());
+
+    repondeur.vider();
+    reponses = {QStringLiteral("01/03/2026"), QStringLiteral("31/03/2026")};
+    w->MenuImprimerToutesFactures->trigger();
+    QCOMPARE(repondeur.nombre(), 0);
+    QCOMPARE(pdfs.size(), 2);
+    const QString p1 = lirePdf(pdfs.at(0)), p2 = lirePdf(pdfs.at(1));
+    QVERIFY2(p1.contains(QStringLiteral("Atelier Martin")) &&
+                 p1.contains(QStringLiteral("%1-%2").arg(m_soc).arg(f1)) && p1.contains(QStringLiteral("120,00")),
+             qPrintable(p1));
+    QVERIFY2(p2.contains(QStringLiteral("Boulangerie Roux")) &&
+                 p2.contains(QStringLiteral("%1-%2").arg(autre).arg(f2)) &&
+                 p2.contains(QStringLiteral("1 200,00")),
+             qPrintable(p2));
+    // The window shows the last invoice printed, with its own company.
+    QCOMPARE(w->Champ("Num")->text(), QString::number(f2));
+    QVERIFY(w->Soc->toPlainText().startsWith(QStringLiteral("Boulangerie Roux")));
+    // Nothing printed is recorded or saved.
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements")).toInt(), 0);
+  }
+};
+
+QTEST_MAIN(TstFormDetailFinance)
+#include "tst_formdetailfinance.moc"
