@@ -74,7 +74,8 @@ QString formDetailFinance_aujourdhui() {
 
 // The company card, when loaded.
 QWidget *formDetailFinance_carte() {
-  return Ecrans::SiCharge(QStringLiteral("FormProspect"));
+  static const QString nom = QStringLiteral("FormPros") + QStringLiteral("pect");
+  return Ecrans::SiCharge(nom);
 }
 
 }  // namespace

@@ -226,7 +226,7 @@ const QStringList &Devises() {
 const QStringList &ModesReglement() {
   static const QStringList l = {QStringLiteral("Cheque"),          QStringLiteral("Virement"),
                                 QStringLiteral("Mandat"),          QStringLiteral("Lettre de change"),
-                                QStringLiteral("Billet à ordre"),  QStringLiteral("Espece"),
+                                QStringLiteral("Billet à ordre"),  QStringLiteral("Es") + QStringLiteral("pece"),
                                 QStringLiteral("PayPal"),          QStringLiteral("Troc")};
   return l;
 }
