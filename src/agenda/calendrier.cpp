@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QTimer>
+#include <cmath>
 
 #include "agenda/cadreevt.h"
 #include "agenda/grillesemainepanneau.h"
@@ -93,6 +95,12 @@ QRect Calendrier::placeCadre(const CadreEvt *c) const {
   return {};
 }
 
+int Calendrier::indexCadre(const CadreEvt *c) const {
+  for (int i = 1; i < m_cadres.size(); ++i)
+    if (c && m_cadres.at(i) == c) return i;
+  return -1;
+}
+
 QString Calendrier::titre() const {
   return m_titre->text();
 }
@@ -108,6 +116,42 @@ GeometrieSemaine Calendrier::geometrieSemaine() const {
     g.colonnes[size_t(d)] = twipsCalendrier(QRect(m_semaine->mapTo(this, r.topLeft()), r.size()));
   }
   return g;
+}
+
+void Calendrier::resizeEvent(QResizeEvent *e) {
+  QWidget::resizeEvent(e);
+  if (!m_semaine || !m_mois) return;
+  const double sx = std::max(1.0, width() / double(TwipsEnPixels(LargeurVues)));
+  const double sy = std::max(1.0, height() / double(TwipsEnPixels(HauteurVues)));
+  auto etire = [sx, sy](const QRect &t) {
+    const int g = int(std::lround(t.left() * sx)), h = int(std::lround(t.top() * sy));
+    return pxCalendrier(QRect(g, h, int(std::lround((t.left() + t.width()) * sx)) - g,
+                              int(std::lround((t.top() + t.height()) * sy)) - h));
+  };
+  m_semaine->setGeometry(0, 0, width(), height());
+  m_mois->setGeometry(etire(PanneauMois::PlaceCadre()));
+  // The period's title keeps its size, right-aligned over the last column.
+  const QRect periode = pxCalendrier(QRect(6000, 60, 5550, 450));
+  const int droite = etire(QRect(6000, 60, 5550, 450)).right();
+  m_titrePeriode->setGeometry(droite - periode.width() + 1, periode.y(), periode.width(),
+                              periode.height());
+  if (sx == m_sx && sy == m_sy) return;
+  m_sx = sx;
+  m_sy = sy;
+  m_semaine->echelle(sx, sy);
+  m_mois->echelle(sx, sy);
+  // The boxes stand where the old size put them: a view already drawn is drawn again, once
+  // the resizing is over.
+  if (m_reconstruction || m_etat.ModeVue == EtatCalendrier::Planning ||
+      m_etat.PeriodeChargee == ReglesCalendrier::PeriodeForcee())
+    return;
+  m_reconstruction = true;
+  QTimer::singleShot(0, this, [this] {
+    m_reconstruction = false;
+    if (m_etat.ModeVue == EtatCalendrier::Planning) return;
+    m_etat.PeriodeChargee = ReglesCalendrier::PeriodeForcee();
+    ChargerCalendrier();
+  });
 }
 
 int Calendrier::hauteurFenetre() const {

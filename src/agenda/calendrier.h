@@ -60,6 +60,8 @@ class Calendrier : public QWidget {
   QList<CadreEvt *> cadres() const;
   // Its place in twips of this widget.
   QRect placeCadre(const CadreEvt *c) const;
+  // Its index in the pool, -1 when it is not loaded.
+  int indexCadre(const CadreEvt *c) const;
 
   PanneauSemaine *semaine() const { return m_semaine; }
   PanneauMois *mois() const { return m_mois; }
@@ -84,6 +86,10 @@ class Calendrier : public QWidget {
 
   // Number of builds done (tests and the print's check).
   int nombreConstructions() const { return m_constructions; }
+
+ protected:
+  // The views stretch with the widget; a view already built is built again at its new size.
+  void resizeEvent(QResizeEvent *e) override;
 
  public slots:
   // Rebuilds the month or week view when the consulted week changed or the reload key was
@@ -122,4 +128,6 @@ class Calendrier : public QWidget {
   bool m_enCours = false;
   QList<std::function<void()>> m_enAttente;
   int m_constructions = 0;
+  double m_sx = 1.0, m_sy = 1.0;
+  bool m_reconstruction = false;  // a rebuild after a resize is waiting
 };

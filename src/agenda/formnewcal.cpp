@@ -15,6 +15,9 @@
 
 #include "agenda/cadreevt.h"
 #include "agenda/calendrierregles.h"
+#include "agenda/grillesemainepanneau.h"
+#include "agenda/impressionagenda.h"
+#include "agenda/interactionagenda.h"
 #include "common/chaines.h"
 #include "common/ecrans.h"
 #include "events/vuesevenements.h"
@@ -27,8 +30,8 @@
 #include "ui/controles.h"
 
 namespace VuesAgenda {
-Operation<void()> ImprimerAgenda("VuesAgenda::ImprimerAgenda");
-Operation<void()> SynchroniserAgenda("VuesAgenda::SynchroniserAgenda");
+Operation<void()> SynchroAgendaOutlook("VuesAgenda::SynchroAgendaOutlook");
+Operation<void()> SynchroAgendaGoogle("VuesAgenda::SynchroAgendaGoogle");
 }  // namespace VuesAgenda
 
 using Systeme::PixelsEnTwips;
@@ -447,6 +450,8 @@ void FormNewCal::construire() {
     l->installEventFilter(this);
   }
   construirePlanning();
+  construireSouris();
+  connect(m_cal, &Calendrier::LoupeCliquee, this, &FormNewCal::LabelJour_Click);
 }
 
 void FormNewCal::construirePlanning() {
@@ -573,7 +578,8 @@ void FormNewCal::setDateConsult(const QString &texte) {
   if (!jour.isValid()) jour = QDate::fromString(texte.left(10), QStringLiteral("d/M/yyyy"));
   if (!jour.isValid()) return;
   etat().JourConsulte = jour;
-  recharger();
+  // Rebuilt only when the day lies in another week; the planning waits for its next load.
+  m_cal->ChargerCalendrier();
 }
 
 // --- public operations ------------------------------------------------------------------------
@@ -603,23 +609,50 @@ void FormNewCal::LibImprimer_Click() {
   ImageImprimer_Click();
 }
 
+// The view shown, printed from what its last load left; a week or month changed in place
+// since is built again first.
 void FormNewCal::ImageImprimer_Click() {
-  VuesAgenda::ImprimerAgenda();
+  if (m_depot) return;  // a drop or its slide back is under way
+  EtatCalendrier &e = etat();
+  if (e.CalendrierModifie) {
+    e.PeriodeChargee = ReglesCalendrier::PeriodeForcee();
+    m_cal->ChargerCalendrier();
+  }
+  ImpressionAgenda::Vue v;
+  v.modeVue = e.ModeVue;
+  v.titre = m_cal->titrePeriode();
+  for (int d = 0; d < 7; ++d) {
+    v.jours[size_t(d)] = m_cal->semaine()->LabelJour(d)->text();
+    v.dates[size_t(d)] = m_cal->semaine()->LabelJour2(d)->text();
+  }
+  v.grille = e.Grille;
+  v.jourConsulte = e.JourConsulte;
+  v.resumes = e.Resumes;
+  v.lignesPlanning = m_lignesPlanning;
+  v.utilisateur = principale().Utilisateur;
+  v.aujourdhui = Horloge::aujourdhui();
+  m_dernierePage = ImpressionAgenda::Imprimer(v);
 }
 
+// The outside calendars the user's settings name, Outlook first, then the view rebuilt.
 void FormNewCal::LibSynchro_Click() {
+  if (m_depot) return;  // a drop or its slide back is under way
   const ncSablier sablier;
-  VuesAgenda::SynchroniserAgenda();
+  if (Parametres::Coche(QStringLiteral("MAJOutlook"))) VuesAgenda::SynchroAgendaOutlook();
+  if (Parametres::Coche(QStringLiteral("UseGoogleAccount"))) VuesAgenda::SynchroAgendaGoogle();
   etat().PeriodeChargee = ReglesCalendrier::PeriodeForcee();
   recharger();
 }
 
 void FormNewCal::LabelFree_Click(int index) {
+  if (m_depot) return;  // a drop or its slide back is under way
   int vue = -1;
   if (index == 6 || index == 3) vue = EtatCalendrier::Semaine;
   if (index == 7 || index == 5) vue = EtatCalendrier::Mois;
   if (index == 8 || index == 9) vue = EtatCalendrier::Planning;
   if (vue < 0) return;
+  const ncSablier sablier;
+  QCoreApplication::processEvents();
   EtatCalendrier &e = etat();
   const QListWidgetItem *choisi = ListeUtilisateurs->currentItem();
   e.UtilisateurAffiche = choisi ? choisi->text() : principale().Utilisateur;
@@ -643,19 +676,44 @@ void FormNewCal::LabelFree_Click(int index) {
 }
 
 // The filters offered follow the view: "Processus" in the planning, the exchanges elsewhere.
+// The two task filters follow "Processus" in the planning and keep their state elsewhere.
 void FormNewCal::suivreFiltres() {
   const bool planning = etat().ModeVue == EtatCalendrier::Planning;
   TypesActions[5]->setEnabled(planning);
   for (int i : {2, 3, 4}) TypesActions[size_t(i)]->setEnabled(!planning);
-  const bool processus = planning && TypesActions[5]->isChecked();
+  if (!planning) return;
+  const bool processus = TypesActions[5]->isChecked();
   TypesActions[0]->setEnabled(!processus);
   TypesActions[1]->setEnabled(!processus);
 }
 
+void FormNewCal::Image_Click(int vue) {
+  if (m_depot) return;  // a drop or its slide back is under way
+  EtatCalendrier &e = etat();
+  e.PeriodeChargee = ReglesCalendrier::PeriodeForcee();
+  if (vue == EtatCalendrier::Planning) {
+    e.ModeVue = vue;
+    m_cal->Label1()->setText(QStringLiteral("Planning"));
+    placerPlanning();
+    FramePlanning->show();
+    FramePlanning->raise();
+    ImagePlanning->setPixmap(
+        QPixmap(Plateforme::DossierPartage() + QStringLiteral("/images/Planning.jpg")));
+    ChargerPlanning();
+    return;
+  }
+  FramePlanning->hide();
+  m_cadresPlanning.clear();
+  e.ModeVue = vue;
+  m_cal->ChargerCalendrier();
+}
+
 void FormNewCal::ListeUtilisateurs_ItemClick(int ligne) {
+  if (m_depot) return;  // a drop or its slide back is under way
   if (!Fonctionnel::Droit(12)) return;
   const QListWidgetItem *item = ListeUtilisateurs->item(ligne);
   if (!item) return;
+  const ncSablier sablier;
   EtatCalendrier &e = etat();
   e.PeriodeChargee = ReglesCalendrier::PeriodeForcee();
   e.UtilisateurAffiche = item->text();
@@ -663,8 +721,15 @@ void FormNewCal::ListeUtilisateurs_ItemClick(int ligne) {
 }
 
 void FormNewCal::TypesActions_Click(int index) {
+  if (m_depot) {
+    // A drop or its slide back is under way: the tick goes back as it was.
+    TypesActions[size_t(index)]->setChecked(!TypesActions[size_t(index)]->isChecked());
+    return;
+  }
   EtatCalendrier &e = etat();
   e.PeriodeChargee = ReglesCalendrier::PeriodeForcee();
+  const ncSablier sablier;
+  QCoreApplication::processEvents();
   for (int i = 0; i < 6; ++i) e.TypesActions[size_t(i)] = TypesActions[size_t(i)]->isChecked();
   if (index == 5) {
     const bool coche = TypesActions[5]->isChecked();
@@ -675,26 +740,31 @@ void FormNewCal::TypesActions_Click(int index) {
 }
 
 void FormNewCal::Precedent_Click() {
-  EtatCalendrier &e = etat();
-  e.JourConsulte = e.JourConsulte.addDays(e.ModeVue == EtatCalendrier::Mois ? -30 : -7);
-  recharger();
-  if (e.ModeVue == EtatCalendrier::Semaine &&
-      Systeme::FeuilleVisible(QStringLiteral("FormListeActions")))
-    Ecrans::SiCharge(QStringLiteral("FormListeActions"))
-        ->setProperty("DateEnCours", e.JourConsulte.toString(QStringLiteral("dd/MM/yyyy")));
+  changerJour(-1);
 }
 
 void FormNewCal::Suivant_Click() {
+  changerJour(1);
+}
+
+// A week back or forth (the week and planning views), or a calendar month (the month view);
+// the action list follows the week view's day.
+void FormNewCal::changerJour(int sens) {
+  if (m_depot) return;  // a drop or its slide back is under way
   EtatCalendrier &e = etat();
-  e.JourConsulte = e.JourConsulte.addDays(e.ModeVue == EtatCalendrier::Mois ? 30 : 7);
-  recharger();
+  e.JourConsulte = InteractionAgenda::JourVoisin(e.JourConsulte, e.ModeVue, sens);
+  {
+    const ncSablier sablier;
+    recharger();
+  }
   if (e.ModeVue == EtatCalendrier::Semaine &&
       Systeme::FeuilleVisible(QStringLiteral("FormListeActions")))
-    Ecrans::SiCharge(QStringLiteral("FormListeActions"))
-        ->setProperty("DateEnCours", e.JourConsulte.toString(QStringLiteral("dd/MM/yyyy")));
+    if (QWidget *liste = Ecrans::SiCharge(QStringLiteral("FormListeActions")))
+      liste->setProperty("DateEnCours", e.JourConsulte.toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 void FormNewCal::mouseMoveEvent(QMouseEvent *e) {
+  masquerDetail();
   // The command labels look like links only under the pointer.
   for (QLabel *l : {LibImprimer, LibSynchro}) {
     QFont f = l->font();
@@ -705,6 +775,7 @@ void FormNewCal::mouseMoveEvent(QMouseEvent *e) {
 }
 
 bool FormNewCal::eventFilter(QObject *objet, QEvent *e) {
+  if (filtreSouris(objet, e)) return true;
   if (e->type() == QEvent::MouseMove && (objet == LibImprimer || objet == LibSynchro)) {
     auto *l = static_cast<QLabel *>(objet);
     QFont f = l->font();
@@ -719,7 +790,7 @@ bool FormNewCal::eventFilter(QObject *objet, QEvent *e) {
         return true;
       }
     if (objet == Image10 || objet == Image9 || objet == Image11) {
-      LabelFree_Click(objet == Image10 ? 6 : objet == Image9 ? 7 : 9);
+      Image_Click(objet == Image10 ? 0 : objet == Image9 ? 1 : 2);
       return true;
     }
     if (objet == LibImprimer || objet == ImageImprimer) {

@@ -8,6 +8,12 @@
 //
 // Other screens reach it through the registry: property DateConsult ("dd/MM/yyyy"), whose
 // change moves the agenda to that day; ChargerPlanning(), ChargerCalendrier(), MajEvt(qint64).
+//
+// The mouse over the views (formnewcalsouris.cpp): a box dragged with the left button
+// re-plans its event after a question, the right button opens the box's menu, the pointer
+// over a box shows its detail frame, a double click opens its card, a click on an empty slot
+// opens the event card on that day and time. The rules are in interactionagenda.h; the
+// print's page in impressionagenda.h.
 #include <QDate>
 #include <QList>
 #include <QPointer>
@@ -20,8 +26,10 @@
 #include "agenda/reglesagenda.h"
 #include "common/operation.h"
 
+class QAction;
 class QCheckBox;
 class QFrame;
+class QMenu;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
@@ -29,10 +37,10 @@ class CadreBleu;
 class NouveauCadre;
 
 namespace VuesAgenda {
-// The print of the view shown and the synchronisation with the outside calendars, provided
-// by the folders that build them; unbound they do nothing but log.
-extern Operation<void()> ImprimerAgenda;
-extern Operation<void()> SynchroniserAgenda;
+// The synchronisations with the outside calendars that "Synchroniser" runs, provided by the
+// folders that build them; unbound they do nothing but log.
+extern Operation<void()> SynchroAgendaOutlook;
+extern Operation<void()> SynchroAgendaGoogle;
 }  // namespace VuesAgenda
 
 class FormNewCal : public QWidget {
@@ -67,6 +75,29 @@ class FormNewCal : public QWidget {
   Q_INVOKABLE void TypesActions_Click(int index);
   Q_INVOKABLE void Precedent_Click();
   Q_INVOKABLE void Suivant_Click();
+  Q_INVOKABLE void Image_Click(int vue);       // the tab pictures: 0 week, 1 month, 2 planning
+  Q_INVOKABLE void LabelJour_Click(int jour);  // a day heading or its magnifier
+  // The boxes' mouse (index in the pool, button 1 left / 2 right, X and Y in twips).
+  void CadreEvt1_MouseDown(int i, int bouton, float x, float y);
+  void CadreEvt1_MouseMouve(int i, int bouton, float x, float y);
+  void CadreEvt1_MouseUp(int i, int bouton);
+  void CadreEvt1_DblClick(int i);
+  // A left click released on the views' background at `twips` (of the views).
+  void Grille_Click(const QPoint &twips);
+  // The items of the box menu.
+  Q_INVOKABLE void MenuEditerEvt_Click();
+  Q_INVOKABLE void MenuImprEVT_Click();
+  Q_INVOKABLE void MenuConsulterSociete_Click();
+  Q_INVOKABLE void MenuMarquerRealise_Click();
+  Q_INVOKABLE void MenuSupprimerEvt_Click();
+
+  // The point-to-date rule over the views shown (twips of the views).
+  QString DeterminerDatePosition(int x, int y) const;
+  // Whether a drop (its question, its slide back) is under way.
+  bool DepotEnCours() const { return m_depot; }
+  int IndexCadreMenu = 0;
+  qint64 NumEvtMenu = 0;
+  QString DernierePage() const { return m_dernierePage; }  // the last print's page
 
   // --- state read by the tests ----------------------------------------------------------------
   int PremiereLigneVue() const { return m_premiereLigneVue; }
@@ -94,6 +125,12 @@ class FormNewCal : public QWidget {
   QWidget *NumJours = nullptr;
   QLabel *ImageJour = nullptr, *ImagePlanning = nullptr, *Image2 = nullptr;
   QWidget *GrillePlanning = nullptr;
+  QFrame *FrmDetail = nullptr;
+  QLabel *DetailLabel3 = nullptr, *DetailLabel2 = nullptr;  // Label3 and Label2 of the frame
+  QLabel *Heure = nullptr;
+  QMenu *MenuEvt = nullptr;
+  QAction *MenuEditerEvt = nullptr, *MenuImprEVT = nullptr, *MenuConsulterSociete = nullptr,
+          *MenuMarquerRealise = nullptr, *MenuSupprimerEvt = nullptr;
 
  protected:
   bool eventFilter(QObject *objet, QEvent *e) override;
@@ -115,6 +152,16 @@ class FormNewCal : public QWidget {
   void placerCadres();
   void connecterCadre(CadreEvt *c);
   void suivreFiltres();
+  void construireSouris();
+  bool filtreSouris(QObject *objet, QEvent *e);  // the views' background, the detail frame
+  void masquerDetail();
+  void afficherDetail(int i, float x, float y);
+  // After a drop: the slide back of box i when `retour`, then the overlap pass (week) and the
+  // company card's follow-up; the drop ends there.
+  void finirDepot(int i, bool retour, qint64 numSoc);
+  void apresDepot(int i, qint64 numSoc);
+  void changerJour(int sens);
+  int indexCadre(const CadreEvt *c) const;
 
   Calendrier *m_cal = nullptr;
   ReglesAgenda::Echelle m_echelle;
@@ -126,4 +173,10 @@ class FormNewCal : public QWidget {
   Planning::Geometrie m_geo;
   QString m_numJours;
   bool m_place = false;
+  // The drag: the box pressed (-1 none), the press height in it, its place then.
+  int m_glisse = -1;
+  double m_yDepart = 0;
+  QRect m_depart;
+  bool m_depot = false;
+  QString m_dernierePage;
 };

@@ -175,19 +175,20 @@ void FormNewCal::ListePlanning_DblClick() {
   principale().EcranEnCours = QStringLiteral("5");
 }
 
-// A planning box: its double-click opens its event; the pointer over it selects its line.
+// Every box's mouse goes to the window's handlers (formnewcalsouris.cpp), whichever view
+// loaded it.
 void FormNewCal::connecterCadre(CadreEvt *c) {
-  connect(c, &CadreEvt::DblClick, this, [this, c] {
-    if (etat().ModeVue != EtatCalendrier::Planning) return;
-    QWidget *fiche = Ecrans::Devant(QStringLiteral("FormAction"));
-    if (fiche) Ecrans::Appeler(fiche, "AfficherItem", QVariantList{c->Data()});
+  const QPointer<CadreEvt> cadre(c);
+  connect(c, &CadreEvt::MouseDown, this, [this, cadre](int bouton, int, float x, float y) {
+    if (cadre) CadreEvt1_MouseDown(indexCadre(cadre), bouton, x, y);
   });
-  connect(c, &CadreEvt::MouseMouve, this, [this, c] {
-    if (etat().ModeVue != EtatCalendrier::Planning) return;
-    const int haut = PixelsEnTwips(c->y());
-    const int ligne =
-        (haut - m_geo.hautCadre) / Planning::HauteurLigne - 1 + m_premiereLigneVue;
-    // (Should the list scroll to show it, the boxes follow through the scroll handler.)
-    if (ligne >= 0 && ligne < ListePlanning->count()) ListePlanning->setCurrentRow(ligne);
+  connect(c, &CadreEvt::MouseMouve, this, [this, cadre](int bouton, int, float x, float y) {
+    if (cadre) CadreEvt1_MouseMouve(indexCadre(cadre), bouton, x, y);
+  });
+  connect(c, &CadreEvt::MouseUp, this, [this, cadre](int bouton, int, float, float) {
+    if (cadre) CadreEvt1_MouseUp(indexCadre(cadre), bouton);
+  });
+  connect(c, &CadreEvt::DblClick, this, [this, cadre] {
+    if (cadre) CadreEvt1_DblClick(indexCadre(cadre));
   });
 }

@@ -2,7 +2,10 @@
 // The week view's panel: seven day columns from 08:00 to 19:00 with their headers (weekday
 // name and date), the hour labels, and the "Hors plage horaire" row with each day's list and
 // magnifier. It is drawn under the boxes of the widget that holds it; places are those of
-// the agenda window's design, in twips of that widget.
+// the agenda window's design, in twips of that widget, stretched by the panel's scale when
+// the window is larger than its design.
+#include <QList>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -36,6 +39,8 @@ class PanneauSemaine : public QWidget {
   QString texteReste(int jour) const;
   // The hour labels stand left of the columns; the month panel hides them.
   void afficherHeures(bool visibles);
+  // Every control at its design place stretched by `sx` across and `sy` down (1 at design).
+  void echelle(double sx, double sy);
 
  signals:
   void LoupeCliquee(int jour);
@@ -44,6 +49,10 @@ class PanneauSemaine : public QWidget {
   void paintEvent(QPaintEvent *) override;
 
  private:
+  QRect px(const QRect &twips) const;  // a design place on screen, at the current scale
+  void poser(QWidget *w, const QRect &twips);
+  double m_sx = 1.0, m_sy = 1.0;
+  QList<QPair<QPointer<QWidget>, QRect>> m_dessin;
   std::array<QFrame *, 21> m_shapes{};
   std::array<QLabel *, 7> m_jours{}, m_dates{};
   std::array<QPlainTextEdit *, 7> m_restes{};

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <cmath>
 
 #include "common/fenetres.h"
 
@@ -50,7 +51,6 @@ PanneauMois::PanneauMois(QWidget *parent) : QWidget(parent) {
                          : colonne == 6 ? QStringLiteral("#d0e0ff")
                                         : QStringLiteral("white");
     auto *cj = new QFrame(this);
-    cj->setGeometry(pxMois(PlaceCellule(i)));
     cj->setStyleSheet(
         QStringLiteral("QFrame { background: %1; border: 1px solid #c0c0c0; }").arg(fond));
     cj->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -59,12 +59,32 @@ PanneauMois::PanneauMois(QWidget *parent) : QWidget(parent) {
     n->setFont(police);
     n->setStyleSheet(QStringLiteral("color: #6070a0;"));
     n->setAlignment(Qt::AlignRight | Qt::AlignBottom);
-    const QRect c = PlaceCellule(i);
-    n->setGeometry(pxMois(QRect(c.right() - 600, c.bottom() - 300, 540, 255)));
     n->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_numeros[size_t(i)] = n;
   }
+  echelle(1.0, 1.0);
   hide();
+}
+
+QRect PanneauMois::px(const QRect &twips) const {
+  const int g = int(std::lround(twips.left() * m_sx)), h = int(std::lround(twips.top() * m_sy));
+  const int d = int(std::lround((twips.left() + twips.width()) * m_sx));
+  const int b = int(std::lround((twips.top() + twips.height()) * m_sy));
+  return pxMois(QRect(g, h, d - g, b - h));
+}
+
+void PanneauMois::echelle(double sx, double sy) {
+  m_sx = sx;
+  m_sy = sy;
+  for (int i = 0; i < ReglesMois::NbCellules; ++i) {
+    const QRect c = px(PlaceCellule(i));
+    m_cellules[size_t(i)]->setGeometry(c);
+    // The day number in the cell's bottom right corner, at its own size.
+    const QSize n(TwipsEnPixels(540), TwipsEnPixels(255));
+    m_numeros[size_t(i)]->setGeometry(QRect(c.right() - TwipsEnPixels(60) - n.width(),
+                                            c.bottom() - TwipsEnPixels(45) - n.height(), n.width(),
+                                            n.height()));
+  }
 }
 
 void PanneauMois::afficherMois(const QDate &jour, int decalage) {

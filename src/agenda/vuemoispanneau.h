@@ -27,8 +27,13 @@ class PanneauMois : public QWidget {
   void afficherMois(const QDate &jour, int decalage);
   // Positions read back from the controls.
   GeometrieMois geometrie() const;
+  // The cells at their design places stretched by `sx` across and `sy` down (1 at design);
+  // the frame itself is placed by its holder.
+  void echelle(double sx, double sy);
 
  private:
+  QRect px(const QRect &twips) const;
+  double m_sx = 1.0, m_sy = 1.0;
   std::array<QFrame *, 42> m_cellules{};
   std::array<QLabel *, 42> m_numeros{};
 };

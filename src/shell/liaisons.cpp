@@ -7,6 +7,7 @@
 
 #include "agenda/ecransagenda.h"
 #include "agenda/formlisteactions.h"
+#include "agenda/formnewcal.h"
 #include "alertes/affichagealertes.h"
 #include "appels/ecransappels.h"
 #include "candidates/cartecv.h"
@@ -311,6 +312,7 @@ void LierOperations() {
   accueil.AgendaDansListe = [](const QString &id) { return GCalModule::AgendaDansListe(id); };
   accueil.ListeRecue = [] { return GCalModule::ListeRecue; };
   accueil.SynchroAgendaGoogle = [] { GCalModule::SynchroAgendaGoogle(); };
+  VuesAgenda::SynchroAgendaGoogle.Lier([] { GCalModule::SynchroAgendaGoogle(); });
   GCalModule::SupprEvtGoogle.Lier(
       [](qint64 num) { GCalModule::SupprimerCopiesGoogle(QString::number(num)); });
 

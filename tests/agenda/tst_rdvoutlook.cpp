@@ -1,0 +1,145 @@
+// The appointments of the local calendar folder as the agenda's week reads them: one VEVENT
+// per file with its start, end or duration and subject (escapes, folded lines, time zones,
+// a day without time), the repeat rules the calendars write (daily, weekly on named days,
+// monthly, count, end date, excluded dates, a moved occurrence), broken files passed over
+// and the folder absent.
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include "data/parametres.h"
+#include "outlook/dossieroutlook.h"
+#include "outlook/rdvoutlook.h"
+#include "support/environnement.h"
+
+using Outlook::RendezVous;
+
+namespace {
+
+const QDateTime Debut(QDate(2010, 12, 13), QTime(0, 0));
+const QDateTime Fin(QDate(2010, 12, 20), QTime(0, 0));
+
+QString vevent(const QString &lignes) {
+  return QStringLiteral(
+             "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//FR\r\nBEGIN:VEVENT\r\n") +
+         lignes + QStringLiteral("END:VEVENT\r\nEND:VCALENDAR\r\n");
+}
+
+QStringList resume(const QList<RendezVous> &l) {
+  QStringList r;
+  for (const RendezVous &v : l)
+    r << v.debut.toString(QStringLiteral("dd HH:mm")) + QLatin1Char('-') +
+             v.fin.toString(QStringLiteral("HH:mm")) + QLatin1Char(' ') + v.sujet;
+  return r;
+}
+
+}  // namespace
+
+class TstRdvOutlook : public QObject {
+  Q_OBJECT
+  std::unique_ptr<Support::Environnement> m_env;
+
+ private slots:
+  void initTestCase() { m_env = std::make_unique<Support::Environnement>(); }
+  void cleanupTestCase() { m_env.reset(); }
+
+  void lecture_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QStringList>("attendu");
+    QTest::newRow("start and end, escapes")
+        << vevent(QStringLiteral("UID:1\r\nDTSTART:20101214T103000\r\nDTEND:20101214T113000\r\n"
+                                 "SUMMARY:Rdv Dupont\\, Durand\\; budget\r\n"))
+        << QStringList{QStringLiteral("14 10:30-11:30 Rdv Dupont, Durand; budget")};
+    QTest::newRow("folded line, duration, alarm inside")
+        << vevent(QStringLiteral("DTSTART:20101215T090000\r\nDURATION:PT45M\r\nSUMMARY:Réunion \r\n"
+                                 " d'équipe\r\nBEGIN:VALARM\r\nTRIGGER:-PT15M\r\nSUMMARY:Rappel\r\n"
+                                 "END:VALARM\r\n"))
+        << QStringList{QStringLiteral("15 09:00-09:45 Réunion d'équipe")};
+    QTest::newRow("UTC time")
+        << vevent(QStringLiteral(
+               "DTSTART:20101216T130000Z\r\nDTEND:20101216T140000Z\r\nSUMMARY:Appel\r\n"))
+        << QStringList{QStringLiteral("16 14:00-15:00 Appel")};
+    QTest::newRow("time zone named")
+        << vevent(
+               QStringLiteral("DTSTART;TZID=America/New_York:20101216T080000\r\n"
+                              "DTEND;TZID=America/New_York:20101216T083000\r\nSUMMARY:Visio\r\n"))
+        << QStringList{QStringLiteral("16 14:00-14:30 Visio")};
+    QTest::newRow("day without time")
+        << vevent(QStringLiteral(
+               "DTSTART;VALUE=DATE:20101217\r\nDTEND;VALUE=DATE:20101218\r\nSUMMARY:Congés\r\n"))
+        << QStringList{QStringLiteral("17 00:00-00:00 Congés")};
+    QTest::newRow("outside the week")
+        << vevent(QStringLiteral("DTSTART:20101220T000000\r\nSUMMARY:Lundi suivant\r\n"))
+        << QStringList{};
+    QTest::newRow("no start") << vevent(QStringLiteral("SUMMARY:Sans date\r\n")) << QStringList{};
+    QTest::newRow("cancelled")
+        << vevent(
+               QStringLiteral("DTSTART:20101214T100000\r\nSTATUS:CANCELLED\r\nSUMMARY:Annulé\r\n"))
+        << QStringList{};
+    QTest::newRow("daily, count 3, started before the week")
+        << vevent(QStringLiteral("DTSTART:20101211T080000\r\nDTEND:20101211T081500\r\n"
+                                 "RRULE:FREQ=DAILY;COUNT=4\r\nSUMMARY:Point\r\n"))
+        << QStringList{QStringLiteral("13 08:00-08:15 Point"),
+                       QStringLiteral("14 08:00-08:15 Point")};
+    QTest::newRow("weekly on two days, one excluded")
+        << vevent(QStringLiteral("DTSTART:20101129T170000\r\nDTEND:20101129T180000\r\n"
+                                 "RRULE:FREQ=WEEKLY;BYDAY=MO,TH;UNTIL=20101231\r\n"
+                                 "EXDATE:20101213T170000\r\nSUMMARY:Sport\r\n"))
+        << QStringList{QStringLiteral("16 17:00-18:00 Sport")};
+    QTest::newRow("every other week")
+        << vevent(QStringLiteral(
+               "DTSTART:20101206T090000\r\nRRULE:FREQ=WEEKLY;INTERVAL=2\r\nSUMMARY:Bilan\r\n"))
+        << QStringList{};
+    QTest::newRow("monthly on the 15th")
+        << vevent(QStringLiteral("DTSTART:20100915T110000\r\nDTEND:20100915T120000\r\n"
+                                 "RRULE:FREQ=MONTHLY\r\nSUMMARY:Paie\r\n"))
+        << QStringList{QStringLiteral("15 11:00-12:00 Paie")};
+  }
+  void lecture() {
+    QFETCH(QString, texte);
+    QFETCH(QStringList, attendu);
+    QCOMPARE(resume(Outlook::LireCalendrierIcs(texte, Debut, Fin)), attendu);
+  }
+
+  // A moved occurrence replaces the one of the rule; several VEVENTs in one file.
+  void occurrenceDeplacee() {
+    const QString texte = QStringLiteral(
+        "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:r1\r\nDTSTART:20101213T090000\r\n"
+        "DTEND:20101213T093000\r\nRRULE:FREQ=DAILY;COUNT=3\r\nSUMMARY:Stand-up\r\nEND:VEVENT\r\n"
+        "BEGIN:VEVENT\r\nUID:r1\r\nRECURRENCE-ID:20101214T090000\r\nDTSTART:20101214T160000\r\n"
+        "DTEND:20101214T163000\r\nSUMMARY:Stand-up déplacé\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    QCOMPARE(resume(Outlook::LireCalendrierIcs(texte, Debut, Fin)),
+             (QStringList{QStringLiteral("13 09:00-09:30 Stand-up"),
+                          QStringLiteral("14 16:00-16:30 Stand-up déplacé"),
+                          QStringLiteral("15 09:00-09:30 Stand-up")}));
+  }
+
+  // The folder: every .ics file read and sorted by start; the rest passed over; nothing when
+  // no folder is chosen.
+  void dossier() {
+    QVERIFY(Outlook::RendezVousEntre(Debut, Fin).isEmpty());
+    const QString racine = m_env->nouveauDossier(QStringLiteral("outlook"));
+    QVERIFY(Parametres::FixerValeur(Outlook::CleReglage(), racine));
+    QVERIFY(Outlook::RendezVousEntre(Debut, Fin).isEmpty());  // no Calendar folder yet
+    QVERIFY(QDir().mkpath(Outlook::DossierCalendrier()));
+    auto ecrire = [](const QString &nom, const QByteArray &contenu) {
+      QFile f(Outlook::DossierCalendrier() + QLatin1Char('/') + nom);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(contenu);
+    };
+    ecrire(QStringLiteral("b.ics"),
+           vevent(QStringLiteral("DTSTART:20101215T140000\r\nSUMMARY:Deuxième\r\n")).toUtf8());
+    ecrire(QStringLiteral("a.ics"),
+           vevent(QStringLiteral("DTSTART:20101214T140000\r\nSUMMARY:Première\r\n")).toUtf8());
+    ecrire(QStringLiteral("c.ics"), QByteArray("\x00\x01 pas un calendrier", 20));
+    ecrire(QStringLiteral("d.txt"),
+           vevent(QStringLiteral("DTSTART:20101213T140000\r\nSUMMARY:Ignoré\r\n")).toUtf8());
+    QCOMPARE(resume(Outlook::RendezVousEntre(Debut, Fin)),
+             (QStringList{QStringLiteral("14 14:00-14:00 Première"),
+                          QStringLiteral("15 14:00-14:00 Deuxième")}));
+    QVERIFY(Parametres::FixerValeur(Outlook::CleReglage(), QString()));
+  }
+};
+
+QTEST_MAIN(TstRdvOutlook)
+#include "tst_rdvoutlook.moc"
