@@ -208,6 +208,10 @@ QString ExporterCSV(const QString &requete, const QVariantList &valeurs) {
 }
 
 QString ExporterCSVRequeteUtilisateur(const QString &requete) {
+  return ExporterCSVRequeteUtilisateur(Filtre(requete));
+}
+
+QString ExporterCSVRequeteUtilisateur(const Filtre &requete) {
   if (refuse()) return QString();
   const Sql::ResultatLecture res = Sql::lireRequeteUtilisateur(requete);
   if (!res.ok) {

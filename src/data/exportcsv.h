@@ -11,6 +11,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include "common/filtre.h"
+
 namespace Fonctionnel {
 
 // Runs `requete` (with its bound `valeurs`) and writes every row into the first usable of
@@ -21,6 +23,8 @@ QString ExporterCSV(const QString &requete, const QVariantList &valeurs = {});
 // The same for a query typed by a user (the report window): it runs as one reading statement
 // on a connection that cannot write (Sql::lireRequeteUtilisateur).
 QString ExporterCSVRequeteUtilisateur(const QString &requete);
+// The same with values the code binds to the user's text (the report parameter).
+QString ExporterCSVRequeteUtilisateur(const Filtre &requete);
 
 // A value of column `colonne` as the export writes it (before the ";" that follows it):
 // nothing for a null, the export form of the phone number in a column whose name holds

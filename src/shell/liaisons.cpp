@@ -56,6 +56,7 @@
 #include "offers/liens.h"
 #include "settings/formparametres.h"
 #include "offers/servicesao.h"
+#include "reports/formreporting.h"
 #include "shell/accueil.h"
 #include "shell/appels.h"
 #include "shell/basdepage.h"
@@ -134,6 +135,7 @@ void enregistrerEcrans() {
   Publication::EnregistrerEcrans();
   Campagnes::EnregistrerEcrans();
   Finance::EnregistrerEcrans();
+  Reporting::EnregistrerEcrans();
 }
 
 // The candidate hover card routine over the shell's card window.

@@ -1,0 +1,148 @@
+#pragma once
+// FormReporting, "Exportation et édition": the library of saved report queries as a tree, the
+// query builder, the parameter of the report, its result page, and the actions on the result
+// (print, CSV export, spreadsheet, e-mail, the companies it lists).
+//
+// Its rules live apart: requetesbibliotheque.h (the library), requeteconstruction.h (the
+// builder), requetetraduction.h and requeteexecution.h (the run and the page).
+#include <QList>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "reports/requeteconstruction.h"
+#include "reports/requeteexecution.h"
+
+class BoutonZel;
+class CadreBlanc;
+class CadreBleu;
+class NouveauCadre;
+class PageWeb;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class QPlainTextEdit;
+class QRadioButton;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class FormReporting : public QWidget {
+  Q_OBJECT
+ public:
+  explicit FormReporting(QWidget *parent = nullptr);
+  ~FormReporting() override;
+
+  static QString Nom() { return QStringLiteral("FormReporting"); }
+
+  // --- the library (saved queries) ---------------------------------------------------------
+  void InitListReq();
+  void Valider_Click();
+  void ImageActions_Click(int index);
+  void NouvelleRequete();
+  // The lines of the last load.
+  const QStringList &Lignes() const { return m_lignes; }
+
+  // --- the builder -------------------------------------------------------------------------
+  void ImageLD_Click(int index);
+  void ListeTables_Click();
+  void ListeChamps_Click();
+  void ConstruireRequete();
+  void TreeView1_NodeClick(QTreeWidgetItem *noeud);
+  // The builder as the window shows it.
+  Reporting::EtatConstructeur Etat() const;
+
+  // --- the run and the result --------------------------------------------------------------
+  void LancerRapport();
+  bool ControlerRequete(const QString &requete);
+  Q_INVOKABLE void Soumettre_Click();
+  Q_INVOKABLE void ValiderSaisie_Click();
+  void ImprimerRapport();
+  void Label6_Click();
+  void Label3_Click();
+  void Label9_Click();
+  void MenuReportingEmail_Click();
+  // A company name of the result clicked (the page's "#name" link).
+  void SocieteCliquee(const QString &nom);
+  void AfficherSocietes();
+  void PagePrecedente();
+  void PageSuivante();
+
+  const Reporting::ResultatRapport &Resultat() const { return m_resultat; }
+  int PageCourante() const { return m_page; }
+  bool ConstructeurVisible() const;
+  bool ExecutionAutorisee() const { return m_executionAutorisee; }
+
+  // What opens the print preview of the result (tests put a PDF printer in its place).
+  static std::function<bool(PageWeb &page)> &Apercu();
+
+  // --- controls ----------------------------------------------------------------------------
+  QTreeWidget *TreeView1 = nullptr;
+  std::array<QToolButton *, 4> ImageActions{};
+  QMenu *MenuReporting = nullptr;
+
+  QWidget *CadreConstructeur = nullptr;  // the builder area the result panel covers
+  QLineEdit *TitreReq = nullptr, *Table1 = nullptr, *Table2 = nullptr, *ChampCond1 = nullptr,
+            *ChampCond2 = nullptr, *ChampRupture = nullptr;
+  std::array<QToolButton *, 5> ImageLD{};
+  QListWidget *ListeTables = nullptr, *ListeChamps = nullptr, *ListeChampsT1 = nullptr,
+              *ListeChampsT2 = nullptr;
+  std::array<QRadioButton *, 8> Condition{};
+  QPlainTextEdit *Requete = nullptr;
+  BoutonZel *Valider = nullptr, *Soumettre = nullptr;
+
+  CadreBleu *CadreBleu1 = nullptr;
+  QLabel *LParam = nullptr;
+  QLineEdit *Param = nullptr;
+  BoutonZel *ValiderSaisie = nullptr;
+
+  CadreBlanc *CadreBlanc1 = nullptr;
+  PageWeb *WebBrowser1 = nullptr;
+  QWidget *BarrePages = nullptr;
+  QLabel *InfoPages = nullptr;
+  QToolButton *Precedentes = nullptr, *Suivantes = nullptr;
+
+  QToolButton *LabelImprimer = nullptr, *Label6 = nullptr, *Label3 = nullptr, *Label9 = nullptr,
+              *Label5 = nullptr, *Label10 = nullptr, *LabelEmail = nullptr;
+
+ protected:
+  bool eventFilter(QObject *objet, QEvent *evenement) override;
+  void showEvent(QShowEvent *e) override;
+
+ private:
+  void construire();
+  QWidget *construireBibliotheque();
+  QWidget *construireParametre();
+  QWidget *construireActions();
+  QWidget *construireConstructeur();
+  void placerListe(QListWidget *liste, QWidget *sous);
+  void afficherEtat(const Reporting::EtatConstructeur &e);
+  void remplirColonnes(QListWidget *liste, const QList<Reporting::ColonneConstructeur> &c);
+  void choisirTable(int boite, const QString &table);
+  void decouvrirConstructeur(bool visible);
+  void afficherPage();
+  void colorerLiens();
+  void supprimer();
+  void reinitialiser();
+  bool droitExport();
+
+  QStringList m_lignes;  // the library as last loaded
+  bool m_executionAutorisee = false;
+  bool m_clicDroit = false;
+  bool m_remplissage = false;          // controls filled by code: no rebuild
+  int m_boiteTables = 1;               // the box the table drop-down serves
+  QLineEdit *m_boiteChamps = nullptr;  // the box the field drop-down serves
+  QString m_libCond;
+  Reporting::ResultatRapport m_resultat;
+  int m_page = 0;
+  bool m_place = false;
+  bool m_telechargement = false;
+};
+
+namespace Reporting {
+// Registers FormReporting in the screen registry.
+void EnregistrerEcrans();
+}  // namespace Reporting

@@ -1,0 +1,343 @@
+// FormReporting: the run of a report and the actions on its result, and the changes of the
+// library (save, delete, reset).
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "common/ecrans.h"
+#include "common/encodage.h"
+#include "common/fenetres.h"
+#include "common/fichiers.h"
+#include "common/horloge.h"
+#include "common/journal.h"
+#include "common/message.h"
+#include "common/principale.h"
+#include "data/droits.h"
+#include "data/exportcsv.h"
+#include "events/vuesevenements.h"
+#include "reports/formreporting.h"
+#include "reports/requetesbibliotheque.h"
+#include "reports/requetetelechargement.h"
+#include "reports/requetetraduction.h"
+#include "ui/pageweb.h"
+
+using namespace Reporting;
+
+namespace {
+
+// The wait cursor for the time of a step.
+class formReportingActions_Sablier {
+ public:
+  formReportingActions_Sablier() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~formReportingActions_Sablier() { QApplication::restoreOverrideCursor(); }
+};
+
+void formReportingActions_trace(const QString &etape, const QString &valeur) {
+  if (principale().ModeDebug == 1)
+    Systeme::LogDebug(QStringLiteral("FormReporting"), etape, valeur);
+}
+
+QString formReportingActions_booleen(bool b) {
+  return b ? QStringLiteral("Vrai") : QStringLiteral("Faux");
+}
+
+}  // namespace
+
+bool FormReporting::droitExport() {
+  if (Fonctionnel::Droit(kDroitExport)) return true;
+  Systeme::AfficherMessage(kMessageHabilitations);
+  return false;
+}
+
+// --- the run -------------------------------------------------------------------------------
+
+void FormReporting::LancerRapport() {
+  if (!m_executionAutorisee) return;
+  {
+    formReportingActions_Sablier sablier;
+    if (Param->text().isEmpty())
+      Param->setText(
+          ParametreParDefaut(LParam->text(), CategoriesSocietes(), Horloge::aujourdhui()));
+    m_resultat = ExecuterRapport(Requete->toPlainText(), Param->text());
+  }
+  m_page = 0;
+  if (m_resultat.refuse) {
+    WebBrowser1->Vider();
+    BarrePages->hide();
+    colorerLiens();
+    Systeme::AfficherMessage(m_resultat.erreur);
+    return;
+  }
+  afficherPage();
+}
+
+void FormReporting::afficherPage() {
+  const QString html = PageRapport(TitreReq->text(), m_resultat, m_page);
+  if (!ModImpression::EcrirePage(html)) {
+    Systeme::AfficherMessage(ModImpression::kMessageFichier);
+    return;
+  }
+  WebBrowser1->AfficherFichier(ModImpression::CheminPage());
+  const int pages = m_resultat.pages();
+  BarrePages->setVisible(pages > 1);
+  if (pages > 1) {
+    const qsizetype debut = qsizetype(m_page) * kLignesParPage;
+    const qsizetype fin =
+        std::min<qsizetype>(debut + kLignesParPage, m_resultat.tableau.lignes.size());
+    InfoPages->setText(QStringLiteral("Lignes %1 à %2 sur %3 (page %4 / %5)")
+                           .arg(debut + 1)
+                           .arg(fin)
+                           .arg(m_resultat.tableau.lignes.size())
+                           .arg(m_page + 1)
+                           .arg(pages));
+    Precedentes->setEnabled(m_page > 0);
+    Suivantes->setEnabled(m_page + 1 < pages);
+  }
+  colorerLiens();
+}
+
+void FormReporting::PagePrecedente() {
+  if (m_page <= 0) return;
+  --m_page;
+  afficherPage();
+}
+
+void FormReporting::PageSuivante() {
+  if (m_page + 1 >= m_resultat.pages()) return;
+  ++m_page;
+  afficherPage();
+}
+
+void FormReporting::colorerLiens() {
+  const bool actifs = !m_resultat.numSoc.isEmpty();
+  const QString couleur = actifs ? QStringLiteral("#3355cc") : QStringLiteral("#c0c0c0");
+  for (QToolButton *b : {Label5, Label10})
+    b->setStyleSheet(QStringLiteral("QToolButton { color: %1; text-align: left; border: none; "
+                                    "padding: 1px 4px; }")
+                         .arg(couleur));
+}
+
+bool FormReporting::ControlerRequete(const QString &requete) {
+  const Controle c = Reporting::ControlerRequete(requete, Horloge::aujourdhui());
+  if (!c.ok) {
+    Systeme::AfficherMessage(c.message);
+    return false;
+  }
+  LParam->setText(ChampCond1->text() + QLatin1Char(' ') + ChampCond2->text());
+  return true;
+}
+
+void FormReporting::Soumettre_Click() {
+  if (ControlerRequete(Requete->toPlainText())) LancerRapport();
+}
+
+void FormReporting::ValiderSaisie_Click() {
+  if (TitreReq->text().isEmpty()) {
+    Systeme::AfficherMessage(
+        QStringLiteral("Veuillez d'abord sélectionner une requête dans la liste."));
+    return;
+  }
+  LancerRapport();
+}
+
+// --- the actions on the result -------------------------------------------------------------
+
+void FormReporting::ImprimerRapport() {
+  if (!droitExport()) return;
+  Apercu()(*WebBrowser1);
+}
+
+void FormReporting::Label6_Click() {
+  if (Param->text().isEmpty())
+    Param->setText(ParametreParDefautExport(LParam->text(), CategoriesSocietes()));
+  const Traduction t = TraduireRequete(Requete->toPlainText(), Param->text());
+  if (!t.ok) {
+    Systeme::AfficherMessage(t.erreur);
+    return;
+  }
+  Fonctionnel::ExporterCSVRequeteUtilisateur(t.requete);
+}
+
+void FormReporting::Label3_Click() {
+  // The statement as it stands: the placeholders keep their trial values.
+  const Traduction t = TraduireRequete(Requete->toPlainText(), QString(), true);
+  if (!t.ok) {
+    Systeme::AfficherMessage(t.erreur);
+    return;
+  }
+  Fonctionnel::ExporterCSVRequeteUtilisateur(t.requete);
+}
+
+void FormReporting::Label9_Click() {
+  Systeme::OuvrirExcel(ModImpression::CheminPage());
+}
+
+void FormReporting::MenuReportingEmail_Click() {
+  // The page carries the report's rows: handed on like an export.
+  if (!droitExport()) return;
+  const QString html = Systeme::LireTexte(ModImpression::CheminPage());
+  QWidget *composeur = Ecrans::Devant(QStringLiteral("FormEnvoiMail"));
+  if (!composeur) return;
+  composeur->setProperty("Sujet", TitreReq->text());
+  Ecrans::Appeler(composeur, "AfficherCorps", QVariant(html));
+  if (auto *d = composeur->findChild<QWidget *>(QStringLiteral("Destinataire"))) d->setFocus();
+}
+
+void FormReporting::SocieteCliquee(const QString &nom) {
+  const qint64 num = SocieteParNom(nom);
+  if (num <= 0) return;
+  QWidget *fiche = Ecrans::Devant(ModEvenements::Vues::ecranSocietes());
+  principale().EcranEnCours = QStringLiteral("0");
+  if (Systeme::FeuilleVisible(QStringLiteral("FormListeActions"))) {
+    Ecrans::Devant(QStringLiteral("FormListeActions"));
+    QApplication::processEvents();
+  }
+  if (fiche) Ecrans::Appeler(fiche, "AfficherItem", QVariantList{num});
+}
+
+void FormReporting::AfficherSocietes() {
+  if (m_resultat.numSoc.isEmpty()) {
+    Systeme::AfficherMessage(QStringLiteral("Pas de correspondance pouvant être affichée"));
+    return;
+  }
+  principale().FiltreCourant = FiltreSocietes(m_resultat.numSoc);
+  QWidget *liste = Ecrans::Devant(ModEvenements::Vues::ecranSocietes());
+  principale().EcranEnCours = QStringLiteral("0");
+  if (liste) Ecrans::Appeler(liste, "InitListe");
+}
+
+// --- changes of the library ----------------------------------------------------------------
+
+void FormReporting::Valider_Click() {
+  formReportingActions_trace(QStringLiteral("Valider_Click"), QStringLiteral("Start"));
+  if (!ControlerRequete(Requete->toPlainText())) return;
+  if (TitreReq->text().isEmpty()) {
+    Systeme::AfficherMessage(QStringLiteral("Vous devez renseigner le titre de votre requete"));
+    TitreReq->setFocus();
+    formReportingActions_trace(QStringLiteral("Valider_Click"), QStringLiteral("End"));
+    return;
+  }
+  const bool enBase = BibliothequeEnBase();
+  formReportingActions_trace(
+      QStringLiteral("Valider_Click"),
+      QStringLiteral("SurMySQL = ") +
+          formReportingActions_booleen(!principale().ODBCconnexion.isEmpty()) +
+          QStringLiteral("; FicDansMySQL = ") + formReportingActions_booleen(enBase));
+  if (enBase)
+    formReportingActions_trace(QStringLiteral("Valider_Click"), QStringLiteral("tout sur MySQL"));
+  formReportingActions_trace(QStringLiteral("Valider_Click nomFic"), FichierBibliotheque());
+
+  const EtatConstructeur e = Etat();
+  SaisieRequete s;
+  s.titre = e.titre;
+  s.libCond = m_libCond;
+  s.requete = Requete->toPlainText();
+  s.champRupture = e.champRupture;
+  s.table1 = e.table1;
+  s.table2 = e.table2;
+  s.champCond1 = e.champCond1;
+  s.champCond2 = e.champCond2;
+  const QString refus = ChampRefuse(s);
+  if (!refus.isEmpty()) {
+    Systeme::AfficherMessage(refus);
+    return;
+  }
+  const Chargement c = ChargerBibliotheque();
+  if (!c.ok) {
+    Systeme::AfficherMessage(c.erreur);
+    return;
+  }
+  formReportingActions_trace(QStringLiteral("Valider_Click res"),
+                             c.lignes.join(QStringLiteral("\r\n")));
+  bool remplace = false;
+  const QStringList lignes = AppliquerEnregistrement(c.lignes, s, &remplace);
+  QString erreur;
+  if (!EcrireBibliotheque(lignes, &erreur)) {
+    Systeme::AfficherMessage(erreur);
+    return;
+  }
+  formReportingActions_trace(QStringLiteral("Valider_Click cree"),
+                             formReportingActions_booleen(remplace));
+  if (enBase) formReportingActions_trace(QStringLiteral("Valider_Click ajout FicODBC"), QString());
+  InitListReq();
+  formReportingActions_trace(QStringLiteral("Valider_Click"), QStringLiteral("End"));
+}
+
+void FormReporting::ImageActions_Click(int index) {
+  switch (index) {
+    case 0:
+      NouvelleRequete();
+      decouvrirConstructeur(true);
+      TitreReq->setFocus();
+      break;
+    case 1:
+      if (Requete->toPlainText().isEmpty())
+        Systeme::AfficherMessage(QStringLiteral("Veuillez d'abord sélectionner une requête"));
+      else
+        decouvrirConstructeur(true);
+      break;
+    case 2:
+      supprimer();
+      break;
+    case 3:
+      reinitialiser();
+      break;
+    default:
+      break;
+  }
+}
+
+void FormReporting::supprimer() {
+  if (Requete->toPlainText().isEmpty()) {
+    Systeme::AfficherMessage(QStringLiteral("Veuillez d'abord sélectionner une requête"));
+    return;
+  }
+  if (Systeme::AfficherMessage(QStringLiteral("Confirmez-vous la suppression de cette requête ?"),
+                               true) != 1)
+    return;
+  const Chargement c = ChargerBibliotheque();
+  if (!c.ok) {
+    Systeme::AfficherMessage(c.erreur);
+    return;
+  }
+  QString erreur;
+  if (!EcrireBibliotheque(AppliquerSuppression(c.lignes, TitreReq->text()), &erreur)) {
+    Systeme::AfficherMessage(erreur);
+    return;
+  }
+  InitListReq();
+}
+
+void FormReporting::reinitialiser() {
+  if (m_telechargement) return;
+  if (Systeme::AfficherMessage(
+          QStringLiteral("Cette opération effectue une réinitalisation de toutes les requêtes par "
+                         "téléchargement des dernières mises à dispositions. Confirmez-vous ?"),
+          true) != 1)
+    return;
+  m_telechargement = true;
+  ImageActions[3]->setEnabled(false);
+  QApplication::setOverrideCursor(Qt::BusyCursor);
+  TelechargerListe(this, AdresseListePubliee(),
+                   [this](bool ok, const QStringList &lignes, const QString &raison) {
+                     QApplication::restoreOverrideCursor();
+                     m_telechargement = false;
+                     ImageActions[3]->setEnabled(true);
+                     if (!ok) {
+                       Systeme::AfficherMessage(
+                           QStringLiteral("La liste des requêtes n'a pu être téléchargée (") +
+                           raison + QStringLiteral(") : la liste actuelle est conservée."));
+                       return;
+                     }
+                     QString erreur;
+                     if (!EcrireBibliotheque(lignes, &erreur)) {
+                       Systeme::AfficherMessage(erreur);
+                       return;
+                     }
+                     InitListReq();
+                   });
+}

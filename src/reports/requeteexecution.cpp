@@ -1,0 +1,253 @@
+#include "reports/requeteexecution.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlQuery>
+
+#include "common/chaines.h"
+#include "common/journal.h"
+#include "common/principale.h"
+#include "data/droits.h"
+#include "data/parametres.h"
+#include "data/sql.h"
+#include "reports/requetetraduction.h"
+
+namespace Reporting {
+
+const QString kMessageHabilitations =
+    QStringLiteral("Vous n'avez pas les habilitations suffisantes pour effectuer cette opération");
+
+namespace {
+
+// The rows one run reads at most (the query layer's limit).
+constexpr int kLignesLues = 100000;
+// The companies handed to the company list at most (each a bound value).
+constexpr int kSocietesMax = 20000;
+
+QString requeteExecution_premiereTable(const QString &sql) {
+  static const QRegularExpression re(QStringLiteral("\\bfrom\\s+[`\"\\[]?([A-Za-z_][A-Za-z0-9_]*)"),
+                                     QRegularExpression::CaseInsensitiveOption);
+  return re.match(sql).captured(1);
+}
+
+int requeteExecution_colonne(const ModImpression::Tableau &t, const QString &nom) {
+  for (int i = 0; i < t.colonnes.size(); ++i)
+    if (t.colonnes.at(i).nom.compare(nom, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+QString requeteExecution_nombreFr(qint64 n) {
+  QLocale l(QLocale::French, QLocale::France);
+  return l.toString(n);
+}
+
+}  // namespace
+
+QString ParametreParDefaut(const QString &invite, const QStringList &categories,
+                           const QDate &aujourdhui) {
+  const QString cle = TraitementChaines::NormaliserChaine(invite);
+  if (cle.contains(QLatin1String("MOIS"))) return QStringLiteral("1");
+  if (cle.contains(QLatin1String("CATEGORIE"))) return categories.value(1);
+  if (cle.contains(QLatin1String("DEPARTEMENT"))) return QStringLiteral("75");
+  if (cle.contains(QLatin1String("PERIODE")))
+    return aujourdhui.toString(QStringLiteral("dd/MM/yyyy")).mid(3, 7);
+  if (cle.contains(QLatin1String("FONCTION"))) return QStringLiteral("PDG");
+  return QString();
+}
+
+QString ParametreParDefautExport(const QString &invite, const QStringList &categories) {
+  const QString cle = TraitementChaines::NormaliserChaine(invite);
+  QString v;
+  if (cle.contains(QLatin1String("MOIS"))) v = QStringLiteral("1");
+  if (cle.contains(QLatin1String("CATEGORIE"))) v = categories.value(1);
+  if (cle.contains(QLatin1String("DEPARTEMENT"))) v = QStringLiteral("75");
+  return v;
+}
+
+QStringList CategoriesSocietes() {
+  QStringList l;
+  QSqlQuery q = Sql::executer(
+      QStringLiteral("SELECT DISTINCT Categorie FROM Societes WHERE Categorie IS NOT NULL AND "
+                     "Categorie <> '' AND Categorie <> ? ORDER BY Categorie"),
+      {QStringLiteral("CANDIDATS")});
+  while (q.next()) l << q.value(0).toString();
+  return l;
+}
+
+bool MotInterdit(const QString &requete) {
+  const QString h = requete.toUpper();
+  return h.contains(QLatin1String("DELETE")) || h.contains(QLatin1String("UPDATE ")) ||
+         h.contains(QLatin1String("INSERT ")) || h.contains(QLatin1String("ALTER ")) ||
+         h.contains(QLatin1String("REFERENTIEL"));
+}
+
+Controle ControlerRequete(const QString &requete, const QDate &aujourdhui) {
+  Controle c;
+  if (MotInterdit(requete)) {
+    c.message = QStringLiteral("Requête non autorisée");
+    return c;
+  }
+  if (!Fonctionnel::Droit(kDroitExport)) {
+    c.message = kMessageHabilitations;
+    return c;
+  }
+  const Traduction t = TraduireRequete(requete, QString(), true, aujourdhui);
+  if (!t.ok) {
+    c.message = t.erreur == kMessageSelectSeul
+                    ? t.erreur
+                    : QStringLiteral("Erreur de syntaxe dans la requête : ") + t.erreur;
+    return c;
+  }
+  const Sql::ResultatLecture r = Sql::lireRequeteUtilisateur(t.requete, 1);
+  if (!r.ok) {
+    c.message = QStringLiteral("Erreur de syntaxe dans la requête : ") + MessageMoteur(r.erreur);
+    return c;
+  }
+  c.ok = true;
+  return c;
+}
+
+int ResultatRapport::pages() const {
+  const int n = int(tableau.lignes.size());
+  return n == 0 ? 1 : (n + kLignesParPage - 1) / kLignesParPage;
+}
+
+ResultatRapport ExecuterRapport(const QString &requete, const QString &parametre) {
+  ResultatRapport r;
+  if (!Fonctionnel::Droit(kDroitExport)) {
+    r.refuse = true;
+    r.erreur = kMessageHabilitations;
+    return r;
+  }
+  const Traduction t = TraduireRequete(requete, parametre);
+  if (!t.ok) {
+    r.erreur = t.erreur;
+    r.tableau.erreur = t.erreur;
+    return r;
+  }
+  const Filtre f = ModImpression::RestreindreService(
+      t.requete, principale().Utilisateur, Parametres::Valeur(QStringLiteral("MonService")));
+  r.tableau = ModImpression::LireRequeteUtilisateur(f);
+  if (!r.tableau.erreur.isEmpty()) {
+    r.erreur = QStringLiteral("Erreur dans la requête : ") + MessageMoteur(r.tableau.erreur);
+    r.tableau.erreur = r.erreur;
+    return r;
+  }
+  r.tronque = r.tableau.lignes.size() >= kLignesLues;
+  r.numSoc = NumerosSocietes(r.tableau, f.sql());
+  return r;
+}
+
+QString PageRapport(const QString &titre, const ResultatRapport &r, int page) {
+  // The user's title is text: escaped, its apostrophes too (the print service reads some
+  // words of its titles as orders).
+  QString t = titre.toHtmlEscaped();
+  t.replace(QLatin1Char('\''), QStringLiteral("&#39;"));
+  t = QStringLiteral("Reporting. ") + t;
+  ModImpression::Tableau morceau;
+  morceau.colonnes = r.tableau.colonnes;
+  morceau.erreur = r.tableau.erreur;
+  const qsizetype total = r.tableau.lignes.size();
+  const int p = std::clamp(page, 0, r.pages() - 1);
+  const qsizetype debut = qsizetype(p) * kLignesParPage;
+  morceau.lignes = r.tableau.lignes.mid(debut, kLignesParPage);
+  if (r.pages() > 1)
+    t += QStringLiteral(" &ndash; lignes %1 à %2 sur %3")
+             .arg(requeteExecution_nombreFr(debut + 1),
+                  requeteExecution_nombreFr(debut + morceau.lignes.size()),
+                  requeteExecution_nombreFr(total));
+  if (r.tronque)
+    t += QStringLiteral(" (limité aux %1 premières lignes)").arg(requeteExecution_nombreFr(total));
+  return ModImpression::PageRequete(t, morceau);
+}
+
+QList<qint64> NumerosSocietes(const ModImpression::Tableau &t, const QString &sql) {
+  QList<qint64> numeros;
+  QSet<qint64> vus;
+  const auto ajouter = [&](qint64 n) {
+    if (n > 0 && !vus.contains(n)) {
+      vus.insert(n);
+      numeros << n;
+    }
+  };
+  int col = requeteExecution_colonne(t, QStringLiteral("NumSoc"));
+  if (col < 0 && requeteExecution_premiereTable(sql).compare(QLatin1String("Societes"),
+                                                             Qt::CaseInsensitive) == 0)
+    col = requeteExecution_colonne(t, QStringLiteral("Num"));
+  if (col >= 0) {
+    for (const QVariantList &l : t.lignes) {
+      bool ok = false;
+      const qint64 n = l.value(col).toLongLong(&ok);
+      if (ok) ajouter(n);
+    }
+    return numeros;
+  }
+  col = requeteExecution_colonne(t, QStringLiteral("RaisonSociale"));
+  if (col < 0) return numeros;
+  QStringList noms;
+  QSet<QString> nomsVus;
+  for (const QVariantList &l : t.lignes) {
+    const QString n = l.value(col).toString();
+    if (!n.isEmpty() && !nomsVus.contains(n)) {
+      nomsVus.insert(n);
+      noms << n;
+    }
+  }
+  // Names looked up by bound values, a few hundred at a time.
+  QHash<QString, qint64> parNom;
+  constexpr int kParLot = 500;
+  for (qsizetype d = 0; d < noms.size(); d += kParLot) {
+    const QStringList lot = noms.mid(d, kParLot);
+    QVariantList valeurs;
+    for (const QString &n : lot) valeurs << n;
+    QStringList marques(lot.size(), QStringLiteral("?"));
+    QSqlQuery q =
+        Sql::executer(QStringLiteral("SELECT Num, RaisonSociale FROM Societes WHERE "
+                                     "RaisonSociale IN (") +
+                          marques.join(QLatin1Char(',')) + QStringLiteral(") ORDER BY Num"),
+                      valeurs);
+    while (q.next()) {
+      const QString nom = q.value(1).toString();
+      if (!parNom.contains(nom)) parNom.insert(nom, q.value(0).toLongLong());
+      if (!parNom.contains(nom.toLower())) parNom.insert(nom.toLower(), q.value(0).toLongLong());
+    }
+  }
+  for (const QString &n : noms) {
+    if (parNom.contains(n))
+      ajouter(parNom.value(n));
+    else if (parNom.contains(n.toLower()))
+      ajouter(parNom.value(n.toLower()));
+  }
+  return numeros;
+}
+
+Filtre FiltreSocietes(const QList<qint64> &numeros) {
+  if (numeros.isEmpty()) return Filtre();
+  QList<qint64> l = numeros;
+  if (l.size() > kSocietesMax) {
+    Systeme::LogError(QStringLiteral("FormReporting.AfficherSocietes"), 0,
+                      QStringLiteral("Liste limitée aux %1 premières sociétés sur %2")
+                          .arg(kSocietesMax)
+                          .arg(l.size()));
+    l = l.mid(0, kSocietesMax);
+  }
+  QVariantList valeurs;
+  valeurs.reserve(l.size());
+  for (qint64 n : l) valeurs << n;
+  QStringList marques(l.size(), QStringLiteral("?"));
+  return Filtre(
+      QStringLiteral("Societes.Num IN (") + marques.join(QLatin1Char(',')) + QLatin1Char(')'),
+      valeurs);
+}
+
+qint64 SocieteParNom(const QString &nom) {
+  if (nom.isEmpty()) return 0;
+  return Sql::valeur(
+             QStringLiteral("SELECT Num FROM Societes WHERE RaisonSociale = ? ORDER BY Num") +
+                 Sql::limite(1),
+             {nom})
+      .toLongLong();
+}
+
+}  // namespace Reporting

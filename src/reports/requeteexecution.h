@@ -1,0 +1,72 @@
+#pragma once
+// Running a report: the parameter's default, the query check of "Soumettre" and of the save,
+// the read-only run of the translated statement, the result page (in pages of rows), and the
+// companies the result lists.
+//
+// Every run needs right 5 ("Export des données"); the statement runs as one SELECT on a
+// connection that cannot write (Sql::lireRequeteUtilisateur), the typed value bound.
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "common/filtre.h"
+#include "documents/impression.h"
+
+namespace Reporting {
+
+// "Vous n'avez pas les habilitations suffisantes pour effectuer cette opération"
+extern const QString kMessageHabilitations;
+// The right every run, print and export of a report needs.
+constexpr int kDroitExport = 5;
+
+// The value a run gives an empty parameter, from its prompt (as a search key): MOIS "1",
+// CATEGORIE the second category, DEPARTEMENT "75", PERIODE this month "mm/yyyy", FONCTION
+// "PDG"; the first that matches wins. "" when none.
+QString ParametreParDefaut(const QString &invite, const QStringList &categories,
+                           const QDate &aujourdhui);
+// The same for the export, which tests only MOIS, CATEGORIE and DEPARTEMENT and lets the last
+// match win.
+QString ParametreParDefautExport(const QString &invite, const QStringList &categories);
+// The company categories as the company list holds them (CANDIDATS left out), sorted.
+QStringList CategoriesSocietes();
+
+// The words "Soumettre" and the save refuse (DELETE anywhere, UPDATE, INSERT, ALTER followed
+// by a blank, the referential table).
+bool MotInterdit(const QString &requete);
+struct Controle {
+  bool ok = false;
+  QString message;  // what the user is told when !ok
+};
+// The query check: the refused words ("Requête non autorisée"), the right, then a trial run
+// of the statement with a trial value ("Erreur de syntaxe dans la requête : " and the base's
+// reason in French).
+Controle ControlerRequete(const QString &requete, const QDate &aujourdhui = QDate());
+
+// The rows a page of the result shows.
+constexpr int kLignesParPage = 1000;
+
+struct ResultatRapport {
+  bool refuse = false;  // no right: nothing ran
+  QString erreur;       // the reason the statement did not run, in French ("" when it did)
+  ModImpression::Tableau tableau;
+  bool tronque = false;  // the base held more rows than were read
+  QList<qint64> numSoc;  // the companies the result lists (ListeNumSoc)
+  int pages() const;
+};
+// Translates `requete` with `parametre`, restricts it to the user's service like every list
+// print, and reads it.
+ResultatRapport ExecuterRapport(const QString &requete, const QString &parametre);
+// The result page `page` (from 0) under title "Reporting. " and `titre` (escaped).
+QString PageRapport(const QString &titre, const ResultatRapport &r, int page);
+
+// The companies a result lists: its NumSoc column, or its Num column when the statement reads
+// Societes first, else the companies bearing the names of its RaisonSociale column. Each
+// once, in the order met.
+QList<qint64> NumerosSocietes(const ModImpression::Tableau &t, const QString &sql);
+// The condition the company list applies for these companies (numbers bound).
+Filtre FiltreSocietes(const QList<qint64> &numeros);
+// The company bearing exactly this name (0 when none).
+qint64 SocieteParNom(const QString &nom);
+
+}  // namespace Reporting

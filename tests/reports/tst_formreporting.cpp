@@ -1,0 +1,419 @@
+// The reporting window driven through its controls on a seeded base, on both engines: a saved
+// report chosen in the tree and run with a typed value, a report built from two tables,
+// submitted, saved, run again from the tree and deleted; the refusals (a statement that is not
+// one SELECT, a user without the export right); a company name of the result and the company
+// list; the result sent to the mail composer; the reset from a local web server. With
+// TAMSROW_TEST_SHOTS set, the window is saved there as a PNG.
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "bancrequetes.h"
+#include "common/ecrans.h"
+#include "common/message.h"
+#include "data/parametres.h"
+#include "documents/impression.h"
+#include "events/vuesevenements.h"
+#include "reports/formreporting.h"
+#include "reports/requetesbibliotheque.h"
+#include "reports/requetetraduction.h"
+#include "support/serveurs.h"
+#include "supportdata/photo.h"
+#include "ui/controles.h"
+#include "ui/pageweb.h"
+
+using namespace Reporting;
+
+// The company screen as the reporting window reaches it through the registry: what it was
+// asked to show.
+class FausseFicheSocietes : public QWidget {
+  Q_OBJECT
+ public:
+  Q_INVOKABLE void AfficherItem(qint64 num) { montrees << num; }
+  Q_INVOKABLE void InitListe() { ++listes; }
+  QList<qint64> montrees;
+  int listes = 0;
+};
+
+// The mail composer as the reporting window fills it.
+class FauxComposeur : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(QString Sujet MEMBER sujet)
+ public:
+  FauxComposeur() {
+    destinataire = new QLineEdit(this);
+    destinataire->setObjectName(QStringLiteral("Destinataire"));
+  }
+  Q_INVOKABLE void AfficherCorps(const QString &html) { corps = html; }
+  QString sujet, corps;
+  QLineEdit *destinataire = nullptr;
+};
+
+namespace {
+
+void cliquer(BoutonZel *b) {
+  QTest::mouseClick(b, Qt::LeftButton, {}, b->zoneLegende().center());
+}
+
+bool choisir(QListWidget *liste, const QString &texte) {
+  const QList<QListWidgetItem *> l = liste->findItems(texte, Qt::MatchExactly);
+  if (l.isEmpty() || !liste->isVisible()) return false;
+  liste->scrollToItem(l.first());
+  QTest::mouseClick(liste->viewport(), Qt::LeftButton, {},
+                    liste->visualItemRect(l.first()).center());
+  return true;
+}
+
+// Ticks the entry `texte` of a column list by a click on its check box.
+bool cocher(QListWidget *liste, const QString &texte) {
+  const QList<QListWidgetItem *> l = liste->findItems(texte, Qt::MatchExactly);
+  if (l.isEmpty()) return false;
+  liste->scrollToItem(l.first());
+  const QRect r = liste->visualItemRect(l.first());
+  QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 10, r.center().y()));
+  return l.first()->checkState() == Qt::Checked;
+}
+
+QTreeWidgetItem *noeud(QTreeWidget *arbre, const QString &texte) {
+  const QList<QTreeWidgetItem *> l = arbre->findItems(texte, Qt::MatchExactly | Qt::MatchRecursive);
+  return l.isEmpty() ? nullptr : l.first();
+}
+
+bool cliquerNoeud(QTreeWidget *arbre, const QString &texte) {
+  QTreeWidgetItem *n = noeud(arbre, texte);
+  if (!n) return false;
+  arbre->scrollToItem(n);
+  QTest::mouseClick(arbre->viewport(), Qt::LeftButton, {}, arbre->visualItemRect(n).center());
+  return true;
+}
+
+void saisir(QLineEdit *champ, const QString &texte) {
+  champ->setFocus();
+  champ->clear();
+  bool ascii = true;
+  for (QChar c : texte) ascii = ascii && c.unicode() < 128;
+  if (ascii)
+    QTest::keyClicks(champ, texte);
+  else
+    champ->insert(texte);
+}
+
+QStringList premiereColonne(const FormReporting &f) {
+  QStringList l;
+  for (const QVariantList &ligne : f.Resultat().tableau.lignes) l << ligne.value(0).toString();
+  return l;
+}
+
+QString pageEcrite() {
+  QFile f(ModImpression::CheminPage());
+  if (!f.open(QIODevice::ReadOnly)) return QString();
+  return QString::fromUtf8(f.readAll());
+}
+
+void ecrireBibliotheque(const QStringList &lignes) {
+  QString erreur;
+  QVERIFY2(EcrireBibliotheque(lignes, &erreur), qPrintable(erreur));
+}
+
+}  // namespace
+
+class TstFormReporting : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    Ecrans::Enregistrer(ModEvenements::Vues::ecranSocietes(),
+                        [] { return new FausseFicheSocietes; });
+    Ecrans::Enregistrer(QStringLiteral("FormEnvoiMail"), [] { return new FauxComposeur; });
+    Reporting::EnregistrerEcrans();
+  }
+  void cleanup() { Ecrans::DechargerTout(); }
+
+  void rapports_data() { Support::moteurs_data(); }
+  void rapports() {
+    BancRequetes b(Support::moteurCourant());
+    QVERIFY2(b.ouvert(), b.erreur());
+    const auto g = BancRequetes::semer();
+    ecrireBibliotheque(
+        {QStringLiteral("Liste des sociétés par responsable;propriétaire;Select * from societes "
+                        "where proprietaire like '*parametre*' order by raisonsociale"),
+         QStringLiteral("Sociétés d'une ville;Ville;Select RaisonSociale, Ville from societes "
+                        "where Ville = 'parametre' order by RaisonSociale"),
+         QStringLiteral("Actions depuis le;Depuis le;Select NumSoc, Detail from evenements where "
+                        "DateEvenement >= #parametre# order by DateEvenement"),
+         QStringLiteral("Gros montants;Montant;Select Societes.RaisonSociale, Finance.TotalHT "
+                        "from Societes,Finance where (Societes.num = Finance.NumSoc)  and "
+                        "Finance.TotalHT > parametre order by Finance.TotalHT")});
+    Systeme::RepondeurEnregistreur repondeur(1);
+    auto *f = Ecrans::Ecran<FormReporting>(FormReporting::Nom());
+    QVERIFY(f);
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    QCOMPARE(f->windowTitle(), QStringLiteral("Exportation et édition"));
+    QVERIFY(f->width() <= 1366 && f->height() <= 768);
+    QVERIFY(!f->ConstructeurVisible());
+    // The tree: one group for the companies, one for the events.
+    QCOMPARE(f->TreeView1->topLevelItemCount(), 3);
+    QCOMPARE(f->TreeView1->topLevelItem(0)->text(0), QStringLiteral("SOCIETES"));
+    QCOMPARE(f->TreeView1->topLevelItem(0)->childCount(), 2);
+    QCOMPARE(f->TreeView1->topLevelItem(1)->text(0), QStringLiteral("EVENEMENTS"));
+
+    // A saved report chosen: it loads into the builder and runs with an empty value.
+    QVERIFY(cliquerNoeud(f->TreeView1, QStringLiteral("Sociétés d'une ville")));
+    QCOMPARE(f->TitreReq->text(), QStringLiteral("Sociétés d'une ville"));
+    QCOMPARE(f->Table1->text(), QStringLiteral("Societes"));
+    QCOMPARE(f->ChampCond1->text(), QStringLiteral("Ville"));
+    QCOMPARE(f->LParam->text(), QStringLiteral("Ville"));
+    QVERIFY(f->Resultat().erreur.isEmpty());
+    QVERIFY(f->Resultat().tableau.lignes.isEmpty());
+    // The value typed, Enter: the rows of that town, the page written with its names escaped.
+    saisir(f->Param, QStringLiteral("Lyon"));
+    QTest::keyClick(f->Param, Qt::Key_Return);
+    QCOMPARE(premiereColonne(*f), QStringList({QStringLiteral("L'Atelier <Bleu> & Co"),
+                                               QStringLiteral("Lyonnaise des Bois")}));
+    QString page = pageEcrite();
+    QVERIFY(page.contains(QStringLiteral("Reporting. Sociétés d&#39;une ville")));
+    QVERIFY(page.contains(QStringLiteral(">L&#39;Atelier &lt;Bleu&gt; &amp; Co</A>")));
+    QTRY_VERIFY(!f->WebBrowser1->enChargement());
+    Support::photo(f, QStringLiteral("formreporting-resultat") + Support::suffixe());
+
+    // A text with an apostrophe, through "Ok".
+    QVERIFY(cliquerNoeud(f->TreeView1, QStringLiteral("Liste des sociétés par responsable")));
+    QCOMPARE(f->ChampCond1->text(), QStringLiteral("Proprietaire"));
+    saisir(f->Param, QStringLiteral("Cla"));
+    cliquer(f->ValiderSaisie);
+    QCOMPARE(f->Resultat().tableau.lignes.size(), 1);
+    // A date, pre-filled five days back by the prompt, then typed.
+    QVERIFY(cliquerNoeud(f->TreeView1, QStringLiteral("Actions depuis le")));
+    QCOMPARE(f->Param->text(), QStringLiteral("11/03/2026"));
+    QCOMPARE(f->Resultat().tableau.lignes.size(), 0);
+    saisir(f->Param, QStringLiteral("01/03/2026"));
+    cliquer(f->ValiderSaisie);
+    QCOMPARE(f->Resultat().tableau.lignes.size(), 2);
+    QCOMPARE(f->Resultat().numSoc, QList<qint64>({g.atelier, g.lyon}));
+    // A number; a value that is not one is told on the page.
+    QVERIFY(cliquerNoeud(f->TreeView1, QStringLiteral("Gros montants")));
+    saisir(f->Param, QStringLiteral("1000"));
+    cliquer(f->ValiderSaisie);
+    QCOMPARE(premiereColonne(*f), QStringList({QStringLiteral("L'Atelier <Bleu> & Co"),
+                                               QStringLiteral("Nord Transports")}));
+    saisir(f->Param, QStringLiteral("mille"));
+    cliquer(f->ValiderSaisie);
+    QVERIFY(f->Resultat().erreur.contains(QStringLiteral("n'est pas un nombre")));
+    QVERIFY(pageEcrite().contains(QStringLiteral("n&#39;est pas un nombre")));
+
+    // A company name clicked in the page: its card; the result's companies in the list.
+    saisir(f->Param, QStringLiteral("1000"));
+    cliquer(f->ValiderSaisie);
+    emit f->WebBrowser1->Marqueur(QStringLiteral("L'Atelier <Bleu> & Co"));
+    auto *societes =
+        qobject_cast<FausseFicheSocietes *>(Ecrans::SiCharge(ModEvenements::Vues::ecranSocietes()));
+    QVERIFY(societes);
+    QCOMPARE(societes->montrees, QList<qint64>{g.atelier});
+    QCOMPARE(principale().EcranEnCours, QStringLiteral("0"));
+    emit f->WebBrowser1->Marqueur(QStringLiteral("Personne"));
+    QCOMPARE(societes->montrees.size(), 1);
+    f->Label5->click();
+    QCOMPARE(societes->listes, 1);
+    QCOMPARE(principale().FiltreCourant.sql(), QStringLiteral("Societes.Num IN (?,?)"));
+    QCOMPARE(principale().FiltreCourant.valeurs(), QVariantList({g.atelier, g.nord}));
+
+    // The result sent by mail: subject and body handed to the composer.
+    f->LabelEmail->click();
+    auto *composeur =
+        qobject_cast<FauxComposeur *>(Ecrans::SiCharge(QStringLiteral("FormEnvoiMail")));
+    QVERIFY(composeur);
+    QCOMPARE(composeur->sujet, QStringLiteral("Gros montants"));
+    QVERIFY(composeur->corps.contains(QStringLiteral("Nord Transports")));
+
+    // A statement that is not one SELECT, submitted: refused, nothing written.
+    repondeur.vider();
+    ImageActionsCliquer(f, 1);
+    QVERIFY(f->ConstructeurVisible());
+    f->Requete->setPlainText(QStringLiteral("select * from Societes; drop table Finance"));
+    cliquer(f->Soumettre);
+    QCOMPARE(repondeur.dernier(), kMessageSelectSeul);
+    f->Requete->setPlainText(QStringLiteral("delete from Finance"));
+    cliquer(f->Soumettre);
+    QCOMPARE(repondeur.dernier(), QStringLiteral("Requête non autorisée"));
+    QCOMPARE(BancRequetes::nombre("Finance"), 3);
+
+    // Without the export right: no run, no print.
+    BancRequetes::droitExport(false);
+    repondeur.vider();
+    QVERIFY(cliquerNoeud(f->TreeView1, QStringLiteral("Gros montants")));
+    QCOMPARE(repondeur.dernier(), kMessageHabilitations);
+    QVERIFY(f->Resultat().tableau.lignes.isEmpty());
+    repondeur.vider();
+    bool apercu = false;
+    FormReporting::Apercu() = [&apercu](PageWeb &) { return apercu = true; };
+    f->LabelImprimer->click();
+    QCOMPARE(repondeur.dernier(), kMessageHabilitations);
+    QVERIFY(!apercu);
+    BancRequetes::droitExport(true);
+    f->LabelImprimer->click();
+    QVERIFY(apercu);
+    FormReporting::Apercu() = [](PageWeb &p) { return p.ApercuAvantImpression(); };
+  }
+
+  void construction_data() { Support::moteurs_data(); }
+  void construction() {
+    BancRequetes b(Support::moteurCourant());
+    QVERIFY2(b.ouvert(), b.erreur());
+    BancRequetes::semer();
+    ecrireBibliotheque({QStringLiteral("Sociétés;;select RaisonSociale from Societes")});
+    Systeme::RepondeurEnregistreur repondeur(1);
+    auto *f = Ecrans::Ecran<FormReporting>(FormReporting::Nom());
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+
+    // "Nouveau rapport": the builder uncovered and empty.
+    f->ImageActions[0]->click();
+    QVERIFY(f->ConstructeurVisible());
+    QVERIFY(f->Requete->toPlainText().isEmpty());
+    saisir(f->TitreReq, QStringLiteral("Contacts par ville"));
+    // Two tables from the drop-down, a column of each.
+    f->ImageLD[1]->click();
+    QVERIFY(f->ListeTables->isVisible());
+    QCOMPARE(f->ListeTables->count(), TablesConstructeur().size());
+    QVERIFY(choisir(f->ListeTables, QStringLiteral("Societes")));
+    QVERIFY(f->ListeTables->isHidden());
+    QCOMPARE(f->Table1->text(), QStringLiteral("Societes"));
+    QVERIFY(f->ListeChampsT1->count() > 20);
+    f->ImageLD[2]->click();
+    QVERIFY(choisir(f->ListeTables, QStringLiteral("Contacts")));
+    QCOMPARE(f->Table2->text(), QStringLiteral("Contacts"));
+    QVERIFY(cocher(f->ListeChampsT1, QStringLiteral("RaisonSociale")));
+    QVERIFY(cocher(f->ListeChampsT2, QStringLiteral("Nom")));
+    // The condition field from its drop-down, "Contient".
+    f->ImageLD[3]->click();
+    QVERIFY(f->ListeChamps->isVisible());
+    QVERIFY(choisir(f->ListeChamps, QStringLiteral("Ville")));
+    QCOMPARE(f->ChampCond1->text(), QStringLiteral("Ville"));
+    QCOMPARE(f->LParam->text(), QStringLiteral("Ville"));
+    QTest::mouseClick(f->Condition[3], Qt::LeftButton, {},
+                      QPoint(6, f->Condition[3]->height() / 2));
+    QCOMPARE(f->Requete->toPlainText(),
+             QStringLiteral("Select Societes.RaisonSociale, Contacts.Nom from Societes,Contacts "
+                            "where (Societes.num = Contacts.NumSoc)  and Societes.Ville like "
+                            "'*parametre*'"));
+    Support::photo(f, QStringLiteral("formreporting-constructeur") + Support::suffixe());
+
+    // "Soumettre": checked, then run with the typed value.
+    saisir(f->Param, QStringLiteral("Lyo"));
+    cliquer(f->Soumettre);
+    QVERIFY2(repondeur.nombre() == 0, qPrintable(repondeur.dernier()));
+    QStringList trouvees;
+    for (const QVariantList &l : f->Resultat().tableau.lignes)
+      trouvees << l.value(0).toString() + QStringLiteral(" / ") + l.value(1).toString();
+    trouvees.sort();
+    QCOMPARE(trouvees, QStringList({QStringLiteral("L'Atelier <Bleu> & Co / Martin"),
+                                    QStringLiteral("Lyonnaise des Bois / Bernard")}));
+
+    // "Enregistrer": a new title appends its three fields to the library.
+    cliquer(f->Valider);
+    QVERIFY2(repondeur.nombre() == 0, qPrintable(repondeur.dernier()));
+    QStringList lignes = ChargerBibliotheque().lignes;
+    QCOMPARE(lignes.size(), 2);
+    QCOMPARE(lignes.at(1), QStringLiteral("Contacts par ville;Ville;") + f->Requete->toPlainText());
+    QVERIFY(noeud(f->TreeView1, QStringLiteral("Contacts par ville")));
+    // Saved again under the same title: the line rewritten in place with its nine fields.
+    cliquer(f->Valider);
+    lignes = ChargerBibliotheque().lignes;
+    QCOMPARE(lignes.size(), 2);
+    QCOMPARE(lignes.at(1).split(QLatin1Char(';')).size(), 9);
+    QCOMPARE(lignes.at(1).section(QLatin1Char(';'), 4, 7),
+             QStringLiteral("Societes;Contacts;Ville;"));
+    // A title holding ";" is refused; an empty one too.
+    saisir(f->TitreReq, QStringLiteral("A;B"));
+    cliquer(f->Valider);
+    QVERIFY(repondeur.dernier().startsWith(QStringLiteral("Le caractère « ; »")));
+    f->TitreReq->clear();
+    cliquer(f->Valider);
+    QCOMPARE(repondeur.dernier(),
+             QStringLiteral("Vous devez renseigner le titre de votre requete"));
+    QCOMPARE(ChargerBibliotheque().lignes, lignes);
+
+    // Chosen in the tree: read back into the builder, run; then deleted after confirmation.
+    repondeur.vider();
+    QVERIFY(cliquerNoeud(f->TreeView1, QStringLiteral("Contacts par ville")));
+    QCOMPARE(f->Table2->text(), QStringLiteral("Contacts"));
+    QCOMPARE(
+        f->ListeChampsT2->findItems(QStringLiteral("Nom"), Qt::MatchExactly).first()->checkState(),
+        Qt::Checked);
+    QCOMPARE(f->Resultat().tableau.lignes.size(), 3);  // every town: "**" matches them all
+    repondeur.repondre({2});
+    f->ImageActions[2]->click();
+    QCOMPARE(repondeur.dernier(),
+             QStringLiteral("Confirmez-vous la suppression de cette requête ?"));
+    QCOMPARE(ChargerBibliotheque().lignes.size(), 2);
+    f->ImageActions[2]->click();
+    QCOMPARE(ChargerBibliotheque().lignes,
+             QStringList{QStringLiteral("Sociétés;;select RaisonSociale from Societes")});
+    QVERIFY(!noeud(f->TreeView1, QStringLiteral("Contacts par ville")));
+    // Nothing chosen: modify and delete ask for a query first.
+    f->ImageActions[0]->click();
+    f->ImageActions[2]->click();
+    QCOMPARE(repondeur.dernier(), QStringLiteral("Veuillez d'abord sélectionner une requête"));
+  }
+
+  void reinitialisation_data() { Support::moteurs_data(); }
+  void reinitialisation() {
+    BancRequetes b(Support::moteurCourant());
+    QVERIFY2(b.ouvert(), b.erreur());
+    ecrireBibliotheque({QStringLiteral("Ancienne;;select 1 from Societes")});
+    Support::ServeurWeb web;
+    QVERIFY(web.repondre(QStringLiteral("/listerequetes.txt"),
+                         {200,
+                          "text/plain; charset=utf-8",
+                          QByteArray("Nouvelle;;select Nom from CV\r\nAutre;;select 1 from AO\r\n"),
+                          {},
+                          {}}));
+    QVERIFY(web.repondre(QStringLiteral("/absente.txt"), {404, "text/plain", "non", {}, {}}));
+    Systeme::RepondeurEnregistreur repondeur(1);
+    auto *f = Ecrans::Ecran<FormReporting>(FormReporting::Nom());
+    f->show();
+    // A failed download keeps the library and says so.
+    Parametres::FixerValeur(QStringLiteral("AdresseRequetes"),
+                            web.url(QStringLiteral("/absente.txt")));
+    f->ImageActions[3]->click();
+    QTRY_VERIFY(repondeur.nombre() == 2);
+    QVERIFY(repondeur.textes().first().startsWith(QStringLiteral("Cette opération effectue")));
+    QVERIFY(
+        repondeur.dernier().startsWith(QStringLiteral("La liste des requêtes n'a pu être "
+                                                      "téléchargée (le serveur a répondu 404)")));
+    QCOMPARE(ChargerBibliotheque().lignes,
+             QStringList{QStringLiteral("Ancienne;;select 1 from Societes")});
+    // Not confirmed: nothing asked of the server.
+    const int demandes = int(web.requetes().size());
+    repondeur.repondre({2});
+    f->ImageActions[3]->click();
+    QTest::qWait(50);
+    QCOMPARE(int(web.requetes().size()), demandes);
+    // The published list replaces the library.
+    Parametres::FixerValeur(QStringLiteral("AdresseRequetes"),
+                            web.url(QStringLiteral("/listerequetes.txt")));
+    repondeur.vider();
+    f->ImageActions[3]->click();
+    QTRY_COMPARE(f->Lignes().size(), 2);
+    QCOMPARE(ChargerBibliotheque().lignes,
+             QStringList({QStringLiteral("Nouvelle;;select Nom from CV"),
+                          QStringLiteral("Autre;;select 1 from AO")}));
+    QVERIFY(noeud(f->TreeView1, QStringLiteral("CANDIDATS")));
+    QVERIFY(noeud(f->TreeView1, QStringLiteral("POSTES A POURVOIR")));
+    QCOMPARE(repondeur.nombre(), 1);
+  }
+
+ private:
+  static void ImageActionsCliquer(FormReporting *f, int i) { f->ImageActions[size_t(i)]->click(); }
+};
+
+QTEST_MAIN(TstFormReporting)
+#include "tst_formreporting.moc"
