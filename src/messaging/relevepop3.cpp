@@ -202,7 +202,18 @@ struct GestionnairePop3::Session {
   ~Session() { fermer(); }
 
   void fermer() {
-    if (curl) curl_easy_cleanup(curl);  // sends QUIT on an open session
+    if (!curl) return;
+    if (ouverte) {
+      // QUIT on this handle, so that the transcript shows it (the cleanup's own QUIT goes
+      // through another handle).
+      QByteArray rien;
+      curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "QUIT");
+      curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+      curl_easy_setopt(curl, CURLOPT_WRITEDATA, &rien);
+      curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+      curl_easy_perform(curl);
+    }
+    curl_easy_cleanup(curl);
     curl = nullptr;
     ouverte = false;
   }

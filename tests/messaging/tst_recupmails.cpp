@@ -422,7 +422,7 @@ class TstRecupMails : public QObject {
     int refusees = 0;
     LiensFenetre::liens().afficherInfo = [&](const QString &t) {
       m_infos << t;
-      if (t.startsWith(QLatin1String("Récupération Email (1/"))) {
+      if (t.startsWith(QStringLiteral("Récupération Email (1/"))) {
         RecupMails::EtatRecup autre;
         if (RecupMails::LireMails(autre).fin == FinLecture::Refusee) ++refusees;
         QVERIFY(RecupMails::LectureEnCours());
