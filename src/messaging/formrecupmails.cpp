@@ -76,8 +76,7 @@ void FormRecupMails::IntegrationEmailManuel() {
     return;
   }
   const StockMails::Resultat r = AnalyserDonnees(email, StockMails::kOrigineManuel);
-  if (!r.erreur.isEmpty())
-    Systeme::LogError(QStringLiteral("IntegrationEmailManuel"), 0, r.erreur);
+  if (!r.erreur.isEmpty()) Systeme::LogError(QStringLiteral("IntegrationEmailManuel"), 0, r.erreur);
   MAJbaseCourrier();
   Systeme::AfficherMessage(QStringLiteral("Intégration terminée"));
 }

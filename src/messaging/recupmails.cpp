@@ -29,7 +29,7 @@ namespace RecupMails {
 
 namespace {
 
-constexpr int recupMails_essais = 49;       // bound of every retry loop
+constexpr int recupMails_essais = 49;        // bound of every retry loop
 constexpr int recupMails_joursPremier = 31;  // first scan: older mails passed over
 constexpr int recupMails_largeurIP = 50;     // Messages.IP keeps this many characters
 const QString recupMails_lieu = QStringLiteral("LireMails");
@@ -67,12 +67,12 @@ QString recupMails_compteur(int compteur, int total) {
 
 // The UIDLs the base already holds for this user's mailbox, read once.
 QSet<QString> recupMails_connus(bool *ok) {
-  const QList<QVariantMap> lignes = Sql::lignes(
-      QStringLiteral("SELECT IP FROM Messages WHERE EmailDestinataire = ? OR "
-                     "EmailDestinataire = ? ORDER BY DateHeure DESC"),
-      {Parametres::Valeur(QStringLiteral("CodeUtilisateur")),
-       Parametres::Valeur(QStringLiteral("MonEmail"))},
-      ok);
+  const QList<QVariantMap> lignes =
+      Sql::lignes(QStringLiteral("SELECT IP FROM Messages WHERE EmailDestinataire = ? OR "
+                                 "EmailDestinataire = ? ORDER BY DateHeure DESC"),
+                  {Parametres::Valeur(QStringLiteral("CodeUtilisateur")),
+                   Parametres::Valeur(QStringLiteral("MonEmail"))},
+                  ok);
   QSet<QString> connus;
   connus.reserve(lignes.size());
   for (const QVariantMap &l : lignes) {
@@ -94,8 +94,8 @@ class Lecteur {
   BilanLecture echec(const QString &message, bool session = true) {
     Systeme::AfficherMessage(message);
     if (session) terminerSession();
-    m_bilan.fin = m_arret ? FinLecture::Interrompue
-                          : (session ? FinLecture::Echec : FinLecture::Session);
+    m_bilan.fin =
+        m_arret ? FinLecture::Interrompue : (session ? FinLecture::Echec : FinLecture::Session);
     return m_bilan;
   }
   void terminerSession() {
@@ -204,17 +204,16 @@ BilanLecture Lecteur::executer() {
   QStringList uidls;
   for (int recuperations = 0; uidls.size() != nombre;) {
     if (++recuperations >= recupMails_essais)
-      return echec(QStringLiteral("Echec de récupération des messages\r\nVérifier la connexion "
-                                  "internet."));
+      return echec(
+          QStringLiteral("Echec de récupération des messages\r\nVérifier la connexion "
+                         "internet."));
     std::unique_ptr<Releve::Tache> t = m_gestionnaire->ListerUidls();
     if (!tache(
             t,
             QStringLiteral("Erreur de l'ajout de la récupération des IDs à la liste des taches."),
             QStringLiteral("Erreur de l'execution de la tache : Récupération des IDs."),
             QStringLiteral("Erreur de l'execution de la tache : Récupération des IDs (2)."),
-            [](int p) {
-              recupMails_info(QStringLiteral("Récupération IDs %1 %\r\n").arg(p));
-            }))
+            [](int p) { recupMails_info(QStringLiteral("Récupération IDs %1 %\r\n").arg(p)); }))
       return echec(m_message);
     uidls = t->Uidls();
   }
@@ -303,7 +302,8 @@ BilanLecture Lecteur::executer() {
     // 12c. Mails too large are never fetched.
     if (m_etat.TailleMessage >= StockMails::kTailleMaxMail) continue;
     // 12d. Messages must be readable.
-    if (!Sql::executer(QStringLiteral("SELECT Num FROM Messages WHERE 1 = -1")).isActive()) continue;
+    if (!Sql::executer(QStringLiteral("SELECT Num FROM Messages WHERE 1 = -1")).isActive())
+      continue;
 
     // 12e. Fetch, until the mail loaded is the one asked.
     for (int echecs = 0;;) {
@@ -417,9 +417,9 @@ QString CleBoite(const QString &login, const QString &serveur) {
 }
 
 QString FichierSession(const QString &cle) {
-  return NomsFichiers::CheminPropre(Plateforme::DossierTemp(),
-                                    QStringLiteral("Zel-V5pop3session_") + cle +
-                                        QStringLiteral("_log.txt"));
+  return NomsFichiers::CheminPropre(
+      Plateforme::DossierTemp(),
+      QStringLiteral("Zel-V5pop3session_") + cle + QStringLiteral("_log.txt"));
 }
 
 QString FichierUidls(const QString &cle) {

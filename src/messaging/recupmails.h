@@ -35,22 +35,22 @@ struct EtatRecup {
 
 // How a run ended (the caller cannot tell otherwise: failures are shown in the message box).
 enum class FinLecture {
-  Refusee,        // another run was in progress
-  Tunnel,         // the tunnel's server did not answer
-  Session,        // the session could not be opened
-  Echec,          // a failure after the session opened
-  PasDeMail,      // empty mailbox
-  PasDeNouveau,   // nothing after the newest known mail
-  Terminee,       // the chosen mails were examined
-  Interrompue     // Annuler()
+  Refusee,       // another run was in progress
+  Tunnel,        // the tunnel's server did not answer
+  Session,       // the session could not be opened
+  Echec,         // a failure after the session opened
+  PasDeMail,     // empty mailbox
+  PasDeNouveau,  // nothing after the newest known mail
+  Terminee,      // the chosen mails were examined
+  Interrompue    // Annuler()
 };
 
 struct BilanLecture {
   FinLecture fin = FinLecture::Refusee;
-  int examines = 0;   // mails examined
-  int transmis = 0;   // mails handed to the store
-  int stockes = 0;    // of which stored
-  int ignores = 0;    // passed over by the first scan
+  int examines = 0;  // mails examined
+  int transmis = 0;  // mails handed to the store
+  int stockes = 0;   // of which stored
+  int ignores = 0;   // passed over by the first scan
 };
 
 // FormRecupMails.LireMails on the window's state. The status texts go to the status line in

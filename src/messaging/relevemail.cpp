@@ -319,8 +319,8 @@ void releveMail_aplatir(InternetAddressList *liste, QStringList *sortie) {
   for (int i = 0; liste && i < internet_address_list_length(liste); ++i) {
     InternetAddress *a = internet_address_list_get_address(liste, i);
     if (INTERNET_ADDRESS_IS_MAILBOX(a))
-      sortie->append(
-          releveMail_utf8(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(a))).trimmed());
+      sortie->append(releveMail_utf8(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(a)))
+                         .trimmed());
     else if (INTERNET_ADDRESS_IS_GROUP(a))
       releveMail_aplatir(internet_address_group_get_members(INTERNET_ADDRESS_GROUP(a)), sortie);
   }
@@ -449,8 +449,8 @@ bool Email::EnregistrerEml(const QString &chemin) {
   }
   QSaveFile f(chemin);
   if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size() || !f.commit()) {
-    d->erreur = QStringLiteral("L'e-mail ne peut pas être écrit dans %1 : %2")
-                    .arg(chemin, f.errorString());
+    d->erreur =
+        QStringLiteral("L'e-mail ne peut pas être écrit dans %1 : %2").arg(chemin, f.errorString());
     return false;
   }
   return true;

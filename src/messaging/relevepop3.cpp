@@ -129,7 +129,8 @@ bool Tache::Attendre(const std::function<void(int)> &progression) {
     {
       std::lock_guard<std::mutex> l(m->verrou);
       m->reveil = [&boucle] {
-        QMetaObject::invokeMethod(&boucle, [&boucle] { boucle.quit(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &boucle, [&boucle] { boucle.quit(); }, Qt::QueuedConnection);
       };
     }
     int montre = 0;
@@ -229,8 +230,8 @@ struct GestionnairePop3::Session {
       return mots.size() > 2 ? mots.mid(0, 2).join(QLatin1Char(' ')) + QStringLiteral(" ****")
                              : ligne;
     }
-    if (maj.startsWith(QLatin1String("APOP"))) return ligne.section(QLatin1Char(' '), 0, 1) +
-                                                       QStringLiteral(" ****");
+    if (maj.startsWith(QLatin1String("APOP")))
+      return ligne.section(QLatin1Char(' '), 0, 1) + QStringLiteral(" ****");
     if (enAuthentification) return QStringLiteral("****");
     return ligne;
   }
@@ -262,8 +263,7 @@ struct GestionnairePop3::Session {
       case CURLE_OPERATION_TIMEDOUT:
         return QStringLiteral("Le serveur POP3 %1 n'a pas répondu à temps.").arg(serveur);
       case CURLE_LOGIN_DENIED:
-        return QStringLiteral(
-            "Le serveur POP3 a refusé le nom d'utilisateur ou le mot de passe.");
+        return QStringLiteral("Le serveur POP3 a refusé le nom d'utilisateur ou le mot de passe.");
       case CURLE_PEER_FAILED_VERIFICATION:
       case CURLE_SSL_CACERT_BADFILE:
         return QStringLiteral("Le certificat du serveur POP3 %1 n'est pas valide.").arg(serveur);
@@ -350,7 +350,8 @@ struct GestionnairePop3::Session {
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, tampon);
     const QByteArray url = urlBase() + (chemin.isEmpty() ? QByteArrayLiteral("/") : chemin);
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, commande.isEmpty() ? nullptr : commande.constData());
+    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST,
+                     commande.isEmpty() ? nullptr : commande.constData());
     curl_easy_setopt(curl, CURLOPT_NOBODY, 0L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Session::ecrire);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, sortie);
@@ -382,8 +383,7 @@ struct GestionnairePop3::Session {
 
 // --- GestionnairePop3 ------------------------------------------------------------------------
 
-GestionnairePop3::GestionnairePop3(const ReglagesPop3 &reglages)
-    : s(std::make_shared<Session>()) {
+GestionnairePop3::GestionnairePop3(const ReglagesPop3 &reglages) : s(std::make_shared<Session>()) {
   s->r = reglages;
 }
 
@@ -468,14 +468,14 @@ std::unique_ptr<Tache> GestionnairePop3::ListerUidls() {
 }
 
 std::unique_ptr<Tache> GestionnairePop3::RecupererEntete(const QString &uidl, int lignes,
-                                                          int position) {
+                                                         int position) {
   if (!s->ouverte) return nullptr;
   const int n = s->numero(uidl, position);
   if (n <= 0) return nullptr;
   return tache([n, uidl, lignes](Session &s, Tache::Etat &e) {
     QByteArray entete;
-    const QByteArray commande = "TOP " + QByteArray::number(n) + ' ' +
-                                QByteArray::number(qMax(0, lignes));
+    const QByteArray commande =
+        "TOP " + QByteArray::number(n) + ' ' + QByteArray::number(qMax(0, lignes));
     if (!s.executer(e, {}, commande, &entete)) return false;
     std::lock_guard<std::mutex> l(e.verrou);
     e.donnees = entete;
@@ -518,8 +518,7 @@ void GestionnairePop3::FermerSession() {
     s.fermer();
     return true;
   });
-  if (t->Lancer())
-    t->Attendre();
+  if (t->Lancer()) t->Attendre();
 }
 
 QString GestionnairePop3::Transcription() const {

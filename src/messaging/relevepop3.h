@@ -27,9 +27,9 @@ struct ReglagesPop3 {
   int port = 110;
   bool ssl = false;  // TLS from the first byte (pop3s)
   QString utilisateur;
-  QString motDePasse;  // never logged, never in the transcript
-  QString autorites;   // PEM file of the trusted authorities; empty: $TAMSROW_CA_BUNDLE, else
-                       // the system's
+  QString motDePasse;        // never logged, never in the transcript
+  QString autorites;         // PEM file of the trusted authorities; empty: $TAMSROW_CA_BUNDLE, else
+                             // the system's
   int delaiConnexion = 20;   // seconds to connect (TLS included)
   int delaiInactivite = 60;  // seconds without a byte before a transfer is given up
 };

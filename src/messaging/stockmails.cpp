@@ -50,7 +50,8 @@ QString stockMails_boiteLocale(const QStringList &a) {
   QString boite;
   if (a.size() >= 2) {
     for (const QString &adresse : a) {
-      if ((!societe.isEmpty() && adresse == societe) || (!monEmail.isEmpty() && adresse == monEmail)) {
+      if ((!societe.isEmpty() && adresse == societe) ||
+          (!monEmail.isEmpty() && adresse == monEmail)) {
         boite = adresse;
         break;
       }
@@ -92,9 +93,9 @@ void stockMails_suivi(const QDateTime &date, const QString &nom, const QString &
                         QStringLiteral(" : RETR Email ") +
                         date.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) + QLatin1Char(' ') +
                         nom + QStringLiteral(" : ") + sujet;
-  Systeme::EcrireFichier(
-      Plateforme::CheminDansDossier(Plateforme::DossierTemp(), QStringLiteral("SuiviProcessVyn.txt")),
-      ligne, 1);
+  Systeme::EcrireFichier(Plateforme::CheminDansDossier(Plateforme::DossierTemp(),
+                                                       QStringLiteral("SuiviProcessVyn.txt")),
+                         ligne, 1);
 }
 
 // Whether the base already holds this mail (`ok` false when the look-up failed).
@@ -186,9 +187,9 @@ bool DansFenetre(const QDateTime &date) {
 }
 
 QString FichierEml(qint64 num) {
-  return Plateforme::CheminDansDossier(PiecesJointes::DossierEMails(),
-                                       QStringLiteral("EMail") + QString::number(num) +
-                                           QStringLiteral(".eml"));
+  return Plateforme::CheminDansDossier(
+      PiecesJointes::DossierEMails(),
+      QStringLiteral("EMail") + QString::number(num) + QStringLiteral(".eml"));
 }
 
 Resultat AnalyserDonnees(const Releve::Email &email, const QString &origine, qint64 tailleMessage) {
@@ -235,8 +236,7 @@ Resultat AnalyserDonnees(const Releve::Email &email, const QString &origine, qin
   if (!odbc && adresse.size() > stockMails_longueurExpediteur)
     expediteur = nom.contains(QLatin1Char('@')) ? nom : adresse.left(stockMails_longueurExpediteur);
   bool ok = true;
-  const bool doublon =
-      stockMails_doublon(odbc, origine, date, taille, cle, adresse, sujet, &ok);
+  const bool doublon = stockMails_doublon(odbc, origine, date, taille, cle, adresse, sujet, &ok);
   if (!ok) {
     r.issue = Issue::EchecLecture;
     r.erreur = QStringLiteral("Recherche des e-mails déjà reçus impossible");
@@ -247,15 +247,16 @@ Resultat AnalyserDonnees(const Releve::Email &email, const QString &origine, qin
     r.issue = Issue::Doublon;
     return r;
   }
-  const bool valide = AnalyseDesContenus::EmailValide(adresse) ||
-                      (!odbc && origine == kOrigineOutlook);
+  const bool valide =
+      AnalyseDesContenus::EmailValide(adresse) || (!odbc && origine == kOrigineOutlook);
   if (!valide) {
     r.issue = Issue::ExpediteurInvalide;
     return r;
   }
 
   // 11. Row.
-  stockMails_debug(QStringLiteral("Enreg message"), QStringLiteral("enregistrement d'un nouveau mail"));
+  stockMails_debug(QStringLiteral("Enreg message"),
+                   QStringLiteral("enregistrement d'un nouveau mail"));
   QString contenu = texte;
   if (r.type == QLatin1String("SPAM") || r.type == QLatin1String("NEWS"))
     contenu = contenu.left(odbc ? stockMails_contenuODBC : stockMails_contenuLocal) +

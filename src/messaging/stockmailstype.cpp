@@ -37,12 +37,14 @@ bool stockMailsType_annonce(const QString &expediteur, const QString &sujet, con
   return sujet.toUpper().contains(QLatin1String("CADREMPLOI")) &&
          stockMailsType_a(t, "VOUS AVEZ REÇU UNE NOUVELLE CANDIDATURE !") &&
          stockMailsType_a(t, "UN CANDIDAT A POSTULÉ À VOTRE ANNONCE") &&
-         stockMailsType_a(t, "VOUS POUVEZ CONSULTER SON CV EN PIÈCE JOINTE OU SUR VOTRE ESPACE PRO");
+         stockMailsType_a(t,
+                          "VOUS POUVEZ CONSULTER SON CV EN PIÈCE JOINTE OU SUR VOTRE ESPACE PRO");
 }
 
 }  // namespace
 
-int ScoreCandidature(const QStringList &nomsPieces, const QString &sujet, const QString &texteMail) {
+int ScoreCandidature(const QStringList &nomsPieces, const QString &sujet,
+                     const QString &texteMail) {
   if (nomsPieces.isEmpty()) return 0;
   int score = 1;
   for (const QString &nom : nomsPieces) {

@@ -13,22 +13,23 @@ class TstNomsFichiers : public QObject {
     QTest::addColumn<QString>("texte");
     QTest::addColumn<QString>("attendu");
     QTest::newRow("vide") << QString() << QString();
-    QTest::newRow("rien que des exclus") << QStringLiteral("/\\:*?<>|,;!#$%&+=~[\"\t\r\n")
-                                         << QString();
-    QTest::newRow("chemin Windows") << QStringLiteral("C:\\docs\\cv.pdf")
-                                    << QStringLiteral("Cdocscv.pdf");
+    QTest::newRow("rien que des exclus")
+        << QStringLiteral("/\\:*?<>|,;!#$%&+=~[\"\t\r\n") << QString();
+    QTest::newRow("chemin Windows")
+        << QStringLiteral("C:\\docs\\cv.pdf") << QStringLiteral("Cdocscv.pdf");
     QTest::newRow("crochets") << QStringLiteral("[Urgent] devis (v2) {final}.doc")
                               << QStringLiteral("Urgent] devis (v2) {final}.doc");
-    QTest::newRow("blancs aux bouts gardés") << QStringLiteral("  cv.pdf ")
-                                             << QStringLiteral(" cv.pdf ");
-    QTest::newRow("accents et ligatures") << QStringLiteral(u"Écrit par Œdipe Ÿves Ñuñez à Noël.pdf")
-                                          << QStringLiteral(u"Écrit par Œdipe Ÿves Ñuñez à Noël.pdf");
-    QTest::newRow("lettres hors classe") << QStringLiteral(u"Straße Ørsted.txt")
-                                         << QStringLiteral(u"Strae rsted.txt");
+    QTest::newRow("blancs aux bouts gardés")
+        << QStringLiteral("  cv.pdf ") << QStringLiteral(" cv.pdf ");
+    QTest::newRow("accents et ligatures")
+        << QStringLiteral(u"Écrit par Œdipe Ÿves Ñuñez à Noël.pdf")
+        << QStringLiteral(u"Écrit par Œdipe Ÿves Ñuñez à Noël.pdf");
+    QTest::newRow("lettres hors classe")
+        << QStringLiteral(u"Straße Ørsted.txt") << QStringLiteral(u"Strae rsted.txt");
     QTest::newRow("signes gardés") << QStringLiteral(u"a@b °1 c_d 'e' (f) ]g{ } -h.")
                                    << QStringLiteral(u"a@b °1 c_d 'e' (f) ]g{ } -h.");
-    QTest::newRow("points gardés") << QStringLiteral("../../etc/passwd")
-                                   << QStringLiteral("....etcpasswd");
+    QTest::newRow("points gardés")
+        << QStringLiteral("../../etc/passwd") << QStringLiteral("....etcpasswd");
     // Runs of blanks: three made one, then two made one, each in one pass.
     QTest::newRow("1 blanc") << QStringLiteral("a b") << QStringLiteral("a b");
     QTest::newRow("2 blancs") << QStringLiteral("a  b") << QStringLiteral("a b");
@@ -77,7 +78,8 @@ class TstNomsFichiers : public QObject {
     QTest::newRow("remontée Windows") << QStringLiteral("..\\..\\boot.ini");
     QTest::newRow("blancs seuls") << QStringLiteral("   ");
     QTest::newRow("exclus seuls") << QStringLiteral("/\\:*?");
-    QTest::newRow("très long") << QString(QStringLiteral("x").repeated(400) + QStringLiteral(".pdf"));
+    QTest::newRow("très long") << QString(QStringLiteral("x").repeated(400) +
+                                          QStringLiteral(".pdf"));
     QTest::newRow("ordinaire") << QStringLiteral("CV Jean Martin.pdf");
   }
   void cheminPropre() {
@@ -103,7 +105,8 @@ class TstNomsFichiers : public QObject {
                  .fileName(),
              QStringLiteral("Devis 2026] n°12.pdf"));
     const QString longue = NomsFichiers::CheminPropre(
-        QStringLiteral("/tmp/x"), QString(QStringLiteral("y").repeated(300) + QStringLiteral(".docx")));
+        QStringLiteral("/tmp/x"),
+        QString(QStringLiteral("y").repeated(300) + QStringLiteral(".docx")));
     QVERIFY(longue.endsWith(QLatin1String(".docx")));
   }
 };

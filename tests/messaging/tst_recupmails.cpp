@@ -44,7 +44,9 @@ QByteArray mail(const QString &sujet, const QDateTime &date, const QString &uidl
   t += QStringLiteral("To: paul.martin@cabinet.test\r\n");
   t += QStringLiteral("Subject: ") + sujet + QStringLiteral("\r\n");
   t += QStringLiteral("Date: ") + date.toString(Qt::RFC2822Date) + QStringLiteral("\r\n");
-  t += QStringLiteral("Message-ID: <%1.%2@exterieur.test>\r\n").arg(date.toSecsSinceEpoch()).arg(sujet.size());
+  t += QStringLiteral("Message-ID: <%1.%2@exterieur.test>\r\n")
+           .arg(date.toSecsSinceEpoch())
+           .arg(sujet.size());
   t += QStringLiteral("Content-Type: text/plain; charset=utf-8\r\n\r\n");
   t += QStringLiteral("Bonjour,\r\nvoici le message « ") + sujet +
        QStringLiteral(" ».\r\n.ligne qui commence par un point\r\nCordialement\r\n");
@@ -53,7 +55,8 @@ QByteArray mail(const QString &sujet, const QDateTime &date, const QString &uidl
 
 QStringList sujetsStockes() {
   QStringList r;
-  for (const QVariantMap &l : Sql::lignes(QStringLiteral("SELECT Sujet FROM Messages ORDER BY Num")))
+  for (const QVariantMap &l :
+       Sql::lignes(QStringLiteral("SELECT Sujet FROM Messages ORDER BY Num")))
     r << l.value(QStringLiteral("Sujet")).toString();
   return r;
 }
@@ -71,8 +74,8 @@ class TstRecupMails : public QObject {
   QStringList m_infos;
   RecupMails::EtatRecup m_etat;
 
-  void reglages(const Support::BoitePop3 &boite, const QString &serveur = QStringLiteral("localhost"),
-                int port = 0) {
+  void reglages(const Support::BoitePop3 &boite,
+                const QString &serveur = QStringLiteral("localhost"), int port = 0) {
     Parametres::FixerValeur(QStringLiteral("POP3"), serveur);
     Parametres::FixerValeur(QStringLiteral("PorPOP"), QString::number(port ? port : boite.port()));
     Parametres::FixerValeur(QStringLiteral("CodeUtilisateur"), boite.utilisateur());
@@ -83,7 +86,8 @@ class TstRecupMails : public QObject {
     m_infos.clear();
     return RecupMails::LireMails(m_etat);
   }
-  QString cle(const Support::BoitePop3 &boite, const QString &serveur = QStringLiteral("localhost")) {
+  QString cle(const Support::BoitePop3 &boite,
+              const QString &serveur = QStringLiteral("localhost")) {
     return RecupMails::CleBoite(boite.utilisateur(), serveur);
   }
 
@@ -220,18 +224,20 @@ class TstRecupMails : public QObject {
     reglages(boite);
     const QByteArray deuxFois = mail(QStringLiteral("Envoyé deux fois"), ilYa(0, QTime(8, 0)));
     QVERIFY(boite.deposer(mail(QStringLiteral("Premier"), ilYa(1), QStringLiteral("meme-uidl"))));
-    QVERIFY(boite.deposer(mail(QStringLiteral("Second"), ilYa(1, QTime(10, 0)), QStringLiteral("meme-uidl"))));
+    QVERIFY(boite.deposer(
+        mail(QStringLiteral("Second"), ilYa(1, QTime(10, 0)), QStringLiteral("meme-uidl"))));
     QVERIFY(boite.deposer(deuxFois));
     QVERIFY(boite.deposer(deuxFois));
     const QString longue = QStringLiteral("L").repeated(40) + QStringLiteral("-0123456789-fin");
     QVERIFY(boite.deposer(mail(QStringLiteral("Long UIDL"), ilYa(0), longue)));
     const BilanLecture b = lire();
     QCOMPARE(b.transmis, 5);
-    QCOMPARE(sujetsStockes(), (QStringList{QStringLiteral("Premier"), QStringLiteral("Second"),
-                                           QStringLiteral(u"Envoyé deux fois"),
-                                           QStringLiteral("Long UIDL")}));
-    QCOMPARE(Sql::valeur(QStringLiteral("SELECT IP FROM Messages WHERE Sujet = 'Long UIDL'")).toString(),
-             longue.left(50));
+    QCOMPARE(sujetsStockes(),
+             (QStringList{QStringLiteral("Premier"), QStringLiteral("Second"),
+                          QStringLiteral(u"Envoyé deux fois"), QStringLiteral("Long UIDL")}));
+    QCOMPARE(
+        Sql::valeur(QStringLiteral("SELECT IP FROM Messages WHERE Sujet = 'Long UIDL'")).toString(),
+        longue.left(50));
     QCOMPARE(int(lire().fin), int(FinLecture::PasDeNouveau));
   }
 
@@ -242,8 +248,9 @@ class TstRecupMails : public QObject {
     Support::BoitePop3 boite;
     QVERIFY2(boite.disponible(), boite.erreur());
     reglages(boite);
-    const QByteArray entete = "From: a@exterieur.test\r\nDate: " +
-                              ilYa(0).toString(Qt::RFC2822Date).toLatin1() + "\r\nSubject: ";
+    const QByteArray entete =
+        "From: a@exterieur.test\r\nDate: " + ilYa(0).toString(Qt::RFC2822Date).toLatin1() +
+        "\r\nSubject: ";
     QByteArray cent = entete + "Cent\r\n\r\n";
     cent += QByteArray(100 - cent.size() - 2, 'x') + "\r\n";
     QCOMPARE(cent.size(), 100);
@@ -272,7 +279,8 @@ class TstRecupMails : public QObject {
     Systeme::RepondeurEnregistreur messages;
     QCOMPARE(int(lire().fin), int(FinLecture::Session));
     QCOMPARE(messages.textes(),
-             QStringList{QStringLiteral("Erreur de l'exécution de la tache : Ouverture Session pop (2).")});
+             QStringList{
+                 QStringLiteral("Erreur de l'exécution de la tache : Ouverture Session pop (2).")});
     QVERIFY(!QFileInfo::exists(RecupMails::FichierSession(cle(boite))));
     QCOMPARE(sujetsStockes(), QStringList());
     const QString erreurs = contenu(Systeme::FichierLogErreurs(Horloge::aujourdhui()));
@@ -296,13 +304,15 @@ class TstRecupMails : public QObject {
     QVERIFY(boite.deposer(mail(QStringLiteral("Récent"), ilYa(0))));
     QCOMPARE(int(lire().fin), int(FinLecture::Terminee));
     const QString journal = contenu(RecupMails::FichierSession(cle(boite)));
-    QVERIFY2(journal.contains(QStringLiteral("C: RETR 1")) || journal.contains(QStringLiteral("C: RETR")),
+    QVERIFY2(journal.contains(QStringLiteral("C: RETR 1")) ||
+                 journal.contains(QStringLiteral("C: RETR")),
              qPrintable(journal));
     QVERIFY(journal.contains(QStringLiteral("****")));
     QVERIFY(!journal.contains(boite.motDePasse()));
     // Neither in clear nor as the SASL exchange carries it.
-    const QByteArray plain = QByteArray('\0' + boite.utilisateur().toUtf8() + '\0' +
-                                        boite.motDePasse().toUtf8()).toBase64();
+    const QByteArray plain =
+        QByteArray('\0' + boite.utilisateur().toUtf8() + '\0' + boite.motDePasse().toUtf8())
+            .toBase64();
     QVERIFY(!journal.contains(QString::fromLatin1(plain)));
     QVERIFY(!journal.contains(QString::fromLatin1(boite.motDePasse().toUtf8().toBase64())));
   }
@@ -348,10 +358,11 @@ class TstRecupMails : public QObject {
     const auto configurer = [&](int port) {
       QFile conf(RecupMails::FichierTunnel());
       QVERIFY(conf.open(QIODevice::WriteOnly | QIODevice::Truncate));
-      conf.write("; tunnel des mails\r\n[smtp]\r\nclient = yes\r\naccept = 127.0.0.1:25\r\n"
-                 "connect = smtp.ailleurs.test:465\r\n\r\n[pop3s]\r\nclient = yes\r\n"
-                 "accept = 127.0.0.1:110\r\nconnect = localhost:" +
-                 QByteArray::number(port) + "\r\n");
+      conf.write(
+          "; tunnel des mails\r\n[smtp]\r\nclient = yes\r\naccept = 127.0.0.1:25\r\n"
+          "connect = smtp.ailleurs.test:465\r\n\r\n[pop3s]\r\nclient = yes\r\n"
+          "accept = 127.0.0.1:110\r\nconnect = localhost:" +
+          QByteArray::number(port) + "\r\n");
     };
 
     // A remote server that does not answer in TLS (the plain port).
@@ -359,7 +370,8 @@ class TstRecupMails : public QObject {
     {
       Systeme::RepondeurEnregistreur messages;
       QCOMPARE(int(lire().fin), int(FinLecture::Session));
-      QCOMPARE(messages.textes(), QStringList{QStringLiteral("Vérifier les paramètres du serveur POP3.")});
+      QCOMPARE(messages.textes(),
+               QStringList{QStringLiteral("Vérifier les paramètres du serveur POP3.")});
       QCOMPARE(Parametres::Valeur(QStringLiteral("POP3")), QStringLiteral("127.0.0.1"));
     }
 
@@ -380,14 +392,19 @@ class TstRecupMails : public QObject {
     QTest::addColumn<QString>("texte");
     QTest::addColumn<QString>("serveur");
     QTest::addColumn<QString>("port");
-    QTest::newRow("section du port") << QStringLiteral("[a]\naccept=127.0.0.1:25\nconnect=s:465\n[b]\naccept = 127.0.0.1:110\nconnect = pop.x.test:995\n")
+    QTest::newRow("section du port") << QStringLiteral(
+                                            "[a]\naccept=127.0.0.1:25\nconnect=s:465\n[b]\naccept "
+                                            "= 127.0.0.1:110\nconnect = pop.x.test:995\n")
                                      << QStringLiteral("pop.x.test") << QStringLiteral("995");
-    QTest::newRow("minuscules et blancs") << QStringLiteral("client = yes\n connect = pop.y.test : 995\n")
-                                          << QStringLiteral("pop.y.test") << QStringLiteral("995");
+    QTest::newRow("minuscules et blancs")
+        << QStringLiteral("client = yes\n connect = pop.y.test : 995\n")
+        << QStringLiteral("pop.y.test") << QStringLiteral("995");
     QTest::newRow("ligne en commentaire") << QStringLiteral("debug = 3\n;CONNECT=pop.z.test:1995\n")
                                           << QStringLiteral("pop.z.test") << QStringLiteral("1995");
-    QTest::newRow("sans port") << QStringLiteral("client = yes\nconnect = pop.y.test\n") << QString() << QString();
-    QTest::newRow("sans connect") << QStringLiteral("client = yes\naccept = 127.0.0.1:110\n") << QString() << QString();
+    QTest::newRow("sans port") << QStringLiteral("client = yes\nconnect = pop.y.test\n")
+                               << QString() << QString();
+    QTest::newRow("sans connect") << QStringLiteral("client = yes\naccept = 127.0.0.1:110\n")
+                                  << QString() << QString();
   }
   void lireTunnel() {
     QFETCH(QString, texte);
@@ -402,7 +419,8 @@ class TstRecupMails : public QObject {
   }
 
   void plusRecent() {
-    const QStringList uidls{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("b")};
+    const QStringList uidls{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                            QStringLiteral("b")};
     QCOMPARE(RecupMails::PlusRecentConnu(uidls, {}), -1);
     QCOMPARE(RecupMails::PlusRecentConnu(uidls, {QStringLiteral("a"), QStringLiteral("b")}), 3);
     QCOMPARE(RecupMails::PlusRecentConnu(uidls, {QStringLiteral("C")}), -1);  // case counts
@@ -418,7 +436,8 @@ class TstRecupMails : public QObject {
     Support::BoitePop3 boite;
     QVERIFY2(boite.disponible(), boite.erreur());
     reglages(boite);
-    for (int i = 1; i <= 4; ++i) QVERIFY(boite.deposer(mail(QStringLiteral("Mail %1").arg(i), ilYa(0, QTime(8, i)))));
+    for (int i = 1; i <= 4; ++i)
+      QVERIFY(boite.deposer(mail(QStringLiteral("Mail %1").arg(i), ilYa(0, QTime(8, i)))));
     int refusees = 0;
     LiensFenetre::liens().afficherInfo = [&](const QString &t) {
       m_infos << t;
@@ -479,7 +498,8 @@ class TstRecupMails : public QObject {
     recup->IntegrationEmailManuel();
     QCOMPARE(messages.textes(), QStringList{QStringLiteral("Intégration terminée")});
     QCOMPARE(integrations, 2);
-    QCOMPARE(Sql::valeur(QStringLiteral("SELECT Origine FROM Messages WHERE Sujet LIKE 'R%ponse%'")).toString(),
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT Origine FROM Messages WHERE Sujet LIKE 'R%ponse%'"))
+                 .toString(),
              QStringLiteral("Manuel"));
   }
 };

@@ -33,7 +33,8 @@ QByteArray mail(const QString &de, const QString &a, const QString &sujet, const
   t += QStringLiteral("From: ") + de + QStringLiteral("\r\n");
   if (!a.isEmpty()) t += QStringLiteral("To: ") + a + QStringLiteral("\r\n");
   if (!sujet.isNull()) t += QStringLiteral("Subject: ") + sujet + QStringLiteral("\r\n");
-  if (date.isValid()) t += QStringLiteral("Date: ") + date.toString(Qt::RFC2822Date) + QStringLiteral("\r\n");
+  if (date.isValid())
+    t += QStringLiteral("Date: ") + date.toString(Qt::RFC2822Date) + QStringLiteral("\r\n");
   t += QStringLiteral("Message-ID: <%1@test>\r\n").arg(qHash(de + sujet + corps + date.toString()));
   t += enPlus;
   t += QStringLiteral("MIME-Version: 1.0\r\n");
@@ -42,12 +43,14 @@ QByteArray mail(const QString &de, const QString &a, const QString &sujet, const
          QStringLiteral("\r\n");
     return t.toUtf8();
   }
-  t += QStringLiteral("Content-Type: multipart/mixed; boundary=\"b\"\r\n\r\n--b\r\n"
-                      "Content-Type: text/plain; charset=utf-8\r\n\r\n") +
+  t += QStringLiteral(
+           "Content-Type: multipart/mixed; boundary=\"b\"\r\n\r\n--b\r\n"
+           "Content-Type: text/plain; charset=utf-8\r\n\r\n") +
        corps + QStringLiteral("\r\n");
   for (const Piece &p : pieces)
-    t += QStringLiteral("--b\r\nContent-Type: application/octet-stream\r\n"
-                        "Content-Disposition: attachment; filename=\"") +
+    t += QStringLiteral(
+             "--b\r\nContent-Type: application/octet-stream\r\n"
+             "Content-Disposition: attachment; filename=\"") +
          p.nom + QStringLiteral("\"\r\nContent-Transfer-Encoding: base64\r\n\r\n") +
          QString::fromLatin1(p.contenu.toBase64()) + QStringLiteral("\r\n");
   t += QStringLiteral("--b--\r\n");
@@ -127,13 +130,15 @@ class TstStockMails : public QObject {
     QCOMPARE(l.value(QStringLiteral("Utilisateur")).toString(), QStringLiteral("Paul"));
     QCOMPARE(l.value(QStringLiteral("Origine")).toString(), QStringLiteral("POP3"));
     QCOMPARE(l.value(QStringLiteral("Type")).toString(), QString());
-    QVERIFY(l.value(QStringLiteral("Contenu")).toString().contains(QStringLiteral(u"l'été : début")));
+    QVERIFY(
+        l.value(QStringLiteral("Contenu")).toString().contains(QStringLiteral(u"l'été : début")));
     QCOMPARE(l.value(QStringLiteral("IP")).toString(), QStringLiteral("UIDL-0001"));
     QCOMPARE(l.value(QStringLiteral("vu")).toString(), QString());
     QCOMPARE(l.value(QStringLiteral("MAJBase")).toInt(), 0);
     QCOMPARE(l.value(QStringLiteral("NumSoc")).toInt(), 0);
     QCOMPARE(fichier(PiecesJointes::FichierEMail(r.num)), brut);
-    const QString suivi = fichier(Plateforme::DossierTemp() + QStringLiteral("/SuiviProcessVyn.txt"));
+    const QString suivi =
+        fichier(Plateforme::DossierTemp() + QStringLiteral("/SuiviProcessVyn.txt"));
     QVERIFY2(suivi.contains(QStringLiteral(
                  u" : RETR Email 16/03/2026 09:00:00 Marie Dupré : Proposition été 2026 Devis")),
              qPrintable(suivi));
@@ -151,9 +156,12 @@ class TstStockMails : public QObject {
                              {{QStringLiteral("Sujet"), QStringLiteral("ancien")},
                               {QStringLiteral("DateHeure"), ilYa(50)}});
     QVERIFY(dernier > 0);
-    QCOMPARE(Sql::supprimer(QStringLiteral("Messages"), Filtre(QStringLiteral("Num = ?"), {dernier})), 1);
-    const Email e = charge(mail(QStringLiteral("a@exterieur.test"), QStringLiteral("paul.martin@cabinet.test"),
-                                QStringLiteral("Devis"), QStringLiteral("Bonjour"), ilYa(0)));
+    QCOMPARE(
+        Sql::supprimer(QStringLiteral("Messages"), Filtre(QStringLiteral("Num = ?"), {dernier})),
+        1);
+    const Email e =
+        charge(mail(QStringLiteral("a@exterieur.test"), QStringLiteral("paul.martin@cabinet.test"),
+                    QStringLiteral("Devis"), QStringLiteral("Bonjour"), ilYa(0)));
     const StockMails::Resultat r = StockMails::AnalyserDonnees(e, QString(), 0);
     QCOMPARE(int(r.issue), int(Issue::Stocke));
     QCOMPARE(r.num, dernier + 1);
@@ -161,17 +169,19 @@ class TstStockMails : public QObject {
     QVERIFY(!QFileInfo::exists(PiecesJointes::FichierEMail(dernier)));
 
     // A base that refuses the row: nothing stored, no raw mail, the reason for the log.
-    const QString refus =
-        base.estMariaDB()
-            ? QStringLiteral("CREATE TRIGGER refus BEFORE INSERT ON Messages FOR EACH ROW "
-                             "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refus'")
-            : QStringLiteral("CREATE TRIGGER refus BEFORE INSERT ON Messages "
-                             "BEGIN SELECT RAISE(ABORT, 'refus'); END");
+    const QString refus = base.estMariaDB()
+                              ? QStringLiteral(
+                                    "CREATE TRIGGER refus BEFORE INSERT ON Messages FOR EACH ROW "
+                                    "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refus'")
+                              : QStringLiteral(
+                                    "CREATE TRIGGER refus BEFORE INSERT ON Messages "
+                                    "BEGIN SELECT RAISE(ABORT, 'refus'); END");
     QSqlQuery declencheur(base.connexion());
     QVERIFY2(declencheur.exec(refus), qPrintable(declencheur.lastError().text()));
-    const Email autre = charge(mail(QStringLiteral("b@exterieur.test"), QStringLiteral("paul.martin@cabinet.test"),
-                                    QStringLiteral("Autre"), QStringLiteral("Bonjour"), ilYa(0)),
-                               QStringLiteral("UID2"));
+    const Email autre =
+        charge(mail(QStringLiteral("b@exterieur.test"), QStringLiteral("paul.martin@cabinet.test"),
+                    QStringLiteral("Autre"), QStringLiteral("Bonjour"), ilYa(0)),
+               QStringLiteral("UID2"));
     const int avant = nombreMessages();
     const QStringList emlAvant = QDir(PiecesJointes::DossierEMails()).entryList(QDir::Files);
     const StockMails::Resultat echec = StockMails::AnalyserDonnees(autre, QString(), 0);
@@ -198,9 +208,9 @@ class TstStockMails : public QObject {
     QFETCH(int, lignes);
     Support::BaseDeTest base(moteur);
     QVERIFY2(base.ouverte(), base.erreur());
-    const Email e = charge(mail(QStringLiteral("a@exterieur.test"), QStringLiteral("paul.martin@cabinet.test"),
-                                QStringLiteral("Relance"), QStringLiteral("Bonjour"),
-                                ilYa(1, QTime(14, 5, 37))));
+    const Email e = charge(
+        mail(QStringLiteral("a@exterieur.test"), QStringLiteral("paul.martin@cabinet.test"),
+             QStringLiteral("Relance"), QStringLiteral("Bonjour"), ilYa(1, QTime(14, 5, 37))));
     QCOMPARE(int(StockMails::AnalyserDonnees(e, QString(), 10000).issue), int(Issue::Stocke));
     const StockMails::Resultat r = StockMails::AnalyserDonnees(e, QString(), seconde);
     QCOMPARE(int(r.issue), int(lignes == 1 ? Issue::Doublon : Issue::Stocke));
@@ -212,14 +222,18 @@ class TstStockMails : public QObject {
     Support::BaseDeTest base(Support::Moteur::SQLite);
     QVERIFY2(base.ouverte(), base.erreur());
     const QDateTime d = ilYa(2);
-    const Email a = charge(mail(QStringLiteral("o'neil@azur.test"), QStringLiteral("paul.martin@cabinet.test"),
-                                QStringLiteral("L'offre d'Azur"), QStringLiteral("Texte"), d));
-    const Email b = charge(mail(QStringLiteral("o'neil@azur.test"), QStringLiteral("paul.martin@cabinet.test"),
-                                QStringLiteral("L'offre d'Azur"), QStringLiteral("Texte."), d,
-                                {}, QStringLiteral("X-Autre: 1\r\n")));
+    const Email a =
+        charge(mail(QStringLiteral("o'neil@azur.test"), QStringLiteral("paul.martin@cabinet.test"),
+                    QStringLiteral("L'offre d'Azur"), QStringLiteral("Texte"), d));
+    const Email b =
+        charge(mail(QStringLiteral("o'neil@azur.test"), QStringLiteral("paul.martin@cabinet.test"),
+                    QStringLiteral("L'offre d'Azur"), QStringLiteral("Texte."), d, {},
+                    QStringLiteral("X-Autre: 1\r\n")));
     QVERIFY(a.CleGlobale() != b.CleGlobale());
-    QCOMPARE(int(StockMails::AnalyserDonnees(a, StockMails::kOrigineOutlook).issue), int(Issue::Stocke));
-    QCOMPARE(int(StockMails::AnalyserDonnees(b, StockMails::kOrigineOutlook).issue), int(Issue::Doublon));
+    QCOMPARE(int(StockMails::AnalyserDonnees(a, StockMails::kOrigineOutlook).issue),
+             int(Issue::Stocke));
+    QCOMPARE(int(StockMails::AnalyserDonnees(b, StockMails::kOrigineOutlook).issue),
+             int(Issue::Doublon));
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT Origine FROM Messages")).toString(),
              QStringLiteral("Outlook"));
   }
@@ -238,14 +252,16 @@ class TstStockMails : public QObject {
     QFETCH(bool, stocke);
     Support::BaseDeTest base(Support::Moteur::SQLite);
     QVERIFY2(base.ouverte(), base.erreur());
-    const Email e = charge(mail(QStringLiteral("a@exterieur.test"), QStringLiteral("paul.martin@cabinet.test"),
-                                QStringLiteral("Daté"), QStringLiteral("Bonjour"), date));
+    const Email e =
+        charge(mail(QStringLiteral("a@exterieur.test"), QStringLiteral("paul.martin@cabinet.test"),
+                    QStringLiteral("Daté"), QStringLiteral("Bonjour"), date));
     const StockMails::Resultat r = StockMails::AnalyserDonnees(e, QString(), 0);
     QCOMPARE(r.issue == Issue::Stocke, stocke);
     QCOMPARE(nombreMessages(), stocke ? 1 : 0);
     // A refused mail leaves no trace at all when it has no date.
     if (!date.isValid())
-      QVERIFY(!QFileInfo::exists(Plateforme::DossierTemp() + QStringLiteral("/SuiviProcessVyn.txt")));
+      QVERIFY(
+          !QFileInfo::exists(Plateforme::DossierTemp() + QStringLiteral("/SuiviProcessVyn.txt")));
   }
 
   void nettoyerSujet_data() {
@@ -270,7 +286,8 @@ class TstStockMails : public QObject {
     Support::BaseDeTest base(Support::moteurCourant());
     QVERIFY2(base.ouverte(), base.erreur());
     const bool odbc = base.estMariaDB();
-    const QString longue = QStringLiteral("tres.long.prenom.compose@service-recrutement-regional.test");
+    const QString longue =
+        QStringLiteral("tres.long.prenom.compose@service-recrutement-regional.test");
     QVERIFY(longue.size() > 50);
 
     // A sender of more than 50 characters whose name holds "@" (local base).
@@ -282,13 +299,15 @@ class TstStockMails : public QObject {
     QCOMPARE(int(r.issue), int(Issue::Stocke));
     QVariantMap l = Sql::ligne(QStringLiteral("SELECT * FROM Messages WHERE Num = ?"), {r.num});
     if (!odbc)
-      QCOMPARE(l.value(QStringLiteral("EmailExpediteur")).toString(), QStringLiteral("rh@groupe.test"));
+      QCOMPARE(l.value(QStringLiteral("EmailExpediteur")).toString(),
+               QStringLiteral("rh@groupe.test"));
     // One recipient that is neither the user's nor the firm's: the user's address (local);
     // the settings in ODBC mode (the login holds no part of either address: the user's).
     QCOMPARE(l.value(QStringLiteral("emaildestinataire")).toString(),
              QStringLiteral("paul.martin@cabinet.test"));
     // No size from a server: the size is that of the text.
-    QCOMPARE(l.value(QStringLiteral("Longueur")).toLongLong(), qint64(StockMails::TexteMail(e).size()));
+    QCOMPARE(l.value(QStringLiteral("Longueur")).toLongLong(),
+             qint64(StockMails::TexteMail(e).size()));
 
     // Without "@" in the name: the first 50 characters of the address (local base).
     e = charge(mail(QStringLiteral("Service RH <") + longue + QLatin1Char('>'),
@@ -305,15 +324,16 @@ class TstStockMails : public QObject {
     }
 
     // A spam text is cut: 5,000 characters locally, 300 in ODBC mode, then " [...]".
-    const QString corps = QStringLiteral("Pour ne plus recevoir nos offres, UNSUBSCRIBE ici. ") +
-                          QString(8000, u'x');
+    const QString corps =
+        QStringLiteral("Pour ne plus recevoir nos offres, UNSUBSCRIBE ici. ") + QString(8000, u'x');
     e = charge(mail(QStringLiteral("promo@vente.test"), QStringLiteral("paul.martin@cabinet.test"),
                     QStringLiteral("Promotions"), corps, ilYa(0)),
                QStringLiteral("U3"));
     r = StockMails::AnalyserDonnees(e, QString(), 0);
     QCOMPARE(r.type, QStringLiteral("SPAM"));
-    const QString contenu = Sql::valeur(QStringLiteral("SELECT Contenu FROM Messages WHERE Num = ?"),
-                                        {r.num}).toString();
+    const QString contenu =
+        Sql::valeur(QStringLiteral("SELECT Contenu FROM Messages WHERE Num = ?"), {r.num})
+            .toString();
     QCOMPARE(contenu.size(), (odbc ? 300 : 5000) + 6);
     QVERIFY(contenu.endsWith(QStringLiteral(" [...]")));
   }
@@ -322,12 +342,12 @@ class TstStockMails : public QObject {
   void boiteODBC_data() {
     QTest::addColumn<QString>("login");
     QTest::addColumn<QString>("boite");
-    QTest::newRow("login = adresse") << QStringLiteral("contact@cabinet.test")
-                                     << QStringLiteral("contact@cabinet.test");
-    QTest::newRow("login contient l'utilisateur") << QStringLiteral("cab\\paul.martin")
-                                                  << QStringLiteral("paul.martin@cabinet.test");
-    QTest::newRow("login contient la société") << QStringLiteral("contact.pop")
-                                               << QStringLiteral("contact@cabinet.test");
+    QTest::newRow("login = adresse")
+        << QStringLiteral("contact@cabinet.test") << QStringLiteral("contact@cabinet.test");
+    QTest::newRow("login contient l'utilisateur")
+        << QStringLiteral("cab\\paul.martin") << QStringLiteral("paul.martin@cabinet.test");
+    QTest::newRow("login contient la société")
+        << QStringLiteral("contact.pop") << QStringLiteral("contact@cabinet.test");
     QTest::newRow("aucun") << QStringLiteral("xyz") << QStringLiteral("paul.martin@cabinet.test");
   }
   void boiteODBC() {
@@ -336,11 +356,14 @@ class TstStockMails : public QObject {
     Support::BaseDeTest base(Support::Moteur::MariaDB);
     QVERIFY2(base.ouverte(), base.erreur());
     Parametres::FixerValeur(QStringLiteral("CodeUtilisateur"), login);
-    const Email e = charge(mail(QStringLiteral("a@exterieur.test"), QStringLiteral("paul.martin@cabinet.test"),
-                                QStringLiteral("Devis"), QStringLiteral("Bonjour"), ilYa(0)));
+    const Email e =
+        charge(mail(QStringLiteral("a@exterieur.test"), QStringLiteral("paul.martin@cabinet.test"),
+                    QStringLiteral("Devis"), QStringLiteral("Bonjour"), ilYa(0)));
     const StockMails::Resultat r = StockMails::AnalyserDonnees(e, QString(), 0);
-    QCOMPARE(Sql::valeur(QStringLiteral("SELECT emaildestinataire FROM Messages WHERE Num = ?"),
-                         {r.num}).toString(), boite);
+    QCOMPARE(
+        Sql::valeur(QStringLiteral("SELECT emaildestinataire FROM Messages WHERE Num = ?"), {r.num})
+            .toString(),
+        boite);
   }
 
   // An invalid sender address: stored in the local base only for the local mail folder.
@@ -350,7 +373,8 @@ class TstStockMails : public QObject {
     QTest::addColumn<bool>("stocke");
     QTest::newRow("sqlite pop3") << Support::Moteur::SQLite << QString() << false;
     QTest::newRow("sqlite outlook") << Support::Moteur::SQLite << QStringLiteral("Outlook") << true;
-    QTest::newRow("mariadb outlook") << Support::Moteur::MariaDB << QStringLiteral("Outlook") << false;
+    QTest::newRow("mariadb outlook")
+        << Support::Moteur::MariaDB << QStringLiteral("Outlook") << false;
   }
   void expediteurInvalide() {
     QFETCH(Support::Moteur, moteur);
@@ -358,7 +382,8 @@ class TstStockMails : public QObject {
     QFETCH(bool, stocke);
     Support::BaseDeTest base(moteur);
     QVERIFY2(base.ouverte(), base.erreur());
-    const Email e = charge(mail(QStringLiteral("Service Paie <paie>"), QStringLiteral("paul.martin@cabinet.test"),
+    const Email e = charge(mail(QStringLiteral("Service Paie <paie>"),
+                                QStringLiteral("paul.martin@cabinet.test"),
                                 QStringLiteral("Bulletin"), QStringLiteral("Bonjour"), ilYa(0)));
     const StockMails::Resultat r = StockMails::AnalyserDonnees(e, origine, 0);
     QCOMPARE(r.issue == Issue::Stocke, stocke);
@@ -379,12 +404,14 @@ class TstStockMails : public QObject {
     QCOMPARE(int(r.issue), int(Issue::Stocke));
     QCOMPARE(r.type, QStringLiteral("CAND"));
     const QList<QVariantMap> rangs = Sql::lignes(
-        QStringLiteral("SELECT NomDocument, Contenu FROM PjMails WHERE NumMsg = ? ORDER BY Num"), {r.num});
+        QStringLiteral("SELECT NomDocument, Contenu FROM PjMails WHERE NumMsg = ? ORDER BY Num"),
+        {r.num});
     QStringList noms;
     for (const QVariantMap &p : rangs) noms << p.value(QStringLiteral("NomDocument")).toString();
-    QCOMPARE(noms, (QStringList{QStringLiteral("CV Jean Martin.pdf"),
-                                QStringLiteral("Cdocslettre motivation].doc"),
-                                QStringLiteral("fichier"), e.CleGlobale() + QStringLiteral(".eml")}));
+    QCOMPARE(noms,
+             (QStringList{QStringLiteral("CV Jean Martin.pdf"),
+                          QStringLiteral("Cdocslettre motivation].doc"), QStringLiteral("fichier"),
+                          e.CleGlobale() + QStringLiteral(".eml")}));
     QVERIFY(rangs.at(0).value(QStringLiteral("Contenu")).toByteArray().startsWith("%PDF-1.4"));
     Email brut;
     QVERIFY(brut.ChargerMime(rangs.at(3).value(QStringLiteral("Contenu")).toByteArray()));
@@ -392,8 +419,8 @@ class TstStockMails : public QObject {
     QCOMPARE(brut.Sujet(), e.Sujet());
     QVERIFY(!QFileInfo::exists(PiecesJointes::FichierEMail(r.num)));
     // The temporary copies are gone.
-    QCOMPARE(QDir(Plateforme::DossierTemp()).entryList({QStringLiteral("*.pdf"), QStringLiteral("*.eml")},
-                                                       QDir::Files),
+    QCOMPARE(QDir(Plateforme::DossierTemp())
+                 .entryList({QStringLiteral("*.pdf"), QStringLiteral("*.eml")}, QDir::Files),
              QStringList());
   }
 
@@ -406,50 +433,60 @@ class TstStockMails : public QObject {
     QTest::addColumn<QString>("type");
     const QString inconnu = QStringLiteral("jean.dupont@candidat.test");
     const QString contact = QStringLiteral("client@azur.test");
-    QTest::newRow("sans pièce, sujet de candidature") << contact << QStringLiteral("CANDIDATURE avec CV joint")
-                                                      << QStringLiteral("Bonjour") << QStringList() << QString();
-    QTest::newRow("cv, sans sujet, CANDIDATURE") << inconnu << QString() << QStringLiteral("Ma CANDIDATURE.")
-                                                 << QStringList{QStringLiteral("cv.pdf")}
-                                                 << QStringLiteral("CAND");
-    QTest::newRow("pièce neutre, sujet CANDIDATURE") << inconnu << QStringLiteral("Candidature")
-                                                     << QString() << QStringList{QStringLiteral("photo.jpg")}
-                                                     << QStringLiteral("CAND");
-    QTest::newRow("SPONTANÉE accentué") << contact << QStringLiteral(u"Démarche spontanée")
-                                        << QString() << QStringList{QStringLiteral("photo.jpg")} << QString();
-    QTest::newRow("sujet commençant par CV") << contact << QStringLiteral("CV de Jean")
-                                             << QString() << QStringList{QStringLiteral("photo.jpg")} << QString();
-    QTest::newRow("parcours professionnel") << inconnu << QStringLiteral("Bonjour")
-                                            << QStringLiteral("Mon parcours  professionnel et mes competences")
-                                            << QStringList{QStringLiteral("lettre.pdf")}
-                                            << QStringLiteral("CAND");
-    QTest::newRow("SPAM en tête") << contact << QStringLiteral("Spam reçu hier") << QStringLiteral("Bonjour")
-                                  << QStringList() << QString();
+    QTest::newRow("sans pièce, sujet de candidature")
+        << contact << QStringLiteral("CANDIDATURE avec CV joint") << QStringLiteral("Bonjour")
+        << QStringList() << QString();
+    QTest::newRow("cv, sans sujet, CANDIDATURE")
+        << inconnu << QString() << QStringLiteral("Ma CANDIDATURE.")
+        << QStringList{QStringLiteral("cv.pdf")} << QStringLiteral("CAND");
+    QTest::newRow("pièce neutre, sujet CANDIDATURE")
+        << inconnu << QStringLiteral("Candidature") << QString()
+        << QStringList{QStringLiteral("photo.jpg")} << QStringLiteral("CAND");
+    QTest::newRow("SPONTANÉE accentué")
+        << contact << QStringLiteral(u"Démarche spontanée") << QString()
+        << QStringList{QStringLiteral("photo.jpg")} << QString();
+    QTest::newRow("sujet commençant par CV")
+        << contact << QStringLiteral("CV de Jean") << QString()
+        << QStringList{QStringLiteral("photo.jpg")} << QString();
+    QTest::newRow("parcours professionnel")
+        << inconnu << QStringLiteral("Bonjour")
+        << QStringLiteral("Mon parcours  professionnel et mes competences")
+        << QStringList{QStringLiteral("lettre.pdf")} << QStringLiteral("CAND");
+    QTest::newRow("SPAM en tête") << contact << QStringLiteral("Spam reçu hier")
+                                  << QStringLiteral("Bonjour") << QStringList() << QString();
     QTest::newRow("SPAM entre crochets") << contact << QStringLiteral("[SPAM] lot")
                                          << QStringLiteral("Bonjour") << QStringList() << QString();
-    QTest::newRow("SPAM après étoiles") << contact << QStringLiteral("*** SPAM *** lot")
-                                        << QStringLiteral("Bonjour") << QStringList() << QStringLiteral("SPAM");
-    QTest::newRow("contact, @ dans le sujet, NEWS") << contact << QStringLiteral("Lettre de info@azur")
-                                                    << QStringLiteral("Notre NEWSLETTER de mars")
-                                                    << QStringList() << QStringLiteral("SPAM");
-    QTest::newRow("contact, NEWS") << contact << QStringLiteral("Mars")
-                                   << QStringLiteral("Notre NEWSLETTER de mars") << QStringList()
-                                   << QStringLiteral("NEWS");
-    QTest::newRow("LinkedIn avec la phrase") << QStringLiteral("Jobs-Listings@LinkedIn.com")
-                                             << QStringLiteral("Nouveau") << QStringLiteral(u"Vous avez reçu une candidature pour le poste")
-                                             << QStringList() << QStringLiteral("CAND");
-    QTest::newRow("LinkedIn sans la phrase") << QStringLiteral("jobs-listings@linkedin.com")
-                                             << QStringLiteral("Nouveau") << QStringLiteral("Voici les offres de la semaine")
-                                             << QStringList() << QString();
-    QTest::newRow("Pôle emploi") << QStringLiteral("ne-pas-repondre@pole-emploi.fr") << QStringLiteral("Offre 123")
-                                 << QStringLiteral("Un candidat vous adresse son CV et le message ci-dessous.")
+    QTest::newRow("SPAM après étoiles")
+        << contact << QStringLiteral("*** SPAM *** lot") << QStringLiteral("Bonjour")
+        << QStringList() << QStringLiteral("SPAM");
+    QTest::newRow("contact, @ dans le sujet, NEWS")
+        << contact << QStringLiteral("Lettre de info@azur")
+        << QStringLiteral("Notre NEWSLETTER de mars") << QStringList() << QStringLiteral("SPAM");
+    QTest::newRow("contact, NEWS")
+        << contact << QStringLiteral("Mars") << QStringLiteral("Notre NEWSLETTER de mars")
+        << QStringList() << QStringLiteral("NEWS");
+    QTest::newRow("LinkedIn avec la phrase")
+        << QStringLiteral("Jobs-Listings@LinkedIn.com") << QStringLiteral("Nouveau")
+        << QStringLiteral(u"Vous avez reçu une candidature pour le poste") << QStringList()
+        << QStringLiteral("CAND");
+    QTest::newRow("LinkedIn sans la phrase")
+        << QStringLiteral("jobs-listings@linkedin.com") << QStringLiteral("Nouveau")
+        << QStringLiteral("Voici les offres de la semaine") << QStringList() << QString();
+    QTest::newRow("Pôle emploi") << QStringLiteral("ne-pas-repondre@pole-emploi.fr")
+                                 << QStringLiteral("Offre 123")
+                                 << QStringLiteral(
+                                        "Un candidat vous adresse son CV et le message ci-dessous.")
                                  << QStringList() << QStringLiteral("CAND");
-    QTest::newRow("Cadremploi") << inconnu << QStringLiteral("Cadremploi : nouveau candidat")
-                                << QStringLiteral(u"Vous avez reçu une nouvelle candidature ! Un candidat a postulé "
-                                                  u"à votre annonce. Vous pouvez consulter son CV en pièce jointe ou "
-                                                  u"sur votre espace pro")
-                                << QStringList() << QStringLiteral("CAND");
-    QTest::newRow("filtre du serveur") << inconnu << QStringLiteral("Bonjour") << QStringLiteral("Texte")
-                                       << QStringList() << QStringLiteral("VIRUS");
+    QTest::newRow("Cadremploi")
+        << inconnu << QStringLiteral("Cadremploi : nouveau candidat")
+        << QStringLiteral(
+               u"Vous avez reçu une nouvelle candidature ! Un candidat a postulé "
+               u"à votre annonce. Vous pouvez consulter son CV en pièce jointe ou "
+               u"sur votre espace pro")
+        << QStringList() << QStringLiteral("CAND");
+    QTest::newRow("filtre du serveur")
+        << inconnu << QStringLiteral("Bonjour") << QStringLiteral("Texte") << QStringList()
+        << QStringLiteral("VIRUS");
   }
   void classement() {
     QFETCH(QString, expediteur);
@@ -459,19 +496,22 @@ class TstStockMails : public QObject {
     QFETCH(QString, type);
     Support::BaseDeTest base(Support::Moteur::SQLite);
     QVERIFY2(base.ouverte(), base.erreur());
-    const qint64 soc = Sql::inserer(QStringLiteral("Societes"), {{QStringLiteral("RaisonSociale"), QStringLiteral("Azur")}});
-    QVERIFY(Sql::inserer(QStringLiteral("Contacts"), {{QStringLiteral("NumSoc"), soc},
-                                                      {QStringLiteral("Email"), QStringLiteral("client@azur.test")}}) > 0);
+    const qint64 soc = Sql::inserer(QStringLiteral("Societes"),
+                                    {{QStringLiteral("RaisonSociale"), QStringLiteral("Azur")}});
+    QVERIFY(Sql::inserer(QStringLiteral("Contacts"),
+                         {{QStringLiteral("NumSoc"), soc},
+                          {QStringLiteral("Email"), QStringLiteral("client@azur.test")}}) > 0);
     QList<Piece> p;
     for (const QString &n : pieces) p.append({n, QByteArray("contenu")});
-    const QString filtre = QString::fromLatin1(QTest::currentDataTag()) == QLatin1String("filtre du serveur")
-                               ? QStringLiteral("X-SpamState: virus\r\n")
-                               : QString();
-    const Email e = charge(mail(expediteur, QStringLiteral("paul.martin@cabinet.test"), sujet, corps,
-                                ilYa(0), p, filtre));
+    const QString filtre =
+        QString::fromLatin1(QTest::currentDataTag()) == QLatin1String("filtre du serveur")
+            ? QStringLiteral("X-SpamState: virus\r\n")
+            : QString();
+    const Email e = charge(mail(expediteur, QStringLiteral("paul.martin@cabinet.test"), sujet,
+                                corps, ilYa(0), p, filtre));
     const QString nettoye = StockMails::NettoyerSujet(e.Sujet());
-    QCOMPARE(StockMails::DeterminerTypeMail(e, nettoye, StockMails::TexteMail(e), e.AdresseExpediteur(),
-                                            e.MimeTexte()),
+    QCOMPARE(StockMails::DeterminerTypeMail(e, nettoye, StockMails::TexteMail(e),
+                                            e.AdresseExpediteur(), e.MimeTexte()),
              type);
   }
 
@@ -480,15 +520,16 @@ class TstStockMails : public QObject {
     QTest::addColumn<QString>("sujet");
     QTest::addColumn<QString>("texte");
     QTest::addColumn<int>("score");
-    QTest::newRow("sans pièce") << QStringList() << QStringLiteral("CANDIDATURE CV") << QStringLiteral(" CV ") << 0;
-    QTest::newRow("CV et LDM") << QStringList{QStringLiteral("CV_LDM.pdf")} << QStringLiteral("Sans objet")
-                               << QString() << 5;
-    QTest::newRow("règles du texte une fois") << QStringList{QStringLiteral("a.pdf")} << QStringLiteral("Sans objet")
-                                              << QStringLiteral("offre offre ANNONCE competence candidature")
-                                              << 1 + 1 + 1 + 1 + 2;
+    QTest::newRow("sans pièce") << QStringList() << QStringLiteral("CANDIDATURE CV")
+                                << QStringLiteral(" CV ") << 0;
+    QTest::newRow("CV et LDM") << QStringList{QStringLiteral("CV_LDM.pdf")}
+                               << QStringLiteral("Sans objet") << QString() << 5;
+    QTest::newRow("règles du texte une fois")
+        << QStringList{QStringLiteral("a.pdf")} << QStringLiteral("Sans objet")
+        << QStringLiteral("offre offre ANNONCE competence candidature") << 1 + 1 + 1 + 1 + 2;
     QTest::newRow("sujet") << QStringList{QStringLiteral("a.pdf")}
-                           << QStringLiteral("Re: REPONSE A L'OFFRE, mon cv ci-joint")
-                           << QString() << 1 + 5 + 4;
+                           << QStringLiteral("Re: REPONSE A L'OFFRE, mon cv ci-joint") << QString()
+                           << 1 + 5 + 4;
   }
   void score() {
     QFETCH(QStringList, pieces);
