@@ -335,7 +335,7 @@ void FormDetailFinance::construire() {
   fixe.setStyleHint(QFont::TypeWriter);
   ListeArticles->setFont(fixe);
   BoutonListe = bouton("BoutonListe", QStringLiteral("Articles déjà saisis"));
-  BoutonListe->raise();
+  BoutonListe->hide();  // shown beside its line once the window is laid out
 
   // The document menu.
   MenuFacture = new QMenu(this);
@@ -409,6 +409,7 @@ void FormDetailFinance::placerBoutonListe() {
   const QPoint p = article->mapTo(this, QPoint(article->width(), 0));
   BoutonListe->move(p.x() - BoutonListe->width() - 1,
                     p.y() + (article->height() - BoutonListe->height()) / 2);
+  BoutonListe->show();
   BoutonListe->raise();
 }
 
@@ -449,7 +450,9 @@ ReglesFinance::Champs FormDetailFinance::Champs() const {
 void FormDetailFinance::Appliquer(const ReglesFinance::Champs &c) {
   for (auto it = c.cbegin(); it != c.cend(); ++it) {
     if (it.key() == QLatin1String("Soc")) {
-      setSoc(it.value());
+      QString t = it.value();
+      t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+      if (Soc->toPlainText() != t) Soc->setPlainText(t);
       continue;
     }
     QLineEdit *e = m_champs.value(it.key());
@@ -493,6 +496,11 @@ QString FormDetailFinance::soc() const {
 void FormDetailFinance::setSoc(const QString &soc) {
   QString t = soc;
   t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  // The card's address block ends with its phone, fax and mail lines: the addressee stops
+  // before them.
+  if (const qsizetype tel = t.indexOf(QStringLiteral("Tél")); tel >= 0) t = t.left(tel);
+  while (t.endsWith(u'\n') || t.endsWith(u' ')) t.chop(1);
+  t.replace(QStringLiteral("\n\n"), QStringLiteral("\n"));
   if (Soc->toPlainText() != t) Soc->setPlainText(t);
 }
 
