@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QToolButton>
@@ -21,6 +22,8 @@
 #include <memory>
 
 #include "common/ecrans.h"
+#include "courrier/ecranscourrier.h"
+#include "courrier/formenvoimail.h"
 #include "common/horloge.h"
 #include "common/message.h"
 #include "common/plateforme.h"
@@ -258,6 +261,64 @@ class TstFormDetailFinance : public QObject {
     QCOMPARE(f.value("NumSoc").toLongLong(), m_soc);
   }
 
+  // The credit note of an invoice paid in part, the cancellation of a stored invoice, the
+  // deletion asked once.
+  void avoirAnnulationSuppression_data() { Support::moteurs_data(); }
+  void avoirAnnulationSuppression() {
+    const qint64 facture = document(m_soc, QStringLiteral("Facture"), QDate(2026, 3, 9),
+                                    QStringLiteral("Pose"), 200);
+    QVERIFY(Sql::modifier(QStringLiteral("Finance"),
+                          {{QStringLiteral("MontantRegle"), 100.0},
+                           {QStringLiteral("DateReglement"), QDate(2026, 3, 11)},
+                           {QStringLiteral("Numero"), 4}},
+                          Filtre(QStringLiteral("Num = ?"), {facture})) == 1);
+    auto *w = Ecrans::Ecran<FormDetailFinance>(kFenetre);
+    w->setProperty("Num", QString::number(facture));
+    w->show();
+    QCOMPARE(w->Champ("Etat")->text(), QStringLiteral("Réglé partiellement"));
+    w->PreparerMenu();
+    QVERIFY(!w->MenuCreerFacture->isEnabled());
+    QVERIFY(w->MenuCreerAvoir->isEnabled());
+    w->MenuCreerAvoir->trigger();
+    QTRY_VERIFY(!Ecrans::EstCharge(kFenetre));
+    const QVariantMap avoir = ligneFinance(QStringLiteral("TypeDocument = ?"), {QStringLiteral("Avoir")});
+    QCOMPARE(avoir.value("Conditions").toString(),
+             QStringLiteral("Avoir relatif à facture %1-%2").arg(m_soc).arg(facture));
+    QVERIFY(avoir.value("Numero").isNull());
+    QCOMPARE(avoir.value("MontantRegle").toDouble(), 100.0);
+    QCOMPARE(Sql::lireDate(avoir.value("DateReglement")), QDate(2026, 3, 11));
+    QCOMPARE(Sql::lireDate(avoir.value("DateCreation")), QDate(2026, 3, 16));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT Detail FROM Evenements WHERE NumSoc = ?"), {m_soc})
+                 .toString(),
+             QStringLiteral("Saisie élément financier :\r\nAvoir 240,00 EUR TTC"));
+    QCOMPARE(ligneFinance(QStringLiteral("Num = ?"), {facture}).value("Etat").toString(), QString());
+
+    // Cancelling the stored invoice updates it and writes no event.
+    w = Ecrans::Ecran<FormDetailFinance>(kFenetre);
+    w->setProperty("Num", QString::number(facture));
+    w->show();
+    w->MenuAnnulerElement->trigger();
+    QTRY_VERIFY(!Ecrans::EstCharge(kFenetre));
+    QCOMPARE(ligneFinance(QStringLiteral("Num = ?"), {facture}).value("Etat").toString(),
+             QStringLiteral("Annulée"));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements")).toInt(), 1);
+
+    // Deleting asks once; "Annuler" leaves everything as it was.
+    Systeme::RepondeurEnregistreur repondeur(2);
+    w = Ecrans::Ecran<FormDetailFinance>(kFenetre);
+    w->setProperty("Num", QString::number(facture));
+    w->show();
+    w->MenuSupprimerFinance->trigger();
+    QCOMPARE(repondeur.textes(),
+             QStringList{QStringLiteral("Confirmez-vous la suppression de cet élément financier ?")});
+    QVERIFY(Ecrans::EstCharge(kFenetre));
+    QVERIFY(!ligneFinance(QStringLiteral("Num = ?"), {facture}).isEmpty());
+    repondeur.repondre({1});
+    w->MenuSupprimerFinance->trigger();
+    QTRY_VERIFY(!Ecrans::EstCharge(kFenetre));
+    QVERIFY(ligneFinance(QStringLiteral("Num = ?"), {facture}).isEmpty());
+  }
+
   // The PDF of a stored document, merged for its own company, and the send items.
   void pdfEtEnvoi_data() { Support::moteurs_data(); }
   void pdfEtEnvoi() {
@@ -294,14 +355,23 @@ class TstFormDetailFinance : public QObject {
     QCOMPARE(w->MenuEnvoyerPDF->actions().size(), 2);
     QVERIFY(!w->MenuEnvoyerXPS->menuAction()->isEnabled());
     QVERIFY(!w->MenuEnvoyerXPS->menuAction()->toolTip().isEmpty());
+    // The composer, prepared for a new message, gets the recipient and the PDF attached.
+    Courrier::EnregistrerEcrans();
+    Parametres::FixerValeur(QStringLiteral("MonEmail"), QStringLiteral("paul@atelier.fr"));
+    QFile ancienne(Plateforme::DossierTemp() + QStringLiteral("/PjMail/ancien.txt"));
+    QDir().mkpath(Plateforme::DossierTemp() + QStringLiteral("/PjMail"));
+    QVERIFY(ancienne.open(QIODevice::WriteOnly));
+    ancienne.close();
     w->MenuEnvoyerPDF->actions().at(1)->trigger();
-    QWidget *composeur = Ecrans::SiCharge(QStringLiteral("FormEnvoiMail"));
+    auto *composeur = qobject_cast<FormEnvoiMail *>(Ecrans::SiCharge(QStringLiteral("FormEnvoiMail")));
     QVERIFY(composeur);
     QCOMPARE(composeur->property("Destinataire").toString(), QStringLiteral("luc@martin.fr"));
     QCOMPARE(composeur->property("NumSoc").toString(), QString::number(m_soc));
-    const QStringList joints = QDir(Plateforme::DossierTemp() + QStringLiteral("/PjMail"))
-                                   .entryList(QDir::Files);
-    QCOMPARE(joints, QStringList{QStringLiteral("Facture Atelier Martin Ref%1-%2.pdf").arg(m_soc).arg(num)});
+    const QString nomJoint = QStringLiteral("Facture Atelier Martin Ref%1-%2.pdf").arg(m_soc).arg(num);
+    QCOMPARE(QDir(Plateforme::DossierTemp() + QStringLiteral("/PjMail")).entryList(QDir::Files),
+             QStringList{nomJoint});
+    QCOMPARE(composeur->File1->count(), 1);
+    QCOMPARE(composeur->File1->item(0)->text(), nomJoint);
   }
 
   // A new document printed: saved first, then its journal row carries its number.
@@ -404,6 +474,28 @@ class TstFormDetailFinance : public QObject {
     QVERIFY(w->Soc->toPlainText().startsWith(QStringLiteral("Boulangerie Roux")));
     // Nothing printed is recorded or saved.
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements")).toInt(), 0);
+
+    // The run shows its progress and stops when cancelled, after the invoice in print.
+    pdfs.clear();
+    int maximum = 0;
+    FormDetailFinance::DefinirImprimante([&](int rang) {
+      auto *progression = w->findChild<QProgressDialog *>(QStringLiteral("ProgressionFactures"));
+      if (progression && rang == 0) {
+        maximum = progression->maximum();
+        progression->cancel();
+      }
+      auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+      p->setOutputFormat(QPrinter::PdfFormat);
+      pdfs << m_env->racine() + QStringLiteral("/annule-%1.pdf").arg(rang);
+      p->setOutputFileName(pdfs.last());
+      return p;
+    });
+    reponses = {QStringLiteral("01/03/2026"), QStringLiteral("31/03/2026")};
+    w->MenuImprimerToutesFactures->trigger();
+    QCOMPARE(maximum, 2);
+    QCOMPARE(pdfs.size(), 1);
+    QCOMPARE(repondeur.nombre(), 0);
+    QVERIFY(w->Timer2->isActive());
   }
 };
 
