@@ -49,7 +49,7 @@ QString documentFinance_texte(const QString &colonne, const QVariant &v) {
     const QDateTime dt = Sql::lireDateHeure(v);
     if (!dt.isValid()) return {};
     return Systeme::TexteDate(v, dt.time() == QTime(0, 0) ? QStringLiteral("dd/MM/yyyy")
-                                                           : QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+                                                          : QStringLiteral("dd/MM/yyyy HH:mm:ss"));
   }
   const QString t = v.toString();
   return t == QLatin1String("0") ? QString() : t;
@@ -88,7 +88,8 @@ bool documentFinance_annonce(const QString &type) {
 // a later write fail when another workstation wrote meanwhile).
 bool documentFinance_verrouSQLite(QSqlDatabase db) {
   if (Sql::estMySQL(db)) return true;
-  return Sql::executerSur(db, QStringLiteral("UPDATE Finance SET Num = Num WHERE 1 = 0")).isActive();
+  return Sql::executerSur(db, QStringLiteral("UPDATE Finance SET Num = Num WHERE 1 = 0"))
+      .isActive();
 }
 
 }  // namespace
@@ -101,10 +102,10 @@ QString RaisonSociale(qint64 numSoc) {
 }
 
 QString Destinataire(qint64 numSoc) {
-  const QVariantMap s = Sql::ligne(
-      QStringLiteral("SELECT RaisonSociale, Adresse1, Adresse2, CP, Ville FROM Societes "
-                     "WHERE Num = ?"),
-      {numSoc});
+  const QVariantMap s =
+      Sql::ligne(QStringLiteral("SELECT RaisonSociale, Adresse1, Adresse2, CP, Ville FROM Societes "
+                                "WHERE Num = ?"),
+                 {numSoc});
   if (s.isEmpty()) return {};
   QStringList lignes{s.value(QStringLiteral("RaisonSociale")).toString(),
                      s.value(QStringLiteral("Adresse1")).toString()};
@@ -154,9 +155,8 @@ qint64 ProchainNumero(QSqlDatabase db) {
   if (!documentFinance_verrouSQLite(db)) return -1;
   // On MariaDB the locking read holds every row and the end of the table until the
   // transaction ends: another numbering waits, then reads the number written here.
-  QSqlQuery q = Sql::executerSur(
-      db, QStringLiteral("SELECT MAX(Numero) FROM Finance") +
-              (mysql ? QStringLiteral(" FOR UPDATE") : QString()));
+  QSqlQuery q = Sql::executerSur(db, QStringLiteral("SELECT MAX(Numero) FROM Finance") +
+                                         (mysql ? QStringLiteral(" FOR UPDATE") : QString()));
   if (!q.isActive() || !q.next()) return -1;
   return q.value(0).isNull() ? 1 : q.value(0).toLongLong() + 1;
 }
@@ -173,8 +173,8 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
 
   // An older base gets Objet and Numero when a new document needs them, once the user agrees.
   if (s.nouveau && !Schema::financeAJour(db) &&
-      (!c.value(QStringLiteral("Objet")).isEmpty() || !c.value(QStringLiteral("Numero")).isEmpty() ||
-       type == QLatin1String("Facture"))) {
+      (!c.value(QStringLiteral("Objet")).isEmpty() ||
+       !c.value(QStringLiteral("Numero")).isEmpty() || type == QLatin1String("Facture"))) {
     if (Systeme::AfficherMessage(kQuestionMiseANiveau, true) != 1) {
       s.issue = Issue::Refuse;
       return s;
@@ -191,8 +191,8 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
     const QVariant soc =
         Sql::valeur(QStringLiteral("SELECT NumSoc FROM Finance WHERE Num = ?"), {num});
     if (!soc.isValid()) {
-      Systeme::LogError(lieu, 0, QStringLiteral("Elément financier introuvable : ") +
-                                     QString::number(num));
+      Systeme::LogError(lieu, 0,
+                        QStringLiteral("Elément financier introuvable : ") + QString::number(num));
       return s;
     }
     s.numSoc = soc.toLongLong();
@@ -240,15 +240,16 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
     const QDateTime quand(o.maintenant.date(),
                           QTime(o.maintenant.time().hour(), o.maintenant.time().minute(),
                                 o.maintenant.time().second()));
-    s.numEvenement = Sql::inserer(
-        QStringLiteral("Evenements"),
-        {{QStringLiteral("NumSoc"), s.numSoc},
-         {QStringLiteral("DateEvenement"), quand},
-         {QStringLiteral("DateCreationEvt"), quand},
-         {QStringLiteral("Utilisateur"), o.utilisateur},
-         {QStringLiteral("Detail"), QStringLiteral("Saisie élément financier :\r\n") + type +
-                                        u' ' + c.value(QStringLiteral("TotalTTC")) + u' ' +
-                                        c.value(QStringLiteral("Devise")) + QStringLiteral(" TTC")}});
+    s.numEvenement =
+        Sql::inserer(QStringLiteral("Evenements"),
+                     {{QStringLiteral("NumSoc"), s.numSoc},
+                      {QStringLiteral("DateEvenement"), quand},
+                      {QStringLiteral("DateCreationEvt"), quand},
+                      {QStringLiteral("Utilisateur"), o.utilisateur},
+                      {QStringLiteral("Detail"),
+                       QStringLiteral("Saisie élément financier :\r\n") + type + u' ' +
+                           c.value(QStringLiteral("TotalTTC")) + u' ' +
+                           c.value(QStringLiteral("Devise")) + QStringLiteral(" TTC")}});
     if (s.numEvenement <= 0) return s;
   }
   if (!t.valider()) return s;
@@ -273,7 +274,8 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
   return s;
 }
 
-// --- deletion, print, period ----------------------------------------------------------------------
+// --- deletion, print, period
+// ----------------------------------------------------------------------
 
 bool Supprimer(qint64 num) {
   return Sql::supprimer(kTableFinance, Filtre(QStringLiteral("Num = ?"), {num})) > 0;
@@ -287,8 +289,8 @@ qint64 JournaliserImpression(qint64 numSoc, const QString &num, const QString &n
                        {QStringLiteral("DateEvenement"), minuit},
                        {QStringLiteral("DateCreationEvt"), minuit},
                        {QStringLiteral("Utilisateur"), utilisateur},
-                       {QStringLiteral("Detail"), QStringLiteral("Impression élément financier No ") +
-                                                      num + u' ' + numero}});
+                       {QStringLiteral("Detail"),
+                        QStringLiteral("Impression élément financier No ") + num + u' ' + numero}});
 }
 
 QList<qint64> FacturesEntre(const QDate &debut, const QDate &fin, bool *ok) {

@@ -48,12 +48,12 @@ namespace {
 const QString kNomFenetre = QStringLiteral("FormDetailFinance");
 const QString kEchecEnregistrement =
     QStringLiteral("Problème lors de l'enregistrement de l'élément financier");
-const QString kEchecImpressionToutes = QStringLiteral(
-    "problème lors de l'impression ou de la constitution du fichier à imprimer");
-const QString kSansModele = QStringLiteral(
-    "Aucun modèle de document adapté. Souhaitez-vous en créer maintenant ?");
-const QString kXpsAbsent = QStringLiteral(
-    "Le format XPS n'est pas produit sous Linux : utilisez le format PDF.");
+const QString kEchecImpressionToutes =
+    QStringLiteral("problème lors de l'impression ou de la constitution du fichier à imprimer");
+const QString kSansModele =
+    QStringLiteral("Aucun modèle de document adapté. Souhaitez-vous en créer maintenant ?");
+const QString kXpsAbsent =
+    QStringLiteral("Le format XPS n'est pas produit sous Linux : utilisez le format PDF.");
 
 FormDetailFinance::Saisie &formDetailFinance_saisie() {
   static FormDetailFinance::Saisie s;
@@ -99,8 +99,8 @@ FormDetailFinance::FormDetailFinance(QWidget *parent) : QWidget(parent) {
   // A new document belongs to the company shown on the card when the window opens.
   if (QWidget *carte = formDetailFinance_carte())
     m_numSocOuverture = carte->property("Num").toString().toLongLong();
-  Champ(QStringLiteral("NumSoc"))->setText(m_numSocOuverture > 0 ? QString::number(m_numSocOuverture)
-                                                                : QString());
+  Champ(QStringLiteral("NumSoc"))
+      ->setText(m_numSocOuverture > 0 ? QString::number(m_numSocOuverture) : QString());
   InitListeArticles();
   Timer2 = new QTimer(this);
   Timer2->setObjectName(QStringLiteral("Timer2"));
@@ -324,10 +324,10 @@ void FormDetailFinance::construire() {
     l->installEventFilter(this);
     return l;
   };
-  ListeTypeDoc = liste("ListeTypeDoc", {QStringLiteral("Devis"), QStringLiteral("Bon de commande"),
-                                        QStringLiteral("Proposition commerciale"),
-                                        QStringLiteral("Facture"), QStringLiteral("Facture pro format"),
-                                        QStringLiteral("Avoir")});
+  ListeTypeDoc =
+      liste("ListeTypeDoc", {QStringLiteral("Devis"), QStringLiteral("Bon de commande"),
+                             QStringLiteral("Proposition commerciale"), QStringLiteral("Facture"),
+                             QStringLiteral("Facture pro format"), QStringLiteral("Avoir")});
   ListeDevises = liste("ListeDevises", ReglesFinance::Devises());
   ListeModes = liste("ListeModes", ReglesFinance::ModesReglement());
   ListeArticles = liste("ListeArticles", {});
@@ -355,7 +355,8 @@ void FormDetailFinance::construire() {
   MenuEnvoyerXPS->menuAction()->setEnabled(false);
   MenuEnvoyerXPS->menuAction()->setToolTip(kXpsAbsent);
   MenuFacture->addSeparator();
-  MenuImprimerToutesFactures = MenuFacture->addAction(QStringLiteral("Imprimer toutes les factures"));
+  MenuImprimerToutesFactures =
+      MenuFacture->addAction(QStringLiteral("Imprimer toutes les factures"));
   MenuImprimerToutesFactures->setEnabled(false);
   MenuFacture->setDefaultAction(MenuImprimerElement);
   for (QMenu *m : {MenuEnvoyerPJ, MenuEnvoyerPDF}) m->setToolTipsVisible(true);
@@ -426,9 +427,10 @@ void FormDetailFinance::showEvent(QShowEvent *e) {
   // Centred over the main window (or the screen) when it first shows.
   QWidget *principal = nullptr;
   for (QWidget *w : QApplication::topLevelWidgets())
-    if (w != this && w->isVisible() && w->objectName() == QLatin1String("Principale")) principal = w;
-  const QRect zone = principal ? principal->frameGeometry()
-                               : (screen() ? screen()->availableGeometry() : QRect());
+    if (w != this && w->isVisible() && w->objectName() == QLatin1String("Principale"))
+      principal = w;
+  const QRect zone =
+      principal ? principal->frameGeometry() : (screen() ? screen()->availableGeometry() : QRect());
   if (zone.isValid()) move(zone.center() - rect().center());
 }
 
@@ -440,7 +442,8 @@ QLineEdit *FormDetailFinance::Champ(const QString &nom) const {
 
 ReglesFinance::Champs FormDetailFinance::Champs() const {
   ReglesFinance::Champs c;
-  for (auto it = m_champs.cbegin(); it != m_champs.cend(); ++it) c.insert(it.key(), it.value()->text());
+  for (auto it = m_champs.cbegin(); it != m_champs.cend(); ++it)
+    c.insert(it.key(), it.value()->text());
   QString soc = Soc->toPlainText();
   soc.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   c.insert(QStringLiteral("Soc"), soc.replace(u'\n', QStringLiteral("\r\n")));
@@ -507,8 +510,8 @@ void FormDetailFinance::setSoc(const QString &soc) {
 void FormDetailFinance::setNumSoc(const QString &n) {
   if (!num().trimmed().isEmpty()) return;  // a stored document keeps its company
   m_numSocOuverture = n.trimmed().toLongLong();
-  Champ(QStringLiteral("NumSoc"))->setText(m_numSocOuverture > 0 ? QString::number(m_numSocOuverture)
-                                                                : QString());
+  Champ(QStringLiteral("NumSoc"))
+      ->setText(m_numSocOuverture > 0 ? QString::number(m_numSocOuverture) : QString());
 }
 
 QString FormDetailFinance::utilisateur() const {
@@ -571,10 +574,10 @@ void FormDetailFinance::ChoisirMode(const QString &mode) {
 
 void FormDetailFinance::InitListeArticles() {
   ListeArticles->clear();
-  const QList<QVariantMap> lignes = Sql::lignes(
-      QStringLiteral("SELECT Article1, Montant1, COUNT(*) AS Nombre FROM Finance WHERE "
-                     "DateCreation > ? GROUP BY Article1, Montant1 ORDER BY 3 DESC, 1"),
-      {Sql::valeurDate(Horloge::maintenant().addDays(-100))});
+  const QList<QVariantMap> lignes =
+      Sql::lignes(QStringLiteral("SELECT Article1, Montant1, COUNT(*) AS Nombre FROM Finance WHERE "
+                                 "DateCreation > ? GROUP BY Article1, Montant1 ORDER BY 3 DESC, 1"),
+                  {Sql::valeurDate(Horloge::maintenant().addDays(-100))});
   QList<QPair<QString, QVariant>> paires;
   for (const QVariantMap &l : lignes)
     paires << qMakePair(l.value(QStringLiteral("Article1")).toString(),
@@ -682,8 +685,8 @@ bool FormDetailFinance::EnregistrerElement() {
   // The stored document shows its number, its unique number and its reference.
   for (const char *nom : {"Num", "NumSoc", "Numero"})
     Champ(QString::fromLatin1(nom))->setText(c.value(QString::fromLatin1(nom)));
-  Champ(QStringLiteral("Ref"))->setText(
-      DocumentFinance::ReferenceInterne(s.numSoc, QString::number(s.num)));
+  Champ(QStringLiteral("Ref"))
+      ->setText(DocumentFinance::ReferenceInterne(s.numSoc, QString::number(s.num)));
   MenuImprimerToutesFactures->setEnabled(c.value(QStringLiteral("TypeDocument")) ==
                                          QLatin1String("Facture"));
   apresEnregistrement(s.nouveau, s.numSoc);
@@ -714,7 +717,8 @@ bool FormDetailFinance::Valider_Click() {
     }
   }
   // The dashboard is built again from the new figures when next shown.
-  if (Ecrans::EstCharge(QStringLiteral("FormStats"))) Ecrans::Decharger(QStringLiteral("FormStats"));
+  if (Ecrans::EstCharge(QStringLiteral("FormStats")))
+    Ecrans::Decharger(QStringLiteral("FormStats"));
   Ecrans::DechargerPlusTard(kNomFenetre, this);
   return true;
 }
@@ -764,7 +768,8 @@ void FormDetailFinance::MenuCreerAvoir_Click() {
         Champ(QStringLiteral("TypeDocument"))->setText(QStringLiteral("Avoir"));
         Champ(QStringLiteral("Etat"))->clear();
         Champ(QStringLiteral("DateCreation"))->setText(formDetailFinance_aujourdhui());
-        Champ(QStringLiteral("Conditions"))->setText(QStringLiteral("Avoir relatif à facture ") + ref);
+        Champ(QStringLiteral("Conditions"))
+            ->setText(QStringLiteral("Avoir relatif à facture ") + ref);
         Champ(QStringLiteral("Numero"))->clear();
       },
       0);
@@ -782,7 +787,8 @@ void FormDetailFinance::MenuSupprimerFinance_Click() {
     return;
   const qint64 societe = NumSoc();
   if (!DocumentFinance::Supprimer(n)) {
-    Systeme::AfficherMessage(QStringLiteral("Problème lors de la suppression de l'élément financier"));
+    Systeme::AfficherMessage(
+        QStringLiteral("Problème lors de la suppression de l'élément financier"));
     return;
   }
   hide();
@@ -796,7 +802,8 @@ void FormDetailFinance::PreparerMenu() {
   NumContactsEnvoi.clear();
   AdressesEnvoi.clear();
   const QList<QVariantMap> contacts = Sql::lignes(
-      QStringLiteral("SELECT Num, Email FROM Contacts WHERE Email <> '' AND NumSoc = ? ORDER BY Num"),
+      QStringLiteral(
+          "SELECT Num, Email FROM Contacts WHERE Email <> '' AND NumSoc = ? ORDER BY Num"),
       {NumSoc()});
   for (const QVariantMap &c : contacts) {
     NumContactsEnvoi << c.value(QStringLiteral("Num")).toLongLong();
@@ -943,7 +950,8 @@ void FormDetailFinance::EnvoyerPdf(int index) {
   Ecrans::Appeler(composeur, "File1_Refresh");
 }
 
-// --- printing all invoices ------------------------------------------------------------------------
+// --- printing all invoices
+// ------------------------------------------------------------------------
 
 void FormDetailFinance::MenuImprimerToutesFactures_Click() {
   if (m_impressionEnCours) return;
@@ -993,7 +1001,8 @@ void FormDetailFinance::MenuImprimerToutesFactures_Click() {
     progression.setLabelText(QStringLiteral("Facture %1 sur %2").arg(i + 1).arg(factures.size()));
     // Each invoice is shown by the window, totals passed, with its own company's addressee.
     Vider();
-    const DocumentFinance::Chargement d = DocumentFinance::Charger(factures.at(i), Horloge::aujourdhui());
+    const DocumentFinance::Chargement d =
+        DocumentFinance::Charger(factures.at(i), Horloge::aujourdhui());
     if (!d.trouve || d.champs.value(QStringLiteral("Soc")).isEmpty()) {
       echec = true;
       break;
@@ -1001,8 +1010,8 @@ void FormDetailFinance::MenuImprimerToutesFactures_Click() {
     Appliquer(d.champs);
     CalculerTotaux();
     QString message;
-    const QString texte = PageFinance::Fusionner(
-        *modele, d.numSoc, Fusion::LireControles(Fusion::ControlesDe(this)));
+    const QString texte =
+        PageFinance::Fusionner(*modele, d.numSoc, Fusion::LireControles(Fusion::ControlesDe(this)));
     if (!PageFinance::EcrirePage(texte, &message)) {
       echec = true;
       break;

@@ -100,13 +100,14 @@ class TstFinanceFiche : public QObject {
     QVERIFY(w->Valider_Click());
     QTRY_VERIFY(!Ecrans::EstCharge(kFenetre));
 
-    const QVariantMap r = Sql::ligne(QStringLiteral("SELECT * FROM Finance WHERE NumSoc = ?"), {azur});
+    const QVariantMap r =
+        Sql::ligne(QStringLiteral("SELECT * FROM Finance WHERE NumSoc = ?"), {azur});
     QCOMPARE(r.value("TotalTTC").toDouble(), 1800.0);
     QCOMPARE(r.value("Numero").toInt(), 1);
     QCOMPARE(f->Finance->ListeFinance->count(), 1);
     // A first invoice: the company is a client from today, the card shows its finance panel.
-    QCOMPARE(Sql::lireDate(Sql::valeur(QStringLiteral("SELECT DateClient FROM Societes WHERE Num = ?"),
-                                       {azur})),
+    QCOMPARE(Sql::lireDate(Sql::valeur(
+                 QStringLiteral("SELECT DateClient FROM Societes WHERE Num = ?"), {azur})),
              QDate(2026, 3, 16));
     QVERIFY(f->Carte->CadreFinance->isVisible());
 
@@ -117,18 +118,21 @@ class TstFinanceFiche : public QObject {
     auto *d = qobject_cast<FormDetailFinance *>(Ecrans::Obtenir(kFenetre));
     d->setProperty("Num", QString::number(facture));
     d->show();
-    QVERIFY(d->Soc->toPlainText().startsWith(QStringLiteral("Azur\n12 avenue du Port\n13002 Marseille")));
+    QVERIFY(d->Soc->toPlainText().startsWith(
+        QStringLiteral("Azur\n12 avenue du Port\n13002 Marseille")));
     QCOMPARE(d->Champ("Ref")->text(), QStringLiteral("%1-%2").arg(azur).arg(facture));
     taper(d->Champ("Reference"), QStringLiteral("BC-77"));
     QVERIFY(d->Valider_Click());
     QTRY_VERIFY(!Ecrans::EstCharge(kFenetre));
-    const QVariantMap apres = Sql::ligne(QStringLiteral("SELECT * FROM Finance WHERE Num = ?"), {facture});
+    const QVariantMap apres =
+        Sql::ligne(QStringLiteral("SELECT * FROM Finance WHERE Num = ?"), {facture});
     QCOMPARE(apres.value("NumSoc").toLongLong(), azur);
     QCOMPARE(apres.value("Reference").toString(), QStringLiteral("BC-77"));
     // The company shown on the card meanwhile is untouched.
-    QVERIFY(!Sql::lireDate(Sql::valeur(QStringLiteral("SELECT DateClient FROM Societes WHERE Num = ?"),
-                                       {boreal}))
-                 .isValid());
+    QVERIFY(
+        !Sql::lireDate(
+             Sql::valeur(QStringLiteral("SELECT DateClient FROM Societes WHERE Num = ?"), {boreal}))
+             .isValid());
   }
 };
 
