@@ -50,15 +50,26 @@ class TstFinanceFiche : public QObject {
   std::unique_ptr<Support::Environnement> m_env;
   std::unique_ptr<Support::BaseDeTest> m_base;
 
-  FormProspect *carte(qint64 num) {
-    auto *f = qobject_cast<FormProspect *>(Ecrans::Obtenir(kEcran));
-    if (!f) return nullptr;
-    f->resize(1350, 700);
-    f->show();
-    f->Carte->Timer1->stop();
-    f->AfficherItem(num);
-    f->Carte->FinirAnimation();
-    return f;
+  // The company screen showing company `num`, and its card and finance panel.
+  QWidget *m_ecran = nullptr;
+  FicheSociete *m_carte = nullptr;
+  PanneauFinance *m_finance = nullptr;
+
+  void montrer(qint64 num) {
+    Ecrans::Appeler(m_ecran, "AfficherItem", QVariant(num));
+    m_carte->FinirAnimation();
+  }
+  bool ouvrirEcran(qint64 num) {
+    m_ecran = Ecrans::Obtenir(kEcran);
+    if (!m_ecran) return false;
+    m_carte = m_ecran->findChild<FicheSociete *>();
+    m_finance = m_ecran->findChild<PanneauFinance *>();
+    if (!m_carte || !m_finance) return false;
+    m_ecran->resize(1350, 700);
+    m_ecran->show();
+    m_carte->Timer1->stop();
+    montrer(num);
+    return true;
   }
 
  private slots:
@@ -84,9 +95,8 @@ class TstFinanceFiche : public QObject {
   void nouvelleFactureDepuisLaFiche() {
     const qint64 azur = societe(QStringLiteral("Azur"), QStringLiteral("Marseille"));
     const qint64 boreal = societe(QStringLiteral("Boréal"), QStringLiteral("Lille"));
-    FormProspect *f = carte(azur);
-    QVERIFY(f);
-    f->Finance->NouvelElementFinancier_Click();
+    QVERIFY(ouvrirEcran(azur));
+    m_finance->NouvelElementFinancier_Click();
     auto *w = qobject_cast<FormDetailFinance *>(Ecrans::SiCharge(kFenetre));
     QVERIFY(w);
     QCOMPARE(w->NumSoc(), azur);
@@ -104,17 +114,16 @@ class TstFinanceFiche : public QObject {
         Sql::ligne(QStringLiteral("SELECT * FROM Finance WHERE NumSoc = ?"), {azur});
     QCOMPARE(r.value("TotalTTC").toDouble(), 1800.0);
     QCOMPARE(r.value("Numero").toInt(), 1);
-    QCOMPARE(f->Finance->ListeFinance->count(), 1);
+    QCOMPARE(m_finance->ListeFinance->count(), 1);
     // A first invoice: the company is a client from today, the card shows its finance panel.
     QCOMPARE(Sql::lireDate(Sql::valeur(
                  QStringLiteral("SELECT DateClient FROM Societes WHERE Num = ?"), {azur})),
              QDate(2026, 3, 16));
-    QVERIFY(f->Carte->CadreFinance->isVisible());
+    QVERIFY(m_carte->CadreFinance->isVisible());
 
     // The invoice opened while the card shows another company stays Azur's.
     const qint64 facture = r.value("Num").toLongLong();
-    f->AfficherItem(boreal);
-    f->Carte->FinirAnimation();
+    montrer(boreal);
     auto *d = qobject_cast<FormDetailFinance *>(Ecrans::Obtenir(kFenetre));
     d->setProperty("Num", QString::number(facture));
     d->show();
