@@ -23,10 +23,10 @@ const QString kQuestionMiseANiveau = QStringLiteral(
 
 namespace {
 
-const QString kTableFinance = QStringLiteral("Finance");
+const QString kDocumentFinance_table = QStringLiteral("Finance");
 
 Schema::Genre documentFinance_genre(const QString &colonne) {
-  static const Schema::Table *t = Schema::table(kTableFinance);
+  static const Schema::Table *t = Schema::table(kDocumentFinance_table);
   const Schema::Colonne *c = t ? t->colonne(colonne) : nullptr;
   return c ? c->genre : Schema::Genre::Texte;
 }
@@ -128,8 +128,8 @@ Chargement Charger(qint64 num, const QDate &aujourdhui) {
   r.trouve = true;
   const QSqlRecord rec = q.record();
   for (int i = 0; i < rec.count(); ++i) {
-    const QString nom = Schema::table(kTableFinance)->colonne(rec.fieldName(i))
-                            ? Schema::table(kTableFinance)->colonne(rec.fieldName(i))->nom
+    const QString nom = Schema::table(kDocumentFinance_table)->colonne(rec.fieldName(i))
+                            ? Schema::table(kDocumentFinance_table)->colonne(rec.fieldName(i))->nom
                             : rec.fieldName(i);
     r.champs[nom] = documentFinance_texte(nom, q.value(i));
   }
@@ -182,7 +182,7 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
     QString erreur;
     if (!Schema::ajouterColonnesFinance(db, &erreur)) Systeme::LogError(lieu, 0, erreur);
   }
-  const QStringList colonnes = Schema::colonnesBase(db, kTableFinance);
+  const QStringList colonnes = Schema::colonnesBase(db, kDocumentFinance_table);
   const bool avecNumero = colonnes.contains(QStringLiteral("Numero"), Qt::CaseInsensitive);
 
   qint64 num = 0;
@@ -216,7 +216,7 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
 
   QVariantMap valeurs;
   for (const QString &colonneBase : colonnes) {
-    const Schema::Colonne *col = Schema::table(kTableFinance)->colonne(colonneBase);
+    const Schema::Colonne *col = Schema::table(kDocumentFinance_table)->colonne(colonneBase);
     if (!col) continue;
     const QString &nom = col->nom;
     if (nom == QLatin1String("Num") || nom == QLatin1String("NumSoc")) continue;
@@ -227,13 +227,14 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
   }
   if (s.nouveau) {
     valeurs.insert(QStringLiteral("NumSoc"), s.numSoc);
-    num = Sql::inserer(kTableFinance, valeurs);
+    num = Sql::inserer(kDocumentFinance_table, valeurs);
     if (num <= 0) return s;
-  } else if (Sql::modifier(kTableFinance, valeurs, Filtre(QStringLiteral("Num = ?"), {num})) < 0) {
+  } else if (Sql::modifier(kDocumentFinance_table, valeurs,
+                           Filtre(QStringLiteral("Num = ?"), {num})) < 0) {
     return s;
   }
   if (o.sourceAcceptee > 0 &&
-      Sql::modifier(kTableFinance, {{QStringLiteral("Etat"), QStringLiteral("Accepté")}},
+      Sql::modifier(kDocumentFinance_table, {{QStringLiteral("Etat"), QStringLiteral("Accepté")}},
                     Filtre(QStringLiteral("Num = ?"), {o.sourceAcceptee})) != 1)
     return s;
   if (s.nouveau) {
@@ -259,10 +260,11 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
   c[QStringLiteral("Num")] = QString::number(num);
   c[QStringLiteral("NumSoc")] = QString::number(s.numSoc);
   if (avecNumero) c[QStringLiteral("Numero")] = numero;
-  ModProcessus::JournaliserEcritureDifferee(kTableFinance, num,
+  ModProcessus::JournaliserEcritureDifferee(kDocumentFinance_table, num,
                                             s.nouveau ? QStringLiteral("C") : QStringLiteral("M"));
   if (o.sourceAcceptee > 0)
-    ModProcessus::JournaliserEcritureDifferee(kTableFinance, o.sourceAcceptee, QStringLiteral("M"));
+    ModProcessus::JournaliserEcritureDifferee(kDocumentFinance_table, o.sourceAcceptee,
+                                              QStringLiteral("M"));
   if (!s.nouveau) return s;
   if (documentFinance_annonce(type))
     ModProcessus::EcrireLogUtilisateurs(QStringLiteral("Nouvelle proposition commerciale (") +
@@ -278,7 +280,7 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
 // ----------------------------------------------------------------------
 
 bool Supprimer(qint64 num) {
-  return Sql::supprimer(kTableFinance, Filtre(QStringLiteral("Num = ?"), {num})) > 0;
+  return Sql::supprimer(kDocumentFinance_table, Filtre(QStringLiteral("Num = ?"), {num})) > 0;
 }
 
 qint64 JournaliserImpression(qint64 numSoc, const QString &num, const QString &numero,

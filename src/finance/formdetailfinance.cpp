@@ -45,14 +45,14 @@ using ReglesFinance::kLignes;
 
 namespace {
 
-const QString kNomFenetre = QStringLiteral("FormDetailFinance");
-const QString kEchecEnregistrement =
+const QString kFormDetailFinance_nom = QStringLiteral("FormDetailFinance");
+const QString kFormDetailFinance_echec =
     QStringLiteral("Problème lors de l'enregistrement de l'élément financier");
-const QString kEchecImpressionToutes =
+const QString kFormDetailFinance_echecToutes =
     QStringLiteral("problème lors de l'impression ou de la constitution du fichier à imprimer");
-const QString kSansModele =
+const QString kFormDetailFinance_sansModele =
     QStringLiteral("Aucun modèle de document adapté. Souhaitez-vous en créer maintenant ?");
-const QString kXpsAbsent =
+const QString kFormDetailFinance_xps =
     QStringLiteral("Le format XPS n'est pas produit sous Linux : utilisez le format PDF.");
 
 FormDetailFinance::Saisie &formDetailFinance_saisie() {
@@ -91,7 +91,7 @@ void FormDetailFinance::DefinirVisionneuse(Visionneuse visionneuse) {
 }
 
 FormDetailFinance::FormDetailFinance(QWidget *parent) : QWidget(parent) {
-  setObjectName(kNomFenetre);
+  setObjectName(kFormDetailFinance_nom);
   setWindowTitle(QStringLiteral("Détail élément financier"));
   setWindowFlag(Qt::Window, true);
   Systeme::InitFeuille(this);
@@ -353,7 +353,7 @@ void FormDetailFinance::construire() {
   MenuEnvoyerPDF = MenuFacture->addMenu(QStringLiteral("Envoyer au format PDF à ..."));
   MenuEnvoyerXPS = MenuFacture->addMenu(QStringLiteral("Envoyer au format XPS à "));
   MenuEnvoyerXPS->menuAction()->setEnabled(false);
-  MenuEnvoyerXPS->menuAction()->setToolTip(kXpsAbsent);
+  MenuEnvoyerXPS->menuAction()->setToolTip(kFormDetailFinance_xps);
   MenuFacture->addSeparator();
   MenuImprimerToutesFactures =
       MenuFacture->addAction(QStringLiteral("Imprimer toutes les factures"));
@@ -679,7 +679,7 @@ bool FormDetailFinance::EnregistrerElement() {
   const DocumentFinance::Sauvegarde s = DocumentFinance::Enregistrer(c, o);
   if (s.issue == DocumentFinance::Issue::Refuse) return false;
   if (s.issue == DocumentFinance::Issue::Echec) {
-    Systeme::AfficherMessage(kEchecEnregistrement);
+    Systeme::AfficherMessage(kFormDetailFinance_echec);
     return false;
   }
   // The stored document shows its number, its unique number and its reference.
@@ -719,12 +719,12 @@ bool FormDetailFinance::Valider_Click() {
   // The dashboard is built again from the new figures when next shown.
   if (Ecrans::EstCharge(QStringLiteral("FormStats")))
     Ecrans::Decharger(QStringLiteral("FormStats"));
-  Ecrans::DechargerPlusTard(kNomFenetre, this);
+  Ecrans::DechargerPlusTard(kFormDetailFinance_nom, this);
   return true;
 }
 
 void FormDetailFinance::Fermer_Click() {
-  Ecrans::DechargerPlusTard(kNomFenetre, this);
+  Ecrans::DechargerPlusTard(kFormDetailFinance_nom, this);
 }
 
 // --- derived documents ------------------------------------------------------------------------
@@ -793,7 +793,7 @@ void FormDetailFinance::MenuSupprimerFinance_Click() {
   }
   hide();
   apresEnregistrement(false, societe);
-  Ecrans::DechargerPlusTard(kNomFenetre, this);
+  Ecrans::DechargerPlusTard(kFormDetailFinance_nom, this);
 }
 
 // --- the "Plus ..." menu ----------------------------------------------------------------------
@@ -842,7 +842,8 @@ bool FormDetailFinance::genererDocument() {
   const QString type = Champ(QStringLiteral("TypeDocument"))->text();
   const std::optional<QString> modele = PageFinance::Modele(type);
   if (!modele) {
-    if (Systeme::AfficherMessage(kSansModele, true) == 1) Systeme::OuvrirModeles(QString());
+    if (Systeme::AfficherMessage(kFormDetailFinance_sansModele, true) == 1)
+      Systeme::OuvrirModeles(QString());
     return false;
   }
   const QString texte =
@@ -978,7 +979,7 @@ void FormDetailFinance::MenuImprimerToutesFactures_Click() {
   bool ok = false;
   const QList<qint64> factures = DocumentFinance::FacturesEntre(jourDebut, jourFin, &ok);
   if (!modele || !ok) {
-    Systeme::AfficherMessage(kEchecImpressionToutes);
+    Systeme::AfficherMessage(kFormDetailFinance_echecToutes);
     return;
   }
   if (factures.isEmpty()) {
@@ -1029,5 +1030,5 @@ void FormDetailFinance::MenuImprimerToutesFactures_Click() {
   progression.reset();
   m_impressionEnCours = false;
   Timer2->start();
-  if (echec) Systeme::AfficherMessage(kEchecImpressionToutes);
+  if (echec) Systeme::AfficherMessage(kFormDetailFinance_echecToutes);
 }
