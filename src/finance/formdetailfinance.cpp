@@ -451,6 +451,10 @@ ReglesFinance::Champs FormDetailFinance::Champs() const {
 }
 
 void FormDetailFinance::Appliquer(const ReglesFinance::Champs &c) {
+  // The paid amount's change event runs once every field is written, so that it reads the
+  // total written with it.
+  const QString regleAvant = Champ(QStringLiteral("MontantRegle"))->text();
+  m_enApplication = true;
   for (auto it = c.cbegin(); it != c.cend(); ++it) {
     if (it.key() == QLatin1String("Soc")) {
       QString t = it.value();
@@ -461,6 +465,8 @@ void FormDetailFinance::Appliquer(const ReglesFinance::Champs &c) {
     QLineEdit *e = m_champs.value(it.key());
     if (e && e->text() != it.value()) e->setText(it.value());
   }
+  m_enApplication = false;
+  if (Champ(QStringLiteral("MontantRegle"))->text() != regleAvant) MontantRegle_Change();
 }
 
 void FormDetailFinance::Vider() {
@@ -540,6 +546,7 @@ void FormDetailFinance::CalculerTotaux() {
 }
 
 void FormDetailFinance::MontantRegle_Change() {
+  if (m_enApplication) return;
   ReglesFinance::Champs c = Champs();
   ReglesFinance::EtatReglement(c, Horloge::aujourdhui());
   Appliquer(c);

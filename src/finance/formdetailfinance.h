@@ -152,4 +152,5 @@ class FormDetailFinance : public QWidget {
   qint64 m_sourceAcceptee = 0;
   bool m_centree = false;
   bool m_impressionEnCours = false;
+  bool m_enApplication = false;  // Appliquer() writing the fields
 };

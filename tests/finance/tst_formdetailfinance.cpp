@@ -282,6 +282,16 @@ class TstFormDetailFinance : public QObject {
     w->setProperty("Num", QString::number(facture));
     w->show();
     QCOMPARE(w->Champ("Etat")->text(), QStringLiteral("Réglé partiellement"));
+    // Whatever the order the fields are written in, the paid amount is read with its total.
+    for (int i = 0; i < 20; ++i) {
+      ReglesFinance::Champs c;
+      c[QStringLiteral("TotalTTC")] = QStringLiteral("%1,00").arg(300 + i);
+      c[QStringLiteral("MontantRegle")] = QStringLiteral("%1").arg(10 + i);
+      c[QStringLiteral("Etat")] = QString();
+      w->Appliquer(c);
+      QCOMPARE(w->Champ("Etat")->text(), QStringLiteral("Réglé partiellement"));
+    }
+    w->setProperty("Num", QString::number(facture));
     w->PreparerMenu();
     QVERIFY(!w->MenuCreerFacture->isEnabled());
     QVERIFY(w->MenuCreerAvoir->isEnabled());
