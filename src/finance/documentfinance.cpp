@@ -23,10 +23,10 @@ const QString kQuestionMiseANiveau = QStringLiteral(
 
 namespace {
 
-const QString kTableFinance = QStringLiteral("Finance");
+const QString kDocumentFinance_table = QStringLiteral("Finance");
 
 Schema::Genre documentFinance_genre(const QString &colonne) {
-  static const Schema::Table *t = Schema::table(kTableFinance);
+  static const Schema::Table *t = Schema::table(kDocumentFinance_table);
   const Schema::Colonne *c = t ? t->colonne(colonne) : nullptr;
   return c ? c->genre : Schema::Genre::Texte;
 }
@@ -49,7 +49,7 @@ QString documentFinance_texte(const QString &colonne, const QVariant &v) {
     const QDateTime dt = Sql::lireDateHeure(v);
     if (!dt.isValid()) return {};
     return Systeme::TexteDate(v, dt.time() == QTime(0, 0) ? QStringLiteral("dd/MM/yyyy")
-                                                           : QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+                                                          : QStringLiteral("dd/MM/yyyy HH:mm:ss"));
   }
   const QString t = v.toString();
   return t == QLatin1String("0") ? QString() : t;
@@ -88,7 +88,8 @@ bool documentFinance_annonce(const QString &type) {
 // a later write fail when another workstation wrote meanwhile).
 bool documentFinance_verrouSQLite(QSqlDatabase db) {
   if (Sql::estMySQL(db)) return true;
-  return Sql::executerSur(db, QStringLiteral("UPDATE Finance SET Num = Num WHERE 1 = 0")).isActive();
+  return Sql::executerSur(db, QStringLiteral("UPDATE Finance SET Num = Num WHERE 1 = 0"))
+      .isActive();
 }
 
 }  // namespace
@@ -101,10 +102,10 @@ QString RaisonSociale(qint64 numSoc) {
 }
 
 QString Destinataire(qint64 numSoc) {
-  const QVariantMap s = Sql::ligne(
-      QStringLiteral("SELECT RaisonSociale, Adresse1, Adresse2, CP, Ville FROM Societes "
-                     "WHERE Num = ?"),
-      {numSoc});
+  const QVariantMap s =
+      Sql::ligne(QStringLiteral("SELECT RaisonSociale, Adresse1, Adresse2, CP, Ville FROM Societes "
+                                "WHERE Num = ?"),
+                 {numSoc});
   if (s.isEmpty()) return {};
   QStringList lignes{s.value(QStringLiteral("RaisonSociale")).toString(),
                      s.value(QStringLiteral("Adresse1")).toString()};
@@ -127,8 +128,8 @@ Chargement Charger(qint64 num, const QDate &aujourdhui) {
   r.trouve = true;
   const QSqlRecord rec = q.record();
   for (int i = 0; i < rec.count(); ++i) {
-    const QString nom = Schema::table(kTableFinance)->colonne(rec.fieldName(i))
-                            ? Schema::table(kTableFinance)->colonne(rec.fieldName(i))->nom
+    const QString nom = Schema::table(kDocumentFinance_table)->colonne(rec.fieldName(i))
+                            ? Schema::table(kDocumentFinance_table)->colonne(rec.fieldName(i))->nom
                             : rec.fieldName(i);
     r.champs[nom] = documentFinance_texte(nom, q.value(i));
   }
@@ -154,9 +155,8 @@ qint64 ProchainNumero(QSqlDatabase db) {
   if (!documentFinance_verrouSQLite(db)) return -1;
   // On MariaDB the locking read holds every row and the end of the table until the
   // transaction ends: another numbering waits, then reads the number written here.
-  QSqlQuery q = Sql::executerSur(
-      db, QStringLiteral("SELECT MAX(Numero) FROM Finance") +
-              (mysql ? QStringLiteral(" FOR UPDATE") : QString()));
+  QSqlQuery q = Sql::executerSur(db, QStringLiteral("SELECT MAX(Numero) FROM Finance") +
+                                         (mysql ? QStringLiteral(" FOR UPDATE") : QString()));
   if (!q.isActive() || !q.next()) return -1;
   return q.value(0).isNull() ? 1 : q.value(0).toLongLong() + 1;
 }
@@ -173,8 +173,8 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
 
   // An older base gets Objet and Numero when a new document needs them, once the user agrees.
   if (s.nouveau && !Schema::financeAJour(db) &&
-      (!c.value(QStringLiteral("Objet")).isEmpty() || !c.value(QStringLiteral("Numero")).isEmpty() ||
-       type == QLatin1String("Facture"))) {
+      (!c.value(QStringLiteral("Objet")).isEmpty() ||
+       !c.value(QStringLiteral("Numero")).isEmpty() || type == QLatin1String("Facture"))) {
     if (Systeme::AfficherMessage(kQuestionMiseANiveau, true) != 1) {
       s.issue = Issue::Refuse;
       return s;
@@ -182,7 +182,7 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
     QString erreur;
     if (!Schema::ajouterColonnesFinance(db, &erreur)) Systeme::LogError(lieu, 0, erreur);
   }
-  const QStringList colonnes = Schema::colonnesBase(db, kTableFinance);
+  const QStringList colonnes = Schema::colonnesBase(db, kDocumentFinance_table);
   const bool avecNumero = colonnes.contains(QStringLiteral("Numero"), Qt::CaseInsensitive);
 
   qint64 num = 0;
@@ -191,8 +191,8 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
     const QVariant soc =
         Sql::valeur(QStringLiteral("SELECT NumSoc FROM Finance WHERE Num = ?"), {num});
     if (!soc.isValid()) {
-      Systeme::LogError(lieu, 0, QStringLiteral("Elément financier introuvable : ") +
-                                     QString::number(num));
+      Systeme::LogError(lieu, 0,
+                        QStringLiteral("Elément financier introuvable : ") + QString::number(num));
       return s;
     }
     s.numSoc = soc.toLongLong();
@@ -216,7 +216,7 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
 
   QVariantMap valeurs;
   for (const QString &colonneBase : colonnes) {
-    const Schema::Colonne *col = Schema::table(kTableFinance)->colonne(colonneBase);
+    const Schema::Colonne *col = Schema::table(kDocumentFinance_table)->colonne(colonneBase);
     if (!col) continue;
     const QString &nom = col->nom;
     if (nom == QLatin1String("Num") || nom == QLatin1String("NumSoc")) continue;
@@ -227,28 +227,30 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
   }
   if (s.nouveau) {
     valeurs.insert(QStringLiteral("NumSoc"), s.numSoc);
-    num = Sql::inserer(kTableFinance, valeurs);
+    num = Sql::inserer(kDocumentFinance_table, valeurs);
     if (num <= 0) return s;
-  } else if (Sql::modifier(kTableFinance, valeurs, Filtre(QStringLiteral("Num = ?"), {num})) < 0) {
+  } else if (Sql::modifier(kDocumentFinance_table, valeurs,
+                           Filtre(QStringLiteral("Num = ?"), {num})) < 0) {
     return s;
   }
   if (o.sourceAcceptee > 0 &&
-      Sql::modifier(kTableFinance, {{QStringLiteral("Etat"), QStringLiteral("Accepté")}},
+      Sql::modifier(kDocumentFinance_table, {{QStringLiteral("Etat"), QStringLiteral("Accepté")}},
                     Filtre(QStringLiteral("Num = ?"), {o.sourceAcceptee})) != 1)
     return s;
   if (s.nouveau) {
     const QDateTime quand(o.maintenant.date(),
                           QTime(o.maintenant.time().hour(), o.maintenant.time().minute(),
                                 o.maintenant.time().second()));
-    s.numEvenement = Sql::inserer(
-        QStringLiteral("Evenements"),
-        {{QStringLiteral("NumSoc"), s.numSoc},
-         {QStringLiteral("DateEvenement"), quand},
-         {QStringLiteral("DateCreationEvt"), quand},
-         {QStringLiteral("Utilisateur"), o.utilisateur},
-         {QStringLiteral("Detail"), QStringLiteral("Saisie élément financier :\r\n") + type +
-                                        u' ' + c.value(QStringLiteral("TotalTTC")) + u' ' +
-                                        c.value(QStringLiteral("Devise")) + QStringLiteral(" TTC")}});
+    s.numEvenement =
+        Sql::inserer(QStringLiteral("Evenements"),
+                     {{QStringLiteral("NumSoc"), s.numSoc},
+                      {QStringLiteral("DateEvenement"), quand},
+                      {QStringLiteral("DateCreationEvt"), quand},
+                      {QStringLiteral("Utilisateur"), o.utilisateur},
+                      {QStringLiteral("Detail"),
+                       QStringLiteral("Saisie élément financier :\r\n") + type + u' ' +
+                           c.value(QStringLiteral("TotalTTC")) + u' ' +
+                           c.value(QStringLiteral("Devise")) + QStringLiteral(" TTC")}});
     if (s.numEvenement <= 0) return s;
   }
   if (!t.valider()) return s;
@@ -258,10 +260,11 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
   c[QStringLiteral("Num")] = QString::number(num);
   c[QStringLiteral("NumSoc")] = QString::number(s.numSoc);
   if (avecNumero) c[QStringLiteral("Numero")] = numero;
-  ModProcessus::JournaliserEcritureDifferee(kTableFinance, num,
+  ModProcessus::JournaliserEcritureDifferee(kDocumentFinance_table, num,
                                             s.nouveau ? QStringLiteral("C") : QStringLiteral("M"));
   if (o.sourceAcceptee > 0)
-    ModProcessus::JournaliserEcritureDifferee(kTableFinance, o.sourceAcceptee, QStringLiteral("M"));
+    ModProcessus::JournaliserEcritureDifferee(kDocumentFinance_table, o.sourceAcceptee,
+                                              QStringLiteral("M"));
   if (!s.nouveau) return s;
   if (documentFinance_annonce(type))
     ModProcessus::EcrireLogUtilisateurs(QStringLiteral("Nouvelle proposition commerciale (") +
@@ -273,10 +276,11 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
   return s;
 }
 
-// --- deletion, print, period ----------------------------------------------------------------------
+// --- deletion, print, period
+// ----------------------------------------------------------------------
 
 bool Supprimer(qint64 num) {
-  return Sql::supprimer(kTableFinance, Filtre(QStringLiteral("Num = ?"), {num})) > 0;
+  return Sql::supprimer(kDocumentFinance_table, Filtre(QStringLiteral("Num = ?"), {num})) > 0;
 }
 
 qint64 JournaliserImpression(qint64 numSoc, const QString &num, const QString &numero,
@@ -287,8 +291,8 @@ qint64 JournaliserImpression(qint64 numSoc, const QString &num, const QString &n
                        {QStringLiteral("DateEvenement"), minuit},
                        {QStringLiteral("DateCreationEvt"), minuit},
                        {QStringLiteral("Utilisateur"), utilisateur},
-                       {QStringLiteral("Detail"), QStringLiteral("Impression élément financier No ") +
-                                                      num + u' ' + numero}});
+                       {QStringLiteral("Detail"),
+                        QStringLiteral("Impression élément financier No ") + num + u' ' + numero}});
 }
 
 QList<qint64> FacturesEntre(const QDate &debut, const QDate &fin, bool *ok) {

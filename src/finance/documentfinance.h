@@ -38,12 +38,12 @@ QString RaisonSociale(qint64 numSoc);
 
 // --- the save ---------------------------------------------------------------------------------
 enum class Issue {
-  Ecrit,    // the row is stored (and for a new one its event)
-  Refuse,   // the user refused the upgrade of the base: nothing written
-  Echec     // the base refused: nothing written
+  Ecrit,   // the row is stored (and for a new one its event)
+  Refuse,  // the user refused the upgrade of the base: nothing written
+  Echec    // the base refused: nothing written
 };
 struct Origine {
-  qint64 numSoc = 0;   // the company a new document belongs to
+  qint64 numSoc = 0;  // the company a new document belongs to
   QString utilisateur;
   QDateTime maintenant;
   // A stored document that becomes "Accepté" in the same transaction as this new one (the

@@ -45,15 +45,15 @@ using ReglesFinance::kLignes;
 
 namespace {
 
-const QString kNomFenetre = QStringLiteral("FormDetailFinance");
-const QString kEchecEnregistrement =
+const QString kFormDetailFinance_nom = QStringLiteral("FormDetailFinance");
+const QString kFormDetailFinance_echec =
     QStringLiteral("Problème lors de l'enregistrement de l'élément financier");
-const QString kEchecImpressionToutes = QStringLiteral(
-    "problème lors de l'impression ou de la constitution du fichier à imprimer");
-const QString kSansModele = QStringLiteral(
-    "Aucun modèle de document adapté. Souhaitez-vous en créer maintenant ?");
-const QString kXpsAbsent = QStringLiteral(
-    "Le format XPS n'est pas produit sous Linux : utilisez le format PDF.");
+const QString kFormDetailFinance_echecToutes =
+    QStringLiteral("problème lors de l'impression ou de la constitution du fichier à imprimer");
+const QString kFormDetailFinance_sansModele =
+    QStringLiteral("Aucun modèle de document adapté. Souhaitez-vous en créer maintenant ?");
+const QString kFormDetailFinance_xps =
+    QStringLiteral("Le format XPS n'est pas produit sous Linux : utilisez le format PDF.");
 
 FormDetailFinance::Saisie &formDetailFinance_saisie() {
   static FormDetailFinance::Saisie s;
@@ -91,7 +91,7 @@ void FormDetailFinance::DefinirVisionneuse(Visionneuse visionneuse) {
 }
 
 FormDetailFinance::FormDetailFinance(QWidget *parent) : QWidget(parent) {
-  setObjectName(kNomFenetre);
+  setObjectName(kFormDetailFinance_nom);
   setWindowTitle(QStringLiteral("Détail élément financier"));
   setWindowFlag(Qt::Window, true);
   Systeme::InitFeuille(this);
@@ -99,8 +99,8 @@ FormDetailFinance::FormDetailFinance(QWidget *parent) : QWidget(parent) {
   // A new document belongs to the company shown on the card when the window opens.
   if (QWidget *carte = formDetailFinance_carte())
     m_numSocOuverture = carte->property("Num").toString().toLongLong();
-  Champ(QStringLiteral("NumSoc"))->setText(m_numSocOuverture > 0 ? QString::number(m_numSocOuverture)
-                                                                : QString());
+  Champ(QStringLiteral("NumSoc"))
+      ->setText(m_numSocOuverture > 0 ? QString::number(m_numSocOuverture) : QString());
   InitListeArticles();
   Timer2 = new QTimer(this);
   Timer2->setObjectName(QStringLiteral("Timer2"));
@@ -324,10 +324,10 @@ void FormDetailFinance::construire() {
     l->installEventFilter(this);
     return l;
   };
-  ListeTypeDoc = liste("ListeTypeDoc", {QStringLiteral("Devis"), QStringLiteral("Bon de commande"),
-                                        QStringLiteral("Proposition commerciale"),
-                                        QStringLiteral("Facture"), QStringLiteral("Facture pro format"),
-                                        QStringLiteral("Avoir")});
+  ListeTypeDoc =
+      liste("ListeTypeDoc", {QStringLiteral("Devis"), QStringLiteral("Bon de commande"),
+                             QStringLiteral("Proposition commerciale"), QStringLiteral("Facture"),
+                             QStringLiteral("Facture pro format"), QStringLiteral("Avoir")});
   ListeDevises = liste("ListeDevises", ReglesFinance::Devises());
   ListeModes = liste("ListeModes", ReglesFinance::ModesReglement());
   ListeArticles = liste("ListeArticles", {});
@@ -335,7 +335,7 @@ void FormDetailFinance::construire() {
   fixe.setStyleHint(QFont::TypeWriter);
   ListeArticles->setFont(fixe);
   BoutonListe = bouton("BoutonListe", QStringLiteral("Articles déjà saisis"));
-  BoutonListe->raise();
+  BoutonListe->hide();  // shown beside its line once the window is laid out
 
   // The document menu.
   MenuFacture = new QMenu(this);
@@ -353,9 +353,10 @@ void FormDetailFinance::construire() {
   MenuEnvoyerPDF = MenuFacture->addMenu(QStringLiteral("Envoyer au format PDF à ..."));
   MenuEnvoyerXPS = MenuFacture->addMenu(QStringLiteral("Envoyer au format XPS à "));
   MenuEnvoyerXPS->menuAction()->setEnabled(false);
-  MenuEnvoyerXPS->menuAction()->setToolTip(kXpsAbsent);
+  MenuEnvoyerXPS->menuAction()->setToolTip(kFormDetailFinance_xps);
   MenuFacture->addSeparator();
-  MenuImprimerToutesFactures = MenuFacture->addAction(QStringLiteral("Imprimer toutes les factures"));
+  MenuImprimerToutesFactures =
+      MenuFacture->addAction(QStringLiteral("Imprimer toutes les factures"));
   MenuImprimerToutesFactures->setEnabled(false);
   MenuFacture->setDefaultAction(MenuImprimerElement);
   for (QMenu *m : {MenuEnvoyerPJ, MenuEnvoyerPDF}) m->setToolTipsVisible(true);
@@ -409,6 +410,7 @@ void FormDetailFinance::placerBoutonListe() {
   const QPoint p = article->mapTo(this, QPoint(article->width(), 0));
   BoutonListe->move(p.x() - BoutonListe->width() - 1,
                     p.y() + (article->height() - BoutonListe->height()) / 2);
+  BoutonListe->show();
   BoutonListe->raise();
 }
 
@@ -425,9 +427,10 @@ void FormDetailFinance::showEvent(QShowEvent *e) {
   // Centred over the main window (or the screen) when it first shows.
   QWidget *principal = nullptr;
   for (QWidget *w : QApplication::topLevelWidgets())
-    if (w != this && w->isVisible() && w->objectName() == QLatin1String("Principale")) principal = w;
-  const QRect zone = principal ? principal->frameGeometry()
-                               : (screen() ? screen()->availableGeometry() : QRect());
+    if (w != this && w->isVisible() && w->objectName() == QLatin1String("Principale"))
+      principal = w;
+  const QRect zone =
+      principal ? principal->frameGeometry() : (screen() ? screen()->availableGeometry() : QRect());
   if (zone.isValid()) move(zone.center() - rect().center());
 }
 
@@ -439,7 +442,8 @@ QLineEdit *FormDetailFinance::Champ(const QString &nom) const {
 
 ReglesFinance::Champs FormDetailFinance::Champs() const {
   ReglesFinance::Champs c;
-  for (auto it = m_champs.cbegin(); it != m_champs.cend(); ++it) c.insert(it.key(), it.value()->text());
+  for (auto it = m_champs.cbegin(); it != m_champs.cend(); ++it)
+    c.insert(it.key(), it.value()->text());
   QString soc = Soc->toPlainText();
   soc.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   c.insert(QStringLiteral("Soc"), soc.replace(u'\n', QStringLiteral("\r\n")));
@@ -447,14 +451,22 @@ ReglesFinance::Champs FormDetailFinance::Champs() const {
 }
 
 void FormDetailFinance::Appliquer(const ReglesFinance::Champs &c) {
+  // The paid amount's change event runs once every field is written, so that it reads the
+  // total written with it.
+  const QString regleAvant = Champ(QStringLiteral("MontantRegle"))->text();
+  m_enApplication = true;
   for (auto it = c.cbegin(); it != c.cend(); ++it) {
     if (it.key() == QLatin1String("Soc")) {
-      setSoc(it.value());
+      QString t = it.value();
+      t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+      if (Soc->toPlainText() != t) Soc->setPlainText(t);
       continue;
     }
     QLineEdit *e = m_champs.value(it.key());
     if (e && e->text() != it.value()) e->setText(it.value());
   }
+  m_enApplication = false;
+  if (Champ(QStringLiteral("MontantRegle"))->text() != regleAvant) MontantRegle_Change();
 }
 
 void FormDetailFinance::Vider() {
@@ -493,14 +505,19 @@ QString FormDetailFinance::soc() const {
 void FormDetailFinance::setSoc(const QString &soc) {
   QString t = soc;
   t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  // The card's address block ends with its phone, fax and mail lines: the addressee stops
+  // before them.
+  if (const qsizetype tel = t.indexOf(QStringLiteral("Tél")); tel >= 0) t = t.left(tel);
+  while (t.endsWith(u'\n') || t.endsWith(u' ')) t.chop(1);
+  t.replace(QStringLiteral("\n\n"), QStringLiteral("\n"));
   if (Soc->toPlainText() != t) Soc->setPlainText(t);
 }
 
 void FormDetailFinance::setNumSoc(const QString &n) {
   if (!num().trimmed().isEmpty()) return;  // a stored document keeps its company
   m_numSocOuverture = n.trimmed().toLongLong();
-  Champ(QStringLiteral("NumSoc"))->setText(m_numSocOuverture > 0 ? QString::number(m_numSocOuverture)
-                                                                : QString());
+  Champ(QStringLiteral("NumSoc"))
+      ->setText(m_numSocOuverture > 0 ? QString::number(m_numSocOuverture) : QString());
 }
 
 QString FormDetailFinance::utilisateur() const {
@@ -529,6 +546,7 @@ void FormDetailFinance::CalculerTotaux() {
 }
 
 void FormDetailFinance::MontantRegle_Change() {
+  if (m_enApplication) return;
   ReglesFinance::Champs c = Champs();
   ReglesFinance::EtatReglement(c, Horloge::aujourdhui());
   Appliquer(c);
@@ -563,10 +581,10 @@ void FormDetailFinance::ChoisirMode(const QString &mode) {
 
 void FormDetailFinance::InitListeArticles() {
   ListeArticles->clear();
-  const QList<QVariantMap> lignes = Sql::lignes(
-      QStringLiteral("SELECT Article1, Montant1, COUNT(*) AS Nombre FROM Finance WHERE "
-                     "DateCreation > ? GROUP BY Article1, Montant1 ORDER BY 3 DESC, 1"),
-      {Sql::valeurDate(Horloge::maintenant().addDays(-100))});
+  const QList<QVariantMap> lignes =
+      Sql::lignes(QStringLiteral("SELECT Article1, Montant1, COUNT(*) AS Nombre FROM Finance WHERE "
+                                 "DateCreation > ? GROUP BY Article1, Montant1 ORDER BY 3 DESC, 1"),
+                  {Sql::valeurDate(Horloge::maintenant().addDays(-100))});
   QList<QPair<QString, QVariant>> paires;
   for (const QVariantMap &l : lignes)
     paires << qMakePair(l.value(QStringLiteral("Article1")).toString(),
@@ -668,14 +686,14 @@ bool FormDetailFinance::EnregistrerElement() {
   const DocumentFinance::Sauvegarde s = DocumentFinance::Enregistrer(c, o);
   if (s.issue == DocumentFinance::Issue::Refuse) return false;
   if (s.issue == DocumentFinance::Issue::Echec) {
-    Systeme::AfficherMessage(kEchecEnregistrement);
+    Systeme::AfficherMessage(kFormDetailFinance_echec);
     return false;
   }
   // The stored document shows its number, its unique number and its reference.
   for (const char *nom : {"Num", "NumSoc", "Numero"})
     Champ(QString::fromLatin1(nom))->setText(c.value(QString::fromLatin1(nom)));
-  Champ(QStringLiteral("Ref"))->setText(
-      DocumentFinance::ReferenceInterne(s.numSoc, QString::number(s.num)));
+  Champ(QStringLiteral("Ref"))
+      ->setText(DocumentFinance::ReferenceInterne(s.numSoc, QString::number(s.num)));
   MenuImprimerToutesFactures->setEnabled(c.value(QStringLiteral("TypeDocument")) ==
                                          QLatin1String("Facture"));
   apresEnregistrement(s.nouveau, s.numSoc);
@@ -706,13 +724,14 @@ bool FormDetailFinance::Valider_Click() {
     }
   }
   // The dashboard is built again from the new figures when next shown.
-  if (Ecrans::EstCharge(QStringLiteral("FormStats"))) Ecrans::Decharger(QStringLiteral("FormStats"));
-  Ecrans::DechargerPlusTard(kNomFenetre, this);
+  if (Ecrans::EstCharge(QStringLiteral("FormStats")))
+    Ecrans::Decharger(QStringLiteral("FormStats"));
+  Ecrans::DechargerPlusTard(kFormDetailFinance_nom, this);
   return true;
 }
 
 void FormDetailFinance::Fermer_Click() {
-  Ecrans::DechargerPlusTard(kNomFenetre, this);
+  Ecrans::DechargerPlusTard(kFormDetailFinance_nom, this);
 }
 
 // --- derived documents ------------------------------------------------------------------------
@@ -756,7 +775,8 @@ void FormDetailFinance::MenuCreerAvoir_Click() {
         Champ(QStringLiteral("TypeDocument"))->setText(QStringLiteral("Avoir"));
         Champ(QStringLiteral("Etat"))->clear();
         Champ(QStringLiteral("DateCreation"))->setText(formDetailFinance_aujourdhui());
-        Champ(QStringLiteral("Conditions"))->setText(QStringLiteral("Avoir relatif à facture ") + ref);
+        Champ(QStringLiteral("Conditions"))
+            ->setText(QStringLiteral("Avoir relatif à facture ") + ref);
         Champ(QStringLiteral("Numero"))->clear();
       },
       0);
@@ -774,12 +794,13 @@ void FormDetailFinance::MenuSupprimerFinance_Click() {
     return;
   const qint64 societe = NumSoc();
   if (!DocumentFinance::Supprimer(n)) {
-    Systeme::AfficherMessage(QStringLiteral("Problème lors de la suppression de l'élément financier"));
+    Systeme::AfficherMessage(
+        QStringLiteral("Problème lors de la suppression de l'élément financier"));
     return;
   }
   hide();
   apresEnregistrement(false, societe);
-  Ecrans::DechargerPlusTard(kNomFenetre, this);
+  Ecrans::DechargerPlusTard(kFormDetailFinance_nom, this);
 }
 
 // --- the "Plus ..." menu ----------------------------------------------------------------------
@@ -788,7 +809,8 @@ void FormDetailFinance::PreparerMenu() {
   NumContactsEnvoi.clear();
   AdressesEnvoi.clear();
   const QList<QVariantMap> contacts = Sql::lignes(
-      QStringLiteral("SELECT Num, Email FROM Contacts WHERE Email <> '' AND NumSoc = ? ORDER BY Num"),
+      QStringLiteral(
+          "SELECT Num, Email FROM Contacts WHERE Email <> '' AND NumSoc = ? ORDER BY Num"),
       {NumSoc()});
   for (const QVariantMap &c : contacts) {
     NumContactsEnvoi << c.value(QStringLiteral("Num")).toLongLong();
@@ -827,7 +849,8 @@ bool FormDetailFinance::genererDocument() {
   const QString type = Champ(QStringLiteral("TypeDocument"))->text();
   const std::optional<QString> modele = PageFinance::Modele(type);
   if (!modele) {
-    if (Systeme::AfficherMessage(kSansModele, true) == 1) Systeme::OuvrirModeles(QString());
+    if (Systeme::AfficherMessage(kFormDetailFinance_sansModele, true) == 1)
+      Systeme::OuvrirModeles(QString());
     return false;
   }
   const QString texte =
@@ -935,7 +958,8 @@ void FormDetailFinance::EnvoyerPdf(int index) {
   Ecrans::Appeler(composeur, "File1_Refresh");
 }
 
-// --- printing all invoices ------------------------------------------------------------------------
+// --- printing all invoices
+// ------------------------------------------------------------------------
 
 void FormDetailFinance::MenuImprimerToutesFactures_Click() {
   if (m_impressionEnCours) return;
@@ -962,7 +986,7 @@ void FormDetailFinance::MenuImprimerToutesFactures_Click() {
   bool ok = false;
   const QList<qint64> factures = DocumentFinance::FacturesEntre(jourDebut, jourFin, &ok);
   if (!modele || !ok) {
-    Systeme::AfficherMessage(kEchecImpressionToutes);
+    Systeme::AfficherMessage(kFormDetailFinance_echecToutes);
     return;
   }
   if (factures.isEmpty()) {
@@ -985,7 +1009,8 @@ void FormDetailFinance::MenuImprimerToutesFactures_Click() {
     progression.setLabelText(QStringLiteral("Facture %1 sur %2").arg(i + 1).arg(factures.size()));
     // Each invoice is shown by the window, totals passed, with its own company's addressee.
     Vider();
-    const DocumentFinance::Chargement d = DocumentFinance::Charger(factures.at(i), Horloge::aujourdhui());
+    const DocumentFinance::Chargement d =
+        DocumentFinance::Charger(factures.at(i), Horloge::aujourdhui());
     if (!d.trouve || d.champs.value(QStringLiteral("Soc")).isEmpty()) {
       echec = true;
       break;
@@ -993,8 +1018,8 @@ void FormDetailFinance::MenuImprimerToutesFactures_Click() {
     Appliquer(d.champs);
     CalculerTotaux();
     QString message;
-    const QString texte = PageFinance::Fusionner(
-        *modele, d.numSoc, Fusion::LireControles(Fusion::ControlesDe(this)));
+    const QString texte =
+        PageFinance::Fusionner(*modele, d.numSoc, Fusion::LireControles(Fusion::ControlesDe(this)));
     if (!PageFinance::EcrirePage(texte, &message)) {
       echec = true;
       break;
@@ -1012,5 +1037,5 @@ void FormDetailFinance::MenuImprimerToutesFactures_Click() {
   progression.reset();
   m_impressionEnCours = false;
   Timer2->start();
-  if (echec) Systeme::AfficherMessage(kEchecImpressionToutes);
+  if (echec) Systeme::AfficherMessage(kFormDetailFinance_echecToutes);
 }

@@ -119,8 +119,8 @@ class FormDetailFinance : public QWidget {
   QMenu *MenuFacture = nullptr, *MenuEnvoyerPJ = nullptr, *MenuEnvoyerPDF = nullptr,
         *MenuEnvoyerXPS = nullptr;
   QAction *MenuImprimerElement = nullptr, *MenuConvertirPDF = nullptr, *MenuCreerFacture = nullptr,
-          *MenuCreerAvoir = nullptr, *MenuAnnulerElement = nullptr,
-          *MenuSupprimerFinance = nullptr, *MenuImprimerToutesFactures = nullptr;
+          *MenuCreerAvoir = nullptr, *MenuAnnulerElement = nullptr, *MenuSupprimerFinance = nullptr,
+          *MenuImprimerToutesFactures = nullptr;
   QTimer *Timer2 = nullptr;
   QLabel *LabelDevise = nullptr;
   int ligneListe() const { return m_ligneListe; }
@@ -152,4 +152,5 @@ class FormDetailFinance : public QWidget {
   qint64 m_sourceAcceptee = 0;
   bool m_centree = false;
   bool m_impressionEnCours = false;
+  bool m_enApplication = false;  // Appliquer() writing the fields
 };

@@ -3,10 +3,10 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <functional>
 #include <QPrinter>
 #include <QSaveFile>
 #include <QTimer>
+#include <functional>
 
 #include "common/conversions.h"
 #include "common/fichiers.h"
@@ -25,8 +25,8 @@ namespace {
 
 std::optional<QString> pageFinance_modeleNomme(const QString &nom) {
   // The names compare without regard to case; the exact upper-cased name is kept.
-  const QList<QVariantMap> lignes =
-      Sql::lignes(QStringLiteral("SELECT NomModele, Contenu FROM Modeles WHERE NomModele = ?"), {nom});
+  const QList<QVariantMap> lignes = Sql::lignes(
+      QStringLiteral("SELECT NomModele, Contenu FROM Modeles WHERE NomModele = ?"), {nom});
   for (const QVariantMap &l : lignes)
     if (l.value(QStringLiteral("NomModele")).toString().toUpper() == nom.toUpper())
       return l.value(QStringLiteral("Contenu")).toString();
@@ -68,9 +68,8 @@ std::optional<QString> Modele(const QString &typeDocument) {
 }
 
 std::optional<QString> ModeleFacture() {
-  const QVariant v =
-      Sql::valeur(QStringLiteral("SELECT Contenu FROM Modeles WHERE NomModele = ?"),
-                  {QStringLiteral("Facture")});
+  const QVariant v = Sql::valeur(QStringLiteral("SELECT Contenu FROM Modeles WHERE NomModele = ?"),
+                                 {QStringLiteral("Facture")});
   if (!v.isValid()) return std::nullopt;
   return v.toString();
 }
@@ -117,8 +116,8 @@ QString FichierPdf(const QString &ref) {
 
 QString NomPieceJointe(const QString &typeDocument, const QString &raisonSociale,
                        const QString &ref) {
-  return Plateforme::NettoyerNomFichier(typeDocument + u' ' + raisonSociale + QStringLiteral(" Ref") +
-                                        ref + QStringLiteral(".pdf"));
+  return Plateforme::NettoyerNomFichier(typeDocument + u' ' + raisonSociale +
+                                        QStringLiteral(" Ref") + ref + QStringLiteral(".pdf"));
 }
 
 bool EcrirePdf(const QString &page, const QString &pdf) {
@@ -134,7 +133,8 @@ bool EcrirePdf(const QString &page, const QString &pdf) {
                                        fini = true;
                                        boucle.quit();
                                      });
-  pageFinance_attendre(boucle, fini, [&] { navigateur->EnregistrerPdf(pdf); }, 30000);
+  pageFinance_attendre(
+      boucle, fini, [&] { navigateur->EnregistrerPdf(pdf); }, 30000);
   QObject::disconnect(lien);
   return ok && QFileInfo(pdf).size() > 0;
 }
@@ -149,7 +149,8 @@ bool ImprimerSur(const QString &page, QPrinter *imprimante) {
     fini = true;
     boucle.quit();
   });
-  pageFinance_attendre(boucle, fini, [&] { navigateur->Imprimer(imprimante); }, 120000);
+  pageFinance_attendre(
+      boucle, fini, [&] { navigateur->Imprimer(imprimante); }, 120000);
   QObject::disconnect(lien);
   return ok;
 }

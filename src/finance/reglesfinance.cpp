@@ -103,13 +103,15 @@ void CalculerTotaux(Champs &c, const QString &tvaDefaut) {
                           "TotalHT", "TotalTTC", "TotalTVA", "TVA"})
     c[QString::fromLatin1(nom)];
   for (int n = 1; n <= kLignes; ++n)
-    for (const char *nom : {"Article", "Quantite", "Montant", "TVA", "PUHT", "TTC"}) c[Champ(nom, n)];
+    for (const char *nom : {"Article", "Quantite", "Montant", "TVA", "PUHT", "TTC"})
+      c[Champ(nom, n)];
   // Document defaults.
   QString &type = c[QStringLiteral("TypeDocument")];
   if (type.isEmpty()) type = QStringLiteral("Facture");
   if (type.left(4) == QLatin1String("Fact") && c.value(QStringLiteral("Etat")).isEmpty())
     c[QStringLiteral("Etat")] = QStringLiteral("Non réglé");
-  if (c.value(QStringLiteral("Devise")).isEmpty()) c[QStringLiteral("Devise")] = QStringLiteral("EUR");
+  if (c.value(QStringLiteral("Devise")).isEmpty())
+    c[QStringLiteral("Devise")] = QStringLiteral("EUR");
   if (c.value(QStringLiteral("Conditions")).isEmpty() &&
       (reglesFinance_commencePar(type, "Fact") || reglesFinance_commencePar(type, "Bon ") ||
        reglesFinance_commencePar(type, "Devis")))
@@ -149,7 +151,8 @@ void CalculerTotaux(Champs &c, const QString &tvaDefaut) {
   if (!pourcentage.isEmpty() && remise.isEmpty())
     remise = Nombre(s * ValeurMontant(pourcentage) / 100.0);
   if (pourcentage.isEmpty() && !remise.isEmpty() && s != 0)
-    pourcentage = QString::number(qint64(reglesFinance_arrondi(NombreEnTete(remise) / s * 100.0, 0)));
+    pourcentage =
+        QString::number(qint64(reglesFinance_arrondi(NombreEnTete(remise) / s * 100.0, 0)));
   if (!pourcentage.isEmpty()) remise = Nombre(sMontants * ValeurMontant(pourcentage) / 100.0);
   if (pourcentage.isEmpty() && remise.isEmpty()) pourcentage = remise = QStringLiteral("0");
 
@@ -157,7 +160,8 @@ void CalculerTotaux(Champs &c, const QString &tvaDefaut) {
   double sommeHT = 0;
   for (int n = 1; n <= kLignes; ++n) sommeHT += ValeurMontant(c.value(Champ("PUHT", n)));
   const double taux = ValeurMontant(pourcentage);
-  c[QStringLiteral("TotalHT")] = Montant(reglesFinance_arrondi(sommeHT * (100.0 - taux) / 100.0, 2));
+  c[QStringLiteral("TotalHT")] =
+      Montant(reglesFinance_arrondi(sommeHT * (100.0 - taux) / 100.0, 2));
   QString &totalTTC = c[QStringLiteral("TotalTTC")];
   if (!pourcentage.isEmpty()) totalTTC = Nombre(sMontants * (1.0 - taux / 100.0));
   totalTTC = Montant(reglesFinance_relire(totalTTC));
@@ -224,18 +228,19 @@ const QStringList &Devises() {
 }
 
 const QStringList &ModesReglement() {
-  static const QStringList l = {QStringLiteral("Cheque"),          QStringLiteral("Virement"),
-                                QStringLiteral("Mandat"),          QStringLiteral("Lettre de change"),
-                                QStringLiteral("Billet à ordre"),  QStringLiteral("Es") + QStringLiteral("pece"),
-                                QStringLiteral("PayPal"),          QStringLiteral("Troc")};
+  static const QStringList l = {
+      QStringLiteral("Cheque"),         QStringLiteral("Virement"),
+      QStringLiteral("Mandat"),         QStringLiteral("Lettre de change"),
+      QStringLiteral("Billet à ordre"), QStringLiteral("Es") + QStringLiteral("pece"),
+      QStringLiteral("PayPal"),         QStringLiteral("Troc")};
   return l;
 }
 
 // --- article suggestions ----------------------------------------------------------------------
 
 QString ItemSuggestion(const QString &article, const QVariant &prix) {
-  const double v = prix.typeId() == QMetaType::QString ? ValeurMontant(prix.toString())
-                                                       : prix.toDouble();
+  const double v =
+      prix.typeId() == QMetaType::QString ? ValeurMontant(prix.toString()) : prix.toDouble();
   return article.leftJustified(60, u' ', true) + Nombre(v);
 }
 

@@ -25,10 +25,11 @@ using ReglesFinance::Champs;
 namespace {
 
 qint64 societe(const QString &nom, const QString &ville = QStringLiteral("Lyon")) {
-  return Sql::inserer(QStringLiteral("Societes"), {{QStringLiteral("RaisonSociale"), nom},
-                                                   {QStringLiteral("Adresse1"), QStringLiteral("3 rue des Lilas")},
-                                                   {QStringLiteral("CP"), QStringLiteral("69003")},
-                                                   {QStringLiteral("Ville"), ville}});
+  return Sql::inserer(QStringLiteral("Societes"),
+                      {{QStringLiteral("RaisonSociale"), nom},
+                       {QStringLiteral("Adresse1"), QStringLiteral("3 rue des Lilas")},
+                       {QStringLiteral("CP"), QStringLiteral("69003")},
+                       {QStringLiteral("Ville"), ville}});
 }
 
 Champs nouveau(const QString &type, const QString &numero = {}) {
@@ -156,9 +157,9 @@ class TstDocumentFinance : public QObject {
     QCOMPARE(m_declenchements.size(), declenchements);
     QVERIFY(journal().contains(QStringLiteral("Finance;%1;M").arg(m.num)));
     const QVariantMap apres = ligne(m.num);
-    QCOMPARE(apres.value("NumSoc").toLongLong(), soc);           // never moves
-    QVERIFY(apres.value("Numero").isNull());                     // never numbered later
-    QCOMPARE(apres.value("Article1").toString().size(), 250);    // cut to its column
+    QCOMPARE(apres.value("NumSoc").toLongLong(), soc);         // never moves
+    QVERIFY(apres.value("Numero").isNull());                   // never numbered later
+    QCOMPARE(apres.value("Article1").toString().size(), 250);  // cut to its column
 
     // Quotes, orders and proposals announce themselves in the users' log.
     for (const char *type : {"Devis", "Bon de commande", "Proposition commerciale"}) {
@@ -172,21 +173,20 @@ class TstDocumentFinance : public QObject {
   void chargement() {
     ouvrir();
     const qint64 soc = societe(QStringLiteral("Gamma"), QStringLiteral("Nantes"));
-    const qint64 num = Sql::inserer(
-        QStringLiteral("Finance"),
-        {{QStringLiteral("NumSoc"), soc},
-         {QStringLiteral("TypeDocument"), QStringLiteral("Facture")},
-         {QStringLiteral("DateCreation"), QDate(2026, 3, 2)},
-         {QStringLiteral("Article1"), QStringLiteral("Audit")},
-         {QStringLiteral("Quantite1"), 3},
-         {QStringLiteral("Montant1"), 1234.5},
-         {QStringLiteral("TVA1"), 0},
-         {QStringLiteral("TotalHT"), 3703.5},
-         {QStringLiteral("TotalTTC"), 3703.5},
-         {QStringLiteral("Etat"), QStringLiteral("Annulée")},
-         {QStringLiteral("MontantRegle"), 3703.5},
-         {QStringLiteral("DateReglement"), QVariant()},
-         {QStringLiteral("Devise"), QStringLiteral("EUR")}});
+    const qint64 num = Sql::inserer(QStringLiteral("Finance"),
+                                    {{QStringLiteral("NumSoc"), soc},
+                                     {QStringLiteral("TypeDocument"), QStringLiteral("Facture")},
+                                     {QStringLiteral("DateCreation"), QDate(2026, 3, 2)},
+                                     {QStringLiteral("Article1"), QStringLiteral("Audit")},
+                                     {QStringLiteral("Quantite1"), 3},
+                                     {QStringLiteral("Montant1"), 1234.5},
+                                     {QStringLiteral("TVA1"), 0},
+                                     {QStringLiteral("TotalHT"), 3703.5},
+                                     {QStringLiteral("TotalTTC"), 3703.5},
+                                     {QStringLiteral("Etat"), QStringLiteral("Annulée")},
+                                     {QStringLiteral("MontantRegle"), 3703.5},
+                                     {QStringLiteral("DateReglement"), QVariant()},
+                                     {QStringLiteral("Devise"), QStringLiteral("EUR")}});
     const Chargement d = Charger(num, QDate(2026, 3, 16));
     QVERIFY(d.trouve);
     QCOMPARE(d.numSoc, soc);

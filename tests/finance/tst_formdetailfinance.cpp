@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QToolButton>
@@ -25,6 +26,8 @@
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "courrier/ecranscourrier.h"
+#include "courrier/formenvoimail.h"
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "documents/impression.h"
@@ -56,10 +59,11 @@ QString lirePdf(const QString &fichier) {
 }
 
 qint64 societe(const QString &nom, const QString &ville) {
-  return Sql::inserer(QStringLiteral("Societes"), {{QStringLiteral("RaisonSociale"), nom},
-                                                   {QStringLiteral("Adresse1"), QStringLiteral("8 quai Est")},
-                                                   {QStringLiteral("CP"), QStringLiteral("33000")},
-                                                   {QStringLiteral("Ville"), ville}});
+  return Sql::inserer(QStringLiteral("Societes"),
+                      {{QStringLiteral("RaisonSociale"), nom},
+                       {QStringLiteral("Adresse1"), QStringLiteral("8 quai Est")},
+                       {QStringLiteral("CP"), QStringLiteral("33000")},
+                       {QStringLiteral("Ville"), ville}});
 }
 
 qint64 document(qint64 soc, const QString &type, const QDate &jour, const QString &article,
@@ -146,9 +150,12 @@ class TstFormDetailFinance : public QObject {
   void saisieEtValidation_data() { Support::moteurs_data(); }
   void saisieEtValidation() {
     // Earlier documents feed the suggestions (the first line of each, the last 100 days).
-    document(m_soc, QStringLiteral("Devis"), QDate(2026, 3, 1), QStringLiteral("MAINTENANCE ANNUELLE"), 150);
-    document(m_soc, QStringLiteral("Devis"), QDate(2026, 3, 2), QStringLiteral("MAINTENANCE ANNUELLE"), 150);
-    document(m_soc, QStringLiteral("Devis"), QDate(2025, 1, 2), QStringLiteral("MATERIEL ANCIEN"), 9);
+    document(m_soc, QStringLiteral("Devis"), QDate(2026, 3, 1),
+             QStringLiteral("MAINTENANCE ANNUELLE"), 150);
+    document(m_soc, QStringLiteral("Devis"), QDate(2026, 3, 2),
+             QStringLiteral("MAINTENANCE ANNUELLE"), 150);
+    document(m_soc, QStringLiteral("Devis"), QDate(2025, 1, 2), QStringLiteral("MATERIEL ANCIEN"),
+             9);
     FormDetailFinance *w = ouvrirNouveau(m_soc);
     QVERIFY(w);
     QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -191,7 +198,8 @@ class TstFormDetailFinance : public QObject {
 
     cliquer(w->Valider);
     QTRY_VERIFY(!Ecrans::EstCharge(kFenetre));
-    const QVariantMap r = ligneFinance(QStringLiteral("TypeDocument = ?"), {QStringLiteral("Facture")});
+    const QVariantMap r =
+        ligneFinance(QStringLiteral("TypeDocument = ?"), {QStringLiteral("Facture")});
     QCOMPARE(r.value("NumSoc").toLongLong(), m_soc);
     QCOMPARE(r.value("Numero").toInt(), 1);
     QCOMPARE(r.value("TotalHT").toDouble(), 585.0);
@@ -230,8 +238,8 @@ class TstFormDetailFinance : public QObject {
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Finance")).toInt(), 0);
     Ecrans::Decharger(kFenetre);
 
-    const qint64 devis = document(m_soc, QStringLiteral("Devis"), QDate(2026, 3, 10),
-                                  QStringLiteral("Étude"), 300);
+    const qint64 devis =
+        document(m_soc, QStringLiteral("Devis"), QDate(2026, 3, 10), QStringLiteral("Étude"), 300);
     auto *d = Ecrans::Ecran<FormDetailFinance>(kFenetre);
     d->setProperty("Num", QString::number(devis));
     d->show();
@@ -252,10 +260,82 @@ class TstFormDetailFinance : public QObject {
     QTRY_VERIFY2(!Ecrans::EstCharge(kFenetre), qPrintable(repondeur.textes().join(u'|')));
     QCOMPARE(ligneFinance(QStringLiteral("Num = ?"), {devis}).value("Etat").toString(),
              QStringLiteral("Accepté"));
-    const QVariantMap f = ligneFinance(QStringLiteral("TypeDocument = ?"), {QStringLiteral("Facture")});
+    const QVariantMap f =
+        ligneFinance(QStringLiteral("TypeDocument = ?"), {QStringLiteral("Facture")});
     QCOMPARE(f.value("Numero").toInt(), 1);
     QCOMPARE(f.value("Conditions").toString(), QStringLiteral("A la commande"));
     QCOMPARE(f.value("NumSoc").toLongLong(), m_soc);
+  }
+
+  // The credit note of an invoice paid in part, the cancellation of a stored invoice, the
+  // deletion asked once.
+  void avoirAnnulationSuppression_data() { Support::moteurs_data(); }
+  void avoirAnnulationSuppression() {
+    const qint64 facture =
+        document(m_soc, QStringLiteral("Facture"), QDate(2026, 3, 9), QStringLiteral("Pose"), 200);
+    QVERIFY(Sql::modifier(QStringLiteral("Finance"),
+                          {{QStringLiteral("MontantRegle"), 100.0},
+                           {QStringLiteral("DateReglement"), QDate(2026, 3, 11)},
+                           {QStringLiteral("Numero"), 4}},
+                          Filtre(QStringLiteral("Num = ?"), {facture})) == 1);
+    auto *w = Ecrans::Ecran<FormDetailFinance>(kFenetre);
+    w->setProperty("Num", QString::number(facture));
+    w->show();
+    QCOMPARE(w->Champ("Etat")->text(), QStringLiteral("Réglé partiellement"));
+    // Whatever the order the fields are written in, the paid amount is read with its total.
+    for (int i = 0; i < 20; ++i) {
+      ReglesFinance::Champs c;
+      c[QStringLiteral("TotalTTC")] = QStringLiteral("%1,00").arg(300 + i);
+      c[QStringLiteral("MontantRegle")] = QStringLiteral("%1").arg(10 + i);
+      c[QStringLiteral("Etat")] = QString();
+      w->Appliquer(c);
+      QCOMPARE(w->Champ("Etat")->text(), QStringLiteral("Réglé partiellement"));
+    }
+    w->setProperty("Num", QString::number(facture));
+    w->PreparerMenu();
+    QVERIFY(!w->MenuCreerFacture->isEnabled());
+    QVERIFY(w->MenuCreerAvoir->isEnabled());
+    w->MenuCreerAvoir->trigger();
+    QTRY_VERIFY(!Ecrans::EstCharge(kFenetre));
+    const QVariantMap avoir =
+        ligneFinance(QStringLiteral("TypeDocument = ?"), {QStringLiteral("Avoir")});
+    QCOMPARE(avoir.value("Conditions").toString(),
+             QStringLiteral("Avoir relatif à facture %1-%2").arg(m_soc).arg(facture));
+    QVERIFY(avoir.value("Numero").isNull());
+    QCOMPARE(avoir.value("MontantRegle").toDouble(), 100.0);
+    QCOMPARE(Sql::lireDate(avoir.value("DateReglement")), QDate(2026, 3, 11));
+    QCOMPARE(Sql::lireDate(avoir.value("DateCreation")), QDate(2026, 3, 16));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT Detail FROM Evenements WHERE NumSoc = ?"), {m_soc})
+                 .toString(),
+             QStringLiteral("Saisie élément financier :\r\nAvoir 240,00 EUR TTC"));
+    QCOMPARE(ligneFinance(QStringLiteral("Num = ?"), {facture}).value("Etat").toString(),
+             QString());
+
+    // Cancelling the stored invoice updates it and writes no event.
+    w = Ecrans::Ecran<FormDetailFinance>(kFenetre);
+    w->setProperty("Num", QString::number(facture));
+    w->show();
+    w->MenuAnnulerElement->trigger();
+    QTRY_VERIFY(!Ecrans::EstCharge(kFenetre));
+    QCOMPARE(ligneFinance(QStringLiteral("Num = ?"), {facture}).value("Etat").toString(),
+             QStringLiteral("Annulée"));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements")).toInt(), 1);
+
+    // Deleting asks once; "Annuler" leaves everything as it was.
+    Systeme::RepondeurEnregistreur repondeur(2);
+    w = Ecrans::Ecran<FormDetailFinance>(kFenetre);
+    w->setProperty("Num", QString::number(facture));
+    w->show();
+    w->MenuSupprimerFinance->trigger();
+    QCOMPARE(
+        repondeur.textes(),
+        QStringList{QStringLiteral("Confirmez-vous la suppression de cet élément financier ?")});
+    QVERIFY(Ecrans::EstCharge(kFenetre));
+    QVERIFY(!ligneFinance(QStringLiteral("Num = ?"), {facture}).isEmpty());
+    repondeur.repondre({1});
+    w->MenuSupprimerFinance->trigger();
+    QTRY_VERIFY(!Ecrans::EstCharge(kFenetre));
+    QVERIFY(ligneFinance(QStringLiteral("Num = ?"), {facture}).isEmpty());
   }
 
   // The PDF of a stored document, merged for its own company, and the send items.
@@ -267,9 +347,10 @@ class TstFormDetailFinance : public QObject {
     const qint64 num = document(m_soc, QStringLiteral("Facture"), QDate(2026, 3, 12),
                                 QStringLiteral("Réparation toiture"), 1000, 2);
     for (const char *mail : {"anne@martin.fr", "", "luc@martin.fr"})
-      Sql::inserer(QStringLiteral("Contacts"), {{QStringLiteral("NumSoc"), m_soc},
-                                                {QStringLiteral("Nom"), QStringLiteral("X")},
-                                                {QStringLiteral("Email"), QString::fromLatin1(mail)}});
+      Sql::inserer(QStringLiteral("Contacts"),
+                   {{QStringLiteral("NumSoc"), m_soc},
+                    {QStringLiteral("Nom"), QStringLiteral("X")},
+                    {QStringLiteral("Email"), QString::fromLatin1(mail)}});
     auto *w = Ecrans::Ecran<FormDetailFinance>(kFenetre);
     w->setProperty("Num", QString::number(num));
     w->show();
@@ -294,14 +375,25 @@ class TstFormDetailFinance : public QObject {
     QCOMPARE(w->MenuEnvoyerPDF->actions().size(), 2);
     QVERIFY(!w->MenuEnvoyerXPS->menuAction()->isEnabled());
     QVERIFY(!w->MenuEnvoyerXPS->menuAction()->toolTip().isEmpty());
+    // The composer, prepared for a new message, gets the recipient and the PDF attached.
+    Courrier::EnregistrerEcrans();
+    Parametres::FixerValeur(QStringLiteral("MonEmail"), QStringLiteral("paul@atelier.fr"));
+    QFile ancienne(Plateforme::DossierTemp() + QStringLiteral("/PjMail/ancien.txt"));
+    QDir().mkpath(Plateforme::DossierTemp() + QStringLiteral("/PjMail"));
+    QVERIFY(ancienne.open(QIODevice::WriteOnly));
+    ancienne.close();
     w->MenuEnvoyerPDF->actions().at(1)->trigger();
-    QWidget *composeur = Ecrans::SiCharge(QStringLiteral("FormEnvoiMail"));
+    auto *composeur =
+        qobject_cast<FormEnvoiMail *>(Ecrans::SiCharge(QStringLiteral("FormEnvoiMail")));
     QVERIFY(composeur);
     QCOMPARE(composeur->property("Destinataire").toString(), QStringLiteral("luc@martin.fr"));
     QCOMPARE(composeur->property("NumSoc").toString(), QString::number(m_soc));
-    const QStringList joints = QDir(Plateforme::DossierTemp() + QStringLiteral("/PjMail"))
-                                   .entryList(QDir::Files);
-    QCOMPARE(joints, QStringList{QStringLiteral("Facture Atelier Martin Ref%1-%2.pdf").arg(m_soc).arg(num)});
+    const QString nomJoint =
+        QStringLiteral("Facture Atelier Martin Ref%1-%2.pdf").arg(m_soc).arg(num);
+    QCOMPARE(QDir(Plateforme::DossierTemp() + QStringLiteral("/PjMail")).entryList(QDir::Files),
+             QStringList{nomJoint});
+    QCOMPARE(composeur->File1->count(), 1);
+    QCOMPARE(composeur->File1->item(0)->text(), nomJoint);
   }
 
   // A new document printed: saved first, then its journal row carries its number.
@@ -327,20 +419,34 @@ class TstFormDetailFinance : public QObject {
     QCOMPARE(repondeur.nombre(), 0);
     const QString num = w->Champ("Num")->text();
     QVERIFY(!num.isEmpty());
-    QVERIFY2(imprime.contains(QStringLiteral("DEVIS")) && imprime.contains(QStringLiteral("Charpente")),
-             qPrintable(imprime));
+    QVERIFY2(
+        imprime.contains(QStringLiteral("DEVIS")) && imprime.contains(QStringLiteral("Charpente")),
+        qPrintable(imprime));
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements WHERE Detail = ?"),
                          {QStringLiteral("Impression élément financier No ") + num + u' '})
                  .toInt(),
              1);
+
+    // The user's company identity empty: "Ok" opens the settings and the print stops.
+    Parametres::FixerValeur(QStringLiteral("Adresse1"), QString());
+    Parametres::FixerValeur(QStringLiteral("Detail"), QString());
+    imprime.clear();
+    repondeur.vider();
+    repondeur.repondre({1});
+    QTest::mouseClick(w->Imprimer, Qt::LeftButton);
+    QVERIFY(repondeur.dernier().startsWith(QStringLiteral("Afin que votre document soit complet")));
+    QVERIFY(Ecrans::EstCharge(QStringLiteral("FormParametres")));
+    QVERIFY(imprime.isEmpty());
+    Parametres::FixerValeur(QStringLiteral("Adresse1"), QStringLiteral("1 place du Marché"));
 
     // No template at all: the question, and the command stops.
     QVERIFY(Sql::executer(QStringLiteral("DELETE FROM Modeles")).isActive());
     imprime.clear();
     repondeur.repondre({2});
     QTest::mouseClick(w->Imprimer, Qt::LeftButton);
-    QCOMPARE(repondeur.dernier(),
-             QStringLiteral("Aucun modèle de document adapté. Souhaitez-vous en créer maintenant ?"));
+    QCOMPARE(
+        repondeur.dernier(),
+        QStringLiteral("Aucun modèle de document adapté. Souhaitez-vous en créer maintenant ?"));
     QVERIFY(imprime.isEmpty());
   }
 
@@ -350,10 +456,13 @@ class TstFormDetailFinance : public QObject {
     modele(QStringLiteral("Facture"),
            QStringLiteral("<p>#raisonsociale# / #Ref# / #TotalTTC#</p>"));
     const qint64 autre = societe(QStringLiteral("Boulangerie Roux"), QStringLiteral("Pau"));
-    const qint64 f1 = document(m_soc, QStringLiteral("Facture"), QDate(2026, 3, 3), QStringLiteral("A"), 100);
-    document(m_soc, QStringLiteral("Facture pro format"), QDate(2026, 3, 3), QStringLiteral("B"), 5);
+    const qint64 f1 =
+        document(m_soc, QStringLiteral("Facture"), QDate(2026, 3, 3), QStringLiteral("A"), 100);
+    document(m_soc, QStringLiteral("Facture pro format"), QDate(2026, 3, 3), QStringLiteral("B"),
+             5);
     document(autre, QStringLiteral("Devis"), QDate(2026, 3, 4), QStringLiteral("C"), 7);
-    const qint64 f2 = document(autre, QStringLiteral("Facture"), QDate(2026, 3, 4), QStringLiteral("D"), 1000);
+    const qint64 f2 =
+        document(autre, QStringLiteral("Facture"), QDate(2026, 3, 4), QStringLiteral("D"), 1000);
     document(autre, QStringLiteral("Facture"), QDate(2026, 4, 4), QStringLiteral("E"), 3);
 
     QStringList reponses;
@@ -393,7 +502,8 @@ class TstFormDetailFinance : public QObject {
     QCOMPARE(pdfs.size(), 2);
     const QString p1 = lirePdf(pdfs.at(0)), p2 = lirePdf(pdfs.at(1));
     QVERIFY2(p1.contains(QStringLiteral("Atelier Martin")) &&
-                 p1.contains(QStringLiteral("%1-%2").arg(m_soc).arg(f1)) && p1.contains(QStringLiteral("120,00")),
+                 p1.contains(QStringLiteral("%1-%2").arg(m_soc).arg(f1)) &&
+                 p1.contains(QStringLiteral("120,00")),
              qPrintable(p1));
     QVERIFY2(p2.contains(QStringLiteral("Boulangerie Roux")) &&
                  p2.contains(QStringLiteral("%1-%2").arg(autre).arg(f2)) &&
@@ -404,6 +514,28 @@ class TstFormDetailFinance : public QObject {
     QVERIFY(w->Soc->toPlainText().startsWith(QStringLiteral("Boulangerie Roux")));
     // Nothing printed is recorded or saved.
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements")).toInt(), 0);
+
+    // The run shows its progress and stops when cancelled, after the invoice in print.
+    pdfs.clear();
+    int maximum = 0;
+    FormDetailFinance::DefinirImprimante([&](int rang) {
+      auto *progression = w->findChild<QProgressDialog *>(QStringLiteral("ProgressionFactures"));
+      if (progression && rang == 0) {
+        maximum = progression->maximum();
+        progression->cancel();
+      }
+      auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+      p->setOutputFormat(QPrinter::PdfFormat);
+      pdfs << m_env->racine() + QStringLiteral("/annule-%1.pdf").arg(rang);
+      p->setOutputFileName(pdfs.last());
+      return p;
+    });
+    reponses = {QStringLiteral("01/03/2026"), QStringLiteral("31/03/2026")};
+    w->MenuImprimerToutesFactures->trigger();
+    QCOMPARE(maximum, 2);
+    QCOMPARE(pdfs.size(), 1);
+    QCOMPARE(repondeur.nombre(), 0);
+    QVERIFY(w->Timer2->isActive());
   }
 };
 

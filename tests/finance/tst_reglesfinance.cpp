@@ -63,12 +63,18 @@ class TstReglesFinance : public QObject {
     QTest::addColumn<double>("valeur");
     QTest::addColumn<QString>("montant");
     QTest::addColumn<QString>("nombre");
-    QTest::newRow("milliers") << 1234.5 << "1 234,50" << "1234,5";
-    QTest::newRow("centaines") << 200.0 << "200,00" << "200";
-    QTest::newRow("un seul blanc") << 1234567.891 << "1234 567,89" << "1234567,891";
-    QTest::newRow("négatif") << -1234.5 << "-1 234,50" << "-1234,5";
-    QTest::newRow("zéro") << 0.0 << "0,00" << "0";
-    QTest::newRow("taux") << 9.6 << "9,60" << "9,6";
+    QTest::newRow("milliers") << 1234.5 << "1 234,50"
+                              << "1234,5";
+    QTest::newRow("centaines") << 200.0 << "200,00"
+                               << "200";
+    QTest::newRow("un seul blanc") << 1234567.891 << "1234 567,89"
+                                   << "1234567,891";
+    QTest::newRow("négatif") << -1234.5 << "-1 234,50"
+                             << "-1234,5";
+    QTest::newRow("zéro") << 0.0 << "0,00"
+                          << "0";
+    QTest::newRow("taux") << 9.6 << "9,60"
+                          << "9,6";
   }
   void ecritures() {
     QFETCH(double, valeur);
@@ -97,25 +103,73 @@ class TstReglesFinance : public QObject {
     QTest::addColumn<QString>("remiseFinale");
     QTest::addColumn<QString>("pourcentageFinal");
     const QStringList une{QStringLiteral("Conseil|2|100|20")};
-    QTest::newRow("sans remise") << une << "" << "" << "200,00" << "240,00" << "200,00"
-                                 << "240,00" << "40,00" << "" << "";
-    QTest::newRow("pourcentage 10") << une << "10" << "" << "200,00" << "240,00" << "180,00"
-                                    << "216,00" << "36,00" << "24,00" << "10";
-    QTest::newRow("remise 10 devient 4 %") << une << "" << "10" << "200,00" << "240,00"
-                                           << "192,00" << "230,40" << "38,40" << "9,60" << "4";
+    QTest::newRow("sans remise") << une << ""
+                                 << ""
+                                 << "200,00"
+                                 << "240,00"
+                                 << "200,00"
+                                 << "240,00"
+                                 << "40,00"
+                                 << ""
+                                 << "";
+    QTest::newRow("pourcentage 10") << une << "10"
+                                    << ""
+                                    << "200,00"
+                                    << "240,00"
+                                    << "180,00"
+                                    << "216,00"
+                                    << "36,00"
+                                    << "24,00"
+                                    << "10";
+    QTest::newRow("remise 10 devient 4 %") << une << ""
+                                           << "10"
+                                           << "200,00"
+                                           << "240,00"
+                                           << "192,00"
+                                           << "230,40"
+                                           << "38,40"
+                                           << "9,60"
+                                           << "4";
     QStringList sept;
     for (int i = 1; i <= 7; ++i) sept << QStringLiteral("Ligne %1|1|10|20").arg(i);
-    QTest::newRow("sept lignes et remise") << sept << "10" << "" << "10,00" << "12,00" << "63,00"
-                                           << "75,60" << "12,60" << "8,40" << "10";
-    QTest::newRow("milliers relus") << QStringList{QStringLiteral("Audit|3|1234,5|20")} << "" << ""
-                                    << "3 703,50" << "4 444,20" << "3 703,50" << "4 444,20"
-                                    << "740,70" << "" << "";
+    QTest::newRow("sept lignes et remise") << sept << "10"
+                                           << ""
+                                           << "10,00"
+                                           << "12,00"
+                                           << "63,00"
+                                           << "75,60"
+                                           << "12,60"
+                                           << "8,40"
+                                           << "10";
+    QTest::newRow("milliers relus") << QStringList{QStringLiteral("Audit|3|1234,5|20")} << ""
+                                    << ""
+                                    << "3 703,50"
+                                    << "4 444,20"
+                                    << "3 703,50"
+                                    << "4 444,20"
+                                    << "740,70"
+                                    << ""
+                                    << "";
     QTest::newRow("quantité à virgule, prix à virgule")
-        << QStringList{QStringLiteral("A|1,5|10|0"), QStringLiteral("B|1|1,5|0")} << "" << ""
-        << "10,00" << "10,00" << "11,50" << "11,50" << "0,00" << "" << "";
+        << QStringList{QStringLiteral("A|1,5|10|0"), QStringLiteral("B|1|1,5|0")} << ""
+        << ""
+        << "10,00"
+        << "10,00"
+        << "11,50"
+        << "11,50"
+        << "0,00"
+        << ""
+        << "";
     QTest::newRow("remise sous l'unité gardée")
-        << QStringList{QStringLiteral("Petit|1|50|0")} << "1" << "" << "50,00" << "50,00"
-        << "49,50" << "49,50" << "0,00" << "0,50" << "1";
+        << QStringList{QStringLiteral("Petit|1|50|0")} << "1"
+        << ""
+        << "50,00"
+        << "50,00"
+        << "49,50"
+        << "49,50"
+        << "0,00"
+        << "0,50"
+        << "1";
   }
   void totaux() {
     QFETCH(QStringList, lignes);
@@ -202,12 +256,30 @@ class TstReglesFinance : public QObject {
     QTest::addColumn<QString>("etatAvant");
     QTest::addColumn<QString>("etat");
     QTest::addColumn<QString>("date");
-    QTest::newRow("réglé") << "240,00" << "240,00" << "Non réglé" << "Réglé" << "16/03/2026";
-    QTest::newRow("milliers réglés") << "1 234,50" << "1 234,50" << "Accepté" << "Réglé"
+    QTest::newRow("réglé") << "240,00"
+                           << "240,00"
+                           << "Non réglé"
+                           << "Réglé"
+                           << "16/03/2026";
+    QTest::newRow("milliers réglés") << "1 234,50"
+                                     << "1 234,50"
+                                     << "Accepté"
+                                     << "Réglé"
                                      << "16/03/2026";
-    QTest::newRow("zéro sur zéro") << "0" << "" << "Annulée" << "Réglé" << "";
-    QTest::newRow("rien payé") << "0" << "240,00" << "Non réglé" << "Non réglé" << "";
-    QTest::newRow("en partie") << "100" << "240,00" << "Non réglé" << "Réglé partiellement"
+    QTest::newRow("zéro sur zéro") << "0"
+                                   << ""
+                                   << "Annulée"
+                                   << "Réglé"
+                                   << "";
+    QTest::newRow("rien payé") << "0"
+                               << "240,00"
+                               << "Non réglé"
+                               << "Non réglé"
+                               << "";
+    QTest::newRow("en partie") << "100"
+                               << "240,00"
+                               << "Non réglé"
+                               << "Réglé partiellement"
                                << "16/03/2026";
   }
   void etatReglement() {

@@ -1,0 +1,149 @@
+// The finance window reached from the company card, on both engines: "Nouvel élément
+// financier..." opens it for the card's company, "Valider" stores the invoice, refreshes the
+// card's list, makes the company a client today and shows the finance panel; a stored
+// document opened while the card shows another company keeps its own company, addressee and
+// reference.
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QtTest>
+
+#include "common/ecrans.h"
+#include "common/message.h"
+#include "common/principale.h"
+#include "companies/fichesociete.h"
+#include "companies/formsocietes.h"
+#include "companies/panneaufinance.h"
+#include "data/parametres.h"
+#include "data/processus.h"
+#include "data/sql.h"
+#include "finance/ecransfinance.h"
+#include "finance/formdetailfinance.h"
+#include "support/environnement.h"
+#include "supportdata/basedetest.h"
+#include "supportdata/photo.h"
+#include "ui/controles.h"
+
+namespace {
+
+const QString kFenetre = QStringLiteral("FormDetailFinance");
+const QString kEcran = QStringLiteral("FormPros") + QStringLiteral("pect");
+
+qint64 societe(const QString &nom, const QString &ville) {
+  return Sql::inserer(QStringLiteral("Societes"),
+                      {{QStringLiteral("RaisonSociale"), nom},
+                       {QStringLiteral("Categorie"), QStringLiteral("Clients")},
+                       {QStringLiteral("Adresse1"), QStringLiteral("12 avenue du Port")},
+                       {QStringLiteral("CP"), QStringLiteral("13002")},
+                       {QStringLiteral("Ville"), ville}});
+}
+
+void taper(QLineEdit *e, const QString &texte) {
+  e->clear();
+  QTest::keyClicks(e, texte);
+}
+
+}  // namespace
+
+class TstFinanceFiche : public QObject {
+  Q_OBJECT
+  std::unique_ptr<Support::Environnement> m_env;
+  std::unique_ptr<Support::BaseDeTest> m_base;
+
+  // The company screen showing company `num`, and its card and finance panel.
+  QWidget *m_ecran = nullptr;
+  FicheSociete *m_carte = nullptr;
+  PanneauFinance *m_finance = nullptr;
+
+  void montrer(qint64 num) {
+    Ecrans::Appeler(m_ecran, "AfficherItem", QVariant(num));
+    m_carte->FinirAnimation();
+  }
+  bool ouvrirEcran(qint64 num) {
+    m_ecran = Ecrans::Obtenir(kEcran);
+    if (!m_ecran) return false;
+    m_carte = m_ecran->findChild<FicheSociete *>();
+    m_finance = m_ecran->findChild<PanneauFinance *>();
+    if (!m_carte || !m_finance) return false;
+    m_ecran->resize(1350, 700);
+    m_ecran->show();
+    m_carte->Timer1->stop();
+    montrer(num);
+    return true;
+  }
+
+ private slots:
+  void init() {
+    m_env = std::make_unique<Support::Environnement>();
+    m_base = std::make_unique<Support::BaseDeTest>(Support::moteurCourant());
+    QVERIFY2(m_base->ouverte(), m_base->erreur());
+    Parametres::InitialiserDefauts();
+    Parametres::FixerValeur(QStringLiteral("TVA"), QStringLiteral("20"));
+    principale().Utilisateur = QStringLiteral("paul");
+    principale().Droits.clear();
+    principale().NbProcessus = QStringLiteral("0");
+    Societes::EnregistrerEcrans();
+    Finance::EnregistrerEcrans();
+  }
+  void cleanup() {
+    Ecrans::DechargerTout();
+    m_base.reset();
+    m_env.reset();
+  }
+
+  void nouvelleFactureDepuisLaFiche_data() { Support::moteurs_data(); }
+  void nouvelleFactureDepuisLaFiche() {
+    const qint64 azur = societe(QStringLiteral("Azur"), QStringLiteral("Marseille"));
+    const qint64 boreal = societe(QStringLiteral("Boréal"), QStringLiteral("Lille"));
+    QVERIFY(ouvrirEcran(azur));
+    m_finance->NouvelElementFinancier_Click();
+    auto *w = qobject_cast<FormDetailFinance *>(Ecrans::SiCharge(kFenetre));
+    QVERIFY(w);
+    QCOMPARE(w->NumSoc(), azur);
+    QVERIFY(w->Soc->toPlainText().startsWith(QStringLiteral("Azur\n")));
+    w->ChoisirType(QStringLiteral("Facture"));
+    taper(w->Champ("Article1"), QStringLiteral("Installation"));
+    taper(w->Champ("Montant1"), QStringLiteral("1500"));
+    w->CalculerTotaux();
+    QCOMPARE(w->Champ("TotalTTC")->text(), QStringLiteral("1 800,00"));
+    Support::photo(w, QStringLiteral("financefiche-nouvelle") + Support::suffixe());
+    QVERIFY(w->Valider_Click());
+    QTRY_VERIFY(!Ecrans::EstCharge(kFenetre));
+
+    const QVariantMap r =
+        Sql::ligne(QStringLiteral("SELECT * FROM Finance WHERE NumSoc = ?"), {azur});
+    QCOMPARE(r.value("TotalTTC").toDouble(), 1800.0);
+    QCOMPARE(r.value("Numero").toInt(), 1);
+    QCOMPARE(m_finance->ListeFinance->count(), 1);
+    // A first invoice: the company is a client from today, the card shows its finance panel.
+    QCOMPARE(Sql::lireDate(Sql::valeur(
+                 QStringLiteral("SELECT DateClient FROM Societes WHERE Num = ?"), {azur})),
+             QDate(2026, 3, 16));
+    QVERIFY(m_carte->CadreFinance->isVisible());
+
+    // The invoice opened while the card shows another company stays Azur's.
+    const qint64 facture = r.value("Num").toLongLong();
+    montrer(boreal);
+    auto *d = qobject_cast<FormDetailFinance *>(Ecrans::Obtenir(kFenetre));
+    d->setProperty("Num", QString::number(facture));
+    d->show();
+    QVERIFY(d->Soc->toPlainText().startsWith(
+        QStringLiteral("Azur\n12 avenue du Port\n13002 Marseille")));
+    QCOMPARE(d->Champ("Ref")->text(), QStringLiteral("%1-%2").arg(azur).arg(facture));
+    taper(d->Champ("Reference"), QStringLiteral("BC-77"));
+    QVERIFY(d->Valider_Click());
+    QTRY_VERIFY(!Ecrans::EstCharge(kFenetre));
+    const QVariantMap apres =
+        Sql::ligne(QStringLiteral("SELECT * FROM Finance WHERE Num = ?"), {facture});
+    QCOMPARE(apres.value("NumSoc").toLongLong(), azur);
+    QCOMPARE(apres.value("Reference").toString(), QStringLiteral("BC-77"));
+    // The company shown on the card meanwhile is untouched.
+    QVERIFY(
+        !Sql::lireDate(
+             Sql::valeur(QStringLiteral("SELECT DateClient FROM Societes WHERE Num = ?"), {boreal}))
+             .isValid());
+  }
+};
+
+QTEST_MAIN(TstFinanceFiche)
+#include "tst_financefiche.moc"
