@@ -54,6 +54,7 @@
 #include "offers/liens.h"
 #include "settings/formparametres.h"
 #include "offers/servicesao.h"
+#include "reports/ecranstableau.h"
 #include "shell/accueil.h"
 #include "shell/appels.h"
 #include "shell/basdepage.h"
@@ -131,6 +132,7 @@ void enregistrerEcrans() {
   Appels::EnregistrerEcrans();
   Publication::EnregistrerEcrans();
   Campagnes::EnregistrerEcrans();
+  Tableau::EnregistrerEcrans();
 }
 
 // The candidate hover card routine over the shell's card window.
