@@ -195,6 +195,15 @@ class TstFormStats : public QObject {
     bouger(f, QPoint(f->width() / 2, 8));
     QVERIFY(f->Infobulle->isVisible());
     Support::photo(f, QStringLiteral("formstats-detail") + Support::suffixe());
+    // The detail's export needs right 5.
+    {
+      principale().Droits = QStringLiteral("1;1;1;1;1;0;1;1");
+      Systeme::RepondeurEnregistreur refus;
+      cliquer(f->Image10, QPoint(4, 4));
+      QCOMPARE(refus.textes(), QStringList{QStringLiteral(
+                                   "Vous n'avez pas les habilitations pour exporter ce contenu")});
+      principale().Droits.clear();
+    }
     // A detail row opens its company.
     QTreeWidgetItem *ligne = f->ListView3->topLevelItem(1);
     cliquer(f->ListView3->viewport(), f->ListView3->visualItemRect(ligne).center());
@@ -257,8 +266,13 @@ class TstFormStats : public QObject {
     const QString html = QString::fromUtf8(page.readAll());
     QVERIFY(html.contains(QLatin1String("Chiffre d affaire 365 jours glissants")));
     QVERIFY(html.contains(QLatin1String("Alpha")));
+    cliquer(f->ChiffreCle[8], QPoint(2, 2));
+    QCOMPARE(m_impressions, 2);
+    QFile page2(ModImpression::CheminPage());
+    QVERIFY(page2.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(page2.readAll()).contains(QStringLiteral("Créances clients")));
     cliquer(f->ChiffreCle[5], QPoint(2, 2));
-    QCOMPARE(m_impressions, 1);
+    QCOMPARE(m_impressions, 2);
   }
 
   void modeOptimise_data() { Support::moteurs_data(); }
@@ -282,6 +296,15 @@ class TstFormStats : public QObject {
     cliquer(f->Rafraichir[3], QPoint(4, 4));
     QVERIFY(DonneesTableau::AttendreTout());
     QCOMPARE(f->Image1->marqueurs().size(), 3);
+    // A work stopped before its end leaves its panel as it was.
+    cliquer(f->Rafraichir[0], QPoint(4, 4));
+    QVERIFY(f->BoutonArreter->isVisibleTo(f));
+    f->Arreter();
+    QCOMPARE(f->tachesEnCours(), 0);
+    QVERIFY(!f->BoutonArreter->isVisibleTo(f));
+    QVERIFY(DonneesTableau::AttendreTout());
+    QCOMPARE(f->ChiffreCle[0]->text(), QStringLiteral("0"));
+    QCOMPARE(f->Message->text(), QStringLiteral("Calcul interrompu"));
   }
 };
 
