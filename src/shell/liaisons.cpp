@@ -58,6 +58,7 @@
 #include "settings/formparametres.h"
 #include "offers/servicesao.h"
 #include "reports/formreporting.h"
+#include "reports/ecranstableau.h"
 #include "shell/accueil.h"
 #include "shell/appels.h"
 #include "shell/basdepage.h"
@@ -138,6 +139,7 @@ void enregistrerEcrans() {
   Finance::EnregistrerEcrans();
   Reporting::EnregistrerEcrans();
   RecupMails::EnregistrerEcrans();
+  Tableau::EnregistrerEcrans();
 }
 
 // The candidate hover card routine over the shell's card window.

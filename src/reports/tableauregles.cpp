@@ -1,0 +1,558 @@
+#include "reports/tableauregles.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+
+#include "common/horloge.h"
+#include "common/lieuxcarte.h"
+#include "data/sql.h"
+#include "events/analysetexte.h"
+
+namespace ReglesTableau {
+
+namespace {
+
+const QString tableauRegles_tous = QStringLiteral("Tous");
+
+// Whole number of a value, a half going to the even neighbour.
+qint64 tableauRegles_arrondi(double v) {
+  return qint64(std::nearbyint(v));
+}
+
+bool tableauRegles_filtre(const QString &v) {
+  return !v.isEmpty() && v != tableauRegles_tous;
+}
+
+// The day difference between two date columns, in days with their fraction.
+QString tableauRegles_ecartJours(const QString &fin, const QString &debut) {
+  if (Sql::estMySQL())
+    return QStringLiteral("TIMESTAMPDIFF(SECOND, %1, %2) / 86400").arg(debut, fin);
+  return QStringLiteral("(julianday(%1) - julianday(%2))").arg(fin, debut);
+}
+
+// Columns, table and conditions of one indicator.
+struct tableauRegles_Option {
+  QString colonneDate;
+  QString selection;
+  QString table;
+  QString condition;    // after the date test
+  bool bornee = false;  // dates up to 20 days after now
+};
+
+tableauRegles_Option tableauRegles_option(int option) {
+  const QString facture = QStringLiteral(" AND TypeDocument = 'Facture'");
+  const QString autres = QStringLiteral(" AND TypeDocument NOT LIKE 'Fact%'");
+  switch (option) {
+    case 0:
+      return {QStringLiteral("DateClient"),
+              QStringLiteral("COUNT(*)"),
+              QStringLiteral("Societes"),
+              {},
+              true};
+    case 1:
+      return {QStringLiteral("DateIntegration"),
+              QStringLiteral("COUNT(*)"),
+              QStringLiteral("CV"),
+              {},
+              false};
+    case 2:
+      return {QStringLiteral("DateCreation"), QStringLiteral("SUM(TotalTTC)"),
+              QStringLiteral("Finance"), facture, false};
+    case 3:
+      return {QStringLiteral("DateCreation"), QStringLiteral("COUNT(*)"), QStringLiteral("Finance"),
+              facture + QStringLiteral(" AND COALESCE(Etat, '') <> 'Annulée'"), false};
+    case 4:
+      return {QStringLiteral("DateCreation"), QStringLiteral("SUM(TotalTTC)"),
+              QStringLiteral("Finance"), autres, false};
+    case 5:
+      return {QStringLiteral("DateCreation"), QStringLiteral("COUNT(*)"), QStringLiteral("Finance"),
+              autres, false};
+    case 6:
+      return {QStringLiteral("DateCreation"), QStringLiteral("SUM(TotalTTC) / COUNT(*)"),
+              QStringLiteral("Finance"), facture, false};
+    case 7:
+      return {QStringLiteral("DateCreation"), QStringLiteral("SUM(TotalTTC) / COUNT(*)"),
+              QStringLiteral("Finance"), autres, false};
+    default:
+      return {QStringLiteral("DateClient"),
+              QStringLiteral("AVG(") +
+                  tableauRegles_ecartJours(QStringLiteral("DateClient"),
+                                           QStringLiteral("DateCreation")) +
+                  QLatin1Char(')'),
+              QStringLiteral("Societes"),
+              {},
+              true};
+  }
+}
+
+// The user and product conditions of a series; `prefixe` qualifies the finance columns.
+void tableauRegles_critere(int option, const Critere &c, const QString &prefixe, QString *sql,
+                           QVariantList *valeurs) {
+  if (tableauRegles_filtre(c.utilisateur)) {
+    *sql += OptionSocietes(option)
+                ? QStringLiteral(" AND Proprietaire = ?")
+                : QStringLiteral(" AND ") + prefixe + QStringLiteral("Utilisateur = ?");
+    *valeurs << c.utilisateur;
+  }
+  if (OptionAvecProduit(option) && tableauRegles_filtre(c.produit)) {
+    *sql += QStringLiteral(" AND (") + prefixe + QStringLiteral("Article1 = ? OR ") + prefixe +
+            QStringLiteral("Article2 = ?)");
+    *valeurs << c.produit << c.produit;
+  }
+}
+
+const QStringList &tableauRegles_abreviations() {
+  static const QStringList l =
+      QStringLiteral("JAN FEV MAR AVR MAI JUI JUI AOU SEP OCT NOV DEC").split(QLatin1Char(' '));
+  return l;
+}
+
+QString tableauRegles_factures() {
+  return QStringLiteral(
+      "SELECT TypeDocument, RaisonSociale, Finance.DateCreation, TotalHT, TotalTTC, Etat, "
+      "MontantRegle, DateReglement FROM Finance, Societes WHERE Societes.Num = Finance.NumSoc");
+}
+
+}  // namespace
+
+// --- periods and months --------------------------------------------------------------------
+
+int PremierMois(const QString &texte) {
+  const QString t = texte.trimmed();
+  int i = 0, v = 0;
+  while (i < t.size() && t.at(i).isDigit() && v < 100) v = v * 10 + t.at(i++).digitValue();
+  return (v < 1 || v > 12) ? 1 : v;
+}
+
+QDate DebutExercice(const QDate &aujourdhui, int premierMois) {
+  const QDate d(aujourdhui.year(), premierMois, 1);
+  return d > aujourdhui ? d.addYears(-1) : d;
+}
+
+QDate Debut12Mois(const QDate &aujourdhui) {
+  return QDate(aujourdhui.year(), aujourdhui.month(), 1).addMonths(-11);
+}
+
+QStringList LibellesMois(const QDate &aujourdhui) {
+  QStringList l;
+  for (int i = 0; i < 12; ++i) l << tableauRegles_abreviations().at((aujourdhui.month() + i) % 12);
+  return l;
+}
+
+int PositionMois(int mois, int moisCourant) {
+  const int p = mois - moisCourant;
+  return p < 1 ? p + 12 : p;
+}
+
+QDate MoisColonne(int colonne, const QDate &aujourdhui) {
+  return QDate(aujourdhui.year(), aujourdhui.month(), 1).addMonths(colonne - 11);
+}
+
+int Colonne(double x, double largeur) {
+  if (largeur <= 0) return 0;
+  return std::clamp(int(std::floor(x * 12.0 / largeur)), 0, 11);
+}
+
+QString PeriodeInfobulle(const QDate &mois) {
+  QString t = Horloge::localeFr().toString(mois, QStringLiteral("MMMM yyyy"));
+  if (!t.isEmpty()) t[0] = t.at(0).toUpper();
+  return t;
+}
+
+int IndiceMois(const QDateTime &reference, const QDateTime &jour) {
+  if (!reference.isValid() || !jour.isValid()) return -1;
+  const QDate a(reference.date().year(), reference.date().month(), 1);
+  const QDate b(jour.date().year(), jour.date().month(), 1);
+  return 12 - int(std::nearbyint(double(b.daysTo(a)) / 30.0));
+}
+
+// --- monthly indicator ---------------------------------------------------------------------
+
+const QStringList &Indicateurs() {
+  static const QStringList l = {QStringLiteral("Nombre de nouveaux clients"),
+                                QStringLiteral("Nombre de nouveaux CV intégrés"),
+                                QStringLiteral("Montant des factures émises"),
+                                QStringLiteral("Nombre de factures émises"),
+                                QStringLiteral("Montant des propositions commerciales émises"),
+                                QStringLiteral("Nombre de propositions commerciales émises"),
+                                QStringLiteral("Moyenne des montants des factures émises"),
+                                QStringLiteral("Moyenne des montants des propositions émises"),
+                                QStringLiteral("Durée moyenne de passage de pros"
+                                               "pects à clients")};
+  return l;
+}
+
+bool OptionAvecProduit(int option) {
+  return option >= 2 && option <= 7;
+}
+
+bool OptionSocietes(int option) {
+  return option == 0 || option == 1 || option == 8;
+}
+
+Filtre RequeteIndicateur(int option, const Critere &critere, const QDate &debut12,
+                         const QDateTime &maintenant) {
+  const tableauRegles_Option o = tableauRegles_option(option);
+  const QString ms = Sql::mois(o.colonneDate);
+  QString sql = QStringLiteral("SELECT %1 AS ms, %2 AS nb FROM %3 WHERE %4 > ?")
+                    .arg(ms, o.selection, o.table, o.colonneDate);
+  QVariantList v{QDateTime(debut12, QTime(0, 0))};
+  if (o.bornee) {
+    sql += QStringLiteral(" AND ") + o.colonneDate + QStringLiteral(" < ?");
+    v << maintenant.addDays(20);
+  }
+  sql += o.condition;
+  Critere c = critere;
+  // The candidates' owner is their integrating user.
+  if (option == 1 && tableauRegles_filtre(c.utilisateur)) {
+    sql += QStringLiteral(" AND Utilisateur = ?");
+    v << c.utilisateur;
+    c.utilisateur.clear();
+  }
+  tableauRegles_critere(option, c, QString(), &sql, &v);
+  sql += QStringLiteral(" GROUP BY ") + ms;
+  return Filtre(sql, v);
+}
+
+Filtre RequeteDetailIndicateur(int option, int mois, const Critere &critere, const QDate &debut12,
+                               const QDateTime &maintenant) {
+  QString sql;
+  QVariantList v{QDateTime(debut12, QTime(0, 0))};
+  if (OptionSocietes(option)) {
+    // Option 1 lists the companies created in that month.
+    const QString col = option == 1 ? QStringLiteral("DateCreation") : QStringLiteral("DateClient");
+    sql = QStringLiteral(
+              "SELECT Num, %1, RaisonSociale, NomContact, CP, Ville FROM Societes WHERE %1 > ? "
+              "AND %1 < ? AND %2 = ?")
+              .arg(col, Sql::mois(col));
+    v << maintenant.addDays(20) << mois;
+    tableauRegles_critere(0, critere, QString(), &sql, &v);
+    return Filtre(sql, v);
+  }
+  const bool facture = option == 2 || option == 3 || option == 6;
+  sql = QStringLiteral(
+            "SELECT Finance.NumSoc, Finance.DateCreation, TypeDocument, RaisonSociale, Article1, "
+            "TotalTTC, MontantRegle FROM Finance, Societes WHERE Societes.Num = Finance.NumSoc AND "
+            "Finance.DateCreation > ? AND %1 = ? AND TypeDocument %2")
+            .arg(Sql::mois(QStringLiteral("Finance.DateCreation")),
+                 facture ? QStringLiteral("= 'Facture'") : QStringLiteral("NOT LIKE 'Fact%'"));
+  v << mois;
+  tableauRegles_critere(option, critere, QStringLiteral("Finance."), &sql, &v);
+  sql += QStringLiteral(" ORDER BY Finance.DateCreation");
+  return Filtre(sql, v);
+}
+
+Serie LireSerie(const QList<QVariantList> &lignes, int moisCourant, int positionExercice) {
+  Serie s;
+  for (const QVariantList &l : lignes) {
+    if (l.size() < 2 || l.at(1).isNull()) {
+      s.complete = false;
+      break;
+    }
+    const int m = l.at(0).toInt();
+    if (m < 1 || m > 12) continue;
+    const int p = PositionMois(m, moisCourant);
+    const double nb = l.at(1).toDouble();
+    s.valeurs[p - 1] = tableauRegles_arrondi(nb);
+    const qint64 entier = qint64(std::floor(nb));
+    s.total1an += entier;
+    if (p >= positionExercice) s.totalEx += entier;
+  }
+  return s;
+}
+
+int PositionExercice(int premierMois, int moisCourant) {
+  return PositionMois(premierMois, moisCourant);
+}
+
+std::array<double, 12> Hauteurs(const std::array<qint64, 12> &valeurs) {
+  std::array<double, 12> h{};
+  qint64 max = 0;
+  for (qint64 v : valeurs) max = std::max(max, v);
+  if (max <= 0) return h;
+  for (int i = 0; i < 12; ++i)
+    if (valeurs[i] > 0) h[i] = double(valeurs[i]) / double(max);
+  return h;
+}
+
+QString TexteIndicateur(int option, qint64 valeur) {
+  return Indicateurs().value(option) + QStringLiteral(" :") + QString::number(valeur);
+}
+
+// --- key figures and ranking lists -----------------------------------------------------------
+
+QList<Filtre> RequetesChiffresCles(const QDate &debut12, const QDate &debutExercice) {
+  QList<Filtre> l;
+  const QString creances = QStringLiteral(
+      "SELECT SUM(TotalTTC) AS nb FROM Finance WHERE COALESCE(MontantRegle, 0) < TotalTTC AND "
+      "TypeDocument = 'Facture' AND COALESCE(Etat, '') <> 'Annulée' AND DateCreation > ?");
+  for (const QString &sql :
+       {QStringLiteral("SELECT COUNT(*) AS nb FROM Societes WHERE DateCreation > ?"),
+        QStringLiteral("SELECT SUM(TotalTTC) AS nb FROM Finance WHERE DateCreation > ? AND "
+                       "TypeDocument = 'Facture'"),
+        creances}) {
+    l << Filtre(sql, {QDateTime(debut12, QTime(0, 0))})
+      << Filtre(sql, {QDateTime(debutExercice, QTime(0, 0))});
+  }
+  return l;
+}
+
+const std::array<int, 6> &CiblesChiffresCles() {
+  static const std::array<int, 6> c{1, 6, 0, 5, 3, 8};
+  return c;
+}
+
+std::optional<QString> TexteChiffre(const QVariant &valeur) {
+  if (valeur.isNull() || !valeur.isValid()) return std::nullopt;
+  bool ok = false;
+  const double v = valeur.toDouble(&ok);
+  if (!ok) return std::nullopt;
+  return QString::number(tableauRegles_arrondi(v));
+}
+
+Impression ImpressionChiffre(int index, const QDateTime &maintenant) {
+  QString sql = tableauRegles_factures() +
+                QStringLiteral(" AND TypeDocument LIKE 'Fact%' AND Finance.DateCreation > ?");
+  if (index == 0 || index == 1)
+    return {QStringLiteral("Chiffre d affaire 365 jours glissants"),
+            Filtre(sql + QStringLiteral(" ORDER BY TypeDocument, Finance.DateCreation"),
+                   {maintenant.addDays(-365)})};
+  if (index == 3 || index == 8)
+    return {QStringLiteral("Créances clients"),
+            Filtre(sql + QStringLiteral(" AND COALESCE(MontantRegle, 0) < TotalTTC ORDER BY "
+                                        "TypeDocument, Finance.DateCreation"),
+                   {maintenant.addDays(-365)})};
+  return {};
+}
+
+Filtre RequeteElementsFinanciers() {
+  return Filtre(tableauRegles_factures() +
+                QStringLiteral(" ORDER BY TypeDocument, Finance.DateCreation"));
+}
+
+Filtre RequeteTopProduits() {
+  QStringList parties;
+  for (int i = 1; i <= 3; ++i)
+    parties << QStringLiteral(
+                   "SELECT Article%1 AS Article1, SUM(Montant%1 * Quantite%1) AS tot FROM Finance "
+                   "WHERE TypeDocument LIKE 'Fact%' GROUP BY Article%1")
+                   .arg(i);
+  // Every line's groups are kept (a plain UNION would drop a line's row equal to another's).
+  return Filtre(parties.join(QStringLiteral(" UNION ALL ")));
+}
+
+Filtre RequeteTopClients(const QDateTime &maintenant) {
+  return Filtre(
+      QStringLiteral("SELECT Finance.NumSoc, RaisonSociale, SUM(TotalTTC) AS tot FROM Finance, "
+                     "Societes WHERE TypeDocument LIKE 'Fact%' AND Finance.DateCreation > ? AND "
+                     "Finance.NumSoc = Societes.Num GROUP BY Finance.NumSoc, RaisonSociale "
+                     "ORDER BY 3 DESC"),
+      {maintenant.addDays(-365)});
+}
+
+QString Montant(double v) {
+  return QString::number(v, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+void AjouterProduit(QList<LigneTop> &lignes, qint64 numero, const QString &article,
+                    double montant) {
+  if (article.trimmed().isEmpty()) return;
+  for (LigneTop &l : lignes) {
+    if (l.texte == article) {
+      const double avant =
+          QString(l.montant).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+      l.montant = Montant(avant + montant);
+      return;
+    }
+  }
+  lignes << LigneTop{QStringLiteral("n") + QString::number(numero), article, Montant(montant)};
+}
+
+namespace {
+double tableauRegles_valeur(const LigneTop &l) {
+  return QString(l.montant).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+}
+}  // namespace
+
+QList<LigneTop> TopProduits(const QList<QVariantList> &lignes) {
+  QList<LigneTop> l;
+  qint64 a = 0;
+  for (const QVariantList &r : lignes) {
+    if (r.size() >= 2) AjouterProduit(l, a, r.at(0).toString(), r.at(1).toDouble());
+    ++a;
+  }
+  std::stable_sort(l.begin(), l.end(), [](const LigneTop &x, const LigneTop &y) {
+    return tableauRegles_valeur(x) > tableauRegles_valeur(y);
+  });
+  return l;
+}
+
+QList<LigneTop> TopClients(const QList<QVariantList> &lignes) {
+  QList<LigneTop> l;
+  for (const QVariantList &r : lignes) {
+    if (r.size() < 3) continue;
+    l << LigneTop{QStringLiteral("n") + r.at(0).toString(), r.at(1).toString(),
+                  Montant(r.at(2).toDouble())};
+  }
+  return l;
+}
+
+qint64 NumSocDeCle(const QString &cle) {
+  const QString t = cle.mid(1);
+  int i = 0;
+  bool negatif = false;
+  if (i < t.size() && t.at(i) == QLatin1Char('-')) {
+    negatif = true;
+    ++i;
+  }
+  qint64 v = 0;
+  while (i < t.size() && t.at(i).isDigit() && v < (Q_INT64_C(1) << 40))
+    v = v * 10 + t.at(i++).digitValue();
+  return negatif ? -v : v;
+}
+
+// --- actions per user --------------------------------------------------------------------
+
+Filtre RequeteActions(const QString &utilisateur, const QDateTime &maintenant) {
+  return Filtre(QStringLiteral("SELECT DateEvenement, Detail FROM Evenements WHERE Utilisateur = ? "
+                               "AND DateEvenement > ?"),
+                {utilisateur, maintenant.addDays(-365)});
+}
+
+std::array<int, 13> CompterActions(const QList<QVariantList> &lignes, const QStringList &types,
+                                   const QDateTime &maintenant) {
+  std::array<int, 13> c{};
+  if (types.isEmpty()) return c;
+  for (const QVariantList &l : lignes) {
+    if (l.size() < 2) continue;
+    const int slot = IndiceMois(maintenant, Sql::lireDateHeure(l.at(0)));
+    if (slot < 0 || slot > 12) continue;
+    if (types.contains(ModEvenements::DeterminerTypeAction(l.at(1).toString()))) ++c[slot];
+  }
+  return c;
+}
+
+int EchelleActions(const std::array<int, 13> &compte) {
+  return std::max(10, *std::max_element(compte.begin(), compte.end()));
+}
+
+namespace {
+// The month's first day and the next month's, as bound values.
+QVariantList tableauRegles_moisBornes(int mois, int annee) {
+  const QDate d(annee, std::clamp(mois, 1, 12), 1);
+  return {QDateTime(d, QTime(0, 0)), QDateTime(d.addMonths(1), QTime(0, 0))};
+}
+}  // namespace
+
+Filtre RequeteDetailActions(const QString &utilisateur, int mois, int annee) {
+  QVariantList v{utilisateur};
+  v += tableauRegles_moisBornes(mois, annee);
+  return Filtre(QStringLiteral("SELECT NumSoc, DateEvenement, Detail FROM Evenements WHERE "
+                               "Utilisateur = ? AND DateEvenement >= ? AND DateEvenement < ? "
+                               "ORDER BY DateEvenement"),
+                v);
+}
+
+Filtre RequeteImpressionActions(const QString &utilisateur, int mois, int annee) {
+  QVariantList v{utilisateur};
+  v += tableauRegles_moisBornes(mois, annee);
+  return Filtre(
+      QStringLiteral("SELECT RaisonSociale, DateEvenement, Evenements.Utilisateur, Detail FROM "
+                     "Societes, Evenements WHERE Societes.Num = Evenements.NumSoc AND "
+                     "Evenements.Utilisateur = ? AND DateEvenement >= ? AND DateEvenement < ? "
+                     "ORDER BY DateEvenement"),
+      v);
+}
+
+// --- companies by area ---------------------------------------------------------------------
+
+Filtre RequeteCarte() {
+  return Filtre(
+      QStringLiteral("SELECT %1 AS cpbis, Categorie, COUNT(*) AS nb FROM Societes "
+                     "WHERE CP <> '' GROUP BY CP, Categorie")
+          .arg(Sql::concat({Sql::gauche(QStringLiteral("CP"), 3), QStringLiteral("'00'")})));
+}
+
+QList<Marqueur> PlacerMarqueurs(const QList<QVariantList> &lignes, QRandomGenerator &hasard) {
+  QList<Marqueur> l;
+  int n = 1;
+  for (const QVariantList &r : lignes) {
+    if (n >= 300) break;
+    if (r.size() < 2) continue;
+    const QString code = r.at(0).toString().left(2);
+    for (const ReglesCarte::Lieu &lieu : ReglesCarte::Dept()) {
+      if (lieu.cle != code || n >= 300) continue;
+      // The Paris départements sit a little higher than their shared cell.
+      const double haut =
+          (code == QLatin1String("75") || code == QLatin1String("92")) ? 60.0 / 170.0 : 0.0;
+      const double dispersion = (n <= 100 ? n + 20 : 120) / 170.0;
+      Marqueur m;
+      m.y = lieu.y + 0.15 - haut + hasard.generateDouble() * dispersion;
+      m.x = lieu.x + 0.15 + hasard.generateDouble() * dispersion;
+      m.client = r.at(1).toString().contains(QLatin1String("CLIENT"), Qt::CaseSensitive);
+      l << m;
+      ++n;
+    }
+  }
+  return l;
+}
+
+const QStringList &NomsDepartements() {
+  static const QStringList l =
+      QStringLiteral(
+          "Ain (01);Aisne (02);Allier (03);Alpes-Maritimes (06);Ardennes (08);Ariège (09);Aube "
+          "(10);"
+          "Aude (11);Aveyron (12);Bas-Rhin (67);Bouches-du-Rhône (13);Calvados (14);Charente (16);"
+          "Charente-Maritime (17);Cher (18);Corse-du-Sud (20 A);Corse-du-Sud (20A);Côte-d’Or (21);"
+          "Côtes-d’Armor (22);Dordogne (24);Doubs (25);Drôme (26);Essonne (91);Finistère (29);"
+          "Gard (30);Gironde (33);Haute-Corse (20 B);Haute-Corse (20B);Haute-Garonne (31);"
+          "Hautes-Alpes (05);Haute-Saône (70);Haute-Savoie (74);Hautes-Pyrénées (65);"
+          "Haute-Vienne (87);Haut-Rhin (68);Hauts-de-Seine (92);Hérault (34);Ille-et-Vilaine (35);"
+          "Indre (36);Indre-et-Loire (37);Isère (38);Jura (39);Landes (40);Loire (42);"
+          "Loire-Atlantique (44);Loiret (45);Loir-et-Cher (41);Lot (46);Lot-et-Garonne (47);"
+          "Maine-et-Loire (49);Manche (50);Marne (51);Mayenne (53);Meurthe-et-Moselle (54);"
+          "Morbihan (56);Moselle (57);Nièvre (58);Nord (59);Oise (60);Paris (75);"
+          "Pas-de-Calais (62);Puy-de-Dôme (63);Pyrénées-Atlantiques (64);Pyrénées-Orientales (66);"
+          "Rhône (69);Saône-et-Loire (71);Sarthe (72);Savoie (73);Seine-et-Marne (77);"
+          "Seine-Maritime (76);Seine-Saint-Denis (93);Somme (80);Tarn (81);"
+          "Territoire de Belfort (90);Val-d’Oise (95);Val-de-Marne (94);Var (83);Vaucluse (84);"
+          "Vendée (85);Vienne (86);Vosges (88);Yonne (89);Yvelines (78)")
+          .split(QLatin1Char(';'));
+  return l;
+}
+
+Zone ZoneCase(int colonne, int ligne) {
+  Zone z;
+  const QString fin = QStringLiteral(";%1;%2").arg(colonne).arg(ligne);
+  for (const QString &item : ReglesCarte::ItemsDept()) {
+    if (!item.endsWith(fin)) continue;
+    const QString code = item.left(2);
+    z.texte = QStringLiteral("Département :") + code;
+    for (const QString &nom : NomsDepartements())
+      if (nom.contains(QLatin1Char('(') + code + QLatin1Char(')'))) z.periode = nom;
+    if (code == QLatin1String("95"))
+      z.periode = QStringLiteral("Ile de France");
+    else if (code == QLatin1String("LU"))
+      z.periode = QStringLiteral("Luxembourg");
+    else if (code == QLatin1String("CH"))
+      z.periode = QStringLiteral("Suisse");
+    else if (code == QLatin1String("BE"))
+      z.periode = QStringLiteral("Belgique");
+  }
+  if (z.texte.endsWith(QLatin1String("95"))) z.texte = QStringLiteral("Ile de France");
+  return z;
+}
+
+Filtre RequeteDetailCarte(const QString &zone) {
+  const QString debut =
+      QStringLiteral("SELECT Num, Categorie, CP, Ville, RaisonSociale FROM Societes WHERE ");
+  const QString cp2 = Sql::gauche(QStringLiteral("CP"), 2);
+  if (zone == QLatin1String("Ile de France"))
+    return Filtre(debut + cp2 + QStringLiteral(" IN (?, ?, ?, ?, ?, ?) ORDER BY Ville"),
+                  {QStringLiteral("92"), QStringLiteral("75"), QStringLiteral("78"),
+                   QStringLiteral("95"), QStringLiteral("93"), QStringLiteral("77")});
+  return Filtre(debut + cp2 + QStringLiteral(" = ? ORDER BY Ville"), {zone.right(2)});
+}
+
+}  // namespace ReglesTableau

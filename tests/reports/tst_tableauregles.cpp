@@ -1,0 +1,396 @@
+// The dashboard's rules on a seeded base of each engine, the clock set: the periods, the nine
+// monthly indicators (with a user and a product holding an apostrophe), the key figures, the
+// ranking lists, the actions per user and the map's markers and areas.
+#include <QtTest>
+
+#include "common/horloge.h"
+#include "common/principale.h"
+#include "data/sql.h"
+#include "reports/tableaudonnees.h"
+#include "reports/tableauregles.h"
+#include "support/environnement.h"
+#include "supportdata/basedetest.h"
+#include "tableaubanc.h"
+
+using namespace ReglesTableau;
+
+using namespace BancTableau;
+
+namespace {
+
+DonneesTableau::Resultat lire(const Filtre &f) {
+  return DonneesTableau::LecteurCommun()(f);
+}
+
+}  // namespace
+
+class TstTableauRegles : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<Support::Environnement> m_env;
+  std::unique_ptr<Support::BaseDeTest> m_base;
+  Jeu m_jeu;
+
+  bool ouvrir() {
+    m_base.reset();
+    m_env.reset();
+    m_env = std::make_unique<Support::Environnement>();
+    m_base = std::make_unique<Support::BaseDeTest>(Support::moteurCourant());
+    Horloge::fixer(kMaintenant);
+    if (!m_base->ouverte()) return false;
+    m_jeu = semer();
+    return true;
+  }
+
+ private slots:
+  void cleanupTestCase() {
+    m_base.reset();
+    m_env.reset();
+  }
+
+  void periodes_data() {
+    QTest::addColumn<QDate>("aujourdhui");
+    QTest::addColumn<QString>("premierMois");
+    QTest::addColumn<QDate>("exercice");
+    QTest::addColumn<QDate>("debut12");
+    QTest::addColumn<QString>("premiereBarre");
+    QTest::newRow("15/02 mois 3: l'an passé")
+        << QDate(2024, 2, 15) << "3" << QDate(2023, 3, 1) << QDate(2023, 3, 1) << "MAR";
+    QTest::newRow("15/02 mois 2") << QDate(2024, 2, 15) << "2" << QDate(2024, 2, 1)
+                                  << QDate(2023, 3, 1) << "MAR";
+    QTest::newRow("31/03: avril, pas mai")
+        << QDate(2024, 3, 31) << "1" << QDate(2024, 1, 1) << QDate(2023, 4, 1) << "AVR";
+    QTest::newRow("mois 0") << QDate(2024, 6, 15) << "0" << QDate(2024, 1, 1) << QDate(2023, 7, 1)
+                            << "JUI";
+    QTest::newRow("mois vide") << QDate(2024, 6, 15) << "" << QDate(2024, 1, 1) << QDate(2023, 7, 1)
+                               << "JUI";
+    QTest::newRow("mois abc") << QDate(2024, 6, 15) << "abc" << QDate(2024, 1, 1)
+                              << QDate(2023, 7, 1) << "JUI";
+    QTest::newRow("mois 9 en juin")
+        << QDate(2024, 6, 15) << "9" << QDate(2023, 9, 1) << QDate(2023, 7, 1) << "JUI";
+    QTest::newRow("mois courant") << QDate(2024, 6, 15) << "6" << QDate(2024, 6, 1)
+                                  << QDate(2023, 7, 1) << "JUI";
+  }
+  void periodes() {
+    QFETCH(QDate, aujourdhui);
+    QFETCH(QString, premierMois);
+    QFETCH(QDate, exercice);
+    QCOMPARE(DebutExercice(aujourdhui, PremierMois(premierMois)), exercice);
+    QFETCH(QDate, debut12);
+    QCOMPARE(Debut12Mois(aujourdhui), debut12);
+    QFETCH(QString, premiereBarre);
+    QCOMPARE(LibellesMois(aujourdhui).first(), premiereBarre);
+    QCOMPARE(MoisColonne(0, aujourdhui), debut12);
+    QCOMPARE(MoisColonne(11, aujourdhui), QDate(aujourdhui.year(), aujourdhui.month(), 1));
+  }
+
+  void mois() {
+    QCOMPARE(LibellesMois(QDate(2024, 6, 15)).join(QLatin1Char(' ')),
+             QStringLiteral("JUI AOU SEP OCT NOV DEC JAN FEV MAR AVR MAI JUI"));
+    QCOMPARE(PeriodeInfobulle(QDate(2024, 6, 1)), QStringLiteral("Juin 2024"));
+    QCOMPARE(PeriodeInfobulle(QDate(2023, 8, 1)), QStringLiteral("Août 2023"));
+    QCOMPARE(PositionMois(6, 6), 12);
+    QCOMPARE(PositionMois(7, 6), 1);
+    QCOMPARE(PositionExercice(1, 6), 7);
+    QCOMPARE(Colonne(0, 600), 0);
+    QCOMPARE(Colonne(599.9, 600), 11);
+    QCOMPARE(Colonne(600, 600), 11);  // the very right edge
+    const QDateTime ref(QDate(2024, 3, 10), QTime(9, 0));
+    QCOMPARE(IndiceMois(ref, QDateTime(QDate(2024, 3, 31), QTime(23, 0))), 12);
+    QCOMPARE(IndiceMois(ref, QDateTime(QDate(2024, 2, 1), QTime(0, 0))), 11);
+    QCOMPARE(IndiceMois(ref, QDateTime(QDate(2023, 4, 1), QTime(0, 0))), 1);
+    QCOMPARE(IndiceMois(ref, QDateTime(QDate(2023, 3, 20), QTime(0, 0))), 0);
+    QCOMPARE(IndiceMois(ref, QDateTime(QDate(2024, 4, 2), QTime(0, 0))), 13);
+    QCOMPARE(IndiceMois(ref, QDateTime()), -1);
+    QCOMPARE(MoisColonne(0, QDate(2024, 3, 10)), QDate(2023, 4, 1));
+  }
+
+  void indicateurs_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<int>("option");
+    QTest::addColumn<QString>("utilisateur");
+    QTest::addColumn<QString>("produit");
+    // Values of positions 1 to 12, then the twelve months' total and the year's (from January).
+    QTest::addColumn<QList<qint64>>("valeurs");
+    QTest::addColumn<qint64>("total1an");
+    QTest::addColumn<qint64>("totalEx");
+    using L = QList<qint64>;
+    const QString tous = QStringLiteral("Tous");
+    Support::lignesMoteurs("0 nouveaux clients", 0, tous, tous,
+                           L{2, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 1}, qint64(5), qint64(2));
+    Support::lignesMoteurs("0 client d'un utilisateur à apostrophe", 0, QStringLiteral("O'Brien"),
+                           QStringLiteral("Table"), L{0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0},
+                           qint64(1), qint64(1));
+    Support::lignesMoteurs("1 CV", 1, tous, tous, L{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0}, qint64(2),
+                           qint64(2));
+    Support::lignesMoteurs("1 CV d'un utilisateur", 1, QStringLiteral("Anne"), tous,
+                           L{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0}, qint64(1), qint64(1));
+    Support::lignesMoteurs("2 montant factures", 2, tous, tous,
+                           L{0, 0, 0, 0, 500, 0, 0, 1500, 0, 0, 100, 0}, qint64(2100),
+                           qint64(1600));
+    Support::lignesMoteurs("2 produit à apostrophe", 2, tous, QStringLiteral("Chaise d'écolier"),
+                           L{0, 0, 0, 0, 500, 0, 0, 1200, 0, 0, 0, 0}, qint64(1700), qint64(1200));
+    Support::lignesMoteurs("2 utilisateur à apostrophe", 2, QStringLiteral("O'Brien"), tous,
+                           L{0, 0, 0, 0, 0, 0, 0, 300, 0, 0, 0, 0}, qint64(300), qint64(300));
+    Support::lignesMoteurs("3 nombre factures", 3, tous, tous,
+                           L{0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 1, 0}, qint64(3), qint64(3));
+    Support::lignesMoteurs("4 montant propositions", 4, tous, tous,
+                           L{0, 0, 0, 0, 0, 0, 0, 0, 1501, 0, 0, -2}, qint64(1498), qint64(1498));
+    Support::lignesMoteurs("5 nombre propositions", 5, tous, tous,
+                           L{0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 1}, qint64(3), qint64(3));
+    Support::lignesMoteurs("6 moyenne factures", 6, tous, tous,
+                           L{0, 0, 0, 0, 500, 0, 0, 750, 0, 0, 100, 0}, qint64(1350), qint64(850));
+    Support::lignesMoteurs("7 moyenne propositions", 7, tous, tous,
+                           L{0, 0, 0, 0, 0, 0, 0, 0, 750, 0, 0, -2}, qint64(747), qint64(747));
+    Support::lignesMoteurs("8 durée moyenne", 8, tous, tous,
+                           L{30, 0, 0, 30, 0, 0, 20, 0, 0, 0, 0, 29}, qint64(109), qint64(49));
+  }
+  void indicateurs() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    QFETCH(int, option);
+    QFETCH(QString, utilisateur);
+    QFETCH(QString, produit);
+    const Filtre f = RequeteIndicateur(option, {utilisateur, produit},
+                                       Debut12Mois(kMaintenant.date()), kMaintenant);
+    const DonneesTableau::Resultat r = lire(f);
+    QVERIFY2(r.ok, qPrintable(f.sql()));
+    const Serie s = LireSerie(r.lignes, 6, PositionExercice(1, 6));
+    QVERIFY(s.complete);
+    QFETCH(QList<qint64>, valeurs);
+    QCOMPARE(QList<qint64>(s.valeurs.begin(), s.valeurs.end()), valeurs);
+    QTEST(s.total1an, "total1an");
+    QTEST(s.totalEx, "totalEx");
+    // The bars: the tallest month full height, the months at 0 or below flat.
+    const std::array<double, 12> h = Hauteurs(s.valeurs);
+    const qint64 max = *std::max_element(s.valeurs.begin(), s.valeurs.end());
+    for (int i = 0; i < 12; ++i) {
+      if (s.valeurs[i] <= 0)
+        QCOMPARE(h[i], 0.0);
+      else
+        QCOMPARE(h[i], double(s.valeurs[i]) / double(max));
+    }
+    // Every month's detail holds the records the month's value counts (counting options).
+    if (option == 0 || option == 3 || option == 5) {
+      for (int p = 1; p <= 12; ++p) {
+        const int m = (p + 6 - 1) % 12 + 1;
+        const DonneesTableau::Resultat d = lire(RequeteDetailIndicateur(
+            option, m, {utilisateur, produit}, Debut12Mois(kMaintenant.date()), kMaintenant));
+        QVERIFY(d.ok);
+        if (option == 3) continue;  // the detail keeps the cancelled invoices
+        QCOMPARE(qint64(d.lignes.size()), valeurs.at(p - 1));
+      }
+    }
+  }
+
+  void detailIndicateur_data() { Support::moteurs_data(); }
+  void detailIndicateur() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const QDate d12 = Debut12Mois(kMaintenant.date());
+    // February's invoices of the product with an apostrophe: company, date, type, name.
+    DonneesTableau::Resultat d = lire(RequeteDetailIndicateur(
+        2, 2, {QStringLiteral("Tous"), QStringLiteral("Chaise d'écolier")}, d12, kMaintenant));
+    QVERIFY(d.ok);
+    QCOMPARE(d.lignes.size(), 1);
+    QCOMPARE(d.lignes.first().at(0).toLongLong(), m_jeu.a);
+    QCOMPARE(d.lignes.first().at(2).toString(), QStringLiteral("Facture"));
+    QCOMPARE(d.lignes.first().at(3).toString(), QStringLiteral("Alpha"));
+    // Option 1 lists the companies created in the month (June: Gamma, Delta, Epsilon).
+    d = lire(RequeteDetailIndicateur(1, 6, {}, d12, kMaintenant));
+    QVERIFY(d.ok);
+    QCOMPARE(d.lignes.size(), 3);
+  }
+
+  void chiffresCles_data() { Support::moteurs_data(); }
+  void chiffresCles() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const QList<Filtre> l =
+        RequetesChiffresCles(Debut12Mois(kMaintenant.date()), DebutExercice(kMaintenant.date(), 1));
+    QCOMPARE(l.size(), 6);
+    QStringList textes;
+    for (const Filtre &f : l) {
+      const DonneesTableau::Resultat r = lire(f);
+      QVERIFY2(r.ok && r.lignes.size() == 1, qPrintable(f.sql()));
+      textes << TexteChiffre(r.lignes.first().first()).value_or(QStringLiteral("?"));
+    }
+    // New companies (12 months, year: created on 1 January at midnight is not after it), turnover,
+    // receivables (the whole total of an invoice paid in part; one never paid counts too).
+    QCOMPARE(textes, (QStringList{"5", "3", "2100", "1600", "1300", "1300"}));
+    QCOMPARE(CiblesChiffresCles()[0], 1);
+    QCOMPARE(CiblesChiffresCles()[5], 8);
+    // A sum over no invoice keeps the previous caption.
+    const DonneesTableau::Resultat vide =
+        lire(RequetesChiffresCles(QDate(2030, 1, 1), QDate(2030, 1, 1)).at(2));
+    QVERIFY(vide.ok);
+    QVERIFY(!TexteChiffre(vide.lignes.first().first()).has_value());
+    QCOMPARE(TexteChiffre(QVariant(1200.5)).value(), QStringLiteral("1200"));
+    QCOMPARE(TexteChiffre(QVariant(1201.5)).value(), QStringLiteral("1202"));
+    // The key figures' prints: rolling turnover and receivables; nothing for the others.
+    const Impression ca = ImpressionChiffre(1, kMaintenant);
+    QCOMPARE(ca.titre, QStringLiteral("Chiffre d affaire 365 jours glissants"));
+    DonneesTableau::Resultat r = lire(ca.requete);
+    QVERIFY(r.ok);
+    QCOMPARE(r.lignes.size(), 5);  // F1, F2, F3, F7 (30 June 2023), F8
+    const Impression cr = ImpressionChiffre(8, kMaintenant);
+    QCOMPARE(cr.titre, QStringLiteral("Créances clients"));
+    r = lire(cr.requete);
+    QVERIFY(r.ok);
+    QCOMPARE(r.lignes.size(), 3);  // F1, F8 and the cancelled one: the print keeps them all
+    QVERIFY(ImpressionChiffre(5, kMaintenant).titre.isEmpty());
+    QVERIFY(lire(RequeteElementsFinanciers()).ok);
+    QCOMPARE(lire(RequeteElementsFinanciers()).lignes.size(), 8);
+  }
+
+  void tops_data() { Support::moteurs_data(); }
+  void tops() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    DonneesTableau::Resultat r = lire(RequeteTopProduits());
+    QVERIFY(r.ok);
+    const QList<LigneTop> produits = TopProduits(r.lignes);
+    QCOMPARE(produits.size(), 2);
+    // The article as stored (one apostrophe), lines 1 and 2 merged.
+    QCOMPARE(produits.at(0).texte, QStringLiteral("Chaise d'écolier"));
+    QCOMPARE(produits.at(0).montant, QStringLiteral("1100,00"));
+    QCOMPARE(produits.at(1).texte, QStringLiteral("Table"));
+    QCOMPARE(produits.at(1).montant, QStringLiteral("300,50"));
+    r = lire(RequeteTopClients(kMaintenant));
+    QVERIFY(r.ok);
+    const QList<LigneTop> clients = TopClients(r.lignes);
+    QCOMPARE(clients.size(), 2);
+    QCOMPARE(clients.at(0).texte, QStringLiteral("Alpha"));
+    QCOMPARE(clients.at(0).montant, QStringLiteral("2699,50"));
+    QCOMPARE(NumSocDeCle(clients.at(0).cle), m_jeu.a);
+    QCOMPARE(clients.at(1).texte, QStringLiteral("Beta l'Ancienne"));
+    QCOMPARE(clients.at(1).montant, QStringLiteral("400,00"));
+  }
+
+  void ajouterProduit() {
+    QList<LigneTop> l;
+    AjouterProduit(l, 0, QStringLiteral("Chaise"), 1000);
+    AjouterProduit(l, 1, QStringLiteral("  "), 5);
+    AjouterProduit(l, 2, QStringLiteral("CHAISE"), 10);
+    AjouterProduit(l, 3, QStringLiteral("Chaise"), 250.5);
+    QCOMPARE(l.size(), 2);
+    QCOMPARE(l.at(0).montant, QStringLiteral("1250,50"));
+    QCOMPARE(l.at(1).texte, QStringLiteral("CHAISE"));
+    QCOMPARE(l.at(1).cle, QStringLiteral("n2"));
+    QCOMPARE(NumSocDeCle(QStringLiteral("n-1n4")), qint64(-1));
+    QCOMPARE(NumSocDeCle(QStringLiteral("n125n3")), qint64(125));
+  }
+
+  void actions_data() { Support::moteurs_data(); }
+  void actions() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const QString anne = QStringLiteral("Anne d'Arc");
+    const QString tel = QStringLiteral("Contact téléphonique");
+    semerActions(m_jeu);
+    const DonneesTableau::Resultat r = lire(RequeteActions(anne, kMaintenant));
+    QVERIFY(r.ok);
+    const std::array<int, 13> c = CompterActions(r.lignes, {tel}, kMaintenant);
+    std::array<int, 13> attendu{};
+    attendu[0] = 1;   // twelve months back: counted, no bar
+    attendu[7] = 1;   // January
+    attendu[12] = 2;  // June, one planned later in the month; July's is left out
+    QCOMPARE(c, attendu);
+    QCOMPARE(EchelleActions(c), 10);
+    QCOMPARE(CompterActions(r.lignes, {}, kMaintenant), (std::array<int, 13>{}));
+    std::array<int, 13> beaucoup{};
+    beaucoup[3] = 25;
+    QCOMPARE(EchelleActions(beaucoup), 25);
+    // June's detail: the user's three June events; the print: those tied to a company.
+    DonneesTableau::Resultat d = lire(RequeteDetailActions(anne, 6, 2024));
+    QVERIFY(d.ok);
+    QCOMPARE(d.lignes.size(), 3);
+    d = lire(RequeteImpressionActions(anne, 6, 2024));
+    QVERIFY(d.ok);
+    QCOMPARE(d.lignes.size(), 2);
+    QCOMPARE(d.lignes.first().at(0).toString(), QStringLiteral("Beta l'Ancienne"));
+  }
+
+  void carte_data() { Support::moteurs_data(); }
+  void carte() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const auto cp = [](const char *nom, const char *code, const char *categorie,
+                       const char *ville) {
+      societe(QString::fromLatin1(nom),
+              {{QStringLiteral("CP"), QString::fromLatin1(code)},
+               {QStringLiteral("Categorie"), QString::fromLatin1(categorie)},
+               {QStringLiteral("Ville"), QString::fromLatin1(ville)}});
+    };
+    cp("Paris Client", "75011", "CLIENT", "Paris");
+    cp("Paris Piste", "75012", "Piste", "Paris");
+    cp("Creteil", "94000", "Piste", "Creteil");
+    cp("Lux", "LU123", "Piste", "Luxembourg");
+    cp("Ajaccio", "20000", "Piste", "Ajaccio");
+    cp("Bordeaux", "33000", "Piste", "Bordeaux");
+    cp("Versailles", "78000", "CLIENT", "Versailles");
+    const DonneesTableau::Resultat r = lire(RequeteCarte());
+    QVERIFY(r.ok);
+    QCOMPARE(r.lignes.size(), 7);
+    QRandomGenerator g(42);
+    const QList<Marqueur> m = PlacerMarqueurs(r.lignes, g);
+    QCOMPARE(m.size(), 6);  // no place for 20
+    int clients = 0;
+    for (const Marqueur &k : m) {
+      clients += k.client;
+      QVERIFY(k.x >= 3 && k.x < 15 && k.y >= 5 && k.y < 14);
+    }
+    QCOMPARE(clients, 2);
+    // The same seed places the markers alike.
+    QRandomGenerator g2(42);
+    const QList<Marqueur> m2 = PlacerMarqueurs(r.lignes, g2);
+    QCOMPARE(m2.first().x, m.first().x);
+    // Areas' detail: one département; the Ile de France's six codes, by town.
+    DonneesTableau::Resultat d = lire(RequeteDetailCarte(QStringLiteral("Département :94")));
+    QVERIFY(d.ok);
+    QCOMPARE(d.lignes.size(), 1);
+    QCOMPARE(d.lignes.first().at(3).toString(), QStringLiteral("Creteil"));
+    d = lire(RequeteDetailCarte(QStringLiteral("Ile de France")));
+    QVERIFY(d.ok);
+    QCOMPARE(d.lignes.size(), 3);
+    QCOMPARE(d.lignes.first().at(3).toString(), QStringLiteral("Paris"));
+    QCOMPARE(d.lignes.last().at(3).toString(), QStringLiteral("Versailles"));
+    d = lire(RequeteDetailCarte(QStringLiteral("Département :LU")));
+    QCOMPARE(d.lignes.size(), 1);
+  }
+
+  void marqueursPlafond() {
+    QList<QVariantList> l;
+    for (int i = 0; i < 400; ++i) l << QVariantList{QStringLiteral("33000"), QStringLiteral("X")};
+    QRandomGenerator g(1);
+    const QList<Marqueur> m = PlacerMarqueurs(l, g);
+    QCOMPARE(m.size(), 299);
+    // The hundredth and later scatter over 120 twips of the 170 of a cell.
+    for (const Marqueur &k : m) QVERIFY(k.x >= 6.15 && k.x <= 6.15 + 120.0 / 170.0);
+  }
+
+  void zones_data() {
+    QTest::addColumn<int>("colonne");
+    QTest::addColumn<int>("ligne");
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("periode");
+    QTest::newRow("Paris: le dernier de la case") << 9 << 7 << "Département :94"
+                                                  << "Val-de-Marne (94)";
+    QTest::newRow("60 et 95") << 9 << 6 << "Ile de France"
+                              << "Ile de France";
+    QTest::newRow("57 et LU") << 13 << 6 << "Département :LU"
+                              << "Luxembourg";
+    QTest::newRow("1S et CH") << 14 << 10 << "Département :CH"
+                              << "Suisse";
+    QTest::newRow("04 sans nom") << 13 << 13 << "Département :04"
+                                 << "";
+    QTest::newRow("Gironde") << 6 << 12 << "Département :33"
+                             << "Gironde (33)";
+    QTest::newRow("la mer") << 0 << 0 << ""
+                            << "";
+  }
+  void zones() {
+    QFETCH(int, colonne);
+    QFETCH(int, ligne);
+    const Zone z = ZoneCase(colonne, ligne);
+    QTEST(z.texte, "texte");
+    QTEST(z.periode, "periode");
+  }
+};
+
+QTEST_MAIN(TstTableauRegles)
+#include "tst_tableauregles.moc"
