@@ -115,6 +115,7 @@ struct Collecte {
   QString texte, html;
   bool aTexte = false, aHtml = false;
   QList<Piece> pieces;
+  QList<GMimePart *> lies;  // parts an HTML body shows by their Content-ID (borrowed)
 };
 
 void releveMail_visiter(GMimeObject *parent, GMimeObject *objet, gpointer donnees) {
@@ -131,6 +132,8 @@ void releveMail_visiter(GMimeObject *parent, GMimeObject *objet, gpointer donnee
     } else if (html && !c->aHtml) {
       c->aHtml = true;
       c->html = releveMail_textePartie(part);
+    } else if (g_mime_object_get_content_id(objet)) {
+      c->lies.append(part);
     }
     return;
   }
@@ -451,6 +454,42 @@ bool Email::EnregistrerEml(const QString &chemin) {
   if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size() || !f.commit()) {
     d->erreur =
         QStringLiteral("L'e-mail ne peut pas être écrit dans %1 : %2").arg(chemin, f.errorString());
+    return false;
+  }
+  return true;
+}
+
+bool Email::DeballerHtml(const QString &dossier, const QString &page, const QString &sousDossier) {
+  d->erreur.clear();
+  if (!d->collecte.aHtml) {
+    d->erreur = QStringLiteral("L'e-mail n'a pas de corps HTML.");
+    return false;
+  }
+  const QString images = NomsFichiers::CheminPropre(dossier, sousDossier);
+  if (!QDir().mkpath(images)) {
+    d->erreur = QStringLiteral("Le dossier %1 ne peut pas être créé.").arg(images);
+    return false;
+  }
+  QString html = d->collecte.html;
+  for (GMimePart *part : std::as_const(d->collecte.lies)) {
+    const QString cid = releveMail_utf8(g_mime_object_get_content_id(GMIME_OBJECT(part)));
+    QString nom = releveMail_utf8(g_mime_part_get_filename(part));
+    if (nom.trimmed().isEmpty()) nom = cid;
+    const QString chemin = NomsFichiers::CheminPropre(images, nom);
+    const QByteArray contenu = releveMail_contenu(part);
+    QSaveFile f(chemin);
+    if (!f.open(QIODevice::WriteOnly) || f.write(contenu) != contenu.size() || !f.commit())
+      continue;  // the page shows the part missing
+    const QString relatif =
+        QFileInfo(images).fileName() + QLatin1Char('/') + QFileInfo(chemin).fileName();
+    html.replace(QStringLiteral("cid:") + cid, relatif, Qt::CaseInsensitive);
+  }
+  const QString cible = NomsFichiers::CheminPropre(dossier, page);
+  QSaveFile f(cible);
+  const QByteArray octets = html.toUtf8();
+  if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size() || !f.commit()) {
+    d->erreur =
+        QStringLiteral("La page %1 ne peut pas être écrite : %2").arg(cible, f.errorString());
     return false;
   }
   return true;

@@ -87,6 +87,12 @@ class Email {
   // Writes the mail as an .eml file, replacing one of that name: exactly the bytes received
   // unless attachments were renamed or dropped.
   bool EnregistrerEml(const QString &chemin);
+  // Writes the HTML body as `page` in `dossier` (UTF-8), and the parts it shows by their
+  // Content-ID into the sub-folder `sousDossier`, the page pointing at them there. Names are
+  // made safe; nothing is written outside `dossier`. False when the mail has no HTML body or
+  // the page cannot be written.
+  bool DeballerHtml(const QString &dossier, const QString &page = QStringLiteral("TempEmail.html"),
+                    const QString &sousDossier = QStringLiteral("images"));
   QString DerniereErreur() const;
 
  private:

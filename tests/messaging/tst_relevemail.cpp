@@ -148,6 +148,25 @@ class TstReleveMail : public QObject {
     QVERIFY(c.TexteParDefaut().isEmpty());
   }
 
+  // The HTML body unpacked for viewing: the inline logo beside the page, the page pointing
+  // at it; the attachments are not written there.
+  void deballerHtml() {
+    Email e;
+    QVERIFY(e.ChargerMime(lire(QStringLiteral("piecesjointes.eml"))));
+    const QString dossier = m_env->nouveauDossier(QStringLiteral("tempemail"));
+    QVERIFY2(e.DeballerHtml(dossier), qPrintable(e.DerniereErreur()));
+    QFile page(dossier + QStringLiteral("/TempEmail.html"));
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    QVERIFY2(html.contains(QStringLiteral("src=\"images/logo.png\"")), qPrintable(html));
+    QVERIFY(!html.contains(QStringLiteral("cid:")));
+    QVERIFY(QFileInfo(dossier + QStringLiteral("/images/logo.png")).size() > 8);
+    QCOMPARE(QDir(dossier).entryList(QDir::Files), QStringList{QStringLiteral("TempEmail.html")});
+    Email texte;
+    QVERIFY(texte.ChargerMime(lire(QStringLiteral("sansdate.eml"))));
+    QVERIFY(!texte.DeballerHtml(dossier));
+  }
+
   void illisible() {
     Email e;
     QVERIFY(!e.ChargerFichier(QStringLiteral("/nulle/part.eml")));
