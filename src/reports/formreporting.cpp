@@ -18,6 +18,7 @@
 
 #include "common/chaines.h"
 #include "common/ecrans.h"
+#include "common/fenetres.h"
 #include "common/horloge.h"
 #include "common/message.h"
 #include "common/principale.h"
@@ -74,19 +75,29 @@ QToolButton *formReporting_lien(QWidget *parent, const char *nom, const QString 
   return b;
 }
 
+// The window's size: the main window's less 2,000 twips wide (at most 20,000) and 1,000 high
+// (at most 13,000); without a main window 1240 x 700 pixels; always within the screen.
+QSize formReporting_taille(const QWidget *principaleFenetre) {
+  QSize taille(1240, 700);
+  if (principaleFenetre) {
+    const QSize p = principaleFenetre->size();
+    taille =
+        QSize(std::min(p.width() - Systeme::TwipsEnPixels(2000), Systeme::TwipsEnPixels(20000)),
+              std::min(p.height() - Systeme::TwipsEnPixels(1000), Systeme::TwipsEnPixels(13000)));
+    taille = taille.expandedTo(QSize(900, 560));
+  }
+  if (const QScreen *ecran = QGuiApplication::primaryScreen())
+    taille = taille.boundedTo(ecran->availableGeometry().size() - QSize(24, 48));
+  return taille;
+}
+
 }  // namespace
 
 FormReporting::FormReporting(QWidget *parent) : QWidget(parent, Qt::Window) {
   setObjectName(Nom());
   setWindowTitle(Systeme::Libelle(QStringLiteral("Exportation et édition")));
   construire();
-  // The window: the main window's size less a margin, within 1240 x 700 pixels and the screen.
-  QSize taille(1240, 700);
-  if (const QScreen *ecran = QGuiApplication::primaryScreen()) {
-    const QRect dispo = ecran->availableGeometry();
-    taille = taille.boundedTo(dispo.size() - QSize(24, 48));
-  }
-  resize(taille);
+  resize(formReporting_taille(nullptr));
   WebBrowser1->Vider();
   InitListReq();
   m_executionAutorisee = true;
@@ -107,10 +118,11 @@ void FormReporting::showEvent(QShowEvent *e) {
   QWidget::showEvent(e);
   if (m_place) return;
   m_place = true;
-  // Centred on the main window when there is one, else on the screen.
+  // Sized from the main window when there is one and centred on it, else on the screen.
   const QWidget *principaleFenetre = nullptr;
   for (QWidget *w : QApplication::topLevelWidgets())
     if (w != this && w->isVisible() && w->inherits("QMainWindow")) principaleFenetre = w;
+  resize(formReporting_taille(principaleFenetre));
   const QRect cadre = principaleFenetre
                           ? principaleFenetre->frameGeometry()
                           : (QGuiApplication::primaryScreen()
@@ -141,21 +153,29 @@ void FormReporting::construire() {
   droite->setSpacing(8);
   droite->addWidget(construireConstructeur());
 
-  CadreBlanc1 = new CadreBlanc(this);
+  // The white panel is drawn behind the result: it takes no input, so the page and its bar lie
+  // over it in the same cell rather than inside it.
+  auto *panneau = new QWidget(this);
+  auto *pile = new QGridLayout(panneau);
+  pile->setContentsMargins(0, 0, 0, 0);
+  CadreBlanc1 = new CadreBlanc(panneau);
   CadreBlanc1->setObjectName(QStringLiteral("CadreBlanc1"));
-  auto *vr = new QVBoxLayout(CadreBlanc1);
+  pile->addWidget(CadreBlanc1, 0, 0);
+  auto *contenu = new QWidget(panneau);
+  pile->addWidget(contenu, 0, 0);
+  auto *vr = new QVBoxLayout(contenu);
   vr->setContentsMargins(10, 8, 10, 10);
   vr->setSpacing(4);
-  BarrePages = new QWidget(CadreBlanc1);
+  BarrePages = new QWidget(contenu);
   BarrePages->setObjectName(QStringLiteral("BarrePages"));
   auto *hp = new QHBoxLayout(BarrePages);
   hp->setContentsMargins(0, 0, 0, 0);
   Precedentes = new QToolButton(BarrePages);
   Precedentes->setObjectName(QStringLiteral("Precedentes"));
-  Precedentes->setText(QStringLiteral("◀ Lignes précédentes"));
+  Precedentes->setText(QStringLiteral("◀ Précédentes"));
   Suivantes = new QToolButton(BarrePages);
   Suivantes->setObjectName(QStringLiteral("Suivantes"));
-  Suivantes->setText(QStringLiteral("Lignes suivantes ▶"));
+  Suivantes->setText(QStringLiteral("Suivantes ▶"));
   InfoPages = new QLabel(BarrePages);
   InfoPages->setObjectName(QStringLiteral("InfoPages"));
   InfoPages->setAlignment(Qt::AlignCenter);
@@ -166,11 +186,11 @@ void FormReporting::construire() {
   connect(Suivantes, &QToolButton::clicked, this, &FormReporting::PageSuivante);
   BarrePages->hide();
   vr->addWidget(BarrePages);
-  WebBrowser1 = new PageWeb(CadreBlanc1);
+  WebBrowser1 = new PageWeb(contenu);
   WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
   vr->addWidget(WebBrowser1, 1);
   connect(WebBrowser1, &PageWeb::Marqueur, this, &FormReporting::SocieteCliquee);
-  droite->addWidget(CadreBlanc1, 1);
+  droite->addWidget(panneau, 1);
   racine->addLayout(droite, 1);
 
   // The two drop-downs float over the builder, under the box they serve.

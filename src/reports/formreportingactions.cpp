@@ -88,12 +88,10 @@ void FormReporting::afficherPage() {
     const qsizetype debut = qsizetype(m_page) * kLignesParPage;
     const qsizetype fin =
         std::min<qsizetype>(debut + kLignesParPage, m_resultat.tableau.lignes.size());
-    InfoPages->setText(QStringLiteral("Lignes %1 à %2 sur %3 (page %4 / %5)")
+    InfoPages->setText(QStringLiteral("Lignes %1 à %2 sur %3")
                            .arg(debut + 1)
                            .arg(fin)
-                           .arg(m_resultat.tableau.lignes.size())
-                           .arg(m_page + 1)
-                           .arg(pages));
+                           .arg(m_resultat.tableau.lignes.size()));
     Precedentes->setEnabled(m_page > 0);
     Suivantes->setEnabled(m_page + 1 < pages);
   }

@@ -4,6 +4,7 @@
 // one SELECT, a user without the export right); a company name of the result and the company
 // list; the result sent to the mail composer; the reset from a local web server. With
 // TAMSROW_TEST_SHOTS set, the window is saved there as a PNG.
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,7 +18,9 @@
 
 #include "bancrequetes.h"
 #include "common/ecrans.h"
+#include "common/fichiers.h"
 #include "common/message.h"
+#include "common/plateforme.h"
 #include "data/parametres.h"
 #include "documents/impression.h"
 #include "events/vuesevenements.h"
@@ -181,7 +184,18 @@ class TstFormReporting : public QObject {
     QString page = pageEcrite();
     QVERIFY(page.contains(QStringLiteral("Reporting. Sociétés d&#39;une ville")));
     QVERIFY(page.contains(QStringLiteral(">L&#39;Atelier &lt;Bleu&gt; &amp; Co</A>")));
-    QTRY_VERIFY(!f->WebBrowser1->enChargement());
+    // The window's browser shows that page (the text asked for again until it has come).
+    const auto montre = std::make_shared<QString>();
+    const auto attente = std::make_shared<bool>(false);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (*attente ||
+             (*attente = true, f->WebBrowser1->LireTexte([montre, attente](const QString &t) {
+               *montre = t;
+               *attente = false;
+             }),
+              true),
+         montre->contains(QStringLiteral("Lyonnaise des Bois"))),
+        15000);
     Support::photo(f, QStringLiteral("formreporting-resultat") + Support::suffixe());
 
     // A text with an apostrophe, through "Ok".
@@ -204,6 +218,12 @@ class TstFormReporting : public QObject {
     cliquer(f->ValiderSaisie);
     QCOMPARE(premiereColonne(*f), QStringList({QStringLiteral("L'Atelier <Bleu> & Co"),
                                                QStringLiteral("Nord Transports")}));
+    // Exported with the value bound: only those rows in the file.
+    f->Label6->click();
+    const QString csv =
+        Systeme::LireTexte(QDir(Plateforme::DossierTemp()).filePath(QStringLiteral("Quelvar.csv")));
+    QVERIFY(csv.contains(QStringLiteral("Nord Transports;")));
+    QVERIFY(!csv.contains(QStringLiteral("Lyonnaise des Bois")));
     saisir(f->Param, QStringLiteral("mille"));
     cliquer(f->ValiderSaisie);
     QVERIFY(f->Resultat().erreur.contains(QStringLiteral("n'est pas un nombre")));
@@ -362,6 +382,49 @@ class TstFormReporting : public QObject {
     f->ImageActions[0]->click();
     f->ImageActions[2]->click();
     QCOMPARE(repondeur.dernier(), QStringLiteral("Veuillez d'abord sélectionner une requête"));
+  }
+
+  // A long result in pages; the report menu of a right click.
+  void pages_data() { Support::moteurs_data(); }
+  void pages() {
+    BancRequetes b(Support::moteurCourant());
+    QVERIFY2(b.ouvert(), b.erreur());
+    {
+      Sql::Transaction t;
+      for (int i = 1; i <= kLignesParPage + 5; ++i)
+        BancRequetes::societe(QStringLiteral("Société %1").arg(i, 5, 10, QLatin1Char('0')),
+                              QStringLiteral("Nantes"), QStringLiteral("Pistes"));
+      QVERIFY(t.valider());
+    }
+    ecrireBibliotheque(
+        {QStringLiteral("Toutes;;select Num, RaisonSociale from Societes order by "
+                        "RaisonSociale")});
+    Systeme::RepondeurEnregistreur repondeur(1);
+    auto *f = Ecrans::Ecran<FormReporting>(FormReporting::Nom());
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    QTreeWidgetItem *n = noeud(f->TreeView1, QStringLiteral("Toutes"));
+    QVERIFY(n);
+    emit f->TreeView1->customContextMenuRequested(f->TreeView1->visualItemRect(n).center());
+    QCOMPARE(f->Resultat().tableau.lignes.size(), kLignesParPage + 5);
+    QVERIFY(f->BarrePages->isVisible());
+    QVERIFY(!f->Precedentes->isEnabled());
+    QVERIFY(f->WebBrowser1->isEnabled());
+    QCOMPARE(f->InfoPages->text(), QStringLiteral("Lignes 1 à 1000 sur 1005"));
+    QVERIFY(!pageEcrite().contains(QStringLiteral("Société 01005")));
+    Support::photo(f, QStringLiteral("formreporting-pages") + Support::suffixe());
+    QTRY_VERIFY(f->MenuReporting->isVisible());
+    f->MenuReporting->findChild<QAction *>(QStringLiteral("MenuReportingModif"))->trigger();
+    f->MenuReporting->hide();
+    QVERIFY(f->ConstructeurVisible());
+    f->Suivantes->click();
+    QCOMPARE(f->PageCourante(), 1);
+    QVERIFY(pageEcrite().contains(QStringLiteral("Société 01005")));
+    QVERIFY(pageEcrite().contains(QStringLiteral("Nombre d'occurrences : 5")));
+    QVERIFY(!f->Suivantes->isEnabled());
+    f->Precedentes->click();
+    QCOMPARE(f->PageCourante(), 0);
+    QCOMPARE(repondeur.nombre(), 0);
   }
 
   void reinitialisation_data() { Support::moteurs_data(); }
