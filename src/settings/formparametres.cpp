@@ -30,6 +30,7 @@
 #include "common/principale.h"
 #include "data/parametres.h"
 #include "maintenance/modmaintenance.h"
+#include "settings/formreferentiels.h"
 #include "settings/pagesparametres.h"
 #include "ui/controles.h"
 
@@ -463,6 +464,7 @@ namespace Parametrage {
 void EnregistrerEcrans(FormParametres::Lanceur lanceur) {
   FormParametres::DefinirLanceur(std::move(lanceur));
   Ecrans::Enregistrer(kFormParamNom, [] { return new FormParametres; });
+  EnregistrerReferentiels();
 }
 
 }  // namespace Parametrage
