@@ -164,7 +164,8 @@ QString TexteInitial() {
 }
 
 void SeparerServeur(const QString &serveur, QString *hote, int *port) {
-  const int i = serveur.lastIndexOf(QLatin1Char(':'));
+  // As the connection text reads it: an address holding several ":" (IPv6) has no port.
+  const int i = serveur.count(QLatin1Char(':')) == 1 ? int(serveur.indexOf(QLatin1Char(':'))) : -1;
   bool ok = false;
   const int n = i >= 0 ? serveur.mid(i + 1).toInt(&ok) : 0;
   *hote = i >= 0 ? serveur.left(i) : serveur;
