@@ -63,7 +63,7 @@ const QList<Constructeur> &Constructeurs() {
       PageIdentiteSociete, PageIdentitePersonnelle, {},          PageChampsPerso,
       PageComptesMail,     PageTelephonie,          PageFaxSms,  PageActions,
       PageBase,            PageMessagerie,          PageEmailsEntrants,
-      PageAPropos,         {},                      PageAgendas, PageRecrutement,
+      PageAPropos,         PageReseau,              PageAgendas, PageRecrutement,
       PageMiseEnFormeCV,   PageSysteme,             PageLiens,   PageUtilisateurs,
       PageMySQL,           {}};
   return l;
