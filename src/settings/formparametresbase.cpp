@@ -33,7 +33,7 @@ namespace {
 const QStringList &formBase_ecransDeBase() {
   static const QStringList l = {QStringLiteral("FormListeActions"), QStringLiteral("FormNewCal"),
                                 QStringLiteral("FormStats"),        QStringLiteral("FormMailing"),
-                                QStringLiteral("FormProspect"),     QStringLiteral("FormCV"),
+                                FormParametres::EcranSocietes(),    QStringLiteral("FormCV"),
                                 QStringLiteral("FormAccueil")};
   return l;
 }

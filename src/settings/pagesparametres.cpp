@@ -394,6 +394,9 @@ void PageActions(FormParametres &f, QWidget *cadre) {
   a.texte(QStringLiteral("TermesActions"));
   a.note(QStringLiteral("Si plusieurs termes, les séparer par des virgules"));
   a.texte(QStringLiteral("NomActionPerso"));
+  a.groupe(QStringLiteral("Autres agendas"));
+  BoutonZel *synchro = a.bouton("ParamSynchro", QStringLiteral("Mise à jour autres agendas"));
+  QObject::connect(synchro, &BoutonZel::Click, &f, [&f] { f.AfficherParam(13); });
   a.fin();
 }
 

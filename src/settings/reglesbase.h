@@ -11,8 +11,8 @@ namespace ReglesBase {
 // What a switch asks of the screens; each may be left empty.
 struct Ecrans {
   std::function<void()> decharger;      // the screens of the old base unloaded, the window hidden
-  std::function<void()> reinitAlertes;  // FormProspect.ReinitAlertes
-  // FormProspect (and FormCV when the base has candidates) loaded on the new base; the home
+  std::function<void()> reinitAlertes;  // the alerts of the company screen emptied
+  // The company screen (and FormCV when the base has candidates) loaded on the new base; the home
   // screen brought to the front when the company tree is empty.
   std::function<void(bool baseAvecCV)> charger;
 };

@@ -383,9 +383,13 @@ IssueBascule Basculer(const Test &test, const Ecrans &e, Copie *copie) {
     MySQLConnexionPropre connexion(test.texte);
     QSqlDatabase cible = connexion.base();
     if (!cible.open()) {
-      c.structureManquante = true;
+      // Reached by the test a moment ago, gone now: this computer stays on its base.
       Systeme::LogError(kMySQLProc, cible.lastError().nativeErrorCode().toInt(), cible.lastError().text());
-    } else if (depuisLocal) {
+      if (copie) *copie = c;
+      Systeme::AfficherMessage(QStringLiteral("Erreur de connexion"));
+      return IssueBascule::Echec;
+    }
+    if (depuisLocal) {
       QSqlDatabase source = Fonctionnel::OuvrirBase();
       c = CopierPremiereConnexion(source, cible, dire);
     } else {

@@ -87,7 +87,7 @@ int CopierSecrets(const QString &ancienne, const QString &nouvelle);
 struct Ecrans {
   std::function<void(const QString &)> progression;  // MessageODBC
   std::function<void()> decharger;   // the screens of the old base unloaded
-  std::function<void()> recharger;   // FormProspect, FormCV loaded on the new base
+  std::function<void()> recharger;   // the company screen and FormCV loaded on the new base
 };
 enum class IssueBascule {
   Basculee,           // this computer works on the server

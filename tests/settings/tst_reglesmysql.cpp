@@ -266,10 +266,16 @@ class TstReglesMySQL : public QObject {
     QVERIFY2(s.preparer(true), s.base->erreur());
     QSqlQuery q(s.base->connexion());
     QVERIFY(q.exec(QStringLiteral("INSERT INTO Utilisateurs (UserName, ComputerName) VALUES ('anne', 'PC-9')")));
+    // A title longer than the server's column: that row is refused and skipped, the others go.
+    QVERIFY(Sql::executer(QStringLiteral("INSERT INTO Liens (TitreLien, Lien) VALUES (?, ?)"),
+                          {QString(400, QLatin1Char('x')), QStringLiteral("https://y.fr")})
+                .isActive());
     const Copie c = CopierPremiereConnexion(banc.base->connexion(), s.base->connexion());
     QVERIFY(c.ok);
     QCOMPARE(c.utilisateurs, -1);
     QCOMPARE(c.modeles, 2);
+    QCOMPARE(c.liens, 1);
+    QCOMPARE(c.refuses, 1);
     QCOMPARE(s.compte("Utilisateurs"), 1);
     QCOMPARE(s.compte("Liens"), 1);
 
