@@ -143,6 +143,19 @@ void MAJLexiqueCV(const QString &contenu, qint64 numCV, const QString &motsConnu
                       QStringLiteral("Index des mots non enregistré pour le CV ") + numero);
 }
 
+QStringList MotsIndex(const QString &texte) {
+  QStringList r;
+  QSet<QString> vus;
+  const QStringList mots =
+      TraitementChaines::NormaliserChaine(NormaliserTexte(texte, false)).split(u' ');
+  for (const QString &mot : mots) {
+    if (vus.contains(mot)) continue;
+    vus.insert(mot);
+    if (estMotIndexable(mot)) r << mot;
+  }
+  return r;
+}
+
 bool SupprimerCVLexique(const QString &listeNum, const std::function<void(const QString &)> &etat) {
   const QString proc = QStringLiteral("ModTamsrow.SupprimerCVLexique");
   const QStringList numeros = sansEspacesBords(listeNum).split(u' ');

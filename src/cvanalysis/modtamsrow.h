@@ -70,6 +70,10 @@ SectionsCV DecouperSections(const QString &texte);
 // progression, when given, receives "MAJ Lexique n %" every ten words.
 void MAJLexiqueCV(const QString &contenu, qint64 numCV, const QString &motsConnus,
                   const std::function<void(const QString &)> &progression = {});
+// The words of a text that the index holds, each once, in text order (the rule of
+// MAJLexiqueCV: the normalised words of 2 to 20 characters, without "-" first, "POINT" or a
+// leading number).
+QStringList MotsIndex(const QString &texte);
 // Takes the CV numbers (separated by spaces) out of Lexique. etat, when given, receives
 // "Suppression n" for each number and "" at the end. Returns false when a database
 // step failed (the numbers not handled yet stay in the index).

@@ -53,7 +53,7 @@ QList<Champ> construireChamps() {
           "EmailConnu2 Alerte3 EmailConnu3 Alerte4 EmailConnu4 Anal2 Anal1 Anal3 Anal4 TVA "
           "LibelleFree3 LibelleFree2 LibelleFree1 LibelleFree0 CP Adresse2 Siret RaisonSociale "
           "Ville Adresse1 Naf SiteWeb Fax Telephone HoteReseauMembres HoteReseauPersonnes "
-          "HoteCarte AdresseRequetes CodeAccesUtilisateurs EmailSociete",
+          "HoteCarte AdresseRequetes CodeAccesUtilisateurs DateVerrou EmailSociete",
           "PublierSite PublierLomeris MAJZelOut MAJZelIn Alerte1 Alerte2 Alerte3 Alerte4 Anal1 "
           "Anal2 Anal3 Anal4",
           {{QStringLiteral("TVA"), QStringLiteral("19.6")},
@@ -76,7 +76,8 @@ QList<Champ> construireChamps() {
            {QStringLiteral("HoteCarte"), QStringLiteral("www.google.com")},
            {QStringLiteral("RepFTP"), QStringLiteral("www")},
            {QStringLiteral("AdresseRequetes"),
-            QStringLiteral("https://www.tamsrow.fr/listerequetes.txt")}});
+            QStringLiteral("https://www.tamsrow.fr/listerequetes.txt")},
+           {QStringLiteral("DateVerrou"), QStringLiteral("01/01/1970")}});
   ajouter(Moitie::Perso,
           "StrategieWeb ControleMAJ EnvoiDirectMAPI MonService ODBCcheminPJ DeployerStatutsCV "
           "ODBCconnexion AffichageInitialCV ModeSynchro Infobulles RecupPJ UseSSL "

@@ -30,6 +30,7 @@
 #include "common/principale.h"
 #include "data/parametres.h"
 #include "maintenance/modmaintenance.h"
+#include "settings/formreferentiels.h"
 #include "settings/pagesparametres.h"
 #include "ui/controles.h"
 
@@ -66,6 +67,13 @@ FormParametres::Dialogues formParam_dialoguesParDefaut() {
   d.ouvrir = [](const QString &fichier) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(fichier));
   };
+  d.fichierBase = [] {
+    return QFileDialog::getOpenFileName(
+        FormParametres::Instance(), QStringLiteral("Sélection de la base de données"), QDir::homePath(),
+        QStringLiteral("Base de données Quelvar et/ou Tamsrow (Quelvar.dat)"));
+  };
+  d.dossier = [](const QString &titre) { return Systeme::ChoisirDossier(titre); };
+  d.adresse = [](const QUrl &adresse) { return QDesktopServices::openUrl(adresse); };
   return d;
 }
 
@@ -250,6 +258,8 @@ void FormParametres::AfficherParam(int index) {
 void FormParametres::placerMarque(int index) {
   QLabel *e = index >= 0 && index < CatalogueParametres::NbSections ? Parametre[size_t(index)]
                                                                     : nullptr;
+  // A section without menu entry shows no marker.
+  ImageSel->setVisible(e != nullptr);
   if (!e) return;
   ImageSel->move(e->x() - 20, e->y() + (e->height() - ImageSel->height()) / 2);
   ImageSel->raise();
@@ -265,6 +275,9 @@ void FormParametres::Parametre_Click(int index) {
   if (!CatalogueParametres::Menu(index).isEmpty())
     TitreParam->setText(CatalogueParametres::Menu(index));
   if (index == 15) TitreParam->setText(QStringLiteral("Mise en forme des paragraphes des CV"));
+  if (index == 12) TitreParam->setText(QStringLiteral("Mise en réseau de l'application"));
+  if (index == 19)
+    TitreParam->setText(QStringLiteral("Paramètres de connexion à un serveur de base de données MySQL"));
   Pages->setCurrentIndex(index);
   for (int i = 0; i < CatalogueParametres::NbSections; ++i)
     if (QLabel *e = Parametre[size_t(i)]) {
@@ -463,6 +476,7 @@ namespace Parametrage {
 void EnregistrerEcrans(FormParametres::Lanceur lanceur) {
   FormParametres::DefinirLanceur(std::move(lanceur));
   Ecrans::Enregistrer(kFormParamNom, [] { return new FormParametres; });
+  EnregistrerReferentiels();
 }
 
 }  // namespace Parametrage

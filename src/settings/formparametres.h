@@ -24,6 +24,7 @@ class QLabel;
 class QListWidget;
 class QStackedWidget;
 class QTimer;
+class QUrl;
 class BoutonZel;
 
 class FormParametres : public QWidget {
@@ -46,6 +47,48 @@ class FormParametres : public QWidget {
   // Section 18: the users list read again; section 17: the links list.
   Q_INVOKABLE void ChargerUtilisateurs();
   Q_INVOKABLE void ChargerLiens();
+
+  // --- sections 8 and 12: the base in use -------------------------------------------------
+  // Lets the user pick a base file and switches to it when it is valid.
+  Q_INVOKABLE void ChoisirBase();
+  // Switches the program to NouvelleBase.
+  Q_INVOKABLE void BasculerBase();
+  // The commands of the labels Label5(i): 48 local base, 50 backup, 72 network folder, 77
+  // section 12, 87 the collaborative base of the diagram, 88 another base, 101 section 19.
+  void Label5_Click(int index);
+  void ListeBases_DblClick(const QString &base);
+  void Label13_Click();            // "Effacer" the history
+  void Label17_Click();            // "Ouvrir l'emplacement de la base"
+  void OuvrirEmplacement_Click();  // section 12, the base folder
+  void Label7_Click();             // section 12, "Cliquer ici pour déverrouiller la base"
+
+  // --- sections 11, 16 and 18: maintenance ------------------------------------------------
+  void ToutPurger_Click();
+  void Label15_Click();  // word index rebuilt
+  void Label26_Click();  // CV texts cleaned
+  void Label12_Click();  // duplicate events
+  void Label8_Click();   // heavy clean-up
+  void Label10_MouseDown(bool boutonDroit);
+  void Label23_Click();  // attachments copied into MySQL
+  void Label14_Click();  // the activity journal
+  void Compacter_Click();
+  void Label16_Click();  // update
+  void Label18_Click();  // working copy reset
+  void Label20_Click();  // "Déverrouiller la base"
+
+  // --- section 19: the MySQL connection --------------------------------------------------
+  void Label21_Click();  // "Tester les paramètres de connexion"
+  void Label22_Click();  // "Se connecter à cette base de données"
+  void BoutonZel4_Click();  // "Configuration SSL"
+  void ParcourirPJ_Click();
+  void Option1_Click(int index);
+  void Label27_Click();  // "Corriger les fichiers joints sur MySQL"
+  // A field of the connection changed.
+  void ChangerConnexion(const QString &champ, const QString &valeur);
+  // Whether a connection test is running (its worker has not answered yet).
+  bool TestEnCours() const { return m_testEnCours; }
+
+  QString NouvelleBase;
 
   int Section() const { return m_page.section; }
   ReglesParametres::Page &page() { return m_page; }
@@ -91,6 +134,12 @@ class FormParametres : public QWidget {
     std::function<QString()> image;
     // Opens a file with the desktop's program for it.
     std::function<bool(const QString &fichier)> ouvrir;
+    // The base file picker ("" when cancelled).
+    std::function<QString()> fichierBase;
+    // The folder picker ("" when cancelled).
+    std::function<QString(const QString &titre)> dossier;
+    // Opens an address with the desktop's browser.
+    std::function<bool(const QUrl &adresse)> adresse;
   };
   static Dialogues &dialogues();
   static void RetablirDialogues();
@@ -111,6 +160,11 @@ class FormParametres : public QWidget {
  private:
   void construire();
   void placerMarque(int index);
+  // Runs the connection test in a worker, then `suite` with its result on this thread.
+  void testerConnexion(const std::function<void(bool ok)> &suite);
+  // The screens a switch of base unloads and loads again.
+  void dechargerEcrans();
+  void chargerEcrans(bool baseAvecCV);
   void rafraichirEditeur(const QString &cle, QWidget *editeur);
   void rafraichirOptions(const QString &cle, QButtonGroup *groupe);
   ReglesParametres::Contexte contexte();
@@ -120,6 +174,8 @@ class FormParametres : public QWidget {
   QMap<QString, QButtonGroup *> m_options;
   QList<std::function<void()>> m_rafraichissements;
   bool m_miseAJour = false;
+  bool m_testEnCours = false;
+  ReglesMySQL::Test m_dernierTest;
 };
 
 namespace Parametrage {

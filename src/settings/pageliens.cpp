@@ -65,6 +65,11 @@ void PageLiens(FormParametres &f, QWidget *cadre) {
   QButtonGroup *strategie = a.options(QStringLiteral("StrategieWeb"), true);
   for (QAbstractButton *b : strategie->buttons())
     b->setObjectName(QStringLiteral("StrategieCVWeb%1").arg(strategie->id(b)));
+  a.groupe(QStringLiteral("Navigateur et publication des offres"));
+  a.texte(QStringLiteral("AccueilWeb"));
+  a.texte(QStringLiteral("CommandePublication"))
+      ->setToolTip(QStringLiteral("Programme lancé pour publier les offres, sans interpréteur de "
+                                  "commandes"));
 
   QObject::connect(liste, &QListWidget::itemClicked, &f, [titre, lien](QListWidgetItem *item) {
     titre->setText(ReglesLiens::TitreDeLigne(item->text()));

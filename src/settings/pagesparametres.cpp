@@ -63,7 +63,7 @@ const QList<Constructeur> &Constructeurs() {
       PageIdentiteSociete, PageIdentitePersonnelle, {},          PageChampsPerso,
       PageComptesMail,     PageTelephonie,          PageFaxSms,  PageActions,
       PageBase,            PageMessagerie,          PageEmailsEntrants,
-      PageAPropos,         {},                      PageAgendas, PageRecrutement,
+      PageAPropos,         PageReseau,              PageAgendas, PageRecrutement,
       PageMiseEnFormeCV,   PageSysteme,             PageLiens,   PageUtilisateurs,
       PageMySQL,           {}};
   return l;
@@ -394,6 +394,9 @@ void PageActions(FormParametres &f, QWidget *cadre) {
   a.texte(QStringLiteral("TermesActions"));
   a.note(QStringLiteral("Si plusieurs termes, les séparer par des virgules"));
   a.texte(QStringLiteral("NomActionPerso"));
+  a.groupe(QStringLiteral("Autres agendas"));
+  BoutonZel *synchro = a.bouton("ParamSynchro", QStringLiteral("Mise à jour autres agendas"));
+  QObject::connect(synchro, &BoutonZel::Click, &f, [&f] { f.AfficherParam(13); });
   a.fin();
 }
 

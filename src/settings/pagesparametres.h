@@ -4,6 +4,7 @@
 // PagesParametres::Constructeurs() (pagesparametres.cpp).
 #include <QString>
 #include <QStringList>
+#include <Qt>
 #include <functional>
 
 class FormParametres;
@@ -38,6 +39,7 @@ void PageBase(FormParametres &f, QWidget *cadre);                 // 8
 void PageMessagerie(FormParametres &f, QWidget *cadre);           // 9
 void PageEmailsEntrants(FormParametres &f, QWidget *cadre);       // 10
 void PageAPropos(FormParametres &f, QWidget *cadre);              // 11
+void PageReseau(FormParametres &f, QWidget *cadre);               // 12
 void PageAgendas(FormParametres &f, QWidget *cadre);              // 13
 void PageRecrutement(FormParametres &f, QWidget *cadre);          // 14
 void PageMiseEnFormeCV(FormParametres &f, QWidget *cadre);        // 15
@@ -84,5 +86,9 @@ class Disposition {
 QString Libelle(const QString &cle);
 // A label with the window's look, named `nom` when given.
 QLabel *Etiquette(const QString &texte, QWidget *parent, const char *nom = nullptr);
+// A label that acts when clicked (the button pressed is given), with the look of a link.
+QLabel *Commande(const QString &texte, QWidget *parent, const char *nom,
+                 std::function<void(Qt::MouseButton)> action);
+void Cliquable(QLabel *l, std::function<void(Qt::MouseButton)> action);
 
 }  // namespace PagesParametres

@@ -53,6 +53,7 @@ void PageUtilisateurs(FormParametres &f, QWidget *cadre) {
                           gauche));
   QLabel *deverrouiller = Etiquette(QStringLiteral("Déverrouiller la base"), gauche, "Label20");
   deverrouiller->setStyleSheet(QStringLiteral("text-decoration: underline;"));
+  Cliquable(deverrouiller, [&f](Qt::MouseButton) { f.Label20_Click(); });
   vg->addWidget(deverrouiller);
   h->addWidget(gauche, 4);
 

@@ -18,6 +18,7 @@
 #include "data/sql.h"
 #include "data/utilisateurs.h"
 #include "settings/catalogueparametres.h"
+#include "settings/reglesbase.h"
 
 #ifndef TAMSROW_VERSION_MAJEURE
 #define TAMSROW_VERSION_MAJEURE 5
@@ -194,11 +195,14 @@ Page Charger() {
   p.lus.insert(QStringLiteral("EnvoiSecur"), pr.vEnvoiSecur);
   p.valeurs.insert(QStringLiteral("EnvoiSecur"),
                    pr.vEnvoiSecur.isEmpty() ? QStringLiteral("SSL/TLS") : pr.vEnvoiSecur);
-  // Synchronised mode works on a local base only.
-  if (Fonctionnel::ModeODBC()) {
+  // Synchronised mode works on a shared base file only: not on MySQL, not on a folder of
+  // this computer's own disks.
+  if (Fonctionnel::ModeODBC() || !ReglesBase::SurReseau(pr.Chemin)) {
     p.valeurs.insert(QStringLiteral("ModeSynchro"), QStringLiteral("0"));
     p.desactives.insert(QStringLiteral("ModeSynchro"));
   }
+  // The MySQL connection page from the text in use (or the one last saved).
+  ReglesMySQL::LireTexte(ReglesMySQL::TexteInitial(), p.mysql);
   p.section18Grisee = !Fonctionnel::Droit(11);
   // The Google sign-in is asked again before the calendar is kept in step.
   p.valeurs.insert(QStringLiteral("UseGoogleAccount"), QStringLiteral("0"));

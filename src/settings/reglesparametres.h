@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "settings/reglesliens.h"
+#include "settings/reglesmysql.h"
 #include "settings/reglesutilisateurs.h"
 
 namespace ReglesParametres {
@@ -48,6 +49,13 @@ struct Page {
   bool listeAgendaVisible = false;
   // Section 19: the text colour of the attachments path, empty: as designed.
   QString couleurCheminPJ;
+  // Section 19: the fields of the MySQL connection, the state of each tested parameter and
+  // the message of the last test.
+  ReglesMySQL::Champs mysql;
+  std::array<ReglesMySQL::Etat, 5> Indic{ReglesMySQL::Etat::Attente, ReglesMySQL::Etat::Attente,
+                                         ReglesMySQL::Etat::Attente, ReglesMySQL::Etat::Attente,
+                                         ReglesMySQL::Etat::Attente};
+  QString MessageODBC;
 
   // Section 18.
   ReglesUtilisateurs::Liste utilisateurs;

@@ -28,7 +28,8 @@ class TstParametres : public QObject {
       QVERIFY2(!cles.contains(c.cle), qPrintable(c.cle));
       cles << c.cle;
     }
-    QCOMPARE(texte[0], 53);  // with the address of the published report queries
+    QCOMPARE(texte[0], 54);  // with the address of the published report queries and the day
+                             // the base was last unlocked
     QCOMPARE(cases[0], 12);
     QCOMPARE(texte[1], 32);  // with the browser's home page and the publication command
     QCOMPARE(cases[1], 30);

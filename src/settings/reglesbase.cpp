@@ -1,0 +1,279 @@
+#include "settings/reglesbase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStorageInfo>
+#include <QUuid>
+#include <cstdio>
+
+#include "common/fichiers.h"
+#include "common/horloge.h"
+#include "common/instances.h"
+#include "common/journal.h"
+#include "common/message.h"
+#include "common/plateforme.h"
+#include "common/principale.h"
+#include "cvanalysis/modtamsrow.h"
+#include "data/base.h"
+#include "data/connexion.h"
+#include "data/droits.h"
+#include "data/parametres.h"
+#include "data/utilisateurs.h"
+#include "events/recurrents.h"
+#include "settings/reglesparametres.h"
+
+namespace ReglesBase {
+
+namespace {
+
+const QString kBaseNomFichier = QStringLiteral("Quelvar.dat");
+const QString kBaseCRLF = QStringLiteral("\r\n");
+
+// A SQLite connection of its own on a base file, removed when it dies.
+class BaseConnexionPropre {
+ public:
+  BaseConnexionPropre(const QString &fichier, bool lectureSeule)
+      : m_nom(QStringLiteral("tamsrow_base_") + QUuid::createUuid().toString(QUuid::Id128)) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nom);
+    db.setDatabaseName(fichier);
+    db.setConnectOptions(lectureSeule ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000")
+                                      : QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+  }
+  ~BaseConnexionPropre() {
+    {
+      QSqlDatabase db = QSqlDatabase::database(m_nom, false);
+      if (db.isOpen()) db.close();
+    }
+    QSqlDatabase::removeDatabase(m_nom);
+  }
+  QSqlDatabase base() const { return QSqlDatabase::database(m_nom, false); }
+
+ private:
+  QString m_nom;
+};
+
+QString base_sansFichier(QString chemin) {
+  for (const QString &fin : {QStringLiteral("/Quelvar.dat"), QStringLiteral("/quelvar.dat")}) {
+    const int i = chemin.indexOf(fin);
+    if (i >= 0) chemin.remove(i, fin.size());
+  }
+  return chemin;
+}
+
+void base_messageInvalide() {
+  Systeme::AfficherMessage(QStringLiteral(
+      " Un problème est survenu lors de la connexion à cette base. Vérifier que le fichier est valide"));
+}
+
+void base_supprimerConnexionODBC() {
+  const QString f = Systeme::FichierConnexionODBC();
+  if (QFileInfo::exists(f)) QFile::remove(f);
+}
+
+}  // namespace
+
+QString FichierHistorique() {
+  return Plateforme::DossierTemp() + QStringLiteral("/histobases.txt");
+}
+
+QStringList Historique() {
+  if (!QFileInfo::exists(FichierHistorique())) return {};
+  return Systeme::LireFichier(FichierHistorique()).split(kBaseCRLF);
+}
+
+bool AjouterHistorique(const QString &base) {
+  QString texte = base;
+  if (QFileInfo::exists(FichierHistorique())) {
+    texte = Systeme::LireFichier(FichierHistorique());
+    if (!texte.split(kBaseCRLF).contains(base)) texte += kBaseCRLF + base;
+  }
+  return Systeme::EcrireFichier(FichierHistorique(), texte, 0);
+}
+
+bool OublierHistorique() {
+  if (!QFileInfo::exists(FichierHistorique())) return false;
+  return QFile::remove(FichierHistorique());
+}
+
+QString BaseLocale() {
+  return Plateforme::DossierTamsrowV5() + QLatin1Char('/') + kBaseNomFichier;
+}
+
+bool SurReseau(const QString &dossier) {
+  const QStorageInfo s(dossier);
+  if (!s.isValid()) return false;
+  const QString type = QString::fromUtf8(s.fileSystemType()).toLower();
+  for (const char *reseau : {"nfs", "cifs", "smb", "afs", "sshfs", "fuse.sshfs", "9p", "ncpfs",
+                             "davfs", "fuse.davfs2", "glusterfs", "ceph", "lustre", "coda"})
+    if (type.startsWith(QLatin1String(reseau))) return true;
+  return false;
+}
+
+bool VerifierBase(const QString &fichier) {
+  const QFileInfo info(fichier);
+  if (!Systeme::DossierAccessible(info.absolutePath())) {
+    Systeme::AfficherMessage(QStringLiteral(
+        "Le dossier dans lequel se trouve la base de données n'est pas accessible en "
+        "lecture/écriture"));
+    return false;
+  }
+  if (info.fileName() != kBaseNomFichier || !info.isFile()) {
+    base_messageInvalide();
+    return false;
+  }
+  bool ok = false;
+  {
+    BaseConnexionPropre c(fichier, true);
+    QSqlDatabase db = c.base();
+    if (db.open()) {
+      QSqlQuery q(db);
+      ok = q.prepare(QStringLiteral("SELECT * FROM Utilisateurs WHERE ComputerName = ?"));
+      q.addBindValue(Fonctionnel::CleOrdinateur());
+      ok = ok && q.exec();
+    }
+  }
+  if (!ok) base_messageInvalide();
+  return ok;
+}
+
+bool Basculer(const QString &nouvelleBase, const Ecrans &e) {
+  Principale &pr = principale();
+  if (nouvelleBase.isEmpty()) return false;
+  Fonctionnel::FermerBase();
+  pr.ModeSynchro = false;
+  pr.BaseSynchro.clear();
+  if (e.reinitAlertes) e.reinitAlertes();
+  pr.Chemin = base_sansFichier(nouvelleBase);
+  QFile::remove(Systeme::FichierRedirection());
+  QDir().mkpath(QFileInfo(Systeme::FichierRedirection()).absolutePath());
+  if (!Systeme::EcrireFichier(Systeme::FichierRedirection(), pr.Chemin, 0))
+    Systeme::LogError(QStringLiteral("FormParametres.BasculerBase"), 0,
+                      QStringLiteral("redirection.txt non écrit"));
+  // A base file: the next start opens it, not the server.
+  base_supprimerConnexionODBC();
+  if (e.decharger) e.decharger();
+  Systeme::PurgerCache();
+  Systeme::PurgerCacheCV();
+  for (const char *f : {"listecv.txt", "listeao.txt", "listesoc.txt"})
+    QFile::remove(Plateforme::DossierTemp() + QLatin1Char('/') + QLatin1String(f));
+  // The user and his settings read from the new base alone.
+  pr.Public.clear();
+  pr.Perso.clear();
+  Fonctionnel::ReinitialiserParametres();
+  Systeme::CreerDossiersPJ(pr.Chemin);
+  Fonctionnel::OuvrirUtilisateur();
+  if (pr.ModeSynchro) {
+    const QString nom = ReglesParametres::NomCopieSynchro(nouvelleBase);
+    pr.BaseSynchro = Systeme::DossierDonneesCommunes() + QLatin1Char('/') + nom + QLatin1Char('/') +
+                     kBaseNomFichier;
+    Fonctionnel::FermerBase();
+  }
+  // This copy counts as running on the new folder.
+  if (Instances::EstEnregistre()) Instances::Enregistrer(Instances::TitresParDefaut(), pr.Chemin);
+  if (e.charger) e.charger(ModTamsrow::BaseAvecCV());
+  if (!Parametres::Coche(QStringLiteral("ModeRapide"))) {
+    Fonctionnel::ChargerRecurrents();
+    Fonctionnel::ChargerEvtCollectifs();
+  }
+  Fonctionnel::InitIconesMenu();
+  AjouterHistorique(nouvelleBase);
+  return true;
+}
+
+bool ChoisirBase(const QString &fichier, const Ecrans &e) {
+  if (fichier.isEmpty() || !VerifierBase(fichier)) return false;
+  return Basculer(QFileInfo(fichier).absoluteFilePath(), e);
+}
+
+bool BasculerBaseLocale(const Ecrans &e) {
+  const QString locale = BaseLocale();
+  if (!QFileInfo(locale).isFile()) {
+    Systeme::AfficherMessage(QStringLiteral("La base locale n'est pas accessible"));
+    return false;
+  }
+  return Basculer(locale, e);
+}
+
+bool BasculerHistorique(const QString &base, const Ecrans &e) {
+  if (!QFileInfo(base).isFile()) {
+    Systeme::AfficherMessage(QStringLiteral("Cette base n'est plus accessible"));
+    return false;
+  }
+  if (Systeme::AfficherMessage(
+          QStringLiteral("Confirmez-vous la connexion à la base ") + base + QStringLiteral(" ?"), true) != 1)
+    return false;
+  if (!VerifierBase(base)) return false;
+  return Basculer(base, e);
+}
+
+QString FichierSauvegarde() {
+  const QString date = Horloge::aujourdhui().toString(QStringLiteral("dd/MM/yyyy")).replace(u'/', u'-');
+  return principale().Chemin + QStringLiteral("/Quelvar-") + date + QStringLiteral(".dat");
+}
+
+bool Sauvegarder() {
+  if (Systeme::AfficherMessage(QStringLiteral("La sauvegarde de la base (copie physique) la rend "
+                                              "inaccessible pendant l'opération. Confirmez-vous ?"),
+                               true) != 1)
+    return false;
+  const QString source = principale().Chemin + QLatin1Char('/') + kBaseNomFichier;
+  const QString destination = FichierSauvegarde();
+  const QString provisoire = destination + QStringLiteral(".en-cours");
+  QFile::remove(provisoire);
+  bool ok = false;
+  QString erreur;
+  if (QFileInfo(source).isFile()) {
+    // One consistent copy, what the journal of the base holds included, even while another
+    // copy of the program writes to it; the older backup is replaced only once it is whole.
+    BaseConnexionPropre c(source, true);
+    QSqlDatabase db = c.base();
+    if (db.open()) {
+      QSqlQuery q(db);
+      ok = q.prepare(QStringLiteral("VACUUM INTO ?"));
+      q.addBindValue(provisoire);
+      ok = ok && q.exec();
+      if (!ok) erreur = q.lastError().text();
+    } else {
+      erreur = db.lastError().text();
+    }
+  } else {
+    erreur = QStringLiteral("Base introuvable : ") + source;
+  }
+  if (ok) ok = std::rename(QFile::encodeName(provisoire).constData(),
+                           QFile::encodeName(destination).constData()) == 0;
+  if (!ok) {
+    QFile::remove(provisoire);
+    Systeme::LogError(QStringLiteral("FormParametres.Sauvegarde"), 0, erreur);
+    Systeme::AfficherMessage(
+        QStringLiteral("La sauvegarde a échouée, Vérifier que personne n'est connnecté sur la base "
+                       "via Quelvar avec de lancer l'opération"));
+    return false;
+  }
+  Systeme::AfficherMessage(QStringLiteral("Sauvegarde effectuée"));
+  return true;
+}
+
+QString CheminPJChoisi(const QString &dossier) {
+  QString d = dossier;
+  if (d.endsWith(QLatin1String("/PJ"), Qt::CaseInsensitive) ||
+      d.endsWith(QLatin1String("\\PJ"), Qt::CaseInsensitive))
+    d.chop(3);
+  return d;
+}
+
+QString OptionPJ(const QString &chemin, int option) {
+  const QString marque = QStringLiteral("(MySQL)");
+  QString c = chemin;
+  if (option == 0) return c.remove(marque);
+  if (option == 1 && !c.contains(marque)) c += marque;
+  return c;
+}
+
+int OptionDuChemin(const QString &chemin) {
+  return chemin.contains(QLatin1String("(MySQL)")) ? 1 : 0;
+}
+
+}  // namespace ReglesBase

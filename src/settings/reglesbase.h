@@ -1,0 +1,60 @@
+#pragma once
+// The local database page without its widgets: choosing a base file (checked on a read-only
+// connection of its own), switching the whole program to it without a restart, the history of
+// the bases used, the backup copy, and where the attachments of a MySQL base live.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace ReglesBase {
+
+// What a switch asks of the screens; each may be left empty.
+struct Ecrans {
+  std::function<void()> decharger;      // the screens of the old base unloaded, the window hidden
+  std::function<void()> reinitAlertes;  // the alerts of the company screen emptied
+  // The company screen (and FormCV when the base has candidates) loaded on the new base; the home
+  // screen brought to the front when the company tree is empty.
+  std::function<void(bool baseAvecCV)> charger;
+};
+
+// The history file (one base a line, in order of first use).
+QString FichierHistorique();
+QStringList Historique();
+// Adds `base` at the end unless a line holds it exactly.
+bool AjouterHistorique(const QString &base);
+// "Effacer": false when there was no history.
+bool OublierHistorique();
+
+// The default local base (TamsrowV5/Quelvar.dat).
+QString BaseLocale();
+// Whether `dossier` is on a network file system (the synchronised mode is offered there only).
+bool SurReseau(const QString &dossier);
+
+// Checks a chosen base file: the folder writable, the file a base of this program (named
+// Quelvar.dat, holding Utilisateurs, read on a read-only connection of its own). False with the
+// user's message shown.
+bool VerifierBase(const QString &fichier);
+
+// Switches the program to the base file `nouvelleBase` (nothing when empty): the shared handle
+// closed, redirection.txt written, the screens reloaded, the user identified again, the copy
+// registered under the new folder, the recurring events reloaded, the history extended.
+// ConnexionODBC.txt is deleted: the next start opens the file. False when nothing was switched.
+bool Basculer(const QString &nouvelleBase, const Ecrans &e);
+// The ways of choosing a base: a chosen file (checked first), the default local base, a base
+// of the history (asked first). Each shows its own messages.
+bool ChoisirBase(const QString &fichier, const Ecrans &e);
+bool BasculerBaseLocale(const Ecrans &e);
+bool BasculerHistorique(const QString &base, const Ecrans &e);
+
+// "Effectuer une sauvegarde": asks, then writes Quelvar-<date>.dat beside the base as one
+// consistent copy (also while another copy writes to the base). False when refused or failed
+// (told); the base is never touched.
+QString FichierSauvegarde();
+bool Sauvegarder();
+
+// Section 19, where the attachments of a MySQL base are: a folder, or "(MySQL)" in the base.
+QString CheminPJChoisi(const QString &dossier);  // a final "/PJ" (any case) cut off
+QString OptionPJ(const QString &chemin, int option);
+int OptionDuChemin(const QString &chemin);  // 1 when the text holds "(MySQL)", else 0
+
+}  // namespace ReglesBase

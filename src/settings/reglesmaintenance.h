@@ -1,0 +1,73 @@
+#pragma once
+// The commands of the settings window that act on the whole base or on the installation: the
+// purge, the rebuild of the word index, the clean-up of the CV texts, the compaction, the
+// unlocking of the base for the day, the program's update, the reset of the working copy of
+// the synchronised mode and the activity journal. Each asks its own questions and shows its
+// own messages (Systeme::AfficherMessage); the long ones report their progress and stop when
+// the progress callback answers false, leaving the base as it was.
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+
+namespace ReglesMaintenance {
+
+// Progress of a long operation: done out of total, and a text; false asks it to stop.
+using Progression = std::function<bool(qint64 fait, qint64 total, const QString &texte)>;
+
+// --- purge -----------------------------------------------------------------------------------
+// The tables emptied, in order (Documents on MySQL only).
+QStringList TablesPurgees(bool mysql);
+// "Purger toute la base": two questions, then every table emptied in one transaction (all or
+// nothing), the list caches and the unreadable CV documents deleted. `rafraichir` rebuilds the
+// trees of the screens. False when declined or failed (told).
+bool Purger(const std::function<void()> &rafraichir = {});
+
+// --- word index --------------------------------------------------------------------------------
+enum class IssueIndex { Declinee, Annulee, Vide, Terminee, Echec };
+// "Recalcul de l'index des CV": asks, then rebuilds Lexique from every CV, read by pages of
+// their numbers, in one transaction: cancelled or failed, the old index stays whole. The rows
+// of fewer than 7 characters are dropped at the end. On a MySQL base, where the index is not
+// kept, it ends empty. `nbCV` receives the CVs read.
+IssueIndex Reindexer(const Progression &progression, bool demander = true, qint64 *nbCV = nullptr);
+
+// --- CV texts ----------------------------------------------------------------------------------
+// "CV : Remplacement caractères": asks, then cleans every CV text (a text that cleaning would
+// empty keeps its value); each row is written on its own. The rows changed, -1 when declined.
+int NettoyerCV(const Progression &progression);
+
+// --- compaction --------------------------------------------------------------------------------
+// "Gérer et compacter": VACUUM of the local base; refused on MySQL and while another copy of
+// the program runs on the base.
+bool Compacter();
+
+// --- unlocking ---------------------------------------------------------------------------------
+// Section 18: refused when already unlocked today; section 12: unlocks again without a test.
+bool DeverrouillerBase();
+void DeverrouillageSimple();
+
+// --- update -------------------------------------------------------------------------------------
+// The page of the program's download.
+QUrl AdresseTelechargement();
+// "Mettre à jour": asks, refuses while another copy runs, opens the download page with
+// `ouvrir`. Nothing is killed, nothing downloaded or run here.
+bool MettreAJour(const std::function<bool(const QUrl &)> &ouvrir);
+
+// --- working copy ---------------------------------------------------------------------------------
+// "Réinitialiser cache": deletes the working copy of the synchronised mode, starts the program
+// again with `lancer` and ticks the quit flag. `modeSynchroCoche` is the box of section 16.
+bool ReinitialiserCache(bool modeSynchroCoche,
+                        const std::function<bool(const QString &, const QStringList &)> &lancer);
+
+// --- journal ----------------------------------------------------------------------------------------
+// "Ouvrir le fichier log systeme": PJ/Log.txt opened with `ouvrir`, else "Votre fichier log est
+// vide".
+bool OuvrirJournal(const std::function<bool(const QString &)> &ouvrir);
+
+// --- attachments in MySQL ----------------------------------------------------------------------------
+// "Recopie fichiers joints sur MySQL" (asks; MySQL only) and "Corriger les fichiers joints sur
+// MySQL" (its status texts).
+bool RecopiePJMySQL();
+void CorrigerPJMySQL();
+
+}  // namespace ReglesMaintenance

@@ -1,0 +1,194 @@
+// The settings window's base and maintenance commands driven on a seeded base: the MySQL page
+// typed, tested and connected to a fresh database of the server ./test starts; the index
+// rebuild, the backup, the history and the unlocking from their labels; a base chosen through
+// the file picker.
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSqlQuery>
+#include <QtTest>
+
+#include "bancparametres.h"
+#include "common/ecrans.h"
+#include "common/fichiers.h"
+#include "common/message.h"
+#include "common/plateforme.h"
+#include "common/principale.h"
+#include "data/base.h"
+#include "data/connexion.h"
+#include "data/parametres.h"
+#include "data/schema.h"
+#include "data/sql.h"
+#include "settings/formparametres.h"
+#include "settings/reglesbase.h"
+#include "supportdata/photo.h"
+
+namespace {
+
+template <class T>
+T *controle(QWidget *w, const char *nom) {
+  T *c = w->findChild<T *>(QString::fromUtf8(nom));
+  if (!c) qWarning("controle absent : %s", nom);
+  return c;
+}
+
+void cliquer(QWidget *w) {
+  QVERIFY(w);
+  QVERIFY(w->isVisible());
+  QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, w->height() / 2));
+}
+
+void taper(QLineEdit *t, const QString &texte) {
+  QVERIFY(t);
+  t->setFocus();
+  t->selectAll();
+  QTest::keyClick(t, Qt::Key_Delete);
+  QTest::keyClicks(t, texte);
+}
+
+FormParametres *ouvrir(int section) {
+  Ecrans::AfficherParam(section);
+  return FormParametres::Instance();
+}
+
+int compteServeur(const Support::BaseMariaDB &b, const char *table) {
+  QSqlQuery q(b.connexion());
+  if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)) || !q.next()) return -1;
+  return q.value(0).toInt();
+}
+
+}  // namespace
+
+class TstFormParametresBase : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Parametrage::EnregistrerEcrans({}); }
+  void cleanup() {
+    Ecrans::DechargerTout();
+    FormParametres::RetablirDialogues();
+    Fonctionnel::FermerBase();
+    principale().reinitialiser();
+  }
+
+  // Section 19: the fields typed, "Tester les paramètres de connexion" (the test runs aside and
+  // answers), then "Se connecter à cette base de données": the server receives the users and
+  // templates and becomes the base of the program; the window stays open.
+  void mysql() {
+    BancParametres banc(Support::Moteur::SQLite);
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    Systeme::RepondeurEnregistreur r;
+    Sql::inserer(QStringLiteral("Modeles"), {{QStringLiteral("NomModele"), QStringLiteral("Relance")}});
+    Support::BaseMariaDB serveur;
+    QVERIFY2(serveur.ouverte(), serveur.erreur());
+    QVERIFY(Schema::creerTables(serveur.connexion()));
+    Fonctionnel::UtiliserConnexion(QString());
+    const Support::ServeurMariaDB s = Support::serveurMariaDB();
+
+    FormParametres *f = ouvrir(19);
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    QCOMPARE(f->TitreParam->text(), QStringLiteral("Paramètres de connexion à un serveur de base de données MySQL"));
+    // A required field empty: its message, nothing tested.
+    cliquer(controle<QLabel>(f, "Label21"));
+    QCOMPARE(r.dernier(), QStringLiteral("ODBCserveur, Information obligatoire"));
+    QVERIFY(!f->TestEnCours());
+    taper(controle<QLineEdit>(f, "ODBCserveur"), s.hote + QLatin1Char(':') + QString::number(s.port));
+    taper(controle<QLineEdit>(f, "ODBCdatabase"), serveur.nomBase());
+    taper(controle<QLineEdit>(f, "ODBCid"), s.utilisateur);
+    taper(controle<QLineEdit>(f, "ODBCpws"), s.motDePasse);
+    QVERIFY(controle<QLineEdit>(f, "ODBCconnexion")->text().contains(QLatin1String(";PWD=****;")));
+    r.vider();
+    cliquer(controle<QLabel>(f, "Label21"));
+    QTRY_COMPARE_WITH_TIMEOUT(r.dernier(), QStringLiteral("Connexion réussie"), 15000);
+    for (ReglesMySQL::Etat e : f->page().Indic) QCOMPARE(e, ReglesMySQL::Etat::Valide);
+    QVERIFY(!Fonctionnel::ModeODBC());
+    QCOMPARE(compteServeur(serveur, "Utilisateurs"), 0);
+    Support::photo(f, QStringLiteral("parametres-mysql-teste"));
+
+    r.vider();
+    cliquer(controle<QLabel>(f, "Label22"));
+    QTRY_COMPARE_WITH_TIMEOUT(r.dernier(), QStringLiteral("La base MySQL Orvelle est désignée comme base par défaut"),
+                              15000);
+    QVERIFY(Fonctionnel::ModeODBC());
+    QCOMPARE(compteServeur(serveur, "Modeles"), 1);
+    QVERIFY(compteServeur(serveur, "Utilisateurs") >= 2);
+    QCOMPARE(FormParametres::Instance(), f);
+    QCOMPARE(controle<QLineEdit>(f, "ODBCdatabase")->text(), serveur.nomBase());
+    Support::photo(f, QStringLiteral("parametres-mysql-connecte"));
+    Fonctionnel::FermerBase();
+  }
+
+  // Sections 16, 8, 11, 12 and 18: the index rebuilt, a backup, the history shown and
+  // forgotten, the update page, the unlocking.
+  void commandes() {
+    BancParametres banc(Support::Moteur::SQLite);
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    Systeme::RepondeurEnregistreur r;
+    Fonctionnel::UtiliserConnexion(QString());
+    for (int i = 0; i < 4; ++i)
+      Sql::inserer(QStringLiteral("CV"), {{QStringLiteral("ContenuCV"), QStringLiteral("Ingénieur Java")}});
+    QVERIFY(ReglesBase::AjouterHistorique(QStringLiteral("/srv/ancienne/Quelvar.dat")));
+
+    FormParametres *f = ouvrir(16);
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    r.repondre({1});
+    cliquer(controle<QLabel>(f, "Label15"));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT NumCV FROM Lexique WHERE Mot = ?"), {QStringLiteral("JAVA")}).toString(),
+             QStringLiteral("1 2 3 4"));
+    r.repondre({1});
+    cliquer(controle<QLabel>(f, "Label5_50"));
+    QCOMPARE(r.dernier(), QStringLiteral("Sauvegarde effectuée"));
+    QVERIFY(QFileInfo::exists(ReglesBase::FichierSauvegarde()));
+    QVERIFY(!controle<QWidget>(f, "ModeSynchro")->isEnabled());  // a base of this computer's disks
+
+    ouvrir(8);
+    auto *liste = controle<QListWidget>(f, "ListeBases");
+    QCOMPARE(liste->count(), 1);
+    Support::photo(f, QStringLiteral("parametres-base-commandes"));
+    cliquer(controle<QLabel>(f, "Label13"));
+    QCOMPARE(liste->count(), 0);
+    QVERIFY(!QFileInfo::exists(ReglesBase::FichierHistorique()));
+
+    QUrl ouverte;
+    FormParametres::dialogues().adresse = [&ouverte](const QUrl &u) {
+      ouverte = u;
+      return true;
+    };
+    ouvrir(11);
+    r.repondre({1});
+    cliquer(controle<QLabel>(f, "Label16"));
+    QVERIFY(ouverte.isValid());
+
+    ouvrir(12);
+    QCOMPARE(f->TitreParam->text(), QStringLiteral("Mise en réseau de l'application"));
+    Support::photo(f, QStringLiteral("parametres-reseau"));
+    cliquer(controle<QLabel>(f, "Label7"));
+    QCOMPARE(r.dernier(), QStringLiteral("La base est déverrouillée pour la journée."));
+    ouvrir(18);
+    cliquer(controle<QLabel>(f, "Label20"));
+    QVERIFY(r.dernier().startsWith(QStringLiteral("La base de données est déjà déverrouillée (")));
+  }
+
+  // "Se connecter à une base collaborative": the file picked becomes the base; the window goes.
+  void choisirBase() {
+    BancParametres banc(Support::Moteur::SQLite);
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    Systeme::RepondeurEnregistreur r;
+    Fonctionnel::UtiliserConnexion(QString());
+    const QString autre = banc.env->nouveauDossier(QStringLiteral("Partage")) + QStringLiteral("/Quelvar.dat");
+    QVERIFY(Schema::creerFichierBase(autre));
+    FormParametres::dialogues().fichierBase = [autre] { return autre; };
+    FormParametres *f = ouvrir(8);
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    cliquer(controle<QLabel>(f, "Label5_88"));
+    QCOMPARE(principale().Chemin, QFileInfo(autre).absolutePath());
+    QTRY_VERIFY(!FormParametres::Instance());
+    QCOMPARE(ReglesBase::Historique(), QStringList{autre});
+    QVERIFY(Sql::existe(QStringLiteral("SELECT * FROM Utilisateurs WHERE UserName = ?"), {QStringLiteral("jean")}));
+  }
+};
+
+QTEST_MAIN(TstFormParametresBase)
+#include "tst_formparametresbase.moc"

@@ -1,0 +1,320 @@
+// The base and maintenance commands of the settings window without a window: the switch to
+// another base file (and what refuses one), the history, the backup while the base is being
+// written, the purge (all or nothing), the rebuild of the word index (the same rows as the
+// CV-by-CV upkeep, cancelled without loss), the CV text clean-up, the unlocking for the day,
+// the compaction and the smaller commands.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QtTest>
+
+#include "bancparametres.h"
+#include "common/fichiers.h"
+#include "common/horloge.h"
+#include "common/message.h"
+#include "common/plateforme.h"
+#include "common/principale.h"
+#include "cvanalysis/modtamsrow.h"
+#include "data/base.h"
+#include "data/connexion.h"
+#include "data/parametres.h"
+#include "data/schema.h"
+#include "data/sql.h"
+#include "settings/reglesbase.h"
+#include "settings/reglesmaintenance.h"
+
+namespace {
+
+qint64 cv(const QString &contenu) {
+  return Sql::inserer(QStringLiteral("CV"), {{QStringLiteral("ContenuCV"), contenu}});
+}
+
+qint64 societe(const QString &nom) {
+  return Sql::inserer(QStringLiteral("Societes"), {{QStringLiteral("RaisonSociale"), nom}});
+}
+
+int compte(const QString &table) {
+  return Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+}
+
+// The rows of the index, as "word=numbers" sorted.
+QStringList lexique() {
+  QStringList l;
+  for (const QVariantMap &r : Sql::lignes(QStringLiteral("SELECT Mot, NumCV FROM Lexique")))
+    l << r.value(QStringLiteral("Mot")).toString() + QLatin1Char('=') +
+             r.value(QStringLiteral("NumCV")).toString();
+  l.sort();
+  return l;
+}
+
+// A second base file, empty of users.
+QString nouvelleBase(const Support::Environnement &env, const QString &nom) {
+  const QString fichier = env.nouveauDossier(nom) + QStringLiteral("/Quelvar.dat");
+  QString erreur;
+  if (!Schema::creerFichierBase(fichier, &erreur)) qWarning("%s", qPrintable(erreur));
+  return fichier;
+}
+
+}  // namespace
+
+class TstReglesMaintenance : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void cleanup() {
+    Fonctionnel::FermerBase();
+    principale().reinitialiser();
+  }
+
+  // Choosing a base: a foreign or broken file is refused before anything changes; a good one
+  // becomes the base of the whole program (handle, redirection, history, the user's row), and
+  // the MySQL settings file goes.
+  void basculer() {
+    BancParametres banc(Support::Moteur::SQLite);
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    Systeme::RepondeurEnregistreur r;
+    const QString depart = principale().Chemin;
+    Fonctionnel::UtiliserConnexion(QString());
+    societe(QStringLiteral("Ancienne"));
+    const QString autre = nouvelleBase(*banc.env, QStringLiteral("Autre"));
+    QVERIFY(QFileInfo(autre).isFile());
+
+    // Refused: another name, a text file named like a base.
+    const QString faux = banc.env->nouveauDossier(QStringLiteral("Faux")) + QStringLiteral("/Quelvar.dat");
+    QVERIFY(Systeme::EcrireFichier(faux, QStringLiteral("pas une base")));
+    const QString mauvaisNom = QFileInfo(autre).absolutePath() + QStringLiteral("/Copie.dat");
+    QVERIFY(QFile::copy(autre, mauvaisNom));
+    for (const QString &f : {faux, mauvaisNom}) {
+      r.vider();
+      QVERIFY(!ReglesBase::ChoisirBase(f, {}));
+      QCOMPARE(r.dernier(), QStringLiteral(" Un problème est survenu lors de la connexion à cette base. "
+                                           "Vérifier que le fichier est valide"));
+      QCOMPARE(principale().Chemin, depart);
+    }
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT RaisonSociale FROM Societes")).toString(),
+             QStringLiteral("Ancienne"));
+
+    QVERIFY(Systeme::EcrireConnexionODBC(QStringLiteral("ODBC;DRIVER=x;SERVER=s;DATABASE=d;UID=u;PWD=p;OPTION=3")));
+    QStringList appels;
+    ReglesBase::Ecrans e;
+    e.decharger = [&appels] { appels << QStringLiteral("decharger"); };
+    e.reinitAlertes = [&appels] { appels << QStringLiteral("alertes"); };
+    e.charger = [&appels](bool cv) { appels << QStringLiteral("charger %1").arg(cv); };
+    QVERIFY(ReglesBase::ChoisirBase(autre, e));
+    QCOMPARE(appels, (QStringList{QStringLiteral("alertes"), QStringLiteral("decharger"),
+                                  QStringLiteral("charger 1")}));
+    QCOMPARE(principale().Chemin, QFileInfo(autre).absolutePath());
+    QVERIFY(!QFileInfo::exists(Systeme::FichierConnexionODBC()));
+    QCOMPARE(Systeme::LireFichier(Systeme::FichierRedirection()), principale().Chemin);
+    QCOMPARE(ReglesBase::Historique(), QStringList{QFileInfo(autre).absoluteFilePath()});
+    // The shared handle is on the new base, where the user was created.
+    QCOMPARE(compte(QStringLiteral("Societes")), 0);
+    QVERIFY(Sql::existe(QStringLiteral("SELECT * FROM Utilisateurs WHERE UserName = ?"), {QStringLiteral("jean")}));
+    // The same base again: switched all the same, no second history line.
+    QVERIFY(ReglesBase::Basculer(QFileInfo(autre).absoluteFilePath(), e));
+    QCOMPARE(ReglesBase::Historique().size(), 1);
+    // Back by the history: asked first; a base gone is refused.
+    r.repondre({1});
+    QVERIFY(ReglesBase::BasculerHistorique(depart + QStringLiteral("/Quelvar.dat"), e));
+    QCOMPARE(compte(QStringLiteral("Societes")), 1);
+    QCOMPARE(ReglesBase::Historique().size(), 2);
+    QVERIFY(!ReglesBase::BasculerHistorique(depart + QStringLiteral("/Disparue/Quelvar.dat"), e));
+    QCOMPARE(r.dernier(), QStringLiteral("Cette base n'est plus accessible"));
+    QVERIFY(ReglesBase::OublierHistorique());
+    QVERIFY(ReglesBase::Historique().isEmpty());
+    QVERIFY(!ReglesBase::OublierHistorique());
+    // The default local base missing.
+    QVERIFY(!ReglesBase::BasculerBaseLocale(e));
+    QCOMPARE(r.dernier(), QStringLiteral("La base locale n'est pas accessible"));
+  }
+
+  // The backup holds what the base's journal holds while it is being written, replaces the
+  // day's earlier backup, and leaves the base alone.
+  void sauvegarde() {
+    BancParametres banc(Support::Moteur::SQLite);
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    Systeme::RepondeurEnregistreur r(2);
+    Fonctionnel::UtiliserConnexion(QString());
+    QVERIFY(Fonctionnel::OuvrirBase().isOpen());  // the program's own handle, in WAL mode
+    societe(QStringLiteral("Première"));
+    const QString copie = ReglesBase::FichierSauvegarde();
+    QCOMPARE(QFileInfo(copie).fileName(), QStringLiteral("Quelvar-16-03-2026.dat"));
+    QVERIFY(!ReglesBase::Sauvegarder());  // declined
+    QVERIFY(!QFileInfo::exists(copie));
+    r.repondre({1});
+    QVERIFY(ReglesBase::Sauvegarder());
+    QCOMPARE(r.dernier(), QStringLiteral("Sauvegarde effectuée"));
+    societe(QStringLiteral("Seconde"));
+    r.repondre({1});
+    QVERIFY(ReglesBase::Sauvegarder());
+    QCOMPARE(QDir(principale().Chemin).entryList({QStringLiteral("Quelvar-*")}),
+             QStringList{QFileInfo(copie).fileName()});
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lecture_copie"));
+      db.setDatabaseName(copie);
+      QVERIFY(db.open());
+      QSqlQuery q(db);
+      QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM Societes")) && q.next());
+      QCOMPARE(q.value(0).toInt(), 2);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("lecture_copie"));
+    QCOMPARE(compte(QStringLiteral("Societes")), 2);
+  }
+
+  // The purge: declined, nothing goes; accepted, every table but the users, templates and
+  // referential is emptied (Documents on MySQL).
+  void purge_data() { Support::moteurs_data(); }
+  void purge() {
+    BancParametres banc(Support::moteurCourant());
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    Systeme::RepondeurEnregistreur r;
+    const qint64 s = societe(QStringLiteral("Acme"));
+    Sql::inserer(QStringLiteral("Evenements"), {{QStringLiteral("NumSoc"), s}, {QStringLiteral("Detail"), QStringLiteral("x")}});
+    cv(QStringLiteral("Java"));
+    Sql::inserer(QStringLiteral("Modeles"), {{QStringLiteral("NomModele"), QStringLiteral("M")}});
+    r.repondre({1, 2});
+    QVERIFY(!ReglesMaintenance::Purger());
+    QCOMPARE(compte(QStringLiteral("Societes")), 1);
+    QDir().mkpath(Plateforme::DossierTemp() + QStringLiteral("/Illisibles"));
+    QVERIFY(Systeme::EcrireFichier(Plateforme::DossierTemp() + QStringLiteral("/Illisibles/a.doc"), QStringLiteral("x")));
+    bool rafraichi = false;
+    r.repondre({1, 1});
+    QVERIFY(ReglesMaintenance::Purger([&rafraichi] { rafraichi = true; }));
+    QVERIFY(rafraichi);
+    for (const QString &t : ReglesMaintenance::TablesPurgees(banc.base->estMariaDB())) QCOMPARE(compte(t), 0);
+    QCOMPARE(compte(QStringLiteral("Modeles")), 1);
+    QVERIFY(compte(QStringLiteral("Utilisateurs")) > 0);
+    QVERIFY(QDir(Plateforme::DossierTemp() + QStringLiteral("/Illisibles")).isEmpty());
+    QCOMPARE(ReglesMaintenance::TablesPurgees(true).last(), QStringLiteral("Documents"));
+  }
+
+  // The rebuild gives the rows the CV-by-CV upkeep gives (less those under 7 characters),
+  // and a cancelled rebuild leaves the old index whole.
+  void reindexer() {
+    BancParametres banc(Support::Moteur::SQLite);
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    Systeme::RepondeurEnregistreur r;
+    QList<qint64> nums;
+    for (int i = 0; i < 60; ++i)
+      nums << cv(QStringLiteral("Développeur Java %1 ans, SQL et Linux. %2")
+                     .arg(i % 7)
+                     .arg(i % 3 == 0 ? QStringLiteral("Anglais courant, Kubernetes") : QStringLiteral("Python")));
+    for (qint64 n : std::as_const(nums)) ModTamsrow::MAJLexiqueCV(QString(), n, QString());
+    QVERIFY(Sql::executer(QStringLiteral("DELETE FROM Lexique WHERE length(NumCV) < 7")).isActive());
+    const QStringList attendu = lexique();
+    QVERIFY(attendu.size() >= 5);
+    QVERIFY(Sql::executer(QStringLiteral("DELETE FROM Lexique")).isActive());
+    Sql::inserer(QStringLiteral("Lexique"), {{QStringLiteral("Mot"), QStringLiteral("ANCIEN")},
+                                             {QStringLiteral("NumCV"), QStringLiteral("1 2 3 4 5")}});
+    // Declined, then cancelled half-way: the old index stays.
+    r.repondre({2});
+    QCOMPARE(ReglesMaintenance::Reindexer({}), ReglesMaintenance::IssueIndex::Declinee);
+    QCOMPARE(ReglesMaintenance::Reindexer([](qint64 fait, qint64, const QString &) { return fait < 30; }, false),
+             ReglesMaintenance::IssueIndex::Annulee);
+    QCOMPARE(lexique(), QStringList{QStringLiteral("ANCIEN=1 2 3 4 5")});
+    qint64 lus = 0;
+    QStringList textes;
+    QCOMPARE(ReglesMaintenance::Reindexer(
+                 [&textes](qint64, qint64, const QString &t) {
+                   textes << t;
+                   return true;
+                 },
+                 false, &lus),
+             ReglesMaintenance::IssueIndex::Terminee);
+    QCOMPARE(lus, 60);
+    QCOMPARE(textes.last(), QStringLiteral("60 / 60"));
+    QCOMPARE(lexique(), attendu);
+    // No CV: nothing to do.
+    QVERIFY(Sql::executer(QStringLiteral("DELETE FROM CV")).isActive());
+    QCOMPARE(ReglesMaintenance::Reindexer({}, false), ReglesMaintenance::IssueIndex::Vide);
+  }
+
+  // On MySQL the index is not kept: the rebuild leaves it empty.
+  void reindexerMySQL() {
+    BancParametres banc(Support::Moteur::MariaDB);
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    cv(QStringLiteral("Java Java"));
+    Sql::inserer(QStringLiteral("Lexique"), {{QStringLiteral("Mot"), QStringLiteral("JAVA")},
+                                             {QStringLiteral("NumCV"), QStringLiteral("1 2 3 4")}});
+    QCOMPARE(ReglesMaintenance::Reindexer({}, false), ReglesMaintenance::IssueIndex::Terminee);
+    QCOMPARE(compte(QStringLiteral("Lexique")), 0);
+  }
+
+  // The clean-up of the CV texts; a text it would empty keeps its value.
+  void nettoyerCV_data() { Support::moteurs_data(); }
+  void nettoyerCV() {
+    BancParametres banc(Support::moteurCourant());
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    Systeme::RepondeurEnregistreur r;
+    const qint64 a = cv(QStringLiteral("Compétences :\r\n-\u00F0Java"));
+    const qint64 b = cv(QStringLiteral("\u00FF\u00FE"));
+    r.repondre({1});
+    QCOMPARE(ReglesMaintenance::NettoyerCV({}), 1);
+    QCOMPARE(r.dernier(), QStringLiteral("Traitement terminé"));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT ContenuCV FROM CV WHERE Num = ?"), {a}).toString(),
+             QStringLiteral("Compétences :\r\n- Java"));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT ContenuCV FROM CV WHERE Num = ?"), {b}).toString(),
+             QStringLiteral("\u00FF\u00FE"));
+  }
+
+  // Unlocking: twice on one day from section 18 is refused, from section 12 always done; the
+  // day reaches the shared settings of the base.
+  void deverrouiller() {
+    BancParametres banc(Support::Moteur::SQLite);
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    Systeme::RepondeurEnregistreur r;
+    QCOMPARE(Parametres::Valeur(QStringLiteral("DateVerrou")), QStringLiteral("01/01/1970"));
+    QVERIFY(ReglesMaintenance::DeverrouillerBase());
+    QCOMPARE(r.dernier(), QStringLiteral("La base est déverrouillée pour la journée. (") + principale().Chemin +
+                              QLatin1Char(')'));
+    QVERIFY(BancParametres::texteSysteme().contains(QStringLiteral("DateVerrou=16/03/2026\r\n")));
+    QVERIFY(!ReglesMaintenance::DeverrouillerBase());
+    QCOMPARE(r.dernier(), QStringLiteral("La base de données est déjà déverrouillée (") + principale().Chemin +
+                              QLatin1Char(')'));
+    ReglesMaintenance::DeverrouillageSimple();
+    QCOMPARE(r.dernier(), QStringLiteral("La base est déverrouillée pour la journée."));
+  }
+
+  // The compaction (refused on MySQL), the update (the download page opened), the working copy
+  // reset and the journal without what they need.
+  void commandes_data() { Support::moteurs_data(); }
+  void commandes() {
+    BancParametres banc(Support::moteurCourant());
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    Systeme::RepondeurEnregistreur r;
+    societe(QStringLiteral("Acme"));
+    QCOMPARE(ReglesMaintenance::Compacter(), !banc.base->estMariaDB());
+    QCOMPARE(compte(QStringLiteral("Societes")), 1);
+    QUrl ouverte;
+    r.repondre({1});
+    QVERIFY(ReglesMaintenance::MettreAJour([&ouverte](const QUrl &u) {
+      ouverte = u;
+      return true;
+    }));
+    QCOMPARE(ouverte, ReglesMaintenance::AdresseTelechargement());
+    QVERIFY(!ReglesMaintenance::ReinitialiserCache(true, {}));
+    QCOMPARE(r.dernier(), QStringLiteral("Pas de fichier cache ou bien le mode synchro n'est pas activé"));
+    QVERIFY(!principale().Terminer);
+    QVERIFY(!ReglesMaintenance::OuvrirJournal([](const QString &) { return true; }));
+    QCOMPARE(r.dernier(), QStringLiteral("Votre fichier log est vide"));
+    if (banc.base->estMariaDB()) r.repondre({2});
+    QCOMPARE(ReglesMaintenance::RecopiePJMySQL(), false);
+    if (!banc.base->estMariaDB())
+      QCOMPARE(r.dernier(),
+               QStringLiteral("Vous ne pouvez pas lancer cette opération dans votre configuration actuelle"));
+  }
+
+  // The attachments location of section 19.
+  void cheminPJ() {
+    QCOMPARE(ReglesBase::CheminPJChoisi(QStringLiteral("/srv/base/pj")), QStringLiteral("/srv/base"));
+    QCOMPARE(ReglesBase::CheminPJChoisi(QStringLiteral("/srv/base")), QStringLiteral("/srv/base"));
+    const QString une = ReglesBase::OptionPJ(QStringLiteral("/srv/base"), 1);
+    QCOMPARE(ReglesBase::OptionPJ(une, 1), QStringLiteral("/srv/base(MySQL)"));
+    QCOMPARE(ReglesBase::OptionDuChemin(une), 1);
+    QCOMPARE(ReglesBase::OptionPJ(une, 0), QStringLiteral("/srv/base"));
+  }
+};
+
+QTEST_MAIN(TstReglesMaintenance)
+#include "tst_reglesmaintenance.moc"

@@ -1,0 +1,308 @@
+// The MySQL connection page without a window: the connection text and its fields, the test on
+// a connection of its own (the shared handle and the tested server left alone), and the switch
+// of a seeded local base to a fresh MariaDB database of the server ./test starts, with its
+// first-connection copy and the secrets of the base.
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+
+#include "bancparametres.h"
+#include "common/fichiers.h"
+#include "common/journal.h"
+#include "common/message.h"
+#include "common/principale.h"
+#include "data/base.h"
+#include "data/connexion.h"
+#include "data/parametres.h"
+#include "data/secrets.h"
+#include "data/sql.h"
+#include "settings/reglesmysql.h"
+#include "support/environnement.h"
+
+using namespace ReglesMySQL;
+
+namespace {
+
+// A fresh database on the test server holding the program's structure as the shipped file
+// gives it (none when `structure` is false).
+struct Serveur {
+  std::unique_ptr<Support::BaseMariaDB> base = std::make_unique<Support::BaseMariaDB>();
+  bool preparer(bool structure) {
+    if (!base->ouverte()) return false;
+    if (!structure) return true;
+    QFile f(Support::dossierSources() + QStringLiteral("/share/StructureMySQL.sql"));
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QStringList instructions = QString::fromUtf8(f.readAll()).split(QStringLiteral(";\n\n"));
+    QSqlQuery q(base->connexion());
+    for (QString i : instructions) {
+      QStringList lignes = i.split(QLatin1Char('\n'));
+      lignes.removeIf([](const QString &l) { return l.startsWith(QLatin1String("--")); });
+      i = lignes.join(QLatin1Char('\n')).trimmed();
+      if (i.endsWith(QLatin1Char(';'))) i.chop(1);
+      if (!i.isEmpty() && !q.exec(i)) {
+        qWarning("%s", qPrintable(q.lastError().text()));
+        return false;
+      }
+    }
+    return true;
+  }
+  Champs champs() const {
+    const Support::ServeurMariaDB s = Support::serveurMariaDB();
+    Champs c;
+    c.serveur = s.hote + QLatin1Char(':') + QString::number(s.port);
+    c.base = base->nomBase();
+    c.identifiant = s.utilisateur;
+    c.motDePasse = s.motDePasse;
+    return c;
+  }
+  int compte(const char *table) const {
+    QSqlQuery q(base->connexion());
+    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)) || !q.next()) return -1;
+    return q.value(0).toInt();
+  }
+};
+
+void semer() {
+  BancParametres::utilisateur(QStringLiteral("paul"), QStringLiteral("PC-1"), QStringLiteral("Paul d'Arc"),
+                              QStringLiteral("1;0;"), QStringLiteral("WE=1\r\n"));
+  for (const char *nom : {"Relance \"client\"", "Devis"})
+    Sql::inserer(QStringLiteral("Modeles"), {{QStringLiteral("NomModele"), QString::fromUtf8(nom)},
+                                             {QStringLiteral("TypeModele"), QStringLiteral("0")},
+                                             {QStringLiteral("Contenu"), QStringLiteral("Bonjour")}});
+  Sql::inserer(QStringLiteral("Liens"), {{QStringLiteral("TitreLien"), QStringLiteral("Société.com")},
+                                         {QStringLiteral("Lien"), QStringLiteral("https://x.fr/?q=#nom#")}});
+  int n = 0;
+  for (const char *activite : {"INFORMATIONS COMMUNES", "INFORMATIONS COMMUNES", "BTP"})
+    Sql::inserer(QStringLiteral("Referentiel"), {{QStringLiteral("Famille"), QStringLiteral("Langues")},
+                                                 {QStringLiteral("Terme"), QStringLiteral("Terme %1").arg(++n)},
+                                                 {QStringLiteral("Activite"), QString::fromLatin1(activite)},
+                                                 {QStringLiteral("Actif"), true}});
+}
+
+}  // namespace
+
+class TstReglesMySQL : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void cleanup() {
+    Fonctionnel::FermerBase();
+    principale().reinitialiser();
+  }
+
+  // The text and the fields, both ways.
+  void texte_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("serveur");
+    QTest::addColumn<QString>("motDePasse");
+    QTest::addColumn<QString>("option");
+    QTest::newRow("port") << "ODBC;DRIVER=D;SERVER=db.local;PORT=3307;DATABASE=b;UID=u;PWD=p;OPTION=3"
+                          << "db.local:3307" << "p" << "3";
+    QTest::newRow("sans port") << "ODBC;DRIVER=D;SERVER=db.local;DATABASE=b;UID=u;PWD=p;OPTION=3"
+                               << "db.local" << "p" << "3";
+    // "PORT=" inside the password: read with the port layout.
+    QTest::newRow("PORT= ailleurs") << "ODBC;DRIVER=D;SERVER=h;DATABASE=b;UID=u;PWD=xPORT=1;OPTION=3"
+                                    << "h:b" << "3" << "18451";
+  }
+  void texte() {
+    QFETCH(QString, texte);
+    QFETCH(QString, serveur);
+    QFETCH(QString, motDePasse);
+    QFETCH(QString, option);
+    Support::Environnement env;
+    Champs c;
+    LireTexte(texte, c);
+    QCOMPARE(c.serveur, serveur);
+    QCOMPARE(c.motDePasse, motDePasse);
+    QCOMPARE(c.option, option);
+  }
+
+  // A host and its port; an address with several ":" (IPv6) is a host alone; the SSL items read from a text stay when a later
+  // text lacks them; SSLVERIFY=0 writes no item; an empty text leaves the fields.
+  void ssl() {
+    Support::Environnement env;
+    Champs c;
+    c.serveur = QStringLiteral("db.local:3307");
+    QVERIFY(ConstruireTexte(c).contains(QLatin1String(";SERVER=db.local;PORT=3307;DATABASE=")));
+    c.serveur = QStringLiteral("fe80::1");
+    QVERIFY(ConstruireTexte(c).contains(QLatin1String(";SERVER=fe80::1;DATABASE=")));
+    QString hote;
+    int port = 0;
+    SeparerServeur(QStringLiteral("db.local"), &hote, &port);
+    QCOMPARE(port, 3306);
+    SeparerServeur(QStringLiteral("fe80::1"), &hote, &port);
+    QCOMPARE(hote, QStringLiteral("fe80::1"));
+    QCOMPARE(port, 3306);
+    SeparerServeur(QStringLiteral("db.local:3307"), &hote, &port);
+    QCOMPARE(hote, QStringLiteral("db.local"));
+    QCOMPARE(port, 3307);
+    LireTexte(QStringLiteral("ODBC;DRIVER=D;SERVER=h;DATABASE=b;UID=u;PWD=p;OPTION=3;SSLCA=/ca.pem;SSLVERIFY=0"), c);
+    QCOMPARE(principale().vMySQLSSLCA, QStringLiteral("/ca.pem"));
+    QCOMPARE(principale().vMySQLSSLVerif, QStringLiteral("0"));
+    QCOMPARE(principale().vMySQLSSLNoTLS1, QStringLiteral("0"));
+    LireTexte(QStringLiteral("ODBC;DRIVER=D;SERVER=h2;DATABASE=b;UID=u;PWD=p;OPTION=3"), c);
+    QCOMPARE(principale().vMySQLSSLCA, QStringLiteral("/ca.pem"));
+    const QString rebati = ConstruireTexte(c);
+    QVERIFY(rebati.endsWith(QLatin1String(";OPTION=3;SSLCA=/ca.pem")));
+    LireTexte(QString(), c);
+    QCOMPARE(c.serveur, QStringLiteral("h2"));
+    QString message;
+    Champs vide;
+    vide.serveur.clear();
+    QCOMPARE(ChampManquant(vide, &message), QStringLiteral("ODBCserveur"));
+    QCOMPARE(message, QStringLiteral("ODBCserveur, Information obligatoire"));
+  }
+
+  // The test: a wrong password fails and changes nothing; the right one passes on a connection
+  // of its own, and only then does the connection text change (its password to the Secrets
+  // store, masked in the debug trace).
+  void tester() {
+    BancParametres banc(Support::Moteur::SQLite);
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    Serveur s;
+    QVERIFY2(s.preparer(true), s.base->erreur());
+    QVERIFY(PiloteDisponible());
+    Champs c = s.champs();
+    c.motDePasse = QStringLiteral("mauvais");
+    Test t = Tester(c);
+    QVERIFY(!t.ok);
+    QCOMPARE(t.indic[0], Etat::Valide);
+    QCOMPARE(t.indic[1], Etat::Valide);
+    QVERIFY(!t.message.isEmpty());
+    AppliquerTest(t);
+    QVERIFY(principale().ODBCconnexion.isEmpty());
+    // Nobody listens there: the server is crossed, the open fails.
+    Champs ferme = s.champs();
+    ferme.serveur = QStringLiteral("127.0.0.1:1");
+    t = Tester(ferme);
+    QCOMPARE(t.indic[1], Etat::Croix);
+    QVERIFY(!t.ok);
+
+    principale().ModeDebug = 1;
+    t = Tester(s.champs());
+    QVERIFY2(t.ok, qPrintable(t.message));
+    QVERIFY(t.message.isEmpty());
+    AppliquerTest(t);
+    QCOMPARE(principale().ODBCconnexion, t.texte);
+    QVERIFY(!Fonctionnel::ModeODBC());  // no settings file written by a test
+    QVERIFY(Sql::existe(QStringLiteral("SELECT * FROM Utilisateurs WHERE UserName = ?"), {QStringLiteral("jean")}));
+    QCOMPARE(s.compte("Utilisateurs"), 0);  // nothing written into the tested server
+    const QString trace = Systeme::LireFichier(Systeme::FichierLogDebug(QDate(2026, 3, 16)));
+    QVERIFY(trace.contains(QLatin1String("PWD=****")));
+    if (!s.champs().motDePasse.isEmpty()) QVERIFY(!trace.contains(s.champs().motDePasse));
+    // A text without its password gets it back from the store.
+    const QString sans = Systeme::MasquerMotDePasse(t.texte).replace(QStringLiteral("PWD=****"), QStringLiteral("PWD="));
+    QCOMPARE(AvecMotDePasse(sans), t.texte);
+  }
+
+  // The switch of a seeded local base to an empty server: users, templates, links and the
+  // common terms copied (counter keys given by the server), the settings file written
+  // owner-only, the program on the server with the user found there, the secrets kept.
+  void basculer() {
+    BancParametres banc(Support::Moteur::SQLite);
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    Systeme::RepondeurEnregistreur r;
+    semer();
+    Serveur s;
+    QVERIFY2(s.preparer(true), s.base->erreur());
+    Fonctionnel::UtiliserConnexion(QString());
+    QVERIFY(Parametres::FixerValeur(QStringLiteral("MotDePasse"), QStringLiteral("secret-pop")));
+    QVERIFY(Parametres::SauverSecret(QStringLiteral("MotDePasse")));
+    const QString locale = Parametres::IdentiteBase();
+    const Test t = Tester(s.champs());
+    QVERIFY2(t.ok, qPrintable(t.message));
+    QStringList textes, appels;
+    Ecrans e;
+    e.progression = [&textes](const QString &x) { textes << x; };
+    e.decharger = [&appels] { appels << QStringLiteral("decharger"); };
+    e.recharger = [&appels] { appels << QStringLiteral("recharger"); };
+    Copie copie;
+    QCOMPARE(Basculer(t, e, &copie), IssueBascule::Basculee);
+    QCOMPARE(appels, (QStringList{QStringLiteral("decharger"), QStringLiteral("recharger")}));
+    QCOMPARE(copie.utilisateurs, 3);  // Systeme, jean, paul
+    QCOMPARE(copie.modeles, 2);
+    QCOMPARE(copie.liens, 1);
+    QCOMPARE(copie.referentiel, 2);
+    QCOMPARE(copie.refuses, 0);
+    QVERIFY(textes.contains(QStringLiteral("Preparation à la première connexion")));
+    QVERIFY(textes.contains(QStringLiteral("Preparation à la première connexion (Relance \"client\")")));
+    QVERIFY(textes.contains(QStringLiteral("Preparation à la première connexion (2/500)")));
+    QCOMPARE(r.dernier(), QStringLiteral("La base MySQL Orvelle est désignée comme base par défaut"));
+    // The settings file of the connection: its stored form, for its owner only.
+    const QString fichier = Systeme::FichierConnexionODBC();
+    QVERIFY(QFileInfo::exists(fichier));
+    QCOMPARE(QFileInfo(fichier).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    QCOMPARE(Systeme::Debrouiller(Systeme::LireFichier(fichier)), t.texte);
+    // The program now works on the server.
+    QVERIFY(Fonctionnel::ModeODBC());
+    QCOMPARE(Fonctionnel::OuvrirBase().driverName(), QStringLiteral("QMYSQL"));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT Utilisateur FROM Utilisateurs WHERE UserName = ?"),
+                         {QStringLiteral("paul")}).toString(),
+             QStringLiteral("Paul d'Arc"));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Utilisateurs WHERE UserName = ?"),
+                         {QStringLiteral("jean")}).toInt(), 1);
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT Lien FROM Liens")).toString(), QStringLiteral("https://x.fr/?q=#nom#"));
+    QCOMPARE(s.compte("Referentiel"), 2);
+    QVERIFY(Parametres::IdentiteBase() != locale);
+    QCOMPARE(Parametres::Valeur(QStringLiteral("MotDePasse")), QStringLiteral("secret-pop"));
+
+    // Connecting again to the same server: nothing is copied again.
+    QCOMPARE(Basculer(t, e, &copie), IssueBascule::Basculee);
+    QCOMPARE(copie.utilisateurs, -1);
+    QCOMPARE(copie.modeles, -1);
+    QCOMPARE(s.compte("Modeles"), 2);
+  }
+
+  // A server whose users exist but no template: templates, links and terms only. A server
+  // without the program's tables: the structure message, switched all the same.
+  void partiel() {
+    BancParametres banc(Support::Moteur::SQLite);
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    Systeme::RepondeurEnregistreur r;
+    semer();
+    Serveur s;
+    QVERIFY2(s.preparer(true), s.base->erreur());
+    QSqlQuery q(s.base->connexion());
+    QVERIFY(q.exec(QStringLiteral("INSERT INTO Utilisateurs (UserName, ComputerName) VALUES ('anne', 'PC-9')")));
+    // A title longer than the server's column: that row is refused and skipped, the others go.
+    QVERIFY(Sql::executer(QStringLiteral("INSERT INTO Liens (TitreLien, Lien) VALUES (?, ?)"),
+                          {QString(400, QLatin1Char('x')), QStringLiteral("https://y.fr")})
+                .isActive());
+    const Copie c = CopierPremiereConnexion(banc.base->connexion(), s.base->connexion());
+    QVERIFY(c.ok);
+    QCOMPARE(c.utilisateurs, -1);
+    QCOMPARE(c.modeles, 2);
+    QCOMPARE(c.liens, 1);
+    QCOMPARE(c.refuses, 1);
+    QCOMPARE(s.compte("Utilisateurs"), 1);
+    QCOMPARE(s.compte("Liens"), 1);
+
+    Serveur vide;
+    QVERIFY2(vide.preparer(false), vide.base->erreur());
+    Fonctionnel::UtiliserConnexion(QString());
+    const Test t = Tester(vide.champs());
+    QVERIFY2(t.ok, qPrintable(t.message));
+    QCOMPARE(Basculer(t, {}), IssueBascule::StructureManquante);
+    QVERIFY(r.textes().contains(QStringLiteral(
+        "Vous devez soumettre le fichier de structure de base de données dans votre interface MySQL. "
+        "Le fichier de structure est fourni dans le Kit de migration")));
+    QVERIFY(Fonctionnel::ModeODBC());
+  }
+
+  // Secrets follow the base only when the new one has none of its own.
+  void secrets() {
+    Support::Environnement env;
+    QVERIFY(Secrets::Ecrire(QStringLiteral("local:/a|MotDePasse"), QStringLiteral("x")));
+    QVERIFY(Secrets::Ecrire(QStringLiteral("local:/a|GooglePass"), QStringLiteral("y")));
+    QCOMPARE(CopierSecrets(QStringLiteral("local:/a"), QStringLiteral("mysql:u@h:0/b")), 2);
+    QCOMPARE(Secrets::Lire(QStringLiteral("mysql:u@h:0/b|GooglePass")), QStringLiteral("y"));
+    QVERIFY(Secrets::Ecrire(QStringLiteral("local:/a|MotDePasse"), QStringLiteral("z")));
+    QCOMPARE(CopierSecrets(QStringLiteral("local:/a"), QStringLiteral("mysql:u@h:0/b")), 0);
+    QCOMPARE(Secrets::Lire(QStringLiteral("mysql:u@h:0/b|MotDePasse")), QStringLiteral("x"));
+  }
+};
+
+QTEST_MAIN(TstReglesMySQL)
+#include "tst_reglesmysql.moc"
