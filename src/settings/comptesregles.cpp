@@ -61,8 +61,10 @@ QString LigneFermeture() {
 ComptePop3 CompteDeLaPage(const ReglesParametres::Page &p) {
   ComptePop3 c;
   c.hote = p.valeur(QStringLiteral("POP3")).trimmed();
-  c.port = int(ReglesParametres::NombreEnTete(p.valeur(QStringLiteral("PorPOP"))));
+  c.portSaisi = p.valeur(QStringLiteral("PorPOP")).trimmed();
   c.ssl = principale().vPop3SSL != 0;
+  c.port = int(ReglesParametres::NombreEnTete(c.portSaisi));
+  if (c.port <= 0) c.port = c.ssl ? 995 : 110;
   c.utilisateur = p.valeur(QStringLiteral("CodeUtilisateur")).trimmed();
   c.motDePasse = p.valeur(QStringLiteral("MotDePasse")).trimmed();
   return c;
@@ -86,7 +88,7 @@ QString TesterConnexionPOP3(const ComptePop3 &compte, ClientPop3 &client,
   fixer(LigneFermeture() + kComptesCRLF);
   ligne(QStringLiteral("Connexion : "));
   ligne(QStringLiteral("Serveur : "), compte.hote);
-  ligne(QStringLiteral("Port : "), QString::number(compte.port));
+  ligne(QStringLiteral("Port : "), compte.portSaisi);
   ligne(QStringLiteral("Vérification de la d'une connexion au serveur"));
   if (!client.VerifierConnexion()) {
     fixer(QStringLiteral("Connexion au serveur en échec") + kComptesCRLF +

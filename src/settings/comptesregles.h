@@ -30,6 +30,7 @@ QString LigneFermeture();
 struct ComptePop3 {
   QString hote;
   int port = 110;
+  QString portSaisi;  // the port as typed, for the trace
   bool ssl = false;
   QString utilisateur;
   QString motDePasse;  // never shown

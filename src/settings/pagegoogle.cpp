@@ -5,6 +5,7 @@
 // a second request is not started while one runs.
 #include <QApplication>
 #include <QCheckBox>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,8 +41,13 @@ class PageGoogleControleur : public QObject {
     m_delai.setSingleShot(true);
     QObject::connect(&m_delai, &QTimer::timeout, this, [this] {
       etat = QStringLiteral("Google n'a pas répondu à temps : connexion abandonnée.");
-      if (m_annuler) m_annuler();
+      annulerConsentement();
     });
+  }
+  // The consent window does not outlive the page.
+  ~PageGoogleControleur() override {
+    ++m_generation;
+    annulerConsentement();
   }
 
   bool occupe = false;            // a request or the consent runs
@@ -59,6 +65,10 @@ class PageGoogleControleur : public QObject {
     connexionVisible = false;
     agendaVisible = false;
     m_f.page().listeAgendaVisible = false;
+    // An answer still coming belongs to the account forgotten: it is dropped.
+    ++m_generation;
+    annulerConsentement();
+    if (occupe) fin(QString());
     PageGoogle::OublierCompte();
   }
 
@@ -66,7 +76,7 @@ class PageGoogleControleur : public QObject {
   void connecter() {
     if (consentement) {
       etat = QStringLiteral("Connexion abandonnée.");
-      if (m_annuler) m_annuler();
+      annulerConsentement();
       return;
     }
     const PageGoogle::Services &s = PageGoogle::services();
@@ -74,7 +84,8 @@ class PageGoogleControleur : public QObject {
     const QString compte = m_f.page().valeur(QStringLiteral("GoogleAccount")).trimmed();
     if (principale().GoogleUsername != compte && s.effacerJeton) s.effacerJeton();
     debut(QStringLiteral("Connexion à Google en cours..."));
-    s.verifierAuth(this, [this, compte](const PageGoogle::ReponseListe &) {
+    s.verifierAuth(this, [this, compte, g = m_generation](const PageGoogle::ReponseListe &) {
+      if (g != m_generation) return;
       const PageGoogle::Services &sv = PageGoogle::services();
       if (sv.erreurAuthentification && sv.erreurAuthentification() && sv.consentement)
         demanderConsentement(compte);
@@ -88,7 +99,8 @@ class PageGoogleControleur : public QObject {
     const PageGoogle::Services &s = PageGoogle::services();
     if (!s.listeAgendas) return;
     debut(QStringLiteral("Lecture des agendas Google..."));
-    s.listeAgendas(this, [this](const PageGoogle::ReponseListe &r) {
+    s.listeAgendas(this, [this, g = m_generation](const PageGoogle::ReponseListe &r) {
+      if (g != m_generation) return;
       PageGoogle::AppliquerListe(r);
       agendaVisible = true;
       fin(QString());
@@ -101,7 +113,8 @@ class PageGoogleControleur : public QObject {
     if (occupe || k < 0 || !s.listeAgendas) return;
     const QString id = principale().ListeAgendasIds.value(k);
     debut(QStringLiteral("Vérification de l'agenda..."));
-    s.listeAgendas(this, [this, k, id](const PageGoogle::ReponseListe &r) {
+    s.listeAgendas(this, [this, k, id, g = m_generation](const PageGoogle::ReponseListe &r) {
+      if (g != m_generation) return;
       const int present = PageGoogle::AgendaDansReponse(r, id);
       fin(QString());
       const ReglesParametres::ChoixAgenda c = ReglesParametres::ChoisirAgenda(
@@ -131,28 +144,39 @@ class PageGoogleControleur : public QObject {
     m_f.Rafraichir();
     auto termine = std::make_shared<bool>(false);
     m_annuler = PageGoogle::services().consentement(
-        compte, [this, termine, garde = QPointer<PageGoogleControleur>(this)](bool code) {
+        compte,
+        [this, termine, g = m_generation, garde = QPointer<PageGoogleControleur>(this)](bool code) {
           if (!garde || *termine) return;
           *termine = true;
           m_delai.stop();
-          m_annuler = nullptr;
           consentement = false;
+          if (g != m_generation) return;
           if (!code) {
             apresAuthentification();
             return;
           }
           etat = QStringLiteral("Connexion à Google en cours...");
           m_f.Rafraichir();
-          PageGoogle::services().echangerCode(this, [this](bool) { apresAuthentification(); });
+          PageGoogle::services().echangerCode(this, [this, g = m_generation](bool) {
+            if (g == m_generation) apresAuthentification();
+          });
         });
     m_delai.start(PageGoogle::DelaiConsentementMs());
+  }
+
+  // Closes the consent window (its end is then told to the waiting step).
+  void annulerConsentement() {
+    std::function<void()> a = std::move(m_annuler);
+    m_annuler = nullptr;
+    if (a) a();
   }
 
   // Steps 4 and 5 of "Se connecter".
   void apresAuthentification() {
     const PageGoogle::Services &s = PageGoogle::services();
     if (s.authentificationOk && s.authentificationOk() && s.listeAgendas) {
-      s.listeAgendas(this, [this](const PageGoogle::ReponseListe &r) {
+      s.listeAgendas(this, [this, g = m_generation](const PageGoogle::ReponseListe &r) {
+        if (g != m_generation) return;
         PageGoogle::AppliquerListe(r);
         agendaVisible = true;
         fin(QString());
@@ -171,6 +195,7 @@ class PageGoogleControleur : public QObject {
 
   FormParametres &m_f;
   QTimer m_delai;
+  int m_generation = 0;
   std::function<void()> m_annuler;
 };
 
@@ -232,9 +257,6 @@ void PageAgendas(FormParametres &f, QWidget *cadre) {
   auto *choisi = new QWidget(cadre);
   auto *h = new QHBoxLayout(choisi);
   h->setContentsMargins(0, 0, 0, 0);
-  QLabel *legende =
-      PagesParametres::Etiquette(QStringLiteral("Agenda à consulter"), choisi, "Label5_81");
-  legende->setWordWrap(false);
   auto *agenda = new QLineEdit(choisi);
   agenda->setObjectName(QStringLiteral("GoogleAgenda"));
   agenda->setReadOnly(true);
@@ -242,10 +264,14 @@ void PageAgendas(FormParametres &f, QWidget *cadre) {
   bascule->setObjectName(QStringLiteral("Image15"));
   bascule->setArrowType(Qt::DownArrow);
   bascule->setFixedSize(22, 20);
-  h->addWidget(legende);
   h->addWidget(agenda, 1);
   h->addWidget(bascule);
-  a.ajouter(choisi);
+  a.ajouterLigne(QStringLiteral("Agenda à consulter"), choisi);
+  // Its caption comes and goes with it.
+  QWidget *legende = nullptr;
+  if (auto *form = qobject_cast<QFormLayout *>(choisi->parentWidget()->layout()))
+    legende = form->labelForField(choisi);
+  if (legende) legende->setObjectName(QStringLiteral("Label5_81"));
   auto *liste = new QListWidget(cadre);
   liste->setObjectName(QStringLiteral("ListeAgenda"));
   liste->setFixedHeight(110);
@@ -269,12 +295,13 @@ void PageAgendas(FormParametres &f, QWidget *cadre) {
   QObject::connect(
       liste, &QListWidget::itemClicked, controleur,
       [controleur, liste](QListWidgetItem *item) { controleur->choisir(liste->row(item)); });
-  f.AjouterRafraichissement([&f, controleur, connexion, choisi, agenda, liste, etat] {
+  f.AjouterRafraichissement([&f, controleur, connexion, choisi, legende, agenda, liste, etat] {
     const Principale &pr = principale();
     connexion->setVisible(controleur->connexionVisible || controleur->consentement);
     connexion->setText(controleur->consentement ? kPageGoogleAnnuler : kPageGoogleConnecter);
     agenda->setText(pr.GoogleAgenda);
     choisi->setVisible(controleur->agendaVisible);
+    if (legende) legende->setVisible(controleur->agendaVisible);
     QStringList actuels;
     for (int i = 0; i < liste->count(); ++i) actuels << liste->item(i)->text();
     if (actuels != pr.ListeAgenda) {

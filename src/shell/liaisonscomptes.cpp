@@ -3,6 +3,8 @@
 #include <QPointer>
 
 #include "common/principale.h"
+#include "messaging/relevepop3.h"
+#include "settings/comptesregles.h"
 #include "settings/pagegoogleregles.h"
 #include "settings/pagetelephonieregles.h"
 #include "shell/modem.h"
@@ -41,6 +43,44 @@ std::function<void()> liaisonsComptes_consentement(const QString &compte,
   };
 }
 
+// The reading test's POP3 client: the mail retrieval's manager, each step waited for in the
+// worker that runs the test.
+class LiaisonsComptesPop3 : public ReglesComptes::ClientPop3 {
+ public:
+  explicit LiaisonsComptesPop3(const ReglesComptes::ComptePop3 &c)
+      : m_gestionnaire(liaisonsComptes_reglagesPop3(c)) {}
+  bool VerifierConnexion() override { return m_gestionnaire.TesterConnexion(); }
+  bool VerifierLogin() override {
+    m_session = m_gestionnaire.OuvrirSession();
+    if (!m_session || !m_session->Lancer()) return false;
+    const bool ok = m_session->Attendre();
+    if (!ok) m_erreur = m_session->Erreur();
+    return ok;
+  }
+  // The login above opened the session and counted the mailbox.
+  bool OuvrirSession() override { return true; }
+  int NombreMessages() override { return qMax(0, m_gestionnaire.NombreMails()); }
+  bool FermerSession() override {
+    m_gestionnaire.FermerSession();
+    return true;
+  }
+  QString DerniereErreur() const override { return m_erreur; }
+
+ private:
+  static Releve::ReglagesPop3 liaisonsComptes_reglagesPop3(const ReglesComptes::ComptePop3 &c) {
+    Releve::ReglagesPop3 r;
+    r.hote = c.hote;
+    r.port = c.port;
+    r.ssl = c.ssl;
+    r.utilisateur = c.utilisateur;
+    r.motDePasse = c.motDePasse;
+    return r;
+  }
+  Releve::GestionnairePop3 m_gestionnaire;
+  std::unique_ptr<Releve::Tache> m_session;
+  QString m_erreur;
+};
+
 }  // namespace
 
 void LierComptes() {
@@ -73,6 +113,10 @@ void LierComptes() {
     Modem::instance().commandeAsync(commande, std::move(fin));
   };
   PageTelephonie::DefinirLigne(std::move(l));
+
+  ReglesComptes::DefinirClientPop3([](const ReglesComptes::ComptePop3 &c) {
+    return std::unique_ptr<ReglesComptes::ClientPop3>(new LiaisonsComptesPop3(c));
+  });
 }
 
 }  // namespace Shell

@@ -2,6 +2,7 @@
 // incoming-mail boxes that take effect at once, the sending test against the local SMTP
 // server and the reading test against the local POP3 server (section 4 filled, the test run,
 // Text1 read), and the local Outlook folder chosen on sections 9 and 13.
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -189,6 +190,75 @@ class TstComptes : public QObject {
     // A click on the trace hides it.
     QTest::mouseClick(trace->viewport(), Qt::LeftButton);
     QVERIFY(!trace->isVisible());
+  }
+
+  // "Tester les paramètres de lecture" with section 4 filled in against the local POP3 server:
+  // a good account gives the three lines, a wrong password the lines of the refused login, a
+  // closed port those of the connection; the window stays live while the server answers and
+  // the password never shows. A blank server gives the message alone.
+  void testLecture_data() {
+    QTest::addColumn<QString>("cas");
+    QTest::newRow("compte correct") << "correct";
+    QTest::newRow("mauvais mot de passe") << "refuse";
+    QTest::newRow("port fermé") << "ferme";
+  }
+  void testLecture() {
+    QFETCH(QString, cas);
+    BancParametres banc(Support::Moteur::SQLite);
+    Support::BoitePop3 boite;
+    QVERIFY2(boite.disponible(), boite.erreur());
+    QVERIFY(boite.deposer("From: a@b.fr\r\nSubject: un\r\n\r\nCorps\r\n"));
+    QVERIFY(boite.deposer("From: a@b.fr\r\nSubject: deux\r\n\r\nCorps\r\n"));
+    Systeme::RepondeurEnregistreur r;
+    const QString mauvais = QStringLiteral("mauvais-secret-42");
+    FormParametres *f = comptes_ouvrir(4);
+    QVERIFY(f);
+    comptes_taper(f, "POP3", boite.hote());
+    comptes_taper(
+        f, "PorPOP",
+        QString::number(cas == QLatin1String("ferme") ? comptes_portFerme() : boite.port()));
+    comptes_taper(f, "CodeUtilisateur", boite.utilisateur());
+    comptes_taper(f, "MotDePasse", cas == QLatin1String("refuse") ? mauvais : boite.motDePasse());
+    auto *trace = comptes_controle<QPlainTextEdit>(f, "Text1");
+    comptes_cliquer(comptes_controle<QLabel>(f, "tester"));
+    QVERIFY(trace->isVisible());
+    // Back from the click at once, the test running in the background.
+    QVERIFY(QApplication::overrideCursor());
+    QString attendu;
+    if (cas == QLatin1String("correct"))
+      attendu = QStringLiteral(
+          "Authentification réussie\nNombre emails dans la boite : 2\n"
+          "Les paramètres POP sont bien configurés");
+    else if (cas == QLatin1String("refuse"))
+      attendu = QStringLiteral("Connexion au serveur réussie\nUSER : ") + boite.utilisateur() +
+                QStringLiteral(
+                    "\nPASSWORD : *********\nVérification de l'authentification\n\n"
+                    "Echec d'authentification\nVeuillez vérifier votre nom "
+                    "d'utilisateur et votre mot de passe de connexion à votre serveur "
+                    "POP\n");
+    else
+      attendu = QStringLiteral(
+          "Connexion au serveur en échec\nVeuillez vérifier l'adresse et le "
+          "port de votre serveur POP\n");
+    QTRY_COMPARE_WITH_TIMEOUT(comptes_trace(f), attendu, 20000);
+    QTRY_VERIFY(!QApplication::overrideCursor());
+    QCOMPARE(r.nombre(), 0);
+    QVERIFY(!comptes_trace(f).contains(mauvais));
+    QVERIFY(!comptes_trace(f).contains(boite.motDePasse()));
+    // Nothing typed reached the settings record, and the mails are still in the box.
+    QVERIFY(Parametres::Valeur(QStringLiteral("POP3")).isEmpty());
+    QVERIFY(Parametres::Valeur(QStringLiteral("MotDePasse")).isEmpty());
+    QCOMPARE(boite.messagesRestants().size(), 2);
+    if (cas == QLatin1String("correct"))
+      Support::photo(f, QStringLiteral("parametres-comptes-lecture") +
+                            Support::suffixe(Support::Moteur::SQLite));
+
+    comptes_taper(f, "POP3", QStringLiteral("   "));
+    comptes_cliquer(comptes_controle<QLabel>(f, "tester"));
+    QCOMPARE(r.textes(),
+             QStringList{QStringLiteral("Vous devez renseigner les paramètres de messagerie")});
+    QVERIFY(trace->isVisible());
+    QVERIFY(comptes_trace(f).isEmpty());
   }
 
   // The local Outlook folder: one setting shown on sections 9 and 13, chosen on either, saved
