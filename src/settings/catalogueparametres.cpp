@@ -97,6 +97,7 @@ QList<Reglage> catalogue_construire() {
      QStringLiteral("Utilisation de votre compte POP3 - SMTP")});
   r(9, "EnvoiDirectOutlook", G::Case, S::Variable, QStringLiteral("Envoi Direct"));
   r(9, "EnvoiDirectMAPI", G::Case, S::Perso, QStringLiteral("Envoi direct"));
+  r(9, "DossierOutlook", G::Texte, S::Perso, QStringLiteral("Dossier Outlook local"));
   // The picture server of the logos and templates (shared; its password in the Secrets store).
   r(9, "ServeurImages", G::Texte, S::Partage, QStringLiteral("Serveur FTP"));
   r(9, "CompteImages", G::Texte, S::Partage, QStringLiteral("Compte"));

@@ -22,6 +22,7 @@
 #include "common/principale.h"
 #include "documents/modelesimages.h"
 #include "settings/catalogueparametres.h"
+#include "settings/comptespages.h"
 #include "settings/formparametres.h"
 #include "settings/reglesparametres.h"
 #include "ui/controles.h"
@@ -61,9 +62,9 @@ std::pair<QWidget *, QWidget *> pagesParam_colonnes(QWidget *cadre) {
 const QList<Constructeur> &Constructeurs() {
   static const QList<Constructeur> l = {
       PageIdentiteSociete, PageIdentitePersonnelle, {},          PageChampsPerso,
-      PageComptesMail,     PageTelephonie,          PageFaxSms,  PageActions,
-      PageBase,            PageMessagerie,          PageEmailsEntrants,
-      PageAPropos,         PageReseau,              PageAgendas, PageRecrutement,
+      PagesComptes::PageComptesMail, PagesComptes::PageTelephonie, PageFaxSms,  PageActions,
+      PageBase,            PagesComptes::PageMessagerie, PagesComptes::PageEmailsEntrants,
+      PageAPropos,         PageReseau,              PagesComptes::PageAgendas, PageRecrutement,
       PageMiseEnFormeCV,   PageSysteme,             PageLiens,   PageUtilisateurs,
       PageMySQL,           {}};
   return l;

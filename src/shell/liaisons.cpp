@@ -64,6 +64,7 @@
 #include "shell/basdepage.h"
 #include "shell/fenetreprincipale.h"
 #include "shell/liaisonsweb.h"
+#include "shell/liaisonscomptes.h"
 #include "shell/formaccueil.h"
 #include "shell/menusicones.h"
 #include "shell/modem.h"
@@ -132,7 +133,7 @@ void enregistrerEcrans() {
   Offres::EnregistrerEcrans();
   Courrier::EnregistrerEcrans();
   Parametrage::EnregistrerEcrans(&Shell::Lancer);
-  FormParametres::DefinirVerificationAgenda([](const QString &id) { return GCalModule::AgendaDansListe(id) ? 1 : GCalModule::ListeRecue ? 0 : -1; });
+  LierComptes();
   Appels::EnregistrerEcrans();
   Publication::EnregistrerEcrans();
   Campagnes::EnregistrerEcrans();

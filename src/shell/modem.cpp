@@ -99,7 +99,12 @@ bool Modem::ouvrir() {
     port = QStringLiteral("3");
     principale().Perso.insert(QStringLiteral("PortCOM"), port);
   }
-  m_port.setPortName(CheminPort(port));
+  return ouvrir(port);
+}
+
+bool Modem::ouvrir(const QString &portCOM) {
+  if (m_port.isOpen()) return true;
+  m_port.setPortName(CheminPort(portCOM.trimmed().isEmpty() ? QStringLiteral("3") : portCOM));
   if (!m_port.open(QIODevice::ReadWrite)) return false;
   m_port.setBaudRate(QSerialPort::Baud9600);
   m_port.setDataBits(QSerialPort::Data8);

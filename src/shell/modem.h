@@ -24,6 +24,8 @@ class Modem : public QObject {
   // Sets the device from PortCOM and opens it (9600 baud, 8 data bits) unless it is open.
   // Failures are silent: false.
   bool ouvrir();
+  // The same on the device of `portCOM` (a value typed and not saved yet).
+  bool ouvrir(const QString &portCOM);
   // Closes the port and forgets the call in progress.
   void fermer();
   bool estOuvert() const { return m_port.isOpen(); }

@@ -102,15 +102,18 @@ QDateTime ExpirationVide() {
   return QDateTime(QDate(1900, 1, 1), QTime(0, 0));
 }
 
-ReponseHttp Requete(const QByteArray &verbe, const QUrl &adresse, const QByteArray &corps,
-                    const QByteArray &type, bool jeton) {
+namespace {
+
+ReponseHttp requeteGoogleServices(QNetworkAccessManager &reseauUtilise, const QByteArray &verbe,
+                                  const QUrl &adresse, const QByteArray &corps,
+                                  const QByteArray &type, const QString *jeton, int delaiMs) {
   ReponseHttp r;
   QNetworkRequest q(adresse);
-  q.setTransferTimeout(reglages().DelaiMs);
+  q.setTransferTimeout(delaiMs);
   q.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
   if (!type.isEmpty()) q.setHeader(QNetworkRequest::ContentTypeHeader, type);
-  if (jeton) q.setRawHeader("Authorization", "Bearer " + principale().GoogleJetonAcces.toUtf8());
-  QNetworkReply *reponse = reseau().sendCustomRequest(q, verbe, corps);
+  if (jeton) q.setRawHeader("Authorization", "Bearer " + jeton->toUtf8());
+  QNetworkReply *reponse = reseauUtilise.sendCustomRequest(q, verbe, corps);
   QEventLoop boucle;
   QObject::connect(reponse, &QNetworkReply::finished, &boucle, &QEventLoop::quit);
   if (!reponse->isFinished()) boucle.exec();
@@ -126,23 +129,50 @@ ReponseHttp Requete(const QByteArray &verbe, const QUrl &adresse, const QByteArr
   return r;
 }
 
-bool getAuthToken(bool rafraichir) {
-  AuthentificationOk = false;
-  Principale &p = principale();
+}  // namespace
+
+ReponseHttp Requete(const QByteArray &verbe, const QUrl &adresse, const QByteArray &corps,
+                    const QByteArray &type, bool jeton) {
+  const QString acces = principale().GoogleJetonAcces;
+  return requeteGoogleServices(reseau(), verbe, adresse, corps, type, jeton ? &acces : nullptr,
+                               reglages().DelaiMs);
+}
+
+ReponseHttp RequeteAutonome(const QByteArray &verbe, const QUrl &adresse, const QByteArray &corps,
+                            const QByteArray &type, const QString &jeton, int delaiMs) {
+  QNetworkAccessManager local;
+  return requeteGoogleServices(local, verbe, adresse, corps, type,
+                               jeton.isEmpty() ? nullptr : &jeton, delaiMs);
+}
+
+QByteArray FormulaireJeton(const Reglages &r, bool rafraichir, const QString &rafraichissement,
+                           const QString &code, const QString &retour) {
   QList<QPair<QString, QString>> form{
-      {QStringLiteral("client_id"), reglages().ClientId},
-      {QStringLiteral("client_secret"), reglages().ClientSecret},
-      {QStringLiteral("redirect_uri"),
-       AdresseRetour.isEmpty() ? QStringLiteral("http://127.0.0.1") : AdresseRetour}};
+      {QStringLiteral("client_id"), r.ClientId},
+      {QStringLiteral("client_secret"), r.ClientSecret},
+      {QStringLiteral("redirect_uri"), retour.isEmpty() ? QStringLiteral("http://127.0.0.1") : retour}};
   if (rafraichir)
-    form.append({QStringLiteral("refresh_token"), p.GoogleJetonRafraichissement});
+    form.append({QStringLiteral("refresh_token"), rafraichissement});
   else
-    form.append({QStringLiteral("code"), CodeAutorisation});
+    form.append({QStringLiteral("code"), code});
   form.append({QStringLiteral("grant_type"), rafraichir ? QStringLiteral("refresh_token")
                                                         : QStringLiteral("authorization_code")});
-  const QByteArray corps = EncoderParametres(form);
+  return EncoderParametres(form);
+}
+
+bool getAuthToken(bool rafraichir) {
+  AuthentificationOk = false;
+  const Principale &p = principale();
+  const QByteArray corps = FormulaireJeton(reglages(), rafraichir, p.GoogleJetonRafraichissement,
+                                           CodeAutorisation, AdresseRetour);
   const ReponseHttp r = Requete("POST", QUrl(reglages().AdresseJeton), corps,
                                 "application/x-www-form-urlencoded", false);
+  return AppliquerReponseJeton(r, rafraichir);
+}
+
+bool AppliquerReponseJeton(const ReponseHttp &r, bool rafraichir) {
+  AuthentificationOk = false;
+  Principale &p = principale();
   const QVariant v = r.recue ? JSON::AnalyserJSON(QString::fromUtf8(r.corps)) : QVariant();
   if (r.recue && r.statut == 200 && JSON::estDictionnaire(v)) {
     const JSON::Dictionnaire d = JSON::dictionnaire(v);

@@ -91,4 +91,15 @@ QByteArray EncoderParametres(const QList<QPair<QString, QString>> &parametres);
 ReponseHttp Requete(const QByteArray &verbe, const QUrl &adresse, const QByteArray &corps = {},
                     const QByteArray &type = {}, bool jeton = true);
 
+// --- requests off the window's thread --------------------------------------------------------
+// The same request from any thread: its own network access in the calling thread, the access
+// token given (empty: no Authorization header). Reads no shared state.
+ReponseHttp RequeteAutonome(const QByteArray &verbe, const QUrl &adresse, const QByteArray &corps,
+                            const QByteArray &type, const QString &jeton, int delaiMs);
+// The form of a token request: the refresh of `rafraichissement`, or the exchange of `code`.
+QByteArray FormulaireJeton(const Reglages &r, bool rafraichir, const QString &rafraichissement,
+                           const QString &code, const QString &retour);
+// Takes a token answer as getAuthToken does (tokens, flags, the debug line of a failure).
+bool AppliquerReponseJeton(const ReponseHttp &r, bool rafraichir);
+
 }  // namespace GoogleServices

@@ -20,6 +20,7 @@
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "settings/formparametres.h"
+#include "settings/pagegoogleregles.h"
 #include "supportdata/photo.h"
 #include "ui/controles.h"
 
@@ -385,11 +386,14 @@ class TstFormParametres : public QObject {
     pr.ListeAgendasIds = {QStringLiteral("id-travail"), QStringLiteral("id-famille")};
     pr.AgendaId = QStringLiteral("id-travail");
     pr.GoogleAgenda = QStringLiteral("Travail");
+    // Google's calendar list, as the page asks it before taking a pick.
     QStringList demandes;
-    FormParametres::DefinirVerificationAgenda([&demandes](const QString &id) {
-      demandes << id;
-      return 1;
-    });
+    PageGoogle::Services google;
+    google.listeAgendas = [&demandes](QObject *, std::function<void(const PageGoogle::ReponseListe &)> fin) {
+      demandes << QStringLiteral("liste");
+      fin({true, 200, R"({"items":[{"id":"id-travail"},{"id":"id-famille"}]})"});
+    };
+    PageGoogle::DefinirServices(google);
     FormParametres *f = ouvrir(8);
     QVERIFY(QTest::qWaitForWindowExposed(f));
     QFrame *active = controle<QFrame>(f, mysql ? "Line8" : "Line10");
@@ -409,7 +413,7 @@ class TstFormParametres : public QObject {
     QVERIFY(liste->isVisible());
     Support::photo(f, QStringLiteral("parametres-agendas-liste") + Support::suffixe());
     cliquerLigne(liste, QStringLiteral("Famille"));
-    QCOMPARE(demandes, QStringList{QStringLiteral("id-famille")});
+    QCOMPARE(demandes, QStringList{QStringLiteral("liste")});
     QVERIFY(!liste->isVisible());
     QCOMPARE(controle<QLineEdit>(f, "GoogleAgenda")->text(), QStringLiteral("Famille"));
     QCOMPARE(pr.AgendaId, QStringLiteral("id-famille"));
@@ -423,7 +427,7 @@ class TstFormParametres : public QObject {
     QCOMPARE(chemin->styleSheet(), mysql ? QStringLiteral("color: #000000;") : QString());
     QCOMPARE(Parametres::Valeur(QStringLiteral("ODBCcheminPJ")),
              mysql ? QStringLiteral("/srv/pieces") : QStringLiteral("/srv/pieces/"));
-    FormParametres::DefinirVerificationAgenda({});
+    PageGoogle::DefinirServices({});
   }
 };
 

@@ -219,6 +219,8 @@ FauxGoogle::Reponse FauxGoogle::calendrier(const Requete &r) {
   if (r.chemin == QLatin1String("/calendar/v3/users/me/calendarList")) {
     if (StatutsForces.contains(QStringLiteral("liste")))
       return {StatutsForces.value(QStringLiteral("liste")), erreurJson("forced")};
+    if (ListeSansItems)
+      return {200, json(QJsonObject{{QStringLiteral("kind"), QStringLiteral("calendar#calendarList")}})};
     QJsonArray items;
     for (const Agenda &a : Agendas)
       items.append(QJsonObject{{QStringLiteral("id"), a.id},

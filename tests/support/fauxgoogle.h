@@ -53,6 +53,8 @@ class FauxGoogle : public QObject {
     QString id, summary, accessRole;
   };
   QList<Agenda> Agendas;
+  // The calendar list answered without its "items" member.
+  bool ListeSansItems = false;
   // Events of each calendar by id (every member Google stores, "updated" in UTC).
   QMap<QString, QMap<QString, QJsonObject>> Evenements;
   int TaillePage = 250;  // events per page of a search

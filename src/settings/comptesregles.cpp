@@ -1,0 +1,187 @@
+#include "settings/comptesregles.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
+
+#include "common/message.h"
+#include "common/principale.h"
+#include "data/parametres.h"
+
+namespace ReglesComptes {
+
+namespace {
+
+const QString kComptesCRLF = QStringLiteral("\r\n");
+FabriqueClientPop3 g_comptesFabrique;
+
+void comptes_surFenetre(const QPointer<QObject> &garde, std::function<void()> f) {
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [garde, f = std::move(f)] {
+        if (garde) f();
+      },
+      Qt::QueuedConnection);
+}
+
+}  // namespace
+
+void PortSSL(ReglesParametres::Page &p, const QString &cle) {
+  const bool coche = p.coche(cle);
+  QString port, simple, securise;
+  if (cle == QLatin1String("Pop3SSL")) {
+    principale().vPop3SSL = coche ? 1 : 0;
+    port = QStringLiteral("PorPOP");
+    simple = QStringLiteral("110");
+    securise = QStringLiteral("995");
+  } else if (cle == QLatin1String("UseSSL")) {
+    port = QStringLiteral("PorSMTP");
+    simple = QStringLiteral("25");
+    securise = QStringLiteral("465");
+  } else {
+    return;
+  }
+  const QString actuel = p.valeur(port).trimmed();
+  if (coche && (actuel.isEmpty() || actuel == simple))
+    p.valeurs.insert(port, securise);
+  else if (!coche && (actuel.isEmpty() || actuel == securise))
+    p.valeurs.insert(port, simple);
+}
+
+void AppliquerCase(const ReglesParametres::Page &p, const QString &cle) {
+  if (cle == QLatin1String("InterroPOP3") || cle == QLatin1String("InterroMSO") ||
+      cle == QLatin1String("RecupPJ"))
+    Parametres::FixerValeur(cle, p.coche(cle) ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+QString LigneFermeture() {
+  return QString(34, QLatin1Char(' ')) + QStringLiteral("[x] ");
+}
+
+ComptePop3 CompteDeLaPage(const ReglesParametres::Page &p) {
+  ComptePop3 c;
+  c.hote = p.valeur(QStringLiteral("POP3")).trimmed();
+  c.portSaisi = p.valeur(QStringLiteral("PorPOP")).trimmed();
+  c.ssl = principale().vPop3SSL != 0;
+  c.port = int(ReglesParametres::NombreEnTete(c.portSaisi));
+  if (c.port <= 0) c.port = c.ssl ? 995 : 110;
+  c.utilisateur = p.valeur(QStringLiteral("CodeUtilisateur")).trimmed();
+  c.motDePasse = p.valeur(QStringLiteral("MotDePasse")).trimmed();
+  return c;
+}
+
+void DefinirClientPop3(FabriqueClientPop3 fabrique) {
+  g_comptesFabrique = std::move(fabrique);
+}
+
+QString TesterConnexionPOP3(const ComptePop3 &compte, ClientPop3 &client,
+                            const std::function<void(const QString &)> &trace,
+                            const std::function<void(const QString &)> &message) {
+  QString t;
+  auto fixer = [&](const QString &texte) {
+    t = texte;
+    if (trace) trace(t);
+  };
+  auto ligne = [&](const QString &libelle, const QString &valeur = QString()) {
+    fixer(t + libelle + valeur + kComptesCRLF);
+  };
+  fixer(LigneFermeture() + kComptesCRLF);
+  ligne(QStringLiteral("Connexion : "));
+  ligne(QStringLiteral("Serveur : "), compte.hote);
+  ligne(QStringLiteral("Port : "), compte.portSaisi);
+  ligne(QStringLiteral("Vérification de la d'une connexion au serveur"));
+  if (!client.VerifierConnexion()) {
+    fixer(QStringLiteral("Connexion au serveur en échec") + kComptesCRLF +
+          QStringLiteral("Veuillez vérifier l'adresse et le port de votre serveur POP") +
+          kComptesCRLF);
+    return t;
+  }
+  fixer(QStringLiteral("Connexion au serveur réussie") + kComptesCRLF);
+  ligne(QStringLiteral("USER : "), compte.utilisateur);
+  ligne(QStringLiteral("PASSWORD : *********"));
+  ligne(QStringLiteral("Vérification de l'authentification"));
+  if (!client.VerifierLogin()) {
+    fixer(t + kComptesCRLF + QStringLiteral("Echec d'authentification") + kComptesCRLF +
+          QStringLiteral("Veuillez vérifier votre nom d'utilisateur et votre mot de passe de "
+                         "connexion à votre serveur POP") +
+          kComptesCRLF);
+    return t;
+  }
+  fixer(QStringLiteral("Authentification réussie") + kComptesCRLF);
+  if (!client.OuvrirSession()) {
+    if (message) {
+      message(client.DerniereErreur());
+      message(QStringLiteral("fail 1"));
+    }
+  }
+  ligne(QStringLiteral("Nombre emails dans la boite : "), QString::number(client.NombreMessages()));
+  fixer(t + QStringLiteral("Les paramètres POP sont bien configurés"));
+  if (!client.FermerSession() && message) message(client.DerniereErreur());
+  return t;
+}
+
+bool TesterLecture(const ReglesParametres::Page &p, QObject *contexte, SuiviLecture suivi,
+                   std::function<void()> fin) {
+  const ComptePop3 compte = CompteDeLaPage(p);
+  if (compte.hote.isEmpty()) {
+    Systeme::AfficherMessage(QStringLiteral("Vous devez renseigner les paramètres de messagerie"));
+    return false;
+  }
+  const FabriqueClientPop3 fabrique = g_comptesFabrique;
+  QPointer<QObject> garde(contexte);
+  QThreadPool::globalInstance()->start([compte, fabrique, garde, suivi, fin] {
+    auto trace = [garde, suivi](const QString &t) {
+      if (suivi.trace) comptes_surFenetre(garde, [suivi, t] { suivi.trace(t); });
+    };
+    auto message = [garde, suivi](const QString &m) {
+      if (suivi.message) comptes_surFenetre(garde, [suivi, m] { suivi.message(m); });
+    };
+    std::unique_ptr<ClientPop3> client = fabrique ? fabrique(compte) : nullptr;
+    if (client)
+      TesterConnexionPOP3(compte, *client, trace, message);
+    else
+      message(QStringLiteral("La lecture des e-mails POP3 n'est pas disponible sur ce poste."));
+    client.reset();
+    comptes_surFenetre(garde, [fin] {
+      if (fin) fin();
+    });
+  });
+  return true;
+}
+
+ModEmails::ReglagesEnvoi ReglagesEnvoiDeLaPage(const ReglesParametres::Page &p) {
+  ModEmails::ReglagesEnvoi r;
+  auto v = [&p](const char *cle) { return p.valeur(QString::fromLatin1(cle)).trimmed(); };
+  r.TypeEnvoi = v("TypeEnvoi");
+  r.MonEmail = v("MonEmail");
+  r.SMTP = v("SMTP");
+  r.PorSMTP = v("PorSMTP");
+  r.UseSSL = p.coche(QStringLiteral("UseSSL"));
+  r.EnvoiSecur = v("EnvoiSecur");
+  r.CDOAuth = v("CDOAuth");
+  r.CodeUtilisateur = v("CodeUtilisateurOut");
+  if (r.CodeUtilisateur.isEmpty()) r.CodeUtilisateur = v("CodeUtilisateur");
+  r.MotDePasse = v("MotDePasseOut");
+  if (r.MotDePasse.isEmpty()) r.MotDePasse = v("MotDePasse");
+  r.EnvoiDirectOutlook = p.coche(QStringLiteral("EnvoiDirectOutlook"));
+  r.EnvoiDirectMAPI = p.coche(QStringLiteral("EnvoiDirectMAPI"));
+  r.DuRecord = false;
+  return r;
+}
+
+QString TesterEnvoi(const ReglesParametres::Page &p,
+                    const std::function<void(const QString &)> &trace) {
+  QString texte;
+  auto afficher = [&texte, &trace](const QString &t) {
+    texte = t;
+    if (trace) trace(t);
+  };
+  ModEmails::TraceEnvoi t(afficher);
+  t.vider();
+  const ModEmails::ReglagesEnvoi r = ReglagesEnvoiDeLaPage(p);
+  if (ModEmails::EnvoyerMailTest(r.MonEmail, r, &t))
+    afficher(texte + kComptesCRLF + QStringLiteral("CR = 0"));
+  return texte;
+}
+
+}  // namespace ReglesComptes

@@ -1,0 +1,51 @@
+#pragma once
+// The telephony page (section 5) without its widgets: the four dialling methods kept
+// exclusive, the boxes that depend on caller identification, and the two tests. The modem is
+// the program's serial line (shared with the caller identification of the main window),
+// reached through the line bound at start-up; the tests never make the window wait: each
+// command and pause is a timed step.
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "settings/reglesparametres.h"
+
+namespace PageTelephonie {
+
+// The dialling methods, in the order of the page.
+const QStringList &Methodes();
+// A method box clicked: when it is ticked, the three others are unticked.
+void ChoisirMethode(ReglesParametres::Page &p, const QString &cle);
+// PresentationNumero ticked: MajTel and CreerTel enabled and ticked; unticked: both greyed
+// with their ticks kept. InformerTel enabled exactly when it is ticked. `clic` false only
+// sets what is greyed (the page as it opens).
+void PresentationNumero(ReglesParametres::Page &p, bool clic = true);
+
+// The modem line.
+struct Ligne {
+  std::function<bool(const QString &portCOM)> ouvrir;  // on that port, unless open; false: failed
+  std::function<bool()> estOuvert;
+  std::function<void()> fermer;
+  // Sends an AT command; fin(true) when "OK" came back (about 200 ms at most).
+  std::function<void(const QString &commande, std::function<void(bool)> fin)> commande;
+};
+void DefinirLigne(Ligne l);
+const Ligne &ligne();
+
+// The caller-identification commands tried in turn.
+const QStringList &CommandesIdentification();
+// The pause after a refused command, and the one before the dialler (ms; tests shorten them).
+int &PauseCommandeMs();
+int &PauseNumeroteurMs();
+
+// "Tester les paramètres" / "Tester la ligne": ATZ, then the identification commands; the
+// messages of the Part's order are shown (Systeme::AfficherMessage) and `fin` gets them. The
+// port is left open. Not started (false) while a test runs.
+bool TesterModem(const QString &portCOM, QObject *contexte, std::function<void(QStringList)> fin);
+// The dialler test: the port closed, then the message that no dialler could be started (this
+// system has none of its own; calls go through the dialling methods).
+bool TesterNumeroteur(QObject *contexte, std::function<void(QString)> fin);
+bool TestEnCours();
+
+}  // namespace PageTelephonie

@@ -1,0 +1,309 @@
+// Sections 4, 9 and 10 of the settings window: the port defaults of the SSL boxes, the
+// incoming-mail boxes that take effect at once, the sending test against the local SMTP
+// server and the reading test against the local POP3 server (section 4 filled, the test run,
+// Text1 read), and the local Outlook folder chosen on sections 9 and 13.
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTcpServer>
+#include <QToolButton>
+#include <QtTest>
+
+#include "bancparametres.h"
+#include "common/ecrans.h"
+#include "common/message.h"
+#include "data/parametres.h"
+#include "settings/comptespages.h"
+#include "settings/comptesregles.h"
+#include "settings/formparametres.h"
+#include "shell/liaisonscomptes.h"
+#include "support/serveurs.h"
+#include "supportdata/photo.h"
+#include "ui/controles.h"
+
+namespace {
+
+template <class T>
+T *comptes_controle(QWidget *w, const char *nom) {
+  T *c = w->findChild<T *>(QString::fromUtf8(nom));
+  if (!c) qWarning("controle absent : %s", nom);
+  return c;
+}
+
+void comptes_cliquer(QWidget *w) {
+  QVERIFY(w && w->isVisible());
+  if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w))
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, w->height() / 2));
+  else
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
+
+void comptes_taper(QWidget *f, const char *nom, const QString &texte) {
+  auto *t = comptes_controle<QLineEdit>(f, nom);
+  QVERIFY(t);
+  t->setFocus();
+  t->selectAll();
+  QTest::keyClick(t, Qt::Key_Delete);
+  QTest::keyClicks(t, texte);
+}
+
+FormParametres *comptes_ouvrir(int section) {
+  Ecrans::AfficherParam(section);
+  FormParametres *f = FormParametres::Instance();
+  if (f && !QTest::qWaitForWindowExposed(f)) return nullptr;
+  return f;
+}
+
+// A port nothing listens on.
+int comptes_portFerme() {
+  QTcpServer s;
+  s.listen(QHostAddress::LocalHost, 0);
+  return s.serverPort();
+}
+
+QString comptes_trace(FormParametres *f) {
+  return comptes_controle<QPlainTextEdit>(f, "Text1")->toPlainText();
+}
+
+}  // namespace
+
+class TstComptes : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    Parametrage::EnregistrerEcrans([](const QString &, const QStringList &) { return true; });
+    Shell::LierComptes();
+  }
+  void cleanup() {
+    Ecrans::DechargerTout();
+    PagesComptes::choixDossier() = {};
+    principale().reinitialiser();
+  }
+
+  // The SSL boxes: the port follows the protocol's default unless it holds another port.
+  void portsSSL_data() {
+    QTest::addColumn<QString>("boite");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("avant");
+    QTest::addColumn<QString>("coche");
+    QTest::addColumn<QString>("decoche");
+    QTest::newRow("POP3 110") << "Pop3SSL"
+                              << "PorPOP"
+                              << "110"
+                              << "995"
+                              << "110";
+    QTest::newRow("POP3 2110") << "Pop3SSL"
+                               << "PorPOP"
+                               << "2110"
+                               << "2110"
+                               << "2110";
+    QTest::newRow("SMTP vide") << "UseSSL"
+                               << "PorSMTP"
+                               << ""
+                               << "465"
+                               << "25";
+    QTest::newRow("SMTP 587") << "UseSSL"
+                              << "PorSMTP"
+                              << "587"
+                              << "587"
+                              << "587";
+  }
+  void portsSSL() {
+    QFETCH(QString, boite);
+    QFETCH(QString, port);
+    QFETCH(QString, avant);
+    QFETCH(QString, coche);
+    QFETCH(QString, decoche);
+    BancParametres banc(Support::Moteur::SQLite);
+    Parametres::FixerValeur(port, avant);
+    FormParametres *f = comptes_ouvrir(4);
+    QVERIFY(f);
+    auto *c = comptes_controle<QCheckBox>(f, boite.toLatin1().constData());
+    auto *t = comptes_controle<QLineEdit>(f, port.toLatin1().constData());
+    QVERIFY(!c->isChecked());
+    comptes_cliquer(c);
+    QCOMPARE(t->text(), coche);
+    if (boite == QLatin1String("Pop3SSL")) QCOMPARE(principale().vPop3SSL, 1);
+    comptes_cliquer(c);
+    QCOMPARE(t->text(), decoche);
+    if (boite == QLatin1String("Pop3SSL")) QCOMPARE(principale().vPop3SSL, 0);
+    // The port reaches the record only with the save.
+    QCOMPARE(Parametres::Valeur(port), avant);
+  }
+
+  // InterroPOP3, InterroMSO and RecupPJ change their setting at once, the others stay.
+  void casesImmediates() {
+    BancParametres banc(Support::Moteur::SQLite);
+    for (const char *c : {"InterroPOP3", "InterroMSO", "RecupPJ"})
+      Parametres::FixerValeur(QString::fromLatin1(c), QStringLiteral("0"));
+    FormParametres *f = comptes_ouvrir(10);
+    QVERIFY(f);
+    comptes_cliquer(comptes_controle<QCheckBox>(f, "InterroMSO"));
+    QVERIFY(Parametres::Coche(QStringLiteral("InterroMSO")));
+    QVERIFY(!Parametres::Coche(QStringLiteral("InterroPOP3")));
+    comptes_cliquer(comptes_controle<QCheckBox>(f, "RecupPJ"));
+    QVERIFY(Parametres::Coche(QStringLiteral("RecupPJ")));
+    comptes_cliquer(comptes_controle<QCheckBox>(f, "InterroMSO"));
+    QVERIFY(!Parametres::Coche(QStringLiteral("InterroMSO")));
+    QVERIFY(!Parametres::Coche(QStringLiteral("InterroPOP3")));
+  }
+
+  // "Tester les paramètres d'envoi" with the values typed on section 4 against the local SMTP
+  // server: the steps in Text1 ending with "CR = 0", the mail received, nothing written into
+  // the settings record, no password shown; a refused account has no "CR = 0".
+  void testEnvoi() {
+    BancParametres banc(Support::Moteur::SQLite);
+    Support::ServeurSmtp serveur;
+    QVERIFY2(serveur.disponible(), serveur.erreur());
+    Systeme::RepondeurEnregistreur r;
+    Parametres::FixerValeur(QStringLiteral("TypeEnvoi"), QStringLiteral("2"));
+    Parametres::FixerValeur(QStringLiteral("SMTP"), QStringLiteral("smtp.ailleurs.fr"));
+    FormParametres *f = comptes_ouvrir(4);
+    QVERIFY(f);
+    comptes_taper(f, "EmailExpediteurPerso", serveur.adresse(QStringLiteral("moi")));
+    comptes_taper(f, "SMTP", serveur.hote());
+    comptes_taper(f, "PorSMTP", QString::number(serveur.port()));
+    comptes_taper(f, "CodeUtilisateurOut", serveur.compte());
+    comptes_taper(f, "MotDePasseOut", serveur.motDePasse());
+    auto *trace = comptes_controle<QPlainTextEdit>(f, "Text1");
+    QVERIFY(!trace->isVisible());
+    comptes_cliquer(comptes_controle<QLabel>(f, "testerEnvoi"));
+    QVERIFY(trace->isVisible());
+    QCOMPARE(comptes_trace(f), QStringLiteral("Tentative d'envoi\nEnvoi OK\n\nCR = 0"));
+    QCOMPARE(serveur.messagesRecus().size(), 1);
+    QCOMPARE(serveur.messagesRecus().first().compte, serveur.compte());
+    QCOMPARE(Parametres::Valeur(QStringLiteral("SMTP")), QStringLiteral("smtp.ailleurs.fr"));
+    QVERIFY(Parametres::Valeur(QStringLiteral("MotDePasseOut")).isEmpty());
+    Support::photo(
+        f, QStringLiteral("parametres-comptes-envoi") + Support::suffixe(Support::Moteur::SQLite));
+
+    comptes_taper(f, "MotDePasseOut", QStringLiteral("mauvais-secret-42"));
+    comptes_cliquer(comptes_controle<QLabel>(f, "testerEnvoi"));
+    QVERIFY(!comptes_trace(f).contains(QLatin1String("CR = 0")));
+    QVERIFY(comptes_trace(f).startsWith(QLatin1String("Echec de l'authentification.")));
+    QVERIFY(!comptes_trace(f).contains(QLatin1String("mauvais-secret-42")));
+    QCOMPARE(serveur.messagesRecus().size(), 1);
+    // A click on the trace hides it.
+    QTest::mouseClick(trace->viewport(), Qt::LeftButton);
+    QVERIFY(!trace->isVisible());
+  }
+
+  // "Tester les paramètres de lecture" with section 4 filled in against the local POP3 server:
+  // a good account gives the three lines, a wrong password the lines of the refused login, a
+  // closed port those of the connection; the window stays live while the server answers and
+  // the password never shows. A blank server gives the message alone.
+  void testLecture_data() {
+    QTest::addColumn<QString>("cas");
+    QTest::newRow("compte correct") << "correct";
+    QTest::newRow("mauvais mot de passe") << "refuse";
+    QTest::newRow("port fermé") << "ferme";
+  }
+  void testLecture() {
+    QFETCH(QString, cas);
+    BancParametres banc(Support::Moteur::SQLite);
+    Support::BoitePop3 boite;
+    QVERIFY2(boite.disponible(), boite.erreur());
+    QVERIFY(boite.deposer("From: a@b.fr\r\nSubject: un\r\n\r\nCorps\r\n"));
+    QVERIFY(boite.deposer("From: a@b.fr\r\nSubject: deux\r\n\r\nCorps\r\n"));
+    Systeme::RepondeurEnregistreur r;
+    const QString mauvais = QStringLiteral("mauvais-secret-42");
+    FormParametres *f = comptes_ouvrir(4);
+    QVERIFY(f);
+    comptes_taper(f, "POP3", boite.hote());
+    comptes_taper(
+        f, "PorPOP",
+        QString::number(cas == QLatin1String("ferme") ? comptes_portFerme() : boite.port()));
+    comptes_taper(f, "CodeUtilisateur", boite.utilisateur());
+    comptes_taper(f, "MotDePasse", cas == QLatin1String("refuse") ? mauvais : boite.motDePasse());
+    auto *trace = comptes_controle<QPlainTextEdit>(f, "Text1");
+    comptes_cliquer(comptes_controle<QLabel>(f, "tester"));
+    QVERIFY(trace->isVisible());
+    // Back from the click at once, the test running in the background.
+    QVERIFY(QApplication::overrideCursor());
+    QString attendu;
+    if (cas == QLatin1String("correct"))
+      attendu = QStringLiteral(
+          "Authentification réussie\nNombre emails dans la boite : 2\n"
+          "Les paramètres POP sont bien configurés");
+    else if (cas == QLatin1String("refuse"))
+      attendu = QStringLiteral("Connexion au serveur réussie\nUSER : ") + boite.utilisateur() +
+                QStringLiteral(
+                    "\nPASSWORD : *********\nVérification de l'authentification\n\n"
+                    "Echec d'authentification\nVeuillez vérifier votre nom "
+                    "d'utilisateur et votre mot de passe de connexion à votre serveur "
+                    "POP\n");
+    else
+      attendu = QStringLiteral(
+          "Connexion au serveur en échec\nVeuillez vérifier l'adresse et le "
+          "port de votre serveur POP\n");
+    QTRY_COMPARE_WITH_TIMEOUT(comptes_trace(f), attendu, 20000);
+    QTRY_VERIFY(!QApplication::overrideCursor());
+    QCOMPARE(r.nombre(), 0);
+    QVERIFY(!comptes_trace(f).contains(mauvais));
+    QVERIFY(!comptes_trace(f).contains(boite.motDePasse()));
+    // Nothing typed reached the settings record, and the mails are still in the box.
+    QVERIFY(Parametres::Valeur(QStringLiteral("POP3")).isEmpty());
+    QVERIFY(Parametres::Valeur(QStringLiteral("MotDePasse")).isEmpty());
+    QCOMPARE(boite.messagesRestants().size(), 2);
+    if (cas == QLatin1String("correct"))
+      Support::photo(f, QStringLiteral("parametres-comptes-lecture") +
+                            Support::suffixe(Support::Moteur::SQLite));
+
+    comptes_taper(f, "POP3", QStringLiteral("   "));
+    comptes_cliquer(comptes_controle<QLabel>(f, "tester"));
+    QCOMPARE(r.textes(),
+             QStringList{QStringLiteral("Vous devez renseigner les paramètres de messagerie")});
+    QVERIFY(trace->isVisible());
+    QVERIFY(comptes_trace(f).isEmpty());
+  }
+
+  // The local Outlook folder: one setting shown on sections 9 and 13, chosen on either, saved
+  // by "Appliquer les changements".
+  void dossierOutlook() {
+    BancParametres banc(Support::Moteur::SQLite);
+    Systeme::RepondeurEnregistreur r;
+    const QString dossier = banc.env->dossierDonnees() + QStringLiteral("/Outlook");
+    PagesComptes::choixDossier() = [dossier](const QString &) { return dossier; };
+    FormParametres *f = comptes_ouvrir(9);
+    QVERIFY(f);
+    comptes_cliquer(comptes_controle<QRadioButton>(f, "Choix0"));
+    comptes_cliquer(comptes_controle<QToolButton>(f, "ParcourirOutlook9"));
+    QCOMPARE(comptes_controle<QLineEdit>(f, "DossierOutlook9")->text(), dossier);
+    Support::photo(
+        f, QStringLiteral("parametres-messagerie") + Support::suffixe(Support::Moteur::SQLite));
+    f->AfficherParam(13);
+    QCOMPARE(comptes_controle<QLineEdit>(f, "DossierOutlook")->text(), dossier);
+    comptes_taper(f, "DossierOutlook", dossier + QStringLiteral("2"));
+    f->AfficherParam(9);
+    QCOMPARE(comptes_controle<QLineEdit>(f, "DossierOutlook9")->text(),
+             dossier + QStringLiteral("2"));
+    QVERIFY(Parametres::Valeur(QStringLiteral("DossierOutlook")).isEmpty());
+    comptes_cliquer(f->BoutonZel2);
+    QCOMPARE(Parametres::Valeur(QStringLiteral("DossierOutlook")), dossier + QStringLiteral("2"));
+    QCOMPARE(Parametres::Valeur(QStringLiteral("TypeEnvoi")), QStringLiteral("0"));
+  }
+
+  // "Choisir un calendrier Outlook par défaut" runs the Outlook calendar synchronisation with
+  // the default calendar when it is there, and says so when it is not.
+  void calendrierOutlook() {
+    BancParametres banc(Support::Moteur::SQLite);
+    Systeme::RepondeurEnregistreur r;
+    FormParametres *f = comptes_ouvrir(13);
+    QVERIFY(f);
+    comptes_cliquer(comptes_controle<QLabel>(f, "Label25"));
+    QCOMPARE(r.nombre(), 1);
+    QList<bool> appels;
+    PagesComptes::SynchroAgendaOutlook.Lier([&appels](bool d) { appels << d; });
+    comptes_cliquer(comptes_controle<QLabel>(f, "Label25"));
+    PagesComptes::SynchroAgendaOutlook.Delier();
+    QCOMPARE(appels, QList<bool>{true});
+    QCOMPARE(r.nombre(), 1);
+  }
+};
+
+QTEST_MAIN(TstComptes)
+#include "tst_comptes.moc"
