@@ -514,4 +514,15 @@ QString HtmlVersTexte(const QString &html) {
   return t.trimmed();
 }
 
+QString TexteVersHtml(const QString &texte) {
+  QString t = texte;
+  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  QString h = t.toHtmlEscaped();
+  h.replace(QStringLiteral("  "), QStringLiteral("&nbsp; "));
+  h.replace(QLatin1Char('\t'), QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;"));
+  h.replace(QLatin1Char('\n'), QStringLiteral("<br>\n"));
+  return h;
+}
+
 }  // namespace Releve

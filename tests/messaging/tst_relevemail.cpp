@@ -52,6 +52,26 @@ class TstReleveMail : public QObject {
     QVERIFY(!e.Entetes().contains(QStringLiteral("frontiere-1\r\nContent-Type: text/plain")));
   }
 
+  // The header block shown on the unpacked page: markup escaped, lines kept.
+  void texteVersHtml_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("html");
+    QTest::newRow("adresse") << QStringLiteral("De : Marie <marie@exemple.fr>")
+                             << QStringLiteral("De : Marie &lt;marie@exemple.fr&gt;");
+    QTest::newRow("lignes") << QStringLiteral("Objet : a & b\r\nA : \"Paul\" <p@x.fr>\n")
+                            << QStringLiteral("Objet : a &amp; b<br>\nA : &quot;Paul&quot; "
+                                              "&lt;p@x.fr&gt;<br>\n");
+    QTest::newRow("script") << QStringLiteral("<script>alert(1)</script>")
+                            << QStringLiteral("&lt;script&gt;alert(1)&lt;/script&gt;");
+    QTest::newRow("blancs") << QStringLiteral("a    b") << QStringLiteral("a&nbsp; &nbsp; b");
+    QTest::newRow("vide") << QString() << QString();
+  }
+  void texteVersHtml() {
+    QFETCH(QString, texte);
+    QFETCH(QString, html);
+    QCOMPARE(Releve::TexteVersHtml(texte), html);
+  }
+
   // Without a Date header the receiving server's date stands in.
   void sansDate() {
     Email e;
