@@ -48,6 +48,7 @@
 #include "imports/reprisebase.h"
 #include "imports/vcardimport.h"
 #include "maintenance/modmaintenance.h"
+#include "messaging/formrecupmails.h"
 #include "messaging/modemails.h"
 #include "offers/cadreao.h"
 #include "offers/formao.h"
@@ -131,6 +132,7 @@ void enregistrerEcrans() {
   Appels::EnregistrerEcrans();
   Publication::EnregistrerEcrans();
   Campagnes::EnregistrerEcrans();
+  RecupMails::EnregistrerEcrans();
 }
 
 // The candidate hover card routine over the shell's card window.
@@ -210,6 +212,11 @@ void LierOperations() {
   AssistantImport::RepriseZel.Lier(&RepriseBase::RepriseZel);
   // A vCard dropped on the company tree.
   Fonctionnel::ImporterVCard.Lier(&ImportVCard::ImporterVCard);
+  // The POP3 retrieval and the integration of received mail, through the hidden window.
+  modes.LireMails = [] { Ecrans::AppelerEcran(QStringLiteral("FormRecupMails"), "LireMails"); };
+  modes.MAJbaseCourrier = [] {
+    Ecrans::AppelerEcran(QStringLiteral("FormRecupMails"), "MAJbaseCourrier");
+  };
   // The company import assistant's mail analysis runs the received-mail integration.
   AssistImportSoc::MAJbaseCourrier.Lier([] {
     if (Modes::operations().MAJbaseCourrier) Modes::operations().MAJbaseCourrier();

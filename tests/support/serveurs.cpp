@@ -204,6 +204,14 @@ QString BoitePop3::url() const {
   return QStringLiteral("pop3://%1:%2").arg(m_hote).arg(m_port);
 }
 
+int BoitePop3::portTls() const {
+  return lireFichier(dossierControle() + QStringLiteral("/port_tls")).trimmed().toInt();
+}
+
+QString BoitePop3::certificat() const {
+  return dossierControle() + QStringLiteral("/tls/certificat.pem");
+}
+
 QString BoitePop3::maildir() const {
   return dossierControle() + QStringLiteral("/boites/") + m_utilisateur +
          QStringLiteral("/Maildir");

@@ -94,13 +94,17 @@ class ServeurSmtp : public ServeurDeTest {
   QString m_domaine, m_compte, m_motDePasse;
 };
 
-// A mailbox of its own on the POP3 server (USER/PASS and AUTH PLAIN, no TLS).
+// A mailbox of its own on the POP3 server (USER/PASS and AUTH PLAIN), also reachable over
+// TLS from the first byte with a certificate for localhost and 127.0.0.1 that certificat()
+// holds. A message's "X-UIDL" header, when it has one, is its UIDL.
 class BoitePop3 : public ServeurDeTest {
  public:
   BoitePop3();
   ~BoitePop3();
 
-  QString url() const;  // pop3://127.0.0.1:<port>
+  QString url() const;         // pop3://127.0.0.1:<port>
+  int portTls() const;         // pop3s (0 when unknown)
+  QString certificat() const;  // PEM file of the server's self-signed certificate
   QString utilisateur() const { return m_utilisateur; }
   QString motDePasse() const { return m_motDePasse; }
   // Delivers a raw message (.eml bytes) into the box; messages are numbered in the order
