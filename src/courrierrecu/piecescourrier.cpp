@@ -10,10 +10,10 @@
 #include "common/journal.h"
 #include "courrierrecu/integrationcourrier.h"
 #include "courrierrecu/mailbrut.h"
-#include "courrierrecu/nomvalide.h"
 #include "data/parametres.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
+#include "messaging/nomsfichiers.h"
 
 namespace CourrierRecu {
 
@@ -77,7 +77,7 @@ void pieces_copierPjMails(qint64 numSoc, qint64 numMsg) {
 }  // namespace
 
 QString NomPieceNettoye(const QString &nom) {
-  const QString n = FileNValide(nom).trimmed();
+  const QString n = NomsFichiers::FileNValide(nom).trimmed();
   // Nothing but dots is no name either.
   if (QString(n).remove(QLatin1Char('.')).trimmed().isEmpty())
     return QStringLiteral("Pièce jointe");

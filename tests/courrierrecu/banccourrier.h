@@ -20,6 +20,8 @@
 #include "data/parametres.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
+#include "messaging/relevemail.h"
+#include "messaging/stockmails.h"
 #include "outlook/lecturemail.h"
 #include "shell/liaisons.h"
 #include "shell/modes.h"
@@ -58,19 +60,20 @@ class BancCourrier {
     return QDateTime(Horloge::aujourdhui().addDays(-1), QTime(heure, 30));
   }
 
-  // A received mail as the store keeps it. The body is the mail's text (the HTML turned into
-  // text when it has no other); `fixture` names a file of tests/fixtures/courrierrecu, or is
-  // empty for a mail without raw text.
+  // A received mail. `fixture` names a file of tests/fixtures/courrierrecu: the received-mail
+  // store files it (row, class, raw mail) as the retrieval hands it over; the fields given then
+  // stand for another sender, class or date of the same mail. With its own subject or body, or
+  // without a fixture, the row is written here as the store writes it (date: yesterday).
   struct Recu {
     QString fixture;
     QString nom, email;
     QString type;
-    QDateTime date = hier();
-    QString sujet;    // default: the mail's own
-    QString contenu;  // default: the mail's own body
+    QDateTime date;
+    QString sujet;
+    QString contenu;
   };
   static Recu recu(const QString &fixture, const QString &nom, const QString &email,
-                   const QString &type = QString(), const QDateTime &date = hier(),
+                   const QString &type = QString(), const QDateTime &date = QDateTime(),
                    const QString &sujet = QString(), const QString &contenu = QString()) {
     Recu r;
     r.fixture = fixture;
@@ -83,6 +86,7 @@ class BancCourrier {
     return r;
   }
   qint64 stocker(const Recu &r) const {
+    if (!r.fixture.isEmpty() && r.sujet.isEmpty() && r.contenu.isEmpty()) return filer(r);
     QByteArray brut;
     Outlook::MailLu lu;
     if (!r.fixture.isEmpty()) {
@@ -95,7 +99,7 @@ class BancCourrier {
         QStringLiteral("%1").arg(qHash(brut + r.email.toUtf8()), 16, 16, QLatin1Char('0'));
     const qint64 num =
         Sql::inserer(QStringLiteral("Messages"),
-                     {{QStringLiteral("DateHeure"), r.date},
+                     {{QStringLiteral("DateHeure"), r.date.isValid() ? r.date : hier()},
                       {QStringLiteral("nomExpediteur"), r.nom},
                       {QStringLiteral("EmailExpediteur"), r.email},
                       {QStringLiteral("NomDestinataire"), QStringLiteral("paul@societe.fr")},
@@ -123,6 +127,32 @@ class BancCourrier {
       if (f.open(QIODevice::WriteOnly)) f.write(brut);
     }
     return num;
+  }
+  // Through the real store.
+  static qint64 filer(const Recu &r) {
+    Releve::Email email;
+    if (!email.ChargerFichier(Support::fixture(QStringLiteral("courrierrecu/") + r.fixture))) {
+      qWarning() << "fixture illisible" << r.fixture;
+      return -1;
+    }
+    const StockMails::Resultat res = StockMails::AnalyserDonnees(email, QString());
+    if (res.issue != StockMails::Issue::Stocke) {
+      qWarning() << "fixture non stockée" << r.fixture << int(res.issue) << res.erreur;
+      return -1;
+    }
+    QVariantMap autres;
+    if (!r.email.isEmpty() && r.email != email.AdresseExpediteur()) {
+      autres.insert(QStringLiteral("EmailExpediteur"), r.email);
+      autres.insert(QStringLiteral("nomExpediteur"), r.nom);
+    }
+    // The stages are tested on the class given (the store classes a qmail "failure notice"
+    // or a delay warning as an ordinary mail).
+    if (r.type != res.type) autres.insert(QStringLiteral("Type"), r.type);
+    if (r.date.isValid()) autres.insert(QStringLiteral("DateHeure"), r.date);
+    if (!autres.isEmpty())
+      Sql::modifier(QStringLiteral("Messages"), autres,
+                    Filtre(QStringLiteral("Num = ?"), {res.num}));
+    return res.num;
   }
   static void pjMail(qint64 num, const QString &nom, const QByteArray &contenu) {
     Sql::inserer(QStringLiteral("PjMails"),

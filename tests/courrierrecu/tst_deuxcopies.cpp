@@ -42,7 +42,9 @@ int deuxCopies_copie(int argc, char **argv) {
   }
   if (!db.open()) return 2;
   Fonctionnel::UtiliserConnexion(QStringLiteral("copie"));
-  Parametres::FixerValeur(QStringLiteral("CreactionPros" "pect"), QStringLiteral("1"));
+  Parametres::FixerValeur(QStringLiteral("CreactionPros"
+                                         "pect"),
+                          QStringLiteral("1"));
   const QString signal = qEnvironmentVariable("TAMSROW_COPIE_SIGNAL");
   QDeadlineTimer limite(30000);
   while (!QFileInfo::exists(signal) && !limite.hasExpired()) QThread::msleep(2);
@@ -110,7 +112,8 @@ class TstDeuxCopies : public QObject {
     QCOMPARE(b.evenements(soc).size(), deuxCopies_nbConnus);
     QCOMPARE(BancCourrier::compte(QStringLiteral("SELECT COUNT(*) FROM Evenements")), total);
     QCOMPARE(BancCourrier::compte(QStringLiteral("SELECT COUNT(*) FROM Societes WHERE Categorie = "
-                                                 "'PROS" "PECTS AUTO'")),
+                                                 "'PROS"
+                                                 "PECTS AUTO'")),
              deuxCopies_nbInconnus);
     QCOMPARE(BancCourrier::compte(QStringLiteral("SELECT COUNT(DISTINCT RaisonSociale) FROM "
                                                  "Societes")),

@@ -2,6 +2,8 @@
 // known contact, a company found by the guessed name, a company created from a mail, bounces of
 // several mail servers, the known sources (telephone path, company name, a private person),
 // an application with its CV, the processes of received mail, and two runs started together.
+#include <QTimeZone>
+
 #include "alertes/affichagealertes.h"
 #include "banccourrier.h"
 #include "companies/alertessocietes.h"
@@ -53,8 +55,10 @@ class TstIntegrationCourrier : public QObject {
     QVERIFY(detail.contains(QStringLiteral("voici les documents")));
     QCOMPARE(evts.first().value(QStringLiteral("Utilisateur")).toString(),
              QStringLiteral("Systeme"));
-    QCOMPARE(Sql::lireDateHeure(evts.first().value(QStringLiteral("DateEvenement"))),
-             BancCourrier::hier());
+    // Dated when the mail was sent (16:45 +0100).
+    const QDateTime envoi =
+        QDateTime(QDate(2026, 3, 15), QTime(15, 45), QTimeZone::utc()).toLocalTime();
+    QCOMPARE(Sql::lireDateHeure(evts.first().value(QStringLiteral("DateEvenement"))), envoi);
     QVERIFY(AlertesSocietes::ensembles().mail.contains(soc));
     QCOMPARE(infos.value(0), QStringLiteral("Maj base courrier (Claire Vidal)"));
     QCOMPARE(infos.value(1), QStringLiteral(" - Fin de MAJ Emails (n)"));

@@ -3,7 +3,6 @@
 // PjMails on the MariaDB of ./test), the setting that stops the filing, and the repair of
 // integrated applications filed to no company.
 #include "banccourrier.h"
-#include "courrierrecu/nomvalide.h"
 
 using namespace CourrierRecu;
 using Recu = BancCourrier::Recu;
@@ -42,29 +41,6 @@ class TstPiecesCourrier : public QObject {
     QFETCH(QString, nom);
     QFETCH(QString, attendu);
     QCOMPARE(NomPieceNettoye(nom), attendu);
-  }
-
-  // The cleaner keeps its class of characters and shortens runs of blanks in two passes.
-  void fileNValide_data() {
-    QTest::addColumn<QString>("texte");
-    QTest::addColumn<QString>("attendu");
-    QTest::newRow("vide") << ""
-                          << "";
-    QTest::newRow("signes") << "a/b\\c:d*e?f<g>h|i,j;k!l#m$n%o&p+q=r~s[t\"u"
-                            << "abcdefghijklmnopqrstu";
-    QTest::newRow("gardés") << "@°._'()]{}- ÉŒœ"
-                            << "@°._'()]{}- ÉŒœ";
-    QTest::newRow("cinq blancs") << "a     b"
-                                 << "a  b";
-    QTest::newRow("six blancs") << "a      b"
-                                << "a b";
-    QTest::newRow("bords") << " a "
-                           << " a ";
-  }
-  void fileNValide() {
-    QFETCH(QString, texte);
-    QFETCH(QString, attendu);
-    QCOMPARE(FileNValide(texte), attendu);
   }
 
   // A document already there is never overwritten: the next free number is taken.
@@ -150,8 +126,9 @@ class TstPiecesCourrier : public QObject {
     QCOMPARE(b.fichiers(), avant);
   }
 
-  // Blob mode: every attachment row becomes a document of the company under its cleaned name,
-  // numbered beside a document of the same name; the raw mail's row is never copied.
+  // Blob mode: every attachment row (named by the store) becomes a document of the company
+  // under its cleaned name, numbered beside a document of the same name; the raw mail's row is
+  // never copied.
   void blob() {
     BancCourrier b(Support::Moteur::MariaDB, true);
     QVERIFY2(b.ouvert(), b.erreur());
@@ -181,11 +158,10 @@ class TstPiecesCourrier : public QObject {
       if (noms.size() > 1)
         QCOMPARE(l.value(QStringLiteral("Utilisateur")).toString(), QStringLiteral("Systeme"));
     }
-    QCOMPARE(noms,
-             QStringList({QStringLiteral("DEVIS.pdf"), QStringLiteral("devis (2).pdf"),
-                          QStringLiteral("etcrapport Q12026.pdf"),
-                          QStringLiteral("état des lieux signé].pdf"),
-                          QStringLiteral("Note urgente .txt"), QStringLiteral("Pièce jointe")}));
+    QCOMPARE(noms, QStringList({QStringLiteral("DEVIS.pdf"), QStringLiteral("devis (2).pdf"),
+                                QStringLiteral("etcrapport Q12026.pdf"),
+                                QStringLiteral("état des lieux signé].pdf"),
+                                QStringLiteral("Note urgente .txt"), QStringLiteral("fichier")}));
     QCOMPARE(
         Sql::valeur(QStringLiteral("SELECT Contenu FROM Documents WHERE NomDocument = 'DEVIS.pdf'"))
             .toByteArray(),
