@@ -339,6 +339,7 @@ void LierOperations() {
   ModProcessus::TerminerAlerteProcessus.Lier([] { Alertes::TerminerProcessus(); });
 
   LierProcessus();
+  LierCourrierRecu();
   ServicesAO::ProposerCourrierGroupe.Lier(&ModTamsrow::ProposerCourrierGroupe);
   lierVoletAO();
   LierRechercheWeb();
