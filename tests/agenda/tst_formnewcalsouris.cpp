@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -301,6 +302,34 @@ class TstFormNewCalSouris : public QObject {
     QCOMPARE(m_banc->messages.nombre(), 0);
     QCOMPARE(dateDe(m_rdv), QDateTime(Lundi.addDays(4), QTime(11, 0)));
     QCOMPARE(m_banc->outlook.size(), 2);
+  }
+
+  // In another user's agenda: the line names the user at the keyboard; no Outlook copy.
+  void autreAgenda_data() { Support::moteurs_data(); }
+  void autreAgenda() {
+    QVERIFY2(ouvrir(), m_banc->erreur());
+    const qint64 marie = m_banc->evenement(
+        m_dupont, QDateTime(Lundi.addDays(1), QTime(14, 0)), QDateTime(Lundi, QTime(8, 0)),
+        QStringLiteral("Point avec Dupont"), QStringLiteral("Marie Dupont"));
+    regler("MAJOutlook", true);
+    principal();
+    FormNewCal *f = agenda();
+    QVERIFY(f);
+    QTest::mouseClick(f->ListeUtilisateurs->viewport(), Qt::LeftButton, {},
+                      f->ListeUtilisateurs->visualItemRect(f->ListeUtilisateurs->item(1)).center());
+    QCOMPARE(f->etat().UtilisateurAffiche, QStringLiteral("Marie Dupont"));
+    QVERIFY(!cadreDe(f, m_rdv));
+    CadreEvt *c = cadreDe(f, marie);
+    QVERIFY(c);
+    glisser(c, QPoint(pasColonne(f), 0));
+    QCOMPARE(m_banc->messages.nombre(), 1);
+    QCOMPARE(dateDe(marie), QDateTime(Lundi.addDays(2), QTime(14, 0)));
+    QCOMPARE(ligne(marie).value(QStringLiteral("Detail")).toString(),
+             QStringLiteral("Planification modifiée par Paul\r\nPoint avec Dupont"));
+    QCOMPARE(ligne(marie).value(QStringLiteral("Utilisateur")).toString(),
+             QStringLiteral("Marie Dupont"));
+    QVERIFY(m_banc->outlook.isEmpty());
+    QVERIFY(cadreDe(f, marie));
   }
 
   // The month: a re-plan to another day keeps the event's time; the question shows the day
