@@ -374,6 +374,10 @@ class TstFormNewCalSouris : public QObject {
     principal();
     FormNewCal *f = agenda();
     QVERIFY(f);
+    // The views took the window's size before the first build: one build only.
+    QCOMPARE(f->calendrier()->nombreConstructions(), 1);
+    QVERIFY(f->calendrier()->semaine()->Shape3(6)->geometry().right() >
+            Systeme::TwipsEnPixels(PanneauSemaine::PlaceColonne(6).right()) + 100);
     CadreEvt *c = cadreDe(f, m_rdv);
     QVERIFY(c);
     survoler(c->Label1(), QPoint(20, 5));
