@@ -62,6 +62,7 @@
 #include "shell/appels.h"
 #include "shell/basdepage.h"
 #include "shell/fenetreprincipale.h"
+#include "shell/liaisonsoutlook.h"
 #include "shell/liaisonsweb.h"
 #include "shell/formaccueil.h"
 #include "shell/menusicones.h"
@@ -240,6 +241,7 @@ void LierOperations() {
       AssistImport::IntegrationCVparEmail();
   };
   modes.EpurationMails = [] { ModMaintenance::EpurationMails(); };
+  Shell::LierOutlook();  // the local mail folder's operations
   modes.MaintenanceLourde = [] { ModMaintenance::MaintenanceLourde(); };
   Ouverture::operations().fixFicDoubleODBC = [] { ModFicODBC::fixFicDoubleODBC(); };
   // The user's collective and recurring events, loaded at the opening.
