@@ -294,6 +294,27 @@ class TstRecupMails : public QObject {
     QCOMPARE(RecupMails::LireNbMails(m_etat), -1);
   }
 
+  // The "Auto" copy: no status text, and a failure never waits for anyone (the message goes
+  // to the error log).
+  void copieAuto() {
+    Support::BaseDeTest base(Support::Moteur::SQLite);
+    QVERIFY2(base.ouverte(), base.erreur());
+    Support::BoitePop3 boite;
+    QVERIFY2(boite.disponible(), boite.erreur());
+    reglages(boite);
+    QVERIFY(boite.deposer(mail(QStringLiteral("Récent"), ilYa(0))));
+    principale().Argument = QStringLiteral("Auto");
+    QCOMPARE(int(lire().fin), int(FinLecture::Terminee));
+    QCOMPARE(m_infos, QStringList());
+    QCOMPARE(sujetsStockes(), QStringList{QStringLiteral(u"Récent")});
+    Parametres::FixerValeur(QStringLiteral("MotDePasse"), QStringLiteral("faux"));
+    Parametres::FixerValeur(QStringLiteral("PorPOP"), QString::number(boite.port()));
+    QVERIFY(boite.deposer(mail(QStringLiteral("Autre"), ilYa(0, QTime(9, 30)))));
+    QCOMPARE(int(lire().fin), int(FinLecture::Session));
+    QVERIFY(contenu(Systeme::FichierLogErreurs(Horloge::aujourdhui()))
+                .contains(QStringLiteral("Ouverture Session pop (2).")));
+  }
+
   // The session log holds the exchange but never the password.
   void journalSansMotDePasse() {
     Support::BaseDeTest base(Support::Moteur::SQLite);
