@@ -5,6 +5,7 @@
 // a second run refused while one runs, a run stopped half-way, the count, and the hidden
 // window reached through the screen registry as the shell reaches it.
 #include <QLineEdit>
+#include <QPointer>
 #include <QtTest>
 
 #include "common/ecrans.h"
@@ -480,6 +481,28 @@ class TstRecupMails : public QObject {
     QCOMPARE(int(b.fin), int(FinLecture::Terminee));
     QCOMPARE(b.examines, 2);
     QCOMPARE(sujetsStockes().size(), 4);
+  }
+
+  // The window unloaded while its run waits on the server (the program quitting): the run
+  // ends on its own values and stores what it fetched.
+  void dechargementPendantLaLecture() {
+    Support::BaseDeTest base(Support::Moteur::SQLite);
+    QVERIFY2(base.ouverte(), base.erreur());
+    Support::BoitePop3 boite;
+    QVERIFY2(boite.disponible(), boite.erreur());
+    reglages(boite);
+    QVERIFY(boite.deposer(mail(QStringLiteral("Un"), ilYa(0, QTime(8, 0)))));
+    QVERIFY(boite.deposer(mail(QStringLiteral("Deux"), ilYa(0, QTime(8, 5)))));
+    RecupMails::EnregistrerEcrans();
+    QPointer<QWidget> w = Ecrans::Obtenir(QStringLiteral("FormRecupMails"));
+    LiensFenetre::liens().afficherInfo = [](const QString &t) {
+      if (t.startsWith(QStringLiteral("Récupération Email (1/")))
+        Ecrans::Decharger(QStringLiteral("FormRecupMails"));
+    };
+    QVERIFY(QMetaObject::invokeMethod(w, "LireMails"));
+    QVERIFY(w.isNull());
+    QCOMPARE(sujetsStockes(), (QStringList{QStringLiteral("Un"), QStringLiteral("Deux")}));
+    QVERIFY(!RecupMails::LectureEnCours());
   }
 
   // The window as the shell reaches it: invoked by name, the integration hook after it; the
