@@ -723,10 +723,12 @@ class TstIntegrationCourrier : public QObject {
     QFile f(Plateforme::DossierTemp() + QStringLiteral("/SuiviProcessVyn.txt"));
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QString suivi = QString::fromUtf8(f.readAll());
-    QVERIFY2(suivi.contains(QStringLiteral("10:00:00 : MAJ LIST\r\n")), qPrintable(suivi));
-    QVERIFY2(suivi.contains(QStringLiteral(
-                 "10:00:00 : MAJBD Email 15/03/2026 09:05:07 Claire Vidal : Bonjour\r\n")),
+    QVERIFY2(suivi.contains(QStringLiteral("16/03/2026 10:00:00 : MAJ LIST\r\n")),
              qPrintable(suivi));
+    QVERIFY2(
+        suivi.contains(QStringLiteral(
+            "16/03/2026 10:00:00 : MAJBD Email 15/03/2026 09:05:07 Claire Vidal : Bonjour\r\n")),
+        qPrintable(suivi));
   }
 };
 
