@@ -20,11 +20,12 @@ namespace {
 
 bool integration_enCours = false;
 
-// A line of the "Auto" copy's progress file.
+// A line of the "Auto" copy's progress file, dated as its other lines are.
 void integration_suivi(const QString &etape) {
   if (principale().Argument != QLatin1String("Auto")) return;
-  Systeme::EcrireFichier(Plateforme::DossierTemp() + QStringLiteral("/SuiviProcessVyn.txt"),
-                         Horloge::maintenant().toString(QStringLiteral("HH:mm:ss")) + etape, 1);
+  Systeme::EcrireFichier(
+      Plateforme::DossierTemp() + QStringLiteral("/SuiviProcessVyn.txt"),
+      Horloge::maintenant().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) + etape, 1);
 }
 
 // The subject a process compares with its parameter: up to its first ";" or "|".

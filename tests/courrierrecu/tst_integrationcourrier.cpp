@@ -298,6 +298,38 @@ class TstIntegrationCourrier : public QObject {
     QCOMPARE(BancCourrier::compte(QStringLiteral("SELECT COUNT(*) FROM Contacts")), 1);
   }
 
+  // The bounce phrases as written (case counts), a line wrapped inside one counting as a blank.
+  void texteEchec_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<bool>("echec");
+    QTest::newRow("ligne coupée") << "your message could not\r\nbe delivered to" << true;
+    QTest::newRow("tabulation") << "550 mailbox\tunavailable" << true;
+    QTest::newRow("qmail") << "This is a permanent error; I've given up." << true;
+    QTest::newRow("capitales") << "MESSAGE COULD NOT BE DELIVERED" << false;
+    QTest::newRow("majuscule initiale") << "Permanent error" << false;
+    QTest::newRow("remis") << "Votre message a été remis" << false;
+  }
+  void texteEchec() {
+    QFETCH(QString, texte);
+    QFETCH(bool, echec);
+    QCOMPARE(EstTexteEchec(texte), echec);
+  }
+
+  // Blob mode: the delivery report is read from the raw mail's PjMails row.
+  void accusesBlob() {
+    BancCourrier b(Support::Moteur::MariaDB, true);
+    QVERIFY2(b.ouvert(), b.erreur());
+    const qint64 num = b.stocker(
+        recu(QStringLiteral("echec_gmail.eml"), QString(), QString(), QStringLiteral("A/R")));
+    QVERIFY(num > 0);
+    QVERIFY(BancCourrier::compte(QStringLiteral("SELECT COUNT(*) FROM PjMails WHERE NumMsg = ? AND "
+                                                "NomDocument LIKE '%.eml'"),
+                                 {num}) == 1);
+    ExecuterIntegration();
+    QCOMPARE(b.message(num).value(QStringLiteral("ResultatMAJ")).toString(),
+             QStringLiteral("Mail invalide"));
+  }
+
   // Rows the run never takes: spam, newsletters, deleted mail, no sender address.
   void horsSelection_data() { Support::moteurs_data(); }
   void horsSelection() {
@@ -652,6 +684,30 @@ class TstIntegrationCourrier : public QObject {
     QCOMPARE(textes.count(QStringLiteral(" - Fin de MAJ Emails (0)")), 1);
   }
 
+  // A row is claimed and written back by its number alone: another mail with the same (empty)
+  // body stays to integrate; a row claimed once cannot be claimed again.
+  void reclamation_data() { Support::moteurs_data(); }
+  void reclamation() {
+    BancCourrier b(Support::moteurCourant());
+    QVERIFY2(b.ouvert(), b.erreur());
+    const qint64 premier =
+        b.stocker(recu(QString(), QStringLiteral("A"), QStringLiteral("a@alpha.fr"), QString(),
+                       QDateTime(), QStringLiteral("Sujet"), QString()));
+    const qint64 second =
+        b.stocker(recu(QString(), QStringLiteral("B"), QStringLiteral("b@beta.fr"), QString(),
+                       QDateTime(), QStringLiteral("Sujet"), QString()));
+    QVERIFY(Reclamer(premier));
+    QVERIFY(!Reclamer(premier));
+    MessageRecu m = LireMessage(premier);
+    EtatIntegration e = DebuterEtat(m);
+    TraiterMessage(m, e);
+    QCOMPARE(b.message(premier).value(QStringLiteral("ResultatMAJ")).toString(), QString());
+    QCOMPARE(b.message(premier).value(QStringLiteral("NumSoc")).toLongLong(), -1);
+    QCOMPARE(b.message(second).value(QStringLiteral("MAJBase")).toInt(), 0);
+    QCOMPARE(b.message(second).value(QStringLiteral("NumSoc")).toLongLong(), 0);
+    QCOMPARE(ExecuterIntegration().integres, 1);
+  }
+
   // The "Auto" copy's progress lines and the start-up binding of the run.
   void auto_() {
     BancCourrier b(Support::Moteur::SQLite);
@@ -667,10 +723,12 @@ class TstIntegrationCourrier : public QObject {
     QFile f(Plateforme::DossierTemp() + QStringLiteral("/SuiviProcessVyn.txt"));
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QString suivi = QString::fromUtf8(f.readAll());
-    QVERIFY2(suivi.contains(QStringLiteral("10:00:00 : MAJ LIST\r\n")), qPrintable(suivi));
-    QVERIFY2(suivi.contains(QStringLiteral(
-                 "10:00:00 : MAJBD Email 15/03/2026 09:05:07 Claire Vidal : Bonjour\r\n")),
+    QVERIFY2(suivi.contains(QStringLiteral("16/03/2026 10:00:00 : MAJ LIST\r\n")),
              qPrintable(suivi));
+    QVERIFY2(
+        suivi.contains(QStringLiteral(
+            "16/03/2026 10:00:00 : MAJBD Email 15/03/2026 09:05:07 Claire Vidal : Bonjour\r\n")),
+        qPrintable(suivi));
   }
 };
 
