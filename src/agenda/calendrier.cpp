@@ -120,6 +120,10 @@ GeometrieSemaine Calendrier::geometrieSemaine() const {
 
 void Calendrier::resizeEvent(QResizeEvent *e) {
   QWidget::resizeEvent(e);
+  ajusterVues();
+}
+
+void Calendrier::ajusterVues() {
   if (!m_semaine || !m_mois) return;
   const double sx = std::max(1.0, width() / double(TwipsEnPixels(LargeurVues)));
   const double sy = std::max(1.0, height() / double(TwipsEnPixels(HauteurVues)));

@@ -86,6 +86,9 @@ class Calendrier : public QWidget {
 
   // Number of builds done (tests and the print's check).
   int nombreConstructions() const { return m_constructions; }
+  // The views stretched to the widget's size at once (a hidden widget gets its resize only
+  // when shown): a build that follows uses the new places.
+  void ajusterVues();
 
  protected:
   // The views stretch with the widget; a view already built is built again at its new size.

@@ -502,6 +502,7 @@ void FormNewCal::ajuster() {
   const int gauche = TwipsEnPixels(vues.x());
   m_cal->setGeometry(gauche, 0, std::max(m_cal->minimumWidth(), width() - gauche),
                      std::max(m_cal->minimumHeight(), height()));
+  m_cal->ajusterVues();
   // The list's header holds its title over the whole panel.
   ListeUtilisateurs->setGeometry(ListeUtilisateurs->x(), TwipsEnPixels(330),
                                  ListeUtilisateurs->width(),

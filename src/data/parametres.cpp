@@ -46,17 +46,18 @@ QList<Champ> construireChamps() {
   };
   const QString personnalisable = QStringLiteral("Personnalisable");
   ajouter(Moitie::Public,
-          "CouleurCV ChoixMEF ListeGroupes RepFTP AOPublic PublierSite PublierLomeris AdresseFTP "
+          "CouleurCV ChoixMEF ListeGroupes DateVerrou RepFTP AOPublic PublierSite PublierLomeris AdresseFTP "
           "LoginFTP PasswordFTP ServeurImages CompteImages MotDePasseImages AdresseImages EmailReponse NomContactReponse LibelleFree Rib NomActionPerso "
           "TermesActions LibelleFree5 LibelleFree4 ObjetFax MailFax ObjetSMS EmailSMS MAJZelOut "
           "MAJZelIn Detail PremierMois Devise CategoriesLourdes Alerte2 Alerte1 EmailConnu1 "
           "EmailConnu2 Alerte3 EmailConnu3 Alerte4 EmailConnu4 Anal2 Anal1 Anal3 Anal4 TVA "
           "LibelleFree3 LibelleFree2 LibelleFree1 LibelleFree0 CP Adresse2 Siret RaisonSociale "
           "Ville Adresse1 Naf SiteWeb Fax Telephone HoteReseauMembres HoteReseauPersonnes "
-          "HoteCarte AdresseRequetes CodeAccesUtilisateurs DateVerrou EmailSociete",
+          "HoteCarte AdresseRequetes CodeAccesUtilisateurs EmailSociete",
           "PublierSite PublierLomeris MAJZelOut MAJZelIn Alerte1 Alerte2 Alerte3 Alerte4 Anal1 "
           "Anal2 Anal3 Anal4",
           {{QStringLiteral("TVA"), QStringLiteral("19.6")},
+           {QStringLiteral("DateVerrou"), QStringLiteral("01/01/1970")},
            {QStringLiteral("Devise"), QStringLiteral("Eur")},
            {QStringLiteral("PremierMois"), QStringLiteral("1")},
            {QStringLiteral("LibelleFree0"), QStringLiteral("Domaine d'activité")},
@@ -76,8 +77,7 @@ QList<Champ> construireChamps() {
            {QStringLiteral("HoteCarte"), QStringLiteral("www.google.com")},
            {QStringLiteral("RepFTP"), QStringLiteral("www")},
            {QStringLiteral("AdresseRequetes"),
-            QStringLiteral("https://www.tamsrow.fr/listerequetes.txt")},
-           {QStringLiteral("DateVerrou"), QStringLiteral("01/01/1970")}});
+            QStringLiteral("https://www.tamsrow.fr/listerequetes.txt")}});
   ajouter(Moitie::Perso,
           "StrategieWeb ControleMAJ EnvoiDirectMAPI MonService ODBCcheminPJ DeployerStatutsCV "
           "ODBCconnexion AffichageInitialCV ModeSynchro Infobulles RecupPJ UseSSL "

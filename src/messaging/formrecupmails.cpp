@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QPointer>
 
 #include "common/ecrans.h"
 #include "common/fenetres.h"
@@ -88,7 +89,15 @@ int FormRecupMails::LireNbMails() {
 }
 
 void FormRecupMails::LireMails() {
-  m_bilan = RecupMails::LireMails(m_etat);
+  // The run lets events run while it waits: the window may be unloaded meanwhile (the program
+  // quitting), so the run works on its own copy of the values.
+  QPointer<FormRecupMails> moi(this);
+  RecupMails::EtatRecup etat = m_etat;
+  const RecupMails::BilanLecture bilan = RecupMails::LireMails(etat);
+  if (!moi) return;
+  m_bilan = bilan;
+  m_etat.POP3 = etat.POP3;
+  m_etat.PortPOP = etat.PortPOP;
   // The boxes show the server the run used (a tunnel step changes it).
   POP3->setText(m_etat.POP3);
   PortPOP->setText(m_etat.PortPOP);

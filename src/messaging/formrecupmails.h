@@ -34,7 +34,8 @@ class FormRecupMails : public QWidget {
 
   int vPop3SSL() const;
   void setVPop3SSL(int v);
-  // The size of the mail in hand (0 outside a run).
+  // The size the callers of AnalyserDonnees give with their mail: 0, the size of the mail's
+  // text is then taken (the POP3 run hands the server's size to the store itself).
   qint64 TailleMessage() const { return m_etat.TailleMessage; }
 
   // The store, for the callers that hold a loaded mail (the local mail folder's reader, the

@@ -236,7 +236,10 @@ Resultat AnalyserDonnees(const Releve::Email &email, const QString &origine, qin
   if (!odbc && adresse.size() > stockMails_longueurExpediteur)
     expediteur = nom.contains(QLatin1Char('@')) ? nom : adresse.left(stockMails_longueurExpediteur);
   bool ok = true;
-  const bool doublon = stockMails_doublon(odbc, origine, date, taille, cle, adresse, sujet, &ok);
+  // The sender is compared as the row keeps it: a long address is stored cut (or as the
+  // name), and compared uncut it would never match, storing the mail again at every reading.
+  const bool doublon = stockMails_doublon(
+      odbc, origine, date, taille, cle, expediteur.left(stockMails_longueurExpediteur), sujet, &ok);
   if (!ok) {
     r.issue = Issue::EchecLecture;
     r.erreur = QStringLiteral("Recherche des e-mails déjà reçus impossible");

@@ -111,7 +111,7 @@ void FormReporting::PageSuivante() {
 }
 
 void FormReporting::colorerLiens() {
-  const bool actifs = !m_resultat.numSoc.isEmpty();
+  const bool actifs = m_resultat.listeSocietes();
   const QString couleur = actifs ? QStringLiteral("#3355cc") : QStringLiteral("#c0c0c0");
   for (QToolButton *b : {Label5, Label10})
     b->setStyleSheet(QStringLiteral("QToolButton { color: %1; text-align: left; border: none; "
@@ -198,11 +198,16 @@ void FormReporting::SocieteCliquee(const QString &nom) {
 }
 
 void FormReporting::AfficherSocietes() {
-  if (m_resultat.numSoc.isEmpty()) {
+  QList<qint64> numeros;
+  {
+    formReportingActions_Sablier sablier;
+    numeros = SocietesDuResultat(m_resultat);
+  }
+  if (numeros.isEmpty()) {
     Systeme::AfficherMessage(QStringLiteral("Pas de correspondance pouvant être affichée"));
     return;
   }
-  principale().FiltreCourant = FiltreSocietes(m_resultat.numSoc);
+  principale().FiltreCourant = FiltreSocietes(numeros);
   QWidget *liste = Ecrans::Devant(ModEvenements::Vues::ecranSocietes());
   principale().EcranEnCours = QStringLiteral("0");
   if (liste) Ecrans::Appeler(liste, "InitListe");

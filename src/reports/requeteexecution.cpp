@@ -37,6 +37,16 @@ int requeteExecution_colonne(const ModImpression::Tableau &t, const QString &nom
   return -1;
 }
 
+// The column holding company numbers: NumSoc, or Num of a statement reading Societes first.
+int requeteExecution_colonneNumeros(const ModImpression::Tableau &t, const QString &sql) {
+  const int col = requeteExecution_colonne(t, QStringLiteral("NumSoc"));
+  if (col >= 0) return col;
+  if (requeteExecution_premiereTable(sql).compare(QLatin1String("Societes"), Qt::CaseInsensitive) ==
+      0)
+    return requeteExecution_colonne(t, QStringLiteral("Num"));
+  return -1;
+}
+
 QString requeteExecution_nombreFr(qint64 n) {
   QLocale l(QLocale::French, QLocale::France);
   return l.toString(n);
@@ -135,7 +145,13 @@ ResultatRapport ExecuterRapport(const QString &requete, const QString &parametre
     return r;
   }
   r.tronque = r.tableau.lignes.size() >= kLignesLues;
-  r.numSoc = NumerosSocietes(r.tableau, f.sql());
+  r.sql = f.sql();
+  // Numbers are read at once; names cost a look-up each, made when the list is asked for.
+  if (requeteExecution_colonneNumeros(r.tableau, r.sql) >= 0)
+    r.numSoc = NumerosSocietes(r.tableau, r.sql);
+  else
+    r.parNoms = !r.tableau.lignes.isEmpty() &&
+                requeteExecution_colonne(r.tableau, QStringLiteral("RaisonSociale")) >= 0;
   return r;
 }
 
@@ -171,10 +187,7 @@ QList<qint64> NumerosSocietes(const ModImpression::Tableau &t, const QString &sq
       numeros << n;
     }
   };
-  int col = requeteExecution_colonne(t, QStringLiteral("NumSoc"));
-  if (col < 0 && requeteExecution_premiereTable(sql).compare(QLatin1String("Societes"),
-                                                             Qt::CaseInsensitive) == 0)
-    col = requeteExecution_colonne(t, QStringLiteral("Num"));
+  int col = requeteExecution_colonneNumeros(t, sql);
   if (col >= 0) {
     for (const QVariantList &l : t.lignes) {
       bool ok = false;
@@ -220,6 +233,11 @@ QList<qint64> NumerosSocietes(const ModImpression::Tableau &t, const QString &sq
       ajouter(parNom.value(n.toLower()));
   }
   return numeros;
+}
+
+QList<qint64> SocietesDuResultat(const ResultatRapport &r) {
+  if (!r.parNoms) return r.numSoc;
+  return NumerosSocietes(r.tableau, r.sql);
 }
 
 Filtre FiltreSocietes(const QList<qint64> &numeros) {

@@ -51,7 +51,12 @@ struct ResultatRapport {
   QString erreur;       // the reason the statement did not run, in French ("" when it did)
   ModImpression::Tableau tableau;
   bool tronque = false;  // the base held more rows than were read
-  QList<qint64> numSoc;  // the companies the result lists (ListeNumSoc)
+  // The companies the result lists (ListeNumSoc): read from its number column, or, when it
+  // names them by a RaisonSociale column, looked up only when asked (SocietesDuResultat).
+  QList<qint64> numSoc;
+  bool parNoms = false;
+  QString sql;  // the statement that ran (with the user's restriction)
+  bool listeSocietes() const { return !numSoc.isEmpty() || parNoms; }
   int pages() const;
 };
 // Translates `requete` with `parametre`, restricts it to the user's service like every list
@@ -64,6 +69,8 @@ QString PageRapport(const QString &titre, const ResultatRapport &r, int page);
 // Societes first, else the companies bearing the names of its RaisonSociale column. Each
 // once, in the order met.
 QList<qint64> NumerosSocietes(const ModImpression::Tableau &t, const QString &sql);
+// The companies of a result: its numbers, or the companies bearing its names.
+QList<qint64> SocietesDuResultat(const ResultatRapport &r);
 // The condition the company list applies for these companies (numbers bound).
 Filtre FiltreSocietes(const QList<qint64> &numeros);
 // The company bearing exactly this name (0 when none).

@@ -60,13 +60,18 @@ std::pair<QWidget *, QWidget *> pagesParam_colonnes(QWidget *cadre) {
 }  // namespace
 
 const QList<Constructeur> &Constructeurs() {
-  static const QList<Constructeur> l = {
+  static const QList<Constructeur> l = [] {
+    QList<Constructeur> c = {
       PageIdentiteSociete, PageIdentitePersonnelle, {},          PageChampsPerso,
       PagesComptes::PageComptesMail, PagesComptes::PageTelephonie, PageFaxSms,  PageActions,
       PageBase,            PagesComptes::PageMessagerie, PagesComptes::PageEmailsEntrants,
-      PageAPropos,         PageReseau,              PagesComptes::PageAgendas, PageRecrutement,
+      PageAPropos,         {},                      PagesComptes::PageAgendas, PageRecrutement,
       PageMiseEnFormeCV,   PageSysteme,             PageLiens,   PageUtilisateurs,
       PageMySQL,           {}};
+    // Section 12, the guide to sharing the base, opened from section 8 only.
+    c[12] = PageReseau;
+    return c;
+  }();
   return l;
 }
 

@@ -63,6 +63,7 @@
 #include "shell/appels.h"
 #include "shell/basdepage.h"
 #include "shell/fenetreprincipale.h"
+#include "shell/liaisonsoutlook.h"
 #include "shell/liaisonsweb.h"
 #include "shell/liaisonscomptes.h"
 #include "shell/formaccueil.h"
@@ -243,6 +244,7 @@ void LierOperations() {
       AssistImport::IntegrationCVparEmail();
   };
   modes.EpurationMails = [] { ModMaintenance::EpurationMails(); };
+  Shell::LierOutlook();  // the local mail folder's operations
   modes.MaintenanceLourde = [] { ModMaintenance::MaintenanceLourde(); };
   Ouverture::operations().fixFicDoubleODBC = [] { ModFicODBC::fixFicDoubleODBC(); };
   // The user's collective and recurring events, loaded at the opening.
@@ -339,6 +341,7 @@ void LierOperations() {
   ModProcessus::TerminerAlerteProcessus.Lier([] { Alertes::TerminerProcessus(); });
 
   LierProcessus();
+  LierCourrierRecu();
   ServicesAO::ProposerCourrierGroupe.Lier(&ModTamsrow::ProposerCourrierGroupe);
   lierVoletAO();
   LierRechercheWeb();

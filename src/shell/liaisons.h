@@ -16,5 +16,7 @@ void DelierMessage();
 void LierOperations();
 // The automatic processes' part of that list (called by LierOperations).
 void LierProcessus();
+// The integration of received mail's part of that list (called by LierOperations).
+void LierCourrierRecu();
 
 }  // namespace Shell

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -303,6 +304,34 @@ class TstFormNewCalSouris : public QObject {
     QCOMPARE(m_banc->outlook.size(), 2);
   }
 
+  // In another user's agenda: the line names the user at the keyboard; no Outlook copy.
+  void autreAgenda_data() { Support::moteurs_data(); }
+  void autreAgenda() {
+    QVERIFY2(ouvrir(), m_banc->erreur());
+    const qint64 marie = m_banc->evenement(
+        m_dupont, QDateTime(Lundi.addDays(1), QTime(14, 0)), QDateTime(Lundi, QTime(8, 0)),
+        QStringLiteral("Point avec Dupont"), QStringLiteral("Marie Dupont"));
+    regler("MAJOutlook", true);
+    principal();
+    FormNewCal *f = agenda();
+    QVERIFY(f);
+    QTest::mouseClick(f->ListeUtilisateurs->viewport(), Qt::LeftButton, {},
+                      f->ListeUtilisateurs->visualItemRect(f->ListeUtilisateurs->item(1)).center());
+    QCOMPARE(f->etat().UtilisateurAffiche, QStringLiteral("Marie Dupont"));
+    QVERIFY(!cadreDe(f, m_rdv));
+    CadreEvt *c = cadreDe(f, marie);
+    QVERIFY(c);
+    glisser(c, QPoint(pasColonne(f), 0));
+    QCOMPARE(m_banc->messages.nombre(), 1);
+    QCOMPARE(dateDe(marie), QDateTime(Lundi.addDays(2), QTime(14, 0)));
+    QCOMPARE(ligne(marie).value(QStringLiteral("Detail")).toString(),
+             QStringLiteral("Planification modifiée par Paul\r\nPoint avec Dupont"));
+    QCOMPARE(ligne(marie).value(QStringLiteral("Utilisateur")).toString(),
+             QStringLiteral("Marie Dupont"));
+    QVERIFY(m_banc->outlook.isEmpty());
+    QVERIFY(cadreDe(f, marie));
+  }
+
   // The month: a re-plan to another day keeps the event's time; the question shows the day
   // alone; a drop where the grid holds no day slides back without a question.
   void glisserMois_data() { Support::moteurs_data(); }
@@ -345,6 +374,10 @@ class TstFormNewCalSouris : public QObject {
     principal();
     FormNewCal *f = agenda();
     QVERIFY(f);
+    // The views took the window's size before the first build: one build only.
+    QCOMPARE(f->calendrier()->nombreConstructions(), 1);
+    QVERIFY(f->calendrier()->semaine()->Shape3(6)->geometry().right() >
+            Systeme::TwipsEnPixels(PanneauSemaine::PlaceColonne(6).right()) + 100);
     CadreEvt *c = cadreDe(f, m_rdv);
     QVERIFY(c);
     survoler(c->Label1(), QPoint(20, 5));

@@ -108,6 +108,7 @@ class TstLiaisons : public QObject {
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT Prenom FROM Contacts")).toString(),
              QStringLiteral("Léa"));
     QVERIFY(Ecrans::EstEnregistre(QStringLiteral("FormAssistImportSoc")));
+    QVERIFY(Ecrans::EstEnregistre(QStringLiteral("FormReporting")));  // the reporting window
     int integrations = 0;
     Modes::operations().MAJbaseCourrier = [&integrations] { ++integrations; };
     AssistImportSoc::MAJbaseCourrier();

@@ -5,6 +5,7 @@
 // a second run refused while one runs, a run stopped half-way, the count, and the hidden
 // window reached through the screen registry as the shell reaches it.
 #include <QLineEdit>
+#include <QPointer>
 #include <QtTest>
 
 #include "common/ecrans.h"
@@ -294,6 +295,27 @@ class TstRecupMails : public QObject {
     QCOMPARE(RecupMails::LireNbMails(m_etat), -1);
   }
 
+  // The "Auto" copy: no status text, and a failure never waits for anyone (the message goes
+  // to the error log).
+  void copieAuto() {
+    Support::BaseDeTest base(Support::Moteur::SQLite);
+    QVERIFY2(base.ouverte(), base.erreur());
+    Support::BoitePop3 boite;
+    QVERIFY2(boite.disponible(), boite.erreur());
+    reglages(boite);
+    QVERIFY(boite.deposer(mail(QStringLiteral("Récent"), ilYa(0))));
+    principale().Argument = QStringLiteral("Auto");
+    QCOMPARE(int(lire().fin), int(FinLecture::Terminee));
+    QCOMPARE(m_infos, QStringList());
+    QCOMPARE(sujetsStockes(), QStringList{QStringLiteral(u"Récent")});
+    Parametres::FixerValeur(QStringLiteral("MotDePasse"), QStringLiteral("faux"));
+    Parametres::FixerValeur(QStringLiteral("PorPOP"), QString::number(boite.port()));
+    QVERIFY(boite.deposer(mail(QStringLiteral("Autre"), ilYa(0, QTime(9, 30)))));
+    QCOMPARE(int(lire().fin), int(FinLecture::Session));
+    QVERIFY(contenu(Systeme::FichierLogErreurs(Horloge::aujourdhui()))
+                .contains(QStringLiteral("Ouverture Session pop (2).")));
+  }
+
   // The session log holds the exchange but never the password.
   void journalSansMotDePasse() {
     Support::BaseDeTest base(Support::Moteur::SQLite);
@@ -459,6 +481,28 @@ class TstRecupMails : public QObject {
     QCOMPARE(int(b.fin), int(FinLecture::Terminee));
     QCOMPARE(b.examines, 2);
     QCOMPARE(sujetsStockes().size(), 4);
+  }
+
+  // The window unloaded while its run waits on the server (the program quitting): the run
+  // ends on its own values and stores what it fetched.
+  void dechargementPendantLaLecture() {
+    Support::BaseDeTest base(Support::Moteur::SQLite);
+    QVERIFY2(base.ouverte(), base.erreur());
+    Support::BoitePop3 boite;
+    QVERIFY2(boite.disponible(), boite.erreur());
+    reglages(boite);
+    QVERIFY(boite.deposer(mail(QStringLiteral("Un"), ilYa(0, QTime(8, 0)))));
+    QVERIFY(boite.deposer(mail(QStringLiteral("Deux"), ilYa(0, QTime(8, 5)))));
+    RecupMails::EnregistrerEcrans();
+    QPointer<QWidget> w = Ecrans::Obtenir(QStringLiteral("FormRecupMails"));
+    LiensFenetre::liens().afficherInfo = [](const QString &t) {
+      if (t.startsWith(QStringLiteral("Récupération Email (1/")))
+        Ecrans::Decharger(QStringLiteral("FormRecupMails"));
+    };
+    QVERIFY(QMetaObject::invokeMethod(w, "LireMails"));
+    QVERIFY(w.isNull());
+    QCOMPARE(sujetsStockes(), (QStringList{QStringLiteral("Un"), QStringLiteral("Deux")}));
+    QVERIFY(!RecupMails::LectureEnCours());
   }
 
   // The window as the shell reaches it: invoked by name, the integration hook after it; the

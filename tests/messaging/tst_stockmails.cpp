@@ -236,6 +236,16 @@ class TstStockMails : public QObject {
              int(Issue::Doublon));
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT Origine FROM Messages")).toString(),
              QStringLiteral("Outlook"));
+    // A sender address longer than the column is found again as the row keeps it.
+    const QString longue =
+        QStringLiteral("tres.long.prenom.compose@service-recrutement-regional.test");
+    const Email c = charge(mail(longue, QStringLiteral("paul.martin@cabinet.test"),
+                                QStringLiteral("Relance"), QStringLiteral("Texte"), d));
+    QCOMPARE(int(StockMails::AnalyserDonnees(c, StockMails::kOrigineOutlook).issue),
+             int(Issue::Stocke));
+    QCOMPARE(int(StockMails::AnalyserDonnees(c, StockMails::kOrigineOutlook).issue),
+             int(Issue::Doublon));
+    QCOMPARE(nombreMessages(), 2);
   }
 
   void fenetreDeDates_data() {

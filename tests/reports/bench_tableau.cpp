@@ -1,7 +1,8 @@
 // Speed of the statistics on a base of 20,000 companies, 40,000 finance documents and 200,000
 // events (one user holding 30,000 of them over the last year): each panel's statements and
-// computation, a campaign reaching 5,000 companies, and the dashboard's opening with the
-// longest pause of the window's thread while its panels are computed (counter "pause_ms").
+// computation, a campaign reaching 5,000 companies, and the dashboard's opening: the time until
+// the window shows (counter "fenetre_ms") and the longest pause of the window's thread while its
+// panels are then computed (counter "pause_ms").
 // SQLite by default; TAMSROW_BENCH_MARIADB=1 runs on the private MariaDB server of the test
 // services.
 #include <benchmark/benchmark.h>
@@ -186,7 +187,7 @@ BENCHMARK(BM_StatCampagne)->Unit(benchmark::kMillisecond);
 // The whole opening, window shown; the window's thread is watched every 5 ms meanwhile.
 void BM_OuvertureTableau(benchmark::State &state) {
   if (!preparer()) return state.SkipWithError("base");
-  double pauseMax = 0;
+  double pauseMax = 0, ouverture = 0;
   for (auto _ : state) {
     QElapsedTimer veille;
     veille.start();
@@ -198,15 +199,23 @@ void BM_OuvertureTableau(benchmark::State &state) {
       dernier = t;
     });
     regard.start(5);
+    QElapsedTimer construction;
+    construction.start();
     auto *f = new FormStats;
     f->resize(1366, 700);
     f->show();
+    QCoreApplication::processEvents();
+    ouverture = std::max(ouverture, double(construction.elapsed()));
+    // From here on the panels are computed: the window must stay responsive.
+    dernier = veille.elapsed();
+    pause = 0;
     DonneesTableau::AttendreTout(120000);
     regard.stop();
     delete f;
     pauseMax = std::max(pauseMax, double(pause));
   }
   state.counters["pause_ms"] = pauseMax;
+  state.counters["fenetre_ms"] = ouverture;
 }
 BENCHMARK(BM_OuvertureTableau)->Unit(benchmark::kMillisecond)->Iterations(3);
 

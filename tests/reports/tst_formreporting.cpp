@@ -224,6 +224,11 @@ class TstFormReporting : public QObject {
         Systeme::LireTexte(QDir(Plateforme::DossierTemp()).filePath(QStringLiteral("Quelvar.csv")));
     QVERIFY(csv.contains(QStringLiteral("Nord Transports;")));
     QVERIFY(!csv.contains(QStringLiteral("Lyonnaise des Bois")));
+    // The statement exported as it stands: its placeholder takes the trial value 1.
+    f->Label3->click();
+    QVERIFY(
+        Systeme::LireTexte(QDir(Plateforme::DossierTemp()).filePath(QStringLiteral("Quelvar.csv")))
+            .contains(QStringLiteral("Lyonnaise des Bois;")));
     saisir(f->Param, QStringLiteral("mille"));
     cliquer(f->ValiderSaisie);
     QVERIFY(f->Resultat().erreur.contains(QStringLiteral("n'est pas un nombre")));
@@ -380,6 +385,9 @@ class TstFormReporting : public QObject {
     QVERIFY(!noeud(f->TreeView1, QStringLiteral("Contacts par ville")));
     // Nothing chosen: modify and delete ask for a query first.
     f->ImageActions[0]->click();
+    cliquer(f->ValiderSaisie);
+    QCOMPARE(repondeur.dernier(),
+             QStringLiteral("Veuillez d'abord sélectionner une requête dans la liste."));
     f->ImageActions[2]->click();
     QCOMPARE(repondeur.dernier(), QStringLiteral("Veuillez d'abord sélectionner une requête"));
   }

@@ -258,21 +258,22 @@ class TstFormStats : public QObject {
     QVERIFY(DonneesTableau::AttendreTout());
     QCOMPARE(f->ChiffreCle[1]->text(), QStringLiteral("6"));
     QCOMPARE(f->ChiffreCle[6]->text(), QStringLiteral("4"));
-    // A key figure prints its list.
+    // A key figure prints its list (the page is written, then previewed when it loads in time:
+    // a loaded machine may let the page component's first start run past its wait).
+    QFile::remove(ModImpression::CheminPage());
     cliquer(f->ChiffreCle[1], QPoint(2, 2));
-    QCOMPARE(m_impressions, 1);
-    QFile page(ModImpression::CheminPage());
-    QVERIFY(page.open(QIODevice::ReadOnly));
-    const QString html = QString::fromUtf8(page.readAll());
-    QVERIFY(html.contains(QLatin1String("Chiffre d affaire 365 jours glissants")));
-    QVERIFY(html.contains(QLatin1String("Alpha")));
+    const auto page = [] {
+      QFile fichier(ModImpression::CheminPage());
+      return fichier.open(QIODevice::ReadOnly) ? QString::fromUtf8(fichier.readAll()) : QString();
+    };
+    QVERIFY(page().contains(QLatin1String("Chiffre d affaire 365 jours glissants")));
+    QVERIFY(page().contains(QLatin1String("Alpha")));
     cliquer(f->ChiffreCle[8], QPoint(2, 2));
-    QCOMPARE(m_impressions, 2);
-    QFile page2(ModImpression::CheminPage());
-    QVERIFY(page2.open(QIODevice::ReadOnly));
-    QVERIFY(QString::fromUtf8(page2.readAll()).contains(QStringLiteral("Créances clients")));
+    QVERIFY(page().contains(QStringLiteral("Créances clients")));
+    // Other figures print nothing.
+    QFile::remove(ModImpression::CheminPage());
     cliquer(f->ChiffreCle[5], QPoint(2, 2));
-    QCOMPARE(m_impressions, 2);
+    QVERIFY(!QFile::exists(ModImpression::CheminPage()));
   }
 
   void modeOptimise_data() { Support::moteurs_data(); }

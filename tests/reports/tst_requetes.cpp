@@ -115,7 +115,9 @@ class TstRequetes : public QObject {
     QVERIFY(page.contains(QStringLiteral("<A Href='#L%27Atelier%20%3CBleu%3E%20%26%20Co'>")));
     QVERIFY(page.contains(QStringLiteral("Nombre d'occurrences : 2")));
     QVERIFY(page.contains(QStringLiteral("CLIENTS")));  // the group-break heading
-    QCOMPARE(trie(r.numSoc), trie({g.atelier, g.lyon}));
+    QVERIFY(r.parNoms);  // named by the companies' names: looked up when asked
+    QVERIFY(r.numSoc.isEmpty());
+    QCOMPARE(trie(SocietesDuResultat(r)), trie({g.atelier, g.lyon}));
   }
 
   void refus_data() { Support::moteurs_data(); }
@@ -238,7 +240,7 @@ class TstRequetes : public QObject {
     const auto g = BancRequetes::semer();
     // The result's company numbers, by its NumSoc column, its Num on Societes, or its names.
     const auto numeros = [](const char *sql) {
-      return trie(ExecuterRapport(QString::fromLatin1(sql), {}).numSoc);
+      return trie(SocietesDuResultat(ExecuterRapport(QString::fromLatin1(sql), {})));
     };
     QCOMPARE(numeros("select NumSoc, Detail from Evenements"), trie({g.atelier, g.lyon}));
     QCOMPARE(numeros("select Num, Ville from Societes where Ville = 'Lyon'"),

@@ -261,6 +261,14 @@ class TstTableauRegles : public QObject {
     QCOMPARE(NumSocDeCle(clients.at(0).cle), m_jeu.a);
     QCOMPARE(clients.at(1).texte, QStringLiteral("Beta l'Ancienne"));
     QCOMPARE(clients.at(1).montant, QStringLiteral("400,00"));
+    // A line whose article and total equal another line's still counts.
+    finance(m_jeu.c, QStringLiteral("Facture"), "2022-01-10 09:00", 200,
+            {{QStringLiteral("Article2"), QStringLiteral("Table")},
+             {QStringLiteral("Montant2"), 100},
+             {QStringLiteral("Quantite2"), 2}});
+    r = lire(RequeteTopProduits());
+    QVERIFY(r.ok);
+    QCOMPARE(TopProduits(r.lignes).at(1).montant, QStringLiteral("500,50"));
   }
 
   void ajouterProduit() {

@@ -4,6 +4,7 @@
 // Text1 read), and the local Outlook folder chosen on sections 9 and 13.
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -201,6 +202,9 @@ class TstComptes : public QObject {
     QTest::newRow("compte correct") << "correct";
     QTest::newRow("mauvais mot de passe") << "refuse";
     QTest::newRow("port fermé") << "ferme";
+    // Over TLS, a certificate that cannot be verified reads as a failed connection.
+    QTest::newRow("TLS non vérifié") << "tls";
+    QTest::newRow("TLS vérifié") << "tlsverifie";
   }
   void testLecture() {
     QFETCH(QString, cas);
@@ -211,12 +215,20 @@ class TstComptes : public QObject {
     QVERIFY(boite.deposer("From: a@b.fr\r\nSubject: deux\r\n\r\nCorps\r\n"));
     Systeme::RepondeurEnregistreur r;
     const QString mauvais = QStringLiteral("mauvais-secret-42");
+    const bool tls = cas.startsWith(QLatin1String("tls"));
+    if (tls) QVERIFY(boite.portTls() > 0);
+    if (cas == QLatin1String("tlsverifie"))
+      qputenv("TAMSROW_CA_BUNDLE", QFile::encodeName(boite.certificat()));
+    else
+      qunsetenv("TAMSROW_CA_BUNDLE");
     FormParametres *f = comptes_ouvrir(4);
     QVERIFY(f);
     comptes_taper(f, "POP3", boite.hote());
-    comptes_taper(
-        f, "PorPOP",
-        QString::number(cas == QLatin1String("ferme") ? comptes_portFerme() : boite.port()));
+    if (tls) comptes_cliquer(comptes_controle<QCheckBox>(f, "Pop3SSL"));
+    const int port = cas == QLatin1String("ferme") ? comptes_portFerme()
+                     : tls                         ? boite.portTls()
+                                                   : boite.port();
+    comptes_taper(f, "PorPOP", QString::number(port));
     comptes_taper(f, "CodeUtilisateur", boite.utilisateur());
     comptes_taper(f, "MotDePasse", cas == QLatin1String("refuse") ? mauvais : boite.motDePasse());
     auto *trace = comptes_controle<QPlainTextEdit>(f, "Text1");
@@ -225,7 +237,7 @@ class TstComptes : public QObject {
     // Back from the click at once, the test running in the background.
     QVERIFY(QApplication::overrideCursor());
     QString attendu;
-    if (cas == QLatin1String("correct"))
+    if (cas == QLatin1String("correct") || cas == QLatin1String("tlsverifie"))
       attendu = QStringLiteral(
           "Authentification réussie\nNombre emails dans la boite : 2\n"
           "Les paramètres POP sont bien configurés");
@@ -241,6 +253,7 @@ class TstComptes : public QObject {
           "Connexion au serveur en échec\nVeuillez vérifier l'adresse et le "
           "port de votre serveur POP\n");
     QTRY_COMPARE_WITH_TIMEOUT(comptes_trace(f), attendu, 20000);
+    qunsetenv("TAMSROW_CA_BUNDLE");
     QTRY_VERIFY(!QApplication::overrideCursor());
     QCOMPARE(r.nombre(), 0);
     QVERIFY(!comptes_trace(f).contains(mauvais));

@@ -1,0 +1,136 @@
+#pragma once
+// Integration of received mail (FormRecupMails.MAJbaseCourrier): every stored mail not yet
+// integrated is taken once, recognised as a bounce or a known source's mail, matched to the
+// contact or company that sent it and journalled there, added as a contact or created as a
+// company when allowed, and its attachments filed among the company's documents; the row is
+// then written back with its company and result. At the end the candidates' mails go to the
+// CV integration and the processes of received mail start for the recent mails.
+//
+// Each stage is a plain function over one mail (MessageRecu) and its state (EtatIntegration).
+// Every value reaches the base bound; new rows take their number from their insert.
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace CourrierRecu {
+
+// The columns of the Messages row that the run reads.
+struct MessageRecu {
+  qint64 Num = 0;
+  QDateTime DateHeure;
+  QString nomExpediteur, EmailExpediteur, Sujet, Type, Contenu, IP, Source;
+};
+
+// Fields of Fiche (the ContactSignature record).
+enum ChampFiche {
+  FicheNom,
+  FichePrenom,
+  FicheFonction,
+  FicheSociete,
+  FicheAdresse,
+  FicheCP,
+  FicheVille,
+  FicheTelephone,
+  FicheFax,
+  FicheMobile,
+  FicheEmail,
+  FicheSiteWeb,
+  FicheNombre
+};
+
+// The state of one mail through the stages, set afresh for every mail.
+struct EtatIntegration {
+  QString AdresseExpediteur;  // the address used for the lookups
+  QString SocieteDevinee;     // the company name guessed for the mail
+  bool SourceConnue = false;  // a known source whose content is analysed
+  bool ContactTrouve = false;
+  bool LigneTrouvee = false;
+  QStringList Fiche;  // FicheNombre fields once filled, empty before
+  qint64 NumSoc = -1;
+  qint64 NumContact = 0;  // 0: none
+  QString ResultatMAJ;
+  // The telephone path of a known source settled the mail: straight to the write-back.
+  bool Regle = false;
+
+  QString champ(ChampFiche c) const { return c < Fiche.size() ? Fiche.at(c) : QString(); }
+};
+
+// The state at the start of a mail: the sender's address trimmed and in lower case (emptied
+// when it holds "image0"), and the company its domain suggests.
+EtatIntegration DebuterEtat(const MessageRecu &m);
+
+// --- stages ------------------------------------------------------------------------------
+// Type "A/R": a bounce (one of the bounce phrases in the body, or a delivery-status report of
+// a failed delivery in the raw mail) gets "Mail invalide"; nothing else happens to it.
+void TraiterAccuseReception(const MessageRecu &m, EtatIntegration &e);
+// Type "" or "CAND": a mail sent by a known source of the settings has the person's identity
+// read from its body; a body giving only a telephone number is settled here (e.Regle).
+void AnalyserSourceConnue(const MessageRecu &m, EtatIntegration &e);
+// The contact with the sender's address (or a company bearing the guessed name) gets the mail
+// as an event; then the guess is completed with a private person's company name.
+void RattacherMail(const MessageRecu &m, EtatIntegration &e);
+// Nothing found: the sender becomes a contact of the company bearing the guessed name, or,
+// with the creation setting ticked and a sufficient identity, a new company "PROS" "PECTS AUTO".
+void CreerDepuisMail(const MessageRecu &m, EtatIntegration &e);
+// The attachments of a mail filed to a company become documents of that company (with the
+// setting "Analyse des CV et création des candidatures" ticked).
+void ClasserPiecesJointes(const MessageRecu &m, const EtatIntegration &e);
+
+// The four lines of a received mail's event: "Réception E-mail de : " (or `entete`), the
+// subject, the separator and the body.
+QString TexteEvenementMail(const MessageRecu &m, const QString &entete = QString());
+// The bounce test on a body (the phrases as written, line breaks counting as blanks).
+bool EstTexteEchec(const QString &contenu);
+
+// --- the run -----------------------------------------------------------------------------
+// One mail handed to the processes at the end of the run.
+struct MailProcessus {
+  qint64 NumSoc = -1;
+  qint64 NumContact = 0;
+  QString Sujet;  // up to its first ";" or "|"
+};
+
+struct BilanIntegration {
+  int selectionnes = 0;  // rows the selection gave
+  int integres = 0;      // rows this run took (claimed) and wrote back
+  QList<MailProcessus> processus;
+};
+
+// FormRecupMails.MAJbaseCourrier. Each row is first claimed (MAJBase from false to true for
+// that row alone): a row another copy or another run has taken is left to it. A call made
+// while a run of this copy is under way returns at once.
+void MAJbaseCourrier();
+// The run itself, without the guard against a second run of this copy (tests).
+BilanIntegration ExecuterIntegration();
+
+// Takes row `num` for this run: MAJBase from false to true for that row alone. False when
+// another run (of this copy or of another one) took it first.
+bool Reclamer(qint64 num);
+// The Messages row `num` as the run reads it; Num stays 0 when it cannot be read.
+MessageRecu LireMessage(qint64 num);
+// One claimed mail through the stages, then its write-back (NumSoc and ResultatMAJ) and the
+// company's mark in the company list.
+void TraiterMessage(const MessageRecu &m, EtatIntegration &e);
+
+// --- attachments of stored mails --------------------------------------------------------
+// FormRecupMails.ExtractPJS: the attachments of mail `numMsg` filed among the documents of
+// company `numSoc`; the stored raw mail then carries the cleaned names.
+void ExtractPJS(qint64 numSoc, qint64 numMsg);
+// FormRecupMails.FixOrphanMails: integrated applications filed to no company are linked to
+// the company of the contact whose address sent them, journalled there and their attachments
+// filed. Returns the number of mails repaired.
+int FixOrphanMails();
+
+// The file name an attachment is filed under: FileNValide of its name, trimmed ("Pièce
+// jointe" when nothing is left).
+QString NomPieceNettoye(const QString &nom);
+// A path in `dossier` for the document `nom` that names no existing file: the cleaned name,
+// then "name (2).ext", "name (3).ext"... The file is created empty, so that two copies filing
+// at the same time never take the same name; "" when none could be created.
+QString ReserverFichier(const QString &dossier, const QString &nom);
+// A document name of company `numSoc` (blob mode) that no document of the company bears yet,
+// with the same numbering.
+QString NomDocumentLibre(qint64 numSoc, const QString &nom);
+
+}  // namespace CourrierRecu

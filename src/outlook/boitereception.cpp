@@ -1,0 +1,205 @@
+// clang-format off
+// GMime pulls in GLib headers with a struct member named "signals", a keyword macro
+// of Qt: it must come before any Qt header (this file takes no precompiled header).
+#include <gmime/gmime.h>
+#include "outlook/boitereception.h"
+// clang-format on
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <algorithm>
+
+#include "common/fichiers.h"
+#include "common/horloge.h"
+#include "common/message.h"
+#include "common/plateforme.h"
+#include "common/principale.h"
+#include "data/parametres.h"
+#include "outlook/dossieroutlook.h"
+
+namespace Outlook {
+
+Operation<void(const QString &)> AnalyserMailBoite("Outlook::AnalyserMailBoite");
+Operation<void()> MAJbaseCourrierBoite("Outlook::MAJbaseCourrierBoite");
+Operation<void()> IntegrationCVBoite("Outlook::IntegrationCVBoite");
+
+namespace {
+
+std::function<QString()> &boiteReception_choix() {
+  static std::function<QString()> choix;
+  return choix;
+}
+
+void boiteReception_initGMime() {
+  static const bool fait = [] {
+    g_mime_init();
+    return true;
+  }();
+  (void)fait;
+}
+
+// The header block of a file: read by pieces up to the first empty line (a mail without
+// one is headers only); at most 256 KB.
+QByteArray boiteReception_entetes(const QString &chemin) {
+  QFile f(chemin);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  QByteArray b;
+  constexpr qint64 kMorceau = 8192, kMax = 256 * 1024;
+  while (b.size() < kMax) {
+    const QByteArray m = f.read(kMorceau);
+    if (m.isEmpty()) break;
+    const qsizetype debut = std::max<qsizetype>(0, b.size() - 3);
+    b += m;
+    const qsizetype fin1 = b.indexOf("\n\n", debut);
+    const qsizetype fin2 = b.indexOf("\n\r\n", debut);
+    qsizetype fin = -1;
+    if (fin1 >= 0) fin = fin1;
+    if (fin2 >= 0 && (fin < 0 || fin2 < fin)) fin = fin2;
+    if (fin >= 0) {
+      b.truncate(fin + 1);
+      break;
+    }
+  }
+  return b;
+}
+
+QString boiteReception_horodatage() {
+  return Horloge::maintenant().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+}
+
+}  // namespace
+
+QDateTime DateEnvoiEntetes(const QByteArray &entetes) {
+  // The Date header and its folded lines.
+  qsizetype pos = 0;
+  QByteArray valeur;
+  bool trouve = false;
+  while (pos < entetes.size()) {
+    qsizetype fin = entetes.indexOf('\n', pos);
+    if (fin < 0) fin = entetes.size();
+    const QByteArray ligne = entetes.mid(pos, fin - pos);
+    pos = fin + 1;
+    if (trouve) {
+      if (!ligne.isEmpty() && (ligne.at(0) == ' ' || ligne.at(0) == '\t')) {
+        valeur += ' ' + ligne.trimmed();
+        continue;
+      }
+      break;
+    }
+    if (ligne.size() > 5 && qstrnicmp(ligne.constData(), "date:", 5) == 0) {
+      valeur = ligne.mid(5).trimmed();
+      trouve = true;
+    }
+  }
+  if (valeur.isEmpty()) return {};
+  boiteReception_initGMime();
+  GDateTime *d = g_mime_utils_header_decode_date(valeur.constData());
+  if (!d) return {};
+  const qint64 secondes = g_date_time_to_unix(d);
+  g_date_time_unref(d);
+  // GMime answers the epoch for a text it cannot read at all.
+  if (secondes <= 0) return {};
+  return QDateTime::fromSecsSinceEpoch(secondes).toLocalTime();
+}
+
+QList<MailBoite> MailsBoite(const QString &dossier) {
+  QList<MailBoite> mails;
+  if (dossier.isEmpty()) return mails;
+  const QDir d(dossier);
+  if (!d.exists()) return mails;
+  const QFileInfoList fichiers =
+      d.entryInfoList({QStringLiteral("*.eml"), QStringLiteral("*.EML")}, QDir::Files, QDir::Name);
+  mails.reserve(fichiers.size());
+  for (const QFileInfo &fi : fichiers) {
+    MailBoite m;
+    m.chemin = fi.absoluteFilePath();
+    m.recu = fi.lastModified();
+    m.envoi = DateEnvoiEntetes(boiteReception_entetes(m.chemin));
+    if (!m.envoi.isValid()) m.envoi = m.recu;
+    mails.append(m);
+  }
+  std::stable_sort(mails.begin(), mails.end(),
+                   [](const MailBoite &a, const MailBoite &b) { return a.recu > b.recu; });
+  return mails;
+}
+
+ComptageBoite CompterMailsBoite(const QList<MailBoite> &mails, const QDate &debut) {
+  ComptageBoite c;
+  int anciens = 0;
+  const QDate limite = debut.addDays(-10);
+  for (int i = 0; i < mails.size(); ++i) {
+    const QDate jour = mails.at(i).envoi.date();
+    if (jour >= debut) {
+      ++c.dansFenetre;
+      c.derniere = i;
+      anciens = 0;
+    } else if (jour < limite) {
+      if (++anciens >= 26) break;
+    }
+  }
+  return c;
+}
+
+QList<MailBoite> MailsAAnalyser(const QList<MailBoite> &mails, const QDate &debut) {
+  const ComptageBoite c = CompterMailsBoite(mails, debut);
+  QList<MailBoite> r;
+  for (int i = c.derniere; i >= 0; --i)
+    if (mails.at(i).envoi.date() >= debut) r.append(mails.at(i));
+  return r;
+}
+
+void DefinirChoixDossierBoite(std::function<QString()> choix) {
+  boiteReception_choix() = std::move(choix);
+}
+
+QString DossierBoite(const QString &dossier) {
+  if (dossier == QStringLiteral("Défaut") || dossier == QStringLiteral("Boîte de réception") ||
+      (dossier.isEmpty() && !principale().Visible))
+    return DossierReception();
+  if (boiteReception_choix()) return boiteReception_choix()();
+  return QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Choisir un dossier de mails"),
+                                           Dossier());
+}
+
+void LireMailsOutlook(int jours, const QString &dossier, const SuiviBoite &suivi) {
+  const auto statut = [&](const QString &t) {
+    if (suivi.Statut) suivi.Statut(t);
+  };
+  if (!Disponible()) {
+    const QString raison = RaisonIndisponible();
+    if (principale().Argument == QStringLiteral("Auto"))
+      Systeme::EcrireFichier(
+          Plateforme::CheminDansDossier(Plateforme::DossierTemp(),
+                                        QStringLiteral("SuiviProcessVyn.txt")),
+          boiteReception_horodatage() + QStringLiteral(" : Erreur Outlook ") + raison, 1);
+    else
+      Systeme::AfficherMessage(QStringLiteral("Erreur GET objet : ") + raison, true);
+    return;
+  }
+  const QString choisi = DossierBoite(dossier);
+  if (choisi.isEmpty()) return;  // picker cancelled: nothing to read
+  const QList<MailBoite> mails = MailsBoite(choisi);
+  if (!mails.isEmpty()) {
+    statut(QStringLiteral("Verification mails outlook"));
+    const QDate debut = Horloge::aujourdhui().addDays(-jours);
+    const QList<MailBoite> aLire = MailsAAnalyser(mails, debut);
+    if (aLire.isEmpty()) {
+      statut(QString());
+      return;
+    }
+    const int total = int(aLire.size());
+    for (int i = 0; i < total; ++i) {
+      if (suivi.Arret && suivi.Arret()) break;
+      if (suivi.Info) suivi.Info(QStringLiteral("Récupération mails %1/%2").arg(i + 1).arg(total));
+      statut(QStringLiteral("Analyse mails %1/%2").arg(total - i).arg(total));
+      AnalyserMailBoite(aLire.at(i).chemin);
+    }
+    MAJbaseCourrierBoite();
+  }
+  if (Parametres::Coche(QStringLiteral("RecupPJ"))) IntegrationCVBoite();
+  statut(QString());
+}
+
+}  // namespace Outlook

@@ -1,0 +1,84 @@
+#pragma once
+// LireMailsOutlook: the mails received in the local mail folder during the last few days,
+// handed one by one, oldest first, to the received-mail store (the same one the POP3
+// retrieval uses), then the integration run and the candidates of received mail.
+//
+// How a mail of the folder stands for a received mail:
+//   ReceivedTime  the .eml file's modification time (orders the folder, newest first)
+//   SentOn        its "Date" header (RFC 5322, any sending program's form, read the same
+//                 whatever the locale), in local time; a mail without a readable Date header
+//                 takes its ReceivedTime
+//   the rest      (subject, sender, To, Cc, Bcc, bodies, attachments) travels inside the .eml
+//                 itself: the store loads the file whole, so attachments are never written
+//                 out to any folder by this reading.
+//
+// The counting pass reads the header block of each file only; the store reads the whole
+// file of the mails inside the window. Nothing in the mail folder is changed, moved or marked.
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <functional>
+
+#include "common/operation.h"
+
+namespace Outlook {
+
+struct MailBoite {
+  QString chemin;
+  QDateTime recu;   // ReceivedTime
+  QDateTime envoi;  // SentOn
+};
+
+// The SentOn of a header block (the bytes before the first empty line; folded lines
+// allowed): its Date header read as a date in local time; invalid when there is none or it
+// does not read as a date.
+QDateTime DateEnvoiEntetes(const QByteArray &entetes);
+
+// The .eml files of `dossier` (not its sub-folders), newest received first (same time: by
+// name). Reads each file's header block only. Empty when the folder cannot be read.
+QList<MailBoite> MailsBoite(const QString &dossier);
+
+// The counting pass over `mails` (newest first) for the window that starts on `debut`:
+// the mails sent on or after `debut`, and the position of the last of them (-1 when none).
+// Mails sent more than 10 days before `debut` make a run of old mails; 26 in a row since
+// the last mail inside the window end the pass; mails sent less long before leave the run as
+// it is.
+struct ComptageBoite {
+  int dansFenetre = 0;
+  int derniere = -1;
+};
+ComptageBoite CompterMailsBoite(const QList<MailBoite> &mails, const QDate &debut);
+
+// The mails to hand to the store, oldest first: those of positions 0..derniere that lie
+// inside the window.
+QList<MailBoite> MailsAAnalyser(const QList<MailBoite> &mails, const QDate &debut);
+
+// What a run tells its caller; each may be empty.
+struct SuiviBoite {
+  std::function<void(const QString &)> Info;    // "Récupération mails n/total"
+  std::function<void(const QString &)> Statut;  // status strip ("" empties it)
+  std::function<bool()> Arret;                  // true: stop before the next mail
+};
+
+// The folder "dossier" names: "Défaut" and "Boîte de réception" give the inbox; "" gives
+// the inbox when the main window is hidden; anything else lets the user pick a folder
+// (ChoixDossierBoite). Empty when the pick is cancelled.
+QString DossierBoite(const QString &dossier);
+// The folder picker (tests replace it; an empty function puts the dialog back). It starts
+// in the mail folder and returns "" on cancel.
+void DefinirChoixDossierBoite(std::function<QString()> choix);
+
+// ModOutlook.LireMailsOutlook. Outlook missing: in the "Auto" copy one line " : Erreur
+// Outlook " + the reason in the progress file, else a message; nothing else runs.
+void LireMailsOutlook(int jours, const QString &dossier, const SuiviBoite &suivi = {});
+
+// Bound at start-up to the received-mail store: loads the .eml at `chemin` and stores it
+// like a POP3 mail (origin "", its duplicate test included).
+extern Operation<void(const QString &chemin)> AnalyserMailBoite;
+// Bound to FormRecupMails.MAJbaseCourrier.
+extern Operation<void()> MAJbaseCourrierBoite;
+// Bound to the candidates of received mail (the form that suits the base).
+extern Operation<void()> IntegrationCVBoite;
+
+}  // namespace Outlook

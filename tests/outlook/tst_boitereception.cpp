@@ -1,0 +1,299 @@
+// The reading of the local mail folder's inbox: SentOn from the Date header in every form
+// sending programs write, the counting pass over a folder newest first, the folder a caller
+// names, and whole runs on both engines through the received-mail store: only the mails
+// inside the window stored, oldest first, nothing written in the mail folder, a second run
+// that changes nothing, and a missing folder reported in the "Auto" progress file.
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QtTest>
+
+#include "common/fichiers.h"
+#include "common/message.h"
+#include "common/plateforme.h"
+#include "common/principale.h"
+#include "data/parametres.h"
+#include "data/sql.h"
+#include "messaging/relevemail.h"
+#include "messaging/stockmails.h"
+#include "outlook/boitereception.h"
+#include "outlook/dossieroutlook.h"
+#include "support/environnement.h"
+#include "supportdata/basedetest.h"
+
+namespace {
+
+QDateTime le(int jour, int h = 9, int m = 0) {
+  return QDateTime(QDate(2026, 3, jour), QTime(h, m));
+}
+
+// The fixture inbox copied into `dossier`/Inbox with its received times (file times).
+void copierBoite(const QString &dossier) {
+  const QString boite = dossier + QStringLiteral("/Inbox");
+  QVERIFY(QDir().mkpath(boite));
+  const QList<QPair<QString, QDateTime>> fichiers = {
+      {QStringLiteral("retard.eml"), le(15, 20)},  // received last, sent on 1 March
+      {QStringLiteral("rdv.eml"), le(15, 19, 41)},
+      {QStringLiteral("devis.eml"), le(14, 9, 13)},
+      {QStringLiteral("relance.eml"), le(13, 10, 1)}};
+  for (const auto &[nom, recu] : fichiers) {
+    const QString cible = boite + QLatin1Char('/') + nom;
+    QVERIFY(QFile::copy(Support::fixture(QStringLiteral("outlook/boite/") + nom), cible));
+    QFile f(cible);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.setFileTime(recu, QFileDevice::FileModificationTime));
+  }
+}
+
+// Every file under `dossier` with a hash of its bytes and its time.
+QMap<QString, QByteArray> empreinte(const QString &dossier) {
+  QMap<QString, QByteArray> r;
+  QDirIterator it(dossier, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString c = it.next();
+    QFile f(c);
+    if (!f.open(QIODevice::ReadOnly)) continue;
+    r.insert(c, QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1) +
+                    it.fileInfo().lastModified().toString(Qt::ISODateWithMs).toUtf8());
+  }
+  return r;
+}
+
+QList<QVariantMap> messages() {
+  return Sql::lignes(
+      QStringLiteral("SELECT Num, Sujet, DateHeure, Origine FROM Messages ORDER BY Num"));
+}
+
+// The store as the program binds it at start-up.
+void lierMagasin(int *integrations) {
+  Outlook::AnalyserMailBoite.Lier([](const QString &chemin) {
+    Releve::Email e;
+    if (e.ChargerFichier(chemin)) StockMails::AnalyserDonnees(e, QString());
+  });
+  Outlook::MAJbaseCourrierBoite.Lier([integrations] { ++*integrations; });
+}
+
+}  // namespace
+
+class TstBoiteReception : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void dateEnvoi_data() {
+    QTest::addColumn<QByteArray>("entetes");
+    QTest::addColumn<QDateTime>("attendu");  // in UTC; invalid: none
+    const QDateTime utc(QDate(2026, 3, 14), QTime(8, 12, 38), Qt::UTC);
+    QTest::newRow("usuel") << QByteArray("Subject: x\r\nDate: Sat, 14 Mar 2026 09:12:38 +0100\r\n")
+                           << utc;
+    QTest::newRow("plie et commentaire")
+        << QByteArray("DATE: Sat, 14 Mar 2026\r\n\t09:12:38 +0100 (CET)\r\nTo: a@b.fr\r\n") << utc;
+    QTest::newRow("sans jour ni secondes, GMT")
+        << QByteArray("date: 14 Mar 2026 08:12 GMT\n")
+        << QDateTime(QDate(2026, 3, 14), QTime(8, 12), Qt::UTC);
+    QTest::newRow("annee sur deux chiffres")
+        << QByteArray("Date: Sat, 14 Mar 26 08:12:38 +0000\n") << utc;
+    QTest::newRow("fuseau negatif") << QByteArray("Date: Sat, 14 Mar 2026 03:12:38 -0500\n") << utc;
+    QTest::newRow("pas de date") << QByteArray("From: a@b.fr\r\nX-Date: hier\r\n") << QDateTime();
+    QTest::newRow("date illisible") << QByteArray("Date: demain matin\r\n") << QDateTime();
+    QTest::newRow("Date dans le corps seulement")
+        << QByteArray("From: a@b.fr\r\nSubject: Date: Sat, 14 Mar 2026 09:12:38 +0100\r\n")
+        << QDateTime();
+  }
+  void dateEnvoi() {
+    QFETCH(QByteArray, entetes);
+    QFETCH(QDateTime, attendu);
+    const QDateTime d = Outlook::DateEnvoiEntetes(entetes);
+    QCOMPARE(d.isValid(), attendu.isValid());
+    if (attendu.isValid()) QCOMPARE(d.toUTC(), attendu);
+  }
+
+  // Days = 2 on 16 March: the window starts on 14 March.
+  void comptage_data() {
+    QTest::addColumn<QList<int>>("joursEnvoi");  // day of March of each mail, newest received first
+    QTest::addColumn<int>("dansFenetre");
+    QTest::addColumn<int>("derniere");
+    QTest::addColumn<QList<int>>("lus");  // days of the mails analysed, in order
+    QTest::newRow("vide") << QList<int>{} << 0 << -1 << QList<int>{};
+    QTest::newRow("limite du 14") << QList<int>{16, 14, 13, 15} << 3 << 3 << QList<int>{15, 14, 16};
+    QTest::newRow("retard en tete") << QList<int>{1, 15, 13} << 1 << 1 << QList<int>{15};
+    // 26 mails sent before 4 March (more than 10 days before the 14th) stop the pass.
+    QList<int> arret{15};
+    for (int i = 0; i < 26; ++i) arret << 2;
+    arret << 16;
+    QTest::newRow("26 anciens arretent") << arret << 1 << 0 << QList<int>{15};
+    QList<int> vingtCinq{15};
+    for (int i = 0; i < 25; ++i) vingtCinq << 2;
+    vingtCinq << 16;
+    QTest::newRow("25 anciens n'arretent pas") << vingtCinq << 2 << 26 << QList<int>{16, 15};
+    // Mails of 4 to 13 March neither count towards the run nor reset it.
+    QList<int> melange{15};
+    for (int i = 0; i < 25; ++i) melange << 2;
+    melange << 10 << 2 << 16;
+    QTest::newRow("recents sans effet sur la serie") << melange << 1 << 0 << QList<int>{15};
+  }
+  void comptage() {
+    QFETCH(QList<int>, joursEnvoi);
+    QFETCH(int, dansFenetre);
+    QFETCH(int, derniere);
+    QFETCH(QList<int>, lus);
+    QList<Outlook::MailBoite> mails;
+    for (int j : joursEnvoi) mails.append({QString::number(j), QDateTime(), le(j)});
+    const QDate debut(2026, 3, 14);
+    const Outlook::ComptageBoite c = Outlook::CompterMailsBoite(mails, debut);
+    QCOMPARE(c.dansFenetre, dansFenetre);
+    QCOMPARE(c.derniere, derniere);
+    QList<int> obtenus;
+    for (const Outlook::MailBoite &m : Outlook::MailsAAnalyser(mails, debut))
+      obtenus << m.envoi.date().day();
+    QCOMPARE(obtenus, lus);
+  }
+
+  void dossierNomme_data() {
+    QTest::addColumn<QString>("dossier");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<bool>("choix");  // the picker is shown
+    QTest::newRow("Défaut") << QStringLiteral("Défaut") << true << false;
+    QTest::newRow("Boîte de réception") << QStringLiteral("Boîte de réception") << true << false;
+    QTest::newRow("vide, copie cachée") << QString() << false << false;
+    QTest::newRow("vide, fenêtre montrée") << QString() << true << true;
+    QTest::newRow("Archives") << QStringLiteral("Archives") << false << true;
+    QTest::newRow("casse differente") << QStringLiteral("défaut") << false << true;
+  }
+  void dossierNomme() {
+    QFETCH(QString, dossier);
+    QFETCH(bool, visible);
+    QFETCH(bool, choix);
+    Support::Environnement env;
+    const QString racine = env.nouveauDossier(QStringLiteral("Messagerie"));
+    QVERIFY(Parametres::FixerValeur(Outlook::CleReglage(), racine));
+    principale().Visible = visible;
+    int choixMontres = 0;
+    Outlook::DefinirChoixDossierBoite([&] {
+      ++choixMontres;
+      return racine + QStringLiteral("/Archives");
+    });
+    const QString d = Outlook::DossierBoite(dossier);
+    Outlook::DefinirChoixDossierBoite({});
+    principale().Visible = false;
+    QCOMPARE(choixMontres, choix ? 1 : 0);
+    QCOMPARE(d, racine + (choix ? QStringLiteral("/Archives") : QStringLiteral("/Inbox")));
+  }
+
+  void lecture_data() { Support::moteurs_data(); }
+  void lecture() {
+    QFETCH(Support::Moteur, moteur);
+    Support::Environnement env;
+    Support::BaseDeTest base(moteur);
+    QVERIFY2(base.ouverte(), base.erreur());
+    const QString racine = env.nouveauDossier(QStringLiteral("Messagerie"));
+    QVERIFY(Parametres::FixerValeur(Outlook::CleReglage(), racine));
+    copierBoite(racine);
+    if (QTest::currentTestFailed()) return;
+    int integrations = 0;
+    lierMagasin(&integrations);
+    const QMap<QString, QByteArray> avantBoite = empreinte(racine);
+
+    QStringList statuts;
+    Outlook::SuiviBoite suivi;
+    suivi.Statut = [&](const QString &t) { statuts << t; };
+    Outlook::LireMailsOutlook(2, QStringLiteral("Défaut"), suivi);
+
+    // The two mails sent since 14 March, the oldest analysed first; the delayed mail of
+    // 1 March and the one of 13 March are left.
+    QList<QVariantMap> lignes = messages();
+    QCOMPARE(lignes.size(), 2);
+    QCOMPARE(lignes.at(0).value(QStringLiteral("Sujet")).toString(),
+             QStringLiteral("Proposition révisée"));
+    QCOMPARE(
+        lignes.at(0).value(QStringLiteral("DateHeure")).toDateTime(),
+        QDateTime(QDate(2026, 3, 14), QTime(9, 12, 38), Qt::OffsetFromUTC, 3600).toLocalTime());
+    QCOMPARE(lignes.at(1).value(QStringLiteral("Sujet")).toString(),
+             QStringLiteral("Rendez-vous jeudi"));
+    QCOMPARE(lignes.at(0).value(QStringLiteral("Origine")).toString(), QStringLiteral("POP3"));
+    QCOMPARE(integrations, 1);
+    QCOMPARE(statuts, (QStringList{QStringLiteral("Verification mails outlook"),
+                                   QStringLiteral("Analyse mails 2/2"),
+                                   QStringLiteral("Analyse mails 1/2"), QString()}));
+    // The stored mail keeps both attachments, whose names clean to the same one.
+    Releve::Email stocke;
+    QVERIFY(stocke.ChargerFichier(
+        StockMails::FichierEml(lignes.at(0).value(QStringLiteral("Num")).toLongLong())));
+    QCOMPARE(stocke.NbPiecesJointes(), 2);
+    // The mail folder is read only; the store holds the only copies.
+    QCOMPARE(empreinte(racine), avantBoite);
+
+    // A second run stores nothing more and writes no file.
+    const QMap<QString, QByteArray> avantBase = empreinte(base.dossier());
+    Outlook::LireMailsOutlook(2, QStringLiteral("Défaut"), suivi);
+    QCOMPARE(messages(), lignes);
+    QCOMPARE(empreinte(base.dossier()).keys(), avantBase.keys());
+    QCOMPARE(empreinte(racine), avantBoite);
+
+    // A window of one day only: nothing inside, so no integration run.
+    Outlook::LireMailsOutlook(0, QStringLiteral("Défaut"), suivi);
+    QCOMPARE(integrations, 2);
+    Outlook::AnalyserMailBoite.Delier();
+    Outlook::MAJbaseCourrierBoite.Delier();
+  }
+
+  void outlookAbsent_data() {
+    QTest::addColumn<QString>("argument");
+    QTest::newRow("Auto") << QStringLiteral("Auto");
+    QTest::newRow("interactif") << QString();
+  }
+  void outlookAbsent() {
+    QFETCH(QString, argument);
+    Support::Environnement env;
+    QVERIFY(
+        Parametres::FixerValeur(Outlook::CleReglage(), env.racine() + QStringLiteral("/absent")));
+    principale().Argument = argument;
+    int analyses = 0, integrations = 0, cv = 0;
+    Outlook::AnalyserMailBoite.Lier([&](const QString &) { ++analyses; });
+    Outlook::MAJbaseCourrierBoite.Lier([&] { ++integrations; });
+    Outlook::IntegrationCVBoite.Lier([&] { ++cv; });
+    Systeme::RepondeurEnregistreur repondeur;
+    Outlook::LireMailsOutlook(2, QStringLiteral("Défaut"));
+    principale().Argument.clear();
+    const QString suivi = Systeme::LireFichier(Plateforme::CheminDansDossier(
+        Plateforme::DossierTemp(), QStringLiteral("SuiviProcessVyn.txt")));
+    if (argument == QStringLiteral("Auto")) {
+      QCOMPARE(repondeur.nombre(), 0);
+      QVERIFY2(suivi.contains(QStringLiteral(" : Erreur Outlook Le dossier de messagerie locale")),
+               qPrintable(suivi));
+      QCOMPARE(suivi.count(QStringLiteral("\r\n")), 0);  // one line
+    } else {
+      QCOMPARE(repondeur.nombre(), 1);
+      QVERIFY(repondeur.dernier().startsWith(QStringLiteral("Erreur GET objet : ")));
+      QVERIFY(suivi.isEmpty());
+    }
+    QCOMPARE(analyses + integrations + cv, 0);
+    Outlook::AnalyserMailBoite.Delier();
+    Outlook::MAJbaseCourrierBoite.Delier();
+    Outlook::IntegrationCVBoite.Delier();
+  }
+
+  // An empty inbox still runs the candidates of received mail when the setting asks for it;
+  // a cancelled pick runs nothing.
+  void boiteVideEtChoixAnnule() {
+    Support::Environnement env;
+    const QString racine = env.nouveauDossier(QStringLiteral("Messagerie"));
+    QVERIFY(QDir().mkpath(racine + QStringLiteral("/Inbox")));
+    QVERIFY(Parametres::FixerValeur(Outlook::CleReglage(), racine));
+    QVERIFY(Parametres::FixerValeur(QStringLiteral("RecupPJ"), QStringLiteral("1")));
+    QVERIFY(Parametres::Coche(QStringLiteral("RecupPJ")));
+    int integrations = 0, cv = 0;
+    Outlook::MAJbaseCourrierBoite.Lier([&] { ++integrations; });
+    Outlook::IntegrationCVBoite.Lier([&] { ++cv; });
+    Outlook::LireMailsOutlook(3, QStringLiteral("Défaut"));
+    QCOMPARE(integrations, 0);
+    QCOMPARE(cv, 1);
+    Outlook::DefinirChoixDossierBoite([] { return QString(); });
+    Outlook::LireMailsOutlook(3, QStringLiteral("Archives"));
+    Outlook::DefinirChoixDossierBoite({});
+    QCOMPARE(cv, 1);
+    Outlook::MAJbaseCourrierBoite.Delier();
+    Outlook::IntegrationCVBoite.Delier();
+  }
+};
+
+QTEST_MAIN(TstBoiteReception)
+#include "tst_boitereception.moc"
