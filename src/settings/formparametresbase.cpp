@@ -16,6 +16,7 @@
 #include "common/ecrans.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
+#include "common/journal.h"
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
@@ -297,6 +298,15 @@ void FormParametres::Label21_Click() {
   });
 }
 
+namespace {
+// One line of the switch's trace, when the debug setting is on.
+void formBase_tracerBascule(const char *etape, const char *valeur) {
+  if (principale().ModeDebug == 1)
+    Systeme::LogDebug(QStringLiteral("Formparametres"), QString::fromUtf8(etape),
+                      QString::fromUtf8(valeur));
+}
+}  // namespace
+
 void FormParametres::Label22_Click() {
   testerConnexion([this](bool ok) {
     if (!ok) {
@@ -313,13 +323,19 @@ void FormParametres::Label22_Click() {
       for (const QString &nom : formBase_ecransDeBase())
         if (Ecrans::EstCharge(nom)) Ecrans::Decharger(nom);
     };
-    e.recharger = [this] { chargerEcrans(true); };
+    e.recharger = [this] {
+      formBase_tracerBascule("label22_click , load form cv", "load form cv depart");
+      chargerEcrans(true);
+      formBase_tracerBascule("label22_click , loads form cv", "load form cv fini");
+    };
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ReglesMySQL::Basculer(m_dernierTest, e);
     QApplication::restoreOverrideCursor();
     // The window stays open, its pages read again from the new base.
     const int section = m_page.section;
+    formBase_tracerBascule("label22_click , LoadParam", "start");
     m_page = ReglesParametres::Charger();
+    formBase_tracerBascule("label22_click , LoadParam", "end");
     ReglesParametres::OuvrirSection(m_page, section);
     Rafraichir();
   });

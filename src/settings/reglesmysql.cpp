@@ -257,12 +257,22 @@ Copie CopierPremiereConnexion(QSqlDatabase source, QSqlDatabase cible,
           q.next();
     return *ok ? q.value(0).toInt() : 0;
   };
+  // The switch's trace, kept only when the debug setting is on.
+  auto tracer = [](const char *etape, const QString &valeur) {
+    if (principale().ModeDebug == 1)
+      Systeme::LogDebug(kMySQLProc, QString::fromUtf8(etape), valeur);
+  };
   bool lu = false;
   const int utilisateurs = compter("Utilisateurs", &lu);
   if (!lu) {
+    QSqlQuery q(cible);
+    q.exec(QStringLiteral("SELECT COUNT(*) FROM ") + mysql_nom(cible, QStringLiteral("Utilisateurs")));
+    tracer("label22_click , utilisateurs0 err",
+           q.lastError().nativeErrorCode() + QStringLiteral(" : ") + q.lastError().text());
     c.structureManquante = true;
     return c;
   }
+  tracer("label22_click , utilisateurs0", QString::number(utilisateurs));
   const QString prefixe = QStringLiteral("Preparation à la première connexion");
   // Copies `t` (rows selected by `condition`, bound to `valeurs`); the number copied, -1 when
   // its transaction failed.
@@ -340,9 +350,15 @@ Copie CopierPremiereConnexion(QSqlDatabase source, QSqlDatabase cible,
     c.utilisateurs = copier({"Utilisateurs", true, ""}, QString(), {});
   }
   const int modeles = compter("Modeles", &lu);
+  if (lu) tracer("label22_click , modèles", QString::number(modeles));
   if (lu && modeles == 0 && c.ok) {
     c.modeles = copier({"Modeles", true, "NomModele"}, QString(), {});
-    if (c.ok) c.liens = copier({"Liens", true, "TitreLien"}, QString(), {});
+    if (c.ok) {
+      bool liensLus = false;
+      const int liens = compter("Liens", &liensLus);
+      if (liensLus) tracer("label22_click , liens", QString::number(liens));
+      c.liens = copier({"Liens", true, "TitreLien"}, QString(), {});
+    }
     if (c.ok)
       c.referentiel = copier({"Referentiel", false, ""},
                              QStringLiteral(" WHERE ") + mysql_nom(source, QStringLiteral("Activite")) +
@@ -417,11 +433,21 @@ IssueBascule Basculer(const Test &test, const Ecrans &e, Copie *copie) {
                       Systeme::MasquerMotDePasse(test.texte) + QStringLiteral(" DSN =") + p.vMySQLSSLDSN);
   Fonctionnel::FermerBase();
   CopierSecrets(ancienne, Parametres::IdentiteBase());
+  const bool trace = p.ModeDebug == 1;
+  auto tracer = [trace](const char *etape, const char *valeur) {
+    if (trace)
+      Systeme::LogDebug(kMySQLProc, QString::fromUtf8(etape), QString::fromUtf8(valeur));
+  };
+  tracer("label22_click , SupprimeCache", "SupprimeCache");
   Systeme::PurgerCache();
+  tracer("label22_click , SupprimeCacheCV", "SupprimeCacheCV");
   Systeme::PurgerCacheCV();
+  tracer("label22_click , Unloads", "Unloads");
   if (e.decharger) e.decharger();
+  tracer("label22_click , OuvrirUtilisateur", "OuvrirUtilisateur");
   Fonctionnel::OuvrirUtilisateur();
   if (e.recharger) e.recharger();
+  tracer("label22_click , loads", "loads");
   if (c.structureManquante)
     Systeme::AfficherMessage(
         QStringLiteral("Vous devez soumettre le fichier de structure de base de données dans votre "

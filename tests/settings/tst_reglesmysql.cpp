@@ -219,8 +219,25 @@ class TstReglesMySQL : public QObject {
     e.decharger = [&appels] { appels << QStringLiteral("decharger"); };
     e.recharger = [&appels] { appels << QStringLiteral("recharger"); };
     Copie copie;
+    principale().ModeDebug = 1;
     QCOMPARE(Basculer(t, e, &copie), IssueBascule::Basculee);
     QCOMPARE(appels, (QStringList{QStringLiteral("decharger"), QStringLiteral("recharger")}));
+    // The debug trace follows the switch step by step, the password masked.
+    {
+      const QString trace = Systeme::LireFichier(Systeme::FichierLogDebug(QDate(2026, 3, 16)));
+      qsizetype avant = -1;
+      for (const char *ligne :
+           {"label22_click , utilisateurs0;0", "label22_click , modèles;0", "label22_click , liens;0",
+            "label22_CLixk , ODBCconnexion;", "label22_click , SupprimeCache;SupprimeCache",
+            "label22_click , SupprimeCacheCV;SupprimeCacheCV", "label22_click , Unloads;Unloads",
+            "label22_click , OuvrirUtilisateur;OuvrirUtilisateur", "label22_click , loads;loads"}) {
+        const qsizetype ici = trace.indexOf(QLatin1String("Formparametres;") + QString::fromUtf8(ligne));
+        QVERIFY2(ici > avant, ligne);
+        avant = ici;
+      }
+      if (!s.champs().motDePasse.isEmpty()) QVERIFY(!trace.contains(s.champs().motDePasse));
+    }
+    principale().ModeDebug = 0;
     QCOMPARE(copie.utilisateurs, 3);  // Systeme, jean, paul
     QCOMPARE(copie.modeles, 2);
     QCOMPARE(copie.liens, 1);
