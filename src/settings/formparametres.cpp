@@ -45,7 +45,6 @@ constexpr int kFormParamHauteur = 660;
 
 QPointer<FormParametres> g_formParamInstance;
 FormParametres::Lanceur g_formParamLanceur;
-FormParametres::VerificationAgenda g_formParamVerifAgenda;
 
 FormParametres::Dialogues formParam_dialoguesParDefaut() {
   FormParametres::Dialogues d;
@@ -91,14 +90,6 @@ FormParametres::Dialogues &FormParametres::dialogues() {
 
 void FormParametres::RetablirDialogues() {
   dialogues() = formParam_dialoguesParDefaut();
-}
-
-void FormParametres::DefinirVerificationAgenda(VerificationAgenda verifier) {
-  g_formParamVerifAgenda = std::move(verifier);
-}
-
-const FormParametres::VerificationAgenda &FormParametres::verificationAgenda() {
-  return g_formParamVerifAgenda;
 }
 
 void FormParametres::DefinirLanceur(Lanceur lanceur) {

@@ -146,11 +146,6 @@ class FormParametres : public QWidget {
   // Starts a program without a shell (bound at start-up to the shell's launcher).
   using Lanceur = std::function<bool(const QString &programme, const QStringList &arguments)>;
   static void DefinirLanceur(Lanceur lanceur);
-  // Whether a calendar id is still one of the Google account's (1 yes, 0 no, -1 no answer);
-  // bound at start-up to the Google synchronisation.
-  using VerificationAgenda = std::function<int(const QString &id)>;
-  static void DefinirVerificationAgenda(VerificationAgenda verifier);
-  static const VerificationAgenda &verificationAgenda();
   // The registry name of the company screen (its pick list and captions).
   static QString EcranSocietes();
 

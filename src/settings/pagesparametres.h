@@ -40,7 +40,6 @@ void PageMessagerie(FormParametres &f, QWidget *cadre);           // 9
 void PageEmailsEntrants(FormParametres &f, QWidget *cadre);       // 10
 void PageAPropos(FormParametres &f, QWidget *cadre);              // 11
 void PageReseau(FormParametres &f, QWidget *cadre);               // 12
-void PageAgendas(FormParametres &f, QWidget *cadre);              // 13
 void PageRecrutement(FormParametres &f, QWidget *cadre);          // 14
 void PageMiseEnFormeCV(FormParametres &f, QWidget *cadre);        // 15
 void PageSysteme(FormParametres &f, QWidget *cadre);              // 16

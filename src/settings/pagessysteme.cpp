@@ -249,61 +249,6 @@ void PageReseau(FormParametres &f, QWidget *cadre) {
   a.fin();
 }
 
-// --- 13 "Mise à jour autres agendas" -----------------------------------------------------------
-
-void PageAgendas(FormParametres &f, QWidget *cadre) {
-  Disposition a(f, cadre);
-  a.groupe(QStringLiteral("MS Outlook"));
-  a.coche(QStringLiteral("MAJOutlook"));
-  a.groupe(QStringLiteral("Google Agenda"));
-  a.coche(QStringLiteral("UseGoogleAccount"));
-  a.texte(QStringLiteral("GoogleAccount"));
-  a.texte(QStringLiteral("GooglePass"), QString(), true);
-  QLabel *connexion = Etiquette(QStringLiteral("Se connecter"), cadre, "Label11");
-  a.ajouter(connexion);
-  connexion->hide();
-  // The calendar in use, and the list of the account's calendars under it.
-  auto *choisi = new QWidget(cadre);
-  auto *h = new QHBoxLayout(choisi);
-  h->setContentsMargins(0, 0, 0, 0);
-  auto *agenda = new QLineEdit(choisi);
-  agenda->setObjectName(QStringLiteral("GoogleAgenda"));
-  agenda->setReadOnly(true);
-  auto *bascule = new QToolButton(choisi);
-  bascule->setObjectName(QStringLiteral("Image15"));
-  bascule->setArrowType(Qt::DownArrow);
-  bascule->setFixedSize(22, 20);
-  h->addWidget(agenda, 1);
-  h->addWidget(bascule);
-  a.ajouterLigne(QStringLiteral("Agenda"), choisi);
-  auto *liste = new QListWidget(cadre);
-  liste->setObjectName(QStringLiteral("ListeAgenda"));
-  liste->setFixedHeight(120);
-  a.ajouter(liste);
-  a.fin();
-  QObject::connect(bascule, &QToolButton::clicked, &f, [&f] {
-    ReglesParametres::BasculerListeAgenda(f.page());
-    f.Rafraichir();
-  });
-  QObject::connect(liste, &QListWidget::itemClicked, &f, [&f, liste](QListWidgetItem *item) {
-    ReglesParametres::ChoisirAgenda(f.page(), liste->row(item),
-                                    FormParametres::verificationAgenda());
-    f.Rafraichir();
-  });
-  f.AjouterRafraichissement([&f, choisi, agenda, liste] {
-    const Principale &pr = principale();
-    agenda->setText(pr.GoogleAgenda);
-    choisi->setVisible(!pr.GoogleAgenda.isEmpty() || !pr.ListeAgenda.isEmpty());
-    QStringList actuels;
-    for (int i = 0; i < liste->count(); ++i) actuels << liste->item(i)->text();
-    if (actuels != pr.ListeAgenda) {
-      liste->clear();
-      liste->addItems(pr.ListeAgenda);
-    }
-    liste->setVisible(f.page().listeAgendaVisible);
-  });
-}
-
 // --- 14 "Processus de recrutement" -------------------------------------------------------------
 
 void PageRecrutement(FormParametres &f, QWidget *cadre) {
