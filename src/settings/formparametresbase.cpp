@@ -348,6 +348,8 @@ void FormParametres::BoutonZel4_Click() {
   if (!ssl) {
     ssl = new FormODBCSSL(this);
     ssl->setWindowFlag(Qt::Window);
+    // The connection text shows the new SSL values as soon as they are validated.
+    connect(ssl, &QDialog::accepted, this, [this] { Rafraichir(); });
   }
   ssl->charger();
   ssl->show();

@@ -18,12 +18,14 @@
 #include "common/principale.h"
 #include "data/base.h"
 #include "data/connexion.h"
+#include "data/formodbcssl.h"
 #include "data/parametres.h"
 #include "data/schema.h"
 #include "data/sql.h"
 #include "settings/formparametres.h"
 #include "settings/reglesbase.h"
 #include "supportdata/photo.h"
+#include "ui/controles.h"
 
 namespace {
 
@@ -118,6 +120,34 @@ class TstFormParametresBase : public QObject {
     QCOMPARE(controle<QLineEdit>(f, "ODBCdatabase")->text(), serveur.nomBase());
     Support::photo(f, QStringLiteral("parametres-mysql-connecte"));
     Fonctionnel::FermerBase();
+  }
+
+  // Section 19, "Configuration SSL": what the SSL window validates shows at once in the
+  // connection text; what it cancels changes nothing.
+  void ssl() {
+    BancParametres banc(Support::Moteur::SQLite);
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    FormParametres *f = ouvrir(19);
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    taper(controle<QLineEdit>(f, "ODBCserveur"), QStringLiteral("db.exemple.fr"));
+    auto *bouton = controle<BoutonZel>(f, "BoutonZel4");
+    QVERIFY(bouton);
+    QTest::mouseClick(bouton, Qt::LeftButton, {}, bouton->zoneLegende().center());
+    auto *fenetre = f->findChild<FormODBCSSL *>();
+    QVERIFY(fenetre);
+    QTRY_VERIFY(fenetre->isVisible());
+    auto *connexion = controle<QLineEdit>(f, "ODBCconnexion");
+    QVERIFY(!connexion->text().contains(QLatin1String("SSLCERT=")));
+    taper(controle<QLineEdit>(fenetre, "SSLCert"), QStringLiteral("/etc/ssl/poste.pem"));
+    QTest::mouseClick(controle<QWidget>(fenetre, "Annuler"), Qt::LeftButton);
+    QVERIFY(!connexion->text().contains(QLatin1String("SSLCERT=")));
+    QTest::mouseClick(bouton, Qt::LeftButton, {}, bouton->zoneLegende().center());
+    QTRY_VERIFY(fenetre->isVisible());
+    taper(controle<QLineEdit>(fenetre, "SSLCert"), QStringLiteral("/etc/ssl/poste.pem"));
+    QTest::mouseClick(controle<QWidget>(fenetre, "Valider"), Qt::LeftButton);
+    QVERIFY(!fenetre->isVisible());
+    QVERIFY2(connexion->text().contains(QLatin1String("SSLCERT=/etc/ssl/poste.pem")),
+             qPrintable(connexion->text()));
   }
 
   // Sections 16, 8, 11, 12 and 18: the index rebuilt, a backup, the history shown and
