@@ -1,10 +1,13 @@
 #include "shell/liaisonsoutlook.h"
 
 #include "data/base.h"
+#include "events/analysetexte.h"
+#include "events/modevenements.h"
 #include "imports/assistimportsoc.h"
 #include "messaging/relevemail.h"
 #include "messaging/stockmails.h"
 #include "outlook/boitereception.h"
+#include "outlook/evtoutlook.h"
 #include "shell/basdepage.h"
 #include "shell/modes.h"
 
@@ -42,6 +45,13 @@ void LierOutlook() {
         suivi.Arret = s.Arret;
         Outlook::LireMailsOutlook(jours, dossier, suivi);
       });
+  // One event into the calendar folder (event card, quick entry, deletion, agenda drag,
+  // Google run), with the events' own text analysers.
+  Outlook::TitreEvtOutlook.Lier(&ModEvenements::ExtraireTitre);
+  Outlook::TypeEvtOutlook.Lier(&ModEvenements::DeterminerTypeAction);
+  Outlook::DureeEvtOutlook.Lier(&ModEvenements::AnalyserDuree);
+  Outlook::InfoOutlook.Lier([](const QString &t) { FormBasDePage::AfficherInfo(t); });
+  ModOutlook::MajEvtOutlook.Lier(&Outlook::MajEvtOutlook);
 }
 
 }  // namespace Shell
