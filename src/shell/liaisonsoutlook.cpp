@@ -4,6 +4,7 @@
 #include "events/analysetexte.h"
 #include "events/modevenements.h"
 #include "imports/assistimportsoc.h"
+#include "imports/contactsoutlook.h"
 #include "messaging/relevemail.h"
 #include "messaging/stockmails.h"
 #include "outlook/boitereception.h"
@@ -30,6 +31,9 @@ void LierOutlook() {
     } else if (ops.IntegrationCVparEmail) {
       ops.IntegrationCVparEmail();
     }
+  });
+  AssistImportSoc::ImporterOutlook.Lier([](QString &d, const AssistImportSoc::SuiviOutlook &s) {
+    ContactsOutlook::ImporterOutlook(d, s);
   });
   // Start-up, the "Auto" run and the mailbox's receive icon.
   Modes::operations().LireMailsOutlook = [](int jours, const QString &dossier) {

@@ -1,0 +1,428 @@
+#include "imports/contactsoutlook.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include "common/chaines.h"
+#include "common/horloge.h"
+#include "common/journal.h"
+#include "common/message.h"
+#include "common/principale.h"
+#include "common/telephone.h"
+#include "data/sql.h"
+#include "imports/repriselisteinterne.h"
+#include "imports/vcardlecture.h"
+#include "outlook/dossieroutlook.h"
+
+namespace ContactsOutlook {
+
+namespace {
+
+const QString kLieuContactsOutlook = QStringLiteral("ImporterOutlook");
+
+ChoixDossier &contactsOutlook_choix() {
+  static ChoixDossier choix;
+  return choix;
+}
+
+// One property line: its name (group prefix dropped, upper case), its parameters (upper
+// case names; bare words go to TYPE) and its value decoded to text, not yet unescaped.
+struct contactsOutlook_Ligne {
+  QString nom;
+  QStringList types;
+  QString nomPropriete;  // NAME= of a user property
+  QString valeur;
+};
+
+bool contactsOutlook_lireLigne(const QByteArray &ligne, contactsOutlook_Ligne *l) {
+  // The value starts at the first ":" outside a quoted parameter.
+  int deux = -1;
+  bool guillemets = false;
+  for (int i = 0; i < ligne.size(); ++i) {
+    const char ch = ligne.at(i);
+    if (ch == '"')
+      guillemets = !guillemets;
+    else if (ch == ':' && !guillemets) {
+      deux = i;
+      break;
+    }
+  }
+  if (deux <= 0) return false;
+  const QList<QByteArray> parts = ligne.left(deux).split(';');
+  QString nom = QString::fromUtf8(parts.first()).trimmed().toUpper();
+  const qsizetype point = nom.lastIndexOf(QLatin1Char('.'));
+  if (point >= 0) nom = nom.mid(point + 1);
+  l->nom = nom;
+  QString charset;
+  bool qp = false, b64 = false;
+  for (qsizetype i = 1; i < parts.size(); ++i) {
+    const QString p = QString::fromUtf8(parts.at(i)).trimmed();
+    const qsizetype egal = p.indexOf(QLatin1Char('='));
+    const QString cle = (egal < 0 ? QStringLiteral("TYPE") : p.left(egal).trimmed().toUpper());
+    QString v = egal < 0 ? p : p.mid(egal + 1).trimmed();
+    v.remove(QLatin1Char('"'));
+    if (cle == QLatin1String("TYPE")) {
+      for (const QString &t : v.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString u = t.trimmed().toUpper();
+        if (u == QLatin1String("QUOTED-PRINTABLE"))
+          qp = true;
+        else if (u == QLatin1String("BASE64") || u == QLatin1String("B"))
+          b64 = true;
+        else
+          l->types << u;
+      }
+    } else if (cle == QLatin1String("ENCODING")) {
+      const QString u = v.toUpper();
+      qp = qp || u == QLatin1String("QUOTED-PRINTABLE");
+      b64 = b64 || u == QLatin1String("BASE64") || u == QLatin1String("B");
+    } else if (cle == QLatin1String("CHARSET")) {
+      charset = v;
+    } else if (cle == QLatin1String("NAME")) {
+      l->nomPropriete = v;
+    }
+  }
+  QByteArray brut = ligne.mid(deux + 1);
+  if (qp)
+    brut = LectureVCard::DecoderQP(brut);
+  else if (b64)
+    brut = QByteArray::fromBase64(brut);
+  l->valeur = LectureVCard::DecoderCharset(brut, charset);
+  return true;
+}
+
+void contactsOutlook_adresse(const QStringList &a, QString *rue, QString *cp, QString *ville,
+                             QString *pays) {
+  *rue = a.value(2);
+  *ville = a.value(3);
+  *cp = a.value(5);
+  *pays = a.value(6);
+}
+
+// The first `n` characters of the first non-empty of the texts.
+QString contactsOutlook_premierCourriel(const Contact &c, int n) {
+  for (const QString &e : {c.Email1, c.Email2, c.Email3})
+    if (!e.left(n).isEmpty()) return e.left(n);
+  return QString();
+}
+
+QDate contactsOutlook_date(const QString &texte) {
+  const QString t = texte.trimmed();
+  for (const char *f : {"dd/MM/yyyy", "yyyy-MM-dd", "yyyyMMdd", "d/M/yyyy"}) {
+    const QDate d = QDate::fromString(t.left(10), QLatin1String(f));
+    if (d.isValid()) return d;
+  }
+  return {};
+}
+
+// The contacts folder of the run, or "" with the reason logged.
+QString contactsOutlook_dossier(QString &dossier) {
+  if (!Outlook::Disponible()) {
+    Systeme::LogError(kLieuContactsOutlook, 0, Outlook::RaisonIndisponible());
+    return QString();
+  }
+  const QString racine = QDir(Outlook::DossierContacts()).canonicalPath();
+  if (racine.isEmpty()) {
+    Systeme::LogError(
+        kLieuContactsOutlook, 0,
+        QStringLiteral("Dossier des contacts introuvable : %1").arg(Outlook::DossierContacts()));
+    return QString();
+  }
+  if (!dossier.isEmpty()) return racine;
+  const ChoixDossier &choix = contactsOutlook_choix();
+  const QString choisi = choix ? choix(racine)
+                               : QFileDialog::getExistingDirectory(
+                                     nullptr, QStringLiteral("Dossier de contacts"), racine);
+  if (choisi.isEmpty()) return QString();
+  const QString canon = QDir(choisi).canonicalPath();
+  // Only a folder of the layer's contacts tree.
+  if (canon.isEmpty() || (canon != racine && !canon.startsWith(racine + QLatin1Char('/')))) {
+    Systeme::LogError(kLieuContactsOutlook, 0,
+                      QStringLiteral("Dossier hors des contacts : %1").arg(choisi));
+    return QString();
+  }
+  dossier = canon == racine ? QFileInfo(racine).fileName() : QDir(racine).relativeFilePath(canon);
+  return canon;
+}
+
+}  // namespace
+
+void DefinirChoixDossier(ChoixDossier choix) {
+  contactsOutlook_choix() = std::move(choix);
+}
+
+QList<Contact> LireContacts(const QByteArray &octets) {
+  QList<Contact> liste;
+  Contact c;
+  bool dans = false;
+  bool adresseTravail = false;
+  for (const QByteArray &ligne : LectureVCard::LignesLogiques(octets)) {
+    contactsOutlook_Ligne l;
+    if (!contactsOutlook_lireLigne(ligne.trimmed(), &l)) continue;
+    const QString v = l.valeur.trimmed();
+    if (l.nom == QLatin1String("BEGIN") &&
+        v.compare(QLatin1String("VCARD"), Qt::CaseInsensitive) == 0) {
+      c = Contact();
+      dans = true;
+      adresseTravail = false;
+      continue;
+    }
+    if (!dans) continue;
+    if (l.nom == QLatin1String("END")) {
+      if (c.FullName.isEmpty())
+        c.FullName = (c.FirstName + QLatin1Char(' ') + c.LastName).simplified();
+      liste << c;
+      dans = false;
+      continue;
+    }
+    const auto type = [&l](const char *t) { return l.types.contains(QLatin1String(t)); };
+    if (l.nom == QLatin1String("FN")) {
+      c.FullName = LectureVCard::Desechapper(v);
+    } else if (l.nom == QLatin1String("N")) {
+      const QStringList n = LectureVCard::Composantes(v);
+      c.LastName = n.value(0).trimmed();
+      c.FirstName = n.value(1).trimmed();
+      c.MiddleName = n.value(2).trimmed();
+      c.Title = n.value(3).trimmed();
+    } else if (l.nom == QLatin1String("ORG")) {
+      c.CompanyName = LectureVCard::Composantes(v).value(0).trimmed();
+    } else if (l.nom == QLatin1String("TITLE")) {
+      c.JobTitle = LectureVCard::Desechapper(v);
+    } else if (l.nom == QLatin1String("NOTE")) {
+      c.Body = LectureVCard::Desechapper(l.valeur);
+    } else if (l.nom == QLatin1String("CATEGORIES")) {
+      c.Categories = LectureVCard::Desechapper(v);
+    } else if (l.nom == QLatin1String("URL")) {
+      if (c.WebPage.isEmpty()) c.WebPage = LectureVCard::Desechapper(v);
+    } else if (l.nom == QLatin1String("EMAIL")) {
+      const QString e = LectureVCard::Desechapper(v);
+      if (e.isEmpty()) continue;
+      if (c.Email1.isEmpty())
+        c.Email1 = e;
+      else if (c.Email2.isEmpty())
+        c.Email2 = e;
+      else if (c.Email3.isEmpty())
+        c.Email3 = e;
+    } else if (l.nom == QLatin1String("ADR")) {
+      const QStringList a = LectureVCard::Composantes(v);
+      if (type("HOME") && !type("WORK")) {
+        contactsOutlook_adresse(a, &c.HomeStreet, &c.HomePostalCode, &c.HomeCity,
+                                &c.BusinessCountry);
+      } else if (type("WORK") || !adresseTravail) {
+        if (!type("WORK") && !c.BusinessStreet.isEmpty()) continue;
+        contactsOutlook_adresse(a, &c.BusinessStreet, &c.BusinessPostalCode, &c.BusinessCity,
+                                &c.BusinessCountry);
+        adresseTravail = adresseTravail || type("WORK");
+      }
+    } else if (l.nom == QLatin1String("TEL")) {
+      const QString t = LectureVCard::Desechapper(v);
+      QString *cible = nullptr;
+      if (type("FAX"))
+        cible = &c.BusinessFax;
+      else if (type("CELL"))
+        cible = &c.MobileTelephone;
+      else if (type("ASSISTANT") || type("X-ASSISTANT"))
+        cible = &c.AssistantTelephone;
+      else if (type("HOME"))
+        cible = &c.HomeTelephone;
+      else
+        cible = &c.BusinessTelephone;
+      if (cible->isEmpty()) *cible = t;
+    } else if (l.nom == QLatin1String("X-PROPRIETE-UTILISATEUR")) {
+      if (!l.nomPropriete.isEmpty())
+        c.Proprietes << qMakePair(l.nomPropriete, LectureVCard::Desechapper(v));
+    }
+  }
+  if (dans) liste << c;  // a card cut short by the end of the file
+  return liste;
+}
+
+QString CleSociete(const Contact &c) {
+  QString cle = c.CompanyName;
+  if (!c.Email1.isEmpty() && cle.size() < 3) {
+    const QString domaine = c.Email1.mid(c.Email1.indexOf(QLatin1Char('@')) + 1);
+    cle = domaine.left(qMax<qsizetype>(0, domaine.size() - 3));
+  }
+  cle = TraitementChaines::NormaliserChaine(cle).left(50);
+  if (cle.isEmpty()) cle = QStringLiteral("Particulier ") + c.FullName;
+  return cle;
+}
+
+void NomsContact(const Contact &c, QString *nom, QString *prenom) {
+  *nom = c.LastName.trimmed();
+  *prenom = (c.FirstName + QLatin1Char(' ') + c.MiddleName).trimmed();
+  if (!nom->isEmpty() && TraitementChaines::EstPrenom(*nom)) std::swap(*nom, *prenom);
+  *nom = TraitementChaines::NomPropre(*nom);
+  *prenom = TraitementChaines::NomPropre(*prenom);
+  if (nom->isEmpty() && prenom->isEmpty()) *nom = c.Body;
+}
+
+namespace {
+
+// The company row of a new company, with its telephone text and town for the contact.
+QVariantMap contactsOutlook_societe(const Contact &c, const QString &cle, QString *telSoc,
+                                    QString *villeSoc) {
+  QVariantMap s = RepriseListe::Interne::LigneVide(QStringLiteral("Societes"));
+  QString free4;
+  QDate dateClient;
+  for (qsizetype i = 0; i < qMin<qsizetype>(6, c.Proprietes.size()); ++i) {
+    const auto &p = c.Proprietes.at(i);
+    const QString suite =
+        free4 + p.first + QStringLiteral(" : ") + p.second + QStringLiteral("\r\n");
+    if (suite.size() <= 250) free4 = suite;
+    if (p.first == QLatin1String("Date Renouvellement"))
+      dateClient = contactsOutlook_date(p.second);
+  }
+  s[QStringLiteral("Free4")] = free4;
+  if (dateClient.isValid())
+    s[QStringLiteral("DateClient")] = dateClient;
+  else
+    s.remove(QStringLiteral("DateClient"));
+  s[QStringLiteral("Remarques")] = c.Body.left(50);
+  s[QStringLiteral("RaisonSociale")] = cle.left(50);
+  QString adresse1 = c.BusinessStreet.left(60);
+  QString cp;
+  if (!adresse1.isEmpty()) {
+    s[QStringLiteral("Adresse2")] = QString();
+    const qsizetype saut = adresse1.indexOf(QLatin1Char('\n'));
+    if (saut >= 0) {
+      s[QStringLiteral("Adresse2")] = adresse1.mid(saut + 1).trimmed().left(50);
+      adresse1 = adresse1.left(saut).trimmed();
+    }
+    *telSoc = c.BusinessTelephone.left(20);
+    cp = c.BusinessPostalCode;
+    *villeSoc = c.BusinessCity.left(25);
+  } else {
+    adresse1 = c.HomeStreet.left(60);
+    cp = c.HomePostalCode;
+    *villeSoc = c.HomeCity.left(25);
+    *telSoc = c.HomeTelephone.left(20);
+  }
+  s[QStringLiteral("Adresse1")] = adresse1;
+  if (telSoc->isEmpty()) *telSoc = c.AssistantTelephone.left(25);
+  s[QStringLiteral("Telephone")] = ModTelephone::NormaliserTelephone(*telSoc, 1, QString());
+  s[QStringLiteral("CP")] = cp;
+  s[QStringLiteral("Ville")] = *villeSoc;
+  s[QStringLiteral("Pays")] = c.BusinessCountry;
+  s[QStringLiteral("Email")] = contactsOutlook_premierCourriel(c, 45);
+  s[QStringLiteral("Fax")] = c.BusinessFax.left(20);
+  s[QStringLiteral("SiteWeb")] = c.WebPage;
+  s[QStringLiteral("Categorie")] = TraitementChaines::NormaliserChaine(c.Categories);
+  const Principale &p = principale();
+  const QString service = p.Perso.value(QStringLiteral("MonService")).toString();
+  s[QStringLiteral("Proprietaire")] =
+      (p.vServicepourCV == 1 && !service.isEmpty()) ? service : p.Utilisateur;
+  s[QStringLiteral("NomContact")] = c.FullName;
+  s[QStringLiteral("DateCreation")] =
+      c.CreationTime.isValid() ? c.CreationTime.date() : Horloge::aujourdhui();
+  s[QStringLiteral("dtmaj")] = Horloge::maintenant();
+  return s;
+}
+
+}  // namespace
+
+Resultat ImporterOutlook(QString &dossier, const AssistImportSoc::SuiviOutlook &suivi) {
+  Resultat r;
+  const QString chemin = contactsOutlook_dossier(dossier);
+  if (chemin.isEmpty()) {
+    dossier.clear();
+    Systeme::AfficherMessage(
+        QStringLiteral("Le dossier que vous avez sélectionné n'est pas un dossier de Contacts"));
+    return r;
+  }
+  r.lu = true;
+  const QFileInfoList fichiers = QDir(chemin).entryInfoList(
+      {QStringLiteral("*.vcf"), QStringLiteral("*.VCF")}, QDir::Files | QDir::Readable, QDir::Name);
+  const qsizetype total = fichiers.size();
+  for (qsizetype i = 0; i < total; ++i) {
+    if (suivi.Arret && suivi.Arret()) break;
+    if (suivi.Progression) suivi.Progression(int((i + 1) * 100 / total));
+    QFile f(fichiers.at(i).filePath());
+    if (!f.open(QIODevice::ReadOnly)) {
+      Systeme::LogError(kLieuContactsOutlook, 0,
+                        QStringLiteral("Fichier illisible : %1").arg(f.fileName()));
+      ++r.echecs;
+      continue;
+    }
+    for (Contact c : LireContacts(f.readAll())) {
+      ++r.elements;
+      c.CreationTime = fichiers.at(i).lastModified();
+      const QString cle = CleSociete(c);
+      if (cle.trimmed() == QLatin1String("Particulier")) continue;  // no name at all
+      bool ok = true;
+      Sql::Transaction t;
+      QString telSoc, villeSoc;
+      const QList<QVariantMap> trouvees = Sql::lignes(
+          QStringLiteral("SELECT Num, Telephone, Ville FROM Societes WHERE RaisonSociale = ? "
+                         "ORDER BY Num") +
+              Sql::limite(1),
+          {cle}, &ok);
+      if (!ok) {
+        ++r.echecs;
+        continue;
+      }
+      qint64 num = 0;
+      bool creee = false;
+      if (trouvees.isEmpty()) {
+        num = Sql::inserer(QStringLiteral("Societes"),
+                           contactsOutlook_societe(c, cle, &telSoc, &villeSoc));
+        if (num <= 0) {
+          ++r.echecs;
+          continue;
+        }
+        creee = true;
+      } else {
+        // An existing company: its stored telephone and town serve the contact.
+        num = trouvees.first().value(QStringLiteral("Num")).toLongLong();
+        telSoc = trouvees.first().value(QStringLiteral("Telephone")).toString();
+        villeSoc = trouvees.first().value(QStringLiteral("Ville")).toString();
+      }
+      QString nom, prenom;
+      NomsContact(c, &nom, &prenom);
+      const QList<QVariantMap> connus = Sql::lignes(
+          QStringLiteral("SELECT Num FROM Contacts WHERE Nom = ? AND Prenom = ?") + Sql::limite(1),
+          {nom, prenom}, &ok);
+      if (!ok) {
+        ++r.echecs;
+        continue;
+      }
+      bool contactCree = false;
+      if (connus.isEmpty()) {
+        const QString pays = villeSoc + QLatin1Char(' ');
+        QVariantMap k = RepriseListe::Interne::LigneVide(QStringLiteral("Contacts"), 2);
+        k[QStringLiteral("NumSoc")] = num;
+        k[QStringLiteral("Prenom")] = prenom;
+        k[QStringLiteral("Nom")] = nom;
+        QString tel = ModTelephone::NormaliserTelephone(c.BusinessTelephone, 1, pays);
+        if (tel.isEmpty()) tel = telSoc;
+        k[QStringLiteral("Telephone")] = tel;
+        k[QStringLiteral("Mobile")] = ModTelephone::NormaliserTelephone(c.MobileTelephone, 1, pays);
+        k[QStringLiteral("Email")] = contactsOutlook_premierCourriel(c, 50);
+        k[QStringLiteral("Fonction")] = c.JobTitle;
+        k[QStringLiteral("Remarques")] = c.Title.isEmpty() ? QString() : c.Title + QLatin1Char(';');
+        k[QStringLiteral("dtmaj")] = Horloge::maintenant();
+        if (Sql::inserer(QStringLiteral("Contacts"), k) <= 0) {
+          ++r.echecs;
+          continue;
+        }
+        contactCree = true;
+      }
+      if (!t.valider()) {
+        ++r.echecs;
+        continue;
+      }
+      r.societesCreees += creee ? 1 : 0;
+      r.contactsCrees += contactCree ? 1 : 0;
+    }
+  }
+  if (suivi.Info)
+    suivi.Info(QStringLiteral("%1 contacts lus, %2 sociétés et %3 contacts créés")
+                   .arg(r.elements)
+                   .arg(r.societesCreees)
+                   .arg(r.contactsCrees));
+  Systeme::AfficherMessage(QStringLiteral("Traitement terminé"));
+  return r;
+}
+
+}  // namespace ContactsOutlook

@@ -1,0 +1,193 @@
+// The Outlook layer's contacts into companies and contacts, on both engines.
+#include <QDir>
+#include <QtTest>
+
+#include "common/message.h"
+#include "common/principale.h"
+#include "data/parametres.h"
+#include "data/sql.h"
+#include "imports/contactsoutlook.h"
+#include "outlook/dossieroutlook.h"
+#include "support/environnement.h"
+#include "supportdata/basedetest.h"
+
+namespace {
+
+qint64 contactsOutlookTest_compte(const QString &table) {
+  return Sql::valeur(u"SELECT COUNT(*) FROM "_qs + table).toLongLong();
+}
+
+}  // namespace
+
+class TstContactsOutlook : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    m_env = std::make_unique<Support::Environnement>();
+    principale().Utilisateur = u"Claire Testeur"_qs;
+    principale().vServicepourCV = 0;
+  }
+  void cleanup() {
+    ContactsOutlook::DefinirChoixDossier({});
+    m_base.reset();
+    m_env.reset();
+  }
+
+  // Reading: folded lines, quoted-printable UTF-8, types, user properties.
+  void lecture() {
+    QFile f(Support::fixture(u"outlookcontacts/Contacts/dupond.vcf"_qs));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QList<ContactsOutlook::Contact> l = ContactsOutlook::LireContacts(f.readAll());
+    QCOMPARE(l.size(), 1);
+    const ContactsOutlook::Contact &c = l.first();
+    QCOMPARE(c.LastName, u"Dupond"_qs);
+    QCOMPARE(c.FirstName, u"Hélène"_qs);
+    QCOMPARE(c.Title, u"Mme"_qs);
+    QCOMPARE(c.CompanyName, u"Acme SA"_qs);
+    QCOMPARE(c.BusinessStreet, u"12 rue de l’Église\r\nBâtiment B"_qs);
+    QCOMPARE(c.BusinessFax, u"01 42 00 00 02"_qs);
+    QCOMPARE(c.MobileTelephone, u"06 12 34 56 78"_qs);
+    QCOMPARE(c.Email2, u"h.dupond@gmail.com"_qs);
+    QCOMPARE(c.Body, u"Cliente fidèle depuis 2019, très exigeante"_qs);
+    QCOMPARE(c.Proprietes.size(), 2);
+    QCOMPARE(c.Proprietes.at(1).first, u"Date Renouvellement"_qs);
+  }
+
+  void cles_data() {
+    QTest::addColumn<QString>("societe");
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("cle");
+    QTest::newRow("nom") << u"Acme SA"_qs << QString() << u"ACME SA"_qs;
+    QTest::newRow("domaine") << u"X"_qs << u"jean@ateliers-renard.com"_qs << u"ATELIERS RENARD"_qs;
+    QTest::newRow("particulier") << QString() << QString() << u"Particulier Jean Neuf"_qs;
+  }
+  void cles() {
+    QFETCH(QString, societe);
+    QFETCH(QString, email);
+    QFETCH(QString, cle);
+    ContactsOutlook::Contact c;
+    c.CompanyName = societe;
+    c.Email1 = email;
+    c.FullName = u"Jean Neuf"_qs;
+    QCOMPARE(ContactsOutlook::CleSociete(c), cle);
+  }
+
+  // The default folder, then a second run that changes nothing.
+  void import_data() { Support::moteurs_data(); }
+  void import() {
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    QVERIFY(
+        Parametres::FixerValeur(Outlook::CleReglage(), Support::fixture(u"outlookcontacts"_qs)));
+    Systeme::RepondeurEnregistreur messages;
+    QString dossier = u"Contacts"_qs;
+    const ContactsOutlook::Resultat r = ContactsOutlook::ImporterOutlook(dossier, {});
+    QVERIFY(r.lu);
+    QCOMPARE(r.elements, 2);  // the sub-folder is another contacts folder
+    QCOMPARE(r.echecs, 0);
+    QCOMPARE(messages.dernier(), u"Traitement terminé"_qs);
+
+    const QVariantMap s =
+        Sql::ligne(u"SELECT * FROM Societes WHERE RaisonSociale = ?"_qs, {u"ACME SA"_qs});
+    QVERIFY(!s.isEmpty());
+    QCOMPARE(s.value(u"Adresse1"_qs).toString(), u"12 rue de l’Église"_qs);
+    QCOMPARE(s.value(u"Adresse2"_qs).toString(), u"Bâtiment B"_qs);
+    QCOMPARE(s.value(u"CP"_qs).toString(), u"75001"_qs);
+    QCOMPARE(s.value(u"Ville"_qs).toString(), u"Paris"_qs);
+    QCOMPARE(s.value(u"Email"_qs).toString(), u"helene.dupond@acme.fr"_qs);
+    QCOMPARE(s.value(u"Categorie"_qs).toString(), u"CLIENTS ILE DE FRANCE"_qs);
+    QCOMPARE(s.value(u"Proprietaire"_qs).toString(), u"Claire Testeur"_qs);
+    QCOMPARE(s.value(u"Free4"_qs).toString(),
+             u"Secteur : Industrie\r\nDate Renouvellement : 15/03/2027\r\n"_qs);
+    QCOMPARE(s.value(u"DateClient"_qs).toDate(), QDate(2027, 3, 15));
+    const QVariantMap k =
+        Sql::ligne(u"SELECT * FROM Contacts WHERE NumSoc = ?"_qs, {s.value(u"Num"_qs)});
+    QCOMPARE(k.value(u"Nom"_qs).toString(), u"Dupond"_qs);
+    QCOMPARE(k.value(u"Prenom"_qs).toString(), u"Hélène"_qs);
+    QCOMPARE(k.value(u"Fonction"_qs).toString(), u"Directrice des achats"_qs);
+    QCOMPARE(k.value(u"Remarques"_qs).toString(), u"Mme;"_qs);
+
+    // No company name: the domain less its last three characters; a home address; the last
+    // name that is a known first name swaps with the first name.
+    const QVariantMap s2 =
+        Sql::ligne(u"SELECT * FROM Societes WHERE RaisonSociale = ?"_qs, {u"ATELIERS RENARD"_qs});
+    QVERIFY(!s2.isEmpty());
+    QCOMPARE(s2.value(u"Ville"_qs).toString(), u"Lyon"_qs);
+    QCOMPARE(s2.value(u"Adresse1"_qs).toString(), u"3 place Bellecour"_qs);
+    const QVariantMap k2 =
+        Sql::ligne(u"SELECT * FROM Contacts WHERE NumSoc = ?"_qs, {s2.value(u"Num"_qs)});
+    QCOMPARE(k2.value(u"Prenom"_qs).toString(), u"Pierre"_qs);
+    QCOMPARE(k2.value(u"Nom"_qs).toString(), u"Martin"_qs);
+    QCOMPARE(k2.value(u"Remarques"_qs).toString(), u"M.;"_qs);
+
+    const qint64 societes = contactsOutlookTest_compte(u"Societes"_qs);
+    const qint64 contacts = contactsOutlookTest_compte(u"Contacts"_qs);
+    QCOMPARE(societes, 2);
+    QCOMPARE(contacts, 2);
+    const QList<QVariantMap> avant = Sql::lignes(u"SELECT * FROM Contacts ORDER BY Num"_qs);
+    const ContactsOutlook::Resultat r2 = ContactsOutlook::ImporterOutlook(dossier, {});
+    QCOMPARE(r2.societesCreees + r2.contactsCrees, 0);
+    QCOMPARE(contactsOutlookTest_compte(u"Societes"_qs), societes);
+    QCOMPARE(Sql::lignes(u"SELECT * FROM Contacts ORDER BY Num"_qs), avant);
+  }
+
+  // A picked sub-folder: its name goes back into the box; quotes in names are bound values.
+  void choix_data() { Support::moteurs_data(); }
+  void choix() {
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    QVERIFY(
+        Parametres::FixerValeur(Outlook::CleReglage(), Support::fixture(u"outlookcontacts"_qs)));
+    // An existing company of that name: found, not duplicated, its town serves the contact.
+    Sql::inserer(u"Societes"_qs,
+                 {{u"RaisonSociale"_qs, u"LES VINS D ETE"_qs}, {u"Ville"_qs, u"Rennes"_qs}});
+    ContactsOutlook::DefinirChoixDossier(
+        [](const QString &racine) { return racine + u"/Clients"_qs; });
+    Systeme::RepondeurEnregistreur messages;
+    QString dossier;
+    const ContactsOutlook::Resultat r = ContactsOutlook::ImporterOutlook(dossier, {});
+    QCOMPARE(dossier, u"Clients"_qs);
+    QCOMPARE(r.elements, 1);
+    QCOMPARE(r.societesCreees, 0);
+    QCOMPARE(contactsOutlookTest_compte(u"Societes"_qs), 1);
+    const QVariantMap k = Sql::ligne(u"SELECT * FROM Contacts WHERE Nom = ?"_qs, {u"O'Brien"_qs});
+    QCOMPARE(k.value(u"Prenom"_qs).toString(), u"Seán"_qs);
+    QCOMPARE(k.value(u"Fonction"_qs).toString(), u"Gérant de cave"_qs);
+  }
+
+  // No folder set, a cancelled pick, a pick outside the layer: the message, nothing written.
+  void absent_data() { Support::moteurs_data(); }
+  void absent() {
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    const QString attendu =
+        u"Le dossier que vous avez sélectionné n'est pas un dossier de Contacts"_qs;
+    Systeme::RepondeurEnregistreur messages;
+    QVERIFY(Parametres::FixerValeur(Outlook::CleReglage(), QString()));
+    QString dossier = u"Contacts"_qs;
+    QVERIFY(!ContactsOutlook::ImporterOutlook(dossier, {}).lu);
+    QCOMPARE(messages.dernier(), attendu);
+    QVERIFY(dossier.isEmpty());
+
+    QVERIFY(
+        Parametres::FixerValeur(Outlook::CleReglage(), Support::fixture(u"outlookcontacts"_qs)));
+    ContactsOutlook::DefinirChoixDossier([](const QString &) { return QString(); });
+    QVERIFY(!ContactsOutlook::ImporterOutlook(dossier, {}).lu);
+    const QString dehors = QDir::tempPath();
+    ContactsOutlook::DefinirChoixDossier([dehors](const QString &) { return dehors; });
+    QVERIFY(!ContactsOutlook::ImporterOutlook(dossier, {}).lu);
+    QCOMPARE(messages.nombre(), 3);
+    QCOMPARE(messages.dernier(), attendu);
+    QCOMPARE(contactsOutlookTest_compte(u"Societes"_qs), 0);
+    QCOMPARE(contactsOutlookTest_compte(u"Contacts"_qs), 0);
+  }
+
+ private:
+  bool ouvrirBase() {
+    m_base = std::make_unique<Support::BaseDeTest>(Support::moteurCourant());
+    return m_base->ouverte();
+  }
+  std::unique_ptr<Support::Environnement> m_env;
+  std::unique_ptr<Support::BaseDeTest> m_base;
+};
+
+QTEST_MAIN(TstContactsOutlook)
+#include "tst_contactsoutlook.moc"
