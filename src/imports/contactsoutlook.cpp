@@ -12,6 +12,7 @@
 #include "common/principale.h"
 #include "common/telephone.h"
 #include "data/sql.h"
+#include "events/analysetexte.h"
 #include "imports/repriselisteinterne.h"
 #include "imports/vcardlecture.h"
 #include "outlook/dossieroutlook.h"
@@ -320,6 +321,51 @@ QVariantMap contactsOutlook_societe(const Contact &c, const QString &cle, QStrin
   return s;
 }
 
+// The notes of a new company as dated events of its follow-up: a line that starts with a
+// date starts an event (its time read from the rest of the line), the lines after it add to
+// its text; what comes before the first date is dated 1 January 1970. False when a write
+// failed.
+bool contactsOutlook_evenements(qint64 num, const QString &body) {
+  QString notes = body;
+  if (!TraitementChaines::EstDate(notes)) notes = QStringLiteral("01/01/1970 ") + notes;
+  notes.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  const QStringList lignes = notes.split(QLatin1Char('\n'));
+  const QDateTime maintenant = Horloge::maintenant();
+  QVariantMap encours;
+  const auto enregistrer = [&encours]() {
+    if (encours.isEmpty()) return true;
+    const bool ok = Sql::inserer(QStringLiteral("Evenements"), encours) > 0;
+    encours.clear();
+    return ok;
+  };
+  for (QString ligne : lignes) {
+    ligne.remove(QLatin1Char(':'));
+    if (ligne.left(3).toUpper() == QLatin1String("LE ")) ligne = ligne.mid(3);
+    ligne = ligne.trimmed();
+    if (TraitementChaines::NormaliserChaine(ligne).isEmpty()) continue;
+    if (TraitementChaines::EstDate(ligne.left(10))) {
+      if (!enregistrer()) return false;
+      const QDate jour = ModEvenements::LireDate(ligne.left(10));
+      const QTime heure = ModEvenements::LireHeure(ModEvenements::AnalyserHeure(ligne.mid(10)));
+      encours = {
+          {QStringLiteral("NumSoc"), num},
+          {QStringLiteral("DateCreationEvt"), maintenant},
+          {QStringLiteral("DateEvenement"), QDateTime(jour.isValid() ? jour : QDate(1970, 1, 1),
+                                                      heure.isValid() ? heure : QTime(0, 0))},
+          {QStringLiteral("Utilisateur"), QStringLiteral("Reprise")},
+          {QStringLiteral("Detail"), ligne.mid(10).trimmed()},
+          {QStringLiteral("dtmaj"), maintenant}};
+    } else if (!encours.isEmpty()) {
+      const QString d = encours.value(QStringLiteral("Detail")).toString();
+      encours[QStringLiteral("Detail")] = d.isEmpty() ? ligne : d + QStringLiteral("\r\n") + ligne;
+    }
+  }
+  // An event with no text at all (an empty note) is not made.
+  if (!encours.isEmpty() && encours.value(QStringLiteral("Detail")).toString().isEmpty())
+    encours.clear();
+  return enregistrer();
+}
+
 }  // namespace
 
 Resultat ImporterOutlook(QString &dossier, const AssistImportSoc::SuiviOutlook &suivi) {
@@ -372,6 +418,10 @@ Resultat ImporterOutlook(QString &dossier, const AssistImportSoc::SuiviOutlook &
           continue;
         }
         creee = true;
+        if (!contactsOutlook_evenements(num, c.Body)) {
+          ++r.echecs;
+          continue;
+        }
       } else {
         // An existing company: its stored telephone and town serve the contact.
         num = trouvees.first().value(QStringLiteral("Num")).toLongLong();

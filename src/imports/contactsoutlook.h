@@ -28,7 +28,8 @@
 //   UserProperties 1 to 6         X-PROPRIETE-UTILISATEUR;NAME=<name>:<value>, in file order
 //
 // Values are decoded as the vCard reader does it (folded lines, QUOTED-PRINTABLE, CHARSET,
-// escapes). Every lookup and write binds its values: names holding quotes find their rows.
+// escapes). A new company gets the notes as dated events of its follow-up. Every lookup and write
+// binds its values: names holding quotes find their rows.
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>

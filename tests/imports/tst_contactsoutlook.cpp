@@ -119,16 +119,32 @@ class TstContactsOutlook : public QObject {
     QCOMPARE(k2.value(u"Prenom"_qs).toString(), u"Pierre"_qs);
     QCOMPARE(k2.value(u"Nom"_qs).toString(), u"Martin"_qs);
     QCOMPARE(k2.value(u"Remarques"_qs).toString(), u"M.;"_qs);
+    // Its notes as dated events: the undated start on 1 January 1970, the ":" removed, "Le "
+    // dropped, an undated line added to the event before it.
+    const QList<QVariantMap> evts = Sql::lignes(
+        u"SELECT DateEvenement, Detail, Utilisateur FROM Evenements WHERE NumSoc = ? "
+        "ORDER BY Num"_qs,
+        {s2.value(u"Num"_qs)});
+    QCOMPARE(evts.size(), 3);
+    QCOMPARE(evts.at(0).value(u"DateEvenement"_qs).toDate(), QDate(1970, 1, 1));
+    QCOMPARE(evts.at(0).value(u"Detail"_qs).toString(), u"Client fidèle"_qs);
+    QCOMPARE(evts.at(0).value(u"Utilisateur"_qs).toString(), u"Reprise"_qs);
+    QCOMPARE(evts.at(1).value(u"DateEvenement"_qs).toDate(), QDate(2021, 3, 12));
+    QCOMPARE(evts.at(1).value(u"Detail"_qs).toString(), u"rappel à 1430"_qs);
+    QCOMPARE(evts.at(2).value(u"DateEvenement"_qs).toDate(), QDate(2020, 6, 5));
+    QCOMPARE(evts.at(2).value(u"Detail"_qs).toString(), u"appel\r\nà rappeler"_qs);
 
     const qint64 societes = contactsOutlookTest_compte(u"Societes"_qs);
     const qint64 contacts = contactsOutlookTest_compte(u"Contacts"_qs);
     QCOMPARE(societes, 2);
     QCOMPARE(contacts, 2);
     const QList<QVariantMap> avant = Sql::lignes(u"SELECT * FROM Contacts ORDER BY Num"_qs);
+    const qint64 evenements = contactsOutlookTest_compte(u"Evenements"_qs);
     const ContactsOutlook::Resultat r2 = ContactsOutlook::ImporterOutlook(dossier, {});
     QCOMPARE(r2.societesCreees + r2.contactsCrees, 0);
     QCOMPARE(contactsOutlookTest_compte(u"Societes"_qs), societes);
     QCOMPARE(Sql::lignes(u"SELECT * FROM Contacts ORDER BY Num"_qs), avant);
+    QCOMPARE(contactsOutlookTest_compte(u"Evenements"_qs), evenements);
   }
 
   // A picked sub-folder: its name goes back into the box; quotes in names are bound values.
