@@ -4,6 +4,7 @@
 
 #include "common/principale.h"
 #include "messaging/relevepop3.h"
+#include "settings/comptespages.h"
 #include "settings/comptesregles.h"
 #include "settings/pagegoogleregles.h"
 #include "settings/pagetelephonieregles.h"
@@ -12,6 +13,7 @@
 #include "sync/gcalhorsfenetre.h"
 #include "sync/gcalmodule.h"
 #include "sync/googleservices.h"
+#include "sync/synchrooutlook.h"
 
 namespace Shell {
 
@@ -84,6 +86,7 @@ class LiaisonsComptesPop3 : public ReglesComptes::ClientPop3 {
 }  // namespace
 
 void LierComptes() {
+  PagesComptes::SynchroAgendaOutlook.Lier([](bool d) { SynchroOutlook::SynchroAgendaOutlook(d); });
   PageGoogle::Services g;
   g.listeAgendas = [](QObject *contexte,
                       std::function<void(const PageGoogle::ReponseListe &)> fin) {
