@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "common/message.h"
 #include "common/principale.h"
 #include "messaging/relevepop3.h"
 #include "settings/comptespages.h"
@@ -86,7 +87,12 @@ class LiaisonsComptesPop3 : public ReglesComptes::ClientPop3 {
 }  // namespace
 
 void LierComptes() {
-  PagesComptes::SynchroAgendaOutlook.Lier([](bool d) { SynchroOutlook::SynchroAgendaOutlook(d); });
+  // The settings link says when the calendar folder is not there (the other runs stay silent).
+  PagesComptes::SynchroAgendaOutlook.Lier([](bool d) {
+    if (SynchroOutlook::SynchroAgendaOutlook(d).outlookAbsent)
+      Systeme::AfficherMessage(QStringLiteral(
+          "La synchronisation avec le calendrier Outlook n'est pas disponible sur ce poste."));
+  });
   PageGoogle::Services g;
   g.listeAgendas = [](QObject *contexte,
                       std::function<void(const PageGoogle::ReponseListe &)> fin) {
