@@ -199,8 +199,8 @@ class TstSynchroOutlook : public QObject {
     // The calendar folder gone (moved away): Outlook is absent, no event is marked gone.
     QVERIFY(QDir().rename(Outlook::DossierCalendrier(), racine + QStringLiteral("/Ailleurs")));
     const SynchroOutlook::BilanSynchroOutlook b3 = SynchroOutlook::SynchroAgendaOutlook(false);
-    QVERIFY(b3.outlookAbsent);
     QCOMPARE(etat(), avant);
+    QVERIFY(b3.outlookAbsent);
     // No folder set at all: the same.
     QVERIFY(Parametres::FixerValeur(Outlook::CleReglage(), QString()));
     QVERIFY(SynchroOutlook::SynchroAgendaOutlook(false).outlookAbsent);
