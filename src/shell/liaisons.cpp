@@ -77,6 +77,7 @@
 #include "sync/gcalmodule.h"
 #include "web/publicationecrans.h"
 #include "sync/synchrogoogle.h"
+#include "sync/synchrooutlook.h"
 #include "ui/formmsgbox.h"
 
 namespace Shell {
@@ -205,6 +206,7 @@ void LierOperations() {
   modes.VerifierWord = [] { return ModLectureFic::VerifierWord(); };
   modes.BaseAvecCV = [] { return ModTamsrow::BaseAvecCV(); };
   modes.InitListeCV = [] { Candidats::InitListeCVSansFenetre(); };
+  modes.SynchroAgendaOutlook = [] { SynchroOutlook::SynchroAgendaOutlook(false); };
   modes.RechargerListeCV = [](const Filtre &filtre) { Candidats::RechargerListeCV(filtre); };
   modes.EnvoyerMail = [](const Modes::Mail &m) {
     ModEmails::Mail mail;
@@ -327,6 +329,7 @@ void LierOperations() {
   accueil.ListeRecue = [] { return GCalModule::ListeRecue; };
   accueil.SynchroAgendaGoogle = [] { GCalModule::SynchroAgendaGoogle(); };
   VuesAgenda::SynchroAgendaGoogle.Lier([] { GCalModule::SynchroAgendaGoogle(); });
+  VuesAgenda::SynchroAgendaOutlook.Lier([] { SynchroOutlook::SynchroAgendaOutlook(false); });
   GCalModule::SupprEvtGoogle.Lier(
       [](qint64 num) { GCalModule::SupprimerCopiesGoogle(QString::number(num)); });
 

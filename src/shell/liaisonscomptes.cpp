@@ -2,8 +2,10 @@
 
 #include <QPointer>
 
+#include "common/message.h"
 #include "common/principale.h"
 #include "messaging/relevepop3.h"
+#include "settings/comptespages.h"
 #include "settings/comptesregles.h"
 #include "settings/pagegoogleregles.h"
 #include "settings/pagetelephonieregles.h"
@@ -12,6 +14,7 @@
 #include "sync/gcalhorsfenetre.h"
 #include "sync/gcalmodule.h"
 #include "sync/googleservices.h"
+#include "sync/synchrooutlook.h"
 
 namespace Shell {
 
@@ -84,6 +87,12 @@ class LiaisonsComptesPop3 : public ReglesComptes::ClientPop3 {
 }  // namespace
 
 void LierComptes() {
+  // The settings link says when the calendar folder is not there (the other runs stay silent).
+  PagesComptes::SynchroAgendaOutlook.Lier([](bool d) {
+    if (SynchroOutlook::SynchroAgendaOutlook(d).outlookAbsent)
+      Systeme::AfficherMessage(QStringLiteral(
+          "La synchronisation avec le calendrier Outlook n'est pas disponible sur ce poste."));
+  });
   PageGoogle::Services g;
   g.listeAgendas = [](QObject *contexte,
                       std::function<void(const PageGoogle::ReponseListe &)> fin) {

@@ -1,0 +1,306 @@
+#include "sync/synchrooutlook.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include "common/horloge.h"
+#include "common/journal.h"
+#include "common/principale.h"
+#include "data/liensfenetre.h"
+#include "data/sql.h"
+#include "events/analysetexte.h"
+#include "events/modevenements.h"
+#include "outlook/dossieroutlook.h"
+#include "outlook/evtoutlook.h"
+#include "outlook/rdvoutlook.h"
+
+namespace SynchroOutlook {
+
+namespace {
+
+const QString kSynchroOutlook_crlf = QStringLiteral("\r\n");
+
+// What pass 2 needs of an appointment beyond what the week view reads.
+struct synchroOutlook_Fiche {
+  QString corps, lieu, participants;
+  bool prive = false;
+  bool recurrent = false;
+};
+
+// The calendar folder read once: the appointments by identifier, and whether every file
+// could be read (an identifier missing from an incomplete reading is not proof of deletion).
+struct synchroOutlook_Index {
+  QHash<QString, synchroOutlook_Fiche> fiches;
+  bool complet = true;
+};
+
+QDateTime synchroOutlook_tampon() {
+  const QDateTime t = Horloge::maintenant();
+  return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute(), t.time().second()));
+}
+
+bool synchroOutlook_calendrierLisible() {
+  if (!Outlook::Disponible()) return false;
+  const QFileInfo fi(Outlook::DossierCalendrier());
+  return fi.exists() && fi.isDir() && fi.isReadable() && fi.isExecutable();
+}
+
+QString synchroOutlook_texte(const QString &valeur) {
+  QString s;
+  s.reserve(valeur.size());
+  for (qsizetype i = 0; i < valeur.size(); ++i) {
+    const QChar c = valeur.at(i);
+    if (c == QLatin1Char('\\') && i + 1 < valeur.size()) {
+      const QChar n = valeur.at(++i);
+      if (n == QLatin1Char('n') || n == QLatin1Char('N'))
+        s += kSynchroOutlook_crlf;
+      else
+        s += n;
+    } else {
+      s += c;
+    }
+  }
+  return s;
+}
+
+void synchroOutlook_lireFichier(const QString &texte, synchroOutlook_Index &index) {
+  QStringList lignes;
+  for (const QString &brute : texte.split(QLatin1Char('\n'))) {
+    QString l = brute;
+    if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
+    if (!lignes.isEmpty() && (l.startsWith(QLatin1Char(' ')) || l.startsWith(QLatin1Char('\t'))))
+      lignes.last() += l.mid(1);
+    else
+      lignes << l;
+  }
+  bool dedans = false, occurrence = false;
+  QString uid;
+  synchroOutlook_Fiche f;
+  QStringList participants;
+  for (const QString &l : lignes) {
+    const qsizetype deuxPoints = l.indexOf(QLatin1Char(':'));
+    const QString tete = deuxPoints < 0 ? l : l.left(deuxPoints);
+    const QString nom = tete.section(QLatin1Char(';'), 0, 0).trimmed().toUpper();
+    const QString valeur = deuxPoints < 0 ? QString() : l.mid(deuxPoints + 1);
+    if (nom == QLatin1String("BEGIN") && valeur.trimmed().toUpper() == QLatin1String("VEVENT")) {
+      dedans = true;
+      occurrence = false;
+      uid.clear();
+      f = {};
+      participants.clear();
+    } else if (!dedans) {
+      continue;
+    } else if (nom == QLatin1String("END") &&
+               valeur.trimmed().toUpper() == QLatin1String("VEVENT")) {
+      dedans = false;
+      f.participants = participants.join(QStringLiteral("; "));
+      if (!uid.isEmpty()) {
+        if (!occurrence || !index.fiches.contains(uid)) index.fiches.insert(uid, f);
+        if (occurrence) index.fiches[uid].recurrent = true;
+      }
+    } else if (nom == QLatin1String("UID")) {
+      uid = valeur.trimmed();
+    } else if (nom == QLatin1String("DESCRIPTION")) {
+      f.corps = synchroOutlook_texte(valeur);
+    } else if (nom == QLatin1String("LOCATION")) {
+      f.lieu = synchroOutlook_texte(valeur);
+    } else if (nom == QLatin1String("ATTENDEE")) {
+      QString a = valeur.trimmed();
+      if (a.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive)) a = a.mid(7);
+      if (!a.isEmpty()) participants << a;
+    } else if (nom == QLatin1String("CLASS")) {
+      f.prive = valeur.trimmed().toUpper() == QLatin1String("PRIVATE");
+    } else if (nom == QLatin1String("RRULE") || nom == QLatin1String("RDATE")) {
+      f.recurrent = true;
+    } else if (nom == QLatin1String("RECURRENCE-ID")) {
+      occurrence = true;
+    }
+  }
+}
+
+synchroOutlook_Index synchroOutlook_indexer() {
+  synchroOutlook_Index index;
+  const QDir d(Outlook::DossierCalendrier());
+  for (const QString &n : d.entryList({QStringLiteral("*.ics")}, QDir::Files, QDir::Name)) {
+    QFile f(d.filePath(n));
+    if (!f.open(QIODevice::ReadOnly)) {
+      index.complet = false;
+      Systeme::LogError(QStringLiteral("SynchroAgendaOutlook"), 0,
+                        QStringLiteral("Rendez-vous illisible : ") + f.fileName());
+      continue;
+    }
+    synchroOutlook_lireFichier(QString::fromUtf8(f.readAll()), index);
+  }
+  return index;
+}
+
+bool synchroOutlook_lie(const QString &detail) {
+  return detail.contains(QLatin1String("(OTL")) && !detail.contains(QLatin1String("(OTL)"));
+}
+
+// Pass 1: the user's planned events of the window to the calendar folder.
+void synchroOutlook_envoyer(synchroOutlook_Index &index, BilanSynchroOutlook &bilan) {
+  const QDateTime maintenant = Horloge::maintenant();
+  bool ok = false;
+  const QList<QVariantMap> evts = Sql::lignes(
+      QStringLiteral("SELECT Num, NumSoc, DateEvenement, Detail FROM Evenements WHERE "
+                     "DateEvenement >= ? AND DateEvenement < ? AND DateEvenement > "
+                     "DateCreationEvt AND (Utilisateur = ? OR Utilisateur = ?) ORDER BY Num"),
+      {maintenant.addDays(-2), maintenant.addDays(30), principale().Utilisateur,
+       QStringLiteral("Tous")},
+      &ok);
+  if (!ok) return;
+  for (const QVariantMap &e : evts) {
+    const qint64 num = e.value(QStringLiteral("Num")).toLongLong();
+    const QString detail = e.value(QStringLiteral("Detail")).toString();
+    QDateTime debut = Sql::lireDateHeure(e.value(QStringLiteral("DateEvenement")));
+    if (!debut.isValid()) continue;
+    if (debut.time() == QTime(0, 0)) debut.setTime(QTime(8, 0));
+
+    if (synchroOutlook_lie(detail)) {
+      const QString uid = Outlook::IdentifiantLien(detail);
+      // Gone only on a clean lookup: every file read and the folder still there.
+      if (uid.isEmpty() || index.fiches.contains(uid) || !index.complet ||
+          !synchroOutlook_calendrierLisible())
+        continue;
+      if (Sql::modifier(QStringLiteral("Evenements"),
+                        {{QStringLiteral("Utilisateur"), QStringLiteral("DELETED")},
+                         {QStringLiteral("dtmaj"), synchroOutlook_tampon()}},
+                        Filtre(QStringLiteral("Num = ?"), {num})) > 0) {
+        ++bilan.supprimes;
+        GCalModule::SupprEvtGoogle(num);
+      }
+      continue;
+    }
+
+    if (Outlook::RendezVousADebut(debut)) continue;  // the start is taken: left unlinked
+    Outlook::NouveauRendezVous r;
+    r.debut = debut;
+    r.minutes = ModEvenements::AnalyserDuree(detail);
+    const QString titre = ModEvenements::ExtraireTitre(detail);
+    const QString type = ModEvenements::DeterminerTypeAction(titre);
+    r.categorie = Outlook::CategorieOutlook(type, false);
+    r.sujet = titre.size() < 150 ? titre : type;
+    const qint64 numSoc = e.value(QStringLiteral("NumSoc")).toLongLong();
+    if (numSoc > 0) {
+      const QVariantMap soc = Sql::ligne(
+          QStringLiteral("SELECT RaisonSociale, NomContact, Telephone, Adresse1, CP, Ville FROM "
+                         "Societes WHERE Num = ?"),
+          {numSoc});
+      if (!soc.isEmpty()) {
+        auto v = [&soc](const char *c) { return soc.value(QLatin1String(c)).toString(); };
+        r.corps = v("RaisonSociale") + kSynchroOutlook_crlf +
+                  QStringLiteral("Contact principal : ") + v("NomContact") + kSynchroOutlook_crlf +
+                  QStringLiteral(" Téléphone : ") + v("Telephone");
+        r.lieu = v("Adresse1") + QStringLiteral(" - ") + v("CP") + QLatin1Char(' ') + v("Ville");
+      }
+    }
+    const QString uid = Outlook::CreerRendezVous(r);
+    if (uid.isEmpty()) {
+      Systeme::LogError(
+          QStringLiteral("SynchroAgendaOutlook"), 0,
+          QStringLiteral("Rendez-vous non écrit dans ") + Outlook::DossierCalendrier());
+      continue;
+    }
+    ++bilan.envoyes;
+    synchroOutlook_Fiche f;
+    f.corps = r.corps;
+    f.lieu = r.lieu;
+    index.fiches.insert(uid, f);
+    if (!detail.contains(QLatin1String("(OTL")))
+      Sql::modifier(
+          QStringLiteral("Evenements"),
+          {{QStringLiteral("Detail"),
+            detail + kSynchroOutlook_crlf + QStringLiteral("(OTL") + uid + QLatin1Char(')')},
+           {QStringLiteral("dtmaj"), synchroOutlook_tampon()}},
+          Filtre(QStringLiteral("Num = ?"), {num}));
+  }
+}
+
+// Pass 2: the appointments of the window into the events.
+void synchroOutlook_recevoir(const synchroOutlook_Index &index, BilanSynchroOutlook &bilan) {
+  const QDate aujourdhui = Horloge::aujourdhui();
+  const QDateTime maintenant = Horloge::maintenant();
+  const QList<Outlook::RendezVous> rdvs =
+      Outlook::RendezVousEntre(QDateTime(aujourdhui.addDays(-2), QTime(0, 0)),
+                               QDateTime(aujourdhui.addDays(30), QTime(0, 0)).addSecs(1));
+  for (const Outlook::RendezVous &r : rdvs) {
+    if (r.uid.isEmpty()) continue;  // nothing to link it by
+    const synchroOutlook_Fiche f = index.fiches.value(r.uid);
+    QString texte = r.sujet + kSynchroOutlook_crlf + f.corps;
+    if (!f.lieu.isEmpty()) texte += kSynchroOutlook_crlf + QStringLiteral("Lieu : ") + f.lieu;
+    if (!f.participants.isEmpty())
+      texte += kSynchroOutlook_crlf + QStringLiteral("Participants : ") + f.participants;
+
+    // The events carrying this appointment's own mark (not one whose identifier merely
+    // contains it).
+    const QString motif = QStringLiteral("%(OTL") + Sql::echapperLike(r.uid) + QStringLiteral(")%");
+    bool ok = false;
+    const QList<QVariantMap> lies =
+        f.recurrent
+            ? Sql::lignes(QStringLiteral("SELECT Num, DateEvenement FROM Evenements WHERE "
+                                         "DateEvenement >= ? AND Detail LIKE ?") +
+                              Sql::clauseEchappement() +
+                              QStringLiteral(" ORDER BY DateEvenement, Num") + Sql::limite(1),
+                          {r.debut, motif}, &ok)
+            : Sql::lignes(QStringLiteral("SELECT Num, DateEvenement FROM Evenements WHERE "
+                                         "DateEvenement > ? AND DateEvenement < ? AND Detail "
+                                         "LIKE ?") +
+                              Sql::clauseEchappement() + QStringLiteral(" ORDER BY Num") +
+                              Sql::limite(1),
+                          {maintenant.addDays(-5), maintenant.addDays(33), motif}, &ok);
+    if (!ok) continue;
+    if (!lies.isEmpty()) {
+      const QVariantMap &e = lies.first();
+      if (Sql::lireDateHeure(e.value(QStringLiteral("DateEvenement"))) != r.debut &&
+          Sql::modifier(
+              QStringLiteral("Evenements"),
+              {{QStringLiteral("DateEvenement"), r.debut},
+               {QStringLiteral("dtmaj"), synchroOutlook_tampon()}},
+              Filtre(QStringLiteral("Num = ?"), {e.value(QStringLiteral("Num")).toLongLong()})) > 0)
+        ++bilan.deplaces;
+      continue;
+    }
+
+    if (f.prive) texte = QStringLiteral("Evènement privé");
+    const int minutes = static_cast<int>(r.debut.secsTo(r.fin) / 60);
+    QString detail = texte + kSynchroOutlook_crlf;
+    if (minutes == ModEvenements::AnalyserDuree(texte))
+      detail += QStringLiteral("[Origine:Outlook]");
+    else
+      detail += QStringLiteral("pendant %1mn").arg(minutes);
+    if (f.recurrent) detail += kSynchroOutlook_crlf + QStringLiteral("Evènement récurrent");
+    detail += kSynchroOutlook_crlf + QStringLiteral("(OTL") + r.uid + QLatin1Char(')');
+    if (Sql::inserer(QStringLiteral("Evenements"),
+                     {{QStringLiteral("NumSoc"), -1},
+                      {QStringLiteral("DateEvenement"), r.debut},
+                      {QStringLiteral("DateCreationEvt"), QDateTime(aujourdhui, QTime(0, 0))},
+                      {QStringLiteral("Utilisateur"), principale().Utilisateur},
+                      {QStringLiteral("Detail"), detail},
+                      {QStringLiteral("dtmaj"), synchroOutlook_tampon()}}) > 0)
+      ++bilan.importes;
+  }
+}
+
+}  // namespace
+
+BilanSynchroOutlook SynchroAgendaOutlook(bool calendrierParDefaut) {
+  (void)calendrierParDefaut;  // one calendar folder: the run is the same
+  BilanSynchroOutlook bilan;
+  if (!synchroOutlook_calendrierLisible()) {
+    bilan.outlookAbsent = true;
+    return bilan;
+  }
+  LiensFenetre::AfficherInfo(QStringLiteral("Récupération informations Outlook"));
+  synchroOutlook_Index index = synchroOutlook_indexer();
+  LiensFenetre::AfficherInfo(QStringLiteral("Envoi des événements vers Outlook"));
+  synchroOutlook_envoyer(index, bilan);
+  LiensFenetre::AfficherInfo(QStringLiteral("Récupération des événements depuis Outlook"));
+  synchroOutlook_recevoir(index, bilan);
+  LiensFenetre::AfficherInfo(QString());
+  return bilan;
+}
+
+}  // namespace SynchroOutlook

@@ -1,0 +1,24 @@
+#pragma once
+// The Outlook calendar synchronisation: the current user's planned events of the coming month
+// sent to the local calendar folder as appointments and linked to them (the "(OTL<uid>)"
+// mark of Detail), then the appointments of the same window brought into the events, as new
+// events or as start corrections of the events already linked.
+//
+// A calendar folder that is not set, missing or unreadable means "Outlook is absent": the run
+// returns at once and no event is touched (never marked gone because its file could not be
+// seen).
+
+namespace SynchroOutlook {
+
+struct BilanSynchroOutlook {
+  bool outlookAbsent = false;
+  int envoyes = 0;    // appointments written for unlinked events
+  int supprimes = 0;  // linked events whose appointment is gone, marked "DELETED"
+  int importes = 0;   // appointments brought in as new events
+  int deplaces = 0;   // linked events whose start was taken from their appointment
+};
+
+// ModOutlook.SynchroAgendaOutlook. `calendrierParDefaut` (the settings link) runs the same.
+BilanSynchroOutlook SynchroAgendaOutlook(bool calendrierParDefaut = false);
+
+}  // namespace SynchroOutlook

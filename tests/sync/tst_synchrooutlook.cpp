@@ -1,0 +1,212 @@
+// The Outlook calendar synchronisation on both engines, against a small calendar folder
+// (tests/fixtures/synchrooutlook, dates written relative to today): events sent and linked,
+// appointments imported (a recurring one, a private one, one with a stated length), a moved
+// appointment copied back, a gone appointment marking its event, the empty mark, a second run
+// that changes nothing, and a missing calendar folder that touches nothing.
+#include <QtTest>
+
+#include "common/horloge.h"
+#include "common/principale.h"
+#include "data/parametres.h"
+#include "data/sql.h"
+#include "outlook/dossieroutlook.h"
+#include "support/environnement.h"
+#include "supportdata/basedetest.h"
+#include "sync/synchrooutlook.h"
+
+namespace {
+
+QDateTime jour(int j, int h = 0, int m = 0) {
+  return QDateTime(Horloge::aujourdhui().addDays(j), QTime(h, m));
+}
+
+// The fixture files copied into `calendrier`, "@Jn@" read as the date of today + n.
+void copierFixtures(const QString &calendrier) {
+  QVERIFY(QDir().mkpath(calendrier));
+  const QDir source(Support::fixture(QStringLiteral("synchrooutlook")));
+  const QStringList noms = source.entryList({QStringLiteral("*.ics")}, QDir::Files);
+  QCOMPARE(noms.size(), 4);
+  static const QRegularExpression jeton(QStringLiteral("@J(\\d+)@"));
+  for (const QString &n : noms) {
+    QFile f(source.filePath(n));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QString t = QString::fromUtf8(f.readAll());
+    QRegularExpressionMatch m;
+    while ((m = jeton.match(t)).hasMatch())
+      t.replace(m.capturedStart(), m.capturedLength(),
+                Horloge::aujourdhui()
+                    .addDays(m.captured(1).toInt())
+                    .toString(QStringLiteral("yyyyMMdd")));
+    QFile sortie(QDir(calendrier).filePath(n));
+    QVERIFY(sortie.open(QIODevice::WriteOnly));
+    sortie.write(t.toUtf8());
+  }
+}
+
+qint64 evenement(const QDateTime &date, const QString &detail, qint64 numSoc = -1) {
+  return Sql::inserer(QStringLiteral("Evenements"),
+                      {{QStringLiteral("NumSoc"), numSoc},
+                       {QStringLiteral("DateEvenement"), date},
+                       {QStringLiteral("DateCreationEvt"), Horloge::maintenant()},
+                       {QStringLiteral("Detail"), detail},
+                       {QStringLiteral("Utilisateur"), QStringLiteral("Paul")}});
+}
+
+QVariantMap ligne(qint64 num) {
+  return Sql::ligne(QStringLiteral("SELECT DateEvenement, Detail, Utilisateur FROM Evenements "
+                                   "WHERE Num = ?"),
+                    {num});
+}
+
+QList<QVariantMap> importes(const QString &uid) {
+  return Sql::lignes(QStringLiteral("SELECT Num, NumSoc, DateEvenement, Detail, Utilisateur FROM "
+                                    "Evenements WHERE Detail LIKE ? ORDER BY DateEvenement"),
+                     {QStringLiteral("%(OTL") + uid + QStringLiteral(")%")});
+}
+
+// Every row as text, to see that a run changed nothing.
+QStringList etat() {
+  QStringList s;
+  for (const QVariantMap &r :
+       Sql::lignes(QStringLiteral("SELECT Num, DateEvenement, Detail, Utilisateur, dtmaj FROM "
+                                  "Evenements ORDER BY Num")))
+    s << QStringList{r.value(QStringLiteral("Num")).toString(),
+                     Sql::lireDateHeure(r.value(QStringLiteral("DateEvenement")))
+                         .toString(Qt::ISODate),
+                     r.value(QStringLiteral("Detail")).toString(),
+                     r.value(QStringLiteral("Utilisateur")).toString(),
+                     Sql::lireDateHeure(r.value(QStringLiteral("dtmaj"))).toString(Qt::ISODate)}
+             .join(QLatin1Char('|'));
+  return s;
+}
+
+int nbFichiers() {
+  return QDir(Outlook::DossierCalendrier())
+      .entryList({QStringLiteral("*.ics")}, QDir::Files)
+      .size();
+}
+
+}  // namespace
+
+class TstSynchroOutlook : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void synchro_data() { Support::moteurs_data(); }
+  void synchro() {
+    QFETCH(Support::Moteur, moteur);
+    Support::Environnement env;
+    Support::BaseDeTest base(moteur);
+    QVERIFY2(base.ouverte(), base.erreur());
+    principale().Utilisateur = QStringLiteral("Paul");
+    const QString racine = env.nouveauDossier(QStringLiteral("Messagerie"));
+    QVERIFY(Parametres::FixerValeur(Outlook::CleReglage(), racine));
+    copierFixtures(Outlook::DossierCalendrier());
+    if (QTest::currentTestFailed()) return;
+    const qint64 soc =
+        Sql::inserer(QStringLiteral("Societes"),
+                     {{QStringLiteral("RaisonSociale"), QStringLiteral("ACME")},
+                      {QStringLiteral("NomContact"), QStringLiteral("Jean Dupont")},
+                      {QStringLiteral("Telephone"), QStringLiteral("04 72 00 00 00")},
+                      {QStringLiteral("Adresse1"), QStringLiteral("3 rue Haute")},
+                      {QStringLiteral("CP"), QStringLiteral("69001")},
+                      {QStringLiteral("Ville"), QStringLiteral("Lyon")}});
+    QVERIFY(soc > 0);
+
+    const qint64 aEnvoyer = evenement(jour(2), QStringLiteral("Rendez-vous chez ACME"), soc);
+    const qint64 disparu = evenement(jour(4, 10), QStringLiteral("Réunion\r\n(OTLdisparu@essai)"));
+    const qint64 deplace =
+        evenement(jour(6, 9), QStringLiteral("Appel client\r\n(OTLfixture-deplace@essai)"));
+    const qint64 marqueVide = evenement(jour(7, 15), QStringLiteral("Visite\r\n(OTL)"));
+    // Written at the time it records: never sent.
+    const qint64 journal =
+        evenement(Horloge::maintenant().addSecs(-3600), QStringLiteral("Appel passé"));
+    // Another user's event: not this user's to send or to mark.
+    const qint64 autre =
+        Sql::inserer(QStringLiteral("Evenements"),
+                     {{QStringLiteral("NumSoc"), -1},
+                      {QStringLiteral("DateEvenement"), jour(3, 16)},
+                      {QStringLiteral("DateCreationEvt"), Horloge::maintenant()},
+                      {QStringLiteral("Detail"), QStringLiteral("Point\r\n(OTLinconnu@essai)")},
+                      {QStringLiteral("Utilisateur"), QStringLiteral("Julie")}});
+    QVERIFY(journal > 0 && autre > 0);
+
+    const SynchroOutlook::BilanSynchroOutlook b = SynchroOutlook::SynchroAgendaOutlook(false);
+    QVERIFY(!b.outlookAbsent);
+    QCOMPARE(b.envoyes, 2);    // the date-only event and the one with the empty mark
+    QCOMPARE(b.supprimes, 1);  // the appointment that is gone
+    // 1 + 3 occurrences + the private one, and the appointment sent for the event with the
+    // empty mark: that event stays unlinked, so its appointment comes back as an event.
+    QCOMPARE(b.importes, 6);
+    QCOMPARE(b.deplaces, 2);  // the moved one, and the date-only event now at 08:00
+
+    // Sent: linked, an appointment at 08:00, copied back by the second pass.
+    QVariantMap e = ligne(aEnvoyer);
+    const QString detailEnvoye = e.value(QStringLiteral("Detail")).toString();
+    QVERIFY2(detailEnvoye.startsWith(QStringLiteral("Rendez-vous chez ACME\r\n(OTL")),
+             qPrintable(detailEnvoye));
+    QCOMPARE(Sql::lireDateHeure(e.value(QStringLiteral("DateEvenement"))), jour(2, 8));
+    // Gone: marked, the other user's event with an unknown mark left alone.
+    QCOMPARE(ligne(disparu).value(QStringLiteral("Utilisateur")).toString(),
+             QStringLiteral("DELETED"));
+    QCOMPARE(ligne(autre).value(QStringLiteral("Utilisateur")).toString(), QStringLiteral("Julie"));
+    // Moved in Outlook: the start copied back, the text unchanged.
+    e = ligne(deplace);
+    QCOMPARE(Sql::lireDateHeure(e.value(QStringLiteral("DateEvenement"))), jour(6, 11));
+    QCOMPARE(e.value(QStringLiteral("Detail")).toString(),
+             QStringLiteral("Appel client\r\n(OTLfixture-deplace@essai)"));
+    // The empty mark: sent, no mark added.
+    QCOMPARE(ligne(marqueVide).value(QStringLiteral("Detail")).toString(),
+             QStringLiteral("Visite\r\n(OTL)"));
+    QCOMPARE(ligne(journal).value(QStringLiteral("Detail")).toString(),
+             QStringLiteral("Appel passé"));
+    QCOMPARE(nbFichiers(), 6);
+
+    // Imported: text, length line, mark, owner, no company.
+    QList<QVariantMap> r = importes(QStringLiteral("fixture-nouveau@essai"));
+    QCOMPARE(r.size(), 1);
+    QCOMPARE(r.first().value(QStringLiteral("Detail")).toString(),
+             QStringLiteral("Réunion d'équipe\r\nOrdre du jour, budget\r\nLieu : Salle B\r\n"
+                            "Participants : anne@exemple.fr\r\npendant 45mn\r\n"
+                            "(OTLfixture-nouveau@essai)"));
+    QCOMPARE(Sql::lireDateHeure(r.first().value(QStringLiteral("DateEvenement"))), jour(3, 10));
+    QCOMPARE(r.first().value(QStringLiteral("Utilisateur")).toString(), QStringLiteral("Paul"));
+    QCOMPARE(r.first().value(QStringLiteral("NumSoc")).toLongLong(), -1);
+    r = importes(QStringLiteral("fixture-hebdo@essai"));
+    QCOMPARE(r.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+      QCOMPARE(Sql::lireDateHeure(r.at(i).value(QStringLiteral("DateEvenement"))),
+               jour(1 + 7 * i, 9));
+      QCOMPARE(r.at(i).value(QStringLiteral("Detail")).toString(),
+               QStringLiteral("Point hebdo\r\n\r\n[Origine:Outlook]\r\nEvènement récurrent\r\n"
+                              "(OTLfixture-hebdo@essai)"));
+    }
+    r = importes(QStringLiteral("fixture-prive@essai"));
+    QCOMPARE(r.size(), 1);
+    QCOMPARE(r.first().value(QStringLiteral("Detail")).toString(),
+             QStringLiteral("Evènement privé\r\npendant 60mn\r\n(OTLfixture-prive@essai)"));
+
+    // A second run changes nothing on either side.
+    QVERIFY(Sql::executer(QStringLiteral("UPDATE Evenements SET dtmaj = ?"),
+                          {QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6))})
+                .isActive());
+    const QStringList avant = etat();
+    const SynchroOutlook::BilanSynchroOutlook b2 = SynchroOutlook::SynchroAgendaOutlook(true);
+    QCOMPARE(b2.envoyes + b2.supprimes + b2.importes + b2.deplaces, 0);
+    QCOMPARE(etat(), avant);
+    QCOMPARE(nbFichiers(), 6);
+
+    // The calendar folder gone (moved away): Outlook is absent, no event is marked gone.
+    QVERIFY(QDir().rename(Outlook::DossierCalendrier(), racine + QStringLiteral("/Ailleurs")));
+    const SynchroOutlook::BilanSynchroOutlook b3 = SynchroOutlook::SynchroAgendaOutlook(false);
+    QCOMPARE(etat(), avant);
+    QVERIFY(b3.outlookAbsent);
+    // No folder set at all: the same.
+    QVERIFY(Parametres::FixerValeur(Outlook::CleReglage(), QString()));
+    QVERIFY(SynchroOutlook::SynchroAgendaOutlook(false).outlookAbsent);
+    QCOMPARE(etat(), avant);
+  }
+};
+
+QTEST_GUILESS_MAIN(TstSynchroOutlook)
+#include "tst_synchrooutlook.moc"
