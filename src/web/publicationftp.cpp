@@ -140,6 +140,9 @@ bool EnvoiFtp::demarrer(const Demande &d) {
   const QString fichier = d.fichier, secret = d.motDePasse, dossier = d.cible.repertoire;
   const bool adresseValide = !serveur.isEmpty();
 
+  // The first report goes out before the transfer starts: a refusal quicker than the window's
+  // next turn must not take it away.
+  relever();
   std::thread([etat, url, compte, motDePasse, fichier, secret, dossier, adresseValide] {
     auto finir = [&etat](bool ok, const QString &erreur) {
       {
@@ -234,7 +237,6 @@ bool EnvoiFtp::demarrer(const Demande &d) {
     finir(false, publicationFtp_sansSecret(message + QStringLiteral(" : ") + detail, secret));
   }).detach();
 
-  relever();  // the first report at once
   m_releve->start();
   return true;
 }
