@@ -657,23 +657,27 @@ void FormNewCal::LabelFree_Click(int index) {
   EtatCalendrier &e = etat();
   const QListWidgetItem *choisi = ListeUtilisateurs->currentItem();
   e.UtilisateurAffiche = choisi ? choisi->text() : principale().Utilisateur;
+  if (vue != EtatCalendrier::Planning) e.PeriodeChargee = ReglesCalendrier::PeriodeForcee();
+  afficherVue(vue);
+  suivreFiltres();
+}
+
+// Shows view `vue`: the planning over the calendar, or the calendar loaded again.
+void FormNewCal::afficherVue(int vue) {
+  etat().ModeVue = vue;
   if (vue == EtatCalendrier::Planning) {
-    e.ModeVue = vue;
     m_cal->Label1()->setText(QStringLiteral("Planning"));
     placerPlanning();
     FramePlanning->show();
     FramePlanning->raise();
-    const QPixmap fond(Plateforme::DossierPartage() + QStringLiteral("/images/Planning.jpg"));
-    ImagePlanning->setPixmap(fond);
+    ImagePlanning->setPixmap(
+        QPixmap(Plateforme::DossierPartage() + QStringLiteral("/images/Planning.jpg")));
     ChargerPlanning();
-  } else {
-    FramePlanning->hide();
-    m_cadresPlanning.clear();
-    e.ModeVue = vue;
-    e.PeriodeChargee = ReglesCalendrier::PeriodeForcee();
-    m_cal->ChargerCalendrier();
+    return;
   }
-  suivreFiltres();
+  FramePlanning->hide();
+  m_cadresPlanning.clear();
+  m_cal->ChargerCalendrier();
 }
 
 // The filters offered follow the view: "Processus" in the planning, the exchanges elsewhere.
@@ -690,23 +694,8 @@ void FormNewCal::suivreFiltres() {
 
 void FormNewCal::Image_Click(int vue) {
   if (m_depot) return;  // a drop or its slide back is under way
-  EtatCalendrier &e = etat();
-  e.PeriodeChargee = ReglesCalendrier::PeriodeForcee();
-  if (vue == EtatCalendrier::Planning) {
-    e.ModeVue = vue;
-    m_cal->Label1()->setText(QStringLiteral("Planning"));
-    placerPlanning();
-    FramePlanning->show();
-    FramePlanning->raise();
-    ImagePlanning->setPixmap(
-        QPixmap(Plateforme::DossierPartage() + QStringLiteral("/images/Planning.jpg")));
-    ChargerPlanning();
-    return;
-  }
-  FramePlanning->hide();
-  m_cadresPlanning.clear();
-  e.ModeVue = vue;
-  m_cal->ChargerCalendrier();
+  etat().PeriodeChargee = ReglesCalendrier::PeriodeForcee();
+  afficherVue(vue);
 }
 
 void FormNewCal::ListeUtilisateurs_ItemClick(int ligne) {

@@ -152,6 +152,7 @@ class FormNewCal : public QWidget {
   void placerCadres();
   void connecterCadre(CadreEvt *c);
   void suivreFiltres();
+  void afficherVue(int vue);
   void construireSouris();
   bool filtreSouris(QObject *objet, QEvent *e);  // the views' background, the detail frame
   void masquerDetail();

@@ -15,10 +15,6 @@ namespace ImpressionAgenda {
 
 namespace {
 
-QString iagEchappe(const QString &t) {
-  return t.toHtmlEscaped();
-}
-
 const QString iagTable = QStringLiteral("<table border=1 bordercolor=#C0C0C0 width=100%>");
 
 }  // namespace
@@ -27,7 +23,7 @@ QString LibelleEntree(const EntreeGrille &e) {
   QString libelle = e.Societe.isEmpty() ? e.Titre.left(30) : e.Societe;
   libelle.remove(QStringLiteral("PARTICULIER "));
   if (libelle.startsWith(QLatin1String("\r\n"))) libelle.remove(0, 2);
-  return iagEchappe(libelle) + QStringLiteral("<br>") + iagEchappe(e.Type);
+  return libelle.toHtmlEscaped() + QStringLiteral("<br>") + e.Type.toHtmlEscaped();
 }
 
 QString TableSemaine(const Vue &v) {
@@ -38,8 +34,8 @@ QString TableSemaine(const Vue &v) {
   for (int d = 0; d < 7; ++d) {
     tete += d < 5 ? QStringLiteral("<td align=center width=14%><FONT SIZE=2><b>")
                   : QStringLiteral("<td align=center width=10%><FONT SIZE=2><b>");
-    tete += iagEchappe(v.jours[size_t(d)]) + QStringLiteral("</b><br>") +
-            iagEchappe(v.dates[size_t(d)]) + QStringLiteral("</td>");
+    tete += v.jours[size_t(d)].toHtmlEscaped() + QStringLiteral("</b><br>") +
+            v.dates[size_t(d)].toHtmlEscaped() + QStringLiteral("</td>");
   }
   l << tete + QStringLiteral("</tr>");
   for (int r = 0; r <= 44; r += 2) {
@@ -72,7 +68,7 @@ QString TableMois(const Vue &v) {
   QString tete = QStringLiteral("<tr BGCOLOR=#E0E0E0>");
   for (int d = 0; d < 7; ++d)
     tete += QStringLiteral("<td align=center width=14%><FONT SIZE=2><b>") +
-            iagEchappe(v.jours[size_t(d)]) + QStringLiteral("</b></td>");
+            v.jours[size_t(d)].toHtmlEscaped() + QStringLiteral("</b></td>");
   l << tete + QStringLiteral("</tr>");
   const int decalage = ReglesMois::Decalage(v.jourConsulte);
   const int longueur = v.jourConsulte.daysInMonth();
@@ -118,9 +114,9 @@ QString TablePlanning(const Vue &v) {
     const QString fin = k >= 4 ? f.at(k - 2).left(10) : QString();
     const QString jours = k >= 4 ? f.at(k - 1) : QString();
     const QString cellule = QStringLiteral("<td width=14%><FONT SIZE=2>");
-    l << QStringLiteral("<tr>") + cellule + iagEchappe(societe) + QStringLiteral("</td>") +
-             cellule + iagEchappe(jours) + QStringLiteral("</td>") + cellule + iagEchappe(debut) +
-             QStringLiteral("</td>") + cellule + iagEchappe(fin) + QStringLiteral("</td></tr>");
+    l << QStringLiteral("<tr>") + cellule + societe.toHtmlEscaped() + QStringLiteral("</td>") +
+             cellule + jours.toHtmlEscaped() + QStringLiteral("</td>") + cellule + debut.toHtmlEscaped() +
+             QStringLiteral("</td>") + cellule + fin.toHtmlEscaped() + QStringLiteral("</td></tr>");
     ++n;
   }
   return l.join(QLatin1Char('\n'));
@@ -130,13 +126,13 @@ QString Page(const Vue &v) {
   QStringList l;
   l << QStringLiteral("<html>");
   l << QStringLiteral("<head><meta charset=\"utf-8\"></head>");
-  l << QStringLiteral("<font face='Arial' size=5><b>Calendrier - ") + iagEchappe(v.titre) +
+  l << QStringLiteral("<font face='Arial' size=5><b>Calendrier - ") + v.titre.toHtmlEscaped() +
            QStringLiteral("</b><hr>");
   l << (v.modeVue == 1 ? TableMois(v) : v.modeVue == 2 ? TablePlanning(v) : TableSemaine(v));
   l << QStringLiteral("</table>");
   l << QStringLiteral("<hr><font face='Arial' size=1>Edité le ") +
            v.aujourdhui.toString(QStringLiteral("dd/MM/yyyy")) +
-           QStringLiteral(" depuis Quelvar par ") + iagEchappe(v.utilisateur) +
+           QStringLiteral(" depuis Quelvar par ") + v.utilisateur.toHtmlEscaped() +
            QStringLiteral("</FONT></html>");
   return l.join(QLatin1Char('\n'));
 }
