@@ -49,15 +49,7 @@ QString evtOutlook_date(const QDateTime &d) {
 }
 
 QStringList evtOutlook_deplier(const QString &texte) {
-  QStringList lignes;
-  for (const QString &l : QString(texte)
-                              .replace(QLatin1String("\r\n"), QLatin1String("\n"))
-                              .split(QLatin1Char('\n'))) {
-    if ((l.startsWith(QLatin1Char(' ')) || l.startsWith(QLatin1Char('\t'))) && !lignes.isEmpty())
-      lignes.last() += l.mid(1);
-    else
-      lignes << l;
-  }
+  QStringList lignes = LignesIcsDepliees(texte);
   while (!lignes.isEmpty() && lignes.last().isEmpty()) lignes.removeLast();
   return lignes;
 }

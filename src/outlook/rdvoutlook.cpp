@@ -13,6 +13,34 @@
 
 namespace Outlook {
 
+QStringList LignesIcsDepliees(const QString &texte) {
+  QStringList lignes;
+  const QStringList brutes =
+      QString(texte).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
+  for (const QString &l : brutes) {
+    if ((l.startsWith(QLatin1Char(' ')) || l.startsWith(QLatin1Char('\t'))) && !lignes.isEmpty())
+      lignes.last() += l.mid(1);
+    else
+      lignes << QString(l).remove(QLatin1Char('\r'));
+  }
+  return lignes;
+}
+
+QString TexteIcs(const QString &valeur) {
+  QString r;
+  r.reserve(valeur.size());
+  for (int i = 0; i < valeur.size(); ++i) {
+    const QChar c = valeur.at(i);
+    if (c == QLatin1Char('\\') && i + 1 < valeur.size()) {
+      const QChar n = valeur.at(++i);
+      r += (n == QLatin1Char('n') || n == QLatin1Char('N')) ? QChar(QLatin1Char('\n')) : n;
+    } else {
+      r += c;
+    }
+  }
+  return r;
+}
+
 namespace {
 
 // One property line: its name, its parameters (upper-case names) and its value.
@@ -35,20 +63,6 @@ struct rdvEvenement {
   QDateTime recurrenceId;    // a moved or cancelled occurrence of a repeated appointment
   bool annule = false;       // STATUS:CANCELLED
 };
-
-// Long lines go on after a line break followed by a blank or a tab.
-QStringList rdvLignesDepliees(const QString &texte) {
-  QStringList lignes;
-  const QStringList brutes =
-      QString(texte).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
-  for (const QString &l : brutes) {
-    if ((l.startsWith(QLatin1Char(' ')) || l.startsWith(QLatin1Char('\t'))) && !lignes.isEmpty())
-      lignes.last() += l.mid(1);
-    else
-      lignes << QString(l).remove(QLatin1Char('\r'));
-  }
-  return lignes;
-}
 
 rdvPropriete rdvLirePropriete(const QString &ligne) {
   rdvPropriete p;
@@ -76,21 +90,6 @@ rdvPropriete rdvLirePropriete(const QString &ligne) {
     p.parametres.insert(morceaux.at(i).left(egal).trimmed().toUpper(), v);
   }
   return p;
-}
-
-QString rdvTexte(const QString &valeur) {
-  QString r;
-  r.reserve(valeur.size());
-  for (int i = 0; i < valeur.size(); ++i) {
-    const QChar c = valeur.at(i);
-    if (c == QLatin1Char('\\') && i + 1 < valeur.size()) {
-      const QChar n = valeur.at(++i);
-      r += (n == QLatin1Char('n') || n == QLatin1Char('N')) ? QChar(QLatin1Char('\n')) : n;
-    } else {
-      r += c;
-    }
-  }
-  return r;
 }
 
 // A date or date-time value in local time; `journee` set for a date alone.
@@ -170,7 +169,7 @@ QList<rdvEvenement> rdvLireEvenements(const QString &texte) {
   rdvEvenement courant;
   int profondeur = 0;  // components nested in the VEVENT (VALARM…)
   bool dans = false;
-  for (const QString &ligne : rdvLignesDepliees(texte)) {
+  for (const QString &ligne : LignesIcsDepliees(texte)) {
     if (ligne.trimmed().isEmpty()) continue;
     const rdvPropriete p = rdvLirePropriete(ligne);
     if (p.nom == QLatin1String("BEGIN")) {
@@ -199,7 +198,7 @@ QList<rdvEvenement> rdvLireEvenements(const QString &texte) {
     } else if (p.nom == QLatin1String("DURATION")) {
       courant.dureeSecondes = rdvDuree(p.valeur);
     } else if (p.nom == QLatin1String("SUMMARY")) {
-      courant.sujet = rdvTexte(p.valeur);
+      courant.sujet = TexteIcs(p.valeur);
     } else if (p.nom == QLatin1String("UID")) {
       courant.uid = p.valeur.trimmed();
     } else if (p.nom == QLatin1String("RRULE")) {

@@ -18,6 +18,12 @@ struct RendezVous {
   QString uid;
 };
 
+// The lines of an iCalendar text, a line going on after a break followed by a blank or a tab
+// joined to the one before, CR dropped.
+QStringList LignesIcsDepliees(const QString &texte);
+// A text value with its escapes read (backslash-n a line feed, backslash-comma a comma…).
+QString TexteIcs(const QString &valeur);
+
 // The appointments of one iCalendar text that start in [debut, fin), by start. A broken
 // VEVENT (no readable start) is passed over.
 QList<RendezVous> LireCalendrierIcs(const QString &texte, const QDateTime &debut,

@@ -48,33 +48,11 @@ bool synchroOutlook_calendrierLisible() {
 }
 
 QString synchroOutlook_texte(const QString &valeur) {
-  QString s;
-  s.reserve(valeur.size());
-  for (qsizetype i = 0; i < valeur.size(); ++i) {
-    const QChar c = valeur.at(i);
-    if (c == QLatin1Char('\\') && i + 1 < valeur.size()) {
-      const QChar n = valeur.at(++i);
-      if (n == QLatin1Char('n') || n == QLatin1Char('N'))
-        s += kSynchroOutlook_crlf;
-      else
-        s += n;
-    } else {
-      s += c;
-    }
-  }
-  return s;
+  return Outlook::TexteIcs(valeur).replace(QLatin1Char('\n'), kSynchroOutlook_crlf);
 }
 
 void synchroOutlook_lireFichier(const QString &texte, synchroOutlook_Index &index) {
-  QStringList lignes;
-  for (const QString &brute : texte.split(QLatin1Char('\n'))) {
-    QString l = brute;
-    if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
-    if (!lignes.isEmpty() && (l.startsWith(QLatin1Char(' ')) || l.startsWith(QLatin1Char('\t'))))
-      lignes.last() += l.mid(1);
-    else
-      lignes << l;
-  }
+  const QStringList lignes = Outlook::LignesIcsDepliees(texte);
   bool dedans = false, occurrence = false;
   QString uid;
   synchroOutlook_Fiche f;
