@@ -514,7 +514,7 @@ QString HtmlVersTexte(const QString &html) {
   return t.trimmed();
 }
 
-QString TexteVersHtml(const QString &texte) {
+QString EntetesEnHtml(const QString &texte) {
   QString t = texte;
   t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   t.replace(QLatin1Char('\r'), QLatin1Char('\n'));

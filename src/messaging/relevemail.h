@@ -107,7 +107,7 @@ QString HtmlVersTexte(const QString &html);
 // The text of a header block as an HTML fragment for the unpacked page of a mail: every
 // character that HTML reads as markup escaped (an address "<a@b.fr>" stays visible), each line
 // end a "<br>", runs of blanks kept.
-QString TexteVersHtml(const QString &texte);
+QString EntetesEnHtml(const QString &texte);
 
 // The header block of a raw mail (up to its first empty line), line ends kept.
 QByteArray BlocEntetes(const QByteArray &mime);

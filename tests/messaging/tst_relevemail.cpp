@@ -53,7 +53,7 @@ class TstReleveMail : public QObject {
   }
 
   // The header block shown on the unpacked page: markup escaped, lines kept.
-  void texteVersHtml_data() {
+  void entetesEnHtml_data() {
     QTest::addColumn<QString>("texte");
     QTest::addColumn<QString>("html");
     QTest::newRow("adresse") << QStringLiteral("De : Marie <marie@exemple.fr>")
@@ -66,10 +66,10 @@ class TstReleveMail : public QObject {
     QTest::newRow("blancs") << QStringLiteral("a    b") << QStringLiteral("a&nbsp; &nbsp; b");
     QTest::newRow("vide") << QString() << QString();
   }
-  void texteVersHtml() {
+  void entetesEnHtml() {
     QFETCH(QString, texte);
     QFETCH(QString, html);
-    QCOMPARE(Releve::TexteVersHtml(texte), html);
+    QCOMPARE(Releve::EntetesEnHtml(texte), html);
   }
 
   // Without a Date header the receiving server's date stands in.
