@@ -16,7 +16,7 @@ set(TAMSROW_COUCHES
   "documents:4" "messaging:4" "imports:4" "processes:4" "maintenance:4"
   "companies:5" "agenda:5" "candidates:5" "offers:5" "reports:5" "settings:5" "sync:5" "web:5"
   "alertes:5" "courrier:5" "appels:5" "campagnes:5"
-  "finance:5" "courrierrecu:5"
+  "finance:5" "courrierrecu:5" "messagerie:5"
   "shell:6")
 foreach(entree ${TAMSROW_COUCHES})
   string(REPLACE ":" ";" paire ${entree})

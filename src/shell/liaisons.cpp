@@ -35,6 +35,7 @@
 #include "cvanalysis/modtamsrow.h"
 #include "cvimport/lecturefic.h"
 #include "finance/ecransfinance.h"
+#include "messagerie/ecransmessagerie.h"
 #include "data/alerteprocessus.h"
 #include "data/liensfenetre.h"
 #include "data/parametres.h"
@@ -140,6 +141,7 @@ void enregistrerEcrans() {
   Publication::EnregistrerEcrans();
   Campagnes::EnregistrerEcrans();
   Finance::EnregistrerEcrans();
+  Messagerie::EnregistrerEcrans();
   Reporting::EnregistrerEcrans();
   RecupMails::EnregistrerEcrans();
   Tableau::EnregistrerEcrans();

@@ -1,0 +1,119 @@
+#pragma once
+// FormMessagerie, the mailbox window "Messagerie / Echanges téléphoniques": the folder panel
+// and the users list on the left, the list page of the chosen folder (ListeMails) and the view
+// of one mail or event (WebBrowser1), the icon bar and its commands, and the wait on the "Auto"
+// copy's mail run.
+//
+// The window's code lies in several files, one per concern:
+//   formmessagerie.cpp       loading, layout, folders, users list, icon bar, settings menu
+//   actionsmessagerie.cpp    reply, forward, print, delete, restore, link, cards, candidates
+//   processusmessagerie.cpp  icon 5: the mail run in this copy or in the "Auto" copy, Timer1
+//   formmessagerieliste.cpp  ChargerListe and the users' choice (rules in listemessagerie.h)
+//   formmessagerievue.cpp    a row clicked, the mail and event views, attachments, re-analysis
+//                            (pages in vuemessagerie.h)
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+class BoutonZel;
+class CadreBlanc;
+class PageWeb;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QTimer;
+
+namespace Releve {
+class Email;
+}
+
+// What the window shows and what its commands act on.
+struct EtatMessagerie {
+  int DossierCourant = 1;      // folder chosen last (only LibDossiers_Click changes it)
+  int DossierAffiche = 1;      // folder whose list was built last
+  int VueEnLigne = 0;          // 0 list beside the view, 1 list above the view
+  bool UtilisateursCharges = false;
+  bool ChoixUtilisateurs = false;
+  bool RafraichissementAuto = false;
+  qint64 NbMessages = 0;
+  int IconeSurvolee = 0;       // 0: none
+  QString CheminFichier;
+  qint64 NumMessageCourant = 0;
+  qint64 NumEvenementCourant = 0;
+  qint64 NumSocCourant = -1;
+  qint64 NumContactCourant = -1;
+  QString EmailExpediteurCourant;
+  QString TexteCourant;
+  QString ContenuCourant;
+  bool EmlCharge = false;
+};
+
+class FormMessagerie : public QWidget {
+  Q_OBJECT
+ public:
+  explicit FormMessagerie(QWidget *parent = nullptr);
+  ~FormMessagerie() override;
+  static QString Nom();  // "FormMessagerie"
+
+  // Reloads the list of the current folder.
+  Q_INVOKABLE void InitListe();
+  // Reloads the list of folder `dossier`, the current folder left as it is.
+  Q_INVOKABLE void AfficherVue(int dossier);
+  // A click on folder label `index` (the status strip passes 5).
+  Q_INVOKABLE void LibDossiers_Click(int index);
+
+  const EtatMessagerie &etat() const { return m_etat; }
+
+  // ---- formmessagerieliste.cpp
+  // Builds and shows the list page of folder `dossier`.
+  void ChargerListe(int dossier);
+  // Whether `texte` (a recipient address or an event's user) belongs to the chosen users.
+  bool UtilisateurSelectionne(const QString &texte) const;
+  // Enter in the search box reloads the current folder.
+  void Recherche_KeyUp(int touche);
+
+  // ---- formmessagerievue.cpp
+  // A "#<n>" or "#<n>contextmenu" marker of the list page.
+  void ListeMails_Marqueur(const QString &marqueur);
+  // Shows mail `num`; false when no Messages row has that number.
+  bool ShocMessage(qint64 num);
+  // Loads the raw mail of mail `num` into the current mail; true when it could be read.
+  bool ChargerEmail(qint64 num, const QString &source);
+  void ModeHTML_MouseUp();
+  // A "#pj..." marker of the view page.
+  void WebBrowser1_Marqueur(const QString &marqueur);
+  void ViderDossierPJ();
+  void MenuReanaCand_Click();
+
+ private:
+  // ---- formmessagerie.cpp
+  void Form_Load();
+  void Form_Resize();
+  void MenuM_Click(int index);
+
+  // ---- processusmessagerie.cpp
+  void LancerProcessus();  // icon 5
+  void Timer1_Timer();
+
+  EtatMessagerie m_etat;
+  std::unique_ptr<Releve::Email> m_mailCourant;  // raw mail of the mail shown, or none
+
+  // Controls (built by formmessagerie.cpp, used by every file).
+  QPointer<PageWeb> m_listeMails;
+  QPointer<PageWeb> m_vue;  // WebBrowser1
+  QPointer<CadreBlanc> m_cadreBlanc1;
+  QPointer<BoutonZel> m_boutonZel1;
+  QPointer<BoutonZel> m_boutonZel2;
+  QPointer<QCheckBox> m_modeHTML;
+  QPointer<QLineEdit> m_recherche;
+  QPointer<QListWidget> m_listeUtilisateurs;
+  QPointer<QLabel> m_consulterSoc;
+  QPointer<QLabel> m_consulterContact;
+  QPointer<QMenu> m_menuMessage;
+  QPointer<QMenu> m_menuParametres;
+  QPointer<QTimer> m_timer1;
+  QList<QLabel *> m_libDossiers;  // index = folder number, 0..18
+};

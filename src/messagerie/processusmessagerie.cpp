@@ -1,0 +1,5 @@
+#include "messagerie/formmessagerie.h"
+
+void FormMessagerie::LancerProcessus() {}
+
+void FormMessagerie::Timer1_Timer() {}
