@@ -1,12 +1,13 @@
 // The modem through a real pseudo-terminal pair (socat) with a scripted modem at the other
 // end: AT commands, caller-identification set-up, dialling, and incoming calls recorded on
 // both database engines.
+#include <signal.h>
+
 #include <QProcess>
 #include <QSerialPort>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <signal.h>
 
 #include "common/horloge.h"
 #include "common/message.h"
@@ -178,9 +179,9 @@ class TstModem : public QObject {
     QTest::addColumn<QStringList>("attendues");
     QTest::addColumn<bool>("ligneFigee");
     QTest::newRow("cid") << QStringList{} << true << QStringList{"ATZ", "AT#CID=1"} << false;
-    QTest::newRow("troisieme-jeu") << QStringList{"AT#CID=1", "AT+VCID=1"} << true
-                                   << QStringList{"ATZ", "AT#CID=1", "AT+VCID=1", "AT#CLS=8#CID=1"}
-                                   << false;
+    QTest::newRow("troisieme-jeu")
+        << QStringList{"AT#CID=1", "AT+VCID=1"} << true
+        << QStringList{"ATZ", "AT#CID=1", "AT+VCID=1", "AT#CLS=8#CID=1"} << false;
     QTest::newRow("aucun") << QStringList{"AT#CID=1", "AT+VCID=1", "AT#CLS=8#CID=1",
                                           "AT#CID=2", "AT%CCID=1", "AT%CCID=2"}
                            << false
