@@ -298,7 +298,10 @@ Copie CopierPremiereConnexion(QSqlDatabase source, QSqlDatabase cible,
                         lecture.lastError().text());
       return -1;
     }
-    if (!cible.transaction()) return -1;
+    if (!cible.transaction()) {
+      c.ok = false;
+      return -1;
+    }
     QSqlQuery ecriture(cible);
     ecriture.prepare(QStringLiteral("INSERT INTO ") + mysql_nom(cible, schema->nom) + QStringLiteral(" (") +
                      ecrits.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
