@@ -42,8 +42,7 @@ QString vueMessagerie_html(const QString &texte) {
 void vueMessagerie_vider(const QString &dossier) {
   QDir d(dossier);
   if (!d.exists()) QDir().mkpath(dossier);
-  for (const QString &f : d.entryList(QDir::Files | QDir::Hidden | QDir::System))
-    d.remove(f);
+  for (const QString &f : d.entryList(QDir::Files | QDir::Hidden | QDir::System)) d.remove(f);
 }
 
 // "nom(1).ext", "nom(2).ext"... for a name already taken by another attachment of the mail.
@@ -197,10 +196,10 @@ SectionPJ SectionPiecesFichier(Releve::Email &mail, const QString &contenu) {
   QSet<QString> pris;
   for (int i = 0; i < nombre; ++i) {
     // The name as it will be written, then kept apart from the mail's other attachments.
-    const QString propre = QFileInfo(NomsFichiers::CheminPropre(
-                                         dossier, NomsFichiers::FileNValide(mail.NomPieceJointe(i))
-                                                      .trimmed()))
-                               .fileName();
+    const QString propre =
+        QFileInfo(NomsFichiers::CheminPropre(
+                      dossier, NomsFichiers::FileNValide(mail.NomPieceJointe(i)).trimmed()))
+            .fileName();
     const QString nom = vueMessagerie_nomLibre(propre, pris);
     pris.insert(nom.toLower());
     QString chemin;
@@ -239,9 +238,9 @@ SectionPJ SectionPiecesBlob(qint64 numMsg, const QString &contenu) {
     p.numPj = r.value(QStringLiteral("Num")).toLongLong();
     p.nom = r.value(QStringLiteral("NomDocument")).toString();
     s.html += QStringLiteral("<A href='#pj") + QString::number(p.numPj) + QLatin1Char('/') +
-              TraitementChaines::EncoderURL(p.nom) + QStringLiteral("'>") +
-              p.nom.toHtmlEscaped() + QStringLiteral("</a>&nbsp;") +
-              ResultatsFichier(lignes, p.nom) + QStringLiteral("<BR>");
+              TraitementChaines::EncoderURL(p.nom) + QStringLiteral("'>") + p.nom.toHtmlEscaped() +
+              QStringLiteral("</a>&nbsp;") + ResultatsFichier(lignes, p.nom) +
+              QStringLiteral("<BR>");
     s.pieces << p;
   }
   return s;
@@ -287,10 +286,13 @@ QString BlocEntete(const Releve::Email &mail, const QString &sectionPJ) {
   b += QStringLiteral("<BR><b>De :</b> ") + nom.toHtmlEscaped() + QStringLiteral(" &lt;") +
        adresse.toHtmlEscaped() + QStringLiteral("&gt;");
   b += QStringLiteral("<BR><b>A :</b> ");
-  const QStringList a = charge ? AdressesCompletes(mail.Entete(QStringLiteral("To"))) : QStringList();
+  const QStringList a =
+      charge ? AdressesCompletes(mail.Entete(QStringLiteral("To"))) : QStringList();
   for (qsizetype i = 0; i < a.size(); ++i)
-    b += a.at(i).toHtmlEscaped() + (i + 1 < a.size() ? QStringLiteral(" ; ") : QStringLiteral("<BR>"));
-  const QStringList cc = charge ? AdressesCompletes(mail.Entete(QStringLiteral("Cc"))) : QStringList();
+    b += a.at(i).toHtmlEscaped() +
+         (i + 1 < a.size() ? QStringLiteral(" ; ") : QStringLiteral("<BR>"));
+  const QStringList cc =
+      charge ? AdressesCompletes(mail.Entete(QStringLiteral("Cc"))) : QStringList();
   if (!cc.isEmpty()) {
     b += QStringLiteral("<b>Copie :</B> ");
     for (qsizetype i = 0; i < cc.size(); ++i)
@@ -376,9 +378,9 @@ LienPJ ResoudreLienPJ(const QString &marqueur, qint64 numMessage,
       l.motif = QStringLiteral("numéro de pièce illisible");
       return l;
     }
-    const QVariantMap r = Sql::ligne(
-        QStringLiteral("SELECT NomDocument FROM PjMails WHERE Num = ? AND NumMsg = ?"),
-        {numPj, numMessage});
+    const QVariantMap r =
+        Sql::ligne(QStringLiteral("SELECT NomDocument FROM PjMails WHERE Num = ? AND NumMsg = ?"),
+                   {numPj, numMessage});
     const QString nom = r.value(QStringLiteral("NomDocument")).toString();
     if (r.isEmpty() || nom.endsWith(QLatin1String(".eml"), Qt::CaseInsensitive)) {
       l.motif = QStringLiteral("pièce %1 étrangère au mail %2").arg(numPj).arg(numMessage);

@@ -33,9 +33,9 @@ struct MarqueurLigne {
 MarqueurLigne LireMarqueurLigne(const QString &marqueur);
 
 // --- the view's files, in the private temporary folder ------------------------------------
-QString FichierPage();    // TempEmail.html: text-mode page, header page, event detail page
-QString DossierHtml();    // tempemail: the mail's own HTML and its pictures (sub-folder images)
-QString DossierPJ();      // tmppj: the attachments of the mail shown
+QString FichierPage();  // TempEmail.html: text-mode page, header page, event detail page
+QString DossierHtml();  // tempemail: the mail's own HTML and its pictures (sub-folder images)
+QString DossierPJ();    // tmppj: the attachments of the mail shown
 // Creates the attachment folder when missing and deletes every file in it (a file still
 // open elsewhere stays).
 void ViderDossierPJ();

@@ -80,8 +80,9 @@ class BancVueMessagerie {
                          {QStringLiteral("NumSoc"), 0}});
   }
   static qint64 societe(const QString &nom) {
-    return Sql::inserer(QStringLiteral("Societes"), {{QStringLiteral("RaisonSociale"), nom},
-                                                     {QStringLiteral("Categorie"), QStringLiteral("Clients")}});
+    return Sql::inserer(QStringLiteral("Societes"),
+                        {{QStringLiteral("RaisonSociale"), nom},
+                         {QStringLiteral("Categorie"), QStringLiteral("Clients")}});
   }
   static qint64 evenement(qint64 numSoc, const QString &detail, const QString &utilisateur,
                           const QDateTime &creation, const QDateTime &realisation) {
@@ -93,11 +94,12 @@ class BancVueMessagerie {
                          {QStringLiteral("Utilisateur"), utilisateur}});
   }
   static void pjMail(qint64 num, const QString &nom, const QByteArray &contenu) {
-    Sql::inserer(QStringLiteral("PjMails"), {{QStringLiteral("NumMsg"), num},
-                                             {QStringLiteral("DateCreation"), Horloge::maintenant()},
-                                             {QStringLiteral("Utilisateur"), QStringLiteral("Paul")},
-                                             {QStringLiteral("NomDocument"), nom},
-                                             {QStringLiteral("Contenu"), contenu}});
+    Sql::inserer(QStringLiteral("PjMails"),
+                 {{QStringLiteral("NumMsg"), num},
+                  {QStringLiteral("DateCreation"), Horloge::maintenant()},
+                  {QStringLiteral("Utilisateur"), QStringLiteral("Paul")},
+                  {QStringLiteral("NomDocument"), nom},
+                  {QStringLiteral("Contenu"), contenu}});
   }
 
   // The files of a folder, by name.

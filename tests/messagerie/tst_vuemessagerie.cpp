@@ -116,11 +116,11 @@ class TstVueMessagerie : public QObject {
     QTest::newRow("virgule dans un nom")
         << u"\"Durand, Marie\" <m@x.fr>, p@x.fr"_qs
         << QStringList{u"\"Durand, Marie\" <m@x.fr>"_qs, u"p@x.fr"_qs};
-    QTest::newRow("point-virgule") << u"a@x.fr; b@x.fr"_qs
-                                   << QStringList{u"a@x.fr"_qs, u"b@x.fr"_qs};
+    QTest::newRow("point-virgule")
+        << u"a@x.fr; b@x.fr"_qs << QStringList{u"a@x.fr"_qs, u"b@x.fr"_qs};
     QTest::newRow("vide") << QString() << QStringList();
-    QTest::newRow("guillemet protégé")
-        << u"\"Jo \\\"le\\\", chef\" <j@x.fr>"_qs << QStringList{u"\"Jo \\\"le\\\", chef\" <j@x.fr>"_qs};
+    QTest::newRow("guillemet protégé") << u"\"Jo \\\"le\\\", chef\" <j@x.fr>"_qs
+                                       << QStringList{u"\"Jo \\\"le\\\", chef\" <j@x.fr>"_qs};
   }
   void adressesCompletes() {
     QFETCH(QString, entete);
@@ -130,8 +130,9 @@ class TstVueMessagerie : public QObject {
   // Text mode: a stored "<x>" shows as these characters, a line end becomes a break.
   void pageTexte() {
     const QString page = PageTexte(u"BLOC"_qs, ContenuAffiche(u"a <x> & b\r\nligne 2"_qs));
-    QVERIFY(page.contains(u"BLOC<font size=2 face='arial' color=#103060>a &lt;x&gt; &amp; "
-                          "b<br>ligne 2</font></font></body></html>"_qs));
+    QVERIFY(
+        page.contains(u"BLOC<font size=2 face='arial' color=#103060>a &lt;x&gt; &amp; "
+                      "b<br>ligne 2</font></font></body></html>"_qs));
     QVERIFY(page.contains(u"charset=\"utf-8\""_qs));
   }
 
@@ -140,11 +141,12 @@ class TstVueMessagerie : public QObject {
     QTest::addColumn<QString>("nom");
     QTest::addColumn<QString>("attendu");
     const QString l1 = u"CANDIDATURE TRAITEE -  16/03/2026 10:00:00 Créé cv.doc (Paul)"_qs;
-    const QString l2 = u"CANDIDATURE TRAITEE -  16/03/2026 10:00:01 Ni CV ni Lettre photo.doc (Paul)"_qs;
+    const QString l2 =
+        u"CANDIDATURE TRAITEE -  16/03/2026 10:00:01 Ni CV ni Lettre photo.doc (Paul)"_qs;
     const QString vert = u"<font color=\"green\" size=1>"_qs;
-    QTest::newRow("une ligne") << u"Bonjour\r\n"_qs + l1 + u"\r\n"_qs + l2 + u"\r\n"_qs
-                               << u"cv.doc"_qs
-                               << vert + u"CANDIDATURE TRAITEE -  16/03/2026 10:00:00 Créé  (Paul)"_qs + u"</font>"_qs;
+    QTest::newRow("une ligne")
+        << u"Bonjour\r\n"_qs + l1 + u"\r\n"_qs + l2 + u"\r\n"_qs << u"cv.doc"_qs
+        << vert + u"CANDIDATURE TRAITEE -  16/03/2026 10:00:00 Créé  (Paul)"_qs + u"</font>"_qs;
     QTest::newRow("la dernière jamais") << l1 << u"cv.doc"_qs << QString();
     QTest::newRow("sans marque") << u"Bonjour cv.doc\r\nfin\r\n"_qs << u"cv.doc"_qs << QString();
     QTest::newRow("casse du nom") << l1 + u"\r\n"_qs << u"CV.DOC"_qs << QString();
@@ -181,9 +183,10 @@ class TstVueMessagerie : public QObject {
     QVERIFY(s.html.startsWith(u"<b>Pièces Jointes :</b><BR><A href='#pj"_qs +
                               TraitementChaines::EncoderURL(cv) + u"'>cv Dupont.doc</a>"_qs));
     QVERIFY(TraitementChaines::EncoderURL(cv).contains(u"cv+Dupont%2Edoc"_qs));
-    QVERIFY(s.html.contains(u"cv Dupont.doc</a><font size=1> 2 Ko</font>&nbsp;<font "
-                            "color=\"green\" size=1>CANDIDATURE TRAITEE -  16/03/2026 10:00:00 "
-                            "Créé  (Paul)</font><BR>"_qs));
+    QVERIFY(
+        s.html.contains(u"cv Dupont.doc</a><font size=1> 2 Ko</font>&nbsp;<font "
+                        "color=\"green\" size=1>CANDIDATURE TRAITEE -  16/03/2026 10:00:00 "
+                        "Créé  (Paul)</font><BR>"_qs));
     QVERIFY(s.html.contains(u"'>x.txt</a><font size=1> 0 Ko</font>&nbsp;<BR>"_qs));
     QCOMPARE(s.html.count(u"green"_qs), 1);
 
@@ -198,12 +201,13 @@ class TstVueMessagerie : public QObject {
     QCOMPARE(QFileInfo(s2.pieces.at(1).chemin).size(), 208);
     QCOMPARE(QFileInfo(DossierPJ() + u"/cv Dupont.doc"_qs).size(), 2500);
 
-    QByteArray une = "From: a@x.fr\r\nTo: b@x.fr\r\nSubject: s\r\nMIME-Version: 1.0\r\n"
-                     "Content-Type: multipart/mixed; boundary=\"b\"\r\n\r\n--b\r\n"
-                     "Content-Type: text/plain\r\n\r\ncorps\r\n--b\r\n"
-                     "Content-Type: application/octet-stream\r\nContent-Disposition: "
-                     "attachment; filename=\"a.pdf\"\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
-                     QByteArray(999, 'z').toBase64() + "\r\n--b--\r\n";
+    QByteArray une =
+        "From: a@x.fr\r\nTo: b@x.fr\r\nSubject: s\r\nMIME-Version: 1.0\r\n"
+        "Content-Type: multipart/mixed; boundary=\"b\"\r\n\r\n--b\r\n"
+        "Content-Type: text/plain\r\n\r\ncorps\r\n--b\r\n"
+        "Content-Type: application/octet-stream\r\nContent-Disposition: "
+        "attachment; filename=\"a.pdf\"\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
+        QByteArray(999, 'z').toBase64() + "\r\n--b--\r\n";
     QVERIFY(mail.ChargerMime(une));
     const SectionPJ s3 = SectionPiecesFichier(mail, QString());
     QVERIFY2(s3.html.startsWith(u"<b>Pièce Jointe :</b><A href='#pj"_qs), qPrintable(s3.html));
@@ -290,11 +294,13 @@ class TstVueMessagerie : public QObject {
     Releve::Email mail;
     QVERIFY(ChargerEmail(mail, num, l.source));
     ViderDossierPJ();
-    const SectionPJ s = blob ? SectionPiecesBlob(num, QString()) : SectionPiecesFichier(mail, QString());
+    const SectionPJ s =
+        blob ? SectionPiecesBlob(num, QString()) : SectionPiecesFichier(mail, QString());
     QCOMPARE(s.pieces.size(), 3);
     auto lien = [&](const PieceMontree &p) {
-      return blob ? u"pj"_qs + QString::number(p.numPj) + u'/' + TraitementChaines::EncoderURL(p.nom)
-                  : u"pj"_qs + TraitementChaines::EncoderURL(p.chemin);
+      return blob
+                 ? u"pj"_qs + QString::number(p.numPj) + u'/' + TraitementChaines::EncoderURL(p.nom)
+                 : u"pj"_qs + TraitementChaines::EncoderURL(p.chemin);
     };
     // The document: accepted and handed to the desktop.
     const LienPJ doc = ResoudreLienPJ(lien(s.pieces.at(0)), num, s.pieces);
@@ -334,8 +340,7 @@ class TstVueMessagerie : public QObject {
       QVERIFY(etranger.open(QIODevice::WriteOnly));
       etranger.write("x");
       etranger.close();
-      refuses << u"pj"_qs + TraitementChaines::EncoderURL(u"/etc/passwd"_qs)
-              << u"pj/etc/passwd"_qs
+      refuses << u"pj"_qs + TraitementChaines::EncoderURL(u"/etc/passwd"_qs) << u"pj/etc/passwd"_qs
               << u"pj"_qs + TraitementChaines::EncoderURL(DossierPJ() + u"/../TempEmail.html"_qs)
               << u"pj"_qs + TraitementChaines::EncoderURL(DossierPJ() + u"/etranger.pdf"_qs)
               << u"pj"_qs + TraitementChaines::EncoderURL(PiecesJointes::FichierEMail(num))
@@ -396,7 +401,8 @@ class TstVueMessagerie : public QObject {
     BancVueMessagerie banc(Support::moteurCourant());
     QVERIFY2(banc.ouvert(), banc.erreur());
     const qint64 soc = BancVueMessagerie::societe(u"Durand & Fils"_qs);
-    const QString detail = u"(Rendez-vous / Entretien) chez <b>Durand</b>\r\n<script>x()</script>"_qs;
+    const QString detail =
+        u"(Rendez-vous / Entretien) chez <b>Durand</b>\r\n<script>x()</script>"_qs;
     const qint64 n = BancVueMessagerie::evenement(soc, detail, u"Paul <admin>"_qs,
                                                   QDateTime(QDate(2026, 3, 2), QTime(9, 15, 30)),
                                                   QDateTime(QDate(2026, 3, 20), QTime(0, 0)));
