@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QSaveFile>
 #include <QSet>
 #include <QVariantMap>
@@ -332,14 +333,23 @@ QString DeballerHtml(Releve::Email &mail) {
   if (!f.open(QIODevice::ReadOnly)) return {};
   QByteArray octets = f.readAll();
   f.close();
+  // Outside content reads no local file: its pictures go into the page itself.
+  QMimeDatabase types;
+  for (const QString &nom : QDir(images).entryList(QDir::Files, QDir::Name)) {
+    const QString chemin = images + QLatin1Char('/') + nom;
+    const QMimeType type = types.mimeTypeForFile(chemin, QMimeDatabase::MatchContent);
+    if (!type.name().startsWith(QLatin1String("image/"))) continue;
+    QFile image(chemin);
+    if (!image.open(QIODevice::ReadOnly)) continue;
+    octets.replace(QStringLiteral("images/%1").arg(nom).toUtf8(),
+                   "data:" + type.name().toLatin1() + ";base64," + image.readAll().toBase64());
+  }
   static const QByteArray marque("\xEF\xBB\xBF");
-  if (!octets.startsWith(marque)) {
-    octets.prepend(marque);
-    QSaveFile s(page);
-    if (!s.open(QIODevice::WriteOnly) || s.write(octets) != octets.size() || !s.commit()) {
-      QFile::remove(page);
-      return {};
-    }
+  if (!octets.startsWith(marque)) octets.prepend(marque);
+  QSaveFile s(page);
+  if (!s.open(QIODevice::WriteOnly) || s.write(octets) != octets.size() || !s.commit()) {
+    QFile::remove(page);
+    return {};
   }
   return page;
 }
@@ -358,8 +368,7 @@ QString PageEvenement(const LigneEvenement &e) {
          QStringLiteral("</font></body></html>");
 }
 
-LienPJ ResoudreLienPJ(const QString &marqueur, qint64 numMessage,
-                      const QList<PieceMontree> &pieces) {
+LienPJ ResoudreLienPJ(const QString &marqueur, qint64 numMessage, const QStringList &fichiers) {
   LienPJ l;
   if (!marqueur.startsWith(QLatin1String("pj"))) {
     l.motif = QStringLiteral("pas un lien de pièce jointe");
@@ -407,11 +416,11 @@ LienPJ ResoudreLienPJ(const QString &marqueur, qint64 numMessage,
     l.motif = QStringLiteral("hors du dossier des pièces jointes : ") + chemin;
     return l;
   }
-  for (const PieceMontree &p : pieces) {
-    if (p.chemin.isEmpty() || vueMessagerie_canonique(p.chemin) != canonique) continue;
+  for (const QString &f : fichiers) {
+    if (f.isEmpty() || vueMessagerie_canonique(f) != canonique) continue;
     l.accepte = true;
     l.chemin = canonique;
-    l.nom = p.nom;
+    l.nom = fi.fileName();
     return l;
   }
   l.motif = QStringLiteral("pas une pièce jointe du mail affiché : ") + chemin;

@@ -112,7 +112,8 @@ QString PageTexte(const QString &bloc, const QString &contenuAffiche);
 QString PageEntete(const QString &bloc);
 
 // Unpacks the HTML body of `mail` into the HTML folder (its pictures in "images", emptied
-// first) as a page marked UTF-8, so that it reads in its own charset whatever it declares.
+// first) as a page marked UTF-8, so that it reads in its own charset whatever it declares;
+// the pictures it shows are put into the page itself (the outside view reads no file).
 // The page's path, "" when the mail has no HTML body or it could not be written (an earlier
 // page is never left there to be shown in its place).
 QString DeballerHtml(Releve::Email &mail);
@@ -130,10 +131,9 @@ struct LienPJ {
   QString motif;   // why it was refused (for the log)
 };
 // A "pj..." marker of the view (the text after '#') resolved for mail `numMessage`: in file
-// mode a file of the attachment folder among `pieces` (those the view listed); in blob mode a
-// PjMails row of that mail, not a raw mail, fetched into the emptied attachment folder.
-LienPJ ResoudreLienPJ(const QString &marqueur, qint64 numMessage,
-                      const QList<PieceMontree> &pieces);
+// mode a file of the attachment folder among `fichiers` (those the view listed); in blob mode
+// a PjMails row of that mail, not a raw mail, fetched into the emptied attachment folder.
+LienPJ ResoudreLienPJ(const QString &marqueur, qint64 numMessage, const QStringList &fichiers);
 // Opens an accepted link with the desktop's program for its type. A program (by its type or
 // its content) is refused with the system's message. True when a program was started.
 bool OuvrirPieceJointe(const LienPJ &lien);

@@ -297,13 +297,15 @@ class TstVueMessagerie : public QObject {
     const SectionPJ s =
         blob ? SectionPiecesBlob(num, QString()) : SectionPiecesFichier(mail, QString());
     QCOMPARE(s.pieces.size(), 3);
+    QStringList fichiers;
+    for (const PieceMontree &p : s.pieces) fichiers << p.chemin;
     auto lien = [&](const PieceMontree &p) {
       return blob
                  ? u"pj"_qs + QString::number(p.numPj) + u'/' + TraitementChaines::EncoderURL(p.nom)
                  : u"pj"_qs + TraitementChaines::EncoderURL(p.chemin);
     };
     // The document: accepted and handed to the desktop.
-    const LienPJ doc = ResoudreLienPJ(lien(s.pieces.at(0)), num, s.pieces);
+    const LienPJ doc = ResoudreLienPJ(lien(s.pieces.at(0)), num, fichiers);
     QVERIFY2(doc.accepte, qPrintable(doc.motif));
     QCOMPARE(QFileInfo(doc.chemin).canonicalPath(), QFileInfo(DossierPJ()).canonicalFilePath());
     QCOMPARE(QFileInfo(doc.chemin).size(), 2500);
@@ -312,7 +314,7 @@ class TstVueMessagerie : public QObject {
     if (blob) QCOMPARE(BancVueMessagerie::fichiers(DossierPJ()), QStringList{u"cv Dupont.doc"_qs});
 
     // The program: refused with the message, never started.
-    const LienPJ exe = ResoudreLienPJ(lien(s.pieces.at(1)), num, s.pieces);
+    const LienPJ exe = ResoudreLienPJ(lien(s.pieces.at(1)), num, fichiers);
     QVERIFY2(exe.accepte, qPrintable(exe.motif));
     QVERIFY(!OuvrirPieceJointe(exe));
     QCOMPARE(messages.nombre(), 1);
@@ -350,12 +352,12 @@ class TstVueMessagerie : public QObject {
       page.close();
     }
     for (const QString &r : refuses) {
-      const LienPJ x = ResoudreLienPJ(r, num, s.pieces);
+      const LienPJ x = ResoudreLienPJ(r, num, fichiers);
       QVERIFY2(!x.accepte, qPrintable(r));
       QVERIFY(!OuvrirPieceJointe(x));
     }
     // No mail shown: nothing opens.
-    QVERIFY(!ResoudreLienPJ(lien(s.pieces.at(0)), 0, s.pieces).accepte);
+    QVERIFY(!ResoudreLienPJ(lien(s.pieces.at(0)), 0, fichiers).accepte);
     QTest::qWait(300);
     QCOMPARE(xdg.appels().size(), 1);
   }
@@ -376,7 +378,8 @@ class TstVueMessagerie : public QObject {
     const QByteArray html = f.readAll();
     f.close();
     QVERIFY(html.startsWith("\xEF\xBB\xBF"));
-    QVERIFY(html.contains("src=\"images/logo.png\""));
+    QVERIFY(html.contains("src=\"data:image/png;base64,iVBORw0KGgo"));
+    QVERIFY(!html.contains("cid:"));
 
     Releve::Email latin;
     QVERIFY(latin.ChargerMime(BancVueMessagerie::octets(u"vue_latin1.eml"_qs)));
