@@ -65,6 +65,13 @@ QString CleSociete(const Contact &c);
 // the first name; both in proper case; the notes, then nothing, when both are empty.
 void NomsContact(const Contact &c, QString *nom, QString *prenom);
 
+// The contact of the layer's contacts folder (Contacts/ and its sub-folders, files in path
+// order) whose name is `nom` (its full name, or first and last names in either order; case,
+// accents and punctuation aside): its first e-mail address (Email1, else Email2, else Email3)
+// and its name, last name first. The sender of a received mail that names no address.
+// False when no contact has that name or the folder cannot be read.
+bool ContactParNom(const QString &nom, QString *adresse, QString *nomContact);
+
 // What a run did.
 struct Resultat {
   bool lu = false;  // the folder was found and read

@@ -21,7 +21,10 @@
 
 namespace Outlook {
 
-Operation<void(const QString &)> AnalyserMailBoite("Outlook::AnalyserMailBoite");
+Operation<void(const QString &, const QByteArray &)> AnalyserMailBoite(
+    "Outlook::AnalyserMailBoite");
+Operation<bool(const QString &, ExpediteurBoite *)> ContactExpediteurBoite(
+    "Outlook::ContactExpediteurBoite", false);
 Operation<void()> MAJbaseCourrierBoite("Outlook::MAJbaseCourrierBoite");
 Operation<void()> IntegrationCVBoite("Outlook::IntegrationCVBoite");
 
@@ -65,6 +68,49 @@ QByteArray boiteReception_entetes(const QString &chemin) {
   return b;
 }
 
+// The value of header `nom` ("date", "from") of a header block, its folded lines joined;
+// `debut`/`fin` set to the bytes the header spans (its line breaks included). Empty when
+// the block has no such header.
+QByteArray boiteReception_valeurEntete(const QByteArray &entetes, const char *nom,
+                                       qsizetype *debut = nullptr, qsizetype *fin = nullptr) {
+  const int n = int(qstrlen(nom));
+  qsizetype pos = 0;
+  QByteArray valeur;
+  bool trouve = false;
+  while (pos < entetes.size()) {
+    qsizetype finLigne = entetes.indexOf('\n', pos);
+    if (finLigne < 0) finLigne = entetes.size() - 1;
+    const QByteArray ligne = entetes.mid(pos, finLigne - pos + 1);
+    if (trouve) {
+      if (!ligne.isEmpty() && (ligne.at(0) == ' ' || ligne.at(0) == '\t')) {
+        valeur += ' ' + ligne.trimmed();
+        if (fin) *fin = finLigne + 1;
+        pos = finLigne + 1;
+        continue;
+      }
+      break;
+    }
+    if (ligne.size() > n && qstrnicmp(ligne.constData(), nom, uint(n)) == 0 &&
+        ligne.at(n) == ':') {
+      valeur = ligne.mid(n + 1).trimmed();
+      trouve = true;
+      if (debut) *debut = pos;
+      if (fin) *fin = finLigne + 1;
+    }
+    pos = finLigne + 1;
+  }
+  return valeur;
+}
+
+// The header block of a mail held in memory (up to its first empty line).
+QByteArray boiteReception_blocEntetes(const QByteArray &mime) {
+  const qsizetype fin1 = mime.indexOf("\n\n");
+  const qsizetype fin2 = mime.indexOf("\n\r\n");
+  qsizetype fin = fin1;
+  if (fin2 >= 0 && (fin < 0 || fin2 < fin)) fin = fin2;
+  return fin < 0 ? mime : mime.left(fin + 1);
+}
+
 QString boiteReception_horodatage() {
   return Horloge::maintenant().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
 }
@@ -72,27 +118,7 @@ QString boiteReception_horodatage() {
 }  // namespace
 
 QDateTime DateEnvoiEntetes(const QByteArray &entetes) {
-  // The Date header and its folded lines.
-  qsizetype pos = 0;
-  QByteArray valeur;
-  bool trouve = false;
-  while (pos < entetes.size()) {
-    qsizetype fin = entetes.indexOf('\n', pos);
-    if (fin < 0) fin = entetes.size();
-    const QByteArray ligne = entetes.mid(pos, fin - pos);
-    pos = fin + 1;
-    if (trouve) {
-      if (!ligne.isEmpty() && (ligne.at(0) == ' ' || ligne.at(0) == '\t')) {
-        valeur += ' ' + ligne.trimmed();
-        continue;
-      }
-      break;
-    }
-    if (ligne.size() > 5 && qstrnicmp(ligne.constData(), "date:", 5) == 0) {
-      valeur = ligne.mid(5).trimmed();
-      trouve = true;
-    }
-  }
+  const QByteArray valeur = boiteReception_valeurEntete(entetes, "date");
   if (valeur.isEmpty()) return {};
   boiteReception_initGMime();
   GDateTime *d = g_mime_utils_header_decode_date(valeur.constData());
@@ -102,6 +128,60 @@ QDateTime DateEnvoiEntetes(const QByteArray &entetes) {
   // GMime answers the epoch for a text it cannot read at all.
   if (secondes <= 0) return {};
   return QDateTime::fromSecsSinceEpoch(secondes).toLocalTime();
+}
+
+ExpediteurBoite ExpediteurEntetes(const QByteArray &entetes) {
+  ExpediteurBoite e;
+  const QByteArray valeur = boiteReception_valeurEntete(entetes, "from");
+  if (valeur.isEmpty()) return e;
+  boiteReception_initGMime();
+  InternetAddressList *liste = internet_address_list_parse(nullptr, valeur.constData());
+  for (int i = 0; liste && i < internet_address_list_length(liste); ++i) {
+    InternetAddress *a = internet_address_list_get_address(liste, i);
+    if (!INTERNET_ADDRESS_IS_MAILBOX(a)) continue;
+    e.nom = QString::fromUtf8(internet_address_get_name(a)).trimmed();
+    const QString adresse =
+        QString::fromUtf8(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(a))).trimmed();
+    if (adresse.contains(QLatin1Char('@')))
+      e.adresse = adresse;
+    else if (e.nom.isEmpty())
+      e.nom = adresse;  // "From: Jean Dupont": a name that reads as a bare word
+    break;
+  }
+  if (liste) g_object_unref(liste);
+  if (e.nom.isEmpty() && e.adresse.isEmpty()) {
+    // Nothing GMime calls a mailbox: the text itself, without the empty brackets.
+    char *texte = g_mime_utils_header_decode_text(nullptr, valeur.constData());
+    e.nom = QString::fromUtf8(texte).remove(QStringLiteral("<>")).remove(QLatin1Char('"'))
+                .trimmed();
+    g_free(texte);
+  }
+  return e;
+}
+
+QByteArray MimeMailBoite(const QString &chemin) {
+  QFile f(chemin);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  QByteArray mime = f.readAll();
+  const QByteArray entetes = boiteReception_blocEntetes(mime);
+  const ExpediteurBoite de = ExpediteurEntetes(entetes);
+  if (!de.adresse.isEmpty() || de.nom.isEmpty()) return mime;
+  ExpediteurBoite contact;
+  if (!ContactExpediteurBoite(de.nom, &contact)) return mime;
+  if (contact.nom.isEmpty()) contact.nom = de.nom;
+  InternetAddress *boite = internet_address_mailbox_new(contact.nom.toUtf8().constData(),
+                                                        contact.adresse.toUtf8().constData());
+  char *texte = internet_address_to_string(boite, nullptr, TRUE);
+  QByteArray ligne = QByteArray("From: ") + texte + "\r\n";
+  g_free(texte);
+  g_object_unref(boite);
+  qsizetype debut = -1, fin = -1;
+  boiteReception_valeurEntete(entetes, "from", &debut, &fin);
+  if (debut >= 0 && fin > debut)
+    mime.replace(debut, fin - debut, ligne);
+  else
+    mime.prepend(ligne);
+  return mime;
 }
 
 QList<MailBoite> MailsBoite(const QString &dossier) {
@@ -194,7 +274,8 @@ void LireMailsOutlook(int jours, const QString &dossier, const SuiviBoite &suivi
       if (suivi.Arret && suivi.Arret()) break;
       if (suivi.Info) suivi.Info(QStringLiteral("Récupération mails %1/%2").arg(i + 1).arg(total));
       statut(QStringLiteral("Analyse mails %1/%2").arg(total - i).arg(total));
-      AnalyserMailBoite(aLire.at(i).chemin);
+      const QByteArray mime = MimeMailBoite(aLire.at(i).chemin);
+      if (!mime.isEmpty()) AnalyserMailBoite(aLire.at(i).chemin, mime);
     }
     MAJbaseCourrierBoite();
   }

@@ -17,9 +17,13 @@ namespace Shell {
 void LierOutlook() {
   // Each mail of the inbox goes to the store as a POP3 mail would (its duplicate test
   // included), then the integration and the candidates of received mail.
-  Outlook::AnalyserMailBoite.Lier([](const QString &chemin) {
+  Outlook::AnalyserMailBoite.Lier([](const QString &, const QByteArray &mime) {
     Releve::Email e;
-    if (e.ChargerFichier(chemin)) StockMails::AnalyserDonnees(e, QString());
+    if (e.ChargerMime(mime)) StockMails::AnalyserDonnees(e, QString());
+  });
+  // A sender named without an address: the contact of that name in the contacts folder.
+  Outlook::ContactExpediteurBoite.Lier([](const QString &nom, Outlook::ExpediteurBoite *c) {
+    return ContactsOutlook::ContactParNom(nom, &c->adresse, &c->nom);
   });
   Outlook::MAJbaseCourrierBoite.Lier([] {
     if (Modes::operations().MAJbaseCourrier) Modes::operations().MAJbaseCourrier();

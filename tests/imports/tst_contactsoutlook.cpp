@@ -170,6 +170,54 @@ class TstContactsOutlook : public QObject {
     QCOMPARE(k.value(u"Fonction"_qs).toString(), u"Gérant de cave"_qs);
   }
 
+  // Addresses written in long notes become contacts of the company: an initial for a name
+  // that makes no syllable, the closing punctuation left out, the address just recorded and
+  // a lone "@" passed over, an address a contact already bears (another company) left. A
+  // second run makes nothing and changes no row.
+  void contactsDesNotes_data() { Support::moteurs_data(); }
+  void contactsDesNotes() {
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    QVERIFY(Parametres::FixerValeur(Outlook::CleReglage(), Support::fixture(u"outlooknotes"_qs)));
+    const qint64 autre = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"AUTRE"_qs}});
+    QVERIFY(autre > 0);
+    QVERIFY(Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, autre},
+                                          {u"Nom"_qs, u"Martin"_qs},
+                                          {u"Prenom"_qs, u"Paul"_qs},
+                                          {u"Email"_qs, u"paul.martin@autre.fr"_qs}}) > 0);
+    Systeme::RepondeurEnregistreur messages;
+    QString dossier = u"Contacts"_qs;
+    const ContactsOutlook::Resultat r = ContactsOutlook::ImporterOutlook(dossier, {});
+    QCOMPARE(r.echecs, 0);
+    QCOMPARE(r.societesCreees, 1);
+    QCOMPARE(r.contactsCrees, 4);
+    const qint64 num =
+        Sql::valeur(u"SELECT Num FROM Societes WHERE RaisonSociale = ?"_qs, {u"BUREAU LEFEVRE"_qs})
+            .toLongLong();
+    QVERIFY(num > 0);
+    QStringList obtenus;
+    for (const QVariantMap &k :
+         Sql::lignes(u"SELECT NumSoc, Nom, Prenom, Email, Telephone FROM Contacts ORDER BY Num"_qs))
+      obtenus << k.value(u"NumSoc"_qs).toString() + u'|' + k.value(u"Nom"_qs).toString() + u'|' +
+                     k.value(u"Prenom"_qs).toString() + u'|' + k.value(u"Email"_qs).toString() +
+                     u'|' + k.value(u"Telephone"_qs).toString();
+    const QString n = QString::number(num);
+    QCOMPARE(obtenus, (QStringList{QString::number(autre) + u"|Martin|Paul|paul.martin@autre.fr|"_qs,
+                                   n + u"|Lefèvre|Marie|marie.lefevre@lefevre.fr|"_qs,
+                                   n + u"|J.|Dupont|jdupont@lefevre.fr|"_qs,
+                                   n + u"|Dupont|Jean|jean.dupont@lefevre.fr|"_qs,
+                                   n + u"|Compta||compta@lefevre.fr|"_qs}));
+
+    const QList<QVariantMap> avant = Sql::lignes(u"SELECT * FROM Contacts ORDER BY Num"_qs);
+    const QList<QVariantMap> societes = Sql::lignes(u"SELECT * FROM Societes ORDER BY Num"_qs);
+    const QList<QVariantMap> evts = Sql::lignes(u"SELECT * FROM Evenements ORDER BY Num"_qs);
+    const ContactsOutlook::Resultat r2 = ContactsOutlook::ImporterOutlook(dossier, {});
+    QCOMPARE(r2.echecs, 0);
+    QCOMPARE(r2.societesCreees + r2.contactsCrees, 0);
+    QCOMPARE(Sql::lignes(u"SELECT * FROM Contacts ORDER BY Num"_qs), avant);
+    QCOMPARE(Sql::lignes(u"SELECT * FROM Societes ORDER BY Num"_qs), societes);
+    QCOMPARE(Sql::lignes(u"SELECT * FROM Evenements ORDER BY Num"_qs), evts);
+  }
+
   // No folder set, a cancelled pick, a pick outside the layer: the message, nothing written.
   void absent_data() { Support::moteurs_data(); }
   void absent() {
