@@ -5,17 +5,20 @@
 #include "outlook/boitereception.h"
 // clang-format on
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <algorithm>
 
+#include "common/fenetres.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "data/liensfenetre.h"
 #include "data/parametres.h"
 #include "outlook/dossieroutlook.h"
 
@@ -109,6 +112,11 @@ QByteArray boiteReception_blocEntetes(const QByteArray &mime) {
   qsizetype fin = fin1;
   if (fin2 >= 0 && (fin < 0 || fin2 < fin)) fin = fin2;
   return fin < 0 ? mime : mime.left(fin + 1);
+}
+
+// Lets the window events run between two mails (captions painted, the stop button read).
+void boiteReception_laisserPasser() {
+  if (QCoreApplication::instance()) QCoreApplication::processEvents();
 }
 
 QString boiteReception_horodatage() {
@@ -269,13 +277,29 @@ void LireMailsOutlook(int jours, const QString &dossier, const SuiviBoite &suivi
       statut(QString());
       return;
     }
+    // Gathering: each mail read whole (newest first, as the folder is ordered), its progress
+    // on the splash screen while it is shown, else on the caller's label.
     const int total = int(aLire.size());
-    for (int i = 0; i < total; ++i) {
+    QList<QPair<QString, QByteArray>> recueillis;
+    recueillis.reserve(total);
+    for (int i = total - 1; i >= 0; --i) {
       if (suivi.Arret && suivi.Arret()) break;
-      if (suivi.Info) suivi.Info(QStringLiteral("Récupération mails %1/%2").arg(i + 1).arg(total));
-      statut(QStringLiteral("Analyse mails %1/%2").arg(total - i).arg(total));
       const QByteArray mime = MimeMailBoite(aLire.at(i).chemin);
-      if (!mime.isEmpty()) AnalyserMailBoite(aLire.at(i).chemin, mime);
+      if (!mime.isEmpty()) recueillis.prepend({aLire.at(i).chemin, mime});
+      const QString compte = QStringLiteral("%1/%2").arg(recueillis.size()).arg(total);
+      if (Systeme::FeuilleVisible(QStringLiteral("Accueil")))
+        LiensFenetre::InfoAccueil(QStringLiteral("Récupération Outlook ") + compte);
+      else if (suivi.Info)
+        suivi.Info(QStringLiteral("Récupération mails ") + compte);
+      boiteReception_laisserPasser();
+    }
+    // Analysis, oldest first.
+    const int n = int(recueillis.size());
+    for (int i = 0; i < n; ++i) {
+      if (suivi.Arret && suivi.Arret()) break;
+      statut(QStringLiteral("Analyse mails %1/%2").arg(n - i).arg(n));
+      AnalyserMailBoite(recueillis.at(i).first, recueillis.at(i).second);
+      boiteReception_laisserPasser();
     }
     MAJbaseCourrierBoite();
   }

@@ -11,6 +11,8 @@
 #include "outlook/evtoutlook.h"
 #include "shell/basdepage.h"
 #include "shell/modes.h"
+#include "shell/ouverture.h"
+#include "sync/synchrooutlook.h"
 
 namespace Shell {
 
@@ -39,11 +41,17 @@ void LierOutlook() {
   AssistImportSoc::ImporterOutlook.Lier([](QString &d, const AssistImportSoc::SuiviOutlook &s) {
     ContactsOutlook::ImporterOutlook(d, s);
   });
-  // Start-up, the "Auto" run and the mailbox's receive icon.
-  Modes::operations().LireMailsOutlook = [](int jours, const QString &dossier) {
+  // Start-up, the "Auto" run and the mailbox's receive icon (the gathering counts go to
+  // the splash screen while it is shown).
+  const auto lireMails = [](int jours, const QString &dossier) {
     Outlook::SuiviBoite suivi;
     suivi.Statut = [](const QString &t) { FormBasDePage::AfficherInfo(t); };
     Outlook::LireMailsOutlook(jours, dossier, suivi);
+  };
+  Modes::operations().LireMailsOutlook = lireMails;
+  Ouverture::operations().LireMailsOutlook = lireMails;
+  Ouverture::operations().SynchroAgendaOutlook = [] {
+    SynchroOutlook::SynchroAgendaOutlook(false);
   };
   // The company import assistant's mail analysis.
   AssistImportSoc::LireMailsOutlook.Lier(

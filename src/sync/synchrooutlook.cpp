@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include "common/fenetres.h"
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "common/principale.h"
@@ -262,6 +263,12 @@ void synchroOutlook_recevoir(const synchroOutlook_Index &index, BilanSynchroOutl
   }
 }
 
+// The progress caption of the splash screen, while it is shown in the interactive copy.
+void synchroOutlook_info(const QString &texte) {
+  if (principale().Argument.isEmpty() && Systeme::FeuilleVisible(QStringLiteral("Accueil")))
+    LiensFenetre::InfoAccueil(texte);
+}
+
 }  // namespace
 
 BilanSynchroOutlook SynchroAgendaOutlook(bool calendrierParDefaut) {
@@ -271,13 +278,12 @@ BilanSynchroOutlook SynchroAgendaOutlook(bool calendrierParDefaut) {
     bilan.outlookAbsent = true;
     return bilan;
   }
-  LiensFenetre::AfficherInfo(QStringLiteral("Récupération informations Outlook"));
+  synchroOutlook_info(QStringLiteral("Récupération informations Outlook"));
   synchroOutlook_Index index = synchroOutlook_indexer();
-  LiensFenetre::AfficherInfo(QStringLiteral("Envoi des événements vers Outlook"));
+  synchroOutlook_info(QStringLiteral("Envoi des événements vers Outlook"));
   synchroOutlook_envoyer(index, bilan);
-  LiensFenetre::AfficherInfo(QStringLiteral("Récupération des événements depuis Outlook"));
+  synchroOutlook_info(QStringLiteral("Récupération des événements depuis Outlook"));
   synchroOutlook_recevoir(index, bilan);
-  LiensFenetre::AfficherInfo(QString());
   return bilan;
 }
 

@@ -11,6 +11,7 @@
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "data/liensfenetre.h"
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "imports/contactsoutlook.h"
@@ -196,10 +197,13 @@ class TstBoiteReception : public QObject {
     lierMagasin(&integrations);
     const QMap<QString, QByteArray> avantBoite = empreinte(racine);
 
-    QStringList statuts;
+    QStringList statuts, infos;
     Outlook::SuiviBoite suivi;
     suivi.Statut = [&](const QString &t) { statuts << t; };
+    suivi.Info = [&](const QString &t) { infos << t; };
     Outlook::LireMailsOutlook(2, QStringLiteral("Défaut"), suivi);
+    QCOMPARE(infos, (QStringList{QStringLiteral("Récupération mails 1/2"),
+                                 QStringLiteral("Récupération mails 2/2")}));
 
     // The two mails sent since 14 March, the oldest analysed first; the delayed mail of
     // 1 March and the one of 13 March are left.
@@ -226,8 +230,20 @@ class TstBoiteReception : public QObject {
     QCOMPARE(empreinte(racine), avantBoite);
 
     // A second run stores nothing more and writes no file.
+    // (the splash screen shown this time: the gathering counts on its label instead)
     const QMap<QString, QByteArray> avantBase = empreinte(base.dossier());
+    QWidget accueil;
+    accueil.setObjectName(QStringLiteral("Accueil"));
+    accueil.show();
+    QStringList legendes;
+    LiensFenetre::liens().infoAccueil = [&legendes](const QString &t) { legendes << t; };
+    infos.clear();
     Outlook::LireMailsOutlook(2, QStringLiteral("Défaut"), suivi);
+    LiensFenetre::liens().infoAccueil = nullptr;
+    accueil.hide();
+    QCOMPARE(legendes, (QStringList{QStringLiteral("Récupération Outlook 1/2"),
+                                    QStringLiteral("Récupération Outlook 2/2")}));
+    QVERIFY(infos.isEmpty());
     QCOMPARE(messages(), lignes);
     QCOMPARE(empreinte(base.dossier()).keys(), avantBase.keys());
     QCOMPARE(empreinte(racine), avantBoite);
