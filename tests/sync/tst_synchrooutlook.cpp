@@ -190,7 +190,7 @@ class TstSynchroOutlook : public QObject {
     QCOMPARE(r.size(), 1);
     QCOMPARE(r.first().value(QStringLiteral("Detail")).toString(),
              QStringLiteral("Réunion d'équipe\r\nOrdre du jour, budget\r\nLieu : Salle B\r\n"
-                            "Participants : anne@exemple.fr\r\npendant 45mn\r\n"
+                            "Participants : Anne\r\npendant 45mn\r\n"
                             "(OTLfixture-nouveau@essai)"));
     QCOMPARE(Sql::lireDateHeure(r.first().value(QStringLiteral("DateEvenement"))), jour(3, 10));
     QCOMPARE(r.first().value(QStringLiteral("Utilisateur")).toString(), QStringLiteral("Paul"));
