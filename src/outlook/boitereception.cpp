@@ -246,6 +246,8 @@ QString DossierBoite(const QString &dossier) {
   if (dossier == QStringLiteral("Défaut") || dossier == QStringLiteral("Boîte de réception") ||
       (dossier.isEmpty() && !principale().Visible))
     return DossierReception();
+  // The "Auto" copy has nobody to answer a dialog: a pick it would need reads nothing.
+  if (principale().Argument == QStringLiteral("Auto")) return {};
   if (boiteReception_choix()) return boiteReception_choix()();
   return QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Choisir un dossier de mails"),
                                            Dossier());

@@ -162,6 +162,7 @@ class TstBoiteReception : public QObject {
     QTest::newRow("vide, fenêtre montrée") << QString() << true << true;
     QTest::newRow("Archives") << QStringLiteral("Archives") << false << true;
     QTest::newRow("casse differente") << QStringLiteral("défaut") << false << true;
+    QTest::newRow("Archives, copie Auto") << QStringLiteral("Archives") << false << false;
   }
   void dossierNomme() {
     QFETCH(QString, dossier);
@@ -171,6 +172,8 @@ class TstBoiteReception : public QObject {
     const QString racine = env.nouveauDossier(QStringLiteral("Messagerie"));
     QVERIFY(Parametres::FixerValeur(Outlook::CleReglage(), racine));
     principale().Visible = visible;
+    const bool automatique = QString::fromUtf8(QTest::currentDataTag()).endsWith(u"Auto"_qs);
+    if (automatique) principale().Argument = QStringLiteral("Auto");
     int choixMontres = 0;
     Outlook::DefinirChoixDossierBoite([&] {
       ++choixMontres;
@@ -179,8 +182,12 @@ class TstBoiteReception : public QObject {
     const QString d = Outlook::DossierBoite(dossier);
     Outlook::DefinirChoixDossierBoite({});
     principale().Visible = false;
+    principale().Argument.clear();
     QCOMPARE(choixMontres, choix ? 1 : 0);
-    QCOMPARE(d, racine + (choix ? QStringLiteral("/Archives") : QStringLiteral("/Inbox")));
+    if (automatique)
+      QVERIFY(d.isEmpty());  // nothing read rather than a dialog nobody answers
+    else
+      QCOMPARE(d, racine + (choix ? QStringLiteral("/Archives") : QStringLiteral("/Inbox")));
   }
 
   void lecture_data() { Support::moteurs_data(); }
