@@ -12,6 +12,7 @@
 #include "common/message.h"
 #include "common/principale.h"
 #include "common/telephone.h"
+#include "data/schema.h"
 #include "data/sql.h"
 #include "events/analysetexte.h"
 #include "imports/repriselisteinterne.h"
@@ -100,6 +101,25 @@ void contactsOutlook_adresse(const QStringList &a, QString *rue, QString *cp, QS
   *ville = a.value(3);
   *cp = a.value(5);
   *pays = a.value(6);
+}
+
+// A value as column `colonne` of `table` keeps it: a text longer than the column is not
+// stored (the column stays empty on a new row).
+QVariant contactsOutlook_stocke(const QString &table, const QString &colonne,
+                                const QVariant &valeur) {
+  const Schema::Table *t = Schema::table(table);
+  const Schema::Colonne *c = t ? t->colonne(colonne) : nullptr;
+  if (c && c->genre == Schema::Genre::Texte && c->taille > 0 &&
+      valeur.typeId() == QMetaType::QString && valeur.toString().size() > c->taille)
+    return QString();
+  return valeur;
+}
+
+// Every value of a new row of `table` as its column keeps it.
+QVariantMap contactsOutlook_ajuster(const QString &table, QVariantMap ligne) {
+  for (auto it = ligne.begin(); it != ligne.end(); ++it)
+    it.value() = contactsOutlook_stocke(table, it.key(), it.value());
+  return ligne;
 }
 
 // The first `n` characters of the first non-empty of the texts.
@@ -369,7 +389,9 @@ bool contactsOutlook_evenements(qint64 num, const QString &body) {
   QVariantMap encours;
   const auto enregistrer = [&encours]() {
     if (encours.isEmpty()) return true;
-    const bool ok = Sql::inserer(QStringLiteral("Evenements"), encours) > 0;
+    const bool ok =
+        Sql::inserer(QStringLiteral("Evenements"),
+                     contactsOutlook_ajuster(QStringLiteral("Evenements"), encours)) > 0;
     encours.clear();
     return ok;
   };
@@ -483,7 +505,8 @@ bool contactsOutlook_contactsNotes(qint64 num, const QString &notes, QString *de
     k[QStringLiteral("Remarques")] = QString();
     k[QStringLiteral("Email")] = email;
     k[QStringLiteral("dtmaj")] = Horloge::maintenant();
-    if (Sql::inserer(QStringLiteral("Contacts"), k) <= 0) return false;
+    if (Sql::inserer(QStringLiteral("Contacts"), contactsOutlook_ajuster(QStringLiteral("Contacts"), k)) <= 0)
+      return false;
     ++*crees;
     *dernierEmail = adresse;
   }
@@ -529,7 +552,7 @@ Resultat ImporterOutlook(QString &dossier, const AssistImportSoc::SuiviOutlook &
           QStringLiteral("SELECT Num, Telephone, Ville FROM Societes WHERE RaisonSociale = ? "
                          "ORDER BY Num") +
               Sql::limite(1),
-          {cle}, &ok);
+          {cle.left(50)}, &ok);
       if (!ok) {
         ++r.echecs;
         continue;
@@ -538,7 +561,9 @@ Resultat ImporterOutlook(QString &dossier, const AssistImportSoc::SuiviOutlook &
       bool creee = false;
       if (trouvees.isEmpty()) {
         num = Sql::inserer(QStringLiteral("Societes"),
-                           contactsOutlook_societe(c, cle, &telSoc, &villeSoc));
+                           contactsOutlook_ajuster(QStringLiteral("Societes"),
+                                                   contactsOutlook_societe(c, cle, &telSoc,
+                                                                           &villeSoc)));
         if (num <= 0) {
           ++r.echecs;
           continue;
@@ -556,6 +581,11 @@ Resultat ImporterOutlook(QString &dossier, const AssistImportSoc::SuiviOutlook &
       }
       QString nom, prenom;
       NomsContact(c, &nom, &prenom);
+      // Looked up as they would be stored (a name too long for its column is not).
+      nom = contactsOutlook_stocke(QStringLiteral("Contacts"), QStringLiteral("Nom"), nom)
+                .toString();
+      prenom = contactsOutlook_stocke(QStringLiteral("Contacts"), QStringLiteral("Prenom"), prenom)
+                   .toString();
       const QList<QVariantMap> connus = Sql::lignes(
           QStringLiteral("SELECT Num FROM Contacts WHERE Nom = ? AND Prenom = ?") + Sql::limite(1),
           {nom, prenom}, &ok);
@@ -578,6 +608,7 @@ Resultat ImporterOutlook(QString &dossier, const AssistImportSoc::SuiviOutlook &
         k[QStringLiteral("Fonction")] = c.JobTitle;
         k[QStringLiteral("Remarques")] = c.Title.isEmpty() ? QString() : c.Title + QLatin1Char(';');
         k[QStringLiteral("dtmaj")] = Horloge::maintenant();
+        k = contactsOutlook_ajuster(QStringLiteral("Contacts"), k);
         if (Sql::inserer(QStringLiteral("Contacts"), k) <= 0) {
           ++r.echecs;
           continue;

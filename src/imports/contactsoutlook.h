@@ -28,8 +28,11 @@
 //   UserProperties 1 to 6         X-PROPRIETE-UTILISATEUR;NAME=<name>:<value>, in file order
 //
 // Values are decoded as the vCard reader does it (folded lines, QUOTED-PRINTABLE, CHARSET,
-// escapes). A new company gets the notes as dated events of its follow-up. Every lookup and write
-// binds its values: names holding quotes find their rows.
+// escapes). A new company gets the notes as dated events of its follow-up; the e-mail addresses
+// written in notes of more than 100 characters become contacts of the company unless a contact
+// already bears them. A text longer than its column is not stored, and the lookups use what
+// is stored, so a second run finds every row it made and changes nothing. Every lookup and
+// write binds its values: names holding quotes find their rows.
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>

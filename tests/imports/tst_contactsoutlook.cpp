@@ -218,6 +218,46 @@ class TstContactsOutlook : public QObject {
     QCOMPARE(Sql::lignes(u"SELECT * FROM Evenements ORDER BY Num"_qs), evts);
   }
 
+  // Values longer than their columns are not stored, on either engine, and the lookups use
+  // what was stored: a private person's long key (cut to the company name's 50 characters)
+  // and a last name too long for its column find their rows again on a second run.
+  void longueurs_data() { Support::moteurs_data(); }
+  void longueurs() {
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    const QString racine = m_env->nouveauDossier(u"Longs"_qs);
+    QVERIFY(QDir().mkpath(racine + u"/Contacts"_qs));
+    QVERIFY(Parametres::FixerValeur(Outlook::CleReglage(), racine));
+    QFile f(racine + u"/Contacts/long.vcf"_qs);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("BEGIN:VCARD\r\nVERSION:3.0\r\n"
+            "N:Van der Berghe-Oudenaarde de la Tour d'Auvergne;Marie;;;\r\n"
+            "FN:Marie Van der Berghe-Oudenaarde de la Tour d'Auvergne\r\n"
+            "TITLE:Responsable des relations institutionnelles et des partenariats\r\n"
+            "TEL;TYPE=WORK:01 23 45 67 89\r\nEND:VCARD\r\n");
+    f.close();
+    Systeme::RepondeurEnregistreur messages;
+    QString dossier = u"Contacts"_qs;
+    const ContactsOutlook::Resultat r = ContactsOutlook::ImporterOutlook(dossier, {});
+    QCOMPARE(r.echecs, 0);
+    QCOMPARE(r.societesCreees, 1);
+    QCOMPARE(r.contactsCrees, 1);
+    const QVariantMap s = Sql::ligne(u"SELECT * FROM Societes"_qs);
+    QCOMPARE(s.value(u"RaisonSociale"_qs).toString(),
+             u"Particulier Marie Van der Berghe-Oudenaarde de la "_qs);
+    QCOMPARE(s.value(u"NomContact"_qs).toString(), QString());  // 56 characters for 50
+    const QVariantMap k = Sql::ligne(u"SELECT * FROM Contacts"_qs);
+    QCOMPARE(k.value(u"Nom"_qs).toString(), QString());
+    QCOMPARE(k.value(u"Prenom"_qs).toString(), u"Marie"_qs);
+    QCOMPARE(k.value(u"Fonction"_qs).toString(), QString());
+    QCOMPARE(k.value(u"NumSoc"_qs).toLongLong(), s.value(u"Num"_qs).toLongLong());
+
+    const ContactsOutlook::Resultat r2 = ContactsOutlook::ImporterOutlook(dossier, {});
+    QCOMPARE(r2.echecs, 0);
+    QCOMPARE(r2.societesCreees + r2.contactsCrees, 0);
+    QCOMPARE(contactsOutlookTest_compte(u"Societes"_qs), 1);
+    QCOMPARE(contactsOutlookTest_compte(u"Contacts"_qs), 1);
+  }
+
   // No folder set, a cancelled pick, a pick outside the layer: the message, nothing written.
   void absent_data() { Support::moteurs_data(); }
   void absent() {
