@@ -142,6 +142,8 @@ class FormMessagerie : public QWidget {
   void ConsulterContact_Click();
   void BoutonZel2_Click();
   void MinimiserSurPrincipale();
+  // No mailbox address set: asks whether to set it (the settings then open). True then.
+  bool AdresseManquante();
 
   // ---- processusmessagerie.cpp
   void LancerProcessus();  // icon 5
