@@ -101,6 +101,9 @@ Association Associer(qint64 num, const QString &nom, const QString &texte, qint6
   const Recherche r = ChercherSociete(nom);
   if (r.nombre > 1) return Association::Plusieurs;
   if (r.nombre != 1) return Association::Aucune;
+  // A mail gone meanwhile gets no event of its own.
+  if (!Sql::existe(QStringLiteral("SELECT Num FROM Messages WHERE Num = ?"), {num}))
+    return Association::Aucune;
   if (numSoc) *numSoc = r.numSoc;
   Sql::Transaction t;
   const int n = Sql::modifier(
@@ -137,8 +140,7 @@ qint64 ContactParEmail(const QString &email) {
 }
 
 QString CheminEml(qint64 num) {
-  return principale().Chemin + QStringLiteral("/PJ/EMails/EMail") + QString::number(num) +
-         QStringLiteral(".eml");
+  return PiecesJointes::FichierEMail(num);
 }
 
 QString FichierTexteMail(qint64 num) {
@@ -147,8 +149,8 @@ QString FichierTexteMail(qint64 num) {
 }
 
 bool ResultatGardeTexte(const QString &resultat) {
-  return !resultat.contains(QLatin1String("Ignoré")) &&
-         !resultat.contains(QLatin1String("ni lettre"));
+  return !resultat.contains(QStringLiteral("Ignoré")) &&
+         !resultat.contains(QStringLiteral("ni lettre"));
 }
 
 QString GarderTexteCandidat(const QString &numsocMail, const QString &fichier, qint64 num) {

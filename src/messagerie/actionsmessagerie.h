@@ -51,7 +51,7 @@ qint64 NumSocMail(qint64 num);
 // The first contact (by Num) of that address; -1 when none. An empty address finds none.
 qint64 ContactParEmail(const QString &email);
 
-// The raw mail of mail `num` in the base folder (PJ/EMails/EMail<n>.eml).
+// The raw mail of mail `num` in the base folder, where the received-mail store keeps it.
 QString CheminEml(qint64 num);
 // The mail's text handed to the CV analysis: <temp>/ContenuMail<n>.txt.
 QString FichierTexteMail(qint64 num);

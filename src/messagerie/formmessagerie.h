@@ -127,6 +127,10 @@ class FormMessagerie : public QWidget {
   void ChangerDisposition();  // icon 6
   void AfficherMenuParametres();  // icon 7
 
+  // The window tests set the item shown as the views would.
+  friend class TstActionsMessagerie;
+  friend class TstProcessusMessagerie;
+
   // ---- actionsmessagerie.cpp
   void PreparerReponse(bool transfert);
   void ImprimerMessage();
