@@ -590,12 +590,16 @@ bool FormMessagerie::eventFilter(QObject *objet, QEvent *e) {
       SurvolLiens(0);
       return false;
     }
-    if (objet == m_consulterSoc)
+    // The links keep their move: the window's own would take their underline away.
+    if (objet == m_consulterSoc) {
       SurvolLiens(1);
-    else if (objet == m_consulterContact)
+      return true;
+    }
+    if (objet == m_consulterContact) {
       SurvolLiens(2);
-    else if (objet == m_shape5)
-      SurvolLiens(0);
+      return true;
+    }
+    if (objet == m_shape5) SurvolLiens(0);
     return false;
   }
   if (type == QEvent::MouseButtonRelease) {
