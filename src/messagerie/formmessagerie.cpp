@@ -1,6 +1,7 @@
 #include "messagerie/formmessagerie.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
@@ -644,6 +645,12 @@ bool FormMessagerie::eventFilter(QObject *objet, QEvent *e) {
     return false;
   }
   return QWidget::eventFilter(objet, e);
+}
+
+void FormMessagerie::closeEvent(QCloseEvent *e) {
+  m_timer1->stop();
+  QWidget::closeEvent(e);
+  if (e->isAccepted()) Ecrans::DechargerPlusTard(Nom(), this);
 }
 
 void FormMessagerie::mouseMoveEvent(QMouseEvent *e) {

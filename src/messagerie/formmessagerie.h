@@ -109,6 +109,8 @@ class FormMessagerie : public QWidget {
   void resizeEvent(QResizeEvent *e) override;
   bool eventFilter(QObject *objet, QEvent *e) override;
   void mouseMoveEvent(QMouseEvent *e) override;
+  // Closing unloads the window: the next opening starts again from folder 1.
+  void closeEvent(QCloseEvent *e) override;
 
  private:
   // ---- formmessagerie.cpp

@@ -290,6 +290,25 @@ class TstFormMessagerie : public QObject {
     QVERIFY(p);
     QCOMPARE(p->pages, (QList<int>{9, 5, 6, 10}));
   }
+
+  // Closed, the window is unloaded: the next one starts again from folder 1, layout 0.
+  void fermeture() {
+    BancMessagerie banc(Support::Moteur::SQLite);
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    FormMessagerie *f = banc.fenetre();
+    QVERIFY(f);
+    cliquer(etiquette(f, u"LibDossiers5"_qs));
+    cliquer(etiquette(f, u"MenuM6"_qs));
+    QCOMPARE(f->etat().VueEnLigne, 1);
+    QPointer<FormMessagerie> ancienne(f);
+    f->close();
+    QTRY_VERIFY(!ancienne);
+    QVERIFY(!Ecrans::EstCharge(FormMessagerie::Nom()));
+    f = banc.fenetre();
+    QVERIFY(f);
+    QCOMPARE(f->etat().DossierCourant, 1);
+    QCOMPARE(f->etat().VueEnLigne, 0);
+  }
 };
 
 QTEST_MAIN(TstFormMessagerie)
