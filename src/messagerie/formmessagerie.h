@@ -103,6 +103,23 @@ class FormMessagerie : public QWidget {
   void WebBrowser1_Marqueur(const QString &marqueur);
   void ViderDossierPJ();
   void MenuReanaCand_Click();
+  // The page under the header that shows a mail's own HTML as outside content (HTML mode);
+  // null until the first HTML mail.
+  PageWeb *vueCourrier() const;
+
+ private:
+  // ---- formmessagerievue.cpp
+  void AfficherEvenement(qint64 num);
+  void AfficherModeTexte(const QString &bloc);
+  bool AfficherModeHtml(const QString &bloc);
+  PageWeb *VueCourrier();
+  void MasquerCourrier();
+  void AjusterEntete();
+  void VueChargee();
+  QPointer<PageWeb> m_vueCourrier;
+  QString m_contenuMail;     // Messages.Contenu of the mail shown, as stored
+  QStringList m_fichiersPJ;  // the attachment files listed for the mail shown (file mode)
+  bool m_enteteSeul = false;  // the view holds the header above the mail's own HTML
 
  protected:
   // ---- formmessagerie.cpp

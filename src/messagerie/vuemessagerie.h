@@ -1,0 +1,141 @@
+#pragma once
+// The view of the mailbox window without its widgets: which folders list mails, the row
+// markers of the list page, the mail and event rows read for the view, the raw mail loaded
+// from its file or from PjMails, the header block with its attachment section and the CV
+// integration results, the text-mode page, the header page shown above a mail's own HTML,
+// the HTML body unpacked for the outside view, the event detail page, and the "#pj" links
+// resolved and opened.
+//
+// Everything a mail or an event holds comes from outside: every value written into a page
+// is escaped, the mail's own HTML is only ever unpacked for a view that runs nothing and
+// loads nothing (PageWeb::Contenu::Courrier), and a "#pj" link opens only an attachment of
+// the mail shown, never a program.
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace Releve {
+class Email;
+}
+
+namespace VueMessagerie {
+
+// Folders 1, 3, 5 and 12 list rows of Messages; every other folder lists events.
+bool EstDossierMails(int dossier);
+
+// A marker of the list page: "57" (a click) or "57contextmenu" (a right click).
+struct MarqueurLigne {
+  bool valide = false;  // the marker begins with a number
+  qint64 numero = 0;    // its numeric value, rounded
+  bool menu = false;    // "contextmenu" follows
+};
+MarqueurLigne LireMarqueurLigne(const QString &marqueur);
+
+// --- the view's files, in the private temporary folder ------------------------------------
+QString FichierPage();  // TempEmail.html: text-mode page, header page, event detail page
+QString DossierHtml();  // tempemail: the mail's own HTML and its pictures (sub-folder images)
+QString DossierPJ();    // tmppj: the attachments of the mail shown
+// Creates the attachment folder when missing and deletes every file in it (a file still
+// open elsewhere stays).
+void ViderDossierPJ();
+
+// --- rows read -------------------------------------------------------------------------
+struct LigneMail {
+  bool trouvee = false;
+  qint64 num = 0;
+  qint64 numSoc = 0;
+  QString source, contenu, emailExpediteur, nomExpediteur;
+};
+LigneMail LireMail(qint64 num);
+
+struct LigneEvenement {
+  bool trouvee = false;
+  qint64 num = 0;
+  qint64 numSoc = -1;
+  QString detail, utilisateur;
+  QDateTime creation, realisation;
+};
+LigneEvenement LireEvenement(qint64 num);
+
+// The company's name; `trouvee` false (and "") when no company has that number.
+QString RaisonSociale(qint64 numSoc, bool *trouvee);
+
+// The raw mail of mail `num` (its Messages.Source given) loaded into `mail`: the file
+// PJ/Emails/EMail<num>.eml, or in blob mode the PjMails row "<source>.eml" of that mail.
+// `cheminFichier` receives the file's path in file mode. False when it could not be read.
+bool ChargerEmail(Releve::Email &mail, qint64 num, const QString &source,
+                  QString *cheminFichier = nullptr);
+
+// --- the header block -------------------------------------------------------------------
+// The stored text as the text-mode page shows it (ContenuCourant): every character HTML
+// reads as markup escaped.
+QString ContenuAffiche(const QString &contenu);
+
+// The lines of the CV integration's results block (from "CANDIDATURE TRAITEE", case
+// ignored, to the end, split at line ends); empty without the marker.
+QStringList LignesIntegration(const QString &contenu);
+// What the results say of the file `nom`: each line but the last that names it (case
+// counting), the name removed, in small green type; "" when none.
+QString ResultatsFichier(const QStringList &lignes, const QString &nom);
+
+// An attachment the view lists: the file written into the attachment folder (file mode),
+// or the PjMails row (blob mode).
+struct PieceMontree {
+  QString nom;
+  QString chemin;     // file mode: the file written ("" when it could not be)
+  qint64 numPj = 0;   // blob mode: PjMails.Num
+  qint64 taille = 0;  // bytes (file mode)
+};
+struct SectionPJ {
+  QString html;
+  QList<PieceMontree> pieces;
+};
+// File mode: each attachment of `mail` renamed to its cleaned name (made unique among the
+// mail's attachments), saved into the attachment folder and listed with its size and its
+// results. A save refused twice is logged; its link stays.
+SectionPJ SectionPiecesFichier(Releve::Email &mail, const QString &contenu);
+// Blob mode: the PjMails rows of mail `numMsg` other than raw mails (".eml"), listed without
+// writing any file.
+SectionPJ SectionPiecesBlob(qint64 numMsg, const QString &contenu);
+
+// The recipients of a To or Cc header in their full form ("Nom <adresse>"), in order.
+QStringList AdressesCompletes(const QString &entete);
+
+// The header block: subject, sender and address, recipients, copies, the attachment
+// section `sectionPJ` (already HTML), then the rule. `mail` may be empty (a call, a raw mail
+// missing): the fields are then empty.
+QString BlocEntete(const Releve::Email &mail, const QString &sectionPJ);
+// The text-mode page: the header block above the stored text.
+QString PageTexte(const QString &bloc, const QString &contenuAffiche);
+// The header page shown above the mail's own HTML (HTML mode).
+QString PageEntete(const QString &bloc);
+
+// Unpacks the HTML body of `mail` into the HTML folder (its pictures in "images", emptied
+// first) as a page marked UTF-8, so that it reads in its own charset whatever it declares;
+// the pictures it shows are put into the page itself (the outside view reads no file).
+// The page's path, "" when the mail has no HTML body or it could not be written (an earlier
+// page is never left there to be shown in its place).
+QString DeballerHtml(Releve::Email &mail);
+
+// --- the event detail page ------------------------------------------------------------------
+// "dd/MM/yyyy HH:mm:ss", the time left out at midnight.
+QString DateAffichee(const QDateTime &date);
+QString PageEvenement(const LigneEvenement &evenement);
+
+// --- "#pj" links ------------------------------------------------------------------------
+struct LienPJ {
+  bool accepte = false;
+  QString chemin;  // the attachment's file, ready to open
+  QString nom;     // its name as shown
+  QString motif;   // why it was refused (for the log)
+};
+// A "pj..." marker of the view (the text after '#') resolved for mail `numMessage`: in file
+// mode a file of the attachment folder among `fichiers` (those the view listed); in blob mode
+// a PjMails row of that mail, not a raw mail, fetched into the emptied attachment folder.
+LienPJ ResoudreLienPJ(const QString &marqueur, qint64 numMessage, const QStringList &fichiers);
+// Opens an accepted link with the desktop's program for its type. A program (by its type or
+// its content) is refused with the system's message. True when a program was started.
+bool OuvrirPieceJointe(const LienPJ &lien);
+
+}  // namespace VueMessagerie
