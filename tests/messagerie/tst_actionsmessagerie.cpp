@@ -72,10 +72,11 @@ class EcranTest : public QWidget {
 class TstActionsMessagerie : public QObject {
   Q_OBJECT
 
-  // The item shown, as the mail view leaves it.
-  static void montrer(FormMessagerie *f, qint64 num, const QString &texte = {}) {
-    f->m_etat.NumMessageCourant = num;
-    f->m_etat.TexteCourant = texte;
+  // A click on the mail's row of the list (the list page's marker).
+  static void montrer(FormMessagerie *f, qint64 num) {
+    QVERIFY(ReglesMessagerie::EstDossierMail(f->etat().DossierAffiche));
+    f->ListeMails_Marqueur(QString::number(num));
+    QCOMPARE(f->etat().NumMessageCourant, num);
   }
   static QAction *item(FormMessagerie *f, const char *nom) {
     return f->findChild<QAction *>(QString::fromLatin1(nom));
@@ -264,7 +265,7 @@ class TstActionsMessagerie : public QObject {
     Systeme::RepondeurEnregistreur messages;
     QStringList reponses = {u"Durand"_qs, QString(), u"SA"_qs};
     FormMessagerie::saisirNomSociete() = [&](QWidget *) { return reponses.takeFirst(); };
-    montrer(f, m, u"Bonjour"_qs);
+    montrer(f, m);
     item(f, "MenuAssocier")->trigger();
     QCOMPARE(messages.dernier(), u"Plusieurs sociétés correspondent à Durand"_qs);
     item(f, "MenuAssocier")->trigger();  // cancelled
@@ -273,7 +274,7 @@ class TstActionsMessagerie : public QObject {
     item(f, "MenuAssocier")->trigger();
     QCOMPARE(compte(u"SELECT NumSoc FROM Messages WHERE Num = ?"_qs, {m}), s1);
     QCOMPARE(Sql::valeur(u"SELECT Detail FROM Evenements WHERE NumSoc = ?"_qs, {s1}).toString(),
-             u"Bonjour "_qs);
+             u"corps "_qs);
     FormMessagerie::saisirNomSociete() = nullptr;
   }
 
@@ -447,8 +448,9 @@ class TstActionsMessagerie : public QObject {
     FormMessagerie *f = banc.fenetre();
     QVERIFY(f);
     auto *bouton = f->findChild<BoutonZel *>(u"BoutonZel2"_qs);
-    bouton->show();  // as the row click of folder 1 shows it
+    QVERIFY(!bouton->isVisible());
     montrer(f, m);
+    QVERIFY(bouton->isVisible());  // the row click of folder 1 shows it
     f->reanalPJ = true;
     cliquer(bouton);
     QVERIFY(!f->reanalPJ);
