@@ -6,12 +6,15 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QCursor>
+#include <QEvent>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "common/fichiers.h"
 #include "common/journal.h"
@@ -30,6 +33,20 @@ namespace {
 // The header above a mail's own HTML takes what it needs, at most this share of the view.
 constexpr double formMessagerieVue_partEntete = 0.45;
 constexpr int formMessagerieVue_enteteInitial = 110;
+
+// Calls `action` whenever the watched widget changes size.
+class formMessagerieVue_Redimension : public QObject {
+ public:
+  formMessagerieVue_Redimension(QObject *parent, std::function<void()> action)
+      : QObject(parent), m_action(std::move(action)) {}
+  bool eventFilter(QObject *, QEvent *e) override {
+    if (e->type() == QEvent::Resize) m_action();
+    return false;
+  }
+
+ private:
+  std::function<void()> m_action;
+};
 
 }  // namespace
 
@@ -172,6 +189,10 @@ PageWeb *FormMessagerie::VueCourrier() {
   }
   m_vueCourrier->hide();
   connect(m_vue, &PageWeb::Charge, this, &FormMessagerie::VueChargee);
+  // The layout moved or resized the view: the header's share is measured again.
+  m_vue->installEventFilter(new formMessagerieVue_Redimension(m_vueCourrier, [this] {
+    if (m_enteteSeul) AjusterEntete();
+  }));
   return m_vueCourrier;
 }
 

@@ -7,6 +7,7 @@
 // integration again, whose results then show under the attachment. Pictures with
 // TAMSROW_TEST_SHOTS.
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -42,15 +43,17 @@ QString texte(PageWeb *page) {
   return etat->first;
 }
 
-// Waits until `page` shows a text holding `attendu`; its text then.
+// Waits until `page` shows a text holding `attendu`; its text then. Generous: the first page
+// of a web engine on a machine running the whole suite takes long.
 QString attendreTexte(PageWeb *page, const QString &attendu) {
   QString t;
-  for (int i = 0; i < 300; ++i) {
+  QDeadlineTimer limite(90000);
+  while (!limite.hasExpired()) {
     if (!page->enChargement()) {
       t = texte(page);
       if (t.contains(attendu)) return t;
     }
-    QTest::qWait(50);
+    QTest::qWait(100);
   }
   return t;
 }
@@ -172,9 +175,9 @@ class TstFormMessagerieVue : public QObject {
     QSignalSpy charge(m_liste, &PageWeb::Charge);
     m_liste->AfficherTexte(
         QStringLiteral("<html><body><a id='l' href='#%1'>ligne</a></body></html>").arg(html));
-    QVERIFY(charge.wait(30000));
+    QVERIFY(charge.wait(90000));
     executer(m_liste, u"document.getElementById('l').click()"_qs);
-    QTRY_COMPARE_WITH_TIMEOUT(m_f->etat().NumMessageCourant, html, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_f->etat().NumMessageCourant, html, 60000);
     QCOMPARE(m_f->etat().NumSocCourant, soc);
     QCOMPARE(m_f->etat().EmailExpediteurCourant, u"jean.dupont@exemple.fr"_qs);
     QCOMPARE(m_f->findChild<QLabel *>(u"ConsulterSoc"_qs)->text(),
@@ -202,11 +205,11 @@ class TstFormMessagerieVue : public QObject {
     QVERIFY2(corps.contains(u"Bonjour, voici notre offre d’emploi."_qs), qPrintable(corps));
     QVERIFY(!corps.contains(u"SCRIPT EXECUTE"_qs));
     QVERIFY(courrier->vue()->title() != u"pris"_qs);
-    QTRY_VERIFY_WITH_TIMEOUT(pixelsRouges(courrier) > 120 * 30 / 2, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(pixelsRouges(courrier) > 120 * 30 / 2, 60000);
     QVERIFY(!espion.hasPendingConnections());
     QVERIFY(!espion.waitForNewConnection(300));
     // The header takes what it needs above the mail.
-    QTRY_VERIFY_WITH_TIMEOUT(m_vue->vue()->height() < m_vue->height() / 2, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_vue->vue()->height() < m_vue->height() / 2, 60000);
     QVERIFY(courrier->geometry().top() >= m_vue->vue()->geometry().bottom());
     Support::photo(m_f, "vuemessagerie-html" + Support::suffixe());
 
@@ -255,7 +258,7 @@ class TstFormMessagerieVue : public QObject {
     // A mail deleted meanwhile: an empty view, the box hidden, no menu, also at a second click.
     for (int fois = 0; fois < 2; ++fois) {
       cliquerLigne(QString::number(html) + u"contextmenu"_qs);
-      QTRY_COMPARE(m_vue->Adresse(), QUrl(u"about:blank"_qs));
+      QTRY_COMPARE_WITH_TIMEOUT(m_vue->Adresse(), QUrl(u"about:blank"_qs), 60000);
       QVERIFY(!m_mode->isVisible());
       QVERIFY(!menu->isVisible());
       QCOMPARE(m_f->etat().NumMessageCourant, 0);
@@ -285,7 +288,7 @@ class TstFormMessagerieVue : public QObject {
     QCOMPARE(BancVueMessagerie::fichiers(VueMessagerie::DossierPJ()).isEmpty(), blob);
 
     executer(m_vue, u"document.querySelectorAll(\"a[href^='#pj']\")[0].click()"_qs);
-    QTRY_COMPARE_WITH_TIMEOUT(xdg.appels().size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(xdg.appels().size(), 1, 60000);
     const QString ouvert = xdg.appels().first();
     QCOMPARE(QFileInfo(ouvert).fileName(), u"cv Dupont.doc"_qs);
     QCOMPARE(QFileInfo(ouvert).canonicalPath(),
@@ -293,7 +296,7 @@ class TstFormMessagerieVue : public QObject {
     QCOMPARE(QFileInfo(ouvert).size(), 2500);
 
     executer(m_vue, u"document.querySelectorAll(\"a[href^='#pj']\")[1].click()"_qs);
-    QTRY_COMPARE_WITH_TIMEOUT(messages.nombre(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(messages.nombre(), 1, 60000);
     QVERIFY(messages.dernier().contains(u"programme"_qs));
 
     // Markers the view's page could never hold: a foreign path, another mail's attachment.
