@@ -258,6 +258,34 @@ class TstContactsOutlook : public QObject {
     QCOMPARE(contactsOutlookTest_compte(u"Contacts"_qs), 1);
   }
 
+  // The assistant's progress bar and label follow the run through its callbacks, and its stop
+  // button ends the run before the next file.
+  void suivi_data() { Support::moteurs_data(); }
+  void suivi() {
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    QVERIFY(
+        Parametres::FixerValeur(Outlook::CleReglage(), Support::fixture(u"outlookcontacts"_qs)));
+    Systeme::RepondeurEnregistreur messages;
+    QList<int> barre;
+    QStringList infos;
+    AssistImportSoc::SuiviOutlook s;
+    s.Progression = [&barre](int v) { barre << v; };
+    s.Info = [&infos](const QString &t) { infos << t; };
+    QString dossier = u"Contacts"_qs;
+    ContactsOutlook::ImporterOutlook(dossier, s);
+    QCOMPARE(barre, (QList<int>{50, 100}));
+    QCOMPARE(infos, QStringList{u"2 contacts lus, 2 sociétés et 2 contacts créés"_qs});
+
+    QVERIFY(Sql::executer(u"DELETE FROM Contacts"_qs).isActive());
+    QVERIFY(Sql::executer(u"DELETE FROM Societes"_qs).isActive());
+    barre.clear();
+    s.Arret = [&barre] { return !barre.isEmpty(); };
+    const ContactsOutlook::Resultat r = ContactsOutlook::ImporterOutlook(dossier, s);
+    QCOMPARE(barre, QList<int>{50});
+    QCOMPARE(r.elements, 1);
+    QCOMPARE(contactsOutlookTest_compte(u"Societes"_qs), 1);
+  }
+
   // No folder set, a cancelled pick, a pick outside the layer: the message, nothing written.
   void absent_data() { Support::moteurs_data(); }
   void absent() {
