@@ -138,6 +138,12 @@ QDateTime DateEnvoiEntetes(const QByteArray &entetes) {
   return QDateTime::fromSecsSinceEpoch(secondes).toLocalTime();
 }
 
+bool EstCourrierEntetes(const QByteArray &entetes) {
+  const QByteArray type = boiteReception_valeurEntete(entetes, "content-type").toLower();
+  const QByteArray genre = type.left(type.indexOf(';')).trimmed();
+  return genre != "multipart/report" && genre != "text/calendar";
+}
+
 ExpediteurBoite ExpediteurEntetes(const QByteArray &entetes) {
   ExpediteurBoite e;
   const QByteArray valeur = boiteReception_valeurEntete(entetes, "from");
@@ -204,7 +210,9 @@ QList<MailBoite> MailsBoite(const QString &dossier) {
     MailBoite m;
     m.chemin = fi.absoluteFilePath();
     m.recu = fi.lastModified();
-    m.envoi = DateEnvoiEntetes(boiteReception_entetes(m.chemin));
+    const QByteArray entetes = boiteReception_entetes(m.chemin);
+    m.envoi = DateEnvoiEntetes(entetes);
+    m.courrier = EstCourrierEntetes(entetes);
     if (!m.envoi.isValid()) m.envoi = m.recu;
     mails.append(m);
   }
@@ -218,6 +226,7 @@ ComptageBoite CompterMailsBoite(const QList<MailBoite> &mails, const QDate &debu
   int anciens = 0;
   const QDate limite = debut.addDays(-10);
   for (int i = 0; i < mails.size(); ++i) {
+    if (!mails.at(i).courrier) continue;
     const QDate jour = mails.at(i).envoi.date();
     if (jour >= debut) {
       ++c.dansFenetre;
@@ -234,7 +243,7 @@ QList<MailBoite> MailsAAnalyser(const QList<MailBoite> &mails, const QDate &debu
   const ComptageBoite c = CompterMailsBoite(mails, debut);
   QList<MailBoite> r;
   for (int i = c.derniere; i >= 0; --i)
-    if (mails.at(i).envoi.date() >= debut) r.append(mails.at(i));
+    if (mails.at(i).courrier && mails.at(i).envoi.date() >= debut) r.append(mails.at(i));
   return r;
 }
 

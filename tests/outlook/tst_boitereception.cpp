@@ -135,6 +135,44 @@ class TstBoiteReception : public QObject {
     melange << 10 << 2 << 16;
     QTest::newRow("recents sans effet sur la serie") << melange << 1 << 0 << QList<int>{15};
   }
+  void courrier_data() {
+    QTest::addColumn<QByteArray>("entetes");
+    QTest::addColumn<bool>("courrier");
+    QTest::newRow("texte") << QByteArray("Content-Type: text/plain; charset=utf-8\r\n") << true;
+    QTest::newRow("sans type") << QByteArray("Subject: x\r\n") << true;
+    QTest::newRow("pieces jointes")
+        << QByteArray("Content-Type: multipart/mixed;\r\n boundary=\"b\"\r\n") << true;
+    QTest::newRow("avis de non remise")
+        << QByteArray("Content-Type: Multipart/Report;\r\n report-type=delivery-status\r\n")
+        << false;
+    QTest::newRow("invitation")
+        << QByteArray("Content-Type: text/calendar; method=REQUEST\r\n") << false;
+  }
+  void courrier() {
+    QFETCH(QByteArray, entetes);
+    QFETCH(bool, courrier);
+    QCOMPARE(Outlook::EstCourrierEntetes(entetes), courrier);
+  }
+
+  // A report or an invitation inside the window counts for nothing and is not read; among
+  // old mails it neither adds to the run nor sets it back.
+  void comptageHorsCourrier() {
+    QList<Outlook::MailBoite> mails;
+    mails.append({u"rapport"_qs, QDateTime(), le(16), false});
+    mails.append({u"a"_qs, QDateTime(), le(15)});
+    for (int i = 0; i < 25; ++i) mails.append({u"vieux"_qs, QDateTime(), le(2)});
+    mails.append({u"invitation"_qs, QDateTime(), le(15), false});
+    mails.append({u"vieux"_qs, QDateTime(), le(2)});
+    mails.append({u"b"_qs, QDateTime(), le(16)});
+    const QDate debut(2026, 3, 14);
+    const Outlook::ComptageBoite c = Outlook::CompterMailsBoite(mails, debut);
+    QCOMPARE(c.dansFenetre, 1);
+    QCOMPARE(c.derniere, 1);
+    const QList<Outlook::MailBoite> lus = Outlook::MailsAAnalyser(mails, debut);
+    QCOMPARE(lus.size(), 1);
+    QCOMPARE(lus.first().chemin, u"a"_qs);
+  }
+
   void comptage() {
     QFETCH(QList<int>, joursEnvoi);
     QFETCH(int, dansFenetre);
