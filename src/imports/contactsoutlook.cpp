@@ -505,7 +505,8 @@ bool contactsOutlook_contactsNotes(qint64 num, const QString &notes, QString *de
     k[QStringLiteral("Remarques")] = QString();
     k[QStringLiteral("Email")] = email;
     k[QStringLiteral("dtmaj")] = Horloge::maintenant();
-    if (Sql::inserer(QStringLiteral("Contacts"), contactsOutlook_ajuster(QStringLiteral("Contacts"), k)) <= 0)
+    if (Sql::inserer(QStringLiteral("Contacts"),
+                     contactsOutlook_ajuster(QStringLiteral("Contacts"), k)) <= 0)
       return false;
     ++*crees;
     *dernierEmail = adresse;
@@ -560,10 +561,10 @@ Resultat ImporterOutlook(QString &dossier, const AssistImportSoc::SuiviOutlook &
       qint64 num = 0;
       bool creee = false;
       if (trouvees.isEmpty()) {
-        num = Sql::inserer(QStringLiteral("Societes"),
-                           contactsOutlook_ajuster(QStringLiteral("Societes"),
-                                                   contactsOutlook_societe(c, cle, &telSoc,
-                                                                           &villeSoc)));
+        num = Sql::inserer(
+            QStringLiteral("Societes"),
+            contactsOutlook_ajuster(QStringLiteral("Societes"),
+                                    contactsOutlook_societe(c, cle, &telSoc, &villeSoc)));
         if (num <= 0) {
           ++r.echecs;
           continue;
@@ -582,8 +583,8 @@ Resultat ImporterOutlook(QString &dossier, const AssistImportSoc::SuiviOutlook &
       QString nom, prenom;
       NomsContact(c, &nom, &prenom);
       // Looked up as they would be stored (a name too long for its column is not).
-      nom = contactsOutlook_stocke(QStringLiteral("Contacts"), QStringLiteral("Nom"), nom)
-                .toString();
+      nom =
+          contactsOutlook_stocke(QStringLiteral("Contacts"), QStringLiteral("Nom"), nom).toString();
       prenom = contactsOutlook_stocke(QStringLiteral("Contacts"), QStringLiteral("Prenom"), prenom)
                    .toString();
       const QList<QVariantMap> connus = Sql::lignes(

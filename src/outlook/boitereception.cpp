@@ -93,8 +93,7 @@ QByteArray boiteReception_valeurEntete(const QByteArray &entetes, const char *no
       }
       break;
     }
-    if (ligne.size() > n && qstrnicmp(ligne.constData(), nom, uint(n)) == 0 &&
-        ligne.at(n) == ':') {
+    if (ligne.size() > n && qstrnicmp(ligne.constData(), nom, uint(n)) == 0 && ligne.at(n) == ':') {
       valeur = ligne.mid(n + 1).trimmed();
       trouve = true;
       if (debut) *debut = pos;
@@ -166,8 +165,8 @@ ExpediteurBoite ExpediteurEntetes(const QByteArray &entetes) {
   if (e.nom.isEmpty() && e.adresse.isEmpty()) {
     // Nothing GMime calls a mailbox: the text itself, without the empty brackets.
     char *texte = g_mime_utils_header_decode_text(nullptr, valeur.constData());
-    e.nom = QString::fromUtf8(texte).remove(QStringLiteral("<>")).remove(QLatin1Char('"'))
-                .trimmed();
+    e.nom =
+        QString::fromUtf8(texte).remove(QStringLiteral("<>")).remove(QLatin1Char('"')).trimmed();
     g_free(texte);
   }
   return e;

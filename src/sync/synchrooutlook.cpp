@@ -151,8 +151,8 @@ void synchroOutlook_recevoir(BilanSynchroOutlook &bilan) {
                                QDateTime(aujourdhui.addDays(30), QTime(0, 0)).addSecs(1));
   for (const Outlook::RendezVous &r : rdvs) {
     if (r.uid.isEmpty()) continue;  // nothing to link it by
-    QString texte = synchroOutlook_texte(r.sujet) + kSynchroOutlook_crlf +
-                    synchroOutlook_texte(r.corps);
+    QString texte =
+        synchroOutlook_texte(r.sujet) + kSynchroOutlook_crlf + synchroOutlook_texte(r.corps);
     if (!r.lieu.isEmpty())
       texte += kSynchroOutlook_crlf + QStringLiteral("Lieu : ") + synchroOutlook_texte(r.lieu);
     if (!r.participants.isEmpty())

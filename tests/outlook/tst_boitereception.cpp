@@ -145,8 +145,8 @@ class TstBoiteReception : public QObject {
     QTest::newRow("avis de non remise")
         << QByteArray("Content-Type: Multipart/Report;\r\n report-type=delivery-status\r\n")
         << false;
-    QTest::newRow("invitation")
-        << QByteArray("Content-Type: text/calendar; method=REQUEST\r\n") << false;
+    QTest::newRow("invitation") << QByteArray("Content-Type: text/calendar; method=REQUEST\r\n")
+                                << false;
   }
   void courrier() {
     QFETCH(QByteArray, entetes);
@@ -312,8 +312,8 @@ class TstBoiteReception : public QObject {
         << QString() << u"Hélène Dupond"_qs;
     QTest::newRow("nom seul") << QByteArray("From: Jean Dupont\r\n") << QString()
                               << u"Jean Dupont"_qs;
-    QTest::newRow("adresse sans @") << QByteArray("From: Jean <jdupont>\r\n") << QString()
-                                    << u"Jean"_qs;
+    QTest::newRow("adresse sans @")
+        << QByteArray("From: Jean <jdupont>\r\n") << QString() << u"Jean"_qs;
     QTest::newRow("sans From") << QByteArray("Subject: x\r\n") << QString() << QString();
   }
   void expediteur() {
@@ -366,8 +366,8 @@ class TstBoiteReception : public QObject {
              u"jean.dupont@fournisseur.fr"_qs);
     QCOMPARE(lignes.at(0).value(u"nomExpediteur"_qs).toString(), u"Dupont Jean"_qs);
     Releve::Email stocke;
-    QVERIFY(stocke.ChargerFichier(
-        StockMails::FichierEml(lignes.at(0).value(u"Num"_qs).toLongLong())));
+    QVERIFY(
+        stocke.ChargerFichier(StockMails::FichierEml(lignes.at(0).value(u"Num"_qs).toLongLong())));
     QCOMPARE(stocke.AdresseExpediteur(), u"jean.dupont@fournisseur.fr"_qs);
     QCOMPARE(stocke.Texte().trimmed(), u"Livraison jeudi."_qs);
     QCOMPARE(empreinte(racine), avant);

@@ -11,8 +11,8 @@
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "events/analysetexte.h"
-#include "outlook/evtoutlook.h"
 #include "outlook/dossieroutlook.h"
+#include "outlook/evtoutlook.h"
 #include "support/environnement.h"
 #include "supportdata/basedetest.h"
 #include "sync/synchrooutlook.h"
@@ -250,8 +250,8 @@ class TstSynchroOutlook : public QObject {
     QVERIFY(Parametres::FixerValeur(Outlook::CleReglage(), racine));
     QVERIFY(QDir().mkpath(Outlook::DossierCalendrier()));
     const auto ecrire = [](const QString &uid, const QDateTime &debut) {
-      QFile f(QDir(Outlook::DossierCalendrier()).filePath(QString(uid).replace(u'%', u'-') +
-                                                         QStringLiteral(".ics")));
+      QFile f(QDir(Outlook::DossierCalendrier())
+                  .filePath(QString(uid).replace(u'%', u'-') + QStringLiteral(".ics")));
       return f.open(QIODevice::WriteOnly) &&
              f.write((QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:") +
                       uid + QStringLiteral("\r\nDTSTART:") +
@@ -296,10 +296,10 @@ class TstSynchroOutlook : public QObject {
       return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     };
     const QString fLongue = rdv(longue);
-    QVERIFY2(fLongue.contains(QStringLiteral("SUMMARY:") +
-                              ModEvenements::DeterminerTypeAction(titreLong) +
-                              QStringLiteral("\r\n")),
-             qPrintable(fLongue));
+    QVERIFY2(
+        fLongue.contains(QStringLiteral("SUMMARY:") +
+                         ModEvenements::DeterminerTypeAction(titreLong) + QStringLiteral("\r\n")),
+        qPrintable(fLongue));
     QVERIFY(!fLongue.contains(QStringLiteral("xxxxx")));
     const QString fConges = rdv(conges);
     QVERIFY2(fConges.contains(QStringLiteral("SUMMARY:Congés")), qPrintable(fConges));
