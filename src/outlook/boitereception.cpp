@@ -15,6 +15,7 @@
 #include "common/fenetres.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
+#include "common/journal.h"
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
@@ -220,12 +221,14 @@ QList<MailBoite> MailsBoite(const QString &dossier) {
   return mails;
 }
 
-ComptageBoite CompterMailsBoite(const QList<MailBoite> &mails, const QDate &debut) {
+ComptageBoite CompterMailsBoite(const QList<MailBoite> &mails, const QDate &debut,
+                                const std::function<void(int)> &trace) {
   ComptageBoite c;
   int anciens = 0;
   const QDate limite = debut.addDays(-10);
   for (int i = 0; i < mails.size(); ++i) {
     if (!mails.at(i).courrier) continue;
+    if (trace) trace(i);
     const QDate jour = mails.at(i).envoi.date();
     if (jour >= debut) {
       ++c.dansFenetre;
@@ -278,10 +281,30 @@ void LireMailsOutlook(int jours, const QString &dossier, const SuiviBoite &suivi
   }
   const QString choisi = DossierBoite(dossier);
   if (choisi.isEmpty()) return;  // picker cancelled: nothing to read
+  const bool debug = principale().ModeDebug == 1;
+  if (debug && choisi != DossierReception())
+    Systeme::LogDebug(QStringLiteral("Mode outlook lire mail"), QStringLiteral("folderpath : "),
+                      choisi);
   const QList<MailBoite> mails = MailsBoite(choisi);
   if (!mails.isEmpty()) {
     statut(QStringLiteral("Verification mails outlook"));
     const QDate debut = Horloge::aujourdhui().addDays(-jours);
+    // The debug trace of both passes: each mail's sent day against the window start.
+    const auto tracer = [&](const QString &etape, const QString &libelle, int i) {
+      Systeme::LogDebug(QStringLiteral("lire mail outlook"), etape,
+                        QStringLiteral("numMail %1, date outlook %2%3%4")
+                            .arg(i + 1)
+                            .arg(mails.at(i).envoi.date().toString(QStringLiteral("dd/MM/yyyy")),
+                                 libelle, debut.toString(QStringLiteral("dd/MM/yyyy"))));
+    };
+    if (debug) {
+      const ComptageBoite c = CompterMailsBoite(mails, debut, [&](int i) {
+        tracer(QStringLiteral("comparaison date"), QStringLiteral(", date  début "), i);
+      });
+      for (int i = 0; i <= c.derniere; ++i)
+        if (mails.at(i).courrier)
+          tracer(QStringLiteral("comparaison date 2"), QStringLiteral(", date début "), i);
+    }
     const QList<MailBoite> aLire = MailsAAnalyser(mails, debut);
     if (aLire.isEmpty()) {
       statut(QString());

@@ -60,7 +60,9 @@ struct ComptageBoite {
   int dansFenetre = 0;
   int derniere = -1;
 };
-ComptageBoite CompterMailsBoite(const QList<MailBoite> &mails, const QDate &debut);
+// `trace` (when given) hears the position of each mail item the pass examines.
+ComptageBoite CompterMailsBoite(const QList<MailBoite> &mails, const QDate &debut,
+                                const std::function<void(int position)> &trace = {});
 
 // The mails to hand to the store, oldest first: those of positions 0..derniere that lie
 // inside the window.

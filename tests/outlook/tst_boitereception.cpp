@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "common/fichiers.h"
+#include "common/journal.h"
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
@@ -242,13 +243,30 @@ class TstBoiteReception : public QObject {
     lierMagasin(&integrations);
     const QMap<QString, QByteArray> avantBoite = empreinte(racine);
 
+    principale().ModeDebug = 1;  // the trace of both passes, in this first run
     QStringList statuts, infos;
     Outlook::SuiviBoite suivi;
     suivi.Statut = [&](const QString &t) { statuts << t; };
     suivi.Info = [&](const QString &t) { infos << t; };
     Outlook::LireMailsOutlook(2, QStringLiteral("Défaut"), suivi);
+    principale().ModeDebug = 0;
     QCOMPARE(infos, (QStringList{QStringLiteral("Récupération mails 1/2"),
                                  QStringLiteral("Récupération mails 2/2")}));
+    // Counting: the four mails; gathering: up to the last inside the window (the third).
+    QStringList trace;
+    for (const QString &l : Systeme::LireFichier(Systeme::FichierLogDebug(QDate(2026, 3, 16)))
+                                .split(u'\n', Qt::SkipEmptyParts))
+      if (l.contains(QStringLiteral(";lire mail outlook;"))) trace << l.trimmed().section(u';', 2);
+    QCOMPARE(
+        trace,
+        (QStringList{
+            u"comparaison date;numMail 1, date outlook 01/03/2026, date  début 14/03/2026"_qs,
+            u"comparaison date;numMail 2, date outlook 15/03/2026, date  début 14/03/2026"_qs,
+            u"comparaison date;numMail 3, date outlook 14/03/2026, date  début 14/03/2026"_qs,
+            u"comparaison date;numMail 4, date outlook 13/03/2026, date  début 14/03/2026"_qs,
+            u"comparaison date 2;numMail 1, date outlook 01/03/2026, date début 14/03/2026"_qs,
+            u"comparaison date 2;numMail 2, date outlook 15/03/2026, date début 14/03/2026"_qs,
+            u"comparaison date 2;numMail 3, date outlook 14/03/2026, date début 14/03/2026"_qs}));
 
     // The two mails sent since 14 March, the oldest analysed first; the delayed mail of
     // 1 March and the one of 13 March are left.
