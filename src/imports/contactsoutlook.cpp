@@ -1,5 +1,6 @@
 #include "imports/contactsoutlook.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -532,7 +533,11 @@ Resultat ImporterOutlook(QString &dossier, const AssistImportSoc::SuiviOutlook &
   QString dernierEmail;  // the address of the last contact this run made
   for (qsizetype i = 0; i < total; ++i) {
     if (suivi.Arret && suivi.Arret()) break;
-    if (suivi.Progression) suivi.Progression(int((i + 1) * 100 / total));
+    if (suivi.Progression) {
+      suivi.Progression(int((i + 1) * 100 / total));
+      // The bar painted and the assistant's stop button read between two files.
+      if (QCoreApplication::instance()) QCoreApplication::processEvents();
+    }
     QFile f(fichiers.at(i).filePath());
     if (!f.open(QIODevice::ReadOnly)) {
       Systeme::LogError(kLieuContactsOutlook, 0,
