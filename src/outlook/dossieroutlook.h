@@ -44,6 +44,8 @@
 //   RequiredAttendees        ATTENDEE lines: each CN, else its address, joined by "; "
 //
 // Received mail (.eml; boitereception.h)
+//   a MailItem               any .eml but a delivery report (Content-Type multipart/report)
+//                            or a meeting request (text/calendar)
 //   ReceivedTime             the file's modification time (orders the inbox)
 //   SentOn                   the Date header, read whatever the locale
 //   SenderEmailAddress,      the From header's mailbox (its address only when it holds "@")
