@@ -11,15 +11,19 @@
 //   formmessagerieliste.cpp  ChargerListe and the users' choice (rules in listemessagerie.h)
 //   formmessagerievue.cpp    a row clicked, the mail and event views, attachments, re-analysis
 //                            (pages in vuemessagerie.h)
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class BoutonZel;
 class CadreBlanc;
 class PageWeb;
+class QAction;
 class QCheckBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -67,6 +71,18 @@ class FormMessagerie : public QWidget {
 
   const EtatMessagerie &etat() const { return m_etat; }
 
+  // The four values the CV import reads and writes while the mailbox hands it a mail.
+  bool reanalPJ = false;   // a re-analysis of a received application is running
+  bool vmailTexte = false; // the CV analysis works on a mail's text
+  QString nomficTxt;       // the text file holding that mail text
+  QString numsocMail;      // company row of the candidate the last analysis made or updated
+
+  // The company name asked by "Associer à une société" (tests answer in its place): the
+  // name, or a null text when cancelled.
+  static std::function<QString(QWidget *parent)> &saisirNomSociete();
+  // The print preview of a page (tests answer in its place): true when printed.
+  static std::function<bool(PageWeb *page)> &apercuImpression();
+
   // ---- formmessagerieliste.cpp
   // Builds and shows the list page of folder `dossier`.
   void ChargerListe(int dossier);
@@ -88,15 +104,54 @@ class FormMessagerie : public QWidget {
   void ViderDossierPJ();
   void MenuReanaCand_Click();
 
+ protected:
+  // ---- formmessagerie.cpp
+  void resizeEvent(QResizeEvent *e) override;
+  bool eventFilter(QObject *objet, QEvent *e) override;
+  void mouseMoveEvent(QMouseEvent *e) override;
+
  private:
   // ---- formmessagerie.cpp
+  void construire();
   void Form_Load();
   void Form_Resize();
   void MenuM_Click(int index);
+  void MenuM_MouseMove(int index);
+  void LibDossiers_MouseMove(int index);
+  void ListeUtilisateurs_Click();
+  void ListeUtilisateurs_MouseUp();
+  void Label5_Click();
+  void LoupeCV_Click();
+  void SurvolLiens(int lien);  // 0 none, 1 ConsulterSoc, 2 ConsulterContact
+  void RemplirUtilisateurs();
+  void ChangerDisposition();  // icon 6
+  void AfficherMenuParametres();  // icon 7
+
+  // ---- actionsmessagerie.cpp
+  void PreparerReponse(bool transfert);
+  void ImprimerMessage();
+  void ImprimerVue();  // icon 3
+  void EffacerMessage();  // icon 4
+  void ImporterSocietesOutlook();  // icon 8
+  void MenuDetailHTML_Click();
+  void MenuAssocier_Click();
+  void MenuSupprimer_Click();
+  void MenuRestaurer_Click();
+  void MenuFIcheSoc_Click();
+  void ConsulterSoc_Click();
+  void ConsulterContact_Click();
+  void BoutonZel2_Click();
+  void MinimiserSurPrincipale();
 
   // ---- processusmessagerie.cpp
   void LancerProcessus();  // icon 5
   void Timer1_Timer();
+  // Whether another copy holding the main title runs, the one just started included until
+  // it has registered or ended.
+  bool CopieAutoEnCours();
+  qint64 m_pidAuto = 0;      // the "Auto" copy this window started, 0 when none
+  bool m_autoInscrit = false;  // it has been seen registered
+  bool m_processusEnCours = false;  // the in-copy run
 
   EtatMessagerie m_etat;
   std::unique_ptr<Releve::Email> m_mailCourant;  // raw mail of the mail shown, or none
@@ -116,4 +171,11 @@ class FormMessagerie : public QWidget {
   QPointer<QMenu> m_menuParametres;
   QPointer<QTimer> m_timer1;
   QList<QLabel *> m_libDossiers;  // index = folder number, 0..18
+  QList<QLabel *> m_imagesDossiers;  // Image1, same indexes
+  QList<QLabel *> m_icones;          // MenuM, index 1..8 (0 unused)
+  QPointer<QFrame> m_shape3;         // marker behind the chosen folder
+  QPointer<QFrame> m_shape5;         // band behind the icon bar
+  QPointer<QLabel> m_loupeCV;
+  QPointer<QLabel> m_label5;  // "Tout décocher"
+  QPointer<PageWeb> m_impression;  // hidden page of "Imprimer"
 };

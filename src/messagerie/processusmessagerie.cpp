@@ -3,3 +3,5 @@
 void FormMessagerie::LancerProcessus() {}
 
 void FormMessagerie::Timer1_Timer() {}
+
+bool FormMessagerie::CopieAutoEnCours() { return false; }
