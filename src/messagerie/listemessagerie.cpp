@@ -12,6 +12,7 @@
 #include "data/schema.h"
 #include "data/sql.h"
 #include "events/analysetexte.h"
+#include "messagerie/reglesmessagerie.h"
 
 namespace ListeMessagerie {
 
@@ -259,40 +260,6 @@ Resultat listeMessagerie_evenements(const Reglages &r, const Demande &d,
 
 }  // namespace
 
-// --- folders -------------------------------------------------------------------------------
-
-bool EstDossierMails(int dossier) {
-  return dossier == 1 || dossier == 3 || dossier == 5 || dossier == 12;
-}
-
-QString LibelleDossier(int dossier) {
-  static const char *const libelles[] = {"Dossiers de messagerie",
-                                         "Messages reçus",
-                                         "Messages envoyés",
-                                         "Courriers indésirables",
-                                         "Dossiers de téléphonie",
-                                         "Appels reçus",
-                                         "Appels émis",
-                                         "Texto émis",
-                                         "Courriers imprimés",
-                                         "Dossiers courrier postal",
-                                         "Dossiers texto",
-                                         "Texto reçus (Par Email)",
-                                         "Accusés de réception",
-                                         "Facturation / Règlement",
-                                         "Dossiers actions",
-                                         "Bon de commande / Devis",
-                                         "Rendez-vous / Entretien",
-                                         "Evènement",
-                                         "Divers"};
-  if (dossier < 0 || dossier > 18) return {};
-  return QString::fromUtf8(libelles[dossier]);
-}
-
-bool EstTitre(int dossier) {
-  return dossier == 0 || dossier == 4 || dossier == 9 || dossier == 10 || dossier == 14;
-}
-
 // --- rules ---------------------------------------------------------------------------------
 
 bool AdmetMail(int dossier, const QString &type, const QString &contenu) {
@@ -330,7 +297,7 @@ bool AdmetEvenement(int dossier, const QString &detail, const QString &utilisate
     case 16:
     case 17:
     case 18:
-      return ModEvenements::DeterminerTypeAction(t) == LibelleDossier(dossier);
+      return ModEvenements::DeterminerTypeAction(t) == ReglesMessagerie::LibelleDossier(dossier);
     default:
       return false;
   }
@@ -405,7 +372,8 @@ QPair<QDateTime, QDateTime> FenetreEvenements(const QDateTime &maintenant, bool 
 }
 
 Resultat Construire(const Reglages &r, const Demande &d, const QDateTime &maintenant) {
-  if (EstDossierMails(d.dossier)) return listeMessagerie_mails(r, d, maintenant.date());
+  if (ReglesMessagerie::EstDossierMail(d.dossier))
+    return listeMessagerie_mails(r, d, maintenant.date());
   return listeMessagerie_evenements(r, d, maintenant);
 }
 

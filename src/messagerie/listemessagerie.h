@@ -22,12 +22,7 @@ constexpr int kMaxMails = 500;
 // sixteen days would make a page the browser can hardly show.
 constexpr int kMaxEvenements = 1000;
 
-// Folders 1, 3, 5 and 12 list rows of Messages; every other index lists events.
-bool EstDossierMails(int dossier);
-// Caption of folder label `dossier` (0 to 18), "" for any other index.
-QString LibelleDossier(int dossier);
-// The bold labels (0, 4, 9, 10, 14): headings, not folders.
-bool EstTitre(int dossier);
+// The folders themselves (captions, headings, which list mails) are ReglesMessagerie's.
 
 // --- folder rules ---------------------------------------------------------------------------
 // Whether mail folder `dossier` admits a mail of this Type and content (Messages.Contenu as

@@ -196,15 +196,11 @@ class TstListeMessagerie : public QObject {
     QCOMPARE(AdmetEvenement(dossier, detail, utilisateur), admis);
   }
 
-  void etiquettesEtDossiers() {
+  void etiquettes() {
     QCOMPARE(EtiquetteMail(QString()), QStringLiteral("MAIL"));
     QCOMPARE(EtiquetteMail(QStringLiteral("CAND")), QStringLiteral("MAIL"));
     QCOMPARE(EtiquetteMail(QStringLiteral("DELETED")), QStringLiteral("DELE"));
     QCOMPARE(EtiquetteMail(QStringLiteral("A/R")), QStringLiteral("A/R"));
-    QCOMPARE(LibelleDossier(17), QStringLiteral("Evènement"));
-    QCOMPARE(LibelleDossier(19), QString());
-    for (int i = 0; i <= 18; ++i)
-      QCOMPARE(EstDossierMails(i), i == 1 || i == 3 || i == 5 || i == 12);
   }
 
   void recherche_data() {
