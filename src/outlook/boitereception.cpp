@@ -259,9 +259,22 @@ QString DossierBoite(const QString &dossier) {
     return DossierReception();
   // The "Auto" copy has nobody to answer a dialog: a pick it would need reads nothing.
   if (principale().Argument == QStringLiteral("Auto")) return {};
-  if (boiteReception_choix()) return boiteReception_choix()();
-  return QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Choisir un dossier de mails"),
-                                           Dossier());
+  const QString choisi =
+      boiteReception_choix()
+          ? boiteReception_choix()()
+          : QFileDialog::getExistingDirectory(
+                nullptr, QStringLiteral("Choisir un dossier de mails"), Dossier());
+  if (choisi.isEmpty()) return {};
+  // Only a folder of the local mail folder: any other is no Outlook folder.
+  const QString racine = QDir(Dossier()).canonicalPath();
+  const QString canon = QDir(choisi).canonicalPath();
+  if (racine.isEmpty() || canon.isEmpty() ||
+      (canon != racine && !canon.startsWith(racine + QLatin1Char('/')))) {
+    Systeme::LogError(QStringLiteral("LireMailsOutlook"), 0,
+                      QStringLiteral("Dossier hors de la messagerie locale : ") + choisi);
+    return {};
+  }
+  return choisi;
 }
 
 void LireMailsOutlook(int jours, const QString &dossier, const SuiviBoite &suivi) {

@@ -89,8 +89,8 @@ struct SuiviBoite {
 
 // The folder "dossier" names: "Défaut" and "Boîte de réception" give the inbox; "" gives
 // the inbox when the main window is hidden; anything else lets the user pick a folder
-// (ChoixDossierBoite). Empty when the pick is cancelled, and in the "Auto" copy instead of
-// the pick (no dialog waits there for nobody).
+// (ChoixDossierBoite) inside the local mail folder. Empty when the pick is cancelled or lies
+// outside it, and in the "Auto" copy instead of the pick (no dialog waits there for nobody).
 QString DossierBoite(const QString &dossier);
 // The folder picker (tests replace it; an empty function puts the dialog back). It starts
 // in the mail folder and returns "" on cancel.

@@ -214,6 +214,7 @@ class TstBoiteReception : public QObject {
     const bool automatique = QString::fromUtf8(QTest::currentDataTag()).endsWith(u"Auto"_qs);
     if (automatique) principale().Argument = QStringLiteral("Auto");
     int choixMontres = 0;
+    QVERIFY(QDir().mkpath(racine + QStringLiteral("/Archives")));
     Outlook::DefinirChoixDossierBoite([&] {
       ++choixMontres;
       return racine + QStringLiteral("/Archives");
@@ -446,6 +447,11 @@ class TstBoiteReception : public QObject {
     QCOMPARE(integrations, 0);
     QCOMPARE(cv, 1);
     Outlook::DefinirChoixDossierBoite([] { return QString(); });
+    Outlook::LireMailsOutlook(3, QStringLiteral("Archives"));
+    // A folder picked outside the local mail folder is read no more than a cancelled pick.
+    const QString dehors = env.nouveauDossier(QStringLiteral("Ailleurs"));
+    Outlook::DefinirChoixDossierBoite([dehors] { return dehors; });
+    QVERIFY(Outlook::DossierBoite(QStringLiteral("Archives")).isEmpty());
     Outlook::LireMailsOutlook(3, QStringLiteral("Archives"));
     Outlook::DefinirChoixDossierBoite({});
     QCOMPARE(cv, 1);
