@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
 #include <QTimer>
 #include <QtTest>
@@ -289,6 +290,26 @@ class TstFormMessagerie : public QObject {
     auto *p = qobject_cast<ParametresMessagerieTest *>(Ecrans::SiCharge(u"FormParametres"_qs));
     QVERIFY(p);
     QCOMPARE(p->pages, (QList<int>{9, 5, 6, 10}));
+  }
+
+  // Opened over the main window: a little smaller, centred across it, near its top.
+  void placement() {
+    BancMessagerie banc(Support::Moteur::SQLite);
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    QMainWindow principale;
+    principale.setObjectName(u"Principale"_qs);
+    principale.setGeometry(60, 40, 1300, 720);
+    principale.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&principale));
+    FormMessagerie *f = banc.fenetre();
+    QVERIFY(f);
+    const QRect p = principale.frameGeometry();
+    const QRect m = f->geometry();
+    QVERIFY2(std::abs((m.left() + m.right()) / 2 - (p.left() + p.right()) / 2) <= 6,
+             qPrintable(u"%1 %2"_qs.arg(m.left()).arg(m.right())));
+    QVERIFY(m.top() <= Systeme::TwipsEnPixels(500));
+    QVERIFY(m.width() < p.width() && m.height() < p.height());
+    QVERIFY(m.width() >= p.width() - Systeme::TwipsEnPixels(2000) - 10);
   }
 
   // Closed, the window is unloaded: the next one starts again from folder 1, layout 0.
