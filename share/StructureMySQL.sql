@@ -206,7 +206,8 @@ CREATE TABLE `Messages` (
   KEY `IX_Messages_EmailExpediteur` (`EmailExpediteur`),
   KEY `IX_Messages_NumSoc` (`NumSoc`),
   KEY `IX_Messages_Type` (`Type`),
-  KEY `IX_Messages_MAJBase` (`MAJBase`)
+  KEY `IX_Messages_MAJBase` (`MAJBase`),
+  KEY `IX_Messages_emaildestinataire_DateHeure_Type` (`emaildestinataire`, `DateHeure`, `Type`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE `Utilisateurs` (

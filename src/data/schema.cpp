@@ -239,7 +239,9 @@ Table messages() {
   t.index = {ix(t.nom, {"IP"}),        ix(t.nom, {"Source"}),
              ix(t.nom, {"DateHeure"}), ix(t.nom, {"EmailExpediteur"}),
              ix(t.nom, {"NumSoc"}),    ix(t.nom, {"Type"}),
-             ix(t.nom, {"MAJBase"})};
+             ix(t.nom, {"MAJBase"}),
+             // The mailbox list: one user's mailboxes, newest first, with their types.
+             ix(t.nom, {"emaildestinataire", "DateHeure", "Type"})};
   return t;
 }
 
