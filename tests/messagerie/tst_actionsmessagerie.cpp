@@ -238,16 +238,20 @@ class TstActionsMessagerie : public QObject {
     QCOMPARE(typeMail(a), u"DELETED"_qs);
     dossier(f, 3);
     QCOMPARE(f->etat().DossierAffiche, 3);
+    montrer(f, a);
     item(f, "MenuRestaurer")->trigger();
     QCOMPARE(typeMail(a), QString());
+    montrer(f, a);
     item(f, "MenuSupprimer")->trigger();  // folder 3: removed
     QVERIFY(!mailExiste(a));
-    // Icon 4 removes for good in folder 5, and does nothing in folder 2.
-    montrer(f, b);
+    // Icon 4 does nothing in folder 2, even with a mail left in the state, and removes for
+    // good in folder 5.
     dossier(f, 2);
+    f->m_etat.NumMessageCourant = b;
     cliquer(icone(f, 4));
     QVERIFY(mailExiste(b));
     dossier(f, 5);
+    montrer(f, b);
     cliquer(icone(f, 4));
     QVERIFY(!mailExiste(b));
   }
@@ -306,6 +310,7 @@ class TstActionsMessagerie : public QObject {
     // Folder 5: icons 1 and 2 do nothing; the row menu's reply works.
     Ecrans::Decharger(u"FormEnvoiMail"_qs);
     dossier(f, 5);
+    montrer(f, m);
     cliquer(icone(f, 1));
     cliquer(icone(f, 2));
     QVERIFY(!Ecrans::EstCharge(u"FormEnvoiMail"_qs));

@@ -53,6 +53,15 @@ class TstFormMessagerie : public QObject {
     QFETCH(Support::Moteur, moteur);
     BancMessagerie banc(moteur);
     QVERIFY2(banc.ouvert(), banc.erreur());
+    const qint64 s = banc.societe(u"Durand SA"_qs, u"contact@durand.fr"_qs);
+    const qint64 commande = banc.mail(u"Commande de mars"_qs,
+                                      u"Bonjour,\r\nVoici notre commande."_qs, {},
+                                      u"achats@durand.fr"_qs, s);
+    // Two mails of the same minute make one row of the list: this one came earlier.
+    Sql::modifier(u"Messages"_qs, {{u"DateHeure"_qs, Horloge::maintenant().addSecs(-3 * 3600)}},
+                  Filtre(u"Num = ?"_qs, {commande}));
+    const qint64 m = banc.mail(u"Candidature comptable"_qs, u"Madame, Monsieur,\r\nJe vous "
+                               u"propose ma candidature au poste de comptable."_qs);
     FormMessagerie *f = banc.fenetre();
     QVERIFY(f);
     QCOMPARE(f->windowTitle(), QStringLiteral("Messagerie / Echanges téléphoniques"));
@@ -110,6 +119,23 @@ class TstFormMessagerie : public QObject {
     QCOMPARE(f->etat().DossierAffiche, 1);
     QCOMPARE(f->etat().IconeSurvolee, 0);
     QVERIFY(!f->reanalPJ);
+    // The list of folder 1, then a mail shown by its row.
+    auto *liste = f->findChild<PageWeb *>(u"ListeMails"_qs);
+    QString texte;
+    for (int i = 0; i < 100 && !texte.contains(u"Commande de mars"_qs); ++i) {
+      liste->LireTexte([&](const QString &t) { texte = t; });
+      QTest::qWait(100);
+    }
+    QVERIFY2(texte.contains(u"Commande de mars"_qs), qPrintable(texte));
+    f->ListeMails_Marqueur(QString::number(m));
+    QCOMPARE(f->etat().NumMessageCourant, m);
+    QVERIFY(b1->isVisible() && b2->isVisible());
+    auto *vue = f->findChild<PageWeb *>(u"WebBrowser1"_qs);
+    for (int i = 0; i < 100 && !texte.contains(u"poste de comptable"_qs); ++i) {
+      vue->LireTexte([&](const QString &t) { texte = t; });
+      QTest::qWait(100);
+    }
+    QVERIFY2(texte.contains(u"poste de comptable"_qs), qPrintable(texte));
     Support::photo(f, "formmessagerie" + Support::suffixe());
   }
 
