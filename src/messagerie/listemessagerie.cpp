@@ -18,12 +18,12 @@ namespace ListeMessagerie {
 
 namespace {
 
-const QString kLieuListe = QStringLiteral("FormMessagerie ChargerListe");
-const QString kFinLigne = QStringLiteral("\r\n");
+const QString listeMessagerie_lieu = QStringLiteral("FormMessagerie ChargerListe");
+const QString listeMessagerie_finLigne = QStringLiteral("\r\n");
 
 // The mails' contents are read by blocks of this many rows, in the list's order, until
 // the list is full: a folder of 10,000 mails costs a few short reads, not 10,000 contents.
-constexpr int kBlocContenus = 200;
+constexpr int listeMessagerie_bloc = 200;
 
 bool listeMessagerie_contient(const QString &texte, QLatin1StringView motif) {
   return texte.contains(motif, Qt::CaseInsensitive);
@@ -78,7 +78,7 @@ QString listeMessagerie_noteTronquee(int maximum) {
              "<TR><TD COLSPAN=2><FONT SIZE=1 FACE='ARIAL' COLOR=#808080><br>Seuls les %1 "
              "éléments les plus récents sont affichés.</FONT></TD></TR>")
              .arg(QLocale(QLocale::French, QLocale::France).toString(maximum)) +
-         kFinLigne;
+         listeMessagerie_finLigne;
 }
 
 // One mail of the first read: what the users' and the folder's tests need before the
@@ -122,7 +122,7 @@ Resultat listeMessagerie_mails(const Reglages &r, const Demande &d, const QDate 
   Schema::assurerIndexUneFois(
       QStringLiteral("Messages"),
       {QStringLiteral("emaildestinataire"), QStringLiteral("DateHeure"), QStringLiteral("Type")},
-      kLieuListe);
+      listeMessagerie_lieu);
   // The mails addressed to the user's address, the firm's or the mailbox login, newest
   // first; their contents are read afterwards, for the rows that pass the other tests.
   const QString sql = QStringLiteral(
@@ -131,7 +131,7 @@ Resultat listeMessagerie_mails(const Reglages &r, const Demande &d, const QDate 
                       listeMessagerie_typesSql(d.dossier) +
                       QStringLiteral(" ORDER BY DateHeure DESC, Num DESC");
   const QVariantList valeurs{r.MonEmail, r.EmailSociete, r.CodeUtilisateur};
-  Systeme::LogDebug(kLieuListe, QStringLiteral("mailRSQuery "),
+  Systeme::LogDebug(listeMessagerie_lieu, QStringLiteral("mailRSQuery "),
                     listeMessagerie_trace(sql, valeurs));
   QSqlQuery q = Sql::executer(sql, valeurs);
   if (!q.isActive()) {
@@ -165,8 +165,8 @@ Resultat listeMessagerie_mails(const Reglages &r, const Demande &d, const QDate 
   std::optional<listeMessagerie_Instant> dernier;
   QHash<qint64, listeMessagerie_Contenu> contenus;
   bool fini = false;
-  for (qsizetype debut = 0; debut < candidats.size() && !fini; debut += kBlocContenus) {
-    const qsizetype fin = std::min(candidats.size(), debut + kBlocContenus);
+  for (qsizetype debut = 0; debut < candidats.size() && !fini; debut += listeMessagerie_bloc) {
+    const qsizetype fin = std::min(candidats.size(), debut + listeMessagerie_bloc);
     QVariantList nums;
     QStringList marques;
     for (qsizetype i = debut; i < fin; ++i) {
@@ -225,7 +225,7 @@ Resultat listeMessagerie_evenements(const Reglages &r, const Demande &d,
       "WHERE e.DateEvenement > ? AND e.DateEvenement < ? "
       "ORDER BY e.DateEvenement DESC, e.Num DESC");
   const QVariantList valeurs{depuis, jusqua};
-  Systeme::LogDebug(kLieuListe, QStringLiteral("mailRSQuery 2"),
+  Systeme::LogDebug(listeMessagerie_lieu, QStringLiteral("mailRSQuery 2"),
                     listeMessagerie_trace(sql, valeurs));
   QSqlQuery q = Sql::executer(sql, valeurs);
   if (!q.isActive()) {
@@ -384,7 +384,7 @@ QString DebutPage() {
   return QStringLiteral(
              "<HTML><HEAD><META charset=\"utf-8\"></HEAD><BODY oncontextmenu=\"return false\">"
              "<TABLE width=100%>") +
-         kFinLigne;
+         listeMessagerie_finLigne;
 }
 
 QString FinPage() {
@@ -395,7 +395,7 @@ QString EnteteJour(const QDate &jour) {
   static const QLocale francais(QLocale::French, QLocale::France);
   return QStringLiteral("<TR><TD COLSPAN=2><FONT SIZE=1 FACE='ARIAL' COLOR=#808080><br>") +
          (jour.isValid() ? francais.toString(jour, QStringLiteral("dddd dd MMMM")) : QString()) +
-         QStringLiteral("<hr></TD></TR>") + kFinLigne;
+         QStringLiteral("<hr></TD></TR>") + listeMessagerie_finLigne;
 }
 
 QString LigneMail(qint64 num, const QString &etiquette, const QDate &jour, const QTime &heure,
@@ -408,7 +408,7 @@ QString LigneMail(qint64 num, const QString &etiquette, const QDate &jour, const
            "<TR onMouseover=\"this.bgColor='#FFDDAA'\" onMouseOut=\"this.bgColor='FFFFFF'\" "
            "onclick=\"javascript:document.location.replace('#") +
        n + QStringLiteral("')\" oncontextmenu=\"javascript:document.location.replace('#") + n +
-       QStringLiteral("contextmenu')\">") + kFinLigne;
+       QStringLiteral("contextmenu')\">") + listeMessagerie_finLigne;
   l += QStringLiteral(
            "<TD style='BORDER-BOTTOM: #E0E0E0 1pt solid' VALIGN='TOP'><FONT SIZE=1 FACE='ARIAL' "
            "COLOR=#FF1010>") +
@@ -419,7 +419,7 @@ QString LigneMail(qint64 num, const QString &etiquette, const QDate &jour, const
          h;
   else
     l += QStringLiteral("</FONT><FONT SIZE=1 FACE='ARIAL'><br>") + j + QStringLiteral("<br>") + h;
-  l += QStringLiteral("</FONT></TD>") + kFinLigne;
+  l += QStringLiteral("</FONT></TD>") + listeMessagerie_finLigne;
   l += QStringLiteral(
            "<TD style='BORDER-BOTTOM: #E0E0E0 1pt solid'><FONT  SIZE=2 FACE='ARIAL'><B>") +
        sujet.toHtmlEscaped();
@@ -429,8 +429,9 @@ QString LigneMail(qint64 num, const QString &etiquette, const QDate &jour, const
   else
     l += QStringLiteral("</B><br><FONT COLOR=#A0A0A0>") + expediteur.toHtmlEscaped() +
          QStringLiteral("<br><FONT SIZE=1 COLOR=#01A001>");
-  l += resultat.toHtmlEscaped() + QStringLiteral("&nbsp;</FONT></FONT></TD>") + kFinLigne;
-  l += QStringLiteral("</TR>") + kFinLigne;
+  l += resultat.toHtmlEscaped() + QStringLiteral("&nbsp;</FONT></FONT></TD>") +
+       listeMessagerie_finLigne;
+  l += QStringLiteral("</TR>") + listeMessagerie_finLigne;
   return l;
 }
 
@@ -440,16 +441,17 @@ QString LigneEvenement(qint64 num, const QDate &jour, const QTime &heure, const 
   return QStringLiteral(
              "<TR onMouseover=\"this.bgColor='#FFDDAA'\" onMouseOut=\"this.bgColor='FFFFFF'\" "
              "onclick=\"javascript:document.location.replace('#") +
-         n + QStringLiteral("')\">") + kFinLigne +
+         n + QStringLiteral("')\">") + listeMessagerie_finLigne +
          QStringLiteral(
              "<TD VALIGN='TOP'><FONT SIZE=1 FACE='ARIAL' COLOR=#FF1010>EVNT</FONT><FONT SIZE=1 "
              "FACE='ARIAL'><br>") +
          listeMessagerie_jour(jour) + QStringLiteral("<br>") + listeMessagerie_heure(heure) +
-         QStringLiteral("</FONT></TD>") + kFinLigne +
+         QStringLiteral("</FONT></TD>") + listeMessagerie_finLigne +
          QStringLiteral("<TD><FONT  SIZE=2 FACE='ARIAL'><B>") + typeAction.toHtmlEscaped() +
          QStringLiteral("<BR>") + societe.toHtmlEscaped() +
          QStringLiteral("</B><br><FONT COLOR=#A0A0A0>") + utilisateur.toHtmlEscaped() +
-         QStringLiteral("</FONT></FONT></TD>") + kFinLigne + QStringLiteral("</TR>") + kFinLigne;
+         QStringLiteral("</FONT></FONT></TD>") + listeMessagerie_finLigne +
+         QStringLiteral("</TR>") + listeMessagerie_finLigne;
 }
 
 QString NomSocieteEvenement(const QString &raisonSociale) {

@@ -22,7 +22,9 @@
 
 namespace {
 
-QLabel *etiquette(QWidget *f, const QString &nom) { return f->findChild<QLabel *>(nom); }
+QLabel *etiquette(QWidget *f, const QString &nom) {
+  return f->findChild<QLabel *>(nom);
+}
 
 void cliquer(QWidget *w) {
   QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
@@ -81,7 +83,8 @@ class TstFormMessagerie : public QObject {
     QVERIFY(f->findChild<PageWeb *>(u"ListeMails"_qs));
     QVERIFY(f->findChild<PageWeb *>(u"WebBrowser1"_qs));
     QVERIFY(f->findChild<CadreBlanc *>(u"CadreBlanc1"_qs));
-    QCOMPARE(f->findChild<QCheckBox *>(u"ModeHTML"_qs)->text(), QStringLiteral("Affichage en HTML"));
+    QCOMPARE(f->findChild<QCheckBox *>(u"ModeHTML"_qs)->text(),
+             QStringLiteral("Affichage en HTML"));
     QVERIFY(etiquette(f, u"ConsulterSoc"_qs)->text().startsWith(u"Consulter la société"_qs));
     QVERIFY(etiquette(f, u"ConsulterContact"_qs)->text().startsWith(u"Consulter le contact"_qs));
     QTimer *timer = f->findChild<QTimer *>(u"Timer1"_qs);
@@ -102,11 +105,10 @@ class TstFormMessagerie : public QObject {
     QCOMPARE(libellesMenu(menuMessage),
              QStringList({u"Détail"_qs, u"Détail en HTML"_qs, u"Répondre"_qs,
                           u"Associer à une société"_qs, u"Réanalyser candidature"_qs, u"-"_qs,
-                          u"Imprimer"_qs, u"Supprimer"_qs, u"Restaurer"_qs,
-                          u"Fiche Société"_qs}));
-    for (const char *nom : {"MenuDetail", "MenuDetailHTML", "MenuRepondre", "MenuAssocier",
-                            "MenuReanaCand", "MenuImprimer", "MenuSupprimer", "MenuRestaurer",
-                            "MenuFIcheSoc"})
+                          u"Imprimer"_qs, u"Supprimer"_qs, u"Restaurer"_qs, u"Fiche Société"_qs}));
+    for (const char *nom :
+         {"MenuDetail", "MenuDetailHTML", "MenuRepondre", "MenuAssocier", "MenuReanaCand",
+          "MenuImprimer", "MenuSupprimer", "MenuRestaurer", "MenuFIcheSoc"})
       QVERIFY2(f->findChild<QAction *>(QString::fromLatin1(nom)), nom);
     auto *menuParam = f->findChild<QMenu *>(u"MenuParametres"_qs);
     QVERIFY(menuParam);

@@ -602,6 +602,38 @@ class TstListeMessagerie : public QObject {
     QCOMPARE(r.numeros, (QList<qint64>{e8}));
   }
 
+  // A firm's journal of sixteen days holding more calls than a page can show: the newest
+  // 1,000, and the note.
+  void milleEvenements_data() { Support::moteurs_data(); }
+  void milleEvenements() {
+    QFETCH(Support::Moteur, moteur);
+    Banc b(moteur);
+    QVERIFY2(b.base->ouverte(), b.base->erreur());
+    const int total = kMaxEvenements + 20;
+    for (int debut = 0; debut < total; debut += 255) {
+      QStringList lignes;
+      QVariantList v;
+      for (int i = debut; i < std::min(total, debut + 255); ++i) {
+        lignes << QStringLiteral("(-1, ?, ?, 'Appel vers 0601', 'Paul')");
+        v << maintenant().addSecs(-60 * i) << maintenant().addSecs(-60 * i);
+      }
+      QVERIFY(Sql::executer(QStringLiteral("INSERT INTO Evenements (NumSoc, DateEvenement, "
+                                           "DateCreationEvt, Detail, Utilisateur) VALUES ") +
+                                lignes.join(QLatin1Char(',')),
+                            v)
+                  .isActive());
+    }
+    const Resultat r = lister(6, {}, false, {QStringLiteral("Paul")});
+    QCOMPARE(r.numeros.size(), kMaxEvenements);
+    QVERIFY(r.tronquee);
+    QVERIFY(r.page.contains(QStringLiteral("000 éléments les plus récents sont affichés.")));
+    const qint64 plusRecent =
+        Sql::valeur(QStringLiteral("SELECT MAX(Num) FROM Evenements")).toLongLong();
+    QCOMPARE(r.numeros.first(),
+             Sql::valeur(QStringLiteral("SELECT MIN(Num) FROM Evenements")).toLongLong());
+    QVERIFY(!r.numeros.contains(plusRecent));  // the oldest are left out
+  }
+
   // An event whose detail marks its type shows that type on its row, while the keywords
   // of the lower-cased detail choose its folder.
   void typeMarque_data() { Support::moteurs_data(); }

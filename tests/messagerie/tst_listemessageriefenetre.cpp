@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <QtTest>
 
 #include "bancmessagerie.h"
@@ -44,6 +46,24 @@ QString texteListe(PageWeb *p, const QString &attendu) {
       15000);
   Q_UNUSED(vu);  // the caller checks the text
   return *texte;
+}
+
+// The middle of row `i` of the list page, where a user clicks it (an answer that comes late
+// writes into its own shared box).
+QPoint centreLigne(PageWeb *page, int i) {
+  auto centre = std::make_shared<QPoint>(-1, -1);
+  page->vue()->page()->runJavaScript(
+      QStringLiteral("(function(){var r=document.querySelectorAll('tr[onclick]')[%1]"
+                     ".getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height "
+                     "/ 2];})()")
+          .arg(i),
+      [centre](const QVariant &v) {
+        const QVariantList l = v.toList();
+        *centre = l.size() == 2 ? QPoint(int(l.at(0).toDouble()), int(l.at(1).toDouble()))
+                                : QPoint(-2, -2);
+      });
+  if (!QTest::qWaitFor([&] { return centre->x() != -1; }, 10000)) return {-1, -1};
+  return *centre;
 }
 
 qint64 mail(const QDateTime &date, const QString &sujet, const QString &destinataire,
@@ -132,6 +152,17 @@ class TstListeMessagerieFenetre : public QObject {
                        "'contextmenu', {bubbles: true, cancelable: true}));"));
     QTRY_COMPARE_WITH_TIMEOUT(marqueurs.size(), 3, 10000);
     QCOMPARE(marqueurs.at(2).at(0).toString(), QString::number(relance) + "contextmenu");
+
+    // The same with the mouse, as a user clicks: the second row, then a right click on the
+    // first one.
+    const QPoint ligne2 = centreLigne(liste, 1), ligne1 = centreLigne(liste, 0);
+    QVERIFY(ligne2.x() >= 0 && ligne1.x() >= 0);
+    QTest::mouseClick(liste->vue()->focusProxy(), Qt::LeftButton, {}, ligne2);
+    QTRY_COMPARE_WITH_TIMEOUT(marqueurs.size(), 4, 10000);
+    QCOMPARE(marqueurs.at(3).at(0).toString(), QString::number(relance));
+    QTest::mouseClick(liste->vue()->focusProxy(), Qt::RightButton, {}, ligne1);
+    QTRY_COMPARE_WITH_TIMEOUT(marqueurs.size(), 5, 10000);
+    QCOMPARE(marqueurs.at(4).at(0).toString(), QString::number(devis) + "contextmenu");
 
     // The search box: Enter lists the mails whose content or subject holds the text.
     QTest::keyClicks(recherche, QStringLiteral("devis"));
