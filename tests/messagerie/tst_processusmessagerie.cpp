@@ -23,9 +23,13 @@
 
 namespace {
 
-void cliquer(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+void cliquer(QWidget *w) {
+  QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
 
-QString fichierSuivi() { return Plateforme::DossierTemp() + u"/SuiviProcessVyn.txt"_qs; }
+QString fichierSuivi() {
+  return Plateforme::DossierTemp() + u"/SuiviProcessVyn.txt"_qs;
+}
 
 }  // namespace
 
@@ -202,13 +206,14 @@ class TstProcessusMessagerie : public QObject {
     Parametres::FixerValeur(u"InterroPOP3"_qs, u"1"_qs);
     Parametres::FixerValeur(u"RecupPJ"_qs, u"1"_qs);
     QFile::remove(fichierSuivi());
-    const qint64 cand = banc.mail(u"Candidature"_qs, u"Bonjour, voici ma candidature."_qs,
-                                  u"CAND"_qs);
+    const qint64 cand =
+        banc.mail(u"Candidature"_qs, u"Bonjour, voici ma candidature."_qs, u"CAND"_qs);
     const QString eml = ActionsMessagerie::CheminEml(cand);
     QVERIFY(QDir().mkpath(QFileInfo(eml).path()));
     QVERIFY(Systeme::EcrireFichier(
-        eml, u"From: Jean <jean@client.fr>\r\nTo: paul@societe.fr\r\nSubject: Candidature\r\n"
-             u"Content-Type: text/plain; charset=utf-8\r\n\r\nBonjour, voici ma candidature."_qs,
+        eml,
+        u"From: Jean <jean@client.fr>\r\nTo: paul@societe.fr\r\nSubject: Candidature\r\n"
+        u"Content-Type: text/plain; charset=utf-8\r\n\r\nBonjour, voici ma candidature."_qs,
         0));
     dossier(f, 3);
     cliquer(icone(f, 5));
