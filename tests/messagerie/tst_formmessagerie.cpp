@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
 #include <QTimer>
 #include <QtTest>
@@ -54,6 +55,16 @@ class TstFormMessagerie : public QObject {
     QFETCH(Support::Moteur, moteur);
     BancMessagerie banc(moteur);
     QVERIFY2(banc.ouvert(), banc.erreur());
+    const qint64 s = banc.societe(u"Durand SA"_qs, u"contact@durand.fr"_qs);
+    const qint64 commande =
+        banc.mail(u"Commande de mars"_qs, u"Bonjour,\r\nVoici notre commande."_qs, {},
+                  u"achats@durand.fr"_qs, s);
+    // Two mails of the same minute make one row of the list: this one came earlier.
+    Sql::modifier(u"Messages"_qs, {{u"DateHeure"_qs, Horloge::maintenant().addSecs(-3 * 3600)}},
+                  Filtre(u"Num = ?"_qs, {commande}));
+    const qint64 m = banc.mail(u"Candidature comptable"_qs,
+                               u"Madame, Monsieur,\r\nJe vous "
+                               u"propose ma candidature au poste de comptable."_qs);
     FormMessagerie *f = banc.fenetre();
     QVERIFY(f);
     QCOMPARE(f->windowTitle(), QStringLiteral("Messagerie / Echanges téléphoniques"));
@@ -111,6 +122,23 @@ class TstFormMessagerie : public QObject {
     QCOMPARE(f->etat().DossierAffiche, 1);
     QCOMPARE(f->etat().IconeSurvolee, 0);
     QVERIFY(!f->reanalPJ);
+    // The list of folder 1, then a mail shown by its row.
+    auto *liste = f->findChild<PageWeb *>(u"ListeMails"_qs);
+    QString texte;
+    for (int i = 0; i < 100 && !texte.contains(u"Commande de mars"_qs); ++i) {
+      liste->LireTexte([&](const QString &t) { texte = t; });
+      QTest::qWait(100);
+    }
+    QVERIFY2(texte.contains(u"Commande de mars"_qs), qPrintable(texte));
+    f->ListeMails_Marqueur(QString::number(m));
+    QCOMPARE(f->etat().NumMessageCourant, m);
+    QVERIFY(b1->isVisible() && b2->isVisible());
+    auto *vue = f->findChild<PageWeb *>(u"WebBrowser1"_qs);
+    for (int i = 0; i < 100 && !texte.contains(u"poste de comptable"_qs); ++i) {
+      vue->LireTexte([&](const QString &t) { texte = t; });
+      QTest::qWait(100);
+    }
+    QVERIFY2(texte.contains(u"poste de comptable"_qs), qPrintable(texte));
     Support::photo(f, "formmessagerie" + Support::suffixe());
   }
 
@@ -219,8 +247,7 @@ class TstFormMessagerie : public QObject {
     QVERIFY(f->etat().UtilisateursCharges);
     QVERIFY(!f->etat().ChoixUtilisateurs);
     cliquer(etiquette(f, u"Label5"_qs));
-    for (int i = 0; i < liste->count(); ++i)
-      QCOMPARE(liste->item(i)->checkState(), Qt::Unchecked);
+    for (int i = 0; i < liste->count(); ++i) QCOMPARE(liste->item(i)->checkState(), Qt::Unchecked);
     QVERIFY(f->findChild<PageWeb *>(u"ListeMails"_qs)->Adresse().toString().isEmpty() ||
             f->findChild<PageWeb *>(u"ListeMails"_qs)->Adresse().toString() == u"about:blank"_qs);
     QVERIFY(!f->etat().ChoixUtilisateurs);
@@ -262,9 +289,10 @@ class TstFormMessagerie : public QObject {
     // 1366 x 768: the window and its controls fit.
     f->resize(1366 - 8, 768 - 40);
     QTRY_COMPARE(f->width(), 1366 - 8);
-    for (QWidget *w : {static_cast<QWidget *>(liste), static_cast<QWidget *>(cadre),
-                       static_cast<QWidget *>(f->findChild<QCheckBox *>(u"ModeHTML"_qs)),
-                       static_cast<QWidget *>(f->findChild<QListWidget *>(u"ListeUtilisateurs"_qs))})
+    for (QWidget *w :
+         {static_cast<QWidget *>(liste), static_cast<QWidget *>(cadre),
+          static_cast<QWidget *>(f->findChild<QCheckBox *>(u"ModeHTML"_qs)),
+          static_cast<QWidget *>(f->findChild<QListWidget *>(u"ListeUtilisateurs"_qs))})
       QVERIFY2(f->rect().contains(w->geometry()), qPrintable(w->objectName()));
     Support::photo(f, u"formmessagerie-1366"_qs);
     // Below the smallest size the window keeps 5000 twips.
@@ -285,12 +313,32 @@ class TstFormMessagerie : public QObject {
     cliquer(etiquette(f, u"MenuM7"_qs));
     QTRY_VERIFY(menu->isVisible());
     menu->hide();
-    for (const char *nom : {"MenuParamMail", "MenuParamTel", "MenuParamSMS",
-                            "MemnuParamAnalyseMails"})
+    for (const char *nom :
+         {"MenuParamMail", "MenuParamTel", "MenuParamSMS", "MemnuParamAnalyseMails"})
       f->findChild<QAction *>(QString::fromLatin1(nom))->trigger();
     auto *p = qobject_cast<ParametresMessagerieTest *>(Ecrans::SiCharge(u"FormParametres"_qs));
     QVERIFY(p);
     QCOMPARE(p->pages, (QList<int>{9, 5, 6, 10}));
+  }
+
+  // Opened over the main window: a little smaller, centred across it, near its top.
+  void placement() {
+    BancMessagerie banc(Support::Moteur::SQLite);
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    QMainWindow principale;
+    principale.setObjectName(u"Principale"_qs);
+    principale.setGeometry(60, 40, 1300, 720);
+    principale.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&principale));
+    FormMessagerie *f = banc.fenetre();
+    QVERIFY(f);
+    const QRect p = principale.frameGeometry();
+    const QRect m = f->geometry();
+    QVERIFY2(std::abs((m.left() + m.right()) / 2 - (p.left() + p.right()) / 2) <= 6,
+             qPrintable(u"%1 %2"_qs.arg(m.left()).arg(m.right())));
+    QVERIFY(m.top() <= Systeme::TwipsEnPixels(500));
+    QVERIFY(m.width() < p.width() && m.height() < p.height());
+    QVERIFY(m.width() >= p.width() - Systeme::TwipsEnPixels(2000) - 10);
   }
 
   // Closed, the window is unloaded: the next one starts again from folder 1, layout 0.
