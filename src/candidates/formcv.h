@@ -66,7 +66,8 @@ class FormCV : public QWidget {
   Q_PROPERTY(int EtapeRecherche READ EtapeRecherche)
   Q_PROPERTY(QString NbContactsFiltre READ nbContactsFiltre WRITE setNbContactsFiltre)
   Q_PROPERTY(QString Affectations READ Affectations)
-  Q_PROPERTY(QString AffectationsPressenties READ AffectationsPressenties)
+  Q_PROPERTY(
+      QString AffectationsPressenties READ AffectationsPressenties WRITE setAffectationsPressenties)
   Q_PROPERTY(QStringList LibelleFree READ LibelleFree)
 
  public:
@@ -147,6 +148,7 @@ class FormCV : public QWidget {
   void setNbContactsFiltre(const QString &t);
   QString Affectations() const { return m_etat.Affectations; }
   QString AffectationsPressenties() const { return m_etat.AffectationsPressenties; }
+  void setAffectationsPressenties(const QString &t) { m_etat.AffectationsPressenties = t; }
   // Captions of the four free fields the card shows ("Free1" to "Free4" by default).
   QStringList LibelleFree() const { return m_libellesLibres; }
   // Whether the screen was loaded by an interactive run (not "Auto", "Import"...).
