@@ -65,6 +65,8 @@ class FormCV : public QWidget {
   Q_PROPERTY(QString Num READ Num)
   Q_PROPERTY(int EtapeRecherche READ EtapeRecherche)
   Q_PROPERTY(QString NbContactsFiltre READ nbContactsFiltre WRITE setNbContactsFiltre)
+  // The counter's caption ("700 CV"), read by the main menu's CV import entry.
+  Q_PROPERTY(QString NbContacts READ texteNbContacts)
   Q_PROPERTY(QString Affectations READ Affectations)
   Q_PROPERTY(
       QString AffectationsPressenties READ AffectationsPressenties WRITE setAffectationsPressenties)
@@ -145,6 +147,7 @@ class FormCV : public QWidget {
   QString Num() const { return m_num > 0 ? QString::number(m_num) : QString(); }
   int EtapeRecherche() const { return m_cascade->etape(); }
   QString nbContactsFiltre() const;
+  QString texteNbContacts() const { return NbContacts ? NbContacts->text() : QString(); }
   void setNbContactsFiltre(const QString &t);
   QString Affectations() const { return m_etat.Affectations; }
   QString AffectationsPressenties() const { return m_etat.AffectationsPressenties; }

@@ -75,6 +75,7 @@ class TstFormCV : public TestsCV::Banc {
                               .toInt();
     QVERIFY(supprimes > 0);
     QCOMPARE(f->NbContacts->text(), QStringLiteral("700 CV"));
+    QCOMPARE(f->property("NbContacts").toString(), QStringLiteral("700 CV"));
     QCOMPARE(f->ToutAfficher->text(), QStringLiteral("Candidats"));
     // Roots: the statuses but the deleted ones, drafts under "Brouillon".
     const QStringList racines = racinesVues(m);
