@@ -65,8 +65,11 @@ class FormCV : public QWidget {
   Q_PROPERTY(QString Num READ Num)
   Q_PROPERTY(int EtapeRecherche READ EtapeRecherche)
   Q_PROPERTY(QString NbContactsFiltre READ nbContactsFiltre WRITE setNbContactsFiltre)
+  // The counter's caption ("700 CV"), read by the main menu's CV import entry.
+  Q_PROPERTY(QString NbContacts READ texteNbContacts)
   Q_PROPERTY(QString Affectations READ Affectations)
-  Q_PROPERTY(QString AffectationsPressenties READ AffectationsPressenties)
+  Q_PROPERTY(
+      QString AffectationsPressenties READ AffectationsPressenties WRITE setAffectationsPressenties)
   Q_PROPERTY(QStringList LibelleFree READ LibelleFree)
 
  public:
@@ -144,9 +147,11 @@ class FormCV : public QWidget {
   QString Num() const { return m_num > 0 ? QString::number(m_num) : QString(); }
   int EtapeRecherche() const { return m_cascade->etape(); }
   QString nbContactsFiltre() const;
+  QString texteNbContacts() const { return NbContacts ? NbContacts->text() : QString(); }
   void setNbContactsFiltre(const QString &t);
   QString Affectations() const { return m_etat.Affectations; }
   QString AffectationsPressenties() const { return m_etat.AffectationsPressenties; }
+  void setAffectationsPressenties(const QString &t) { m_etat.AffectationsPressenties = t; }
   // Captions of the four free fields the card shows ("Free1" to "Free4" by default).
   QStringList LibelleFree() const { return m_libellesLibres; }
   // Whether the screen was loaded by an interactive run (not "Auto", "Import"...).

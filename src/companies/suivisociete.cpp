@@ -25,6 +25,7 @@
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "companies/arbresocietes.h"
+#include "companies/cartesvisite.h"
 #include "companies/fichesociete.h"
 #include "companies/formsocietes.h"
 #include "companies/saisierapide.h"
@@ -646,7 +647,8 @@ bool SuiviSociete::eventFilter(QObject *objet, QEvent *e) {
   if (objet == m_carte->RechercheS && e->type() == QEvent::KeyRelease) {
     auto *k = static_cast<QKeyEvent *>(e);
     if (k->key() == Qt::Key_Backspace && m_carte->RechercheS->text().isEmpty())
-      Ecrans::Appeler(m_ecran, "SelectionnerContact", QVariantList{99});
+      // 99 names no contact: the marks come off.
+      if (m_carte->Cartes) m_carte->Cartes->SelectionnerContact(99);
     return false;
   }
   if (e->type() == QEvent::MouseButtonRelease &&

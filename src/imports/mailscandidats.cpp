@@ -165,9 +165,12 @@ QList<qint64> LierOffresCitees(qint64 numCV, qint64 numSoc, const QString &reche
     liees << numAO;
     // The candidate screen marks the candidates linked to an offer.
     if (QWidget *cv = Ecrans::SiCharge(u"FormCV"_qs)) {
+      // Numbers between blanks (" 7 12 "): 12 is not 112.
       QString affectees = cv->property("AffectationsPressenties").toString();
-      if (!affectees.contains(QString::number(numCV))) {
-        affectees += QString::number(numCV) + u' ';
+      const QString n = QString::number(numCV);
+      if (!(u' ' + affectees + u' ').contains(u' ' + n + u' ')) {
+        if (affectees.isEmpty()) affectees = u" "_qs;
+        affectees += n + u' ';
         cv->setProperty("AffectationsPressenties", affectees);
       }
     }

@@ -12,10 +12,13 @@
 #include "candidates/formcv.h"
 #include "candidates/modelelistecv.h"
 #include "candidates/testcv.h"
+#include "candidates/voletscv.h"
 #include "common/ecrans.h"
+#include "common/horloge.h"
 #include "common/message.h"
 #include "common/principale.h"
 #include "data/sql.h"
+#include "imports/candidaturesemail.h"
 #include "support/environnement.h"
 #include "supportdata/basedetest.h"
 #include "supportdata/candidats.h"
@@ -72,6 +75,7 @@ class TstFormCV : public TestsCV::Banc {
                               .toInt();
     QVERIFY(supprimes > 0);
     QCOMPARE(f->NbContacts->text(), QStringLiteral("700 CV"));
+    QCOMPARE(f->property("NbContacts").toString(), QStringLiteral("700 CV"));
     QCOMPARE(f->ToutAfficher->text(), QStringLiteral("Candidats"));
     // Roots: the statuses but the deleted ones, drafts under "Brouillon".
     const QStringList racines = racinesVues(m);
@@ -106,6 +110,40 @@ class TstFormCV : public TestsCV::Banc {
     QCOMPARE(racinesVues(m), racines);
     QCOMPARE(f->NbContacts->text(), QStringLiteral(" %1 CV").arg(700 - supprimes));
     QCOMPARE(Ecrans::Obtenir(QStringLiteral("FormCV")), f);
+  }
+
+  // A candidate's mail quotes an open offer: the link is written and the candidate screen,
+  // loaded, counts him among the pre-selected ones, also when the number of another
+  // pre-selected candidate holds his number's digits.
+  void offreCiteeParMail_data() { Support::moteurs_data(); }
+  void offreCiteeParMail() {
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    QCOMPARE(Support::SemerCandidats({3, 11, {}}), 3);
+    const qint64 numCV = Sql::valeur(QStringLiteral("SELECT MIN(Num) FROM CV")).toLongLong();
+    const qint64 numSoc =
+        Sql::valeur(QStringLiteral("SELECT NumSoc FROM CV WHERE Num = ?"), {numCV}).toLongLong();
+    const QString autre = QStringLiteral(" %1 ").arg(numCV * 10 + 7);
+    VoletsCV::ChargerAffectations.Lier([autre] {
+      return VoletsCV::Affectations{QString(), autre};
+    });
+    struct Delier {
+      ~Delier() { VoletsCV::ChargerAffectations.Delier(); }
+    } delier;
+    Candidats::EnregistrerEcrans();
+    auto *f = qobject_cast<FormCV *>(Ecrans::Obtenir(QStringLiteral("FormCV")));
+    QVERIFY(f);
+    QCOMPARE(f->AffectationsPressenties(), autre);
+    const qint64 ao = Sql::inserer(QStringLiteral("AO"),
+                                   {{QStringLiteral("ReferenceAO"), QStringLiteral("AO 12")},
+                                    {QStringLiteral("Fonction"), QStringLiteral("Comptable")},
+                                    {QStringLiteral("EtatAO"), QStringLiteral("En cours")},
+                                    {QStringLiteral("DateCreation"), Horloge::maintenant()}});
+    const QString recherche = AssistImport::TexteRechercheMail(
+        QStringLiteral("Candidature"), QStringLiteral("Je réponds à l'annonce AO 12."));
+    QCOMPARE(AssistImport::LierOffresCitees(numCV, numSoc, recherche, 90,
+                                            AssistImport::FormeMission::Normalisee),
+             QList<qint64>{ao});
+    QCOMPARE(f->AffectationsPressenties(), autre + QString::number(numCV) + QLatin1Char(' '));
   }
 
   // Another screen hands a condition through the properties and asks for the list; the

@@ -327,6 +327,34 @@ class TstFormSuivi : public QObject {
     QCOMPARE(suivi->Noeud(QStringLiteral("s%1").arg(s.appel))->background(0).color(), marque);
   }
 
+  // The search box emptied with Backspace takes the marks off the tree.
+  void rechercheEffacee() {
+    QVERIFY2(ouvrir(false), m_base->erreur());
+    const Semis s;
+    // Two contacts: the cards can mark a contact's events.
+    Sql::inserer(QStringLiteral("Contacts"), {{QStringLiteral("NumSoc"), s.bleu},
+                                              {QStringLiteral("Nom"), QStringLiteral("Martin")},
+                                              {QStringLiteral("Prenom"), QStringLiteral("Luc")}});
+    auto *f = ecran();
+    QTreeWidget *t = f->Carte->ListeSuivi;
+    montrer(f, s.bleu);
+    QVERIFY(f->Carte->NbCartes > 1);
+    const QColor marque(0xFF, 0xEE, 0xAA);
+    const auto marques = [t, &marque] {
+      int n = 0;
+      for (int i = 0; i < t->topLevelItemCount(); ++i)
+        if (t->topLevelItem(i)->background(0).color() == marque) ++n;
+      return n;
+    };
+    QLineEdit *r = f->Carte->RechercheS;
+    r->setFocus();
+    QTest::keyClicks(r, QStringLiteral("devis"));
+    QVERIFY(marques() > 0);
+    for (int i = 0; i < 5; ++i) QTest::keyClick(r, Qt::Key_Backspace);
+    QVERIFY(r->text().isEmpty());
+    QCOMPARE(marques(), 0);
+  }
+
   // Right clicks: the entries each kind of node and the rights enable; the entries' actions.
   void menu() {
     QVERIFY2(ouvrir(false), m_base->erreur());
