@@ -107,7 +107,10 @@ bool EstTexteEchec(const QString &contenu) {
 // --- bounces and known sources -----------------------------------------------------------
 
 void TraiterAccuseReception(const MessageRecu &m, EtatIntegration &e) {
-  if (EstTexteEchec(m.Contenu) || etapes_mailBrut(m).echecRemise)
+  // A server's report of a delayed delivery is no failure, whatever its text says ("could not
+  // be delivered for 4 hours"): the mail may still arrive, the address stays good.
+  const MailBrut brut = etapes_mailBrut(m);
+  if (brut.echecRemise || (!brut.retardRemise && EstTexteEchec(m.Contenu)))
     e.ResultatMAJ = QStringLiteral("Mail invalide");
 }
 

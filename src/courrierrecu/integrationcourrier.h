@@ -62,7 +62,8 @@ EtatIntegration DebuterEtat(const MessageRecu &m);
 
 // --- stages ------------------------------------------------------------------------------
 // Type "A/R": a bounce (one of the bounce phrases in the body, or a delivery-status report of
-// a failed delivery in the raw mail) gets "Mail invalide"; nothing else happens to it.
+// a failed delivery in the raw mail) gets "Mail invalide"; nothing else happens to it. A report
+// of a delayed delivery only (no recipient failed) is never taken for a bounce.
 void TraiterAccuseReception(const MessageRecu &m, EtatIntegration &e);
 // Type "" or "CAND": a mail sent by a known source of the settings has the person's identity
 // read from its body; a body giving only a telephone number is settled here (e.Regle).

@@ -53,8 +53,8 @@ bool mailBrut_marqueePieceJointe(GMimeObject *objet) {
 }
 
 // Walks the parts in the mail's order and hands every attachment part to `visite`.
-// `echec` is set when a delivery-status part states a failed delivery.
-void mailBrut_parcourir(GMimeObject *objet, bool elementLie, bool *echec,
+// `etat` records what a delivery-status part states (a failed, a delayed delivery).
+void mailBrut_parcourir(GMimeObject *objet, bool elementLie, MailBrut *etat,
                         const std::function<void(GMimePart *)> &visite) {
   if (GMIME_IS_MESSAGE_PART(objet)) return;  // a forwarded mail stays whole
   if (GMIME_IS_MULTIPART(objet)) {
@@ -62,7 +62,7 @@ void mailBrut_parcourir(GMimeObject *objet, bool elementLie, bool *echec,
     const bool lie = mailBrut_estType(objet, "multipart", "related");
     const int n = g_mime_multipart_get_count(mp);
     for (int i = 0; i < n; ++i)
-      mailBrut_parcourir(g_mime_multipart_get_part(mp, i), lie && i > 0, echec, visite);
+      mailBrut_parcourir(g_mime_multipart_get_part(mp, i), lie && i > 0, etat, visite);
     return;
   }
   if (mailBrut_estType(objet, "message", "delivery-status") ||
@@ -70,8 +70,12 @@ void mailBrut_parcourir(GMimeObject *objet, bool elementLie, bool *echec,
     static const QRegularExpression echecRemise(
         QStringLiteral("^[ \\t]*Action[ \\t]*:[ \\t]*failed\\b"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
-    if (echecRemise.match(QString::fromLatin1(mailBrut_texteObjet(objet))).hasMatch())
-      *echec = true;
+    static const QRegularExpression retardRemise(
+        QStringLiteral("^[ \\t]*Action[ \\t]*:[ \\t]*delayed\\b"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    const QString rapport = QString::fromLatin1(mailBrut_texteObjet(objet));
+    if (echecRemise.match(rapport).hasMatch()) etat->echecRemise = true;
+    if (retardRemise.match(rapport).hasMatch()) etat->retardRemise = true;
     return;
   }
   if (!GMIME_IS_PART(objet)) return;
@@ -107,7 +111,7 @@ MailBrut LireMailBrut(const QByteArray &octets) {
   if (!message) return m;
   m.ok = true;
   if (GMimeObject *racine = g_mime_message_get_mime_part(message))
-    mailBrut_parcourir(racine, false, &m.echecRemise, [&m](GMimePart *part) {
+    mailBrut_parcourir(racine, false, &m, [&m](GMimePart *part) {
       m.pieces.append({QString::fromUtf8(g_mime_part_get_filename(part)), mailBrut_contenu(part)});
     });
   g_object_unref(message);
@@ -127,9 +131,9 @@ bool RenommerPieces(const QString &chemin, const QStringList &noms) {
   GMimeMessage *message = mailBrut_analyser(octets);
   if (!message) return false;
   int i = 0;
-  bool echec = false;
+  MailBrut etat;
   if (GMimeObject *racine = g_mime_message_get_mime_part(message))
-    mailBrut_parcourir(racine, false, &echec, [&](GMimePart *part) {
+    mailBrut_parcourir(racine, false, &etat, [&](GMimePart *part) {
       if (i < noms.size() && !noms.at(i).isEmpty())
         g_mime_part_set_filename(part, noms.at(i).toUtf8().constData());
       ++i;

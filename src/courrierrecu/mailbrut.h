@@ -24,6 +24,9 @@ struct MailBrut {
   // A delivery-status report (multipart/report; report-type=delivery-status) stating a failed
   // delivery for at least one recipient ("Action: failed").
   bool echecRemise = false;
+  // Such a report stating a delayed delivery ("Action: delayed"): the server still tries, the
+  // mail may yet arrive.
+  bool retardRemise = false;
 };
 
 MailBrut LireMailBrut(const QByteArray &octets);

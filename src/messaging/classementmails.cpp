@@ -1,6 +1,7 @@
 #include "messaging/classementmails.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStringList>
 #include <cstring>
 #include <string>
@@ -89,8 +90,7 @@ classement_Octets classement_majusculesLatin1(const QString &texte) {
     if (u < 0x80) {
       r += char(u >= 'a' && u <= 'z' ? u - 'a' + 'A' : u);
     } else {
-      for (const QChar m : QString(c).toUpper())
-        r += m.unicode() < 0x100 ? char(m.unicode()) : '?';
+      for (const QChar m : QString(c).toUpper()) r += m.unicode() < 0x100 ? char(m.unicode()) : '?';
     }
   }
   return r;
@@ -139,7 +139,53 @@ bool classement_expediteurConnu(const QString &adresse) {
   return Sql::existe(QStringLiteral("SELECT Email FROM Societes WHERE Email = ?"), {adresse});
 }
 
+// The header block of a source (up to its first empty line), folded lines joined; empty when
+// it does not name a report.
+QString classement_entetesRapport(const QString &source) {
+  qsizetype fin = source.indexOf(QLatin1String("\n\r\n"));
+  const qsizetype fin2 = source.indexOf(QLatin1String("\n\n"));
+  if (fin < 0 || (fin2 >= 0 && fin2 < fin)) fin = fin2;
+  QString e = fin < 0 ? source : source.left(fin + 1);
+  if (!e.contains(QLatin1String("multipart/report"), Qt::CaseInsensitive)) return QString();
+  static const QRegularExpression plis(QStringLiteral("\\r?\\n[ \\t]+"));
+  e.replace(plis, QStringLiteral(" "));
+  return e;
+}
+
 }  // namespace
+
+AvisRemise LireAvisRemise(const QString &source) {
+  static const QRegularExpression rapport(
+      QStringLiteral("^Content-Type[ \\t]*:[ \\t]*multipart/report\\b[^\\n]*\\breport-type[ "
+                     "\\t]*=[ \\t]*\"?(global-)?delivery-status\\b"),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+  const QString entetes = classement_entetesRapport(source);
+  if (entetes.isEmpty() || !rapport.match(entetes).hasMatch()) return AvisRemise::Aucun;
+  static const QRegularExpression action(
+      QStringLiteral("^[ \\t]*Action[ \\t]*:[ \\t]*(failed|delayed)\\b"),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+  bool retard = false;
+  for (auto it = action.globalMatch(source); it.hasNext();) {
+    if (it.next().captured(1).compare(QLatin1String("failed"), Qt::CaseInsensitive) == 0)
+      return AvisRemise::Echec;
+    retard = true;
+  }
+  return retard ? AvisRemise::Retard : AvisRemise::Autre;
+}
+
+bool EstEchecQmail(const QString &texte) {
+  // qmail writes its notice as it stands: a quick look before the full pattern.
+  if (!texte.contains(QLatin1String("qmail")) &&
+      !texte.contains(QLatin1String("following addresses")))
+    return false;
+  // Only the notice itself: not the copy of the returned mail below it.
+  const qsizetype copie = texte.indexOf(QLatin1String("Below this line is a copy of the message"));
+  static const QRegularExpression avis(
+      QStringLiteral("This\\s+is\\s+the\\s+qmail-send\\s+program\\s+at|wasn.t\\s+able\\s+to\\s+"
+                     "deliver\\s+your\\s+message\\s+to\\s+the\\s+following\\s+addresses"),
+      QRegularExpression::CaseInsensitiveOption);
+  return avis.match(copie < 0 ? texte : texte.left(copie)).hasMatch();
+}
 
 bool EstNumerique(const QString &texte, double *valeur) {
   const QString t = texte.trimmed();
@@ -183,6 +229,16 @@ double AnalyserEnteteSpam(const QString &entete) {
 }
 
 QString ClasserMessage(const QString &texte) {
+  // A server's report of a failed or delayed delivery, whatever the returned mail holds.
+  switch (LireAvisRemise(texte)) {
+    case AvisRemise::Echec:
+    case AvisRemise::Retard:
+      return kTypeAccuse;
+    case AvisRemise::Aucun:
+    case AvisRemise::Autre:
+      break;
+  }
+  if (EstEchecQmail(texte)) return kTypeAccuse;
   if (classement_contient(classement_majusculesLatin1(texte), kClassementSitesEmploi))
     return QString();
   {

@@ -28,8 +28,21 @@ extern const QString kTypeAccuse;  // "A/R"
 // The type of a received mail; reads the user's and the company's addresses from the settings
 // and looks the sender up in Contacts and Societes.
 QString DetecterSpam(const MailRecu &mail);
-// The type of a mail text from its key phrases: "", "SPAM", "NEWS" or "A/R".
+// The type of a mail text from its key phrases: "", "SPAM", "NEWS" or "A/R". A delivery report
+// of a failed or delayed delivery and a qmail failure notice are "A/R" before any phrase.
 QString ClasserMessage(const QString &texte);
+
+// What a delivery-status report says of its recipients (a mail whose own Content-Type is
+// multipart/report; report-type=delivery-status, as mail servers send about a delivery):
+// Aucun when the mail is no such report, Echec when a recipient's line reads "Action: failed",
+// else Retard when one reads "Action: delayed" (the server still tries: the mail may arrive),
+// else Autre (delivered, relayed...).
+enum class AvisRemise { Aucun, Echec, Retard, Autre };
+AvisRemise LireAvisRemise(const QString &source);
+// Whether the text holds the fixed failure notice of a qmail server ("Hi. This is the
+// qmail-send program at ..." / "I'm afraid I wasn't able to deliver your message to the
+// following addresses."), looked for before the copy of the returned mail.
+bool EstEchecQmail(const QString &texte);
 
 // On a prepared header (upper case, "=" made ":", blanks removed): the score a filter wrote
 // ("SPAMSCORE:" value, else the length of a "SPAMLEVEL:" value), and the threshold it

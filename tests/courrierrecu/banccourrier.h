@@ -145,8 +145,7 @@ class BancCourrier {
       autres.insert(QStringLiteral("EmailExpediteur"), r.email);
       autres.insert(QStringLiteral("nomExpediteur"), r.nom);
     }
-    // The stages are tested on the class given (the store classes a qmail "failure notice"
-    // or a delay warning as an ordinary mail).
+    // The stages are tested on the class given.
     if (r.type != res.type) autres.insert(QStringLiteral("Type"), r.type);
     if (r.date.isValid()) autres.insert(QStringLiteral("DateHeure"), r.date);
     if (!autres.isEmpty())

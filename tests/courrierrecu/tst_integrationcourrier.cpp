@@ -258,8 +258,8 @@ class TstIntegrationCourrier : public QObject {
   }
 
   // Bounces from several mail servers are marked "Mail invalide", whether the body says so
-  // (a wrapped line too) or only the delivery report; a delay warning and a read receipt are
-  // only marked integrated. None is journalled.
+  // (a wrapped line too) or only the delivery report; a delay warning (whatever its text says)
+  // and a read receipt are only marked integrated. None is journalled.
   void accuses_data() {
     QTest::addColumn<Support::Moteur>("moteur");
     QTest::addColumn<QString>("fixture");
@@ -274,6 +274,9 @@ class TstIntegrationCourrier : public QObject {
                            QStringLiteral("MAILER-DAEMON@mx.hebergeur-exemple.net"), invalide);
     Support::lignesMoteurs("retard", QStringLiteral("retard_exchange.eml"),
                            QStringLiteral("postmaster@groupe-exemple.com"), QString());
+    // Its text says "could not be delivered for more than 4 hour(s)": the report says delayed.
+    Support::lignesMoteurs("retard postfix", QStringLiteral("retard_postfix.eml"),
+                           QStringLiteral("MAILER-DAEMON@mail.societe.fr"), QString());
     Support::lignesMoteurs("accusé de lecture", QStringLiteral("accuse_lecture.eml"),
                            QStringLiteral("c.vidal@garage-vidal.fr"), QString());
   }
@@ -296,6 +299,50 @@ class TstIntegrationCourrier : public QObject {
     QCOMPARE(m.value(QStringLiteral("NumSoc")).toLongLong(), -1);
     QCOMPARE(BancCourrier::compte(QStringLiteral("SELECT COUNT(*) FROM Evenements")), 0);
     QCOMPARE(BancCourrier::compte(QStringLiteral("SELECT COUNT(*) FROM Contacts")), 1);
+  }
+
+  // Delivery notices through the real store, with company creation allowed: a qmail failure
+  // notice and a failure report are bounces ("Mail invalide"); a delay report (Exchange, in
+  // English or French, Postfix, whose text says "could not be delivered for 4 hours") is an
+  // automatic reply that fails nothing. None creates a company or a contact after the mail
+  // host, none is journalled.
+  void avisRemise_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("resultat");
+    const QString invalide = QStringLiteral("Mail invalide");
+    Support::lignesMoteurs("qmail", QStringLiteral("echec_qmail.eml"), invalide);
+    Support::lignesMoteurs("postfix, échec", QStringLiteral("echec_postfix.eml"), invalide);
+    Support::lignesMoteurs("exchange, retard", QStringLiteral("retard_exchange.eml"), QString());
+    Support::lignesMoteurs("exchange, remise différée", QStringLiteral("retard_exchange_fr.eml"),
+                           QString());
+    Support::lignesMoteurs("postfix, retard", QStringLiteral("retard_postfix.eml"), QString());
+  }
+  void avisRemise() {
+    QFETCH(Support::Moteur, moteur);
+    QFETCH(QString, fixture);
+    QFETCH(QString, resultat);
+    BancCourrier b(moteur);
+    QVERIFY2(b.ouvert(), b.erreur());
+    BancCourrier::regler(
+        "CreactionPros"
+        "pect",
+        QStringLiteral("1"));
+    Releve::Email email;
+    QVERIFY(email.ChargerFichier(Support::fixture(QStringLiteral("courrierrecu/") + fixture)));
+    const StockMails::Resultat res = StockMails::AnalyserDonnees(email, QString());
+    QCOMPARE(int(res.issue), int(StockMails::Issue::Stocke));
+    QCOMPARE(res.type, QStringLiteral("A/R"));
+    ExecuterIntegration();
+    const QVariantMap m = b.message(res.num);
+    QCOMPARE(m.value(QStringLiteral("MAJBase")).toInt(), 1);
+    QCOMPARE(m.value(QStringLiteral("Type")).toString(), QStringLiteral("A/R"));
+    QCOMPARE(m.value(QStringLiteral("ResultatMAJ")).toString(), resultat);
+    QCOMPARE(m.value(QStringLiteral("NumSoc")).toLongLong(), -1);
+    for (const char *table : {"Societes", "Contacts", "Evenements"})
+      QCOMPARE(BancCourrier::compte(QStringLiteral("SELECT COUNT(*) FROM ") +
+                                    QString::fromLatin1(table)),
+               0);
   }
 
   // The bounce phrases as written (case counts), a line wrapped inside one counting as a blank.

@@ -101,6 +101,41 @@ class TstClassementMails : public QObject {
         << (QStringLiteral("Delivery failed. ") + QStringLiteral("Bonjour Paul. ").repeated(1400))
         << QString();
     QTest::newRow("texte vide") << QString() << QString();
+    // A server's delivery report is told by its own Content-Type (a folded line too) and its
+    // recipients' "Action:" lines, before the job-board names of the returned mail.
+    const QString rapport = QStringLiteral(
+        "From: postmaster@exemple.fr\r\nContent-Type: multipart/report;\r\n\t"
+        "report-type=delivery-status; boundary=\"b\"\r\n\r\n--b\r\nContent-Type: "
+        "message/delivery-status\r\n\r\nFinal-Recipient: rfc822;rh@exemple.fr\r\n"
+        "Action: %1\r\n\r\n--b\r\nContent-Type: text/rfc822-headers\r\n\r\n"
+        "Subject: Votre annonce LinkedIn\r\n--b--\r\n");
+    QTest::newRow("rapport d'échec") << rapport.arg(QStringLiteral("failed")) << kTypeAccuse;
+    QTest::newRow("rapport de retard") << rapport.arg(QStringLiteral("Delayed")) << kTypeAccuse;
+    QTest::newRow("rapport de remise réussie")
+        << rapport.arg(QStringLiteral("delivered")) << QString();
+    // The same report forwarded by a person inside an ordinary mail is that person's mail.
+    QTest::newRow("rapport transféré")
+        << (QStringLiteral("From: jean@exemple.fr\r\nContent-Type: multipart/mixed; "
+                           "boundary=\"m\"\r\n\r\n--m\r\nContent-Type: message/rfc822\r\n\r\n") +
+            QString(rapport.arg(QStringLiteral("delayed")))
+                .replace(QStringLiteral("Votre annonce LinkedIn"), QStringLiteral("Point")) +
+            QStringLiteral("--m--\r\n"))
+        << QString();
+    const QString qmail = QStringLiteral(
+        "Subject: failure notice\r\n\r\nHi. This is the qmail-send program at "
+        "mx.exemple.net.\r\nI'm afraid I wasn't able to deliver your message to the "
+        "following addresses.\r\nThis is a permanent error; I've given up. Sorry it didn't "
+        "work out.\r\n\r\n<rh@exemple.fr>:\r\nSorry, no mailbox here by that name. "
+        "(#5.1.1)\r\n\r\n--- Below this line is a copy of the message.\r\n\r\n"
+        "Subject: Offre Indeed\r\n");
+    QTest::newRow("avis d'échec qmail") << qmail << kTypeAccuse;
+    // Only the notice counts, not a notice quoted in the returned copy.
+    QTest::newRow("avis qmail dans la copie")
+        << (QStringLiteral("Bonjour Paul.\r\n--- Below this line is a copy of the message."
+                           "\r\n") +
+            qmail.mid(qmail.indexOf(QStringLiteral("Hi.")),
+                      qmail.indexOf(QStringLiteral("<rh@")) - qmail.indexOf(QStringLiteral("Hi."))))
+        << QString();
   }
   void classerMessage() {
     QFETCH(QString, texte);
