@@ -56,14 +56,9 @@ void FormMessagerie::ChargerListe(int dossier) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   m_etat.CheminFichier =
       QDir(Plateforme::DossierTemp()).filePath(QStringLiteral("ListeMails.html"));
-  // 3. The view goes blank with the item it showed (the commands then act on nothing);
-  // a refresh by the timer leaves both as they are.
+  // 3. The view goes blank, unless the timer refreshes the list while a mail is read.
   const bool auto_ = m_etat.RafraichissementAuto;
-  if (!auto_) {
-    m_vue->Vider();
-    m_etat.NumMessageCourant = 0;
-    m_etat.NumEvenementCourant = 0;
-  }
+  if (!auto_) m_vue->Vider();
   m_etat.NumSocCourant = -1;
   m_etat.NumContactCourant = -1;
   if (!auto_) {
