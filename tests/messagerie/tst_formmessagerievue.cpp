@@ -6,6 +6,7 @@
 // a foreign path; an event row shows its detail; the re-analysis marks the mail and runs the CV
 // integration again, whose results then show under the attachment. Pictures with
 // TAMSROW_TEST_SHOTS.
+#include <QAction>
 #include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -213,11 +214,18 @@ class TstFormMessagerieVue : public QObject {
     QVERIFY(courrier->geometry().top() >= m_vue->vue()->geometry().bottom());
     Support::photo(m_f, "vuemessagerie-html" + Support::suffixe());
 
-    // The list reloaded empties the view, the mail below the header too; the row clicked
-    // again shows both.
+    // The list reloaded empties the view, the mail below the header too, and the commands
+    // act on nothing (the re-analysis marks no row); the row clicked again shows both.
     m_f->InitListe();
     QTRY_VERIFY_WITH_TIMEOUT(!courrier->isVisible(), 60000);
     QTRY_COMPARE_WITH_TIMEOUT(m_vue->Adresse(), QUrl(u"about:blank"_qs), 60000);
+    QCOMPARE(m_f->etat().NumMessageCourant, 0);
+    const QString sql = u"SELECT Type, Contenu FROM Messages WHERE Num = ?"_qs;
+    const QVariantMap avant = Sql::ligne(sql, {html});
+    m_f->findChild<QAction *>(u"MenuReanaCand"_qs)->trigger();
+    QCOMPARE(m_f->etat().NumMessageCourant, 0);
+    QCOMPARE(Sql::ligne(sql, {html}), avant);
+    QVERIFY(!avant.value(u"Contenu"_qs).toString().contains(u"CANDIDATURE"_qs));
     cliquerLigne(QString::number(html));
     QVERIFY(courrier->isVisible());
     QVERIFY(attendreTexte(courrier, u"Bonjour, voici notre offre"_qs).contains(u"emploi"_qs));
@@ -366,6 +374,12 @@ class TstFormMessagerieVue : public QObject {
     cliquerLigne(QString::number(e + 1000));
     QTest::qWait(200);
     QVERIFY(texte(m_vue).contains(u"14h30"_qs));
+    QCOMPARE(m_f->etat().NumEvenementCourant, e);
+
+    // A reload empties the view: no event is shown any more.
+    m_f->InitListe();
+    QCOMPARE(m_f->etat().NumEvenementCourant, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_vue->Adresse(), QUrl(u"about:blank"_qs), 60000);
   }
 
   // "Réanalyser PJ candidature": with no mail shown it marks nothing but integrates the mails
