@@ -462,7 +462,7 @@ void FormAction::montrer() {
   }
   for (QLabel *l : findChildren<QLabel *>(QStringLiteral("Label2"))) {
     const QString t = l->text();
-    if (t == QLatin1String("Heure") || t == QLatin1String("Durée") ||
+    if (t == QLatin1String("Heure") || t == QStringLiteral("Durée") ||
         t == QLatin1String("Date de fin"))
       l->setStyleSheet(active ? QStringLiteral("QLabel { color: #808080; }")
                               : QStringLiteral("QLabel { color: #3355AA; }"));

@@ -241,7 +241,7 @@ Condition Construire(const CriteresCV &c, Version version, const QDate &jour) {
       e << QStringLiteral("DateEvenement < ?");
       v << dateSql(c.DateFin, aujourdhui).addDays(1);
     }
-    if (c.Evenement == QLatin1String("Création candidat")) {
+    if (c.Evenement == QStringLiteral("Création candidat")) {
       e << QStringLiteral("(") +
                Sql::likeMotifUtilisateur(QStringLiteral("Detail"), u'*' + c.Evenement + u'*', &v) +
                QStringLiteral(" OR ") +

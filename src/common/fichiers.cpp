@@ -458,11 +458,11 @@ bool EstTypeExecutable(const QString &chemin) {
   return false;
 }
 
-bool LancerProgramme(const QString &programme, const QStringList &arguments) {
+bool LancerProgramme(const QString &programme, const QStringList &arguments, qint64 *pid) {
   const QString chemin =
       QFileInfo(programme).isAbsolute() ? programme : QStandardPaths::findExecutable(programme);
   if (chemin.isEmpty() || !QFileInfo(chemin).isExecutable()) return false;
-  return QProcess::startDetached(chemin, arguments);
+  return QProcess::startDetached(chemin, arguments, QString(), pid);
 }
 
 }  // namespace Plateforme

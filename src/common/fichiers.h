@@ -95,7 +95,9 @@ QString CheminLocal(const QString &chemin);
 // Whether a file is of a type that runs as a program (scripts, executables, launchers).
 bool EstTypeExecutable(const QString &chemin);
 // Starts `programme` (a path, or a name looked up in PATH) with its arguments, detached and
-// without a shell. False when it cannot be found or started.
-bool LancerProgramme(const QString &programme, const QStringList &arguments);
+// without a shell. False when it cannot be found or started. `pid`, when given, receives the
+// started process's id (a caller following the copy it started).
+bool LancerProgramme(const QString &programme, const QStringList &arguments,
+                     qint64 *pid = nullptr);
 
 }  // namespace Plateforme

@@ -140,9 +140,15 @@ Chargement Charger(qint64 num, const QDate &aujourdhui) {
   for (int n = 1; n <= kLignes; ++n)
     if (!r.champs.value(Champ("Article", n)).isEmpty() && r.champs.value(Champ("TVA", n)).isEmpty())
       r.champs[Champ("TVA", n)] = QStringLiteral("0");
-  // The paid amount sets the payment date and state as it does when typed.
-  if (!r.champs.value(QStringLiteral("MontantRegle")).isEmpty())
+  // The paid amount sets the payment date and state as it does when typed; a cancelled
+  // document or an accepted quote keeps its state (opening and saving it again must not undo
+  // the cancellation).
+  if (!r.champs.value(QStringLiteral("MontantRegle")).isEmpty()) {
+    const QString etat = r.champs.value(QStringLiteral("Etat"));
     EtatReglement(r.champs, aujourdhui);
+    if (etat == QStringLiteral("Annulée") || etat == QStringLiteral("Accepté"))
+      r.champs[QStringLiteral("Etat")] = etat;
+  }
   r.champs[QStringLiteral("Soc")] = Destinataire(r.numSoc);
   r.champs[QStringLiteral("Ref")] = ReferenceInterne(r.numSoc, QString::number(num));
   return r;

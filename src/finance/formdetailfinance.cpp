@@ -469,6 +469,13 @@ void FormDetailFinance::Appliquer(const ReglesFinance::Champs &c) {
   if (Champ(QStringLiteral("MontantRegle"))->text() != regleAvant) MontantRegle_Change();
 }
 
+void FormDetailFinance::afficherCharge(const ReglesFinance::Champs &charges) {
+  Appliquer(charges);
+  QLineEdit *etat = Champ(QStringLiteral("Etat"));
+  const QString lu = charges.value(QStringLiteral("Etat"));
+  if (etat->text() != lu) etat->setText(lu);
+}
+
 void FormDetailFinance::Vider() {
   for (QLineEdit *e : std::as_const(m_champs)) e->clear();
   Soc->clear();
@@ -493,7 +500,7 @@ void FormDetailFinance::setNum(const QString &num) {
     Champ(QStringLiteral("Num"))->clear();
     return;
   }
-  Appliquer(d.champs);
+  afficherCharge(d.champs);
   MenuImprimerToutesFactures->setEnabled(d.champs.value(QStringLiteral("TypeDocument")) ==
                                          QLatin1String("Facture"));
 }
@@ -1015,7 +1022,7 @@ void FormDetailFinance::MenuImprimerToutesFactures_Click() {
       echec = true;
       break;
     }
-    Appliquer(d.champs);
+    afficherCharge(d.champs);
     CalculerTotaux();
     QString message;
     const QString texte =

@@ -140,6 +140,9 @@ class FormDetailFinance : public QWidget {
   void placerSous(QWidget *liste, QWidget *sous, int largeur);
   void basculer(QListWidget *liste, QWidget *sous, int largeur);
   void MontantRegle_Change();
+  // Shows a loaded document: its fields, then the state the load worked out (the paid
+  // amount's change event would set it again over a cancelled or accepted document's).
+  void afficherCharge(const ReglesFinance::Champs &charges);
   void Pourcentage_KeyUp();
   void apresEnregistrement(bool nouveau, qint64 numSoc);
   bool genererDocument();

@@ -1,6 +1,7 @@
 #include "imports/contactsoutlook.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include "common/message.h"
 #include "common/principale.h"
 #include "common/telephone.h"
+#include "data/schema.h"
 #include "data/sql.h"
 #include "events/analysetexte.h"
 #include "imports/repriselisteinterne.h"
@@ -99,6 +101,25 @@ void contactsOutlook_adresse(const QStringList &a, QString *rue, QString *cp, QS
   *ville = a.value(3);
   *cp = a.value(5);
   *pays = a.value(6);
+}
+
+// A value as column `colonne` of `table` keeps it: a text longer than the column is not
+// stored (the column stays empty on a new row).
+QVariant contactsOutlook_stocke(const QString &table, const QString &colonne,
+                                const QVariant &valeur) {
+  const Schema::Table *t = Schema::table(table);
+  const Schema::Colonne *c = t ? t->colonne(colonne) : nullptr;
+  if (c && c->genre == Schema::Genre::Texte && c->taille > 0 &&
+      valeur.typeId() == QMetaType::QString && valeur.toString().size() > c->taille)
+    return QString();
+  return valeur;
+}
+
+// Every value of a new row of `table` as its column keeps it.
+QVariantMap contactsOutlook_ajuster(const QString &table, QVariantMap ligne) {
+  for (auto it = ligne.begin(); it != ligne.end(); ++it)
+    it.value() = contactsOutlook_stocke(table, it.key(), it.value());
+  return ligne;
 }
 
 // The first `n` characters of the first non-empty of the texts.
@@ -261,6 +282,40 @@ void NomsContact(const Contact &c, QString *nom, QString *prenom) {
 
 namespace {
 
+QString contactsOutlook_cleNom(const QString &nom) {
+  return TraitementChaines::NormaliserChaine(nom).simplified();
+}
+
+}  // namespace
+
+bool ContactParNom(const QString &nom, QString *adresse, QString *nomContact) {
+  const QString cle = contactsOutlook_cleNom(nom);
+  if (cle.isEmpty() || !Outlook::Disponible()) return false;
+  QStringList fichiers;
+  QDirIterator it(Outlook::DossierContacts(), {QStringLiteral("*.vcf"), QStringLiteral("*.VCF")},
+                  QDir::Files | QDir::Readable, QDirIterator::Subdirectories);
+  while (it.hasNext()) fichiers << it.next();
+  fichiers.sort();
+  for (const QString &chemin : fichiers) {
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly)) continue;
+    for (const Contact &c : LireContacts(f.readAll())) {
+      const QString prenom = (c.FirstName + QLatin1Char(' ') + c.MiddleName).simplified();
+      if (contactsOutlook_cleNom(c.FullName) != cle &&
+          contactsOutlook_cleNom(prenom + QLatin1Char(' ') + c.LastName) != cle &&
+          contactsOutlook_cleNom(c.LastName + QLatin1Char(' ') + prenom) != cle)
+        continue;
+      *adresse = !c.Email1.isEmpty() ? c.Email1 : !c.Email2.isEmpty() ? c.Email2 : c.Email3;
+      *nomContact = (c.LastName + QLatin1Char(' ') + prenom).simplified();
+      if (nomContact->isEmpty()) *nomContact = c.FullName;
+      return true;
+    }
+  }
+  return false;
+}
+
+namespace {
+
 // The company row of a new company, with its telephone text and town for the contact.
 QVariantMap contactsOutlook_societe(const Contact &c, const QString &cle, QString *telSoc,
                                     QString *villeSoc) {
@@ -334,7 +389,9 @@ bool contactsOutlook_evenements(qint64 num, const QString &body) {
   QVariantMap encours;
   const auto enregistrer = [&encours]() {
     if (encours.isEmpty()) return true;
-    const bool ok = Sql::inserer(QStringLiteral("Evenements"), encours) > 0;
+    const bool ok =
+        Sql::inserer(QStringLiteral("Evenements"),
+                     contactsOutlook_ajuster(QStringLiteral("Evenements"), encours)) > 0;
     encours.clear();
     return ok;
   };
@@ -366,6 +423,96 @@ bool contactsOutlook_evenements(qint64 num, const QString &body) {
   return enregistrer();
 }
 
+// The next address of `texte` from `depuis`: the characters around the first "@" that lie
+// between "-" and "z" and are not ":", without "<", ">", "]" and what follows its last letter
+// or digit. `suite` is set after that "@"; false when no "@" is left.
+bool contactsOutlook_adresseSuivante(const QString &texte, qsizetype depuis, QString *adresse,
+                                     qsizetype *suite) {
+  const qsizetype arobase = texte.indexOf(QLatin1Char('@'), depuis);
+  if (arobase < 0) return false;
+  const auto permis = [](QChar c) {
+    return c.unicode() >= u'-' && c.unicode() <= u'z' && c != QLatin1Char(':');
+  };
+  qsizetype fin = arobase + 1;
+  while (fin < texte.size() && permis(texte.at(fin))) ++fin;
+  qsizetype debut = arobase;
+  while (debut > depuis && permis(texte.at(debut - 1))) --debut;
+  QString a = texte.mid(debut, fin - debut);
+  a.remove(QLatin1Char('<'));
+  a.remove(QLatin1Char('>'));
+  a.remove(QLatin1Char(']'));
+  // An address ends with a letter or a digit: the full stop or semicolon that closes the
+  // sentence is not part of it.
+  while (!a.isEmpty() && !a.back().isLetterOrNumber() && a.back() != QLatin1Char('@')) a.chop(1);
+  *adresse = a;
+  *suite = arobase + 1;
+  return true;
+}
+
+// The name an address stands for: its part before "@" normalised, in proper case; a first
+// letter and a second one that make no syllable give an initial ("jdupont": "J. Dupont").
+QString contactsOutlook_nomAdresse(const QString &adresse) {
+  const QString gauche = adresse.left(adresse.indexOf(QLatin1Char('@')));
+  QString nom = TraitementChaines::NomPropre(TraitementChaines::NormaliserChaine(gauche));
+  if (nom.size() >= 2 && !QStringLiteral("AEIOUY").contains(nom.at(0)) &&
+      !QStringLiteral("aeiouyhrl").contains(nom.at(1)))
+    nom = nom.left(1) + QStringLiteral(". ") + TraitementChaines::NomPropre(nom.mid(1));
+  return nom;
+}
+
+// Contacts of company `num` made from the addresses written in long notes. An address that a
+// contact already bears (any company) is left: a second run makes nothing. False when a
+// lookup or a write failed.
+bool contactsOutlook_contactsNotes(qint64 num, const QString &notes, QString *dernierEmail,
+                                   int *crees) {
+  if (notes.size() <= 100) return true;
+  qsizetype pos = 0;
+  QString adresse;
+  qsizetype suite = 0;
+  while (contactsOutlook_adresseSuivante(notes, pos, &adresse, &suite)) {
+    pos = suite;
+    const qsizetype arobase = adresse.indexOf(QLatin1Char('@'));
+    // A lone "@" ("rdv @ 14h") names nobody.
+    if (arobase <= 0 || arobase == adresse.size() - 1) continue;
+    if (adresse == *dernierEmail) continue;
+    const QString email = adresse.left(50);
+    bool ok = false;
+    const QList<QVariantMap> connus = Sql::lignes(
+        QStringLiteral("SELECT Num FROM Contacts WHERE Email = ?") + Sql::limite(1), {email}, &ok);
+    if (!ok) return false;
+    if (!connus.isEmpty()) continue;
+    const QString complet = contactsOutlook_nomAdresse(adresse);
+    QString nom = complet, prenom;
+    const qsizetype blanc = complet.indexOf(QLatin1Char(' '));
+    if (blanc >= 0) {
+      const QString premier = complet.left(blanc);
+      const QString reste = complet.mid(blanc + 1).trimmed();
+      if (TraitementChaines::EstPrenom(premier)) {
+        prenom = premier;
+        nom = reste;
+      } else {
+        prenom = reste;
+        nom = premier;
+      }
+    }
+    QVariantMap k = RepriseListe::Interne::LigneVide(QStringLiteral("Contacts"), 2);
+    k[QStringLiteral("NumSoc")] = num;
+    k[QStringLiteral("Prenom")] = prenom;
+    k[QStringLiteral("Nom")] = nom;
+    k[QStringLiteral("Telephone")] = QString();
+    k[QStringLiteral("Mobile")] = QString();
+    k[QStringLiteral("Fonction")] = QString();
+    k[QStringLiteral("Remarques")] = QString();
+    k[QStringLiteral("Email")] = email;
+    k[QStringLiteral("dtmaj")] = Horloge::maintenant();
+    if (Sql::inserer(QStringLiteral("Contacts"), contactsOutlook_ajuster(QStringLiteral("Contacts"), k)) <= 0)
+      return false;
+    ++*crees;
+    *dernierEmail = adresse;
+  }
+  return true;
+}
+
 }  // namespace
 
 Resultat ImporterOutlook(QString &dossier, const AssistImportSoc::SuiviOutlook &suivi) {
@@ -381,6 +528,7 @@ Resultat ImporterOutlook(QString &dossier, const AssistImportSoc::SuiviOutlook &
   const QFileInfoList fichiers = QDir(chemin).entryInfoList(
       {QStringLiteral("*.vcf"), QStringLiteral("*.VCF")}, QDir::Files | QDir::Readable, QDir::Name);
   const qsizetype total = fichiers.size();
+  QString dernierEmail;  // the address of the last contact this run made
   for (qsizetype i = 0; i < total; ++i) {
     if (suivi.Arret && suivi.Arret()) break;
     if (suivi.Progression) suivi.Progression(int((i + 1) * 100 / total));
@@ -398,12 +546,13 @@ Resultat ImporterOutlook(QString &dossier, const AssistImportSoc::SuiviOutlook &
       if (cle.trimmed() == QLatin1String("Particulier")) continue;  // no name at all
       bool ok = true;
       Sql::Transaction t;
+      const QString emailAvantElement = dernierEmail;
       QString telSoc, villeSoc;
       const QList<QVariantMap> trouvees = Sql::lignes(
           QStringLiteral("SELECT Num, Telephone, Ville FROM Societes WHERE RaisonSociale = ? "
                          "ORDER BY Num") +
               Sql::limite(1),
-          {cle}, &ok);
+          {cle.left(50)}, &ok);
       if (!ok) {
         ++r.echecs;
         continue;
@@ -412,7 +561,9 @@ Resultat ImporterOutlook(QString &dossier, const AssistImportSoc::SuiviOutlook &
       bool creee = false;
       if (trouvees.isEmpty()) {
         num = Sql::inserer(QStringLiteral("Societes"),
-                           contactsOutlook_societe(c, cle, &telSoc, &villeSoc));
+                           contactsOutlook_ajuster(QStringLiteral("Societes"),
+                                                   contactsOutlook_societe(c, cle, &telSoc,
+                                                                           &villeSoc)));
         if (num <= 0) {
           ++r.echecs;
           continue;
@@ -430,6 +581,11 @@ Resultat ImporterOutlook(QString &dossier, const AssistImportSoc::SuiviOutlook &
       }
       QString nom, prenom;
       NomsContact(c, &nom, &prenom);
+      // Looked up as they would be stored (a name too long for its column is not).
+      nom = contactsOutlook_stocke(QStringLiteral("Contacts"), QStringLiteral("Nom"), nom)
+                .toString();
+      prenom = contactsOutlook_stocke(QStringLiteral("Contacts"), QStringLiteral("Prenom"), prenom)
+                   .toString();
       const QList<QVariantMap> connus = Sql::lignes(
           QStringLiteral("SELECT Num FROM Contacts WHERE Nom = ? AND Prenom = ?") + Sql::limite(1),
           {nom, prenom}, &ok);
@@ -452,18 +608,22 @@ Resultat ImporterOutlook(QString &dossier, const AssistImportSoc::SuiviOutlook &
         k[QStringLiteral("Fonction")] = c.JobTitle;
         k[QStringLiteral("Remarques")] = c.Title.isEmpty() ? QString() : c.Title + QLatin1Char(';');
         k[QStringLiteral("dtmaj")] = Horloge::maintenant();
+        k = contactsOutlook_ajuster(QStringLiteral("Contacts"), k);
         if (Sql::inserer(QStringLiteral("Contacts"), k) <= 0) {
           ++r.echecs;
           continue;
         }
         contactCree = true;
+        dernierEmail = k.value(QStringLiteral("Email")).toString();
       }
-      if (!t.valider()) {
+      int deNotes = 0;
+      if (!contactsOutlook_contactsNotes(num, c.Body, &dernierEmail, &deNotes) || !t.valider()) {
+        dernierEmail = emailAvantElement;
         ++r.echecs;
         continue;
       }
       r.societesCreees += creee ? 1 : 0;
-      r.contactsCrees += contactCree ? 1 : 0;
+      r.contactsCrees += (contactCree ? 1 : 0) + deNotes;
     }
   }
   if (suivi.Info)

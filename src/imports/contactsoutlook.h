@@ -28,8 +28,11 @@
 //   UserProperties 1 to 6         X-PROPRIETE-UTILISATEUR;NAME=<name>:<value>, in file order
 //
 // Values are decoded as the vCard reader does it (folded lines, QUOTED-PRINTABLE, CHARSET,
-// escapes). A new company gets the notes as dated events of its follow-up. Every lookup and write
-// binds its values: names holding quotes find their rows.
+// escapes). A new company gets the notes as dated events of its follow-up; the e-mail addresses
+// written in notes of more than 100 characters become contacts of the company unless a contact
+// already bears them. A text longer than its column is not stored, and the lookups use what
+// is stored, so a second run finds every row it made and changes nothing. Every lookup and
+// write binds its values: names holding quotes find their rows.
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -64,6 +67,13 @@ QString CleSociete(const Contact &c);
 // The contact's last and first names: a last name that is a known first name swaps with
 // the first name; both in proper case; the notes, then nothing, when both are empty.
 void NomsContact(const Contact &c, QString *nom, QString *prenom);
+
+// The contact of the layer's contacts folder (Contacts/ and its sub-folders, files in path
+// order) whose name is `nom` (its full name, or first and last names in either order; case,
+// accents and punctuation aside): its first e-mail address (Email1, else Email2, else Email3)
+// and its name, last name first. The sender of a received mail that names no address.
+// False when no contact has that name or the folder cannot be read.
+bool ContactParNom(const QString &nom, QString *adresse, QString *nomContact);
 
 // What a run did.
 struct Resultat {

@@ -1,6 +1,7 @@
 #include "messagerie/formmessagerie.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
@@ -590,12 +591,16 @@ bool FormMessagerie::eventFilter(QObject *objet, QEvent *e) {
       SurvolLiens(0);
       return false;
     }
-    if (objet == m_consulterSoc)
+    // The links keep their move: the window's own would take their underline away.
+    if (objet == m_consulterSoc) {
       SurvolLiens(1);
-    else if (objet == m_consulterContact)
+      return true;
+    }
+    if (objet == m_consulterContact) {
       SurvolLiens(2);
-    else if (objet == m_shape5)
-      SurvolLiens(0);
+      return true;
+    }
+    if (objet == m_shape5) SurvolLiens(0);
     return false;
   }
   if (type == QEvent::MouseButtonRelease) {
@@ -640,6 +645,12 @@ bool FormMessagerie::eventFilter(QObject *objet, QEvent *e) {
     return false;
   }
   return QWidget::eventFilter(objet, e);
+}
+
+void FormMessagerie::closeEvent(QCloseEvent *e) {
+  m_timer1->stop();
+  QWidget::closeEvent(e);
+  if (e->isAccepted()) Ecrans::DechargerPlusTard(Nom(), this);
 }
 
 void FormMessagerie::mouseMoveEvent(QMouseEvent *e) {

@@ -126,6 +126,8 @@ class FormMessagerie : public QWidget {
   void resizeEvent(QResizeEvent *e) override;
   bool eventFilter(QObject *objet, QEvent *e) override;
   void mouseMoveEvent(QMouseEvent *e) override;
+  // Closing unloads the window: the next opening starts again from folder 1.
+  void closeEvent(QCloseEvent *e) override;
 
  private:
   // ---- formmessagerie.cpp
@@ -144,6 +146,10 @@ class FormMessagerie : public QWidget {
   void ChangerDisposition();  // icon 6
   void AfficherMenuParametres();  // icon 7
 
+  // The window tests set the item shown as the views would.
+  friend class TstActionsMessagerie;
+  friend class TstProcessusMessagerie;
+
   // ---- actionsmessagerie.cpp
   void PreparerReponse(bool transfert);
   void ImprimerMessage();
@@ -159,6 +165,8 @@ class FormMessagerie : public QWidget {
   void ConsulterContact_Click();
   void BoutonZel2_Click();
   void MinimiserSurPrincipale();
+  // No mailbox address set: asks whether to set it (the settings then open). True then.
+  bool AdresseManquante();
 
   // ---- processusmessagerie.cpp
   void LancerProcessus();  // icon 5

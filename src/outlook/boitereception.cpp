@@ -5,23 +5,29 @@
 #include "outlook/boitereception.h"
 // clang-format on
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <algorithm>
 
+#include "common/fenetres.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "data/liensfenetre.h"
 #include "data/parametres.h"
 #include "outlook/dossieroutlook.h"
 
 namespace Outlook {
 
-Operation<void(const QString &)> AnalyserMailBoite("Outlook::AnalyserMailBoite");
+Operation<void(const QString &, const QByteArray &)> AnalyserMailBoite(
+    "Outlook::AnalyserMailBoite");
+Operation<bool(const QString &, ExpediteurBoite *)> ContactExpediteurBoite(
+    "Outlook::ContactExpediteurBoite", false);
 Operation<void()> MAJbaseCourrierBoite("Outlook::MAJbaseCourrierBoite");
 Operation<void()> IntegrationCVBoite("Outlook::IntegrationCVBoite");
 
@@ -65,6 +71,54 @@ QByteArray boiteReception_entetes(const QString &chemin) {
   return b;
 }
 
+// The value of header `nom` ("date", "from") of a header block, its folded lines joined;
+// `debut`/`fin` set to the bytes the header spans (its line breaks included). Empty when
+// the block has no such header.
+QByteArray boiteReception_valeurEntete(const QByteArray &entetes, const char *nom,
+                                       qsizetype *debut = nullptr, qsizetype *fin = nullptr) {
+  const int n = int(qstrlen(nom));
+  qsizetype pos = 0;
+  QByteArray valeur;
+  bool trouve = false;
+  while (pos < entetes.size()) {
+    qsizetype finLigne = entetes.indexOf('\n', pos);
+    if (finLigne < 0) finLigne = entetes.size() - 1;
+    const QByteArray ligne = entetes.mid(pos, finLigne - pos + 1);
+    if (trouve) {
+      if (!ligne.isEmpty() && (ligne.at(0) == ' ' || ligne.at(0) == '\t')) {
+        valeur += ' ' + ligne.trimmed();
+        if (fin) *fin = finLigne + 1;
+        pos = finLigne + 1;
+        continue;
+      }
+      break;
+    }
+    if (ligne.size() > n && qstrnicmp(ligne.constData(), nom, uint(n)) == 0 &&
+        ligne.at(n) == ':') {
+      valeur = ligne.mid(n + 1).trimmed();
+      trouve = true;
+      if (debut) *debut = pos;
+      if (fin) *fin = finLigne + 1;
+    }
+    pos = finLigne + 1;
+  }
+  return valeur;
+}
+
+// The header block of a mail held in memory (up to its first empty line).
+QByteArray boiteReception_blocEntetes(const QByteArray &mime) {
+  const qsizetype fin1 = mime.indexOf("\n\n");
+  const qsizetype fin2 = mime.indexOf("\n\r\n");
+  qsizetype fin = fin1;
+  if (fin2 >= 0 && (fin < 0 || fin2 < fin)) fin = fin2;
+  return fin < 0 ? mime : mime.left(fin + 1);
+}
+
+// Lets the window events run between two mails (captions painted, the stop button read).
+void boiteReception_laisserPasser() {
+  if (QCoreApplication::instance()) QCoreApplication::processEvents();
+}
+
 QString boiteReception_horodatage() {
   return Horloge::maintenant().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
 }
@@ -72,27 +126,7 @@ QString boiteReception_horodatage() {
 }  // namespace
 
 QDateTime DateEnvoiEntetes(const QByteArray &entetes) {
-  // The Date header and its folded lines.
-  qsizetype pos = 0;
-  QByteArray valeur;
-  bool trouve = false;
-  while (pos < entetes.size()) {
-    qsizetype fin = entetes.indexOf('\n', pos);
-    if (fin < 0) fin = entetes.size();
-    const QByteArray ligne = entetes.mid(pos, fin - pos);
-    pos = fin + 1;
-    if (trouve) {
-      if (!ligne.isEmpty() && (ligne.at(0) == ' ' || ligne.at(0) == '\t')) {
-        valeur += ' ' + ligne.trimmed();
-        continue;
-      }
-      break;
-    }
-    if (ligne.size() > 5 && qstrnicmp(ligne.constData(), "date:", 5) == 0) {
-      valeur = ligne.mid(5).trimmed();
-      trouve = true;
-    }
-  }
+  const QByteArray valeur = boiteReception_valeurEntete(entetes, "date");
   if (valeur.isEmpty()) return {};
   boiteReception_initGMime();
   GDateTime *d = g_mime_utils_header_decode_date(valeur.constData());
@@ -102,6 +136,60 @@ QDateTime DateEnvoiEntetes(const QByteArray &entetes) {
   // GMime answers the epoch for a text it cannot read at all.
   if (secondes <= 0) return {};
   return QDateTime::fromSecsSinceEpoch(secondes).toLocalTime();
+}
+
+ExpediteurBoite ExpediteurEntetes(const QByteArray &entetes) {
+  ExpediteurBoite e;
+  const QByteArray valeur = boiteReception_valeurEntete(entetes, "from");
+  if (valeur.isEmpty()) return e;
+  boiteReception_initGMime();
+  InternetAddressList *liste = internet_address_list_parse(nullptr, valeur.constData());
+  for (int i = 0; liste && i < internet_address_list_length(liste); ++i) {
+    InternetAddress *a = internet_address_list_get_address(liste, i);
+    if (!INTERNET_ADDRESS_IS_MAILBOX(a)) continue;
+    e.nom = QString::fromUtf8(internet_address_get_name(a)).trimmed();
+    const QString adresse =
+        QString::fromUtf8(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(a))).trimmed();
+    if (adresse.contains(QLatin1Char('@')))
+      e.adresse = adresse;
+    else if (e.nom.isEmpty())
+      e.nom = adresse;  // "From: Jean Dupont": a name that reads as a bare word
+    break;
+  }
+  if (liste) g_object_unref(liste);
+  if (e.nom.isEmpty() && e.adresse.isEmpty()) {
+    // Nothing GMime calls a mailbox: the text itself, without the empty brackets.
+    char *texte = g_mime_utils_header_decode_text(nullptr, valeur.constData());
+    e.nom = QString::fromUtf8(texte).remove(QStringLiteral("<>")).remove(QLatin1Char('"'))
+                .trimmed();
+    g_free(texte);
+  }
+  return e;
+}
+
+QByteArray MimeMailBoite(const QString &chemin) {
+  QFile f(chemin);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  QByteArray mime = f.readAll();
+  const QByteArray entetes = boiteReception_blocEntetes(mime);
+  const ExpediteurBoite de = ExpediteurEntetes(entetes);
+  if (!de.adresse.isEmpty() || de.nom.isEmpty()) return mime;
+  ExpediteurBoite contact;
+  if (!ContactExpediteurBoite(de.nom, &contact)) return mime;
+  if (contact.nom.isEmpty()) contact.nom = de.nom;
+  InternetAddress *boite = internet_address_mailbox_new(contact.nom.toUtf8().constData(),
+                                                        contact.adresse.toUtf8().constData());
+  char *texte = internet_address_to_string(boite, nullptr, TRUE);
+  QByteArray ligne = QByteArray("From: ") + texte + "\r\n";
+  g_free(texte);
+  g_object_unref(boite);
+  qsizetype debut = -1, fin = -1;
+  boiteReception_valeurEntete(entetes, "from", &debut, &fin);
+  if (debut >= 0 && fin > debut)
+    mime.replace(debut, fin - debut, ligne);
+  else
+    mime.prepend(ligne);
+  return mime;
 }
 
 QList<MailBoite> MailsBoite(const QString &dossier) {
@@ -158,6 +246,8 @@ QString DossierBoite(const QString &dossier) {
   if (dossier == QStringLiteral("Défaut") || dossier == QStringLiteral("Boîte de réception") ||
       (dossier.isEmpty() && !principale().Visible))
     return DossierReception();
+  // The "Auto" copy has nobody to answer a dialog: a pick it would need reads nothing.
+  if (principale().Argument == QStringLiteral("Auto")) return {};
   if (boiteReception_choix()) return boiteReception_choix()();
   return QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Choisir un dossier de mails"),
                                            Dossier());
@@ -189,12 +279,29 @@ void LireMailsOutlook(int jours, const QString &dossier, const SuiviBoite &suivi
       statut(QString());
       return;
     }
+    // Gathering: each mail read whole (newest first, as the folder is ordered), its progress
+    // on the splash screen while it is shown, else on the caller's label.
     const int total = int(aLire.size());
-    for (int i = 0; i < total; ++i) {
+    QList<QPair<QString, QByteArray>> recueillis;
+    recueillis.reserve(total);
+    for (int i = total - 1; i >= 0; --i) {
       if (suivi.Arret && suivi.Arret()) break;
-      if (suivi.Info) suivi.Info(QStringLiteral("Récupération mails %1/%2").arg(i + 1).arg(total));
-      statut(QStringLiteral("Analyse mails %1/%2").arg(total - i).arg(total));
-      AnalyserMailBoite(aLire.at(i).chemin);
+      const QByteArray mime = MimeMailBoite(aLire.at(i).chemin);
+      if (!mime.isEmpty()) recueillis.prepend({aLire.at(i).chemin, mime});
+      const QString compte = QStringLiteral("%1/%2").arg(recueillis.size()).arg(total);
+      if (Systeme::FeuilleVisible(QStringLiteral("Accueil")))
+        LiensFenetre::InfoAccueil(QStringLiteral("Récupération Outlook ") + compte);
+      else if (suivi.Info)
+        suivi.Info(QStringLiteral("Récupération mails ") + compte);
+      boiteReception_laisserPasser();
+    }
+    // Analysis, oldest first.
+    const int n = int(recueillis.size());
+    for (int i = 0; i < n; ++i) {
+      if (suivi.Arret && suivi.Arret()) break;
+      statut(QStringLiteral("Analyse mails %1/%2").arg(n - i).arg(n));
+      AnalyserMailBoite(recueillis.at(i).first, recueillis.at(i).second);
+      boiteReception_laisserPasser();
     }
     MAJbaseCourrierBoite();
   }

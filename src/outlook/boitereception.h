@@ -8,7 +8,14 @@
 //   SentOn        its "Date" header (RFC 5322, any sending program's form, read the same
 //                 whatever the locale), in local time; a mail without a readable Date header
 //                 takes its ReceivedTime
-//   the rest      (subject, sender, To, Cc, Bcc, bodies, attachments) travels inside the .eml
+//   SenderEmailAddress  the address of the From header's mailbox when it holds an "@",
+//                 else empty
+//   SenderName    the display name of that mailbox, or the From text when it has none
+//   Sender.GetContact   the contact of the contacts folder (Contacts/ and its sub-folders)
+//                 whose name is the sender's name: when SenderEmailAddress is empty, the
+//                 mail is stored with that contact's first address and its name (last name
+//                 then first name) as its From header
+//   the rest      (subject, To, Cc, Bcc, bodies, attachments) travels inside the .eml
 //                 itself: the store loads the file whole, so attachments are never written
 //                 out to any folder by this reading.
 //
@@ -54,6 +61,18 @@ ComptageBoite CompterMailsBoite(const QList<MailBoite> &mails, const QDate &debu
 // inside the window.
 QList<MailBoite> MailsAAnalyser(const QList<MailBoite> &mails, const QDate &debut);
 
+// The sender of a header block: the address of the From mailbox ("" when it holds no "@")
+// and its display name (the From text when it has none).
+struct ExpediteurBoite {
+  QString adresse, nom;
+};
+ExpediteurBoite ExpediteurEntetes(const QByteArray &entetes);
+
+// The mail of `chemin` as the store takes it: the file's bytes, its From header rewritten
+// from the contact ContactExpediteurBoite finds when the sender has a name and no address.
+// Empty when the file cannot be read.
+QByteArray MimeMailBoite(const QString &chemin);
+
 // What a run tells its caller; each may be empty.
 struct SuiviBoite {
   std::function<void(const QString &)> Info;    // "Récupération mails n/total"
@@ -63,7 +82,8 @@ struct SuiviBoite {
 
 // The folder "dossier" names: "Défaut" and "Boîte de réception" give the inbox; "" gives
 // the inbox when the main window is hidden; anything else lets the user pick a folder
-// (ChoixDossierBoite). Empty when the pick is cancelled.
+// (ChoixDossierBoite). Empty when the pick is cancelled, and in the "Auto" copy instead of
+// the pick (no dialog waits there for nobody).
 QString DossierBoite(const QString &dossier);
 // The folder picker (tests replace it; an empty function puts the dialog back). It starts
 // in the mail folder and returns "" on cancel.
@@ -73,9 +93,12 @@ void DefinirChoixDossierBoite(std::function<QString()> choix);
 // Outlook " + the reason in the progress file, else a message; nothing else runs.
 void LireMailsOutlook(int jours, const QString &dossier, const SuiviBoite &suivi = {});
 
-// Bound at start-up to the received-mail store: loads the .eml at `chemin` and stores it
-// like a POP3 mail (origin "", its duplicate test included).
-extern Operation<void(const QString &chemin)> AnalyserMailBoite;
+// Bound at start-up to the received-mail store: stores the mail `mime` (read from `chemin`,
+// MimeMailBoite) like a POP3 mail (origin "", its duplicate test included).
+extern Operation<void(const QString &chemin, const QByteArray &mime)> AnalyserMailBoite;
+// Bound to the contacts folder: the contact named `nom` (its first address and its name,
+// last name first); false when none is.
+extern Operation<bool(const QString &nom, ExpediteurBoite *contact)> ContactExpediteurBoite;
 // Bound to FormRecupMails.MAJbaseCourrier.
 extern Operation<void()> MAJbaseCourrierBoite;
 // Bound to the candidates of received mail (the form that suits the base).

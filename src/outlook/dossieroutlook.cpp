@@ -38,7 +38,7 @@ QString DossierEnvoi() {
   return sousDossier(QStringLiteral("Outbox"));
 }
 QString DossierCalendrier() {
-  return sousDossier(QStringLiteral("Calendar"));
+  return sousDossier(QStringLiteral("Calendrier"));
 }
 
 QString RaisonIndisponible() {

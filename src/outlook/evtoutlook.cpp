@@ -1,16 +1,18 @@
 #include "outlook/evtoutlook.h"
 
+#include <libical/ical.h>
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QStringList>
 #include <QUuid>
 
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "data/sql.h"
 #include "outlook/dossieroutlook.h"
+#include "outlook/parametresical.h"
 #include "outlook/rdvoutlook.h"
 
 namespace Outlook {
@@ -24,114 +26,73 @@ namespace {
 
 const QString kEvtOutlook_crlf = QStringLiteral("\r\n");
 
-// An iCalendar text value: "\", ";", "," and line breaks escaped.
-QString evtOutlook_echapper(QString t) {
-  t.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-  t.replace(QLatin1Char(';'), QLatin1String("\\;"));
-  t.replace(QLatin1Char(','), QLatin1String("\\,"));
-  t.replace(QLatin1String("\r\n"), QLatin1String("\\n"));
-  t.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-  t.remove(QLatin1Char('\r'));
+// A floating local time of libical (the calendar holds wall-clock times).
+icaltimetype evtOutlook_heure(const QDateTime &d) {
+  icaltimetype t = icaltime_null_time();
+  t.year = d.date().year();
+  t.month = d.date().month();
+  t.day = d.date().day();
+  t.hour = d.time().hour();
+  t.minute = d.time().minute();
+  t.second = d.time().second();
   return t;
 }
 
-// Lines folded at 74 characters.
-QString evtOutlook_plier(const QString &ligne) {
-  if (ligne.size() <= 74) return ligne + kEvtOutlook_crlf;
-  QString r = ligne.left(74) + kEvtOutlook_crlf;
-  for (int i = 74; i < ligne.size(); i += 73)
-    r += QLatin1Char(' ') + ligne.mid(i, 73) + kEvtOutlook_crlf;
+QByteArray evtOutlook_texte(icalcomponent *c) {
+  char *t = icalcomponent_as_ical_string_r(c);
+  const QByteArray r(t ? t : "");
+  free(t);
   return r;
 }
 
-QString evtOutlook_date(const QDateTime &d) {
-  return d.toString(QStringLiteral("yyyyMMdd'T'HHmmss"));
-}
-
-QStringList evtOutlook_deplier(const QString &texte) {
-  QStringList lignes = LignesIcsDepliees(texte);
-  while (!lignes.isEmpty() && lignes.last().isEmpty()) lignes.removeLast();
-  return lignes;
-}
-
-QString evtOutlook_nomPropriete(const QString &ligne) {
-  qsizetype fin = ligne.indexOf(QLatin1Char(':'));
-  const qsizetype pv = ligne.indexOf(QLatin1Char(';'));
-  if (pv >= 0 && (fin < 0 || pv < fin)) fin = pv;
-  return ligne.left(fin < 0 ? ligne.size() : fin).trimmed().toUpper();
-}
-
-bool evtOutlook_ecrire(const QString &chemin, const QString &texte) {
+bool evtOutlook_ecrire(const QString &chemin, const QByteArray &octets) {
   QSaveFile f(chemin);
   if (!f.open(QIODevice::WriteOnly)) return false;
-  f.write(texte.toUtf8());
+  f.write(octets);
   return f.commit();
 }
 
-// Moves the appointment of `chemin` to `debut` and gives it `sujet` and `corps`: the first
-// VEVENT that is no moved occurrence; DTEND moved with the start.
+// A date-time property set to floating local time `d`, its TZID and VALUE dropped.
+void evtOutlook_fixer(icalproperty *p, const QDateTime &d) {
+  icalproperty_remove_parameter_by_kind(p, ICAL_TZID_PARAMETER);
+  icalproperty_remove_parameter_by_kind(p, ICAL_VALUE_PARAMETER);
+  icalproperty_set_value(p, icalvalue_new_datetime(evtOutlook_heure(d)));
+}
+
+// The appointment of `chemin` moved to `debut` (DTEND moved with it, its length kept) and
+// given `sujet` and `corps`: the first VEVENT that is no moved occurrence. The file is
+// written only when that changes it.
 bool evtOutlook_modifier(const QString &chemin, const QDateTime &debut, const QString &sujet,
                          const QString &corps) {
   QFile f(chemin);
   if (!f.open(QIODevice::ReadOnly)) return false;
-  const QString texte = QString::fromUtf8(f.readAll());
+  const QByteArray octets = f.readAll();
   f.close();
-  const QStringList lignes = evtOutlook_deplier(texte);
-  // The appointment's own start and end, for its length.
-  QDateTime ancienDebut, ancienneFin;
-  const QList<RendezVous> lus = LireCalendrierIcs(texte, QDateTime(QDate(1900, 1, 1), QTime(0, 0)),
-                                                  QDateTime(QDate(2200, 1, 1), QTime(0, 0)));
-  if (!lus.isEmpty()) {
-    ancienDebut = lus.first().debut;
-    ancienneFin = lus.first().fin;
+  ParametrerIcal();
+  icalcomponent *racine = icalparser_parse_string(octets.constData());
+  if (!racine) return false;
+  icalcomponent *ev = icalcomponent_isa(racine) == ICAL_VEVENT_COMPONENT
+                          ? racine
+                          : icalcomponent_get_first_component(racine, ICAL_VEVENT_COMPONENT);
+  while (ev && icalcomponent_get_first_property(ev, ICAL_RECURRENCEID_PROPERTY))
+    ev = icalcomponent_get_next_component(racine, ICAL_VEVENT_COMPONENT);
+  icalproperty *pDebut =
+      ev ? icalcomponent_get_first_property(ev, ICAL_DTSTART_PROPERTY) : nullptr;
+  if (!pDebut) {
+    icalcomponent_free(racine);
+    return false;
   }
-  QString sortie;
-  bool fait = false, dansCible = false;
-  QStringList bloc;
-  for (const QString &l : lignes) {
-    const QString nom = evtOutlook_nomPropriete(l);
-    if (nom == QLatin1String("BEGIN") &&
-        l.mid(6).trimmed().compare(u"VEVENT", Qt::CaseInsensitive) == 0) {
-      dansCible = !fait;
-      bloc.clear();
-    }
-    if (!dansCible) {
-      sortie += evtOutlook_plier(l);
-      continue;
-    }
-    bloc << l;
-    if (nom == QLatin1String("END") &&
-        l.mid(4).trimmed().compare(u"VEVENT", Qt::CaseInsensitive) == 0) {
-      dansCible = false;
-      bool repete = false;
-      for (const QString &b : bloc)
-        if (evtOutlook_nomPropriete(b) == QLatin1String("RECURRENCE-ID")) repete = true;
-      for (const QString &b : bloc) {
-        const QString n = evtOutlook_nomPropriete(b);
-        if (repete) {
-          sortie += evtOutlook_plier(b);
-          continue;
-        }
-        if (n == QLatin1String("DTSTART"))
-          sortie += evtOutlook_plier(QStringLiteral("DTSTART:") + evtOutlook_date(debut));
-        else if (n == QLatin1String("DTEND")) {
-          const qint64 duree = ancienDebut.isValid() && ancienneFin.isValid()
-                                   ? ancienDebut.secsTo(ancienneFin)
-                                   : 1800;
-          sortie +=
-              evtOutlook_plier(QStringLiteral("DTEND:") + evtOutlook_date(debut.addSecs(duree)));
-        } else if (n == QLatin1String("SUMMARY"))
-          sortie += evtOutlook_plier(QStringLiteral("SUMMARY:") + evtOutlook_echapper(sujet));
-        else if (n == QLatin1String("DESCRIPTION"))
-          sortie += evtOutlook_plier(QStringLiteral("DESCRIPTION:") + evtOutlook_echapper(corps));
-        else
-          sortie += evtOutlook_plier(b);
-      }
-      if (!repete) fait = true;
-    }
-  }
-  if (!fait) return false;
-  return sortie == texte || evtOutlook_ecrire(chemin, sortie);
+  const QByteArray avant = evtOutlook_texte(racine);
+  // The appointment's own length (DTEND less DTSTART, or DURATION).
+  const qint64 longueur = qMax(0, icaldurationtype_as_int(icalcomponent_get_duration(ev)));
+  evtOutlook_fixer(pDebut, debut);
+  if (icalproperty *pFin = icalcomponent_get_first_property(ev, ICAL_DTEND_PROPERTY))
+    evtOutlook_fixer(pFin, debut.addSecs(longueur));
+  icalcomponent_set_summary(ev, sujet.toUtf8().constData());
+  icalcomponent_set_description(ev, corps.toUtf8().constData());
+  const QByteArray apres = evtOutlook_texte(racine);
+  icalcomponent_free(racine);
+  return apres == avant || evtOutlook_ecrire(chemin, apres);
 }
 
 }  // namespace
@@ -164,46 +125,54 @@ bool RendezVousADebut(const QDateTime &debut) {
 QString FichierRendezVous(const QString &uid) {
   if (uid.isEmpty() || !Disponible()) return {};
   const QDir d(DossierCalendrier());
-  // Our own files are named after their identifier; others are searched by their UID line.
+  // Our own files are named after their identifier; others are searched by their UID.
   const QString nomPropre =
       d.filePath(QString(uid).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9@._-]")),
                                       QStringLiteral("_")) +
                  QStringLiteral(".ics"));
-  const QStringList fichiers = d.entryList({QStringLiteral("*.ics")}, QDir::Files, QDir::Name);
   QStringList ordre;
   if (QFile::exists(nomPropre)) ordre << nomPropre;
-  for (const QString &n : fichiers) ordre << d.filePath(n);
+  for (const QString &n : d.entryList({QStringLiteral("*.ics")}, QDir::Files, QDir::Name))
+    if (d.filePath(n) != nomPropre) ordre << d.filePath(n);
   for (const QString &c : ordre) {
     QFile f(c);
     if (!f.open(QIODevice::ReadOnly)) continue;
-    for (const QString &l : evtOutlook_deplier(QString::fromUtf8(f.readAll())))
-      if (evtOutlook_nomPropriete(l) == QLatin1String("UID") &&
-          l.mid(l.indexOf(QLatin1Char(':')) + 1).trimmed() == uid)
-        return c;
+    for (const RendezVous &r : RendezVousIcs(f.readAll()))
+      if (r.uid == uid) return c;
   }
   return {};
 }
 
 QString CreerRendezVous(const NouveauRendezVous &r) {
   if (!PreparerDossiers()) return {};
+  ParametrerIcal();
   const QString uid =
       QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral("@tamsrow");
-  QString t = QStringLiteral(
-      "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Tamsrow//Agenda//FR\r\nBEGIN:VEVENT\r\n");
-  t += evtOutlook_plier(QStringLiteral("UID:") + uid);
-  t += evtOutlook_plier(QStringLiteral("DTSTAMP:") +
-                        evtOutlook_date(Horloge::maintenant().toUTC()) + QLatin1Char('Z'));
-  t += evtOutlook_plier(QStringLiteral("DTSTART:") + evtOutlook_date(r.debut));
-  t += evtOutlook_plier(QStringLiteral("DURATION:PT%1M").arg(qMax(0, r.minutes)));
-  t += evtOutlook_plier(QStringLiteral("SUMMARY:") + evtOutlook_echapper(r.sujet));
-  t += evtOutlook_plier(QStringLiteral("DESCRIPTION:") + evtOutlook_echapper(r.corps));
+  icalcomponent *cal = icalcomponent_new(ICAL_VCALENDAR_COMPONENT);
+  icalcomponent_add_property(cal, icalproperty_new_version("2.0"));
+  icalcomponent_add_property(cal, icalproperty_new_prodid("-//Tamsrow//Agenda//FR"));
+  icalcomponent *ev = icalcomponent_new(ICAL_VEVENT_COMPONENT);
+  icalcomponent_add_property(ev, icalproperty_new_uid(uid.toUtf8().constData()));
+  icalcomponent_add_property(
+      ev, icalproperty_new_dtstamp(icaltime_from_timet_with_zone(
+              time_t(Horloge::maintenant().toSecsSinceEpoch()), 0, icaltimezone_get_utc_timezone())));
+  icalcomponent_add_property(ev, icalproperty_new_dtstart(evtOutlook_heure(r.debut)));
+  icalcomponent_add_property(
+      ev, icalproperty_new_duration(icaldurationtype_from_int(qMax(0, r.minutes) * 60)));
+  icalcomponent_add_property(ev, icalproperty_new_summary(r.sujet.toUtf8().constData()));
+  icalcomponent_add_property(ev, icalproperty_new_description(r.corps.toUtf8().constData()));
   if (!r.lieu.isEmpty())
-    t += evtOutlook_plier(QStringLiteral("LOCATION:") + evtOutlook_echapper(r.lieu));
+    icalcomponent_add_property(ev, icalproperty_new_location(r.lieu.toUtf8().constData()));
   if (!r.categorie.isEmpty())
-    t += evtOutlook_plier(QStringLiteral("CATEGORIES:") + evtOutlook_echapper(r.categorie));
-  t += QStringLiteral("CLASS:PUBLIC\r\nTRANSP:OPAQUE\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    icalcomponent_add_property(ev,
+                               icalproperty_new_categories(r.categorie.toUtf8().constData()));
+  icalcomponent_add_property(ev, icalproperty_new_class(ICAL_CLASS_PUBLIC));
+  icalcomponent_add_property(ev, icalproperty_new_transp(ICAL_TRANSP_OPAQUE));
+  icalcomponent_add_component(cal, ev);
+  const QByteArray octets = evtOutlook_texte(cal);
+  icalcomponent_free(cal);
   const QString chemin = QDir(DossierCalendrier()).filePath(uid + QStringLiteral(".ics"));
-  return evtOutlook_ecrire(chemin, t) ? uid : QString();
+  return evtOutlook_ecrire(chemin, octets) ? uid : QString();
 }
 
 void MajEvtOutlook(qint64 numEvt, bool supprimer, bool garderBase) {

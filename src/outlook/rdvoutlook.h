@@ -1,9 +1,22 @@
 #pragma once
 // The appointments of the local calendar folder (Outlook::DossierCalendrier(), one iCalendar
-// file per appointment): read for the agenda's week view. Only what the week needs is read:
-// start, end and subject of each VEVENT, the occurrences of the usual repeat rules (daily,
-// weekly with its days, monthly, yearly; interval, count, end date, excluded dates) and the
-// occurrences moved or cancelled by their own VEVENT (RECURRENCE-ID).
+// file per appointment), read with libical: for the agenda's week view, the one-event mirror
+// and the calendar synchronisation. How an appointment's fields stand in its VEVENT:
+//
+//   entry identifier   UID
+//   start              DTSTART (UTC, a TZID the system or the file knows, or floating local
+//                      time; VALUE=DATE: a day without time)
+//   end / duration     DTEND, else DURATION (none: the start, a whole day for a date)
+//   subject            SUMMARY
+//   body               DESCRIPTION
+//   location           LOCATION
+//   categories         CATEGORIES
+//   sensitivity        CLASS (PRIVATE: a private appointment)
+//   recurring          RRULE or RDATE, walked by libical (EXDATE left out, an occurrence
+//                      moved or cancelled by a VEVENT of its own with RECURRENCE-ID)
+//   required attendees ATTENDEE lines, each by its CN, else its address; joined by "; "
+//   cancelled          STATUS:CANCELLED (never shown)
+#include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -16,22 +29,29 @@ struct RendezVous {
   QString sujet;
   bool journee = false;  // a day without time (DTSTART;VALUE=DATE)
   QString uid;
+  QString corps, lieu, participants;  // line breaks as "\n"
+  bool prive = false;
+  bool recurrent = false;  // one occurrence of a repeated appointment
 };
 
-// The lines of an iCalendar text, a line going on after a break followed by a blank or a tab
-// joined to the one before, CR dropped.
-QStringList LignesIcsDepliees(const QString &texte);
-// A text value with its escapes read (backslash-n a line feed, backslash-comma a comma…).
-QString TexteIcs(const QString &valeur);
-
-// The appointments of one iCalendar text that start in [debut, fin), by start. A broken
-// VEVENT (no readable start) is passed over.
+// The appointments of one iCalendar text that start in [debut, fin), by start, each
+// occurrence of a repeated one on its own. A broken VEVENT (no readable start) and a
+// cancelled one are passed over.
+QList<RendezVous> LireCalendrierIcs(const QByteArray &ics, const QDateTime &debut,
+                                    const QDateTime &fin);
 QList<RendezVous> LireCalendrierIcs(const QString &texte, const QDateTime &debut,
                                     const QDateTime &fin);
+// Each VEVENT of one iCalendar text once, at its own start (repeats not walked), in file
+// order; moved occurrences included (recurrent set).
+QList<RendezVous> RendezVousIcs(const QByteArray &ics);
 
 // The appointments of every .ics file of the calendar folder that start in [debut, fin), by
 // start. Empty when the folder is not Disponible(); a file that cannot be read is logged and
 // passed over.
 QList<RendezVous> RendezVousEntre(const QDateTime &debut, const QDateTime &fin);
+// Every appointment of the calendar folder once (RendezVousIcs of each file, in name
+// order). `complet` (when given) is false when a file could not be read: an identifier
+// missing from the list is then no proof that its appointment is gone.
+QList<RendezVous> RendezVousDuDossier(bool *complet = nullptr);
 
 }  // namespace Outlook

@@ -195,7 +195,8 @@ Filtre RequeteIndicateur(int option, const Critere &critere, const QDate &debut1
                          const QDateTime &maintenant) {
   const tableauRegles_Option o = tableauRegles_option(option);
   const QString ms = Sql::mois(o.colonneDate);
-  QString sql = QStringLiteral("SELECT %1 AS ms, %2 AS nb FROM %3 WHERE %4 > ?")
+  // From the first day of the twelve months on, that day included.
+  QString sql = QStringLiteral("SELECT %1 AS ms, %2 AS nb FROM %3 WHERE %4 >= ?")
                     .arg(ms, o.selection, o.table, o.colonneDate);
   QVariantList v{QDateTime(debut12, QTime(0, 0))};
   if (o.bornee) {
@@ -223,7 +224,7 @@ Filtre RequeteDetailIndicateur(int option, int mois, const Critere &critere, con
     // Option 1 lists the companies created in that month.
     const QString col = option == 1 ? QStringLiteral("DateCreation") : QStringLiteral("DateClient");
     sql = QStringLiteral(
-              "SELECT Num, %1, RaisonSociale, NomContact, CP, Ville FROM Societes WHERE %1 > ? "
+              "SELECT Num, %1, RaisonSociale, NomContact, CP, Ville FROM Societes WHERE %1 >= ? "
               "AND %1 < ? AND %2 = ?")
               .arg(col, Sql::mois(col));
     v << maintenant.addDays(20) << mois;
@@ -234,7 +235,7 @@ Filtre RequeteDetailIndicateur(int option, int mois, const Critere &critere, con
   sql = QStringLiteral(
             "SELECT Finance.NumSoc, Finance.DateCreation, TypeDocument, RaisonSociale, Article1, "
             "TotalTTC, MontantRegle FROM Finance, Societes WHERE Societes.Num = Finance.NumSoc AND "
-            "Finance.DateCreation > ? AND %1 = ? AND TypeDocument %2")
+            "Finance.DateCreation >= ? AND %1 = ? AND TypeDocument %2")
             .arg(Sql::mois(QStringLiteral("Finance.DateCreation")),
                  facture ? QStringLiteral("= 'Facture'") : QStringLiteral("NOT LIKE 'Fact%'"));
   v << mois;
@@ -286,10 +287,11 @@ QList<Filtre> RequetesChiffresCles(const QDate &debut12, const QDate &debutExerc
   QList<Filtre> l;
   const QString creances = QStringLiteral(
       "SELECT SUM(TotalTTC) AS nb FROM Finance WHERE COALESCE(MontantRegle, 0) < TotalTTC AND "
-      "TypeDocument = 'Facture' AND COALESCE(Etat, '') <> 'Annulée' AND DateCreation > ?");
+      "TypeDocument = 'Facture' AND COALESCE(Etat, '') <> 'Annulée' AND DateCreation >= ?");
+  // Each period from its first day on, that day included.
   for (const QString &sql :
-       {QStringLiteral("SELECT COUNT(*) AS nb FROM Societes WHERE DateCreation > ?"),
-        QStringLiteral("SELECT SUM(TotalTTC) AS nb FROM Finance WHERE DateCreation > ? AND "
+       {QStringLiteral("SELECT COUNT(*) AS nb FROM Societes WHERE DateCreation >= ?"),
+        QStringLiteral("SELECT SUM(TotalTTC) AS nb FROM Finance WHERE DateCreation >= ? AND "
                        "TypeDocument = 'Facture'"),
         creances}) {
     l << Filtre(sql, {QDateTime(debut12, QTime(0, 0))})

@@ -163,9 +163,11 @@ QString ChercherContactParTel(const QString &numero) {
   const QString n = NormaliserTelephone(numero, InternationalCompare);
   if (n.size() < 7) return QString();
   const QString s4 = n.mid(n.size() - 6, 4);
-  const QString s22 = s4.left(2) + QLatin1Char(' ') + s4.mid(2);
+  // The same digits written in two pairs with one character between them (a blank, a dot or
+  // a hyphen, as numbers are typed); the exact pass below compares the normal forms.
   const QString a = QLatin1Char('%') + Sql::echapperLike(s4) + QLatin1Char('%');
-  const QString b = QLatin1Char('%') + Sql::echapperLike(s22) + QLatin1Char('%');
+  const QString b = QLatin1Char('%') + Sql::echapperLike(s4.left(2)) + QLatin1Char('_') +
+                    Sql::echapperLike(s4.mid(2)) + QLatin1Char('%');
   const QString e = Sql::clauseEchappement();
   const QList<QVariantMap> lignes = Sql::lignes(
       QStringLiteral("SELECT NumSoc, Nom, Prenom, Mobile, Telephone FROM Contacts WHERE "

@@ -11,15 +11,21 @@
 #include "outlook/evtoutlook.h"
 #include "shell/basdepage.h"
 #include "shell/modes.h"
+#include "shell/ouverture.h"
+#include "sync/synchrooutlook.h"
 
 namespace Shell {
 
 void LierOutlook() {
   // Each mail of the inbox goes to the store as a POP3 mail would (its duplicate test
   // included), then the integration and the candidates of received mail.
-  Outlook::AnalyserMailBoite.Lier([](const QString &chemin) {
+  Outlook::AnalyserMailBoite.Lier([](const QString &, const QByteArray &mime) {
     Releve::Email e;
-    if (e.ChargerFichier(chemin)) StockMails::AnalyserDonnees(e, QString());
+    if (e.ChargerMime(mime)) StockMails::AnalyserDonnees(e, QString());
+  });
+  // A sender named without an address: the contact of that name in the contacts folder.
+  Outlook::ContactExpediteurBoite.Lier([](const QString &nom, Outlook::ExpediteurBoite *c) {
+    return ContactsOutlook::ContactParNom(nom, &c->adresse, &c->nom);
   });
   Outlook::MAJbaseCourrierBoite.Lier([] {
     if (Modes::operations().MAJbaseCourrier) Modes::operations().MAJbaseCourrier();
@@ -35,11 +41,17 @@ void LierOutlook() {
   AssistImportSoc::ImporterOutlook.Lier([](QString &d, const AssistImportSoc::SuiviOutlook &s) {
     ContactsOutlook::ImporterOutlook(d, s);
   });
-  // Start-up, the "Auto" run and the mailbox's receive icon.
-  Modes::operations().LireMailsOutlook = [](int jours, const QString &dossier) {
+  // Start-up, the "Auto" run and the mailbox's receive icon (the gathering counts go to
+  // the splash screen while it is shown).
+  const auto lireMails = [](int jours, const QString &dossier) {
     Outlook::SuiviBoite suivi;
     suivi.Statut = [](const QString &t) { FormBasDePage::AfficherInfo(t); };
     Outlook::LireMailsOutlook(jours, dossier, suivi);
+  };
+  Modes::operations().LireMailsOutlook = lireMails;
+  Ouverture::operations().LireMailsOutlook = lireMails;
+  Ouverture::operations().SynchroAgendaOutlook = [] {
+    SynchroOutlook::SynchroAgendaOutlook(false);
   };
   // The company import assistant's mail analysis.
   AssistImportSoc::LireMailsOutlook.Lier(

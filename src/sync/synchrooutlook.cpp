@@ -3,8 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
+#include <QSet>
 
+#include "common/fenetres.h"
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "common/principale.h"
@@ -22,17 +23,10 @@ namespace {
 
 const QString kSynchroOutlook_crlf = QStringLiteral("\r\n");
 
-// What pass 2 needs of an appointment beyond what the week view reads.
-struct synchroOutlook_Fiche {
-  QString corps, lieu, participants;
-  bool prive = false;
-  bool recurrent = false;
-};
-
-// The calendar folder read once: the appointments by identifier, and whether every file
+// The calendar folder read once: the identifiers of its appointments, and whether every file
 // could be read (an identifier missing from an incomplete reading is not proof of deletion).
 struct synchroOutlook_Index {
-  QHash<QString, synchroOutlook_Fiche> fiches;
+  QSet<QString> uids;
   bool complet = true;
 };
 
@@ -47,70 +41,15 @@ bool synchroOutlook_calendrierLisible() {
   return fi.exists() && fi.isDir() && fi.isReadable() && fi.isExecutable();
 }
 
-QString synchroOutlook_texte(const QString &valeur) {
-  return Outlook::TexteIcs(valeur).replace(QLatin1Char('\n'), kSynchroOutlook_crlf);
-}
-
-void synchroOutlook_lireFichier(const QString &texte, synchroOutlook_Index &index) {
-  const QStringList lignes = Outlook::LignesIcsDepliees(texte);
-  bool dedans = false, occurrence = false;
-  QString uid;
-  synchroOutlook_Fiche f;
-  QStringList participants;
-  for (const QString &l : lignes) {
-    const qsizetype deuxPoints = l.indexOf(QLatin1Char(':'));
-    const QString tete = deuxPoints < 0 ? l : l.left(deuxPoints);
-    const QString nom = tete.section(QLatin1Char(';'), 0, 0).trimmed().toUpper();
-    const QString valeur = deuxPoints < 0 ? QString() : l.mid(deuxPoints + 1);
-    if (nom == QLatin1String("BEGIN") && valeur.trimmed().toUpper() == QLatin1String("VEVENT")) {
-      dedans = true;
-      occurrence = false;
-      uid.clear();
-      f = {};
-      participants.clear();
-    } else if (!dedans) {
-      continue;
-    } else if (nom == QLatin1String("END") &&
-               valeur.trimmed().toUpper() == QLatin1String("VEVENT")) {
-      dedans = false;
-      f.participants = participants.join(QStringLiteral("; "));
-      if (!uid.isEmpty()) {
-        if (!occurrence || !index.fiches.contains(uid)) index.fiches.insert(uid, f);
-        if (occurrence) index.fiches[uid].recurrent = true;
-      }
-    } else if (nom == QLatin1String("UID")) {
-      uid = valeur.trimmed();
-    } else if (nom == QLatin1String("DESCRIPTION")) {
-      f.corps = synchroOutlook_texte(valeur);
-    } else if (nom == QLatin1String("LOCATION")) {
-      f.lieu = synchroOutlook_texte(valeur);
-    } else if (nom == QLatin1String("ATTENDEE")) {
-      QString a = valeur.trimmed();
-      if (a.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive)) a = a.mid(7);
-      if (!a.isEmpty()) participants << a;
-    } else if (nom == QLatin1String("CLASS")) {
-      f.prive = valeur.trimmed().toUpper() == QLatin1String("PRIVATE");
-    } else if (nom == QLatin1String("RRULE") || nom == QLatin1String("RDATE")) {
-      f.recurrent = true;
-    } else if (nom == QLatin1String("RECURRENCE-ID")) {
-      occurrence = true;
-    }
-  }
+QString synchroOutlook_texte(QString valeur) {
+  return valeur.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+      .replace(QLatin1Char('\n'), kSynchroOutlook_crlf);
 }
 
 synchroOutlook_Index synchroOutlook_indexer() {
   synchroOutlook_Index index;
-  const QDir d(Outlook::DossierCalendrier());
-  for (const QString &n : d.entryList({QStringLiteral("*.ics")}, QDir::Files, QDir::Name)) {
-    QFile f(d.filePath(n));
-    if (!f.open(QIODevice::ReadOnly)) {
-      index.complet = false;
-      Systeme::LogError(QStringLiteral("SynchroAgendaOutlook"), 0,
-                        QStringLiteral("Rendez-vous illisible : ") + f.fileName());
-      continue;
-    }
-    synchroOutlook_lireFichier(QString::fromUtf8(f.readAll()), index);
-  }
+  for (const Outlook::RendezVous &r : Outlook::RendezVousDuDossier(&index.complet))
+    if (!r.uid.isEmpty()) index.uids.insert(r.uid);
   return index;
 }
 
@@ -140,7 +79,7 @@ void synchroOutlook_envoyer(synchroOutlook_Index &index, BilanSynchroOutlook &bi
     if (synchroOutlook_lie(detail)) {
       const QString uid = Outlook::IdentifiantLien(detail);
       // Gone only on a clean lookup: every file read and the folder still there.
-      if (uid.isEmpty() || index.fiches.contains(uid) || !index.complet ||
+      if (uid.isEmpty() || index.uids.contains(uid) || !index.complet ||
           !synchroOutlook_calendrierLisible())
         continue;
       if (Sql::modifier(QStringLiteral("Evenements"),
@@ -183,10 +122,7 @@ void synchroOutlook_envoyer(synchroOutlook_Index &index, BilanSynchroOutlook &bi
       continue;
     }
     ++bilan.envoyes;
-    synchroOutlook_Fiche f;
-    f.corps = r.corps;
-    f.lieu = r.lieu;
-    index.fiches.insert(uid, f);
+    index.uids.insert(uid);
     if (!detail.contains(QLatin1String("(OTL")))
       Sql::modifier(
           QStringLiteral("Evenements"),
@@ -198,7 +134,7 @@ void synchroOutlook_envoyer(synchroOutlook_Index &index, BilanSynchroOutlook &bi
 }
 
 // Pass 2: the appointments of the window into the events.
-void synchroOutlook_recevoir(const synchroOutlook_Index &index, BilanSynchroOutlook &bilan) {
+void synchroOutlook_recevoir(BilanSynchroOutlook &bilan) {
   const QDate aujourdhui = Horloge::aujourdhui();
   const QDateTime maintenant = Horloge::maintenant();
   const QList<Outlook::RendezVous> rdvs =
@@ -206,18 +142,19 @@ void synchroOutlook_recevoir(const synchroOutlook_Index &index, BilanSynchroOutl
                                QDateTime(aujourdhui.addDays(30), QTime(0, 0)).addSecs(1));
   for (const Outlook::RendezVous &r : rdvs) {
     if (r.uid.isEmpty()) continue;  // nothing to link it by
-    const synchroOutlook_Fiche f = index.fiches.value(r.uid);
-    QString texte = r.sujet + kSynchroOutlook_crlf + f.corps;
-    if (!f.lieu.isEmpty()) texte += kSynchroOutlook_crlf + QStringLiteral("Lieu : ") + f.lieu;
-    if (!f.participants.isEmpty())
-      texte += kSynchroOutlook_crlf + QStringLiteral("Participants : ") + f.participants;
+    QString texte = synchroOutlook_texte(r.sujet) + kSynchroOutlook_crlf +
+                    synchroOutlook_texte(r.corps);
+    if (!r.lieu.isEmpty())
+      texte += kSynchroOutlook_crlf + QStringLiteral("Lieu : ") + synchroOutlook_texte(r.lieu);
+    if (!r.participants.isEmpty())
+      texte += kSynchroOutlook_crlf + QStringLiteral("Participants : ") + r.participants;
 
     // The events carrying this appointment's own mark (not one whose identifier merely
     // contains it).
     const QString motif = QStringLiteral("%(OTL") + Sql::echapperLike(r.uid) + QStringLiteral(")%");
     bool ok = false;
     const QList<QVariantMap> lies =
-        f.recurrent
+        r.recurrent
             ? Sql::lignes(QStringLiteral("SELECT Num, DateEvenement FROM Evenements WHERE "
                                          "DateEvenement >= ? AND Detail LIKE ?") +
                               Sql::clauseEchappement() +
@@ -242,14 +179,14 @@ void synchroOutlook_recevoir(const synchroOutlook_Index &index, BilanSynchroOutl
       continue;
     }
 
-    if (f.prive) texte = QStringLiteral("Evènement privé");
+    if (r.prive) texte = QStringLiteral("Evènement privé");
     const int minutes = static_cast<int>(r.debut.secsTo(r.fin) / 60);
     QString detail = texte + kSynchroOutlook_crlf;
     if (minutes == ModEvenements::AnalyserDuree(texte))
       detail += QStringLiteral("[Origine:Outlook]");
     else
       detail += QStringLiteral("pendant %1mn").arg(minutes);
-    if (f.recurrent) detail += kSynchroOutlook_crlf + QStringLiteral("Evènement récurrent");
+    if (r.recurrent) detail += kSynchroOutlook_crlf + QStringLiteral("Evènement récurrent");
     detail += kSynchroOutlook_crlf + QStringLiteral("(OTL") + r.uid + QLatin1Char(')');
     if (Sql::inserer(QStringLiteral("Evenements"),
                      {{QStringLiteral("NumSoc"), -1},
@@ -262,6 +199,12 @@ void synchroOutlook_recevoir(const synchroOutlook_Index &index, BilanSynchroOutl
   }
 }
 
+// The progress caption of the splash screen, while it is shown in the interactive copy.
+void synchroOutlook_info(const QString &texte) {
+  if (principale().Argument.isEmpty() && Systeme::FeuilleVisible(QStringLiteral("Accueil")))
+    LiensFenetre::InfoAccueil(texte);
+}
+
 }  // namespace
 
 BilanSynchroOutlook SynchroAgendaOutlook(bool calendrierParDefaut) {
@@ -271,13 +214,12 @@ BilanSynchroOutlook SynchroAgendaOutlook(bool calendrierParDefaut) {
     bilan.outlookAbsent = true;
     return bilan;
   }
-  LiensFenetre::AfficherInfo(QStringLiteral("Récupération informations Outlook"));
+  synchroOutlook_info(QStringLiteral("Récupération informations Outlook"));
   synchroOutlook_Index index = synchroOutlook_indexer();
-  LiensFenetre::AfficherInfo(QStringLiteral("Envoi des événements vers Outlook"));
+  synchroOutlook_info(QStringLiteral("Envoi des événements vers Outlook"));
   synchroOutlook_envoyer(index, bilan);
-  LiensFenetre::AfficherInfo(QStringLiteral("Récupération des événements depuis Outlook"));
-  synchroOutlook_recevoir(index, bilan);
-  LiensFenetre::AfficherInfo(QString());
+  synchroOutlook_info(QStringLiteral("Récupération des événements depuis Outlook"));
+  synchroOutlook_recevoir(bilan);
   return bilan;
 }
 

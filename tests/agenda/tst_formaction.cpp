@@ -314,10 +314,26 @@ class TstFormAction : public QObject {
     QTest::mouseClick(f->Calendrier->fleche(1), Qt::LeftButton);
     QCOMPARE(f->Calendrier->legende(), QStringLiteral("Mai 2026"));
     QCOMPARE(f->jourJ(), QStringLiteral("02/04/2026"));  // the arrows move the calendar only
+    // The captions of the deduced boxes: blue while they take typing, grey once deduced.
+    const auto couleursLegendes = [f] {
+      QMap<QString, QString> c;
+      for (QLabel *l : f->findChildren<QLabel *>(QStringLiteral("Label2")))
+        if (l->text() == QStringLiteral("Heure") || l->text() == QStringLiteral("Durée") ||
+            l->text() == QStringLiteral("Date de fin"))
+          c.insert(l->text(), l->styleSheet());
+      return c;
+    };
+    const QString bleu = QStringLiteral("QLabel { color: #3355AA; }");
+    const QString gris = QStringLiteral("QLabel { color: #808080; }");
+    QCOMPARE(couleursLegendes().keys(), (QStringList{"Date de fin", "Durée", "Heure"}));
     QTest::mouseClick(f->Image6, Qt::LeftButton);
     QVERIFY(f->Image7->isVisible());
     QVERIFY(f->JourJ->isReadOnly());
     QCOMPARE(f->jourJ(), QStringLiteral("17/03/2026"));
+    QCOMPARE(couleursLegendes().values(), (QStringList{gris, gris, gris}));
+    QTest::mouseClick(f->Image7, Qt::LeftButton);
+    QVERIFY(!f->JourJ->isReadOnly());
+    QCOMPARE(couleursLegendes().values(), (QStringList{bleu, bleu, bleu}));
     Ecrans::DechargerTout();
   }
 };

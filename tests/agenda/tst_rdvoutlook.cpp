@@ -94,6 +94,32 @@ class TstRdvOutlook : public QObject {
         << vevent(QStringLiteral("DTSTART:20100915T110000\r\nDTEND:20100915T120000\r\n"
                                  "RRULE:FREQ=MONTHLY\r\nSUMMARY:Paie\r\n"))
         << QStringList{QStringLiteral("15 11:00-12:00 Paie")};
+    // Rules a hand-written reader would miss, walked by libical.
+    QTest::newRow("second Tuesday of the month")
+        << vevent(QStringLiteral("DTSTART:20101012T100000\r\nDURATION:PT1H\r\n"
+                                 "RRULE:FREQ=MONTHLY;BYDAY=2TU\r\nSUMMARY:Comité\r\n"))
+        << QStringList{QStringLiteral("14 10:00-11:00 Comité")};
+    QTest::newRow("last working day of the month, week of the 31st")
+        << vevent(QStringLiteral("DTSTART:20101029T160000\r\nRRULE:FREQ=MONTHLY;"
+                                 "BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1\r\nSUMMARY:Clôture\r\n"))
+        << QStringList{};
+    QTest::newRow("yearly, added date, day excluded")
+        << vevent(QStringLiteral("DTSTART:20091213T090000\r\nRRULE:FREQ=YEARLY\r\n"
+                                 "RDATE:20101215T090000\r\nEXDATE;VALUE=DATE:20101213\r\n"
+                                 "SUMMARY:Inventaire\r\n"))
+        << QStringList{QStringLiteral("15 09:00-09:00 Inventaire")};
+    QTest::newRow("Windows zone name")
+        << vevent(QStringLiteral("DTSTART;TZID=Eastern Standard Time:20101216T080000\r\n"
+                                 "DURATION:PT30M\r\nSUMMARY:Visio\r\n"))
+        << QStringList{QStringLiteral("16 14:00-14:30 Visio")};
+    QTest::newRow("zone the file describes")
+        << QStringLiteral(
+               "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTIMEZONE\r\nTZID:Fuseau maison\r\n"
+               "BEGIN:STANDARD\r\nDTSTART:19700101T000000\r\nTZOFFSETFROM:+0300\r\n"
+               "TZOFFSETTO:+0300\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\nBEGIN:VEVENT\r\n"
+               "DTSTART;TZID=Fuseau maison:20101215T120000\r\nSUMMARY:Appel\r\nEND:VEVENT\r\n"
+               "END:VCALENDAR\r\n")
+        << QStringList{QStringLiteral("15 10:00-10:00 Appel")};
   }
   void lecture() {
     QFETCH(QString, texte);

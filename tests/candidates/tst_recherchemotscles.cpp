@@ -467,6 +467,12 @@ class TstRechercheMotsCles : public TestsCV::Banc {
     QCOMPARE(lignes(CriteresRechercheCV::Construire(c).complete()), Nums());
     c.Contient = false;
     QCOMPARE(lignes(CriteresRechercheCV::Construire(c).complete()), (Nums{a, b, c0}));
+    // A candidate's creation is also told by the integration of its profile.
+    QVERIFY(evt(b, j31, j31, QStringLiteral("Intégration du profil (mail)"), "Marc"));
+    QVERIFY(evt(c0, j31, j31, QStringLiteral("Création candidat"), "Marc"));
+    c = CriteresCV();
+    c.Evenement = QStringLiteral("Création candidat");
+    QCOMPARE(lignes(CriteresRechercheCV::Construire(c).complete()), (Nums{b, c0}));
   }
 
   // --- the word index ----------------------------------------------------------------------

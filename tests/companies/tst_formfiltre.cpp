@@ -139,7 +139,7 @@ class TstFormFiltre : public QObject {
     cliquer(f->BoutonZel1);
     QCOMPARE(noeudsSocietes(p), QStringList{QStringLiteral("L'Atelier")});
     QVERIFY(!principale().FiltreCourant.estVide());
-    QVERIFY(!principale().FiltreCourant.sql().contains(QLatin1String("l'haÿ")));
+    QVERIFY(!principale().FiltreCourant.sql().contains(QStringLiteral("l'haÿ")));
     photo(f, QStringLiteral("filtre"));
 
     // A function sends the tree to the contacts mode.

@@ -691,7 +691,9 @@ class TstPanneauxFiche : public QObject {
     clic(p->NouvelElementFinancier);
     QWidget *nouveau = Ecrans::SiCharge(QStringLiteral("FormDetailFinance"));
     QVERIFY(nouveau);
-    QVERIFY(!nouveau->property("Num").isValid());
+    // No document number for a new one (the finance window keeps it as an empty text; its
+    // own behaviour from the card is driven in tests/finance).
+    QVERIFY(nouveau->property("Num").toString().isEmpty());
     QCOMPARE(nouveau->property("Soc").toString(),
              QStringLiteral("Azur\r\n") + f->Carte->Resume[2]->text());
     QVERIFY(f->Carte->Resume[2]->text().contains(QStringLiteral("Paris")));

@@ -195,9 +195,19 @@ class TstDocumentFinance : public QObject {
     QCOMPARE(d.champs.value("TVA1"), QStringLiteral("0"));  // a line in use shows its rate 0
     QCOMPARE(d.champs.value("Quantite2"), QString());       // no zero shown
     QCOMPARE(d.champs.value("DateCreation"), QStringLiteral("02/03/2026"));
-    // The paid amount gives the state and today's payment date, whatever was stored.
-    QCOMPARE(d.champs.value("Etat"), QStringLiteral("Réglé"));
+    // The paid amount gives today's payment date; a cancelled document stays cancelled.
+    QCOMPARE(d.champs.value("Etat"), QStringLiteral("Annulée"));
     QCOMPARE(d.champs.value("DateReglement"), QStringLiteral("16/03/2026"));
+    // An accepted quote keeps its state too; any other state follows the paid amount.
+    for (const auto &[stocke, lu] :
+         {std::pair{QStringLiteral("Accepté"), QStringLiteral("Accepté")},
+          std::pair{QStringLiteral("Non réglé"), QStringLiteral("Réglé")},
+          std::pair{QString(), QStringLiteral("Réglé")}}) {
+      QCOMPARE(Sql::modifier(QStringLiteral("Finance"), {{QStringLiteral("Etat"), stocke}},
+                             Filtre(QStringLiteral("Num = ?"), {num})),
+               1);
+      QCOMPARE(Charger(num, QDate(2026, 3, 16)).champs.value("Etat"), lu);
+    }
     QCOMPARE(d.champs.value("Soc"), QStringLiteral("Gamma\r\n3 rue des Lilas\r\n69003 Nantes"));
     QCOMPARE(d.champs.value("Ref"), QStringLiteral("%1-%2").arg(soc).arg(num));
     QVERIFY(!Charger(num + 1000, QDate(2026, 3, 16)).trouve);

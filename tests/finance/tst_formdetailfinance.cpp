@@ -320,6 +320,15 @@ class TstFormDetailFinance : public QObject {
     QCOMPARE(ligneFinance(QStringLiteral("Num = ?"), {facture}).value("Etat").toString(),
              QStringLiteral("Annulée"));
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements")).toInt(), 1);
+    // Opened again, the invoice paid in part stays cancelled, and so once saved.
+    w = Ecrans::Ecran<FormDetailFinance>(kFenetre);
+    w->setProperty("Num", QString::number(facture));
+    w->show();
+    QCOMPARE(w->Champ("Etat")->text(), QStringLiteral("Annulée"));
+    cliquer(w->Valider);
+    QTRY_VERIFY(!Ecrans::EstCharge(kFenetre));
+    QCOMPARE(ligneFinance(QStringLiteral("Num = ?"), {facture}).value("Etat").toString(),
+             QStringLiteral("Annulée"));
 
     // Deleting asks once; "Annuler" leaves everything as it was.
     Systeme::RepondeurEnregistreur repondeur(2);

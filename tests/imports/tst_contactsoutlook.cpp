@@ -170,6 +170,94 @@ class TstContactsOutlook : public QObject {
     QCOMPARE(k.value(u"Fonction"_qs).toString(), u"Gérant de cave"_qs);
   }
 
+  // Addresses written in long notes become contacts of the company: an initial for a name
+  // that makes no syllable, the closing punctuation left out, the address just recorded and
+  // a lone "@" passed over, an address a contact already bears (another company) left. A
+  // second run makes nothing and changes no row.
+  void contactsDesNotes_data() { Support::moteurs_data(); }
+  void contactsDesNotes() {
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    QVERIFY(Parametres::FixerValeur(Outlook::CleReglage(), Support::fixture(u"outlooknotes"_qs)));
+    const qint64 autre = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"AUTRE"_qs}});
+    QVERIFY(autre > 0);
+    QVERIFY(Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, autre},
+                                          {u"Nom"_qs, u"Martin"_qs},
+                                          {u"Prenom"_qs, u"Paul"_qs},
+                                          {u"Email"_qs, u"paul.martin@autre.fr"_qs}}) > 0);
+    Systeme::RepondeurEnregistreur messages;
+    QString dossier = u"Contacts"_qs;
+    const ContactsOutlook::Resultat r = ContactsOutlook::ImporterOutlook(dossier, {});
+    QCOMPARE(r.echecs, 0);
+    QCOMPARE(r.societesCreees, 1);
+    QCOMPARE(r.contactsCrees, 4);
+    const qint64 num =
+        Sql::valeur(u"SELECT Num FROM Societes WHERE RaisonSociale = ?"_qs, {u"BUREAU LEFEVRE"_qs})
+            .toLongLong();
+    QVERIFY(num > 0);
+    QStringList obtenus;
+    for (const QVariantMap &k :
+         Sql::lignes(u"SELECT NumSoc, Nom, Prenom, Email, Telephone FROM Contacts ORDER BY Num"_qs))
+      obtenus << k.value(u"NumSoc"_qs).toString() + u'|' + k.value(u"Nom"_qs).toString() + u'|' +
+                     k.value(u"Prenom"_qs).toString() + u'|' + k.value(u"Email"_qs).toString() +
+                     u'|' + k.value(u"Telephone"_qs).toString();
+    const QString n = QString::number(num);
+    QCOMPARE(obtenus, (QStringList{QString::number(autre) + u"|Martin|Paul|paul.martin@autre.fr|"_qs,
+                                   n + u"|Lefèvre|Marie|marie.lefevre@lefevre.fr|"_qs,
+                                   n + u"|J.|Dupont|jdupont@lefevre.fr|"_qs,
+                                   n + u"|Dupont|Jean|jean.dupont@lefevre.fr|"_qs,
+                                   n + u"|Compta||compta@lefevre.fr|"_qs}));
+
+    const QList<QVariantMap> avant = Sql::lignes(u"SELECT * FROM Contacts ORDER BY Num"_qs);
+    const QList<QVariantMap> societes = Sql::lignes(u"SELECT * FROM Societes ORDER BY Num"_qs);
+    const QList<QVariantMap> evts = Sql::lignes(u"SELECT * FROM Evenements ORDER BY Num"_qs);
+    const ContactsOutlook::Resultat r2 = ContactsOutlook::ImporterOutlook(dossier, {});
+    QCOMPARE(r2.echecs, 0);
+    QCOMPARE(r2.societesCreees + r2.contactsCrees, 0);
+    QCOMPARE(Sql::lignes(u"SELECT * FROM Contacts ORDER BY Num"_qs), avant);
+    QCOMPARE(Sql::lignes(u"SELECT * FROM Societes ORDER BY Num"_qs), societes);
+    QCOMPARE(Sql::lignes(u"SELECT * FROM Evenements ORDER BY Num"_qs), evts);
+  }
+
+  // Values longer than their columns are not stored, on either engine, and the lookups use
+  // what was stored: a private person's long key (cut to the company name's 50 characters)
+  // and a last name too long for its column find their rows again on a second run.
+  void longueurs_data() { Support::moteurs_data(); }
+  void longueurs() {
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    const QString racine = m_env->nouveauDossier(u"Longs"_qs);
+    QVERIFY(QDir().mkpath(racine + u"/Contacts"_qs));
+    QVERIFY(Parametres::FixerValeur(Outlook::CleReglage(), racine));
+    QFile f(racine + u"/Contacts/long.vcf"_qs);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("BEGIN:VCARD\r\nVERSION:3.0\r\n"
+            "N:Van der Berghe-Oudenaarde de la Tour d'Auvergne;Marie;;;\r\n"
+            "FN:Marie Van der Berghe-Oudenaarde de la Tour d'Auvergne\r\n"
+            "TITLE:Responsable des relations institutionnelles et des partenariats\r\n"
+            "TEL;TYPE=WORK:01 23 45 67 89\r\nEND:VCARD\r\n");
+    f.close();
+    Systeme::RepondeurEnregistreur messages;
+    QString dossier = u"Contacts"_qs;
+    const ContactsOutlook::Resultat r = ContactsOutlook::ImporterOutlook(dossier, {});
+    QCOMPARE(r.echecs, 0);
+    QCOMPARE(r.societesCreees, 1);
+    QCOMPARE(r.contactsCrees, 1);
+    const QVariantMap s = Sql::ligne(u"SELECT * FROM Societes"_qs);
+    QCOMPARE(s.value(u"RaisonSociale"_qs).toString(),
+             u"Particulier Marie Van der Berghe-Oudenaarde de la "_qs);
+    QCOMPARE(s.value(u"NomContact"_qs).toString(), QString());  // 56 characters for 50
+    const QVariantMap k = Sql::ligne(u"SELECT * FROM Contacts"_qs);
+    QCOMPARE(k.value(u"Nom"_qs).toString(), QString());
+    QCOMPARE(k.value(u"Prenom"_qs).toString(), u"Marie"_qs);
+    QCOMPARE(k.value(u"Fonction"_qs).toString(), QString());
+    QCOMPARE(k.value(u"NumSoc"_qs).toLongLong(), s.value(u"Num"_qs).toLongLong());
+
+    const ContactsOutlook::Resultat r2 = ContactsOutlook::ImporterOutlook(dossier, {});
+    QCOMPARE(r2.echecs, 0);
+    QCOMPARE(r2.societesCreees + r2.contactsCrees, 0);
+    QCOMPARE(contactsOutlookTest_compte(u"Societes"_qs), 1);
+    QCOMPARE(contactsOutlookTest_compte(u"Contacts"_qs), 1);
+  }
+
   // No folder set, a cancelled pick, a pick outside the layer: the message, nothing written.
   void absent_data() { Support::moteurs_data(); }
   void absent() {

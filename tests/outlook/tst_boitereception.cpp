@@ -11,8 +11,10 @@
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "data/liensfenetre.h"
 #include "data/parametres.h"
 #include "data/sql.h"
+#include "imports/contactsoutlook.h"
 #include "messaging/relevemail.h"
 #include "messaging/stockmails.h"
 #include "outlook/boitereception.h"
@@ -65,9 +67,12 @@ QList<QVariantMap> messages() {
 
 // The store as the program binds it at start-up.
 void lierMagasin(int *integrations) {
-  Outlook::AnalyserMailBoite.Lier([](const QString &chemin) {
+  Outlook::AnalyserMailBoite.Lier([](const QString &, const QByteArray &mime) {
     Releve::Email e;
-    if (e.ChargerFichier(chemin)) StockMails::AnalyserDonnees(e, QString());
+    if (e.ChargerMime(mime)) StockMails::AnalyserDonnees(e, QString());
+  });
+  Outlook::ContactExpediteurBoite.Lier([](const QString &nom, Outlook::ExpediteurBoite *c) {
+    return ContactsOutlook::ContactParNom(nom, &c->adresse, &c->nom);
   });
   Outlook::MAJbaseCourrierBoite.Lier([integrations] { ++*integrations; });
 }
@@ -157,6 +162,7 @@ class TstBoiteReception : public QObject {
     QTest::newRow("vide, fenêtre montrée") << QString() << true << true;
     QTest::newRow("Archives") << QStringLiteral("Archives") << false << true;
     QTest::newRow("casse differente") << QStringLiteral("défaut") << false << true;
+    QTest::newRow("Archives, copie Auto") << QStringLiteral("Archives") << false << false;
   }
   void dossierNomme() {
     QFETCH(QString, dossier);
@@ -166,6 +172,8 @@ class TstBoiteReception : public QObject {
     const QString racine = env.nouveauDossier(QStringLiteral("Messagerie"));
     QVERIFY(Parametres::FixerValeur(Outlook::CleReglage(), racine));
     principale().Visible = visible;
+    const bool automatique = QString::fromUtf8(QTest::currentDataTag()).endsWith(u"Auto"_qs);
+    if (automatique) principale().Argument = QStringLiteral("Auto");
     int choixMontres = 0;
     Outlook::DefinirChoixDossierBoite([&] {
       ++choixMontres;
@@ -174,8 +182,12 @@ class TstBoiteReception : public QObject {
     const QString d = Outlook::DossierBoite(dossier);
     Outlook::DefinirChoixDossierBoite({});
     principale().Visible = false;
+    principale().Argument.clear();
     QCOMPARE(choixMontres, choix ? 1 : 0);
-    QCOMPARE(d, racine + (choix ? QStringLiteral("/Archives") : QStringLiteral("/Inbox")));
+    if (automatique)
+      QVERIFY(d.isEmpty());  // nothing read rather than a dialog nobody answers
+    else
+      QCOMPARE(d, racine + (choix ? QStringLiteral("/Archives") : QStringLiteral("/Inbox")));
   }
 
   void lecture_data() { Support::moteurs_data(); }
@@ -192,10 +204,13 @@ class TstBoiteReception : public QObject {
     lierMagasin(&integrations);
     const QMap<QString, QByteArray> avantBoite = empreinte(racine);
 
-    QStringList statuts;
+    QStringList statuts, infos;
     Outlook::SuiviBoite suivi;
     suivi.Statut = [&](const QString &t) { statuts << t; };
+    suivi.Info = [&](const QString &t) { infos << t; };
     Outlook::LireMailsOutlook(2, QStringLiteral("Défaut"), suivi);
+    QCOMPARE(infos, (QStringList{QStringLiteral("Récupération mails 1/2"),
+                                 QStringLiteral("Récupération mails 2/2")}));
 
     // The two mails sent since 14 March, the oldest analysed first; the delayed mail of
     // 1 March and the one of 13 March are left.
@@ -222,8 +237,20 @@ class TstBoiteReception : public QObject {
     QCOMPARE(empreinte(racine), avantBoite);
 
     // A second run stores nothing more and writes no file.
+    // (the splash screen shown this time: the gathering counts on its label instead)
     const QMap<QString, QByteArray> avantBase = empreinte(base.dossier());
+    QWidget accueil;
+    accueil.setObjectName(QStringLiteral("Accueil"));
+    accueil.show();
+    QStringList legendes;
+    LiensFenetre::liens().infoAccueil = [&legendes](const QString &t) { legendes << t; };
+    infos.clear();
     Outlook::LireMailsOutlook(2, QStringLiteral("Défaut"), suivi);
+    LiensFenetre::liens().infoAccueil = nullptr;
+    accueil.hide();
+    QCOMPARE(legendes, (QStringList{QStringLiteral("Récupération Outlook 1/2"),
+                                    QStringLiteral("Récupération Outlook 2/2")}));
+    QVERIFY(infos.isEmpty());
     QCOMPARE(messages(), lignes);
     QCOMPARE(empreinte(base.dossier()).keys(), avantBase.keys());
     QCOMPARE(empreinte(racine), avantBoite);
@@ -233,6 +260,82 @@ class TstBoiteReception : public QObject {
     QCOMPARE(integrations, 2);
     Outlook::AnalyserMailBoite.Delier();
     Outlook::MAJbaseCourrierBoite.Delier();
+    Outlook::ContactExpediteurBoite.Delier();
+  }
+
+  void expediteur_data() {
+    QTest::addColumn<QByteArray>("entetes");
+    QTest::addColumn<QString>("adresse");
+    QTest::addColumn<QString>("nom");
+    QTest::newRow("usuel") << QByteArray("From: \"Service RH\" <rh@exemple.fr>\r\n")
+                           << u"rh@exemple.fr"_qs << u"Service RH"_qs;
+    QTest::newRow("encodé, plié")
+        << QByteArray("To: x@y.fr\r\nFrom: =?UTF-8?Q?H=C3=A9l=C3=A8ne?=\r\n Dupond <>\r\n")
+        << QString() << u"Hélène Dupond"_qs;
+    QTest::newRow("nom seul") << QByteArray("From: Jean Dupont\r\n") << QString()
+                              << u"Jean Dupont"_qs;
+    QTest::newRow("adresse sans @") << QByteArray("From: Jean <jdupont>\r\n") << QString()
+                                    << u"Jean"_qs;
+    QTest::newRow("sans From") << QByteArray("Subject: x\r\n") << QString() << QString();
+  }
+  void expediteur() {
+    QFETCH(QByteArray, entetes);
+    QFETCH(QString, adresse);
+    QFETCH(QString, nom);
+    const Outlook::ExpediteurBoite e = Outlook::ExpediteurEntetes(entetes);
+    QCOMPARE(e.adresse, adresse);
+    QCOMPARE(e.nom, nom);
+  }
+
+  // A mail whose sender is a name without an address is stored under the address and name of
+  // the contact of that name (a sub-folder of the contacts folder), its From header rewritten
+  // in the stored copy only; a sender no contact bears keeps its mail out of the store, as
+  // before; the mail folder is not written.
+  void expediteurParContact_data() { Support::moteurs_data(); }
+  void expediteurParContact() {
+    QFETCH(Support::Moteur, moteur);
+    Support::Environnement env;
+    Support::BaseDeTest base(moteur);
+    QVERIFY2(base.ouverte(), base.erreur());
+    const QString racine = env.nouveauDossier(QStringLiteral("Messagerie"));
+    QVERIFY(Parametres::FixerValeur(Outlook::CleReglage(), racine));
+    QVERIFY(QDir().mkpath(racine + u"/Inbox"_qs));
+    QVERIFY(QDir().mkpath(racine + u"/Contacts/Fournisseurs"_qs));
+    const auto ecrire = [](const QString &chemin, const QByteArray &octets) {
+      QFile f(chemin);
+      return f.open(QIODevice::WriteOnly) && f.write(octets) == octets.size();
+    };
+    QVERIFY(ecrire(racine + u"/Contacts/Fournisseurs/dupont.vcf"_qs,
+                   "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Dupont;Jean;;;\r\nFN:Jean Dupont\r\n"
+                   "EMAIL:jean.dupont@fournisseur.fr\r\nEND:VCARD\r\n"));
+    QVERIFY(ecrire(racine + u"/Inbox/sansadresse.eml"_qs,
+                   "From: =?UTF-8?Q?Jean_Dupont?= <>\r\nTo: paul@cabinet-conseil.fr\r\n"
+                   "Subject: Livraison\r\nDate: Mon, 16 Mar 2026 08:00:00 +0100\r\n"
+                   "Message-ID: <l1@fournisseur.fr>\r\n\r\nLivraison jeudi.\r\n"));
+    QVERIFY(ecrire(racine + u"/Inbox/inconnu.eml"_qs,
+                   "From: Anne Inconnue\r\nTo: paul@cabinet-conseil.fr\r\n"
+                   "Subject: Question\r\nDate: Mon, 16 Mar 2026 08:30:00 +0100\r\n"
+                   "Message-ID: <q1@ailleurs.fr>\r\n\r\nBonjour.\r\n"));
+    int integrations = 0;
+    lierMagasin(&integrations);
+    const QMap<QString, QByteArray> avant = empreinte(racine);
+    Outlook::LireMailsOutlook(2, QStringLiteral("Défaut"));
+    const QList<QVariantMap> lignes = Sql::lignes(
+        u"SELECT Num, Sujet, nomExpediteur, EmailExpediteur FROM Messages ORDER BY Num"_qs);
+    QCOMPARE(lignes.size(), 1);
+    QCOMPARE(lignes.at(0).value(u"Sujet"_qs).toString(), u"Livraison"_qs);
+    QCOMPARE(lignes.at(0).value(u"EmailExpediteur"_qs).toString(),
+             u"jean.dupont@fournisseur.fr"_qs);
+    QCOMPARE(lignes.at(0).value(u"nomExpediteur"_qs).toString(), u"Dupont Jean"_qs);
+    Releve::Email stocke;
+    QVERIFY(stocke.ChargerFichier(
+        StockMails::FichierEml(lignes.at(0).value(u"Num"_qs).toLongLong())));
+    QCOMPARE(stocke.AdresseExpediteur(), u"jean.dupont@fournisseur.fr"_qs);
+    QCOMPARE(stocke.Texte().trimmed(), u"Livraison jeudi."_qs);
+    QCOMPARE(empreinte(racine), avant);
+    Outlook::AnalyserMailBoite.Delier();
+    Outlook::MAJbaseCourrierBoite.Delier();
+    Outlook::ContactExpediteurBoite.Delier();
   }
 
   void outlookAbsent_data() {
@@ -247,7 +350,7 @@ class TstBoiteReception : public QObject {
         Parametres::FixerValeur(Outlook::CleReglage(), env.racine() + QStringLiteral("/absent")));
     principale().Argument = argument;
     int analyses = 0, integrations = 0, cv = 0;
-    Outlook::AnalyserMailBoite.Lier([&](const QString &) { ++analyses; });
+    Outlook::AnalyserMailBoite.Lier([&](const QString &, const QByteArray &) { ++analyses; });
     Outlook::MAJbaseCourrierBoite.Lier([&] { ++integrations; });
     Outlook::IntegrationCVBoite.Lier([&] { ++cv; });
     Systeme::RepondeurEnregistreur repondeur;

@@ -46,10 +46,10 @@ class TstDossierOutlook : public QObject {
     QCOMPARE(Outlook::DossierContacts(), racine + QStringLiteral("/Contacts"));
     QCOMPARE(Outlook::DossierReception(), racine + QStringLiteral("/Inbox"));
     QCOMPARE(Outlook::DossierEnvoi(), racine + QStringLiteral("/Outbox"));
-    QCOMPARE(Outlook::DossierCalendrier(), racine + QStringLiteral("/Calendar"));
+    QCOMPARE(Outlook::DossierCalendrier(), racine + QStringLiteral("/Calendrier"));
     QVERIFY(Outlook::PreparerDossiers());
     for (const QString &s : {QStringLiteral("Contacts"), QStringLiteral("Inbox"),
-                             QStringLiteral("Outbox"), QStringLiteral("Calendar")})
+                             QStringLiteral("Outbox"), QStringLiteral("Calendrier")})
       QVERIFY(QDir(racine + QLatin1Char('/') + s).exists());
   }
 };

@@ -58,7 +58,8 @@ inline Jeu semer() {
   j.b = societe(QStringLiteral("Beta l'Ancienne"),
                 client("2024-01-01 00:00", "2024-01-21 12:00", "O'Brien"));
   j.c = societe(QStringLiteral("Gamma"), client("2024-06-01 00:00", "2024-06-30 00:00", "Paul"));
-  // Up to 20 days ahead: the first column; later: left out; on the first day: left out.
+  // Up to 20 days ahead: the first column; later: left out; on the first day at midnight:
+  // counted (the twelve months begin that day).
   societe(QStringLiteral("Delta"), client("2024-06-03 00:00", "2024-07-03 00:00", "Paul"));
   societe(QStringLiteral("Epsilon"), client("2024-06-10 00:00", "2024-07-10 00:00", "Paul"));
   societe(QStringLiteral("Phi"), client("2023-01-01 00:00", "2023-07-01 00:00", "Paul"));

@@ -134,11 +134,12 @@ class TstFormStats : public QObject {
     // Key figures; "Clients" are the chart's totals of new clients.
     QStringList chiffres;
     for (QLabel *l : f->ChiffreCle) chiffres << l->text();
-    QCOMPARE(chiffres, (QStringList{"2100", "5", "5", "1300", "0", "1600", "3", "2", "1300", "0"}));
-    QCOMPARE(f->Total1an->text(), QStringLiteral("5"));
+    // A company created or made client on the first day of a period at midnight counts in it.
+    QCOMPARE(chiffres, (QStringList{"2100", "5", "6", "1300", "0", "1600", "4", "2", "1300", "0"}));
+    QCOMPARE(f->Total1an->text(), QStringLiteral("6"));
     QCOMPARE(f->TotalEx->text(), QStringLiteral("2"));
     QCOMPARE(f->CadreBleu1->hauteurs(0)[0], 1.0);
-    QCOMPARE(f->CadreBleu1->hauteurs(0)[3], 0.5);
+    QCOMPARE(f->CadreBleu1->hauteurs(0)[3], 1.0 / 3.0);
     QVERIFY(!f->ChoixProduit->isEnabled());
     // Ranking lists and the articles as stored.
     QCOMPARE(textes(f->ListView1, 0), (QStringList{"Chaise d'écolier", "Table"}));
@@ -156,7 +157,7 @@ class TstFormStats : public QObject {
     QVERIFY(f->ChoixProduit->isEnabled());
     QCOMPARE(f->Total1an->text(), QStringLiteral("2100"));
     QCOMPARE(f->TotalEx->text(), QStringLiteral("1600"));
-    QCOMPARE(f->ChiffreCle[2]->text(), QStringLiteral("5"));  // only the opening copies them
+    QCOMPARE(f->ChiffreCle[2]->text(), QStringLiteral("6"));  // only the opening copies them
     // The product with an apostrophe.
     const int chaise = f->ChoixProduit->findText(QStringLiteral("Chaise d'écolier"));
     f->ChoixProduit->setCurrentIndex(chaise);
@@ -257,7 +258,7 @@ class TstFormStats : public QObject {
     cliquer(f->Rafraichir[0], QPoint(4, 4));
     QVERIFY(DonneesTableau::AttendreTout());
     QCOMPARE(f->ChiffreCle[1]->text(), QStringLiteral("6"));
-    QCOMPARE(f->ChiffreCle[6]->text(), QStringLiteral("4"));
+    QCOMPARE(f->ChiffreCle[6]->text(), QStringLiteral("5"));
     // A key figure prints its list (the page is written, then previewed when it loads in time:
     // a loaded machine may let the page component's first start run past its wait).
     QFile::remove(ModImpression::CheminPage());
@@ -292,7 +293,7 @@ class TstFormStats : public QObject {
     // The chart's refresh fills it, not the "Clients" figures.
     cliquer(f->Rafraichir[1], QPoint(4, 4));
     QVERIFY(DonneesTableau::AttendreTout());
-    QCOMPARE(f->Total1an->text(), QStringLiteral("5"));
+    QCOMPARE(f->Total1an->text(), QStringLiteral("6"));
     QCOMPARE(f->ChiffreCle[2]->text(), QStringLiteral("0"));
     cliquer(f->Rafraichir[3], QPoint(4, 4));
     QVERIFY(DonneesTableau::AttendreTout());

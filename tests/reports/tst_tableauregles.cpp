@@ -117,7 +117,7 @@ class TstTableauRegles : public QObject {
     using L = QList<qint64>;
     const QString tous = QStringLiteral("Tous");
     Support::lignesMoteurs("0 nouveaux clients", 0, tous, tous,
-                           L{2, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 1}, qint64(5), qint64(2));
+                           L{3, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 1}, qint64(6), qint64(2));
     Support::lignesMoteurs("0 client d'un utilisateur à apostrophe", 0, QStringLiteral("O'Brien"),
                            QStringLiteral("Table"), L{0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0},
                            qint64(1), qint64(1));
@@ -143,7 +143,7 @@ class TstTableauRegles : public QObject {
     Support::lignesMoteurs("7 moyenne propositions", 7, tous, tous,
                            L{0, 0, 0, 0, 0, 0, 0, 0, 750, 0, 0, -2}, qint64(747), qint64(747));
     Support::lignesMoteurs("8 durée moyenne", 8, tous, tous,
-                           L{30, 0, 0, 30, 0, 0, 20, 0, 0, 0, 0, 29}, qint64(109), qint64(49));
+                           L{80, 0, 0, 30, 0, 0, 20, 0, 0, 0, 0, 29}, qint64(159), qint64(49));
   }
   void indicateurs() {
     QVERIFY2(ouvrir(), m_base->erreur());
@@ -212,9 +212,10 @@ class TstTableauRegles : public QObject {
       QVERIFY2(r.ok && r.lignes.size() == 1, qPrintable(f.sql()));
       textes << TexteChiffre(r.lignes.first().first()).value_or(QStringLiteral("?"));
     }
-    // New companies (12 months, year: created on 1 January at midnight is not after it), turnover,
-    // receivables (the whole total of an invoice paid in part; one never paid counts too).
-    QCOMPARE(textes, (QStringList{"5", "3", "2100", "1600", "1300", "1300"}));
+    // New companies (12 months, year: the one created on 1 January at midnight counts),
+    // turnover, receivables (the whole total of an invoice paid in part; one never paid counts
+    // too).
+    QCOMPARE(textes, (QStringList{"5", "4", "2100", "1600", "1300", "1300"}));
     QCOMPARE(CiblesChiffresCles()[0], 1);
     QCOMPARE(CiblesChiffresCles()[5], 8);
     // A sum over no invoice keeps the previous caption.

@@ -7,6 +7,7 @@
 
 #include "common/horloge.h"
 #include "common/principale.h"
+#include "data/liensfenetre.h"
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "outlook/dossieroutlook.h"
@@ -80,6 +81,18 @@ QStringList etat() {
   return s;
 }
 
+// Each appointment file with its bytes and time, to see that a run wrote none.
+QMap<QString, QByteArray> fichiers() {
+  QMap<QString, QByteArray> r;
+  const QDir d(Outlook::DossierCalendrier());
+  for (const QFileInfo &fi : d.entryInfoList({QStringLiteral("*.ics")}, QDir::Files)) {
+    QFile f(fi.filePath());
+    if (f.open(QIODevice::ReadOnly))
+      r.insert(fi.fileName(), f.readAll() + fi.lastModified().toString(Qt::ISODateWithMs).toUtf8());
+  }
+  return r;
+}
+
 int nbFichiers() {
   return QDir(Outlook::DossierCalendrier())
       .entryList({QStringLiteral("*.ics")}, QDir::Files)
@@ -131,7 +144,17 @@ class TstSynchroOutlook : public QObject {
                       {QStringLiteral("Utilisateur"), QStringLiteral("Julie")}});
     QVERIFY(journal > 0 && autre > 0);
 
+    // The splash screen shown: the run's captions on its label.
+    QWidget accueil;
+    accueil.setObjectName(QStringLiteral("Accueil"));
+    accueil.show();
+    QStringList legendes;
+    LiensFenetre::liens().infoAccueil = [&legendes](const QString &t) { legendes << t; };
     const SynchroOutlook::BilanSynchroOutlook b = SynchroOutlook::SynchroAgendaOutlook(false);
+    accueil.hide();
+    QCOMPARE(legendes, (QStringList{QStringLiteral("Récupération informations Outlook"),
+                                    QStringLiteral("Envoi des événements vers Outlook"),
+                                    QStringLiteral("Récupération des événements depuis Outlook")}));
     QVERIFY(!b.outlookAbsent);
     QCOMPARE(b.envoyes, 2);    // the date-only event and the one with the empty mark
     QCOMPARE(b.supprimes, 1);  // the appointment that is gone
@@ -167,7 +190,7 @@ class TstSynchroOutlook : public QObject {
     QCOMPARE(r.size(), 1);
     QCOMPARE(r.first().value(QStringLiteral("Detail")).toString(),
              QStringLiteral("Réunion d'équipe\r\nOrdre du jour, budget\r\nLieu : Salle B\r\n"
-                            "Participants : anne@exemple.fr\r\npendant 45mn\r\n"
+                            "Participants : Anne\r\npendant 45mn\r\n"
                             "(OTLfixture-nouveau@essai)"));
     QCOMPARE(Sql::lireDateHeure(r.first().value(QStringLiteral("DateEvenement"))), jour(3, 10));
     QCOMPARE(r.first().value(QStringLiteral("Utilisateur")).toString(), QStringLiteral("Paul"));
@@ -191,10 +214,13 @@ class TstSynchroOutlook : public QObject {
                           {QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6))})
                 .isActive());
     const QStringList avant = etat();
+    const QMap<QString, QByteArray> fichiersAvant = fichiers();
     const SynchroOutlook::BilanSynchroOutlook b2 = SynchroOutlook::SynchroAgendaOutlook(true);
     QCOMPARE(b2.envoyes + b2.supprimes + b2.importes + b2.deplaces, 0);
     QCOMPARE(etat(), avant);
-    QCOMPARE(nbFichiers(), 6);
+    QCOMPARE(fichiers(), fichiersAvant);
+    QCOMPARE(legendes.size(), 3);  // the splash screen hidden: no caption
+    LiensFenetre::liens().infoAccueil = nullptr;
 
     // The calendar folder gone (moved away): Outlook is absent, no event is marked gone.
     QVERIFY(QDir().rename(Outlook::DossierCalendrier(), racine + QStringLiteral("/Ailleurs")));
@@ -208,5 +234,5 @@ class TstSynchroOutlook : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(TstSynchroOutlook)
+QTEST_MAIN(TstSynchroOutlook)
 #include "tst_synchrooutlook.moc"

@@ -75,6 +75,11 @@ class TstAppels : public QObject {
     // A switchboard: another extension shares everything but the last two digits.
     QVERIFY(contact(s3, QStringLiteral("STANDARD"), QStringLiteral("+33 (0)4 78 90 12 00"),
                     QString()) > 0);
+    // Numbers written with dots or hyphens between their pairs.
+    const qint64 s4 = societe(QStringLiteral("DELTA"));
+    QVERIFY(s4 > 0);
+    QVERIFY(contact(s4, QStringLiteral("POINTS"), QStringLiteral("05.61.22.33.44"), QString()) > 0);
+    QVERIFY(contact(s4, QStringLiteral("TIRETS"), QString(), QStringLiteral("07-88-12-34-56")) > 0);
 
     const QString n1 = QString::number(s1), n2 = QString::number(s2), n3 = QString::number(s3);
     QCOMPARE(ChercherContactParTel(QStringLiteral("0123456789")), n1 + " DUPONT P");
@@ -82,13 +87,19 @@ class TstAppels : public QObject {
     QCOMPARE(ChercherContactParTel(QStringLiteral("06.11.22.33.44")), n2 + " DURAND P");
     QCOMPARE(ChercherContactParTel(QStringLiteral("04 78 90 12 34")), n3 + " No intra-entreprise");
     QCOMPARE(ChercherContactParTel(QStringLiteral("04 78 90 12 00")), n3 + " STANDARD P");
+    const QString n4 = QString::number(s4);
+    QCOMPARE(ChercherContactParTel(QStringLiteral("0561223344")), n4 + " POINTS P");
+    QCOMPARE(ChercherContactParTel(QStringLiteral("05 61 22 33 44")), n4 + " POINTS P");
+    QCOMPARE(ChercherContactParTel(QStringLiteral("+33 7 88 12 34 56")), n4 + " TIRETS P");
+    // A switchboard line written with dots is found for another extension.
+    QCOMPARE(ChercherContactParTel(QStringLiteral("05 61 22 33 01")), n4 + " No intra-entreprise");
     QCOMPARE(ChercherContactParTel(QStringLiteral("05 55 55 55 55")),
              QStringLiteral("Inconnu 0033555555555"));
     QCOMPARE(ChercherContactParTel(QStringLiteral("12345")), QString());
     // The number is a bound value: quotes and wildcards are only characters.
     QCOMPARE(ChercherContactParTel(QStringLiteral("0'%_%%' OR 1=1")).left(8),
              QStringLiteral("Inconnu "));
-    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Contacts")).toInt(), 4);
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Contacts")).toInt(), 6);
   }
 
   void nomDeContact() {

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <signal.h>
 
 #include "common/horloge.h"
 #include "common/message.h"
@@ -162,31 +163,46 @@ class TstModem : public QObject {
     QTest::addColumn<QStringList>("refuses");
     QTest::addColumn<bool>("actif");
     QTest::addColumn<QStringList>("attendues");
-    QTest::newRow("cid") << QStringList{} << true << QStringList{"ATZ", "AT#CID=1"};
+    QTest::addColumn<bool>("ligneFigee");
+    QTest::newRow("cid") << QStringList{} << true << QStringList{"ATZ", "AT#CID=1"} << false;
     QTest::newRow("troisieme-jeu") << QStringList{"AT#CID=1", "AT+VCID=1"} << true
-                                   << QStringList{"ATZ", "AT#CID=1", "AT+VCID=1", "AT#CLS=8#CID=1"};
+                                   << QStringList{"ATZ", "AT#CID=1", "AT+VCID=1", "AT#CLS=8#CID=1"}
+                                   << false;
     QTest::newRow("aucun") << QStringList{"AT#CID=1", "AT+VCID=1", "AT#CLS=8#CID=1",
                                           "AT#CID=2", "AT%CCID=1", "AT%CCID=2"}
                            << false
                            << QStringList{"ATZ",      "AT#CID=1",  "AT+VCID=1", "AT#CLS=8#CID=1",
-                                          "AT#CID=2", "AT%CCID=1", "AT%CCID=2"};
-    QTest::newRow("pas-de-modem") << QStringList{"ATZ"} << false << QStringList{"ATZ"};
+                                          "AT#CID=2", "AT%CCID=1", "AT%CCID=2"}
+                           << false;
+    QTest::newRow("pas-de-modem") << QStringList{"ATZ"} << false << QStringList{"ATZ"} << false;
+    // The line carries nothing while the program waits (a loaded machine, a modem that
+    // wakes up late): no identification; ATZ reaches the modem afterwards.
+    QTest::newRow("ligne-figee") << QStringList{} << false << QStringList{"ATZ"} << true;
   }
   void initialisation() {
     QFETCH(QStringList, refuses);
     QFETCH(bool, actif);
     QFETCH(QStringList, attendues);
+    QFETCH(bool, ligneFigee);
     Support::Environnement env;
     Ligne ligne;
     QVERIFY(ligne.demarrer());
     for (const QString &c : refuses) ligne.modem.reponses.insert(c, QStringLiteral("ERROR"));
+    if (ligneFigee) QCOMPARE(::kill(pid_t(ligne.socat.processId()), SIGSTOP), 0);
     QSignalSpy fin(&Modem::instance(), &Modem::initialisationTerminee);
     Systeme::InitModem();
     QVERIFY(Modem::instance().initialisationEnCours());  // returns at once
-    QVERIFY(fin.wait(10000));
+    const bool termine = fin.wait(10000);
+    if (ligneFigee) QCOMPARE(::kill(pid_t(ligne.socat.processId()), SIGCONT), 0);
+    QVERIFY(termine);
     QCOMPARE(fin.first().first().toBool(), actif);
-    QCOMPARE(ligne.modem.commandes, attendues);
     QCOMPARE(Modem::instance().commandeIdentification(), actif ? attendues.last() : QString());
+    // The program stops waiting for an answer after its delay, whether the modem has read
+    // the command or not: a last command sent behind them tells when the modem has read
+    // everything the initialisation sent (the line keeps their order).
+    Systeme::CommandeModem(QStringLiteral("AT+FIN"));
+    QTRY_VERIFY_WITH_TIMEOUT(ligne.modem.commandes.contains(QStringLiteral("AT+FIN")), 10000);
+    QCOMPARE(ligne.modem.commandes, attendues + QStringList{QStringLiteral("AT+FIN")});
   }
 
   void portAbsent() {

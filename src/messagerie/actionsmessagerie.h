@@ -1,0 +1,65 @@
+#pragma once
+// What the mailbox commands read and write in the base, without widgets: the mail or event a
+// command acts on, delete and restore, the link of a mail to a company, the company and
+// contact of a mail, and where a mail's text is kept with a candidate. Every value is bound.
+#include <QString>
+#include <optional>
+
+namespace ActionsMessagerie {
+
+// One received mail as the reply, forward and print read it.
+struct Mail {
+  qint64 Num = 0;
+  QString nomExpediteur, EmailExpediteur, NomDestinataire, emaildestinataire, DateHeure, Sujet,
+      Contenu, Type;
+  qint64 NumSoc = 0;
+};
+std::optional<Mail> LireMail(qint64 num);
+
+// One event as the forward of a sent mail reads it.
+struct Evenement {
+  qint64 Num = 0;
+  qint64 NumSoc = -1;
+  QString Utilisateur, Detail;
+};
+std::optional<Evenement> LireEvenement(qint64 num);
+
+// "Supprimer" of the row menu: in folder 3 the row is removed; in folders 1, 5 and 12 it is
+// put aside (Type 'DELETED', shown in folder 3). True when a row changed.
+bool Supprimer(qint64 num, int dossier);
+// "Restaurer": Type '' again.
+bool Restaurer(qint64 num);
+// Icon 4: the row removed for good (its raw mail and attachments stay).
+bool Effacer(qint64 num);
+
+// "Associer à une société": the company of a typed name, the exact name first, then the
+// names holding it. A null or blank name finds nothing.
+struct Recherche {
+  int nombre = 0;      // companies found by the lookup that decided
+  qint64 numSoc = 0;   // the one company when nombre is 1
+};
+Recherche ChercherSociete(const QString &nom);
+enum class Association { Aucune, Plusieurs, Associee, Echec };
+// Links mail `num` to the one company of `nom`: its NumSoc and ResultatMAJ ("Ajout manuel "
+// and the name), and a 'Systeme' event of today on that company holding `texte` and a blank.
+// Both writes stand or fall together.
+Association Associer(qint64 num, const QString &nom, const QString &texte,
+                     qint64 *numSoc = nullptr);
+
+// The company of mail `num` (0 when none or no such mail).
+qint64 NumSocMail(qint64 num);
+// The first contact (by Num) of that address; -1 when none. An empty address finds none.
+qint64 ContactParEmail(const QString &email);
+
+// The raw mail of mail `num` in the base folder, where the received-mail store keeps it.
+QString CheminEml(qint64 num);
+// The mail's text handed to the CV analysis: <temp>/ContenuMail<n>.txt.
+QString FichierTexteMail(qint64 num);
+// Whether a CV analysis result lets the mail's text be kept with the candidate.
+bool ResultatGardeTexte(const QString &resultat);
+// Keeps the text file `fichier` of mail `num` with candidate company `numsocMail` (a number
+// above 0): a document row in blob mode, else PJ/S<numsoc>/ContenuMail<n>.txt. The path or
+// document kept; empty when nothing was kept.
+QString GarderTexteCandidat(const QString &numsocMail, const QString &fichier, qint64 num);
+
+}  // namespace ActionsMessagerie
