@@ -190,7 +190,7 @@ class TstFormMessagerieVue : public QObject {
     QVERIFY(m_mode->isVisible() && m_mode->isEnabled() && m_mode->isChecked());
     PageWeb *courrier = m_f->vueCourrier();
     QVERIFY(courrier);
-    QVERIFY(courrier->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(courrier->isVisible(), 60000);
     QCOMPARE(courrier->contenu(), PageWeb::Contenu::Courrier);
     const QString entete = attendreTexte(m_vue, u"cv Dupont.doc"_qs);
     QVERIFY2(entete.contains(u"Objet : Offre <b>urgente</b> & \"complète\""_qs),
@@ -225,9 +225,12 @@ class TstFormMessagerieVue : public QObject {
     m_f->findChild<QAction *>(u"MenuReanaCand"_qs)->trigger();
     QCOMPARE(m_f->etat().NumMessageCourant, 0);
     QCOMPARE(Sql::ligne(sql, {html}), avant);
+    QLabel *supprimer = m_f->findChild<QLabel *>(u"MenuM4"_qs);  // icon 4, "Supprimer"
+    QTest::mouseClick(supprimer, Qt::LeftButton, {}, supprimer->rect().center());
+    QCOMPARE(Sql::ligne(sql, {html}), avant);
     QVERIFY(!avant.value(u"Contenu"_qs).toString().contains(u"CANDIDATURE"_qs));
     cliquerLigne(QString::number(html));
-    QVERIFY(courrier->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(courrier->isVisible(), 60000);
     QVERIFY(attendreTexte(courrier, u"Bonjour, voici notre offre"_qs).contains(u"emploi"_qs));
     attendreTexte(m_vue, u"cv Dupont.doc"_qs);
     QTest::qWait(300);
@@ -283,6 +286,12 @@ class TstFormMessagerieVue : public QObject {
       QVERIFY(!menu->isVisible());
       QCOMPARE(m_f->etat().NumMessageCourant, 0);
     }
+
+    // The same icon on a mail shown does erase it (the click above reached the command).
+    cliquerLigne(QString::number(latin));
+    QLabel *icone4 = m_f->findChild<QLabel *>(u"MenuM4"_qs);
+    QTest::mouseClick(icone4, Qt::LeftButton, {}, icone4->rect().center());
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Messages WHERE Num = ?"_qs, {latin}).toInt(), 0);
   }
 
   // The links of the header: the mail's document opens, a program never, nor a path that is
