@@ -1,5 +1,6 @@
 #include "shell/modem.h"
 
+#include <algorithm>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QRegularExpression>
@@ -124,6 +125,11 @@ void Modem::fermer() {
   m_contenu.clear();
 }
 
+int &Modem::DelaiReponseMs() {
+  static int delai = 200;
+  return delai;
+}
+
 void Modem::commandeAsync(const QString &commande, std::function<void(bool)> fin) {
   if (!m_port.isOpen()) {
     fin(false);
@@ -142,7 +148,8 @@ void Modem::commandeAsync(const QString &commande, std::function<void(bool)> fin
     // command is not lost.
     m_tampon += arrive;
     const bool ok = reponse->contains(QLatin1String("OK"));
-    if (ok || *lectures >= 10 || !m_port.isOpen()) {
+    const bool refus = reponse->contains(QLatin1String("ERROR"));
+    if (ok || refus || *lectures >= std::max(1, DelaiReponseMs() / 20) || !m_port.isOpen()) {
       minuterie->stop();
       minuterie->deleteLater();
       --m_commandes;

@@ -32,8 +32,9 @@ class Modem : public QObject {
   // Bytes received and not read yet.
   qint64 octetsEnAttente() const { return m_port.isOpen() ? m_port.bytesAvailable() : 0; }
 
-  // Sends `commande` and CR LF, then waits for "OK" for at most 10 reads 20 ms apart,
-  // letting events run. False without an answer or when the port is closed.
+  // Sends `commande` and CR LF, then waits for "OK" for at most DelaiReponseMs() (reads
+  // 20 ms apart), letting events run. False on "ERROR", without an answer or when the port
+  // is closed.
   bool commande(const QString &commande);
   // The same without waiting: `fin` is called with the result.
   void commandeAsync(const QString &commande, std::function<void(bool)> fin);
@@ -48,6 +49,10 @@ class Modem : public QObject {
 
   // One poll: reads what has arrived and handles the calls in it.
   void lireAppelEntrant();
+
+  // How long a command waits for its answer: 200 ms, as the modems answer at once (a test
+  // line played by another process on a loaded machine may need longer).
+  static int &DelaiReponseMs();
 
   // A new call is one that comes after this much silence, or with another number.
   static constexpr int kSilenceEntreAppelsMs = 10000;

@@ -119,6 +119,9 @@ class TstPageTelephonie : public QObject {
   void initTestCase() {
     PageTelephonie::PauseCommandeMs() = 30;
     PageTelephonie::PauseNumeroteurMs() = 20;
+    // The test line is another process: on a loaded machine its "OK" may come after the
+    // modems' 200 ms, and the page would then go on to the next command.
+    Modem::DelaiReponseMs() = 3000;
   }
   void init() {
     Parametrage::EnregistrerEcrans([](const QString &, const QStringList &) { return true; });
