@@ -14,6 +14,8 @@
 #include "common/fichiers.h"
 #include "common/message.h"
 #include "common/plateforme.h"
+#include "courrier/ecranscourrier.h"
+#include "courrier/formenvoimail.h"
 #include "cvanalysis/corpuscv.h"
 #include "data/liensfenetre.h"
 #include "imports/assistimportsoc.h"
@@ -336,6 +338,39 @@ class TstActionsMessagerie : public QObject {
         c->corps.contains(u"<b>Affectation : </b>Paul<br><b>Type action : </b>"
                           u"Bon de commande / Devis<br><br>Envoi du devis"_qs));
     QVERIFY(c->corps.contains(u"<br>suite</font></html>"_qs));
+  }
+
+  // The real composer takes the reply: its fields and its body.
+  void repondreComposeur() {
+    BancMessagerie banc(Support::Moteur::SQLite);
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    Courrier::EnregistrerEcrans();
+    const qint64 s = banc.societe(u"Client"_qs);
+    const qint64 m = banc.mail(u"Devis"_qs, u"Bonjour Paul,\r\nVoici <notre> demande."_qs, {},
+                               u"jean@client.fr"_qs, s);
+    FormMessagerie *f = banc.fenetre();
+    QVERIFY(f);
+    montrer(f, m);
+    cliquer(icone(f, 1));
+    auto *c = qobject_cast<FormEnvoiMail *>(Ecrans::SiCharge(u"FormEnvoiMail"_qs));
+    QVERIFY(c);
+    QVERIFY(c->isVisible());
+    QCOMPARE(c->sujet(), u"RE:Devis"_qs);
+    QCOMPARE(c->destinataire(), u"jean@client.fr"_qs);
+    QCOMPARE(c->emetteur(), u"Paul<paul@societe.fr>"_qs);
+    QCOMPARE(c->property("NumSoc").toString(), QString::number(s));
+    QString corps;
+    for (int i = 0; i < 100 && !corps.contains(u"demande"_qs); ++i) {
+      bool lu = false;
+      c->LireContenu([&](const QString &t) {
+        corps = t;
+        lu = true;
+      });
+      for (int j = 0; j < 100 && !lu; ++j) QTest::qWait(50);
+      if (!corps.contains(u"demande"_qs)) QTest::qWait(100);
+    }
+    QVERIFY2(corps.contains(u"Voici &lt;notre&gt; demande."_qs), qPrintable(corps));
+    QVERIFY(corps.contains(u"jean@client.fr"_qs));
   }
 
   void imprimer_data() { Support::moteurs_data(); }
