@@ -330,10 +330,13 @@ void FormMessagerie::ImprimerMessage() {
 }
 
 void FormMessagerie::ImprimerVue() {
+  // In HTML mode the mail's own page lies under the header: that page is what is read.
+  PageWeb *page = m_vue;
+  if (PageWeb *courrier = vueCourrier(); courrier && courrier->isVisible()) page = courrier;
   if (apercuImpression())
-    apercuImpression()(m_vue);
+    apercuImpression()(page);
   else
-    m_vue->ApercuAvantImpression();
+    page->ApercuAvantImpression();
 }
 
 void FormMessagerie::EffacerMessage() {

@@ -4,6 +4,7 @@
 // and candidate button, with recording stand-ins for the composer, the company screen, the
 // contact card and the settings, and what reached the base.
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QtTest>
 
 #include "bancmessagerie.h"
+#include "bancvuemessagerie.h"
 #include "common/fichiers.h"
 #include "common/message.h"
 #include "common/plateforme.h"
@@ -402,11 +404,27 @@ class TstActionsMessagerie : public QObject {
     cliquer(icone(f, 3));
     QCOMPARE(apercus.size(), 2);
     QCOMPARE(apercus.last(), f->findChild<PageWeb *>(u"WebBrowser1"_qs));
+    // An HTML mail in HTML mode: its own page is previewed; in text mode, the view.
+    const qint64 html = BancVueMessagerie::stocker(u"vue_html.eml"_qs);
+    QVERIFY(html > 0);
+    montrer(f, html);
+    QTRY_VERIFY(f->vueCourrier() && f->vueCourrier()->isVisible());
+    cliquer(icone(f, 3));
+    QCOMPARE(apercus.size(), 3);
+    QCOMPARE(apercus.last(), f->vueCourrier());
+    auto *mode = f->findChild<QCheckBox *>(u"ModeHTML"_qs);
+    QVERIFY(mode->isChecked());
+    QTest::mouseClick(mode, Qt::LeftButton, {}, QPoint(8, mode->height() / 2));
+    QTRY_VERIFY(!f->vueCourrier()->isVisible());
+    cliquer(icone(f, 3));
+    QCOMPARE(apercus.size(), 4);
+    QCOMPARE(apercus.last(), f->findChild<PageWeb *>(u"WebBrowser1"_qs));
     // A mail deleted meanwhile.
+    montrer(f, m);
     ActionsMessagerie::Effacer(m);
     item(f, "MenuImprimer")->trigger();
     QCOMPARE(messages.dernier(), u"Problème lors de la génération du fichier à imprimer"_qs);
-    QCOMPARE(apercus.size(), 2);
+    QCOMPARE(apercus.size(), 4);
     FormMessagerie::apercuImpression() = nullptr;
   }
 
