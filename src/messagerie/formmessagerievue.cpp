@@ -189,6 +189,18 @@ PageWeb *FormMessagerie::VueCourrier() {
   }
   m_vueCourrier->hide();
   connect(m_vue, &PageWeb::Charge, this, &FormMessagerie::VueChargee);
+  // The view emptied or moved to another page (a list reload, a deletion): the mail below the
+  // header is hidden with it, and comes back with the header page.
+  connect(m_vue->vue()->page(), &QWebEnginePage::urlChanged, this, [this](const QUrl &adresse) {
+    const bool entete =
+        m_enteteSeul && adresse == QUrl::fromLocalFile(VueMessagerie::FichierPage());
+    if (!m_vueCourrier || m_vueCourrier->isVisibleTo(m_vue) == entete) return;
+    m_vueCourrier->setVisible(entete);
+    if (!entete) {
+      m_vue->vue()->setMinimumHeight(0);
+      m_vue->vue()->setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+  });
   // The layout moved or resized the view: the header's share is measured again.
   m_vue->installEventFilter(new formMessagerieVue_Redimension(m_vueCourrier, [this] {
     if (m_enteteSeul) AjusterEntete();
@@ -206,19 +218,17 @@ void FormMessagerie::MasquerCourrier() {
 }
 
 void FormMessagerie::VueChargee() {
-  // The view emptied or moved to another page: the mail below the header goes too.
-  if (m_vue->Adresse() != QUrl::fromLocalFile(VueMessagerie::FichierPage())) {
-    if (m_vueCourrier && m_vueCourrier->isVisible()) MasquerCourrier();
-    return;
-  }
-  if (m_enteteSeul) AjusterEntete();
+  if (m_enteteSeul && m_vue->Adresse() == QUrl::fromLocalFile(VueMessagerie::FichierPage()))
+    AjusterEntete();
 }
 
 void FormMessagerie::AjusterEntete() {
   QPointer<FormMessagerie> moi(this);
   m_vue->vue()->page()->runJavaScript(
       QStringLiteral("document.body ? document.body.scrollHeight : 0"), [moi](const QVariant &v) {
-        if (!moi || !moi->m_enteteSeul || !moi->m_vue) return;
+        if (!moi || !moi->m_enteteSeul || !moi->m_vue || !moi->m_vueCourrier ||
+            !moi->m_vueCourrier->isVisibleTo(moi->m_vue))
+          return;
         const int plafond = std::max(60, int(moi->m_vue->height() * formMessagerieVue_partEntete));
         const int hauteur = std::clamp(v.toInt() + 4, 40, plafond);
         moi->m_vue->vue()->setFixedHeight(hauteur);
@@ -281,10 +291,11 @@ void FormMessagerie::MenuReanaCand_Click() {
   else
     AssistImport::IntegrationCVparEmail();
   AfficherVue(m_etat.DossierCourant);
-  // The mail shown is read again, so that its results show under its attachments.
-  if (num > 0 && m_etat.NumMessageCourant == num) {
+  // The mail is shown again, read afresh, so that its results show under its attachments
+  // (the list just reloaded has emptied the view).
+  if (num > 0) {
     m_etat.NumMessageCourant = 0;
-    ShocMessage(num);
+    ListeMails_Marqueur(QString::number(num));
   }
   QApplication::restoreOverrideCursor();
   reanalPJ = false;

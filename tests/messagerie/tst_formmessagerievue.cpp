@@ -213,6 +213,18 @@ class TstFormMessagerieVue : public QObject {
     QVERIFY(courrier->geometry().top() >= m_vue->vue()->geometry().bottom());
     Support::photo(m_f, "vuemessagerie-html" + Support::suffixe());
 
+    // The list reloaded empties the view, the mail below the header too; the row clicked
+    // again shows both.
+    m_f->InitListe();
+    QTRY_VERIFY_WITH_TIMEOUT(!courrier->isVisible(), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_vue->Adresse(), QUrl(u"about:blank"_qs), 60000);
+    cliquerLigne(QString::number(html));
+    QVERIFY(courrier->isVisible());
+    QVERIFY(attendreTexte(courrier, u"Bonjour, voici notre offre"_qs).contains(u"emploi"_qs));
+    attendreTexte(m_vue, u"cv Dupont.doc"_qs);
+    QTest::qWait(300);
+    QVERIFY(courrier->isVisible());
+
     // Text mode from memory: the row is no longer read (deleting it changes nothing).
     Sql::executer(u"DELETE FROM Messages WHERE Num = ?"_qs, {html});
     QTest::mouseClick(m_mode, Qt::LeftButton, {}, QPoint(6, m_mode->height() / 2));

@@ -102,6 +102,16 @@ class TstVueMessagerie : public QObject {
         "<b>SECTION</b></FONT></div><HR>"_qs;
     QCOMPARE(bloc, attendu);
 
+    // Encoded names read in their charset; a sender without name keeps its address once.
+    Releve::Email code;
+    QVERIFY(
+        code.ChargerMime("From: rene@x.fr\r\nTo: =?iso-8859-1?Q?Ren=E9_Dur=E2nd?= "
+                         "<rene@x.fr>\r\nSubject: =?iso-8859-1?Q?=E9t=E9?=\r\n\r\nx\r\n"));
+    QCOMPARE(BlocEntete(code, QString()),
+             u"<div style=\"background: #ffffff;clear: both;padding:5px\"><FONT face=\"Arial\" "
+             "size=\"2\"><b>Objet :</b> été<BR><b>De :</b>  &lt;rene@x.fr&gt;<BR><b>A :</b> "
+             "René Durând &lt;rene@x.fr&gt;<BR></FONT></div><HR>"_qs);
+
     // No raw mail (a call, a missing file): empty fields, "De :" followed by " <>".
     Releve::Email vide;
     QCOMPARE(BlocEntete(vide, QString()),
