@@ -1,5 +1,6 @@
 #include "imports/contactsoutlook.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -505,7 +506,8 @@ bool contactsOutlook_contactsNotes(qint64 num, const QString &notes, QString *de
     k[QStringLiteral("Remarques")] = QString();
     k[QStringLiteral("Email")] = email;
     k[QStringLiteral("dtmaj")] = Horloge::maintenant();
-    if (Sql::inserer(QStringLiteral("Contacts"), contactsOutlook_ajuster(QStringLiteral("Contacts"), k)) <= 0)
+    if (Sql::inserer(QStringLiteral("Contacts"),
+                     contactsOutlook_ajuster(QStringLiteral("Contacts"), k)) <= 0)
       return false;
     ++*crees;
     *dernierEmail = adresse;
@@ -531,7 +533,11 @@ Resultat ImporterOutlook(QString &dossier, const AssistImportSoc::SuiviOutlook &
   QString dernierEmail;  // the address of the last contact this run made
   for (qsizetype i = 0; i < total; ++i) {
     if (suivi.Arret && suivi.Arret()) break;
-    if (suivi.Progression) suivi.Progression(int((i + 1) * 100 / total));
+    if (suivi.Progression) {
+      suivi.Progression(int((i + 1) * 100 / total));
+      // The bar painted and the assistant's stop button read between two files.
+      if (QCoreApplication::instance()) QCoreApplication::processEvents();
+    }
     QFile f(fichiers.at(i).filePath());
     if (!f.open(QIODevice::ReadOnly)) {
       Systeme::LogError(kLieuContactsOutlook, 0,
@@ -560,10 +566,10 @@ Resultat ImporterOutlook(QString &dossier, const AssistImportSoc::SuiviOutlook &
       qint64 num = 0;
       bool creee = false;
       if (trouvees.isEmpty()) {
-        num = Sql::inserer(QStringLiteral("Societes"),
-                           contactsOutlook_ajuster(QStringLiteral("Societes"),
-                                                   contactsOutlook_societe(c, cle, &telSoc,
-                                                                           &villeSoc)));
+        num = Sql::inserer(
+            QStringLiteral("Societes"),
+            contactsOutlook_ajuster(QStringLiteral("Societes"),
+                                    contactsOutlook_societe(c, cle, &telSoc, &villeSoc)));
         if (num <= 0) {
           ++r.echecs;
           continue;
@@ -582,8 +588,8 @@ Resultat ImporterOutlook(QString &dossier, const AssistImportSoc::SuiviOutlook &
       QString nom, prenom;
       NomsContact(c, &nom, &prenom);
       // Looked up as they would be stored (a name too long for its column is not).
-      nom = contactsOutlook_stocke(QStringLiteral("Contacts"), QStringLiteral("Nom"), nom)
-                .toString();
+      nom =
+          contactsOutlook_stocke(QStringLiteral("Contacts"), QStringLiteral("Nom"), nom).toString();
       prenom = contactsOutlook_stocke(QStringLiteral("Contacts"), QStringLiteral("Prenom"), prenom)
                    .toString();
       const QList<QVariantMap> connus = Sql::lignes(

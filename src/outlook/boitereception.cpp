@@ -15,6 +15,7 @@
 #include "common/fenetres.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
+#include "common/journal.h"
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
@@ -93,8 +94,7 @@ QByteArray boiteReception_valeurEntete(const QByteArray &entetes, const char *no
       }
       break;
     }
-    if (ligne.size() > n && qstrnicmp(ligne.constData(), nom, uint(n)) == 0 &&
-        ligne.at(n) == ':') {
+    if (ligne.size() > n && qstrnicmp(ligne.constData(), nom, uint(n)) == 0 && ligne.at(n) == ':') {
       valeur = ligne.mid(n + 1).trimmed();
       trouve = true;
       if (debut) *debut = pos;
@@ -138,6 +138,12 @@ QDateTime DateEnvoiEntetes(const QByteArray &entetes) {
   return QDateTime::fromSecsSinceEpoch(secondes).toLocalTime();
 }
 
+bool EstCourrierEntetes(const QByteArray &entetes) {
+  const QByteArray type = boiteReception_valeurEntete(entetes, "content-type").toLower();
+  const QByteArray genre = type.left(type.indexOf(';')).trimmed();
+  return genre != "multipart/report" && genre != "text/calendar";
+}
+
 ExpediteurBoite ExpediteurEntetes(const QByteArray &entetes) {
   ExpediteurBoite e;
   const QByteArray valeur = boiteReception_valeurEntete(entetes, "from");
@@ -160,8 +166,8 @@ ExpediteurBoite ExpediteurEntetes(const QByteArray &entetes) {
   if (e.nom.isEmpty() && e.adresse.isEmpty()) {
     // Nothing GMime calls a mailbox: the text itself, without the empty brackets.
     char *texte = g_mime_utils_header_decode_text(nullptr, valeur.constData());
-    e.nom = QString::fromUtf8(texte).remove(QStringLiteral("<>")).remove(QLatin1Char('"'))
-                .trimmed();
+    e.nom =
+        QString::fromUtf8(texte).remove(QStringLiteral("<>")).remove(QLatin1Char('"')).trimmed();
     g_free(texte);
   }
   return e;
@@ -204,7 +210,9 @@ QList<MailBoite> MailsBoite(const QString &dossier) {
     MailBoite m;
     m.chemin = fi.absoluteFilePath();
     m.recu = fi.lastModified();
-    m.envoi = DateEnvoiEntetes(boiteReception_entetes(m.chemin));
+    const QByteArray entetes = boiteReception_entetes(m.chemin);
+    m.envoi = DateEnvoiEntetes(entetes);
+    m.courrier = EstCourrierEntetes(entetes);
     if (!m.envoi.isValid()) m.envoi = m.recu;
     mails.append(m);
   }
@@ -213,11 +221,14 @@ QList<MailBoite> MailsBoite(const QString &dossier) {
   return mails;
 }
 
-ComptageBoite CompterMailsBoite(const QList<MailBoite> &mails, const QDate &debut) {
+ComptageBoite CompterMailsBoite(const QList<MailBoite> &mails, const QDate &debut,
+                                const std::function<void(int)> &trace) {
   ComptageBoite c;
   int anciens = 0;
   const QDate limite = debut.addDays(-10);
   for (int i = 0; i < mails.size(); ++i) {
+    if (!mails.at(i).courrier) continue;
+    if (trace) trace(i);
     const QDate jour = mails.at(i).envoi.date();
     if (jour >= debut) {
       ++c.dansFenetre;
@@ -234,7 +245,7 @@ QList<MailBoite> MailsAAnalyser(const QList<MailBoite> &mails, const QDate &debu
   const ComptageBoite c = CompterMailsBoite(mails, debut);
   QList<MailBoite> r;
   for (int i = c.derniere; i >= 0; --i)
-    if (mails.at(i).envoi.date() >= debut) r.append(mails.at(i));
+    if (mails.at(i).courrier && mails.at(i).envoi.date() >= debut) r.append(mails.at(i));
   return r;
 }
 
@@ -248,9 +259,22 @@ QString DossierBoite(const QString &dossier) {
     return DossierReception();
   // The "Auto" copy has nobody to answer a dialog: a pick it would need reads nothing.
   if (principale().Argument == QStringLiteral("Auto")) return {};
-  if (boiteReception_choix()) return boiteReception_choix()();
-  return QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Choisir un dossier de mails"),
-                                           Dossier());
+  const QString choisi =
+      boiteReception_choix()
+          ? boiteReception_choix()()
+          : QFileDialog::getExistingDirectory(
+                nullptr, QStringLiteral("Choisir un dossier de mails"), Dossier());
+  if (choisi.isEmpty()) return {};
+  // Only a folder of the local mail folder: any other is no Outlook folder.
+  const QString racine = QDir(Dossier()).canonicalPath();
+  const QString canon = QDir(choisi).canonicalPath();
+  if (racine.isEmpty() || canon.isEmpty() ||
+      (canon != racine && !canon.startsWith(racine + QLatin1Char('/')))) {
+    Systeme::LogError(QStringLiteral("LireMailsOutlook"), 0,
+                      QStringLiteral("Dossier hors de la messagerie locale : ") + choisi);
+    return {};
+  }
+  return choisi;
 }
 
 void LireMailsOutlook(int jours, const QString &dossier, const SuiviBoite &suivi) {
@@ -270,10 +294,30 @@ void LireMailsOutlook(int jours, const QString &dossier, const SuiviBoite &suivi
   }
   const QString choisi = DossierBoite(dossier);
   if (choisi.isEmpty()) return;  // picker cancelled: nothing to read
+  const bool debug = principale().ModeDebug == 1;
+  if (debug && choisi != DossierReception())
+    Systeme::LogDebug(QStringLiteral("Mode outlook lire mail"), QStringLiteral("folderpath : "),
+                      choisi);
   const QList<MailBoite> mails = MailsBoite(choisi);
   if (!mails.isEmpty()) {
     statut(QStringLiteral("Verification mails outlook"));
     const QDate debut = Horloge::aujourdhui().addDays(-jours);
+    // The debug trace of both passes: each mail's sent day against the window start.
+    const auto tracer = [&](const QString &etape, const QString &libelle, int i) {
+      Systeme::LogDebug(QStringLiteral("lire mail outlook"), etape,
+                        QStringLiteral("numMail %1, date outlook %2%3%4")
+                            .arg(i + 1)
+                            .arg(mails.at(i).envoi.date().toString(QStringLiteral("dd/MM/yyyy")),
+                                 libelle, debut.toString(QStringLiteral("dd/MM/yyyy"))));
+    };
+    if (debug) {
+      const ComptageBoite c = CompterMailsBoite(mails, debut, [&](int i) {
+        tracer(QStringLiteral("comparaison date"), QStringLiteral(", date  début "), i);
+      });
+      for (int i = 0; i <= c.derniere; ++i)
+        if (mails.at(i).courrier)
+          tracer(QStringLiteral("comparaison date 2"), QStringLiteral(", date début "), i);
+    }
     const QList<MailBoite> aLire = MailsAAnalyser(mails, debut);
     if (aLire.isEmpty()) {
       statut(QString());

@@ -33,9 +33,14 @@ namespace Outlook {
 
 struct MailBoite {
   QString chemin;
-  QDateTime recu;   // ReceivedTime
-  QDateTime envoi;  // SentOn
+  QDateTime recu;        // ReceivedTime
+  QDateTime envoi;       // SentOn
+  bool courrier = true;  // a mail item (false: a delivery report or a meeting request)
 };
+
+// Whether a header block is a mail item: not a delivery report (Content-Type
+// multipart/report) nor a meeting request (text/calendar), which both passes pass over.
+bool EstCourrierEntetes(const QByteArray &entetes);
 
 // The SentOn of a header block (the bytes before the first empty line; folded lines
 // allowed): its Date header read as a date in local time; invalid when there is none or it
@@ -50,12 +55,14 @@ QList<MailBoite> MailsBoite(const QString &dossier);
 // the mails sent on or after `debut`, and the position of the last of them (-1 when none).
 // Mails sent more than 10 days before `debut` make a run of old mails; 26 in a row since
 // the last mail inside the window end the pass; mails sent less long before leave the run as
-// it is.
+// it is. Items that are no mail items count for nothing.
 struct ComptageBoite {
   int dansFenetre = 0;
   int derniere = -1;
 };
-ComptageBoite CompterMailsBoite(const QList<MailBoite> &mails, const QDate &debut);
+// `trace` (when given) hears the position of each mail item the pass examines.
+ComptageBoite CompterMailsBoite(const QList<MailBoite> &mails, const QDate &debut,
+                                const std::function<void(int position)> &trace = {});
 
 // The mails to hand to the store, oldest first: those of positions 0..derniere that lie
 // inside the window.
@@ -82,8 +89,8 @@ struct SuiviBoite {
 
 // The folder "dossier" names: "Défaut" and "Boîte de réception" give the inbox; "" gives
 // the inbox when the main window is hidden; anything else lets the user pick a folder
-// (ChoixDossierBoite). Empty when the pick is cancelled, and in the "Auto" copy instead of
-// the pick (no dialog waits there for nobody).
+// (ChoixDossierBoite) inside the local mail folder. Empty when the pick is cancelled or lies
+// outside it, and in the "Auto" copy instead of the pick (no dialog waits there for nobody).
 QString DossierBoite(const QString &dossier);
 // The folder picker (tests replace it; an empty function puts the dialog back). It starts
 // in the mail folder and returns "" on cancel.

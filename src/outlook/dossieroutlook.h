@@ -5,7 +5,8 @@
 //   <dossier>/Contacts/*.vcf        one card per contact, the default contacts folder; each
 //                                   sub-folder is another contacts folder ("PickFolder": a
 //                                   folder dialog inside Contacts/)
-//   <dossier>/Inbox/*.eml           the inbox, one received mail per file
+//   <dossier>/Inbox/*.eml           the inbox, one received mail per file (another folder of
+//                                   mail: "PickFolder", a folder dialog inside <dossier>)
 //   <dossier>/Outbox/*.eml          mail handed to the user's mail program
 //   <dossier>/Calendrier/*.ics      the default calendar, one appointment per file (its UID is
 //                                   the entry identifier)
@@ -44,6 +45,8 @@
 //   RequiredAttendees        ATTENDEE lines: each CN, else its address, joined by "; "
 //
 // Received mail (.eml; boitereception.h)
+//   a MailItem               any .eml but a delivery report (Content-Type multipart/report)
+//                            or a meeting request (text/calendar)
 //   ReceivedTime             the file's modification time (orders the inbox)
 //   SentOn                   the Date header, read whatever the locale
 //   SenderEmailAddress,      the From header's mailbox (its address only when it holds "@")

@@ -76,8 +76,7 @@ bool evtOutlook_modifier(const QString &chemin, const QDateTime &debut, const QS
                           : icalcomponent_get_first_component(racine, ICAL_VEVENT_COMPONENT);
   while (ev && icalcomponent_get_first_property(ev, ICAL_RECURRENCEID_PROPERTY))
     ev = icalcomponent_get_next_component(racine, ICAL_VEVENT_COMPONENT);
-  icalproperty *pDebut =
-      ev ? icalcomponent_get_first_property(ev, ICAL_DTSTART_PROPERTY) : nullptr;
+  icalproperty *pDebut = ev ? icalcomponent_get_first_property(ev, ICAL_DTSTART_PROPERTY) : nullptr;
   if (!pDebut) {
     icalcomponent_free(racine);
     return false;
@@ -153,9 +152,9 @@ QString CreerRendezVous(const NouveauRendezVous &r) {
   icalcomponent_add_property(cal, icalproperty_new_prodid("-//Tamsrow//Agenda//FR"));
   icalcomponent *ev = icalcomponent_new(ICAL_VEVENT_COMPONENT);
   icalcomponent_add_property(ev, icalproperty_new_uid(uid.toUtf8().constData()));
-  icalcomponent_add_property(
-      ev, icalproperty_new_dtstamp(icaltime_from_timet_with_zone(
-              time_t(Horloge::maintenant().toSecsSinceEpoch()), 0, icaltimezone_get_utc_timezone())));
+  icalcomponent_add_property(ev, icalproperty_new_dtstamp(icaltime_from_timet_with_zone(
+                                     time_t(Horloge::maintenant().toSecsSinceEpoch()), 0,
+                                     icaltimezone_get_utc_timezone())));
   icalcomponent_add_property(ev, icalproperty_new_dtstart(evtOutlook_heure(r.debut)));
   icalcomponent_add_property(
       ev, icalproperty_new_duration(icaldurationtype_from_int(qMax(0, r.minutes) * 60)));
@@ -164,8 +163,7 @@ QString CreerRendezVous(const NouveauRendezVous &r) {
   if (!r.lieu.isEmpty())
     icalcomponent_add_property(ev, icalproperty_new_location(r.lieu.toUtf8().constData()));
   if (!r.categorie.isEmpty())
-    icalcomponent_add_property(ev,
-                               icalproperty_new_categories(r.categorie.toUtf8().constData()));
+    icalcomponent_add_property(ev, icalproperty_new_categories(r.categorie.toUtf8().constData()));
   icalcomponent_add_property(ev, icalproperty_new_class(ICAL_CLASS_PUBLIC));
   icalcomponent_add_property(ev, icalproperty_new_transp(ICAL_TRANSP_OPAQUE));
   icalcomponent_add_component(cal, ev);

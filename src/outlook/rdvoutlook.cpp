@@ -182,9 +182,8 @@ QList<QDateTime> rdvOutlook_occurrences(const rdvOutlook_Evenement &e, icalcompo
   }
   std::sort(debuts.begin(), debuts.end());
   debuts.erase(std::unique(debuts.begin(), debuts.end()), debuts.end());
-  debuts.removeIf([&](const QDateTime &d) {
-    return exclues.contains(d) || joursExclus.contains(d.date());
-  });
+  debuts.removeIf(
+      [&](const QDateTime &d) { return exclues.contains(d) || joursExclus.contains(d.date()); });
   return debuts;
 }
 

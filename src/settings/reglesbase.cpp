@@ -33,26 +33,20 @@ const QString kBaseNomFichier = QStringLiteral("Quelvar.dat");
 const QString kBaseCRLF = QStringLiteral("\r\n");
 
 // A SQLite connection of its own on a base file, removed when it dies.
-class BaseConnexionPropre {
+QString base_nouvelleConnexion(const QString &fichier, bool lectureSeule) {
+  const QString nom = QStringLiteral("tamsrow_base_") + QUuid::createUuid().toString(QUuid::Id128);
+  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nom);
+  db.setDatabaseName(fichier);
+  db.setConnectOptions(lectureSeule
+                           ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000")
+                           : QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+  return nom;
+}
+
+class BaseConnexionPropre : public Fonctionnel::ConnexionSeparee {
  public:
   BaseConnexionPropre(const QString &fichier, bool lectureSeule)
-      : m_nom(QStringLiteral("tamsrow_base_") + QUuid::createUuid().toString(QUuid::Id128)) {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_nom);
-    db.setDatabaseName(fichier);
-    db.setConnectOptions(lectureSeule ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000")
-                                      : QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-  }
-  ~BaseConnexionPropre() {
-    {
-      QSqlDatabase db = QSqlDatabase::database(m_nom, false);
-      if (db.isOpen()) db.close();
-    }
-    QSqlDatabase::removeDatabase(m_nom);
-  }
-  QSqlDatabase base() const { return QSqlDatabase::database(m_nom, false); }
-
- private:
-  QString m_nom;
+      : ConnexionSeparee(base_nouvelleConnexion(fichier, lectureSeule)) {}
 };
 
 QString base_sansFichier(QString chemin) {

@@ -74,30 +74,23 @@ QString mysql_nom(const QSqlDatabase &db, const QString &nom) {
 }
 
 // A connection of its own on the server of a connection text, removed when it dies.
-class MySQLConnexionPropre {
+QString mysql_nouvelleConnexion(const QString &texte) {
+  const QString nom = QStringLiteral("tamsrow_mysql_") + QUuid::createUuid().toString(QUuid::Id128);
+  const Systeme::ParametresMySQL p = Systeme::LireParametresMySQL(texte);
+  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nom);
+  db.setHostName(p.hote);
+  if (p.port > 0) db.setPort(p.port);
+  db.setDatabaseName(p.base);
+  db.setUserName(p.utilisateur);
+  db.setPassword(p.motDePasse);
+  db.setConnectOptions(p.options);
+  return nom;
+}
+
+class MySQLConnexionPropre : public Fonctionnel::ConnexionSeparee {
  public:
   explicit MySQLConnexionPropre(const QString &texte)
-      : m_nom(QStringLiteral("tamsrow_mysql_") + QUuid::createUuid().toString(QUuid::Id128)) {
-    const Systeme::ParametresMySQL p = Systeme::LireParametresMySQL(texte);
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), m_nom);
-    db.setHostName(p.hote);
-    if (p.port > 0) db.setPort(p.port);
-    db.setDatabaseName(p.base);
-    db.setUserName(p.utilisateur);
-    db.setPassword(p.motDePasse);
-    db.setConnectOptions(p.options);
-  }
-  ~MySQLConnexionPropre() {
-    {
-      QSqlDatabase db = QSqlDatabase::database(m_nom, false);
-      if (db.isOpen()) db.close();
-    }
-    QSqlDatabase::removeDatabase(m_nom);
-  }
-  QSqlDatabase base() const { return QSqlDatabase::database(m_nom, false); }
-
- private:
-  QString m_nom;
+      : ConnexionSeparee(mysql_nouvelleConnexion(texte)) {}
 };
 
 struct MySQLTableCopiee {
@@ -305,7 +298,10 @@ Copie CopierPremiereConnexion(QSqlDatabase source, QSqlDatabase cible,
                         lecture.lastError().text());
       return -1;
     }
-    if (!cible.transaction()) return -1;
+    if (!cible.transaction()) {
+      c.ok = false;
+      return -1;
+    }
     QSqlQuery ecriture(cible);
     ecriture.prepare(QStringLiteral("INSERT INTO ") + mysql_nom(cible, schema->nom) + QStringLiteral(" (") +
                      ecrits.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +

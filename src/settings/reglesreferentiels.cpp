@@ -175,15 +175,25 @@ Issue Enregistrer(const Fiche &f) {
     Systeme::AfficherMessage(QString::fromUtf8(manque));
     return Issue::Incomplete;
   }
-  const QString synonymes = Sql::couper(kRefTable, QStringLiteral("synonymes"),
-                                        JoindreSynonymes(f.synonymes));
   bool lu = false;
-  const QList<QVariantMap> existe = Sql::lignes(
-      QStringLiteral("SELECT Famille FROM Referentiel WHERE Famille = ? AND Terme = ? AND "
-                     "Activite = ?") +
-          Sql::limite(1),
-      {f.famille, f.entite, f.activite}, &lu);
+  const QList<QVariantMap> existe =
+      Sql::lignes(QStringLiteral("SELECT Famille, synonymes FROM Referentiel WHERE Famille = ? AND "
+                                 "Terme = ? AND Activite = ?") +
+                      Sql::limite(1),
+                  {f.famille, f.entite, f.activite}, &lu);
   if (!lu) return Issue::Echec;
+  // The window shows the first NbSynonymes synonyms of a term: those stored after them are
+  // kept, not dropped by a save.
+  QStringList tous{JoindreSynonymes(f.synonymes)};
+  if (!existe.isEmpty()) {
+    const QStringList stockes =
+        existe.first().value(QStringLiteral("synonymes")).toString().split(QLatin1Char(','));
+    for (qsizetype i = NbSynonymes; i < stockes.size(); ++i)
+      if (!stockes.at(i).trimmed().isEmpty()) tous << stockes.at(i).trimmed();
+  }
+  tous.removeAll(QString());
+  const QString synonymes =
+      Sql::couper(kRefTable, QStringLiteral("synonymes"), tous.join(QLatin1Char(',')));
   auto ecrire = [&](const QString &terme) {
     if (existe.isEmpty())
       return Sql::inserer(kRefTable, {{QStringLiteral("Famille"), f.famille},

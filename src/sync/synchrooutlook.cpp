@@ -28,6 +28,7 @@ const QString kSynchroOutlook_crlf = QStringLiteral("\r\n");
 struct synchroOutlook_Index {
   QSet<QString> uids;
   bool complet = true;
+  QSet<QDateTime> debuts;  // starts of the appointments around the window, to the minute
 };
 
 QDateTime synchroOutlook_tampon() {
@@ -50,6 +51,12 @@ synchroOutlook_Index synchroOutlook_indexer() {
   synchroOutlook_Index index;
   for (const Outlook::RendezVous &r : Outlook::RendezVousDuDossier(&index.complet))
     if (!r.uid.isEmpty()) index.uids.insert(r.uid);
+  // The starts pass 1 may meet (its events lie from two days back to 30 days ahead), read once
+  // rather than once per event.
+  const QDateTime maintenant = Horloge::maintenant();
+  for (const Outlook::RendezVous &r :
+       Outlook::RendezVousEntre(maintenant.addDays(-3), maintenant.addDays(31)))
+    index.debuts.insert(r.debut);
   return index;
 }
 
@@ -92,7 +99,8 @@ void synchroOutlook_envoyer(synchroOutlook_Index &index, BilanSynchroOutlook &bi
       continue;
     }
 
-    if (Outlook::RendezVousADebut(debut)) continue;  // the start is taken: left unlinked
+    const QDateTime minute(debut.date(), QTime(debut.time().hour(), debut.time().minute()));
+    if (index.debuts.contains(minute)) continue;  // the start is taken: left unlinked
     Outlook::NouveauRendezVous r;
     r.debut = debut;
     r.minutes = ModEvenements::AnalyserDuree(detail);
@@ -123,6 +131,7 @@ void synchroOutlook_envoyer(synchroOutlook_Index &index, BilanSynchroOutlook &bi
     }
     ++bilan.envoyes;
     index.uids.insert(uid);
+    index.debuts.insert(r.debut);
     if (!detail.contains(QLatin1String("(OTL")))
       Sql::modifier(
           QStringLiteral("Evenements"),
@@ -142,8 +151,8 @@ void synchroOutlook_recevoir(BilanSynchroOutlook &bilan) {
                                QDateTime(aujourdhui.addDays(30), QTime(0, 0)).addSecs(1));
   for (const Outlook::RendezVous &r : rdvs) {
     if (r.uid.isEmpty()) continue;  // nothing to link it by
-    QString texte = synchroOutlook_texte(r.sujet) + kSynchroOutlook_crlf +
-                    synchroOutlook_texte(r.corps);
+    QString texte =
+        synchroOutlook_texte(r.sujet) + kSynchroOutlook_crlf + synchroOutlook_texte(r.corps);
     if (!r.lieu.isEmpty())
       texte += kSynchroOutlook_crlf + QStringLiteral("Lieu : ") + synchroOutlook_texte(r.lieu);
     if (!r.participants.isEmpty())

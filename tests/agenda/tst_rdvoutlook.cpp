@@ -108,6 +108,16 @@ class TstRdvOutlook : public QObject {
                                  "RDATE:20101215T090000\r\nEXDATE;VALUE=DATE:20101213\r\n"
                                  "SUMMARY:Inventaire\r\n"))
         << QStringList{QStringLiteral("15 09:00-09:00 Inventaire")};
+    QTest::newRow("rule not understood: its first occurrence")
+        << vevent(QStringLiteral("DTSTART:20101214T080000\r\nRRULE:FREQ=PARFOIS;BYDAY=XX\r\n"
+                                 "SUMMARY:Flou\r\n"))
+        << QStringList{QStringLiteral("14 08:00-08:00 Flou")};
+    QTest::newRow("endless daily rule from long ago")
+        << vevent(QStringLiteral("DTSTART:19900101T070000\r\nRRULE:FREQ=DAILY\r\n"
+                                 "EXDATE:20101215T070000,20101216T070000\r\nSUMMARY:Café\r\n"))
+        << QStringList{QStringLiteral("13 07:00-07:00 Café"), QStringLiteral("14 07:00-07:00 Café"),
+                       QStringLiteral("17 07:00-07:00 Café"), QStringLiteral("18 07:00-07:00 Café"),
+                       QStringLiteral("19 07:00-07:00 Café")};
     QTest::newRow("Windows zone name")
         << vevent(QStringLiteral("DTSTART;TZID=Eastern Standard Time:20101216T080000\r\n"
                                  "DURATION:PT30M\r\nSUMMARY:Visio\r\n"))

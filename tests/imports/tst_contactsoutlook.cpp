@@ -201,11 +201,12 @@ class TstContactsOutlook : public QObject {
                      k.value(u"Prenom"_qs).toString() + u'|' + k.value(u"Email"_qs).toString() +
                      u'|' + k.value(u"Telephone"_qs).toString();
     const QString n = QString::number(num);
-    QCOMPARE(obtenus, (QStringList{QString::number(autre) + u"|Martin|Paul|paul.martin@autre.fr|"_qs,
-                                   n + u"|Lefèvre|Marie|marie.lefevre@lefevre.fr|"_qs,
-                                   n + u"|J.|Dupont|jdupont@lefevre.fr|"_qs,
-                                   n + u"|Dupont|Jean|jean.dupont@lefevre.fr|"_qs,
-                                   n + u"|Compta||compta@lefevre.fr|"_qs}));
+    QCOMPARE(obtenus,
+             (QStringList{QString::number(autre) + u"|Martin|Paul|paul.martin@autre.fr|"_qs,
+                          n + u"|Lefèvre|Marie|marie.lefevre@lefevre.fr|"_qs,
+                          n + u"|J.|Dupont|jdupont@lefevre.fr|"_qs,
+                          n + u"|Dupont|Jean|jean.dupont@lefevre.fr|"_qs,
+                          n + u"|Compta||compta@lefevre.fr|"_qs}));
 
     const QList<QVariantMap> avant = Sql::lignes(u"SELECT * FROM Contacts ORDER BY Num"_qs);
     const QList<QVariantMap> societes = Sql::lignes(u"SELECT * FROM Societes ORDER BY Num"_qs);
@@ -229,11 +230,12 @@ class TstContactsOutlook : public QObject {
     QVERIFY(Parametres::FixerValeur(Outlook::CleReglage(), racine));
     QFile f(racine + u"/Contacts/long.vcf"_qs);
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("BEGIN:VCARD\r\nVERSION:3.0\r\n"
-            "N:Van der Berghe-Oudenaarde de la Tour d'Auvergne;Marie;;;\r\n"
-            "FN:Marie Van der Berghe-Oudenaarde de la Tour d'Auvergne\r\n"
-            "TITLE:Responsable des relations institutionnelles et des partenariats\r\n"
-            "TEL;TYPE=WORK:01 23 45 67 89\r\nEND:VCARD\r\n");
+    f.write(
+        "BEGIN:VCARD\r\nVERSION:3.0\r\n"
+        "N:Van der Berghe-Oudenaarde de la Tour d'Auvergne;Marie;;;\r\n"
+        "FN:Marie Van der Berghe-Oudenaarde de la Tour d'Auvergne\r\n"
+        "TITLE:Responsable des relations institutionnelles et des partenariats\r\n"
+        "TEL;TYPE=WORK:01 23 45 67 89\r\nEND:VCARD\r\n");
     f.close();
     Systeme::RepondeurEnregistreur messages;
     QString dossier = u"Contacts"_qs;
@@ -256,6 +258,34 @@ class TstContactsOutlook : public QObject {
     QCOMPARE(r2.societesCreees + r2.contactsCrees, 0);
     QCOMPARE(contactsOutlookTest_compte(u"Societes"_qs), 1);
     QCOMPARE(contactsOutlookTest_compte(u"Contacts"_qs), 1);
+  }
+
+  // The assistant's progress bar and label follow the run through its callbacks, and its stop
+  // button ends the run before the next file.
+  void suivi_data() { Support::moteurs_data(); }
+  void suivi() {
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    QVERIFY(
+        Parametres::FixerValeur(Outlook::CleReglage(), Support::fixture(u"outlookcontacts"_qs)));
+    Systeme::RepondeurEnregistreur messages;
+    QList<int> barre;
+    QStringList infos;
+    AssistImportSoc::SuiviOutlook s;
+    s.Progression = [&barre](int v) { barre << v; };
+    s.Info = [&infos](const QString &t) { infos << t; };
+    QString dossier = u"Contacts"_qs;
+    ContactsOutlook::ImporterOutlook(dossier, s);
+    QCOMPARE(barre, (QList<int>{50, 100}));
+    QCOMPARE(infos, QStringList{u"2 contacts lus, 2 sociétés et 2 contacts créés"_qs});
+
+    QVERIFY(Sql::executer(u"DELETE FROM Contacts"_qs).isActive());
+    QVERIFY(Sql::executer(u"DELETE FROM Societes"_qs).isActive());
+    barre.clear();
+    s.Arret = [&barre] { return !barre.isEmpty(); };
+    const ContactsOutlook::Resultat r = ContactsOutlook::ImporterOutlook(dossier, s);
+    QCOMPARE(barre, QList<int>{50});
+    QCOMPARE(r.elements, 1);
+    QCOMPARE(contactsOutlookTest_compte(u"Societes"_qs), 1);
   }
 
   // No folder set, a cancelled pick, a pick outside the layer: the message, nothing written.

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "common/fichiers.h"
+#include "common/journal.h"
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
@@ -135,6 +136,44 @@ class TstBoiteReception : public QObject {
     melange << 10 << 2 << 16;
     QTest::newRow("recents sans effet sur la serie") << melange << 1 << 0 << QList<int>{15};
   }
+  void courrier_data() {
+    QTest::addColumn<QByteArray>("entetes");
+    QTest::addColumn<bool>("courrier");
+    QTest::newRow("texte") << QByteArray("Content-Type: text/plain; charset=utf-8\r\n") << true;
+    QTest::newRow("sans type") << QByteArray("Subject: x\r\n") << true;
+    QTest::newRow("pieces jointes")
+        << QByteArray("Content-Type: multipart/mixed;\r\n boundary=\"b\"\r\n") << true;
+    QTest::newRow("avis de non remise")
+        << QByteArray("Content-Type: Multipart/Report;\r\n report-type=delivery-status\r\n")
+        << false;
+    QTest::newRow("invitation") << QByteArray("Content-Type: text/calendar; method=REQUEST\r\n")
+                                << false;
+  }
+  void courrier() {
+    QFETCH(QByteArray, entetes);
+    QFETCH(bool, courrier);
+    QCOMPARE(Outlook::EstCourrierEntetes(entetes), courrier);
+  }
+
+  // A report or an invitation inside the window counts for nothing and is not read; among
+  // old mails it neither adds to the run nor sets it back.
+  void comptageHorsCourrier() {
+    QList<Outlook::MailBoite> mails;
+    mails.append({u"rapport"_qs, QDateTime(), le(16), false});
+    mails.append({u"a"_qs, QDateTime(), le(15)});
+    for (int i = 0; i < 25; ++i) mails.append({u"vieux"_qs, QDateTime(), le(2)});
+    mails.append({u"invitation"_qs, QDateTime(), le(15), false});
+    mails.append({u"vieux"_qs, QDateTime(), le(2)});
+    mails.append({u"b"_qs, QDateTime(), le(16)});
+    const QDate debut(2026, 3, 14);
+    const Outlook::ComptageBoite c = Outlook::CompterMailsBoite(mails, debut);
+    QCOMPARE(c.dansFenetre, 1);
+    QCOMPARE(c.derniere, 1);
+    const QList<Outlook::MailBoite> lus = Outlook::MailsAAnalyser(mails, debut);
+    QCOMPARE(lus.size(), 1);
+    QCOMPARE(lus.first().chemin, u"a"_qs);
+  }
+
   void comptage() {
     QFETCH(QList<int>, joursEnvoi);
     QFETCH(int, dansFenetre);
@@ -175,6 +214,7 @@ class TstBoiteReception : public QObject {
     const bool automatique = QString::fromUtf8(QTest::currentDataTag()).endsWith(u"Auto"_qs);
     if (automatique) principale().Argument = QStringLiteral("Auto");
     int choixMontres = 0;
+    QVERIFY(QDir().mkpath(racine + QStringLiteral("/Archives")));
     Outlook::DefinirChoixDossierBoite([&] {
       ++choixMontres;
       return racine + QStringLiteral("/Archives");
@@ -204,13 +244,30 @@ class TstBoiteReception : public QObject {
     lierMagasin(&integrations);
     const QMap<QString, QByteArray> avantBoite = empreinte(racine);
 
+    principale().ModeDebug = 1;  // the trace of both passes, in this first run
     QStringList statuts, infos;
     Outlook::SuiviBoite suivi;
     suivi.Statut = [&](const QString &t) { statuts << t; };
     suivi.Info = [&](const QString &t) { infos << t; };
     Outlook::LireMailsOutlook(2, QStringLiteral("Défaut"), suivi);
+    principale().ModeDebug = 0;
     QCOMPARE(infos, (QStringList{QStringLiteral("Récupération mails 1/2"),
                                  QStringLiteral("Récupération mails 2/2")}));
+    // Counting: the four mails; gathering: up to the last inside the window (the third).
+    QStringList trace;
+    for (const QString &l : Systeme::LireFichier(Systeme::FichierLogDebug(QDate(2026, 3, 16)))
+                                .split(u'\n', Qt::SkipEmptyParts))
+      if (l.contains(QStringLiteral(";lire mail outlook;"))) trace << l.trimmed().section(u';', 2);
+    QCOMPARE(
+        trace,
+        (QStringList{
+            u"comparaison date;numMail 1, date outlook 01/03/2026, date  début 14/03/2026"_qs,
+            u"comparaison date;numMail 2, date outlook 15/03/2026, date  début 14/03/2026"_qs,
+            u"comparaison date;numMail 3, date outlook 14/03/2026, date  début 14/03/2026"_qs,
+            u"comparaison date;numMail 4, date outlook 13/03/2026, date  début 14/03/2026"_qs,
+            u"comparaison date 2;numMail 1, date outlook 01/03/2026, date début 14/03/2026"_qs,
+            u"comparaison date 2;numMail 2, date outlook 15/03/2026, date début 14/03/2026"_qs,
+            u"comparaison date 2;numMail 3, date outlook 14/03/2026, date début 14/03/2026"_qs}));
 
     // The two mails sent since 14 March, the oldest analysed first; the delayed mail of
     // 1 March and the one of 13 March are left.
@@ -274,8 +331,8 @@ class TstBoiteReception : public QObject {
         << QString() << u"Hélène Dupond"_qs;
     QTest::newRow("nom seul") << QByteArray("From: Jean Dupont\r\n") << QString()
                               << u"Jean Dupont"_qs;
-    QTest::newRow("adresse sans @") << QByteArray("From: Jean <jdupont>\r\n") << QString()
-                                    << u"Jean"_qs;
+    QTest::newRow("adresse sans @")
+        << QByteArray("From: Jean <jdupont>\r\n") << QString() << u"Jean"_qs;
     QTest::newRow("sans From") << QByteArray("Subject: x\r\n") << QString() << QString();
   }
   void expediteur() {
@@ -328,8 +385,8 @@ class TstBoiteReception : public QObject {
              u"jean.dupont@fournisseur.fr"_qs);
     QCOMPARE(lignes.at(0).value(u"nomExpediteur"_qs).toString(), u"Dupont Jean"_qs);
     Releve::Email stocke;
-    QVERIFY(stocke.ChargerFichier(
-        StockMails::FichierEml(lignes.at(0).value(u"Num"_qs).toLongLong())));
+    QVERIFY(
+        stocke.ChargerFichier(StockMails::FichierEml(lignes.at(0).value(u"Num"_qs).toLongLong())));
     QCOMPARE(stocke.AdresseExpediteur(), u"jean.dupont@fournisseur.fr"_qs);
     QCOMPARE(stocke.Texte().trimmed(), u"Livraison jeudi."_qs);
     QCOMPARE(empreinte(racine), avant);
@@ -390,6 +447,11 @@ class TstBoiteReception : public QObject {
     QCOMPARE(integrations, 0);
     QCOMPARE(cv, 1);
     Outlook::DefinirChoixDossierBoite([] { return QString(); });
+    Outlook::LireMailsOutlook(3, QStringLiteral("Archives"));
+    // A folder picked outside the local mail folder is read no more than a cancelled pick.
+    const QString dehors = env.nouveauDossier(QStringLiteral("Ailleurs"));
+    Outlook::DefinirChoixDossierBoite([dehors] { return dehors; });
+    QVERIFY(Outlook::DossierBoite(QStringLiteral("Archives")).isEmpty());
     Outlook::LireMailsOutlook(3, QStringLiteral("Archives"));
     Outlook::DefinirChoixDossierBoite({});
     QCOMPARE(cv, 1);

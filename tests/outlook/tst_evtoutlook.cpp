@@ -109,6 +109,13 @@ class TstEvtOutlook : public QObject {
     QCOMPARE(rdv.size(), 1);
     QCOMPARE(rdv.first().debut, demain());
     QCOMPARE(rdv.first().fin, demain(0, 45));  // its length kept
+    // The same update again leaves the file as it is, its time included.
+    const QString octets = lire(fichier);
+    const QDateTime modifie = QFileInfo(fichier).lastModified();
+    QTest::qWait(20);
+    Outlook::MajEvtOutlook(e1, false, false);
+    QCOMPARE(lire(fichier), octets);
+    QCOMPARE(QFileInfo(fichier).lastModified(), modifie);
 
     // A timed event whose start is taken stays unlinked; leave is yellow here.
     const qint64 e2 = evenement(demain(8, 30), QStringLiteral("Appel client"), soc);

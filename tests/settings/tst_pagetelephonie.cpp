@@ -223,9 +223,13 @@ class TstPageTelephonie : public QObject {
         f, QTest::currentDataTag() == QByteArray("muet") ? "Label3" : "Label4"));
     QVERIFY(PageTelephonie::TestEnCours());  // back at once
     QTRY_VERIFY_WITH_TIMEOUT(!PageTelephonie::TestEnCours(), 10000);
-    QCOMPARE(ligne.modem.commandes, commandes);
     QCOMPARE(r.textes(), messages);
     QVERIFY(Modem::instance().estOuvert());
+    // The test stops waiting for an answer after its delay, whether the modem has read the
+    // command or not: a last command sent behind them tells when the modem has read all.
+    Systeme::CommandeModem(QStringLiteral("AT+FIN"));
+    QTRY_VERIFY_WITH_TIMEOUT(ligne.modem.commandes.contains(QStringLiteral("AT+FIN")), 10000);
+    QCOMPARE(ligne.modem.commandes, commandes + QStringList{QStringLiteral("AT+FIN")});
     QVERIFY(!QApplication::overrideCursor());
     // The typed port was not saved.
     QCOMPARE(Parametres::Valeur(QStringLiteral("PortCOM")), QStringLiteral("3"));

@@ -157,6 +157,23 @@ class TstReferentiels : public QObject {
     QCOMPARE(oracle.value(QStringLiteral("Champ")).toString(), QStringLiteral("Expériences"));
     QVERIFY(!oracle.value(QStringLiteral("Actif")).toBool());  // left as it was
 
+    // A term with more synonyms than the window's rows: those it does not show are kept.
+    QStringList douze;
+    for (int i = 1; i <= 12; ++i) douze << QStringLiteral("S%1").arg(i);
+    QVERIFY(Sql::modifier(QStringLiteral("Referentiel"),
+                          {{QStringLiteral("synonymes"), douze.join(QLatin1Char(','))}},
+                          Filtre(QStringLiteral("Terme = ?"), {QStringLiteral("Oracle")})) == 1);
+    QStringList lus;
+    QVERIFY(LireTerme(f.famille, f.entite, nullptr, &lus));
+    QCOMPARE(lus, douze.mid(0, NbSynonymes));
+    lus[1] = QStringLiteral("Deux");
+    f.synonymes = lus;
+    QCOMPARE(Enregistrer(f), Issue::Enregistree);
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT synonymes FROM Referentiel WHERE Terme = ?"),
+                         {QStringLiteral("Oracle")})
+                 .toString(),
+             QStringLiteral("S1,Deux,S3,S4,S5,S6,S7,S8,S9,S10,S11,S12"));
+
     Fiche n;
     n.activite = QStringLiteral("bâtiment");
     n.famille = QStringLiteral("Métiers \"gros œuvre\"");

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "bancparametres.h"
@@ -16,6 +17,7 @@
 #include "data/base.h"
 #include "data/connexion.h"
 #include "data/parametres.h"
+#include "data/schema.h"
 #include "data/secrets.h"
 #include "data/sql.h"
 #include "settings/reglesmysql.h"
@@ -306,6 +308,30 @@ class TstReglesMySQL : public QObject {
         "Vous devez soumettre le fichier de structure de base de données dans votre interface MySQL. "
         "Le fichier de structure est fourni dans le Kit de migration")));
     QVERIFY(Fonctionnel::ModeODBC());
+  }
+
+  // A copy whose transaction cannot even begin on the target is a failed copy (the switch
+  // then keeps this computer on its base), not a table left uncopied.
+  void transactionImpossible() {
+    BancParametres banc(Support::Moteur::SQLite);
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    semer();
+    QTemporaryDir dossier;
+    const QString fichier = dossier.filePath(QStringLiteral("cible.dat"));
+    QString erreur;
+    QVERIFY2(Schema::creerFichierBase(fichier, &erreur), qPrintable(erreur));
+    {
+      QSqlDatabase cible = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
+                                                     QStringLiteral("tst_reglesmysql_cible"));
+      cible.setDatabaseName(fichier);
+      QVERIFY(cible.open());
+      QVERIFY(cible.transaction());  // already in one: the copy cannot begin its own
+      const Copie c = CopierPremiereConnexion(banc.base->connexion(), cible);
+      QVERIFY(!c.ok);
+      QVERIFY(cible.rollback());
+      cible.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("tst_reglesmysql_cible"));
   }
 
   // Secrets follow the base only when the new one has none of its own.

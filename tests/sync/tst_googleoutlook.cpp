@@ -39,8 +39,9 @@ QMap<QString, QByteArray> googleOutlook_fichiers() {
 }
 
 QList<QVariantMap> googleOutlook_lignes() {
-  return Sql::lignes(QStringLiteral("SELECT Num, NumSoc, DateEvenement, Detail, Utilisateur, "
-                                    "dtmaj FROM Evenements ORDER BY Num"));
+  return Sql::lignes(
+      QStringLiteral("SELECT Num, NumSoc, DateEvenement, Detail, Utilisateur, "
+                     "dtmaj FROM Evenements ORDER BY Num"));
 }
 
 }  // namespace
@@ -88,14 +89,14 @@ class TstGoogleOutlook : public QObject {
     const QDateTime j1(Horloge::aujourdhui().addDays(1), QTime(9, 0));
     const QString g1 =
         google
-            .ajouter(kAgendaGO,
-                     QJsonObject{
-                         {u"summary"_qs, u"Réunion budget"_qs},
-                         {u"description"_qs, u"Réunion budget"_qs},
-                         {u"start"_qs, QJsonObject{{u"dateTime"_qs,
-                                                    j1.toUTC().toString(Qt::ISODate)}}},
-                         {u"end"_qs, QJsonObject{{u"dateTime"_qs, j1.addSecs(3600).toUTC().toString(
-                                                                      Qt::ISODate)}}}})
+            .ajouter(
+                kAgendaGO,
+                QJsonObject{
+                    {u"summary"_qs, u"Réunion budget"_qs},
+                    {u"description"_qs, u"Réunion budget"_qs},
+                    {u"start"_qs, QJsonObject{{u"dateTime"_qs, j1.toUTC().toString(Qt::ISODate)}}},
+                    {u"end"_qs, QJsonObject{{u"dateTime"_qs,
+                                             j1.addSecs(3600).toUTC().toString(Qt::ISODate)}}}})
             .value(u"id"_qs)
             .toString();
 
@@ -111,8 +112,7 @@ class TstGoogleOutlook : public QObject {
     QVERIFY2(!uid.isEmpty(), qPrintable(detail));
     const QString fichier = Outlook::FichierRendezVous(uid);
     QVERIFY(!fichier.isEmpty());
-    const QList<Outlook::RendezVous> rdv =
-        Outlook::RendezVousEntre(j1.addDays(-1), j1.addDays(1));
+    const QList<Outlook::RendezVous> rdv = Outlook::RendezVousEntre(j1.addDays(-1), j1.addDays(1));
     QCOMPARE(rdv.size(), 1);
     QCOMPARE(rdv.first().debut, j1);
     QCOMPARE(rdv.first().fin, j1.addSecs(3600));  // "pendant 60 mn" of the event's text

@@ -10,7 +10,9 @@
 #include "data/liensfenetre.h"
 #include "data/parametres.h"
 #include "data/sql.h"
+#include "events/analysetexte.h"
 #include "outlook/dossieroutlook.h"
+#include "outlook/evtoutlook.h"
 #include "support/environnement.h"
 #include "supportdata/basedetest.h"
 #include "sync/synchrooutlook.h"
@@ -231,6 +233,78 @@ class TstSynchroOutlook : public QObject {
     QVERIFY(Parametres::FixerValeur(Outlook::CleReglage(), QString()));
     QVERIFY(SynchroOutlook::SynchroAgendaOutlook(false).outlookAbsent);
     QCOMPARE(etat(), avant);
+  }
+
+  // Pass 1's subject and category: a title of 150 characters gives way to the action type,
+  // leave gets no category here, an invoice its red one. Pass 2's identifier lookup: "_" and
+  // "%" of an identifier are no wildcards, so an appointment whose identifier differs from a
+  // linked one by those characters only is imported, and the linked event keeps its start.
+  void sujetsEtJokers_data() { Support::moteurs_data(); }
+  void sujetsEtJokers() {
+    QFETCH(Support::Moteur, moteur);
+    Support::Environnement env;
+    Support::BaseDeTest base(moteur);
+    QVERIFY2(base.ouverte(), base.erreur());
+    principale().Utilisateur = QStringLiteral("Paul");
+    const QString racine = env.nouveauDossier(QStringLiteral("Messagerie"));
+    QVERIFY(Parametres::FixerValeur(Outlook::CleReglage(), racine));
+    QVERIFY(QDir().mkpath(Outlook::DossierCalendrier()));
+    const auto ecrire = [](const QString &uid, const QDateTime &debut) {
+      QFile f(QDir(Outlook::DossierCalendrier())
+                  .filePath(QString(uid).replace(u'%', u'-') + QStringLiteral(".ics")));
+      return f.open(QIODevice::WriteOnly) &&
+             f.write((QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:") +
+                      uid + QStringLiteral("\r\nDTSTART:") +
+                      debut.toString(QStringLiteral("yyyyMMdd'T'HHmmss")) +
+                      QStringLiteral("\r\nDURATION:PT30M\r\nSUMMARY:Rendez-vous\r\n"
+                                     "END:VEVENT\r\nEND:VCALENDAR\r\n"))
+                         .toUtf8()) > 0;
+    };
+    QVERIFY(ecrire(QStringLiteral("rdvX1@essai"), jour(8, 9)));
+    QVERIFY(ecrire(QStringLiteral("rdv_1@essai"), jour(8, 10)));
+    QVERIFY(ecrire(QStringLiteral("rdv%1@essai"), jour(8, 11)));
+    const qint64 lie = evenement(jour(8, 9), QStringLiteral("Visite\r\n(OTLrdvX1@essai)"));
+    const QString titreLong =
+        QStringLiteral("Réunion de chantier ") + QString(140, QLatin1Char('x'));
+    const qint64 longue = evenement(jour(9, 9), titreLong);
+    const qint64 conges = evenement(jour(10), QStringLiteral("Congés"));
+    const qint64 facture = evenement(jour(11, 14), QStringLiteral("Facture à envoyer"));
+
+    const SynchroOutlook::BilanSynchroOutlook b = SynchroOutlook::SynchroAgendaOutlook(false);
+    QCOMPARE(b.envoyes, 3);
+    QCOMPARE(b.supprimes, 0);
+    QCOMPARE(b.importes, 2);  // rdv_1 and rdv%1, each on its own
+    QCOMPARE(b.deplaces, 1);  // the date-only leave, now at 08:00
+    QCOMPARE(Sql::lireDateHeure(ligne(lie).value(QStringLiteral("DateEvenement"))), jour(8, 9));
+    // (counted on the exact mark: the rows' own LIKE would take "_" and "%" as wildcards)
+    const auto porteurs = [](const QString &uid) {
+      int n = 0;
+      for (const QVariantMap &r : Sql::lignes(QStringLiteral("SELECT Detail FROM Evenements")))
+        n += r.value(QStringLiteral("Detail"))
+                 .toString()
+                 .endsWith(QStringLiteral("(OTL") + uid + QLatin1Char(')'));
+      return n;
+    };
+    QCOMPARE(porteurs(QStringLiteral("rdvX1@essai")), 1);
+    QCOMPARE(porteurs(QStringLiteral("rdv_1@essai")), 1);
+    QCOMPARE(porteurs(QStringLiteral("rdv%1@essai")), 1);
+
+    const auto rdv = [](qint64 num) {
+      const QString uid =
+          Outlook::IdentifiantLien(ligne(num).value(QStringLiteral("Detail")).toString());
+      QFile f(Outlook::FichierRendezVous(uid));
+      return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    const QString fLongue = rdv(longue);
+    QVERIFY2(
+        fLongue.contains(QStringLiteral("SUMMARY:") +
+                         ModEvenements::DeterminerTypeAction(titreLong) + QStringLiteral("\r\n")),
+        qPrintable(fLongue));
+    QVERIFY(!fLongue.contains(QStringLiteral("xxxxx")));
+    const QString fConges = rdv(conges);
+    QVERIFY2(fConges.contains(QStringLiteral("SUMMARY:Congés")), qPrintable(fConges));
+    QVERIFY(!fConges.contains(QStringLiteral("CATEGORIES")));
+    QVERIFY(rdv(facture).contains(QStringLiteral("CATEGORIES:Catégorie rouge")));
   }
 };
 

@@ -1,12 +1,13 @@
 // The modem through a real pseudo-terminal pair (socat) with a scripted modem at the other
 // end: AT commands, caller-identification set-up, dialling, and incoming calls recorded on
 // both database engines.
+#include <signal.h>
+
 #include <QProcess>
 #include <QSerialPort>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <signal.h>
 
 #include "common/horloge.h"
 #include "common/message.h"
@@ -78,6 +79,19 @@ class Ligne {
       return false;
     principale().Perso.insert(QStringLiteral("PortCOM"), cote2);
     return modem.ouvrir(cote1);
+  }
+  // The commands the modem has read once it has read everything sent so far: the program
+  // stops waiting for an answer after its delay, whether the modem has read the command or
+  // not, so a last command is sent behind them (the line keeps their order) and left out.
+  QStringList commandesLues() {
+    const QString repere = QStringLiteral("AT+FIN");
+    modem.commandes.removeAll(repere);
+    Systeme::CommandeModem(repere);
+    if (!QTest::qWaitFor([&] { return modem.commandes.contains(repere); }, 10000))
+      return modem.commandes + QStringList{QStringLiteral("(repère non lu)")};
+    QStringList l = modem.commandes;
+    l.removeAll(repere);
+    return l;
   }
   ~Ligne() {
     Modem::instance().fermer();
@@ -156,7 +170,7 @@ class TstModem : public QObject {
     QVERIFY(!Systeme::CommandeModem(QStringLiteral("AT+FOO")));
     ligne.modem.reponses.insert(QStringLiteral("AT+MUET"), QString());
     QVERIFY(!Systeme::CommandeModem(QStringLiteral("AT+MUET")));
-    QCOMPARE(ligne.modem.commandes, (QStringList{"AT", "AT+FOO", "AT+MUET"}));
+    QCOMPARE(ligne.commandesLues(), (QStringList{"AT", "AT+FOO", "AT+MUET"}));
   }
 
   void initialisation_data() {
@@ -165,9 +179,9 @@ class TstModem : public QObject {
     QTest::addColumn<QStringList>("attendues");
     QTest::addColumn<bool>("ligneFigee");
     QTest::newRow("cid") << QStringList{} << true << QStringList{"ATZ", "AT#CID=1"} << false;
-    QTest::newRow("troisieme-jeu") << QStringList{"AT#CID=1", "AT+VCID=1"} << true
-                                   << QStringList{"ATZ", "AT#CID=1", "AT+VCID=1", "AT#CLS=8#CID=1"}
-                                   << false;
+    QTest::newRow("troisieme-jeu")
+        << QStringList{"AT#CID=1", "AT+VCID=1"} << true
+        << QStringList{"ATZ", "AT#CID=1", "AT+VCID=1", "AT#CLS=8#CID=1"} << false;
     QTest::newRow("aucun") << QStringList{"AT#CID=1", "AT+VCID=1", "AT#CLS=8#CID=1",
                                           "AT#CID=2", "AT%CCID=1", "AT%CCID=2"}
                            << false
@@ -197,12 +211,7 @@ class TstModem : public QObject {
     QVERIFY(termine);
     QCOMPARE(fin.first().first().toBool(), actif);
     QCOMPARE(Modem::instance().commandeIdentification(), actif ? attendues.last() : QString());
-    // The program stops waiting for an answer after its delay, whether the modem has read
-    // the command or not: a last command sent behind them tells when the modem has read
-    // everything the initialisation sent (the line keeps their order).
-    Systeme::CommandeModem(QStringLiteral("AT+FIN"));
-    QTRY_VERIFY_WITH_TIMEOUT(ligne.modem.commandes.contains(QStringLiteral("AT+FIN")), 10000);
-    QCOMPARE(ligne.modem.commandes, attendues + QStringList{QStringLiteral("AT+FIN")});
+    QCOMPARE(ligne.commandesLues(), attendues);
   }
 
   void portAbsent() {
@@ -225,12 +234,12 @@ class TstModem : public QObject {
     principale().Perso.insert(QStringLiteral("PourSortir"), QStringLiteral("0"));
     QString numero = QStringLiteral("+33 1 23 45 67 89");
     QVERIFY(ModTelephone::ComposerNumero(numero));
-    QCOMPARE(ligne.modem.commandes, (QStringList{"ATDT 0;", "ATDT 0123456789;"}));
+    QCOMPARE(ligne.commandesLues(), (QStringList{"ATDT 0;", "ATDT 0123456789;"}));
     QVERIFY(Modem::instance().estOuvert());
     // A blank outside-line prefix is still sent.
     principale().Perso.insert(QStringLiteral("PourSortir"), QStringLiteral(" "));
     QVERIFY(ModTelephone::ComposerNumero(numero));
-    QCOMPARE(ligne.modem.commandes.mid(2), (QStringList{"ATDT  ;", "ATDT 0123456789;"}));
+    QCOMPARE(ligne.commandesLues().mid(2), (QStringList{"ATDT  ;", "ATDT 0123456789;"}));
     QCOMPARE(repondeur.nombre(), 0);
   }
 
