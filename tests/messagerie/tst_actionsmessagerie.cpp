@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QtTest>
 
@@ -470,6 +471,29 @@ class TstActionsMessagerie : public QObject {
     QVERIFY(contact);
     QCOMPARE(contact->num, QString::number(c1));
     QCOMPARE(f->etat().NumContactCourant, c1);
+  }
+
+  // Over the main window, the company link puts the mailbox out of the way first.
+  void societeSurPrincipale() {
+    BancMessagerie banc(Support::Moteur::SQLite);
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    enregistrer<EcranTest>(AssistImportSoc::EcranSocietes());
+    QMainWindow principale;
+    principale.setObjectName(u"Principale"_qs);
+    principale.setGeometry(40, 40, 1300, 720);
+    principale.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&principale));
+    const qint64 s = banc.societe(u"Client"_qs);
+    const qint64 m = banc.mail(u"S"_qs, u"c"_qs, {}, u"jean@client.fr"_qs, s);
+    FormMessagerie *f = banc.fenetre();
+    QVERIFY(f);
+    montrer(f, m);
+    QCOMPARE(f->etat().NumSocCourant, s);
+    cliquer(f->findChild<QLabel *>(u"ConsulterSoc"_qs));
+    QTRY_VERIFY(f->isMinimized());
+    auto *societes = qobject_cast<EcranTest *>(Ecrans::SiCharge(AssistImportSoc::EcranSocietes()));
+    QVERIFY(societes);
+    QCOMPARE(societes->affiches, QList<qint64>{s});
   }
 
   void detailHtml() {
