@@ -320,7 +320,7 @@ void FormMessagerie::ImprimerMessage() {
     QObject::disconnect(*connexion);
     echec();
   });
-  garde->start(5000);
+  garde->start(15000);  // a first page may wait for the browser process to start
   if (!m_impression->AfficherFichier(m_etat.CheminFichier) && !*fin) {
     *fin = true;
     QObject::disconnect(*connexion);

@@ -363,7 +363,7 @@ class TstActionsMessagerie : public QObject {
     QCOMPARE(c->emetteur(), u"Paul<paul@societe.fr>"_qs);
     QCOMPARE(c->property("NumSoc").toString(), QString::number(s));
     QString corps;
-    for (int i = 0; i < 100 && !corps.contains(u"demande"_qs); ++i) {
+    for (int i = 0; i < 300 && !corps.contains(u"demande"_qs); ++i) {
       bool lu = false;
       c->LireContenu([&](const QString &t) {
         corps = t;
@@ -392,7 +392,7 @@ class TstActionsMessagerie : public QObject {
     Systeme::RepondeurEnregistreur messages;
     montrer(f, m);
     item(f, "MenuImprimer")->trigger();
-    QTRY_COMPARE(apercus.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(apercus.size(), 1, 30000);
     QCOMPARE(messages.nombre(), 0);
     const QString page = Systeme::LireFichier(Plateforme::DossierTemp() + u"/Quelvar.html"_qs);
     QVERIFY(page.contains(u"<B>Objet  : </B>Facture &lt;n°12&gt;<hr><br>"_qs));
@@ -400,7 +400,7 @@ class TstActionsMessagerie : public QObject {
     QCOMPARE(f->etat().CheminFichier, Plateforme::DossierTemp() + u"/Quelvar.html"_qs);
     QString texte;
     apercus.first()->LireTexte([&](const QString &t) { texte = t; });
-    QTRY_VERIFY(texte.contains(u"Facture <n°12>"_qs));
+    QTRY_VERIFY_WITH_TIMEOUT(texte.contains(u"Facture <n°12>"_qs), 30000);
     // Icon 3 previews the view itself.
     cliquer(icone(f, 3));
     QCOMPARE(apercus.size(), 2);
@@ -409,7 +409,7 @@ class TstActionsMessagerie : public QObject {
     const qint64 html = BancVueMessagerie::stocker(u"vue_html.eml"_qs);
     QVERIFY(html > 0);
     montrer(f, html);
-    QTRY_VERIFY(f->vueCourrier() && f->vueCourrier()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(f->vueCourrier() && f->vueCourrier()->isVisible(), 30000);
     cliquer(icone(f, 3));
     QCOMPARE(apercus.size(), 3);
     QCOMPARE(apercus.last(), f->vueCourrier());
