@@ -56,9 +56,14 @@ void FormMessagerie::ChargerListe(int dossier) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   m_etat.CheminFichier =
       QDir(Plateforme::DossierTemp()).filePath(QStringLiteral("ListeMails.html"));
-  // 3. The view goes blank, unless the timer refreshes the list while a mail is read.
+  // 3. The view goes blank, unless the timer refreshes the list while a mail is read; the
+  // commands then act on nothing (the re-analysis keeps its own number to show its mail again).
   const bool auto_ = m_etat.RafraichissementAuto;
-  if (!auto_) m_vue->Vider();
+  if (!auto_) {
+    m_vue->Vider();
+    m_etat.NumMessageCourant = 0;
+    m_etat.NumEvenementCourant = 0;
+  }
   m_etat.NumSocCourant = -1;
   m_etat.NumContactCourant = -1;
   if (!auto_) {

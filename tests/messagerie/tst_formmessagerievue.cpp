@@ -6,6 +6,7 @@
 // a foreign path; an event row shows its detail; the re-analysis marks the mail and runs the CV
 // integration again, whose results then show under the attachment. Pictures with
 // TAMSROW_TEST_SHOTS.
+#include <QAction>
 #include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -189,7 +190,7 @@ class TstFormMessagerieVue : public QObject {
     QVERIFY(m_mode->isVisible() && m_mode->isEnabled() && m_mode->isChecked());
     PageWeb *courrier = m_f->vueCourrier();
     QVERIFY(courrier);
-    QVERIFY(courrier->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(courrier->isVisible(), 60000);
     QCOMPARE(courrier->contenu(), PageWeb::Contenu::Courrier);
     const QString entete = attendreTexte(m_vue, u"cv Dupont.doc"_qs);
     QVERIFY2(entete.contains(u"Objet : Offre <b>urgente</b> & \"complète\""_qs),
@@ -213,13 +214,23 @@ class TstFormMessagerieVue : public QObject {
     QVERIFY(courrier->geometry().top() >= m_vue->vue()->geometry().bottom());
     Support::photo(m_f, "vuemessagerie-html" + Support::suffixe());
 
-    // The list reloaded empties the view, the mail below the header too; the row clicked
-    // again shows both.
+    // The list reloaded empties the view, the mail below the header too, and the commands
+    // act on nothing (the re-analysis marks no row); the row clicked again shows both.
     m_f->InitListe();
     QTRY_VERIFY_WITH_TIMEOUT(!courrier->isVisible(), 60000);
     QTRY_COMPARE_WITH_TIMEOUT(m_vue->Adresse(), QUrl(u"about:blank"_qs), 60000);
+    QCOMPARE(m_f->etat().NumMessageCourant, 0);
+    const QString sql = u"SELECT Type, Contenu FROM Messages WHERE Num = ?"_qs;
+    const QVariantMap avant = Sql::ligne(sql, {html});
+    m_f->findChild<QAction *>(u"MenuReanaCand"_qs)->trigger();
+    QCOMPARE(m_f->etat().NumMessageCourant, 0);
+    QCOMPARE(Sql::ligne(sql, {html}), avant);
+    QLabel *supprimer = m_f->findChild<QLabel *>(u"MenuM4"_qs);  // icon 4, "Supprimer"
+    QTest::mouseClick(supprimer, Qt::LeftButton, {}, supprimer->rect().center());
+    QCOMPARE(Sql::ligne(sql, {html}), avant);
+    QVERIFY(!avant.value(u"Contenu"_qs).toString().contains(u"CANDIDATURE"_qs));
     cliquerLigne(QString::number(html));
-    QVERIFY(courrier->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(courrier->isVisible(), 60000);
     QVERIFY(attendreTexte(courrier, u"Bonjour, voici notre offre"_qs).contains(u"emploi"_qs));
     attendreTexte(m_vue, u"cv Dupont.doc"_qs);
     QTest::qWait(300);
@@ -275,6 +286,12 @@ class TstFormMessagerieVue : public QObject {
       QVERIFY(!menu->isVisible());
       QCOMPARE(m_f->etat().NumMessageCourant, 0);
     }
+
+    // The same icon on a mail shown does erase it (the click above reached the command).
+    cliquerLigne(QString::number(latin));
+    QLabel *icone4 = m_f->findChild<QLabel *>(u"MenuM4"_qs);
+    QTest::mouseClick(icone4, Qt::LeftButton, {}, icone4->rect().center());
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Messages WHERE Num = ?"_qs, {latin}).toInt(), 0);
   }
 
   // The links of the header: the mail's document opens, a program never, nor a path that is
@@ -366,6 +383,12 @@ class TstFormMessagerieVue : public QObject {
     cliquerLigne(QString::number(e + 1000));
     QTest::qWait(200);
     QVERIFY(texte(m_vue).contains(u"14h30"_qs));
+    QCOMPARE(m_f->etat().NumEvenementCourant, e);
+
+    // A reload empties the view: no event is shown any more.
+    m_f->InitListe();
+    QCOMPARE(m_f->etat().NumEvenementCourant, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_vue->Adresse(), QUrl(u"about:blank"_qs), 60000);
   }
 
   // "Réanalyser PJ candidature": with no mail shown it marks nothing but integrates the mails
