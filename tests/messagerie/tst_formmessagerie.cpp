@@ -139,6 +139,7 @@ class TstFormMessagerie : public QObject {
       QTest::qWait(100);
     }
     QVERIFY2(texte.contains(u"poste de comptable"_qs), qPrintable(texte));
+    QTest::qWait(300);  // the page read is painted a moment later: for the picture only
     Support::photo(f, "formmessagerie" + Support::suffixe());
   }
 
