@@ -320,7 +320,7 @@ void FormMessagerie::ImprimerMessage() {
     QObject::disconnect(*connexion);
     echec();
   });
-  garde->start(5000);
+  garde->start(15000);  // a first page may wait for the browser process to start
   if (!m_impression->AfficherFichier(m_etat.CheminFichier) && !*fin) {
     *fin = true;
     QObject::disconnect(*connexion);
@@ -330,10 +330,13 @@ void FormMessagerie::ImprimerMessage() {
 }
 
 void FormMessagerie::ImprimerVue() {
+  // In HTML mode the mail's own page lies under the header: that page is what is read.
+  PageWeb *page = m_vue;
+  if (PageWeb *courrier = vueCourrier(); courrier && courrier->isVisible()) page = courrier;
   if (apercuImpression())
-    apercuImpression()(m_vue);
+    apercuImpression()(page);
   else
-    m_vue->ApercuAvantImpression();
+    page->ApercuAvantImpression();
 }
 
 void FormMessagerie::EffacerMessage() {

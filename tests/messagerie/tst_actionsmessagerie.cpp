@@ -4,16 +4,21 @@
 // and candidate button, with recording stand-ins for the composer, the company screen, the
 // contact card and the settings, and what reached the base.
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QtTest>
 
 #include "bancmessagerie.h"
+#include "bancvuemessagerie.h"
 #include "common/fichiers.h"
 #include "common/message.h"
 #include "common/plateforme.h"
+#include "courrier/ecranscourrier.h"
+#include "courrier/formenvoimail.h"
 #include "cvanalysis/corpuscv.h"
 #include "data/liensfenetre.h"
 #include "imports/assistimportsoc.h"
@@ -338,6 +343,39 @@ class TstActionsMessagerie : public QObject {
     QVERIFY(c->corps.contains(u"<br>suite</font></html>"_qs));
   }
 
+  // The real composer takes the reply: its fields and its body.
+  void repondreComposeur() {
+    BancMessagerie banc(Support::Moteur::SQLite);
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    Courrier::EnregistrerEcrans();
+    const qint64 s = banc.societe(u"Client"_qs);
+    const qint64 m = banc.mail(u"Devis"_qs, u"Bonjour Paul,\r\nVoici <notre> demande."_qs, {},
+                               u"jean@client.fr"_qs, s);
+    FormMessagerie *f = banc.fenetre();
+    QVERIFY(f);
+    montrer(f, m);
+    cliquer(icone(f, 1));
+    auto *c = qobject_cast<FormEnvoiMail *>(Ecrans::SiCharge(u"FormEnvoiMail"_qs));
+    QVERIFY(c);
+    QVERIFY(c->isVisible());
+    QCOMPARE(c->sujet(), u"RE:Devis"_qs);
+    QCOMPARE(c->destinataire(), u"jean@client.fr"_qs);
+    QCOMPARE(c->emetteur(), u"Paul<paul@societe.fr>"_qs);
+    QCOMPARE(c->property("NumSoc").toString(), QString::number(s));
+    QString corps;
+    for (int i = 0; i < 300 && !corps.contains(u"demande"_qs); ++i) {
+      bool lu = false;
+      c->LireContenu([&](const QString &t) {
+        corps = t;
+        lu = true;
+      });
+      for (int j = 0; j < 100 && !lu; ++j) QTest::qWait(50);
+      if (!corps.contains(u"demande"_qs)) QTest::qWait(100);
+    }
+    QVERIFY2(corps.contains(u"Voici &lt;notre&gt; demande."_qs), qPrintable(corps));
+    QVERIFY(corps.contains(u"jean@client.fr"_qs));
+  }
+
   void imprimer_data() { Support::moteurs_data(); }
   void imprimer() {
     QFETCH(Support::Moteur, moteur);
@@ -354,7 +392,7 @@ class TstActionsMessagerie : public QObject {
     Systeme::RepondeurEnregistreur messages;
     montrer(f, m);
     item(f, "MenuImprimer")->trigger();
-    QTRY_COMPARE(apercus.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(apercus.size(), 1, 30000);
     QCOMPARE(messages.nombre(), 0);
     const QString page = Systeme::LireFichier(Plateforme::DossierTemp() + u"/Quelvar.html"_qs);
     QVERIFY(page.contains(u"<B>Objet  : </B>Facture &lt;n°12&gt;<hr><br>"_qs));
@@ -362,16 +400,32 @@ class TstActionsMessagerie : public QObject {
     QCOMPARE(f->etat().CheminFichier, Plateforme::DossierTemp() + u"/Quelvar.html"_qs);
     QString texte;
     apercus.first()->LireTexte([&](const QString &t) { texte = t; });
-    QTRY_VERIFY(texte.contains(u"Facture <n°12>"_qs));
+    QTRY_VERIFY_WITH_TIMEOUT(texte.contains(u"Facture <n°12>"_qs), 30000);
     // Icon 3 previews the view itself.
     cliquer(icone(f, 3));
     QCOMPARE(apercus.size(), 2);
     QCOMPARE(apercus.last(), f->findChild<PageWeb *>(u"WebBrowser1"_qs));
+    // An HTML mail in HTML mode: its own page is previewed; in text mode, the view.
+    const qint64 html = BancVueMessagerie::stocker(u"vue_html.eml"_qs);
+    QVERIFY(html > 0);
+    montrer(f, html);
+    QTRY_VERIFY_WITH_TIMEOUT(f->vueCourrier() && f->vueCourrier()->isVisible(), 30000);
+    cliquer(icone(f, 3));
+    QCOMPARE(apercus.size(), 3);
+    QCOMPARE(apercus.last(), f->vueCourrier());
+    auto *mode = f->findChild<QCheckBox *>(u"ModeHTML"_qs);
+    QVERIFY(mode->isChecked());
+    QTest::mouseClick(mode, Qt::LeftButton, {}, QPoint(8, mode->height() / 2));
+    QTRY_VERIFY(!f->vueCourrier()->isVisible());
+    cliquer(icone(f, 3));
+    QCOMPARE(apercus.size(), 4);
+    QCOMPARE(apercus.last(), f->findChild<PageWeb *>(u"WebBrowser1"_qs));
     // A mail deleted meanwhile.
+    montrer(f, m);
     ActionsMessagerie::Effacer(m);
     item(f, "MenuImprimer")->trigger();
     QCOMPARE(messages.dernier(), u"Problème lors de la génération du fichier à imprimer"_qs);
-    QCOMPARE(apercus.size(), 2);
+    QCOMPARE(apercus.size(), 4);
     FormMessagerie::apercuImpression() = nullptr;
   }
 
@@ -417,6 +471,29 @@ class TstActionsMessagerie : public QObject {
     QVERIFY(contact);
     QCOMPARE(contact->num, QString::number(c1));
     QCOMPARE(f->etat().NumContactCourant, c1);
+  }
+
+  // Over the main window, the company link puts the mailbox out of the way first.
+  void societeSurPrincipale() {
+    BancMessagerie banc(Support::Moteur::SQLite);
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    enregistrer<EcranTest>(AssistImportSoc::EcranSocietes());
+    QMainWindow principale;
+    principale.setObjectName(u"Principale"_qs);
+    principale.setGeometry(40, 40, 1300, 720);
+    principale.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&principale));
+    const qint64 s = banc.societe(u"Client"_qs);
+    const qint64 m = banc.mail(u"S"_qs, u"c"_qs, {}, u"jean@client.fr"_qs, s);
+    FormMessagerie *f = banc.fenetre();
+    QVERIFY(f);
+    montrer(f, m);
+    QCOMPARE(f->etat().NumSocCourant, s);
+    cliquer(f->findChild<QLabel *>(u"ConsulterSoc"_qs));
+    QTRY_VERIFY(f->isMinimized());
+    auto *societes = qobject_cast<EcranTest *>(Ecrans::SiCharge(AssistImportSoc::EcranSocietes()));
+    QVERIFY(societes);
+    QCOMPARE(societes->affiches, QList<qint64>{s});
   }
 
   void detailHtml() {

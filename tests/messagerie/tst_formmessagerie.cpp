@@ -125,7 +125,7 @@ class TstFormMessagerie : public QObject {
     // The list of folder 1, then a mail shown by its row.
     auto *liste = f->findChild<PageWeb *>(u"ListeMails"_qs);
     QString texte;
-    for (int i = 0; i < 100 && !texte.contains(u"Commande de mars"_qs); ++i) {
+    for (int i = 0; i < 300 && !texte.contains(u"Commande de mars"_qs); ++i) {
       liste->LireTexte([&](const QString &t) { texte = t; });
       QTest::qWait(100);
     }
@@ -134,11 +134,12 @@ class TstFormMessagerie : public QObject {
     QCOMPARE(f->etat().NumMessageCourant, m);
     QVERIFY(b1->isVisible() && b2->isVisible());
     auto *vue = f->findChild<PageWeb *>(u"WebBrowser1"_qs);
-    for (int i = 0; i < 100 && !texte.contains(u"poste de comptable"_qs); ++i) {
+    for (int i = 0; i < 300 && !texte.contains(u"poste de comptable"_qs); ++i) {
       vue->LireTexte([&](const QString &t) { texte = t; });
       QTest::qWait(100);
     }
     QVERIFY2(texte.contains(u"poste de comptable"_qs), qPrintable(texte));
+    QTest::qWait(300);  // the page read is painted a moment later: for the picture only
     Support::photo(f, "formmessagerie" + Support::suffixe());
   }
 

@@ -28,10 +28,10 @@ void cliquer(QWidget *w) {
   QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
 }
 
-// The text `page` shows once it has loaded something (empty after 10 s).
+// The text `page` shows once it has loaded something (empty after 30 s).
 QString texteVue(PageWeb *page) {
   QString texte;
-  for (int i = 0; i < 100 && texte.trimmed().isEmpty(); ++i) {
+  for (int i = 0; i < 300 && texte.trimmed().isEmpty(); ++i) {
     bool lu = false;
     page->LireTexte([&](const QString &t) {
       texte = t;
