@@ -507,6 +507,8 @@ QString HtmlVersTexte(const QString &html) {
   h.remove(invisibles);
   QString t = QTextDocumentFragment::fromHtml(h).toPlainText();
   t.replace(QChar(0x00A0), QLatin1Char(' '));
+  // A picture leaves an object mark in the text: it means nothing to the reader.
+  t.remove(QChar(QChar::ObjectReplacementCharacter));
   t.replace(QChar(QChar::LineSeparator), QLatin1Char('\n'));
   t.replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\n'));
   t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

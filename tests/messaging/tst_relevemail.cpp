@@ -47,6 +47,9 @@ class TstReleveMail : public QObject {
     QVERIFY(texte.contains(QStringLiteral("Cordialement,\r\nMarie")));
     for (const char *absent : {"Titre", "color", "alert"})
       QVERIFY2(!texte.contains(QLatin1String(absent)), absent);
+    // A picture leaves nothing in the text.
+    QCOMPARE(Releve::HtmlVersTexte(QStringLiteral("<p>Avant <img src=\"cid:logo\"> après</p>")),
+             QStringLiteral(u"Avant  après"));
     QCOMPARE(e.NbPiecesJointes(), 0);
     QVERIFY(e.Entetes().startsWith(QStringLiteral("Return-Path:")));
     QVERIFY(!e.Entetes().contains(QStringLiteral("frontiere-1\r\nContent-Type: text/plain")));
