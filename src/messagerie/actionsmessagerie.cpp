@@ -1,14 +1,37 @@
 #include "messagerie/actionsmessagerie.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
 
+#include "common/ecrans.h"
+#include "common/fenetres.h"
+#include "common/fichiers.h"
 #include "common/horloge.h"
+#include "common/journal.h"
+#include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "cvimport/lecturefic.h"
+#include "data/base.h"
+#include "data/liensfenetre.h"
+#include "data/parametres.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
+#include "events/analysetexte.h"
+#include "imports/assistimport.h"
+#include "imports/assistimportsoc.h"
+#include "imports/formassistimportsoc.h"
+#include "messagerie/formmessagerie.h"
+#include "messagerie/reglesmessagerie.h"
+#include "messaging/relevemail.h"
+#include "outlook/dossieroutlook.h"
+#include "ui/pageweb.h"
 
 namespace ActionsMessagerie {
 
@@ -35,10 +58,9 @@ std::optional<Mail> LireMail(qint64 num) {
   m.NomDestinataire = actionsMessagerie_texte(l, "NomDestinataire");
   m.emaildestinataire = actionsMessagerie_texte(l, "emaildestinataire");
   const QDateTime date = Sql::lireDateHeure(l.value(QStringLiteral("DateHeure")));
-  m.DateHeure = date.isValid()
-                    ? QLocale(QLocale::French, QLocale::France)
-                          .toString(date, QStringLiteral("dd/MM/yyyy HH:mm:ss"))
-                    : actionsMessagerie_texte(l, "DateHeure");
+  m.DateHeure = date.isValid() ? QLocale(QLocale::French, QLocale::France)
+                                     .toString(date, QStringLiteral("dd/MM/yyyy HH:mm:ss"))
+                               : actionsMessagerie_texte(l, "DateHeure");
   m.Sujet = actionsMessagerie_texte(l, "Sujet");
   m.Contenu = actionsMessagerie_texte(l, "Contenu");
   m.Type = actionsMessagerie_texte(l, "Type");
@@ -66,7 +88,8 @@ bool Supprimer(qint64 num, int dossier) {
   if (num <= 0) return false;
   if (dossier == 3) return Effacer(num);
   if (dossier != 1 && dossier != 5 && dossier != 12) return false;
-  return Sql::modifier(QStringLiteral("Messages"), {{QStringLiteral("Type"), QStringLiteral("DELETED")}},
+  return Sql::modifier(QStringLiteral("Messages"),
+                       {{QStringLiteral("Type"), QStringLiteral("DELETED")}},
                        Filtre(QStringLiteral("Num = ?"), {num})) > 0;
 }
 
@@ -85,9 +108,8 @@ Recherche ChercherSociete(const QString &nom) {
   Recherche r;
   // A cancelled box or a blank name would match every company through the partial lookup.
   if (nom.trimmed().isEmpty()) return r;
-  QList<QVariantMap> l =
-      Sql::lignes(QStringLiteral("SELECT Num FROM Societes WHERE RaisonSociale = ? ORDER BY Num"),
-                  {nom});
+  QList<QVariantMap> l = Sql::lignes(
+      QStringLiteral("SELECT Num FROM Societes WHERE RaisonSociale = ? ORDER BY Num"), {nom});
   if (l.isEmpty())
     l = Sql::lignes(QStringLiteral("SELECT Num FROM Societes WHERE RaisonSociale LIKE ?") +
                         Sql::clauseEchappement() + QStringLiteral(" ORDER BY Num"),
@@ -106,13 +128,13 @@ Association Associer(qint64 num, const QString &nom, const QString &texte, qint6
     return Association::Aucune;
   if (numSoc) *numSoc = r.numSoc;
   Sql::Transaction t;
-  const int n = Sql::modifier(
-      QStringLiteral("Messages"),
-      {{QStringLiteral("NumSoc"), r.numSoc},
-       {QStringLiteral("ResultatMAJ"),
-        Sql::couper(QStringLiteral("Messages"), QStringLiteral("ResultatMAJ"),
-                    QStringLiteral("Ajout manuel ") + nom)}},
-      Filtre(QStringLiteral("Num = ?"), {num}));
+  const int n =
+      Sql::modifier(QStringLiteral("Messages"),
+                    {{QStringLiteral("NumSoc"), r.numSoc},
+                     {QStringLiteral("ResultatMAJ"),
+                      Sql::couper(QStringLiteral("Messages"), QStringLiteral("ResultatMAJ"),
+                                  QStringLiteral("Ajout manuel ") + nom)}},
+                    Filtre(QStringLiteral("Num = ?"), {num}));
   if (n < 0) return Association::Echec;
   const QDateTime aujourdhui(Horloge::aujourdhui(), QTime(0, 0));
   const qint64 evt = Sql::inserer(QStringLiteral("Evenements"),
@@ -174,31 +196,6 @@ QString GarderTexteCandidat(const QString &numsocMail, const QString &fichier, q
 
 // --- the window's commands ---------------------------------------------------------------------
 
-#include <QApplication>
-#include <QInputDialog>
-#include <QLabel>
-#include <QLineEdit>
-#include <QTimer>
-
-#include "common/ecrans.h"
-#include "common/fenetres.h"
-#include "common/fichiers.h"
-#include "common/journal.h"
-#include "common/message.h"
-#include "cvimport/lecturefic.h"
-#include "data/base.h"
-#include "data/liensfenetre.h"
-#include "data/parametres.h"
-#include "events/analysetexte.h"
-#include "imports/assistimport.h"
-#include "imports/assistimportsoc.h"
-#include "imports/formassistimportsoc.h"
-#include "messagerie/formmessagerie.h"
-#include "messagerie/reglesmessagerie.h"
-#include "messaging/relevemail.h"
-#include "outlook/dossieroutlook.h"
-#include "ui/pageweb.h"
-
 namespace {
 
 // The mailbox lies over the main window when their lefts are less than 5000 twips apart.
@@ -223,7 +220,9 @@ bool actionsMessagerie_adresseManquante() {
 
 }  // namespace
 
-bool FormMessagerie::AdresseManquante() { return actionsMessagerie_adresseManquante(); }
+bool FormMessagerie::AdresseManquante() {
+  return actionsMessagerie_adresseManquante();
+}
 
 void FormMessagerie::PreparerReponse(bool transfert) {
   const int dossier = m_etat.DossierCourant;
@@ -270,9 +269,7 @@ void FormMessagerie::PreparerReponse(bool transfert) {
 
 void FormMessagerie::ImprimerMessage() {
   const auto m = ActionsMessagerie::LireMail(m_etat.NumMessageCourant);
-  auto echec = [] {
-    Systeme::AfficherMessage(ReglesMessagerie::MessageImpressionImpossible());
-  };
+  auto echec = [] { Systeme::AfficherMessage(ReglesMessagerie::MessageImpressionImpossible()); };
   if (!m) {
     echec();
     return;
@@ -302,20 +299,21 @@ void FormMessagerie::ImprimerMessage() {
   auto fin = std::make_shared<bool>(false);
   QPointer<PageWeb> page = m_impression;
   auto connexion = std::make_shared<QMetaObject::Connection>();
-  *connexion = connect(m_impression, &PageWeb::Charge, this, [page, fin, garde, connexion, echec](bool ok) {
-    if (*fin) return;
-    *fin = true;
-    QObject::disconnect(*connexion);
-    garde->deleteLater();
-    if (!ok || !page) {
-      echec();
-      return;
-    }
-    if (apercuImpression())
-      apercuImpression()(page);
-    else
-      page->ApercuAvantImpression();
-  });
+  *connexion =
+      connect(m_impression, &PageWeb::Charge, this, [page, fin, garde, connexion, echec](bool ok) {
+        if (*fin) return;
+        *fin = true;
+        QObject::disconnect(*connexion);
+        garde->deleteLater();
+        if (!ok || !page) {
+          echec();
+          return;
+        }
+        if (apercuImpression())
+          apercuImpression()(page);
+        else
+          page->ApercuAvantImpression();
+      });
   connect(garde, &QTimer::timeout, this, [fin, connexion, echec] {
     if (*fin) return;
     *fin = true;
@@ -398,7 +396,8 @@ void FormMessagerie::MenuAssocier_Click() {
     case ActionsMessagerie::Association::Echec:
       Systeme::LogError(QStringLiteral("FormMessagerie.MenuAssocier_Click"), 0,
                         QStringLiteral("Association du message ") +
-                            QString::number(m_etat.NumMessageCourant) + QStringLiteral(" impossible"));
+                            QString::number(m_etat.NumMessageCourant) +
+                            QStringLiteral(" impossible"));
       break;
     default:
       break;

@@ -35,8 +35,8 @@ bool Effacer(qint64 num);
 // "Associer à une société": the company of a typed name, the exact name first, then the
 // names holding it. A null or blank name finds nothing.
 struct Recherche {
-  int nombre = 0;      // companies found by the lookup that decided
-  qint64 numSoc = 0;   // the one company when nombre is 1
+  int nombre = 0;     // companies found by the lookup that decided
+  qint64 numSoc = 0;  // the one company when nombre is 1
 };
 Recherche ChercherSociete(const QString &nom);
 enum class Association { Aucune, Plusieurs, Associee, Echec };

@@ -1,9 +1,9 @@
 #include "messagerie/formmessagerie.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QFile>
 #include <QFrame>
@@ -115,7 +115,9 @@ FormMessagerie::FormMessagerie(QWidget *parent) : QWidget(parent) {
 
 FormMessagerie::~FormMessagerie() = default;
 
-QString FormMessagerie::Nom() { return QStringLiteral("FormMessagerie"); }
+QString FormMessagerie::Nom() {
+  return QStringLiteral("FormMessagerie");
+}
 
 std::function<QString(QWidget *)> &FormMessagerie::saisirNomSociete() {
   static std::function<QString(QWidget *)> f;
@@ -147,8 +149,8 @@ void FormMessagerie::construire() {
   m_shape5->installEventFilter(this);
 
   auto groupe = [this](const char *nom, const QString &texte, int gauche, int largeur) {
-    QLabel *l = Shell::Etiquette(this, texte, 7.5, formMessagerie_bleu, gauche, 0, largeur, 210,
-                                 true);
+    QLabel *l =
+        Shell::Etiquette(this, texte, 7.5, formMessagerie_bleu, gauche, 0, largeur, 210, true);
     l->setObjectName(QString::fromLatin1(nom));
     return l;
   };
@@ -159,15 +161,14 @@ void FormMessagerie::construire() {
 
   m_icones.resize(ReglesMessagerie::NbIcones + 1);
   static const char *const legendes[ReglesMessagerie::NbIcones] = {
-      "Répondre", "Transférer", "Imprimer", "Supprimer",
+      "Répondre", "Transférer", "Imprimer",   "Supprimer",
       "Relever",  "Affichage",  "Paramètres", "Outlook"};
   for (int i = 1; i <= ReglesMessagerie::NbIcones; ++i) {
     auto *icone = new QLabel(this);
     icone->setObjectName(QStringLiteral("MenuM%1").arg(i));
-    icone->setGeometry(formMessagerie_pixels(QRect(ReglesMessagerie::GaucheIcone(i),
-                                                   ReglesMessagerie::HautIcones,
-                                                   ReglesMessagerie::LargeurIcone,
-                                                   ReglesMessagerie::HauteurIcone)));
+    icone->setGeometry(formMessagerie_pixels(
+        QRect(ReglesMessagerie::GaucheIcone(i), ReglesMessagerie::HautIcones,
+              ReglesMessagerie::LargeurIcone, ReglesMessagerie::HauteurIcone)));
     icone->setAlignment(Qt::AlignCenter);
     icone->setToolTip(ReglesMessagerie::BulleIcone(i));
     icone->setCursor(Qt::PointingHandCursor);
@@ -222,8 +223,8 @@ void FormMessagerie::construire() {
 
   m_modeHTML = new QCheckBox(QStringLiteral("Affichage en HTML"), this);
   m_modeHTML->setObjectName(QStringLiteral("ModeHTML"));
-  m_modeHTML->setStyleSheet(QStringLiteral("QCheckBox { color: %1; background: transparent; }")
-                                .arg(formMessagerie_bleu));
+  m_modeHTML->setStyleSheet(
+      QStringLiteral("QCheckBox { color: %1; background: transparent; }").arg(formMessagerie_bleu));
   m_modeHTML->resize(m_modeHTML->sizeHint().width(), TwipsEnPixels(255));
 
   // The folder panel: the orange marker first, so that the labels lie over it.
@@ -258,8 +259,8 @@ void FormMessagerie::construire() {
   Shell::Etiquette(this, QStringLiteral("Utilisateurs"), 8, formMessagerie_bleu, 120, 6225, 1300,
                    225, true)
       ->setObjectName(QStringLiteral("Label2"));
-  m_label5 = Shell::Etiquette(this, QStringLiteral("Tout décocher"), 7.5, formMessagerie_bleu,
-                              1650, 6225, 1080, 225);
+  m_label5 = Shell::Etiquette(this, QStringLiteral("Tout décocher"), 7.5, formMessagerie_bleu, 1650,
+                              6225, 1080, 225);
   m_label5->setObjectName(QStringLiteral("Label5"));
   {
     QFont f = m_label5->font();
@@ -356,9 +357,13 @@ void FormMessagerie::construire() {
   m_cadreBlanc1->stackUnder(m_vue);
 }
 
-void FormMessagerie::InitListe() { ChargerListe(m_etat.DossierCourant); }
+void FormMessagerie::InitListe() {
+  ChargerListe(m_etat.DossierCourant);
+}
 
-void FormMessagerie::AfficherVue(int dossier) { ChargerListe(dossier); }
+void FormMessagerie::AfficherVue(int dossier) {
+  ChargerListe(dossier);
+}
 
 void FormMessagerie::LibDossiers_Click(int index) {
   if (index < 0 || index >= m_libDossiers.size() || !m_libDossiers.at(index)) return;
@@ -551,7 +556,8 @@ void FormMessagerie::LibDossiers_MouseMove(int index) {
 
 void FormMessagerie::SurvolLiens(int lien) {
   for (QLabel *l : {m_consulterSoc.data(), m_consulterContact.data()}) {
-    const bool souligne = (lien == 1 && l == m_consulterSoc) || (lien == 2 && l == m_consulterContact);
+    const bool souligne =
+        (lien == 1 && l == m_consulterSoc) || (lien == 2 && l == m_consulterContact);
     QFont f = l->font();
     if (f.underline() != souligne) {
       f.setUnderline(souligne);
@@ -564,7 +570,9 @@ void FormMessagerie::ListeUtilisateurs_Click() {
   if (m_etat.UtilisateursCharges) ChargerListe(m_etat.DossierCourant);
 }
 
-void FormMessagerie::ListeUtilisateurs_MouseUp() { m_etat.ChoixUtilisateurs = true; }
+void FormMessagerie::ListeUtilisateurs_MouseUp() {
+  m_etat.ChoixUtilisateurs = true;
+}
 
 void FormMessagerie::Label5_Click() {
   m_etat.UtilisateursCharges = false;
@@ -575,7 +583,9 @@ void FormMessagerie::Label5_Click() {
   m_vue->Vider();
 }
 
-void FormMessagerie::LoupeCV_Click() { ChargerListe(m_etat.DossierCourant); }
+void FormMessagerie::LoupeCV_Click() {
+  ChargerListe(m_etat.DossierCourant);
+}
 
 bool FormMessagerie::eventFilter(QObject *objet, QEvent *e) {
   const QEvent::Type type = e->type();

@@ -141,8 +141,11 @@ void FormMessagerie::Timer1_Timer() {
   if (!ok || l.isEmpty()) return;
   const qint64 nb = l.first().value(QStringLiteral("nb")).toLongLong();
   if (nb != m_etat.NbMessages) {
+    // The timer's own reload leaves the mail being read on the view; a later reload by the
+    // user blanks it again.
     m_etat.RafraichissementAuto = true;
     m_etat.NbMessages = nb;
     ChargerListe(1);
+    m_etat.RafraichissementAuto = false;
   }
 }

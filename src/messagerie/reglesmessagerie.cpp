@@ -163,8 +163,7 @@ QRect PlacementInitial(const QRect &principale) {
   const int largeur = std::min(principale.width() - 2000, 20000);
   const int hauteur = std::min(principale.height() - 1000, 13000);
   const int gauche = principale.left() + principale.width() / 2 - largeur / 2;
-  const int haut =
-      std::min(principale.top() + principale.height() / 2 - hauteur / 2, 500);
+  const int haut = std::min(principale.top() + principale.height() / 2 - hauteur / 2, 500);
   return QRect(gauche, haut, largeur, hauteur);
 }
 
@@ -231,13 +230,13 @@ QString PageImpression(const MailImprime &m) {
          QStringLiteral(" - ") + m.emailDestinataire.toHtmlEscaped() + QStringLiteral("<br>") +
          fin + QStringLiteral("<B>Date  : </B>") + m.dateHeure.toHtmlEscaped() +
          QStringLiteral("<br>") + fin + QStringLiteral("<B>Objet  : </B>") +
-         m.sujet.toHtmlEscaped() + QStringLiteral("<hr><br>") + fin + TexteEnHtml(m.contenu) +
-         fin + QStringLiteral("</FONT></HTML>");
+         m.sujet.toHtmlEscaped() + QStringLiteral("<hr><br>") + fin + TexteEnHtml(m.contenu) + fin +
+         QStringLiteral("</FONT></HTML>");
 }
 
 QString EtapeSuivi(const QString &fichier) {
-  const QStringList lignes = QString(fichier).replace(QLatin1String("\r\n"), QLatin1String("\n"))
-                                 .split(QLatin1Char('\n'));
+  const QStringList lignes =
+      QString(fichier).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
   for (auto it = lignes.crbegin(); it != lignes.crend(); ++it)
     if (it->size() > 15) return it->mid(11);
   return {};

@@ -64,10 +64,10 @@ constexpr int HauteurConception = 7890;
 
 // The measures the layout rules read besides the window's size.
 struct Mesures {
-  int largeur = LargeurConception;   // window width
-  int hauteur = HauteurConception;   // window height
-  int vueEnLigne = 0;                // 0 side by side, 1 list above the view
-  int hautUtilisateurs = 6450;       // ListeUtilisateurs.Top
+  int largeur = LargeurConception;  // window width
+  int hauteur = HauteurConception;  // window height
+  int vueEnLigne = 0;               // 0 side by side, 1 list above the view
+  int hautUtilisateurs = 6450;      // ListeUtilisateurs.Top
   int largeurModeHTML = 1800;
   int largeurLoupe = 300;
 };
@@ -126,8 +126,8 @@ QString PageImpression(const MailImprime &m);
 QString EtapeSuivi(const QString &fichier);
 
 // --- messages ------------------------------------------------------------------------------
-QString QuestionAdresse();             // no mailbox address set
-QString MessageProcessusEnCours();     // "Le processus est déjà en cours d'exécution"
-QString MessageImpressionImpossible(); // "Problème lors de la génération du fichier à imprimer"
+QString QuestionAdresse();              // no mailbox address set
+QString MessageProcessusEnCours();      // "Le processus est déjà en cours d'exécution"
+QString MessageImpressionImpossible();  // "Problème lors de la génération du fichier à imprimer"
 
 }  // namespace ReglesMessagerie

@@ -214,7 +214,7 @@ void IntegrerEvenementGoogle(ContexteSynchro &c, const GCalEvent &e) {
   const QString type = ModEvenements::DeterminerTypeAction(e.Description);
   const bool annule = e.status == QLatin1String("cancelled");
   LienGoogle *lien = lienParEvenementGoogle(c, e.id);
-  if (!lien && annule) return;
+  if (!lien && (annule || c.EnAttente.contains(e.id))) return;
 
   if (!lien) {
     // A new event for the base: its company, its title line, then an equal local event.
@@ -432,10 +432,15 @@ bool SynchroAgendaGoogle() {
       QStringLiteral("SELECT EventId, NumEvt FROM SyncGCal WHERE AgendaId = ? AND Deleted = ?"),
       {c.AgendaId, true}, &ok);
   for (const QVariantMap &l : aSupprimer) {
-    getdelEvent(l.value(QStringLiteral("EventId")).toString(), true);
-    if (suppressionFaite(StatutRequete))
-      Sql::executer(QStringLiteral("DELETE FROM SyncGCal WHERE AgendaId = ? AND NumEvt = ?"),
-                    {c.AgendaId, l.value(QStringLiteral("NumEvt")).toString()});
+    // Only this copy's row: the event may have a newer, live copy of its own.
+    const QString id = l.value(QStringLiteral("EventId")).toString();
+    getdelEvent(id, true);
+    if (!suppressionFaite(StatutRequete) ||
+        !Sql::executer(QStringLiteral("DELETE FROM SyncGCal WHERE AgendaId = ? AND EventId = ? "
+                                      "AND Deleted = ?"),
+                       {c.AgendaId, id, true})
+             .isActive())
+      c.EnAttente << id;
   }
 
   const QList<QVariantMap> liens = Sql::lignes(

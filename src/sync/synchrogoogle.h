@@ -30,6 +30,7 @@ struct ContexteSynchro {
   QString AgendaId;
   QList<LienGoogle> Liens;   // live links of the calendar (kept up to date by the run)
   QStringList Suppressions;  // local events the user agreed to delete
+  QStringList EnAttente;     // Google copies whose deletion is still pending (not taken in)
   QDateTime Debut;           // start of the run
   QDateTime FinFenetre;      // end of the window of local events (start + 30 days)
 };

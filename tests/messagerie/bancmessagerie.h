@@ -62,8 +62,7 @@ class BancMessagerie {
                      const QString &expediteur = QStringLiteral("jean@client.fr"),
                      qint64 numSoc = 0) {
     return Sql::inserer(QStringLiteral("Messages"),
-                        {{QStringLiteral("DateHeure"),
-                          Horloge::maintenant().addDays(-1)},
+                        {{QStringLiteral("DateHeure"), Horloge::maintenant().addDays(-1)},
                          {QStringLiteral("nomExpediteur"), QStringLiteral("Jean Client")},
                          {QStringLiteral("EmailExpediteur"), expediteur},
                          {QStringLiteral("NomDestinataire"), QStringLiteral("Paul")},

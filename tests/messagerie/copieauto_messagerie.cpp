@@ -21,8 +21,8 @@ int main(int argc, char **argv) {
   bool inscrit = false;
   while (duree.elapsed() < 60000) {
     if (!inscrit && QFile::exists(dossier + QStringLiteral("/inscrire"))) {
-      inscrit = Instances::Enregistrer({QStringLiteral("Tamsrow"), QStringLiteral("Tamsrow V5")},
-                                       base);
+      inscrit =
+          Instances::Enregistrer({QStringLiteral("Tamsrow"), QStringLiteral("Tamsrow V5")}, base);
       if (!inscrit) return 4;
     }
     if (QFile::exists(dossier + QStringLiteral("/finir"))) break;

@@ -39,7 +39,9 @@ qint64 compte(const QString &sql, const QVariantList &v = {}) {
   return Sql::valeur(sql, v).toLongLong();
 }
 
-void cliquer(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+void cliquer(QWidget *w) {
+  QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
 
 }  // namespace
 
@@ -146,14 +148,13 @@ class TstActionsMessagerie : public QObject {
     BancMessagerie banc(moteur);
     QVERIFY2(banc.ouvert(), banc.erreur());
     QMap<QString, qint64> societes;
-    for (const QString &s : {u"Durand"_qs, u"Durand SA"_qs, u"Durand Frères"_qs,
-                             u"Remise 50% SARL"_qs, u"Remise 500 SARL"_qs, u"L'Atelier"_qs,
-                             u"axb"_qs})
+    for (const QString &s :
+         {u"Durand"_qs, u"Durand SA"_qs, u"Durand Frères"_qs, u"Remise 50% SARL"_qs,
+          u"Remise 500 SARL"_qs, u"L'Atelier"_qs, u"axb"_qs})
       societes[s] = banc.societe(s);
     const qint64 m = banc.mail(u"Commande"_qs, u"corps"_qs);
     qint64 numSoc = 0;
-    const Association r =
-        ActionsMessagerie::Associer(m, nom, u"Texte 'cité' du mail"_qs, &numSoc);
+    const Association r = ActionsMessagerie::Associer(m, nom, u"Texte 'cité' du mail"_qs, &numSoc);
     QCOMPARE(int(r), resultat);
     const QVariantMap ligne =
         Sql::ligne(u"SELECT NumSoc, ResultatMAJ FROM Messages WHERE Num = ?"_qs, {m});
@@ -302,8 +303,9 @@ class TstActionsMessagerie : public QObject {
     QCOMPARE(c->destinataire, u"jean@client.fr"_qs);
     QCOMPARE(c->sujet, u"RE:RE: Devis <urgent>"_qs);
     QCOMPARE(c->numSoc, QString::number(s));
-    QVERIFY(c->corps.contains(u"<b>Objet : </b>RE: Devis &lt;urgent&gt;<br><br>"
-                              u"Bonjour,<br>&lt;b&gt;Jean&lt;/b&gt;"_qs));
+    QVERIFY(
+        c->corps.contains(u"<b>Objet : </b>RE: Devis &lt;urgent&gt;<br><br>"
+                          u"Bonjour,<br>&lt;b&gt;Jean&lt;/b&gt;"_qs));
     cliquer(icone(f, 2));
     QCOMPARE(c->sujet, u"FW:RE: Devis <urgent>"_qs);
     QCOMPARE(c->destinataire, QString());
@@ -330,8 +332,9 @@ class TstActionsMessagerie : public QObject {
     QCOMPARE(c->sujet, u"FW:"_qs);
     QCOMPARE(c->destinataire, QString());
     QCOMPARE(c->numSoc, QString::number(s));
-    QVERIFY(c->corps.contains(u"<b>Affectation : </b>Paul<br><b>Type action : </b>"
-                              u"Bon de commande / Devis<br><br>Envoi du devis"_qs));
+    QVERIFY(
+        c->corps.contains(u"<b>Affectation : </b>Paul<br><b>Type action : </b>"
+                          u"Bon de commande / Devis<br><br>Envoi du devis"_qs));
     QVERIFY(c->corps.contains(u"<br>suite</font></html>"_qs));
   }
 
@@ -505,7 +508,8 @@ class TstActionsMessagerie : public QObject {
     QVERIFY(!Ecrans::EstCharge(u"FormAssistImportSoc"_qs));
 
     Parametres::FixerValeur(u"EmailSociete"_qs, u"contact@societe.fr"_qs);
-    Parametres::FixerValeur(Outlook::CleReglage(), banc.env->nouveauDossier(u"absent"_qs) + u"/x"_qs);
+    Parametres::FixerValeur(Outlook::CleReglage(),
+                            banc.env->nouveauDossier(u"absent"_qs) + u"/x"_qs);
     cliquer(icone(f, 8));
     QCOMPARE(messages.dernier(), u"Vous ne pouvez pas accéder à cette fonctionnalité"_qs);
     QVERIFY(!Ecrans::EstCharge(u"FormAssistImportSoc"_qs));

@@ -56,13 +56,14 @@ class TstFormMessagerie : public QObject {
     BancMessagerie banc(moteur);
     QVERIFY2(banc.ouvert(), banc.erreur());
     const qint64 s = banc.societe(u"Durand SA"_qs, u"contact@durand.fr"_qs);
-    const qint64 commande = banc.mail(u"Commande de mars"_qs,
-                                      u"Bonjour,\r\nVoici notre commande."_qs, {},
-                                      u"achats@durand.fr"_qs, s);
+    const qint64 commande =
+        banc.mail(u"Commande de mars"_qs, u"Bonjour,\r\nVoici notre commande."_qs, {},
+                  u"achats@durand.fr"_qs, s);
     // Two mails of the same minute make one row of the list: this one came earlier.
     Sql::modifier(u"Messages"_qs, {{u"DateHeure"_qs, Horloge::maintenant().addSecs(-3 * 3600)}},
                   Filtre(u"Num = ?"_qs, {commande}));
-    const qint64 m = banc.mail(u"Candidature comptable"_qs, u"Madame, Monsieur,\r\nJe vous "
+    const qint64 m = banc.mail(u"Candidature comptable"_qs,
+                               u"Madame, Monsieur,\r\nJe vous "
                                u"propose ma candidature au poste de comptable."_qs);
     FormMessagerie *f = banc.fenetre();
     QVERIFY(f);
@@ -246,8 +247,7 @@ class TstFormMessagerie : public QObject {
     QVERIFY(f->etat().UtilisateursCharges);
     QVERIFY(!f->etat().ChoixUtilisateurs);
     cliquer(etiquette(f, u"Label5"_qs));
-    for (int i = 0; i < liste->count(); ++i)
-      QCOMPARE(liste->item(i)->checkState(), Qt::Unchecked);
+    for (int i = 0; i < liste->count(); ++i) QCOMPARE(liste->item(i)->checkState(), Qt::Unchecked);
     QVERIFY(f->findChild<PageWeb *>(u"ListeMails"_qs)->Adresse().toString().isEmpty() ||
             f->findChild<PageWeb *>(u"ListeMails"_qs)->Adresse().toString() == u"about:blank"_qs);
     QVERIFY(!f->etat().ChoixUtilisateurs);
@@ -289,9 +289,10 @@ class TstFormMessagerie : public QObject {
     // 1366 x 768: the window and its controls fit.
     f->resize(1366 - 8, 768 - 40);
     QTRY_COMPARE(f->width(), 1366 - 8);
-    for (QWidget *w : {static_cast<QWidget *>(liste), static_cast<QWidget *>(cadre),
-                       static_cast<QWidget *>(f->findChild<QCheckBox *>(u"ModeHTML"_qs)),
-                       static_cast<QWidget *>(f->findChild<QListWidget *>(u"ListeUtilisateurs"_qs))})
+    for (QWidget *w :
+         {static_cast<QWidget *>(liste), static_cast<QWidget *>(cadre),
+          static_cast<QWidget *>(f->findChild<QCheckBox *>(u"ModeHTML"_qs)),
+          static_cast<QWidget *>(f->findChild<QListWidget *>(u"ListeUtilisateurs"_qs))})
       QVERIFY2(f->rect().contains(w->geometry()), qPrintable(w->objectName()));
     Support::photo(f, u"formmessagerie-1366"_qs);
     // Below the smallest size the window keeps 5000 twips.
@@ -312,8 +313,8 @@ class TstFormMessagerie : public QObject {
     cliquer(etiquette(f, u"MenuM7"_qs));
     QTRY_VERIFY(menu->isVisible());
     menu->hide();
-    for (const char *nom : {"MenuParamMail", "MenuParamTel", "MenuParamSMS",
-                            "MemnuParamAnalyseMails"})
+    for (const char *nom :
+         {"MenuParamMail", "MenuParamTel", "MenuParamSMS", "MemnuParamAnalyseMails"})
       f->findChild<QAction *>(QString::fromLatin1(nom))->trigger();
     auto *p = qobject_cast<ParametresMessagerieTest *>(Ecrans::SiCharge(u"FormParametres"_qs));
     QVERIFY(p);

@@ -20,12 +20,32 @@
 #include "messagerie/actionsmessagerie.h"
 #include "messagerie/reglesmessagerie.h"
 #include "outlook/dossieroutlook.h"
+#include "ui/pageweb.h"
 
 namespace {
 
-void cliquer(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+void cliquer(QWidget *w) {
+  QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
 
-QString fichierSuivi() { return Plateforme::DossierTemp() + u"/SuiviProcessVyn.txt"_qs; }
+// The text `page` shows once it has loaded something (empty after 10 s).
+QString texteVue(PageWeb *page) {
+  QString texte;
+  for (int i = 0; i < 100 && texte.trimmed().isEmpty(); ++i) {
+    bool lu = false;
+    page->LireTexte([&](const QString &t) {
+      texte = t;
+      lu = true;
+    });
+    for (int j = 0; j < 100 && !lu; ++j) QTest::qWait(50);
+    if (texte.trimmed().isEmpty()) QTest::qWait(100);
+  }
+  return texte;
+}
+
+QString fichierSuivi() {
+  return Plateforme::DossierTemp() + u"/SuiviProcessVyn.txt"_qs;
+}
 
 }  // namespace
 
@@ -99,7 +119,7 @@ class TstProcessusMessagerie : public QObject {
     QVERIFY(Instances::Enregistrer(Instances::TitresParDefaut(), principale().Chemin));
     QCOMPARE(Systeme::NbFenetres(u"Tamsrow V5"_qs), 1);
     Parametres::FixerValeur(u"ModeRapide"_qs, u"1"_qs);
-    banc.mail(u"Ancien"_qs, u"a"_qs);
+    const qint64 ancien = banc.mail(u"Ancien"_qs, u"Texte de l'ancien mail"_qs);
     FormMessagerie *f = banc.fenetre();
     QVERIFY(f);
     Systeme::RepondeurEnregistreur messages;
@@ -121,7 +141,7 @@ class TstProcessusMessagerie : public QObject {
     QVERIFY(timer(f)->isActive());
     // The first tick that sees the rows reloads folder 1.
     QCOMPARE(f->etat().NbMessages, 1);
-    QVERIFY(f->etat().RafraichissementAuto);
+    QVERIFY(!f->etat().RafraichissementAuto);
 
     // Registered: the progress file's last step on the status line, new rows reload.
     QVERIFY(QFile(pilote + u"/inscrire"_qs).open(QIODevice::WriteOnly));
@@ -135,11 +155,18 @@ class TstProcessusMessagerie : public QObject {
     f->Timer1_Timer();
     QVERIFY(!f->etat().RafraichissementAuto);
     QCOMPARE(m_statuts, QStringList{u"10:00:02 : Traitement des Emails"_qs});
+    // A mail being read stays on the view through the timer's reload of the list.
+    f->ListeMails_Marqueur(QString::number(ancien));
+    QCOMPARE(f->etat().NumMessageCourant, ancien);
+    auto *vue = f->findChild<PageWeb *>(u"WebBrowser1"_qs);
+    QVERIFY(texteVue(vue).contains(u"Texte de l'ancien mail"_qs));
     banc.mail(u"Nouveau"_qs, u"n"_qs);
     f->Timer1_Timer();
     QCOMPARE(f->etat().NbMessages, 2);
-    QVERIFY(f->etat().RafraichissementAuto);
+    QVERIFY(!f->etat().RafraichissementAuto);
     QCOMPARE(f->etat().DossierAffiche, 1);
+    QCOMPARE(f->etat().NumMessageCourant, ancien);
+    QVERIFY(texteVue(vue).contains(u"Texte de l'ancien mail"_qs));
 
     // Another folder: the ticks do nothing, even once the copy has ended.
     dossier(f, 5);
@@ -202,13 +229,14 @@ class TstProcessusMessagerie : public QObject {
     Parametres::FixerValeur(u"InterroPOP3"_qs, u"1"_qs);
     Parametres::FixerValeur(u"RecupPJ"_qs, u"1"_qs);
     QFile::remove(fichierSuivi());
-    const qint64 cand = banc.mail(u"Candidature"_qs, u"Bonjour, voici ma candidature."_qs,
-                                  u"CAND"_qs);
+    const qint64 cand =
+        banc.mail(u"Candidature"_qs, u"Bonjour, voici ma candidature."_qs, u"CAND"_qs);
     const QString eml = ActionsMessagerie::CheminEml(cand);
     QVERIFY(QDir().mkpath(QFileInfo(eml).path()));
     QVERIFY(Systeme::EcrireFichier(
-        eml, u"From: Jean <jean@client.fr>\r\nTo: paul@societe.fr\r\nSubject: Candidature\r\n"
-             u"Content-Type: text/plain; charset=utf-8\r\n\r\nBonjour, voici ma candidature."_qs,
+        eml,
+        u"From: Jean <jean@client.fr>\r\nTo: paul@societe.fr\r\nSubject: Candidature\r\n"
+        u"Content-Type: text/plain; charset=utf-8\r\n\r\nBonjour, voici ma candidature."_qs,
         0));
     dossier(f, 3);
     cliquer(icone(f, 5));

@@ -44,13 +44,12 @@ class TstReglesMessagerie : public QObject {
     QCOMPARE(LibelleDossier(11), QStringLiteral("Texto reçus (Par Email)"));
     for (int titre : {0, 4, 9, 10, 14}) QVERIFY(EstTitre(titre));
     QVERIFY(!EstTitre(1));
-    QCOMPARE(QList<int>({1, 3, 5, 12}),
-             [] {
-               QList<int> l;
-               for (int i = 0; i <= 18; ++i)
-                 if (EstDossierMail(i)) l << i;
-               return l;
-             }());
+    QCOMPARE(QList<int>({1, 3, 5, 12}), [] {
+      QList<int> l;
+      for (int i = 0; i <= 18; ++i)
+        if (EstDossierMail(i)) l << i;
+      return l;
+    }());
   }
 
   void icones_data() {
@@ -85,7 +84,8 @@ class TstReglesMessagerie : public QObject {
     QCOMPARE(d.hauteurUtilisateurs, 8355 - 6450 - 600);
     QCOMPARE(d.listeMails, QRect(2800, 1365, 16410 - 8205 - 3100, 8355 - 1365 - 620));
     QCOMPARE(d.cadreBlanc, QRect(16410 - 8205 - 300, 1000, 8205, 8355 - 1000 - 550));
-    QCOMPARE(d.vue, QRect(d.cadreBlanc.left() + 100, 1120, 8205 - 220, d.cadreBlanc.height() - 220));
+    QCOMPARE(d.vue,
+             QRect(d.cadreBlanc.left() + 100, 1120, 8205 - 220, d.cadreBlanc.height() - 220));
     QCOMPARE(d.gaucheModeHTML, 16410 - m.largeurModeHTML - 200);
     QCOMPARE(d.largeurRecherche, d.listeMails.width() - 300 - 30);
     QCOMPARE(d.gaucheLoupe, 2800 + d.listeMails.width() - 15 - 300);
@@ -116,10 +116,8 @@ class TstReglesMessagerie : public QObject {
     QTest::addColumn<QRect>("principale");
     QTest::addColumn<QRect>("attendu");
     QTest::newRow("large") << QRect(0, 0, 30000, 16000) << QRect(5000, 500, 20000, 13000);
-    QTest::newRow("1366x738") << QRect(0, 0, 20490, 11070)
-                              << QRect(1000, 500, 18490, 10070);
-    QTest::newRow("petit décalé") << QRect(1500, 300, 9000, 6000)
-                                  << QRect(2500, 500, 7000, 5000);
+    QTest::newRow("1366x738") << QRect(0, 0, 20490, 11070) << QRect(1000, 500, 18490, 10070);
+    QTest::newRow("petit décalé") << QRect(1500, 300, 9000, 6000) << QRect(2500, 500, 7000, 5000);
   }
   void placement() {
     QFETCH(QRect, principale);
@@ -138,9 +136,8 @@ class TstReglesMessagerie : public QObject {
     QTest::newRow("avec droit 12")
         << base << u"Société Test"_qs << true
         << QStringList{u"Anne"_qs, u"Paul*"_qs, u"Société Test*"_qs, u"Systeme"_qs};
-    QTest::newRow("firme absente ajoutée")
-        << QStringList{u"Anne"_qs, u"Paul"_qs} << u"ACME"_qs << false
-        << QStringList{u"Paul*"_qs, u"ACME*"_qs};
+    QTest::newRow("firme absente ajoutée") << QStringList{u"Anne"_qs, u"Paul"_qs} << u"ACME"_qs
+                                           << false << QStringList{u"Paul*"_qs, u"ACME*"_qs};
     QTest::newRow("firme vide") << QStringList{u"Paul"_qs, u" "_qs} << QString() << true
                                 << QStringList{u"Paul*"_qs, u"*"_qs};
     QTest::newRow("firme d'une autre casse")
@@ -172,10 +169,10 @@ class TstReglesMessagerie : public QObject {
     QVERIFY(corps.contains(u"Bonjour,<br>&lt;script&gt;alert(1)&lt;/script&gt;<br>Jean"_qs));
     QVERIFY(!corps.contains(u"<script"_qs));
     QVERIFY(corps.endsWith(u"</font></html>"_qs));
-    const QString evt =
-        CorpsTransfertEvenement(u"Paul"_qs, u"Divers"_qs, u"Envoi <x>\nligne 2"_qs);
-    QVERIFY(evt.contains(u"<b>Affectation : </b>Paul<br><b>Type action : </b>Divers<br><br>"
-                         u"Envoi &lt;x&gt;<br>ligne 2"_qs));
+    const QString evt = CorpsTransfertEvenement(u"Paul"_qs, u"Divers"_qs, u"Envoi <x>\nligne 2"_qs);
+    QVERIFY(
+        evt.contains(u"<b>Affectation : </b>Paul<br><b>Type action : </b>Divers<br><br>"
+                     u"Envoi &lt;x&gt;<br>ligne 2"_qs));
     MailImprime m;
     m.nomExpediteur = u"Jean"_qs;
     m.emailExpediteur = u"<jean@client.fr>"_qs;

@@ -344,6 +344,46 @@ class TstSynchroGoogle : public QObject {
              u"9"_qs);
   }
 
+  // A copy whose deletion Google refused stays pending: the run does not take it in again as a
+  // new event, and once it is deleted at last, the event's newer copy keeps its link.
+  void suppressionEnAttente_data() { Support::moteurs_data(); }
+  void suppressionEnAttente() {
+    Banc b(Support::moteurCourant());
+    QVERIFY2(b.ouvert(), b.base.erreur());
+    QVERIFY(Schema::creerSyncGCal(b.base.connexion()));
+    const QDateTime t0 = Horloge::maintenant();
+    const qint64 durand = b.societe(u"Durand"_qs);
+    // A heading line: the text sent to Google is not the stored one.
+    const qint64 l =
+        b.evenement(durand, t0.addDays(2),
+                    u"Programmé par Paul\r\nVisite chez Durand pendant 60 mn"_qs, t0.addSecs(-60));
+    QVERIFY(GCalModule::SynchroAgendaGoogle());
+    const QString ancien = b.lienDe(l);
+    QVERIFY(!ancien.isEmpty());
+    const qint64 avant = Sql::valeur(u"SELECT COUNT(*) FROM Evenements"_qs).toLongLong();
+
+    // The event card's save asks for the copy's removal; Google refuses it for a while.
+    b.google.StatutsForces.insert(u"delete"_qs, 500);
+    GCalModule::SupprimerCopiesGoogle(QString::number(l));
+    QVERIFY(b.lienDe(l).isEmpty());
+    Horloge::avancer(60 * 1000);
+    QVERIFY(GCalModule::SynchroAgendaGoogle());
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Evenements"_qs).toLongLong(), avant);
+    const QString nouveau = b.lienDe(l);
+    QVERIFY(!nouveau.isEmpty() && nouveau != ancien);
+
+    // Google accepts the deletion at the next run: the newer copy keeps its link.
+    b.google.StatutsForces.clear();
+    Horloge::avancer(60 * 1000);
+    QVERIFY(GCalModule::SynchroAgendaGoogle());
+    QCOMPARE(b.google.Evenements.value(kAgenda).value(ancien).value(u"status"_qs).toString(),
+             u"cancelled"_qs);
+    QCOMPARE(b.lienDe(l), nouveau);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM SyncGCal"_qs).toInt(), 1);
+    QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Evenements"_qs).toLongLong(), avant);
+    QCOMPARE(b.google.requetes("POST", u"/calendar"_qs).size(), 2);
+  }
+
   void refus_data() { Support::moteurs_data(); }
   void refus() {
     Banc b(Support::moteurCourant());
