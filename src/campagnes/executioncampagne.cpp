@@ -129,7 +129,7 @@ ExecutionCampagne::Preparation ExecutionCampagne::Preparer(const QString &texte,
     executionCampagne_noms(ligne, &prenom, &nom);
     for (const char *code : {"#prenom#", "#titre#", "#adresse2#", "#cp#", "#ville#"})
       corps.replace(QLatin1String(code), QString());
-    corps.replace(QStringLiteral("#adresse1#"), adresse);
+    corps.replace(QStringLiteral("#adresse1#"), Fusion::EchapperHtml(adresse));
     corps.replace(QStringLiteral("#nommaj#"), Fusion::EchapperHtml(nom.toUpper()));
     corps.replace(QStringLiteral("#nom#"), Fusion::EchapperHtml(nom));
     corps = executionCampagne_fusion(corps, -1, -1, true);

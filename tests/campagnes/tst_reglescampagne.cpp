@@ -404,6 +404,13 @@ class TstReglesCampagne : public QObject {
     QCOMPARE(p.mail.Expediteur, QStringLiteral("moi@ici.fr"));
     QVERIFY2(p.mail.HTML.contains(QStringLiteral("Bonjour  Vidal de")), qPrintable(p.mail.HTML));
     QVERIFY(!p.mail.HTML.contains(QStringLiteral("Roy")));
+    // The line's address stands in the page as text.
+    ExecutionCampagne::Reglages ra = r;
+    ra.contenu = QStringLiteral("<html><body>Votre adresse : #adresse1#</body></html>");
+    p = ExecutionCampagne::Preparer(QStringLiteral("Léa Vidal, Directeur (<b>lea&co@vidal.fr)"), ra);
+    QVERIFY(p.confirme);
+    QVERIFY2(p.mail.HTML.contains(QStringLiteral("Votre adresse : &lt;b&gt;lea&amp;co@vidal.fr")),
+             qPrintable(p.mail.HTML));
 
     // Letters: one per recipient, a page break between two, none after the last.
     const QString page = ExecutionCampagne::PageCourrier(
