@@ -288,11 +288,16 @@ void FormMessagerie::ImprimerMessage() {
     echec();
     return;
   }
+  ApercuFichier(m_etat.CheminFichier, int(PageWeb::Contenu::Programme));
+}
+
+void FormMessagerie::ApercuFichier(const QString &fichier, int contenu) {
   if (!m_impression) {
     m_impression = new PageWeb(this);
     m_impression->setObjectName(QStringLiteral("PageImpression"));
     m_impression->hide();
   }
+  auto echec = [] { Systeme::AfficherMessage(ReglesMessagerie::MessageImpressionImpossible()); };
   // The preview opens once the page has loaded; a page that never loads ends with the message.
   auto *garde = new QTimer(m_impression);
   garde->setSingleShot(true);
@@ -321,7 +326,7 @@ void FormMessagerie::ImprimerMessage() {
     echec();
   });
   garde->start(15000);  // a first page may wait for the browser process to start
-  if (!m_impression->AfficherFichier(m_etat.CheminFichier) && !*fin) {
+  if (!m_impression->AfficherFichier(fichier, PageWeb::Contenu(contenu)) && !*fin) {
     *fin = true;
     QObject::disconnect(*connexion);
     garde->deleteLater();
@@ -330,13 +335,30 @@ void FormMessagerie::ImprimerMessage() {
 }
 
 void FormMessagerie::ImprimerVue() {
-  // In HTML mode the mail's own page lies under the header: that page is what is read.
-  PageWeb *page = m_vue;
-  if (PageWeb *courrier = vueCourrier(); courrier && courrier->isVisible()) page = courrier;
+  // In HTML mode the header and the mail's own page are printed together: the header block
+  // (our own escaped text) at the top of the mail's page, read as outside content.
+  if (PageWeb *courrier = vueCourrier(); courrier && courrier->isVisible()) {
+    QFile source(m_pageCourrier);
+    if (!source.open(QIODevice::ReadOnly)) {
+      Systeme::AfficherMessage(ReglesMessagerie::MessageImpressionImpossible());
+      return;
+    }
+    const QString page =
+        ReglesMessagerie::PageCourrierImprimee(m_blocEntete, QString::fromUtf8(source.readAll()));
+    const QString fichier =
+        QFileInfo(m_pageCourrier).absolutePath() + QStringLiteral("/TempEmailImpression.html");
+    QFile::remove(fichier);
+    if (!Systeme::EcrireFichier(fichier, page, 0)) {
+      Systeme::AfficherMessage(ReglesMessagerie::MessageImpressionImpossible());
+      return;
+    }
+    ApercuFichier(fichier, int(PageWeb::Contenu::Courrier));
+    return;
+  }
   if (apercuImpression())
-    apercuImpression()(page);
+    apercuImpression()(m_vue);
   else
-    page->ApercuAvantImpression();
+    m_vue->ApercuAvantImpression();
 }
 
 void FormMessagerie::EffacerMessage() {

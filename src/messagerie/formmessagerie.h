@@ -120,6 +120,8 @@ class FormMessagerie : public QWidget {
   QString m_contenuMail;     // Messages.Contenu of the mail shown, as stored
   QStringList m_fichiersPJ;  // the attachment files listed for the mail shown (file mode)
   bool m_enteteSeul = false;  // the view holds the header above the mail's own HTML
+  QString m_blocEntete;       // header block of the mail shown in HTML mode
+  QString m_pageCourrier;     // its own HTML page, unpacked
 
  protected:
   // ---- formmessagerie.cpp
@@ -154,6 +156,8 @@ class FormMessagerie : public QWidget {
   void PreparerReponse(bool transfert);
   void ImprimerMessage();
   void ImprimerVue();  // icon 3
+  // Loads `fichier` in the hidden print page, then opens its preview (the message on failure).
+  void ApercuFichier(const QString &fichier, int contenu);
   void EffacerMessage();  // icon 4
   void ImporterSocietesOutlook();  // icon 8
   void MenuDetailHTML_Click();

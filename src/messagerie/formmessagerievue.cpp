@@ -166,6 +166,8 @@ bool FormMessagerie::AfficherModeHtml(const QString &bloc) {
     Systeme::LogError(QStringLiteral("MessagerieShocMessage"), 0, erreur);
   PageWeb *vue = VueCourrier();
   m_enteteSeul = true;
+  m_blocEntete = bloc;
+  m_pageCourrier = courrier;
   if (m_vue->vue()->maximumHeight() == QWIDGETSIZE_MAX)
     m_vue->vue()->setFixedHeight(formMessagerieVue_enteteInitial);
   vue->show();

@@ -252,6 +252,17 @@ QString MessageProcessusEnCours() {
   return QStringLiteral("Le processus est déjà en cours d'exécution");
 }
 
+QString PageCourrierImprimee(const QString &blocEntete, const QString &pageCourrier) {
+  static const QRegularExpression corps(QStringLiteral("<body\\b[^>]*>"),
+                                        QRegularExpression::CaseInsensitiveOption);
+  QString page = pageCourrier;
+  if (page.startsWith(QChar(0xFEFF))) page.remove(0, 1);
+  const QRegularExpressionMatch m = corps.match(page);
+  const qsizetype ou = m.hasMatch() ? m.capturedEnd() : 0;
+  page.insert(ou, blocEntete);
+  return QChar(0xFEFF) + page;
+}
+
 QString MessageImpressionImpossible() {
   return QStringLiteral("Problème lors de la génération du fichier à imprimer");
 }

@@ -128,6 +128,10 @@ QString EtapeSuivi(const QString &fichier);
 // --- messages ------------------------------------------------------------------------------
 QString QuestionAdresse();              // no mailbox address set
 QString MessageProcessusEnCours();      // "Le processus est déjà en cours d'exécution"
+// The mail's own HTML page (UTF-8) with the header block set at the top of its body, for the
+// print of HTML mode; it starts with a byte-order mark so that a page declaring another
+// charset is still read as UTF-8.
+QString PageCourrierImprimee(const QString &blocEntete, const QString &pageCourrier);
 QString MessageImpressionImpossible();  // "Problème lors de la génération du fichier à imprimer"
 
 }  // namespace ReglesMessagerie

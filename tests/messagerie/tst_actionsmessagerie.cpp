@@ -405,14 +405,21 @@ class TstActionsMessagerie : public QObject {
     cliquer(icone(f, 3));
     QCOMPARE(apercus.size(), 2);
     QCOMPARE(apercus.last(), f->findChild<PageWeb *>(u"WebBrowser1"_qs));
-    // An HTML mail in HTML mode: its own page is previewed; in text mode, the view.
+    // An HTML mail in HTML mode: its header and its own page are previewed together, as
+    // outside content; in text mode, the view.
     const qint64 html = BancVueMessagerie::stocker(u"vue_html.eml"_qs);
     QVERIFY(html > 0);
     montrer(f, html);
     QTRY_VERIFY_WITH_TIMEOUT(f->vueCourrier() && f->vueCourrier()->isVisible(), 30000);
     cliquer(icone(f, 3));
-    QCOMPARE(apercus.size(), 3);
-    QCOMPARE(apercus.last(), f->vueCourrier());
+    QTRY_COMPARE_WITH_TIMEOUT(apercus.size(), 3, 30000);
+    QCOMPARE(apercus.last()->objectName(), u"PageImpression"_qs);
+    QCOMPARE(apercus.last()->contenu(), PageWeb::Contenu::Courrier);
+    auto lu = std::make_shared<QString>();
+    apercus.last()->LireTexte([lu](const QString &t) { *lu = t; });
+    QTRY_VERIFY_WITH_TIMEOUT(lu->contains(u"Bonjour, voici notre offre"_qs), 30000);
+    QVERIFY2(lu->contains(u"Objet : Offre <b>urgente</b>"_qs), qPrintable(*lu));
+    QVERIFY(lu->indexOf(u"Objet :"_qs) < lu->indexOf(u"Bonjour, voici notre offre"_qs));
     auto *mode = f->findChild<QCheckBox *>(u"ModeHTML"_qs);
     QVERIFY(mode->isChecked());
     QTest::mouseClick(mode, Qt::LeftButton, {}, QPoint(8, mode->height() / 2));
