@@ -389,9 +389,9 @@ std::unique_ptr<ConnexionSeparee> GetDbConnection() {
   if (p.Terminer) return nullptr;
   const QString nom = QStringLiteral("tamsrow_separee_%1").arg(++g_compteurSepare);
   if (!g_injecte.isEmpty()) {
-    const QSqlDatabase source = QSqlDatabase::database(g_injecte, false);
-    if (!source.isValid()) return nullptr;
-    QSqlDatabase::cloneDatabase(source, nom);
+    // Cloned by name: a worker thread may ask for its own connection too.
+    if (!QSqlDatabase::contains(g_injecte)) return nullptr;
+    QSqlDatabase::cloneDatabase(g_injecte, nom);
     return std::make_unique<ConnexionSeparee>(nom);
   }
   if (ModeODBC()) {

@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QToolButton>
@@ -166,6 +168,26 @@ void FormReporting::construire() {
   auto *vr = new QVBoxLayout(contenu);
   vr->setContentsMargins(10, 8, 10, 10);
   vr->setSpacing(4);
+  BarreExecution = new QWidget(contenu);
+  BarreExecution->setObjectName(QStringLiteral("BarreExecution"));
+  auto *he = new QHBoxLayout(BarreExecution);
+  he->setContentsMargins(0, 0, 0, 0);
+  InfoExecution =
+      formReporting_etiquette(QStringLiteral("Exécution du rapport en cours..."), BarreExecution);
+  InfoExecution->setObjectName(QStringLiteral("InfoExecution"));
+  Progression = new QProgressBar(BarreExecution);
+  Progression->setObjectName(QStringLiteral("Progression"));
+  Progression->setRange(0, 0);  // no count known: the bar only shows the run is alive
+  Progression->setTextVisible(false);
+  Progression->setFixedHeight(14);
+  Arreter = new QPushButton(QStringLiteral("Arrêter"), BarreExecution);
+  Arreter->setObjectName(QStringLiteral("Arreter"));
+  connect(Arreter, &QPushButton::clicked, this, &FormReporting::ArreterRapport);
+  he->addWidget(InfoExecution);
+  he->addWidget(Progression, 1);
+  he->addWidget(Arreter);
+  BarreExecution->hide();
+  vr->addWidget(BarreExecution);
   BarrePages = new QWidget(contenu);
   BarrePages->setObjectName(QStringLiteral("BarrePages"));
   auto *hp = new QHBoxLayout(BarrePages);

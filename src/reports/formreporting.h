@@ -25,6 +25,8 @@ class QListWidget;
 class QListWidgetItem;
 class QMenu;
 class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
 class QRadioButton;
 class QToolButton;
 class QTreeWidget;
@@ -56,7 +58,14 @@ class FormReporting : public QWidget {
   Reporting::EtatConstructeur Etat() const;
 
   // --- the run and the result --------------------------------------------------------------
+  // The statement runs in a worker on a read-only connection of its own: the window stays live,
+  // shows the run under way and can stop it; a result arriving after a stop or a newer run is
+  // dropped.
   void LancerRapport();
+  void ArreterRapport();
+  bool RapportEnCours() const { return m_enCours; }
+  // Runs handed to a worker and not back yet, every window together (tests, program end).
+  static int TravauxEnCours();
   bool ControlerRequete(const QString &requete);
   Q_INVOKABLE void Soumettre_Click();
   Q_INVOKABLE void ValiderSaisie_Click();
@@ -101,6 +110,10 @@ class FormReporting : public QWidget {
 
   CadreBlanc *CadreBlanc1 = nullptr;
   PageWeb *WebBrowser1 = nullptr;
+  QWidget *BarreExecution = nullptr;  // shown while a run is under way
+  QLabel *InfoExecution = nullptr;
+  QProgressBar *Progression = nullptr;
+  QPushButton *Arreter = nullptr;
   QWidget *BarrePages = nullptr;
   QLabel *InfoPages = nullptr;
   QToolButton *Precedentes = nullptr, *Suivantes = nullptr;
@@ -124,6 +137,16 @@ class FormReporting : public QWidget {
   void choisirTable(int boite, const QString &table);
   void decouvrirConstructeur(bool visible);
   void afficherPage();
+  // Hands the run to a worker: the trial of `essai` first when `essayer` (the check of
+  // "Soumettre"), then the read of `preparation`; `suite` runs on this thread with the outcome
+  // unless a stop or a newer run came meanwhile.
+  struct Issue {
+    Reporting::Controle essai{true, {}};
+    Reporting::ResultatRapport resultat;
+  };
+  void executer(bool essayer, const Filtre &essai, const Reporting::PreparationRapport &preparation,
+                std::function<void(Issue &)> suite);
+  void afficherExecution();
   void colorerLiens();
   void supprimer();
   void reinitialiser();
@@ -138,6 +161,8 @@ class FormReporting : public QWidget {
   QString m_libCond;
   Reporting::ResultatRapport m_resultat;
   int m_page = 0;
+  quint64 m_generation = 0;  // the number of the last run started or stopped
+  bool m_enCours = false;
   bool m_place = false;
   bool m_telechargement = false;
 };

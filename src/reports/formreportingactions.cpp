@@ -1,12 +1,17 @@
 // FormReporting: the run of a report and the actions on its result, and the changes of the
 // library (save, delete, reset).
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <atomic>
 
 #include "common/ecrans.h"
 #include "common/encodage.h"
@@ -28,6 +33,8 @@
 using namespace Reporting;
 
 namespace {
+
+std::atomic_int formReportingActions_travaux{0};
 
 // The wait cursor for the time of a step.
 class formReportingActions_Sablier {
@@ -57,22 +64,85 @@ bool FormReporting::droitExport() {
 
 void FormReporting::LancerRapport() {
   if (!m_executionAutorisee) return;
+  PreparationRapport p;
   {
+    // The preparation reads the shared handle (categories, the user's service): short steps.
     formReportingActions_Sablier sablier;
     if (Param->text().isEmpty())
       Param->setText(
           ParametreParDefaut(LParam->text(), CategoriesSocietes(), Horloge::aujourdhui()));
-    m_resultat = ExecuterRapport(Requete->toPlainText(), Param->text());
+    p = PreparerRapport(Requete->toPlainText(), Param->text());
   }
-  m_page = 0;
-  if (m_resultat.refuse) {
-    WebBrowser1->Vider();
-    BarrePages->hide();
-    colorerLiens();
-    Systeme::AfficherMessage(m_resultat.erreur);
+  if (!p.ok) {
+    // Nothing to read: a run under way is dropped, the refusal or the error shown at once.
+    ++m_generation;
+    m_enCours = false;
+    afficherExecution();
+    m_resultat = p.echec;
+    m_page = 0;
+    if (m_resultat.refuse) {
+      WebBrowser1->Vider();
+      BarrePages->hide();
+      colorerLiens();
+      Systeme::AfficherMessage(m_resultat.erreur);
+      return;
+    }
+    afficherPage();
     return;
   }
-  afficherPage();
+  executer(false, Filtre(), p, [this](Issue &issue) {
+    m_resultat = std::move(issue.resultat);
+    m_page = 0;
+    afficherPage();
+  });
+}
+
+int FormReporting::TravauxEnCours() {
+  return formReportingActions_travaux.load();
+}
+
+void FormReporting::executer(bool essayer, const Filtre &essai,
+                             const PreparationRapport &preparation,
+                             std::function<void(Issue &)> suite) {
+  const quint64 numero = ++m_generation;
+  m_enCours = true;
+  afficherExecution();
+  ++formReportingActions_travaux;
+  const QPointer<FormReporting> garde(this);
+  QThreadPool::globalInstance()->start(
+      [garde, numero, essayer, essai, preparation, suite = std::move(suite)]() mutable {
+        // The read opens its own read-only connection in this thread.
+        Issue issue;
+        if (essayer) issue.essai = EssayerRequete(essai);
+        if (issue.essai.ok)
+          issue.resultat = preparation.ok ? LireRapport(preparation.requete) : preparation.echec;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [garde, numero, issue = std::move(issue), suite = std::move(suite)]() mutable {
+              --formReportingActions_travaux;
+              // A closed window, a stop or a newer run: the result is dropped.
+              if (!garde || garde->m_generation != numero) return;
+              garde->m_enCours = false;
+              garde->afficherExecution();
+              if (!issue.essai.ok) {
+                Systeme::AfficherMessage(issue.essai.message);
+                return;
+              }
+              suite(issue);
+            },
+            Qt::QueuedConnection);
+      });
+}
+
+void FormReporting::ArreterRapport() {
+  if (!m_enCours) return;
+  ++m_generation;
+  m_enCours = false;
+  afficherExecution();
+}
+
+void FormReporting::afficherExecution() {
+  BarreExecution->setVisible(m_enCours);
 }
 
 void FormReporting::afficherPage() {
@@ -130,7 +200,39 @@ bool FormReporting::ControlerRequete(const QString &requete) {
 }
 
 void FormReporting::Soumettre_Click() {
-  if (ControlerRequete(Requete->toPlainText())) LancerRapport();
+  // The words, the right and the translation here; the trial run and the run itself in the
+  // worker. The parameter's label and default are those the check gives, kept only when the
+  // trial passes.
+  const QString requete = Requete->toPlainText();
+  const PreparationControle c = PreparerControle(requete, Horloge::aujourdhui());
+  if (!c.controle.ok) {
+    Systeme::AfficherMessage(c.controle.message);
+    return;
+  }
+  if (!m_executionAutorisee) return;
+  const QString libelle = ChampCond1->text() + QLatin1Char(' ') + ChampCond2->text();
+  PreparationRapport p;
+  QString parametre = Param->text();
+  {
+    formReportingActions_Sablier sablier;
+    if (parametre.isEmpty())
+      parametre = ParametreParDefaut(libelle, CategoriesSocietes(), Horloge::aujourdhui());
+    p = PreparerRapport(requete, parametre);
+  }
+  executer(true, c.essai, p, [this, libelle, parametre](Issue &issue) {
+    LParam->setText(libelle);
+    Param->setText(parametre);
+    m_resultat = std::move(issue.resultat);
+    m_page = 0;
+    if (m_resultat.refuse) {
+      WebBrowser1->Vider();
+      BarrePages->hide();
+      colorerLiens();
+      Systeme::AfficherMessage(m_resultat.erreur);
+      return;
+    }
+    afficherPage();
+  });
 }
 
 void FormReporting::ValiderSaisie_Click() {

@@ -92,24 +92,32 @@ bool MotInterdit(const QString &requete) {
          h.contains(QLatin1String("REFERENTIEL"));
 }
 
-Controle ControlerRequete(const QString &requete, const QDate &aujourdhui) {
-  Controle c;
+PreparationControle PreparerControle(const QString &requete, const QDate &aujourdhui) {
+  PreparationControle p;
+  Controle &c = p.controle;
   if (MotInterdit(requete)) {
     c.message = QStringLiteral("Requête non autorisée");
-    return c;
+    return p;
   }
   if (!Fonctionnel::Droit(kDroitExport)) {
     c.message = kMessageHabilitations;
-    return c;
+    return p;
   }
   const Traduction t = TraduireRequete(requete, QString(), true, aujourdhui);
   if (!t.ok) {
     c.message = t.erreur == kMessageSelectSeul
                     ? t.erreur
                     : QStringLiteral("Erreur de syntaxe dans la requête : ") + t.erreur;
-    return c;
+    return p;
   }
-  const Sql::ResultatLecture r = Sql::lireRequeteUtilisateur(t.requete, 1);
+  c.ok = true;
+  p.essai = t.requete;
+  return p;
+}
+
+Controle EssayerRequete(const Filtre &essai) {
+  Controle c;
+  const Sql::ResultatLecture r = Sql::lireRequeteUtilisateur(essai, 1);
   if (!r.ok) {
     c.message = QStringLiteral("Erreur de syntaxe dans la requête : ") + MessageMoteur(r.erreur);
     return c;
@@ -118,26 +126,39 @@ Controle ControlerRequete(const QString &requete, const QDate &aujourdhui) {
   return c;
 }
 
+Controle ControlerRequete(const QString &requete, const QDate &aujourdhui) {
+  const PreparationControle p = PreparerControle(requete, aujourdhui);
+  if (!p.controle.ok) return p.controle;
+  return EssayerRequete(p.essai);
+}
+
 int ResultatRapport::pages() const {
   const int n = int(tableau.lignes.size());
   return n == 0 ? 1 : (n + kLignesParPage - 1) / kLignesParPage;
 }
 
-ResultatRapport ExecuterRapport(const QString &requete, const QString &parametre) {
-  ResultatRapport r;
+PreparationRapport PreparerRapport(const QString &requete, const QString &parametre) {
+  PreparationRapport p;
+  ResultatRapport &r = p.echec;
   if (!Fonctionnel::Droit(kDroitExport)) {
     r.refuse = true;
     r.erreur = kMessageHabilitations;
-    return r;
+    return p;
   }
   const Traduction t = TraduireRequete(requete, parametre);
   if (!t.ok) {
     r.erreur = t.erreur;
     r.tableau.erreur = t.erreur;
-    return r;
+    return p;
   }
-  const Filtre f = ModImpression::RestreindreService(
-      t.requete, principale().Utilisateur, Parametres::Valeur(QStringLiteral("MonService")));
+  p.requete = ModImpression::RestreindreService(t.requete, principale().Utilisateur,
+                                                Parametres::Valeur(QStringLiteral("MonService")));
+  p.ok = true;
+  return p;
+}
+
+ResultatRapport LireRapport(const Filtre &f) {
+  ResultatRapport r;
   r.tableau = ModImpression::LireRequeteUtilisateur(f);
   if (!r.tableau.erreur.isEmpty()) {
     r.erreur = QStringLiteral("Erreur dans la requête : ") + MessageMoteur(r.tableau.erreur);
@@ -153,6 +174,12 @@ ResultatRapport ExecuterRapport(const QString &requete, const QString &parametre
     r.parNoms = !r.tableau.lignes.isEmpty() &&
                 requeteExecution_colonne(r.tableau, QStringLiteral("RaisonSociale")) >= 0;
   return r;
+}
+
+ResultatRapport ExecuterRapport(const QString &requete, const QString &parametre) {
+  const PreparationRapport p = PreparerRapport(requete, parametre);
+  if (!p.ok) return p.echec;
+  return LireRapport(p.requete);
 }
 
 QString PageRapport(const QString &titre, const ResultatRapport &r, int page) {

@@ -42,6 +42,15 @@ struct Controle {
 // of the statement with a trial value ("Erreur de syntaxe dans la requête : " and the base's
 // reason in French).
 Controle ControlerRequete(const QString &requete, const QDate &aujourdhui = QDate());
+// The same in two steps, for a window that runs the trial away from its thread: the words, the
+// right and the translation here (`essai` holds the trial statement when ok)...
+struct PreparationControle {
+  Controle controle;  // !ok: the message, nothing to try
+  Filtre essai;       // the statement to try
+};
+PreparationControle PreparerControle(const QString &requete, const QDate &aujourdhui = QDate());
+// ...then the trial run, on a connection of its own (any thread).
+Controle EssayerRequete(const Filtre &essai);
 
 // The rows a page of the result shows.
 constexpr int kLignesParPage = 1000;
@@ -62,6 +71,17 @@ struct ResultatRapport {
 // Translates `requete` with `parametre`, restricts it to the user's service like every list
 // print, and reads it.
 ResultatRapport ExecuterRapport(const QString &requete, const QString &parametre);
+// The same in two steps, for a window that reads away from its thread: the right, the
+// translation and the restriction on the window's thread (they read the shared handle)...
+struct PreparationRapport {
+  bool ok = false;
+  ResultatRapport echec;  // !ok: what the run gives (refused or untranslatable)
+  Filtre requete;         // ok: the statement to read, its values bound
+};
+PreparationRapport PreparerRapport(const QString &requete, const QString &parametre);
+// ...then the read-only run on a connection of its own, made in the calling thread (a worker
+// may call it).
+ResultatRapport LireRapport(const Filtre &requete);
 // The result page `page` (from 0) under title "Reporting. " and `titre` (escaped).
 QString PageRapport(const QString &titre, const ResultatRapport &r, int page);
 

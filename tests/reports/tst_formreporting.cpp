@@ -11,6 +11,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -58,6 +60,9 @@ class FauxComposeur : public QWidget {
   QString sujet, corps;
   QLineEdit *destinataire = nullptr;
 };
+
+// The run goes to a worker: waits until its result (or its refusal) has reached the window.
+#define ATTENDRE_RAPPORT(f) QTRY_VERIFY_WITH_TIMEOUT(!(f)->RapportEnCours(), 30000)
 
 namespace {
 
@@ -137,7 +142,11 @@ class TstFormReporting : public QObject {
     Ecrans::Enregistrer(QStringLiteral("FormEnvoiMail"), [] { return new FauxComposeur; });
     Reporting::EnregistrerEcrans();
   }
-  void cleanup() { Ecrans::DechargerTout(); }
+  void cleanup() {
+    // No worker may outlive the base of its test.
+    QTRY_COMPARE_WITH_TIMEOUT(FormReporting::TravauxEnCours(), 0, 30000);
+    Ecrans::DechargerTout();
+  }
 
   void rapports_data() { Support::moteurs_data(); }
   void rapports() {
@@ -170,6 +179,7 @@ class TstFormReporting : public QObject {
 
     // A saved report chosen: it loads into the builder and runs with an empty value.
     QVERIFY(cliquerNoeud(f->TreeView1, QStringLiteral("Sociétés d'une ville")));
+    ATTENDRE_RAPPORT(f);
     QCOMPARE(f->TitreReq->text(), QStringLiteral("Sociétés d'une ville"));
     QCOMPARE(f->Table1->text(), QStringLiteral("Societes"));
     QCOMPARE(f->ChampCond1->text(), QStringLiteral("Ville"));
@@ -179,6 +189,7 @@ class TstFormReporting : public QObject {
     // The value typed, Enter: the rows of that town, the page written with its names escaped.
     saisir(f->Param, QStringLiteral("Lyon"));
     QTest::keyClick(f->Param, Qt::Key_Return);
+    ATTENDRE_RAPPORT(f);
     QCOMPARE(premiereColonne(*f), QStringList({QStringLiteral("L'Atelier <Bleu> & Co"),
                                                QStringLiteral("Lyonnaise des Bois")}));
     QString page = pageEcrite();
@@ -200,22 +211,28 @@ class TstFormReporting : public QObject {
 
     // A text with an apostrophe, through "Ok".
     QVERIFY(cliquerNoeud(f->TreeView1, QStringLiteral("Liste des sociétés par responsable")));
+    ATTENDRE_RAPPORT(f);
     QCOMPARE(f->ChampCond1->text(), QStringLiteral("Proprietaire"));
     saisir(f->Param, QStringLiteral("Cla"));
     cliquer(f->ValiderSaisie);
+    ATTENDRE_RAPPORT(f);
     QCOMPARE(f->Resultat().tableau.lignes.size(), 1);
     // A date, pre-filled five days back by the prompt, then typed.
     QVERIFY(cliquerNoeud(f->TreeView1, QStringLiteral("Actions depuis le")));
+    ATTENDRE_RAPPORT(f);
     QCOMPARE(f->Param->text(), QStringLiteral("11/03/2026"));
     QCOMPARE(f->Resultat().tableau.lignes.size(), 0);
     saisir(f->Param, QStringLiteral("01/03/2026"));
     cliquer(f->ValiderSaisie);
+    ATTENDRE_RAPPORT(f);
     QCOMPARE(f->Resultat().tableau.lignes.size(), 2);
     QCOMPARE(f->Resultat().numSoc, QList<qint64>({g.atelier, g.lyon}));
     // A number; a value that is not one is told on the page.
     QVERIFY(cliquerNoeud(f->TreeView1, QStringLiteral("Gros montants")));
+    ATTENDRE_RAPPORT(f);
     saisir(f->Param, QStringLiteral("1000"));
     cliquer(f->ValiderSaisie);
+    ATTENDRE_RAPPORT(f);
     QCOMPARE(premiereColonne(*f), QStringList({QStringLiteral("L'Atelier <Bleu> & Co"),
                                                QStringLiteral("Nord Transports")}));
     // Exported with the value bound: only those rows in the file.
@@ -231,12 +248,14 @@ class TstFormReporting : public QObject {
             .contains(QStringLiteral("Lyonnaise des Bois;")));
     saisir(f->Param, QStringLiteral("mille"));
     cliquer(f->ValiderSaisie);
+    ATTENDRE_RAPPORT(f);
     QVERIFY(f->Resultat().erreur.contains(QStringLiteral("n'est pas un nombre")));
     QVERIFY(pageEcrite().contains(QStringLiteral("n&#39;est pas un nombre")));
 
     // A company name clicked in the page: its card; the result's companies in the list.
     saisir(f->Param, QStringLiteral("1000"));
     cliquer(f->ValiderSaisie);
+    ATTENDRE_RAPPORT(f);
     emit f->WebBrowser1->Marqueur(QStringLiteral("L'Atelier <Bleu> & Co"));
     auto *societes =
         qobject_cast<FausseFicheSocietes *>(Ecrans::SiCharge(ModEvenements::Vues::ecranSocietes()));
@@ -264,16 +283,26 @@ class TstFormReporting : public QObject {
     QVERIFY(f->ConstructeurVisible());
     f->Requete->setPlainText(QStringLiteral("select * from Societes; drop table Finance"));
     cliquer(f->Soumettre);
+    ATTENDRE_RAPPORT(f);
     QCOMPARE(repondeur.dernier(), kMessageSelectSeul);
     f->Requete->setPlainText(QStringLiteral("delete from Finance"));
     cliquer(f->Soumettre);
+    ATTENDRE_RAPPORT(f);
     QCOMPARE(repondeur.dernier(), QStringLiteral("Requête non autorisée"));
     QCOMPARE(BancRequetes::nombre("Finance"), 3);
+    // A column the base does not know: the trial run, made by the worker, tells it.
+    f->Requete->setPlainText(QStringLiteral("select Inconnue from Societes"));
+    cliquer(f->Soumettre);
+    ATTENDRE_RAPPORT(f);
+    QVERIFY2(repondeur.dernier().startsWith(QStringLiteral("Erreur de syntaxe dans la requête : ")),
+             qPrintable(repondeur.dernier()));
+    QVERIFY(repondeur.dernier().contains(QStringLiteral("Inconnue")));
 
     // Without the export right: no run, no print.
     BancRequetes::droitExport(false);
     repondeur.vider();
     QVERIFY(cliquerNoeud(f->TreeView1, QStringLiteral("Gros montants")));
+    ATTENDRE_RAPPORT(f);
     QCOMPARE(repondeur.dernier(), kMessageHabilitations);
     QVERIFY(f->Resultat().tableau.lignes.isEmpty());
     repondeur.vider();
@@ -334,6 +363,7 @@ class TstFormReporting : public QObject {
     // "Soumettre": checked, then run with the typed value.
     saisir(f->Param, QStringLiteral("Lyo"));
     cliquer(f->Soumettre);
+    ATTENDRE_RAPPORT(f);
     QVERIFY2(repondeur.nombre() == 0, qPrintable(repondeur.dernier()));
     QStringList trouvees;
     for (const QVariantList &l : f->Resultat().tableau.lignes)
@@ -369,6 +399,7 @@ class TstFormReporting : public QObject {
     // Chosen in the tree: read back into the builder, run; then deleted after confirmation.
     repondeur.vider();
     QVERIFY(cliquerNoeud(f->TreeView1, QStringLiteral("Contacts par ville")));
+    ATTENDRE_RAPPORT(f);
     QCOMPARE(f->Table2->text(), QStringLiteral("Contacts"));
     QCOMPARE(
         f->ListeChampsT2->findItems(QStringLiteral("Nom"), Qt::MatchExactly).first()->checkState(),
@@ -386,6 +417,7 @@ class TstFormReporting : public QObject {
     // Nothing chosen: modify and delete ask for a query first.
     f->ImageActions[0]->click();
     cliquer(f->ValiderSaisie);
+    ATTENDRE_RAPPORT(f);
     QCOMPARE(repondeur.dernier(),
              QStringLiteral("Veuillez d'abord sélectionner une requête dans la liste."));
     f->ImageActions[2]->click();
@@ -414,6 +446,7 @@ class TstFormReporting : public QObject {
     QTreeWidgetItem *n = noeud(f->TreeView1, QStringLiteral("Toutes"));
     QVERIFY(n);
     emit f->TreeView1->customContextMenuRequested(f->TreeView1->visualItemRect(n).center());
+    ATTENDRE_RAPPORT(f);
     QCOMPARE(f->Resultat().tableau.lignes.size(), kLignesParPage + 5);
     QVERIFY(f->BarrePages->isVisible());
     QVERIFY(!f->Precedentes->isEnabled());
@@ -432,6 +465,87 @@ class TstFormReporting : public QObject {
     QVERIFY(!f->Suivantes->isEnabled());
     f->Precedentes->click();
     QCOMPARE(f->PageCourante(), 0);
+    QCOMPARE(repondeur.nombre(), 0);
+  }
+
+  // A slow statement runs in a worker: the window stays live and shows the run; "Arrêter"
+  // drops its result, and a newer run wins over an older one still under way.
+  void executionAsynchrone_data() { Support::moteurs_data(); }
+  void executionAsynchrone() {
+    BancRequetes b(Support::moteurCourant());
+    QVERIFY2(b.ouvert(), b.erreur());
+    const bool maria = Support::moteurCourant() == Support::Moteur::MariaDB;
+    if (!maria) {
+      // SQLite: a cross join of three copies of a few hundred companies is counted slowly.
+      Sql::Transaction t;
+      for (int i = 1; i <= 400; ++i)
+        BancRequetes::societe(QStringLiteral("Lente %1").arg(i), QStringLiteral("Brest"),
+                              QStringLiteral("Pistes"));
+      QVERIFY(t.valider());
+    }
+    BancRequetes::semer();
+    const QString lente = maria ? QStringLiteral("select sleep(3) as Attente")
+                                : QStringLiteral(
+                                      "select count(*) as Attente from Societes a, Societes b, "
+                                      "Societes c where a.Num + b.Num <> c.Num");
+    ecrireBibliotheque(
+        {QStringLiteral("Villes;Ville;select RaisonSociale from Societes where "
+                        "Ville = 'parametre' order by RaisonSociale")});
+    Systeme::RepondeurEnregistreur repondeur(1);
+    auto *f = Ecrans::Ecran<FormReporting>(FormReporting::Nom());
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    QVERIFY(cliquerNoeud(f->TreeView1, QStringLiteral("Villes")));
+    saisir(f->Param, QStringLiteral("Lille"));
+    cliquer(f->ValiderSaisie);
+    ATTENDRE_RAPPORT(f);
+    QCOMPARE(premiereColonne(*f), QStringList{QStringLiteral("Nord Transports")});
+    QVERIFY(pageEcrite().contains(QStringLiteral("Nord Transports")));
+    const QString villes = f->Requete->toPlainText();
+
+    // A slow statement run: the click returns at once, the run is shown and can be stopped.
+    f->Requete->setPlainText(lente);
+    cliquer(f->ValiderSaisie);
+    QVERIFY(f->RapportEnCours());
+    QVERIFY(f->BarreExecution->isVisible());
+    QVERIFY(f->Arreter->isVisible());
+    QCOMPARE(FormReporting::TravauxEnCours(), 1);
+    // The window answers meanwhile: typing reaches it, timers fire.
+    saisir(f->TitreReq, QStringLiteral("Villes lentes"));
+    QCOMPARE(f->TitreReq->text(), QStringLiteral("Villes lentes"));
+    QTest::qWait(200);
+    QVERIFY(f->RapportEnCours());
+    Support::photo(f, QStringLiteral("formreporting-execution") + Support::suffixe());
+    QTest::mouseClick(f->Arreter, Qt::LeftButton);
+    QVERIFY(!f->RapportEnCours());
+    QVERIFY(!f->BarreExecution->isVisible());
+    // The worker ends later: its result is dropped, the former one kept with its page.
+    QTRY_COMPARE_WITH_TIMEOUT(FormReporting::TravauxEnCours(), 0, 30000);
+    QCoreApplication::processEvents();
+    QCOMPARE(premiereColonne(*f), QStringList{QStringLiteral("Nord Transports")});
+    QVERIFY(pageEcrite().contains(QStringLiteral("Nord Transports")));
+    QVERIFY(!pageEcrite().contains(QStringLiteral("Attente")));
+
+    // A newer run while the slow one is under way: only the newer result is shown.
+    cliquer(f->ValiderSaisie);
+    QVERIFY(f->RapportEnCours());
+    f->Requete->setPlainText(villes);
+    saisir(f->Param, QStringLiteral("Lyon"));
+    cliquer(f->ValiderSaisie);
+    ATTENDRE_RAPPORT(f);
+    QTRY_COMPARE_WITH_TIMEOUT(FormReporting::TravauxEnCours(), 0, 30000);
+    QCoreApplication::processEvents();
+    QCOMPARE(premiereColonne(*f), QStringList({QStringLiteral("L'Atelier <Bleu> & Co"),
+                                               QStringLiteral("Lyonnaise des Bois")}));
+    QVERIFY(!pageEcrite().contains(QStringLiteral("Attente")));
+
+    // Left to end, the slow run gives its row.
+    f->Requete->setPlainText(lente);
+    cliquer(f->ValiderSaisie);
+    ATTENDRE_RAPPORT(f);
+    QVERIFY2(f->Resultat().erreur.isEmpty(), qPrintable(f->Resultat().erreur));
+    QCOMPARE(f->Resultat().tableau.lignes.size(), 1);
+    QVERIFY(pageEcrite().contains(QStringLiteral("Attente")));
     QCOMPARE(repondeur.nombre(), 0);
   }
 
