@@ -123,12 +123,7 @@ bool ouvrirSqlite(const QString &fichier, bool lectureSeule, Echec *echec) {
 bool ouvrirMySQL(Echec *echec) {
   const Systeme::ParametresMySQL p = Systeme::LireParametresMySQL(principale().ODBCconnexion);
   QSqlDatabase db = preparer(kMySQL);
-  db.setHostName(p.hote);
-  if (p.port > 0) db.setPort(p.port);
-  db.setDatabaseName(p.base);
-  db.setUserName(p.utilisateur);
-  db.setPassword(p.motDePasse);
-  db.setConnectOptions(p.options);
+  Systeme::AppliquerParametresMySQL(db, p);
   static QStringList dejaSignales;
   if (!p.ignores.isEmpty() && p.ignores != dejaSignales) {
     // Said once: these SSL settings are kept but the MySQL driver here cannot apply them.
@@ -402,12 +397,7 @@ std::unique_ptr<ConnexionSeparee> GetDbConnection() {
     }
     const Systeme::ParametresMySQL mp = Systeme::LireParametresMySQL(p.ODBCconnexion);
     QSqlDatabase db = QSqlDatabase::addDatabase(kMySQL, nom);
-    db.setHostName(mp.hote);
-    if (mp.port > 0) db.setPort(mp.port);
-    db.setDatabaseName(mp.base);
-    db.setUserName(mp.utilisateur);
-    db.setPassword(mp.motDePasse);
-    db.setConnectOptions(mp.options);
+    Systeme::AppliquerParametresMySQL(db, mp);
     return std::make_unique<ConnexionSeparee>(nom);
   }
   if (QFileInfo::exists(p.Chemin + QStringLiteral("/logoff.txt"))) {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSqlDatabase>
 
 #include "common/fichiers.h"
 #include "common/journal.h"
@@ -228,6 +229,15 @@ void SupprimerFichierDSNTemporaire() {
 QStringList OptionsSSLNonPrisesEnCharge() {
   return {QStringLiteral("RSAKEY"),     QStringLiteral("SSLMODE"),    QStringLiteral("SSLVERIFY"),
           QStringLiteral("NO_TLS_1_0"), QStringLiteral("NO_TLS_1_1"), QStringLiteral("NO_TLS_1_2")};
+}
+
+void AppliquerParametresMySQL(QSqlDatabase &db, const ParametresMySQL &p) {
+  db.setHostName(p.hote);
+  if (p.port > 0) db.setPort(p.port);
+  db.setDatabaseName(p.base);
+  db.setUserName(p.utilisateur);
+  db.setPassword(p.motDePasse);
+  db.setConnectOptions(p.options);
 }
 
 ParametresMySQL LireParametresMySQL(const QString &texte) {

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class QSqlDatabase;
+
 namespace Systeme {
 
 // Reversible scrambling of a text, character by character, by an amount that depends only on
@@ -59,6 +61,8 @@ struct ParametresMySQL {
   QStringList ignores;  // SSL items that QMYSQL cannot apply, as "SSLMODE=REQUIRED"
 };
 ParametresMySQL LireParametresMySQL(const QString &texteConnexion);
+// Gives a QMYSQL connection its server, base, user, password and options.
+void AppliquerParametresMySQL(QSqlDatabase &db, const ParametresMySQL &p);
 // The SSL items that the MySQL driver here cannot apply.
 QStringList OptionsSSLNonPrisesEnCharge();
 

@@ -78,12 +78,7 @@ QString mysql_nouvelleConnexion(const QString &texte) {
   const QString nom = QStringLiteral("tamsrow_mysql_") + QUuid::createUuid().toString(QUuid::Id128);
   const Systeme::ParametresMySQL p = Systeme::LireParametresMySQL(texte);
   QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nom);
-  db.setHostName(p.hote);
-  if (p.port > 0) db.setPort(p.port);
-  db.setDatabaseName(p.base);
-  db.setUserName(p.utilisateur);
-  db.setPassword(p.motDePasse);
-  db.setConnectOptions(p.options);
+  Systeme::AppliquerParametresMySQL(db, p);
   return nom;
 }
 
