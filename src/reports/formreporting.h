@@ -137,6 +137,8 @@ class FormReporting : public QWidget {
   void choisirTable(int boite, const QString &table);
   void decouvrirConstructeur(bool visible);
   void afficherPage();
+  // Takes a run's result: the refusal shown as a message, otherwise its first page.
+  void montrerResultat(Reporting::ResultatRapport resultat);
   // Hands the run to a worker: the trial of `essai` first when `essayer` (the check of
   // "Soumettre"), then the read of `preparation`; `suite` runs on this thread with the outcome
   // unless a stop or a newer run came meanwhile.

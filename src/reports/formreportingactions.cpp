@@ -78,23 +78,23 @@ void FormReporting::LancerRapport() {
     ++m_generation;
     m_enCours = false;
     afficherExecution();
-    m_resultat = p.echec;
-    m_page = 0;
-    if (m_resultat.refuse) {
-      WebBrowser1->Vider();
-      BarrePages->hide();
-      colorerLiens();
-      Systeme::AfficherMessage(m_resultat.erreur);
-      return;
-    }
-    afficherPage();
+    montrerResultat(std::move(p.echec));
     return;
   }
-  executer(false, Filtre(), p, [this](Issue &issue) {
-    m_resultat = std::move(issue.resultat);
-    m_page = 0;
-    afficherPage();
-  });
+  executer(false, Filtre(), p, [this](Issue &issue) { montrerResultat(std::move(issue.resultat)); });
+}
+
+void FormReporting::montrerResultat(Reporting::ResultatRapport resultat) {
+  m_resultat = std::move(resultat);
+  m_page = 0;
+  if (m_resultat.refuse) {
+    WebBrowser1->Vider();
+    BarrePages->hide();
+    colorerLiens();
+    Systeme::AfficherMessage(m_resultat.erreur);
+    return;
+  }
+  afficherPage();
 }
 
 int FormReporting::TravauxEnCours() {
@@ -222,16 +222,7 @@ void FormReporting::Soumettre_Click() {
   executer(true, c.essai, p, [this, libelle, parametre](Issue &issue) {
     LParam->setText(libelle);
     Param->setText(parametre);
-    m_resultat = std::move(issue.resultat);
-    m_page = 0;
-    if (m_resultat.refuse) {
-      WebBrowser1->Vider();
-      BarrePages->hide();
-      colorerLiens();
-      Systeme::AfficherMessage(m_resultat.erreur);
-      return;
-    }
-    afficherPage();
+    montrerResultat(std::move(issue.resultat));
   });
 }
 
