@@ -17,6 +17,40 @@
 #include "support/environnement.h"
 #include "supportdata/basedetest.h"
 
+// A program (xdg-open unless named otherwise) that records its first argument, first in PATH
+// for the time of a test.
+class Enregistreur {
+ public:
+  explicit Enregistreur(const QString &dossier, const QString &nom = QStringLiteral("xdg-open"))
+      : m_appels(dossier + QStringLiteral("/appels")) {
+    QDir().mkpath(m_appels);
+    const QString script = dossier + u'/' + nom;
+    QFile f(script);
+    if (f.open(QIODevice::WriteOnly))
+      f.write(QStringLiteral("#!/bin/sh\nf='%1'/$$\nprintf '%s' \"$1\" > \"$f.tmp\" && mv "
+                             "\"$f.tmp\" \"$f.args\"\n")
+                  .arg(m_appels)
+                  .toUtf8());
+    f.close();
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    m_chemin = qgetenv("PATH");
+    qputenv("PATH", (dossier + QLatin1Char(':')).toUtf8() + m_chemin);
+  }
+  ~Enregistreur() { qputenv("PATH", m_chemin); }
+  QStringList appels() const {
+    QStringList r;
+    for (const QString &f : QDir(m_appels).entryList({QStringLiteral("*.args")})) {
+      QFile a(m_appels + QLatin1Char('/') + f);
+      if (a.open(QIODevice::ReadOnly)) r << QString::fromUtf8(a.readAll());
+    }
+    return r;
+  }
+
+ private:
+  QString m_appels;
+  QByteArray m_chemin;
+};
+
 class BancVueMessagerie {
  public:
   explicit BancVueMessagerie(Support::Moteur moteur, bool blob = false)

@@ -81,38 +81,6 @@ int pixelsRouges(QWidget *w) {
   return n;
 }
 
-// A program that records its first argument, first in PATH for the time of a test.
-class Enregistreur {
- public:
-  explicit Enregistreur(const QString &dossier) : m_appels(dossier + u"/appels"_qs) {
-    QDir().mkpath(m_appels);
-    const QString script = dossier + u"/xdg-open"_qs;
-    QFile f(script);
-    if (f.open(QIODevice::WriteOnly))
-      f.write(QStringLiteral("#!/bin/sh\nf='%1'/$$\nprintf '%s' \"$1\" > \"$f.tmp\" && mv "
-                             "\"$f.tmp\" \"$f.args\"\n")
-                  .arg(m_appels)
-                  .toUtf8());
-    f.close();
-    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    m_chemin = qgetenv("PATH");
-    qputenv("PATH", (dossier + u':').toUtf8() + m_chemin);
-  }
-  ~Enregistreur() { qputenv("PATH", m_chemin); }
-  QStringList appels() const {
-    QStringList r;
-    for (const QString &f : QDir(m_appels).entryList({u"*.args"_qs})) {
-      QFile a(m_appels + u'/' + f);
-      if (a.open(QIODevice::ReadOnly)) r << QString::fromUtf8(a.readAll());
-    }
-    return r;
-  }
-
- private:
-  QString m_appels;
-  QByteArray m_chemin;
-};
-
 // A mail with a real CV as its attachment, as a candidate sends it.
 QByteArray mailCandidat() {
   QFile f(Support::fixture(u"integrationcv/cv06.docx"_qs));
