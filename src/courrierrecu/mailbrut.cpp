@@ -3,6 +3,7 @@
 // it must come before any Qt header (this file takes no precompiled header).
 #include <gmime/gmime.h>
 #include "courrierrecu/mailbrut.h"
+#include "messaging/relevemail.h"
 // clang-format on
 
 #include <QFile>
@@ -22,20 +23,9 @@ void mailBrut_initialiser() {
   (void)fait;
 }
 
-QByteArray mailBrut_contenu(GMimePart *part) {
-  GMimeDataWrapper *donnees = g_mime_part_get_content(part);
-  if (!donnees) return {};
-  GMimeStream *flux = g_mime_stream_mem_new();
-  g_mime_data_wrapper_write_to_stream(donnees, flux);
-  GByteArray *octets = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(flux));
-  QByteArray r(reinterpret_cast<const char *>(octets->data), int(octets->len));
-  g_object_unref(flux);
-  return r;
-}
-
 // The text of a part as it stands (headers and body), for the report parts.
 QByteArray mailBrut_texteObjet(GMimeObject *objet) {
-  if (GMIME_IS_PART(objet)) return mailBrut_contenu(GMIME_PART(objet));
+  if (GMIME_IS_PART(objet)) return Releve::ContenuDePartie(GMIME_PART(objet));
   char *t = g_mime_object_to_string(objet, nullptr);
   const QByteArray r(t ? t : "");
   g_free(t);
@@ -112,7 +102,8 @@ MailBrut LireMailBrut(const QByteArray &octets) {
   m.ok = true;
   if (GMimeObject *racine = g_mime_message_get_mime_part(message))
     mailBrut_parcourir(racine, false, &m, [&m](GMimePart *part) {
-      m.pieces.append({QString::fromUtf8(g_mime_part_get_filename(part)), mailBrut_contenu(part)});
+      m.pieces.append(
+          {QString::fromUtf8(g_mime_part_get_filename(part)), Releve::ContenuDePartie(part)});
     });
   g_object_unref(message);
   return m;

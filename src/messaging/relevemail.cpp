@@ -78,20 +78,9 @@ QString releveMail_decoder(const QByteArray &octets, QByteArray charset) {
   return t;
 }
 
-QByteArray releveMail_contenu(GMimePart *part) {
-  GMimeDataWrapper *donnees = g_mime_part_get_content(part);
-  if (!donnees) return {};
-  GMimeStream *flux = g_mime_stream_mem_new();
-  g_mime_data_wrapper_write_to_stream(donnees, flux);
-  GByteArray *octets = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(flux));
-  QByteArray r(reinterpret_cast<const char *>(octets->data), qsizetype(octets->len));
-  g_object_unref(flux);
-  return r;
-}
-
 QString releveMail_textePartie(GMimePart *part) {
   const char *jeu = g_mime_object_get_content_type_parameter(GMIME_OBJECT(part), "charset");
-  return releveMail_decoder(releveMail_contenu(part), QByteArray(jeu ? jeu : ""));
+  return releveMail_decoder(ContenuDePartie(part), QByteArray(jeu ? jeu : ""));
 }
 
 // A part the reader sees as an attachment: named, or marked as one, and not an image that
@@ -381,7 +370,7 @@ QString Email::NomPieceJointe(int i) const {
 
 qint64 Email::TaillePieceJointe(int i) const {
   if (i < 0 || i >= NbPiecesJointes()) return -1;
-  return releveMail_contenu(d->collecte.pieces.at(i).part).size();
+  return ContenuDePartie(d->collecte.pieces.at(i).part).size();
 }
 
 bool Email::FixerNomPieceJointe(int i, const QString &nom) {
@@ -402,7 +391,7 @@ QString Email::EnregistrerPieceJointe(int i, const QString &dossier) {
     return {};
   }
   const QString chemin = NomsFichiers::CheminPropre(dossier, NomPieceJointe(i));
-  const QByteArray contenu = releveMail_contenu(d->collecte.pieces.at(i).part);
+  const QByteArray contenu = ContenuDePartie(d->collecte.pieces.at(i).part);
   QSaveFile f(chemin);
   if (!f.open(QIODevice::WriteOnly) || f.write(contenu) != contenu.size() || !f.commit()) {
     d->erreur = QStringLiteral("La pièce jointe %1 ne peut pas être écrite : %2")
@@ -476,7 +465,7 @@ bool Email::DeballerHtml(const QString &dossier, const QString &page, const QStr
     QString nom = releveMail_utf8(g_mime_part_get_filename(part));
     if (nom.trimmed().isEmpty()) nom = cid;
     const QString chemin = NomsFichiers::CheminPropre(images, nom);
-    const QByteArray contenu = releveMail_contenu(part);
+    const QByteArray contenu = ContenuDePartie(part);
     QSaveFile f(chemin);
     if (!f.open(QIODevice::WriteOnly) || f.write(contenu) != contenu.size() || !f.commit())
       continue;  // the page shows the part missing
@@ -525,6 +514,17 @@ QString EntetesEnHtml(const QString &texte) {
   h.replace(QLatin1Char('\t'), QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;"));
   h.replace(QLatin1Char('\n'), QStringLiteral("<br>\n"));
   return h;
+}
+
+QByteArray ContenuDePartie(GMimePart *part) {
+  GMimeDataWrapper *donnees = g_mime_part_get_content(part);
+  if (!donnees) return {};
+  GMimeStream *flux = g_mime_stream_mem_new();
+  g_mime_data_wrapper_write_to_stream(donnees, flux);
+  GByteArray *octets = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(flux));
+  QByteArray r(reinterpret_cast<const char *>(octets->data), qsizetype(octets->len));
+  g_object_unref(flux);
+  return r;
 }
 
 }  // namespace Releve
