@@ -115,7 +115,10 @@ function(tamsrow_library name)
   set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${TAMSROW_BIN_DIR})
   # Every symbol the library uses comes from what it links (lower layers): a missing link
   # fails here rather than when a program loads it.
-  target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  # (Not in the fuzz build: the sanitizers' runtime is linked into the executables only.)
+  if(NOT TAMSROW_FUZZ)
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  endif()
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_compile_options(${target} PRIVATE ${TAMSROW_WARNINGS})
   target_compile_definitions(${target} PUBLIC QT_NO_CAST_FROM_BYTEARRAY)
