@@ -466,7 +466,29 @@ class LecteurXls {
   int m_attenteLigne = -1, m_attenteColonne = -1;
 };
 
+// Whether the bytes of a BIFF5 string under code page 1200 are UTF-16 text: some writers
+// (Gnumeric) put there UTF-16 for a text that needs it and single bytes for plain ASCII.
+bool semblableUtf16(const uchar *d, int n) {
+  if (n < 2 || n % 2) return false;
+  for (int i = 0; i < n; i += 2) {
+    const char16_t c = char16_t(d[i] | (d[i + 1] << 8));
+    const bool courant = c >= 0x20 && c < 0x2000;
+    const bool ponctuation = c == 0x2013 || c == 0x2014 || c == 0x2018 || c == 0x2019 ||
+                             c == 0x201C || c == 0x201D || c == 0x2026 || c == 0x20AC;
+    if (!courant && !ponctuation && c != u'\t' && c != u'\n' && c != u'\r') return false;
+  }
+  return true;
+}
+
 QString LecteurXls::texte8(const uchar *d, int n) {
+  if (m_codePage == "UTF-16LE") {
+    if (semblableUtf16(d, n)) {
+      QString t(n / 2, Qt::Uninitialized);
+      for (int i = 0; i < n / 2; ++i) t[i] = QChar(char16_t(d[2 * i] | (d[2 * i + 1] << 8)));
+      return t;
+    }
+    return QStringDecoder("windows-1252")(QByteArrayView(d, n));
+  }
   if (!m_decodeur) m_decodeur.emplace(m_codePage.constData());
   if (!m_decodeur->isValid()) return QString::fromLatin1(reinterpret_cast<const char *>(d), n);
   return (*m_decodeur)(QByteArrayView(d, n));
