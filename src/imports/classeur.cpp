@@ -49,6 +49,14 @@ qsizetype Feuille::nombreCellules() const {
   return qsizetype(m_cellules.size());
 }
 
+QList<Feuille::Valeur> Feuille::valeurs() const {
+  ranger();
+  QList<Valeur> v;
+  v.reserve(qsizetype(m_cellules.size()));
+  for (const Cellule &c : m_cellules) v.append({c.ligne, c.colonne, m_textes.at(c.texte)});
+  return v;
+}
+
 int Feuille::garderTexte(const QString &texte) {
   if (m_textes.size() >= kCellulesMax || m_caracteres + texte.size() > kCaracteresMax) return -1;
   m_caracteres += texte.size();

@@ -33,6 +33,13 @@ class Feuille {
   // Rows that hold something (the last filled row).
   int nombreLignes() const { return m_derniereLigne; }
   qsizetype nombreCellules() const;
+  struct Valeur {
+    int ligne;
+    int colonne;
+    QString texte;
+  };
+  // Every filled cell, row by row.
+  QList<Valeur> valeurs() const;
 
   // A value for a cell; "" leaves the cell empty. False (nothing stored) when the cell is
   // outside the grid or the sheet would go past what one import may hold.

@@ -12,7 +12,8 @@ constexpr qint64 kTailleXlsMax = 512ll * 1024 * 1024;
 // An .xlsx: entries of its archive, and bytes its parts may give once uncompressed (all
 // parts read together).
 constexpr qint64 kEntreesXlsxMax = 10'000;
-constexpr qint64 kOctetsXlsxMax = 512ll * 1024 * 1024;
+// 256 MB hold far more than the cells one import may hold.
+constexpr qint64 kOctetsXlsxMax = 256ll * 1024 * 1024;
 // Nesting of the XML elements of a part (a sheet needs six).
 constexpr int kProfondeurXmlMax = 256;
 

@@ -35,6 +35,101 @@ bool espaceFeuille(QStringView ns) {
   return ns.isEmpty() || ns == kNsFeuille || ns == kNsFeuilleStricte;
 }
 
+// The parser keeps a token (a text, a tag with its attributes, a comment) whole before it
+// gives it, and in UTF-16: a part made of one huge token would cost twice its size. The
+// bytes are followed here token by token, and none may run past this.
+constexpr qint64 kJetonMax = 4 * 1024 * 1024;
+
+class Jetons {
+ public:
+  // False when the current token runs past kJetonMax.
+  bool suivre(const char *d, qsizetype n);
+
+ private:
+  enum Etat { Texte, Chevron, Balise, Guillemets, Bang, Commentaire, Cdata, Pi, Declaration };
+  void fin() {
+    m_etat = Texte;
+    m_longueur = 0;
+  }
+  Etat m_etat = Texte;
+  char m_guillemet = 0;
+  qint64 m_longueur = 0;
+  QByteArray m_bang;  // the first bytes after "<!"
+  int m_crochets = 0;
+  char m_avant[2] = {0, 0};
+};
+
+bool Jetons::suivre(const char *d, qsizetype n) {
+  static const QByteArray cdata("[CDATA["), commentaire("--");
+  for (qsizetype i = 0; i < n; ++i) {
+    const char c = d[i];
+    if (++m_longueur > kJetonMax) return false;
+    switch (m_etat) {
+      case Texte:
+        if (c == '<') {
+          m_etat = Chevron;
+          m_longueur = 1;
+        }
+        break;
+      case Chevron:
+        if (c == '!') {
+          m_etat = Bang;
+          m_bang.clear();
+        } else if (c == '?') {
+          m_etat = Pi;
+        } else if (c == '>') {
+          fin();
+        } else {
+          m_etat = Balise;
+        }
+        break;
+      case Balise:
+        if (c == '"' || c == '\'') {
+          m_guillemet = c;
+          m_etat = Guillemets;
+        } else if (c == '>') {
+          fin();
+        }
+        break;
+      case Guillemets:
+        if (c == m_guillemet) m_etat = Balise;
+        break;
+      case Bang:
+        m_bang += c;
+        if (m_bang == commentaire) {
+          m_etat = Commentaire;
+        } else if (m_bang == cdata) {
+          m_etat = Cdata;
+        } else if (!cdata.startsWith(m_bang) && !commentaire.startsWith(m_bang)) {
+          m_etat = Declaration;  // <!DOCTYPE ...>, its internal subset in brackets
+          m_crochets = c == '[' ? 1 : 0;
+          if (c == '>') fin();
+        }
+        break;
+      case Commentaire:
+        if (c == '>' && m_avant[0] == '-' && m_avant[1] == '-') fin();
+        break;
+      case Cdata:
+        if (c == '>' && m_avant[0] == ']' && m_avant[1] == ']') fin();
+        break;
+      case Pi:
+        if (c == '>' && m_avant[1] == '?') fin();
+        break;
+      case Declaration:
+        if (c == '[')
+          ++m_crochets;
+        else if (c == ']')
+          --m_crochets;
+        else if (c == '>' && m_crochets <= 0)
+          fin();
+        break;
+    }
+    m_avant[0] = m_avant[1];
+    m_avant[1] = c;
+  }
+  return true;
+}
+
 struct Relation {
   QString type;
   QString cible;  // name of the part in the archive
@@ -143,6 +238,7 @@ class Partie {
   zip_file_t *m_f = nullptr;
   QXmlStreamReader m_xml;
   QByteArray m_tampon;
+  Jetons m_jetons;
   bool m_finDonnees = false;
   bool m_faute = false;
   int m_profondeur = 0;
@@ -154,7 +250,7 @@ bool Partie::ouvrir() {
   m_f = zip_fopen_index(m_a.zip(), *e, 0);
   if (!m_f)
     return faute(QStringLiteral("partie %1 illisible (archive chiffrée ou endommagée)").arg(m_nom));
-  m_tampon.resize(64 * 1024);
+  m_tampon.resize(256 * 1024);
   return true;
 }
 
@@ -169,6 +265,11 @@ bool Partie::alimenter() {
   if (m_a.budget < 0)
     return faute(QStringLiteral("classeur de plus de %1 Mo une fois décompressé")
                      .arg(kOctetsXlsxMax / (1024 * 1024)));
+  if (!m_jetons.suivre(m_tampon.constData(), qsizetype(lu)))
+    return faute(QStringLiteral("partie %1 : plus de %2 Mo d'un seul tenant (texte, balise ou "
+                                "commentaire)")
+                     .arg(m_nom)
+                     .arg(kJetonMax / (1024 * 1024)));
   m_xml.addData(QByteArray(m_tampon.constData(), qsizetype(lu)));
   return true;
 }
