@@ -9,8 +9,9 @@ on the same accounts knows no TLS at all (its port in port_sans_tls)."""
 import logging
 import os
 
+from OpenSSL import SSL
 from pyftpdlib.authorizers import AuthenticationFailed, DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler, TLS_FTPHandler
+from pyftpdlib.handlers import FTPHandler, TLS_DTPHandler, TLS_FTPHandler
 from pyftpdlib.servers import FTPServer
 
 import commun
@@ -36,6 +37,17 @@ class Comptes(DummyAuthorizer):
         self.add_user(username, "", racine, perm="elradfmwMT")
 
 
+class DonneesTls(TLS_DTPHandler):
+    """Clients such as curl open the data channel's TLS as soon as it connects, before the
+    transfer command: pyftpdlib's data channel would close itself as idle in the middle of
+    that handshake."""
+
+    def readable(self):
+        if self._ssl_accepting:
+            return True
+        return super().readable()
+
+
 def main():
     args = commun.arguments(__doc__)
     commun.arret_propre()
@@ -53,7 +65,13 @@ def main():
         handler.auth_failed_timeout = 0
         return handler
 
-    tls = gestionnaire(TLS_FTPHandler, certfile=certificat, keyfile=cle,
+    # Clients resume the control channel's TLS session on each data channel: OpenSSL
+    # refuses that without a session id context, which pyftpdlib's own context lacks.
+    contexte = SSL.Context(SSL.TLS_SERVER_METHOD)
+    contexte.use_certificate_chain_file(certificat)
+    contexte.use_privatekey_file(cle)
+    contexte.set_session_id(b"tamsrow-ftp")
+    tls = gestionnaire(TLS_FTPHandler, ssl_context=contexte, dtp_handler=DonneesTls,
                        tls_control_required=False, tls_data_required=False)
     serveur = FTPServer((args.hote, 0), tls)
     # Both listeners run on the one event loop that serve_forever turns.

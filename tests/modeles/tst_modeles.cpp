@@ -263,8 +263,9 @@ class TstModeles : public QObject {
     // told why; with clear FTP allowed, it goes.
     s.motDePasse = ftp.motDePasse();
     s.hote = QStringLiteral("%1:%2").arg(ftp.hote()).arg(ftp.portSansTls());
+    const int avant = rep.nombre();
     QCOMPARE(ImagesModeles::UploadFic(png, 4, s), png);
-    QCOMPARE(rep.nombre(), 2);
+    QCOMPARE(rep.nombre(), avant + 1);
     QVERIFY2(rep.dernier().contains(QStringLiteral("n'accepte pas de connexion chiffrée")),
              qPrintable(rep.dernier()));
     QCOMPARE(ftp.fichiers(), QStringList{nom});

@@ -7,6 +7,7 @@
 // that looks like a program, and the user's own command.
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -303,7 +304,10 @@ class TstPublication : public QObject {
           reponse.startsWith(QString::number(envoye.size()) + QStringLiteral(" Octets envoyés\n")),
           qPrintable(reponse));
       QVERIFY(reponse.endsWith(QStringLiteral(" Ko/sec")));
-      QCOMPARE(reponse.contains(QStringLiteral("le mot de passe FTP circule en clair")), enClair);
+      // Clear FTP ticked: the warning stands under the box.
+      const auto *avertissement = f->findChild<QLabel *>(QStringLiteral("AvertissementFtpEnClair"));
+      QVERIFY(avertissement);
+      QCOMPARE(avertissement->isVisibleTo(f), enClair);
       QCOMPARE(messages.dernier(), QStringLiteral("Le fichier des annonces est en ligne :") +
                                        fichier.section(QLatin1Char('/'), -1));
     }
