@@ -10,8 +10,7 @@
 #include "imports/classeur.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *donnees, size_t taille) {
-  static const QString chemin =
-      QDir::tempPath() + QStringLiteral("/fuzz_xls_%1.xls").arg(getpid());
+  static const QString chemin = QDir::tempPath() + QStringLiteral("/fuzz_xls_%1.xls").arg(getpid());
   QFile f(chemin);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
   f.write(reinterpret_cast<const char *>(donnees), qint64(taille));
