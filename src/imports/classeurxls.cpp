@@ -608,6 +608,11 @@ bool LecteurXls::lire(int version) {
   if (!r.suivant(bof) || (bof.type & 0xFF) != 0x09)
     return refuser(QStringLiteral("flux de classeur sans en-tête"));
   if (version <= 4) {
+    // An Excel 4 workbook of several sheets is not read as an empty sheet.
+    if (bof.n >= 4 && u16(bof.d + 2) == 0x0100)
+      return refuser(
+          QStringLiteral("classeur Excel 4 de plusieurs feuilles, à enregistrer au "
+                         "format .xls ou .xlsx"));
     // A file of one sheet: its formats come before its cells, in the same records.
     return feuille(r);
   }

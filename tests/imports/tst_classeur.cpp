@@ -304,6 +304,7 @@ class TstClasseur : public QObject {
     r("colonne_65535.xls", u"cellule hors d'une feuille (colonne 65536)"_qs);
     r("enregistrement_coupe.xls", u"classeur tronqué ou endommagé"_qs);
     r("protege.xls", u"classeur protégé par un mot de passe"_qs);
+    r("biff4_classeur.xls", u"classeur Excel 4 de plusieurs feuilles"_qs);
   }
   void refus() {
     QFETCH(QString, fichier);
