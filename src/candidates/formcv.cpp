@@ -588,7 +588,9 @@ void FormCV::NbContactsFiltre_DblClick() {
 
 void FormCV::ToutAfficher_Click() {
   sablier(true);
-  Ecrans::Decharger(QStringLiteral("FormFiltreCV"));
+  // Hidden with its criteria dropped; the window itself stays.
+  if (QWidget *r = Ecrans::SiCharge(QStringLiteral("FormFiltreCV")))
+    Ecrans::Appeler(r, "OublierCriteres");
   {
     const QSignalBlocker b(RechercheCV);
     RechercheCV->clear();
