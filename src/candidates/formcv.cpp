@@ -267,6 +267,9 @@ void FormCV::chargement() {
   principale().EcranEnCours = QStringLiteral("5");
   if (!m_interactif) return;
 
+  // The offer tree as the last close kept it; the reset of the offer pane below rebuilds it
+  // from the base in any case.
+  VoletsCV::RestaurerVoletAO();
   VoletsCV::ChargerUtilisateursAO();
   ChargerAffectations();
   VoletsCV::InitGroupesAffectation();
