@@ -40,6 +40,10 @@ struct Services {
   Operation<void()> effacerJeton{"PageGoogle::effacerJeton"};
   // No synchronisation run since the account changed (the last run's date cleared).
   Operation<void()> oublierDerniereSynchro{"PageGoogle::oublierDerniereSynchro"};
+  // Whether the installation's client id and secret are known (the settings over the file).
+  Operation<bool()> clientDefini{"PageGoogle::clientDefini"};
+  // The text "Se connecter" shows when they are not.
+  Operation<QString()> messageSansClient{"PageGoogle::messageSansClient"};
 };
 // The services, bound at start-up (one member at a time); tests unbind them with
 // RegistreOperations::DelierEspace("PageGoogle::").

@@ -110,6 +110,8 @@ void LierComptes() {
   };
   g.effacerJeton = [] { GoogleServices::EffacerJeton(); };
   g.oublierDerniereSynchro = [] { GCalModule::DerniereSynchro = GoogleServices::ExpirationVide(); };
+  g.clientDefini = [] { return GoogleServices::ClientDefini(); };
+  g.messageSansClient = [] { return GoogleServices::MessageSansClient(); };
 
   PageTelephonie::Ligne &l = PageTelephonie::ligne();
   l.ouvrir = [](const QString &portCOM) { return Modem::instance().ouvrir(portCOM); };
