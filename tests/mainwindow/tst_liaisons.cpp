@@ -75,7 +75,9 @@ class TstLiaisons : public QObject {
                             "Modes::MenuCVJour",
                             "Ouverture::ChargerRecurrents",
                             "FormAccueil::ListeRecue",
-                            "FormPopMenu::TrouverSocieteTexte"})
+                            "FormPopMenu::TrouverSocieteTexte",
+                            "ModCVWeb::ArbreCV",
+                            "ModCVWeb::Carte"})
       QVERIFY2(noms.contains(QString::fromLatin1(nom)), nom);
     Shell::DelierMessage();
     toutDelier();
