@@ -9,6 +9,7 @@
 #include "cvanalysis/modtamsrow.h"
 #include "cvanalysis/outilstexte.h"
 #include "data/base.h"
+#include "data/schema.h"
 #include "data/sql.h"
 
 namespace ModTamsrow {
@@ -42,6 +43,19 @@ bool BaseAvecCV() {
 }
 
 namespace Interne {
+
+QString RequeteAjoutLexique(bool mysql) {
+  // One atomic statement extends the first row with room: two copies indexing at once
+  // cannot both read the same old list and lose one number. The rows with room have an index
+  // of their own (SQLite), which the condition on the length lets the query use.
+  return mysql ? QStringLiteral(
+                     "UPDATE Lexique SET NumCV = CONCAT(NumCV, ' ', ?) WHERE Mot = ? "
+                     "AND CHAR_LENGTH(NumCV) < 250 LIMIT 1")
+               : QStringLiteral(
+                     "UPDATE Lexique SET NumCV = NumCV || ' ' || ? WHERE rowid = "
+                     "(SELECT rowid FROM Lexique WHERE Mot = ? AND length(NumCV) < 250 "
+                     "LIMIT 1)");
+}
 
 QString termesDuReferentiel(const QString &famille, const QString &activite, const QString &texte) {
   QString sql = QStringLiteral("SELECT Terme, synonymes FROM Referentiel WHERE Famille = ?");
@@ -79,6 +93,10 @@ void MAJLexiqueCV(const QString &contenu, qint64 numCV, const QString &motsConnu
     return;
   }
 
+  // A base made before the index of the rows with room gets it once, outside any transaction.
+  Schema::assurerIndexNommeUneFois(QStringLiteral("Lexique"),
+                                   QStringLiteral("IX_Lexique_Mot_Place"), kProc);
+
   QString texte = contenu;
   if (texte.isEmpty()) {
     QSqlQuery q = Sql::executer(QStringLiteral("SELECT ContenuCV FROM CV WHERE Num = ?"), {numCV});
@@ -100,15 +118,9 @@ void MAJLexiqueCV(const QString &contenu, qint64 numCV, const QString &motsConnu
   const QString numero = QString::number(numCV);
   const bool mysql = Sql::estMySQL(db);
   // One atomic statement extends the first row with room: two copies indexing at once
-  // cannot both read the same old list and lose one number.
-  const QString sqlAjout =
-      mysql ? QStringLiteral(
-                  "UPDATE Lexique SET NumCV = CONCAT(NumCV, ' ', ?) WHERE Mot = ? "
-                  "AND CHAR_LENGTH(NumCV) < 250 LIMIT 1")
-            : QStringLiteral(
-                  "UPDATE Lexique SET NumCV = NumCV || ' ' || ? WHERE rowid = "
-                  "(SELECT rowid FROM Lexique WHERE Mot = ? AND length(NumCV) < 250 "
-                  "LIMIT 1)");
+  // cannot both read the same old list and lose one number. The rows with room have an index
+  // of their own (SQLite), which the condition on the length lets the query use.
+  const QString sqlAjout = Interne::RequeteAjoutLexique(mysql);
   Sql::Transaction transaction(db);
   QSqlQuery ajout(db), creation(db);
   if (!ajout.prepare(sqlAjout) ||

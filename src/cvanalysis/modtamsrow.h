@@ -80,4 +80,9 @@ QStringList MotsIndex(const QString &texte);
 bool SupprimerCVLexique(const QString &listeNum,
                         const std::function<void(const QString &)> &etat = {});
 
+namespace Interne {
+// The statement MAJLexiqueCV adds a number with (bound: the number, then the word).
+QString RequeteAjoutLexique(bool mysql);
+}  // namespace Interne
+
 }  // namespace ModTamsrow
