@@ -3,9 +3,11 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringTokenizer>
 
 #include "common/chaines.h"
 #include "common/journal.h"
+#include "common/tablevues.h"
 #include "cvanalysis/modtamsrow.h"
 #include "cvanalysis/outilstexte.h"
 #include "data/base.h"
@@ -26,9 +28,17 @@ void journaliserEchec(const QString &proc, const QSqlQuery &q) {
       q.lastError().text() + QStringLiteral(" [") + q.lastQuery() + QStringLiteral("]"));
 }
 
-bool estMotIndexable(const QString &mot) {
+// Whether a word can start a number as nombreEnTete reads it (blanks, sign, digit, point).
+bool peutEtreNombre(QStringView mot) {
+  const char16_t c = mot.isEmpty() ? u'0' : mot.front().unicode();
+  return c == u' ' || c == u'\t' || c == u'\n' || c == u'+' || c == u'-' || c == u'.' ||
+         (c >= u'0' && c <= u'9');
+}
+
+bool estMotIndexable(QStringView mot) {
   return !mot.startsWith(u'-') && mot.size() >= 2 && mot.size() <= 20 &&
-         mot != QLatin1String("POINT") && nombreEnTete(mot) == 0;
+         mot != QLatin1String("POINT") &&
+         (!peutEtreNombre(mot) || nombreEnTete(mot.toString()) == 0);
 }
 
 }  // namespace
@@ -155,16 +165,20 @@ void MAJLexiqueCV(const QString &contenu, qint64 numCV, const QString &motsConnu
                       QStringLiteral("Index des mots non enregistré pour le CV ") + numero);
 }
 
+void ParcourirMotsIndex(const QString &texte, const std::function<void(QStringView)> &rendre) {
+  const QString normalise = TraitementChaines::NormaliserChaine(NormaliserTexte(texte, false));
+  // The words are looked at in place, each once.
+  thread_local TablesVues::TableVues<char> vus(1024);
+  vus.vider();
+  for (const QStringView mot : QStringTokenizer(normalise, u' ')) {
+    if (!vus.inserer(mot, 0).second) continue;
+    if (estMotIndexable(mot)) rendre(mot);
+  }
+}
+
 QStringList MotsIndex(const QString &texte) {
   QStringList r;
-  QSet<QString> vus;
-  const QStringList mots =
-      TraitementChaines::NormaliserChaine(NormaliserTexte(texte, false)).split(u' ');
-  for (const QString &mot : mots) {
-    if (vus.contains(mot)) continue;
-    vus.insert(mot);
-    if (estMotIndexable(mot)) r << mot;
-  }
+  ParcourirMotsIndex(texte, [&r](QStringView mot) { r << mot.toString(); });
   return r;
 }
 

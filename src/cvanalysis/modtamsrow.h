@@ -74,6 +74,8 @@ void MAJLexiqueCV(const QString &contenu, qint64 numCV, const QString &motsConnu
 // MAJLexiqueCV: the normalised words of 2 to 20 characters, without "-" first, "POINT" or a
 // leading number).
 QStringList MotsIndex(const QString &texte);
+// The same words handed one by one, without copies (each view is valid during its call only).
+void ParcourirMotsIndex(const QString &texte, const std::function<void(QStringView)> &rendre);
 // Takes the CV numbers (separated by spaces) out of Lexique. etat, when given, receives
 // "Suppression n" for each number and "" at the end. Returns false when a database
 // step failed (the numbers not handled yet stay in the index).

@@ -1,9 +1,11 @@
-#include <QHash>
 #include <QMutex>
+#include <QStringTokenizer>
 #include <QStringView>
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
+#include "common/tablevues.h"
 #include "cvanalysis/listescv.h"
 #include "cvanalysis/modtamsrow.h"
 #include "cvanalysis/outilstexte.h"
@@ -27,12 +29,21 @@ Cache &cache() {
   return c;
 }
 
-// Endings folded in this order; each one ends a word followed by a blank.
-const std::pair<const char16_t *, const char16_t *> kTerminaisons[] = {
-    {u"ES", u"E"},     {u"NS", u"N"},     {u"RS", u"R"},       {u"LS", u"L"},     {u"TS", u"T"},
-    {u"ELLE", u"EL"},  {u"ALE", u"AL"},   {u"TRICE", u"TEUR"}, {u"EUSE", u"EUR"}, {u"TIVE", u"TIF"},
-    {u"EURE", u"EUR"}, {u"IERE", u"IER"}, {u"EE", u"E"},
-};
+// Endings folded in this order; each one ends a word followed by a blank. Every one ends in
+// S or E.
+const std::vector<std::pair<QString, QString>> &terminaisons() {
+  static const std::vector<std::pair<QString, QString>> t = [] {
+    const char *const paires[][2] = {
+        {"ES", "E"},     {"NS", "N"},     {"RS", "R"},       {"LS", "L"},     {"TS", "T"},
+        {"ELLE", "EL"},  {"ALE", "AL"},   {"TRICE", "TEUR"}, {"EUSE", "EUR"}, {"TIVE", "TIF"},
+        {"EURE", "EUR"}, {"IERE", "IER"}, {"EE", "E"}};
+    std::vector<std::pair<QString, QString>> r;
+    for (const auto &[quoi, par] : paires)
+      r.emplace_back(QString::fromLatin1(quoi), QString::fromLatin1(par));
+    return r;
+  }();
+  return t;
+}
 
 // The text is handled as its fields between single blanks (runs of blanks leave empty
 // fields). Each replacement of " A B " by " R " in the list of synonyms is then: fields A, B
@@ -47,16 +58,15 @@ struct Regle {
 };
 
 struct Regles {
-  std::vector<Regle> liste;         // in their order of application
-  QHash<QStringView, int> casiers;  // first words (and replacement words) -> entry
-  QStringList mots;                 // owns the texts the keys view
+  std::vector<Regle> liste;            // in their order of application
+  TablesVues::TableVues<int> casiers;  // first words (and replacement words) -> entry
+  QStringList mots;                    // owns the texts the keys view
   int nombreCasiers = 0;
 
   int casier(const QString &mot) {
-    const auto it = casiers.constFind(QStringView(mot));
-    if (it != casiers.cend()) return it.value();
+    if (const int *c = casiers.trouver(mot)) return *c;
     mots << mot;
-    casiers.insert(QStringView(mots.constLast()), nombreCasiers);
+    casiers.inserer(mots.constLast(), nombreCasiers);
     return nombreCasiers++;
   }
 };
@@ -98,52 +108,79 @@ struct Champ {
   int prec = -1, suiv = -1;  // -2 in prec: taken out
 };
 
-QString remplacerSynonymes(const QString &t, bool sansSynonymes) {
-  const Regles &r = regles(sansSynonymes);
-  // Fields of the text, endings folded, written into `plie` which the fields view.
+// What one normalisation works in, kept from one text to the next of the same thread.
+struct Travail {
   QString plie, mot;
-  plie.reserve(t.size());
-  std::vector<std::pair<qsizetype, qsizetype>> bornes;
+  std::vector<Champ> champs;
+  std::vector<std::vector<int>> casiers;
+  std::vector<char> desordre;
+  std::vector<int> remplis;  // the entries of `casiers` that hold fields
+};
+
+QString remplacerSynonymes(QStringView t, bool sansSynonymes) {
+  const Regles &r = regles(sansSynonymes);
+  thread_local Travail w;
+  QString &plie = w.plie;
+  QString &mot = w.mot;
+  std::vector<Champ> &champs = w.champs;
+  auto &casiers = w.casiers;
+  auto &desordre = w.desordre;
+  if (casiers.size() < size_t(r.nombreCasiers)) {
+    casiers.resize(size_t(r.nombreCasiers));
+    desordre.resize(size_t(r.nombreCasiers), 0);
+  }
+  for (int i : w.remplis) {
+    casiers[size_t(i)].clear();
+    desordre[size_t(i)] = 0;
+  }
+  w.remplis.clear();
+  auto ranger = [&](int cas, int champ) {
+    std::vector<int> &l = casiers[size_t(cas)];
+    if (l.empty()) w.remplis.push_back(cas);
+    l.push_back(champ);
+  };
+
+  // Fields of the text; a word whose ending folds is written into `plie`, the others are
+  // viewed in the text. `plie` takes its room first: the views must not move (folding only
+  // shortens words).
+  plie.resize(0);
+  plie.reserve(t.size() + 1);
+  champs.clear();
+  const auto &fins = terminaisons();
   {
-    const QChar *d = t.constData();
+    const QChar *d = t.data();
     const qsizetype n = t.size();
     qsizetype debut = 0;
     for (;;) {
       qsizetype fin = debut;
       while (fin < n && d[fin] != u' ') ++fin;
-      const QStringView champ(d + debut, fin - debut);
-      bool plieMot = false;
+      QStringView champ(d + debut, fin - debut);
       // Only a word followed by a blank takes the endings.
-      if (fin < n) {
-        for (const auto &[quoi, par] : kTerminaisons) {
-          const QStringView q(quoi);
-          if (!(plieMot ? QStringView(mot) : champ).endsWith(q)) continue;
+      if (fin < n && !champ.isEmpty() && (champ.back() == u'S' || champ.back() == u'E')) {
+        bool plieMot = false;
+        for (const auto &[quoi, par] : fins) {
+          if (!(plieMot ? QStringView(mot) : champ).endsWith(quoi)) continue;
           if (!plieMot) {
             mot.resize(0);
             mot += champ;
             plieMot = true;
           }
-          mot.chop(q.size());
-          mot += QStringView(par);
+          mot.chop(quoi.size());
+          mot += par;
+        }
+        if (plieMot) {
+          const qsizetype pos = plie.size();
+          plie += mot;
+          champ = QStringView(plie.constData() + pos, mot.size());
         }
       }
-      const QStringView ecrit = plieMot ? QStringView(mot) : champ;
-      bornes.emplace_back(plie.size(), ecrit.size());
-      plie += ecrit;
+      const int i = int(champs.size());
+      champs.push_back({champ, i - 1, -1});
+      if (i > 0) champs[size_t(i) - 1].suiv = i;
+      if (const int *cas = r.casiers.trouver(champ)) ranger(*cas, i);
       if (fin >= n) break;
       debut = fin + 1;
     }
-  }
-  std::vector<Champ> champs(bornes.size());
-  std::vector<std::vector<int>> casiers(size_t(r.nombreCasiers));
-  std::vector<char> desordre(size_t(r.nombreCasiers), 0);
-  for (size_t i = 0; i < bornes.size(); ++i) {
-    Champ &c = champs[i];
-    c.texte = QStringView(plie).mid(bornes[i].first, bornes[i].second);
-    c.prec = int(i) - 1;
-    c.suiv = i + 1 < bornes.size() ? int(i) + 1 : -1;
-    const auto it = r.casiers.constFind(c.texte);
-    if (it != r.casiers.cend()) casiers[size_t(it.value())].push_back(int(i));
   }
 
   for (const Regle &g : r.liste) {
@@ -181,10 +218,9 @@ QString remplacerSynonymes(const QString &t, bool sansSynonymes) {
         const int suivant = c.suiv;
         if (j < m) {
           c.texte = QStringView(g.remplacement.at(j));
-          const int cas = r.casiers.value(c.texte, -1);
-          if (cas >= 0) {
-            casiers[size_t(cas)].push_back(courant);
-            desordre[size_t(cas)] = 1;
+          if (const int *cas = r.casiers.trouver(c.texte)) {
+            ranger(*cas, courant);
+            desordre[size_t(*cas)] = 1;
           }
           c.prec = prec;
           champs[size_t(prec)].suiv = courant;
@@ -199,52 +235,71 @@ QString remplacerSynonymes(const QString &t, bool sansSynonymes) {
     }
   }
 
-  QString resultat;
-  resultat.reserve(plie.size());
+  // The fields joined by single blanks (a replacement may be longer than what it replaced).
+  qsizetype longueur = -1;
+  for (int i = 0; i >= 0; i = champs[size_t(i)].suiv)
+    longueur += 1 + champs[size_t(i)].texte.size();
+  QString resultat(longueur, Qt::Uninitialized);
+  QChar *sortie = resultat.data();
   for (int i = 0; i >= 0; i = champs[size_t(i)].suiv) {
-    if (i) resultat += u' ';
-    resultat += champs[size_t(i)].texte;
+    if (i) *sortie++ = u' ';
+    const QStringView c = champs[size_t(i)].texte;
+    if (!c.isEmpty()) std::memcpy(sortie, c.data(), size_t(c.size()) * sizeof(QChar));
+    sortie += c.size();
   }
+  Q_ASSERT(sortie == resultat.constData() + longueur);
   return resultat;
 }
 
-QString calculer(const QString &texte, bool sansSynonymes) {
-  QString t = majuscules(texte);
-  t.replace(QStringLiteral("C#"), QStringLiteral("CSHARP"));
-  t.replace(QStringLiteral("C++"), QStringLiteral("CPLUS"));
+// `t`: the text in upper case.
+QString calculer(QString t, bool sansSynonymes) {
+  if (t.contains(u'#')) t.replace(QStringLiteral("C#"), QStringLiteral("CSHARP"));
+  if (t.contains(u'+')) t.replace(QStringLiteral("C++"), QStringLiteral("CPLUS"));
 
   // Words led by a dash go (a lone "-" or "-RIGUEUR"); runs of spaces survive.
   if (t.contains(u'-')) {
-    const QStringList morceaux = t.split(u' ');
-    QString n;
-    n.reserve(t.size());
-    for (const QString &m : morceaux) {
+    QString n(t.size() + 1, Qt::Uninitialized);
+    QChar *sortie = n.data();
+    for (const QStringView m : QStringTokenizer(t, u' ')) {
       if (!m.startsWith(u'-')) {
-        n += m;
-        n += u' ';
+        if (!m.isEmpty()) std::memcpy(sortie, m.data(), size_t(m.size()) * sizeof(QChar));
+        sortie += m.size();
+        *sortie++ = u' ';
       }
     }
+    n.truncate(sortie - n.constData());
     t = sansEspacesBords(n);
   }
   t.replace(u'/', u' ');
   return sansEspacesBords(remplacerSynonymes(t, sansSynonymes));
 }
 
+// `t` without its leading and trailing blanks.
+QStringView sansBlancsBords(QStringView t) {
+  qsizetype debut = 0, fin = t.size();
+  while (debut < fin && t[debut] == u' ') ++debut;
+  while (fin > debut && t[fin - 1] == u' ') --fin;
+  return t.mid(debut, fin - debut);
+}
+
 }  // namespace
 
 QString NormaliserTexte(const QString &texte, bool sansSynonymes) {
-  const QString bords = sansEspacesBords(texte);
-  if (bords.isEmpty()) return QString();
+  // Upper case changes no character into a blank or back: the key is the upper-case text
+  // without its outer blanks.
+  QString haut = majuscules(texte);
+  const QStringView cle = sansBlancsBords(haut);
+  if (cle.isEmpty()) return QString();
   auto &c = cache();
-  const QString cle = majuscules(bords);
   {
     QMutexLocker garde(&c.verrou);
     // The flag is part of the key: a result without synonyms must not answer a call with.
-    if (c.sansSynonymes == sansSynonymes && cle == c.cle) return c.resultat;
+    if (c.sansSynonymes == sansSynonymes && cle == QStringView(c.cle)) return c.resultat;
   }
-  const QString resultat = calculer(texte, sansSynonymes);
+  QString cleGardee = cle.toString();
+  const QString resultat = calculer(std::move(haut), sansSynonymes);
   QMutexLocker garde(&c.verrou);
-  c.cle = cle;
+  c.cle = std::move(cleGardee);
   c.resultat = resultat;
   c.sansSynonymes = sansSynonymes;
   return resultat;
