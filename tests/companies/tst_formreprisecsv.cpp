@@ -136,7 +136,7 @@ class TstFormRepriseCSV : public QObject {
     cliquer(w->Integrer);
     QCOMPARE(
         m_messages,
-        QStringList{u"traitement terminé. \r\n1 occurrences lues,3 création ou mises à jour"_qs});
+        QStringList{u"traitement terminé. \r\n3 occurrences lues,3 création ou mises à jour"_qs});
     QCOMPARE(
         compter(u"SELECT COUNT(*) FROM Societes WHERE Categorie = ?"_qs, {u"SALON D AUTOMNE"_qs}),
         3);

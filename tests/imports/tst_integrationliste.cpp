@@ -66,12 +66,12 @@ class TstIntegrationListe : public QObject {
     Messages m;
     const ResultatRun r = Integrer(e, m.suivi());
     QCOMPARE(r.message,
-             u"traitement terminé. \r\n1 occurrences lues,6 création ou mises à jour"_qs);
+             u"traitement terminé. \r\n3 occurrences lues,6 création ou mises à jour"_qs);
     QVERIFY(e.Fic.isEmpty());
     QVERIFY(!e.IntegrerVisible);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 3);
 
-    // A ";" between quotes stays in its value; doubled quotes vanish.
+    // A ";" between quotes stays in its value; a doubled quote is one quote.
     const QVariantMap dupont =
         Sql::ligne(u"SELECT * FROM Societes WHERE RaisonSociale = ?"_qs, {u"DUPONT FILS"_qs});
     QCOMPARE(dupont.value(u"Categorie"_qs).toString(), u"CLIENTS WINDOWS"_qs);
@@ -85,14 +85,14 @@ class TstIntegrationListe : public QObject {
              u"André"_qs);
     const QVariantMap evt = Sql::ligne(
         u"SELECT * FROM Evenements WHERE NumSoc = ? AND Utilisateur = 'Reprise'"_qs, {numDupont});
-    QCOMPARE(evt.value(u"Detail"_qs).toString(), u"Client fidèle, très exigeant\r\n"_qs);
+    QCOMPARE(evt.value(u"Detail"_qs).toString(), u"Client fidèle, \"très\" exigeant\r\n"_qs);
     QCOMPARE(Sql::lireDate(evt.value(u"DateEvenement"_qs)), QDate(2020, 3, 15));
     const QString creation =
         texte(u"SELECT Detail FROM Evenements WHERE NumSoc = ? AND Utilisateur = 'System'"_qs,
               {numDupont});
     QVERIFY(
         creation.startsWith(u"Création du contact par intégration CSV. (Testeur)\r\n"
-                            u"Données brutes :\r\nDupont Fils;Dupont;André;"_qs));
+                            u"Données brutes :\r\n\"Dupont; Fils\";Dupont;André;"_qs));
 
     // A quoted line break continues the record; a date with its time; a serial number.
     const qint64 numLac =
