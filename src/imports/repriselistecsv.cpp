@@ -181,6 +181,18 @@ bool LecteurCsv::separateurA(qsizetype k) {
   return true;
 }
 
+qsizetype LecteurCsv::fermetureA(qsizetype k) {
+  // A closing quote is followed, past a few blanks, by the separator or the line end.
+  QChar b;
+  qsizetype i = k;
+  while (i - k < kMaxBlancs && !separateurA(i) && m_flux.voir(i, &b) &&
+         (b == QLatin1Char(' ') || b == QLatin1Char('\t')))
+    ++i;
+  int longueur = 0;
+  if (!m_flux.voir(i, nullptr) || m_flux.finDeLigne(i, &longueur) || separateurA(i)) return i;
+  return -1;
+}
+
 bool LecteurCsv::suivant(Enregistrement &e) {
   e = Enregistrement();
   if (!m_erreur.isEmpty()) return false;
@@ -196,7 +208,7 @@ bool LecteurCsv::suivant(Enregistrement &e) {
   }
   e.ligne = m_ligne;
   QString cellule;
-  bool entreGuillemets = false, debutCellule = true;
+  bool entreGuillemets = false, debutCellule = true, naif = false;
   const auto garder = [&](QString &&c) {
     if (e.valeurs.size() < kMaxCellules)
       e.valeurs << std::move(c);
@@ -222,21 +234,22 @@ bool LecteurCsv::suivant(Enregistrement &e) {
     if (entreGuillemets) {
       if (c == QLatin1Char('"')) {
         QChar s;
-        if (m_flux.voir(1, &s) && s == QLatin1Char('"')) {
+        const bool double_ = m_flux.voir(1, &s) && s == QLatin1Char('"');
+        // A writer that does not double the quotes of a value ("Bar "Le Central"") ends it
+        // with two quotes: once such a quote was met, two quotes before the separator are
+        // the value's last quote and the closing one.
+        const qsizetype fermeture = fermetureA(double_ && naif ? 2 : 1);
+        if (double_ && !(naif && fermeture >= 0)) {
           cellule += c;
           e.brut += QStringLiteral("\"\"");
           m_flux.avancer(2);
           continue;
         }
-        // A closing quote is followed, past a few blanks, by the separator or the line end;
-        // any other quote belongs to the value (a quote its writer did not double).
-        qsizetype k = 1;
-        QChar b;
-        while (k <= kMaxBlancs && !separateurA(k) && m_flux.voir(k, &b) &&
-               (b == QLatin1Char(' ') || b == QLatin1Char('\t')))
-          ++k;
-        if (!m_flux.voir(k, nullptr) || m_flux.finDeLigne(k, &longueur) || separateurA(k)) {
-          for (qsizetype i = 0; i < k; ++i) {
+        if (fermeture >= 0) {
+          // The closing quote, the blanks after it (kept in the record as written only).
+          if (double_) cellule += c;
+          for (qsizetype i = 0; i < fermeture; ++i) {
+            QChar b;
             m_flux.voir(0, &b);
             e.brut += b;
             m_flux.avancer();
@@ -244,6 +257,8 @@ bool LecteurCsv::suivant(Enregistrement &e) {
           entreGuillemets = false;
           continue;
         }
+        // Any other quote belongs to the value (a quote its writer did not double).
+        naif = true;
       } else if (c == QLatin1Char('\n')) {
         ++m_ligne;
       } else if (c == QLatin1Char('\r')) {
@@ -257,6 +272,7 @@ bool LecteurCsv::suivant(Enregistrement &e) {
     }
     if (debutCellule && m_guillemets && c == QLatin1Char('"')) {
       entreGuillemets = true;
+      naif = false;
       debutCellule = false;
       e.brut += c;
       m_flux.avancer();

@@ -94,6 +94,9 @@ class LecteurCsv {
 
  private:
   bool separateurA(qsizetype k);
+  // Where the record goes on after a closing quote `k` places ahead (past its blanks); -1
+  // when what follows is no separator nor line end.
+  qsizetype fermetureA(qsizetype k);
   FluxTexte m_flux;
   TexteListe &m_texte;
   QString m_separateur;

@@ -154,8 +154,9 @@ Resultat Importer(const QString &chemin) {
   }
   // The file is read whole: a size no address book reaches keeps the memory bounded.
   if (f.size() > kMaxOctets) {
-    r.erreur = QStringLiteral("Le fichier %1 dépasse %2 Mo : ce n'est pas un carnet de cartes de "
-                              "visite que le programme peut lire.")
+    r.erreur = QStringLiteral(
+                   "Le fichier %1 dépasse %2 Mo : ce n'est pas un carnet de cartes de "
+                   "visite que le programme peut lire.")
                    .arg(chemin)
                    .arg(kMaxOctets / (1024 * 1024));
     Systeme::LogError(kLieuVCardImport, 0, r.erreur);

@@ -365,11 +365,10 @@ void DecouperNomAffiche(const QString &affiche, QString *nom, QString *prenom) {
   }
   // Given names then the family name, with the particles that lead it ("Jean de La Fontaine").
   static const QStringList particules = {
-      u"de"_qs,  u"du"_qs,  u"des"_qs, u"d'"_qs,  u"la"_qs,  u"le"_qs,  u"van"_qs,  u"von"_qs,
-      u"der"_qs, u"den"_qs, u"di"_qs,  u"da"_qs,  u"del"_qs, u"dos"_qs, u"das"_qs, u"ten"_qs};
+      u"de"_qs,  u"du"_qs,  u"des"_qs, u"d'"_qs, u"la"_qs,  u"le"_qs,  u"van"_qs, u"von"_qs,
+      u"der"_qs, u"den"_qs, u"di"_qs,  u"da"_qs, u"del"_qs, u"dos"_qs, u"das"_qs, u"ten"_qs};
   qsizetype coupure = mots.size() - 1;
-  while (coupure > 1 && particules.contains(mots.at(coupure - 1), Qt::CaseInsensitive))
-    --coupure;
+  while (coupure > 1 && particules.contains(mots.at(coupure - 1), Qt::CaseInsensitive)) --coupure;
   *prenom = mots.mid(0, coupure).join(QLatin1Char(' '));
   *nom = mots.mid(coupure).join(QLatin1Char(' '));
 }

@@ -111,6 +111,40 @@ class TstIntegrationListe : public QObject {
     QCOMPARE(texte(u"SELECT Nom FROM Contacts WHERE NumSoc = ?"_qs, {numAtelier}), u"O'Brien"_qs);
   }
 
+  // The end message counts every record read: 20 rows are 20 occurrences, for a text file
+  // (header dropped, blank lines passed over) and for a workbook whose header is its third
+  // row.
+  void occurrencesLues_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("fichier");
+    QTest::addColumn<QString>("message");
+    for (const auto &[nom, moteur] : {std::pair{"sqlite", Support::Moteur::SQLite},
+                                      std::pair{"mariadb", Support::Moteur::MariaDB}}) {
+      QTest::newRow(qPrintable(QString::fromLatin1(nom) + u" texte"_qs))
+          << moteur << u"vingt.csv"_qs
+          << u"traitement terminé. \r\n20 occurrences lues,20 création ou mises à jour"_qs;
+      QTest::newRow(qPrintable(QString::fromLatin1(nom) + u" classeur"_qs))
+          << moteur << u"entete3.xlsx"_qs
+          << u"traitement terminé. \r\n1 occurrences lues,1 création ou mises à jour"_qs;
+    }
+  }
+  void occurrencesLues() {
+    QFETCH(QString, fichier);
+    QString chemin = m_dossier + u"/"_qs + fichier;
+    if (fichier.endsWith(u".csv"_qs)) {
+      QByteArray contenu = "Soci\xC3\xA9t\xC3\xA9;Nom;Pr\xC3\xA9nom;Email\r\n\r\n";
+      for (int i = 1; i <= 20; ++i)
+        contenu += u"Société Éole %1;Lefèvre%1;Zoé;z%1@eole%1.fr\r\n"_qs.arg(i).toUtf8();
+      chemin = ecrire(fichier, contenu + "\r\n");
+    } else {
+      QVERIFY(QFile::copy(Support::fixture(u"repriseliste/"_qs + fichier), chemin));
+    }
+    EtatReprise e = analyser(chemin);
+    QCOMPARE(e.EnteteCols, u"Oui"_qs);
+    const ResultatRun r = Integrer(e, {});
+    QTEST(r.message, "message");
+  }
+
   // Lines that end with LF alone are records of their own.
   void finsDeLigneLF_data() { Support::moteurs_data(); }
   void finsDeLigneLF() {

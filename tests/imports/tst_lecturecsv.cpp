@@ -3,10 +3,16 @@
 // encodings told by a byte-order mark or by the NUL bytes, pieces cut in the middle of a
 // character or of a line end, and the limits that keep a broken file from filling memory.
 #include <QBuffer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 #include "common/encodage.h"
+#include "imports/repriseliste.h"
 #include "imports/repriselistecsv.h"
+#include "support/environnement.h"
 
 using namespace RepriseListe;
 
@@ -80,8 +86,8 @@ class TstLectureCsv : public QObject {
                            << L{{u"a"_qs, u"b"_qs}, {u"1"_qs, u"2"_qs}};
     QTest::newRow("LF, sans fin de ligne finale")
         << QByteArray("a,b\n1,2") << u","_qs << L{{u"a"_qs, u"b"_qs}, {u"1"_qs, u"2"_qs}};
-    QTest::newRow("CR seul (ancien Mac)")
-        << QByteArray("a,b\r\"x\ry\",2\r") << u","_qs << L{{u"a"_qs, u"b"_qs}, {u"x\ry"_qs, u"2"_qs}};
+    QTest::newRow("CR seul (ancien Mac)") << QByteArray("a,b\r\"x\ry\",2\r") << u","_qs
+                                          << L{{u"a"_qs, u"b"_qs}, {u"x\ry"_qs, u"2"_qs}};
     QTest::newRow("séparateur entre guillemets")
         << QByteArray("\"Dupont; Fils & Cie\";Paris\r\n") << u";"_qs
         << L{{u"Dupont; Fils & Cie"_qs, u"Paris"_qs}};
@@ -91,8 +97,11 @@ class TstLectureCsv : public QObject {
         << QByteArray("1,\"{\"\"type\"\": \"\"Point\"\", \"\"c\"\": [102.0, 0.5]}\"\n") << u","_qs
         << L{{u"1"_qs, u"{\"type\": \"Point\", \"c\": [102.0, 0.5]}"_qs}};
     QTest::newRow("guillemet au milieu d'une cellule sans guillemets")
-        << QByteArray("2095257564,37\xC2\xB0" "36'37.8\"N 121\xC2\xB0" "2'17.9\"W,Modesto\n") << u","_qs
-        << L{{u"2095257564"_qs, u"37°36'37.8\"N 121°2'17.9\"W"_qs, u"Modesto"_qs}};
+        << QByteArray(
+               "2095257564,37\xC2\xB0"
+               "36'37.8\"N 121\xC2\xB0"
+               "2'17.9\"W,Modesto\n")
+        << u","_qs << L{{u"2095257564"_qs, u"37°36'37.8\"N 121°2'17.9\"W"_qs, u"Modesto"_qs}};
     QTest::newRow("saut de ligne CR LF entre guillemets")
         << QByteArray("a;\"Note sur\r\ndeux lignes\";b\r\nc;d;e\r\n") << u";"_qs
         << L{{u"a"_qs, u"Note sur\r\ndeux lignes"_qs, u"b"_qs}, {u"c"_qs, u"d"_qs, u"e"_qs}};
@@ -105,6 +114,11 @@ class TstLectureCsv : public QObject {
     QTest::newRow("guillemet non doublé dans une cellule entre guillemets")
         << QByteArray("\"Le \"Grand\" Hôtel\";Lyon\n") << u";"_qs
         << L{{u"Le \"Grand\" Hôtel"_qs, u"Lyon"_qs}};
+    QTest::newRow("guillemet non doublé en fin de cellule")
+        << QByteArray("\"Bar \"Le Central\"\";Rennes\n") << u";"_qs
+        << L{{u"Bar \"Le Central\""_qs, u"Rennes"_qs}};
+    QTest::newRow("guillemets doublés avant le séparateur, écrits selon la règle")
+        << QByteArray("\"a\"\";b\";c\n") << u";"_qs << L{{u"a\";b"_qs, u"c"_qs}};
     QTest::newRow("blancs après le guillemet fermant")
         << QByteArray("\"a\" ,\"b\"  \n") << u","_qs << L{{u"a"_qs, u"b"_qs}};
     QTest::newRow("blancs gardés hors guillemets")
@@ -112,22 +126,21 @@ class TstLectureCsv : public QObject {
         << L{{u"  a  "_qs, u"b     c"_qs, u" d "_qs}};
     QTest::newRow("blanc avant un guillemet: cellule sans guillemets")
         << QByteArray("a, \"b\"\n") << u","_qs << L{{u"a"_qs, u" \"b\""_qs}};
-    QTest::newRow("cellules vides") << QByteArray("1;\"\";;\"\"\r\n;\r\n") << u";"_qs
-                                    << L{{u"1"_qs, QString(), QString(), QString()},
-                                         {QString(), QString()}};
+    QTest::newRow("cellules vides")
+        << QByteArray("1;\"\";;\"\"\r\n;\r\n") << u";"_qs
+        << L{{u"1"_qs, QString(), QString(), QString()}, {QString(), QString()}};
     QTest::newRow("lignes blanches passées")
         << QByteArray("\r\na;b\r\n\r\n\n1;2\r\n\r\n") << u";"_qs
         << L{{u"a"_qs, u"b"_qs}, {u"1"_qs, u"2"_qs}};
     QTest::newRow("séparateur de plusieurs caractères")
-        << QByteArray("a||b|c||\"d||e\"\n") << u"||"_qs
-        << L{{u"a"_qs, u"b|c"_qs, u"d||e"_qs}};
+        << QByteArray("a||b|c||\"d||e\"\n") << u"||"_qs << L{{u"a"_qs, u"b|c"_qs, u"d||e"_qs}};
     QTest::newRow("RC: une ligne, une cellule")
         << QByteArray("a;b\r\nc,d\r\n") << u"\r\n"_qs << L{{u"a;b"_qs}, {u"c,d"_qs}};
     QTest::newRow("séparateur guillemet: guillemets ordinaires")
         << QByteArray("a\"b\"c\n") << u"\""_qs << L{{u"a"_qs, u"b"_qs, u"c"_qs}};
     QTest::newRow("tabulations, cellules longues")
-        << QByteArray("x\t") + QByteArray(70000, 'y') + "\tz\n" << u"\t"_qs
-        << L{{u"x"_qs, QString(70000, QLatin1Char('y')), u"z"_qs}};
+        << QByteArray("x\t") + QByteArray(70000, 'y') + "\tz\n"
+        << u"\t"_qs << L{{u"x"_qs, QString(70000, QLatin1Char('y')), u"z"_qs}};
   }
   void cellules() {
     QFETCH(QByteArray, octets);
@@ -158,11 +171,16 @@ class TstLectureCsv : public QObject {
     QTest::newRow("Windows-1252") << Systeme::VersCp1252(t) << f(Systeme::FormeUnicode::Aucune);
     QTest::newRow("UTF-16 LE avec marque (texte Unicode)")
         << utf16(t, true, true) << f(Systeme::FormeUnicode::Utf16LE);
-    QTest::newRow("UTF-16 BE avec marque") << utf16(t, false, true) << f(Systeme::FormeUnicode::Utf16BE);
-    QTest::newRow("UTF-16 LE sans marque") << utf16(t, true, false) << f(Systeme::FormeUnicode::Utf16LE);
-    QTest::newRow("UTF-16 BE sans marque") << utf16(t, false, false) << f(Systeme::FormeUnicode::Utf16BE);
-    QTest::newRow("UTF-32 LE avec marque") << utf32(t, true, true) << f(Systeme::FormeUnicode::Utf32LE);
-    QTest::newRow("UTF-32 BE sans marque") << utf32(t, false, false) << f(Systeme::FormeUnicode::Utf32BE);
+    QTest::newRow("UTF-16 BE avec marque")
+        << utf16(t, false, true) << f(Systeme::FormeUnicode::Utf16BE);
+    QTest::newRow("UTF-16 LE sans marque")
+        << utf16(t, true, false) << f(Systeme::FormeUnicode::Utf16LE);
+    QTest::newRow("UTF-16 BE sans marque")
+        << utf16(t, false, false) << f(Systeme::FormeUnicode::Utf16BE);
+    QTest::newRow("UTF-32 LE avec marque")
+        << utf32(t, true, true) << f(Systeme::FormeUnicode::Utf32LE);
+    QTest::newRow("UTF-32 BE sans marque")
+        << utf32(t, false, false) << f(Systeme::FormeUnicode::Utf32BE);
   }
   void encodages() {
     QFETCH(QByteArray, octets);
@@ -175,9 +193,12 @@ class TstLectureCsv : public QObject {
 
   // A UTF-8 row added by another program to a Windows-1252 file: each line as it is.
   void fichierMele() {
-    const QByteArray octets = "Soci\xE9t\xE9;Ville\r\nCaf\xC3\xA9 du Nord;Orl\xC3\xA9" "ans\r\n";
-    QCOMPARE(lire(octets, u";"_qs).valeurs,
-             (QList<QStringList>{{u"Société"_qs, u"Ville"_qs}, {u"Café du Nord"_qs, u"Orléans"_qs}}));
+    const QByteArray octets =
+        "Soci\xE9t\xE9;Ville\r\nCaf\xC3\xA9 du Nord;Orl\xC3\xA9"
+        "ans\r\n";
+    QCOMPARE(
+        lire(octets, u";"_qs).valeurs,
+        (QList<QStringList>{{u"Société"_qs, u"Ville"_qs}, {u"Café du Nord"_qs, u"Orléans"_qs}}));
   }
 
   // Pieces of 64 KB: a character of three bytes, a CR LF and a surrogate pair cut in two.
@@ -243,6 +264,56 @@ class TstLectureCsv : public QObject {
     QVERIFY(lecteur.suivant(e));
     QCOMPARE(e.valeurs.size(), LecteurCsv::kMaxCellules);
     QCOMPARE(e.cellulesEnTrop, 10);
+  }
+
+  // Files as other programs write them (tests/fixtures/repriseliste/corpus, attendu.json):
+  // the window's analysis finds the separator and the header, then every cell of every
+  // record is the one the program's user had.
+  void corpus_data() {
+    QTest::addColumn<QString>("fichier");
+    QTest::addColumn<QJsonObject>("attendu");
+    QFile f(Support::fixture(u"repriseliste/corpus/attendu.json"_qs));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QJsonObject manifeste = QJsonDocument::fromJson(f.readAll()).object();
+    QVERIFY(manifeste.size() >= 10);
+    for (auto it = manifeste.begin(); it != manifeste.end(); ++it)
+      QTest::newRow(qPrintable(it.key())) << it.key() << it.value().toObject();
+  }
+  void corpus() {
+    QFETCH(QString, fichier);
+    QFETCH(QJsonObject, attendu);
+    Support::Environnement env;
+    const QString chemin = env.nouveauDossier(u"corpus"_qs) + QLatin1Char('/') + fichier;
+    QVERIFY(QFile::copy(Support::fixture(u"repriseliste/corpus/"_qs + fichier), chemin));
+    EtatReprise e;
+    Initialiser(e, {});
+    e.SepaCols = attendu.value(u"sepaCols"_qs).toString();
+    e.Fic = chemin;
+    AnalyserFichier(e);
+    QCOMPARE(e.Separateur, attendu.value(u"separateur"_qs).toString());
+    QCOMPARE(e.EnteteCols, attendu.value(u"entete"_qs).toString());
+    QList<QStringList> lignes;
+    for (const QJsonValue &l : attendu.value(u"lignes"_qs).toArray()) {
+      QStringList cellules;
+      for (const QJsonValue &c : l.toArray()) cellules << c.toString();
+      lignes << cellules;
+    }
+    TexteListe texte;
+    QVERIFY(texte.ouvrir(e.Fic));
+    LecteurCsv lecteur(texte, e.Separateur);
+    QList<QStringList> lues;
+    Enregistrement r;
+    while (lecteur.suivant(r)) lues << r.valeurs;
+    QCOMPARE(lecteur.erreur(), QString());
+    // Cell by cell, for the figures; then the whole.
+    int justes = 0, total = 0;
+    for (int i = 0; i < lignes.size(); ++i)
+      for (int j = 0; j < lignes.at(i).size(); ++j, ++total)
+        if (lues.value(i).value(j) == lignes.at(i).at(j)) ++justes;
+    qInfo("%s : %d cellules justes sur %d", qPrintable(fichier), justes, total);
+    QCOMPARE(lues, lignes);
+    // The column count is the first record's.
+    QCOMPARE(e.NbCols, QString::number(lignes.first().size() - 1));
   }
 
   void fichierAbsent() {
