@@ -301,8 +301,9 @@ bool LecteurCsv::suivant(Enregistrement &e) {
 QString SurUneLigne(const QString &cellule) {
   QString t = cellule;
   t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-  t.replace(QLatin1Char('\r'), QLatin1Char(' '));
-  t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  for (QChar &c : t)
+    if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t'))
+      c = QLatin1Char(' ');
   return t;
 }
 

@@ -105,7 +105,7 @@ class LecteurCsv {
   QString m_erreur;
 };
 
-// A line break inside a cell, shown on one line (previews, mapping labels).
+// A cell shown on one line, its line breaks and tabs as blanks (previews, mapping labels).
 QString SurUneLigne(const QString &cellule);
 
 }  // namespace RepriseListe

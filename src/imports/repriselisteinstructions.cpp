@@ -14,6 +14,8 @@ namespace {
 
 // Prepared statements kept per run; a run that meets more shapes of rows starts over.
 constexpr int kMaxInstructions = 256;
+// Cut values told one by one in the log; beyond, only their number at the end.
+constexpr int kMaxCoupuresSignalees = 20;
 
 bool estNombre(const QVariant &v) {
   switch (v.typeId()) {
@@ -32,7 +34,12 @@ bool estNombre(const QVariant &v) {
 
 Instructions::Instructions() : m_db(Fonctionnel::OuvrirBase()) {}
 
-Instructions::~Instructions() = default;
+Instructions::~Instructions() {
+  if (m_coupees > kMaxCoupuresSignalees)
+    Systeme::LogError(
+        QStringLiteral("RepriseListe - Integrer"), 0,
+        QStringLiteral("%1 valeurs en tout coupées à la largeur de leur colonne").arg(m_coupees));
+}
 
 QVariant Instructions::lier(const QVariant &v) {
   switch (v.typeId()) {
@@ -132,9 +139,19 @@ qint64 Instructions::inserer(const QString &table, const QVariantMap &colonnes) 
       marques += QLatin1Char('0');
     } else {
       marques += QLatin1Char('?');
-      valeurs << (v.typeId() == QMetaType::QString
-                      ? QVariant(Sql::couper(t->nom, c->nom, v.toString()))
-                      : v);
+      if (v.typeId() == QMetaType::QString && c->genre == Schema::Genre::Texte && c->taille > 0 &&
+          v.toString().size() > c->taille) {
+        // The base cannot hold more: the value is cut, and the log says where.
+        if (++m_coupees <= kMaxCoupuresSignalees)
+          Systeme::LogError(QStringLiteral("RepriseListe - Integrer"), 0,
+                            QStringLiteral("Valeur de %1 caractères coupée à %2 pour %3.%4")
+                                .arg(v.toString().size())
+                                .arg(c->taille)
+                                .arg(t->nom, c->nom));
+        valeurs << QVariant(v.toString().left(c->taille));
+      } else {
+        valeurs << v;
+      }
     }
   }
   QSqlQuery *q = preparer(

@@ -78,7 +78,8 @@ class Instructions {
   // The first value of the first row; invalid when there is none or on failure.
   QVariant valeur(const QString &sql, const QVariantList &valeurs);
   bool existe(const QString &sql, const QVariantList &valeurs);
-  // As Sql::inserer: the new row's key, 0 for a table without a counter, -1 on failure.
+  // As Sql::inserer: the new row's key, 0 for a table without a counter, -1 on failure. A
+  // text longer than its column is cut to it, and the log says so.
   qint64 inserer(const QString &table, const QVariantMap &colonnes);
 
  private:
@@ -88,6 +89,7 @@ class Instructions {
   QSqlDatabase m_db;
   QHash<QString, QSqlQuery> m_requetes;
   QHash<qint64, QVariant> m_dates;
+  int m_coupees = 0;  // text values cut to their column's width
 };
 
 // A phone number in the stored international form.

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "common/horloge.h"
+#include "common/journal.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/sql.h"
@@ -143,6 +144,36 @@ class TstIntegrationListe : public QObject {
     QCOMPARE(e.EnteteCols, u"Oui"_qs);
     const ResultatRun r = Integrer(e, {});
     QTEST(r.message, "message");
+  }
+
+  // Bad cells are told, and nothing read is lost in silence: a value longer than its column
+  // is cut to it with a line in the error log; a quote never closed makes the rest of the
+  // file one record, and the user is told which line it starts on.
+  void cellulesDouteuses_data() { Support::moteurs_data(); }
+  void cellulesDouteuses() {
+    const QString ville = QString(60, QLatin1Char('V'));
+    EtatReprise e = analyser(ecrire(u"douteuses.csv"_qs,
+                                    "Soci\xC3\xA9t\xC3\xA9;Nom;Email;Ville;Remarques\r\n"
+                                    "Alpha;Martin;m@alpha.fr;" +
+                                        ville.toUtf8() +
+                                        ";ok\r\n"
+                                        "Beta;Durand;d@beta.fr;Lyon;\"jamais ferm\xC3\xA9"
+                                        "e\r\n"
+                                        "Gamma;Petit;p@gamma.fr;Nantes;fin\r\n"));
+    Messages m;
+    const ResultatRun r = Integrer(e, m.suivi());
+    QCOMPARE(m.recus, QStringList{Interne::MessageGuillemetOuvert(3)});
+    QCOMPARE(r.message,
+             u"traitement terminé. \r\n2 occurrences lues,2 création ou mises à jour"_qs);
+    QCOMPARE(texte(u"SELECT Ville FROM Societes WHERE RaisonSociale = 'ALPHA'"_qs), ville.left(40));
+    QFile journal(Systeme::FichierLogErreurs(Horloge::aujourdhui()));
+    QVERIFY(journal.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(journal.readAll())
+                .contains(u"Valeur de 60 caractères coupée à 40 pour Societes.Ville"_qs));
+    // The open quote's record holds the rest of the file; Gamma is no company of its own.
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes WHERE RaisonSociale = 'GAMMA'"_qs), 0);
+    QVERIFY(texte(u"SELECT Detail FROM Evenements WHERE Detail LIKE ?"_qs, {u"%Beta;Durand%"_qs})
+                .contains(u"\"jamais fermée\r\nGamma;Petit"_qs));
   }
 
   // Lines that end with LF alone are records of their own.
