@@ -232,8 +232,9 @@ void lireApercu(EtatReprise &e, QList<QStringList> &lignes) {
 }
 
 // Preview of a workbook: the rows from its header row (or row 1) to row 28, cells joined
-// by ";". An unreadable workbook leaves the message and empties Fic.
-void apercuClasseur(EtatReprise &e) {
+// by ";", and in `lignes` the same rows' cells as they are (each row ends with an empty
+// cell, as the joined line does). An unreadable workbook leaves the message and empties Fic.
+void apercuClasseur(EtatReprise &e, QList<QStringList> &lignes) {
   Classeur::Feuille f;
   QString erreur;
   if (!Classeur::LirePremiereFeuille(e.Fic, f, &erreur)) {
@@ -260,12 +261,16 @@ void apercuClasseur(EtatReprise &e) {
   if (ligne <= 26) entete = ligne;
   e.LigneEnteteExcel = entete;
   for (int r = entete > 0 ? entete : 1; r <= kLignesApercu; ++r) {
-    for (int c = 1; c <= nb; ++c)
-      // A ";" inside a cell would shift the columns after it.
-      e.Previsu += TraitementChaines::CouperBlancs(f.cellule(r, c))
-                       .replace(QLatin1Char(';'), QLatin1Char(',')) +
+    QStringList cellules;
+    for (int c = 1; c <= nb; ++c) {
+      cellules << TraitementChaines::CouperBlancs(f.cellule(r, c));
+      // The shown line: a ";" inside a cell would look like two columns.
+      e.Previsu += SurUneLigne(cellules.last()).replace(QLatin1Char(';'), QLatin1Char(',')) +
                    QLatin1Char(';');
+    }
     e.Previsu += crlf();
+    cellules << QString();
+    lignes << cellules;
   }
   e.Separateur = QStringLiteral(";");
 }
@@ -481,8 +486,11 @@ void AnalyserFichier(EtatReprise &e) {
   if (e.Fic.isEmpty()) return;
   reinitialiserAnalyse(e);
   e.Previsu.clear();
+  // The first records: a workbook's rows, a text file's records as the run reads them
+  // (quoted separators and line breaks stay in their cells).
+  QList<QStringList> lignes;
   if (e.estClasseur())
-    apercuClasseur(e);
+    apercuClasseur(e, lignes);
   else
     apercuTexte(e);
   if (e.Previsu.isEmpty()) return;
@@ -496,14 +504,9 @@ void AnalyserFichier(EtatReprise &e) {
       if (premiere.contains(mot)) ++trouves;
     e.EnteteCols = trouves > 2 ? QStringLiteral("Oui") : QStringLiteral("Non");
   }
-  // The first records: a workbook's preview lines, a text file's records as the run reads
-  // them (quoted separators and line breaks stay in their cells).
-  QList<QStringList> lignes;
   if (e.estClasseur()) {
     e.LigneEntete = fin >= 0 ? e.Previsu.left(fin) : e.Previsu;
-    e.EntetesColonnes = Decouper(e.LigneEntete, e.Separateur);
-    for (const QString &l : e.Previsu.split(crlf()))
-      if (!l.isEmpty()) lignes << Decouper(l, e.Separateur);
+    e.EntetesColonnes = lignes.value(0);
   } else {
     lireApercu(e, lignes);
   }

@@ -183,6 +183,15 @@ class TstRepriseListe : public QObject {
     QVERIFY(e.Previsu.split(u"\r\n"_qs).value(3).startsWith(u"Martin"_qs));
   }
 
+  // A text file that cannot be read: the user is told, nothing is analysed.
+  void fichierIllisible() {
+    const QString chemin = m_dossier + u"/parti.csv"_qs;
+    const EtatReprise e = analyser(chemin);
+    QCOMPARE(e.Message, u"Le fichier "_qs + chemin + u" ne peut pas être lu."_qs);
+    QCOMPARE(e.Mappage, QStringList());
+    QCOMPARE(e.NbCols, QString());
+  }
+
   void separateur_data() {
     QTest::addColumn<QString>("sepaCols");
     QTest::addColumn<QByteArray>("contenu");
