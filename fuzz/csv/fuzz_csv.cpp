@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *donnees, size_t taille) {
   static const QString separateurs[] = {QStringLiteral(";"), QStringLiteral(","),
                                         QStringLiteral("\t"), QStringLiteral("||"),
                                         QStringLiteral("\r\n")};
-  const QString &separateur = separateurs[taille % 5];
+  const QString &separateur = separateurs[(taille / 4) % 5];
   {
     QBuffer b(&octets);
     b.open(QIODevice::ReadOnly);
@@ -44,7 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *donnees, size_t taille) {
       if (cellules > 2 * qint64(taille) + 1) __builtin_trap();  // a cell, its separator
     }
   }
-  // The analysis reads a file by its name.
+  // The analysis reads a file by its name: one input in four, so that the reader above gets
+  // the most executions.
+  if (taille % 4 != 0) return 0;
   const QString chemin = dossier() + QStringLiteral("/liste.csv");
   QFile::remove(dossier() + QStringLiteral("/liste-crlf.csv"));
   QFile f(chemin);

@@ -99,8 +99,8 @@ bool TexteListe::lire(QString &morceau) {
       qsizetype k = fin - 1;
       while (k >= 0 && o.at(k) != '\n' && o.at(k) != '\r') --k;
       fin = k >= 0 ? k + 1 : coupureSure(o);
-      if (fin < o.size()) m_appareil->seek(m_appareil->pos() - (o.size() - fin));
       if (fin == 0) fin = o.size();  // a stretch of bytes that are not text at all
+      if (fin < o.size()) m_appareil->seek(m_appareil->pos() - (o.size() - fin));
     }
     qsizetype debut = 0;
     for (qsizetype i = 0; i < fin; ++i) {

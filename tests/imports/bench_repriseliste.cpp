@@ -1,11 +1,12 @@
 // What a user waits for when importing a list of 10,000 companies through the import
 // window ("Reprise Historique", shown, offscreen): the analysis of the file chosen with
-// "Parcourir...", then "Intégrer" up to the end message, on a base of a firm a few years
-// old (50,000 companies, 100,000 candidates, 500,000 events). One row in ten names a company
-// of the base (its contact is added to it), one in twenty a contact of the base (only its
-// event is written); every row has a remark with a quoted separator and an event date.
-// Each run checks the work done: the end message counts every row, the companies and
-// contacts are written. TAMSROW_BENCH_MARIADB=1 measures on MariaDB.
+// "Parcourir...", then "Intégrer" up to the end message, on the seeded big base of a firm a
+// few years old (support/grandebase.h: 50,000 companies, 120,000 contacts, 500,000 events,
+// 100,000 candidates at size 1.0, TAMSROW_BENCH_ECHELLE). One row in ten names a company of
+// the base (its contact is added to it), one in twenty a contact of the base (only its event
+// is written); every row has a remark with a quoted separator and an event date. Each run
+// checks the work done: the end message counts every row, the companies, contacts and
+// events are written. TAMSROW_BENCH_MARIADB=1 measures on MariaDB.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -14,39 +15,54 @@
 
 #include "common/ecrans.h"
 #include "common/message.h"
+#include "common/plateforme.h"
 #include "common/principale.h"
 #include "companies/formreprisecsv.h"
+#include "data/base.h"
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "support/environnement.h"
-#include "supportdata/basecomplete.h"
+#include "support/grandebase.h"
 #include "supportdata/basedemesure.h"
 
 namespace {
 
 constexpr int kLignes = 10000;
-constexpr int kSocietesBase = 50000;
 
 QString g_fichier;
 qint64 g_maxSocietes = 0, g_maxContacts = 0, g_maxEvenements = 0;
 QStringList g_messages;
 
+// The file: its companies and contacts of the base are read from the base itself.
 void ecrireFichier(const QString &chemin) {
+  const QList<QVariantMap> societes =
+      Sql::lignes(QStringLiteral("SELECT RaisonSociale, CP FROM Societes WHERE Num <= ? AND "
+                                 "RaisonSociale <> '' ORDER BY Num"),
+                  {g_maxSocietes});
+  const QList<QVariantMap> contacts =
+      Sql::lignes(QStringLiteral("SELECT Email FROM Contacts WHERE Email LIKE '%@%' ORDER BY Num") +
+                  Sql::limite(kLignes));
   QByteArray t =
       "Soci\xC3\xA9t\xC3\xA9;Nom;Pr\xC3\xA9nom;Email;T\xC3\xA9l\xC3\xA9phone;CP;Ville;"
       "Remarques;Date\r\n";
   static const char *prenoms[] = {"Jean", "Marie", "Paul", "Sophie", "Luc", "Anne", "Marc"};
   for (int i = 0; i < kLignes; ++i) {
     // A company of the base (same name and postcode), a contact of the base, or a new one.
-    const int connue = 1 + (i * 37) % kSocietesBase;
-    const bool societeConnue = i % 10 == 3;
-    const bool contactConnu = i % 20 == 7;
-    const QString societe =
-        societeConnue ? Support::NomSociete(connue) : QStringLiteral("Entreprise %1 SARL").arg(i);
-    const QString cp =
-        societeConnue ? Support::CodePostal(connue) : QStringLiteral("%1").arg(75000 + i % 20 * 10);
-    const QString email = contactConnu ? QStringLiteral("p%1@mail.fr").arg(connue)
-                                       : QStringLiteral("contact%1@entreprise%1.fr").arg(i);
+    const QVariantMap connue = societes.value((i * 37) % std::max<qsizetype>(1, societes.size()));
+    const bool societeConnue = i % 10 == 3 && !connue.isEmpty();
+    const QString contactConnu = i % 20 == 7
+                                     ? contacts.value(i % std::max<qsizetype>(1, contacts.size()))
+                                           .value(QStringLiteral("Email"))
+                                           .toString()
+                                     : QString();
+    QString societe = societeConnue ? connue.value(QStringLiteral("RaisonSociale")).toString()
+                                    : QStringLiteral("Entreprise %1 SARL").arg(i);
+    // A name of the base is written as the file's other cells are: without the separator.
+    societe.replace(QLatin1Char(';'), QLatin1Char(' '));
+    const QString cp = societeConnue ? connue.value(QStringLiteral("CP")).toString()
+                                     : QStringLiteral("%1").arg(75000 + i % 20 * 10);
+    const QString email =
+        !contactConnu.isEmpty() ? contactConnu : QStringLiteral("contact%1@entreprise%1.fr").arg(i);
     t += QStringLiteral(
              "%1;Nom%2;%3;%4;01 42 %5 %6 %7;%8;Ville %9;\"Rencontré au salon; rappeler en "
              "%10\";%11/%12/2025\r\n")
@@ -140,26 +156,38 @@ int main(int argc, char **argv) {
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   auto env = std::make_unique<Support::Environnement>();
-  auto base = std::make_unique<Support::BaseDeMesure>(*env);
-  if (!base->ouverte()) {
-    std::fprintf(stderr, "%s\n", base->erreur());
-    return 1;
+  const GrandeBase::Options options = GrandeBase::OptionsBench();
+  QString erreur;
+  std::unique_ptr<Support::BaseDeMesure> maria;
+  if (qEnvironmentVariableIntValue("TAMSROW_BENCH_MARIADB") == 1) {
+    // A fresh base on the private server, the big base written into it.
+    maria = std::make_unique<Support::BaseDeMesure>(*env);
+    if (!maria->ouverte()) {
+      std::fprintf(stderr, "%s\n", maria->erreur());
+      return 1;
+    }
+    if (!GrandeBase::Ecrire(Fonctionnel::OuvrirBase(), options, &erreur)) {
+      std::fprintf(stderr, "%s\n", qPrintable(erreur));
+      return 1;
+    }
+  } else {
+    // The cached big base copied into the base folder, opened as the program opens it.
+    if (qEnvironmentVariableIsEmpty("TAMSROW_SHARE"))
+      qputenv("TAMSROW_SHARE", QFile::encodeName(Support::dossierSources() + u"/share"_qs));
+    Fonctionnel::DefinirDelais(2000, 200);
+    principale().Chemin = env->nouveauDossier(QStringLiteral("base"));
+    if (!GrandeBase::Installer(options, principale().Chemin, &erreur) ||
+        !Fonctionnel::OuvrirBase().isOpen()) {
+      std::fprintf(stderr, "grande base impossible à ouvrir : %s\n", qPrintable(erreur));
+      return 1;
+    }
   }
-  Support::TailleBase taille;
-  taille.societes = kSocietesBase;
-  taille.evenements = 500000;
-  taille.liens = 0;
-  taille.mots = 0;
-  taille.messages = 0;
-  const qint64 remplie = Support::RemplirBaseComplete(taille);
-  if (remplie < 0) {
-    std::fprintf(stderr, "base de mesure impossible à remplir\n");
-    return 1;
-  }
-  std::fprintf(stderr, "base remplie en %lld ms\n", static_cast<long long>(remplie));
   g_maxSocietes = maxNum("Societes");
   g_maxContacts = maxNum("Contacts");
   g_maxEvenements = maxNum("Evenements");
+  std::fprintf(stderr, "base : %lld sociétés, %lld contacts, %lld événements\n",
+               static_cast<long long>(g_maxSocietes), static_cast<long long>(g_maxContacts),
+               static_cast<long long>(g_maxEvenements));
   Parametres::InitialiserDefauts();
   principale().Utilisateur = QStringLiteral("Mesure");
   Systeme::DefinirRepondeur([](const QString &texte, bool) {
@@ -171,7 +199,8 @@ int main(int argc, char **argv) {
   benchmark::RunSpecifiedBenchmarks();
   Ecrans::DechargerTout();
   benchmark::Shutdown();
-  base.reset();
+  maria.reset();
+  Fonctionnel::FermerBase();
   env.reset();
   return 0;
 }
