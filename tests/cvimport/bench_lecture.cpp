@@ -43,6 +43,16 @@ void BM_LireDocumentDocx(benchmark::State &etat) {
 }
 BENCHMARK(BM_LireDocumentDocx)->Unit(benchmark::kMillisecond);
 
+// The same .docx where LibreOffice is installed, as the import of the "Auto" copy reads it.
+void BM_LireDocumentDocxAvecLibreOffice(benchmark::State &etat) {
+  principale().vIsWordInstalled = ModLectureFic::VerifierWord() ? 1 : 0;
+  const QString f = fixture("cv2pages.docx");
+  benchmark::DoNotOptimize(ModLectureFic::LireDocument(f));
+  for (auto _ : etat) benchmark::DoNotOptimize(ModLectureFic::LireDocument(f));
+  etat.counters["libreoffice"] = principale().vIsWordInstalled;
+}
+BENCHMARK(BM_LireDocumentDocxAvecLibreOffice)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_DocParLibreOffice(benchmark::State &etat) {
   principale().vIsWordInstalled = 1;
   const QString f = fixture("cv2pages.doc");
