@@ -30,9 +30,17 @@ QString ReparerTextePDF(const QStringList &lignes);
 // opened (the dispatcher then keeps the text it had).
 QString LireRTF(const QString &chemin);
 
-// The text-recovery filter of Word documents, applied to a raw text (the file's bytes as
-// Windows-1252 characters, or the word processor's text) of a file of `tailleFichier` bytes.
-QString FiltrerTexteWord(const QString &brut, qint64 tailleFichier);
+// Where the raw text of a Word document comes from.
+enum class SourceWord {
+  Octets,            // the file's own bytes, one Windows-1252 character per byte
+  TraitementDeTexte  // the word processor's text: real characters, its control characters
+};
+// The text-recovery filter of Word documents, applied to a raw text of a file of
+// `tailleFichier` bytes. The repairs of single bytes (NUL runs as piece breaks, bytes of
+// binary structures, letters of Macintosh files, field codes) apply only to the file's own
+// bytes: in the word processor's text the same characters are real letters and signs.
+QString FiltrerTexteWord(const QString &brut, qint64 tailleFichier,
+                         SourceWord source = SourceWord::Octets);
 
 // Word-processor automation, standing on LibreOffice run headless from the system's own
 // installation. VerifierWord: whether documents can be read through it (the start-up stores

@@ -75,7 +75,8 @@ QString contenuOdt(const QString &paragraphes) {
   return QStringLiteral(
              "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content "
              "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-             "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body>"
+             "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+             "xmlns:xlink=\"http://www.w3.org/1999/xlink\"><office:body>"
              "<office:text>") +
          paragraphes + QStringLiteral("</office:text></office:body></office:document-content>");
 }
@@ -412,7 +413,19 @@ class TstLectureFic : public QObject {
         << "Ingénieur logiciel\r\néditeur logiciel en embarqué";
     QTest::newRow("mot de liaison")
         << QStringList{"Responsable de", "Projets"} << "Responsable de Projets";
-    QTest::newRow("runs courts") << QStringList{"Oui", "Texte long"} << "Texte long";
+    // Every word of the page is read: short paragraphs, links, words in another style.
+    QTest::newRow("mots courts") << QStringList{"Oui", "SQL", "C++", "Texte long"}
+                                 << "Oui\r\nSQL\r\nC++\r\nTexte long";
+    QTest::newRow("lien") << QStringList{"Profil", "Site : https://www.linkedin.com/in/jean-dupont"}
+                          << "Profil\r\nSite : https://www.linkedin.com/in/jean-dupont";
+    QTest::newRow("mise en forme")
+        << QStringList{"Jean <text:span text:style-name=\"T1\">DUPONT</text:span>, "
+                       "<text:a xlink:href=\"mailto:j@x.fr\">j@x.fr</text:a>"}
+        << "Jean DUPONT, j@x.fr";
+    QTest::newRow("tabulation et saut")
+        << QStringList{"Nom<text:tab/>Dupont<text:line-break/>Prénom<text:s text:c=\"3\"/>Jean"}
+        << "Nom\r\nDupont\r\nPrénom   Jean";
+    QTest::newRow("blancs du fichier") << QStringList{"Chef\n   de\tprojet"} << "Chef de projet";
     QTest::newRow("barre") << QStringList{"Lyon | Paris"} << "Lyon   Paris";
   }
   void odtLignes() {
