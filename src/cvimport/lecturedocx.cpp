@@ -2,8 +2,8 @@
 // analysis wants it: page headers first (the identity often sits there), then the body with
 // its tables and text boxes where they stand, then page footers, footnotes and endnotes.
 #include <QFileInfo>
-#include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -241,12 +241,13 @@ QString resoudre(const QString &source, const QString &cible) {
   return segments.join(u'/');
 }
 
-// The relationships of the part at `partie`: identifier -> (type, resolved target).
+// The relationships of the part at `partie`, in the order of its file.
 struct Relation {
-  QString type, cible;
+  QString id, type, cible;
 };
-QHash<QString, Relation> relations(const ArchiveZip &archive, const QString &partie, bool &refus) {
-  QHash<QString, Relation> r;
+using Relations = std::vector<Relation>;
+Relations relations(const ArchiveZip &archive, const QString &partie, bool &refus) {
+  Relations r;
   const qsizetype barre = partie.lastIndexOf(u'/');
   const QString nomRels = (barre >= 0 ? partie.left(barre + 1) : QString()) + u"_rels/"_qs +
                           partie.mid(barre + 1) + u".rels"_qs;
@@ -260,9 +261,9 @@ QHash<QString, Relation> relations(const ArchiveZip &archive, const QString &par
   for (pugi::xml_node rel = doc.first_child().first_child(); rel; rel = rel.next_sibling()) {
     if (std::strcmp(nomLocal(rel), "Relationship") != 0) continue;
     if (QString::fromUtf8(rel.attribute("TargetMode").value()) == u"External") continue;
-    r.insert(QString::fromUtf8(rel.attribute("Id").value()),
-             {QString::fromUtf8(rel.attribute("Type").value()),
-              resoudre(partie, QString::fromUtf8(rel.attribute("Target").value()))});
+    r.push_back({QString::fromUtf8(rel.attribute("Id").value()),
+                 QString::fromUtf8(rel.attribute("Type").value()),
+                 resoudre(partie, QString::fromUtf8(rel.attribute("Target").value()))});
   }
   return r;
 }
@@ -292,7 +293,7 @@ std::optional<TextePartie> lirePartie(const ArchiveZip &archive, const QString &
 }
 
 // Whether the document shows its even-page headers (its settings ask for them).
-bool entetesPairs(const ArchiveZip &archive, const QHash<QString, Relation> &rels) {
+bool entetesPairs(const ArchiveZip &archive, const Relations &rels) {
   for (const Relation &rel : rels) {
     if (!rel.type.endsWith(u"/settings"_qs)) continue;
     auto octets = archive.lire(rel.cible);
@@ -350,7 +351,9 @@ QString texteDocx(const ArchiveZip &archive, Issue &issue) {
                    [](const Reference &a, const Reference &b) { return a.rang < b.rang; });
   QStringList entetes, pieds, notes;
   for (const Reference &r : refs) {
-    const auto rel = rels.find(QString::fromStdString(r.id));
+    const QString id = QString::fromStdString(r.id);
+    const auto rel =
+        std::find_if(rels.begin(), rels.end(), [&](const Relation &x) { return x.id == id; });
     if (rel == rels.end()) continue;
     QStringList &liste = r.entete ? entetes : pieds;
     if (!liste.contains(rel->cible)) liste << rel->cible;

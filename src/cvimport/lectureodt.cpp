@@ -258,6 +258,30 @@ QString debutALaLettre(QString t) {
   return t;
 }
 
+// A line that begins with a lower-case ASCII letter continues the one before: the two are
+// joined by a blank. An e-mail or web address standing at the start of its line is a line
+// of its own (an identity block lists them under the postal address).
+QString joindreSuites(const QString &t) {
+  QString r;
+  r.reserve(t.size());
+  qsizetype debut = 0;
+  while (debut <= t.size()) {
+    qsizetype fin = t.indexOf(CRLF, debut);
+    if (fin < 0) fin = t.size();
+    const QStringView ligne = QStringView(t).mid(debut, fin - debut);
+    if (debut > 0) {
+      const QChar c = ligne.isEmpty() ? QChar() : ligne[0];
+      const QStringView mot =
+          ligne.left(ligne.indexOf(u' ') < 0 ? ligne.size() : ligne.indexOf(u' '));
+      const bool adresse = mot.contains(u'@') || mot.startsWith(u"www.") || mot.startsWith(u"http");
+      r += (c >= u'a' && c <= u'z' && !adresse) ? u" "_qs : CRLF;
+    }
+    r += ligne;
+    debut = fin + 2;
+  }
+  return r;
+}
+
 }  // namespace
 
 namespace Outils {
@@ -342,8 +366,7 @@ QString texteOdt(const ArchiveZip &archive, Issue &issue) {
                                              u" de", u" pour", u" du", u" des", u" et"};
   for (const char16_t *l : liaisons)
     t.replace(QString::fromUtf16(l) + CRLF, QString::fromUtf16(l) + u' ');
-  for (char16_t c = u'a'; c <= u'z'; ++c) t.replace(CRLF + QChar(c), QString(u' ') + QChar(c));
-  return decoderTexte(t);
+  return decoderTexte(joindreSuites(t));
 }
 
 QString lireOdt(const QString &chemin, Issue &issue) {

@@ -150,6 +150,101 @@ class TstLectureFic : public QObject {
     QCOMPARE(texte.split(CRLF), attendu().split(CRLF));
   }
 
+  // ----- CVs laid out as people lay them out (tests/fixtures/documents/corpus) -----
+  void corpus_data() {
+    QTest::addColumn<QString>("fichier");
+    QTest::addColumn<QStringList>("lignes");  // each a whole line of the text, in this order
+    const QStringList experience{
+        "EXPÉRIENCE PROFESSIONNELLE",
+        "2019 – aujourd'hui : Chargée d'affaires industrielles, Armor Process, Rennes",
+        "Suivi de 40 clients grands comptes, chiffrage et négociation des offres",
+        "2014 – 2019 : Technico-commerciale, Bretagne Usinage, Vitré",
+        "FORMATION",
+        "2014 : Master Management des PME, IGR-IAE Rennes",
+        "COMPÉTENCES",
+        "Négociation, gestion de projet, SAP, Excel avancé",
+        "Anglais courant (TOEIC 910), espagnol intermédiaire"};
+    // Identity only in the page header: it comes first.
+    const QStringList entete = QStringList{"Camille Lefèvre", "8 allée des Tilleuls, 35000 Rennes",
+                                           "Tél. 06 45 12 78 90 – camille.lefevre@exemple.fr",
+                                           "Chargée d'affaires industrielles"} +
+                               experience + QStringList{"Disponible sous préavis de deux mois"};
+    // Identity and languages in two text boxes anchored in the first paragraph.
+    const QStringList cadres = QStringList{"Curriculum vitae",
+                                           "Camille Lefèvre",
+                                           "8 allée des Tilleuls, 35000 Rennes",
+                                           "camille.lefevre@exemple.fr – 06 45 12 78 90",
+                                           "Langues : anglais courant, espagnol",
+                                           "Permis B, véhicule personnel",
+                                           "Chargée d'affaires industrielles"} +
+                               experience;
+    // Two columns made of a table: the left cell, then the right one.
+    const QStringList colonnes =
+        QStringList{
+            "Camille Lefèvre", "8 allée des Tilleuls",       "35000 Rennes",
+            "06 45 12 78 90",  "camille.lefevre@exemple.fr", "LANGUES",
+            "Anglais courant", "Espagnol intermédiaire",     "Chargée d'affaires industrielles"} +
+        experience;
+    const QStringList europass{"INFORMATION PERSONNELLE",
+                               "Nom(s) / Prénom(s)",
+                               "N'GUESSAN Koffi",
+                               "Adresse(s)",
+                               "14 rue de la Paix, 44000 Nantes",
+                               "Téléphone(s)",
+                               "02 40 11 22 33",
+                               "Courrier électronique",
+                               "koffi.nguessan@exemple.fr",
+                               "Emploi recherché",
+                               "Responsable logistique",
+                               "EXPÉRIENCE PROFESSIONNELLE"};
+    // Footnotes, then endnotes, after the body.
+    const QStringList notes{"Camille Lefèvre",
+                            "camille.lefevre@exemple.fr",
+                            "FORMATION",
+                            "2014 : Master Management des PME",
+                            "COMPÉTENCES",
+                            "Négociation et gestion de projet",
+                            "Diplôme reconnu par l'État au niveau 7",
+                            "Références disponibles sur demande"};
+    for (const char *e : {"docx", "odt"}) {
+      const QString x = QLatin1String(e);
+      QTest::newRow(qPrintable(u"entete."_qs + x)) << u"cv-entete."_qs + x << entete;
+      QTest::newRow(qPrintable(u"cadres."_qs + x)) << u"cv-cadres."_qs + x << cadres;
+      QTest::newRow(qPrintable(u"colonnes."_qs + x)) << u"cv-colonnes."_qs + x << colonnes;
+      QTest::newRow(qPrintable(u"europass."_qs + x)) << u"cv-europass."_qs + x << europass;
+      QTest::newRow(qPrintable(u"notes."_qs + x)) << u"cv-notes."_qs + x << notes;
+    }
+    QTest::newRow("majuscules.docx")
+        << "majuscules.docx"
+        << QStringList{"Camille Lefèvre",
+                       "À PROPOS",
+                       "Ingénieure systèmes embarqués, EMBEDDED SYSTEMS ENGINEER",
+                       "COMPÉTENCES",
+                       "› Langages C#, C++ et Python",
+                       "› Outils : Git, Jenkins, Yocto §2",
+                       "ÉCOLE D'ÉTÉ ÉLECTRONIQUE",
+                       "Été 2015 : École d'été de Grenoble, Œuvre collective"};
+  }
+  void corpus() {
+    QFETCH(QString, fichier);
+    QFETCH(QStringList, lignes);
+    // The same text whether the word processor is installed or not: read in this process.
+    for (const qint16 drapeau : {0, 1}) {
+      principale().vIsWordInstalled = drapeau;
+      const QString texte = LireDocument(Support::fixture(u"documents/corpus/"_qs + fichier));
+      const QStringList lues = texte.split(CRLF);
+      qsizetype avant = -1;
+      for (const QString &l : lignes) {
+        const qsizetype ici = lues.indexOf(l);
+        QVERIFY2(ici > avant,
+                 qPrintable(u"« "_qs + l + u" » absente ou déplacée dans :\n"_qs + texte));
+        QVERIFY2(lues.count(l) == 1, qPrintable(u"« "_qs + l + u" » lue deux fois"_qs));
+        avant = ici;
+      }
+      QCOMPARE(lues.first(), lignes.first());
+    }
+  }
+
   // ----- reader chosen by the last four characters of the name -----
   void lecteurSelonLeNom_data() {
     QTest::addColumn<QString>("nom");
@@ -383,6 +478,138 @@ class TstLectureFic : public QObject {
     QCOMPARE(LireDocx(docx(m_dossier + QStringLiteral("/r.docx"), corps)), texte);
   }
 
+  // Parts of a .docx: which headers, footers and notes are read, and in which order.
+  void docxParties_data() {
+    QTest::addColumn<QString>("corps");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<bool>("pairesImpaires");
+    QTest::addColumn<QString>("texte");
+    const QString p = QStringLiteral("<w:p><w:r><w:t>%1</w:t></w:r></w:p>");
+    const QString refs = QStringLiteral(
+        "<w:headerReference w:type=\"default\" r:id=\"rH1\"/>"
+        "<w:headerReference w:type=\"first\" r:id=\"rH2\"/>"
+        "<w:headerReference w:type=\"even\" r:id=\"rH3\"/>"
+        "<w:footerReference w:type=\"default\" r:id=\"rF1\"/>");
+    QTest::newRow("entete, pied, notes")
+        << p.arg("Corps") << refs << false << "Entête\r\nCorps\r\nPied\r\nNote\r\nNote de fin";
+    QTest::newRow("page de titre")
+        << p.arg("Corps") << refs + "<w:titlePg/>" << false
+        << "Première page\r\nEntête\r\nCorps\r\nPied\r\nNote\r\nNote de fin";
+    QTest::newRow("page de titre annulee")
+        << p.arg("Corps") << refs + "<w:titlePg w:val=\"0\"/>" << false
+        << "Entête\r\nCorps\r\nPied\r\nNote\r\nNote de fin";
+    QTest::newRow("pages paires")
+        << p.arg("Corps") << refs << true
+        << "Entête\r\nPages paires\r\nCorps\r\nPied\r\nNote\r\nNote de fin";
+    // A text box after the paragraph that anchors it; the fallback copy is not read again.
+    const QString boite = QStringLiteral(
+        "<w:r><mc:AlternateContent><mc:Choice Requires=\"wps\"><w:drawing><wps:txbx>"
+        "<w:txbxContent><w:p><w:r><w:t>%1</w:t></w:r></w:p></w:txbxContent></wps:txbx>"
+        "</w:drawing></mc:Choice><mc:Fallback><w:pict><v:textbox><w:txbxContent><w:p><w:r>"
+        "<w:t>%1</w:t></w:r></w:p></w:txbxContent></v:textbox></w:pict></mc:Fallback>"
+        "</mc:AlternateContent></w:r>");
+    QTest::newRow("boite")
+        << "<w:p><w:r><w:t>Avant </w:t></w:r>" + boite.arg("Dans la boîte") +
+               "<w:r><w:t>après</w:t></w:r></w:p>" + p.arg("Suite")
+        << refs << false
+        << "Entête\r\nAvant après\r\nDans la boîte\r\nSuite\r\nPied\r\nNote\r\nNote de fin";
+    QTest::newRow("boite dans une cellule")
+        << "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>Gauche</w:t></w:r>" + boite.arg("Boîte") +
+               "</w:p></w:tc><w:tc>" + p.arg("Droite") + "</w:tc></w:tr></w:tbl>"
+        << refs << false << "Entête\r\nGauche\r\nBoîte\r\nDroite\r\nPied\r\nNote\r\nNote de fin";
+    QTest::newRow("boite dans une boite")
+        << "<w:p>" + boite.arg("Externe</w:t></w:r>" + boite.arg("Interne") + "<w:r><w:t>") +
+               "</w:p>" + p.arg("Fin")
+        << refs << false << "Entête\r\nExterne\r\nInterne\r\nFin\r\nPied\r\nNote\r\nNote de fin";
+    // Deleted and moved-away text is not on the page.
+    QTest::newRow("supprime")
+        << "<w:p><w:r><w:t>Garde</w:t></w:r><w:del><w:r><w:delText>Ôté</w:delText></w:r>"
+           "</w:del><w:moveFrom><w:r><w:t>Déplacé</w:t></w:r></w:moveFrom><w:ins><w:r>"
+           "<w:t>Ajout</w:t></w:r></w:ins></w:p>"
+        << refs << false << "Entête\r\nGardeAjout\r\nPied\r\nNote\r\nNote de fin";
+    // Without section properties, every header and footer the relationships name, in their
+    // order.
+    QTest::newRow("sans section")
+        << p.arg("Corps") << QString() << false
+        << "Entête\r\nPremière page\r\nPages paires\r\nCorps\r\nPied\r\nNote\r\nNote de fin";
+  }
+  void docxParties() {
+    QFETCH(QString, corps);
+    QFETCH(QString, section);
+    QFETCH(bool, pairesImpaires);
+    QFETCH(QString, texte);
+    const QString ns = QStringLiteral(
+        "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+        "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" "
+        "xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\" "
+        "xmlns:v=\"urn:schemas-microsoft-com:vml\"");
+    auto partie = [&](const char *racine, const QString &contenu) {
+      return (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:%1 %2>%3</w:%1>")
+                  .arg(QLatin1String(racine), ns, contenu))
+          .toUtf8();
+    };
+    auto para = [](const char *t) {
+      return QStringLiteral("<w:p><w:r><w:t>%1</w:t></w:r></w:p>").arg(QString::fromUtf8(t));
+    };
+    const QString sect =
+        section.isEmpty() ? QString() : u"<w:sectPr>"_qs + section + u"</w:sectPr>"_qs;
+    const QString rel = QStringLiteral(
+        "<Relationship Id=\"%1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+        "relationships/%2\" Target=\"%3\"/>");
+    const QByteArray rels =
+        (u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas."
+         u"openxmlformats.org/package/2006/relationships\">"_qs +
+         rel.arg("rH1", "header", "header1.xml") + rel.arg("rH2", "header", "header2.xml") +
+         rel.arg("rH3", "header", "/word/header3.xml") + rel.arg("rF1", "footer", "footer1.xml") +
+         rel.arg("rN", "footnotes", "footnotes.xml") + rel.arg("rE", "endnotes", "endnotes.xml") +
+         rel.arg("rS", "settings", "settings.xml") + u"</Relationships>"_qs)
+            .toUtf8();
+    const QString chemin = m_dossier + QStringLiteral("/parties.docx");
+    QVERIFY(fabriquerZip(
+        chemin,
+        {{u"word/document.xml"_qs,
+          partie("document", u"<w:body>"_qs + corps + sect + u"</w:body>"_qs)},
+         {u"word/_rels/document.xml.rels"_qs, rels},
+         {u"word/header1.xml"_qs, partie("hdr", para("Entête"))},
+         {u"word/header2.xml"_qs, partie("hdr", para("Première page"))},
+         {u"word/header3.xml"_qs, partie("hdr", para("Pages paires"))},
+         {u"word/footer1.xml"_qs, partie("ftr", para("Pied"))},
+         {u"word/footnotes.xml"_qs,
+          partie("footnotes",
+                 u"<w:footnote w:type=\"separator\" w:id=\"-1\"><w:p><w:r>"
+                 u"<w:separator/></w:r></w:p></w:footnote><w:footnote w:id=\"1\">"_qs +
+                     para("Note") + u"</w:footnote>"_qs)},
+         {u"word/endnotes.xml"_qs,
+          partie("endnotes",
+                 u"<w:endnote w:id=\"1\">"_qs + para("Note de fin") + u"</w:endnote>"_qs)},
+         {u"word/settings.xml"_qs,
+          partie("settings", pairesImpaires ? u"<w:evenAndOddHeaders/>"_qs : QString())}},
+        6000));
+    QCOMPARE(LireDocx(chemin), texte);
+  }
+
+  // The word-processing namespace under another prefix, or as the default one.
+  void docxPrefixe_data() {
+    QTest::addColumn<QString>("prefixe");
+    QTest::newRow("w") << "w:";
+    QTest::newRow("autre") << "ns0:";
+    QTest::newRow("defaut") << "";
+  }
+  void docxPrefixe() {
+    QFETCH(QString, prefixe);
+    const QString decl = prefixe.isEmpty() ? u"xmlns"_qs : u"xmlns:"_qs + prefixe.chopped(1);
+    const QString xml =
+        QStringLiteral(
+            "<?xml version=\"1.0\"?><%1document %2=\"http://schemas.openxmlformats.org/"
+            "wordprocessingml/2006/main\"><%1body><%1p><%1r><%1t>Bonjour</%1t><%1tab/><%1t>le "
+            "monde</%1t></%1r></%1p><%1p><%1r><%1t>Suite</%1t></%1r></%1p></%1body></%1document>")
+            .arg(prefixe, decl);
+    const QString chemin = m_dossier + QStringLiteral("/prefixe.docx");
+    QVERIFY(fabriquerZip(chemin, {{u"word/document.xml"_qs, xml.toUtf8()}}, 3200));
+    QCOMPARE(LireDocx(chemin), QStringLiteral("Bonjour\r\nle monde\r\nSuite"));
+  }
+
   void docxImages() {
     const QString corps = QStringLiteral("<w:p><w:r><w:t>Photo</w:t></w:r></w:p>");
     docx(m_dossier + QStringLiteral("/photo.docx"), corps,
@@ -427,6 +654,12 @@ class TstLectureFic : public QObject {
         << "Nom\r\nDupont\r\nPrénom   Jean";
     QTest::newRow("blancs du fichier") << QStringList{"Chef\n   de\tprojet"} << "Chef de projet";
     QTest::newRow("barre") << QStringList{"Lyon | Paris"} << "Lyon   Paris";
+    // An e-mail or web address at the start of its line stays on its own line.
+    QTest::newRow("adresses")
+        << QStringList{"Rennes, 8 allée des Tilleuls", "camille@exemple.fr – 06 45 12 78 90",
+                       "www.camille.fr", "http://exemple.fr/cv", "lecture"}
+        << "Rennes, 8 allée des Tilleuls\r\ncamille@exemple.fr – 06 45 12 78 90\r\n"
+           "www.camille.fr\r\nhttp://exemple.fr/cv lecture";
   }
   void odtLignes() {
     QFETCH(QStringList, paragraphes);
