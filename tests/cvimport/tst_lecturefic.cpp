@@ -11,6 +11,7 @@
 #include "common/journal.h"
 #include "common/principale.h"
 #include "cvimport/lecturefic.h"
+#include "fabriquezip.h"
 #include "support/environnement.h"
 
 using namespace ModLectureFic;
@@ -30,29 +31,6 @@ QString ecrire(const QString &chemin, const QByteArray &octets) {
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return QString();
   f.write(octets);
   return chemin;
-}
-
-// A zip archive of the given entries; a comment pads it to `taille` bytes when asked.
-bool fabriquerZip(const QString &chemin, const QList<QPair<QString, QByteArray>> &entrees,
-                  qint64 taille = 0, const QByteArray &commentaire = {}) {
-  QFile::remove(chemin);
-  int err = 0;
-  zip_t *z = zip_open(QFile::encodeName(chemin).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-  if (!z) return false;
-  for (const auto &[nom, octets] : entrees) {
-    zip_source_t *s = zip_source_buffer(z, octets.constData(), octets.size(), 0);
-    if (zip_file_add(z, nom.toUtf8().constData(), s, ZIP_FL_OVERWRITE) < 0) return false;
-  }
-  if (!commentaire.isEmpty())
-    zip_set_archive_comment(z, commentaire.constData(), commentaire.size());
-  if (zip_close(z) != 0) return false;
-  if (taille > 0) {
-    const qint64 actuelle = QFileInfo(chemin).size();
-    if (actuelle > taille) return false;
-    if (actuelle < taille)
-      return fabriquerZip(chemin, entrees, 0, commentaire + QByteArray(taille - actuelle, 'x'));
-  }
-  return true;
 }
 
 QByteArray documentXml(const QString &corps) {
@@ -897,6 +875,9 @@ class TstLectureFic : public QObject {
                            << bon + QStringLiteral("\r\n2010 - Paris");
     QTest::newRow("mac") << bon + QStringLiteral("\rCaf\u017D et th\u017D")
                          << bon + QStringLiteral("\r\nCafé et thé");
+    // Capital letters keep their accents; the Macintosh É (ƒ in Windows-1252) gets its own.
+    QTest::newRow("majuscules") << bon + QStringLiteral("\rCOMPÉTENCES\r\u0192TUDES")
+                                << bon + QStringLiteral("\r\nCOMPÉTENCES\r\nÉTUDES");
   }
   void filtreWord() {
     QFETCH(QString, brut);
@@ -905,6 +886,39 @@ class TstLectureFic : public QObject {
     // line that the split of a text ending with CR LF leaves.
     if (!texte.isEmpty()) texte += QStringLiteral("\r\n\r\n");
     QCOMPARE(FiltrerTexteWord(brut, 1000), texte);
+  }
+
+  // The word processor's text: real characters, only its control characters are mapped.
+  void filtreTraitementDeTexte_data() {
+    QTest::addColumn<QString>("brut");
+    QTest::addColumn<QString>("texte");
+    const QString bon =
+        QStringLiteral("Ingénieur en informatique avec une expérience au sein des équipes");
+    QTest::newRow("majuscules accentuees")
+        << bon + QStringLiteral("\rCOMPÉTENCES\rÀ PROPOS\rÉCOLE D'ÉTÉ\u000BÎLE-DE-FRANCE")
+        << bon + QStringLiteral("\r\nCOMPÉTENCES\r\nÀ PROPOS\r\nÉCOLE D'ÉTÉ\r\nÎLE-DE-FRANCE");
+    QTest::newRow("signes") << bon +
+                                   QStringLiteral("\rLangages C#, C++\rArticle §2\rL'Haÿ-les-Roses")
+                            << bon + QStringLiteral(
+                                         "\r\nLangages C#, C++\r\nArticle §2\r\nL'Haÿ-les-Roses");
+    QTest::newRow("puces et barres")
+        << bon + QStringLiteral("\r› Gestion de projet\rWindows\\Linux\r¥ 100")
+        << bon + QStringLiteral("\r\n› Gestion de projet\r\nWindows\\Linux\r\n¥ 100");
+    QTest::newRow("mots de champs")
+        << bon + QStringLiteral("\rEMBEDDED SYSTEMS\rUnknown Pleasures")
+        << bon + QStringLiteral("\r\nEMBEDDED SYSTEMS\r\nUnknown Pleasures");
+    QTest::newRow("guillemets et marques") << bon + QStringLiteral("\r“Qualité” ™ Ž ƒ Õ")
+                                           << bon + QStringLiteral("\r\n“Qualité” ™ Ž ƒ Õ");
+    QTest::newRow("cellules") << bon + QStringLiteral("\rNom\r\u0007Dupont")
+                              << bon + QStringLiteral("\r\nNom\r\nDupont");
+    // Not text at all (a file the word processor took as plain text): dropped by its score.
+    QTest::newRow("pas du texte") << QString(200, QChar(0x0001)) + QString(50, u'#') << QString();
+  }
+  void filtreTraitementDeTexte() {
+    QFETCH(QString, brut);
+    QFETCH(QString, texte);
+    if (!texte.isEmpty()) texte += QStringLiteral("\r\n\r\n");
+    QCOMPARE(FiltrerTexteWord(brut, 1000, SourceWord::TraitementDeTexte), texte);
   }
 
   void filtreWordGrosFichier() {
