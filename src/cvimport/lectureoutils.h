@@ -26,7 +26,7 @@ inline constexpr qint64 kTaillePartiesLues = 64LL * 1024 * 1024;
 // All the pictures of one document written to the work folder.
 inline constexpr qint64 kTailleImages = 128LL * 1024 * 1024;
 // Memory the parsed tree of one XML part may take.
-inline constexpr qint64 kMemoireXml = 256LL * 1024 * 1024;
+inline constexpr qint64 kMemoireXml = 128LL * 1024 * 1024;
 // Characters of text a document gives to the analyses.
 inline constexpr qsizetype kLongueurTexte = 1000000;
 // Pages of a PDF document read.

@@ -157,7 +157,14 @@ int ArchiveZip::extraire(const QString &prefixe, const QString &dossier) const {
     const QString fichier = nomPropreFichier(nom.section(u'/', -1));
     if (fichier.isEmpty()) continue;
     const auto taille = tailleDeclaree(m_zip, static_cast<zip_uint64_t>(i));
-    if (!taille || *taille > Limites::kTailleEntree) continue;
+    if (!taille) continue;
+    if (*taille > Limites::kTailleEntree) {
+      logErreur(kProcLecture, 0,
+                u"Document "_qs + m_nom + u" : l'image "_qs + fichier + u" fait "_qs +
+                    enMo(*taille) + u" une fois décompressée (au plus "_qs +
+                    enMo(Limites::kTailleEntree) + u") ; elle n'est pas extraite"_qs);
+      continue;
+    }
     total += *taille;
     if (total > Limites::kTailleImages) {
       logRefus(m_nom, u"ses images dépassent "_qs + enMo(Limites::kTailleImages) +
