@@ -109,7 +109,11 @@ QString LireDocument(const QString &chemin) {
       (word || estFichierComposite(chemin)))
     essayer(texte, [&] { return LireDocWord(chemin); });
   if (e == u".PNG" || e == u".JPG" || e == u"JPEG") texte = LireImage(chemin);
-  if (e == u".TXT") {
+  if (e == u".TXT" && QFileInfo(chemin).size() > 4 * Limites::kLongueurTexte) {
+    // Even at four bytes a character, more text than the analyses take: not read at all.
+    logRefus(QFileInfo(chemin).fileName(),
+             u"fichier texte de "_qs + QString::number(QFileInfo(chemin).size()) + u" octets"_qs);
+  } else if (e == u".TXT") {
     texte = lireFichier(chemin);
     if (!texte.contains(CRLF)) texte.replace(u'\n', CRLF);
     texte = decoderTexte(texte);

@@ -107,6 +107,33 @@ class TstLectureHostile : public QObject {
       QVERIFY2(journalErreurs().contains(journal), qPrintable(journalErreurs()));
   }
 
+  // The text given onward has a length limit: a text file over it gives nothing (one of more
+  // bytes than four times the limit is not even read).
+  void longueurDuTexte_data() {
+    QTest::addColumn<int>("lignes");
+    QTest::addColumn<QString>("journal");
+    QTest::newRow("au plus juste") << 10000 << QString();
+    QTest::newRow("une ligne de trop") << 10001 << "refusé : plus de 1000000 caractères de texte";
+    QTest::newRow("plus de 4 Mo") << 40001 << "refusé : fichier texte de 4000100 octets";
+  }
+  void longueurDuTexte() {
+    QFETCH(int, lignes);
+    QFETCH(QString, journal);
+    const QByteArray ligne = QByteArray(97, 'a') + " \r\n";  // 100 characters
+    const QString chemin = m_env->nouveauDossier(QStringLiteral("longueur")) + u"/cv.txt"_qs;
+    QFile f(chemin);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QVERIFY(f.write(ligne.repeated(lignes)) == 100 * lignes);
+    f.close();
+    const QString texte = LireDocument(chemin);
+    if (journal.isEmpty()) {
+      QCOMPARE(texte.size(), 100 * lignes);
+    } else {
+      QCOMPARE(texte, QString());
+      QVERIFY2(journalErreurs().contains(journal), qPrintable(journal));
+    }
+  }
+
   // An archive of more entries than any document has is not read.
   void tropDEntrees_data() {
     QTest::addColumn<QString>("nom");
