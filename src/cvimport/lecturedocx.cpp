@@ -2,6 +2,7 @@
 // analysis wants it: page headers first (the identity often sits there), then the body with
 // its tables and text boxes where they stand, then page footers, footnotes and endnotes.
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <optional>
@@ -349,39 +350,43 @@ QString texteDocx(const ArchiveZip &archive, Issue &issue) {
     if (r.rang != 2 || pairesImpaires) refs.push_back(r);
   std::stable_sort(refs.begin(), refs.end(),
                    [](const Reference &a, const Reference &b) { return a.rang < b.rang; });
-  QStringList entetes, pieds, notes;
-  for (const Reference &r : refs) {
-    const QString id = QString::fromStdString(r.id);
-    const auto rel =
-        std::find_if(rels.begin(), rels.end(), [&](const Relation &x) { return x.id == id; });
-    if (rel == rels.end()) continue;
-    QStringList &liste = r.entete ? entetes : pieds;
-    if (!liste.contains(rel->cible)) liste << rel->cible;
-  }
-  QStringList notesFin;
+  // Lists of parts, each part once (sets keep a crafted list of references linear).
+  struct Parties {
+    QStringList liste;
+    QSet<QString> vues;
+    void ajouter(const QString &p) {
+      if (!vues.contains(p)) {
+        vues.insert(p);
+        liste << p;
+      }
+    }
+  } entetes, pieds, notes, notesFin;
+  QHash<QString, const Relation *> parId;
+  for (const Relation &rel : rels) parId.insert(rel.id, &rel);
+  for (const Reference &r : refs)
+    if (const Relation *rel = parId.value(QString::fromStdString(r.id)))
+      (r.entete ? entetes : pieds).ajouter(rel->cible);
   for (const Relation &rel : rels) {
-    if (corps->references.empty() && rel.type.endsWith(u"/header"_qs) &&
-        !entetes.contains(rel.cible))
-      entetes << rel.cible;
-    if (corps->references.empty() && rel.type.endsWith(u"/footer"_qs) && !pieds.contains(rel.cible))
-      pieds << rel.cible;
-    if (rel.type.endsWith(u"/footnotes"_qs) && !notes.contains(rel.cible)) notes << rel.cible;
-    if (rel.type.endsWith(u"/endnotes"_qs) && !notesFin.contains(rel.cible)) notesFin << rel.cible;
+    if (corps->references.empty() && rel.type.endsWith(u"/header"_qs)) entetes.ajouter(rel.cible);
+    if (corps->references.empty() && rel.type.endsWith(u"/footer"_qs)) pieds.ajouter(rel.cible);
+    if (rel.type.endsWith(u"/footnotes"_qs)) notes.ajouter(rel.cible);
+    if (rel.type.endsWith(u"/endnotes"_qs)) notesFin.ajouter(rel.cible);
   }
-  notes += notesFin;
 
   QStringList morceaux;
+  QSet<QString> textesVus;
   qsizetype longueur = corps->texte.size();
   bool depasse = corps->depasse;
   // False when a part is refused by a limit.
-  auto ajouter = [&](const QStringList &parties) {
-    for (const QString &p : parties) {
-      if (depasse) return true;
+  auto ajouter = [&](const Parties &parties) {
+    for (const QString &p : parties.liste) {
+      if (depasse || longueur > Limites::kLongueurTexte) return true;
       const auto t = lirePartie(archive, p);
       if (!t) return false;
       depasse = t->depasse;
       // A header repeated for the first page gives its text once.
-      if (!t->texte.isEmpty() && !morceaux.contains(t->texte)) {
+      if (!t->texte.isEmpty() && !textesVus.contains(t->texte)) {
+        textesVus.insert(t->texte);
         morceaux << t->texte;
         longueur += t->texte.size();
       }
@@ -390,7 +395,7 @@ QString texteDocx(const ArchiveZip &archive, Issue &issue) {
   };
   bool lu = ajouter(entetes);
   if (!corps->texte.isEmpty()) morceaux << corps->texte;
-  lu = lu && ajouter(pieds) && ajouter(notes);
+  lu = lu && ajouter(pieds) && ajouter(notes) && ajouter(notesFin);
   if (!lu) {
     issue = Issue::Refuse;
     return QString();

@@ -2,6 +2,7 @@
 // in the order a CV analysis wants it: page headers first, then the body with its tables
 // and its frames after the paragraph that anchors them, then page footers and the notes.
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <vector>
@@ -193,33 +194,34 @@ pugi::xml_node premierBloc(const pugi::xml_node &corps) {
 std::vector<pugi::xml_node> pagesMaitresses(const pugi::xml_node &contenu,
                                             const pugi::xml_node &corps,
                                             const pugi::xml_node &styles) {
-  std::vector<pugi::xml_node> pages;
+  // Master pages and the master page of each style, by name (a crafted file may hold many).
+  QHash<QByteArray, pugi::xml_node> pages;
+  pugi::xml_node premierePage;
   for (const pugi::xml_node &racine : {styles, contenu})
     for (pugi::xml_node mp = racine.child("office:master-styles").child("style:master-page"); mp;
-         mp = mp.next_sibling("style:master-page"))
-      pages.push_back(mp);
-  if (pages.empty()) return pages;
-  auto page = [&](const char *nom) {
-    for (const pugi::xml_node &mp : pages)
-      if (std::strcmp(mp.attribute("style:name").value(), nom) == 0) return mp;
-    return pugi::xml_node();
-  };
-  // Style name -> master page, for the automatic styles of the content and the styles part.
-  auto maitreDe = [&](const char *style) -> const char * {
-    for (const pugi::xml_node &racine : {contenu, styles})
-      for (const char *groupe : {"office:automatic-styles", "office:styles"})
-        for (pugi::xml_node s = racine.child(groupe).first_child(); s; s = s.next_sibling())
-          if (std::strcmp(s.attribute("style:name").value(), style) == 0 &&
-              s.attribute("style:master-page-name"))
-            return s.attribute("style:master-page-name").value();
-    return nullptr;
-  };
+         mp = mp.next_sibling("style:master-page")) {
+      if (!premierePage) premierePage = mp;
+      pages.insert(QByteArray(mp.attribute("style:name").value()), mp);
+    }
   std::vector<pugi::xml_node> choisies;
-  auto choisir = [&](const pugi::xml_node &mp) {
-    if (mp && std::find(choisies.begin(), choisies.end(), mp) == choisies.end())
+  if (!premierePage) return choisies;
+  QHash<QByteArray, QByteArray> maitres;
+  for (const pugi::xml_node &racine : {contenu, styles})
+    for (const char *groupe : {"office:automatic-styles", "office:styles"})
+      for (pugi::xml_node s = racine.child(groupe).first_child(); s; s = s.next_sibling())
+        if (const pugi::xml_attribute m = s.attribute("style:master-page-name")) {
+          const QByteArray nom(s.attribute("style:name").value());
+          if (!maitres.contains(nom)) maitres.insert(nom, QByteArray(m.value()));
+        }
+  QSet<QByteArray> vues;
+  auto choisir = [&](const QByteArray &nom) {
+    const pugi::xml_node mp = pages.value(nom);
+    if (mp && !vues.contains(nom)) {
+      vues.insert(nom);
       choisies.push_back(mp);
+    }
   };
-  pugi::xml_node premiere;
+  QByteArray premiere;
   if (const pugi::xml_node bloc = premierBloc(corps)) {
     pugi::xml_node p = bloc;
     while (p && !estNom(p, "text:p") && !estNom(p, "text:h") && !estNom(p, "table:table")) {
@@ -228,19 +230,20 @@ std::vector<pugi::xml_node> pagesMaitresses(const pugi::xml_node &contenu,
       p = suivant;
     }
     const pugi::xml_node source = p ? p : bloc;
-    const char *style =
+    const QByteArray style(
         source.attribute(estNom(source, "table:table") ? "table:style-name" : "text:style-name")
-            .value();
-    if (const char *nom = maitreDe(style)) premiere = page(nom);
+            .value());
+    premiere = maitres.value(style);
   }
-  if (!premiere) premiere = page("Standard");
-  if (!premiere) premiere = pages.front();
+  if (!pages.contains(premiere)) premiere = "Standard";
+  if (!pages.contains(premiere)) premiere = premierePage.attribute("style:name").value();
   choisir(premiere);
-  choisir(page(premiere.attribute("style:next-style-name").value()));
+  choisir(QByteArray(pages.value(premiere).attribute("style:next-style-name").value()));
   for (const pugi::xml_node &racine : {contenu, styles})
     for (pugi::xml_node s = racine.child("office:automatic-styles").first_child(); s;
          s = s.next_sibling())
-      if (const char *nom = s.attribute("style:master-page-name").value(); *nom) choisir(page(nom));
+      if (const char *nom = s.attribute("style:master-page-name").value(); *nom)
+        choisir(QByteArray(nom));
   return choisies;
 }
 
@@ -316,28 +319,35 @@ QString texteOdt(const ArchiveZip &archive, Issue &issue) {
   depasse = scan.depasse;
   // Footnotes, then endnotes; a note met inside a note is read after it.
   QStringList notes, notesFin;
+  qsizetype longueur = scan.texte.size();
   for (size_t i = 0; i < aLire.size() && !depasse; ++i) {
     ScanOdt note(&aLire);
     note.parcourir(aLire[i].child("text:note-body"));
-    depasse = note.depasse;
     const QString t = sansBords(note.texte);
+    longueur += t.size();
+    depasse = note.depasse || longueur > Limites::kLongueurTexte;
     const bool fin = std::strcmp(aLire[i].attribute("text:note-class").value(), "endnote") == 0;
     if (!t.isEmpty()) (fin ? notesFin : notes) << t;
   }
 
   // Headers and footers of the page styles in use, each text once.
   QStringList entetes, pieds;
+  QSet<QString> vus;
+  auto lire = [&](const pugi::xml_node &mp, const char *zone, QStringList &liste) {
+    const pugi::xml_node z = mp.child(zone);
+    if (!z || depasse || longueur > Limites::kLongueurTexte) return;
+    const QString t = lireZone(z, depasse);
+    if (!t.isEmpty() && !vus.contains(t)) {
+      vus.insert(t);
+      liste << t;
+      longueur += t.size();
+    }
+  };
   for (const pugi::xml_node &mp : pagesMaitresses(racine, corps, racineStyles)) {
     for (const char *zone : {"style:header-first", "style:header", "style:header-left"})
-      if (const pugi::xml_node z = mp.child(zone)) {
-        const QString t = lireZone(z, depasse);
-        if (!t.isEmpty() && !entetes.contains(t)) entetes << t;
-      }
+      lire(mp, zone, entetes);
     for (const char *zone : {"style:footer-first", "style:footer", "style:footer-left"})
-      if (const pugi::xml_node z = mp.child(zone)) {
-        const QString t = lireZone(z, depasse);
-        if (!t.isEmpty() && !pieds.contains(t)) pieds << t;
-      }
+      lire(mp, zone, pieds);
   }
 
   QString corpsTexte = debutALaLettre(scan.texte);

@@ -160,6 +160,73 @@ class TstLectureHostile : public QObject {
     QVERIFY(ExtraireImages(chemin));
   }
 
+  // Many references to headers (sections, page styles): each part and each text read once,
+  // in time linear in the references.
+  void referencesEnNombre_data() {
+    QTest::addColumn<QString>("nom");
+    QTest::newRow("docx") << "sections.docx";
+    QTest::newRow("odt") << "pages.odt";
+  }
+  void referencesEnNombre() {
+    QFETCH(QString, nom);
+    constexpr int n = 100000;
+    QByteArray a, b;
+    if (nom.endsWith(u"docx")) {
+      a = "<?xml version=\"1.0\"?><w:document xmlns:w=\"http://schemas.openxmlformats.org/"
+          "wordprocessingml/2006/main\" xmlns:r=\"http://schemas.openxmlformats.org/"
+          "officeDocument/2006/relationships\"><w:body>";
+      b = "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/"
+          "package/2006/relationships\">";
+      for (int i = 0; i < n; ++i) {
+        a += "<w:p><w:pPr><w:sectPr><w:headerReference w:type=\"default\" r:id=\"r" +
+             QByteArray::number(i) + "\"/></w:sectPr></w:pPr><w:r><w:t>x</w:t></w:r></w:p>";
+        b += "<Relationship Id=\"r" + QByteArray::number(i) +
+             "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+             "header\" Target=\"header1.xml\"/>";
+      }
+      a += "</w:body></w:document>";
+      b += "</Relationships>";
+    } else {
+      const QByteArray ns =
+          "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+          "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+          "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"";
+      a = "<?xml version=\"1.0\"?><office:document-content " + ns + "><office:automatic-styles>";
+      b = "<?xml version=\"1.0\"?><office:document-styles " + ns + "><office:master-styles>";
+      for (int i = 0; i < n; ++i) {
+        const QByteArray k = QByteArray::number(i);
+        a += "<style:style style:name=\"P" + k + "\" style:master-page-name=\"M" + k + "\"/>";
+        b += "<style:master-page style:name=\"M" + k +
+             "\"><style:header><text:p>Camille Lefèvre</text:p></style:header>"
+             "</style:master-page>";
+      }
+      a += "</office:automatic-styles><office:body><office:text><text:p text:style-name=\"P0\">X"
+           "</text:p></office:text></office:body></office:document-content>";
+      b += "</office:master-styles></office:document-styles>";
+    }
+    const bool docx = nom.endsWith(u"docx");
+    const QList<QPair<QString, QByteArray>> entrees =
+        docx
+            ? QList<QPair<
+                  QString,
+                  QByteArray>>{{u"word/document.xml"_qs, a},
+                               {u"word/_rels/document.xml.rels"_qs, b},
+                               {u"word/header1.xml"_qs,
+                                "<w:hdr "
+                                "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/"
+                                "main\"><w:p><w:r><w:t>Camille Lefèvre</w:t></w:r></w:p></w:hdr>"}}
+            : QList<QPair<QString, QByteArray>>{{u"content.xml"_qs, a}, {u"styles.xml"_qs, b}};
+    const QString chemin = m_env->nouveauDossier(QStringLiteral("refs")) + u'/' + nom;
+    QVERIFY(fabriquerZip(chemin, entrees));
+    QElapsedTimer chrono;
+    chrono.start();
+    const QString t = docx ? LireDocx(chemin) : LireODT(chemin);
+    qInfo("%s lu en %lld ms", qPrintable(nom), chrono.elapsed());
+    QVERIFY2(chrono.elapsed() < 10000, qPrintable(QString::number(chrono.elapsed())));
+    QVERIFY(t.startsWith(QStringLiteral("Camille Lefèvre\r\n")));
+    QCOMPARE(t.count(QStringLiteral("Camille")), 1);
+  }
+
   // The walks of a document converted by the word processor stop at a depth no document
   // reaches: no text then, and a line in the log.
   void documentConvertiProfond_data() {
