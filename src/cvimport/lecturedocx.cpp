@@ -65,7 +65,8 @@ class ScanDocx {
       : m_prefixe(std::move(prefixe)), m_br(m_prefixe.empty() ? "br" : m_prefixe + ":br") {}
 
   QString texte;
-  bool depasse = false;  // over the length limit: the walk stopped
+  bool depasse = false;   // over the length limit: the walk stopped
+  bool sections = false;  // section properties were met
   std::vector<Reference> references;
 
   void parcourir(const pugi::xml_node &racine) {
@@ -198,25 +199,26 @@ class ScanDocx {
     return "";
   }
 
-  // The headers and footers a section shows: its first-page ones only when it has a title
-  // page.
+  // The headers and footers a section shows: its own, else those of the section before it
+  // (type by type); its first-page ones only when it has a title page.
   void noterReferences(const pugi::xml_node &sectPr) {
+    sections = true;
     bool premierePage = false;
-    for (pugi::xml_node c = sectPr.first_child(); c; c = c.next_sibling())
-      if (estW(c, "titlePg")) premierePage = active(c);
     for (pugi::xml_node c = sectPr.first_child(); c; c = c.next_sibling()) {
+      if (estW(c, "titlePg")) premierePage = active(c);
       const bool entete = estW(c, "headerReference");
       if (!entete && !estW(c, "footerReference")) continue;
       const char *type = attribut(c, "type");
-      Reference r;
-      r.entete = entete;
-      r.rang = std::strcmp(type, "first") == 0 ? 0 : std::strcmp(type, "even") == 0 ? 2 : 1;
-      r.id = attribut(c, "id");
-      if (r.rang == 0 && !premierePage) continue;
-      if (!r.id.empty()) references.push_back(r);
+      const int rang = std::strcmp(type, "first") == 0 ? 0 : std::strcmp(type, "even") == 0 ? 2 : 1;
+      m_herite[entete ? 0 : 1][rang] = attribut(c, "id");
     }
+    for (int zone = 0; zone < 2; ++zone)
+      for (int rang = premierePage ? 0 : 1; rang < 3; ++rang)
+        if (!m_herite[zone][rang].empty())
+          references.push_back({zone == 0, rang, m_herite[zone][rang]});
   }
 
+  std::string m_herite[2][3];  // [header, footer][first, default, even]: identifiers
   std::string m_prefixe, m_br;
   bool m_runVu = false;
   bool m_coupure = false;
@@ -273,6 +275,7 @@ Relations relations(const ArchiveZip &archive, const QString &partie, bool &refu
 struct TextePartie {
   QString texte;
   std::vector<Reference> references;
+  bool sections = false;
   bool depasse = false;
 };
 std::optional<TextePartie> lirePartie(const ArchiveZip &archive, const QString &partie) {
@@ -289,6 +292,7 @@ std::optional<TextePartie> lirePartie(const ArchiveZip &archive, const QString &
   scan.parcourir(doc);
   r.texte = std::move(scan.texte);
   r.references = std::move(scan.references);
+  r.sections = scan.sections;
   r.depasse = scan.depasse;
   return r;
 }
@@ -343,7 +347,7 @@ QString texteDocx(const ArchiveZip &archive, Issue &issue) {
   }
 
   // Headers and footers in the order the sections name them (first page, default, even
-  // pages), each part once; without section references, in the relationships' order.
+  // pages), each part once; without section properties, in the relationships' order.
   const bool pairesImpaires = entetesPairs(archive, rels);
   std::vector<Reference> refs;
   for (const Reference &r : corps->references)
@@ -367,8 +371,8 @@ QString texteDocx(const ArchiveZip &archive, Issue &issue) {
     if (const Relation *rel = parId.value(QString::fromStdString(r.id)))
       (r.entete ? entetes : pieds).ajouter(rel->cible);
   for (const Relation &rel : rels) {
-    if (corps->references.empty() && rel.type.endsWith(u"/header"_qs)) entetes.ajouter(rel.cible);
-    if (corps->references.empty() && rel.type.endsWith(u"/footer"_qs)) pieds.ajouter(rel.cible);
+    if (!corps->sections && rel.type.endsWith(u"/header"_qs)) entetes.ajouter(rel.cible);
+    if (!corps->sections && rel.type.endsWith(u"/footer"_qs)) pieds.ajouter(rel.cible);
     if (rel.type.endsWith(u"/footnotes"_qs)) notes.ajouter(rel.cible);
     if (rel.type.endsWith(u"/endnotes"_qs)) notesFin.ajouter(rel.cible);
   }

@@ -479,6 +479,12 @@ class TstLectureFic : public QObject {
     QTest::newRow("pages paires")
         << p.arg("Corps") << refs << true
         << "Entête\r\nPages paires\r\nCorps\r\nPied\r\nNote\r\nNote de fin";
+    // A section without references of its own shows those of the section before it.
+    QTest::newRow("heritage")
+        << "<w:p><w:pPr><w:sectPr>" + refs + "</w:sectPr></w:pPr><w:r><w:t>Un</w:t></w:r></w:p>" +
+               p.arg("Deux")
+        << "<w:titlePg/>" << false
+        << "Première page\r\nEntête\r\nUn\r\nDeux\r\nPied\r\nNote\r\nNote de fin";
     // A text box after the paragraph that anchors it; the fallback copy is not read again.
     const QString boite = QStringLiteral(
         "<w:r><mc:AlternateContent><mc:Choice Requires=\"wps\"><w:drawing><wps:txbx>"
@@ -565,6 +571,31 @@ class TstLectureFic : public QObject {
           partie("settings", pairesImpaires ? u"<w:evenAndOddHeaders/>"_qs : QString())}},
         6000));
     QCOMPARE(LireDocx(chemin), texte);
+  }
+
+  // Documents written by Word (tests/fixtures/documents/word): the headers and footers its
+  // settings show, in their order, each once.
+  void docxWord_data() {
+    QTest::addColumn<QString>("fichier");
+    QTest::addColumn<QString>("texte");
+    // The second section inherits the first one's headers and shows its first-page header.
+    QTest::newRow("premiere page")
+        << "sct-first-page-hdrftr.docx"
+        << "First Page Header (section 2)\r\nDefault (odd, primary) Header\r\nFirst page.\r\n"
+           "Second (even) page.\r\nThird (odd) page.\r\nPage 4, First Page of second "
+           "section.\r\nPage 6, Third page of section 2.";
+    QTest::newRow("pages paires")
+        << "doc-odd-even-hdrs.docx"
+        << "Odd page header.\r\nEven page header.\r\nFirst Page.\r\nSecond Page.";
+    QTest::newRow("deux sections")
+        << "hdr-header-footer.docx"
+        << "Header for section-1\r\nsection with header\r\nsection without header of its "
+           "own.\r\nFooter for section 1";
+  }
+  void docxWord() {
+    QFETCH(QString, fichier);
+    QFETCH(QString, texte);
+    QCOMPARE(LireDocx(Support::fixture(u"documents/word/"_qs + fichier)), texte);
   }
 
   // The word-processing namespace under another prefix, or as the default one.
