@@ -10,6 +10,7 @@
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "common/principale.h"
+#include "cvanalysis/identite.h"
 #include "cvimport/lecturefic.h"
 #include "fabriquezip.h"
 #include "support/environnement.h"
@@ -221,6 +222,29 @@ class TstLectureFic : public QObject {
       }
       QCOMPARE(lues.first(), lignes.first());
     }
+  }
+
+  // The identity that sits in the page header, a text box or the left column reaches the
+  // CV analysis.
+  void identiteHorsDuCorps_data() {
+    QTest::addColumn<QString>("fichier");
+    for (const char *n : {"cv-entete", "cv-cadres", "cv-colonnes"})
+      for (const char *e : {".docx", ".odt"}) {
+        const QString f = QLatin1String(n) + QLatin1String(e);
+        QTest::newRow(qPrintable(f)) << f;
+      }
+  }
+  void identiteHorsDuCorps() {
+    QFETCH(QString, fichier);
+    principale().vIsWordInstalled = 0;
+    const ModTamsrow::IdentiteCV id = ModTamsrow::AnalyserIdentite(
+        LireDocument(Support::fixture(u"documents/corpus/"_qs + fichier)));
+    QCOMPARE(id.Nom.toLower(), QStringLiteral("lefèvre"));
+    QCOMPARE(id.Prenom, QStringLiteral("Camille"));
+    QCOMPARE(id.CP, QStringLiteral("35000"));
+    QCOMPARE(id.Ville.toLower(), QStringLiteral("rennes"));
+    QCOMPARE(id.Email, QStringLiteral("camille.lefevre@exemple.fr"));
+    QVERIFY(id.Mobile.contains(QStringLiteral("06 45 12 78 90")));
   }
 
   // ----- reader chosen by the last four characters of the name -----
