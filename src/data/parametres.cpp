@@ -47,7 +47,7 @@ QList<Champ> construireChamps() {
   const QString personnalisable = QStringLiteral("Personnalisable");
   ajouter(Moitie::Public,
           "CouleurCV ChoixMEF ListeGroupes DateVerrou RepFTP AOPublic PublierSite PublierLomeris AdresseFTP "
-          "LoginFTP PasswordFTP ServeurImages CompteImages MotDePasseImages AdresseImages EmailReponse NomContactReponse LibelleFree Rib NomActionPerso "
+          "LoginFTP PasswordFTP ServeurImages CompteImages MotDePasseImages AdresseImages FtpEnClair EmailReponse NomContactReponse LibelleFree Rib NomActionPerso "
           "TermesActions LibelleFree5 LibelleFree4 ObjetFax MailFax ObjetSMS EmailSMS MAJZelOut "
           "MAJZelIn Detail PremierMois Devise CategoriesLourdes Alerte2 Alerte1 EmailConnu1 "
           "EmailConnu2 Alerte3 EmailConnu3 Alerte4 EmailConnu4 Anal2 Anal1 Anal3 Anal4 TVA "
@@ -55,7 +55,7 @@ QList<Champ> construireChamps() {
           "Ville Adresse1 Naf SiteWeb Fax Telephone HoteReseauMembres HoteReseauPersonnes "
           "HoteCarte AdresseRequetes CodeAccesUtilisateurs EmailSociete",
           "PublierSite PublierLomeris MAJZelOut MAJZelIn Alerte1 Alerte2 Alerte3 Alerte4 Anal1 "
-          "Anal2 Anal3 Anal4",
+          "Anal2 Anal3 Anal4 FtpEnClair",
           {{QStringLiteral("TVA"), QStringLiteral("19.6")},
            {QStringLiteral("DateVerrou"), QStringLiteral("01/01/1970")},
            {QStringLiteral("Devise"), QStringLiteral("Eur")},

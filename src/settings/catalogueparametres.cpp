@@ -103,6 +103,7 @@ QList<Reglage> catalogue_construire() {
   r(9, "CompteImages", G::Texte, S::Partage, QStringLiteral("Compte"));
   r(9, "MotDePasseImages", G::Texte, S::Secret, QStringLiteral("Mot de passe"));
   r(9, "AdresseImages", G::Texte, S::Partage, QStringLiteral("Adresse publique"));
+  r(9, "FtpEnClair", G::Case, S::Partage, QStringLiteral("FTP sans chiffrement (réseau local)"));
   // 10 "Analyse Emails entrants"
   r(10, "InterroPOP3", G::Case, S::Perso,
     QStringLiteral("Interrogation du compte de messagerie POP3"));

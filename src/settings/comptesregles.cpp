@@ -54,6 +54,24 @@ void AppliquerCase(const ReglesParametres::Page &p, const QString &cle) {
     Parametres::FixerValeur(cle, p.coche(cle) ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+const QString kAvertissementEnClair =
+    QStringLiteral("Attention : sans SSL, le mot de passe circule en clair.");
+
+QString AvertissementLectureEnClair(const ReglesParametres::Page &p) {
+  return p.valeur(QStringLiteral("POP3")).trimmed().isEmpty() || p.coche(QStringLiteral("Pop3SSL"))
+             ? QString()
+             : kAvertissementEnClair;
+}
+
+QString AvertissementEnvoiEnClair(const ReglesParametres::Page &p) {
+  const bool authentification =
+      ReglesParametres::NombreEnTete(p.valeur(QStringLiteral("CDOAuth")).trimmed()) != 0;
+  return p.valeur(QStringLiteral("SMTP")).trimmed().isEmpty() || p.coche(QStringLiteral("UseSSL")) ||
+                 !authentification
+             ? QString()
+             : kAvertissementEnClair;
+}
+
 QString LigneFermeture() {
   return QString(34, QLatin1Char(' ')) + QStringLiteral("[x] ");
 }
@@ -116,6 +134,7 @@ QString TesterConnexionPOP3(const ComptePop3 &compte, ClientPop3 &client,
   }
   ligne(QStringLiteral("Nombre emails dans la boite : "), QString::number(client.NombreMessages()));
   fixer(t + QStringLiteral("Les paramètres POP sont bien configurés"));
+  if (!compte.ssl) fixer(t + kComptesCRLF + kAvertissementEnClair);
   if (!client.FermerSession() && message) message(client.DerniereErreur());
   return t;
 }
@@ -181,6 +200,9 @@ QString TesterEnvoi(const ReglesParametres::Page &p,
   const ModEmails::ReglagesEnvoi r = ReglagesEnvoiDeLaPage(p);
   if (ModEmails::EnvoyerMailTest(r.MonEmail, r, &t))
     afficher(texte + kComptesCRLF + QStringLiteral("CR = 0"));
+  const QString avertissement = AvertissementEnvoiEnClair(p);
+  if (!avertissement.isEmpty() && ReglesParametres::NombreEnTete(r.TypeEnvoi) == 2)
+    afficher(texte + kComptesCRLF + avertissement);
   return texte;
 }
 

@@ -22,6 +22,14 @@ void PortSSL(ReglesParametres::Page &p, const QString &cle);
 // InterroPOP3, InterroMSO or RecupPJ clicked: the setting takes the box's value at once.
 void AppliquerCase(const ReglesParametres::Page &p, const QString &cle);
 
+// --- passwords in clear --------------------------------------------------------------------
+// The warning shown beside an account whose password would travel in clear: reading without
+// SSL; sending without SSL while the SMTP server is asked for authentication. Empty when the
+// page's settings do not send it in clear.
+QString AvertissementLectureEnClair(const ReglesParametres::Page &p);
+QString AvertissementEnvoiEnClair(const ReglesParametres::Page &p);
+extern const QString kAvertissementEnClair;
+
 // --- the trace box Text1 -------------------------------------------------------------------
 // Its first line: the mark the user clicks to close the box.
 QString LigneFermeture();

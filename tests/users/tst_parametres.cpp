@@ -30,7 +30,7 @@ class TstParametres : public QObject {
     }
     QCOMPARE(texte[0], 54);  // with the address of the published report queries and the day
                              // the base was last unlocked
-    QCOMPARE(cases[0], 12);
+    QCOMPARE(cases[0], 13);  // with the permission of clear FTP
     QCOMPARE(texte[1], 32);  // with the browser's home page and the publication command
     QCOMPARE(cases[1], 30);
     // Window order: the text of each half starts and ends with the right fields.
