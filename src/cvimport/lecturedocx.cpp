@@ -61,8 +61,7 @@ struct Reference {
 // and deleted or moved-away text, are not read.
 class ScanDocx {
  public:
-  explicit ScanDocx(std::string prefixe)
-      : m_prefixe(std::move(prefixe)), m_br(m_prefixe.empty() ? "br" : m_prefixe + ":br") {}
+  explicit ScanDocx(std::string prefixe) : m_prefixe(std::move(prefixe)) {}
 
   QString texte;
   bool depasse = false;   // over the length limit: the walk stopped
@@ -70,28 +69,31 @@ class ScanDocx {
   std::vector<Reference> references;
 
   void parcourir(const pugi::xml_node &racine) {
-    enum Genre { Debut, Fin, Boite };
+    enum Genre : unsigned char { Debut, Fin, Boite };
     struct Etape {
       pugi::xml_node noeud;
       Genre genre;
+      bool paragrapheW;  // for Fin: a paragraph of the document, with its text boxes
+      bool coupe;        // for Fin: a paragraph or tab whose end breaks the line
     };
-    std::vector<Etape> pile{{racine, Debut}};
+    std::vector<Etape> pile{{racine, Debut, false, false}};
     // The text boxes met in each open paragraph, read once the paragraph ends.
     std::vector<std::vector<pugi::xml_node>> boites;
     auto empilerEnfants = [&](const pugi::xml_node &n) {
       for (pugi::xml_node c = n.last_child(); c; c = c.previous_sibling())
-        pile.push_back({c, Debut});
+        pile.push_back({c, Debut, false, false});
     };
     while (!pile.empty() && !depasse) {
       const Etape e = pile.back();
       pile.pop_back();
       const pugi::xml_node n = e.noeud;
       if (e.genre == Fin) {
-        finir(n);
-        if (estParagrapheW(n)) {
+        if (m_runVu && e.coupe) m_coupure = true;
+        if (e.paragrapheW) {
           const std::vector<pugi::xml_node> lues = std::move(boites.back());
           boites.pop_back();
-          for (auto b = lues.rbegin(); b != lues.rend(); ++b) pile.push_back({*b, Boite});
+          for (auto b = lues.rbegin(); b != lues.rend(); ++b)
+            pile.push_back({*b, Boite, false, false});
         }
         continue;
       }
@@ -105,19 +107,34 @@ class ScanDocx {
         continue;
       }
       if (n.type() != pugi::node_element) continue;
-      if (estW(n, "t") && estRun(n)) {
+      // The element's name, looked at once: its local part and whether it is of the
+      // word-processing namespace.
+      const char *nom = n.name();
+      const char *deuxPoints = std::strchr(nom, ':');
+      const char *local = deuxPoints ? deuxPoints + 1 : nom;
+      const bool w = deuxPoints ? (static_cast<size_t>(deuxPoints - nom) == m_prefixe.size() &&
+                                   std::memcmp(nom, m_prefixe.data(), m_prefixe.size()) == 0)
+                                : m_prefixe.empty();
+      if (w && local[0] == 't' && local[1] == '\0' && estRun(n)) {
         prendreRun(n);
         continue;
       }
-      if (aSauter(n)) continue;
-      if (estW(n, "txbxContent") && !boites.empty()) {
+      if (aSauter(n, local, w)) continue;
+      if (w && std::strcmp(local, "txbxContent") == 0 && !boites.empty()) {
         boites.back().push_back(n);
         continue;
       }
-      if (estW(n, "sectPr")) noterReferences(n);
-      commencer(n);
-      if (estParagrapheW(n)) boites.emplace_back();
-      if (n.first_child() || estParagrapheW(n)) pile.push_back({n, Fin});
+      if (w && std::strcmp(local, "sectPr") == 0) noterReferences(n);
+      const bool paragraphe = (local[0] == 'p' || local[0] == 'h') && local[1] == '\0';
+      const bool tab = std::strncmp(local, "tab", 3) == 0;
+      const bool ferme = static_cast<bool>(n.first_child());  // not written self-closed
+      if (m_runVu && ((paragraphe && ferme && !n.first_attribute()) || tab ||
+                      (w && std::strncmp(local, "br", 2) == 0) ||
+                      (w && std::strcmp(local, "cr") == 0) || espaceParticulier(n)))
+        m_coupure = true;
+      const bool paragrapheW = w && paragraphe && local[0] == 'p';
+      if (paragrapheW) boites.emplace_back();
+      if (ferme || paragrapheW) pile.push_back({n, Fin, paragrapheW, ferme && (paragraphe || tab)});
       empilerEnfants(n);
     }
   }
@@ -129,18 +146,12 @@ class ScanDocx {
     return std::strncmp(nom, m_prefixe.c_str(), m_prefixe.size()) == 0 &&
            nom[m_prefixe.size()] == ':' && std::strcmp(nom + m_prefixe.size() + 1, local) == 0;
   }
-  bool estParagrapheW(const pugi::xml_node &n) const { return estW(n, "p"); }
-  static bool estParagraphe(const pugi::xml_node &n) {
-    const char *local = nomLocal(n);
-    return std::strcmp(local, "p") == 0 || std::strcmp(local, "h") == 0;
-  }
-  static bool estTab(const pugi::xml_node &n) { return commencePar(nomLocal(n), "tab"); }
 
   // Subtrees that hold no text of the page: the fallback copy of a drawing whose first
   // choice is read, deleted and moved-away text.
-  bool aSauter(const pugi::xml_node &n) const {
-    if (estW(n, "del") || estW(n, "moveFrom")) return true;
-    if (std::strcmp(nomLocal(n), "Fallback") != 0) return false;
+  static bool aSauter(const pugi::xml_node &n, const char *local, bool w) {
+    if (w && (std::strcmp(local, "del") == 0 || std::strcmp(local, "moveFrom") == 0)) return true;
+    if (local[0] != 'F' || std::strcmp(local, "Fallback") != 0) return false;
     const pugi::xml_node parent = n.parent();
     if (std::strcmp(nomLocal(parent), "AlternateContent") != 0) return false;
     for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())
@@ -156,7 +167,8 @@ class ScanDocx {
   }
   static bool espaceParticulier(const pugi::xml_node &n) {
     for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
-      if (std::strcmp(a.name(), "xml:space") == 0 && std::strcmp(a.value(), "preserve") != 0)
+      if (a.name()[0] == 'x' && std::strcmp(a.name(), "xml:space") == 0 &&
+          std::strcmp(a.value(), "preserve") != 0)
         return true;
     return false;
   }
@@ -169,18 +181,6 @@ class ScanDocx {
     m_runVu = true;
     m_coupure = false;
     if (texte.size() > Limites::kLongueurTexte) depasse = true;
-  }
-
-  void commencer(const pugi::xml_node &n) {
-    if (!m_runVu) return;
-    const bool ferme = static_cast<bool>(n.first_child());  // not written self-closed
-    if ((estParagraphe(n) && ferme && !n.first_attribute()) || estTab(n) ||
-        commencePar(n.name(), m_br.c_str()) || estW(n, "cr") || espaceParticulier(n))
-      m_coupure = true;
-  }
-
-  void finir(const pugi::xml_node &n) {
-    if (m_runVu && n.first_child() && (estParagraphe(n) || estTab(n))) m_coupure = true;
   }
 
   // A flag element is on unless its value says otherwise.
@@ -219,7 +219,7 @@ class ScanDocx {
   }
 
   std::string m_herite[2][3];  // [header, footer][first, default, even]: identifiers
-  std::string m_prefixe, m_br;
+  std::string m_prefixe;
   bool m_runVu = false;
   bool m_coupure = false;
 };
@@ -348,7 +348,10 @@ QString texteDocx(const ArchiveZip &archive, Issue &issue) {
 
   // Headers and footers in the order the sections name them (first page, default, even
   // pages), each part once; without section properties, in the relationships' order.
-  const bool pairesImpaires = entetesPairs(archive, rels);
+  // The settings are read only when a section names even-page headers or footers.
+  const bool pairesImpaires = std::any_of(corps->references.begin(), corps->references.end(),
+                                          [](const Reference &r) { return r.rang == 2; }) &&
+                              entetesPairs(archive, rels);
   std::vector<Reference> refs;
   for (const Reference &r : corps->references)
     if (r.rang != 2 || pairesImpaires) refs.push_back(r);
