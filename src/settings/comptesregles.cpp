@@ -13,7 +13,6 @@ namespace ReglesComptes {
 namespace {
 
 const QString kComptesCRLF = QStringLiteral("\r\n");
-FabriqueClientPop3 g_comptesFabrique;
 
 void comptes_surFenetre(const QPointer<QObject> &garde, std::function<void()> f) {
   QMetaObject::invokeMethod(
@@ -88,8 +87,11 @@ ComptePop3 CompteDeLaPage(const ReglesParametres::Page &p) {
   return c;
 }
 
+Operation<std::unique_ptr<ClientPop3>(const ComptePop3 &)> FabriquePop3(
+    "ReglesComptes::FabriquePop3");
+
 void DefinirClientPop3(FabriqueClientPop3 fabrique) {
-  g_comptesFabrique = std::move(fabrique);
+  FabriquePop3.Lier(std::move(fabrique));
 }
 
 QString TesterConnexionPOP3(const ComptePop3 &compte, ClientPop3 &client,
@@ -146,7 +148,7 @@ bool TesterLecture(const ReglesParametres::Page &p, QObject *contexte, SuiviLect
     Systeme::AfficherMessage(QStringLiteral("Vous devez renseigner les paramètres de messagerie"));
     return false;
   }
-  const FabriqueClientPop3 fabrique = g_comptesFabrique;
+  const FabriqueClientPop3 fabrique = FabriquePop3.Liaison();
   QPointer<QObject> garde(contexte);
   QThreadPool::globalInstance()->start([compte, fabrique, garde, suivi, fin] {
     auto trace = [garde, suivi](const QString &t) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "common/operation.h"
 #include "messaging/modemails.h"
 #include "settings/reglesparametres.h"
 
@@ -59,6 +60,7 @@ class ClientPop3 {
 };
 using FabriqueClientPop3 = std::function<std::unique_ptr<ClientPop3>(const ComptePop3 &)>;
 // Bound at start-up to the mail retrieval's client.
+extern Operation<std::unique_ptr<ClientPop3>(const ComptePop3 &)> FabriquePop3;
 void DefinirClientPop3(FabriqueClientPop3 fabrique);
 
 // What the reading test shows, step by step: the whole trace text each time it changes, and
