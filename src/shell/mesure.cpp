@@ -1,0 +1,134 @@
+#include "shell/mesure.h"
+
+#include <time.h>
+#include <unistd.h>
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTimer>
+
+#include "common/ecrans.h"
+#include "common/principale.h"
+#include "shell/fenetreprincipale.h"
+
+namespace Mesure {
+
+namespace {
+
+qint64 maintenantNs() {
+  timespec t{};
+  clock_gettime(CLOCK_REALTIME, &t);
+  return qint64(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+// When the process started: TAMSROW_MESURE_T0 (nanoseconds since the epoch, written by the
+// caller just before starting it), else the kernel's start time of the process (10 ms steps).
+qint64 departNs() {
+  bool ok = false;
+  const qint64 t0 = qEnvironmentVariable("TAMSROW_MESURE_T0").toLongLong(&ok);
+  if (ok && t0 > 0) return t0;
+  QFile stat(QStringLiteral("/proc/self/stat")), systeme(QStringLiteral("/proc/stat"));
+  if (!stat.open(QIODevice::ReadOnly) || !systeme.open(QIODevice::ReadOnly)) return maintenantNs();
+  // Field 22, counted after the command's closing parenthesis.
+  const QByteArray s = stat.readAll();
+  const QList<QByteArray> champs = s.mid(s.lastIndexOf(')') + 2).split(' ');
+  const qint64 ticks = champs.size() > 19 ? champs.at(19).toLongLong() : 0;
+  qint64 boot = 0;
+  for (const QByteArray &l : systeme.readAll().split('\n'))
+    if (l.startsWith("btime ")) boot = l.mid(6).trimmed().toLongLong();
+  return boot * 1000000000LL + ticks * (1000000000LL / sysconf(_SC_CLK_TCK));
+}
+
+class Suivi : public QObject {
+ public:
+  Suivi(FenetrePrincipale *fenetre, const QString &fichier, const QStringList &etapes)
+      : QObject(fenetre), m_fenetre(fenetre), m_fichier(fichier), m_etapes(etapes) {
+    m_debut = departNs();
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+            [this] { auRepos(); });
+  }
+
+ private:
+  // The event loop is about to wait: the step under way is over.
+  void auRepos() {
+    if (m_enCours || !m_fenetre->isVisible()) return;
+    const qint64 ms = (maintenantNs() - m_debut) / 1000000;
+    const Memoire m = MemoireCourante();
+    m_lignes << QStringLiteral("%1 %2 %3 %4")
+                    .arg(m_nom)
+                    .arg(ms)
+                    .arg(m.rss, 0, 'f', 1)
+                    .arg(m.pic, 0, 'f', 1);
+    if (m_etapes.isEmpty()) {
+      finir();
+      return;
+    }
+    m_nom = m_etapes.takeFirst();
+    m_enCours = true;
+    QTimer::singleShot(0, this, [this] { lancer(); });
+  }
+
+  void lancer() {
+    m_debut = maintenantNs();
+    const QString e = m_nom;
+    if (e.startsWith(QLatin1String("icone:"))) {
+      m_fenetre->IconeMenu_Click(e.mid(6).toInt());
+    } else if (e == QLatin1String("mois")) {
+      if (QWidget *cal = Ecrans::Devant(QStringLiteral("FormNewCal")))
+        QMetaObject::invokeMethod(cal, "Image_Click", Q_ARG(int, 1));
+    } else {
+      Ecrans::Devant(e);
+    }
+    m_enCours = false;
+  }
+
+  void finir() {
+    QFile f(m_fichier);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+      f.write(m_lignes.join(QLatin1Char('\n')).toUtf8() + '\n');
+    disconnect(QAbstractEventDispatcher::instance(), nullptr, this, nullptr);
+    principale().Terminer = true;
+    QCoreApplication::exit(0);
+  }
+
+  FenetrePrincipale *m_fenetre;
+  QString m_fichier;
+  QStringList m_etapes, m_lignes;
+  QString m_nom = QStringLiteral("demarrage");
+  qint64 m_debut = 0;
+  bool m_enCours = false;
+};
+
+}  // namespace
+
+QStringList TousLesEcrans() {
+  return {
+      QStringLiteral("icone:0"), QStringLiteral("icone:1"),        QStringLiteral("mois"),
+      QStringLiteral("icone:2"), QStringLiteral("icone:3"),        QStringLiteral("icone:4"),
+      QStringLiteral("icone:5"), QStringLiteral("FormMessagerie"), QStringLiteral("FormReporting")};
+}
+
+Memoire MemoireCourante() {
+  Memoire m;
+  QFile f(QStringLiteral("/proc/self/status"));
+  if (!f.open(QIODevice::ReadOnly)) return m;
+  for (const QByteArray &l : f.readAll().split('\n')) {
+    const auto mo = [&l] { return l.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0; };
+    if (l.startsWith("VmRSS:")) m.rss = mo();
+    if (l.startsWith("VmHWM:")) m.pic = mo();
+  }
+  return m;
+}
+
+void Armer(FenetrePrincipale *fenetre) {
+  const QString fichier = qEnvironmentVariable("TAMSROW_MESURE");
+  if (fichier.isEmpty() || !fenetre || principale().Terminer) return;
+  QStringList etapes;
+  for (const QString &e :
+       qEnvironmentVariable("TAMSROW_MESURE_ECRANS").split(u',', Qt::SkipEmptyParts))
+    etapes += e.trimmed() == QLatin1String("tout") ? TousLesEcrans() : QStringList{e.trimmed()};
+  new Suivi(fenetre, fichier, etapes);
+}
+
+}  // namespace Mesure
