@@ -3,10 +3,12 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QFile>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include "common/ecrans.h"
 #include "common/principale.h"
@@ -77,10 +79,43 @@ class Suivi : public QObject {
     } else if (e == QLatin1String("mois")) {
       if (QWidget *cal = Ecrans::Devant(QStringLiteral("FormNewCal")))
         QMetaObject::invokeMethod(cal, "Image_Click", Q_ARG(int, 1));
+    } else if (e.startsWith(QLatin1String("tri:"))) {
+      // A sort option of the company tree, clicked.
+      if (QWidget *societes = Ecrans::Devant(QStringLiteral("FormProspect")))
+        if (auto *b = societes->findChild<QAbstractButton *>(QStringLiteral("Tri") + e.mid(4)))
+          b->click();
+    } else if (e == QLatin1String("groupe")) {
+      ouvrirGrandGroupe();
     } else {
       Ecrans::Devant(e);
     }
     m_enCours = false;
+  }
+
+  // The largest group of the company tree opened, as a click on its count does (without the
+  // question a very large group asks first).
+  void ouvrirGrandGroupe() {
+    QWidget *societes = Ecrans::Devant(QStringLiteral("FormProspect"));
+    if (!societes) return;
+    QTreeWidgetItem *plusGrand = nullptr;
+    int nombre = 0;
+    for (QTreeWidget *arbre : societes->findChildren<QTreeWidget *>()) {
+      for (int i = 0; i < arbre->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *g = arbre->topLevelItem(i);
+        if (g->childCount() != 1) continue;
+        const int n = g->child(0)->text(0).section(u' ', 1, 1).toInt();
+        if (n > nombre) {
+          nombre = n;
+          plusGrand = g;
+        }
+      }
+    }
+    if (!plusGrand) return;
+    const QString groupe = plusGrand->text(0);
+    societes->setProperty("GroupeOuvert", groupe);
+    QMetaObject::invokeMethod(societes, "InitListe");
+    for (QTreeWidget *arbre : societes->findChildren<QTreeWidget *>())
+      for (QTreeWidgetItem *g : arbre->findItems(groupe, Qt::MatchExactly)) g->setExpanded(true);
   }
 
   void finir() {
@@ -103,10 +138,10 @@ class Suivi : public QObject {
 }  // namespace
 
 QStringList TousLesEcrans() {
-  return {
-      QStringLiteral("icone:0"), QStringLiteral("icone:1"),        QStringLiteral("mois"),
-      QStringLiteral("icone:2"), QStringLiteral("icone:3"),        QStringLiteral("icone:4"),
-      QStringLiteral("icone:5"), QStringLiteral("FormMessagerie"), QStringLiteral("FormReporting")};
+  return QStringLiteral(
+             "icone:0,tri:4,tri:1,groupe,icone:1,mois,icone:2,icone:3,icone:4,icone:5,"
+             "FormMessagerie,FormReporting")
+      .split(u',');
 }
 
 Memoire MemoireCourante() {

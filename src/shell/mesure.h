@@ -7,8 +7,9 @@
 //
 // The lines written: "<etape> <ms> <rss Mo> <pic Mo>", the first one "demarrage". Steps of
 // TAMSROW_MESURE_ECRANS (comma separated): "icone:N" clicks icon N of the main window, "mois"
-// shows the agenda's month view, any other word brings that screen to the front; "tout" is
-// every main screen.
+// shows the agenda's month view, "tri:N" clicks sort option N of the company tree, "groupe"
+// opens the company tree's largest group, any other word brings that screen to the front;
+// "tout" is every main screen with those steps.
 #include <QString>
 #include <QStringList>
 
