@@ -35,6 +35,10 @@ QString CleComparee(const QString &cle) {
 
 int Arbre::ajouter(int parent, const QString &cle, const QString &texte, int image) {
   if (cle.isEmpty()) return -1;
+  // Grown four-fold ahead of need: a tree of 50,000 companies is not re-hashed (each key
+  // hashed again) at every doubling.
+  if (m_parCle.size() >= qsizetype(m_parCle.capacity()))
+    m_parCle.reserve(qMax<qsizetype>(256, 4 * m_parCle.size()));
   // One lookup: the key's place is made, and an unchanged size means it was taken.
   const qsizetype avant = m_parCle.size();
   int &place = m_parCle[CleComparee(cle)];

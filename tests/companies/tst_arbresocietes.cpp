@@ -398,6 +398,58 @@ class TstArbreSocietes : public QObject {
     QVERIFY(!r.listeCategories.has_value());
   }
 
+  // The regions mode reads the companies in the order of an index that holds what it reads,
+  // and the category counts group in the order of theirs: neither sorts. A base made before
+  // the regions index gets it at its first build in that mode.
+  void ordresServisParIndex_data() { Support::moteurs_data(); }
+  void ordresServisParIndex() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const bool my = Sql::estMySQL();
+    const QString nom = QStringLiteral("IX_Societes_Regions");
+    const auto present = [&] {
+      return Sql::valeur(my ? QStringLiteral("SELECT COUNT(*) FROM information_schema.statistics "
+                                             "WHERE table_schema = DATABASE() AND index_name = ?")
+                            : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE "
+                                             "type = 'index' AND name = ?"),
+                         {nom})
+                 .toInt() > 0;
+    };
+    QVERIFY(present());
+    QVERIFY(Sql::executer(my ? QStringLiteral("DROP INDEX %1 ON Societes").arg(nom)
+                             : QStringLiteral("DROP INDEX %1").arg(nom))
+                .isActive());
+    QVERIFY(!present());
+    societe(QStringLiteral("Paris"), QStringLiteral("Clients"), {}, QStringLiteral("75008"));
+    construire(1);
+    QVERIFY(!present());  // only the regions mode asks for it
+    QCOMPARE(racines(construire(4)), QStringList{QStringLiteral("ILE-DE-FRANCE")});
+    QVERIFY(present());
+    if (my) return;
+    // The plans of the two queries, as the tree writes them.
+    const auto plan = [](const QString &sql) {
+      QStringList l;
+      QSqlQuery q = Sql::executer(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+      while (q.next()) l << q.value(3).toString();
+      return l.join(QLatin1Char('|'));
+    };
+    const QString regions =
+        plan(QStringLiteral("SELECT Num, RaisonSociale, NomContact, Categorie, Proprietaire, CP, "
+                            "Pays FROM Societes WHERE (Categorie IS NULL OR Categorie <> "
+                            "'CANDIDATS') ORDER BY Pays, CP, RaisonSociale"));
+    QVERIFY2(regions.contains(QStringLiteral("COVERING INDEX IX_Societes_Regions")) &&
+                 !regions.contains(QStringLiteral("TEMP B-TREE")),
+             qPrintable(regions));
+    const QString comptes = plan(QStringLiteral(
+        "SELECT Categorie AS rc, COUNT(*) AS nb, MIN((Categorie) COLLATE BINARY) AS bas, "
+        "MAX((Categorie) COLLATE BINARY) AS haut FROM Societes WHERE (Categorie IS NULL OR "
+        "Categorie <> 'CANDIDATS') GROUP BY Categorie"));
+    QVERIFY2(comptes.contains(QStringLiteral("INDEX IX_Societes_Categorie_RaisonSociale")) &&
+                 !comptes.contains(QStringLiteral("TEMP B-TREE")),
+             qPrintable(comptes));
+  }
+
   void service_data() { Support::moteurs_data(); }
   void service() {
     Support::Environnement env;
