@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSqlQuery>
+#include <QStringBuilder>
 #include <QWidget>
 #include <algorithm>
 
@@ -362,7 +363,7 @@ void ConstructionArbreSoc::passeRangs(QSqlQuery &q) {
         if (m_mode == 1 && !nomContact.isNull() && nomContact.toString().isEmpty())
           texte = raison;
         else
-          texte = raison + tiret + nomContact.toString();
+          texte = raison % tiret % nomContact.toString();  // one allocation
         feuille = m_arbre.ajouterEnfant(groupe, QLatin1Char('s') + numTexte, texte, ImageSociete);
         if (feuille >= 0 && !m_e.num.isEmpty() && numTexte == m_e.num)
           m_arbre.noeud(feuille).surligne = true;

@@ -692,6 +692,52 @@ class TstArbreSocietes : public QObject {
     QCOMPARE(a.chercher(QStringLiteral("s2")), -1);
   }
 
+  // Keys compare without regard to case; company keys ("s" and a number) too, where a
+  // leading zero or anything after the number makes another key. A tree of many thousand
+  // companies keeps every one, and a removal frees its key.
+  void clesDeNoeuds_data() {
+    QTest::addColumn<QString>("premiere");
+    QTest::addColumn<QString>("seconde");
+    QTest::addColumn<bool>("memeCle");
+    QTest::newRow("casse societe") << "s1234"
+                                   << "S1234" << true;
+    QTest::newRow("zero en tete") << "s1234"
+                                  << "s01234" << false;
+    QTest::newRow("contact") << "s12 34"
+                             << "S12 34" << true;
+    QTest::newRow("societe et contact") << "s12"
+                                        << "s12 34" << false;
+    QTest::newRow("groupe") << "Clients"
+                            << "CLIENTS" << true;
+    QTest::newRow("s seul") << "s"
+                            << "S" << true;
+    QTest::newRow("nombre geant") << "s123456789012345678"
+                                  << "S123456789012345678" << true;
+    QTest::newRow("zero") << "s0"
+                          << "S0" << true;
+  }
+  void clesDeNoeuds() {
+    QFETCH(QString, premiere);
+    QFETCH(QString, seconde);
+    QFETCH(bool, memeCle);
+    Arbre a;
+    const int r = a.ajouterRacine(QStringLiteral("G"), QStringLiteral("G"), ImageGroupe);
+    const int p = a.ajouterEnfant(r, premiere, QStringLiteral("1"), ImageSociete);
+    QVERIFY(p > r);
+    QCOMPARE(a.chercher(premiere), p);
+    QCOMPARE(a.chercher(premiere.toUpper()), p);
+    const int s = a.ajouterEnfant(r, seconde, QStringLiteral("2"), ImageSociete);
+    QCOMPARE(s == -1, memeCle);
+    QCOMPARE(a.chercher(seconde), memeCle ? p : s);
+    for (int i = 1; i <= 20000; ++i)
+      QCOMPARE(a.ajouterEnfant(r, QStringLiteral("s%1").arg(i + 100000), QString(), 2),
+               p + (s < 0 ? 0 : 1) + i);
+    QCOMPARE(a.chercher(QStringLiteral("S120000")), a.nombre() - 1);
+    QVERIFY(a.supprimer(QStringLiteral("S100001")));
+    QCOMPARE(a.chercher(QStringLiteral("s100001")), -1);
+    QVERIFY(a.ajouterEnfant(r, QStringLiteral("s100001"), QString(), 2) > 0);
+  }
+
   void estNumerique_data() {
     QTest::addColumn<QString>("texte");
     QTest::addColumn<bool>("numerique");
