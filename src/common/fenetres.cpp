@@ -6,8 +6,8 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
-#include <QWindow>
 #include <QWidget>
+#include <QWindow>
 
 #include "common/chaines.h"
 #include "common/ecrans.h"

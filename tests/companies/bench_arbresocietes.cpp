@@ -164,10 +164,11 @@ void semerAlertes() {
   const QDateTime maintenant = Horloge::maintenant();
   Sql::Transaction t;
   for (int i = 0; i < 2000; ++i) {
-    Sql::executer(QStringLiteral("INSERT INTO Evenements (NumSoc, DateEvenement, DateCreationEvt, "
-                                 "Detail) VALUES (?, ?, ?, ?)"),
-                  {1 + (i * 37) % societes(), maintenant.addSecs(-60 * i), maintenant.addSecs(-60 * i),
-                   QStringLiteral("E-mail de p%1@mail.fr : devis").arg(i)});
+    Sql::executer(
+        QStringLiteral("INSERT INTO Evenements (NumSoc, DateEvenement, DateCreationEvt, "
+                       "Detail) VALUES (?, ?, ?, ?)"),
+        {1 + (i * 37) % societes(), maintenant.addSecs(-60 * i), maintenant.addSecs(-60 * i),
+         QStringLiteral("E-mail de p%1@mail.fr : devis").arg(i)});
     Sql::executer(QStringLiteral("INSERT INTO Evenements (NumSoc, DateEvenement, DateCreationEvt, "
                                  "Detail) VALUES (?, ?, ?, ?)"),
                   {1 + (i * 53) % societes(), maintenant.addSecs(300 * i), maintenant.addDays(-2),

@@ -83,8 +83,8 @@ class TstFenetres : public QObject {
   void feuilleHorsRegistre_data() {
     QTest::addColumn<int>("drapeaux");
     QTest::newRow("fenetre") << int(Qt::Window);
-    QTest::newRow("outil sans cadre") << int(Qt::Tool | Qt::FramelessWindowHint |
-                                             Qt::WindowStaysOnTopHint);
+    QTest::newRow("outil sans cadre")
+        << int(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     QTest::newRow("dialogue") << int(Qt::Dialog);
   }
   void feuilleHorsRegistre() {

@@ -282,8 +282,11 @@ class TstCadreAO : public QObject {
     volet->ListeAO_Expand(volet->noeud(QStringLiteral("s%1").arg(m_ao1)));
     // The picture each image number shows.
     const auto image = [](int n) {
-      return n == 6 || n == 16 ? 0 : n == 15 || n == 17 ? 1 : n == 18 ? 2 : n == 11 || n == 12 ? 3
-                                                                                               : 4;
+      return n == 6 || n == 16    ? 0
+             : n == 15 || n == 17 ? 1
+             : n == 18            ? 2
+             : n == 11 || n == 12 ? 3
+                                  : 4;
     };
     QHash<int, qint64> cles;
     QSet<qint64> toutes;
