@@ -24,6 +24,14 @@ qint64 maintenantNs() {
   return qint64(t.tv_sec) * 1000000000LL + t.tv_nsec;
 }
 
+// Processor time of the interface thread: the program's own work, whatever else the machine
+// runs meanwhile.
+qint64 processeurNs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return qint64(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
 // When the process started: TAMSROW_MESURE_T0 (nanoseconds since the epoch, written by the
 // caller just before starting it), else the kernel's start time of the process (10 ms steps).
 qint64 departNs() {
@@ -56,12 +64,14 @@ class Suivi : public QObject {
   void auRepos() {
     if (m_enCours || !m_fenetre->isVisible()) return;
     const qint64 ms = (maintenantNs() - m_debut) / 1000000;
+    const qint64 cpu = (processeurNs() - m_debutProcesseur) / 1000000;
     const Memoire m = MemoireCourante();
-    m_lignes << QStringLiteral("%1 %2 %3 %4")
+    m_lignes << QStringLiteral("%1 %2 %3 %4 %5")
                     .arg(m_nom)
                     .arg(ms)
                     .arg(m.rss, 0, 'f', 1)
-                    .arg(m.pic, 0, 'f', 1);
+                    .arg(m.pic, 0, 'f', 1)
+                    .arg(cpu);
     if (m_etapes.isEmpty()) {
       finir();
       return;
@@ -73,6 +83,7 @@ class Suivi : public QObject {
 
   void lancer() {
     m_debut = maintenantNs();
+    m_debutProcesseur = processeurNs();
     const QString e = m_nom;
     if (e.startsWith(QLatin1String("icone:"))) {
       m_fenetre->IconeMenu_Click(e.mid(6).toInt());
@@ -132,6 +143,7 @@ class Suivi : public QObject {
   QStringList m_etapes, m_lignes;
   QString m_nom = QStringLiteral("demarrage");
   qint64 m_debut = 0;
+  qint64 m_debutProcesseur = 0;  // the start-up counts from the process's start
   bool m_enCours = false;
 };
 

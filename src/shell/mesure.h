@@ -5,9 +5,10 @@
 // screens one after the other (each step ends when the loop is idle again) and writes each
 // wait and the memory after it. It quits once done. Without TAMSROW_MESURE nothing changes.
 //
-// The lines written: "<etape> <ms> <rss Mo> <pic Mo>", the first one "demarrage". Steps of
-// TAMSROW_MESURE_ECRANS (comma separated): "icone:N" clicks icon N of the main window, "mois"
-// shows the agenda's month view, "tri:N" clicks sort option N of the company tree, "groupe"
+// The lines written: "<etape> <ms> <rss Mo> <pic Mo> <cpu ms>" (the last: processor time of
+// the interface thread, what the machine's other work does not change), the first "demarrage".
+// Steps of TAMSROW_MESURE_ECRANS (comma separated): "icone:N" clicks icon N of the main window,
+// "mois" shows the agenda's month view, "tri:N" clicks sort option N of the company tree, "groupe"
 // opens the company tree's largest group, any other word brings that screen to the front;
 // "tout" is every main screen with those steps.
 #include <QString>
