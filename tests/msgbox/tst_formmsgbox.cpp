@@ -215,7 +215,7 @@ class TstFormMsgBox : public QObject {
                       f->rect().contains(f->BoutonZel2->geometry());
       Support::photo(
           f, QStringLiteral("msgbox-") +
-                 QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), u'-'));
+                 QString::fromUtf8(QTest::currentDataTag()).replace(QLatin1Char(' '), u'-'));
       cliquer(f->BoutonZel1);
     });
     QCOMPARE(Systeme::AfficherMessage(texte, true), 1);
