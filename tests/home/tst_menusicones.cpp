@@ -14,8 +14,8 @@
 #include "data/sql.h"
 #include "shell/menusicones.h"
 #include "support/environnement.h"
-#include "supportdata/photo.h"
 #include "supportdata/basedetest.h"
+#include "supportdata/photo.h"
 
 using Systeme::TwipsEnPixels;
 
