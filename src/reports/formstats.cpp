@@ -231,8 +231,14 @@ QWidget *FormStats::construireGauche() {
   ListeActions = new QListWidget(w);
   ListeActions->setObjectName(QStringLiteral("ListeActions"));
   ca->addWidget(ListeActions);
-  listes->addLayout(cu);
-  listes->addLayout(ca);
+  // The action types are the longer names: their list takes the larger share, and a name
+  // still too long ends in "…" with its whole text in the tooltip.
+  for (QListWidget *l : {ListeUtilisateurs, ListeActions}) {
+    l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    l->setTextElideMode(Qt::ElideRight);
+  }
+  listes->addLayout(cu, 1);
+  listes->addLayout(ca, 2);
   auto *cadreListes = new QWidget(w);
   cadreListes->setLayout(listes);
   cadreListes->setFixedHeight(150);
@@ -510,11 +516,14 @@ void FormStats::ouvrir() {
   ChoixUtilisateurs->addItem(QStringLiteral("Tous"));
   for (const QString &u : principale().ListeUtilisateurs) {
     ListeUtilisateurs->addItem(u);
+    ListeUtilisateurs->item(ListeUtilisateurs->count() - 1)->setToolTip(u);
     ChoixUtilisateurs->addItem(u);
   }
   ListeActions->addItems(Evenement::TypesAct());
   const QString perso = Parametres::Valeur(QStringLiteral("NomActionPerso"));
   if (!perso.isEmpty()) ListeActions->addItem(perso);
+  for (int i = 0; i < ListeActions->count(); ++i)
+    ListeActions->item(i)->setToolTip(ListeActions->item(i)->text());
   ChoixUtilisateurs->setCurrentRow(0);
   ChoixUtilisateurs->item(0)->setSelected(true);
   ChoixProduit->setCurrentIndex(0);
