@@ -60,10 +60,12 @@ class CadreEvt : public QWidget {
   bool eventFilter(QObject *objet, QEvent *e) override;
 
  private:
+  void montrerTexte();
   void appliquerCouleurs();
 
   QLabel *m_fond = nullptr;
   QLabel *m_label = nullptr;
+  QString m_texte;
   QWidget *m_cadre = nullptr;
   QString m_lettre;
   QString m_image;
