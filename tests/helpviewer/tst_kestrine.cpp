@@ -171,6 +171,13 @@ void TstKestrine::archiveLivree() {
     }
     QVERIFY(liens > pages.size() * 5);
     QVERIFY(QString::fromUtf8(lire(dossier + "/accueil.html")).contains("Société"));
+    // The icon bar is at the top of the main window, and the help says so.
+    const QString accueil = QString::fromUtf8(lire(dossier + "/accueil.html"));
+    QVERIFY(accueil.contains(QStringLiteral("barre d'icônes, en haut de la fenêtre")));
+    for (const QString &page : pages)
+      QVERIFY2(!QString::fromUtf8(lire(dossier + u'/' + page))
+                    .contains(QRegularExpression(QStringLiteral("barre d'icônes,?\\s+à gauche"))),
+               qPrintable(page));
   }
   QVERIFY(!QFileInfo::exists(dossier));
 }
