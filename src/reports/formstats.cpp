@@ -270,6 +270,7 @@ QWidget *FormStats::construireCentre() {
     f.setPointSizeF(f.pointSizeF() * 0.9);
     b->setFont(f);
     groupe->addButton(b, i);
+    Shell::Abregeable(b);  // a narrow main window cuts the indicator's name, not the column
     DonneeGraph[i] = b;
     options->addWidget(b, i % 5, i / 5);
   }
@@ -325,12 +326,14 @@ QWidget *FormStats::construireCentre() {
   Util2->setObjectName(QStringLiteral("Util2"));
   legende->addWidget(Util2);
   legende->addStretch(1);
-  legende->addWidget(new QLabel(QStringLiteral("Total sur 1 an : "), w));
+  auto *libelle1an = new QLabel(QStringLiteral("Total sur 1 an : "), w);
+  legende->addWidget(libelle1an);
   Total1an = new QLabel(QStringLiteral("0"), w);
   Total1an->setObjectName(QStringLiteral("Total1an"));
   legende->addWidget(Total1an);
   legende->addSpacing(10);
-  legende->addWidget(new QLabel(QStringLiteral("Total sur l'exercice :  "), w));
+  auto *libelleEx = new QLabel(QStringLiteral("Total sur l'exercice :  "), w);
+  legende->addWidget(libelleEx);
   TotalEx = new QLabel(QStringLiteral("0"), w);
   TotalEx->setObjectName(QStringLiteral("TotalEx"));
   legende->addWidget(TotalEx);
@@ -339,6 +342,7 @@ QWidget *FormStats::construireCentre() {
     f.setBold(true);
     l->setFont(f);
   }
+  for (QLabel *l : {Util1, Util2}) Shell::Abregeable(l);
   v->addLayout(legende);
 
   // The actions per user chart.
