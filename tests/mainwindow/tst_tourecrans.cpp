@@ -97,10 +97,17 @@ class TstTourEcrans : public QObject {
   void ecrans_data() {
     QTest::addColumn<QSize>("taille");
     QTest::addColumn<QString>("ecran");
-    const QStringList ecrans = {QStringLiteral("FormProspect"),    QStringLiteral("FormNewCal"),
-                                QStringLiteral("FormCV"),          QStringLiteral("FormMailing"),
-                                QStringLiteral("FormStats"),       QStringLiteral("FormNewWeb"),
-                                QStringLiteral("FormListeActions")};
+    const QStringList ecrans = {QStringLiteral("FormProspect"),
+                                QStringLiteral("FormNewCal"),
+                                QStringLiteral("FormCV"),
+                                QStringLiteral("FormMailing"),
+                                QStringLiteral("FormStats"),
+                                QStringLiteral("FormNewWeb"),
+                                QStringLiteral("FormListeActions"),
+                                QStringLiteral("FormMessagerie"),
+                                QStringLiteral("FormReporting"),
+                                QStringLiteral("FormParametres"),
+                                QStringLiteral("FormAO")};
     for (const QString &e : ecrans) {
       QTest::addRow("%s 1366", qPrintable(e)) << QSize(1366, 735) << e;
       QTest::addRow("%s minimum", qPrintable(e)) << QSize(800, 600) << e;
@@ -124,8 +131,10 @@ class TstTourEcrans : public QObject {
     QVERIFY(w);
     QTest::qWait(100);
     QVERIFY(w->isVisible());
-    Support::photo(&fenetre, QStringLiteral("tour-") +
-                                 QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-'));
+    // A floating screen is pictured on its own.
+    Support::photo(
+        w->isWindow() ? w : static_cast<QWidget *>(&fenetre),
+        QStringLiteral("tour-") + QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-'));
     const QStringList coupes = textesCoupes(w);
     // Known: at the least width the company card's custom-fields panel is narrower than its
     // two columns; the second column's captions and fields run past it.
