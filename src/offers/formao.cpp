@@ -213,14 +213,24 @@ FormAO::FormAO(QWidget *parent) : QWidget(parent, Qt::Window) {
   auto *label4 = new QLabel(QStringLiteral("Faire un copier du descriptif du poste puis"), Frame2);
   label4->setObjectName(QStringLiteral("Label4"));
   label4->setAlignment(Qt::AlignCenter);
-  label4->setGeometry(0, pxFormAO(120), Frame2->width(), pxFormAO(280));
+  label4->setWordWrap(true);
   Label3 = new QLabel(QStringLiteral("Cliquer ici pour coller"), Frame2);
   Label3->setObjectName(QStringLiteral("Label3"));
   Label3->setAlignment(Qt::AlignCenter);
   Label3->setStyleSheet(QStringLiteral("color:blue;text-decoration:underline;font-weight:bold;"));
   Label3->setCursor(Qt::PointingHandCursor);
-  Label3->setGeometry(0, pxFormAO(450), Frame2->width(), pxFormAO(300));
   Label3->installEventFilter(this);
+  // The hint wraps within the frame (a centred line wider than it lost both its ends), and
+  // the frame grows to hold it.
+  const int marge = pxFormAO(90);
+  const int largeurTexte = Frame2->width() - 2 * marge;
+  const int hauteur4 = label4->heightForWidth(largeurTexte);
+  label4->setGeometry(marge, pxFormAO(120), largeurTexte, hauteur4);
+  const int haut3 = label4->geometry().bottom() + pxFormAO(60);
+  Label3->setGeometry(marge, haut3, largeurTexte,
+                      std::max(pxFormAO(300), Label3->sizeHint().height()));
+  Frame2->resize(Frame2->width(),
+                 std::max(Frame2->height(), Label3->geometry().bottom() + pxFormAO(120)));
   Frame2->hide();
 
   // Candidates, remarks and documents.

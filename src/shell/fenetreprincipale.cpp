@@ -295,9 +295,13 @@ void FenetrePrincipale::IconeMenu_MouseMove(int index, int yTwips) {
   if (index != m_precIndex) {
     if (Fonctionnel::IconeAutorisee(index)) {
       chargerImage(index, QStringLiteral("Menu%1H.bmp").arg(index));
-      if (m_precIndex >= 0)
-        chargerImage(m_precIndex, QStringLiteral("Menu%1.bmp").arg(m_precIndex));
+      // The icon still drawn highlighted is restored, also after a drop-down reset the
+      // last highlighted one to none (else two icons stay highlighted).
+      const int ancien = m_surligne >= 0 ? m_surligne : m_precIndex;
+      if (ancien >= 0 && ancien != index)
+        chargerImage(ancien, QStringLiteral("Menu%1.bmp").arg(ancien));
       m_precIndex = index;
+      m_surligne = index;
     }
     if (yTwips < 500) fermer(QStringLiteral("FormPopMenu"));
   }

@@ -116,6 +116,13 @@ class TstFormAO : public QObject {
     QVERIFY(f->width() <= 1366 && f->frameGeometry().height() <= 768);
     f->AfficherInvitationColler();
     QVERIFY(f->Frame2->isVisible());
+    // The hint is drawn whole inside its frame.
+    for (QLabel *l : f->Frame2->findChildren<QLabel *>()) {
+      QVERIFY2(f->Frame2->rect().contains(l->geometry()), qPrintable(l->text()));
+      QVERIFY2(l->wordWrap() ? l->heightForWidth(l->width()) <= l->height()
+                             : l->fontMetrics().horizontalAdvance(l->text()) <= l->width(),
+               qPrintable(l->text()));
+    }
     QCOMPARE(f->champ(QStringLiteral("DateCreation"))->text(), QStringLiteral("16/03/2026"));
     photo(f, QStringLiteral("formao-nouveau"));
 
