@@ -8,6 +8,7 @@
 #include "common/journal.h"
 #include "common/message.h"
 #include "data/base.h"
+#include "data/controlesaisie.h"
 #include "data/processus.h"
 #include "data/schema.h"
 #include "data/sql.h"
@@ -176,6 +177,18 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
   if (!db.isOpen()) return s;
   s.nouveau = c.value(QStringLiteral("Num")).trimmed().isEmpty();
   const QString type = c.value(QStringLiteral("TypeDocument"));
+  // A typed date the row cannot hold is refused, named, before anything is written.
+  for (const auto &[colonne, libelle] :
+       {std::pair{QStringLiteral("DateCreation"), QStringLiteral("Date")},
+        std::pair{QStringLiteral("DateReglement"), QStringLiteral("Date de règlement")}}) {
+    const QString texte = c.value(colonne).trimmed();
+    const QDateTime d = Systeme::LireTexteDate(texte);
+    if (!texte.isEmpty() && (!d.isValid() || d.date().year() < 1000 || d.date().year() > 9999)) {
+      s.issue = Issue::Refuse;
+      s.message = ControleSaisie::MessageDate(libelle, c.value(colonne));
+      return s;
+    }
+  }
 
   // An older base gets Objet and Numero when a new document needs them, once the user agrees.
   if (s.nouveau && !Schema::financeAJour(db) &&

@@ -691,7 +691,10 @@ bool FormDetailFinance::EnregistrerElement() {
     return false;
   }
   const DocumentFinance::Sauvegarde s = DocumentFinance::Enregistrer(c, o);
-  if (s.issue == DocumentFinance::Issue::Refuse) return false;
+  if (s.issue == DocumentFinance::Issue::Refuse) {
+    if (!s.message.isEmpty()) Systeme::AfficherMessage(s.message);
+    return false;
+  }
   if (s.issue == DocumentFinance::Issue::Echec) {
     Systeme::AfficherMessage(kFormDetailFinance_echec);
     return false;
