@@ -39,6 +39,7 @@
 #include "supportdata/photo.h"
 #include "ui/controles.h"
 #include "ui/pageweb.h"
+#include "ui/selectionfocus.h"
 
 namespace {
 
@@ -212,6 +213,42 @@ class TstFormDetailFinance : public QObject {
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT Detail FROM Evenements WHERE NumSoc = ?"), {m_soc})
                  .toString(),
              QStringLiteral("Saisie élément financier :\r\nFacture 702,00 EUR TTC"));
+  }
+
+  // The line's pre-filled quantity "1" and price "0.00" are replaced by what is typed after a
+  // click into them (not appended to); a creation date the base cannot hold is refused by
+  // name and keeps the window and its lines.
+  void saisieSurPreRempli_data() { Support::moteurs_data(); }
+  void saisieSurPreRempli() {
+    SelectionAuFocus::Installer();  // as the main window installs it
+    FormDetailFinance *w = ouvrirNouveau(m_soc);
+    QVERIFY(w);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->ChoisirType(QStringLiteral("Facture"));
+    taper(w->Champ("Article1"), QStringLiteral("Audit de recrutement"));
+    QTRY_COMPARE(w->Champ("Quantite1")->text(), QStringLiteral("1"));
+    QCOMPARE(w->Champ("Montant1")->text(), QStringLiteral("0.00"));
+    for (const auto &[champ, tape] : {std::pair{"Quantite1", "1"}, std::pair{"Montant1", "6000"}}) {
+      QLineEdit *e = w->Champ(QString::fromLatin1(champ));
+      QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(e->width() - 3, e->height() / 2));
+      QTRY_VERIFY(e->hasFocus());
+      QCoreApplication::processEvents();
+      QTest::keyClicks(e, QString::fromLatin1(tape));
+      QCOMPARE(e->text(), QString::fromLatin1(tape));
+    }
+    QTRY_COMPARE(w->Champ("TotalHT")->text(), QStringLiteral("6 000,00"));
+    QCOMPARE(w->Champ("TotalTTC")->text(), QStringLiteral("7 200,00"));
+
+    Systeme::RepondeurEnregistreur r;
+    w->Champ("DateCreation")->setText(QStringLiteral("31/02/2026"));
+    cliquer(w->Valider);
+    QCOMPARE(r.textes(),
+             QStringList{QStringLiteral(
+                 "La zone « Date » doit contenir une date (jj/mm/aaaa) : « 31/02/2026 »")});
+    QVERIFY(Ecrans::EstCharge(kFenetre));
+    QCOMPARE(w->Champ("Article1")->text(), QStringLiteral("Audit de recrutement"));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Finance")).toInt(), 0);
   }
 
   // Upgrade refused: the window stays open with what was typed; the same for the invoice made
