@@ -12,6 +12,7 @@ struct EtatMessage {
   int reponse = 0;
   Systeme::Afficheur afficheur;
   Systeme::Repondeur repondeur;
+  Systeme::AfficheurChoix afficheurChoix;
 };
 
 EtatMessage &etat() {
@@ -85,6 +86,35 @@ int AfficherMessage(const QString &texte, bool bouton2) {
   // A nested box answered by the same click leaves its answer in ReponseMessage.
   e.reponse = normaliser(r == 1 || r == 2 ? r : e.reponse);
   return e.reponse;
+}
+
+const QString kQuestionEnregistrer = QStringLiteral("Enregistrer les modifications ?");
+
+void DefinirAfficheurChoix(AfficheurChoix afficheur) {
+  etat().afficheurChoix = std::move(afficheur);
+}
+
+ChoixFermeture DemanderEnregistrement() {
+  const QString libelle = Libelle(kQuestionEnregistrer);
+  EtatMessage &e = etat();
+  int r = 3;
+  if (e.repondeur) {
+    const Repondeur repondeur = e.repondeur;
+    r = repondeur(libelle, true);
+  } else if (e.afficheurChoix && principale().Visible && fenetresPossibles()) {
+    const AfficheurChoix afficheur = e.afficheurChoix;
+    r = afficheur(libelle);
+  } else {
+    consigner(libelle, true);
+  }
+  switch (r) {
+    case 1:
+      return ChoixFermeture::Enregistrer;
+    case 2:
+      return ChoixFermeture::Abandonner;
+    default:
+      return ChoixFermeture::Annuler;
+  }
 }
 
 RepondeurEnregistreur::RepondeurEnregistreur(int reponseParDefaut)
