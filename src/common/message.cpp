@@ -11,7 +11,6 @@ namespace {
 struct EtatMessage {
   int reponse = 0;
   Systeme::Repondeur repondeur;
-  Systeme::AfficheurChoix afficheurChoix;
 };
 
 EtatMessage &etat() {
@@ -90,9 +89,7 @@ int AfficherMessage(const QString &texte, bool bouton2) {
 
 const QString kQuestionEnregistrer = QStringLiteral("Enregistrer les modifications ?");
 
-void DefinirAfficheurChoix(AfficheurChoix afficheur) {
-  etat().afficheurChoix = std::move(afficheur);
-}
+Operation<int(const QString &)> AfficheurChoix("Systeme::AfficheurChoix");
 
 ChoixFermeture DemanderEnregistrement() {
   const QString libelle = Libelle(kQuestionEnregistrer);
@@ -101,9 +98,8 @@ ChoixFermeture DemanderEnregistrement() {
   if (e.repondeur) {
     const Repondeur repondeur = e.repondeur;
     r = repondeur(libelle, true);
-  } else if (e.afficheurChoix && principale().Visible && fenetresPossibles()) {
-    const AfficheurChoix afficheur = e.afficheurChoix;
-    r = afficheur(libelle);
+  } else if (AfficheurChoix && principale().Visible && fenetresPossibles()) {
+    r = AfficheurChoix(libelle);
   } else {
     consigner(libelle, true);
   }

@@ -80,8 +80,7 @@ enum class ChoixFermeture { Enregistrer = 1, Abandonner = 2, Annuler = 3 };
 ChoixFermeture DemanderEnregistrement();
 extern const QString kQuestionEnregistrer;  // "Enregistrer les modifications ?"
 // Its window layer, bound by the shell: returns 1, 2 or 3 as above.
-using AfficheurChoix = std::function<int(const QString &texte)>;
-void DefinirAfficheurChoix(AfficheurChoix afficheur);
+extern Operation<int(const QString &texte)> AfficheurChoix;
 
 // Every text shown to the user goes through these; they return their argument unchanged.
 QString Libelle(const QString &texte);

@@ -88,12 +88,12 @@ namespace Shell {
 
 void LierMessage() {
   Systeme::DefinirAfficheur(&FormMsgBox::Afficher);
-  Systeme::DefinirAfficheurChoix(&QuestionEnregistrer::Afficher);
+  Systeme::AfficheurChoix.Lier(&QuestionEnregistrer::Afficher);
 }
 
 void DelierMessage() {
   Systeme::DefinirAfficheur({});
-  Systeme::DefinirAfficheurChoix({});
+  Systeme::AfficheurChoix.Delier();
 }
 
 void LierDemarrage() {
