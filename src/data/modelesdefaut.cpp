@@ -45,9 +45,9 @@ const char *const kConvocation =
     "<p>#titrelong# #nom#,</p>"
     "<p>Votre candidature au poste de #FonctionAO# a retenu toute notre attention, et nous "
     "serions heureux de vous rencontrer afin d'échanger sur votre parcours et sur le poste.</p>"
-    "<p>Nous vous proposons un entretien dans nos locaux, #monadresse1#, #moncp# #maville#. "
-    "Merci de nous indiquer vos disponibilités pour les prochains jours en répondant à ce "
-    "message ou en nous appelant au #montelephone#.</p>"
+    "<p>Nous vous proposons un entretien dans nos locaux. Merci de nous indiquer vos "
+    "disponibilités pour les prochains jours en répondant à ce message : nous vous confirmerons "
+    "aussitôt la date, l'heure et l'adresse du rendez-vous.</p>"
     "<p>Dans l'attente de vous rencontrer, nous vous prions d'agréer, #titrelong#, "
     "l'expression de nos salutations distinguées.</p>";
 
@@ -59,7 +59,7 @@ const char *const kProposition =
     "exprimées, et sa disponibilité lui permet d'envisager une prise de poste rapide. Nous "
     "tenons son dossier complet à votre disposition.</p>"
     "<p>Nous vous proposons d'organiser une rencontre à votre convenance. N'hésitez pas à nous "
-    "faire part de vos disponibilités ou à nous contacter au #montelephone#.</p>"
+    "faire part de vos disponibilités en répondant à ce message.</p>"
     "<p>Nous vous prions d'agréer, #titrelong#, l'expression de nos salutations "
     "distinguées.</p>";
 
@@ -68,9 +68,9 @@ const char *const kLettre =
     "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\"><tr>"
     "<td valign=\"top\" width=\"55%\"><b>#masociete#</b><br>#monadresse1#<br>#monadresse2#<br>"
     "#moncp# #maville#<br>Tél. : #montelephone#<br>#monemail#</td>"
-    "<td valign=\"top\"><br><br><b>#raisonsociale#</b><br>#titre# #prenom# #nom#<br>#adresse1#"
+    "<td valign=\"top\"><br><br><b>#raisonsociale#</b><br>#prenom# #nom#<br>#adresse1#"
     "<br>#cp# #ville#</td></tr></table>"
-    "<p style=\"margin-top: 30pt;\" align=\"right\">#maville#, le #date#</p>"
+    "<p style=\"margin-top: 30pt;\" align=\"right\">Le #date#</p>"
     "<p><b>Objet : présentation de nos services</b></p>"
     "<p>#titrelong#,</p>"
     "<p>Spécialistes du recrutement et de l'accompagnement des entreprises, nous mettons à votre "

@@ -580,7 +580,12 @@ void FormAO::EnregistrerAO() {
   afficherFiche(f);
   if (r.refuse) {
     Systeme::AfficherMessage(r.erreur);
-    if (QLineEdit *e = champ(r.champ)) e->setFocus();
+    // Back on the card, the refused text selected: the user types the value over it.
+    if (QLineEdit *e = champ(r.champ)) {
+      activateWindow();
+      e->setFocus();
+      e->selectAll();
+    }
     return;
   }
   if (!r.ecrit) {

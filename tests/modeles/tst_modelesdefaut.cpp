@@ -143,7 +143,7 @@ class TstModelesDefaut : public QObject {
               {QStringLiteral("C.M."), QStringLiteral("Comptable confirmée"),
                QStringLiteral("Comptable unique")}},
              {"Lettre - Présentation de nos services",
-              {QStringLiteral("DUPRÉ &amp; FILS"), QStringLiteral("M. Jean Durand"),
+              {QStringLiteral("DUPRÉ &amp; FILS"), QStringLiteral("<br>Jean Durand<br>"), QStringLiteral("Le 16 mars 2026"),
                QStringLiteral("<p>Monsieur,</p>"), QStringLiteral("Agence Lumen")}},
              {"Facture",
               {QStringLiteral("7 200,00"), QStringLiteral("Audit de recrutement"),
