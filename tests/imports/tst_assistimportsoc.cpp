@@ -240,8 +240,7 @@ class TstAssistImportSoc : public QObject {
     QVERIFY(r.ok);
     QVERIFY(r.creation);
     // The telephone cut to its 15 characters is said.
-    QCOMPARE(r.texte,
-             u"Création effectuée\r\nLa zone « Tel » a été tronquée à 15 caractères"_qs);
+    QCOMPARE(r.texte, u"Création effectuée\r\nLa zone « Tel » a été tronquée à 15 caractères"_qs);
     QCOMPARE(s.Nom, u"MARTIN"_qs);
     QCOMPARE(s.Prenom, u"Jean-Pierre"_qs);
     const QVariantMap soc = Sql::ligne(u"SELECT * FROM Societes WHERE Num = ?"_qs, {r.numSoc});
@@ -272,8 +271,9 @@ class TstAssistImportSoc : public QObject {
     a.Email = u"contact.achats@achats-unis.fr"_qs;
     a.RaisonSociale += QString(480, u'x');  // a 500-character name: cut to 50, and said
     const SaisieSimplifiee::Resultat ra = SaisieSimplifiee::Enregistrer(a);
-    QCOMPARE(ra.texte, u"Création effectuée\r\nLa zone « Raison sociale » a été tronquée à 50 "
-                       u"caractères"_qs);
+    QCOMPARE(ra.texte,
+             u"Création effectuée\r\nLa zone « Raison sociale » a été tronquée à 50 "
+             u"caractères"_qs);
     QCOMPARE(Sql::valeur(u"SELECT RaisonSociale FROM Societes WHERE Num = ?"_qs, {ra.numSoc})
                  .toString()
                  .size(),
