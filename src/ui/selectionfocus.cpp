@@ -53,8 +53,9 @@ class FiltreSelection : public QObject {
 bool EstValeur(const QString &texte) {
   const QString t = texte.trimmed();
   if (t.isEmpty()) return false;
-  static const QRegularExpression nombre(QStringLiteral(
-      "^[-+]?(\\d[\\d \\x{00A0}\\x{202F}]*([.,]\\d*)?|[.,]\\d+)\\s*(%|€|EUR|K€|k€)?$"));
+  static const QRegularExpression nombre(
+      QStringLiteral("^[-+]?((\\d{1,3}([ \\x{00A0}\\x{202F}]\\d{3})+|\\d+)([.,]\\d*)?|[.,]\\d+)\\s*"
+                     "(%|€|EUR|K€|k€)?$"));
   static const QRegularExpression date(
       QStringLiteral("^(\\d{1,2}[/.-]\\d{1,2}[/.-]\\d{2,4}|\\d{4}-\\d{1,2}-\\d{1,2})([ "
                      "T]\\d{1,2}[:h]\\d{2}(:\\d{2})?)?$"));

@@ -9,7 +9,8 @@
 namespace SelectionAuFocus {
 
 // Whether `texte` reads as such a value: "1", "0.00", "6 000,00 €", "19,6 %", "-3",
-// "16/03/2026", "16/03/2026 14:30", "14:30", "2026-03-16".
+// "16/03/2026", "16/03/2026 14:30", "14:30", "2026-03-16". Digits grouped otherwise than by
+// thousands (a telephone "04 78 12 34 56") are a text.
 bool EstValeur(const QString &texte);
 
 // Installs the filter on the running application (once; later calls do nothing).

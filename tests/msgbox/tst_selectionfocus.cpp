@@ -44,8 +44,9 @@ class TstSelectionFocus : public QObject {
          {"1", "0.00", "6 000,00", "6 000,00 €", "19,6 %", "-3", " 12 ", "16/03/2026",
           "16/03/2026 14:30", "1/4/26", "2026-03-16", "14:30", "14h30", ",5"})
       QTest::newRow(v) << QString::fromUtf8(v) << true;
-    for (const char *t : {"", "Durand", "12 rue des Lilas", "Audit de recrutement", "A réception",
-                          "F-2026-0001", "06 12 34 56 78 x", "1,2,3", "EUR"})
+    for (const char *t :
+         {"", "Durand", "12 rue des Lilas", "Audit de recrutement", "A réception", "F-2026-0001",
+          "06 12 34 56 78", "+33 4 78 12 34 56", "1,2,3", "EUR", "12 3456"})
       QTest::newRow(t) << QString::fromUtf8(t) << false;
   }
   void estValeur() {
