@@ -60,7 +60,8 @@ struct Sauvegarde {
 // invoice with an empty `Numero` gets the largest number plus 1, read and written in one
 // transaction that holds the numbering lock, so that two workstations never give one number
 // twice. On an older base, a new document with an object, a number or of type "Facture" asks
-// the upgrade question first. A date the base cannot hold (31/02/2026) refuses the save before
+// the upgrade question first. A date the base cannot hold (31/02/2026), or a typed quantity,
+// price, rate or amount with no number in front ("six mille"), refuses the save before
 // anything is written, `message` naming its field. On success `c` receives the new `Num` and
 // `Numero`.
 Sauvegarde Enregistrer(Champs &c, const Origine &origine);

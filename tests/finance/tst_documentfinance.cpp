@@ -169,8 +169,9 @@ class TstDocumentFinance : public QObject {
     QCOMPARE(m_logs, QStringList(3, QStringLiteral("Nouvelle proposition commerciale (Alpha SA)")));
   }
 
-  // A date the row cannot hold refuses the save, named, before anything is written: no row,
-  // no number taken, no event; a stored document keeps its date.
+  // A date the row cannot hold, or an amount with no number in front, refuses the save,
+  // named, before anything is written: no row, no number taken, no event; a stored document
+  // keeps its values. An amount that begins with its number is read as before.
   void dateRefusee_data() {
     QTest::addColumn<Support::Moteur>("moteur");
     QTest::addColumn<QString>("colonne");
@@ -184,6 +185,14 @@ class TstDocumentFinance : public QObject {
                            QStringLiteral("fin du mois"),
                            QStringLiteral("La zone « Date de règlement » doit contenir une date "
                                           "(jj/mm/aaaa) : « fin du mois »"));
+    Support::lignesMoteurs("prix en lettres", QStringLiteral("Montant2"),
+                           QStringLiteral("six mille"),
+                           QStringLiteral("La zone « Prix Unit (ligne 2) » doit contenir un nombre "
+                                          ": « six mille »"));
+    Support::lignesMoteurs("réglé en lettres", QStringLiteral("MontantRegle"),
+                           QStringLiteral("tout"),
+                           QStringLiteral("La zone « Montant réglé » doit contenir un nombre : « "
+                                          "tout »"));
   }
   void dateRefusee() {
     QFETCH(QString, colonne);
