@@ -621,9 +621,10 @@ void FormAO::BoutonZel1_Click() {
     const bool nouveau = champ(QStringLiteral("Num"))->text().isEmpty();
     m_ecrit = false;
     EnregistrerAO();
-    if (m_ecrit)
-      Systeme::AfficherMessage(nouveau ? QStringLiteral("Création effectuée")
-                                       : QStringLiteral("Mise à jour effectuée"));
+    // Refused or failed (the user was told): nothing to journal.
+    if (!m_ecrit) return;
+    Systeme::AfficherMessage(nouveau ? QStringLiteral("Création effectuée")
+                                     : QStringLiteral("Mise à jour effectuée"));
   } else {
     Systeme::AfficherMessage(QStringLiteral("Mise à jour effectuée"));
   }

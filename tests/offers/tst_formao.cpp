@@ -152,6 +152,7 @@ class TstFormAO : public QObject {
     QVERIFY(!messages.textes().contains(QStringLiteral("Création effectuée")));
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM AO")).toInt(), 0);
     QCOMPARE(f->champ(QStringLiteral("Num"))->text(), QString());
+    QCOMPARE(lignesJournal(), QStringList());  // nothing written, nothing journaled
     QCOMPARE(f->champ(QStringLiteral("Tarif"))->text(), QStringLiteral("60 KEUR"));
     QTRY_COMPARE(QApplication::focusWidget(), f->champ(QStringLiteral("Tarif")));
     photo(f, QStringLiteral("formao-refus"));
