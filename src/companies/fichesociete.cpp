@@ -114,9 +114,8 @@ QLineEdit *FicheSociete::nouveauChamp(QWidget *parent, const QString &colonne) {
   e->setObjectName(colonne);
   e->installEventFilter(this);
   m_champs.insert(colonne, e);
-  const int largeur = ReglesFiche::LargeurChamp(colonne);
-  if (largeur > 0 && colonne != QLatin1String("Free4") && colonne != QLatin1String("Free1"))
-    e->setMaxLength(largeur);
+  // No length limit on the field: a pasted text would be cut there without a word. The save
+  // cuts to the column's width and says so.
   return e;
 }
 

@@ -92,9 +92,9 @@ PageWeb *Navigateur() {
   if (!page) {
     page = new PageWeb;
     page->setObjectName(QStringLiteral("WebBrowser1"));
-    page->setAttribute(Qt::WA_DontShowOnScreen);
+    // Never shown: a page loads, prints and writes its PDF hidden. (A shown page, even marked
+    // not to show on screen, got a window of its own on X11 that stayed there, unpainted.)
     page->resize(800, 1000);
-    page->show();  // laid out, never on screen
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
       delete page;
       page = nullptr;

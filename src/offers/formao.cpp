@@ -345,6 +345,7 @@ QLabel *FormAO::legende(const QString &texte, int gauche, int haut, int largeur,
 QLineEdit *FormAO::ajouterChamp(const QString &nom, const QString &texte, int gauche, int haut,
                                 int largeurLegende, int largeur) {
   legende(texte, gauche, haut + 15, largeurLegende);
+  m_legendes.insert(nom, texte.simplified());
   auto *e = new QLineEdit(this);
   e->setObjectName(nom);
   placer(e, gauche + largeurLegende, haut, largeur, 285);
@@ -575,15 +576,34 @@ void FormAO::EnregistrerAO() {
     AfficherPJ();
     return;
   }
+  // The fields named as the card shows them, for the refusal of a value.
+  QMap<QString, QString> libelles = m_legendes;
+  libelles.insert(QStringLiteral("Fonction"), Fonction->placeholderText());
   ModAO::Fiche f = fiche();
-  const ModAO::ResultatEnregistrement r = ModAO::EnregistrerAO(f, [this](ModAO::Fiche &x) {
-    AnalyseAO::AnalyserTexteAO(x, AnalyseAO::ContexteCourant(m_listeOutils, LienAdrUrl->text()));
-  });
+  const ModAO::ResultatEnregistrement r = ModAO::EnregistrerAO(
+      f,
+      [this](ModAO::Fiche &x) {
+        AnalyseAO::AnalyserTexteAO(x,
+                                   AnalyseAO::ContexteCourant(m_listeOutils, LienAdrUrl->text()));
+      },
+      libelles);
   afficherFiche(f);
+  if (r.refuse) {
+    Systeme::AfficherMessage(r.erreur);
+    // Back on the card, the refused text selected: the user types the value over it.
+    if (QLineEdit *e = champ(r.champ)) {
+      activateWindow();
+      e->setFocus();
+      e->selectAll();
+    }
+    return;
+  }
   if (!r.ecrit) {
     Systeme::AfficherMessage(QStringLiteral("Le poste n'a pas pu être enregistré : ") + r.erreur);
     return;
   }
+  if (!r.avertissements.isEmpty())
+    Systeme::AfficherMessage(r.avertissements.join(QStringLiteral("\r\n")));
   majCaptionMission();
   raise();
   if (!Remarques->toPlainText().startsWith(QLatin1String("http://")) &&
@@ -611,9 +631,10 @@ void FormAO::BoutonZel1_Click() {
     const bool nouveau = champ(QStringLiteral("Num"))->text().isEmpty();
     m_ecrit = false;
     EnregistrerAO();
-    if (m_ecrit)
-      Systeme::AfficherMessage(nouveau ? QStringLiteral("Création effectuée")
-                                       : QStringLiteral("Mise à jour effectuée"));
+    // Refused or failed (the user was told): nothing to journal.
+    if (!m_ecrit) return;
+    Systeme::AfficherMessage(nouveau ? QStringLiteral("Création effectuée")
+                                     : QStringLiteral("Mise à jour effectuée"));
   } else {
     Systeme::AfficherMessage(QStringLiteral("Mise à jour effectuée"));
   }

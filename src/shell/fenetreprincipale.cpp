@@ -25,6 +25,7 @@
 #include "shell/basdepage.h"
 #include "ui/formmsgbox.h"
 #include "ui/formvide.h"
+#include "ui/selectionfocus.h"
 
 using Systeme::PixelsEnTwips;
 using Systeme::TwipsEnPixels;
@@ -104,6 +105,8 @@ FenetrePrincipale::FenetrePrincipale(QWidget *parent) : QMainWindow(parent) {
   setWindowTitle(principale().Caption);
   setWindowIcon(QIcon(dossierImagesPrincipale() + QStringLiteral("Menu0.bmp")));
   instanceCourantePrincipale() = this;
+  // Every screen's pre-filled numbers and dates are replaced by what the user types.
+  SelectionAuFocus::Installer();
 
   construireBarre();
 
