@@ -99,7 +99,8 @@ Table societes() {
              ix(t.nom, {"Telephone"}),
              ix(t.nom, {"Proprietaire"}),
              {QStringLiteral("IX_Societes_Regions"),
-              {"Pays", "CP", "RaisonSociale", "Categorie", "NomContact", "Proprietaire"}}};
+              {"Pays", "CP", "RaisonSociale", "Categorie", "NomContact", "Proprietaire"},
+              {}}};
   return t;
 }
 
