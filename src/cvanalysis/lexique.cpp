@@ -127,9 +127,6 @@ void MAJLexiqueCV(const QString &contenu, qint64 numCV, const QString &motsConnu
 
   const QString numero = QString::number(numCV);
   const bool mysql = Sql::estMySQL(db);
-  // One atomic statement extends the first row with room: two copies indexing at once
-  // cannot both read the same old list and lose one number. The rows with room have an index
-  // of their own (SQLite), which the condition on the length lets the query use.
   const QString sqlAjout = Interne::RequeteAjoutLexique(mysql);
   Sql::Transaction transaction(db);
   QSqlQuery ajout(db), creation(db);
@@ -168,8 +165,7 @@ void MAJLexiqueCV(const QString &contenu, qint64 numCV, const QString &motsConnu
 void ParcourirMotsIndex(const QString &texte, const std::function<void(QStringView)> &rendre) {
   const QString normalise = TraitementChaines::NormaliserChaine(NormaliserTexte(texte, false));
   // The words are looked at in place, each once.
-  thread_local TablesVues::TableVues<char> vus(1024);
-  vus.vider();
+  TablesVues::TableVues<char> vus(512);
   for (const QStringView mot : QStringTokenizer(normalise, u' ')) {
     if (!vus.inserer(mot, 0).second) continue;
     if (estMotIndexable(mot)) rendre(mot);
