@@ -22,6 +22,7 @@
 #include "data/liensfenetre.h"
 #include "data/parametres.h"
 #include "outlook/dossieroutlook.h"
+#include "outlook/lecturemailmime.h"
 
 namespace Outlook {
 
@@ -148,28 +149,12 @@ ExpediteurBoite ExpediteurEntetes(const QByteArray &entetes) {
   ExpediteurBoite e;
   const QByteArray valeur = boiteReception_valeurEntete(entetes, "from");
   if (valeur.isEmpty()) return e;
-  boiteReception_initGMime();
-  InternetAddressList *liste = internet_address_list_parse(nullptr, valeur.constData());
-  for (int i = 0; liste && i < internet_address_list_length(liste); ++i) {
-    InternetAddress *a = internet_address_list_get_address(liste, i);
-    if (!INTERNET_ADDRESS_IS_MAILBOX(a)) continue;
-    e.nom = QString::fromUtf8(internet_address_get_name(a)).trimmed();
-    const QString adresse =
-        QString::fromUtf8(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(a))).trimmed();
-    if (adresse.contains(QLatin1Char('@')))
-      e.adresse = adresse;
-    else if (e.nom.isEmpty())
-      e.nom = adresse;  // "From: Jean Dupont": a name that reads as a bare word
-    break;
-  }
-  if (liste) g_object_unref(liste);
-  if (e.nom.isEmpty() && e.adresse.isEmpty()) {
-    // Nothing GMime calls a mailbox: the text itself, without the empty brackets.
-    char *texte = g_mime_utils_header_decode_text(nullptr, valeur.constData());
-    e.nom =
-        QString::fromUtf8(texte).remove(QStringLiteral("<>")).remove(QLatin1Char('"')).trimmed();
-    g_free(texte);
-  }
+  const LectureMail::Expediteur lu = LectureMail::AnalyserExpediteur(valeur);
+  e.nom = lu.nom;
+  if (lu.adresse.contains(QLatin1Char('@')))
+    e.adresse = lu.adresse;
+  else if (e.nom.isEmpty())
+    e.nom = lu.adresse;  // "From: Jean Dupont": a name that reads as a bare word
   return e;
 }
 
