@@ -279,9 +279,20 @@ QString lectureMime_nomEml(GMimeObject *objet) {
   const char *nom = g_mime_object_get_content_disposition_parameter(objet, "filename");
   if (!nom || !*nom) nom = g_mime_object_get_content_type_parameter(objet, "name");
   QString base = lectureMime_utf8(nom).trimmed();
-  if (base.isEmpty())
-    if (GMimeMessage *m = g_mime_message_part_get_message(GMIME_MESSAGE_PART(objet)))
+  if (base.isEmpty()) {
+    GMimeMessage *m = nullptr;
+    if (GMIME_IS_MESSAGE_PART(objet)) {
+      m = g_mime_message_part_get_message(GMIME_MESSAGE_PART(objet));
+      if (m) g_object_ref(m);
+    } else if (GMIME_IS_PART(objet)) {
+      // A forwarded mail sent encoded (base64, quoted-printable) is a part of its own.
+      m = Analyser(ContenuDePartie(GMIME_PART(objet)));
+    }
+    if (m) {
       base = lectureMime_utf8(g_mime_message_get_subject(m));
+      g_object_unref(m);
+    }
+  }
   for (QChar &c : base)
     if (c.unicode() < 0x20 || QStringLiteral("/\\:*?\"<>|").contains(c)) c = QLatin1Char(' ');
   base = base.simplified();
@@ -639,6 +650,11 @@ Structure Parcourir(GMimeMessage *message) {
     if (corps.at(i)) continue;
     const Feuille &f = feuilles.at(i);
     GMimeObject *objet = GMIME_OBJECT(f.part);
+    if (f.type.type == "message" &&
+        (f.type.sousType == "rfc822" || f.type.sousType == "global" || f.type.sousType == "news")) {
+      s.pieces.append(Piece{f.parent, objet, lectureMime_nomEml(objet), true});
+      continue;
+    }
     if (f.type.type == "message") {  // reports, headers, external bodies: no documents
       if (f.type.sousType == "delivery-status" || f.type.sousType == "global-delivery-status")
         s.rapports.append(f.part);
