@@ -152,6 +152,7 @@ QByteArray lectureMime_nomIconv(const QByteArray &charset) {
       {"unicode-1-1-utf-7", "UTF-7"}};
   const auto a = alias.constFind(charset);
   if (a != alias.constEnd()) return a.value();
+  lectureMime_initialiser();  // GMime's charset tables
   const char *nom = g_mime_charset_iconv_name(charset.constData());
   return nom ? QByteArray(nom) : QByteArray();
 }
@@ -297,7 +298,12 @@ QString lectureMime_nomEml(GMimeObject *objet) {
     if (c.unicode() < 0x20 || QStringLiteral("/\\:*?\"<>|").contains(c)) c = QLatin1Char(' ');
   base = base.simplified();
   if (base.endsWith(QLatin1String(".eml"), Qt::CaseInsensitive)) base.chop(4);
-  if (base.trimmed().isEmpty()) base = QStringLiteral("Message");
+  // No dot or blank at either end ("../../x" is no path, "x .eml" no name).
+  qsizetype debut = 0, fin = base.size();
+  while (debut < fin && (base.at(debut) == u'.' || base.at(debut) == u' ')) ++debut;
+  while (fin > debut && (base.at(fin - 1) == u'.' || base.at(fin - 1) == u' ')) --fin;
+  base = base.mid(debut, fin - debut);
+  if (base.isEmpty()) base = QStringLiteral("Message");
   return Plateforme::NettoyerNomFichier(base + QStringLiteral(".eml"), 150);
 }
 
