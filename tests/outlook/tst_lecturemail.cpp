@@ -375,7 +375,7 @@ class TstLectureMail : public QObject {
     const QList<Outlook::EnTeteMail> mails = Outlook::MailsDossier(dossier);
     QCOMPARE(mails.size(), 3);
     QVERIFY(mails.at(0).chemin.endsWith(QLatin1String("b.eml")));
-    QCOMPARE(mails.at(0).recu, QDateTime(QDate(2026, 3, 17), QTime(7, 0)));
+    QCOMPARE(mails.at(0).recu, QDateTime(QDate(2026, 3, 17), QTime(7, 0), QTimeZone(3600)));
     QVERIFY(mails.at(1).chemin.endsWith(QLatin1String("a.eml")));
     QVERIFY(!mails.at(2).recu.isValid());
   }
