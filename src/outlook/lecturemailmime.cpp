@@ -64,10 +64,24 @@ bool lectureMime_enteteAdresses(const char *ligne, qsizetype taille) {
   return false;
 }
 
+// Blanks the group marks of an address header's value: each ";" and each ":" with the group
+// name before it, so that the mailboxes are left as a flat list. Line ends stay (the header's
+// folding and its end), the length too. Each byte is looked at once.
 void lectureMime_aplatir(QByteArray &octets, qsizetype debut, qsizetype fin) {
   char *p = octets.data();  // detaches once
-  for (qsizetype i = debut; i < fin; ++i)
-    if (p[i] == ':' || p[i] == ';') p[i] = ' ';
+  qsizetype debutMot = debut;
+  for (qsizetype i = debut; i < fin; ++i) {
+    if (p[i] == ',') {
+      debutMot = i + 1;
+    } else if (p[i] == ';') {
+      p[i] = ' ';
+      debutMot = i + 1;
+    } else if (p[i] == ':') {
+      for (qsizetype k = debutMot; k <= i; ++k)
+        if (p[k] != '\r' && p[k] != '\n') p[k] = ' ';
+      debutMot = i + 1;
+    }
+  }
 }
 
 void lectureMime_signaler(const QByteArray &entete, int deuxPoints) {

@@ -35,8 +35,9 @@ namespace LectureMail {
 constexpr int kDeuxPointsAdressesMax = 100;
 
 // `mime` with every address header (top headers and those of forwarded mails) that holds more
-// than kDeuxPointsAdressesMax colons turned flat: its ":" and ";" made blanks, the length kept.
-// `bornes` (when given) receives how many headers were changed; each change is logged.
+// than kDeuxPointsAdressesMax colons made flat: its group names, ":" and ";" blanked, its
+// mailboxes left as a list, the length kept. `bornes` (when given) receives how many headers
+// were changed; each change is logged.
 QByteArray BornerEntetesAdresses(const QByteArray &mime, int *bornes = nullptr);
 // The same for one address header's value (an address list read alone).
 QByteArray BornerValeurAdresses(const QByteArray &valeur, bool *bornee = nullptr);
