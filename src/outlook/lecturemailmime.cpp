@@ -570,6 +570,10 @@ GMimeMessage *Analyser(const QByteArray &mime) {
   return message;
 }
 
+void Liberer(GMimeMessage *message) {
+  if (message) g_object_unref(message);
+}
+
 QString DecoderTexte(const QByteArray &octets, const QByteArray &charsetDeclare) {
   QByteArray charset = charsetDeclare.trimmed().toLower();
   if (charset.size() >= 2 && (charset.startsWith('"') || charset.startsWith('\'')))

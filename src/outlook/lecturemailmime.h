@@ -43,8 +43,10 @@ QByteArray BornerEntetesAdresses(const QByteArray &mime, int *bornes = nullptr);
 QByteArray BornerValeurAdresses(const QByteArray &valeur, bool *bornee = nullptr);
 
 // The mail of `mime` parsed by GMime, its address headers bounded first; nullptr when the
-// bytes are no mail. A header block alone is a mail without body. The caller unrefs it.
+// bytes are no mail. A header block alone is a mail without body. The caller releases it
+// (Liberer, or g_object_unref).
 _GMimeMessage *Analyser(const QByteArray &mime);
+void Liberer(_GMimeMessage *message);
 
 // Text of `octets` written in `charset` (the name a mail declares; empty: not declared):
 // UTF-8 when declared (or undeclared, or US-ASCII) and valid, else Windows-1252; Latin-1 read
