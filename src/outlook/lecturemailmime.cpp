@@ -84,6 +84,14 @@ void lectureMime_aplatir(QByteArray &octets, qsizetype debut, qsizetype fin) {
   }
 }
 
+// Whether a line holds "message/" (any case).
+bool lectureMime_contientMessage(const char *ligne, qsizetype longueur) {
+  for (qsizetype i = 0; i + 8 <= longueur; ++i)
+    if ((ligne[i] == 'm' || ligne[i] == 'M') && qstrnicmp(ligne + i, "message/", 8) == 0)
+      return true;
+  return false;
+}
+
 void lectureMime_signaler(const QByteArray &entete, int deuxPoints) {
   Systeme::LogError(QStringLiteral("LectureMail"), 0,
                     QStringLiteral("En-tête %1 de %2 deux-points (groupes d'adresses imbriqués) : "
@@ -525,6 +533,13 @@ QByteArray BornerEntetesAdresses(const QByteArray &mime, int *bornes) {
     }
     debut = -1;
   };
+  // Where each line stands: in the headers of a mail (the mail's own, or a forwarded mail's,
+  // whose addresses GMime parses), in the headers of a MIME part, or in a body. A part that
+  // names a message/ type, or no type at all (a digest's parts are mails), is followed by a
+  // mail's headers; a line starting "--" may be a boundary. Wider than GMime's reading, never
+  // narrower.
+  enum class Etat { EntetesMail, EntetesPartie, Corps } etat = Etat::EntetesMail;
+  bool mailSuit = false, typeVu = false;
   const char *octets = mime.constData();
   const qsizetype taille = mime.size();
   qsizetype pos = 0;
@@ -532,16 +547,30 @@ QByteArray BornerEntetesAdresses(const QByteArray &mime, int *bornes) {
     const char *nl =
         static_cast<const char *>(std::memchr(octets + pos, '\n', size_t(taille - pos)));
     const qsizetype fin = nl ? nl - octets + 1 : taille;
-    const char premier = octets[pos];
-    if (debut >= 0 && (premier == ' ' || premier == '\t')) {
-      deuxPoints += std::count(octets + pos, octets + fin, ':');
+    const char *ligne = octets + pos;
+    const qsizetype longueur = fin - pos;
+    const bool vide = longueur <= 2 && (longueur == 0 || ligne[0] == '\n' ||
+                                        (ligne[0] == '\r' && (longueur == 1 || ligne[1] == '\n')));
+    const bool suite = !vide && (ligne[0] == ' ' || ligne[0] == '\t');
+    if (debut >= 0 && suite) {
+      deuxPoints += std::count(ligne, ligne + longueur, ':');
     } else {
       clore(pos);
-      if (lectureMime_enteteAdresses(octets + pos, fin - pos)) {
-        ligneNom = pos;
-        debut = static_cast<const char *>(std::memchr(octets + pos, ':', size_t(fin - pos))) -
-                octets + 1;
-        deuxPoints = std::count(octets + debut, octets + fin, ':');
+      if (longueur >= 2 && ligne[0] == '-' && ligne[1] == '-') {
+        etat = Etat::EntetesPartie;
+        mailSuit = typeVu = false;
+      } else if (etat != Etat::Corps && vide) {
+        etat =
+            mailSuit || (etat == Etat::EntetesPartie && !typeVu) ? Etat::EntetesMail : Etat::Corps;
+        mailSuit = typeVu = false;
+      } else if (etat != Etat::Corps) {
+        if (!suite && longueur >= 12 && qstrnicmp(ligne, "content-type", 12) == 0) typeVu = true;
+        if (lectureMime_contientMessage(ligne, longueur)) mailSuit = true;
+        if (etat == Etat::EntetesMail && lectureMime_enteteAdresses(ligne, longueur)) {
+          ligneNom = pos;
+          debut = static_cast<const char *>(std::memchr(ligne, ':', size_t(longueur))) - octets + 1;
+          deuxPoints = std::count(octets + debut, octets + fin, ':');
+        }
       }
     }
     pos = fin;
@@ -553,13 +582,12 @@ QByteArray BornerEntetesAdresses(const QByteArray &mime, int *bornes) {
 
 GMimeMessage *Analyser(const QByteArray &mime) {
   GMimeParserOptions *options = lectureMime_options();
-  QByteArray source = BornerEntetesAdresses(mime);
   // Blanks before the first header (a mail saved with a leading blank line or space).
   qsizetype blancs = 0;
-  while (blancs < source.size() && (source.at(blancs) == ' ' || source.at(blancs) == '\t' ||
-                                    source.at(blancs) == '\r' || source.at(blancs) == '\n'))
+  while (blancs < mime.size() && (mime.at(blancs) == ' ' || mime.at(blancs) == '\t' ||
+                                  mime.at(blancs) == '\r' || mime.at(blancs) == '\n'))
     ++blancs;
-  if (blancs > 0) source.remove(0, blancs);
+  QByteArray source = BornerEntetesAdresses(blancs > 0 ? mime.mid(blancs) : mime);
   // A header block alone must still end its headers for the parser.
   if (!source.contains("\n\n") && !source.contains("\n\r\n")) source += "\r\n";
   GMimeStream *flux = g_mime_stream_mem_new_with_buffer(source.constData(), size_t(source.size()));

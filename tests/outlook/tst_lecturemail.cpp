@@ -116,6 +116,13 @@ class TstLectureMail : public QObject {
                                                     QByteArray("g:").repeated(60) + "\n\nx\n")
                                             << 1;
     QTest::newRow("blancs avant les deux-points") << crlf("cc  : " + groupes + "\n\nx\n") << 1;
+    // A body's text is never a header, whatever it looks like.
+    QTest::newRow("corps de texte")
+        << crlf("From: a@b.fr\nSubject: journal\n\nTo: " + groupes + "\n 10:30:00\n") << 0;
+    QTest::newRow("partie d'un condensé (sans type)")
+        << crlf("From: a@b.fr\nContent-Type: multipart/digest; boundary=f\n\n--f\n\nTo: " +
+                groupes + "\n\nx\n--f--\n")
+        << 1;
     QTest::newRow("mail transféré")
         << crlf(
                "From: a@b.fr\nContent-Type: multipart/mixed; boundary=f\n\n--f\n"
