@@ -325,7 +325,9 @@ bool Email::DeballerHtml(const QString &dossier, const QString &page, const QStr
     d->erreur = QStringLiteral("Le dossier %1 ne peut pas être créé.").arg(images);
     return false;
   }
-  QString html = d->collecte.html;
+  // Each part written beside the page, then the page's "cid:" addresses pointed at them in one
+  // pass (as many parts as a mail holds, whatever the page's length).
+  QHash<QString, QString> relatifs;  // Content-ID in lower case -> "images/<name>"
   for (GMimePart *part : std::as_const(d->collecte.lies)) {
     const QString cid = releveMail_utf8(g_mime_object_get_content_id(GMIME_OBJECT(part)));
     QString nom = releveMail_utf8(g_mime_part_get_filename(part));
@@ -335,10 +337,31 @@ bool Email::DeballerHtml(const QString &dossier, const QString &page, const QStr
     QSaveFile f(chemin);
     if (!f.open(QIODevice::WriteOnly) || f.write(contenu) != contenu.size() || !f.commit())
       continue;  // the page shows the part missing
-    const QString relatif =
-        QFileInfo(images).fileName() + QLatin1Char('/') + QFileInfo(chemin).fileName();
-    html.replace(QStringLiteral("cid:") + cid, relatif, Qt::CaseInsensitive);
+    relatifs.insert(cid.toLower(),
+                    QFileInfo(images).fileName() + QLatin1Char('/') + QFileInfo(chemin).fileName());
   }
+  const QString &source = d->collecte.html;
+  QString html;
+  html.reserve(source.size());
+  qsizetype i = 0;
+  while (i < source.size()) {
+    const qsizetype cid = source.indexOf(QLatin1String("cid:"), i, Qt::CaseInsensitive);
+    if (cid < 0) break;
+    qsizetype fin = cid + 4;
+    while (fin < source.size()) {
+      const QChar c = source.at(fin);
+      if (c == u'"' || c == u'\'' || c == u'>' || c == u')' || c.isSpace()) break;
+      ++fin;
+    }
+    const QString id = QString::fromUtf8(
+        QByteArray::fromPercentEncoding(source.mid(cid + 4, fin - cid - 4).toUtf8()));
+    const auto r = relatifs.constFind(id.toLower());
+    html += QStringView(source).mid(i, cid - i);
+    html +=
+        r != relatifs.constEnd() ? r.value() : QStringView(source).mid(cid, fin - cid).toString();
+    i = fin;
+  }
+  html += QStringView(source).mid(i);
   const QString cible = NomsFichiers::CheminPropre(dossier, page);
   QSaveFile f(cible);
   const QByteArray octets = html.toUtf8();
