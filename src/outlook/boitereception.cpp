@@ -127,16 +127,24 @@ QString boiteReception_horodatage() {
 }  // namespace
 
 QDateTime DateEnvoiEntetes(const QByteArray &entetes) {
-  const QByteArray valeur = boiteReception_valeurEntete(entetes, "date");
-  if (valeur.isEmpty()) return {};
   boiteReception_initGMime();
-  GDateTime *d = g_mime_utils_header_decode_date(valeur.constData());
-  if (!d) return {};
-  const qint64 secondes = g_date_time_to_unix(d);
-  g_date_time_unref(d);
-  // GMime answers the epoch for a text it cannot read at all.
-  if (secondes <= 0) return {};
-  return QDateTime::fromSecsSinceEpoch(secondes).toLocalTime();
+  const auto lire = [](const QByteArray &texte) -> QDateTime {
+    if (texte.trimmed().isEmpty()) return {};
+    GDateTime *d = g_mime_utils_header_decode_date(texte.constData());
+    if (!d) return {};
+    const qint64 secondes = g_date_time_to_unix(d);
+    g_date_time_unref(d);
+    // GMime answers the epoch for a text it cannot read at all.
+    if (secondes <= 0) return {};
+    return QDateTime::fromSecsSinceEpoch(secondes).toLocalTime();
+  };
+  const QDateTime date = lire(boiteReception_valeurEntete(entetes, "date"));
+  if (date.isValid()) return date;
+  // As every reader of mail: the date the last receiving server wrote (the top Received, after
+  // its last ";").
+  const QByteArray recu = boiteReception_valeurEntete(entetes, "received");
+  const qsizetype pv = recu.lastIndexOf(';');
+  return pv < 0 ? QDateTime() : lire(recu.mid(pv + 1));
 }
 
 bool EstCourrierEntetes(const QByteArray &entetes) {

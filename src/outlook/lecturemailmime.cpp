@@ -329,10 +329,21 @@ QString lectureMime_nomEml(GMimeObject *objet) {
   return Plateforme::NettoyerNomFichier(base + QStringLiteral(".eml"), 150);
 }
 
+// A date header's text read by GMime; null when it does not read (GMime answers the epoch for
+// a text it cannot read at all).
+GDateTime *lectureMime_date(const char *texte) {
+  GDateTime *dt = texte ? g_mime_utils_header_decode_date(texte) : nullptr;
+  if (dt && g_date_time_to_unix(dt) <= 0) {
+    g_date_time_unref(dt);
+    dt = nullptr;
+  }
+  return dt;
+}
+
 GDateTime *lectureMime_dateRecue(const char *valeur) {
   if (!valeur) return nullptr;
   const char *pv = strrchr(valeur, ';');
-  return pv ? g_mime_utils_header_decode_date(pv + 1) : nullptr;
+  return pv ? lectureMime_date(pv + 1) : nullptr;
 }
 
 // The first mailbox of a list (a group's first member counts), null when none.
@@ -759,7 +770,7 @@ QDateTime DateMail(GMimeMessage *message, QString *texte) {
   if (!message) return {};
   GMimeObject *objet = GMIME_OBJECT(message);
   const char *date = g_mime_object_get_header(objet, "Date");
-  GDateTime *dt = date ? g_mime_utils_header_decode_date(date) : nullptr;
+  GDateTime *dt = lectureMime_date(date);
   const char *source = date;
   if (!dt) {
     const char *recu = g_mime_object_get_header(objet, "Received");
