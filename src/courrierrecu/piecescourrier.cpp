@@ -11,6 +11,7 @@
 #include "courrierrecu/integrationcourrier.h"
 #include "courrierrecu/mailbrut.h"
 #include "data/parametres.h"
+#include "messaging/stockmails.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
 #include "messaging/nomsfichiers.h"
@@ -51,10 +52,9 @@ QString pieces_deposer(const QString &dossier, const PieceRecue &piece) {
 // company; not the raw mail's own row ("<Source>.eml"), a forwarded mail (another .eml) is.
 void pieces_copierPjMails(qint64 numSoc, qint64 numMsg) {
   bool ok = false;
-  const QString brut =
+  const QString brut = StockMails::NomPieceBrute(
       Sql::valeur(QStringLiteral("SELECT Source FROM Messages WHERE Num = ?"), {numMsg})
-          .toString() +
-      QStringLiteral(".eml");
+          .toString());
   const QList<QVariantMap> lignes = Sql::lignes(
       QStringLiteral("SELECT Num, NomDocument FROM PjMails WHERE NumMsg = ? ORDER BY Num"),
       {numMsg}, &ok);
