@@ -24,10 +24,6 @@ inline const QString &crlf() {
   return t;
 }
 
-// `texte` cut at every `separateur`; the whole text as one piece when the separator is
-// empty.
-QStringList Decouper(const QString &texte, const QString &separateur);
-
 // `texte` padded with blanks or cut to `n` characters.
 QString Cadrer(const QString &texte, int n);
 
