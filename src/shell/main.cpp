@@ -14,6 +14,7 @@
 #include "shell/demarrage.h"
 #include "shell/fenetreprincipale.h"
 #include "shell/liaisons.h"
+#include "shell/mesure.h"
 #include "shell/minuterie.h"
 #include "shell/modes.h"
 #include "shell/ouverture.h"
@@ -83,6 +84,7 @@ int main(int argc, char *argv[]) {
   ui.laisserEvenements = [] { QCoreApplication::processEvents(); };
 
   Demarrage::Executer(argument, ui);
+  Mesure::Armer(&fenetre);  // a timed run for scripts/bench (TAMSROW_MESURE) only
 
   // Every end, a finished mode included, comes through the quit flag and the next tick.
   const int code = app.exec();
