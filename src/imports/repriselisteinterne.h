@@ -77,9 +77,14 @@ class Instructions {
   // As Sql::inserer: the new row's key, 0 for a table without a counter, -1 on failure. A
   // text longer than its column is cut to it, and the log says so.
   qint64 inserer(const QString &table, const QVariantMap &colonnes);
+  // The texts of `colonnes` longer than their column of `table` cut to it, each with its line
+  // in the log as inserer writes it: for the rows a run writes by other statements.
+  void couper(const QString &table, QVariantMap &colonnes);
 
  private:
   QVariant lier(const QVariant &v);
+  // `v` cut to the width of text column `c` of `t` when longer, with its line in the log.
+  QVariant tenir(const Schema::Table &t, const Schema::Colonne &c, const QVariant &v);
   QSqlQuery *preparer(const QString &cle, const QString &sql);
   QSqlQuery *executer(const QString &sql, const QVariantList &valeurs);
   QSqlDatabase m_db;

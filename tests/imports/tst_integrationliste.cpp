@@ -405,6 +405,37 @@ class TstIntegrationListe : public QObject {
     QCOMPARE(texte(u"SELECT Ville FROM Societes WHERE Num = ?"_qs, {numAlpha}), u"Paris"_qs);
   }
 
+  // A workbook cell longer than its column is cut to it with a line in the error log, as a
+  // text file's is, whether the run creates the company or rewrites a known one
+  // (repriseliste/longues.xlsx: a header row, then a 60-character town).
+  void classeurValeurLongue_data() { Support::moteurs_data(); }
+  void classeurValeurLongue() {
+    const QString chemin = m_dossier + u"/longues.xlsx"_qs;
+    QVERIFY(QFile::copy(Support::fixture(u"repriseliste/longues.xlsx"_qs), chemin));
+    const QString ville = QString(60, QLatin1Char('V'));
+    const QString ligne = u"Valeur de 60 caractères coupée à 40 pour Societes.Ville"_qs;
+    const auto signalees = [&ligne] {
+      QFile journal(Systeme::FichierLogErreurs(Horloge::aujourdhui()));
+      return journal.open(QIODevice::ReadOnly) ? QString::fromUtf8(journal.readAll()).count(ligne)
+                                               : -1;
+    };
+    EtatReprise e = analyser(chemin);
+    ResultatRun r = Integrer(e, {});
+    QCOMPARE(r.message,
+             u"traitement terminé. \r\n2 occurrences lues,2 création ou mises à jour"_qs);
+    const QString alpha = u"SELECT Ville FROM Societes WHERE RaisonSociale = 'ALPHA BOIS'"_qs;
+    QCOMPARE(texte(alpha), ville.left(40));
+    QCOMPARE(signalees(), 1);
+    // Found again and rewritten with the update option.
+    Sql::modifier(u"Societes"_qs, {{u"Ville"_qs, u"Ailleurs"_qs}},
+                  Filtre(u"RaisonSociale = ?"_qs, {u"ALPHA BOIS"_qs}));
+    e.Fic = chemin;
+    e.MajI = true;
+    r = Integrer(e, {});
+    QCOMPARE(texte(alpha), ville.left(40));
+    QCOMPARE(signalees(), 2);
+  }
+
  private:
   QString ecrire(const QString &nom, const QByteArray &octets) {
     const QString chemin = m_dossier + QLatin1Char('/') + nom;
