@@ -210,7 +210,7 @@ bool RunClasseur::ligne(int rang) {
       if (e.ModeCandidats) candidat(numSoc, numContact, NomPropre(nom), prenom, cp);
     }
   }
-  if (e.ModeFinance) EcrireFinance(e, vals, numSoc > 0 ? numSoc : -1);
+  if (e.ModeFinance) EcrireFinance(sql, e, vals, numSoc > 0 ? numSoc : -1);
   if (numSoc > 0) evenement(numSoc);
   return true;
 }

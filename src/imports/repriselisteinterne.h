@@ -105,7 +105,7 @@ void remplir(QVariantMap &ligne, const QString &table, const QString &cible, con
 // The finance line of a row in finance mode: article, document type, amount (TTC, else HT),
 // owner and date from the row's columns; nothing without an amount or when the same line is
 // already stored.
-void EcrireFinance(const EtatReprise &e, const QStringList &vals, qint64 numSoc);
+void EcrireFinance(Instructions &sql, const EtatReprise &e, const QStringList &vals, qint64 numSoc);
 
 // The message asked when no category is given.
 QString MessageCategorie();
