@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QTextLayout>
 
 #include "common/fenetres.h"
 #include "common/plateforme.h"
@@ -100,7 +101,6 @@ void CadreEvt::construireInterieur() const {
   m_label->setFont(police);
   m_label->setGeometry(TwipsEnPixels(GaucheLabel), TwipsEnPixels(HautLabel), TwipsEnPixels(2025),
                        TwipsEnPixels(210));
-  m_label->setText(m_texte);
   m_cadre = new Bordure(moi);
   m_cadre->setObjectName(QStringLiteral("Cadre1"));
   for (QWidget *w : {static_cast<QWidget *>(m_fond), static_cast<QWidget *>(m_label)}) {
@@ -128,7 +128,7 @@ QLabel *CadreEvt::Imagefond() const {
 
 void CadreEvt::reinitialiser() {
   m_texte.clear();
-  if (m_label) m_label->clear();
+  montrerTexte();
   m_data = 0;
   m_lettre.clear();
   m_image.clear();
@@ -144,7 +144,46 @@ QString CadreEvt::Text() const {
 
 void CadreEvt::setText(const QString &texte) {
   m_texte = texte;
-  if (m_label) m_label->setText(texte);
+  montrerTexte();
+}
+
+void CadreEvt::montrerTexte() {
+  if (!m_label) return;
+  // The box never grows with its text: what does not fit ends in "…" where it is cut (a
+  // company name cut mid-word read as another name), and the whole text is the tooltip.
+  const QFontMetrics fm(m_label->font());
+  const int largeur = std::max(1, m_label->width());
+  const int lignesMax = m_label->wordWrap() ? std::max(1, m_label->height() / fm.lineSpacing()) : 1;
+  QString texte = m_texte;
+  texte.replace(QLatin1Char('\r'), QString());
+  QStringList lignes;
+  if (lignesMax == 1) {
+    const qsizetype fin = texte.indexOf(QLatin1Char('\n'));
+    const QString premiere = fin < 0 ? texte : texte.left(fin) + QStringLiteral(" …");
+    lignes << fm.elidedText(premiere, Qt::ElideRight, largeur);
+  } else {
+    QTextLayout disposition(texte, m_label->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    disposition.setTextOption(option);
+    disposition.beginLayout();
+    for (;;) {
+      QTextLine ligne = disposition.createLine();
+      if (!ligne.isValid()) break;
+      ligne.setLineWidth(largeur);
+      if (lignes.size() == lignesMax - 1) {
+        QString reste = texte.mid(ligne.textStart()).simplified();
+        lignes << fm.elidedText(reste, Qt::ElideRight, largeur);
+        break;
+      }
+      lignes << texte.mid(ligne.textStart(), ligne.textLength()).trimmed();
+    }
+    disposition.endLayout();
+  }
+  const QString montre = lignes.join(QLatin1Char('\n'));
+  m_label->setText(montre);
+  const bool complet = montre.simplified() == texte.simplified();
+  m_label->setToolTip(complet ? QString() : m_texte);
 }
 
 void CadreEvt::setBackColor(const QString &lettre) {
@@ -197,6 +236,7 @@ void CadreEvt::disposer() {
                        hauteurLabel);
   // One line shows as much of the text's first line as fits; two lines wrap it.
   m_label->setWordWrap(h >= SeuilDeuxLignes);
+  montrerTexte();
   m_cadre->setGeometry(0, 0, width(), height());
   m_fond->setGeometry(TwipsEnPixels(PlaceFond), TwipsEnPixels(PlaceFond),
                       qMax(0, TwipsEnPixels(l - PlaceFond)), qMax(0, TwipsEnPixels(h - PlaceFond)));

@@ -69,6 +69,7 @@ class CadreEvt : public QWidget {
 
  private:
   void construireInterieur() const;
+  void montrerTexte();
   void appliquerCouleurs();
   void disposer();
 

@@ -18,6 +18,7 @@
 #include "shell/minuterie.h"
 #include "shell/modes.h"
 #include "shell/ouverture.h"
+#include "ui/traductions.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ int main(int argc, char *argv[]) {
   QApplication::setApplicationName(QStringLiteral("Tamsrow"));
   QApplication::setQuitOnLastWindowClosed(false);  // only the quit flag ends the program
   QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+  Traductions::Installer(app);
   Shell::LierDemarrage();
 
   Principale &p = principale();
