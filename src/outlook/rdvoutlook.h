@@ -34,9 +34,10 @@ struct RendezVous {
   bool recurrent = false;  // one occurrence of a repeated appointment
 };
 
-// Steps of repeat rules walked, added and excluded dates read, at most per text: far more
-// than years of a daily appointment, far less than a rule repeating every second.
-constexpr qint64 kIcsPasMax = 200000;
+// Steps of repeat rules walked, added and excluded dates read, at most per text: a whole
+// calendar's export with dozens of daily appointments walked from years back stays far
+// below; rules repeating every second do not.
+constexpr qint64 kIcsPasMax = 2000000;
 // Time the walk of one text's repeats may take at most (ms): a safety net far above the
 // few milliseconds a real calendar takes.
 constexpr qint64 kIcsDelaiMs = 2000;
