@@ -6,6 +6,7 @@
 #include "common/chaines.h"
 #include "common/fenetres.h"
 #include "common/horloge.h"
+#include "common/journal.h"
 #include "cvanalysis/analysedescontenus.h"
 #include "cvanalysis/identiteinterne.h"
 #include "cvanalysis/identitelecture.h"
@@ -34,6 +35,7 @@ void preparer(Etat &e, const QString &texte) {
   e.brut = texte;
   e.brut.replace(u'|', u' ');
   e.brutMin = min(e.brut);
+  e.madame = e.brutMin.contains(QLatin1String("madame"));
   QString t = texte;
 
   // 1. E-mail.
@@ -157,6 +159,14 @@ void couper(Etat &e) {
     if (t.startsWith(QLatin1String("RC"))) t = t.mid(3);
   e.lignes = (t + QLatin1String(" RC  RC ")).split(QLatin1String(" RC "), Qt::KeepEmptyParts);
   e.mots = mots(t);
+  e.tete200 = t.left(200);
+  e.libellesNom = e.tete200.contains(QLatin1String("PRENOM")) ||
+                  e.tete200.contains(QLatin1String("NOMBRE")) ||
+                  (u' ' + e.tete200).contains(QLatin1String(" NAME "));
+  e.naissanceEcrite = t.contains(QLatin1String(" NE LE ")) ||
+                      t.contains(QLatin1String("NAISSANCE")) ||
+                      t.contains(QLatin1String(" NEE LE "));
+  e.nee = t.contains(QLatin1String(" NEE "));
 }
 
 // A phone field holds digits, blanks, "+" and "(0)" only: the words a line pass may
@@ -278,7 +288,17 @@ void DefinirSourceNomFichierImport(std::function<QString()> source) {
   sourceNomFichier() = std::move(source);
 }
 
-IdentiteCV AnalyserIdentite(const QString &texte) {
+IdentiteCV AnalyserIdentite(const QString &texteDonne) {
+  // A CV of a hundred pages holds a fraction of this; past it the text is no CV.
+  QString texte = texteDonne;
+  if (texte.size() > kLongueurMaxIdentite) {
+    Systeme::LogError(QStringLiteral("AnalyserIdentiteCV"), 0,
+                      QStringLiteral("Texte de %1 caractères : seuls les %2 premiers sont lus "
+                                     "pour l'identité du CV")
+                          .arg(texte.size())
+                          .arg(kLongueurMaxIdentite));
+    texte.truncate(kLongueurMaxIdentite);
+  }
   Etat e;
   e.anneeCourante = Horloge::aujourdhui().year();
   e.anneeMin = e.anneeCourante;

@@ -8,6 +8,8 @@
 
 namespace ModTamsrow {
 
+constexpr qsizetype kLongueurMaxIdentite = 200000;
+
 // The 18 fields of an identity record, in the order of the joined text.
 struct IdentiteCV {
   QString Nom, Prenom, Adresse1, Adresse2, CP, Ville, Pays, Nationalite, Telephone, Mobile, Email,
@@ -22,6 +24,8 @@ struct IdentiteCV {
 
 // Reads the identity of a CV text. Never fails: at worst the names are "???".
 // Lets pending window events run during its passes over the lines and the words.
+// Only the first kLongueurMaxIdentite characters are read (far more than any CV holds; a
+// longer text is cut with a line in the error log), in a time linear in their number.
 QString AnalyserIdentiteCV(const QString &texte);
 IdentiteCV AnalyserIdentite(const QString &texte);
 

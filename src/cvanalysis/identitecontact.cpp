@@ -51,8 +51,13 @@ struct Numero {
   QString chiffres() const { return groupes.join(QString()); }
 };
 
+// Digits and groups read at most for one number: no phone number is longer, and reading
+// stops there, so that a run of figures costs the same at each place it is tried from.
+constexpr int kChiffresMax = 24;
+constexpr int kGroupesMax = 12;
+
 // Reads digit groups from `texte` at `pos`; the end of what was read in `fin`.
-Numero lireGroupes(const QString &texte, qsizetype pos, qsizetype &fin) {
+Numero lireGroupes(QStringView texte, qsizetype pos, qsizetype &fin) {
   Numero n;
   qsizetype p = pos;
   const qsizetype taille = texte.size();
@@ -66,9 +71,14 @@ Numero lireGroupes(const QString &texte, qsizetype pos, qsizetype &fin) {
     ++p;
   }
   fin = pos;
-  while (p < taille && texte.at(p).isDigit()) {
+  int lus = 0;
+  while (p < taille && texte.at(p).isDigit() && n.groupes.size() < kGroupesMax &&
+         lus < kChiffresMax) {
     QString g;
-    while (p < taille && texte.at(p).isDigit()) g += texte.at(p++);
+    while (p < taille && texte.at(p).isDigit() && lus < kChiffresMax) {
+      g += texte.at(p++);
+      ++lus;
+    }
     n.groupes << g;
     n.fins << p;
     fin = p;
@@ -119,7 +129,7 @@ bool ressembleAnnee(const QString &g) {
 
 }  // namespace
 
-QString telephoneEnTete(const QString &texte, qsizetype *longueur) {
+QString telephoneEnTete(QStringView texte, qsizetype *longueur) {
   qsizetype debut = 0;
   while (debut < texte.size() && texte.at(debut) == u' ') ++debut;
   qsizetype fin = debut;
@@ -239,21 +249,32 @@ QString paysDuNumeroNational(const QString &numero) {
   return {};
 }
 
+// The text with every word that holds an at sign (an e-mail address) made blanks; one pass.
+QString sansAdressesEmail(const QString &source) {
+  QString texte = source;
+  if (!texte.contains(u'@')) return texte;
+  qsizetype debut = 0;
+  for (qsizetype k = 0; k <= texte.size(); ++k) {
+    if (k < texte.size() && texte.at(k) != u' ') continue;
+    bool arobase = false;
+    for (qsizetype j = debut; j < k && !arobase; ++j) arobase = texte.at(j) == u'@';
+    if (arobase)
+      for (qsizetype j = debut; j < k; ++j) texte[j] = u' ';
+    debut = k + 1;
+  }
+  return texte;
+}
+
 QList<Plage> plagesTelephone(const QString &source) {
   // The digits of an e-mail address are no number.
-  QString texte = source;
-  for (qsizetype a = texte.indexOf(u'@'); a >= 0; a = texte.indexOf(u'@', a + 1)) {
-    qsizetype d = a, f = a;
-    while (d > 0 && texte.at(d - 1) != u' ') --d;
-    while (f + 1 < texte.size() && texte.at(f + 1) != u' ') ++f;
-    for (qsizetype k = d; k <= f; ++k) texte[k] = u' ';
-  }
+  const QString texte = sansAdressesEmail(source);
+  const QStringView vue(texte);
   QList<Plage> r;
   for (qsizetype i = 0; i < texte.size(); ++i) {
     const QChar c = texte.at(i);
     const bool debut = c.isDigit() ||
                        (c == u'+' && i + 1 < texte.size() && texte.at(i + 1).isDigit()) ||
-                       (c == u'(' && texte.mid(i + 1, 1) == QLatin1String("+"));
+                       (c == u'(' && i + 1 < texte.size() && texte.at(i + 1) == u'+');
     if (!debut) continue;
     if (i > 0) {
       const QChar a = texte.at(i - 1);
@@ -263,7 +284,7 @@ QList<Plage> plagesTelephone(const QString &source) {
         continue;
     }
     qsizetype longueur = 0;
-    const QString n = telephoneEnTete(texte.mid(i), &longueur);
+    const QString n = telephoneEnTete(vue.mid(i), &longueur);
     if (n.isEmpty()) {
       // Skip the rest of this run of digits.
       while (i + 1 < texte.size() && texte.at(i + 1).isDigit()) ++i;

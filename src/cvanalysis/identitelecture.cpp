@@ -402,21 +402,29 @@ bool libelleA(const QString &plie, qsizetype pos, Trouve &t) {
   return false;
 }
 
+// The part of a value after its label that tells whether it fits the label.
+constexpr qsizetype kFenetreValeur = 200;
+
 // Labels of a segment, in order, each accepted only where its value fits it.
 QList<Segment> couperLibelles(const QString &texte) {
   const QString plie = plier(texte);
   QList<Trouve> trouves;
+  // Blanks only before this position: a label there starts the segment.
+  qsizetype premier = 0;
+  while (premier < texte.size() && texte.at(premier) == u' ') ++premier;
   for (qsizetype i = 0; i < plie.size(); ++i) {
     if (!estLettre(plie.at(i)) ||
         (i > 0 && (estLettre(plie.at(i - 1)) || plie.at(i - 1).isDigit())))
       continue;
     Trouve t;
     if (!libelleA(plie, i, t)) continue;
-    // A name's value ends at the next label's colon ("Nom : LEMAIRE Prénom : Sophie").
-    QString apres = texte.mid(t.fin);
+    // A name's value ends at the next label's colon ("Nom : LEMAIRE Prénom : Sophie"). The
+    // start of the value tells what it is: a window of it is enough, whatever follows.
+    QString apres = texte.mid(t.fin, kFenetreValeur);
     if (estNomLibelle(t.libelle) && apres.contains(u':')) apres.truncate(apres.indexOf(u':'));
-    const bool seul = sansBlancs(apres).isEmpty();
-    const bool debut = sansBlancs(texte.left(i)).isEmpty();
+    const bool seul = sansBlancs(apres).isEmpty() &&
+                      (apres.size() < kFenetreValeur || sansBlancs(texte.mid(t.fin)).isEmpty());
+    const bool debut = i <= premier;
     const bool court = t.fin - t.debut <= 2;  // "T", "E": only with a colon and a fitting value
     bool accepte = false;
     if (debut) {
@@ -545,11 +553,14 @@ QList<Segment> autourDesNumeros(const Segment &s) {
       s.libelle == Libelle::Telephone || s.libelle == Libelle::Mobile || s.libelle == Libelle::Fax;
   for (const Plage &p : plagesTelephone(s.texte))
     coupes.append({p.debut, p.debut + p.longueur, telephone ? s.libelle : Libelle::Telephone});
-  for (qsizetype a = s.texte.indexOf(u'@'); a >= 0; a = s.texte.indexOf(u'@', a + 1)) {
-    qsizetype d = a, f = a + 1;
-    while (d > 0 && s.texte.at(d - 1) != u' ') --d;
-    while (f < s.texte.size() && s.texte.at(f) != u' ') ++f;
-    coupes.append({d, f, Libelle::Email});
+  // Each word that holds an at sign, once.
+  for (qsizetype d = 0; d < s.texte.size();) {
+    qsizetype f = d;
+    bool arobase = false;
+    for (; f < s.texte.size() && s.texte.at(f) != u' '; ++f)
+      if (s.texte.at(f) == u'@') arobase = true;
+    if (arobase) coupes.append({d, f, Libelle::Email});
+    d = f + 1;
   }
   if (coupes.isEmpty()) return {s};
   std::sort(coupes.begin(), coupes.end(),
@@ -600,30 +611,103 @@ QString lettresEspacees(const QString &ligne) {
   return mots.join(u' ');
 }
 
+namespace {
+
+bool lettreAscii(QChar c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// Where the web address held by a word (blank to blank) starts, or -1: the whole word for
+// a profile link or a "site.tld/path", from its "http://", "https://" or "www." otherwise.
+qsizetype debutLien(QStringView mot) {
+  if (mot.contains(QLatin1String("linkedin."), Qt::CaseInsensitive) &&
+      !mot.endsWith(QLatin1String("linkedin."), Qt::CaseInsensitive))
+    return 0;
+  // "x.fr/..." : a dot after the first character, two to four letters, a slash.
+  for (qsizetype p = 1; p + 3 < mot.size(); ++p) {
+    if (mot.at(p) != u'.') continue;
+    qsizetype n = 0;
+    while (n < 5 && p + 1 + n < mot.size() && lettreAscii(mot.at(p + 1 + n))) ++n;
+    if (n >= 2 && n <= 4 && p + 1 + n < mot.size() && mot.at(p + 1 + n) == u'/') return 0;
+  }
+  qsizetype premier = -1;
+  for (const char *debut : {"http://", "https://", "www."}) {
+    const qsizetype d = mot.indexOf(QLatin1String(debut), 0, Qt::CaseInsensitive);
+    if (d >= 0 && d + qsizetype(qstrlen(debut)) < mot.size() && (premier < 0 || d < premier))
+      premier = d;
+  }
+  return premier;
+}
+
+// Web addresses hold no name, number nor town ("linkedin.com/in/jean-dupont-123456"): each
+// becomes a blank. One pass over the words of the line.
+QString sansLiens(const QString &ligne) {
+  QString r;
+  r.reserve(ligne.size());
+  qsizetype i = 0;
+  const qsizetype n = ligne.size();
+  while (i < n) {
+    if (ligne.at(i).isSpace()) {
+      r += ligne.at(i++);
+      continue;
+    }
+    qsizetype f = i;
+    while (f < n && !ligne.at(f).isSpace()) ++f;
+    const QStringView mot = QStringView(ligne).mid(i, f - i);
+    const qsizetype d = debutLien(mot);
+    if (d < 0) {
+      r += mot;
+    } else {
+      r += mot.left(d);
+      r += u' ';
+    }
+    i = f;
+  }
+  return r;
+}
+
+// Lines of a text as the head reading takes them: a line longer than this is a paragraph,
+// read as several lines cut at blanks, so that every step on a line stays cheap.
+constexpr qsizetype kLongueurLigne = 500;
+
+void couperLongues(const QString &ligne, QStringList &sortie) {
+  qsizetype debut = 0;
+  while (ligne.size() - debut > kLongueurLigne) {
+    qsizetype coupe = ligne.lastIndexOf(u' ', debut + kLongueurLigne);
+    if (coupe <= debut + kLongueurLigne / 2) coupe = debut + kLongueurLigne;
+    sortie << ligne.mid(debut, coupe - debut);
+    debut = coupe;
+  }
+  sortie << ligne.mid(debut);
+}
+
+}  // namespace
+
 Texte decouper(const QString &source) {
   Texte t;
   QString texte = espaces(source);
   texte.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   texte.replace(u'\r', u'\n');
-  const QStringList lignes = texte.split(u'\n');
+  QStringList lignes;
+  // The head of a CV, and its side column read after the first page's main one, lie
+  // within its first lines; the rest is experience and training.
+  for (qsizetype debut = 0; debut <= texte.size() && lignes.size() < kLignesLues;) {
+    qsizetype fin = texte.indexOf(u'\n', debut);
+    if (fin < 0) fin = texte.size();
+    const QString l = texte.mid(debut, fin - debut);
+    if (!sansBlancs(l).isEmpty()) couperLongues(l, lignes);
+    debut = fin + 1;
+  }
   for (const QString &ligneLue : lignes) {
     if (sansBlancs(ligneLue).isEmpty()) continue;
-    // Web addresses hold no name, number nor town ("linkedin.com/in/jean-dupont-123456").
-    static const QRegularExpression reLien(
-        QStringLiteral("(?:https?://|www\\.)\\S+|\\S*linkedin\\.\\S+|\\S+\\.[a-z]{2,4}/\\S*"),
-        QRegularExpression::CaseInsensitiveOption);
     // "B - 4020 Liège": a country prefix is no separator.
     static const QRegularExpression rePrefixe(
         QStringLiteral("(?<![\\w-])(B|F|L|D|CH|BE|FR|LU)\\s+[-\u2013]\\s+(?=\\d{4,5}\\b)"));
-    QString lue = ligneLue;
+    QString lue = sansLiens(ligneLue);
     // "N°" is a word of a label, not an icon between two pieces.
     static const QRegularExpression reNumero(QStringLiteral("(?<!\\w)([Nn])\\s?[°º]"));
-    lue.replace(reLien, QStringLiteral(" "))
-        .replace(rePrefixe, QStringLiteral("\\1-"))
-        .replace(reNumero, QStringLiteral("\\1 "));
+    lue.replace(rePrefixe, QStringLiteral("\\1-")).replace(reNumero, QStringLiteral("\\1 "));
     const QString brute = lettresEspacees(lue);
-    // The head of a CV, and its side column read after the first page's main one, lie
-    // within its first lines; the rest is experience and training.
     if (t.lignes.size() >= kLignesLues) break;
     Ligne l;
     l.texte = serrer(brute);
