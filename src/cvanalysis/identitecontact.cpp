@@ -1,6 +1,7 @@
 // Phones, postcode and town, street, country and birth date of a CV head, read on its
 // lines as written (see identitelecture.cpp for the lines and labels).
 #include <QDate>
+#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cstdlib>
@@ -815,15 +816,25 @@ void lireAdresse(const Texte &t, Lu &lu) {
     return false;
   };
   // A street on the line or on one of the two lines above.
+  // Whether a whole segment holds a street, found once per segment.
+  QHash<qint64, bool> rues;
+  auto segmentARue = [&](int i, int k) {
+    const qint64 cle = (qint64(i) << 32) | qint64(k);
+    const auto it = rues.constFind(cle);
+    if (it != rues.constEnd()) return *it;
+    const QString &x = L.at(i).segments.at(k).texte;
+    const bool r = !rueDans(x, x.size()).texte.isEmpty();
+    rues.insert(cle, r);
+    return r;
+  };
   auto rueAuDessus = [&](int i, int seg, qsizetype pos) {
     const QList<Segment> &S = L.at(i).segments;
     if (!rueDans(S.at(seg).texte, pos).texte.isEmpty()) return true;
     for (int k = seg - 1; k >= 0; --k)
-      if (!rueDans(S.at(k).texte, S.at(k).texte.size()).texte.isEmpty()) return true;
+      if (segmentARue(i, k)) return true;
     for (int j = i - 1; j >= std::max(0, i - 2); --j)
-      for (const Segment &s : L.at(j).segments)
-        if (!rueDans(s.texte, s.texte.size()).texte.isEmpty() || s.libelle == Libelle::Adresse)
-          return true;
+      for (int k = 0; k < L.at(j).segments.size(); ++k)
+        if (segmentARue(j, k) || L.at(j).segments.at(k).libelle == Libelle::Adresse) return true;
     return false;
   };
 
@@ -832,8 +843,11 @@ void lireAdresse(const Texte &t, Lu &lu) {
                      "\\d{3}|\\d{4,5})(?![\\d/.\\-])"));
   static const QRegularExpression reParenthese(QStringLiteral("\\(\\s*(\\d{4,5})\\s*\\)"));
 
+  // A CV head gives a few codes, its experience one a line: past this many, the lines are
+  // no CV and reading more codes would only cost time.
+  constexpr qsizetype kCandidatsMax = 100;
   QList<CandidatCP> candidats;
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < n && candidats.size() < kCandidatsMax; ++i) {
     const QList<Segment> &S = L.at(i).segments;
     for (int k = 0; k < S.size(); ++k) {
       const Segment &s = S.at(k);
