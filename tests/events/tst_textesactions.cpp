@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "common/horloge.h"
+#include "common/journal.h"
 #include "common/principale.h"
 #include "events/analysetexte.h"
 #include "support/environnement.h"
@@ -33,14 +34,15 @@ const Cas kCas[] = {
     {"point téléphonique 16h-16h30", Lundi, "16:00", 30, "Contact téléphonique"},
     {"réunion mercredi de 14h à 16h", {2026, 3, 18}, "14:00", 120, "Réunion"},
     {"atelier 9h30 - 11h mardi", {2026, 3, 17}, "9:30", 90, "Divers"},
+    {"réunion 14:00-15:30 salle A", Lundi, "14:00", 90, "Réunion"},
     // Hours written with a colon or spaced.
     {"rappeler le client 16:45", Lundi, "16:45", 15, "Contact téléphonique"},
     {"rdv 16 h 45 avec M. Blanc", Lundi, "16:45", 60, "Rendez-vous / Entretien"},
     {"RDV 20/03 à 8:30", {2026, 3, 20}, "8:30", 60, "Rendez-vous / Entretien"},
     {"appel fournisseur à 17 h", Lundi, "17:00", 15, "Contact téléphonique"},
+    {"point 9:15 avec Paul", Lundi, "9:15", 30, "Divers"},
     // Durations, never hours.
-    {"Entretien pendant 20 min lundi 10h", {2026, 3, 23}, "10:00", 20,
-     "Rendez-vous / Entretien"},
+    {"Entretien pendant 20 min lundi 10h", {2026, 3, 23}, "10:00", 20, "Rendez-vous / Entretien"},
     {"formation durée 2h15 le 14 mai", {2026, 5, 14}, "", 135, "Formation"},
     {"RDV le 2 avril à 14h pendant 1h30", {2026, 4, 2}, "14:00", 90, "Rendez-vous / Entretien"},
     {"réunion de bilan, durée 45 min, jeudi 11h", {2026, 3, 19}, "11:00", 45, "Réunion"},
@@ -56,10 +58,13 @@ const Cas kCas[] = {
     {"salon du 12 au 14 mai", {2026, 5, 12}, "", 4320, "Evènement"},
     {"congés du 6 au 10 avril", {2026, 4, 6}, "9:00", 7200, "Congés"},
     {"réunion le 18 à 10h30", {2026, 3, 18}, "10:30", 90, "Réunion"},
+    {"salon 12-14 mai 2027", {2027, 5, 12}, "", 4320, "Evènement"},
+    {"rdv 5/6 à 10h", {2026, 6, 5}, "10:00", 60, "Rendez-vous / Entretien"},
     // Delays.
     {"point dans deux heures", Lundi, "12:00", 30, "Divers"},
     {"rappeler dans 1h", Lundi, "11:00", 15, "Contact téléphonique"},
     {"rappeler dans trois heures", Lundi, "13:00", 15, "Contact téléphonique"},
+    {"rappeler dans une heure", Lundi, "11:00", 15, "Contact téléphonique"},
     {"réunion d'équipe dans 3 jours à 9h", {2026, 3, 19}, "9:00", 90, "Réunion"},
     // A weekday, then an hour, then what may follow it.
     {"réunion jeudi 14h30 salle B", {2026, 3, 19}, "14:30", 90, "Réunion"},
@@ -70,6 +75,10 @@ const Cas kCas[] = {
     {"rdv lundi 10h au bureau", {2026, 3, 23}, "10:00", 60, "Rendez-vous / Entretien"},
     {"réunion samedi 9h45 agence", {2026, 3, 21}, "9:45", 90, "Réunion"},
     {"rdv jeudi 16 h 30 cabinet", {2026, 3, 19}, "16:30", 60, "Rendez-vous / Entretien"},
+    {"rdv jeudi 3 personnes", {2026, 3, 19}, "", 60, "Rendez-vous / Entretien"},
+    {"rdv lundi 23 à 9h", {2026, 3, 23}, "9:00", 60, "Rendez-vous / Entretien"},
+    {"déjeuner midi 12 participants", Lundi, "12:00", 60, "Divers"},
+    {"rdv le 15h30 salle B", Lundi, "15:30", 60, "Rendez-vous / Entretien"},
     // Rules kept as they are.
     {"appeler Mme Roche demain 11h", {2026, 3, 17}, "11:00", 15, "Contact téléphonique"},
     {"envoyer devis lundi", {2026, 3, 23}, "", 15, "Bon de commande / Devis"},
@@ -147,7 +156,45 @@ class TstTextesActions : public QObject {
                              .arg(4 * total);
     qInfo().noquote() << fautes.join(QStringLiteral(" ; "));
     // Texts read right when the table was last changed: a change that loses one fails here.
-    QVERIFY2(textesJustes >= 0, qPrintable(fautes.join(QStringLiteral(" ; "))));
+    QVERIFY2(textesJustes >= 49, qPrintable(fautes.join(QStringLiteral(" ; "))));
+  }
+
+  // Crafted texts: every analysis stays linear in the text's length (a hang guard, not a
+  // speed target: scripts/bench measures speed), and a text longer than any action is cut
+  // with a line in the error log.
+  void textesExtremes_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::newRow("jours") << QStringLiteral("lundi ").repeated(20000);
+    QTest::newRow("chiffres") << QStringLiteral("1 ").repeated(60000);
+    QTest::newRow("plages d'heures") << QStringLiteral("9h-10h30 ").repeated(20000);
+    QTest::newRow("plages de jours") << QStringLiteral("3-5 juin ").repeated(20000);
+    QTest::newRow("jours et mois") << QStringLiteral("12/05 ").repeated(30000);
+    QTest::newRow("heures à deux-points") << QStringLiteral("16:45").repeated(30000);
+    QTest::newRow("du au") << QStringLiteral("du 12 au ").repeated(20000);
+    QTest::newRow("arobases") << QString(400000, QLatin1Char('@'));
+    QTest::newRow("tirets") << QString(300000, QLatin1Char('-'));
+  }
+  void textesExtremes() {
+    QFETCH(QString, texte);
+    QElapsedTimer chrono;
+    chrono.start();
+    const QString jour = AnalyserDate(texte);
+    AnalyserHeure(texte);
+    QVERIFY(AnalyserDuree(texte) >= 0);
+    DeterminerTypeAction(texte);
+    ExtraireTitre(texte);
+    const qint64 ms = chrono.elapsed();
+    qInfo("%lld ms", ms);
+    QVERIFY(LireDate(jour).isValid());
+    QVERIFY2(ms < 5000, qPrintable(QString::number(ms) + QStringLiteral(" ms")));
+  }
+
+  void texteCoupe() {
+    const QString texte = QStringLiteral("rdv le 20 mars ") + QString(40000, QLatin1Char('x'));
+    QCOMPARE(LireDate(AnalyserDate(texte)), QDate(2026, 3, 20));
+    QFile log(Systeme::FichierLogErreurs(Horloge::aujourdhui()));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(log.readAll()).contains(QStringLiteral("caractères")));
   }
 };
 
