@@ -87,8 +87,9 @@ QString AnalyserHeure(const QString &texte) {
                 apres == QLatin1String("MINUTE")) &&
                dans && n > 0) {
       r = apresMaintenant(maintenant, n * 60, QStringLiteral("HH:mm:ss"));
-    } else if (apres == QLatin1String("H") && n > 0 && !duree(i)) {
-      // 1 to 5 o'clock are afternoon hours; a duration is no hour. The minutes are the
+    } else if (apres == QLatin1String("H") && n > 0 && n < 24 && !duree(i)) {
+      // 1 to 5 o'clock are afternoon hours; a duration, or a number past 23, is no hour
+      // ("84h" of work). The minutes are the
       // two figures after "h", unless they are the next hour of a range ("9h-10h30").
       const qint64 heure = n < 6 ? n + 12 : n;
       const QString minutes = mot(mots, i + 2);

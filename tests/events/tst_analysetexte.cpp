@@ -402,6 +402,9 @@ class TstAnalyseTexte : public QObject {
     l("à faire aujourd'hui", "10:46");
     l("rappeler", "10:17");
     l("3 hôtels", "15:00");
+    // Mended: a number of hours past 23 is no hour of the day.
+    l("lundi 84h", "10:17");
+    l("35h par semaine puis à 9h", "9:00");
     l("Le 12/03/2024 vous avez écrit :", "");
     l("Le 12/03/2024 vous avez écrit :\r\nrappeler le client vers 16h pour le devis", "16:00");
     l("Le 12/03/2024 vous avez écrit :\r\nà 11h", "11:00");
