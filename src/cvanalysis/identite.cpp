@@ -299,6 +299,7 @@ IdentiteCV AnalyserIdentite(const QString &texteDonne) {
                           .arg(kLongueurMaxIdentite));
     texte.truncate(kLongueurMaxIdentite);
   }
+  texte = RetablirEmails(texte);
   Etat e;
   e.anneeCourante = Horloge::aujourdhui().year();
   e.anneeMin = e.anneeCourante;

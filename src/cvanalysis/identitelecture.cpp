@@ -143,6 +143,12 @@ const QList<DefLibelle> &libelles() {
         {"DATE ET LIEU DE NAISSANCE", Libelle::Naissance},
         {"LIEU ET DATE DE NAISSANCE", Libelle::Naissance},
         {"ADRESSE E MAIL", Libelle::Email},
+        // Europass: the employer's name and address, which no value of the candidate follows.
+        {"NOM ET ADRESSE DE L EMPLOYEUR", Libelle::Autre},
+        {"NOM DE L EMPLOYEUR", Libelle::Autre},
+        {"NOM DE L ENTREPRISE", Libelle::Autre},
+        {"NOM DE LA SOCIETE", Libelle::Autre},
+        {"COURRIER ELECTRONIQUE", Libelle::Email},
         {"NUMERO DE TELEPHONE", Libelle::Telephone},
         {"CODE POSTAL ET VILLE", Libelle::CPVille},
         {"SITUATION DE FAMILLE", Libelle::Situation},
@@ -405,6 +411,22 @@ bool libelleA(const QString &plie, qsizetype pos, Trouve &t) {
 // The part of a value after its label that tells whether it fits the label.
 constexpr qsizetype kFenetreValeur = 200;
 
+// Whether the word before position `i` is a particle in lower case: the word at `i` is then
+// part of a name ("rue du Port", "place de la Gare"), not a label.
+bool apresParticule(const QString &texte, qsizetype i) {
+  qsizetype f = i;
+  while (f > 0 && texte.at(f - 1) == u' ') --f;
+  qsizetype d = f;
+  while (d > 0 && (texte.at(d - 1).isLetter() || texte.at(d - 1) == u'\'')) --d;
+  const QStringView mot = QStringView(texte).mid(d, f - d);
+  static const QStringList particules = {
+      QStringLiteral("de"), QStringLiteral("du"), QStringLiteral("des"), QStringLiteral("la"),
+      QStringLiteral("le"), QStringLiteral("d'"), QStringLiteral("l'")};
+  for (const QString &p : particules)
+    if (mot == p) return true;
+  return false;
+}
+
 // Labels of a segment, in order, each accepted only where its value fits it.
 QList<Segment> couperLibelles(const QString &texte) {
   const QString plie = plier(texte);
@@ -447,7 +469,7 @@ QList<Segment> couperLibelles(const QString &texte) {
                   (fort || estNomLibelle(t.libelle) || t.libelle == Libelle::Adresse ||
                    t.libelle == Libelle::CPVille || t.libelle == Libelle::Nationalite);
       else
-        accepte = !court && fort && valeurConvient(t.libelle, apres);
+        accepte = !court && fort && valeurConvient(t.libelle, apres) && !apresParticule(texte, i);
       if (court && t.deuxPoints && !seul) accepte = valeurConvient(t.libelle, apres);
     }
     if (!accepte) continue;
@@ -740,6 +762,19 @@ Texte decouper(const QString &source) {
       for (qsizetype k = 0; k < n; ++k)
         t.lignes[i + n + k].segments[0].libelle = t.lignes.at(i + k).segments.first().libelle;
     i += n;
+  }
+  // "Nom(s) / Prénom(s)", "NOM / Prénom": a surname label alone, then a first-name label,
+  // make one label of a value that gives the surname first (and the reverse).
+  for (Ligne &l : t.lignes) {
+    QList<Segment> &s = l.segments;
+    for (qsizetype k = 0; k + 1 < s.size(); ++k) {
+      const Libelle a = s.at(k).libelle, b = s.at(k + 1).libelle;
+      if (!s.at(k).texte.isEmpty() || !((a == Libelle::Nom && b == Libelle::Prenom) ||
+                                        (a == Libelle::Prenom && b == Libelle::Nom)))
+        continue;
+      s[k + 1].libelle = a == Libelle::Nom ? Libelle::NomPrenom : Libelle::PrenomNom;
+      s.removeAt(k);
+    }
   }
   // A label alone takes the value that follows it, on its line or the next one.
   for (qsizetype i = 0; i < t.lignes.size(); ++i) {

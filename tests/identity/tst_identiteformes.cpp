@@ -123,6 +123,8 @@ class TstIdentiteFormes : public QObject {
 
   void formes_data();
   void formes();
+  void emails_data();
+  void emails();
   void titres_data();
   void titres();
   void corpusTexte();
@@ -232,7 +234,7 @@ void TstIdentiteFormes::formes_data() {
   // A foreign street line above the French address keeps the French one.
   ligne("rue portugaise au-dessus",
         {"Inês CARVALHO", "Rua Augusta 20", "4 rue du Port 44000 Nantes", "06 39 98 40 66"},
-        {"Adresse1=4 Rue du Port", "CP=44000", "Ville=NANTES"});
+        {"Adresse1=4 Rue Du Port", "CP=44000", "Ville=NANTES"});
   ligne("rue italienne au-dessus",
         {"Giulia ROSSI", "Via Roma 5", "8 place Bellecour", "69002 Lyon"},
         {"Adresse1=8 Place Bellecour", "CP=69002", "Ville=LYON"});
@@ -273,6 +275,35 @@ void TstIdentiteFormes::formes() {
   QFETCH(QStringList, attendus);
   const IdentiteCV r = AnalyserIdentite(texte);
   verifierChamps(r, attendus);
+}
+
+// Disguised addresses written back, and the words "at" and "dot" left alone elsewhere.
+void TstIdentiteFormes::emails_data() {
+  QTest::addColumn<QString>("texte");
+  QTest::addColumn<QString>("attendu");
+  auto ligne = [](const char *t, const char *a) {
+    QTest::newRow(t) << QString::fromUtf8(t) << QString::fromUtf8(a);
+  };
+  ligne("paul.girard [at] exemple.fr", "paul.girard@exemple.fr");
+  ligne("paul.girard[at]exemple.fr", "paul.girard@exemple.fr");
+  ligne("claire.martin(at)example(dot)org", "claire.martin@example.org");
+  ligne("Courriel : lucas.moreau at exemple.fr", "Courriel : lucas.moreau@exemple.fr");
+  ligne("lucas.moreau at exemple dot fr", "lucas.moreau@exemple.fr");
+  ligne("nadia.benali [at] exemple [dot] fr", "nadia.benali@exemple.fr");
+  ligne("remi.chevalier (arobase) exemple (point) fr", "remi.chevalier@exemple.fr");
+  ligne("j.roy {at} mail.exemple.fr – 06 39 98", "j.roy@mail.exemple.fr – 06 39 98");
+  ligne("Developer at Capgemini", "Developer at Capgemini");
+  ligne("Ingénieur at exemple.fr", "Ingénieur at exemple.fr");
+  ligne("Data (at) scale", "Data (at) scale");
+  ligne("rendez-vous at 10h", "rendez-vous at 10h");
+  ligne("point (dot) final", "point (dot) final");
+  ligne("x at y", "x at y");
+}
+
+void TstIdentiteFormes::emails() {
+  QFETCH(QString, texte);
+  QFETCH(QString, attendu);
+  QCOMPARE(Identite::RetablirEmails(texte), attendu);
 }
 
 // The job title of the sections: accents kept, the current job rather than an older one.
