@@ -389,18 +389,18 @@ bool finDeVille(const QString &plie) {
 QString paysNomme(const QString &texte) {
   if (texte.size() > 30) return {};
   const QString k = motsPlies(texte).join(u' ');
-  static const std::pair<const char *, const char *> table[] = {
-      {"FRANCE", "FR"},
-      {"BELGIQUE", "BE"},
-      {"BELGIUM", "BE"},
-      {"BELGIE", "BE"},
-      {"SUISSE", "CH"},
-      {"SWITZERLAND", "CH"},
-      {"SCHWEIZ", "CH"},
-      {"SVIZZERA", "CH"},
-      {"LUXEMBOURG", "LU"},
-      {"GRAND-DUCHE DE LUXEMBOURG", "LU"},
-      {"GRAND DUCHE DE LUXEMBOURG", "LU"}};
+  static const std::pair<const char *, const char *> table[] = {{"FRANCE", "FR"},
+                                                                {"BELGIQUE", "BE"},
+                                                                {"BELGIUM", "BE"},
+                                                                {"BELGIE", "BE"},
+                                                                {"SUISSE", "CH"},
+                                                                {"SWITZERLAND", "CH"},
+                                                                {"SCHWEIZ", "CH"},
+                                                                {"SVIZZERA", "CH"},
+                                                                {"LUXEMBOURG", "LU"},
+                                                                {"GRAND-DUCHE DE LUXEMBOURG", "LU"},
+                                                                {"GRAND DUCHE DE LUXEMBOURG", "LU"},
+                                                                {"CANADA", "CA"}};
   for (const auto &[nom, code] : table)
     if (k == QLatin1String(nom)) return QLatin1String(code);
   return {};
@@ -547,8 +547,9 @@ bool motVoieSur(const QString &m) {
       QStringLiteral("CORNICHE"),    QStringLiteral("STREET"),    QStringLiteral("ROAD"),
       QStringLiteral("LANE"),        QStringLiteral("CALLE"),     QStringLiteral("AVENIDA"),
       QStringLiteral("CARRER"),      QStringLiteral("VIA"),       QStringLiteral("VIALE"),
-      QStringLiteral("CITE"),        QStringLiteral("ZA"),        QStringLiteral("ZI"),
-      QStringLiteral("ZAC"),         QStringLiteral("KAAI"),      QStringLiteral("STEENWEG")};
+      QStringLiteral("RUA"),         QStringLiteral("CITE"),      QStringLiteral("ZA"),
+      QStringLiteral("ZI"),          QStringLiteral("ZAC"),       QStringLiteral("KAAI"),
+      QStringLiteral("STEENWEG")};
   return l.contains(m);
 }
 
@@ -716,6 +717,82 @@ bool ligneDatee(const QString &texte) {
   return annee.match(texte).hasMatch();
 }
 
+// Whether a text names a street in a language of no country where French is written.
+bool voieEtrangere(const QString &texte) {
+  static const QStringList mots = {
+      QStringLiteral("CALLE"),  QStringLiteral("CARRER"), QStringLiteral("AVENIDA"),
+      QStringLiteral("RUA"),    QStringLiteral("VIA"),    QStringLiteral("VIALE"),
+      QStringLiteral("STRADA"), QStringLiteral("STREET"), QStringLiteral("ROAD")};
+  for (const QString &m : motsPlies(texte))
+    if (mots.contains(m)) return true;
+  return false;
+}
+
+// Where a Canadian town ends before its code at `pos`: before the province written between
+// brackets ("Québec (Québec)") or in two letters ("Québec, QC").
+qsizetype finVilleCanadienne(const QString &texte, qsizetype pos) {
+  qsizetype f = pos;
+  while (f > 0 && texte.at(f - 1) == u' ') --f;
+  if (f > 0 && texte.at(f - 1) == u')') {
+    const qsizetype ouvre = texte.lastIndexOf(u'(', f - 1);
+    if (ouvre >= 0 && f - ouvre < 40) return ouvre;
+  }
+  static const QStringList provinces = {
+      QStringLiteral("QC"), QStringLiteral("ON"), QStringLiteral("NB"), QStringLiteral("NS"),
+      QStringLiteral("BC"), QStringLiteral("AB"), QStringLiteral("MB"), QStringLiteral("SK"),
+      QStringLiteral("PE"), QStringLiteral("NL"), QStringLiteral("YT"), QStringLiteral("NT"),
+      QStringLiteral("NU")};
+  if (f >= 3 && texte.at(f - 3) == u' ' && provinces.contains(texte.mid(f - 2, 2))) return f - 3;
+  return pos;
+}
+
+// The first heading of the career or the studies ("Expérience", "Parcours", "Formation"):
+// what stands below it is about employers and schools; -1 when there is none.
+int titreDuParcours(const Texte &t) {
+  static const QStringList mots = {
+      QStringLiteral("EXPERIENCE"), QStringLiteral("EXPERIENCES"),  QStringLiteral("PARCOURS"),
+      QStringLiteral("EMPLOI"),     QStringLiteral("EMPLOIS"),      QStringLiteral("CARRIERE"),
+      QStringLiteral("HISTORIQUE"), QStringLiteral("PROFESSIONAL"), QStringLiteral("WORK"),
+      QStringLiteral("EMPLOYMENT"), QStringLiteral("FORMATION"),    QStringLiteral("FORMATIONS"),
+      QStringLiteral("EDUCATION"),  QStringLiteral("ETUDES"),       QStringLiteral("CURSUS")};
+  for (int i = 0; i < t.lignes.size(); ++i) {
+    const QString &l = t.lignes.at(i).texte;
+    if (l.size() > 60) continue;
+    const QStringList m = motsPlies(l);
+    if (!m.isEmpty() && m.size() <= 4 && mots.contains(m.first())) return i;
+  }
+  return -1;
+}
+
+// A location line of an online-profile export, near the name and above the career:
+// "Quimper, Bretagne, France", "Gand, Région flamande, Belgique" (a town, maybe a region,
+// a country; no figure). The town and the country's code; false when there is none.
+bool lieuDeProfil(const Texte &t, int avant, QString &ville, QString &pays) {
+  const int fin = std::min<int>(int(t.lignes.size()), avant >= 0 ? avant : 10);
+  for (int i = 0; i < fin; ++i) {
+    const QString &l = t.lignes.at(i).texte;
+    if (l.size() > 80 || l.count(u',') < 1 || l.count(u',') > 3) continue;
+    bool chiffre = false;
+    for (const QChar c : l) chiffre = chiffre || c.isDigit();
+    if (chiffre) continue;
+    const QStringList parties = l.split(u',');
+    const QString p = paysNomme(sansBlancs(parties.last()));
+    if (p.isEmpty()) continue;
+    const QStringList mots = sansBlancs(parties.first()).split(u' ', Qt::SkipEmptyParts);
+    bool estVille = !mots.isEmpty() && mots.size() <= 4 && commenceMajuscule(mots.first());
+    for (const QString &w : mots) {
+      for (const QChar c : w) estVille = estVille && (c.isLetter() || c == u'-' || c == u'\'');
+      estVille = estVille && (commenceMajuscule(w) || particules().contains(w.toLower())) &&
+                 !finDeVille(plier(w));
+    }
+    if (!estVille) continue;
+    ville = mots.join(u' ');
+    pays = p;
+    return true;
+  }
+  return false;
+}
+
 // A town written without its code near the contact lines: "Lyon (69)", "Paris 15e",
 // "Lyon, France", or a line of one to three capitalised words.
 void villeSeule(const Texte &t, const QList<bool> &contact, Lu &lu) {
@@ -830,8 +907,10 @@ void lireAdresse(const Texte &t, Lu &lu) {
   auto rueAuDessus = [&](int i, int seg, qsizetype pos) {
     const QList<Segment> &S = L.at(i).segments;
     if (!rueDans(S.at(seg).texte, pos).texte.isEmpty()) return true;
+    // A street in another column of the line is another story ("8 allée des Pins   Sogeti,
+    // 33700 Mérignac"), unless the code starts its own piece ("12 rue X     75001 Paris").
     for (int k = seg - 1; k >= 0; --k)
-      if (segmentARue(i, k)) return true;
+      if ((S.at(k).colonne == S.at(seg).colonne || pos == 0) && segmentARue(i, k)) return true;
     for (int j = i - 1; j >= std::max(0, i - 2); --j)
       for (int k = 0; k < L.at(j).segments.size(); ++k)
         if (segmentARue(j, k) || L.at(j).segments.at(k).libelle == Libelle::Adresse) return true;
@@ -842,6 +921,9 @@ void lireAdresse(const Texte &t, Lu &lu) {
       QStringLiteral("(?<![\\d+/.,\\-])(?:(F|FR|B|BE|CH|L|LU|D)\\s?-\\s?)?(\\d{2} "
                      "\\d{3}|\\d{4,5})(?![\\d/.\\-])"));
   static const QRegularExpression reParenthese(QStringLiteral("\\(\\s*(\\d{4,5})\\s*\\)"));
+  static const QRegularExpression reCanada(
+      QStringLiteral("(?<![A-Za-z0-9])([ABCEGHJ-NPRSTVXY]\\d[ABCEGHJ-NPRSTV-Z])[ "
+                     "-]?(\\d[ABCEGHJ-NPRSTV-Z]\\d)(?![A-Za-z0-9])"));
 
   // A CV head gives a few codes, its experience one a line: past this many, the lines are
   // no CV and reading more codes would only cost time.
@@ -920,6 +1002,21 @@ void lireAdresse(const Texte &t, Lu &lu) {
         if (c.ville.isEmpty()) continue;
         candidats << c;
       }
+      // Canadian codes after their town: "Québec (Québec) G1R 1P8", "Sherbrooke J1H 5C7".
+      auto ic = reCanada.globalMatch(x);
+      while (ic.hasNext()) {
+        const QRegularExpressionMatch m = ic.next();
+        CandidatCP c;
+        c.cp = m.captured(1) + u' ' + m.captured(2);
+        c.ligne = i;
+        c.segment = k;
+        c.position = m.capturedStart(0);
+        c.pays = QStringLiteral("CA");
+        c.villeAvantCode = true;
+        c.ville = villeAvant(x, finVilleCanadienne(x, m.capturedStart(0)));
+        if (c.ville.isEmpty()) continue;
+        candidats << c;
+      }
     }
   }
   for (CandidatCP &c : candidats) {
@@ -931,6 +1028,9 @@ void lireAdresse(const Texte &t, Lu &lu) {
     if (!c.pays.isEmpty()) score += 3;
     if (c.ligne + 1 < n && !paysNomme(L.at(c.ligne + 1).texte).isEmpty()) score += 3;
     if (presDuContact(c.ligne)) score += 2;
+    // Of two addresses, the one in a country where French is written wins over a street
+    // named in another language ("Calle Mayor 12, 28013 Madrid" over "69006 Lyon" below).
+    if (voieEtrangere(s.texte.left(c.position))) score -= 3;
     if (c.ligne < 12) score += 2;
     // An experience or training line: dates, or a code after a dash that follows a year.
     QString sansCode = s.texte;
@@ -968,6 +1068,16 @@ void lireAdresse(const Texte &t, Lu &lu) {
   const CandidatCP *meilleur = nullptr;
   for (const CandidatCP &c : candidats)
     if (c.score >= 0 && (!meilleur || c.score > meilleur->score)) meilleur = &c;
+  // A profile's location line above the career is the candidate's town; a code read in the
+  // career below it is an employer's.
+  const int parcours = titreDuParcours(t);
+  QString villeProfil, paysProfil;
+  if (lieuDeProfil(t, parcours, villeProfil, paysProfil) &&
+      (!meilleur || (parcours >= 0 && meilleur->ligne > parcours))) {
+    lu.ville = villeProfil;
+    lu.pays = paysProfil;
+    return;
+  }
   if (!meilleur) {
     villeSeule(t, contact, lu);
     return;

@@ -517,18 +517,25 @@ QString espaces(QString t) {
 }
 
 // Pieces of a line between separators, column gaps of three blanks or more included.
-QStringList morceaux(const QString &ligne) {
-  QStringList r;
+struct Morceau {
+  QString texte;
+  int colonne = 0;
+};
+
+QList<Morceau> morceaux(const QString &ligne) {
+  QList<Morceau> r;
   QString courant;
+  int colonne = 0;
   auto couper = [&] {
     const QString v = sansBlancs(courant);
-    if (!v.isEmpty()) r << v;
+    if (!v.isEmpty()) r.append({v, colonne});
     courant.clear();
   };
   for (qsizetype i = 0; i < ligne.size(); ++i) {
     const QChar c = ligne.at(i);
     if (estSeparateur(c)) {
       couper();
+      if (c == u'\t') ++colonne;
       continue;
     }
     // Spaced dashes and slashes: " - ", " – ", " — ", " / "; not between figures
@@ -548,8 +555,9 @@ QStringList morceaux(const QString &ligne) {
       couper();
       continue;
     }
-    if (c == u' ' && ligne.mid(i, 3) == QLatin1String("   ")) {
+    if (c == u' ' && QStringView(ligne).mid(i, 3) == QLatin1String("   ")) {
       couper();
+      ++colonne;
       while (i + 1 < ligne.size() && ligne.at(i + 1) == u' ') ++i;
       continue;
     }
@@ -734,8 +742,14 @@ Texte decouper(const QString &source) {
     Ligne l;
     l.texte = serrer(brute);
     l.texte.replace(u'\t', u' ');
-    for (const QString &m : morceaux(brute))
-      for (const Segment &s : couperLibelles(serrer(m))) l.segments += autourDesNumeros(s);
+    for (const Morceau &m : morceaux(brute))
+      for (Segment s : couperLibelles(serrer(m.texte))) {
+        s.colonne = m.colonne;
+        for (Segment &p : autourDesNumeros(s)) {
+          p.colonne = m.colonne;
+          l.segments += p;
+        }
+      }
     t.lignes.append(l);
   }
   // A table flattened column by column: labels alone on their lines, then their values

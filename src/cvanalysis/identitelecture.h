@@ -39,6 +39,9 @@ struct Segment {
   QString texte;
   Libelle libelle = Libelle::Aucun;
   bool deuxPoints = false;  // the label was followed by a colon
+  // Column of the line it stands in: how many column gaps (a tab, three blanks or more)
+  // come before it. Two columns side by side are two stories: an employer beside a street.
+  int colonne = 0;
 };
 
 struct Ligne {

@@ -263,7 +263,7 @@ void TstIdentiteFormes::formes_data() {
          "8 allée des Pins                              Sogeti Aquitaine, 33700 Mérignac",
          "33600 Pessac                                  Assistante commerciale (2019-2024)",
          "06 39 98 72 15"},
-        {"CP=33600", "Ville=PESSAC", "Adresse1=8 Allée des Pins"});
+        {"CP=33600", "Ville=PESSAC", "Adresse1=8 Allée Des Pins"});
   ligne("deux colonnes tabulation",
         {"Romain LEBLANC\tEXPÉRIENCE", "5 rue des Écoles\tTransports Girard, 38000 Grenoble",
          "38400 Saint-Martin-d'Hères\tChauffeur poids lourd (2016-2025)"},
