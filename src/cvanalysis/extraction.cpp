@@ -247,4 +247,66 @@ QString NettoyerTitreOffre(const QString &ligne) {
   return t;
 }
 
+namespace {
+
+// How recent a career line is: 10000 for a current job ("depuis 2019", "2018 - à ce jour",
+// "aujourd'hui", "present"...), else its latest year, 0 for a line with no date.
+int recence(const QString &ligne) {
+  const QString cle = u' ' + TraitementChaines::NormaliserChaine(ligne) + u' ';
+  for (const char *marque : {" AUJOURD ", " AUJOURD HUI ", " A CE JOUR ", " PRESENT ",
+                             " ACTUELLEMENT ", " ACTUEL ", " EN COURS ", " DEPUIS ", " NOW "})
+    if (cle.contains(QLatin1String(marque))) return 10000;
+  int annee = 0;
+  for (qsizetype i = 0; i + 3 < ligne.size(); ++i) {
+    if (!ligne.at(i).isDigit() || (i > 0 && ligne.at(i - 1).isDigit())) continue;
+    qsizetype f = i;
+    while (f < ligne.size() && ligne.at(f).isDigit()) ++f;
+    if (f - i == 4) {
+      const int a = ligne.mid(i, 4).toInt();
+      if (a >= 1950 && a <= 2100) annee = std::max(annee, a);
+    }
+    i = f - 1;
+  }
+  return annee;
+}
+
+// A title read on a career line stops at the employer written after a comma.
+QString sansEmployeur(QString titre) {
+  const qsizetype virgule = titre.indexOf(u',');
+  if (virgule > 0) titre.truncate(virgule);
+  return sansEspacesBords(titre);
+}
+
+}  // namespace
+
+QString TitreDuCV(const QStringList &lignes) {
+  // Lines past these are training, skills and hobbies: no title of the head or the career.
+  constexpr qsizetype kLignesLues = 200;
+  const qsizetype fin = std::min(lignes.size(), kLignesLues);
+  qsizetype premiere = 0;
+  QString titre;
+  for (; premiere < fin && titre.isEmpty(); ++premiere)
+    titre = NettoyerTitreOffre(lignes.at(premiere));
+  if (titre.isEmpty()) {
+    // As before: the first title of the whole text.
+    for (qsizetype i = fin; i < lignes.size() && titre.isEmpty(); ++i)
+      titre = NettoyerTitreOffre(lignes.at(i));
+    return titre;
+  }
+  --premiere;
+  int meilleure = recence(lignes.at(premiere));
+  // A title under the name keeps its place; one from the career may be an older job.
+  if (meilleure == 0) return titre;
+  titre = sansEmployeur(titre);
+  for (qsizetype i = premiere + 1; i < fin; ++i) {
+    const int r = recence(lignes.at(i));
+    if (r <= meilleure) continue;
+    const QString t = NettoyerTitreOffre(lignes.at(i));
+    if (t.isEmpty()) continue;
+    titre = sansEmployeur(t);
+    meilleure = r;
+  }
+  return titre;
+}
+
 }  // namespace ModTamsrow

@@ -717,6 +717,25 @@ bool ligneDatee(const QString &texte) {
   return annee.match(texte).hasMatch();
 }
 
+// A named place that stands for a street: an article, then one to four capitalised words
+// ("La Grande Noue", "Le Bourg", "Les Hauts de Bel Air"), no figure, no label.
+bool estLieuDit(const QString &texte) {
+  const QStringList mots = texte.split(u' ', Qt::SkipEmptyParts);
+  if (mots.size() < 2 || mots.size() > 5) return false;
+  static const QStringList articles = {QStringLiteral("La"),  QStringLiteral("Le"),
+                                       QStringLiteral("Les"), QStringLiteral("LA"),
+                                       QStringLiteral("LE"),  QStringLiteral("LES")};
+  if (!articles.contains(mots.first())) return false;
+  for (qsizetype k = 1; k < mots.size(); ++k) {
+    const QString &w = mots.at(k);
+    for (const QChar c : w)
+      if (!(c.isLetter() || c == u'-' || c == u'\'')) return false;
+    if (!commenceMajuscule(w) && !particules().contains(w.toLower())) return false;
+    if (motHorsNom(plier(w)) || finDeVille(plier(w))) return false;
+  }
+  return true;
+}
+
 // Whether a text names a street in a language of no country where French is written.
 bool voieEtrangere(const QString &texte) {
   static const QStringList mots = {
@@ -1147,6 +1166,12 @@ void lireAdresse(const Texte &t, Lu &lu) {
       rue = sansNumero;
       for (int m = ligneSansNumero + 1; m < c.ligne; ++m) entre << L.at(m).texte;
     }
+  }
+  // A hamlet or a named place over the code, with no street word ("La Grande Noue").
+  if (rue.texte.isEmpty() && c.position == 0 && c.ligne > 0 && c.ligne - 1 != lu.ligneNom) {
+    for (const Segment &au : L.at(c.ligne - 1).segments)
+      if (au.colonne == s.colonne && au.libelle == Libelle::Aucun && estLieuDit(au.texte))
+        rue.texte = au.texte;
   }
   lu.adresse1 = rue.texte;
   // "12,rue des Lilas" is written "12, rue des Lilas".

@@ -268,6 +268,16 @@ void TstIdentiteFormes::formes_data() {
         {"Romain LEBLANC\tEXPÉRIENCE", "5 rue des Écoles\tTransports Girard, 38000 Grenoble",
          "38400 Saint-Martin-d'Hères\tChauffeur poids lourd (2016-2025)"},
         {"CP=38400", "Ville=SAINT MARTIN D HERES"});
+  ligne("deux colonnes, ville composée",
+        {"Léa ROUSSEL                 EXPÉRIENCE",
+         "3 impasse Vert              Cabinet Lemoine, 13006 Marseille",
+         "13100 Aix-en-Provence       Juriste (2018-2024)"},
+        {"CP=13100", "Ville=AIX EN PROVENCE", "Adresse1=3 Impasse Vert"});
+  // A named place with no street word over its code.
+  ligne("lieu-dit", {"Pierre-Henri DE LA ROCHE", "La Grande Noue", "49000 Angers"},
+        {"Adresse1=la Grande Noue", "CP=49000"});
+  ligne("le bourg", {"Paul LEROUX", "Le Bourg", "22110 Rostrenen", "06 39 98 11 22"},
+        {"Adresse1=le Bourg", "Ville=ROSTRENEN"});
 }
 
 void TstIdentiteFormes::formes() {
