@@ -138,8 +138,15 @@ qsizetype finDomaine(const QString &t, qsizetype i, QString &domaine) {
 namespace Identite {
 
 QString RetablirEmails(const QString &t) {
-  const QString bas = t.toLower();
-  if (!bas.contains(QLatin1String("at")) && !bas.contains(QLatin1String("arobas"))) return t;
+  // Most texts hold no such marker: one look at each "at" word settles it.
+  bool marqueur = false;
+  for (qsizetype i = 1; i + 1 < t.size() && !marqueur; ++i) {
+    const QChar a = t.at(i);
+    if ((a != u'a' && a != u'A') || (t.at(i - 1) != u' ' && !fermante(t.at(i - 1)))) continue;
+    qsizetype f = 0;
+    marqueur = signeDuMarqueur(motMarqueur(t, i, f)) == u'@';
+  }
+  if (!marqueur) return t;
   QString r;
   r.reserve(t.size());
   for (qsizetype i = 0; i < t.size(); ++i) {

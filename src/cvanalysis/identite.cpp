@@ -41,14 +41,17 @@ void preparer(Etat &e, const QString &texte) {
   // 1. E-mail.
   e.r.Email = ExtraireEmail(e.brut);
 
-  // 2. English labels.
-  t = remplacerCI(t, CRLFIdentite + QStringLiteral("name "), CRLFIdentite + QStringLiteral("Nom "));
-  t = remplacerCI(t, CRLFIdentite + QStringLiteral("name") + CRLFIdentite,
-                  CRLFIdentite + QStringLiteral("Nom "));
-  t = remplacerCI(t, CRLFIdentite + QStringLiteral("surname") + CRLFIdentite,
-                  CRLFIdentite + QStringLiteral("Prénom "));
-  t = remplacerCI(t, CRLFIdentite + QStringLiteral("surname "),
-                  CRLFIdentite + QStringLiteral("Prénom "));
+  // 2. English labels (a text without the word leaves them nothing to do).
+  if (e.brutMin.contains(QLatin1String("name"))) {
+    t = remplacerCI(t, CRLFIdentite + QStringLiteral("name "),
+                    CRLFIdentite + QStringLiteral("Nom "));
+    t = remplacerCI(t, CRLFIdentite + QStringLiteral("name") + CRLFIdentite,
+                    CRLFIdentite + QStringLiteral("Nom "));
+    t = remplacerCI(t, CRLFIdentite + QStringLiteral("surname") + CRLFIdentite,
+                    CRLFIdentite + QStringLiteral("Prénom "));
+    t = remplacerCI(t, CRLFIdentite + QStringLiteral("surname "),
+                    CRLFIdentite + QStringLiteral("Prénom "));
+  }
 
   // 3. HTML entities and mis-decoded characters.
   if (t.contains(QLatin1String("circ;"))) t = DecoderTexte(t);
@@ -98,7 +101,8 @@ void preparer(Etat &e, const QString &texte) {
   // 9. Line breaks.
   t.replace(QStringLiteral(" - "), CRLFIdentite);
   t.replace(QChar(0x2022), CRLFIdentite);
-  t = remplacerCI(t, QStringLiteral("Curriculum Vitae"), QString());
+  if (e.brutMin.contains(QLatin1String("curriculum vitae")))
+    t = remplacerCI(t, QStringLiteral("Curriculum Vitae"), QString());
   t.replace(QStringLiteral(" \r\n"), CRLFIdentite);
   e.prepare = t;
 }

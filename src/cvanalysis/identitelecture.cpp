@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <array>
 
 #include "cvanalysis/identiteinterne.h"
 #include "cvanalysis/modtamsrow.h"
@@ -360,10 +361,25 @@ bool estLettre(QChar c) {
 }
 
 // The label at `pos` of the folded text, if any.
+// The labels by their first letter, in the order of the list (longest first).
+const QList<const DefLibelle *> &libellesEn(QChar premiere) {
+  static const std::array<QList<const DefLibelle *>, 26> parLettre = [] {
+    std::array<QList<const DefLibelle *>, 26> a;
+    for (const DefLibelle &d : libelles()) {
+      const char16_t c = d.mots.first().at(0).unicode();
+      if (c >= u'A' && c <= u'Z') a[size_t(c - u'A')].append(&d);
+    }
+    return a;
+  }();
+  static const QList<const DefLibelle *> aucun;
+  const char16_t c = premiere.unicode();
+  return c >= u'A' && c <= u'Z' ? parLettre[size_t(c - u'A')] : aucun;
+}
+
 bool libelleA(const QString &plie, qsizetype pos, Trouve &t) {
   const QStringView vue(plie);
-  for (const DefLibelle &d : libelles()) {
-    if (d.mots.first().at(0) != plie.at(pos)) continue;
+  for (const DefLibelle *pd : libellesEn(plie.at(pos))) {
+    const DefLibelle &d = *pd;
     qsizetype p = pos;
     bool ok = true;
     for (qsizetype k = 0; k < d.mots.size() && ok; ++k) {
@@ -715,18 +731,17 @@ void couperLongues(const QString &ligne, QStringList &sortie) {
 
 Texte decouper(const QString &source) {
   Texte t;
-  QString texte = espaces(source);
-  texte.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  texte.replace(u'\r', u'\n');
   QStringList lignes;
   // The head of a CV, and its side column read after the first page's main one, lie
-  // within its first lines; the rest is experience and training.
-  for (qsizetype debut = 0; debut <= texte.size() && lignes.size() < kLignesLues;) {
-    qsizetype fin = texte.indexOf(u'\n', debut);
-    if (fin < 0) fin = texte.size();
-    const QString l = texte.mid(debut, fin - debut);
+  // within its first lines; the rest is experience and training, and is not looked at.
+  for (qsizetype debut = 0; debut <= source.size() && lignes.size() < kLignesLues;) {
+    qsizetype fin = debut;
+    while (fin < source.size() && source.at(fin) != u'\n' && source.at(fin) != u'\r') ++fin;
+    const QString l = espaces(source.mid(debut, fin - debut));
     if (!sansBlancs(l).isEmpty()) couperLongues(l, lignes);
-    debut = fin + 1;
+    debut =
+        fin +
+        (fin + 1 < source.size() && source.at(fin) == u'\r' && source.at(fin + 1) == u'\n' ? 2 : 1);
   }
   for (const QString &ligneLue : lignes) {
     if (sansBlancs(ligneLue).isEmpty()) continue;
@@ -734,9 +749,11 @@ Texte decouper(const QString &source) {
     static const QRegularExpression rePrefixe(
         QStringLiteral("(?<![\\w-])(B|F|L|D|CH|BE|FR|LU)\\s+[-\u2013]\\s+(?=\\d{4,5}\\b)"));
     QString lue = sansLiens(ligneLue);
+    if (lue.contains(u'-') || lue.contains(QChar(0x2013)))
+      lue.replace(rePrefixe, QStringLiteral("\\1-"));
     // "N°" is a word of a label, not an icon between two pieces.
     static const QRegularExpression reNumero(QStringLiteral("(?<!\\w)([Nn])\\s?[°º]"));
-    lue.replace(rePrefixe, QStringLiteral("\\1-")).replace(reNumero, QStringLiteral("\\1 "));
+    if (lue.contains(u'°') || lue.contains(u'º')) lue.replace(reNumero, QStringLiteral("\\1 "));
     const QString brute = lettresEspacees(lue);
     if (t.lignes.size() >= kLignesLues) break;
     Ligne l;
