@@ -676,11 +676,9 @@ void TstIdentite::formes() {
 void TstIdentite::corpusAveugle() {
   const QList<Forme> attendus = lireFormes(QStringLiteral("cv/aveugle/aveugle.tsv"));
   QVERIFY(attendus.size() >= 40);
-  // Right answers needed per field, as in formes(). Still wrong: a surname with a particle
-  // written in lower case ("François-Xavier d'Arcy"), first name and surname both in capitals
-  // on two lines, and a Europass "Nom(s) / Prénom(s)" line once blanks are squeezed.
-  const int minimum[2][kNbFormes] = {{46, 47, 48, 21, 47, 44, 46, 48, 48, 36},
-                                     {45, 46, 48, 21, 47, 44, 46, 48, 48, 36}};
+  // Right answers needed per field, as in formes().
+  const int minimum[2][kNbFormes] = {{48, 48, 48, 21, 47, 44, 46, 48, 48, 36},
+                                     {48, 48, 48, 21, 47, 44, 46, 48, 48, 36}};
   noterTetes(attendus, textesDe(attendus), minimum);
 }
 

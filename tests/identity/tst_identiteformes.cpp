@@ -169,6 +169,15 @@ void TstIdentiteFormes::formes_data() {
   ligne("particule en capitales",
         {"Pierre-Henri DE LA ROCHE", "ph.delaroche@exemple.fr", "49000 Angers"},
         {"Nom=DE LA ROCHE", "Prenom=Pierre-Henri"});
+  ligne("particule collée en minuscule",
+        {"François-Xavier d'Arcy", "Consultant SAP FI/CO",
+         "07 00 11 52 90 – fx.darcy@example.com – Versailles (78000)"},
+        {"Nom=D'ARCY", "Prenom=François-Xavier"});
+  ligne("l' collé", {"Anne l'Hermite", "anne.lhermite@exemple.fr", "29200 Brest"},
+        {"Nom=L'HERMITE", "Prenom=Anne"});
+  ligne("prénom et nom en capitales sur deux lignes",
+        {"HÉLÈNE", "GAUTHIER", "", "Aide-soignante", "helene.gauthier@exemple.fr"},
+        {"Nom=GAUTHIER", "Prenom=Hélène"});
   ligne("nom composé en capitales",
         {"Marc AUBERT-GIRAUD", "3 rue des Acacias – 67000 Strasbourg",
          "marc.aubert-giraud@example.org"},
@@ -365,7 +374,7 @@ void TstIdentiteFormes::corpusTexte() {
   }
   // Right answers needed per field: nom, prénom, e-mail, téléphone, mobile, adresse, code,
   // ville, pays, naissance, titre.
-  const int minimum[NotesCV::kNbChamps] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  const int minimum[NotesCV::kNbChamps] = {28, 28, 28, 6, 20, 25, 25, 28, 28, 8, 18};
   noterCorpus(attendus, textes, QString(), minimum);
   noterCorpus(attendus, nettoyes, QStringLiteral(" (lu)"), minimum);
 }
@@ -382,8 +391,11 @@ void TstIdentiteFormes::corpusDocuments() {
   const struct {
     const char *filtre, *extension, *variante;
     int minimum[NotesCV::kNbChamps];
-  } formats[] = {{"docx:MS Word 2007 XML", "docx", " (docx)", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-                 {"pdf", "pdf", " (pdf)", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}};
+  } formats[] = {
+      {"docx:MS Word 2007 XML", "docx", " (docx)", {28, 28, 28, 6, 20, 25, 25, 28, 28, 8, 18}},
+      // The PDF reader glues "Canada" to the address under it and a second column to the
+      // street beside it.
+      {"pdf", "pdf", " (pdf)", {28, 28, 27, 6, 20, 24, 25, 28, 28, 8, 18}}};
   for (const auto &f : formats) {
     const QStringList documents =
         convertir(sources, dossier.path(), QLatin1String(f.filtre), QLatin1String(f.extension));
