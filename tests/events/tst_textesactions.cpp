@@ -159,6 +159,53 @@ class TstTextesActions : public QObject {
     QVERIFY2(textesJustes >= 49, qPrintable(fautes.join(QStringLiteral(" ; "))));
   }
 
+  // A weekday followed by any of the words that may come after it names that weekday: the
+  // next one after today (today's weekday: a week ahead). Only a day number that falls on
+  // that weekday ("vendredi 3" in March 2026 is 3 April) or a month would name another day.
+  void jourDeSemaine_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QDate>("attendu");
+    static const char *const jours[] = {"lundi",    "mardi",  "mercredi", "jeudi",
+                                        "vendredi", "samedi", "dimanche"};
+    static const char *const suites[] = {"14h",
+                                         "14h30",
+                                         "14 h",
+                                         "14 h 30",
+                                         "14:30",
+                                         "9h45 salle B",
+                                         "à 10h",
+                                         "10h au siège",
+                                         "salle 3",
+                                         "3 personnes",
+                                         "12 participants",
+                                         "matin",
+                                         "après-midi",
+                                         "midi",
+                                         "18h30 chez Durand",
+                                         "10h-11h",
+                                         "9h30 - 11h",
+                                         "à Lyon",
+                                         "au bureau",
+                                         "prochain à 9h"};
+    for (int j = 0; j < 7; ++j) {
+      const QDate attendu = Lundi.addDays(j == 0 ? 7 : j);
+      for (const char *suite : suites) {
+        // Day numbers that do fall on the weekday name another day.
+        if ((j == 4 && qstrcmp(suite, "3 personnes") == 0) ||
+            (j == 6 && qstrcmp(suite, "12 participants") == 0))
+          continue;
+        const QString texte =
+            QStringLiteral("rdv %1 %2").arg(QLatin1String(jours[j]), QString::fromUtf8(suite));
+        QTest::newRow(texte.toUtf8().constData()) << texte << attendu;
+      }
+    }
+  }
+  void jourDeSemaine() {
+    QFETCH(QString, texte);
+    QFETCH(QDate, attendu);
+    QCOMPARE(LireDate(AnalyserDate(texte)), attendu);
+  }
+
   // Crafted texts: every analysis stays linear in the text's length (a hang guard, not a
   // speed target: scripts/bench measures speed), and a text longer than any action is cut
   // with a line in the error log.
