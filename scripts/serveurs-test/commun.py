@@ -6,6 +6,7 @@ import argparse
 import os
 import re
 import signal
+import subprocess
 import sys
 
 NOM_SUR = re.compile(r"^[A-Za-z0-9][A-Za-z0-9._@+-]{0,127}$")
@@ -55,3 +56,18 @@ def annoncer_port(dossier, port, nom="port"):
 def arret_propre():
     """SIGTERM ends the server at once, as a normal exit."""
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
+
+
+def certificat_tls(dossier):
+    """A fresh self-signed certificate for 127.0.0.1 in dossier/tls: the paths of the
+    certificate (which clients trust as their only authority) and of its key."""
+    tls = os.path.join(dossier, "tls")
+    os.makedirs(tls, exist_ok=True)
+    certificat = os.path.join(tls, "certificat.pem")
+    cle = os.path.join(tls, "cle.pem")
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "7",
+                    "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+                    "-addext", "basicConstraints=critical,CA:TRUE",
+                    "-keyout", cle, "-out", certificat],
+                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return certificat, cle

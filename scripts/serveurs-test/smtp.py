@@ -15,7 +15,6 @@ import itertools
 import json
 import os
 import ssl
-import subprocess
 import time
 
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
@@ -80,15 +79,7 @@ class Spool:
 
 def contexte_tls(dossier):
     """A server context with a fresh self-signed certificate for 127.0.0.1."""
-    tls = os.path.join(dossier, "tls")
-    os.makedirs(tls, exist_ok=True)
-    certificat = os.path.join(tls, "certificat.pem")
-    cle = os.path.join(tls, "cle.pem")
-    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "7",
-                    "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
-                    "-addext", "basicConstraints=critical,CA:TRUE",
-                    "-keyout", cle, "-out", certificat],
-                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    certificat, cle = commun.certificat_tls(dossier)
     contexte = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
     contexte.load_cert_chain(certificat, cle)
     return contexte

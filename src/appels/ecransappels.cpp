@@ -13,9 +13,7 @@ Operation<QString(const QString &, const QString &, const QTime &, const QString
     "Appels::EcrireJournal");
 
 QString EcranSocietes() {
-  return QStringLiteral(
-      "FormPros"
-      "pect");
+  return QStringLiteral("FormProspect");
 }
 
 void EnregistrerEcrans() {

@@ -49,7 +49,7 @@ namespace {
 
 const QString formMailing_crlf = QStringLiteral("\r\n");
 // The company screen's name in the registry.
-const QString formMailing_societes = QStringLiteral("FormPros") + QStringLiteral("pect");
+const QString formMailing_societes = QStringLiteral("FormProspect");
 const QString formMailing_enCours = QStringLiteral(
     "Une campagne est en cours d'exécution : arrêtez-la avant de modifier les campagnes.");
 

@@ -267,6 +267,9 @@ void FormCV::chargement() {
   principale().EcranEnCours = QStringLiteral("5");
   if (!m_interactif) return;
 
+  // The offer tree as the last close kept it; the reset of the offer pane below rebuilds it
+  // from the base in any case.
+  VoletsCV::RestaurerVoletAO();
   VoletsCV::ChargerUtilisateursAO();
   ChargerAffectations();
   VoletsCV::InitGroupesAffectation();
@@ -588,7 +591,9 @@ void FormCV::NbContactsFiltre_DblClick() {
 
 void FormCV::ToutAfficher_Click() {
   sablier(true);
-  Ecrans::Decharger(QStringLiteral("FormFiltreCV"));
+  // Hidden with its criteria dropped; the window itself stays.
+  if (QWidget *r = Ecrans::SiCharge(QStringLiteral("FormFiltreCV")))
+    Ecrans::Appeler(r, "OublierCriteres");
   {
     const QSignalBlocker b(RechercheCV);
     RechercheCV->clear();

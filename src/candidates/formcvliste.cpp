@@ -30,7 +30,6 @@
 #include "data/droits.h"
 #include "data/exportcsv.h"
 #include "data/parametres.h"
-#include "data/sql.h"
 #include "documents/impression.h"
 #include "ui/controles.h"
 
@@ -403,7 +402,6 @@ void FormCV::construireMenus() {
 
 void FormCV::BoutonZel3_Click() {
   MenuDerniersCV->setEnabled(!m_cvConsultes.isEmpty());
-  MenuCVFiltreGraphique->setEnabled(!Sql::estMySQL());
   MenuFiltre->setDefaultAction(MenuCVFiltrePerso);
   montrerMenu(MenuFiltre, BoutonZel3->mapToGlobal(QPoint(0, BoutonZel3->height())));
 }
@@ -611,7 +609,10 @@ void FormCV::MenuCVJour5_Click() {
 }
 
 void FormCV::MenuDerniersCV_Click() {
-  if (!m_cvConsultes.isEmpty()) Ecrans::Decharger(QStringLiteral("FormFiltreCV"));
+  // Hidden with its criteria dropped; the window itself stays.
+  if (!m_cvConsultes.isEmpty())
+    if (QWidget *r = Ecrans::SiCharge(QStringLiteral("FormFiltreCV")))
+      Ecrans::Appeler(r, "OublierCriteres");
   appliquerFiltre(ReglesCV::FiltreDerniersConsultes(m_cvConsultes), false);
 }
 

@@ -594,6 +594,22 @@ void FormFiltreCV::BoutonZel1_Click() {
   QApplication::restoreOverrideCursor();
 }
 
+void FormFiltreCV::OublierCriteres() {
+  hide();
+  ReglesFiltreCV::Valeurs v = valeurs();
+  const bool pageUnique = v.PageUnique;
+  ReglesFiltreCV::Reinitialiser(v, Horloge::aujourdhui());
+  v.PageUnique = pageUnique;
+  afficher(v);
+  m_moteur.PrecTexte.clear();
+  m_moteur.MotsExclus.clear();
+  m_moteur.PhraseExacte.clear();
+  m_moteur.FiltreMotsCles = Filtre();
+  m_moteur.ValDepart = -1;
+  m_dernier = QStringLiteral("-1");
+  ListeChamps->hide();
+}
+
 void FormFiltreCV::BoutonZel2_Click() {
   ReinitialiserValeurs();
   FormCV *cv = ecranCV();

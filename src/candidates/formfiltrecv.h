@@ -122,6 +122,10 @@ class FormFiltreCV : public QWidget {
   // --- public operations ---------------------------------------------------------------
   // Empties the criteria and the paging state (also the candidate screen's condition).
   Q_INVOKABLE void ReinitialiserValeurs();
+  // What the candidate screen's "Tout afficher" and "Derniers CV consultés" do to the window:
+  // hidden, its criteria and paging state dropped (as an unload would drop them), the window
+  // itself kept with its own settings; no search runs.
+  Q_INVOKABLE void OublierCriteres();
   // The search: the criteria handed to the engine, its result to the candidate screen.
   Q_INVOKABLE void Soumettre();
   Q_INVOKABLE void Soumettrenew();

@@ -10,6 +10,7 @@ Operation<void()> InitGroupesAffectation("VoletsCV::InitGroupesAffectation");
 Operation<Affectations()> ChargerAffectations("VoletsCV::ChargerAffectations");
 Operation<bool()> ExisteNoeudAO("VoletsCV::ExisteNoeudAO");
 Operation<void()> FermerVoletAO("VoletsCV::FermerVoletAO");
+Operation<bool()> RestaurerVoletAO("VoletsCV::RestaurerVoletAO");
 Operation<void(qint64)> MarquerOffresCV("VoletsCV::MarquerOffresCV");
 Operation<QWidget *(QWidget *)> CreerCarte("VoletsCV::CreerCarte");
 Operation<bool(qint64)> AfficherCarte("VoletsCV::AfficherCarte");

@@ -28,8 +28,11 @@ struct Affectations {
 extern Operation<Affectations()> ChargerAffectations;
 // Whether the offer tree holds a node.
 extern Operation<bool()> ExisteNoeudAO;
-// The screen closes: the pane keeps its state for the next run.
+// The screen closes: the pane keeps its state for the next run (listeao.txt).
 extern Operation<void()> FermerVoletAO;
+// The screen loads: the pane takes back the state kept at the last close; false when that
+// gave no node.
+extern Operation<bool()> RestaurerVoletAO;
 // A candidate was shown on the card: the pane marks his offers.
 extern Operation<void(qint64 num)> MarquerOffresCV;
 

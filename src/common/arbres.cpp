@@ -17,11 +17,6 @@ namespace {
 
 const QString kCrLfArbres = QStringLiteral("\r\n");
 
-QHash<QString, std::function<void(const QString &)>> &champsRecherche() {
-  static QHash<QString, std::function<void(const QString &)>> champs;
-  return champs;
-}
-
 bool nomRechercheConnu(const QString &nom) {
   return nom == QLatin1String("Recherche") || nom == QLatin1String("RechercheCV") ||
          nom == QLatin1String("RechercheAO");
@@ -167,13 +162,6 @@ void RemplirArbre(QTreeWidget *arbre, const QList<NoeudArbre> &noeuds) {
   }
 }
 
-void DefinirChampRecherche(const QString &nom, std::function<void(const QString &)> affecter) {
-  if (affecter)
-    champsRecherche().insert(nom, std::move(affecter));
-  else
-    champsRecherche().remove(nom);
-}
-
 bool SauverArbre(const QTreeWidget *arbre, const QString &nomFichier, const QString &texte,
                  QString *erreur) {
   return Systeme::EcrireFichier(CheminArbre(nomFichier), TexteArbre(NoeudsDeLArbre(arbre), texte),
@@ -196,10 +184,6 @@ QHash<QString, QString> RestaurerArbre(QTreeWidget *arbre, const QString &nomFic
           (*it)->setExpanded(true);
     }
     arbre->setUpdatesEnabled(true);
-  }
-  for (auto it = lu.recherches.cbegin(); it != lu.recherches.cend(); ++it) {
-    const auto champ = champsRecherche().constFind(it.key());
-    if (champ != champsRecherche().cend()) (*champ)(it.value());
   }
   return lu.recherches;
 }

@@ -10,7 +10,6 @@
 #include <QHash>
 #include <QList>
 #include <QString>
-#include <functional>
 #include <optional>
 
 class QTreeWidget;
@@ -51,17 +50,13 @@ QList<NoeudArbre> NoeudsDeLArbre(const QTreeWidget *arbre);
 void RemplirArbre(QTreeWidget *arbre, const QList<NoeudArbre> &noeuds);
 QTreeWidgetItem *NoeudParCle(const QTreeWidget *arbre, const QString &cle);
 
-// The search boxes that extra lines refill ("Recherche", "RechercheCV", "RechercheAO"):
-// each screen hands the setter of its box when it is built.
-void DefinirChampRecherche(const QString &nom, std::function<void(const QString &)> affecter);
-
 // Writes <temporary folder>/nomFichier (replacing it). False, with the reason, on failure.
 bool SauverArbre(const QTreeWidget *arbre, const QString &nomFichier, const QString &texte,
                  QString *erreur = nullptr);
 // Empties the tree and refills it from <temporary folder>/nomFichier (at most its first
-// 200,000 bytes); a missing file leaves the tree empty. Known extra lines refill their
-// search boxes and are returned. For listeao.txt, nodes whose key does not begin with "s"
-// are expanded.
+// 200,000 bytes); a missing file leaves the tree empty. The known extra lines ("Recherche",
+// "RechercheCV", "RechercheAO") are returned: the caller refills its search box with them. For
+// listeao.txt, nodes whose key does not begin with "s" are expanded.
 QHash<QString, QString> RestaurerArbre(QTreeWidget *arbre, const QString &nomFichier);
 
 // Path of a tree state file.

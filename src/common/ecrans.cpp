@@ -14,7 +14,6 @@ struct Registre {
   QHash<QString, Ecrans::Fabrique> fabriques;
   QHash<QString, QPointer<QWidget>> instances;
   QStringList ordre;
-  Ecrans::Placeur placeur;
 };
 
 Registre &registre() {
@@ -86,12 +85,17 @@ QStringList Charges() {
   return noms;
 }
 
+Operation<QWidget *(const QString &)> PlaceurEcrans(
+    "Ecrans::Placeur", nullptr,
+    Optionnelle{"the main window binds it while it exists; without it a screen is shown and "
+                "raised"});
+
 void DefinirPlaceur(Placeur placeur) {
-  registre().placeur = std::move(placeur);
+  PlaceurEcrans.Lier(std::move(placeur));
 }
 
 QWidget *Devant(const QString &nom) {
-  if (registre().placeur) return registre().placeur(nom);
+  if (PlaceurEcrans) return PlaceurEcrans(nom);
   QWidget *w = Obtenir(nom);
   if (w) {
     w->show();

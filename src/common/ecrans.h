@@ -44,6 +44,7 @@ QStringList Charges();
 QWidget *Devant(const QString &nom);
 using Placeur = std::function<QWidget *(const QString &nom)>;
 void DefinirPlaceur(Placeur placeur);
+extern Operation<QWidget *(const QString &nom)> PlaceurEcrans;
 
 // Calls the public operation `operation` (a slot or Q_INVOKABLE) of `ecran` with
 // `arguments`, each converted to the parameter's type. False when the screen has no

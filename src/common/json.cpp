@@ -39,6 +39,8 @@ class Lecteur {
   // Set when a fault ended a level: the enclosing levels stop too, keeping what they read,
   // so that reading never loops on a character it cannot take.
   bool arret = false;
+  static constexpr int kProfondeurMax = 512;
+  int profondeur = 0;
 
   bool fin() const { return pos >= t.size(); }
   QChar car() const { return fin() ? QChar() : t.at(pos); }
@@ -70,8 +72,19 @@ class Lecteur {
   QVariant lireValeur() {
     sauterBlancs();
     const QChar c = car();
-    if (c == QLatin1Char('{')) return QVariant::fromValue(lireObjet());
-    if (c == QLatin1Char('[')) return lireTableau();
+    if (c == QLatin1Char('{') || c == QLatin1Char('[')) {
+      // Each level is a few frames of this reader: a text nested past what any real
+      // answer holds ends here rather than on the end of the stack.
+      if (profondeur >= kProfondeurMax) {
+        noter(QStringLiteral("Nesting too deep at position ") + position());
+        arret = true;
+        return QVariant();
+      }
+      ++profondeur;
+      QVariant v = c == QLatin1Char('{') ? QVariant::fromValue(lireObjet()) : lireTableau();
+      --profondeur;
+      return v;
+    }
     if (c == QLatin1Char('"') || c == QLatin1Char('\'')) return lireChaine();
     if (c == QLatin1Char('t') || c == QLatin1Char('f')) return lireBooleen();
     if (c == QLatin1Char('n')) return lireNull();

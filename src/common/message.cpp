@@ -10,7 +10,6 @@ namespace {
 
 struct EtatMessage {
   int reponse = 0;
-  Systeme::Afficheur afficheur;
   Systeme::Repondeur repondeur;
 };
 
@@ -51,11 +50,13 @@ void DefinirReponseMessage(int reponse) {
   etat().reponse = reponse;
 }
 
+Operation<int(const QString &, bool)> AfficheurMessage("Systeme::AfficheurMessage");
+
 void DefinirAfficheur(Afficheur afficheur) {
-  etat().afficheur = std::move(afficheur);
+  AfficheurMessage.Lier(std::move(afficheur));
 }
 bool AfficheurDefini() {
-  return bool(etat().afficheur);
+  return AfficheurMessage.EstLiee();
 }
 
 void DefinirRepondeur(Repondeur repondeur) {
@@ -74,14 +75,13 @@ int AfficherMessage(const QString &texte, bool bouton2) {
     e.reponse = normaliser(repondeur(libelle, bouton2));
     return e.reponse;
   }
-  if (!e.afficheur || !principale().Visible || !fenetresPossibles()) {
+  if (!AfficheurMessage || !principale().Visible || !fenetresPossibles()) {
     consigner(libelle, bouton2);
     return ReponseNeutre(bouton2);
   }
   // An answer left over from an earlier box must never confirm this one.
   e.reponse = 0;
-  const Afficheur afficheur = e.afficheur;
-  const int r = afficheur(libelle, bouton2);
+  const int r = AfficheurMessage(libelle, bouton2);
   // A nested box answered by the same click leaves its answer in ReponseMessage.
   e.reponse = normaliser(r == 1 || r == 2 ? r : e.reponse);
   return e.reponse;

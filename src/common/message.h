@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "common/operation.h"
+
 class QWidget;
 
 namespace Systeme {
@@ -30,6 +32,7 @@ void DefinirReponseMessage(int reponse);
 
 // The window layer: shows the text and waits; returns 1, 2, or anything else when the box
 // was closed otherwise (counted as 2). Bound by the shell; an empty function unbinds it.
+extern Operation<int(const QString &texte, bool bouton2)> AfficheurMessage;
 using Afficheur = std::function<int(const QString &texte, bool bouton2)>;
 void DefinirAfficheur(Afficheur afficheur);
 bool AfficheurDefini();

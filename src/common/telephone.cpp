@@ -90,14 +90,6 @@ constexpr std::array<Langue, 16> kLangues = {{
     {QLocale::Spanish, QLocale::Spain, "ES"},
 }};
 
-SourcePays &sourceCV() {
-  static SourcePays s;
-  return s;
-}
-SourcePays &sourceSociete() {
-  static SourcePays s;
-  return s;
-}
 std::optional<QLocale> &langueForcee() {
   static std::optional<QLocale> l;
   return l;
@@ -135,7 +127,7 @@ QString traiterParentheses(QString n) {
 QString codePays() {
   const Principale &p = principale();
   const bool ecranCV = p.FormCVPremPlan;
-  const SourcePays &source = ecranCV ? sourceCV() : sourceSociete();
+  const Operation<QString()> &source = ecranCV ? PaysCarteCV : PaysFicheSociete;
   const QString champ = source ? source() : QString();
   QString code;
   if (champ.isEmpty()) {
@@ -202,11 +194,16 @@ QString plusPourZeroZero(const QString &n) {
 
 }  // namespace
 
+Operation<QString()> PaysCarteCV("ModTelephone::PaysCarteCV");
+Operation<QString()> PaysFicheSociete(
+    "ModTelephone::PaysFicheSociete",
+    Optionnelle{"the company card binds it while it exists; no card is an empty country"});
+
 void DefinirSourcePaysCV(SourcePays source) {
-  sourceCV() = std::move(source);
+  PaysCarteCV.Lier(std::move(source));
 }
 void DefinirSourcePaysSociete(SourcePays source) {
-  sourceSociete() = std::move(source);
+  PaysFicheSociete.Lier(std::move(source));
 }
 void DefinirLangueSysteme(std::optional<QLocale> langue) {
   langueForcee() = std::move(langue);

@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+#include "common/operation.h"
+
 namespace ModTelephone {
 
 // Forms made by NormaliserTelephone (its second argument).
@@ -43,9 +45,11 @@ QString PaysCourant();
 // empty for an unknown code.
 QString PrefixePays(const QString &code);
 
-// Where the card's country comes from. The candidate card binds the first (its hidden
-// two-letter country code), the company card the second (its free-text country field).
-// Unbound, or a screen not open, counts as an empty field.
+// Where the card's country comes from: the candidate card's hidden two-letter country code
+// (bound at start-up) and the company card's free-text country field (bound by the card
+// while it exists). Unbound, or a screen not open, counts as an empty field.
+extern Operation<QString()> PaysCarteCV;
+extern Operation<QString()> PaysFicheSociete;
 using SourcePays = std::function<QString()>;
 void DefinirSourcePaysCV(SourcePays source);
 void DefinirSourcePaysSociete(SourcePays source);

@@ -286,7 +286,8 @@ void ConstructionArbreSoc::passeRangs(QSqlQuery &q) {
   const int cCategorie = contacts ? 6 : 3;
   // Column of the group value: category, name, surname, postcode.
   const int cGroupe = m_mode == 1 ? 3 : m_mode == 2 ? 1 : m_mode == 3 ? 2 : 5;
-  const QString fonction = TraitementChaines::Majuscules(m_e.fonction);
+  // Compared by their search keys: case and accents fold on both sides.
+  const QString fonction = TraitementChaines::NormaliserChaine(m_e.fonction);
   const bool filtreFonction = contacts && !fonction.isEmpty();
   const QString tiret = QStringLiteral(" - ");
   // Rows come sorted by group: the key of the last value read serves the next rows.
@@ -301,8 +302,8 @@ void ConstructionArbreSoc::passeRangs(QSqlQuery &q) {
     }
     const QString numTexte = num.toString();
     const QString proprietaire = q.value(cProprietaire).toString();
-    bool montre =
-        !filtreFonction || TraitementChaines::Majuscules(q.value(4).toString()).contains(fonction);
+    bool montre = !filtreFonction ||
+                  TraitementChaines::NormaliserChaine(q.value(4).toString()).contains(fonction);
     const QString categorie = q.value(cCategorie).toString();
     montre = montre && m_regles.visible(proprietaire, categorie);
     if (montre) {

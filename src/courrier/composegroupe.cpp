@@ -14,7 +14,7 @@ namespace ModTamsrow {
 namespace {
 
 // A template meant for a client holds this mark in its name.
-const QString kComposeGroupeClient = QStringLiteral("Pros") + QStringLiteral("pect -");
+const QString kComposeGroupeClient = QStringLiteral("Prospect -");
 
 struct CreneauGroupe {
   QString groupe, modele;

@@ -14,6 +14,7 @@
 #include "data/piecesjointes.h"
 #include "data/sql.h"
 #include "imports/signature.h"
+#include "imports/signaturesocietes.h"
 
 namespace CourrierRecu {
 
@@ -167,9 +168,17 @@ void RattacherMail(const MessageRecu &m, EtatIntegration &e) {
     etapes_trace(QStringLiteral("ContactExistant"),
                  e.ContactTrouve ? QStringLiteral("Vrai") : QStringLiteral("Faux"));
   } else {
-    lignes =
-        Sql::lignes(base + QStringLiteral("s.RaisonSociale = ? ORDER BY c.Num") + Sql::limite(1),
-                    {e.SocieteDevinee}, &ok);
+    // The guessed company is a key ("L ATELIER D ANNE"): the companies of that key, however
+    // their names are written.
+    const QList<qint64> societes = Fonctionnel::SocietesDeCle(e.SocieteDevinee, &ok);
+    if (ok && !societes.isEmpty()) {
+      QVariantList nums;
+      for (qint64 n : societes) nums << n;
+      const QString marques = QStringList(nums.size(), QStringLiteral("?")).join(QLatin1Char(','));
+      lignes = Sql::lignes(base + QStringLiteral("c.NumSoc IN (") + marques +
+                               QStringLiteral(") ORDER BY c.Num") + Sql::limite(1),
+                           nums, &ok);
+    }
   }
   e.LigneTrouvee = ok && !lignes.isEmpty();
 
@@ -265,13 +274,9 @@ void CreerDepuisMail(const MessageRecu &m, EtatIntegration &e) {
   }
 
   Systeme::LogDebug(QStringLiteral("MAJ courrier"),
-                    QStringLiteral("autorisation creation pros"
-                                   "pect : "),
-                    Parametres::Valeur(QStringLiteral("CreactionPros"
-                                                      "pect")));
-  if (!m.Type.isEmpty() ||
-      !Parametres::Coche(QStringLiteral("CreactionPros"
-                                        "pect")) ||
+                    QStringLiteral("autorisation creation prospect : "),
+                    Parametres::Valeur(QStringLiteral("CreactionProspect")));
+  if (!m.Type.isEmpty() || !Parametres::Coche(QStringLiteral("CreactionProspect")) ||
       e.AdresseExpediteur.toUpper().contains(QLatin1String("REPLY")))
     return;
 
@@ -306,12 +311,10 @@ void CreerDepuisMail(const MessageRecu &m, EtatIntegration &e) {
                           !e.champ(FicheAdresse).isEmpty() || !e.champ(FicheMobile).isEmpty() ||
                           !e.champ(FicheTelephone).isEmpty();
   if (!suffisante) return;
-  if (Sql::existe(QStringLiteral("SELECT Num FROM Societes WHERE RaisonSociale = ?"),
-                  {societe.left(50)}))
-    return;
-  if (!Parametres::Coche(QStringLiteral("CreactionPros"
-                                        "pect")))
-    return;
+  // A company of the same key exists ("L'Atelier d'Anne" for "L ATELIER D ANNE"): none made.
+  bool lu = false;
+  if (!Fonctionnel::SocietesDeCle(societe.left(50), &lu).isEmpty() || !lu) return;
+  if (!Parametres::Coche(QStringLiteral("CreactionProspect"))) return;
 
   QString site = e.champ(FicheSiteWeb);
   if (site.isEmpty() && !TraitementChaines::SocieteDepuisEmail(e.AdresseExpediteur).isEmpty())
@@ -327,8 +330,7 @@ void CreerDepuisMail(const MessageRecu &m, EtatIntegration &e) {
       {QStringLiteral("SiteWeb"), site},
       {QStringLiteral("IP"), m.IP.left(17)},
       {QStringLiteral("Proprietaire"), etapes_proprietaire()},
-      {QStringLiteral("Categorie"), QStringLiteral("PROS"
-                                                   "PECTS AUTO")},
+      {QStringLiteral("Categorie"), QStringLiteral("PROSPECTS AUTO")},
       {QStringLiteral("NomContact"),
        TraitementChaines::NomPropre(e.champ(FichePrenom) + QLatin1Char(' ') + e.champ(FicheNom))
            .trimmed()},

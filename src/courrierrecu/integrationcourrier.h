@@ -72,7 +72,7 @@ void AnalyserSourceConnue(const MessageRecu &m, EtatIntegration &e);
 // as an event; then the guess is completed with a private person's company name.
 void RattacherMail(const MessageRecu &m, EtatIntegration &e);
 // Nothing found: the sender becomes a contact of the company bearing the guessed name, or,
-// with the creation setting ticked and a sufficient identity, a new company "PROS" "PECTS AUTO".
+// with the creation setting ticked and a sufficient identity, a new company "PROSPECTS AUTO".
 void CreerDepuisMail(const MessageRecu &m, EtatIntegration &e);
 // The attachments of a mail filed to a company become documents of that company (with the
 // setting "Analyse des CV et création des candidatures" ticked).

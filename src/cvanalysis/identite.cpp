@@ -7,6 +7,7 @@
 #include "common/fenetres.h"
 #include "common/horloge.h"
 #include "common/journal.h"
+#include "common/operation.h"
 #include "cvanalysis/analysedescontenus.h"
 #include "cvanalysis/identiteinterne.h"
 #include "cvanalysis/identitelecture.h"
@@ -18,10 +19,14 @@ using namespace Identite;
 
 namespace {
 
-std::function<QString()> &sourceNomFichier() {
-  static std::function<QString()> source;
+Operation<QString()> &sourceNomFichier() {
+  static Operation<QString()> source(
+      "ModTamsrow::SourceNomFichierImport",
+      Optionnelle{"the CV import binds it for the length of one analysis"});
   return source;
 }
+// Built at static initialisation, so that the registry of operations lists it.
+[[maybe_unused]] const Operation<QString()> &g_sourceNomFichierDeclaree = sourceNomFichier();
 
 const QString CRLFIdentite = QStringLiteral("\r\n");
 
@@ -289,7 +294,7 @@ void appliquerLecture(Etat &e, const Lecture::Lu &lu, bool &nomLu) {
 }  // namespace
 
 void DefinirSourceNomFichierImport(std::function<QString()> source) {
-  sourceNomFichier() = std::move(source);
+  sourceNomFichier().Lier(std::move(source));
 }
 
 IdentiteCV AnalyserIdentite(const QString &texteDonne) {

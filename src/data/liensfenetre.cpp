@@ -12,12 +12,13 @@ Liens &liens() {
   return l;
 }
 
-void Lier(const Liens &l) {
-  liens() = l;
-}
+namespace {
+// Built at static initialisation, so that the registry of operations lists them.
+[[maybe_unused]] const Liens &g_liensDeclares = liens();
+}  // namespace
 
 void Delier() {
-  liens() = Liens();
+  RegistreOperations::DelierEspace("LiensFenetre::");
 }
 
 void AfficherInfo(const QString &texte) {

@@ -6,28 +6,32 @@
 #include <QString>
 #include <functional>
 
+#include "common/operation.h"
 #include "data/droits.h"
 
 namespace LiensFenetre {
 
 struct Liens {
   // FormBasDePage.AfficherInfo: puts a text on the status line and repaints it at once.
-  std::function<void(const QString &)> afficherInfo;
+  Operation<void(const QString &)> afficherInfo{"LiensFenetre::afficherInfo"};
   // FormBasDePage.InfoSysteme: sets the status line's text (the empty text clears it).
-  std::function<void(const QString &)> infoSysteme;
+  Operation<void(const QString &)> infoSysteme{"LiensFenetre::infoSysteme"};
   // Accueil.Info: the splash screen's information label, repainted.
-  std::function<void(const QString &)> infoAccueil;
+  Operation<void(const QString &)> infoAccueil{"LiensFenetre::infoAccueil"};
   // Opens a written file with its program; false when nothing could be started.
-  std::function<bool(const QString &)> ouvrirFichier;
+  Operation<bool(const QString &)> ouvrirFichier{
+      "LiensFenetre::ouvrirFichier",
+      Optionnelle{"unbound, the desktop's program for the file's type opens it (tests record "
+                  "the file instead)"}};
   // Applies the enabled state of the menus that depend on the rights.
-  std::function<void(const Fonctionnel::MenusDroits &)> menus;
+  Operation<void(const Fonctionnel::MenusDroits &)> menus{"LiensFenetre::menus"};
   // Applies the icon bar.
-  std::function<void(const Fonctionnel::IconesMenu &)> icones;
+  Operation<void(const Fonctionnel::IconesMenu &)> icones{"LiensFenetre::icones"};
 };
 
-// The current bindings (set one member, or all of them at once).
+// The current bindings (set one member with `=` or Lier).
 Liens &liens();
-void Lier(const Liens &l);
+// Unbinds them all (tests).
 void Delier();
 
 // Each does nothing when its binding is missing. AfficherInfo also does nothing in the

@@ -21,8 +21,6 @@ using namespace Interne;
 
 namespace {
 
-std::function<void()> g_viderMenu;
-
 const QString kMsgGeneration = QStringLiteral("Problème de génération de la liste des fichiers");
 
 // A record number as the page's query takes it; false for anything that is not a number.
@@ -147,14 +145,11 @@ QString GenerateTablePJODBC(const Filtre &requete) {
   return texte + PiedPJ();
 }
 
-void DefinirViderMenuPJ(std::function<void()> vider) {
-  g_viderMenu = std::move(vider);
-}
-
 void InitListePJ(const QVariant &numSoc, bool pageSociete) {
   principale().NumSoc = numSoc.toString().trimmed();
   const PagePJ page = pageSociete ? PagePJ::Societe : PagePJ::Candidat;
-  if (g_viderMenu) g_viderMenu();
+  // The main window's document menu would lose its entries 2 to 10 here; nothing of the
+  // program shows that menu or adds entries to it, so there is nothing to remove.
   qint64 n = 0;
   QString lignes;
   if (!lireNumero(numSoc, &n))

@@ -31,8 +31,6 @@ QString GenerateTablePJODBC(const Filtre &requete);
 // checked as a number: anything else fails like a rejected query (header alone).
 void InitListePJ(const QVariant &numSoc, bool pageSociete);
 void InitListePJAO(const QVariant &numAO);
-// The main window's document menu loses its entries 2 to 10 at each build (bound by the shell).
-void DefinirViderMenuPJ(std::function<void()> vider);
 
 // --- the link contract ------------------------------------------------------------------
 struct LienPJ {

@@ -20,10 +20,11 @@ const QString kSep = QStringLiteral(";;;");
 
 // Settings kept in the Secrets store, never in a settings text.
 const QStringList &clesSecretes() {
-  static const QStringList cles{QStringLiteral("PasswordFTP"), QStringLiteral("MotDePasse"),
-                                QStringLiteral("MotDePasseOut"), QStringLiteral("GooglePass"),
-                                QStringLiteral("GTokenAccess"),
-                                QStringLiteral("MotDePasseImages")};
+  static const QStringList cles{
+      QStringLiteral("PasswordFTP"),       QStringLiteral("MotDePasse"),
+      QStringLiteral("MotDePasseOut"),     QStringLiteral("GooglePass"),
+      QStringLiteral("GTokenAccess"),      QStringLiteral("MotDePasseImages"),
+      QStringLiteral("GoogleClientSecret")};
   return cles;
 }
 
@@ -47,15 +48,16 @@ QList<Champ> construireChamps() {
   const QString personnalisable = QStringLiteral("Personnalisable");
   ajouter(Moitie::Public,
           "CouleurCV ChoixMEF ListeGroupes DateVerrou RepFTP AOPublic PublierSite PublierLomeris AdresseFTP "
-          "LoginFTP PasswordFTP ServeurImages CompteImages MotDePasseImages AdresseImages EmailReponse NomContactReponse LibelleFree Rib NomActionPerso "
+          "LoginFTP PasswordFTP ServeurImages CompteImages MotDePasseImages AdresseImages FtpEnClair EmailReponse NomContactReponse LibelleFree Rib NomActionPerso "
           "TermesActions LibelleFree5 LibelleFree4 ObjetFax MailFax ObjetSMS EmailSMS MAJZelOut "
           "MAJZelIn Detail PremierMois Devise CategoriesLourdes Alerte2 Alerte1 EmailConnu1 "
           "EmailConnu2 Alerte3 EmailConnu3 Alerte4 EmailConnu4 Anal2 Anal1 Anal3 Anal4 TVA "
           "LibelleFree3 LibelleFree2 LibelleFree1 LibelleFree0 CP Adresse2 Siret RaisonSociale "
           "Ville Adresse1 Naf SiteWeb Fax Telephone HoteReseauMembres HoteReseauPersonnes "
-          "HoteCarte AdresseRequetes CodeAccesUtilisateurs EmailSociete",
+          "HoteCarte AdresseRequetes CodeAccesUtilisateurs EmailSociete GoogleClientId "
+          "GoogleClientSecret",
           "PublierSite PublierLomeris MAJZelOut MAJZelIn Alerte1 Alerte2 Alerte3 Alerte4 Anal1 "
-          "Anal2 Anal3 Anal4",
+          "Anal2 Anal3 Anal4 FtpEnClair",
           {{QStringLiteral("TVA"), QStringLiteral("19.6")},
            {QStringLiteral("DateVerrou"), QStringLiteral("01/01/1970")},
            {QStringLiteral("Devise"), QStringLiteral("Eur")},

@@ -16,6 +16,7 @@
 #include "common/journal.h"
 #include "common/message.h"
 #include "data/parametres.h"
+#include "documents/transfertftp.h"
 
 namespace ImagesModeles {
 
@@ -69,6 +70,7 @@ Envoi transfererImage(const Serveur &s, const QString &fichier, const QString &n
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_PROXY, "");
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
+  TransfertFtp::ReglerSecurite(curl, s.enClair);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, tampon);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 20L);
   curl_easy_setopt(curl, CURLOPT_TIMEOUT, 120L);
@@ -100,6 +102,9 @@ Envoi transfererImage(const Serveur &s, const QString &fichier, const QString &n
     case CURLE_OPERATION_TIMEDOUT:
       r.message = QStringLiteral("Le serveur d'images %1 ne répond pas.").arg(s.hote);
       break;
+    case CURLE_USE_SSL_FAILED:
+      r.message = TransfertFtp::MessageTlsRefuse();
+      break;
     default:
       r.message = QStringLiteral("L'envoi de l'image sur le serveur %1 a échoué (code %2).")
                       .arg(s.hote)
@@ -129,6 +134,7 @@ Serveur Serveur::duProgramme() {
   s.compte = Parametres::Valeur(kCleCompte).trimmed();
   s.motDePasse = Parametres::Valeur(kCleMotDePasse);
   s.adressePublique = Parametres::Valeur(kCleAdresse).trimmed();
+  s.enClair = TransfertFtp::EnClairPermis();
   return s;
 }
 

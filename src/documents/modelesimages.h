@@ -21,6 +21,7 @@ extern const QString kCleAdresse;     // "AdresseImages": public address the fil
 
 struct Serveur {
   QString hote, compte, motDePasse, adressePublique;
+  bool enClair = false;  // clear FTP allowed when the server refuses TLS (TransfertFtp)
   bool defini() const { return !hote.trimmed().isEmpty(); }
   // The server of the settings in use (empty host when none is set).
   static Serveur duProgramme();

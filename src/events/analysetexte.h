@@ -8,6 +8,8 @@
 #include <QTime>
 #include <functional>
 
+#include "common/operation.h"
+
 namespace ModEvenements {
 
 // Type of action of an event text: a marked type "(item)" of Evenement::TypesAct() first,
@@ -56,5 +58,8 @@ struct EtatEcrans {
   std::function<QString()> jourFicheAction;
 };
 void DefinirEtatEcrans(EtatEcrans etat);
+// Where DefinirEtatEcrans keeps them.
+extern Operation<bool()> CandidatsVisibles;
+extern Operation<QString()> JourFicheAction;
 
 }  // namespace ModEvenements

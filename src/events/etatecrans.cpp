@@ -2,28 +2,27 @@
 #include "events/analysetexte.h"
 #include "events/outilstexte.h"
 
-namespace {
-ModEvenements::EtatEcrans &etat() {
-  static ModEvenements::EtatEcrans e;
-  return e;
-}
-}  // namespace
-
 namespace ModEvenements {
 
+Operation<bool()> CandidatsVisibles(
+    "ModEvenements::CandidatsVisibles",
+    Optionnelle{"unbound, the candidate screen is looked up by name (tests put a value)"});
+Operation<QString()> JourFicheAction("ModEvenements::JourFicheAction");
+
 void DefinirEtatEcrans(EtatEcrans e) {
-  etat() = std::move(e);
+  CandidatsVisibles.Lier(std::move(e.candidatsVisibles));
+  JourFicheAction.Lier(std::move(e.jourFicheAction));
 }
 
 namespace Outils {
 
 bool candidatsVisibles() {
-  if (etat().candidatsVisibles) return etat().candidatsVisibles();
+  if (CandidatsVisibles) return CandidatsVisibles();
   return Systeme::FeuilleVisible(QStringLiteral("FormCV"));
 }
 
 QString jourFicheAction() {
-  return etat().jourFicheAction ? etat().jourFicheAction() : QString();
+  return JourFicheAction ? JourFicheAction() : QString();
 }
 
 }  // namespace Outils

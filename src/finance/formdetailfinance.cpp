@@ -74,7 +74,7 @@ QString formDetailFinance_aujourdhui() {
 
 // The company card, when loaded.
 QWidget *formDetailFinance_carte() {
-  static const QString nom = QStringLiteral("FormPros") + QStringLiteral("pect");
+  static const QString nom = QStringLiteral("FormProspect");
   return Ecrans::SiCharge(nom);
 }
 

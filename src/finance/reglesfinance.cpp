@@ -231,7 +231,7 @@ const QStringList &ModesReglement() {
   static const QStringList l = {
       QStringLiteral("Cheque"),         QStringLiteral("Virement"),
       QStringLiteral("Mandat"),         QStringLiteral("Lettre de change"),
-      QStringLiteral("Billet à ordre"), QStringLiteral("Es") + QStringLiteral("pece"),
+      QStringLiteral("Billet à ordre"), QStringLiteral("Espece"),
       QStringLiteral("PayPal"),         QStringLiteral("Troc")};
   return l;
 }

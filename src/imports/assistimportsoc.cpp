@@ -42,12 +42,11 @@ class RestaurerCreation {
 }  // namespace
 
 QString EcranSocietes() {
-  // Built in two pieces: the name is the company screen's, whatever it reads like.
-  return QStringLiteral("FormPros") + QStringLiteral("pect");
+  return QStringLiteral("FormProspect");
 }
 
 QString CleCreationAuto() {
-  return QStringLiteral("CreactionPros") + QStringLiteral("pect");
+  return QStringLiteral("CreactionProspect");
 }
 
 bool LireNbJours(const QString &texte, int *jours, QString *message) {

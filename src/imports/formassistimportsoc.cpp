@@ -334,8 +334,7 @@ void FormAssistImportSoc::construireAnalyse() {
       libelle(QStringLiteral(
                   "Si les données identitaires d'un email sont suffisantes et si l'email n'est pas "
                   "un spam ni une newsletter, alors Tamsrow créera le contact et/ou la société "
-                  "correspondant dans la catégorie pros"
-                  "pects auto."),
+                  "correspondant dans la catégorie prospects auto."),
               c, 20, 120, l - 30, 64);
   note->setWordWrap(true);
 }

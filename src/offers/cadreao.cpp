@@ -35,8 +35,8 @@ CadreAO::AfficheurMenu &afficheurMenuCadreAO() {
   return a;
 }
 
-constexpr int kRoleCleCadreAO = Qt::UserRole;
-constexpr int kRoleImage = Qt::UserRole + 1;
+constexpr int kRoleCleCadreAO = CadreAO::RoleCle;
+constexpr int kRoleImage = CadreAO::RoleImage;
 
 QIcon icone(int image) {
   QStyle *s = QApplication::style();

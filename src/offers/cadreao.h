@@ -76,6 +76,21 @@ class CadreAO : public QWidget {
   QTreeWidgetItem *ajouter(const ArbreAO::Noeud &n);
   void retirer(QTreeWidgetItem *n);
   int nombreNoeuds() const { return int(m_cles.size()); }
+  // Item data roles of the tree's nodes: key and image number.
+  static constexpr int RoleCle = Qt::UserRole, RoleImage = Qt::UserRole + 1;
+
+  // --- the tree's state file (listeao.txt), cadreaoetat.cpp ---------------------------------
+  // At the candidate screen's close: writes the tree with the line "RechercheAO:" when the
+  // search box is empty, the tree holds a node and the pane shows its default offers (no
+  // condition, the load's condition for the user or what the reset of the pane gives).
+  // True when the file was written.
+  bool SauverListeAO();
+  // At the screen's load: the tree rebuilt from the file (a missing or empty file leaves it
+  // empty), the nodes whose key does not begin with "s" expanded, the search box refilled.
+  // True when the file gave a node.
+  bool RestaurerListeAO();
+  // Whether the pane shows its default offers (see SauverListeAO).
+  bool EtatParDefautAO() const;
 
   // --- filters and search --------------------------------------------------------------
   void ChargerUtilisateursAO();

@@ -3,11 +3,11 @@
 namespace ServicesAO {
 
 QString EcranSocietes() {
-  return QStringLiteral("FormPros") + QStringLiteral("pect");
+  return QStringLiteral("FormProspect");
 }
 
 QString ModelePropositionCV() {
-  return QStringLiteral("Pros") + QStringLiteral("pect - Proposition de CV");
+  return QStringLiteral("Prospect - Proposition de CV");
 }
 
 Operation<void(qint64, const QString &)> ProposerCourrierGroupe(

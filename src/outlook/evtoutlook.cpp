@@ -68,8 +68,7 @@ bool evtOutlook_modifier(const QString &chemin, const QDateTime &debut, const QS
   if (!f.open(QIODevice::ReadOnly)) return false;
   const QByteArray octets = f.readAll();
   f.close();
-  ParametrerIcal();
-  icalcomponent *racine = icalparser_parse_string(octets.constData());
+  icalcomponent *racine = AnalyserIcs(octets, chemin);
   if (!racine) return false;
   icalcomponent *ev = icalcomponent_isa(racine) == ICAL_VEVENT_COMPONENT
                           ? racine
@@ -135,8 +134,9 @@ QString FichierRendezVous(const QString &uid) {
     if (d.filePath(n) != nomPropre) ordre << d.filePath(n);
   for (const QString &c : ordre) {
     QFile f(c);
-    if (!f.open(QIODevice::ReadOnly)) continue;
-    for (const RendezVous &r : RendezVousIcs(f.readAll()))
+    // An appointment file is small (as the folder's reading says): a huge one is no file of ours.
+    if (f.size() > 4 * 1024 * 1024 || !f.open(QIODevice::ReadOnly)) continue;
+    for (const RendezVous &r : RendezVousIcs(f.readAll(), nullptr, c))
       if (r.uid == uid) return c;
   }
   return {};

@@ -3,6 +3,7 @@
 #include <libical/ical.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
 #include <QTimeZone>
@@ -43,6 +44,22 @@ void rdvOutlook_vevents(icalcomponent *c, QList<icalcomponent *> &liste) {
   for (icalcomponent *e : enfants) rdvOutlook_vevents(e, liste);
 }
 
+// The system's zone of a TZID (IANA, then Windows names), invalid when it knows none. A
+// repeated appointment asks once per occurrence: the zones met are kept (a few per file).
+QTimeZone rdvOutlook_zone(const QByteArray &id) {
+  thread_local QHash<QByteArray, QTimeZone> zones;
+  const auto connue = zones.constFind(id);
+  if (connue != zones.cend()) return *connue;
+  QTimeZone zone(id);
+  if (!zone.isValid()) {
+    const QByteArray iana = QTimeZone::windowsIdToDefaultIanaId(id);
+    if (!iana.isEmpty()) zone = QTimeZone(iana);
+  }
+  if (zones.size() >= 64) zones.clear();  // names made up by a file do not pile up
+  zones.insert(id, zone);
+  return zone;
+}
+
 // The date-time property `p` (DTSTART, DTEND, RECURRENCE-ID, EXDATE…) of value `t` in
 // local time, its TZID read by the system's zones (IANA, then Windows names), then by a
 // VTIMEZONE of the file or libical's own; floating time is local time. `journee` is set for
@@ -63,12 +80,7 @@ QDateTime rdvOutlook_heure(icaltimetype t, icalproperty *p, icalcomponent *racin
   icalparameter *tz = p ? icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER) : nullptr;
   const char *tzid = tz ? icalparameter_get_tzid(tz) : nullptr;
   if (tzid && *tzid) {
-    const QByteArray id(tzid);
-    QTimeZone zone(id);
-    if (!zone.isValid()) {
-      const QByteArray iana = QTimeZone::windowsIdToDefaultIanaId(id);
-      if (!iana.isEmpty()) zone = QTimeZone(iana);
-    }
+    const QTimeZone zone = rdvOutlook_zone(QByteArray(tzid));
     if (zone.isValid()) return QDateTime(d, h, zone).toLocalTime();
     icaltimezone *z = racine ? icalcomponent_get_timezone(racine, tzid) : nullptr;
     if (!z) z = icaltimezone_get_builtin_timezone_from_tzid(tzid);
@@ -138,61 +150,98 @@ QString rdvOutlook_cle(const QString &uid, const QDateTime &d) {
   return uid + QLatin1Char('|') + QString::number(d.toMSecsSinceEpoch());
 }
 
+// What the walk of one file's repeats may spend: steps (each step of a rule, each added or
+// excluded date) and time, for libical may search long for one step of a rule that matches
+// seldom (every hour, but only on October's last Sunday).
+struct rdvOutlook_Budget {
+  qint64 pas = kIcsPasMax;
+  QElapsedTimer chrono;
+  rdvOutlook_Budget() { chrono.start(); }
+  bool depense() { return --pas >= 0 && chrono.elapsed() < kIcsDelaiMs; }
+};
+
+// Whether libical may walk `r` step by step in bounded time. A step of a rule finer than a
+// day (every second, minute or hour) filtered by day, week or month scans every second,
+// minute or hour until one matches, up to centuries ahead when none does; an ordinal week
+// day outside a monthly or yearly rule, or a week number outside a yearly one, is no valid
+// rule (RFC 5545) and sends libical down the same road. Such a rule is read as one not
+// understood: its first occurrence only.
+bool rdvOutlook_regleParcourable(const icalrecurrencetype &r) {
+  auto present = [](const short *valeurs) { return valeurs[0] != ICAL_RECURRENCE_ARRAY_MAX; };
+  const bool sousJour = r.freq == ICAL_SECONDLY_RECURRENCE ||
+                        r.freq == ICAL_MINUTELY_RECURRENCE || r.freq == ICAL_HOURLY_RECURRENCE;
+  if (sousJour && (present(r.by_day) || present(r.by_month_day) || present(r.by_year_day) ||
+                   present(r.by_week_no) || present(r.by_month) || present(r.by_set_pos)))
+    return false;
+  if (present(r.by_week_no) && r.freq != ICAL_YEARLY_RECURRENCE) return false;
+  if (r.freq != ICAL_MONTHLY_RECURRENCE && r.freq != ICAL_YEARLY_RECURRENCE)
+    for (int i = 0; i < ICAL_BY_DAY_SIZE && r.by_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
+      if (icalrecurrencetype_day_position(r.by_day[i]) != 0) return false;
+  return true;
+}
+
 // The starts of an appointment's occurrences before `fin`, its own start first: the repeat
-// rules walked by libical, the added dates, less the excluded ones.
-QList<QDateTime> rdvOutlook_occurrences(const rdvOutlook_Evenement &e, icalcomponent *racine,
-                                        const QDateTime &fin) {
-  QList<QDateTime> debuts{e.r.debut};
+// rules walked by libical, the added dates, less the excluded ones. False when the file's
+// `budget` runs out (a rule repeating every second, thousands of rules), the walk cut short.
+bool rdvOutlook_occurrences(const rdvOutlook_Evenement &e, icalcomponent *racine,
+                            const QDateTime &fin, rdvOutlook_Budget *budget,
+                            QList<QDateTime> *debuts) {
+  *debuts = {e.r.debut};
   icalcomponent *ev = e.composant;
   icalproperty *pDebut = icalcomponent_get_first_property(ev, ICAL_DTSTART_PROPERTY);
   const icaltimetype debut = icalproperty_get_dtstart(pDebut);
-  constexpr int kPlafond = 100000;  // steps walked at most, whatever the rule says
   for (icalproperty *p = icalcomponent_get_first_property(ev, ICAL_RRULE_PROPERTY); p;
        p = icalcomponent_get_next_property(ev, ICAL_RRULE_PROPERTY)) {
-    icalrecur_iterator *it = icalrecur_iterator_new(icalproperty_get_rrule(p), debut);
+    const icalrecurrencetype regle = icalproperty_get_rrule(p);
+    if (!rdvOutlook_regleParcourable(regle)) continue;
+    icalrecur_iterator *it = icalrecur_iterator_new(regle, debut);
     if (!it) continue;
-    for (int n = 0; n < kPlafond; ++n) {
+    for (;;) {
+      if (!budget->depense()) {
+        icalrecur_iterator_free(it);
+        return false;
+      }
       const icaltimetype o = icalrecur_iterator_next(it);
       if (icaltime_is_null_time(o)) break;
       const QDateTime d = rdvOutlook_heure(o, pDebut, racine);
       if (!d.isValid()) continue;
       if (d >= fin) break;
-      debuts << d;
+      *debuts << d;
     }
     icalrecur_iterator_free(it);
   }
   for (icalproperty *p = icalcomponent_get_first_property(ev, ICAL_RDATE_PROPERTY); p;
        p = icalcomponent_get_next_property(ev, ICAL_RDATE_PROPERTY)) {
+    if (!budget->depense()) return false;
     const icaldatetimeperiodtype v = icalproperty_get_rdate(p);
     const icaltimetype t = icaltime_is_null_time(v.time) ? v.period.start : v.time;
     const QDateTime d = rdvOutlook_heure(t, p, racine);
-    if (d.isValid()) debuts << d;
+    if (d.isValid()) *debuts << d;
   }
-  QList<QDateTime> exclues;
-  QList<QDate> joursExclus;
+  QSet<QDateTime> exclues;
+  QSet<QDate> joursExclus;
   for (icalproperty *p = icalcomponent_get_first_property(ev, ICAL_EXDATE_PROPERTY); p;
        p = icalcomponent_get_next_property(ev, ICAL_EXDATE_PROPERTY)) {
+    if (!budget->depense()) return false;
     bool jour = false;
     const QDateTime d = rdvOutlook_heure(icalproperty_get_exdate(p), p, racine, &jour);
     if (!d.isValid()) continue;
     if (jour && !e.r.journee)
-      joursExclus << d.date();
+      joursExclus.insert(d.date());
     else
-      exclues << d;
+      exclues.insert(d);
   }
-  std::sort(debuts.begin(), debuts.end());
-  debuts.erase(std::unique(debuts.begin(), debuts.end()), debuts.end());
-  debuts.removeIf(
+  std::sort(debuts->begin(), debuts->end());
+  debuts->erase(std::unique(debuts->begin(), debuts->end()), debuts->end());
+  debuts->removeIf(
       [&](const QDateTime &d) { return exclues.contains(d) || joursExclus.contains(d.date()); });
-  return debuts;
+  return true;
 }
 
 struct rdvOutlook_Analyse {
   icalcomponent *racine = nullptr;
-  explicit rdvOutlook_Analyse(const QByteArray &ics) {
-    ParametrerIcal();
-    if (!ics.trimmed().isEmpty()) racine = icalparser_parse_string(ics.constData());
-  }
+  rdvOutlook_Analyse(const QByteArray &ics, const QString &origine)
+      : racine(AnalyserIcs(ics, origine)) {}
   ~rdvOutlook_Analyse() {
     if (racine) icalcomponent_free(racine);
   }
@@ -230,20 +279,27 @@ QStringList rdvOutlook_fichiers() {
 }  // namespace
 
 QList<RendezVous> LireCalendrierIcs(const QByteArray &ics, const QDateTime &debut,
-                                    const QDateTime &fin) {
+                                    const QDateTime &fin, const QString &origine) {
   QList<RendezVous> r;
-  const rdvOutlook_Analyse analyse(ics);
+  const rdvOutlook_Analyse analyse(ics, origine);
   if (!analyse.racine) return r;
   const QList<rdvOutlook_Evenement> evenements = rdvOutlook_lire(analyse.racine);
   // Occurrences that have a VEVENT of their own (moved or cancelled) are not walked.
   QSet<QString> remplacees;
   for (const rdvOutlook_Evenement &e : evenements)
     if (e.recurrenceId.isValid()) remplacees.insert(rdvOutlook_cle(e.r.uid, e.recurrenceId));
+  rdvOutlook_Budget budget;
   for (const rdvOutlook_Evenement &e : evenements) {
     if (e.annule) continue;
-    const QList<QDateTime> debuts = e.recurrenceId.isValid()
-                                        ? QList<QDateTime>{e.r.debut}
-                                        : rdvOutlook_occurrences(e, analyse.racine, fin);
+    QList<QDateTime> debuts{e.r.debut};
+    if (!e.recurrenceId.isValid() &&
+        !rdvOutlook_occurrences(e, analyse.racine, fin, &budget, &debuts)) {
+      Systeme::LogError(QStringLiteral("Outlook.RendezVous"), 0,
+                        QStringLiteral("Rendez-vous ignoré (répétitions trop nombreuses à "
+                                       "parcourir) : ") +
+                            origine);
+      return {};
+    }
     for (const QDateTime &d : debuts) {
       if (d < debut || d >= fin) continue;
       if (!e.recurrenceId.isValid() && remplacees.contains(rdvOutlook_cle(e.r.uid, d))) continue;
@@ -259,12 +315,13 @@ QList<RendezVous> LireCalendrierIcs(const QByteArray &ics, const QDateTime &debu
 
 QList<RendezVous> LireCalendrierIcs(const QString &texte, const QDateTime &debut,
                                     const QDateTime &fin) {
-  return LireCalendrierIcs(texte.toUtf8(), debut, fin);
+  return LireCalendrierIcs(texte.toUtf8(), debut, fin, QString());
 }
 
-QList<RendezVous> RendezVousIcs(const QByteArray &ics) {
+QList<RendezVous> RendezVousIcs(const QByteArray &ics, bool *lu, const QString &origine) {
   QList<RendezVous> r;
-  const rdvOutlook_Analyse analyse(ics);
+  const rdvOutlook_Analyse analyse(ics, origine);
+  if (lu) *lu = analyse.racine || ics.trimmed().isEmpty();
   if (!analyse.racine) return r;
   for (const rdvOutlook_Evenement &e : rdvOutlook_lire(analyse.racine)) r << e.r;
   return r;
@@ -274,7 +331,18 @@ QList<RendezVous> RendezVousEntre(const QDateTime &debut, const QDateTime &fin) 
   QList<RendezVous> r;
   for (const QString &chemin : rdvOutlook_fichiers()) {
     QByteArray octets;
-    if (rdvOutlook_fichier(chemin, &octets)) r += LireCalendrierIcs(octets, debut, fin);
+    if (!rdvOutlook_fichier(chemin, &octets)) continue;
+    r += LireCalendrierIcs(octets, debut, fin, chemin);
+    if (r.size() > kIcsRendezVousMax) {
+      // More than any agenda shows for one window: the rest of the folder is not read.
+      Systeme::LogError(QStringLiteral("Outlook.RendezVous"), 0,
+                        QStringLiteral("Dossier du calendrier : plus de %1 rendez-vous sur la "
+                                       "période, lecture arrêtée à ")
+                                .arg(kIcsRendezVousMax) +
+                            chemin);
+      r.resize(kIcsRendezVousMax);
+      break;
+    }
   }
   std::stable_sort(r.begin(), r.end(), rdvOutlook_parDebut);
   return r;
@@ -285,11 +353,9 @@ QList<RendezVous> RendezVousDuDossier(bool *complet) {
   if (complet) *complet = true;
   for (const QString &chemin : rdvOutlook_fichiers()) {
     QByteArray octets;
-    if (!rdvOutlook_fichier(chemin, &octets)) {
-      if (complet) *complet = false;
-      continue;
-    }
-    r += RendezVousIcs(octets);
+    bool lu = false;
+    if (rdvOutlook_fichier(chemin, &octets)) r += RendezVousIcs(octets, &lu, chemin);
+    if (!lu && complet) *complet = false;
   }
   return r;
 }

@@ -34,23 +34,35 @@ struct RendezVous {
   bool recurrent = false;  // one occurrence of a repeated appointment
 };
 
+// Steps of repeat rules walked, added and excluded dates read, at most per text: far more
+// than years of a daily appointment, far less than a rule repeating every second.
+constexpr qint64 kIcsPasMax = 200000;
+// Time the walk of one text's repeats may take at most (ms): a safety net far above the
+// few milliseconds a real calendar takes.
+constexpr qint64 kIcsDelaiMs = 2000;
+// Appointments read at most for one period of the folder.
+constexpr int kIcsRendezVousMax = 50000;
+
 // The appointments of one iCalendar text that start in [debut, fin), by start, each
 // occurrence of a repeated one on its own. A broken VEVENT (no readable start) and a
-// cancelled one are passed over.
+// cancelled one are passed over; a text whose repeats take more than kIcsPasMax steps or
+// kIcsDelaiMs, or that AnalyserIcs refuses, gives nothing (logged with `origine`).
 QList<RendezVous> LireCalendrierIcs(const QByteArray &ics, const QDateTime &debut,
-                                    const QDateTime &fin);
+                                    const QDateTime &fin, const QString &origine = {});
 QList<RendezVous> LireCalendrierIcs(const QString &texte, const QDateTime &debut,
                                     const QDateTime &fin);
 // Each VEVENT of one iCalendar text once, at its own start (repeats not walked), in file
-// order; moved occurrences included (recurrent set).
-QList<RendezVous> RendezVousIcs(const QByteArray &ics);
+// order; moved occurrences included (recurrent set). `lu` (when given) is false when the
+// text could not be read.
+QList<RendezVous> RendezVousIcs(const QByteArray &ics, bool *lu = nullptr,
+                                const QString &origine = {});
 
 // The appointments of every .ics file of the calendar folder that start in [debut, fin), by
 // start. Empty when the folder is not Disponible(); a file that cannot be read is logged and
-// passed over.
+// passed over; past kIcsRendezVousMax appointments the reading stops (logged).
 QList<RendezVous> RendezVousEntre(const QDateTime &debut, const QDateTime &fin);
 // Every appointment of the calendar folder once (RendezVousIcs of each file, in name
-// order). `complet` (when given) is false when a file could not be read: an identifier
+// order). `complet` (when given) is false when a file could not be read or was refused: an identifier
 // missing from the list is then no proof that its appointment is gone.
 QList<RendezVous> RendezVousDuDossier(bool *complet = nullptr);
 

@@ -186,9 +186,7 @@ QWidget *FormStats::construireGauche() {
   }
   g->addWidget(t12, 0, 1);
   g->addWidget(tex, 0, 2);
-  const QStringList lignes = {QStringLiteral("Chiffre Aff."),
-                              QStringLiteral("Pros"
-                                             "pects"),
+  const QStringList lignes = {QStringLiteral("Chiffre Aff."), QStringLiteral("Prospects"),
                               QStringLiteral("Clients"), QStringLiteral("Créances"),
                               QStringLiteral("?")};
   for (int i = 0; i < 5; ++i) {
@@ -1012,10 +1010,8 @@ bool FormStats::eventFilter(QObject *o, QEvent *e) {
 }
 
 void FormStats::ouvrirSociete(bool depuisDetail) {
-  // The company window (its name is split only to keep it out of text searches).
-  const QString fiche = QStringLiteral(
-      "FormPros"
-      "pect");
+  // The company window.
+  const QString fiche = QStringLiteral("FormProspect");
   Ecrans::Devant(fiche);
   if (depuisDetail && Systeme::FeuilleVisible(QStringLiteral("FormListeActions")))
     Ecrans::Devant(QStringLiteral("FormListeActions"));

@@ -178,8 +178,7 @@ const QStringList &Indicateurs() {
                                 QStringLiteral("Nombre de propositions commerciales émises"),
                                 QStringLiteral("Moyenne des montants des factures émises"),
                                 QStringLiteral("Moyenne des montants des propositions émises"),
-                                QStringLiteral("Durée moyenne de passage de pros"
-                                               "pects à clients")};
+                                QStringLiteral("Durée moyenne de passage de prospects à clients")};
   return l;
 }
 

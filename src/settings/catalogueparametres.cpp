@@ -103,6 +103,7 @@ QList<Reglage> catalogue_construire() {
   r(9, "CompteImages", G::Texte, S::Partage, QStringLiteral("Compte"));
   r(9, "MotDePasseImages", G::Texte, S::Secret, QStringLiteral("Mot de passe"));
   r(9, "AdresseImages", G::Texte, S::Partage, QStringLiteral("Adresse publique"));
+  r(9, "FtpEnClair", G::Case, S::Partage, QStringLiteral("FTP sans chiffrement (réseau local)"));
   // 10 "Analyse Emails entrants"
   r(10, "InterroPOP3", G::Case, S::Perso,
     QStringLiteral("Interrogation du compte de messagerie POP3"));
@@ -129,6 +130,9 @@ QList<Reglage> catalogue_construire() {
     QStringLiteral("Mettre à jour le calendrier Google (Google Agenda)"));
   r(13, "GoogleAccount", G::Texte, S::Perso, QStringLiteral("Compte Google"));
   r(13, "GooglePass", G::Texte, S::Secret, QStringLiteral("Mot de passe"));
+  // The installation's client registered with Google (its secret in the Secrets store).
+  r(13, "GoogleClientId", G::Texte, S::Partage, QStringLiteral("ID client Google"));
+  r(13, "GoogleClientSecret", G::Texte, S::Secret, QStringLiteral("Code secret du client"));
   // 14 "Processus de recrutement"
   r(14, "ListeGroupes", G::Texte, S::Partage,
     QStringLiteral("Catégories de rattachement des candidats aux postes à pourvoir"));

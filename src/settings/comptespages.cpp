@@ -130,6 +130,30 @@ void PageComptesMail(FormParametres &f, QWidget *cadre) {
     t->show();
     t->setPlainText(texte);
   };
+  // Under each account, the warning of a password that would travel in clear.
+  auto avertir = [&f, cadre](const QString &groupe, const char *nom,
+                             QString (*regle)(const ReglesParametres::Page &)) {
+    QFormLayout *formulaire = comptes_formulaire(cadre, groupe);
+    if (!formulaire) return;
+    auto *l = PagesParametres::Etiquette(QString(), cadre);
+    l->setObjectName(QString::fromLatin1(nom));
+    l->setWordWrap(true);
+    l->setStyleSheet(QStringLiteral("color: #B00000;"));
+    formulaire->addRow(l);
+    QPointer<QLabel> garde(l);
+    auto maj = [&f, garde, regle] {
+      if (!garde) return;
+      const QString texte = regle(f.page());
+      garde->setText(texte);
+      garde->setVisible(!texte.isEmpty());
+    };
+    f.AjouterRafraichissement(maj);
+    maj();
+  };
+  avertir(QStringLiteral("Réception des E-mails"), "AvertissementLecture",
+          &ReglesComptes::AvertissementLectureEnClair);
+  avertir(QStringLiteral("Envoi des E-mails"), "AvertissementEnvoi",
+          &ReglesComptes::AvertissementEnvoiEnClair);
   if (QFormLayout *reception = comptes_formulaire(cadre, QStringLiteral("Réception des E-mails")))
     reception->addRow(Lien(QStringLiteral("Tester les paramètres de lecture"), cadre, "tester",
                            [&f, cadre, occupe, afficher] {

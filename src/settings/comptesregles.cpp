@@ -13,7 +13,6 @@ namespace ReglesComptes {
 namespace {
 
 const QString kComptesCRLF = QStringLiteral("\r\n");
-FabriqueClientPop3 g_comptesFabrique;
 
 void comptes_surFenetre(const QPointer<QObject> &garde, std::function<void()> f) {
   QMetaObject::invokeMethod(
@@ -54,6 +53,24 @@ void AppliquerCase(const ReglesParametres::Page &p, const QString &cle) {
     Parametres::FixerValeur(cle, p.coche(cle) ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+const QString kAvertissementEnClair =
+    QStringLiteral("Attention : sans SSL, le mot de passe circule en clair.");
+
+QString AvertissementLectureEnClair(const ReglesParametres::Page &p) {
+  return p.valeur(QStringLiteral("POP3")).trimmed().isEmpty() || p.coche(QStringLiteral("Pop3SSL"))
+             ? QString()
+             : kAvertissementEnClair;
+}
+
+QString AvertissementEnvoiEnClair(const ReglesParametres::Page &p) {
+  const bool authentification =
+      ReglesParametres::NombreEnTete(p.valeur(QStringLiteral("CDOAuth")).trimmed()) != 0;
+  return p.valeur(QStringLiteral("SMTP")).trimmed().isEmpty() || p.coche(QStringLiteral("UseSSL")) ||
+                 !authentification
+             ? QString()
+             : kAvertissementEnClair;
+}
+
 QString LigneFermeture() {
   return QString(34, QLatin1Char(' ')) + QStringLiteral("[x] ");
 }
@@ -70,8 +87,11 @@ ComptePop3 CompteDeLaPage(const ReglesParametres::Page &p) {
   return c;
 }
 
+Operation<std::unique_ptr<ClientPop3>(const ComptePop3 &)> FabriquePop3(
+    "ReglesComptes::FabriquePop3");
+
 void DefinirClientPop3(FabriqueClientPop3 fabrique) {
-  g_comptesFabrique = std::move(fabrique);
+  FabriquePop3.Lier(std::move(fabrique));
 }
 
 QString TesterConnexionPOP3(const ComptePop3 &compte, ClientPop3 &client,
@@ -116,6 +136,7 @@ QString TesterConnexionPOP3(const ComptePop3 &compte, ClientPop3 &client,
   }
   ligne(QStringLiteral("Nombre emails dans la boite : "), QString::number(client.NombreMessages()));
   fixer(t + QStringLiteral("Les paramètres POP sont bien configurés"));
+  if (!compte.ssl) fixer(t + kComptesCRLF + kAvertissementEnClair);
   if (!client.FermerSession() && message) message(client.DerniereErreur());
   return t;
 }
@@ -127,7 +148,7 @@ bool TesterLecture(const ReglesParametres::Page &p, QObject *contexte, SuiviLect
     Systeme::AfficherMessage(QStringLiteral("Vous devez renseigner les paramètres de messagerie"));
     return false;
   }
-  const FabriqueClientPop3 fabrique = g_comptesFabrique;
+  const FabriqueClientPop3 fabrique = FabriquePop3.Liaison();
   QPointer<QObject> garde(contexte);
   QThreadPool::globalInstance()->start([compte, fabrique, garde, suivi, fin] {
     auto trace = [garde, suivi](const QString &t) {
@@ -181,6 +202,9 @@ QString TesterEnvoi(const ReglesParametres::Page &p,
   const ModEmails::ReglagesEnvoi r = ReglagesEnvoiDeLaPage(p);
   if (ModEmails::EnvoyerMailTest(r.MonEmail, r, &t))
     afficher(texte + kComptesCRLF + QStringLiteral("CR = 0"));
+  const QString avertissement = AvertissementEnvoiEnClair(p);
+  if (!avertissement.isEmpty() && ReglesParametres::NombreEnTete(r.TypeEnvoi) == 2)
+    afficher(texte + kComptesCRLF + avertissement);
   return texte;
 }
 

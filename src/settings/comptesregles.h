@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "common/operation.h"
 #include "messaging/modemails.h"
 #include "settings/reglesparametres.h"
 
@@ -21,6 +22,14 @@ namespace ReglesComptes {
 void PortSSL(ReglesParametres::Page &p, const QString &cle);
 // InterroPOP3, InterroMSO or RecupPJ clicked: the setting takes the box's value at once.
 void AppliquerCase(const ReglesParametres::Page &p, const QString &cle);
+
+// --- passwords in clear --------------------------------------------------------------------
+// The warning shown beside an account whose password would travel in clear: reading without
+// SSL; sending without SSL while the SMTP server is asked for authentication. Empty when the
+// page's settings do not send it in clear.
+QString AvertissementLectureEnClair(const ReglesParametres::Page &p);
+QString AvertissementEnvoiEnClair(const ReglesParametres::Page &p);
+extern const QString kAvertissementEnClair;
 
 // --- the trace box Text1 -------------------------------------------------------------------
 // Its first line: the mark the user clicks to close the box.
@@ -51,6 +60,7 @@ class ClientPop3 {
 };
 using FabriqueClientPop3 = std::function<std::unique_ptr<ClientPop3>(const ComptePop3 &)>;
 // Bound at start-up to the mail retrieval's client.
+extern Operation<std::unique_ptr<ClientPop3>(const ComptePop3 &)> FabriquePop3;
 void DefinirClientPop3(FabriqueClientPop3 fabrique);
 
 // What the reading test shows, step by step: the whole trace text each time it changes, and

@@ -44,7 +44,8 @@ constexpr int kFormParamLargeur = 1000;
 constexpr int kFormParamHauteur = 660;
 
 QPointer<FormParametres> g_formParamInstance;
-FormParametres::Lanceur g_formParamLanceur;
+// The shell's launcher, bound at start-up; unbound (tests), the platform's own starts it.
+Operation<bool(const QString &, const QStringList &)> g_formParamLanceur("FormParametres::Lanceur");
 
 FormParametres::Dialogues formParam_dialoguesParDefaut() {
   FormParametres::Dialogues d;
@@ -93,7 +94,7 @@ void FormParametres::RetablirDialogues() {
 }
 
 void FormParametres::DefinirLanceur(Lanceur lanceur) {
-  g_formParamLanceur = std::move(lanceur);
+  g_formParamLanceur.Lier(std::move(lanceur));
 }
 
 QString FormParametres::EcranSocietes() {

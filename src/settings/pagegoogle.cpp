@@ -16,6 +16,7 @@
 
 #include "common/message.h"
 #include "common/principale.h"
+#include "data/parametres.h"
 #include "settings/comptespages.h"
 #include "settings/formparametres.h"
 #include "settings/pagegoogleregles.h"
@@ -81,6 +82,16 @@ class PageGoogleControleur : public QObject {
     }
     const PageGoogle::Services &s = PageGoogle::services();
     if (occupe || !s.verifierAuth) return;
+    // The client typed on this page serves the sign-in at once, as the account does.
+    for (const char *cle : {"GoogleClientId", "GoogleClientSecret"})
+      Parametres::FixerValeur(QString::fromLatin1(cle),
+                              m_f.page().valeur(QString::fromLatin1(cle)).trimmed());
+    if (!s.clientDefini()) {
+      Systeme::AfficherMessage(s.messageSansClient());
+      etat = QStringLiteral("ID client et code secret Google non renseignés.");
+      m_f.Rafraichir();
+      return;
+    }
     const QString compte = m_f.page().valeur(QStringLiteral("GoogleAccount")).trimmed();
     if (principale().GoogleUsername != compte && s.effacerJeton) s.effacerJeton();
     debut(QStringLiteral("Connexion à Google en cours..."));
@@ -253,6 +264,12 @@ void PageAgendas(FormParametres &f, QWidget *cadre) {
   hc->addWidget(connexion);
   a.ajouterLigne(QStringLiteral("Compte Google"), ligneCompte);
   a.texte(QStringLiteral("GooglePass"), QString(), true);
+  // The client the installation registered with Google (README, "Google Agenda").
+  a.texte(QStringLiteral("GoogleClientId"));
+  a.texte(QStringLiteral("GoogleClientSecret"), QString(), true);
+  a.note(
+      QStringLiteral("L'ID client et le code secret sont ceux de votre installation, créés "
+                     "dans la console Google Cloud (voir le fichier README)."));
 
   auto *choisi = new QWidget(cadre);
   auto *h = new QHBoxLayout(choisi);

@@ -14,7 +14,6 @@ namespace PageGoogle {
 
 namespace {
 
-Services g_pageGoogleServices;
 int g_pageGoogleDelai = 5 * 60 * 1000;
 
 // The answer's object when it is a usable one (a 200 with a JSON object).
@@ -28,13 +27,15 @@ bool pageGoogle_objet(const ReponseListe &r, QJsonObject *o) {
 
 }  // namespace
 
-void DefinirServices(Services s) {
-  g_pageGoogleServices = std::move(s);
+Services &services() {
+  static Services s;
+  return s;
 }
 
-const Services &services() {
-  return g_pageGoogleServices;
-}
+namespace {
+// Built at static initialisation, so that the registry of operations lists them.
+[[maybe_unused]] const Services &g_pageGoogleDeclares = services();
+}  // namespace
 
 int &DelaiConsentementMs() {
   return g_pageGoogleDelai;
@@ -46,8 +47,8 @@ bool AdresseGoogle(const QString &texte) {
 }
 
 void OublierCompte() {
-  if (g_pageGoogleServices.effacerJeton) g_pageGoogleServices.effacerJeton();
-  if (g_pageGoogleServices.oublierDerniereSynchro) g_pageGoogleServices.oublierDerniereSynchro();
+  if (services().effacerJeton) services().effacerJeton();
+  if (services().oublierDerniereSynchro) services().oublierDerniereSynchro();
   Principale &p = principale();
   p.GoogleUsername.clear();
   p.GoogleAgenda.clear();

@@ -9,6 +9,8 @@
 #include <QString>
 #include <functional>
 
+#include "common/operation.h"
+
 namespace PageGoogle {
 
 // An answer of Google's calendar list.
@@ -18,29 +20,34 @@ struct ReponseListe {
   QByteArray corps;
 };
 
+using FinListe = std::function<void(const ReponseListe &)>;
 struct Services {
   // The account's calendar list (token refreshed when expired); the answer on the window's
   // thread, not called once `contexte` is gone.
-  std::function<void(QObject *contexte, std::function<void(const ReponseListe &)> fin)>
-      listeAgendas;
+  Operation<void(QObject *contexte, FinListe fin)> listeAgendas{"PageGoogle::listeAgendas"};
   // The token test: afterwards authentificationOk() / erreurAuthentification() tell the outcome.
-  std::function<void(QObject *contexte, std::function<void(const ReponseListe &)> fin)>
-      verifierAuth;
-  std::function<bool()> authentificationOk;
-  std::function<bool()> erreurAuthentification;
+  Operation<void(QObject *contexte, FinListe fin)> verifierAuth{"PageGoogle::verifierAuth"};
+  Operation<bool()> authentificationOk{"PageGoogle::authentificationOk"};
+  Operation<bool()> erreurAuthentification{"PageGoogle::erreurAuthentification"};
   // Opens the consent window for `compte`; fin(true) once Google sent a code back to it,
   // fin(false) when it was closed. Returns what closes it (cancel, time-out).
-  std::function<std::function<void()>(const QString &compte, std::function<void(bool)> fin)>
-      consentement;
+  Operation<std::function<void()>(const QString &compte, std::function<void(bool)> fin)>
+      consentement{"PageGoogle::consentement"};
   // Exchanges the code received for a token; fin(true) when one was obtained.
-  std::function<void(QObject *contexte, std::function<void(bool)> fin)> echangerCode;
+  Operation<void(QObject *contexte, std::function<void(bool)> fin)> echangerCode{
+      "PageGoogle::echangerCode"};
   // Forgets the token.
-  std::function<void()> effacerJeton;
+  Operation<void()> effacerJeton{"PageGoogle::effacerJeton"};
   // No synchronisation run since the account changed (the last run's date cleared).
-  std::function<void()> oublierDerniereSynchro;
+  Operation<void()> oublierDerniereSynchro{"PageGoogle::oublierDerniereSynchro"};
+  // Whether the installation's client id and secret are known (the settings over the file).
+  Operation<bool()> clientDefini{"PageGoogle::clientDefini"};
+  // The text "Se connecter" shows when they are not.
+  Operation<QString()> messageSansClient{"PageGoogle::messageSansClient"};
 };
-void DefinirServices(Services s);
-const Services &services();
+// The services, bound at start-up (one member at a time); tests unbind them with
+// RegistreOperations::DelierEspace("PageGoogle::").
+Services &services();
 // The longest wait for the consent in the browser (5 minutes; tests shorten it).
 int &DelaiConsentementMs();
 

@@ -21,6 +21,7 @@
 #include "common/message.h"
 #include "common/principale.h"
 #include "documents/modelesimages.h"
+#include "documents/transfertftp.h"
 #include "settings/catalogueparametres.h"
 #include "settings/comptespages.h"
 #include "settings/formparametres.h"
@@ -257,6 +258,7 @@ void PageIdentitePersonnelle(FormParametres &f, QWidget *cadre) {
     serveur.compte = p.valeur(QStringLiteral("CompteImages"));
     serveur.motDePasse = p.valeur(QStringLiteral("MotDePasseImages"));
     serveur.adressePublique = p.valeur(QStringLiteral("AdresseImages"));
+    serveur.enClair = p.valeur(QStringLiteral("FtpEnClair")) == QLatin1String("1");
     const QString adresse = ImagesModeles::UploadFic(fichier, 0, serveur);
     ReglesParametres::AjouterLogo(f.page(), adresse);
     f.Rafraichir();
@@ -425,6 +427,8 @@ void PageMessagerie(FormParametres &f, QWidget *cadre) {
   a.texte(QStringLiteral("CompteImages"));
   a.texte(QStringLiteral("MotDePasseImages"), QString(), true);
   a.texte(QStringLiteral("AdresseImages"));
+  a.coche(QStringLiteral("FtpEnClair"))->setToolTip(TransfertFtp::AvertissementEnClair());
+  a.note(TransfertFtp::AvertissementEnClair());
   a.note(QStringLiteral("Sans serveur, les images sont enregistrées dans les modèles eux-mêmes."));
   a.fin();
 }

@@ -10,7 +10,6 @@ namespace PageTelephonie {
 
 namespace {
 
-Ligne g_pageTelLigne;
 int g_pageTelPause = 300;
 int g_pageTelPauseNumeroteur = 100;
 bool g_pageTelEnCours = false;
@@ -83,13 +82,15 @@ void PresentationNumero(ReglesParametres::Page &p, bool clic) {
   }
 }
 
-void DefinirLigne(Ligne l) {
-  g_pageTelLigne = std::move(l);
+Ligne &ligne() {
+  static Ligne l;
+  return l;
 }
 
-const Ligne &ligne() {
-  return g_pageTelLigne;
-}
+namespace {
+// Built at static initialisation, so that the registry of operations lists them.
+[[maybe_unused]] const Ligne &g_pageTelDeclaree = ligne();
+}  // namespace
 
 const QStringList &CommandesIdentification() {
   static const QStringList c{QStringLiteral("AT#CID=1"),       QStringLiteral("AT+VCID=1"),

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "common/operation.h"
 #include "settings/reglesparametres.h"
 
 namespace PageTelephonie {
@@ -22,16 +23,17 @@ void ChoisirMethode(ReglesParametres::Page &p, const QString &cle);
 // sets what is greyed (the page as it opens).
 void PresentationNumero(ReglesParametres::Page &p, bool clic = true);
 
-// The modem line.
+// The modem line, bound at start-up (one member at a time).
 struct Ligne {
-  std::function<bool(const QString &portCOM)> ouvrir;  // on that port, unless open; false: failed
-  std::function<bool()> estOuvert;
-  std::function<void()> fermer;
+  // On that port, unless open; false: failed.
+  Operation<bool(const QString &portCOM)> ouvrir{"PageTelephonie::ouvrir"};
+  Operation<bool()> estOuvert{"PageTelephonie::estOuvert"};
+  Operation<void()> fermer{"PageTelephonie::fermer"};
   // Sends an AT command; fin(true) when "OK" came back (about 200 ms at most).
-  std::function<void(const QString &commande, std::function<void(bool)> fin)> commande;
+  Operation<void(const QString &commande, std::function<void(bool)> fin)> commande{
+      "PageTelephonie::commande"};
 };
-void DefinirLigne(Ligne l);
-const Ligne &ligne();
+Ligne &ligne();
 
 // The caller-identification commands tried in turn.
 const QStringList &CommandesIdentification();

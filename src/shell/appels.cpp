@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 
 #include "common/chaines.h"
+#include "common/ecrans.h"
 #include "common/fenetres.h"
 #include "common/message.h"
 #include "common/telephone.h"
@@ -45,11 +46,6 @@ Lanceur &lanceur() {
   return l;
 }
 
-std::function<void(int)> &ouvertureParametres() {
-  static std::function<void(int)> o;
-  return o;
-}
-
 bool lancer(const QString &programme, const QStringList &arguments, QString *erreur) {
   return lanceur() ? lanceur()(programme, arguments, erreur) : false;
 }
@@ -63,9 +59,6 @@ bool ouvrirAdresse(const QString &adresse, QString *erreur) {
 
 void DefinirLanceur(Lanceur l) {
   lanceur() = l ? std::move(l) : Lanceur(lancerDetache);
-}
-void DefinirOuvertureParametres(std::function<void(int)> ouvrir) {
-  ouvertureParametres() = std::move(ouvrir);
 }
 
 QStringList CommandeSoftphone(const QString &ligneCommande, const QString &numero) {
@@ -100,9 +93,8 @@ bool ComposerNumero(QString &numero) {
     if (Systeme::AfficherMessage(
             QStringLiteral("Vous n'avez pas configuré le numéroteur "
                            "téléphonique. Souhaitez vous le faire maintenant ?"),
-            true) == 1 &&
-        ouvertureParametres())
-      ouvertureParametres()(5);
+            true) == 1)
+      Ecrans::AfficherParam(5);
     return false;
   }
 

@@ -25,8 +25,6 @@ QString ChercherContactParTel(const QString &numero);
 using Lanceur =
     std::function<bool(const QString &programme, const QStringList &arguments, QString *erreur)>;
 void DefinirLanceur(Lanceur lanceur);
-// The settings window opened on one of its sections (5: telephony), bound by the settings.
-void DefinirOuvertureParametres(std::function<void(int section)> ouvrir);
 
 // The command line of a soft-phone with "#numero#" replaced by `numero` inside its
 // arguments: the number is only ever part of one argument. Empty when the line is empty.

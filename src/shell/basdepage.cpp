@@ -15,6 +15,7 @@
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "common/message.h"
+#include "common/operation.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/base.h"
@@ -44,10 +45,8 @@ QString &infoEnAttente() {
   return texte;
 }
 
-FormBasDePage::Impression &impression() {
-  static FormBasDePage::Impression f;
-  return f;
-}
+// The print of a query through the print service, bound at start-up.
+Operation<void(const QString &, const Filtre &)> ImpressionRequete("FormBasDePage::Impression");
 
 bool copieAuto() {
   return principale().Argument == QLatin1String("Auto");
@@ -426,8 +425,9 @@ void FormBasDePage::ImageBDP_Click(int index) {
         Systeme::AfficherMessage(QStringLiteral("Vous n'avez pas accès à cette fonctionnalité"));
         break;
       }
-      if (impression())
-        impression()(QStringLiteral("Statistique des actions par sociétés"), RequeteStatistiques());
+      if (ImpressionRequete)
+        ImpressionRequete(QStringLiteral("Statistique des actions par sociétés"),
+                          RequeteStatistiques());
       else
         Systeme::LogError(QStringLiteral("FormBasDePage.ImageBDP_Click"), 0,
                           QStringLiteral("Impression des rapports indisponible"));
@@ -438,7 +438,7 @@ void FormBasDePage::ImageBDP_Click(int index) {
 }
 
 void FormBasDePage::DefinirImpression(Impression f) {
-  impression() = std::move(f);
+  ImpressionRequete.Lier(std::move(f));
 }
 
 Filtre FormBasDePage::RequeteStatistiques() {

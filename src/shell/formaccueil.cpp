@@ -73,6 +73,11 @@ FormAccueil::Operations &FormAccueil::operations() {
   return o;
 }
 
+namespace {
+// Built at static initialisation, so that the registry of operations lists them.
+[[maybe_unused]] const FormAccueil::Operations &g_accueilDeclarees = FormAccueil::operations();
+}  // namespace
+
 FormAccueil *FormAccueil::Instance() {
   return instance();
 }

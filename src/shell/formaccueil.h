@@ -12,6 +12,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "common/operation.h"
+
 class QFrame;
 class QLabel;
 class QTimer;
@@ -27,13 +29,14 @@ class FormAccueil : public QWidget {
   // The loaded home screen, or nullptr.
   static FormAccueil *Instance();
 
-  // Google calendar services (bound by the synchronisation folder); each may be empty.
+  // Google calendar services (bound by the synchronisation folder at start-up).
   struct Operations {
-    std::function<bool()> JetonValide;
-    std::function<bool(bool)> getAuthToken;
-    std::function<bool(const QString &id)> AgendaDansListe;
-    std::function<bool()> ListeRecue;  // the calendar-list request got an answer
-    std::function<void()> SynchroAgendaGoogle;
+    Operation<bool()> JetonValide{"FormAccueil::JetonValide"};
+    Operation<bool(bool)> getAuthToken{"FormAccueil::getAuthToken"};
+    Operation<bool(const QString &id)> AgendaDansListe{"FormAccueil::AgendaDansListe"};
+    // The calendar-list request got an answer.
+    Operation<bool()> ListeRecue{"FormAccueil::ListeRecue"};
+    Operation<void()> SynchroAgendaGoogle{"FormAccueil::SynchroAgendaGoogle"};
   };
   static Operations &operations();
 

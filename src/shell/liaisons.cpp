@@ -20,6 +20,7 @@
 #include "common/ecrans.h"
 #include "common/fenetres.h"
 #include "common/message.h"
+#include "common/telephone.h"
 #include "companies/arbresocietes.h"
 #include "companies/formreprisecsv.h"
 #include "companies/formsocietes.h"
@@ -42,6 +43,7 @@
 #include "data/piecesjointes.h"
 #include "data/reparation.h"
 #include "documents/impression.h"
+#include "events/analysetexte.h"
 #include "events/modevenements.h"
 #include "events/recurrents.h"
 #include "imports/assistimport.h"
@@ -91,6 +93,12 @@ void DelierMessage() {
   Systeme::DefinirAfficheur({});
 }
 
+void LierDemarrage() {
+  LierMessage();
+  LierOuverture();
+  LierOperations();
+}
+
 namespace {
 
 // The job-offer pane of the candidate screen and what the screen asks of it.
@@ -119,7 +127,14 @@ void lierVoletAO() {
   VoletsCV::MarquerOffresCV.Lier([](qint64 num) {
     if (CadreAO *c = CadreAO::instance()) c->MarquerOffresCV(num);
   });
-  VoletsCV::FermerVoletAO.Lier([] {});
+  // The offer tree's state file: written at the screen's close, read back at its load.
+  VoletsCV::FermerVoletAO.Lier([] {
+    if (CadreAO *c = CadreAO::instance()) c->SauverListeAO();
+  });
+  VoletsCV::RestaurerVoletAO.Lier([] {
+    CadreAO *c = CadreAO::instance();
+    return c && c->RestaurerListeAO();
+  });
 }
 
 // Screens of the folders above the shell, each registered in the screen registry.
@@ -198,6 +213,20 @@ void lierFenetre() {
       if (strip->InfoSysteme) strip->InfoSysteme->setText(texte);
   };
   l.infoAccueil = [](const QString &texte) { Accueil::DefinirInfo(texte); };
+  // The rights and the base, at start-up and after a switch of base or user: the icon bar's
+  // pictures and recruitment icon, and the company screen's menus that depend on the rights.
+  l.icones = [](const Fonctionnel::IconesMenu &i) {
+    if (FenetrePrincipale *f = FenetrePrincipale::Instance())
+      f->InitIconesMenu(i.icones[5].visible);
+    if (auto *e = qobject_cast<FormProspect *>(Ecrans::SiCharge(QStringLiteral("FormProspect"))))
+      if (e->MenuSupprimerCat) e->MenuSupprimerCat->setEnabled(i.MenuSupprimerCat);
+  };
+  l.menus = [](const Fonctionnel::MenusDroits &m) {
+    if (auto *e = qobject_cast<FormProspect *>(Ecrans::SiCharge(QStringLiteral("FormProspect")))) {
+      if (e->MenuSupprimerCat) e->MenuSupprimerCat->setEnabled(m.MenuSupprimerCat);
+      if (e->ImprimerCategorie) e->ImprimerCategorie->setEnabled(m.ImprimerCategorie);
+    }
+  };
 }
 
 }  // namespace
@@ -239,6 +268,10 @@ void LierOperations() {
     Ecrans::AppelerEcran(QStringLiteral("FormAssistImport"), "IntegrerCV", {chemin});
   };
   modes.AfficherAssistantImport = [] { Ecrans::Devant(QStringLiteral("FormAssistImport")); };
+  // "Auto" closes the assistant after the CVs of the waiting folder; "Import" shows today's
+  // candidates once the user closed it.
+  modes.FermerAssistantImport = [] { Ecrans::Decharger(QStringLiteral("FormAssistImport")); };
+  modes.MenuCVJour = [] { Ecrans::AppelerEcran(QStringLiteral("FormCV"), "MenuCVJour1_Click"); };
   // Received applications: in blob mode from PjMails, else from the stored .eml files.
   modes.IntegrationCVparEmail = [] { AssistImport::IntegrationCVparEmail(); };
   modes.IntegrationCVparEmailAdo = [] {
@@ -307,6 +340,10 @@ void LierOperations() {
   FormPopMenu::operations().ImprimerActions = [](int periode) {
     ModImpression::ImprimerActions(periode, QString(), QString());
   };
+  // The icon bar's quick event entry attaches the company its text names.
+  FormPopMenu::operations().TrouverSocieteTexte = [](const QString &texte) {
+    return ModEvenements::TrouverSocieteTexte(texte);
+  };
   // The action list prints its day or week and gives its place to the day view.
   ListeActions::ImprimerActions.Lier(
       [](int periode, const QString &jour, const QString &utilisateur) {
@@ -353,6 +390,12 @@ void LierOperations() {
   lierFenetre();
   lierInfobulle();
   CarteCV::LierVolets();
+  // Telephone numbers shown while the candidate screen is in front take the card's country.
+  ModTelephone::PaysCarteCV.Lier([] {
+    auto *f = qobject_cast<FormCV *>(Ecrans::SiCharge(QStringLiteral("FormCV")));
+    auto *carte = f ? qobject_cast<CarteCV *>(f->carte()) : nullptr;
+    return carte ? carte->Champ(QStringLiteral("CPays")) : QString();
+  });
   enregistrerEcrans();
 }
 

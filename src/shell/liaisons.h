@@ -9,6 +9,11 @@ void LierMessage();
 // Undoes LierMessage (tests, program end).
 void DelierMessage();
 
+// The whole start-up binding list, as main() runs it once the QApplication exists: the
+// message window, the opening of the interactive copy and LierOperations. After it every
+// operation of the registry (common/operation.h) is bound but those declared optional.
+void LierDemarrage();
+
 // The start-up binding list: ties every operation that a lower folder declares
 // (common/operation.h, Modes::operations(), Ouverture::operations(), LiensFenetre) to the
 // folder that provides it, and registers the screens of every folder in the registry.

@@ -93,14 +93,12 @@ void LierComptes() {
       Systeme::AfficherMessage(QStringLiteral(
           "La synchronisation avec le calendrier Outlook n'est pas disponible sur ce poste."));
   });
-  PageGoogle::Services g;
-  g.listeAgendas = [](QObject *contexte,
-                      std::function<void(const PageGoogle::ReponseListe &)> fin) {
+  PageGoogle::Services &g = PageGoogle::services();
+  g.listeAgendas = [](QObject *contexte, PageGoogle::FinListe fin) {
     GCalHorsFenetre::ListeAgendas(
         contexte, [fin](const GoogleServices::ReponseHttp &r) { fin(liaisonsComptes_reponse(r)); });
   };
-  g.verifierAuth = [](QObject *contexte,
-                      std::function<void(const PageGoogle::ReponseListe &)> fin) {
+  g.verifierAuth = [](QObject *contexte, PageGoogle::FinListe fin) {
     GCalHorsFenetre::VerifierAuth(
         contexte, [fin](const GoogleServices::ReponseHttp &r) { fin(liaisonsComptes_reponse(r)); });
   };
@@ -112,16 +110,16 @@ void LierComptes() {
   };
   g.effacerJeton = [] { GoogleServices::EffacerJeton(); };
   g.oublierDerniereSynchro = [] { GCalModule::DerniereSynchro = GoogleServices::ExpirationVide(); };
-  PageGoogle::DefinirServices(std::move(g));
+  g.clientDefini = [] { return GoogleServices::ClientDefini(); };
+  g.messageSansClient = [] { return GoogleServices::MessageSansClient(); };
 
-  PageTelephonie::Ligne l;
+  PageTelephonie::Ligne &l = PageTelephonie::ligne();
   l.ouvrir = [](const QString &portCOM) { return Modem::instance().ouvrir(portCOM); };
   l.estOuvert = [] { return Modem::instance().estOuvert(); };
   l.fermer = [] { Modem::instance().fermer(); };
   l.commande = [](const QString &commande, std::function<void(bool)> fin) {
     Modem::instance().commandeAsync(commande, std::move(fin));
   };
-  PageTelephonie::DefinirLigne(std::move(l));
 
   ReglesComptes::DefinirClientPop3([](const ReglesComptes::ComptePop3 &c) {
     return std::unique_ptr<ReglesComptes::ClientPop3>(new LiaisonsComptesPop3(c));

@@ -44,9 +44,7 @@ int main(int argc, char *argv[]) {
   QApplication::setApplicationName(QStringLiteral("Tamsrow"));
   QApplication::setQuitOnLastWindowClosed(false);  // only the quit flag ends the program
   QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-  Shell::LierMessage();
-  Shell::LierOuverture();
-  Shell::LierOperations();
+  Shell::LierDemarrage();
 
   Principale &p = principale();
   p.CheminInitial = Plateforme::DossierProgramme();

@@ -108,6 +108,11 @@ FormPopMenu::Operations &FormPopMenu::operations() {
   return o;
 }
 
+namespace {
+// Built at static initialisation, so that the registry of operations lists them.
+[[maybe_unused]] const FormPopMenu::Operations &g_popMenuDeclarees = FormPopMenu::operations();
+}  // namespace
+
 FormPopMenu::FormPopMenu(QWidget *parent) : QWidget(parent) {
   setObjectName(QStringLiteral("FormPopMenu"));
   setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
@@ -453,8 +458,7 @@ void FormPopMenu::Text2_Entree() {
     action->setProperty("NumSoc", QStringLiteral("-1"));
     action->setProperty("Societe", QString());
     action->setProperty("TexteAction", texte);
-    const qint64 num =
-        operations().TrouverSocieteTexte ? operations().TrouverSocieteTexte(texte) : -1;
+    const qint64 num = operations().TrouverSocieteTexte(texte);
     action->setProperty("NumSoc", QString::number(num));
     if (num > 0)
       action->setProperty(

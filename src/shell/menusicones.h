@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "common/filtre.h"
+#include "common/operation.h"
 
 class QFrame;
 class QLabel;
@@ -28,12 +29,13 @@ class FormPopMenu : public QWidget {
  public:
   explicit FormPopMenu(QWidget *parent = nullptr);
 
-  // Work of later folders, bound at start-up; each may be left empty.
+  // Work of later folders, bound at start-up.
   struct Operations {
     // ModImpression.ImprimerActions: period 0 today, 2 the week; no date, current user.
-    std::function<void(int periode)> ImprimerActions;
+    Operation<void(int periode)> ImprimerActions{"FormPopMenu::ImprimerActions"};
     // ModEvenements.TrouverSocieteTexte: the company a text names, -1 when none.
-    std::function<qint64(const QString &texte)> TrouverSocieteTexte;
+    Operation<qint64(const QString &texte)> TrouverSocieteTexte{"FormPopMenu::TrouverSocieteTexte",
+                                                                -1};
   };
   static Operations &operations();
 

@@ -1,6 +1,7 @@
 #include "shell/menusysteme.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QPainter>
@@ -13,6 +14,10 @@
 #include "common/principale.h"
 #include "data/base.h"
 #include "data/droits.h"
+#include "imports/assistimportsoc.h"
+#include "imports/formassistimportsoc.h"
+#include "imports/vcardimport.h"
+#include "shell/basdepage.h"
 #include "shell/fenetreprincipale.h"
 #include "shell/modes.h"
 #include "shell/navigation.h"
@@ -31,26 +36,27 @@ const Entree Entrees[] = {
     {60, 25, "Import - Reprise des données", true},
     {347, 23, "Création reprise de CV", false},
     {615, 1, "Création reprise de sociétés ou contacts", false},
-    {915, 21, "Reprise d'une base Tamsrow V4", false},
-    {1208, 0, "Reprise d'une base Quelvar / Tamsrow", false},
-    {1495, 5, "Import - Intégration au fil de l'eau", true},
-    {1782, 8, "Analyse des E-mails reçus", false},
-    {2085, 15, "Export et rapport des données", true},
-    {2370, 16, "Edition de rapports et export des données", false},
-    {2655, 9, "Paramètrage fonctionnel", true},
-    {2955, 18, "Processus automatiques", false},
-    {3240, 7, "Personnalisation des modèles de documents", false},
-    {3525, 4, "Référentiel de données", false},
-    {3840, 22, "Paramétrage système, habilitations", true},
-    {4125, 10, "Paramètres et préférences", false},
-    {4410, 12, "Gestion des utilisateurs et habilitations", false},
-    {4710, 13, "Mise en réseau - Passage mode collaboratif", false},
-    {5025, 2, "Accès distant par internet", false},
-    {5325, 20, "A propos", true},
-    {5610, 14, "Aide en ligne", false},
-    {5910, 19, "A propos de Tamsrow", false},
+    {905, 24, "Import de cartes de visite (vCard)", false},
+    {1205, 21, "Reprise d'une base Tamsrow V4", false},
+    {1498, 0, "Reprise d'une base Quelvar / Tamsrow", false},
+    {1785, 5, "Import - Intégration au fil de l'eau", true},
+    {2072, 8, "Analyse des E-mails reçus", false},
+    {2375, 15, "Export et rapport des données", true},
+    {2660, 16, "Edition de rapports et export des données", false},
+    {2945, 9, "Paramètrage fonctionnel", true},
+    {3245, 18, "Processus automatiques", false},
+    {3530, 7, "Personnalisation des modèles de documents", false},
+    {3815, 4, "Référentiel de données", false},
+    {4130, 22, "Paramétrage système, habilitations", true},
+    {4415, 10, "Paramètres et préférences", false},
+    {4700, 12, "Gestion des utilisateurs et habilitations", false},
+    {5000, 13, "Mise en réseau - Passage mode collaboratif", false},
+    {5315, 2, "Accès distant par internet", false},
+    {5615, 20, "A propos", true},
+    {5900, 14, "Aide en ligne", false},
+    {6200, 19, "A propos de Tamsrow", false},
 };
-constexpr int Largeur = 4245, Hauteur = 6225;
+constexpr int Largeur = 4245, Hauteur = 6515;
 
 QString commandeAccesDistant() {
   return Modes::Reglage(MenuSysteme::CleAccesDistant()).trimmed();
@@ -144,13 +150,13 @@ QSet<int> MenuSysteme::Grises(const Etat &etat) {
   // Entries with a right, in their order.
   const struct {
     int index, droit;
-  } parDroit[] = {{16, 5}, {7, 8}, {12, 11}, {1, 0},   {2, 12},
+  } parDroit[] = {{16, 5}, {7, 8}, {12, 11}, {1, 0},   {24, 0}, {2, 12},
                   {4, 0},  {8, 0}, {0, 13},  {21, 13}, {23, 13}};
   for (const auto &d : parDroit)
     if (!droit(d.droit)) g.insert(d.index);
   if (!etat.cvVisible) g += QSet<int>{23, 21, 4};
   if (!etat.modeRapide && !etat.baseAvecCV) g += QSet<int>{23, 21, 4};
-  if (etat.modeSynchro) g += QSet<int>{1, 21, 0, 12, 4, 8};
+  if (etat.modeSynchro) g += QSet<int>{1, 24, 21, 0, 12, 4, 8};
   // The remote-access entry needs its command in the settings.
   if (!etat.accesDistant) g.insert(2);
   return g;
@@ -217,6 +223,9 @@ void MenuSysteme::Action(int index) {
     case 1:
       Shell::Devant(QStringLiteral("FormAssistImportSoc"));
       break;
+    case 24:
+      ImporterCartesVisite();
+      break;
     case 0:
       Shell::Devant(QStringLiteral("FormSynchronisation"));
       break;
@@ -272,4 +281,28 @@ void MenuSysteme::Action(int index) {
     default:
       break;
   }
+}
+
+void MenuSysteme::ImporterCartesVisite() {
+  const QStringList chemins = FormAssistImportSoc::ChoisirVCards();
+  if (chemins.isEmpty()) return;
+  int creees = 0, connues = 0;
+  qint64 numSoc = 0;
+  QStringList echecs;
+  for (const QString &chemin : chemins) {
+    const ImportVCard::Resultat r = ImportVCard::Importer(chemin);
+    creees += r.creees;
+    connues += r.connues;
+    if (r.numSoc > 0) numSoc = r.numSoc;
+    if (!r.ok()) echecs << QDir::toNativeSeparators(chemin);
+  }
+  if (!echecs.isEmpty())
+    Systeme::AfficherMessage(
+        QStringLiteral("Erreur lors de l'import de cette carte de visite :\r\n") +
+        echecs.join(QStringLiteral("\r\n")));
+  ImportVCard::MontrerSociete(numSoc);
+  AssistImportSoc::RechargerListeSocietes();
+  FormBasDePage::AfficherInfo(QStringLiteral("%1 carte(s) de visite intégrée(s), %2 déjà connue(s)")
+                                  .arg(creees)
+                                  .arg(connues));
 }

@@ -56,6 +56,10 @@ class MenuSysteme : public QWidget {
   void TexteMenu_MouseMove(int index);
   // Runs the action of an entry (step 2 of a click).
   void Action(int index);
+  // "Import de cartes de visite (vCard)": the files chosen in the dialog of the company import
+  // assistant imported, the company of the last card shown, the company list reloaded and
+  // the counts on the status line; the files that failed are named in a message.
+  void ImporterCartesVisite();
 
  protected:
   void showEvent(QShowEvent *e) override;

@@ -21,11 +21,6 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 
-ModTelephone::PopupAppel &popupAppel() {
-  static ModTelephone::PopupAppel p;
-  return p;
-}
-
 // Caller-identification commands of the common modem command sets, tried after
 // "AT#CID=1" in this order.
 const QStringList &commandesCIDSecours() {
@@ -45,8 +40,11 @@ QString chiffres(const QString &texte) {
 
 namespace ModTelephone {
 
+Operation<void(const QString &, const QString &)> AfficherAppelEntrant(
+    "ModTelephone::AfficherAppelEntrant");
+
 void DefinirPopupAppel(PopupAppel popup) {
-  popupAppel() = std::move(popup);
+  AfficherAppelEntrant.Lier(std::move(popup));
 }
 
 QString Reglage(const QString &nom) {
@@ -246,8 +244,8 @@ void Modem::traiterLignes(const QStringList &lignes) {
       m_dernierSignal = maintenant;
     }
   }
-  if (m_contenu != avant && popupAppel())
-    popupAppel()(QStringLiteral("Téléphone : Appel externe"), m_contenu);
+  if (m_contenu != avant && ModTelephone::AfficherAppelEntrant)
+    ModTelephone::AfficherAppelEntrant(QStringLiteral("Téléphone : Appel externe"), m_contenu);
 }
 
 void Modem::traiterNumero(const QString &ligne, const QString &recu) {

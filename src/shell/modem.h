@@ -12,6 +12,8 @@
 #include <QString>
 #include <functional>
 
+#include "common/operation.h"
+
 class Modem : public QObject {
   Q_OBJECT
  public:
@@ -91,8 +93,8 @@ namespace ModTelephone {
 // The main window's timer calls it every second while caller identification is ticked.
 void LireAppelEntrant();
 
-// The alert pop-up, bound by the events screens: shows itself with its sender line and
-// its text.
+// The alert pop-up, bound at start-up: shows itself with its sender line and its text.
+extern Operation<void(const QString &de, const QString &contenu)> AfficherAppelEntrant;
 using PopupAppel = std::function<void(const QString &de, const QString &contenu)>;
 void DefinirPopupAppel(PopupAppel popup);
 

@@ -25,6 +25,8 @@ Operations &stockageModes() {
   static Operations ops;
   return ops;
 }
+// Built at static initialisation, so that the registry of operations lists them.
+[[maybe_unused]] const Operations &g_modesDeclarees = stockageModes();
 
 void traceModes(const QString &etape) {
   Systeme::LogDebug(kLieuModes, etape, QString());
@@ -71,7 +73,7 @@ Operations &operations() {
 }
 
 void ReinitialiserOperations() {
-  stockageModes() = Operations();
+  RegistreOperations::DelierEspace("Modes::");
 }
 
 QString Reglage(const QString &cle) {

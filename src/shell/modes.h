@@ -5,13 +5,14 @@
 //
 // The work itself belongs to later folders (mail, processes, CV import, maintenance...),
 // which this folder cannot link: they register their operations here at start-up
-// (Modes::operations()). An operation that nobody registered is a step that does nothing;
+// (Modes::operations()). An operation that nobody bound is a step that does nothing (logged);
 // its progress line is written all the same.
 #include <QString>
 #include <QStringList>
 #include <functional>
 
 #include "common/filtre.h"
+#include "common/operation.h"
 
 namespace Modes {
 
@@ -36,38 +37,39 @@ struct Mail {
   QString corpsTexte;
 };
 
-// Operations of other folders. Each may be left empty.
+// Operations of other folders, bound by the start-up binding list (shell/liaisons.cpp); an
+// unbound step is logged and skipped.
 struct Operations {
   // "Auto"
-  std::function<void()> LireMails;  // POP3 retrieval
-  std::function<void(int jours, const QString &dossier)> LireMailsOutlook;
-  std::function<void()> SynchroAgendaOutlook;
-  std::function<void()> MAJbaseCourrier;  // received-mail processing
-  std::function<void()> ExecuterTachesProcessus;
-  std::function<void()> IntegrationCVparEmail;
-  std::function<void()> IntegrationCVparEmailAdo;
-  std::function<void()> EpurationMails;
-  std::function<bool()> BaseAvecCV;   // default: CV table exists
-  std::function<void()> InitListeCV;  // rebuild the candidate list
-  std::function<void()> MaintenanceLourde;
-  std::function<void()> AfficherAlerte;
-  std::function<void()> IntegrationCVpourSynchro;
-  std::function<void()> FermerAssistantImport;
+  Operation<void()> LireMails{"Modes::LireMails"};  // POP3 retrieval
+  Operation<void(int jours, const QString &dossier)> LireMailsOutlook{"Modes::LireMailsOutlook"};
+  Operation<void()> SynchroAgendaOutlook{"Modes::SynchroAgendaOutlook"};
+  Operation<void()> MAJbaseCourrier{"Modes::MAJbaseCourrier"};  // received-mail processing
+  Operation<void()> ExecuterTachesProcessus{"Modes::ExecuterTachesProcessus"};
+  Operation<void()> IntegrationCVparEmail{"Modes::IntegrationCVparEmail"};
+  Operation<void()> IntegrationCVparEmailAdo{"Modes::IntegrationCVparEmailAdo"};
+  Operation<void()> EpurationMails{"Modes::EpurationMails"};
+  Operation<bool()> BaseAvecCV{"Modes::BaseAvecCV"};    // unbound: the CV table exists
+  Operation<void()> InitListeCV{"Modes::InitListeCV"};  // rebuild the candidate list
+  Operation<void()> MaintenanceLourde{"Modes::MaintenanceLourde"};
+  Operation<void()> AfficherAlerte{"Modes::AfficherAlerte"};
+  Operation<void()> IntegrationCVpourSynchro{"Modes::IntegrationCVpourSynchro"};
+  Operation<void()> FermerAssistantImport{"Modes::FermerAssistantImport"};
   // "Import": opens the assistant (it stays loaded while shown), then today's candidates.
-  std::function<void()> AfficherAssistantImport;
-  std::function<void()> MenuCVJour;
+  Operation<void()> AfficherAssistantImport{"Modes::AfficherAssistantImport"};
+  Operation<void()> MenuCVJour{"Modes::MenuCVJour"};
   // A document path.
-  std::function<void(const QString &chemin)> IntegrerCV;
+  Operation<void(const QString &chemin)> IntegrerCV{"Modes::IntegrerCV"};
   // "Envoi": true when the mail left.
-  std::function<bool(const Mail &mail)> EnvoyerMail;
+  Operation<bool(const Mail &mail)> EnvoyerMail{"Modes::EnvoyerMail"};
   // The main timer's candidate refresh: the list filtered on `filtre` (today's candidates).
-  std::function<void(const Filtre &filtre)> RechargerListeCV;
+  Operation<void(const Filtre &filtre)> RechargerListeCV{"Modes::RechargerListeCV"};
   // Start-up: the previous version's data location, and whether documents can be read
   // through the word processor.
-  std::function<QString()> CheminAncienneVersion;
-  std::function<bool()> VerifierWord;
+  Operation<QString()> CheminAncienneVersion{"Modes::CheminAncienneVersion"};
+  Operation<bool()> VerifierWord{"Modes::VerifierWord"};
   // The opening of the interactive copy (after the common start).
-  std::function<void()> OuvrirCopieInteractive;
+  Operation<void()> OuvrirCopieInteractive{"Modes::OuvrirCopieInteractive"};
 };
 Operations &operations();
 // Forgets every registered operation (tests).

@@ -33,6 +33,8 @@ Operations &stockageOuverture() {
   static Operations o;
   return o;
 }
+// Built at static initialisation, so that the registry of operations lists them.
+[[maybe_unused]] const Operations &g_ouvertureDeclarees = stockageOuverture();
 
 template <class F, class... A>
 void appelerOuverture(const F &f, A &&...a) {
@@ -77,7 +79,7 @@ Operations &operations() {
 }
 
 void ReinitialiserOperations() {
-  stockageOuverture() = Operations();
+  RegistreOperations::DelierEspace("Ouverture::");
 }
 
 void Executer(const QString &argument, const Interface &ui) {

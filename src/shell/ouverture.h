@@ -10,6 +10,8 @@
 #include <QString>
 #include <functional>
 
+#include "common/operation.h"
+
 namespace Ouverture {
 
 // Window side; every callback may be left empty (the step then does nothing).
@@ -37,20 +39,25 @@ struct Interface {
   std::function<void(bool)> pageUnique;              // "Résultat non paginé" of the CV search
 };
 
-// Work of later folders; each may be left empty.
+// Work of later folders, bound at start-up (Shell::LierOuverture and the binding list).
 struct Operations {
-  std::function<void()> ChargerEvtCollectifs;
-  std::function<void()> ChargerRecurrents;
-  std::function<void()> LireMails;  // POP3 retrieval
-  std::function<void(int jours, const QString &dossier)> LireMailsOutlook;
-  std::function<void()> SynchroAgendaOutlook;
-  std::function<void()> IntegrationCVparEmail;
-  std::function<void()> IntegrationCVparEmailAdo;
-  std::function<void()> fixFicDoubleODBC;
-  std::function<bool()> BaseAvecCV;    // default: the CV table exists
-  std::function<bool()> EstModeMySQL;  // default: data/ answers
-  std::function<bool()> ModeODBC;
-  std::function<int()> Pagination;  // FormCV.vPagination; default setting
+  Operation<void()> ChargerEvtCollectifs{"Ouverture::ChargerEvtCollectifs"};
+  Operation<void()> ChargerRecurrents{"Ouverture::ChargerRecurrents"};
+  Operation<void(int jours, const QString &dossier)> LireMailsOutlook{
+      "Ouverture::LireMailsOutlook"};
+  Operation<void()> SynchroAgendaOutlook{"Ouverture::SynchroAgendaOutlook"};
+  Operation<void()> fixFicDoubleODBC{"Ouverture::fixFicDoubleODBC"};
+  // Stand-ins the tests put in place of the program's own answers.
+  static constexpr Optionnelle kModes{"unbound, the operation of Modes::operations() runs"};
+  Operation<void()> LireMails{"Ouverture::LireMails", kModes};  // POP3 retrieval
+  Operation<void()> IntegrationCVparEmail{"Ouverture::IntegrationCVparEmail", kModes};
+  Operation<void()> IntegrationCVparEmailAdo{"Ouverture::IntegrationCVparEmailAdo", kModes};
+  Operation<bool()> BaseAvecCV{"Ouverture::BaseAvecCV", kModes};
+  Operation<bool()> EstModeMySQL{"Ouverture::EstModeMySQL",
+                                 Optionnelle{"unbound, the data layer answers"}};
+  Operation<bool()> ModeODBC{"Ouverture::ModeODBC", Optionnelle{"unbound, the data layer answers"}};
+  Operation<int()> Pagination{"Ouverture::Pagination",
+                              Optionnelle{"unbound, the setting FormCV.vPagination answers"}};
 };
 Operations &operations();
 void ReinitialiserOperations();

@@ -8,6 +8,7 @@
 
 #include "common/fenetres.h"
 #include "common/horloge.h"
+#include "common/operation.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/sql.h"
@@ -23,10 +24,9 @@ QPointer<FormInfo> &instanceCouranteSurvol() {
   return instance;
 }
 
-FormInfo::LibelleRegion &libelleRegion() {
-  static FormInfo::LibelleRegion f;
-  return f;
-}
+// The region of a postcode as the CV analysis names it, bound at start-up; unbound, the
+// card's own table answers.
+Operation<QString(const QString &)> LibelleRegionCarte("FormInfo::LibelleRegion");
 
 // Regions of metropolitan France and overseas by département.
 const QHash<QString, QString> &regions() {
@@ -204,11 +204,11 @@ QString FormInfo::FichierPhoto(const QString &numSoc) {
 }
 
 void FormInfo::DefinirLibelleRegion(LibelleRegion f) {
-  libelleRegion() = std::move(f);
+  LibelleRegionCarte.Lier(std::move(f));
 }
 
 QString FormInfo::Region(const QString &cp) {
-  if (libelleRegion()) return libelleRegion()(cp);
+  if (LibelleRegionCarte) return LibelleRegionCarte(cp);
   const QString c = cp.trimmed().toUpper();
   if (c.size() < 2) return {};
   if (c.startsWith(QLatin1String("97")) && c.size() >= 3) return regions().value(c.left(3));

@@ -62,7 +62,24 @@ QString motifErreur(const QByteArray &corps) {
 
 Reglages &reglages() {
   if (!g_reglagesLus) ChargerReglages();
+  // The client typed in the settings wins over the file's.
+  const QString id = Parametres::Valeur(QStringLiteral("GoogleClientId")).trimmed();
+  const QString secret = Parametres::Valeur(QStringLiteral("GoogleClientSecret")).trimmed();
+  if (!id.isEmpty()) g_reglages.ClientId = id;
+  if (!secret.isEmpty()) g_reglages.ClientSecret = secret;
   return g_reglages;
+}
+
+bool ClientDefini() {
+  const Reglages &r = reglages();
+  return !r.ClientId.trimmed().isEmpty() && !r.ClientSecret.trimmed().isEmpty();
+}
+
+QString MessageSansClient() {
+  return QStringLiteral(
+      "La connexion à Google n'est pas configurée : saisissez l'ID client et le code secret "
+      "de votre installation (fournis par la console Google Cloud, voir le fichier README) "
+      "dans la rubrique « Google Agenda » de cette page.");
 }
 
 QString FichierReglages() {

@@ -22,10 +22,12 @@
 namespace GoogleServices {
 
 // --- settings of the installation ------------------------------------------------------------
-// Read from "Google.ini" in the program's common folder (Plateforme::DossierTamsrowV5()),
-// section [Google]: ClientId, ClientSecret, AdresseConsentement, AdresseJeton, AdresseApi,
-// DelaiMs. A key missing from the file keeps its default: Google's real addresses; the client
-// id and secret have none (the installation registers its own with Google).
+// The client id and secret that the installation registered with Google come from the
+// settings (the shared "GoogleClientId", and "GoogleClientSecret" from the Secrets store),
+// typed on the Google page of the settings window. "Google.ini" in the program's common folder
+// (Plateforme::DossierTamsrowV5()), section [Google], may hold them too (ClientId,
+// ClientSecret), with Google's addresses (AdresseConsentement, AdresseJeton, AdresseApi) and
+// DelaiMs; the settings win over the file. The client id and secret have no default.
 struct Reglages {
   QString ClientId;
   QString ClientSecret;
@@ -34,11 +36,16 @@ struct Reglages {
   QString AdresseApi = QStringLiteral("https://www.googleapis.com");
   int DelaiMs = 30000;
 };
-// The settings in use (read from the file on first use; tests may set them).
+// The settings in use (the file read on first use, the client of the settings put over it;
+// tests may set them).
 Reglages &reglages();
 // Reads the file again.
 void ChargerReglages();
 QString FichierReglages();
+// Whether a client id and its secret are known: without them Google refuses every sign-in.
+bool ClientDefini();
+// What "Se connecter" says when they are missing.
+QString MessageSansClient();
 
 // --- sign-in state -----------------------------------------------------------------------------
 extern QString CodeAutorisation;     // the code the consent window received

@@ -393,8 +393,9 @@ void NouveauCadre::paintEvent(QPaintEvent *) {
 // CadreBlanc
 
 CadreBlanc::CadreBlanc(QWidget *parent) : QWidget(parent) {
-  setEnabled(false);
-  setAttribute(Qt::WA_TransparentForMouseEvents);
+  // The panel takes no input of its own (no focus; its mouse events go on to the screen
+  // under it), but stays enabled: a disabled or mouse-transparent widget would pass that on to
+  // every control a screen lays inside it.
   setFocusPolicy(Qt::NoFocus);
 }
 

@@ -138,7 +138,8 @@ class NouveauCadre : public QWidget {
   int m_hauteurFond = 0;
 };
 
-// A white panel with rounded, shadowed corners; takes no input.
+// A white panel with rounded, shadowed corners; takes no input itself, while the controls
+// laid inside it keep theirs.
 class CadreBlanc : public QWidget {
   Q_OBJECT
  public:

@@ -20,6 +20,7 @@
 #include "common/message.h"
 #include "data/parametres.h"
 #include "data/utilisateurs.h"
+#include "documents/transfertftp.h"
 #include "ui/controles.h"
 #include "ui/pageweb.h"
 
@@ -62,6 +63,17 @@ FormPublicationAO::FormPublicationAO(QWidget *parent) : QWidget(parent) {
   f->addRow(QStringLiteral("Rep."), RepFTP);
   f->addRow(QStringLiteral("Compte d'utilisateur"), LoginFTP);
   f->addRow(QStringLiteral("Mot de passe"), PasswordFTP);
+  FtpEnClair = new QCheckBox(QStringLiteral("FTP sans chiffrement (réseau local)"), param);
+  FtpEnClair->setObjectName(QStringLiteral("FtpEnClair"));
+  FtpEnClair->setToolTip(TransfertFtp::AvertissementEnClair());
+  f->addRow(FtpEnClair);
+  auto *avertissement = new QLabel(TransfertFtp::AvertissementEnClair(), param);
+  avertissement->setObjectName(QStringLiteral("AvertissementFtpEnClair"));
+  avertissement->setWordWrap(true);
+  avertissement->setStyleSheet(QStringLiteral("color: #B00000;"));
+  avertissement->setVisible(false);
+  f->addRow(avertissement);
+  connect(FtpEnClair, &QCheckBox::toggled, avertissement, &QLabel::setVisible);
   auto *infos = new QLabel(QStringLiteral("<b>Informations de réponse</b><br><small>(Laisser à "
                                           "blanc si utilisation des emails des responsables "
                                           "des offres)</small>"),
@@ -162,6 +174,7 @@ FormPublicationAO::FormPublicationAO(QWidget *parent) : QWidget(parent) {
   LoginFTP->setText(Parametres::Valeur(QStringLiteral("LoginFTP")));
   PasswordFTP->setText(Parametres::Valeur(QStringLiteral("PasswordFTP")));
   RepFTP->setText(Parametres::Valeur(QStringLiteral("RepFTP")));
+  FtpEnClair->setChecked(TransfertFtp::EnClairPermis());
   m_aoPublic = Parametres::Valeur(QStringLiteral("AOPublic"));
   m_responsables = Publication::ChargerResponsables();
   InitListeOffres();
@@ -233,6 +246,8 @@ void FormPublicationAO::Generer_Click() {
   Parametres::FixerValeur(QStringLiteral("PasswordFTP"), PasswordFTP->text());
   Parametres::FixerValeur(QStringLiteral("AOPublic"), m_aoPublic);
   Parametres::FixerValeur(QStringLiteral("RepFTP"), RepFTP->text());
+  Parametres::FixerValeur(TransfertFtp::kCleEnClair,
+                          FtpEnClair->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
   Fonctionnel::SauverParametres();
 }
 
@@ -274,6 +289,8 @@ void FormPublicationAO::PublierFTP(const QString &fichier) {
   d.motDePasse = PasswordFTP->text();
   d.cible = Publication::AnalyserRepFTP(RepFTP->text(), options().format);
   d.fichier = fichier;
+  d.enClair = FtpEnClair->isChecked();
+  if (d.enClair) ajouter(TransfertFtp::AvertissementEnClair());
   m_nomDistant = d.cible.nom;
   m_envoi->demarrer(d);
 }

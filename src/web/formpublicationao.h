@@ -35,7 +35,8 @@ class FormPublicationAO : public QWidget {
 
   // Controls the tests drive.
   QListWidget *List1 = nullptr;
-  QCheckBox *mois3 = nullptr, *Sommaire = nullptr, *PublierSite = nullptr, *PublierReseau = nullptr;
+  QCheckBox *mois3 = nullptr, *Sommaire = nullptr, *PublierSite = nullptr, *PublierReseau = nullptr,
+            *FtpEnClair = nullptr;
   QLineEdit *AdresseFTP = nullptr, *RepFTP = nullptr, *LoginFTP = nullptr, *PasswordFTP = nullptr,
             *EmailReponse = nullptr, *NomContactReponse = nullptr;
   QRadioButton *Option1[3] = {};

@@ -5,6 +5,8 @@
 #include <QString>
 #include <memory>
 
+#include "common/operation.h"
+
 namespace ModCVWeb {
 
 struct IndicateursCV;
@@ -56,7 +58,11 @@ class CarteRecherche {
   virtual void etatCVWeb() = 0;
 };
 
-// Set once by the shell (or a test); nullptr before.
+// Set once by the shell's start-up binding list (or a test), which hands the objects over;
+// nullptr before. The operations below answer them (registered as operations of the program).
+extern Operation<ArbreRecherche *()> ArbreCVLie;
+extern Operation<ArbreRecherche *()> ArbreAOLie;
+extern Operation<CarteRecherche *()> CarteLiee;
 void DefinirArbreCV(std::unique_ptr<ArbreRecherche> arbre);
 void DefinirArbreAO(std::unique_ptr<ArbreRecherche> arbre);
 void DefinirCarte(std::unique_ptr<CarteRecherche> carte);

@@ -292,25 +292,40 @@ std::unique_ptr<CarteRecherche> &lectureRecherche_carte() {
   static std::unique_ptr<CarteRecherche> c;
   return c;
 }
+// Binds `op` to the object held (unbinds it for none).
+template <class T>
+void lectureRecherche_lier(Operation<T *()> &op, const std::unique_ptr<T> &objet) {
+  if (objet)
+    op.Lier([o = objet.get()] { return o; });
+  else
+    op.Delier();
+}
 }  // namespace
+
+Operation<ArbreRecherche *()> ArbreCVLie("ModCVWeb::ArbreCV", nullptr);
+Operation<ArbreRecherche *()> ArbreAOLie("ModCVWeb::ArbreAO", nullptr);
+Operation<CarteRecherche *()> CarteLiee("ModCVWeb::Carte", nullptr);
 
 void DefinirArbreCV(std::unique_ptr<ArbreRecherche> arbre) {
   lectureRecherche_arbre(0) = std::move(arbre);
+  lectureRecherche_lier(ArbreCVLie, lectureRecherche_arbre(0));
 }
 void DefinirArbreAO(std::unique_ptr<ArbreRecherche> arbre) {
   lectureRecherche_arbre(1) = std::move(arbre);
+  lectureRecherche_lier(ArbreAOLie, lectureRecherche_arbre(1));
 }
 void DefinirCarte(std::unique_ptr<CarteRecherche> carte) {
   lectureRecherche_carte() = std::move(carte);
+  lectureRecherche_lier(CarteLiee, lectureRecherche_carte());
 }
 ArbreRecherche *ArbreCV() {
-  return lectureRecherche_arbre(0).get();
+  return ArbreCVLie ? ArbreCVLie() : nullptr;
 }
 ArbreRecherche *ArbreAO() {
-  return lectureRecherche_arbre(1).get();
+  return ArbreAOLie ? ArbreAOLie() : nullptr;
 }
 CarteRecherche *Carte() {
-  return lectureRecherche_carte().get();
+  return CarteLiee ? CarteLiee() : nullptr;
 }
 
 }  // namespace ModCVWeb

@@ -13,6 +13,8 @@
 #include <mutex>
 #include <thread>
 
+#include "documents/transfertftp.h"
+
 namespace Publication {
 
 namespace {
@@ -139,11 +141,12 @@ bool EnvoiFtp::demarrer(const Demande &d) {
   const QByteArray compte = d.compte.toUtf8(), motDePasse = d.motDePasse.toUtf8();
   const QString fichier = d.fichier, secret = d.motDePasse, dossier = d.cible.repertoire;
   const bool adresseValide = !serveur.isEmpty();
+  const bool enClair = d.enClair;
 
   // The first report goes out before the transfer starts: a refusal quicker than the window's
   // next turn must not take it away.
   relever();
-  std::thread([etat, url, compte, motDePasse, fichier, secret, dossier, adresseValide] {
+  std::thread([etat, url, compte, motDePasse, fichier, secret, dossier, adresseValide, enClair] {
     auto finir = [&etat](bool ok, const QString &erreur) {
       {
         QMutexLocker l(&etat->verrou);
@@ -178,7 +181,7 @@ bool EnvoiFtp::demarrer(const Demande &d) {
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_PROXY, "");
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp,ftps");
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    TransfertFtp::ReglerSecurite(curl, enClair);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, tampon);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 20L);
     curl_easy_setopt(curl, CURLOPT_USERNAME, compte.constData());
@@ -229,6 +232,9 @@ bool EnvoiFtp::demarrer(const Demande &d) {
         break;
       case CURLE_ABORTED_BY_CALLBACK:
         message = QStringLiteral("Transfert interrompu");
+        break;
+      case CURLE_USE_SSL_FAILED:
+        message = TransfertFtp::MessageTlsRefuse();
         break;
       default:
         message = QStringLiteral("Echec du transfert FTP");

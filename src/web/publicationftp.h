@@ -40,6 +40,7 @@ class EnvoiFtp : public QObject {
     QString adresse, compte, motDePasse;
     Cible cible;
     QString fichier;  // the local file
+    bool enClair = false;  // clear FTP allowed when the server refuses TLS (TransfertFtp)
   };
   explicit EnvoiFtp(QObject *parent = nullptr);
   ~EnvoiFtp() override;  // a running transfer is stopped, never waited for

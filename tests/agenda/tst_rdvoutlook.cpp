@@ -7,10 +7,13 @@
 #include <QFile>
 #include <QtTest>
 
+#include "common/horloge.h"
+#include "common/journal.h"
 #include "data/parametres.h"
 #include "outlook/dossieroutlook.h"
 #include "outlook/rdvoutlook.h"
 #include "support/environnement.h"
+#include "support/ressources.h"
 
 using Outlook::RendezVous;
 
@@ -108,6 +111,25 @@ class TstRdvOutlook : public QObject {
                                  "RDATE:20101215T090000\r\nEXDATE;VALUE=DATE:20101213\r\n"
                                  "SUMMARY:Inventaire\r\n"))
         << QStringList{QStringLiteral("15 09:00-09:00 Inventaire")};
+    // Rules libical would search for centuries: read as not understood.
+    QTest::newRow("hourly, only on a day of October")
+        << vevent(QStringLiteral("DTSTART:20101214T080000\r\nRRULE:FREQ=HOURLY;BYMONTH=10;"
+                                 "BYDAY=-1SU\r\nSUMMARY:Heure\r\n"))
+        << QStringList{QStringLiteral("14 08:00-08:00 Heure")};
+    QTest::newRow("every minute on a day that never comes")
+        << vevent(QStringLiteral("DTSTART:20101214T080000\r\nRRULE:FREQ=MINUTELY;BYMONTH=2;"
+                                 "BYMONTHDAY=30\r\nSUMMARY:Minute\r\n"))
+        << QStringList{QStringLiteral("14 08:00-08:00 Minute")};
+    QTest::newRow("ordinal day in a weekly rule")
+        << vevent(QStringLiteral("DTSTART:20101214T080000\r\nRRULE:FREQ=WEEKLY;BYDAY=2TU\r\n"
+                                 "SUMMARY:Semaine\r\n"))
+        << QStringList{QStringLiteral("14 08:00-08:00 Semaine")};
+    QTest::newRow("every hour, no filter")
+        << vevent(QStringLiteral("DTSTART:20101219T210000\r\nRRULE:FREQ=HOURLY;COUNT=5\r\n"
+                                 "SUMMARY:Veille\r\n"))
+        << QStringList{QStringLiteral("19 21:00-21:00 Veille"),
+                       QStringLiteral("19 22:00-22:00 Veille"),
+                       QStringLiteral("19 23:00-23:00 Veille")};
     QTest::newRow("rule not understood: its first occurrence")
         << vevent(QStringLiteral("DTSTART:20101214T080000\r\nRRULE:FREQ=PARFOIS;BYDAY=XX\r\n"
                                  "SUMMARY:Flou\r\n"))
@@ -135,6 +157,77 @@ class TstRdvOutlook : public QObject {
     QFETCH(QString, texte);
     QFETCH(QStringList, attendu);
     QCOMPARE(resume(Outlook::LireCalendrierIcs(texte, Debut, Fin)), attendu);
+  }
+
+  // Files shaped to exhaust the reader: libical's recursion, rules repeating every second,
+  // thousands of rules or excluded dates. Each ends quickly in bounded memory, with what a
+  // real calendar would give, or nothing and a line in the error log.
+  void hostile_data() {
+    QTest::addColumn<QByteArray>("texte");
+    QTest::addColumn<QStringList>("attendu");
+    QTest::addColumn<QString>("journal");
+    auto repete = [](const QByteArray &motif, int n) {
+      QByteArray r;
+      r.reserve(motif.size() * n);
+      for (int i = 0; i < n; ++i) r += motif;
+      return r;
+    };
+    QTest::newRow("60,000 nested components")
+        << QByteArray("BEGIN:VCALENDAR\r\n") + repete("BEGIN:VEVENT\r\n", 60000) +
+               "DTSTART:20101214T100000\r\nSUMMARY:Profond\r\n" + repete("END:VEVENT\r\n", 60000) +
+               "END:VCALENDAR\r\n"
+        << QStringList{} << QStringLiteral("trop imbriqués");
+    QTest::newRow("1,000 events every second")
+        << QByteArray("BEGIN:VCALENDAR\r\n") +
+               repete("BEGIN:VEVENT\r\nDTSTART:20101213T000000\r\nRRULE:FREQ=SECONDLY\r\n"
+                      "SUMMARY:Seconde\r\nEND:VEVENT\r\n",
+                      1000) +
+               "END:VCALENDAR\r\n"
+        << QStringList{} << QStringLiteral("répétitions trop nombreuses");
+    {
+      // Found by the fuzzer: an hourly rule libical searched for centuries, among broken lines.
+      QFile f(Support::fixture(QStringLiteral("hostile/ics/regle-horaire-sans-fin.ics")));
+      QVERIFY(f.open(QIODevice::ReadOnly));
+      QTest::newRow("fuzzer: hourly rule without end") << f.readAll() << QStringList{} << QString();
+    }
+    QTest::newRow("200 rules every second")
+        << vevent(QStringLiteral("DTSTART:20101213T000000\r\nSUMMARY:Règles\r\n") +
+                  QString::fromLatin1(repete("RRULE:FREQ=SECONDLY\r\n", 200)))
+               .toUtf8()
+        << QStringList{} << QStringLiteral("répétitions trop nombreuses");
+    // 20,000 excluded days, two of them in the week: the rest of the week stays.
+    QByteArray exclus;
+    for (int i = 0; i < 20000; ++i)
+      exclus += "EXDATE:" + QDate(2010, 12, 15).addDays(-i * 2).toString(u"yyyyMMdd").toLatin1() +
+                "T070000\r\n";
+    QTest::newRow("20,000 excluded dates")
+        << vevent(QStringLiteral("DTSTART:20101201T070000\r\nRRULE:FREQ=DAILY;COUNT=30\r\n"
+                                 "SUMMARY:Café\r\n") +
+                  QString::fromLatin1(exclus))
+               .toUtf8()
+        << QStringList{QStringLiteral("14 07:00-07:00 Café"), QStringLiteral("16 07:00-07:00 Café"),
+                       QStringLiteral("17 07:00-07:00 Café"), QStringLiteral("18 07:00-07:00 Café"),
+                       QStringLiteral("19 07:00-07:00 Café")}
+        << QString();
+  }
+  void hostile() {
+    QFETCH(QByteArray, texte);
+    QFETCH(QStringList, attendu);
+    QFETCH(QString, journal);
+    QFile::remove(Systeme::FichierLogErreurs(Horloge::aujourdhui()));
+    const Support::MesureRessources mesure;
+    const QList<RendezVous> lus = Outlook::LireCalendrierIcs(texte, Debut, Fin, "hostile.ics");
+    QVERIFY2(mesure.millisecondes() < 10000, qPrintable(QString::number(mesure.millisecondes())));
+    QVERIFY2(mesure.pointeMo() < 500, qPrintable(QString::number(mesure.pointeMo())));
+    QCOMPARE(resume(lus), attendu);
+    QFile log(Systeme::FichierLogErreurs(Horloge::aujourdhui()));
+    const QString ecrit = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    if (journal.isEmpty()) {
+      QVERIFY2(!ecrit.contains(QStringLiteral("hostile.ics")), qPrintable(ecrit));
+    } else {
+      QVERIFY2(ecrit.contains(journal) && ecrit.contains(QStringLiteral("hostile.ics")),
+               qPrintable(ecrit));
+    }
   }
 
   // A moved occurrence replaces the one of the rule; several VEVENTs in one file.

@@ -125,8 +125,6 @@ class TstPagePJ : public QObject {
     Support::BaseDeTest base(Support::Moteur::MariaDB);
     QVERIFY2(base.ouverte(), base.erreur());
     Systeme::RepondeurEnregistreur rep;
-    int vidages = 0;
-    DefinirViderMenuPJ([&vidages] { ++vidages; });
     InitListePJ(5, true);
     QCOMPARE(lirePage(PagePJ::Societe),
              EnTetePJ(PagePJ::Societe) + PiedPJ() + QStringLiteral("\r\n"));
@@ -135,7 +133,6 @@ class TstPagePJ : public QObject {
     QVERIFY(
         EnTetePJ(PagePJ::Candidat).contains(QStringLiteral("size=3>Documents joints au profil<")));
     QCOMPARE(principale().NumSoc, QStringLiteral("5"));
-    QCOMPARE(vidages, 1);
 
     document(QStringLiteral("Documents"), QStringLiteral("NumSoc"), 5, QStringLiteral("ancien.txt"),
              QDateTime(QDate(2025, 1, 1), QTime(8, 0)));
@@ -166,7 +163,6 @@ class TstPagePJ : public QObject {
     QCOMPARE(lirePage(PagePJ::Societe), EnTetePJ(PagePJ::Societe) + QStringLiteral("\r\n"));
     InitListePJ(QString(), true);
     QCOMPARE(rep.nombre(), 2);
-    DefinirViderMenuPJ({});
   }
 
   // SQLite has no blob tables: the page is the header alone after the message.

@@ -47,6 +47,10 @@ class RechercheTemoin : public QWidget {
     appels << QStringLiteral("Soumettre ") + property("Competences").toString() +
                   QStringLiteral(" ") + property("ValDepart").toString();
   }
+  Q_INVOKABLE void OublierCriteres() {
+    appels << QStringLiteral("OublierCriteres");
+    hide();
+  }
 };
 
 using TestsCV::cliquerArbre;
@@ -420,7 +424,14 @@ class TstEcranCV : public TestsCV::Banc {
     f->AfficherItem(anniv);
     f->BoutonZel3_Click();
     QVERIFY(f->MenuDerniersCV->isEnabled());
+    // The search window shown: the item hides it and drops its criteria; it stays loaded.
+    QWidget *recherche = Ecrans::Devant(QStringLiteral("FormFiltreCV"));
+    QVERIFY(recherche == g_recherche);
+    g_recherche->appels.clear();
     f->MenuDerniersCV->trigger();
+    QCOMPARE(Ecrans::SiCharge(QStringLiteral("FormFiltreCV")), recherche);
+    QVERIFY(!recherche->isVisible());
+    QCOMPARE(g_recherche->appels, QStringList{QStringLiteral("OublierCriteres")});
     QCOMPARE(f->filtre(),
              ReglesCV::FiltreDerniersConsultes(QString::number(anniv) + QLatin1Char(',')));
     QCOMPARE(f->NbContacts->text(), QStringLiteral("1 CV"));
@@ -430,7 +441,12 @@ class TstEcranCV : public TestsCV::Banc {
     f->MenuChampCatItem.at(3)->trigger();
     QCOMPARE(f->Tri(), int(TriChamp));
     QCOMPARE(f->TriOption[0]->text(), QStringLiteral("Sexe"));
+    recherche->show();
+    g_recherche->appels.clear();
     f->ToutAfficher_Click();
+    QCOMPARE(Ecrans::SiCharge(QStringLiteral("FormFiltreCV")), recherche);
+    QVERIFY(!recherche->isVisible());
+    QCOMPARE(g_recherche->appels.value(0), QStringLiteral("OublierCriteres"));
     QCOMPARE(f->Tri(), int(TriStatut));
     QVERIFY(f->filtre().estVide());
     QCOMPARE(f->ToutAfficher->text(), QStringLiteral("Candidats"));

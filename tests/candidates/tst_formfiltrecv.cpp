@@ -74,6 +74,48 @@ class TstFormFiltreCV : public Banc {
     liberer();
   }
 
+  // "Tout afficher" and "Derniers CV consultés" of the candidate screen: the window is hidden
+  // with its criteria and paging dropped, and stays loaded with its own paging choice; the next
+  // "Filtre personnalisé" shows the same window, empty.
+  void criteresOublies_data() { Support::moteurs_data(); }
+  void criteresOublies() {
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    const qint64 martin = candidat(QStringLiteral("Martin"), QStringLiteral("75011"));
+    candidat(QStringLiteral("Dupont"), QStringLiteral("75002"));
+    auto *cv = Ecrans::Ecran<FormCV>(QStringLiteral("FormCV"));
+    QVERIFY(cv);
+    cv->resize(1000, 700);
+    cv->show();
+    QVERIFY(QTest::qWaitForWindowExposed(cv));
+    for (const bool derniers : {false, true}) {
+      cv->MenuCVFiltrePerso->trigger();
+      auto *f = qobject_cast<FormFiltreCV *>(Ecrans::SiCharge(QStringLiteral("FormFiltreCV")));
+      QVERIFY(f);
+      QVERIFY(QTest::qWaitForWindowExposed(f));
+      const bool pageUnique = !f->PageUnique();
+      f->setPageUnique(pageUnique);
+      QTest::keyClicks(f->champ(QStringLiteral("Nom")), QStringLiteral("Mart"));
+      cliquer(f->BoutonZel1);
+      QCOMPARE(lignes(cv->filtre()), Nums{martin});
+      if (derniers) {
+        cv->AfficherItem(martin);
+        cv->MenuDerniersCV_Click();
+      } else {
+        cv->ToutAfficher_Click();
+      }
+      QCOMPARE(Ecrans::SiCharge(QStringLiteral("FormFiltreCV")), f);
+      QVERIFY(!f->isVisible());
+      QCOMPARE(f->Nom(), QString());
+      QCOMPARE(f->ValDepart(), QStringLiteral("-1"));
+      QCOMPARE(f->PageUnique(), pageUnique);
+      cv->MenuCVFiltrePerso->trigger();
+      QCOMPARE(Ecrans::SiCharge(QStringLiteral("FormFiltreCV")), f);
+      QVERIFY(f->isVisible());
+      QCOMPARE(f->Nom(), QString());
+      f->hide();
+    }
+  }
+
   void fenetre_data() { Support::moteurs_data(); }
   void fenetre() {
     QVERIFY2(ouvrirBase(), m_base->erreur());

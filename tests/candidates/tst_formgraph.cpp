@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -105,8 +106,14 @@ class TstFormGraph : public TestsCV::Banc {
     cv->resize(1000, 700);
     cv->show();
     QVERIFY(QTest::qWaitForWindowExposed(cv));
-    // The candidate screen's menu "Filtre graphique" (offered on the local base).
-    cv->MenuCVFiltreGraphique_Click();
+    // The candidate screen's menu "Filtre graphique", offered on both engines.
+    QMenu *montre = nullptr;
+    FormCV::DefinirAfficheurMenu([&montre](QMenu *m, const QPoint &) { montre = m; });
+    cv->BoutonZel3_Click();
+    FormCV::DefinirAfficheurMenu({});
+    QCOMPARE(montre, cv->MenuFiltre);
+    QVERIFY(cv->MenuCVFiltreGraphique->isEnabled());
+    cv->MenuCVFiltreGraphique->trigger();
     auto *g = qobject_cast<FormGraph *>(Ecrans::SiCharge(QStringLiteral("FormGraph")));
     QVERIFY(g);
     QVERIFY(QTest::qWaitForWindowExposed(g));

@@ -61,14 +61,9 @@ class TstArbres : public QObject {
     QVERIFY(SauverArbre(&arbre, QStringLiteral("listeao.txt"), QStringLiteral("RechercheAO:")));
     QCOMPARE(octets(env.dossierTemp() + QStringLiteral("/listeao.txt")),
              QByteArray("RechercheAO:\r\n,1,A,Clients,1,0,1\r\nA,0,B,Alpha,2,255,0\r\n\r\n"));
-    QString rechercheAO = QStringLiteral("avant");
-    DefinirChampRecherche(QStringLiteral("RechercheAO"),
-                          [&](const QString &v) { rechercheAO = v; });
     QTreeWidget relu;
     noeud(&relu, nullptr, QStringLiteral("Z"), QStringLiteral("ancien"), 0);  // emptied first
     const QHash<QString, QString> extras = RestaurerArbre(&relu, QStringLiteral("listeao.txt"));
-    DefinirChampRecherche(QStringLiteral("RechercheAO"), nullptr);
-    QCOMPARE(rechercheAO, QString());
     QCOMPARE(extras.value(QStringLiteral("RechercheAO"), QStringLiteral("?")), QString());
     QCOMPARE(cles(relu), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
     QTreeWidgetItem *a = relu.topLevelItem(0);

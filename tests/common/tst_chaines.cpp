@@ -223,7 +223,8 @@ class TstChaines : public QObject {
     // Every plain entry (a key can equal it) is found.
     for (const QString &p : l)
       if (NormaliserChaine(p) == p) QVERIFY2(EstPrenom(p), qPrintable(p));
-    QCOMPARE(MotsFAI().size(), 211);
+    QCOMPARE(MotsFAI().size(), 210);
+    QVERIFY(MotsFAI().contains(QStringLiteral(" ORANGE ")));
     QVERIFY(MotsFAI().startsWith(QStringLiteral(" YAHOO ")));
   }
 
@@ -235,7 +236,10 @@ class TstChaines : public QObject {
                                   << QStringLiteral("MAIL SOCIETE");
     QTest::newRow("gmail") << QStringLiteral("j.d@gmail.com") << QString();
     QTest::newRow("club-internet") << QStringLiteral("j@club-internet.fr") << QString();
-    QTest::newRow("orange") << QStringLiteral("j@orange.fr") << QStringLiteral("ORANGE");
+    // The access provider (the list once held a misspelt "ORANG1E").
+    QTest::newRow("orange") << QStringLiteral("j@orange.fr") << QString();
+    QTest::newRow("orange-business")
+        << QStringLiteral("j@orange-business.com") << QStringLiteral("ORANGE BUSINESS");
     QTest::newRow("sans point") << QStringLiteral("j.d@localhost") << QString();
     QTest::newRow("point final") << QStringLiteral("j@societe.fr.") << QStringLiteral("SOCIETE FR");
     QTest::newRow("mail.yahoo") << QStringLiteral("j@mail.yahoo.fr")

@@ -290,6 +290,13 @@ class TstArbreSocietes : public QObject {
     QCOMPARE(enfants(r, QStringLiteral(" N.C.")),
              QStringList{QStringLiteral("12 rue  - sous-direction")});
     QCOMPARE(r.nbOccurrences, 3);
+    // Accents and case fold on both sides.
+    for (const char *f : {"generale", "GÉNÉRALE", "Directrice Générale"}) {
+      r = construire(3, [f](Entrees &e) { e.fonction = QString::fromUtf8(f); });
+      QCOMPARE(enfants(r, QStringLiteral("E")),
+               QStringList{QStringLiteral("Évelyne Zoé - Directrice générale")});
+      QVERIFY(enfants(r, QStringLiteral(" N.C.")).isEmpty());
+    }
 
     // A large initial: counted, not read; accented initials count with the plain letter.
     {

@@ -846,8 +846,8 @@ class TstPanneauxFiche : public QObject {
     QCOMPARE(l->count(), 99);
     QCOMPARE(l->item(0)->text(),
              QStringLiteral("1\tCulture et production animale, chasse et services annexes"));
-    QCOMPARE(l->item(89)->text(), QStringLiteral("90\tActivités créatives, artistiques et de sp") +
-                                      QStringLiteral("ectacle"));
+    QCOMPARE(l->item(89)->text(),
+             QStringLiteral("90\tActivités créatives, artistiques et de spectacle"));
     for (int code : {4, 34, 40, 44, 48, 54, 57, 67, 76, 83, 89})
       QCOMPARE(l->item(code - 1)->text(), QStringLiteral("%1\tRéservé").arg(code));
     clic(f->Carte->Image15);

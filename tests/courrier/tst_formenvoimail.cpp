@@ -446,7 +446,7 @@ class TstFormEnvoiMail : public QObject {
     modele(QStringLiteral("Cand - Convocation"), QStringLiteral("Convocation"),
            QStringLiteral("<html>Venez</html>"));
     // A template for a client, by the mark in its name.
-    const QString client = QStringLiteral("Pros") + QStringLiteral("pect - Proposition de CV");
+    const QString client = QStringLiteral("Prospect - Proposition de CV");
     modele(client, QStringLiteral("Un profil"), QStringLiteral("<html>Profil</html>"));
     Parametres::FixerValeur(QStringLiteral("ListeGroupes"),
                             QStringLiteral("Convoqués;Cand - Convocation|CV Présentés;") + client +

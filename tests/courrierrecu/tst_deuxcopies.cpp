@@ -42,9 +42,7 @@ int deuxCopies_copie(int argc, char **argv) {
   }
   if (!db.open()) return 2;
   Fonctionnel::UtiliserConnexion(QStringLiteral("copie"));
-  Parametres::FixerValeur(QStringLiteral("CreactionPros"
-                                         "pect"),
-                          QStringLiteral("1"));
+  Parametres::FixerValeur(QStringLiteral("CreactionProspect"), QStringLiteral("1"));
   const QString signal = qEnvironmentVariable("TAMSROW_COPIE_SIGNAL");
   QDeadlineTimer limite(30000);
   while (!QFileInfo::exists(signal) && !limite.hasExpired()) QThread::msleep(2);

@@ -164,10 +164,7 @@ class TstIntegrationCourrier : public QObject {
     QFETCH(QString, nom);
     BancCourrier b(moteur);
     QVERIFY2(b.ouvert(), b.erreur());
-    BancCourrier::regler(
-        "CreactionPros"
-        "pect",
-        QStringLiteral("0"));
+    BancCourrier::regler("CreactionProspect", QStringLiteral("0"));
     const qint64 soc = b.societe(QStringLiteral("DUPONT FRERES"));
     const qint64 num = b.stocker(recu(QStringLiteral("inconnu_signature.eml"),
                                       QStringLiteral("Durand"), adresse, QString()));
@@ -206,10 +203,7 @@ class TstIntegrationCourrier : public QObject {
     QFETCH(bool, cree);
     BancCourrier b(moteur);
     QVERIFY2(b.ouvert(), b.erreur());
-    BancCourrier::regler(
-        "CreactionPros"
-        "pect",
-        reglage ? QStringLiteral("1") : QStringLiteral("0"));
+    BancCourrier::regler("CreactionProspect", reglage ? QStringLiteral("1") : QStringLiteral("0"));
     const qint64 num = b.stocker(recu(QStringLiteral("inconnu_signature.eml"),
                                       QStringLiteral("Jean Martin"), adresse, QString()));
     ExecuterIntegration();
@@ -224,8 +218,7 @@ class TstIntegrationCourrier : public QObject {
     const QVariantMap s = Sql::ligne(QStringLiteral("SELECT * FROM Societes"));
     const qint64 soc = s.value(QStringLiteral("Num")).toLongLong();
     QCOMPARE(s.value(QStringLiteral("RaisonSociale")).toString(), QStringLiteral("ACME INDUSTRIE"));
-    QCOMPARE(s.value(QStringLiteral("Categorie")).toString(), QStringLiteral("PROS"
-                                                                             "PECTS AUTO"));
+    QCOMPARE(s.value(QStringLiteral("Categorie")).toString(), QStringLiteral("PROSPECTS AUTO"));
     QCOMPARE(s.value(QStringLiteral("SiteWeb")).toString(),
              QStringLiteral("www.acme-industrie.fr"));
     QCOMPARE(s.value(QStringLiteral("Adresse1")).toString(), QStringLiteral("12 rue des Lilas"));
@@ -324,10 +317,7 @@ class TstIntegrationCourrier : public QObject {
     QFETCH(QString, resultat);
     BancCourrier b(moteur);
     QVERIFY2(b.ouvert(), b.erreur());
-    BancCourrier::regler(
-        "CreactionPros"
-        "pect",
-        QStringLiteral("1"));
+    BancCourrier::regler("CreactionProspect", QStringLiteral("1"));
     Releve::Email email;
     QVERIFY(email.ChargerFichier(Support::fixture(QStringLiteral("courrierrecu/") + fixture)));
     const StockMails::Resultat res = StockMails::AnalyserDonnees(email, QString());
@@ -408,10 +398,7 @@ class TstIntegrationCourrier : public QObject {
     BancCourrier::regler("Anal1", QStringLiteral("1"));
     BancCourrier::regler("EmailConnu2", QStringLiteral("Formulaire@Societe.fr"));
     BancCourrier::regler("Anal2", QStringLiteral("1"));
-    BancCourrier::regler(
-        "CreactionPros"
-        "pect",
-        QStringLiteral("1"));
+    BancCourrier::regler("CreactionProspect", QStringLiteral("1"));
     const qint64 girard = b.societe(QStringLiteral("Transports Girard"));
     b.contact(girard, QStringLiteral("Girard"), QStringLiteral("Luc"),
               QStringLiteral("luc@girard.fr"), QStringLiteral("04 78 12 34 56"));
@@ -487,6 +474,45 @@ class TstIntegrationCourrier : public QObject {
              0);
   }
 
+  // A known source's body names a company the base writes otherwise (apostrophes, accents,
+  // hyphens, case): the mail goes to that company and no other is created.
+  void sourceConnueSocieteEcriteAutrement_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("enregistree");
+    QTest::addColumn<QString>("dansLeMail");
+    Support::lignesMoteurs("apostrophes", QStringLiteral("L'Atelier d'Anne"),
+                           QStringLiteral("L'Atelier d'Anne"));
+    Support::lignesMoteurs("accents et casse", QStringLiteral("Boulangerie Hélène"),
+                           QStringLiteral("BOULANGERIE HELENE"));
+    Support::lignesMoteurs("trait d'union", QStringLiteral("Transports Saint-Éloi"),
+                           QStringLiteral("Transports Saint Eloi"));
+  }
+  void sourceConnueSocieteEcriteAutrement() {
+    QFETCH(Support::Moteur, moteur);
+    QFETCH(QString, enregistree);
+    QFETCH(QString, dansLeMail);
+    BancCourrier b(moteur);
+    QVERIFY2(b.ouvert(), b.erreur());
+    const QString service = QStringLiteral("messages@permanence-accueil.fr");
+    BancCourrier::regler("EmailConnu1", service);
+    BancCourrier::regler("Anal1", QStringLiteral("1"));
+    BancCourrier::regler("CreactionProspect", QStringLiteral("1"));
+    const qint64 soc = b.societe(enregistree);
+    b.contact(soc, QStringLiteral("Roux"), QStringLiteral("Anne"), QStringLiteral("anne@roux.fr"));
+    Recu r = recu(QStringLiteral("permanence_societe.eml"), QStringLiteral("Permanence Accueil"),
+                  service, QString());
+    r.contenu = QStringLiteral("Message pris par votre permanence\r\n\r\nSociété : ") + dansLeMail +
+                QStringLiteral("\r\nTél : 04 78 98 76 54\r\nSouhaite un devis.\r\n");
+    const qint64 num = b.stocker(r);
+    ExecuterIntegration();
+    const QVariantMap m = b.message(num);
+    QCOMPARE(m.value(QStringLiteral("NumSoc")).toLongLong(), soc);
+    QCOMPARE(m.value(QStringLiteral("ResultatMAJ")).toString(),
+             QStringLiteral("Ajout evt. ") + enregistree);
+    QCOMPARE(b.evenements(soc).size(), 1);
+    QCOMPARE(BancCourrier::compte(QStringLiteral("SELECT COUNT(*) FROM Societes")), 1);
+  }
+
   // Which sources count: ticked ones only, compared with the sender's address; source 4 never
   // for an application.
   void sourceReconnue_data() {
@@ -548,10 +574,7 @@ class TstIntegrationCourrier : public QObject {
     QFETCH(QString, raison);
     BancCourrier b(moteur);
     QVERIFY2(b.ouvert(), b.erreur());
-    BancCourrier::regler(
-        "CreactionPros"
-        "pect",
-        QStringLiteral("1"));
+    BancCourrier::regler("CreactionProspect", QStringLiteral("1"));
     MessageRecu m;
     m.Num = b.stocker(recu(QString(), QStringLiteral("Formulaire du site"),
                            QStringLiteral("formulaire@societe.fr"), QString(), BancCourrier::hier(),
@@ -597,10 +620,7 @@ class TstIntegrationCourrier : public QObject {
     QFETCH(bool, societePrivee);
     BancCourrier b(moteur);
     QVERIFY2(b.ouvert(), b.erreur());
-    BancCourrier::regler(
-        "CreactionPros"
-        "pect",
-        QStringLiteral("1"));
+    BancCourrier::regler("CreactionProspect", QStringLiteral("1"));
     const qint64 prive = societePrivee ? b.societe(QStringLiteral("PARTICULIER QUINTARD MARC")) : 0;
     const qint64 num =
         b.stocker(recu(QStringLiteral("candidature_cv.eml"), QStringLiteral("Quintard, Marc"),
@@ -689,10 +709,7 @@ class TstIntegrationCourrier : public QObject {
   void deuxExecutions() {
     BancCourrier b(Support::moteurCourant());
     QVERIFY2(b.ouvert(), b.erreur());
-    BancCourrier::regler(
-        "CreactionPros"
-        "pect",
-        QStringLiteral("1"));
+    BancCourrier::regler("CreactionProspect", QStringLiteral("1"));
     const qint64 soc = b.societe(QStringLiteral("Garage Vidal"));
     b.contact(soc, QStringLiteral("Vidal"), QStringLiteral("Claire"),
               QStringLiteral("c.vidal@garage-vidal.fr"));

@@ -27,7 +27,7 @@
 namespace {
 
 const QString kFenetre = QStringLiteral("FormDetailFinance");
-const QString kEcran = QStringLiteral("FormPros") + QStringLiteral("pect");
+const QString kEcran = QStringLiteral("FormProspect");
 
 qint64 societe(const QString &nom, const QString &ville) {
   return Sql::inserer(QStringLiteral("Societes"),

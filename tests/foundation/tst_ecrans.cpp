@@ -25,6 +25,7 @@ class EcranEssai : public QWidget {
 // An operation declared by a lower folder, as the program declares them.
 Operation<int(const QString &)> CompterMots("Essai::CompterMots", -1);
 Operation<void(int)> Prevenir("Essai::Prevenir");
+Operation<QString()> Facultative("Essai::Facultative", Optionnelle{"essai : rien à lier"});
 
 class TstEcrans : public QObject {
   Q_OBJECT
@@ -120,6 +121,53 @@ class TstEcrans : public QObject {
     CompterMots.Delier();
     QVERIFY(!CompterMots.EstLiee());
     QCOMPARE(CompterMots(QStringLiteral("a")), -1);
+  }
+
+  // The registry holds every operation from its construction (the file-scope ones from the
+  // program's start) to its destruction, and names those neither bound nor optional.
+  void registreDesOperations() {
+    auto nomsRegistre = [] {
+      QStringList noms;
+      for (const OperationDeclaree *o : RegistreOperations::Toutes())
+        noms << QString::fromLatin1(o->Nom());
+      return noms;
+    };
+    QVERIFY(nomsRegistre().contains(QStringLiteral("Essai::CompterMots")));
+    QVERIFY(nomsRegistre().contains(QStringLiteral("Essai::Facultative")));
+    QVERIFY(Facultative.EstOptionnelle());
+    QCOMPARE(QString::fromUtf8(Facultative.RaisonOptionnelle()),
+             QStringLiteral("essai : rien à lier"));
+    QVERIFY(!CompterMots.EstOptionnelle());
+
+    CompterMots.Delier();
+    Prevenir.Delier();
+    QStringList attendu{QStringLiteral("Essai::CompterMots"), QStringLiteral("Essai::Prevenir")};
+    // (The library's own operations are unbound here: only this test's are looked at.)
+    auto nonLieesEssai = [] {
+      return RegistreOperations::NonLiees().filter(QRegularExpression(QStringLiteral("^Essai::")));
+    };
+    QCOMPARE(nonLieesEssai(), attendu);  // the optional one is not named
+    {
+      Operation<void()> locale("Essai::Locale");
+      QVERIFY(nonLieesEssai().contains(QStringLiteral("Essai::Locale")));
+      locale = [] {};  // an assignment binds as Lier does
+      QVERIFY(locale.EstLiee());
+      QVERIFY(!nonLieesEssai().contains(QStringLiteral("Essai::Locale")));
+      locale = nullptr;
+      QVERIFY(!locale);
+    }
+    QVERIFY(!nomsRegistre().contains(QStringLiteral("Essai::Locale")));
+
+    Prevenir.Lier([](int) {});
+    CompterMots.Lier([](const QString &) { return 0; });
+    QVERIFY(nonLieesEssai().isEmpty());
+    // Unbinding by name space reaches them all, and them only.
+    Facultative.Lier([] { return QString(); });
+    RegistreOperations::DelierEspace("Essai::C");
+    QVERIFY(!CompterMots.EstLiee());
+    QVERIFY(Prevenir.EstLiee());
+    RegistreOperations::DelierEspace("Essai::");
+    QVERIFY(!Prevenir.EstLiee() && !Facultative.EstLiee());
   }
 };
 

@@ -28,7 +28,7 @@ class TstFormAccueil : public QObject {
     Ecrans::DechargerTout();
     Systeme::DefinirRepondeur({});
     Modes::ReinitialiserOperations();
-    FormAccueil::operations() = {};
+    RegistreOperations::DelierEspace("FormAccueil::");
   }
 
   void tendance_data() {

@@ -26,7 +26,7 @@ class TstMenusIcones : public QObject {
  private slots:
   void cleanup() {
     Ecrans::DechargerTout();
-    FormPopMenu::operations() = {};
+    RegistreOperations::DelierEspace("FormPopMenu::");
   }
 
   void ouverture_data() {

@@ -4,14 +4,19 @@
 #include <QLabel>
 #include <QtTest>
 
+#include "common/chaines.h"
 #include "common/ecrans.h"
 #include "common/fenetres.h"
 #include "common/message.h"
 #include "common/principale.h"
+#include "data/sql.h"
+#include "imports/formassistimportsoc.h"
 #include "shell/menusysteme.h"
 #include "shell/modes.h"
 #include "shell/navigation.h"
 #include "support/environnement.h"
+#include "supportdata/basedetest.h"
+#include "supportdata/photo.h"
 
 namespace {
 
@@ -66,12 +71,12 @@ class TstMenuSysteme : public QObject {
     QTest::addColumn<QList<int>>("grises");
     QTest::newRow("tout permis") << 0 << QList<int>{};
     QTest::newRow("sans droit 13") << 1 << QList<int>{0, 21, 23};
-    QTest::newRow("mode synchronisé") << 2 << QList<int>{0, 1, 4, 8, 12, 21};
+    QTest::newRow("mode synchronisé") << 2 << QList<int>{0, 1, 4, 8, 12, 21, 24};
     QTest::newRow("écran CV fermé") << 3 << QList<int>{4, 21, 23};
     QTest::newRow("sans table CV, mode normal") << 4 << QList<int>{4, 21, 23};
     QTest::newRow("sans table CV, mode rapide") << 5 << QList<int>{};
     QTest::newRow("sans commande d'accès distant") << 6 << QList<int>{2};
-    QTest::newRow("sans droits 5 8 11 12 0") << 7 << QList<int>{1, 2, 4, 7, 8, 12, 16};
+    QTest::newRow("sans droits 5 8 11 12 0") << 7 << QList<int>{1, 2, 4, 7, 8, 12, 16, 24};
   }
   void grisage() {
     QFETCH(int, cas);
@@ -125,6 +130,49 @@ class TstMenuSysteme : public QObject {
     principale().Perso.remove(MenuSysteme::CleAccesDistant());
     menu.Griser(MenuSysteme::EtatCourant());
     QVERIFY(!menu.TexteMenu(2)->isEnabled());
+  }
+
+  // "Import de cartes de visite (vCard)": the chosen cards become contacts of their companies,
+  // the counts go to the status line; a file that cannot be read is named in a message and
+  // the others are imported all the same.
+  void cartesDeVisite_data() { Support::moteurs_data(); }
+  void cartesDeVisite() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    principale().Utilisateur = QStringLiteral("Jeanne");
+    const QString dossier = env.nouveauDossier(QStringLiteral("cartes"));
+    QFile carte(dossier + QStringLiteral("/lea.vcf"));
+    QVERIFY(carte.open(QIODevice::WriteOnly));
+    carte.write(
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Roux;L\xC3\xA9"
+        "a\r\nORG:L'Atelier d'Anne\r\n"
+        "EMAIL:lea@atelier-anne.fr\r\nEND:VCARD\r\n");
+    carte.close();
+    const QString absente = dossier + QStringLiteral("/absente.vcf");
+    const auto choix = FormAssistImportSoc::ChoisirVCards;
+    FormAssistImportSoc::ChoisirVCards = [&] { return QStringList{carte.fileName(), absente}; };
+    MenuSysteme menu;
+    QVERIFY(menu.TexteMenu(24)->isEnabled());
+    QCOMPARE(menu.TexteMenu(24)->text(), QStringLiteral("Import de cartes de visite (vCard)"));
+    Support::photo(&menu, QStringLiteral("menusysteme") + Support::suffixe());
+    menu.Action(24);
+    FormAssistImportSoc::ChoisirVCards = choix;
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT Prenom FROM Contacts WHERE Email = ?"),
+                         {QStringLiteral("lea@atelier-anne.fr")})
+                 .toString(),
+             QStringLiteral("Léa"));
+    // Filed on the company the card names (the vCard import writes the name's key).
+    const QString societe =
+        Sql::valeur(QStringLiteral("SELECT s.RaisonSociale FROM Societes s, Contacts c "
+                                   "WHERE c.NumSoc = s.Num AND c.Email = ?"),
+                    {QStringLiteral("lea@atelier-anne.fr")})
+            .toString();
+    QCOMPARE(TraitementChaines::NormaliserChaine(societe), QStringLiteral("L ATELIER D ANNE"));
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY(
+        m_messages.first().startsWith(QStringLiteral("Erreur lors de l'import de cette carte")));
+    QVERIFY(m_messages.first().contains(QStringLiteral("absente.vcf")));
   }
 
   void copieImport_data() {

@@ -6,6 +6,7 @@
 #include "agenda/formlisteactions.h"
 #include "candidates/voletscv.h"
 #include "common/ecrans.h"
+#include "common/operation.h"
 #include "common/principale.h"
 #include "companies/formsocietes.h"
 #include "companies/reglessocietes.h"
@@ -19,10 +20,69 @@
 #include "support/environnement.h"
 #include "supportdata/basedetest.h"
 
+namespace {
+
+// Every operation of the program unbound, as before the start-up binding list runs.
+void toutDelier() {
+  for (OperationDeclaree *o : RegistreOperations::Toutes()) o->Delier();
+}
+
+}  // namespace
+
 class TstLiaisons : public QObject {
   Q_OBJECT
 
  private slots:
+  // The start-up binding list that main() runs leaves no operation unbound but those declared
+  // optional; the failure names each one left unbound.
+  void toutesLesOperationsLiees() {
+    Support::Environnement env;
+    toutDelier();
+    Shell::LierDemarrage();
+    const QStringList nonLiees = RegistreOperations::NonLiees();
+    QVERIFY2(nonLiees.isEmpty(), qPrintable(QStringLiteral("Opérations non liées au démarrage : ") +
+                                            nonLiees.join(QStringLiteral(", "))));
+    // The registry sees the operations of every folder that declares some (a library left
+    // out of the program's loading would hide its own).
+    QStringList noms;
+    for (const OperationDeclaree *o : RegistreOperations::Toutes()) {
+      noms << QString::fromLatin1(o->Nom());
+      if (o->EstOptionnelle())
+        QVERIFY2(o->RaisonOptionnelle() && *o->RaisonOptionnelle(), o->Nom());
+    }
+    for (const char *nom : {"Systeme::AfficheurMessage",
+                            "Ecrans::AfficherSectionGuide",
+                            "ModTelephone::PaysCarteCV",
+                            "ModProcessus::LancerProcessus",
+                            "LiensFenetre::icones",
+                            "LiensFenetre::menus",
+                            "Outlook::InfoOutlook",
+                            "ModEvenements::JourFicheAction",
+                            "RecupMails::MAJbaseCourrier",
+                            "AssistImportSoc::MAJbaseCourrier",
+                            "ModProcessus::FusionnerModele",
+                            "ArbreSocietes::ChercherContactParTel",
+                            "VuesAgenda::SynchroAgendaGoogle",
+                            "VoletsCV::FermerVoletAO",
+                            "VoletsCV::RestaurerVoletAO",
+                            "ServicesAO::AfficherOffreWeb",
+                            "PageGoogle::consentement",
+                            "PageTelephonie::commande",
+                            "CourrierRecu::AjoutAlerte",
+                            "FormMailing::ComposerNumero",
+                            "Appels::ComposerNumero",
+                            "Modes::FermerAssistantImport",
+                            "Modes::MenuCVJour",
+                            "Ouverture::ChargerRecurrents",
+                            "FormAccueil::ListeRecue",
+                            "FormPopMenu::TrouverSocieteTexte",
+                            "ModCVWeb::ArbreCV",
+                            "ModCVWeb::Carte"})
+      QVERIFY2(noms.contains(QString::fromLatin1(nom)), nom);
+    Shell::DelierMessage();
+    toutDelier();
+  }
+
   void affectations_data() { Support::moteurs_data(); }
   void affectations() {
     Support::Environnement env;
@@ -127,7 +187,7 @@ class TstLiaisons : public QObject {
             ops.SynchroAgendaGoogle);
     QVERIFY(GCalModule::SupprEvtGoogle.EstLiee());
     GCalModule::SupprEvtGoogle.Delier();
-    FormAccueil::operations() = {};
+    RegistreOperations::DelierEspace("FormAccueil::");
   }
 };
 

@@ -1,6 +1,7 @@
 // The template store on each engine (checks, insert and update, long names, bound names,
 // tree, deletion), the local pictures put on the FTP test server or kept as data: addresses,
 // and the list of merge codes the editor offers.
+#include <QScopeGuard>
 #include <QtTest>
 
 #include "common/horloge.h"
@@ -229,6 +230,8 @@ class TstModeles : public QObject {
   void serveurFtp() {
     Support::CompteFtp ftp;
     QVERIFY2(ftp.disponible(), ftp.erreur());
+    qputenv("TAMSROW_CA_BUNDLE", QFile::encodeName(ftp.certificat()));
+    const auto finCertificat = qScopeGuard([] { qunsetenv("TAMSROW_CA_BUNDLE"); });
     Horloge::fixer(QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9)));
     const QString dossier = m_env->nouveauDossier(QStringLiteral("ftp"));
     const QString png = dossier + QStringLiteral("/logo.png");
@@ -255,6 +258,22 @@ class TstModeles : public QObject {
     QVERIFY2(rep.dernier().contains(QStringLiteral("refusé")), qPrintable(rep.dernier()));
     QVERIFY(!rep.dernier().contains(QStringLiteral("mauvais-secret")));
     QCOMPARE(ImagesModeles::RemplacerImagesLocales(html, s, &compteur), html);
+
+    // A server without TLS: the password is not sent, the picture stays local, the user is
+    // told why; with clear FTP allowed, it goes.
+    s.motDePasse = ftp.motDePasse();
+    s.hote = QStringLiteral("%1:%2").arg(ftp.hote()).arg(ftp.portSansTls());
+    const int avant = rep.nombre();
+    QCOMPARE(ImagesModeles::UploadFic(png, 4, s), png);
+    QCOMPARE(rep.nombre(), avant + 1);
+    QVERIFY2(rep.dernier().contains(QStringLiteral("n'accepte pas de connexion chiffrée")),
+             qPrintable(rep.dernier()));
+    QCOMPARE(ftp.fichiers(), QStringList{nom});
+    s.enClair = true;
+    const QString adresse = ImagesModeles::UploadFic(png, 5, s);
+    QVERIFY2(adresse.startsWith(QStringLiteral("https://images.example/modeles/")),
+             qPrintable(adresse));
+    QCOMPARE(ftp.fichiers().size(), 2);
     Horloge::liberer();
   }
 

@@ -1,5 +1,6 @@
 // The common window controls: the button's two modes and forced heights, its fade, its
 // click on every release; the blue panel's events; the layouts of the two other panels.
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -219,7 +220,6 @@ class TstControles : public QObject {
     ecran.show();
     auto *c = new CadreBlanc(&ecran);
     c->show();
-    QVERIFY(!c->isEnabled());
     c->resize(taille);
     const int w = taille.width() * 15, h = taille.height() * 15;
     QCOMPARE(c->piece(CadreBlanc::CoinHG).topLeft(), QPoint(-15, 0));
@@ -231,6 +231,32 @@ class TstControles : public QObject {
     QCOMPARE(c->piece(CadreBlanc::BordDroit).height(), h + 15);
     QCOMPARE(c->piece(CadreBlanc::BordGauche).height(), h);
     QCOMPARE(c->piece(CadreBlanc::BordHaut).width(), w);
+  }
+
+  // The white panel takes no input itself, and the controls laid inside it keep theirs: a
+  // click on the panel goes on to the screen, one on a box inside it reaches the box.
+  void cadreBlancSansEntreeMaisEnfantsActifs() {
+    struct Ecran : QWidget {
+      int clics = 0;
+      void mousePressEvent(QMouseEvent *) override { ++clics; }
+    } ecran;
+    ecran.resize(400, 300);
+    auto *c = new CadreBlanc(&ecran);
+    c->setGeometry(10, 10, 300, 200);
+    auto *saisie = new QLineEdit(c);
+    saisie->setGeometry(20, 20, 150, 24);
+    ecran.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ecran));
+    QCOMPARE(c->focusPolicy(), Qt::NoFocus);
+    QVERIFY(saisie->isEnabled());
+    QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(250, 150));
+    QCOMPARE(ecran.clics, 1);
+    QVERIFY(!c->hasFocus());
+    QTest::mouseClick(saisie, Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(ecran.clics, 1);
+    QVERIFY(saisie->hasFocus());
+    QTest::keyClicks(saisie, QStringLiteral("ftp"));
+    QCOMPARE(saisie->text(), QStringLiteral("ftp"));
   }
 
   // Every control paints at odd sizes without trouble.

@@ -80,9 +80,7 @@ class TstFormStats : public QObject {
     principale().ListeUtilisateurs = {QStringLiteral("Anne d'Arc"), QStringLiteral("O'Brien"),
                                       QStringLiteral("Paul")};
     FauxFicheSociete::affiches.clear();
-    Ecrans::Enregistrer(QStringLiteral("FormPros"
-                                       "pect"),
-                        [] { return new FauxFicheSociete; });
+    Ecrans::Enregistrer(QStringLiteral("FormProspect"), [] { return new FauxFicheSociete; });
     Tableau::EnregistrerEcrans();
     FormStats::DefinirGraineCarte(7);
     m_impressions = 0;

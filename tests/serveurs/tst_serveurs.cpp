@@ -251,6 +251,22 @@ void TestServeurs::ftp() {
   Transfert mauvais(compte.url());
   mauvais.identifiants(compte.utilisateur(), QStringLiteral("faux"));
   QCOMPARE(mauvais.executer(), CURLE_LOGIN_DENIED);
+  // AUTH TLS on the server's port, with its own certificate; none on the other listener.
+  Transfert chiffre(compte.url(QStringLiteral("entree/cv.txt")));
+  chiffre.identifiants(compte.utilisateur(), compte.motDePasse());
+  curl_easy_setopt(chiffre.poignee(), CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+  const QByteArray autorite = QFile::encodeName(compte.certificat());
+  curl_easy_setopt(chiffre.poignee(), CURLOPT_CAINFO, autorite.constData());
+  QCOMPARE(chiffre.executer(), CURLE_OK);
+  QCOMPARE(chiffre.recu(), QByteArray("Jean Dupont\r\n"));
+  QVERIFY(compte.portSansTls() > 0 && compte.portSansTls() != compte.port());
+  Transfert clair(QString(compte.url(QStringLiteral("entree/cv.txt")))
+                      .replace(QStringLiteral(":%1/").arg(compte.port()),
+                               QStringLiteral(":%1/").arg(compte.portSansTls())));
+  clair.identifiants(compte.utilisateur(), compte.motDePasse());
+  QCOMPARE(clair.executer(), CURLE_OK);
+  curl_easy_setopt(clair.poignee(), CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+  QCOMPARE(clair.executer(), CURLE_USE_SSL_FAILED);
   // Each account is shut in its own home folder.
   Transfert sortie(
       voisin.url(QStringLiteral("../") + compte.utilisateur() + QStringLiteral("/entree/cv.txt")));

@@ -174,7 +174,12 @@ class TstComptes : public QObject {
     QVERIFY(!trace->isVisible());
     comptes_cliquer(comptes_controle<QLabel>(f, "testerEnvoi"));
     QVERIFY(trace->isVisible());
-    QCOMPARE(comptes_trace(f), QStringLiteral("Tentative d'envoi\nEnvoi OK\n\nCR = 0"));
+    // Sent with authentication and without SSL: the password went in clear, and both the
+    // page and the test say so.
+    QCOMPARE(comptes_trace(f),
+             QStringLiteral("Tentative d'envoi\nEnvoi OK\n\nCR = 0\nAttention : sans SSL, le mot "
+                            "de passe circule en clair."));
+    QVERIFY(comptes_controle<QLabel>(f, "AvertissementEnvoi")->isVisible());
     QCOMPARE(serveur.messagesRecus().size(), 1);
     QCOMPARE(serveur.messagesRecus().first().compte, serveur.compte());
     QCOMPARE(Parametres::Valeur(QStringLiteral("SMTP")), QStringLiteral("smtp.ailleurs.fr"));
@@ -237,10 +242,15 @@ class TstComptes : public QObject {
     // Back from the click at once, the test running in the background.
     QVERIFY(QApplication::overrideCursor());
     QString attendu;
-    if (cas == QLatin1String("correct") || cas == QLatin1String("tlsverifie"))
+    if (cas == QLatin1String("tlsverifie"))
       attendu = QStringLiteral(
           "Authentification réussie\nNombre emails dans la boite : 2\n"
           "Les paramètres POP sont bien configurés");
+    else if (cas == QLatin1String("correct"))
+      attendu = QStringLiteral(
+          "Authentification réussie\nNombre emails dans la boite : 2\n"
+          "Les paramètres POP sont bien configurés\nAttention : sans SSL, le mot de passe "
+          "circule en clair.");
     else if (cas == QLatin1String("refuse"))
       attendu = QStringLiteral("Connexion au serveur réussie\nUSER : ") + boite.utilisateur() +
                 QStringLiteral(
@@ -253,6 +263,7 @@ class TstComptes : public QObject {
           "Connexion au serveur en échec\nVeuillez vérifier l'adresse et le "
           "port de votre serveur POP\n");
     QTRY_COMPARE_WITH_TIMEOUT(comptes_trace(f), attendu, 20000);
+    QCOMPARE(comptes_controle<QLabel>(f, "AvertissementLecture")->isVisible(), !tls);
     qunsetenv("TAMSROW_CA_BUNDLE");
     QTRY_VERIFY(!QApplication::overrideCursor());
     QCOMPARE(r.nombre(), 0);

@@ -388,12 +388,10 @@ class TstFormParametres : public QObject {
     pr.GoogleAgenda = QStringLiteral("Travail");
     // Google's calendar list, as the page asks it before taking a pick.
     QStringList demandes;
-    PageGoogle::Services google;
-    google.listeAgendas = [&demandes](QObject *, std::function<void(const PageGoogle::ReponseListe &)> fin) {
+    PageGoogle::services().listeAgendas = [&demandes](QObject *, PageGoogle::FinListe fin) {
       demandes << QStringLiteral("liste");
       fin({true, 200, R"({"items":[{"id":"id-travail"},{"id":"id-famille"}]})"});
     };
-    PageGoogle::DefinirServices(google);
     FormParametres *f = ouvrir(8);
     QVERIFY(QTest::qWaitForWindowExposed(f));
     QFrame *active = controle<QFrame>(f, mysql ? "Line8" : "Line10");
@@ -427,7 +425,7 @@ class TstFormParametres : public QObject {
     QCOMPARE(chemin->styleSheet(), mysql ? QStringLiteral("color: #000000;") : QString());
     QCOMPARE(Parametres::Valeur(QStringLiteral("ODBCcheminPJ")),
              mysql ? QStringLiteral("/srv/pieces") : QStringLiteral("/srv/pieces/"));
-    PageGoogle::DefinirServices({});
+    RegistreOperations::DelierEspace("PageGoogle::");
   }
 };
 

@@ -18,6 +18,7 @@
 #include "common/message.h"
 #include "common/principale.h"
 #include "data/base.h"
+#include "data/secrets.h"
 #include "data/sql.h"
 #include "settings/formparametres.h"
 #include "settings/pagegoogleregles.h"
@@ -232,6 +233,58 @@ class TstPageGoogle : public QObject {
     pageGoogle_cliquer(pageGoogle_controle<QLabel>(f, "Label11"));
     QTRY_VERIFY(pageGoogle_libre(f));
     QCOMPARE(b.pagesOuvertes.size(), 1);
+  }
+
+  // Without the installation's client id and secret, "Se connecter" says so in French and
+  // opens no browser. Typed on the page they serve the sign-in at once; once applied, the id
+  // is a shared setting and the secret lies in the Secrets store, never in the base.
+  void clientDeLInstallation() {
+    BancGoogle b(Support::Moteur::SQLite);
+    GoogleServices::Reglages &rg = GoogleServices::reglages();
+    rg.ClientId.clear();
+    rg.ClientSecret.clear();
+    Systeme::RepondeurEnregistreur r;
+    FormParametres *f = pageGoogle_ouvrir();
+    QVERIFY(f);
+    pageGoogle_taperCompte(f, kCompte);
+    auto *lien = pageGoogle_controle<QLabel>(f, "Label11");
+    pageGoogle_cliquer(lien);
+    QCOMPARE(r.nombre(), 1);
+    QVERIFY(r.dernier().startsWith(QStringLiteral("La connexion à Google n'est pas configurée")));
+    QCOMPARE(pageGoogle_controle<QLabel>(f, "EtatGoogle")->text(),
+             QStringLiteral("ID client et code secret Google non renseignés."));
+    QVERIFY(b.pagesOuvertes.isEmpty());
+    QVERIFY(principale().GoogleJetonAcces.isEmpty());
+    Support::photo(f, QStringLiteral("parametres-google-sans-client"));
+
+    for (const auto &[cle, valeur] : {std::pair{"GoogleClientId", b.google.ClientId},
+                                      std::pair{"GoogleClientSecret", b.google.ClientSecret}}) {
+      auto *champ = pageGoogle_controle<QLineEdit>(f, cle);
+      QVERIFY(champ);
+      champ->setFocus();
+      QTest::keyClicks(champ, valeur);
+    }
+    QCOMPARE(pageGoogle_controle<QLineEdit>(f, "GoogleClientSecret")->echoMode(),
+             QLineEdit::Password);
+    pageGoogle_cliquer(lien);
+    QTRY_COMPARE(principale().ListeAgenda,
+                 (QStringList{QStringLiteral("Personnel"), QStringLiteral("Projets")}));
+    QCOMPARE(b.pagesOuvertes.size(), 1);
+    QCOMPARE(r.nombre(), 1);
+
+    pageGoogle_cliquer(pageGoogle_controle<QWidget>(f, "BoutonZel2"));  // "Appliquer..."
+    const QString partage =
+        Sql::valeur(QStringLiteral("SELECT Parametres FROM Utilisateurs WHERE UserName = ?"),
+                    {QStringLiteral("Systeme")})
+            .toString();
+    QVERIFY(partage.contains(QStringLiteral("GoogleClientId=") + b.google.ClientId));
+    QVERIFY(partage.contains(QStringLiteral("GoogleClientSecret=\r\n")));
+    QVERIFY(!partage.contains(b.google.ClientSecret));
+    bool rangee = false;
+    for (const QString &cle : Secrets::Cles())
+      if (cle.endsWith(QStringLiteral("|GoogleClientSecret")))
+        rangee = Secrets::Lire(cle) == b.google.ClientSecret;
+    QVERIFY(rangee);
   }
 
   // The consent never comes back: the wait ends at its time-out, or at once on "Annuler la

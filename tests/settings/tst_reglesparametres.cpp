@@ -74,7 +74,8 @@ class TstReglesParametres : public QObject {
       QCOMPARE(c->moitie == Moitie::Public,
                r.stockage == CatalogueParametres::Stockage::Partage ||
                    (r.stockage == CatalogueParametres::Stockage::Secret &&
-                    r.cle == QLatin1String("MotDePasseImages")));
+                    (r.cle == QLatin1String("MotDePasseImages") ||
+                     r.cle == QLatin1String("GoogleClientSecret"))));
       QCOMPARE(Parametres::EstSecret(r.cle), r.stockage == CatalogueParametres::Stockage::Secret);
     }
     QCOMPARE(CatalogueParametres::Menu(18), QStringLiteral("Gestion des utilisateurs"));

@@ -279,6 +279,14 @@ CompteFtp::~CompteFtp() {
   QDir(dossier()).removeRecursively();
 }
 
+int CompteFtp::portSansTls() const {
+  return lireFichier(dossierControle() + QStringLiteral("/port_sans_tls")).trimmed().toInt();
+}
+
+QString CompteFtp::certificat() const {
+  return dossierControle() + QStringLiteral("/tls/certificat.pem");
+}
+
 QString CompteFtp::url(const QString &chemin) const {
   QString relatif = chemin;
   while (relatif.startsWith(QLatin1Char('/'))) relatif.remove(0, 1);

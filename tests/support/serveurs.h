@@ -120,11 +120,17 @@ class BoitePop3 : public ServeurDeTest {
   int m_deposes = 0;
 };
 
-// An account of its own on the FTP server, with every right in its home folder.
+// An account of its own on the FTP server, with every right in its home folder. The server's
+// port accepts AUTH TLS with a certificate for 127.0.0.1 that certificat() holds (clients
+// trust it through TAMSROW_CA_BUNDLE); portSansTls() reaches the same accounts on a listener
+// that knows no TLS.
 class CompteFtp : public ServeurDeTest {
  public:
   CompteFtp();
   ~CompteFtp();
+
+  int portSansTls() const;     // 0 when unknown
+  QString certificat() const;  // PEM file of the server's self-signed certificate
 
   // ftp://127.0.0.1:<port>/<chemin> (chemin relative to the home folder, percent-encoded
   // here).

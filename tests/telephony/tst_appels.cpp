@@ -3,11 +3,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "common/ecrans.h"
 #include "common/message.h"
 #include "common/principale.h"
 #include "common/telephone.h"
 #include "data/sql.h"
 #include "shell/appels.h"
+#include "shell/liaisons.h"
 #include "support/environnement.h"
 #include "supportdata/basedetest.h"
 
@@ -128,18 +130,21 @@ class TstAppels : public QObject {
     Support::Environnement env;
     Systeme::RepondeurEnregistreur repondeur;
     LanceurEnregistreur lanceur;
-    QList<int> sections;
-    ModTelephone::DefinirOuvertureParametres([&](int s) { sections << s; });
-    repondeur.repondre({1, 2});
+    // The settings window as the program registers it.
+    Shell::LierOperations();
+    repondeur.repondre({2, 1});
     QString numero = QStringLiteral("01 23 45 67 89");
     QVERIFY(!ComposerNumero(numero));
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormParametres")));  // "Annuler" opens nothing
     QVERIFY(!ComposerNumero(numero));
-    ModTelephone::DefinirOuvertureParametres({});
+    QWidget *parametres = Ecrans::SiCharge(QStringLiteral("FormParametres"));
+    QVERIFY(parametres);
+    QCOMPARE(parametres->property("PageAffichee").toInt(), 5);  // the telephony section
+    Ecrans::DechargerTout();
     QCOMPARE(repondeur.dernier(),
              QStringLiteral("Vous n'avez pas configuré le numéroteur "
                             "téléphonique. Souhaitez vous le faire maintenant ?"));
     QCOMPARE(repondeur.questions(), (QList<bool>{true, true}));
-    QCOMPARE(sections, QList<int>{5});  // only the "Ok" opens the settings
     QVERIFY(lanceur.lancements.isEmpty());
   }
 

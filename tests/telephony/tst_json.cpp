@@ -236,6 +236,33 @@ class TstJson : public QObject {
     QCOMPARE(l.value(0).toString(), longue);
   }
 
+  // A text nested past any real answer stops at the depth limit with one fault line,
+  // keeping what it read, instead of running the reader off the end of its stack.
+  void jsonImbricationProfonde_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("erreurs");
+    QTest::newRow("tableaux") << QString(200000, QLatin1Char('['))
+                              << "Nesting too deep at position 514\r\n";
+    QString objets;
+    for (int i = 0; i < 50000; ++i) objets += QStringLiteral("{\"a\":");
+    QTest::newRow("objets") << objets << "Nesting too deep at position 2566\r\n";
+    // 512 levels inside the top one are still read whole.
+    QTest::newRow("limite") << QString(513, QLatin1Char('[')) + QString(513, QLatin1Char(']'))
+                            << QString();
+  }
+  void jsonImbricationProfonde() {
+    QFETCH(QString, texte);
+    QFETCH(QString, erreurs);
+    QVariant v = JSON::AnalyserJSON(texte);
+    QCOMPARE(JSON::ErreursAnalyse(), erreurs);
+    int niveaux = 0;
+    while (v.isValid() && (JSON::estTableau(v) || JSON::estDictionnaire(v))) {
+      ++niveaux;
+      v = JSON::estTableau(v) ? v.toList().value(0) : JSON::dictionnaire(v).valeur("a");
+    }
+    QCOMPARE(niveaux, 513);
+  }
+
   // --- script evaluator ------------------------------------------------------------
   void scriptSimple_data() {
     QTest::addColumn<QString>("script");

@@ -28,9 +28,9 @@ class TstParametres : public QObject {
       QVERIFY2(!cles.contains(c.cle), qPrintable(c.cle));
       cles << c.cle;
     }
-    QCOMPARE(texte[0], 54);  // with the address of the published report queries and the day
-                             // the base was last unlocked
-    QCOMPARE(cases[0], 12);
+    QCOMPARE(texte[0], 56);  // with the address of the published report queries, the day
+                             // the base was last unlocked and the Google client
+    QCOMPARE(cases[0], 13);  // with the permission of clear FTP
     QCOMPARE(texte[1], 32);  // with the browser's home page and the publication command
     QCOMPARE(cases[1], 30);
     // Window order: the text of each half starts and ends with the right fields.
@@ -218,7 +218,8 @@ class TstParametres : public QObject {
     p.ModeDebug = 0;
     p.vEnvoiSecur = QStringLiteral("SSL");
     QVERIFY(Parametres::Texte(Moitie::Public)
-                .endsWith(QStringLiteral("EmailSociete=\r\nCVMAJOK=2\r\nServicepourCV=1\r\n")));
+                .endsWith(QStringLiteral("EmailSociete=\r\nGoogleClientId=\r\nGoogleClientSecret="
+                                         "\r\nCVMAJOK=2\r\nServicepourCV=1\r\n")));
     const QString finPerso = QStringLiteral(
         "MaSignature=\r\nDossierOutlook=\r\nEnvoiDirectOutlook=1\r\nPop3SSL=0\r\nPagination="
         "0\r\nTousAO=0\r\n"
@@ -276,6 +277,8 @@ class TstParametres : public QObject {
     Parametres::FixerValeur(QStringLiteral("MotDePasseOut"), QStringLiteral("smtp-secret"));
     Parametres::FixerValeur(QStringLiteral("GooglePass"), QStringLiteral("g-secret"));
     Parametres::FixerValeur(QStringLiteral("PasswordFTP"), QStringLiteral("ftp-secret"));
+    Parametres::FixerValeur(QStringLiteral("GoogleClientSecret"), QStringLiteral("client-secret"));
+    Parametres::FixerValeur(QStringLiteral("GoogleClientId"), QStringLiteral("123.apps"));
     Parametres::FixerValeur(QStringLiteral("CodeUtilisateur"), QStringLiteral("jean"));
     p.ODBCconnexion = QStringLiteral(
         "ODBC;DRIVER={MySQL};SERVER=db;UID=jean;PWD=odbc-secret;"
@@ -284,9 +287,11 @@ class TstParametres : public QObject {
     p.GoogleJetonAcces = QStringLiteral("token-secret");
     const QString tout = Parametres::Texte(Moitie::Public) + Parametres::Texte(Moitie::Perso);
     QVERIFY2(!tout.contains(QStringLiteral("secret")), qPrintable(tout));
-    for (const char *cle : {"MotDePasse", "MotDePasseOut", "GooglePass", "PasswordFTP"})
+    for (const char *cle :
+         {"MotDePasse", "MotDePasseOut", "GooglePass", "PasswordFTP", "GoogleClientSecret"})
       QVERIFY(tout.contains(QStringLiteral("\r\n%1=\r\n").arg(QLatin1String(cle))));
     QVERIFY(tout.contains(QStringLiteral("\r\nCodeUtilisateur=jean\r\n")));
+    QVERIFY(tout.contains(QStringLiteral("\r\nGoogleClientId=123.apps\r\n")));
     QVERIFY(tout.contains(
         QStringLiteral("ODBCconnexion=ODBC;DRIVER={MySQL};SERVER=db;UID=jean;PWD=;DATABASE=crm")));
 
@@ -304,11 +309,13 @@ class TstParametres : public QObject {
     Parametres::InitialiserDefauts();
     Parametres::AppliquerTexte(tout, Moitie::Perso);
     QCOMPARE(V("MotDePasse"), QString());
+    QCOMPARE(V("GoogleClientSecret"), QString());
     Parametres::ChargerSecrets();
     QCOMPARE(V("MotDePasse"), QStringLiteral("pop-secret"));
     QCOMPARE(V("MotDePasseOut"), QStringLiteral("smtp-secret"));
     QCOMPARE(V("GooglePass"), QStringLiteral("g-secret"));
     QCOMPARE(V("PasswordFTP"), QStringLiteral("ftp-secret"));
+    QCOMPARE(V("GoogleClientSecret"), QStringLiteral("client-secret"));
     QCOMPARE(p.GoogleJetonAcces, QStringLiteral("token-secret"));
 
     // Another base has secrets of its own.

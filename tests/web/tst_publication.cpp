@@ -7,10 +7,12 @@
 // that looks like a program, and the user's own command.
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -211,43 +213,58 @@ class TstPublication : public QObject {
     QTest::addColumn<QString>("motDePasse");  // empty: the account's
     QTest::addColumn<QString>("fichier");     // where it lands, empty: nowhere
     QTest::addColumn<QString>("erreur");      // a word of the error line
+    QTest::addColumn<bool>("sansTls");        // the server's listener that knows no TLS
+    QTest::addColumn<bool>("enClair");        // "FTP sans chiffrement" ticked
     QTest::newRow("dossier et fichier") << "www/emplois/offres.htm"
                                         << ""
                                         << "www/emplois/offres.htm"
-                                        << "";
+                                        << "" << false << false;
     QTest::newRow("racine") << "/offres.html"
                             << ""
                             << "offres.html"
-                            << "";
+                            << "" << false << false;
     QTest::newRow("dossier") << "www"
                              << ""
                              << "www/annonces-zel.html"
-                             << "";
+                             << "" << false << false;
     QTest::newRow("vide") << ""
                           << ""
                           << "annonces-zel.html"
-                          << "";
+                          << "" << false << false;
     QTest::newRow("sans barre") << "offres.html"
                                 << ""
                                 << ""
-                                << "répertoire";
+                                << "répertoire" << false << false;
     QTest::newRow("dossier absent") << "www/absent/offres.htm"
                                     << ""
                                     << ""
-                                    << "répertoire";
+                                    << "répertoire" << false << false;
     QTest::newRow("mauvais mot de passe") << "www"
                                           << "faux-secret-42"
                                           << ""
-                                          << "refusée";
+                                          << "refusée" << false << false;
+    // A server that knows no TLS never gets the password, unless clear FTP is allowed.
+    QTest::newRow("serveur sans TLS") << "www"
+                                      << ""
+                                      << ""
+                                      << "n'accepte pas de connexion chiffrée" << true << false;
+    QTest::newRow("serveur sans TLS, FTP en clair permis") << "www"
+                                                           << ""
+                                                           << "www/annonces-zel.html"
+                                                           << "" << true << true;
   }
   void publier() {
     QFETCH(QString, rep);
     QFETCH(QString, motDePasse);
     QFETCH(QString, fichier);
     QFETCH(QString, erreur);
+    QFETCH(bool, sansTls);
+    QFETCH(bool, enClair);
     QVERIFY2(preparer(Support::Moteur::SQLite), m_base->erreur());
     Support::CompteFtp ftp;
     QVERIFY2(ftp.disponible(), ftp.erreur());
+    qputenv("TAMSROW_CA_BUNDLE", QFile::encodeName(ftp.certificat()));
+    const auto finCertificat = qScopeGuard([] { qunsetenv("TAMSROW_CA_BUNDLE"); });
     QVERIFY(ftp.deposer(QStringLiteral("www/emplois/lisez-moi.txt"), "x"));
     const qint64 a = offre(QStringLiteral("Soudeur"), 5, QStringLiteral("Ouvert"));
     Parametres::FixerValeur(QStringLiteral("AOPublic"), QString::number(a));
@@ -259,7 +276,9 @@ class TstPublication : public QObject {
     QCOMPARE(f->List1->count(), 1);
     QCOMPARE(f->List1->item(0)->checkState(), Qt::Checked);
     f->envoi()->setIntervalle(20);
-    f->AdresseFTP->setText(QStringLiteral("127.0.0.1:%1").arg(ftp.port()));
+    f->AdresseFTP->setText(
+        QStringLiteral("127.0.0.1:%1").arg(sansTls ? ftp.portSansTls() : ftp.port()));
+    f->FtpEnClair->setChecked(enClair);
     f->LoginFTP->setText(ftp.utilisateur());
     f->PasswordFTP->setText(motDePasse.isEmpty() ? ftp.motDePasse() : motDePasse);
     f->RepFTP->setText(rep);
@@ -285,6 +304,10 @@ class TstPublication : public QObject {
           reponse.startsWith(QString::number(envoye.size()) + QStringLiteral(" Octets envoyés\n")),
           qPrintable(reponse));
       QVERIFY(reponse.endsWith(QStringLiteral(" Ko/sec")));
+      // Clear FTP ticked: the warning stands under the box.
+      const auto *avertissement = f->findChild<QLabel *>(QStringLiteral("AvertissementFtpEnClair"));
+      QVERIFY(avertissement);
+      QCOMPARE(avertissement->isVisibleTo(f), enClair);
       QCOMPARE(messages.dernier(), QStringLiteral("Le fichier des annonces est en ligne :") +
                                        fichier.section(QLatin1Char('/'), -1));
     }

@@ -1,0 +1,20 @@
+#pragma once
+// The companies a signature names. The analysis gives a company as its key (capitals, accents
+// folded, punctuation as blanks: "L ATELIER D ANNE"), while a company typed on its card keeps
+// its own writing ("L'Atelier d'Anne"); the look-up compares the keys of both sides.
+#include <QList>
+#include <QString>
+
+namespace Fonctionnel {
+
+// The companies whose name has the key of `nom` (a key from AnalyserSignature, or any name),
+// lowest number first. `ok` (when given) is false when the query failed. At most
+// MaxSocietesCle rows are read: a key that short matches too many names to pick one from.
+QList<qint64> SocietesDeCle(const QString &nom, bool *ok = nullptr);
+constexpr int MaxSocietesCle = 5000;
+
+// The LIKE pattern that every name of key `cle` matches (a blank of the key stands for any run
+// of characters the key drops, a letter an accent may fold to for any one character).
+QString MotifCle(const QString &cle);
+
+}  // namespace Fonctionnel

@@ -1,0 +1,95 @@
+// The companies a signature's key names, however the base writes them: a table of stored
+// names and of names looked up, on both engines.
+#include <QtTest>
+
+#include "common/chaines.h"
+#include "data/sql.h"
+#include "imports/signature.h"
+#include "imports/signaturesocietes.h"
+#include "support/environnement.h"
+#include "supportdata/basedetest.h"
+
+using namespace Fonctionnel;
+
+class TstSignatureSocietes : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void societesDeCle_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("cherche");
+    QTest::addColumn<QStringList>("trouvees");
+    const QStringList aucune;
+    Support::lignesMoteurs("apostrophes", QStringLiteral("L ATELIER D ANNE"),
+                           QStringList{QStringLiteral("L'Atelier d'Anne")});
+    Support::lignesMoteurs("nom tel qu'écrit", QStringLiteral("L'Atelier d'Anne"),
+                           QStringList{QStringLiteral("L'Atelier d'Anne")});
+    Support::lignesMoteurs("accents", QStringLiteral("SOCIETE GENERALE"),
+                           QStringList{QStringLiteral("Société Générale")});
+    Support::lignesMoteurs("ligature", QStringLiteral("COEUR DE BOIS"),
+                           QStringList{QStringLiteral("Cœur de Bois")});
+    Support::lignesMoteurs("points", QStringLiteral("DUPONT S A"),
+                           QStringList{QStringLiteral("Dupont S.A.")});
+    Support::lignesMoteurs("deux écritures", QStringLiteral("ALPHA BETA"),
+                           QStringList{QStringLiteral("Alpha-Beta"), QStringLiteral("ALPHA BETA")});
+    Support::lignesMoteurs("nom plus long", QStringLiteral("L ATELIER D ANN"), aucune);
+    Support::lignesMoteurs("sans l'article", QStringLiteral("ATELIER D ANNE"),
+                           QStringList{QStringLiteral("Atelier d'Anne")});
+    Support::lignesMoteurs("vide", QString(), aucune);
+    Support::lignesMoteurs("jokers", QStringLiteral("%"), aucune);
+  }
+  void societesDeCle() {
+    QFETCH(Support::Moteur, moteur);
+    QFETCH(QString, cherche);
+    QFETCH(QStringList, trouvees);
+    Support::Environnement env;
+    Support::BaseDeTest base(moteur);
+    QVERIFY2(base.ouverte(), base.erreur());
+    QHash<qint64, QString> noms;
+    for (const char *nom :
+         {"L'Atelier d'Anne", "L'Atelier d'Annecy", "Atelier d'Anne", "Société Générale",
+          "Cœur de Bois", "Dupont S.A.", "Alpha-Beta", "ALPHA BETA", "Alphabet"}) {
+      const qint64 n = Sql::inserer(QStringLiteral("Societes"),
+                                    {{QStringLiteral("RaisonSociale"), QString::fromUtf8(nom)}});
+      QVERIFY(n > 0);
+      noms.insert(n, QString::fromUtf8(nom));
+    }
+    bool ok = false;
+    QStringList obtenues;
+    for (qint64 n : SocietesDeCle(cherche, &ok)) obtenues << noms.value(n);
+    QVERIFY(ok);
+    QCOMPARE(obtenues, trouvees);
+  }
+
+  // The company the analysis reads in a signature finds the company typed on its card.
+  void signatureEtFiche() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::Moteur::SQLite);
+    QVERIFY2(base.ouverte(), base.erreur());
+    const qint64 n = Sql::inserer(QStringLiteral("Societes"),
+                                  {{QStringLiteral("RaisonSociale"), u"L'Atelier d'Anne SARL"_qs}});
+    const QString societe =
+        ChampsSignature(
+            AnalyserSignature(
+                u"Bonjour,\r\nAnne Roux\r\nL'Atelier d'Anne SARL\r\n12 rue des Lilas\r\n69003 Lyon\r\n"_qs))
+            .at(SigSociete);
+    QCOMPARE(societe, u"L ATELIER D ANNE SARL"_qs);
+    QCOMPARE(SocietesDeCle(societe), QList<qint64>{n});
+  }
+
+  void motif_data() {
+    QTest::addColumn<QString>("cle");
+    QTest::addColumn<QString>("motif");
+    QTest::newRow("blancs") << u"L ATELIER D ANNE"_qs << u"L%_T_L__R%D%____%"_qs;
+    QTest::newRow("ligature") << u"COEUR"_qs << u"_%_R%"_qs;
+    QTest::newRow("chiffres et signes") << u"3D/TEK+"_qs << u"3D/T_K+%"_qs;
+  }
+  void motif() {
+    QFETCH(QString, cle);
+    QFETCH(QString, motif);
+    QCOMPARE(MotifCle(cle), motif);
+  }
+};
+
+QTEST_GUILESS_MAIN(TstSignatureSocietes)
+#include "tst_signaturesocietes.moc"
