@@ -8,6 +8,7 @@
 #include "common/principale.h"
 #include "events/analysetexte.h"
 #include "support/environnement.h"
+#include "support/ressources.h"
 
 using namespace ModEvenements;
 
@@ -223,17 +224,17 @@ class TstTextesActions : public QObject {
   }
   void textesExtremes() {
     QFETCH(QString, texte);
-    QElapsedTimer chrono;
-    chrono.start();
+    const Support::MesureRessources mesure;
     const QString jour = AnalyserDate(texte);
     AnalyserHeure(texte);
     QVERIFY(AnalyserDuree(texte) >= 0);
     DeterminerTypeAction(texte);
     ExtraireTitre(texte);
-    const qint64 ms = chrono.elapsed();
-    qInfo("%lld ms", ms);
+    const qint64 ms = mesure.millisecondes();
+    qInfo("%lld ms, %lld Mo", ms, mesure.pointeMo());
     QVERIFY(LireDate(jour).isValid());
     QVERIFY2(ms < 5000, qPrintable(QString::number(ms) + QStringLiteral(" ms")));
+    QVERIFY2(mesure.pointeMo() < 256, "mémoire");
   }
 
   void texteCoupe() {

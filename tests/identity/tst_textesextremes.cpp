@@ -3,7 +3,6 @@
 // hundreds of thousands of short lines. Each reading must finish well within a hang guard
 // and a memory bound (generous limits, not speed targets: scripts/bench measures speed),
 // and an over-long text is cut with a French line in the error log.
-#include <QElapsedTimer>
 #include <QFile>
 #include <QtTest>
 
@@ -12,22 +11,14 @@
 #include "cvanalysis/cvhtml.h"
 #include "cvanalysis/identite.h"
 #include "support/environnement.h"
+#include "support/ressources.h"
 
 using namespace ModTamsrow;
 
 namespace {
 
-// Peak resident memory of the process so far, in kB (0 when the system does not tell).
-qint64 memoireMaximale() {
-  QFile f(QStringLiteral("/proc/self/status"));
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray &l : f.readAll().split('\n'))
-    if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').first().toLongLong();
-  return 0;
-}
-
-constexpr qint64 kGardeMs = 5000;          // a hang, not a speed
-constexpr qint64 kMemoireKo = 512 * 1024;  // half a gigabyte more than before the reading
+constexpr qint64 kGardeMs = 5000;   // a hang, not a speed
+constexpr qint64 kMemoireMo = 512;  // half a gigabyte more than before the reading
 
 QString repete(const char *motif, qsizetype fois) {
   return QString::fromUtf8(motif).repeated(fois);
@@ -46,6 +37,7 @@ class TstTextesExtremes : public QObject {
   void identite_data() {
     QTest::addColumn<QString>("texte");
     QTest::newRow("dates 55 Ko") << repete("12/03/1985 ", 5000);
+    QTest::newRow("dates 200 Ko") << repete("12/03/1985 ", 18000);
     QTest::newRow("chiffres 110 Ko") << QString(110000, u'1');
     QTest::newRow("chiffres espacés 110 Ko") << repete("1 ", 55000);
     QTest::newRow("arobases 400 Ko") << QString(400000, u'@');
@@ -65,15 +57,13 @@ class TstTextesExtremes : public QObject {
   }
   void identite() {
     QFETCH(QString, texte);
-    const qint64 avant = memoireMaximale();
-    QElapsedTimer chrono;
-    chrono.start();
+    const Support::MesureRessources mesure;
     const QString r = AnalyserIdentiteCV(texte);
-    const qint64 ms = chrono.elapsed();
-    qInfo("%lld ms", ms);
+    const qint64 ms = mesure.millisecondes();
+    qInfo("%lld ms, %lld Mo", ms, mesure.pointeMo());
     QCOMPARE(r.count(u'|'), 17);
     QVERIFY2(ms < kGardeMs, qPrintable(QString::number(ms) + QStringLiteral(" ms")));
-    QVERIFY2(memoireMaximale() - avant < kMemoireKo, "mémoire");
+    QVERIFY2(mesure.pointeMo() < kMemoireMo, "mémoire");
   }
 
   // A text longer than any CV is read up to the limit, and the error log says so.
@@ -118,17 +108,15 @@ class TstTextesExtremes : public QObject {
     ContexteCV ctx;
     ctx.motsEnGras = QStringLiteral("ABC POINT AMP");
     ctx.couleurRecherche = QStringLiteral("#FFD0A0");
-    const qint64 avant = memoireMaximale();
-    QElapsedTimer chrono;
-    chrono.start();
+    const Support::MesureRessources mesure;
     const QString r = mode == 0   ? CVenHTML(texte, 1, ctx)
                       : mode == 1 ? CVenHTML(texte, 0, ctx)
                                   : CVenHTMLSimple(texte, 0, ctx);
-    const qint64 ms = chrono.elapsed();
-    qInfo("%lld ms", ms);
+    const qint64 ms = mesure.millisecondes();
+    qInfo("%lld ms, %lld Mo", ms, mesure.pointeMo());
     QVERIFY(!r.isEmpty());
     QVERIFY2(ms < kGardeMs, qPrintable(QString::number(ms) + QStringLiteral(" ms")));
-    QVERIFY2(memoireMaximale() - avant < kMemoireKo, "mémoire");
+    QVERIFY2(mesure.pointeMo() < kMemoireMo, "mémoire");
   }
 };
 
