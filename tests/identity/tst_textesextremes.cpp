@@ -17,7 +17,7 @@ using namespace ModTamsrow;
 
 namespace {
 
-constexpr qint64 kGardeMs = 5000;   // a hang, not a speed
+constexpr qint64 kGardeMs = 10000;  // a hang, not a speed: loaded machines stay far below
 constexpr qint64 kMemoireMo = 512;  // half a gigabyte more than before the reading
 
 QString repete(const char *motif, qsizetype fois) {
