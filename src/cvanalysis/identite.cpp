@@ -120,8 +120,14 @@ void construireTravail(Etat &e) {
       {u"\u0001", u" "},  {u" - ", u" RC "}, {u": ", u" RC "},     {u" :", u" RC "},
       {u"(s)", u""},      {u"(", u" RC "},   {u")", u" RC "},      {u" ou ", u" RC "},
       {u"    ", u" RC "}, {u".", u" "},      {u"-", u" "},         {u"!!", u" RC "}};
-  for (const auto &[de, vers] : remplacements)
-    t.replace(QString::fromUtf16(de), QString::fromUtf16(vers));
+  for (const auto &[de, vers] : remplacements) {
+    // A pattern whose first character other than a blank is not in the text is not either:
+    // one quick look instead of a search.
+    const QStringView motif(de);
+    const qsizetype k = motif.size() > 1 && motif.at(0) == u' ' ? 1 : 0;
+    if (motif.at(k) == u' ' ? !t.contains(motif) : !t.contains(motif.at(k))) continue;
+    t.replace(motif.toString(), QString::fromUtf16(vers));
+  }
   t = TraitementChaines::NormaliserChaine(t);
   t.replace(QLatin1String(" TROIS "), QLatin1String(" 3 "));
   t.replace(QLatin1String(" DEUX "), QLatin1String(" 2 "));
@@ -162,8 +168,10 @@ void remarquerTete(Etat &e) {
 
 void couper(Etat &e) {
   QString &t = e.travail;
-  for (int k = 0; k < 5; ++k) t.replace(QLatin1String("  "), QLatin1String(" "));
-  for (int k = 0; k < 7; ++k) t.replace(QLatin1String(" RC RC "), QLatin1String(" RC "));
+  for (int k = 0; k < 5 && t.contains(QLatin1String("  ")); ++k)
+    t.replace(QLatin1String("  "), QLatin1String(" "));
+  for (int k = 0; k < 7 && t.contains(QLatin1String(" RC RC ")); ++k)
+    t.replace(QLatin1String(" RC RC "), QLatin1String(" RC "));
   for (int k = 0; k < 2; ++k)
     if (t.startsWith(QLatin1String("RC"))) t = t.mid(3);
   e.lignes = (t + QLatin1String(" RC  RC ")).split(QLatin1String(" RC "), Qt::KeepEmptyParts);

@@ -102,6 +102,14 @@ bool moisA(const QString &t, qsizetype i) {
 }  // namespace
 
 QString ReecrireFormes(const QString &source) {
+  // Most texts hold neither a colon nor a dash: nothing to rewrite.
+  bool signe = false;
+  for (const QChar c : source)
+    if (c == QLatin1Char(':') || tiret(c)) {
+      signe = true;
+      break;
+    }
+  if (!signe) return source;
   // Hours with a colon: "16:45" (the hour 0 to 23, two digits of minutes, standing alone).
   QString t = source;
   for (qsizetype i = 1; i + 2 < t.size(); ++i) {
