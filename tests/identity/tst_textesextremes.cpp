@@ -54,6 +54,7 @@ class TstTextesExtremes : public QObject {
     QTest::newRow("BAC") << repete("1998 BAC ", 20000);
     QTest::newRow("madame") << repete("Madame\r\n", 50000);
     QTest::newRow("entités") << repete("&eacute;circ;", 30000);
+    QTest::newRow("entités sans fin") << QString(190000, u'&') + QStringLiteral(";circ;");
   }
   void identite() {
     QFETCH(QString, texte);
