@@ -148,12 +148,12 @@ function(tamsrow_library name)
   set_property(GLOBAL APPEND PROPERTY TAMSROW_LIBRARIES ${target})
 endfunction()
 
-# tamsrow_test(name SOURCES ... [LIBS ...] [DISPLAY] [MARIADB] [TIMEOUT s])
+# tamsrow_test(name SOURCES ... [LIBS ...] [DISPLAY [ECRAN WxHxD]] [MARIADB] [TIMEOUT s])
 # A Qt Test executable registered with ctest. It runs offscreen with the French
 # locale; DISPLAY runs it under xvfb-run instead; MARIADB marks it as needing the
 # private server that ./test starts (it fails, never skips, when the server is missing).
 function(tamsrow_test name)
-  cmake_parse_arguments(A "DISPLAY;MARIADB" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "DISPLAY;MARIADB" "TIMEOUT;ECRAN" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TAMSROW_BIN_DIR})
   target_compile_options(${name} PRIVATE ${TAMSROW_WARNINGS})
@@ -168,7 +168,11 @@ function(tamsrow_test name)
   target_precompile_headers(${name} REUSE_FROM tamsrow_pch_tests)
   tamsrow_moc_sans_pch(${name})
   if(A_DISPLAY)
-    add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1600x1000x24" $<TARGET_FILE:${name}>)
+    # ECRAN: the X screen's size (a user's 1366x768x24, say); 1600x1000x24 by default.
+    if(NOT A_ECRAN)
+      set(A_ECRAN 1600x1000x24)
+    endif()
+    add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 ${A_ECRAN}" $<TARGET_FILE:${name}>)
   else()
     add_test(NAME ${name} COMMAND ${name})
   endif()

@@ -42,7 +42,8 @@ CREATE TABLE `Societes` (
   KEY `IX_Societes_CP` (`CP`),
   KEY `IX_Societes_Email` (`Email`),
   KEY `IX_Societes_Telephone` (`Telephone`),
-  KEY `IX_Societes_Proprietaire` (`Proprietaire`)
+  KEY `IX_Societes_Proprietaire` (`Proprietaire`),
+  KEY `IX_Societes_Regions` (`Pays`, `CP`, `RaisonSociale`, `Categorie`, `NomContact`, `Proprietaire`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE `Contacts` (
@@ -125,7 +126,8 @@ CREATE TABLE `CV` (
   KEY `IX_CV_StatutCV_Nom_Prenom_CP` (`StatutCV`, `Nom`, `Prenom`, `CP`),
   KEY `IX_CV_DateIntegration` (`DateIntegration`),
   KEY `IX_CV_Utilisateur` (`Utilisateur`),
-  KEY `IX_CV_Secteur1_Nom` (`Secteur1`, `Nom`)
+  KEY `IX_CV_Secteur1_Nom` (`Secteur1`, `Nom`),
+  KEY `IX_CV_CP_Nom` (`CP`, `Nom`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE `CVAO` (

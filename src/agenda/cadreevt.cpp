@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QTextLayout>
 
 #include "common/fenetres.h"
 #include "common/plateforme.h"
@@ -81,11 +82,16 @@ CadreEvt::CadreEvt(QWidget *parent) : QWidget(parent) {
   QPalette pal = palette();
   pal.setColor(QPalette::Window, Qt::white);
   setPalette(pal);
-  m_fond = new QLabel(this);
+  resize(TwipsEnPixels(2940), TwipsEnPixels(1740));
+}
+
+void CadreEvt::construireInterieur() const {
+  if (m_label) return;
+  auto *moi = const_cast<CadreEvt *>(this);
+  m_fond = new QLabel(moi);
   m_fond->setObjectName(QStringLiteral("Imagefond"));
   m_fond->setScaledContents(true);
-  m_fond->setPixmap(imageCadre(ImageDefaut()));
-  m_label = new QLabel(this);
+  m_label = new QLabel(moi);
   m_label->setObjectName(QStringLiteral("Label1"));
   m_label->setAttribute(Qt::WA_TranslucentBackground);
   m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -95,29 +101,95 @@ CadreEvt::CadreEvt(QWidget *parent) : QWidget(parent) {
   m_label->setFont(police);
   m_label->setGeometry(TwipsEnPixels(GaucheLabel), TwipsEnPixels(HautLabel), TwipsEnPixels(2025),
                        TwipsEnPixels(210));
-  m_cadre = new Bordure(this);
+  m_cadre = new Bordure(moi);
   m_cadre->setObjectName(QStringLiteral("Cadre1"));
   for (QWidget *w : {static_cast<QWidget *>(m_fond), static_cast<QWidget *>(m_label)}) {
     w->setMouseTracking(true);
-    w->installEventFilter(this);
+    w->installEventFilter(moi);
   }
+  moi->appliquerCouleurs();
+  moi->disposer();
+}
+
+void CadreEvt::setVisible(bool visible) {
+  if (visible) construireInterieur();
+  QWidget::setVisible(visible);
+}
+
+QLabel *CadreEvt::Label1() const {
+  construireInterieur();
+  return m_label;
+}
+
+QLabel *CadreEvt::Imagefond() const {
+  construireInterieur();
+  return m_fond;
+}
+
+void CadreEvt::reinitialiser() {
+  m_texte.clear();
+  montrerTexte();
+  m_data = 0;
+  m_lettre.clear();
+  m_image.clear();
+  m_couleurTexte = CouleurTexteDefaut();
+  m_couleurBordure = CouleurBordureDefaut();
   appliquerCouleurs();
-  resize(TwipsEnPixels(2940), TwipsEnPixels(1740));
+  setGeometry(0, 0, TwipsEnPixels(2940), TwipsEnPixels(1740));
 }
 
 QString CadreEvt::Text() const {
-  return m_label->text();
+  return m_texte;
 }
 
 void CadreEvt::setText(const QString &texte) {
-  m_label->setText(texte);
+  m_texte = texte;
+  montrerTexte();
+}
+
+void CadreEvt::montrerTexte() {
+  if (!m_label) return;
+  // The box never grows with its text: what does not fit ends in "…" where it is cut (a
+  // company name cut mid-word read as another name), and the whole text is the tooltip.
+  const QFontMetrics fm(m_label->font());
+  const int largeur = std::max(1, m_label->width());
+  const int lignesMax = m_label->wordWrap() ? std::max(1, m_label->height() / fm.lineSpacing()) : 1;
+  QString texte = m_texte;
+  texte.replace(QLatin1Char('\r'), QString());
+  QStringList lignes;
+  if (lignesMax == 1) {
+    const qsizetype fin = texte.indexOf(QLatin1Char('\n'));
+    const QString premiere = fin < 0 ? texte : texte.left(fin) + QStringLiteral(" …");
+    lignes << fm.elidedText(premiere, Qt::ElideRight, largeur);
+  } else {
+    QTextLayout disposition(texte, m_label->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    disposition.setTextOption(option);
+    disposition.beginLayout();
+    for (;;) {
+      QTextLine ligne = disposition.createLine();
+      if (!ligne.isValid()) break;
+      ligne.setLineWidth(largeur);
+      if (lignes.size() == lignesMax - 1) {
+        QString reste = texte.mid(ligne.textStart()).simplified();
+        lignes << fm.elidedText(reste, Qt::ElideRight, largeur);
+        break;
+      }
+      lignes << texte.mid(ligne.textStart(), ligne.textLength()).trimmed();
+    }
+    disposition.endLayout();
+  }
+  const QString montre = lignes.join(QLatin1Char('\n'));
+  m_label->setText(montre);
+  const bool complet = montre.simplified() == texte.simplified();
+  m_label->setToolTip(complet ? QString() : m_texte);
 }
 
 void CadreEvt::setBackColor(const QString &lettre) {
   m_lettre = lettre;
   if (const auto c = CouleurDeLettre(lettre)) {
     m_image = c->image;
-    m_fond->setPixmap(imageCadre(c->image));
     m_couleurTexte = c->texte;
   }
   m_couleurBordure = m_couleurTexte;
@@ -125,6 +197,8 @@ void CadreEvt::setBackColor(const QString &lettre) {
 }
 
 void CadreEvt::appliquerCouleurs() {
+  if (!m_label) return;
+  m_fond->setPixmap(imageCadre(m_image.isEmpty() ? ImageDefaut() : m_image));
   QPalette pal = m_label->palette();
   pal.setColor(QPalette::WindowText, m_couleurTexte);
   m_label->setPalette(pal);
@@ -133,12 +207,14 @@ void CadreEvt::appliquerCouleurs() {
 }
 
 QRect CadreEvt::placeLabel() const {
+  construireInterieur();
   const QRect g = m_label->geometry();
   return {PixelsEnTwips(g.x()), PixelsEnTwips(g.y()), PixelsEnTwips(g.width()),
           PixelsEnTwips(g.height())};
 }
 
 QRect CadreEvt::placeFond() const {
+  construireInterieur();
   const QRect g = m_fond->geometry();
   return {PixelsEnTwips(g.x()), PixelsEnTwips(g.y()), PixelsEnTwips(g.width()),
           PixelsEnTwips(g.height())};
@@ -146,6 +222,11 @@ QRect CadreEvt::placeFond() const {
 
 void CadreEvt::resizeEvent(QResizeEvent *e) {
   QWidget::resizeEvent(e);
+  disposer();
+}
+
+void CadreEvt::disposer() {
+  if (!m_label) return;
   const int l = PixelsEnTwips(width()), h = PixelsEnTwips(height());
   // A box too narrow for a label keeps the label's width.
   const int largeurLabel = l > 100 ? TwipsEnPixels(l - 100) : m_label->width();
@@ -155,6 +236,7 @@ void CadreEvt::resizeEvent(QResizeEvent *e) {
                        hauteurLabel);
   // One line shows as much of the text's first line as fits; two lines wrap it.
   m_label->setWordWrap(h >= SeuilDeuxLignes);
+  montrerTexte();
   m_cadre->setGeometry(0, 0, width(), height());
   m_fond->setGeometry(TwipsEnPixels(PlaceFond), TwipsEnPixels(PlaceFond),
                       qMax(0, TwipsEnPixels(l - PlaceFond)), qMax(0, TwipsEnPixels(h - PlaceFond)));

@@ -31,14 +31,17 @@ class CadreEvt : public QWidget {
   // Write only: a known letter sets the picture and the text colour; any other text leaves
   // them; the border always takes the text colour.
   void setBackColor(const QString &lettre);
+  // Back to the state of a new box (no text, number 0, the default look and size), for a
+  // box taken again from its host's reserve.
+  void reinitialiser();
 
   // What the box shows (tests and the host's print).
   QString lettre() const { return m_lettre; }  // the last letter written
   QString image() const { return m_image; }    // picture shown, "" for the default
   QColor couleurTexte() const { return m_couleurTexte; }
   QColor couleurBordure() const { return m_couleurBordure; }
-  QLabel *Label1() const { return m_label; }
-  QLabel *Imagefond() const { return m_fond; }
+  QLabel *Label1() const;
+  QLabel *Imagefond() const;
   // Inner places in twips, for the current size.
   QRect placeLabel() const;
   QRect placeFond() const;
@@ -59,12 +62,21 @@ class CadreEvt : public QWidget {
   void resizeEvent(QResizeEvent *e) override;
   bool eventFilter(QObject *objet, QEvent *e) override;
 
- private:
-  void appliquerCouleurs();
+ public:
+  // The inner elements are made when the box is first shown or asked for: a busy month loads
+  // thousands of boxes that lie under another and are never seen.
+  void setVisible(bool visible) override;
 
-  QLabel *m_fond = nullptr;
-  QLabel *m_label = nullptr;
-  QWidget *m_cadre = nullptr;
+ private:
+  void construireInterieur() const;
+  void montrerTexte();
+  void appliquerCouleurs();
+  void disposer();
+
+  mutable QLabel *m_fond = nullptr;
+  mutable QLabel *m_label = nullptr;
+  mutable QWidget *m_cadre = nullptr;
+  QString m_texte;
   QString m_lettre;
   QString m_image;
   qint64 m_data = 0;

@@ -22,6 +22,8 @@ namespace {
 
 // Size of the views at the agenda window's design, in twips.
 constexpr int LargeurVues = 11700, HauteurVues = 8700;
+// Unloaded boxes kept for the next builds: a very busy month's worth.
+constexpr qsizetype kReserveMax = 4000;
 
 QRect pxCalendrier(const QRect &twips) {
   return QRect(TwipsEnPixels(twips.x()), TwipsEnPixels(twips.y()), TwipsEnPixels(twips.width()),
@@ -171,12 +173,21 @@ CadreEvt *Calendrier::chargerCadre(int i) {
     m_places << QRect();
   }
   if (m_cadres.at(i)) return m_cadres.at(i).data();
-  auto *c = new CadreEvt(this);
+  // A box of an earlier build is taken again: a busy month holds thousands, which are not
+  // made and destroyed at each build. Its host's connections stay with it.
+  CadreEvt *c = nullptr;
+  while (!c && !m_reserve.isEmpty()) c = m_reserve.takeLast().data();
+  const bool nouveau = !c;
+  if (nouveau) {
+    c = new CadreEvt(this);
+  } else {
+    c->reinitialiser();
+  }
   c->setObjectName(QStringLiteral("CadreEvt1_%1").arg(i));
   c->hide();
   m_cadres[i] = c;
   m_places[i] = QRect();
-  emit CadreCharge(c);
+  if (nouveau) emit CadreCharge(c);
   return c;
 }
 
@@ -186,8 +197,12 @@ void Calendrier::dechargerCadre(int i) {
   m_cadres[i] = nullptr;
   m_places[i] = QRect();
   c->hide();
-  // A box may be unloaded from one of its own mouse handlers.
-  c->deleteLater();
+  // Kept for the next build; beyond a large month's worth, let go (a box may be unloaded
+  // from one of its own mouse handlers: it goes once that is over).
+  if (m_reserve.size() < kReserveMax)
+    m_reserve << c;
+  else
+    c->deleteLater();
 }
 
 void Calendrier::placer(int i, const QRect &place) {
@@ -262,27 +277,50 @@ void Calendrier::construireMois() {
   if (!ok) return;  // the query failed: nothing more is drawn
   const GeometrieMois geo = m_mois->geometrie();
   const int hauteurCellule = geo.cellules[0].height();
+  // Where each event's box goes. A day's boxes stack within its own cell: only the boxes of
+  // that cell are looked at.
+  struct BoiteMois {
+    const EvenementAgenda *ev;
+    QString libelle;
+    QRect place;
+  };
+  QList<BoiteMois> boites;
+  boites.reserve(lignes.size());
+  std::array<QList<QRect>, ReglesMois::NbCellules> parCellule;
   for (const EvenementAgenda &ev : lignes) {
     const bool fait = ReglesCalendrier::EstFaitMois(ev);
     if (!((e.TypesActions[0] && fait) || (e.TypesActions[1] && !fait))) continue;
-    const QString libelle = ReglesCalendrier::LibelleSociete(ev.NumSoc, ev.RaisonSociale);
-    const int jour = ev.DateEvenement.date().day();
-    const int c = e.Decalage + jour - 1;
+    const int c = e.Decalage + ev.DateEvenement.date().day() - 1;
     if (c < 0 || c >= ReglesMois::NbCellules) continue;
     QRect place = ReglesMois::PlaceCadre(geo, c);
-    QList<QRect> existants;
-    for (int j = 1; j < e.NbCadres && j < m_places.size(); ++j)
-      if (m_cadres.at(j)) existants << m_places.at(j);
-    place.translate(0, ReglesMois::DecalageEmpile(existants, place, hauteurCellule));
+    QList<QRect> &cellule = parCellule[size_t(c)];
+    place.translate(0, ReglesMois::DecalageEmpile(cellule, place, hauteurCellule));
+    cellule << place;
+    boites.append({&ev, ReglesCalendrier::LibelleSociete(ev.NumSoc, ev.RaisonSociale), place});
+  }
+  // A full cell puts its further boxes each in front of the last, at one place: those under
+  // another are loaded with their event but never seen, and stay hidden (a busy month holds
+  // thousands of them; showing each costs the window system).
+  QHash<quint64, qsizetype> dessus;
+  const auto clePlace = [](const QRect &r) {
+    return (quint64(quint32(r.x())) << 32) | quint32(r.y());
+  };
+  for (qsizetype i = 0; i < boites.size(); ++i) dessus.insert(clePlace(boites.at(i).place), i);
+  for (qsizetype i = 0; i < boites.size(); ++i) {
+    const BoiteMois &x = boites.at(i);
+    const EvenementAgenda &ev = *x.ev;
+    const int jour = ev.DateEvenement.date().day();
     CadreEvt *b = chargerCadre(e.NbCadres);
     b->setData(ev.Num);
-    placer(e.NbCadres, place);
-    b->setText(ReglesMois::TexteCadre(libelle, ModEvenements::ExtraireTitre(ev.Detail)));
-    b->show();
-    b->raise();
+    placer(e.NbCadres, x.place);
+    b->setText(ReglesMois::TexteCadre(x.libelle, ModEvenements::ExtraireTitre(ev.Detail)));
+    if (dessus.value(clePlace(x.place)) == i) {
+      b->show();
+      b->raise();
+    }
     const QString type = ModEvenements::DeterminerTypeAction(ev.Detail);
     if (jour >= 1 && jour <= e.Resumes.size())
-      e.Resumes[jour - 1] += ReglesCalendrier::LigneResume(libelle, type);
+      e.Resumes[jour - 1] += ReglesCalendrier::LigneResume(x.libelle, type);
     const QString lettre = ReglesCalendrier::LettreCouleur(type);
     if (!lettre.isEmpty()) b->setBackColor(lettre);
     ++e.NbCadres;

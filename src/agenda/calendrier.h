@@ -71,7 +71,8 @@ class Calendrier : public QWidget {
   QLabel *LabelJour8() const { return m_titrePeriode; }
 
   // The pool of boxes the three views share (the planning view of the agenda window fills
-  // it too): box `i` loaded (created hidden when absent), unloaded, placed in twips.
+  // it too): box `i` loaded (hidden: taken back from the reserve of unloaded boxes, else
+  // created), unloaded (hidden and kept for the next build), placed in twips.
   CadreEvt *chargerCadre(int i);
   void dechargerCadre(int i);
   void placer(int i, const QRect &twips);
@@ -126,8 +127,9 @@ class Calendrier : public QWidget {
   PanneauMois *m_mois = nullptr;
   QLabel *m_titre = nullptr;
   QLabel *m_titrePeriode = nullptr;
-  QList<QPointer<CadreEvt>> m_cadres;  // index = box number; 0 stays empty
-  QList<QRect> m_places;               // each box's place in twips, same indexes
+  QList<QPointer<CadreEvt>> m_cadres;   // index = box number; 0 stays empty
+  QList<QPointer<CadreEvt>> m_reserve;  // unloaded boxes, hidden, for the next builds
+  QList<QRect> m_places;                // each box's place in twips, same indexes
   bool m_enCours = false;
   QList<std::function<void()>> m_enAttente;
   int m_constructions = 0;

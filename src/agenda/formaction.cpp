@@ -21,6 +21,7 @@
 #include "common/dates.h"
 #include "common/ecrans.h"
 #include "common/fenetres.h"
+#include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/sql.h"
@@ -797,6 +798,24 @@ void FormAction::showEvent(QShowEvent *e) {
 }
 
 void FormAction::closeEvent(QCloseEvent *e) {
+  // Closed by its frame with unsaved edits: the user chooses to save them, drop them, or
+  // stay on the card.
+  const bool nouvelleSaisie =
+      m_fiche.Num.trimmed().isEmpty() && !m_fiche.TexteAction.trimmed().isEmpty();
+  if (e->spontaneous() && (m_fiche.Modifie || nouvelleSaisie)) {
+    switch (Systeme::DemanderEnregistrement()) {
+      case Systeme::ChoixFermeture::Annuler:
+        e->ignore();
+        return;
+      case Systeme::ChoixFermeture::Enregistrer:
+        // The save closes the card; a refused save keeps it open with its text.
+        e->ignore();
+        Valider_Click();
+        return;
+      case Systeme::ChoixFermeture::Abandonner:
+        break;
+    }
+  }
   // Closed by its frame, the card opens afresh the next time.
   e->accept();
   fermer();

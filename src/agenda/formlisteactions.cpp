@@ -337,10 +337,9 @@ void FormListeActions::placer() {
   QMdiArea *zone = sous->mdiArea();
   const int largeur = flPx(2790);
   const int largeurZone = zone ? zone->viewport()->width() : sous->width();
-  QWidget *principal = Systeme::FenetrePrincipale();
-  const int largeurPrincipale = principal ? principal->width() : largeurZone;
-  // Beside the company screen: the two share the main window's width.
-  const int gauche = std::max(0, largeurPrincipale - largeur - flPx(200));
+  // Beside the company screen, against the right edge of the work area: the two share its
+  // width. (A margin kept for a window frame left a strip where the screens beneath showed.)
+  const int gauche = std::max(0, largeurZone - largeur);
   QWidget *societes = flCadre(Ecrans::SiCharge(QStringLiteral("FormProspect")));
   int hauteur = zone ? zone->viewport()->height() : height();
   if (societes && societes->isVisible()) {

@@ -152,8 +152,17 @@ void FormListeActions::charger() {
 void FormListeActions::afficherCarte(int i) {
   const Cartes::Emplacement &e = m_cartes.emplacement(i);
   const QString couleur = flcCouleur(CouleurGenre(e.carte.genre));
-  TitreAction[size_t(i)]->setText(e.carte.Titre);
-  TitreAction[size_t(i)]->setStyleSheet(
+  // A title wider than its card ends in "…" (its last letters ran into the card's edge),
+  // the whole title in the tooltip.
+  QFont police(QStringLiteral("Arial"));
+  police.setPointSizeF(8.25);
+  police.setBold(true);
+  QLabel *titre = TitreAction[size_t(i)];
+  const QString court =
+      QFontMetrics(police).elidedText(e.carte.Titre, Qt::ElideRight, titre->width() - 2);
+  titre->setText(court);
+  titre->setToolTip(court == e.carte.Titre ? QString() : e.carte.Titre);
+  titre->setStyleSheet(
       QStringLiteral("QLabel { color: %1; font: bold 8.25pt \"Arial\"; }").arg(couleur));
   QString texte = e.carte.Texte;
   texte.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -20,13 +20,13 @@
 #include "agenda/interactionagenda.h"
 #include "common/chaines.h"
 #include "common/ecrans.h"
-#include "events/vuesevenements.h"
 #include "common/fenetres.h"
 #include "common/horloge.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/droits.h"
 #include "data/parametres.h"
+#include "events/vuesevenements.h"
 #include "ui/controles.h"
 
 namespace VuesAgenda {
@@ -113,10 +113,10 @@ QPixmap ncImageSynchro(const QSize &taille) {
     p.drawArc(r, 30 * 16, 150 * 16);
     p.drawArc(r, 210 * 16, 150 * 16);
     p.setBrush(ncBleu);
-    p.drawPolygon(QPolygonF({QPointF(w * 0.82, h * 0.2), QPointF(w * 0.84, h * 0.45),
-                             QPointF(w * 0.62, h * 0.38)}));
-    p.drawPolygon(QPolygonF({QPointF(w * 0.18, h * 0.8), QPointF(w * 0.16, h * 0.55),
-                             QPointF(w * 0.38, h * 0.62)}));
+    p.drawPolygon(QPolygonF(
+        {QPointF(w * 0.82, h * 0.2), QPointF(w * 0.84, h * 0.45), QPointF(w * 0.62, h * 0.38)}));
+    p.drawPolygon(QPolygonF(
+        {QPointF(w * 0.18, h * 0.8), QPointF(w * 0.16, h * 0.55), QPointF(w * 0.38, h * 0.62)}));
   });
 }
 
@@ -275,7 +275,8 @@ FormNewCal::FormNewCal(QWidget *parent) : QWidget(parent) {
   titre.setPointSize(std::max(6, m_echelle.taillePoliceTitre()));
   m_cal->Label1()->setFont(titre);
 
-  if (Ecrans::EstCharge(QStringLiteral("FormStats"))) Ecrans::Decharger(QStringLiteral("FormStats"));
+  if (Ecrans::EstCharge(QStringLiteral("FormStats")))
+    Ecrans::Decharger(QStringLiteral("FormStats"));
   LibSynchro->show();
   ImageSynchro->show();
   chargerUtilisateurs();
@@ -348,15 +349,14 @@ void FormNewCal::construire() {
     image->setCursor(Qt::PointingHandCursor);
     image->installEventFilter(this);
     *s.image = image;
-    auto *grand =
-        ncEtiquette(cadre, QStringLiteral("LabelFree%1").arg(s.grand), QString::fromUtf8(s.legende));
+    auto *grand = ncEtiquette(cadre, QStringLiteral("LabelFree%1").arg(s.grand),
+                              QString::fromUtf8(s.legende));
     poser(grand, QRect(900, 180, 1680, 390));
     grand->setStyleSheet(QStringLiteral("QLabel { color: #24345c; font-weight: bold; }"));
     auto *petit =
         ncEtiquette(cadre, QStringLiteral("LabelFree%1").arg(s.petit), QString::fromUtf8(s.lien));
     poser(petit, QRect(900, 570, 1680, 270));
-    petit->setStyleSheet(
-        QStringLiteral("QLabel { color: #1f3f99; text-decoration: underline; }"));
+    petit->setStyleSheet(QStringLiteral("QLabel { color: #1f3f99; text-decoration: underline; }"));
     for (QLabel *l : {grand, petit}) {
       l->setCursor(Qt::PointingHandCursor);
       l->installEventFilter(this);
@@ -372,8 +372,8 @@ void FormNewCal::construire() {
   Shape6 = ncEtiquette(NouveauCadre2, QStringLiteral("Shape6"), QString());
   poser(Shape6, QRect(60, 330, 2520, 2640 - 370));
   Shape6->setStyleSheet(QStringLiteral("QLabel { background: #f3f6fd; border-radius: 3px; }"));
-  LabelFree[0] = ncEtiquette(NouveauCadre2, QStringLiteral("LabelFree0"),
-                             QStringLiteral("Types d'actions"));
+  LabelFree[0] =
+      ncEtiquette(NouveauCadre2, QStringLiteral("LabelFree0"), QStringLiteral("Types d'actions"));
   poser(LabelFree[0], QRect(120, 15, 2400, 240));
   LabelFree[0]->setStyleSheet(QStringLiteral("QLabel { color: #24345c; font-weight: bold; }"));
   LabelFree[1] = ncEtiquette(NouveauCadre2, QStringLiteral("LabelFree1"),
@@ -503,6 +503,16 @@ void FormNewCal::ajuster() {
   m_cal->setGeometry(gauche, 0, std::max(m_cal->minimumWidth(), width() - gauche),
                      std::max(m_cal->minimumHeight(), height()));
   m_cal->ajusterVues();
+  // The commands keep their type while their places shrink with the window: each picture
+  // comes after the text before it rather than over it.
+  const auto apres = [](QLabel *texte, QLabel *image) {
+    const int fin = texte->x() + texte->fontMetrics().horizontalAdvance(texte->text()) + 6;
+    if (image->x() < fin) image->move(fin, image->y());
+    texte->resize(std::max(texte->width(), fin - 6 - texte->x()), texte->height());
+  };
+  apres(LibImprimer, ImageSynchro);
+  LibSynchro->move(ImageSynchro->geometry().right() + 1 + TwipsEnPixels(30), LibSynchro->y());
+  apres(LibSynchro, Image12);
   // The list's header holds its title over the whole panel.
   ListeUtilisateurs->setGeometry(ListeUtilisateurs->x(), TwipsEnPixels(330),
                                  ListeUtilisateurs->width(),
@@ -518,12 +528,13 @@ void FormNewCal::placerPlanning() {
                    PixelsEnTwips(m_cal->height()) - 630);
   FramePlanning->setGeometry(ncPx(zone));
   const int l = PixelsEnTwips(FramePlanning->width()), h = PixelsEnTwips(FramePlanning->height());
-  ListePlanning->setGeometry(ncPx(QRect(0, Planning::HautListe, Planning::LargeurListe,
-                                        h - Planning::HautListe)));
+  ListePlanning->setGeometry(
+      ncPx(QRect(0, Planning::HautListe, Planning::LargeurListe, h - Planning::HautListe)));
   NumJours->setGeometry(ncPx(QRect(2300, 60, l - 2300 - 300, 200)));
   Image2->setGeometry(ncPx(QRect(l - 300, 0, 300, h)));
-  ImagePlanning->setGeometry(ncPx(QRect(Planning::LargeurListe, Planning::HautListe,
-                                        l - 300 - Planning::LargeurListe, h - Planning::HautListe)));
+  ImagePlanning->setGeometry(
+      ncPx(QRect(Planning::LargeurListe, Planning::HautListe, l - 300 - Planning::LargeurListe,
+                 h - Planning::HautListe)));
   GrillePlanning->setGeometry(ImagePlanning->geometry());
   m_geo.gaucheCadre = PixelsEnTwips(FramePlanning->x());
   m_geo.hautCadre = PixelsEnTwips(FramePlanning->y());

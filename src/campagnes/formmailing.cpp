@@ -122,8 +122,7 @@ QIcon formMailing_etats(const QIcon &base, QImage (*normale)(const QImage &),
     if (img.isNull()) continue;
     icone.addPixmap(QPixmap::fromImage(normale ? normale(img) : img), QIcon::Normal);
     icone.addPixmap(QPixmap::fromImage(survolee ? survolee(img) : img), QIcon::Active);
-    icone.addPixmap(QPixmap::fromImage(formMailing_terne(formMailing_terne(img))),
-                    QIcon::Disabled);
+    icone.addPixmap(QPixmap::fromImage(formMailing_terne(formMailing_terne(img))), QIcon::Disabled);
   }
   return icone;
 }
@@ -410,6 +409,15 @@ void FormMailing::construire() {
   connect(ImageSave, &QToolButton::clicked, this, &FormMailing::ImageSave_Click);
   connect(ImageStart, &QToolButton::clicked, this, &FormMailing::ImageStart_Click);
   connect(ImageStop, &QToolButton::clicked, this, &FormMailing::ImageStop_Click);
+}
+
+// A narrow main window: the three campaign commands show their pictures alone (their names
+// stay in their tooltips), so that the action bar keeps its links and title whole.
+void FormMailing::resizeEvent(QResizeEvent *e) {
+  QWidget::resizeEvent(e);
+  const auto style = width() >= 1200 ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly;
+  for (QToolButton *b : {ImageSave, ImageStart, ImageStop})
+    if (b) b->setToolButtonStyle(style);
 }
 
 // Activated while the filter window is shown: the filter now applies to the recipients.

@@ -113,6 +113,7 @@ class FormMailing : public QWidget {
 
  protected:
   void changeEvent(QEvent *e) override;
+  void resizeEvent(QResizeEvent *e) override;
   bool eventFilter(QObject *objet, QEvent *e) override;
 
  private:

@@ -128,10 +128,13 @@ Constructeur::Issue Constructeur::depuisBase() {
     return Issue::ErreurBase;
   }
 
-  // A base made before the sector grouping had its index gets it.
+  // A base made before the sector and department groupings had their indexes gets them.
   if (m_regroupement.mode() == TriSecteur)
     Schema::assurerIndexUneFois(QStringLiteral("CV"),
                                 {QStringLiteral("Secteur1"), QStringLiteral("Nom")},
+                                QStringLiteral("InitListeCV"));
+  if (m_regroupement.mode() == TriDepartement)
+    Schema::assurerIndexUneFois(QStringLiteral("CV"), {QStringLiteral("CP"), QStringLiteral("Nom")},
                                 QStringLiteral("InitListeCV"));
   // 10. Groups, when neither a condition nor a search is set.
   if (!filtreOuRecherche) {

@@ -1,5 +1,8 @@
 #include "common/encodage.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 // Unicode of the bytes 0x80-0x9F of Windows-1252; 0 where the code page leaves the byte
@@ -98,6 +101,81 @@ QByteArray VersCp1252(const QString &texte) {
     r[i] = char(code < 0 ? '?' : code);
   }
   return r;
+}
+
+}  // namespace Systeme
+
+namespace Systeme {
+
+namespace {
+
+// Bytes of the first kilobytes that decide a form without a mark.
+constexpr qsizetype kEchantillon = 4096;
+
+// UTF-32 in byte order `le`: every unit a code point (high byte 0, next at most 0x10), and
+// at least half of them Latin characters (the two middle bytes 0, the low one not).
+bool ressembleUtf32(const unsigned char *p, qsizetype n, bool le) {
+  const qsizetype unites = n / 4;
+  if (unites == 0) return false;
+  qsizetype latins = 0;
+  for (qsizetype k = 0; k < unites; ++k) {
+    const unsigned char *u = p + 4 * k;
+    const unsigned char b0 = le ? u[0] : u[3], b1 = le ? u[1] : u[2], b2 = le ? u[2] : u[1],
+                        b3 = le ? u[3] : u[0];
+    if (b3 != 0 || b2 > 0x10) return false;
+    if (b2 == 0 && b1 == 0 && b0 != 0) ++latins;
+  }
+  return latins * 2 >= unites;
+}
+
+}  // namespace
+
+FormeUnicode DetecterFormeUnicode(const QByteArray &debut, int *marque) {
+  if (marque) *marque = 0;
+  const auto *p = reinterpret_cast<const unsigned char *>(debut.constData());
+  const qsizetype n = std::min(debut.size(), kEchantillon);
+  auto avecMarque = [&](FormeUnicode f, int longueur) {
+    if (marque) *marque = longueur;
+    return f;
+  };
+  if (n >= 4 && p[0] == 0xFF && p[1] == 0xFE && p[2] == 0 && p[3] == 0 &&
+      ressembleUtf32(p + 4, n - 4, true))
+    return avecMarque(FormeUnicode::Utf32LE, 4);
+  if (n >= 4 && p[0] == 0 && p[1] == 0 && p[2] == 0xFE && p[3] == 0xFF)
+    return avecMarque(FormeUnicode::Utf32BE, 4);
+  if (n >= 2 && p[0] == 0xFF && p[1] == 0xFE) return avecMarque(FormeUnicode::Utf16LE, 2);
+  if (n >= 2 && p[0] == 0xFE && p[1] == 0xFF) return avecMarque(FormeUnicode::Utf16BE, 2);
+  if (n < 2 || !std::memchr(p, 0, std::size_t(n))) return FormeUnicode::Aucune;
+  if (ressembleUtf32(p, n, true)) return FormeUnicode::Utf32LE;
+  if (ressembleUtf32(p, n, false)) return FormeUnicode::Utf32BE;
+  // UTF-16: the NUL bytes on one side of the units only, on a good part of them.
+  const qsizetype unites = n / 2;
+  qsizetype hautNul = 0, basNul = 0;
+  for (qsizetype k = 0; k < unites; ++k) {
+    const unsigned char a = p[2 * k], b = p[2 * k + 1];
+    if (b == 0 && a != 0) ++hautNul;
+    if (a == 0 && b != 0) ++basNul;
+  }
+  if (hautNul * 10 >= unites * 3 && basNul * 50 <= unites) return FormeUnicode::Utf16LE;
+  if (basNul * 10 >= unites * 3 && hautNul * 50 <= unites) return FormeUnicode::Utf16BE;
+  return FormeUnicode::Aucune;
+}
+
+QStringDecoder DecodeurUnicode(FormeUnicode forme) {
+  const auto drapeaux = QStringConverter::Flag::ConvertInitialBom;
+  switch (forme) {
+    case FormeUnicode::Utf16LE:
+      return QStringDecoder(QStringConverter::Utf16LE, drapeaux);
+    case FormeUnicode::Utf16BE:
+      return QStringDecoder(QStringConverter::Utf16BE, drapeaux);
+    case FormeUnicode::Utf32LE:
+      return QStringDecoder(QStringConverter::Utf32LE, drapeaux);
+    case FormeUnicode::Utf32BE:
+      return QStringDecoder(QStringConverter::Utf32BE, drapeaux);
+    case FormeUnicode::Aucune:
+      break;
+  }
+  return QStringDecoder();
 }
 
 }  // namespace Systeme

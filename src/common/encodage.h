@@ -4,6 +4,7 @@
 // Windows programs).
 #include <QByteArray>
 #include <QString>
+#include <QStringDecoder>
 
 namespace Systeme {
 
@@ -19,5 +20,16 @@ QByteArray VersCp1252(const QString &texte);
 // Code of one character in Windows-1252, or -1 when it has none.
 int CodeCp1252(QChar c);
 QChar CaractereCp1252(int code);
+
+// --- UTF-16 and UTF-32 files (spreadsheets' "Unicode text", Windows address books) -------
+enum class FormeUnicode { Aucune, Utf16LE, Utf16BE, Utf32LE, Utf32BE };
+// The UTF-16 or UTF-32 form of a text file from its first bytes (a few kilobytes are
+// enough): its byte-order mark, else where the NUL bytes fall (the NUL half of each
+// character of a Latin text). `marque` receives the length of the mark, 0 without one.
+// Aucune for UTF-8, single-byte code pages and bytes that show neither pattern.
+FormeUnicode DetecterFormeUnicode(const QByteArray &debut, int *marque = nullptr);
+// A decoder of that form, which reads a byte-order mark as a character (strip it first);
+// invalid for Aucune.
+QStringDecoder DecodeurUnicode(FormeUnicode forme);
 
 }  // namespace Systeme

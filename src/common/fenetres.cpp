@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include "common/chaines.h"
 #include "common/ecrans.h"
@@ -56,8 +57,18 @@ QWidget *FeuilleChargee(const QString &nom) {
 }
 
 bool FeuilleVisible(const QString &nom) {
-  const QWidget *w = FeuilleChargee(nom);
-  return w && w->isVisible();
+  if (nom.isEmpty()) return false;
+  if (QWidget *w = Ecrans::SiCharge(nom)) return w->isVisible();
+  if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return false;
+  // Only a shown window answers: the window system's short list of them is walked, where
+  // the application's list of top-level widgets walks every widget of the program (a month
+  // of the agenda asks this once per event, over thousands of boxes).
+  for (QWindow *f : QGuiApplication::topLevelWindows()) {
+    if (!f->isVisible()) continue;
+    const QWidget *w = QWidget::find(f->winId());
+    if (w && w->isWindow() && w->isVisible() && w->objectName() == nom) return true;
+  }
+  return false;
 }
 
 void RendreTransparent(QWidget *feuille, int alpha) {

@@ -87,6 +87,32 @@ int AfficherMessage(const QString &texte, bool bouton2) {
   return e.reponse;
 }
 
+const QString kQuestionEnregistrer = QStringLiteral("Enregistrer les modifications ?");
+
+Operation<int(const QString &)> AfficheurChoix("Systeme::AfficheurChoix");
+
+ChoixFermeture DemanderEnregistrement() {
+  const QString libelle = Libelle(kQuestionEnregistrer);
+  EtatMessage &e = etat();
+  int r = 3;
+  if (e.repondeur) {
+    const Repondeur repondeur = e.repondeur;
+    r = repondeur(libelle, true);
+  } else if (AfficheurChoix && principale().Visible && fenetresPossibles()) {
+    r = AfficheurChoix(libelle);
+  } else {
+    consigner(libelle, true);
+  }
+  switch (r) {
+    case 1:
+      return ChoixFermeture::Enregistrer;
+    case 2:
+      return ChoixFermeture::Abandonner;
+    default:
+      return ChoixFermeture::Annuler;
+  }
+}
+
 RepondeurEnregistreur::RepondeurEnregistreur(int reponseParDefaut)
     : m_defaut(reponseParDefaut), m_precedent(etat().repondeur) {
   DefinirRepondeur([this](const QString &texte, bool bouton2) {

@@ -71,6 +71,17 @@ class RepondeurEnregistreur {
   Repondeur m_precedent;
 };
 
+// The question of a window the user closes with unsaved changes: "Enregistrer les
+// modifications ?" with "Oui", "Non" and "Annuler". A box closed without a button, and a copy
+// without a shown main window, answer Annuler (the window stays with its changes). A test
+// answerer receives the text with `bouton2` true and answers 1 (Oui), 2 (Non) or 3 (Annuler;
+// any other value too).
+enum class ChoixFermeture { Enregistrer = 1, Abandonner = 2, Annuler = 3 };
+ChoixFermeture DemanderEnregistrement();
+extern const QString kQuestionEnregistrer;  // "Enregistrer les modifications ?"
+// Its window layer, bound by the shell: returns 1, 2 or 3 as above.
+extern Operation<int(const QString &texte)> AfficheurChoix;
+
 // Every text shown to the user goes through these; they return their argument unchanged.
 QString Libelle(const QString &texte);
 QString Libelle2(const QString &texte);

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSqlQuery>
+#include <QStringBuilder>
 #include <QWidget>
 #include <algorithm>
 
@@ -185,11 +186,16 @@ int ConstructionArbreSoc::creerGroupe(const QString &cle, bool regles, const QSt
 bool ConstructionArbreSoc::passeComptage(QVariantList *valeursLourdes) {
   const bool restreint3 = m_mode == 3 && m_regles.restreint();
   Filtre condition;
+  const Filtre conditionCategories = Filtre(kNonCandidatsArbreSoc).et(service());
   if (m_mode == 1) {
-    const QString rc = Sql::binaire(QStringLiteral("Categorie"));
+    // Grouped as the column compares, in the order of its index (no sort); the stored values
+    // of a group are told apart below, where it holds several.
+    const QString bin = Sql::binaire(QStringLiteral("Categorie"));
     condition = Sql::avecCondition(
-        QStringLiteral("SELECT %1 AS rc, COUNT(*) AS nb FROM Societes").arg(rc),
-        Filtre(kNonCandidatsArbreSoc).et(service()), QStringLiteral("GROUP BY ") + rc);
+        QStringLiteral("SELECT Categorie AS rc, COUNT(*) AS nb, MIN(%1) AS bas, MAX(%1) AS haut "
+                       "FROM Societes")
+            .arg(bin),
+        conditionCategories, QStringLiteral("GROUP BY Categorie"));
   } else if (m_mode == 2) {
     const QString rc = Sql::binaire(Sql::gauche(QStringLiteral("RaisonSociale"), 1));
     condition =
@@ -225,9 +231,25 @@ bool ConstructionArbreSoc::passeComptage(QVariantList *valeursLourdes) {
     qint64 nb;
   };
   QList<Ligne> lignes;
+  QVariantList melanges;  // categories stored in several ways that the base compares alike
   while (q.next()) {
     if (restreint3 && !m_regles.visible(q.value(2).toString(), q.value(3).toString())) continue;
-    lignes << Ligne{q.value(0), q.value(1).toLongLong()};
+    if (m_mode == 1 && !q.value(2).isNull() && q.value(2).toString() != q.value(3).toString()) {
+      melanges << q.value(2);
+      continue;
+    }
+    lignes << Ligne{m_mode == 1 ? q.value(2) : q.value(0), q.value(1).toLongLong()};
+  }
+  q.finish();
+  for (const QVariant &v : std::as_const(melanges)) {
+    // One count per stored value of that group.
+    const QString bin = Sql::binaire(QStringLiteral("Categorie"));
+    QSqlQuery d = Sql::executer(
+        Sql::avecCondition(QStringLiteral("SELECT %1 AS rc, COUNT(*) AS nb FROM Societes").arg(bin),
+                           Filtre(QStringLiteral("Categorie = ?"), {v}).et(conditionCategories),
+                           QStringLiteral("GROUP BY ") + bin));
+    if (!d.isActive()) return false;
+    while (d.next()) lignes << Ligne{d.value(0), d.value(1).toLongLong()};
   }
   if (m_mode == 1 && !lignes.isEmpty()) Tracer(QStringLiteral("initliste prospect 4"));
 
@@ -342,7 +364,7 @@ void ConstructionArbreSoc::passeRangs(QSqlQuery &q) {
         if (m_mode == 1 && !nomContact.isNull() && nomContact.toString().isEmpty())
           texte = raison;
         else
-          texte = raison + tiret + nomContact.toString();
+          texte = raison % tiret % nomContact.toString();  // one allocation
         feuille = m_arbre.ajouterEnfant(groupe, QLatin1Char('s') + numTexte, texte, ImageSociete);
         if (feuille >= 0 && !m_e.num.isEmpty() && numTexte == m_e.num)
           m_arbre.noeud(feuille).surligne = true;
@@ -355,10 +377,16 @@ void ConstructionArbreSoc::passeRangs(QSqlQuery &q) {
 }
 
 void ConstructionArbreSoc::executer() {
-  // A base made before the list's own index gets it.
+  // A base made before the list's own indexes gets them.
   Schema::assurerIndexUneFois(QStringLiteral("Societes"),
                               {QStringLiteral("Categorie"), QStringLiteral("RaisonSociale")},
                               kLieuArbreSoc);
+  if (m_mode == 4)
+    Schema::assurerIndexUneFois(
+        QStringLiteral("Societes"),
+        {QStringLiteral("Pays"), QStringLiteral("CP"), QStringLiteral("RaisonSociale"),
+         QStringLiteral("Categorie"), QStringLiteral("NomContact"), QStringLiteral("Proprietaire")},
+        kLieuArbreSoc);
   const Filtre svc = service();
   Tracer(QStringLiteral("initliste prospect start"));
   Tracer(QStringLiteral("initliste prospect condservice : ") + svc.sql());

@@ -114,9 +114,8 @@ QLineEdit *FicheSociete::nouveauChamp(QWidget *parent, const QString &colonne) {
   e->setObjectName(colonne);
   e->installEventFilter(this);
   m_champs.insert(colonne, e);
-  const int largeur = ReglesFiche::LargeurChamp(colonne);
-  if (largeur > 0 && colonne != QLatin1String("Free4") && colonne != QLatin1String("Free1"))
-    e->setMaxLength(largeur);
+  // No length limit on the field: a pasted text would be cut there without a word. The save
+  // cuts to the column's width and says so.
   return e;
 }
 
@@ -372,7 +371,9 @@ void FicheSociete::construirePanneaux() {
   Label5_6->setGeometry(enPixels(QRect(90, 45, 4200, 270)));
   Label1 = new EtiquetteFiche(CadreAutres);
   Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setText(QStringLiteral("Modifier les intitulés des champs personnalisables"));
+  m_texteLabel1 = QStringLiteral("Modifier les intitulés des champs personnalisables");
+  Label1->setText(m_texteLabel1);
+  Shell::Abregeable(Label1);  // cut with "…" on a narrow card, whole in its tooltip
   Label1->setStyleSheet(QString::fromLatin1(kLienFiche));
   Label1->setCursor(Qt::PointingHandCursor);
   connect(Label1, &EtiquetteFiche::Click, this, &FicheSociete::Label1_Click);
@@ -381,7 +382,10 @@ void FicheSociete::construirePanneaux() {
     LabelFree[size_t(i)] = new QLabel(CadreAutres);
     LabelFree[size_t(i)]->setObjectName(QStringLiteral("LabelFree%1").arg(i));
     const int gauche = i == 5 ? 3700 : 90;
-    LabelFree[size_t(i)]->setGeometry(enPixels(QRect(gauche, hauts[i] + 30, 1950, 270)));
+    // The sixth caption stops before its field (5250), as the others stop before theirs.
+    LabelFree[size_t(i)]->setGeometry(
+        enPixels(QRect(gauche, hauts[i] + 30, i == 5 ? 1490 : 1950, 270)));
+    Shell::Abregeable(LabelFree[size_t(i)]);
     QLineEdit *e = nouveauChamp(CadreAutres, QStringLiteral("Free%1").arg(i + 1));
     if (i < 4) placer(e, e->objectName());
   }
@@ -478,10 +482,14 @@ void FicheSociete::Form_Resize() {
     it.value()->setGeometry(enPixels(t));
   }
   Image17->setVisible(tache);
-  // The tabs sit above the lower panels, the marker under the shown tab.
+  // The tabs sit above the lower panels, the marker under the shown tab; on a narrow card
+  // they come closer and narrower so that the five stay within it.
+  const int premier = BoutonZel2->property("gaucheTwips").toInt();
+  const int pas = std::clamp((W - premier - 200) / 5, 700, 1260);
+  int n = 0;
   for (BoutonZel *b : {BoutonZel2, BoutonZel1, BoutonFinance, BoutonAutre, Opportunites})
     b->setGeometry(
-        enPixels(QRect(b->property("gaucheTwips").toInt() - origine.x(), 120, 1200, 360)));
+        enPixels(QRect(premier + pas * n++ - origine.x(), 120, std::min(1200, pas - 60), 360)));
   QWidget *actif = CadreAutres->isVisible()         ? static_cast<QWidget *>(BoutonZel2)
                    : CadreFinance->isVisible()      ? BoutonFinance
                    : CadreLiens->isVisible()        ? BoutonAutre
@@ -494,8 +502,10 @@ void FicheSociete::Form_Resize() {
   // The settings link sits at the panel's right, after the title when the panel is narrow.
   const int finTitre =
       Label5_6->x() + Label5_6->fontMetrics().horizontalAdvance(Label5_6->text()) + 12;
-  const int lien = Label1->fontMetrics().horizontalAdvance(Label1->text()) + 4;
-  Label1->setGeometry(std::max(finTitre, CadreAutres->width() - lien - 6), Label5_6->y(), lien,
+  const int lien = Label1->fontMetrics().horizontalAdvance(m_texteLabel1) + 4;
+  const int gaucheLien = std::max(finTitre, CadreAutres->width() - lien - 6);
+  Label1->setGeometry(gaucheLien, Label5_6->y(),
+                      std::max(0, std::min(lien, CadreAutres->width() - gaucheLien - 6)),
                       Label5_6->height());
   // Cards keep their place in the card frame; the ring follows the map's cross.
   if (FrameBoutons->y() < 0) FrameBoutons->move(TwipsEnPixels(3345), TwipsEnPixels(-2000));

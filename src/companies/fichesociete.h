@@ -145,6 +145,7 @@ class FicheSociete : public QWidget {
           *CadreOpportunites = nullptr;
   QLabel *Label5_6 = nullptr;
   EtiquetteFiche *Label1 = nullptr;
+  QString m_texteLabel1;  // Label1's whole text (shown cut on a narrow card)
   std::array<QLabel *, 6> LabelFree{};
   EtiquetteFiche *Image12 = nullptr, *Image15 = nullptr;
   QListWidget *ListeUtil = nullptr;

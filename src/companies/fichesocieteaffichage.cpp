@@ -438,6 +438,13 @@ bool FicheSociete::EnregistrerSociete() {
   const qint64 num = numTexte.toLongLong();
   QPointer<FicheSociete> moi(this);
   if (m_ecran->m_ficheModifiee && !numTexte.isEmpty()) {
+    // A company keeps a name: an emptied one is refused, the row and the tree keep theirs.
+    if (const QString refus = ReglesFiche::RefusNom(Champs()); !refus.isEmpty()) {
+      Systeme::AfficherMessage(refus);
+      if (!moi) return false;
+      if (QLineEdit *nom = Champ(QStringLiteral("RaisonSociale"))) nom->setFocus();
+      return false;
+    }
     // 3-7. Cuts, client date and country guess change the card first.
     ReglesFiche::Champs champs = Champs();
     const QString message = ReglesFiche::PreparerChamps(champs, Horloge::aujourdhui());
@@ -463,9 +470,10 @@ bool FicheSociete::EnregistrerSociete() {
     libelles.insert(QStringLiteral("Free5"), LabelFree[4]->text());
     libelles.insert(QStringLiteral("Free6"), LabelFree[5]->text());
     QString erreur;
+    QStringList coupes;
     champs = Champs();
-    const QVariantMap colonnes =
-        ReglesFiche::ColonnesEnregistrement(champs, principale().Utilisateur, libelles, &erreur);
+    const QVariantMap colonnes = ReglesFiche::ColonnesEnregistrement(
+        champs, principale().Utilisateur, libelles, &erreur, &coupes);
     if (!erreur.isEmpty()) {
       Systeme::AfficherMessage(erreur);
       return false;
@@ -485,12 +493,22 @@ bool FicheSociete::EnregistrerSociete() {
         Texte(QStringLiteral("Proprietaire")))
       Champ(QStringLiteral("Proprietaire"))
           ->setText(colonnes.value(QStringLiteral("Proprietaire")).toString());
+    // The card shows the texts as written (a text cut to its column's width is said below).
+    for (auto it = colonnes.cbegin(); it != colonnes.cend(); ++it)
+      if (QLineEdit *e = Champ(it.key());
+          e && it.value().typeId() == QMetaType::QString && e->text() != it.value().toString())
+        e->setText(it.value().toString());
     m_champsAffiches = Champs();
-    // 11. The company's node takes the new name.
+    // 11. The company's node takes the new name, wherever it stands in the tree, at once and
+    // at each later rename.
     const QString nom = Texte(QStringLiteral("RaisonSociale"));
-    if (QTreeWidgetItem *noeud = m_ecran->liste->currentItem();
-        noeud && ListeSocietes::Cle(noeud) == QStringLiteral("s") + numTexte)
+    if (QTreeWidgetItem *noeud = m_ecran->liste->Noeud(QStringLiteral("s") + numTexte))
       noeud->setText(0, ReglesFiche::TexteNoeudRenomme(noeud->text(0), RaisonSocialeInitiale, nom));
+    RaisonSocialeInitiale = nom;
+    if (!coupes.isEmpty()) {
+      Systeme::AfficherMessage(coupes.join(QStringLiteral("\r\n")));
+      if (!moi) return false;
+    }
     // 12-13. A first client date fires its processes once.
     const QString dateClient = Texte(QStringLiteral("DateClient"));
     if (!dateClient.isEmpty() && DateClientInitiale.isEmpty())
@@ -509,6 +527,9 @@ bool FicheSociete::EnregistrerSociete() {
 
 void FicheSociete::Timer1_Timer() {
   Autosave.FicheModifiee = m_ecran->m_ficheModifiee;
+  // A name being retyped is not saved nor refused in the user's back: the card stays marked
+  // and the next save by the user tells.
+  if (m_ecran->m_ficheModifiee && !ReglesFiche::RefusNom(Champs()).isEmpty()) return;
   if (!Autosave.Tic(modeAuto())) return;
   EnregistrerSociete();
   m_ecran->m_ficheModifiee = false;

@@ -510,6 +510,10 @@ void FormContact::BoutonZel2_Click() {
     Systeme::AfficherMessage(r.message);
     return;
   }
+  if (!r.avertissements.isEmpty()) {
+    Systeme::AfficherMessage(r.avertissements.join(QStringLiteral("\r\n")));
+    if (!moi) return;
+  }
   const ReglesContact::Fiche &e = r.ecrite;
   if (r.societeRenommee && societes) {
     societes->Carte->ValeurEcrite(QStringLiteral("RaisonSociale"), r.raisonSociale);

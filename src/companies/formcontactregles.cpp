@@ -8,6 +8,7 @@
 #include "common/journal.h"
 #include "common/principale.h"
 #include "common/telephone.h"
+#include "data/controlesaisie.h"
 #include "data/droits.h"
 #include "data/processus.h"
 #include "data/sql.h"
@@ -198,18 +199,24 @@ Enregistrement Enregistrer(const Fiche &fiche, const Contexte &contexte) {
   }
   Fiche &e = r.ecrite;
   e = fiche;
-  e.Prenom = TraitementChaines::NomPropre(fiche.Prenom);
-  e.Nom = TraitementChaines::Majuscules(fiche.Nom);
-  e.Nom = e.Nom.left(30);
-  e.Prenom = e.Prenom.left(30);
-  e.Telephone = fiche.Telephone.left(20);
-  e.Mobile = fiche.Mobile.left(20);
-  e.Email = fiche.Email.left(50);
-  e.Fonction = fiche.Fonction.left(50);
-  e.Remarques = fiche.Remarques.left(50);
-  e.Titre = fiche.Titre.left(5);
+  // Each text is cut to its column, and each cut is said once the contact is stored.
+  const auto couper = [&r](const QString &texte, int taille, const char *libelle) {
+    if (texte.size() <= taille) return texte;
+    r.avertissements << ControleSaisie::MessageCoupe(QString::fromUtf8(libelle), taille);
+    return texte.left(taille);
+  };
+  e.Nom = couper(TraitementChaines::Majuscules(fiche.Nom), 30, "Nom");
+  e.Prenom = couper(TraitementChaines::NomPropre(fiche.Prenom), 30, "Prénom");
+  e.Telephone = couper(fiche.Telephone, 20, "Téléphone");
+  e.Mobile = couper(fiche.Mobile, 20, "Mobile");
+  e.Email = couper(fiche.Email, 50, "E-mail");
+  e.Fonction = couper(fiche.Fonction, 50, "Fonction");
+  e.Titre = couper(fiche.Titre, 5, "Titre");
+  // The remarks share their column with the civility.
+  e.Remarques =
+      couper(fiche.Remarques, e.Titre.isEmpty() ? 50 : 50 - int(e.Titre.size()) - 1, "Remarques");
   // A department of up to 50 characters is kept whole, a longer one cut to 30.
-  e.Service = fiche.Service.size() <= 50 ? fiche.Service : fiche.Service.left(30);
+  e.Service = fiche.Service.size() <= 50 ? fiche.Service : couper(fiche.Service, 30, "Service");
 
   QVariantMap colonnes{{QStringLiteral("Nom"), e.Nom},
                        {QStringLiteral("Prenom"), e.Prenom},

@@ -75,6 +75,7 @@ struct Enregistrement {
   bool societeRenommee = false;
   QString raisonSociale;  // the company's new name when renamed
   bool cvModifie = false;
+  QStringList avertissements;  // the texts cut to their column, to tell once stored
 };
 // Where the save stands: the company shown on the company card and its name, and the
 // candidate shown on the candidate card with the contact it belongs to (0 when none).

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFrame>
@@ -379,9 +380,15 @@ void FormRepriseCSV::Integrer_Click() {
   versEcran();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   Suivi suivi;
-  suivi.avancer = [this](EtatReprise &) {
-    Label1->setText(m_etat.Label1);
-    Interrompre->show();
+  // The counter is repainted a few times a second, not after every row: a label's new text
+  // lays out and paints the window again, which costs more than a row.
+  QElapsedTimer affichage;
+  suivi.avancer = [this, &affichage](EtatReprise &) {
+    if (!affichage.isValid() || affichage.elapsed() >= 150) {
+      Label1->setText(m_etat.Label1);
+      Interrompre->show();
+      affichage.start();
+    }
     // Clicks on "Interrompre" reach the state here, between two rows.
     QApplication::processEvents();
   };

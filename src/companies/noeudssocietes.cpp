@@ -33,13 +33,53 @@ QString CleComparee(const QString &cle) {
   return cle.toLower();
 }
 
+namespace {
+
+// The number of a company key "s1234" (either case, no leading zero); -1 for any other key.
+qint64 numeroCleSociete(const QString &cle) {
+  if (cle.size() < 2 || cle.size() > 16 || (cle.at(0) != u's' && cle.at(0) != u'S') ||
+      cle.at(1) == u'0')
+    return -1;
+  qint64 n = 0;
+  for (qsizetype i = 1; i < cle.size(); ++i) {
+    const char16_t c = cle.at(i).unicode();
+    if (c < u'0' || c > u'9') return -1;
+    n = n * 10 + (c - u'0');
+  }
+  return n;
+}
+
+// Grown four-fold ahead of need: a tree of 50,000 companies is not re-hashed at every
+// doubling.
+template <class H>
+void agrandirArbreSoc(H &h) {
+  if (h.size() >= qsizetype(h.capacity())) h.reserve(qMax<qsizetype>(256, 4 * h.size()));
+}
+
+}  // namespace
+
+int *Arbre::place(const QString &cle, bool *nouvelle) {
+  // One lookup: the key's place is made, and an unchanged size means it was taken.
+  if (const qint64 n = numeroCleSociete(cle); n >= 0) {
+    agrandirArbreSoc(m_parNumero);
+    const qsizetype avant = m_parNumero.size();
+    int *p = &m_parNumero[n];
+    *nouvelle = m_parNumero.size() != avant;
+    return p;
+  }
+  agrandirArbreSoc(m_parCle);
+  const qsizetype avant = m_parCle.size();
+  int *p = &m_parCle[CleComparee(cle)];
+  *nouvelle = m_parCle.size() != avant;
+  return p;
+}
+
 int Arbre::ajouter(int parent, const QString &cle, const QString &texte, int image) {
   if (cle.isEmpty()) return -1;
-  // One lookup: the key's place is made, and an unchanged size means it was taken.
-  const qsizetype avant = m_parCle.size();
-  int &place = m_parCle[CleComparee(cle)];
-  if (m_parCle.size() == avant) return -1;
-  place = int(m_noeuds.size());
+  bool nouvelle = false;
+  int *place = this->place(cle, &nouvelle);
+  if (!nouvelle) return -1;
+  *place = int(m_noeuds.size());
   Noeud n;
   n.cle = cle;
   n.texte = texte;
@@ -49,7 +89,7 @@ int Arbre::ajouter(int parent, const QString &cle, const QString &texte, int ima
   m_supprime << false;
   ++m_vivants;
   if (parent >= 0) ++m_noeuds[parent].enfants;
-  return place;
+  return *place;
 }
 
 int Arbre::ajouterRacine(const QString &cle, const QString &texte, int image) {
@@ -69,6 +109,7 @@ int Arbre::ajouterEnfant(int parent, const QString &cle, const QString &texte, i
 }
 
 int Arbre::chercher(const QString &cle) const {
+  if (const qint64 n = numeroCleSociete(cle); n >= 0) return m_parNumero.value(n, -1);
   return m_parCle.value(CleComparee(cle), -1);
 }
 
@@ -83,7 +124,11 @@ bool Arbre::supprimer(const QString &cle) {
   }
   for (int i : std::as_const(aSupprimer)) {
     m_supprime[i] = true;
-    m_parCle.remove(CleComparee(m_noeuds.at(i).cle));
+    const QString &c = m_noeuds.at(i).cle;
+    if (const qint64 n = numeroCleSociete(c); n >= 0)
+      m_parNumero.remove(n);
+    else
+      m_parCle.remove(CleComparee(c));
     --m_vivants;
   }
   const int parent = m_noeuds.at(index).parent;

@@ -58,10 +58,15 @@ class Arbre {
 
  private:
   int ajouter(int parent, const QString &cle, const QString &texte, int image);
+  // The place of `cle` in its table (inserted as -1 when absent); false when it was there.
+  int *place(const QString &cle, bool *nouvelle);
 
   QList<Noeud> m_noeuds;
   QList<bool> m_supprime;
-  QHash<QString, int> m_parCle;  // key in upper case -> index
+  QHash<QString, int> m_parCle;  // key in lower case -> index
+  // A company's key ("s" and its number, without leading zero) by its number: a tree holds
+  // tens of thousands, hashed far cheaper as numbers.
+  QHash<qint64, int> m_parNumero;
   int m_vivants = 0;
 };
 

@@ -11,11 +11,15 @@
 #include "common/journal.h"
 #include "common/telephone.h"
 #include "companies/reglessocietes.h"
+#include "data/controlesaisie.h"
+#include "data/schema.h"
 #include "data/sql.h"
 
 Operation<void(const QString &texte)> ReglesFiche::EcrireLog("ReglesFiche::EcrireLog");
 
 namespace ReglesFiche {
+
+const QString kMessageNomVide = QStringLiteral("Veuillez saisir la raison sociale de la société");
 
 namespace {
 
@@ -322,52 +326,72 @@ bool LireDateSaisie(const QString &texte, QDateTime *valeur) {
   return false;
 }
 
+QString LibelleChamp(const QString &colonne) {
+  static const QHash<QString, QString> libelles = {
+      {QStringLiteral("RaisonSociale"), QStringLiteral("Raison sociale")},
+      {QStringLiteral("StatutJuridique"), QStringLiteral("Statut")},
+      {QStringLiteral("Adresse1"), QStringLiteral("Adresse")},
+      {QStringLiteral("Adresse2"), QStringLiteral("Adresse (suite)")},
+      {QStringLiteral("CP"), QStringLiteral("Code postal")},
+      {QStringLiteral("Categorie"), QStringLiteral("Catégorie")},
+      {QStringLiteral("MaisonMere"), QStringLiteral("Maison mère")},
+      {QStringLiteral("NomContact"), QStringLiteral("Contact principal")},
+      {QStringLiteral("Email"), QStringLiteral("E-mail")},
+      {QStringLiteral("Telephone"), QStringLiteral("Téléphone")},
+      {QStringLiteral("SiteWeb"), QStringLiteral("Site Internet")},
+      {QStringLiteral("APE"), QStringLiteral("Code APE")},
+      {QStringLiteral("DateCreation"), QStringLiteral("Date de création")},
+      {QStringLiteral("DateClient"), QStringLiteral("Client depuis")}};
+  return libelles.value(colonne, colonne);
+}
+
+QString RefusNom(const Champs &c) {
+  if (!c.value(QStringLiteral("RaisonSociale")).trimmed().isEmpty()) return QString();
+  return kMessageNomVide;
+}
+
 QVariantMap ColonnesEnregistrement(const Champs &c, const QString &utilisateur,
-                                   const QMap<QString, QString> &libelles, QString *erreur) {
+                                   const QMap<QString, QString> &libelles, QString *erreur,
+                                   QStringList *coupes) {
   QVariantMap v;
-  // A number field without a caption of the user's is named by its column.
+  // A field is named by the user's caption (custom fields), else by the card's.
   const auto libelle = [&](const QString &colonne) {
     const QString l = libelles.value(colonne).trimmed();
-    return l.isEmpty() ? colonne : l;
+    return l.isEmpty() ? LibelleChamp(colonne) : l;
   };
+  // The card's own readers of numbers and dates, under the program's one check.
+  const ControleSaisie::Lecteurs lecteurs{[](const QString &t) -> std::optional<double> {
+                                            double n = 0;
+                                            if (!LireNombre(t, &n)) return std::nullopt;
+                                            return n;
+                                          },
+                                          [](const QString &t) -> std::optional<QDateTime> {
+                                            QDateTime d;
+                                            if (!LireDateSaisie(t, &d)) return std::nullopt;
+                                            return d;
+                                          }};
   for (const QString &col : ChampsFiche()) {
     if (col == QLatin1String("Num") || col == QLatin1String("Proprietaire")) continue;
     const QString texte = c.value(col);
-    if (estNombre(col)) {
-      if (texte.trimmed().isEmpty()) {
-        v.insert(col, QVariant());
-        continue;
-      }
-      double n = 0;
-      if (!LireNombre(texte, &n)) {
-        if (erreur)
-          *erreur = QStringLiteral("La zone « %1 » doit contenir un nombre : « %2 »")
-                        .arg(libelle(col), texte);
-        return {};
-      }
-      v.insert(col, n);
+    // An empty client date is left as stored; an empty creation date is cleared.
+    if (estDate(col) && texte.trimmed().isEmpty()) {
+      if (col == QLatin1String("DateCreation")) v.insert(col, QVariant());
       continue;
     }
-    if (estDate(col)) {
-      if (texte.trimmed().isEmpty()) {
-        if (col == QLatin1String("DateCreation")) v.insert(col, QVariant());
-        continue;
-      }
-      QDateTime d;
-      if (!LireDateSaisie(texte, &d)) {
-        if (erreur)
-          *erreur =
-              QStringLiteral("La zone « %1 » doit contenir une date (jj/mm/aaaa) : « %2 »")
-                  .arg(col == QLatin1String("DateCreation") ? QStringLiteral("Date de création")
-                                                            : QStringLiteral("Client depuis"),
-                       texte);
-        return {};
-      }
-      v.insert(col, d);
-      continue;
+    const Schema::Colonne colonne{col,
+                                  estNombre(col) ? Schema::Genre::Nombre
+                                  : estDate(col) ? Schema::Genre::DateHeure
+                                                 : Schema::Genre::Texte,
+                                  LargeurChamp(col),
+                                  {}};
+    const ControleSaisie::Valeur r =
+        ControleSaisie::Convertir(colonne, texte, libelle(col), lecteurs);
+    if (!r.refus.isEmpty()) {
+      if (erreur) *erreur = r.refus;
+      return {};
     }
-    const int largeur = LargeurChamp(col);
-    v.insert(col, largeur > 0 ? texte.left(largeur) : texte);
+    if (!r.coupe.isEmpty() && coupes) *coupes << r.coupe;
+    v.insert(col, r.valeur);
   }
   v.insert(QStringLiteral("Proprietaire"),
            c.value(QStringLiteral("Categorie")) == ReglesProspect::ContactsPrives()

@@ -89,13 +89,20 @@ void DevinerPays(Champs &champs);
 // guess. Returns the message to show (empty when none).
 QString PreparerChamps(Champs &champs, const QDate &aujourdhui);
 
-// The column values of the UPDATE from the card's fields: texts cut to the card's widths,
+// The column values of the UPDATE from the card's fields, through the program's check of
+// typed values: texts cut to the card's widths (each cut listed in `coupes`, to be told),
 // numbers read in French form (empty: Null), dates read as French dates (empty: Null;
 // DateClient left out when empty), the owner from the category. On a field that is no number
 // or no date, `erreur` names it and the map is empty. `libelles` gives the custom fields'
-// captions (Free5, Free6) used in the message.
+// captions (Free5, Free6) used in the messages; the other fields go by the card's captions.
 QVariantMap ColonnesEnregistrement(const Champs &champs, const QString &utilisateur,
-                                   const QMap<QString, QString> &libelles, QString *erreur);
+                                   const QMap<QString, QString> &libelles, QString *erreur,
+                                   QStringList *coupes = nullptr);
+// The caption of a card field in messages ("Raison sociale"); the column's name otherwise.
+QString LibelleChamp(const QString &colonne);
+// A company needs a name: the message refusing a save without one, empty when it has one.
+QString RefusNom(const Champs &champs);
+extern const QString kMessageNomVide;  // "Veuillez saisir la raison sociale de la société"
 
 // A number typed in French form ("1 234,5", "1234.5"); false when the text is no number.
 bool LireNombre(const QString &texte, double *valeur);

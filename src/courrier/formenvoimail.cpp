@@ -47,6 +47,8 @@
 namespace {
 
 const QString kComposeurNom = QStringLiteral("FormEnvoiMail");
+const QString kComposeurAbandon =
+    QStringLiteral("Ce message n'a pas été envoyé. Souhaitez-vous l'abandonner ?");
 const QString kComposeurDroits =
     QStringLiteral("Vous n'avez pas les habilitations suffisantes pour accéder à cette fonction");
 
@@ -539,7 +541,8 @@ void FormEnvoiMail::MEF_Click(int index) {
         editeur->setModele(nom);
         editeur->AfficherModele();
       }
-      detruire();
+      // The composer stays behind the editor with the message being written: closing the
+      // editor brings the user back to it.
       break;
     }
     default:
@@ -664,8 +667,8 @@ void FormEnvoiMail::ImageBouton_Click(int Index) {
         Systeme::AfficherMessage(kComposeurDroits);
         return;
       }
+      // The composer stays behind the editor with the message being written.
       Systeme::OuvrirModeles(QString());
-      detruire();
       break;
     case 5:
       Ecrans::AfficherParam(9);
@@ -756,6 +759,27 @@ void FormEnvoiMail::closeEvent(QCloseEvent *e) {
     e->ignore();
     return;
   }
+  // Closed by the user: nothing of the composer is kept, so a message being written is
+  // dropped only once the user agrees.
+  if (e->spontaneous()) {
+    e->ignore();
+    fermerSiAccepte();
+    return;
+  }
   e->accept();
   Ecrans::DechargerPlusTard(kComposeurNom, this);
+}
+
+void FormEnvoiMail::fermerSiAccepte() {
+  if (m_fermeture) return;
+  m_fermeture = true;
+  bool champs = false;
+  for (QLineEdit *c : {Destinataire, Copie, CopieI, Sujet}) champs = champs || c->isModified();
+  QPointer<FormEnvoiMail> moi(this);
+  HTMLED->Modifie([moi, champs](bool corps) {
+    if (!moi) return;
+    moi->m_fermeture = false;
+    if ((champs || corps) && Systeme::AfficherMessage(kComposeurAbandon, true) != 1) return;
+    if (moi) moi->detruire();
+  });
 }

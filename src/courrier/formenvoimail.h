@@ -111,6 +111,8 @@ class FormEnvoiMail : public QWidget {
   void ListeModeles_Click(QListWidgetItem *item);
   void poursuivreEnvoi(const QString &corps, const QStringList &pj);
   void detruire();
+  // The user's close: a message being written is dropped only once the user agrees.
+  void fermerSiAccepte();
 
   QString m_numSoc = QStringLiteral("-1");
   QString m_numContact = QStringLiteral("-1");
@@ -124,4 +126,5 @@ class FormEnvoiMail : public QWidget {
   bool m_cochesAuto = false;  // ticks set by the rules, not by the user
   bool m_envoi = false;       // a send is under way
   int m_attente = 0;          // reads of the surface waited on
+  bool m_fermeture = false;   // the close question is under way
 };

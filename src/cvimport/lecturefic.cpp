@@ -1,6 +1,7 @@
 #include "cvimport/lecturefic.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMutex>
@@ -11,6 +12,7 @@
 #include "common/chaines.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "cvimport/lecturedocuments.h"
 #include "cvimport/lectureoutils.h"
 
 namespace ModLectureFic {
@@ -59,6 +61,26 @@ QString LireImage(const QString &) {
   return QString();
 }
 
+namespace {
+
+// Whether the file begins like a Word 97-2003 document (a compound file).
+bool estFichierComposite(const QString &chemin) {
+  QFile f(chemin);
+  return f.open(QIODevice::ReadOnly) && f.read(8) == "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+}
+
+// Whether the first kilobyte of the file is that of a document the RTF reader takes: RTF,
+// or a Word document of either kind saved under an .rtf name.
+bool estRtfReconnu(const QString &chemin) {
+  QFile f(chemin);
+  if (!f.open(QIODevice::ReadOnly)) return true;  // the reader reports it
+  const QByteArray debut = f.read(1024);
+  return debut.contains("{\\rtf") || debut.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") ||
+         debut.startsWith("PK\x03\x04");
+}
+
+}  // namespace
+
 QString LireDocument(const QString &chemin) {
   // Tell the import assistant what it is waiting for.
   if (QWidget *assistant = feuilleVisible(u"FormAssistImport"_qs)) {
@@ -71,23 +93,43 @@ QString LireDocument(const QString &chemin) {
   const QString e = chemin.right(4).toUpper();
   const bool word = principale().vIsWordInstalled == 1;
 
-  if (e == u".DOC" || e == u"DOCX" || e == u".RTF") {
-    // With the word processor, an .rtf would be converted only to be replaced by the RTF
-    // reader's text below: that conversion is not run.
-    if (e == u".DOC" || (word && e == u"DOCX")) essayer(texte, [&] { return LireDocWord(chemin); });
-    // A .docx that the word processor could not read is still read in the process.
-    if (e == u"DOCX" && texte.isEmpty()) essayer(texte, [&] { return LireDocx(chemin); });
-  }
-  if (e == u".ODT" || e == u".SXW") essayer(texte, [&] { return LireODT(chemin); });
+  // The readers of this process first, whatever is installed; the word processor reads
+  // the .doc, and a file that the reader of its name does not recognise (a Word document
+  // under another name, a damaged archive). A file refused by a limit goes nowhere else.
+  Issue issue = Issue::Lu;
+  if (e == u".DOC") essayer(texte, [&] { return LireDocWord(chemin); });
+  if (e == u"DOCX") essayer(texte, [&] { return lireDocx(chemin, issue); });
+  if (e == u".ODT" || e == u".SXW") essayer(texte, [&] { return lireOdt(chemin, issue); });
   if (e == u".PDF") essayer(texte, [&] { return LecturePDF(chemin); });
-  if (e == u".RTF") essayer(texte, [&] { return LireRTF(chemin); });
+  if (e == u".RTF") {
+    if (!estRtfReconnu(chemin)) issue = Issue::NonReconnu;
+    essayer(texte, [&] { return LireRTF(chemin); });
+  }
+  if (issue == Issue::NonReconnu && QFileInfo(chemin).isFile() &&
+      (word || estFichierComposite(chemin)))
+    essayer(texte, [&] { return LireDocWord(chemin); });
   if (e == u".PNG" || e == u".JPG" || e == u"JPEG") texte = LireImage(chemin);
-  if (e == u".TXT") {
+  if (e == u".TXT" && QFileInfo(chemin).size() > 4 * Limites::kLongueurTexte) {
+    // Even at four bytes a character, more text than the analyses take: not read at all.
+    logRefus(QFileInfo(chemin).fileName(),
+             u"fichier texte de "_qs + QString::number(QFileInfo(chemin).size()) + u" octets"_qs);
+  } else if (e == u".TXT") {
     texte = lireFichier(chemin);
     if (!texte.contains(CRLF)) texte.replace(u'\n', CRLF);
     texte = decoderTexte(texte);
   }
 
+  if (texte.size() > Limites::kLongueurTexte) {
+    logRefus(
+        QFileInfo(chemin).fileName(),
+        u"plus de "_qs + QString::number(Limites::kLongueurTexte) + u" caractères de texte"_qs);
+    texte.clear();
+  }
+  return nettoyerTexteLu(texte);
+}
+
+QString Outils::nettoyerTexteLu(const QString &lu) {
+  QString texte = lu;
   if (texte.size() < 100) texte.clear();
 
   QStringList l = texte.split(CRLF);

@@ -7,7 +7,10 @@
 namespace ModLectureFic {
 
 // The plain text of the document at `chemin`, every kept line followed by CR LF;
-// the empty string when nothing usable was read. Never throws, shows nothing.
+// the empty string when nothing usable was read. Never throws, shows nothing. The readers of
+// this process read every kind but .doc whatever is installed; the word processor reads the
+// .doc and a file that the reader of its name does not recognise. A document past one of
+// the readers' limits (lectureoutils.h) gives the empty string and a line in the error log.
 QString LireDocument(const QString &chemin);
 
 // The character clean-up shared by every reader (and by the settings' CV text repair).
@@ -17,7 +20,9 @@ QString NettoyerCaracteres(const QString &texte);
 QString LireImage(const QString &chemin);
 
 // The readers, one per kind of document; each returns the raw text (CR LF or LF line
-// breaks), the empty string when nothing could be read.
+// breaks), the empty string when nothing could be read. LireDocx and LireODT read, in this
+// order: the page headers, the body (tables cell by cell, a text box or frame after the
+// paragraph that anchors it), the page footers, the footnotes, the endnotes.
 QString LireDocx(const QString &chemin);
 QString LireODT(const QString &chemin);
 QString LireDocWord(const QString &chemin);
@@ -30,9 +35,17 @@ QString ReparerTextePDF(const QStringList &lignes);
 // opened (the dispatcher then keeps the text it had).
 QString LireRTF(const QString &chemin);
 
-// The text-recovery filter of Word documents, applied to a raw text (the file's bytes as
-// Windows-1252 characters, or the word processor's text) of a file of `tailleFichier` bytes.
-QString FiltrerTexteWord(const QString &brut, qint64 tailleFichier);
+// Where the raw text of a Word document comes from.
+enum class SourceWord {
+  Octets,            // the file's own bytes, one Windows-1252 character per byte
+  TraitementDeTexte  // the word processor's text: real characters, its control characters
+};
+// The text-recovery filter of Word documents, applied to a raw text of a file of
+// `tailleFichier` bytes. The repairs of single bytes (NUL runs as piece breaks, bytes of
+// binary structures, letters of Macintosh files, field codes) apply only to the file's own
+// bytes: in the word processor's text the same characters are real letters and signs.
+QString FiltrerTexteWord(const QString &brut, qint64 tailleFichier,
+                         SourceWord source = SourceWord::Octets);
 
 // Word-processor automation, standing on LibreOffice run headless from the system's own
 // installation. VerifierWord: whether documents can be read through it (the start-up stores

@@ -44,6 +44,10 @@ void logErreur(const QString &proc, int numero, const QString &description) {
   Systeme::LogError(proc, numero, description);
 }
 
+void logRefus(const QString &nom, const QString &raison) {
+  Systeme::LogError(kProcLecture, 0, u"Document "_qs + nom + u" refusé : "_qs + raison);
+}
+
 void logDebug(const QString &ou, const QString &etape, const QString &valeur) {
   Systeme::LogDebug(ou, etape, valeur);
 }

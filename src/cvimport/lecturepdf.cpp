@@ -8,12 +8,14 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QWidget>
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <mutex>
 
 #include "common/chaines.h"
 #include "common/principale.h"
+#include "cvimport/lecturedocuments.h"
 #include "cvimport/lecturefic.h"
 #include "cvimport/lectureoutils.h"
 
@@ -47,24 +49,39 @@ bool modeBrut() {
   return principale().AnalModePDF != 0;
 }
 
-// Lines of the document as poppler lays them out, pages one after the other.
-QStringList lignesPoppler(const QString &chemin, bool brut) {
+void silencePoppler() {
   static std::once_flag silence;
   std::call_once(silence, [] {
     // Damaged files make poppler talk on stderr; the reader reports nothing.
     poppler::set_debug_error_function([](const std::string &, void *) {}, nullptr);
   });
+}
+
+// Lines of the document as poppler lays them out, pages one after the other, up to the
+// limits of pages and of text (`nom` names the document in the log).
+QStringList lignesDocument(poppler::document *doc, bool brut, const QString &nom) {
   QStringList lignes;
-  std::unique_ptr<poppler::document> doc(
-      poppler::document::load_from_file(QFile::encodeName(chemin).toStdString()));
   if (!doc || doc->is_locked()) return lignes;
   const auto mise =
       brut ? poppler::page::physical_layout : poppler::page::non_raw_non_physical_layout;
-  for (int i = 0; i < doc->pages(); ++i) {
+  const int pages = doc->pages();
+  if (pages > Limites::kPagesPdf)
+    logErreur(kProcLecture, 0,
+              u"Document "_qs + nom + u" : "_qs + QString::number(pages) +
+                  u" pages, seules les "_qs + QString::number(Limites::kPagesPdf) +
+                  u" premières sont lues"_qs);
+  qsizetype longueur = 0;
+  for (int i = 0; i < std::min(pages, Limites::kPagesPdf); ++i) {
     std::unique_ptr<poppler::page> page(doc->create_page(i));
     if (!page) continue;
     const poppler::byte_array utf8 = page->text(poppler::rectf(), mise).to_utf8();
     const QString texte = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    longueur += texte.size();
+    if (longueur > Limites::kLongueurTexte) {
+      logRefus(nom, u"plus de "_qs + QString::number(Limites::kLongueurTexte) +
+                        u" caractères de texte"_qs);
+      return QStringList();
+    }
     QString ligne;
     for (qsizetype k = 0; k < texte.size(); ++k) {
       const QChar c = texte[k];
@@ -79,6 +96,13 @@ QStringList lignesPoppler(const QString &chemin, bool brut) {
     if (!ligne.isEmpty()) lignes << ligne;
   }
   return lignes;
+}
+
+QStringList lignesPoppler(const QString &chemin, bool brut) {
+  silencePoppler();
+  std::unique_ptr<poppler::document> doc(
+      poppler::document::load_from_file(QFile::encodeName(chemin).toStdString()));
+  return lignesDocument(doc.get(), brut, QFileInfo(chemin).fileName());
 }
 
 bool ouvreDate(const QStringList &mots, qsizetype i) {
@@ -96,6 +120,13 @@ bool ouvreDate(const QStringList &mots, qsizetype i) {
 }
 
 }  // namespace
+
+QStringList Outils::lignesPdf(const QByteArray &octets, bool brut) {
+  silencePoppler();
+  std::unique_ptr<poppler::document> doc(poppler::document::load_from_raw_data(
+      octets.constData(), static_cast<int>(std::min<qsizetype>(octets.size(), INT_MAX))));
+  return lignesDocument(doc.get(), brut, u"(mémoire)"_qs);
+}
 
 QString LecturePDF(const QString &chemin) {
   logDebug(kOu, u"LecturePDF"_qs, u"Start"_qs);

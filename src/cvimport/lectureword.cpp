@@ -44,32 +44,40 @@ void couperApres(QString &piece, const QString &mot) {
 
 QString LireDocWord(const QString &chemin) {
   QString brut;
-  if (principale().vIsWordInstalled != 0) brut = LireDocParWord(chemin);
+  SourceWord source = SourceWord::Octets;
+  if (principale().vIsWordInstalled != 0) {
+    brut = LireDocParWord(chemin);
+    if (!brut.isEmpty()) source = SourceWord::TraitementDeTexte;
+  }
   // Without the word processor (or when it gave nothing for a .doc), the file's own bytes.
   if (principale().vIsWordInstalled == 0 ||
       (brut.isEmpty() && chemin.right(4).toUpper() == u".DOC"))
     brut = lireFichierBinaire(chemin).value_or(QString());
   const QFileInfo info(chemin);
-  return FiltrerTexteWord(brut, info.exists() ? info.size() : -1);
+  return FiltrerTexteWord(brut, info.exists() ? info.size() : -1, source);
 }
 
-QString FiltrerTexteWord(const QString &brut, qint64 tailleFichier) {
+QString FiltrerTexteWord(const QString &brut, qint64 tailleFichier, SourceWord source) {
+  const bool octets = source == SourceWord::Octets;
   QString t = brut;
-  t.remove(QChar(0x00FF));
-  t.replace(QChar(0x0000), u'§');
-  for (int passe = 0; passe < 4; ++passe) {
-    t.replace(QString(50, u'§'), u"§§"_qs);
-    t.replace(QString(10, u'§'), u"§§"_qs);
-    t.replace(u"§§§§"_qs, u"§§"_qs);
-    t.replace(u"§§§"_qs, u"§§"_qs);
-  }
-  t.replace(u"§§"_qs, u"#"_qs);
-  t.remove(u'§');
+  if (octets) {
+    // NUL runs cut the bytes into pieces; lone NULs (16-bit text) go.
+    t.remove(QChar(0x00FF));
+    t.replace(QChar(0x0000), u'§');
+    for (int passe = 0; passe < 4; ++passe) {
+      t.replace(QString(50, u'§'), u"§§"_qs);
+      t.replace(QString(10, u'§'), u"§§"_qs);
+      t.replace(u"§§§§"_qs, u"§§"_qs);
+      t.replace(u"§§§"_qs, u"§§"_qs);
+    }
+    t.replace(u"§§"_qs, u"#"_qs);
+    t.remove(u'§');
 
-  t.remove(QChar(0x00FF));
-  t.remove(QChar(0x00F0));
+    t.remove(QChar(0x00FF));
+    t.remove(QChar(0x00F0));
+  }
   t.replace(QChar(0x00A0), u' ');
-  t.remove(QChar(0x00C0));
+  if (octets) t.remove(QChar(0x00C0));
   t.remove(QChar(0x000A));
   t.replace(QChar(0x0014), u' ');
   t.replace(u"\r"_qs, CRLF);
@@ -83,16 +91,19 @@ QString FiltrerTexteWord(const QString &brut, qint64 tailleFichier) {
   t.replace(u"\r\n\r\n"_qs, CRLF);
   t.replace(u"\r\n\r\n"_qs, CRLF);
 
-  // Pieces: kept by their letter score.
-  const QStringList pieces = t.split(u'#');
+  // Pieces kept by their letter score. The word processor's text is one piece ("#" and "§"
+  // are signs of its text, not piece breaks), kept when it reads as text.
+  const QStringList pieces = octets ? t.split(u'#') : QStringList{t};
   QString sortie;
   qsizetype limite = 30;
   for (qsizetype i = 0; i < pieces.size(); ++i) {
     if (pieces[i].size() > limite) {
       QString piece = TraitementChaines::CouperBlancs(pieces[i]);
-      if (piece.contains(u"\r\nUnknown") || piece.contains(u"HD:Éléments")) piece.clear();
-      couperApres(piece, u"MERGEFORMAT"_qs);
-      couperApres(piece, u"EMBED"_qs);
+      if (octets) {
+        if (piece.contains(u"\r\nUnknown") || piece.contains(u"HD:Éléments")) piece.clear();
+        couperApres(piece, u"MERGEFORMAT"_qs);
+        couperApres(piece, u"EMBED"_qs);
+      }
       while (piece.startsWith(CRLF)) piece = TraitementChaines::CouperBlancs(piece.mid(2));
       const double s = score(piece);
       const bool propre = !piece.left(70).contains(u'<') && !piece.left(20).contains(u'¥') &&
@@ -121,23 +132,48 @@ QString FiltrerTexteWord(const QString &brut, qint64 tailleFichier) {
     }
     if (ligne.startsWith(u'(') && !ligne.contains(u')')) ligne = u"\u2022 "_qs + ligne.mid(1);
     bool garde = true;
-    for (const QString &r : rejetes)
-      if (ligne.contains(r)) {
-        garde = false;
-        break;
-      }
+    // Field codes and binary traces are a matter of the bytes; in the word processor's
+    // text a "›" bullet or a "\" is part of a line.
+    if (octets)
+      for (const QString &r : rejetes)
+        if (ligne.contains(r)) {
+          garde = false;
+          break;
+        }
     if (garde) lignes += ligne + CRLF;
   }
 
-  static const std::pair<const char16_t *, const char16_t *> finales[] = {
-      {u"HYPERLINK", u""}, {u"mailto:", u""},  {u"EMBED", u""},  {u"INCLUDEPICTURE", u""},
-      {u"Ž", u"é"},        {u"   (", u"    "}, {u"Ï%", u""},     {u"- ", u" - "},
-      {u"™", u"ô"},        {u"ž", u"û"},       {u"ƒ", u"E"},     {u"”", u"î"},
-      {u"Õ", u"'"},        {u"\u000C", u""},   {u"\u0001", u""}, {u"\u0002", u""},
-      {u"\u0003", u""},    {u"\u0004", u""},   {u"É", u"E"},
+  // Field words, then the letters of Macintosh files read as Windows-1252 (é, ô, û, É, î
+  // and the right quote): only in the bytes. Capital letters keep their accents.
+  static const std::pair<const char16_t *, const char16_t *> finalesOctets[] = {
+      {u"HYPERLINK", u""},      {u"mailto:", u""}, {u"EMBED", u""},
+      {u"INCLUDEPICTURE", u""}, {u"Ž", u"é"},
   };
-  for (const auto &[de, vers] : finales)
-    lignes.replace(QString::fromUtf16(de), QString::fromUtf16(vers));
+  static const std::pair<const char16_t *, const char16_t *> finalesCommunes[] = {
+      {u"   (", u"    "},
+  };
+  static const std::pair<const char16_t *, const char16_t *> finalesOctetsSuite[] = {
+      {u"Ï%", u""},
+  };
+  static const std::pair<const char16_t *, const char16_t *> finalesCommunesSuite[] = {
+      {u"- ", u" - "},
+  };
+  static const std::pair<const char16_t *, const char16_t *> finalesMac[] = {
+      {u"™", u"ô"}, {u"ž", u"û"}, {u"ƒ", u"É"}, {u"”", u"î"}, {u"Õ", u"'"},
+  };
+  static const std::pair<const char16_t *, const char16_t *> finalesControles[] = {
+      {u"\u000C", u""}, {u"\u0001", u""}, {u"\u0002", u""}, {u"\u0003", u""}, {u"\u0004", u""},
+  };
+  auto remplacer = [&lignes](const auto &table) {
+    for (const auto &[de, vers] : table)
+      lignes.replace(QString::fromUtf16(de), QString::fromUtf16(vers));
+  };
+  if (octets) remplacer(finalesOctets);
+  remplacer(finalesCommunes);
+  if (octets) remplacer(finalesOctetsSuite);
+  remplacer(finalesCommunesSuite);
+  if (octets) remplacer(finalesMac);
+  remplacer(finalesControles);
 
   // A large document that gave almost no text: its text would be that of its first
   // picture, and pictures give none; no conversion is run for it.

@@ -19,6 +19,7 @@
 
 #include "cvimport/lecturefic.h"
 #include "cvimport/lectureoutils.h"
+#include "cvimport/lecturexml.h"
 #include "cvimport/lecturezip.h"
 
 namespace ModLectureFic {
@@ -43,19 +44,25 @@ QString cheminSoffice() {
   return QString();
 }
 
-bool estNom(const pugi::xml_node &n, const char *nom) {
-  return std::strcmp(n.name(), nom) == 0;
+// Nesting that the walks of a converted document follow; deeper, the document gives no text.
+constexpr int kProfondeurMax = 200;
+thread_local bool t_tropProfond = false;
+
+bool tropProfond(int profondeur) {
+  if (profondeur > kProfondeurMax) t_tropProfond = true;
+  return t_tropProfond;
 }
 
 // Text of a paragraph, with the word processor's control characters: TAB for a tab,
 // U+000B for a line break. Drawings and notes are not part of the running text.
-void texteParagraphe(const pugi::xml_node &n, QString &t) {
+void texteParagraphe(const pugi::xml_node &n, QString &t, int profondeur = 0) {
+  if (tropProfond(profondeur)) return;
   for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
     if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) {
       t += QString::fromUtf8(c.value());
     } else if (c.type() == pugi::node_element) {
       if (estNom(c, "text:s"))
-        t += QString(std::max(1, c.attribute("text:c").as_int(1)), u' ');
+        t += QString(std::clamp(c.attribute("text:c").as_int(1), 1, 100), u' ');
       else if (estNom(c, "text:tab"))
         t += u'\t';
       else if (estNom(c, "text:line-break"))
@@ -64,24 +71,25 @@ void texteParagraphe(const pugi::xml_node &n, QString &t) {
                estNom(c, "office:annotation") || estNom(c, "text:soft-page-break"))
         continue;
       else
-        texteParagraphe(c, t);
+        texteParagraphe(c, t, profondeur + 1);
     }
   }
 }
 
 // Text of a run of blocks: each paragraph ends with CR; each table cell ends with CR and
 // U+0007, and so does each row.
-void texteBlocs(const pugi::xml_node &n, QString &t) {
+void texteBlocs(const pugi::xml_node &n, QString &t, int profondeur = 0) {
+  if (tropProfond(profondeur)) return;
   for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
     if (c.type() != pugi::node_element) continue;
     if (estNom(c, "text:p") || estNom(c, "text:h")) {
-      texteParagraphe(c, t);
+      texteParagraphe(c, t, profondeur + 1);
       t += u'\r';
     } else if (estNom(c, "table:table-row")) {
       for (pugi::xml_node cell = c.first_child(); cell; cell = cell.next_sibling()) {
         if (!estNom(cell, "table:table-cell")) continue;
         QString ct;
-        texteBlocs(cell, ct);
+        texteBlocs(cell, ct, profondeur + 1);
         if (ct.endsWith(u'\r')) ct.chop(1);
         t += ct + u"\r\u0007"_qs;
       }
@@ -94,9 +102,9 @@ void texteBlocs(const pugi::xml_node &n, QString &t) {
                estNom(c, "text:illustration-index") || estNom(c, "text:alphabetical-index")) {
       if (estNom(c, "text:table-of-content") || estNom(c, "text:illustration-index") ||
           estNom(c, "text:alphabetical-index")) {
-        texteBlocs(c.child("text:index-body"), t);
+        texteBlocs(c.child("text:index-body"), t, profondeur + 1);
       } else {
-        texteBlocs(c, t);
+        texteBlocs(c, t, profondeur + 1);
       }
     }
   }
@@ -128,7 +136,8 @@ struct Cadre {
 
 // Text frames and shapes holding text, in the order met; those inside another frame's
 // text are part of that text.
-void chercherCadres(const pugi::xml_node &n, std::vector<Cadre> &cadres) {
+void chercherCadres(const pugi::xml_node &n, std::vector<Cadre> &cadres, int profondeur = 0) {
+  if (tropProfond(profondeur)) return;
   for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
     if (c.type() != pugi::node_element) continue;
     const bool cadre = estNom(c, "draw:frame") && c.child("draw:text-box");
@@ -140,7 +149,7 @@ void chercherCadres(const pugi::xml_node &n, std::vector<Cadre> &cadres) {
       texteBlocs(cadre ? c.child("draw:text-box") : c, k.texte);
       cadres.push_back(k);
     } else {
-      chercherCadres(c, cadres);
+      chercherCadres(c, cadres, profondeur + 1);
     }
   }
 }
@@ -184,17 +193,17 @@ QString pageMaitresse(const pugi::xml_node &contenu, const pugi::xml_node &texte
 
 QString TexteDocumentConverti(const QString &odt) {
   ArchiveZip archive(odt);
-  const auto contenu = archive.lire(u"content.xml"_qs);
+  auto contenu = archive.lire(u"content.xml"_qs);
   if (!contenu) {
     logErreur(kProc, 2, u"document converti illisible"_qs);
     return QString();
   }
   pugi::xml_document doc, styles;
-  doc.load_buffer(contenu->constData(), static_cast<size_t>(contenu->size()),
-                  pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8);
-  if (const auto st = archive.lire(u"styles.xml"_qs))
-    styles.load_buffer(st->constData(), static_cast<size_t>(st->size()),
-                       pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8);
+  auto st = archive.lire(u"styles.xml"_qs);
+  if (!chargerXml(doc, *contenu, archive.nom(), u"content.xml"_qs) ||
+      (st && !chargerXml(styles, *st, archive.nom(), u"styles.xml"_qs)))
+    return QString();
+  t_tropProfond = false;
   const pugi::xml_node racine = doc.child("office:document-content");
   const pugi::xml_node corps = racine.child("office:body").child("office:text");
   const QString page = pageMaitresse(racine, corps);
@@ -219,6 +228,12 @@ QString TexteDocumentConverti(const QString &odt) {
   texteBlocs(corps, corpsTexte);
   t += CRLF + corpsTexte;
   t += CRLF + texteEnteteOuPied(stylesRacine, page, "style:footer");
+  if (t_tropProfond) {
+    logErreur(kProc, 6,
+              u"document converti imbriqué sur plus de "_qs + QString::number(kProfondeurMax) +
+                  u" niveaux : aucun texte n'en est lu"_qs);
+    return QString();
+  }
   return t;
 }
 

@@ -87,13 +87,17 @@ Table societes() {
                 memo("Remarques"),
                 tx("Alerte"),
                 dh("dtmaj")};
-  // Categories with their names: the company list walks it in order, with no sort.
+  // Categories with their names: the company list walks it in order, with no sort. The
+  // regions mode reads every company by country, postcode and name: its index holds every
+  // column that mode reads, so the list is walked in order without a sort or a row read.
   t.index = {ix(t.nom, {"RaisonSociale"}),
              ix(t.nom, {"Categorie", "RaisonSociale"}),
              ix(t.nom, {"CP"}),
              ix(t.nom, {"Email"}),
              ix(t.nom, {"Telephone"}),
-             ix(t.nom, {"Proprietaire"})};
+             ix(t.nom, {"Proprietaire"}),
+             {QStringLiteral("IX_Societes_Regions"),
+              {"Pays", "CP", "RaisonSociale", "Categorie", "NomContact", "Proprietaire"}}};
   return t;
 }
 
@@ -164,10 +168,14 @@ Table cv() {
                 tx("Free4", 250),
                 tx("NomFichier"),
                 memo("ContenuCV")};
-  t.index = {ix(t.nom, {"Nom", "Prenom", "CP"}), ix(t.nom, {"NumSoc"}),
-             ix(t.nom, {"NumContact"}),          ix(t.nom, {"StatutCV", "Nom", "Prenom", "CP"}),
-             ix(t.nom, {"DateIntegration"}),     ix(t.nom, {"Utilisateur"}),
-             ix(t.nom, {"Secteur1", "Nom"})};  // the candidate tree grouped by sector
+  t.index = {ix(t.nom, {"Nom", "Prenom", "CP"}),
+             ix(t.nom, {"NumSoc"}),
+             ix(t.nom, {"NumContact"}),
+             ix(t.nom, {"StatutCV", "Nom", "Prenom", "CP"}),
+             ix(t.nom, {"DateIntegration"}),
+             ix(t.nom, {"Utilisateur"}),
+             ix(t.nom, {"Secteur1", "Nom"}),  // the candidate tree grouped by sector
+             ix(t.nom, {"CP", "Nom"})};       // ... and by department
   return t;
 }
 
@@ -236,9 +244,8 @@ Table messages() {
                 oui("MAJBase"),
                 lng("NumSoc"),
                 tx("ResultatMAJ")};
-  t.index = {ix(t.nom, {"IP"}),        ix(t.nom, {"Source"}),
-             ix(t.nom, {"DateHeure"}), ix(t.nom, {"EmailExpediteur"}),
-             ix(t.nom, {"NumSoc"}),    ix(t.nom, {"Type"}),
+  t.index = {ix(t.nom, {"IP"}), ix(t.nom, {"Source"}), ix(t.nom, {"DateHeure"}),
+             ix(t.nom, {"EmailExpediteur"}), ix(t.nom, {"NumSoc"}), ix(t.nom, {"Type"}),
              ix(t.nom, {"MAJBase"}),
              // The mailbox list: one user's mailboxes, newest first, with their types.
              ix(t.nom, {"emaildestinataire", "DateHeure", "Type"})};

@@ -14,6 +14,7 @@
 #include "data/base.h"
 #include "data/droits.h"
 #include "data/liensfenetre.h"
+#include "data/modelesdefaut.h"
 #include "data/parametres.h"
 #include "data/sql.h"
 
@@ -198,12 +199,14 @@ void OuvrirUtilisateur() {
       if (!odbc)
         Systeme::LogDebug(kLieuUtilisateurs, QStringLiteral("ouvrirutil creation util"),
                           QStringLiteral("start"));
-      Sql::inserer(QStringLiteral("Utilisateurs"),
-                   {{QStringLiteral("UserName"), kSysteme},
-                    {QStringLiteral("Utilisateur"), kSysteme},
-                    {QStringLiteral("DateConnexion"), Horloge::aujourdhui()},
-                    {QStringLiteral("Droits"), QString()},
-                    {QStringLiteral("Parametres"), QString()}});
+      const qint64 systeme = Sql::inserer(QStringLiteral("Utilisateurs"),
+                                          {{QStringLiteral("UserName"), kSysteme},
+                                           {QStringLiteral("Utilisateur"), kSysteme},
+                                           {QStringLiteral("DateConnexion"), Horloge::aujourdhui()},
+                                           {QStringLiteral("Droits"), QString()},
+                                           {QStringLiteral("Parametres"), QString()}});
+      // The first start on this base: it gets its templates, once.
+      if (systeme > 0) ModelesParDefaut::Installer();
       if (!odbc)
         Systeme::LogDebug(kLieuUtilisateurs, QStringLiteral("ouvrirutil creation util"),
                           QStringLiteral("end"));
@@ -256,25 +259,34 @@ void OuvrirUtilisateur() {
       }
       p.Droits = l.value(QStringLiteral("Droits")).toString();
       p.Utilisateur = sansApostrophe(l.value(QStringLiteral("Utilisateur")).toString());
-      if (p.Droits.isEmpty())
-        Sql::executer(QStringLiteral("UPDATE Utilisateurs SET Droits = ? WHERE Num = ?"),
-                      {DroitsParDefaut(17, estPremier()), l.value(QStringLiteral("Num"))});
+      if (p.Droits.isEmpty()) {
+        // The rights written into the row apply at once, not from the next start on.
+        const QString droits = DroitsParDefaut(17, estPremier());
+        if (Sql::executer(QStringLiteral("UPDATE Utilisateurs SET Droits = ? WHERE Num = ?"),
+                          {droits, l.value(QStringLiteral("Num"))})
+                .isActive())
+          p.Droits = droits;
+      }
     } else {
       const QString etape = odbc ? QStringLiteral("creation util")
                                  : QStringLiteral("ouvrirutilisateur , creation utilisateurs");
       Systeme::LogDebug(kLieuUtilisateurs, etape,
                         odbc ? QStringLiteral("start") : QStringLiteral("Début"));
-      const qint64 num =
-          Sql::inserer(QStringLiteral("Utilisateurs"),
-                       {{QStringLiteral("ComputerName"), ordinateur},
-                        {QStringLiteral("UserName"), cle},
-                        {QStringLiteral("Utilisateur"), cle},
-                        {QStringLiteral("DateConnexion"), Horloge::aujourdhui()},
-                        {QStringLiteral("Droits"), DroitsParDefaut(17, estPremier())},
-                        {QStringLiteral("Parametres"), QString()}});
+      const QString droits = DroitsParDefaut(17, estPremier());
+      const qint64 num = Sql::inserer(QStringLiteral("Utilisateurs"),
+                                      {{QStringLiteral("ComputerName"), ordinateur},
+                                       {QStringLiteral("UserName"), cle},
+                                       {QStringLiteral("Utilisateur"), cle},
+                                       {QStringLiteral("DateConnexion"), Horloge::aujourdhui()},
+                                       {QStringLiteral("Droits"), droits},
+                                       {QStringLiteral("Parametres"), QString()}});
       if (num < 0) {
         Systeme::AfficherMessage(QStringLiteral("Problème d'inscription de l'utilisateur"));
         p.Terminer = true;
+      } else {
+        // The rights of the new row apply in this run already: the first user can create
+        // candidates without a restart.
+        p.Droits = droits;
       }
       p.Utilisateur = cle;
       Systeme::LogDebug(kLieuUtilisateurs, etape,

@@ -79,6 +79,13 @@ void EditeurHtml::Lire(std::function<void(const QString &)> rappel) {
   });
 }
 
+void EditeurHtml::Modifie(std::function<void(bool)> rappel) {
+  QPointer<EditeurHtml> moi(this);
+  Lire([moi, rappel](const QString &html) {
+    if (moi && rappel) rappel(html != moi->m_reference);
+  });
+}
+
 void EditeurHtml::Executer(const QString &script, std::function<void(const QVariant &)> rappel) {
   Etape e;
   e.script = script;
@@ -178,7 +185,18 @@ void EditeurHtml::finir(const Etape &e, const QVariant &resultat) {
     if (!avant)
       while (!m_ajoutsRappel.isEmpty()) m_file.prepend(m_ajoutsRappel.takeLast());
   }
+  // (`e` may be the step under way, which is reset below.)
+  const bool charge = e.charger && resultat.toBool();
   m_occupe = false;
   m_enCours = Etape{};
+  // The text as loaded, before any later step: what Modifie() compares with.
+  if (charge) {
+    Etape reference;
+    reference.script = QStringLiteral("ChargerContenu()");
+    reference.rappel = [moi](const QVariant &v) {
+      if (moi) moi->m_reference = v.toString();
+    };
+    m_file.prepend(reference);
+  }
   suivante();
 }

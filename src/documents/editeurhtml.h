@@ -45,6 +45,10 @@ class EditeurHtml : public QWidget {
   void Copier();
   void Coller();
 
+  // Whether the text differs from the text the surface held once its last load was done (the
+  // user typed, a command or an insertion ran), handed to `rappel` after the steps before.
+  void Modifie(std::function<void(bool)> rappel);
+
   // Whether steps are waiting or running.
   bool occupe() const { return m_occupe || !m_file.isEmpty(); }
   PageWeb *page() const { return m_page; }
@@ -73,6 +77,7 @@ class EditeurHtml : public QWidget {
   bool m_pageOuverte = false;
   bool m_essaiOuverture = false;
   bool m_dansRappel = false;
+  QString m_reference;  // the text as read right after the last load
   QList<Etape> m_ajoutsRappel;
   Etape m_enCours;
 };

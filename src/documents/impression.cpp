@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QHash>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -91,9 +92,9 @@ PageWeb *Navigateur() {
   if (!page) {
     page = new PageWeb;
     page->setObjectName(QStringLiteral("WebBrowser1"));
-    page->setAttribute(Qt::WA_DontShowOnScreen);
+    // Never shown: a page loads, prints and writes its PDF hidden. (A shown page, even marked
+    // not to show on screen, got a window of its own on X11 that stayed there, unpainted.)
     page->resize(800, 1000);
-    page->show();  // laid out, never on screen
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
       delete page;
       page = nullptr;
@@ -435,6 +436,82 @@ Tableau LireRequeteUtilisateur(const Filtre &requete) {
   return t;
 }
 
+QString EnteteColonne(const QString &nom) {
+  // Column names are code names run together; the reader gets words, with their accents
+  // for the columns the program's own reports use.
+  static const QHash<QString, QString> legendes = [] {
+    const char *const paires[][2] = {
+        {"raisonsociale", "Raison sociale"},
+        {"cp", "Code postal"},
+        {"codepostal", "Code postal"},
+        {"nomcontact", "Contact"},
+        {"email", "E-mail"},
+        {"telephone", "Téléphone"},
+        {"siteweb", "Site web"},
+        {"categorie", "Catégorie"},
+        {"proprietaire", "Propriétaire"},
+        {"nbactions", "Nombre d'actions"},
+        {"adresse1", "Adresse"},
+        {"adresse2", "Complément d'adresse"},
+        {"detail", "Détail"},
+        {"dateevenement", "Date de l'évènement"},
+        {"datecreation", "Date de création"},
+        {"datecreationevt", "Date de création"},
+        {"dateintegration", "Date d'intégration"},
+        {"societe", "Société"},
+        {"statutcv", "Statut"},
+        {"prenom", "Prénom"},
+        {"region", "Région"},
+        {"activite", "Activité"},
+        {"numero", "Numéro"},
+        {"intitule", "Intitulé"},
+        {"reference", "Référence"},
+        {"etat", "État"},
+        {"duree", "Durée"},
+        {"totalht", "Total HT"},
+        {"totalttc", "Total TTC"},
+        {"remarques", "Remarques"},
+    };
+    QHash<QString, QString> h;
+    for (const auto &p : paires) h.insert(QString::fromUtf8(p[0]), QString::fromUtf8(p[1]));
+    return h;
+  }();
+  const QString bas = nom.trimmed().toLower();
+  if (bas.contains(QLatin1String("rupture"))) return {};
+  if (const auto it = legendes.constFind(bas); it != legendes.constEnd()) return *it;
+  // Words: a capital after a small letter starts one, as do a run of capitals before a
+  // small letter, a digit after a letter, and blanks or underscores.
+  QStringList mots;
+  QString mot;
+  const QString source = nom.trimmed();
+  for (qsizetype i = 0; i < source.size(); ++i) {
+    const QChar c = source.at(i);
+    if (c == u'_' || c.isSpace()) {
+      if (!mot.isEmpty()) mots << mot;
+      mot.clear();
+      continue;
+    }
+    if (!mot.isEmpty()) {
+      const QChar prec = mot.back();
+      const bool suivantMinuscule = i + 1 < source.size() && source.at(i + 1).isLower();
+      if ((c.isUpper() && prec.isLower()) || (c.isUpper() && prec.isUpper() && suivantMinuscule) ||
+          (c.isDigit() && prec.isLetter())) {
+        mots << mot;
+        mot.clear();
+      }
+    }
+    mot += c;
+  }
+  if (!mot.isEmpty()) mots << mot;
+  for (qsizetype i = 0; i < mots.size(); ++i) {
+    QString &m = mots[i];
+    const bool sigle = m.size() <= 4 && m.size() > 1 && m == m.toUpper() && m.at(0).isLetter();
+    if (!sigle) m = m.toLower();
+    if (i == 0) m[0] = m.at(0).toUpper();
+  }
+  return mots.join(QLatin1Char(' '));
+}
+
 QString PageRequete(const QString &titre, const Tableau &tableau, const QStringList &typesActions) {
   using namespace Interne;
   const QList<Colonne> &cols = tableau.colonnes;
@@ -456,11 +533,7 @@ QString PageRequete(const QString &titre, const Tableau &tableau, const QStringL
     telephone[i] = bas.contains(QLatin1String("phone")) || bas.contains(QLatin1String("fax"));
     raison[i] = bas == QLatin1String("raisonsociale");
     if (bas == QLatin1String("detail")) colonneDetail = i;
-    QString entete = bas;
-    entete.remove(QStringLiteral("rupture"));
-    entete.replace(QStringLiteral("date"), QStringLiteral("Date "));
-    entete.replace(QStringLiteral("total"), QStringLiteral("Total "));
-    p += QStringLiteral("<td><FONT SIZE=2><b>") + Html(TraitementChaines::NomPropre(entete)) +
+    p += QStringLiteral("<td><FONT SIZE=2><b>") + Html(EnteteColonne(cols.at(i).nom)) +
          QStringLiteral("</td>") + CRLF;
   }
   p += QStringLiteral("</tr>") + CRLF;

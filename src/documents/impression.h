@@ -80,6 +80,11 @@ Tableau LireRequete(const Filtre &requete);
 // code's own values (the restriction).
 Tableau LireRequeteUtilisateur(const Filtre &requete);
 
+// The heading a report shows for a column: a known column's French caption ("RaisonSociale"
+// gives "Raison sociale"), else its name cut into words ("DateRelance" gives "Date relance",
+// "TotalHT" gives "Total HT"); empty for the group-break column.
+QString EnteteColonne(const QString &nom);
+
 // The page of a list print. `typesActions`: the action types selected on the statistics
 // screen, applied when the title holds "Nombre d'actions".
 QString PageRequete(const QString &titre, const Tableau &tableau,

@@ -1,5 +1,6 @@
 #include "finance/documentfinance.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
@@ -8,6 +9,7 @@
 #include "common/journal.h"
 #include "common/message.h"
 #include "data/base.h"
+#include "data/controlesaisie.h"
 #include "data/processus.h"
 #include "data/schema.h"
 #include "data/sql.h"
@@ -176,6 +178,39 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
   if (!db.isOpen()) return s;
   s.nouveau = c.value(QStringLiteral("Num")).trimmed().isEmpty();
   const QString type = c.value(QStringLiteral("TypeDocument"));
+  // A typed amount or quantity without any number in front (the program reads the number a
+  // text begins with) is refused, named, before anything is written.
+  {
+    QList<std::pair<QString, QString>> nombres;
+    for (int n = 1; n <= kLignes; ++n) {
+      nombres.append({Champ("Quantite", n), QStringLiteral("Qte (ligne %1)").arg(n)});
+      nombres.append({Champ("Montant", n), QStringLiteral("Prix Unit (ligne %1)").arg(n)});
+      nombres.append({Champ("TVA", n), QStringLiteral("TVA (%) (ligne %1)").arg(n)});
+    }
+    nombres.append({QStringLiteral("Remise"), QStringLiteral("Remise exceptionnelle")});
+    nombres.append({QStringLiteral("Pourcentage"), QStringLiteral("Remise (%)")});
+    nombres.append({QStringLiteral("MontantRegle"), QStringLiteral("Montant réglé")});
+    static const QRegularExpression enTete(QStringLiteral("^\\s*[-+]?\\s*([0-9]|[.,][0-9])"));
+    for (const auto &[colonne, libelle] : nombres) {
+      const QString texte = c.value(colonne);
+      if (texte.trimmed().isEmpty() || enTete.match(texte).hasMatch()) continue;
+      s.issue = Issue::Refuse;
+      s.message = ControleSaisie::MessageNombre(libelle, texte);
+      return s;
+    }
+  }
+  // A typed date the row cannot hold is refused, named, before anything is written.
+  for (const auto &[colonne, libelle] :
+       {std::pair{QStringLiteral("DateCreation"), QStringLiteral("Date")},
+        std::pair{QStringLiteral("DateReglement"), QStringLiteral("Date de règlement")}}) {
+    const QString texte = c.value(colonne).trimmed();
+    const QDateTime d = Systeme::LireTexteDate(texte);
+    if (!texte.isEmpty() && (!d.isValid() || d.date().year() < 1000 || d.date().year() > 9999)) {
+      s.issue = Issue::Refuse;
+      s.message = ControleSaisie::MessageDate(libelle, c.value(colonne));
+      return s;
+    }
+  }
 
   // An older base gets Objet and Numero when a new document needs them, once the user agrees.
   if (s.nouveau && !Schema::financeAJour(db) &&

@@ -54,12 +54,16 @@ struct Sauvegarde {
   Issue issue = Issue::Echec;
   bool nouveau = false;
   qint64 num = 0, numSoc = 0, numEvenement = 0;
+  QString message;  // a refused typed value, named (to show); empty otherwise
 };
 // Writes the document of `c` (new when its field `Num` is empty) with bound values. A new
 // invoice with an empty `Numero` gets the largest number plus 1, read and written in one
 // transaction that holds the numbering lock, so that two workstations never give one number
 // twice. On an older base, a new document with an object, a number or of type "Facture" asks
-// the upgrade question first. On success `c` receives the new `Num` and `Numero`.
+// the upgrade question first. A date the base cannot hold (31/02/2026), or a typed quantity,
+// price, rate or amount with no number in front ("six mille"), refuses the save before
+// anything is written, `message` naming its field. On success `c` receives the new `Num` and
+// `Numero`.
 Sauvegarde Enregistrer(Champs &c, const Origine &origine);
 
 // The question asked before the upgrade of an older base.

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFile>
 #include <QGridLayout>
@@ -96,6 +97,9 @@ FormDetailFinance::FormDetailFinance(QWidget *parent) : QWidget(parent) {
   setWindowFlag(Qt::Window, true);
   Systeme::InitFeuille(this);
   construire();
+  // What the user types or picks marks the document changed (the program's own writes do not).
+  for (QLineEdit *e : std::as_const(m_champs))
+    connect(e, &QLineEdit::textEdited, this, [this] { m_modifie = true; });
   // A new document belongs to the company shown on the card when the window opens.
   if (QWidget *carte = formDetailFinance_carte())
     m_numSocOuverture = carte->property("Num").toString().toLongLong();
@@ -459,7 +463,10 @@ void FormDetailFinance::Appliquer(const ReglesFinance::Champs &c) {
     if (it.key() == QLatin1String("Soc")) {
       QString t = it.value();
       t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-      if (Soc->toPlainText() != t) Soc->setPlainText(t);
+      if (Soc->toPlainText() != t) {
+        Soc->setPlainText(t);
+        Soc->document()->setModified(false);
+      }
       continue;
     }
     QLineEdit *e = m_champs.value(it.key());
@@ -503,6 +510,7 @@ void FormDetailFinance::setNum(const QString &num) {
   afficherCharge(d.champs);
   MenuImprimerToutesFactures->setEnabled(d.champs.value(QStringLiteral("TypeDocument")) ==
                                          QLatin1String("Facture"));
+  marquerEnregistre();
 }
 
 QString FormDetailFinance::soc() const {
@@ -518,6 +526,7 @@ void FormDetailFinance::setSoc(const QString &soc) {
   while (t.endsWith(u'\n') || t.endsWith(u' ')) t.chop(1);
   t.replace(QStringLiteral("\n\n"), QStringLiteral("\n"));
   if (Soc->toPlainText() != t) Soc->setPlainText(t);
+  Soc->document()->setModified(false);  // the program's write, not the user's
 }
 
 void FormDetailFinance::setNumSoc(const QString &n) {
@@ -566,6 +575,7 @@ void FormDetailFinance::Pourcentage_KeyUp() {
 }
 
 void FormDetailFinance::ChoisirType(const QString &type) {
+  m_modifie = true;
   ListeTypeDoc->hide();
   ReglesFinance::Champs c = Champs();
   ReglesFinance::ChoisirType(c, type);
@@ -573,11 +583,13 @@ void FormDetailFinance::ChoisirType(const QString &type) {
 }
 
 void FormDetailFinance::ChoisirDevise(const QString &devise) {
+  m_modifie = true;
   ListeDevises->hide();
   Champ(QStringLiteral("Devise"))->setText(devise);
 }
 
 void FormDetailFinance::ChoisirMode(const QString &mode) {
+  m_modifie = true;
   ListeModes->hide();
   ReglesFinance::Champs c = Champs();
   ReglesFinance::ChoisirMode(c, mode, Horloge::aujourdhui());
@@ -612,6 +624,7 @@ void FormDetailFinance::RechercherArticle(const QString &texte) {
 }
 
 void FormDetailFinance::ChoisirArticle(int rang) {
+  m_modifie = true;
   QListWidgetItem *item = ListeArticles->item(rang);
   if (!item) return;
   QString article, prix;
@@ -691,7 +704,10 @@ bool FormDetailFinance::EnregistrerElement() {
     return false;
   }
   const DocumentFinance::Sauvegarde s = DocumentFinance::Enregistrer(c, o);
-  if (s.issue == DocumentFinance::Issue::Refuse) return false;
+  if (s.issue == DocumentFinance::Issue::Refuse) {
+    if (!s.message.isEmpty()) Systeme::AfficherMessage(s.message);
+    return false;
+  }
   if (s.issue == DocumentFinance::Issue::Echec) {
     Systeme::AfficherMessage(kFormDetailFinance_echec);
     return false;
@@ -703,6 +719,7 @@ bool FormDetailFinance::EnregistrerElement() {
       ->setText(DocumentFinance::ReferenceInterne(s.numSoc, QString::number(s.num)));
   MenuImprimerToutesFactures->setEnabled(c.value(QStringLiteral("TypeDocument")) ==
                                          QLatin1String("Facture"));
+  marquerEnregistre();
   apresEnregistrement(s.nouveau, s.numSoc);
   return true;
 }
@@ -737,7 +754,43 @@ bool FormDetailFinance::Valider_Click() {
   return true;
 }
 
+bool FormDetailFinance::Modifie() const {
+  // The addressee box counts its own edits (the program's writes reset its mark).
+  return m_modifie || Soc->document()->isModified();
+}
+
+void FormDetailFinance::marquerEnregistre() {
+  m_modifie = false;
+  Soc->document()->setModified(false);
+}
+
+bool FormDetailFinance::fermetureAcceptee() {
+  if (!Modifie()) return true;
+  switch (Systeme::DemanderEnregistrement()) {
+    case Systeme::ChoixFermeture::Annuler:
+      return false;
+    case Systeme::ChoixFermeture::Enregistrer:
+      // Valider saves and closes; a refusal or a failure keeps the window and its lines.
+      Valider_Click();
+      return false;
+    case Systeme::ChoixFermeture::Abandonner:
+      return true;
+  }
+  return false;
+}
+
 void FormDetailFinance::Fermer_Click() {
+  if (!fermetureAcceptee()) return;
+  Ecrans::DechargerPlusTard(kFormDetailFinance_nom, this);
+}
+
+void FormDetailFinance::closeEvent(QCloseEvent *e) {
+  // Only the user's close asks (its frame); the program's unloads never do.
+  if (e->spontaneous() && !fermetureAcceptee()) {
+    e->ignore();
+    return;
+  }
+  e->accept();
   Ecrans::DechargerPlusTard(kFormDetailFinance_nom, this);
 }
 

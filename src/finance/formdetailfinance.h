@@ -72,7 +72,11 @@ class FormDetailFinance : public QWidget {
   // Saves, refreshes the card and closes the window; false (window open) when nothing was
   // written.
   bool Valider_Click();
+  // Closes the window; with unsaved edits the user first chooses to save them (the window
+  // then closes once they are written), drop them, or stay.
   void Fermer_Click();
+  // Whether the user changed the document since it was opened, loaded or saved.
+  bool Modifie() const;
   void Imprimer_Click();
   void MenuConvertirPDF_Click();
   void MenuCreerFacture_Click();
@@ -132,8 +136,12 @@ class FormDetailFinance : public QWidget {
   void mousePressEvent(QMouseEvent *e) override;
   void showEvent(QShowEvent *e) override;
   void resizeEvent(QResizeEvent *e) override;
+  void closeEvent(QCloseEvent *e) override;
 
  private:
+  // The question of a close with unsaved edits; true when the window may go.
+  bool fermetureAcceptee();
+  void marquerEnregistre();
   void construire();
   QLineEdit *nouveauChamp(const QString &nom, QWidget *parent = nullptr);
   void placerBoutonListe();
@@ -156,4 +164,5 @@ class FormDetailFinance : public QWidget {
   bool m_centree = false;
   bool m_impressionEnCours = false;
   bool m_enApplication = false;  // Appliquer() writing the fields
+  bool m_modifie = false;        // an edit or a pick of the user since the last save or load
 };

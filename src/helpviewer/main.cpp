@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "kestrine.h"
+#include "traductions.h"
 
 int main(int argc, char *argv[]) {
   // The web engine's sandbox refuses to run as root; the viewer only shows local pages.
@@ -14,6 +15,7 @@ int main(int argc, char *argv[]) {
   QApplication::setApplicationName(QStringLiteral("Kestrine"));
   QApplication::setApplicationVersion(QStringLiteral("1.00"));
   QApplication::setOrganizationName(QStringLiteral("ProjetAideZel"));
+  Traductions::Installer(app);
   Kestrine fenetre;
   fenetre.Form_Load();
   return app.exec();

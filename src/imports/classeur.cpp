@@ -1,31 +1,92 @@
-// Workbook readers: the old binary format through FreeXL, the XML format from its zip
-// parts (workbook, relations, shared strings, first sheet).
+// What both workbook readers share: the stored sheet, numbers and dates as the list import
+// wants them, date formats, and the choice of the reader by the file's first bytes.
 #include "imports/classeur.h"
-
-#include <freexl.h>
-#include <zip.h>
 
 #include <QDate>
 #include <QFile>
-#include <QTime>
+#include <algorithm>
 #include <cmath>
-#include <pugixml.hpp>
+
+#include "imports/classeurinterne.h"
 
 namespace Classeur {
 
-QString Feuille::cellule(int ligne, int colonne) const {
-  if (ligne < 1 || colonne < 1 || ligne > m_lignes.size()) return {};
-  const QStringList &l = m_lignes.at(ligne - 1);
-  return colonne <= l.size() ? l.at(colonne - 1) : QString();
+// --- the sheet -------------------------------------------------------------------------------
+
+void Feuille::ranger() const {
+  if (m_rangees) return;
+  std::stable_sort(m_cellules.begin(), m_cellules.end(), [](const Cellule &a, const Cellule &b) {
+    return a.ligne != b.ligne ? a.ligne < b.ligne : a.colonne < b.colonne;
+  });
+  // A cell named twice keeps its last value, as the workbook program shows it.
+  std::vector<Cellule> uniques;
+  uniques.reserve(m_cellules.size());
+  for (const Cellule &c : m_cellules) {
+    if (!uniques.empty() && uniques.back().ligne == c.ligne && uniques.back().colonne == c.colonne)
+      uniques.back() = c;
+    else
+      uniques.push_back(c);
+  }
+  m_cellules.swap(uniques);
+  m_rangees = true;
 }
 
-void Feuille::fixer(int ligne, int colonne, const QString &valeur) {
-  if (ligne < 1 || colonne < 1 || valeur.isEmpty()) return;
-  while (m_lignes.size() < ligne) m_lignes.append(QStringList());
-  QStringList &l = m_lignes[ligne - 1];
-  while (l.size() < colonne) l.append(QString());
-  l[colonne - 1] = valeur;
+QString Feuille::cellule(int ligne, int colonne) const {
+  if (ligne < 1 || colonne < 1 || ligne > m_derniereLigne) return {};
+  ranger();
+  const auto it =
+      std::lower_bound(m_cellules.begin(), m_cellules.end(), std::pair(ligne, colonne),
+                       [](const Cellule &c, const std::pair<int, int> &p) {
+                         return c.ligne != p.first ? c.ligne < p.first : c.colonne < p.second;
+                       });
+  if (it == m_cellules.end() || it->ligne != ligne || it->colonne != colonne || it->texte < 0)
+    return {};
+  return m_textes.at(it->texte);
 }
+
+qsizetype Feuille::nombreCellules() const {
+  ranger();
+  return qsizetype(m_cellules.size());
+}
+
+QList<Feuille::Valeur> Feuille::valeurs() const {
+  ranger();
+  QList<Valeur> v;
+  v.reserve(qsizetype(m_cellules.size()));
+  for (const Cellule &c : m_cellules) v.append({c.ligne, c.colonne, m_textes.at(c.texte)});
+  return v;
+}
+
+int Feuille::garderTexte(const QString &texte) {
+  if (m_textes.size() >= kCellulesMax || m_caracteres + texte.size() > kCaracteresMax) return -1;
+  m_caracteres += texte.size();
+  m_textes.append(texte);
+  return int(m_textes.size() - 1);
+}
+
+bool Feuille::fixerTexte(int ligne, int colonne, int texte) {
+  if (ligne < 1 || ligne > kLignesMax || colonne < 1 || colonne > kColonnesMax || texte < 0 ||
+      texte >= m_textes.size())
+    return false;
+  if (m_textes.at(texte).isEmpty()) return true;
+  if (qsizetype(m_cellules.size()) >= kCellulesMax) return false;
+  if (!m_cellules.empty()) {
+    const Cellule &d = m_cellules.back();
+    if (ligne < d.ligne || (ligne == d.ligne && colonne <= d.colonne)) m_rangees = false;
+  }
+  m_cellules.push_back({ligne, colonne, texte});
+  m_derniereLigne = std::max(m_derniereLigne, ligne);
+  return true;
+}
+
+bool Feuille::fixer(int ligne, int colonne, const QString &valeur) {
+  if (ligne < 1 || ligne > kLignesMax || colonne < 1 || colonne > kColonnesMax) return false;
+  if (valeur.isEmpty()) return true;
+  const int t = garderTexte(valeur);
+  return t >= 0 && fixerTexte(ligne, colonne, t);
+}
+
+// --- numbers and dates -----------------------------------------------------------------------
 
 QString TexteNombre(double valeur) {
   if (!std::isfinite(valeur)) return {};
@@ -38,6 +99,7 @@ QString TexteNombre(double valeur) {
     while (t.endsWith(QLatin1Char('0'))) t.chop(1);
     if (t.endsWith(QLatin1Char('.'))) t.chop(1);
   }
+  if (t == QLatin1String("-0")) t = QStringLiteral("0");
   return t;
 }
 
@@ -48,226 +110,71 @@ double SerieDate(int annee, int mois, int jour, int heures, int minutes, double 
          (heures * 3600 + minutes * 60 + secondes) / 86400.0;
 }
 
-namespace {
-
-// --- binary workbooks ----------------------------------------------------------------------
-
-// FreeXL gives dates as texts; the list import wants their serial numbers back.
-QString serieDepuisTexte(const char *texte, unsigned char type) {
-  const QString t = QString::fromUtf8(texte);
-  int a = 1899, m = 12, j = 30, h = 0, mi = 0;
-  double s = 0;
-  if (type == FREEXL_CELL_DATE || type == FREEXL_CELL_DATETIME) {
-    const QDate d = QDate::fromString(t.left(10), u"yyyy-MM-dd"_qs);
-    if (!d.isValid()) return t;
-    a = d.year();
-    m = d.month();
-    j = d.day();
+bool FormatDate(int numero, const QString &code) {
+  if (code.isEmpty()) {
+    // Built-in formats: 14 to 17 and 22 are dates, 18 to 21 and 45 to 47 times of day; 27 to
+    // 36 and 50 to 58 are the dates of the East Asian versions.
+    return (numero >= 14 && numero <= 17) || numero == 22 || (numero >= 27 && numero <= 36) ||
+           (numero >= 50 && numero <= 58);
   }
-  const QString heure = type == FREEXL_CELL_DATETIME ? t.mid(11)
-                        : type == FREEXL_CELL_TIME   ? t
-                                                     : QString();
-  if (!heure.isEmpty()) {
-    const QStringList p = heure.split(QLatin1Char(':'));
-    h = p.value(0).toInt();
-    mi = p.value(1).toInt();
-    s = p.value(2).toDouble();
-  }
-  return TexteNombre(SerieDate(a, m, j, h, mi, s));
-}
-
-bool lireXls(const QString &chemin, Feuille &f, QString *erreur) {
-  const void *h = nullptr;
-  const QByteArray nom = QFile::encodeName(chemin);
-  int rc = freexl_open(nom.constData(), &h);
-  auto fermer = [&] {
-    if (h) freexl_close(h);
-  };
-  if (rc != FREEXL_OK) {
-    if (erreur) *erreur = QStringLiteral("FreeXL %1").arg(rc);
-    fermer();
-    return false;
-  }
-  unsigned int protege = 0;
-  if (freexl_get_info(h, FREEXL_BIFF_PASSWORD, &protege) == FREEXL_OK &&
-      protege == FREEXL_BIFF_OBFUSCATED) {
-    if (erreur) *erreur = QStringLiteral("classeur protégé par un mot de passe");
-    fermer();
-    return false;
-  }
-  unsigned int lignes = 0;
-  unsigned short colonnes = 0;
-  if (freexl_select_active_worksheet(h, 0) != FREEXL_OK ||
-      freexl_worksheet_dimensions(h, &lignes, &colonnes) != FREEXL_OK) {
-    if (erreur) *erreur = QStringLiteral("première feuille illisible");
-    fermer();
-    return false;
-  }
-  for (unsigned int r = 0; r < lignes; ++r) {
-    for (unsigned short c = 0; c < colonnes; ++c) {
-      FreeXL_CellValue v;
-      if (freexl_get_cell_value(h, r, c, &v) != FREEXL_OK) continue;
-      QString t;
-      switch (v.type) {
-        case FREEXL_CELL_INT:
-          t = QString::number(v.value.int_value);
-          break;
-        case FREEXL_CELL_DOUBLE:
-          t = TexteNombre(v.value.double_value);
-          break;
-        case FREEXL_CELL_TEXT:
-        case FREEXL_CELL_SST_TEXT:
-          t = QString::fromUtf8(v.value.text_value);
-          break;
-        case FREEXL_CELL_DATE:
-        case FREEXL_CELL_DATETIME:
-        case FREEXL_CELL_TIME:
-          // FreeXL has already turned 1904-system serials into dates: the serial is the
-          // 1900 system's whatever the workbook's date mode.
-          t = serieDepuisTexte(v.value.text_value, v.type);
-          break;
-        default:
-          break;
-      }
-      f.fixer(int(r) + 1, int(c) + 1, t);
+  // Only the first section counts (the one for positive numbers); what is quoted, escaped,
+  // a padding or fill character, or in brackets (colour, locale, condition, elapsed time)
+  // says nothing of a date.
+  bool d = false, y = false, m = false, hs = false;
+  for (qsizetype i = 0; i < code.size(); ++i) {
+    const QChar c = code.at(i).toLower();
+    if (c == QLatin1Char(';')) break;
+    if (c == QLatin1Char('"')) {
+      const qsizetype fin = code.indexOf(QLatin1Char('"'), i + 1);
+      if (fin < 0) break;
+      i = fin;
+    } else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) {
+      ++i;
+    } else if (c == QLatin1Char('[')) {
+      const qsizetype fin = code.indexOf(QLatin1Char(']'), i + 1);
+      if (fin < 0) break;
+      const QString dedans = code.mid(i + 1, fin - i - 1).toLower();
+      if (dedans.startsWith(QLatin1Char('h')) || dedans.startsWith(QLatin1Char('s')) ||
+          dedans.startsWith(QLatin1Char('m')))
+        hs = true;  // [h]:mm, [mm]:ss: a duration
+      i = fin;
+    } else if (c == QLatin1Char('d')) {
+      d = true;
+    } else if (c == QLatin1Char('y')) {
+      y = true;
+    } else if (c == QLatin1Char('m')) {
+      m = true;
+    } else if (c == QLatin1Char('h') || c == QLatin1Char('s')) {
+      hs = true;
     }
   }
-  fermer();
-  return true;
+  // "m" alone is a month; next to hours or seconds it is minutes.
+  return d || y || (m && !hs);
 }
 
-// --- XML workbooks -------------------------------------------------------------------------
-
-bool lirePartie(zip_t *z, const char *nom, QByteArray &octets) {
-  zip_stat_t st;
-  zip_stat_init(&st);
-  if (zip_stat(z, nom, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return false;
-  // A part is never larger than this in a workbook a user imports.
-  if (st.size > 512u * 1024u * 1024u) return false;
-  zip_file_t *fz = zip_fopen(z, nom, 0);
-  if (!fz) return false;
-  octets.resize(qsizetype(st.size));
-  const zip_int64_t lu = zip_fread(fz, octets.data(), st.size);
-  zip_fclose(fz);
-  return lu == zip_int64_t(st.size);
-}
-
-// Text of a shared or inline string: its <t>, or the <t> of its runs (phonetic runs aside).
-QString texteChaine(const pugi::xml_node &si) {
-  QString t;
-  for (const pugi::xml_node &n : si.children()) {
-    const std::string nom = n.name();
-    if (nom == "t")
-      t += QString::fromUtf8(n.text().get());
-    else if (nom == "r")
-      t += QString::fromUtf8(n.child("t").text().get());
-  }
-  return t;
-}
-
-// "BC12" -> column 55 (from 1); 0 when the reference has no letters.
-int colonneDeReference(const char *ref) {
-  int c = 0;
-  for (; *ref >= 'A' && *ref <= 'Z'; ++ref) c = c * 26 + (*ref - 'A' + 1);
-  return c;
-}
-
-QString cheminFeuille(zip_t *z) {
-  QByteArray wb, rels;
-  if (!lirePartie(z, "xl/workbook.xml", wb)) return {};
-  pugi::xml_document d;
-  if (!d.load_buffer(wb.constData(), size_t(wb.size()))) return {};
-  const pugi::xml_node feuille = d.child("workbook").child("sheets").child("sheet");
-  if (!feuille) return {};
-  const std::string id = feuille.attribute("r:id").value();
-  if (lirePartie(z, "xl/_rels/workbook.xml.rels", rels)) {
-    pugi::xml_document r;
-    if (r.load_buffer(rels.constData(), size_t(rels.size()))) {
-      for (const pugi::xml_node &rel : r.child("Relationships").children("Relationship")) {
-        if (id != rel.attribute("Id").value()) continue;
-        QString cible = QString::fromUtf8(rel.attribute("Target").value());
-        if (cible.startsWith(QLatin1Char('/'))) return cible.mid(1);
-        return QStringLiteral("xl/") + cible;
-      }
-    }
-  }
-  return QStringLiteral("xl/worksheets/sheet1.xml");
-}
-
-bool lireXlsx(const QString &chemin, Feuille &f, QString *erreur) {
-  int rc = 0;
-  zip_t *z = zip_open(QFile::encodeName(chemin).constData(), ZIP_RDONLY, &rc);
-  if (!z) {
-    if (erreur) *erreur = QStringLiteral("archive illisible (%1)").arg(rc);
-    return false;
-  }
-  struct Fermeture {
-    zip_t *z;
-    ~Fermeture() { zip_discard(z); }
-  } fermeture{z};
-
-  QStringList partagees;
-  QByteArray octets;
-  if (lirePartie(z, "xl/sharedStrings.xml", octets)) {
-    pugi::xml_document d;
-    if (d.load_buffer(octets.constData(), size_t(octets.size())))
-      for (const pugi::xml_node &si : d.child("sst").children("si")) partagees << texteChaine(si);
-  }
-  const QString partie = cheminFeuille(z);
-  if (partie.isEmpty() || !lirePartie(z, partie.toUtf8().constData(), octets)) {
-    if (erreur) *erreur = QStringLiteral("première feuille introuvable");
-    return false;
-  }
-  pugi::xml_document d;
-  if (!d.load_buffer(octets.constData(), size_t(octets.size()))) {
-    if (erreur) *erreur = QStringLiteral("feuille illisible");
-    return false;
-  }
-  int rang = 0;
-  for (const pugi::xml_node &row : d.child("worksheet").child("sheetData").children("row")) {
-    rang = row.attribute("r") ? row.attribute("r").as_int() : rang + 1;
-    int colonne = 0;
-    for (const pugi::xml_node &c : row.children("c")) {
-      const int ref = colonneDeReference(c.attribute("r").value());
-      colonne = ref > 0 ? ref : colonne + 1;
-      const std::string type = c.attribute("t").value();
-      const char *v = c.child("v").text().get();
-      QString t;
-      if (type == "s") {
-        t = partagees.value(QByteArray(v).toInt());
-      } else if (type == "inlineStr") {
-        t = texteChaine(c.child("is"));
-      } else if (type == "str") {
-        t = QString::fromUtf8(v);
-      } else if (type == "e") {
-        // An error value (#N/A, #DIV/0!...) reads as an empty cell.
-      } else if (type == "b") {
-        t = QString::fromUtf8(v);
-      } else if (*v) {
-        bool ok = false;
-        const double n = QByteArray(v).toDouble(&ok);
-        t = ok ? TexteNombre(n) : QString::fromUtf8(v);
-      }
-      f.fixer(rang, colonne, t);
-    }
-  }
-  return true;
-}
-
-}  // namespace
+// --- choice of the reader --------------------------------------------------------------------
 
 bool LirePremiereFeuille(const QString &chemin, Feuille &feuille, QString *erreur) {
   feuille = Feuille();
+  QString raison;
   QFile fichier(chemin);
   if (!fichier.open(QIODevice::ReadOnly)) {
-    if (erreur) *erreur = QStringLiteral("fichier introuvable ou illisible");
-    return false;
+    raison = QStringLiteral("fichier introuvable ou illisible");
+  } else {
+    const QByteArray debut = fichier.read(8);
+    fichier.close();
+    bool lu = false;
+    if (debut.startsWith("PK\x03\x04"))
+      lu = Interne::LireXlsx(chemin, feuille, raison);
+    else if (debut.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") || Interne::DebutBiff(debut))
+      lu = Interne::LireXls(chemin, feuille, raison);
+    else
+      raison = QStringLiteral("ce n'est pas un classeur");
+    if (lu) return true;
   }
-  const QByteArray debut = fichier.read(8);
-  fichier.close();
-  if (debut.startsWith("PK\x03\x04")) return lireXlsx(chemin, feuille, erreur);
-  if (debut.startsWith("\xD0\xCF\x11\xE0")) return lireXls(chemin, feuille, erreur);
-  if (erreur) *erreur = QStringLiteral("ce n'est pas un classeur");
+  // Nothing of a workbook read in part.
+  feuille = Feuille();
+  if (erreur) *erreur = raison;
   return false;
 }
 

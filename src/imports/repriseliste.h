@@ -41,6 +41,7 @@ struct EtatReprise {
   QStringList ChampColonne = QStringList(kMaxColonnes, QString());
   QString Separateur;
   QString LigneEntete;
+  QStringList EntetesColonnes;  // the cells of the first line, as read
   int ColRaisonSociale = -1, ColEmail = -1, ColEmailContact = -1, ColNom = -1, ColPrenom = -1,
       ColCP = -1, ColCategorie = -1, ColVille = -1, ColNomContact = -1, ColAdresse1 = -1;
   int LigneEnteteExcel = 0;  // header row of a workbook; 0 = none

@@ -11,6 +11,7 @@
 #include "data/schema.h"
 #include "imports/classeur.h"
 #include "imports/repriseliste.h"
+#include "imports/repriselistecsv.h"
 #include "imports/repriselisteinterne.h"
 
 namespace RepriseListe {
@@ -23,6 +24,8 @@ namespace {
 const int kLignesApercu = 28;
 const int kCaracteresApercu = 20000;
 const int kLigneTropLongue = 5000;
+// The data table reads 28 records, however long, up to this many characters in all.
+const qsizetype kMaxCaracteresDonnees = 1000000;
 
 // Words of a header line; the search in it is case-sensitive.
 const QString &motsEntete() {
@@ -119,23 +122,69 @@ QString cheminCopieCrLf(const QString &fic) {
   return fi.dir().filePath(nom);
 }
 
+// The copy of a file with an over-long line, with CR LF line ends: a line end inside a
+// quoted value (an odd count of quotes before it) stays as it is, so that no cell changes.
+// Returns the copy's first characters (the preview), empty when it cannot be written.
+QString ecrireCopieCrLf(const QString &source, const QString &chemin) {
+  TexteListe texte;
+  if (!texte.ouvrir(source)) return {};
+  QFile::remove(chemin);
+  QFile f(chemin);
+  if (!f.open(QIODevice::WriteOnly)) return {};
+  FluxTexte flux(texte);
+  QString apercu, tampon;
+  bool guillemets = false, ok = true;
+  const auto ecrire = [&](bool toutes) {
+    if (apercu.size() < kCaracteresApercu) apercu += tampon.left(kCaracteresApercu - apercu.size());
+    if (toutes || tampon.size() >= 65536) {
+      ok = ok && f.write(tampon.toUtf8()) >= 0;
+      tampon.clear();
+    }
+  };
+  QChar c;
+  int longueur = 0;
+  bool finLigne = true;  // nothing written yet, or a line end last
+  while (flux.voir(0, &c)) {
+    if (!guillemets && flux.finDeLigne(0, &longueur)) {
+      tampon += crlf();
+      flux.avancer(longueur);
+      finLigne = true;
+    } else {
+      if (c == QLatin1Char('"')) guillemets = !guillemets;
+      tampon += c;
+      flux.avancer();
+      finLigne = c == QLatin1Char('\n') || c == QLatin1Char('\r');
+    }
+    if (tampon.size() >= 65536) ecrire(false);
+  }
+  // The last line ends with CR LF too.
+  if (!finLigne) tampon += crlf();
+  ecrire(true);
+  ok = ok && f.flush();
+  if (!ok) {
+    f.remove();
+    return {};
+  }
+  return apercu;
+}
+
 // Preview of a text file (step 5): at most 27 logical lines or 20,000 characters; a quoted
 // value that holds a line break joins the physical lines. An over-long line makes the CR LF
-// copy, which the run then reads (its lines are the file's). `texte` receives the file's
-// text for the rest of the analysis.
-void apercuTexte(EtatReprise &e, QString &texte) {
-  bool ok = false;
-  texte = LireTexteFichier(e.Fic, &ok);
-  if (!ok) {
-    Systeme::LogError(QStringLiteral("RepriseListe - AnalyserFichier"), 0,
-                      QStringLiteral("Fichier illisible : ") + e.Fic);
+// copy, which the run then reads. The preview serves the count of separators and the header
+// words; the cells are read by the list reader once the separator is known.
+void apercuTexte(EtatReprise &e) {
+  TexteListe texte;
+  if (!texte.ouvrir(e.Fic)) {
+    Systeme::LogError(QStringLiteral("RepriseListe - AnalyserFichier"), 0, texte.erreur());
+    e.Message = texte.erreur();
     return;
   }
-  Lignes lignes(texte);
+  FluxTexte lignes(texte);
   int nombre = 1, guillemets = 0;
   bool tropLongue = false;
-  while (!lignes.fin() && nombre < kLignesApercu && e.Previsu.size() < kCaracteresApercu) {
-    const QString l = lignes.lire();
+  QString l;
+  while (nombre < kLignesApercu && e.Previsu.size() < kCaracteresApercu &&
+         lignes.lireLigne(l, kLigneTropLongue)) {
     if (l.size() > kLigneTropLongue) {
       tropLongue = true;
       break;
@@ -149,25 +198,43 @@ void apercuTexte(EtatReprise &e, QString &texte) {
     }
   }
   if (!tropLongue) return;
-  QString copie;
-  Lignes toutes(texte);
-  while (!toutes.fin()) copie += toutes.lire() + crlf();
-  e.Previsu = copie.left(kCaracteresApercu);
   const QString chemin = cheminCopieCrLf(e.Fic);
   if (QFileInfo(chemin).canonicalFilePath() == QFileInfo(e.Fic).canonicalFilePath()) return;
-  QFile::remove(chemin);
-  QFile f(chemin);
-  if (!f.open(QIODevice::WriteOnly) || f.write(copie.toUtf8()) < 0) {
+  const QString apercu = ecrireCopieCrLf(e.Fic, chemin);
+  if (apercu.isEmpty()) {
     Systeme::LogError(QStringLiteral("RepriseListe - AnalyserFichier"), 0,
                       QStringLiteral("Copie impossible : ") + chemin);
     return;
   }
+  e.Previsu = apercu;
   e.Fic = chemin;
 }
 
+// The first records of a text file, read with the separator in force: the header cells and
+// the lines the classification and the data table show. A quote left open, or a record
+// too long to read, is told to the user now rather than at the end of a run.
+void lireApercu(EtatReprise &e, QList<QStringList> &lignes) {
+  TexteListe texte;
+  if (!texte.ouvrir(e.Fic)) return;
+  LecteurCsv lecteur(texte, e.Separateur);
+  Enregistrement r;
+  qsizetype lus = 0;
+  while (lignes.size() < kLignesApercu && lus < kMaxCaracteresDonnees && lecteur.suivant(r)) {
+    if (lignes.isEmpty()) {
+      e.LigneEntete = r.brut;
+      e.EntetesColonnes = r.valeurs;
+    }
+    lus += r.brut.size();
+    lignes << r.valeurs;
+    if (r.guillemetOuvert) e.Message = MessageGuillemetOuvert(r.ligne);
+  }
+  if (!lecteur.erreur().isEmpty()) e.Message = lecteur.erreur();
+}
+
 // Preview of a workbook: the rows from its header row (or row 1) to row 28, cells joined
-// by ";". An unreadable workbook leaves the message and empties Fic.
-void apercuClasseur(EtatReprise &e) {
+// by ";", and in `lignes` the same rows' cells as they are (each row ends with an empty
+// cell, as the joined line does). An unreadable workbook leaves the message and empties Fic.
+void apercuClasseur(EtatReprise &e, QList<QStringList> &lignes) {
   Classeur::Feuille f;
   QString erreur;
   if (!Classeur::LirePremiereFeuille(e.Fic, f, &erreur)) {
@@ -194,12 +261,16 @@ void apercuClasseur(EtatReprise &e) {
   if (ligne <= 26) entete = ligne;
   e.LigneEnteteExcel = entete;
   for (int r = entete > 0 ? entete : 1; r <= kLignesApercu; ++r) {
-    for (int c = 1; c <= nb; ++c)
-      // A ";" inside a cell would shift the columns after it.
-      e.Previsu += TraitementChaines::CouperBlancs(f.cellule(r, c))
-                       .replace(QLatin1Char(';'), QLatin1Char(',')) +
+    QStringList cellules;
+    for (int c = 1; c <= nb; ++c) {
+      cellules << TraitementChaines::CouperBlancs(f.cellule(r, c));
+      // The shown line: a ";" inside a cell would look like two columns.
+      e.Previsu += SurUneLigne(cellules.last()).replace(QLatin1Char(';'), QLatin1Char(',')) +
                    QLatin1Char(';');
+    }
     e.Previsu += crlf();
+    cellules << QString();
+    lignes << cellules;
   }
   e.Separateur = QStringLiteral(";");
 }
@@ -256,20 +327,25 @@ void determinerSeparateur(EtatReprise &e, int &guillemets) {
   e.ValideSepaVisible = false;
 }
 
+// The header cells as the mapping shows them.
+QStringList cellulesEntete(const EtatReprise &e) {
+  QStringList l;
+  for (const QString &c : e.EntetesColonnes) l << Systeme::DecoderTexte(SurUneLigne(c));
+  return l;
+}
+
 // Step 13: each column's target from its cells over the preview lines, and the key columns.
-void classerColonnes(EtatReprise &e) {
-  QStringList lignes = e.Previsu.split(crlf());
-  lignes.removeLast();
-  const QStringList entetes = Decouper(Systeme::DecoderTexte(e.LigneEntete), e.Separateur);
-  QList<QStringList> cellules;
-  for (const QString &l : std::as_const(lignes))
-    if (!l.isEmpty()) cellules << Decouper(l, e.Separateur);
+void classerColonnes(EtatReprise &e, const QList<QStringList> &cellules) {
+  const QStringList entetes = cellulesEntete(e);
   e.Previsu.clear();
   const int n = e.derniereColonne();
   for (int i = 0; i <= n; ++i) {
+    // The classifier reads ";" between cells: a ";" or a line break of a cell is a blank.
     QString colonne;
-    for (const QStringList &c : std::as_const(cellules))
-      if (i < c.size()) colonne += c.at(i) + QLatin1Char(';');
+    for (const QStringList &c : cellules)
+      if (i < c.size())
+        colonne +=
+            SurUneLigne(c.at(i)).replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(';');
     QString &champ = e.ChampColonne[i];
     champ = ClasserColonne(colonne);
     const QString entete = entetes.value(i);
@@ -340,16 +416,15 @@ void reglesVoisines(EtatReprise &e) {
   if (e.ColNom >= 0 && e.ColNomContact == -1) e.ColNomContact = e.ColNom;
 }
 
-// The table of the first lines of the file's `texte` under the targets, 12 characters a cell.
-void apercuDonnees(EtatReprise &e, const QString &texte) {
+// The table of the first records of the file under the targets, 12 characters a cell.
+void apercuDonnees(EtatReprise &e, const QList<QStringList> &lignes) {
   const int n = e.derniereColonne();
   QString p;
   for (int i = 0; i <= n; ++i) p += Cadrer(e.ChampColonne.at(i), 12) + QLatin1Char('|');
   p += crlf();
-  Lignes lignes(texte);
-  for (int k = 0; k < kLignesApercu && !lignes.fin(); ++k) {
-    const QStringList v = Decouper(lignes.lire(), e.Separateur);
-    for (int i = 0; i <= n && i < v.size(); ++i) p += Cadrer(v.at(i), 12) + QLatin1Char('|');
+  for (const QStringList &v : lignes) {
+    for (int i = 0; i <= n && i < v.size(); ++i)
+      p += Cadrer(SurUneLigne(v.at(i)), 12) + QLatin1Char('|');
     p += crlf();
   }
   e.Previsu = p;
@@ -358,29 +433,6 @@ void apercuDonnees(EtatReprise &e, const QString &texte) {
 }  // namespace
 
 namespace Interne {
-
-QString LireTexteFichier(const QString &chemin, bool *ok) {
-  QFile f(chemin);
-  if (!f.open(QIODevice::ReadOnly)) {
-    if (ok) *ok = false;
-    return {};
-  }
-  const QByteArray octets = f.readAll();
-  if (ok) *ok = f.error() == QFileDevice::NoError;
-  return Systeme::DecoderOctets(octets);
-}
-
-QString Lignes::lire() {
-  const qsizetype debut = m_pos;
-  const qsizetype n = m_texte.size();
-  qsizetype p = debut;
-  while (p < n && m_texte.at(p) != QLatin1Char('\r') && m_texte.at(p) != QLatin1Char('\n')) ++p;
-  const QString ligne = m_texte.mid(debut, p - debut);
-  if (p < n && m_texte.at(p) == QLatin1Char('\r')) ++p;
-  if (p < n && m_texte.at(p) == QLatin1Char('\n')) ++p;
-  m_pos = p;
-  return ligne;
-}
 
 QStringList Decouper(const QString &texte, const QString &separateur) {
   if (separateur.isEmpty()) return {texte};
@@ -434,11 +486,13 @@ void AnalyserFichier(EtatReprise &e) {
   if (e.Fic.isEmpty()) return;
   reinitialiserAnalyse(e);
   e.Previsu.clear();
-  QString texte;  // a text file's, read once
+  // The first records: a workbook's rows, a text file's records as the run reads them
+  // (quoted separators and line breaks stay in their cells).
+  QList<QStringList> lignes;
   if (e.estClasseur())
-    apercuClasseur(e);
+    apercuClasseur(e, lignes);
   else
-    apercuTexte(e, texte);
+    apercuTexte(e);
   if (e.Previsu.isEmpty()) return;
   int guillemets = 0;
   determinerSeparateur(e, guillemets);
@@ -450,9 +504,13 @@ void AnalyserFichier(EtatReprise &e) {
       if (premiere.contains(mot)) ++trouves;
     e.EnteteCols = trouves > 2 ? QStringLiteral("Oui") : QStringLiteral("Non");
   }
-  e.LigneEntete = fin >= 0 ? e.Previsu.left(fin) : e.Previsu;
-  e.NbCols =
-      QString::number(Decouper(Systeme::DecoderTexte(e.LigneEntete), e.Separateur).size() - 1);
+  if (e.estClasseur()) {
+    e.LigneEntete = fin >= 0 ? e.Previsu.left(fin) : e.Previsu;
+    e.EntetesColonnes = lignes.value(0);
+  } else {
+    lireApercu(e, lignes);
+  }
+  e.NbCols = QString::number(e.EntetesColonnes.size() - 1);
   e.FormatCols = guillemets > 20 ? QStringLiteral("Dos") : QStringLiteral("Windows");
   const QString entete = NormaliserChaine(e.LigneEntete);
   e.ModeFinance = entete.contains(QLatin1String("TTC")) && entete.contains(QLatin1String("DATE"));
@@ -460,7 +518,7 @@ void AnalyserFichier(EtatReprise &e) {
     for (const QString &nom :
          {u"Article"_qs, u"TypeDocument"_qs, u"TotalTTC"_qs, u"DateFinance"_qs})
       ajouterSiAbsent(e, nom);
-  classerColonnes(e);
+  classerColonnes(e, lignes.mid(0, kLignesApercu - 1));
   if (e.CategorieTrouvee.isEmpty()) {
     const QString nom = QFileInfo(e.Fic).fileName();
     e.Categorie = NormaliserChaine(nom.left(nom.size() - 4));
@@ -471,14 +529,14 @@ void AnalyserFichier(EtatReprise &e) {
   }
   e.Previsu.clear();
   reglesVoisines(e);
-  apercuDonnees(e, texte);
+  apercuDonnees(e, lignes);
   if (e.ColRaisonSociale == -1 && e.ColEmail == -1) e.ColRaisonSociale = e.ColNomContact;
   RemplirMappage(e);
 }
 
 void RemplirMappage(EtatReprise &e) {
   e.Mappage.clear();
-  const QStringList entetes = Decouper(Systeme::DecoderTexte(e.LigneEntete), e.Separateur);
+  const QStringList entetes = cellulesEntete(e);
   const bool avecEntete = e.EnteteCols == QLatin1String("Oui");
   for (int i = 0; i <= e.derniereColonne(); ++i) {
     const QString libelle =

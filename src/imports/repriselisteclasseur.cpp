@@ -392,7 +392,8 @@ ResultatRun ImporterClasseur(EtatReprise &e, const Suivi &suivi) {
                       QStringLiteral("Journal impossible : ") + journal.fileName());
   RunClasseur run(e, r, suivi, f);
   run.maj = e.MajI;
-  int rang = e.LigneEnteteExcel + 1;
+  const int premier = e.LigneEnteteExcel + 1;
+  int rang = premier;
   {
     Lot lot;
     for (;; ++rang) {
@@ -416,7 +417,8 @@ ResultatRun ImporterClasseur(EtatReprise &e, const Suivi &suivi) {
                    Filtre(u"Num = ? AND (RaisonSociale = '' OR RaisonSociale IS NULL) AND "
                           u"(NomContact = '' OR NomContact IS NULL)"_qs,
                           {num}));
-  TerminerRun(e, r, rang - 2);
+  // Every row read and processed counts.
+  TerminerRun(e, r, rang - premier);
   return r;
 }
 

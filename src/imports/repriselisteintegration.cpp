@@ -7,6 +7,7 @@
 #include "common/principale.h"
 #include "common/telephone.h"
 #include "imports/repriseliste.h"
+#include "imports/repriselistecsv.h"
 #include "imports/repriselisteinterne.h"
 
 namespace RepriseListe {
@@ -94,6 +95,13 @@ QString MessageCategorie() {
   return QStringLiteral(
       "Veuillez sélectionner une catégorie existante ou en saisir une nouvelle afin d'y "
       "rattacher les profils qui seront intégrés");
+}
+
+QString MessageGuillemetOuvert(qint64 ligne) {
+  return QStringLiteral(
+             "Guillemet non fermé : la ligne %1 et toutes les suivantes, jusqu'à la fin du "
+             "fichier, forment une seule occurrence.")
+      .arg(ligne);
 }
 
 QString MessageClasseurIllisible() {
@@ -220,7 +228,7 @@ namespace {
 class RunTexte {
  public:
   RunTexte(EtatReprise &e, ResultatRun &r) : e(e), r(r) {}
-  void record(const QString &brut);
+  void record(const Enregistrement &enregistrement);
 
  private:
   QString v(int i) const { return i >= 0 && i < vals.size() ? vals.at(i) : QString(); }
@@ -234,35 +242,16 @@ class RunTexte {
 
   EtatReprise &e;
   ResultatRun &r;
+  Instructions sql;
   QString texte;
   QStringList vals;
 };
 
-// Cleaning: the separator inside quotes dropped, quotes removed, runs of blanks shortened.
-QString nettoyer(const QString &brut, const QString &sep) {
-  QString t;
-  t.reserve(brut.size());
-  int guillemets = 0;
-  for (qsizetype i = 0; i < brut.size();) {
-    if (guillemets % 2 == 1 && !sep.isEmpty() && brut.mid(i, sep.size()) == sep) {
-      i += sep.size();
-      continue;
-    }
-    const QChar c = brut.at(i++);
-    if (c == QLatin1Char('"')) {
-      ++guillemets;
-      continue;
-    }
-    t += c;
-  }
-  t.replace(QStringLiteral("  "), QStringLiteral(" "));
-  t.replace(QStringLiteral("  "), QStringLiteral(" "));
-  return t;
-}
-
-void RunTexte::record(const QString &brut) {
-  texte = nettoyer(brut, e.Separateur);
-  vals = Decouper(texte, e.Separateur);
+void RunTexte::record(const Enregistrement &enregistrement) {
+  // The record as the file writes it goes into the creation event; its cells keep every
+  // character (quoted separators, doubled quotes, line breaks, runs of blanks).
+  texte = enregistrement.brut;
+  vals = enregistrement.valeurs;
 
   QString raison = NormaliserChaine(v(e.ColRaisonSociale)).left(50);
   const QString email = v(e.ColEmail).trimmed();
@@ -277,7 +266,7 @@ void RunTexte::record(const QString &brut) {
   bool contactConnu = false;
   if (!email.isEmpty()) {
     const QVariant n =
-        Sql::valeur(u"SELECT NumSoc FROM Contacts WHERE Email = ? ORDER BY Num"_qs, {email});
+        sql.valeur(u"SELECT NumSoc FROM Contacts WHERE Email = ? ORDER BY Num"_qs, {email});
     if (n.isValid()) {
       numSoc = n.toLongLong();
       contactConnu = true;
@@ -295,7 +284,7 @@ void RunTexte::record(const QString &brut) {
   if (int(TraitementChaines::NombreEnTete(e.NbCols)) < 3) etroit(raison, email);
 
   if (!raison.trimmed().isEmpty() && !contactConnu) {
-    const QVariant trouve = Sql::valeur(
+    const QVariant trouve = sql.valeur(
         u"SELECT Num FROM Societes WHERE RaisonSociale = ? AND "
         u"(CP = ? OR CP = '' OR CP IS NULL OR ? = '') ORDER BY Num"_qs,
         {raison, cp, cp});
@@ -313,9 +302,9 @@ void RunTexte::record(const QString &brut) {
         c[u"NumSoc"_qs] = numSoc;
         if (!titre.isEmpty())
           c[u"Remarques"_qs] = TraitementChaines::CiviliteCourte(titre) + QLatin1Char(';');
-        const qint64 numContact = Sql::inserer(u"Contacts"_qs, c);
+        const qint64 numContact = sql.inserer(u"Contacts"_qs, c);
         ++r.integres;
-        Sql::inserer(
+        sql.inserer(
             u"Evenements"_qs,
             {{u"NumSoc"_qs, numSoc},
              {u"DateEvenement"_qs, Horloge::aujourdhui()},
@@ -395,7 +384,7 @@ qint64 RunTexte::creerSociete(const QString &raison, QString &nomContact) {
   if (!TraitementChaines::SocieteDepuisEmail(mail).isEmpty() && EstVide(s, u"SiteWeb"_qs))
     s[u"SiteWeb"_qs] = QStringLiteral("www.") + mail.mid(mail.indexOf(QLatin1Char('@')) + 1);
   if (e.AssistantCVVisible && e.ModeCandidats) s[u"Categorie"_qs] = u"CANDIDATS"_qs;
-  const qint64 num = Sql::inserer(u"Societes"_qs, s);
+  const qint64 num = sql.inserer(u"Societes"_qs, s);
   if (num > 0) r.societesCreees << num;
   return num;
 }
@@ -428,16 +417,16 @@ void RunTexte::creerCandidat(qint64 numSoc, qint64 numContact) {
   cv[u"NumSoc"_qs] = numSoc;
   cv[u"NumContact"_qs] = numContact;
   cv[u"StatutCV"_qs] = u"Candidats sans CV"_qs;
-  Sql::inserer(u"CV"_qs, cv);
+  sql.inserer(u"CV"_qs, cv);
 }
 
 // A company already known gets the record's contact when it is not yet there.
 void RunTexte::contactSocieteExistante(qint64 numSoc) {
   const QString mail = v(e.ColEmail), nom = v(e.ColNom);
   const bool trouve = !mail.isEmpty()
-                          ? Sql::existe(u"SELECT Num FROM Contacts WHERE Email = ?"_qs, {mail})
-                          : Sql::existe(u"SELECT Num FROM Contacts WHERE Nom = ? AND Prenom = ?"_qs,
-                                        {nom, v(e.ColPrenom)});
+                          ? sql.existe(u"SELECT Num FROM Contacts WHERE Email = ?"_qs, {mail})
+                          : sql.existe(u"SELECT Num FROM Contacts WHERE Nom = ? AND Prenom = ?"_qs,
+                                       {nom, v(e.ColPrenom)});
   if ((nom.isEmpty() && mail.isEmpty()) || trouve) return;
   QVariantMap c = LigneVide(u"Contacts"_qs, 2);
   QString titre;
@@ -447,7 +436,7 @@ void RunTexte::contactSocieteExistante(qint64 numSoc) {
   if (EstVide(c, u"Nom"_qs) && e.ColNomContact > 0) c[u"Nom"_qs] = v(e.ColNomContact);
   if (!titre.isEmpty())
     c[u"Remarques"_qs] = TraitementChaines::CiviliteCourte(titre) + QLatin1Char(';');
-  Sql::inserer(u"Contacts"_qs, c);
+  sql.inserer(u"Contacts"_qs, c);
 }
 
 // History event of every record that has a company, a date and a detail.
@@ -469,11 +458,11 @@ void RunTexte::evenement(qint64 numSoc) {
                       QStringLiteral("Date d'événement illisible : ") + date);
     return;
   }
-  Sql::inserer(u"Evenements"_qs, {{u"NumSoc"_qs, numSoc},
-                                  {u"DateEvenement"_qs, jour},
-                                  {u"DateCreationEvt"_qs, Horloge::aujourdhui()},
-                                  {u"Utilisateur"_qs, proprietaire},
-                                  {u"Detail"_qs, detail}});
+  sql.inserer(u"Evenements"_qs, {{u"NumSoc"_qs, numSoc},
+                                 {u"DateEvenement"_qs, jour},
+                                 {u"DateCreationEvt"_qs, Horloge::aujourdhui()},
+                                 {u"Utilisateur"_qs, proprietaire},
+                                 {u"Detail"_qs, detail}});
   ++r.integres;
 }
 
@@ -485,18 +474,22 @@ ResultatRun Integrer(EtatReprise &e, const Suivi &suivi) {
   if (!DebuterRun(e, r)) return r;
   r.lance = true;
   e.Categorie = NormaliserChaine(e.Categorie);
-  bool ok = false;
-  const QString contenu = LireTexteFichier(e.Fic, &ok);
-  if (!ok)
-    Systeme::LogError(QStringLiteral("RepriseListe - Integrer"), 0,
-                      QStringLiteral("Fichier illisible : ") + e.Fic);
-  Lignes lignes(contenu);
-  if (e.EnteteCols == QLatin1String("Oui") && !lignes.fin()) lignes.lire();
+  const auto signaler = [&](const QString &texte) {
+    Systeme::LogError(QStringLiteral("RepriseListe - Integrer"), 0, texte);
+    if (suivi.message) suivi.message(texte);
+  };
+  TexteListe fichier;
+  const bool ouvert = fichier.ouvrir(e.Fic);
+  if (!ouvert) signaler(fichier.erreur());
+  LecteurCsv lecteur(fichier, e.Separateur);
+  Enregistrement enregistrement;
+  bool suivant = ouvert && lecteur.suivant(enregistrement);
+  if (suivant && e.EnteteCols == QLatin1String("Oui")) suivant = lecteur.suivant(enregistrement);
   int records = 0;
-  RunTexte run(e, r);
   {
+    RunTexte run(e, r);
     Lot lot;
-    while (!lignes.fin()) {
+    for (; suivant; suivant = lecteur.suivant(enregistrement)) {
       e.Label1 = QString::number(int(TraitementChaines::NombreEnTete(e.Label1)) + 1);
       if (suivi.avancer) suivi.avancer(e);
       if (e.Interruption) {
@@ -504,19 +497,21 @@ ResultatRun Integrer(EtatReprise &e, const Suivi &suivi) {
         InterrompreRun(r);
         return r;
       }
-      QString brut = lignes.lire();
-      int guillemets = int(brut.count(QLatin1Char('"')));
-      while (guillemets % 2 == 1 && !lignes.fin()) {
-        const QString suite = lignes.lire();
-        brut += crlf() + suite;
-        guillemets += int(suite.count(QLatin1Char('"')));
-      }
-      run.record(brut);
+      if (enregistrement.guillemetOuvert) signaler(MessageGuillemetOuvert(enregistrement.ligne));
+      if (enregistrement.cellulesEnTrop > 0)
+        Systeme::LogError(QStringLiteral("RepriseListe - Integrer"), 0,
+                          QStringLiteral("Ligne %1 : %2 cellules au-delà des %3 lues.")
+                              .arg(enregistrement.ligne)
+                              .arg(enregistrement.cellulesEnTrop)
+                              .arg(LecteurCsv::kMaxCellules));
+      run.record(enregistrement);
       ++records;
       lot.suivant();
     }
   }
-  TerminerRun(e, r, records - 2);
+  if (!lecteur.erreur().isEmpty()) signaler(lecteur.erreur());
+  // Every record read and processed counts.
+  TerminerRun(e, r, records);
   return r;
 }
 

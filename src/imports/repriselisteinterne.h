@@ -1,5 +1,8 @@
 #pragma once
 // Pieces the analysis and the runs of a list import share.
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -20,22 +23,6 @@ inline const QString &crlf() {
   static const QString t = QStringLiteral("\r\n");
   return t;
 }
-
-// The whole text of a file: UTF-8 when valid, else Windows-1252. `ok` false when it cannot
-// be read.
-QString LireTexteFichier(const QString &chemin, bool *ok);
-
-// Physical lines of a text: a line ends at CR, CR LF or a lone LF.
-class Lignes {
- public:
-  explicit Lignes(const QString &texte) : m_texte(texte) {}
-  bool fin() const { return m_pos >= m_texte.size(); }
-  QString lire();
-
- private:
-  const QString &m_texte;
-  qsizetype m_pos = 0;
-};
 
 // `texte` cut at every `separateur`; the whole text as one piece when the separator is
 // empty.
@@ -79,6 +66,32 @@ class Lot {
   std::unique_ptr<Sql::Transaction> m_t;
 };
 
+// The statements a run repeats for every row, each prepared once on the shared base and run
+// again with the row's values (every value bound, as Sql's own functions do).
+class Instructions {
+ public:
+  Instructions();
+  ~Instructions();
+  Instructions(const Instructions &) = delete;
+  Instructions &operator=(const Instructions &) = delete;
+
+  // The first value of the first row; invalid when there is none or on failure.
+  QVariant valeur(const QString &sql, const QVariantList &valeurs);
+  bool existe(const QString &sql, const QVariantList &valeurs);
+  // As Sql::inserer: the new row's key, 0 for a table without a counter, -1 on failure. A
+  // text longer than its column is cut to it, and the log says so.
+  qint64 inserer(const QString &table, const QVariantMap &colonnes);
+
+ private:
+  QVariant lier(const QVariant &v);
+  QSqlQuery *preparer(const QString &cle, const QString &sql);
+  QSqlQuery *executer(const QString &sql, const QVariantList &valeurs);
+  QSqlDatabase m_db;
+  QHash<QString, QSqlQuery> m_requetes;
+  QHash<qint64, QVariant> m_dates;
+  int m_coupees = 0;  // text values cut to their column's width
+};
+
 // A phone number in the stored international form.
 QString tel(const QString &v);
 // TELEPHONE, MOBILE, FAX.
@@ -95,6 +108,8 @@ void EcrireFinance(const EtatReprise &e, const QStringList &vals, qint64 numSoc)
 
 // The message asked when no category is given.
 QString MessageCategorie();
+// The message of a quoted value never closed, from line `ligne` to the end of the file.
+QString MessageGuillemetOuvert(qint64 ligne);
 // The message of a workbook that cannot be read.
 QString MessageClasseurIllisible();
 

@@ -7,6 +7,7 @@
 #include "common/journal.h"
 #include "common/message.h"
 #include "cvanalysis/analysedescontenus.h"
+#include "data/controlesaisie.h"
 #include "data/sql.h"
 
 using TraitementChaines::NormaliserChaine;
@@ -162,6 +163,21 @@ Resultat Enregistrer(Saisie &s) {
     r.creation = true;
     r.numSoc = num;
     r.texte = QStringLiteral("Création effectuée");
+    // What the columns could not hold whole is said with the result.
+    QStringList coupes;
+    const auto coupe = [&coupes](const QString &texte, int taille, const char *libelle) {
+      if (texte.size() > taille)
+        coupes << ControleSaisie::MessageCoupe(QString::fromUtf8(libelle), taille);
+    };
+    coupe(NormaliserChaine(s.RaisonSociale), 50, "Raison sociale");
+    coupe(s.Adresse1, 50, "Adresse");
+    coupe(s.Adresse2, 50, "Adresse (suite)");
+    coupe(s.Telephone, 15, "Tel");
+    coupe(s.CP, 7, "CP");
+    coupe(s.Ville, 30, "Ville");
+    coupe(s.Email, 50, "Email");
+    coupe(s.Fonction, 50, "Fonction");
+    if (!coupes.isEmpty()) r.texte += QStringLiteral("\r\n") + coupes.join(QStringLiteral("\r\n"));
     return r;
   }
 

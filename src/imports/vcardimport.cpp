@@ -20,6 +20,7 @@ namespace ImportVCard {
 namespace {
 
 const QString kLieuVCardImport = QStringLiteral("ImportVCard");
+constexpr qint64 kMaxOctets = qint64(200) * 1024 * 1024;
 
 // The first value of the first row; `ok` false when the statement could not run.
 QVariant premier(const QString &sql, const QVariantList &valeurs, bool *ok) {
@@ -148,6 +149,16 @@ Resultat Importer(const QString &chemin) {
   QFile f(chemin);
   if (!f.open(QIODevice::ReadOnly)) {
     r.erreur = QStringLiteral("Le fichier %1 ne peut pas être lu.").arg(chemin);
+    Systeme::LogError(kLieuVCardImport, 0, r.erreur);
+    return r;
+  }
+  // The file is read whole: a size no address book reaches keeps the memory bounded.
+  if (f.size() > kMaxOctets) {
+    r.erreur = QStringLiteral(
+                   "Le fichier %1 dépasse %2 Mo : ce n'est pas un carnet de cartes de "
+                   "visite que le programme peut lire.")
+                   .arg(chemin)
+                   .arg(kMaxOctets / (1024 * 1024));
     Systeme::LogError(kLieuVCardImport, 0, r.erreur);
     return r;
   }

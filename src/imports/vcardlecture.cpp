@@ -1,6 +1,7 @@
 #include "imports/vcardlecture.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 #include <cctype>
 
 #include "common/chaines.h"
@@ -10,6 +11,9 @@
 namespace LectureVCard {
 
 namespace {
+
+// The rank of a line that no PREF parameter or pref type marks.
+constexpr int kSansPreference = 1000;
 
 bool estBlanc(char c) {
   return c == ' ' || c == '\t';
@@ -29,9 +33,12 @@ qsizetype horsGuillemets(const QByteArray &ligne, char c, qsizetype depuis = 0) 
 }
 
 // Whether the header of a logical line (before its first ":") asks for quoted-printable.
+// Only the line's first bytes are looked at: a header is short, and a long line without a
+// ":" must not be scanned again at each of its pieces.
 bool enQP(const QByteArray &ligne) {
-  const qsizetype deuxPoints = horsGuillemets(ligne, ':');
-  const QByteArray entete = (deuxPoints < 0 ? ligne : ligne.left(deuxPoints)).toUpper();
+  const QByteArray debut = ligne.left(1024);
+  const qsizetype deuxPoints = horsGuillemets(debut, ':');
+  const QByteArray entete = (deuxPoints < 0 ? debut : debut.left(deuxPoints)).toUpper();
   return entete.contains("QUOTED-PRINTABLE");
 }
 
@@ -41,8 +48,8 @@ struct Ligne {
   QStringList types;  // TYPE values and bare 2.1 words, upper case
   QString encodage;   // ENCODING, upper case
   QString charset;
-  bool pref = false;
-  QByteArray valeur;  // raw bytes after the first ":"
+  int rang = kSansPreference;  // 1 for PREF, TYPE=pref and PREF=1; PREF=n gives n
+  QByteArray valeur;           // raw bytes after the first ":"
 };
 
 QString sansGuillemets(QString v) {
@@ -100,10 +107,13 @@ bool decouper(const QByteArray &brute, Ligne *l) {
     } else if (cle == QLatin1String("CHARSET")) {
       l->charset = valeur;
     } else if (cle == QLatin1String("PREF")) {
-      l->pref = valeur.trimmed() == QLatin1String("1") || valeur.isEmpty();
+      // 4.0: PREF=1 is the most preferred, up to 100.
+      bool ok = false;
+      const int n = valeur.trimmed().toInt(&ok);
+      l->rang = std::min(l->rang, ok && n >= 1 && n <= 100 ? n : 1);
     }
   }
-  if (l->types.contains(QLatin1String("PREF"))) l->pref = true;
+  if (l->types.contains(QLatin1String("PREF"))) l->rang = 1;
   return true;
 }
 
@@ -117,16 +127,24 @@ QString texte(const Ligne &l) {
   return DecoderCharset(octets, l.charset);
 }
 
-// A value kept for one field: a preferred line is kept against later ordinary ones; else the
-// last line counts. Empty values replace nothing.
-struct Choix {
-  QString valeur;
-  bool pref = false;
-  void prendre(const QString &v, bool estPref) {
-    if (v.isEmpty()) return;
-    if (pref && !estPref) return;
-    valeur = v;
-    pref = pref || estPref;
+// A value kept for one field among several lines: the most preferred one, else the first.
+// Empty values count for nothing.
+template <typename T>
+struct ChoixDe {
+  T valeur{};
+  int rang = kSansPreference;
+  bool pris = false;
+  void prendre(const T &v, int rangLigne) {
+    if (!pris || rangLigne < rang) {
+      valeur = v;
+      rang = rangLigne;
+      pris = true;
+    }
+  }
+};
+struct Choix : ChoixDe<QString> {
+  void prendre(const QString &v, int rangLigne) {
+    if (!v.isEmpty()) ChoixDe<QString>::prendre(v, rangLigne);
   }
 };
 
@@ -153,15 +171,15 @@ class Lecteur {
     } else if (n == QLatin1String("FN")) {
       m_carte.NomAffiche = Desechapper(texte(l)).simplified();
     } else if (n == QLatin1String("ORG")) {
-      const QStringList c = Composantes(texte(l));
-      m_carte.Organisation = c.value(0).trimmed();
-      m_carte.Service = c.value(1).trimmed();
+      QStringList c = Composantes(texte(l));
+      for (QString &p : c) p = p.trimmed();
+      if (!c.value(0).isEmpty() || !c.value(1).isEmpty()) m_organisation.prendre(c, l.rang);
     } else if (n == QLatin1String("TITLE")) {
       m_carte.Titre = Desechapper(texte(l)).simplified();
     } else if (n == QLatin1String("TEL")) {
       telephone(l);
     } else if (n == QLatin1String("URL")) {
-      m_site.prendre(Desechapper(texte(l)).trimmed(), l.pref);
+      m_site.prendre(Desechapper(texte(l)).trimmed(), l.rang);
     } else if (n == QLatin1String("ADR")) {
       QStringList c = Composantes(texte(l));
       for (QString &p : c) p = p.trimmed();
@@ -169,13 +187,11 @@ class Lecteur {
       bool vide = true;
       for (const QString &p : std::as_const(c)) vide = vide && p.isEmpty();
       if (vide) return;
-      // The company's address is the work one.
-      if (aType(l.types, "WORK") || !m_adresseTravail) {
-        if (aType(l.types, "WORK")) m_adresseTravail = true;
-        m_carte.Adresse = c;
-      }
+      // The company's address is the work one; among addresses of one kind the preferred,
+      // else the first.
+      m_adresse.prendre(c, (aType(l.types, "WORK") ? 0 : 2 * kSansPreference) + l.rang);
     } else if (n == QLatin1String("EMAIL")) {
-      m_email.prendre(sansPrefixe(Desechapper(texte(l)), QStringLiteral("mailto:")), l.pref);
+      m_email.prendre(sansPrefixe(Desechapper(texte(l)), QStringLiteral("mailto:")), l.rang);
     } else if (n == QLatin1String("NOTE")) {
       m_carte.Note = Desechapper(texte(l)).trimmed();
       m_carte.NoteCodee = !l.encodage.isEmpty() && l.encodage != QLatin1String("8BIT") &&
@@ -193,6 +209,9 @@ class Lecteur {
     m_carte.Fax = m_fax.valeur;
     m_carte.SiteWeb = m_site.valeur;
     m_carte.Email = m_email.valeur;
+    m_carte.Organisation = m_organisation.valeur.value(0);
+    m_carte.Service = m_organisation.valeur.value(1);
+    m_carte.Adresse = m_adresse.valeur;
     if (m_carte.Adresse.isEmpty())
       for (int i = 0; i < 7; ++i) m_carte.Adresse << QString();
     return m_carte;
@@ -207,29 +226,29 @@ class Lecteur {
     const QStringList &t = l.types;
     if (aType(t, "FAX") && !aType(t, "VOICE")) {
       // A fax is nobody's phone; a work (or untyped) fax is the company's fax.
-      if (!aType(t, "HOME")) m_fax.prendre(numero, l.pref);
+      if (!aType(t, "HOME")) m_fax.prendre(numero, l.rang);
       return;
     }
     if (aType(t, "PAGER")) return;
     if (aType(t, "CELL") || aType(t, "MOBILE") || aType(t, "IPHONE") || aType(t, "CAR")) {
-      m_mobile.prendre(numero, l.pref);
+      m_mobile.prendre(numero, l.rang);
       return;
     }
     if (aType(t, "WORK") || aType(t, "MAIN") || aType(t, "COMPANY")) {
-      m_travail.prendre(numero, l.pref);
+      m_travail.prendre(numero, l.rang);
       return;
     }
     // A French mobile number filed as a home or untyped phone is a mobile (the program's own
     // cards write the mobile as TEL;HOME).
     if (ModTelephone::EstMobile(numero))
-      m_mobile.prendre(numero, l.pref);
+      m_mobile.prendre(numero, l.rang);
     else
-      m_autre.prendre(numero, l.pref);
+      m_autre.prendre(numero, l.rang);
   }
 
   Carte m_carte;
   Choix m_travail, m_mobile, m_autre, m_fax, m_site, m_email;
-  bool m_adresseTravail = false;
+  ChoixDe<QStringList> m_organisation, m_adresse;
   bool m_vide = true;
 };
 
@@ -276,9 +295,25 @@ void Carte::NomPrenom(QString *nom, QString *prenom) const {
                     .simplified();
     return;
   }
-  QString affiche = NomAffiche;
-  if (affiche.isEmpty()) {
+  if (!Donne.isEmpty()) {
+    // N with a given name only ("N:;Léa;;;"): the given name is the first name, and the family
+    // name is what the display name holds besides it.
     *prenom = QStringList({Donne, Additionnels}).join(QLatin1Char(' ')).simplified();
+    QStringList reste = NomAffiche.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString &mot : prenom->split(QLatin1Char(' '), Qt::SkipEmptyParts))
+      for (qsizetype i = 0; i < reste.size(); ++i)
+        if (reste.at(i).compare(mot, Qt::CaseInsensitive) == 0 ||
+            reste.at(i).compare(mot + QLatin1Char(','), Qt::CaseInsensitive) == 0) {
+          reste.removeAt(i);
+          break;
+        }
+    if (reste.size() < NomAffiche.split(QLatin1Char(' '), Qt::SkipEmptyParts).size())
+      *nom = reste.join(QLatin1Char(' ')).remove(QLatin1Char(',')).simplified();
+    return;
+  }
+  const QString affiche = NomAffiche;
+  if (affiche.isEmpty()) {
+    *prenom = Additionnels;
     return;
   }
   // "Dupont, Jean": the way address books file a name.
@@ -288,57 +323,103 @@ void Carte::NomPrenom(QString *nom, QString *prenom) const {
     *prenom = affiche.mid(virgule + 1).trimmed();
     return;
   }
-  const qsizetype blanc = affiche.indexOf(QLatin1Char(' '));
-  const QString premier = blanc < 0 ? affiche : affiche.left(blanc);
-  const QString reste = blanc < 0 ? QString() : affiche.mid(blanc + 1).trimmed();
-  if (TraitementChaines::EstPrenom(premier)) {
-    *prenom = premier;
-    *nom = reste;
-  } else {
-    *nom = premier;
-    *prenom = reste;
+  DecouperNomAffiche(affiche, nom, prenom);
+}
+
+void DecouperNomAffiche(const QString &affiche, QString *nom, QString *prenom) {
+  const QStringList mots = affiche.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  nom->clear();
+  prenom->clear();
+  if (mots.isEmpty()) return;
+  if (mots.size() == 1) {
+    // One word alone: a known first name, else a family name.
+    (TraitementChaines::EstPrenom(mots.first()) ? *prenom : *nom) = mots.first();
+    return;
   }
-  // A given name from N completes a display name of one word.
-  if (prenom->isEmpty() && !Donne.isEmpty() && *nom != Donne) *prenom = Donne;
+  // A family name written in capitals ("DUPONT Jean", "Jean DUPONT") is the family name
+  // wherever it stands.
+  // (Two capitals at least: "M." or "J." is no family name.)
+  const auto capitales = [](const QString &m) {
+    int lettres = 0;
+    for (const QChar c : m) {
+      if (c.isLower()) return false;
+      if (c.isLetter()) ++lettres;
+    }
+    return lettres >= 2;
+  };
+  qsizetype debut = -1, fin = -1;
+  for (qsizetype i = 0; i < mots.size(); ++i)
+    if (capitales(mots.at(i))) {
+      if (debut < 0) debut = i;
+      fin = i;
+    }
+  const bool toutEnCapitales = debut == 0 && fin == mots.size() - 1;
+  if (debut >= 0 && !toutEnCapitales && (debut == 0 || fin == mots.size() - 1)) {
+    bool suivis = true;
+    for (qsizetype i = debut; i <= fin; ++i) suivis = suivis && capitales(mots.at(i));
+    if (suivis) {
+      *nom = mots.mid(debut, fin - debut + 1).join(QLatin1Char(' '));
+      *prenom = (mots.mid(0, debut) + mots.mid(fin + 1)).join(QLatin1Char(' '));
+      return;
+    }
+  }
+  // Given names then the family name, with the particles that lead it ("Jean de La Fontaine").
+  static const QStringList particules = {
+      u"de"_qs,  u"du"_qs,  u"des"_qs, u"d'"_qs, u"la"_qs,  u"le"_qs,  u"van"_qs, u"von"_qs,
+      u"der"_qs, u"den"_qs, u"di"_qs,  u"da"_qs, u"del"_qs, u"dos"_qs, u"das"_qs, u"ten"_qs};
+  qsizetype coupure = mots.size() - 1;
+  while (coupure > 1 && particules.contains(mots.at(coupure - 1), Qt::CaseInsensitive)) --coupure;
+  *prenom = mots.mid(0, coupure).join(QLatin1Char(' '));
+  *nom = mots.mid(coupure).join(QLatin1Char(' '));
 }
 
 // --- building blocks -------------------------------------------------------------------
 
-QList<QByteArray> LignesLogiques(const QByteArray &octets) {
-  // Physical lines: CR LF, CR alone or LF alone.
-  QList<QByteArray> physiques;
-  qsizetype debut = 0;
-  const qsizetype n = octets.size();
-  for (qsizetype i = 0; i < n; ++i) {
-    const char c = octets.at(i);
-    if (c == '\r' || c == '\n') {
-      physiques << octets.mid(debut, i - debut);
-      if (c == '\r' && i + 1 < n && octets.at(i + 1) == '\n') ++i;
-      debut = i + 1;
-    }
-  }
-  if (debut < n) physiques << octets.mid(debut);
-
-  QList<QByteArray> lignes;
-  QByteArray courante;
-  bool enCours = false;
-  for (const QByteArray &p : std::as_const(physiques)) {
-    if (enCours && courante.endsWith('=') && enQP(courante)) {
+bool LecteurLignes::suivante(QByteArray &ligne) {
+  const qsizetype n = m_octets.size();
+  // The next physical line, without its end (CR LF, CR alone or LF alone).
+  const auto physique = [&](QByteArrayView &p) {
+    if (m_pos >= n) return false;
+    qsizetype i = m_pos;
+    while (i < n && m_octets.at(i) != '\r' && m_octets.at(i) != '\n') ++i;
+    p = QByteArrayView(m_octets).sliced(m_pos, i - m_pos);
+    if (i < n && m_octets.at(i) == '\r' && i + 1 < n && m_octets.at(i + 1) == '\n') ++i;
+    m_pos = i + 1;
+    return true;
+  };
+  ligne.clear();
+  bool enCours = false, qp = false;
+  for (;;) {
+    const qsizetype avant = m_pos;
+    QByteArrayView p;
+    if (!physique(p)) return enCours;
+    if (enCours && ligne.endsWith('=') && qp) {
       // Quoted-printable soft line break: the value goes on, whatever the next line holds.
-      courante.chop(1);
-      courante += p;
+      ligne.chop(1);
+      ligne += p;
       continue;
     }
     if (p.isEmpty()) continue;
     if (enCours && estBlanc(p.at(0))) {
-      courante += p.mid(1);
+      ligne += p.sliced(1);
+      if (!qp) qp = enQP(ligne);
       continue;
     }
-    if (enCours) lignes << courante;
-    courante = p;
+    if (enCours) {
+      m_pos = avant;  // the start of the next logical line
+      return true;
+    }
+    ligne = p.toByteArray();
+    qp = enQP(ligne);
     enCours = true;
   }
-  if (enCours) lignes << courante;
+}
+
+QList<QByteArray> LignesLogiques(const QByteArray &octets) {
+  QList<QByteArray> lignes;
+  LecteurLignes lecteur(octets);
+  QByteArray l;
+  while (lecteur.suivante(l)) lignes << l;
   return lignes;
 }
 
@@ -422,10 +503,12 @@ QStringList Composantes(const QString &valeur) {
 
 QList<Carte> Lire(const QByteArray &brut) {
   QByteArray octets = brut;
-  // Files saved as UTF-16 by Windows programs.
-  if (octets.startsWith("\xFF\xFE") || octets.startsWith("\xFE\xFF")) {
-    QStringDecoder d(QStringDecoder::Utf16);
-    octets = QString(d.decode(octets)).toUtf8();
+  // Files saved as UTF-16 (or UTF-32) by Windows programs, with or without a mark.
+  int marque = 0;
+  const Systeme::FormeUnicode forme = Systeme::DetecterFormeUnicode(octets, &marque);
+  if (forme != Systeme::FormeUnicode::Aucune) {
+    QStringDecoder d = Systeme::DecodeurUnicode(forme);
+    octets = QString(d.decode(QByteArrayView(octets).sliced(marque))).toUtf8();
   }
   if (octets.startsWith("\xEF\xBB\xBF")) octets.remove(0, 3);
 
@@ -433,7 +516,9 @@ QList<Carte> Lire(const QByteArray &brut) {
   int profondeur = 0;
   bool vuBegin = false;
   Lecteur lecteur, horsCarte;
-  for (const QByteArray &brute : LignesLogiques(octets)) {
+  LecteurLignes lignes(octets);
+  QByteArray brute;
+  while (lignes.suivante(brute)) {
     Ligne l;
     if (!decouper(brute, &l)) continue;
     const QString valeur = QString::fromLatin1(l.valeur).trimmed().toUpper();

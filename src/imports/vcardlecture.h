@@ -39,11 +39,17 @@ struct Carte {
   // A company card: an organisation, and a display name that is the organisation itself
   // (no N names), or a card flagged as a company.
   bool EstCarteSociete() const;
-  // The contact's surname and first name. From N when it holds a family name; else from
-  // the display name: "Nom, Prénom" at the comma; otherwise cut at the first blank, the
-  // first word being the first name when it is a known one.
+  // The contact's surname and first name. From N when it holds a family name; from N's
+  // given name when it holds only that (the family name is then the rest of the display
+  // name); else from the display name: "Nom, Prénom" at the comma, otherwise as
+  // DecouperNomAffiche cuts it.
   void NomPrenom(QString *nom, QString *prenom) const;
 };
+
+// A display name without N: given names then the family name (its leading particles with
+// it: "Jean de La Fontaine"), unless one end of it is written in capitals ("DUPONT Jean"),
+// which is then the family name. One word alone is a first name when it is a known one.
+void DecouperNomAffiche(const QString &affiche, QString *nom, QString *prenom);
 
 // Every card of the text, in order. Lines outside BEGIN:VCARD ... END:VCARD are passed over;
 // a file without any BEGIN line is read as one card; a card cut short by the end of the file
@@ -54,6 +60,17 @@ QList<Carte> Lire(const QByteArray &octets);
 // The logical lines: line ends of any kind, folded lines joined, quoted-printable soft line
 // breaks joined. Bytes as they stand (no charset applied yet).
 QList<QByteArray> LignesLogiques(const QByteArray &octets);
+// The same one line at a time, without a copy of the whole text.
+class LecteurLignes {
+ public:
+  explicit LecteurLignes(const QByteArray &octets) : m_octets(octets) {}
+  // The next logical line; false at the end.
+  bool suivante(QByteArray &ligne);
+
+ private:
+  const QByteArray &m_octets;
+  qsizetype m_pos = 0;
+};
 // Quoted-printable "=XX" codes to bytes; a "=" not followed by two hex digits stays.
 QByteArray DecoderQP(const QByteArray &texte);
 // Bytes to text: UTF-8 when valid, else the named charset when known, else Windows-1252.

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
+#include <QTimer>
 
 #include "common/ecrans.h"
 #include "common/fichiers.h"
@@ -25,6 +27,36 @@ namespace {
 bool formMessagerieListe_enCours = false;
 int formMessagerieListe_enAttente = -1;
 
+// Brings the settings window in front of the mailbox once the mailbox is shown: asked
+// while the mailbox loads, the settings would else end up hidden behind it.
+class FormMessagerieListe_Devant : public QObject {
+ public:
+  FormMessagerieListe_Devant(QWidget *messagerie, QWidget *parametres)
+      : QObject(messagerie), m_parametres(parametres) {
+    messagerie->installEventFilter(this);
+  }
+  static void amener(const QPointer<QWidget> &parametres) {
+    QTimer::singleShot(0, parametres, [parametres] {
+      if (!parametres || !parametres->isVisible()) return;
+      parametres->raise();
+      parametres->activateWindow();
+    });
+  }
+
+ protected:
+  bool eventFilter(QObject *objet, QEvent *e) override {
+    if (e->type() == QEvent::Show) {
+      amener(m_parametres);
+      objet->removeEventFilter(this);
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> m_parametres;
+};
+
 QStringList formMessagerieListe_coches(const QListWidget *liste) {
   QStringList c;
   if (!liste) return c;
@@ -42,8 +74,16 @@ void FormMessagerie::ChargerListe(int dossier) {
     if (Systeme::AfficherMessage(
             QStringLiteral("Pour visualiser vos emails vous devez renseigner votre adresse email "
                            "dans Tamsrow. Souhaitez-vous le faire maintenant ?"),
-            true) == 1)
+            true) == 1) {
       Ecrans::AfficherParam(1);
+      // The settings are what the user asked for: they stay in front of the mailbox.
+      if (QWidget *parametres = Ecrans::SiCharge(QStringLiteral("FormParametres"))) {
+        if (isVisible())
+          FormMessagerieListe_Devant::amener(parametres);
+        else
+          new FormMessagerieListe_Devant(this, parametres);
+      }
+    }
     return;
   }
   if (formMessagerieListe_enCours) {

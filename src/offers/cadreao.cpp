@@ -38,22 +38,21 @@ CadreAO::AfficheurMenu &afficheurMenuCadreAO() {
 constexpr int kRoleCleCadreAO = CadreAO::RoleCle;
 constexpr int kRoleImage = CadreAO::RoleImage;
 
-QIcon icone(int image) {
-  QStyle *s = QApplication::style();
+QStyle::StandardPixmap pixmapStandard(int image) {
   switch (image) {
     case 6:
     case 16:
-      return s->standardIcon(QStyle::SP_DirIcon);
+      return QStyle::SP_DirIcon;
     case 15:
     case 17:
-      return s->standardIcon(QStyle::SP_DirOpenIcon);
+      return QStyle::SP_DirOpenIcon;
     case 18:
-      return s->standardIcon(QStyle::SP_DriveNetIcon);
+      return QStyle::SP_DriveNetIcon;
     case 11:
     case 12:
-      return s->standardIcon(QStyle::SP_FileDialogContentsView);
+      return QStyle::SP_FileDialogContentsView;
     default:
-      return s->standardIcon(QStyle::SP_FileIcon);
+      return QStyle::SP_FileIcon;
   }
 }
 
@@ -310,6 +309,15 @@ bool CadreAO::eventFilter(QObject *o, QEvent *e) {
 }
 
 // --- nodes -----------------------------------------------------------------------------------
+
+const QIcon &CadreAO::icone(int image) {
+  // The style decodes a standard icon's pictures on every request: each is fetched once and
+  // shared by every node (an offer tree holds thousands).
+  const QStyle::StandardPixmap p = pixmapStandard(image);
+  auto it = m_icones.find(p);
+  if (it == m_icones.end()) it = m_icones.insert(p, QApplication::style()->standardIcon(p));
+  return *it;
+}
 
 QString CadreAO::cle(const QTreeWidgetItem *n) const {
   return n ? n->data(0, kRoleCleCadreAO).toString() : QString();

@@ -9,6 +9,8 @@
 // Qt's own mechanism; the data carry the pending number, the list's selection and where the
 // drag started (a drag from the list is always a drop, one from this tree onto the category
 // it came from is a plain click).
+#include <QHash>
+#include <QIcon>
 #include <QMap>
 #include <QPointer>
 #include <QTreeWidget>
@@ -196,6 +198,8 @@ class CadreAO : public QWidget {
   bool filtrerListeCV(QObject *o, QEvent *e);
   QString libelleOffreCourante() const;
   void majCompte(QTreeWidgetItem *categorie, int delta);
+  // The picture of a node's image number.
+  const QIcon &icone(int image);
 
   QMap<QString, QTreeWidgetItem *> m_cles;
   Filtre m_filtreAO, m_filtreGroupeAO, m_requeteGroupeAO;
@@ -210,4 +214,5 @@ class CadreAO : public QWidget {
   QPointer<QWidget> m_cv;
   QPointer<QMenu> m_menuCategories, m_menuProposer;
   QMap<QString, bool> m_visibles;  // owners the user may see (right 17), read once per rebuild
+  QHash<int, QIcon> m_icones;      // by standard pixmap
 };

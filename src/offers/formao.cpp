@@ -213,14 +213,24 @@ FormAO::FormAO(QWidget *parent) : QWidget(parent, Qt::Window) {
   auto *label4 = new QLabel(QStringLiteral("Faire un copier du descriptif du poste puis"), Frame2);
   label4->setObjectName(QStringLiteral("Label4"));
   label4->setAlignment(Qt::AlignCenter);
-  label4->setGeometry(0, pxFormAO(120), Frame2->width(), pxFormAO(280));
+  label4->setWordWrap(true);
   Label3 = new QLabel(QStringLiteral("Cliquer ici pour coller"), Frame2);
   Label3->setObjectName(QStringLiteral("Label3"));
   Label3->setAlignment(Qt::AlignCenter);
   Label3->setStyleSheet(QStringLiteral("color:blue;text-decoration:underline;font-weight:bold;"));
   Label3->setCursor(Qt::PointingHandCursor);
-  Label3->setGeometry(0, pxFormAO(450), Frame2->width(), pxFormAO(300));
   Label3->installEventFilter(this);
+  // The hint wraps within the frame (a centred line wider than it lost both its ends), and
+  // the frame grows to hold it.
+  const int marge = pxFormAO(90);
+  const int largeurTexte = Frame2->width() - 2 * marge;
+  const int hauteur4 = label4->heightForWidth(largeurTexte);
+  label4->setGeometry(marge, pxFormAO(120), largeurTexte, hauteur4);
+  const int haut3 = label4->geometry().bottom() + pxFormAO(60);
+  Label3->setGeometry(marge, haut3, largeurTexte,
+                      std::max(pxFormAO(300), Label3->sizeHint().height()));
+  Frame2->resize(Frame2->width(),
+                 std::max(Frame2->height(), Label3->geometry().bottom() + pxFormAO(120)));
   Frame2->hide();
 
   // Candidates, remarks and documents.
@@ -335,6 +345,7 @@ QLabel *FormAO::legende(const QString &texte, int gauche, int haut, int largeur,
 QLineEdit *FormAO::ajouterChamp(const QString &nom, const QString &texte, int gauche, int haut,
                                 int largeurLegende, int largeur) {
   legende(texte, gauche, haut + 15, largeurLegende);
+  m_legendes.insert(nom, texte.simplified());
   auto *e = new QLineEdit(this);
   e->setObjectName(nom);
   placer(e, gauche + largeurLegende, haut, largeur, 285);
@@ -565,15 +576,34 @@ void FormAO::EnregistrerAO() {
     AfficherPJ();
     return;
   }
+  // The fields named as the card shows them, for the refusal of a value.
+  QMap<QString, QString> libelles = m_legendes;
+  libelles.insert(QStringLiteral("Fonction"), Fonction->placeholderText());
   ModAO::Fiche f = fiche();
-  const ModAO::ResultatEnregistrement r = ModAO::EnregistrerAO(f, [this](ModAO::Fiche &x) {
-    AnalyseAO::AnalyserTexteAO(x, AnalyseAO::ContexteCourant(m_listeOutils, LienAdrUrl->text()));
-  });
+  const ModAO::ResultatEnregistrement r = ModAO::EnregistrerAO(
+      f,
+      [this](ModAO::Fiche &x) {
+        AnalyseAO::AnalyserTexteAO(x,
+                                   AnalyseAO::ContexteCourant(m_listeOutils, LienAdrUrl->text()));
+      },
+      libelles);
   afficherFiche(f);
+  if (r.refuse) {
+    Systeme::AfficherMessage(r.erreur);
+    // Back on the card, the refused text selected: the user types the value over it.
+    if (QLineEdit *e = champ(r.champ)) {
+      activateWindow();
+      e->setFocus();
+      e->selectAll();
+    }
+    return;
+  }
   if (!r.ecrit) {
     Systeme::AfficherMessage(QStringLiteral("Le poste n'a pas pu être enregistré : ") + r.erreur);
     return;
   }
+  if (!r.avertissements.isEmpty())
+    Systeme::AfficherMessage(r.avertissements.join(QStringLiteral("\r\n")));
   majCaptionMission();
   raise();
   if (!Remarques->toPlainText().startsWith(QLatin1String("http://")) &&
@@ -601,9 +631,10 @@ void FormAO::BoutonZel1_Click() {
     const bool nouveau = champ(QStringLiteral("Num"))->text().isEmpty();
     m_ecrit = false;
     EnregistrerAO();
-    if (m_ecrit)
-      Systeme::AfficherMessage(nouveau ? QStringLiteral("Création effectuée")
-                                       : QStringLiteral("Mise à jour effectuée"));
+    // Refused or failed (the user was told): nothing to journal.
+    if (!m_ecrit) return;
+    Systeme::AfficherMessage(nouveau ? QStringLiteral("Création effectuée")
+                                     : QStringLiteral("Mise à jour effectuée"));
   } else {
     Systeme::AfficherMessage(QStringLiteral("Mise à jour effectuée"));
   }

@@ -171,6 +171,7 @@ class FormAO : public QWidget {
 
   QMap<QString, QLineEdit *> m_champs;
   QMap<QString, QLabel *> m_libelles;
+  QMap<QString, QString> m_legendes;  // each field's caption, by field name
   QString m_instantane;
   QString m_dernierTexte;
   QString m_texteNormalise;

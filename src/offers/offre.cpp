@@ -11,6 +11,7 @@
 #include "common/principale.h"
 #include "cvanalysis/modtamsrow.h"
 #include "data/base.h"
+#include "data/controlesaisie.h"
 #include "data/droits.h"
 #include "data/parametres.h"
 #include "data/processus.h"
@@ -40,30 +41,17 @@ std::optional<qint64> lireEntier(const QString &texte) {
   return qint64(std::llround(*n));
 }
 
-// The value a card text gives its column, nothing when the column's type refuses it.
-std::optional<QVariant> valeurColonne(const Schema::Colonne &c, const QString &texte) {
-  switch (c.genre) {
-    case Schema::Genre::Long:
-    case Schema::Genre::Entier16:
-      if (auto n = lireEntier(texte)) return QVariant(*n);
-      return std::nullopt;
-    case Schema::Genre::Nombre:
-    case Schema::Genre::Montant:
-      if (auto n = LireNombre(texte)) return QVariant(*n);
-      return std::nullopt;
-    case Schema::Genre::Date:
-      if (auto d = LireDate(texte)) return QVariant(d->date());
-      return std::nullopt;
-    case Schema::Genre::DateHeure:
-      if (auto d = LireDate(texte)) return QVariant(*d);
-      return std::nullopt;
-    case Schema::Genre::Texte:
-      return QVariant(texte.left(c.taille > 0 ? c.taille : texte.size()));
-    case Schema::Genre::TexteLong:
-      return QVariant(texte);
-    default:
-      return std::nullopt;
+// The card's texts as the AO columns hold them (a new offer's empty reference aside: the save
+// gives it one), read with the card's own readers.
+ControleSaisie::Resultat verifierAO(const Schema::Table &tAO, const Fiche &f, bool nouveau,
+                                    const QMap<QString, QString> &libelles) {
+  QMap<QString, QString> textes;
+  for (const Schema::Colonne &c : tAO.colonnes) {
+    if (c.genre == Schema::Genre::Compteur) continue;
+    if (c.nom == QLatin1String("ReferenceAO") && nouveau && f.value(c.nom).isEmpty()) continue;
+    textes.insert(c.nom, f.value(c.nom));
   }
+  return ControleSaisie::Verifier(tAO.nom, textes, libelles, {ModAO::LireNombre, ModAO::LireDate});
 }
 
 // Every column of a new company row but its key blanked: numbers 0, texts empty, the other
@@ -360,12 +348,21 @@ void DefinirOffreCourante(const Fiche &f) {
   p.MissionXActive = true;
 }
 
-ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)> &analyser) {
+ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)> &analyser,
+                                     const QMap<QString, QString> &libelles) {
   ResultatEnregistrement r;
   const QString lieu = QStringLiteral("FormAO MAJ");
   r.nouveau = f.value(cleOffre("Num")).trimmed().isEmpty();
   const Schema::Table *tAO = Schema::table(QStringLiteral("AO"));
   if (!tAO) return r;
+  // A typed value the row cannot hold is refused before anything is written.
+  if (const ControleSaisie::Resultat v = verifierAO(*tAO, f, r.nouveau, libelles); !v.ok()) {
+    r.erreur = v.message;
+    r.champ = v.champ;
+    r.refuse = true;
+    return r;
+  }
+  const Fiche avant = f;
   Sql::Transaction tr;
 
   if (r.nouveau) {
@@ -429,13 +426,18 @@ ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)
     if (numSoc > 0) f.insert(cleOffre("NumSoc"), QString::number(numSoc));
   }
 
-  // The row's columns from the card's fields; a text the column's type refuses is left out.
-  QVariantMap colonnes;
-  for (const Schema::Colonne &c : tAO->colonnes) {
-    if (c.genre == Schema::Genre::Compteur) continue;
-    if (c.nom == QLatin1String("ReferenceAO") && r.nouveau && f.value(c.nom).isEmpty()) continue;
-    if (auto v = valeurColonne(c, f.value(c.nom))) colonnes.insert(c.nom, *v);
+  // The row's columns from the card's fields, as completed by the analysis (its values are
+  // checked as the typed ones: nothing is dropped in silence).
+  const ControleSaisie::Resultat v = verifierAO(*tAO, f, r.nouveau, libelles);
+  if (!v.ok()) {
+    r.erreur = v.message;
+    r.champ = v.champ;
+    r.refuse = true;
+    f = avant;  // the company written meanwhile goes with the transaction
+    return r;
   }
+  const QVariantMap &colonnes = v.colonnes;
+  r.avertissements = v.avertissements;
 
   qint64 num = 0;
   if (r.nouveau) {

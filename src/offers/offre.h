@@ -88,9 +88,12 @@ void DefinirOffreCourante(const Fiche &f);
 
 // --- save and delete ----------------------------------------------------------------------------
 struct ResultatEnregistrement {
-  bool ecrit = false;    // the offer row was written
-  bool nouveau = false;  // a new offer was created
-  QString erreur;        // why the row was not written (French, for the user)
+  bool ecrit = false;          // the offer row was written
+  bool nouveau = false;        // a new offer was created
+  QString erreur;              // why the row was not written (French, for the user)
+  bool refuse = false;         // a typed value the row cannot hold: `erreur` names its field
+  QString champ;               // the column of that value
+  QStringList avertissements;  // texts cut to their column's width, to tell the user
 };
 // Saves the card `f` (new when Num is empty): for a new offer its client company (kept when
 // NumSoc already names one, else found by name or e-mail, else created with its interlocutor
@@ -98,8 +101,11 @@ struct ResultatEnregistrement {
 // the company's follow-up, all in one transaction; an existing offer is journaled for the
 // deferred writes and updated. `analyser` runs the pasted-text analysis on `f` (a new offer
 // without company nor text gets its defaults from it). Num, NumSoc and ReferenceAO of `f`
-// are updated.
-ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)> &analyser);
+// are updated. A text a column cannot hold (a rate "45 000 € brut annuel", a date 31/02/2026)
+// refuses the whole save before anything is written, with a message naming the field as
+// `libelles` (column -> the card's label) gives it.
+ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)> &analyser,
+                                     const QMap<QString, QString> &libelles = {});
 // Deletes offer `num` with its candidate links and the link journal events made since the
 // day before `dateCreation`, in one transaction. False when nothing was deleted.
 bool SupprimerAO(qint64 num, const QString &dateCreation);

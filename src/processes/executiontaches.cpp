@@ -246,10 +246,9 @@ bool execution_imprimer(const QString &html, qint64 num) {
     return false;
   }
 
+  // Loaded and printed hidden: never shown, so that no window of its own appears.
   auto *page = new PageWeb;
-  page->setAttribute(Qt::WA_DontShowOnScreen);
   page->resize(800, 1000);
-  page->show();
   bool charge = false;
   {
     QEventLoop boucle;

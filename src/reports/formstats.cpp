@@ -231,8 +231,14 @@ QWidget *FormStats::construireGauche() {
   ListeActions = new QListWidget(w);
   ListeActions->setObjectName(QStringLiteral("ListeActions"));
   ca->addWidget(ListeActions);
-  listes->addLayout(cu);
-  listes->addLayout(ca);
+  // The action types are the longer names: their list takes the larger share, and a name
+  // still too long ends in "…" with its whole text in the tooltip.
+  for (QListWidget *l : {ListeUtilisateurs, ListeActions}) {
+    l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    l->setTextElideMode(Qt::ElideRight);
+  }
+  listes->addLayout(cu, 1);
+  listes->addLayout(ca, 2);
   auto *cadreListes = new QWidget(w);
   cadreListes->setLayout(listes);
   cadreListes->setFixedHeight(150);
@@ -264,6 +270,7 @@ QWidget *FormStats::construireCentre() {
     f.setPointSizeF(f.pointSizeF() * 0.9);
     b->setFont(f);
     groupe->addButton(b, i);
+    Shell::Abregeable(b);  // a narrow main window cuts the indicator's name, not the column
     DonneeGraph[i] = b;
     options->addWidget(b, i % 5, i / 5);
   }
@@ -319,12 +326,14 @@ QWidget *FormStats::construireCentre() {
   Util2->setObjectName(QStringLiteral("Util2"));
   legende->addWidget(Util2);
   legende->addStretch(1);
-  legende->addWidget(new QLabel(QStringLiteral("Total sur 1 an : "), w));
+  auto *libelle1an = new QLabel(QStringLiteral("Total sur 1 an : "), w);
+  legende->addWidget(libelle1an);
   Total1an = new QLabel(QStringLiteral("0"), w);
   Total1an->setObjectName(QStringLiteral("Total1an"));
   legende->addWidget(Total1an);
   legende->addSpacing(10);
-  legende->addWidget(new QLabel(QStringLiteral("Total sur l'exercice :  "), w));
+  auto *libelleEx = new QLabel(QStringLiteral("Total sur l'exercice :  "), w);
+  legende->addWidget(libelleEx);
   TotalEx = new QLabel(QStringLiteral("0"), w);
   TotalEx->setObjectName(QStringLiteral("TotalEx"));
   legende->addWidget(TotalEx);
@@ -333,6 +342,7 @@ QWidget *FormStats::construireCentre() {
     f.setBold(true);
     l->setFont(f);
   }
+  for (QLabel *l : {Util1, Util2}) Shell::Abregeable(l);
   v->addLayout(legende);
 
   // The actions per user chart.
@@ -510,11 +520,14 @@ void FormStats::ouvrir() {
   ChoixUtilisateurs->addItem(QStringLiteral("Tous"));
   for (const QString &u : principale().ListeUtilisateurs) {
     ListeUtilisateurs->addItem(u);
+    ListeUtilisateurs->item(ListeUtilisateurs->count() - 1)->setToolTip(u);
     ChoixUtilisateurs->addItem(u);
   }
   ListeActions->addItems(Evenement::TypesAct());
   const QString perso = Parametres::Valeur(QStringLiteral("NomActionPerso"));
   if (!perso.isEmpty()) ListeActions->addItem(perso);
+  for (int i = 0; i < ListeActions->count(); ++i)
+    ListeActions->item(i)->setToolTip(ListeActions->item(i)->text());
   ChoixUtilisateurs->setCurrentRow(0);
   ChoixUtilisateurs->item(0)->setSelected(true);
   ChoixProduit->setCurrentIndex(0);

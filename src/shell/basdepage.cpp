@@ -234,8 +234,11 @@ FormBasDePage::FormBasDePage(QWidget *parent) : QWidget(parent) {
   InfoSysteme->setFont(fInfo);
   placerBasDePage(InfoSysteme, 7230, 225, 2505, 315);
   fond(InfoSysteme, QColor(255, 224, 192));
-  // Every change of the status line starts the fade from orange.
-  connect(InfoSysteme, &QLineEdit::textChanged, this, [this] { fond(InfoSysteme, Orange()); });
+  // Every change of the status line starts the fade from orange, and the line is fitted.
+  connect(InfoSysteme, &QLineEdit::textChanged, this, [this] {
+    fond(InfoSysteme, Orange());
+    ajusterInfo();
+  });
 
   placerBasDePage(panneau(this, QColor(127, 170, 227)), 9750, 15, 870, 945);
   placerBasDePage(legende(this, QStringLiteral("Emulateur d'activité")), 9840, 60, 735, 345);
@@ -332,6 +335,21 @@ void FormBasDePage::resizeEvent(QResizeEvent *e) {
 bool FormBasDePage::eventFilter(QObject *o, QEvent *e) {
   if (o == Log->viewport() && e->type() == QEvent::MouseButtonRelease) Log_Click();
   return QWidget::eventFilter(o, e);
+}
+
+void FormBasDePage::ajusterInfo() {
+  // A line edit scrolls to its end: a text wider than the box lost its beginning. The text
+  // is shown from its start, in a smaller type down to 7 points, and whole in its tooltip.
+  const QString texte = InfoSysteme->text();
+  QFont f = InfoSysteme->font();
+  const int place = InfoSysteme->width() - 6;
+  for (qreal taille = 9.75; taille >= 7.0; taille -= 0.25) {
+    f.setPointSizeF(taille);
+    if (QFontMetrics(f).horizontalAdvance(texte) <= place) break;
+  }
+  InfoSysteme->setFont(f);
+  InfoSysteme->setToolTip(QFontMetrics(f).horizontalAdvance(texte) > place ? texte : QString());
+  InfoSysteme->setCursorPosition(0);
 }
 
 void FormBasDePage::AfficherInfo(const QString &texte) {

@@ -119,6 +119,7 @@ class FormBasDePage : public QWidget {
   bool eventFilter(QObject *o, QEvent *e) override;
 
  private:
+  void ajusterInfo();
   void fond(QWidget *w, const QColor &c);
   void chargerImage(int n, const QString &fichier);
   void ouvrirTchat(bool depuisLog);

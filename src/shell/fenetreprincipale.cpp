@@ -25,6 +25,7 @@
 #include "shell/basdepage.h"
 #include "ui/formmsgbox.h"
 #include "ui/formvide.h"
+#include "ui/selectionfocus.h"
 
 using Systeme::PixelsEnTwips;
 using Systeme::TwipsEnPixels;
@@ -104,6 +105,8 @@ FenetrePrincipale::FenetrePrincipale(QWidget *parent) : QMainWindow(parent) {
   setWindowTitle(principale().Caption);
   setWindowIcon(QIcon(dossierImagesPrincipale() + QStringLiteral("Menu0.bmp")));
   instanceCourantePrincipale() = this;
+  // Every screen's pre-filled numbers and dates are replaced by what the user types.
+  SelectionAuFocus::Installer();
 
   construireBarre();
 
@@ -295,9 +298,13 @@ void FenetrePrincipale::IconeMenu_MouseMove(int index, int yTwips) {
   if (index != m_precIndex) {
     if (Fonctionnel::IconeAutorisee(index)) {
       chargerImage(index, QStringLiteral("Menu%1H.bmp").arg(index));
-      if (m_precIndex >= 0)
-        chargerImage(m_precIndex, QStringLiteral("Menu%1.bmp").arg(m_precIndex));
+      // The icon still drawn highlighted is restored, also after a drop-down reset the
+      // last highlighted one to none (else two icons stay highlighted).
+      const int ancien = m_surligne >= 0 ? m_surligne : m_precIndex;
+      if (ancien >= 0 && ancien != index)
+        chargerImage(ancien, QStringLiteral("Menu%1.bmp").arg(ancien));
       m_precIndex = index;
+      m_surligne = index;
     }
     if (yTwips < 500) fermer(QStringLiteral("FormPopMenu"));
   }

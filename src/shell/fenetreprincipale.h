@@ -164,6 +164,7 @@ class FenetrePrincipale : public QMainWindow {
   QVBoxLayout *m_disposition = nullptr;
   QStringList m_imagesIcones;
   int m_precIndex = -1;
+  int m_surligne = -1;  // the icon drawn highlighted, -1 when none
   bool m_basIcone = false;
   bool m_enDisposition = false;
 };

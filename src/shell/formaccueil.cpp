@@ -118,7 +118,9 @@ int FormAccueil::IndexAstuce(int seconde, int compteur, int siZero) {
 
 QSize FormAccueil::TailleBornee(QSize v, QSize p) {
   int l = std::clamp(v.width(), 9000, 14600);
-  int h = std::max(v.height(), 5500);
+  // The least height holds the activity panel's texts down to the tip's third line (5500
+  // would cut the tip at the panel's foot).
+  int h = std::max(v.height(), HauteurMinimale);
   // The 70% caps come last and prevail over the minimums.
   if (l > p.width() * 0.7) l = int(p.width() * 0.7);
   if (h > p.height() * 0.7) h = int(p.height() * 0.7);
@@ -269,6 +271,9 @@ FormAccueil::FormAccueil(QWidget *parent) : QWidget(parent) {
   m_image1 = new QLabel(this);
   m_image2 = new QLabel(this);
   m_image3 = new QLabel(this);
+  // The corner pictures are the window's background: the panel lies over them.
+  m_image1->stackUnder(m_cadreBlanc);
+  m_image2->stackUnder(m_cadreBlanc);
 
   m_timer = new QTimer(this);
   m_timer->setInterval(100);
@@ -338,6 +343,7 @@ void FormAccueil::lireAstuces() {
 void FormAccueil::tirerAstuce(int siZero) {
   const int i = IndexAstuce(Horloge::maintenant().time().second(), CompteurAstuces, siZero);
   Astuce->setText(Astuces.value(i));
+  ajusterAstuce();
 }
 
 void FormAccueil::panneauActivite() {
@@ -348,6 +354,7 @@ void FormAccueil::panneauActivite() {
   const auto &avecCV = Modes::operations().BaseAvecCV;
   if (avecCV ? avecCV() : Fonctionnel::TableExiste(QStringLiteral("CV")))
     Label2->setText(TexteCandidatures(CompterCandidatures()));
+  ajusterComptes();
   QList<qint64> comptes = {0, 0, 0, 0};
   if (!Modes::ReglageCoche(QStringLiteral("NePasExecuterProcessus")))
     comptes = ComptesHebdomadaires(p.Utilisateur);
@@ -410,6 +417,31 @@ void FormAccueil::ChargeImageFond() {
   m_image2->move(width() - m_image2->width(), m_image2->y());
 }
 
+void FormAccueil::ajusterComptes() {
+  // The two counts stay on one line: a smaller type when the panel is narrow.
+  for (QLabel *l : {Label6, Label2}) {
+    l->setStyleSheet(QStringLiteral("color: white;"));
+    QFont f(QStringLiteral("Arial"));
+    f.setUnderline(true);
+    for (qreal taille = 9; taille >= 7; taille -= 0.25) {
+      f.setPointSizeF(taille);
+      l->setFont(f);
+      if (l->fontMetrics().horizontalAdvance(l->text()) <= l->width() - 2) break;
+    }
+  }
+}
+
+void FormAccueil::ajusterAstuce() {
+  // The tip keeps inside its label: a smaller type for a long one.
+  Astuce->setStyleSheet(QStringLiteral("color: white;"));
+  QFont f(QStringLiteral("Arial"));
+  for (qreal taille = 11.25; taille >= 8; taille -= 0.75) {
+    f.setPointSizeF(taille);
+    Astuce->setFont(f);
+    if (Astuce->heightForWidth(Astuce->width()) <= Astuce->height()) break;
+  }
+}
+
 void FormAccueil::resizeEvent(QResizeEvent *e) {
   QWidget::resizeEvent(e);
   if (m_enRedimension) return;
@@ -432,11 +464,19 @@ void FormAccueil::resizeEvent(QResizeEvent *e) {
   const int lc = l - 400 - 2475, hc = h - 800 - 405;
   placerFormAccueil(m_cadreBlanc, 2475, 405, lc, hc);
   placerFormAccueil(Frame1, 2490, 420, lc - 30, hc - 30);
-  Astuce->resize(TwipsEnPixels(lc - 30 - 600), Astuce->height());
-  // The two counts take the panel's width so that their texts stay on one line.
-  Label6->resize(std::max(TwipsEnPixels(5880), Frame1->width() - TwipsEnPixels(1000)),
-                 Label6->height());
+  // No text of the panel runs past its right edge.
+  for (QLabel *l : Frame1->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+    if (l->text().size() > 0 && l->x() + l->width() > Frame1->width() - 4)
+      l->resize(std::max(0, Frame1->width() - l->x() - 4), l->height());
+  // The tip keeps inside the panel, in a smaller type when its text needs more room.
+  Astuce->resize(TwipsEnPixels(lc - 30 - 600),
+                 std::max(0, std::min(TwipsEnPixels(1695),
+                                      Frame1->height() - Astuce->y() - TwipsEnPixels(90))));
+  ajusterAstuce();
+  // The two counts take the panel's width (never more) so that their texts stay on one line.
+  Label6->resize(Frame1->width() - Label6->x() - TwipsEnPixels(150), Label6->height());
   Label2->resize(Label6->width(), Label2->height());
+  ajusterComptes();
   ImageMeteoLabel->move(Frame1->width() - ImageMeteoLabel->width() - TwipsEnPixels(200),
                         ImageMeteoLabel->y());
   WebBrowser1->setGeometry(-2, -2, Frame1->width() + 4, Frame1->height() + 4);

@@ -57,6 +57,7 @@ class FormAccueil : public QWidget {
   static int IndexAstuce(int seconde, int compteur, int siZero = 8);
   // Width and height after the resize rules, twips.
   static QSize TailleBornee(QSize voulue, QSize principale);
+  static constexpr int HauteurMinimale = 5850;  // twips
   // Texts of the two counts.
   static QString TexteActions(qint64 n);
   static QString TexteCandidatures(qint64 n);
@@ -111,6 +112,8 @@ class FormAccueil : public QWidget {
   void showEvent(QShowEvent *e) override;
 
  private:
+  void ajusterAstuce();
+  void ajusterComptes();
   void Form_Load();
   void lireAstuces();
   void tirerAstuce(int siZero);

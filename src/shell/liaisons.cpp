@@ -10,6 +10,8 @@
 #include "agenda/formnewcal.h"
 #include "alertes/affichagealertes.h"
 #include "appels/ecransappels.h"
+#include "campagnes/ecranscampagnes.h"
+#include "campagnes/formmailing.h"
 #include "candidates/cartecv.h"
 #include "candidates/criterescv.h"
 #include "candidates/formassistimport.h"
@@ -30,13 +32,9 @@
 #include "companies/saisierapide.h"
 #include "courrier/composegroupe.h"
 #include "courrier/ecranscourrier.h"
-#include "campagnes/ecranscampagnes.h"
-#include "campagnes/formmailing.h"
 #include "cvanalysis/fonctionnelcv.h"
 #include "cvanalysis/modtamsrow.h"
 #include "cvimport/lecturefic.h"
-#include "finance/ecransfinance.h"
-#include "messagerie/ecransmessagerie.h"
 #include "data/alerteprocessus.h"
 #include "data/liensfenetre.h"
 #include "data/parametres.h"
@@ -46,6 +44,7 @@
 #include "events/analysetexte.h"
 #include "events/modevenements.h"
 #include "events/recurrents.h"
+#include "finance/ecransfinance.h"
 #include "imports/assistimport.h"
 #include "imports/assistimportsoc.h"
 #include "imports/candidaturesemail.h"
@@ -53,23 +52,24 @@
 #include "imports/reprisebase.h"
 #include "imports/vcardimport.h"
 #include "maintenance/modmaintenance.h"
+#include "messagerie/ecransmessagerie.h"
 #include "messaging/formrecupmails.h"
 #include "messaging/modemails.h"
 #include "offers/cadreao.h"
 #include "offers/formao.h"
 #include "offers/liens.h"
-#include "settings/formparametres.h"
 #include "offers/servicesao.h"
-#include "reports/formreporting.h"
 #include "reports/ecranstableau.h"
+#include "reports/formreporting.h"
+#include "settings/formparametres.h"
 #include "shell/accueil.h"
 #include "shell/appels.h"
 #include "shell/basdepage.h"
 #include "shell/fenetreprincipale.h"
+#include "shell/formaccueil.h"
+#include "shell/liaisonscomptes.h"
 #include "shell/liaisonsoutlook.h"
 #include "shell/liaisonsweb.h"
-#include "shell/liaisonscomptes.h"
-#include "shell/formaccueil.h"
 #include "shell/menusicones.h"
 #include "shell/modem.h"
 #include "shell/modes.h"
@@ -78,19 +78,22 @@
 #include "shell/survol.h"
 #include "sync/formsynchronisation.h"
 #include "sync/gcalmodule.h"
-#include "web/publicationecrans.h"
 #include "sync/synchrogoogle.h"
 #include "sync/synchrooutlook.h"
 #include "ui/formmsgbox.h"
+#include "ui/questionenregistrer.h"
+#include "web/publicationecrans.h"
 
 namespace Shell {
 
 void LierMessage() {
   Systeme::DefinirAfficheur(&FormMsgBox::Afficher);
+  Systeme::AfficheurChoix.Lier(&QuestionEnregistrer::Afficher);
 }
 
 void DelierMessage() {
   Systeme::DefinirAfficheur({});
+  Systeme::AfficheurChoix.Delier();
 }
 
 void LierDemarrage() {

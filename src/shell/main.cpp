@@ -14,9 +14,11 @@
 #include "shell/demarrage.h"
 #include "shell/fenetreprincipale.h"
 #include "shell/liaisons.h"
+#include "shell/mesure.h"
 #include "shell/minuterie.h"
 #include "shell/modes.h"
 #include "shell/ouverture.h"
+#include "ui/traductions.h"
 
 namespace {
 
@@ -44,6 +46,7 @@ int main(int argc, char *argv[]) {
   QApplication::setApplicationName(QStringLiteral("Tamsrow"));
   QApplication::setQuitOnLastWindowClosed(false);  // only the quit flag ends the program
   QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+  Traductions::Installer(app);
   Shell::LierDemarrage();
 
   Principale &p = principale();
@@ -83,6 +86,7 @@ int main(int argc, char *argv[]) {
   ui.laisserEvenements = [] { QCoreApplication::processEvents(); };
 
   Demarrage::Executer(argument, ui);
+  Mesure::Armer(&fenetre);  // a timed run for scripts/bench (TAMSROW_MESURE) only
 
   // Every end, a finished mode included, comes through the quit flag and the next tick.
   const int code = app.exec();

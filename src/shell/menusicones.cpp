@@ -147,13 +147,17 @@ FormPopMenu::FormPopMenu(QWidget *parent) : QWidget(parent) {
     auto *plus = new Shell::LibelleIndexe(it.key(), QStringLiteral("▼"), m_cadres[it.key()]);
     plus->setAlignment(Qt::AlignCenter);
     plus->setStyleSheet(QStringLiteral("background: white; color: grey;"));
-    plus->setGeometry(TwipsEnPixels(150), TwipsEnPixels(it.value()), 197, 19);
+    plus->setAutoFillBackground(true);
+    // A whole row of the frame: nothing of the items below shows beside it.
+    plus->setGeometry(TwipsEnPixels(150), TwipsEnPixels(it.value()),
+                      TwipsEnPixels(Cadres[it.key()].width() - 300), 19);
     connect(plus, &Shell::LibelleIndexe::Survol, this, &FormPopMenu::Plus_MouseMove);
     m_plus.insert(it.key(), plus);
   }
 
   // Frame 0: quick paste into the company import.
-  titre(QStringLiteral(" Intégration rapide par copier/coller"), m_cadres[0], 300, 2145, 3000);
+  titre(QStringLiteral(" Intégration rapide par copier/coller"), m_cadres[0], 300, 2145,
+        Cadres[0].width() - 360);
   m_text1 = new QPlainTextEdit(m_cadres[0]);
   m_text1->setObjectName(QStringLiteral("Text1"));
   placerMenusIcones(m_text1, 330, 2400, 2805, 1395);
@@ -165,25 +169,41 @@ FormPopMenu::FormPopMenu(QWidget *parent) : QWidget(parent) {
   connect(m_valider, &BoutonZel::Click, this, &FormPopMenu::Valider_Click);
 
   // Frame 1: quick event entry.
-  titre(QStringLiteral(" Saisie rapide évènement/action"), m_cadres[1], 300, 1380, 2800);
+  titre(QStringLiteral(" Saisie rapide évènement/action"), m_cadres[1], 300, 1380,
+        Cadres[1].width() - 360);
   m_text2 = new QPlainTextEdit(m_cadres[1]);
   m_text2->setObjectName(QStringLiteral("Text2"));
   placerMenusIcones(m_text2, 330, 1620, 2490, 1290);
   m_text2->installEventFilter(this);
 
   // Frame 3: the company searched on web sites.
-  titre(QStringLiteral("Recherche de la société"), m_cadres[3], 300, 210, 3000);
+  titre(QStringLiteral("Recherche de la société"), m_cadres[3], 300, 210, Cadres[3].width() - 360);
   m_recherche = new QLineEdit(m_cadres[3]);
   m_recherche->setObjectName(QStringLiteral("Recherche"));
   placerMenusIcones(m_recherche, 330, 480, 2835, 315);
   connect(m_recherche, &QLineEdit::textChanged, this, &FormPopMenu::Recherche_Change);
-  titre(QStringLiteral("Dans le site"), m_cadres[3], 300, 825, 3000);
+  titre(QStringLiteral("Dans le site"), m_cadres[3], 300, 825, Cadres[3].width() - 360);
   m_sites = new QListWidget(m_cadres[3]);
   m_sites->setObjectName(QStringLiteral("ListeSites"));
   placerMenusIcones(m_sites, 330, HautListeSites, 2820, 1200);
   connect(m_sites, &QListWidget::itemClicked, this,
           [this](QListWidgetItem *item) { ListeSites_Click(m_sites->row(item)); });
   Recherche_Change();
+
+  // The frames' style sheets stop the window's type from reaching their children: each
+  // control gets it, the titles keeping their weight. A title still too wide for its frame
+  // is drawn smaller.
+  for (QFrame *cadre : std::as_const(m_cadres))
+    for (QWidget *w : cadre->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+      QFont f = police;
+      f.setBold(w->styleSheet().contains(QLatin1String("bold")));
+      if (auto *l = qobject_cast<QLabel *>(w)) {
+        while (f.pointSizeF() > 6.5 && QFontMetrics(f).horizontalAdvance(l->text()) > l->width())
+          f.setPointSizeF(f.pointSizeF() - 0.25);
+      }
+      w->setFont(f);
+    }
+  montrerPlus();
 }
 
 QSize FormPopMenu::TailleCadre(int k) {
@@ -208,6 +228,18 @@ void FormPopMenu::setNumMenu(const QString &valeur) {
 
 void FormPopMenu::montrerPlus() {
   for (QWidget *p : std::as_const(m_plus)) p->show();
+  replierCadres(true);
+}
+
+void FormPopMenu::replierCadres(bool replie) {
+  // Collapsed, a frame shows only what lies above its "more" bar: the rows below would
+  // peek out, cut, under the bar and the window's edge.
+  for (auto it = m_plus.cbegin(); it != m_plus.cend(); ++it) {
+    QFrame *cadre = m_cadres.value(it.key());
+    for (QWidget *w : cadre->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+      if (w != it.value() && w != m_selection.value(it.key()) && w->y() >= it.value()->y())
+        w->setVisible(!replie);
+  }
 }
 
 void FormPopMenu::ouvrir(int k) {
@@ -308,6 +340,7 @@ void FormPopMenu::Menu_MouseMove(int index) {
 
 void FormPopMenu::Plus_MouseMove(int k) {
   if (QWidget *p = m_plus.value(k)) p->hide();
+  replierCadres(false);
   resize(width(), TwipsEnPixels(TailleCadre(k).height() + 45));
 }
 

@@ -86,6 +86,7 @@ class FormPopMenu : public QWidget {
   void ouvrir(int k);
   void action(int index);
   void montrerPlus();
+  void replierCadres(bool replie);
   void fermer();
 
   QString m_numMenu = QStringLiteral("-1");

@@ -1,5 +1,7 @@
 #include "ui/controles.h"
 
+#include <QAbstractButton>
+#include <QEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMenu>
@@ -7,6 +9,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 
 #include "common/fenetres.h"
@@ -439,7 +443,69 @@ void CadreBlanc::paintEvent(QPaintEvent *) {
   p.drawPath(face);
 }
 
+namespace {
+
+class Abregeur : public QObject {
+ public:
+  explicit Abregeur(QWidget *w) : QObject(w), m_controle(w) {
+    m_complet = texte();
+    w->installEventFilter(this);
+    w->setMinimumWidth(std::min(w->minimumSizeHint().width(), w->fontMetrics().height() * 3));
+    appliquer();
+  }
+
+ protected:
+  bool eventFilter(QObject *, QEvent *e) override {
+    if (e->type() == QEvent::Resize || e->type() == QEvent::Show ||
+        (e->type() == QEvent::Paint && texte() != m_montre))
+      appliquer();
+    return false;
+  }
+
+ private:
+  QString texte() const {
+    if (auto *l = qobject_cast<QLabel *>(m_controle)) return l->text();
+    if (auto *b = qobject_cast<QAbstractButton *>(m_controle)) return b->text();
+    return {};
+  }
+  int place() const {
+    if (auto *b = qobject_cast<QAbstractButton *>(m_controle)) {
+      QStyleOptionButton o;
+      o.initFrom(b);
+      o.text = m_complet;
+      const bool radio = b->inherits("QRadioButton");
+      const QRect r = b->style()->subElementRect(
+          radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &o, b);
+      return r.width() - 2;
+    }
+    auto *l = static_cast<QLabel *>(m_controle);
+    return l->contentsRect().width() - 2 * l->margin();
+  }
+  void appliquer() {
+    const QString actuel = texte();
+    if (actuel != m_montre) m_complet = actuel;  // set anew by its screen
+    const QString montre =
+        m_controle->fontMetrics().elidedText(m_complet, Qt::ElideRight, std::max(0, place()));
+    m_montre = montre;
+    m_controle->setToolTip(montre == m_complet ? QString() : m_complet);
+    if (montre == actuel) return;
+    if (auto *l = qobject_cast<QLabel *>(m_controle)) l->setText(montre);
+    if (auto *b = qobject_cast<QAbstractButton *>(m_controle)) b->setText(montre);
+  }
+
+  QWidget *m_controle;
+  QString m_complet, m_montre;
+};
+
+}  // namespace
+
 namespace Shell {
+
+void Abregeable(QWidget *controle) {
+  if (!controle || controle->property("TexteAbregeable").toBool()) return;
+  controle->setProperty("TexteAbregeable", true);
+  new Abregeur(controle);
+}
 
 QLabel *Etiquette(QWidget *parent, const QString &texte, qreal points, const QString &couleur,
                   int gauche, int haut, int largeur, int hauteur, bool gras) {

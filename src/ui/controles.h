@@ -18,6 +18,10 @@ QLabel *Etiquette(QWidget *parent, const QString &texte, qreal points, const QSt
                   int gauche, int haut, int largeur, int hauteur, bool gras = false);
 // Adds item `texte` to `menu`, named `nom` so that its handler and the tests find it.
 QAction *ActionNommee(QMenu *menu, const QString &texte, const char *nom);
+// Lets a one-line label, radio button or check box be laid narrower than its text (a small
+// main window): its text is then cut with "…" and given whole in its tooltip. A text set
+// later is taken as the new whole text.
+void Abregeable(QWidget *controle);
 }  // namespace Shell
 
 class QTimer;

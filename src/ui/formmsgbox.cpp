@@ -7,7 +7,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
 
 #include "common/fenetres.h"
@@ -30,7 +32,31 @@ QPointer<FormMsgBox> &instanceCouranteMsgBox() {
   return instance;
 }
 
-// The two pictures of the box, drawn: a yellow warning triangle, a blue question sign.
+// Words wider than the label get break points (zero-width spaces) so that they wrap
+// instead of running out of the box; the text itself is untouched elsewhere.
+QString coupable(const QString &texte, const QFontMetrics &fm, int largeur) {
+  static const QRegularExpression mot(QStringLiteral("\\S+"));
+  QString resultat;
+  qsizetype fin = 0;
+  for (auto it = mot.globalMatch(texte); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    resultat += texte.mid(fin, m.capturedStart() - fin);
+    const QString m0 = m.captured();
+    if (fm.horizontalAdvance(m0) <= largeur) {
+      resultat += m0;
+    } else {
+      for (qsizetype i = 0; i < m0.size(); ++i) {
+        resultat += m0.at(i);
+        if (!m0.at(i).isHighSurrogate()) resultat += QChar(0x200B);
+      }
+    }
+    fin = m.capturedEnd();
+  }
+  resultat += texte.mid(fin);
+  return resultat;
+}
+
+// The two pictures of the box, drawn: a blue information sign, a blue question sign.
 class Pictogramme : public QWidget {
  public:
   Pictogramme(bool question, QWidget *parent) : QWidget(parent), m_question(question) {
@@ -55,16 +81,16 @@ class Pictogramme : public QWidget {
       p.setPen(Qt::white);
       p.drawText(r, Qt::AlignCenter, QStringLiteral("?"));
     } else {
-      QPainterPath triangle;
-      triangle.moveTo(r.center().x(), r.top());
-      triangle.lineTo(r.right(), r.bottom());
-      triangle.lineTo(r.left(), r.bottom());
-      triangle.closeSubpath();
-      p.setPen(QPen(QColor(0x80, 0x60, 0x00), 1.5));
-      p.setBrush(QColor(0xFF, 0xD2, 0x2E));
-      p.drawPath(triangle);
-      p.setPen(Qt::black);
-      p.drawText(r.adjusted(0, r.height() * 0.25, 0, 0), Qt::AlignCenter, QStringLiteral("!"));
+      // Information sign: a white "i" on a blue disc.
+      p.setPen(QPen(QColor(0x1F, 0x4E, 0xA8), 1.5));
+      p.setBrush(QColor(0x4F, 0x8F, 0xE0));
+      p.drawEllipse(r);
+      QFont serif(QStringLiteral("Liberation Serif"));
+      serif.setBold(true);
+      serif.setPixelSize(int(r.height() * 0.7));
+      p.setFont(serif);
+      p.setPen(Qt::white);
+      p.drawText(r, Qt::AlignCenter, QStringLiteral("i"));
     }
   }
 
@@ -88,18 +114,30 @@ FormMsgBox::FormMsgBox(QWidget *parent)
   Image2->setObjectName(QStringLiteral("Image2"));
   Image2->raise();
 
-  Message = new QLabel(kTexteDesign, this);
+  // The label sits in a frameless scroll area, which shows a scroll bar only for a text
+  // taller than the screen can hold.
+  m_zoneMessage = new QScrollArea(this);
+  m_zoneMessage->setObjectName(QStringLiteral("ZoneMessage"));
+  m_zoneMessage->setFrameShape(QFrame::NoFrame);
+  m_zoneMessage->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_zoneMessage->setWidgetResizable(true);
+  m_zoneMessage->setBackgroundRole(QPalette::Window);
+  m_zoneMessage->viewport()->setBackgroundRole(QPalette::Window);
+  m_zoneMessage->viewport()->setAutoFillBackground(true);
+  Message = new QLabel(kTexteDesign);
   Message->setObjectName(QStringLiteral("Message"));
   Message->setTextFormat(Qt::PlainText);
   Message->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   Message->setWordWrap(true);
-  Message->setAttribute(Qt::WA_TranslucentBackground);
+  Message->setBackgroundRole(QPalette::Window);
+  Message->setAutoFillBackground(true);
   QFont f(QStringLiteral("Arial"));
   f.setPointSizeF(9.75);
   Message->setFont(f);
   QPalette pal = Message->palette();
   pal.setColor(QPalette::WindowText, QColor(0x33, 0x55, 0xCC));
   Message->setPalette(pal);
+  m_zoneMessage->setWidget(Message);
 
   BoutonZel1 = new BoutonZel(QStringLiteral("Ok"), this);
   BoutonZel1->setObjectName(QStringLiteral("BoutonZel1"));
@@ -120,7 +158,8 @@ void FormMsgBox::disposer() {
   setFixedSize(pxMsgBox(6495), pxMsgBox(m_hauteur));
   Image1->setGeometry(pxMsgBox(300), pxMsgBox(180), pxMsgBox(660), pxMsgBox(660));
   Image2->setGeometry(Image1->geometry());
-  Message->setGeometry(pxMsgBox(1380), pxMsgBox(180), pxMsgBox(4980), pxMsgBox(m_hauteurMessage));
+  m_zoneMessage->setGeometry(pxMsgBox(1380), pxMsgBox(180), pxMsgBox(4980),
+                             pxMsgBox(m_hauteurMessage));
   BoutonZel1->setGeometry(pxMsgBox(2460), pxMsgBox(m_hautBoutons), pxMsgBox(1515), pxMsgBox(300));
   BoutonZel2->setGeometry(pxMsgBox(4080), pxMsgBox(m_hautBoutons), pxMsgBox(1575), pxMsgBox(300));
   update();
@@ -167,22 +206,62 @@ FormMsgBox *FormMsgBox::Charger() {
   return Instance();
 }
 
+int FormMsgBox::hauteurTexteTwips(const QString &affiche) const {
+  const int largeur = pxMsgBox(4980);
+  const QRect r = Message->fontMetrics().boundingRect(
+      QRect(0, 0, largeur, 1 << 20), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, affiche);
+  return Systeme::PixelsEnTwips(std::max(r.height(), Message->heightForWidth(largeur)) + 2);
+}
+
 void FormMsgBox::remplir(const QString &texte, bool bouton2) {
   QString affiche = texte;
   affiche.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  affiche = coupable(affiche, Message->fontMetrics(), pxMsgBox(4980));
   Message->setText(affiche);
   m_rempli = true;
-  // Only explicit CR LF line breaks enlarge the box; it grows downwards from where it is.
+  // Each CR LF line beyond four enlarges the box; it grows downwards from where it is.
   const int n = int(texte.split(QStringLiteral("\r\n")).size()) - 4;
+  bool change = false;
   if (n > 0) {
     m_hauteur += 350 * n;
     m_hauteurMessage = 750 + 350 * n;
     m_ligne = 960 + 350 * n;
     m_hautBoutons = 1020 + 350 * n;
+    change = true;
+  }
+  // Then the box grows further to the text as wrapped, so that no line is ever cut off
+  // under the buttons.
+  int ecart = hauteurTexteTwips(affiche) - m_hauteurMessage;
+  if (ecart < 0) ecart = 0;
+  // Never taller than the screen: beyond it the text scrolls.
+  if (const QScreen *ecran = screen()) {
+    const int libre = std::max(750, Systeme::PixelsEnTwips(ecran->availableGeometry().height()) -
+                                        600 - (m_hauteur - m_hauteurMessage));
+    if (m_hauteurMessage + ecart > libre) ecart = libre - m_hauteurMessage;
+  }
+  if (ecart != 0) {
+    ecart = ecart > 0 ? (ecart + 14) / 15 * 15 : -((-ecart + 14) / 15 * 15);
+    m_hauteur += ecart;
+    m_hauteurMessage += ecart;
+    m_ligne += ecart;
+    m_hautBoutons += ecart;
+    change = true;
+  }
+  if (change) {
     disposer();
+    garderALEcran();
   }
   BoutonZel2->setVisible(bouton2);
   Image2->setVisible(texte.contains(QLatin1Char('?')));
+}
+
+void FormMsgBox::garderALEcran() {
+  const QScreen *ecran = screen();
+  if (!ecran) return;
+  const QRect libre = ecran->availableGeometry();
+  const QRect r = frameGeometry();
+  if (r.bottom() > libre.bottom())
+    move(r.left(), std::max(libre.top(), r.top() - (r.bottom() - libre.bottom())));
 }
 
 void FormMsgBox::Decharger() {

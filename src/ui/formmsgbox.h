@@ -6,6 +6,7 @@
 
 class BoutonZel;
 class QLabel;
+class QScrollArea;
 
 class FormMsgBox : public QWidget {
   Q_OBJECT
@@ -19,8 +20,8 @@ class FormMsgBox : public QWidget {
   static FormMsgBox *Instance();
   static FormMsgBox *Charger();
 
-  // Steps that fill the window: text, growth by 350 twips per CR LF line beyond four,
-  // second button, question picture.
+  // Steps that fill the window: text, growth by 350 twips per CR LF line beyond four and
+  // further to the wrapped text's height (within the screen), second button, question picture.
   void remplir(const QString &texte, bool bouton2);
   // Puts the window back on screen when its left or top edge is negative.
   void corrigerPosition();
@@ -35,7 +36,7 @@ class FormMsgBox : public QWidget {
   int hautBoutonsTwips() const { return m_hautBoutons; }
 
   QLabel *Message = nullptr;
-  QWidget *Image1 = nullptr;  // warning triangle, always shown
+  QWidget *Image1 = nullptr;  // information sign, always shown
   QWidget *Image2 = nullptr;  // question sign, over Image1
   BoutonZel *BoutonZel1 = nullptr;
   BoutonZel *BoutonZel2 = nullptr;
@@ -51,6 +52,10 @@ class FormMsgBox : public QWidget {
   explicit FormMsgBox(QWidget *parent = nullptr);
   void disposer();
   void centrer();
+  void garderALEcran();
+  int hauteurTexteTwips(const QString &affiche) const;
+
+  QScrollArea *m_zoneMessage = nullptr;
 
   int m_hauteur = 1395;
   int m_hauteurMessage = 750;

@@ -1,17 +1,19 @@
 #include "ui/pageweb.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QPaintEngine>
 #include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QSaveFile>
 #include <QVBoxLayout>
 #include <QWebChannel>
-#include <QWebEnginePage>
 #include <QWebEngineHttpRequest>
+#include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -199,7 +201,8 @@ class PageWebPage : public QWebEnginePage {
  protected:
   bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool principal) override {
     const PageWeb::Contenu c = m_vue->contenu();
-    const bool web = url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
+    const bool web =
+        url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
     // Generated pages: reported by the bridge. Web pages: sent, never reported.
     if (type == NavigationTypeFormSubmitted) return c == PageWeb::Contenu::Web && web;
     if (type == NavigationTypeBackForward && c == PageWeb::Contenu::Web) return web;
@@ -422,15 +425,33 @@ void PageWeb::Imprimer(QPrinter *imprimante) {
 
 bool PageWeb::ApercuAvantImpression() {
   QPrinter imprimante(QPrinter::HighResolution);
-  QPrintPreviewDialog apercu(&imprimante, this);
+  // A page that is not on screen (the print service's) gives the dialog no parent of its own:
+  // the dialog stands over the window the user works in.
+  QWidget *parent = isVisible() ? window() : QApplication::activeWindow();
+  QPrintPreviewDialog apercu(&imprimante, parent);
   connect(&apercu, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *p) {
     QEventLoop boucle;
     bool fini = false;
-    auto lien = connect(m_vue, &QWebEngineView::printFinished, &boucle, [&](bool) {
-      fini = true;
-      boucle.quit();
-    });
-    m_vue->print(p);
+    // The preview draws pictures of the pages; a print to a PDF file chosen in the dialog gets
+    // the engine's own PDF, which keeps the text.
+    const bool fichierPdf = p->paintEngine() && p->paintEngine()->type() != QPaintEngine::Picture &&
+                            p->outputFormat() == QPrinter::PdfFormat &&
+                            !p->outputFileName().isEmpty();
+    QMetaObject::Connection lien;
+    if (fichierPdf) {
+      lien = connect(m_page, &QWebEnginePage::pdfPrintingFinished, &boucle, [&] {
+        fini = true;
+        boucle.quit();
+      });
+      m_impressionPdf = true;
+      m_page->printToPdf(p->outputFileName(), p->pageLayout());
+    } else {
+      lien = connect(m_vue, &QWebEngineView::printFinished, &boucle, [&](bool) {
+        fini = true;
+        boucle.quit();
+      });
+      m_vue->print(p);
+    }
     if (!fini) boucle.exec();
     disconnect(lien);
   });

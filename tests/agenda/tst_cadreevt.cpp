@@ -7,6 +7,7 @@
 
 #include "agenda/cadreevt.h"
 #include "support/environnement.h"
+#include "supportdata/photo.h"
 
 namespace {
 
@@ -98,14 +99,45 @@ class TstCadreEvt : public QObject {
     QCOMPARE(c.placeFond(), fond);
   }
 
-  // Text beyond the label's height is cut: the label never grows with its text.
+  // The label never grows with its text: what does not fit ends in "…", the shown lines fit
+  // the label, and the whole text stays the box's text and its tooltip.
+  void texteCoupe_data() {
+    QTest::addColumn<int>("largeur");
+    QTest::addColumn<int>("hauteur");
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<bool>("coupe");
+    QTest::newRow("lignes au-delà de la hauteur")
+        << 1500 << 300 << QStringLiteral("Une ligne\nune autre\nencore une\net une dernière")
+        << true;
+    QTest::newRow("nom long sur une ligne")
+        << 1500 << 300 << QStringLiteral("ETABLISSEMENTS DUPONT ET FILS - Rendez-vous") << true;
+    QTest::newRow("nom long sur deux lignes")
+        << 1500 << 900
+        << QStringLiteral(
+               "ETABLISSEMENTS DUPONT ET FILS RÉUNIS - Rendez-vous / Entretien "
+               "avec le directeur des achats")
+        << true;
+    QTest::newRow("court") << 2940 << 900 << QStringLiteral("Alpha - Divers") << false;
+  }
   void texteCoupe() {
+    QFETCH(int, largeur);
+    QFETCH(int, hauteur);
+    QFETCH(QString, texte);
+    QFETCH(bool, coupe);
     CadreEvt c;
     c.show();
-    dimensionner(c, 1500, 300);
-    c.setText(QStringLiteral("Une ligne\nune autre\nencore une\net une dernière"));
-    QCOMPARE(c.placeLabel().height(), 180);
-    QVERIFY(c.Label1()->sizeHint().height() > c.Label1()->height());
+    dimensionner(c, largeur, hauteur);
+    c.setText(texte);
+    QLabel *l = c.Label1();
+    QCOMPARE(c.Text(), texte);
+    QCOMPARE(l->text().endsWith(QStringLiteral("…")), coupe);
+    QCOMPARE(l->toolTip(), coupe ? texte : QString());
+    QVERIFY2(l->sizeHint().height() <= l->height() + 1,
+             qPrintable(QStringLiteral("%1 > %2").arg(l->sizeHint().height()).arg(l->height())));
+    for (const QString &ligne : l->text().split(QLatin1Char('\n')))
+      QVERIFY2(l->fontMetrics().horizontalAdvance(ligne) <= l->width(), qPrintable(ligne));
+    Support::photo(&c, QStringLiteral("cadreevt-") +
+                           QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-'));
   }
 
   // The four events, with the arguments of the inner element that got the mouse.

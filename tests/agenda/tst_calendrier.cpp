@@ -292,6 +292,56 @@ class TstCalendrier : public QObject {
     Horloge::liberer();
   }
 
+  // A rebuilt view takes the boxes of the previous build again instead of making new ones, and
+  // each comes back as a new box would (text, number, colour); a full cell shows only the
+  // box on top of its last place.
+  void boitesReprises_data() { Support::moteurs_data(); }
+  void boitesReprises() {
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Horloge::fixer(a(QDate(2010, 12, 15), 9, 0));
+    QList<qint64> jour;
+    for (int i = 0; i < 12; ++i) jour << evenement(a(QDate(2010, 12, 15), 8, i), Rdv);
+    const qint64 janvier = evenement(a(QDate(2011, 1, 10), 9, 0), QStringLiteral("Note"));
+    Calendrier c;
+    c.etat().ModeVue = EtatCalendrier::Mois;
+    c.etat().JourConsulte = QDate(2010, 12, 15);
+    c.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&c));
+    c.ChargerCalendrier();
+    QCOMPARE(c.cadres().size(), 12);
+    int visibles = 0;
+    for (CadreEvt *b : c.cadres()) visibles += b->isVisible() ? 1 : 0;
+    QCOMPARE(visibles, 5);  // four stacked places, then the last box loaded at the fifth
+    // Latest first: the four latest stack, the earliest ends on top of the others.
+    for (int i : {0, 8, 9, 10, 11}) QVERIFY(cadresDe(c, jour.at(i)).first()->isVisible());
+    for (int i = 1; i < 8; ++i) QVERIFY(!cadresDe(c, jour.at(i)).first()->isVisible());
+    QCOMPARE(cadresDe(c, jour.first()).first()->lettre(), QStringLiteral("V"));
+    const QList<CadreEvt *> avant = c.cadres();
+    const qsizetype enfants = c.findChildren<CadreEvt *>().size();
+
+    c.etat().PeriodeChargee = ReglesCalendrier::PeriodeForcee();
+    c.ChargerCalendrier();
+    QCOMPARE(c.findChildren<CadreEvt *>().size(), enfants);
+    for (CadreEvt *b : c.cadres()) QVERIFY(avant.contains(b));
+
+    // The next month: one box taken from the reserve, as new.
+    c.etat().JourConsulte = QDate(2011, 1, 10);
+    c.ChargerCalendrier();
+    QCOMPARE(c.cadres().size(), 1);
+    CadreEvt *b = c.cadres().first();
+    QVERIFY(avant.contains(b));
+    QCOMPARE(b->Data(), janvier);
+    QCOMPARE(b->Text(), ModEvenements::ExtraireTitre(QStringLiteral("Note")));
+    QCOMPARE(b->Label1()->text(), b->Text());
+    QVERIFY(b->isVisible());
+    QCOMPARE(b->image(), QString());
+    QCOMPARE(b->couleurTexte(), CadreEvt::CouleurTexteDefaut());
+    QCOMPARE(c.findChildren<CadreEvt *>().size(), enfants);
+    photo(&c, QStringLiteral("mois-reprise"));
+    Horloge::liberer();
+  }
+
   void mois_data() { Support::moteurs_data(); }
   void mois() {
     Support::BaseDeTest base(Support::moteurCourant());
@@ -351,6 +401,9 @@ class TstCalendrier : public QObject {
       QCOMPARE(b.first()->lettre(), QStringLiteral("B"));
     }
     QCOMPARE(decalages, (QList<int>{0, 255, 510, 765, 840, 840}));
+    // The fifth box loaded lies under the sixth at the same place: loaded, never seen, hidden.
+    QVERIFY(!cadresDe(c, six.at(1)).first()->isVisible());
+    for (int i : {0, 2, 3, 4, 5}) QVERIFY(cadresDe(c, six.at(i)).first()->isVisible());
     QCOMPARE(cadresDe(c, carr).first()->Text(),
              QStringLiteral("CARRELAGES DU  - ") + ModEvenements::ExtraireTitre(Rdv));
     QCOMPARE(e.Resumes.at(20), QStringLiteral("CARRELAGES DU  - Rendez-vous / Entretien<br>"));

@@ -2,6 +2,8 @@
 // a day clicked in the calendar, a type and a duration picked, a company chosen, "Valider";
 // then a stored event shown, handed to another user and saved. With TAMSROW_TEST_SHOTS set,
 // the card is saved there as a picture.
+#include <QtTest/qtestspontaneevent.h>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,6 +17,7 @@
 #include "common/ecrans.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
+#include "common/message.h"
 #include "common/principale.h"
 #include "data/sql.h"
 #include "events/modevenements.h"
@@ -261,6 +264,56 @@ class TstFormAction : public QObject {
 
     f->AfficherItem(4242);
     QTest::qWait(0);
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormAction")));
+  }
+
+  // Closed by its frame with a text typed and not saved: "Enregistrer les modifications ?";
+  // Annuler keeps the card and its text, Non drops it, Oui saves it. A card shown and left
+  // untouched closes without a question.
+  void fermetureParLeCadre_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<int>("reponse");
+    QTest::addColumn<bool>("resteOuverte");
+    QTest::addColumn<int>("lignes");
+    Support::lignesMoteurs("annuler", 3, true, 0);
+    Support::lignesMoteurs("non", 2, false, 0);
+    Support::lignesMoteurs("oui", 1, false, 1);
+  }
+  void fermetureParLeCadre() {
+    QFETCH(int, reponse);
+    QFETCH(bool, resteOuverte);
+    QFETCH(int, lignes);
+    QVERIFY2(ouvrir(), m_banc->erreur());
+    const auto fermerParLeCadre = [](QWidget *w) {
+      QCloseEvent e;
+      // As the window manager's close button sends it (sendEvent would make it the program's).
+      QSpontaneKeyEvent::setSpontaneous(&e);
+      QApplication::instance()->notify(w, &e);
+      QTest::qWait(0);
+    };
+    FormAction *f = ouvrirCarte(QString());
+    QTest::keyClicks(f->TexteAction, QStringLiteral("Appeler Legrand demain"));
+    Systeme::RepondeurEnregistreur r;
+    r.repondre({reponse});
+    fermerParLeCadre(f);
+    QCOMPARE(r.textes(), QStringList{QStringLiteral("Enregistrer les modifications ?")});
+    QCOMPARE(Ecrans::EstCharge(QStringLiteral("FormAction")), resteOuverte);
+    if (resteOuverte) {
+      QVERIFY(f->isVisible());
+      QCOMPARE(f->TexteAction->toPlainText(), QStringLiteral("Appeler Legrand demain"));
+    }
+    QCOMPARE(m_banc->nombreLignes(), lignes);
+
+    // A stored event shown and left as it is: no question.
+    if (lignes == 0) return;
+    Ecrans::Decharger(QStringLiteral("FormAction"));
+    auto *g = qobject_cast<FormAction *>(Ecrans::Devant(QStringLiteral("FormAction")));
+    QVERIFY(g);
+    const qint64 n = Sql::valeur(QStringLiteral("SELECT MAX(Num) FROM Evenements")).toLongLong();
+    g->AfficherItem(n);
+    r.vider();
+    fermerParLeCadre(g);
+    QCOMPARE(r.nombre(), 0);
     QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormAction")));
   }
 

@@ -196,6 +196,15 @@ class TstFormListeActions : public QObject {
     // Urgent first, then normal, then done, whatever their hours.
     QCOMPARE(titres(f), attendu({m_urgent, m_normal, m_fait, 0, 0}));
     QVERIFY(f->TitreAction[0]->text().startsWith(QStringLiteral("Garage Central - ")));
+    // Titles fit their card: a cut one ends in "…" and shows whole in its tooltip.
+    for (int i = 0; i < 3; ++i) {
+      QLabel *t = f->TitreAction[size_t(i)];
+      QVERIFY2(t->fontMetrics().horizontalAdvance(t->text()) <= t->width(), qPrintable(t->text()));
+      if (t->text().endsWith(QStringLiteral("…")))
+        QVERIFY(t->toolTip().startsWith(t->text().chopped(1)));
+    }
+    QVERIFY(f->TitreAction[0]->text().endsWith(QStringLiteral("…")));
+    QVERIFY(f->TitreAction[0]->toolTip().contains(QStringLiteral("Contact")));
     QVERIFY(f->TitreAction[0]->styleSheet().contains(QStringLiteral("rgb(250, 50, 50)")));
     QVERIFY(f->TitreAction[2]->styleSheet().contains(QStringLiteral("rgb(150, 150, 180)")));
     QCOMPARE(f->TexteAction[1]->text(), QStringLiteral("Visite atelier  pneus"));
@@ -251,7 +260,8 @@ class TstFormListeActions : public QObject {
     qDebug() << "DBG" << cadre->metaObject()->className() << cadre->geometry() << f->isVisible()
              << Systeme::FenetrePrincipale();
     QCOMPARE(cadre->width(), px(2790));
-    QCOMPARE(cadre->x(), principal.width() - px(2790) - px(200));
+    // Against the work area's right edge: no strip of another screen shows beside it.
+    QCOMPARE(cadre->geometry().right() + 1, zone->viewport()->width());
     QCOMPARE(cadreSocietes->width(), cadre->x());
     QCOMPARE(cadre->height(), cadreSocietes->height());
     QCOMPARE(f->height(), 600);

@@ -1,19 +1,23 @@
-// Speed of the candidate tree's first level on a base of 100,000 candidates written as a
-// real recruitment base holds them (each with its company and contact): the unfiltered
-// builds of every grouping without cache file, the cache file read back, mode 0 on its
-// design column and on job titles, a condition selecting everyone, and the next page of an
-// open group. SQLite by default; TAMSROW_BENCH_MARIADB=1 runs on the private MariaDB server
+// Speed of the candidate tree's first level on the big base (support/grandebase.h:
+// 100,000 candidates, each with its company and contact; TAMSROW_BENCH_ECHELLE sizes it): the
+// unfiltered builds of every grouping without cache file, the cache file read back, mode 0 on
+// its design column and on job titles, a condition selecting everyone, and the next page of
+// an open group. SQLite by default; TAMSROW_BENCH_MARIADB=1 runs on the private MariaDB server
 // of the test services.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <cstdio>
+
 #include "candidates/cachecv.h"
 #include "candidates/constructeurcv.h"
-#include "candidates/mesurecv.h"
 #include "common/fichiers.h"
+#include "support/environnement.h"
+#include "supportdata/basedemesure.h"
 
 using namespace ArbreCV;
 
 namespace {
-
-constexpr int kCandidats = 100000;
 
 // One build on a fresh screen state; the nodes of the tree it made.
 int construire(int mode, const Filtre &filtre = {}, const QString &legende = QString()) {
@@ -36,6 +40,8 @@ void sansCache(benchmark::State &state, int mode, const QString &legende = QStri
     noeuds = construire(mode, {}, legende);
   }
   state.counters["noeuds"] = noeuds;
+  // Every grouping of the base makes dozens of groups with their first candidates.
+  if (noeuds < 20) state.SkipWithError("too few nodes built");
 }
 
 void BM_StatutsSansCache(benchmark::State &state) {
@@ -136,5 +142,15 @@ BENCHMARK(BM_PageSuivante)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char **argv) {
-  return MesurerSurCandidats(argc, argv, kCandidats, "seeded");
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  Support::Environnement env;
+  Support::BaseDeMesure base(env, GrandeBase::OptionsBench());
+  if (!base.ouverte()) {
+    std::fprintf(stderr, "%s\n", base.erreur());
+    return 1;
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
 }

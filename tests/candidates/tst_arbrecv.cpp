@@ -1,6 +1,7 @@
 // The candidate tree built from a real base, on SQLite and on MariaDB: groups, counts and
 // deferred groups, the candidates under a condition and their pages, the special roots,
 // the cache file, the counters, the right to consult and a rebuild asked for mid-build.
+#include <QSqlQuery>
 #include <QtTest>
 
 #include "candidates/cachecv.h"
@@ -246,33 +247,59 @@ class TstArbreCV : public TestsCV::Banc {
     if (!filtre) QCOMPARE(sup->couleur, CouleurSupprime);
   }
 
-  // A base made before the sector grouping had its index gets it at the first sector build.
-  void indexSecteur_data() { Support::moteurs_data(); }
-  void indexSecteur() {
+  // A base made before the sector and department groupings had their indexes gets each at
+  // the first build of its grouping, and only then; the department's candidates are read in
+  // its order, without a sort.
+  void indexRegroupement_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("index");
+    QTest::addColumn<QString>("groupe");  // where the three candidates go
+    Support::lignesMoteurs("secteur", int(TriSecteur), QStringLiteral("IX_CV_Secteur1_Nom"),
+                           QStringLiteral("N.C."));
+    Support::lignesMoteurs("departement", int(TriDepartement), QStringLiteral("IX_CV_CP_Nom"),
+                           QStringLiteral("Département 75"));
+  }
+  void indexRegroupement() {
+    QFETCH(int, mode);
+    QFETCH(QString, index);
+    QFETCH(QString, groupe);
     QVERIFY2(ouvrirBase(), m_base->erreur());
-    QVERIFY(inserer(groupe("Actif", 3, "A")));
+    QVERIFY(inserer(::groupe("Actif", 3, "A")));
+    QVERIFY(Sql::executer(QStringLiteral("UPDATE CV SET CP = '75011'")).isActive());
     const bool maria = m_base->estMariaDB();
     auto existe = [&] {
       return Sql::valeur(maria
                              ? QStringLiteral("SELECT COUNT(*) FROM information_schema.statistics "
                                               "WHERE table_schema = DATABASE() AND "
-                                              "index_name = 'IX_CV_Secteur1_Nom'")
+                                              "index_name = ?")
                              : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE "
-                                              "name = 'IX_CV_Secteur1_Nom'"))
+                                              "name = ?"),
+                         {index})
                  .toInt() > 0;
     };
     QVERIFY(existe());
-    QVERIFY(Sql::executer(maria ? QStringLiteral("DROP INDEX IX_CV_Secteur1_Nom ON CV")
-                                : QStringLiteral("DROP INDEX IX_CV_Secteur1_Nom"))
+    QVERIFY(Sql::executer(maria ? QStringLiteral("DROP INDEX %1 ON CV").arg(index)
+                                : QStringLiteral("DROP INDEX %1").arg(index))
                 .isActive());
     QVERIFY(!existe());
     m_etat.ModeTri = TriStatut;
     m_c->InitListeCV();
     QVERIFY(!existe());
-    m_etat.ModeTri = TriSecteur;
+    m_etat.ModeTri = mode;
     QCOMPARE(m_c->InitListeCV(), Constructeur::Issue::Construit);
     QVERIFY(existe());
-    QCOMPARE(m_arbre->noeud(QStringLiteral("N.C."))->enfants.size(), 3);
+    const Noeud *g = m_arbre->noeud(groupe);
+    QVERIFY(g);
+    QCOMPARE(g->enfants.size(), 3);
+    if (maria || mode != TriDepartement) return;
+    QString plan;
+    QSqlQuery q = Sql::executer(
+        QStringLiteral("EXPLAIN QUERY PLAN SELECT Num, Nom FROM CV WHERE SUBSTR(CP, 1, 2) IN "
+                       "('75', '92') ORDER BY CP, Nom, Num"));
+    while (q.next()) plan += q.value(3).toString() + QLatin1Char('|');
+    QVERIFY2(plan.contains(index) && !plan.contains(QStringLiteral("TEMP B-TREE")),
+             qPrintable(plan));
   }
 
   // The other groupings: departments, years and days, a chosen column.

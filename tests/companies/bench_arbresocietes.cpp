@@ -1,5 +1,6 @@
-// Speed of a whole company tree build (ListeSocietes::InitListe, offscreen) on the full-size
-// base (supportdata/basecomplete.h): 50,000 companies, 150,000 contacts with the candidates'.
+// Speed of a whole company tree build (ListeSocietes::InitListe, offscreen) on the big base
+// (support/grandebase.h; TAMSROW_BENCH_ECHELLE sizes it): 50,000 companies, 120,000 contacts
+// and the candidates' 100,000 companies and contacts.
 // The company screen's builds (FormProspect::InitListe) add the alert marks: the events of
 // the coming days read when the sets are empty, then the painting of every node.
 // SQLite by default; TAMSROW_BENCH_MARIADB=1 runs on the private MariaDB server of the test
@@ -7,16 +8,17 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QSqlQuery>
 #include <cstdio>
 
 #include "common/horloge.h"
+#include "common/principale.h"
 #include "companies/alertessocietes.h"
 #include "companies/formsocietes.h"
 #include "companies/listesocietes.h"
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "support/environnement.h"
-#include "supportdata/basecomplete.h"
 #include "supportdata/basedemesure.h"
 
 namespace {
@@ -26,8 +28,10 @@ std::unique_ptr<Support::BaseDeMesure> g_base;
 ListeSocietes *g_liste = nullptr;
 FormProspect *g_ecran = nullptr;
 
-// Builds the tree with these inputs on every iteration; reports the nodes and occurrences.
-void construire(benchmark::State &state, const ArbreSocietes::Entrees &entrees) {
+// Builds the tree with these inputs on every iteration; reports the nodes and occurrences, and
+// fails when fewer than `minimum` nodes were built (the build did not do the work).
+void construire(benchmark::State &state, const ArbreSocietes::Entrees &entrees,
+                double minimum = 1) {
   g_liste->entrees() = entrees;
   for (auto _ : state) {
     g_liste->InitListe();
@@ -38,6 +42,11 @@ void construire(benchmark::State &state, const ArbreSocietes::Entrees &entrees) 
     noeuds += g_liste->topLevelItem(i)->childCount();
   state.counters["noeuds"] = noeuds;
   state.counters["occurrences"] = g_liste->NbOccurrences();
+  if (noeuds < minimum) state.SkipWithError("too few nodes built");
+}
+
+int societes() {
+  return g_base->comptes().societes;
 }
 
 ArbreSocietes::Entrees mode(int m) {
@@ -64,25 +73,43 @@ void BM_Contacts(benchmark::State &state) {
 }
 BENCHMARK(BM_Contacts)->Unit(benchmark::kMillisecond);
 
-// Regions: every company read.
+// Regions: every company read and shown (all but the trash).
 void BM_Regions(benchmark::State &state) {
-  construire(state, mode(4));
+  construire(state, mode(4), 0.95 * societes());
 }
 BENCHMARK(BM_Regions)->Unit(benchmark::kMillisecond);
 
-// A filter keeping every company: all 50,000 rows read and shown.
+// The base's share of the regions mode: its query alone, every row read.
+void BM_RequeteRegions(benchmark::State &state) {
+  int lignes = 0;
+  for (auto _ : state) {
+    QSqlQuery q = Sql::executer(QStringLiteral(
+        "SELECT Num, RaisonSociale, NomContact, Categorie, Proprietaire, CP, Pays FROM Societes "
+        "WHERE (Categorie IS NULL OR Categorie <> 'CANDIDATS') ORDER BY Pays, CP, RaisonSociale"));
+    lignes = 0;
+    while (q.next()) {
+      benchmark::DoNotOptimize(q.value(1).toString());
+      ++lignes;
+    }
+  }
+  state.counters["lignes"] = lignes;
+  if (lignes < 0.95 * societes()) state.SkipWithError("too few rows read");
+}
+BENCHMARK(BM_RequeteRegions)->Unit(benchmark::kMillisecond);
+
+// A filter keeping every company: all of them read and shown.
 void BM_FiltreToutGarde(benchmark::State &state) {
   ArbreSocietes::Entrees e = mode(1);
   e.filtre = Filtre(QStringLiteral("Categorie IS NULL OR Categorie <> 'CANDIDATS'"));
-  construire(state, e);
+  construire(state, e, 0.95 * societes());
 }
 BENCHMARK(BM_FiltreToutGarde)->Unit(benchmark::kMillisecond);
 
-// The largest category opened by the user.
+// The largest category opened by the user: its rows all shown (nearly half the companies).
 void BM_GrosGroupeOuvert(benchmark::State &state) {
   ArbreSocietes::Entrees e = mode(1);
-  e.groupeOuvert = QStringLiteral("Prospects");
-  construire(state, e);
+  e.groupeOuvert = GrandeBase::GrandeCategorie();
+  construire(state, e, 0.42 * societes());
 }
 BENCHMARK(BM_GrosGroupeOuvert)->Unit(benchmark::kMillisecond);
 
@@ -137,13 +164,14 @@ void semerAlertes() {
   const QDateTime maintenant = Horloge::maintenant();
   Sql::Transaction t;
   for (int i = 0; i < 2000; ++i) {
+    Sql::executer(
+        QStringLiteral("INSERT INTO Evenements (NumSoc, DateEvenement, DateCreationEvt, "
+                       "Detail) VALUES (?, ?, ?, ?)"),
+        {1 + (i * 37) % societes(), maintenant.addSecs(-60 * i), maintenant.addSecs(-60 * i),
+         QStringLiteral("E-mail de p%1@mail.fr : devis").arg(i)});
     Sql::executer(QStringLiteral("INSERT INTO Evenements (NumSoc, DateEvenement, DateCreationEvt, "
                                  "Detail) VALUES (?, ?, ?, ?)"),
-                  {1 + (i * 37) % 50000, maintenant.addSecs(-60 * i), maintenant.addSecs(-60 * i),
-                   QStringLiteral("E-mail de p%1@mail.fr : devis").arg(i)});
-    Sql::executer(QStringLiteral("INSERT INTO Evenements (NumSoc, DateEvenement, DateCreationEvt, "
-                                 "Detail) VALUES (?, ?, ?, ?)"),
-                  {1 + (i * 53) % 50000, maintenant.addSecs(300 * i), maintenant.addDays(-2),
+                  {1 + (i * 53) % societes(), maintenant.addSecs(300 * i), maintenant.addDays(-2),
                    QStringLiteral("Rappeler le contact %1").arg(i)});
   }
   t.valider();
@@ -156,17 +184,12 @@ int main(int argc, char **argv) {
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   g_env = std::make_unique<Support::Environnement>();
-  g_base = std::make_unique<Support::BaseDeMesure>(*g_env);
+  g_base = std::make_unique<Support::BaseDeMesure>(*g_env, GrandeBase::OptionsBench());
   if (!g_base->ouverte()) {
     std::fprintf(stderr, "%s\n", g_base->erreur());
     return 1;
   }
-  const qint64 remplie = Support::RemplirBaseComplete({});
-  if (remplie < 0) {
-    std::fprintf(stderr, "base de mesure impossible à remplir\n");
-    return 1;
-  }
-  std::fprintf(stderr, "base remplie en %lld ms\n", static_cast<long long>(remplie));
+  principale().Utilisateur = GrandeBase::UtilisateurPrincipal();
   {
     QWidget fenetre;
     fenetre.resize(400, 700);

@@ -405,6 +405,58 @@ class TstArbreSocietes : public QObject {
     QVERIFY(!r.listeCategories.has_value());
   }
 
+  // The regions mode reads the companies in the order of an index that holds what it reads,
+  // and the category counts group in the order of theirs: neither sorts. A base made before
+  // the regions index gets it at its first build in that mode.
+  void ordresServisParIndex_data() { Support::moteurs_data(); }
+  void ordresServisParIndex() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const bool my = Sql::estMySQL();
+    const QString nom = QStringLiteral("IX_Societes_Regions");
+    const auto present = [&] {
+      return Sql::valeur(my ? QStringLiteral("SELECT COUNT(*) FROM information_schema.statistics "
+                                             "WHERE table_schema = DATABASE() AND index_name = ?")
+                            : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE "
+                                             "type = 'index' AND name = ?"),
+                         {nom})
+                 .toInt() > 0;
+    };
+    QVERIFY(present());
+    QVERIFY(Sql::executer(my ? QStringLiteral("DROP INDEX %1 ON Societes").arg(nom)
+                             : QStringLiteral("DROP INDEX %1").arg(nom))
+                .isActive());
+    QVERIFY(!present());
+    societe(QStringLiteral("Paris"), QStringLiteral("Clients"), {}, QStringLiteral("75008"));
+    construire(1);
+    QVERIFY(!present());  // only the regions mode asks for it
+    QCOMPARE(racines(construire(4)), QStringList{QStringLiteral("ILE-DE-FRANCE")});
+    QVERIFY(present());
+    if (my) return;
+    // The plans of the two queries, as the tree writes them.
+    const auto plan = [](const QString &sql) {
+      QStringList l;
+      QSqlQuery q = Sql::executer(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+      while (q.next()) l << q.value(3).toString();
+      return l.join(QLatin1Char('|'));
+    };
+    const QString regions =
+        plan(QStringLiteral("SELECT Num, RaisonSociale, NomContact, Categorie, Proprietaire, CP, "
+                            "Pays FROM Societes WHERE (Categorie IS NULL OR Categorie <> "
+                            "'CANDIDATS') ORDER BY Pays, CP, RaisonSociale"));
+    QVERIFY2(regions.contains(QStringLiteral("COVERING INDEX IX_Societes_Regions")) &&
+                 !regions.contains(QStringLiteral("TEMP B-TREE")),
+             qPrintable(regions));
+    const QString comptes = plan(QStringLiteral(
+        "SELECT Categorie AS rc, COUNT(*) AS nb, MIN((Categorie) COLLATE BINARY) AS bas, "
+        "MAX((Categorie) COLLATE BINARY) AS haut FROM Societes WHERE (Categorie IS NULL OR "
+        "Categorie <> 'CANDIDATS') GROUP BY Categorie"));
+    QVERIFY2(comptes.contains(QStringLiteral("INDEX IX_Societes_Categorie_RaisonSociale")) &&
+                 !comptes.contains(QStringLiteral("TEMP B-TREE")),
+             qPrintable(comptes));
+  }
+
   void service_data() { Support::moteurs_data(); }
   void service() {
     Support::Environnement env;
@@ -645,6 +697,52 @@ class TstArbreSocietes : public QObject {
     QVERIFY(a.supprimer(QStringLiteral("contacts prives")));
     QCOMPARE(a.nombre(), 2);
     QCOMPARE(a.chercher(QStringLiteral("s2")), -1);
+  }
+
+  // Keys compare without regard to case; company keys ("s" and a number) too, where a
+  // leading zero or anything after the number makes another key. A tree of many thousand
+  // companies keeps every one, and a removal frees its key.
+  void clesDeNoeuds_data() {
+    QTest::addColumn<QString>("premiere");
+    QTest::addColumn<QString>("seconde");
+    QTest::addColumn<bool>("memeCle");
+    QTest::newRow("casse societe") << "s1234"
+                                   << "S1234" << true;
+    QTest::newRow("zero en tete") << "s1234"
+                                  << "s01234" << false;
+    QTest::newRow("contact") << "s12 34"
+                             << "S12 34" << true;
+    QTest::newRow("societe et contact") << "s12"
+                                        << "s12 34" << false;
+    QTest::newRow("groupe") << "Clients"
+                            << "CLIENTS" << true;
+    QTest::newRow("s seul") << "s"
+                            << "S" << true;
+    QTest::newRow("nombre geant") << "s123456789012345678"
+                                  << "S123456789012345678" << true;
+    QTest::newRow("zero") << "s0"
+                          << "S0" << true;
+  }
+  void clesDeNoeuds() {
+    QFETCH(QString, premiere);
+    QFETCH(QString, seconde);
+    QFETCH(bool, memeCle);
+    Arbre a;
+    const int r = a.ajouterRacine(QStringLiteral("G"), QStringLiteral("G"), ImageGroupe);
+    const int p = a.ajouterEnfant(r, premiere, QStringLiteral("1"), ImageSociete);
+    QVERIFY(p > r);
+    QCOMPARE(a.chercher(premiere), p);
+    QCOMPARE(a.chercher(premiere.toUpper()), p);
+    const int s = a.ajouterEnfant(r, seconde, QStringLiteral("2"), ImageSociete);
+    QCOMPARE(s == -1, memeCle);
+    QCOMPARE(a.chercher(seconde), memeCle ? p : s);
+    for (int i = 1; i <= 20000; ++i)
+      QCOMPARE(a.ajouterEnfant(r, QStringLiteral("s%1").arg(i + 100000), QString(), 2),
+               p + (s < 0 ? 0 : 1) + i);
+    QCOMPARE(a.chercher(QStringLiteral("S120000")), a.nombre() - 1);
+    QVERIFY(a.supprimer(QStringLiteral("S100001")));
+    QCOMPARE(a.chercher(QStringLiteral("s100001")), -1);
+    QVERIFY(a.ajouterEnfant(r, QStringLiteral("s100001"), QString(), 2) > 0);
   }
 
   void estNumerique_data() {

@@ -408,6 +408,50 @@ class TstFicheSociete : public QObject {
     QCOMPARE(c->Resume[0]->text(), QStringLiteral("L'Atelier d'en face"));
   }
 
+  // The company name: an emptied one is refused (the row and the tree keep the old one, the
+  // autosave neither writes nor asks); a long one is cut to 50 and said; each rename shows in
+  // the tree at once, the second one too.
+  void nomSociete_data() { Support::moteurs_data(); }
+  void nomSociete() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const Semis s;
+    FormProspect *f = ecran();
+    FicheSociete *c = f->Carte;
+    montrer(f, s.bleu);
+    const auto noeud = [&] { return f->liste->Noeud(QStringLiteral("s%1").arg(s.bleu))->text(0); };
+    QVERIFY(noeud().startsWith(QStringLiteral("Bleu")));
+    QTest::mouseClick(c->Resume[0], Qt::LeftButton);
+    Systeme::RepondeurEnregistreur r;
+    taper(c, "RaisonSociale", QStringLiteral("   "));
+    f->setProperty("FicheModifiee", true);
+    for (int i = 0; i < 30; ++i) c->Timer1_Timer();
+    QCOMPARE(r.nombre(), 0);
+    c->Valider_Click();
+    QCOMPARE(r.textes(),
+             QStringList{QStringLiteral("Veuillez saisir la raison sociale de la société")});
+    QCOMPARE(colonne(s.bleu, "RaisonSociale").toString(), QStringLiteral("Bleu"));
+    QVERIFY(noeud().startsWith(QStringLiteral("Bleu")));
+
+    r.vider();
+    const QString long500 = QStringLiteral("Dupre et Fils ") + QString(486, u'x');
+    taper(c, "RaisonSociale", long500);
+    c->Valider_Click();
+    QCOMPARE(
+        r.textes(),
+        QStringList{QStringLiteral("La zone « Raison sociale » a été tronquée à 50 caractères")});
+    QCOMPARE(colonne(s.bleu, "RaisonSociale").toString(), long500.left(50));
+    QCOMPARE(c->Texte(QStringLiteral("RaisonSociale")), long500.left(50));
+    QVERIFY2(noeud().startsWith(long500.left(50)), qPrintable(noeud()));
+
+    r.vider();
+    taper(c, "RaisonSociale", QStringLiteral("Azur Conseil"));
+    c->Valider_Click();
+    QCOMPARE(r.nombre(), 0);
+    QVERIFY2(noeud().startsWith(QStringLiteral("Azur Conseil")), qPrintable(noeud()));
+    QVERIFY(!noeud().contains(u'x'));
+    photo(f, QStringLiteral("fichesociete-renommee"));
+  }
+
   // A number or a date that is not one: refused by name, nothing written, the typed card kept.
   void refusNombre_data() { Support::moteurs_data(); }
   void refusNombre() {

@@ -287,9 +287,9 @@ class TstFormContact : public QObject {
     c = fenetre();
     QVERIFY(c);
     QCOMPARE(c->Num(), QString::number(s.paul));
-    taper(c->NomChamp, QStringLiteral("d'artagnan de la tour du pinxx"));  // 31 characters
+    taper(c->NomChamp, QStringLiteral("d'artagnan de la tour du pinxxy"));  // 31 characters
     sortir(c->NomChamp);
-    QCOMPARE(c->Nom(), QStringLiteral("D'ARTAGNAN DE LA TOUR DU PINXX"));
+    QCOMPARE(c->Nom(), QStringLiteral("D'ARTAGNAN DE LA TOUR DU PINXXY"));
     taper(c->PrenomChamp, QStringLiteral("jean-françois"));
     taper(c->Titre, QStringLiteral("Dr"));
     taper(c->Fonction, QStringLiteral("drh"));
@@ -297,10 +297,14 @@ class TstFormContact : public QObject {
     QCOMPARE(c->Fonction->text(), QStringLiteral("Directeur des Ressources Humaines"));
     taper(c->Remarques, QStringLiteral("l'ami d'Anne"));
     photo(c, QStringLiteral("edition"));
+    Systeme::RepondeurEnregistreur dit;
     valider(c);
+    // The cut of the name is said.
+    QCOMPARE(dit.textes(),
+             QStringList{QStringLiteral("La zone « Nom » a été tronquée à 30 caractères")});
     const QVariantMap p = rangee("Contacts", s.paul);
     QCOMPARE(p.value(QStringLiteral("Nom")).toString(),
-             QStringLiteral("D'ARTAGNAN DE LA TOUR DU PINXX").left(30));
+             QStringLiteral("D'ARTAGNAN DE LA TOUR DU PINXXY").left(30));
     QCOMPARE(p.value(QStringLiteral("Prenom")).toString(), QStringLiteral("Jean-François"));
     QCOMPARE(p.value(QStringLiteral("Fonction")).toString(),
              QStringLiteral("Directeur des Ressources Humaines"));

@@ -136,7 +136,7 @@ class TstFormRepriseCSV : public QObject {
     cliquer(w->Integrer);
     QCOMPARE(
         m_messages,
-        QStringList{u"traitement terminé. \r\n1 occurrences lues,3 création ou mises à jour"_qs});
+        QStringList{u"traitement terminé. \r\n3 occurrences lues,3 création ou mises à jour"_qs});
     QCOMPARE(
         compter(u"SELECT COUNT(*) FROM Societes WHERE Categorie = ?"_qs, {u"SALON D AUTOMNE"_qs}),
         3);
@@ -146,6 +146,42 @@ class TstFormRepriseCSV : public QObject {
     QVERIFY(!w->Integrer->isVisible());
     QVERIFY(w->Fic->text().isEmpty());
     photo(w, u"formreprisecsv-fin"_qs);
+  }
+
+  // A spreadsheet's "Unicode text" (UTF-16 with its mark, tabs, line breaks and quotes in
+  // cells): the user types "tab" and confirms; the mapping shows the headings as written and
+  // the run keeps every character of the cells.
+  void texteUnicode_data() { Support::moteurs_data(); }
+  void texteUnicode() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const QString fichier = m_env->nouveauDossier(u"unicode"_qs) + u"/Prospects.txt"_qs;
+    QVERIFY(QFile::copy(Support::fixture(u"repriseliste/corpus/tableur-texte-unicode.txt"_qs),
+                        fichier));
+    FormRepriseCSV *w = fenetre(fichier);
+    QVERIFY(w);
+    cliquer(w->BoutonZel1);
+    w->SepaCols->clear();
+    QTest::keyClicks(w->SepaCols, u"tab"_qs);
+    QVERIFY(w->ValideSepa->isVisible());
+    cliquer(w->ValideSepa);
+    QCOMPARE(w->NbCols->text(), u"5"_qs);
+    QCOMPARE(w->EnteteCols->text(), u"Oui"_qs);
+    QCOMPARE(w->Mappage->item(0)->text(), u"Société"_qs.leftJustified(28) + u"RAISONSOCIALE"_qs);
+    QCOMPARE(w->Mappage->item(2)->text(), u"Prénom"_qs.leftJustified(28) + u"PRENOM"_qs);
+    QVERIFY(w->Previsu->toPlainText().contains(u"Nguyễn"_qs));
+    photo(w, u"formreprisecsv-unicode"_qs);
+    cliquer(w->Integrer);
+    QCOMPARE(
+        m_messages,
+        QStringList{u"traitement terminé. \r\n4 occurrences lues,4 création ou mises à jour"_qs});
+    QCOMPARE(compter(u"SELECT COUNT(*) FROM Societes WHERE Categorie = ?"_qs, {u"PROSPECTS"_qs}),
+             4);
+    QCOMPARE(
+        Sql::valeur(u"SELECT Prenom FROM Contacts WHERE Nom = ?"_qs, {u"Nguyễn"_qs}).toString(),
+        u"Thị Mai"_qs);
+    QCOMPARE(
+        Sql::valeur(u"SELECT Telephone FROM Contacts WHERE Nom = ?"_qs, {u"Øster"_qs}).toString(),
+        u"0033611223344"_qs);
   }
 
   // A click on "Interrompre" between rows stops the run; "Intégrer" is disabled meanwhile and

@@ -5,7 +5,10 @@
 // entry refuses leaves everything in place and writes nothing; a missing template hides the
 // composer; the proposal lists, the reply, the signature and the group mail proposal.
 // With TAMSROW_TEST_SHOTS set, the composer saves pictures of itself there.
+#include <QtTest/qtestspontaneevent.h>
+
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -363,6 +366,68 @@ class TstFormEnvoiMail : public QObject {
     QVERIFY(Ecrans::EstCharge(QStringLiteral("FormNewModeles")));
     QCOMPARE(Ecrans::SiCharge(QStringLiteral("FormNewModeles"))->property("Modele").toString(),
              QStringLiteral("Cand - Inconnu"));
+  }
+
+  // Closed by the user with a message being written: nothing of the composer is kept, so the
+  // user is asked first; Annuler keeps it as written. A composer left as it was opened closes
+  // at once. The template editor opened from the composer leaves the composer open behind it.
+  void fermetureEtEditeur() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const auto fermerParLeCadre = [](QWidget *w) {
+      QCloseEvent e;
+      QSpontaneKeyEvent::setSpontaneous(&e);  // the window manager's close button
+      QApplication::instance()->notify(w, &e);
+    };
+    const QString question =
+        QStringLiteral("Ce message n'a pas été envoyé. Souhaitez-vous l'abandonner ?");
+    modele(QStringLiteral("Relance"), QStringLiteral("Relance"), QStringLiteral("<p>Bonjour</p>"));
+    auto *m = qobject_cast<FormEnvoiMail *>(Ecrans::Devant(QStringLiteral("FormEnvoiMail")));
+    QVERIFY(m);
+    QVERIFY(attendre([m] { return !m->occupe(); }));
+    // Untouched: no question.
+    Systeme::RepondeurEnregistreur messages(2);
+    fermerParLeCadre(m);
+    QVERIFY(attendre([] { return !Ecrans::EstCharge(QStringLiteral("FormEnvoiMail")); }));
+    QCOMPARE(messages.nombre(), 0);
+
+    // A subject typed, or a body written: the question; Annuler keeps all, Ok drops it.
+    for (bool corps : {false, true}) {
+      m = qobject_cast<FormEnvoiMail *>(Ecrans::Devant(QStringLiteral("FormEnvoiMail")));
+      QVERIFY(m);
+      m->AfficherModele(QStringLiteral("Relance"));
+      QVERIFY(attendre([m] { return !m->occupe(); }));
+      if (corps)
+        m->HTMLED->InsererTexte(QStringLiteral("Merci pour votre retour."));
+      else
+        QTest::keyClicks(m->Sujet, QStringLiteral(" rapide"));
+      messages.vider();
+      messages.repondre({2});
+      fermerParLeCadre(m);
+      QVERIFY(attendre([&] { return messages.nombre() == 1; }));
+      QCOMPARE(messages.dernier(), question);
+      QTest::qWait(50);
+      QVERIFY(Ecrans::EstCharge(QStringLiteral("FormEnvoiMail")));
+      if (corps) QVERIFY(lire(m).contains(QStringLiteral("Merci pour votre retour.")));
+      messages.repondre({1});
+      fermerParLeCadre(m);
+      QVERIFY(attendre([] { return !Ecrans::EstCharge(QStringLiteral("FormEnvoiMail")); }));
+    }
+
+    // "Modifier le modèle": the editor comes, the composer stays with its message.
+    m = qobject_cast<FormEnvoiMail *>(Ecrans::Devant(QStringLiteral("FormEnvoiMail")));
+    QVERIFY(m);
+    m->AfficherModele(QStringLiteral("Relance"));
+    m->Text1->setText(QStringLiteral("Relance"));
+    QVERIFY(attendre([m] { return !m->occupe(); }));
+    QTest::keyClicks(m->Sujet, QStringLiteral(" urgente"));
+    m->MEF_Click(13);
+    QVERIFY(Ecrans::EstCharge(QStringLiteral("FormNewModeles")));
+    QTest::qWait(50);
+    QVERIFY(Ecrans::EstCharge(QStringLiteral("FormEnvoiMail")));
+    QCOMPARE(m->Sujet->text(), QStringLiteral("Relance urgente"));
+    Ecrans::Decharger(QStringLiteral("FormNewModeles"));
+    QTest::qWait(50);
+    QVERIFY(Ecrans::EstCharge(QStringLiteral("FormEnvoiMail")));
   }
 
   // The reply quotes the message, answers its sender, and "Re:" the subject; the signature

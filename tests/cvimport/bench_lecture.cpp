@@ -1,5 +1,5 @@
-// Reading a two-page CV: PDF and DOCX in the process, .doc through LibreOffice; a
-// three-page RTF CV in Word's layout.
+// Reading a two-page CV: PDF, DOCX and ODT in the process (also where LibreOffice is
+// installed), .doc through LibreOffice; a three-page RTF CV in Word's layout.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -42,6 +42,31 @@ void BM_LireDocumentDocx(benchmark::State &etat) {
   for (auto _ : etat) benchmark::DoNotOptimize(ModLectureFic::LireDocument(f));
 }
 BENCHMARK(BM_LireDocumentDocx)->Unit(benchmark::kMillisecond);
+
+// The same .docx where LibreOffice is installed, as the import of the "Auto" copy reads it.
+void BM_LireDocumentDocxAvecLibreOffice(benchmark::State &etat) {
+  principale().vIsWordInstalled = ModLectureFic::VerifierWord() ? 1 : 0;
+  const QString f = fixture("cv2pages.docx");
+  benchmark::DoNotOptimize(ModLectureFic::LireDocument(f));
+  for (auto _ : etat) benchmark::DoNotOptimize(ModLectureFic::LireDocument(f));
+  etat.counters["libreoffice"] = principale().vIsWordInstalled;
+}
+BENCHMARK(BM_LireDocumentDocxAvecLibreOffice)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// CVs laid out with their identity in the page header and in text boxes, as the import
+// reads them where LibreOffice is installed.
+void BM_LireDocumentCorpus(benchmark::State &etat, const char *nom) {
+  principale().vIsWordInstalled = ModLectureFic::VerifierWord() ? 1 : 0;
+  const QString f = fixture(nom);
+  for (auto _ : etat) benchmark::DoNotOptimize(ModLectureFic::LireDocument(f));
+  etat.counters["caracteres"] = double(ModLectureFic::LireDocument(f).size());
+}
+BENCHMARK_CAPTURE(BM_LireDocumentCorpus, entete_docx, "corpus/cv-entete.docx")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LireDocumentCorpus, cadres_docx, "corpus/cv-cadres.docx")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LireDocumentCorpus, entete_odt, "corpus/cv-entete.odt")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_DocParLibreOffice(benchmark::State &etat) {
   principale().vIsWordInstalled = 1;

@@ -10,7 +10,9 @@
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "common/principale.h"
+#include "cvanalysis/identite.h"
 #include "cvimport/lecturefic.h"
+#include "fabriquezip.h"
 #include "support/environnement.h"
 
 using namespace ModLectureFic;
@@ -30,29 +32,6 @@ QString ecrire(const QString &chemin, const QByteArray &octets) {
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return QString();
   f.write(octets);
   return chemin;
-}
-
-// A zip archive of the given entries; a comment pads it to `taille` bytes when asked.
-bool fabriquerZip(const QString &chemin, const QList<QPair<QString, QByteArray>> &entrees,
-                  qint64 taille = 0, const QByteArray &commentaire = {}) {
-  QFile::remove(chemin);
-  int err = 0;
-  zip_t *z = zip_open(QFile::encodeName(chemin).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-  if (!z) return false;
-  for (const auto &[nom, octets] : entrees) {
-    zip_source_t *s = zip_source_buffer(z, octets.constData(), octets.size(), 0);
-    if (zip_file_add(z, nom.toUtf8().constData(), s, ZIP_FL_OVERWRITE) < 0) return false;
-  }
-  if (!commentaire.isEmpty())
-    zip_set_archive_comment(z, commentaire.constData(), commentaire.size());
-  if (zip_close(z) != 0) return false;
-  if (taille > 0) {
-    const qint64 actuelle = QFileInfo(chemin).size();
-    if (actuelle > taille) return false;
-    if (actuelle < taille)
-      return fabriquerZip(chemin, entrees, 0, commentaire + QByteArray(taille - actuelle, 'x'));
-  }
-  return true;
 }
 
 QByteArray documentXml(const QString &corps) {
@@ -75,7 +54,8 @@ QString contenuOdt(const QString &paragraphes) {
   return QStringLiteral(
              "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content "
              "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-             "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body>"
+             "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+             "xmlns:xlink=\"http://www.w3.org/1999/xlink\"><office:body>"
              "<office:text>") +
          paragraphes + QStringLiteral("</office:text></office:body></office:document-content>");
 }
@@ -147,6 +127,124 @@ class TstLectureFic : public QObject {
     principale().AnalModePDF = static_cast<qint16>(modePdf);
     const QString texte = LireDocument(Support::fixture(QStringLiteral("documents/") + fichier));
     QCOMPARE(texte.split(CRLF), attendu().split(CRLF));
+  }
+
+  // ----- CVs laid out as people lay them out (tests/fixtures/documents/corpus) -----
+  void corpus_data() {
+    QTest::addColumn<QString>("fichier");
+    QTest::addColumn<QStringList>("lignes");  // each a whole line of the text, in this order
+    const QStringList experience{
+        "EXPÉRIENCE PROFESSIONNELLE",
+        "2019 – aujourd'hui : Chargée d'affaires industrielles, Armor Process, Rennes",
+        "Suivi de 40 clients grands comptes, chiffrage et négociation des offres",
+        "2014 – 2019 : Technico-commerciale, Bretagne Usinage, Vitré",
+        "FORMATION",
+        "2014 : Master Management des PME, IGR-IAE Rennes",
+        "COMPÉTENCES",
+        "Négociation, gestion de projet, SAP, Excel avancé",
+        "Anglais courant (TOEIC 910), espagnol intermédiaire"};
+    // Identity only in the page header: it comes first.
+    const QStringList entete = QStringList{"Camille Lefèvre", "8 allée des Tilleuls, 35000 Rennes",
+                                           "Tél. 06 45 12 78 90 – camille.lefevre@exemple.fr",
+                                           "Chargée d'affaires industrielles"} +
+                               experience + QStringList{"Disponible sous préavis de deux mois"};
+    // Identity and languages in two text boxes anchored in the first paragraph.
+    const QStringList cadres = QStringList{"Curriculum vitae",
+                                           "Camille Lefèvre",
+                                           "8 allée des Tilleuls, 35000 Rennes",
+                                           "camille.lefevre@exemple.fr – 06 45 12 78 90",
+                                           "Langues : anglais courant, espagnol",
+                                           "Permis B, véhicule personnel",
+                                           "Chargée d'affaires industrielles"} +
+                               experience;
+    // Two columns made of a table: the left cell, then the right one.
+    const QStringList colonnes =
+        QStringList{
+            "Camille Lefèvre", "8 allée des Tilleuls",       "35000 Rennes",
+            "06 45 12 78 90",  "camille.lefevre@exemple.fr", "LANGUES",
+            "Anglais courant", "Espagnol intermédiaire",     "Chargée d'affaires industrielles"} +
+        experience;
+    const QStringList europass{"INFORMATION PERSONNELLE",
+                               "Nom(s) / Prénom(s)",
+                               "N'GUESSAN Koffi",
+                               "Adresse(s)",
+                               "14 rue de la Paix, 44000 Nantes",
+                               "Téléphone(s)",
+                               "02 40 11 22 33",
+                               "Courrier électronique",
+                               "koffi.nguessan@exemple.fr",
+                               "Emploi recherché",
+                               "Responsable logistique",
+                               "EXPÉRIENCE PROFESSIONNELLE"};
+    // Footnotes, then endnotes, after the body.
+    const QStringList notes{"Camille Lefèvre",
+                            "camille.lefevre@exemple.fr",
+                            "FORMATION",
+                            "2014 : Master Management des PME",
+                            "COMPÉTENCES",
+                            "Négociation et gestion de projet",
+                            "Diplôme reconnu par l'État au niveau 7",
+                            "Références disponibles sur demande"};
+    for (const char *e : {"docx", "odt"}) {
+      const QString x = QLatin1String(e);
+      QTest::newRow(qPrintable(u"entete."_qs + x)) << u"cv-entete."_qs + x << entete;
+      QTest::newRow(qPrintable(u"cadres."_qs + x)) << u"cv-cadres."_qs + x << cadres;
+      QTest::newRow(qPrintable(u"colonnes."_qs + x)) << u"cv-colonnes."_qs + x << colonnes;
+      QTest::newRow(qPrintable(u"europass."_qs + x)) << u"cv-europass."_qs + x << europass;
+      QTest::newRow(qPrintable(u"notes."_qs + x)) << u"cv-notes."_qs + x << notes;
+    }
+    QTest::newRow("majuscules.docx")
+        << "majuscules.docx"
+        << QStringList{"Camille Lefèvre",
+                       "À PROPOS",
+                       "Ingénieure systèmes embarqués, EMBEDDED SYSTEMS ENGINEER",
+                       "COMPÉTENCES",
+                       "› Langages C#, C++ et Python",
+                       "› Outils : Git, Jenkins, Yocto §2",
+                       "ÉCOLE D'ÉTÉ ÉLECTRONIQUE",
+                       "Été 2015 : École d'été de Grenoble, Œuvre collective"};
+  }
+  void corpus() {
+    QFETCH(QString, fichier);
+    QFETCH(QStringList, lignes);
+    // The same text whether the word processor is installed or not: read in this process.
+    for (const qint16 drapeau : {0, 1}) {
+      principale().vIsWordInstalled = drapeau;
+      const QString texte = LireDocument(Support::fixture(u"documents/corpus/"_qs + fichier));
+      const QStringList lues = texte.split(CRLF);
+      qsizetype avant = -1;
+      for (const QString &l : lignes) {
+        const qsizetype ici = lues.indexOf(l);
+        QVERIFY2(ici > avant,
+                 qPrintable(u"« "_qs + l + u" » absente ou déplacée dans :\n"_qs + texte));
+        QVERIFY2(lues.count(l) == 1, qPrintable(u"« "_qs + l + u" » lue deux fois"_qs));
+        avant = ici;
+      }
+      QCOMPARE(lues.first(), lignes.first());
+    }
+  }
+
+  // The identity that sits in the page header, a text box or the left column reaches the
+  // CV analysis.
+  void identiteHorsDuCorps_data() {
+    QTest::addColumn<QString>("fichier");
+    for (const char *n : {"cv-entete", "cv-cadres", "cv-colonnes"})
+      for (const char *e : {".docx", ".odt"}) {
+        const QString f = QLatin1String(n) + QLatin1String(e);
+        QTest::newRow(qPrintable(f)) << f;
+      }
+  }
+  void identiteHorsDuCorps() {
+    QFETCH(QString, fichier);
+    principale().vIsWordInstalled = 0;
+    const ModTamsrow::IdentiteCV id = ModTamsrow::AnalyserIdentite(
+        LireDocument(Support::fixture(u"documents/corpus/"_qs + fichier)));
+    QCOMPARE(id.Nom.toLower(), QStringLiteral("lefèvre"));
+    QCOMPARE(id.Prenom, QStringLiteral("Camille"));
+    QCOMPARE(id.CP, QStringLiteral("35000"));
+    QCOMPARE(id.Ville.toLower(), QStringLiteral("rennes"));
+    QCOMPARE(id.Email, QStringLiteral("camille.lefevre@exemple.fr"));
+    QVERIFY(id.Mobile.contains(QStringLiteral("06 45 12 78 90")));
   }
 
   // ----- reader chosen by the last four characters of the name -----
@@ -382,6 +480,169 @@ class TstLectureFic : public QObject {
     QCOMPARE(LireDocx(docx(m_dossier + QStringLiteral("/r.docx"), corps)), texte);
   }
 
+  // Parts of a .docx: which headers, footers and notes are read, and in which order.
+  void docxParties_data() {
+    QTest::addColumn<QString>("corps");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<bool>("pairesImpaires");
+    QTest::addColumn<QString>("texte");
+    const QString p = QStringLiteral("<w:p><w:r><w:t>%1</w:t></w:r></w:p>");
+    const QString refs = QStringLiteral(
+        "<w:headerReference w:type=\"default\" r:id=\"rH1\"/>"
+        "<w:headerReference w:type=\"first\" r:id=\"rH2\"/>"
+        "<w:headerReference w:type=\"even\" r:id=\"rH3\"/>"
+        "<w:footerReference w:type=\"default\" r:id=\"rF1\"/>");
+    QTest::newRow("entete, pied, notes")
+        << p.arg("Corps") << refs << false << "Entête\r\nCorps\r\nPied\r\nNote\r\nNote de fin";
+    QTest::newRow("page de titre")
+        << p.arg("Corps") << refs + "<w:titlePg/>" << false
+        << "Première page\r\nEntête\r\nCorps\r\nPied\r\nNote\r\nNote de fin";
+    QTest::newRow("page de titre annulee")
+        << p.arg("Corps") << refs + "<w:titlePg w:val=\"0\"/>" << false
+        << "Entête\r\nCorps\r\nPied\r\nNote\r\nNote de fin";
+    QTest::newRow("pages paires")
+        << p.arg("Corps") << refs << true
+        << "Entête\r\nPages paires\r\nCorps\r\nPied\r\nNote\r\nNote de fin";
+    // A section without references of its own shows those of the section before it.
+    QTest::newRow("heritage")
+        << "<w:p><w:pPr><w:sectPr>" + refs + "</w:sectPr></w:pPr><w:r><w:t>Un</w:t></w:r></w:p>" +
+               p.arg("Deux")
+        << "<w:titlePg/>" << false
+        << "Première page\r\nEntête\r\nUn\r\nDeux\r\nPied\r\nNote\r\nNote de fin";
+    // A text box after the paragraph that anchors it; the fallback copy is not read again.
+    const QString boite = QStringLiteral(
+        "<w:r><mc:AlternateContent><mc:Choice Requires=\"wps\"><w:drawing><wps:txbx>"
+        "<w:txbxContent><w:p><w:r><w:t>%1</w:t></w:r></w:p></w:txbxContent></wps:txbx>"
+        "</w:drawing></mc:Choice><mc:Fallback><w:pict><v:textbox><w:txbxContent><w:p><w:r>"
+        "<w:t>%1</w:t></w:r></w:p></w:txbxContent></v:textbox></w:pict></mc:Fallback>"
+        "</mc:AlternateContent></w:r>");
+    QTest::newRow("boite")
+        << "<w:p><w:r><w:t>Avant </w:t></w:r>" + boite.arg("Dans la boîte") +
+               "<w:r><w:t>après</w:t></w:r></w:p>" + p.arg("Suite")
+        << refs << false
+        << "Entête\r\nAvant après\r\nDans la boîte\r\nSuite\r\nPied\r\nNote\r\nNote de fin";
+    QTest::newRow("boite dans une cellule")
+        << "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>Gauche</w:t></w:r>" + boite.arg("Boîte") +
+               "</w:p></w:tc><w:tc>" + p.arg("Droite") + "</w:tc></w:tr></w:tbl>"
+        << refs << false << "Entête\r\nGauche\r\nBoîte\r\nDroite\r\nPied\r\nNote\r\nNote de fin";
+    QTest::newRow("boite dans une boite")
+        << "<w:p>" + boite.arg("Externe</w:t></w:r>" + boite.arg("Interne") + "<w:r><w:t>") +
+               "</w:p>" + p.arg("Fin")
+        << refs << false << "Entête\r\nExterne\r\nInterne\r\nFin\r\nPied\r\nNote\r\nNote de fin";
+    // Deleted and moved-away text is not on the page.
+    QTest::newRow("supprime")
+        << "<w:p><w:r><w:t>Garde</w:t></w:r><w:del><w:r><w:delText>Ôté</w:delText></w:r>"
+           "</w:del><w:moveFrom><w:r><w:t>Déplacé</w:t></w:r></w:moveFrom><w:ins><w:r>"
+           "<w:t>Ajout</w:t></w:r></w:ins></w:p>"
+        << refs << false << "Entête\r\nGardeAjout\r\nPied\r\nNote\r\nNote de fin";
+    // Without section properties, every header and footer the relationships name, in their
+    // order.
+    QTest::newRow("sans section")
+        << p.arg("Corps") << QString() << false
+        << "Entête\r\nPremière page\r\nPages paires\r\nCorps\r\nPied\r\nNote\r\nNote de fin";
+  }
+  void docxParties() {
+    QFETCH(QString, corps);
+    QFETCH(QString, section);
+    QFETCH(bool, pairesImpaires);
+    QFETCH(QString, texte);
+    const QString ns = QStringLiteral(
+        "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+        "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" "
+        "xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\" "
+        "xmlns:v=\"urn:schemas-microsoft-com:vml\"");
+    auto partie = [&](const char *racine, const QString &contenu) {
+      return (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:%1 %2>%3</w:%1>")
+                  .arg(QLatin1String(racine), ns, contenu))
+          .toUtf8();
+    };
+    auto para = [](const char *t) {
+      return QStringLiteral("<w:p><w:r><w:t>%1</w:t></w:r></w:p>").arg(QString::fromUtf8(t));
+    };
+    const QString sect =
+        section.isEmpty() ? QString() : u"<w:sectPr>"_qs + section + u"</w:sectPr>"_qs;
+    const QString rel = QStringLiteral(
+        "<Relationship Id=\"%1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+        "relationships/%2\" Target=\"%3\"/>");
+    const QByteArray rels =
+        (u"<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas."
+         u"openxmlformats.org/package/2006/relationships\">"_qs +
+         rel.arg("rH1", "header", "header1.xml") + rel.arg("rH2", "header", "header2.xml") +
+         rel.arg("rH3", "header", "/word/header3.xml") + rel.arg("rF1", "footer", "footer1.xml") +
+         rel.arg("rN", "footnotes", "footnotes.xml") + rel.arg("rE", "endnotes", "endnotes.xml") +
+         rel.arg("rS", "settings", "settings.xml") + u"</Relationships>"_qs)
+            .toUtf8();
+    const QString chemin = m_dossier + QStringLiteral("/parties.docx");
+    QVERIFY(fabriquerZip(
+        chemin,
+        {{u"word/document.xml"_qs,
+          partie("document", u"<w:body>"_qs + corps + sect + u"</w:body>"_qs)},
+         {u"word/_rels/document.xml.rels"_qs, rels},
+         {u"word/header1.xml"_qs, partie("hdr", para("Entête"))},
+         {u"word/header2.xml"_qs, partie("hdr", para("Première page"))},
+         {u"word/header3.xml"_qs, partie("hdr", para("Pages paires"))},
+         {u"word/footer1.xml"_qs, partie("ftr", para("Pied"))},
+         {u"word/footnotes.xml"_qs,
+          partie("footnotes",
+                 u"<w:footnote w:type=\"separator\" w:id=\"-1\"><w:p><w:r>"
+                 u"<w:separator/></w:r></w:p></w:footnote><w:footnote w:id=\"1\">"_qs +
+                     para("Note") + u"</w:footnote>"_qs)},
+         {u"word/endnotes.xml"_qs,
+          partie("endnotes",
+                 u"<w:endnote w:id=\"1\">"_qs + para("Note de fin") + u"</w:endnote>"_qs)},
+         {u"word/settings.xml"_qs,
+          partie("settings", pairesImpaires ? u"<w:evenAndOddHeaders/>"_qs : QString())}},
+        6000));
+    QCOMPARE(LireDocx(chemin), texte);
+  }
+
+  // Documents written by Word (tests/fixtures/documents/word): the headers and footers its
+  // settings show, in their order, each once.
+  void docxWord_data() {
+    QTest::addColumn<QString>("fichier");
+    QTest::addColumn<QString>("texte");
+    // The second section inherits the first one's headers and shows its first-page header.
+    QTest::newRow("premiere page")
+        << "sct-first-page-hdrftr.docx"
+        << "First Page Header (section 2)\r\nDefault (odd, primary) Header\r\nFirst page.\r\n"
+           "Second (even) page.\r\nThird (odd) page.\r\nPage 4, First Page of second "
+           "section.\r\nPage 6, Third page of section 2.";
+    QTest::newRow("pages paires")
+        << "doc-odd-even-hdrs.docx"
+        << "Odd page header.\r\nEven page header.\r\nFirst Page.\r\nSecond Page.";
+    QTest::newRow("deux sections")
+        << "hdr-header-footer.docx"
+        << "Header for section-1\r\nsection with header\r\nsection without header of its "
+           "own.\r\nFooter for section 1";
+  }
+  void docxWord() {
+    QFETCH(QString, fichier);
+    QFETCH(QString, texte);
+    QCOMPARE(LireDocx(Support::fixture(u"documents/word/"_qs + fichier)), texte);
+  }
+
+  // The word-processing namespace under another prefix, or as the default one.
+  void docxPrefixe_data() {
+    QTest::addColumn<QString>("prefixe");
+    QTest::newRow("w") << "w:";
+    QTest::newRow("autre") << "ns0:";
+    QTest::newRow("defaut") << "";
+  }
+  void docxPrefixe() {
+    QFETCH(QString, prefixe);
+    const QString decl = prefixe.isEmpty() ? u"xmlns"_qs : u"xmlns:"_qs + prefixe.chopped(1);
+    const QString xml =
+        QStringLiteral(
+            "<?xml version=\"1.0\"?><%1document %2=\"http://schemas.openxmlformats.org/"
+            "wordprocessingml/2006/main\"><%1body><%1p><%1r><%1t>Bonjour</%1t><%1tab/><%1t>le "
+            "monde</%1t></%1r></%1p><%1p><%1r><%1t>Suite</%1t></%1r></%1p></%1body></%1document>")
+            .arg(prefixe, decl);
+    const QString chemin = m_dossier + QStringLiteral("/prefixe.docx");
+    QVERIFY(fabriquerZip(chemin, {{u"word/document.xml"_qs, xml.toUtf8()}}, 3200));
+    QCOMPARE(LireDocx(chemin), QStringLiteral("Bonjour\r\nle monde\r\nSuite"));
+  }
+
   void docxImages() {
     const QString corps = QStringLiteral("<w:p><w:r><w:t>Photo</w:t></w:r></w:p>");
     docx(m_dossier + QStringLiteral("/photo.docx"), corps,
@@ -412,8 +673,26 @@ class TstLectureFic : public QObject {
         << "Ingénieur logiciel\r\néditeur logiciel en embarqué";
     QTest::newRow("mot de liaison")
         << QStringList{"Responsable de", "Projets"} << "Responsable de Projets";
-    QTest::newRow("runs courts") << QStringList{"Oui", "Texte long"} << "Texte long";
+    // Every word of the page is read: short paragraphs, links, words in another style.
+    QTest::newRow("mots courts") << QStringList{"Oui", "SQL", "C++", "Texte long"}
+                                 << "Oui\r\nSQL\r\nC++\r\nTexte long";
+    QTest::newRow("lien") << QStringList{"Profil", "Site : https://www.linkedin.com/in/jean-dupont"}
+                          << "Profil\r\nSite : https://www.linkedin.com/in/jean-dupont";
+    QTest::newRow("mise en forme")
+        << QStringList{"Jean <text:span text:style-name=\"T1\">DUPONT</text:span>, "
+                       "<text:a xlink:href=\"mailto:j@x.fr\">j@x.fr</text:a>"}
+        << "Jean DUPONT, j@x.fr";
+    QTest::newRow("tabulation et saut")
+        << QStringList{"Nom<text:tab/>Dupont<text:line-break/>Prénom<text:s text:c=\"3\"/>Jean"}
+        << "Nom\r\nDupont\r\nPrénom   Jean";
+    QTest::newRow("blancs du fichier") << QStringList{"Chef\n   de\tprojet"} << "Chef de projet";
     QTest::newRow("barre") << QStringList{"Lyon | Paris"} << "Lyon   Paris";
+    // An e-mail or web address at the start of its line stays on its own line.
+    QTest::newRow("adresses")
+        << QStringList{"Rennes, 8 allée des Tilleuls", "camille@exemple.fr – 06 45 12 78 90",
+                       "www.camille.fr", "http://exemple.fr/cv", "lecture"}
+        << "Rennes, 8 allée des Tilleuls\r\ncamille@exemple.fr – 06 45 12 78 90\r\n"
+           "www.camille.fr\r\nhttp://exemple.fr/cv lecture";
   }
   void odtLignes() {
     QFETCH(QStringList, paragraphes);
@@ -651,6 +930,9 @@ class TstLectureFic : public QObject {
                            << bon + QStringLiteral("\r\n2010 - Paris");
     QTest::newRow("mac") << bon + QStringLiteral("\rCaf\u017D et th\u017D")
                          << bon + QStringLiteral("\r\nCafé et thé");
+    // Capital letters keep their accents; the Macintosh É (ƒ in Windows-1252) gets its own.
+    QTest::newRow("majuscules") << bon + QStringLiteral("\rCOMPÉTENCES\r\u0192TUDES")
+                                << bon + QStringLiteral("\r\nCOMPÉTENCES\r\nÉTUDES");
   }
   void filtreWord() {
     QFETCH(QString, brut);
@@ -659,6 +941,39 @@ class TstLectureFic : public QObject {
     // line that the split of a text ending with CR LF leaves.
     if (!texte.isEmpty()) texte += QStringLiteral("\r\n\r\n");
     QCOMPARE(FiltrerTexteWord(brut, 1000), texte);
+  }
+
+  // The word processor's text: real characters, only its control characters are mapped.
+  void filtreTraitementDeTexte_data() {
+    QTest::addColumn<QString>("brut");
+    QTest::addColumn<QString>("texte");
+    const QString bon =
+        QStringLiteral("Ingénieur en informatique avec une expérience au sein des équipes");
+    QTest::newRow("majuscules accentuees")
+        << bon + QStringLiteral("\rCOMPÉTENCES\rÀ PROPOS\rÉCOLE D'ÉTÉ\u000BÎLE-DE-FRANCE")
+        << bon + QStringLiteral("\r\nCOMPÉTENCES\r\nÀ PROPOS\r\nÉCOLE D'ÉTÉ\r\nÎLE-DE-FRANCE");
+    QTest::newRow("signes") << bon +
+                                   QStringLiteral("\rLangages C#, C++\rArticle §2\rL'Haÿ-les-Roses")
+                            << bon + QStringLiteral(
+                                         "\r\nLangages C#, C++\r\nArticle §2\r\nL'Haÿ-les-Roses");
+    QTest::newRow("puces et barres")
+        << bon + QStringLiteral("\r› Gestion de projet\rWindows\\Linux\r¥ 100")
+        << bon + QStringLiteral("\r\n› Gestion de projet\r\nWindows\\Linux\r\n¥ 100");
+    QTest::newRow("mots de champs")
+        << bon + QStringLiteral("\rEMBEDDED SYSTEMS\rUnknown Pleasures")
+        << bon + QStringLiteral("\r\nEMBEDDED SYSTEMS\r\nUnknown Pleasures");
+    QTest::newRow("guillemets et marques") << bon + QStringLiteral("\r“Qualité” ™ Ž ƒ Õ")
+                                           << bon + QStringLiteral("\r\n“Qualité” ™ Ž ƒ Õ");
+    QTest::newRow("cellules") << bon + QStringLiteral("\rNom\r\u0007Dupont")
+                              << bon + QStringLiteral("\r\nNom\r\nDupont");
+    // Not text at all (a file the word processor took as plain text): dropped by its score.
+    QTest::newRow("pas du texte") << QString(200, QChar(0x0001)) + QString(50, u'#') << QString();
+  }
+  void filtreTraitementDeTexte() {
+    QFETCH(QString, brut);
+    QFETCH(QString, texte);
+    if (!texte.isEmpty()) texte += QStringLiteral("\r\n\r\n");
+    QCOMPARE(FiltrerTexteWord(brut, 1000, SourceWord::TraitementDeTexte), texte);
   }
 
   void filtreWordGrosFichier() {

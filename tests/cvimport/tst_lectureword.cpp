@@ -8,6 +8,7 @@
 #include "common/journal.h"
 #include "common/principale.h"
 #include "cvimport/lecturefic.h"
+#include "fabriquezip.h"
 #include "support/environnement.h"
 
 using namespace ModLectureFic;
@@ -93,6 +94,94 @@ class TstLectureWord : public QObject {
     principale().vIsWordInstalled = 1;
     QCOMPARE(LireDocument(Support::fixture(QStringLiteral("documents/") + fichier)).split(u'\n'),
              attendu().split(u'\n'));
+  }
+
+  // Capital accented letters, and signs a byte filter would take for codes, come back as
+  // the document holds them.
+  void majusculesAccentuees() {
+    principale().vIsWordInstalled = 1;
+    const QString texte =
+        LireDocument(Support::fixture(QStringLiteral("documents/corpus/majuscules.doc")));
+    const QStringList lues = texte.split(QStringLiteral("\r\n"));
+    qsizetype avant = -1;
+    for (const QString &l :
+         {QStringLiteral("Camille Lefèvre"),
+          QStringLiteral("12 rue de Bicêtre, 94240 L'Haÿ-les-Roses"), QStringLiteral("À PROPOS"),
+          QStringLiteral("Ingénieure systèmes embarqués, EMBEDDED SYSTEMS ENGINEER"),
+          QStringLiteral("COMPÉTENCES"), QStringLiteral("› Langages C#, C++ et Python"),
+          QStringLiteral("› Outils : Git, Jenkins, Yocto §2"),
+          QStringLiteral("ÉCOLE D'ÉTÉ ÉLECTRONIQUE"),
+          QStringLiteral("Été 2015 : École d'été de Grenoble, Œuvre collective")}) {
+      const qsizetype ici = lues.indexOf(l);
+      QVERIFY2(ici > avant, qPrintable(l + QStringLiteral(" dans ") + texte));
+      avant = ici;
+    }
+  }
+
+  // A .docx is read in this process even where the word processor is installed: its notes,
+  // which the word processor's reading leaves out, are in the text.
+  void docxDansLeProcessus() {
+    principale().vIsWordInstalled = 1;
+    const QString cv = Support::fixture(QStringLiteral("documents/corpus/cv-notes.docx"));
+    const QString note = QStringLiteral("Diplôme reconnu par l'État au niveau 7");
+    QVERIFY(!LireDocParWord(cv).contains(note));
+    QVERIFY(LireDocument(cv).contains(note));
+  }
+
+  // A file that the reader of its name does not recognise goes to the word processor when
+  // it is installed; a Word 97 document under another name is read from its bytes without.
+  void repliSurLeTraitementDeTexte_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<int>("drapeau");
+    QTest::addColumn<bool>("lu");
+    QTest::newRow("doc sous .docx") << "cv.doc"
+                                    << "cv.docx" << 1 << true;
+    QTest::newRow("doc sous .docx sans") << "cv.doc"
+                                         << "cv.docx" << 0 << true;
+    QTest::newRow("doc sous .odt") << "cv.doc"
+                                   << "cv.odt" << 1 << true;
+    QTest::newRow("doc sous .sxw sans") << "cv.doc"
+                                        << "cv.sxw" << 0 << true;
+    QTest::newRow("docx sous .odt") << "cv.docx"
+                                    << "cv.odt" << 1 << true;
+    QTest::newRow("docx sous .odt sans") << "cv.docx"
+                                         << "cv.odt" << 0 << false;
+    QTest::newRow("odt plat sous .odt") << "cv.fodt"
+                                        << "cv.odt" << 1 << true;
+    QTest::newRow("odt plat sous .odt sans") << "cv.fodt"
+                                             << "cv.odt" << 0 << false;
+  }
+  void repliSurLeTraitementDeTexte() {
+    QFETCH(QString, source);
+    QFETCH(QString, nom);
+    QFETCH(int, drapeau);
+    QFETCH(bool, lu);
+    principale().vIsWordInstalled = static_cast<qint16>(drapeau);
+    const QString dossier = m_env->nouveauDossier(QStringLiteral("repli"));
+    const QString copie = dossier + u'/' + nom;
+    QFile::remove(copie);
+    QVERIFY(QFile::copy(Support::fixture(QStringLiteral("documents/") + source), copie));
+    QCOMPARE(LireDocument(copie), lu ? attendu() : QString());
+  }
+
+  // A document refused by a limit is not handed to the word processor, which would read it.
+  void refusNonRepris() {
+    principale().vIsWordInstalled = 1;
+    QList<QPair<QString, QByteArray>> entrees{
+        {QStringLiteral("word/document.xml"),
+         QByteArrayLiteral("<?xml version=\"1.0\"?><w:document xmlns:w=\"http://schemas."
+                           "openxmlformats.org/wordprocessingml/2006/main\"><w:body><w:p><w:r>"
+                           "<w:t>") +
+             attendu().toUtf8().replace("\r\n", " ") +
+             QByteArrayLiteral("</w:t></w:r></w:p></w:body></w:document>")}};
+    for (int i = 0; i < 10001; ++i) entrees.append({QStringLiteral("x/%1").arg(i), QByteArray()});
+    const QString chemin =
+        m_env->nouveauDossier(QStringLiteral("refus")) + QStringLiteral("/n.docx");
+    QVERIFY(fabriquerZip(chemin, entrees));
+    QCOMPARE(LireDocument(chemin), QString());
+    QVERIFY(journalErreurs().contains(
+        QStringLiteral("Document n.docx refusé : l'archive compte 10002 entrées")));
   }
 
   void fichierAbsent() {

@@ -169,6 +169,54 @@ class TstDocumentFinance : public QObject {
     QCOMPARE(m_logs, QStringList(3, QStringLiteral("Nouvelle proposition commerciale (Alpha SA)")));
   }
 
+  // A date the row cannot hold, or an amount with no number in front, refuses the save,
+  // named, before anything is written: no row, no number taken, no event; a stored document
+  // keeps its values. An amount that begins with its number is read as before.
+  void dateRefusee_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("colonne");
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("message");
+    Support::lignesMoteurs("31 février", QStringLiteral("DateCreation"),
+                           QStringLiteral("31/02/2026"),
+                           QStringLiteral("La zone « Date » doit contenir une date (jj/mm/aaaa) : "
+                                          "« 31/02/2026 »"));
+    Support::lignesMoteurs("règlement en lettres", QStringLiteral("DateReglement"),
+                           QStringLiteral("fin du mois"),
+                           QStringLiteral("La zone « Date de règlement » doit contenir une date "
+                                          "(jj/mm/aaaa) : « fin du mois »"));
+    Support::lignesMoteurs("prix en lettres", QStringLiteral("Montant2"),
+                           QStringLiteral("six mille"),
+                           QStringLiteral("La zone « Prix Unit (ligne 2) » doit contenir un nombre "
+                                          ": « six mille »"));
+    Support::lignesMoteurs("réglé en lettres", QStringLiteral("MontantRegle"),
+                           QStringLiteral("tout"),
+                           QStringLiteral("La zone « Montant réglé » doit contenir un nombre : « "
+                                          "tout »"));
+  }
+  void dateRefusee() {
+    QFETCH(QString, colonne);
+    QFETCH(QString, texte);
+    QFETCH(QString, message);
+    ouvrir();
+    const qint64 soc = societe(QStringLiteral("Alpha SA"));
+    Champs f = nouveau(QStringLiteral("Facture"));
+    f[colonne] = texte;
+    const Sauvegarde s = Enregistrer(f, origine(soc));
+    QCOMPARE(s.issue, Issue::Refuse);
+    QCOMPARE(s.message, message);
+    QCOMPARE(compter(QStringLiteral("SELECT COUNT(*) FROM Finance")), 0);
+    QCOMPARE(compter(QStringLiteral("SELECT COUNT(*) FROM Evenements")), 0);
+    QVERIFY(f.value("Num").isEmpty());
+    // A stored document: refused the same way, its row unchanged.
+    Champs g = nouveau(QStringLiteral("Facture"));
+    QCOMPARE(Enregistrer(g, origine(soc)).issue, Issue::Ecrit);
+    const QVariantMap avant = ligne(g.value("Num").toLongLong());
+    g[colonne] = texte;
+    QCOMPARE(Enregistrer(g, origine(soc)).issue, Issue::Refuse);
+    QCOMPARE(ligne(g.value("Num").toLongLong()), avant);
+  }
+
   void chargement_data() { Support::moteurs_data(); }
   void chargement() {
     ouvrir();

@@ -4,10 +4,12 @@
 // invoice made from a quote; the PDF of a document read back; the send items; the print of a
 // new document; the printing of all invoices of a period on PDF printers. With
 // TAMSROW_TEST_SHOTS set, the window is saved there as a PNG.
+#include <QtTest/qtestspontaneevent.h>
 #include <poppler-document.h>
 #include <poppler-page.h>
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -39,6 +41,7 @@
 #include "supportdata/photo.h"
 #include "ui/controles.h"
 #include "ui/pageweb.h"
+#include "ui/selectionfocus.h"
 
 namespace {
 
@@ -212,6 +215,103 @@ class TstFormDetailFinance : public QObject {
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT Detail FROM Evenements WHERE NumSoc = ?"), {m_soc})
                  .toString(),
              QStringLiteral("Saisie élément financier :\r\nFacture 702,00 EUR TTC"));
+  }
+
+  // The line's pre-filled quantity "1" and price "0.00" are replaced by what is typed after a
+  // click into them (not appended to); a creation date the base cannot hold is refused by
+  // name and keeps the window and its lines.
+  void saisieSurPreRempli_data() { Support::moteurs_data(); }
+  void saisieSurPreRempli() {
+    SelectionAuFocus::Installer();  // as the main window installs it
+    FormDetailFinance *w = ouvrirNouveau(m_soc);
+    QVERIFY(w);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    w->ChoisirType(QStringLiteral("Facture"));
+    taper(w->Champ("Article1"), QStringLiteral("Audit de recrutement"));
+    QTRY_COMPARE(w->Champ("Quantite1")->text(), QStringLiteral("1"));
+    QCOMPARE(w->Champ("Montant1")->text(), QStringLiteral("0.00"));
+    for (const auto &[champ, tape] : {std::pair{"Quantite1", "1"}, std::pair{"Montant1", "6000"}}) {
+      QLineEdit *e = w->Champ(QString::fromLatin1(champ));
+      QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(e->width() - 3, e->height() / 2));
+      QTRY_VERIFY(e->hasFocus());
+      QCoreApplication::processEvents();
+      QTest::keyClicks(e, QString::fromLatin1(tape));
+      QCOMPARE(e->text(), QString::fromLatin1(tape));
+    }
+    QTRY_COMPARE(w->Champ("TotalHT")->text(), QStringLiteral("6 000,00"));
+    QCOMPARE(w->Champ("TotalTTC")->text(), QStringLiteral("7 200,00"));
+
+    Systeme::RepondeurEnregistreur r;
+    w->Champ("DateCreation")->setText(QStringLiteral("31/02/2026"));
+    cliquer(w->Valider);
+    QCOMPARE(r.textes(),
+             QStringList{QStringLiteral(
+                 "La zone « Date » doit contenir une date (jj/mm/aaaa) : « 31/02/2026 »")});
+    QVERIFY(Ecrans::EstCharge(kFenetre));
+    QCOMPARE(w->Champ("Article1")->text(), QStringLiteral("Audit de recrutement"));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Finance")).toInt(), 0);
+  }
+
+  // "Fermer" or the frame's close with lines typed and not saved: "Enregistrer les
+  // modifications ?"; Annuler keeps the window and its lines, Non drops them, Oui saves them
+  // and closes. A stored document shown and left untouched closes without a question, also
+  // once its totals were computed again.
+  void fermetureAvecModifications_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<bool>("parLeCadre");
+    QTest::addColumn<int>("reponse");
+    QTest::addColumn<bool>("resteOuverte");
+    QTest::addColumn<int>("lignes");
+    for (bool cadre : {false, true}) {
+      const QByteArray par = cadre ? " par le cadre" : " par Fermer";
+      Support::lignesMoteurs((QByteArray("annuler") + par).constData(), cadre, 3, true, 0);
+      Support::lignesMoteurs((QByteArray("non") + par).constData(), cadre, 2, false, 0);
+      Support::lignesMoteurs((QByteArray("oui") + par).constData(), cadre, 1, false, 1);
+    }
+  }
+  void fermetureAvecModifications() {
+    QFETCH(bool, parLeCadre);
+    QFETCH(int, reponse);
+    QFETCH(bool, resteOuverte);
+    QFETCH(int, lignes);
+    const auto fermer = [parLeCadre](FormDetailFinance *w) {
+      if (parLeCadre) {
+        QCloseEvent e;
+        QSpontaneKeyEvent::setSpontaneous(&e);  // the window manager's close button
+        QApplication::instance()->notify(w, &e);
+      } else {
+        cliquer(w->Fermer);
+      }
+      QTest::qWait(0);
+    };
+    FormDetailFinance *w = ouvrirNouveau(m_soc);
+    QVERIFY(w);
+    QVERIFY(!w->Modifie());
+    w->ChoisirType(QStringLiteral("Facture"));
+    taper(w->Champ("Article1"), QStringLiteral("Audit"));
+    taper(w->Champ("Montant1"), QStringLiteral("6000"));
+    QVERIFY(w->Modifie());
+    Systeme::RepondeurEnregistreur r;
+    r.repondre({reponse});
+    fermer(w);
+    QCOMPARE(r.textes(), QStringList{QStringLiteral("Enregistrer les modifications ?")});
+    QTRY_COMPARE(Ecrans::EstCharge(kFenetre), resteOuverte);
+    if (resteOuverte) QCOMPARE(w->Champ("Article1")->text(), QStringLiteral("Audit"));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Finance")).toInt(), lignes);
+    if (!lignes) return;
+
+    // The stored document opened again and left untouched.
+    const qint64 n = Sql::valeur(QStringLiteral("SELECT MAX(Num) FROM Finance")).toLongLong();
+    w = Ecrans::Ecran<FormDetailFinance>(kFenetre);
+    QVERIFY(w);
+    w->setProperty("Num", QString::number(n));
+    w->show();
+    w->CalculerTotaux();
+    r.vider();
+    fermer(w);
+    QCOMPARE(r.nombre(), 0);
+    QTRY_VERIFY(!Ecrans::EstCharge(kFenetre));
   }
 
   // Upgrade refused: the window stays open with what was typed; the same for the invoice made

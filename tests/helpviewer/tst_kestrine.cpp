@@ -11,11 +11,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEngineHistory>
+#include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
 #include "archiveaide.h"
 #include "kestrine.h"
+#include "traductions.h"
 
 namespace {
 
@@ -123,7 +125,19 @@ class TstKestrine : public QObject {
   void archiveManquante();
   void navigation();
   void chargementsLimites();
+  void enFrancais();
 };
+
+// With the start-up's translations, the viewer's page menu and Qt's dialogs speak French.
+void TstKestrine::enFrancais() {
+  QVERIFY(Traductions::Installer(*QCoreApplication::instance()));
+  Kestrine k;
+  QCOMPARE(k.WebBrowser1->page()->action(QWebEnginePage::Back)->text().remove(u'&'),
+           QStringLiteral("Précédent"));
+  QCOMPARE(k.WebBrowser1->page()->action(QWebEnginePage::SavePage)->text().remove(u'&'),
+           QStringLiteral("Enregistrer la page"));
+  QCOMPARE(QCoreApplication::translate("QFileDialog", "&Open"), QStringLiteral("&Ouvrir"));
+}
 
 // The shipped archive unpacks into a private folder, every page's links and pictures
 // name a file that is there, and the folder goes with the archive object.
@@ -157,6 +171,13 @@ void TstKestrine::archiveLivree() {
     }
     QVERIFY(liens > pages.size() * 5);
     QVERIFY(QString::fromUtf8(lire(dossier + "/accueil.html")).contains("Société"));
+    // The icon bar is at the top of the main window, and the help says so.
+    const QString accueil = QString::fromUtf8(lire(dossier + "/accueil.html"));
+    QVERIFY(accueil.contains(QStringLiteral("barre d'icônes, en haut de la fenêtre")));
+    for (const QString &page : pages)
+      QVERIFY2(!QString::fromUtf8(lire(dossier + u'/' + page))
+                    .contains(QRegularExpression(QStringLiteral("barre d'icônes,?\\s+à gauche"))),
+               qPrintable(page));
   }
   QVERIFY(!QFileInfo::exists(dossier));
 }

@@ -16,6 +16,7 @@
 #include "shell/modes.h"
 #include "support/environnement.h"
 #include "supportdata/basedetest.h"
+#include "supportdata/photo.h"
 #include "ui/pageweb.h"
 
 Q_DECLARE_METATYPE(Filtre)
@@ -84,7 +85,7 @@ class TstFormAccueil : public QObject {
     QCOMPARE(FormAccueil::IndexAstuce(14, 4), 8);
     QCOMPARE(FormAccueil::IndexAstuce(14, 4, 1), 1);
     QCOMPARE(FormAccueil::TailleBornee({11111, 6667}, {20000, 12000}), QSize(11111, 6667));
-    QCOMPARE(FormAccueil::TailleBornee({6666, 3000}, {12000, 20000}), QSize(8400, 5500));
+    QCOMPARE(FormAccueil::TailleBornee({6666, 3000}, {12000, 20000}), QSize(8400, 5850));
     QCOMPARE(FormAccueil::TailleBornee({16000, 9000}, {30000, 12000}), QSize(14600, 8400));
   }
 
@@ -231,6 +232,72 @@ class TstFormAccueil : public QObject {
     // At 10:00:00 the tip is slot 8.
     QCOMPARE(accueil.Astuce->text(), accueil.Astuces.value(8));
     QVERIFY(!accueil.Astuce->text().isEmpty());
+  }
+
+  // At the sizes the main window takes (1366 x 768, and its least size), every shown control
+  // lies inside its parent, no picture covers the panel, and the one-line texts fit.
+  void disposition_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QSize>("fenetre");
+    for (int mode : {0, 2, 5}) {
+      QTest::addRow("mode %d 1366", mode) << mode << QSize(1366, 768 - 120);
+      QTest::addRow("mode %d minimum", mode) << mode << QSize(1027, 733);
+    }
+  }
+  void disposition() {
+    QFETCH(int, mode);
+    QFETCH(QSize, fenetre);
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::Moteur::SQLite);
+    QVERIFY2(base.ouverte(), base.erreur());
+    Principale &p = principale();
+    p.Utilisateur = QStringLiteral("Jeanne");
+    p.EcranEnCours = QString::number(mode);
+    FormAccueil accueil;
+    const QSize pt(fenetre.width() * 15, fenetre.height() * 15);
+    const QSize t =
+        FormAccueil::TailleBornee(QSize(int(pt.width() / 1.8), int(pt.height() / 1.8)), pt);
+    accueil.resize(t.width() / 15, t.height() / 15);
+    accueil.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&accueil));
+    Support::photo(&accueil, QStringLiteral("accueil-") +
+                                 QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-'));
+    const QRect panneau(accueil.Frame1->mapTo(&accueil, QPoint(0, 0)), accueil.Frame1->size());
+    for (QWidget *w : accueil.findChildren<QWidget *>()) {
+      // The guide's page overlaps its panel by 2 pixels on purpose (its border is hidden).
+      if (!w->isVisibleTo(&accueil) || !w->parentWidget() || w == accueil.WebBrowser1 ||
+          w->parentWidget()->inherits("PageWeb") || w->parentWidget()->inherits("QWebEngineView") ||
+          w->inherits("QWebEngineView"))
+        continue;
+      const QString nom =
+          w->objectName() + QLatin1Char(' ') + QString::fromLatin1(w->metaObject()->className());
+      QVERIFY2(w->parentWidget()->rect().contains(w->geometry()),
+               qPrintable(nom + QStringLiteral(" %1,%2 %3x%4")
+                                    .arg(w->x())
+                                    .arg(w->y())
+                                    .arg(w->width())
+                                    .arg(w->height())));
+      auto *l = qobject_cast<QLabel *>(w);
+      if (!l) continue;
+      const QRect r(l->mapTo(&accueil, QPoint(0, 0)), l->size());
+      // A picture of the window itself never lies over the blue panel.
+      if (l->parentWidget() == &accueil && !l->pixmap().isNull() && r.intersects(panneau)) {
+        const QObjectList ordre = accueil.children();
+        QVERIFY2(ordre.indexOf(l) < ordre.indexOf(accueil.Frame1), qPrintable(nom));
+      }
+      // A wrapped text holds in its label's height.
+      if (!l->text().isEmpty() && l->wordWrap() && l->parentWidget() == accueil.Frame1)
+        QVERIFY2(l->heightForWidth(l->width()) <= l->height() + 2,
+                 qPrintable(l->text() + QStringLiteral(" %1 %2 %3 %4 %5")
+                                            .arg(l->width())
+                                            .arg(l->height())
+                                            .arg(l->heightForWidth(l->width()))
+                                            .arg(l->fontMetrics().horizontalAdvance(l->text()))
+                                            .arg(l->styleSheet())));
+      if (!l->text().isEmpty() && !l->wordWrap())
+        QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->width(),
+                 qPrintable(l->text()));
+    }
   }
 
   // With the processes left out the four counts stay 0: the "too few" note, picture 2.

@@ -15,6 +15,7 @@
 #include "shell/menusicones.h"
 #include "support/environnement.h"
 #include "supportdata/basedetest.h"
+#include "supportdata/photo.h"
 
 using Systeme::TwipsEnPixels;
 
@@ -54,6 +55,51 @@ class TstMenusIcones : public QObject {
     QCOMPARE(menu.y(), TwipsEnPixels(1500));
     for (int i = 0; i < 6; ++i) QCOMPARE(menu.FrameMenu(i)->isVisibleTo(&menu), i == k);
     QCOMPARE(menu.windowOpacity(), 1.0);
+  }
+
+  // Each drop-down, collapsed and expanded: every item shown is drawn whole inside the
+  // window (its text fits its width), the "more" bar covers whole rows only, and nothing
+  // half-shown peeks out under it.
+  void dispositionDesMenus_data() {
+    QTest::addColumn<int>("k");
+    QTest::addColumn<bool>("deplie");
+    for (int k = 0; k < 6; ++k) {
+      QTest::addRow("menu %d", k) << k << false;
+      if (k == 0 || k == 1 || k == 5) QTest::addRow("menu %d déplié", k) << k << true;
+    }
+  }
+  void dispositionDesMenus() {
+    QFETCH(int, k);
+    QFETCH(bool, deplie);
+    Support::Environnement env;
+    FormPopMenu menu;
+    menu.setNumMenu(QString::number(k));
+    if (deplie) menu.Plus_MouseMove(k);
+    QVERIFY(menu.isVisible());
+    Support::photo(&menu, QStringLiteral("menuicones-%1%2").arg(k).arg(deplie ? "-deplie" : ""));
+    const QRect fenetre = menu.rect();
+    QWidget *plus = menu.Plus(k);
+    const bool barre = plus && plus->isVisibleTo(&menu);
+    const QRect rectBarre = barre ? QRect(plus->mapTo(&menu, QPoint(0, 0)), plus->size()) : QRect();
+    int montres = 0;
+    for (QLabel *l : menu.FrameMenu(k)->findChildren<QLabel *>()) {
+      if (!l->isVisibleTo(&menu) || l == plus || l->text().isEmpty()) continue;
+      const QRect r(l->mapTo(&menu, QPoint(0, 0)), l->size());
+      const QRect texte(r.topLeft(), QSize(l->fontMetrics().horizontalAdvance(l->text()),
+                                           l->fontMetrics().height()));
+      const QString nom = l->text();
+      if (barre && r.intersects(rectBarre)) {
+        // Under the bar: wholly hidden by it.
+        QVERIFY2(rectBarre.contains(texte.intersected(fenetre)) || !fenetre.intersects(texte),
+                 qPrintable(nom));
+        continue;
+      }
+      if (!fenetre.intersects(r)) continue;
+      QVERIFY2(fenetre.contains(texte), qPrintable(nom));
+      QVERIFY2(texte.width() <= l->width(), qPrintable(nom));
+      ++montres;
+    }
+    QVERIFY(montres >= 2);
   }
 
   // Only a change of NumMenu acts; a negative value opens nothing; after an item the value

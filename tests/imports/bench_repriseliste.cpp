@@ -1,16 +1,28 @@
-// The list import of a 10,000-row text file (companies, contacts, remarks and event dates;
-// one row in five adds a contact to a company of an earlier row) into an empty base: the
-// analysis and the whole run, as the window's "Intégrer" does. TAMSROW_BENCH_MARIADB=1
-// measures on MariaDB.
+// What a user waits for when importing a list of 10,000 companies through the import
+// window ("Reprise Historique", shown, offscreen): the analysis of the file chosen with
+// "Parcourir...", then "Intégrer" up to the end message, on the seeded big base of a firm a
+// few years old (support/grandebase.h: 50,000 companies, 120,000 contacts, 500,000 events,
+// 100,000 candidates at size 1.0, TAMSROW_BENCH_ECHELLE). One row in ten names a company of
+// the base (its contact is added to it), one in twenty a contact of the base (only its event
+// is written); every row has a remark with a quoted separator and an event date. Each run
+// checks the work done: the end message counts every row, the companies, contacts and
+// events are written. TAMSROW_BENCH_MARIADB=1 measures on MariaDB.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
+#include <cstdio>
 
+#include "common/ecrans.h"
+#include "common/message.h"
+#include "common/plateforme.h"
 #include "common/principale.h"
+#include "companies/formreprisecsv.h"
+#include "data/base.h"
+#include "data/parametres.h"
 #include "data/sql.h"
-#include "imports/repriseliste.h"
 #include "support/environnement.h"
+#include "support/grandebase.h"
 #include "supportdata/basedemesure.h"
 
 namespace {
@@ -18,25 +30,51 @@ namespace {
 constexpr int kLignes = 10000;
 
 QString g_fichier;
+qint64 g_maxSocietes = 0, g_maxContacts = 0, g_maxEvenements = 0;
+QStringList g_messages;
 
+// The file: its companies and contacts of the base are read from the base itself.
 void ecrireFichier(const QString &chemin) {
+  const QList<QVariantMap> societes =
+      Sql::lignes(QStringLiteral("SELECT RaisonSociale, CP FROM Societes WHERE Num <= ? AND "
+                                 "RaisonSociale <> '' ORDER BY Num"),
+                  {g_maxSocietes});
+  const QList<QVariantMap> contacts =
+      Sql::lignes(QStringLiteral("SELECT Email FROM Contacts WHERE Email LIKE '%@%' ORDER BY Num") +
+                  Sql::limite(kLignes));
   QByteArray t =
       "Soci\xC3\xA9t\xC3\xA9;Nom;Pr\xC3\xA9nom;Email;T\xC3\xA9l\xC3\xA9phone;CP;Ville;"
       "Remarques;Date\r\n";
   static const char *prenoms[] = {"Jean", "Marie", "Paul", "Sophie", "Luc", "Anne", "Marc"};
   for (int i = 0; i < kLignes; ++i) {
-    const int soc = i % 8000;
+    // A company of the base (same name and postcode), a contact of the base, or a new one.
+    const QVariantMap connue = societes.value((i * 37) % std::max<qsizetype>(1, societes.size()));
+    const bool societeConnue = i % 10 == 3 && !connue.isEmpty();
+    const QString contactConnu = i % 20 == 7
+                                     ? contacts.value(i % std::max<qsizetype>(1, contacts.size()))
+                                           .value(QStringLiteral("Email"))
+                                           .toString()
+                                     : QString();
+    QString societe = societeConnue ? connue.value(QStringLiteral("RaisonSociale")).toString()
+                                    : QStringLiteral("Entreprise %1 SARL").arg(i);
+    // A name of the base is written as the file's other cells are: without the separator.
+    societe.replace(QLatin1Char(';'), QLatin1Char(' '));
+    const QString cp = societeConnue ? connue.value(QStringLiteral("CP")).toString()
+                                     : QStringLiteral("%1").arg(75000 + i % 20 * 10);
+    const QString email =
+        !contactConnu.isEmpty() ? contactConnu : QStringLiteral("contact%1@entreprise%1.fr").arg(i);
     t += QStringLiteral(
-             "Entreprise %1 SARL;Nom%2;%3;contact%2@entreprise%1.fr;01 42 %4 %5 %6;"
-             "%7;Ville %8;\"Rencontré au salon; rappeler en %9\";%10/%11/2025\r\n")
-             .arg(soc)
+             "%1;Nom%2;%3;%4;01 42 %5 %6 %7;%8;Ville %9;\"Rencontré au salon; rappeler en "
+             "%10\";%11/%12/2025\r\n")
+             .arg(societe)
              .arg(i)
              .arg(QLatin1String(prenoms[i % 7]))
+             .arg(email)
              .arg(10 + i % 90)
              .arg(10 + (i / 90) % 90)
              .arg(10 + i % 89)
-             .arg(75000 + (soc % 20) * 10)
-             .arg(soc % 20)
+             .arg(cp)
+             .arg(i % 20)
              .arg(i % 12 + 1)
              .arg(i % 28 + 1, 2, 10, QLatin1Char('0'))
              .arg(i % 12 + 1, 2, 10, QLatin1Char('0'))
@@ -46,45 +84,123 @@ void ecrireFichier(const QString &chemin) {
   if (f.open(QIODevice::WriteOnly)) f.write(t);
 }
 
-void vider() {
-  for (const char *table : {"Evenements", "Contacts", "Societes"})
-    Sql::executer(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+qint64 maxNum(const char *table) {
+  return Sql::valeur(QStringLiteral("SELECT MAX(Num) FROM %1").arg(QLatin1String(table)))
+      .toLongLong();
 }
 
-void BM_ImportCsv10000(benchmark::State &state) {
-  int integres = 0;
+qint64 nouveaux(const char *table, qint64 depuis) {
+  return Sql::valeur(
+             QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Num > ?").arg(QLatin1String(table)),
+             {depuis})
+      .toLongLong();
+}
+
+// The base as it was seeded: what a run wrote goes.
+void revenir() {
+  Sql::executer(QStringLiteral("DELETE FROM Evenements WHERE Num > ?"), {g_maxEvenements});
+  Sql::executer(QStringLiteral("DELETE FROM Contacts WHERE Num > ?"), {g_maxContacts});
+  Sql::executer(QStringLiteral("DELETE FROM Societes WHERE Num > ?"), {g_maxSocietes});
+}
+
+void BM_ImportListeFenetre(benchmark::State &state) {
+  qint64 societes = 0, contacts = 0, evenements = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    vider();
+    revenir();
+    Ecrans::DechargerTout();
+    g_messages.clear();
+    Societes::EnregistrerRepriseListe();
+    auto *w = Ecrans::Ecran<FormRepriseCSV>(QStringLiteral("FormRepriseCSV"));
+    w->choisirFichier = [] { return g_fichier; };
+    w->show();
+    QApplication::processEvents();
     state.ResumeTiming();
-    RepriseListe::EtatReprise e;
-    RepriseListe::Initialiser(e, {});
-    e.Fic = g_fichier;
-    RepriseListe::AnalyserFichier(e);
-    const RepriseListe::ResultatRun r = RepriseListe::Integrer(e, {});
-    integres = r.integres;
+
+    w->BoutonZel1_Click();
+    w->Integrer_Click();
+
+    state.PauseTiming();
+    societes = nouveaux("Societes", g_maxSocietes);
+    contacts = nouveaux("Contacts", g_maxContacts);
+    evenements = nouveaux("Evenements", g_maxEvenements);
+    const QString attendu = QStringLiteral("%1 occurrences lues,").arg(kLignes);
+    const QString obtenu = g_messages.value(0);
+    if (g_messages.size() != 1 || !obtenu.contains(attendu) || societes < kLignes * 8 / 10 ||
+        contacts < kLignes * 9 / 10 || evenements < kLignes * 17 / 10) {
+      state.SkipWithError(qPrintable(QStringLiteral("import incomplet (%1 sociétés, %2 contacts, "
+                                                    "%3 événements) : %4")
+                                         .arg(societes)
+                                         .arg(contacts)
+                                         .arg(evenements)
+                                         .arg(g_messages.join(QLatin1Char('|')))));
+      break;
+    }
+    state.ResumeTiming();
   }
-  state.counters["integres"] = integres;
-  state.counters["societes"] =
-      double(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Societes")).toLongLong());
+  state.counters["societes"] = double(societes);
+  state.counters["contacts"] = double(contacts);
+  state.counters["evenements"] = double(evenements);
 }
-BENCHMARK(BM_ImportCsv10000)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ImportListeFenetre)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char **argv) {
-  QCoreApplication app(argc, argv);
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  Support::Environnement env;
-  Support::BaseDeMesure base(env);
-  if (!base.ouverte()) {
-    std::fprintf(stderr, "%s\n", base.erreur());
-    return 1;
+  auto env = std::make_unique<Support::Environnement>();
+  const GrandeBase::Options options = GrandeBase::OptionsBench();
+  QString erreur;
+  std::unique_ptr<Support::BaseDeMesure> maria;
+  if (qEnvironmentVariableIntValue("TAMSROW_BENCH_MARIADB") == 1) {
+    // A fresh base on the private server, the big base written into it.
+    maria = std::make_unique<Support::BaseDeMesure>(*env);
+    if (!maria->ouverte()) {
+      std::fprintf(stderr, "%s\n", maria->erreur());
+      return 1;
+    }
+    if (!GrandeBase::Ecrire(Fonctionnel::OuvrirBase(), options, &erreur)) {
+      std::fprintf(stderr, "%s\n", qPrintable(erreur));
+      return 1;
+    }
+  } else {
+    // The cached big base copied into the base folder, opened as the program opens it.
+    if (qEnvironmentVariableIsEmpty("TAMSROW_SHARE"))
+      qputenv("TAMSROW_SHARE", QFile::encodeName(Support::dossierSources() + u"/share"_qs));
+    Fonctionnel::DefinirDelais(2000, 200);
+    principale().Chemin = env->nouveauDossier(QStringLiteral("base"));
+    if (!GrandeBase::Installer(options, principale().Chemin, &erreur) ||
+        !Fonctionnel::OuvrirBase().isOpen()) {
+      std::fprintf(stderr, "grande base impossible à ouvrir : %s\n", qPrintable(erreur));
+      return 1;
+    }
   }
+  g_maxSocietes = maxNum("Societes");
+  g_maxContacts = maxNum("Contacts");
+  g_maxEvenements = maxNum("Evenements");
+  std::fprintf(stderr, "base : %lld sociétés, %lld contacts, %lld événements\n",
+               static_cast<long long>(g_maxSocietes), static_cast<long long>(g_maxContacts),
+               static_cast<long long>(g_maxEvenements));
+  Parametres::InitialiserDefauts();
   principale().Utilisateur = QStringLiteral("Mesure");
-  g_fichier = env.nouveauDossier(QStringLiteral("import")) + QStringLiteral("/clients.csv");
+  Systeme::DefinirRepondeur([](const QString &texte, bool) {
+    g_messages << texte;
+    return 1;
+  });
+  g_fichier = env->nouveauDossier(QStringLiteral("import")) + QStringLiteral("/clients.csv");
   ecrireFichier(g_fichier);
   benchmark::RunSpecifiedBenchmarks();
+  Ecrans::DechargerTout();
   benchmark::Shutdown();
+  maria.reset();
+  Fonctionnel::FermerBase();
+  env.reset();
   return 0;
 }

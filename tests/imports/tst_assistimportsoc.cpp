@@ -239,7 +239,8 @@ class TstAssistImportSoc : public QObject {
     const SaisieSimplifiee::Resultat r = SaisieSimplifiee::Enregistrer(s);
     QVERIFY(r.ok);
     QVERIFY(r.creation);
-    QCOMPARE(r.texte, u"Création effectuée"_qs);
+    // The telephone cut to its 15 characters is said.
+    QCOMPARE(r.texte, u"Création effectuée\r\nLa zone « Tel » a été tronquée à 15 caractères"_qs);
     QCOMPARE(s.Nom, u"MARTIN"_qs);
     QCOMPARE(s.Prenom, u"Jean-Pierre"_qs);
     const QVariantMap soc = Sql::ligne(u"SELECT * FROM Societes WHERE Num = ?"_qs, {r.numSoc});
@@ -268,7 +269,15 @@ class TstAssistImportSoc : public QObject {
     SaisieSimplifiee::Saisie a;
     a.RaisonSociale = u"Achats Unis"_qs;
     a.Email = u"contact.achats@achats-unis.fr"_qs;
+    a.RaisonSociale += QString(480, u'x');  // a 500-character name: cut to 50, and said
     const SaisieSimplifiee::Resultat ra = SaisieSimplifiee::Enregistrer(a);
+    QCOMPARE(ra.texte,
+             u"Création effectuée\r\nLa zone « Raison sociale » a été tronquée à 50 "
+             u"caractères"_qs);
+    QCOMPARE(Sql::valeur(u"SELECT RaisonSociale FROM Societes WHERE Num = ?"_qs, {ra.numSoc})
+                 .toString()
+                 .size(),
+             50);
     QCOMPARE(Sql::valeur(u"SELECT Nom FROM Contacts WHERE Num = ?"_qs, {ra.numContact}).toString(),
              u"CONTACT ACHATS"_qs);
     SaisieSimplifiee::Saisie b;

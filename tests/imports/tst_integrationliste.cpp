@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "common/horloge.h"
+#include "common/journal.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/sql.h"
@@ -66,12 +67,12 @@ class TstIntegrationListe : public QObject {
     Messages m;
     const ResultatRun r = Integrer(e, m.suivi());
     QCOMPARE(r.message,
-             u"traitement terminé. \r\n1 occurrences lues,6 création ou mises à jour"_qs);
+             u"traitement terminé. \r\n3 occurrences lues,6 création ou mises à jour"_qs);
     QVERIFY(e.Fic.isEmpty());
     QVERIFY(!e.IntegrerVisible);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 3);
 
-    // A ";" between quotes stays in its value; doubled quotes vanish.
+    // A ";" between quotes stays in its value; a doubled quote is one quote.
     const QVariantMap dupont =
         Sql::ligne(u"SELECT * FROM Societes WHERE RaisonSociale = ?"_qs, {u"DUPONT FILS"_qs});
     QCOMPARE(dupont.value(u"Categorie"_qs).toString(), u"CLIENTS WINDOWS"_qs);
@@ -85,14 +86,14 @@ class TstIntegrationListe : public QObject {
              u"André"_qs);
     const QVariantMap evt = Sql::ligne(
         u"SELECT * FROM Evenements WHERE NumSoc = ? AND Utilisateur = 'Reprise'"_qs, {numDupont});
-    QCOMPARE(evt.value(u"Detail"_qs).toString(), u"Client fidèle, très exigeant\r\n"_qs);
+    QCOMPARE(evt.value(u"Detail"_qs).toString(), u"Client fidèle, \"très\" exigeant\r\n"_qs);
     QCOMPARE(Sql::lireDate(evt.value(u"DateEvenement"_qs)), QDate(2020, 3, 15));
     const QString creation =
         texte(u"SELECT Detail FROM Evenements WHERE NumSoc = ? AND Utilisateur = 'System'"_qs,
               {numDupont});
     QVERIFY(
         creation.startsWith(u"Création du contact par intégration CSV. (Testeur)\r\n"
-                            u"Données brutes :\r\nDupont Fils;Dupont;André;"_qs));
+                            u"Données brutes :\r\n\"Dupont; Fils\";Dupont;André;"_qs));
 
     // A quoted line break continues the record; a date with its time; a serial number.
     const qint64 numLac =
@@ -109,6 +110,70 @@ class TstIntegrationListe : public QObject {
                  {numAtelier})),
              QDate(2020, 6, 18));
     QCOMPARE(texte(u"SELECT Nom FROM Contacts WHERE NumSoc = ?"_qs, {numAtelier}), u"O'Brien"_qs);
+  }
+
+  // The end message counts every record read: 20 rows are 20 occurrences, for a text file
+  // (header dropped, blank lines passed over) and for a workbook whose header is its third
+  // row.
+  void occurrencesLues_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("fichier");
+    QTest::addColumn<QString>("message");
+    for (const auto &[nom, moteur] : {std::pair{"sqlite", Support::Moteur::SQLite},
+                                      std::pair{"mariadb", Support::Moteur::MariaDB}}) {
+      QTest::newRow(qPrintable(QString::fromLatin1(nom) + u" texte"_qs))
+          << moteur << u"vingt.csv"_qs
+          << u"traitement terminé. \r\n20 occurrences lues,20 création ou mises à jour"_qs;
+      QTest::newRow(qPrintable(QString::fromLatin1(nom) + u" classeur"_qs))
+          << moteur << u"entete3.xlsx"_qs
+          << u"traitement terminé. \r\n1 occurrences lues,1 création ou mises à jour"_qs;
+    }
+  }
+  void occurrencesLues() {
+    QFETCH(QString, fichier);
+    QString chemin = m_dossier + u"/"_qs + fichier;
+    if (fichier.endsWith(u".csv"_qs)) {
+      QByteArray contenu = "Soci\xC3\xA9t\xC3\xA9;Nom;Pr\xC3\xA9nom;Email\r\n\r\n";
+      for (int i = 1; i <= 20; ++i)
+        contenu += u"Société Éole %1;Lefèvre%1;Zoé;z%1@eole%1.fr\r\n"_qs.arg(i).toUtf8();
+      chemin = ecrire(fichier, contenu + "\r\n");
+    } else {
+      QVERIFY(QFile::copy(Support::fixture(u"repriseliste/"_qs + fichier), chemin));
+    }
+    EtatReprise e = analyser(chemin);
+    QCOMPARE(e.EnteteCols, u"Oui"_qs);
+    const ResultatRun r = Integrer(e, {});
+    QTEST(r.message, "message");
+  }
+
+  // Bad cells are told, and nothing read is lost in silence: a value longer than its column
+  // is cut to it with a line in the error log; a quote never closed makes the rest of the
+  // file one record, and the user is told which line it starts on.
+  void cellulesDouteuses_data() { Support::moteurs_data(); }
+  void cellulesDouteuses() {
+    const QString ville = QString(60, QLatin1Char('V'));
+    EtatReprise e = analyser(ecrire(u"douteuses.csv"_qs,
+                                    "Soci\xC3\xA9t\xC3\xA9;Nom;Email;Ville;Remarques\r\n"
+                                    "Alpha;Martin;m@alpha.fr;" +
+                                        ville.toUtf8() +
+                                        ";ok\r\n"
+                                        "Beta;Durand;d@beta.fr;Lyon;\"jamais ferm\xC3\xA9"
+                                        "e\r\n"
+                                        "Gamma;Petit;p@gamma.fr;Nantes;fin\r\n"));
+    Messages m;
+    const ResultatRun r = Integrer(e, m.suivi());
+    QCOMPARE(m.recus, QStringList{Interne::MessageGuillemetOuvert(3)});
+    QCOMPARE(r.message,
+             u"traitement terminé. \r\n2 occurrences lues,2 création ou mises à jour"_qs);
+    QCOMPARE(texte(u"SELECT Ville FROM Societes WHERE RaisonSociale = 'ALPHA'"_qs), ville.left(40));
+    QFile journal(Systeme::FichierLogErreurs(Horloge::aujourdhui()));
+    QVERIFY(journal.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(journal.readAll())
+                .contains(u"Valeur de 60 caractères coupée à 40 pour Societes.Ville"_qs));
+    // The open quote's record holds the rest of the file; Gamma is no company of its own.
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes WHERE RaisonSociale = 'GAMMA'"_qs), 0);
+    QVERIFY(texte(u"SELECT Detail FROM Evenements WHERE Detail LIKE ?"_qs, {u"%Beta;Durand%"_qs})
+                .contains(u"\"jamais fermée\r\nGamma;Petit"_qs));
   }
 
   // Lines that end with LF alone are records of their own.

@@ -121,30 +121,48 @@ class TstRepriseListe : public QObject {
     QTest::addColumn<QByteArray>("contenu");
     QTest::addColumn<QString>("entete");
     QTest::addColumn<QString>("ligneEntete");
-    QTest::addColumn<QString>("nbCols");
+    QTest::addColumn<QStringList>("cellules");
+    QTest::addColumn<QString>("message");
     QTest::newRow("mots-clés en sous-chaînes")
         << QByteArray("Nom;Pr\xC3\xA9nom;Email;T\xC3\xA9l\xC3\xA9phone\r\nA;B;C;D\r\n") << u"Oui"_qs
-        << u"Nom;Prénom;Email;Téléphone"_qs << u"3"_qs;
+        << u"Nom;Prénom;Email;Téléphone"_qs
+        << QStringList{u"Nom"_qs, u"Prénom"_qs, u"Email"_qs, u"Téléphone"_qs} << QString();
     QTest::newRow("fins de ligne LF seules")
         << QByteArray("Nom;Prenom;Email\nDupont;Jean;j@x.fr\nMartin;Paul;p@x.fr\n") << u"Oui"_qs
-        << u"Nom;Prenom;Email"_qs << u"2"_qs;
+        << u"Nom;Prenom;Email"_qs << QStringList{u"Nom"_qs, u"Prenom"_qs, u"Email"_qs} << QString();
     QTest::newRow("Windows-1252") << QByteArray("Soci\xE9t\xE9;Pr\xE9nom;Email;Nom\r\nA;B;C;D\r\n")
-                                  << u"Oui"_qs << u"Société;Prénom;Email;Nom"_qs << u"3"_qs;
+                                  << u"Oui"_qs << u"Société;Prénom;Email;Nom"_qs
+                                  << QStringList{u"Société"_qs, u"Prénom"_qs, u"Email"_qs,
+                                                 u"Nom"_qs}
+                                  << QString();
+    // The header record is read as the run reads records: the line break stays in its cell.
     QTest::newRow("guillemets sur deux lignes")
-        << QByteArray("a;\"b\r\nc\";d\r\n1;2;3\r\n") << u"Non"_qs << u"a;\"bc\";d"_qs << u"2"_qs;
-    QTest::newRow("plus de dix guillemets ferment la ligne")
+        << QByteArray("a;\"b\r\nc\";d\r\n1;2;3\r\n") << u"Non"_qs << u"a;\"b\r\nc\";d"_qs
+        << QStringList{u"a"_qs, u"b\r\nc"_qs, u"d"_qs} << QString();
+    QTest::newRow("entêtes entre guillemets, séparateur dedans")
+        << QByteArray("\"Nom\";\"Pr\xC3\xA9nom; usuel\";\"Email\"\r\n\"A\";\"B\";\"C\"\r\n")
+        << u"Oui"_qs << u"\"Nom\";\"Prénom; usuel\";\"Email\""_qs
+        << QStringList{u"Nom"_qs, u"Prénom; usuel"_qs, u"Email"_qs} << QString();
+    // A quote never closed takes the rest of the file into its cell, and the user is told.
+    QTest::newRow("guillemet jamais fermé")
         << QByteArray("\"a\";\"b\";\"c\";\"d\";\"e\";\"f\r\nx;y\r\n") << u"Non"_qs
-        << u"\"a\";\"b\";\"c\";\"d\";\"e\";\"f"_qs << u"5"_qs;
+        << u"\"a\";\"b\";\"c\";\"d\";\"e\";\"f\r\nx;y\r\n"_qs
+        << QStringList{u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs, u"e"_qs, u"f\r\nx;y\r\n"_qs}
+        << u"Guillemet non fermé : la ligne 1 et toutes les suivantes, jusqu'à la fin du fichier, "
+           u"forment une seule occurrence."_qs;
   }
   void enteteEtLignes() {
     QFETCH(QByteArray, contenu);
     QFETCH(QString, entete);
     QFETCH(QString, ligneEntete);
-    QFETCH(QString, nbCols);
+    QFETCH(QStringList, cellules);
+    QFETCH(QString, message);
     const EtatReprise e = analyser(ecrire(m_dossier, u"f.csv"_qs, contenu));
     QCOMPARE(e.EnteteCols, entete);
     QCOMPARE(e.LigneEntete, ligneEntete);
-    QCOMPARE(e.NbCols, nbCols);
+    QCOMPARE(e.EntetesColonnes, cellules);
+    QCOMPARE(e.NbCols, QString::number(cellules.size() - 1));
+    QCOMPARE(e.Message, message);
   }
 
   // A line over 5,000 characters: the preview and the run read a CR LF copy beside the file,
@@ -163,6 +181,15 @@ class TstRepriseListe : public QObject {
     QCOMPARE(e.LigneEntete, u"Nom;Remarques"_qs);
     // The data table shows the records: its third line is the second one.
     QVERIFY(e.Previsu.split(u"\r\n"_qs).value(3).startsWith(u"Martin"_qs));
+  }
+
+  // A text file that cannot be read: the user is told, nothing is analysed.
+  void fichierIllisible() {
+    const QString chemin = m_dossier + u"/parti.csv"_qs;
+    const EtatReprise e = analyser(chemin);
+    QCOMPARE(e.Message, u"Le fichier "_qs + chemin + u" ne peut pas être lu."_qs);
+    QCOMPARE(e.Mappage, QStringList());
+    QCOMPARE(e.NbCols, QString());
   }
 
   void separateur_data() {

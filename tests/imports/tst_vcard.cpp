@@ -2,6 +2,9 @@
 // both engines: quoted-printable with soft breaks, Windows-1252 files, folded lines, group
 // prefixes, TYPE lists of every form, several cards, company cards, known contacts.
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 #include "common/horloge.h"
@@ -119,8 +122,36 @@ class TstVCard : public QObject {
         << QByteArray("N:Durand;Marie;Claire;Mme;\n") << u"Durand"_qs << u"Marie Claire"_qs;
     QTest::newRow("FN known first name first")
         << QByteArray("FN:Pierre Lambert\n") << u"Lambert"_qs << u"Pierre"_qs;
-    QTest::newRow("FN surname first")
-        << QByteArray("FN:Lambert Pierre\n") << u"Lambert"_qs << u"Pierre"_qs;
+    // Without N, FN is given names then the family name, known first name or not.
+    QTest::newRow("FN given names first, whatever the words")
+        << QByteArray("FN:Lambert Pierre\n") << u"Pierre"_qs << u"Lambert"_qs;
+    QTest::newRow("FN of a name that is no French first name")
+        << QByteArray("FN:Tim Howes\n") << u"Howes"_qs << u"Tim"_qs;
+    QTest::newRow("FN, family name with its particles")
+        << QByteArray("FN:Jean de La Fontaine\n") << u"de La Fontaine"_qs << u"Jean"_qs;
+    QTest::newRow("FN, family name in capitals first")
+        << QByteArray("FN:DUPONT Jean-Marc\n") << u"DUPONT"_qs << u"Jean-Marc"_qs;
+    QTest::newRow("FN, family name of two words in capitals last")
+        << QByteArray("FN:Anne LE GALL\n") << u"LE GALL"_qs << u"Anne"_qs;
+    QTest::newRow("FN, an initial is no family name")
+        << QByteArray("FN:J. Martin\n") << u"Martin"_qs << u"J."_qs;
+    QTest::newRow("FN one word, a first name")
+        << QByteArray("FN:Julie\n") << QString() << u"Julie"_qs;
+    QTest::newRow("FN one word, a family name")
+        << QByteArray("FN:Dupont\n") << u"Dupont"_qs << QString();
+    // N with a given name only: the given name counts.
+    QTest::newRow("N given name only, FN the same") << QByteArray(
+                                                           "N:;L\xC3\xA9"
+                                                           "a;;;\nFN:L\xC3\xA9"
+                                                           "a\n")
+                                                    << QString() << u"Léa"_qs;
+    QTest::newRow("N given name only, FN with the family name") << QByteArray(
+                                                                       "FN:L\xC3\xA9"
+                                                                       "a Roux\nN:;L\xC3\xA9"
+                                                                       "a;;;\n")
+                                                                << u"Roux"_qs << u"Léa"_qs;
+    QTest::newRow("N given name only, FN filed with a comma")
+        << QByteArray("N:;Paul;;;\nFN:Girard, Paul\n") << u"Girard"_qs << u"Paul"_qs;
     QTest::newRow("FN filed with a comma")
         << QByteArray("FN:Lambert, Pierre\n") << u"Lambert"_qs << u"Pierre"_qs;
     QTest::newRow("empty N, FN") << QByteArray("N:;;;;\nFN:Sophie Marceau\n") << u"Marceau"_qs
@@ -138,6 +169,46 @@ class TstVCard : public QObject {
     c[0].NomPrenom(&nom, &prenom);
     QTEST(nom, "nom");
     QTEST(prenom, "prenom");
+  }
+
+  // Of several EMAIL or ORG lines: the preferred one in every version's way of saying it,
+  // else the first.
+  void preferences_data() {
+    QTest::addColumn<QByteArray>("lignes");
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("organisation");
+    QTest::newRow("none preferred: the first")
+        << QByteArray("EMAIL;INTERNET:a@un.fr\nEMAIL;INTERNET:b@deux.fr\nORG:Alpha\nORG:Beta\n")
+        << u"a@un.fr"_qs << u"Alpha"_qs;
+    QTest::newRow("2.1 bare PREF")
+        << QByteArray("EMAIL;INTERNET:a@un.fr\nEMAIL;PREF;INTERNET:b@deux.fr\n") << u"b@deux.fr"_qs
+        << QString();
+    QTest::newRow("3.0 TYPE list with pref")
+        << QByteArray("EMAIL;TYPE=INTERNET:a@un.fr\nEMAIL;TYPE=INTERNET,pref:b@deux.fr\n")
+        << u"b@deux.fr"_qs << QString();
+    QTest::newRow("3.0 repeated type=pref, group prefix")
+        << QByteArray(
+               "EMAIL;type=INTERNET;type=WORK:a@un.fr\n"
+               "item1.EMAIL;type=INTERNET;type=pref:b@deux.fr\n")
+        << u"b@deux.fr"_qs << QString();
+    QTest::newRow("4.0 PREF numbers, the lowest wins")
+        << QByteArray(
+               "EMAIL;PREF=3:a@un.fr\nEMAIL;PREF=1:b@deux.fr\nEMAIL;PREF=2:c@trois.fr\n"
+               "ORG:Alpha\nORG;PREF=1:Beta;Achats\n")
+        << u"b@deux.fr"_qs << u"Beta"_qs;
+    QTest::newRow("4.0 any PREF before none")
+        << QByteArray("EMAIL:a@un.fr\nEMAIL;TYPE=work;PREF=50:b@deux.fr\n") << u"b@deux.fr"_qs
+        << QString();
+    QTest::newRow("an empty line counts for nothing")
+        << QByteArray("EMAIL;PREF:\nEMAIL:b@deux.fr\nORG:;\nORG:Beta\n") << u"b@deux.fr"_qs
+        << u"Beta"_qs;
+  }
+  void preferences() {
+    QFETCH(QByteArray, lignes);
+    const QList<Carte> c = Lire("BEGIN:VCARD\nFN:Jean Test\n" + lignes + "END:VCARD\n");
+    QCOMPARE(c.size(), 1);
+    QTEST(c[0].Email, "email");
+    QTEST(c[0].Organisation, "organisation");
   }
 
   // Phone kinds from every way of writing TYPE.
@@ -213,13 +284,95 @@ class TstVCard : public QObject {
     QCOMPARE(c[0].NomAffiche, u"Jean Un"_qs);
     QCOMPARE(c[0].Email, u"jean@un.fr"_qs);
     QCOMPARE(c[1].NomAffiche, u"Deux Sans Fin"_qs);
-    // UTF-16 with its byte-order mark.
-    const QString texte = u"BEGIN:VCARD\r\nFN:Noël Test\r\nEND:VCARD\r\n"_qs;
-    QByteArray utf16("\xFF\xFE");
-    utf16.append(reinterpret_cast<const char *>(texte.utf16()), texte.size() * 2);
-    c = Lire(utf16);
+  }
+
+  // Cards saved as UTF-16 or UTF-32, with or without a byte-order mark.
+  void encodages_data() {
+    QTest::addColumn<QByteArray>("octets");
+    const QString texte =
+        u"BEGIN:VCARD\r\nVERSION:3.0\r\nN:Noël;Zoé\r\nORG:Œuvres d'Art\r\nEND:VCARD\r\n"_qs;
+    QByteArray le, be;
+    for (const QChar c : texte) {
+      le += char(c.unicode() & 0xFF);
+      le += char(c.unicode() >> 8);
+      be += char(c.unicode() >> 8);
+      be += char(c.unicode() & 0xFF);
+    }
+    QByteArray le32;
+    for (const QChar c : texte)
+      le32 +=
+          QByteArray(1, char(c.unicode() & 0xFF)) + char(c.unicode() >> 8) + QByteArray(2, '\0');
+    QTest::newRow("UTF-16 LE with mark") << QByteArray("\xFF\xFE") + le;
+    QTest::newRow("UTF-16 BE with mark") << QByteArray("\xFE\xFF") + be;
+    QTest::newRow("UTF-16 LE without mark") << le;
+    QTest::newRow("UTF-32 LE with mark") << QByteArray("\xFF\xFE\0\0", 4) + le32;
+    QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF") + texte.toUtf8();
+  }
+  void encodages() {
+    QFETCH(QByteArray, octets);
+    const QList<Carte> c = Lire(octets);
     QCOMPARE(c.size(), 1);
-    QCOMPARE(c[0].NomAffiche, u"Noël Test"_qs);
+    QCOMPARE(c[0].Famille, u"Noël"_qs);
+    QCOMPARE(c[0].Donne, u"Zoé"_qs);
+    QCOMPARE(c[0].Organisation, u"Œuvres d'Art"_qs);
+  }
+
+  // Files as address books, phones and mail programs write them (tests/fixtures/vcard/corpus,
+  // attendu.json): every field the import uses is the one the card's owner had. A company
+  // card gives no person (the import writes no contact for it).
+  void corpus_data() {
+    QTest::addColumn<QString>("fichier");
+    QTest::addColumn<QJsonArray>("cartes");
+    QFile f(Support::fixture(u"vcard/corpus/attendu.json"_qs));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QJsonObject manifeste = QJsonDocument::fromJson(f.readAll()).object();
+    QVERIFY(manifeste.size() >= 10);
+    for (auto it = manifeste.begin(); it != manifeste.end(); ++it)
+      QTest::newRow(qPrintable(it.key()))
+          << it.key() << it.value().toObject().value(u"cartes"_qs).toArray();
+  }
+  void corpus() {
+    QFETCH(QString, fichier);
+    QFETCH(QJsonArray, cartes);
+    const QList<Carte> lues = Lire(fixture(u"corpus/"_qs + fichier));
+    QCOMPARE(lues.size(), cartes.size());
+    int justes = 0, total = 0;
+    QStringList fautes;
+    for (int i = 0; i < cartes.size(); ++i) {
+      const Carte &c = lues.at(i);
+      QString nom, prenom;
+      if (!c.EstCarteSociete()) c.NomPrenom(&nom, &prenom);
+      const QMap<QString, QString> obtenu = {{u"nom"_qs, nom},
+                                             {u"prenom"_qs, prenom},
+                                             {u"organisation"_qs, c.Organisation},
+                                             {u"service"_qs, c.Service},
+                                             {u"titre"_qs, c.Titre},
+                                             {u"email"_qs, c.Email},
+                                             {u"telTravail"_qs, c.TelTravail},
+                                             {u"telMobile"_qs, c.TelMobile},
+                                             {u"telAutre"_qs, c.TelAutre},
+                                             {u"fax"_qs, c.Fax},
+                                             {u"siteWeb"_qs, c.SiteWeb},
+                                             {u"adresse"_qs, c.Adresse.join(u'|')},
+                                             {u"note"_qs, c.Note}};
+      const QJsonObject attendu = cartes.at(i).toObject();
+      for (auto it = obtenu.cbegin(); it != obtenu.cend(); ++it, ++total) {
+        const QJsonValue v = attendu.value(it.key());
+        QString a = v.toString();
+        if (v.isArray()) {
+          QStringList l;
+          for (const QJsonValue &x : v.toArray()) l << x.toString();
+          a = l.join(u'|');
+        }
+        if (a == it.value())
+          ++justes;
+        else
+          fautes << u"carte %1, %2 : « %3 » au lieu de « %4 »"_qs.arg(i + 1).arg(it.key(),
+                                                                                 it.value(), a);
+      }
+    }
+    qInfo("%s : %d champs justes sur %d", qPrintable(fichier), justes, total);
+    QVERIFY2(fautes.isEmpty(), qPrintable(fautes.join(u'\n')));
   }
 
   // The cards the program writes itself read back as they were written.

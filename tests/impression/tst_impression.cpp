@@ -199,13 +199,46 @@ class TstImpression : public QObject {
             erreur.contains(QStringLiteral("<br>") + t.erreur.left(10)));
   }
 
+  // Column heads read as words, never as the raw column names.
+  void entetesDeColonnes_data() {
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QString>("entete");
+    QTest::newRow("raison sociale") << "RaisonSociale"
+                                    << "Raison sociale";
+    QTest::newRow("casse quelconque") << "raisonsociale"
+                                      << "Raison sociale";
+    QTest::newRow("code postal") << "CP"
+                                 << "Code postal";
+    QTest::newRow("mots collés") << "DateRelance"
+                                 << "Date relance";
+    QTest::newRow("sigle final") << "MontantHT"
+                                 << "Montant HT";
+    QTest::newRow("sigle puis mot") << "CVPresentes"
+                                    << "CV presentes";
+    QTest::newRow("chiffre") << "Adresse3"
+                             << "Adresse 3";
+    QTest::newRow("soulignés") << "nb_cv_lus"
+                               << "Nb cv lus";
+    QTest::newRow("minuscules") << "ville"
+                                << "Ville";
+    QTest::newRow("rupture") << "Rupture"
+                             << "";
+    QTest::newRow("compte") << "count(*)"
+                            << "Count(*)";
+  }
+  void entetesDeColonnes() {
+    QFETCH(QString, nom);
+    QFETCH(QString, entete);
+    QCOMPARE(EnteteColonne(nom), entete);
+  }
+
   void compteParStatut() {
     // Three statuses: headings, totals, count and a chart whose longest bar is red, 51 dots.
     const Tableau t = tableau({{"StatutCV", GenreColonne::Texte}, {"Total", GenreColonne::Entier}},
                               {{"A", 6}, {"B", 3}, {"C", 1}});
     const QString p = PageRequete(QStringLiteral("Nombre de CV par statut"), t);
-    QVERIFY(p.contains(QStringLiteral("<td><FONT SIZE=2><b>Statutcv</td>")));
-    QVERIFY(p.contains(QStringLiteral("<td><FONT SIZE=2><b>Total </td>")));
+    QVERIFY(p.contains(QStringLiteral("<td><FONT SIZE=2><b>Statut</td>")));
+    QVERIFY(p.contains(QStringLiteral("<td><FONT SIZE=2><b>Total</td>")));
     QVERIFY(p.contains(
         QStringLiteral("<td><FONT SIZE=2></td><td align=right><FONT SIZE=2><b>10</b></td>")));
     QVERIFY(p.contains(QStringLiteral("Nombre d'occurrences : 3")));
@@ -246,7 +279,10 @@ class TstImpression : public QObject {
     const QString p = PageRequete(QStringLiteral("Liste <i>des</i> sociétés"), t);
     // Title kept as HTML; group column: empty heading, empty cells, one heading per group.
     QVERIFY(p.contains(QStringLiteral("<b>Liste <i>des</i> sociétés</b><hr>")));
-    QVERIFY(p.contains(QStringLiteral("<td><FONT SIZE=2><b>Categorie As </td>")));
+    QVERIFY(p.contains(QStringLiteral("<td><FONT SIZE=2><b></td>")));
+    QVERIFY(p.contains(QStringLiteral("<td><FONT SIZE=2><b>Raison sociale</td>")));
+    QVERIFY(p.contains(QStringLiteral("<td><FONT SIZE=2><b>Téléphone</td>")));
+    QVERIFY(p.contains(QStringLiteral("<td><FONT SIZE=2><b>Total HT</td>")));
     QCOMPARE(compter(p, QStringLiteral("<br>&nbsp;CLIENT</td></tr>")), 1);
     QCOMPARE(compter(p, QStringLiteral("<br>&nbsp;PROSPECT</td></tr>")), 1);
     QCOMPARE(compter(p, QStringLiteral("<td></td>")), 3);

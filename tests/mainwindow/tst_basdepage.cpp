@@ -16,6 +16,7 @@
 #include "shell/basdepage.h"
 #include "support/environnement.h"
 #include "supportdata/basedetest.h"
+#include "supportdata/photo.h"
 
 namespace {
 
@@ -224,6 +225,39 @@ class TstBasDePage : public QObject {
     strip.Rafraichissement_Timer();
     QCOMPARE(strip.Log->toPlainText(), QStringLiteral("09:08 PM : Jean Dupont > on déjeune ?"));
     QVERIFY(Ecrans::EstCharge(QStringLiteral("FormTchat")));
+  }
+
+  // The status line shows its text from the start, in a type small enough to hold it
+  // whole when it can; the text itself is kept as written (the timer reads it back).
+  void ligneDEtatLisible_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<bool>("tient");
+    QTest::newRow("court") << QStringLiteral("Prêt") << true;
+    QTest::newRow("analyse terminée") << QStringLiteral("Analyse cand. emails terminée") << true;
+    QTest::newRow("récupération") << QStringLiteral("Récupération entête (125/3400)") << true;
+    QTest::newRow("très long")
+        << QStringLiteral(
+               "Intégration des candidatures reçues par e-mail : 1250 messages "
+               "analysés, 37 candidats créés, 12 mis à jour")
+        << false;
+  }
+  void ligneDEtatLisible() {
+    QFETCH(QString, texte);
+    QFETCH(bool, tient);
+    FormBasDePage strip;
+    strip.resize(1200, strip.height());
+    strip.show();
+    FormBasDePage::AfficherInfo(QStringLiteral("Texte précédent bien plus long que la case"));
+    FormBasDePage::AfficherInfo(texte);
+    QLineEdit *l = strip.InfoSysteme;
+    QCOMPARE(l->text(), texte);
+    QCOMPARE(l->cursorPosition(), 0);  // shown from its first letter, not scrolled to its end
+    QVERIFY(l->font().pointSizeF() >= 7.0);
+    const bool entier = l->fontMetrics().horizontalAdvance(texte) <= l->width() - 6;
+    QCOMPARE(entier, tient);
+    QCOMPARE(l->toolTip().isEmpty(), tient);
+    Support::photo(&strip, QStringLiteral("basdepage-") +
+                               QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-'));
   }
 
   void copieAuto() {

@@ -183,6 +183,10 @@ class TstFenetrePrincipale : public QObject {
     QCOMPARE(f.precIndex(), -1);
     QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormMailing")));
     Ecrans::Decharger(QStringLiteral("FormPopMenu"));
+    // After the drop-down, the next icon passed over is the only one highlighted.
+    f.IconeMenu_MouseMove(4, 300);
+    QCOMPARE(f.imageIcone(4), QStringLiteral("Menu4H.bmp"));
+    for (int n : {0, 1, 2, 3, 5, 6}) QCOMPARE(f.imageIcone(n), QStringLiteral("Menu%1.bmp").arg(n));
 
     // The options icon never opens a drop-down.
     f.IconeMenu_MouseMove(6, 700);

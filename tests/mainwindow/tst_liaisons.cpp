@@ -51,6 +51,7 @@ class TstLiaisons : public QObject {
         QVERIFY2(o->RaisonOptionnelle() && *o->RaisonOptionnelle(), o->Nom());
     }
     for (const char *nom : {"Systeme::AfficheurMessage",
+                            "Systeme::AfficheurChoix",
                             "Ecrans::AfficherSectionGuide",
                             "ModTelephone::PaysCarteCV",
                             "ModProcessus::LancerProcessus",

@@ -4,6 +4,8 @@
 #include <poppler-document.h>
 #include <poppler-page.h>
 
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -283,6 +285,44 @@ class TstPageWeb : public QObject {
     QVERIFY(fini.at(0).at(0).toBool());
     QVERIFY2(textePdf(fichier).contains(QStringLiteral("Dupré & Fils")),
              qPrintable(textePdf(fichier)));
+  }
+
+  // The preview's print to a PDF file gives a PDF with its text, not pictures of its pages;
+  // the dialog stands over the window the user works in, not over the hidden page.
+  void apercuVersFichierPdf() {
+    QWidget fenetre;
+    fenetre.resize(400, 300);
+    fenetre.show();
+    fenetre.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&fenetre));
+    PageWeb cachee;  // as the print service's: never shown
+    QVERIFY(attendreChargement(cachee, [&] {
+      QVERIFY(cachee.AfficherFichier(Support::fixture("mainwindow/marqueurs.html")));
+    }));
+    const QString fichier = m_env->dossierTemp() + QStringLiteral("/apercu.pdf");
+    QWidget *parent = nullptr;
+    bool vu = false;
+    // Once the preview is drawn, the user chooses a PDF file and prints.
+    QTimer attente;
+    connect(&attente, &QTimer::timeout, this, [&] {
+      auto *apercu = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+      auto *vue = apercu ? apercu->findChild<QPrintPreviewWidget *>() : nullptr;
+      if (!vue || !apercu->isVisible() || vue->pageCount() == 0) return;
+      attente.stop();
+      vu = true;
+      parent = apercu->parentWidget();
+      apercu->printer()->setOutputFormat(QPrinter::PdfFormat);
+      apercu->printer()->setOutputFileName(fichier);
+      vue->print();
+      apercu->accept();
+    });
+    attente.start(100);
+    QVERIFY(cachee.ApercuAvantImpression());
+    QVERIFY(vu);
+    QCOMPARE(parent, &fenetre);
+    QVERIFY(!cachee.isVisible());
+    const QString t = textePdf(fichier);
+    QVERIFY2(t.contains(QStringLiteral("Dupré & Fils")), qPrintable(t));
   }
 
   void fichierAbsent() {

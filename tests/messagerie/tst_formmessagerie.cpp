@@ -3,6 +3,7 @@
 // icons, folders and links, the users list as the rights fill it, "Tout décocher", the layout
 // in both arrangements and at the smallest size. With TAMSROW_TEST_SHOTS set, pictures.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,8 +14,11 @@
 #include <QtTest>
 
 #include "bancmessagerie.h"
+#include "common/ecrans.h"
 #include "common/fenetres.h"
+#include "common/message.h"
 #include "common/plateforme.h"
+#include "data/parametres.h"
 #include "messagerie/reglesmessagerie.h"
 #include "supportdata/photo.h"
 #include "ui/controles.h"
@@ -320,6 +324,31 @@ class TstFormMessagerie : public QObject {
     auto *p = qobject_cast<ParametresMessagerieTest *>(Ecrans::SiCharge(u"FormParametres"_qs));
     QVERIFY(p);
     QCOMPARE(p->pages, (QList<int>{9, 5, 6, 10}));
+  }
+
+  // Without an address, "Ok" to the question opens the settings; the mailbox, shown and
+  // raised after its load, leaves them in front.
+  void adresseManquanteParametresDevant() {
+    BancMessagerie banc(Support::Moteur::SQLite);
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    Parametres::FixerValeur(u"MonEmail"_qs, QString());
+    Parametres::FixerValeur(u"EmailSociete"_qs, QString());
+    Ecrans::Enregistrer(u"FormParametres"_qs, [] { return new ParametresMessagerieTest; });
+    Systeme::RepondeurEnregistreur messages(1);
+    // As the main window brings a floating screen forward.
+    QWidget *m = Ecrans::Obtenir(FormMessagerie::Nom());
+    QVERIFY(m);
+    m->show();
+    m->raise();
+    m->activateWindow();
+    QCOMPARE(messages.dernier(), QStringLiteral("Pour visualiser vos emails vous devez renseigner "
+                                                "votre adresse email dans Tamsrow. Souhaitez-vous "
+                                                "le faire maintenant ?"));
+    auto *p = qobject_cast<ParametresMessagerieTest *>(Ecrans::SiCharge(u"FormParametres"_qs));
+    QVERIFY(p);
+    QCOMPARE(p->pages, QList<int>{1});
+    QVERIFY(p->isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), p);
   }
 
   // Opened over the main window: a little smaller, centred across it, near its top.

@@ -78,18 +78,41 @@ class TstFenetres : public QObject {
     QCOMPARE(creations, 1);
   }
 
-  // Windows made outside the registry (splash, message box) are found by object name.
+  // Windows made outside the registry (splash, cover, message box) are found by object name,
+  // whatever their kind; a window hidden again, or a widget inside a window, is not shown.
+  void feuilleHorsRegistre_data() {
+    QTest::addColumn<int>("drapeaux");
+    QTest::newRow("fenetre") << int(Qt::Window);
+    QTest::newRow("outil sans cadre")
+        << int(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    QTest::newRow("dialogue") << int(Qt::Dialog);
+  }
   void feuilleHorsRegistre() {
+    QFETCH(int, drapeaux);
     Support::Environnement env;
-    auto accueil = std::make_unique<QWidget>();
+    auto accueil = std::make_unique<QWidget>(nullptr, Qt::WindowFlags(drapeaux));
     accueil->setObjectName(QStringLiteral("Accueil"));
+    QVERIFY(!Systeme::FeuilleVisible(QStringLiteral("Accueil")));
+    QCOMPARE(Systeme::FeuilleChargee(QStringLiteral("Accueil")), accueil.get());
+    accueil->show();
+    QVERIFY(Systeme::FeuilleVisible(QStringLiteral("Accueil")));
+    QVERIFY(!Systeme::FeuilleVisible(QStringLiteral("accueil")));
+    accueil->hide();
     QVERIFY(!Systeme::FeuilleVisible(QStringLiteral("Accueil")));
     QCOMPARE(Systeme::FeuilleChargee(QStringLiteral("Accueil")), accueil.get());
     accueil->show();
     QVERIFY(Systeme::FeuilleVisible(QStringLiteral("Accueil")));
     accueil.reset();
     QVERIFY(!Systeme::FeuilleChargee(QStringLiteral("Accueil")));
+    QVERIFY(!Systeme::FeuilleVisible(QStringLiteral("Accueil")));
     QVERIFY(!Systeme::FeuilleVisible(QString()));
+
+    QWidget fenetre;
+    auto *dedans = new QWidget(&fenetre);
+    dedans->setObjectName(QStringLiteral("Accueil"));
+    fenetre.show();
+    QVERIFY(dedans->isVisible());
+    QVERIFY(!Systeme::FeuilleVisible(QStringLiteral("Accueil")));
   }
 
   void opaciteDesFondus() {

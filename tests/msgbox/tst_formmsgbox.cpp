@@ -1,8 +1,11 @@
 // The message window driven through Systeme::AfficherMessage: its growth with the line
 // count, its pictures and buttons, its answers (a close without a button answers 2),
-// nested boxes, its place on screen; the cover window it removes first.
+// nested boxes, its place on screen, its growth to a text that wraps; the cover window it
+// removes first.
+#include <QAbstractScrollArea>
 #include <QLabel>
 #include <QMainWindow>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QtTest>
 #include <functional>
@@ -12,6 +15,7 @@
 #include "common/principale.h"
 #include "shell/liaisons.h"
 #include "support/environnement.h"
+#include "supportdata/photo.h"
 #include "ui/controles.h"
 #include "ui/formmsgbox.h"
 #include "ui/formvide.h"
@@ -139,7 +143,6 @@ class TstFormMsgBox : public QObject {
     QTest::newRow("sauts de ligne seuls")
         << QStringList{"1", "2", "3", "4", "5", "6"}.join(QLatin1Char('\n')) << 1395 << 750 << 960
         << 1020;
-    QTest::newRow("ligne longue") << QString(600, QLatin1Char('x')) << 1395 << 750 << 960 << 1020;
   }
   void croissanceAvecLesLignes() {
     QFETCH(QString, texte);
@@ -153,11 +156,98 @@ class TstFormMsgBox : public QObject {
       cliquer(f->BoutonZel1);
     });
     QCOMPARE(Systeme::AfficherMessage(texte), 1);
-    QCOMPARE(o.hauteur, hauteur);
-    QCOMPARE(o.hauteurMessage, message);
-    QCOMPARE(o.ligne, ligne);
-    QCOMPARE(o.boutons, boutons);
-    QCOMPARE(o.hauteurPixels, qRound(hauteur / 15.0));
+    // The CR LF rule is the least growth; a text whose lines need more space gets more, the
+    // parts keeping their distances.
+    QVERIFY2(o.hauteur >= hauteur, qPrintable(QString::number(o.hauteur)));
+    QVERIFY(o.hauteurMessage >= message);
+    QCOMPARE(o.hauteurMessage - message, o.hauteur - hauteur);
+    QCOMPARE(o.ligne - ligne, o.hauteur - hauteur);
+    QCOMPARE(o.boutons - boutons, o.hauteur - hauteur);
+    QCOMPARE(o.hauteurPixels, qRound(o.hauteur / 15.0));
+  }
+
+  // Whatever the text, it is shown whole: the label's area holds its wrapped height, stays
+  // above the separating line and the buttons, and no word runs past the label's width.
+  void texteEntierDansLaBoite_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<bool>("grandit");
+    QTest::newRow("question sur deux lignes")
+        << QStringLiteral(
+               "Afin que votre document soit complet, certaines informations "
+               "concernant votre société doivent être renseignées.\r\nSouhaitez-vous "
+               "les saisir maintenant ?")
+        << true;
+    QTest::newRow("court") << QStringLiteral("Enregistrement effectué") << false;
+    QTest::newRow("mot sans blanc") << QString(600, QLatin1Char('x')) << true;
+    QTest::newRow("chemin long")
+        << QStringLiteral(
+               "Fichier introuvable : /home/utilisateur/Documents/Candidatures/2026/"
+               "mars/dossier_de_candidature_complet_avec_lettre_de_motivation.docx")
+        << false;
+    QStringList paragraphe;
+    for (int i = 0; i < 40; ++i) paragraphe << QStringLiteral("mot%1").arg(i);
+    QTest::newRow("paragraphe sans retour") << paragraphe.join(QLatin1Char(' ')) << true;
+    QStringList lignes;
+    for (int i = 0; i < 6; ++i)
+      lignes << QStringLiteral("Ligne %1 assez longue pour être repliée dans la boîte de message")
+                    .arg(i);
+    QTest::newRow("six lignes repliées") << lignes.join(QStringLiteral("\r\n")) << true;
+  }
+  void texteEntierDansLaBoite() {
+    QFETCH(QString, texte);
+    QFETCH(bool, grandit);
+    int besoin = 0, zone = 0, bas = 0, ligne = 0, boutons = 0, hauteur = 0, largeurMax = 0,
+        largeur = 0;
+    bool boutonsDedans = false;
+    quandPrete([&](FormMsgBox *f) {
+      QWidget *z = f->findChild<QWidget *>(QStringLiteral("ZoneMessage"));
+      largeur = f->Message->width();
+      besoin = f->Message->heightForWidth(largeur);
+      zone = z->height();
+      bas = z->geometry().bottom();
+      ligne = qRound(f->ligneTwips() / 15.0);
+      boutons = f->BoutonZel1->y();
+      hauteur = f->hauteurTwips();
+      for (const QString &l : f->Message->text().split(QLatin1Char('\n')))
+        for (const QString &m : l.split(QRegularExpression(QStringLiteral("[\\s\\x{200B}]+"))))
+          largeurMax = std::max(largeurMax, f->Message->fontMetrics().horizontalAdvance(m));
+      boutonsDedans = f->rect().contains(f->BoutonZel1->geometry()) &&
+                      f->rect().contains(f->BoutonZel2->geometry());
+      Support::photo(
+          f, QStringLiteral("msgbox-") +
+                 QString::fromUtf8(QTest::currentDataTag()).replace(QLatin1Char(' '), u'-'));
+      cliquer(f->BoutonZel1);
+    });
+    QCOMPARE(Systeme::AfficherMessage(texte, true), 1);
+    QVERIFY2(besoin <= zone, qPrintable(QStringLiteral("%1 > %2").arg(besoin).arg(zone)));
+    QVERIFY(bas < ligne);
+    QVERIFY(ligne < boutons);
+    QVERIFY(boutonsDedans);
+    QVERIFY2(largeurMax <= largeur,
+             qPrintable(QStringLiteral("%1 > %2").arg(largeurMax).arg(largeur)));
+    QCOMPARE(hauteur > 1395, grandit);
+  }
+
+  // A text taller than the screen leaves the box within the screen, its text scrolling.
+  void texteDePlusieursEcrans() {
+    QStringList lignes;
+    for (int i = 0; i < 200; ++i) lignes << QStringLiteral("Ligne %1").arg(i);
+    QRect boite, ecran;
+    bool defile = false;
+    quandPrete([&](FormMsgBox *f) {
+      boite = f->frameGeometry();
+      ecran = f->screen()->availableGeometry();
+      auto *z = f->findChild<QAbstractScrollArea *>(QStringLiteral("ZoneMessage"));
+      defile = z && z->verticalScrollBar()->maximum() > 0;
+      cliquer(f->BoutonZel1);
+    });
+    QCOMPARE(Systeme::AfficherMessage(lignes.join(QStringLiteral("\r\n"))), 1);
+    QVERIFY2(ecran.contains(boite), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                   .arg(boite.x())
+                                                   .arg(boite.y())
+                                                   .arg(boite.width())
+                                                   .arg(boite.height())));
+    QVERIFY(defile);
   }
 
   // Each box starts from the design size, whatever the previous one grew to.
@@ -222,9 +312,10 @@ class TstFormMsgBox : public QObject {
     });
     QCOMPARE(Systeme::AfficherMessage(cinq, false), 1);
     QCOMPARE(interieure, 1);
-    QCOMPARE(o.hauteur, 1395 + 350 + 350);
-    QCOMPARE(o.hauteurMessage, 1100);
-    QCOMPARE(o.boutons, 1370);
+    // Both fills grew the box: by the CR LF rule at least, each time.
+    QVERIFY(o.hauteur >= 1395 + 350 + 350);
+    QVERIFY(o.hauteurMessage >= 1100);
+    QCOMPARE(o.boutons - o.hauteurMessage, 270);
     QVERIFY(o.annulerVisible);
   }
 

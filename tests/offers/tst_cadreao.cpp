@@ -267,6 +267,43 @@ class TstCadreAO : public QObject {
     QVERIFY(volet->noeud(QStringLiteral("Paul Leroy")));
   }
 
+  // Nodes of one picture share one icon, the expanded categories' too: the style decodes a
+  // picture on each request, and a tree of thousands of nodes held as many copies.
+  void iconesPartagees_data() { Support::moteurs_data(); }
+  void iconesPartagees() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    Sql::inserer(QStringLiteral("CVAO"),
+                 {{QStringLiteral("NumCV"), m_lea},
+                  {QStringLiteral("NumAO"), m_ao1},
+                  {QStringLiteral("Categorie"), QStringLiteral("Candidats Placés")},
+                  {QStringLiteral("DateLien"), QDateTime(QDate(2026, 3, 2), QTime(8, 0))}});
+    QVERIFY(ecranCV());
+    CadreAO *volet = CadreAO::instance();
+    volet->ListeAO_Expand(volet->noeud(QStringLiteral("s%1").arg(m_ao1)));
+    // The picture each image number shows.
+    const auto image = [](int n) {
+      return n == 6 || n == 16    ? 0
+             : n == 15 || n == 17 ? 1
+             : n == 18            ? 2
+             : n == 11 || n == 12 ? 3
+                                  : 4;
+    };
+    QHash<int, qint64> cles;
+    QSet<qint64> toutes;
+    int noeuds = 0;
+    for (QTreeWidgetItemIterator it(volet->ListeAO); *it; ++it, ++noeuds) {
+      const int i = image((*it)->data(0, Qt::UserRole + 1).toInt());
+      const qint64 cle = (*it)->icon(0).cacheKey();
+      QVERIFY(!(*it)->icon(0).isNull());
+      QCOMPARE(cles.value(i, cle), cle);
+      cles.insert(i, cle);
+      toutes.insert(cle);
+    }
+    QVERIFY(noeuds > 10);
+    QVERIFY(cles.contains(1));  // the category opened holds a placement
+    QCOMPARE(toutes.size(), cles.size());
+  }
+
   // "Rechercher CV" on an offer, then duplicate, close and delete from the offer menu.
   void menuOffre_data() { Support::moteurs_data(); }
   void menuOffre() {

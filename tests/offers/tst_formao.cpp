@@ -116,6 +116,13 @@ class TstFormAO : public QObject {
     QVERIFY(f->width() <= 1366 && f->frameGeometry().height() <= 768);
     f->AfficherInvitationColler();
     QVERIFY(f->Frame2->isVisible());
+    // The hint is drawn whole inside its frame.
+    for (QLabel *l : f->Frame2->findChildren<QLabel *>()) {
+      QVERIFY2(f->Frame2->rect().contains(l->geometry()), qPrintable(l->text()));
+      QVERIFY2(l->wordWrap() ? l->heightForWidth(l->width()) <= l->height()
+                             : l->fontMetrics().horizontalAdvance(l->text()) <= l->width(),
+               qPrintable(l->text()));
+    }
     QCOMPARE(f->champ(QStringLiteral("DateCreation"))->text(), QStringLiteral("16/03/2026"));
     photo(f, QStringLiteral("formao-nouveau"));
 
@@ -143,7 +150,23 @@ class TstFormAO : public QObject {
     QCOMPARE(f->champ(QStringLiteral("Tarif"))->text(), QStringLiteral("60 KEUR"));
     photo(f, QStringLiteral("formao-analyse"));
 
-    // Save: created, with its number, reference and the company found in the e-mail.
+    // Save: "60 KEUR" is no number the offer can hold: refused, named, nothing written, the
+    // rate field takes the focus and keeps its text.
+    f->activateWindow();
+    cliquer(f->BoutonZel1);
+    QCOMPARE(messages.dernier(),
+             QStringLiteral("La zone « Tarif ou salaire » doit contenir un nombre : « 60 KEUR »"));
+    QVERIFY(!messages.textes().contains(QStringLiteral("Création effectuée")));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM AO")).toInt(), 0);
+    QCOMPARE(f->champ(QStringLiteral("Num"))->text(), QString());
+    QCOMPARE(lignesJournal(), QStringList());  // nothing written, nothing journaled
+    QCOMPARE(f->champ(QStringLiteral("Tarif"))->text(), QStringLiteral("60 KEUR"));
+    QTRY_COMPARE(QApplication::focusWidget(), f->champ(QStringLiteral("Tarif")));
+    photo(f, QStringLiteral("formao-refus"));
+
+    // Created once the rate is a number, with its number, reference and the company found in
+    // the e-mail.
+    f->champ(QStringLiteral("Tarif"))->setText(QStringLiteral("60 000"));
     cliquer(f->BoutonZel1);
     QCOMPARE(messages.dernier(), QStringLiteral("Création effectuée"));
     const QString num = f->champ(QStringLiteral("Num"))->text();
@@ -152,8 +175,7 @@ class TstFormAO : public QObject {
     QCOMPARE(ao.value(QStringLiteral("ReferenceAO")).toString(),
              f->champ(QStringLiteral("ReferenceAO"))->text());
     QVERIFY(!ao.value(QStringLiteral("ReferenceAO")).toString().isEmpty());
-    // "60 KEUR" is no number: the column keeps its default.
-    QVERIFY(ao.value(QStringLiteral("Tarif")).toDouble() == 0);
+    QCOMPARE(ao.value(QStringLiteral("Tarif")).toDouble(), 60000.0);
     QCOMPARE(ao.value(QStringLiteral("TexteOriginal")).toString(), kAnnonce);
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT RaisonSociale FROM Societes WHERE Num = ?"),
                          {ao.value(QStringLiteral("NumSoc"))})

@@ -228,7 +228,7 @@ class TstOffre : public QObject {
     QCOMPARE(compter(QStringLiteral("SELECT COUNT(*) FROM Contacts")), 1);
   }
 
-  // An update: cuts, a refused number keeps the stored one, the deferred-write journal.
+  // An update: cuts (told), a cleared number cleared, the deferred-write journal.
   void miseAJour_data() { Support::moteurs_data(); }
   void miseAJour() {
     QVERIFY2(ouvrir(), m_base->erreur());
@@ -244,8 +244,11 @@ class TstOffre : public QObject {
     QVERIFY(r.ecrit && !r.nouveau);
     const QVariantMap ao = ModAO::LireAO(f.value(QStringLiteral("Num")).toLongLong());
     QCOMPARE(ao.value(QStringLiteral("Fonction")).toString(), QString(50, QLatin1Char('T')));
-    QCOMPARE(ao.value(QStringLiteral("Duree")).toInt(), 3);
+    QVERIFY(ao.value(QStringLiteral("Duree")).isNull());
     QCOMPARE(ao.value(QStringLiteral("Lieu")).toString().size(), 30);
+    QCOMPARE(r.avertissements,
+             (QStringList{QStringLiteral("La zone « Fonction » a été tronquée à 50 caractères"),
+                          QStringLiteral("La zone « Lieu » a été tronquée à 30 caractères")}));
     const QString journal = QFile::exists(principale().Chemin + QStringLiteral("/PJ/MajClient.txt"))
                                 ? QStringLiteral("/PJ/MajClient.txt")
                                 : QString();
@@ -254,6 +257,104 @@ class TstOffre : public QObject {
     QVERIFY(j.open(QIODevice::ReadOnly));
     QVERIFY(QString::fromUtf8(j.readAll())
                 .startsWith(QStringLiteral("AO;%1;M;").arg(f.value(QStringLiteral("Num")))));
+  }
+
+  // A typed value the row cannot hold refuses the save, named as the card names its field,
+  // before anything is written: neither the new offer nor its company and events, nor a
+  // change of a stored offer.
+  void valeurRefusee_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<bool>("existante");
+    QTest::addColumn<QString>("champ");
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("message");
+    for (bool existante : {false, true}) {
+      const QByteArray quand = existante ? " (mise à jour)" : " (création)";
+      Support::lignesMoteurs(
+          (QByteArray("tarif en toutes lettres") + quand).constData(), existante,
+          QStringLiteral("Tarif"), QStringLiteral("45 000 € brut annuel"),
+          QStringLiteral("La zone « Tarif ou salaire » doit contenir un nombre : « 45 000 € brut "
+                         "annuel »"));
+      Support::lignesMoteurs(
+          (QByteArray("31 février") + quand).constData(), existante, QStringLiteral("DateLimite"),
+          QStringLiteral("31/02/2026"),
+          QStringLiteral("La zone « Fin de consultation » doit contenir une date (jj/mm/aaaa) : "
+                         "« 31/02/2026 »"));
+      Support::lignesMoteurs((QByteArray("durée en lettres") + quand).constData(), existante,
+                             QStringLiteral("Duree"), QStringLiteral("six"),
+                             QStringLiteral("La zone « Durée (en mois) » doit contenir un nombre : "
+                                            "« six »"));
+      Support::lignesMoteurs((QByteArray("an 20260") + quand).constData(), existante,
+                             QStringLiteral("DateDebut"), QStringLiteral("01/01/20260"),
+                             QStringLiteral("La zone « Début de mission » doit contenir une date "
+                                            "(jj/mm/aaaa) : « 01/01/20260 »"));
+    }
+  }
+  void valeurRefusee() {
+    QFETCH(bool, existante);
+    QFETCH(QString, champ);
+    QFETCH(QString, texte);
+    QFETCH(QString, message);
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const QMap<QString, QString> libelles{
+        {QStringLiteral("Tarif"), QStringLiteral("Tarif ou salaire")},
+        {QStringLiteral("DateLimite"), QStringLiteral("Fin de consultation")},
+        {QStringLiteral("Duree"), QStringLiteral("Durée (en mois)")},
+        {QStringLiteral("DateDebut"), QStringLiteral("Début de mission")}};
+    Fiche f = ficheNeuve(QStringLiteral("Comptable unique"));
+    f.insert(QStringLiteral("RaisonSociale"), QStringLiteral("Dupré & Fils"));
+    f.insert(QStringLiteral("Tarif"), QStringLiteral("38000"));
+    if (existante) QVERIFY(ModAO::EnregistrerAO(f, analyser, libelles).ecrit);
+    const int evenements = compter(QStringLiteral("SELECT COUNT(*) FROM Evenements"));
+    f.insert(QStringLiteral("Lieu"), QStringLiteral("Lyon"));
+    f.insert(champ, texte);
+    const Fiche avant = f;
+    const auto r = ModAO::EnregistrerAO(f, analyser, libelles);
+    QVERIFY(!r.ecrit);
+    QVERIFY(r.refuse);
+    QCOMPARE(r.erreur, message);
+    QCOMPARE(r.champ, champ);
+    QCOMPARE(f, avant);  // the card keeps what was typed
+    QCOMPARE(compter(QStringLiteral("SELECT COUNT(*) FROM AO")), existante ? 1 : 0);
+    QCOMPARE(compter(QStringLiteral("SELECT COUNT(*) FROM Societes")), existante ? 1 : 0);
+    QCOMPARE(compter(QStringLiteral("SELECT COUNT(*) FROM Evenements")), evenements);
+    if (existante) {
+      const QVariantMap ao = ModAO::LireAO(f.value(QStringLiteral("Num")).toLongLong());
+      QCOMPARE(ao.value(QStringLiteral("Tarif")).toDouble(), 38000.0);
+      QVERIFY(ao.value(QStringLiteral("Lieu")).toString().isEmpty());
+    }
+  }
+
+  // What users type for a rate or a date and the row holds.
+  void valeurTenue_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("champ");
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("relu");
+    Support::lignesMoteurs("milliers séparés", QStringLiteral("Tarif"), QStringLiteral("45 000"),
+                           QStringLiteral("45000"));
+    Support::lignesMoteurs("virgule", QStringLiteral("Tarif"), QStringLiteral("45 000,50"),
+                           QStringLiteral("45000,5"));
+    Support::lignesMoteurs("date courte", QStringLiteral("DateLimite"), QStringLiteral("31/12/26"),
+                           QStringLiteral("31/12/2026"));
+    Support::lignesMoteurs("date en lettres", QStringLiteral("DateLimite"),
+                           QStringLiteral("1 avril 2026"), QStringLiteral("01/04/2026"));
+    Support::lignesMoteurs("29 février bissextile", QStringLiteral("DateDebut"),
+                           QStringLiteral("29/02/2028"), QStringLiteral("29/02/2028"));
+  }
+  void valeurTenue() {
+    QFETCH(QString, champ);
+    QFETCH(QString, texte);
+    QFETCH(QString, relu);
+    QVERIFY2(ouvrir(), m_base->erreur());
+    Fiche f = ficheNeuve(QStringLiteral("Comptable unique"));
+    f.insert(QStringLiteral("RaisonSociale"), QStringLiteral("ACME"));
+    f.insert(champ, texte);
+    const auto r = ModAO::EnregistrerAO(f, analyser);
+    QVERIFY2(r.ecrit, qPrintable(r.erreur));
+    const Fiche lue =
+        ModAO::FicheDepuisLigne(ModAO::LireAO(f.value(QStringLiteral("Num")).toLongLong()));
+    QCOMPARE(lue.value(champ), relu);
   }
 
   // A refused row write: nothing of the new offer stays (company, contact, events) and the

@@ -3,6 +3,9 @@
 // options, the product and user filters (two series), hover and click on the charts and the map
 // with the pinned detail list, a detail row opening its company, a refresh picture, a key
 // figure's print, and the optimised mode with its message.
+#include <QListWidget>
+#include <QScrollBar>
+#include <QStyle>
 #include <QtTest>
 
 #include "common/ecrans.h"
@@ -147,6 +150,18 @@ class TstFormStats : public QObject {
     QCOMPARE(f->ChoixProduit->findText(QStringLiteral("Chaise d''écolier")), -1);
     QCOMPARE(f->Image1->marqueurs().size(), 3);
     Support::photo(f, QStringLiteral("formstats-ouverture") + Support::suffixe());
+    // The action types show whole in their list (no sideways scrolling), each named in full
+    // in its tooltip.
+    QListWidget *types = f->ListeActions;
+    QVERIFY(types->count() > 5);
+    QVERIFY(!types->horizontalScrollBar()->isVisible());
+    const int place = types->viewport()->width() -
+                      2 * types->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) - 4;
+    for (int i = 0; i < types->count(); ++i) {
+      QCOMPARE(types->item(i)->toolTip(), types->item(i)->text());
+      QVERIFY2(types->fontMetrics().horizontalAdvance(types->item(i)->text()) <= place,
+               qPrintable(types->item(i)->text() + QStringLiteral(" > %1").arg(place)));
+    }
 
     // An option: the invoiced amounts, the product list enabled.
     cliquer(f->DonneeGraph[2], QPoint(8, f->DonneeGraph[2]->height() / 2));

@@ -83,6 +83,9 @@ class TstFormParametresBase : public QObject {
     QVERIFY2(banc.ouvert(), banc.erreur());
     Systeme::RepondeurEnregistreur r;
     Sql::inserer(QStringLiteral("Modeles"), {{QStringLiteral("NomModele"), QStringLiteral("Relance")}});
+    // Every template of the local base goes: the one added and those of its first start.
+    const int modeles = Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Modeles")).toInt();
+    QVERIFY(modeles > 1);
     Support::BaseMariaDB serveur;
     QVERIFY2(serveur.ouverte(), serveur.erreur());
     QVERIFY(Schema::creerTables(serveur.connexion()));
@@ -114,7 +117,7 @@ class TstFormParametresBase : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(r.dernier(), QStringLiteral("La base MySQL Orvelle est désignée comme base par défaut"),
                               15000);
     QVERIFY(Fonctionnel::ModeODBC());
-    QCOMPARE(compteServeur(serveur, "Modeles"), 1);
+    QCOMPARE(compteServeur(serveur, "Modeles"), modeles);
     QVERIFY(compteServeur(serveur, "Utilisateurs") >= 2);
     QCOMPARE(FormParametres::Instance(), f);
     QCOMPARE(controle<QLineEdit>(f, "ODBCdatabase")->text(), serveur.nomBase());

@@ -173,6 +173,9 @@ class TstReglesMaintenance : public QObject {
     Sql::inserer(QStringLiteral("Evenements"), {{QStringLiteral("NumSoc"), s}, {QStringLiteral("Detail"), QStringLiteral("x")}});
     cv(QStringLiteral("Java"));
     Sql::inserer(QStringLiteral("Modeles"), {{QStringLiteral("NomModele"), QStringLiteral("M")}});
+    // The templates of the base's first start and the one added: all are kept.
+    const int modeles = compte(QStringLiteral("Modeles"));
+    QVERIFY(modeles > 1);
     r.repondre({1, 2});
     QVERIFY(!ReglesMaintenance::Purger());
     QCOMPARE(compte(QStringLiteral("Societes")), 1);
@@ -183,7 +186,7 @@ class TstReglesMaintenance : public QObject {
     QVERIFY(ReglesMaintenance::Purger([&rafraichi] { rafraichi = true; }));
     QVERIFY(rafraichi);
     for (const QString &t : ReglesMaintenance::TablesPurgees(banc.base->estMariaDB())) QCOMPARE(compte(t), 0);
-    QCOMPARE(compte(QStringLiteral("Modeles")), 1);
+    QCOMPARE(compte(QStringLiteral("Modeles")), modeles);
     QVERIFY(compte(QStringLiteral("Utilisateurs")) > 0);
     QVERIFY(QDir(Plateforme::DossierTemp() + QStringLiteral("/Illisibles")).isEmpty());
     QCOMPARE(ReglesMaintenance::TablesPurgees(true).last(), QStringLiteral("Documents"));

@@ -213,6 +213,9 @@ class TstReglesMySQL : public QObject {
     QVERIFY(Parametres::FixerValeur(QStringLiteral("MotDePasse"), QStringLiteral("secret-pop")));
     QVERIFY(Parametres::SauverSecret(QStringLiteral("MotDePasse")));
     const QString locale = Parametres::IdentiteBase();
+    // Every template of the local base goes: the two sown and those of its first start.
+    const int modelesLocaux = Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Modeles")).toInt();
+    QVERIFY(modelesLocaux > 2);
     const Test t = Tester(s.champs());
     QVERIFY2(t.ok, qPrintable(t.message));
     QStringList textes, appels;
@@ -241,7 +244,7 @@ class TstReglesMySQL : public QObject {
     }
     principale().ModeDebug = 0;
     QCOMPARE(copie.utilisateurs, 3);  // Systeme, jean, paul
-    QCOMPARE(copie.modeles, 2);
+    QCOMPARE(copie.modeles, modelesLocaux);
     QCOMPARE(copie.liens, 1);
     QCOMPARE(copie.referentiel, 2);
     QCOMPARE(copie.refuses, 0);
@@ -271,7 +274,7 @@ class TstReglesMySQL : public QObject {
     QCOMPARE(Basculer(t, e, &copie), IssueBascule::Basculee);
     QCOMPARE(copie.utilisateurs, -1);
     QCOMPARE(copie.modeles, -1);
-    QCOMPARE(s.compte("Modeles"), 2);
+    QCOMPARE(s.compte("Modeles"), modelesLocaux);
   }
 
   // A server whose users exist but no template: templates, links and terms only. A server
@@ -289,10 +292,11 @@ class TstReglesMySQL : public QObject {
     QVERIFY(Sql::executer(QStringLiteral("INSERT INTO Liens (TitreLien, Lien) VALUES (?, ?)"),
                           {QString(400, QLatin1Char('x')), QStringLiteral("https://y.fr")})
                 .isActive());
+    const int modelesLocaux = Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Modeles")).toInt();
     const Copie c = CopierPremiereConnexion(banc.base->connexion(), s.base->connexion());
     QVERIFY(c.ok);
     QCOMPARE(c.utilisateurs, -1);
-    QCOMPARE(c.modeles, 2);
+    QCOMPARE(c.modeles, modelesLocaux);
     QCOMPARE(c.liens, 1);
     QCOMPARE(c.refuses, 1);
     QCOMPARE(s.compte("Utilisateurs"), 1);

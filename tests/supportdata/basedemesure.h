@@ -10,6 +10,8 @@
 #include <QByteArray>
 #include <memory>
 
+#include "support/grandebase.h"
+
 namespace Support {
 
 class BaseDeTest;
@@ -18,6 +20,9 @@ class Environnement;
 class BaseDeMesure {
  public:
   explicit BaseDeMesure(const Environnement &env);
+  // The big base of `grande` (support/grandebase.h): the cached file copied into the folder,
+  // or on MariaDB written into the fresh database.
+  BaseDeMesure(const Environnement &env, const GrandeBase::Options &grande);
   // Closes the base.
   ~BaseDeMesure();
   BaseDeMesure(const BaseDeMesure &) = delete;
@@ -25,11 +30,14 @@ class BaseDeMesure {
 
   bool ouverte() const { return m_ouverte; }
   const char *erreur() const { return m_erreur.constData(); }
+  // What the big base holds (zero counts for an empty base).
+  const GrandeBase::Comptes &comptes() const { return m_comptes; }
 
  private:
   std::unique_ptr<BaseDeTest> m_maria;
   bool m_ouverte = false;
   QByteArray m_erreur;
+  GrandeBase::Comptes m_comptes;
 };
 
 }  // namespace Support

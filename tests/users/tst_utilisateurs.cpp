@@ -23,7 +23,6 @@ namespace {
 
 const QString kTous17 = QStringLiteral("1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;");
 const QString kSans11_17 = QStringLiteral("1;1;1;1;1;1;1;1;1;1;1;0;1;1;1;1;1;");
-const QString kTous13 = QStringLiteral("1;1;1;1;1;1;1;1;1;1;1;1;1;");
 const QString kSans11_13 = QStringLiteral("1;1;1;1;1;1;1;1;1;1;1;0;1;");
 
 // A row of Utilisateurs written by hand (another user, an older copy).
@@ -94,9 +93,10 @@ class TstUtilisateurs : public QObject {
     QCOMPARE(moi.value(QStringLiteral("Droits")).toString(), kTous17);
     QCOMPARE(moi.value(QStringLiteral("Parametres")).toString(), QString());
     QCOMPARE(p.Utilisateur, QStringLiteral("jean"));
-    QCOMPARE(p.Droits, kTous13);
+    // The rights written apply at once: right 13 (candidates) too, without a restart.
+    QCOMPARE(p.Droits, kTous17);
     QVERIFY(Fonctionnel::Droit(11));
-    QVERIFY(!Fonctionnel::Droit(13));
+    QVERIFY(Fonctionnel::Droit(13));
     QCOMPARE(p.ListeUtilisateurs, (QStringList{"jean", "Systeme"}));
     QCOMPARE(p.NbSoc, QStringLiteral("0"));
     QVERIFY(!p.PosteSynchro);
@@ -129,11 +129,11 @@ class TstUtilisateurs : public QObject {
                  .value(QStringLiteral("Droits"))
                  .toString(),
              kSans11_17);
-    QCOMPARE(p.Droits, kSans11_13);
+    QCOMPARE(p.Droits, kSans11_17);
     QVERIFY(!Fonctionnel::Droit(11));
-    QVERIFY(Fonctionnel::Droit(0) && Fonctionnel::Droit(12));
+    QVERIFY(Fonctionnel::Droit(0) && Fonctionnel::Droit(12) && Fonctionnel::Droit(13));
 
-    // A row whose rights are empty gets the default in the row and the short one in memory.
+    // A row whose rights are empty gets the default in the row and in memory alike.
     redemarrer();
     Sql::executer(QStringLiteral("UPDATE Utilisateurs SET Droits = '' WHERE UserName = 'jean'"));
     Fonctionnel::OuvrirUtilisateur();
@@ -141,7 +141,8 @@ class TstUtilisateurs : public QObject {
                  .value(QStringLiteral("Droits"))
                  .toString(),
              kSans11_17);
-    QCOMPARE(p.Droits, kSans11_13);
+    QCOMPARE(p.Droits, kSans11_17);
+    QVERIFY(Fonctionnel::Droit(13));
 
     // Fewer than 11 characters: replaced in memory only; 11 characters stay as stored.
     redemarrer();

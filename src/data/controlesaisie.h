@@ -1,0 +1,66 @@
+#pragma once
+// What a card checks before it writes a row: every typed text is read as the value its column
+// holds (a whole number, a number, a date, a text of its width). A text the column cannot hold
+// is refused with a French message naming the field, before anything is written; a text longer
+// than its column is cut, and the cut is said. The cards share this one routine.
+//
+//   ControleSaisie::Resultat r = ControleSaisie::Verifier(QStringLiteral("AO"), textes, libelles);
+//   if (!r.ok()) { Systeme::AfficherMessage(r.message); return; }   // nothing written
+//   ... write r.colonnes ...; then tell r.avertissements (cuts), if any.
+#include <QDateTime>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <functional>
+#include <optional>
+
+namespace Schema {
+struct Colonne;
+}
+
+namespace ControleSaisie {
+
+// Readers of typed texts. A card may give its own (the formats it has always accepted); the
+// defaults read French numbers ("45 000,50", "1.5", blanks as thousands separators) and French
+// dates ("31/12/2026", "31/12/26", "2026-12-31", "31 décembre 2026", with "HH:mm[:ss]").
+struct Lecteurs {
+  std::function<std::optional<double>(const QString &)> nombre;
+  std::function<std::optional<QDateTime>(const QString &)> date;
+};
+std::optional<double> LireNombre(const QString &texte);
+std::optional<QDateTime> LireDate(const QString &texte);
+
+// The value of one text for column `c`: an empty text is no value (Null); a text the column
+// cannot hold gives `refus`, the French message naming `libelle`; a text cut to the column's
+// width gives `coupe`, the message that says so.
+struct Valeur {
+  QVariant valeur;
+  QString refus;
+  QString coupe;
+};
+Valeur Convertir(const Schema::Colonne &c, const QString &texte, const QString &libelle,
+                 const Lecteurs &lecteurs = {});
+
+struct Resultat {
+  QVariantMap colonnes;        // the values to write (the refused ones aside)
+  QString message;             // the first refusal; empty when every text is held
+  QString champ;               // the column of that refusal (to put the focus there)
+  QStringList avertissements;  // the cuts, to tell after the save
+  bool ok() const { return message.isEmpty(); }
+};
+// Reads the texts of `textes` (column -> typed text) for table `table`; columns the table does
+// not have, and its key, are left out. `libelles` names the fields as the card shows them (the
+// column's name otherwise).
+Resultat Verifier(const QString &table, const QMap<QString, QString> &textes,
+                  const QMap<QString, QString> &libelles = {}, const Lecteurs &lecteurs = {});
+
+// "La zone « Date limite » doit contenir une date (jj/mm/aaaa) : « 31/02/2026 »", and its
+// siblings for whole numbers and numbers.
+QString MessageDate(const QString &libelle, const QString &texte);
+QString MessageNombre(const QString &libelle, const QString &texte);
+QString MessageEntier(const QString &libelle, const QString &texte);
+// "La zone « Raison sociale » a été tronquée à 50 caractères"
+QString MessageCoupe(const QString &libelle, int taille);
+
+}  // namespace ControleSaisie

@@ -1,0 +1,31 @@
+#pragma once
+// The two workbook readers behind Classeur::LirePremiereFeuille.
+#include <QByteArray>
+#include <QString>
+
+#include "imports/classeur.h"
+
+namespace Classeur::Interne {
+
+// Largest .xls read: the old format stops at 65,536 rows of 256 columns, far below this.
+constexpr qint64 kTailleXlsMax = 512ll * 1024 * 1024;
+// An .xlsx: entries of its archive, and bytes its parts may give once uncompressed (all
+// parts read together).
+constexpr qint64 kEntreesXlsxMax = 10'000;
+// 256 MB hold far more than the cells one import may hold.
+constexpr qint64 kOctetsXlsxMax = 256ll * 1024 * 1024;
+// Nesting of the XML elements of a part (a sheet needs six).
+constexpr int kProfondeurXmlMax = 256;
+
+// A workbook of the old binary format: a compound file holding a BIFF5 or BIFF8 stream, or
+// a bare BIFF2 to BIFF4 stream. `raison` says in French why it could not be read.
+bool LireXls(const QString &chemin, Feuille &feuille, QString &raison);
+// Whether these first bytes start a bare BIFF2 to BIFF4 stream (its first record).
+bool DebutBiff(const QByteArray &debut);
+// A workbook of the XML format (zip archive).
+bool LireXlsx(const QString &chemin, Feuille &feuille, QString &raison);
+
+// "_x000D_" and the like, by which the XML format writes characters XML cannot hold.
+QString DecoderEchappements(const QString &texte);
+
+}  // namespace Classeur::Interne

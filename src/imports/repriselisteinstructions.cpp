@@ -1,0 +1,174 @@
+// The statements a list import repeats for every row, prepared once and run again with the
+// row's values.
+#include <QSqlDriver>
+#include <QSqlError>
+
+#include "common/journal.h"
+#include "data/base.h"
+#include "data/schema.h"
+#include "imports/repriselisteinterne.h"
+
+namespace RepriseListe::Interne {
+
+namespace {
+
+// Prepared statements kept per run; a run that meets more shapes of rows starts over.
+constexpr int kMaxInstructions = 256;
+// Cut values told one by one in the log; beyond, only their number at the end.
+constexpr int kMaxCoupuresSignalees = 20;
+
+bool estNombre(const QVariant &v) {
+  switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+Instructions::Instructions() : m_db(Fonctionnel::OuvrirBase()) {}
+
+Instructions::~Instructions() {
+  if (m_coupees > kMaxCoupuresSignalees)
+    Systeme::LogError(
+        QStringLiteral("RepriseListe - Integrer"), 0,
+        QStringLiteral("%1 valeurs en tout coupées à la largeur de leur colonne").arg(m_coupees));
+}
+
+QVariant Instructions::lier(const QVariant &v) {
+  switch (v.typeId()) {
+    case QMetaType::QDate: {
+      // Formatting a date is slow and a run writes the same few days again and again.
+      const QDate d = v.toDate();
+      auto it = m_dates.constFind(d.toJulianDay());
+      if (it == m_dates.cend()) it = m_dates.insert(d.toJulianDay(), Sql::valeurDate(d));
+      return *it;
+    }
+    case QMetaType::QDateTime:
+      return Sql::valeurDate(v.toDateTime());
+    case QMetaType::QString:
+      return v.toString().isNull() ? QVariant(QString(QLatin1String(""))) : v;
+    default:
+      return v;
+  }
+}
+
+QSqlQuery *Instructions::preparer(const QString &cle, const QString &sql) {
+  auto it = m_requetes.find(cle);
+  if (it != m_requetes.end()) return &*it;
+  if (m_requetes.size() >= kMaxInstructions) m_requetes.clear();
+  QSqlQuery q(m_db);
+  q.setForwardOnly(true);
+  if (!q.prepare(sql)) {
+    Systeme::LogError(QStringLiteral("RepriseListe - Instructions"),
+                      q.lastError().nativeErrorCode().toInt(),
+                      q.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']'));
+    return nullptr;
+  }
+  return &*m_requetes.insert(cle, q);
+}
+
+QSqlQuery *Instructions::executer(const QString &sql, const QVariantList &valeurs) {
+  if (!m_db.isOpen()) return nullptr;
+  QSqlQuery *q = preparer(sql, sql);
+  if (!q) return nullptr;
+  for (int i = 0; i < valeurs.size(); ++i) q->bindValue(i, lier(valeurs.at(i)));
+  if (!q->exec()) {
+    Systeme::LogError(QStringLiteral("RepriseListe - Instructions"),
+                      q->lastError().nativeErrorCode().toInt(),
+                      q->lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']'));
+    return nullptr;
+  }
+  return q;
+}
+
+QVariant Instructions::valeur(const QString &sql, const QVariantList &valeurs) {
+  QSqlQuery *q = executer(sql, valeurs);
+  if (!q) return {};
+  QVariant v;
+  if (q->next()) v = q->value(0);
+  q->finish();
+  return v;
+}
+
+bool Instructions::existe(const QString &sql, const QVariantList &valeurs) {
+  QSqlQuery *q = executer(sql, valeurs);
+  if (!q) return false;
+  const bool trouve = q->next();
+  q->finish();
+  return trouve;
+}
+
+qint64 Instructions::inserer(const QString &table, const QVariantMap &colonnes) {
+  if (!m_db.isOpen()) return -1;
+  const Schema::Table *t = Schema::table(table);
+  if (!t || colonnes.isEmpty()) return Sql::inserer(table, colonnes);
+  // The cleared values ('' and 0) are written in the statement itself: fewer values to
+  // bind, and rows of the same shape share one statement.
+  QString cle = t->nom, noms, marques;
+  QVariantList valeurs;
+  for (auto it = colonnes.cbegin(); it != colonnes.cend(); ++it) {
+    const Schema::Colonne *c = t->colonne(it.key());
+    if (!c) {
+      Systeme::LogError(
+          QStringLiteral("RepriseListe - Instructions"), 0,
+          QStringLiteral("Colonne inconnue : ") + table + QLatin1Char('.') + it.key());
+      return -1;
+    }
+    const QVariant &v = it.value();
+    QChar marque = QLatin1Char('?');
+    if (v.typeId() == QMetaType::QString && v.toString().isEmpty())
+      marque = QLatin1Char('s');
+    else if (estNombre(v) && v.toDouble() == 0)
+      marque = QLatin1Char('0');
+    cle += QLatin1Char('|') + c->nom + marque;
+    if (!noms.isEmpty()) {
+      noms += QStringLiteral(", ");
+      marques += QStringLiteral(", ");
+    }
+    noms += m_db.driver()->escapeIdentifier(c->nom, QSqlDriver::FieldName);
+    if (marque == QLatin1Char('s')) {
+      marques += QStringLiteral("''");
+    } else if (marque == QLatin1Char('0')) {
+      marques += QLatin1Char('0');
+    } else {
+      marques += QLatin1Char('?');
+      if (v.typeId() == QMetaType::QString && c->genre == Schema::Genre::Texte && c->taille > 0 &&
+          v.toString().size() > c->taille) {
+        // The base cannot hold more: the value is cut, and the log says where.
+        if (++m_coupees <= kMaxCoupuresSignalees)
+          Systeme::LogError(QStringLiteral("RepriseListe - Integrer"), 0,
+                            QStringLiteral("Valeur de %1 caractères coupée à %2 pour %3.%4")
+                                .arg(v.toString().size())
+                                .arg(c->taille)
+                                .arg(t->nom, c->nom));
+        valeurs << QVariant(v.toString().left(c->taille));
+      } else {
+        valeurs << v;
+      }
+    }
+  }
+  QSqlQuery *q = preparer(
+      cle, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+               .arg(m_db.driver()->escapeIdentifier(t->nom, QSqlDriver::TableName), noms, marques));
+  if (!q) return -1;
+  for (int i = 0; i < valeurs.size(); ++i) q->bindValue(i, lier(valeurs.at(i)));
+  if (!q->exec()) {
+    Systeme::LogError(
+        QStringLiteral("RepriseListe - Instructions"), q->lastError().nativeErrorCode().toInt(),
+        q->lastError().text() + QStringLiteral(" [INSERT INTO ") + t->nom + QLatin1Char(']'));
+    return -1;
+  }
+  if (!t->aCompteur()) return 0;
+  bool ok = false;
+  const qint64 n = q->lastInsertId().toLongLong(&ok);
+  return ok ? n : 0;
+}
+
+}  // namespace RepriseListe::Interne

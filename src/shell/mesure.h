@@ -1,0 +1,34 @@
+#pragma once
+// A timed run of the program as a user waits, for scripts/bench: with TAMSROW_MESURE naming
+// a file, the program writes there how long the start-up took until its window was shown and
+// its event loop idle, and its memory then; with TAMSROW_MESURE_ECRANS it then opens the main
+// screens one after the other (each step ends when the loop is idle again) and writes each
+// wait and the memory after it. It quits once done. Without TAMSROW_MESURE nothing changes.
+//
+// The lines written: "<etape> <ms> <rss Mo> <pic Mo> <cpu ms>" (the last: processor time of
+// the interface thread, what the machine's other work does not change), the first "demarrage".
+// Steps of TAMSROW_MESURE_ECRANS (comma separated): "icone:N" clicks icon N of the main window,
+// "mois" shows the agenda's month view, "tri:N" clicks sort option N of the company tree, "groupe"
+// opens the company tree's largest group, any other word brings that screen to the front;
+// "tout" is every main screen with those steps.
+#include <QString>
+#include <QStringList>
+
+class FenetrePrincipale;
+
+namespace Mesure {
+
+// Reads the environment and, when asked, follows the start-up of `fenetre`. Called after the
+// start-up, before the event loop.
+void Armer(FenetrePrincipale *fenetre);
+
+// The steps of "tout".
+QStringList TousLesEcrans();
+
+// Memory of this process from /proc: resident and peak resident set, in megabytes.
+struct Memoire {
+  double rss = 0, pic = 0;
+};
+Memoire MemoireCourante();
+
+}  // namespace Mesure

@@ -1,0 +1,267 @@
+// Crafted documents (tests/fixtures/documents/hostiles) replayed through the readers: none
+// may crash, hang, take memory without bound or fill the work folder; a document past a
+// limit gives no text and a French line in the error log. The time and memory bounds here
+// are guards against a hang or a blow-up, generous on purpose, not speed targets.
+#include <sys/resource.h>
+
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QTest>
+
+#include "common/horloge.h"
+#include "common/journal.h"
+#include "common/principale.h"
+#include "cvimport/lecturefic.h"
+#include "fabriquezip.h"
+#include "support/environnement.h"
+
+using namespace ModLectureFic;
+
+namespace {
+
+// Peak resident memory of this process, in megabytes.
+qint64 picMemoireMo() {
+  rusage r{};
+  getrusage(RUSAGE_SELF, &r);
+  return r.ru_maxrss / 1024;
+}
+
+QString journalErreurs() {
+  QFile f(Systeme::FichierLogErreurs(Horloge::aujourdhui()));
+  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// Bytes of every file under `dossier`.
+qint64 tailleDossier(const QString &dossier) {
+  qint64 n = 0;
+  QDirIterator it(dossier, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) n += QFileInfo(it.next()).size();
+  return n;
+}
+
+const QString kCv = QStringLiteral(
+    "Curriculum vitae de Camille Lefèvre, chargée d'affaires industrielles à Rennes depuis "
+    "2019, disponible sous préavis de deux mois");
+
+}  // namespace
+
+class TstLectureHostile : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    m_env = std::make_unique<Support::Environnement>();
+    principale().vIsWordInstalled = 0;
+    m_picDepart = picMemoireMo();
+  }
+  void cleanupTestCase() { m_env.reset(); }
+
+  void fichiersConstruits_data() {
+    QTest::addColumn<QString>("fichier");
+    QTest::addColumn<QStringList>("lignes");  // lines of the text; none: no text at all
+    QTest::addColumn<QString>("journal");     // what the error log then says
+    // 60,000 nested elements: walked without recursion, every line read.
+    QTest::newRow("imbrication docx")
+        << "profond.docx" << QStringList{kCv, "Au fond", "Fin du document"} << QString();
+    QTest::newRow("imbrication odt")
+        << "profond.odt" << QStringList{kCv, "Au fond", "Fin du document"} << QString();
+    // Sixteen pictures sharing one compressed record (1 GB once unpacked): none written,
+    // the text is read.
+    QTest::newRow("enregistrement partage docx")
+        << "partage.docx" << QStringList{kCv}
+        << "Document partage.docx refusé : ses images dépassent 128 Mo une fois décompressées";
+    QTest::newRow("enregistrement partage odt")
+        << "partage.odt" << QStringList{kCv}
+        << "Document partage.odt refusé : ses images dépassent 128 Mo une fois décompressées";
+    // 63 MB of tags or of text: refused before anything is unpacked.
+    QTest::newRow("balises 63 Mo")
+        << "balises.odt" << QStringList()
+        << "Document balises.odt refusé : la partie content.xml fait 63 Mo une fois "
+           "décompressée (au plus 32 Mo)";
+    QTest::newRow("texte 63 Mo")
+        << "texte.docx" << QStringList()
+        << "Document texte.docx refusé : la partie word/document.xml fait 63 Mo";
+    // Under the size of a part: the tree's memory, the text's length stop them.
+    QTest::newRow("balises 30 Mo")
+        << "balises-30mo.odt" << QStringList()
+        << "Document balises-30mo.odt refusé : la partie content.xml demande plus de 128 Mo "
+           "une fois analysée";
+    QTest::newRow("texte 31 Mo") << "texte-31mo.docx" << QStringList()
+                                 << "Document texte-31mo.docx refusé : plus de 1000000 "
+                                    "caractères de texte";
+  }
+  void fichiersConstruits() {
+    QFETCH(QString, fichier);
+    QFETCH(QStringList, lignes);
+    QFETCH(QString, journal);
+    QElapsedTimer chrono;
+    chrono.start();
+    const QString texte =
+        LireDocument(Support::fixture(QStringLiteral("documents/hostiles/") + fichier));
+    QVERIFY2(chrono.elapsed() < 10000, qPrintable(QString::number(chrono.elapsed())));
+    QVERIFY2(picMemoireMo() - m_picDepart < 400, qPrintable(QString::number(picMemoireMo())));
+    QVERIFY(tailleDossier(DossierTravail()) < 1024 * 1024);
+    const QStringList lues = texte.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(lues, lignes);
+    if (!journal.isEmpty())
+      QVERIFY2(journalErreurs().contains(journal), qPrintable(journalErreurs()));
+  }
+
+  // The text given onward has a length limit: a text file over it gives nothing (one of more
+  // bytes than four times the limit is not even read).
+  void longueurDuTexte_data() {
+    QTest::addColumn<int>("lignes");
+    QTest::addColumn<QString>("journal");
+    QTest::newRow("au plus juste") << 10000 << QString();
+    QTest::newRow("une ligne de trop") << 10001 << "refusé : plus de 1000000 caractères de texte";
+    QTest::newRow("plus de 4 Mo") << 40001 << "refusé : fichier texte de 4000100 octets";
+  }
+  void longueurDuTexte() {
+    QFETCH(int, lignes);
+    QFETCH(QString, journal);
+    const QByteArray ligne = QByteArray(97, 'a') + " \r\n";  // 100 characters
+    const QString chemin = m_env->nouveauDossier(QStringLiteral("longueur")) + u"/cv.txt"_qs;
+    QFile f(chemin);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QVERIFY(f.write(ligne.repeated(lignes)) == 100 * lignes);
+    f.close();
+    const QString texte = LireDocument(chemin);
+    if (journal.isEmpty()) {
+      QCOMPARE(texte.size(), 100 * lignes);
+    } else {
+      QCOMPARE(texte, QString());
+      QVERIFY2(journalErreurs().contains(journal), qPrintable(journal));
+    }
+  }
+
+  // An archive of more entries than any document has is not read.
+  void tropDEntrees_data() {
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QString>("document");
+    QTest::newRow("docx") << "entrees.docx"
+                          << "word/document.xml";
+    QTest::newRow("odt") << "entrees.odt"
+                         << "content.xml";
+  }
+  void tropDEntrees() {
+    QFETCH(QString, nom);
+    QFETCH(QString, document);
+    QList<QPair<QString, QByteArray>> entrees{{document, QByteArrayLiteral("<x/>")}};
+    for (int i = 0; i < 10000; ++i) entrees.append({QStringLiteral("x/%1").arg(i), QByteArray()});
+    const QString chemin = m_env->nouveauDossier(QStringLiteral("entrees")) + u'/' + nom;
+    QVERIFY(fabriquerZip(chemin, entrees));
+    QCOMPARE(LireDocument(chemin), QString());
+    QVERIFY(journalErreurs().contains(
+        u"Document "_qs + nom + u" refusé : l'archive compte 10001 entrées (au plus 10000)"_qs));
+    QVERIFY(!ExtraireImages(chemin));
+    // One entry fewer is read.
+    entrees.removeLast();
+    QVERIFY(fabriquerZip(chemin, entrees));
+    QVERIFY(ExtraireImages(chemin));
+  }
+
+  // Many references to headers (sections, page styles): each part and each text read once,
+  // in time linear in the references.
+  void referencesEnNombre_data() {
+    QTest::addColumn<QString>("nom");
+    QTest::newRow("docx") << "sections.docx";
+    QTest::newRow("odt") << "pages.odt";
+  }
+  void referencesEnNombre() {
+    QFETCH(QString, nom);
+    constexpr int n = 100000;
+    QByteArray a, b;
+    if (nom.endsWith(u"docx")) {
+      a = "<?xml version=\"1.0\"?><w:document xmlns:w=\"http://schemas.openxmlformats.org/"
+          "wordprocessingml/2006/main\" xmlns:r=\"http://schemas.openxmlformats.org/"
+          "officeDocument/2006/relationships\"><w:body>";
+      b = "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/"
+          "package/2006/relationships\">";
+      for (int i = 0; i < n; ++i) {
+        a += "<w:p><w:pPr><w:sectPr><w:headerReference w:type=\"default\" r:id=\"r" +
+             QByteArray::number(i) + "\"/></w:sectPr></w:pPr><w:r><w:t>x</w:t></w:r></w:p>";
+        b += "<Relationship Id=\"r" + QByteArray::number(i) +
+             "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+             "header\" Target=\"header1.xml\"/>";
+      }
+      a += "</w:body></w:document>";
+      b += "</Relationships>";
+    } else {
+      const QByteArray ns =
+          "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+          "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+          "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"";
+      a = "<?xml version=\"1.0\"?><office:document-content " + ns + "><office:automatic-styles>";
+      b = "<?xml version=\"1.0\"?><office:document-styles " + ns + "><office:master-styles>";
+      for (int i = 0; i < n; ++i) {
+        const QByteArray k = QByteArray::number(i);
+        a += "<style:style style:name=\"P" + k + "\" style:master-page-name=\"M" + k + "\"/>";
+        b += "<style:master-page style:name=\"M" + k +
+             "\"><style:header><text:p>Camille Lefèvre</text:p></style:header>"
+             "</style:master-page>";
+      }
+      a += "</office:automatic-styles><office:body><office:text><text:p text:style-name=\"P0\">X"
+           "</text:p></office:text></office:body></office:document-content>";
+      b += "</office:master-styles></office:document-styles>";
+    }
+    const bool docx = nom.endsWith(u"docx");
+    const QList<QPair<QString, QByteArray>> entrees =
+        docx
+            ? QList<QPair<
+                  QString,
+                  QByteArray>>{{u"word/document.xml"_qs, a},
+                               {u"word/_rels/document.xml.rels"_qs, b},
+                               {u"word/header1.xml"_qs,
+                                "<w:hdr "
+                                "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/"
+                                "main\"><w:p><w:r><w:t>Camille Lefèvre</w:t></w:r></w:p></w:hdr>"}}
+            : QList<QPair<QString, QByteArray>>{{u"content.xml"_qs, a}, {u"styles.xml"_qs, b}};
+    const QString chemin = m_env->nouveauDossier(QStringLiteral("refs")) + u'/' + nom;
+    QVERIFY(fabriquerZip(chemin, entrees));
+    QElapsedTimer chrono;
+    chrono.start();
+    const QString t = docx ? LireDocx(chemin) : LireODT(chemin);
+    qInfo("%s lu en %lld ms", qPrintable(nom), chrono.elapsed());
+    QVERIFY2(chrono.elapsed() < 10000, qPrintable(QString::number(chrono.elapsed())));
+    QVERIFY(t.startsWith(QStringLiteral("Camille Lefèvre\r\n")));
+    QCOMPARE(t.count(QStringLiteral("Camille")), 1);
+  }
+
+  // The walks of a document converted by the word processor stop at a depth no document
+  // reaches: no text then, and a line in the log.
+  void documentConvertiProfond_data() {
+    QTest::addColumn<int>("profondeur");
+    QTest::addColumn<bool>("lu");
+    QTest::newRow("150") << 150 << true;
+    QTest::newRow("60000") << 60000 << false;
+  }
+  void documentConvertiProfond() {
+    QFETCH(int, profondeur);
+    QFETCH(bool, lu);
+    QByteArray contenu =
+        "<?xml version=\"1.0\"?><office:document-content "
+        "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body>"
+        "<office:text>";
+    for (int i = 0; i < profondeur; ++i) contenu += "<text:section>";
+    contenu += "<text:p>Au fond</text:p>";
+    for (int i = 0; i < profondeur; ++i) contenu += "</text:section>";
+    contenu += "</office:text></office:body></office:document-content>";
+    const QString chemin = m_env->nouveauDossier(QStringLiteral("converti")) + u"/c.odt"_qs;
+    QVERIFY(fabriquerZip(chemin, {{QStringLiteral("content.xml"), contenu}}));
+    const QString t = TexteDocumentConverti(chemin);
+    QCOMPARE(t.contains(QStringLiteral("Au fond")), lu);
+    if (!lu) {
+      QCOMPARE(t, QString());
+      QVERIFY(journalErreurs().contains(
+          QStringLiteral("document converti imbriqué sur plus de 200 niveaux")));
+    }
+  }
+
+ private:
+  std::unique_ptr<Support::Environnement> m_env;
+  qint64 m_picDepart = 0;
+};
+
+QTEST_GUILESS_MAIN(TstLectureHostile)
+#include "tst_lecturehostile.moc"

@@ -1,0 +1,163 @@
+// The one check of typed values before a row is written: what each kind of column holds from
+// a French text, the refusal that names the field, the cut that is told; and, on both
+// engines, that a value let through is stored and read back as it was typed.
+#include <QtTest>
+
+#include "data/controlesaisie.h"
+#include "data/schema.h"
+#include "data/sql.h"
+#include "support/environnement.h"
+#include "supportdata/basedetest.h"
+
+using Schema::Genre;
+
+class TstControleSaisie : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void convertir_data() {
+    QTest::addColumn<int>("genre");
+    QTest::addColumn<int>("taille");
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QVariant>("valeur");
+    QTest::addColumn<QString>("refus");
+    QTest::addColumn<QString>("coupe");
+    const QString nombre = QStringLiteral("La zone « Tarif » doit contenir un nombre : « %1 »");
+    const QString entier =
+        QStringLiteral("La zone « Tarif » doit contenir un nombre entier : « %1 »");
+    const QString date =
+        QStringLiteral("La zone « Tarif » doit contenir une date (jj/mm/aaaa) : « %1 »");
+    auto ligne = [](const char *nom, Genre g, int taille, const QString &texte, const QVariant &v,
+                    const QString &refus = {}, const QString &coupe = {}) {
+      QTest::newRow(nom) << int(g) << taille << texte << v << refus << coupe;
+    };
+    // Numbers: blanks between thousands, comma or point; anything else refused.
+    ligne("nombre vide", Genre::Nombre, 0, QStringLiteral("  "), QVariant());
+    ligne("milliers", Genre::Nombre, 0, QStringLiteral("45 000"), QVariant(45000.0));
+    ligne("insécable", Genre::Nombre, 0, QStringLiteral("45\u00A0000,5"), QVariant(45000.5));
+    ligne("point", Genre::Montant, 0, QStringLiteral("-12.25"), QVariant(-12.25));
+    ligne("texte autour", Genre::Nombre, 0, QStringLiteral("45 000 € brut annuel"), QVariant(),
+          nombre.arg(QStringLiteral("45 000 € brut annuel")));
+    ligne("deux virgules", Genre::Nombre, 0, QStringLiteral("1,2,3"), QVariant(),
+          nombre.arg(QStringLiteral("1,2,3")));
+    ligne("exposant", Genre::Nombre, 0, QStringLiteral("1e400"), QVariant(),
+          nombre.arg(QStringLiteral("1e400")));
+    ligne("montant trop grand", Genre::Montant, 0, QStringLiteral("10000000000000"), QVariant(),
+          nombre.arg(QStringLiteral("10000000000000")));
+    ligne("montant maximal", Genre::Montant, 0, QStringLiteral("9 999 999 999 999,99"),
+          QVariant(9999999999999.99));
+    // Whole numbers, within their column.
+    ligne("entier", Genre::Long, 0, QStringLiteral("2 147 483 647"), QVariant(qint64(2147483647)));
+    ligne("entier trop grand", Genre::Long, 0, QStringLiteral("2147483648"), QVariant(),
+          entier.arg(QStringLiteral("2147483648")));
+    ligne("entier décimal", Genre::Entier16, 0, QStringLiteral("3,5"), QVariant(),
+          entier.arg(QStringLiteral("3,5")));
+    ligne("petit entier trop grand", Genre::Entier16, 0, QStringLiteral("40000"), QVariant(),
+          entier.arg(QStringLiteral("40000")));
+    // Dates: the day must exist and lie in the years both engines hold.
+    ligne("date", Genre::Date, 0, QStringLiteral("31/12/2026"),
+          QVariant(QDate(2026, 12, 31).startOfDay()));
+    ligne("date courte", Genre::Date, 0, QStringLiteral("1/4/26"),
+          QVariant(QDate(2026, 4, 1).startOfDay()));
+    ligne("date en lettres", Genre::Date, 0, QStringLiteral("1 avril 2026"),
+          QVariant(QDate(2026, 4, 1).startOfDay()));
+    ligne("date stockée", Genre::DateHeure, 0, QStringLiteral("2026-03-16 14:30"),
+          QVariant(QDateTime(QDate(2026, 3, 16), QTime(14, 30))));
+    ligne("heure gardée", Genre::DateHeure, 0, QStringLiteral("16/03/2026 14:30"),
+          QVariant(QDateTime(QDate(2026, 3, 16), QTime(14, 30))));
+    ligne("31 février", Genre::Date, 0, QStringLiteral("31/02/2026"), QVariant(),
+          date.arg(QStringLiteral("31/02/2026")));
+    ligne("29 février non bissextile", Genre::Date, 0, QStringLiteral("29/02/2027"), QVariant(),
+          date.arg(QStringLiteral("29/02/2027")));
+    ligne("an 999", Genre::Date, 0, QStringLiteral("01/01/0999"), QVariant(),
+          date.arg(QStringLiteral("01/01/0999")));
+    ligne("pas une date", Genre::DateHeure, 0, QStringLiteral("mardi prochain"), QVariant(),
+          date.arg(QStringLiteral("mardi prochain")));
+    // Texts: cut to their width, and said.
+    ligne("texte tenu", Genre::Texte, 5, QStringLiteral("Lyon"), QVariant(QStringLiteral("Lyon")));
+    ligne("texte coupé", Genre::Texte, 5, QStringLiteral("Lyon 3e"),
+          QVariant(QStringLiteral("Lyon ")), QString(),
+          QStringLiteral("La zone « Tarif » a été tronquée à 5 caractères"));
+    ligne("texte long", Genre::TexteLong, 0, QString(5000, u'é'), QVariant(QString(5000, u'é')));
+  }
+  void convertir() {
+    QFETCH(int, genre);
+    QFETCH(int, taille);
+    QFETCH(QString, texte);
+    QFETCH(QVariant, valeur);
+    QFETCH(QString, refus);
+    QFETCH(QString, coupe);
+    Support::Environnement env;
+    Schema::Colonne c{QStringLiteral("Tarif"), Genre(genre), taille, {}};
+    const ControleSaisie::Valeur v = ControleSaisie::Convertir(c, texte, QStringLiteral("Tarif"));
+    QCOMPARE(v.refus, refus);
+    QCOMPARE(v.coupe, coupe);
+    if (refus.isEmpty()) {
+      QCOMPARE(v.valeur.isNull(), valeur.isNull());
+      if (!valeur.isNull()) QCOMPARE(v.valeur, valeur);
+    }
+  }
+
+  // A whole card: the first refusal in the table's order, named by the card's caption; the
+  // key and unknown columns left out; the cuts listed.
+  void verifier() {
+    Support::Environnement env;
+    const ControleSaisie::Resultat r = ControleSaisie::Verifier(
+        QStringLiteral("AO"),
+        {{QStringLiteral("Num"), QStringLiteral("12")},
+         {QStringLiteral("Inconnue"), QStringLiteral("x")},
+         {QStringLiteral("Lieu"), QString(40, u'L')},
+         {QStringLiteral("Tarif"), QStringLiteral("beaucoup")},
+         {QStringLiteral("DateLimite"), QStringLiteral("31/02/2026")}},
+        {{QStringLiteral("DateLimite"), QStringLiteral("Fin de consultation")}});
+    QVERIFY(!r.ok());
+    // DateLimite comes before Tarif in the table.
+    QCOMPARE(r.champ, QStringLiteral("DateLimite"));
+    QCOMPARE(r.message, QStringLiteral("La zone « Fin de consultation » doit contenir une date "
+                                       "(jj/mm/aaaa) : « 31/02/2026 »"));
+    QVERIFY(!r.colonnes.contains(QStringLiteral("Num")));
+    QVERIFY(!r.colonnes.contains(QStringLiteral("Inconnue")));
+    QCOMPARE(r.avertissements,
+             QStringList{QStringLiteral("La zone « Lieu » a été tronquée à 30 caractères")});
+  }
+
+  // What the check lets through, each engine stores and gives back unchanged.
+  void tenuParLaBase_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("colonne");
+    QTest::addColumn<QString>("texte");
+    Support::lignesMoteurs("montant maximal", QStringLiteral("TotalHT"),
+                           QStringLiteral("9 999 999 999 999,99"));
+    Support::lignesMoteurs("montant négatif", QStringLiteral("TotalHT"), QStringLiteral("-0,01"));
+    Support::lignesMoteurs("première date", QStringLiteral("DateReglement"),
+                           QStringLiteral("01/01/1000"));
+    Support::lignesMoteurs("dernière date", QStringLiteral("DateReglement"),
+                           QStringLiteral("31/12/9999"));
+    Support::lignesMoteurs("référence pleine", QStringLiteral("Reference"), QString(50, u'é'));
+  }
+  void tenuParLaBase() {
+    QFETCH(QString, colonne);
+    QFETCH(QString, texte);
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const ControleSaisie::Resultat r =
+        ControleSaisie::Verifier(QStringLiteral("Finance"), {{colonne, texte}});
+    QVERIFY2(r.ok(), qPrintable(r.message));
+    QVERIFY(r.avertissements.isEmpty());
+    const qint64 num = Sql::inserer(QStringLiteral("Finance"), r.colonnes);
+    QVERIFY(num > 0);
+    const QVariant lu =
+        Sql::valeur(QStringLiteral("SELECT %1 FROM Finance WHERE Num = ?").arg(colonne), {num});
+    const QVariant attendu = r.colonnes.value(colonne);
+    if (attendu.typeId() == QMetaType::Double)
+      QCOMPARE(lu.toDouble(), attendu.toDouble());
+    else if (attendu.typeId() == QMetaType::QDateTime)
+      QCOMPARE(Sql::lireDateHeure(lu), attendu.toDateTime());
+    else
+      QCOMPARE(lu.toString(), attendu.toString());
+  }
+};
+
+QTEST_MAIN(TstControleSaisie)
+#include "tst_controlesaisie.moc"

@@ -1,0 +1,515 @@
+// The workbook readers: workbooks written by other programs (every cell compared with the
+// cells the file holds), hostile files and archives read in a child process bounded in time
+// and memory, and workbooks through the list import on both engines.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+#include <cstring>
+
+#include "common/principale.h"
+#include "data/sql.h"
+#include "imports/classeur.h"
+#include "imports/repriseliste.h"
+#include "imports/repriselisteinterne.h"
+#include "support/environnement.h"
+#include "supportdata/basedetest.h"
+
+using namespace Classeur;
+
+namespace {
+
+QString dossierFixtures() {
+  return Support::fixture(u"classeurs"_qs);
+}
+
+// "row<TAB>column<TAB>value" lines, the value with \n, \r, \t and \\ escaped.
+QStringList lignesAttendues(const QString &chemin) {
+  QFile f(chemin);
+  if (!f.open(QIODevice::ReadOnly)) return {u"(pas de fichier attendu)"_qs};
+  QStringList lignes;
+  for (const QByteArray &brute : f.readAll().split('\n')) {
+    if (brute.isEmpty()) continue;
+    const QString l = QString::fromUtf8(brute);
+    const qsizetype t1 = l.indexOf(QLatin1Char('\t')), t2 = l.indexOf(QLatin1Char('\t'), t1 + 1);
+    QString v;
+    const QString e = l.mid(t2 + 1);
+    for (qsizetype i = 0; i < e.size(); ++i) {
+      if (e.at(i) != QLatin1Char('\\') || i + 1 == e.size()) {
+        v += e.at(i);
+        continue;
+      }
+      const QChar s = e.at(++i);
+      v += s == QLatin1Char('n')   ? QChar(u'\n')
+           : s == QLatin1Char('r') ? QChar(u'\r')
+           : s == QLatin1Char('t') ? QChar(u'\t')
+                                   : s;
+    }
+    lignes << l.left(t2 + 1) + v;
+  }
+  return lignes;
+}
+
+QStringList lignesLues(const Feuille &f) {
+  QStringList lignes;
+  for (const Feuille::Valeur &v : f.valeurs())
+    lignes << u"%1\t%2\t%3"_qs.arg(v.ligne).arg(v.colonne).arg(v.texte);
+  return lignes;
+}
+
+// Rows in the order of the sheet, whatever the order of the expected file.
+void ranger(QStringList &lignes) {
+  std::sort(lignes.begin(), lignes.end(), [](const QString &a, const QString &b) {
+    const QStringList x = a.split(QLatin1Char('\t')), y = b.split(QLatin1Char('\t'));
+    const int lx = x.value(0).toInt(), ly = y.value(0).toInt();
+    return lx != ly ? lx < ly : x.value(1).toInt() < y.value(1).toInt();
+  });
+}
+
+// A reading in a child process: at most `secondes` of time and `megaoctets` of address
+// space more than the test has, so that a hang, a crash or a runaway allocation fails the
+// test instead of taking it down.
+struct Lecture {
+  bool termine = false;  // the child ended by itself
+  QString fin;           // how it ended otherwise
+  bool lu = false;
+  qsizetype cellules = 0;
+  QString erreur;
+  long memoireMo = 0;  // largest resident size of the child
+  double secondes = 0;
+};
+
+Lecture lireBorne(const QString &chemin, int secondes, int megaoctets) {
+  Lecture r;
+  int tube[2];
+  if (pipe(tube) != 0) return r;
+  QElapsedTimer chrono;
+  chrono.start();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(tube[0]);
+    alarm(unsigned(secondes));
+    long pages = 0;
+    if (FILE *s = fopen("/proc/self/statm", "r")) {
+      if (fscanf(s, "%ld", &pages) != 1) pages = 0;
+      fclose(s);
+    }
+    const rlim_t borne =
+        rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + rlim_t(megaoctets) * 1024 * 1024;
+    const rlimit limite{borne, borne};
+    setrlimit(RLIMIT_AS, &limite);
+    Feuille f;
+    QString erreur;
+    const bool lu = LirePremiereFeuille(chemin, f, &erreur);
+    const QByteArray sortie = QByteArray(lu ? "1\n" : "0\n") +
+                              QByteArray::number(f.nombreCellules()) + '\n' + erreur.toUtf8();
+    if (write(tube[1], sortie.constData(), size_t(sortie.size())) < 0) _exit(3);
+    _exit(0);
+  }
+  close(tube[1]);
+  QByteArray sortie;
+  char tampon[4096];
+  for (ssize_t n; (n = read(tube[0], tampon, sizeof tampon)) > 0;) sortie.append(tampon, n);
+  close(tube[0]);
+  int etat = 0;
+  rusage ru{};
+  wait4(pid, &etat, 0, &ru);
+  r.secondes = chrono.elapsed() / 1000.0;
+  r.memoireMo = ru.ru_maxrss / 1024;
+  if (WIFSIGNALED(etat)) {
+    r.fin = WTERMSIG(etat) == SIGALRM ? u"plus de %1 s"_qs.arg(secondes)
+                                      : u"signal %1"_qs.arg(WTERMSIG(etat));
+    return r;
+  }
+  r.termine = WIFEXITED(etat) && WEXITSTATUS(etat) == 0;
+  if (!r.termine) r.fin = u"sortie %1"_qs.arg(WEXITSTATUS(etat));
+  const QList<QByteArray> p = sortie.split('\n');
+  r.lu = p.value(0) == "1";
+  r.cellules = p.value(1).toLongLong();
+  r.erreur = QString::fromUtf8(sortie.mid(p.value(0).size() + p.value(1).size() + 2));
+  return r;
+}
+
+// A zip entry whose content is `debut`, then `motif` `fois` times, then `fin`, compressed
+// as it is made: archives whose parts grow to hundreds of megabytes from a few.
+struct Contenu {
+  QByteArray debut, motif, fin;
+  qint64 fois = 0;
+  qint64 pos = 0;
+  qint64 taille() const { return debut.size() + motif.size() * fois + fin.size(); }
+};
+
+zip_int64_t lireContenu(void *etat, void *donnees, zip_uint64_t longueur, zip_source_cmd_t cmd) {
+  Contenu &c = *static_cast<Contenu *>(etat);
+  switch (cmd) {
+    case ZIP_SOURCE_OPEN:
+      c.pos = 0;
+      return 0;
+    case ZIP_SOURCE_READ: {
+      auto *d = static_cast<char *>(donnees);
+      zip_uint64_t n = 0;
+      const qint64 corps = c.debut.size() + c.motif.size() * c.fois;
+      while (n < longueur && c.pos < c.taille()) {
+        // The piece the position is in, copied as far as it goes.
+        const char *source;
+        qint64 reste;
+        if (c.pos < c.debut.size()) {
+          source = c.debut.constData() + c.pos;
+          reste = c.debut.size() - c.pos;
+        } else if (c.pos < corps) {
+          const qint64 dans = (c.pos - c.debut.size()) % c.motif.size();
+          source = c.motif.constData() + dans;
+          reste = c.motif.size() - dans;
+        } else {
+          source = c.fin.constData() + (c.pos - corps);
+          reste = c.fin.size() - (c.pos - corps);
+        }
+        const qint64 pas = std::min<qint64>(reste, qint64(longueur - n));
+        std::memcpy(d + n, source, size_t(pas));
+        n += zip_uint64_t(pas);
+        c.pos += pas;
+      }
+      return zip_int64_t(n);
+    }
+    case ZIP_SOURCE_CLOSE:
+      return 0;
+    case ZIP_SOURCE_STAT: {
+      auto *st = static_cast<zip_stat_t *>(donnees);
+      zip_stat_init(st);
+      st->size = zip_uint64_t(c.taille());
+      st->valid |= ZIP_STAT_SIZE;
+      return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+      return 2 * sizeof(int);
+    case ZIP_SOURCE_FREE:
+      delete &c;
+      return 0;
+    case ZIP_SOURCE_SUPPORTS:
+      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                            ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+      return -1;
+  }
+}
+
+const char kNs[] = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+const char kNsR[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+// A workbook of one sheet whose sheet and shared strings are given; `vides` more empty
+// entries.
+bool ecrireXlsx(const QString &chemin, Contenu *feuille, Contenu *partagees, int vides = 0) {
+  int rc = 0;
+  zip_t *z = zip_open(QFile::encodeName(chemin).constData(), ZIP_CREATE | ZIP_TRUNCATE, &rc);
+  if (!z) return false;
+  const auto texte = [&](const char *nom, const QByteArray &t) {
+    auto *c = new Contenu{t, {}, {}, 0};
+    zip_source_t *s = zip_source_function(z, lireContenu, c);
+    return s && zip_file_add(z, nom, s, ZIP_FL_OVERWRITE) >= 0;
+  };
+  bool ok =
+      texte("xl/workbook.xml", QByteArray("<workbook xmlns=\"") + kNs + "\" xmlns:r=\"" + kNsR +
+                                   "\"><sheets><sheet name=\"F\" sheetId=\"1\" "
+                                   "r:id=\"rId1\"/></sheets></workbook>") &&
+      texte("xl/_rels/workbook.xml.rels",
+            QByteArray("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/"
+                       "2006/relationships\"><Relationship Id=\"rId1\" Type=\"") +
+                kNsR +
+                "/worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship "
+                "Id=\"rId2\" Type=\"" +
+                kNsR + "/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>");
+  for (auto [nom, c] : {std::pair("xl/worksheets/sheet1.xml", feuille),
+                        std::pair("xl/sharedStrings.xml", partagees)}) {
+    if (!c) continue;
+    zip_source_t *s = zip_source_function(z, lireContenu, c);
+    ok = ok && s && zip_file_add(z, nom, s, ZIP_FL_OVERWRITE) >= 0;
+  }
+  for (int i = 0; ok && i < vides; ++i) {
+    zip_source_t *s = zip_source_buffer(z, nullptr, 0, 0);
+    ok = s && zip_file_add(z, qPrintable(u"media/vide%1.bin"_qs.arg(i)), s, 0) >= 0;
+  }
+  if (!ok) {
+    zip_discard(z);
+    return false;
+  }
+  return zip_close(z) == 0;
+}
+
+Contenu *feuille(const QByteArray &lignes, const QByteArray &motif = {}, qint64 fois = 0) {
+  return new Contenu{QByteArray("<worksheet xmlns=\"") + kNs + "\"><sheetData>" + lignes, motif,
+                     "</sheetData></worksheet>", fois};
+}
+
+}  // namespace
+
+class TstClasseur : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    m_env = std::make_unique<Support::Environnement>();
+    m_dossier = m_env->nouveauDossier(u"classeurs"_qs);
+  }
+  void cleanup() { m_env.reset(); }
+
+  // Every workbook of the fixtures that comes with its expected cells: all of them read,
+  // none more, none less.
+  void cellules_data() {
+    QTest::addColumn<QString>("fichier");
+    const QDir d(dossierFixtures());
+    const QStringList attendus = d.entryList({u"*.attendu"_qs}, QDir::Files, QDir::Name);
+    QVERIFY(!attendus.isEmpty());
+    for (const QString &a : attendus) {
+      const QString f = a.chopped(8);
+      QTest::newRow(qPrintable(f)) << d.filePath(f);
+    }
+  }
+  void cellules() {
+    QFETCH(QString, fichier);
+    Feuille f;
+    QString erreur;
+    QVERIFY2(LirePremiereFeuille(fichier, f, &erreur), qPrintable(erreur));
+    QStringList attendues = lignesAttendues(fichier + u".attendu"_qs);
+    ranger(attendues);
+    QCOMPARE(lignesLues(f), attendues);
+    // The same cells one by one, as the list import asks for them.
+    for (const QString &l : std::as_const(attendues)) {
+      const QStringList p = l.split(QLatin1Char('\t'));
+      QCOMPARE(f.cellule(p.at(0).toInt(), p.at(1).toInt()), l.section(QLatin1Char('\t'), 2));
+    }
+    QCOMPARE(f.nombreLignes(), attendues.last().section(QLatin1Char('\t'), 0, 0).toInt());
+  }
+
+  // Files no workbook program writes: refused as a whole with their reason, in bounded
+  // time and memory (a hang, a crash or std::bad_alloc fails the row).
+  void refus_data() {
+    QTest::addColumn<QString>("fichier");
+    QTest::addColumn<QString>("raison");
+    const auto r = [](const char *f, const QString &raison) {
+      QTest::newRow(f) << QString::fromUtf8(f) << raison;
+    };
+    r("colonne_debordement.xlsx", u"cellule ZZZZZZZZZZZZZZ1 hors d'une feuille"_qs);
+    r("colonne_2147483647.xlsx", u"cellule FXSHRXW1 hors d'une feuille"_qs);
+    r("ligne_2000000000.xlsx", u"ligne 2000000000 hors d'une feuille"_qs);
+    r("colonnes_sans_reference.xlsx", u"cellule hors d'une feuille"_qs);
+    r("profond.xlsx", u"éléments imbriqués sur plus de 256 niveaux"_qs);
+    r("entites.xlsx", u"partie xl/sharedStrings.xml mal formée"_qs);
+    r("cfb_chaine_boucle.xls", u"chaîne de secteurs en boucle"_qs);
+    r("cfb_difat_boucle.xls", u"fichier composite endommagé"_qs);
+    r("sst_tronquee.xls", u"table des textes endommagée"_qs);
+    r("colonne_65535.xls", u"cellule hors d'une feuille (colonne 65536)"_qs);
+    r("enregistrement_coupe.xls", u"classeur tronqué ou endommagé"_qs);
+    r("protege.xls", u"classeur protégé par un mot de passe"_qs);
+    r("biff4_classeur.xls", u"classeur Excel 4 de plusieurs feuilles"_qs);
+  }
+  void refus() {
+    QFETCH(QString, fichier);
+    QFETCH(QString, raison);
+    const Lecture l = lireBorne(QDir(dossierFixtures()).filePath(fichier), 30, 512);
+    QVERIFY2(l.termine, qPrintable(l.fin));
+    QVERIFY(!l.lu);
+    QCOMPARE(l.cellules, 0);
+    QVERIFY2(l.erreur.contains(raison), qPrintable(l.erreur));
+  }
+
+  // Archives grown at run time to the sizes of the attacks: a sheet naming a million rows
+  // up to the last column (read, sparse), more cells or text than an import may hold, more
+  // uncompressed bytes or entries than a workbook has, a text or a comment of hundreds of
+  // megabytes. Each within 60 s and 512 MB.
+  void archives_data() {
+    QTest::addColumn<int>("cas");
+    QTest::addColumn<bool>("lu");
+    QTest::addColumn<QString>("raison");
+    QTest::newRow("un million de lignes creuses") << 0 << true << QString();
+    QTest::newRow("200 Mo de textes partagés") << 1 << false << u"hors de mesure"_qs;
+    QTest::newRow("5 millions de cellules et une") << 2 << false << u"hors de mesure"_qs;
+    QTest::newRow("300 Mo de balises") << 3 << false << u"une fois décompressé"_qs;
+    QTest::newRow("plus de 10 000 entrées") << 4 << false << u"archive de plus de 10000 entrées"_qs;
+    QTest::newRow("un blanc de 300 Mo") << 5 << false << u"plus de 4 Mo d'un seul tenant"_qs;
+    QTest::newRow("un commentaire de 300 Mo") << 6 << false << u"plus de 4 Mo d'un seul tenant"_qs;
+  }
+  void archives() {
+    QFETCH(int, cas);
+    QFETCH(bool, lu);
+    QFETCH(QString, raison);
+    const QString chemin = m_dossier + u"/bombe.xlsx"_qs;
+    Contenu *f = nullptr, *p = nullptr;
+    int vides = 0;
+    qint64 cellules = 0;
+    switch (cas) {
+      case 0:
+        // Rows 1 to 1,048,576, each with one cell in column XFD.
+        f = feuille({}, {}, 0);
+        f->motif = "<row><c r=\"XFD\"><v>1</v></c></row>";
+        f->fois = kLignesMax;
+        cellules = kLignesMax;
+        break;
+      case 1:
+        p = new Contenu{QByteArray("<sst xmlns=\"") + kNs + "\">",
+                        "<si><t>" + QByteArray(32000, 'a') + "</t></si>", "</sst>", 6250};
+        f = feuille("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>");
+        break;
+      case 2:
+        p = new Contenu{
+            QByteArray("<sst xmlns=\"") + kNs + "\"><si><t>x</t></si></sst>", {}, {}, 0};
+        f = feuille({}, "<row>" + QByteArray("<c t=\"s\"><v>0</v></c>").repeated(10) + "</row>",
+                    500'001);
+        break;
+      case 3:
+        // Short tokens: only the count of bytes stops it.
+        f = feuille({}, QByteArray(4000, ' ') + "<a/>", 75'000);
+        break;
+      case 5:
+        f = feuille({}, " ", 300'000'000);
+        break;
+      case 6:
+        f = feuille("<!--", "->", 150'000'000);
+        f->fin.prepend("-->");
+        break;
+      default:
+        f = feuille("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>");
+        vides = 10'000;
+        break;
+    }
+    QVERIFY(ecrireXlsx(chemin, f, p, vides));
+    const Lecture l = lireBorne(chemin, 60, 512);
+    qInfo("%.1f s, %ld Mo au plus", l.secondes, l.memoireMo);
+    QVERIFY2(l.termine, qPrintable(l.fin));
+    QCOMPARE(l.lu, lu);
+    if (lu) QCOMPARE(l.cellules, cellules);
+    QVERIFY2(l.erreur.contains(raison), qPrintable(l.erreur));
+    QVERIFY(QFileInfo(chemin).size() < 2 * 1024 * 1024);
+  }
+
+  // The one bounded reading that must go through: the last cell of the grid.
+  void derniereCellule() {
+    const QString chemin = m_dossier + u"/derniere.xlsx"_qs;
+    QVERIFY(ecrireXlsx(
+        chemin, feuille("<row r=\"1048576\"><c r=\"XFD1048576\"><v>2.5</v></c></row>"), nullptr));
+    Feuille f;
+    QString erreur;
+    QVERIFY2(LirePremiereFeuille(chemin, f, &erreur), qPrintable(erreur));
+    QCOMPARE(f.nombreLignes(), kLignesMax);
+    QCOMPARE(f.nombreCellules(), 1);
+    QCOMPARE(f.cellule(kLignesMax, kColonnesMax), u"2.5"_qs);
+    QCOMPARE(f.cellule(kLignesMax, kColonnesMax - 1), QString());
+  }
+
+  void formatsDate_data() {
+    QTest::addColumn<int>("numero");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("date");
+    QTest::newRow("intégré 14") << 14 << QString() << true;
+    QTest::newRow("intégré 22") << 22 << QString() << true;
+    QTest::newRow("intégré 20 (heure)") << 20 << QString() << false;
+    QTest::newRow("intégré 46 (durée)") << 46 << QString() << false;
+    QTest::newRow("intégré 4 (nombre)") << 4 << QString() << false;
+    QTest::newRow("jj/mm/aaaa") << 164 << u"dd/mm/yyyy"_qs << true;
+    QTest::newRow("majuscules") << 165 << u"DD/MM/YYYY HH:MM"_qs << true;
+    QTest::newRow("langue et section texte") << 166 << u"[$-40C]d\\ mmmm\\ yyyy;@"_qs << true;
+    QTest::newRow("mois seul") << 167 << u"mmmm"_qs << true;
+    QTest::newRow("heures minutes") << 168 << u"h:mm"_qs << false;
+    QTest::newRow("minutes secondes") << 169 << u"mm:ss"_qs << false;
+    QTest::newRow("durée") << 170 << u"[h]:mm:ss"_qs << false;
+    QTest::newRow("couleur") << 171 << u"[Red]0.00"_qs << false;
+    QTest::newRow("texte entre guillemets") << 172 << u"#,##0 \"jours d'essai\""_qs << false;
+    QTest::newRow("caractères échappés") << 173 << u"0\\d"_qs << false;
+    QTest::newRow("comptabilité") << 174 << u"_-* #,##0.00\\ _€_-"_qs << false;
+    QTest::newRow("scientifique") << 175 << u"0.00E+00"_qs << false;
+    QTest::newRow("standard") << 176 << u"General"_qs << false;
+  }
+  void formatsDate() {
+    QFETCH(int, numero);
+    QFETCH(QString, code);
+    QFETCH(bool, date);
+    QCOMPARE(FormatDate(numero, code), date);
+  }
+
+  // The sheet stores what is filled, keeps the last value of a cell named twice, and
+  // refuses a place outside the grid.
+  void feuilleCreuse() {
+    Feuille f;
+    QVERIFY(f.fixer(3, 2, u"b"_qs));
+    QVERIFY(f.fixer(1, 5, u"a"_qs));
+    QVERIFY(f.fixer(kLignesMax, kColonnesMax, u"z"_qs));
+    QVERIFY(f.fixer(3, 2, u"c"_qs));
+    QVERIFY(f.fixer(2, 2, QString()));
+    QVERIFY(!f.fixer(kLignesMax + 1, 1, u"x"_qs));
+    QVERIFY(!f.fixer(1, kColonnesMax + 1, u"x"_qs));
+    QVERIFY(!f.fixer(0, 1, u"x"_qs));
+    QCOMPARE(f.nombreCellules(), 3);
+    QCOMPARE(f.nombreLignes(), kLignesMax);
+    QCOMPARE(f.cellule(3, 2), u"c"_qs);
+    QCOMPARE(f.cellule(1, 5), u"a"_qs);
+    QCOMPARE(f.cellule(2, 2), QString());
+    QCOMPARE(f.cellule(kLignesMax, kColonnesMax), u"z"_qs);
+    QCOMPARE(lignesLues(f), (QStringList{u"1\t5\ta"_qs, u"3\t2\tc"_qs, u"1048576\t16384\tz"_qs}));
+  }
+
+  // Through the list import, on both engines: a workbook of the 1904 date system (Calc,
+  // BIFF8) and one of Excel 95 (Gnumeric, BIFF5) write the events on their days; a hostile
+  // one is refused with the message and writes nothing.
+  void importation_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("fichier");
+    QTest::addColumn<bool>("lu");
+    for (const char *f :
+         {"clients_1904_biff8.xls", "clients_biff5.xls", "profond.xlsx", "cfb_chaine_boucle.xls"}) {
+      const bool lu = QByteArray(f).startsWith("clients");
+      QTest::newRow(qPrintable(u"sqlite "_qs + QString::fromUtf8(f)))
+          << Support::Moteur::SQLite << QString::fromUtf8(f) << lu;
+      QTest::newRow(qPrintable(u"mariadb "_qs + QString::fromUtf8(f)))
+          << Support::Moteur::MariaDB << QString::fromUtf8(f) << lu;
+    }
+  }
+  void importation() {
+    QFETCH(QString, fichier);
+    QFETCH(bool, lu);
+    principale().Utilisateur = u"Testeur"_qs;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    // The list import tells a workbook by ".xls" in its name.
+    const QString chemin = m_dossier + u"/Clients 2026."_qs + QFileInfo(fichier).suffix();
+    QVERIFY(QFile::copy(QDir(dossierFixtures()).filePath(fichier), chemin));
+    RepriseListe::EtatReprise e;
+    RepriseListe::Initialiser(e, {});
+    e.Fic = chemin;
+    RepriseListe::AnalyserFichier(e);
+    if (!lu) {
+      QCOMPARE(e.Message, RepriseListe::Interne::MessageClasseurIllisible());
+      QCOMPARE(e.Fic, QString());
+      e.Fic = chemin;  // the run reads it again and refuses it the same way
+      e.Categorie = u"CLIENTS 2026"_qs;
+      const RepriseListe::ResultatRun r = RepriseListe::Integrer(e, {});
+      QCOMPARE(r.message, RepriseListe::Interne::MessageClasseurIllisible());
+      QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Societes"_qs).toLongLong(), 0);
+      QCOMPARE(Sql::valeur(u"SELECT COUNT(*) FROM Evenements"_qs).toLongLong(), 0);
+      return;
+    }
+    QCOMPARE(e.LigneEnteteExcel, 1);
+    const RepriseListe::ResultatRun r = RepriseListe::Integrer(e, {});
+    QCOMPARE(r.message,
+             u"traitement terminé. \r\n3 occurrences lues,3 création ou mises à jour"_qs);
+    const QVariantMap alpha =
+        Sql::ligne(u"SELECT * FROM Societes WHERE RaisonSociale = 'ALPHA BOIS'"_qs);
+    QCOMPARE(alpha.value(u"CA"_qs).toDouble(), 1500.0);
+    const QVariantMap evt =
+        Sql::ligne(u"SELECT * FROM Evenements WHERE NumSoc = ? AND Utilisateur = 'Testeur'"_qs,
+                   {alpha.value(u"Num"_qs)});
+    QCOMPARE(Sql::lireDate(evt.value(u"DateEvenement"_qs)), QDate(2020, 3, 15));
+    QCOMPARE(Sql::valeur(u"SELECT Ville FROM Societes WHERE RaisonSociale = 'BETA CONSEIL'"_qs)
+                 .toString(),
+             u"Lyon"_qs);
+  }
+
+ private:
+  std::unique_ptr<Support::Environnement> m_env;
+  QString m_dossier;
+};
+
+QTEST_GUILESS_MAIN(TstClasseur)
+#include "tst_classeur.moc"
