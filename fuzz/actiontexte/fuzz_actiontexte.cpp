@@ -7,7 +7,8 @@
 #include "events/analysetexte.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-  if (qEnvironmentVariableIsEmpty("TAMSROW_SHARE")) qputenv("TAMSROW_SHARE", TAMSROW_PARTAGE_SOURCE);
+  if (qEnvironmentVariableIsEmpty("TAMSROW_SHARE"))
+    qputenv("TAMSROW_SHARE", TAMSROW_PARTAGE_SOURCE);
   return 0;
 }
 

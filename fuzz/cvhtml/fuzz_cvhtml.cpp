@@ -7,7 +7,8 @@
 #include "cvanalysis/cvhtml.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-  if (qEnvironmentVariableIsEmpty("TAMSROW_SHARE")) qputenv("TAMSROW_SHARE", TAMSROW_PARTAGE_SOURCE);
+  if (qEnvironmentVariableIsEmpty("TAMSROW_SHARE"))
+    qputenv("TAMSROW_SHARE", TAMSROW_PARTAGE_SOURCE);
   return 0;
 }
 
@@ -17,8 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *donnees, size_t taille) {
   ModTamsrow::ContexteCV ctx;
   ctx.motsEnGras = QStringLiteral("JAVA AMP FONT");
   ctx.couleurRecherche = QStringLiteral("#FFD0A0");
-  for (const QString &page : {ModTamsrow::CVenHTML(texte, 1, ctx), ModTamsrow::CVenHTML(texte, 0, ctx),
-                              ModTamsrow::CVenHTMLSimple(texte, 0, ctx)})
+  for (const QString &page :
+       {ModTamsrow::CVenHTML(texte, 1, ctx), ModTamsrow::CVenHTML(texte, 0, ctx),
+        ModTamsrow::CVenHTMLSimple(texte, 0, ctx)})
     if (page.contains(QLatin1String("<script"), Qt::CaseInsensitive)) std::abort();
   return 0;
 }

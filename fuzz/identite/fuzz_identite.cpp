@@ -6,7 +6,8 @@
 #include "cvanalysis/identite.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-  if (qEnvironmentVariableIsEmpty("TAMSROW_SHARE")) qputenv("TAMSROW_SHARE", TAMSROW_PARTAGE_SOURCE);
+  if (qEnvironmentVariableIsEmpty("TAMSROW_SHARE"))
+    qputenv("TAMSROW_SHARE", TAMSROW_PARTAGE_SOURCE);
   return 0;
 }
 
