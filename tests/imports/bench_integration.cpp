@@ -1,5 +1,6 @@
 // Rate of the CV import by the "Auto" copy on the big base (support/grandebase.h: 100,000
-// candidates; TAMSROW_BENCH_ECHELLE sizes it): 200 CV files as a word processor writes them
+// candidates, their word index made by the program's rebuild as a firm's base holds it;
+// TAMSROW_BENCH_ECHELLE sizes it): 200 CV files as a word processor writes them
 // (generated CVs of invented people, each written as an OpenDocument text and converted by
 // LibreOffice: .docx, .pdf, .odt and .rtf in equal shares and a few .doc) dropped into the
 // queue folder PJ/CVaIntegrer, then the queue's integration that "Auto" runs
@@ -25,6 +26,7 @@
 #include "cvimport/lecturefic.h"
 #include "data/sql.h"
 #include "imports/assistimport.h"
+#include "settings/reglesmaintenance.h"
 #include "support/environnement.h"
 #include "supportdata/basedemesure.h"
 
@@ -178,6 +180,14 @@ int main(int argc, char **argv) {
   Support::BaseDeMesure base(env, GrandeBase::OptionsBench());
   if (!base.ouverte()) {
     std::fprintf(stderr, "%s\n", base.erreur());
+    return 1;
+  }
+  // Each CV imported joins the rows of its words: on a firm's base common words have
+  // thousands of full rows.
+  qint64 lus = 0;
+  if (ReglesMaintenance::Reindexer({}, false, &lus) != ReglesMaintenance::IssueIndex::Terminee ||
+      lus != base.comptes().candidats) {
+    std::fprintf(stderr, "word index not made\n");
     return 1;
   }
   // The hidden copy, as "Auto" runs: no box ever waits for an answer.
