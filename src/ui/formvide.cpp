@@ -3,7 +3,9 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
 #include "common/fenetres.h"
 #include "common/plateforme.h"
@@ -88,12 +90,36 @@ void FormVide::fondreEntree() {
 }
 
 void FormVide::fondreSortie() {
-  if (!aLaConsole()) return;
-  for (int alpha = 255; alpha >= 5; alpha -= 50) {
-    opacite(alpha);
-    Systeme::Patienter(50);
-    repaint();
+  if (!aLaConsole()) {
+    fermer();
+    return;
   }
+  // The window beneath takes the pointer while the cover fades.
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  if (QWindow *w = windowHandle()) w->setFlag(Qt::WindowTransparentForInput, true);
+  m_alphaSortie = 255;
+  opacite(m_alphaSortie);
+  m_minuterieSortie = new QTimer(this);
+  m_minuterieSortie->setInterval(50);
+  connect(m_minuterieSortie, &QTimer::timeout, this, &FormVide::etapeSortie);
+  m_minuterieSortie->start();
+}
+
+void FormVide::etapeSortie() {
+  // 255, 205, 155, 105, 55, 5: each followed by 50 ms and a repaint, then the close.
+  repaint();
+  m_alphaSortie -= 50;
+  if (m_alphaSortie < 5) {
+    m_minuterieSortie->stop();
+    fermer();
+    return;
+  }
+  opacite(m_alphaSortie);
+}
+
+void FormVide::fermer() {
+  hide();
+  deleteLater();
 }
 
 FormVide *FormVide::Instance() {
@@ -114,13 +140,12 @@ FormVide *FormVide::Charger() {
 }
 
 void FormVide::Decharger() {
-  QPointer<FormVide> f = Instance();
+  FormVide *f = Instance();
   if (!f) return;
   f->m_sortie = true;
+  // No longer the loaded cover for those who look windows up by name.
+  f->setObjectName(QStringLiteral("FormVideRetiree"));
   f->fondreSortie();
-  if (!f) return;
-  f->hide();
-  f->deleteLater();
 }
 
 void FormVide::mousePressEvent(QMouseEvent *) {

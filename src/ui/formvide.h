@@ -2,9 +2,15 @@
 // The blank cover laid over the main window's work area while a screen is switched, built
 // or filled. Loading it fades it in (at the local console), unloading fades it out; a click
 // on it removes it. The message box removes it before showing a message.
+//
+// The fade-out runs on a timer: the unload returns at once, the cover is no longer loaded
+// (Instance() is null, a new one may be loaded) and lets the pointer through to the window
+// beneath while it fades, then closes itself.
 #include <QList>
 #include <QRect>
 #include <QWidget>
+
+class QTimer;
 
 class FormVide : public QWidget {
   Q_OBJECT
@@ -33,7 +39,11 @@ class FormVide : public QWidget {
   void opacite(int alpha);
   void fondreEntree();
   void fondreSortie();
+  void etapeSortie();
+  void fermer();
 
   QList<int> m_etapes;
   bool m_sortie = false;
+  int m_alphaSortie = 255;
+  QTimer *m_minuterieSortie = nullptr;
 };
