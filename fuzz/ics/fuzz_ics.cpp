@@ -1,9 +1,8 @@
 // The calendar folder's reader (libical beneath it) on any bytes: one week's occurrences,
 // and each VEVENT once.
+#include <QDateTime>
 #include <cstddef>
 #include <cstdint>
-
-#include <QDateTime>
 
 #include "outlook/rdvoutlook.h"
 

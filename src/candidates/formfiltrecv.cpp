@@ -519,15 +519,23 @@ FormCV *FormFiltreCV::ecranCV() const {
 
 // --- public operations -------------------------------------------------------------------
 
-void FormFiltreCV::ReinitialiserValeurs() {
+void FormFiltreCV::viderCriteres(bool garderPageUnique) {
   ReglesFiltreCV::Valeurs v = valeurs();
+  const bool pageUnique = v.PageUnique;
   ReglesFiltreCV::Reinitialiser(v, Horloge::aujourdhui());
+  if (garderPageUnique) v.PageUnique = pageUnique;
   afficher(v);
   m_moteur.PrecTexte.clear();
   m_moteur.MotsExclus.clear();
   m_moteur.PhraseExacte.clear();
   m_moteur.FiltreMotsCles = Filtre();
+  m_moteur.ValDepart = -1;
+  m_dernier = QStringLiteral("-1");
   ListeChamps->hide();
+}
+
+void FormFiltreCV::ReinitialiserValeurs() {
+  viderCriteres(false);
   if (FormCV *cv = qobject_cast<FormCV *>(Ecrans::SiCharge(QStringLiteral("FormCV")))) {
     cv->setMotsEnGras(QString());
     cv->setFiltre(Filtre());
@@ -537,8 +545,6 @@ void FormFiltreCV::ReinitialiserValeurs() {
     cv->Timer1_Timer();
     cv->setNbContactsFiltre(QStringLiteral("Pages"));
   }
-  m_dernier = QStringLiteral("-1");
-  m_moteur.ValDepart = -1;
 }
 
 void FormFiltreCV::executer(bool seconde) {
@@ -596,18 +602,7 @@ void FormFiltreCV::BoutonZel1_Click() {
 
 void FormFiltreCV::OublierCriteres() {
   hide();
-  ReglesFiltreCV::Valeurs v = valeurs();
-  const bool pageUnique = v.PageUnique;
-  ReglesFiltreCV::Reinitialiser(v, Horloge::aujourdhui());
-  v.PageUnique = pageUnique;
-  afficher(v);
-  m_moteur.PrecTexte.clear();
-  m_moteur.MotsExclus.clear();
-  m_moteur.PhraseExacte.clear();
-  m_moteur.FiltreMotsCles = Filtre();
-  m_moteur.ValDepart = -1;
-  m_dernier = QStringLiteral("-1");
-  ListeChamps->hide();
+  viderCriteres(true);
 }
 
 void FormFiltreCV::BoutonZel2_Click() {

@@ -184,6 +184,9 @@ class FormFiltreCV : public QWidget {
   void montrerListe(QListWidget *liste, QWidget *champ);
   void listeChoisie(QListWidget *liste, int ligne);
   void executer(bool seconde);
+  // The criteria emptied (the paging choice kept when asked) and the engine's paging state
+  // dropped.
+  void viderCriteres(bool garderPageUnique);
   FormCV *ecranCV() const;
 
   QHash<QString, QLineEdit *> m_champs;

@@ -58,7 +58,7 @@ class Arbre {
 
  private:
   int ajouter(int parent, const QString &cle, const QString &texte, int image);
-  // The place of `cle` in its table (inserted as -1 when absent); false when it was there.
+  // The place of `cle` in its table, made when absent (`*nouvelle` then says so).
   int *place(const QString &cle, bool *nouvelle);
 
   QList<Noeud> m_noeuds;

@@ -3,9 +3,9 @@
 // whether it is a delivery-status report telling of a failed delivery, and the rewrite of its
 // attachment names.
 //
-// The attachments are the parts a mail program lists under the mail: parts bearing a file name,
-// apart from the pictures an HTML body shows (parts of a multipart/related block that are not
-// marked as attachments) and from forwarded mails kept whole.
+// The attachments are those every reader of mail lists (outlook/lecturemailmime.h): parts
+// marked as attachments or bearing a file name, apart from the pictures the HTML body shows by
+// their Content-ID, and forwarded mails, each whole as an .eml file.
 #include <QByteArray>
 #include <QList>
 #include <QString>

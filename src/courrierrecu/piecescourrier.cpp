@@ -11,6 +11,7 @@
 #include "courrierrecu/integrationcourrier.h"
 #include "courrierrecu/mailbrut.h"
 #include "data/parametres.h"
+#include "messaging/stockmails.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
 #include "messaging/nomsfichiers.h"
@@ -47,10 +48,13 @@ QString pieces_deposer(const QString &dossier, const PieceRecue &piece) {
   return {};
 }
 
-// Blob mode: every attachment row of the mail (not the raw mail, whose name ends in ".eml")
-// copied by the server into a document of the company.
+// Blob mode: every attachment row of the mail copied by the server into a document of the
+// company; not the raw mail's own row ("<Source>.eml"), a forwarded mail (another .eml) is.
 void pieces_copierPjMails(qint64 numSoc, qint64 numMsg) {
   bool ok = false;
+  const QString brut = StockMails::NomPieceBrute(
+      Sql::valeur(QStringLiteral("SELECT Source FROM Messages WHERE Num = ?"), {numMsg})
+          .toString());
   const QList<QVariantMap> lignes = Sql::lignes(
       QStringLiteral("SELECT Num, NomDocument FROM PjMails WHERE NumMsg = ? ORDER BY Num"),
       {numMsg}, &ok);
@@ -61,7 +65,7 @@ void pieces_copierPjMails(qint64 numSoc, qint64 numMsg) {
   }
   for (const QVariantMap &l : lignes) {
     const QString nom = l.value(QStringLiteral("NomDocument")).toString();
-    if (nom.endsWith(QLatin1String(".eml"), Qt::CaseInsensitive)) continue;
+    if (nom.compare(brut, Qt::CaseInsensitive) == 0) continue;
     const QString libre = NomDocumentLibre(numSoc, nom);
     const QSqlQuery q = Sql::executer(
         QStringLiteral(

@@ -5,6 +5,7 @@
 
 #include "common/chaines.h"
 #include "common/horloge.h"
+#include "common/journal.h"
 #include "cvanalysis/cvhtmlinterne.h"
 #include "cvanalysis/modtamsrow.h"
 #include "cvanalysis/outilstexte.h"
@@ -36,14 +37,57 @@ QString echapper(const QString &texte) {
   return s;
 }
 
-// The line list, where the line after the last one reads empty and ignores writes.
+// The line list, where the line after the last one reads empty and ignores writes. The
+// line tests that the look-aheads ask again and again of the same lines are kept until
+// the line is written, so that each line is tested about once, not once per line before it.
 struct Lignes {
   QStringList l;
+  void fixer(const QStringList &lignes) {
+    l = lignes;
+    periode.assign(size_t(l.size()), -1);
+    libelle.assign(size_t(l.size()), -1);
+    titre.assign(size_t(l.size()), -1);
+  }
   QString lire(qsizetype k) const { return k >= 0 && k < l.size() ? l.at(k) : QString(); }
   void ecrire(qsizetype k, const QString &v) {
-    if (k >= 0 && k < l.size()) l[k] = v;
+    if (k < 0 || k >= l.size()) return;
+    l[k] = v;
+    periode[size_t(k)] = libelle[size_t(k)] = titre[size_t(k)] = -1;
+  }
+  bool estPeriode(qsizetype k) {
+    return garde(periode, k, [&] { return EstLignePeriode(lire(k)); });
+  }
+  bool estLibelle(qsizetype k) {
+    return garde(libelle, k, [&] { return EstLigneLibelle(lire(k)); });
+  }
+  // A section heading at its own place in the text (k out of `dernier`).
+  bool estTitreAuRang(qsizetype k, qsizetype dernier) {
+    return garde(titre, k, [&] { return EstTitreSection(lire(k), double(k) / double(dernier)); });
+  }
+
+ private:
+  std::vector<signed char> periode, libelle, titre;  // -1: not tested yet
+  template <typename F>
+  bool garde(std::vector<signed char> &memo, qsizetype k, F tester) {
+    if (k < 0 || k >= l.size()) return tester();
+    signed char &m = memo[size_t(k)];
+    if (m < 0) m = tester() ? 1 : 0;
+    return m == 1;
   }
 };
+
+// A CV text longer than this is no CV: only its beginning is laid out.
+constexpr qsizetype kLongueurMaxCV = 500000;
+
+QString limiter(const QString &texte, const char *ou) {
+  if (texte.size() <= kLongueurMaxCV) return texte;
+  Systeme::LogError(QLatin1String(ou), 0,
+                    QStringLiteral("Texte de %1 caractères : seuls les %2 premiers sont mis en "
+                                   "page")
+                        .arg(texte.size())
+                        .arg(kLongueurMaxCV));
+  return texte.left(kLongueurMaxCV);
+}
 
 bool estJunk(const QString &ligne, bool premiere, bool modele) {
   return ligne.contains(QStringLiteral("\u00A5")) || ligne.contains(QChar(0x13)) ||
@@ -100,8 +144,7 @@ QString deuxColonnes(Lignes &L, qsizetype i, qsizetype dernier) {
     for (qsizetype j = 1; j <= 25 && i + j < dernier; ++j) {
       const QString n = L.lire(i + j);
       if (!droite.isEmpty() &&
-          (EstLignePeriode(n) || EstTitreSection(n, double(i + j) / double(dernier)) ||
-           EstLigneLibelle(n)))
+          (L.estPeriode(i + j) || L.estTitreAuRang(i + j, dernier) || L.estLibelle(i + j)))
         break;
       if (n.size() > 3) {
         if (droite.size() > 10) {
@@ -144,7 +187,7 @@ QString CVenHTML(const QString &texteRecu, int complet, const ContexteCV &ctx) {
       (modele || ctx.courrierVisible) ? CouleurHTML(ctx.couleurCV) : QStringLiteral("0");
   const QString mef = ctx.choixMEF;
 
-  QString texte = texteRecu + CRLFCvHtml;
+  QString texte = limiter(texteRecu, "CVenHTML") + CRLFCvHtml;
   if (EstLettreMotivation(texte, QString()))
     return QStringLiteral("<i>") + echapper(texte).replace(CRLFCvHtml, QStringLiteral("<br>")) +
            QStringLiteral("</i>");
@@ -169,7 +212,7 @@ QString CVenHTML(const QString &texteRecu, int complet, const ContexteCV &ctx) {
   texte.replace(CRLFCvHtml + CRLFCvHtml, CRLFCvHtml);
 
   Lignes L;
-  L.l = echapper(texte).split(CRLFCvHtml);
+  L.fixer(echapper(texte).split(CRLFCvHtml));
   const qsizetype dernier = L.l.size() - 1;
 
   TitreFormationVu = false;
@@ -296,7 +339,7 @@ QString CVenHTML(const QString &texteRecu, int complet, const ContexteCV &ctx) {
 // --- simple section renderer --------------------------------------------------------------
 
 QString CVenHTMLSimple(const QString &texteRecu, int, const ContexteCV &ctx) {
-  QString texte = texteRecu;
+  QString texte = limiter(texteRecu, "CVenHTMLSimple");
   for (const char *espace : {"F O R M A T I O N", "E X P E R I E N C E", "C O M P E T E N C E S",
                              "P R O F E S S I O N N E L L E", "L A N G U E S"})
     texte.remove(QString::fromLatin1(espace));
@@ -313,7 +356,7 @@ QString CVenHTMLSimple(const QString &texteRecu, int, const ContexteCV &ctx) {
   const QString couleur = CouleurHTML(ctx.couleurCV);
   const bool modele = !ctx.sourceModele.isEmpty();
   Lignes L;
-  L.l = texte.split(CRLFCvHtml);
+  L.fixer(texte.split(CRLFCvHtml));
   const qsizetype dernier = L.l.size() - 1;
   QString resultat, precedente;
   const QString ouvB =
@@ -347,9 +390,8 @@ QString CVenHTMLSimple(const QString &texteRecu, int, const ContexteCV &ctx) {
       for (qsizetype j = 1; j <= 20; ++j) {
         if (i + j >= dernier) continue;
         const QString n = L.lire(i + j);
-        if (EstLignePeriode(n) ||
-            (!droite.isEmpty() && EstTitreSection(n, double(i + j) / double(dernier))) ||
-            (!droite.isEmpty() && EstLigneLibelle(n)))
+        if (L.estPeriode(i + j) || (!droite.isEmpty() && L.estTitreAuRang(i + j, dernier)) ||
+            (!droite.isEmpty() && L.estLibelle(i + j)))
           break;
         if (n.size() <= 3) continue;
         if (droite.size() > 10) {

@@ -1,5 +1,6 @@
 #include "common/chaines.h"
 #include "common/horloge.h"
+#include "cvanalysis/identite.h"
 #include "cvanalysis/modtamsrow.h"
 #include "cvanalysis/outilstexte.h"
 
@@ -15,7 +16,166 @@ bool caractereAdresse(QChar c) {
   return (u >= u'0' && u <= u'z' && u != u':') || u == u'.' || u == u'-' || u == u'_';
 }
 
+bool caractereLocal(QChar c) {
+  const char16_t u = c.unicode();
+  return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') ||
+         u == u'.' || u == u'_' || u == u'-' || u == u'+' || u == u'%';
+}
+
+bool caractereDomaine(QChar c) {
+  const char16_t u = c.unicode();
+  return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') ||
+         u == u'-';
+}
+
+// The marker word at `i` ("at", "arobase", "dot", "point"...), lower case, and its end.
+QString motMarqueur(const QString &t, qsizetype i, qsizetype &fin) {
+  qsizetype f = i;
+  while (f < t.size() && f - i <= 8 && t.at(f).isLetter()) ++f;
+  if (f < t.size() && t.at(f).isLetter()) return {};
+  fin = f;
+  return t.mid(i, f - i).toLower();
+}
+
+// '@' or '.' for a marker word, 0 otherwise.
+char16_t signeDuMarqueur(const QString &mot) {
+  if (mot == QLatin1String("at") || mot == QLatin1String("arobase") ||
+      mot == QLatin1String("arobas"))
+    return u'@';
+  if (mot == QLatin1String("dot") || mot == QLatin1String("point")) return u'.';
+  return 0;
+}
+
+// The closing bracket of an opening one, 0 for any other character.
+char16_t fermante(QChar c) {
+  switch (c.unicode()) {
+    case u'[':
+      return u']';
+    case u'(':
+      return u')';
+    case u'{':
+      return u'}';
+    case u'<':
+      return u'>';
+    default:
+      return 0;
+  }
+}
+
+// A marker written at `p` between two pieces of an address, blanks around it included:
+// "[at]", "(dot)", " at ", " point "... Gives its sign ('@' or '.') and where the next piece
+// starts, or 0 when there is none. A bare word needs a blank on each side.
+char16_t marqueurA(const QString &t, qsizetype p, qsizetype &suite) {
+  qsizetype q = p;
+  while (q < t.size() && t.at(q) == u' ') ++q;
+  if (q >= t.size()) return 0;
+  char16_t signe = 0;
+  qsizetype f = q;
+  if (const char16_t ferme = fermante(t.at(q))) {
+    qsizetype m = q + 1;
+    while (m < t.size() && t.at(m) == u' ') ++m;
+    if (m < t.size() && t.at(m) == u'@') {
+      signe = u'@';
+      f = m + 1;
+    } else {
+      signe = signeDuMarqueur(motMarqueur(t, m, f));
+    }
+    while (f < t.size() && t.at(f) == u' ') ++f;
+    if (!signe || f >= t.size() || t.at(f) != QChar(ferme)) return 0;
+    ++f;
+  } else {
+    if (q == p) return 0;  // a bare word needs the blank before it
+    signe = signeDuMarqueur(motMarqueur(t, q, f));
+    if (!signe || f >= t.size() || t.at(f) != u' ') return 0;
+  }
+  while (f < t.size() && t.at(f) == u' ') ++f;
+  if (f >= t.size() || !caractereDomaine(t.at(f))) return 0;
+  suite = f;
+  return signe;
+}
+
+// The domain written from `i`, its parts joined by dots or by markers ("exemple.fr",
+// "exemple dot fr", "example(dot)org"), when it has two parts or more and its last part is
+// two letters or more: its end, and the domain as it must be written in `domaine`; -1 when
+// there is none.
+qsizetype finDomaine(const QString &t, qsizetype i, QString &domaine) {
+  domaine.clear();
+  QString lu;
+  qsizetype p = i;
+  int parties = 0;
+  qsizetype fin = -1;
+  for (;;) {
+    const qsizetype d = p;
+    while (p < t.size() && caractereDomaine(t.at(p))) ++p;
+    if (p == d || p - d > 63) break;
+    const QStringView partie = QStringView(t).mid(d, p - d);
+    lu += partie;
+    ++parties;
+    bool lettres = partie.size() >= 2;
+    for (const QChar c : partie) lettres = lettres && c.isLetter();
+    if (parties >= 2 && lettres) {
+      fin = p;
+      domaine = lu;
+    }
+    if (p + 1 < t.size() && t.at(p) == u'.' && caractereDomaine(t.at(p + 1))) {
+      lu += u'.';
+      ++p;
+      continue;
+    }
+    qsizetype suite = 0;
+    if (marqueurA(t, p, suite) == u'.') {
+      lu += u'.';
+      p = suite;
+      continue;
+    }
+    break;
+  }
+  return fin;
+}
+
 }  // namespace
+
+namespace Identite {
+
+QString RetablirEmails(const QString &t) {
+  // Most texts hold no such marker: one look at each "at" word settles it.
+  bool marqueur = false;
+  for (qsizetype i = 1; i + 1 < t.size() && !marqueur; ++i) {
+    const QChar a = t.at(i);
+    if ((a != u'a' && a != u'A') || (t.at(i - 1) != u' ' && !fermante(t.at(i - 1)))) continue;
+    qsizetype f = 0;
+    marqueur = signeDuMarqueur(motMarqueur(t, i, f)) == u'@';
+  }
+  if (!marqueur) return t;
+  QString r;
+  r.reserve(t.size());
+  for (qsizetype i = 0; i < t.size(); ++i) {
+    const QChar c = t.at(i);
+    // An at sign written as a word, right after a local part (no blank inside it) and before
+    // a whole domain: the address is written back.
+    if ((c == u' ' || fermante(c)) && !r.isEmpty() && caractereLocal(r.back()) &&
+        r.back() != u'.') {
+      qsizetype suite = 0;
+      QString domaine;
+      // The local part is the whole word before the marker ("Ingénieur at ..." is none).
+      qsizetype k = r.size();
+      while (k > 0 && caractereLocal(r.at(k - 1))) --k;
+      if (marqueurA(t, i, suite) == u'@' && (k == 0 || !r.at(k - 1).isLetterOrNumber())) {
+        const qsizetype fin = finDomaine(t, suite, domaine);
+        if (fin > 0) {
+          r += u'@';
+          r += domaine;
+          i = fin - 1;
+          continue;
+        }
+      }
+    }
+    r += c;
+  }
+  return r;
+}
+
+}  // namespace Identite
 
 QString ExtraireEmail(const QString &texte) {
   qsizetype pos = texte.indexOf(u'@');
@@ -92,6 +252,68 @@ QString NettoyerTitreOffre(const QString &ligne) {
   t = sansEspacesBords(t).left(100);
   for (int a = annee - 30; a <= annee; ++a) t.remove(u' ' + QString::number(a));
   return t;
+}
+
+namespace {
+
+// How recent a career line is: 10000 for a current job ("depuis 2019", "2018 - à ce jour",
+// "aujourd'hui", "present"...), else its latest year, 0 for a line with no date.
+int recence(const QString &ligne) {
+  const QString cle = u' ' + TraitementChaines::NormaliserChaine(ligne) + u' ';
+  for (const char *marque : {" AUJOURD ", " AUJOURD HUI ", " A CE JOUR ", " PRESENT ",
+                             " ACTUELLEMENT ", " ACTUEL ", " EN COURS ", " DEPUIS ", " NOW "})
+    if (cle.contains(QLatin1String(marque))) return 10000;
+  int annee = 0;
+  for (qsizetype i = 0; i + 3 < ligne.size(); ++i) {
+    if (!ligne.at(i).isDigit() || (i > 0 && ligne.at(i - 1).isDigit())) continue;
+    qsizetype f = i;
+    while (f < ligne.size() && ligne.at(f).isDigit()) ++f;
+    if (f - i == 4) {
+      const int a = ligne.mid(i, 4).toInt();
+      if (a >= 1950 && a <= 2100) annee = std::max(annee, a);
+    }
+    i = f - 1;
+  }
+  return annee;
+}
+
+// A title read on a career line stops at the employer written after a comma.
+QString sansEmployeur(QString titre) {
+  const qsizetype virgule = titre.indexOf(u',');
+  if (virgule > 0) titre.truncate(virgule);
+  return sansEspacesBords(titre);
+}
+
+}  // namespace
+
+QString TitreDuCV(const QStringList &lignes) {
+  // Lines past these are training, skills and hobbies: no title of the head or the career.
+  constexpr qsizetype kLignesLues = 200;
+  const qsizetype fin = std::min(lignes.size(), kLignesLues);
+  qsizetype premiere = 0;
+  QString titre;
+  for (; premiere < fin && titre.isEmpty(); ++premiere)
+    titre = NettoyerTitreOffre(lignes.at(premiere));
+  if (titre.isEmpty()) {
+    // As before: the first title of the whole text.
+    for (qsizetype i = fin; i < lignes.size() && titre.isEmpty(); ++i)
+      titre = NettoyerTitreOffre(lignes.at(i));
+    return titre;
+  }
+  --premiere;
+  int meilleure = recence(lignes.at(premiere));
+  // A title under the name keeps its place; one from the career may be an older job.
+  if (meilleure == 0) return titre;
+  titre = sansEmployeur(titre);
+  for (qsizetype i = premiere + 1; i < fin; ++i) {
+    const int r = recence(lignes.at(i));
+    if (r <= meilleure) continue;
+    const QString t = NettoyerTitreOffre(lignes.at(i));
+    if (t.isEmpty()) continue;
+    titre = sansEmployeur(t);
+    meilleure = r;
+  }
+  return titre;
 }
 
 }  // namespace ModTamsrow

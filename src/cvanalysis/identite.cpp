@@ -6,6 +6,7 @@
 #include "common/chaines.h"
 #include "common/fenetres.h"
 #include "common/horloge.h"
+#include "common/journal.h"
 #include "common/operation.h"
 #include "cvanalysis/analysedescontenus.h"
 #include "cvanalysis/identiteinterne.h"
@@ -39,19 +40,23 @@ void preparer(Etat &e, const QString &texte) {
   e.brut = texte;
   e.brut.replace(u'|', u' ');
   e.brutMin = min(e.brut);
+  e.madame = e.brutMin.contains(QLatin1String("madame"));
   QString t = texte;
 
   // 1. E-mail.
   e.r.Email = ExtraireEmail(e.brut);
 
-  // 2. English labels.
-  t = remplacerCI(t, CRLFIdentite + QStringLiteral("name "), CRLFIdentite + QStringLiteral("Nom "));
-  t = remplacerCI(t, CRLFIdentite + QStringLiteral("name") + CRLFIdentite,
-                  CRLFIdentite + QStringLiteral("Nom "));
-  t = remplacerCI(t, CRLFIdentite + QStringLiteral("surname") + CRLFIdentite,
-                  CRLFIdentite + QStringLiteral("Prénom "));
-  t = remplacerCI(t, CRLFIdentite + QStringLiteral("surname "),
-                  CRLFIdentite + QStringLiteral("Prénom "));
+  // 2. English labels (a text without the word leaves them nothing to do).
+  if (e.brutMin.contains(QLatin1String("name"))) {
+    t = remplacerCI(t, CRLFIdentite + QStringLiteral("name "),
+                    CRLFIdentite + QStringLiteral("Nom "));
+    t = remplacerCI(t, CRLFIdentite + QStringLiteral("name") + CRLFIdentite,
+                    CRLFIdentite + QStringLiteral("Nom "));
+    t = remplacerCI(t, CRLFIdentite + QStringLiteral("surname") + CRLFIdentite,
+                    CRLFIdentite + QStringLiteral("Prénom "));
+    t = remplacerCI(t, CRLFIdentite + QStringLiteral("surname "),
+                    CRLFIdentite + QStringLiteral("Prénom "));
+  }
 
   // 3. HTML entities and mis-decoded characters.
   if (t.contains(QLatin1String("circ;"))) t = DecoderTexte(t);
@@ -101,7 +106,8 @@ void preparer(Etat &e, const QString &texte) {
   // 9. Line breaks.
   t.replace(QStringLiteral(" - "), CRLFIdentite);
   t.replace(QChar(0x2022), CRLFIdentite);
-  t = remplacerCI(t, QStringLiteral("Curriculum Vitae"), QString());
+  if (e.brutMin.contains(QLatin1String("curriculum vitae")))
+    t = remplacerCI(t, QStringLiteral("Curriculum Vitae"), QString());
   t.replace(QStringLiteral(" \r\n"), CRLFIdentite);
   e.prepare = t;
 }
@@ -114,8 +120,14 @@ void construireTravail(Etat &e) {
       {u"\u0001", u" "},  {u" - ", u" RC "}, {u": ", u" RC "},     {u" :", u" RC "},
       {u"(s)", u""},      {u"(", u" RC "},   {u")", u" RC "},      {u" ou ", u" RC "},
       {u"    ", u" RC "}, {u".", u" "},      {u"-", u" "},         {u"!!", u" RC "}};
-  for (const auto &[de, vers] : remplacements)
-    t.replace(QString::fromUtf16(de), QString::fromUtf16(vers));
+  for (const auto &[de, vers] : remplacements) {
+    // A pattern whose first character other than a blank is not in the text is not either:
+    // one quick look instead of a search.
+    const QStringView motif(de);
+    const qsizetype k = motif.size() > 1 && motif.at(0) == u' ' ? 1 : 0;
+    if (motif.at(k) == u' ' ? !t.contains(motif) : !t.contains(motif.at(k))) continue;
+    t.replace(motif.toString(), QString::fromUtf16(vers));
+  }
   t = TraitementChaines::NormaliserChaine(t);
   t.replace(QLatin1String(" TROIS "), QLatin1String(" 3 "));
   t.replace(QLatin1String(" DEUX "), QLatin1String(" 2 "));
@@ -156,12 +168,22 @@ void remarquerTete(Etat &e) {
 
 void couper(Etat &e) {
   QString &t = e.travail;
-  for (int k = 0; k < 5; ++k) t.replace(QLatin1String("  "), QLatin1String(" "));
-  for (int k = 0; k < 7; ++k) t.replace(QLatin1String(" RC RC "), QLatin1String(" RC "));
+  for (int k = 0; k < 5 && t.contains(QLatin1String("  ")); ++k)
+    t.replace(QLatin1String("  "), QLatin1String(" "));
+  for (int k = 0; k < 7 && t.contains(QLatin1String(" RC RC ")); ++k)
+    t.replace(QLatin1String(" RC RC "), QLatin1String(" RC "));
   for (int k = 0; k < 2; ++k)
     if (t.startsWith(QLatin1String("RC"))) t = t.mid(3);
   e.lignes = (t + QLatin1String(" RC  RC ")).split(QLatin1String(" RC "), Qt::KeepEmptyParts);
   e.mots = mots(t);
+  e.tete200 = t.left(200);
+  e.libellesNom = e.tete200.contains(QLatin1String("PRENOM")) ||
+                  e.tete200.contains(QLatin1String("NOMBRE")) ||
+                  (u' ' + e.tete200).contains(QLatin1String(" NAME "));
+  e.naissanceEcrite = t.contains(QLatin1String(" NE LE ")) ||
+                      t.contains(QLatin1String("NAISSANCE")) ||
+                      t.contains(QLatin1String(" NEE LE "));
+  e.nee = t.contains(QLatin1String(" NEE "));
 }
 
 // A phone field holds digits, blanks, "+" and "(0)" only: the words a line pass may
@@ -283,7 +305,18 @@ void DefinirSourceNomFichierImport(std::function<QString()> source) {
   sourceNomFichier().Lier(std::move(source));
 }
 
-IdentiteCV AnalyserIdentite(const QString &texte) {
+IdentiteCV AnalyserIdentite(const QString &texteDonne) {
+  // A CV of a hundred pages holds a fraction of this; past it the text is no CV.
+  QString texte = texteDonne;
+  if (texte.size() > kLongueurMaxIdentite) {
+    Systeme::LogError(QStringLiteral("AnalyserIdentiteCV"), 0,
+                      QStringLiteral("Texte de %1 caractères : seuls les %2 premiers sont lus "
+                                     "pour l'identité du CV")
+                          .arg(texte.size())
+                          .arg(kLongueurMaxIdentite));
+    texte.truncate(kLongueurMaxIdentite);
+  }
+  texte = RetablirEmails(texte);
   Etat e;
   e.anneeCourante = Horloge::aujourdhui().year();
   e.anneeMin = e.anneeCourante;

@@ -8,6 +8,8 @@
 
 namespace ModTamsrow {
 
+constexpr qsizetype kLongueurMaxIdentite = 200000;
+
 // The 18 fields of an identity record, in the order of the joined text.
 struct IdentiteCV {
   QString Nom, Prenom, Adresse1, Adresse2, CP, Ville, Pays, Nationalite, Telephone, Mobile, Email,
@@ -22,6 +24,8 @@ struct IdentiteCV {
 
 // Reads the identity of a CV text. Never fails: at worst the names are "???".
 // Lets pending window events run during its passes over the lines and the words.
+// Only the first kLongueurMaxIdentite characters are read (far more than any CV holds; a
+// longer text is cut with a line in the error log), in a time linear in their number.
 QString AnalyserIdentiteCV(const QString &texte);
 IdentiteCV AnalyserIdentite(const QString &texte);
 
@@ -49,6 +53,10 @@ namespace Identite {
 // Postcode and town from an answer of ExtraireCPVille: a four-digit code keeps its four
 // digits and the whole town; any other code is the first six characters.
 void DecouperCPVille(const QString &reponse, QString &cp, QString &ville);
+// E-mail addresses written to escape robots made whole again: "paul.girard [at] exemple.fr",
+// "claire(at)example(dot)org", "lucas.moreau at exemple dot fr" give the addresses. Only an
+// "at" or "dot" between the pieces of an address is read so; one pass over the text.
+QString RetablirEmails(const QString &texte);
 // HTML entities (&eacute; &#233; &#xE9;) and UTF-8 read as Windows-1252 ("Ã©") decoded.
 QString DecoderTexte(const QString &texte);
 // Restores the accents that plain-text CVs lose on a few first names (Chloe, Joel, Lea,

@@ -1,6 +1,7 @@
 // Phones, postcode and town, street, country and birth date of a CV head, read on its
 // lines as written (see identitelecture.cpp for the lines and labels).
 #include <QDate>
+#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cstdlib>
@@ -51,8 +52,13 @@ struct Numero {
   QString chiffres() const { return groupes.join(QString()); }
 };
 
+// Digits and groups read at most for one number: no phone number is longer, and reading
+// stops there, so that a run of figures costs the same at each place it is tried from.
+constexpr int kChiffresMax = 24;
+constexpr int kGroupesMax = 12;
+
 // Reads digit groups from `texte` at `pos`; the end of what was read in `fin`.
-Numero lireGroupes(const QString &texte, qsizetype pos, qsizetype &fin) {
+Numero lireGroupes(QStringView texte, qsizetype pos, qsizetype &fin) {
   Numero n;
   qsizetype p = pos;
   const qsizetype taille = texte.size();
@@ -66,9 +72,14 @@ Numero lireGroupes(const QString &texte, qsizetype pos, qsizetype &fin) {
     ++p;
   }
   fin = pos;
-  while (p < taille && texte.at(p).isDigit()) {
+  int lus = 0;
+  while (p < taille && texte.at(p).isDigit() && n.groupes.size() < kGroupesMax &&
+         lus < kChiffresMax) {
     QString g;
-    while (p < taille && texte.at(p).isDigit()) g += texte.at(p++);
+    while (p < taille && texte.at(p).isDigit() && lus < kChiffresMax) {
+      g += texte.at(p++);
+      ++lus;
+    }
     n.groupes << g;
     n.fins << p;
     fin = p;
@@ -119,7 +130,7 @@ bool ressembleAnnee(const QString &g) {
 
 }  // namespace
 
-QString telephoneEnTete(const QString &texte, qsizetype *longueur) {
+QString telephoneEnTete(QStringView texte, qsizetype *longueur) {
   qsizetype debut = 0;
   while (debut < texte.size() && texte.at(debut) == u' ') ++debut;
   qsizetype fin = debut;
@@ -239,21 +250,32 @@ QString paysDuNumeroNational(const QString &numero) {
   return {};
 }
 
+// The text with every word that holds an at sign (an e-mail address) made blanks; one pass.
+QString sansAdressesEmail(const QString &source) {
+  QString texte = source;
+  if (!texte.contains(u'@')) return texte;
+  qsizetype debut = 0;
+  for (qsizetype k = 0; k <= texte.size(); ++k) {
+    if (k < texte.size() && texte.at(k) != u' ') continue;
+    bool arobase = false;
+    for (qsizetype j = debut; j < k && !arobase; ++j) arobase = texte.at(j) == u'@';
+    if (arobase)
+      for (qsizetype j = debut; j < k; ++j) texte[j] = u' ';
+    debut = k + 1;
+  }
+  return texte;
+}
+
 QList<Plage> plagesTelephone(const QString &source) {
   // The digits of an e-mail address are no number.
-  QString texte = source;
-  for (qsizetype a = texte.indexOf(u'@'); a >= 0; a = texte.indexOf(u'@', a + 1)) {
-    qsizetype d = a, f = a;
-    while (d > 0 && texte.at(d - 1) != u' ') --d;
-    while (f + 1 < texte.size() && texte.at(f + 1) != u' ') ++f;
-    for (qsizetype k = d; k <= f; ++k) texte[k] = u' ';
-  }
+  const QString texte = sansAdressesEmail(source);
+  const QStringView vue(texte);
   QList<Plage> r;
   for (qsizetype i = 0; i < texte.size(); ++i) {
     const QChar c = texte.at(i);
     const bool debut = c.isDigit() ||
                        (c == u'+' && i + 1 < texte.size() && texte.at(i + 1).isDigit()) ||
-                       (c == u'(' && texte.mid(i + 1, 1) == QLatin1String("+"));
+                       (c == u'(' && i + 1 < texte.size() && texte.at(i + 1) == u'+');
     if (!debut) continue;
     if (i > 0) {
       const QChar a = texte.at(i - 1);
@@ -263,7 +285,7 @@ QList<Plage> plagesTelephone(const QString &source) {
         continue;
     }
     qsizetype longueur = 0;
-    const QString n = telephoneEnTete(texte.mid(i), &longueur);
+    const QString n = telephoneEnTete(vue.mid(i), &longueur);
     if (n.isEmpty()) {
       // Skip the rest of this run of digits.
       while (i + 1 < texte.size() && texte.at(i + 1).isDigit()) ++i;
@@ -367,18 +389,18 @@ bool finDeVille(const QString &plie) {
 QString paysNomme(const QString &texte) {
   if (texte.size() > 30) return {};
   const QString k = motsPlies(texte).join(u' ');
-  static const std::pair<const char *, const char *> table[] = {
-      {"FRANCE", "FR"},
-      {"BELGIQUE", "BE"},
-      {"BELGIUM", "BE"},
-      {"BELGIE", "BE"},
-      {"SUISSE", "CH"},
-      {"SWITZERLAND", "CH"},
-      {"SCHWEIZ", "CH"},
-      {"SVIZZERA", "CH"},
-      {"LUXEMBOURG", "LU"},
-      {"GRAND-DUCHE DE LUXEMBOURG", "LU"},
-      {"GRAND DUCHE DE LUXEMBOURG", "LU"}};
+  static const std::pair<const char *, const char *> table[] = {{"FRANCE", "FR"},
+                                                                {"BELGIQUE", "BE"},
+                                                                {"BELGIUM", "BE"},
+                                                                {"BELGIE", "BE"},
+                                                                {"SUISSE", "CH"},
+                                                                {"SWITZERLAND", "CH"},
+                                                                {"SCHWEIZ", "CH"},
+                                                                {"SVIZZERA", "CH"},
+                                                                {"LUXEMBOURG", "LU"},
+                                                                {"GRAND-DUCHE DE LUXEMBOURG", "LU"},
+                                                                {"GRAND DUCHE DE LUXEMBOURG", "LU"},
+                                                                {"CANADA", "CA"}};
   for (const auto &[nom, code] : table)
     if (k == QLatin1String(nom)) return QLatin1String(code);
   return {};
@@ -525,8 +547,9 @@ bool motVoieSur(const QString &m) {
       QStringLiteral("CORNICHE"),    QStringLiteral("STREET"),    QStringLiteral("ROAD"),
       QStringLiteral("LANE"),        QStringLiteral("CALLE"),     QStringLiteral("AVENIDA"),
       QStringLiteral("CARRER"),      QStringLiteral("VIA"),       QStringLiteral("VIALE"),
-      QStringLiteral("CITE"),        QStringLiteral("ZA"),        QStringLiteral("ZI"),
-      QStringLiteral("ZAC"),         QStringLiteral("KAAI"),      QStringLiteral("STEENWEG")};
+      QStringLiteral("RUA"),         QStringLiteral("CITE"),      QStringLiteral("ZA"),
+      QStringLiteral("ZI"),          QStringLiteral("ZAC"),       QStringLiteral("KAAI"),
+      QStringLiteral("STEENWEG")};
   return l.contains(m);
 }
 
@@ -694,6 +717,101 @@ bool ligneDatee(const QString &texte) {
   return annee.match(texte).hasMatch();
 }
 
+// A named place that stands for a street: an article, then one to four capitalised words
+// ("La Grande Noue", "Le Bourg", "Les Hauts de Bel Air"), no figure, no label.
+bool estLieuDit(const QString &texte) {
+  const QStringList mots = texte.split(u' ', Qt::SkipEmptyParts);
+  if (mots.size() < 2 || mots.size() > 5) return false;
+  static const QStringList articles = {QStringLiteral("La"),  QStringLiteral("Le"),
+                                       QStringLiteral("Les"), QStringLiteral("LA"),
+                                       QStringLiteral("LE"),  QStringLiteral("LES")};
+  if (!articles.contains(mots.first())) return false;
+  for (qsizetype k = 1; k < mots.size(); ++k) {
+    const QString &w = mots.at(k);
+    for (const QChar c : w)
+      if (!(c.isLetter() || c == u'-' || c == u'\'')) return false;
+    if (!commenceMajuscule(w) && !particules().contains(w.toLower())) return false;
+    if (motHorsNom(plier(w)) || finDeVille(plier(w))) return false;
+  }
+  return true;
+}
+
+// Whether a text names a street in a language of no country where French is written.
+bool voieEtrangere(const QString &texte) {
+  static const QStringList mots = {
+      QStringLiteral("CALLE"),  QStringLiteral("CARRER"), QStringLiteral("AVENIDA"),
+      QStringLiteral("RUA"),    QStringLiteral("VIA"),    QStringLiteral("VIALE"),
+      QStringLiteral("STRADA"), QStringLiteral("STREET"), QStringLiteral("ROAD")};
+  for (const QString &m : motsPlies(texte))
+    if (mots.contains(m)) return true;
+  return false;
+}
+
+// Where a Canadian town ends before its code at `pos`: before the province written between
+// brackets ("Québec (Québec)") or in two letters ("Québec, QC").
+qsizetype finVilleCanadienne(const QString &texte, qsizetype pos) {
+  qsizetype f = pos;
+  while (f > 0 && texte.at(f - 1) == u' ') --f;
+  if (f > 0 && texte.at(f - 1) == u')') {
+    const qsizetype ouvre = texte.lastIndexOf(u'(', f - 1);
+    if (ouvre >= 0 && f - ouvre < 40) return ouvre;
+  }
+  static const QStringList provinces = {
+      QStringLiteral("QC"), QStringLiteral("ON"), QStringLiteral("NB"), QStringLiteral("NS"),
+      QStringLiteral("BC"), QStringLiteral("AB"), QStringLiteral("MB"), QStringLiteral("SK"),
+      QStringLiteral("PE"), QStringLiteral("NL"), QStringLiteral("YT"), QStringLiteral("NT"),
+      QStringLiteral("NU")};
+  if (f >= 3 && texte.at(f - 3) == u' ' && provinces.contains(texte.mid(f - 2, 2))) return f - 3;
+  return pos;
+}
+
+// The first heading of the career or the studies ("Expérience", "Parcours", "Formation"):
+// what stands below it is about employers and schools; -1 when there is none.
+int titreDuParcours(const Texte &t) {
+  static const QStringList mots = {
+      QStringLiteral("EXPERIENCE"), QStringLiteral("EXPERIENCES"),  QStringLiteral("PARCOURS"),
+      QStringLiteral("EMPLOI"),     QStringLiteral("EMPLOIS"),      QStringLiteral("CARRIERE"),
+      QStringLiteral("HISTORIQUE"), QStringLiteral("PROFESSIONAL"), QStringLiteral("WORK"),
+      QStringLiteral("EMPLOYMENT"), QStringLiteral("FORMATION"),    QStringLiteral("FORMATIONS"),
+      QStringLiteral("EDUCATION"),  QStringLiteral("ETUDES"),       QStringLiteral("CURSUS")};
+  for (int i = 0; i < t.lignes.size(); ++i) {
+    const QString &l = t.lignes.at(i).texte;
+    if (l.size() > 60) continue;
+    const QStringList m = motsPlies(l);
+    if (!m.isEmpty() && m.size() <= 4 && mots.contains(m.first())) return i;
+  }
+  return -1;
+}
+
+// A location line of an online-profile export, near the name and above the career:
+// "Quimper, Bretagne, France", "Gand, Région flamande, Belgique" (a town, maybe a region,
+// a country; no figure). The town and the country's code; false when there is none.
+bool lieuDeProfil(const Texte &t, int avant, QString &ville, QString &pays) {
+  const int fin = std::min<int>(int(t.lignes.size()), avant >= 0 ? avant : 10);
+  for (int i = 0; i < fin; ++i) {
+    const QString &l = t.lignes.at(i).texte;
+    if (l.size() > 80 || l.count(u',') < 1 || l.count(u',') > 3) continue;
+    bool chiffre = false;
+    for (const QChar c : l) chiffre = chiffre || c.isDigit();
+    if (chiffre) continue;
+    const QStringList parties = l.split(u',');
+    const QString p = paysNomme(sansBlancs(parties.last()));
+    if (p.isEmpty()) continue;
+    const QStringList mots = sansBlancs(parties.first()).split(u' ', Qt::SkipEmptyParts);
+    bool estVille = !mots.isEmpty() && mots.size() <= 4 && commenceMajuscule(mots.first());
+    for (const QString &w : mots) {
+      for (const QChar c : w) estVille = estVille && (c.isLetter() || c == u'-' || c == u'\'');
+      estVille = estVille && (commenceMajuscule(w) || particules().contains(w.toLower())) &&
+                 !finDeVille(plier(w));
+    }
+    if (!estVille) continue;
+    ville = mots.join(u' ');
+    pays = p;
+    return true;
+  }
+  return false;
+}
+
 // A town written without its code near the contact lines: "Lyon (69)", "Paris 15e",
 // "Lyon, France", or a line of one to three capitalised words.
 void villeSeule(const Texte &t, const QList<bool> &contact, Lu &lu) {
@@ -794,15 +912,27 @@ void lireAdresse(const Texte &t, Lu &lu) {
     return false;
   };
   // A street on the line or on one of the two lines above.
+  // Whether a whole segment holds a street, found once per segment.
+  QHash<qint64, bool> rues;
+  auto segmentARue = [&](int i, int k) {
+    const qint64 cle = (qint64(i) << 32) | qint64(k);
+    const auto it = rues.constFind(cle);
+    if (it != rues.constEnd()) return *it;
+    const QString &x = L.at(i).segments.at(k).texte;
+    const bool r = !rueDans(x, x.size()).texte.isEmpty();
+    rues.insert(cle, r);
+    return r;
+  };
   auto rueAuDessus = [&](int i, int seg, qsizetype pos) {
     const QList<Segment> &S = L.at(i).segments;
     if (!rueDans(S.at(seg).texte, pos).texte.isEmpty()) return true;
+    // A street in another column of the line is another story ("8 allée des Pins   Sogeti,
+    // 33700 Mérignac"), unless the code starts its own piece ("12 rue X     75001 Paris").
     for (int k = seg - 1; k >= 0; --k)
-      if (!rueDans(S.at(k).texte, S.at(k).texte.size()).texte.isEmpty()) return true;
+      if ((S.at(k).colonne == S.at(seg).colonne || pos == 0) && segmentARue(i, k)) return true;
     for (int j = i - 1; j >= std::max(0, i - 2); --j)
-      for (const Segment &s : L.at(j).segments)
-        if (!rueDans(s.texte, s.texte.size()).texte.isEmpty() || s.libelle == Libelle::Adresse)
-          return true;
+      for (int k = 0; k < L.at(j).segments.size(); ++k)
+        if (segmentARue(j, k) || L.at(j).segments.at(k).libelle == Libelle::Adresse) return true;
     return false;
   };
 
@@ -810,9 +940,15 @@ void lireAdresse(const Texte &t, Lu &lu) {
       QStringLiteral("(?<![\\d+/.,\\-])(?:(F|FR|B|BE|CH|L|LU|D)\\s?-\\s?)?(\\d{2} "
                      "\\d{3}|\\d{4,5})(?![\\d/.\\-])"));
   static const QRegularExpression reParenthese(QStringLiteral("\\(\\s*(\\d{4,5})\\s*\\)"));
+  static const QRegularExpression reCanada(
+      QStringLiteral("(?<![A-Za-z0-9])([ABCEGHJ-NPRSTVXY]\\d[ABCEGHJ-NPRSTV-Z])[ "
+                     "-]?(\\d[ABCEGHJ-NPRSTV-Z]\\d)(?![A-Za-z0-9])"));
 
+  // A CV head gives a few codes, its experience one a line: past this many, the lines are
+  // no CV and reading more codes would only cost time.
+  constexpr qsizetype kCandidatsMax = 100;
   QList<CandidatCP> candidats;
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < n && candidats.size() < kCandidatsMax; ++i) {
     const QList<Segment> &S = L.at(i).segments;
     for (int k = 0; k < S.size(); ++k) {
       const Segment &s = S.at(k);
@@ -885,6 +1021,21 @@ void lireAdresse(const Texte &t, Lu &lu) {
         if (c.ville.isEmpty()) continue;
         candidats << c;
       }
+      // Canadian codes after their town: "Québec (Québec) G1R 1P8", "Sherbrooke J1H 5C7".
+      auto ic = reCanada.globalMatch(x);
+      while (ic.hasNext()) {
+        const QRegularExpressionMatch m = ic.next();
+        CandidatCP c;
+        c.cp = m.captured(1) + u' ' + m.captured(2);
+        c.ligne = i;
+        c.segment = k;
+        c.position = m.capturedStart(0);
+        c.pays = QStringLiteral("CA");
+        c.villeAvantCode = true;
+        c.ville = villeAvant(x, finVilleCanadienne(x, m.capturedStart(0)));
+        if (c.ville.isEmpty()) continue;
+        candidats << c;
+      }
     }
   }
   for (CandidatCP &c : candidats) {
@@ -896,6 +1047,9 @@ void lireAdresse(const Texte &t, Lu &lu) {
     if (!c.pays.isEmpty()) score += 3;
     if (c.ligne + 1 < n && !paysNomme(L.at(c.ligne + 1).texte).isEmpty()) score += 3;
     if (presDuContact(c.ligne)) score += 2;
+    // Of two addresses, the one in a country where French is written wins over a street
+    // named in another language ("Calle Mayor 12, 28013 Madrid" over "69006 Lyon" below).
+    if (voieEtrangere(s.texte.left(c.position))) score -= 3;
     if (c.ligne < 12) score += 2;
     // An experience or training line: dates, or a code after a dash that follows a year.
     QString sansCode = s.texte;
@@ -933,6 +1087,16 @@ void lireAdresse(const Texte &t, Lu &lu) {
   const CandidatCP *meilleur = nullptr;
   for (const CandidatCP &c : candidats)
     if (c.score >= 0 && (!meilleur || c.score > meilleur->score)) meilleur = &c;
+  // A profile's location line above the career is the candidate's town; a code read in the
+  // career below it is an employer's.
+  const int parcours = titreDuParcours(t);
+  QString villeProfil, paysProfil;
+  if (lieuDeProfil(t, parcours, villeProfil, paysProfil) &&
+      (!meilleur || (parcours >= 0 && meilleur->ligne > parcours))) {
+    lu.ville = villeProfil;
+    lu.pays = paysProfil;
+    return;
+  }
   if (!meilleur) {
     villeSeule(t, contact, lu);
     return;
@@ -1002,6 +1166,12 @@ void lireAdresse(const Texte &t, Lu &lu) {
       rue = sansNumero;
       for (int m = ligneSansNumero + 1; m < c.ligne; ++m) entre << L.at(m).texte;
     }
+  }
+  // A hamlet or a named place over the code, with no street word ("La Grande Noue").
+  if (rue.texte.isEmpty() && c.position == 0 && c.ligne > 0 && c.ligne - 1 != lu.ligneNom) {
+    for (const Segment &au : L.at(c.ligne - 1).segments)
+      if (au.colonne == s.colonne && au.libelle == Libelle::Aucun && estLieuDit(au.texte))
+        rue.texte = au.texte;
   }
   lu.adresse1 = rue.texte;
   // "12,rue des Lilas" is written "12, rue des Lilas".

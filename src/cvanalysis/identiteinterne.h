@@ -12,13 +12,20 @@ namespace ModTamsrow::Identite {
 
 struct Etat {
   IdentiteCV r;
-  QString brut;        // input with "|" made blanks, before any other change
-  QString brutMin;     // lower case of brut
-  QString indice;      // name hint from the e-mail or the file name
-  QString prepare;     // text after the preparation steps
-  QString travail;     // one upper-case line, " RC " at each line break
-  QStringList lignes;  // travail cut on " RC ", two empty lines added
-  QStringList mots;    // travail cut on single blanks
+  QString brut;         // input with "|" made blanks, before any other change
+  QString brutMin;      // lower case of brut
+  bool madame = false;  // brutMin holds "madame"
+  QString indice;       // name hint from the e-mail or the file name
+  QString prepare;      // text after the preparation steps
+  QString travail;      // one upper-case line, " RC " at each line break
+  QStringList lignes;   // travail cut on " RC ", two empty lines added
+  QStringList mots;     // travail cut on single blanks
+  // What the passes ask of the whole working text, read once when it is built: the
+  // passes over its lines and words never rescan it.
+  QString tete200;               // its first 200 characters
+  bool libellesNom = false;      // its head holds a first-name or "NAME" label
+  bool naissanceEcrite = false;  // " NE LE ", "NAISSANCE" or " NEE LE " in it
+  bool nee = false;              // " NEE " in it
   int anneeCourante = 0;
   int anneeMax = 1950;
   int anneeMin = 0;

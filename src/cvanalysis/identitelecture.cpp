@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <array>
 
 #include "cvanalysis/identiteinterne.h"
 #include "cvanalysis/modtamsrow.h"
@@ -143,6 +144,12 @@ const QList<DefLibelle> &libelles() {
         {"DATE ET LIEU DE NAISSANCE", Libelle::Naissance},
         {"LIEU ET DATE DE NAISSANCE", Libelle::Naissance},
         {"ADRESSE E MAIL", Libelle::Email},
+        // Europass: the employer's name and address, which no value of the candidate follows.
+        {"NOM ET ADRESSE DE L EMPLOYEUR", Libelle::Autre},
+        {"NOM DE L EMPLOYEUR", Libelle::Autre},
+        {"NOM DE L ENTREPRISE", Libelle::Autre},
+        {"NOM DE LA SOCIETE", Libelle::Autre},
+        {"COURRIER ELECTRONIQUE", Libelle::Email},
         {"NUMERO DE TELEPHONE", Libelle::Telephone},
         {"CODE POSTAL ET VILLE", Libelle::CPVille},
         {"SITUATION DE FAMILLE", Libelle::Situation},
@@ -354,10 +361,25 @@ bool estLettre(QChar c) {
 }
 
 // The label at `pos` of the folded text, if any.
+// The labels by their first letter, in the order of the list (longest first).
+const QList<const DefLibelle *> &libellesEn(QChar premiere) {
+  static const std::array<QList<const DefLibelle *>, 26> parLettre = [] {
+    std::array<QList<const DefLibelle *>, 26> a;
+    for (const DefLibelle &d : libelles()) {
+      const char16_t c = d.mots.first().at(0).unicode();
+      if (c >= u'A' && c <= u'Z') a[size_t(c - u'A')].append(&d);
+    }
+    return a;
+  }();
+  static const QList<const DefLibelle *> aucun;
+  const char16_t c = premiere.unicode();
+  return c >= u'A' && c <= u'Z' ? parLettre[size_t(c - u'A')] : aucun;
+}
+
 bool libelleA(const QString &plie, qsizetype pos, Trouve &t) {
   const QStringView vue(plie);
-  for (const DefLibelle &d : libelles()) {
-    if (d.mots.first().at(0) != plie.at(pos)) continue;
+  for (const DefLibelle *pd : libellesEn(plie.at(pos))) {
+    const DefLibelle &d = *pd;
     qsizetype p = pos;
     bool ok = true;
     for (qsizetype k = 0; k < d.mots.size() && ok; ++k) {
@@ -402,21 +424,45 @@ bool libelleA(const QString &plie, qsizetype pos, Trouve &t) {
   return false;
 }
 
+// The part of a value after its label that tells whether it fits the label.
+constexpr qsizetype kFenetreValeur = 200;
+
+// Whether the word before position `i` is a particle in lower case: the word at `i` is then
+// part of a name ("rue du Port", "place de la Gare"), not a label.
+bool apresParticule(const QString &texte, qsizetype i) {
+  qsizetype f = i;
+  while (f > 0 && texte.at(f - 1) == u' ') --f;
+  qsizetype d = f;
+  while (d > 0 && (texte.at(d - 1).isLetter() || texte.at(d - 1) == u'\'')) --d;
+  const QStringView mot = QStringView(texte).mid(d, f - d);
+  static const QStringList particules = {
+      QStringLiteral("de"), QStringLiteral("du"), QStringLiteral("des"), QStringLiteral("la"),
+      QStringLiteral("le"), QStringLiteral("d'"), QStringLiteral("l'")};
+  for (const QString &p : particules)
+    if (mot == p) return true;
+  return false;
+}
+
 // Labels of a segment, in order, each accepted only where its value fits it.
 QList<Segment> couperLibelles(const QString &texte) {
   const QString plie = plier(texte);
   QList<Trouve> trouves;
+  // Blanks only before this position: a label there starts the segment.
+  qsizetype premier = 0;
+  while (premier < texte.size() && texte.at(premier) == u' ') ++premier;
   for (qsizetype i = 0; i < plie.size(); ++i) {
     if (!estLettre(plie.at(i)) ||
         (i > 0 && (estLettre(plie.at(i - 1)) || plie.at(i - 1).isDigit())))
       continue;
     Trouve t;
     if (!libelleA(plie, i, t)) continue;
-    // A name's value ends at the next label's colon ("Nom : LEMAIRE Prénom : Sophie").
-    QString apres = texte.mid(t.fin);
+    // A name's value ends at the next label's colon ("Nom : LEMAIRE Prénom : Sophie"). The
+    // start of the value tells what it is: a window of it is enough, whatever follows.
+    QString apres = texte.mid(t.fin, kFenetreValeur);
     if (estNomLibelle(t.libelle) && apres.contains(u':')) apres.truncate(apres.indexOf(u':'));
-    const bool seul = sansBlancs(apres).isEmpty();
-    const bool debut = sansBlancs(texte.left(i)).isEmpty();
+    const bool seul = sansBlancs(apres).isEmpty() &&
+                      (apres.size() < kFenetreValeur || sansBlancs(texte.mid(t.fin)).isEmpty());
+    const bool debut = i <= premier;
     const bool court = t.fin - t.debut <= 2;  // "T", "E": only with a colon and a fitting value
     bool accepte = false;
     if (debut) {
@@ -439,7 +485,7 @@ QList<Segment> couperLibelles(const QString &texte) {
                   (fort || estNomLibelle(t.libelle) || t.libelle == Libelle::Adresse ||
                    t.libelle == Libelle::CPVille || t.libelle == Libelle::Nationalite);
       else
-        accepte = !court && fort && valeurConvient(t.libelle, apres);
+        accepte = !court && fort && valeurConvient(t.libelle, apres) && !apresParticule(texte, i);
       if (court && t.deuxPoints && !seul) accepte = valeurConvient(t.libelle, apres);
     }
     if (!accepte) continue;
@@ -487,18 +533,25 @@ QString espaces(QString t) {
 }
 
 // Pieces of a line between separators, column gaps of three blanks or more included.
-QStringList morceaux(const QString &ligne) {
-  QStringList r;
+struct Morceau {
+  QString texte;
+  int colonne = 0;
+};
+
+QList<Morceau> morceaux(const QString &ligne) {
+  QList<Morceau> r;
   QString courant;
+  int colonne = 0;
   auto couper = [&] {
     const QString v = sansBlancs(courant);
-    if (!v.isEmpty()) r << v;
+    if (!v.isEmpty()) r.append({v, colonne});
     courant.clear();
   };
   for (qsizetype i = 0; i < ligne.size(); ++i) {
     const QChar c = ligne.at(i);
     if (estSeparateur(c)) {
       couper();
+      if (c == u'\t') ++colonne;
       continue;
     }
     // Spaced dashes and slashes: " - ", " – ", " — ", " / "; not between figures
@@ -518,8 +571,9 @@ QStringList morceaux(const QString &ligne) {
       couper();
       continue;
     }
-    if (c == u' ' && ligne.mid(i, 3) == QLatin1String("   ")) {
+    if (c == u' ' && QStringView(ligne).mid(i, 3) == QLatin1String("   ")) {
       couper();
+      ++colonne;
       while (i + 1 < ligne.size() && ligne.at(i + 1) == u' ') ++i;
       continue;
     }
@@ -545,11 +599,14 @@ QList<Segment> autourDesNumeros(const Segment &s) {
       s.libelle == Libelle::Telephone || s.libelle == Libelle::Mobile || s.libelle == Libelle::Fax;
   for (const Plage &p : plagesTelephone(s.texte))
     coupes.append({p.debut, p.debut + p.longueur, telephone ? s.libelle : Libelle::Telephone});
-  for (qsizetype a = s.texte.indexOf(u'@'); a >= 0; a = s.texte.indexOf(u'@', a + 1)) {
-    qsizetype d = a, f = a + 1;
-    while (d > 0 && s.texte.at(d - 1) != u' ') --d;
-    while (f < s.texte.size() && s.texte.at(f) != u' ') ++f;
-    coupes.append({d, f, Libelle::Email});
+  // Each word that holds an at sign, once.
+  for (qsizetype d = 0; d < s.texte.size();) {
+    qsizetype f = d;
+    bool arobase = false;
+    for (; f < s.texte.size() && s.texte.at(f) != u' '; ++f)
+      if (s.texte.at(f) == u'@') arobase = true;
+    if (arobase) coupes.append({d, f, Libelle::Email});
+    d = f + 1;
   }
   if (coupes.isEmpty()) return {s};
   std::sort(coupes.begin(), coupes.end(),
@@ -600,36 +657,116 @@ QString lettresEspacees(const QString &ligne) {
   return mots.join(u' ');
 }
 
+namespace {
+
+bool lettreAscii(QChar c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// Where the web address held by a word (blank to blank) starts, or -1: the whole word for
+// a profile link or a "site.tld/path", from its "http://", "https://" or "www." otherwise.
+qsizetype debutLien(QStringView mot) {
+  if (mot.contains(QLatin1String("linkedin."), Qt::CaseInsensitive) &&
+      !mot.endsWith(QLatin1String("linkedin."), Qt::CaseInsensitive))
+    return 0;
+  // "x.fr/..." : a dot after the first character, two to four letters, a slash.
+  for (qsizetype p = 1; p + 3 < mot.size(); ++p) {
+    if (mot.at(p) != u'.') continue;
+    qsizetype n = 0;
+    while (n < 5 && p + 1 + n < mot.size() && lettreAscii(mot.at(p + 1 + n))) ++n;
+    if (n >= 2 && n <= 4 && p + 1 + n < mot.size() && mot.at(p + 1 + n) == u'/') return 0;
+  }
+  qsizetype premier = -1;
+  for (const char *debut : {"http://", "https://", "www."}) {
+    const qsizetype d = mot.indexOf(QLatin1String(debut), 0, Qt::CaseInsensitive);
+    if (d >= 0 && d + qsizetype(qstrlen(debut)) < mot.size() && (premier < 0 || d < premier))
+      premier = d;
+  }
+  return premier;
+}
+
+// Web addresses hold no name, number nor town ("linkedin.com/in/jean-dupont-123456"): each
+// becomes a blank. One pass over the words of the line.
+QString sansLiens(const QString &ligne) {
+  QString r;
+  r.reserve(ligne.size());
+  qsizetype i = 0;
+  const qsizetype n = ligne.size();
+  while (i < n) {
+    if (ligne.at(i).isSpace()) {
+      r += ligne.at(i++);
+      continue;
+    }
+    qsizetype f = i;
+    while (f < n && !ligne.at(f).isSpace()) ++f;
+    const QStringView mot = QStringView(ligne).mid(i, f - i);
+    const qsizetype d = debutLien(mot);
+    if (d < 0) {
+      r += mot;
+    } else {
+      r += mot.left(d);
+      r += u' ';
+    }
+    i = f;
+  }
+  return r;
+}
+
+// Lines of a text as the head reading takes them: a line longer than this is a paragraph,
+// read as several lines cut at blanks, so that every step on a line stays cheap.
+constexpr qsizetype kLongueurLigne = 500;
+
+void couperLongues(const QString &ligne, QStringList &sortie) {
+  qsizetype debut = 0;
+  while (ligne.size() - debut > kLongueurLigne) {
+    qsizetype coupe = ligne.lastIndexOf(u' ', debut + kLongueurLigne);
+    if (coupe <= debut + kLongueurLigne / 2) coupe = debut + kLongueurLigne;
+    sortie << ligne.mid(debut, coupe - debut);
+    debut = coupe;
+  }
+  sortie << ligne.mid(debut);
+}
+
+}  // namespace
+
 Texte decouper(const QString &source) {
   Texte t;
-  QString texte = espaces(source);
-  texte.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  texte.replace(u'\r', u'\n');
-  const QStringList lignes = texte.split(u'\n');
+  QStringList lignes;
+  // The head of a CV, and its side column read after the first page's main one, lie
+  // within its first lines; the rest is experience and training, and is not looked at.
+  for (qsizetype debut = 0; debut <= source.size() && lignes.size() < kLignesLues;) {
+    qsizetype fin = debut;
+    while (fin < source.size() && source.at(fin) != u'\n' && source.at(fin) != u'\r') ++fin;
+    const QString l = espaces(source.mid(debut, fin - debut));
+    if (!sansBlancs(l).isEmpty()) couperLongues(l, lignes);
+    debut =
+        fin +
+        (fin + 1 < source.size() && source.at(fin) == u'\r' && source.at(fin + 1) == u'\n' ? 2 : 1);
+  }
   for (const QString &ligneLue : lignes) {
     if (sansBlancs(ligneLue).isEmpty()) continue;
-    // Web addresses hold no name, number nor town ("linkedin.com/in/jean-dupont-123456").
-    static const QRegularExpression reLien(
-        QStringLiteral("(?:https?://|www\\.)\\S+|\\S*linkedin\\.\\S+|\\S+\\.[a-z]{2,4}/\\S*"),
-        QRegularExpression::CaseInsensitiveOption);
     // "B - 4020 Liège": a country prefix is no separator.
     static const QRegularExpression rePrefixe(
         QStringLiteral("(?<![\\w-])(B|F|L|D|CH|BE|FR|LU)\\s+[-\u2013]\\s+(?=\\d{4,5}\\b)"));
-    QString lue = ligneLue;
+    QString lue = sansLiens(ligneLue);
+    if (lue.contains(u'-') || lue.contains(QChar(0x2013)))
+      lue.replace(rePrefixe, QStringLiteral("\\1-"));
     // "N°" is a word of a label, not an icon between two pieces.
     static const QRegularExpression reNumero(QStringLiteral("(?<!\\w)([Nn])\\s?[°º]"));
-    lue.replace(reLien, QStringLiteral(" "))
-        .replace(rePrefixe, QStringLiteral("\\1-"))
-        .replace(reNumero, QStringLiteral("\\1 "));
+    if (lue.contains(u'°') || lue.contains(u'º')) lue.replace(reNumero, QStringLiteral("\\1 "));
     const QString brute = lettresEspacees(lue);
-    // The head of a CV, and its side column read after the first page's main one, lie
-    // within its first lines; the rest is experience and training.
     if (t.lignes.size() >= kLignesLues) break;
     Ligne l;
     l.texte = serrer(brute);
     l.texte.replace(u'\t', u' ');
-    for (const QString &m : morceaux(brute))
-      for (const Segment &s : couperLibelles(serrer(m))) l.segments += autourDesNumeros(s);
+    for (const Morceau &m : morceaux(brute))
+      for (Segment s : couperLibelles(serrer(m.texte))) {
+        s.colonne = m.colonne;
+        for (Segment &p : autourDesNumeros(s)) {
+          p.colonne = m.colonne;
+          l.segments += p;
+        }
+      }
     t.lignes.append(l);
   }
   // A table flattened column by column: labels alone on their lines, then their values
@@ -656,6 +793,19 @@ Texte decouper(const QString &source) {
       for (qsizetype k = 0; k < n; ++k)
         t.lignes[i + n + k].segments[0].libelle = t.lignes.at(i + k).segments.first().libelle;
     i += n;
+  }
+  // "Nom(s) / Prénom(s)", "NOM / Prénom": a surname label alone, then a first-name label,
+  // make one label of a value that gives the surname first (and the reverse).
+  for (Ligne &l : t.lignes) {
+    QList<Segment> &s = l.segments;
+    for (qsizetype k = 0; k + 1 < s.size(); ++k) {
+      const Libelle a = s.at(k).libelle, b = s.at(k + 1).libelle;
+      if (!s.at(k).texte.isEmpty() || !((a == Libelle::Nom && b == Libelle::Prenom) ||
+                                        (a == Libelle::Prenom && b == Libelle::Nom)))
+        continue;
+      s[k + 1].libelle = a == Libelle::Nom ? Libelle::NomPrenom : Libelle::PrenomNom;
+      s.removeAt(k);
+    }
   }
   // A label alone takes the value that follows it, on its line or the next one.
   for (qsizetype i = 0; i < t.lignes.size(); ++i) {

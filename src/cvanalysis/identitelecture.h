@@ -39,6 +39,9 @@ struct Segment {
   QString texte;
   Libelle libelle = Libelle::Aucun;
   bool deuxPoints = false;  // the label was followed by a colon
+  // Column of the line it stands in: how many column gaps (a tab, three blanks or more)
+  // come before it. Two columns side by side are two stories: an employer beside a street.
+  int colonne = 0;
 };
 
 struct Ligne {
@@ -97,7 +100,7 @@ void lireNom(const Texte &t, const QString &email, Lu &lu);
 
 // A phone number in its written shape, or "" when the text starts with none: the
 // number found at the start of `texte` (after blanks), and how many characters it took.
-QString telephoneEnTete(const QString &texte, qsizetype *longueur = nullptr);
+QString telephoneEnTete(QStringView texte, qsizetype *longueur = nullptr);
 // The phone numbers written in a text: where each starts, how long it is written, and
 // the number (the digits of e-mail addresses and dates are none).
 struct Plage {
@@ -105,6 +108,8 @@ struct Plage {
   QString numero;
 };
 QList<Plage> plagesTelephone(const QString &texte);
+// The text with every word that holds an at sign made blanks.
+QString sansAdressesEmail(const QString &texte);
 // True when the number is a mobile: French 06/07, Belgian 04xx, Swiss 07x, Luxembourg 6xx,
 // British 07, by its international prefix or its national shape.
 bool estMobile(const QString &numero);

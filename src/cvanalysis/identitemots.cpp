@@ -81,7 +81,9 @@ QString DecoderTexte(const QString &texte) {
   for (qsizetype i = 0; i < texte.size(); ++i) {
     const QChar c = texte.at(i);
     if (c == u'&') {
-      const qsizetype fin = texte.indexOf(u';', i + 1);
+      // An entity is short: its ";" is looked for within the next ten characters only.
+      const qsizetype pointVirgule = QStringView(texte).mid(i + 1, 10).indexOf(u';');
+      const qsizetype fin = pointVirgule < 0 ? -1 : i + 1 + pointVirgule;
       if (fin > i + 1 && fin - i <= 10) {
         const QString nom = texte.mid(i + 1, fin - i - 1);
         bool ok = false;

@@ -70,7 +70,7 @@ void etapeNaissanceMot(Etat &e, qsizetype i) {
     if (w0 == QLatin1String("DOB") && ex(1) && N(w(1)) == 0 && ex(4))
       d = w(2) + u'/' + mois(w(3)) + u'/' + w(4);
     if (i < 25 && n0 > 18 && n0 < 60 && w(1) == QLatin1String("ANS") && ex(2) &&
-        w(2) != QLatin1String("DANS") && !e.travail.contains(QLatin1String(" NEE ")))
+        w(2) != QLatin1String("DANS") && !e.nee)
       d = QStringLiteral("01/01/") + nombreTexte(annee - n0);
     if (w(5) == QLatin1String("A") && ex(6) && N(w(4)) > 1950 && N(w(4)) < 1990)
       r.LieuNaissance = w(6);
@@ -82,9 +82,7 @@ void etapeNaissanceMot(Etat &e, qsizetype i) {
       }
     }
     if (i > 1 && (w0 == QLatin1String("BAC") || w0 == QLatin1String("BACCALAUREAT")) &&
-        !e.travail.contains(QLatin1String(" NE LE ")) &&
-        !e.travail.contains(QLatin1String("NAISSANCE")) &&
-        !e.travail.contains(QLatin1String(" NEE LE "))) {
+        !e.naissanceEcrite) {
       const double a1 = N(w(-1)), a2 = N(w(-2));
       if (a1 > 1950 && a1 < annee) d = QStringLiteral("01/01/") + nombreTexte(a1 - 18);
       if (a2 > 1950 && a2 < annee) d = QStringLiteral("01/01/") + nombreTexte(a2 - 18);

@@ -55,7 +55,7 @@ void etapePrenom(Etat &e) {
   QString &prenom = e.r.Prenom;
   const QStringList lignes = zoneTete(e).split(CRLFIdentiteNoms, Qt::KeepEmptyParts);
   const bool ligne0FormeNom = !lignes.isEmpty() && enFormeNom(lignes.at(0));
-  const bool madame = e.brutMin.contains(QLatin1String("madame"));
+  const bool madame = e.madame;
 
   auto accepte = [&] {
     return !nom.isEmpty() && (min(e.indice).contains(min(nom)) || EstPrenom(prenom));
@@ -182,12 +182,8 @@ void etapeNomLigne(Etat &e, qsizetype i) {
   QString ligne = sansBlancs(e.lignes.at(i));
   if (i == 0) ligne.replace(QLatin1String(" DE "), QLatin1String(" "));
 
-  if (prenom.isEmpty() && (!e.brutMin.contains(QLatin1String("madame")) || i == 0)) {
-    const QString tete = e.travail.left(200);
-    const bool libelles = tete.contains(QLatin1String("PRENOM")) ||
-                          tete.contains(QLatin1String("NOMBRE")) ||
-                          (u' ' + tete).contains(QLatin1String(" NAME "));
-    if (libelles) {
+  if (prenom.isEmpty() && (!e.madame || i == 0)) {
+    if (e.libellesNom) {
       if (ligne.startsWith(QLatin1String("NOM")) || ligne.startsWith(QLatin1String("NAME")) ||
           (ligne == QLatin1String("FULL NAME") && nom.isEmpty())) {
         if (ligne.size() > 9) {

@@ -280,6 +280,10 @@ Forme formeDe(const QString &mot) {
   if (mot.size() >= 2 && mot == mot.toUpper())
     return estParticule(mot) ? Forme::Particule : Forme::Capitales;
   if (mot == TraitementChaines::NomPropre(mot)) return Forme::Nom;
+  // "d'Arcy", "l'Hermite": a particle glued to a capitalised surname.
+  if (mot.size() > 3 && (mot.at(0) == u'd' || mot.at(0) == u'l') && mot.at(1) == u'\'' &&
+      mot.at(2).isUpper())
+    return Forme::Nom;
   // "McDonald", "DeLuca", "d'Argent": capitalised, with more capitals inside.
   if (mot.at(0).isUpper() && mot.mid(1) != mot.mid(1).toUpper()) return Forme::Nom;
   return Forme::Autre;
@@ -646,9 +650,11 @@ void lireNom(const Texte &t, const QString &email, Lu &lu) {
       };
       if (!a.isEmpty() && !b.isEmpty() && a.size() <= 3 && b.size() <= 3 &&
           a.size() + b.size() <= 4 && a.size() + b.size() >= 2 && forme(a) != 0 && forme(b) != 0) {
+        // The two lines differ in case or in kind, or the e-mail address joins them.
         const bool casses =
             forme(a) != forme(b) ||
-            (a.size() == 1 && b.size() == 1 && prenomConnu(a.first()) != prenomConnu(b.first()));
+            (a.size() == 1 && b.size() == 1 && prenomConnu(a.first()) != prenomConnu(b.first())) ||
+            (dansEmail(cleMail, joindre(a)) && dansEmail(cleMail, joindre(b)));
         // A whole name on the first line keeps it: the word below is a heading or a code
         // ("Jean Dupont" over "SIRET"), unless the e-mail address holds it.
         bool complet = false;

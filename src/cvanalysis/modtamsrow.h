@@ -31,6 +31,10 @@ QString AbregerFonction(const QString &texte, int developper);
 // --- e-mail and title -----------------------------------------------------------------
 QString ExtraireEmail(const QString &texte);
 QString NettoyerTitreOffre(const QString &ligne);
+// The job title of a CV's lines: the first title NettoyerTitreOffre finds; when that one
+// comes from a dated line of the career, the title of the current job (a line "depuis",
+// "à ce jour", "aujourd'hui"..., else the latest year), without the employer after it.
+QString TitreDuCV(const QStringList &lignes);
 
 // --- document kind and language -------------------------------------------------------
 bool EstCV(const QString &texte, const QString &nomFichier);

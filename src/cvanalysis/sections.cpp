@@ -186,8 +186,8 @@ SectionsCV DecouperSections(const QString &texte) {
 
   QString *courante = nullptr;
   const QStringList lignes = texte.split(QStringLiteral("\r\n"));
+  s.TitreCV = TitreDuCV(lignes);
   for (qsizetype i = 0; i < lignes.size(); ++i) {
-    if (s.TitreCV.isEmpty()) s.TitreCV = NettoyerTitreOffre(lignes.at(i));
     if (i >= codes.size()) {
       courante = nullptr;
     } else if (codes.at(i) != u' ') {

@@ -142,12 +142,18 @@ QString marquer(const QString &html, const QString &mot) {
       entites << qMakePair(m.capturedStart(), m.capturedEnd());
     }
     qsizetype debut = 0;
+    // Matches come in order, and so do the entities: the ones that end before a match
+    // are passed once for all.
+    qsizetype premiere = 0;
     qsizetype k = texte.indexOf(cherche, 0, Qt::CaseInsensitive);
     while (k >= 0) {
       const qsizetype e = k + cherche.size();
+      while (premiere < entites.size() && entites.at(premiere).second <= k) ++premiere;
       bool coupe = false;
-      for (const auto &en : entites)
+      for (qsizetype x = premiere; x < entites.size() && entites.at(x).first < e && !coupe; ++x) {
+        const auto &en = entites.at(x);
         if (k < en.second && e > en.first && !(k <= en.first && e >= en.second)) coupe = true;
+      }
       if (coupe) {
         k = texte.indexOf(cherche, k + 1, Qt::CaseInsensitive);
         continue;

@@ -47,6 +47,15 @@ std::string prefixeW(const pugi::xml_node &racine) {
   return "w";
 }
 
+// A flag element is on unless its value says otherwise.
+bool active(const pugi::xml_node &n) {
+  for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+    if (finitPar(a.name(), ":val") || std::strcmp(a.name(), "val") == 0)
+      return std::strcmp(a.value(), "0") != 0 && std::strcmp(a.value(), "false") != 0 &&
+             std::strcmp(a.value(), "off") != 0;
+  return true;
+}
+
 // A header, footer or note reference found in the body's section properties.
 struct Reference {
   bool entete = false;
@@ -183,14 +192,6 @@ class ScanDocx {
     if (texte.size() > Limites::kLongueurTexte) depasse = true;
   }
 
-  // A flag element is on unless its value says otherwise.
-  static bool active(const pugi::xml_node &n) {
-    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
-      if (finitPar(a.name(), ":val") || std::strcmp(a.name(), "val") == 0)
-        return std::strcmp(a.value(), "0") != 0 && std::strcmp(a.value(), "false") != 0 &&
-               std::strcmp(a.value(), "off") != 0;
-    return true;
-  }
   static const char *attribut(const pugi::xml_node &n, const char *local) {
     for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
       const char *deuxPoints = std::strchr(a.name(), ':');
@@ -297,20 +298,18 @@ std::optional<TextePartie> lirePartie(const ArchiveZip &archive, const QString &
   return r;
 }
 
-// Whether the document shows its even-page headers (its settings ask for them).
+// Whether the document shows its even-page headers (its settings, the first part of that
+// kind, ask for them).
 bool entetesPairs(const ArchiveZip &archive, const Relations &rels) {
-  for (const Relation &rel : rels) {
-    if (!rel.type.endsWith(u"/settings"_qs)) continue;
-    auto octets = archive.lire(rel.cible);
-    pugi::xml_document doc;
-    if (!octets || !chargerXml(doc, *octets, archive.nom(), rel.cible)) return false;
-    for (pugi::xml_node c = doc.document_element().first_child(); c; c = c.next_sibling())
-      if (std::strcmp(nomLocal(c), "evenAndOddHeaders") == 0) {
-        const char *v = c.attribute("w:val").value();
-        return std::strcmp(v, "0") != 0 && std::strcmp(v, "false") != 0 &&
-               std::strcmp(v, "off") != 0;
-      }
-  }
+  const auto settings = std::find_if(rels.begin(), rels.end(), [](const Relation &rel) {
+    return rel.type.endsWith(u"/settings"_qs);
+  });
+  if (settings == rels.end()) return false;
+  auto octets = archive.lire(settings->cible);
+  pugi::xml_document doc;
+  if (!octets || !chargerXml(doc, *octets, archive.nom(), settings->cible)) return false;
+  for (pugi::xml_node c = doc.document_element().first_child(); c; c = c.next_sibling())
+    if (std::strcmp(nomLocal(c), "evenAndOddHeaders") == 0) return active(c);
   return false;
 }
 

@@ -143,37 +143,27 @@ QString FiltrerTexteWord(const QString &brut, qint64 tailleFichier, SourceWord s
     if (garde) lignes += ligne + CRLF;
   }
 
-  // Field words, then the letters of Macintosh files read as Windows-1252 (é, ô, û, É, î
-  // and the right quote): only in the bytes. Capital letters keep their accents.
-  static const std::pair<const char16_t *, const char16_t *> finalesOctets[] = {
-      {u"HYPERLINK", u""},      {u"mailto:", u""}, {u"EMBED", u""},
-      {u"INCLUDEPICTURE", u""}, {u"Ž", u"é"},
+  // The last repairs, in this order. Field words and the letters of Macintosh files read as
+  // Windows-1252 (é, ô, û, É, î and the right quote) are a matter of the bytes only. Capital
+  // letters keep their accents.
+  struct Finale {
+    const char16_t *de, *vers;
+    bool octetsSeulement;
   };
-  static const std::pair<const char16_t *, const char16_t *> finalesCommunes[] = {
-      {u"   (", u"    "},
+  static const Finale finales[] = {
+      {u"HYPERLINK", u"", true}, {u"mailto:", u"", true},
+      {u"EMBED", u"", true},     {u"INCLUDEPICTURE", u"", true},
+      {u"Ž", u"é", true},        {u"   (", u"    ", false},
+      {u"Ï%", u"", true},        {u"- ", u" - ", false},
+      {u"™", u"ô", true},        {u"ž", u"û", true},
+      {u"ƒ", u"É", true},        {u"”", u"î", true},
+      {u"Õ", u"'", true},        {u"\u000C", u"", false},
+      {u"\u0001", u"", false},   {u"\u0002", u"", false},
+      {u"\u0003", u"", false},   {u"\u0004", u"", false},
   };
-  static const std::pair<const char16_t *, const char16_t *> finalesOctetsSuite[] = {
-      {u"Ï%", u""},
-  };
-  static const std::pair<const char16_t *, const char16_t *> finalesCommunesSuite[] = {
-      {u"- ", u" - "},
-  };
-  static const std::pair<const char16_t *, const char16_t *> finalesMac[] = {
-      {u"™", u"ô"}, {u"ž", u"û"}, {u"ƒ", u"É"}, {u"”", u"î"}, {u"Õ", u"'"},
-  };
-  static const std::pair<const char16_t *, const char16_t *> finalesControles[] = {
-      {u"\u000C", u""}, {u"\u0001", u""}, {u"\u0002", u""}, {u"\u0003", u""}, {u"\u0004", u""},
-  };
-  auto remplacer = [&lignes](const auto &table) {
-    for (const auto &[de, vers] : table)
-      lignes.replace(QString::fromUtf16(de), QString::fromUtf16(vers));
-  };
-  if (octets) remplacer(finalesOctets);
-  remplacer(finalesCommunes);
-  if (octets) remplacer(finalesOctetsSuite);
-  remplacer(finalesCommunesSuite);
-  if (octets) remplacer(finalesMac);
-  remplacer(finalesControles);
+  for (const Finale &f : finales)
+    if (octets || !f.octetsSeulement)
+      lignes.replace(QString::fromUtf16(f.de), QString::fromUtf16(f.vers));
 
   // A large document that gave almost no text: its text would be that of its first
   // picture, and pictures give none; no conversion is run for it.

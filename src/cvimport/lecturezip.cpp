@@ -107,7 +107,20 @@ void ArchiveZip::verifier() {
     zip_discard(m_zip);
     m_zip = nullptr;
     m_refusee = true;
+    return;
   }
+  m_index.reserve(n);
+  for (zip_int64_t i = 0; i < n; ++i) {
+    const char *brut = zip_get_name(m_zip, static_cast<zip_uint64_t>(i), 0);
+    if (!brut) continue;
+    const QByteArray cle = QByteArray(brut).toLower();
+    if (!m_index.contains(cle)) m_index.insert(cle, static_cast<quint64>(i));
+  }
+}
+
+qint64 ArchiveZip::index(const QString &nom) const {
+  const auto it = m_index.constFind(nom.toUtf8().toLower());
+  return it == m_index.cend() ? -1 : static_cast<qint64>(*it);
 }
 
 ArchiveZip::~ArchiveZip() {
@@ -115,14 +128,14 @@ ArchiveZip::~ArchiveZip() {
 }
 
 bool ArchiveZip::contient(const QString &nom) const {
-  return m_zip && zip_name_locate(m_zip, nom.toUtf8().constData(), ZIP_FL_NOCASE) >= 0;
+  return m_zip && index(nom) >= 0;
 }
 
 std::optional<QByteArray> ArchiveZip::lire(const QString &nom) const {
   if (!m_zip || m_refusee) return std::nullopt;
-  const zip_int64_t index = zip_name_locate(m_zip, nom.toUtf8().constData(), ZIP_FL_NOCASE);
-  if (index < 0) return std::nullopt;
-  const auto taille = tailleDeclaree(m_zip, static_cast<zip_uint64_t>(index));
+  const qint64 i = index(nom);
+  if (i < 0) return std::nullopt;
+  const auto taille = tailleDeclaree(m_zip, static_cast<zip_uint64_t>(i));
   if (!taille) return std::nullopt;
   if (*taille > Limites::kTaillePartie) {
     m_refusee = true;
@@ -138,7 +151,7 @@ std::optional<QByteArray> ArchiveZip::lire(const QString &nom) const {
     return std::nullopt;
   }
   m_lus += *taille;
-  return lireIndex(m_zip, static_cast<zip_uint64_t>(index), Limites::kTaillePartie);
+  return lireIndex(m_zip, static_cast<zip_uint64_t>(i), Limites::kTaillePartie);
 }
 
 int ArchiveZip::extraire(const QString &prefixe, const QString &dossier) const {

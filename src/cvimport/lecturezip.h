@@ -2,6 +2,7 @@
 // Small read-only view of a zip archive (the parts of .docx, .odt and .sxw documents), with
 // the limits that keep a crafted archive from filling memory or the disk.
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -38,8 +39,14 @@ class ArchiveZip {
 
  private:
   void verifier();
+  // The index of entry `nom` (letter case ignored, the first of that name); -1 when missing.
+  qint64 index(const QString &nom) const;
 
   zip *m_zip = nullptr;
+  // Entry names in lower case, to their index: a crafted document names parts by the
+  // hundred thousand, and the library finds a name regardless of case only by a walk over
+  // every entry.
+  QHash<QByteArray, quint64> m_index;
   QByteArray m_octets;
   QString m_nom;
   mutable qint64 m_lus = 0;

@@ -3,6 +3,7 @@
 
 #include "common/chaines.h"
 #include "common/horloge.h"
+#include "common/journal.h"
 #include "common/principale.h"
 #include "events/analysetexte.h"
 #include "events/evenement.h"
@@ -13,6 +14,9 @@ namespace ModEvenements {
 namespace {
 
 using namespace Outils;
+
+// The search key covers no more than this; a longer text is no action text.
+constexpr qsizetype kLongueurMaxTexte = 30000;
 
 struct Resultat {
   QString texte;  // as the rule writes it
@@ -102,6 +106,9 @@ std::optional<Resultat> regleJour(const QString &w1, const QString &w2, const QS
     return Resultat{texte, j};
   }
   if (w1.endsWith(QLatin1Char('H')) || w2 == QLatin1String("H")) return std::nullopt;
+  // Only a day number is a day: "14H30", "9H45" or "3E" are not.
+  if (!estNombre(w1) && !(w1.endsWith(QLatin1String("ER")) && estNombre(w1.chopped(2))))
+    return std::nullopt;
   const int t = aujourdhui.day();
   if (d > t) return compte(aujourdhui.addDays(d - t));
   if (d < t) {
@@ -198,10 +205,16 @@ std::optional<Resultat> scanner(const QStringList &mots, const QDate &aujourdhui
     const qint64 v1 = valeurEntiere(w1);
     if (w0 == QLatin1String("DU"))
       if (auto plage = regleIntervalle(mots, p, aujourdhui)) return plage;
+    const int jourNomme = numeroJour(w0);
     if ((w0 == QLatin1String("LE") || w0 == QLatin1String("DU") || w0 == QLatin1String("AU") ||
-         w0.endsWith(QLatin1String("DI"))) &&
+         jourNomme > 0) &&
         v1 > 0 && v1 < 32) {
       r = regleJour(w1, w2, w3, aujourdhui);
+      // "jeudi 3 personnes": a day number that does not fall on the weekday written before
+      // it, and has no month, is no day; the weekday decides.
+      if (r && jourNomme > 0 && TraitementChaines::NumeroMois(w2) <= 0 &&
+          !(valeurEntiere(w2) > 0 && valeurEntiere(w2) < 13) && r->jour.dayOfWeek() != jourNomme)
+        r.reset();
     } else if (w0 == QLatin1String("DANS") || w0 == QLatin1String("DS")) {
       r = regleDans(w1, w2, aujourdhui);
     } else if (w0 == QLatin1String("EN") || w0 == QLatin1String("MI") ||
@@ -228,6 +241,26 @@ std::optional<Resultat> scanner(const QStringList &mots, const QDate &aujourdhui
   return std::nullopt;
 }
 
+// "RDV 12/05 15h": a day and a month joined by a slash, with no year, name a day as "le 12
+// 05" does. "le", "du", "au" or a weekday before it already say so.
+QString jourEtMoisDates(const QString &t) {
+  if (!t.contains(QLatin1Char('/'))) return t;
+  QStringList mots = t.split(QLatin1Char(' '));
+  for (qsizetype k = 0; k < mots.size(); ++k) {
+    const QString &m = mots.at(k);
+    const qsizetype barre = m.indexOf(QLatin1Char('/'));
+    if (barre < 1 || barre > 2 || m.size() - barre - 1 < 1 || m.size() - barre - 1 > 2 ||
+        !estNombre(QStringView(m).left(barre)) || !estNombre(QStringView(m).mid(barre + 1)))
+      continue;
+    const QString avant = mot(mots, k - 1);
+    if (avant == QLatin1String("LE") || avant == QLatin1String("DU") ||
+        avant == QLatin1String("AU") || numeroJour(avant) > 0)
+      continue;
+    mots[k] = QStringLiteral("LE ") + m;
+  }
+  return mots.join(QLatin1Char(' '));
+}
+
 Resultat deplacerWeekEnd(Resultat r) {
   if (!semaineChomee() || !r.jour.isValid()) return r;
   QDate d = r.jour;
@@ -243,8 +276,17 @@ Resultat deplacerWeekEnd(Resultat r) {
 QString analyser(const QString &texte, bool defauts, const QString *jourFiche = nullptr) {
   const QDate aujourdhui = Horloge::aujourdhui();
 
-  // 1-3. The reply and quick-entry headings are not part of the action.
+  // 1-3. The reply and quick-entry headings are not part of the action. Only the first
+  // characters of a text reach the search key; a longer one is no action text.
   QString source = texte;
+  if (source.size() > kLongueurMaxTexte) {
+    Systeme::LogError(QStringLiteral("AnalyserDate"), 0,
+                      QStringLiteral("Texte de %1 caractères : seuls les %2 premiers sont lus "
+                                     "pour la date de l'action")
+                          .arg(source.size())
+                          .arg(kLongueurMaxTexte));
+    source.truncate(kLongueurMaxTexte);
+  }
   const qsizetype reponse = source.indexOf(QStringLiteral("a écrit :"));
   if (reponse >= 0) source = source.mid(reponse + 10);
   QString t = preparer(source);
@@ -260,6 +302,7 @@ QString analyser(const QString &texte, bool defauts, const QString *jourFiche = 
   t.replace(QStringLiteral(" TWO "), QStringLiteral(" 2 "));
   t.replace(QStringLiteral(" TROIS "), QStringLiteral(" 3 "));
   t.replace(QStringLiteral(" SIX "), QStringLiteral(" 6 "));
+  t = jourEtMoisDates(t);
   t.replace(QLatin1Char('/'), QLatin1Char(' '));
   t.replace(QStringLiteral("0J "), QStringLiteral("0 JOURS "));
   t.replace(QStringLiteral("5J "), QStringLiteral("5 JOURS "));
@@ -285,8 +328,11 @@ QString analyser(const QString &texte, bool defauts, const QString *jourFiche = 
     if (t.contains(QStringView(r.phrase))) decalage = r.jours;
   if (decalage) return deplacerWeekEnd(compte(aujourdhui.addDays(*decalage))).texte;
 
-  // 7. Words; a telephone number written in pairs is no date.
+  // 7. Words; a telephone number written in pairs is no date. Three empty words close the
+  // list, so that a day or a month at the very end of the text is read too ("rdv le 15",
+  // "relancer mi-mai").
   QStringList mots = (QStringLiteral("   ") + t).split(QLatin1Char(' '));
+  mots << QString() << QString() << QString();
   for (qsizetype p = 0; p + 4 < mots.size(); ++p) {
     bool numero = true;
     for (qsizetype k = p; k <= p + 4 && numero; ++k) numero = commenceParChiffre(mots.at(k));

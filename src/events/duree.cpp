@@ -37,9 +37,13 @@ std::optional<qint64> joursPlage(const QString &t) {
   return debut.daysTo(fin) + 1;
 }
 
-double heureDecimale(QString mot) {
-  mot.replace(QStringLiteral("H30"), QStringLiteral(".5"));
-  return valeurDecimale(mot);
+// "9H30" is 9.5, "14H15" 14.25, "10H" 10: the minutes after "H" count as such.
+double heureDecimale(const QString &mot) {
+  const qsizetype h = mot.indexOf(QLatin1Char('H'));
+  if (h < 0) return valeurDecimale(mot);
+  const double heures = valeurDecimale(QStringView(mot).left(h));
+  const qint64 minutes = valeurEntiere(QStringView(mot).mid(h + 1));
+  return heures + (minutes < 60 ? double(minutes) / 60.0 : 0.0);
 }
 
 }  // namespace
@@ -148,7 +152,9 @@ int AnalyserDuree(const QString &texte) {
               u == QLatin1String("SECONDES"))
             d = minutes(v / 60);
           if (n.endsWith(QLatin1Char('N')) || u == QLatin1String("MINUTES") ||
-              u == QLatin1String("MINUTE") || u == QLatin1String("MN"))
+              u == QLatin1String("MINUTE") || u == QLatin1String("MN") ||
+              u == QLatin1String("MIN") || u == QLatin1String("MINS") ||
+              n.endsWith(QLatin1String("MINS")))
             d = minutes(v);
           if (n.endsWith(QLatin1Char('H')) || u == QLatin1String("HEURES") ||
               u == QLatin1String("H") || u == QLatin1String("HEURE"))

@@ -30,30 +30,52 @@ QString AnalyserHeure(const QString &texte) {
   if (coupe) couperCitation(t, phrase);
   const bool vide = coupe && t.trimmed().isEmpty();
 
-  // Words of the day, unless the text holds "à" (then they are not an hour).
+  // Words of the day, unless the text holds "à" (then they are not an hour). Each comes
+  // with its minutes, so that a number after it is not read as such ("midi 12 personnes").
   if (!t.contains(QStringLiteral(" A "))) {
-    t.replace(QStringLiteral(" APRES MIDI"), QStringLiteral(" 14H "));
-    t.replace(QStringLiteral(" SOIR "), QStringLiteral(" 17H "));
+    t.replace(QStringLiteral(" APRES MIDI"), QStringLiteral(" 14H00 "));
+    t.replace(QStringLiteral(" SOIR "), QStringLiteral(" 17H00 "));
     t.replace(QStringLiteral(" MATIN DE"), QStringLiteral(" MATINDE "));
     t.replace(QStringLiteral(" MATIN "), QStringLiteral(" 09H30 "));
     t.replace(QStringLiteral(" MATINDE"), QStringLiteral(" MATIN DE "));
   }
-  t.replace(QStringLiteral(" MIDI "), QStringLiteral(" 12H "));
+  t.replace(QStringLiteral(" MIDI "), QStringLiteral(" 12H00 "));
   t.replace(QStringLiteral(" MATINS "), QStringLiteral(" 09H30 "));
-  t.replace(QStringLiteral(" RTT "), QStringLiteral(" 09H "));
-  t.replace(QStringLiteral(" MATERNITE "), QStringLiteral(" 09H "));
-  t.replace(QStringLiteral(" CONGES "), QStringLiteral(" 09H "));
+  t.replace(QStringLiteral(" RTT "), QStringLiteral(" 09H00 "));
+  t.replace(QStringLiteral(" MATERNITE "), QStringLiteral(" 09H00 "));
+  t.replace(QStringLiteral(" CONGES "), QStringLiteral(" 09H00 "));
   t.replace(QStringLiteral("MINUTES"), QStringLiteral("MN"));
   t.replace(QStringLiteral("MINUTE "), QStringLiteral("MN"));
   t.replace(QStringLiteral("MN"), QStringLiteral(" MN"));
   t.replace(QStringLiteral("HEURES"), QStringLiteral("H"));
   t.replace(QStringLiteral("HEURE"), QStringLiteral("H"));
   t.replace(QStringLiteral("H"), QStringLiteral(" H "));
+  // A delay or an hour in words ("dans deux heures", "à une heure").
+  for (const auto &[mot, chiffre] : {std::pair{" UN ", " 1 "},
+                                     {" UNE ", " 1 "},
+                                     {" ONE ", " 1 "},
+                                     {" DEUX ", " 2 "},
+                                     {" TWO ", " 2 "},
+                                     {" TROIS ", " 3 "},
+                                     {" SIX ", " 6 "}})
+    t.replace(QLatin1String(mot), QLatin1String(chiffre));
   t.replace(QStringLiteral("  "), QStringLiteral(" "));
   t.replace(QStringLiteral("  "), QStringLiteral(" "));
 
   const QStringList mots = (t + QLatin1Char(' ')).split(QLatin1Char(' '));
   QString r;
+  // Words after which a number of hours is a length of time, not an hour of the day
+  // ("pendant 2h", "durée 2h15", "durée de 2h").
+  auto duree = [&](qsizetype i) {
+    for (qsizetype k = i - 1; k >= 0 && k >= i - 2; --k) {
+      const QString &m = mots.at(k);
+      if (m == QLatin1String("PENDANT") || m == QLatin1String("DURANT") ||
+          m == QLatin1String("DUREE") || m == QLatin1String("DURER"))
+        return true;
+      if (m != QLatin1String("DE") && m != QLatin1String("D")) return false;
+    }
+    return false;
+  };
   for (qsizetype i = 1; i + 1 < mots.size() && i <= 21; ++i) {
     const qint64 n = valeurEntiere(mots.at(i));
     const QString &avant = mots.at(i - 1);
@@ -65,13 +87,17 @@ QString AnalyserHeure(const QString &texte) {
                 apres == QLatin1String("MINUTE")) &&
                dans && n > 0) {
       r = apresMaintenant(maintenant, n * 60, QStringLiteral("HH:mm:ss"));
-    } else if (apres == QLatin1String("H") && n > 0 && avant != QLatin1String("PENDANT") &&
-               avant != QLatin1String("DURANT")) {
-      // 1 to 5 o'clock are afternoon hours; a duration is no hour.
+    } else if (apres == QLatin1String("H") && n > 0 && n < 24 && !duree(i)) {
+      // 1 to 5 o'clock are afternoon hours; a duration, or a number past 23, is no hour
+      // ("84h" of work). The minutes are the
+      // two figures after "h", unless they are the next hour of a range ("9h-10h30").
       const qint64 heure = n < 6 ? n + 12 : n;
       const QString minutes = mot(mots, i + 2);
+      const bool vraiesMinutes = estNombre(minutes) && minutes.size() <= 2 &&
+                                 valeurEntiere(minutes) != 0 && valeurEntiere(minutes) < 60 &&
+                                 mot(mots, i + 3) != QLatin1String("H");
       r = QString::number(heure) + QLatin1Char(':') +
-          (valeurEntiere(minutes) != 0 ? minutes : QStringLiteral("00"));
+          (vraiesMinutes ? minutes.rightJustified(2, QLatin1Char('0')) : QStringLiteral("00"));
       break;
     }
   }

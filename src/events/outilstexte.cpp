@@ -53,8 +53,133 @@ double valeurDecimale(QStringView mot) {
   return v;
 }
 
+namespace {
+
+bool chiffre(QChar c) {
+  return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+bool lettreOuChiffre(QChar c) {
+  return c.isLetterOrNumber();
+}
+
+bool tiret(QChar c) {
+  return c == QLatin1Char('-') || c == QChar(0x2013) || c == QChar(0x2014);
+}
+
+// Length of an hour written at `i` ("9h", "10h30", "14H"), 0 when none: one or two digits,
+// "h", then no digit or two digits, and no letter or digit right after.
+qsizetype heureEcriteA(const QString &t, qsizetype i) {
+  qsizetype p = i;
+  while (p < t.size() && p - i < 2 && chiffre(t.at(p))) ++p;
+  if (p == i || p >= t.size() || (t.at(p) != QLatin1Char('h') && t.at(p) != QLatin1Char('H')))
+    return 0;
+  if (valeurEntiere(QStringView(t).mid(i, p - i)) > 23) return 0;
+  ++p;
+  if (p + 1 < t.size() && chiffre(t.at(p)) && chiffre(t.at(p + 1))) p += 2;
+  if (p < t.size() && lettreOuChiffre(t.at(p))) return 0;
+  return p - i;
+}
+
+// Length of a day number written at `i` (one or two digits, 1 to 31, alone), 0 when none.
+qsizetype jourEcritA(const QString &t, qsizetype i) {
+  qsizetype p = i;
+  while (p < t.size() && p - i < 3 && chiffre(t.at(p))) ++p;
+  if (p == i || p - i > 2 || (p < t.size() && lettreOuChiffre(t.at(p)))) return 0;
+  const qint64 j = valeurEntiere(QStringView(t).mid(i, p - i));
+  return j >= 1 && j <= 31 ? p - i : 0;
+}
+
+// Whether the word at `i` (after blanks) names a month.
+bool moisA(const QString &t, qsizetype i) {
+  while (i < t.size() && t.at(i) == QLatin1Char(' ')) ++i;
+  qsizetype f = i;
+  while (f < t.size() && t.at(f).isLetter() && f - i < 12) ++f;
+  if (f - i < 3 || (f < t.size() && t.at(f).isLetter())) return false;
+  return TraitementChaines::NumeroMois(TraitementChaines::NormaliserChaine(t.mid(i, f - i))) > 0;
+}
+
+}  // namespace
+
+QString ReecrireFormes(const QString &source) {
+  // Most texts hold neither a colon nor a dash: nothing to rewrite.
+  bool signe = false;
+  for (const QChar c : source)
+    if (c == QLatin1Char(':') || tiret(c)) {
+      signe = true;
+      break;
+    }
+  if (!signe) return source;
+  // Hours with a colon: "16:45" (the hour 0 to 23, two digits of minutes, standing alone).
+  QString t = source;
+  for (qsizetype i = 1; i + 2 < t.size(); ++i) {
+    if (t.at(i) != QLatin1Char(':') || !chiffre(t.at(i - 1)) || !chiffre(t.at(i + 1)) ||
+        !chiffre(t.at(i + 2)))
+      continue;
+    qsizetype a = i - 1;
+    if (a > 0 && chiffre(t.at(a - 1))) --a;
+    if ((a > 0 && (lettreOuChiffre(t.at(a - 1)) || t.at(a - 1) == QLatin1Char(':'))) ||
+        (i + 3 < t.size() && (lettreOuChiffre(t.at(i + 3)) || t.at(i + 3) == QLatin1Char(':'))))
+      continue;
+    if (valeurEntiere(QStringView(t).mid(a, i - a)) > 23 ||
+        valeurEntiere(QStringView(t).mid(i + 1, 2)) > 59)
+      continue;
+    t[i] = QLatin1Char('h');
+  }
+  // Ranges: an hour or a day number, a dash (blanks around it or not), an hour or a day
+  // number followed by a month.
+  QString r;
+  r.reserve(t.size() + 16);
+  qsizetype copie = 0;  // what of t is already in r
+  for (qsizetype i = 0; i < t.size(); ++i) {
+    if (!chiffre(t.at(i)) ||
+        (i > 0 && (lettreOuChiffre(t.at(i - 1)) || t.at(i - 1) == QLatin1Char('/') ||
+                   t.at(i - 1) == QLatin1Char('.'))))
+      continue;
+    const qsizetype h1 = heureEcriteA(t, i);
+    const qsizetype j1 = h1 ? 0 : jourEcritA(t, i);
+    if (!h1 && !j1) continue;
+    qsizetype p = i + (h1 ? h1 : j1);
+    while (p < t.size() && t.at(p) == QLatin1Char(' ')) ++p;
+    if (p >= t.size() || !tiret(t.at(p))) continue;
+    ++p;
+    while (p < t.size() && t.at(p) == QLatin1Char(' ')) ++p;
+    if (p >= t.size()) continue;
+    if (h1) {
+      const qsizetype h2 = heureEcriteA(t, p);
+      if (!h2) continue;
+      r += QStringView(t).mid(copie, i - copie);
+      r += QLatin1String("de ");
+      r += QStringView(t).mid(i, h1);
+      r += QStringLiteral(" à ");
+      r += QStringView(t).mid(p, h2);
+      copie = p + h2;
+      i = copie - 1;
+    } else {
+      const qsizetype j2 = jourEcritA(t, p);
+      if (!j2 || !moisA(t, p + j2)) continue;
+      r += QStringView(t).mid(copie, i - copie);
+      r += QLatin1String("du ");
+      r += QStringView(t).mid(i, j1);
+      r += QLatin1String(" au ");
+      r += QStringView(t).mid(p, j2);
+      copie = p + j2;
+      i = copie - 1;
+    }
+  }
+  r += QStringView(t).mid(copie);
+  return r;
+}
+
 QString preparer(const QString &texte) {
-  return QLatin1Char(' ') + TraitementChaines::NormaliserChaine(texte) + QLatin1Char(' ');
+  return QLatin1Char(' ') + TraitementChaines::NormaliserChaine(ReecrireFormes(texte)) +
+         QLatin1Char(' ');
+}
+
+int numeroJour(QStringView mot) {
+  for (int j = 1; j <= 7; ++j)
+    if (mot == nomJour(j)) return j;
+  return 0;
 }
 
 bool couperCitation(QString &t, const QString &phrase) {

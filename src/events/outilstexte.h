@@ -14,8 +14,17 @@ double valeurDecimale(QStringView mot);
 bool commenceParChiffre(QStringView mot);
 bool estNombre(QStringView mot);  // only digits, at least one
 
-// " " + search key of `texte` + " ".
+// " " + search key of `texte` + " ", after the written forms that the key would break
+// are rewritten (ReecrireFormes).
 QString preparer(const QString &texte);
+
+// The forms whose punctuation the search key turns into blanks, written in words the rules
+// read: an hour "16:45" becomes "16h45", a range of hours "9h-10h30" becomes
+// "de 9h à 10h30", a range of days "3-5 juin" becomes "du 3 au 5 juin". One pass.
+QString ReecrireFormes(const QString &texte);
+
+// A French weekday name in capitals without accents (LUNDI to DIMANCHE), or 0.
+int numeroJour(QStringView mot);
 
 // Drops what lies before `phrase` in a prepared text, the phrase itself and the line-break
 // mark " ." right after it, so that the rest begins with the blank before the quoted text.

@@ -69,7 +69,7 @@ QString DeterminerTypeAction(const QString &texte) {
   static const Regle suite[] = {
       {false,
        {u"EXCURSION", u"REPRESENTATION", u"VOYAGE", u" FETE ", u"MEETING", u"SEMINAIRE",
-        u"EXPOSITION", u"SALON"},
+        u"EXPOSITION", u"SALON", u" FORUM "},
        u"Evènement"},
       {false, {u"REUNION"}, u"Réunion"},
   };

@@ -732,29 +732,10 @@ void FormAssistImportSoc::analyserMailsOutlook() {
 void FormAssistImportSoc::importerVCards() {
   const QStringList chemins = ChoisirVCards();
   if (chemins.isEmpty()) return;
-  int creees = 0, connues = 0;
-  qint64 numSoc = 0;
-  QStringList echecs;
-  for (const QString &chemin : chemins) {
-    const ImportVCard::Resultat r = ImportVCard::Importer(chemin);
-    creees += r.creees;
-    connues += r.connues;
-    if (r.numSoc > 0) numSoc = r.numSoc;
-    if (!r.ok()) echecs << QDir::toNativeSeparators(chemin);
-  }
   QPointer<FormAssistImportSoc> moi(this);
-  if (!echecs.isEmpty())
-    Systeme::AfficherMessage(
-        QStringLiteral("Erreur lors de l'import de cette carte de visite :\r\n") +
-            echecs.join(QStringLiteral("\r\n")),
-        false);
-  ImportVCard::MontrerSociete(numSoc);
-  AssistImportSoc::RechargerListeSocietes();
+  const QString bilan = ImportVCard::ImporterFichiers(chemins);
   if (!moi) return;
-  montrerResultat(GaucheResultatRun,
-                  QStringLiteral("%1 carte(s) de visite intégrée(s), %2 déjà connue(s)")
-                      .arg(creees)
-                      .arg(connues));
+  montrerResultat(GaucheResultatRun, bilan);
 }
 
 void AssistImportSoc::EnregistrerEcrans() {

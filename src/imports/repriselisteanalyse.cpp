@@ -434,11 +434,6 @@ void apercuDonnees(EtatReprise &e, const QList<QStringList> &lignes) {
 
 namespace Interne {
 
-QStringList Decouper(const QString &texte, const QString &separateur) {
-  if (separateur.isEmpty()) return {texte};
-  return texte.split(separateur);
-}
-
 QString Cadrer(const QString &texte, int n) {
   return texte.left(n).leftJustified(n);
 }

@@ -38,13 +38,17 @@ struct Ecriture {
     QVariant val;
     if (ValeurPour(*c, v, &val)) fixer(c->nom, val);
   }
-  qint64 enregistrer() {
+  // A text longer than its column is cut to it with a line in the log (Instructions).
+  qint64 enregistrer(Instructions &sql) {
     if (num > 0) {
-      if (!changes.isEmpty()) Sql::modifier(table, changes, Filtre(u"Num = ?"_qs, {num}));
+      if (!changes.isEmpty()) {
+        sql.couper(table, changes);
+        Sql::modifier(table, changes, Filtre(u"Num = ?"_qs, {num}));
+      }
       return num;
     }
     ligne.remove(u"Num"_qs);
-    num = Sql::inserer(table, ligne);
+    num = sql.inserer(table, ligne);
     return num;
   }
 };
@@ -94,6 +98,7 @@ class RunClasseur {
   ResultatRun &r;
   const Suivi &suivi;
   const Classeur::Feuille &f;
+  Instructions sql;
   QStringList vals;
   QString m_texte;
   bool averti = false;
@@ -187,14 +192,14 @@ bool RunClasseur::ligne(int rang) {
                 QStringLiteral("http://www.") + mail.mid(mail.indexOf(QLatin1Char('@')) + 1));
       if (e.AssistantCVVisible && e.ModeCandidats) s.fixer(u"Categorie"_qs, u"CANDIDATS"_qs);
       const bool creee = s.num == 0;
-      numSoc = std::max<qint64>(s.enregistrer(), 0);
+      numSoc = std::max<qint64>(s.enregistrer(sql), 0);
       if (creee && numSoc > 0) r.societesCreees << numSoc;
       qint64 numContact = 0;
       if (!nom.isEmpty() &&
           !contact(numSoc, NomPropre(nom), email, emailContact, prenom, numContact))
         return false;
       if (numSoc > 0)
-        Sql::inserer(
+        sql.inserer(
             u"Evenements"_qs,
             {{u"NumSoc"_qs, numSoc},
              {u"DateEvenement"_qs, Horloge::aujourdhui()},
@@ -205,7 +210,7 @@ bool RunClasseur::ligne(int rang) {
       if (e.ModeCandidats) candidat(numSoc, numContact, NomPropre(nom), prenom, cp);
     }
   }
-  if (e.ModeFinance) EcrireFinance(e, vals, numSoc > 0 ? numSoc : -1);
+  if (e.ModeFinance) EcrireFinance(sql, e, vals, numSoc > 0 ? numSoc : -1);
   if (numSoc > 0) evenement(numSoc);
   return true;
 }
@@ -266,7 +271,7 @@ bool RunClasseur::contact(qint64 numSoc, const QString &n, const QString &email,
     c.fixer(u"Remarques"_qs, TraitementChaines::CiviliteCourte(titre) + QLatin1Char(';'));
   c.fixer(u"Nom"_qs, n);
   c.fixer(u"NumSoc"_qs, numSoc);
-  numContact = std::max<qint64>(c.enregistrer(), 0);
+  numContact = std::max<qint64>(c.enregistrer(sql), 0);
   ++r.integres;
   return true;
 }
@@ -290,7 +295,7 @@ void RunClasseur::candidat(qint64 numSoc, qint64 numContact, const QString &n,
   cv.fixer(u"DateIntegration"_qs, Horloge::aujourdhui());
   if (EstVide(cv.ligne, u"StatutCV"_qs)) cv.fixer(u"StatutCV"_qs, e.Categorie);
   cv.fixer(u"NumContact"_qs, numContact);
-  cv.enregistrer();
+  cv.enregistrer(sql);
 }
 
 // A company found again outside update mode: a new contact when it has none like the row's,
@@ -323,7 +328,7 @@ void RunClasseur::societeConnue(qint64 numSoc, const QString &prenom) {
     if (EstVide(c.ligne, u"Nom"_qs) && e.ColNomContact > 0) c.fixer(u"Nom"_qs, v(e.ColNomContact));
     if (!titre.isEmpty())
       c.fixer(u"Remarques"_qs, TraitementChaines::CiviliteCourte(titre) + QLatin1Char(';'));
-    c.enregistrer();
+    c.enregistrer(sql);
   }
   QString detail, proprietaire, date;
   for (int k = 0; k <= e.derniereColonne(); ++k) {
@@ -336,11 +341,11 @@ void RunClasseur::societeConnue(qint64 numSoc, const QString &prenom) {
   if (proprietaire.isEmpty()) proprietaire = principale().Utilisateur;
   const QDate jour = LireDate(date);
   if (detail.isEmpty() || !jour.isValid()) return;
-  Sql::inserer(u"Evenements"_qs, {{u"NumSoc"_qs, numSoc},
-                                  {u"DateEvenement"_qs, jour},
-                                  {u"DateCreationEvt"_qs, jour},
-                                  {u"Utilisateur"_qs, proprietaire},
-                                  {u"Detail"_qs, detail}});
+  sql.inserer(u"Evenements"_qs, {{u"NumSoc"_qs, numSoc},
+                                 {u"DateEvenement"_qs, jour},
+                                 {u"DateCreationEvt"_qs, jour},
+                                 {u"Utilisateur"_qs, proprietaire},
+                                 {u"Detail"_qs, detail}});
 }
 
 void RunClasseur::evenement(qint64 numSoc) {
@@ -363,11 +368,11 @@ void RunClasseur::evenement(qint64 numSoc) {
     avertir(QStringLiteral("Date d'événement illisible, l'événement n'est pas écrit : ") + date);
     return;
   }
-  Sql::inserer(u"Evenements"_qs, {{u"NumSoc"_qs, numSoc},
-                                  {u"DateEvenement"_qs, jour},
-                                  {u"DateCreationEvt"_qs, Horloge::aujourdhui()},
-                                  {u"Utilisateur"_qs, proprietaire},
-                                  {u"Detail"_qs, detail}});
+  sql.inserer(u"Evenements"_qs, {{u"NumSoc"_qs, numSoc},
+                                 {u"DateEvenement"_qs, jour},
+                                 {u"DateCreationEvt"_qs, Horloge::aujourdhui()},
+                                 {u"Utilisateur"_qs, proprietaire},
+                                 {u"Detail"_qs, detail}});
 }
 
 }  // namespace

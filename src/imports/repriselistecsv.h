@@ -17,8 +17,8 @@ class QIODevice;
 namespace RepriseListe {
 
 // The text of a list file, decoded piece by piece: UTF-16 or UTF-32 when its first bytes
-// say so, else UTF-8 when the whole file is valid UTF-8 (a leading mark dropped), else
-// Windows-1252.
+// say so; else each line is UTF-8 when its bytes are valid UTF-8, else Windows-1252 (a
+// leading UTF-8 mark dropped), so that a file mixing both reads right.
 class TexteListe {
  public:
   TexteListe();

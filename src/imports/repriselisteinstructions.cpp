@@ -105,6 +105,27 @@ bool Instructions::existe(const QString &sql, const QVariantList &valeurs) {
   return trouve;
 }
 
+QVariant Instructions::tenir(const Schema::Table &t, const Schema::Colonne &c, const QVariant &v) {
+  if (v.typeId() != QMetaType::QString || c.genre != Schema::Genre::Texte || c.taille <= 0 ||
+      v.toString().size() <= c.taille)
+    return v;
+  // The base cannot hold more: the value is cut, and the log says where.
+  if (++m_coupees <= kMaxCoupuresSignalees)
+    Systeme::LogError(QStringLiteral("RepriseListe - Integrer"), 0,
+                      QStringLiteral("Valeur de %1 caractères coupée à %2 pour %3.%4")
+                          .arg(v.toString().size())
+                          .arg(c.taille)
+                          .arg(t.nom, c.nom));
+  return QVariant(v.toString().left(c.taille));
+}
+
+void Instructions::couper(const QString &table, QVariantMap &colonnes) {
+  const Schema::Table *t = Schema::table(table);
+  if (!t) return;
+  for (auto it = colonnes.begin(); it != colonnes.end(); ++it)
+    if (const Schema::Colonne *c = t->colonne(it.key())) it.value() = tenir(*t, *c, it.value());
+}
+
 qint64 Instructions::inserer(const QString &table, const QVariantMap &colonnes) {
   if (!m_db.isOpen()) return -1;
   const Schema::Table *t = Schema::table(table);
@@ -139,19 +160,7 @@ qint64 Instructions::inserer(const QString &table, const QVariantMap &colonnes) 
       marques += QLatin1Char('0');
     } else {
       marques += QLatin1Char('?');
-      if (v.typeId() == QMetaType::QString && c->genre == Schema::Genre::Texte && c->taille > 0 &&
-          v.toString().size() > c->taille) {
-        // The base cannot hold more: the value is cut, and the log says where.
-        if (++m_coupees <= kMaxCoupuresSignalees)
-          Systeme::LogError(QStringLiteral("RepriseListe - Integrer"), 0,
-                            QStringLiteral("Valeur de %1 caractères coupée à %2 pour %3.%4")
-                                .arg(v.toString().size())
-                                .arg(c->taille)
-                                .arg(t->nom, c->nom));
-        valeurs << QVariant(v.toString().left(c->taille));
-      } else {
-        valeurs << v;
-      }
+      valeurs << tenir(*t, *c, v);
     }
   }
   QSqlQuery *q = preparer(

@@ -159,7 +159,8 @@ void remplir(QVariantMap &ligne, const QString &table, const QString &cible, con
 }
 
 // One finance line from the row's finance columns (none without an amount, none twice).
-void EcrireFinance(const EtatReprise &e, const QStringList &vals, qint64 numSoc) {
+void EcrireFinance(Instructions &sql, const EtatReprise &e, const QStringList &vals,
+                   qint64 numSoc) {
   const auto v = [&](int k) { return k >= 0 && k < vals.size() ? vals.at(k) : QString(); };
   QString article, type, proprietaire = principale().Utilisateur;
   double montant = 0;
@@ -186,16 +187,16 @@ void EcrireFinance(const EtatReprise &e, const QStringList &vals, qint64 numSoc)
                       Sql::partieDate(u"DateCreation"_qs) + u" = ? AND Article1 = ?"_qs,
                   {montant, Sql::valeurDate(date), article}))
     return;
-  Sql::inserer(u"Finance"_qs, {{u"NumSoc"_qs, numSoc},
-                               {u"DateCreation"_qs, date},
-                               {u"Utilisateur"_qs, proprietaire},
-                               {u"TypeDocument"_qs, type},
-                               {u"Article1"_qs, article},
-                               {u"Montant1"_qs, montant},
-                               {u"Quantite1"_qs, 1},
-                               {u"TVA1"_qs, 0},
-                               {u"TotalHT"_qs, montant},
-                               {u"TotalTTC"_qs, montant}});
+  sql.inserer(u"Finance"_qs, {{u"NumSoc"_qs, numSoc},
+                              {u"DateCreation"_qs, date},
+                              {u"Utilisateur"_qs, proprietaire},
+                              {u"TypeDocument"_qs, type},
+                              {u"Article1"_qs, article},
+                              {u"Montant1"_qs, montant},
+                              {u"Quantite1"_qs, 1},
+                              {u"TVA1"_qs, 0},
+                              {u"TotalHT"_qs, montant},
+                              {u"TotalTTC"_qs, montant}});
 }
 
 }  // namespace Interne
@@ -317,7 +318,7 @@ void RunTexte::record(const Enregistrement &enregistrement) {
     }
   }
   evenement(numSoc);
-  if (e.ModeFinance) EcrireFinance(e, vals, numSoc);
+  if (e.ModeFinance) EcrireFinance(sql, e, vals, numSoc);
 }
 
 // Files of at most three columns: the second column updates a candidate or a company.
@@ -330,15 +331,21 @@ void RunTexte::etroit(const QString &raison, const QString &email) {
         Sql::lignes(u"SELECT DISTINCT NumSoc FROM Contacts WHERE Email = ?"_qs, {email});
     QVariant valeur;
     // Like the single-row subquery it stands for: one company, or nothing is changed.
-    if (c && socs.size() == 1 && ValeurPour(*c, val, &valeur))
-      Sql::modifier(u"CV"_qs, {{c->nom, valeur}},
+    if (c && socs.size() == 1 && ValeurPour(*c, val, &valeur)) {
+      QVariantMap colonnes{{c->nom, valeur}};
+      sql.couper(u"CV"_qs, colonnes);
+      Sql::modifier(u"CV"_qs, colonnes,
                     Filtre(u"NumSoc = ?"_qs, {socs.first().value(u"NumSoc"_qs)}));
+    }
   }
   if (!t.isEmpty() && !raison.isEmpty()) {
     const Schema::Colonne *c = Schema::table(u"Societes"_qs)->colonne(t);
     QVariant valeur;
-    if (c && c->genre != Schema::Genre::Compteur && ValeurPour(*c, val, &valeur))
-      Sql::modifier(u"Societes"_qs, {{c->nom, valeur}}, Filtre(u"RaisonSociale = ?"_qs, {raison}));
+    if (c && c->genre != Schema::Genre::Compteur && ValeurPour(*c, val, &valeur)) {
+      QVariantMap colonnes{{c->nom, valeur}};
+      sql.couper(u"Societes"_qs, colonnes);
+      Sql::modifier(u"Societes"_qs, colonnes, Filtre(u"RaisonSociale = ?"_qs, {raison}));
+    }
   }
 }
 

@@ -24,10 +24,6 @@ inline const QString &crlf() {
   return t;
 }
 
-// `texte` cut at every `separateur`; the whole text as one piece when the separator is
-// empty.
-QStringList Decouper(const QString &texte, const QString &separateur);
-
 // `texte` padded with blanks or cut to `n` characters.
 QString Cadrer(const QString &texte, int n);
 
@@ -81,9 +77,14 @@ class Instructions {
   // As Sql::inserer: the new row's key, 0 for a table without a counter, -1 on failure. A
   // text longer than its column is cut to it, and the log says so.
   qint64 inserer(const QString &table, const QVariantMap &colonnes);
+  // The texts of `colonnes` longer than their column of `table` cut to it, each with its line
+  // in the log as inserer writes it: for the rows a run writes by other statements.
+  void couper(const QString &table, QVariantMap &colonnes);
 
  private:
   QVariant lier(const QVariant &v);
+  // `v` cut to the width of text column `c` of `t` when longer, with its line in the log.
+  QVariant tenir(const Schema::Table &t, const Schema::Colonne &c, const QVariant &v);
   QSqlQuery *preparer(const QString &cle, const QString &sql);
   QSqlQuery *executer(const QString &sql, const QVariantList &valeurs);
   QSqlDatabase m_db;
@@ -104,7 +105,7 @@ void remplir(QVariantMap &ligne, const QString &table, const QString &cible, con
 // The finance line of a row in finance mode: article, document type, amount (TTC, else HT),
 // owner and date from the row's columns; nothing without an amount or when the same line is
 // already stored.
-void EcrireFinance(const EtatReprise &e, const QStringList &vals, qint64 numSoc);
+void EcrireFinance(Instructions &sql, const EtatReprise &e, const QStringList &vals, qint64 numSoc);
 
 // The message asked when no category is given.
 QString MessageCategorie();

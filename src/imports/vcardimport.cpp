@@ -1,5 +1,6 @@
 #include "imports/vcardimport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QWidget>
@@ -10,6 +11,7 @@
 #include "common/fenetres.h"
 #include "common/horloge.h"
 #include "common/journal.h"
+#include "common/message.h"
 #include "common/principale.h"
 #include "data/sql.h"
 #include "imports/assistimportsoc.h"
@@ -201,6 +203,29 @@ void MontrerSociete(qint64 numSoc) {
   const QWidget *principal = Systeme::FenetrePrincipale();
   if (principal && principal->isMinimized()) return;
   Ecrans::AppelerEcran(AssistImportSoc::EcranSocietes(), "AfficherItem", {numSoc});
+}
+
+QString ImporterFichiers(const QStringList &chemins) {
+  int creees = 0, connues = 0;
+  qint64 numSoc = 0;
+  QStringList echecs;
+  for (const QString &chemin : chemins) {
+    const Resultat r = Importer(chemin);
+    creees += r.creees;
+    connues += r.connues;
+    if (r.numSoc > 0) numSoc = r.numSoc;
+    if (!r.ok()) echecs << QDir::toNativeSeparators(chemin);
+  }
+  if (!echecs.isEmpty())
+    Systeme::AfficherMessage(
+        QStringLiteral("Erreur lors de l'import de cette carte de visite :\r\n") +
+            echecs.join(QStringLiteral("\r\n")),
+        false);
+  MontrerSociete(numSoc);
+  AssistImportSoc::RechargerListeSocietes();
+  return QStringLiteral("%1 carte(s) de visite intégrée(s), %2 déjà connue(s)")
+      .arg(creees)
+      .arg(connues);
 }
 
 bool ImporterVCard(const QString &chemin) {

@@ -6,6 +6,7 @@
 // address whose company already has a contact of that name. Each card is written whole or
 // not at all.
 #include <QString>
+#include <QStringList>
 
 #include "imports/vcardlecture.h"
 
@@ -41,6 +42,12 @@ Resultat Importer(const QString &chemin);
 // Shows company `numSoc` on the company screen when that screen is shown and the main window
 // is not minimised (nothing for 0).
 void MontrerSociete(qint64 numSoc);
+
+// The files chosen in the open-file dialog (the company import assistant, the system menu),
+// one after the other: the files that failed named in one message, the company of the last
+// card created or known shown (MontrerSociete) and the company list reloaded. Returns the
+// counts as the user reads them: "N carte(s) de visite intégrée(s), M déjà connue(s)".
+QString ImporterFichiers(const QStringList &chemins);
 
 // Fonctionnel.ImporterVCard: Importer, then the company of the last card on the company
 // screen when that screen is shown and the main window is not minimised. True when the file

@@ -387,9 +387,12 @@ void FormMessagerie::MenuDetailHTML_Click() {
   m_etat.CheminFichier = ActionsMessagerie::CheminEml(n);
   QString chemin = m_etat.CheminFichier;
   if (!QFileInfo::exists(chemin) && ModFicODBC::EstModeMySQL()) {
-    // Blob mode keeps the raw mail in the base: a copy in the private temporary folder.
-    const QVariant octets =
-        ModFicODBC::LireEmlODBC(int(n), QStringLiteral("EMail") + QString::number(n));
+    // Blob mode keeps the raw mail in the base, under the row's source: a copy in the private
+    // temporary folder.
+    const QString source =
+        Sql::valeur(QStringLiteral("SELECT Source FROM Messages WHERE Num = ?"), {n}).toString();
+    if (source.isEmpty()) return;
+    const QVariant octets = ModFicODBC::LireEmlODBC(int(n), source);
     if (octets.isNull() || octets.toByteArray().isEmpty()) return;
     chemin = Plateforme::DossierTemp() + QStringLiteral("/EMail") + QString::number(n) +
              QStringLiteral(".eml");

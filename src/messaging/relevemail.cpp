@@ -11,130 +11,25 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QStringDecoder>
-#include <QTextDocumentFragment>
 
 #include "messaging/nomsfichiers.h"
+#include "outlook/lecturemailhtml.h"
+#include "outlook/lecturemailmime.h"
 
 namespace Releve {
 
 namespace {
 
-void releveMail_initialiser() {
-  static const bool fait = [] {
-    g_mime_init();
-    return true;
-  }();
-  (void)fait;
-}
-
-// Parser options shared by every load: loose reading of addresses, encoded words and
-// parameters (what real senders write), 8-bit headers tried as UTF-8, then Windows-1252.
-GMimeParserOptions *releveMail_options() {
-  static GMimeParserOptions *options = [] {
-    releveMail_initialiser();
-    GMimeParserOptions *o = g_mime_parser_options_new();
-    static const char *jeux[] = {"utf-8", "windows-1252", "iso-8859-1", nullptr};
-    g_mime_parser_options_set_fallback_charsets(o, jeux);
-    g_mime_parser_options_set_rfc2047_compliance_mode(o, GMIME_RFC_COMPLIANCE_LOOSE);
-    g_mime_parser_options_set_address_compliance_mode(o, GMIME_RFC_COMPLIANCE_LOOSE);
-    g_mime_parser_options_set_parameter_compliance_mode(o, GMIME_RFC_COMPLIANCE_LOOSE);
-    g_mime_parser_options_set_allow_addresses_without_domain(o, TRUE);
-    return o;
-  }();
-  return options;
-}
-
 QString releveMail_utf8(const char *c) {
   return c ? QString::fromUtf8(c) : QString();
 }
 
-// Bytes of a text in `charset` (empty: unknown) as text: the declared charset through
-// iconv, else UTF-8 when the bytes are valid UTF-8, else Windows-1252.
-QString releveMail_decoder(const QByteArray &octets, QByteArray charset) {
-  charset = charset.trimmed().toLower();
-  if (charset == "utf-8" || charset == "utf8" || charset == "us-ascii" || charset.isEmpty()) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString t = utf8.decode(octets);
-    if (!utf8.hasError()) return t;
-    charset = "windows-1252";
-  }
-  if (charset == "iso-8859-1" || charset == "latin1" || charset == "us-ascii")
-    charset = "windows-1252";  // what senders mean by it, the C1 range included
-  gsize lus = 0, ecrits = 0;
-  GError *erreur = nullptr;
-  char *utf8 = g_convert_with_fallback(octets.constData(), gssize(octets.size()), "UTF-8",
-                                       charset.constData(), "?", &lus, &ecrits, &erreur);
-  if (!utf8) {
-    if (erreur) g_error_free(erreur);
-    erreur = nullptr;
-    utf8 = g_convert_with_fallback(octets.constData(), gssize(octets.size()), "UTF-8",
-                                   "windows-1252", "?", &lus, &ecrits, &erreur);
-  }
-  if (erreur) g_error_free(erreur);
-  if (!utf8) return QString::fromLatin1(octets);
-  const QString t = QString::fromUtf8(utf8, qsizetype(ecrits));
-  g_free(utf8);
-  return t;
-}
-
-QString releveMail_textePartie(GMimePart *part) {
-  const char *jeu = g_mime_object_get_content_type_parameter(GMIME_OBJECT(part), "charset");
-  return releveMail_decoder(ContenuDePartie(part), QByteArray(jeu ? jeu : ""));
-}
-
-// A part the reader sees as an attachment: named, or marked as one, and not an image that
-// an HTML body shows in its place (inline with a Content-ID).
-bool releveMail_estPiece(GMimePart *part) {
-  const char *nom = g_mime_part_get_filename(part);
-  if (g_mime_part_is_attachment(part)) return true;
-  if (!nom || !*nom) return false;
-  const char *disposition = g_mime_object_get_disposition(GMIME_OBJECT(part));
-  const bool enLigne = disposition && g_ascii_strcasecmp(disposition, "inline") == 0;
-  if (enLigne && g_mime_object_get_content_id(GMIME_OBJECT(part))) return false;
-  return true;
-}
-
-struct Piece {
-  GMimeObject *parent = nullptr;  // the multipart holding it (borrowed)
-  GMimePart *part = nullptr;      // borrowed from the message
-};
-
 struct Collecte {
   QString texte, html;
   bool aTexte = false, aHtml = false;
-  QList<Piece> pieces;
+  QList<LectureMail::Piece> pieces;
   QList<GMimePart *> lies;  // parts an HTML body shows by their Content-ID (borrowed)
 };
-
-void releveMail_visiter(GMimeObject *parent, GMimeObject *objet, gpointer donnees) {
-  auto *c = static_cast<Collecte *>(donnees);
-  if (!GMIME_IS_PART(objet)) return;  // a forwarded mail's own parts are not walked
-  GMimePart *part = GMIME_PART(objet);
-  GMimeContentType *type = g_mime_object_get_content_type(objet);
-  const bool texte = g_mime_content_type_is_type(type, "text", "plain");
-  const bool html = g_mime_content_type_is_type(type, "text", "html");
-  if (!releveMail_estPiece(part)) {
-    if (texte && !c->aTexte) {
-      c->aTexte = true;
-      c->texte = releveMail_textePartie(part);
-    } else if (html && !c->aHtml) {
-      c->aHtml = true;
-      c->html = releveMail_textePartie(part);
-    } else if (g_mime_object_get_content_id(objet)) {
-      c->lies.append(part);
-    }
-    return;
-  }
-  c->pieces.append({parent, part});
-}
-
-// The date a "Received" header ends with (after its last ";").
-GDateTime *releveMail_dateRecue(const char *valeur) {
-  if (!valeur) return nullptr;
-  const char *pv = strrchr(valeur, ';');
-  return pv ? g_mime_utils_header_decode_date(pv + 1) : nullptr;
-}
 
 QString releveMail_hex(const QByteArray &octets) {
   return QString::fromLatin1(octets.toHex());
@@ -183,15 +78,7 @@ Email &Email::operator=(Email &&) noexcept = default;
 bool Email::ChargerMime(const QByteArray &mime) {
   d->liberer();
   d->erreur.clear();
-  GMimeParserOptions *options = releveMail_options();
-  // A header block alone must still end its headers for the parser.
-  QByteArray source = mime;
-  if (BlocEntetes(mime).size() == mime.size()) source += "\r\n";
-  GMimeStream *flux = g_mime_stream_mem_new_with_buffer(source.constData(), size_t(source.size()));
-  GMimeParser *analyseur = g_mime_parser_new_with_stream(flux);
-  d->message = g_mime_parser_construct_message(analyseur, options);
-  g_object_unref(analyseur);
-  g_object_unref(flux);
+  d->message = LectureMail::Analyser(mime);
   if (!d->message) {
     d->erreur = QStringLiteral("Le message reçu n'est pas un e-mail lisible.");
     return false;
@@ -199,7 +86,12 @@ bool Email::ChargerMime(const QByteArray &mime) {
   d->mime = mime;
   if (const char *x = g_mime_object_get_header(d->objet(), "X-UIDL"))
     d->uidl = QString::fromUtf8(x).trimmed();
-  g_mime_message_foreach(d->message, releveMail_visiter, &d->collecte);
+  const LectureMail::Structure s = LectureMail::Parcourir(d->message);
+  Collecte &c = d->collecte;
+  if ((c.aTexte = s.texte != nullptr)) c.texte = LectureMail::TexteDePartie(s.texte);
+  if ((c.aHtml = s.html != nullptr)) c.html = LectureMail::TexteDePartie(s.html);
+  c.pieces = s.pieces;
+  c.lies = s.lies;
   return true;
 }
 
@@ -230,35 +122,22 @@ void Email::FixerUidl(const QString &uidl) {
 }
 
 QDateTime Email::DateLocale() const {
-  if (!d->message) return {};
-  GDateTime *dt = g_mime_message_get_date(d->message);
-  GDateTime *recue = nullptr;
-  if (!dt) dt = recue = releveMail_dateRecue(g_mime_object_get_header(d->objet(), "Received"));
-  if (!dt) return {};
-  const QDateTime r = QDateTime::fromSecsSinceEpoch(g_date_time_to_unix(dt)).toLocalTime();
-  if (recue) g_date_time_unref(recue);
-  return r;
+  return LectureMail::DateMail(d->message);
 }
 
 QString Email::TexteDate() const {
-  if (!d->message) return {};
-  if (const char *date = g_mime_object_get_header(d->objet(), "Date"))
-    if (*date) return QString::fromUtf8(date).trimmed();
-  const char *recu = g_mime_object_get_header(d->objet(), "Received");
-  if (GDateTime *dt = releveMail_dateRecue(recu)) {
-    g_date_time_unref(dt);
-    return QString::fromUtf8(strrchr(recu, ';') + 1).trimmed();
-  }
-  return {};
+  QString texte;
+  LectureMail::DateMail(d->message, &texte);
+  return texte;
 }
 
 QString Email::Entetes() const {
   if (!d->message) return {};
-  return releveMail_decoder(BlocEntetes(d->mime), QByteArray());
+  return LectureMail::DecoderTexte(BlocEntetes(d->mime), QByteArray());
 }
 
 QString Email::MimeTexte() const {
-  return releveMail_decoder(d->mime, QByteArray());
+  return LectureMail::DecoderTexte(d->mime, QByteArray());
 }
 
 QByteArray Email::Mime() const {
@@ -278,23 +157,11 @@ QString Email::CleGlobale() const {
 }
 
 QString Email::AdresseExpediteur() const {
-  if (!d->message) return {};
-  InternetAddressList *de = g_mime_message_get_from(d->message);
-  for (int i = 0; de && i < internet_address_list_length(de); ++i) {
-    InternetAddress *a = internet_address_list_get_address(de, i);
-    if (INTERNET_ADDRESS_IS_MAILBOX(a))
-      return releveMail_utf8(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(a)))
-          .trimmed();
-  }
-  return {};
+  return LectureMail::ExpediteurMail(d->message).adresse;
 }
 
 QString Email::NomExpediteur() const {
-  if (!d->message) return {};
-  InternetAddressList *de = g_mime_message_get_from(d->message);
-  if (!de || internet_address_list_length(de) == 0) return {};
-  return releveMail_utf8(internet_address_get_name(internet_address_list_get_address(de, 0)))
-      .trimmed();
+  return LectureMail::ExpediteurMail(d->message).nom;
 }
 
 QString Email::Expediteur() const {
@@ -302,8 +169,7 @@ QString Email::Expediteur() const {
 }
 
 QString Email::Sujet() const {
-  if (!d->message) return {};
-  return releveMail_utf8(g_mime_message_get_subject(d->message));
+  return LectureMail::SujetMail(d->message);
 }
 
 namespace {
@@ -365,17 +231,17 @@ int Email::NbPiecesJointes() const {
 
 QString Email::NomPieceJointe(int i) const {
   if (i < 0 || i >= NbPiecesJointes()) return {};
-  return releveMail_utf8(g_mime_part_get_filename(d->collecte.pieces.at(i).part));
+  return d->collecte.pieces.at(i).nom;
 }
 
 qint64 Email::TaillePieceJointe(int i) const {
   if (i < 0 || i >= NbPiecesJointes()) return -1;
-  return ContenuDePartie(d->collecte.pieces.at(i).part).size();
+  return LectureMail::ContenuPiece(d->collecte.pieces.at(i)).size();
 }
 
 bool Email::FixerNomPieceJointe(int i, const QString &nom) {
   if (i < 0 || i >= NbPiecesJointes()) return false;
-  g_mime_part_set_filename(d->collecte.pieces.at(i).part, nom.toUtf8().constData());
+  LectureMail::FixerNomPiece(d->collecte.pieces[i], nom);
   d->modifie = true;
   return true;
 }
@@ -391,7 +257,7 @@ QString Email::EnregistrerPieceJointe(int i, const QString &dossier) {
     return {};
   }
   const QString chemin = NomsFichiers::CheminPropre(dossier, NomPieceJointe(i));
-  const QByteArray contenu = ContenuDePartie(d->collecte.pieces.at(i).part);
+  const QByteArray contenu = LectureMail::ContenuPiece(d->collecte.pieces.at(i));
   QSaveFile f(chemin);
   if (!f.open(QIODevice::WriteOnly) || f.write(contenu) != contenu.size() || !f.commit()) {
     d->erreur = QStringLiteral("La pièce jointe %1 ne peut pas être écrite : %2")
@@ -409,10 +275,10 @@ bool Email::EnregistrerPiecesJointes(const QString &dossier) {
 }
 
 void Email::SupprimerPiecesJointes() {
-  for (const Piece &p : std::as_const(d->collecte.pieces)) {
+  for (const LectureMail::Piece &p : std::as_const(d->collecte.pieces)) {
     if (p.parent && GMIME_IS_MULTIPART(p.parent)) {
-      g_mime_multipart_remove(GMIME_MULTIPART(p.parent), GMIME_OBJECT(p.part));
-    } else if (GMIME_OBJECT(p.part) == g_mime_message_get_mime_part(d->message)) {
+      g_mime_multipart_remove(GMIME_MULTIPART(p.parent), p.objet);
+    } else if (p.objet == g_mime_message_get_mime_part(d->message)) {
       // The whole body is the attachment: an empty text takes its place.
       GMimeTextPart *vide = g_mime_text_part_new_with_subtype("plain");
       g_mime_text_part_set_text(vide, "");
@@ -459,7 +325,9 @@ bool Email::DeballerHtml(const QString &dossier, const QString &page, const QStr
     d->erreur = QStringLiteral("Le dossier %1 ne peut pas être créé.").arg(images);
     return false;
   }
-  QString html = d->collecte.html;
+  // Each part written beside the page, then the page's "cid:" addresses pointed at them in one
+  // pass (as many parts as a mail holds, whatever the page's length).
+  QHash<QString, QString> relatifs;  // Content-ID in lower case -> "images/<name>"
   for (GMimePart *part : std::as_const(d->collecte.lies)) {
     const QString cid = releveMail_utf8(g_mime_object_get_content_id(GMIME_OBJECT(part)));
     QString nom = releveMail_utf8(g_mime_part_get_filename(part));
@@ -469,10 +337,31 @@ bool Email::DeballerHtml(const QString &dossier, const QString &page, const QStr
     QSaveFile f(chemin);
     if (!f.open(QIODevice::WriteOnly) || f.write(contenu) != contenu.size() || !f.commit())
       continue;  // the page shows the part missing
-    const QString relatif =
-        QFileInfo(images).fileName() + QLatin1Char('/') + QFileInfo(chemin).fileName();
-    html.replace(QStringLiteral("cid:") + cid, relatif, Qt::CaseInsensitive);
+    relatifs.insert(cid.toLower(),
+                    QFileInfo(images).fileName() + QLatin1Char('/') + QFileInfo(chemin).fileName());
   }
+  const QString &source = d->collecte.html;
+  QString html;
+  html.reserve(source.size());
+  qsizetype i = 0;
+  while (i < source.size()) {
+    const qsizetype cid = source.indexOf(QLatin1String("cid:"), i, Qt::CaseInsensitive);
+    if (cid < 0) break;
+    qsizetype fin = cid + 4;
+    while (fin < source.size()) {
+      const QChar c = source.at(fin);
+      if (c == u'"' || c == u'\'' || c == u'>' || c == u')' || c.isSpace()) break;
+      ++fin;
+    }
+    const QString id = QString::fromUtf8(
+        QByteArray::fromPercentEncoding(source.mid(cid + 4, fin - cid - 4).toUtf8()));
+    const auto r = relatifs.constFind(id.toLower());
+    html += QStringView(source).mid(i, cid - i);
+    html +=
+        r != relatifs.constEnd() ? r.value() : QStringView(source).mid(cid, fin - cid).toString();
+    i = fin;
+  }
+  html += QStringView(source).mid(i);
   const QString cible = NomsFichiers::CheminPropre(dossier, page);
   QSaveFile f(cible);
   const QByteArray octets = html.toUtf8();
@@ -489,20 +378,7 @@ QString Email::DerniereErreur() const {
 }
 
 QString HtmlVersTexte(const QString &html) {
-  static const QRegularExpression invisibles(
-      QStringLiteral("<(script|style|head|title)\\b[^>]*>.*?</\\1\\s*>"),
-      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-  QString h = html;
-  h.remove(invisibles);
-  QString t = QTextDocumentFragment::fromHtml(h).toPlainText();
-  t.replace(QChar(0x00A0), QLatin1Char(' '));
-  // A picture leaves an object mark in the text: it means nothing to the reader.
-  t.remove(QChar(QChar::ObjectReplacementCharacter));
-  t.replace(QChar(QChar::LineSeparator), QLatin1Char('\n'));
-  t.replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\n'));
-  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-  return t.trimmed();
+  return LectureMail::HtmlVersTexte(html);
 }
 
 QString EntetesEnHtml(const QString &texte) {
@@ -517,14 +393,7 @@ QString EntetesEnHtml(const QString &texte) {
 }
 
 QByteArray ContenuDePartie(GMimePart *part) {
-  GMimeDataWrapper *donnees = g_mime_part_get_content(part);
-  if (!donnees) return {};
-  GMimeStream *flux = g_mime_stream_mem_new();
-  g_mime_data_wrapper_write_to_stream(donnees, flux);
-  GByteArray *octets = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(flux));
-  QByteArray r(reinterpret_cast<const char *>(octets->data), qsizetype(octets->len));
-  g_object_unref(flux);
-  return r;
+  return LectureMail::ContenuDePartie(part);
 }
 
 }  // namespace Releve

@@ -4,9 +4,11 @@
 // retrieval, the received-mail store and the filing of attachments read it; it never talks to
 // the network.
 //
-// Everything in a mail comes from outside: header texts are decoded leniently (encoded words,
-// raw 8-bit Latin-1), bodies in their declared charset (else UTF-8 when valid, else
-// Windows-1252), and attachment names are only ever used as file names through
+// Everything in a mail comes from outside. It is read as every reader of mail reads it
+// (outlook/lecturemailmime.h): address headers bounded before GMime parses them, header texts
+// decoded leniently (encoded words, raw 8-bit text in the charset of the mail's text), bodies
+// in their declared charset (else UTF-8 when valid, else Windows-1252), forwarded mails listed
+// as attachments; attachment names are only ever used as file names through
 // NomsFichiers::CheminPropre.
 #include <QByteArray>
 #include <QDateTime>
@@ -76,7 +78,8 @@ class Email {
 
   // --- attachments -----------------------------------------------------------------------
   int NbPiecesJointes() const;
-  QString NomPieceJointe(int i) const;  // as the sender named it (decoded)
+  // As the sender named it (decoded); a forwarded mail "<its name or subject>.eml".
+  QString NomPieceJointe(int i) const;
   qint64 TaillePieceJointe(int i) const;
   bool FixerNomPieceJointe(int i, const QString &nom);
   // Writes attachment i into `dossier` under its name made safe (NomsFichiers::CheminPropre),
@@ -102,8 +105,9 @@ class Email {
   std::unique_ptr<Donnees> d;
 };
 
-// Plain text of an HTML mail body: scripts, styles and the head left out, paragraphs and
-// breaks kept as lines (CR LF), entities decoded, non-breaking blanks made blanks.
+// Plain text of an HTML mail body (outlook/lecturemailhtml.h, one pass): scripts, styles and
+// the head left out, paragraphs and breaks kept as lines (CR LF), entities decoded,
+// non-breaking blanks made blanks.
 QString HtmlVersTexte(const QString &html);
 
 // The decoded content of a GMime part (transfer encoding undone, charset left as it is).

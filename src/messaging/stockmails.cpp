@@ -151,7 +151,7 @@ bool stockMails_brut(const Releve::Email &email, qint64 num, const QString &cle)
     ModFicODBC::AjoutPjMailODBC(int(num), chemin, true, true);
   }
   copie.SupprimerPiecesJointes();
-  const QString chemin = NomsFichiers::CheminPropre(temp, cle + QStringLiteral(".eml"));
+  const QString chemin = temp + QLatin1Char('/') + NomPieceBrute(cle);
   if (!copie.EnregistrerEml(chemin)) {
     Systeme::LogError(QStringLiteral("AnalyserDonnées"), 0, copie.DerniereErreur());
     return false;
@@ -184,6 +184,11 @@ bool DansFenetre(const QDateTime &date) {
   const QDate aujourdhui = Horloge::aujourdhui();
   const QDate jour = date.date();
   return jour >= aujourdhui.addDays(-kJoursAvant) && jour <= aujourdhui.addDays(kJoursApres);
+}
+
+QString NomPieceBrute(const QString &source) {
+  return QFileInfo(NomsFichiers::CheminPropre(QStringLiteral("/"), source + QStringLiteral(".eml")))
+      .fileName();
 }
 
 QString FichierEml(qint64 num) {

@@ -66,6 +66,10 @@ QString TexteMail(const Releve::Email &email);
 bool DansFenetre(const QDateTime &date);
 // Where the raw mail of row `num` lives in file mode.
 QString FichierEml(qint64 num);
+// In MySQL attachment mode, the name of the PjMails row holding the raw mail of the
+// Messages row whose Source is `source` (the other rows are its attachments, forwarded
+// mails included).
+QString NomPieceBrute(const QString &source);
 
 // FormRecupMails.DeterminerTypeMail: the class of a mail ("", "CAND", "SPAM", "NEWS",
 // "VIRUS", "A/R") from its attachments' names, its cleaned subject, its text, its sender's

@@ -17,6 +17,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "common/arbres.h"
 #include "common/filtre.h"
 #include "offers/arbreao.h"
 #include "offers/filtresao.h"
@@ -78,8 +79,8 @@ class CadreAO : public QWidget {
   QTreeWidgetItem *ajouter(const ArbreAO::Noeud &n);
   void retirer(QTreeWidgetItem *n);
   int nombreNoeuds() const { return int(m_cles.size()); }
-  // Item data roles of the tree's nodes: key and image number.
-  static constexpr int RoleCle = Qt::UserRole, RoleImage = Qt::UserRole + 1;
+  // Item data roles of the tree's nodes: key and image number, those of the tree state files.
+  static constexpr int RoleCle = Fonctionnel::RoleCleNoeud, RoleImage = Fonctionnel::RoleImageNoeud;
 
   // --- the tree's state file (listeao.txt), cadreaoetat.cpp ---------------------------------
   // At the candidate screen's close: writes the tree with the line "RechercheAO:" when the

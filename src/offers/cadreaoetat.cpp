@@ -1,13 +1,10 @@
 // The offer tree's state file listeao.txt: written when the candidate screen closes on the
 // pane's default offers, read back when it loads.
 #include <QAction>
-#include <QFont>
 #include <QLineEdit>
 #include <QTreeWidgetItemIterator>
 
 #include "common/arbres.h"
-#include "common/encodage.h"
-#include "common/fichiers.h"
 #include "common/journal.h"
 #include "common/principale.h"
 #include "offers/cadreao.h"
@@ -17,15 +14,6 @@ namespace {
 
 const QString kFichierListeAO = QStringLiteral("listeao.txt");
 const QString kRechercheAO = QStringLiteral("RechercheAO");
-
-// The colour of a node as the state file writes it (red in the lowest byte).
-int rgbEtat(const QColor &c) {
-  return c.red() | (c.green() << 8) | (c.blue() << 16);
-}
-
-QColor depuisRgbEtat(int rgb) {
-  return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-}
 
 }  // namespace
 
@@ -49,25 +37,9 @@ bool CadreAO::EtatParDefautAO() const {
 
 bool CadreAO::SauverListeAO() {
   if (!RechercheAO->text().isEmpty() || m_cles.isEmpty() || !EtatParDefautAO()) return false;
-  QList<Fonctionnel::NoeudArbre> noeuds;
-  for (QTreeWidgetItemIterator it(ListeAO); *it; ++it) {
-    const QTreeWidgetItem *item = *it;
-    Fonctionnel::NoeudArbre n;
-    n.parent = cle(item->parent());
-    n.cle = cle(item);
-    n.texte = item->text(0);
-    n.image = item->data(0, RoleImage).toInt();
-    n.enfants = item->childCount();
-    const QBrush brosse = item->foreground(0);
-    n.couleur = brosse.style() == Qt::NoBrush ? 0 : rgbEtat(brosse.color());
-    n.gras = item->font(0).bold();
-    noeuds << n;
-  }
   QString erreur;
-  if (!Systeme::EcrireFichier(
-          Fonctionnel::CheminArbre(kFichierListeAO),
-          Fonctionnel::TexteArbre(noeuds, kRechercheAO + QLatin1Char(':') + RechercheAO->text()), 0,
-          &erreur)) {
+  if (!Fonctionnel::SauverArbre(ListeAO, kFichierListeAO, kRechercheAO + QLatin1Char(':'),
+                                &erreur)) {
     Systeme::LogError(QStringLiteral("FormCV.Unload"), 0, erreur);
     return false;
   }
@@ -75,31 +47,16 @@ bool CadreAO::SauverListeAO() {
 }
 
 bool CadreAO::RestaurerListeAO() {
-  const Fonctionnel::ArbreLu lu = Fonctionnel::LireTexteArbre(Systeme::DecoderOctets(
-      Systeme::LireDebutFichier(Fonctionnel::CheminArbre(kFichierListeAO), 200000), true));
   const QSignalBlocker bloque(ListeAO);
-  ListeAO->setUpdatesEnabled(false);
-  ListeAO->clear();
   m_cles.clear();
-  for (const Fonctionnel::NoeudArbre &n : lu.noeuds) {
-    ArbreAO::Noeud noeud;
-    noeud.cle = n.cle;
-    noeud.texte = n.texte;
-    noeud.parent = n.parent;
-    noeud.image = n.image;
-    if (n.couleur && *n.couleur != 0) noeud.couleur = depuisRgbEtat(*n.couleur);
-    QTreeWidgetItem *item = ajouter(noeud);
-    if (!item) continue;
-    if (n.gras && *n.gras) {
-      QFont f = item->font(0);
-      f.setBold(true);
-      item->setFont(0, f);
-    }
+  // The nodes with their texts, colours and bold, those whose key does not begin with "s"
+  // expanded; the pane's own index and pictures follow.
+  const QHash<QString, QString> recherches = Fonctionnel::RestaurerArbre(ListeAO, kFichierListeAO);
+  for (QTreeWidgetItemIterator it(ListeAO); *it; ++it) {
+    m_cles.insert(cle(*it), *it);
+    (*it)->setIcon(0, icone((*it)->data(0, RoleImage).toInt()));
   }
-  for (QTreeWidgetItem *item : std::as_const(m_cles))
-    if (!cle(item).startsWith(QLatin1Char('s'))) item->setExpanded(true);
-  ListeAO->setUpdatesEnabled(true);
-  const auto recherche = lu.recherches.constFind(kRechercheAO);
-  if (recherche != lu.recherches.cend()) RechercheAO->setText(*recherche);
+  const auto recherche = recherches.constFind(kRechercheAO);
+  if (recherche != recherches.cend()) RechercheAO->setText(*recherche);
   return !m_cles.isEmpty();
 }

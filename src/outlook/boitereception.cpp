@@ -22,6 +22,7 @@
 #include "data/liensfenetre.h"
 #include "data/parametres.h"
 #include "outlook/dossieroutlook.h"
+#include "outlook/lecturemailmime.h"
 
 namespace Outlook {
 
@@ -126,16 +127,24 @@ QString boiteReception_horodatage() {
 }  // namespace
 
 QDateTime DateEnvoiEntetes(const QByteArray &entetes) {
-  const QByteArray valeur = boiteReception_valeurEntete(entetes, "date");
-  if (valeur.isEmpty()) return {};
   boiteReception_initGMime();
-  GDateTime *d = g_mime_utils_header_decode_date(valeur.constData());
-  if (!d) return {};
-  const qint64 secondes = g_date_time_to_unix(d);
-  g_date_time_unref(d);
-  // GMime answers the epoch for a text it cannot read at all.
-  if (secondes <= 0) return {};
-  return QDateTime::fromSecsSinceEpoch(secondes).toLocalTime();
+  const auto lire = [](const QByteArray &texte) -> QDateTime {
+    if (texte.trimmed().isEmpty()) return {};
+    GDateTime *d = g_mime_utils_header_decode_date(texte.constData());
+    if (!d) return {};
+    const qint64 secondes = g_date_time_to_unix(d);
+    g_date_time_unref(d);
+    // GMime answers the epoch for a text it cannot read at all.
+    if (secondes <= 0) return {};
+    return QDateTime::fromSecsSinceEpoch(secondes).toLocalTime();
+  };
+  const QDateTime date = lire(boiteReception_valeurEntete(entetes, "date"));
+  if (date.isValid()) return date;
+  // As every reader of mail: the date the last receiving server wrote (the top Received, after
+  // its last ";").
+  const QByteArray recu = boiteReception_valeurEntete(entetes, "received");
+  const qsizetype pv = recu.lastIndexOf(';');
+  return pv < 0 ? QDateTime() : lire(recu.mid(pv + 1));
 }
 
 bool EstCourrierEntetes(const QByteArray &entetes) {
@@ -148,28 +157,12 @@ ExpediteurBoite ExpediteurEntetes(const QByteArray &entetes) {
   ExpediteurBoite e;
   const QByteArray valeur = boiteReception_valeurEntete(entetes, "from");
   if (valeur.isEmpty()) return e;
-  boiteReception_initGMime();
-  InternetAddressList *liste = internet_address_list_parse(nullptr, valeur.constData());
-  for (int i = 0; liste && i < internet_address_list_length(liste); ++i) {
-    InternetAddress *a = internet_address_list_get_address(liste, i);
-    if (!INTERNET_ADDRESS_IS_MAILBOX(a)) continue;
-    e.nom = QString::fromUtf8(internet_address_get_name(a)).trimmed();
-    const QString adresse =
-        QString::fromUtf8(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(a))).trimmed();
-    if (adresse.contains(QLatin1Char('@')))
-      e.adresse = adresse;
-    else if (e.nom.isEmpty())
-      e.nom = adresse;  // "From: Jean Dupont": a name that reads as a bare word
-    break;
-  }
-  if (liste) g_object_unref(liste);
-  if (e.nom.isEmpty() && e.adresse.isEmpty()) {
-    // Nothing GMime calls a mailbox: the text itself, without the empty brackets.
-    char *texte = g_mime_utils_header_decode_text(nullptr, valeur.constData());
-    e.nom =
-        QString::fromUtf8(texte).remove(QStringLiteral("<>")).remove(QLatin1Char('"')).trimmed();
-    g_free(texte);
-  }
+  const LectureMail::Expediteur lu = LectureMail::AnalyserExpediteur(valeur);
+  e.nom = lu.nom;
+  if (lu.adresse.contains(QLatin1Char('@')))
+    e.adresse = lu.adresse;
+  else if (e.nom.isEmpty())
+    e.nom = lu.adresse;  // "From: Jean Dupont": a name that reads as a bare word
   return e;
 }
 

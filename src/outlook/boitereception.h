@@ -6,8 +6,9 @@
 // How a mail of the folder stands for a received mail:
 //   ReceivedTime  the .eml file's modification time (orders the folder, newest first)
 //   SentOn        its "Date" header (RFC 5322, any sending program's form, read the same
-//                 whatever the locale), in local time; a mail without a readable Date header
-//                 takes its ReceivedTime
+//                 whatever the locale), in local time; else, as every reader of mail, the date
+//                 its top "Received" header ends with; a mail with neither takes its
+//                 ReceivedTime
 //   SenderEmailAddress  the address of the From header's mailbox when it holds an "@",
 //                 else empty
 //   SenderName    the display name of that mailbox, or the From text when it has none
@@ -43,8 +44,8 @@ struct MailBoite {
 bool EstCourrierEntetes(const QByteArray &entetes);
 
 // The SentOn of a header block (the bytes before the first empty line; folded lines
-// allowed): its Date header read as a date in local time; invalid when there is none or it
-// does not read as a date.
+// allowed): its Date header read as a date in local time, else the date its top Received
+// header ends with; invalid when neither reads as a date.
 QDateTime DateEnvoiEntetes(const QByteArray &entetes);
 
 // The .eml files of `dossier` (not its sub-folders), newest received first (same time: by

@@ -135,7 +135,7 @@ QString FichierRendezVous(const QString &uid) {
   for (const QString &c : ordre) {
     QFile f(c);
     // An appointment file is small (as the folder's reading says): a huge one is no file of ours.
-    if (f.size() > 4 * 1024 * 1024 || !f.open(QIODevice::ReadOnly)) continue;
+    if (f.size() > kIcsOctetsMax || !f.open(QIODevice::ReadOnly)) continue;
     for (const RendezVous &r : RendezVousIcs(f.readAll(), nullptr, c))
       if (r.uid == uid) return c;
   }

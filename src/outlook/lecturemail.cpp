@@ -7,98 +7,32 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTextDocumentFragment>
 #include <algorithm>
+
+#include "outlook/lecturemailhtml.h"
+#include "outlook/lecturemailmime.h"
 
 namespace Outlook {
 
-namespace {
-
-void initialiserGMime() {
-  static const bool fait = [] {
-    g_mime_init();
-    return true;
-  }();
-  (void)fait;
-}
-
-QString texteUtf8(const char *c) {
-  return c ? QString::fromUtf8(c) : QString();
-}
-
-QByteArray contenuDecode(GMimePart *part) {
-  GMimeDataWrapper *donnees = g_mime_part_get_content(part);
-  if (!donnees) return {};
-  GMimeStream *flux = g_mime_stream_mem_new();
-  g_mime_data_wrapper_write_to_stream(donnees, flux);
-  GByteArray *octets = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(flux));
-  QByteArray r(reinterpret_cast<const char *>(octets->data), int(octets->len));
-  g_object_unref(flux);
-  return r;
-}
-
-QString texteDePartie(GMimePart *part) {
-  const QByteArray brut = contenuDecode(part);
-  const char *jeu = g_mime_object_get_content_type_parameter(GMIME_OBJECT(part), "charset");
-  const QString charset = jeu ? QString::fromLatin1(jeu).toLower() : QString();
-  if (charset.isEmpty() || charset == u"utf-8" || charset == u"us-ascii")
-    return QString::fromUtf8(brut);
-  if (charset == u"iso-8859-1" || charset == u"latin1") return QString::fromLatin1(brut);
-  // Other charsets through GMime's own converter.
-  char *utf8 = g_mime_utils_decode_8bit(nullptr, brut.constData(), size_t(brut.size()));
-  const QString t = texteUtf8(utf8);
-  g_free(utf8);
-  return t;
-}
-
-struct Collecte {
-  QString texte, html;
-  QList<PieceJointe> pieces;
-};
-
-void visiter(GMimeObject *, GMimeObject *objet, gpointer donnees) {
-  auto *c = static_cast<Collecte *>(donnees);
-  if (GMIME_IS_MESSAGE_PART(objet)) return;  // a forwarded mail stays whole
-  if (!GMIME_IS_PART(objet)) return;
-  GMimePart *part = GMIME_PART(objet);
-  const char *nom = g_mime_part_get_filename(part);
-  GMimeContentType *type = g_mime_object_get_content_type(objet);
-  const bool texte = g_mime_content_type_is_type(type, "text", "plain");
-  const bool html = g_mime_content_type_is_type(type, "text", "html");
-  if (!nom && !g_mime_part_is_attachment(part) && (texte || html)) {
-    (texte ? c->texte : c->html) += texteDePartie(part);
-    return;
-  }
-  PieceJointe p;
-  p.nom = texteUtf8(nom);
-  if (p.nom.isEmpty()) return;  // an unnamed inline part is no document
-  p.contenu = contenuDecode(part);
-  c->pieces << p;
-}
-
-}  // namespace
-
 MailLu LireMail(const QString &chemin) {
-  initialiserGMime();
   MailLu m;
   m.chemin = chemin;
   QFile f(chemin);
   if (!f.open(QIODevice::ReadOnly)) return m;
-  const QByteArray octets = f.readAll();
-  GMimeStream *flux = g_mime_stream_mem_new_with_buffer(octets.constData(), size_t(octets.size()));
-  GMimeParser *analyseur = g_mime_parser_new_with_stream(flux);
-  GMimeMessage *message = g_mime_parser_construct_message(analyseur, nullptr);
-  g_object_unref(analyseur);
-  g_object_unref(flux);
+  GMimeMessage *message = LectureMail::Analyser(f.readAll());
   if (!message) return m;
   m.ok = true;
-  m.sujet = texteUtf8(g_mime_message_get_subject(message));
-  if (GDateTime *d = g_mime_message_get_date(message))
-    m.recu = QDateTime::fromSecsSinceEpoch(g_date_time_to_unix(d)).toLocalTime();
-  Collecte c;
-  g_mime_message_foreach(message, visiter, &c);
-  m.corps = !c.texte.isEmpty() ? c.texte : QTextDocumentFragment::fromHtml(c.html).toPlainText();
-  m.pieces = c.pieces;
+  m.sujet = LectureMail::SujetMail(message);
+  m.recu = LectureMail::DateMail(message);
+  const LectureMail::Expediteur de = LectureMail::ExpediteurMail(message);
+  m.expediteur = de.adresse;
+  m.nomExpediteur = de.nom;
+  const LectureMail::Structure s = LectureMail::Parcourir(message);
+  if (s.texte) m.corps = LectureMail::TexteDePartie(s.texte);
+  if (m.corps.isEmpty() && s.html)
+    m.corps = LectureMail::HtmlVersTexte(LectureMail::TexteDePartie(s.html));
+  for (const LectureMail::Piece &p : s.pieces)
+    m.pieces.append({p.nom, LectureMail::ContenuPiece(p)});
   g_object_unref(message);
   return m;
 }
@@ -108,27 +42,20 @@ QList<EnTeteMail> MailsDossier(const QString &dossier) {
   QList<EnTeteMail> mails;
   for (const QString &n : d.entryList({u"*.eml"_qs}, QDir::Files, QDir::Name)) {
     // Only the headers are needed to sort; the whole mail is read when its turn comes.
-    initialiserGMime();
     QFile f(d.filePath(n));
     QDateTime recu;
     if (f.open(QIODevice::ReadOnly)) {
+      // At most 256 KB of headers: no real mail has more.
       QByteArray entetes;
-      while (!f.atEnd()) {
-        const QByteArray l = f.readLine();
+      while (!f.atEnd() && entetes.size() < 256 * 1024) {
+        const QByteArray l = f.readLine(64 * 1024);
         if (l.trimmed().isEmpty()) break;
         entetes += l;
       }
-      entetes += "\r\n";
-      GMimeStream *flux =
-          g_mime_stream_mem_new_with_buffer(entetes.constData(), size_t(entetes.size()));
-      GMimeParser *analyseur = g_mime_parser_new_with_stream(flux);
-      if (GMimeMessage *message = g_mime_parser_construct_message(analyseur, nullptr)) {
-        if (GDateTime *dt = g_mime_message_get_date(message))
-          recu = QDateTime::fromSecsSinceEpoch(g_date_time_to_unix(dt)).toLocalTime();
+      if (GMimeMessage *message = LectureMail::Analyser(entetes)) {
+        recu = LectureMail::DateMail(message);
         g_object_unref(message);
       }
-      g_object_unref(analyseur);
-      g_object_unref(flux);
     }
     mails.append({d.filePath(n), recu});
   }

@@ -1,6 +1,7 @@
 #pragma once
 // The reading side of the local mail folder: a received mail (.eml) with its received time,
-// subject, text body and attachments, and the mails of a folder newest first.
+// sender, subject, text body and attachments, and the mails of a folder newest first. Read as
+// every reader of mail reads it (lecturemailmime.h).
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -17,10 +18,12 @@ struct PieceJointe {
 struct MailLu {
   bool ok = false;
   QString chemin;
-  QDateTime recu;  // invalid when the mail bears no readable date
+  QDateTime recu;         // its Date, else its top Received date; invalid when neither reads
+  QString expediteur;     // the sender's bare address
+  QString nomExpediteur;  // its display name, may be empty
   QString sujet;
   QString corps;  // the text body (the HTML one turned into text when there is no other)
-  QList<PieceJointe> pieces;
+  QList<PieceJointe> pieces;  // a forwarded mail among them as a whole .eml
 };
 
 // Reads one .eml file; ok is false (and the rest empty) when it cannot be parsed.

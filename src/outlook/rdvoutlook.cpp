@@ -168,8 +168,8 @@ struct rdvOutlook_Budget {
 // understood: its first occurrence only.
 bool rdvOutlook_regleParcourable(const icalrecurrencetype &r) {
   auto present = [](const short *valeurs) { return valeurs[0] != ICAL_RECURRENCE_ARRAY_MAX; };
-  const bool sousJour = r.freq == ICAL_SECONDLY_RECURRENCE ||
-                        r.freq == ICAL_MINUTELY_RECURRENCE || r.freq == ICAL_HOURLY_RECURRENCE;
+  const bool sousJour = r.freq == ICAL_SECONDLY_RECURRENCE || r.freq == ICAL_MINUTELY_RECURRENCE ||
+                        r.freq == ICAL_HOURLY_RECURRENCE;
   if (sousJour && (present(r.by_day) || present(r.by_month_day) || present(r.by_year_day) ||
                    present(r.by_week_no) || present(r.by_month) || present(r.by_set_pos)))
     return false;
@@ -257,7 +257,7 @@ bool rdvOutlook_parDebut(const RendezVous &a, const RendezVous &b) {
 // file is small: anything far larger is no appointment of ours.
 bool rdvOutlook_fichier(const QString &chemin, QByteArray *octets) {
   QFile f(chemin);
-  if (f.size() > 4 * 1024 * 1024 || !f.open(QIODevice::ReadOnly)) {
+  if (f.size() > kIcsOctetsMax || !f.open(QIODevice::ReadOnly)) {
     Systeme::LogError(QStringLiteral("Outlook.RendezVous"), 0,
                       QStringLiteral("Rendez-vous illisible : ") + chemin);
     return false;

@@ -34,14 +34,17 @@ struct RendezVous {
   bool recurrent = false;  // one occurrence of a repeated appointment
 };
 
-// Steps of repeat rules walked, added and excluded dates read, at most per text: far more
-// than years of a daily appointment, far less than a rule repeating every second.
-constexpr qint64 kIcsPasMax = 200000;
+// Steps of repeat rules walked, added and excluded dates read, at most per text: a whole
+// calendar's export with dozens of daily appointments walked from years back stays far
+// below; rules repeating every second do not.
+constexpr qint64 kIcsPasMax = 2000000;
 // Time the walk of one text's repeats may take at most (ms): a safety net far above the
 // few milliseconds a real calendar takes.
 constexpr qint64 kIcsDelaiMs = 2000;
 // Appointments read at most for one period of the folder.
 constexpr int kIcsRendezVousMax = 50000;
+// Size of one appointment file of the folder at most: a larger one is no file of ours.
+constexpr qint64 kIcsOctetsMax = 4 * 1024 * 1024;
 
 // The appointments of one iCalendar text that start in [debut, fin), by start, each
 // occurrence of a repeated one on its own. A broken VEVENT (no readable start) and a
@@ -62,8 +65,8 @@ QList<RendezVous> RendezVousIcs(const QByteArray &ics, bool *lu = nullptr,
 // passed over; past kIcsRendezVousMax appointments the reading stops (logged).
 QList<RendezVous> RendezVousEntre(const QDateTime &debut, const QDateTime &fin);
 // Every appointment of the calendar folder once (RendezVousIcs of each file, in name
-// order). `complet` (when given) is false when a file could not be read or was refused: an identifier
-// missing from the list is then no proof that its appointment is gone.
+// order). `complet` (when given) is false when a file could not be read or was refused: an
+// identifier missing from the list is then no proof that its appointment is gone.
 QList<RendezVous> RendezVousDuDossier(bool *complet = nullptr);
 
 }  // namespace Outlook

@@ -65,8 +65,8 @@ QString AvertissementLectureEnClair(const ReglesParametres::Page &p) {
 QString AvertissementEnvoiEnClair(const ReglesParametres::Page &p) {
   const bool authentification =
       ReglesParametres::NombreEnTete(p.valeur(QStringLiteral("CDOAuth")).trimmed()) != 0;
-  return p.valeur(QStringLiteral("SMTP")).trimmed().isEmpty() || p.coche(QStringLiteral("UseSSL")) ||
-                 !authentification
+  return p.valeur(QStringLiteral("SMTP")).trimmed().isEmpty() ||
+                 p.coche(QStringLiteral("UseSSL")) || !authentification
              ? QString()
              : kAvertissementEnClair;
 }

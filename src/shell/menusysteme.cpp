@@ -1,7 +1,6 @@
 #include "shell/menusysteme.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QPainter>
@@ -14,7 +13,6 @@
 #include "common/principale.h"
 #include "data/base.h"
 #include "data/droits.h"
-#include "imports/assistimportsoc.h"
 #include "imports/formassistimportsoc.h"
 #include "imports/vcardimport.h"
 #include "shell/basdepage.h"
@@ -286,23 +284,5 @@ void MenuSysteme::Action(int index) {
 void MenuSysteme::ImporterCartesVisite() {
   const QStringList chemins = FormAssistImportSoc::ChoisirVCards();
   if (chemins.isEmpty()) return;
-  int creees = 0, connues = 0;
-  qint64 numSoc = 0;
-  QStringList echecs;
-  for (const QString &chemin : chemins) {
-    const ImportVCard::Resultat r = ImportVCard::Importer(chemin);
-    creees += r.creees;
-    connues += r.connues;
-    if (r.numSoc > 0) numSoc = r.numSoc;
-    if (!r.ok()) echecs << QDir::toNativeSeparators(chemin);
-  }
-  if (!echecs.isEmpty())
-    Systeme::AfficherMessage(
-        QStringLiteral("Erreur lors de l'import de cette carte de visite :\r\n") +
-        echecs.join(QStringLiteral("\r\n")));
-  ImportVCard::MontrerSociete(numSoc);
-  AssistImportSoc::RechargerListeSocietes();
-  FormBasDePage::AfficherInfo(QStringLiteral("%1 carte(s) de visite intégrée(s), %2 déjà connue(s)")
-                                  .arg(creees)
-                                  .arg(connues));
+  FormBasDePage::AfficherInfo(ImportVCard::ImporterFichiers(chemins));
 }

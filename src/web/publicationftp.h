@@ -39,7 +39,7 @@ class EnvoiFtp : public QObject {
   struct Demande {
     QString adresse, compte, motDePasse;
     Cible cible;
-    QString fichier;  // the local file
+    QString fichier;       // the local file
     bool enClair = false;  // clear FTP allowed when the server refuses TLS (TransfertFtp)
   };
   explicit EnvoiFtp(QObject *parent = nullptr);

@@ -179,9 +179,10 @@ class TstRdvOutlook : public QObject {
         << QStringList{} << QStringLiteral("trop imbriqués");
     QTest::newRow("1,000 events every second")
         << QByteArray("BEGIN:VCALENDAR\r\n") +
-               repete("BEGIN:VEVENT\r\nDTSTART:20101213T000000\r\nRRULE:FREQ=SECONDLY\r\n"
-                      "SUMMARY:Seconde\r\nEND:VEVENT\r\n",
-                      1000) +
+               repete(
+                   "BEGIN:VEVENT\r\nDTSTART:20101213T000000\r\nRRULE:FREQ=SECONDLY\r\n"
+                   "SUMMARY:Seconde\r\nEND:VEVENT\r\n",
+                   1000) +
                "END:VCALENDAR\r\n"
         << QStringList{} << QStringLiteral("répétitions trop nombreuses");
     {
@@ -221,7 +222,8 @@ class TstRdvOutlook : public QObject {
     QVERIFY2(mesure.pointeMo() < 500, qPrintable(QString::number(mesure.pointeMo())));
     QCOMPARE(resume(lus), attendu);
     QFile log(Systeme::FichierLogErreurs(Horloge::aujourdhui()));
-    const QString ecrit = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    const QString ecrit =
+        log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
     if (journal.isEmpty()) {
       QVERIFY2(!ecrit.contains(QStringLiteral("hostile.ics")), qPrintable(ecrit));
     } else {

@@ -19,6 +19,13 @@ using namespace ArbreCV;
 
 namespace {
 
+// Fails the benchmark when a build made fewer nodes than every build of the base makes (dozens
+// of groups with their first candidates).
+void verifierNoeuds(benchmark::State &state, int noeuds) {
+  state.counters["noeuds"] = noeuds;
+  if (noeuds < 20) state.SkipWithError("too few nodes built");
+}
+
 // One build on a fresh screen state; the nodes of the tree it made.
 int construire(int mode, const Filtre &filtre = {}, const QString &legende = QString()) {
   Etat etat;
@@ -39,9 +46,7 @@ void sansCache(benchmark::State &state, int mode, const QString &legende = QStri
     state.ResumeTiming();
     noeuds = construire(mode, {}, legende);
   }
-  state.counters["noeuds"] = noeuds;
-  // Every grouping of the base makes dozens of groups with their first candidates.
-  if (noeuds < 20) state.SkipWithError("too few nodes built");
+  verifierNoeuds(state, noeuds);
 }
 
 void BM_StatutsSansCache(benchmark::State &state) {
@@ -73,7 +78,7 @@ void BM_StatutsDepuisCache(benchmark::State &state) {
   }
   int noeuds = 0;
   for (auto _ : state) noeuds = construire(TriStatut);
-  state.counters["noeuds"] = noeuds;
+  verifierNoeuds(state, noeuds);
 }
 BENCHMARK(BM_StatutsDepuisCache)->Unit(benchmark::kMillisecond);
 
@@ -81,7 +86,7 @@ BENCHMARK(BM_StatutsDepuisCache)->Unit(benchmark::kMillisecond);
 void BM_ChampDate(benchmark::State &state) {
   int noeuds = 0;
   for (auto _ : state) noeuds = construire(TriChamp, {}, QStringLiteral("Date"));
-  state.counters["noeuds"] = noeuds;
+  verifierNoeuds(state, noeuds);
 }
 BENCHMARK(BM_ChampDate)->Unit(benchmark::kMillisecond);
 
@@ -89,7 +94,7 @@ BENCHMARK(BM_ChampDate)->Unit(benchmark::kMillisecond);
 void BM_ChampFonction(benchmark::State &state) {
   int noeuds = 0;
   for (auto _ : state) noeuds = construire(TriChamp, {}, QStringLiteral("Fonction"));
-  state.counters["noeuds"] = noeuds;
+  verifierNoeuds(state, noeuds);
 }
 BENCHMARK(BM_ChampFonction)->Unit(benchmark::kMillisecond);
 
@@ -97,21 +102,21 @@ BENCHMARK(BM_ChampFonction)->Unit(benchmark::kMillisecond);
 void BM_ConditionTous(benchmark::State &state) {
   int noeuds = 0;
   for (auto _ : state) noeuds = construire(TriStatut, Filtre(QStringLiteral("1=1")));
-  state.counters["noeuds"] = noeuds;
+  verifierNoeuds(state, noeuds);
 }
 BENCHMARK(BM_ConditionTous)->Unit(benchmark::kMillisecond);
 
 void BM_ConditionTousParSecteur(benchmark::State &state) {
   int noeuds = 0;
   for (auto _ : state) noeuds = construire(TriSecteur, Filtre(QStringLiteral("1=1")));
-  state.counters["noeuds"] = noeuds;
+  verifierNoeuds(state, noeuds);
 }
 BENCHMARK(BM_ConditionTousParSecteur)->Unit(benchmark::kMillisecond);
 
 void BM_ConditionTousParAnnee(benchmark::State &state) {
   int noeuds = 0;
   for (auto _ : state) noeuds = construire(TriDate, Filtre(QStringLiteral("1=1")));
-  state.counters["noeuds"] = noeuds;
+  verifierNoeuds(state, noeuds);
 }
 BENCHMARK(BM_ConditionTousParAnnee)->Unit(benchmark::kMillisecond);
 
@@ -127,6 +132,7 @@ void BM_PageSuivante(benchmark::State &state) {
     state.SkipWithError("no group Brouillon");
     return;
   }
+  qint64 ajoutes = 0, vides = 0;
   for (auto _ : state) {
     if (!c.PeutChargerSuite(groupe)) {
       state.PauseTiming();
@@ -134,8 +140,13 @@ void BM_PageSuivante(benchmark::State &state) {
       groupe = arbre.noeud(QStringLiteral("Brouillon"));
       state.ResumeTiming();
     }
-    benchmark::DoNotOptimize(c.ChargerSuite(groupe));
+    const int n = c.ChargerSuite(groupe);
+    ajoutes += n;
+    if (n <= 0) ++vides;
   }
+  // Each page adds its candidates.
+  state.counters["ajoutes"] = double(ajoutes);
+  if (vides > 0) state.SkipWithError("a page added no candidate");
 }
 BENCHMARK(BM_PageSuivante)->Unit(benchmark::kMillisecond);
 

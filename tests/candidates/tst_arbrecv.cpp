@@ -1,7 +1,6 @@
 // The candidate tree built from a real base, on SQLite and on MariaDB: groups, counts and
 // deferred groups, the candidates under a condition and their pages, the special roots,
 // the cache file, the counters, the right to consult and a rebuild asked for mid-build.
-#include <QSqlQuery>
 #include <QtTest>
 
 #include "candidates/cachecv.h"
@@ -18,6 +17,7 @@
 #include "support/environnement.h"
 #include "supportdata/basedetest.h"
 #include "supportdata/candidats.h"
+#include "supportdata/requetes.h"
 
 using namespace ArbreCV;
 
@@ -267,39 +267,28 @@ class TstArbreCV : public TestsCV::Banc {
     QVERIFY2(ouvrirBase(), m_base->erreur());
     QVERIFY(inserer(::groupe("Actif", 3, "A")));
     QVERIFY(Sql::executer(QStringLiteral("UPDATE CV SET CP = '75011'")).isActive());
-    const bool maria = m_base->estMariaDB();
-    auto existe = [&] {
-      return Sql::valeur(maria
-                             ? QStringLiteral("SELECT COUNT(*) FROM information_schema.statistics "
-                                              "WHERE table_schema = DATABASE() AND "
-                                              "index_name = ?")
-                             : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE "
-                                              "name = ?"),
-                         {index})
-                 .toInt() > 0;
-    };
-    QVERIFY(existe());
-    QVERIFY(Sql::executer(maria ? QStringLiteral("DROP INDEX %1 ON CV").arg(index)
-                                : QStringLiteral("DROP INDEX %1").arg(index))
-                .isActive());
-    QVERIFY(!existe());
+    QVERIFY(Support::IndexPresent(index));
+    QVERIFY(Support::SupprimerIndex(QStringLiteral("CV"), index));
+    QVERIFY(!Support::IndexPresent(index));
     m_etat.ModeTri = TriStatut;
     m_c->InitListeCV();
-    QVERIFY(!existe());
+    QVERIFY(!Support::IndexPresent(index));
     m_etat.ModeTri = mode;
+    Support::RequetesSQLite requetes;
     QCOMPARE(m_c->InitListeCV(), Constructeur::Issue::Construit);
-    QVERIFY(existe());
+    QVERIFY(Support::IndexPresent(index));
     const Noeud *g = m_arbre->noeud(groupe);
     QVERIFY(g);
     QCOMPARE(g->enfants.size(), 3);
-    if (maria || mode != TriDepartement) return;
-    QString plan;
-    QSqlQuery q = Sql::executer(
-        QStringLiteral("EXPLAIN QUERY PLAN SELECT Num, Nom FROM CV WHERE SUBSTR(CP, 1, 2) IN "
-                       "('75', '92') ORDER BY CP, Nom, Num"));
-    while (q.next()) plan += q.value(3).toString() + QLatin1Char('|');
-    QVERIFY2(plan.contains(index) && !plan.contains(QStringLiteral("TEMP B-TREE")),
-             qPrintable(plan));
+    if (m_base->estMariaDB() || mode != TriDepartement) return;
+    // The tree's reading of the department's candidates, as it ran it.
+    const QStringList lectures = requetes.contenant(QStringLiteral("ORDER BY CP, Nom, Num"));
+    QVERIFY(!lectures.isEmpty());
+    for (const QString &r : lectures) {
+      const QString plan = Support::PlanSQLite(r);
+      QVERIFY2(plan.contains(index) && !plan.contains(QStringLiteral("TEMP B-TREE")),
+               qPrintable(r + QStringLiteral(" : ") + plan));
+    }
   }
 
   // The other groupings: departments, years and days, a chosen column.

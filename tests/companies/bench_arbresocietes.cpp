@@ -28,6 +28,14 @@ std::unique_ptr<Support::BaseDeMesure> g_base;
 ListeSocietes *g_liste = nullptr;
 FormProspect *g_ecran = nullptr;
 
+// The nodes of the list: its roots and their children.
+int noeudsDeListe() {
+  int noeuds = g_liste->topLevelItemCount();
+  for (int i = 0; i < g_liste->topLevelItemCount(); ++i)
+    noeuds += g_liste->topLevelItem(i)->childCount();
+  return noeuds;
+}
+
 // Builds the tree with these inputs on every iteration; reports the nodes and occurrences, and
 // fails when fewer than `minimum` nodes were built (the build did not do the work).
 void construire(benchmark::State &state, const ArbreSocietes::Entrees &entrees,
@@ -37,9 +45,7 @@ void construire(benchmark::State &state, const ArbreSocietes::Entrees &entrees,
     g_liste->InitListe();
     benchmark::DoNotOptimize(g_liste->topLevelItemCount());
   }
-  int noeuds = g_liste->topLevelItemCount();
-  for (int i = 0; i < g_liste->topLevelItemCount(); ++i)
-    noeuds += g_liste->topLevelItem(i)->childCount();
+  const int noeuds = noeudsDeListe();
   state.counters["noeuds"] = noeuds;
   state.counters["occurrences"] = g_liste->NbOccurrences();
   if (noeuds < minimum) state.SkipWithError("too few nodes built");
@@ -123,13 +129,20 @@ BENCHMARK(BM_RechercheUneLettre)->Unit(benchmark::kMillisecond);
 
 // The company screen's build in the "Catégories" mode with its marks, as every rebuild after
 // the first: more than 200 entries listed, so the sets are kept and only painted.
+// Fails the benchmark when the events seeded for the alerts were not read.
+void verifierAlertes(benchmark::State &state) {
+  state.counters["alertes"] = double(AlertesSocietes::ensembles().alerte.size());
+  state.counters["mails"] = double(AlertesSocietes::ensembles().mail.size());
+  if (AlertesSocietes::ensembles().alerte.isEmpty() || AlertesSocietes::ensembles().mail.isEmpty())
+    state.SkipWithError("no alert read");
+}
+
 void BM_EcranAvecAlertes(benchmark::State &state) {
   for (auto _ : state) {
     g_ecran->InitListe();
     benchmark::DoNotOptimize(g_ecran->liste->topLevelItemCount());
   }
-  state.counters["alertes"] = double(AlertesSocietes::ensembles().alerte.size());
-  state.counters["mails"] = double(AlertesSocietes::ensembles().mail.size());
+  verifierAlertes(state);
 }
 BENCHMARK(BM_EcranAvecAlertes)->Unit(benchmark::kMillisecond);
 
@@ -142,8 +155,7 @@ void BM_EcranAlertesRelues(benchmark::State &state) {
     g_ecran->InitListe();
     benchmark::DoNotOptimize(g_ecran->liste->topLevelItemCount());
   }
-  state.counters["alertes"] = double(AlertesSocietes::ensembles().alerte.size());
-  state.counters["mails"] = double(AlertesSocietes::ensembles().mail.size());
+  verifierAlertes(state);
   Parametres::FixerValeur(QStringLiteral("JoursAlertes"), QStringLiteral("5"));
 }
 BENCHMARK(BM_EcranAlertesRelues)->Arg(5)->Arg(100)->Unit(benchmark::kMillisecond);
@@ -154,6 +166,10 @@ void BM_PeintureGrandArbre(benchmark::State &state) {
   e.filtre = Filtre(QStringLiteral("Categorie IS NULL OR Categorie <> 'CANDIDATS'"));
   g_liste->entrees() = e;
   g_liste->InitListe();
+  if (noeudsDeListe() < 0.95 * societes()) {
+    state.SkipWithError("too few nodes to paint");
+    return;
+  }
   for (auto _ : state) AlertesSocietes::Peindre(g_liste, 1, AlertesSocietes::ensembles());
 }
 BENCHMARK(BM_PeintureGrandArbre)->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cstdio>
 
 #include "common/horloge.h"
@@ -74,6 +75,14 @@ void BM_Construire(benchmark::State &state) {
   }
   state.counters["noeuds"] = double(r.noeuds.size());
   state.counters["lus"] = r.lus;
+  // Every event of the company with show-all, some without: a process step goes to the
+  // processes list, any other event to the tree.
+  const auto evenements = std::count_if(r.noeuds.cbegin(), r.noeuds.cend(), [](const auto &n) {
+    return n.genre == ArbreSuivi::Genre::Evenement;
+  });
+  const qsizetype vus = evenements + r.processus.size();
+  if (e.toutEvenement ? vus != kEvenements : evenements < 1)
+    state.SkipWithError("events missing from the tree");
 }
 BENCHMARK(BM_Construire)
     ->ArgName("tout")
@@ -89,7 +98,13 @@ void BM_InitSuivi(benchmark::State &state) {
     g_ecran->InitSuivi();
     benchmark::DoNotOptimize(g_ecran->Carte->ListeSuivi->topLevelItemCount());
   }
-  state.counters["racines"] = g_ecran->Carte->ListeSuivi->topLevelItemCount();
+  const int racines = g_ecran->Carte->ListeSuivi->topLevelItemCount();
+  state.counters["racines"] = racines;
+  // The card shows the roots the builder makes.
+  const ArbreSuivi::Resultat r = ArbreSuivi::Construire(entrees(state.range(0) != 0));
+  const auto attendues = std::count_if(r.noeuds.cbegin(), r.noeuds.cend(),
+                                       [](const auto &n) { return n.parent.isEmpty(); });
+  if (racines < 1 || racines != attendues) state.SkipWithError("the card's tree is not filled");
 }
 BENCHMARK(BM_InitSuivi)
     ->ArgName("tout")

@@ -62,6 +62,9 @@ void BM_AfficherItem(benchmark::State &state) {
   }
   state.counters["cartes"] = g_ecran->Carte->NbCartes;
   state.counters["contacts"] = g_ecran->Carte->ListeContacts->count();
+  // The company shown with its own contact and the 24 added.
+  if (g_ecran->Num() != QString::number(kSociete) || g_ecran->Carte->ListeContacts->count() != 25)
+    state.SkipWithError("the company is not shown");
 }
 BENCHMARK(BM_AfficherItem)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -71,6 +74,8 @@ void BM_AfficherDeuxSocietes(benchmark::State &state) {
     g_ecran->AfficherItem(kSociete);
     g_ecran->AfficherItem(kSociete + 1);
   }
+  if (g_ecran->Num() != QString::number(kSociete + 1) || g_ecran->Carte->ListeContacts->count() < 1)
+    state.SkipWithError("the second company is not shown");
 }
 BENCHMARK(BM_AfficherDeuxSocietes)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -10,6 +10,7 @@
 #include "data/sql.h"
 #include "support/environnement.h"
 #include "supportdata/basedetest.h"
+#include "supportdata/requetes.h"
 
 using namespace ArbreSocietes;
 
@@ -157,25 +158,14 @@ class TstArbreSocietes : public QObject {
     Support::Environnement env;
     Support::BaseDeTest base(Support::moteurCourant());
     QVERIFY2(base.ouverte(), base.erreur());
-    const bool my = Sql::estMySQL();
     const QString nom = QStringLiteral("IX_Societes_Categorie_RaisonSociale");
-    const auto present = [&] {
-      return Sql::valeur(my ? QStringLiteral("SELECT COUNT(*) FROM information_schema.statistics "
-                                             "WHERE table_schema = DATABASE() AND index_name = ?")
-                            : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE "
-                                             "type = 'index' AND name = ?"),
-                         {nom})
-                 .toInt() > 0;
-    };
-    QVERIFY(present());
-    QVERIFY(Sql::executer(my ? QStringLiteral("DROP INDEX %1 ON Societes").arg(nom)
-                             : QStringLiteral("DROP INDEX %1").arg(nom))
-                .isActive());
-    QVERIFY(!present());
+    QVERIFY(Support::IndexPresent(nom));
+    QVERIFY(Support::SupprimerIndex(QStringLiteral("Societes"), nom));
+    QVERIFY(!Support::IndexPresent(nom));
     societe(QStringLiteral("Alpha"), QStringLiteral("Clients"));
     const Resultat r = construire(1);
     QCOMPARE(enfants(r, QStringLiteral("Clients")), QStringList{QStringLiteral("Alpha")});
-    QVERIFY(present());
+    QVERIFY(Support::IndexPresent(nom));
   }
 
   void grosGroupes_data() { Support::moteurs_data(); }
@@ -413,48 +403,34 @@ class TstArbreSocietes : public QObject {
     Support::Environnement env;
     Support::BaseDeTest base(Support::moteurCourant());
     QVERIFY2(base.ouverte(), base.erreur());
-    const bool my = Sql::estMySQL();
     const QString nom = QStringLiteral("IX_Societes_Regions");
-    const auto present = [&] {
-      return Sql::valeur(my ? QStringLiteral("SELECT COUNT(*) FROM information_schema.statistics "
-                                             "WHERE table_schema = DATABASE() AND index_name = ?")
-                            : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE "
-                                             "type = 'index' AND name = ?"),
-                         {nom})
-                 .toInt() > 0;
-    };
-    QVERIFY(present());
-    QVERIFY(Sql::executer(my ? QStringLiteral("DROP INDEX %1 ON Societes").arg(nom)
-                             : QStringLiteral("DROP INDEX %1").arg(nom))
-                .isActive());
-    QVERIFY(!present());
+    QVERIFY(Support::IndexPresent(nom));
+    QVERIFY(Support::SupprimerIndex(QStringLiteral("Societes"), nom));
+    QVERIFY(!Support::IndexPresent(nom));
     societe(QStringLiteral("Paris"), QStringLiteral("Clients"), {}, QStringLiteral("75008"));
+    Support::RequetesSQLite categories;
     construire(1);
-    QVERIFY(!present());  // only the regions mode asks for it
+    QVERIFY(!Support::IndexPresent(nom));  // only the regions mode asks for it
+    Support::RequetesSQLite regions;
     QCOMPARE(racines(construire(4)), QStringList{QStringLiteral("ILE-DE-FRANCE")});
-    QVERIFY(present());
-    if (my) return;
-    // The plans of the two queries, as the tree writes them.
-    const auto plan = [](const QString &sql) {
-      QStringList l;
-      QSqlQuery q = Sql::executer(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
-      while (q.next()) l << q.value(3).toString();
-      return l.join(QLatin1Char('|'));
+    QVERIFY(Support::IndexPresent(nom));
+    if (Sql::estMySQL()) return;
+    // The plans of the queries the tree ran.
+    const auto sansTri = [](const QStringList &requetes, const QString &index) {
+      if (requetes.isEmpty()) return QStringLiteral("aucune requête");
+      for (const QString &r : requetes) {
+        const QString plan = Support::PlanSQLite(r);
+        if (!plan.contains(index) || plan.contains(QStringLiteral("TEMP B-TREE")))
+          return r + QStringLiteral(" : ") + plan;
+      }
+      return QString();
     };
-    const QString regions =
-        plan(QStringLiteral("SELECT Num, RaisonSociale, NomContact, Categorie, Proprietaire, CP, "
-                            "Pays FROM Societes WHERE (Categorie IS NULL OR Categorie <> "
-                            "'CANDIDATS') ORDER BY Pays, CP, RaisonSociale"));
-    QVERIFY2(regions.contains(QStringLiteral("COVERING INDEX IX_Societes_Regions")) &&
-                 !regions.contains(QStringLiteral("TEMP B-TREE")),
-             qPrintable(regions));
-    const QString comptes = plan(QStringLiteral(
-        "SELECT Categorie AS rc, COUNT(*) AS nb, MIN((Categorie) COLLATE BINARY) AS bas, "
-        "MAX((Categorie) COLLATE BINARY) AS haut FROM Societes WHERE (Categorie IS NULL OR "
-        "Categorie <> 'CANDIDATS') GROUP BY Categorie"));
-    QVERIFY2(comptes.contains(QStringLiteral("INDEX IX_Societes_Categorie_RaisonSociale")) &&
-                 !comptes.contains(QStringLiteral("TEMP B-TREE")),
-             qPrintable(comptes));
+    const QString r = sansTri(regions.contenant(QStringLiteral("ORDER BY Pays, CP, RaisonSociale")),
+                              QStringLiteral("COVERING INDEX IX_Societes_Regions"));
+    QVERIFY2(r.isEmpty(), qPrintable(r));
+    const QString c = sansTri(categories.contenant(QStringLiteral("GROUP BY Categorie")),
+                              QStringLiteral("INDEX IX_Societes_Categorie_RaisonSociale"));
+    QVERIFY2(c.isEmpty(), qPrintable(c));
   }
 
   void service_data() { Support::moteurs_data(); }

@@ -507,6 +507,7 @@ class TstPanneauxFiche : public QObject {
   void saisieRapide_data() { Support::moteurs_data(); }
   void saisieRapide() {
     QVERIFY2(ouvrir(Support::moteurCourant()), m_base->erreur());
+    QVERIFY(Parametres::FixerValeur(QStringLiteral("TVA"), QStringLiteral("19.6")));
     const qint64 azur = societe(QStringLiteral("Azur"));
     principale().ModeSynchro = true;
     Ecran *f = ecran();
@@ -615,6 +616,7 @@ class TstPanneauxFiche : public QObject {
   void saisieRapideEchec_data() { Support::moteurs_data(); }
   void saisieRapideEchec() {
     QVERIFY2(ouvrir(Support::moteurCourant()), m_base->erreur());
+    QVERIFY(Parametres::FixerValeur(QStringLiteral("TVA"), QStringLiteral("19.6")));
     const qint64 azur = societe(QStringLiteral("Azur"));
     principale().ModeSynchro = true;
     const QString refus =

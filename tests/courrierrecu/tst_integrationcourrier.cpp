@@ -352,16 +352,27 @@ class TstIntegrationCourrier : public QObject {
     QCOMPARE(EstTexteEchec(texte), echec);
   }
 
-  // Blob mode: the delivery report is read from the raw mail's PjMails row.
+  // Blob mode: the delivery report is read from the raw mail's PjMails row (its key and
+  // ".eml"); the returned original beside it is an attachment, a forwarded mail of its own.
   void accusesBlob() {
     BancCourrier b(Support::Moteur::MariaDB, true);
     QVERIFY2(b.ouvert(), b.erreur());
     const qint64 num = b.stocker(
         recu(QStringLiteral("echec_gmail.eml"), QString(), QString(), QStringLiteral("A/R")));
     QVERIFY(num > 0);
-    QVERIFY(BancCourrier::compte(QStringLiteral("SELECT COUNT(*) FROM PjMails WHERE NumMsg = ? AND "
-                                                "NomDocument LIKE '%.eml'"),
-                                 {num}) == 1);
+    const QString source =
+        Sql::valeur(QStringLiteral("SELECT Source FROM Messages WHERE Num = ?"), {num}).toString();
+    QVERIFY(!source.isEmpty());
+    QCOMPARE(
+        BancCourrier::compte(
+            QStringLiteral("SELECT COUNT(*) FROM PjMails WHERE NumMsg = ? AND NomDocument = ?"),
+            {num, source + QStringLiteral(".eml")}),
+        1);
+    QCOMPARE(
+        BancCourrier::compte(
+            QStringLiteral("SELECT COUNT(*) FROM PjMails WHERE NumMsg = ? AND NomDocument = ?"),
+            {num, QStringLiteral("Relance de notre rencontre.eml")}),
+        1);
     ExecuterIntegration();
     QCOMPARE(b.message(num).value(QStringLiteral("ResultatMAJ")).toString(),
              QStringLiteral("Mail invalide"));

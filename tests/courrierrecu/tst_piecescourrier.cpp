@@ -173,6 +173,52 @@ class TstPiecesCourrier : public QObject {
     QCOMPARE(b.fichiers(), QStringList());
   }
 
+  // A forwarded mail is filed whole among the company's documents as its .eml, in file mode and
+  // in blob mode (where the raw mail's own row, "<Source>.eml", is still never copied).
+  void mailTransfere_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<bool>("blob");
+    QTest::newRow("sqlite fichiers") << Support::Moteur::SQLite << false;
+    QTest::newRow("mariadb fichiers") << Support::Moteur::MariaDB << false;
+    QTest::newRow("mariadb blob") << Support::Moteur::MariaDB << true;
+  }
+  void mailTransfere() {
+    QFETCH(Support::Moteur, moteur);
+    QFETCH(bool, blob);
+    BancCourrier b(moteur, blob);
+    QVERIFY2(b.ouvert(), b.erreur());
+    const qint64 soc = b.societe(QStringLiteral("Garage Vidal"));
+    b.contact(soc, QStringLiteral("Vidal"), QStringLiteral("Claire"),
+              QStringLiteral("c.vidal@garage-vidal.fr"));
+    const qint64 num =
+        b.stocker(recu(QStringLiteral("transfert_candidature.eml"), QStringLiteral("Claire Vidal"),
+                       QStringLiteral("c.vidal@garage-vidal.fr"), QString()));
+    QVERIFY(num > 0);
+    ExecuterIntegration();
+    QCOMPARE(b.message(num).value(QStringLiteral("NumSoc")).toLongLong(), soc);
+    const QString nom = QStringLiteral("Candidature au poste de technicien.eml");
+    QByteArray contenu;
+    if (blob) {
+      QStringList noms;
+      for (const QVariantMap &l :
+           Sql::lignes(QStringLiteral("SELECT NomDocument FROM Documents WHERE NumSoc = ?"), {soc}))
+        noms << l.value(QStringLiteral("NomDocument")).toString();
+      QCOMPARE(noms, QStringList{nom});
+      contenu = Sql::valeur(QStringLiteral("SELECT Contenu FROM Documents WHERE NumSoc = ?"), {soc})
+                    .toByteArray();
+    } else {
+      const QDir dossier(PiecesJointes::DossierSociete(soc));
+      QCOMPARE(dossier.entryList(QDir::Files), QStringList{nom});
+      QFile f(dossier.filePath(nom));
+      QVERIFY(f.open(QIODevice::ReadOnly));
+      contenu = f.readAll();
+    }
+    Releve::Email transfere;
+    QVERIFY(transfere.ChargerMime(contenu));
+    QCOMPARE(transfere.Sujet(), QStringLiteral("Candidature au poste de technicien"));
+    QCOMPARE(transfere.AdresseExpediteur(), QStringLiteral("luc.dupont@exemple-candidat.fr"));
+  }
+
   // Integrated applications filed to no company: linked to the company of the contact who sent
   // them, journalled at the mail's date, their attachments filed; a sender nobody knows stays
   // unfiled; a second repair changes nothing.

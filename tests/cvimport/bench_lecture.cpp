@@ -1,11 +1,13 @@
 // Reading a two-page CV: PDF, DOCX and ODT in the process (also where LibreOffice is
-// installed), .doc through LibreOffice; a three-page RTF CV in Word's layout.
+// installed), .doc through LibreOffice; a three-page RTF CV in Word's layout. Each fails when
+// the text it read is not the CV's.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <string>
 
 #include "common/principale.h"
 #include "cvimport/lecturefic.h"
@@ -18,28 +20,49 @@ QString fixture(const char *nom) {
   return Support::fixture(QStringLiteral("documents/") + QLatin1String(nom));
 }
 
+// What each CV read must give: a line of its identity, and at least that many characters.
+const QString kDupont = QStringLiteral("jean.dupont@exemple.fr");
+const QString kLefevre = QStringLiteral("camille.lefevre@exemple.fr");
+const QString kTableau = QStringLiteral("Claire Martin");
+constexpr int kDeuxPages = 2500, kCorpus = 500, kTroisPages = 9500;
+
+// Fails the benchmark when the text read is not the CV's (too short, or without `ligne`).
+void verifier(benchmark::State &etat, const QString &texte, const QString &ligne, int minimum) {
+  etat.counters["caracteres"] = double(texte.size());
+  if (!etat.error_occurred() && (texte.size() < minimum || !texte.contains(ligne)))
+    etat.SkipWithError(("CV not read: " + std::to_string(texte.size()) + " characters").c_str());
+}
+
 void BM_PdfDeuxPages(benchmark::State &etat) {
   const QString f = fixture("cv2pages.pdf");
-  for (auto _ : etat) benchmark::DoNotOptimize(ModLectureFic::LecturePDF(f));
+  QString t;
+  for (auto _ : etat) t = ModLectureFic::LecturePDF(f);
+  verifier(etat, t, kDupont, kDeuxPages);
 }
 BENCHMARK(BM_PdfDeuxPages)->Unit(benchmark::kMillisecond);
 
 void BM_DocxDeuxPages(benchmark::State &etat) {
   const QString f = fixture("cv2pages.docx");
-  for (auto _ : etat) benchmark::DoNotOptimize(ModLectureFic::LireDocx(f));
+  QString t;
+  for (auto _ : etat) t = ModLectureFic::LireDocx(f);
+  verifier(etat, t, kDupont, kDeuxPages);
 }
 BENCHMARK(BM_DocxDeuxPages)->Unit(benchmark::kMillisecond);
 
 void BM_LireDocumentPdf(benchmark::State &etat) {
   const QString f = fixture("cv2pages.pdf");
-  for (auto _ : etat) benchmark::DoNotOptimize(ModLectureFic::LireDocument(f));
+  QString t;
+  for (auto _ : etat) t = ModLectureFic::LireDocument(f);
+  verifier(etat, t, kDupont, kDeuxPages);
 }
 BENCHMARK(BM_LireDocumentPdf)->Unit(benchmark::kMillisecond);
 
 void BM_LireDocumentDocx(benchmark::State &etat) {
   principale().vIsWordInstalled = 0;
   const QString f = fixture("cv2pages.docx");
-  for (auto _ : etat) benchmark::DoNotOptimize(ModLectureFic::LireDocument(f));
+  QString t;
+  for (auto _ : etat) t = ModLectureFic::LireDocument(f);
+  verifier(etat, t, kDupont, kDeuxPages);
 }
 BENCHMARK(BM_LireDocumentDocx)->Unit(benchmark::kMillisecond);
 
@@ -48,8 +71,10 @@ void BM_LireDocumentDocxAvecLibreOffice(benchmark::State &etat) {
   principale().vIsWordInstalled = ModLectureFic::VerifierWord() ? 1 : 0;
   const QString f = fixture("cv2pages.docx");
   benchmark::DoNotOptimize(ModLectureFic::LireDocument(f));
-  for (auto _ : etat) benchmark::DoNotOptimize(ModLectureFic::LireDocument(f));
-  etat.counters["libreoffice"] = principale().vIsWordInstalled;
+  QString t;
+  for (auto _ : etat) t = ModLectureFic::LireDocument(f);
+  if (principale().vIsWordInstalled != 1) etat.SkipWithError("LibreOffice is not installed");
+  verifier(etat, t, kDupont, kDeuxPages);
 }
 BENCHMARK(BM_LireDocumentDocxAvecLibreOffice)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -58,8 +83,9 @@ BENCHMARK(BM_LireDocumentDocxAvecLibreOffice)->Unit(benchmark::kMillisecond)->It
 void BM_LireDocumentCorpus(benchmark::State &etat, const char *nom) {
   principale().vIsWordInstalled = ModLectureFic::VerifierWord() ? 1 : 0;
   const QString f = fixture(nom);
-  for (auto _ : etat) benchmark::DoNotOptimize(ModLectureFic::LireDocument(f));
-  etat.counters["caracteres"] = double(ModLectureFic::LireDocument(f).size());
+  QString t;
+  for (auto _ : etat) t = ModLectureFic::LireDocument(f);
+  verifier(etat, t, kLefevre, kCorpus);
 }
 BENCHMARK_CAPTURE(BM_LireDocumentCorpus, entete_docx, "corpus/cv-entete.docx")
     ->Unit(benchmark::kMillisecond);
@@ -73,14 +99,19 @@ void BM_DocParLibreOffice(benchmark::State &etat) {
   const QString f = fixture("cv2pages.doc");
   // The first conversion of a process also builds its private profile.
   benchmark::DoNotOptimize(ModLectureFic::LireDocument(f));
-  for (auto _ : etat) benchmark::DoNotOptimize(ModLectureFic::LireDocument(f));
+  QString t;
+  for (auto _ : etat) t = ModLectureFic::LireDocument(f);
+  if (!ModLectureFic::VerifierWord()) etat.SkipWithError("LibreOffice is not installed");
+  verifier(etat, t, kDupont, kDeuxPages);
 }
 BENCHMARK(BM_DocParLibreOffice)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_DocOctets(benchmark::State &etat) {
   principale().vIsWordInstalled = 0;
   const QString f = fixture("cv2pages.doc");
-  for (auto _ : etat) benchmark::DoNotOptimize(ModLectureFic::LireDocument(f));
+  QString t;
+  for (auto _ : etat) t = ModLectureFic::LireDocument(f);
+  verifier(etat, t, kDupont, kDeuxPages);
 }
 BENCHMARK(BM_DocOctets)->Unit(benchmark::kMillisecond);
 
@@ -116,17 +147,18 @@ const QString &fichierRtfTroisPages() {
 
 void BM_RtfTroisPages(benchmark::State &etat) {
   const QString &chemin = fichierRtfTroisPages();
-  if (chemin.isEmpty()) return;
-  for (auto _ : etat) benchmark::DoNotOptimize(ModLectureFic::LireRTF(chemin));
+  QString t;
+  for (auto _ : etat) t = ModLectureFic::LireRTF(chemin);
   etat.counters["octets"] = double(QFileInfo(chemin).size());
-  etat.counters["caracteres"] = double(ModLectureFic::LireRTF(chemin).size());
+  verifier(etat, t, kTableau, kTroisPages);
 }
 BENCHMARK(BM_RtfTroisPages)->Unit(benchmark::kMillisecond);
 
 void BM_LireDocumentRtf(benchmark::State &etat) {
   const QString &chemin = fichierRtfTroisPages();
-  if (chemin.isEmpty()) return;
-  for (auto _ : etat) benchmark::DoNotOptimize(ModLectureFic::LireDocument(chemin));
+  QString t;
+  for (auto _ : etat) t = ModLectureFic::LireDocument(chemin);
+  verifier(etat, t, kTableau, kTroisPages);
 }
 BENCHMARK(BM_LireDocumentRtf)->Unit(benchmark::kMillisecond);
 

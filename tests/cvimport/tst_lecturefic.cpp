@@ -484,7 +484,7 @@ class TstLectureFic : public QObject {
   void docxParties_data() {
     QTest::addColumn<QString>("corps");
     QTest::addColumn<QString>("section");
-    QTest::addColumn<bool>("pairesImpaires");
+    QTest::addColumn<QString>("reglages");  // what the settings part holds
     QTest::addColumn<QString>("texte");
     const QString p = QStringLiteral("<w:p><w:r><w:t>%1</w:t></w:r></w:p>");
     const QString refs = QStringLiteral(
@@ -493,21 +493,30 @@ class TstLectureFic : public QObject {
         "<w:headerReference w:type=\"even\" r:id=\"rH3\"/>"
         "<w:footerReference w:type=\"default\" r:id=\"rF1\"/>");
     QTest::newRow("entete, pied, notes")
-        << p.arg("Corps") << refs << false << "Entête\r\nCorps\r\nPied\r\nNote\r\nNote de fin";
+        << p.arg("Corps") << refs << QString() << "Entête\r\nCorps\r\nPied\r\nNote\r\nNote de fin";
     QTest::newRow("page de titre")
-        << p.arg("Corps") << refs + "<w:titlePg/>" << false
+        << p.arg("Corps") << refs + "<w:titlePg/>" << QString()
         << "Première page\r\nEntête\r\nCorps\r\nPied\r\nNote\r\nNote de fin";
     QTest::newRow("page de titre annulee")
-        << p.arg("Corps") << refs + "<w:titlePg w:val=\"0\"/>" << false
+        << p.arg("Corps") << refs + "<w:titlePg w:val=\"0\"/>" << QString()
         << "Entête\r\nCorps\r\nPied\r\nNote\r\nNote de fin";
     QTest::newRow("pages paires")
-        << p.arg("Corps") << refs << true
+        << p.arg("Corps") << refs << "<w:evenAndOddHeaders/>"
         << "Entête\r\nPages paires\r\nCorps\r\nPied\r\nNote\r\nNote de fin";
+    QTest::newRow("pages paires annulees")
+        << p.arg("Corps") << refs << "<w:evenAndOddHeaders w:val=\"false\"/>"
+        << "Entête\r\nCorps\r\nPied\r\nNote\r\nNote de fin";
+    // The settings' flag read under whatever prefix the part gives the namespace.
+    QTest::newRow("pages paires annulees, autre prefixe")
+        << p.arg("Corps") << refs
+        << "<x:evenAndOddHeaders xmlns:x=\"http://schemas.openxmlformats.org/"
+           "wordprocessingml/2006/main\" x:val=\"0\"/>"
+        << "Entête\r\nCorps\r\nPied\r\nNote\r\nNote de fin";
     // A section without references of its own shows those of the section before it.
     QTest::newRow("heritage")
         << "<w:p><w:pPr><w:sectPr>" + refs + "</w:sectPr></w:pPr><w:r><w:t>Un</w:t></w:r></w:p>" +
                p.arg("Deux")
-        << "<w:titlePg/>" << false
+        << "<w:titlePg/>" << QString()
         << "Première page\r\nEntête\r\nUn\r\nDeux\r\nPied\r\nNote\r\nNote de fin";
     // A text box after the paragraph that anchors it; the fallback copy is not read again.
     const QString boite = QStringLiteral(
@@ -519,32 +528,34 @@ class TstLectureFic : public QObject {
     QTest::newRow("boite")
         << "<w:p><w:r><w:t>Avant </w:t></w:r>" + boite.arg("Dans la boîte") +
                "<w:r><w:t>après</w:t></w:r></w:p>" + p.arg("Suite")
-        << refs << false
+        << refs << QString()
         << "Entête\r\nAvant après\r\nDans la boîte\r\nSuite\r\nPied\r\nNote\r\nNote de fin";
     QTest::newRow("boite dans une cellule")
         << "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>Gauche</w:t></w:r>" + boite.arg("Boîte") +
                "</w:p></w:tc><w:tc>" + p.arg("Droite") + "</w:tc></w:tr></w:tbl>"
-        << refs << false << "Entête\r\nGauche\r\nBoîte\r\nDroite\r\nPied\r\nNote\r\nNote de fin";
+        << refs << QString()
+        << "Entête\r\nGauche\r\nBoîte\r\nDroite\r\nPied\r\nNote\r\nNote de fin";
     QTest::newRow("boite dans une boite")
         << "<w:p>" + boite.arg("Externe</w:t></w:r>" + boite.arg("Interne") + "<w:r><w:t>") +
                "</w:p>" + p.arg("Fin")
-        << refs << false << "Entête\r\nExterne\r\nInterne\r\nFin\r\nPied\r\nNote\r\nNote de fin";
+        << refs << QString()
+        << "Entête\r\nExterne\r\nInterne\r\nFin\r\nPied\r\nNote\r\nNote de fin";
     // Deleted and moved-away text is not on the page.
     QTest::newRow("supprime")
         << "<w:p><w:r><w:t>Garde</w:t></w:r><w:del><w:r><w:delText>Ôté</w:delText></w:r>"
            "</w:del><w:moveFrom><w:r><w:t>Déplacé</w:t></w:r></w:moveFrom><w:ins><w:r>"
            "<w:t>Ajout</w:t></w:r></w:ins></w:p>"
-        << refs << false << "Entête\r\nGardeAjout\r\nPied\r\nNote\r\nNote de fin";
+        << refs << QString() << "Entête\r\nGardeAjout\r\nPied\r\nNote\r\nNote de fin";
     // Without section properties, every header and footer the relationships name, in their
     // order.
     QTest::newRow("sans section")
-        << p.arg("Corps") << QString() << false
+        << p.arg("Corps") << QString() << QString()
         << "Entête\r\nPremière page\r\nPages paires\r\nCorps\r\nPied\r\nNote\r\nNote de fin";
   }
   void docxParties() {
     QFETCH(QString, corps);
     QFETCH(QString, section);
-    QFETCH(bool, pairesImpaires);
+    QFETCH(QString, reglages);
     QFETCH(QString, texte);
     const QString ns = QStringLiteral(
         "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
@@ -591,8 +602,7 @@ class TstLectureFic : public QObject {
          {u"word/endnotes.xml"_qs,
           partie("endnotes",
                  u"<w:endnote w:id=\"1\">"_qs + para("Note de fin") + u"</w:endnote>"_qs)},
-         {u"word/settings.xml"_qs,
-          partie("settings", pairesImpaires ? u"<w:evenAndOddHeaders/>"_qs : QString())}},
+         {u"word/settings.xml"_qs, partie("settings", reglages)}},
         6000));
     QCOMPARE(LireDocx(chemin), texte);
   }

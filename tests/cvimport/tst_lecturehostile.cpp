@@ -227,6 +227,41 @@ class TstLectureHostile : public QObject {
     QCOMPARE(t.count(QStringLiteral("Camille")), 1);
   }
 
+  // An archive of as many entries as the limit allows, whose relationships name two hundred
+  // thousand distinct headers: each name is found in the archive at once, not by a walk over
+  // every entry (that walk took 16 s).
+  void partiesDistinctesEnNombre() {
+    constexpr int entrees = 9990, relations = 200000;
+    QByteArray rels =
+        "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas."
+        "openxmlformats.org/package/2006/relationships\">";
+    for (int i = 0; i < relations; ++i)
+      rels += "<Relationship Id=\"r" + QByteArray::number(i) +
+              "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+              "header\" Target=\"En-Tete" +
+              QByteArray::number(i) + ".xml\"/>";
+    rels += "</Relationships>";
+    const QByteArray entete =
+        "<w:hdr xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:p>"
+        "<w:r><w:t>Camille Lefèvre</w:t></w:r></w:p></w:hdr>";
+    QList<QPair<QString, QByteArray>> parties{
+        {u"word/document.xml"_qs,
+         "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+         "<w:body><w:p><w:r><w:t>Corps</w:t></w:r></w:p></w:body></w:document>"},
+        {u"word/_rels/document.xml.rels"_qs, rels}};
+    // Names in another case than the relationships give them: found all the same.
+    for (int i = 0; i < entrees; ++i)
+      parties.append({QStringLiteral("word/en-tete%1.XML").arg(i), entete});
+    const QString chemin = m_env->nouveauDossier(QStringLiteral("parties")) + u"/parties.docx"_qs;
+    QVERIFY(fabriquerZip(chemin, parties));
+    QElapsedTimer chrono;
+    chrono.start();
+    const QString t = LireDocx(chemin);
+    qInfo("lu en %lld ms", chrono.elapsed());
+    QVERIFY2(chrono.elapsed() < 10000, qPrintable(QString::number(chrono.elapsed())));
+    QCOMPARE(t, QStringLiteral("Camille Lefèvre\r\nCorps"));
+  }
+
   // The walks of a document converted by the word processor stop at a depth no document
   // reaches: no text then, and a line in the log.
   void documentConvertiProfond_data() {

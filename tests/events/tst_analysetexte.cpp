@@ -226,8 +226,9 @@ class TstAnalyseTexte : public QObject {
     l("le 31", v, false, "le 31 à 9h", "31/03/2025");
     l("le 31 en avril", QDate(2025, 4, 20), false, "le 31 à 9h", "01/05/2025");
     l("le jour même", v, false, "le 14 à 9h", "14/03/2025");
-    l("trop près de la fin", v, false, "rdv le 15", "14/03/2025");
-    l("en mai fin", v, false, "en mai", "14/03/2025");
+    // Mended: a day or a month at the very end of the text is read.
+    l("jour en fin de texte", v, false, "rdv le 15", "15/03/2025");
+    l("mois en fin de texte", v, false, "en mai", "10/5/2025");
     l("en mai prochain", v, false, "en mai prochain", "10/5/2025");
     l("fin février", v, false, "fin février prochain", "25/2/2026");
     l("début avril", v, false, "début avril prochain", "5/4/2025");
@@ -388,7 +389,8 @@ class TstAnalyseTexte : public QObject {
     l("rappeler à la mairie ce matin", "10:17");
     l("rdv matin de bonne heure", "10:17");
     l("pendant 2h", "10:17");
-    l("durée 2h", "14:00");
+    // Mended: after "durée" a number of hours is a length of time.
+    l("durée 2h", "10:17");
     l("rappeler dans 2h", "12:17:25");
     l("ds 10 minutes", "10:27:25");
     l("dans 2h puis dans 10 mn", "10:27:25");
@@ -400,6 +402,9 @@ class TstAnalyseTexte : public QObject {
     l("à faire aujourd'hui", "10:46");
     l("rappeler", "10:17");
     l("3 hôtels", "15:00");
+    // Mended: a number of hours past 23 is no hour of the day.
+    l("lundi 84h", "10:17");
+    l("35h par semaine puis à 9h", "9:00");
     l("Le 12/03/2024 vous avez écrit :", "");
     l("Le 12/03/2024 vous avez écrit :\r\nrappeler le client vers 16h pour le devis", "16:00");
     l("Le 12/03/2024 vous avez écrit :\r\nà 11h", "11:00");
@@ -466,7 +471,8 @@ class TstAnalyseTexte : public QObject {
     l("jour férié", 620);
     l("réunion de 14h à 16h", 120);
     l("rdv de 9h30 à 11h", 90);
-    l("de 14h15 à 15h", 60);
+    // Mended: minutes other than 30 count too.
+    l("de 14h15 à 15h", 45);
     l("de 8h à 18h", 60);
     l("de 16h à 14h", 60);
     l("trajet de Paris à Lyon", 0);

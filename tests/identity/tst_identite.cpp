@@ -11,6 +11,7 @@
 #include "cvanalysis/identitelecture.h"
 #include "cvimport/lecturefic.h"
 #include "formesgenerees.h"
+#include "notescv.h"
 #include "support/environnement.h"
 
 using namespace ModTamsrow;
@@ -58,10 +59,6 @@ void verifierChamps(const IdentiteCV &r, const QStringList &attendus) {
   }
 }
 
-QString cle(const QString &t) {
-  return TraitementChaines::NormaliserChaine(t);
-}
-
 // Ten national digits of a French number, whatever its written form.
 QString chiffresNationaux(const QString &numero) {
   QString c;
@@ -76,102 +73,16 @@ QString chiffresNationaux(const QString &numero) {
   return c;
 }
 
-// A date text of the record: day/month/year, the month in figures or in words.
-QDate lireDate(const QString &texte) {
-  const QStringList p = texte.split(u'/');
-  if (p.size() != 3) return {};
-  int mois = p.at(1).toInt();
-  if (mois == 0) mois = TraitementChaines::NumeroMois(p.at(1));
-  return QDate(p.at(2).toInt(), mois, p.at(0).toInt());
-}
-
-struct Score {
-  int justes = 0, total = 0;
-  QStringList fautes;
-  double taux() const { return total ? 100.0 * justes / total : 0; }
-};
-
-// A field's score as printed: "nom: 36/36 (100.0 %)", then its faults (at most `fautes`
-// of them when given).
-QString ligneScore(const QString &champ, const Score &s, qsizetype fautes = -1) {
-  return QStringLiteral("%1: %2/%3 (%4 %) %5")
-      .arg(champ)
-      .arg(s.justes)
-      .arg(s.total)
-      .arg(s.taux(), 0, 'f', 1)
-      .arg(s.fautes.mid(0, fautes).join(QStringLiteral("; ")));
-}
-
-// Significant digits of a phone number in any written form: the international prefix
-// (+33, 0033, +32, +41, +352...) and the trunk zero dropped, so that "+33 (0)6 12..." and
-// "06 12..." or "+32 470..." and "0470..." compare equal.
-QString cleTel(const QString &numero) {
-  QString c;
-  for (const QChar ch : numero)
-    if (ch.isDigit()) c += ch;
-  const bool international = c.startsWith(QLatin1String("00")) || numero.contains(u'+');
-  if (c.startsWith(QLatin1String("00"))) c = c.mid(2);
-  if (international) {
-    for (const char *code : {"352", "33", "32", "41", "44", "49", "39", "34"})
-      if (c.startsWith(QLatin1String(code))) {
-        c = c.mid(qsizetype(qstrlen(code)));
-        break;
-      }
-  }
-  if (c.startsWith(u'0')) c = c.mid(1);
-  return c;
-}
-
-// The second corpus: CV heads in the shapes French, Belgian, Swiss and Luxembourg CVs
-// take, with the answers of tests/fixtures/cv/formes/formes.tsv.
-struct Forme {
-  QString fichier, nom, prenom, email, telephone, mobile, adresse1, cp, ville, pays, naissance;
-};
+using NotesCV::cle;
+using NotesCV::cleTel;
+using NotesCV::Forme;
+using NotesCV::ligneScore;
+using NotesCV::lireDate;
+using NotesCV::Score;
+constexpr int kNbFormes = 10;  // the fields of the heads' answers, the title left out
 
 QList<Forme> lireFormes(const QString &reponses = QStringLiteral("cv/formes/formes.tsv")) {
-  QList<Forme> l;
-  QFile f(Support::fixture(reponses));
-  if (!f.open(QIODevice::ReadOnly)) return l;
-  const QStringList lignesTsv = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
-  for (qsizetype k = 1; k < lignesTsv.size(); ++k) {
-    const QStringList c = lignesTsv.at(k).split(u'\t');
-    if (c.size() < 11) continue;
-    l.append({c.at(0), c.at(1), c.at(2), c.at(3), c.at(4), c.at(5), c.at(6), c.at(7), c.at(8),
-              c.at(9), c.at(10)});
-  }
-  return l;
-}
-
-// Field names of the second corpus, in the order of the scores.
-const char *const kChampsFormes[] = {"nom",      "prenom", "email", "telephone", "mobile",
-                                     "adresse1", "cp",     "ville", "pays",      "naissance"};
-constexpr int kNbFormes = 10;
-
-// Scores one record against its answers; a field with no answer is not counted.
-void noterForme(const Forme &a, const IdentiteCV &r, const QString &variante, Score *scores) {
-  const QString attendu[] = {a.nom,      a.prenom, a.email, a.telephone, a.mobile,
-                             a.adresse1, a.cp,     a.ville, a.pays,      a.naissance};
-  const bool juste[] = {cle(r.Nom) == cle(a.nom),
-                        cle(r.Prenom) == cle(a.prenom),
-                        r.Email.compare(a.email, Qt::CaseInsensitive) == 0,
-                        cleTel(r.Telephone) == cleTel(a.telephone),
-                        cleTel(r.Mobile) == cleTel(a.mobile),
-                        cle(r.Adresse1) == cle(a.adresse1),
-                        r.CP == a.cp,
-                        cle(r.Ville) == cle(a.ville),
-                        r.Pays.compare(a.pays, Qt::CaseInsensitive) == 0,
-                        lireDate(r.DateNaissance) == QDate::fromString(a.naissance, Qt::ISODate)};
-  const QString obtenu[] = {r.Nom,      r.Prenom, r.Email, r.Telephone, r.Mobile,
-                            r.Adresse1, r.CP,     r.Ville, r.Pays,      r.DateNaissance};
-  for (int k = 0; k < kNbFormes; ++k) {
-    if (attendu[k].isEmpty()) continue;
-    ++scores[k].total;
-    if (juste[k])
-      ++scores[k].justes;
-    else
-      scores[k].fautes << a.fichier.section(u'/', -1) + variante + QStringLiteral(": \"") +
-                              obtenu[k] + u'"';
-  }
+  return NotesCV::lireFormes(reponses);
 }
 
 // Scores the reader on heads with their answers (`textes` in the order of `attendus`), as
@@ -182,19 +93,19 @@ void noterTetes(const QList<Forme> &attendus, const QStringList &textes,
                 const int (&minimum)[2][kNbFormes], bool fiches = false, qsizetype fautes = -1) {
   const char *const variantes[] = {"", " (lu)"};
   for (int v = 0; v < 2; ++v) {
-    Score scores[kNbFormes];
+    Score scores[NotesCV::kNbChamps];
     for (qsizetype i = 0; i < attendus.size(); ++i) {
       QVERIFY2(!textes.at(i).isEmpty(), qPrintable(attendus.at(i).fichier));
       const QString texte = v == 0 ? textes.at(i) : ModLectureFic::NettoyerCaracteres(textes.at(i));
       const IdentiteCV r = AnalyserIdentite(texte);
       if (fiches && v == 0) qInfo().noquote() << attendus.at(i).fichier << r.enTexte();
-      noterForme(attendus.at(i), r, QLatin1String(variantes[v]), scores);
+      NotesCV::noter(attendus.at(i), r, nullptr, QLatin1String(variantes[v]), scores);
     }
     for (int k = 0; k < kNbFormes; ++k)
-      qInfo().noquote() << ligneScore(QLatin1String(kChampsFormes[k]) + QLatin1String(variantes[v]),
-                                      scores[k], fautes);
+      qInfo().noquote() << ligneScore(
+          QLatin1String(NotesCV::kChamps[k]) + QLatin1String(variantes[v]), scores[k], fautes);
     for (int k = 0; k < kNbFormes; ++k)
-      QVERIFY2(scores[k].justes >= minimum[v][k], kChampsFormes[k]);
+      QVERIFY2(scores[k].justes >= minimum[v][k], NotesCV::kChamps[k]);
   }
 }
 
@@ -765,11 +676,9 @@ void TstIdentite::formes() {
 void TstIdentite::corpusAveugle() {
   const QList<Forme> attendus = lireFormes(QStringLiteral("cv/aveugle/aveugle.tsv"));
   QVERIFY(attendus.size() >= 40);
-  // Right answers needed per field, as in formes(). Still wrong: a surname with a particle
-  // written in lower case ("François-Xavier d'Arcy"), first name and surname both in capitals
-  // on two lines, and a Europass "Nom(s) / Prénom(s)" line once blanks are squeezed.
-  const int minimum[2][kNbFormes] = {{46, 47, 48, 21, 47, 44, 46, 48, 48, 36},
-                                     {45, 46, 48, 21, 47, 44, 46, 48, 48, 36}};
+  // Right answers needed per field, as in formes().
+  const int minimum[2][kNbFormes] = {{48, 48, 48, 21, 47, 44, 46, 48, 48, 36},
+                                     {48, 48, 48, 21, 47, 44, 46, 48, 48, 36}};
   noterTetes(attendus, textesDe(attendus), minimum);
 }
 
@@ -784,7 +693,8 @@ void TstIdentite::formesGenerees() {
   for (qsizetype k = 0; k < tetes.size(); ++k) {
     const FormesGenerees::Tete &t = tetes.at(k);
     attendus.append({QStringLiteral("g%1 [%2]").arg(k).arg(t.description), t.nom, t.prenom, t.email,
-                     t.telephone, t.mobile, t.adresse1, t.cp, t.ville, t.pays, t.naissance});
+                     t.telephone, t.mobile, t.adresse1, t.cp, t.ville, t.pays, t.naissance,
+                     QString()});
     textes << t.texte;
   }
   noterTetes(attendus, textes, minimum, false, 12);

@@ -287,6 +287,47 @@ class TstIntegrationListe : public QObject {
              compte(u"SELECT Num FROM Societes WHERE RaisonSociale = 'ALPHA'"_qs));
   }
 
+  // A value longer than its column, in a narrow file's update or in a finance line, is cut to
+  // it with a line in the error log, as a new row's is.
+  void valeurLongueSignalee_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QByteArray>("contenu");
+    QTest::addColumn<QString>("requete");
+    QTest::addColumn<QString>("ligne");  // the line the log must hold
+    QTest::addColumn<int>("largeur");
+    const QByteArray ville(60, 'V'), type(300, 'T');
+    Support::lignesMoteurs("fichier étroit", "Raison sociale;Ville\r\nAlpha;" + ville + "\r\n",
+                           u"SELECT Ville FROM Societes WHERE RaisonSociale = 'ALPHA'"_qs,
+                           u"Valeur de 60 caractères coupée à 40 pour Societes.Ville"_qs, 40);
+    Support::lignesMoteurs("finance",
+                           "Client;Article;Type;Total TTC;Date facture\r\nAlpha;Conseil;" + type +
+                               ";1 234,50;15/03/2020\r\n",
+                           u"SELECT TypeDocument FROM Finance"_qs,
+                           u"Valeur de 300 caractères coupée à 255 pour Finance.TypeDocument"_qs,
+                           255);
+  }
+  void valeurLongueSignalee() {
+    QFETCH(QByteArray, contenu);
+    QFETCH(QString, requete);
+    QFETCH(QString, ligne);
+    QFETCH(int, largeur);
+    Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"ALPHA"_qs}});
+    EtatReprise e = analyser(ecrire(u"long.csv"_qs, contenu));
+    if (e.ModeFinance) {
+      ChoisirChamp(e, 0, u"RAISONSOCIALE"_qs);
+      ChoisirChamp(e, 1, u"Article"_qs);
+      ChoisirChamp(e, 2, u"TypeDocument"_qs);
+      ChoisirChamp(e, 3, u"TotalTTC"_qs);
+      ChoisirChamp(e, 4, u"DateFinance"_qs);
+    }
+    Integrer(e, {});
+    QCOMPARE(texte(requete).size(), largeur);
+    QFile journal(Systeme::FichierLogErreurs(Horloge::aujourdhui()));
+    QVERIFY(journal.open(QIODevice::ReadOnly));
+    const QString lu = QString::fromUtf8(journal.readAll());
+    QVERIFY2(lu.contains(ligne), qPrintable(lu));
+  }
+
   // A stop between rows keeps what was written, committed; the next run stops at once.
   void interruption_data() { Support::moteurs_data(); }
   void interruption() {
@@ -403,6 +444,37 @@ class TstIntegrationListe : public QObject {
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 4);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 3);
     QCOMPARE(texte(u"SELECT Ville FROM Societes WHERE Num = ?"_qs, {numAlpha}), u"Paris"_qs);
+  }
+
+  // A workbook cell longer than its column is cut to it with a line in the error log, as a
+  // text file's is, whether the run creates the company or rewrites a known one
+  // (repriseliste/longues.xlsx: a header row, then a 60-character town).
+  void classeurValeurLongue_data() { Support::moteurs_data(); }
+  void classeurValeurLongue() {
+    const QString chemin = m_dossier + u"/longues.xlsx"_qs;
+    QVERIFY(QFile::copy(Support::fixture(u"repriseliste/longues.xlsx"_qs), chemin));
+    const QString ville = QString(60, QLatin1Char('V'));
+    const QString ligne = u"Valeur de 60 caractères coupée à 40 pour Societes.Ville"_qs;
+    const auto signalees = [&ligne] {
+      QFile journal(Systeme::FichierLogErreurs(Horloge::aujourdhui()));
+      return journal.open(QIODevice::ReadOnly) ? QString::fromUtf8(journal.readAll()).count(ligne)
+                                               : -1;
+    };
+    EtatReprise e = analyser(chemin);
+    ResultatRun r = Integrer(e, {});
+    QCOMPARE(r.message,
+             u"traitement terminé. \r\n2 occurrences lues,2 création ou mises à jour"_qs);
+    const QString alpha = u"SELECT Ville FROM Societes WHERE RaisonSociale = 'ALPHA BOIS'"_qs;
+    QCOMPARE(texte(alpha), ville.left(40));
+    QCOMPARE(signalees(), 1);
+    // Found again and rewritten with the update option.
+    Sql::modifier(u"Societes"_qs, {{u"Ville"_qs, u"Ailleurs"_qs}},
+                  Filtre(u"RaisonSociale = ?"_qs, {u"ALPHA BOIS"_qs}));
+    e.Fic = chemin;
+    e.MajI = true;
+    r = Integrer(e, {});
+    QCOMPARE(texte(alpha), ville.left(40));
+    QCOMPARE(signalees(), 2);
   }
 
  private:

@@ -1,6 +1,7 @@
 // vCard files as phones, address books and mail programs write them, read and imported on
 // both engines: quoted-printable with soft breaks, Windows-1252 files, folded lines, group
 // prefixes, TYPE lists of every form, several cards, company cards, known contacts.
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -8,6 +9,7 @@
 #include <QtTest>
 
 #include "common/horloge.h"
+#include "common/message.h"
 #include "common/principale.h"
 #include "companies/vcard.h"
 #include "data/sql.h"
@@ -519,6 +521,31 @@ class TstVCard : public QObject {
     QCOMPARE(k.value(u"Prenom"_qs).toString(), u"François"_qs);
     QCOMPARE(k.value(u"Fonction"_qs).toString(), u"Responsable des achats"_qs);
     QCOMPARE(k.value(u"Service"_qs).toString(), u"Achats"_qs);
+  }
+
+  // Several files chosen at once in the dialog: the counts added up, one message naming the
+  // files that failed (not a card, missing), the others imported all the same.
+  void importerFichiers_data() { Support::moteurs_data(); }
+  void importerFichiers() {
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    Systeme::RepondeurEnregistreur repondeur;
+    const QString carnet = copier(u"carnet-30.vcf"_qs);
+    const QString texte = ecrire(u"texte.vcf"_qs, "Ceci n'est pas une carte.\n");
+    const QString absent = m_dossier + u"/absent.vcf"_qs;
+    QCOMPARE(ImportVCard::ImporterFichiers({carnet, texte, absent}),
+             u"2 carte(s) de visite intégrée(s), 0 déjà connue(s)"_qs);
+    QCOMPARE(repondeur.nombre(), 1);
+    QCOMPARE(repondeur.questions(), QList<bool>{false});
+    QVERIFY(repondeur.dernier().endsWith(
+        u"Erreur lors de l'import de cette carte de visite :\r\n"_qs +
+        QDir::toNativeSeparators(texte) + u"\r\n"_qs + QDir::toNativeSeparators(absent)));
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 2);
+    // Chosen twice, the same cards are known the second time; no file failed.
+    repondeur.vider();
+    QCOMPARE(ImportVCard::ImporterFichiers({carnet, carnet}),
+             u"0 carte(s) de visite intégrée(s), 4 déjà connue(s)"_qs);
+    QCOMPARE(repondeur.nombre(), 0);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 2);
   }
 
   // Files that are missing, not cards, or unreadable.

@@ -201,6 +201,7 @@ class TstLiaisonsDemarrage : public QObject {
     QVERIFY(c);
     const QStringList cles = clesArbre(c);
     QVERIFY(cles.size() >= 3);  // the company and its two offers
+    const QList<Fonctionnel::NoeudArbre> noeuds = Fonctionnel::NoeudsDeLArbre(c->ListeAO);
     c->RechercheAO->setText(recherche);
     const QString fichier = Fonctionnel::CheminArbre(QStringLiteral("listeao.txt"));
     QVERIFY(!QFileInfo::exists(fichier));
@@ -216,6 +217,9 @@ class TstLiaisonsDemarrage : public QObject {
     c->RechercheAO->setText(QStringLiteral("reste"));
     QVERIFY(VoletsCV::RestaurerVoletAO());
     QCOMPARE(clesArbre(c), cles);
+    // Texts, pictures, colours and bold as they were; each node with its picture.
+    QCOMPARE(Fonctionnel::NoeudsDeLArbre(c->ListeAO), noeuds);
+    for (QTreeWidgetItemIterator it(c->ListeAO); *it; ++it) QVERIFY(!(*it)->icon(0).isNull());
     QCOMPARE(c->RechercheAO->text(), QString());
     QVERIFY(c->ExisteNoeudAO(cles.first()));
     for (const QString &cle : cles)

@@ -526,6 +526,33 @@ class TstActionsMessagerie : public QObject {
     LiensFenetre::Delier();
   }
 
+  // Blob mode: the raw mail comes from its PjMails row, named after the row's source.
+  void detailHtmlBlob() {
+    BancVueMessagerie banc(Support::Moteur::MariaDB, true);
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    const qint64 m = BancVueMessagerie::stocker(u"vue_html.eml"_qs);
+    QVERIFY(m > 0);
+    Sql::executer(u"UPDATE Messages SET Utilisateur = 'Paul', MAJBase = 1 WHERE Num = ?"_qs, {m});
+    Messagerie::EnregistrerEcrans();
+    auto *f = qobject_cast<FormMessagerie *>(Ecrans::Obtenir(FormMessagerie::Nom()));
+    QVERIFY(f);
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    QStringList ouverts;
+    LiensFenetre::liens().ouvrirFichier = [&](const QString &c) {
+      ouverts << c;
+      return true;
+    };
+    montrer(f, m);
+    item(f, "MenuDetailHTML")->trigger();
+    QCOMPARE(ouverts.size(), 1);
+    QFile copie(ouverts.first());
+    QVERIFY(copie.open(QIODevice::ReadOnly));
+    QVERIFY(copie.readAll().contains("jean.dupont@exemple.fr"));
+    LiensFenetre::Delier();
+    Ecrans::DechargerTout();
+  }
+
   // "Intégrer le mail en candidature": the mail's text analysed as a CV and kept with the
   // candidate created; a text the analysis passes over keeps nothing. MySQL bases: nothing.
   void integrerCandidature_data() { Support::moteurs_data(); }

@@ -13,6 +13,7 @@
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "messagerie/vuemessagerie.h"
+#include "messaging/stockmails.h"
 
 using namespace VueMessagerie;
 
@@ -230,14 +231,20 @@ class TstVueMessagerie : public QObject {
     QVERIFY(!mail.EstCharge());
     if (blob) QVERIFY(!ChargerEmail(mail, num, QString()));
 
-    // Blob mode: the section lists the PjMails rows but the raw mails, and writes nothing.
+    // Blob mode: the section lists the PjMails rows but the raw mail's own, a forwarded mail
+    // included, and writes nothing.
     if (blob) {
       BancVueMessagerie::pjMail(num, u"transfert.EML"_qs, "x");
       ViderDossierPJ();
       const SectionPJ s = SectionPiecesBlob(num, QString());
-      QCOMPARE(s.pieces.size(), 3);
+      QCOMPARE(s.pieces.size(), 4);
+      const QString brut = StockMails::NomPieceBrute(l.source);
+      QVERIFY(Sql::valeur(u"SELECT COUNT(*) FROM PjMails WHERE NumMsg = ? AND NomDocument = ?"_qs,
+                          {num, brut})
+                  .toInt() == 1);
+      QVERIFY(s.html.contains(u"'>transfert.EML</a>"_qs));
       for (const PieceMontree &p : s.pieces) {
-        QVERIFY(!p.nom.endsWith(u".eml"_qs, Qt::CaseInsensitive));
+        QVERIFY(p.nom != brut);
         QVERIFY(s.html.contains(u"<A href='#pj"_qs + QString::number(p.numPj) + u'/' +
                                 TraitementChaines::EncoderURL(p.nom) + u"'>"_qs));
       }

@@ -2,8 +2,10 @@
 // passes over old mail and remembers it in the UIDL file, a known newest mail, repeated UIDLs,
 // a refused login, TLS (verified against the test authority) directly and through the tunnel
 // configuration, the session log without the password, the server still holding every mail,
-// a second run refused while one runs, a run stopped half-way, the count, and the hidden
+// a second run refused while one runs, a run stopped half-way, the count, crafted mails that
+// once crashed or stalled the reading, and the hidden
 // window reached through the screen registry as the shell reaches it.
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QtTest>
@@ -212,6 +214,39 @@ class TstRecupMails : public QObject {
     QCOMPARE(uidls.count(QStringLiteral("\r\n\r\n")), 3);
     QCOMPARE(int(lire().fin), int(FinLecture::PasDeNouveau));
     QCOMPARE(contenu(fichier), uidls);
+  }
+
+  // Crafted mails (address headers nesting 50,000 groups, which overflowed GMime's stack; an
+  // HTML body nesting 20,000 lists, minutes to turn into text) fetched and stored like any
+  // other, on both engines, within a generous bound (a hang guard).
+  void mailsHostiles_data() { Support::moteurs_data(); }
+  void mailsHostiles() {
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Support::BoitePop3 boite;
+    QVERIFY2(boite.disponible(), boite.erreur());
+    reglages(boite);
+    const QStringList noms = {
+        QStringLiteral("groupes-imbriques.eml"), QStringLiteral("expediteur-imbrique.eml"),
+        QStringLiteral("transfere-imbrique.eml"), QStringLiteral("html-profond.eml")};
+    for (const QString &nom : noms) {
+      QFile f(Support::fixture(QStringLiteral("mails-hostiles/") + nom + QStringLiteral(".qz")));
+      QVERIFY(f.open(QIODevice::ReadOnly));
+      QVERIFY2(boite.deposer(qUncompress(f.readAll())), boite.erreur());
+    }
+    QElapsedTimer duree;
+    duree.start();
+    const BilanLecture b = lire();
+    QVERIFY2(duree.elapsed() < 60000, qPrintable(QString::number(duree.elapsed())));
+    QCOMPARE(int(b.fin), int(FinLecture::Terminee));
+    QCOMPARE(
+        sujetsStockes(),
+        (QStringList{QStringLiteral("Groupes imbriques"), QStringLiteral("Expediteur imbrique"),
+                     QStringLiteral("Transfert imbrique"), QStringLiteral("HTML profond")}));
+    QVERIFY(Sql::valeur(QStringLiteral("SELECT Contenu FROM Messages WHERE Sujet = ?"),
+                        {QStringLiteral("HTML profond")})
+                .toString()
+                .contains(QStringLiteral("Fin du texte")));
   }
 
   // A server that gives two mails one UIDL: both are fetched (by position); the same mail

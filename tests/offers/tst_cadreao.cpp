@@ -292,7 +292,7 @@ class TstCadreAO : public QObject {
     QSet<qint64> toutes;
     int noeuds = 0;
     for (QTreeWidgetItemIterator it(volet->ListeAO); *it; ++it, ++noeuds) {
-      const int i = image((*it)->data(0, Qt::UserRole + 1).toInt());
+      const int i = image((*it)->data(0, CadreAO::RoleImage).toInt());
       const qint64 cle = (*it)->icon(0).cacheKey();
       QVERIFY(!(*it)->icon(0).isNull());
       QCOMPARE(cles.value(i, cle), cle);

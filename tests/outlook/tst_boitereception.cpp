@@ -100,6 +100,14 @@ class TstBoiteReception : public QObject {
     QTest::newRow("fuseau negatif") << QByteArray("Date: Sat, 14 Mar 2026 03:12:38 -0500\n") << utc;
     QTest::newRow("pas de date") << QByteArray("From: a@b.fr\r\nX-Date: hier\r\n") << QDateTime();
     QTest::newRow("date illisible") << QByteArray("Date: demain matin\r\n") << QDateTime();
+    // No readable Date: the date the last receiving server wrote (the top Received).
+    const QByteArray recus =
+        "Received: from a by b;\r\n\tSat, 14 Mar 2026 09:12:38 +0100\r\n"
+        "Received: from c by a; Fri, 13 Mar 2026 23:00:00 +0100\r\n";
+    QTest::newRow("Received seul") << recus << utc;
+    QTest::newRow("date illisible, Received")
+        << QByteArray("Date: demain matin\r\n") + recus << utc;
+    QTest::newRow("Received sans date") << QByteArray("Received: from a by b\r\n") << QDateTime();
     QTest::newRow("Date dans le corps seulement")
         << QByteArray("From: a@b.fr\r\nSubject: Date: Sat, 14 Mar 2026 09:12:38 +0100\r\n")
         << QDateTime();

@@ -12,7 +12,8 @@ qint64 ressources_champKo(const char *champ) {
   if (!f.open(QIODevice::ReadOnly)) return 0;
   const QByteArray nom = QByteArray(champ) + ':';
   for (const QByteArray &ligne : f.readAll().split('\n'))
-    if (ligne.startsWith(nom)) return ligne.mid(nom.size()).trimmed().split(' ').value(0).toLongLong();
+    if (ligne.startsWith(nom))
+      return ligne.mid(nom.size()).trimmed().split(' ').value(0).toLongLong();
   return 0;
 }
 

@@ -1,0 +1,250 @@
+// Action texts as people type them, read on the clock of Monday 16 March 2026 at 10:00:
+// day, hour, duration and type of each, as the writer means them. The table of texts is
+// also scored as a whole (right answers out of all), so that the figure can be followed.
+#include <QtTest>
+
+#include "common/horloge.h"
+#include "common/journal.h"
+#include "common/principale.h"
+#include "events/analysetexte.h"
+#include "support/environnement.h"
+#include "support/ressources.h"
+
+using namespace ModEvenements;
+
+namespace {
+
+// An hour of "" in a case: the text names none (the analysis answers the current time).
+struct Cas {
+  const char *texte;
+  QDate jour;
+  const char *heure;
+  int duree;
+  const char *type;
+};
+
+const QDate Taches(2030, 1, 1);
+const QDate Lundi(2026, 3, 16);
+
+// The clock of every case: Monday 16 March 2026, 10:00:00.
+const Cas kCas[] = {
+    // Ranges of hours: the first hour, and the span as the duration.
+    {"réunion vendredi 9h-10h30", {2026, 3, 20}, "9:00", 90, "Réunion"},
+    {"conf call 15h-16h", Lundi, "15:00", 60, "Contact téléphonique"},
+    {"démo produit jeudi 10h-11h", {2026, 3, 19}, "10:00", 60, "Rendez-vous / Entretien"},
+    {"point téléphonique 16h-16h30", Lundi, "16:00", 30, "Contact téléphonique"},
+    {"réunion mercredi de 14h à 16h", {2026, 3, 18}, "14:00", 120, "Réunion"},
+    {"atelier 9h30 - 11h mardi", {2026, 3, 17}, "9:30", 90, "Divers"},
+    {"réunion 14:00-15:30 salle A", Lundi, "14:00", 90, "Réunion"},
+    // Hours written with a colon or spaced.
+    {"rappeler le client 16:45", Lundi, "16:45", 15, "Contact téléphonique"},
+    {"rdv 16 h 45 avec M. Blanc", Lundi, "16:45", 60, "Rendez-vous / Entretien"},
+    {"RDV 20/03 à 8:30", {2026, 3, 20}, "8:30", 60, "Rendez-vous / Entretien"},
+    {"appel fournisseur à 17 h", Lundi, "17:00", 15, "Contact téléphonique"},
+    {"point 9:15 avec Paul", Lundi, "9:15", 30, "Divers"},
+    // Durations, never hours.
+    {"Entretien pendant 20 min lundi 10h", {2026, 3, 23}, "10:00", 20, "Rendez-vous / Entretien"},
+    {"formation durée 2h15 le 14 mai", {2026, 5, 14}, "", 135, "Formation"},
+    {"RDV le 2 avril à 14h pendant 1h30", {2026, 4, 2}, "14:00", 90, "Rendez-vous / Entretien"},
+    {"réunion de bilan, durée 45 min, jeudi 11h", {2026, 3, 19}, "11:00", 45, "Réunion"},
+    // Days written with figures, parts of months, ranges of days.
+    {"RDV 12/05 15h", {2026, 5, 12}, "15:00", 60, "Rendez-vous / Entretien"},
+    {"rdv 15/04 à 9h30 au cabinet", {2026, 4, 15}, "9:30", 60, "Rendez-vous / Entretien"},
+    {"rdv 14h30 le 25/03", {2026, 3, 25}, "14:30", 60, "Rendez-vous / Entretien"},
+    {"relancer mi-mai", {2026, 5, 15}, "", 30, "Contact téléphonique"},
+    {"rdv début avril", {2026, 4, 5}, "", 60, "Rendez-vous / Entretien"},
+    {"relance facture fin mars", {2026, 3, 25}, "", 15, "Facturation / Règlement"},
+    {"Forum 3-5 juin", {2026, 6, 3}, "", 4320, "Evènement"},
+    {"Forum emploi 3-5 juin à Nantes", {2026, 6, 3}, "", 4320, "Evènement"},
+    {"salon du 12 au 14 mai", {2026, 5, 12}, "", 4320, "Evènement"},
+    {"congés du 6 au 10 avril", {2026, 4, 6}, "9:00", 7200, "Congés"},
+    {"réunion le 18 à 10h30", {2026, 3, 18}, "10:30", 90, "Réunion"},
+    {"salon 12-14 mai 2027", {2027, 5, 12}, "", 4320, "Evènement"},
+    {"rdv 5/6 à 10h", {2026, 6, 5}, "10:00", 60, "Rendez-vous / Entretien"},
+    // Delays.
+    {"point dans deux heures", Lundi, "12:00", 30, "Divers"},
+    {"rappeler dans 1h", Lundi, "11:00", 15, "Contact téléphonique"},
+    {"rappeler dans trois heures", Lundi, "13:00", 15, "Contact téléphonique"},
+    {"rappeler dans une heure", Lundi, "11:00", 15, "Contact téléphonique"},
+    {"réunion d'équipe dans 3 jours à 9h", {2026, 3, 19}, "9:00", 90, "Réunion"},
+    // A weekday, then an hour, then what may follow it.
+    {"réunion jeudi 14h30 salle B", {2026, 3, 19}, "14:30", 90, "Réunion"},
+    {"visite lundi 8h30 à Lyon", {2026, 3, 23}, "8:30", 30, "Rendez-vous / Entretien"},
+    {"rdv mardi 9h au siège", {2026, 3, 17}, "9:00", 60, "Rendez-vous / Entretien"},
+    {"rdv vendredi 11h15 chez Durand", {2026, 3, 20}, "11:15", 60, "Rendez-vous / Entretien"},
+    {"atelier mercredi 14h30 salle 3", {2026, 3, 18}, "14:30", 30, "Divers"},
+    {"rdv lundi 10h au bureau", {2026, 3, 23}, "10:00", 60, "Rendez-vous / Entretien"},
+    {"réunion samedi 9h45 agence", {2026, 3, 21}, "9:45", 90, "Réunion"},
+    {"rdv jeudi 16 h 30 cabinet", {2026, 3, 19}, "16:30", 60, "Rendez-vous / Entretien"},
+    {"rdv jeudi 3 personnes", {2026, 3, 19}, "", 60, "Rendez-vous / Entretien"},
+    {"rdv lundi 23 à 9h", {2026, 3, 23}, "9:00", 60, "Rendez-vous / Entretien"},
+    {"déjeuner midi 12 participants", Lundi, "12:00", 60, "Divers"},
+    {"rdv le 15h30 salle B", Lundi, "15:30", 60, "Rendez-vous / Entretien"},
+    // Rules kept as they are.
+    {"appeler Mme Roche demain 11h", {2026, 3, 17}, "11:00", 15, "Contact téléphonique"},
+    {"envoyer devis lundi", {2026, 3, 23}, "", 15, "Bon de commande / Devis"},
+    {"rappeler le client", Taches, "", 15, "Contact téléphonique"},
+};
+
+// What a case's analysis answers, field by field.
+struct Reponse {
+  QDate jour;
+  QTime heure;
+  int duree;
+  QString type;
+};
+
+Reponse analyser(const Cas &c) {
+  const QString t = QString::fromUtf8(c.texte);
+  return {LireDate(AnalyserDate(t)), LireHeure(AnalyserHeure(t)), AnalyserDuree(t),
+          DeterminerTypeAction(t)};
+}
+
+QTime heureAttendue(const Cas &c) {
+  return *c.heure ? LireHeure(QString::fromLatin1(c.heure)) : QTime(10, 0);
+}
+
+}  // namespace
+
+class TstTextesActions : public QObject {
+  Q_OBJECT
+  std::unique_ptr<Support::Environnement> env;
+
+ private slots:
+  void init() {
+    env = std::make_unique<Support::Environnement>();
+    DefinirEtatEcrans({});
+    Horloge::fixer(QDateTime(Lundi, QTime(10, 0)));
+  }
+  void cleanup() { env.reset(); }
+
+  void textes_data() {
+    QTest::addColumn<int>("cas");
+    for (int k = 0; k < int(std::size(kCas)); ++k) QTest::newRow(kCas[k].texte) << k;
+  }
+  void textes() {
+    QFETCH(int, cas);
+    const Cas &c = kCas[cas];
+    const Reponse r = analyser(c);
+    QCOMPARE(r.jour, c.jour);
+    QCOMPARE(r.heure, heureAttendue(c));
+    QCOMPARE(r.duree, c.duree);
+    QCOMPARE(r.type, QString::fromUtf8(c.type));
+  }
+
+  // The whole table as one figure: the texts whose day, hour, duration and type are all
+  // right, and the fields right.
+  void score() {
+    int textesJustes = 0, champsJustes = 0;
+    QStringList fautes;
+    for (const Cas &c : kCas) {
+      const Reponse r = analyser(c);
+      const bool juste[] = {r.jour == c.jour, r.heure == heureAttendue(c), r.duree == c.duree,
+                            r.type == QString::fromUtf8(c.type)};
+      int n = 0;
+      for (const bool j : juste) n += j;
+      champsJustes += n;
+      if (n == 4)
+        ++textesJustes;
+      else
+        fautes << QString::fromUtf8(c.texte);
+    }
+    const int total = int(std::size(kCas));
+    qInfo().noquote() << QStringLiteral("textes justes : %1/%2, champs justes : %3/%4")
+                             .arg(textesJustes)
+                             .arg(total)
+                             .arg(champsJustes)
+                             .arg(4 * total);
+    qInfo().noquote() << fautes.join(QStringLiteral(" ; "));
+    // Texts read right when the table was last changed: a change that loses one fails here.
+    QVERIFY2(textesJustes >= 49, qPrintable(fautes.join(QStringLiteral(" ; "))));
+  }
+
+  // A weekday followed by any of the words that may come after it names that weekday: the
+  // next one after today (today's weekday: a week ahead). Only a day number that falls on
+  // that weekday ("vendredi 3" in March 2026 is 3 April) or a month would name another day.
+  void jourDeSemaine_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QDate>("attendu");
+    static const char *const jours[] = {"lundi",    "mardi",  "mercredi", "jeudi",
+                                        "vendredi", "samedi", "dimanche"};
+    static const char *const suites[] = {"14h",
+                                         "14h30",
+                                         "14 h",
+                                         "14 h 30",
+                                         "14:30",
+                                         "9h45 salle B",
+                                         "à 10h",
+                                         "10h au siège",
+                                         "salle 3",
+                                         "3 personnes",
+                                         "12 participants",
+                                         "matin",
+                                         "après-midi",
+                                         "midi",
+                                         "18h30 chez Durand",
+                                         "10h-11h",
+                                         "9h30 - 11h",
+                                         "à Lyon",
+                                         "au bureau",
+                                         "prochain à 9h"};
+    for (int j = 0; j < 7; ++j) {
+      const QDate attendu = Lundi.addDays(j == 0 ? 7 : j);
+      for (const char *suite : suites) {
+        // Day numbers that do fall on the weekday name another day.
+        if ((j == 4 && qstrcmp(suite, "3 personnes") == 0) ||
+            (j == 6 && qstrcmp(suite, "12 participants") == 0))
+          continue;
+        const QString texte =
+            QStringLiteral("rdv %1 %2").arg(QLatin1String(jours[j]), QString::fromUtf8(suite));
+        QTest::newRow(texte.toUtf8().constData()) << texte << attendu;
+      }
+    }
+  }
+  void jourDeSemaine() {
+    QFETCH(QString, texte);
+    QFETCH(QDate, attendu);
+    QCOMPARE(LireDate(AnalyserDate(texte)), attendu);
+  }
+
+  // Crafted texts: every analysis stays linear in the text's length (a hang guard, not a
+  // speed target: scripts/bench measures speed), and a text longer than any action is cut
+  // with a line in the error log.
+  void textesExtremes_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::newRow("jours") << QStringLiteral("lundi ").repeated(20000);
+    QTest::newRow("chiffres") << QStringLiteral("1 ").repeated(60000);
+    QTest::newRow("plages d'heures") << QStringLiteral("9h-10h30 ").repeated(20000);
+    QTest::newRow("plages de jours") << QStringLiteral("3-5 juin ").repeated(20000);
+    QTest::newRow("jours et mois") << QStringLiteral("12/05 ").repeated(30000);
+    QTest::newRow("heures à deux-points") << QStringLiteral("16:45").repeated(30000);
+    QTest::newRow("du au") << QStringLiteral("du 12 au ").repeated(20000);
+    QTest::newRow("arobases") << QString(400000, QLatin1Char('@'));
+    QTest::newRow("tirets") << QString(300000, QLatin1Char('-'));
+  }
+  void textesExtremes() {
+    QFETCH(QString, texte);
+    const Support::MesureRessources mesure;
+    const QString jour = AnalyserDate(texte);
+    AnalyserHeure(texte);
+    QVERIFY(AnalyserDuree(texte) >= 0);
+    DeterminerTypeAction(texte);
+    ExtraireTitre(texte);
+    const qint64 ms = mesure.millisecondes();
+    qInfo("%lld ms, %lld Mo", ms, mesure.pointeMo());
+    QVERIFY(LireDate(jour).isValid());
+    QVERIFY2(ms < 5000, qPrintable(QString::number(ms) + QStringLiteral(" ms")));
+    QVERIFY2(mesure.pointeMo() < 256, "mémoire");
+  }
+
+  void texteCoupe() {
+    const QString texte = QStringLiteral("rdv le 20 mars ") + QString(40000, QLatin1Char('x'));
+    QCOMPARE(LireDate(AnalyserDate(texte)), QDate(2026, 3, 20));
+    QFile log(Systeme::FichierLogErreurs(Horloge::aujourdhui()));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(log.readAll()).contains(QStringLiteral("caractères")));
+  }
+};
+
+QTEST_MAIN(TstTextesActions)
+#include "tst_textesactions.moc"

@@ -1,0 +1,125 @@
+// Crafted texts that once made the CV readers slow down with the square of their length:
+// dates, figures, at signs, street words, labels and links by the tens of thousands, and
+// hundreds of thousands of short lines. Each reading must finish well within a hang guard
+// and a memory bound (generous limits, not speed targets: scripts/bench measures speed),
+// and an over-long text is cut with a French line in the error log.
+#include <QFile>
+#include <QtTest>
+
+#include "common/horloge.h"
+#include "common/journal.h"
+#include "cvanalysis/cvhtml.h"
+#include "cvanalysis/identite.h"
+#include "support/environnement.h"
+#include "support/ressources.h"
+
+using namespace ModTamsrow;
+
+namespace {
+
+constexpr qint64 kGardeMs = 10000;  // a hang, not a speed: loaded machines stay far below
+constexpr qint64 kMemoireMo = 512;  // half a gigabyte more than before the reading
+
+QString repete(const char *motif, qsizetype fois) {
+  return QString::fromUtf8(motif).repeated(fois);
+}
+
+}  // namespace
+
+class TstTextesExtremes : public QObject {
+  Q_OBJECT
+  std::unique_ptr<Support::Environnement> m_env;
+
+ private slots:
+  void initTestCase() { m_env = std::make_unique<Support::Environnement>(); }
+  void cleanupTestCase() { m_env.reset(); }
+
+  void identite_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::newRow("dates 55 Ko") << repete("12/03/1985 ", 5000);
+    QTest::newRow("dates 200 Ko") << repete("12/03/1985 ", 18000);
+    QTest::newRow("chiffres 110 Ko") << QString(110000, u'1');
+    QTest::newRow("chiffres espacés 110 Ko") << repete("1 ", 55000);
+    QTest::newRow("arobases 400 Ko") << QString(400000, u'@');
+    QTest::newRow("arobases espacées") << repete("@ ", 200000);
+    QTest::newRow("adresses courtes") << repete("a@b ", 100000);
+    QTest::newRow("300 000 lignes") << repete("a\r\n", 300000);
+    QTest::newRow("téléphones") << repete("06 12 34 56 78 ", 20000);
+    QTest::newRow("codes postaux") << repete("75001 Paris ", 20000);
+    QTest::newRow("rues") << repete("12 rue de la Paix ", 15000);
+    QTest::newRow("libellés") << repete("Nom : Tél : ", 20000);
+    QTest::newRow("liens") << repete("http://x.fr/a linkedin.com/in/b ", 10000);
+    QTest::newRow("mot sans fin") << QString(300000, u'a');
+    QTest::newRow("point et lettres") << repete("a.b", 100000);
+    QTest::newRow("BAC") << repete("1998 BAC ", 20000);
+    QTest::newRow("madame") << repete("Madame\r\n", 50000);
+    QTest::newRow("entités") << repete("&eacute;circ;", 30000);
+    QTest::newRow("entités sans fin") << QString(190000, u'&') + QStringLiteral(";circ;");
+  }
+  void identite() {
+    QFETCH(QString, texte);
+    const Support::MesureRessources mesure;
+    const QString r = AnalyserIdentiteCV(texte);
+    const qint64 ms = mesure.millisecondes();
+    qInfo("%lld ms, %lld Mo", ms, mesure.pointeMo());
+    QCOMPARE(r.count(u'|'), 17);
+    QVERIFY2(ms < kGardeMs, qPrintable(QString::number(ms) + QStringLiteral(" ms")));
+    QVERIFY2(mesure.pointeMo() < kMemoireMo, "mémoire");
+  }
+
+  // A text longer than any CV is read up to the limit, and the error log says so.
+  void identiteCoupee() {
+    const QString tete = QStringLiteral("Jean DUPONT\r\n12 rue de la Paix\r\n75002 Paris\r\n");
+    const QString texte = tete + QString(ModTamsrow::kLongueurMaxIdentite, u'x');
+    const IdentiteCV r = AnalyserIdentite(texte);
+    QCOMPARE(r.Nom, QStringLiteral("DUPONT"));
+    QCOMPARE(r.CP, QStringLiteral("75002"));
+    QFile log(Systeme::FichierLogErreurs(Horloge::aujourdhui()));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString contenu = QString::fromUtf8(log.readAll());
+    QVERIFY2(contenu.contains(QStringLiteral("caractères")), qPrintable(contenu));
+    // A text within the limit leaves no such line.
+    log.close();
+    QFile::remove(log.fileName());
+    AnalyserIdentite(tete);
+    QVERIFY(!QFile::exists(log.fileName()) || !log.open(QIODevice::ReadOnly) ||
+            !QString::fromUtf8(log.readAll()).contains(QStringLiteral("caractères")));
+  }
+
+  void html_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<int>("mode");
+    for (int mode = 0; mode < 3; ++mode) {
+      const char *const noms[] = {"carte", "section", "simple"};
+      auto ligne = [&](const char *nom, const QString &texte) {
+        QTest::addRow("%s %s", nom, noms[mode]) << texte << mode;
+      };
+      ligne("300 000 lignes courtes", repete("abc\r\n", 300000));
+      ligne("entités cherchées", repete("&&&&&&&&&&", 30000) + QStringLiteral("\r\nfin"));
+      ligne("lignes de dates", repete("2019 - 2020 : x\r\n", 30000));
+      ligne("titres", repete("EXPERIENCE\r\n", 50000));
+      ligne("puces", repete("- point\r\n", 50000));
+      ligne("ligne unique", QString(500000, u'a'));
+      ligne("deux-points", repete("Nom : x\r\n", 50000));
+    }
+  }
+  void html() {
+    QFETCH(QString, texte);
+    QFETCH(int, mode);
+    ContexteCV ctx;
+    ctx.motsEnGras = QStringLiteral("ABC POINT AMP");
+    ctx.couleurRecherche = QStringLiteral("#FFD0A0");
+    const Support::MesureRessources mesure;
+    const QString r = mode == 0   ? CVenHTML(texte, 1, ctx)
+                      : mode == 1 ? CVenHTML(texte, 0, ctx)
+                                  : CVenHTMLSimple(texte, 0, ctx);
+    const qint64 ms = mesure.millisecondes();
+    qInfo("%lld ms, %lld Mo", ms, mesure.pointeMo());
+    QVERIFY(!r.isEmpty());
+    QVERIFY2(ms < kGardeMs, qPrintable(QString::number(ms) + QStringLiteral(" ms")));
+    QVERIFY2(mesure.pointeMo() < kMemoireMo, "mémoire");
+  }
+};
+
+QTEST_MAIN(TstTextesExtremes)
+#include "tst_textesextremes.moc"
