@@ -94,9 +94,10 @@ void FormVide::fondreSortie() {
     fermer();
     return;
   }
-  // The window beneath takes the pointer while the cover fades.
-  setAttribute(Qt::WA_TransparentForMouseEvents);
+  // The window beneath takes the pointer while the cover fades; where the window system
+  // still hands the pointer to the cover, the cover goes at once (event()).
   if (QWindow *w = windowHandle()) w->setFlag(Qt::WindowTransparentForInput, true);
+  setMouseTracking(true);
   m_alphaSortie = 255;
   opacite(m_alphaSortie);
   m_minuterieSortie = new QTimer(this);
@@ -146,6 +147,24 @@ void FormVide::Decharger() {
   // No longer the loaded cover for those who look windows up by name.
   f->setObjectName(QStringLiteral("FormVideRetiree"));
   f->fondreSortie();
+}
+
+bool FormVide::event(QEvent *e) {
+  if (m_sortie && m_minuterieSortie && m_minuterieSortie->isActive()) {
+    switch (e->type()) {
+      case QEvent::Enter:
+      case QEvent::MouseMove:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+        m_minuterieSortie->stop();
+        fermer();
+        return true;
+      default:
+        break;
+    }
+  }
+  return QWidget::event(e);
 }
 
 void FormVide::mousePressEvent(QMouseEvent *) {

@@ -5,7 +5,8 @@
 //
 // The fade-out runs on a timer: the unload returns at once, the cover is no longer loaded
 // (Instance() is null, a new one may be loaded) and lets the pointer through to the window
-// beneath while it fades, then closes itself.
+// beneath while it fades (or, where the window system cannot, closes at its first touch),
+// then closes itself.
 #include <QList>
 #include <QRect>
 #include <QWidget>
@@ -31,6 +32,7 @@ class FormVide : public QWidget {
   const QList<int> &etapesOpacite() const { return m_etapes; }
 
  protected:
+  bool event(QEvent *e) override;
   void mousePressEvent(QMouseEvent *e) override;
 
  private:

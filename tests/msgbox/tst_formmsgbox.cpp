@@ -407,11 +407,25 @@ class TstFormMsgBox : public QObject {
     QVERIFY(!FormVide::Instance());
     QVERIFY(!Systeme::FeuilleVisible(QStringLiteral("FormVide")));
     QVERIFY(garde && garde->isVisible());
-    QVERIFY(garde->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QVERIFY(garde->windowHandle()->flags().testFlag(Qt::WindowTransparentForInput));
     QCOMPARE(garde->etapesOpacite().mid(8), QList<int>{255});
     QTRY_VERIFY(!garde || !garde->isVisible());
     if (garde) QCOMPARE(garde->etapesOpacite().mid(8), (QList<int>{255, 205, 155, 105, 55, 5}));
     QTRY_VERIFY(!garde);
+  }
+
+  // A fading cover that the window system still hands the pointer to (the test platform
+  // does) goes at once: it never stands between the user and the window beneath.
+  void couvertureRetireeAuPassageDuPointeur() {
+    QPointer<FormVide> v = FormVide::Charger();
+    QVERIFY(v);
+    FormVide::Decharger();
+    QVERIFY(v->isVisible());
+    QEnterEvent entree(QPointF(5, 5), QPointF(5, 5), v->mapToGlobal(QPointF(5, 5)));
+    QCoreApplication::sendEvent(v, &entree);
+    QVERIFY(v && !v->isVisible());
+    QVERIFY(v->etapesOpacite().mid(8).size() < 6);  // before the fade's end
+    QTRY_VERIFY(!v);
   }
 
   // A cover loaded while the last one still fades out is a new one, faded in; the old one
