@@ -5,12 +5,14 @@
 // LibreOffice: .docx, .pdf, .odt and .rtf in equal shares and a few .doc) dropped into the
 // queue folder PJ/CVaIntegrer, then the queue's integration that "Auto" runs
 // (AssistImport::IntegrationCVpourSynchro): each file read, analysed, its candidate created
-// with company, contact, events, documents and word index. Items: CV files a second.
+// with company, contact, events, documents and word index. Items: CV files a second;
+// index_par_cv: characters the word index gained per CV.
 //   BM_AutoCVaIntegrer         the 200 mixed files
 //   BM_AutoCVaIntegrerSansDoc  the same without the .doc (LibreOffice reads those)
 //   BM_AutoCVaIntegrerDoc      the .doc alone
 // Each iteration takes new people (a new batch of files, kept in the build tree once made).
-// The run fails when a file is left in the queue or fewer candidates were created than files.
+// The run fails when a file is left in the queue, fewer candidates were created than files or
+// the word index did not receive them.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -119,10 +121,16 @@ qint64 candidats() {
   return Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM CV")).toLongLong();
 }
 
+// What the word index holds: each CV indexed adds its number to the rows of its words.
+qint64 tailleIndex() {
+  return Sql::valeur(QStringLiteral("SELECT COALESCE(SUM(LENGTH(NumCV)), 0) FROM Lexique"))
+      .toLongLong();
+}
+
 // `garder`: which files of a batch the run takes.
 void integrer(benchmark::State &state, bool (*garder)(int)) {
   const QString file = AssistImport::DossierCVaIntegrer();
-  qint64 fichiers = 0, crees = 0;
+  qint64 fichiers = 0, crees = 0, indexe = 0;
   for (auto _ : state) {
     state.PauseTiming();
     const QString source = lot(g_prochainLot++);
@@ -138,12 +146,13 @@ void integrer(benchmark::State &state, bool (*garder)(int)) {
       QFile::copy(f.absoluteFilePath(), file + QLatin1Char('/') + f.fileName());
       ++n;
     }
-    const qint64 avant = candidats();
+    const qint64 avant = candidats(), indexAvant = tailleIndex();
     state.ResumeTiming();
     const int analyses = AssistImport::IntegrationCVpourSynchro();
     state.PauseTiming();
     fichiers += n;
     crees += candidats() - avant;
+    indexe += tailleIndex() - indexAvant;
     if (analyses != n || !QDir(file).isEmpty(QDir::Files)) {
       state.SkipWithError("files left in the queue");
       return;
@@ -153,7 +162,11 @@ void integrer(benchmark::State &state, bool (*garder)(int)) {
   state.SetItemsProcessed(fichiers);
   state.counters["fichiers"] = double(fichiers);
   state.counters["crees"] = double(crees);
+  state.counters["index_par_cv"] = fichiers ? double(indexe) / double(fichiers) : 0;
   if (crees < fichiers) state.SkipWithError("fewer candidates created than files");
+  // A CV has far more than twenty words, each taking its number and a space.
+  else if (indexe < fichiers * 20 * 2)
+    state.SkipWithError("CVs missing from the word index");
 }
 
 void BM_AutoCVaIntegrer(benchmark::State &state) {
