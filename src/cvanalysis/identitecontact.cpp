@@ -959,7 +959,12 @@ void lireAdresse(const Texte &t, Lu &lu) {
           s.libelle == Libelle::Chiffres)
         continue;
       const QString &x = s.texte;
-      auto it = reCode.globalMatch(x);
+      // Every code below holds three figures at least, a French, Belgian or Swiss one four:
+      // most segments hold none and are not searched.
+      qsizetype nChiffres = 0;
+      for (const QChar c : x) nChiffres += c.isDigit() ? 1 : 0;
+      if (nChiffres < 3) continue;
+      auto it = reCode.globalMatch(nChiffres >= 4 ? x : QString());
       while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
         QString cp = m.captured(2);
@@ -1006,7 +1011,7 @@ void lireAdresse(const Texte &t, Lu &lu) {
         }
         candidats << c;
       }
-      auto ip = reParenthese.globalMatch(x);
+      auto ip = reParenthese.globalMatch(nChiffres >= 4 ? x : QString());
       while (ip.hasNext()) {
         const QRegularExpressionMatch m = ip.next();
         const QString cp = m.captured(1);
