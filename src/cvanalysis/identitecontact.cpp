@@ -313,7 +313,13 @@ bool sansNumeros(Libelle l) {
 
 // The heading of the referees' section ("Références", "REFERENCES").
 bool titreReferences(const Ligne &l) {
-  if (!l.texte.contains(QLatin1String("rence"), Qt::CaseInsensitive)) return false;
+  // "rence" in any case; no other character folds to these letters.
+  bool rence = false;
+  const QStringView v(l.texte);
+  for (qsizetype i = v.indexOf(u'r', 0, Qt::CaseInsensitive); i >= 0 && i + 5 <= v.size() && !rence;
+       i = v.indexOf(u'r', i + 1, Qt::CaseInsensitive))
+    rence = v.mid(i, 5).compare(QLatin1String("rence"), Qt::CaseInsensitive) == 0;
+  if (!rence) return false;
   const QStringList m = motsPlies(l.texte);
   return (m.contains(QLatin1String("REFERENCES")) || m.contains(QLatin1String("REFERENCE"))) &&
          estTitre(l.texte);

@@ -518,6 +518,8 @@ QList<Segment> couperLibelles(const QString &texte) {
 
 bool estSeparateur(QChar c) {
   const char16_t u = c.unicode();
+  // No ASCII character is an "other symbol".
+  if (u < 0x80) return u == u'\t' || u == u'|';
   if (u == u'\t' || u == u'|' || u == 0x2022 || u == 0x00B7 || u == 0x25E6 || u == 0x25AA ||
       u == 0x25A0 || u == 0x25CF || u == 0x2666 || u == 0x25BA || u == 0x27A4 || u == 0x2023 ||
       u == 0x2043 || u == 0x00A6)
@@ -657,7 +659,11 @@ constexpr qsizetype kLignesLues = 150;
 // "J E A N   D U P O N T": a line of letters spaced out, its words parted by wider gaps.
 QString lettresEspacees(const QString &ligne) {
   const QString l = sansBlancs(ligne);
-  if (!l.contains(QLatin1String("  "))) return ligne;
+  bool ecart = false;
+  for (qsizetype i = l.indexOf(u' '); i >= 0 && i + 1 < l.size() && !ecart;
+       i = l.indexOf(u' ', i + 1))
+    ecart = l.at(i + 1) == u' ';
+  if (!ecart) return ligne;
   const QStringList lettres = l.split(u' ', Qt::SkipEmptyParts);
   if (lettres.size() < 4) return ligne;
   for (const QString &c : lettres)

@@ -16,6 +16,53 @@ QStringList mots(const QString &ligne) {
   return ligne.split(u' ', Qt::KeepEmptyParts);
 }
 
+namespace {
+
+// Where the candidates of a pattern are looked for: its first character other than a
+// blank (the last one for a pattern of blanks).
+qsizetype ancreDe(QStringView motif) {
+  qsizetype k = 0;
+  while (k + 1 < motif.size() && motif.at(k) == u' ') ++k;
+  return k;
+}
+
+// The first match of `motif` starting at `depuis` or after, or -1.
+qsizetype chercherDepuis(QStringView texte, QStringView motif, qsizetype k, qsizetype depuis) {
+  const qsizetype n = motif.size();
+  const QChar ancre = motif.at(k);
+  for (qsizetype p = texte.indexOf(ancre, depuis + k); p >= 0 && p - k + n <= texte.size();
+       p = texte.indexOf(ancre, p + 1))
+    if (texte.mid(p - k, n) == motif) return p - k;
+  return -1;
+}
+
+}  // namespace
+
+qsizetype chercher(QStringView texte, QStringView motif, qsizetype depuis) {
+  if (motif.isEmpty()) return depuis <= texte.size() ? depuis : -1;
+  return chercherDepuis(texte, motif, ancreDe(motif), depuis);
+}
+
+qsizetype remplacerTout(QString &texte, QStringView de, QStringView vers) {
+  if (de.isEmpty()) return 0;
+  const qsizetype k = ancreDe(de);
+  const QStringView vue(texte);
+  qsizetype p = chercherDepuis(vue, de, k, 0);
+  if (p < 0) return 0;
+  QString r;
+  r.reserve(texte.size() + 16);
+  qsizetype copie = 0, compte = 0;
+  for (; p >= 0; p = chercherDepuis(vue, de, k, copie)) {
+    r += vue.mid(copie, p - copie);
+    r += vers;
+    copie = p + de.size();
+    ++compte;
+  }
+  r += vue.mid(copie);
+  texte = r;
+  return compte;
+}
+
 bool enCapitales(const QString &mot) {
   return mot == maj(mot);
 }
