@@ -18,21 +18,66 @@ QStringList mots(const QString &ligne) {
 
 namespace {
 
-// Where the candidates of a pattern are looked for: its first character other than a
-// blank (the last one for a pattern of blanks).
+// How often a character comes in a CV text, roughly: the rarest character of a pattern
+// gives the fewest candidates to check.
+int frequence(char16_t c) {
+  if (c == u' ') return 100;
+  if (c >= u'a' && c <= u'z') c = char16_t(c - 32);
+  switch (c) {
+    case u'E':
+    case u'A':
+    case u'I':
+    case u'S':
+    case u'N':
+    case u'R':
+    case u'T':
+    case u'O':
+    case u'L':
+    case u'U':
+      return 50;
+    case u'D':
+    case u'C':
+    case u'M':
+    case u'P':
+    case u'G':
+    case u'B':
+    case u'V':
+    case u'H':
+    case u'F':
+      return 30;
+    default:
+      return c >= u'0' && c <= u'9' ? 20 : 10;
+  }
+}
+
+// Where the candidates of a pattern are looked for: its rarest character.
 qsizetype ancreDe(QStringView motif) {
   qsizetype k = 0;
-  while (k + 1 < motif.size() && motif.at(k) == u' ') ++k;
+  for (qsizetype i = 1; i < motif.size(); ++i)
+    if (frequence(motif.at(i).unicode()) < frequence(motif.at(k).unicode())) k = i;
   return k;
 }
 
 // The first match of `motif` starting at `depuis` or after, or -1.
 qsizetype chercherDepuis(QStringView texte, QStringView motif, qsizetype k, qsizetype depuis) {
   const qsizetype n = motif.size();
-  const QChar ancre = motif.at(k);
-  for (qsizetype p = texte.indexOf(ancre, depuis + k); p >= 0 && p - k + n <= texte.size();
-       p = texte.indexOf(ancre, p + 1))
-    if (texte.mid(p - k, n) == motif) return p - k;
+  const qsizetype dernier = texte.size() - n;  // last possible start
+  const char16_t *t = texte.utf16();
+  const char16_t *m = motif.utf16();
+  auto egal = [&](qsizetype s) {
+    qsizetype j = 0;
+    while (j < n && t[s + j] == m[j]) ++j;
+    return j == n;
+  };
+  if (m[k] == u' ') {
+    // A pattern of blanks: blanks are everywhere, a plain scan costs least.
+    for (qsizetype s = depuis; s <= dernier; ++s)
+      if (t[s + k] == u' ' && egal(s)) return s;
+    return -1;
+  }
+  for (qsizetype p = texte.indexOf(QChar(m[k]), depuis + k); p >= 0 && p - k <= dernier;
+       p = texte.indexOf(QChar(m[k]), p + 1))
+    if (egal(p - k)) return p - k;
   return -1;
 }
 
