@@ -58,7 +58,8 @@ QList<Champ> construireChamps() {
           "GoogleClientSecret",
           "PublierSite PublierLomeris MAJZelOut MAJZelIn Alerte1 Alerte2 Alerte3 Alerte4 Anal1 "
           "Anal2 Anal3 Anal4 FtpEnClair",
-          {{QStringLiteral("TVA"), QStringLiteral("19.6")},
+          // The standard French VAT rate since 2014 (a base keeps the rate it holds).
+          {{QStringLiteral("TVA"), QStringLiteral("20")},
            {QStringLiteral("DateVerrou"), QStringLiteral("01/01/1970")},
            {QStringLiteral("Devise"), QStringLiteral("Eur")},
            {QStringLiteral("PremierMois"), QStringLiteral("1")},

@@ -5,8 +5,6 @@
 // new document; the printing of all invoices of a period on PDF printers. With
 // TAMSROW_TEST_SHOTS set, the window is saved there as a PNG.
 #include <QtTest/qtestspontaneevent.h>
-#include <poppler-document.h>
-#include <poppler-page.h>
 
 #include <QAction>
 #include <QCloseEvent>
@@ -37,6 +35,7 @@
 #include "finance/ecransfinance.h"
 #include "finance/formdetailfinance.h"
 #include "support/environnement.h"
+#include "support/textepdf.h"
 #include "supportdata/basedetest.h"
 #include "supportdata/photo.h"
 #include "ui/controles.h"
@@ -46,20 +45,6 @@
 namespace {
 
 const QString kFenetre = QStringLiteral("FormDetailFinance");
-
-QString lirePdf(const QString &fichier) {
-  std::unique_ptr<poppler::document> doc(
-      poppler::document::load_from_file(QFile::encodeName(fichier).toStdString()));
-  if (!doc) return {};
-  QString t;
-  for (int i = 0; i < doc->pages(); ++i) {
-    std::unique_ptr<poppler::page> p(doc->create_page(i));
-    if (!p) continue;
-    const poppler::byte_array octets = p->text().to_utf8();
-    t += QString::fromUtf8(octets.data(), qsizetype(octets.size()));
-  }
-  return t;
-}
 
 qint64 societe(const QString &nom, const QString &ville) {
   return Sql::inserer(QStringLiteral("Societes"),
@@ -473,7 +458,7 @@ class TstFormDetailFinance : public QObject {
     w->MenuConvertirPDF->trigger();
     QCOMPARE(vu, Plateforme::DossierTemp() + QStringLiteral("/FC-%1-%2.pdf").arg(m_soc).arg(num));
     QVERIFY(QFileInfo(vu).size() > 0);
-    const QString texte = lirePdf(vu);
+    const QString texte = Support::textePdf(vu);
     QVERIFY2(texte.contains(QStringLiteral("Atelier Martin")), qPrintable(texte));
     QVERIFY2(texte.contains(QStringLiteral("Réparation toiture")), qPrintable(texte));
     QVERIFY2(texte.contains(QStringLiteral("2 400,00")), qPrintable(texte));
@@ -515,7 +500,7 @@ class TstFormDetailFinance : public QObject {
       QSignalSpy fini(&page, &PageWeb::ImprimeEnPdf);
       page.EnregistrerPdf(fichier);
       if (!fini.wait(30000)) return false;
-      imprime = lirePdf(fichier);
+      imprime = Support::textePdf(fichier);
       return true;
     });
     Systeme::RepondeurEnregistreur repondeur(1);
@@ -609,7 +594,7 @@ class TstFormDetailFinance : public QObject {
     w->MenuImprimerToutesFactures->trigger();
     QCOMPARE(repondeur.nombre(), 0);
     QCOMPARE(pdfs.size(), 2);
-    const QString p1 = lirePdf(pdfs.at(0)), p2 = lirePdf(pdfs.at(1));
+    const QString p1 = Support::textePdf(pdfs.at(0)), p2 = Support::textePdf(pdfs.at(1));
     QVERIFY2(p1.contains(QStringLiteral("Atelier Martin")) &&
                  p1.contains(QStringLiteral("%1-%2").arg(m_soc).arg(f1)) &&
                  p1.contains(QStringLiteral("120,00")),

@@ -1,10 +1,6 @@
 // The print steps on a real web engine, offscreen: the page written in this copy's own file,
 // loaded into the hidden page and printed to a PDF whose text is read back. With
 // TAMSROW_TEST_SHOTS set, the first page of each PDF is saved there as a PNG.
-#include <poppler-document.h>
-#include <poppler-image.h>
-#include <poppler-page-renderer.h>
-#include <poppler-page.h>
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -16,35 +12,12 @@
 #include "documents/impression.h"
 #include "semisimpression.h"
 #include "support/environnement.h"
+#include "support/textepdf.h"
 #include "supportdata/basedetest.h"
 #include "ui/pageweb.h"
 
 using Support::Moteur;
 using namespace ModImpression;
-
-namespace {
-
-QString textePdf(const QString &fichier, const QString &image) {
-  std::unique_ptr<poppler::document> doc(
-      poppler::document::load_from_file(QFile::encodeName(fichier).toStdString()));
-  if (!doc) return {};
-  QString t;
-  for (int i = 0; i < doc->pages(); ++i) {
-    std::unique_ptr<poppler::page> p(doc->create_page(i));
-    if (!p) continue;
-    const poppler::byte_array octets = p->text().to_utf8();
-    t += QString::fromUtf8(octets.data(), qsizetype(octets.size()));
-    if (i == 0 && !image.isEmpty()) {
-      poppler::page_renderer rendu;
-      rendu.set_render_hints(poppler::page_renderer::antialiasing |
-                             poppler::page_renderer::text_antialiasing);
-      rendu.render_page(p.get(), 72, 72).save(QFile::encodeName(image).toStdString(), "png");
-    }
-  }
-  return t;
-}
-
-}  // namespace
 
 class TstImpressionPdf : public QObject {
   Q_OBJECT
@@ -69,9 +42,10 @@ class TstImpressionPdf : public QObject {
   QString lirePdf() {
     if (m_pdfs.isEmpty()) return {};
     const QString dossier = qEnvironmentVariable("TAMSROW_TEST_SHOTS");
-    return textePdf(m_pdfs.last(), dossier.isEmpty()
-                                       ? QString()
-                                       : dossier + QStringLiteral("/impression-%1.png").arg(m_nom));
+    if (!dossier.isEmpty())
+      Support::imagePdf(m_pdfs.last(), dossier + QStringLiteral("/impression-%1.png").arg(m_nom),
+                        72);
+    return Support::textePdf(m_pdfs.last());
   }
 
  private slots:

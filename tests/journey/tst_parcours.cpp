@@ -2,10 +2,6 @@
 // (the start-up binding list, the main timer, the common start on an empty data folder), on
 // an X server of 1366 x 768, driven as a user would. With TAMSROW_TEST_SHOTS set, the screen
 // is saved there at each step.
-#include <poppler-document.h>
-#include <poppler-image.h>
-#include <poppler-page-renderer.h>
-#include <poppler-page.h>
 
 #include <QApplication>
 #include <QLineEdit>
@@ -57,6 +53,7 @@
 #include "shell/menusicones.h"
 #include "shell/minuterie.h"
 #include "support/environnement.h"
+#include "support/textepdf.h"
 #include "supportdata/basedetest.h"
 #include "supportdata/photo.h"
 #include "ui/controles.h"
@@ -155,35 +152,12 @@ QStringList fenetresVisibles() {
   return l;
 }
 
-// The text of a PDF file, page after page.
-QString textePdf(const QString &fichier) {
-  std::unique_ptr<poppler::document> doc(
-      poppler::document::load_from_file(QFile::encodeName(fichier).toStdString()));
-  if (!doc) return {};
-  QString t;
-  for (int i = 0; i < doc->pages(); ++i) {
-    std::unique_ptr<poppler::page> p(doc->create_page(i));
-    if (!p) continue;
-    const poppler::byte_array octets = p->text().to_utf8();
-    t += QString::fromUtf8(octets.data(), qsizetype(octets.size()));
-  }
-  return t;
-}
-
 // With TAMSROW_TEST_SHOTS set, the first page of a PDF saved there as a picture.
 void photoPdf(const QString &fichier, const QString &nom) {
   const QString dossier = qEnvironmentVariable("TAMSROW_TEST_SHOTS");
   if (dossier.isEmpty()) return;
-  std::unique_ptr<poppler::document> doc(
-      poppler::document::load_from_file(QFile::encodeName(fichier).toStdString()));
-  QVERIFY(doc && doc->pages() > 0);
-  std::unique_ptr<poppler::page> p(doc->create_page(0));
-  poppler::page_renderer rendu;
-  rendu.set_render_hints(poppler::page_renderer::antialiasing |
-                         poppler::page_renderer::text_antialiasing);
-  const QString png =
-      dossier + QStringLiteral("/parcours-") + nom + Support::suffixe() + QStringLiteral(".png");
-  QVERIFY(rendu.render_page(p.get(), 96, 96).save(QFile::encodeName(png).toStdString(), "png"));
+  QVERIFY(Support::imagePdf(fichier, dossier + QStringLiteral("/parcours-") + nom +
+                                         Support::suffixe() + QStringLiteral(".png")));
 }
 
 // What the user answers to the boxes the program shows while `action` runs: the message box
@@ -476,8 +450,8 @@ class TstParcours : public QObject {
     const QString pdf = m_env->dossierTemp() + QStringLiteral("/lettre.pdf");
     repondre({{Reponse::Apercu, pdf}}, [&] { l->Imprimer_Click(); });
     QTRY_VERIFY(!l->occupe());
-    QVERIFY2(textePdf(pdf).contains(QStringLiteral("présentation de nos services")),
-             qPrintable(textePdf(pdf)));
+    QVERIFY2(Support::textePdf(pdf).contains(QStringLiteral("présentation de nos services")),
+             qPrintable(Support::textePdf(pdf)));
     photoPdf(pdf, QStringLiteral("05-lettre-pdf"));
     QTest::qWait(300);
     QCOMPARE(fenetresVisibles(), avant);
@@ -525,7 +499,7 @@ class TstParcours : public QObject {
                  [&] { QTest::mouseClick(w->Imprimer, Qt::LeftButton); });
     QVERIFY2(vus.first().startsWith(QStringLiteral("Afin que votre document soit complet")),
              qPrintable(vus.join(u'|')));
-    const QString texte = textePdf(pdf);
+    const QString texte = Support::textePdf(pdf);
     QVERIFY2(texte.contains(ttc) && texte.contains(QStringLiteral("Audit de recrutement")) &&
                  texte.contains(QStringLiteral("DUPRE FILS")),
              qPrintable(texte));

@@ -1,8 +1,6 @@
 // The page component on a real web engine: markers reported (twice the same one too, and a
 // location.replace), form posts reported with their fields and never loaded, outside content
 // without scripts, markers or remote loads, and a page printed to a PDF holding its text.
-#include <poppler-document.h>
-#include <poppler-page.h>
 
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -16,6 +14,7 @@
 #include <utility>
 
 #include "support/environnement.h"
+#include "support/textepdf.h"
 #include "ui/pageweb.h"
 
 namespace {
@@ -49,20 +48,6 @@ QString texte(PageWeb &page) {
   });
   [&] { QTRY_VERIFY_WITH_TIMEOUT(etat->second, 30000); }();
   return etat->first;
-}
-
-QString textePdf(const QString &fichier) {
-  std::unique_ptr<poppler::document> doc(
-      poppler::document::load_from_file(QFile::encodeName(fichier).toStdString()));
-  if (!doc) return {};
-  QString t;
-  for (int i = 0; i < doc->pages(); ++i) {
-    std::unique_ptr<poppler::page> p(doc->create_page(i));
-    if (!p) continue;
-    const poppler::byte_array octets = p->text().to_utf8();
-    t += QString::fromUtf8(octets.data(), qsizetype(octets.size()));
-  }
-  return t;
 }
 
 }  // namespace
@@ -266,7 +251,7 @@ class TstPageWeb : public QObject {
     QVERIFY(fini.wait(20000));
     QCOMPARE(fini.at(0).at(0).toString(), fichier);
     QVERIFY(fini.at(0).at(1).toBool());
-    const QString t = textePdf(fichier);
+    const QString t = Support::textePdf(fichier);
     QVERIFY2(t.contains(QStringLiteral("Dupré & Fils")), qPrintable(t));
   }
 
@@ -283,8 +268,8 @@ class TstPageWeb : public QObject {
     page.Imprimer(&imprimante);
     QVERIFY(fini.wait(20000));
     QVERIFY(fini.at(0).at(0).toBool());
-    QVERIFY2(textePdf(fichier).contains(QStringLiteral("Dupré & Fils")),
-             qPrintable(textePdf(fichier)));
+    QVERIFY2(Support::textePdf(fichier).contains(QStringLiteral("Dupré & Fils")),
+             qPrintable(Support::textePdf(fichier)));
   }
 
   // The preview's print to a PDF file gives a PDF with its text, not pictures of its pages;
@@ -321,7 +306,7 @@ class TstPageWeb : public QObject {
     QVERIFY(vu);
     QCOMPARE(parent, &fenetre);
     QVERIFY(!cachee.isVisible());
-    const QString t = textePdf(fichier);
+    const QString t = Support::textePdf(fichier);
     QVERIFY2(t.contains(QStringLiteral("Dupré & Fils")), qPrintable(t));
   }
 

@@ -95,7 +95,7 @@ class TstReglesParametres : public QObject {
     QTest::newRow("PorSMTP") << "PorSMTP" << "25";
     QTest::newRow("PortCOM") << "PortCOM" << "3";
     QTest::newRow("TypeEnvoi") << "TypeEnvoi" << "1";
-    QTest::newRow("TVA") << "TVA" << "19.6";
+    QTest::newRow("TVA") << "TVA" << "20";
     QTest::newRow("Devise") << "Devise" << "Eur";
     QTest::newRow("candidats") << "LibelleFree2CV" << "Personnalisable";
     QTest::newRow("groupe 1") << "Groupe1" << "Rejetés";

@@ -102,7 +102,7 @@ class TstUtilisateurs : public QObject {
     QVERIFY(!p.PosteSynchro);
     QVERIFY(!p.Terminer);
     // The record keeps its defaults.
-    QCOMPARE(Parametres::Valeur(QStringLiteral("TVA")), QStringLiteral("19.6"));
+    QCOMPARE(Parametres::Valeur(QStringLiteral("TVA")), QStringLiteral("20"));
     QCOMPARE(Parametres::Valeur(QStringLiteral("PorPOP")), QStringLiteral("110"));
     QCOMPARE(accueil, QStringList{QStringLiteral("Chargement des Utilisateurs")});
 
