@@ -39,12 +39,14 @@ int frequence(char16_t c) {
     case u'C':
     case u'M':
     case u'P':
+      return 30;
     case u'G':
     case u'B':
     case u'V':
     case u'H':
     case u'F':
-      return 30;
+    case u'Q':
+      return 15;
     default:
       return c >= u'0' && c <= u'9' ? 20 : 10;
   }
