@@ -13,7 +13,21 @@ namespace ModTamsrow {
 namespace Identite {
 
 QStringList mots(const QString &ligne) {
-  return ligne.split(u' ', Qt::KeepEmptyParts);
+  // As split(' ', KeepEmptyParts), the list sized once: the working text has thousands of words.
+  const QChar *p = ligne.constData();
+  const qsizetype n = ligne.size();
+  qsizetype blancs = 0;
+  for (qsizetype i = 0; i < n; ++i) blancs += p[i] == u' ' ? 1 : 0;
+  QStringList r;
+  r.reserve(blancs + 1);
+  qsizetype debut = 0;
+  for (qsizetype i = 0; i < n; ++i) {
+    if (p[i] != u' ') continue;
+    r.append(QString(p + debut, i - debut));
+    debut = i + 1;
+  }
+  r.append(QString(p + debut, n - debut));
+  return r;
 }
 
 namespace {
