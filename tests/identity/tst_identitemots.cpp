@@ -327,6 +327,17 @@ class TstIdentiteMots : public QObject {
     ligne("accent", "mariée, marié", "marié", "M");
     ligne("fin de ligne", "a \r\nb \r\n", " \r\n", "\r\n");
     ligne("vide", "", " - ", "\r\n");
+    // Anchors and blanks far apart in a long text.
+    ligne("ancres éloignées",
+          "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+          "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA VEUF "
+          "BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB"
+          "BBBBBBBBBBBB VEUF",
+          " VEUF ", " V ");
+    ligne("blancs éloignés",
+          "CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC"
+          "CC  DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD  ",
+          "  ", " ");
   }
   void remplacer() {
     QFETCH(QString, texte);
