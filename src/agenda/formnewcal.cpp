@@ -513,6 +513,15 @@ void FormNewCal::ajuster() {
   apres(LibImprimer, ImageSynchro);
   LibSynchro->move(ImageSynchro->geometry().right() + 1 + TwipsEnPixels(30), LibSynchro->y());
   apres(LibSynchro, Image12);
+  // The row stays in the left column: when it would run into the views, the pictures after
+  // "Imprimer" come closer to it (never over it).
+  const int depasse = Image12->geometry().right() + 1 - (gauche - TwipsEnPixels(30));
+  if (depasse > 0) {
+    const int finImprimer =
+        LibImprimer->x() + LibImprimer->fontMetrics().horizontalAdvance(LibImprimer->text()) + 6;
+    const int recul = std::min(depasse, std::max(0, ImageSynchro->x() - finImprimer));
+    for (QLabel *l : {ImageSynchro, LibSynchro, Image12}) l->move(l->x() - recul, l->y());
+  }
   // The list's header holds its title over the whole panel.
   ListeUtilisateurs->setGeometry(ListeUtilisateurs->x(), TwipsEnPixels(330),
                                  ListeUtilisateurs->width(),

@@ -240,6 +240,8 @@ void CarteCV::construire() {
         barre(Frame1, i == 0 ? QStringLiteral("#60B060") : QStringLiteral("#D07070"),
               i == 0 ? "BarreSecteur0" : "BarreSecteur1");
     auto *l = new QHBoxLayout;
+    // A nested layout inherits no spacing from the grid: the caption would touch its bar.
+    l->setSpacing(4);
     l->addWidget(LibSecteur[size_t(i)]);
     l->addWidget(BarreSecteur[size_t(i)]);
     l->addStretch(1);
@@ -291,6 +293,7 @@ void CarteCV::construire() {
   g->addLayout(diplome, 4, 1, 1, 3);
   g->addWidget(titre(Frame1, QStringLiteral("Compétences linguistiques")), 5, 0, 1, 2);
   auto *langues = new QHBoxLayout;
+  langues->setSpacing(4);
   for (int i = 0; i < 4; ++i) {
     auto *d = new EtiquetteCV(Frame1);
     d->setObjectName(QStringLiteral("Drapeau%1").arg(i));

@@ -113,7 +113,9 @@ QLineEdit *FormModifCV::ajouterChamp(const QString &nom, int gauche, int haut, i
 }
 
 void FormModifCV::construire() {
-  QFont police = font();
+  // Arial as on the other screens: the captions are sized for it, the system's wider type
+  // would run them into their fields.
+  QFont police(QStringLiteral("Arial"));
   police.setPointSize(8);
   setFont(police);
   QFont titre = police;

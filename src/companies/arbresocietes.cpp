@@ -96,18 +96,6 @@ Filtre exclusion(const QString &colonne, const QString &expression, const QVaria
       QLatin1Char('(') + colonne + QStringLiteral(" IS NULL OR ") + dans + QLatin1Char(')'), liees);
 }
 
-// Base-like order of group keys: " N.C." first, then letters without regard to accents and
-// case, then exactly.
-bool avant(const QString &a, const QString &b) {
-  if (a == b) return false;
-  if (a == NonClasse()) return true;
-  if (b == NonClasse()) return false;
-  const QString pa = TraitementChaines::SansAccents(a).toUpper();
-  const QString pb = TraitementChaines::SansAccents(b).toUpper();
-  if (pa != pb) return pa < pb;
-  return a < b;
-}
-
 struct Groupe {
   QString cle;
   qint64 nb = 0;
@@ -159,25 +147,10 @@ int ConstructionArbreSoc::creerGroupe(const QString &cle, bool regles, const QSt
     const int existant = m_arbre.chercher(cle);
     return existant >= 0 && m_arbre.noeud(existant).parent < 0 ? existant : -1;
   }
-  Noeud &n = m_arbre.noeud(index);
-  n.couleur = CouleurGroupe;
-  if (regles) {
-    // Accents aside: "Clients privés" is a private group.
-    const QString haut = TraitementChaines::Majuscules(TraitementChaines::SansAccents(cle));
-    if (haut.contains(QLatin1String("CLIENT"))) n.couleur = CouleurClients;
-    if (haut.contains(QLatin1String("PRIVE"))) n.couleur = CouleurPrives;
-    if (haut.contains(QLatin1String("CORBEILLE TRASH"))) {
-      if (m_e.afficherCorbeille) {
-        n.couleur = CouleurCorbeille;
-      } else {
-        m_arbre.supprimer(cle);
-        return -1;
-      }
-    }
+  if (!FaconnerGroupe(m_arbre.noeud(index), m_mode, regles, m_e.afficherCorbeille, pays)) {
+    m_arbre.supprimer(cle);
+    return -1;
   }
-  if (m_mode == 4 && !pays.isEmpty() &&
-      TraitementChaines::Majuscules(pays) != QLatin1String("FRANCE"))
-    n.gras = true;
   return index;
 }
 
@@ -275,11 +248,11 @@ bool ConstructionArbreSoc::passeComptage(QVariantList *valeursLourdes) {
       Groupe &g = groupes[*it];
       g.nb += l.nb;
       g.valeurs << l.valeur;
-      if (avant(cle, g.cle)) g.cle = cle;  // the same text on both engines
+      if (GroupeAvant(cle, g.cle)) g.cle = cle;  // the same text on both engines
     }
   }
   std::sort(groupes.begin(), groupes.end(),
-            [](const Groupe &a, const Groupe &b) { return avant(a.cle, b.cle); });
+            [](const Groupe &a, const Groupe &b) { return GroupeAvant(a.cle, b.cle); });
 
   QStringList lourdes;
   for (const Groupe &g : std::as_const(groupes)) {
@@ -311,7 +284,6 @@ void ConstructionArbreSoc::passeRangs(QSqlQuery &q) {
   // Compared by their search keys: case and accents fold on both sides.
   const QString fonction = TraitementChaines::NormaliserChaine(m_e.fonction);
   const bool filtreFonction = contacts && !fonction.isEmpty();
-  const QString tiret = QStringLiteral(" - ");
   // Rows come sorted by group: the key of the last value read serves the next rows.
   QString valeurPrecedente, paysPrecedent, precedente;
   bool dejaVu = false;
@@ -349,23 +321,17 @@ void ConstructionArbreSoc::passeRangs(QSqlQuery &q) {
       int feuille;
       if (contacts) {
         const QString numSoc = q.value(1).toString();
-        feuille =
-            m_arbre.ajouterEnfant(groupe, QLatin1Char('s') + numSoc + QLatin1Char(' ') + numTexte,
-                                  q.value(2).toString() + QLatin1Char(' ') + q.value(3).toString() +
-                                      tiret + q.value(4).toString(),
-                                  ImageSociete);
+        feuille = m_arbre.ajouterEnfant(
+            groupe, QLatin1Char('s') + numSoc + QLatin1Char(' ') + numTexte,
+            TexteContact(q.value(2).toString(), q.value(3).toString(), q.value(4).toString()),
+            ImageSociete);
         // The contacts of the company on the card.
         if (feuille >= 0 && !m_e.num.isEmpty() && numSoc == m_e.num)
           m_arbre.noeud(feuille).surligne = true;
       } else {
-        const QString raison = q.value(1).toString();
-        const QVariant nomContact = q.value(2);
-        QString texte;
-        if (m_mode == 1 && !nomContact.isNull() && nomContact.toString().isEmpty())
-          texte = raison;
-        else
-          texte = raison % tiret % nomContact.toString();  // one allocation
-        feuille = m_arbre.ajouterEnfant(groupe, QLatin1Char('s') + numTexte, texte, ImageSociete);
+        feuille = m_arbre.ajouterEnfant(groupe, QLatin1Char('s') + numTexte,
+                                        TexteSociete(m_mode, q.value(1).toString(), q.value(2)),
+                                        ImageSociete);
         if (feuille >= 0 && !m_e.num.isEmpty() && numTexte == m_e.num)
           m_arbre.noeud(feuille).surligne = true;
       }
@@ -537,6 +503,44 @@ void ConstructionArbreSoc::terminer() {
 }
 
 }  // namespace
+
+bool GroupeAvant(const QString &a, const QString &b) {
+  if (a == b) return false;
+  if (a == NonClasse()) return true;
+  if (b == NonClasse()) return false;
+  const QString pa = TraitementChaines::SansAccents(a).toUpper();
+  const QString pb = TraitementChaines::SansAccents(b).toUpper();
+  if (pa != pb) return pa < pb;
+  return a < b;
+}
+
+bool FaconnerGroupe(Noeud &n, int mode, bool regles, bool afficherCorbeille, const QString &pays) {
+  n.image = ImageGroupe;
+  n.couleur = CouleurGroupe;
+  if (regles) {
+    // Accents aside: "Clients privés" is a private group.
+    const QString haut = TraitementChaines::Majuscules(TraitementChaines::SansAccents(n.cle));
+    if (haut.contains(QLatin1String("CLIENT"))) n.couleur = CouleurClients;
+    if (haut.contains(QLatin1String("PRIVE"))) n.couleur = CouleurPrives;
+    if (haut.contains(QLatin1String("CORBEILLE TRASH"))) {
+      if (!afficherCorbeille) return false;
+      n.couleur = CouleurCorbeille;
+    }
+  }
+  if (mode == 4 && !pays.isEmpty() &&
+      TraitementChaines::Majuscules(pays) != QLatin1String("FRANCE"))
+    n.gras = true;
+  return true;
+}
+
+QString TexteSociete(int mode, const QString &raison, const QVariant &nomContact) {
+  if (mode == 1 && !nomContact.isNull() && nomContact.toString().isEmpty()) return raison;
+  return raison % QStringLiteral(" - ") % nomContact.toString();  // one allocation
+}
+
+QString TexteContact(const QString &nom, const QString &prenom, const QString &fonction) {
+  return nom % QLatin1Char(' ') % prenom % QStringLiteral(" - ") % fonction;
+}
 
 void Tracer(const QString &ligne, int mode) {
   // Nothing reads this file; a failure to write it is ignored.

@@ -119,6 +119,18 @@ QString CleGroupeRang(int mode, const QString &valeur, const QString &pays = {})
 // Empty: the count row makes no group.
 QString CleGroupeCompte(int mode, const QVariant &valeur);
 
+// A new group node keyed `cle` as a build makes it: its colour (`regles`: the colours of the
+// category rules, clients, private, trash) and, in the region mode, bold for a country other
+// than France. False when such a group is not shown (the trash while it is hidden).
+bool FaconnerGroupe(Noeud &n, int mode, bool regles, bool afficherCorbeille,
+                    const QString &pays = {});
+// The caption of a company leaf (modes 1, 2 and 4) and of a contact leaf (mode 3).
+QString TexteSociete(int mode, const QString &raison, const QVariant &nomContact);
+QString TexteContact(const QString &nom, const QString &prenom, const QString &fonction);
+// The order of the group keys of a build that counts its groups first: " N.C." first, then
+// letters without regard to accents and case, then exactly.
+bool GroupeAvant(const QString &a, const QString &b);
+
 // The tree dump of step 17 (one line per node, CR LF ended, stopping after the line that
 // takes it past 120,000 characters) and the roots met on the way (" N.C." left out).
 QString Vidage(const QList<Noeud> &noeuds, int mode, QStringList *racines = nullptr);

@@ -377,31 +377,23 @@ void FicheSociete::construirePanneaux() {
   Label1->setStyleSheet(QString::fromLatin1(kLienFiche));
   Label1->setCursor(Qt::PointingHandCursor);
   connect(Label1, &EtiquetteFiche::Click, this, &FicheSociete::Label1_Click);
-  const int hauts[] = {330, 700, 1070, 1440, 1810, 1810};
   for (int i = 0; i < 6; ++i) {
     LabelFree[size_t(i)] = new QLabel(CadreAutres);
     LabelFree[size_t(i)]->setObjectName(QStringLiteral("LabelFree%1").arg(i));
-    const int gauche = i == 5 ? 3700 : 90;
-    // The sixth caption stops before its field (5250), as the others stop before theirs.
-    LabelFree[size_t(i)]->setGeometry(
-        enPixels(QRect(gauche, hauts[i] + 30, i == 5 ? 1490 : 1950, 270)));
     Shell::Abregeable(LabelFree[size_t(i)]);
     QLineEdit *e = nouveauChamp(CadreAutres, QStringLiteral("Free%1").arg(i + 1));
     if (i < 4) placer(e, e->objectName());
   }
-  Champ(QStringLiteral("Free5"))->setGeometry(enPixels(QRect(2100, 1810, 1500, 315)));
-  Champ(QStringLiteral("Free6"))->setGeometry(enPixels(QRect(5250, 1810, 1500, 315)));
-  const auto libelle = [this](const char *texte, int gauche, int haut) {
+  const auto libelle = [this](const char *nom, const char *texte) {
     auto *l = new QLabel(QString::fromUtf8(texte), CadreAutres);
-    l->setGeometry(enPixels(QRect(gauche, haut + 30, 1950, 270)));
+    l->setObjectName(QString::fromLatin1(nom));
+    return l;
   };
-  libelle("Date de création", 90, 2180);
-  libelle("Client depuis", 3700, 2180);
-  libelle("Propriétaire", 90, 2550);
-  nouveauChamp(CadreAutres, QStringLiteral("DateCreation"))
-      ->setGeometry(enPixels(QRect(2100, 2180, 1500, 315)));
-  nouveauChamp(CadreAutres, QStringLiteral("DateClient"))
-      ->setGeometry(enPixels(QRect(5250, 2180, 1500, 315)));
+  m_libellesAutres = {libelle("LibelleDateCreation", "Date de création"),
+                      libelle("LibelleDateClient", "Client depuis"),
+                      libelle("LibelleProprietaire", "Propriétaire")};
+  nouveauChamp(CadreAutres, QStringLiteral("DateCreation"));
+  nouveauChamp(CadreAutres, QStringLiteral("DateClient"));
   placer(nouveauChamp(CadreAutres, QStringLiteral("Proprietaire")), QStringLiteral("Proprietaire"));
   Image12 = new EtiquetteFiche(CadreAutres);
   Image12->setObjectName(QStringLiteral("Image12"));
@@ -482,6 +474,7 @@ void FicheSociete::Form_Resize() {
     it.value()->setGeometry(enPixels(t));
   }
   Image17->setVisible(tache);
+  disposerAutres();
   // The tabs sit above the lower panels, the marker under the shown tab; on a narrow card
   // they come closer and narrower so that the five stay within it.
   const int premier = BoutonZel2->property("gaucheTwips").toInt();
@@ -490,10 +483,11 @@ void FicheSociete::Form_Resize() {
   for (BoutonZel *b : {BoutonZel2, BoutonZel1, BoutonFinance, BoutonAutre, Opportunites})
     b->setGeometry(
         enPixels(QRect(premier + pas * n++ - origine.x(), 120, std::min(1200, pas - 60), 360)));
-  QWidget *actif = CadreAutres->isVisible()         ? static_cast<QWidget *>(BoutonZel2)
-                   : CadreFinance->isVisible()      ? BoutonFinance
-                   : CadreLiens->isVisible()        ? BoutonAutre
-                   : CadreOpportunites->isVisible() ? Opportunites
+  // The panel shown, also before the card itself is (a resize at the window's first show).
+  QWidget *actif = !CadreAutres->isHidden()         ? static_cast<QWidget *>(BoutonZel2)
+                   : !CadreFinance->isHidden()      ? BoutonFinance
+                   : !CadreLiens->isHidden()        ? BoutonAutre
+                   : !CadreOpportunites->isHidden() ? Opportunites
                                                     : BoutonZel1;
   CadreO->setGeometry(actif->x(), TwipsEnPixels(495), actif->width(), 3);
   // The identity panel floats over the summary and the upper panels.
@@ -509,6 +503,65 @@ void FicheSociete::Form_Resize() {
                       Label5_6->height());
   // Cards keep their place in the card frame; the ring follows the map's cross.
   if (FrameBoutons->y() < 0) FrameBoutons->move(TwipsEnPixels(3345), TwipsEnPixels(-2000));
+}
+
+void FicheSociete::disposerAutres() {
+  // Designed rows (twips): custom fields 1 to 4 under one another, then fields 5 and 6 side
+  // by side, the two dates side by side, the owner. The second column ends at 6750.
+  constexpr int kHaut = 330, kPas = 370, kHauteur = 315, kChamp = 2100, kLibelle = 90;
+  constexpr int kSecondeColonne = 3700, kSecondChamp = 5250, kLargeurCourte = 1500;
+  constexpr int kFinColonnes = kSecondChamp + kLargeurCourte + 60;
+  QLabel *dateCreation = m_libellesAutres[0], *dateClient = m_libellesAutres[1],
+         *proprietaire = m_libellesAutres[2];
+  QLineEdit *free5 = Champ(QStringLiteral("Free5")), *free6 = Champ(QStringLiteral("Free6"));
+  QLineEdit *creation = Champ(QStringLiteral("DateCreation"));
+  QLineEdit *client = Champ(QStringLiteral("DateClient"));
+  QLineEdit *owner = Champ(QStringLiteral("Proprietaire"));
+  const int largeur = PixelsEnTwips(CadreAutres->width());
+  // The fields of a full row end where the layout rules end custom field 2.
+  const int largeurChamp = Champ(QStringLiteral("Free2"))->width();
+  const auto ligne = [&](QLabel *libelle, QLineEdit *champ, int gauche, int haut, int hauteur,
+                         int largeurLibelle, int gaucheChamp, int largeurPixels) {
+    libelle->setGeometry(enPixels(QRect(gauche, haut + 30, largeurLibelle, 270)));
+    libelle->resize(libelle->width(), std::min(libelle->height(), TwipsEnPixels(hauteur)));
+    champ->setGeometry(TwipsEnPixels(gaucheChamp), TwipsEnPixels(haut), largeurPixels,
+                       TwipsEnPixels(hauteur));
+  };
+  if (largeur >= kFinColonnes) {
+    ligne(LabelFree[4], free5, kLibelle, kHaut + 4 * kPas, kHauteur, 1950, kChamp,
+          TwipsEnPixels(kLargeurCourte));
+    // The sixth caption stops before its field, as the others stop before theirs.
+    ligne(LabelFree[5], free6, kSecondeColonne, kHaut + 4 * kPas, kHauteur, 1490, kSecondChamp,
+          TwipsEnPixels(kLargeurCourte));
+    ligne(dateCreation, creation, kLibelle, kHaut + 5 * kPas, kHauteur, 1950, kChamp,
+          TwipsEnPixels(kLargeurCourte));
+    ligne(dateClient, client, kSecondeColonne, kHaut + 5 * kPas, kHauteur, 1490, kSecondChamp,
+          TwipsEnPixels(kLargeurCourte));
+    proprietaire->setGeometry(enPixels(QRect(kLibelle, kHaut + 6 * kPas + 30, 1950, 270)));
+    for (int i = 0; i < 4; ++i)
+      LabelFree[size_t(i)]->setGeometry(
+          enPixels(QRect(kLibelle, kHaut + i * kPas + 30, 1950, 270)));
+  } else {
+    // Nine rows one under the other in the panel's height, closer than designed.
+    const int bas = PixelsEnTwips(CadreAutres->height()) - 30;
+    const int pas = std::min(kPas, (bas - kHaut) / 9);
+    const int hauteur = std::min(kHauteur, pas - 30);
+    for (int i = 0; i < 4; ++i) {
+      QLineEdit *e = Champ(QStringLiteral("Free%1").arg(i + 1));
+      ligne(LabelFree[size_t(i)], e, kLibelle, kHaut + i * pas, hauteur, 1950, kChamp, e->width());
+    }
+    ligne(LabelFree[4], free5, kLibelle, kHaut + 4 * pas, hauteur, 1950, kChamp, largeurChamp);
+    ligne(LabelFree[5], free6, kLibelle, kHaut + 5 * pas, hauteur, 1950, kChamp, largeurChamp);
+    ligne(dateCreation, creation, kLibelle, kHaut + 6 * pas, hauteur, 1950, kChamp, largeurChamp);
+    ligne(dateClient, client, kLibelle, kHaut + 7 * pas, hauteur, 1950, kChamp, largeurChamp);
+    ligne(proprietaire, owner, kLibelle, kHaut + 8 * pas, hauteur, 1950, kChamp, owner->width());
+    // The pictures that open the value and owner lists follow their fields.
+    Image15->setGeometry(Image15->x(), Champ(QStringLiteral("Free1"))->y(), Image15->width(),
+                         TwipsEnPixels(hauteur));
+    Image12->setGeometry(Image12->x(), owner->y(), Image12->width(), TwipsEnPixels(hauteur));
+  }
+  // The owner list opens above its field.
+  ListeUtil->move(ListeUtil->x(), std::max(0, owner->y() - ListeUtil->height()));
 }
 
 void FicheSociete::basculer(QWidget *liste) {

@@ -147,6 +147,8 @@ class FicheSociete : public QWidget {
   EtiquetteFiche *Label1 = nullptr;
   QString m_texteLabel1;  // Label1's whole text (shown cut on a narrow card)
   std::array<QLabel *, 6> LabelFree{};
+  // The captions "Date de création", "Client depuis" and "Propriétaire".
+  std::array<QLabel *, 3> m_libellesAutres{};
   EtiquetteFiche *Image12 = nullptr, *Image15 = nullptr;
   QListWidget *ListeUtil = nullptr;
   QWidget *CadreSuivi = nullptr;
@@ -191,6 +193,9 @@ class FicheSociete : public QWidget {
   void selectionnerDansArbre();
   void autresEcrans();
   void basculer(QWidget *liste);
+  // The custom-fields panel's rows: two columns when the panel is as wide as designed, one
+  // under the other (rows drawn closer) when it is narrower.
+  void disposerAutres();
   void ecrireChamps(const ReglesFiche::Champs &champs);
   ReglesFiche::Champs m_champsAffiches;  // the field texts as the display filled them
 

@@ -486,6 +486,7 @@ bool FicheSociete::EnregistrerSociete() {
       Systeme::AfficherMessage(texte);
       return false;
     }
+    const QVariantMap ancienne = m_ecran->m_ficheLue;
     for (auto it = colonnes.cbegin(); it != colonnes.cend(); ++it)
       m_ecran->m_fiche.insert(it.key(), it.value());
     m_ecran->m_ficheLue = m_ecran->m_fiche;
@@ -499,12 +500,12 @@ bool FicheSociete::EnregistrerSociete() {
           e && it.value().typeId() == QMetaType::QString && e->text() != it.value().toString())
         e->setText(it.value().toString());
     m_champsAffiches = Champs();
-    // 11. The company's node takes the new name, wherever it stands in the tree, at once and
-    // at each later rename.
-    const QString nom = Texte(QStringLiteral("RaisonSociale"));
-    if (QTreeWidgetItem *noeud = m_ecran->liste->Noeud(QStringLiteral("s") + numTexte))
-      noeud->setText(0, ReglesFiche::TexteNoeudRenomme(noeud->text(0), RaisonSocialeInitiale, nom));
-    RaisonSocialeInitiale = nom;
+    // 11. A new name (or contact, postcode, country) moves the company's node to its place
+    // in the tree, with its new caption, at once and at each later change.
+    if (ReglesFiche::PlaceDansArbreChangee(ancienne, m_ecran->m_fiche))
+      m_ecran->liste->PlacerSociete(num, ancienne.isEmpty() ? m_ecran->m_fiche : ancienne);
+    if (!moi) return false;
+    RaisonSocialeInitiale = Texte(QStringLiteral("RaisonSociale"));
     if (!coupes.isEmpty()) {
       Systeme::AfficherMessage(coupes.join(QStringLiteral("\r\n")));
       if (!moi) return false;

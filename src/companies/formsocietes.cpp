@@ -539,6 +539,10 @@ void FormProspect::InitListe() {
   liste->InitListe();
 }
 
+void FormProspect::PlacerSociete(qint64 num) {
+  liste->PlacerSociete(num);
+}
+
 void FormProspect::ChoisirTri(int mode) {
   if (mode < 1 || mode > 4) return;
   m_mode = mode;

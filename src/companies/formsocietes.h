@@ -4,9 +4,9 @@
 // on the right the company card. Loaded once at start-up and kept for the life of the program.
 //
 // What other parts of the program reach by name (Ecrans::AppelerEcran / property):
-//   InitListe, AfficherItem(num), AfficherSymboles, ReinitAlertes, AjoutAlerte(num),
-//   SupprAlerte(num), ChargerCategories, Valider_Click, EnregistrerSociete, InitSuivi,
-//   MenuSY_Click(i), MenuMR_Click(i), MenuAfficherCorbeille_Click, PartieFusion;
+//   InitListe, PlacerSociete(num), AfficherItem(num), AfficherSymboles, ReinitAlertes,
+//   AjoutAlerte(num), SupprAlerte(num), ChargerCategories, Valider_Click, EnregistrerSociete,
+//   InitSuivi, MenuSY_Click(i), MenuMR_Click(i), MenuAfficherCorbeille_Click, PartieFusion;
 //   properties Num, RaisonSociale, SelectionMultiple, GroupeOuvert, NodeSel, ClicEnCours,
 //   ClicDroit, FicheModifiee, ListeCategories, ModeListe.
 //
@@ -76,6 +76,9 @@ class FormProspect : public QWidget {
 
   // --- operations reached by name -----------------------------------------------------
   Q_INVOKABLE void InitListe();
+  // A company just created elsewhere (the import assistant) takes its place in the tree at
+  // once, without a rebuild (ListeSocietes::PlacerSociete).
+  Q_INVOKABLE void PlacerSociete(qint64 num);
   Q_INVOKABLE void AfficherItem(qint64 num);
   Q_INVOKABLE void AfficherSymboles();
   Q_INVOKABLE void ReinitAlertes();

@@ -10,6 +10,7 @@
 #include "common/journal.h"
 #include "common/message.h"
 #include "common/principale.h"
+#include "companies/placementarbre.h"
 #include "data/liensfenetre.h"
 
 namespace {
@@ -239,6 +240,10 @@ void ListeSocietes::construire() {
       emit NbContactsChange(QString::number(n));
   };
   hide();
+  m_entreesConstruites = e;
+  m_entreesConstruites.etape = nullptr;
+  m_entreesConstruites.progression = nullptr;
+  m_construite = true;
   m_resultat = Construire(e);
   QList<ArbreSocietes::Noeud> noeuds = std::move(m_resultat.noeuds);
   m_resultat.noeuds.clear();
@@ -284,4 +289,170 @@ void ListeSocietes::construire() {
   if (r.listeCategories) emit ListeCategoriesChangee(*r.listeCategories);
   Systeme::LogDebug(kLieuListeSoc, QStringLiteral("tache fin"), QStringLiteral("End"));
   Systeme::LogDebug(kLieuListeSoc, QStringLiteral("End"), QString());
+}
+
+// --- one company put in place -------------------------------------------------------------
+
+QTreeWidgetItem *ListeSocietes::compteDuGroupe(const QString &cle) const {
+  if (cle.isEmpty()) return nullptr;
+  QTreeWidgetItem *groupe = Noeud(cle);
+  if (!groupe || groupe->parent() || groupe->childCount() != 1) return nullptr;
+  QTreeWidgetItem *compte = groupe->child(0);
+  if (ArbreSocietes::CleComparee(Cle(compte)) !=
+      ArbreSocietes::CleComparee(QLatin1Char('s') + Cle(groupe)))
+    return nullptr;
+  return compte;
+}
+
+namespace {
+
+// A large group's count caption (" 412 Contacts") moved by `delta`.
+void ajouterAuCompte(QTreeWidgetItem *compte, int delta) {
+  const int n = compte->text(0).section(u' ', 1, 1).toInt() + delta;
+  compte->setText(0,
+                  QLatin1Char(' ') + QString::number(std::max(0, n)) + QStringLiteral(" Contacts"));
+}
+
+}  // namespace
+
+void ListeSocietes::insererTrie(QTreeWidgetItem *groupe, QTreeWidgetItem *item,
+                                const QVariantList &tri) {
+  const int mode = m_entreesConstruites.mode;
+  // Rows come sorted from the base, so do the nodes: a search in halves, each probe reading
+  // one row by its key. A node without a row (gone meanwhile) counts as before.
+  int bas = 0, haut = groupe ? groupe->childCount() : topLevelItemCount();
+  while (bas < haut) {
+    const int milieu = (bas + haut) / 2;
+    const QTreeWidgetItem *sonde = groupe ? groupe->child(milieu) : topLevelItem(milieu);
+    // A group stands where its first row does.
+    if (!groupe) sonde = sonde->childCount() > 0 ? sonde->child(0) : nullptr;
+    const QVariantList t = sonde ? ArbreSocietes::TriDeCle(mode, Cle(sonde)) : QVariantList();
+    if (t.isEmpty() || ArbreSocietes::ComparerTri(t, tri) <= 0)
+      bas = milieu + 1;
+    else
+      haut = milieu;
+  }
+  if (groupe)
+    groupe->insertChild(bas, item);
+  else
+    insertTopLevelItem(bas, item);
+}
+
+void ListeSocietes::PlacerSociete(qint64 num, const QVariantMap &ancienne) {
+  using namespace ArbreSocietes;
+  if (num <= 0 || principale().Argument == QLatin1String("Auto")) return;
+  if (m_enCours) {
+    m_redemandee = true;  // the build under way reads it, or the one after it does
+    return;
+  }
+  if (!m_construite || !m_resultat.echec.isEmpty() || m_resultat.interrompu) return;
+  const Entrees &e = m_entreesConstruites;
+  const int mode = e.mode < 1 || e.mode > 4 ? 1 : e.mode;
+  Entrees utilisees = e;
+  if (m_resultat.filtreEfface) utilisees.filtre = Filtre();
+  const bool comptage = AvecComptage(utilisees);
+  const bool nouvelle = ancienne.isEmpty();
+  const QList<Rang> rangs = RangsSociete(e, m_resultat.filtreEfface, num);
+  const QString carte = (m_source ? m_source() : m_entrees).num;
+  const bool surligne = !carte.isEmpty() && carte == QString::number(num);
+  QTreeWidgetItem *courant = currentItem();
+  QList<QTreeWidgetItem *> quittes;  // groups a node left
+  int ajoutes = 0;
+  bool nouveauGroupe = false;
+
+  // A company no tree shows any more loses its node.
+  if (rangs.isEmpty() && mode != 3) {
+    QTreeWidgetItem *item = Noeud(QLatin1Char('s') + QString::number(num));
+    if (item && item->parent()) {
+      quittes << item->parent();
+      delete item;
+    }
+  }
+  for (const Rang &r : rangs) {
+    // Looked up before anything moves: each move outdates the index of keys.
+    QTreeWidgetItem *item = Noeud(r.cleFeuille);
+    if (item && !item->parent()) item = nullptr;  // a group of that key is no company
+    QTreeWidgetItem *groupe = Noeud(r.cleGroupe);
+    if (groupe && groupe->parent()) groupe = nullptr;
+    QTreeWidgetItem *compte = r.visible ? compteDuGroupe(r.cleCompte) : nullptr;
+    // Shown nowhere before, not new: the company was counted in its former large group.
+    const QString avant =
+        nouvelle || item || !comptage ? QString() : CleCompteSociete(mode, ancienne);
+    QTreeWidgetItem *compteAvant = compteDuGroupe(avant);
+    if (compteAvant && compteAvant == compte) continue;  // still counted there
+    if (compteAvant) ajouterAuCompte(compteAvant, -1);
+
+    const bool etaitCourante = item && item == courant;
+    if (item) {
+      quittes << item->parent();
+      item->parent()->takeChild(item->parent()->indexOfChild(item));
+    }
+    if (nouvelle && r.lue) ++ajoutes;  // the count is of the rows read, shown or not
+    if (!r.visible) {
+      delete item;
+      continue;
+    }
+    if (compte) {
+      // A large group shows its count, not its rows.
+      ajouterAuCompte(compte, 1);
+      delete item;
+      continue;
+    }
+    if (!groupe) {
+      ArbreSocietes::Noeud n;
+      // A counted build names its groups by the stored value (a category as typed).
+      n.cle = comptage && CleComparee(r.cleCompte) == CleComparee(r.cleGroupe) ? r.cleCompte
+                                                                               : r.cleGroupe;
+      n.texte = n.cle;
+      if (!FaconnerGroupe(n, mode, !comptage || mode == 1, e.afficherCorbeille, r.pays)) {
+        delete item;
+        continue;
+      }
+      groupe = new ItemSociete(std::move(n), this);
+      if (comptage) {
+        // Counted groups come sorted; the opened large group, read with the rows, after them.
+        const QTreeWidgetItem *ouvert = e.groupeOuvert.isEmpty() ? nullptr : Noeud(e.groupeOuvert);
+        int i = 0;
+        while (i < topLevelItemCount() && topLevelItem(i) != ouvert &&
+               !GroupeAvant(Cle(groupe), Cle(topLevelItem(i))))
+          ++i;
+        insertTopLevelItem(i, groupe);
+      } else {
+        insererTrie(nullptr, groupe, r.tri);
+      }
+      nouveauGroupe = true;
+    }
+    if (!item) {
+      ArbreSocietes::Noeud n;
+      n.cle = r.cleFeuille;
+      n.texte = r.texte;
+      n.image = ImageSociete;
+      n.surligne = surligne;
+      item = new ItemSociete(std::move(n), this);
+    } else if (item->text(0) != r.texte) {
+      item->setText(0, r.texte);
+    }
+    insererTrie(groupe, item, r.tri);
+    if (etaitCourante) {
+      setCurrentItem(item);
+      scrollToItem(item);
+    }
+  }
+  // A group left without rows is no longer one.
+  QList<QTreeWidgetItem *> vides;
+  for (QTreeWidgetItem *g : std::as_const(quittes))
+    if (g && g->childCount() == 0 && !vides.contains(g) && indexOfTopLevelItem(g) >= 0) vides << g;
+  qDeleteAll(vides);
+  if (ajoutes) {
+    m_resultat.nbOccurrences += ajoutes;
+    emit NbContactsChange(QLatin1Char(' ') + QString::number(m_resultat.nbOccurrences) +
+                          QStringLiteral(" occurrences"));
+  }
+  if (nouveauGroupe && m_resultat.listeCategories) {
+    QStringList categories;
+    for (int i = 0; i < topLevelItemCount(); ++i)
+      if (Cle(topLevelItem(i)) != NonClasse()) categories << topLevelItem(i)->text(0);
+    m_resultat.listeCategories = categories;
+    emit ListeCategoriesChangee(categories);
+  }
 }

@@ -34,6 +34,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QTreeWidget>
+#include <QVariantMap>
 #include <functional>
 
 #include "companies/arbresocietes.h"
@@ -69,6 +70,13 @@ class ListeSocietes : public QTreeWidget {
   void InitListe();
   // Empties the tree and shows `noeuds`.
   void Afficher(QList<ArbreSocietes::Noeud> noeuds);
+  // Puts company `num` where the last build would have put it, without building the tree
+  // again: its node (its contacts' nodes in the contacts mode) is added, moved or recaptioned
+  // in its group's order, a new group is made in its place, a group left empty goes, and a
+  // large group's count takes it. `ancienne`: the company's row as it was before (its
+  // Societes columns); empty for a new company, which adds to the counts. A build under way
+  // is run again instead; nothing happens before the first build.
+  void PlacerSociete(qint64 num, const QVariantMap &ancienne = {});
 
  signals:
   // A build starts (FormProspect.SelectionMultiple is emptied).
@@ -87,10 +95,17 @@ class ListeSocietes : public QTreeWidget {
  private:
   void construire();
   void indexer() const;
+  // Inserts `item` under `groupe` (top level when null) at the place the build's order gives
+  // its sort values `tri`, after those that compare equal.
+  void insererTrie(QTreeWidgetItem *groupe, QTreeWidgetItem *item, const QVariantList &tri);
+  // The count node of the large group keyed `cle`; nullptr when there is no such group.
+  QTreeWidgetItem *compteDuGroupe(const QString &cle) const;
 
   std::function<ArbreSocietes::Entrees()> m_source;
   ArbreSocietes::Entrees m_entrees;
   ArbreSocietes::Resultat m_resultat;
+  ArbreSocietes::Entrees m_entreesConstruites;  // the inputs of the tree shown
+  bool m_construite = false;
   QHash<int, QIcon> m_images;
   mutable QHash<QString, QTreeWidgetItem *> m_parCle;
   mutable bool m_indexValide = false;

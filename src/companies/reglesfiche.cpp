@@ -401,10 +401,12 @@ QVariantMap ColonnesEnregistrement(const Champs &c, const QString &utilisateur,
   return v;
 }
 
-QString TexteNoeudRenomme(const QString &texte, const QString &initiale, const QString &nouveau) {
-  if (initiale.isEmpty() || nouveau == initiale) return texte;
-  QString t = texte;
-  return t.replace(initiale, nouveau);
+bool PlaceDansArbreChangee(const QVariantMap &avant, const QVariantMap &apres) {
+  for (const char *c : {"RaisonSociale", "NomContact", "Categorie", "CP", "Pays"}) {
+    const QVariant a = avant.value(QLatin1String(c)), b = apres.value(QLatin1String(c));
+    if (a.isNull() != b.isNull() || a.toString() != b.toString()) return true;
+  }
+  return false;
 }
 
 }  // namespace ReglesFiche

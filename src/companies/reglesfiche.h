@@ -112,9 +112,10 @@ bool LireDateSaisie(const QString &texte, QDateTime *valeur);
 // The widths the card keeps (characters); 0: no limit of the card's own.
 int LargeurChamp(const QString &colonne);
 
-// The node text after a change of company name: each occurrence of the name as read becomes
-// the new name. Unchanged when the name did not change.
-QString TexteNoeudRenomme(const QString &texte, const QString &initiale, const QString &nouveau);
+// Whether a save changed what places or captions the company's node in the company tree (its
+// name, contact, category, postcode or country), `avant` and `apres` being its row before and
+// after.
+bool PlaceDansArbreChangee(const QVariantMap &avant, const QVariantMap &apres);
 
 // The autosave count of the 100 ms timer.
 class Autosave {

@@ -82,13 +82,17 @@ void AnalyserMailsOutlook(int jours, const QString &dossier, const SuiviOutlook 
   }
 }
 
-void RechargerListeSocietes(bool saufGrandeListe) {
+void RechargerListeSocietes(bool saufGrandeListe, qint64 nouvelle) {
   Systeme::PurgerCache(0);
   QWidget *ecran = Ecrans::SiCharge(EcranSocietes());
   if (!ecran) return;
   if (saufGrandeListe) {
     const auto *nb = ecran->findChild<QLabel *>(QStringLiteral("NbContacts"));
-    if (nb && TraitementChaines::NombreEnTete(nb->text()) >= 1000) return;
+    if (nb && TraitementChaines::NombreEnTete(nb->text()) >= 1000) {
+      // A list that large is not rebuilt for one company: that one takes its place in it.
+      if (nouvelle > 0) Ecrans::Appeler(ecran, "PlacerSociete", QVariant(nouvelle));
+      return;
+    }
   }
   Ecrans::Appeler(ecran, "InitListe");
 }

@@ -49,8 +49,9 @@ void AnalyserMailsOutlook(int jours, const QString &dossier, const SuiviOutlook 
                           const std::function<void()> &apresLecture = {});
 
 // Drops the company-list caches and rebuilds the company screen's list when that screen is
-// loaded; with `saufGrandeListe`, not when it lists 1000 entries or more.
-void RechargerListeSocietes(bool saufGrandeListe = false);
+// loaded; with `saufGrandeListe`, not when it lists 1000 entries or more: company
+// `nouvelle` (when given) is then put in its place in that list without rebuilding it.
+void RechargerListeSocietes(bool saufGrandeListe = false, qint64 nouvelle = 0);
 
 // The categories of the company screen's pick list (the base's when that screen is not
 // loaded), in their order.

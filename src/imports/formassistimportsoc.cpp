@@ -624,7 +624,7 @@ void FormAssistImportSoc::enregistrerSaisie() {
   }
   m_numSocSaisie = r.numSoc;
   if (r.numContact > 0) m_numContactProcessus = r.numContact;
-  if (r.creation) AssistImportSoc::RechargerListeSocietes(true);
+  if (r.creation) AssistImportSoc::RechargerListeSocietes(true, r.numSoc);
   montrerResultat(GaucheResultatSaisie, r.texte);
   ViderSaisie();
   BoutonZel2->hide();

@@ -78,17 +78,30 @@ FormAO::FormAO(QWidget *parent) : QWidget(parent, Qt::Window) {
   placer(Fonction, 150, 80, 14400, 420);
   m_champs.insert(QStringLiteral("Fonction"), Fonction);
 
-  // Age strip: consultation to realisation, the marker moves a day every 20 twips.
-  legende(QStringLiteral("Consultation"), kGaucheStrip, kHautStrip - 20, 1500);
-  legende(QStringLiteral("Réalisation"), kGaucheListeCandidats - 1300, kHautStrip - 20, 1200);
+  // Age strip: consultation to realisation, the marker moves a day every 20 twips. The
+  // captions stand above the row the marker travels in, so that it never covers them.
+  for (QLabel *l : {legende(QStringLiteral("Consultation"), kGaucheStrip, kHautStrip - 60, 1500),
+                    legende(QStringLiteral("Réalisation"), kGaucheListeCandidats - 1300,
+                            kHautStrip - 60, 1200)}) {
+    l->setObjectName(l->text() == QLatin1String("Consultation")
+                         ? QStringLiteral("LegendeConsultation")
+                         : QStringLiteral("LegendeRealisation"));
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    l->resize(l->width(), pxFormAO(180));
+  }
   auto *barre = new QFrame(this);
+  barre->setObjectName(QStringLiteral("BarreAge"));
   barre->setStyleSheet(QStringLiteral(
       "background: qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 #7FB0FF,stop:1 #FF9F5F);"));
-  placer(barre, kGaucheStrip, kHautStrip + 220, kGaucheListeCandidats - 300 - kGaucheStrip, 45);
+  placer(barre, kGaucheStrip, kHautStrip + 270, kGaucheListeCandidats - 300 - kGaucheStrip, 45);
   Image3 = new QLabel(QStringLiteral("▼"), this);
   Image3->setObjectName(QStringLiteral("Image3"));
   Image3->setStyleSheet(QStringLiteral("color:#C04000;"));
-  placer(Image3, kGaucheStrip, kHautStrip + 40, 180, 200);
+  QFont petite = Image3->font();
+  petite.setPointSizeF(8);
+  Image3->setFont(petite);
+  Image3->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+  placer(Image3, kGaucheStrip, kHautStrip + 120, 180, 150);
 
   // Column of the offer's references and dates.
   int h = 900;

@@ -59,18 +59,17 @@ FormParametres::Dialogues formParam_dialoguesParDefaut() {
     return QColorDialog::getColor(initiale, FormParametres::Instance());
   };
   d.image = [] {
-    return QFileDialog::getOpenFileName(FormParametres::Instance(),
-                                        QStringLiteral("Sélection du fichier image"),
-                                        QDir::homePath(),
-                                        QStringLiteral("Fichier image (*.jpg *.png *.gif)"));
+    return QFileDialog::getOpenFileName(
+        FormParametres::Instance(), QStringLiteral("Sélection du fichier image"), QDir::homePath(),
+        QStringLiteral("Fichier image (*.jpg *.png *.gif)"));
   };
   d.ouvrir = [](const QString &fichier) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(fichier));
   };
   d.fichierBase = [] {
     return QFileDialog::getOpenFileName(
-        FormParametres::Instance(), QStringLiteral("Sélection de la base de données"), QDir::homePath(),
-        QStringLiteral("Base de données Quelvar et/ou Tamsrow (Quelvar.dat)"));
+        FormParametres::Instance(), QStringLiteral("Sélection de la base de données"),
+        QDir::homePath(), QStringLiteral("Base de données Quelvar et/ou Tamsrow (Quelvar.dat)"));
   };
   d.dossier = [](const QString &titre) { return Systeme::ChoisirDossier(titre); };
   d.adresse = [](const QUrl &adresse) { return QDesktopServices::openUrl(adresse); };
@@ -182,7 +181,8 @@ void FormParametres::construire() {
   droite->setSpacing(6);
   TitreParam = new QLabel(CatalogueParametres::Menu(0), this);
   TitreParam->setObjectName(QStringLiteral("TitreParam"));
-  TitreParam->setStyleSheet(QStringLiteral("color: %1; font: bold 14pt 'Arial';").arg(kFormParamTexte));
+  TitreParam->setStyleSheet(
+      QStringLiteral("color: %1; font: bold 14pt 'Arial';").arg(kFormParamTexte));
   TitreParam->setFixedHeight(30);
   TitreParam->installEventFilter(this);
   droite->addWidget(TitreParam);
@@ -227,8 +227,7 @@ void FormParametres::construire() {
   connect(BoutonZel2, &BoutonZel::Click, this, &FormParametres::BoutonZel2_Click);
 
   // Section 18 greyed for a user who does not manage the users.
-  if (m_page.section18Grisee && Parametre[18])
-    Parametre[18]->setProperty("grise", true);
+  if (m_page.section18Grisee && Parametre[18]) Parametre[18]->setProperty("grise", true);
   Pages->setCurrentIndex(0);
   for (int i = 0; i < CatalogueParametres::NbSections; ++i)
     if (QLabel *e = Parametre[size_t(i)]) {
@@ -248,10 +247,11 @@ void FormParametres::AfficherParam(int index) {
 }
 
 void FormParametres::placerMarque(int index) {
-  QLabel *e = index >= 0 && index < CatalogueParametres::NbSections ? Parametre[size_t(index)]
-                                                                    : nullptr;
+  QLabel *e =
+      index >= 0 && index < CatalogueParametres::NbSections ? Parametre[size_t(index)] : nullptr;
   // A section without menu entry shows no marker.
   ImageSel->setVisible(e != nullptr);
+  m_marque = e ? index : -1;
   if (!e) return;
   ImageSel->move(e->x() - 20, e->y() + (e->height() - ImageSel->height()) / 2);
   ImageSel->raise();
@@ -260,8 +260,9 @@ void FormParametres::placerMarque(int index) {
 void FormParametres::Parametre_Click(int index) {
   if (index < 0 || index >= CatalogueParametres::NbSections) return;
   if (!ReglesParametres::AccesSection(index, [] {
-        return dialogues().saisie ? dialogues().saisie(QStringLiteral("Code d'accès à ce paramètre"))
-                                  : QString();
+        return dialogues().saisie
+                   ? dialogues().saisie(QStringLiteral("Code d'accès à ce paramètre"))
+                   : QString();
       }))
     return;
   if (!CatalogueParametres::Menu(index).isEmpty())
@@ -269,7 +270,8 @@ void FormParametres::Parametre_Click(int index) {
   if (index == 15) TitreParam->setText(QStringLiteral("Mise en forme des paragraphes des CV"));
   if (index == 12) TitreParam->setText(QStringLiteral("Mise en réseau de l'application"));
   if (index == 19)
-    TitreParam->setText(QStringLiteral("Paramètres de connexion à un serveur de base de données MySQL"));
+    TitreParam->setText(
+        QStringLiteral("Paramètres de connexion à un serveur de base de données MySQL"));
   Pages->setCurrentIndex(index);
   for (int i = 0; i < CatalogueParametres::NbSections; ++i)
     if (QLabel *e = Parametre[size_t(i)]) {
@@ -299,6 +301,9 @@ bool FormParametres::eventFilter(QObject *o, QEvent *e) {
   auto *l = qobject_cast<QLabel *>(o);
   if (l && l->property("section").isValid()) {
     const int i = l->property("section").toInt();
+    // The menu's layout places the entries after the window is made: the marker follows.
+    if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && i == m_marque)
+      placerMarque(i);
     if (e->type() == QEvent::MouseButtonRelease) {
       AfficherParam(i);
       return true;

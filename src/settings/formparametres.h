@@ -77,8 +77,8 @@ class FormParametres : public QWidget {
   void Label20_Click();  // "Déverrouiller la base"
 
   // --- section 19: the MySQL connection --------------------------------------------------
-  void Label21_Click();  // "Tester les paramètres de connexion"
-  void Label22_Click();  // "Se connecter à cette base de données"
+  void Label21_Click();     // "Tester les paramètres de connexion"
+  void Label22_Click();     // "Se connecter à cette base de données"
   void BoutonZel4_Click();  // "Configuration SSL"
   void ParcourirPJ_Click();
   void Option1_Click(int index);
@@ -155,6 +155,7 @@ class FormParametres : public QWidget {
  private:
   void construire();
   void placerMarque(int index);
+  int m_marque = 0;  // the menu entry the marker stands by (the first page at the start)
   // Runs the connection test in a worker, then `suite` with its result on this thread.
   void testerConnexion(const std::function<void(bool ok)> &suite);
   // The screens a switch of base unloads and loads again.

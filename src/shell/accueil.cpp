@@ -40,6 +40,10 @@ QUrl &adresseServeur() {
   return adresse;
 }
 
+// The fade-in: 13 steps, 40 ms apart.
+constexpr int kEtapesFondu = 13;
+constexpr int kPasFondu = 40;
+
 bool aLaConsole() {
   return Plateforme::NomSession() == QLatin1String("Console");
 }
@@ -115,6 +119,9 @@ void Accueil::Decharger() {
 void Accueil::DefinirInfo(const QString &texte) {
   Accueil *a = Charger();
   if (!a) return;
+  QPointer<Accueil> moi(a);
+  a->avancerFondu();  // the start-up writes between long steps: the fade keeps its pace
+  if (!moi) return;
   a->Info->setText(Systeme::Libelle(texte));
   a->Info->repaint();
 }
@@ -158,19 +165,15 @@ void Accueil::Form_Load() {
   const bool console = aLaConsole();
   QPointer<Accueil> moi = this;
   if (console && !Systeme::FeuilleVisible(QStringLiteral("FormVide"))) {
+    // Opacity 1, then 1, 21, ... 241 (it ends there), 40 ms apart, on a timer.
     opacite(1);
-    for (int alpha = 1; alpha <= 241; alpha += 20) {
-      QApplication::processEvents();
-      Systeme::Patienter(40);
-      if (!moi) return;
-      opacite(alpha);
-      show();
-      activateWindow();
-      if (principale().Terminer) {
-        hide();
-        return;
-      }
-    }
+    m_fondu = new QTimer(this);
+    m_fondu->setInterval(kPasFondu);
+    connect(m_fondu, &QTimer::timeout, this, &Accueil::avancerFondu);
+    m_debutFondu.start();
+    m_fondu->start();
+    // The quit flag ends the load before the update check; the first step hides the splash.
+    if (principale().Terminer) return;
   } else {
     show();
     opacite(255);
@@ -186,6 +189,26 @@ void Accueil::Form_Load() {
   show();
   Info->setText(Systeme::Libelle(QStringLiteral("Ouverture de la base de données")));
   Info->repaint();
+}
+
+bool Accueil::fonduEnCours() const {
+  return m_fondu && m_fondu->isActive();
+}
+
+void Accueil::avancerFondu() {
+  if (!fonduEnCours()) return;
+  const qint64 dues = std::min<qint64>(kEtapesFondu, m_debutFondu.elapsed() / kPasFondu);
+  while (m_etapeFondu < dues) {
+    opacite(1 + 20 * m_etapeFondu++);
+    show();
+    activateWindow();
+    if (principale().Terminer) {
+      m_fondu->stop();
+      hide();
+      return;
+    }
+  }
+  if (m_etapeFondu >= kEtapesFondu) m_fondu->stop();
 }
 
 void Accueil::verifierMiseAJour() {
@@ -234,5 +257,7 @@ QString Accueil::TexteDePage(const QString &html) {
 }
 
 void Accueil::mousePressEvent(QMouseEvent *) {
+  // A click hides it for good: the fade-in does not bring it back.
+  if (m_fondu) m_fondu->stop();
   hide();
 }

@@ -3,11 +3,17 @@
 // product name, version and revision, and a status line the start-up writes in. On a
 // personal setting it asks the maker's server whether a newer version exists; the check
 // only tells the user and opens the download page.
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
 
+class QTimer;
+
+// The fade-in runs on a timer while the start-up goes on: each step comes when it is due
+// (40 ms apart), at the next event or status line, so the splash follows the clock even
+// while the start-up keeps the interface thread busy.
 class Accueil : public QWidget {
   Q_OBJECT
  public:
@@ -41,6 +47,8 @@ class Accueil : public QWidget {
   bool imageChargee() const { return m_image; }
   // Opacities given during the fade-in, in order.
   const QList<int> &etapesOpacite() const { return m_etapes; }
+  // Whether the fade-in is still under way (it runs on a timer while the start-up works).
+  bool fonduEnCours() const;
   bool verificationFaite() const { return m_verification; }
 
  protected:
@@ -50,10 +58,15 @@ class Accueil : public QWidget {
   explicit Accueil(QWidget *parent = nullptr);
   void Form_Load();
   void opacite(int alpha);
+  // The steps of the fade-in due by now (one each 40 ms from its start), taken in order.
+  void avancerFondu();
   void verifierMiseAJour();
 
   QLabel *m_fond = nullptr;
   bool m_image = false;
   bool m_verification = false;
   QList<int> m_etapes;
+  QTimer *m_fondu = nullptr;
+  QElapsedTimer m_debutFondu;
+  int m_etapeFondu = 0;  // fade-in steps taken
 };

@@ -369,20 +369,39 @@ void FormAccueil::panneauActivite() {
 
 void FormAccueil::fonduEntree() {
   if (!consoleLocale()) {
+    m_etapes << 255;
     Systeme::RendreTransparent(this, 255);
     show();
     return;
   }
-  const QString ecran = principale().EcranEnCours;
-  QPointer<FormAccueil> moi(this);
-  for (int etape = 0; etape < 18 && moi; ++etape) {
-    Systeme::RendreTransparent(this, etape == 0 ? 3 : etape * 15);
+  // 18 steps 25 ms apart (3, then 15, 30, ... 255), then 255 and the mode check, on a timer:
+  // the load returns and the window takes input while the screen fades in.
+  m_ecranFondu = principale().EcranEnCours;
+  m_etapeFondu = 0;
+  m_fondu = new QTimer(this);
+  m_fondu->setInterval(25);
+  connect(m_fondu, &QTimer::timeout, this, &FormAccueil::etapeFondu);
+  etapeFondu();
+  m_fondu->start();
+}
+
+bool FormAccueil::fonduEnCours() const {
+  return m_fondu && m_fondu->isActive();
+}
+
+void FormAccueil::etapeFondu() {
+  if (m_etapeFondu < 18) {
+    const int alpha = m_etapeFondu == 0 ? 3 : m_etapeFondu * 15;
+    ++m_etapeFondu;
+    m_etapes << alpha;
+    Systeme::RendreTransparent(this, alpha);
     show();
-    Systeme::Patienter(25);
+    return;
   }
-  if (!moi) return;
+  m_fondu->stop();
+  m_etapes << 255;
   Systeme::RendreTransparent(this, 255);
-  if (principale().EcranEnCours != ecran) hide();  // the user went elsewhere meanwhile
+  if (principale().EcranEnCours != m_ecranFondu) hide();  // the user went elsewhere meanwhile
 }
 
 void FormAccueil::ChargeImageFond() {

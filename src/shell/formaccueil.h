@@ -101,6 +101,10 @@ class FormAccueil : public QWidget {
   BoutonZel *Precedent = nullptr, *Suivant = nullptr, *Fermer = nullptr;
   QString imageMeteoChargee() const { return m_meteo; }
   bool navigateurVisible() const;
+  // Opacities given by the load's fade-in, in order; whether it is still under way (it runs
+  // on a timer: the window is usable meanwhile).
+  const QList<int> &etapesOpacite() const { return m_etapes; }
+  bool fonduEnCours() const;
 
  signals:
   // A guide page finished loading (tests).
@@ -119,12 +123,17 @@ class FormAccueil : public QWidget {
   void tirerAstuce(int siZero);
   void panneauActivite();
   void fonduEntree();
+  void etapeFondu();
   void montrerNavigateur(bool visible);
   void dimensionner();
 
   QLabel *m_fond = nullptr, *m_image1 = nullptr, *m_image2 = nullptr, *m_image3 = nullptr;
   QFrame *m_cadreBlanc = nullptr;
   QTimer *m_timer = nullptr;
+  QTimer *m_fondu = nullptr;
+  int m_etapeFondu = 0;
+  QString m_ecranFondu;  // the screen mode when the fade-in started
+  QList<int> m_etapes;
   QString m_meteo;
   QString m_ancreEnAttente;
   bool m_enRedimension = false;

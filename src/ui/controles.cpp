@@ -166,6 +166,14 @@ QRect BoutonZel::zoneLegende() const {
                pxControles(haut));
 }
 
+QFont BoutonZel::policeLegende() const {
+  QFont f = policeArial(8.25);
+  const int place = zoneLegende().width() - 1;
+  while (f.pointSizeF() > 6.75 && QFontMetrics(f).horizontalAdvance(m_libelle) > place)
+    f.setPointSizeF(f.pointSizeF() - 0.25);
+  return f;
+}
+
 QSize BoutonZel::sizeHint() const {
   return QSize(pxControles(1515), pxControles(EstGlyphe(m_libelle) ? 615 : 300));
 }
@@ -276,7 +284,7 @@ void BoutonZel::paintEvent(QPaintEvent *) {
     p.setFont(f);
     p.drawText(QRect(0, 0, w, h), Qt::AlignCenter, Symbole(m_libelle));
   } else {
-    p.setFont(policeArial(8.25));
+    p.setFont(policeLegende());
     QRect r = zoneLegende();
     r.setLeft(r.left() + 1);
     p.drawText(r, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, m_libelle);

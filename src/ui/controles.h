@@ -56,6 +56,9 @@ class BoutonZel : public QWidget {
   int intervalleFondu() const;
   // The caption's area in pixels: the only part that takes the mouse.
   QRect zoneLegende() const;
+  // The type the caption is drawn in: Arial 8.25, smaller (down to 6.75) when the caption
+  // would not fit its area whole.
+  QFont policeLegende() const;
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;

@@ -3,7 +3,9 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
 #include "common/fenetres.h"
 #include "common/plateforme.h"
@@ -88,12 +90,37 @@ void FormVide::fondreEntree() {
 }
 
 void FormVide::fondreSortie() {
-  if (!aLaConsole()) return;
-  for (int alpha = 255; alpha >= 5; alpha -= 50) {
-    opacite(alpha);
-    Systeme::Patienter(50);
-    repaint();
+  if (!aLaConsole()) {
+    fermer();
+    return;
   }
+  // The window beneath takes the pointer while the cover fades; where the window system
+  // still hands the pointer to the cover, the cover goes at once (event()).
+  if (QWindow *w = windowHandle()) w->setFlag(Qt::WindowTransparentForInput, true);
+  setMouseTracking(true);
+  m_alphaSortie = 255;
+  opacite(m_alphaSortie);
+  m_minuterieSortie = new QTimer(this);
+  m_minuterieSortie->setInterval(50);
+  connect(m_minuterieSortie, &QTimer::timeout, this, &FormVide::etapeSortie);
+  m_minuterieSortie->start();
+}
+
+void FormVide::etapeSortie() {
+  // 255, 205, 155, 105, 55, 5: each followed by 50 ms and a repaint, then the close.
+  repaint();
+  m_alphaSortie -= 50;
+  if (m_alphaSortie < 5) {
+    m_minuterieSortie->stop();
+    fermer();
+    return;
+  }
+  opacite(m_alphaSortie);
+}
+
+void FormVide::fermer() {
+  hide();
+  deleteLater();
 }
 
 FormVide *FormVide::Instance() {
@@ -114,13 +141,30 @@ FormVide *FormVide::Charger() {
 }
 
 void FormVide::Decharger() {
-  QPointer<FormVide> f = Instance();
+  FormVide *f = Instance();
   if (!f) return;
   f->m_sortie = true;
+  // No longer the loaded cover for those who look windows up by name.
+  f->setObjectName(QStringLiteral("FormVideRetiree"));
   f->fondreSortie();
-  if (!f) return;
-  f->hide();
-  f->deleteLater();
+}
+
+bool FormVide::event(QEvent *e) {
+  if (m_sortie && m_minuterieSortie && m_minuterieSortie->isActive()) {
+    switch (e->type()) {
+      case QEvent::Enter:
+      case QEvent::MouseMove:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+        m_minuterieSortie->stop();
+        fermer();
+        return true;
+      default:
+        break;
+    }
+  }
+  return QWidget::event(e);
 }
 
 void FormVide::mousePressEvent(QMouseEvent *) {

@@ -2,9 +2,16 @@
 // The blank cover laid over the main window's work area while a screen is switched, built
 // or filled. Loading it fades it in (at the local console), unloading fades it out; a click
 // on it removes it. The message box removes it before showing a message.
+//
+// The fade-out runs on a timer: the unload returns at once, the cover is no longer loaded
+// (Instance() is null, a new one may be loaded) and lets the pointer through to the window
+// beneath while it fades (or, where the window system cannot, closes at its first touch),
+// then closes itself.
 #include <QList>
 #include <QRect>
 #include <QWidget>
+
+class QTimer;
 
 class FormVide : public QWidget {
   Q_OBJECT
@@ -25,6 +32,7 @@ class FormVide : public QWidget {
   const QList<int> &etapesOpacite() const { return m_etapes; }
 
  protected:
+  bool event(QEvent *e) override;
   void mousePressEvent(QMouseEvent *e) override;
 
  private:
@@ -33,7 +41,11 @@ class FormVide : public QWidget {
   void opacite(int alpha);
   void fondreEntree();
   void fondreSortie();
+  void etapeSortie();
+  void fermer();
 
   QList<int> m_etapes;
   bool m_sortie = false;
+  int m_alphaSortie = 255;
+  QTimer *m_minuterieSortie = nullptr;
 };

@@ -95,7 +95,8 @@ class TstFormNewCal : public QObject {
     principale().ListeUtilisateurs = {QStringLiteral("Paul"), QStringLiteral("Marie Dupont"),
                                       QStringLiteral("Systeme")};
     Agenda::EnregistrerEcrans();
-    for (const QString &nom : {ecranSocietes(), QStringLiteral("FormCV"), QStringLiteral("FormAction")})
+    for (const QString &nom :
+         {ecranSocietes(), QStringLiteral("FormCV"), QStringLiteral("FormAction")})
       Ecrans::Enregistrer(nom, [this, nom] {
         auto *e = new EcranAffichage(nom);
         (nom == QLatin1String("FormCV")       ? m_cv
@@ -107,30 +108,34 @@ class TstFormNewCal : public QObject {
     const QDateTime avant = a(Debut.addDays(-30));
     Sql::Transaction t;
     for (int i = 0; i < 50; ++i) {
-      const qint64 s = Sql::inserer(
-          QStringLiteral("Societes"),
-          {{QStringLiteral("RaisonSociale"), QStringLiteral("Société %1").arg(i, 2, 10, QLatin1Char('0'))}});
+      const qint64 s =
+          Sql::inserer(QStringLiteral("Societes"),
+                       {{QStringLiteral("RaisonSociale"),
+                         QStringLiteral("Société %1").arg(i, 2, 10, QLatin1Char('0'))}});
       m_societesPlanning << s;
       m_banc->evenement(s, a(Debut.addDays(i % 20)), avant,
                         QStringLiteral("Mission pendant %1 jours").arg(1 + i % 4),
                         QStringLiteral("Planning"));
     }
-    m_candidat = Sql::inserer(QStringLiteral("Societes"),
-                              {{QStringLiteral("RaisonSociale"), QStringLiteral("PARTICULIER Jean Roux")},
-                               {QStringLiteral("Categorie"), QStringLiteral("CANDIDATS")}});
+    m_candidat =
+        Sql::inserer(QStringLiteral("Societes"),
+                     {{QStringLiteral("RaisonSociale"), QStringLiteral("PARTICULIER Jean Roux")},
+                      {QStringLiteral("Categorie"), QStringLiteral("CANDIDATS")}});
     m_cvNum = Sql::inserer(QStringLiteral("CV"), {{QStringLiteral("NumSoc"), m_candidat},
                                                   {QStringLiteral("Nom"), QStringLiteral("Roux")}});
     m_banc->evenement(m_candidat, a(Debut.addDays(3)), avant, QStringLiteral("Mission chez client"),
                       QStringLiteral("Planning"));
-    m_orphelin = Sql::inserer(QStringLiteral("Societes"),
-                              {{QStringLiteral("RaisonSociale"), QStringLiteral("PARTICULIER Zoé Lenoir")},
-                               {QStringLiteral("Categorie"), QStringLiteral("CANDIDATS")}});
+    m_orphelin =
+        Sql::inserer(QStringLiteral("Societes"),
+                     {{QStringLiteral("RaisonSociale"), QStringLiteral("PARTICULIER Zoé Lenoir")},
+                      {QStringLiteral("Categorie"), QStringLiteral("CANDIDATS")}});
     m_banc->evenement(m_orphelin, a(Debut.addDays(4)), avant, QStringLiteral("Mission"),
                       QStringLiteral("Planning"));
     m_evtPaul = m_banc->evenement(m_societesPlanning.at(0), a(Debut.addDays(9)), avant,
                                   QStringLiteral("RDV chez le client"));
-    m_marie = m_banc->evenement(m_societesPlanning.at(1), a(Debut.addDays(10)), avant,
-                                QStringLiteral("Facture à envoyer"), QStringLiteral("Marie Dupont"));
+    m_marie =
+        m_banc->evenement(m_societesPlanning.at(1), a(Debut.addDays(10)), avant,
+                          QStringLiteral("Facture à envoyer"), QStringLiteral("Marie Dupont"));
     return t.valider();
   }
 
@@ -194,6 +199,41 @@ class TstFormNewCal : public QObject {
     // The captions follow the window's width.
     QCOMPARE(f->LabelFree[9]->font().pointSize(), f->echelle().taillePoliceLegendes());
     Support::photo(f, QStringLiteral("formnewcal-semaine") + Support::suffixe());
+  }
+
+  // The commands under the left column (print, synchronise, the other agendas' settings)
+  // stay in that column at every width of the main window, whole and apart.
+  void commandesDansLaColonne_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<int>("largeur");
+    QTest::newRow("1366") << Support::Moteur::SQLite << 1366;
+    QTest::newRow("fenetre la plus petite") << Support::Moteur::SQLite << 1027;
+  }
+  void commandesDansLaColonne() {
+    QFETCH(int, largeur);
+    QVERIFY2(ouvrir(), m_banc->erreur());
+    principal();
+    m_principal->resize(largeur, 735);
+    FormNewCal *f = agenda();
+    QVERIFY(f);
+    QCoreApplication::processEvents();
+    QVERIFY(f->LibSynchro->isVisible());
+    const QList<QLabel *> rang = {f->ImageImprimer, f->LibImprimer, f->ImageSynchro, f->LibSynchro,
+                                  f->Image12};
+    for (qsizetype i = 0; i < rang.size(); ++i) {
+      QLabel *l = rang.at(i);
+      QVERIFY2(l->geometry().right() < f->calendrier()->x(), qPrintable(l->objectName()));
+      if (!l->text().isEmpty())
+        QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->width(),
+                 qPrintable(l->text()));
+      if (i > 0) {
+        const QLabel *avant = rang.at(i - 1);
+        const int fin = avant->text().isEmpty()
+                            ? avant->geometry().right()
+                            : avant->x() + avant->fontMetrics().horizontalAdvance(avant->text());
+        QVERIFY2(fin < l->x(), qPrintable(l->objectName()));
+      }
+    }
   }
 
   // The planning: one line per company in the order of their numbers, boxes level with their
@@ -318,7 +358,8 @@ class TstFormNewCal : public QObject {
       Sql::Transaction t;
       for (int i = 0; i < 160; ++i)
         m_banc->evenement(m_societesPlanning.at(i % 50), a(Debut.addDays(25 + i % 30)),
-                          a(Debut.addDays(-30)), QStringLiteral("Mission"), QStringLiteral("Planning"));
+                          a(Debut.addDays(-30)), QStringLiteral("Mission"),
+                          QStringLiteral("Planning"));
       QVERIFY(t.valider());
     }
     auto *f = qobject_cast<FormNewCal *>(Ecrans::Obtenir(QStringLiteral("FormNewCal")));

@@ -162,6 +162,16 @@ class TstCarteCV : public TestsCV::Banc {
     QCOMPARE(c->LibLangue[0]->text(), QStringLiteral("Anglais courant"));
     QVERIFY(c->LibLangue[1]->text().startsWith(QLatin1String("Espagnol")));
     QVERIFY(!c->Drapeau[0]->pixmap().isNull());
+    // Captions clear of their bar and flag, their text whole.
+    const std::pair<QLabel *, QWidget *> voisins[] = {{c->LibSecteur[0], c->BarreSecteur[0]},
+                                                      {c->LibLangue[0], c->Drapeau[0]}};
+    for (const auto &[libelle, voisin] : voisins) {
+      const QRect r = libelle->geometry(), v = voisin->geometry();
+      QVERIFY2(r.right() + 3 < v.left() || v.right() + 3 < r.left(),
+               qPrintable(libelle->objectName()));
+      QVERIFY2(libelle->fontMetrics().horizontalAdvance(libelle->text()) <= r.width(),
+               qPrintable(libelle->objectName()));
+    }
     for (int i = 0; i < 7; ++i)
       QVERIFY2(c->Bouton[size_t(i)]->isVisible(), qPrintable(QString::number(i)));
     // The event shown in the comment field is not a change of the card.

@@ -263,6 +263,19 @@ class TstFormModifCV : public Banc {
     QVERIFY(!f->Modifie());
     QVERIFY(!f->Frame1->isVisible());
     photo(f, u"modifcv-candidat"_qs + suffixe());
+    // Each caption is whole and clear of the box after it on its row.
+    const QList<QLineEdit *> boites = f->findChildren<QLineEdit *>();
+    for (QLabel *l : f->findChildren<QLabel *>()) {
+      if (!l->isVisibleTo(f) || l->text().isEmpty() || l->wordWrap() || !l->pixmap().isNull())
+        continue;
+      const QRect texte(l->pos(),
+                        QSize(l->fontMetrics().horizontalAdvance(l->text()), l->height()));
+      QVERIFY2(texte.width() <= l->width(), qPrintable(l->text()));
+      for (QLineEdit *b : boites)
+        if (b->parentWidget() == l->parentWidget() && b->isVisibleTo(f))
+          QVERIFY2(!texte.adjusted(0, 0, 2, 0).intersects(b->geometry()),
+                   qPrintable(l->text() + u" / "_qs + b->objectName()));
+    }
     ticks(f, 15);  // the loaded text is not analysed
     QCOMPARE(texte(f->Contenu[1]), u"Excel"_qs);
 

@@ -834,6 +834,70 @@ class TstPanneauxFiche : public QObject {
 
   // --- the value list of the first custom field -----------------------------------------
 
+  // The custom-fields panel at the screen's widths: two columns when it is as wide as
+  // designed, one under the other when narrower; each caption shown whole, each field and
+  // caption inside the panel and clear of the others, the dates readable; the tab marker under
+  // "Général" from the first show.
+  void champsPersonnalises_data() {
+    QTest::addColumn<int>("largeur");
+    QTest::addColumn<bool>("colonnes");
+    QTest::newRow("1366") << 1350 << true;
+    QTest::newRow("fenetre la plus petite") << 1020 << false;
+    QTest::newRow("entre les deux") << 1150 << false;
+  }
+  void champsPersonnalises() {
+    QFETCH(int, largeur);
+    QFETCH(bool, colonnes);
+    QVERIFY2(ouvrir(Support::Moteur::SQLite), m_base->erreur());
+    const qint64 azur =
+        societe(QStringLiteral("Azur"),
+                {{QStringLiteral("DateCreation"), QDateTime(QDate(2024, 11, 28), {})},
+                 {QStringLiteral("DateClient"), QDateTime(QDate(2025, 12, 31), {})},
+                 {QStringLiteral("Free5"), 123456.75},
+                 {QStringLiteral("Proprietaire"), QStringLiteral("paul")}});
+    Ecran *f = ecran(largeur);
+    montrer(f, azur);
+    FicheSociete *c = f->Carte;
+    QWidget *panneau = c->CadreAutres;
+    QVERIFY(panneau->isVisible());
+    photoPanneau(f, QStringLiteral("champs-") + QString::number(largeur));
+    QCOMPARE(c->CadreO->x(), c->BoutonZel2->x());
+
+    QList<QWidget *> controles;
+    for (QWidget *w : panneau->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+      if (w->isVisible() && (qobject_cast<QLineEdit *>(w) || qobject_cast<QLabel *>(w)))
+        controles << w;
+    QVERIFY(controles.size() >= 20);  // 9 captions, 9 fields, the title and its link
+    for (QWidget *w : std::as_const(controles)) {
+      QVERIFY2(
+          panneau->rect().contains(w->geometry()),
+          qPrintable(w->objectName() + QLatin1Char(' ') + QString::number(w->geometry().right()) +
+                     QLatin1Char('>') + QString::number(panneau->width())));
+      for (QWidget *autre : std::as_const(controles))
+        if (autre != w && autre->y() > 20 && w->y() > 20)  // rows below the title
+          QVERIFY2(!w->geometry().intersects(autre->geometry()),
+                   qPrintable(w->objectName() + QStringLiteral(" / ") + autre->objectName()));
+    }
+    // Captions whole (the link to the settings may be shortened: its tooltip holds it).
+    for (QLabel *l : panneau->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+      if (!l->isVisible() || l == c->Label1 || l->text().isEmpty()) continue;
+      QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->contentsRect().width(),
+               qPrintable(l->text()));
+      QVERIFY2(!l->text().contains(QChar(0x2026)), qPrintable(l->text()));
+    }
+    for (const char *nom : {"DateCreation", "DateClient", "Free5"}) {
+      QLineEdit *e = c->Champ(QString::fromLatin1(nom));
+      QVERIFY(!e->text().isEmpty());
+      QVERIFY2(e->fontMetrics().horizontalAdvance(e->text()) + 8 <= e->width(), nom);
+    }
+    const QLineEdit *free5 = c->Champ(QStringLiteral("Free5"));
+    const QLineEdit *free6 = c->Champ(QStringLiteral("Free6"));
+    QCOMPARE(free5->y() == free6->y(), colonnes);  // side by side, or one under the other
+    QCOMPARE(c->Champ(QStringLiteral("DateClient"))->y() ==
+                 c->Champ(QStringLiteral("DateCreation"))->y(),
+             colonnes);
+  }
+
   void listeActivites_data() { Support::moteurs_data(); }
   void listeActivites() {
     QVERIFY2(ouvrir(Support::moteurCourant()), m_base->erreur());

@@ -583,13 +583,39 @@ class TstReglesFiche : public QObject {
     QCOMPARE(premierSave(e, false), 0);
   }
 
-  void noeudRenomme() {
-    QCOMPARE(TexteNoeudRenomme(QStringLiteral("Azur - Paul"), QStringLiteral("Azur"),
-                               QStringLiteral("Azur Conseil")),
-             QStringLiteral("Azur Conseil - Paul"));
-    QCOMPARE(
-        TexteNoeudRenomme(QStringLiteral("Azur"), QStringLiteral("Azur"), QStringLiteral("Azur")),
-        QStringLiteral("Azur"));
+  void placeDansArbre_data() {
+    QTest::addColumn<QVariantMap>("apres");
+    QTest::addColumn<bool>("changee");
+    const QVariantMap avant{{QStringLiteral("RaisonSociale"), QStringLiteral("Azur")},
+                            {QStringLiteral("NomContact"), QString()},
+                            {QStringLiteral("Categorie"), QStringLiteral("Clients")},
+                            {QStringLiteral("CP"), QStringLiteral("75008")},
+                            {QStringLiteral("Pays"), QStringLiteral("FRANCE")},
+                            {QStringLiteral("Telephone"), QStringLiteral("0102030405")}};
+    const auto avec = [&](const char *c, const QVariant &v) {
+      QVariantMap m = avant;
+      m.insert(QLatin1String(c), v);
+      return m;
+    };
+    QTest::newRow("rien") << avant << false;
+    QTest::newRow("telephone") << avec("Telephone", QStringLiteral("0600000000")) << false;
+    QTest::newRow("nom") << avec("RaisonSociale", QStringLiteral("Azur Conseil")) << true;
+    QTest::newRow("casse du nom") << avec("RaisonSociale", QStringLiteral("AZUR")) << true;
+    QTest::newRow("contact vide devient nul") << avec("NomContact", QVariant()) << true;
+    QTest::newRow("categorie") << avec("Categorie", QStringLiteral("Prospects")) << true;
+    QTest::newRow("code postal") << avec("CP", QStringLiteral("69001")) << true;
+    QTest::newRow("pays") << avec("Pays", QStringLiteral("BELGIQUE")) << true;
+  }
+  void placeDansArbre() {
+    QFETCH(QVariantMap, apres);
+    QFETCH(bool, changee);
+    const QVariantMap avant{{QStringLiteral("RaisonSociale"), QStringLiteral("Azur")},
+                            {QStringLiteral("NomContact"), QString()},
+                            {QStringLiteral("Categorie"), QStringLiteral("Clients")},
+                            {QStringLiteral("CP"), QStringLiteral("75008")},
+                            {QStringLiteral("Pays"), QStringLiteral("FRANCE")},
+                            {QStringLiteral("Telephone"), QStringLiteral("0102030405")}};
+    QCOMPARE(PlaceDansArbreChangee(avant, apres), changee);
   }
 
   // The contacts in the order shown, on both engines.

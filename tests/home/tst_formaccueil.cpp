@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "common/ecrans.h"
+#include "common/fenetres.h"
 #include "common/horloge.h"
 #include "common/message.h"
 #include "common/plateforme.h"
@@ -298,6 +299,44 @@ class TstFormAccueil : public QObject {
         QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->width(),
                  qPrintable(l->text()));
     }
+  }
+
+  // The load's fade-in at the local console runs on a timer: the load returns with the
+  // first step taken, the 18 steps come 25 ms apart, then 255; the screen mode changed
+  // meanwhile (a click on the icon bar while it fades) hides it. Over a remote session it
+  // shows at once.
+  void fonduEntree_data() {
+    QTest::addColumn<bool>("distante");
+    QTest::addColumn<bool>("modeChange");
+    QTest::newRow("console") << false << false;
+    QTest::newRow("console, mode change pendant le fondu") << false << true;
+    QTest::newRow("session distante") << true << false;
+  }
+  void fonduEntree() {
+    QFETCH(bool, distante);
+    QFETCH(bool, modeChange);
+    Support::Environnement env;
+    if (distante) qputenv("SSH_CONNECTION", "10.0.0.1 22 10.0.0.2 22");
+    principale().NbSoc = QStringLiteral("0");
+    principale().EcranEnCours = QStringLiteral("4");
+    FormAccueil accueil;
+    qunsetenv("SSH_CONNECTION");
+    QVERIFY(accueil.isVisible());
+    if (distante) {
+      QCOMPARE(accueil.etapesOpacite(), QList<int>{255});
+      QVERIFY(!accueil.fonduEnCours());
+      return;
+    }
+    QCOMPARE(accueil.etapesOpacite(), QList<int>{3});
+    QVERIFY(accueil.fonduEnCours());
+    if (modeChange) principale().EcranEnCours = QStringLiteral("1");
+    QList<int> attendues{3};
+    for (int i = 1; i < 18; ++i) attendues << i * 15;
+    attendues << 255;
+    QTRY_COMPARE(accueil.etapesOpacite(), attendues);
+    QVERIFY(!accueil.fonduEnCours());
+    QCOMPARE(Systeme::AlphaCourant(&accueil), 255);
+    QCOMPARE(accueil.isVisible(), !modeChange);
   }
 
   // With the processes left out the four counts stay 0: the "too few" note, picture 2.

@@ -2,11 +2,13 @@
 // update check against a local version page: versions compare as numbers, the offer only
 // opens the download page.
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
 #include <memory>
 
+#include "common/fenetres.h"
 #include "common/message.h"
 #include "common/principale.h"
 #include "shell/accueil.h"
@@ -105,12 +107,18 @@ class TstAccueil : public QObject {
     QVERIFY(!a->verificationFaite());
   }
 
+  // The fade-in runs on a timer: the load returns at once (the start-up goes on), then the
+  // steps come 40 ms apart, each one due by then taken in order, ending at 241.
   void fonduALaConsole() {
     Accueil *a = Accueil::Charger();
     QVERIFY(a && a->isVisible());
+    QVERIFY(a->fonduEnCours());
+    QCOMPARE(a->etapesOpacite(), QList<int>{1});
     QList<int> attendues{1};
     for (int alpha = 1; alpha <= 241; alpha += 20) attendues << alpha;
-    QCOMPARE(a->etapesOpacite(), attendues);  // ends at 241
+    QTRY_COMPARE(a->etapesOpacite(), attendues);  // ends at 241
+    QVERIFY(!a->fonduEnCours());
+    QCOMPARE(Systeme::AlphaCourant(a), 241);
     QCOMPARE(
         a->Label1->text(),
         QStringLiteral("Version %1.%2").arg(Accueil::VersionMajeure).arg(Accueil::VersionMineure));
@@ -139,9 +147,36 @@ class TstAccueil : public QObject {
 
   void finPendantLeFondu() {
     principale().Terminer = true;
+    principale().Perso.insert(QStringLiteral("ControleMAJ"), 2);
     Accueil *a = Accueil::Charger();
+    QVERIFY(!a->verificationFaite());  // the load ended before the update check
+    QTRY_VERIFY(!a->fonduEnCours());
     QVERIFY(!a->isVisible());
     QCOMPARE(a->etapesOpacite(), (QList<int>{1, 1}));
+  }
+
+  // A start-up that keeps the interface thread busy: the steps due are taken at its next
+  // status line, so the splash is as opaque as the time spent asks.
+  void fonduPendantUnTravailLong() {
+    Accueil *a = Accueil::Charger();
+    QElapsedTimer travail;
+    travail.start();
+    while (travail.elapsed() < 250) {
+    }  // no event runs meanwhile
+    Accueil::DefinirInfo(QStringLiteral("Chargement des données"));
+    QVERIFY2(a->etapesOpacite().size() >= 7,
+             qPrintable(QString::number(a->etapesOpacite().size())));
+    QCOMPARE(a->etapesOpacite().mid(0, 7), (QList<int>{1, 1, 21, 41, 61, 81, 101}));
+    QCOMPARE(Systeme::AlphaCourant(a), a->etapesOpacite().last());
+  }
+
+  // A click hides the splash for good: the rest of the fade-in does not show it again.
+  void clicPendantLeFondu() {
+    Accueil *a = Accueil::Charger();
+    QTRY_VERIFY(a->etapesOpacite().size() >= 3);
+    QTest::mouseClick(a, Qt::LeftButton);
+    QVERIFY(!a->isVisible());
+    QVERIFY(!a->fonduEnCours());
   }
 
   void miseAJour_data() {

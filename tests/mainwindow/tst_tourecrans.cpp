@@ -1,6 +1,6 @@
 // The main screens in the real main window, with the start-up's bindings, at 1366 x 768 and
 // at the main window's least size: each is shown, a picture of it is kept, and no text of a
-// shown label or button is cut by its control's width.
+// shown label, check box, option or picture button is cut by its control's width.
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QLabel>
@@ -18,6 +18,7 @@
 #include "support/environnement.h"
 #include "supportdata/basedetest.h"
 #include "supportdata/photo.h"
+#include "ui/controles.h"
 
 namespace {
 
@@ -46,7 +47,13 @@ QStringList textesCoupes(QWidget *racine) {
     if (!w->isVisibleTo(racine) || w->width() < 8 || dansUneListe(w, racine)) continue;
     QString texte;
     int place = 0;
-    if (auto *l = qobject_cast<QLabel *>(w)) {
+    QFont police = w->font();
+    if (auto *z = qobject_cast<BoutonZel *>(w)) {
+      if (z->modeGlyphe()) continue;
+      texte = z->Libelle();
+      place = z->zoneLegende().width() - 1;
+      police = z->policeLegende();
+    } else if (auto *l = qobject_cast<QLabel *>(w)) {
       if (l->wordWrap() || l->textFormat() == Qt::RichText || !l->pixmap().isNull()) continue;
       texte = l->text();
       if (Qt::mightBeRichText(texte)) continue;
@@ -75,7 +82,7 @@ QStringList textesCoupes(QWidget *racine) {
     place -= w->width() - visible.width();
     texte.remove(QLatin1Char('&'));
     if (texte.trimmed().isEmpty() || texte.contains(QLatin1Char('\n'))) continue;
-    const int besoin = w->fontMetrics().horizontalAdvance(texte.trimmed());
+    const int besoin = QFontMetrics(police).horizontalAdvance(texte.trimmed());
     if (besoin > place + 1)
       coupes << QStringLiteral("%1 « %2 » (%3 > %4)")
                     .arg(w->objectName().isEmpty()
@@ -136,10 +143,6 @@ class TstTourEcrans : public QObject {
         w->isWindow() ? w : static_cast<QWidget *>(&fenetre),
         QStringLiteral("tour-") + QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-'));
     const QStringList coupes = textesCoupes(w);
-    // Known: at the least width the company card's custom-fields panel is narrower than its
-    // two columns; the second column's captions and fields run past it.
-    QEXPECT_FAIL("FormProspect minimum", "second column of the custom fields past the panel",
-                 Continue);
     QVERIFY2(coupes.isEmpty(), qPrintable(coupes.join(QStringLiteral("\n"))));
   }
 };

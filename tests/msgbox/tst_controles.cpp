@@ -49,6 +49,29 @@ class TstControles : public QObject {
     if (glyphe) QVERIFY(BoutonZel::Symbole(libelle) != libelle);
   }
 
+  // A caption wider than its button is drawn smaller, whole, down to a least size.
+  void legendeAjustee_data() {
+    QTest::addColumn<int>("largeur");
+    QTest::addColumn<bool>("reduite");
+    QTest::newRow("large") << 120 << false;
+    QTest::newRow("etroit") << 54 << true;
+    QTest::newRow("trop etroit") << 30 << true;
+  }
+  void legendeAjustee() {
+    QFETCH(int, largeur);
+    QFETCH(bool, reduite);
+    QWidget ecran;
+    ecran.show();
+    auto *b = new BoutonZel(QStringLiteral("Documents"), &ecran);
+    b->show();
+    b->resize(largeur, 20);
+    const QFont f = b->policeLegende();
+    QCOMPARE(f.pointSizeF() < 8.25, reduite);
+    QVERIFY(f.pointSizeF() >= 6.75);
+    const int besoin = QFontMetrics(f).horizontalAdvance(b->Libelle());
+    if (f.pointSizeF() > 6.75) QVERIFY(besoin <= b->zoneLegende().width() - 1);
+  }
+
   void nouveauLibelleModeAuRedimensionnementSuivant() {
     QWidget ecran;
     ecran.show();

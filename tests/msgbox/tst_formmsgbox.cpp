@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "common/fenetres.h"
 #include "common/message.h"
 #include "common/principale.h"
 #include "shell/liaisons.h"
@@ -400,12 +401,45 @@ class TstFormMsgBox : public QObject {
     QCOMPARE(v->etapesOpacite(), (QList<int>{0, 5, 55, 105, 155, 205, 255, 255}));
     QCOMPARE(FormVide::Charger(), v);  // loaded once
     QPointer<FormVide> garde(v);
+    // The unload returns at once: the cover is gone for the program, lets the pointer through
+    // and fades out on a timer, then closes itself.
     FormVide::Decharger();
-    QVERIFY(garde);
-    QCOMPARE(garde->etapesOpacite().mid(8), (QList<int>{255, 205, 155, 105, 55, 5}));
-    QVERIFY(!garde->isVisible());
     QVERIFY(!FormVide::Instance());
+    QVERIFY(!Systeme::FeuilleVisible(QStringLiteral("FormVide")));
+    QVERIFY(garde && garde->isVisible());
+    QVERIFY(garde->windowHandle()->flags().testFlag(Qt::WindowTransparentForInput));
+    QCOMPARE(garde->etapesOpacite().mid(8), QList<int>{255});
+    QTRY_VERIFY(!garde || !garde->isVisible());
+    if (garde) QCOMPARE(garde->etapesOpacite().mid(8), (QList<int>{255, 205, 155, 105, 55, 5}));
     QTRY_VERIFY(!garde);
+  }
+
+  // A fading cover that the window system still hands the pointer to (the test platform
+  // does) goes at once: it never stands between the user and the window beneath.
+  void couvertureRetireeAuPassageDuPointeur() {
+    QPointer<FormVide> v = FormVide::Charger();
+    QVERIFY(v);
+    FormVide::Decharger();
+    QVERIFY(v->isVisible());
+    QEnterEvent entree(QPointF(5, 5), QPointF(5, 5), v->mapToGlobal(QPointF(5, 5)));
+    QCoreApplication::sendEvent(v, &entree);
+    QVERIFY(v && !v->isVisible());
+    QVERIFY(v->etapesOpacite().mid(8).size() < 6);  // before the fade's end
+    QTRY_VERIFY(!v);
+  }
+
+  // A cover loaded while the last one still fades out is a new one, faded in; the old one
+  // closes on its own.
+  void couvertureRechargeePendantLeRetrait() {
+    QPointer<FormVide> premiere = FormVide::Charger();
+    FormVide::Decharger();
+    QPointer<FormVide> seconde = FormVide::Charger();
+    QVERIFY(seconde && seconde != premiere);
+    QCOMPARE(FormVide::Instance(), seconde.data());
+    QTRY_VERIFY(!premiere);
+    QVERIFY(seconde && seconde->isVisible());
+    FormVide::Decharger();
+    QTRY_VERIFY(!seconde);
   }
 
   void couvertureSansFonduADistance() {

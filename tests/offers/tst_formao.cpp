@@ -14,6 +14,7 @@
 
 #include "common/ecrans.h"
 #include "common/fenetres.h"
+#include "common/horloge.h"
 #include "common/message.h"
 #include "common/principale.h"
 #include "data/sql.h"
@@ -243,6 +244,39 @@ class TstFormAO : public QObject {
   }
 
   // The pick list serves the field beside which its image stands.
+  // The age marker travels above the strip, under its captions: at no age does it cover
+  // "Consultation" or "Réalisation", and the captions are shown whole.
+  void marqueurDAge_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<int>("age");
+    QTest::newRow("neuve") << Support::Moteur::SQLite << 0;
+    QTest::newRow("sous Consultation") << Support::Moteur::SQLite << 20;
+    QTest::newRow("au milieu") << Support::Moteur::SQLite << 150;
+  }
+  void marqueurDAge() {
+    QFETCH(int, age);
+    QVERIFY2(ouvrir(), m_base->erreur());
+    FormAO *f = carte();
+    QVERIFY(f);
+    f->champ(QStringLiteral("DateCreation"))
+        ->setText(Horloge::localeFr().toString(Horloge::aujourdhui().addDays(-age),
+                                               QStringLiteral("dd/MM/yyyy")));
+    const QRect marqueur = f->Image3->geometry();
+    QCOMPARE(marqueur.x(), Systeme::TwipsEnPixels(4740 + 20 * age));
+    const auto *barre = f->findChild<QWidget *>(QStringLiteral("BarreAge"));
+    QVERIFY(barre);
+    QVERIFY(marqueur.bottom() < barre->y());
+    for (const char *nom : {"LegendeConsultation", "LegendeRealisation"}) {
+      const auto *l = f->findChild<QLabel *>(QString::fromLatin1(nom));
+      QVERIFY2(l, nom);
+      QVERIFY2(!l->geometry().intersects(marqueur), nom);
+      QVERIFY(l->fontMetrics().height() <= l->height());
+      QVERIFY(l->fontMetrics().horizontalAdvance(l->text()) <= l->width());
+    }
+    QVERIFY(f->Image3->fontMetrics().tightBoundingRect(f->Image3->text()).height() <=
+            marqueur.height());
+  }
+
   void listes_data() { Support::moteurs_data(); }
   void listes() {
     QVERIFY2(ouvrir(), m_base->erreur());

@@ -64,6 +64,20 @@ FormParametres *ouvrir(int section) {
   return FormParametres::Instance();
 }
 
+// The marker stands just left of the menu entry of `section`, level with it.
+void verifierMarque(FormParametres *f, int section) {
+  QCoreApplication::processEvents();
+  const QLabel *entree = f->Parametre[size_t(section)];
+  QVERIFY(entree);
+  QVERIFY(f->ImageSel->isVisible());
+  const QRect m = f->ImageSel->geometry();
+  QVERIFY2(qAbs(m.center().y() - entree->geometry().center().y()) <= 2,
+           qPrintable(
+               QStringLiteral("%1 / %2").arg(m.center().y()).arg(entree->geometry().center().y())));
+  QVERIFY(m.right() < entree->x());
+  QVERIFY(m.x() >= 0);
+}
+
 // The company and candidate screens as the save and the page commands reach them by name.
 class EcranTemoin : public QWidget {
   Q_OBJECT
@@ -79,7 +93,9 @@ class EcranTemoin : public QWidget {
     return {QStringLiteral("Agences"), QStringLiteral("Banques")};
   }
   Q_INVOKABLE void ViderListeActivites() { *m_journal << objectName() + QStringLiteral(".Vider"); }
-  Q_INVOKABLE void AfficherImageCV() { *m_journal << objectName() + QStringLiteral(".AfficherImageCV"); }
+  Q_INVOKABLE void AfficherImageCV() {
+    *m_journal << objectName() + QStringLiteral(".AfficherImageCV");
+  }
   QString libelle(const QString &nom) const { return findChild<QLabel *>(nom)->text(); }
 
  private:
@@ -118,7 +134,8 @@ class TstFormParametres : public QObject {
     const qint64 paul = BancParametres::utilisateur(
         QStringLiteral("paul"), QStringLiteral("PC-1"), QStringLiteral("Paul"),
         QStringLiteral("1;1;1;1;1;0;1;1;1;1;1;0;1;1;1;1;1;0;"), QStringLiteral("WE=1\r\n"));
-    BancParametres::utilisateur(QStringLiteral("anne"), QStringLiteral("PC-2"), QStringLiteral("Anne"));
+    BancParametres::utilisateur(QStringLiteral("anne"), QStringLiteral("PC-2"),
+                                QStringLiteral("Anne"));
     FormParametres *f = ouvrir(18);
     QVERIFY(f);
     QCOMPARE(f->windowTitle(), QStringLiteral("Paramètres et préférences"));
@@ -127,7 +144,8 @@ class TstFormParametres : public QObject {
     QVERIFY(f->width() <= 1366 && f->height() <= 768);
     auto *liste = controle<QListWidget>(f, "ListeUtilisateurs");
     QCOMPARE(liste->count(), 4);
-    QCOMPARE(controle<QLabel>(f, "Label5_93")->text(), QStringLiteral("Utilisateurs identifiés (3)"));
+    QCOMPARE(controle<QLabel>(f, "Label5_93")->text(),
+             QStringLiteral("Utilisateurs identifiés (3)"));
 
     cliquerLigne(liste, QStringLiteral("Paul sur PC-1"));
     QCOMPARE(controle<QLineEdit>(f, "UserName")->text(), QStringLiteral("paul"));
@@ -159,10 +177,22 @@ class TstFormParametres : public QObject {
     cliquerLigne(liste, QStringLiteral("Anne sur PC-2"));
     r.vider();
     cliquer(controle<BoutonZel>(f, "SupprimerUtilisateur"));
-    QCOMPARE(r.textes(), QStringList{QStringLiteral("Confirmez-vous la suppression de cet Utilisateur ?")});
+    QCOMPARE(r.textes(),
+             QStringList{QStringLiteral("Confirmez-vous la suppression de cet Utilisateur ?")});
     QCOMPARE(liste->count(), 3);
     QVERIFY(liste->selectedItems().isEmpty());
     QVERIFY(controle<QLineEdit>(f, "UserName")->text().isEmpty());
+  }
+
+  // Brought to the front as the main window does (no section asked): the marker stands by
+  // the first entry once the menu is laid out.
+  void marqueALaPremiereOuverture() {
+    BancParametres banc(Support::Moteur::SQLite);
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    auto *f = qobject_cast<FormParametres *>(Ecrans::Devant(QStringLiteral("FormParametres")));
+    QVERIFY(f);
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    verifierMarque(f, 0);
   }
 
   // Other screens open the window on a section; pages without menu entry keep the previous
@@ -173,6 +203,7 @@ class TstFormParametres : public QObject {
     Systeme::RepondeurEnregistreur r;
     FormParametres *f = ouvrir(9);
     QCOMPARE(f->TitreParam->text(), QStringLiteral("Serveur de messagerie"));
+    verifierMarque(f, 9);  // from the first showing, once the menu is laid out
     QVERIFY(controle<QRadioButton>(f, "Choix1")->isChecked());  // MAPI by default
     Support::photo(f, QStringLiteral("parametres-messagerie"));
     cliquer(controle<BoutonZel>(f, "BoutonZel3"));  // "Paramètres du compte"
@@ -210,13 +241,14 @@ class TstFormParametres : public QObject {
 
     // The other pages, for a person to look at.
     const QList<QPair<int, const char *>> pages = {
-        {3, "parametres-champs"},  {5, "parametres-telephonie"}, {6, "parametres-fax"},
-        {7, "parametres-actions"}, {8, "parametres-base"},       {10, "parametres-entrants"},
+        {3, "parametres-champs"},   {5, "parametres-telephonie"}, {6, "parametres-fax"},
+        {7, "parametres-actions"},  {8, "parametres-base"},       {10, "parametres-entrants"},
         {11, "parametres-apropos"}, {13, "parametres-agendas"},   {14, "parametres-recrutement"},
-        {15, "parametres-cv"},     {16, "parametres-systeme"},   {19, "parametres-mysql"}};
+        {15, "parametres-cv"},      {16, "parametres-systeme"},   {19, "parametres-mysql"}};
     for (const auto &[section, nom] : pages) {
       ouvrir(section);
       QCOMPARE(f->Pages->currentIndex(), section);
+      if (f->Parametre[size_t(section)]) verifierMarque(f, section);
       Support::photo(f, QString::fromLatin1(nom));
     }
     // The template list beside a group row.
@@ -295,7 +327,9 @@ class TstFormParametres : public QObject {
       return true;
     };
     FormParametres::dialogues().couleur = [](const QColor &) { return QColor(0, 0, 255); };
-    FormParametres::dialogues().image = [] { return QStringLiteral("/home/jean/Mes images/logo.png"); };
+    FormParametres::dialogues().image = [] {
+      return QStringLiteral("/home/jean/Mes images/logo.png");
+    };
 
     FormParametres *f = ouvrir(3);
     taper(controle<QLineEdit>(f, "LibelleFree0"), QStringLiteral("Secteur"));
@@ -323,24 +357,29 @@ class TstFormParametres : public QObject {
     QCOMPARE(controle<QLineEdit>(f, "CouleurCV")->text(), QStringLiteral("16711680"));
     QCOMPARE(Parametres::Valeur(QStringLiteral("CouleurCV")), QStringLiteral("16711680"));
     QVERIFY(journal.contains(QStringLiteral("FormCV.AfficherImageCV")));
-    QVERIFY(controle<QRadioButton>(f, "OptionChoixMef1")->styleSheet().contains(QStringLiteral("#0000ff")));
+    QVERIFY(controle<QRadioButton>(f, "OptionChoixMef1")
+                ->styleSheet()
+                .contains(QStringLiteral("#0000ff")));
     Support::photo(f, QStringLiteral("parametres-cv-couleur"));
 
     ouvrir(1);
     cliquer(controle<BoutonZel>(f, "InsererLogo"));
-    QVERIFY(controle<QPlainTextEdit>(f, "MaSignature")
-                ->toPlainText()
-                .endsWith(QStringLiteral("<img src=\"/home/jean/Mes images/logo.png\" Width=150>")));
+    QVERIFY(
+        controle<QPlainTextEdit>(f, "MaSignature")
+            ->toPlainText()
+            .endsWith(QStringLiteral("<img src=\"/home/jean/Mes images/logo.png\" Width=150>")));
     QCOMPARE(r.dernier(), QStringLiteral("La balise HTML de l'image de votre logo a été rajoutée "
                                          "dans votre signature"));
 
-    const qint64 soc = Sql::inserer(QStringLiteral("Societes"),
-                                    {{QStringLiteral("RaisonSociale"), QStringLiteral("Acme")},
-                                     {QStringLiteral("SiteWeb"), QStringLiteral("http://www.Acme.fr")}});
+    const qint64 soc =
+        Sql::inserer(QStringLiteral("Societes"),
+                     {{QStringLiteral("RaisonSociale"), QStringLiteral("Acme")},
+                      {QStringLiteral("SiteWeb"), QStringLiteral("http://www.Acme.fr")}});
     QVERIFY(soc > 0);
     QTest::mouseClick(f->TitreParam, Qt::LeftButton);
-    QCOMPARE(Sql::valeur(QStringLiteral("SELECT SiteWeb FROM Societes WHERE Num = ?"), {soc}).toString(),
-             QStringLiteral("www.acme.fr"));
+    QCOMPARE(
+        Sql::valeur(QStringLiteral("SELECT SiteWeb FROM Societes WHERE Num = ?"), {soc}).toString(),
+        QStringLiteral("www.acme.fr"));
   }
 
   // Section 17: a link saved, listed, clicked and deleted.
@@ -356,7 +395,8 @@ class TstFormParametres : public QObject {
     taper(controle<QLineEdit>(f, "Lien"), QStringLiteral("https://pj.fr/?q=#raisonsociale#"));
     cliquer(controle<BoutonZel>(f, "Valider"));
     QCOMPARE(liste->count(), 1);
-    QCOMPARE(liste->item(0)->text(), QStringLiteral("PAGES JAUNES\t\t\thttps://pj.fr/?q=#raisonsociale#"));
+    QCOMPARE(liste->item(0)->text(),
+             QStringLiteral("PAGES JAUNES\t\t\thttps://pj.fr/?q=#raisonsociale#"));
     Support::photo(f, QStringLiteral("parametres-liens") + Support::suffixe());
     cliquer(controle<BoutonZel>(f, "Nouveau"));
     QVERIFY(controle<QLineEdit>(f, "TitreLien")->text().isEmpty());

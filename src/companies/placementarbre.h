@@ -1,0 +1,46 @@
+#pragma once
+// Where one company stands in a company tree already built (companies/arbresocietes.h),
+// without building it again: the rows a build with the same inputs would read for it (one
+// for the company modes, one per contact in the contacts mode), with their group, caption
+// and the values the build orders them by. The tree control (ListeSocietes::PlacerSociete)
+// puts them in place, so that a new or renamed company shows at once in a tree of 50,000.
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include "companies/arbresocietes.h"
+
+namespace ArbreSocietes {
+
+struct Rang {
+  QString cleFeuille;  // "s" + Num, or "s" + NumSoc + " " + Contacts.Num in mode 3
+  QString texte;
+  QString cleGroupe;     // the group key of the row pass
+  QString cleCompte;     // the group key of the count pass; empty when it makes none
+  QString pays;          // the region mode's country
+  QVariantList tri;      // the values the build sorts the rows by, in order
+  bool lue = false;      // read by such a build (its search, filter and service): counted
+  bool visible = false;  // and shown (the rule on owners and private contacts, the function)
+};
+
+// Whether a build from `e` counts its groups first (modes 1 to 3, no search, no filter).
+bool AvecComptage(const Entrees &e);
+
+// The rows of company `num` in a tree built from `e` (`filtreEfface`: that build dropped a
+// candidate condition from its filter). Empty when the company is not in the base (or is a
+// candidate's private company, which no tree shows), or, in mode 3, has no contact.
+QList<Rang> RangsSociete(const Entrees &e, bool filtreEfface, qint64 num);
+
+// The count pass's group key of a company row as last read (`ligne`: its Societes columns);
+// empty in mode 3 and when the row makes no counted group.
+QString CleCompteSociete(int mode, const QVariantMap &ligne);
+
+// The values the build sorts by, of the row behind leaf key `cle` (read from the base); empty
+// when that row is gone or the key names no row.
+QVariantList TriDeCle(int mode, const QString &cle);
+
+// The base's order of two rows' sort values: negative, 0 or positive; a null value first.
+int ComparerTri(const QVariantList &a, const QVariantList &b);
+
+}  // namespace ArbreSocietes

@@ -1,0 +1,331 @@
+// One company put in place in a company tree of thousands of rows (the seeded big base at a
+// small size), without building the tree again: a new company in a small group, in a large
+// group (its count), in a group of its own, in an opened large group, under a search or a
+// filter; a rename or a new postcode that moves it. In each sort mode and on both engines the
+// tree must then be the one a rebuild gives, node for node, with the same count caption.
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include "common/arbres.h"
+#include "common/principale.h"
+#include "companies/listesocietes.h"
+#include "companies/placementarbre.h"
+#include "data/sql.h"
+#include "support/environnement.h"
+#include "support/grandebase.h"
+#include "supportdata/basedetest.h"
+
+using namespace ArbreSocietes;
+
+namespace {
+
+// The seeded base at this size holds about 3,000 companies and 7,000 contacts: large groups
+// ("Prospects", "Clients", some initials) and small ones side by side.
+constexpr double kEchelle = 0.06;
+
+// Every node, in order: the key and the caption, children indented.
+QStringList vidage(const QTreeWidget *t) {
+  QStringList l;
+  for (int i = 0; i < t->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem *g = t->topLevelItem(i);
+    l << ListeSocietes::Cle(g) + QLatin1Char('|') + g->text(0);
+    for (int j = 0; j < g->childCount(); ++j)
+      l << QStringLiteral("  ") + ListeSocietes::Cle(g->child(j)) + QLatin1Char('|') +
+               g->child(j)->text(0);
+  }
+  return l;
+}
+
+// The first difference of two dumps, for the failure message.
+QString difference(const QStringList &a, const QStringList &b) {
+  for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i)
+    if (a.value(i) != b.value(i))
+      return QStringLiteral("ligne %1 : « %2 » au lieu de « %3 »")
+          .arg(i)
+          .arg(a.value(i), b.value(i));
+  return {};
+}
+
+// A tree in a window, as on the company screen's left side.
+struct Fenetre {
+  QWidget fenetre;
+  ListeSocietes *liste;
+  QString legende;  // last caption of FormProspect.NbContacts
+  QStringList categories;
+
+  Fenetre() {
+    fenetre.resize(360, 620);
+    auto *disposition = new QVBoxLayout(&fenetre);
+    liste = new ListeSocietes(&fenetre);
+    disposition->addWidget(liste);
+    QObject::connect(liste, &ListeSocietes::NbContactsChange,
+                     [this](const QString &t) { legende = t; });
+    QObject::connect(liste, &ListeSocietes::ListeCategoriesChangee,
+                     [this](const QStringList &l) { categories = l; });
+    fenetre.show();
+  }
+};
+
+// The count shown by a large group's count node (" 412 Contacts"), -1 when the group has none.
+int compteGroupe(ListeSocietes *l, const QString &groupe) {
+  QTreeWidgetItem *g = l->Noeud(groupe);
+  if (!g || g->childCount() != 1 || !ListeSocietes::Cle(g->child(0)).startsWith(u's')) return -1;
+  bool ok = false;
+  const int n = g->child(0)->text(0).section(u' ', 1, 1).toInt(&ok);
+  return ok ? n : -1;
+}
+
+}  // namespace
+
+class TstPlacementArbre : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void cleanupTestCase() {
+    m_base.reset();
+    m_env.reset();
+  }
+
+  // Columns: the tree's inputs, the new company (its columns and contacts) or the change of
+  // an existing one, and where it must be seen.
+  void placement_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("groupeOuvert");
+    QTest::addColumn<QString>("recherche");
+    QTest::addColumn<QString>("filtre");
+    QTest::addColumn<QVariantMap>("societe");  // new company; empty: a change of `modifier`
+    QTest::addColumn<QStringList>("contacts");
+    QTest::addColumn<QVariantMap>("modifier");  // columns changed on company 17
+    QTest::addColumn<QString>("attendu");       // "noeud", "compte:<group>", "absente"
+    const auto soc = [](const char *nom, const QVariant &categorie, const char *cp = "75011",
+                        const char *pays = "FRANCE") {
+      return QVariantMap{{QStringLiteral("RaisonSociale"), QString::fromUtf8(nom)},
+                         {QStringLiteral("Categorie"), categorie},
+                         {QStringLiteral("CP"), QString::fromUtf8(cp)},
+                         {QStringLiteral("Pays"), QString::fromUtf8(pays)},
+                         {QStringLiteral("NomContact"), QStringLiteral("Léa Martin")}};
+    };
+    const QVariantMap rien;
+    const QStringList aucun;
+    for (Support::Moteur m : {Support::Moteur::SQLite, Support::Moteur::MariaDB}) {
+      const QByteArray e = m == Support::Moteur::SQLite ? "sqlite " : "mariadb ";
+      const auto ligne = [&](const char *nom) -> QTestData & {
+        return QTest::newRow((e + nom).constData()) << m;
+      };
+      // Categories (counted first; "Prospects" and "Clients" are large).
+      ligne("categorie petite") << 1 << ""
+                                << ""
+                                << "" << soc("Mécanique Vosgienne", "Fournisseurs") << aucun << rien
+                                << "noeud";
+      ligne("categorie grande") << 1 << ""
+                                << ""
+                                << "" << soc("Agence Zéphyr", "Prospects") << aucun << rien
+                                << "compte:Prospects";
+      ligne("categorie nouvelle") << 1 << ""
+                                  << ""
+                                  << "" << soc("Kiosque Nord", "Mécènes") << aucun << rien
+                                  << "noeud";
+      ligne("categorie sans") << 1 << ""
+                              << ""
+                              << "" << soc("Atelier Sans Nom", QVariant()) << aucun << rien
+                              << "noeud";
+      ligne("categorie ouverte") << 1 << "Prospects"
+                                 << ""
+                                 << "" << soc("Brasserie Ouest", "Prospects") << aucun << rien
+                                 << "noeud";
+      ligne("categorie corbeille cachee")
+          << 1 << ""
+          << ""
+          << "" << soc("Vieux Comptoir", "Corbeille Trash") << aucun << rien << "absente";
+      ligne("categorie renommee")
+          << 1 << ""
+          << ""
+          << "" << rien << aucun
+          << QVariantMap{{QStringLiteral("RaisonSociale"), QStringLiteral("Zoé Conseil")},
+                         {QStringLiteral("Categorie"), QStringLiteral("Fournisseurs")}}
+          << "noeud";
+      // Companies by initial.
+      ligne("initiale") << 2 << ""
+                        << ""
+                        << "" << soc("Quincaillerie Dubois", "Clients") << aucun << rien << "noeud";
+      ligne("initiale renommee") << 2 << ""
+                                 << ""
+                                 << "" << rien << aucun
+                                 << QVariantMap{{QStringLiteral("RaisonSociale"),
+                                                 QStringLiteral("Wagon Bleu")}}
+                                 << "noeud";
+      // Contacts by initial of the surname.
+      ligne("contacts") << 3 << ""
+                        << ""
+                        << "" << soc("Horlogerie Martin", "Clients")
+                        << QStringList{QStringLiteral("Quéméner Yann"),
+                                       QStringLiteral("Xavier Inès")}
+                        << rien << "noeud";
+      // Regions (no count first): a region, a country of its own, a new postcode.
+      ligne("region") << 4 << ""
+                      << ""
+                      << "" << soc("Crêperie du Port", "Clients", "29200") << aucun << rien
+                      << "noeud";
+      ligne("pays nouveau") << 4 << ""
+                            << ""
+                            << "" << soc("Reykjavik Trading", "Clients", "101", "ISLANDE") << aucun
+                            << rien << "noeud";
+      ligne("region code postal change")
+          << 4 << ""
+          << ""
+          << "" << rien << aucun << QVariantMap{{QStringLiteral("CP"), QStringLiteral("06000")}}
+          << "noeud";
+      // A search and a filter keep what they show.
+      ligne("recherche trouvee") << 1 << ""
+                                 << "Zanzibar"
+                                 << "" << soc("Zanzibar Voyages", "Clients") << aucun << rien
+                                 << "noeud";
+      ligne("recherche non trouvee")
+          << 1 << ""
+          << "Zanzibar"
+          << "" << soc("Bora Voyages", "Clients") << aucun << rien << "absente";
+      ligne("filtre") << 1 << ""
+                      << ""
+                      << "CP LIKE '13%'" << soc("Savonnerie Phocéenne", "Prospects", "13002")
+                      << aucun << rien << "noeud";
+    }
+  }
+
+  void placement() {
+    QFETCH(Support::Moteur, moteur);
+    QFETCH(int, mode);
+    QFETCH(QString, groupeOuvert);
+    QFETCH(QString, recherche);
+    QFETCH(QString, filtre);
+    QFETCH(QVariantMap, societe);
+    QFETCH(QStringList, contacts);
+    QFETCH(QVariantMap, modifier);
+    QFETCH(QString, attendu);
+    QVERIFY(preparer(moteur));
+
+    Fenetre f;
+    Entrees e;
+    e.mode = mode;
+    e.groupeOuvert = groupeOuvert;
+    e.recherche = recherche;
+    e.filtre = Filtre(filtre);
+    f.liste->entrees() = e;
+    f.liste->InitListe();
+    if (recherche.isEmpty()) QVERIFY(f.liste->topLevelItemCount() > 0);
+    const QString legendeAvant = f.legende;
+    const QString groupeCompte = attendu.section(u':', 1);
+    const int compteAvant = groupeCompte.isEmpty() ? -1 : compteGroupe(f.liste, groupeCompte);
+    if (!groupeCompte.isEmpty()) QVERIFY2(compteAvant > 300, "le groupe n'est pas un grand groupe");
+
+    qint64 num = 0;
+    if (!societe.isEmpty()) {
+      num = Sql::inserer(QStringLiteral("Societes"), societe);
+      QVERIFY(num > 0);
+      for (const QString &c : contacts)
+        QVERIFY(Sql::inserer(QStringLiteral("Contacts"),
+                             {{QStringLiteral("NumSoc"), num},
+                              {QStringLiteral("Nom"), c.section(u' ', 0, 0)},
+                              {QStringLiteral("Prenom"), c.section(u' ', 1)},
+                              {QStringLiteral("Fonction"), QStringLiteral("Gérant")}}) > 0);
+      f.liste->PlacerSociete(num);
+    } else {
+      num = 17;
+      const QVariantMap ancienne =
+          Sql::ligne(QStringLiteral("SELECT * FROM Societes WHERE Num = ?"), {num});
+      QVERIFY(!ancienne.isEmpty());
+      QVERIFY(Sql::modifier(QStringLiteral("Societes"), modifier,
+                            Filtre(QStringLiteral("Num = ?"), {num})) == 1);
+      f.liste->PlacerSociete(num, ancienne);
+    }
+
+    const QStringList place = vidage(f.liste);
+    const QString legendePlace = f.legende;
+    const QString cle =
+        mode == 3 ? QStringLiteral("s%1 ").arg(num) : QStringLiteral("s%1|").arg(num);
+    const bool vu = std::any_of(place.cbegin(), place.cend(),
+                                [&](const QString &l) { return l.trimmed().startsWith(cle); });
+    if (attendu == QLatin1String("noeud")) QVERIFY2(vu, "la société n'est pas dans l'arbre");
+    if (attendu != QLatin1String("noeud")) QVERIFY2(!vu, "la société est dans l'arbre");
+    if (!groupeCompte.isEmpty()) QCOMPARE(compteGroupe(f.liste, groupeCompte), compteAvant + 1);
+    if (!societe.isEmpty() && attendu != QLatin1String("absente"))
+      QVERIFY(legendePlace != legendeAvant);  // one more occurrence
+
+    // The tree a rebuild gives.
+    f.liste->InitListe();
+    const QStringList reconstruit = vidage(f.liste);
+    QVERIFY2(place == reconstruit, qPrintable(difference(place, reconstruit)));
+    QCOMPARE(legendePlace, f.legende);
+  }
+
+  // The category pick list takes a category made by a new company.
+  void categorieProposee() {
+    QVERIFY(preparer(Support::Moteur::SQLite));
+    Fenetre f;
+    f.liste->entrees().mode = 1;
+    f.liste->InitListe();
+    QVERIFY(!f.categories.contains(QStringLiteral("Horlogers")));
+    const qint64 num = Sql::inserer(QStringLiteral("Societes"),
+                                    {{QStringLiteral("RaisonSociale"), QStringLiteral("Lip")},
+                                     {QStringLiteral("Categorie"), QStringLiteral("Horlogers")}});
+    f.liste->PlacerSociete(num);
+    const QStringList places = f.categories;
+    QVERIFY(places.contains(QStringLiteral("Horlogers")));
+    f.liste->InitListe();
+    QCOMPARE(places, f.categories);
+  }
+
+  // The company on the card keeps its selection when a rename moves its node.
+  void selectionGardee() {
+    QVERIFY(preparer(Support::Moteur::SQLite));
+    Fenetre f;
+    f.liste->entrees().mode = 2;
+    f.liste->InitListe();
+    const qint64 num = 23;
+    QTreeWidgetItem *n = f.liste->Noeud(QStringLiteral("s%1").arg(num));
+    QVERIFY(n);
+    f.liste->setCurrentItem(n);
+    const QVariantMap ancienne =
+        Sql::ligne(QStringLiteral("SELECT * FROM Societes WHERE Num = ?"), {num});
+    QCOMPARE(Sql::modifier(QStringLiteral("Societes"),
+                           {{QStringLiteral("RaisonSociale"), QStringLiteral("Yole Marine")}},
+                           Filtre(QStringLiteral("Num = ?"), {num})),
+             1);
+    f.liste->PlacerSociete(num, ancienne);
+    QTreeWidgetItem *apres = f.liste->Noeud(QStringLiteral("s%1").arg(num));
+    QVERIFY(apres);
+    QCOMPARE(f.liste->currentItem(), apres);
+    QCOMPARE(apres->parent()->text(0), QStringLiteral("Y"));
+    QVERIFY(apres->text(0).startsWith(QStringLiteral("Yole Marine")));
+  }
+
+ private:
+  std::unique_ptr<Support::Environnement> m_env;
+  std::unique_ptr<Support::BaseDeTest> m_base;
+
+  // The seeded base on `moteur`, written once per engine (the rows run engine by engine); the
+  // changes of earlier rows stay, each row comparing with its own rebuild.
+  bool preparer(Support::Moteur moteur) {
+    principale().Argument.clear();
+    principale().FiltreCourant = Filtre();
+    if (m_base && m_base->moteur() == moteur) return true;
+    m_base.reset();
+    if (!m_env) m_env = std::make_unique<Support::Environnement>();
+    m_base = std::make_unique<Support::BaseDeTest>(moteur);
+    if (!m_base->ouverte()) {
+      qWarning("%s", m_base->erreur());
+      return false;
+    }
+    GrandeBase::Options o;
+    o.echelle = kEchelle;
+    QString erreur;
+    if (!GrandeBase::Ecrire(m_base->connexion(), o, &erreur)) {
+      qWarning("%s", qPrintable(erreur));
+      return false;
+    }
+    return true;
+  }
+};
+
+QTEST_MAIN(TstPlacementArbre)
+#include "tst_placementarbre.moc"
