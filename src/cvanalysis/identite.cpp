@@ -40,14 +40,14 @@ void preparer(Etat &e, const QString &texte) {
   e.brut = texte;
   e.brut.replace(u'|', u' ');
   e.brutMin = min(e.brut);
-  e.madame = e.brutMin.contains(QLatin1String("madame"));
+  e.madame = contient(e.brutMin, u"madame");
   QString t = texte;
 
   // 1. E-mail.
   e.r.Email = ExtraireEmail(e.brut);
 
   // 2. English labels (a text without the word leaves them nothing to do).
-  if (e.brutMin.contains(QLatin1String("name"))) {
+  if (contient(e.brutMin, u"name")) {
     t = remplacerCI(t, CRLFIdentite + QStringLiteral("name "),
                     CRLFIdentite + QStringLiteral("Nom "));
     t = remplacerCI(t, CRLFIdentite + QStringLiteral("name") + CRLFIdentite,
@@ -59,7 +59,7 @@ void preparer(Etat &e, const QString &texte) {
   }
 
   // 3. HTML entities and mis-decoded characters.
-  if (t.contains(QLatin1String("circ;"))) t = DecoderTexte(t);
+  if (contient(t, u"circ;")) t = DecoderTexte(t);
 
   // 4, 5. Name hint from the address, which is then checked.
   if (e.r.Email.contains(u'@'))
@@ -104,11 +104,11 @@ void preparer(Etat &e, const QString &texte) {
   }
 
   // 9. Line breaks.
-  t.replace(QStringLiteral(" - "), CRLFIdentite);
+  remplacerTout(t, u" - ", CRLFIdentite);
   t.replace(QChar(0x2022), CRLFIdentite);
-  if (e.brutMin.contains(QLatin1String("curriculum vitae")))
+  if (contient(e.brutMin, u"curriculum vitae"))
     t = remplacerCI(t, QStringLiteral("Curriculum Vitae"), QString());
-  t.replace(QStringLiteral(" \r\n"), CRLFIdentite);
+  remplacerTout(t, u" \r\n", CRLFIdentite);
   e.prepare = t;
 }
 
@@ -120,17 +120,10 @@ void construireTravail(Etat &e) {
       {u"\u0001", u" "},  {u" - ", u" RC "}, {u": ", u" RC "},     {u" :", u" RC "},
       {u"(s)", u""},      {u"(", u" RC "},   {u")", u" RC "},      {u" ou ", u" RC "},
       {u"    ", u" RC "}, {u".", u" "},      {u"-", u" "},         {u"!!", u" RC "}};
-  for (const auto &[de, vers] : remplacements) {
-    // A pattern whose first character other than a blank is not in the text is not either:
-    // one quick look instead of a search.
-    const QStringView motif(de);
-    const qsizetype k = motif.size() > 1 && motif.at(0) == u' ' ? 1 : 0;
-    if (motif.at(k) == u' ' ? !t.contains(motif) : !t.contains(motif.at(k))) continue;
-    t.replace(motif.toString(), QString::fromUtf16(vers));
-  }
+  for (const auto &[de, vers] : remplacements) remplacerTout(t, de, vers);
   t = TraitementChaines::NormaliserChaine(t);
-  t.replace(QLatin1String(" TROIS "), QLatin1String(" 3 "));
-  t.replace(QLatin1String(" DEUX "), QLatin1String(" 2 "));
+  remplacerTout(t, u" TROIS ", u" 3 ");
+  remplacerTout(t, u" DEUX ", u" 2 ");
   if (!e.r.Email.isEmpty()) {
     const QString cle = TraitementChaines::NormaliserChaine(e.r.Email);
     if (!cle.isEmpty()) t.remove(cle);
@@ -168,10 +161,10 @@ void remarquerTete(Etat &e) {
 
 void couper(Etat &e) {
   QString &t = e.travail;
-  for (int k = 0; k < 5 && t.contains(QLatin1String("  ")); ++k)
-    t.replace(QLatin1String("  "), QLatin1String(" "));
-  for (int k = 0; k < 7 && t.contains(QLatin1String(" RC RC ")); ++k)
-    t.replace(QLatin1String(" RC RC "), QLatin1String(" RC "));
+  for (int k = 0; k < 5 && remplacerTout(t, u"  ", u" ") > 0; ++k) {
+  }
+  for (int k = 0; k < 7 && remplacerTout(t, u" RC RC ", u" RC ") > 0; ++k) {
+  }
   for (int k = 0; k < 2; ++k)
     if (t.startsWith(QLatin1String("RC"))) t = t.mid(3);
   e.lignes = (t + QLatin1String(" RC  RC ")).split(QLatin1String(" RC "), Qt::KeepEmptyParts);
@@ -180,10 +173,9 @@ void couper(Etat &e) {
   e.libellesNom = e.tete200.contains(QLatin1String("PRENOM")) ||
                   e.tete200.contains(QLatin1String("NOMBRE")) ||
                   (u' ' + e.tete200).contains(QLatin1String(" NAME "));
-  e.naissanceEcrite = t.contains(QLatin1String(" NE LE ")) ||
-                      t.contains(QLatin1String("NAISSANCE")) ||
-                      t.contains(QLatin1String(" NEE LE "));
-  e.nee = t.contains(QLatin1String(" NEE "));
+  e.naissanceEcrite =
+      contient(t, u" NE LE ") || contient(t, u"NAISSANCE") || contient(t, u" NEE LE ");
+  e.nee = contient(t, u" NEE ");
 }
 
 // A phone field holds digits, blanks, "+" and "(0)" only: the words a line pass may

@@ -313,7 +313,13 @@ bool sansNumeros(Libelle l) {
 
 // The heading of the referees' section ("Références", "REFERENCES").
 bool titreReferences(const Ligne &l) {
-  if (!l.texte.contains(QLatin1String("rence"), Qt::CaseInsensitive)) return false;
+  // "rence" in any case; no other character folds to these letters.
+  bool rence = false;
+  const QStringView v(l.texte);
+  for (qsizetype i = v.indexOf(u'r', 0, Qt::CaseInsensitive); i >= 0 && i + 5 <= v.size() && !rence;
+       i = v.indexOf(u'r', i + 1, Qt::CaseInsensitive))
+    rence = v.mid(i, 5).compare(QLatin1String("rence"), Qt::CaseInsensitive) == 0;
+  if (!rence) return false;
   const QStringList m = motsPlies(l.texte);
   return (m.contains(QLatin1String("REFERENCES")) || m.contains(QLatin1String("REFERENCE"))) &&
          estTitre(l.texte);
@@ -959,7 +965,12 @@ void lireAdresse(const Texte &t, Lu &lu) {
           s.libelle == Libelle::Chiffres)
         continue;
       const QString &x = s.texte;
-      auto it = reCode.globalMatch(x);
+      // Every code below holds three figures at least, a French, Belgian or Swiss one four:
+      // most segments hold none and are not searched.
+      qsizetype nChiffres = 0;
+      for (const QChar c : x) nChiffres += c.isDigit() ? 1 : 0;
+      if (nChiffres < 3) continue;
+      auto it = reCode.globalMatch(nChiffres >= 4 ? x : QString());
       while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
         QString cp = m.captured(2);
@@ -1006,7 +1017,7 @@ void lireAdresse(const Texte &t, Lu &lu) {
         }
         candidats << c;
       }
-      auto ip = reParenthese.globalMatch(x);
+      auto ip = reParenthese.globalMatch(nChiffres >= 4 ? x : QString());
       while (ip.hasNext()) {
         const QRegularExpressionMatch m = ip.next();
         const QString cp = m.captured(1);

@@ -52,6 +52,15 @@ inline QString sansBlancs(const QString &texte) {  // trims blanks only
   return Interne::sansEspacesBords(texte);
 }
 QStringList mots(const QString &ligne);  // cut at every single blank
+// Searches of a pattern in the whole working text, as QString::indexOf and replace do
+// (leftmost, non-overlapping), without their set-up cost for each call: the candidates
+// are found by the pattern's first character other than a blank.
+qsizetype chercher(QStringView texte, QStringView motif, qsizetype depuis = 0);
+inline bool contient(QStringView texte, QStringView motif) {
+  return chercher(texte, motif) >= 0;
+}
+// Replaces every `de` of `texte` by `vers`; the count of replacements.
+qsizetype remplacerTout(QString &texte, QStringView de, QStringView vers);
 inline bool existe(const QStringList &l, qsizetype i) {
   return i >= 0 && i < l.size();
 }

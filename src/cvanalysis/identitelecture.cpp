@@ -25,8 +25,14 @@ QChar plier(QChar c) {
 }
 
 QString plier(const QString &texte) {
-  QString r(texte.size(), u' ');
-  for (qsizetype i = 0; i < texte.size(); ++i) r[i] = plier(texte.at(i));
+  QString r(texte.size(), Qt::Uninitialized);
+  QChar *o = r.data();
+  const QChar *p = texte.constData();
+  for (qsizetype i = 0; i < texte.size(); ++i) {
+    // Plain letters and figures, most of a CV, without the call.
+    const char16_t u = p[i].unicode();
+    o[i] = u >= 0x80 ? plier(p[i]) : QChar(u >= u'a' && u <= u'z' ? char16_t(u - 32) : u);
+  }
   return r;
 }
 
@@ -512,6 +518,8 @@ QList<Segment> couperLibelles(const QString &texte) {
 
 bool estSeparateur(QChar c) {
   const char16_t u = c.unicode();
+  // No ASCII character is an "other symbol".
+  if (u < 0x80) return u == u'\t' || u == u'|';
   if (u == u'\t' || u == u'|' || u == 0x2022 || u == 0x00B7 || u == 0x25E6 || u == 0x25AA ||
       u == 0x25A0 || u == 0x25CF || u == 0x2666 || u == 0x25BA || u == 0x27A4 || u == 0x2023 ||
       u == 0x2043 || u == 0x00A6)
@@ -540,17 +548,18 @@ struct Morceau {
 
 QList<Morceau> morceaux(const QString &ligne) {
   QList<Morceau> r;
-  QString courant;
+  // The current piece is ligne[debut, i): every cut skips what parts two pieces.
+  qsizetype debut = 0;
   int colonne = 0;
-  auto couper = [&] {
-    const QString v = sansBlancs(courant);
+  auto couper = [&](qsizetype fin) {
+    const QString v = sansBlancs(ligne.mid(debut, fin - debut));
     if (!v.isEmpty()) r.append({v, colonne});
-    courant.clear();
   };
   for (qsizetype i = 0; i < ligne.size(); ++i) {
     const QChar c = ligne.at(i);
     if (estSeparateur(c)) {
-      couper();
+      couper(i);
+      debut = i + 1;
       if (c == u'\t') ++colonne;
       continue;
     }
@@ -561,25 +570,27 @@ QList<Morceau> morceaux(const QString &ligne) {
       const bool chiffres =
           i > 0 && ligne.at(i - 1).isDigit() && i + 3 < ligne.size() && ligne.at(i + 3).isDigit();
       if (!chiffres && (m == u'-' || m == QChar(0x2013) || m == QChar(0x2014) || m == u'/')) {
-        couper();
+        couper(i);
         i += 2;
+        debut = i + 1;
         continue;
       }
     }
     if ((c == QChar(0x2013) || c == QChar(0x2014)) &&
         (i == 0 || ligne.at(i - 1) == u' ' || i + 1 == ligne.size() || ligne.at(i + 1) == u' ')) {
-      couper();
+      couper(i);
+      debut = i + 1;
       continue;
     }
     if (c == u' ' && QStringView(ligne).mid(i, 3) == QLatin1String("   ")) {
-      couper();
+      couper(i);
       ++colonne;
       while (i + 1 < ligne.size() && ligne.at(i + 1) == u' ') ++i;
+      debut = i + 1;
       continue;
     }
-    courant += c;
   }
-  couper();
+  couper(ligne.size());
   return r;
 }
 
@@ -632,10 +643,12 @@ QList<Segment> autourDesNumeros(const Segment &s) {
 }
 
 QString serrer(const QString &t) {
-  QString r;
-  r.reserve(t.size());
+  QString r(t.size(), Qt::Uninitialized);
+  QChar *o = r.data();
+  qsizetype n = 0;
   for (const QChar c : t)
-    if (c != u' ' || (!r.isEmpty() && r.back() != u' ')) r += c;
+    if (c != u' ' || (n > 0 && o[n - 1] != u' ')) o[n++] = c;
+  r.truncate(n);
   return sansBlancs(r);
 }
 
@@ -646,7 +659,11 @@ constexpr qsizetype kLignesLues = 150;
 // "J E A N   D U P O N T": a line of letters spaced out, its words parted by wider gaps.
 QString lettresEspacees(const QString &ligne) {
   const QString l = sansBlancs(ligne);
-  if (!l.contains(QLatin1String("  "))) return ligne;
+  bool ecart = false;
+  for (qsizetype i = l.indexOf(u' '); i >= 0 && i + 1 < l.size() && !ecart;
+       i = l.indexOf(u' ', i + 1))
+    ecart = l.at(i + 1) == u' ';
+  if (!ecart) return ligne;
   const QStringList lettres = l.split(u' ', Qt::SkipEmptyParts);
   if (lettres.size() < 4) return ligne;
   for (const QString &c : lettres)
@@ -666,6 +683,8 @@ bool lettreAscii(QChar c) {
 // Where the web address held by a word (blank to blank) starts, or -1: the whole word for
 // a profile link or a "site.tld/path", from its "http://", "https://" or "www." otherwise.
 qsizetype debutLien(QStringView mot) {
+  // Every form below holds a dot or a colon; most words hold neither.
+  if (!mot.contains(u'.') && !mot.contains(u':')) return -1;
   if (mot.contains(QLatin1String("linkedin."), Qt::CaseInsensitive) &&
       !mot.endsWith(QLatin1String("linkedin."), Qt::CaseInsensitive))
     return 0;
@@ -727,6 +746,18 @@ void couperLongues(const QString &ligne, QStringList &sortie) {
   sortie << ligne.mid(debut);
 }
 
+// Whether a dash of the line stands between two characters that are neither letters nor
+// figures (blanks around it): the country prefix below needs one.
+bool tiretDetache(const QString &ligne) {
+  for (qsizetype i = 1; i + 1 < ligne.size(); ++i) {
+    const QChar c = ligne.at(i);
+    if ((c == u'-' || c == QChar(0x2013)) && !ligne.at(i - 1).isLetterOrNumber() &&
+        !ligne.at(i + 1).isLetterOrNumber())
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Texte decouper(const QString &source) {
@@ -749,8 +780,7 @@ Texte decouper(const QString &source) {
     static const QRegularExpression rePrefixe(
         QStringLiteral("(?<![\\w-])(B|F|L|D|CH|BE|FR|LU)\\s+[-\u2013]\\s+(?=\\d{4,5}\\b)"));
     QString lue = sansLiens(ligneLue);
-    if (lue.contains(u'-') || lue.contains(QChar(0x2013)))
-      lue.replace(rePrefixe, QStringLiteral("\\1-"));
+    if (tiretDetache(lue)) lue.replace(rePrefixe, QStringLiteral("\\1-"));
     // "N°" is a word of a label, not an icon between two pieces.
     static const QRegularExpression reNumero(QStringLiteral("(?<!\\w)([Nn])\\s?[°º]"));
     if (lue.contains(u'°') || lue.contains(u'º')) lue.replace(reNumero, QStringLiteral("\\1 "));

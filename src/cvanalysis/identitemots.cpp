@@ -13,7 +13,115 @@ namespace ModTamsrow {
 namespace Identite {
 
 QStringList mots(const QString &ligne) {
-  return ligne.split(u' ', Qt::KeepEmptyParts);
+  // As split(' ', KeepEmptyParts), the list sized once: the working text has thousands of words.
+  const QChar *p = ligne.constData();
+  const qsizetype n = ligne.size();
+  qsizetype blancs = 0;
+  for (qsizetype i = 0; i < n; ++i) blancs += p[i] == u' ' ? 1 : 0;
+  QStringList r;
+  r.reserve(blancs + 1);
+  qsizetype debut = 0;
+  for (qsizetype i = 0; i < n; ++i) {
+    if (p[i] != u' ') continue;
+    r.append(QString(p + debut, i - debut));
+    debut = i + 1;
+  }
+  r.append(QString(p + debut, n - debut));
+  return r;
+}
+
+namespace {
+
+// How often a character comes in a CV text, roughly: the rarest character of a pattern
+// gives the fewest candidates to check.
+int frequence(char16_t c) {
+  if (c == u' ') return 100;
+  if (c >= u'a' && c <= u'z') c = char16_t(c - 32);
+  switch (c) {
+    case u'E':
+    case u'A':
+    case u'I':
+    case u'S':
+    case u'N':
+    case u'R':
+    case u'T':
+    case u'O':
+    case u'L':
+    case u'U':
+      return 50;
+    case u'D':
+    case u'C':
+    case u'M':
+    case u'P':
+      return 30;
+    case u'G':
+    case u'B':
+    case u'V':
+    case u'H':
+    case u'F':
+    case u'Q':
+      return 15;
+    default:
+      return c >= u'0' && c <= u'9' ? 20 : 10;
+  }
+}
+
+// Where the candidates of a pattern are looked for: its rarest character.
+qsizetype ancreDe(QStringView motif) {
+  qsizetype k = 0;
+  for (qsizetype i = 1; i < motif.size(); ++i)
+    if (frequence(motif.at(i).unicode()) < frequence(motif.at(k).unicode())) k = i;
+  return k;
+}
+
+// The first match of `motif` starting at `depuis` or after, or -1.
+qsizetype chercherDepuis(QStringView texte, QStringView motif, qsizetype k, qsizetype depuis) {
+  const qsizetype n = motif.size();
+  const qsizetype dernier = texte.size() - n;  // last possible start
+  const char16_t *t = texte.utf16();
+  const char16_t *m = motif.utf16();
+  auto egal = [&](qsizetype s) {
+    qsizetype j = 0;
+    while (j < n && t[s + j] == m[j]) ++j;
+    return j == n;
+  };
+  if (m[k] == u' ') {
+    // A pattern of blanks: blanks are everywhere, a plain scan costs least.
+    for (qsizetype s = depuis; s <= dernier; ++s)
+      if (t[s + k] == u' ' && egal(s)) return s;
+    return -1;
+  }
+  for (qsizetype p = texte.indexOf(QChar(m[k]), depuis + k); p >= 0 && p - k <= dernier;
+       p = texte.indexOf(QChar(m[k]), p + 1))
+    if (egal(p - k)) return p - k;
+  return -1;
+}
+
+}  // namespace
+
+qsizetype chercher(QStringView texte, QStringView motif, qsizetype depuis) {
+  if (motif.isEmpty()) return depuis <= texte.size() ? depuis : -1;
+  return chercherDepuis(texte, motif, ancreDe(motif), depuis);
+}
+
+qsizetype remplacerTout(QString &texte, QStringView de, QStringView vers) {
+  if (de.isEmpty()) return 0;
+  const qsizetype k = ancreDe(de);
+  const QStringView vue(texte);
+  qsizetype p = chercherDepuis(vue, de, k, 0);
+  if (p < 0) return 0;
+  QString r;
+  r.reserve(texte.size() + 16);
+  qsizetype copie = 0, compte = 0;
+  for (; p >= 0; p = chercherDepuis(vue, de, k, copie)) {
+    r += vue.mid(copie, p - copie);
+    r += vers;
+    copie = p + de.size();
+    ++compte;
+  }
+  r += vue.mid(copie);
+  texte = r;
+  return compte;
 }
 
 bool enCapitales(const QString &mot) {

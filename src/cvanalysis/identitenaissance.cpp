@@ -23,21 +23,20 @@ QString moisEcrit(const QString &mot) {
 void testsSituation(Etat &e) {
   const QString &t = e.travail;
   QString &s = e.r.Situation;
-  auto contient = [&](const char *quoi) { return t.contains(QLatin1String(quoi)); };
-  if (contient("CELIBATAIRE") || contient("SINGLE")) s = QStringLiteral("C");
-  if (contient("DIVORCE ") || contient("DIVORCED")) s = QStringLiteral("D");
-  if (contient(" MARIEE ") || contient(" MARITALE ") || contient(" MARRIED "))
-    s = QStringLiteral("M");
-  if (e.brutMin.contains(QStringLiteral("marié"))) s = QStringLiteral("M");
-  if (contient(" VEUF ") || contient(" VEUVE ")) s = QStringLiteral("V");
-  if (contient(" PACSE ") || contient(" PACSEE ")) s = QStringLiteral("P");
+  auto dans = [&](const char16_t *quoi) { return contient(t, quoi); };
+  if (dans(u"CELIBATAIRE") || dans(u"SINGLE")) s = QStringLiteral("C");
+  if (dans(u"DIVORCE ") || dans(u"DIVORCED")) s = QStringLiteral("D");
+  if (dans(u" MARIEE ") || dans(u" MARITALE ") || dans(u" MARRIED ")) s = QStringLiteral("M");
+  if (contient(e.brutMin, u"marié")) s = QStringLiteral("M");
+  if (dans(u" VEUF ") || dans(u" VEUVE ")) s = QStringLiteral("V");
+  if (dans(u" PACSE ") || dans(u" PACSEE ")) s = QStringLiteral("P");
 
   QString &n = e.r.NbEnfants;
-  for (const char *chiffre : {"4", "3", "2", "1"})
-    if (t.contains(QLatin1String(chiffre) + QLatin1String(" ENFANT"))) n = QLatin1String(chiffre);
-  const qsizetype enfants = t.indexOf(QLatin1String(" CHILDREN"));
+  for (const char16_t *chiffre : {u"4 ENFANT", u"3 ENFANT", u"2 ENFANT", u"1 ENFANT"})
+    if (dans(chiffre)) n = QChar(chiffre[0]);
+  const qsizetype enfants = chercher(t, u" CHILDREN");
   if (enfants >= 0 && enfants < 150 && enfants > 0) n = t.at(enfants - 1);
-  const qsizetype un = t.indexOf(QLatin1String("UN ENFANT"));
+  const qsizetype un = chercher(t, u"UN ENFANT");
   if (un >= 0 && un < 150) n = QStringLiteral("1");
 }
 
@@ -127,8 +126,7 @@ void etapeDateCVDefaut(Etat &e) {
 }
 
 void etapeSexe(Etat &e) {
-  const bool f = e.travail.contains(QLatin1String(" NEE ")) ||
-                 e.travail.contains(QLatin1String(" MARIEE ")) ||
+  const bool f = contient(e.travail, u" NEE ") || contient(e.travail, u" MARIEE ") ||
                  TraitementChaines::EstFeminin(e.r.Prenom);
   e.r.Sexe = f ? QStringLiteral("F") : QStringLiteral("M");
 }

@@ -57,6 +57,199 @@ void silencePoppler() {
   });
 }
 
+// A word of a line being rebuilt: where the single blank before it sits in the line's
+// text (-1 when none), and its box.
+struct MotLigne {
+  qsizetype blanc;
+  double gauche, droite, hauteur;
+  qsizetype lettres;
+};
+
+// Blanks of a line that stand for a column gap become tabs. A gap is a column gap when it
+// is wider than the line's font makes a blank (more than 0.75 of the line height and 1.5
+// of its mean letter width) and half again as wide as the line's narrowest gap: the blanks
+// of a justified line all stretch alike and stay blanks (so do cells of one word each).
+void marquerColonnes(QString &texte, const std::vector<MotLigne> &mots) {
+  if (mots.size() < 2) return;
+  double largeur = 0, hauteur = 0, etroit = 0;
+  qsizetype lettres = 0, ecarts = 0;
+  for (std::size_t k = 0; k < mots.size(); ++k) {
+    largeur += mots[k].droite - mots[k].gauche;
+    hauteur = std::max(hauteur, mots[k].hauteur);
+    lettres += mots[k].lettres;
+    if (k == 0 || mots[k].blanc < 0) continue;
+    const double e = mots[k].gauche - mots[k - 1].droite;
+    etroit = ecarts++ == 0 ? e : std::min(etroit, e);
+  }
+  if (lettres == 0) return;
+  const double seuil = std::max(0.75 * hauteur, 1.5 * largeur / double(lettres));
+  const double reference = ecarts >= 2 ? 1.5 * etroit : 0;
+  for (std::size_t k = 1; k < mots.size(); ++k) {
+    if (mots[k].blanc < 0) continue;
+    const double e = mots[k].gauche - mots[k - 1].droite;
+    if (e > seuil && e > reference) texte[mots[k].blanc] = u'\t';
+  }
+}
+
+// A line of a page as poppler gives it: its text, the box of its words, and the blanks
+// and line breaks that followed it in poppler's text.
+struct LignePage {
+  QString texte, apres;
+  double gauche = 0, droite = 0, haut = 0, bas = 0;
+  bool deuxRangs = false;  // a word cut at a line's end joined to the next: on two rows
+  bool fondue = false;     // now part of a line on its left
+};
+
+// A word in capital then small letters (Pierre, Corps): after a hyphen at a line's end, the
+// second half of a compound name rather than of a word cut by hyphenation.
+bool capitalise(const QString &mot) {
+  return mot.size() >= 2 && mot.at(0).isUpper() && mot.at(1).isLower();
+}
+
+bool estSautLigne(QChar c) {
+  return c == u'\n' || c == u'\r' || c == u'\f';
+}
+
+// Two lines on one row: their baselines (the bottoms of their boxes) within 0.3 of the
+// lower line height, the second wholly right of the first.
+bool aDroiteSurLeRang(const LignePage &g, const LignePage &d) {
+  const double tolerance = 0.3 * std::min(g.bas - g.haut, d.bas - d.haut);
+  return !g.deuxRangs && !d.deuxRangs && std::abs(g.bas - d.bas) <= tolerance &&
+         d.gauche > g.droite;
+}
+
+void fondre(LignePage &g, LignePage &d) {
+  g.texte += u'\t' + d.texte;
+  g.droite = d.droite;
+  d.fondue = true;
+}
+
+// Cells of one row that poppler's reading order keeps apart become one line, cut by tabs:
+// a line followed by the next one of its row; and a run of lines going down the page (in
+// one flow of poppler's text) that comes after the run before it and beside it (the values
+// column of a label/value table, a town at the right margin) when each of its lines has a
+// line of that run on its row, on its left, and the pairs hold half that run's lines at
+// least. A sidebar whose rows do not line up with the text beside it keeps poppler's
+// order. Linear in the number of lines.
+void fondreRangs(std::vector<LignePage> &l) {
+  const qsizetype n = qsizetype(l.size());
+  qsizetype p = 0;
+  for (qsizetype i = 1; i < n; ++i) {
+    if (l[p].apres.count(u'\n') == 1 && aDroiteSurLeRang(l[p], l[i])) {
+      l[p].apres = l[i].apres;
+      fondre(l[p], l[i]);
+    } else {
+      p = i;
+    }
+  }
+  std::vector<qsizetype> avant, courant;
+  auto essayer = [&] {
+    if (avant.empty() || courant.empty()) return false;
+    std::vector<qsizetype> paires;
+    std::size_t j = 0;
+    for (const qsizetype s : courant) {
+      while (j < avant.size() && l[avant[j]].bas < l[s].bas && !aDroiteSurLeRang(l[avant[j]], l[s]))
+        ++j;
+      if (j == avant.size() || !aDroiteSurLeRang(l[avant[j]], l[s])) return false;
+      paires.push_back(avant[j++]);
+    }
+    if (courant.size() > 1 && 2 * courant.size() < avant.size()) return false;
+    for (std::size_t k = 0; k < courant.size(); ++k) fondre(l[paires[k]], l[courant[k]]);
+    return true;
+  };
+  for (qsizetype i = 0; i < n; ++i) {
+    if (l[i].fondue) continue;
+    // A run ends where poppler's text starts another flow (an empty line) or goes back up.
+    if (!courant.empty() &&
+        (l[i].bas <= l[courant.back()].bas || l[courant.back()].apres.count(u'\n') > 1)) {
+      if (!essayer()) avant.swap(courant);
+      courant.clear();
+    }
+    courant.push_back(i);
+  }
+  essayer();
+}
+
+// The text of a page in reading order as poppler lays it out (`texte`), with what its
+// words' boxes tell besides: a wide gap between two words of one line is a tab, the cells
+// of one row that the reading order keeps apart are one line cut by tabs (see
+// fondreRangs), and a compound word that poppler joined across a line end (Saint-Pierre- /
+// des-Corps) keeps its hyphen. A page whose words do not match its text, or with turned
+// text, is left as poppler gives it.
+QString selonBoites(const poppler::page &page, const QString &texte) {
+  const std::vector<poppler::text_box> boites = page.text_list();
+  std::vector<LignePage> lignes;
+  std::vector<MotLigne> mots;  // of the current row
+  QString debutPage;           // blanks before the first word
+  qsizetype pos = 0;
+  bool coupe = false;  // the word before lost its final hyphen to poppler's joining
+  QString avant;       // that word, without the hyphen
+  for (const poppler::text_box &b : boites) {
+    if (b.rotation() != 0) return texte;
+    const poppler::byte_array u = b.text().to_utf8();
+    const QString mot = QString::fromUtf8(u.data(), static_cast<qsizetype>(u.size()));
+    if (mot.isEmpty()) continue;
+    const qsizetype debut = pos;
+    bool saut = false;
+    while (pos < texte.size() && (texte[pos] == u' ' || estSautLigne(texte[pos]))) {
+      saut = saut || estSautLigne(texte[pos]);
+      ++pos;
+    }
+    const QStringView separation = QStringView(texte).mid(debut, pos - debut);
+    const poppler::rectf boite = b.bbox();
+    if (lignes.empty() || saut) {
+      if (lignes.empty())
+        debutPage = separation.toString();
+      else
+        lignes.back().apres = separation.toString();
+      if (!lignes.empty()) marquerColonnes(lignes.back().texte, mots);
+      mots.clear();
+      lignes.emplace_back();
+      LignePage &nouvelle = lignes.back();
+      nouvelle.gauche = boite.left();
+      nouvelle.haut = boite.top();
+      nouvelle.bas = boite.bottom();
+    } else {
+      LignePage &ligne = lignes.back();
+      if (coupe) {
+        marquerColonnes(ligne.texte, mots);
+        mots.clear();
+        ligne.deuxRangs = true;
+        if (separation.isEmpty() && (avant.contains(u'-') || mot.contains(u'-') || capitalise(mot)))
+          ligne.texte += u'-';
+      }
+      ligne.texte += separation;
+    }
+    coupe = false;
+    LignePage &ligne = lignes.back();
+    const QStringView suite = QStringView(texte).mid(pos);
+    qsizetype pris = mot.size();
+    if (!suite.startsWith(mot)) {
+      // Poppler joins a word cut at a hyphen to the next line's word without the hyphen.
+      pris = mot.size() - 1;
+      if (!mot.endsWith(u'-') || pris == 0 || !suite.startsWith(QStringView(mot).left(pris)))
+        return texte;
+      coupe = true;
+      avant = mot.left(pris);
+    }
+    const bool blanc = separation.size() == 1 && separation[0] == u' ';
+    mots.push_back(
+        {blanc ? ligne.texte.size() - 1 : -1, boite.left(), boite.right(), boite.height(), pris});
+    ligne.droite = std::max(ligne.droite, boite.right());
+    ligne.texte += QStringView(texte).mid(pos, pris);
+    pos += pris;
+  }
+  if (lignes.empty()) return texte;
+  marquerColonnes(lignes.back().texte, mots);
+  lignes.back().apres = texte.mid(pos);
+  fondreRangs(lignes);
+  QString r = debutPage;
+  r.reserve(texte.size() + 16);
+  for (const LignePage &l : lignes)
+    if (!l.fondue) r += l.texte + l.apres;
+  return r;
+}
+
 // Lines of the document as poppler lays them out, pages one after the other, up to the
 // limits of pages and of text (`nom` names the document in the log).
 QStringList lignesDocument(poppler::document *doc, bool brut, const QString &nom) {
@@ -75,13 +268,15 @@ QStringList lignesDocument(poppler::document *doc, bool brut, const QString &nom
     std::unique_ptr<poppler::page> page(doc->create_page(i));
     if (!page) continue;
     const poppler::byte_array utf8 = page->text(poppler::rectf(), mise).to_utf8();
-    const QString texte = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    QString texte = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     longueur += texte.size();
     if (longueur > Limites::kLongueurTexte) {
       logRefus(nom, u"plus de "_qs + QString::number(Limites::kLongueurTexte) +
                         u" caractères de texte"_qs);
       return QStringList();
     }
+    // The physical layout keeps the columns apart with blanks already.
+    if (!brut) texte = selonBoites(*page, texte);
     QString ligne;
     for (qsizetype k = 0; k < texte.size(); ++k) {
       const QChar c = texte[k];
@@ -161,12 +356,25 @@ QString ReparerTextePDF(const QStringList &brutes) {
     t.replace(u'$', u' ');
   }
 
+  // An accent that the extraction left at a line's end joins the "e" starting the next
+  // line; any other line starting with "e" (an e-mail address under a town) stays a line.
   static const std::pair<const char16_t *, const char16_t *> reparations[] = {
-      {u"\r\ne", u"e"},    {u" \u00B4 e", u"é"}, {u" ` e", u"è"},
-      {u" \u00B4e", u"é"}, {u"`e", u"è"},        {u"\u00B4e", u"é"},
-      {u"\u00B4a", u"à"},  {u"\u02C6o", u"ô"},   {u"\u00B4 e", u"é"},
-      {u"\u02C6a", u"â"},  {u"`a", u"à"},        {u"\u00D8", u"é"},
-      {u" { ", u" - "},    {u"\u0015", u""},     {u"Cvtheque Regionsjob", u""},
+      {u"\u00B4\r\ne", u"\u00B4e"},
+      {u"`\r\ne", u"`e"},
+      {u" \u00B4 e", u"é"},
+      {u" ` e", u"è"},
+      {u" \u00B4e", u"é"},
+      {u"`e", u"è"},
+      {u"\u00B4e", u"é"},
+      {u"\u00B4a", u"à"},
+      {u"\u02C6o", u"ô"},
+      {u"\u00B4 e", u"é"},
+      {u"\u02C6a", u"â"},
+      {u"`a", u"à"},
+      {u"\u00D8", u"é"},
+      {u" { ", u" - "},
+      {u"\u0015", u""},
+      {u"Cvtheque Regionsjob", u""},
   };
   for (const auto &[de, vers] : reparations)
     t.replace(QString::fromUtf16(de), QString::fromUtf16(vers));

@@ -179,6 +179,37 @@ class TstChaines : public QObject {
     QTest::newRow("une lettre") << QStringLiteral("A chef") << false;
     QTest::newRow("symboles") << QStringLiteral("*** ---") << false;
     QTest::newRow("trop long") << QStringLiteral("Chef ") + QString(160, QLatin1Char('x')) << false;
+    // Feminine forms.
+    QTest::newRow("infirmière") << QStringLiteral("Infirmière puéricultrice") << true;
+    QTest::newRow("acheteuse") << QStringLiteral("Acheteuse industrielle") << true;
+    QTest::newRow("conseillère") << QStringLiteral("Conseillère en recrutement") << true;
+    QTest::newRow("guide") << QStringLiteral("Guide interprète") << true;
+    QTest::newRow("ingénieure") << QStringLiteral("Ingénieure d'études") << true;
+    QTest::newRow("professeure") << QStringLiteral("Professeure de mathématiques") << true;
+    QTest::newRow("cheffe") << QStringLiteral("Cheffe de projet") << true;
+    QTest::newRow("commerciale") << QStringLiteral("Commerciale terrain") << true;
+    QTest::newRow("serveuse") << QStringLiteral("Serveuse") << true;
+    QTest::newRow("chercheuse") << QStringLiteral("Chercheuse en biologie") << true;
+    QTest::newRow("coiffeuse") << QStringLiteral("Coiffeuse") << true;
+    QTest::newRow("contrôleuse") << QStringLiteral("Contrôleuse de gestion") << true;
+    QTest::newRow("développeuse") << QStringLiteral("Développeuse web") << true;
+    QTest::newRow("vendeuse") << QStringLiteral("Vendeuse") << true;
+    QTest::newRow("masseuse") << QStringLiteral("Masseuse") << true;
+    QTest::newRow("plongeuse") << QStringLiteral("Plongeuse") << true;
+    // Adjectives in -euse and -eure, and names that end like jobs.
+    QTest::newRow("adjectifs -euse")
+        << QStringLiteral("Rigoureuse, curieuse et courageuse") << false;
+    QTest::newRow("sérieuse") << QStringLiteral("Sérieuse et méticuleuse") << false;
+    QTest::newRow("heure") << QStringLiteral("Disponible à toute heure") << false;
+    QTest::newRow("meilleure") << QStringLiteral("La meilleure équipe") << false;
+    QTest::newRow("nom en -ière") << QStringLiteral("Ambre RIVIÈRE") << false;
+    QTest::newRow("prénom en -ère") << QStringLiteral("Bérengère FOURNIER") << false;
+    QTest::newRow("couturier") << QStringLiteral("Louise COUTURIER") << false;
+    QTest::newRow("boulanger") << QStringLiteral("BOULANGER Claire") << false;
+    QTest::newRow("chevalier") << QStringLiteral("Victoire CHEVALIER") << false;
+    QTest::newRow("lheureux") << QStringLiteral("Chloé LHEUREUX") << false;
+    QTest::newRow("lumière") << QStringLiteral("Jeanne LUMIÈRE") << false;
+    QTest::newRow("guidet") << QStringLiteral("Margot GUIDET") << false;
   }
   void estFonction() {
     QFETCH(QString, ligne);

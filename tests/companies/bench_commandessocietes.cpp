@@ -1,21 +1,22 @@
-// Speed of the list filters that read the events, on the full-size base
-// (supportdata/basecomplete.h: 50,000 companies, 200,000 events): "Sociétés inactives" as a
-// grouped maximum, against the nested form that looks up each event's company's latest date
-// (for reference), and "Appels téléphoniques reçus depuis 5 jours". Each reads the companies
-// the condition selects, as the tree does.
+// Speed of the list filters that read the events, on the big base (support/grandebase.h;
+// TAMSROW_BENCH_ECHELLE sizes it: 50,000 companies, 500,000 events at full size):
+// "Sociétés inactives" as a grouped maximum, against the nested form that looks up each
+// event's company's latest date (for reference), and "Appels téléphoniques reçus depuis 5
+// jours". Each reads the companies the condition selects, as the tree does.
 // SQLite by default; TAMSROW_BENCH_MARIADB=1 runs on the private MariaDB server of the test
 // services.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QSqlQuery>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "common/horloge.h"
 #include "companies/filtrespredefinis.h"
 #include "data/sql.h"
 #include "support/environnement.h"
-#include "supportdata/basecomplete.h"
 #include "supportdata/basedemesure.h"
 
 namespace {
@@ -23,8 +24,10 @@ namespace {
 std::unique_ptr<Support::Environnement> g_env;
 std::unique_ptr<Support::BaseDeMesure> g_base;
 QDate g_limite;
+int g_inactives = -1;  // what the grouped form found, for the nested one to match
 
-void lire(benchmark::State &state, const Filtre &condition) {
+// Reads the companies the condition selects; fails when it selects none.
+int lire(benchmark::State &state, const Filtre &condition) {
   int lignes = 0;
   for (auto _ : state) {
     lignes = 0;
@@ -33,22 +36,26 @@ void lire(benchmark::State &state, const Filtre &condition) {
     if (!q.isActive()) state.SkipWithError("requête refusée");
   }
   state.counters["societes"] = lignes;
+  if (lignes == 0) state.SkipWithError("no company selected");
+  return lignes;
 }
 
 void BM_Inactives(benchmark::State &state) {
-  lire(state, FiltresPredefinis::Inactives(g_limite));
+  g_inactives = lire(state, FiltresPredefinis::Inactives(g_limite));
 }
 BENCHMARK(BM_Inactives)->Unit(benchmark::kMillisecond);
 
 // The same selection written as a lookup of the latest date for each event of each company.
 void BM_InactivesImbrique(benchmark::State &state) {
-  lire(state,
-       Filtre(QStringLiteral("(Categorie IS NULL OR Categorie <> 'CANDIDATS') AND Num IN (SELECT "
-                             "E.NumSoc FROM Evenements E WHERE E.Num IN (SELECT EE.Num FROM "
-                             "Evenements EE WHERE EE.NumSoc = E.NumSoc AND EE.DateEvenement = "
-                             "(SELECT MAX(DateEvenement) FROM Evenements WHERE "
-                             "Evenements.NumSoc = EE.NumSoc) AND E.DateEvenement < ?))"),
-              {Sql::valeurDate(QDateTime(g_limite.addDays(1), QTime(0, 0)))}));
+  const int n = lire(
+      state,
+      Filtre(QStringLiteral("(Categorie IS NULL OR Categorie <> 'CANDIDATS') AND Num IN (SELECT "
+                            "E.NumSoc FROM Evenements E WHERE E.Num IN (SELECT EE.Num FROM "
+                            "Evenements EE WHERE EE.NumSoc = E.NumSoc AND EE.DateEvenement = "
+                            "(SELECT MAX(DateEvenement) FROM Evenements WHERE "
+                            "Evenements.NumSoc = EE.NumSoc) AND E.DateEvenement < ?))"),
+             {Sql::valeurDate(QDateTime(g_limite.addDays(1), QTime(0, 0)))}));
+  if (g_inactives >= 0 && n != g_inactives) state.SkipWithError("not the grouped form's companies");
 }
 BENCHMARK(BM_InactivesImbrique)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -57,29 +64,37 @@ void BM_AppelsRecus(benchmark::State &state) {
 }
 BENCHMARK(BM_AppelsRecus)->Unit(benchmark::kMillisecond);
 
+// The day that leaves about half the business companies with events inactive: the median of
+// their latest event dates.
+QDate limiteMediane(int societes) {
+  QSqlQuery q = Sql::executer(QStringLiteral("SELECT MAX(DateEvenement) FROM Evenements WHERE "
+                                             "NumSoc <= ? GROUP BY NumSoc"),
+                              {societes});
+  std::vector<QDate> dernieres;
+  while (q.next()) dernieres.push_back(Sql::lireDateHeure(q.value(0)).date());
+  if (dernieres.empty()) return QDate();
+  const auto milieu = dernieres.begin() + qsizetype(dernieres.size() / 2);
+  std::nth_element(dernieres.begin(), milieu, dernieres.end());
+  return *milieu;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
+  // The clock stays on the base's reference day (the environment's).
   g_env = std::make_unique<Support::Environnement>();
-  g_base = std::make_unique<Support::BaseDeMesure>(*g_env);
+  g_base = std::make_unique<Support::BaseDeMesure>(*g_env, GrandeBase::OptionsBench());
   if (!g_base->ouverte()) {
     std::fprintf(stderr, "%s\n", g_base->erreur());
     return 1;
   }
-  const qint64 remplie = Support::RemplirBaseComplete({});
-  if (remplie < 0) {
-    std::fprintf(stderr, "base de mesure impossible à remplir\n");
+  g_limite = limiteMediane(g_base->comptes().societes);
+  if (!g_limite.isValid()) {
+    std::fprintf(stderr, "base de mesure sans événement\n");
     return 1;
   }
-  // A limit that leaves about half the companies inactive: each has four events, the latest
-  // ones spread over the last 50,000 half hours.
-  const QDateTime dernier =
-      Sql::lireDateHeure(Sql::valeur(QStringLiteral("SELECT MAX(DateEvenement) FROM Evenements")));
-  g_limite = dernier.addSecs(-25000 * 1800).date();
-  Horloge::fixer(dernier);
-  std::fprintf(stderr, "base remplie en %lld ms\n", static_cast<long long>(remplie));
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   g_base.reset();

@@ -1,5 +1,6 @@
-// Speed of a company display on the card (AfficherItem, animation off): a
-// company with 25 contacts and 10,000 events in a base of 50,000 companies.
+// Speed of a company display on the card (AfficherItem, animation off): a company of the big
+// base (support/grandebase.h; TAMSROW_BENCH_ECHELLE sizes it: 50,000 companies at full size)
+// brought to 25 contacts and 10,000 events.
 // SQLite by default; TAMSROW_BENCH_MARIADB=1 runs on the private MariaDB server.
 #include <benchmark/benchmark.h>
 
@@ -9,24 +10,51 @@
 #include <cstdio>
 
 #include "common/horloge.h"
+#include "common/principale.h"
 #include "companies/fichesociete.h"
 #include "companies/formsocietes.h"
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "support/environnement.h"
-#include "supportdata/basecomplete.h"
 #include "supportdata/basedemesure.h"
 
 namespace {
 
+constexpr int kContacts = 25;
+constexpr int kEvenements = 10000;
+
 FormProspect *g_ecran = nullptr;
-constexpr qint64 kSociete = 4321;
+// The company measured, and the one shown after it with its count of contacts.
+qint64 g_societe = 0, g_suivante = 0;
+int g_contactsSuivante = 0;
+
+int contactsDe(qint64 societe) {
+  return Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"), {societe})
+      .toInt();
+}
+
+// Two business companies of the largest category from the middle of the numbers, each with a
+// contact: the first is then brought to 25 contacts and 10,000 events.
+bool choisir(int societes) {
+  QSqlQuery q = Sql::executer(
+      QStringLiteral("SELECT s.Num FROM Societes s WHERE s.Num >= ? AND s.Num <= ? AND "
+                     "s.Categorie = ? AND (SELECT COUNT(*) FROM Contacts c WHERE c.NumSoc = "
+                     "s.Num) BETWEEN 1 AND ? ORDER BY s.Num") +
+          Sql::limite(2),
+      {qMax(1, societes / 2), societes, GrandeBase::GrandeCategorie(), kContacts});
+  if (!q.next()) return false;
+  g_societe = q.value(0).toLongLong();
+  if (!q.next()) return false;
+  g_suivante = q.value(0).toLongLong();
+  g_contactsSuivante = contactsDe(g_suivante);
+  return true;
+}
 
 bool semer() {
   Sql::Transaction t;
-  for (int i = 0; i < 24; ++i)
+  for (int i = contactsDe(g_societe); i < kContacts; ++i)
     if (Sql::inserer(QStringLiteral("Contacts"),
-                     {{QStringLiteral("NumSoc"), kSociete},
+                     {{QStringLiteral("NumSoc"), g_societe},
                       {QStringLiteral("Nom"), QStringLiteral("Contact%1").arg(i)},
                       {QStringLiteral("Prenom"), QStringLiteral("Prénom%1").arg(i)},
                       {QStringLiteral("Telephone"),
@@ -34,15 +62,19 @@ bool semer() {
                       {QStringLiteral("Email"), QStringLiteral("c%1@societe.fr").arg(i)},
                       {QStringLiteral("Fonction"), QStringLiteral("DRH")}}) < 0)
       return false;
+  const int deja =
+      Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements WHERE NumSoc = ?"), {g_societe})
+          .toInt();
   const QDateTime maintenant = Horloge::maintenant();
-  for (int debut = 0; debut < 10000; debut += 500) {
+  for (int debut = deja; debut < kEvenements; debut += 500) {
     QStringList lignes;
     QVariantList valeurs;
-    for (int i = debut; i < debut + 500; ++i) {
+    for (int i = debut; i < qMin(debut + 500, kEvenements); ++i) {
       lignes << QStringLiteral("(?, ?, ?, ?, ?)");
-      valeurs << kSociete << maintenant.addSecs(-3600 * i) << maintenant.addSecs(-3600 * i)
+      valeurs << g_societe << Sql::valeurDate(maintenant.addSecs(-3600 * i))
+              << Sql::valeurDate(maintenant.addSecs(-3600 * i))
               << QStringLiteral("Appel téléphonique n°%1\r\nRappeler la semaine prochaine").arg(i)
-              << QStringLiteral("bench");
+              << GrandeBase::UtilisateurPrincipal();
     }
     if (!Sql::executer(QStringLiteral("INSERT INTO Evenements (NumSoc, DateEvenement, "
                                       "DateCreationEvt, Detail, Utilisateur) VALUES ") +
@@ -51,19 +83,22 @@ bool semer() {
              .isActive())
       return false;
   }
-  return t.valider();
+  return t.valider() && contactsDe(g_societe) == kContacts;
 }
 
 // One display of the company (no animation: the display does not come from the tree).
 void BM_AfficherItem(benchmark::State &state) {
   for (auto _ : state) {
-    g_ecran->AfficherItem(kSociete);
+    g_ecran->AfficherItem(g_societe);
     benchmark::DoNotOptimize(g_ecran->Carte->NbCartes);
   }
   state.counters["cartes"] = g_ecran->Carte->NbCartes;
   state.counters["contacts"] = g_ecran->Carte->ListeContacts->count();
-  // The company shown with its own contact and the 24 added.
-  if (g_ecran->Num() != QString::number(kSociete) || g_ecran->Carte->ListeContacts->count() != 25)
+  state.counters["evenements"] =
+      Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements WHERE NumSoc = ?"), {g_societe})
+          .toDouble();
+  if (g_ecran->Num() != QString::number(g_societe) ||
+      g_ecran->Carte->ListeContacts->count() != kContacts)
     state.SkipWithError("the company is not shown");
 }
 BENCHMARK(BM_AfficherItem)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -71,10 +106,11 @@ BENCHMARK(BM_AfficherItem)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Two companies shown in turn (the card emptied and filled again each time).
 void BM_AfficherDeuxSocietes(benchmark::State &state) {
   for (auto _ : state) {
-    g_ecran->AfficherItem(kSociete);
-    g_ecran->AfficherItem(kSociete + 1);
+    g_ecran->AfficherItem(g_societe);
+    g_ecran->AfficherItem(g_suivante);
   }
-  if (g_ecran->Num() != QString::number(kSociete + 1) || g_ecran->Carte->ListeContacts->count() < 1)
+  if (g_ecran->Num() != QString::number(g_suivante) ||
+      g_ecran->Carte->ListeContacts->count() != g_contactsSuivante)
     state.SkipWithError("the second company is not shown");
 }
 BENCHMARK(BM_AfficherDeuxSocietes)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -86,23 +122,16 @@ int main(int argc, char **argv) {
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   auto env = std::make_unique<Support::Environnement>();
-  auto base = std::make_unique<Support::BaseDeMesure>(*env);
+  auto base = std::make_unique<Support::BaseDeMesure>(*env, GrandeBase::OptionsBench());
   if (!base->ouverte()) {
     std::fprintf(stderr, "%s\n", base->erreur());
     return 1;
   }
-  Support::TailleBase taille;
-  taille.candidats = 1000;
-  taille.evenements = 20000;
-  taille.liens = 0;
-  taille.mots = 0;
-  taille.messages = 0;
-  const qint64 remplie = Support::RemplirBaseComplete(taille);
-  if (remplie < 0 || !semer()) {
-    std::fprintf(stderr, "base de mesure impossible à remplir\n");
+  if (!choisir(base->comptes().societes) || !semer()) {
+    std::fprintf(stderr, "base de mesure impossible à préparer\n");
     return 1;
   }
-  std::fprintf(stderr, "base remplie en %lld ms\n", static_cast<long long>(remplie));
+  principale().Utilisateur = GrandeBase::UtilisateurPrincipal();
   Parametres::InitialiserDefauts();
   g_ecran = new FormProspect;
   g_ecran->resize(1350, 660);

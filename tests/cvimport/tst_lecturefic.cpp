@@ -795,6 +795,14 @@ class TstLectureFic : public QObject {
     QTest::newRow("accents detaches")
         << (base + QStringList{QStringLiteral("Ing\u00B4enieur `a Lyon")})
         << (base + QStringList{"Ingénieur à Lyon"});
+    // An accent left at a line's end joins the "e" starting the next line; any other line
+    // starting with "e" stays a line of its own.
+    QTest::newRow("accent en fin de ligne")
+        << (base + QStringList{QStringLiteral("Ing\u00B4"), "enieur"})
+        << (base + QStringList{"Ingénieur"});
+    QTest::newRow("ligne commencant par e")
+        << (base + QStringList{"Canada", "emilie.tremblay@exemple.ca", "e-mail : e.t@exemple.ca"})
+        << (base + QStringList{"Canada", "emilie.tremblay@exemple.ca", "e-mail : e.t@exemple.ca"});
     QStringList espace = base, espaceAttendu = base;
     for (int i = 0; i < 11; ++i) {
       espace << QStringLiteral("J e a n  D u p o n t");

@@ -287,6 +287,25 @@ void TstIdentiteFormes::formes_data() {
         {"Adresse1=la Grande Noue", "CP=49000"});
   ligne("le bourg", {"Paul LEROUX", "Le Bourg", "22110 Rostrenen", "06 39 98 11 22"},
         {"Adresse1=le Bourg", "Ville=ROSTRENEN"});
+
+  // Names that look like job words (-ière, -ère, -euse, -eur) stay names; the feminine
+  // job line under them is no name.
+  ligne("nom en -ière", {"Ambre RIVIÈRE", "Infirmière puéricultrice", "06 39 98 40 12"},
+        {"Nom=RIVIÈRE", "Prenom=Ambre"});
+  ligne("prénom en -ère", {"Bérengère FOURNIER", "Conseillère en recrutement", "Lille"},
+        {"Nom=FOURNIER", "Prenom=Bérengère"});
+  ligne("nom de métier", {"Louise COUTURIER", "Couturière retoucheuse", "72000 Le Mans"},
+        {"Nom=COUTURIER", "Prenom=Louise", "CP=72000"});
+  ligne("nom de métier, capitales d'abord", {"BOULANGER Claire", "Boulangère", "Tours"},
+        {"Nom=BOULANGER", "Prenom=Claire"});
+  ligne("prénom en -eur", {"Fleur MERCIER", "Acheteuse industrielle", "Saint-Étienne"},
+        {"Nom=MERCIER", "Prenom=Fleur"});
+  ligne("nom en -euse", {"Chloé LHEUREUX", "Vendeuse conseil", "06 39 98 40 13"},
+        {"Nom=LHEUREUX", "Prenom=Chloé"});
+  ligne("nom chevalier", {"Victoire CHEVALIER", "Guide interprète", "Lyon"},
+        {"Nom=CHEVALIER", "Prenom=Victoire"});
+  ligne("seul sur sa ligne", {"Constance", "BERGER", "Ingénieure d'études", "Nantes"},
+        {"Nom=BERGER", "Prenom=Constance"});
 }
 
 void TstIdentiteFormes::formes() {
@@ -350,6 +369,27 @@ void TstIdentiteFormes::titres_data() {
         {"Léa MOULIN", "EXPÉRIENCE", "2009 - 2013 Technicienne de laboratoire, BioAnalyse",
          "2013 - 2024 Responsable qualité, Laboratoires Durance"},
         "Responsable qualité");
+  // Feminine job titles, under the name or on the current career line; a line of
+  // adjectives in -euse (of -eux) is no title.
+  ligne("infirmière", {"Anne Laure DA SILVA", "Infirmière diplômée d'État", "Orléans"},
+        "Infirmière diplômée d'État");
+  ligne("acheteuse", {"Lucie Fournier", "Acheteuse industrielle", "Saint-Étienne"},
+        "Acheteuse industrielle");
+  ligne("conseillère", {"Émilie Tremblay", "Conseillère en recrutement", "Québec"},
+        "Conseillère en recrutement");
+  ligne("ingénieure", {"Sarah KLEIN", "Ingénieure d'études", "Strasbourg"}, "Ingénieure d'études");
+  ligne("cheffe", {"Manon GIRAUD", "Cheffe de projet digital", "Paris"},
+        "Cheffe de projet digital");
+  ligne("commerciale", {"Inès BRUN", "Commerciale sédentaire", "Rouen"}, "Commerciale sédentaire");
+  ligne("coiffeuse", {"Jade MOREL", "Coiffeuse", "Nîmes"}, "Coiffeuse");
+  ligne("guide interprète",
+        {"Giulia ROSSI", "8 place Bellecour", "69002 Lyon", "", "EXPÉRIENCE",
+         "2019 - 2025 Guide interprète, Office du tourisme, 69005 Lyon"},
+        "Guide interprète");
+  ligne("adjectifs en -euse",
+        {"Julie MARCHAND", "Rigoureuse, curieuse et courageuse", "EXPÉRIENCE",
+         "2020 - 2024 Serveuse, Brasserie du Port, 17000 La Rochelle"},
+        "Serveuse");
   ligne("le plus récent d'abord",
         {"Paul GIRARD", "EXPÉRIENCE", "2019 - aujourd'hui Contrôleur de gestion, Sarthe Emballages",
          "2012 - 2019 Comptable, Cabinet Maine"},
@@ -374,7 +414,7 @@ void TstIdentiteFormes::corpusTexte() {
   }
   // Right answers needed per field: nom, prénom, e-mail, téléphone, mobile, adresse, code,
   // ville, pays, naissance, titre.
-  const int minimum[NotesCV::kNbChamps] = {28, 28, 28, 6, 20, 25, 25, 28, 28, 8, 18};
+  const int minimum[NotesCV::kNbChamps] = {28, 28, 28, 6, 20, 25, 25, 28, 28, 8, 22};
   noterCorpus(attendus, textes, QString(), minimum);
   noterCorpus(attendus, nettoyes, QStringLiteral(" (lu)"), minimum);
 }
@@ -392,10 +432,8 @@ void TstIdentiteFormes::corpusDocuments() {
     const char *filtre, *extension, *variante;
     int minimum[NotesCV::kNbChamps];
   } formats[] = {
-      {"docx:MS Word 2007 XML", "docx", " (docx)", {28, 28, 28, 6, 20, 25, 25, 28, 28, 8, 18}},
-      // The PDF reader glues "Canada" to the address under it and a second column to the
-      // street beside it.
-      {"pdf", "pdf", " (pdf)", {28, 28, 27, 6, 20, 24, 25, 28, 28, 8, 18}}};
+      {"docx:MS Word 2007 XML", "docx", " (docx)", {28, 28, 28, 6, 20, 25, 25, 28, 28, 8, 22}},
+      {"pdf", "pdf", " (pdf)", {28, 28, 28, 6, 20, 25, 25, 28, 28, 8, 22}}};
   for (const auto &f : formats) {
     const QStringList documents =
         convertir(sources, dossier.path(), QLatin1String(f.filtre), QLatin1String(f.extension));

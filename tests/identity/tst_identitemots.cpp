@@ -4,6 +4,7 @@
 #include "common/horloge.h"
 #include "common/telephone.h"
 #include "cvanalysis/identite.h"
+#include "cvanalysis/identiteinterne.h"
 #include "support/environnement.h"
 
 using namespace ModTamsrow;
@@ -304,6 +305,54 @@ class TstIdentiteMots : public QObject {
     QFETCH(QString, prenom);
     QFETCH(QString, attendu);
     QCOMPARE(Identite::ReparerAccentsPrenom(prenom), attendu);
+  }
+
+  // The quick search and replace of the working text answer as QString's own do: leftmost
+  // matches, never overlapping, patterns of blanks, patterns at either end.
+  void remplacer_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("de");
+    QTest::addColumn<QString>("vers");
+    auto ligne = [](const char *nom, const char *texte, const char *de, const char *vers) {
+      QTest::newRow(nom) << QString::fromUtf8(texte) << QString::fromUtf8(de)
+                         << QString::fromUtf8(vers);
+    };
+    ligne("absent", "JEAN DUPONT", " RC ", "x");
+    ligne("au début et à la fin", "RC A RC", "RC", "-");
+    ligne("blancs impairs", "A         B", "    ", " RC ");
+    ligne("deux blancs", "A     B  C ", "  ", " ");
+    ligne("chevauchement", " RC RC RC RC ", " RC RC ", " RC ");
+    ligne("ancre après les blancs", "NE LE  NE LE 12", " NE LE ", "#");
+    ligne("motif plus long que le texte", "AB", " ABC ", "x");
+    ligne("accent", "mariée, marié", "marié", "M");
+    ligne("fin de ligne", "a \r\nb \r\n", " \r\n", "\r\n");
+    ligne("vide", "", " - ", "\r\n");
+    // Anchors and blanks far apart in a long text.
+    ligne("ancres éloignées",
+          "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+          "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA VEUF "
+          "BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB"
+          "BBBBBBBBBBBB VEUF",
+          " VEUF ", " V ");
+    ligne("blancs éloignés",
+          "CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC"
+          "CC  DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD  ",
+          "  ", " ");
+  }
+  void remplacer() {
+    QFETCH(QString, texte);
+    QFETCH(QString, de);
+    QFETCH(QString, vers);
+    QCOMPARE(Identite::chercher(texte, de), texte.indexOf(de));
+    QCOMPARE(Identite::chercher(texte, de, 2), texte.indexOf(de, 2));
+    QCOMPARE(Identite::contient(texte, de), texte.contains(de));
+    QString attendu = texte;
+    attendu.replace(de, vers);
+    QString r = texte;
+    qsizetype compte = 0;  // matches that do not overlap, as replace takes them
+    for (qsizetype p = texte.indexOf(de); p >= 0; p = texte.indexOf(de, p + de.size())) ++compte;
+    QCOMPARE(Identite::remplacerTout(r, de, vers), compte);
+    QCOMPARE(r, attendu);
   }
 
   void decoder() {
