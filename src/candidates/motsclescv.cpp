@@ -3,7 +3,10 @@
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
+#include <QStringTokenizer>
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include "common/chaines.h"
 #include "cvanalysis/modtamsrow.h"
@@ -213,6 +216,35 @@ bool Indexable(const QString &forme) {
          !forme.at(0).isDigit() && !forme.startsWith(u'-');
 }
 
+namespace {
+
+// Appends the numbers of one index row to `numeros`: the pieces between blanks that read as
+// whole numbers (QString::toLongLong's rule; plain digits are read in place).
+void ajouterNumeros(QStringView liste, std::vector<qint64> &numeros) {
+  for (const QStringView p : QStringTokenizer(liste, kBlancMotsClesCV, Qt::SkipEmptyParts)) {
+    qint64 n = 0;
+    bool chiffres = p.size() <= 18;
+    for (qsizetype i = 0; chiffres && i < p.size(); ++i) {
+      const char16_t c = p[i].unicode();
+      chiffres = c >= u'0' && c <= u'9';
+      n = n * 10 + (c - u'0');
+    }
+    if (!chiffres) {
+      bool ok = false;
+      n = p.toString().toLongLong(&ok);
+      if (!ok) continue;
+    }
+    numeros.push_back(n);
+  }
+}
+
+void trierDistincts(std::vector<qint64> &v) {
+  std::sort(v.begin(), v.end());
+  v.erase(std::unique(v.begin(), v.end()), v.end());
+}
+
+}  // namespace
+
 ListeIndex ChercherMot(const QString &forme) {
   ListeIndex r;
   QSqlQuery q = Sql::executer(QStringLiteral("SELECT NumCV FROM Lexique WHERE Mot = ?"), {forme});
@@ -220,12 +252,13 @@ ListeIndex ChercherMot(const QString &forme) {
     r.ok = false;
     return r;
   }
+  std::vector<qint64> numeros;
   while (q.next()) {
     ++r.lignes;
-    r.numeros += DepuisTexte(q.value(0).toString());
+    ajouterNumeros(q.value(0).toString(), numeros);
   }
-  std::sort(r.numeros.begin(), r.numeros.end());
-  r.numeros.erase(std::unique(r.numeros.begin(), r.numeros.end()), r.numeros.end());
+  trierDistincts(numeros);
+  r.numeros = QList<qint64>(numeros.begin(), numeros.end());
   return r;
 }
 
@@ -246,31 +279,32 @@ Intersection ChercherTousLesMots(const QStringList &formes) {
     return r;
   }
   // Each word's numbers as a set of its own, so a number written twice under one word
-  // never counts for another.
-  QHash<QString, QSet<qint64>> parMot;
+  // never counts for another. A row is the word's when its word in upper case is that word.
+  std::vector<std::vector<qint64>> parMot(size_t(mots.size()));
+  std::vector<bool> present(size_t(mots.size()), false);
   while (q.next()) {
-    QSet<qint64> &s = parMot[q.value(0).toString().toUpper()];
-    for (qint64 n : DepuisTexte(q.value(1).toString())) s.insert(n);
+    const qsizetype i = mots.indexOf(q.value(0).toString().toUpper());
+    if (i < 0) continue;
+    present[size_t(i)] = true;
+    ajouterNumeros(q.value(1).toString(), parMot[size_t(i)]);
   }
-  for (const QString &m : std::as_const(mots))
-    if (!parMot.contains(m)) {
+  for (bool p : present)
+    if (!p) {
       r.manquant = true;
       return r;
     }
-  // The smallest set drives the intersection.
-  const QString *plusPetit = &mots.first();
-  for (const QString &m : std::as_const(mots))
-    if (parMot.value(m).size() < parMot.value(*plusPetit).size()) plusPetit = &m;
-  for (qint64 n : parMot.value(*plusPetit)) {
-    bool partout = true;
-    for (const QString &m : std::as_const(mots))
-      if (!parMot[m].contains(n)) {
-        partout = false;
-        break;
-      }
-    if (partout) r.numeros << n;
+  for (std::vector<qint64> &v : parMot) trierDistincts(v);
+  // The smallest set first: each step keeps what the next set holds too.
+  std::sort(parMot.begin(), parMot.end(),
+            [](const auto &a, const auto &b) { return a.size() < b.size(); });
+  std::vector<qint64> communs = std::move(parMot.front()), suite;
+  for (size_t k = 1; k < parMot.size() && !communs.empty(); ++k) {
+    suite.clear();
+    std::set_intersection(communs.begin(), communs.end(), parMot[k].begin(), parMot[k].end(),
+                          std::back_inserter(suite));
+    communs.swap(suite);
   }
-  std::sort(r.numeros.begin(), r.numeros.end());
+  r.numeros = QList<qint64>(communs.begin(), communs.end());
   return r;
 }
 
@@ -306,13 +340,9 @@ QString EnTexte(const QList<qint64> &numeros) {
 }
 
 QList<qint64> DepuisTexte(const QString &liste) {
-  QList<qint64> r;
-  for (const QString &p : liste.split(kBlancMotsClesCV, Qt::SkipEmptyParts)) {
-    bool ok = false;
-    const qint64 n = p.toLongLong(&ok);
-    if (ok) r << n;
-  }
-  return r;
+  std::vector<qint64> v;
+  ajouterNumeros(liste, v);
+  return QList<qint64>(v.begin(), v.end());
 }
 
 }  // namespace MotsClesCV

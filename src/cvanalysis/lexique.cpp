@@ -3,12 +3,15 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringTokenizer>
 
 #include "common/chaines.h"
 #include "common/journal.h"
+#include "common/tablevues.h"
 #include "cvanalysis/modtamsrow.h"
 #include "cvanalysis/outilstexte.h"
 #include "data/base.h"
+#include "data/schema.h"
 #include "data/sql.h"
 
 namespace ModTamsrow {
@@ -25,9 +28,17 @@ void journaliserEchec(const QString &proc, const QSqlQuery &q) {
       q.lastError().text() + QStringLiteral(" [") + q.lastQuery() + QStringLiteral("]"));
 }
 
-bool estMotIndexable(const QString &mot) {
+// Whether a word can start a number as nombreEnTete reads it (blanks, sign, digit, point).
+bool peutEtreNombre(QStringView mot) {
+  const char16_t c = mot.isEmpty() ? u'0' : mot.front().unicode();
+  return c == u' ' || c == u'\t' || c == u'\n' || c == u'+' || c == u'-' || c == u'.' ||
+         (c >= u'0' && c <= u'9');
+}
+
+bool estMotIndexable(QStringView mot) {
   return !mot.startsWith(u'-') && mot.size() >= 2 && mot.size() <= 20 &&
-         mot != QLatin1String("POINT") && nombreEnTete(mot) == 0;
+         mot != QLatin1String("POINT") &&
+         (!peutEtreNombre(mot) || nombreEnTete(mot.toString()) == 0);
 }
 
 }  // namespace
@@ -42,6 +53,19 @@ bool BaseAvecCV() {
 }
 
 namespace Interne {
+
+QString RequeteAjoutLexique(bool mysql) {
+  // One atomic statement extends the first row with room: two copies indexing at once
+  // cannot both read the same old list and lose one number. The rows with room have an index
+  // of their own (SQLite), which the condition on the length lets the query use.
+  return mysql ? QStringLiteral(
+                     "UPDATE Lexique SET NumCV = CONCAT(NumCV, ' ', ?) WHERE Mot = ? "
+                     "AND CHAR_LENGTH(NumCV) < 250 LIMIT 1")
+               : QStringLiteral(
+                     "UPDATE Lexique SET NumCV = NumCV || ' ' || ? WHERE rowid = "
+                     "(SELECT rowid FROM Lexique WHERE Mot = ? AND length(NumCV) < 250 "
+                     "LIMIT 1)");
+}
 
 QString termesDuReferentiel(const QString &famille, const QString &activite, const QString &texte) {
   QString sql = QStringLiteral("SELECT Terme, synonymes FROM Referentiel WHERE Famille = ?");
@@ -79,6 +103,10 @@ void MAJLexiqueCV(const QString &contenu, qint64 numCV, const QString &motsConnu
     return;
   }
 
+  // A base made before the index of the rows with room gets it once, outside any transaction.
+  Schema::assurerIndexNommeUneFois(QStringLiteral("Lexique"),
+                                   QStringLiteral("IX_Lexique_Mot_Place"), kProc);
+
   QString texte = contenu;
   if (texte.isEmpty()) {
     QSqlQuery q = Sql::executer(QStringLiteral("SELECT ContenuCV FROM CV WHERE Num = ?"), {numCV});
@@ -99,16 +127,7 @@ void MAJLexiqueCV(const QString &contenu, qint64 numCV, const QString &motsConnu
 
   const QString numero = QString::number(numCV);
   const bool mysql = Sql::estMySQL(db);
-  // One atomic statement extends the first row with room: two copies indexing at once
-  // cannot both read the same old list and lose one number.
-  const QString sqlAjout =
-      mysql ? QStringLiteral(
-                  "UPDATE Lexique SET NumCV = CONCAT(NumCV, ' ', ?) WHERE Mot = ? "
-                  "AND CHAR_LENGTH(NumCV) < 250 LIMIT 1")
-            : QStringLiteral(
-                  "UPDATE Lexique SET NumCV = NumCV || ' ' || ? WHERE rowid = "
-                  "(SELECT rowid FROM Lexique WHERE Mot = ? AND length(NumCV) < 250 "
-                  "LIMIT 1)");
+  const QString sqlAjout = Interne::RequeteAjoutLexique(mysql);
   Sql::Transaction transaction(db);
   QSqlQuery ajout(db), creation(db);
   if (!ajout.prepare(sqlAjout) ||
@@ -143,16 +162,19 @@ void MAJLexiqueCV(const QString &contenu, qint64 numCV, const QString &motsConnu
                       QStringLiteral("Index des mots non enregistré pour le CV ") + numero);
 }
 
+void ParcourirMotsIndex(const QString &texte, const std::function<void(QStringView)> &rendre) {
+  const QString normalise = TraitementChaines::NormaliserChaine(NormaliserTexte(texte, false));
+  // The words are looked at in place, each once.
+  TablesVues::TableVues<char> vus(512);
+  for (const QStringView mot : QStringTokenizer(normalise, u' ')) {
+    if (!vus.inserer(mot, 0).second) continue;
+    if (estMotIndexable(mot)) rendre(mot);
+  }
+}
+
 QStringList MotsIndex(const QString &texte) {
   QStringList r;
-  QSet<QString> vus;
-  const QStringList mots =
-      TraitementChaines::NormaliserChaine(NormaliserTexte(texte, false)).split(u' ');
-  for (const QString &mot : mots) {
-    if (vus.contains(mot)) continue;
-    vus.insert(mot);
-    if (estMotIndexable(mot)) r << mot;
-  }
+  ParcourirMotsIndex(texte, [&r](QStringView mot) { r << mot.toString(); });
   return r;
 }
 

@@ -78,10 +78,17 @@ void MAJLexiqueCV(const QString &contenu, qint64 numCV, const QString &motsConnu
 // MAJLexiqueCV: the normalised words of 2 to 20 characters, without "-" first, "POINT" or a
 // leading number).
 QStringList MotsIndex(const QString &texte);
+// The same words handed one by one, without copies (each view is valid during its call only).
+void ParcourirMotsIndex(const QString &texte, const std::function<void(QStringView)> &rendre);
 // Takes the CV numbers (separated by spaces) out of Lexique. etat, when given, receives
 // "Suppression n" for each number and "" at the end. Returns false when a database
 // step failed (the numbers not handled yet stay in the index).
 bool SupprimerCVLexique(const QString &listeNum,
                         const std::function<void(const QString &)> &etat = {});
+
+namespace Interne {
+// The statement MAJLexiqueCV adds a number with (bound: the number, then the word).
+QString RequeteAjoutLexique(bool mysql);
+}  // namespace Interne
 
 }  // namespace ModTamsrow

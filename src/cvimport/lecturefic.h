@@ -58,6 +58,13 @@ bool VerifierWord();
 QString TexteDocumentConverti(const QString &odt);
 bool WordEnCours();
 QString LireDocParWord(const QString &chemin);
+// Converts the documents of `chemins` in one run of the word processor (its start costs far
+// more than a conversion); LireDocParWord then takes each text so made, once, unless the file
+// changed since. A document the run could not convert is converted alone when read. Returns
+// how many texts are ready.
+int PreparerParLot(const QStringList &chemins);
+// Forgets the texts prepared and not taken.
+void OublierLot();
 
 // This process's private work folder (created on first use, removed at exit), and the
 // folders where the pictures of the last .docx and of the last .odt/.sxw read are left

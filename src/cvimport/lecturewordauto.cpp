@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <QAtomicInt>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 #include <QProcess>
 #include <QUrl>
@@ -42,6 +44,63 @@ QString cheminSoffice() {
     if (info.isFile() && info.isExecutable()) return info.absoluteFilePath();
   }
   return QString();
+}
+
+// Texts converted ahead by a run over several documents, by path.
+struct Prepare {
+  qint64 taille = -1;
+  QDateTime modification;
+  QString texte;
+};
+QMutex g_mutexLot;
+QHash<QString, Prepare> g_lot;
+
+// The extension of a copy: the source's when plain (letters and digits, five at most), else
+// "doc". The outside name never reaches the command line.
+QString extensionPropre(const QFileInfo &source) {
+  const QString extension = source.suffix().toLower();
+  if (extension.isEmpty() || extension.size() > 5 ||
+      !std::all_of(extension.begin(), extension.end(),
+                   [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 128; }))
+    return u"doc"_qs;
+  return extension;
+}
+
+enum class Conversion { Faite, PasDemarree, Abandonnee };
+
+// One run of LibreOffice converting `copies` to OpenDocument into `dossier`/sortie, within
+// `delai` ms; `sortie` receives what it wrote (or why it did not start).
+Conversion convertir(const QString &soffice, const QString &travail, const QString &dossier,
+                     const QStringList &copies, int delai, QString *sortie) {
+  QProcess p;
+  p.setProgram(soffice);
+  p.setArguments(
+      QStringList{u"-env:UserInstallation="_qs +
+                      QUrl::fromLocalFile(travail + u"/profil-lo"_qs).toString(QUrl::FullyEncoded),
+                  u"--headless"_qs, u"--nologo"_qs, u"--norestore"_qs, u"--convert-to"_qs,
+                  u"odt"_qs, u"--outdir"_qs, dossier + u"/sortie"_qs} +
+      copies);
+  p.setWorkingDirectory(dossier);
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(u"SAL_USE_VCLPLUGIN"_qs, u"svp"_qs);
+  p.setProcessEnvironment(env);
+  // Its own process group, so that a conversion past its time is ended with all its children.
+  p.setChildProcessModifier([] { ::setsid(); });
+  p.start();
+  if (!p.waitForStarted(10000)) {
+    *sortie = p.errorString();
+    return Conversion::PasDemarree;
+  }
+  if (!p.waitForFinished(delai)) {
+    const qint64 pid = p.processId();
+    if (pid > 0) ::kill(-static_cast<pid_t>(pid), SIGKILL);
+    p.kill();
+    p.waitForFinished(5000);
+    return Conversion::Abandonnee;
+  }
+  *sortie = QString::fromLocal8Bit(p.readAll());
+  return Conversion::Faite;
 }
 
 // Nesting that the walks of a converted document follow; deeper, the document gives no text.
@@ -263,6 +322,16 @@ QString LireDocParWord(const QString &chemin) {
     logErreur(kProc, 53, u"Fichier introuvable : "_qs + source.fileName());
     return QString();
   }
+  {
+    // A text made by a run over several documents, the file unchanged since.
+    QMutexLocker garde(&g_mutexLot);
+    const auto it = g_lot.constFind(chemin);
+    if (it != g_lot.cend()) {
+      const Prepare p = it.value();
+      g_lot.erase(it);
+      if (p.taille == source.size() && p.modification == source.lastModified()) return p.texte;
+    }
+  }
 
   // One conversion at a time: the profile is shared by this process's conversions.
   QMutexLocker verrou(&g_mutexConversion);
@@ -273,39 +342,16 @@ QString LireDocParWord(const QString &chemin) {
   QDir(dossier).removeRecursively();
   QDir().mkpath(dossier + u"/sortie"_qs);
 
-  // The copy carries a fixed, clean name: the outside name never reaches the command line.
-  QString extension = source.suffix().toLower();
-  if (extension.isEmpty() || extension.size() > 5 ||
-      !std::all_of(extension.begin(), extension.end(),
-                   [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 128; }))
-    extension = u"doc"_qs;
-  const QString copie = dossier + u"/document."_qs + extension;
+  const QString copie = dossier + u"/document."_qs + extensionPropre(source);
   QString texte;
   if (!QFile::copy(chemin, copie)) {
     logErreur(kProc, 75, u"Copie impossible de "_qs + source.fileName());
   } else {
-    QProcess p;
-    p.setProgram(soffice);
-    p.setArguments(
-        {u"-env:UserInstallation="_qs +
-             QUrl::fromLocalFile(travail + u"/profil-lo"_qs).toString(QUrl::FullyEncoded),
-         u"--headless"_qs, u"--nologo"_qs, u"--norestore"_qs, u"--convert-to"_qs, u"odt"_qs,
-         u"--outdir"_qs, dossier + u"/sortie"_qs, copie});
-    p.setWorkingDirectory(dossier);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"SAL_USE_VCLPLUGIN"_qs, u"svp"_qs);
-    p.setProcessEnvironment(env);
-    // Its own process group, so that a conversion past its time is ended with all its children.
-    p.setChildProcessModifier([] { ::setsid(); });
-    p.start();
-    if (!p.waitForStarted(10000)) {
-      logErreur(kProc, 429, u"LibreOffice n'a pas démarré : "_qs + p.errorString());
-    } else if (!p.waitForFinished(DelaiConversion())) {
-      const qint64 pid = p.processId();
-      if (pid > 0) ::kill(-static_cast<pid_t>(pid), SIGKILL);
-      p.kill();
-      p.waitForFinished(5000);
+    QString sortie;
+    const Conversion c = convertir(soffice, travail, dossier, {copie}, DelaiConversion(), &sortie);
+    if (c == Conversion::PasDemarree) {
+      logErreur(kProc, 429, u"LibreOffice n'a pas démarré : "_qs + sortie);
+    } else if (c == Conversion::Abandonnee) {
       logErreur(kProc, 1004,
                 u"Conversion abandonnée après "_qs + QString::number(DelaiConversion()) +
                     u" ms : "_qs + source.fileName());
@@ -314,7 +360,7 @@ QString LireDocParWord(const QString &chemin) {
       if (!QFileInfo::exists(odt))
         logErreur(kProc, 5,
                   u"Conversion impossible de "_qs + source.fileName() + u" : "_qs +
-                      QString::fromLocal8Bit(p.readAll()).trimmed().left(300));
+                      sortie.trimmed().left(300));
       else
         texte = TexteDocumentConverti(odt);
     }
@@ -322,6 +368,55 @@ QString LireDocParWord(const QString &chemin) {
   QDir(dossier).removeRecursively();
   g_enCours.deref();
   return texte;
+}
+
+int PreparerParLot(const QStringList &chemins) {
+  const QString soffice = cheminSoffice();
+  if (soffice.isEmpty() || chemins.isEmpty()) return 0;
+  QMutexLocker verrou(&g_mutexConversion);
+  g_enCours.ref();
+  const QString travail = DossierTravail();
+  const QString dossier = travail + u"/lot-"_qs + QString::number(g_compteur.fetchAndAddRelaxed(1));
+  QDir(dossier).removeRecursively();
+  QDir().mkpath(dossier + u"/sortie"_qs);
+  // Copies under fixed, clean names, numbered in the list's order.
+  QStringList copies;
+  QList<std::pair<QString, QFileInfo>> sources;
+  for (const QString &chemin : chemins) {
+    const QFileInfo source(chemin);
+    if (!source.isFile()) continue;
+    const QString copie = dossier + u"/document-"_qs + QString::number(sources.size()) + u'.' +
+                          extensionPropre(source);
+    if (!QFile::copy(chemin, copie)) continue;
+    copies << copie;
+    sources.append({chemin, source});
+  }
+  int prets = 0;
+  if (!copies.isEmpty()) {
+    // The time of one conversion, and a few seconds more for each document.
+    const int delai = DelaiConversion() + 5000 * int(copies.size());
+    QString sortie;
+    // A run past its time is stopped: what it converted is kept, the others are read alone.
+    convertir(soffice, travail, dossier, copies, delai, &sortie);
+    QMutexLocker garde(&g_mutexLot);
+    for (qsizetype i = 0; i < sources.size(); ++i) {
+      const QString odt = dossier + u"/sortie/document-"_qs + QString::number(i) + u".odt"_qs;
+      if (!QFileInfo::exists(odt)) continue;
+      const QString texte = TexteDocumentConverti(odt);
+      if (texte.isEmpty()) continue;
+      const QFileInfo &source = sources.at(i).second;
+      g_lot.insert(sources.at(i).first, {source.size(), source.lastModified(), texte});
+      ++prets;
+    }
+  }
+  QDir(dossier).removeRecursively();
+  g_enCours.deref();
+  return prets;
+}
+
+void OublierLot() {
+  QMutexLocker garde(&g_mutexLot);
+  g_lot.clear();
 }
 
 }  // namespace ModLectureFic

@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <functional>
 
 #include "common/journal.h"
 #include "data/base.h"
@@ -50,7 +51,8 @@ Colonne oui(const char *n) {
 
 Index ix(const QString &table, QStringList colonnes) {
   return {QStringLiteral("IX_") + table + QLatin1Char('_') + colonnes.join(QLatin1Char('_')),
-          colonnes};
+          colonnes,
+          {}};
 }
 
 Table societes() {
@@ -97,7 +99,8 @@ Table societes() {
              ix(t.nom, {"Telephone"}),
              ix(t.nom, {"Proprietaire"}),
              {QStringLiteral("IX_Societes_Regions"),
-              {"Pays", "CP", "RaisonSociale", "Categorie", "NomContact", "Proprietaire"}}};
+              {"Pays", "CP", "RaisonSociale", "Categorie", "NomContact", "Proprietaire"},
+              {}}};
   return t;
 }
 
@@ -309,7 +312,12 @@ Table lexique() {
   Table t{QStringLiteral("Lexique"), {}, {}, false, false};
   // A row of numbers grows past 250 characters by one number before a new row starts.
   t.colonnes = {tx("Mot", 20), tx("NumCV", 300)};
-  t.index = {ix(t.nom, {"Mot"})};
+  // The rows that still take numbers, by word: adding a CV finds a word's row with room in
+  // one seek, however many full rows the word has.
+  t.index = {ix(t.nom, {"Mot"}),
+             {QStringLiteral("IX_Lexique_Mot_Place"),
+              {QStringLiteral("Mot")},
+              QStringLiteral("length(NumCV) < 250")}};
   return t;
 }
 
@@ -347,9 +355,9 @@ Table blob(const char *nom, const char *proprietaire, bool indexProprietaire) {
       {QStringLiteral("Contenu"), Genre::Blob, 0, QStringLiteral("LONGBLOB NOT NULL")},
       {QStringLiteral("Utilisateur"), Genre::Texte, 25, QStringLiteral("VARCHAR(25) NOT NULL")}};
   if (indexProprietaire)
-    t.index = {{p, {p}}};
+    t.index = {{p, {p}, {}}};
   else
-    t.index = {{QStringLiteral("IX_") + t.nom + QStringLiteral("_NumSoc"), {p}}};
+    t.index = {{QStringLiteral("IX_") + t.nom + QStringLiteral("_NumSoc"), {p}, {}}};
   return t;
 }
 
@@ -393,8 +401,10 @@ bool executer(QSqlDatabase &db, const QString &sql, QString *erreur) {
 QString creationIndex(const Table &t, const Index &i, Moteur m) {
   QStringList cols;
   for (const QString &c : i.colonnes) cols << quoter(c, m);
-  return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-      .arg(quoter(i.nom, m), quoter(t.nom, m), cols.join(QStringLiteral(", ")));
+  QString sql = QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                    .arg(quoter(i.nom, m), quoter(t.nom, m), cols.join(QStringLiteral(", ")));
+  if (!i.conditionSQLite.isEmpty()) sql += QStringLiteral(" WHERE ") + i.conditionSQLite;
+  return sql;
 }
 
 bool tableExiste(QSqlDatabase db, const QString &nom) {
@@ -470,6 +480,7 @@ QStringList instructionsCreation(const Table &t, Moteur m) {
   if (m == Moteur::MySQL) {
     if (t.aCompteur()) lignes << QStringLiteral("  PRIMARY KEY (`Num`)");
     for (const Index &i : t.index) {
+      if (!i.conditionSQLite.isEmpty()) continue;
       QStringList cols;
       for (const QString &c : i.colonnes) cols << quoter(c, m);
       lignes
@@ -589,42 +600,78 @@ bool ajouterColonnesFinance(QSqlDatabase db, QString *erreur) {
   return financeAJour(db);
 }
 
+namespace {
+
+bool assurer(QSqlDatabase db, const Table &t, const Index &ix, QString *erreur) {
+  const Moteur m = moteurDe(db);
+  if (m == Moteur::MySQL && !ix.conditionSQLite.isEmpty()) return true;
+  QSqlQuery q(db);
+  if (m == Moteur::MySQL) {
+    q.prepare(
+        QStringLiteral("SELECT COUNT(*) FROM information_schema.statistics WHERE "
+                       "table_schema = DATABASE() AND table_name = ? AND index_name = ?"));
+    q.addBindValue(t.nom);
+    q.addBindValue(ix.nom);
+  } else {
+    q.prepare(
+        QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND "
+                       "name = ?"));
+    q.addBindValue(ix.nom);
+  }
+  if (q.exec() && q.next() && q.value(0).toInt() > 0) return true;
+  QString creation = creationIndex(t, ix, m);
+  // Another copy of the program may add it at the same moment.
+  if (m == Moteur::SQLite)
+    creation.replace(QStringLiteral("CREATE INDEX "),
+                     QStringLiteral("CREATE INDEX IF NOT EXISTS "));
+  return executer(db, creation, erreur);
+}
+
+void uneFois(const QString &table, const QString &index, const QString &lieu,
+             const std::function<bool(QSqlDatabase, QString *)> &assurerSur) {
+  static QSet<QString> faits;
+  QSqlDatabase db = Fonctionnel::OuvrirBase();
+  if (!db.isOpen()) return;
+  const QString cle = db.connectionName() + QLatin1Char('|') + db.databaseName() +
+                      QLatin1Char('|') + table + QLatin1Char('|') + index;
+  if (faits.contains(cle)) return;
+  faits.insert(cle);
+  QString erreur;
+  if (!assurerSur(db, &erreur)) Systeme::LogError(lieu, 0, erreur);
+}
+
+}  // namespace
+
 bool assurerIndex(QSqlDatabase db, const QString &nomTable, const QStringList &colonnes,
                   QString *erreur) {
   const Table *t = table(nomTable);
   if (!t) return false;
   const Index *ix = nullptr;
   for (const Index &i : t->index)
-    if (i.colonnes == colonnes) ix = &i;
+    if (i.colonnes == colonnes && i.conditionSQLite.isEmpty()) ix = &i;
   if (!ix) return false;
-  const Moteur m = moteurDe(db);
-  QSqlQuery q(db);
-  if (m == Moteur::MySQL) {
-    q.prepare(
-        QStringLiteral("SELECT COUNT(*) FROM information_schema.statistics WHERE "
-                       "table_schema = DATABASE() AND table_name = ? AND index_name = ?"));
-    q.addBindValue(t->nom);
-    q.addBindValue(ix->nom);
-  } else {
-    q.prepare(
-        QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND "
-                       "name = ?"));
-    q.addBindValue(ix->nom);
-  }
-  if (q.exec() && q.next() && q.value(0).toInt() > 0) return true;
-  return executer(db, creationIndex(*t, *ix, m), erreur);
+  return assurer(db, *t, *ix, erreur);
+}
+
+bool assurerIndexNomme(QSqlDatabase db, const QString &nomTable, const QString &nom,
+                       QString *erreur) {
+  const Table *t = table(nomTable);
+  if (!t) return false;
+  for (const Index &i : t->index)
+    if (i.nom == nom) return assurer(db, *t, i, erreur);
+  return false;
 }
 
 void assurerIndexUneFois(const QString &table, const QStringList &colonnes, const QString &lieu) {
-  static QSet<QString> faits;
-  QSqlDatabase db = Fonctionnel::OuvrirBase();
-  if (!db.isOpen()) return;
-  const QString cle = db.connectionName() + QLatin1Char('|') + db.databaseName() +
-                      QLatin1Char('|') + table + QLatin1Char('|') + colonnes.join(u',');
-  if (faits.contains(cle)) return;
-  faits.insert(cle);
-  QString erreur;
-  if (!assurerIndex(db, table, colonnes, &erreur)) Systeme::LogError(lieu, 0, erreur);
+  uneFois(table, colonnes.join(u','), lieu, [&](QSqlDatabase db, QString *erreur) {
+    return assurerIndex(db, table, colonnes, erreur);
+  });
+}
+
+void assurerIndexNommeUneFois(const QString &table, const QString &nom, const QString &lieu) {
+  uneFois(table, nom, lieu, [&](QSqlDatabase db, QString *erreur) {
+    return assurerIndexNomme(db, table, nom, erreur);
+  });
 }
 
 QStringList colonnesBase(QSqlDatabase db, const QString &table) {

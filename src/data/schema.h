@@ -36,6 +36,9 @@ struct Colonne {
 struct Index {
   QString nom;  // unique in the whole base (SQLite needs it)
   QStringList colonnes;
+  // Not empty: a partial index of the local base, holding only the rows this SQLite condition
+  // keeps (MariaDB has no such index: it is left out there).
+  QString conditionSQLite;
 };
 
 struct Table {
@@ -85,6 +88,11 @@ bool assurerIndex(QSqlDatabase db, const QString &table, const QStringList &colo
 // The same on the current base, checked once per run and base; a failure is logged under
 // `lieu` (the list is then only slower).
 void assurerIndexUneFois(const QString &table, const QStringList &colonnes, const QString &lieu);
+// The same for the index of `table` named `nom` (a partial index is true at once on MariaDB,
+// which holds none).
+bool assurerIndexNomme(QSqlDatabase db, const QString &table, const QString &nom,
+                       QString *erreur = nullptr);
+void assurerIndexNommeUneFois(const QString &table, const QString &nom, const QString &lieu);
 // Adds Finance.Objet and Finance.Numero when the base lacks them, in that order.
 // True when both exist afterwards.
 bool ajouterColonnesFinance(QSqlDatabase db, QString *erreur = nullptr);

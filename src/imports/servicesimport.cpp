@@ -91,6 +91,12 @@ QString DossierCVaIntegrer() {
   return principale().Chemin + u"/PJ/CVaIntegrer"_qs;
 }
 
+namespace {
+// Documents converted by one run of the word processor: its start is paid once for them, and
+// no more texts than these wait in memory.
+constexpr qsizetype kDocsParLot = 20;
+}  // namespace
+
 int IntegrationCVpourSynchro() {
   const QDir dossier(DossierCVaIntegrer());
   if (principale().Chemin.isEmpty() || !dossier.exists()) return 0;
@@ -102,9 +108,24 @@ int IntegrationCVpourSynchro() {
   liste.setFilter(QDir::Files);  // patterns without case, as the original folder listing
   liste.setSorting(QDir::Name | QDir::IgnoreCase);
   int analyses = 0;
-  for (const QFileInfo &fichier : liste.entryInfoList()) {
+  const QFileInfoList fichiers = liste.entryInfoList();
+  // The .doc go through the word processor: converted a few at a time in one of its runs
+  // rather than one run each.
+  QStringList docs;
+  if (principale().vIsWordInstalled == 1)
+    for (const QFileInfo &f : fichiers)
+      if (f.suffix().compare(u"doc"_qs, Qt::CaseInsensitive) == 0) docs << f.absoluteFilePath();
+  qsizetype doc = 0, prepares = 0;  // the next .doc met; those before `prepares` are ready
+  for (const QFileInfo &fichier : fichiers) {
     const QString chemin = fichier.absoluteFilePath();
     const bool ancien = chemin.endsWith(u"old"_qs);
+    if (doc < docs.size() && docs.at(doc) == chemin) {
+      if (doc >= prepares) {
+        ModLectureFic::PreparerParLot(docs.mid(doc, kDocsParLot));
+        prepares = doc + kDocsParLot;
+      }
+      ++doc;
+    }
     if (!ancien) {
       Contexte ctx;
       ctx.FichierCourant = chemin;
@@ -118,6 +139,7 @@ int IntegrationCVpourSynchro() {
                           u"Fichier ni supprimé ni renommé : "_qs + chemin);
     }
   }
+  ModLectureFic::OublierLot();
   return analyses;
 }
 

@@ -16,6 +16,7 @@
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "common/tablevues.h"
 #include "cvanalysis/modtamsrow.h"
 #include "cvimport/lecturefic.h"
 #include "data/base.h"
@@ -151,10 +152,27 @@ IssueIndex Reindexer(const Progression &progression, bool demander, qint64 *nbCV
     maint_statut(QStringLiteral("Annulation"));
     return t.valider() ? IssueIndex::Vide : IssueIndex::Echec;
   }
-  // Word -> its rows of CV numbers, in the order words are met.
-  QHash<QString, QStringList> lignes;
-  QStringList ordre;
+  QSqlQuery ecriture(db);
+  if (!ecriture.prepare(QStringLiteral("INSERT INTO Lexique (Mot, NumCV) VALUES (?, ?)")))
+    return IssueIndex::Echec;
+  auto ecrire = [&ecriture](const QString &mot, const QString &ligne) {
+    ecriture.addBindValue(mot);
+    ecriture.addBindValue(ligne);
+    if (ecriture.exec()) return true;
+    Systeme::LogError(QStringLiteral("FormParametres.Reindexer"),
+                      ecriture.lastError().nativeErrorCode().toInt(), ecriture.lastError().text());
+    return false;
+  };
+  // Each word's row being filled, words in the order they are met. A full row is written at
+  // once: memory holds one row per word, and each word's rows follow one another in the
+  // order they filled (the last one, with room, after the others).
+  struct Ligne {
+    QString mot, numeros;
+  };
+  std::vector<Ligne> lignes;
+  TablesVues::TableVues<size_t> index(1 << 16);  // word -> its place in `lignes`
   qint64 dernier = -1, fait = 0;
+  bool ecrit = true;
   for (;;) {
     QSqlQuery q = Sql::executerSur(db,
                                    QStringLiteral("SELECT Num, ContenuCV FROM CV WHERE Num > ? ORDER BY Num") +
@@ -168,17 +186,24 @@ IssueIndex Reindexer(const Progression &progression, bool demander, qint64 *nbCV
       dernier = q.value(0).toLongLong();
       if (indexer) {
         const QString numero = QString::number(dernier);
-        for (const QString &mot : ModTamsrow::MotsIndex(q.value(1).toString())) {
-          auto it = lignes.find(mot);
-          if (it == lignes.end()) {
-            ordre << mot;
-            lignes.insert(mot, QStringList{numero});
-          } else if (it->last().size() >= kMaintLongueurLigne) {
-            *it << numero;
-          } else {
-            it->last() += QLatin1Char(' ') + numero;
+        ModTamsrow::ParcourirMotsIndex(q.value(1).toString(), [&](QStringView mot) {
+          size_t *place = index.trouver(mot);
+          if (!place) {
+            lignes.push_back({mot.toString(), numero});
+            // The key views the word kept in `lignes`, whose text never moves.
+            index.inserer(lignes.back().mot, lignes.size() - 1);
+            return;
           }
-        }
+          Ligne &l = lignes[*place];
+          if (l.numeros.size() >= kMaintLongueurLigne) {
+            ecrit = ecrit && ecrire(l.mot, l.numeros);
+            l.numeros = numero;
+          } else {
+            l.numeros += QLatin1Char(' ');
+            l.numeros += numero;
+          }
+        });
+        if (!ecrit) return IssueIndex::Echec;
       }
       if (fait % 10 == 0 || fait == total) {
         const QString texte = QString::number(fait) + QStringLiteral(" / ") + QString::number(total);
@@ -192,20 +217,10 @@ IssueIndex Reindexer(const Progression &progression, bool demander, qint64 *nbCV
     if (n < kMaintPage) break;
   }
   maint_statut(QStringLiteral("Suppression des orphelins"));
-  QSqlQuery ecriture(db);
-  if (!ecriture.prepare(QStringLiteral("INSERT INTO Lexique (Mot, NumCV) VALUES (?, ?)")))
-    return IssueIndex::Echec;
-  for (const QString &mot : std::as_const(ordre))
-    for (const QString &ligne : lignes.value(mot)) {
-      if (ligne.size() < kMaintLongueurMin) continue;
-      ecriture.addBindValue(mot);
-      ecriture.addBindValue(ligne);
-      if (!ecriture.exec()) {
-        Systeme::LogError(QStringLiteral("FormParametres.Reindexer"),
-                          ecriture.lastError().nativeErrorCode().toInt(), ecriture.lastError().text());
-        return IssueIndex::Echec;
-      }
-    }
+  for (const Ligne &l : lignes) {
+    if (l.numeros.size() < kMaintLongueurMin) continue;
+    if (!ecrire(l.mot, l.numeros)) return IssueIndex::Echec;
+  }
   if (!t.valider()) return IssueIndex::Echec;
   if (nbCV) *nbCV = fait;
   maint_statut(QStringLiteral("Réindexation terminée"));

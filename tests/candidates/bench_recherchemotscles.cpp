@@ -1,35 +1,55 @@
-// Speed of the candidate keyword search on a base of 100,000 candidates with their word
-// index (written in bulk the way the CV import writes it: each word's numbers in rows of
-// under 250 characters): the first page of a one-word, a common-word and a three-word
-// search, from the call to the condition handed to the list, and the next page of the
-// one-word search. SQLite (the word index is the local base's).
-#include <QHash>
-#include <QSqlQuery>
+// Speed of the candidate keyword search on the big base (support/grandebase.h: 100,000
+// candidates with CV texts of 2 to 3 KB; TAMSROW_BENCH_ECHELLE sizes it), its word index made
+// by the program's own rebuild: the first page of "java anglais", of a one-word, a
+// common-word and a three-word search, from the call to the condition handed to the list,
+// a one-word search with a status, and the next page of the one-word search. Each fails when
+// the search found nobody. SQLite (the word index is the local base's).
+#include <benchmark/benchmark.h>
 
-#include "candidates/indexmesure.h"
-#include "candidates/mesurecv.h"
-#include "candidates/motsclescv.h"
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <cstdio>
+
 #include "candidates/recherchemotscles.h"
-#include "data/base.h"
-#include "data/sql.h"
+#include "settings/reglesmaintenance.h"
+#include "support/environnement.h"
+#include "supportdata/basedemesure.h"
 
 namespace {
 
-constexpr int kCandidats = 100000;
+// The candidates a condition hands to the list ("Num IN (...)").
+int montres(const RemiseRecherche &r) {
+  return r.filtre.sql().startsWith(QLatin1String("Num IN (")) ? int(r.filtre.sql().count(u',')) + 1
+                                                              : 0;
+}
 
-void premierePage(benchmark::State &state, const char *mots) {
+void verifier(benchmark::State &state, const RemiseRecherche &r, const MoteurRechercheCV &m) {
+  state.counters["montres"] = montres(r);
+  state.counters["trouves"] = double(m.NbResultats);
+  state.SetLabel(r.nbContacts.toStdString());
+  if (r.echec)
+    state.SkipWithError("search failed");
+  else if (montres(r) == 0 || m.NbResultats == 0)
+    state.SkipWithError("nobody found");
+}
+
+void premierePage(benchmark::State &state, const char *mots, const QStringList &statuts = {}) {
   MoteurRechercheCV m;
   CriteresCV c;
   c.Competences = QString::fromUtf8(mots);
+  c.Statuts = statuts;
   RemiseRecherche r;
   for (auto _ : state) {
     m.NouvelleRecherche(true);
     r = m.Soumettre(c);
   }
-  if (r.echec) state.SkipWithError("search failed");
-  state.counters["numeros"] = double(r.filtre.sql().count(u',') + 1);
-  state.SetLabel(r.nbContacts.toStdString());
+  verifier(state, r, m);
 }
+
+void BM_JavaAnglais(benchmark::State &state) {
+  premierePage(state, "java anglais");
+}
+BENCHMARK(BM_JavaAnglais)->Unit(benchmark::kMillisecond);
 
 void BM_UnMot(benchmark::State &state) {
   premierePage(state, "comptable");
@@ -42,21 +62,12 @@ void BM_MotCourant(benchmark::State &state) {
 BENCHMARK(BM_MotCourant)->Unit(benchmark::kMillisecond);
 
 void BM_TroisMots(benchmark::State &state) {
-  premierePage(state, "comptable java anglais");
+  premierePage(state, "java sql anglais");
 }
 BENCHMARK(BM_TroisMots)->Unit(benchmark::kMillisecond);
 
 void BM_UnMotAvecCritere(benchmark::State &state) {
-  MoteurRechercheCV m;
-  CriteresCV c;
-  c.Competences = QStringLiteral("comptable");
-  c.Statuts = {QStringLiteral("Actif")};
-  RemiseRecherche r;
-  for (auto _ : state) {
-    m.NouvelleRecherche(true);
-    r = m.Soumettre(c);
-  }
-  state.SetLabel(r.nbContacts.toStdString());
+  premierePage(state, "comptable", {QStringLiteral("Vivier")});
 }
 BENCHMARK(BM_UnMotAvecCritere)->Unit(benchmark::kMillisecond);
 
@@ -66,20 +77,44 @@ void BM_PageSuivante(benchmark::State &state) {
   CriteresCV c;
   c.Competences = QStringLiteral("comptable");
   m.Soumettre(c);
+  int pages = 0, vides = 0;
   for (auto _ : state) {
     const RemiseRecherche r = m.Soumettre(c);
-    if (r.filtre.sql() == QLatin1String("Num = -1")) {
+    ++pages;
+    if (montres(r) == 0) {
+      ++vides;
       state.PauseTiming();
       m.NouvelleRecherche(true);
       m.Soumettre(c);
       state.ResumeTiming();
     }
   }
+  if (vides * 2 > pages) state.SkipWithError("most pages empty");
 }
 BENCHMARK(BM_PageSuivante)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char **argv) {
-  return MesurerSurCandidats(argc, argv, kCandidats, "seeded and indexed", IndexerCandidats);
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  Support::Environnement env;
+  Support::BaseDeMesure base(env, GrandeBase::OptionsBench());
+  if (!base.ouverte()) {
+    std::fprintf(stderr, "%s\n", base.erreur());
+    return 1;
+  }
+  QElapsedTimer chrono;
+  chrono.start();
+  qint64 lus = 0;
+  if (ReglesMaintenance::Reindexer({}, false, &lus) != ReglesMaintenance::IssueIndex::Terminee ||
+      lus != base.comptes().candidats) {
+    std::fprintf(stderr, "word index not made\n");
+    return 1;
+  }
+  std::fprintf(stderr, "%lld candidates indexed in %lld ms\n", static_cast<long long>(lus),
+               static_cast<long long>(chrono.elapsed()));
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
 }

@@ -513,6 +513,31 @@ class TstRechercheMotsCles : public TestsCV::Banc {
     QVERIFY(MotsClesCV::ChercherTousLesMots({"EXPORT", "CHIMIE"}).manquant);
   }
 
+  // A row of the index read as numbers: each piece between blanks that QString::toLongLong
+  // reads as a whole number, in order; plain digits are read in place, the rest as it does.
+  void numerosDUneLigne_data() {
+    QTest::addColumn<QString>("ligne");
+    QTest::newRow("plain") << "12 345 6789";
+    QTest::newRow("blank runs") << "  4  5 ";
+    QTest::newRow("signs and zeros") << "+7 -3 007 0";
+    QTest::newRow("not numbers") << "12a x 5 1e3 0x10 ½";
+    QTest::newRow("18 and 19 digits") << "123456789012345678 1234567890123456789";
+    QTest::newRow("past the largest")
+        << "9223372036854775807 9223372036854775808 99999999999999999999";
+    QTest::newRow("other blanks") << "1\t2 \t3 4\n";
+    QTest::newRow("empty") << "";
+  }
+  void numerosDUneLigne() {
+    QFETCH(QString, ligne);
+    Nums attendu;
+    for (const QString &p : ligne.split(u' ', Qt::SkipEmptyParts)) {
+      bool ok = false;
+      const qint64 n = p.toLongLong(&ok);
+      if (ok) attendu << n;
+    }
+    QCOMPARE(MotsClesCV::DepuisTexte(ligne), attendu);
+  }
+
   // --- index search, scan and pages ----------------------------------------------------------
 
   void rechercheIndex() {

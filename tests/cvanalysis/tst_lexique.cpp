@@ -2,6 +2,7 @@
 // on a real base of each engine.
 #include <QProcess>
 #include <QSet>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include "common/chaines.h"
@@ -115,6 +116,65 @@ class TstLexique : public QObject {
     listes.sort();
     QCOMPARE(listes.at(0), liste + QStringLiteral(" 500"));
     QCOMPARE(listes.at(1), QStringLiteral("501 502"));
+  }
+
+  // A number goes to the word's first row with room (the lowest rowid), whatever the rows
+  // before and after it hold; no row with room: a new one. The row is found through the index
+  // of the rows with room, which a base made without it receives at the first CV indexed.
+  void premiereLigneAvecPlace_data() {
+    QTest::addColumn<QStringList>("lignes");  // the word's rows in order: P full, C short
+    QTest::addColumn<int>("recoit");          // the row that takes the number, -1 a new one
+    QTest::addColumn<bool>("baseAncienne");
+    QTest::newRow("last row") << QStringList{"P", "P", "P", "C"} << 3 << false;
+    QTest::newRow("row emptied earlier") << QStringList{"P", "C", "P", "C"} << 1 << false;
+    QTest::newRow("first row") << QStringList{"C", "P", "C"} << 0 << false;
+    QTest::newRow("all full") << QStringList{"P", "P"} << -1 << false;
+    QTest::newRow("older base, row emptied earlier")
+        << QStringList{"P", "P", "C", "P", "C"} << 2 << true;
+    QTest::newRow("older base, all full") << QStringList{"P"} << -1 << true;
+  }
+  void premiereLigneAvecPlace() {
+    QFETCH(QStringList, lignes);
+    QFETCH(int, recoit);
+    QFETCH(bool, baseAncienne);
+    BaseDeTest base(Moteur::SQLite);
+    QVERIFY2(base.ouverte(), base.erreur());
+    const QString compteIndex = QStringLiteral(
+        "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = "
+        "'IX_Lexique_Mot_Place'");
+    QCOMPARE(Sql::valeur(compteIndex).toInt(), 1);
+    if (baseAncienne) {
+      QVERIFY(Sql::executer(QStringLiteral("DROP INDEX IX_Lexique_Mot_Place")).isActive());
+      QCOMPARE(Sql::valeur(compteIndex).toInt(), 0);
+    }
+    QString pleine = QStringLiteral("1000");
+    while (pleine.size() < 250) pleine += QStringLiteral(" 1000");
+    QStringList attendu;
+    for (int i = 0; i < lignes.size(); ++i) {
+      // Other words' rows in between, full and with room.
+      ajouterLigne(QStringLiteral("AUTRE"), i % 2 ? pleine : QStringLiteral("5"));
+      const QString liste = lignes.at(i) == QLatin1String("P") ? pleine : QString::number(i + 1);
+      ajouterLigne(QStringLiteral("JAVA"), liste);
+      attendu << (i == recoit ? liste + QStringLiteral(" 77") : liste);
+    }
+    if (recoit < 0) attendu << QStringLiteral("77");
+    MAJLexiqueCV(QStringLiteral("Java"), 77, QString());
+    QStringList obtenu;
+    for (const auto &r :
+         Sql::lignes(QStringLiteral("SELECT NumCV FROM Lexique WHERE Mot = 'JAVA' ORDER BY rowid")))
+      obtenu << r.value(QStringLiteral("NumCV")).toString();
+    QCOMPARE(obtenu, attendu);
+    QCOMPARE(Sql::valeur(compteIndex).toInt(), 1);
+    QCOMPARE(numeros(QStringLiteral("AUTRE")).count(QStringLiteral("77")), 0);
+
+    // The statement seeks the rows with room: no walk over the word's full rows.
+    QSqlQuery plan =
+        Sql::executer(QStringLiteral("EXPLAIN QUERY PLAN ") + Interne::RequeteAjoutLexique(false),
+                      {QStringLiteral("78"), QStringLiteral("JAVA")});
+    QString texte;
+    while (plan.next()) texte += plan.value(3).toString() + QLatin1Char(';');
+    QVERIFY2(texte.contains(QLatin1String("USING INDEX IX_Lexique_Mot_Place (Mot=?)")),
+             qPrintable(texte));
   }
 
   void texteEnregistre() {

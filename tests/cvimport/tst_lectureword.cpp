@@ -232,6 +232,59 @@ class TstLectureWord : public QObject {
     QCOMPARE(LireDocument(Support::fixture(QStringLiteral("documents/") + fichier)), attendu());
   }
 
+  // Documents converted by one run of the word processor: each text as its conversion alone
+  // gives it, taken once; a file changed since the run, or texts forgotten, are converted
+  // alone again. A conversion alone given 1 ms fails: a text read then came from the run.
+  void parLot_data() {
+    QTest::addColumn<QString>("entre");  // what happens between the run and the reading of a
+    QTest::addColumn<int>("delai");      // the time a conversion alone has when a is read
+    QTest::addColumn<QString>("lu");     // a's text: "a", "b" (the file now holds b's) or none
+    QTest::newRow("taken from the run") << "" << 1 << "a";
+    QTest::newRow("taken once") << "relire" << 1 << "";
+    QTest::newRow("file changed since") << "changer" << 120000 << "b";
+    QTest::newRow("forgotten") << "oublier" << 1 << "";
+  }
+  void parLot() {
+    QFETCH(QString, entre);
+    QFETCH(int, delai);
+    QFETCH(QString, lu);
+    const QString d = m_env->nouveauDossier(QStringLiteral("lot"));
+    const QStringList sources = {QStringLiteral("cv2pages.doc"), QStringLiteral("cadres.doc"),
+                                 QStringLiteral("cv.doc")};
+    QStringList chemins;
+    for (qsizetype i = 0; i < sources.size(); ++i) {
+      chemins << d + QStringLiteral("/%1.doc").arg(QChar(char16_t(u'a' + i)));
+      QFile::remove(chemins.last());
+      QVERIFY(QFile::copy(Support::fixture(QStringLiteral("documents/") + sources.at(i)),
+                          chemins.last()));
+    }
+    // Each text as a conversion alone gives it (made once for every row).
+    if (m_seuls.isEmpty())
+      for (const QString &c : std::as_const(chemins)) m_seuls << LireDocParWord(c);
+    for (const QString &t : std::as_const(m_seuls)) QVERIFY(!t.isEmpty());
+    QVERIFY(m_seuls.at(0) != m_seuls.at(1));
+
+    QCOMPARE(PreparerParLot(chemins + QStringList{d + QStringLiteral("/absent.doc")}), 3);
+    FixerDelaiConversion(delai);
+    if (entre == QLatin1String("relire")) QCOMPARE(LireDocParWord(chemins.at(0)), m_seuls.at(0));
+    if (entre == QLatin1String("oublier")) OublierLot();
+    if (entre == QLatin1String("changer")) {
+      QVERIFY(QFile::remove(chemins.at(0)));
+      QVERIFY(QFile::copy(chemins.at(1), chemins.at(0)));
+    }
+    const QString attendu = lu == QLatin1String("a")   ? m_seuls.at(0)
+                            : lu == QLatin1String("b") ? m_seuls.at(1)
+                                                       : QString();
+    QCOMPARE(LireDocParWord(chemins.at(0)), attendu);
+    // The others come from the run as their conversion alone gives them.
+    FixerDelaiConversion(1);
+    if (entre != QLatin1String("oublier")) {
+      QCOMPARE(LireDocParWord(chemins.at(1)), m_seuls.at(1));
+      QCOMPARE(LireDocParWord(chemins.at(2)), m_seuls.at(2));
+    }
+    OublierLot();
+  }
+
   void dossierPrive() {
     const QString d = DossierTravail();
     QVERIFY(d.startsWith(QDir(m_env->dossierTemp()).absolutePath()));
@@ -275,6 +328,7 @@ class TstLectureWord : public QObject {
 
  private:
   std::unique_ptr<Support::Environnement> m_env;
+  QStringList m_seuls;  // parLot's documents, each converted alone
 };
 
 QTEST_GUILESS_MAIN(TstLectureWord)

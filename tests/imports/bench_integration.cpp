@@ -1,257 +1,216 @@
-// Throughput of the CV integration: 1,000 generated CVs (a third each as text, PDF and Word
-// files; invented people) read by the document reader and integrated by the engine into a
-// local base, fresh or already holding 100,000 candidates. Counters split the time between
-// reading, analysis (the text analysers alone) and the base (the rest of the engine).
+// Rate of the CV import by the "Auto" copy on the big base (support/grandebase.h: 100,000
+// candidates, their word index made by the program's rebuild as a firm's base holds it;
+// TAMSROW_BENCH_ECHELLE sizes it): 200 CV files as a word processor writes them
+// (generated CVs of invented people, each written as an OpenDocument text and converted by
+// LibreOffice: .docx, .pdf, .odt and .rtf in equal shares and a few .doc) dropped into the
+// queue folder PJ/CVaIntegrer, then the queue's integration that "Auto" runs
+// (AssistImport::IntegrationCVpourSynchro): each file read, analysed, its candidate created
+// with company, contact, events, documents and word index. Items: CV files a second;
+// index_par_cv: characters the word index gained per CV.
+//   BM_AutoCVaIntegrer         the 200 mixed files
+//   BM_AutoCVaIntegrerSansDoc  the same without the .doc (LibreOffice reads those)
+//   BM_AutoCVaIntegrerDoc      the .doc alone
+// Each iteration takes new people (a new batch of files, kept in the build tree once made).
+// The run fails when a file is left in the queue, fewer candidates were created than files or
+// the word index did not receive them.
 #include <benchmark/benchmark.h>
-#include <zip.h>
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlQuery>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
 
-#include "common/chaines.h"
-#include "common/encodage.h"
 #include "common/principale.h"
 #include "cvanalysis/corpuscv.h"
-#include "cvanalysis/cvhtml.h"
-#include "cvanalysis/fonctionnelcv.h"
-#include "cvanalysis/identite.h"
-#include "cvanalysis/modtamsrow.h"
 #include "cvimport/lecturefic.h"
+#include "data/sql.h"
 #include "imports/assistimport.h"
+#include "settings/reglesmaintenance.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
+#include "supportdata/basedemesure.h"
 
 namespace {
 
-constexpr int kNombre = 1000;
+constexpr int kFichiers = 200;
+constexpr int kDoc = 8;  // a few .doc among them
+const char *const kFormats[] = {"docx", "pdf", "odt", "rtf"};
 
-// A PDF of the text's lines in Helvetica, 60 lines a page (Windows-1252 text).
-QByteArray pdf(const QString &texte) {
-  const QStringList lignes = texte.split(QStringLiteral("\r\n"));
-  QList<QByteArray> pages;
-  for (qsizetype i = 0; i < lignes.size(); i += 60) {
-    QByteArray c = "BT /F1 10 Tf 12 TL 40 800 Td\n";
-    for (const QString &l : lignes.mid(i, 60)) {
-      QByteArray b = Systeme::VersCp1252(l);
-      b.replace('\\', "\\\\").replace('(', "\\(").replace(')', "\\)");
-      c += '(' + b + ") Tj T*\n";
-    }
-    pages << c + "ET\n";
-  }
-  QByteArray out = "%PDF-1.4\n";
-  QList<qsizetype> positions;
-  auto objet = [&](const QByteArray &corps) {
-    positions << out.size();
-    out += QByteArray::number(positions.size()) + " 0 obj\n" + corps + "\nendobj\n";
-  };
-  const int n = int(pages.size());
-  // 1 catalog, 2 pages, 3 font, then a page and its content per page.
-  objet("<< /Type /Catalog /Pages 2 0 R >>");
-  QByteArray kids;
-  for (int p = 0; p < n; ++p) kids += QByteArray::number(4 + 2 * p) + " 0 R ";
-  objet("<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(n) + " >>");
-  objet("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
-  for (int p = 0; p < n; ++p) {
-    objet("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents " +
-          QByteArray::number(5 + 2 * p) + " 0 R /Resources << /Font << /F1 3 0 R >> >> >>");
-    objet("<< /Length " + QByteArray::number(pages[p].size()) + " >>\nstream\n" + pages[p] +
-          "endstream");
-  }
-  const qsizetype xref = out.size();
-  out += "xref\n0 " + QByteArray::number(positions.size() + 1) + "\n0000000000 65535 f \n";
-  for (qsizetype pos : positions)
-    out += QByteArray::number(pos).rightJustified(10, '0') + " 00000 n \n";
-  out += "trailer\n<< /Size " + QByteArray::number(positions.size() + 1) +
-         " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
-  return out;
+// Batches are never taken twice in a run: every benchmark meets new people.
+int g_prochainLot = 0;
+
+QString echapperXml(const QString &t) {
+  return t.toHtmlEscaped();
 }
 
-// A Word document holding one paragraph per line.
-bool docx(const QString &chemin, const QString &texte) {
+// The CV as an OpenDocument flat text: the name as a heading, a paragraph per line.
+QByteArray fodt(const QString &texte) {
   QByteArray corps;
-  for (const QString &l : texte.split(QStringLiteral("\r\n")))
-    corps += "<w:p><w:r><w:t xml:space=\"preserve\">" + l.toHtmlEscaped().toUtf8() +
-             "</w:t></w:r></w:p>";
-  const QByteArray document =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><w:document "
-      "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>" +
-      corps + "</w:body></w:document>";
-  const QByteArray types =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types "
-      "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Override "
-      "PartName=\"/word/document.xml\" ContentType=\"application/"
-      "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>";
-  // The style part every word processor writes (short documents stay above the reader's
-  // 3,000-byte floor, as real ones are).
-  QByteArray styles =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:styles "
-      "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">";
-  for (int i = 0; i < 40; ++i)
-    styles += "<w:style w:type=\"paragraph\" w:styleId=\"Style" + QByteArray::number(i) +
-              "\"><w:name w:val=\"Style " + QByteArray::number(i) + "\"/></w:style>";
-  styles += "</w:styles>";
-  int err = 0;
-  zip_t *z = zip_open(QFile::encodeName(chemin).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-  if (!z) return false;
-  for (const auto &[nom, donnees] :
-       {std::pair<const char *, const QByteArray *>{"[Content_Types].xml", &types},
-        {"word/document.xml", &document},
-        {"word/styles.xml", &styles}}) {
-    zip_source_t *s = zip_source_buffer(z, donnees->constData(), zip_uint64_t(donnees->size()), 0);
-    const zip_int64_t i = zip_file_add(z, nom, s, ZIP_FL_ENC_UTF_8);
-    if (i < 0)
-      zip_source_free(s);
-    else
-      zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_STORE, 0);
+  bool premiere = true;
+  for (const QString &l : texte.split(QStringLiteral("\r\n"))) {
+    const char *style = premiere ? "Titre" : "Texte";
+    premiere = false;
+    corps += "<text:p text:style-name=\"" + QByteArray(style) + "\">" + echapperXml(l).toUtf8() +
+             "</text:p>\n";
   }
-  return zip_close(z) == 0;
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+         "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+         "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+         "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
+         "office:version=\"1.3\" "
+         "office:mimetype=\"application/vnd.oasis.opendocument.text\">\n"
+         "<office:styles>\n"
+         "<style:style style:name=\"Standard\" style:family=\"paragraph\"><style:text-properties "
+         "fo:font-size=\"11pt\" fo:language=\"fr\" fo:country=\"FR\"/></style:style>\n"
+         "<style:style style:name=\"Texte\" style:family=\"paragraph\" "
+         "style:parent-style-name=\"Standard\"/>\n"
+         "<style:style style:name=\"Titre\" style:family=\"paragraph\" "
+         "style:parent-style-name=\"Standard\"><style:text-properties fo:font-size=\"14pt\" "
+         "fo:font-weight=\"bold\"/></style:style>\n"
+         "</office:styles>\n<office:body><office:text>\n" +
+         corps + "</office:text></office:body></office:document>\n";
 }
 
-// The 1,000 documents, written once.
-const QStringList &documents() {
-  static const QStringList chemins = [] {
-    QStringList l;
-    const QString dossier = QDir::tempPath() + QStringLiteral("/bench_integration");
-    QDir().mkpath(dossier);
-    const QStringList textes = CorpusCV::generer(kNombre, 4242);
-    for (int i = 0; i < textes.size(); ++i) {
-      const QString base = dossier + QStringLiteral("/cv%1").arg(i, 4, 10, QLatin1Char('0'));
-      QString chemin;
-      if (i % 3 == 0) {
-        chemin = base + QStringLiteral(".txt");
-        QFile f(chemin);
-        if (f.open(QIODevice::WriteOnly)) f.write(textes[i].toUtf8());
-      } else if (i % 3 == 1) {
-        chemin = base + QStringLiteral(".pdf");
-        QFile f(chemin);
-        if (f.open(QIODevice::WriteOnly)) f.write(pdf(textes[i]));
-      } else {
-        chemin = base + QStringLiteral(".docx");
-        docx(chemin, textes[i]);
-      }
-      l << chemin;
-    }
-    return l;
-  }();
-  return chemins;
+// The format of file `i` of a batch.
+QString format(int i) {
+  if (i % (kFichiers / kDoc) == kFichiers / kDoc - 1) return QStringLiteral("doc");
+  return QString::fromLatin1(kFormats[i % 4]);
 }
 
-// Candidates already in the base: company, contact and CV row each, in one transaction.
-void remplir(const Support::BaseDeTest &base, int nombre) {
-  QSqlDatabase db = base.connexion();
-  db.transaction();
-  QSqlQuery soc(db), contact(db), cv(db);
-  soc.prepare(QStringLiteral(
-      "INSERT INTO Societes (RaisonSociale, Categorie, CP, Email) VALUES (?, 'CANDIDATS', ?, ?)"));
-  contact.prepare(
-      QStringLiteral("INSERT INTO Contacts (NumSoc, Nom, Prenom, Email) VALUES (?, ?, ?, ?)"));
-  cv.prepare(
-      QStringLiteral("INSERT INTO CV (NumSoc, NumContact, Nom, Prenom, CP, StatutCV, ContenuCV) "
-                     "VALUES (?, ?, ?, ?, ?, 'Brouillon', ?)"));
-  for (int i = 0; i < nombre; ++i) {
-    const QString nom = QStringLiteral("CANDIDAT%1").arg(i);
-    const QString prenom = QStringLiteral("Prenom%1").arg(i % 977);
-    const QString cp = QStringLiteral("%1").arg(10000 + i % 85000);
-    const QString email = QStringLiteral("candidat%1@exemple.com").arg(i);
-    soc.addBindValue(QStringLiteral("PARTICULIER ") + nom);
-    soc.addBindValue(cp);
-    soc.addBindValue(email);
-    soc.exec();
-    const QVariant numSoc = soc.lastInsertId();
-    contact.addBindValue(numSoc);
-    contact.addBindValue(nom);
-    contact.addBindValue(prenom);
-    contact.addBindValue(email);
-    contact.exec();
-    cv.addBindValue(numSoc);
-    cv.addBindValue(contact.lastInsertId());
-    cv.addBindValue(nom);
-    cv.addBindValue(prenom);
-    cv.addBindValue(cp);
-    cv.addBindValue(QStringLiteral("Titre|||||||Texte du CV de ") + nom);
-    cv.exec();
+// Batch `lot` of files, made once and kept under the build tree; empty when LibreOffice
+// could not write it.
+QString lot(int lot) {
+  const QString dossier =
+      QCoreApplication::applicationDirPath() + QStringLiteral("/../bench-cv/lot-v1-%1").arg(lot);
+  if (QFileInfo::exists(dossier + QStringLiteral("/complet"))) return dossier;
+  QDir(dossier).removeRecursively();
+  QTemporaryDir sources, profil;
+  QDir().mkpath(dossier);
+  const QStringList textes = CorpusCV::generer(kFichiers, 7000 + quint32(lot));
+  QMap<QString, QStringList> parFormat;
+  for (int i = 0; i < kFichiers; ++i) {
+    // Each person once in the whole run: the address names the batch and the file.
+    QString t = textes.at(i);
+    t.replace(QStringLiteral("@exemple.fr"), QStringLiteral(".%1-%2@exemple.fr").arg(lot).arg(i));
+    const QString f =
+        sources.path() + QStringLiteral("/cv-%1-%2.fodt").arg(lot).arg(i, 3, 10, QLatin1Char('0'));
+    QFile fichier(f);
+    if (!fichier.open(QIODevice::WriteOnly)) return {};
+    fichier.write(fodt(t));
+    fichier.close();
+    parFormat[format(i)] << f;
   }
-  db.commit();
+  for (auto it = parFormat.cbegin(); it != parFormat.cend(); ++it) {
+    QProcess p;
+    p.start(QStringLiteral("soffice"),
+            QStringList{QStringLiteral("-env:UserInstallation=file://") + profil.path(),
+                        QStringLiteral("--headless"), QStringLiteral("--convert-to"), it.key(),
+                        QStringLiteral("--outdir"), dossier} +
+                it.value());
+    if (!p.waitForFinished(600000) || p.exitCode() != 0) return {};
+  }
+  if (QDir(dossier).entryList(QDir::Files).size() != kFichiers) return {};
+  QFile(dossier + QStringLiteral("/complet")).open(QIODevice::WriteOnly);
+  return dossier;
 }
 
-void BM_Integration(benchmark::State &etat) {
-  const QStringList &fichiers = documents();
-  qint64 lecture = 0, analyse = 0, moteur = 0;
-  int crees = 0;
-  for (auto _ : etat) {
-    etat.PauseTiming();
-    Support::BaseDeTest base(Support::Moteur::SQLite);
-    if (!base.ouverte()) {
-      etat.SkipWithError(base.erreur());
+qint64 candidats() {
+  return Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM CV")).toLongLong();
+}
+
+// What the word index holds: each CV indexed adds its number to the rows of its words.
+qint64 tailleIndex() {
+  return Sql::valeur(QStringLiteral("SELECT COALESCE(SUM(LENGTH(NumCV)), 0) FROM Lexique"))
+      .toLongLong();
+}
+
+// `garder`: which files of a batch the run takes.
+void integrer(benchmark::State &state, bool (*garder)(int)) {
+  const QString file = AssistImport::DossierCVaIntegrer();
+  qint64 fichiers = 0, crees = 0, indexe = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const QString source = lot(g_prochainLot++);
+    if (source.isEmpty()) {
+      state.SkipWithError("LibreOffice could not write the CV files");
       return;
     }
-    QSqlQuery pragma(base.connexion());
-    pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-    pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-    pragma.finish();
-    remplir(base, int(etat.range(0)));
-    principale().Utilisateur = QStringLiteral("bench");
-    etat.ResumeTiming();
-    QElapsedTimer t;
-    for (const QString &chemin : fichiers) {
-      t.start();
-      const QString texte = ModLectureFic::LireDocument(chemin);
-      lecture += t.nsecsElapsed();
-      AssistImport::Contexte ctx;
-      ctx.FichierCourant = chemin;
-      ctx.SourceChoisie = 0;
-      t.start();
-      const AssistImport::Resultat r = AssistImport::AnalyseCV(texte, false, ctx);
-      moteur += t.nsecsElapsed();
-      if (r.Statut == QStringLiteral("Créé")) ++crees;
-
-      // The analysers alone on the same text (outside the measured time).
-      etat.PauseTiming();
-      t.start();
-      benchmark::DoNotOptimize(ModTamsrow::EstCV(texte, chemin));
-      benchmark::DoNotOptimize(ModTamsrow::EstLettreMotivation(texte, chemin));
-      benchmark::DoNotOptimize(ModTamsrow::AnalyserIdentite(texte));
-      benchmark::DoNotOptimize(ModTamsrow::DetecterSourceCV(texte));
-      benchmark::DoNotOptimize(Fonctionnel::DetecterNiveau(texte));
-      AssistImport::FicheCV f;
-      AssistImport::CalculSecteurs(texte, f);
-      benchmark::DoNotOptimize(ModTamsrow::DecouperSectionsCV(texte));
-      benchmark::DoNotOptimize(ModTamsrow::EstLettreMotivation(texte, QString()));
-      analyse += t.nsecsElapsed();
-      etat.ResumeTiming();
+    QDir().mkpath(file);
+    int n = 0;
+    for (const QFileInfo &f : QDir(source).entryInfoList({QStringLiteral("cv-*")}, QDir::Files)) {
+      const int i = f.completeBaseName().section(u'-', 2).toInt();
+      if (!garder(i)) continue;
+      QFile::copy(f.absoluteFilePath(), file + QLatin1Char('/') + f.fileName());
+      ++n;
     }
+    const qint64 avant = candidats(), indexAvant = tailleIndex();
+    state.ResumeTiming();
+    const int analyses = AssistImport::IntegrationCVpourSynchro();
+    state.PauseTiming();
+    fichiers += n;
+    crees += candidats() - avant;
+    indexe += tailleIndex() - indexAvant;
+    if (analyses != n || !QDir(file).isEmpty(QDir::Files)) {
+      state.SkipWithError("files left in the queue");
+      return;
+    }
+    state.ResumeTiming();
   }
-  const double n = double(etat.iterations()) * fichiers.size();
-  etat.SetItemsProcessed(int64_t(n));
-  etat.counters["lecture_ms"] = double(lecture) / 1e6 / n;
-  etat.counters["analyse_ms"] = double(analyse) / 1e6 / n;
-  etat.counters["base_ms"] = double(moteur - analyse) / 1e6 / n;
-  etat.counters["crees"] = crees / double(etat.iterations());
+  state.SetItemsProcessed(fichiers);
+  state.counters["fichiers"] = double(fichiers);
+  state.counters["crees"] = double(crees);
+  state.counters["index_par_cv"] = fichiers ? double(indexe) / double(fichiers) : 0;
+  if (crees < fichiers) state.SkipWithError("fewer candidates created than files");
+  // A CV has far more than twenty words, each taking its number and a space.
+  else if (indexe < fichiers * 20 * 2)
+    state.SkipWithError("CVs missing from the word index");
 }
-BENCHMARK(BM_Integration)
-    ->Arg(0)
-    ->Arg(100000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->UseRealTime();
+
+void BM_AutoCVaIntegrer(benchmark::State &state) {
+  integrer(state, [](int) { return true; });
+}
+BENCHMARK(BM_AutoCVaIntegrer)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+void BM_AutoCVaIntegrerSansDoc(benchmark::State &state) {
+  integrer(state, [](int i) { return format(i) != QLatin1String("doc"); });
+}
+BENCHMARK(BM_AutoCVaIntegrerSansDoc)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+void BM_AutoCVaIntegrerDoc(benchmark::State &state) {
+  integrer(state, [](int i) { return format(i) == QLatin1String("doc"); });
+}
+BENCHMARK(BM_AutoCVaIntegrerDoc)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
-  // The shipped lists lie beside the test executables, not beside the benchmarks.
-  const QString partage = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/share");
-  if (!qEnvironmentVariableIsSet("TAMSROW_SHARE") && QFileInfo(partage).isDir())
-    qputenv("TAMSROW_SHARE", QFileInfo(partage).canonicalFilePath().toLocal8Bit());
-  Support::Environnement env;
-  documents();
   benchmark::Initialize(&argc, argv);
+  Support::Environnement env;
+  Support::BaseDeMesure base(env, GrandeBase::OptionsBench());
+  if (!base.ouverte()) {
+    std::fprintf(stderr, "%s\n", base.erreur());
+    return 1;
+  }
+  // Each CV imported joins the rows of its words: on a firm's base common words have
+  // thousands of full rows.
+  qint64 lus = 0;
+  if (ReglesMaintenance::Reindexer({}, false, &lus) != ReglesMaintenance::IssueIndex::Terminee ||
+      lus != base.comptes().candidats) {
+    std::fprintf(stderr, "word index not made\n");
+    return 1;
+  }
+  // The hidden copy, as "Auto" runs: no box ever waits for an answer.
+  principale().Argument = QStringLiteral("Auto");
+  principale().Utilisateur = GrandeBase::UtilisateurPrincipal();
+  // As the start-up does: the word processor, when installed, reads the .doc.
+  principale().vIsWordInstalled = ModLectureFic::VerifierWord() ? 1 : 0;
+  std::fprintf(stderr, "word processor %s\n",
+               principale().vIsWordInstalled ? "installed" : "missing");
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  QDir(QDir::tempPath() + QStringLiteral("/bench_integration")).removeRecursively();
   return 0;
 }

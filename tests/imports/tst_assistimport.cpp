@@ -736,11 +736,17 @@ class TstAssistImport : public QObject {
     QVERIFY(QFile::copy(fixture(u"cv/cv12.txt"_qs), file + u"/c.txt"_qs));
     QVERIFY(QFile::copy(fixture(u"cv09.pdf"_qs), file + u"/d.pdf.part"_qs));
     QVERIFY(QFile::copy(fixture(u"cv/cv11.txt"_qs), file + u"/e.doc.old"_qs));
-    QCOMPARE(AssistImport::IntegrationCVpourSynchro(), 2);
+    // A .doc read by the word processor, as the copy does where it is installed.
+    principale().vIsWordInstalled = ModLectureFic::VerifierWord() ? 1 : 0;
+    QVERIFY(QFile::copy(fixture(u"documents/cv.doc"_qs), file + u"/f.doc"_qs));
+    QCOMPARE(AssistImport::IntegrationCVpourSynchro(), 3);
+    principale().vIsWordInstalled = 0;
     QCOMPARE(QDir(file).entryList(QDir::Files, QDir::Name),
              (QStringList{u"c.txt"_qs, u"d.pdf.part"_qs}));
-    QCOMPARE(compte(u"CV"_qs), 2);
-    QCOMPARE(compte(u"CV"_qs, u"Nom IN (?, ?)"_qs, {u"BERTHEVIN"_qs, u"QUINTARD"_qs}), 2);
+    QCOMPARE(compte(u"CV"_qs), 3);
+    QCOMPARE(
+        compte(u"CV"_qs, u"Nom IN (?, ?, ?)"_qs, {u"BERTHEVIN"_qs, u"QUINTARD"_qs, u"DUPONT"_qs}),
+        3);
   }
 
   // Sectors: the three best counts share the percentages; a better sector pushes the former

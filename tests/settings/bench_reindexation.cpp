@@ -1,9 +1,12 @@
-// Speed of "Recalcul de l'index des CV": the word index rebuilt from 10,000 generated CVs of
-// about 2,500 characters each (target: under 60 s on the local base).
+// Speed and memory of "Recalcul de l'index des CV" on the big base (support/grandebase.h:
+// 100,000 candidates with CV texts of 2 to 3 KB; TAMSROW_BENCH_ECHELLE sizes it): the word
+// index rebuilt from every CV as the settings' command runs it, its question answered. The
+// run fails when it read fewer CVs than the base holds or wrote too few rows. Counters: the
+// CVs read, the rows written, and the process's peak memory during the rebuild.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QRandomGenerator>
+#include <QFile>
 #include <cstdio>
 
 #include "data/sql.h"
@@ -13,95 +16,60 @@
 
 namespace {
 
-constexpr int kBenchCV = 10000;
+Support::BaseDeMesure *g_base = nullptr;
 
-// A CV of the usual sections, its words drawn from a vocabulary of recruitment terms and a
-// long tail of rarer words.
-QString benchReindex_cv(QRandomGenerator &g) {
-  static const QStringList communs = {
-      QStringLiteral("Développeur"), QStringLiteral("Ingénieur"),  QStringLiteral("Java"),
-      QStringLiteral("SQL"),         QStringLiteral("Linux"),      QStringLiteral("projet"),
-      QStringLiteral("gestion"),     QStringLiteral("équipe"),     QStringLiteral("client"),
-      QStringLiteral("anglais"),     QStringLiteral("commercial"), QStringLiteral("comptable"),
-      QStringLiteral("logistique"),  QStringLiteral("formation"),  QStringLiteral("master"),
-      QStringLiteral("licence"),     QStringLiteral("stage"),      QStringLiteral("responsable"),
-      QStringLiteral("chef"),        QStringLiteral("analyse"),    QStringLiteral("réseaux"),
-      QStringLiteral("maintenance"), QStringLiteral("production"), QStringLiteral("qualité"),
-      QStringLiteral("achats"),      QStringLiteral("vente"),      QStringLiteral("marketing"),
-      QStringLiteral("Python"),      QStringLiteral("Excel"),      QStringLiteral("SAP")};
-  QString t = QStringLiteral("Curriculum vitae\r\nExpériences professionnelles\r\n");
-  while (t.size() < 2500) {
-    const quint32 n = g.bounded(100);
-    if (n < 70)
-      t += communs.at(int(g.bounded(communs.size())));
-    else
-      t += QStringLiteral("terme%1").arg(g.bounded(20000));
-    t += g.bounded(12) == 0 ? QStringLiteral(".\r\n") : QStringLiteral(" ");
-  }
-  return t;
+// Peak resident memory of the process in megabytes since the last reset.
+double picMemoire() {
+  QFile f(QStringLiteral("/proc/self/status"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray &l : f.readAll().split('\n'))
+    if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+  return 0;
 }
 
-bool benchReindex_semer() {
-  QRandomGenerator g(42);
-  Sql::Transaction t;
-  for (int debut = 0; debut < kBenchCV; debut += 200) {
-    QStringList lignes;
-    QVariantList valeurs;
-    for (int i = debut; i < debut + 200; ++i) {
-      lignes << QStringLiteral("(?)");
-      valeurs << benchReindex_cv(g);
-    }
-    if (!Sql::executer(QStringLiteral("INSERT INTO CV (ContenuCV) VALUES ") + lignes.join(QLatin1Char(',')),
-                       valeurs)
-             .isActive())
-      return false;
-  }
-  return t.valider();
+// Starts a new peak from the memory in use now.
+void remettrePic() {
+  QFile f(QStringLiteral("/proc/self/clear_refs"));
+  if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
-
-struct BenchReindexBanc {
-  int argc = 1;
-  char nom[24] = "bench_reindexation";
-  char *argv[2] = {nom, nullptr};
-  QCoreApplication *app = nullptr;
-  std::unique_ptr<Support::Environnement> env;
-  std::unique_ptr<Support::BaseDeMesure> base;
-  bool pret = false;
-
-  BenchReindexBanc() {
-    app = new QCoreApplication(argc, argv);
-    env = std::make_unique<Support::Environnement>();
-    base = std::make_unique<Support::BaseDeMesure>(*env);
-    if (!base->ouverte()) {
-      std::fprintf(stderr, "%s\n", base->erreur());
-      return;
-    }
-    pret = benchReindex_semer();
-    if (!pret) std::fprintf(stderr, "base de mesure impossible à remplir\n");
-  }
-  ~BenchReindexBanc() {
-    base.reset();
-    env.reset();
-    delete app;
-  }
-};
 
 void BM_ReindexerCV(benchmark::State &state) {
-  static BenchReindexBanc banc;
-  if (!banc.pret) {
-    state.SkipWithError("base de mesure indisponible");
-    return;
-  }
   qint64 lus = 0;
+  double pic = 0;
   for (auto _ : state) {
-    if (ReglesMaintenance::Reindexer({}, false, &lus) != ReglesMaintenance::IssueIndex::Terminee)
+    state.PauseTiming();
+    remettrePic();
+    state.ResumeTiming();
+    if (ReglesMaintenance::Reindexer({}, false, &lus) != ReglesMaintenance::IssueIndex::Terminee) {
       state.SkipWithError("recalcul en échec");
+      return;
+    }
+    pic = std::max(pic, picMemoire());
   }
+  const double lignes = Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Lexique")).toDouble();
   state.counters["cv"] = double(lus);
-  state.counters["lignes"] = Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Lexique")).toDouble();
+  state.counters["lignes"] = lignes;
+  state.counters["pic_Mo"] = pic;
+  // Every CV read, and at least one row of numbers per hundred CVs.
+  if (lus != g_base->comptes().candidats || lignes < lus / 100.0)
+    state.SkipWithError("index incomplet");
 }
-BENCHMARK(BM_ReindexerCV)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_ReindexerCV)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  Support::Environnement env;
+  Support::BaseDeMesure base(env, GrandeBase::OptionsBench());
+  if (!base.ouverte()) {
+    std::fprintf(stderr, "%s\n", base.erreur());
+    return 1;
+  }
+  g_base = &base;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  g_base = nullptr;
+  return 0;
+}

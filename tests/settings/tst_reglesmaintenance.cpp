@@ -233,6 +233,35 @@ class TstReglesMaintenance : public QObject {
     QCOMPARE(ReglesMaintenance::Reindexer({}, false), ReglesMaintenance::IssueIndex::Vide);
   }
 
+  // A word met in many CVs: its rows follow one another in the order they filled, full ones
+  // first, so that the next CV indexed extends the last one; every number once, in order.
+  void reindexerLignesDansLOrdre() {
+    BancParametres banc(Support::Moteur::SQLite);
+    QVERIFY2(banc.ouvert(), banc.erreur());
+    Systeme::RepondeurEnregistreur r;
+    QStringList nums;
+    for (int i = 0; i < 150; ++i)
+      nums << QString::number(cv(QStringLiteral("Développeur Java, projet numéro %1").arg(i)));
+    QCOMPARE(ReglesMaintenance::Reindexer({}, false), ReglesMaintenance::IssueIndex::Terminee);
+    auto lignes = [] {
+      QStringList l;
+      for (const QVariantMap &v : Sql::lignes(
+               QStringLiteral("SELECT NumCV FROM Lexique WHERE Mot = 'JAVA' ORDER BY rowid")))
+        l << v.value(QStringLiteral("NumCV")).toString();
+      return l;
+    };
+    const QStringList avant = lignes();
+    QVERIFY(avant.size() >= 2);
+    for (qsizetype i = 0; i + 1 < avant.size(); ++i) QVERIFY(avant.at(i).size() >= 250);
+    QVERIFY(avant.last().size() < 250);
+    QCOMPARE(avant.join(u' '), nums.join(u' '));
+    const qint64 nouveau = cv(QStringLiteral("Java"));
+    ModTamsrow::MAJLexiqueCV(QString(), nouveau, QString());
+    QStringList apres = avant;
+    apres.last() += u' ' + QString::number(nouveau);
+    QCOMPARE(lignes(), apres);
+  }
+
   // On MySQL the index is not kept: the rebuild leaves it empty.
   void reindexerMySQL() {
     BancParametres banc(Support::Moteur::MariaDB);

@@ -1,0 +1,129 @@
+// Speed of the candidate searches as the user waits for them, on the big base
+// (support/grandebase.h: 100,000 candidates, 2,000 offers; TAMSROW_BENCH_ECHELLE sizes it),
+// its word index made by the program's own rebuild, with the screens and bindings the program
+// starts with: an offer's "Rechercher CV" (offer -> candidates matching: the search window
+// filled from the offer, the search run, the candidate list rebuilt) over the first open
+// offers in turn, and the search window's "java anglais" until the list shows its first page.
+// Each step ends when the event loop is idle. Fails when the lists show nobody.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <cstdio>
+
+#include "candidates/formcv.h"
+#include "candidates/formfiltrecv.h"
+#include "common/ecrans.h"
+#include "common/operation.h"
+#include "common/principale.h"
+#include "data/sql.h"
+#include "offers/matching.h"
+#include "settings/reglesmaintenance.h"
+#include "shell/liaisons.h"
+#include "support/environnement.h"
+#include "supportdata/basedemesure.h"
+
+namespace {
+
+FormCV *ecranCV() {
+  return qobject_cast<FormCV *>(Ecrans::Obtenir(QStringLiteral("FormCV")));
+}
+
+// The candidates the list shows ("Num IN (...)" of the page).
+int montres() {
+  const QString sql = ecranCV()->filtre().sql();
+  return sql.startsWith(QLatin1String("Num IN (")) ? int(sql.count(u',')) + 1 : 0;
+}
+
+void attendre() {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+}
+
+void BM_Matching(benchmark::State &state) {
+  QList<qint64> offres;
+  for (const QVariantMap &l :
+       Sql::lignes(QStringLiteral("SELECT Num FROM AO WHERE EtatAO = 'Ouvert' ORDER BY Num") +
+                   Sql::limite(20)))
+    offres << l.value(QStringLiteral("Num")).toLongLong();
+  if (offres.isEmpty()) {
+    state.SkipWithError("no open offer");
+    return;
+  }
+  qsizetype i = 0;
+  int listes = 0, vides = 0;
+  qint64 candidats = 0;
+  for (auto _ : state) {
+    MatchingAO::Matching(offres.at(i++ % offres.size()));
+    attendre();
+    state.PauseTiming();
+    const int n = montres();
+    ++listes;
+    candidats += n;
+    if (n == 0) ++vides;
+    state.ResumeTiming();
+  }
+  state.counters["offres"] = double(offres.size());
+  state.counters["montres"] = double(candidats) / double(listes);
+  // Most offers find candidates (a rare trade with a place may find nobody).
+  if (vides * 2 > listes) state.SkipWithError("most offers found nobody");
+}
+BENCHMARK(BM_Matching)->Unit(benchmark::kMillisecond);
+
+void BM_RechercheJavaAnglais(benchmark::State &state) {
+  auto *f = qobject_cast<FormFiltreCV *>(Ecrans::Devant(QStringLiteral("FormFiltreCV")));
+  if (!f) {
+    state.SkipWithError("no search window");
+    return;
+  }
+  f->ReinitialiserValeurs();
+  f->setCompetences(QStringLiteral("java anglais"));
+  int n = 0;
+  for (auto _ : state) {
+    f->BoutonZel1_Click();
+    attendre();
+    state.PauseTiming();
+    n = montres();
+    state.ResumeTiming();
+  }
+  state.counters["montres"] = n;
+  if (n == 0) state.SkipWithError("nobody shown");
+}
+BENCHMARK(BM_RechercheJavaAnglais)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  Support::Environnement env;
+  Support::BaseDeMesure base(env, GrandeBase::OptionsBench());
+  if (!base.ouverte()) {
+    std::fprintf(stderr, "%s\n", base.erreur());
+    return 1;
+  }
+  QElapsedTimer chrono;
+  chrono.start();
+  qint64 lus = 0;
+  if (ReglesMaintenance::Reindexer({}, false, &lus) != ReglesMaintenance::IssueIndex::Terminee ||
+      lus != base.comptes().candidats) {
+    std::fprintf(stderr, "word index not made\n");
+    return 1;
+  }
+  std::fprintf(stderr, "%lld candidates indexed in %lld ms\n", static_cast<long long>(lus),
+               static_cast<long long>(chrono.elapsed()));
+  principale().Utilisateur = GrandeBase::UtilisateurPrincipal();
+  Shell::LierDemarrage();
+  FormCV *cv = ecranCV();
+  if (!cv) {
+    std::fprintf(stderr, "no candidate screen\n");
+    return 1;
+  }
+  cv->show();
+  attendre();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  Ecrans::DechargerTout();
+  for (OperationDeclaree *o : RegistreOperations::Toutes()) o->Delier();
+  return 0;
+}
