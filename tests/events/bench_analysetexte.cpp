@@ -25,6 +25,8 @@ void analyseComplete(benchmark::State &etat, const QString &texte) {
     benchmark::DoNotOptimize(ModEvenements::DeterminerTypeAction(texte));
     benchmark::DoNotOptimize(ModEvenements::ExtraireTitre(texte));
   }
+  // Each text names a day: the measured work must have read it.
+  if (ModEvenements::AnalyserDate(texte).isEmpty()) etat.SkipWithError("no date read");
 }
 
 void BM_AnalyseTypique(benchmark::State &etat) {

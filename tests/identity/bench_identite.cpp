@@ -32,6 +32,10 @@ const QString &cvTroisPages() {
 void BM_IdentiteTroisPages(benchmark::State &etat) {
   const QString &texte = cvTroisPages();
   for (auto _ : etat) benchmark::DoNotOptimize(ModTamsrow::AnalyserIdentiteCV(texte));
+  // The head of the text is the corpus CV's: its identity must come out of the measured work.
+  const ModTamsrow::IdentiteCV lu = ModTamsrow::AnalyserIdentite(texte);
+  if (lu.Nom != QStringLiteral("ROUSSELOT") || lu.Email != QStringLiteral("crousselot@exemple.com"))
+    etat.SkipWithError("identity not read");
   etat.counters["caracteres"] = double(texte.size());
   etat.SetItemsProcessed(etat.iterations());
 }
