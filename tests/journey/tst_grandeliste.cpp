@@ -24,6 +24,7 @@
 #include "data/sql.h"
 #include "data/utilisateurs.h"
 #include "imports/formassistimportsoc.h"
+#include "programme.h"
 #include "shell/accueil.h"
 #include "shell/demarrage.h"
 #include "shell/fenetreprincipale.h"
@@ -37,60 +38,12 @@
 #include "ui/controles.h"
 #include "ui/formmsgbox.h"
 
+using Parcours::Programme;
+
 namespace {
 
 // About 1,500 companies: a list of more than 1,000 entries, which a creation does not rebuild.
 constexpr double kEchelle = 0.03;
-
-// The program as main() runs it, without the final event loop (the test drives it).
-class Programme {
- public:
-  Programme() {
-    Shell::LierDemarrage();
-    principale().CheminInitial = Plateforme::DossierProgramme();
-    fenetre = std::make_unique<FenetrePrincipale>();
-    fenetre->setObjectName(QStringLiteral("Principale"));
-    minuterie = std::make_unique<Minuterie>(Minuterie::ActionsProgramme(fenetre.get()));
-    QObject::connect(fenetre->Timer1, &QTimer::timeout, fenetre.get(),
-                     [this] { minuterie->Tick(); });
-    fenetre->Timer1->start();
-    Demarrage::Interface ui;
-    FenetrePrincipale *f = fenetre.get();
-    ui.montrerFenetre = [f] {
-      f->show();
-      principale().Visible = true;
-    };
-    ui.masquerFenetre = [f] {
-      f->hide();
-      principale().Visible = false;
-    };
-    ui.montrerAccueil = [] { Accueil::Charger(); };
-    ui.masquerAccueil = [] {
-      if (Accueil *a = Accueil::Instance()) a->hide();
-    };
-    ui.placerFenetre = [f] {
-      if (const QScreen *s = QGuiApplication::primaryScreen())
-        f->setGeometry(0, 0, s->availableGeometry().width(),
-                       s->availableGeometry().height() - Systeme::TwipsEnPixels(500));
-    };
-    ui.laisserEvenements = [] { QCoreApplication::processEvents(); };
-    Demarrage::Executer(QString(), ui);
-  }
-  ~Programme() {
-    fenetre->Timer1->stop();
-    Ecrans::DechargerTout();
-    QCoreApplication::processEvents();
-    minuterie.reset();
-    fenetre.reset();
-    Fonctionnel::FermerBase();
-    Instances::Retirer();
-    Shell::DelierMessage();
-    for (OperationDeclaree *o : RegistreOperations::Toutes()) o->Delier();
-  }
-
-  std::unique_ptr<FenetrePrincipale> fenetre;
-  std::unique_ptr<Minuterie> minuterie;
-};
 
 // Every node of the tree, in order: key and caption, children indented.
 QStringList vidage(const QTreeWidget *t) {

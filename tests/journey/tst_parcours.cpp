@@ -46,6 +46,7 @@
 #include "imports/formassistimportsoc.h"
 #include "offers/cadreao.h"
 #include "offers/formao.h"
+#include "programme.h"
 #include "shell/accueil.h"
 #include "shell/demarrage.h"
 #include "shell/fenetreprincipale.h"
@@ -61,57 +62,9 @@
 #include "ui/formvide.h"
 #include "ui/questionenregistrer.h"
 
+using Parcours::Programme;
+
 namespace {
-
-// The program as main() runs it, without the final event loop (the test drives it).
-class Programme {
- public:
-  Programme() {
-    Shell::LierDemarrage();
-    principale().CheminInitial = Plateforme::DossierProgramme();
-    fenetre = std::make_unique<FenetrePrincipale>();
-    fenetre->setObjectName(QStringLiteral("Principale"));
-    minuterie = std::make_unique<Minuterie>(Minuterie::ActionsProgramme(fenetre.get()));
-    QObject::connect(fenetre->Timer1, &QTimer::timeout, fenetre.get(),
-                     [this] { minuterie->Tick(); });
-    fenetre->Timer1->start();
-    Demarrage::Interface ui;
-    FenetrePrincipale *f = fenetre.get();
-    ui.montrerFenetre = [f] {
-      f->show();
-      principale().Visible = true;
-    };
-    ui.masquerFenetre = [f] {
-      f->hide();
-      principale().Visible = false;
-    };
-    ui.montrerAccueil = [] { Accueil::Charger(); };
-    ui.masquerAccueil = [] {
-      if (Accueil *a = Accueil::Instance()) a->hide();
-    };
-    ui.placerFenetre = [f] {
-      if (const QScreen *s = QGuiApplication::primaryScreen())
-        f->setGeometry(0, 0, s->availableGeometry().width(),
-                       s->availableGeometry().height() - Systeme::TwipsEnPixels(500));
-    };
-    ui.laisserEvenements = [] { QCoreApplication::processEvents(); };
-    Demarrage::Executer(QString(), ui);
-  }
-  ~Programme() {
-    fenetre->Timer1->stop();
-    Ecrans::DechargerTout();
-    QCoreApplication::processEvents();
-    minuterie.reset();
-    fenetre.reset();
-    Fonctionnel::FermerBase();
-    Instances::Retirer();
-    Shell::DelierMessage();
-    for (OperationDeclaree *o : RegistreOperations::Toutes()) o->Delier();
-  }
-
-  std::unique_ptr<FenetrePrincipale> fenetre;
-  std::unique_ptr<Minuterie> minuterie;
-};
 
 // Keys typed into `w` with their characters (accented letters too).
 void taper(QWidget *w, const QString &texte) {

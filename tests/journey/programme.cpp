@@ -1,0 +1,66 @@
+#include "programme.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+
+#include "common/ecrans.h"
+#include "common/fenetres.h"
+#include "common/instances.h"
+#include "common/operation.h"
+#include "common/plateforme.h"
+#include "common/principale.h"
+#include "data/base.h"
+#include "shell/accueil.h"
+#include "shell/demarrage.h"
+#include "shell/fenetreprincipale.h"
+#include "shell/liaisons.h"
+#include "shell/minuterie.h"
+
+namespace Parcours {
+
+Programme::Programme() {
+  Shell::LierDemarrage();
+  principale().CheminInitial = Plateforme::DossierProgramme();
+  fenetre = std::make_unique<FenetrePrincipale>();
+  fenetre->setObjectName(QStringLiteral("Principale"));
+  minuterie = std::make_unique<Minuterie>(Minuterie::ActionsProgramme(fenetre.get()));
+  QObject::connect(fenetre->Timer1, &QTimer::timeout, fenetre.get(), [this] { minuterie->Tick(); });
+  fenetre->Timer1->start();
+  Demarrage::Interface ui;
+  FenetrePrincipale *f = fenetre.get();
+  ui.montrerFenetre = [f] {
+    f->show();
+    principale().Visible = true;
+  };
+  ui.masquerFenetre = [f] {
+    f->hide();
+    principale().Visible = false;
+  };
+  ui.montrerAccueil = [] { Accueil::Charger(); };
+  ui.masquerAccueil = [] {
+    if (Accueil *a = Accueil::Instance()) a->hide();
+  };
+  ui.placerFenetre = [f] {
+    if (const QScreen *s = QGuiApplication::primaryScreen())
+      f->setGeometry(0, 0, s->availableGeometry().width(),
+                     s->availableGeometry().height() - Systeme::TwipsEnPixels(500));
+  };
+  ui.laisserEvenements = [] { QCoreApplication::processEvents(); };
+  Demarrage::Executer(QString(), ui);
+}
+
+Programme::~Programme() {
+  fenetre->Timer1->stop();
+  Ecrans::DechargerTout();
+  QCoreApplication::processEvents();
+  minuterie.reset();
+  fenetre.reset();
+  Fonctionnel::FermerBase();
+  Instances::Retirer();
+  Shell::DelierMessage();
+  for (OperationDeclaree *o : RegistreOperations::Toutes()) o->Delier();
+}
+
+}  // namespace Parcours
