@@ -258,6 +258,99 @@ class TstPlacementArbre : public QObject {
     QCOMPARE(legendePlace, f.legende);
   }
 
+  // One company changed several times in a row, each change put in place and compared with
+  // a rebuild: a group it leaves empty goes, a large group it leaves counts one less, a group
+  // it makes is placed among the others whatever the case and accents of its name.
+  void suiteDeChangements_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("groupeOuvert");
+    QTest::addColumn<QString>("recherche");
+    QTest::addColumn<QString>("filtre");
+    QTest::addColumn<QVariantList>("etapes");  // the new company's columns, then its changes
+    const auto cols = [](std::initializer_list<std::pair<const char *, const char *>> l) {
+      QVariantMap m;
+      for (const auto &[c, v] : l) m.insert(QString::fromUtf8(c), QString::fromUtf8(v));
+      return QVariant(m);
+    };
+    for (Support::Moteur m : {Support::Moteur::SQLite, Support::Moteur::MariaDB}) {
+      const QByteArray e = m == Support::Moteur::SQLite ? "sqlite " : "mariadb ";
+      QTest::newRow((e + "categories").constData())
+          << m << 1 << QString() << QString() << QString()
+          << QVariantList{cols({{"RaisonSociale", "Kiosque Nord"}, {"Categorie", "Mécènes"}}),
+                          cols({{"Categorie", "Fournisseurs"}}), cols({{"Categorie", "Prospects"}}),
+                          cols({{"Categorie", "Mécènes"}}), cols({{"Categorie", "mécènes"}})};
+      QTest::newRow((e + "initiales").constData())
+          << m << 2 << QString() << QString() << QString()
+          << QVariantList{cols({{"RaisonSociale", "œuvre Rare"}, {"Categorie", "Clients"}}),
+                          cols({{"RaisonSociale", "Zèbre Bleu"}}),
+                          cols({{"RaisonSociale", "ébène et fils"}}),
+                          cols({{"RaisonSociale", "Ýmir"}})};
+      QTest::newRow((e + "ouvert").constData())
+          << m << 1 << QStringLiteral("Prospects") << QString() << QString()
+          << QVariantList{cols({{"RaisonSociale", "Brasserie Ouest"}, {"Categorie", "Prospects"}}),
+                          cols({{"Categorie", "Clients"}}), cols({{"Categorie", "Prospects"}}),
+                          cols({{"Categorie", "Corbeille Trash"}}),
+                          cols({{"Categorie", "Prospects"}, {"RaisonSociale", "aaa Premier"}})};
+      QTest::newRow((e + "filtre").constData())
+          << m << 1 << QString() << QString() << QStringLiteral("CP LIKE '13%'")
+          << QVariantList{
+                 cols({{"RaisonSociale", "Savonnerie"}, {"Categorie", "Mécènes"}, {"CP", "13002"}}),
+                 cols({{"CP", "75011"}}), cols({{"CP", "13001"}})};
+      QTest::newRow((e + "recherche").constData())
+          << m << 1 << QString() << QStringLiteral("Zanzibar") << QString()
+          << QVariantList{cols({{"RaisonSociale", "Zanzibar Voyages"}, {"Categorie", "Clients"}}),
+                          cols({{"RaisonSociale", "Bora Voyages"}}),
+                          cols({{"RaisonSociale", "Zanzibar Tours"}})};
+      QTest::newRow((e + "regions").constData())
+          << m << 4 << QString() << QString() << QString()
+          << QVariantList{cols({{"RaisonSociale", "Reykjavik Trading"},
+                                {"Categorie", "Clients"},
+                                {"CP", "101"},
+                                {"Pays", "ISLANDE"}}),
+                          cols({{"Pays", "FRANCE"}, {"CP", "75011"}}),
+                          cols({{"Pays", "islande"}, {"CP", "101"}})};
+    }
+  }
+
+  void suiteDeChangements() {
+    QFETCH(Support::Moteur, moteur);
+    QFETCH(int, mode);
+    QFETCH(QString, groupeOuvert);
+    QFETCH(QString, recherche);
+    QFETCH(QString, filtre);
+    QFETCH(QVariantList, etapes);
+    QVERIFY(preparer(moteur));
+    Fenetre f;
+    f.liste->entrees().mode = mode;
+    f.liste->entrees().groupeOuvert = groupeOuvert;
+    f.liste->entrees().recherche = recherche;
+    f.liste->entrees().filtre = Filtre(filtre);
+    f.liste->InitListe();
+    const qint64 num = Sql::inserer(QStringLiteral("Societes"), etapes.first().toMap());
+    QVERIFY(num > 0);
+    f.liste->PlacerSociete(num);
+    for (qsizetype i = 0; i < etapes.size(); ++i) {
+      if (i > 0) {
+        const QVariantMap ancienne =
+            Sql::ligne(QStringLiteral("SELECT * FROM Societes WHERE Num = ?"), {num});
+        QCOMPARE(Sql::modifier(QStringLiteral("Societes"), etapes.at(i).toMap(),
+                               Filtre(QStringLiteral("Num = ?"), {num})),
+                 1);
+        f.liste->PlacerSociete(num, ancienne);
+      }
+      const QStringList place = vidage(f.liste);
+      const QString legende = f.legende;
+      f.liste->InitListe();
+      const QStringList reconstruit = vidage(f.liste);
+      QVERIFY2(place == reconstruit,
+               qPrintable(QStringLiteral("étape %1, ").arg(i) + difference(place, reconstruit)));
+      QVERIFY2(
+          legende == f.legende,
+          qPrintable(QStringLiteral("étape %1 : %2 au lieu de %3").arg(i).arg(legende, f.legende)));
+    }
+  }
+
   // The category pick list takes a category made by a new company.
   void categorieProposee() {
     QVERIFY(preparer(Support::Moteur::SQLite));
