@@ -14,37 +14,18 @@
 #include "support/environnement.h"
 #include "support/grandebase.h"
 #include "supportdata/basedetest.h"
+#include "supportdata/vidagearbre.h"
 
 using namespace ArbreSocietes;
+
+using VidageArbre::difference;
+using VidageArbre::vidage;
 
 namespace {
 
 // The seeded base at this size holds about 3,000 companies and 7,000 contacts: large groups
 // ("Prospects", "Clients", some initials) and small ones side by side.
 constexpr double kEchelle = 0.06;
-
-// Every node, in order: the key and the caption, children indented.
-QStringList vidage(const QTreeWidget *t) {
-  QStringList l;
-  for (int i = 0; i < t->topLevelItemCount(); ++i) {
-    const QTreeWidgetItem *g = t->topLevelItem(i);
-    l << ListeSocietes::Cle(g) + QLatin1Char('|') + g->text(0);
-    for (int j = 0; j < g->childCount(); ++j)
-      l << QStringLiteral("  ") + ListeSocietes::Cle(g->child(j)) + QLatin1Char('|') +
-               g->child(j)->text(0);
-  }
-  return l;
-}
-
-// The first difference of two dumps, for the failure message.
-QString difference(const QStringList &a, const QStringList &b) {
-  for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i)
-    if (a.value(i) != b.value(i))
-      return QStringLiteral("ligne %1 : « %2 » au lieu de « %3 »")
-          .arg(i)
-          .arg(a.value(i), b.value(i));
-  return {};
-}
 
 // A tree in a window, as on the company screen's left side.
 struct Fenetre {
