@@ -164,8 +164,9 @@ void integrer(benchmark::State &state, bool (*garder)(int)) {
   state.counters["crees"] = double(crees);
   state.counters["index_par_cv"] = fichiers ? double(indexe) / double(fichiers) : 0;
   if (crees < fichiers) state.SkipWithError("fewer candidates created than files");
-  // A CV has far more than twenty words, each taking its number and a space.
-  else if (indexe < fichiers * 20 * 2)
+  // A CV has far more than twenty words, each taking its number and a space. A MySQL base
+  // keeps no word index (its keyword search reads the CV texts).
+  else if (!Sql::estMySQL() && indexe < fichiers * 20 * 2)
     state.SkipWithError("CVs missing from the word index");
 }
 
