@@ -332,6 +332,31 @@ class TstPlacementArbre : public QObject {
     }
   }
 
+  // A company deleted meanwhile leaves the tree, its group when it was alone there, and the
+  // count of occurrences.
+  void societeSupprimee() {
+    QVERIFY(preparer(Support::Moteur::SQLite));
+    Fenetre f;
+    f.liste->entrees().mode = 1;
+    f.liste->InitListe();
+    const qint64 num = Sql::inserer(QStringLiteral("Societes"),
+                                    {{QStringLiteral("RaisonSociale"), QStringLiteral("Éphémère")},
+                                     {QStringLiteral("Categorie"), QStringLiteral("Passagers")}});
+    QVERIFY(num > 0);
+    f.liste->PlacerSociete(num);
+    QVERIFY(f.liste->Noeud(QStringLiteral("s%1").arg(num)));
+    const QVariantMap ancienne =
+        Sql::ligne(QStringLiteral("SELECT * FROM Societes WHERE Num = ?"), {num});
+    QVERIFY(Sql::executer(QStringLiteral("DELETE FROM Societes WHERE Num = ?"), {num}).isActive());
+    f.liste->PlacerSociete(num, ancienne);
+    QVERIFY(!f.liste->Noeud(QStringLiteral("s%1").arg(num)));
+    const QStringList place = vidage(f.liste);
+    const QString legende = f.legende;
+    f.liste->InitListe();
+    QVERIFY2(place == vidage(f.liste), qPrintable(difference(place, vidage(f.liste))));
+    QCOMPARE(legende, f.legende);
+  }
+
   // The category pick list takes a category made by a new company.
   void categorieProposee() {
     QVERIFY(preparer(Support::Moteur::SQLite));
