@@ -357,8 +357,24 @@ void ListeSocietes::PlacerSociete(qint64 num, const QVariantMap &ancienne) {
   const bool surligne = !carte.isEmpty() && carte == QString::number(num);
   QTreeWidgetItem *courant = currentItem();
   QList<QTreeWidgetItem *> quittes;  // groups a node left
-  int ajoutes = 0;
+  int ajoutes = 0;                   // rows read now less rows read before
   bool nouveauGroupe = false;
+  // Whether a row of the company as it was would have shown, had the build read it: then,
+  // read, it had a node or was counted in a large group; with neither, it was not read.
+  const auto montreeAvant = [&](const Rang &r) {
+    const QString categorie = ancienne.value(QStringLiteral("Categorie")).toString();
+    if (!r.fonction ||
+        !Visible(ancienne.value(QStringLiteral("Proprietaire")).toString(), categorie))
+      return false;
+    if (mode == 3) return true;  // its contacts' groups do not change with it
+    const QString pays = mode == 4 ? ancienne.value(QStringLiteral("Pays")).toString() : QString();
+    ArbreSocietes::Noeud n;
+    n.cle = mode == 1 ? CleGroupeRang(1, categorie)
+            : mode == 2
+                ? CleGroupeRang(2, ancienne.value(QStringLiteral("RaisonSociale")).toString())
+                : CleGroupeRang(4, ancienne.value(QStringLiteral("CP")).toString(), pays);
+    return FaconnerGroupe(n, mode, !comptage || mode == 1, e.afficherCorbeille, pays);
+  };
 
   // A company no tree shows any more loses its node.
   if (rangs.isEmpty() && mode != 3) {
@@ -366,6 +382,7 @@ void ListeSocietes::PlacerSociete(qint64 num, const QVariantMap &ancienne) {
     if (item && item->parent()) {
       quittes << item->parent();
       delete item;
+      --ajoutes;
     }
   }
   for (const Rang &r : rangs) {
@@ -382,12 +399,15 @@ void ListeSocietes::PlacerSociete(qint64 num, const QVariantMap &ancienne) {
     if (compteAvant && compteAvant == compte) continue;  // still counted there
     if (compteAvant) ajouterAuCompte(compteAvant, -1);
 
+    // Read before: new, no; shown or counted, yes; else no when it would have shown, and
+    // otherwise (hidden by the rules then) taken as read now.
+    const bool lueAvant = !nouvelle && (item || compteAvant || (!montreeAvant(r) && r.lue));
     const bool etaitCourante = item && item == courant;
     if (item) {
       quittes << item->parent();
       item->parent()->takeChild(item->parent()->indexOfChild(item));
     }
-    if (nouvelle && r.lue) ++ajoutes;  // the count is of the rows read, shown or not
+    ajoutes += int(r.lue) - int(lueAvant);  // the count is of the rows read, shown or not
     if (!r.visible) {
       delete item;
       continue;
@@ -398,11 +418,13 @@ void ListeSocietes::PlacerSociete(qint64 num, const QVariantMap &ancienne) {
       delete item;
       continue;
     }
+    // A counted build names its groups by the stored value (a category as typed).
+    const QString cleGroupe = comptage && CleComparee(r.cleCompte) == CleComparee(r.cleGroupe)
+                                  ? r.cleCompte
+                                  : r.cleGroupe;
     if (!groupe) {
       ArbreSocietes::Noeud n;
-      // A counted build names its groups by the stored value (a category as typed).
-      n.cle = comptage && CleComparee(r.cleCompte) == CleComparee(r.cleGroupe) ? r.cleCompte
-                                                                               : r.cleGroupe;
+      n.cle = cleGroupe;
       n.texte = n.cle;
       if (!FaconnerGroupe(n, mode, !comptage || mode == 1, e.afficherCorbeille, r.pays)) {
         delete item;
@@ -433,6 +455,13 @@ void ListeSocietes::PlacerSociete(qint64 num, const QVariantMap &ancienne) {
       item->setText(0, r.texte);
     }
     insererTrie(groupe, item, r.tri);
+    // A group of this one row takes its name from it, as a new group would ("Mécènes" typed
+    // again as "mécènes").
+    if (groupe->childCount() == 1 && Cle(groupe) != cleGroupe) {
+      groupe->setData(0, Fonctionnel::RoleCleNoeud, cleGroupe);
+      groupe->setText(0, cleGroupe);
+      nouveauGroupe = true;
+    }
     if (etaitCourante) {
       setCurrentItem(item);
       scrollToItem(item);
@@ -444,7 +473,7 @@ void ListeSocietes::PlacerSociete(qint64 num, const QVariantMap &ancienne) {
     if (g && g->childCount() == 0 && !vides.contains(g) && indexOfTopLevelItem(g) >= 0) vides << g;
   qDeleteAll(vides);
   if (ajoutes) {
-    m_resultat.nbOccurrences += ajoutes;
+    m_resultat.nbOccurrences = std::max(0, m_resultat.nbOccurrences + ajoutes);
     emit NbContactsChange(QLatin1Char(' ') + QString::number(m_resultat.nbOccurrences) +
                           QStringLiteral(" occurrences"));
   }

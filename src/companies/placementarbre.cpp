@@ -89,9 +89,9 @@ QList<Rang> RangsSociete(const Entrees &e, bool filtreEfface, qint64 num) {
       if (comptage) r.cleCompte = CleGroupeCompte(3, initiale(q.value(2)));
       r.tri = {q.value(2), q.value(3)};
       r.lue = societe;
-      r.visible = societe && Visible(q.value(5).toString(), q.value(6).toString()) &&
-                  (fonction.isEmpty() ||
-                   TraitementChaines::NormaliserChaine(q.value(4).toString()).contains(fonction));
+      r.fonction = fonction.isEmpty() ||
+                   TraitementChaines::NormaliserChaine(q.value(4).toString()).contains(fonction);
+      r.visible = societe && Visible(q.value(5).toString(), q.value(6).toString()) && r.fonction;
       rangs << r;
     }
     return rangs;

@@ -22,6 +22,7 @@ struct Rang {
   QVariantList tri;      // the values the build sorts the rows by, in order
   bool lue = false;      // read by such a build (its search, filter and service): counted
   bool visible = false;  // and shown (the rule on owners and private contacts, the function)
+  bool fonction = true;  // the contact's function matches the tree's (mode 3)
 };
 
 // Whether a build from `e` counts its groups first (modes 1 to 3, no search, no filter).

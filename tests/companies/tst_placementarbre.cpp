@@ -14,37 +14,18 @@
 #include "support/environnement.h"
 #include "support/grandebase.h"
 #include "supportdata/basedetest.h"
+#include "supportdata/vidagearbre.h"
 
 using namespace ArbreSocietes;
+
+using VidageArbre::difference;
+using VidageArbre::vidage;
 
 namespace {
 
 // The seeded base at this size holds about 3,000 companies and 7,000 contacts: large groups
 // ("Prospects", "Clients", some initials) and small ones side by side.
 constexpr double kEchelle = 0.06;
-
-// Every node, in order: the key and the caption, children indented.
-QStringList vidage(const QTreeWidget *t) {
-  QStringList l;
-  for (int i = 0; i < t->topLevelItemCount(); ++i) {
-    const QTreeWidgetItem *g = t->topLevelItem(i);
-    l << ListeSocietes::Cle(g) + QLatin1Char('|') + g->text(0);
-    for (int j = 0; j < g->childCount(); ++j)
-      l << QStringLiteral("  ") + ListeSocietes::Cle(g->child(j)) + QLatin1Char('|') +
-               g->child(j)->text(0);
-  }
-  return l;
-}
-
-// The first difference of two dumps, for the failure message.
-QString difference(const QStringList &a, const QStringList &b) {
-  for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i)
-    if (a.value(i) != b.value(i))
-      return QStringLiteral("ligne %1 : « %2 » au lieu de « %3 »")
-          .arg(i)
-          .arg(a.value(i), b.value(i));
-  return {};
-}
 
 // A tree in a window, as on the company screen's left side.
 struct Fenetre {
@@ -256,6 +237,124 @@ class TstPlacementArbre : public QObject {
     const QStringList reconstruit = vidage(f.liste);
     QVERIFY2(place == reconstruit, qPrintable(difference(place, reconstruit)));
     QCOMPARE(legendePlace, f.legende);
+  }
+
+  // One company changed several times in a row, each change put in place and compared with
+  // a rebuild: a group it leaves empty goes, a large group it leaves counts one less, a group
+  // it makes is placed among the others whatever the case and accents of its name.
+  void suiteDeChangements_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("groupeOuvert");
+    QTest::addColumn<QString>("recherche");
+    QTest::addColumn<QString>("filtre");
+    QTest::addColumn<QVariantList>("etapes");  // the new company's columns, then its changes
+    const auto cols = [](std::initializer_list<std::pair<const char *, const char *>> l) {
+      QVariantMap m;
+      for (const auto &[c, v] : l) m.insert(QString::fromUtf8(c), QString::fromUtf8(v));
+      return QVariant(m);
+    };
+    for (Support::Moteur m : {Support::Moteur::SQLite, Support::Moteur::MariaDB}) {
+      const QByteArray e = m == Support::Moteur::SQLite ? "sqlite " : "mariadb ";
+      QTest::newRow((e + "categories").constData())
+          << m << 1 << QString() << QString() << QString()
+          << QVariantList{cols({{"RaisonSociale", "Kiosque Nord"}, {"Categorie", "Mécènes"}}),
+                          cols({{"Categorie", "Fournisseurs"}}), cols({{"Categorie", "Prospects"}}),
+                          cols({{"Categorie", "Mécènes"}}), cols({{"Categorie", "mécènes"}})};
+      QTest::newRow((e + "initiales").constData())
+          << m << 2 << QString() << QString() << QString()
+          << QVariantList{cols({{"RaisonSociale", "œuvre Rare"}, {"Categorie", "Clients"}}),
+                          cols({{"RaisonSociale", "Zèbre Bleu"}}),
+                          cols({{"RaisonSociale", "ébène et fils"}}),
+                          cols({{"RaisonSociale", "Ýmir"}})};
+      QTest::newRow((e + "ouvert").constData())
+          << m << 1 << QStringLiteral("Prospects") << QString() << QString()
+          << QVariantList{cols({{"RaisonSociale", "Brasserie Ouest"}, {"Categorie", "Prospects"}}),
+                          cols({{"Categorie", "Clients"}}), cols({{"Categorie", "Prospects"}}),
+                          cols({{"Categorie", "Corbeille Trash"}}),
+                          cols({{"Categorie", "Prospects"}, {"RaisonSociale", "aaa Premier"}})};
+      QTest::newRow((e + "filtre").constData())
+          << m << 1 << QString() << QString() << QStringLiteral("CP LIKE '13%'")
+          << QVariantList{
+                 cols({{"RaisonSociale", "Savonnerie"}, {"Categorie", "Mécènes"}, {"CP", "13002"}}),
+                 cols({{"CP", "75011"}}), cols({{"CP", "13001"}})};
+      QTest::newRow((e + "recherche").constData())
+          << m << 1 << QString() << QStringLiteral("Zanzibar") << QString()
+          << QVariantList{cols({{"RaisonSociale", "Zanzibar Voyages"}, {"Categorie", "Clients"}}),
+                          cols({{"RaisonSociale", "Bora Voyages"}}),
+                          cols({{"RaisonSociale", "Zanzibar Tours"}})};
+      QTest::newRow((e + "regions").constData())
+          << m << 4 << QString() << QString() << QString()
+          << QVariantList{cols({{"RaisonSociale", "Reykjavik Trading"},
+                                {"Categorie", "Clients"},
+                                {"CP", "101"},
+                                {"Pays", "ISLANDE"}}),
+                          cols({{"Pays", "FRANCE"}, {"CP", "75011"}}),
+                          cols({{"Pays", "islande"}, {"CP", "101"}})};
+    }
+  }
+
+  void suiteDeChangements() {
+    QFETCH(Support::Moteur, moteur);
+    QFETCH(int, mode);
+    QFETCH(QString, groupeOuvert);
+    QFETCH(QString, recherche);
+    QFETCH(QString, filtre);
+    QFETCH(QVariantList, etapes);
+    QVERIFY(preparer(moteur));
+    Fenetre f;
+    f.liste->entrees().mode = mode;
+    f.liste->entrees().groupeOuvert = groupeOuvert;
+    f.liste->entrees().recherche = recherche;
+    f.liste->entrees().filtre = Filtre(filtre);
+    f.liste->InitListe();
+    const qint64 num = Sql::inserer(QStringLiteral("Societes"), etapes.first().toMap());
+    QVERIFY(num > 0);
+    f.liste->PlacerSociete(num);
+    for (qsizetype i = 0; i < etapes.size(); ++i) {
+      if (i > 0) {
+        const QVariantMap ancienne =
+            Sql::ligne(QStringLiteral("SELECT * FROM Societes WHERE Num = ?"), {num});
+        QCOMPARE(Sql::modifier(QStringLiteral("Societes"), etapes.at(i).toMap(),
+                               Filtre(QStringLiteral("Num = ?"), {num})),
+                 1);
+        f.liste->PlacerSociete(num, ancienne);
+      }
+      const QStringList place = vidage(f.liste);
+      const QString legende = f.legende;
+      f.liste->InitListe();
+      const QStringList reconstruit = vidage(f.liste);
+      QVERIFY2(place == reconstruit,
+               qPrintable(QStringLiteral("étape %1, ").arg(i) + difference(place, reconstruit)));
+      QVERIFY2(
+          legende == f.legende,
+          qPrintable(QStringLiteral("étape %1 : %2 au lieu de %3").arg(i).arg(legende, f.legende)));
+    }
+  }
+
+  // A company deleted meanwhile leaves the tree, its group when it was alone there, and the
+  // count of occurrences.
+  void societeSupprimee() {
+    QVERIFY(preparer(Support::Moteur::SQLite));
+    Fenetre f;
+    f.liste->entrees().mode = 1;
+    f.liste->InitListe();
+    const qint64 num = Sql::inserer(QStringLiteral("Societes"),
+                                    {{QStringLiteral("RaisonSociale"), QStringLiteral("Éphémère")},
+                                     {QStringLiteral("Categorie"), QStringLiteral("Passagers")}});
+    QVERIFY(num > 0);
+    f.liste->PlacerSociete(num);
+    QVERIFY(f.liste->Noeud(QStringLiteral("s%1").arg(num)));
+    const QVariantMap ancienne =
+        Sql::ligne(QStringLiteral("SELECT * FROM Societes WHERE Num = ?"), {num});
+    QVERIFY(Sql::executer(QStringLiteral("DELETE FROM Societes WHERE Num = ?"), {num}).isActive());
+    f.liste->PlacerSociete(num, ancienne);
+    QVERIFY(!f.liste->Noeud(QStringLiteral("s%1").arg(num)));
+    const QStringList place = vidage(f.liste);
+    const QString legende = f.legende;
+    f.liste->InitListe();
+    QVERIFY2(place == vidage(f.liste), qPrintable(difference(place, vidage(f.liste))));
+    QCOMPARE(legende, f.legende);
   }
 
   // The category pick list takes a category made by a new company.

@@ -35,37 +35,19 @@
 #include "support/grandebase.h"
 #include "supportdata/basedetest.h"
 #include "supportdata/photo.h"
+#include "supportdata/vidagearbre.h"
 #include "ui/controles.h"
 #include "ui/formmsgbox.h"
 
 using Parcours::Programme;
 
+using VidageArbre::difference;
+using VidageArbre::vidage;
+
 namespace {
 
 // About 1,500 companies: a list of more than 1,000 entries, which a creation does not rebuild.
 constexpr double kEchelle = 0.03;
-
-// Every node of the tree, in order: key and caption, children indented.
-QStringList vidage(const QTreeWidget *t) {
-  QStringList l;
-  for (int i = 0; i < t->topLevelItemCount(); ++i) {
-    const QTreeWidgetItem *g = t->topLevelItem(i);
-    l << ListeSocietes::Cle(g) + QLatin1Char('|') + g->text(0);
-    for (int j = 0; j < g->childCount(); ++j)
-      l << QStringLiteral("  ") + ListeSocietes::Cle(g->child(j)) + QLatin1Char('|') +
-               g->child(j)->text(0);
-  }
-  return l;
-}
-
-QString difference(const QStringList &a, const QStringList &b) {
-  for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i)
-    if (a.value(i) != b.value(i))
-      return QStringLiteral("ligne %1 : « %2 » au lieu de « %3 »")
-          .arg(i)
-          .arg(a.value(i), b.value(i));
-  return {};
-}
 
 void taper(QWidget *w, const QString &texte) {
   for (const QChar c : texte) {
