@@ -7,13 +7,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <cstdio>
 
 #include "candidates/recherchemotscles.h"
-#include "settings/reglesmaintenance.h"
 #include "support/environnement.h"
 #include "supportdata/basedemesure.h"
+#include "supportshell/indexgrandebase.h"
 
 namespace {
 
@@ -104,16 +103,7 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "%s\n", base.erreur());
     return 1;
   }
-  QElapsedTimer chrono;
-  chrono.start();
-  qint64 lus = 0;
-  if (ReglesMaintenance::Reindexer({}, false, &lus) != ReglesMaintenance::IssueIndex::Terminee ||
-      lus != base.comptes().candidats) {
-    std::fprintf(stderr, "word index not made\n");
-    return 1;
-  }
-  std::fprintf(stderr, "%lld candidates indexed in %lld ms\n", static_cast<long long>(lus),
-               static_cast<long long>(chrono.elapsed()));
+  if (!Support::IndexerGrandeBase(base)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -28,9 +28,9 @@
 #include "cvimport/lecturefic.h"
 #include "data/sql.h"
 #include "imports/assistimport.h"
-#include "settings/reglesmaintenance.h"
 #include "support/environnement.h"
 #include "supportdata/basedemesure.h"
+#include "supportshell/indexgrandebase.h"
 
 namespace {
 
@@ -198,12 +198,7 @@ int main(int argc, char **argv) {
   }
   // Each CV imported joins the rows of its words: on a firm's base common words have
   // thousands of full rows.
-  qint64 lus = 0;
-  if (ReglesMaintenance::Reindexer({}, false, &lus) != ReglesMaintenance::IssueIndex::Terminee ||
-      lus != base.comptes().candidats) {
-    std::fprintf(stderr, "word index not made\n");
-    return 1;
-  }
+  if (!Support::IndexerGrandeBase(base)) return 1;
   // The hidden copy, as "Auto" runs: no box ever waits for an answer.
   principale().Argument = QStringLiteral("Auto");
   principale().Utilisateur = GrandeBase::UtilisateurPrincipal();

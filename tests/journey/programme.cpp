@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <QtTest>
 
 #include "common/ecrans.h"
 #include "common/fenetres.h"
@@ -17,11 +18,11 @@
 #include "shell/fenetreprincipale.h"
 #include "shell/liaisons.h"
 #include "shell/minuterie.h"
+#include "ui/controles.h"
 
 namespace Parcours {
 
 Programme::Programme() {
-  Shell::LierDemarrage();
   principale().CheminInitial = Plateforme::DossierProgramme();
   fenetre = std::make_unique<FenetrePrincipale>();
   fenetre->setObjectName(QStringLiteral("Principale"));
@@ -59,8 +60,19 @@ Programme::~Programme() {
   fenetre.reset();
   Fonctionnel::FermerBase();
   Instances::Retirer();
-  Shell::DelierMessage();
-  for (OperationDeclaree *o : RegistreOperations::Toutes()) o->Delier();
+}
+
+void taper(QWidget *w, const QString &texte) {
+  for (const QChar c : texte) {
+    if (c.unicode() < 128 && c.unicode() >= 32)
+      QTest::keyClick(w, char(c.unicode()));
+    else
+      QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  }
+}
+
+void cliquer(BoutonZel *b) {
+  QTest::mouseClick(b, Qt::LeftButton, {}, b->zoneLegende().center());
 }
 
 }  // namespace Parcours

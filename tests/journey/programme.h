@@ -1,10 +1,15 @@
 // The program as main() runs it, without the final event loop: the journey tests drive it.
 #pragma once
 
+#include <QString>
 #include <memory>
 
+#include "supportshell/liaisonsprogramme.h"
+
+class BoutonZel;
 class FenetrePrincipale;
 class Minuterie;
+class QWidget;
 
 namespace Parcours {
 
@@ -17,8 +22,15 @@ class Programme {
   Programme(const Programme &) = delete;
   Programme &operator=(const Programme &) = delete;
 
+  Support::LiaisonsProgramme liaisons;  // first made, last undone
   std::unique_ptr<FenetrePrincipale> fenetre;
   std::unique_ptr<Minuterie> minuterie;
 };
+
+// Keys typed into `w` with their characters (accented letters too).
+void taper(QWidget *w, const QString &texte);
+
+// A click on the caption of a picture button, as a user clicks it.
+void cliquer(BoutonZel *b);
 
 }  // namespace Parcours

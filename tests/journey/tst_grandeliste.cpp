@@ -39,7 +39,9 @@
 #include "ui/controles.h"
 #include "ui/formmsgbox.h"
 
+using Parcours::cliquer;
 using Parcours::Programme;
+using Parcours::taper;
 
 using VidageArbre::difference;
 using VidageArbre::vidage;
@@ -48,19 +50,6 @@ namespace {
 
 // About 1,500 companies: a list of more than 1,000 entries, which a creation does not rebuild.
 constexpr double kEchelle = 0.03;
-
-void taper(QWidget *w, const QString &texte) {
-  for (const QChar c : texte) {
-    if (c.unicode() < 128 && c.unicode() >= 32)
-      QTest::keyClick(w, char(c.unicode()));
-    else
-      QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-  }
-}
-
-void cliquer(BoutonZel *b) {
-  QTest::mouseClick(b, Qt::LeftButton, {}, b->zoneLegende().center());
-}
 
 // A message box that comes is answered "Ok" and its text kept.
 struct Repondeur {

@@ -62,23 +62,11 @@
 #include "ui/formvide.h"
 #include "ui/questionenregistrer.h"
 
+using Parcours::cliquer;
 using Parcours::Programme;
+using Parcours::taper;
 
 namespace {
-
-// Keys typed into `w` with their characters (accented letters too).
-void taper(QWidget *w, const QString &texte) {
-  for (const QChar c : texte) {
-    if (c.unicode() < 128 && c.unicode() >= 32)
-      QTest::keyClick(w, char(c.unicode()));
-    else
-      QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-  }
-}
-
-void cliquer(BoutonZel *b) {
-  QTest::mouseClick(b, Qt::LeftButton, {}, b->zoneLegende().center());
-}
 
 // The drop-down of icon `k`, opened by a click on the icon's lower part.
 FormPopMenu *menuIcone(FenetrePrincipale *f, int k) {

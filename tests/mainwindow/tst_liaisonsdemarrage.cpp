@@ -32,21 +32,9 @@
 #include "support/environnement.h"
 #include "supportdata/basedetest.h"
 #include "supportdata/candidats.h"
+#include "supportshell/liaisonsprogramme.h"
 
 namespace {
-
-// The program's bindings, as main() makes them, undone at the end of a test.
-class Demarrage {
- public:
-  Demarrage() { Shell::LierDemarrage(); }
-  ~Demarrage() {
-    Ecrans::DechargerTout();
-    Shell::DelierMessage();
-    for (OperationDeclaree *o : RegistreOperations::Toutes()) o->Delier();
-  }
-  Demarrage(const Demarrage &) = delete;
-  Demarrage &operator=(const Demarrage &) = delete;
-};
 
 void reglerPerso(const char *cle, const char *valeur) {
   principale().Perso.insert(QString::fromLatin1(cle), QString::fromLatin1(valeur));
@@ -108,7 +96,7 @@ class TstLiaisonsDemarrage : public QObject {
     principale().Utilisateur = QStringLiteral("Jeanne");
     const qint64 num = societe(QStringLiteral("Pelmatic"));
     QVERIFY(num > 0);
-    Demarrage demarrage;
+    Support::LiaisonsProgramme demarrage;
     auto *menu = qobject_cast<FormPopMenu *>(Ecrans::Obtenir(QStringLiteral("FormPopMenu")));
     QVERIFY(menu);
     menu->Text2()->setPlainText(texte);
@@ -137,7 +125,7 @@ class TstLiaisonsDemarrage : public QObject {
       reglerPerso(cle, "0");
     reglerPerso("NePasExecuterProcessus", "1");
     QVERIFY(QDir().mkpath(p.Chemin + QStringLiteral("/PJ/CVaIntegrer")));
-    Demarrage demarrage;
+    Support::LiaisonsProgramme demarrage;
     QVERIFY(Ecrans::Obtenir(QStringLiteral("FormAssistImport")));
     Modes::ExecuterAuto();
     QVERIFY(p.Terminer);
@@ -157,7 +145,7 @@ class TstLiaisonsDemarrage : public QObject {
     Principale &p = principale();
     p.Utilisateur = QStringLiteral("Jeanne");
     p.Argument = QStringLiteral("Import");
-    Demarrage demarrage;
+    Support::LiaisonsProgramme demarrage;
     // The user closes the assistant as soon as it shows.
     QTimer ferme;
     QObject::connect(&ferme, &QTimer::timeout, [] {
@@ -195,7 +183,7 @@ class TstLiaisonsDemarrage : public QObject {
     const qint64 soc = societe(QStringLiteral("ALPHA INDUSTRIE"));
     QVERIFY(offre(soc, "AO-1", "Soudeur") > 0);
     QVERIFY(offre(soc, "AO-2", "Comptable") > 0);
-    Demarrage demarrage;
+    Support::LiaisonsProgramme demarrage;
     QVERIFY(Ecrans::Obtenir(QStringLiteral("FormCV")));
     CadreAO *c = CadreAO::instance();
     QVERIFY(c);
@@ -242,7 +230,7 @@ class TstLiaisonsDemarrage : public QObject {
                           {QStringLiteral("ComputerName"), QStringLiteral("poste1")},
                           {QStringLiteral("Utilisateur"), QStringLiteral("Jean")},
                           {QStringLiteral("Droits"), droitsSauf({})}}) > 0);
-    Demarrage demarrage;
+    Support::LiaisonsProgramme demarrage;
     Fonctionnel::OuvrirUtilisateur();
     FenetrePrincipale fenetre;
     Fonctionnel::InitIconesMenu();
@@ -283,7 +271,7 @@ class TstLiaisonsDemarrage : public QObject {
                                                  {QStringLiteral("Prenom"), QStringLiteral("An")},
                                                  {QStringLiteral("CPays"), QStringLiteral("BE")}});
     QVERIFY(num > 0);
-    Demarrage demarrage;
+    Support::LiaisonsProgramme demarrage;
     auto *cv = qobject_cast<FormCV *>(Ecrans::Obtenir(QStringLiteral("FormCV")));
     QVERIFY(cv);
     principale().FormCVPremPlan = true;

@@ -18,21 +18,10 @@
 #include "support/environnement.h"
 #include "supportdata/basedetest.h"
 #include "supportdata/photo.h"
+#include "supportshell/liaisonsprogramme.h"
 #include "ui/controles.h"
 
 namespace {
-
-class Demarrage {
- public:
-  Demarrage() { Shell::LierDemarrage(); }
-  ~Demarrage() {
-    Ecrans::DechargerTout();
-    Shell::DelierMessage();
-    for (OperationDeclaree *o : RegistreOperations::Toutes()) o->Delier();
-  }
-  Demarrage(const Demarrage &) = delete;
-  Demarrage &operator=(const Demarrage &) = delete;
-};
 
 bool dansUneListe(const QWidget *w, const QWidget *racine) {
   for (const QWidget *p = w->parentWidget(); p && p != racine; p = p->parentWidget())
@@ -127,7 +116,7 @@ class TstTourEcrans : public QObject {
     Support::BaseDeTest base(Support::Moteur::SQLite);
     QVERIFY2(base.ouverte(), base.erreur());
     principale().Utilisateur = QStringLiteral("Paul");
-    Demarrage demarrage;
+    Support::LiaisonsProgramme demarrage;
     Systeme::RepondeurEnregistreur messages(1);
     FenetrePrincipale fenetre;
     fenetre.setObjectName(QStringLiteral("Principale"));

@@ -8,20 +8,18 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <cstdio>
 
 #include "candidates/formcv.h"
 #include "candidates/formfiltrecv.h"
 #include "common/ecrans.h"
-#include "common/operation.h"
 #include "common/principale.h"
 #include "data/sql.h"
 #include "offers/matching.h"
-#include "settings/reglesmaintenance.h"
-#include "shell/liaisons.h"
 #include "support/environnement.h"
 #include "supportdata/basedemesure.h"
+#include "supportshell/indexgrandebase.h"
+#include "supportshell/liaisonsprogramme.h"
 
 namespace {
 
@@ -102,18 +100,9 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "%s\n", base.erreur());
     return 1;
   }
-  QElapsedTimer chrono;
-  chrono.start();
-  qint64 lus = 0;
-  if (ReglesMaintenance::Reindexer({}, false, &lus) != ReglesMaintenance::IssueIndex::Terminee ||
-      lus != base.comptes().candidats) {
-    std::fprintf(stderr, "word index not made\n");
-    return 1;
-  }
-  std::fprintf(stderr, "%lld candidates indexed in %lld ms\n", static_cast<long long>(lus),
-               static_cast<long long>(chrono.elapsed()));
+  if (!Support::IndexerGrandeBase(base)) return 1;
   principale().Utilisateur = GrandeBase::UtilisateurPrincipal();
-  Shell::LierDemarrage();
+  const Support::LiaisonsProgramme liaisons;
   FormCV *cv = ecranCV();
   if (!cv) {
     std::fprintf(stderr, "no candidate screen\n");
@@ -123,7 +112,5 @@ int main(int argc, char **argv) {
   attendre();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  Ecrans::DechargerTout();
-  for (OperationDeclaree *o : RegistreOperations::Toutes()) o->Delier();
   return 0;
 }
