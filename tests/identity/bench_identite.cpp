@@ -29,6 +29,16 @@ const QString &cvTroisPages() {
   return texte;
 }
 
+// How many texts give no name: the work measured must have read them.
+int sansNom(const QStringList &textes) {
+  int n = 0;
+  for (const QString &t : textes) {
+    const QString nom = ModTamsrow::AnalyserIdentite(t).Nom;
+    if (nom.isEmpty() || nom == QStringLiteral("???")) ++n;
+  }
+  return n;
+}
+
 void BM_IdentiteTroisPages(benchmark::State &etat) {
   const QString &texte = cvTroisPages();
   for (auto _ : etat) benchmark::DoNotOptimize(ModTamsrow::AnalyserIdentiteCV(texte));
@@ -49,6 +59,7 @@ void BM_IdentiteCorpus(benchmark::State &etat) {
   }();
   for (auto _ : etat)
     for (const QString &t : textes) benchmark::DoNotOptimize(ModTamsrow::AnalyserIdentiteCV(t));
+  if (sansNom(textes) > 0) etat.SkipWithError("a name not read");
   etat.SetItemsProcessed(etat.iterations() * textes.size());
 }
 BENCHMARK(BM_IdentiteCorpus)->Unit(benchmark::kMillisecond);
@@ -57,6 +68,7 @@ BENCHMARK(BM_IdentiteCorpus)->Unit(benchmark::kMillisecond);
 void lireTetes(benchmark::State &etat, const QStringList &textes) {
   for (auto _ : etat)
     for (const QString &t : textes) benchmark::DoNotOptimize(ModTamsrow::AnalyserIdentite(t));
+  etat.counters["sans_nom"] = double(sansNom(textes));
   etat.SetItemsProcessed(etat.iterations() * textes.size());
   etat.counters["tetes"] = double(textes.size());
 }

@@ -41,6 +41,8 @@ QByteArray benchLecture_mail() {
 void BM_HtmlVersTexteCourant(benchmark::State &state) {
   const QString html = benchLecture_htmlCourant();
   for (auto _ : state) benchmark::DoNotOptimize(LectureMail::HtmlVersTexte(html));
+  if (!LectureMail::HtmlVersTexte(html).contains(QStringLiteral("Ligne 199")))
+    state.SkipWithError("text lost");
   state.SetBytesProcessed(state.iterations() * html.size() * 2);
 }
 BENCHMARK(BM_HtmlVersTexteCourant)->Unit(benchmark::kMillisecond);
@@ -48,6 +50,8 @@ BENCHMARK(BM_HtmlVersTexteCourant)->Unit(benchmark::kMillisecond);
 void BM_HtmlVersTexteProfond(benchmark::State &state) {
   const QString html = QStringLiteral("<ul><li>").repeated(20000) + QStringLiteral("fin");
   for (auto _ : state) benchmark::DoNotOptimize(LectureMail::HtmlVersTexte(html));
+  if (!LectureMail::HtmlVersTexte(html).contains(QStringLiteral("fin")))
+    state.SkipWithError("text lost");
   state.SetBytesProcessed(state.iterations() * html.size() * 2);
 }
 BENCHMARK(BM_HtmlVersTexteProfond)->Unit(benchmark::kMillisecond);
@@ -55,15 +59,19 @@ BENCHMARK(BM_HtmlVersTexteProfond)->Unit(benchmark::kMillisecond);
 void BM_BornerEntetes1Mo(benchmark::State &state) {
   const QByteArray mime = "To: " + QByteArray("g:").repeated(500000) + "x@y.fr\r\n\r\ncorps\r\n";
   for (auto _ : state) benchmark::DoNotOptimize(LectureMail::BornerEntetesAdresses(mime));
+  if (!LectureMail::BornerEntetesAdresses(mime).contains("x@y.fr"))
+    state.SkipWithError("address lost");
   state.SetBytesProcessed(state.iterations() * mime.size());
 }
 BENCHMARK(BM_BornerEntetes1Mo)->Unit(benchmark::kMillisecond);
 
 void BM_LireMail100Ko(benchmark::State &state) {
   const QByteArray mime = benchLecture_mail();
+  qsizetype pieces = -1;
   for (auto _ : state) {
     _GMimeMessage *m = LectureMail::Analyser(mime);
     const LectureMail::Structure s = LectureMail::Parcourir(m);
+    pieces = s.pieces.size();
     benchmark::DoNotOptimize(LectureMail::HtmlVersTexte(LectureMail::TexteDePartie(s.html)));
     for (const LectureMail::Piece &p : s.pieces)
       benchmark::DoNotOptimize(LectureMail::ContenuPiece(p));
@@ -71,6 +79,7 @@ void BM_LireMail100Ko(benchmark::State &state) {
     benchmark::DoNotOptimize(LectureMail::ExpediteurMail(m));
     LectureMail::Liberer(m);
   }
+  if (pieces != 1) state.SkipWithError("attachment not found");
   state.SetBytesProcessed(state.iterations() * mime.size());
 }
 BENCHMARK(BM_LireMail100Ko)->Unit(benchmark::kMillisecond);
