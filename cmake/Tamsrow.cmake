@@ -12,11 +12,11 @@ set(TAMSROW_PCH_HEADERS
 # declared below (common/operation.h) and bound by the shell, or through the screen registry.
 set(TAMSROW_COUCHES
   "common:1" "data:2"
-  "ui:3" "outlook:3" "events:3" "cvanalysis:3" "cvimport:3"
-  "documents:4" "messaging:4" "imports:4" "processes:4" "maintenance:4"
+  "ui:3" "mailfolder:3" "events:3" "cvanalysis:3" "cvimport:3"
+  "documents:4" "mail:4" "imports:4" "processes:4" "maintenance:4"
   "companies:5" "agenda:5" "candidates:5" "offers:5" "reports:5" "settings:5" "sync:5" "web:5"
-  "alertes:5" "courrier:5" "appels:5" "campagnes:5"
-  "finance:5" "courrierrecu:5" "messagerie:5"
+  "alerts:5" "compose:5" "calls:5" "campaigns:5"
+  "finance:5" "mailintake:5" "mailbox:5"
   "shell:6")
 foreach(entree ${TAMSROW_COUCHES})
   string(REPLACE ":" ";" paire ${entree})

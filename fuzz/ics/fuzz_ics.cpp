@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "outlook/rdvoutlook.h"
+#include "mailfolder/rdvoutlook.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *donnees, size_t taille) {
   const QByteArray ics(reinterpret_cast<const char *>(donnees), static_cast<qsizetype>(taille));

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "courrierrecu/mailbrut.h"
-#include "messaging/relevemail.h"
+#include "mailintake/mailbrut.h"
+#include "mail/relevemail.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *donnees, size_t taille) {
   const QByteArray mime(reinterpret_cast<const char *>(donnees), static_cast<qsizetype>(taille));

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "../commun/zipmemoire.h"
+#include "../common/zipmemoire.h"
 #include "cvimport/lecturedocuments.h"
 #include "cvimport/lecturefic.h"
 #include "cvimport/lecturezip.h"

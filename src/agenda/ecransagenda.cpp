@@ -9,7 +9,7 @@
 #include "common/fenetres.h"
 #include "data/parametres.h"
 #include "events/analysetexte.h"
-#include "outlook/rdvoutlook.h"
+#include "mailfolder/rdvoutlook.h"
 
 namespace Agenda {
 

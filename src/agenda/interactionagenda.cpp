@@ -5,7 +5,7 @@
 #include "common/horloge.h"
 #include "data/sql.h"
 #include "events/analysetexte.h"
-#include "outlook/rdvoutlook.h"
+#include "mailfolder/rdvoutlook.h"
 
 namespace InteractionAgenda {
 

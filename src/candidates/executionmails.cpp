@@ -18,7 +18,7 @@
 #include "data/sql.h"
 #include "imports/assistimport.h"
 #include "imports/candidaturesemail.h"
-#include "outlook/dossieroutlook.h"
+#include "mailfolder/dossieroutlook.h"
 
 namespace AssistantImport {
 

@@ -9,7 +9,7 @@
 #include <QObject>
 #include <QString>
 
-#include "outlook/lecturemail.h"
+#include "mailfolder/lecturemail.h"
 
 namespace AssistantImport {
 

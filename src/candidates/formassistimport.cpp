@@ -26,7 +26,7 @@
 #include "common/principale.h"
 #include "cvimport/lecturefic.h"
 #include "data/droits.h"
-#include "outlook/dossieroutlook.h"
+#include "mailfolder/dossieroutlook.h"
 #include "ui/controles.h"
 
 using Systeme::TwipsEnPixels;

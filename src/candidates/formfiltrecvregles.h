@@ -61,7 +61,7 @@ struct Region {
   QString departements;  // what a choice writes into Departements
   QString chefLieu;      // what it writes into ChefLieu
 };
-// The 27 lines of the region list (shipped as share/listes/regionscv.txt), the separator
+// The 27 lines of the region list (shipped as share/lists/regionscv.txt), the separator
 // line (character of code 1) among them.
 const QList<Region> &Regions();
 // The region step: the departments taken from the line's first tab on, tabs removed and

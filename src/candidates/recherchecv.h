@@ -1,6 +1,6 @@
 #pragma once
 // The quick search of the candidate list, apart from any widget: the term suggestions made
-// while typing (a fixed vocabulary of words met in CVs, shipped as share/listes/termes.txt),
+// while typing (a fixed vocabulary of words met in CVs, shipped as share/lists/termes.txt),
 // the refine pane's hints, the text a chosen suggestion gives, and the cascade that searches
 // one text among names, then job titles, then the full text of the CVs.
 #include <QString>

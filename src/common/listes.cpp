@@ -12,7 +12,7 @@ namespace Listes {
 
 QHash<QString, QStringList> Charger(const QString &fichier) {
   QHash<QString, QStringList> sections;
-  QFile f(Plateforme::DossierPartage() + QStringLiteral("/listes/") + fichier);
+  QFile f(Plateforme::DossierPartage() + QStringLiteral("/lists/") + fichier);
   if (!f.open(QIODevice::ReadOnly)) {
     Systeme::LogError(QStringLiteral("Listes Charger ") + fichier, 53, f.errorString());
     return sections;

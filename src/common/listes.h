@@ -1,5 +1,5 @@
 #pragma once
-// Fixed word lists shipped with the program under share/listes/ ($TAMSROW_SHARE/listes/ when
+// Fixed word lists shipped with the program under share/lists/ ($TAMSROW_SHARE/lists/ when
 // that variable is set). A list file is UTF-8 text:
 // one entry per line, "[name]" starts a section, lines starting with "#" and empty lines
 // are skipped, and an entry between double quotes keeps its blanks exactly.
@@ -9,7 +9,7 @@
 
 namespace Listes {
 
-// Sections of share/listes/<fichier>, by name; entries before any section header go to
+// Sections of share/lists/<fichier>, by name; entries before any section header go to
 // the section "". A missing or unreadable file gives no section and an error-log entry.
 QHash<QString, QStringList> Charger(const QString &fichier);
 

@@ -12,7 +12,7 @@ namespace ModTamsrow::Identite::Lecture {
 
 namespace {
 
-// First names beyond the common list (share/listes/prenomscv.txt), folded.
+// First names beyond the common list (share/lists/prenomscv.txt), folded.
 const QSet<QString> &prenomsEnPlus() {
   static const QSet<QString> liste = [] {
     QSet<QString> l;

@@ -18,7 +18,7 @@
 #include "events/analysetexte.h"
 #include "imports/repriselisteinterne.h"
 #include "imports/vcardlecture.h"
-#include "outlook/dossieroutlook.h"
+#include "mailfolder/dossieroutlook.h"
 
 namespace ContactsOutlook {
 

@@ -19,7 +19,7 @@
 #include "data/sql.h"
 #include "imports/candidaturesemail.h"
 #include "imports/integration.h"
-#include "outlook/lecturemail.h"
+#include "mailfolder/lecturemail.h"
 
 namespace AssistImport {
 

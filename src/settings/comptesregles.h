@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "common/operation.h"
-#include "messaging/modemails.h"
+#include "mail/modemails.h"
 #include "settings/reglesparametres.h"
 
 namespace ReglesComptes {

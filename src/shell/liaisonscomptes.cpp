@@ -4,7 +4,7 @@
 
 #include "common/message.h"
 #include "common/principale.h"
-#include "messaging/relevepop3.h"
+#include "mail/relevepop3.h"
 #include "settings/comptespages.h"
 #include "settings/comptesregles.h"
 #include "settings/pagegoogleregles.h"

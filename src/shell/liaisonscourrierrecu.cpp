@@ -2,9 +2,9 @@
 // modes, the menus and the import assistant call), the company tree's marks and the
 // telephony's lookup of a number.
 #include "companies/alertessocietes.h"
-#include "courrierrecu/integrationcourrier.h"
-#include "courrierrecu/liensintegration.h"
-#include "messaging/recupmails.h"
+#include "mailintake/integrationcourrier.h"
+#include "mailintake/liensintegration.h"
+#include "mail/recupmails.h"
 #include "shell/appels.h"
 #include "shell/liaisons.h"
 

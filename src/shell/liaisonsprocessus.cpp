@@ -9,7 +9,7 @@
 #include "companies/formsocietes.h"
 #include "data/processus.h"
 #include "documents/fusion.h"
-#include "messaging/modemails.h"
+#include "mail/modemails.h"
 #include "processes/executiontaches.h"
 #include "processes/formprocessus.h"
 #include "processes/planificateur.h"

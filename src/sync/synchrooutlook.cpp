@@ -13,9 +13,9 @@
 #include "data/sql.h"
 #include "events/analysetexte.h"
 #include "events/modevenements.h"
-#include "outlook/dossieroutlook.h"
-#include "outlook/evtoutlook.h"
-#include "outlook/rdvoutlook.h"
+#include "mailfolder/dossieroutlook.h"
+#include "mailfolder/evtoutlook.h"
+#include "mailfolder/rdvoutlook.h"
 
 namespace SynchroOutlook {
 

@@ -18,7 +18,7 @@
 #include "common/principale.h"
 #include "data/sql.h"
 #include "support/environnement.h"
-#include "supportdata/basedemesure.h"
+#include "support/data/basedemesure.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "agenda/cadreevt.h"
 #include "support/environnement.h"
-#include "supportdata/photo.h"
+#include "support/data/photo.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "data/sql.h"
 #include "events/analysetexte.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
-#include "supportdata/photo.h"
+#include "support/data/basedetest.h"
+#include "support/data/photo.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "common/principale.h"
 #include "data/sql.h"
 #include "events/temoinsevenements.h"
-#include "supportdata/photo.h"
+#include "support/data/photo.h"
 #include "ui/controles.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "data/sql.h"
 #include "events/modevenements.h"
 #include "events/temoinsevenements.h"
-#include "supportdata/photo.h"
+#include "support/data/photo.h"
 #include "ui/controles.h"
 
 using namespace ListeActions;

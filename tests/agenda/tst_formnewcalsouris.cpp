@@ -32,8 +32,8 @@
 #include "documents/impression.h"
 #include "events/modevenements.h"
 #include "events/temoinsevenements.h"
-#include "outlook/dossieroutlook.h"
-#include "supportdata/photo.h"
+#include "mailfolder/dossieroutlook.h"
+#include "support/data/photo.h"
 #include "ui/pageweb.h"
 
 using Systeme::TwipsEnPixels;

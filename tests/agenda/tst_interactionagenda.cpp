@@ -10,9 +10,9 @@
 #include "agenda/vuemoispanneau.h"
 #include "common/principale.h"
 #include "data/sql.h"
-#include "outlook/rdvoutlook.h"
+#include "mailfolder/rdvoutlook.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
+#include "support/data/basedetest.h"
 
 using namespace InteractionAgenda;
 

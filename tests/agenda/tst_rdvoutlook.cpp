@@ -10,8 +10,8 @@
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "data/parametres.h"
-#include "outlook/dossieroutlook.h"
-#include "outlook/rdvoutlook.h"
+#include "mailfolder/dossieroutlook.h"
+#include "mailfolder/rdvoutlook.h"
 #include "support/environnement.h"
 #include "support/ressources.h"
 

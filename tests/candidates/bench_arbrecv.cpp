@@ -13,7 +13,7 @@
 #include "candidates/constructeurcv.h"
 #include "common/fichiers.h"
 #include "support/environnement.h"
-#include "supportdata/basedemesure.h"
+#include "support/data/basedemesure.h"
 
 using namespace ArbreCV;
 

@@ -11,8 +11,8 @@
 
 #include "candidates/recherchemotscles.h"
 #include "support/environnement.h"
-#include "supportdata/basedemesure.h"
-#include "supportshell/indexgrandebase.h"
+#include "support/data/basedemesure.h"
+#include "support/shell/indexgrandebase.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <cstdio>
 
 #include "support/environnement.h"
-#include "supportdata/basedemesure.h"
-#include "supportdata/candidats.h"
+#include "support/data/basedemesure.h"
+#include "support/data/candidats.h"
 
 inline int MesurerSurCandidats(int argc, char **argv, int nombre, const char *fait,
                                bool (*completer)() = nullptr) {

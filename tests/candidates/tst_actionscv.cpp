@@ -30,8 +30,8 @@
 #include "data/processus.h"
 #include "data/sql.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
-#include "supportdata/candidats.h"
+#include "support/data/basedetest.h"
+#include "support/data/candidats.h"
 #include "ui/pageweb.h"
 
 using TestsCV::cliquerCandidat;

@@ -15,9 +15,9 @@
 #include "common/principale.h"
 #include "data/sql.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
-#include "supportdata/candidats.h"
-#include "supportdata/requetes.h"
+#include "support/data/basedetest.h"
+#include "support/data/candidats.h"
+#include "support/data/requetes.h"
 
 using namespace ArbreCV;
 

@@ -22,8 +22,8 @@
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
-#include "supportdata/candidats.h"
+#include "support/data/basedetest.h"
+#include "support/data/candidats.h"
 #include "ui/pageweb.h"
 
 using TestsCV::cliquerCandidat;

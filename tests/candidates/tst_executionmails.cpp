@@ -11,9 +11,9 @@
 #include "common/principale.h"
 #include "data/parametres.h"
 #include "data/sql.h"
-#include "outlook/dossieroutlook.h"
+#include "mailfolder/dossieroutlook.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
+#include "support/data/basedetest.h"
 
 using namespace AssistantImport;
 
@@ -111,7 +111,7 @@ class TstExecutionMails : public QObject {
     const QString racine = m_env->nouveauDossier(u"outlook"_qs);
     QVERIFY(QDir().mkpath(racine + u"/Inbox"_qs));
     QVERIFY(Parametres::FixerValeur(Outlook::CleReglage(), racine));
-    QFile cv(Support::fixture(u"integrationcv/cv06.docx"_qs));
+    QFile cv(Support::fixture(u"cvintake/cv06.docx"_qs));
     QVERIFY(cv.open(QIODevice::ReadOnly));
     const QByteArray docx = cv.readAll();
     const QString hier = Horloge::maintenant().addDays(-1).toString(Qt::RFC2822Date);

@@ -19,9 +19,9 @@
 #include "common/principale.h"
 #include "data/parametres.h"
 #include "data/sql.h"
-#include "outlook/dossieroutlook.h"
+#include "mailfolder/dossieroutlook.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
+#include "support/data/basedetest.h"
 #include "ui/controles.h"
 
 using namespace TestsCV;
@@ -190,7 +190,7 @@ class TstFormAssistImport : public Banc {
     QVERIFY(Parametres::FixerValeur(Outlook::CleReglage(), racine));
     QFile cv(Support::fixture(u"cv/cv01.txt"_qs));
     QVERIFY(cv.open(QIODevice::ReadOnly));
-    QFile pdf(Support::fixture(u"integrationcv/cv05.pdf"_qs));
+    QFile pdf(Support::fixture(u"cvintake/cv05.pdf"_qs));
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QFile mail(racine + u"/Inbox/1.eml"_qs);
     QVERIFY(mail.open(QIODevice::WriteOnly));

@@ -20,8 +20,8 @@
 #include "data/sql.h"
 #include "imports/candidaturesemail.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
-#include "supportdata/candidats.h"
+#include "support/data/basedetest.h"
+#include "support/data/candidats.h"
 
 using namespace ArbreCV;
 

@@ -23,8 +23,8 @@
 #include "data/piecesjointes.h"
 #include "data/sql.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
-#include "supportdata/candidats.h"
+#include "support/data/basedetest.h"
+#include "support/data/candidats.h"
 #include "ui/controles.h"
 
 using namespace TestsCV;

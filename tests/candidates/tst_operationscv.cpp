@@ -31,8 +31,8 @@
 #include "data/sql.h"
 #include "imports/assistimport.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
-#include "supportdata/candidats.h"
+#include "support/data/basedetest.h"
+#include "support/data/candidats.h"
 #include "ui/pageweb.h"
 
 using TestsCV::cliquerArbre;

@@ -14,8 +14,8 @@
 #include "cvanalysis/modtamsrow.h"
 #include "data/sql.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
-#include "supportdata/candidats.h"
+#include "support/data/basedetest.h"
+#include "support/data/candidats.h"
 
 using Nums = QList<qint64>;
 

@@ -11,8 +11,8 @@
 #include "common/principale.h"
 #include "data/sql.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
-#include "supportdata/candidats.h"
+#include "support/data/basedetest.h"
+#include "support/data/candidats.h"
 
 using namespace ReglesFiltreCV;
 namespace RE = RecherchesEnregistrees;

@@ -18,7 +18,7 @@
 #include "data/piecesjointes.h"
 #include "data/processus.h"
 #include "data/sql.h"
-#include "supportdata/candidats.h"
+#include "support/data/candidats.h"
 
 namespace {
 

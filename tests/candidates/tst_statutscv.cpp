@@ -21,8 +21,8 @@
 #include "data/sql.h"
 #include "documents/impression.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
-#include "supportdata/candidats.h"
+#include "support/data/basedetest.h"
+#include "support/data/candidats.h"
 
 using TestsCV::cliquerArbre;
 using TestsCV::cliquerCandidat;

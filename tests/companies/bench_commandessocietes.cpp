@@ -17,7 +17,7 @@
 #include "companies/filtrespredefinis.h"
 #include "data/sql.h"
 #include "support/environnement.h"
-#include "supportdata/basedemesure.h"
+#include "support/data/basedemesure.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
-#include "supportdata/requetes.h"
+#include "support/data/basedetest.h"
+#include "support/data/requetes.h"
 
 using namespace ArbreSocietes;
 

@@ -22,8 +22,8 @@
 #include "data/processus.h"
 #include "data/sql.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
-#include "supportdata/photo.h"
+#include "support/data/basedetest.h"
+#include "support/data/photo.h"
 #include "ui/controles.h"
 
 // A stand-in for the screens of other folders: records the operations called on it.

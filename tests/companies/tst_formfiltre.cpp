@@ -20,8 +20,8 @@
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
-#include "supportdata/photo.h"
+#include "support/data/basedetest.h"
+#include "support/data/photo.h"
 #include "ui/controles.h"
 
 namespace {

@@ -19,8 +19,8 @@
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
-#include "supportdata/photo.h"
+#include "support/data/basedetest.h"
+#include "support/data/photo.h"
 #include "ui/controles.h"
 
 namespace {
@@ -155,7 +155,7 @@ class TstFormRepriseCSV : public QObject {
   void texteUnicode() {
     QVERIFY2(ouvrir(), m_base->erreur());
     const QString fichier = m_env->nouveauDossier(u"unicode"_qs) + u"/Prospects.txt"_qs;
-    QVERIFY(QFile::copy(Support::fixture(u"repriseliste/corpus/tableur-texte-unicode.txt"_qs),
+    QVERIFY(QFile::copy(Support::fixture(u"listimport/corpus/tableur-texte-unicode.txt"_qs),
                         fichier));
     FormRepriseCSV *w = fenetre(fichier);
     QVERIFY(w);

@@ -12,7 +12,7 @@
 #include "companies/listesocietes.h"
 #include "data/sql.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
+#include "support/data/basedetest.h"
 
 using namespace ArbreSocietes;
 

@@ -19,7 +19,7 @@
 #include "data/piecesjointes.h"
 #include "data/sql.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
+#include "support/data/basedetest.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "data/sql.h"
 #include "support/environnement.h"
 #include "support/grandebase.h"
-#include "supportdata/basedetest.h"
-#include "supportdata/vidagearbre.h"
+#include "support/data/basedetest.h"
+#include "support/data/vidagearbre.h"
 
 using namespace ArbreSocietes;
 

@@ -9,7 +9,7 @@
 #include "companies/reglesfiche.h"
 #include "data/sql.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
+#include "support/data/basedetest.h"
 
 using namespace ReglesFiche;
 

@@ -8,7 +8,7 @@
 #include "corpuscv.h"
 #include "cvanalysis/modtamsrow.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
+#include "support/data/basedetest.h"
 
 namespace {
 

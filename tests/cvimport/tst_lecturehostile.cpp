@@ -1,4 +1,4 @@
-// Crafted documents (tests/fixtures/documents/hostiles) replayed through the readers: none
+// Crafted documents (tests/fixtures/documents/hostile) replayed through the readers: none
 // may crash, hang, take memory without bound or fill the work folder; a document past a
 // limit gives no text and a French line in the error log. The time and memory bounds here
 // are guards against a hang or a blow-up, generous on purpose, not speed targets.
@@ -97,7 +97,7 @@ class TstLectureHostile : public QObject {
     QElapsedTimer chrono;
     chrono.start();
     const QString texte =
-        LireDocument(Support::fixture(QStringLiteral("documents/hostiles/") + fichier));
+        LireDocument(Support::fixture(QStringLiteral("documents/hostile/") + fichier));
     QVERIFY2(chrono.elapsed() < 10000, qPrintable(QString::number(chrono.elapsed())));
     QVERIFY2(picMemoireMo() - m_picDepart < 400, qPrintable(QString::number(picMemoireMo())));
     QVERIFY(tailleDossier(DossierTravail()) < 1024 * 1024);

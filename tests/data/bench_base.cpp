@@ -15,7 +15,7 @@
 #include "data/base.h"
 #include "data/sql.h"
 #include "support/environnement.h"
-#include "supportdata/basedemesure.h"
+#include "support/data/basedemesure.h"
 
 namespace {
 

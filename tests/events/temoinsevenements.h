@@ -10,7 +10,7 @@
 
 #include "common/message.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
+#include "support/data/basedetest.h"
 
 // The company screen's name in the registry, and a call it recorded.
 inline QString ecranSocietes() {

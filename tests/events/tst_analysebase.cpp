@@ -5,7 +5,7 @@
 #include "data/sql.h"
 #include "events/analysetexte.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
+#include "support/data/basedetest.h"
 
 using namespace ModEvenements;
 

@@ -17,7 +17,7 @@
 #include "finance/documentfinance.h"
 #include "processes/servicesprocessus.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
+#include "support/data/basedetest.h"
 
 using namespace DocumentFinance;
 using ReglesFinance::Champs;

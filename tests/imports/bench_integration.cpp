@@ -29,8 +29,8 @@
 #include "data/sql.h"
 #include "imports/assistimport.h"
 #include "support/environnement.h"
-#include "supportdata/basedemesure.h"
-#include "supportshell/indexgrandebase.h"
+#include "support/data/basedemesure.h"
+#include "support/shell/indexgrandebase.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "imports/reprisebase.h"
 #include "jet/baseancienne.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
+#include "support/data/basedetest.h"
 
 namespace {
 

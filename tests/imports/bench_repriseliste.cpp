@@ -23,7 +23,7 @@
 #include "data/sql.h"
 #include "support/environnement.h"
 #include "support/grandebase.h"
-#include "supportdata/basedemesure.h"
+#include "support/data/basedemesure.h"
 
 namespace {
 

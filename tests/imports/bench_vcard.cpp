@@ -11,7 +11,7 @@
 #include "imports/vcardimport.h"
 #include "imports/vcardlecture.h"
 #include "support/environnement.h"
-#include "supportdata/basedemesure.h"
+#include "support/data/basedemesure.h"
 
 // Google Benchmark's run of the benchmarks the command line selects.
 #define LANCER_MESURES(a, b) benchmark::Run##a##b##Benchmarks()

@@ -19,7 +19,7 @@
 #include "imports/assistimport.h"
 #include "imports/integration.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
+#include "support/data/basedetest.h"
 
 using AssistImport::Contexte;
 using AssistImport::Resultat;
@@ -29,7 +29,7 @@ using Support::Moteur;
 namespace {
 
 QString fixture(const QString &nom) {
-  return Support::fixture(nom.contains(u'/') ? nom : u"integrationcv/"_qs + nom);
+  return Support::fixture(nom.contains(u'/') ? nom : u"cvintake/"_qs + nom);
 }
 
 // Integrates a document as the file runs do: read it, then hand its text to the engine.

@@ -16,7 +16,7 @@
 #include "imports/listeemails.h"
 #include "imports/saisiesimplifiee.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
+#include "support/data/basedetest.h"
 
 namespace {
 

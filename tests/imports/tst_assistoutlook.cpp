@@ -18,13 +18,13 @@
 #include "imports/assistimportsoc.h"
 #include "imports/contactsoutlook.h"
 #include "imports/formassistimportsoc.h"
-#include "messaging/relevemail.h"
-#include "messaging/stockmails.h"
-#include "outlook/boitereception.h"
-#include "outlook/dossieroutlook.h"
+#include "mail/relevemail.h"
+#include "mail/stockmails.h"
+#include "mailfolder/boitereception.h"
+#include "mailfolder/dossieroutlook.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
-#include "supportdata/photo.h"
+#include "support/data/basedetest.h"
+#include "support/data/photo.h"
 #include "ui/controles.h"
 
 namespace {
@@ -39,7 +39,7 @@ bool assistOutlook_dossier(const QString &racine) {
   const QString boite = racine + u"/Inbox"_qs;
   if (!QDir().mkpath(contacts) || !QDir().mkpath(boite)) return false;
   for (const QString &n : {u"dupond.vcf"_qs, u"pierre.vcf"_qs})
-    if (!QFile::copy(Support::fixture(u"outlookcontacts/Contacts/"_qs + n), contacts + u'/' + n))
+    if (!QFile::copy(Support::fixture(u"mailfolder-contacts/Contacts/"_qs + n), contacts + u'/' + n))
       return false;
   const QList<QPair<QString, QDateTime>> mails = {
       {u"rdv.eml"_qs, QDateTime(QDate(2026, 3, 15), QTime(19, 41))},
@@ -47,7 +47,7 @@ bool assistOutlook_dossier(const QString &racine) {
       {u"relance.eml"_qs, QDateTime(QDate(2026, 3, 13), QTime(10, 1))}};
   for (const auto &[nom, recu] : mails) {
     const QString cible = boite + u'/' + nom;
-    if (!QFile::copy(Support::fixture(u"outlook/boite/"_qs + nom), cible)) return false;
+    if (!QFile::copy(Support::fixture(u"mailfolder/inbox/"_qs + nom), cible)) return false;
     QFile f(cible);
     if (!f.open(QIODevice::ReadWrite) || !f.setFileTime(recu, QFileDevice::FileModificationTime))
       return false;

@@ -17,14 +17,14 @@
 #include "imports/repriseliste.h"
 #include "imports/repriselisteinterne.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
+#include "support/data/basedetest.h"
 
 using namespace Classeur;
 
 namespace {
 
 QString dossierFixtures() {
-  return Support::fixture(u"classeurs"_qs);
+  return Support::fixture(u"workbooks"_qs);
 }
 
 // "row<TAB>column<TAB>value" lines, the value with \n, \r, \t and \\ escaped.
@@ -252,7 +252,7 @@ class TstClasseur : public QObject {
  private slots:
   void init() {
     m_env = std::make_unique<Support::Environnement>();
-    m_dossier = m_env->nouveauDossier(u"classeurs"_qs);
+    m_dossier = m_env->nouveauDossier(u"workbooks"_qs);
   }
   void cleanup() { m_env.reset(); }
 

@@ -7,9 +7,9 @@
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "imports/contactsoutlook.h"
-#include "outlook/dossieroutlook.h"
+#include "mailfolder/dossieroutlook.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
+#include "support/data/basedetest.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ class TstContactsOutlook : public QObject {
 
   // Reading: folded lines, quoted-printable UTF-8, types, user properties.
   void lecture() {
-    QFile f(Support::fixture(u"outlookcontacts/Contacts/dupond.vcf"_qs));
+    QFile f(Support::fixture(u"mailfolder-contacts/Contacts/dupond.vcf"_qs));
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QList<ContactsOutlook::Contact> l = ContactsOutlook::LireContacts(f.readAll());
     QCOMPARE(l.size(), 1);
@@ -78,7 +78,7 @@ class TstContactsOutlook : public QObject {
   void import() {
     QVERIFY2(ouvrirBase(), m_base->erreur());
     QVERIFY(
-        Parametres::FixerValeur(Outlook::CleReglage(), Support::fixture(u"outlookcontacts"_qs)));
+        Parametres::FixerValeur(Outlook::CleReglage(), Support::fixture(u"mailfolder-contacts"_qs)));
     Systeme::RepondeurEnregistreur messages;
     QString dossier = u"Contacts"_qs;
     const ContactsOutlook::Resultat r = ContactsOutlook::ImporterOutlook(dossier, {});
@@ -152,7 +152,7 @@ class TstContactsOutlook : public QObject {
   void choix() {
     QVERIFY2(ouvrirBase(), m_base->erreur());
     QVERIFY(
-        Parametres::FixerValeur(Outlook::CleReglage(), Support::fixture(u"outlookcontacts"_qs)));
+        Parametres::FixerValeur(Outlook::CleReglage(), Support::fixture(u"mailfolder-contacts"_qs)));
     // An existing company of that name: found, not duplicated, its town serves the contact.
     Sql::inserer(u"Societes"_qs,
                  {{u"RaisonSociale"_qs, u"LES VINS D ETE"_qs}, {u"Ville"_qs, u"Rennes"_qs}});
@@ -177,7 +177,7 @@ class TstContactsOutlook : public QObject {
   void contactsDesNotes_data() { Support::moteurs_data(); }
   void contactsDesNotes() {
     QVERIFY2(ouvrirBase(), m_base->erreur());
-    QVERIFY(Parametres::FixerValeur(Outlook::CleReglage(), Support::fixture(u"outlooknotes"_qs)));
+    QVERIFY(Parametres::FixerValeur(Outlook::CleReglage(), Support::fixture(u"mailfolder-notes"_qs)));
     const qint64 autre = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"AUTRE"_qs}});
     QVERIFY(autre > 0);
     QVERIFY(Sql::inserer(u"Contacts"_qs, {{u"NumSoc"_qs, autre},
@@ -266,7 +266,7 @@ class TstContactsOutlook : public QObject {
   void suivi() {
     QVERIFY2(ouvrirBase(), m_base->erreur());
     QVERIFY(
-        Parametres::FixerValeur(Outlook::CleReglage(), Support::fixture(u"outlookcontacts"_qs)));
+        Parametres::FixerValeur(Outlook::CleReglage(), Support::fixture(u"mailfolder-contacts"_qs)));
     Systeme::RepondeurEnregistreur messages;
     QList<int> barre;
     QStringList infos;
@@ -302,7 +302,7 @@ class TstContactsOutlook : public QObject {
     QVERIFY(dossier.isEmpty());
 
     QVERIFY(
-        Parametres::FixerValeur(Outlook::CleReglage(), Support::fixture(u"outlookcontacts"_qs)));
+        Parametres::FixerValeur(Outlook::CleReglage(), Support::fixture(u"mailfolder-contacts"_qs)));
     ContactsOutlook::DefinirChoixDossier([](const QString &) { return QString(); });
     QVERIFY(!ContactsOutlook::ImporterOutlook(dossier, {}).lu);
     const QString dehors = QDir::tempPath();

@@ -23,8 +23,8 @@
 #include "imports/assistimportsoc.h"
 #include "imports/formassistimportsoc.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
-#include "supportdata/photo.h"
+#include "support/data/basedetest.h"
+#include "support/data/photo.h"
 #include "ui/controles.h"
 
 namespace {

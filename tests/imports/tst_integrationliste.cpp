@@ -13,7 +13,7 @@
 #include "imports/repriseliste.h"
 #include "imports/repriselisteinterne.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
+#include "support/data/basedetest.h"
 
 using namespace RepriseListe;
 
@@ -58,7 +58,7 @@ class TstIntegrationListe : public QObject {
   void fichierWindows_data() { Support::moteurs_data(); }
   void fichierWindows() {
     const QString chemin = m_dossier + u"/Clients windows.csv"_qs;
-    QVERIFY(QFile::copy(Support::fixture(u"repriseliste/clients-windows.csv"_qs), chemin));
+    QVERIFY(QFile::copy(Support::fixture(u"listimport/clients-windows.csv"_qs), chemin));
     EtatReprise e = analyser(chemin);
     QCOMPARE(
         e.ChampColonne.mid(0, 9),
@@ -138,7 +138,7 @@ class TstIntegrationListe : public QObject {
         contenu += u"Société Éole %1;Lefèvre%1;Zoé;z%1@eole%1.fr\r\n"_qs.arg(i).toUtf8();
       chemin = ecrire(fichier, contenu + "\r\n");
     } else {
-      QVERIFY(QFile::copy(Support::fixture(u"repriseliste/"_qs + fichier), chemin));
+      QVERIFY(QFile::copy(Support::fixture(u"listimport/"_qs + fichier), chemin));
     }
     EtatReprise e = analyser(chemin);
     QCOMPARE(e.EnteteCols, u"Oui"_qs);
@@ -396,7 +396,7 @@ class TstIntegrationListe : public QObject {
     const qint64 vide =
         Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u""_qs}, {u"NomContact"_qs, u""_qs}});
     const QString chemin = m_dossier + u"/"_qs + fichier;
-    QVERIFY(QFile::copy(Support::fixture(u"repriseliste/"_qs + fichier), chemin));
+    QVERIFY(QFile::copy(Support::fixture(u"listimport/"_qs + fichier), chemin));
     EtatReprise e = analyser(chemin);
     Messages m;
     ResultatRun r = Integrer(e, m.suivi());
@@ -448,11 +448,11 @@ class TstIntegrationListe : public QObject {
 
   // A workbook cell longer than its column is cut to it with a line in the error log, as a
   // text file's is, whether the run creates the company or rewrites a known one
-  // (repriseliste/longues.xlsx: a header row, then a 60-character town).
+  // (listimport/longues.xlsx: a header row, then a 60-character town).
   void classeurValeurLongue_data() { Support::moteurs_data(); }
   void classeurValeurLongue() {
     const QString chemin = m_dossier + u"/longues.xlsx"_qs;
-    QVERIFY(QFile::copy(Support::fixture(u"repriseliste/longues.xlsx"_qs), chemin));
+    QVERIFY(QFile::copy(Support::fixture(u"listimport/longues.xlsx"_qs), chemin));
     const QString ville = QString(60, QLatin1Char('V'));
     const QString ligne = u"Valeur de 60 caractères coupée à 40 pour Societes.Ville"_qs;
     const auto signalees = [&ligne] {

@@ -266,13 +266,13 @@ class TstLectureCsv : public QObject {
     QCOMPARE(e.cellulesEnTrop, 10);
   }
 
-  // Files as other programs write them (tests/fixtures/repriseliste/corpus, attendu.json):
+  // Files as other programs write them (tests/fixtures/listimport/corpus, attendu.json):
   // the window's analysis finds the separator and the header, then every cell of every
   // record is the one the program's user had.
   void corpus_data() {
     QTest::addColumn<QString>("fichier");
     QTest::addColumn<QJsonObject>("attendu");
-    QFile f(Support::fixture(u"repriseliste/corpus/attendu.json"_qs));
+    QFile f(Support::fixture(u"listimport/corpus/attendu.json"_qs));
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QJsonObject manifeste = QJsonDocument::fromJson(f.readAll()).object();
     QVERIFY(manifeste.size() >= 10);
@@ -284,7 +284,7 @@ class TstLectureCsv : public QObject {
     QFETCH(QJsonObject, attendu);
     Support::Environnement env;
     const QString chemin = env.nouveauDossier(u"corpus"_qs) + QLatin1Char('/') + fichier;
-    QVERIFY(QFile::copy(Support::fixture(u"repriseliste/corpus/"_qs + fichier), chemin));
+    QVERIFY(QFile::copy(Support::fixture(u"listimport/corpus/"_qs + fichier), chemin));
     EtatReprise e;
     Initialiser(e, {});
     e.SepaCols = attendu.value(u"sepaCols"_qs).toString();

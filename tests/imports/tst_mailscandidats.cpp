@@ -14,7 +14,7 @@
 #include "data/sql.h"
 #include "imports/candidaturesemail.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
+#include "support/data/basedetest.h"
 
 using namespace AssistImport;
 
@@ -74,7 +74,7 @@ qint64 compte(const QString &sql, const QVariantList &v = {}) {
 
 Piece docx() {
   return {u"CV Quintard.DOCX"_qs, u"application/octet-stream"_qs,
-          fixture(u"integrationcv/cv06.docx"_qs)};
+          fixture(u"cvintake/cv06.docx"_qs)};
 }
 
 }  // namespace
@@ -170,7 +170,7 @@ class TstMailsCandidats : public QObject {
                                          {u"DateCreation"_qs, Horloge::maintenant()},
                                          {u"Utilisateur"_qs, u"testeur"_qs},
                                          {u"NomDocument"_qs, u"CV.DOCX"_qs},
-                                         {u"Contenu"_qs, fixture(u"integrationcv/cv06.docx"_qs)}}) >
+                                         {u"Contenu"_qs, fixture(u"cvintake/cv06.docx"_qs)}}) >
             0);
     QVERIFY(Sql::inserer(u"PjMails"_qs, {{u"NumMsg"_qs, m},
                                          {u"DateCreation"_qs, Horloge::maintenant()},

@@ -24,8 +24,8 @@
 #include "imports/reprisebase.h"
 #include "jet/baseancienne.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
-#include "supportdata/photo.h"
+#include "support/data/basedetest.h"
+#include "support/data/photo.h"
 #include "ui/controles.h"
 
 using namespace RepriseBase;

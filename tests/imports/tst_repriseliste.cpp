@@ -310,8 +310,8 @@ class TstRepriseListe : public QObject {
   // Cells of both workbook formats, as the list import wants them.
   void cellulesClasseur_data() {
     QTest::addColumn<QString>("fichier");
-    QTest::newRow("xlsx") << u"repriseliste/clients.xlsx"_qs;
-    QTest::newRow("xls") << u"repriseliste/clients.xls"_qs;
+    QTest::newRow("xlsx") << u"listimport/clients.xlsx"_qs;
+    QTest::newRow("xls") << u"listimport/clients.xls"_qs;
   }
   void cellulesClasseur() {
     QFETCH(QString, fichier);
@@ -348,8 +348,8 @@ class TstRepriseListe : public QObject {
 
   void analyseClasseur_data() {
     QTest::addColumn<QString>("fichier");
-    QTest::newRow("xlsx") << u"repriseliste/clients.xlsx"_qs;
-    QTest::newRow("xls") << u"repriseliste/clients.xls"_qs;
+    QTest::newRow("xlsx") << u"listimport/clients.xlsx"_qs;
+    QTest::newRow("xls") << u"listimport/clients.xls"_qs;
   }
   void analyseClasseur() {
     QFETCH(QString, fichier);
@@ -369,7 +369,7 @@ class TstRepriseListe : public QObject {
   }
 
   void enteteLigne3() {
-    const EtatReprise e = analyser(Support::fixture(u"repriseliste/entete3.xlsx"_qs));
+    const EtatReprise e = analyser(Support::fixture(u"listimport/entete3.xlsx"_qs));
     QCOMPARE(e.LigneEnteteExcel, 3);
     QCOMPARE(e.LigneEntete, u"Société;Nom;Prénom;Email;"_qs);
     QCOMPARE(e.ChampColonne.mid(0, 4),

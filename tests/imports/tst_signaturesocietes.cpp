@@ -7,7 +7,7 @@
 #include "imports/signature.h"
 #include "imports/signaturesocietes.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
+#include "support/data/basedetest.h"
 
 using namespace Fonctionnel;
 

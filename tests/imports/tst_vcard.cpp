@@ -16,7 +16,7 @@
 #include "imports/vcardimport.h"
 #include "imports/vcardlecture.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
+#include "support/data/basedetest.h"
 
 using namespace LectureVCard;
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <memory>
 
-#include "supportshell/liaisonsprogramme.h"
+#include "support/shell/liaisonsprogramme.h"
 
 class BoutonZel;
 class FenetrePrincipale;

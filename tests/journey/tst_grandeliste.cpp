@@ -33,9 +33,9 @@
 #include "shell/minuterie.h"
 #include "support/environnement.h"
 #include "support/grandebase.h"
-#include "supportdata/basedetest.h"
-#include "supportdata/photo.h"
-#include "supportdata/vidagearbre.h"
+#include "support/data/basedetest.h"
+#include "support/data/photo.h"
+#include "support/data/vidagearbre.h"
 #include "ui/controles.h"
 #include "ui/formmsgbox.h"
 

@@ -34,8 +34,8 @@
 #include "companies/formreprisecsv.h"
 #include "companies/formsocietes.h"
 #include "companies/panneaufinance.h"
-#include "courrier/formenvoicourrier.h"
-#include "courrier/formenvoimail.h"
+#include "compose/formenvoicourrier.h"
+#include "compose/formenvoimail.h"
 #include "data/base.h"
 #include "data/connexion.h"
 #include "data/schema.h"
@@ -55,8 +55,8 @@
 #include "shell/minuterie.h"
 #include "support/environnement.h"
 #include "support/textepdf.h"
-#include "supportdata/basedetest.h"
-#include "supportdata/photo.h"
+#include "support/data/basedetest.h"
+#include "support/data/photo.h"
 #include "ui/controles.h"
 #include "ui/formmsgbox.h"
 #include "ui/formvide.h"
@@ -261,7 +261,7 @@ class TstParcours : public QObject {
   // the first day, a PDF chosen, the candidate created.
   void importerCV(FenetrePrincipale *f) {
     const QString cv = m_env->nouveauDossier(QStringLiteral("cv")) + QStringLiteral("/cv05.pdf");
-    QVERIFY(QFile::copy(Support::fixture(QStringLiteral("integrationcv/cv05.pdf")), cv));
+    QVERIFY(QFile::copy(Support::fixture(QStringLiteral("cvintake/cv05.pdf")), cv));
     FormAssistImport::ChoisirFichiers = [cv] { return QStringList{cv}; };  // the file dialog
     FormPopMenu *menu = menuIcone(f, 5);
     QVERIFY(menu);
@@ -472,7 +472,7 @@ class TstParcours : public QObject {
     auto *w = qobject_cast<FormRepriseCSV *>(Ecrans::SiCharge(QStringLiteral("FormRepriseCSV")));
     QVERIFY(w);
     QTRY_VERIFY(w->isVisible());
-    const QString fichier = Support::fixture(QStringLiteral("parcours/clients-20.csv"));
+    const QString fichier = Support::fixture(QStringLiteral("journey/clients-20.csv"));
     w->choisirFichier = [fichier] { return fichier; };  // the file dialog
     cliquer(w->BoutonZel1);
     QCOMPARE(w->Fic->text(), fichier);

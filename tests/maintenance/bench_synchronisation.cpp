@@ -10,7 +10,7 @@
 #include "common/horloge.h"
 #include "maintenance/synchronisation.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
+#include "support/data/basedetest.h"
 
 namespace {
 

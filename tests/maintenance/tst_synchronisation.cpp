@@ -15,7 +15,7 @@
 #include "data/sql.h"
 #include "maintenance/synchronisation.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
+#include "support/data/basedetest.h"
 
 using namespace Synchronisation;
 

@@ -17,9 +17,9 @@
 #include "data/sql.h"
 #include "offers/matching.h"
 #include "support/environnement.h"
-#include "supportdata/basedemesure.h"
-#include "supportshell/indexgrandebase.h"
-#include "supportshell/liaisonsprogramme.h"
+#include "support/data/basedemesure.h"
+#include "support/shell/indexgrandebase.h"
+#include "support/shell/liaisonsprogramme.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "data/sql.h"
 #include "offers/analyseao.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
+#include "support/data/basedetest.h"
 
 using ModAO::Fiche;
 

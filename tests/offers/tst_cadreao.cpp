@@ -25,8 +25,8 @@
 #include "offers/cadreao.h"
 #include "offers/formao.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
-#include "supportdata/candidats.h"
+#include "support/data/basedetest.h"
+#include "support/data/candidats.h"
 
 using TestsCV::photo;
 using TestsCV::souris;

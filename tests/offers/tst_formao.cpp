@@ -21,8 +21,8 @@
 #include "offers/formao.h"
 #include "offers/formselectsoc.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
-#include "supportdata/photo.h"
+#include "support/data/basedetest.h"
+#include "support/data/photo.h"
 #include "ui/controles.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "data/sql.h"
 #include "offers/liens.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
+#include "support/data/basedetest.h"
 
 using namespace ModLiensAO;
 

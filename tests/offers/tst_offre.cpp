@@ -15,7 +15,7 @@
 #include "offers/analyseao.h"
 #include "offers/offre.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
+#include "support/data/basedetest.h"
 
 using ModAO::Fiche;
 

@@ -17,8 +17,8 @@
 #include "offers/matching.h"
 #include "offers/operationsao.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
-#include "supportdata/candidats.h"
+#include "support/data/basedetest.h"
+#include "support/data/candidats.h"
 
 namespace {
 

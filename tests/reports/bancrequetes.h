@@ -10,7 +10,7 @@
 #include "common/principale.h"
 #include "data/sql.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
+#include "support/data/basedetest.h"
 
 class BancRequetes {
  public:

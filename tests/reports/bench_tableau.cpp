@@ -24,7 +24,7 @@
 #include "reports/tableaudonnees.h"
 #include "reports/tableauregles.h"
 #include "support/environnement.h"
-#include "supportdata/basedemesure.h"
+#include "support/data/basedemesure.h"
 
 namespace {
 

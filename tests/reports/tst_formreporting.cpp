@@ -30,7 +30,7 @@
 #include "reports/requetesbibliotheque.h"
 #include "reports/requetetraduction.h"
 #include "support/serveurs.h"
-#include "supportdata/photo.h"
+#include "support/data/photo.h"
 #include "ui/controles.h"
 #include "ui/pageweb.h"
 

@@ -19,8 +19,8 @@
 #include "reports/formstats.h"
 #include "reports/tableaudonnees.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
-#include "supportdata/photo.h"
+#include "support/data/basedetest.h"
+#include "support/data/photo.h"
 #include "tableaubanc.h"
 
 using namespace BancTableau;

@@ -14,8 +14,8 @@
 #include "reports/statcampagne.h"
 #include "reports/tableaudonnees.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
-#include "supportdata/photo.h"
+#include "support/data/basedetest.h"
+#include "support/data/photo.h"
 
 namespace {
 

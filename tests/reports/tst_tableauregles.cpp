@@ -9,7 +9,7 @@
 #include "reports/tableaudonnees.h"
 #include "reports/tableauregles.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
+#include "support/data/basedetest.h"
 #include "tableaubanc.h"
 
 using namespace ReglesTableau;

@@ -12,7 +12,7 @@
 #include "data/sql.h"
 #include "data/utilisateurs.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
+#include "support/data/basedetest.h"
 
 class BancParametres {
  public:

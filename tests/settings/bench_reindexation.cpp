@@ -12,7 +12,7 @@
 #include "data/sql.h"
 #include "settings/reglesmaintenance.h"
 #include "support/environnement.h"
-#include "supportdata/basedemesure.h"
+#include "support/data/basedemesure.h"
 
 namespace {
 

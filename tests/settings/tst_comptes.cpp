@@ -22,7 +22,7 @@
 #include "settings/formparametres.h"
 #include "shell/liaisonscomptes.h"
 #include "support/serveurs.h"
-#include "supportdata/photo.h"
+#include "support/data/photo.h"
 #include "ui/controles.h"
 
 namespace {

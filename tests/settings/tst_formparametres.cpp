@@ -21,7 +21,7 @@
 #include "data/sql.h"
 #include "settings/formparametres.h"
 #include "settings/pagegoogleregles.h"
-#include "supportdata/photo.h"
+#include "support/data/photo.h"
 #include "ui/controles.h"
 
 namespace {

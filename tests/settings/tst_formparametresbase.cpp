@@ -24,7 +24,7 @@
 #include "data/sql.h"
 #include "settings/formparametres.h"
 #include "settings/reglesbase.h"
-#include "supportdata/photo.h"
+#include "support/data/photo.h"
 #include "ui/controles.h"
 
 namespace {

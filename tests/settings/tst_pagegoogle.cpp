@@ -24,7 +24,7 @@
 #include "settings/pagegoogleregles.h"
 #include "shell/liaisonscomptes.h"
 #include "support/fauxgoogle.h"
-#include "supportdata/photo.h"
+#include "support/data/photo.h"
 #include "sync/gcalhorsfenetre.h"
 #include "sync/googleservices.h"
 

@@ -18,7 +18,7 @@
 #include "settings/pagetelephonieregles.h"
 #include "shell/liaisonscomptes.h"
 #include "shell/modem.h"
-#include "supportdata/photo.h"
+#include "support/data/photo.h"
 
 namespace {
 

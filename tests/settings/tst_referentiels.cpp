@@ -15,7 +15,7 @@
 #include "settings/formparametres.h"
 #include "settings/formreferentiels.h"
 #include "settings/reglesreferentiels.h"
-#include "supportdata/photo.h"
+#include "support/data/photo.h"
 #include "ui/controles.h"
 
 using namespace ReglesReferentiels;

@@ -19,7 +19,7 @@
 #include "events/modevenements.h"
 #include "support/environnement.h"
 #include "support/fauxgoogle.h"
-#include "supportdata/basedetest.h"
+#include "support/data/basedetest.h"
 #include "sync/consentgoogle.h"
 #include "ui/controles.h"
 #include "sync/gcalmodule.h"

@@ -16,7 +16,7 @@
 #include "events/modevenements.h"
 #include "support/environnement.h"
 #include "support/fauxgoogle.h"
-#include "supportdata/basedetest.h"
+#include "support/data/basedetest.h"
 #include "sync/gcalmodule.h"
 #include "sync/googleservices.h"
 #include "sync/synchrogoogle.h"

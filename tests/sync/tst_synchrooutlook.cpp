@@ -1,5 +1,5 @@
 // The Outlook calendar synchronisation on both engines, against a small calendar folder
-// (tests/fixtures/synchrooutlook, dates written relative to today): events sent and linked,
+// (tests/fixtures/mailfolder-sync, dates written relative to today): events sent and linked,
 // appointments imported (a recurring one, a private one, one with a stated length), a moved
 // appointment copied back, a gone appointment marking its event, the empty mark, a second run
 // that changes nothing, and a missing calendar folder that touches nothing.
@@ -11,10 +11,10 @@
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "events/analysetexte.h"
-#include "outlook/dossieroutlook.h"
-#include "outlook/evtoutlook.h"
+#include "mailfolder/dossieroutlook.h"
+#include "mailfolder/evtoutlook.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
+#include "support/data/basedetest.h"
 #include "sync/synchrooutlook.h"
 
 namespace {
@@ -26,7 +26,7 @@ QDateTime jour(int j, int h = 0, int m = 0) {
 // The fixture files copied into `calendrier`, "@Jn@" read as the date of today + n.
 void copierFixtures(const QString &calendrier) {
   QVERIFY(QDir().mkpath(calendrier));
-  const QDir source(Support::fixture(QStringLiteral("synchrooutlook")));
+  const QDir source(Support::fixture(QStringLiteral("mailfolder-sync")));
   const QStringList noms = source.entryList({QStringLiteral("*.ics")}, QDir::Files);
   QCOMPARE(noms.size(), 4);
   static const QRegularExpression jeton(QStringLiteral("@J(\\d+)@"));

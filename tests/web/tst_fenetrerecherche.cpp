@@ -28,9 +28,9 @@
 #include "sitesweb.h"
 #include "support/environnement.h"
 #include "support/serveurs.h"
-#include "supportdata/basedetest.h"
-#include "supportdata/candidats.h"
-#include "supportdata/photo.h"
+#include "support/data/basedetest.h"
+#include "support/data/candidats.h"
+#include "support/data/photo.h"
 #include "web/executionrecherche.h"
 #include "web/lecturerecherche.h"
 

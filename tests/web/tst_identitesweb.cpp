@@ -7,7 +7,7 @@
 #include "common/principale.h"
 #include "data/sql.h"
 #include "support/environnement.h"
-#include "supportdata/basedetest.h"
+#include "support/data/basedetest.h"
 #include "web/identitesweb.h"
 #include "web/navwebregles.h"
 

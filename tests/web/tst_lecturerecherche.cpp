@@ -19,8 +19,8 @@
 #include "sitesweb.h"
 #include "support/environnement.h"
 #include "support/serveurs.h"
-#include "supportdata/basedetest.h"
-#include "supportdata/candidats.h"
+#include "support/data/basedetest.h"
+#include "support/data/candidats.h"
 #include "web/lecturerecherche.h"
 
 using namespace ModCVWeb;

@@ -1,0 +1,401 @@
+#include "campaigns/reglescampagne.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "common/chaines.h"
+#include "common/horloge.h"
+#include "common/journal.h"
+#include "data/sql.h"
+
+namespace ReglesCampagne {
+
+namespace {
+
+const QString reglesCampagne_crlf = QStringLiteral("\r\n");
+
+QString reglesCampagne_texte(const QVariant &v) {
+  return v.isNull() ? QString() : v.toString();
+}
+
+}  // namespace
+
+const QString kEchecEnregistrement =
+    QStringLiteral("La campagne n'a pas pu être enregistrée : rien n'a été écrit.");
+
+const QStringList kResultats = {QStringLiteral("Pas de réponse"), QStringLiteral("Messagerie"),
+                                QStringLiteral("Absent"),         QStringLiteral("Pas intéressé"),
+                                QStringLiteral("Intéressé"),      QStringLiteral("Très intéressé")};
+
+// --- kinds ---------------------------------------------------------------------------------
+
+QString TypeCampagneDeModele(const QString &typeModele) {
+  switch (int(TraitementChaines::NombreEnTete(typeModele))) {
+    case 0:
+      return typeModele.trimmed().isEmpty() ? QString() : QStringLiteral("Mailing");
+    case 3:
+      return QStringLiteral("Phoning");
+    case 1:
+      return QStringLiteral("Courrier");
+    default:
+      return {};
+  }
+}
+
+bool EstEmailing(const QString &typeCampagne) {
+  return typeCampagne == QLatin1String("E-mailing") || typeCampagne == QLatin1String("Emailing") ||
+         typeCampagne.compare(QLatin1String("mailing"), Qt::CaseInsensitive) == 0;
+}
+
+QString LibelleListe(const QString &typeModele) {
+  if (typeModele == QLatin1String("0")) return QStringLiteral("E-mails");
+  if (typeModele == QLatin1String("1")) return QStringLiteral("Courrier");
+  if (typeModele == QLatin1String("3")) return QStringLiteral("Phone");
+  return {};
+}
+
+// --- texts and keys ------------------------------------------------------------------------
+
+QString TexteSigne(qint64 n) {
+  return n < 0 ? QString::number(n) : QLatin1Char(' ') + QString::number(n);
+}
+
+qint64 ValeurNombre(const QString &texte) {
+  int i = 0;
+  while (i < texte.size() && texte.at(i) == QLatin1Char(' ')) ++i;
+  bool negatif = false;
+  if (i < texte.size() && texte.at(i) == QLatin1Char('-')) {
+    negatif = true;
+    ++i;
+  }
+  qint64 v = 0;
+  while (i < texte.size() && texte.at(i).isDigit() && v < (Q_INT64_C(1) << 52))
+    v = v * 10 + texte.at(i++).digitValue();
+  return negatif ? -v : v;
+}
+
+qint64 SecondNombre(const QString &cle) {
+  const qsizetype n = cle.indexOf(QLatin1Char('n'));
+  return n < 0 ? 0 : ValeurNombre(cle.mid(n + 1));
+}
+
+QString Etiquette(qint64 numCampagne) {
+  return QStringLiteral("(CPG") + QString::number(numCampagne) + QLatin1Char(')');
+}
+
+QString TexteDateCampagne(const QDateTime &instant) {
+  return instant.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+}
+
+QDateTime LireDateCampagne(const QString &texte) {
+  QDateTime d = QDateTime::fromString(texte.trimmed(), QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+  if (!d.isValid())
+    d = QDateTime(QDate::fromString(texte.left(10), QStringLiteral("dd/MM/yyyy")), QTime(0, 0));
+  return d;
+}
+
+QString AdresseDeLigne(const QString &texte) {
+  const qsizetype ouvrant = texte.lastIndexOf(QLatin1Char('('));
+  if (ouvrant < 0) return {};
+  const qsizetype fermant = texte.indexOf(QLatin1Char(')'), ouvrant + 1);
+  return (fermant < 0 ? texte.mid(ouvrant + 1) : texte.mid(ouvrant + 1, fermant - ouvrant - 1))
+      .trimmed();
+}
+
+QString SansTerminaisons(QString ligne) {
+  for (const char *t : {"(ne)", "(Ne)", "(nE)", "(NE)", "(e)", "(E)", "(rice)", "(esse)", "(se)",
+                        "(Se)", "(SE)", "(sE)"})
+    ligne.remove(QLatin1String(t), Qt::CaseSensitive);
+  return ligne;
+}
+
+QString Etat(const QString &nbRealise, const QString &nbDestinataires) {
+  const qint64 realise = qint64(TraitementChaines::NombreEnTete(nbRealise));
+  const QString texte = QString::number(realise);
+  QString etat = QStringLiteral("En création");
+  if (realise > 0 && realise < qint64(TraitementChaines::NombreEnTete(nbDestinataires)))
+    etat = QStringLiteral("En cours");
+  if (texte == nbDestinataires.trimmed() && realise > 0) etat = QStringLiteral("Réalisée");
+  return etat;
+}
+
+// --- recipients of a new campaign ----------------------------------------------------------
+
+QString AdresseContact(const LigneContact &l, int typeModele) {
+  QString adresse;
+  if (typeModele == 0)
+    adresse = l.email;
+  else if (typeModele == 3)
+    adresse = l.telephone.isEmpty() ? l.mobile : l.telephone;
+  else if (typeModele == 1)
+    adresse = l.adresse1 + QStringLiteral(" - ") + l.adresse2 + QStringLiteral(" - ") + l.cp +
+              QStringLiteral(" - ") + l.ville;
+  if (typeModele == 1 && adresse.trimmed().size() > 8)
+    adresse += QStringLiteral(" - ") + l.raisonSociale + QStringLiteral(" - ") + l.nom;
+  if (adresse.trimmed().size() < 8) adresse.clear();
+  return adresse;
+}
+
+QString TexteContact(const LigneContact &l, const QString &adresse) {
+  return l.prenom + QLatin1Char(' ') + l.nom + QStringLiteral(", ") + l.fonction +
+         QStringLiteral(" (") + adresse + QLatin1Char(')');
+}
+
+QString CleContact(qint64 numSoc, qint64 numContact) {
+  return TexteSigne(numSoc) + QLatin1Char('n') + TexteSigne(numContact);
+}
+
+QString CleCategorie(const QString &categorie) {
+  return categorie.isEmpty() ? QStringLiteral(" N.C.") : categorie.toUpper();
+}
+
+qint32 CouleurCategorie(const QString &cleCategorie) {
+  qint32 couleur = 14514005;
+  if (cleCategorie.contains(QLatin1String("CLIENT"))) couleur = 24797;
+  if (cleCategorie.contains(QLatin1String("PRIVE"))) couleur = 40960;
+  return couleur;
+}
+
+Filtre RequeteContacts(const Filtre &filtre) {
+  Filtre condition(QStringLiteral("Contacts.NumSoc = Societes.Num"));
+  condition = condition.et(filtre);
+  return Sql::avecCondition(
+      QStringLiteral("SELECT Categorie, RaisonSociale, Nom, Prenom, Fonction, Service, "
+                     "Contacts.Email, Contacts.Telephone, Mobile, Adresse1, Adresse2, CP, Ville, "
+                     "Contacts.NumSoc, Contacts.Num FROM Societes, Contacts"),
+      condition, QStringLiteral("ORDER BY Categorie, RaisonSociale, Contacts.Num"));
+}
+
+// --- the journal ---------------------------------------------------------------------------
+
+QString DetailInitial(const QString &typeCampagne, qint64 numCampagne, const QString &ligne,
+                      qint64 numContact) {
+  return QStringLiteral("Campagne ") + typeCampagne + QLatin1Char(' ') + Etiquette(numCampagne) +
+         reglesCampagne_crlf + ligne + QLatin1Char('[') + QString::number(numContact) +
+         QLatin1Char(']') + reglesCampagne_crlf + QStringLiteral("Etat : Initialisé");
+}
+
+Filtre FiltreJournal(qint64 numCampagne, const QDate &jour, bool jusquAuLendemain) {
+  QVariantList valeurs{Sql::valeurDate(QDateTime(jour, QTime(0, 0)))};
+  QString sql = QStringLiteral("DateEvenement >= ?");
+  if (jusquAuLendemain) {
+    sql += QStringLiteral(" AND DateEvenement < ?");
+    valeurs << Sql::valeurDate(QDateTime(jour.addDays(1), QTime(0, 0)));
+  }
+  sql += QStringLiteral(" AND Detail LIKE ?") + Sql::clauseEchappement();
+  valeurs << QLatin1Char('%') + Sql::echapperLike(Etiquette(numCampagne)) + QLatin1Char('%');
+  return Filtre(sql, valeurs);
+}
+
+bool AjouterLigne(qint64 numEvt, const QString &ligne) {
+  QSqlQuery q =
+      Sql::executer(QStringLiteral("UPDATE Evenements SET Detail = ") +
+                        Sql::concat({QStringLiteral("COALESCE(Detail, '')"), QStringLiteral("?")}) +
+                        QStringLiteral(" WHERE Num = ?"),
+                    {reglesCampagne_crlf + ligne, numEvt});
+  return Sql::lignesModifiees(q) > 0;
+}
+
+// --- the store -----------------------------------------------------------------------------
+
+ResultatEnregistrement Enregistrer(const Campagne &campagne, const QString &typeCampagne,
+                                   const QList<Destinataire> &destinataires) {
+  ResultatEnregistrement r;
+  Sql::Transaction t;
+  if (!t.active()) return r;
+  const qint64 num = Sql::inserer(QStringLiteral("Campagnes"),
+                                  {{QStringLiteral("DateCampagne"), campagne.date},
+                                   {QStringLiteral("Utilisateur"), campagne.utilisateur},
+                                   {QStringLiteral("NbDestinataires"), campagne.nbDestinataires},
+                                   {QStringLiteral("NbRealise"), 0},
+                                   {QStringLiteral("TypeModele"), campagne.typeModele},
+                                   {QStringLiteral("Modele"), campagne.modele},
+                                   {QStringLiteral("Stats"), campagne.stats}});
+  if (num <= 0) return r;
+  int ecrits = 0;
+  for (const Destinataire &d : destinataires) {
+    if (AdresseDeLigne(d.ligne).isEmpty()) continue;
+    const qint64 evt = Sql::inserer(
+        QStringLiteral("Evenements"),
+        {{QStringLiteral("NumSoc"), d.numSoc},
+         {QStringLiteral("DateEvenement"), campagne.date},
+         {QStringLiteral("DateCreationEvt"), campagne.date},
+         {QStringLiteral("Utilisateur"), QStringLiteral("Systeme")},
+         {QStringLiteral("Detail"), DetailInitial(typeCampagne, num, d.ligne, d.numContact)}});
+    if (evt <= 0) return r;
+    ++ecrits;
+  }
+  if (!t.valider()) return r;
+  r.num = num;
+  r.evenements = ecrits;
+  return r;
+}
+
+namespace {
+
+Campagne reglesCampagne_lireLigne(const QVariantMap &l) {
+  Campagne c;
+  c.num = l.value(QStringLiteral("Num")).toLongLong();
+  c.date = Sql::lireDateHeure(l.value(QStringLiteral("DateCampagne")));
+  c.utilisateur = reglesCampagne_texte(l.value(QStringLiteral("Utilisateur")));
+  c.nbDestinataires = l.value(QStringLiteral("NbDestinataires")).toLongLong();
+  c.nbRealise = l.value(QStringLiteral("NbRealise")).toLongLong();
+  c.typeModele = reglesCampagne_texte(l.value(QStringLiteral("TypeModele")));
+  c.modele = reglesCampagne_texte(l.value(QStringLiteral("Modele")));
+  c.stats = reglesCampagne_texte(l.value(QStringLiteral("Stats")));
+  return c;
+}
+
+const QString reglesCampagne_colonnes = QStringLiteral(
+    "SELECT Num, DateCampagne, Utilisateur, NbDestinataires, NbRealise, TypeModele, Modele, Stats "
+    "FROM Campagnes");
+
+}  // namespace
+
+std::optional<Campagne> Lire(qint64 num) {
+  const QVariantMap l =
+      Sql::ligne(reglesCampagne_colonnes + QStringLiteral(" WHERE Num = ?"), {num});
+  if (l.isEmpty()) return std::nullopt;
+  return reglesCampagne_lireLigne(l);
+}
+
+QList<Campagne> Liste() {
+  QList<Campagne> l;
+  for (const QVariantMap &ligne :
+       Sql::lignes(reglesCampagne_colonnes + QStringLiteral(" ORDER BY DateCampagne, Num")))
+    l << reglesCampagne_lireLigne(ligne);
+  return l;
+}
+
+QString TexteNoeudCampagne(const Campagne &c, const QString &precedent) {
+  QString genre = LibelleListe(c.typeModele);
+  if (genre.isEmpty()) genre = precedent;
+  return genre + QLatin1Char(' ') + TraitementChaines::Initiales(c.utilisateur) + QLatin1Char(',') +
+         TexteSigne(c.nbDestinataires) + QStringLiteral("Dest.");
+}
+
+bool Supprimer(qint64 num) {
+  Sql::Transaction t;
+  if (!t.active()) return false;
+  if (Sql::supprimer(QStringLiteral("Campagnes"), Filtre(QStringLiteral("Num = ?"), {num})) < 0)
+    return false;
+  const Filtre journal(QStringLiteral("Detail LIKE ?") + Sql::clauseEchappement(),
+                       {QLatin1Char('%') + Sql::echapperLike(Etiquette(num)) + QLatin1Char('%')});
+  if (Sql::supprimer(QStringLiteral("Evenements"), journal) < 0) return false;
+  return t.valider();
+}
+
+bool EnregistrerRealise(qint64 num, qint64 nbRealise) {
+  return Sql::modifier(QStringLiteral("Campagnes"), {{QStringLiteral("NbRealise"), nbRealise}},
+                       Filtre(QStringLiteral("Num = ?"), {num})) >= 0;
+}
+
+// --- templates -----------------------------------------------------------------------------
+
+QStringList NomsModeles(const QString &typeModele) {
+  QList<QVariantMap> lignes;
+  if (typeModele == QLatin1String("1") || typeModele == QLatin1String("2"))
+    lignes = Sql::lignes(
+        QStringLiteral("SELECT NomModele FROM Modeles WHERE TypeModele = '1' OR TypeModele = '2' "
+                       "ORDER BY NomModele"));
+  else
+    lignes = Sql::lignes(
+        QStringLiteral("SELECT NomModele FROM Modeles WHERE TypeModele = ? ORDER BY NomModele"),
+        {typeModele});
+  QStringList noms;
+  for (const QVariantMap &l : lignes)
+    noms << reglesCampagne_texte(l.value(QStringLiteral("NomModele")));
+  return noms;
+}
+
+QString Remplacer(QString texte, const QString &code, const QString &valeur,
+                  Qt::CaseSensitivity casse) {
+  return texte.replace(code, valeur, casse);
+}
+
+bool CiteOffre(const QString &contenu) {
+  const QString bas = contenu.toLower();
+  return bas.contains(QLatin1String("#referenceao")) || bas.contains(QLatin1String("#fonctionao"));
+}
+
+QString FusionnerOffre(QString contenu, const QString &numAO) {
+  const qint64 ao = qint64(TraitementChaines::NombreEnTete(numAO));
+  if (ao > 0 && CiteOffre(contenu)) {
+    QSqlQuery q = Sql::executer(QStringLiteral("SELECT * FROM AO WHERE Num = ?"), {ao});
+    if (q.next()) {
+      const QSqlRecord r = q.record();
+      for (int i = 0; i < r.count(); ++i) {
+        if (q.value(i).isNull()) continue;
+        QString code = r.fieldName(i);
+        if (!code.endsWith(QLatin1String("AO"))) code += QStringLiteral("AO");
+        QString valeur = q.value(i).toString();
+        if (q.value(i).metaType().id() == QMetaType::QDateTime)
+          valeur = q.value(i).toDateTime().toString(QStringLiteral("dd/MM/yyyy"));
+        valeur.replace(reglesCampagne_crlf, QStringLiteral("<br>"));
+        contenu = Remplacer(contenu, QLatin1Char('#') + code + QLatin1Char('#'), valeur);
+      }
+    }
+  }
+  contenu = Remplacer(contenu, QStringLiteral("#datedebutAO#"), QString());
+  contenu = Remplacer(contenu, QStringLiteral("#datefinAO#"), QString());
+  return contenu;
+}
+
+// --- phoning follow-up ---------------------------------------------------------------------
+
+std::optional<EvenementJournal> Voisin(qint64 numCampagne, const QDate &jour, qint64 numEvt,
+                                       bool suivant) {
+  Filtre f = FiltreJournal(numCampagne, jour, suivant);
+  f = f.et(Filtre(suivant ? QStringLiteral("Num > ?") : QStringLiteral("Num < ?"), {numEvt}));
+  QSqlQuery q = Sql::executerFiltre(
+      QStringLiteral("SELECT Num, NumSoc, Detail FROM Evenements"), f,
+      (suivant ? QStringLiteral("ORDER BY Num") : QStringLiteral("ORDER BY Num DESC")) +
+          Sql::limite(1));
+  if (!q.next()) return std::nullopt;
+  EvenementJournal e;
+  e.num = q.value(0).toLongLong();
+  e.numSoc = q.value(1).toLongLong();
+  e.detail = reglesCampagne_texte(q.value(2));
+  return e;
+}
+
+QString BlocSociete(qint64 numSoc, const QString &ligneDestinataire) {
+  const QVariantMap s = Sql::ligne(
+      QStringLiteral(
+          "SELECT RaisonSociale, Adresse1, Adresse2, CP, Ville FROM Societes WHERE Num = ?"),
+      {numSoc});
+  const auto v = [&](const char *c) { return reglesCampagne_texte(s.value(QLatin1String(c))); };
+  QString bloc = v("RaisonSociale") + reglesCampagne_crlf + v("Adresse1") + reglesCampagne_crlf +
+                 v("Adresse2") + reglesCampagne_crlf + v("CP") + QLatin1Char(' ') + v("Ville");
+  QString ligne = ligneDestinataire;
+  ligne.replace(QStringLiteral(" ("), reglesCampagne_crlf + QLatin1Char('('));
+  bloc += reglesCampagne_crlf + ligne;
+  bloc.replace(reglesCampagne_crlf + reglesCampagne_crlf, reglesCampagne_crlf);
+  return bloc;
+}
+
+QString DetailApresResultat(QString detail, const QDateTime &instant, const QString &utilisateur,
+                            const QString &resultat) {
+  detail.replace(QStringLiteral("Etat : Initialisé"), QStringLiteral("Etat : Appelé"));
+  detail += reglesCampagne_crlf + instant.toString(QStringLiteral("dd/MM/yyyy")) +
+            QLatin1Char(' ') + instant.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') +
+            utilisateur + QStringLiteral(" : ") + resultat;
+  return detail;
+}
+
+bool EnregistrerDetail(qint64 numEvt, const QString &detail) {
+  return Sql::modifier(QStringLiteral("Evenements"), {{QStringLiteral("Detail"), detail}},
+                       Filtre(QStringLiteral("Num = ?"), {numEvt})) > 0;
+}
+
+qint64 SaisieRapide(qint64 numSoc, const QString &texte, const QDateTime &quand,
+                    const QDateTime &maintenant, const QString &utilisateur) {
+  return Sql::inserer(QStringLiteral("Evenements"),
+                      {{QStringLiteral("NumSoc"), numSoc},
+                       {QStringLiteral("DateEvenement"), quand},
+                       {QStringLiteral("DateCreationEvt"), maintenant},
+                       {QStringLiteral("Utilisateur"), utilisateur},
+                       {QStringLiteral("Detail"), texte}});
+}
+
+}  // namespace ReglesCampagne

@@ -1,0 +1,78 @@
+#include "compose/composegroupe.h"
+
+#include <QStringList>
+#include <QVariantMap>
+#include <QWidget>
+
+#include "common/ecrans.h"
+#include "common/principale.h"
+#include "data/parametres.h"
+#include "data/sql.h"
+
+namespace ModTamsrow {
+
+namespace {
+
+// A template meant for a client holds this mark in its name.
+const QString kComposeGroupeClient = QStringLiteral("Prospect -");
+
+struct CreneauGroupe {
+  QString groupe, modele;
+};
+
+// The slots of the list that name a template, in order.
+QList<CreneauGroupe> composeGroupe_creneaux(const QString &listeGroupes) {
+  QList<CreneauGroupe> l;
+  for (const QString &creneau : listeGroupes.split(QLatin1Char('|'))) {
+    if (creneau.size() <= 3) continue;
+    const qsizetype pv = creneau.indexOf(QLatin1Char(';'));
+    CreneauGroupe c;
+    c.groupe = pv < 0 ? creneau : creneau.left(pv);
+    c.modele = pv < 0 ? QString() : creneau.mid(pv + 1);
+    c.modele.remove(QStringLiteral("\r\n"));
+    if (!c.modele.isEmpty()) l << c;
+  }
+  return l;
+}
+
+}  // namespace
+
+QString ModeleDuGroupe(const QString &listeGroupes, const QString &categorie) {
+  QString modele;
+  for (const CreneauGroupe &c : composeGroupe_creneaux(listeGroupes))
+    if (c.groupe == categorie) modele = c.modele;  // case counts; the last one stays
+  return modele;
+}
+
+void ProposerCourrierGroupe(qint64 numCV, const QString &categorie) {
+  for (const CreneauGroupe &c :
+       composeGroupe_creneaux(Parametres::Valeur(QStringLiteral("ListeGroupes")))) {
+    if (c.groupe != categorie) continue;
+    QWidget *composeur = Ecrans::Devant(QStringLiteral("FormEnvoiMail"));
+    if (!composeur) continue;
+    if (c.modele.contains(kComposeGroupeClient)) {
+      // A client template: the user chooses the client to write to.
+      Ecrans::AppelerEcran(QStringLiteral("FormCV"), "AfficherItem", {numCV});
+      principale().NumContact = QStringLiteral("-1");
+      composeur->setProperty("NumSoc", QStringLiteral("-1"));
+      composeur->setProperty("NumContact", QStringLiteral("-1"));
+      composeur->setProperty("Destinataire", QString());
+    } else {
+      const QVariantMap contact = Sql::ligne(
+          QStringLiteral("SELECT * FROM Contacts WHERE Num = (SELECT NumContact FROM CV WHERE "
+                         "Num = ?)"),
+          {numCV});
+      if (!contact.isEmpty()) {
+        composeur->setProperty("NumSoc", contact.value(QStringLiteral("NumSoc")).toString());
+        composeur->setProperty("NumContact", contact.value(QStringLiteral("Num")).toString());
+        composeur->setProperty("Destinataire",
+                               contact.value(QStringLiteral("Nom")).toString() + QLatin1Char('<') +
+                                   contact.value(QStringLiteral("Email")).toString() +
+                                   QLatin1Char('>'));
+      }
+    }
+    Ecrans::Appeler(composeur, "AfficherModele", QVariant(c.modele));
+  }
+}
+
+}  // namespace ModTamsrow

@@ -1,5 +1,0 @@
-#include "courrierrecu/liensintegration.h"
-
-Operation<void(qint64)> CourrierRecu::AjoutAlerte("CourrierRecu::AjoutAlerte");
-Operation<QString(const QString &)> CourrierRecu::ChercherContactParTel(
-    "CourrierRecu::ChercherContactParTel");

@@ -1,0 +1,308 @@
+#include "mail/stockmails.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "common/fichiers.h"
+#include "common/horloge.h"
+#include "common/journal.h"
+#include "common/plateforme.h"
+#include "common/principale.h"
+#include "cvanalysis/analysedescontenus.h"
+#include "data/base.h"
+#include "data/parametres.h"
+#include "data/piecesjointes.h"
+#include "data/sql.h"
+#include "mail/nomsfichiers.h"
+#include "mail/relevemail.h"
+
+namespace StockMails {
+
+const QString kTypeCandidature = QStringLiteral("CAND");
+const QString kTypeSupprime = QStringLiteral("DELETED");
+const QString kOriginePop3 = QStringLiteral("POP3");
+const QString kOrigineOutlook = QStringLiteral("Outlook");
+const QString kOrigineManuel = QStringLiteral("Manuel");
+
+namespace {
+
+const QString stockMails_lieuDebug = QStringLiteral("Recpmail");
+constexpr int stockMails_longueurIP = 50;
+constexpr int stockMails_longueurSujet = 100;
+constexpr int stockMails_longueurExpediteur = 50;
+constexpr int stockMails_contenuLocal = 5000;
+constexpr int stockMails_contenuODBC = 300;
+
+void stockMails_debug(const QString &etape, const QString &valeur) {
+  if (principale().ModeDebug == 1) Systeme::LogDebug(stockMails_lieuDebug, etape, valeur);
+}
+
+QString stockMails_reglage(const char *cle) {
+  return Parametres::Valeur(QString::fromLatin1(cle));
+}
+
+// The user mailbox a mail belongs to (Messages.emaildestinataire), local base: from its "To"
+// list, else the settings.
+QString stockMails_boiteLocale(const QStringList &a) {
+  const QString monEmail = stockMails_reglage("MonEmail");
+  const QString societe = stockMails_reglage("EmailSociete");
+  QString boite;
+  if (a.size() >= 2) {
+    for (const QString &adresse : a) {
+      if ((!societe.isEmpty() && adresse == societe) ||
+          (!monEmail.isEmpty() && adresse == monEmail)) {
+        boite = adresse;
+        break;
+      }
+    }
+  } else {
+    const QString premier = a.value(0);
+    if (!premier.isEmpty() && (premier == monEmail || premier == societe))
+      boite = premier;
+    else
+      boite = monEmail;
+  }
+  if (boite.isEmpty()) boite = stockMails_reglage("CodeUtilisateur");
+  if (boite.isEmpty()) boite = monEmail;
+  return boite;
+}
+
+// The same in ODBC mode: from the settings only.
+QString stockMails_boiteODBC() {
+  const QString login = stockMails_reglage("CodeUtilisateur");
+  const QString monEmail = stockMails_reglage("MonEmail");
+  const QString societe = stockMails_reglage("EmailSociete");
+  const auto avantArobase = [](const QString &a) { return a.section(QLatin1Char('@'), 0, 0); };
+  QString boite;
+  if (!login.isEmpty() && (login == monEmail || login == societe))
+    boite = login;
+  else if (!monEmail.isEmpty() && login.contains(avantArobase(monEmail)))
+    boite = monEmail;
+  else if (!societe.isEmpty() && login.contains(avantArobase(societe)))
+    boite = societe;
+  else
+    boite = monEmail;
+  if (boite.isEmpty()) boite = login;
+  return boite;
+}
+
+// The progress line of the "Auto" run's file.
+void stockMails_suivi(const QDateTime &date, const QString &nom, const QString &sujet) {
+  const QString ligne = Horloge::maintenant().toString(QStringLiteral("HH:mm:ss")) +
+                        QStringLiteral(" : RETR Email ") +
+                        date.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) + QLatin1Char(' ') +
+                        nom + QStringLiteral(" : ") + sujet;
+  Systeme::EcrireFichier(Plateforme::CheminDansDossier(Plateforme::DossierTemp(),
+                                                       QStringLiteral("SuiviProcessVyn.txt")),
+                         ligne, 1);
+}
+
+// Whether the base already holds this mail (`ok` false when the look-up failed).
+bool stockMails_doublon(bool odbc, const QString &origine, const QDateTime &date, qint64 taille,
+                        const QString &cle, const QString &expediteur, const QString &sujet,
+                        bool *ok) {
+  QString sql;
+  QVariantList valeurs;
+  const QString proche = QStringLiteral("ABS(Longueur - ?) < 12");
+  if (odbc) {
+    sql = QStringLiteral("SELECT Num FROM Messages WHERE Source = ? OR (DateHeure = ? AND ") +
+          proche + QStringLiteral(" AND Source LIKE ?") + Sql::clauseEchappement() +
+          QStringLiteral(")");
+    valeurs = {cle, date, taille, QStringLiteral("%+OK%")};
+  } else if (origine.isEmpty()) {
+    sql = QStringLiteral("SELECT Num FROM Messages WHERE DateHeure = ? AND ") + proche +
+          QStringLiteral(" AND Source = ?");
+    valeurs = {date, taille, cle};
+  } else {
+    sql = QStringLiteral("SELECT Num FROM Messages WHERE DateHeure = ? AND ") + proche +
+          QStringLiteral(" AND EmailExpediteur = ? AND Sujet = ?");
+    valeurs = {date, taille, expediteur, sujet};
+  }
+  const QList<QVariantMap> lignes = Sql::lignes(sql + Sql::limite(1), valeurs, ok);
+  if (!odbc) stockMails_debug(QStringLiteral("Enreg record count"), QString::number(lignes.size()));
+  return !lignes.isEmpty();
+}
+
+// The raw mail of row `num`: a file, or PjMails rows in MySQL attachment mode.
+bool stockMails_brut(const Releve::Email &email, qint64 num, const QString &cle) {
+  if (!ModFicODBC::EstModeMySQL()) {
+    const QString chemin = FichierEml(num);
+    stockMails_debug(QStringLiteral("Enreg eml"), chemin);
+    QDir().mkpath(QFileInfo(chemin).absolutePath());
+    Releve::Email copie;  // the store reads the mail, never changes it
+    const bool ok = copie.ChargerMime(email.Mime()) && copie.EnregistrerEml(chemin);
+    if (!ok) {
+      Systeme::LogError(QStringLiteral("AnalyserDonnées - Save EML"), 0, copie.DerniereErreur());
+      stockMails_debug(QStringLiteral("Erreur enreg eml"), QStringLiteral("erreur création eml"));
+    }
+    return ok;
+  }
+  Releve::Email copie;
+  if (!copie.ChargerMime(email.Mime())) return false;
+  const QString temp = Plateforme::DossierTemp();
+  for (int i = 0; i < copie.NbPiecesJointes(); ++i) {
+    if (copie.TaillePieceJointe(i) >= kTailleMaxPieceMySQL) continue;
+    const QString chemin = copie.EnregistrerPieceJointe(i, temp);
+    if (chemin.isEmpty()) {
+      Systeme::LogError(QStringLiteral("AnalyserDonnées"), 0, copie.DerniereErreur());
+      continue;
+    }
+    ModFicODBC::AjoutPjMailODBC(int(num), chemin, true, true);
+  }
+  copie.SupprimerPiecesJointes();
+  const QString chemin = temp + QLatin1Char('/') + NomPieceBrute(cle);
+  if (!copie.EnregistrerEml(chemin)) {
+    Systeme::LogError(QStringLiteral("AnalyserDonnées"), 0, copie.DerniereErreur());
+    return false;
+  }
+  return ModFicODBC::AjoutPjMailODBC(int(num), chemin, true, true) > 0;
+}
+
+}  // namespace
+
+QString NettoyerSujet(const QString &sujet) {
+  if (sujet.isEmpty()) return QStringLiteral("Sans objet");
+  QString s = sujet;
+  s.remove(QLatin1Char('['));
+  s.remove(QLatin1Char(']'));
+  s.remove(QLatin1Char('%'));
+  s.replace(QLatin1Char('_'), QLatin1Char('-'));
+  s.replace(QLatin1Char('*'), QLatin1Char(' '));
+  return s.left(stockMails_longueurSujet);
+}
+
+QString TexteMail(const Releve::Email &email) {
+  QString t;
+  if (email.AHtml()) t = Releve::HtmlVersTexte(email.Html());
+  if (t.isEmpty()) t = email.TexteParDefaut();
+  return t;
+}
+
+bool DansFenetre(const QDateTime &date) {
+  if (!date.isValid()) return false;
+  const QDate aujourdhui = Horloge::aujourdhui();
+  const QDate jour = date.date();
+  return jour >= aujourdhui.addDays(-kJoursAvant) && jour <= aujourdhui.addDays(kJoursApres);
+}
+
+QString NomPieceBrute(const QString &source) {
+  return QFileInfo(NomsFichiers::CheminPropre(QStringLiteral("/"), source + QStringLiteral(".eml")))
+      .fileName();
+}
+
+QString FichierEml(qint64 num) {
+  return Plateforme::CheminDansDossier(
+      PiecesJointes::DossierEMails(),
+      QStringLiteral("EMail") + QString::number(num) + QStringLiteral(".eml"));
+}
+
+Resultat AnalyserDonnees(const Releve::Email &email, const QString &origine, qint64 tailleMessage) {
+  Resultat r;
+  // 1. Gate.
+  if (!email.EstCharge() || email.TexteDate().isEmpty() || email.Entetes().isEmpty()) return r;
+
+  // 2. Date window.
+  const QDateTime date = email.DateLocale();
+  stockMails_debug(QStringLiteral("analyserdonnées date email"),
+                   date.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+  if (!DansFenetre(date)) {
+    r.issue = Issue::HorsFenetre;
+    return r;
+  }
+
+  // 3. Fields.
+  const QString uidl = email.Uidl().left(stockMails_longueurIP);
+  const QString adresse = email.AdresseExpediteur();
+  QString nom = email.NomExpediteur();
+  nom.remove(QLatin1Char('\r'));
+  const QString cle = email.CleGlobale();
+  const QStringList a = email.Destinataires();
+  const QString premier = a.value(0);
+  stockMails_debug(QStringLiteral("adr expéditeur"), adresse);
+  stockMails_debug(QStringLiteral("nom expéditeur"), nom);
+  stockMails_debug(QStringLiteral("adresse destinataire"), premier);
+  stockMails_debug(QStringLiteral("sujet"), email.Sujet());
+  QString sujet = NettoyerSujet(email.Sujet());
+
+  // 4. Text, 5. class.
+  const QString texte = TexteMail(email);
+  r.type = DeterminerTypeMail(email, sujet, texte, adresse, email.MimeTexte());
+
+  // 6. Progress line, 7. quotes, 8. size.
+  stockMails_suivi(date, nom, sujet);
+  sujet.replace(QLatin1Char('"'), QLatin1Char('\''));
+  nom.replace(QLatin1Char('"'), QLatin1Char('\''));
+  const qint64 taille = tailleMessage != 0 ? tailleMessage : texte.size();
+
+  // 9, 10. Duplicate test.
+  const bool odbc = Fonctionnel::ModeODBC();
+  QString expediteur = adresse;
+  if (!odbc && adresse.size() > stockMails_longueurExpediteur)
+    expediteur = nom.contains(QLatin1Char('@')) ? nom : adresse.left(stockMails_longueurExpediteur);
+  bool ok = true;
+  // The sender is compared as the row keeps it: a long address is stored cut (or as the
+  // name), and compared uncut it would never match, storing the mail again at every reading.
+  const bool doublon = stockMails_doublon(
+      odbc, origine, date, taille, cle, expediteur.left(stockMails_longueurExpediteur), sujet, &ok);
+  if (!ok) {
+    r.issue = Issue::EchecLecture;
+    r.erreur = QStringLiteral("Recherche des e-mails déjà reçus impossible");
+    stockMails_debug(QStringLiteral("Enreg open error"), r.erreur);
+    return r;
+  }
+  if (doublon) {
+    r.issue = Issue::Doublon;
+    return r;
+  }
+  const bool valide =
+      AnalyseDesContenus::EmailValide(adresse) || (!odbc && origine == kOrigineOutlook);
+  if (!valide) {
+    r.issue = Issue::ExpediteurInvalide;
+    return r;
+  }
+
+  // 11. Row.
+  stockMails_debug(QStringLiteral("Enreg message"),
+                   QStringLiteral("enregistrement d'un nouveau mail"));
+  QString contenu = texte;
+  if (r.type == QLatin1String("SPAM") || r.type == QLatin1String("NEWS"))
+    contenu = contenu.left(odbc ? stockMails_contenuODBC : stockMails_contenuLocal) +
+              QStringLiteral(" [...]");
+  const QString boite = odbc ? stockMails_boiteODBC() : stockMails_boiteLocale(a);
+  stockMails_debug(QStringLiteral("Enreg message utilisateur"), boite);
+  QVariantMap ligne{
+      {QStringLiteral("DateHeure"), date},
+      {QStringLiteral("nomExpediteur"), nom},
+      {QStringLiteral("EmailExpediteur"), odbc ? adresse : expediteur},
+      {QStringLiteral("NomDestinataire"), premier},
+      {QStringLiteral("emaildestinataire"), boite},
+      {QStringLiteral("Source"), cle},
+      {QStringLiteral("Sujet"), sujet},
+      {QStringLiteral("Longueur"), taille},
+      {QStringLiteral("Utilisateur"), principale().Utilisateur},
+      {QStringLiteral("Origine"), origine.isEmpty() ? kOriginePop3 : origine},
+      {QStringLiteral("Type"), r.type},
+      {QStringLiteral("Contenu"), contenu},
+      {QStringLiteral("IP"), uidl},
+      {QStringLiteral("vu"), QString()},
+      {QStringLiteral("MAJBase"), false},
+      {QStringLiteral("NumSoc"), 0},
+  };
+  const qint64 num = Sql::inserer(QStringLiteral("Messages"), ligne);
+  if (num <= 0) {
+    r.issue = Issue::EchecEcriture;
+    r.erreur = QStringLiteral("L'e-mail reçu n'a pas pu être enregistré dans la base");
+    return r;
+  }
+  r.issue = Issue::Stocke;
+  r.num = num;
+
+  // 12. Raw mail, under the number the row was given.
+  r.emlEcrit = stockMails_brut(email, num, cle);
+  stockMails_debug(QStringLiteral("Enreg message fin"),
+                   QStringLiteral("fin enregistrement d'un nouveau mail"));
+  return r;
+}
+
+}  // namespace StockMails

@@ -1,0 +1,304 @@
+// The mailbox window's view: a row of the list clicked shows its mail (header block above the
+// stored text, or above the mail's own HTML shown as outside content) or its event, the
+// attachment links of the view open what they name, and "Réanalyser candidature" runs the
+// CV integration of candidate mails again. The pages themselves are built in vuemessagerie.
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QCursor>
+#include <QEvent>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <algorithm>
+#include <functional>
+#include <utility>
+
+#include "common/fichiers.h"
+#include "common/journal.h"
+#include "common/message.h"
+#include "data/piecesjointes.h"
+#include "data/sql.h"
+#include "imports/candidaturesemail.h"
+#include "mailbox/formmessagerie.h"
+#include "mailbox/vuemessagerie.h"
+#include "mail/relevemail.h"
+#include "ui/controles.h"
+#include "ui/pageweb.h"
+
+namespace {
+
+// The header above a mail's own HTML takes what it needs, at most this share of the view.
+constexpr double formMessagerieVue_partEntete = 0.45;
+constexpr int formMessagerieVue_enteteInitial = 110;
+
+// Calls `action` whenever the watched widget changes size.
+class formMessagerieVue_Redimension : public QObject {
+ public:
+  formMessagerieVue_Redimension(QObject *parent, std::function<void()> action)
+      : QObject(parent), m_action(std::move(action)) {}
+  bool eventFilter(QObject *, QEvent *e) override {
+    if (e->type() == QEvent::Resize) m_action();
+    return false;
+  }
+
+ private:
+  std::function<void()> m_action;
+};
+
+}  // namespace
+
+void FormMessagerie::ListeMails_Marqueur(const QString &marqueur) {
+  const VueMessagerie::MarqueurLigne m = VueMessagerie::LireMarqueurLigne(marqueur);
+  if (!m.valide) return;
+  if (m_etat.DossierAffiche == 1) {
+    m_boutonZel1->show();
+    m_boutonZel2->show();
+  }
+  // The row's number belongs to the list on screen: its folder tells a mail from an event.
+  if (VueMessagerie::EstDossierMails(m_etat.DossierAffiche)) {
+    if (!ShocMessage(m.numero)) return;
+    if (m.menu) {
+      QCoreApplication::processEvents();
+      m_menuMessage->popup(QCursor::pos());
+    }
+    return;
+  }
+  AfficherEvenement(m.numero);
+}
+
+bool FormMessagerie::ShocMessage(qint64 num) {
+  if (num != m_etat.NumMessageCourant) {
+    m_etat.NumMessageCourant = num;
+    const VueMessagerie::LigneMail l = VueMessagerie::LireMail(num);
+    if (!l.trouvee) {
+      // A mail deleted meanwhile: nothing shown, and nothing kept that a second click on the
+      // same row would show in its place.
+      m_etat.NumMessageCourant = 0;
+      m_etat.EmlCharge = false;
+      m_mailCourant.reset();
+      m_fichiersPJ.clear();
+      MasquerCourrier();
+      m_vue->Vider();
+      m_modeHTML->hide();
+      return false;
+    }
+    m_etat.NumSocCourant = l.numSoc;
+    m_contenuMail = l.contenu;
+    m_etat.ContenuCourant = VueMessagerie::ContenuAffiche(l.contenu);
+    m_etat.TexteCourant = l.contenu;
+    m_etat.EmailExpediteurCourant = l.emailExpediteur;
+    m_consulterContact->setText(QStringLiteral("Consulter le contact ") + l.nomExpediteur);
+    bool trouvee = false;
+    const QString nom = VueMessagerie::RaisonSociale(l.numSoc, &trouvee);
+    if (trouvee) m_consulterSoc->setText(QStringLiteral("Consulter la société ") + nom);
+    if (!ChargerEmail(num, l.source)) {
+      // Shown all the same from its stored text, with empty header fields.
+      if (!m_mailCourant) m_mailCourant = std::make_unique<Releve::Email>();
+      m_vue->Vider();
+    }
+    if (m_mailCourant->AHtml()) m_modeHTML->setChecked(true);
+  }
+  if (!m_mailCourant) return true;
+
+  VueMessagerie::ViderDossierPJ();
+  VueMessagerie::SectionPJ section;
+  if (ModFicODBC::EstModeMySQL())
+    section = VueMessagerie::SectionPiecesBlob(m_etat.NumMessageCourant, m_contenuMail);
+  else if (m_etat.EmlCharge)
+    section = VueMessagerie::SectionPiecesFichier(*m_mailCourant, m_contenuMail);
+  m_fichiersPJ.clear();
+  for (const VueMessagerie::PieceMontree &p : std::as_const(section.pieces))
+    if (!p.chemin.isEmpty()) m_fichiersPJ << p.chemin;
+  const QString bloc = VueMessagerie::BlocEntete(*m_mailCourant, section.html);
+
+  if (!(m_modeHTML->isChecked() && m_mailCourant->AHtml() && AfficherModeHtml(bloc)))
+    AfficherModeTexte(bloc);
+  return true;
+}
+
+bool FormMessagerie::ChargerEmail(qint64 num, const QString &source) {
+  if (num == 0) return false;
+  m_mailCourant = std::make_unique<Releve::Email>();
+  QString chemin;
+  const bool ok = VueMessagerie::ChargerEmail(*m_mailCourant, num, source, &chemin);
+  if (!chemin.isEmpty()) m_etat.CheminFichier = chemin;
+  m_etat.EmlCharge = ok;
+  return ok;
+}
+
+void FormMessagerie::AfficherModeTexte(const QString &bloc) {
+  m_modeHTML->show();
+  if (m_mailCourant && m_mailCourant->AHtml()) {
+    m_modeHTML->setEnabled(true);
+  } else {
+    m_modeHTML->setChecked(false);
+    m_modeHTML->setEnabled(false);
+  }
+  MasquerCourrier();
+  const QString page = VueMessagerie::FichierPage();
+  QFile::remove(page);
+  QString erreur;
+  if (!Systeme::EcrireFichier(page, VueMessagerie::PageTexte(bloc, m_etat.ContenuCourant), 0,
+                              &erreur))
+    Systeme::LogError(QStringLiteral("MessagerieShocMessage"), 0, erreur);
+  m_vue->AfficherFichier(page);
+}
+
+bool FormMessagerie::AfficherModeHtml(const QString &bloc) {
+  m_modeHTML->show();
+  m_modeHTML->setEnabled(true);
+  const QString courrier = VueMessagerie::DeballerHtml(*m_mailCourant);
+  if (courrier.isEmpty()) {
+    Systeme::LogError(
+        QStringLiteral("MessagerieShocMessage"), 0,
+        QStringLiteral("Corps HTML non déballé : ") + m_mailCourant->DerniereErreur());
+    return false;
+  }
+  // The header is the program's own page, with its links; the mail's HTML lies below it in
+  // a page that runs nothing, loads nothing from outside and reports no link.
+  const QString page = VueMessagerie::FichierPage();
+  QFile::remove(page);
+  QString erreur;
+  if (!Systeme::EcrireFichier(page, VueMessagerie::PageEntete(bloc), 0, &erreur))
+    Systeme::LogError(QStringLiteral("MessagerieShocMessage"), 0, erreur);
+  PageWeb *vue = VueCourrier();
+  m_enteteSeul = true;
+  m_blocEntete = bloc;
+  m_pageCourrier = courrier;
+  if (m_vue->vue()->maximumHeight() == QWIDGETSIZE_MAX)
+    m_vue->vue()->setFixedHeight(formMessagerieVue_enteteInitial);
+  vue->show();
+  vue->AfficherFichier(courrier, PageWeb::Contenu::Courrier);
+  m_vue->AfficherFichier(page);
+  return true;
+}
+
+PageWeb *FormMessagerie::vueCourrier() const {
+  return m_vueCourrier;
+}
+
+PageWeb *FormMessagerie::VueCourrier() {
+  if (m_vueCourrier) return m_vueCourrier;
+  // Inside the view itself, under its page: it follows the view wherever the layout puts it.
+  m_vueCourrier = new PageWeb(m_vue);
+  m_vueCourrier->setObjectName(QStringLiteral("WebBrowserCourrier"));
+  if (auto *disposition = qobject_cast<QBoxLayout *>(m_vue->layout())) {
+    disposition->setSpacing(0);
+    disposition->addWidget(m_vueCourrier, 1);
+  }
+  m_vueCourrier->hide();
+  connect(m_vue, &PageWeb::Charge, this, &FormMessagerie::VueChargee);
+  // The view emptied or moved to another page (a list reload, a deletion): the mail below the
+  // header is hidden with it, and comes back with the header page.
+  connect(m_vue->vue()->page(), &QWebEnginePage::urlChanged, this, [this](const QUrl &adresse) {
+    const bool entete =
+        m_enteteSeul && adresse == QUrl::fromLocalFile(VueMessagerie::FichierPage());
+    if (!m_vueCourrier || m_vueCourrier->isVisibleTo(m_vue) == entete) return;
+    m_vueCourrier->setVisible(entete);
+    if (!entete) {
+      m_vue->vue()->setMinimumHeight(0);
+      m_vue->vue()->setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+  });
+  // The layout moved or resized the view: the header's share is measured again.
+  m_vue->installEventFilter(new formMessagerieVue_Redimension(m_vueCourrier, [this] {
+    if (m_enteteSeul) AjusterEntete();
+  }));
+  return m_vueCourrier;
+}
+
+void FormMessagerie::MasquerCourrier() {
+  m_enteteSeul = false;
+  if (!m_vueCourrier) return;
+  m_vueCourrier->hide();
+  m_vueCourrier->Vider();
+  m_vue->vue()->setMinimumHeight(0);
+  m_vue->vue()->setMaximumHeight(QWIDGETSIZE_MAX);
+}
+
+void FormMessagerie::VueChargee() {
+  if (m_enteteSeul && m_vue->Adresse() == QUrl::fromLocalFile(VueMessagerie::FichierPage()))
+    AjusterEntete();
+}
+
+void FormMessagerie::AjusterEntete() {
+  QPointer<FormMessagerie> moi(this);
+  m_vue->vue()->page()->runJavaScript(
+      QStringLiteral("document.body ? document.body.scrollHeight : 0"), [moi](const QVariant &v) {
+        if (!moi || !moi->m_enteteSeul || !moi->m_vue || !moi->m_vueCourrier ||
+            !moi->m_vueCourrier->isVisibleTo(moi->m_vue))
+          return;
+        const int plafond = std::max(60, int(moi->m_vue->height() * formMessagerieVue_partEntete));
+        const int hauteur = std::clamp(v.toInt() + 4, 40, plafond);
+        moi->m_vue->vue()->setFixedHeight(hauteur);
+      });
+}
+
+void FormMessagerie::ModeHTML_MouseUp() {
+  if (m_etat.NumMessageCourant > 0) ShocMessage(m_etat.NumMessageCourant);
+}
+
+void FormMessagerie::WebBrowser1_Marqueur(const QString &marqueur) {
+  if (!marqueur.startsWith(QLatin1String("pj"))) return;
+  const VueMessagerie::LienPJ lien =
+      VueMessagerie::ResoudreLienPJ(marqueur, m_etat.NumMessageCourant, m_fichiersPJ);
+  if (!lien.accepte) {
+    Systeme::LogError(QStringLiteral("MessagerieOuvrirPJ"), 0, lien.motif);
+    return;
+  }
+  VueMessagerie::OuvrirPieceJointe(lien);
+}
+
+void FormMessagerie::ViderDossierPJ() {
+  VueMessagerie::ViderDossierPJ();
+}
+
+void FormMessagerie::AfficherEvenement(qint64 num) {
+  const VueMessagerie::LigneEvenement e = VueMessagerie::LireEvenement(num);
+  if (e.trouvee) {
+    m_etat.NumEvenementCourant = num;
+    m_etat.TexteCourant = e.detail;
+    const QString page = VueMessagerie::FichierPage();
+    QFile::remove(page);
+    QString erreur;
+    if (!Systeme::EcrireFichier(page, VueMessagerie::PageEvenement(e), 0, &erreur))
+      Systeme::LogError(QStringLiteral("MessagerieEvenement"), 0, erreur);
+    MasquerCourrier();
+    m_vue->AfficherFichier(page);
+    QCoreApplication::processEvents();
+    m_etat.NumSocCourant = e.numSoc;
+  }
+  bool trouvee = false;
+  const QString nom = VueMessagerie::RaisonSociale(m_etat.NumSocCourant, &trouvee);
+  if (trouvee) m_consulterSoc->setText(QStringLiteral("Consulter la société ") + nom);
+  m_consulterContact->setText(QStringLiteral("Consulter le contact"));
+  m_etat.NumContactCourant = -1;
+  unsetCursor();
+}
+
+void FormMessagerie::MenuReanaCand_Click() {
+  reanalPJ = true;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const qint64 num = m_etat.NumMessageCourant;
+  const QSqlQuery q =
+      Sql::executer(QStringLiteral("UPDATE Messages SET Type = 'CAND' WHERE Num = ?"), {num});
+  if (!q.isActive())
+    Systeme::LogError(QStringLiteral("MenuReanaCand_Click"), 0,
+                      QStringLiteral("Mail %1 non marqué en candidature").arg(num));
+  if (ModFicODBC::EstModeMySQL())
+    AssistImport::IntegrationCVparEmailAdo();
+  else
+    AssistImport::IntegrationCVparEmail();
+  AfficherVue(m_etat.DossierCourant);
+  // The mail is shown again, read afresh, so that its results show under its attachments
+  // (the list just reloaded has emptied the view).
+  if (num > 0) {
+    m_etat.NumMessageCourant = 0;
+    ListeMails_Marqueur(QString::number(num));
+  }
+  QApplication::restoreOverrideCursor();
+  reanalPJ = false;
+}

@@ -1,0 +1,456 @@
+#include "mailbox/vuemessagerie.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QSaveFile>
+#include <QSet>
+#include <QVariantMap>
+#include <cmath>
+
+#include "common/chaines.h"
+#include "common/fichiers.h"
+#include "common/journal.h"
+#include "common/message.h"
+#include "common/plateforme.h"
+#include "data/piecesjointes.h"
+#include "data/sql.h"
+#include "events/analysetexte.h"
+#include "mail/nomsfichiers.h"
+#include "mail/relevemail.h"
+#include "mail/stockmails.h"
+
+namespace VueMessagerie {
+
+namespace {
+
+const QString vueMessagerie_CRLF = QStringLiteral("\r\n");
+const QString vueMessagerie_Marque = QStringLiteral("CANDIDATURE TRAITEE");
+// Pages are written in UTF-8 (Systeme::EcrireFichier): they say so, since a local page that
+// declares nothing is read in the browser's default charset.
+const QString vueMessagerie_Tete = QStringLiteral("<html><head><meta charset=\"utf-8\"></head>");
+
+// An outside text made safe for a page: markup escaped, line ends made breaks.
+QString vueMessagerie_html(const QString &texte) {
+  QString h = texte.toHtmlEscaped();
+  h.replace(vueMessagerie_CRLF, QStringLiteral("<br>"));
+  h.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+  h.replace(QLatin1Char('\r'), QStringLiteral("<br>"));
+  return h;
+}
+
+// Every file of `dossier` deleted (sub-folders left alone); the folder created when missing.
+void vueMessagerie_vider(const QString &dossier) {
+  QDir d(dossier);
+  if (!d.exists()) QDir().mkpath(dossier);
+  for (const QString &f : d.entryList(QDir::Files | QDir::Hidden | QDir::System)) d.remove(f);
+}
+
+// "nom(1).ext", "nom(2).ext"... for a name already taken by another attachment of the mail.
+QString vueMessagerie_nomLibre(const QString &nom, const QSet<QString> &pris) {
+  if (!pris.contains(nom.toLower())) return nom;
+  const qsizetype point = nom.lastIndexOf(QLatin1Char('.'));
+  const QString base = point > 0 ? nom.left(point) : nom;
+  const QString ext = point > 0 ? nom.mid(point) : QString();
+  for (int i = 1;; ++i) {
+    const QString n = base + QLatin1Char('(') + QString::number(i) + QLatin1Char(')') + ext;
+    if (!pris.contains(n.toLower())) return n;
+  }
+}
+
+QString vueMessagerie_canonique(const QString &chemin) {
+  return QFileInfo(chemin).canonicalFilePath();
+}
+
+QString vueMessagerie_libelleSection(qsizetype nombre) {
+  return nombre == 1 ? QStringLiteral("<b>Pièce Jointe :</b>")
+                     : QStringLiteral("<b>Pièces Jointes :</b><BR>");
+}
+
+}  // namespace
+
+bool EstDossierMails(int dossier) {
+  return dossier == 1 || dossier == 3 || dossier == 5 || dossier == 12;
+}
+
+MarqueurLigne LireMarqueurLigne(const QString &marqueur) {
+  MarqueurLigne m;
+  const QString t = marqueur.trimmed();
+  if (t.isEmpty()) return m;
+  const QChar c = t.at(0);
+  const bool signe = c == QLatin1Char('-') || c == QLatin1Char('+');
+  if (!c.isDigit() && !(signe && t.size() > 1 && t.at(1).isDigit())) return m;
+  const double v = TraitementChaines::NombreEnTete(t);
+  if (!std::isfinite(v) || std::fabs(v) > 9e15) return m;
+  m.valide = true;
+  m.numero = qint64(std::llround(v));
+  m.menu = t.contains(QLatin1String("contextmenu"));
+  return m;
+}
+
+QString FichierPage() {
+  return Plateforme::DossierTemp() + QStringLiteral("/TempEmail.html");
+}
+
+QString DossierHtml() {
+  return Plateforme::DossierTemp() + QStringLiteral("/tempemail");
+}
+
+QString DossierPJ() {
+  return Plateforme::DossierTemp() + QStringLiteral("/tmppj");
+}
+
+void ViderDossierPJ() {
+  vueMessagerie_vider(DossierPJ());
+}
+
+LigneMail LireMail(qint64 num) {
+  LigneMail m;
+  const QVariantMap l =
+      Sql::ligne(QStringLiteral("SELECT Num, NumSoc, Source, Contenu, EmailExpediteur, "
+                                "nomExpediteur FROM Messages WHERE Num = ?"),
+                 {num});
+  if (l.isEmpty()) return m;
+  m.trouvee = true;
+  m.num = l.value(QStringLiteral("Num")).toLongLong();
+  m.numSoc = l.value(QStringLiteral("NumSoc")).toLongLong();
+  m.source = l.value(QStringLiteral("Source")).toString();
+  m.contenu = l.value(QStringLiteral("Contenu")).toString();
+  m.emailExpediteur = l.value(QStringLiteral("EmailExpediteur")).toString();
+  m.nomExpediteur = l.value(QStringLiteral("nomExpediteur")).toString();
+  return m;
+}
+
+LigneEvenement LireEvenement(qint64 num) {
+  LigneEvenement e;
+  const QVariantMap l =
+      Sql::ligne(QStringLiteral("SELECT Num, NumSoc, DateEvenement, DateCreationEvt, Detail, "
+                                "Utilisateur FROM Evenements WHERE Num = ?"),
+                 {num});
+  if (l.isEmpty()) return e;
+  e.trouvee = true;
+  e.num = l.value(QStringLiteral("Num")).toLongLong();
+  const QVariant soc = l.value(QStringLiteral("NumSoc"));
+  e.numSoc = soc.isNull() ? -1 : soc.toLongLong();
+  e.realisation = Sql::lireDateHeure(l.value(QStringLiteral("DateEvenement")));
+  e.creation = Sql::lireDateHeure(l.value(QStringLiteral("DateCreationEvt")));
+  e.detail = l.value(QStringLiteral("Detail")).toString();
+  e.utilisateur = l.value(QStringLiteral("Utilisateur")).toString();
+  return e;
+}
+
+QString RaisonSociale(qint64 numSoc, bool *trouvee) {
+  const QVariantMap l =
+      Sql::ligne(QStringLiteral("SELECT RaisonSociale FROM Societes WHERE Num = ?"), {numSoc});
+  if (trouvee) *trouvee = !l.isEmpty();
+  return l.value(QStringLiteral("RaisonSociale")).toString();
+}
+
+bool ChargerEmail(Releve::Email &mail, qint64 num, const QString &source, QString *cheminFichier) {
+  if (num == 0) return false;
+  mail.Vider();
+  if (ModFicODBC::EstModeMySQL()) {
+    if (source.isEmpty()) return false;
+    const QVariant octets = ModFicODBC::LireEmlODBC(int(num), source);
+    if (octets.isNull()) return false;
+    const QByteArray brut = octets.toByteArray();
+    if (brut.isEmpty()) return false;
+    return mail.ChargerMime(brut);
+  }
+  const QString chemin = PiecesJointes::FichierEMail(num);
+  if (cheminFichier) *cheminFichier = chemin;
+  if (!QFileInfo(chemin).isFile()) return false;
+  return mail.ChargerFichier(chemin);
+}
+
+QString ContenuAffiche(const QString &contenu) {
+  return contenu.toHtmlEscaped();
+}
+
+QStringList LignesIntegration(const QString &contenu) {
+  const qsizetype i = contenu.indexOf(vueMessagerie_Marque, 0, Qt::CaseInsensitive);
+  if (i < 0) return {};
+  return contenu.mid(i).split(vueMessagerie_CRLF);
+}
+
+QString ResultatsFichier(const QStringList &lignes, const QString &nom) {
+  QString r;
+  if (lignes.size() < 2 || nom.isEmpty()) return r;
+  for (qsizetype i = 0; i + 1 < lignes.size(); ++i) {
+    if (!lignes.at(i).contains(nom)) continue;
+    QString l = lignes.at(i);
+    l.remove(nom);
+    r += QStringLiteral("<font color=\"green\" size=1>") + l.trimmed().toHtmlEscaped() +
+         QStringLiteral("</font>");
+  }
+  return r;
+}
+
+SectionPJ SectionPiecesFichier(Releve::Email &mail, const QString &contenu) {
+  SectionPJ s;
+  const int nombre = mail.NbPiecesJointes();
+  if (nombre <= 0) return s;
+  const QStringList lignes = LignesIntegration(contenu);
+  const QString dossier = DossierPJ();
+  QDir().mkpath(dossier);
+  s.html = vueMessagerie_libelleSection(nombre);
+  QSet<QString> pris;
+  for (int i = 0; i < nombre; ++i) {
+    // The name as it will be written, then kept apart from the mail's other attachments.
+    const QString propre =
+        QFileInfo(NomsFichiers::CheminPropre(
+                      dossier, NomsFichiers::FileNValide(mail.NomPieceJointe(i)).trimmed()))
+            .fileName();
+    const QString nom = vueMessagerie_nomLibre(propre, pris);
+    pris.insert(nom.toLower());
+    QString chemin;
+    for (int essai = 0; essai < 2 && chemin.isEmpty(); ++essai) {
+      if (!mail.FixerNomPieceJointe(i, nom)) continue;
+      chemin = mail.EnregistrerPieceJointe(i, dossier);
+    }
+    if (chemin.isEmpty())
+      Systeme::LogError(QStringLiteral("MessagerieShocMessage"), 0, mail.DerniereErreur());
+    PieceMontree p;
+    p.nom = nom;
+    p.chemin = chemin;
+    p.taille = qMax<qint64>(0, mail.TaillePieceJointe(i));
+    const QString cible = chemin.isEmpty() ? dossier + QLatin1Char('/') + nom : chemin;
+    s.html += QStringLiteral("<A href='#pj") + TraitementChaines::EncoderURL(cible) +
+              QStringLiteral("'>") + nom.toHtmlEscaped() + QStringLiteral("</a><font size=1> ") +
+              QString::number(p.taille / 1000) + QStringLiteral(" Ko</font>&nbsp;") +
+              ResultatsFichier(lignes, nom) + QStringLiteral("<BR>");
+    s.pieces << p;
+  }
+  return s;
+}
+
+namespace {
+// The name of the PjMails row holding mail `numMsg` itself (its other rows, forwarded mails
+// included, are its attachments).
+QString vueMessagerie_nomBrut(qint64 numMsg) {
+  return StockMails::NomPieceBrute(
+      Sql::valeur(QStringLiteral("SELECT Source FROM Messages WHERE Num = ?"), {numMsg})
+          .toString());
+}
+}  // namespace
+
+SectionPJ SectionPiecesBlob(qint64 numMsg, const QString &contenu) {
+  SectionPJ s;
+  bool ok = false;
+  const QList<QVariantMap> rangs = Sql::lignes(
+      QStringLiteral("SELECT Num, NomDocument FROM PjMails WHERE NumMsg = ? AND NomDocument "
+                     "<> ? ORDER BY Num"),
+      {numMsg, vueMessagerie_nomBrut(numMsg)}, &ok);
+  if (!ok || rangs.isEmpty()) return s;
+  const QStringList lignes = LignesIntegration(contenu);
+  s.html = vueMessagerie_libelleSection(rangs.size());
+  for (const QVariantMap &r : rangs) {
+    PieceMontree p;
+    p.numPj = r.value(QStringLiteral("Num")).toLongLong();
+    p.nom = r.value(QStringLiteral("NomDocument")).toString();
+    s.html += QStringLiteral("<A href='#pj") + QString::number(p.numPj) + QLatin1Char('/') +
+              TraitementChaines::EncoderURL(p.nom) + QStringLiteral("'>") + p.nom.toHtmlEscaped() +
+              QStringLiteral("</a>&nbsp;") + ResultatsFichier(lignes, p.nom) +
+              QStringLiteral("<BR>");
+    s.pieces << p;
+  }
+  return s;
+}
+
+QStringList AdressesCompletes(const QString &entete) {
+  QStringList r;
+  QString courante;
+  bool guillemets = false, chevrons = false;
+  for (qsizetype i = 0; i < entete.size(); ++i) {
+    const QChar c = entete.at(i);
+    if (c == QLatin1Char('\\') && guillemets && i + 1 < entete.size()) {
+      courante += c;
+      courante += entete.at(++i);
+      continue;
+    }
+    if (c == QLatin1Char('"')) guillemets = !guillemets;
+    if (!guillemets) {
+      if (c == QLatin1Char('<')) chevrons = true;
+      if (c == QLatin1Char('>')) chevrons = false;
+      if ((c == QLatin1Char(',') || c == QLatin1Char(';')) && !chevrons) {
+        if (!courante.trimmed().isEmpty()) r << courante.simplified();
+        courante.clear();
+        continue;
+      }
+    }
+    courante += c;
+  }
+  if (!courante.trimmed().isEmpty()) r << courante.simplified();
+  return r;
+}
+
+QString BlocEntete(const Releve::Email &mail, const QString &sectionPJ) {
+  const bool charge = mail.EstCharge();
+  QString b = QStringLiteral(
+                  "<div style=\"background: #ffffff;clear: both;padding:5px\"><FONT "
+                  "face=\"Arial\" size=\"2\"><b>Objet :</b> ") +
+              (charge ? mail.Sujet().toHtmlEscaped() : QString());
+  // The sender's name, then its address in angle brackets written as text.
+  QString nom = charge ? mail.NomExpediteur() : QString();
+  const QString adresse = charge ? mail.AdresseExpediteur() : QString();
+  if (nom.compare(adresse, Qt::CaseInsensitive) == 0) nom.clear();
+  b += QStringLiteral("<BR><b>De :</b> ") + nom.toHtmlEscaped() + QStringLiteral(" &lt;") +
+       adresse.toHtmlEscaped() + QStringLiteral("&gt;");
+  b += QStringLiteral("<BR><b>A :</b> ");
+  const QStringList a =
+      charge ? AdressesCompletes(mail.Entete(QStringLiteral("To"))) : QStringList();
+  for (qsizetype i = 0; i < a.size(); ++i)
+    b += a.at(i).toHtmlEscaped() +
+         (i + 1 < a.size() ? QStringLiteral(" ; ") : QStringLiteral("<BR>"));
+  const QStringList cc =
+      charge ? AdressesCompletes(mail.Entete(QStringLiteral("Cc"))) : QStringList();
+  if (!cc.isEmpty()) {
+    b += QStringLiteral("<b>Copie :</B> ");
+    for (qsizetype i = 0; i < cc.size(); ++i)
+      b += cc.at(i).toHtmlEscaped() +
+           (i + 1 < cc.size() ? QStringLiteral(" ; ") : QStringLiteral("<BR>"));
+  }
+  b += sectionPJ;
+  b += QStringLiteral("</FONT></div><HR>");
+  return b;
+}
+
+QString PageTexte(const QString &bloc, const QString &contenuAffiche) {
+  QString texte = contenuAffiche;
+  texte.replace(vueMessagerie_CRLF, QStringLiteral("<br>"));
+  texte.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+  texte.replace(QLatin1Char('\r'), QStringLiteral("<br>"));
+  return vueMessagerie_Tete + QStringLiteral("<body>") + bloc +
+         QStringLiteral("<font size=2 face='arial' color=#103060>") + texte +
+         QStringLiteral("</font></font></body></html>");
+}
+
+QString PageEntete(const QString &bloc) {
+  return vueMessagerie_Tete + QStringLiteral("<body style=\"margin:0\">") + bloc +
+         QStringLiteral("</body></html>");
+}
+
+QString DeballerHtml(Releve::Email &mail) {
+  const QString dossier = DossierHtml();
+  QDir().mkpath(dossier);
+  const QString images = dossier + QStringLiteral("/images");
+  if (QFileInfo(images).isDir()) vueMessagerie_vider(images);
+  const QString page = dossier + QStringLiteral("/TempEmail.html");
+  QFile::remove(page);
+  if (!mail.AHtml() || !mail.DeballerHtml(dossier)) return {};
+  // The page is UTF-8: its mark comes first, before any charset the mail's HTML declares.
+  QFile f(page);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  QByteArray octets = f.readAll();
+  f.close();
+  // Outside content reads no local file: its pictures go into the page itself.
+  QMimeDatabase types;
+  for (const QString &nom : QDir(images).entryList(QDir::Files, QDir::Name)) {
+    const QString chemin = images + QLatin1Char('/') + nom;
+    const QMimeType type = types.mimeTypeForFile(chemin, QMimeDatabase::MatchContent);
+    if (!type.name().startsWith(QLatin1String("image/"))) continue;
+    QFile image(chemin);
+    if (!image.open(QIODevice::ReadOnly)) continue;
+    octets.replace(QStringLiteral("images/%1").arg(nom).toUtf8(),
+                   "data:" + type.name().toLatin1() + ";base64," + image.readAll().toBase64());
+  }
+  static const QByteArray marque("\xEF\xBB\xBF");
+  if (!octets.startsWith(marque)) octets.prepend(marque);
+  QSaveFile s(page);
+  if (!s.open(QIODevice::WriteOnly) || s.write(octets) != octets.size() || !s.commit()) {
+    QFile::remove(page);
+    return {};
+  }
+  return page;
+}
+
+QString DateAffichee(const QDateTime &date) {
+  return ModFicODBC::DatePJ(date);
+}
+
+QString PageEvenement(const LigneEvenement &e) {
+  return vueMessagerie_Tete + QStringLiteral("<body><font size=2 face='Arial'><B>") +
+         ModEvenements::DeterminerTypeAction(e.detail).toHtmlEscaped() +
+         QStringLiteral("</b><br>Affecté à : ") + e.utilisateur.toHtmlEscaped() +
+         QStringLiteral("<br>Date de création : ") + DateAffichee(e.creation) +
+         QStringLiteral("<br>Date de réalisation : ") + DateAffichee(e.realisation) +
+         QStringLiteral("<hr>") + vueMessagerie_html(e.detail) +
+         QStringLiteral("</font></body></html>");
+}
+
+LienPJ ResoudreLienPJ(const QString &marqueur, qint64 numMessage, const QStringList &fichiers) {
+  LienPJ l;
+  if (!marqueur.startsWith(QLatin1String("pj"))) {
+    l.motif = QStringLiteral("pas un lien de pièce jointe");
+    return l;
+  }
+  const QString queue = marqueur.mid(2);
+  if (numMessage <= 0) {
+    l.motif = QStringLiteral("aucun mail affiché");
+    return l;
+  }
+  if (ModFicODBC::EstModeMySQL()) {
+    // "<PjMails.Num>/<name>": the row must be an attachment of the mail shown.
+    bool ok = false;
+    const qint64 numPj = queue.section(QLatin1Char('/'), 0, 0).toLongLong(&ok);
+    if (!ok || numPj <= 0) {
+      l.motif = QStringLiteral("numéro de pièce illisible");
+      return l;
+    }
+    const QVariantMap r =
+        Sql::ligne(QStringLiteral("SELECT NomDocument FROM PjMails WHERE Num = ? AND NumMsg = ?"),
+                   {numPj, numMessage});
+    const QString nom = r.value(QStringLiteral("NomDocument")).toString();
+    if (r.isEmpty() || nom.compare(vueMessagerie_nomBrut(numMessage), Qt::CaseInsensitive) == 0) {
+      l.motif = QStringLiteral("pièce %1 étrangère au mail %2").arg(numPj).arg(numMessage);
+      return l;
+    }
+    ViderDossierPJ();
+    const QString chemin = ModFicODBC::RecupPjMail(int(numPj), nom, DossierPJ());
+    if (chemin.isEmpty() || !QFileInfo(chemin).isFile()) {
+      l.motif = QStringLiteral("pièce %1 non récupérée").arg(numPj);
+      return l;
+    }
+    l.accepte = true;
+    l.chemin = chemin;
+    l.nom = nom;
+    return l;
+  }
+  // File mode: a file of the attachment folder that the view listed for this mail.
+  const QString chemin = TraitementChaines::DecoderURL(queue);
+  const QFileInfo fi(chemin);
+  const QString dossier = QFileInfo(DossierPJ()).canonicalFilePath();
+  const QString canonique = fi.canonicalFilePath();
+  if (canonique.isEmpty() || dossier.isEmpty() || !fi.isFile() ||
+      QFileInfo(canonique).canonicalPath() != dossier) {
+    l.motif = QStringLiteral("hors du dossier des pièces jointes : ") + chemin;
+    return l;
+  }
+  for (const QString &f : fichiers) {
+    if (f.isEmpty() || vueMessagerie_canonique(f) != canonique) continue;
+    l.accepte = true;
+    l.chemin = canonique;
+    l.nom = fi.fileName();
+    return l;
+  }
+  l.motif = QStringLiteral("pas une pièce jointe du mail affiché : ") + chemin;
+  return l;
+}
+
+bool OuvrirPieceJointe(const LienPJ &lien) {
+  if (!lien.accepte) return false;
+  if (Plateforme::EstTypeExecutable(lien.chemin)) {
+    Systeme::AfficherMessage(
+        QStringLiteral("Ce document est un programme : il n'est pas ouvert, par sécurité.\r\n") +
+        lien.nom);
+    return false;
+  }
+  const bool ouvert = Systeme::OuvrirDocument(lien.chemin);
+  if (!ouvert)
+    Systeme::LogError(QStringLiteral("MessagerieOuvrirPJ"), 0,
+                      QStringLiteral("Ouverture impossible : ") + lien.chemin);
+  return ouvert;
+}
+
+}  // namespace VueMessagerie

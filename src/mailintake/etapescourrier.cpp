@@ -1,0 +1,375 @@
+// The stages of one mail: bounces, known sources, matching, creation.
+#include <QRegularExpression>
+
+#include "common/chaines.h"
+#include "common/fichiers.h"
+#include "common/horloge.h"
+#include "common/journal.h"
+#include "common/principale.h"
+#include "common/telephone.h"
+#include "mailintake/integrationcourrier.h"
+#include "mailintake/liensintegration.h"
+#include "mailintake/mailbrut.h"
+#include "data/parametres.h"
+#include "data/piecesjointes.h"
+#include "data/sql.h"
+#include "imports/signature.h"
+#include "imports/signaturesocietes.h"
+
+namespace CourrierRecu {
+
+namespace {
+
+const QString etapes_lieu = QStringLiteral("MAJbaseCourrier");
+
+void etapes_trace(const QString &etape, const QString &valeur) {
+  Systeme::LogDebug(etapes_lieu, etape, valeur);
+}
+
+QStringList etapes_fiche(const QString &texte) {
+  QStringList f = Fonctionnel::ChampsSignature(Fonctionnel::AnalyserSignature(texte));
+  while (f.size() < FicheNombre) f << QString();
+  return f;
+}
+
+// "Systeme" owns the events the integration writes.
+qint64 etapes_evenement(qint64 numSoc, const QDateTime &date, const QString &detail) {
+  return Sql::inserer(QStringLiteral("Evenements"),
+                      {{QStringLiteral("NumSoc"), numSoc},
+                       {QStringLiteral("DateEvenement"), date},
+                       {QStringLiteral("DateCreationEvt"), date},
+                       {QStringLiteral("Utilisateur"), QStringLiteral("Systeme")},
+                       {QStringLiteral("Detail"), detail}});
+}
+
+// The raw mail of a row, from its file or from its PjMails row in blob mode.
+MailBrut etapes_mailBrut(const MessageRecu &m) {
+  if (ModFicODBC::EstModeMySQL()) {
+    const QVariant octets = ModFicODBC::LireEmlODBC(int(m.Num), m.Source);
+    return octets.isValid() ? LireMailBrut(octets.toByteArray()) : MailBrut{};
+  }
+  return LireFichierMail(PiecesJointes::FichierEMail(m.Num));
+}
+
+// Algorithm of a person's name from an address: its part before "@" as a name, an initial
+// glued to the surname written "J. Dupont".
+QString etapes_nomDepuisAdresse(const QString &adresse) {
+  const qsizetype arobase = adresse.indexOf(QLatin1Char('@'));
+  const QString avant = arobase < 0 ? QString() : adresse.left(arobase + 1);
+  QString n = TraitementChaines::NomPropre(TraitementChaines::NormaliserChaine(avant));
+  if (n.size() >= 2 && !QStringLiteral("AEIOUY").contains(n.at(0)) &&
+      !QStringLiteral("aeiouyhrl").contains(n.at(1)))
+    n = n.left(1) + QStringLiteral(". ") + TraitementChaines::NomPropre(n.mid(1).trimmed());
+  return n;
+}
+
+QString etapes_proprietaire() {
+  const QString service = Parametres::Valeur(QStringLiteral("MonService"));
+  return (principale().vServicepourCV == 1 && !service.isEmpty()) ? service
+                                                                  : principale().Utilisateur;
+}
+
+// "PARTICULIER " and a person's name; empty when there is no name to put after it.
+QString etapes_particulier(const QString &nom) {
+  const QString n = nom.simplified();
+  return n.isEmpty() ? QString() : QStringLiteral("PARTICULIER ") + n;
+}
+
+}  // namespace
+
+EtatIntegration DebuterEtat(const MessageRecu &m) {
+  EtatIntegration e;
+  e.AdresseExpediteur = m.EmailExpediteur.trimmed().toLower();
+  if (e.AdresseExpediteur.contains(QLatin1String("image0"))) e.AdresseExpediteur.clear();
+  if (!e.AdresseExpediteur.isEmpty())
+    e.SocieteDevinee = TraitementChaines::SocieteDepuisEmail(e.AdresseExpediteur);
+  return e;
+}
+
+QString TexteEvenementMail(const MessageRecu &m, const QString &entete) {
+  const QString premiere = entete.isEmpty()
+                               ? QStringLiteral("Réception E-mail de : ") + m.nomExpediteur +
+                                     QLatin1Char('<') + m.EmailExpediteur + QLatin1Char('>')
+                               : entete;
+  return premiere + QStringLiteral("\r\nSujet : ") + m.Sujet + QStringLiteral("\r\n ") +
+         QString(38, QLatin1Char('_')) + QStringLiteral("\r\n") + m.Contenu;
+}
+
+bool EstTexteEchec(const QString &contenu) {
+  // A mail program wraps its lines: "could not\r\nbe delivered" is the same phrase.
+  static const QRegularExpression blancs(QStringLiteral("\\s+"));
+  QString t = contenu;
+  t.replace(blancs, QStringLiteral(" "));
+  for (const char *phrase : {"could not be delivered", "permanent error", "mailbox unavailable"})
+    if (t.contains(QLatin1String(phrase), Qt::CaseSensitive)) return true;
+  return false;
+}
+
+// --- bounces and known sources -----------------------------------------------------------
+
+void TraiterAccuseReception(const MessageRecu &m, EtatIntegration &e) {
+  // A server's report of a delayed delivery is no failure, whatever its text says ("could not
+  // be delivered for 4 hours"): the mail may still arrive, the address stays good.
+  const MailBrut brut = etapes_mailBrut(m);
+  if (brut.echecRemise || (!brut.retardRemise && EstTexteEchec(m.Contenu)))
+    e.ResultatMAJ = QStringLiteral("Mail invalide");
+}
+
+void AnalyserSourceConnue(const MessageRecu &m, EtatIntegration &e) {
+  const QString k = TraitementChaines::NormaliserChaine(m.EmailExpediteur);
+  if (k.isEmpty()) return;
+  bool connue = false;
+  for (int i = 1; i <= 4 && !connue; ++i) {
+    if (i == 4 && !m.Type.isEmpty()) break;  // source 4 never speaks for an application
+    const QString n = QString::number(i);
+    connue = Parametres::Coche(QStringLiteral("Anal") + n) &&
+             TraitementChaines::NormaliserChaine(
+                 Parametres::Valeur(QStringLiteral("EmailConnu") + n)) == k;
+  }
+  if (!connue) return;
+
+  e.Fiche = etapes_fiche(m.Contenu + QStringLiteral("    "));
+  e.SourceConnue = true;
+  e.AdresseExpediteur = e.champ(FicheEmail).trimmed();
+  e.SocieteDevinee = e.champ(FicheSociete).trimmed();
+  const QString telephone = e.champ(FicheTelephone);
+  if (!e.AdresseExpediteur.isEmpty() || !e.SocieteDevinee.isEmpty() || telephone.isEmpty()) return;
+
+  // Only a telephone number: the mail goes to the company of the contact who has it.
+  e.Regle = true;
+  const QString reponse = ChercherContactParTel(telephone);
+  static const QRegularExpression nombre(QStringLiteral("^\\s*(\\d+)"));
+  const QRegularExpressionMatch debut = nombre.match(reponse);
+  e.NumSoc = debut.hasMatch() ? debut.captured(1).toLongLong() : 0;
+  if (e.NumSoc <= 0) {
+    e.NumSoc = 0;
+    e.ResultatMAJ = QStringLiteral("No inconnu, cliquer pour qualifier");
+    return;
+  }
+  const QString nom = reponse.mid(debut.capturedEnd(1));  // begins with a blank
+  const QDateTime minuit(Horloge::aujourdhui(), QTime(0, 0));
+  if (etapes_evenement(e.NumSoc, minuit, m.Contenu + QLatin1Char(' ') + nom) > 0)
+    e.ResultatMAJ = QStringLiteral("Ajout evt. ") + nom;
+}
+
+// --- matching ----------------------------------------------------------------------------
+
+void RattacherMail(const MessageRecu &m, EtatIntegration &e) {
+  const QString base = QStringLiteral(
+      "SELECT s.RaisonSociale AS RaisonSociale, c.NumSoc AS NumSoc, c.Num AS Num "
+      "FROM Societes s, Contacts c WHERE c.NumSoc = s.Num AND ");
+  bool ok = false;
+  QList<QVariantMap> lignes;
+  if (!e.AdresseExpediteur.trimmed().isEmpty()) {
+    lignes = Sql::lignes(base + QStringLiteral("c.Email = ? ORDER BY c.Num") + Sql::limite(1),
+                         {e.AdresseExpediteur.trimmed()}, &ok);
+    etapes_trace(QStringLiteral("RechercheSociete/Contact"), QString());
+    e.ContactTrouve = ok && !lignes.isEmpty();
+    etapes_trace(QStringLiteral("ContactExistant"),
+                 e.ContactTrouve ? QStringLiteral("Vrai") : QStringLiteral("Faux"));
+  } else {
+    // The guessed company is a key ("L ATELIER D ANNE"): the companies of that key, however
+    // their names are written.
+    const QList<qint64> societes = Fonctionnel::SocietesDeCle(e.SocieteDevinee, &ok);
+    if (ok && !societes.isEmpty()) {
+      QVariantList nums;
+      for (qint64 n : societes) nums << n;
+      const QString marques = QStringList(nums.size(), QStringLiteral("?")).join(QLatin1Char(','));
+      lignes = Sql::lignes(base + QStringLiteral("c.NumSoc IN (") + marques +
+                               QStringLiteral(") ORDER BY c.Num") + Sql::limite(1),
+                           nums, &ok);
+    }
+  }
+  e.LigneTrouvee = ok && !lignes.isEmpty();
+
+  if (e.LigneTrouvee) {
+    const QVariantMap &l = lignes.first();
+    const QString raison = l.value(QStringLiteral("RaisonSociale")).toString();
+    const qint64 numSoc = l.value(QStringLiteral("NumSoc")).toLongLong();
+    etapes_trace(QStringLiteral("SocContact"), raison);
+    if (!raison.trimmed().isEmpty()) {
+      e.NumContact = l.value(QStringLiteral("Num")).toLongLong();
+      // The user "System" closes a company's journal for a day with an event at 00:00.
+      bool lu = false;
+      const QDateTime jour(m.DateHeure.date(), QTime(0, 0));
+      const QList<QVariantMap> fermeture = Sql::lignes(
+          QStringLiteral("SELECT Num FROM Evenements WHERE NumSoc = ? AND DateEvenement = ? AND "
+                         "Utilisateur = 'System'") +
+              Sql::limite(1),
+          {numSoc, jour}, &lu);
+      if (lu && fermeture.isEmpty() && !m.Contenu.isEmpty()) {
+        etapes_trace(QStringLiteral("Enregsitrement Evt"), QString());
+        etapes_trace(QStringLiteral("NumSoc"), QString::number(numSoc));
+        e.NumSoc = numSoc;
+        if (etapes_evenement(numSoc, m.DateHeure, TexteEvenementMail(m)) > 0)
+          e.ResultatMAJ = QStringLiteral("Ajout evt. ") + raison;
+        if (e.SourceConnue && e.champ(FicheNom).isEmpty() && e.champ(FicheEmail).isEmpty() &&
+            !e.champ(FicheTelephone).isEmpty()) {
+          const qint64 contact = Sql::inserer(
+              QStringLiteral("Contacts"),
+              {{QStringLiteral("NumSoc"), numSoc},
+               {QStringLiteral("Prenom"), TraitementChaines::NomPropre(e.champ(FichePrenom))},
+               {QStringLiteral("Nom"), QStringLiteral("Non précisé")},
+               {QStringLiteral("Telephone"),
+                ModTelephone::NormaliserTelephone(e.champ(FicheTelephone), 1)},
+               {QStringLiteral("Mobile"), e.champ(FicheMobile)},
+               {QStringLiteral("Email"), e.champ(FicheEmail).left(50)},
+               {QStringLiteral("Fonction"), e.champ(FicheFonction).left(50)},
+               {QStringLiteral("Remarques"), QString()}});
+          if (contact > 0) e.NumContact = contact;
+        }
+        etapes_trace(QStringLiteral("Enregsitrement Contact"), QString());
+        etapes_trace(QStringLiteral("NumContact"), QString::number(e.NumContact));
+      }
+    }
+  }
+
+  // The guess a private person's company answers to.
+  if (e.SocieteDevinee.isEmpty()) {
+    e.SocieteDevinee =
+        e.SourceConnue
+            ? etapes_particulier(e.champ(FicheNom) + QLatin1Char(' ') + e.champ(FichePrenom))
+            : etapes_particulier(TraitementChaines::NormaliserChaine(m.nomExpediteur));
+  }
+}
+
+// --- creation ------------------------------------------------------------------------------
+
+void CreerDepuisMail(const MessageRecu &m, EtatIntegration &e) {
+  if (e.ContactTrouve || e.SocieteDevinee.isEmpty() || e.LigneTrouvee) return;
+  const QVariantMap existante = Sql::ligne(
+      QStringLiteral("SELECT Num, RaisonSociale FROM Societes WHERE RaisonSociale = ? ORDER BY "
+                     "Num") +
+          Sql::limite(1),
+      {e.SocieteDevinee.left(50)});
+
+  if (!existante.isEmpty()) {
+    // The sender joins the company bearing the guessed name (a private person's company too).
+    const qint64 numSoc = existante.value(QStringLiteral("Num")).toLongLong();
+    const QString raison = existante.value(QStringLiteral("RaisonSociale")).toString();
+    const QString n = etapes_nomDepuisAdresse(e.AdresseExpediteur);
+    QString nom = n, prenom;
+    if (n.contains(QLatin1Char(' '))) {
+      prenom = TraitementChaines::NomPropre(n.section(QLatin1Char(' '), 0, 0));
+      nom = n.section(QLatin1Char(' '), 1).trimmed();
+    }
+    Sql::Transaction tx;
+    const qint64 contact =
+        Sql::inserer(QStringLiteral("Contacts"), {{QStringLiteral("NumSoc"), numSoc},
+                                                  {QStringLiteral("Prenom"), prenom},
+                                                  {QStringLiteral("Nom"), nom},
+                                                  {QStringLiteral("Email"), e.AdresseExpediteur},
+                                                  {QStringLiteral("Telephone"), QString()},
+                                                  {QStringLiteral("Mobile"), QString()},
+                                                  {QStringLiteral("Fonction"), QString()},
+                                                  {QStringLiteral("Remarques"), QString()}});
+    if (contact <= 0 || etapes_evenement(numSoc, m.DateHeure, TexteEvenementMail(m)) <= 0 ||
+        !tx.valider())
+      return;
+    e.NumSoc = numSoc;
+    e.NumContact = contact;
+    e.ResultatMAJ =
+        QStringLiteral("Ajout contact ") + n + QStringLiteral(" dans la société ") + raison;
+    return;
+  }
+
+  Systeme::LogDebug(QStringLiteral("MAJ courrier"),
+                    QStringLiteral("autorisation creation prospect : "),
+                    Parametres::Valeur(QStringLiteral("CreactionProspect")));
+  if (!m.Type.isEmpty() || !Parametres::Coche(QStringLiteral("CreactionProspect")) ||
+      e.AdresseExpediteur.toUpper().contains(QLatin1String("REPLY")))
+    return;
+
+  // The identity: the signature of the body, the sender's name and address.
+  if (!e.SourceConnue) {
+    e.Fiche = etapes_fiche(m.Contenu + QStringLiteral("\r\n") + e.AdresseExpediteur +
+                           QStringLiteral("\r\n    "));
+    e.Fiche[FicheEmail] = m.EmailExpediteur;
+    e.Fiche[FicheSociete] = e.SocieteDevinee;
+    const QString nomExp = m.nomExpediteur;
+    const qsizetype blanc = nomExp.indexOf(QLatin1Char(' '));
+    if (blanc >= 0) {
+      const QString h = nomExp.left(blanc);
+      if (e.Fiche[FicheNom].isEmpty() || TraitementChaines::EstPrenom(h)) {
+        e.Fiche[FichePrenom] = h;
+        e.Fiche[FicheNom] = nomExp.mid(blanc + 1);
+      }
+    } else if (e.Fiche[FicheNom].isEmpty()) {
+      const qsizetype arobase = nomExp.indexOf(QLatin1Char('@'));
+      e.Fiche[FicheNom] = TraitementChaines::NomPropre(
+          TraitementChaines::NormaliserChaine(arobase < 0 ? nomExp : nomExp.left(arobase + 1)));
+    }
+  } else {
+    while (e.Fiche.size() < FicheNombre) e.Fiche << QString();
+    // A known source's body without a company name: the person's private company.
+    if (e.Fiche[FicheSociete].trimmed().isEmpty()) e.Fiche[FicheSociete] = e.SocieteDevinee;
+  }
+  const QString societe = e.champ(FicheSociete).trimmed();
+  const QString email = e.champ(FicheEmail);
+  if (societe.isEmpty()) return;  // never a company without a name
+  const bool suffisante = (!societe.isEmpty() && !email.isEmpty()) ||
+                          !e.champ(FicheAdresse).isEmpty() || !e.champ(FicheMobile).isEmpty() ||
+                          !e.champ(FicheTelephone).isEmpty();
+  if (!suffisante) return;
+  // A company of the same key exists ("L'Atelier d'Anne" for "L ATELIER D ANNE"): none made.
+  bool lu = false;
+  if (!Fonctionnel::SocietesDeCle(societe.left(50), &lu).isEmpty() || !lu) return;
+  if (!Parametres::Coche(QStringLiteral("CreactionProspect"))) return;
+
+  QString site = e.champ(FicheSiteWeb);
+  if (site.isEmpty() && !TraitementChaines::SocieteDepuisEmail(e.AdresseExpediteur).isEmpty())
+    site = QStringLiteral("www.") + e.AdresseExpediteur.section(QLatin1Char('@'), 1);
+  QVariantMap soc{
+      {QStringLiteral("RaisonSociale"), societe.left(50)},
+      {QStringLiteral("Adresse1"), e.champ(FicheAdresse).left(50)},
+      {QStringLiteral("CP"), e.champ(FicheCP).left(7)},
+      {QStringLiteral("Ville"), e.champ(FicheVille).left(30)},
+      {QStringLiteral("Telephone"), e.champ(FicheTelephone).left(22)},
+      {QStringLiteral("Fax"), e.champ(FicheFax).left(15)},
+      {QStringLiteral("Email"), email.left(50)},
+      {QStringLiteral("SiteWeb"), site},
+      {QStringLiteral("IP"), m.IP.left(17)},
+      {QStringLiteral("Proprietaire"), etapes_proprietaire()},
+      {QStringLiteral("Categorie"), QStringLiteral("PROSPECTS AUTO")},
+      {QStringLiteral("NomContact"),
+       TraitementChaines::NomPropre(e.champ(FichePrenom) + QLatin1Char(' ') + e.champ(FicheNom))
+           .trimmed()},
+      {QStringLiteral("DateCreation"), Horloge::aujourdhui()},
+      {QStringLiteral("Effectif"), 0},
+      {QStringLiteral("CA"), 0}};
+  for (const char *vide : {"Adresse2", "Pays", "Free1", "Free2", "Free3", "Free4", "Remarques",
+                           "APE", "Siret", "MaisonMere"})
+    soc.insert(QString::fromLatin1(vide), QString());
+
+  QString entete = QStringLiteral("Creation auto par E-mail de : ") + m.nomExpediteur;
+  if (!m.nomExpediteur.contains(QLatin1Char('@')) && m.EmailExpediteur.contains(QLatin1Char('@')))
+    entete += QLatin1Char('<') + m.EmailExpediteur + QLatin1Char('>');
+
+  // The company, its contact and its event stand or fall together.
+  Sql::Transaction tx;
+  const qint64 numSoc = Sql::inserer(QStringLiteral("Societes"), soc);
+  if (numSoc <= 0) return;
+  qint64 contact = 0;
+  if (!e.AdresseExpediteur.isEmpty() || !e.champ(FicheNom).isEmpty()) {
+    contact = Sql::inserer(
+        QStringLiteral("Contacts"),
+        {{QStringLiteral("NumSoc"), numSoc},
+         {QStringLiteral("Prenom"), TraitementChaines::NomPropre(e.champ(FichePrenom))},
+         {QStringLiteral("Nom"), e.champ(FicheNom).left(30)},
+         {QStringLiteral("Telephone"), e.champ(FicheTelephone).left(50)},
+         {QStringLiteral("Mobile"), e.champ(FicheMobile)},
+         {QStringLiteral("Email"), email.left(50)},
+         {QStringLiteral("Fonction"), e.champ(FicheFonction).left(50)},
+         {QStringLiteral("Remarques"), QString()}});
+    if (contact <= 0) return;
+  }
+  if (etapes_evenement(numSoc, m.DateHeure, TexteEvenementMail(m, entete)) <= 0 || !tx.valider())
+    return;
+  e.NumSoc = numSoc;
+  e.NumContact = contact;
+  e.ResultatMAJ = QStringLiteral("Creation ") + societe;
+  principale().NumContactProcessus = contact;
+  Systeme::PurgerCache();
+}
+
+}  // namespace CourrierRecu

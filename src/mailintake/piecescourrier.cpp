@@ -1,0 +1,229 @@
+// Filing the attachments of received mails among a company's documents (files under PJ/S<n>,
+// or Documents rows in blob mode), and the repair of integrated applications filed nowhere.
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSet>
+
+#include "common/fichiers.h"
+#include "common/horloge.h"
+#include "common/journal.h"
+#include "mailintake/integrationcourrier.h"
+#include "mailintake/mailbrut.h"
+#include "data/parametres.h"
+#include "mail/stockmails.h"
+#include "data/piecesjointes.h"
+#include "data/sql.h"
+#include "mail/nomsfichiers.h"
+
+namespace CourrierRecu {
+
+namespace {
+
+const QString pieces_lieu = QStringLiteral("MAJbaseCourrier");
+// Longest cleaned name kept, so that the " (n)" numbering always fits in a file name.
+constexpr int pieces_longueurNom = 150;
+
+// "name.ext" -> "name (n).ext" ("name (n)" without extension).
+QString pieces_numeroter(const QString &nom, int n) {
+  if (n <= 1) return nom;
+  const qsizetype point = nom.lastIndexOf(QLatin1Char('.'));
+  const QString numero = QStringLiteral(" (%1)").arg(n);
+  return point > 0 ? nom.left(point) + numero + nom.mid(point) : nom + numero;
+}
+
+bool pieces_ecrire(const QString &chemin, const QByteArray &contenu) {
+  QSaveFile f(chemin);
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  f.write(contenu);
+  return f.commit();
+}
+
+// One attachment into the company folder under a name of its own; its path, "" on failure.
+QString pieces_deposer(const QString &dossier, const PieceRecue &piece) {
+  const QString chemin = ReserverFichier(dossier, piece.nom);
+  if (chemin.isEmpty()) return {};
+  if (pieces_ecrire(chemin, piece.contenu)) return chemin;
+  QFile::remove(chemin);
+  return {};
+}
+
+// Blob mode: every attachment row of the mail copied by the server into a document of the
+// company; not the raw mail's own row ("<Source>.eml"), a forwarded mail (another .eml) is.
+void pieces_copierPjMails(qint64 numSoc, qint64 numMsg) {
+  bool ok = false;
+  const QString brut = StockMails::NomPieceBrute(
+      Sql::valeur(QStringLiteral("SELECT Source FROM Messages WHERE Num = ?"), {numMsg})
+          .toString());
+  const QList<QVariantMap> lignes = Sql::lignes(
+      QStringLiteral("SELECT Num, NomDocument FROM PjMails WHERE NumMsg = ? ORDER BY Num"),
+      {numMsg}, &ok);
+  if (!ok) {
+    Systeme::LogError(QStringLiteral("MajBaseCourrier"), 0,
+                      QStringLiteral("Lecture des pièces du mail %1 impossible").arg(numMsg));
+    return;
+  }
+  for (const QVariantMap &l : lignes) {
+    const QString nom = l.value(QStringLiteral("NomDocument")).toString();
+    if (nom.compare(brut, Qt::CaseInsensitive) == 0) continue;
+    const QString libre = NomDocumentLibre(numSoc, nom);
+    const QSqlQuery q = Sql::executer(
+        QStringLiteral(
+            "INSERT INTO Documents (NumSoc, DateCreation, NomDocument, Contenu, "
+            "Utilisateur) SELECT ?, ?, ?, Contenu, 'Systeme' FROM PjMails WHERE Num = ?"),
+        {numSoc, Horloge::maintenant(), libre, l.value(QStringLiteral("Num"))});
+    if (!q.isActive())
+      Systeme::LogError(QStringLiteral("MajBaseCourrier"), 0,
+                        QStringLiteral("Copie de la pièce ") + nom + QStringLiteral(" impossible"));
+  }
+}
+
+}  // namespace
+
+QString NomPieceNettoye(const QString &nom) {
+  const QString n = NomsFichiers::FileNValide(nom).trimmed();
+  // Nothing but dots is no name either.
+  if (QString(n).remove(QLatin1Char('.')).trimmed().isEmpty())
+    return QStringLiteral("Pièce jointe");
+  // The name the file will bear (no leading dot, no "..", a length that leaves room for " (n)").
+  return Plateforme::NettoyerNomFichier(n, pieces_longueurNom);
+}
+
+QString ReserverFichier(const QString &dossier, const QString &nom) {
+  const QString propre = NomPieceNettoye(nom);
+  for (int n = 1; n < 1000; ++n) {
+    const QString chemin = Plateforme::CheminDansDossier(dossier, pieces_numeroter(propre, n));
+    QFile f(chemin);
+    if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return chemin;
+    if (!f.exists()) return {};  // not a name taken: the folder cannot be written
+  }
+  return {};
+}
+
+QString NomDocumentLibre(qint64 numSoc, const QString &nom) {
+  const QString propre = NomPieceNettoye(nom);
+  QSet<QString> pris;
+  for (const QVariantMap &l :
+       Sql::lignes(QStringLiteral("SELECT NomDocument FROM Documents WHERE NumSoc = ?"), {numSoc}))
+    pris.insert(l.value(QStringLiteral("NomDocument")).toString().toLower());
+  for (int n = 1;; ++n) {
+    const QString candidat = pieces_numeroter(propre, n);
+    if (!pris.contains(candidat.toLower())) return candidat;
+  }
+}
+
+void ClasserPiecesJointes(const MessageRecu &m, const EtatIntegration &e) {
+  if (e.NumSoc <= 0 || !(m.Type.isEmpty() || m.Type == QLatin1String("CAND")) ||
+      !Parametres::Coche(QStringLiteral("RecupPJ")))
+    return;
+  if (ModFicODBC::EstModeMySQL()) {
+    pieces_copierPjMails(e.NumSoc, m.Num);
+    return;
+  }
+  const QString brut = PiecesJointes::FichierEMail(m.Num);
+  if (!QFileInfo::exists(brut)) return;
+  const QString dossier = PiecesJointes::DossierSociete(e.NumSoc);
+  if (!PiecesJointes::CreerDossier(dossier)) {
+    Systeme::LogError(pieces_lieu, 0, QStringLiteral("Dossier impossible à créer : ") + dossier);
+    return;
+  }
+  const MailBrut mail = LireFichierMail(brut);
+  if (!mail.ok) {
+    Systeme::LogError(pieces_lieu, 0, QStringLiteral("Mail illisible : ") + brut);
+    return;
+  }
+  bool reprise = false;
+  QStringList noms;
+  for (const PieceRecue &p : mail.pieces) {
+    noms << NomPieceNettoye(p.nom);
+    if (!pieces_deposer(dossier, p).isEmpty()) continue;
+    // Once more; when the second try files it, the stored mail takes the cleaned names.
+    if (!pieces_deposer(dossier, p).isEmpty()) {
+      reprise = true;
+      continue;
+    }
+    Systeme::LogError(pieces_lieu, 0,
+                      QStringLiteral("Pièce jointe non enregistrée : ") + p.nom +
+                          QStringLiteral(" -> ") + dossier);
+  }
+  if (reprise && !RenommerPieces(brut, noms))
+    Systeme::LogError(pieces_lieu, 0, QStringLiteral("Mail non réécrit : ") + brut);
+}
+
+void ExtractPJS(qint64 numSoc, qint64 numMsg) {
+  if (ModFicODBC::EstModeMySQL()) {
+    pieces_copierPjMails(numSoc, numMsg);
+    return;
+  }
+  const QString brut = PiecesJointes::FichierEMail(numMsg);
+  if (!QFileInfo::exists(brut)) return;
+  const MailBrut mail = LireFichierMail(brut);
+  if (!mail.ok) {
+    Systeme::LogError(pieces_lieu, 0, QStringLiteral("Mail illisible : ") + brut);
+    return;
+  }
+  const QString dossier = PiecesJointes::DossierSociete(numSoc);
+  if (!PiecesJointes::CreerDossier(dossier)) {
+    Systeme::LogError(pieces_lieu, 0, QStringLiteral("Dossier impossible à créer : ") + dossier);
+    return;
+  }
+  QStringList noms;
+  bool renommee = false;
+  for (const PieceRecue &p : mail.pieces) {
+    const QString propre = NomPieceNettoye(p.nom);
+    noms << propre;
+    renommee = renommee || propre != p.nom;
+    if (pieces_deposer(dossier, p).isEmpty())
+      Systeme::LogError(pieces_lieu, 0,
+                        QStringLiteral("Pièce jointe non enregistrée : ") + p.nom +
+                            QStringLiteral(" -> ") + dossier);
+  }
+  // The stored mail then names its attachments as they were filed.
+  if (renommee && !RenommerPieces(brut, noms))
+    Systeme::LogError(pieces_lieu, 0, QStringLiteral("Mail non réécrit : ") + brut);
+}
+
+int FixOrphanMails() {
+  bool ok = false;
+  const QList<QVariantMap> orphelins = Sql::lignes(
+      QStringLiteral("SELECT Num, EmailExpediteur, DateHeure, Contenu FROM Messages WHERE "
+                     "MAJBase = ? AND (NumSoc = 0 OR NumSoc IS NULL) AND Contenu LIKE ?") +
+          Sql::clauseEchappement() + QStringLiteral(" ORDER BY Num"),
+      {true, QStringLiteral("%") + Sql::echapperLike(QStringLiteral("CANDIDATURE TRAIT")) +
+                 QStringLiteral("%")},
+      &ok);
+  if (!ok) {
+    Systeme::LogError(QStringLiteral("FixOrphanMails-sqlQuery"), 0,
+                      QStringLiteral("Sélection des candidatures sans société impossible"));
+    return 0;
+  }
+  int reparees = 0;
+  for (const QVariantMap &o : orphelins) {
+    const qint64 num = o.value(QStringLiteral("Num")).toLongLong();
+    const QVariant numSocContact = Sql::valeur(
+        QStringLiteral("SELECT NumSoc FROM Contacts WHERE Email = ? ORDER BY Num") + Sql::limite(1),
+        {o.value(QStringLiteral("EmailExpediteur")).toString()});
+    const qint64 numSoc = numSocContact.toLongLong();
+    if (!numSocContact.isValid() || numSoc <= 0) continue;
+    // Taken by this repair only: another copy repairing at the same time leaves it.
+    if (Sql::modifier(
+            QStringLiteral("Messages"), {{QStringLiteral("NumSoc"), numSoc}},
+            Filtre(QStringLiteral("Num = ? AND (NumSoc = 0 OR NumSoc IS NULL)"), {num})) != 1)
+      continue;
+    const QDateTime date = Sql::lireDateHeure(o.value(QStringLiteral("DateHeure")));
+    if (Sql::inserer(QStringLiteral("Evenements"),
+                     {{QStringLiteral("NumSoc"), numSoc},
+                      {QStringLiteral("DateEvenement"), date},
+                      {QStringLiteral("DateCreationEvt"), date},
+                      {QStringLiteral("Utilisateur"), QStringLiteral("Systeme")},
+                      {QStringLiteral("Detail"), o.value(QStringLiteral("Contenu")).toString()}}) <=
+        0)
+      Systeme::LogError(QStringLiteral("FixOrphanMails-updQuery"), 0,
+                        QStringLiteral("Evènement du mail %1 non écrit").arg(num));
+    ExtractPJS(numSoc, num);
+    ++reparees;
+  }
+  return reparees;
+}
+
+}  // namespace CourrierRecu

@@ -1,0 +1,121 @@
+// Speed of the campaign window's recipient tree on a base of 30,000 companies and 60,000
+// contacts with an e-mail address: the whole tree built and shown, then a tick on the
+// category of 20,000 contacts (and back).
+// SQLite by default; TAMSROW_BENCH_MARIADB=1 runs on the private MariaDB server of the test
+// services.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QTreeView>
+#include <cstdio>
+
+#include "campaigns/arbredestinataires.h"
+#include "campaigns/formmailing.h"
+#include "common/principale.h"
+#include "data/base.h"
+#include "data/parametres.h"
+#include "data/sql.h"
+#include "support/environnement.h"
+#include "support/data/basedemesure.h"
+
+namespace {
+
+std::unique_ptr<Support::Environnement> g_env;
+std::unique_ptr<Support::BaseDeMesure> g_base;
+FormMailing *g_ecran = nullptr;
+
+bool remplir() {
+  Sql::Transaction t;
+  QSqlQuery soc(Fonctionnel::OuvrirBase());
+  QSqlQuery con(Fonctionnel::OuvrirBase());
+  if (!soc.prepare(QStringLiteral("INSERT INTO Societes (Num, RaisonSociale, Categorie, Ville) "
+                                  "VALUES (?, ?, ?, ?)")) ||
+      !con.prepare(QStringLiteral("INSERT INTO Contacts (NumSoc, Nom, Prenom, Fonction, Email) "
+                                  "VALUES (?, ?, ?, ?, ?)")))
+    return false;
+  for (int i = 1; i <= 30000; ++i) {
+    // A third of the companies are clients: 10,000 companies, 20,000 contacts.
+    soc.addBindValue(i);
+    soc.addBindValue(QStringLiteral("Société %1").arg(i, 5, 10, QLatin1Char('0')));
+    soc.addBindValue(
+        i % 3 == 0 ? QStringLiteral("CLIENT")
+                   : (i % 3 == 1 ? QStringLiteral("Partenaire") : QStringLiteral("Fournisseur")));
+    soc.addBindValue(QStringLiteral("Paris"));
+    if (!soc.exec()) return false;
+    for (int k = 0; k < 2; ++k) {
+      con.addBindValue(i);
+      con.addBindValue(QStringLiteral("Nom%1").arg(2 * i + k));
+      con.addBindValue(QStringLiteral("Prénom"));
+      con.addBindValue(QStringLiteral("Responsable achats"));
+      con.addBindValue(QStringLiteral("contact%1@societe%2.fr").arg(k).arg(i));
+      if (!con.exec()) return false;
+    }
+  }
+  return t.valider();
+}
+
+// The base, the window and its first tree, made once for every benchmark of the run.
+bool preparer() {
+  static bool pret = false;
+  if (pret) return true;
+  static int argc = 1;
+  static char nom[] = "bench_campagnes";
+  static char *argv[] = {nom, nullptr};
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication app(argc, argv);
+  g_env = std::make_unique<Support::Environnement>();
+  g_base = std::make_unique<Support::BaseDeMesure>(*g_env);
+  if (!g_base->ouverte()) {
+    std::fprintf(stderr, "%s\n", g_base->erreur());
+    return false;
+  }
+  if (!remplir()) {
+    std::fprintf(stderr, "base de mesure impossible à remplir\n");
+    return false;
+  }
+  Parametres::InitialiserDefauts();
+  principale().FiltreCourant = Filtre();
+  g_ecran = new FormMailing;
+  g_ecran->resize(1320, 640);
+  g_ecran->show();
+  g_ecran->TypeModele->setText(QStringLiteral("0"));
+  g_ecran->TypeCampagne->setText(QStringLiteral("Mailing"));
+  g_ecran->InitListe();
+  pret = true;
+  return true;
+}
+
+// The whole tree built and painted once.
+void BM_ArbreDestinataires(benchmark::State &state) {
+  if (!preparer()) return state.SkipWithError("base de mesure absente");
+  for (auto _ : state) {
+    g_ecran->InitListe();
+    g_ecran->liste->viewport()->repaint();
+    benchmark::DoNotOptimize(g_ecran->arbre()->taille());
+  }
+  state.counters["destinataires"] = g_ecran->arbre()->NbNoeudsDestinataires();
+  state.counters["noeuds"] = g_ecran->arbre()->taille();
+}
+BENCHMARK(BM_ArbreDestinataires)->Unit(benchmark::kMillisecond);
+
+// A tick on the category of 20,000 contacts, as the view sends it, repainted.
+void BM_CocherCategorie(benchmark::State &state) {
+  if (!preparer()) return state.SkipWithError("base de mesure absente");
+  ArbreDestinataires *a = g_ecran->arbre();
+  const QModelIndex client = a->indexNoeud(a->indexDe(QStringLiteral("CLIENT")));
+  bool coche = false;
+  for (auto _ : state) {
+    coche = !coche;
+    a->setData(client, coche ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+    g_ecran->liste->viewport()->repaint();
+  }
+  a->setData(client, Qt::Checked, Qt::CheckStateRole);
+  state.counters["coches"] = a->NbCoches();
+}
+BENCHMARK(BM_CocherCategorie)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

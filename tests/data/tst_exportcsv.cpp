@@ -1,0 +1,252 @@
+// The CSV export of a query on both engines: header and values, quoting instead of losing
+// characters, formulas neutralised, phone columns, dates and numbers in French, the messages,
+// the choice of the file when a name cannot be replaced, and the file opened being the one
+// just written.
+#include <QDir>
+#include <QtTest>
+
+#include "common/message.h"
+#include "common/plateforme.h"
+#include "common/principale.h"
+#include "common/telephone.h"
+#include "data/exportcsv.h"
+#include "data/liensfenetre.h"
+#include "data/sql.h"
+#include "support/environnement.h"
+#include "support/data/basedetest.h"
+
+namespace {
+
+qint64 societe(const QVariantMap &colonnes) {
+  QVariantMap c = colonnes;
+  if (!c.contains(QStringLiteral("RaisonSociale"))) c.insert(QStringLiteral("RaisonSociale"), "x");
+  return Sql::inserer(QStringLiteral("Societes"), c);
+}
+
+// The file's text after its byte-order mark.
+QString contenu(const QString &chemin) {
+  QFile f(chemin);
+  if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("<illisible>");
+  const QByteArray b = f.readAll();
+  if (!b.startsWith("\xEF\xBB\xBF")) return QStringLiteral("<sans BOM>");
+  return QString::fromUtf8(b.mid(3));
+}
+
+}  // namespace
+
+class TstExportCSV : public QObject {
+  Q_OBJECT
+  QStringList m_ouverts;
+  QStringList m_statut;
+
+ private slots:
+  void init() {
+    m_ouverts.clear();
+    m_statut.clear();
+    LiensFenetre::liens().ouvrirFichier = [this](const QString &c) {
+      m_ouverts << c;
+      return true;
+    };
+    LiensFenetre::liens().afficherInfo = [this](const QString &t) { m_statut << t; };
+  }
+  void cleanup() { LiensFenetre::Delier(); }
+
+  void champ_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<bool>("nombre");
+    QTest::addColumn<QString>("ecrit");
+    QTest::newRow("simple") << "Alpha" << false << "Alpha";
+    QTest::newRow("point-virgule") << "a;b" << false << "\"a;b\"";
+    QTest::newRow("deux lignes") << "l1\r\nl2" << false << "\"l1\r\nl2\"";
+    QTest::newRow("saut nu") << "l1\nl2" << false << "\"l1\nl2\"";
+    QTest::newRow("guillemets") << "Le \"Bon\" Coin" << false << "\"Le \"\"Bon\"\" Coin\"";
+    QTest::newRow("formule") << "=SOMME(A1:A9)" << false << "'=SOMME(A1:A9)";
+    QTest::newRow("plus") << "+33 1 23" << false << "'+33 1 23";
+    QTest::newRow("moins commande") << "-2+3" << false << "'-2+3";
+    QTest::newRow("arobase") << "@SUM(A1)" << false << "'@SUM(A1)";
+    QTest::newRow("formule et ;") << "=A1;B1" << false << "\"'=A1;B1\"";
+    QTest::newRow("nombre négatif en texte") << "-12,5" << false << "-12,5";
+    QTest::newRow("indicatif seul") << "+33612345678" << false << "+33612345678";
+    QTest::newRow("nombre") << "-3,5" << true << "-3,5";
+    QTest::newRow("vide") << "" << false << "";
+    QTest::newRow("accents") << "Société Générale" << false << "Société Générale";
+  }
+  void champ() {
+    QFETCH(QString, texte);
+    QFETCH(bool, nombre);
+    QFETCH(QString, ecrit);
+    QCOMPARE(Fonctionnel::ChampCSV(texte, nombre), ecrit);
+  }
+
+  void ecriture_data() { Support::moteurs_data(); }
+  void ecriture() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Systeme::RepondeurEnregistreur repondeur;
+    QVERIFY(societe({{QStringLiteral("RaisonSociale"), QStringLiteral("Alpha")},
+                     {QStringLiteral("CA"), 12.5}}) > 0);
+    QVERIFY(societe({{QStringLiteral("RaisonSociale"), QStringLiteral("Bêta; et fils")},
+                     {QStringLiteral("Email"), QStringLiteral("=cmd|' /C calc'!A0")},
+                     {QStringLiteral("Ville"), QStringLiteral("Le \"Haut\"\r\nVal")},
+                     {QStringLiteral("CA"), -3.25}}) > 0);
+    const QString chemin = Fonctionnel::ExporterCSV(
+        QStringLiteral(
+            "SELECT RaisonSociale AS NOM, Email, CA AS Montant, Ville AS \"ville siege\" "
+            "FROM Societes WHERE Num > ? ORDER BY Num"),
+        {0});
+    QCOMPARE(repondeur.nombre(), 0);
+    QCOMPARE(chemin, QDir(env.dossierTemp()).filePath(QStringLiteral("Quelvar.csv")));
+    QCOMPARE(m_ouverts, QStringList{chemin});
+    QCOMPARE(contenu(chemin), QStringLiteral("Nom;Email;Montant;Ville Siege;\r\n"
+                                             "Alpha;;12,5;;\r\n"
+                                             "\"Bêta; et fils\";'=cmd|' /C calc'!A0;-3,25;"
+                                             "\"Le \"\"Haut\"\"\r\nVal\";\r\n"));
+    // The status line shows the start of each row; the last one stays.
+    QCOMPARE(m_statut.size(), 2);
+    QCOMPARE(m_statut.last(), QStringLiteral("\"Bêta; et fils\""));
+  }
+
+  void telephonesEtDates_data() { Support::moteurs_data(); }
+  void telephonesEtDates() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    QVERIFY(societe({{QStringLiteral("Telephone"), QStringLiteral("+33 (0)1.23.45.67.89")},
+                     {QStringLiteral("Fax"), QStringLiteral("0123456790")},
+                     {QStringLiteral("DateCreation"), QDate(2026, 3, 16)},
+                     {QStringLiteral("dtmaj"), QDateTime(QDate(2026, 3, 16), QTime(14, 30, 5))},
+                     {QStringLiteral("Effectif"), 250}}) > 0);
+    QVERIFY(societe({{QStringLiteral("DateCreation"), QDate(2026, 1, 2)}}) > 0);
+    const QString chemin = Fonctionnel::ExporterCSV(QStringLiteral(
+        "SELECT Telephone, Fax, Telephone AS Mobile, Telephone AS TelContact, DateCreation, "
+        "dtmaj, Effectif FROM Societes ORDER BY Num"));
+    QVERIFY(!chemin.isEmpty());
+    const QString attendu = ModTelephone::NormaliserTelephone(
+        QStringLiteral("+33 (0)1.23.45.67.89"), ModTelephone::Export);
+    QVERIFY(attendu != QStringLiteral("+33 (0)1.23.45.67.89"));
+    const QStringList lignes = contenu(chemin).split(QStringLiteral("\r\n"));
+    QCOMPARE(lignes.size(), 4);  // header, two rows, and the empty text after the last CR LF
+    QCOMPARE(lignes[0],
+             QStringLiteral("Telephone;Fax;Mobile;Telcontact;Datecreation;Dtmaj;Effectif;"));
+    QCOMPARE(lignes[1], ChampCSVAttendu(attendu) + QLatin1Char(';') +
+                            ModTelephone::NormaliserTelephone(QStringLiteral("0123456790"),
+                                                              ModTelephone::Export) +
+                            QStringLiteral(";'+33 (0)1.23.45.67.89;'+33 (0)1.23.45.67.89;"
+                                           "16/03/2026;16/03/2026 14:30:05;250;"));
+    // Null values, phone columns included, are written as nothing.
+    QCOMPARE(lignes[2], QStringLiteral(";;;;02/01/2026;;;"));
+    QCOMPARE(lignes[3], QString());
+  }
+
+  void messages_data() { Support::moteurs_data(); }
+  void messages() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Systeme::RepondeurEnregistreur repondeur;
+    QVERIFY(societe({{QStringLiteral("RaisonSociale"), QStringLiteral("Alpha")}}) > 0);
+    const QString premier =
+        Fonctionnel::ExporterCSV(QStringLiteral("SELECT RaisonSociale FROM Societes"));
+    QVERIFY(!premier.isEmpty());
+    const QString avant = contenu(premier);
+
+    // No row: told, the earlier file untouched, nothing opened.
+    m_ouverts.clear();
+    QVERIFY(Fonctionnel::ExporterCSV(
+                QStringLiteral("SELECT RaisonSociale FROM Societes WHERE Num < ?"), {0})
+                .isEmpty());
+    QCOMPARE(repondeur.dernier(), QStringLiteral("Aucune occurrence à extraire"));
+    QCOMPARE(contenu(premier), avant);
+    QVERIFY(m_ouverts.isEmpty());
+
+    // A query that cannot run.
+    QVERIFY(Fonctionnel::ExporterCSV(QStringLiteral("SELECT Rien FROM TableAbsente")).isEmpty());
+    QVERIFY2(
+        repondeur.dernier().startsWith(QStringLiteral("Erreur dans l'exécution de la requête (")),
+        qPrintable(repondeur.dernier()));
+    QVERIFY(repondeur.dernier().endsWith(QLatin1Char(')')));
+    QVERIFY(repondeur.dernier().size() > 42);
+
+    // Without right 5 the refusal comes first, even for a query with no row.
+    principale().Droits = QStringLiteral("1;1;1;1;1;0;1;1;1;1;1;1;1;");
+    repondeur.vider();
+    QVERIFY(Fonctionnel::ExporterCSV(
+                QStringLiteral("SELECT RaisonSociale FROM Societes WHERE Num < ?"), {0})
+                .isEmpty());
+    QCOMPARE(
+        repondeur.textes(),
+        QStringList{QStringLiteral("Vous n'avez pas les habilitations pour exporter ce contenu")});
+    QVERIFY(m_ouverts.isEmpty());
+  }
+
+  void requeteUtilisateur_data() { Support::moteurs_data(); }
+  void requeteUtilisateur() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Systeme::RepondeurEnregistreur repondeur;
+    QVERIFY(societe({{QStringLiteral("RaisonSociale"), QStringLiteral("Alpha;Oméga")},
+                     {QStringLiteral("CA"), 7.5}}) > 0);
+    const QString chemin = Fonctionnel::ExporterCSVRequeteUtilisateur(
+        QStringLiteral("select RaisonSociale, CA from Societes"));
+    QCOMPARE(repondeur.nombre(), 0);
+    QCOMPARE(m_ouverts, QStringList{chemin});
+    QCOMPARE(contenu(chemin), QStringLiteral("Raisonsociale;Ca;\r\n\"Alpha;Oméga\";7,5;\r\n"));
+    // A statement that writes is refused and changes nothing.
+    m_ouverts.clear();
+    QVERIFY(Fonctionnel::ExporterCSVRequeteUtilisateur(QStringLiteral("DELETE FROM Societes"))
+                .isEmpty());
+    QVERIFY(
+        repondeur.dernier().startsWith(QStringLiteral("Erreur dans l'exécution de la requête (")));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Societes")).toInt(), 1);
+    QVERIFY(m_ouverts.isEmpty());
+  }
+
+  void nomsOccupes_data() { Support::moteurs_data(); }
+  void nomsOccupes() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Systeme::RepondeurEnregistreur repondeur;
+    QVERIFY(societe({{QStringLiteral("RaisonSociale"), QStringLiteral("Alpha")}}) > 0);
+    const QString sql = QStringLiteral("SELECT RaisonSociale FROM Societes");
+    const QDir temp(env.dossierTemp());
+    // A name that cannot be replaced (here a folder holding a file) is passed over.
+    const QStringList noms = {QStringLiteral("Quelvar.csv"), QStringLiteral("Quelvar2.csv"),
+                              QStringLiteral("Quelvar3.csv"), QStringLiteral("Quelvar4.csv")};
+    for (int occupes = 1; occupes <= 3; ++occupes) {
+      QFile::remove(temp.filePath(noms[occupes - 1]));  // the previous round's export
+      QVERIFY(temp.mkpath(noms[occupes - 1] + QStringLiteral("/x")));
+      m_ouverts.clear();
+      const QString chemin = Fonctionnel::ExporterCSV(sql);
+      QCOMPARE(chemin, temp.filePath(noms[occupes]));
+      QCOMPARE(m_ouverts, QStringList{chemin});
+      QCOMPARE(contenu(chemin), QStringLiteral("Raisonsociale;\r\nAlpha;\r\n"));
+    }
+    // An older export under a later name is replaced, never shown instead.
+    QFile vieux(temp.filePath(QStringLiteral("Quelvar4.csv")));
+    QVERIFY(vieux.open(QIODevice::WriteOnly));
+    vieux.write("ancien export");
+    vieux.close();
+    QVERIFY(
+        Sql::executer(QStringLiteral("UPDATE Societes SET RaisonSociale = 'Nouveau'")).isActive());
+    QCOMPARE(Fonctionnel::ExporterCSV(sql), temp.filePath(QStringLiteral("Quelvar4.csv")));
+    QCOMPARE(contenu(temp.filePath(QStringLiteral("Quelvar4.csv"))),
+             QStringLiteral("Raisonsociale;\r\nNouveau;\r\n"));
+    // No name usable: told, nothing opened.
+    QVERIFY(QFile::remove(temp.filePath(QStringLiteral("Quelvar4.csv"))));
+    QVERIFY(temp.mkpath(QStringLiteral("Quelvar4.csv/x")));
+    m_ouverts.clear();
+    QVERIFY(Fonctionnel::ExporterCSV(sql).isEmpty());
+    QVERIFY(m_ouverts.isEmpty());
+    QVERIFY(
+        repondeur.dernier().startsWith(QStringLiteral("Le fichier d'export ne peut être écrit")));
+  }
+
+ private:
+  static QString ChampCSVAttendu(const QString &t) { return Fonctionnel::ChampCSV(t); }
+};
+
+QTEST_GUILESS_MAIN(TstExportCSV)
+#include "tst_exportcsv.moc"

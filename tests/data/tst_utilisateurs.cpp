@@ -1,0 +1,511 @@
+// The start of a user's work and the saving of the settings, on both engines: rows created on
+// first use with their default rights (right 11 for the first user only), the settings read
+// back, the user list, secrets kept out of the base, saves that write only what changed and
+// keep what another user stored meanwhile, and failures told only while the window is shown.
+#include <QSqlQuery>
+#include <QtTest>
+
+#include "common/horloge.h"
+#include "common/message.h"
+#include "common/principale.h"
+#include "data/base.h"
+#include "data/droits.h"
+#include "data/liensfenetre.h"
+#include "data/parametres.h"
+#include "data/sql.h"
+#include "data/utilisateurs.h"
+#include "support/environnement.h"
+#include "support/data/basedetest.h"
+
+using Parametres::Moitie;
+
+namespace {
+
+const QString kTous17 = QStringLiteral("1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;");
+const QString kSans11_17 = QStringLiteral("1;1;1;1;1;1;1;1;1;1;1;0;1;1;1;1;1;");
+const QString kSans11_13 = QStringLiteral("1;1;1;1;1;1;1;1;1;1;1;0;1;");
+
+// A row of Utilisateurs written by hand (another user, an older copy).
+void ajouterLigne(const QString &userName, const QString &ordinateur, const QString &utilisateur,
+                  const QString &droits, const QString &parametres) {
+  QVERIFY(Sql::inserer(QStringLiteral("Utilisateurs"),
+                       {{QStringLiteral("UserName"), userName},
+                        {QStringLiteral("ComputerName"), ordinateur},
+                        {QStringLiteral("Utilisateur"), utilisateur},
+                        {QStringLiteral("Droits"), droits},
+                        {QStringLiteral("Parametres"), parametres}}) > 0);
+}
+
+QVariantMap ligneDe(const QString &userName, const QString &ordinateur = QString()) {
+  if (userName == QLatin1String("Systeme"))
+    return Sql::ligne(QStringLiteral("SELECT * FROM Utilisateurs WHERE UserName = ?"), {userName});
+  return Sql::ligne(
+      QStringLiteral("SELECT * FROM Utilisateurs WHERE UserName = ? AND ComputerName = ?"),
+      {userName, ordinateur});
+}
+
+QString parametresDe(const QString &userName, const QString &ordinateur = QString()) {
+  return ligneDe(userName, ordinateur).value(QStringLiteral("Parametres")).toString();
+}
+
+int nombreLignes() {
+  return Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Utilisateurs")).toInt();
+}
+
+// A fresh run of the program: the state of a program that has just started, same base.
+void redemarrer() {
+  const QString chemin = principale().Chemin;
+  principale().reinitialiser();
+  principale().Chemin = chemin;
+  Fonctionnel::ReinitialiserParametres();
+}
+
+}  // namespace
+
+class TstUtilisateurs : public QObject {
+  Q_OBJECT
+ private slots:
+  void init() { Fonctionnel::DefinirIdentite(QStringLiteral("jean"), QStringLiteral("poste1")); }
+  void cleanup() {
+    Fonctionnel::DefinirIdentite(QString(), QString());
+    Fonctionnel::ReinitialiserParametres();
+    LiensFenetre::Delier();
+  }
+
+  void premierDemarrage_data() { Support::moteurs_data(); }
+  void premierDemarrage() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Principale &p = principale();
+    QStringList accueil;
+    LiensFenetre::liens().infoAccueil = [&accueil](const QString &t) { accueil << t; };
+    Fonctionnel::OuvrirUtilisateur();
+
+    const QVariantMap systeme = ligneDe(QStringLiteral("Systeme"));
+    QCOMPARE(systeme.value(QStringLiteral("Utilisateur")).toString(), QStringLiteral("Systeme"));
+    QCOMPARE(systeme.value(QStringLiteral("Parametres")).toString(), QString());
+    QCOMPARE(systeme.value(QStringLiteral("Droits")).toString(), QString());
+    QCOMPARE(Sql::lireDate(systeme.value(QStringLiteral("DateConnexion"))), QDate(2026, 3, 16));
+    // The first user of the base holds every right of the default, right 11 included.
+    const QVariantMap moi = ligneDe(QStringLiteral("jean"), QStringLiteral("poste1"));
+    QCOMPARE(moi.value(QStringLiteral("Utilisateur")).toString(), QStringLiteral("jean"));
+    QCOMPARE(moi.value(QStringLiteral("Droits")).toString(), kTous17);
+    QCOMPARE(moi.value(QStringLiteral("Parametres")).toString(), QString());
+    QCOMPARE(p.Utilisateur, QStringLiteral("jean"));
+    // The rights written apply at once: right 13 (candidates) too, without a restart.
+    QCOMPARE(p.Droits, kTous17);
+    QVERIFY(Fonctionnel::Droit(11));
+    QVERIFY(Fonctionnel::Droit(13));
+    QCOMPARE(p.ListeUtilisateurs, (QStringList{"jean", "Systeme"}));
+    QCOMPARE(p.NbSoc, QStringLiteral("0"));
+    QVERIFY(!p.PosteSynchro);
+    QVERIFY(!p.Terminer);
+    // The record keeps its defaults.
+    QCOMPARE(Parametres::Valeur(QStringLiteral("TVA")), QStringLiteral("20"));
+    QCOMPARE(Parametres::Valeur(QStringLiteral("PorPOP")), QStringLiteral("110"));
+    QCOMPARE(accueil, QStringList{QStringLiteral("Chargement des Utilisateurs")});
+
+    // A second start finds both rows again, and does not add them twice.
+    redemarrer();
+    p.Argument = QStringLiteral("Auto");
+    Fonctionnel::OuvrirUtilisateur();
+    QCOMPARE(nombreLignes(), 2);
+    QCOMPARE(p.Droits, kTous17);
+    QCOMPARE(accueil.size(), 1);  // the splash label is left alone with an argument
+  }
+
+  void droitsParDefaut_data() { Support::moteurs_data(); }
+  void droitsParDefaut() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Principale &p = principale();
+    ajouterLigne(QStringLiteral("admin"), QStringLiteral("serveur"), QStringLiteral("Admin"),
+                 kTous17, QString());
+    // A later user does not receive right 11, neither in the row nor during this run.
+    Fonctionnel::OuvrirUtilisateur();
+    QCOMPARE(ligneDe(QStringLiteral("jean"), QStringLiteral("poste1"))
+                 .value(QStringLiteral("Droits"))
+                 .toString(),
+             kSans11_17);
+    QCOMPARE(p.Droits, kSans11_17);
+    QVERIFY(!Fonctionnel::Droit(11));
+    QVERIFY(Fonctionnel::Droit(0) && Fonctionnel::Droit(12) && Fonctionnel::Droit(13));
+
+    // A row whose rights are empty gets the default in the row and in memory alike.
+    redemarrer();
+    Sql::executer(QStringLiteral("UPDATE Utilisateurs SET Droits = '' WHERE UserName = 'jean'"));
+    Fonctionnel::OuvrirUtilisateur();
+    QCOMPARE(ligneDe(QStringLiteral("jean"), QStringLiteral("poste1"))
+                 .value(QStringLiteral("Droits"))
+                 .toString(),
+             kSans11_17);
+    QCOMPARE(p.Droits, kSans11_17);
+    QVERIFY(Fonctionnel::Droit(13));
+
+    // Fewer than 11 characters: replaced in memory only; 11 characters stay as stored.
+    redemarrer();
+    Sql::executer(
+        QStringLiteral("UPDATE Utilisateurs SET Droits = '0;0;0;0;0;' WHERE UserName = 'jean'"));
+    Fonctionnel::OuvrirUtilisateur();
+    QCOMPARE(p.Droits, kSans11_13);
+    QCOMPARE(ligneDe(QStringLiteral("jean"), QStringLiteral("poste1"))
+                 .value(QStringLiteral("Droits"))
+                 .toString(),
+             QStringLiteral("0;0;0;0;0;"));
+    redemarrer();
+    Sql::executer(
+        QStringLiteral("UPDATE Utilisateurs SET Droits = '0;1;0;1;0;1' WHERE UserName = 'jean'"));
+    Fonctionnel::OuvrirUtilisateur();
+    QCOMPARE(p.Droits, QStringLiteral("0;1;0;1;0;1"));
+  }
+
+  void identite_data() { Support::moteurs_data(); }
+  void identite() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Principale &p = principale();
+    Fonctionnel::DefinirIdentite(QStringLiteral("o'neil"), QStringLiteral("poste1"));
+    QCOMPARE(Fonctionnel::CleUtilisateur(), QStringLiteral("o neil"));
+    Fonctionnel::OuvrirUtilisateur();
+    QCOMPARE(p.Utilisateur, QStringLiteral("o neil"));
+    QVERIFY(!ligneDe(QStringLiteral("o neil"), QStringLiteral("poste1")).isEmpty());
+    redemarrer();
+    Fonctionnel::OuvrirUtilisateur();
+    QCOMPARE(nombreLignes(), 2);
+
+    // The same account on another computer is another row; the display name comes from the
+    // row, apostrophes made blanks.
+    redemarrer();
+    Sql::executer(QStringLiteral("UPDATE Utilisateurs SET Utilisateur = ? WHERE UserName = ?"),
+                  {QStringLiteral("Patrick O'Neil"), QStringLiteral("o neil")});
+    Fonctionnel::OuvrirUtilisateur();
+    QCOMPARE(p.Utilisateur, QStringLiteral("Patrick O Neil"));
+    Fonctionnel::DefinirIdentite(QStringLiteral("o'neil"), QStringLiteral("portable"));
+    redemarrer();
+    Fonctionnel::OuvrirUtilisateur();
+    QCOMPARE(nombreLignes(), 3);
+    QCOMPARE(p.Utilisateur, QStringLiteral("o neil"));
+  }
+
+  void listeEtSynchro_data() { Support::moteurs_data(); }
+  void listeEtSynchro() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Principale &p = principale();
+    ajouterLigne(QStringLiteral("jean"), QStringLiteral("poste1"), QStringLiteral("Jérôme"),
+                 kTous17, QStringLiteral("MonService=Ventes\r\n"));
+    // The same display name on another computer in deferred-write mode: not another user.
+    ajouterLigne(QStringLiteral("jean"), QStringLiteral("portable"), QStringLiteral("Jérôme"),
+                 kTous17, QStringLiteral("ModeSynchro=1\r\n"));
+    ajouterLigne(QStringLiteral("anne"), QStringLiteral("poste2"), QStringLiteral("Anne"), kTous17,
+                 QStringLiteral("ModeSynchro=0\r\n"));
+    Fonctionnel::OuvrirUtilisateur();
+    QCOMPARE(p.Utilisateur, QStringLiteral("Jérôme"));
+    QVERIFY(!p.PosteSynchro);
+    QCOMPARE(p.ListeUtilisateurs.count(QStringLiteral("Jérôme")), 2);
+    QVERIFY(p.ListeUtilisateurs.contains(QStringLiteral("Anne")));
+    QCOMPARE(p.ListeUtilisateurs.size(), 4);  // the Systeme row included
+    QCOMPARE(Parametres::Valeur(QStringLiteral("MonService")), QStringLiteral("Ventes"));
+
+    // Another user working on a local copy makes this computer the master.
+    redemarrer();
+    Sql::executer(QStringLiteral("UPDATE Utilisateurs SET Parametres = ? WHERE UserName = ?"),
+                  {QStringLiteral("ModeSynchro=1\r\n"), QStringLiteral("anne")});
+    Fonctionnel::OuvrirUtilisateur();
+    QVERIFY(p.PosteSynchro);
+  }
+
+  void nombreSocietes() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::Moteur::SQLite);
+    QVERIFY2(base.ouverte(), base.erreur());
+    for (int i = 0; i < 2; ++i)
+      QVERIFY(Sql::inserer(QStringLiteral("Societes"),
+                           {{QStringLiteral("RaisonSociale"), QStringLiteral("S%1").arg(i)}}) > 0);
+    Fonctionnel::OuvrirUtilisateur();
+    QCOMPARE(principale().NbSoc, QStringLiteral("2"));
+    // A local base file of more than 9,000,000 bytes is not counted.
+    const QString grand = env.nouveauDossier(QStringLiteral("grande"));
+    QFile f(grand + QStringLiteral("/Quelvar.dat"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QVERIFY(f.resize(9000001));
+    f.close();
+    redemarrer();
+    principale().Chemin = grand;
+    Fonctionnel::OuvrirUtilisateur();
+    QCOMPARE(principale().NbSoc, QStringLiteral("1000"));
+  }
+
+  void menus_data() { Support::moteurs_data(); }
+  void menus() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    ajouterLigne(QStringLiteral("jean"), QStringLiteral("poste1"), QStringLiteral("Jean"),
+                 QStringLiteral("1;0;1;1;0;1;1;1;1;1;1;1;1;1;1;0;0;0;"), QString());
+    QList<Fonctionnel::MenusDroits> recus;
+    LiensFenetre::liens().menus = [&recus](const Fonctionnel::MenusDroits &m) { recus << m; };
+    Fonctionnel::OuvrirUtilisateur();
+    QCOMPARE(recus.size(), 1);
+    QVERIFY(!recus[0].MenuSupprimerCat && !recus[0].MenuSupprimerContact);
+    QVERIFY(recus[0].MenuSupprEvenement);
+    QVERIFY(!recus[0].ImprimerCategorie);
+    QVERIFY(!recus[0].EnvoiCatGoogle);  // right 5 without a Google account
+    Parametres::FixerValeur(QStringLiteral("GoogleAccount"), QStringLiteral("jean@example.org"));
+    QVERIFY(Fonctionnel::MenusSelonDroits().EnvoiCatGoogle);
+  }
+
+  void sauverEtRelire_data() { Support::moteurs_data(); }
+  void sauverEtRelire() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Principale &p = principale();
+    Fonctionnel::OuvrirUtilisateur();
+    p.Visible = true;
+    QStringList statut;
+    LiensFenetre::liens().infoSysteme = [&statut](const QString &t) { statut << t; };
+    Parametres::FixerValeur(QStringLiteral("RaisonSociale"), QStringLiteral("Les \"Amis\" réunis"));
+    Parametres::FixerValeur(QStringLiteral("MaSignature"), QStringLiteral("Bien à vous,\r\nJean"));
+    Parametres::FixerValeur(QStringLiteral("Detail"), QStringLiteral("C:\\Dossiers\\Été; 50%"));
+    Parametres::FixerValeur(QStringLiteral("MotDePasse"), QStringLiteral("pop-secret"));
+    Parametres::FixerValeur(QStringLiteral("PasswordFTP"), QStringLiteral("ftp-secret"));
+    Parametres::FixerValeur(QStringLiteral("WE"), QStringLiteral("1"));
+    p.vPagination = 1;
+    Horloge::fixer(QDateTime(QDate(2026, 3, 17), QTime(9, 30)));
+    QVERIFY(Fonctionnel::SauverParametres());
+    QCOMPARE(statut, QStringList{QString()});
+
+    const QString commun = parametresDe(QStringLiteral("Systeme"));
+    const QString perso = parametresDe(QStringLiteral("jean"), QStringLiteral("poste1"));
+    QVERIFY(commun.contains(QStringLiteral("\r\nRaisonSociale=Les  Amis  réunis\r\n")));
+    QVERIFY(commun.contains(QStringLiteral("\r\nDetail=C:\\Dossiers\\Été; 50%\r\n")));
+    QVERIFY(commun.endsWith(QStringLiteral("CVMAJOK=0\r\nServicepourCV=0\r\n")));
+    QVERIFY(perso.contains(QStringLiteral("\r\nMaSignature=Bien à vous,§Jean\r\n")));
+    QVERIFY(perso.contains(QStringLiteral("\r\nWE=1\r\n")));
+    QVERIFY(perso.contains(QStringLiteral("\r\nPagination=1\r\n")));
+    QVERIFY(!perso.contains(QStringLiteral("GoogleUsername")));
+    // Secrets never reach the base.
+    QVERIFY(!(commun + perso).contains(QStringLiteral("secret")));
+    QVERIFY(perso.contains(QStringLiteral("\r\nMotDePasse=\r\n")));
+    QCOMPARE(Sql::lireDateHeure(ligneDe(QStringLiteral("jean"), QStringLiteral("poste1"))
+                                    .value(QStringLiteral("DateConnexion"))),
+             QDateTime(QDate(2026, 3, 17), QTime(9, 30)));
+
+    // A new run reads everything back, the secrets from their store.
+    redemarrer();
+    Fonctionnel::OuvrirUtilisateur();
+    QCOMPARE(Parametres::Valeur(QStringLiteral("RaisonSociale")),
+             QStringLiteral("Les  Amis  réunis"));
+    QCOMPARE(Parametres::Valeur(QStringLiteral("MaSignature")),
+             QStringLiteral("Bien à vous,\r\nJean"));
+    QCOMPARE(Parametres::Valeur(QStringLiteral("Detail")),
+             QStringLiteral("C:\\Dossiers\\Été; 50%"));
+    QCOMPARE(Parametres::Valeur(QStringLiteral("MotDePasse")), QStringLiteral("pop-secret"));
+    QCOMPARE(Parametres::Valeur(QStringLiteral("PasswordFTP")), QStringLiteral("ftp-secret"));
+    QCOMPARE(Parametres::Valeur(QStringLiteral("WE")), QStringLiteral("1"));
+    QCOMPARE(p.vPagination, qint16(1));
+    // The shared row is stamped at each start that found its text.
+    QCOMPARE(Sql::lireDateHeure(
+                 ligneDe(QStringLiteral("Systeme")).value(QStringLiteral("DateConnexion"))),
+             QDateTime(QDate(2026, 3, 17), QTime(9, 30)));
+  }
+
+  void ecrireSeulementCeQuiChange_data() { Support::moteurs_data(); }
+  void ecrireSeulementCeQuiChange() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Principale &p = principale();
+    Fonctionnel::OuvrirUtilisateur();
+    // The first save of a run writes both halves, even unchanged.
+    QVERIFY(Fonctionnel::SauverParametres());
+    QVERIFY(!parametresDe(QStringLiteral("Systeme")).isEmpty());
+    const QString perso1 = parametresDe(QStringLiteral("jean"), QStringLiteral("poste1"));
+    QVERIFY(!perso1.isEmpty());
+    const QDateTime t1 = Sql::lireDateHeure(
+        ligneDe(QStringLiteral("jean"), QStringLiteral("poste1")).value("DateConnexion"));
+    QCOMPARE(Fonctionnel::DernierTextePerso(), perso1);
+
+    // Nothing changed since: nothing written.
+    Horloge::avancer(3600 * 1000);
+    Sql::executer(QStringLiteral("UPDATE Utilisateurs SET Parametres = 'x' WHERE UserName = ?"),
+                  {QStringLiteral("Systeme")});
+    QVERIFY(Fonctionnel::SauverParametres());
+    QCOMPARE(Sql::lireDateHeure(
+                 ligneDe(QStringLiteral("jean"), QStringLiteral("poste1")).value("DateConnexion")),
+             t1);
+    QCOMPARE(parametresDe(QStringLiteral("Systeme")), QStringLiteral("x"));
+
+    // A personal change writes the personal half only.
+    Parametres::FixerValeur(QStringLiteral("MonEmail"), QStringLiteral("jean@example.org"));
+    QVERIFY(Fonctionnel::SauverParametres());
+    QVERIFY(parametresDe(QStringLiteral("jean"), QStringLiteral("poste1"))
+                .contains(QStringLiteral("\r\nMonEmail=jean@example.org\r\n")));
+    QCOMPARE(parametresDe(QStringLiteral("Systeme")), QStringLiteral("x"));
+
+    // A password change reaches the store but not the base.
+    Parametres::FixerValeur(QStringLiteral("MotDePasseOut"), QStringLiteral("smtp-secret"));
+    const QString avant = parametresDe(QStringLiteral("jean"), QStringLiteral("poste1"));
+    QVERIFY(Fonctionnel::SauverParametres());
+    QCOMPARE(parametresDe(QStringLiteral("jean"), QStringLiteral("poste1")), avant);
+    redemarrer();
+    Fonctionnel::OuvrirUtilisateur();
+    QCOMPARE(Parametres::Valeur(QStringLiteral("MotDePasseOut")), QStringLiteral("smtp-secret"));
+
+    // Once the quit flag is ticked nothing is saved.
+    Fonctionnel::SauverParametres();
+    p.Terminer = true;
+    Parametres::FixerValeur(QStringLiteral("MonEmail"), QStringLiteral("autre@example.org"));
+    Parametres::FixerValeur(QStringLiteral("Ville"), QStringLiteral("Nantes"));
+    QVERIFY(Fonctionnel::SauverParametres());
+    QVERIFY(!parametresDe(QStringLiteral("jean"), QStringLiteral("poste1"))
+                 .contains(QStringLiteral("autre@example.org")));
+    QVERIFY(!parametresDe(QStringLiteral("Systeme")).contains(QStringLiteral("Nantes")));
+  }
+
+  void changementsDAutrui_data() { Support::moteurs_data(); }
+  void changementsDAutrui() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    ajouterLigne(QStringLiteral("Systeme"), QString(), QStringLiteral("Systeme"), QString(),
+                 QStringLiteral("TVA=20\r\nDevise=Eur\r\nRaisonSociale=Alpha\r\nVille=Paris\r\n"
+                                "PasswordFTP=ancien-secret\r\n"));
+    Fonctionnel::OuvrirUtilisateur();
+    QCOMPARE(Parametres::Valeur(QStringLiteral("RaisonSociale")), QStringLiteral("Alpha"));
+
+    // The first save of the run, with nothing changed here, keeps a change made meanwhile.
+    QString autre = parametresDe(QStringLiteral("Systeme"));
+    autre.replace(QStringLiteral("Devise=Eur"), QStringLiteral("Devise=USD"));
+    Sql::executer(QStringLiteral("UPDATE Utilisateurs SET Parametres = ? WHERE UserName = ?"),
+                  {autre, QStringLiteral("Systeme")});
+    QVERIFY(Fonctionnel::SauverParametres());
+    QCOMPARE(Parametres::EnTable(parametresDe(QStringLiteral("Systeme"))).value("Devise"),
+             QStringLiteral("USD"));
+    QCOMPARE(Parametres::Valeur(QStringLiteral("Devise")), QStringLiteral("USD"));
+    autre = parametresDe(QStringLiteral("Systeme"));
+    autre.replace(QStringLiteral("Devise=USD"), QStringLiteral("Devise=Eur"));
+    Sql::executer(QStringLiteral("UPDATE Utilisateurs SET Parametres = ? WHERE UserName = ?"),
+                  {autre, QStringLiteral("Systeme")});
+
+    // Another user changes the firm's name and town after this copy read them.
+    autre = parametresDe(QStringLiteral("Systeme"));
+    autre.replace(QStringLiteral("RaisonSociale=Alpha"), QStringLiteral("RaisonSociale=Beta"));
+    autre.replace(QStringLiteral("Ville=Paris"), QStringLiteral("Ville=Lille"));
+    Sql::executer(QStringLiteral("UPDATE Utilisateurs SET Parametres = ? WHERE UserName = ?"),
+                  {autre, QStringLiteral("Systeme")});
+
+    // This copy changes the VAT rate and the town, and saves.
+    Parametres::FixerValeur(QStringLiteral("TVA"), QStringLiteral("5.5"));
+    Parametres::FixerValeur(QStringLiteral("Ville"), QStringLiteral("Lyon"));
+    QVERIFY(Fonctionnel::SauverParametres());
+    const QMap<QString, QString> stocke =
+        Parametres::EnTable(parametresDe(QStringLiteral("Systeme")));
+    QCOMPARE(stocke.value(QStringLiteral("TVA")), QStringLiteral("5.5"));             // ours
+    QCOMPARE(stocke.value(QStringLiteral("RaisonSociale")), QStringLiteral("Beta"));  // theirs kept
+    QCOMPARE(stocke.value(QStringLiteral("Ville")), QStringLiteral("Lyon"));  // both: the later
+    QCOMPARE(stocke.value(QStringLiteral("Devise")), QStringLiteral("Eur"));
+    // The password left in clear by an older copy is filed away, not written back.
+    QCOMPARE(stocke.value(QStringLiteral("PasswordFTP")), QString());
+    QCOMPARE(Parametres::Valeur(QStringLiteral("PasswordFTP")), QStringLiteral("ancien-secret"));
+    // This copy now holds the other user's change too.
+    QCOMPARE(Parametres::Valeur(QStringLiteral("RaisonSociale")), QStringLiteral("Beta"));
+
+    // A later change by the other user survives this copy's next save of something else.
+    autre = parametresDe(QStringLiteral("Systeme"));
+    autre.replace(QStringLiteral("Devise=Eur"), QStringLiteral("Devise=CHF"));
+    Sql::executer(QStringLiteral("UPDATE Utilisateurs SET Parametres = ? WHERE UserName = ?"),
+                  {autre, QStringLiteral("Systeme")});
+    Parametres::FixerValeur(QStringLiteral("Siret"), QStringLiteral("123"));
+    QVERIFY(Fonctionnel::SauverParametres());
+    const QMap<QString, QString> apres =
+        Parametres::EnTable(parametresDe(QStringLiteral("Systeme")));
+    QCOMPARE(apres.value(QStringLiteral("Devise")), QStringLiteral("CHF"));
+    QCOMPARE(apres.value(QStringLiteral("Siret")), QStringLiteral("123"));
+    QCOMPARE(apres.value(QStringLiteral("TVA")), QStringLiteral("5.5"));
+  }
+
+  void echec_data() { Support::moteurs_data(); }
+  void echec() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Principale &p = principale();
+    Fonctionnel::OuvrirUtilisateur();
+    QStringList statut;
+    LiensFenetre::liens().infoSysteme = [&statut](const QString &t) { statut << t; };
+    Systeme::RepondeurEnregistreur repondeur;
+    QVERIFY(Sql::executer(QStringLiteral("DROP TABLE Utilisateurs")).isActive());
+
+    // Hidden window: nothing shown.
+    QVERIFY(!Fonctionnel::SauverParametres());
+    QCOMPARE(repondeur.nombre(), 0);
+    QVERIFY(statut.isEmpty());
+
+    // Shown: the reason on the status line and the message; the next save tries again.
+    p.Visible = true;
+    QVERIFY(!Fonctionnel::SauverParametres());
+    QCOMPARE(repondeur.textes(),
+             QStringList{QStringLiteral("Problème lors de l'enregistrement des paramètres")});
+    QCOMPARE(statut.size(), 1);
+    QVERIFY(!statut[0].isEmpty());
+    QVERIFY(Fonctionnel::DernierTextePublic() != Parametres::Texte(Moitie::Public));
+  }
+
+  void jetonGoogle_data() { Support::moteurs_data(); }
+  void jetonGoogle() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Principale &p = principale();
+    ajouterLigne(QStringLiteral("jean"), QStringLiteral("poste1"), QStringLiteral("Jean"), kTous17,
+                 QStringLiteral("SMTP=smtp.example.org\r\n"));
+    Fonctionnel::OuvrirUtilisateur();
+    // No Google block stored: the renewed token waits for the next save.
+    p.GoogleUsername = QStringLiteral("jean@example.org");
+    p.GoogleJetonAcces = QStringLiteral("acces-1");
+    Fonctionnel::EnregistrerJetonGoogle();
+    redemarrer();
+    Fonctionnel::OuvrirUtilisateur();
+    QCOMPARE(p.GoogleJetonAcces, QString());
+
+    // With a block holding an old token in clear: the line is emptied, the token filed away,
+    // every other line unchanged.
+    const QString stocke = QStringLiteral(
+        "SMTP=smtp.example.org\r\n\r\nGoogleUsername=jean@example.org\r\n"
+        "GTokenAccess=ancien;;;r;;;2026-03-16 10:00:00;;;Bearer;;;\r\n");
+    Sql::executer(QStringLiteral("UPDATE Utilisateurs SET Parametres = ? WHERE UserName = ?"),
+                  {stocke, QStringLiteral("jean")});
+    p.GoogleJetonAcces = QStringLiteral("acces-2");
+    p.GoogleJetonRafraichissement = QStringLiteral("r2");
+    Fonctionnel::EnregistrerJetonGoogle();
+    QCOMPARE(parametresDe(QStringLiteral("jean"), QStringLiteral("poste1")),
+             QStringLiteral("SMTP=smtp.example.org\r\n\r\nGoogleUsername=jean@example.org\r\n"
+                            "GTokenAccess=\r\n"));
+    redemarrer();
+    Fonctionnel::OuvrirUtilisateur();
+    QCOMPARE(p.GoogleUsername, QStringLiteral("jean@example.org"));
+    QCOMPARE(p.GoogleJetonAcces, QStringLiteral("acces-2"));
+    QCOMPARE(p.GoogleJetonRafraichissement, QStringLiteral("r2"));
+    // Saving again keeps the block while the user name and the token are held...
+    QVERIFY(Fonctionnel::SauverParametres());
+    QVERIFY(parametresDe(QStringLiteral("jean"), QStringLiteral("poste1"))
+                .contains(QStringLiteral("\r\n\r\nGoogleUsername=jean@example.org\r\n")));
+    // ...and drops it once the token is forgotten.
+    p.GoogleJetonAcces.clear();
+    p.GoogleJetonRafraichissement.clear();
+    QVERIFY(Fonctionnel::SauverParametres());
+    QVERIFY(!parametresDe(QStringLiteral("jean"), QStringLiteral("poste1"))
+                 .contains(QStringLiteral("GoogleUsername")));
+    QVERIFY(!parametresDe(QStringLiteral("jean"), QStringLiteral("poste1"))
+                 .contains(QStringLiteral("GTokenAccess")));
+  }
+};
+
+QTEST_GUILESS_MAIN(TstUtilisateurs)
+#include "tst_utilisateurs.moc"

@@ -1,0 +1,196 @@
+// The start-up binding list: what one folder asks of another reaches the provider once the
+// shell has bound it (the candidate screen's link sets from the job offers' links).
+#include <QtTest>
+
+#include "agenda/ecransagenda.h"
+#include "agenda/formlisteactions.h"
+#include "candidates/voletscv.h"
+#include "common/ecrans.h"
+#include "common/operation.h"
+#include "common/principale.h"
+#include "companies/formsocietes.h"
+#include "companies/reglessocietes.h"
+#include "data/sql.h"
+#include "events/modevenements.h"
+#include "imports/assistimportsoc.h"
+#include "shell/formaccueil.h"
+#include "shell/liaisons.h"
+#include "shell/modes.h"
+#include "shell/ouverture.h"
+#include "support/environnement.h"
+#include "support/data/basedetest.h"
+
+namespace {
+
+// Every operation of the program unbound, as before the start-up binding list runs.
+void toutDelier() {
+  for (OperationDeclaree *o : RegistreOperations::Toutes()) o->Delier();
+}
+
+}  // namespace
+
+class TstLiaisons : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // The start-up binding list that main() runs leaves no operation unbound but those declared
+  // optional; the failure names each one left unbound.
+  void toutesLesOperationsLiees() {
+    Support::Environnement env;
+    toutDelier();
+    Shell::LierDemarrage();
+    const QStringList nonLiees = RegistreOperations::NonLiees();
+    QVERIFY2(nonLiees.isEmpty(), qPrintable(QStringLiteral("Opérations non liées au démarrage : ") +
+                                            nonLiees.join(QStringLiteral(", "))));
+    // The registry sees the operations of every folder that declares some (a library left
+    // out of the program's loading would hide its own).
+    QStringList noms;
+    for (const OperationDeclaree *o : RegistreOperations::Toutes()) {
+      noms << QString::fromLatin1(o->Nom());
+      if (o->EstOptionnelle())
+        QVERIFY2(o->RaisonOptionnelle() && *o->RaisonOptionnelle(), o->Nom());
+    }
+    for (const char *nom : {"Systeme::AfficheurMessage",
+                            "Systeme::AfficheurChoix",
+                            "Ecrans::AfficherSectionGuide",
+                            "ModTelephone::PaysCarteCV",
+                            "ModProcessus::LancerProcessus",
+                            "LiensFenetre::icones",
+                            "LiensFenetre::menus",
+                            "Outlook::InfoOutlook",
+                            "ModEvenements::JourFicheAction",
+                            "RecupMails::MAJbaseCourrier",
+                            "AssistImportSoc::MAJbaseCourrier",
+                            "ModProcessus::FusionnerModele",
+                            "ArbreSocietes::ChercherContactParTel",
+                            "VuesAgenda::SynchroAgendaGoogle",
+                            "VoletsCV::FermerVoletAO",
+                            "VoletsCV::RestaurerVoletAO",
+                            "ServicesAO::AfficherOffreWeb",
+                            "PageGoogle::consentement",
+                            "PageTelephonie::commande",
+                            "CourrierRecu::AjoutAlerte",
+                            "FormMailing::ComposerNumero",
+                            "Appels::ComposerNumero",
+                            "Modes::FermerAssistantImport",
+                            "Modes::MenuCVJour",
+                            "Ouverture::ChargerRecurrents",
+                            "FormAccueil::ListeRecue",
+                            "FormPopMenu::TrouverSocieteTexte",
+                            "ModCVWeb::ArbreCV",
+                            "ModCVWeb::Carte"})
+      QVERIFY2(noms.contains(QString::fromLatin1(nom)), nom);
+    Shell::DelierMessage();
+    toutDelier();
+  }
+
+  void affectations_data() { Support::moteurs_data(); }
+  void affectations() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const QDateTime quand(QDate(2026, 11, 2), QTime(10, 0));
+    const struct {
+      int cv;
+      const char *categorie;
+    } liens[] = {{12, "Pressentis"}, {45, "Entretien client"}, {7, "Rejetés"}};
+    for (const auto &l : liens)
+      QVERIFY(Sql::executer(QStringLiteral("INSERT INTO CVAO (NumCV, NumAO, Categorie, DateLien) "
+                                           "VALUES (?, 3, ?, ?)"),
+                            {l.cv, QString::fromUtf8(l.categorie), quand})
+                  .isActive());
+    Shell::LierOperations();
+    const VoletsCV::Affectations a = VoletsCV::ChargerAffectations();
+    QCOMPARE(a.pressenties, QStringLiteral(" 12 "));
+    QCOMPARE(a.affectations, QStringLiteral(" 45 "));
+    VoletsCV::ChargerAffectations.Delier();
+  }
+
+  // The opening loads the user's collective events; the event operations paint the company
+  // screen's tree once that screen is loaded.
+  void evenements_data() { Support::moteurs_data(); }
+  void evenements() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    principale().Utilisateur = QStringLiteral("Paul");
+    const qint64 num = Sql::inserer(
+        QStringLiteral("Evenements"),
+        {{QStringLiteral("NumSoc"), 4},
+         {QStringLiteral("DateEvenement"), QDateTime(QDate(2026, 3, 18), QTime(9, 0))},
+         {QStringLiteral("DateCreationEvt"), QDateTime(QDate(2026, 3, 10), QTime(9, 0))},
+         {QStringLiteral("Detail"), QStringLiteral("Réunion budget")},
+         {QStringLiteral("Utilisateur"), QStringLiteral("Paul")}});
+    QVERIFY(num > 0);
+    Shell::LierOperations();
+    QVERIFY(Ouverture::operations().ChargerEvtCollectifs);
+    QVERIFY(Ouverture::operations().ChargerRecurrents);
+    Ouverture::operations().ChargerEvtCollectifs();
+    QCOMPARE(principale().MenuEvenementCollectif, QStringList{QStringLiteral("18/03 - Réunion")});
+    QCOMPARE(principale().Collectifs, QLatin1Char(' ') + QString::number(num));
+
+    QVERIFY(!ModEvenements::ListeSocietesAffichee().arbre);
+    auto *ecran = qobject_cast<FormProspect *>(Ecrans::Obtenir(QStringLiteral("FormProspect")));
+    QVERIFY(ecran);
+    const ModEvenements::ListeSocietesVue vue = ModEvenements::ListeSocietesAffichee();
+    QCOMPARE(vue.arbre, static_cast<QTreeWidget *>(ecran->liste));
+    QVERIFY(vue.image);
+    // The event card's print and help reach the print service and the home screen.
+    QVERIFY(ModEvenements::ImprimerEvenement.EstLiee());
+    QVERIFY(Ecrans::AfficherSectionGuide.EstLiee());
+    ModEvenements::ImprimerEvenement.Delier();
+    Ecrans::AfficherSectionGuide.Delier();
+    // The action list prints through the print service and gives its place to the day view.
+    QVERIFY(ListeActions::ImprimerActions.EstLiee());
+    QVERIFY(ListeActions::AfficherDetailJour.EstLiee());
+    ListeActions::ImprimerActions.Delier();
+    ListeActions::AfficherDetailJour.Delier();
+    Ecrans::DechargerTout();
+    ModEvenements::ListeSocietesAffichee.Delier();
+    Ouverture::ReinitialiserOperations();
+  }
+
+  // A vCard dropped on the company tree reaches the import; the company import assistant is
+  // a screen of the registry and its mail analysis runs the received-mail integration.
+  void importSocietes_data() { Support::moteurs_data(); }
+  void importSocietes() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const QString carte = env.nouveauDossier(QStringLiteral("cartes")) + QStringLiteral("/c.vcf");
+    QFile f(carte);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Roux;L\xC3\xA9"
+        "a\r\nORG:Atelier Roux\r\nEND:VCARD\r\n");
+    f.close();
+    Shell::LierOperations();
+    QVERIFY(Fonctionnel::ImporterVCard(carte));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT Prenom FROM Contacts")).toString(),
+             QStringLiteral("Léa"));
+    QVERIFY(Ecrans::EstEnregistre(QStringLiteral("FormAssistImportSoc")));
+    QVERIFY(Ecrans::EstEnregistre(QStringLiteral("FormReporting")));  // the reporting window
+    int integrations = 0;
+    Modes::operations().MAJbaseCourrier = [&integrations] { ++integrations; };
+    AssistImportSoc::MAJbaseCourrier();
+    QCOMPARE(integrations, 1);
+    Modes::ReinitialiserOperations();
+    Fonctionnel::ImporterVCard.Delier();
+    AssistImportSoc::MAJbaseCourrier.Delier();
+  }
+
+  // The Google calendar: the home screen's close and the event operations reach the run.
+  void google() {
+    Support::Environnement env;
+    Shell::LierOperations();
+    const FormAccueil::Operations &ops = FormAccueil::operations();
+    QVERIFY(ops.JetonValide && ops.getAuthToken && ops.AgendaDansListe && ops.ListeRecue &&
+            ops.SynchroAgendaGoogle);
+    QVERIFY(GCalModule::SupprEvtGoogle.EstLiee());
+    GCalModule::SupprEvtGoogle.Delier();
+    RegistreOperations::DelierEspace("FormAccueil::");
+  }
+};
+
+QTEST_MAIN(TstLiaisons)
+#include "tst_liaisons.moc"

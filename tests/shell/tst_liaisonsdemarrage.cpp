@@ -1,0 +1,287 @@
+// What the program does through calls that the start-up binding list ties, each run with the
+// bindings main() makes (Shell::LierDemarrage) and the real screens: the quick event entry's
+// company, the "Auto" and "Import" runs' last steps, the offer tree's state file, the icon
+// bar and menus after a change of rights, the country of the candidate card.
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QtTest>
+
+#include "candidates/formcv.h"
+#include "candidates/reglescv.h"
+#include "candidates/voletscv.h"
+#include "common/arbres.h"
+#include "common/ecrans.h"
+#include "common/fenetres.h"
+#include "common/fichiers.h"
+#include "common/horloge.h"
+#include "common/message.h"
+#include "common/operation.h"
+#include "common/principale.h"
+#include "common/telephone.h"
+#include "companies/formsocietes.h"
+#include "data/base.h"
+#include "data/droits.h"
+#include "data/parametres.h"
+#include "data/sql.h"
+#include "data/utilisateurs.h"
+#include "offers/cadreao.h"
+#include "shell/fenetreprincipale.h"
+#include "shell/liaisons.h"
+#include "shell/menusicones.h"
+#include "shell/modes.h"
+#include "support/environnement.h"
+#include "support/data/basedetest.h"
+#include "support/data/candidats.h"
+#include "support/shell/liaisonsprogramme.h"
+
+namespace {
+
+void reglerPerso(const char *cle, const char *valeur) {
+  principale().Perso.insert(QString::fromLatin1(cle), QString::fromLatin1(valeur));
+}
+
+qint64 societe(const QString &nom) {
+  return Sql::inserer(QStringLiteral("Societes"), {{QStringLiteral("RaisonSociale"), nom}});
+}
+
+qint64 offre(qint64 numSoc, const char *reference, const char *fonction) {
+  return Sql::inserer(
+      QStringLiteral("AO"),
+      {{QStringLiteral("NumSoc"), numSoc},
+       {QStringLiteral("ReferenceAO"), QString::fromUtf8(reference)},
+       {QStringLiteral("Fonction"), QString::fromUtf8(fonction)},
+       {QStringLiteral("EtatAO"), QStringLiteral("Ouvert")},
+       {QStringLiteral("Utilisateur"), principale().Utilisateur},
+       {QStringLiteral("DateCreation"), QDateTime(QDate(2026, 3, 2), QTime(9, 0))}});
+}
+
+QStringList clesArbre(const CadreAO *c) {
+  QStringList cles;
+  for (QTreeWidgetItemIterator it(c->ListeAO); *it; ++it) cles << c->cle(*it);
+  return cles;
+}
+
+// Rights text of 18 flags, every right granted but those listed.
+QString droitsSauf(std::initializer_list<int> refuses) {
+  QStringList d;
+  for (int i = 0; i < 18; ++i)
+    d << (std::find(refuses.begin(), refuses.end(), i) != refuses.end() ? QStringLiteral("0")
+                                                                        : QStringLiteral("1"));
+  return d.join(QLatin1Char(';')) + QLatin1Char(';');
+}
+
+}  // namespace
+
+class TstLiaisonsDemarrage : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // Enter in the icon bar's event box: the event card takes the text and the company the
+  // event analysis finds in it (none: -1 and no name).
+  void saisieRapideSociete_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<bool>("trouvee");
+    Support::lignesMoteurs("nommée", QStringLiteral("rdv chez Pelmatic demain 10h"), true);
+    Support::lignesMoteurs("aucune", QStringLiteral("rappeler demain 10h"), false);
+  }
+  void saisieRapideSociete() {
+    QFETCH(Support::Moteur, moteur);
+    QFETCH(QString, texte);
+    QFETCH(bool, trouvee);
+    Support::Environnement env;
+    Support::BaseDeTest base(moteur);
+    QVERIFY2(base.ouverte(), base.erreur());
+    Systeme::RepondeurEnregistreur repondeur;
+    principale().Utilisateur = QStringLiteral("Jeanne");
+    const qint64 num = societe(QStringLiteral("Pelmatic"));
+    QVERIFY(num > 0);
+    Support::LiaisonsProgramme demarrage;
+    auto *menu = qobject_cast<FormPopMenu *>(Ecrans::Obtenir(QStringLiteral("FormPopMenu")));
+    QVERIFY(menu);
+    menu->Text2()->setPlainText(texte);
+    menu->Text2_Entree();
+    QWidget *action = Ecrans::SiCharge(QStringLiteral("FormAction"));
+    QVERIFY(action);
+    QCOMPARE(action->metaObject()->className(), "FormAction");  // the real card
+    QCOMPARE(action->property("TexteAction").toString(), texte);
+    QCOMPARE(action->property("NumSoc").toString(),
+             trouvee ? QString::number(num) : QStringLiteral("-1"));
+    QCOMPARE(action->property("Societe").toString(),
+             trouvee ? QStringLiteral("Pelmatic") : QString());
+  }
+
+  // "Auto" with a folder of CVs waiting: their integration, then the import assistant closed.
+  void autoFermeAssistant_data() { Support::moteurs_data(); }
+  void autoFermeAssistant() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Systeme::RepondeurEnregistreur repondeur;
+    Principale &p = principale();
+    p.Utilisateur = QStringLiteral("Jeanne");
+    p.Argument = QStringLiteral("Auto");
+    for (const char *cle : {"InterroPOP3", "InterroMSO", "MAJOutlook", "ModeRapide"})
+      reglerPerso(cle, "0");
+    reglerPerso("NePasExecuterProcessus", "1");
+    QVERIFY(QDir().mkpath(p.Chemin + QStringLiteral("/PJ/CVaIntegrer")));
+    Support::LiaisonsProgramme demarrage;
+    QVERIFY(Ecrans::Obtenir(QStringLiteral("FormAssistImport")));
+    Modes::ExecuterAuto();
+    QVERIFY(p.Terminer);
+    QVERIFY(Systeme::LireFichier(Modes::FichierSuivi())
+                .contains(QStringLiteral(" : Intégration des CVaIntegrer")));
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormAssistImport")));
+  }
+
+  // "Import": once the user closed the assistant, the candidate list shows the candidates
+  // integrated today.
+  void importCVDuJour_data() { Support::moteurs_data(); }
+  void importCVDuJour() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Systeme::RepondeurEnregistreur repondeur;
+    Principale &p = principale();
+    p.Utilisateur = QStringLiteral("Jeanne");
+    p.Argument = QStringLiteral("Import");
+    Support::LiaisonsProgramme demarrage;
+    // The user closes the assistant as soon as it shows.
+    QTimer ferme;
+    QObject::connect(&ferme, &QTimer::timeout, [] {
+      if (QWidget *a = Ecrans::SiCharge(QStringLiteral("FormAssistImport")); a && a->isVisible())
+        a->close();
+    });
+    ferme.start(10);
+    Modes::ExecuterImport();
+    QVERIFY(p.Terminer);
+    auto *cv = qobject_cast<FormCV *>(Ecrans::SiCharge(QStringLiteral("FormCV")));
+    QVERIFY(cv);
+    QCOMPARE(cv->filtre(), ReglesCV::FiltreIntegresAujourdhui(
+                               p.Utilisateur, Parametres::Valeur(QStringLiteral("MonService")),
+                               Horloge::aujourdhui()));
+  }
+
+  // The offer tree's state: written when the candidate screen closes on the pane's default
+  // offers with an empty search box, and read back into the tree with its search line.
+  void etatListeAO_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("recherche");
+    QTest::addColumn<bool>("ecrit");
+    Support::lignesMoteurs("offres par défaut", QString(), true);
+    Support::lignesMoteurs("recherche en cours", QStringLiteral("Soudeur"), false);
+  }
+  void etatListeAO() {
+    QFETCH(Support::Moteur, moteur);
+    QFETCH(QString, recherche);
+    QFETCH(bool, ecrit);
+    Support::Environnement env;
+    Support::BaseDeTest base(moteur);
+    QVERIFY2(base.ouverte(), base.erreur());
+    Systeme::RepondeurEnregistreur repondeur;
+    principale().Utilisateur = QStringLiteral("Jeanne");
+    const qint64 soc = societe(QStringLiteral("ALPHA INDUSTRIE"));
+    QVERIFY(offre(soc, "AO-1", "Soudeur") > 0);
+    QVERIFY(offre(soc, "AO-2", "Comptable") > 0);
+    Support::LiaisonsProgramme demarrage;
+    QVERIFY(Ecrans::Obtenir(QStringLiteral("FormCV")));
+    CadreAO *c = CadreAO::instance();
+    QVERIFY(c);
+    const QStringList cles = clesArbre(c);
+    QVERIFY(cles.size() >= 3);  // the company and its two offers
+    const QList<Fonctionnel::NoeudArbre> noeuds = Fonctionnel::NoeudsDeLArbre(c->ListeAO);
+    c->RechercheAO->setText(recherche);
+    const QString fichier = Fonctionnel::CheminArbre(QStringLiteral("listeao.txt"));
+    QVERIFY(!QFileInfo::exists(fichier));
+    Ecrans::Decharger(QStringLiteral("FormCV"));
+    QCOMPARE(QFileInfo::exists(fichier), ecrit);
+    if (!ecrit) return;
+    QVERIFY(Systeme::LireFichier(fichier).startsWith(QStringLiteral("RechercheAO:\r\n")));
+
+    // The next load takes the tree back from the file.
+    QVERIFY(Ecrans::Obtenir(QStringLiteral("FormCV")));
+    c = CadreAO::instance();
+    c->ListeAO->clear();
+    c->RechercheAO->setText(QStringLiteral("reste"));
+    QVERIFY(VoletsCV::RestaurerVoletAO());
+    QCOMPARE(clesArbre(c), cles);
+    // Texts, pictures, colours and bold as they were; each node with its picture.
+    QCOMPARE(Fonctionnel::NoeudsDeLArbre(c->ListeAO), noeuds);
+    for (QTreeWidgetItemIterator it(c->ListeAO); *it; ++it) QVERIFY(!(*it)->icon(0).isNull());
+    QCOMPARE(c->RechercheAO->text(), QString());
+    QVERIFY(c->ExisteNoeudAO(cles.first()));
+    for (const QString &cle : cles)
+      if (!cle.startsWith(QLatin1Char('s')) && c->noeud(cle)->childCount() > 0)
+        QVERIFY2(c->noeud(cle)->isExpanded(), qPrintable(cle));
+  }
+
+  // A change of rights read again (as after a switch of base or user): the icon bar greys the
+  // functions refused and hides recruitment on a base without candidates; the company screen's
+  // category menus follow the rights.
+  void droitsRelus_data() { Support::moteurs_data(); }
+  void droitsRelus() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Systeme::RepondeurEnregistreur repondeur;
+    Fonctionnel::DefinirIdentite(QStringLiteral("jean"), QStringLiteral("poste1"));
+    QVERIFY(Sql::inserer(QStringLiteral("Utilisateurs"),
+                         {{QStringLiteral("UserName"), QStringLiteral("jean")},
+                          {QStringLiteral("ComputerName"), QStringLiteral("poste1")},
+                          {QStringLiteral("Utilisateur"), QStringLiteral("Jean")},
+                          {QStringLiteral("Droits"), droitsSauf({})}}) > 0);
+    Support::LiaisonsProgramme demarrage;
+    Fonctionnel::OuvrirUtilisateur();
+    FenetrePrincipale fenetre;
+    Fonctionnel::InitIconesMenu();
+    QCOMPARE(fenetre.imageIcone(2), QStringLiteral("Menu2.bmp"));
+    QVERIFY(!fenetre.icone(5)->isHidden());
+    auto *soc = qobject_cast<FormProspect *>(Ecrans::Obtenir(QStringLiteral("FormProspect")));
+    QVERIFY(soc);
+    QVERIFY(soc->MenuSupprimerCat->isEnabled());
+    QVERIFY(soc->ImprimerCategorie->isEnabled());
+
+    // Rights 1 (deletions), 4 (category prints) and 6 (campaigns) taken away, the candidate
+    // table gone.
+    QVERIFY(Sql::executer(QStringLiteral("UPDATE Utilisateurs SET Droits = ? WHERE UserName = ?"),
+                          {droitsSauf({1, 4, 6}), QStringLiteral("jean")})
+                .isActive());
+    QVERIFY(Sql::executer(QStringLiteral("DROP TABLE CV")).isActive());
+    Fonctionnel::OuvrirUtilisateur();
+    Fonctionnel::InitIconesMenu();
+    QCOMPARE(fenetre.imageIcone(2), QStringLiteral("Menu2D.bmp"));
+    QCOMPARE(fenetre.imageIcone(1), QStringLiteral("Menu1.bmp"));
+    QVERIFY(fenetre.icone(5)->isHidden());
+    QVERIFY(fenetre.libelle(5)->isHidden());
+    QVERIFY(!soc->MenuSupprimerCat->isEnabled());
+    QVERIFY(!soc->ImprimerCategorie->isEnabled());
+  }
+
+  // With the candidate screen in front, a number without prefix takes the country of the
+  // candidate on the card.
+  void paysCarteCV_data() { Support::moteurs_data(); }
+  void paysCarteCV() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Systeme::RepondeurEnregistreur repondeur;
+    ModTelephone::DefinirLangueSysteme(QLocale(QLocale::French, QLocale::France));
+    principale().Utilisateur = QStringLiteral("Jeanne");
+    const qint64 num = Support::AjouterCandidat({{QStringLiteral("Nom"), QStringLiteral("Peeters")},
+                                                 {QStringLiteral("Prenom"), QStringLiteral("An")},
+                                                 {QStringLiteral("CPays"), QStringLiteral("BE")}});
+    QVERIFY(num > 0);
+    Support::LiaisonsProgramme demarrage;
+    auto *cv = qobject_cast<FormCV *>(Ecrans::Obtenir(QStringLiteral("FormCV")));
+    QVERIFY(cv);
+    principale().FormCVPremPlan = true;
+    QCOMPARE(ModTelephone::PaysCourant(), QStringLiteral("FR"));  // no candidate shown
+    cv->AfficherItem(num);
+    QCOMPARE(ModTelephone::PaysCourant(), QStringLiteral("BE"));
+    principale().FormCVPremPlan = false;
+    ModTelephone::DefinirLangueSysteme(std::nullopt);
+  }
+};
+
+QTEST_MAIN(TstLiaisonsDemarrage)
+#include "tst_liaisonsdemarrage.moc"

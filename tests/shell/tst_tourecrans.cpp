@@ -1,0 +1,140 @@
+// The main screens in the real main window, with the start-up's bindings, at 1366 x 768 and
+// at the main window's least size: each is shown, a picture of it is kept, and no text of a
+// shown label, check box, option or picture button is cut by its control's width.
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QLabel>
+#include <QMdiArea>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QtTest>
+
+#include "common/ecrans.h"
+#include "common/message.h"
+#include "common/operation.h"
+#include "common/principale.h"
+#include "shell/fenetreprincipale.h"
+#include "shell/liaisons.h"
+#include "support/environnement.h"
+#include "support/data/basedetest.h"
+#include "support/data/photo.h"
+#include "support/shell/liaisonsprogramme.h"
+#include "ui/controles.h"
+
+namespace {
+
+bool dansUneListe(const QWidget *w, const QWidget *racine) {
+  for (const QWidget *p = w->parentWidget(); p && p != racine; p = p->parentWidget())
+    if (qobject_cast<const QAbstractScrollArea *>(p)) return true;
+  return false;
+}
+
+// The shown labels and buttons of `racine` whose one-line text is wider than their room.
+QStringList textesCoupes(QWidget *racine) {
+  QStringList coupes;
+  for (QWidget *w : racine->findChildren<QWidget *>()) {
+    if (!w->isVisibleTo(racine) || w->width() < 8 || dansUneListe(w, racine)) continue;
+    QString texte;
+    int place = 0;
+    QFont police = w->font();
+    if (auto *z = qobject_cast<BoutonZel *>(w)) {
+      if (z->modeGlyphe()) continue;
+      texte = z->Libelle();
+      place = z->zoneLegende().width() - 1;
+      police = z->policeLegende();
+    } else if (auto *l = qobject_cast<QLabel *>(w)) {
+      if (l->wordWrap() || l->textFormat() == Qt::RichText || !l->pixmap().isNull()) continue;
+      texte = l->text();
+      if (Qt::mightBeRichText(texte)) continue;
+      place = l->contentsRect().width() - 2 * l->margin() - 2 * std::max(0, l->indent());
+    } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+      const bool radio = w->inherits("QRadioButton");
+      if (!w->inherits("QCheckBox") && !radio) continue;
+      texte = b->text();
+      QStyleOptionButton o;
+      o.initFrom(b);
+      o.text = texte;
+      place = b->style()
+                  ->subElementRect(
+                      radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &o, b)
+                  .width();
+    } else {
+      continue;
+    }
+    // Clipped by a parent too small for it, the control loses the same text.
+    QRect visible(QPoint(0, 0), w->size());
+    QPoint decalage(0, 0);
+    for (QWidget *p = w; p != racine && p->parentWidget(); p = p->parentWidget()) {
+      decalage += p->pos();
+      visible &= p->parentWidget()->rect().translated(-decalage);
+    }
+    place -= w->width() - visible.width();
+    texte.remove(QLatin1Char('&'));
+    if (texte.trimmed().isEmpty() || texte.contains(QLatin1Char('\n'))) continue;
+    const int besoin = QFontMetrics(police).horizontalAdvance(texte.trimmed());
+    if (besoin > place + 1)
+      coupes << QStringLiteral("%1 « %2 » (%3 > %4)")
+                    .arg(w->objectName().isEmpty()
+                             ? QString::fromLatin1(w->metaObject()->className())
+                             : w->objectName())
+                    .arg(texte.trimmed())
+                    .arg(besoin)
+                    .arg(place);
+  }
+  return coupes;
+}
+
+}  // namespace
+
+class TstTourEcrans : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void ecrans_data() {
+    QTest::addColumn<QSize>("taille");
+    QTest::addColumn<QString>("ecran");
+    const QStringList ecrans = {QStringLiteral("FormProspect"),
+                                QStringLiteral("FormNewCal"),
+                                QStringLiteral("FormCV"),
+                                QStringLiteral("FormMailing"),
+                                QStringLiteral("FormStats"),
+                                QStringLiteral("FormNewWeb"),
+                                QStringLiteral("FormListeActions"),
+                                QStringLiteral("FormMessagerie"),
+                                QStringLiteral("FormReporting"),
+                                QStringLiteral("FormParametres"),
+                                QStringLiteral("FormAO")};
+    for (const QString &e : ecrans) {
+      QTest::addRow("%s 1366", qPrintable(e)) << QSize(1366, 735) << e;
+      QTest::addRow("%s minimum", qPrintable(e)) << QSize(800, 600) << e;
+    }
+  }
+  void ecrans() {
+    QFETCH(QSize, taille);
+    QFETCH(QString, ecran);
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::Moteur::SQLite);
+    QVERIFY2(base.ouverte(), base.erreur());
+    principale().Utilisateur = QStringLiteral("Paul");
+    Support::LiaisonsProgramme demarrage;
+    Systeme::RepondeurEnregistreur messages(1);
+    FenetrePrincipale fenetre;
+    fenetre.setObjectName(QStringLiteral("Principale"));
+    fenetre.resize(taille);
+    fenetre.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+    QWidget *w = fenetre.AmenerDevant(ecran);
+    QVERIFY(w);
+    QTest::qWait(100);
+    QVERIFY(w->isVisible());
+    // A floating screen is pictured on its own.
+    Support::photo(
+        w->isWindow() ? w : static_cast<QWidget *>(&fenetre),
+        QStringLiteral("tour-") + QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-'));
+    const QStringList coupes = textesCoupes(w);
+    QVERIFY2(coupes.isEmpty(), qPrintable(coupes.join(QStringLiteral("\n"))));
+  }
+};
+
+QTEST_MAIN(TstTourEcrans)
+#include "tst_tourecrans.moc"

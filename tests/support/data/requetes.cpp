@@ -1,0 +1,63 @@
+#include "support/data/requetes.h"
+
+#include <sqlite3.h>
+
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlQuery>
+
+#include "data/base.h"
+#include "data/sql.h"
+
+namespace Support {
+
+RequetesSQLite::RequetesSQLite() {
+  const QSqlDatabase db = Fonctionnel::OuvrirBase();
+  if (!db.isOpen() || Sql::estMySQL(db) || !db.driver()) return;
+  const QVariant v = db.driver()->handle();
+  if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return;
+  m_poignee = *static_cast<sqlite3 *const *>(v.constData());
+  sqlite3_trace_v2(m_poignee, SQLITE_TRACE_STMT, &RequetesSQLite::trace, this);
+}
+
+RequetesSQLite::~RequetesSQLite() {
+  if (m_poignee) sqlite3_trace_v2(m_poignee, 0, nullptr, nullptr);
+}
+
+int RequetesSQLite::trace(unsigned genre, void *moi, void *instruction, void *) {
+  if (genre == SQLITE_TRACE_STMT)
+    if (const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(instruction)))
+      static_cast<RequetesSQLite *>(moi)->m_requetes << QString::fromUtf8(sql);
+  return 0;
+}
+
+QStringList RequetesSQLite::contenant(const QString &morceau) const {
+  return m_requetes.filter(morceau);
+}
+
+QString PlanSQLite(const QString &sql) {
+  QStringList etapes;
+  QSqlQuery q = Sql::executer(QStringLiteral("EXPLAIN QUERY PLAN ") + sql,
+                              QVariantList(sql.count(QLatin1Char('?'))));
+  while (q.next()) etapes << q.value(3).toString();
+  return etapes.join(QLatin1Char('|'));
+}
+
+bool IndexPresent(const QString &nom) {
+  return Sql::valeur(Sql::estMySQL()
+                         ? QStringLiteral("SELECT COUNT(*) FROM information_schema.statistics "
+                                          "WHERE table_schema = DATABASE() AND index_name = ?")
+                         : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE "
+                                          "type = 'index' AND name = ?"),
+                     {nom})
+             .toInt() > 0;
+}
+
+bool SupprimerIndex(const QString &table, const QString &nom) {
+  const QString sql = Sql::estMySQL() ? QStringLiteral("DROP INDEX %1 ON %2")
+                                            .arg(Sql::identifiant(nom), Sql::identifiant(table))
+                                      : QStringLiteral("DROP INDEX %1").arg(Sql::identifiant(nom));
+  return Sql::executer(sql).isActive();
+}
+
+}  // namespace Support
