@@ -183,6 +183,10 @@ class NcBandeJours : public QWidget {
       const QString n = m_texte.mid(3 * i, 3).trimmed();
       // The three characters stand 60 twips left of the day's column: the number ends on it.
       const QRect r(TwipsEnPixels(60) + pas * i, 0, pas, height());
+      // The text holds more days than the chart shows: a number the strip's edge would cut
+      // is left out, as its column is.
+      const QRect trace = p.boundingRect(r, Qt::AlignCenter, n);
+      if (trace.right() + 1 >= width()) break;
       p.drawText(r, Qt::AlignCenter, n);
     }
   }

@@ -6,6 +6,7 @@
 // 200-box limit. With TAMSROW_TEST_SHOTS set, the window is saved as pictures.
 #include <QCheckBox>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
@@ -236,6 +237,26 @@ class TstFormNewCal : public QObject {
     }
   }
 
+  // The day numbers over the chart, at any width of the strip: numbers drawn, and none cut
+  // by its right edge (the period's text holds more days than a narrow window shows).
+  static void verifierBandeJours(FormNewCal *f) {
+    const QRect place = f->NumJours->geometry();
+    for (int l = 150; l <= place.width(); ++l) {
+      f->NumJours->resize(l, place.height());
+      QImage im(f->NumJours->size(), QImage::Format_RGB32);
+      im.fill(Qt::white);
+      f->NumJours->render(&im);
+      bool encre = false, bord = false;
+      for (int y = 0; y < im.height(); ++y) {
+        for (int x = 0; x < im.width() && !encre; ++x) encre = im.pixel(x, y) != qRgb(255, 255, 255);
+        bord = bord || im.pixel(im.width() - 1, y) != qRgb(255, 255, 255);
+      }
+      QVERIFY2(encre, qPrintable(QStringLiteral("largeur %1 : aucun numéro").arg(l)));
+      QVERIFY2(!bord, qPrintable(QStringLiteral("largeur %1 : numéro coupé au bord").arg(l)));
+    }
+    f->NumJours->setGeometry(place);
+  }
+
   // The planning: one line per company in the order of their numbers, boxes level with their
   // lines, the period caption, the print lines, "Processus" offered and the exchanges not.
   void planning_data() { Support::moteurs_data(); }
@@ -266,6 +287,7 @@ class TstFormNewCal : public QObject {
     QVERIFY(f->LignesPlanning().at(53).isEmpty());
     verifierNiveau(f);
     Support::photo(f, QStringLiteral("formnewcal-planning") + Support::suffixe());
+    verifierBandeJours(f);
     // A double-click on a box opens its event on the event card.
     CadreEvt *boite = f->calendrier()->CadreEvt1(2);
     QTest::mouseDClick(boite->Label1(), Qt::LeftButton);
