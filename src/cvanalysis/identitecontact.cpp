@@ -8,7 +8,6 @@
 
 #include "common/chaines.h"
 #include "common/horloge.h"
-#include "common/telephone.h"
 #include "cvanalysis/identiteinterne.h"
 #include "cvanalysis/identitelecture.h"
 
