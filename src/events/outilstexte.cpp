@@ -166,6 +166,17 @@ QString preparer(const QString &texte) {
          QLatin1Char(' ');
 }
 
+void chiffrerNombresEcrits(QString &t) {
+  for (const auto &[mot, chiffre] : {std::pair{" UN ", " 1 "},
+                                     {" ONE ", " 1 "},
+                                     {" UNE ", " 1 "},
+                                     {" DEUX ", " 2 "},
+                                     {" TWO ", " 2 "},
+                                     {" TROIS ", " 3 "},
+                                     {" SIX ", " 6 "}})
+    t.replace(QLatin1String(mot), QLatin1String(chiffre));
+}
+
 int numeroJour(QStringView mot) {
   for (int j = 1; j <= 7; ++j)
     if (mot == nomJour(j)) return j;
