@@ -426,12 +426,7 @@ class LecteurXls {
   bool placer(int ligne, int colonne, const QString &t);
   // `style` is a cell's XF, or for BIFF2 its number format.
   bool placerNombre(int ligne, int colonne, int style, double v);
-  bool horsMesure() {
-    return refuser(QStringLiteral("plus de %1 cellules ou de %2 caractères : classeur hors de "
-                                  "mesure pour une importation")
-                       .arg(kCellulesMax)
-                       .arg(kCaracteresMax));
-  }
+  bool horsMesure() { return refuser(MessageHorsMesure()); }
   // Records of the globals; up to BIFF4 they come in the sheet's own records.
   bool globale(const Enregistrement &e, Records &r);
   bool refuser(const QString &texte) {
