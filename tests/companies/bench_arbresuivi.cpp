@@ -16,8 +16,7 @@
 #include "companies/formsocietes.h"
 #include "data/parametres.h"
 #include "data/sql.h"
-#include "support/environnement.h"
-#include "support/data/basedemesure.h"
+#include "support/data/mesuresurbase.h"
 
 namespace {
 
@@ -118,28 +117,24 @@ BENCHMARK(BM_InitSuivi)
 int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  auto env = std::make_unique<Support::Environnement>();
-  auto base = std::make_unique<Support::BaseDeMesure>(*env);
-  if (!base->ouverte()) {
-    std::fprintf(stderr, "%s\n", base->erreur());
-    return 1;
-  }
-  if (!semer()) {
-    std::fprintf(stderr, "base de mesure impossible à remplir\n");
-    return 1;
-  }
-  Parametres::InitialiserDefauts();
-  Parametres::FixerValeur(QStringLiteral("AnteChrono"), QStringLiteral("1"));
-  g_ecran = new FormProspect;
-  g_ecran->resize(1350, 660);
-  g_ecran->show();
-  g_ecran->Carte->Timer1->stop();
-  g_ecran->setNum(QString::number(kSociete));
-  benchmark::RunSpecifiedBenchmarks();
-  delete g_ecran;
-  benchmark::Shutdown();
-  base.reset();
-  env.reset();
-  return 0;
+  return Support::MesurerSurBase(
+      argc, argv, std::nullopt,
+      [](Support::BaseDeMesure &, Support::Environnement &) {
+        if (!semer()) {
+          std::fprintf(stderr, "base de mesure impossible à remplir\n");
+          return false;
+        }
+        Parametres::InitialiserDefauts();
+        Parametres::FixerValeur(QStringLiteral("AnteChrono"), QStringLiteral("1"));
+        g_ecran = new FormProspect;
+        g_ecran->resize(1350, 660);
+        g_ecran->show();
+        g_ecran->Carte->Timer1->stop();
+        g_ecran->setNum(QString::number(kSociete));
+        return true;
+      },
+      [] {
+        delete g_ecran;
+        g_ecran = nullptr;
+      });
 }

@@ -14,13 +14,11 @@
 #include "common/chaines.h"
 #include "data/base.h"
 #include "data/sql.h"
-#include "support/environnement.h"
-#include "support/data/basedemesure.h"
+#include "support/data/mesuresurbase.h"
 
 namespace {
 
-std::unique_ptr<Support::Environnement> g_env;
-std::unique_ptr<Support::BaseDeMesure> g_base;
+const Support::BaseDeMesure *g_base = nullptr;
 
 // What the base holds, read once before the benchmarks run.
 struct Candidat {
@@ -407,20 +405,15 @@ bool lireBase() {
 
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  g_env = std::make_unique<Support::Environnement>();
-  g_base = std::make_unique<Support::BaseDeMesure>(*g_env, GrandeBase::OptionsBench());
-  if (!g_base->ouverte()) {
-    std::fprintf(stderr, "%s\n", g_base->erreur());
-    return 1;
-  }
-  if (!lireBase()) {
-    std::fprintf(stderr, "base de mesure incomplète\n");
-    return 1;
-  }
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  g_base.reset();
-  g_env.reset();
-  return 0;
+  return Support::MesurerSurBase(
+      argc, argv, GrandeBase::OptionsBench(),
+      [](Support::BaseDeMesure &base, Support::Environnement &) {
+        g_base = &base;
+        if (!lireBase()) {
+          std::fprintf(stderr, "base de mesure incomplète\n");
+          return false;
+        }
+        return true;
+      },
+      [] { g_base = nullptr; });
 }

@@ -12,8 +12,7 @@
 #include "common/principale.h"
 #include "data/sql.h"
 #include "mailbox/listemessagerie.h"
-#include "support/environnement.h"
-#include "support/data/basedemesure.h"
+#include "support/data/mesuresurbase.h"
 
 namespace {
 
@@ -164,27 +163,19 @@ BENCHMARK(BM_AppelsEmis)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  auto env = std::make_unique<Support::Environnement>();
-  auto base = std::make_unique<Support::BaseDeMesure>(*env);
-  if (!base->ouverte()) {
-    std::fprintf(stderr, "%s\n", base->erreur());
-    return 1;
-  }
-  if (!semer()) {
-    std::fprintf(stderr, "base de mesure impossible à remplir\n");
-    return 1;
-  }
-  principale().Utilisateur = QStringLiteral("Paul");
-  g_reglages.MonEmail = QStringLiteral("paul@cabinet-conseil.fr");
-  g_reglages.EmailSociete = QStringLiteral("contact@cabinet-conseil.fr");
-  g_reglages.CodeUtilisateur = QStringLiteral("pmartin");
-  g_reglages.Utilisateur = QStringLiteral("Paul");
-  g_reglages.RaisonSociale = QStringLiteral("Cabinet Conseil");
-  g_reglages.ModeODBC = Sql::estMySQL();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  base.reset();
-  env.reset();
-  return 0;
+  return Support::MesurerSurBase(
+      argc, argv, std::nullopt, [](Support::BaseDeMesure &, Support::Environnement &) {
+        if (!semer()) {
+          std::fprintf(stderr, "base de mesure impossible à remplir\n");
+          return false;
+        }
+        principale().Utilisateur = QStringLiteral("Paul");
+        g_reglages.MonEmail = QStringLiteral("paul@cabinet-conseil.fr");
+        g_reglages.EmailSociete = QStringLiteral("contact@cabinet-conseil.fr");
+        g_reglages.CodeUtilisateur = QStringLiteral("pmartin");
+        g_reglages.Utilisateur = QStringLiteral("Paul");
+        g_reglages.RaisonSociale = QStringLiteral("Cabinet Conseil");
+        g_reglages.ModeODBC = Sql::estMySQL();
+        return true;
+      });
 }
