@@ -123,7 +123,9 @@ bool semer() {
   return t.valider();
 }
 
-void lister(benchmark::State &state, int dossier, const QString &recherche) {
+// Fails when a query failed, or when the list is empty though `trouve` (or holds rows though
+// the search should find none).
+void lister(benchmark::State &state, int dossier, const QString &recherche, bool trouve = true) {
   ListeMessagerie::Demande d;
   d.dossier = dossier;
   d.recherche = recherche;
@@ -133,7 +135,10 @@ void lister(benchmark::State &state, int dossier, const QString &recherche) {
     r = ListeMessagerie::Construire(g_reglages, d, Horloge::maintenant());
     benchmark::DoNotOptimize(r.page.size());
   }
-  if (!r.ok) state.SkipWithError("requête en échec");
+  if (!r.ok)
+    state.SkipWithError("requête en échec");
+  else if (r.numeros.isEmpty() == trouve)
+    state.SkipWithError(trouve ? "liste vide" : "la recherche vaine a trouvé des lignes");
   state.counters["lignes"] = double(r.numeros.size());
   state.counters["ko"] = double(r.page.size()) / 1024.0;
 }
@@ -149,7 +154,7 @@ void BM_RecusRechercheFacture(benchmark::State &state) {
 BENCHMARK(BM_RecusRechercheFacture)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RecusRechercheVaine(benchmark::State &state) {
-  lister(state, 1, QStringLiteral("introuvable"));
+  lister(state, 1, QStringLiteral("introuvable"), false);
 }
 BENCHMARK(BM_RecusRechercheVaine)->Unit(benchmark::kMillisecond)->UseRealTime();
 
