@@ -25,6 +25,8 @@ namespace {
 std::unique_ptr<Support::Environnement> g_env;
 std::unique_ptr<Support::BaseDeMesure> g_base;
 FormMailing *g_ecran = nullptr;
+constexpr int kSocietes = 30000;
+constexpr int kContactsParSociete = 2;
 
 bool remplir() {
   Sql::Transaction t;
@@ -35,7 +37,7 @@ bool remplir() {
       !con.prepare(QStringLiteral("INSERT INTO Contacts (NumSoc, Nom, Prenom, Fonction, Email) "
                                   "VALUES (?, ?, ?, ?, ?)")))
     return false;
-  for (int i = 1; i <= 30000; ++i) {
+  for (int i = 1; i <= kSocietes; ++i) {
     // A third of the companies are clients: 10,000 companies, 20,000 contacts.
     soc.addBindValue(i);
     soc.addBindValue(QStringLiteral("Société %1").arg(i, 5, 10, QLatin1Char('0')));
@@ -44,7 +46,7 @@ bool remplir() {
                    : (i % 3 == 1 ? QStringLiteral("Partenaire") : QStringLiteral("Fournisseur")));
     soc.addBindValue(QStringLiteral("Paris"));
     if (!soc.exec()) return false;
-    for (int k = 0; k < 2; ++k) {
+    for (int k = 0; k < kContactsParSociete; ++k) {
       con.addBindValue(i);
       con.addBindValue(QStringLiteral("Nom%1").arg(2 * i + k));
       con.addBindValue(QStringLiteral("Prénom"));
@@ -97,6 +99,9 @@ void BM_ArbreDestinataires(benchmark::State &state) {
   }
   state.counters["destinataires"] = g_ecran->arbre()->NbNoeudsDestinataires();
   state.counters["noeuds"] = g_ecran->arbre()->taille();
+  // Every contact has an address: each is a recipient.
+  if (g_ecran->arbre()->NbNoeudsDestinataires() != kSocietes * kContactsParSociete)
+    state.SkipWithError("a recipient is missing from the tree");
 }
 BENCHMARK(BM_ArbreDestinataires)->Unit(benchmark::kMillisecond);
 
@@ -113,6 +118,9 @@ void BM_CocherCategorie(benchmark::State &state) {
   }
   a->setData(client, Qt::Checked, Qt::CheckStateRole);
   state.counters["coches"] = a->NbCoches();
+  // The clients: a third of the companies with their contacts.
+  if (a->NbCoches() != kSocietes / 3 * kContactsParSociete)
+    state.SkipWithError("the category's contacts are not all ticked");
 }
 BENCHMARK(BM_CocherCategorie)->Unit(benchmark::kMillisecond);
 
