@@ -1,6 +1,7 @@
-// Speed of the follow-up tree of a company with 10,000 events (and 20,000 events of other
-// companies in the base): the builder alone and the card's whole rebuild, without and with
-// show-all, newest first. SQLite by default; TAMSROW_BENCH_MARIADB=1 runs on MariaDB.
+// Speed of the follow-up tree of a company of the big base (support/grandebase.h:
+// 50,000 companies and 500,000 events at full size; TAMSROW_BENCH_ECHELLE sizes it) whose
+// events are replaced by 10,000: the builder alone and the card's whole rebuild, without and
+// with show-all, newest first. SQLite by default; TAMSROW_BENCH_MARIADB=1 runs on MariaDB.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -21,11 +22,14 @@
 namespace {
 
 FormProspect *g_ecran = nullptr;
-constexpr qint64 kSociete = 4321;
+qint64 g_societe = 0;  // a business company from the middle of the numbers
 constexpr int kEvenements = 10000;
 
 bool semer() {
   Sql::Transaction t;
+  if (!Sql::executer(QStringLiteral("DELETE FROM Evenements WHERE NumSoc = ?"), {g_societe})
+           .isActive())
+    return false;
   const QDateTime maintenant = Horloge::maintenant();
   const QStringList textes = {
       QStringLiteral("Appel téléphonique de M. Durand n°%1\r\nRappeler la semaine prochaine"),
@@ -34,15 +38,12 @@ bool semer() {
       QStringLiteral("Envoi du devis %1\r\nRemise de 5 % accordée"),
       QStringLiteral("(PRC12) Relance client %1\r\nétape"),
   };
-  for (int debut = 0; debut < 3 * kEvenements; debut += 500) {
+  for (int debut = 0; debut < kEvenements; debut += 500) {
     QStringList lignes;
     QVariantList valeurs;
     for (int i = debut; i < debut + 500; ++i) {
       lignes << QStringLiteral("(?, ?, ?, ?, ?)");
-      const bool societe = i < kEvenements;
-      valeurs << (societe ? kSociete : kSociete + 1 + i % 500)
-              << maintenant.addSecs(-1800 * (i % kEvenements))
-              << maintenant.addSecs(-1800 * (i % kEvenements) - 60)
+      valeurs << g_societe << maintenant.addSecs(-1800 * i) << maintenant.addSecs(-1800 * i - 60)
               << textes.at(i % textes.size()).arg(i) << QStringLiteral("bench");
     }
     if (!Sql::executer(QStringLiteral("INSERT INTO Evenements (NumSoc, DateEvenement, "
@@ -57,7 +58,7 @@ bool semer() {
 
 ArbreSuivi::Entrees entrees(bool tout) {
   ArbreSuivi::Entrees e;
-  e.numSoc = kSociete;
+  e.numSoc = g_societe;
   e.toutEvenement = tout;
   e.anteChrono = true;
   e.largeurTwips = 8500;
@@ -118,8 +119,9 @@ int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   return Support::MesurerSurBase(
-      argc, argv, std::nullopt,
-      [](Support::BaseDeMesure &, Support::Environnement &) {
+      argc, argv, GrandeBase::OptionsBench(),
+      [](Support::BaseDeMesure &base, Support::Environnement &) {
+        g_societe = std::max(1, base.comptes().societes / 2);
         if (!semer()) {
           std::fprintf(stderr, "base de mesure impossible à remplir\n");
           return false;
@@ -130,7 +132,7 @@ int main(int argc, char **argv) {
         g_ecran->resize(1350, 660);
         g_ecran->show();
         g_ecran->Carte->Timer1->stop();
-        g_ecran->setNum(QString::number(kSociete));
+        g_ecran->setNum(QString::number(g_societe));
         return true;
       },
       [] {
