@@ -216,17 +216,12 @@ void BM_SocietesParRaisonSociale(benchmark::State &state) {
 BENCHMARK(BM_SocietesParRaisonSociale);
 
 // What the first opening of a base made before the Unicode comparison costs once: every index
-// on a text column rebuilt (SQLite only).
+// on a text column rebuilt. Registered on SQLite only (main()).
 void BM_ReconstruireIndexTextes(benchmark::State &state) {
-  if (Sql::estMySQL()) {
-    state.SkipWithError("SQLite seulement");
-    return;
-  }
   bool ok = true;
   for (auto _ : state) ok = Sql::executer(QStringLiteral("REINDEX NOCASE")).isActive() && ok;
   if (!ok) state.SkipWithError("REINDEX refusé");
 }
-BENCHMARK(BM_ReconstruireIndexTextes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_SuiviDUneSociete(benchmark::State &state) {
   int i = 0;
@@ -413,6 +408,10 @@ int main(int argc, char **argv) {
           std::fprintf(stderr, "base de mesure incomplète\n");
           return false;
         }
+        if (!Sql::estMySQL())
+          benchmark::RegisterBenchmark("BM_ReconstruireIndexTextes", BM_ReconstruireIndexTextes)
+              ->Unit(benchmark::kMillisecond)
+              ->Iterations(3);
         return true;
       },
       [] { g_base = nullptr; });
