@@ -17,13 +17,10 @@
 #include "data/base.h"
 #include "data/parametres.h"
 #include "data/sql.h"
-#include "support/environnement.h"
-#include "support/data/basedemesure.h"
+#include "support/data/mesuresurbase.h"
 
 namespace {
 
-std::unique_ptr<Support::Environnement> g_env;
-std::unique_ptr<Support::BaseDeMesure> g_base;
 FormMailing *g_ecran = nullptr;
 constexpr int kSocietes = 30000;
 constexpr int kContactsParSociete = 2;
@@ -60,19 +57,6 @@ bool remplir() {
 
 // The base, the window and its first tree, made once for every benchmark of the run.
 bool preparer() {
-  static bool pret = false;
-  if (pret) return true;
-  static int argc = 1;
-  static char nom[] = "bench_campagnes";
-  static char *argv[] = {nom, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  g_env = std::make_unique<Support::Environnement>();
-  g_base = std::make_unique<Support::BaseDeMesure>(*g_env);
-  if (!g_base->ouverte()) {
-    std::fprintf(stderr, "%s\n", g_base->erreur());
-    return false;
-  }
   if (!remplir()) {
     std::fprintf(stderr, "base de mesure impossible à remplir\n");
     return false;
@@ -85,13 +69,11 @@ bool preparer() {
   g_ecran->TypeModele->setText(QStringLiteral("0"));
   g_ecran->TypeCampagne->setText(QStringLiteral("Mailing"));
   g_ecran->InitListe();
-  pret = true;
   return true;
 }
 
 // The whole tree built and painted once.
 void BM_ArbreDestinataires(benchmark::State &state) {
-  if (!preparer()) return state.SkipWithError("base de mesure absente");
   for (auto _ : state) {
     g_ecran->InitListe();
     g_ecran->liste->viewport()->repaint();
@@ -107,7 +89,6 @@ BENCHMARK(BM_ArbreDestinataires)->Unit(benchmark::kMillisecond);
 
 // A tick on the category of 20,000 contacts, as the view sends it, repainted.
 void BM_CocherCategorie(benchmark::State &state) {
-  if (!preparer()) return state.SkipWithError("base de mesure absente");
   ArbreDestinataires *a = g_ecran->arbre();
   const QModelIndex client = a->indexNoeud(a->indexDe(QStringLiteral("CLIENT")));
   bool coche = false;
@@ -126,4 +107,14 @@ BENCHMARK(BM_CocherCategorie)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  return Support::MesurerSurBase(
+      argc, argv, std::nullopt,
+      [](Support::BaseDeMesure &, Support::Environnement &) { return preparer(); },
+      [] {
+        delete g_ecran;
+        g_ecran = nullptr;
+      });
+}
