@@ -103,6 +103,8 @@ void BM_SelectionnerContact(benchmark::State &state) {
   int noeuds = 0;
   for (QTreeWidgetItemIterator it(arbre); *it; ++it) ++noeuds;
   state.counters["noeuds"] = noeuds;
+  // A company of one card selects nothing: the last card moved to must be the selected one.
+  if (cartes->CarteSelection != carte) state.SkipWithError("no card selected");
 }
 BENCHMARK(BM_SelectionnerContact)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -113,6 +115,7 @@ void BM_InitSuiviContact(benchmark::State &state) {
     benchmark::DoNotOptimize(g_contact->ListeSuivi->topLevelItemCount());
   }
   state.counters["racines"] = g_contact->ListeSuivi->topLevelItemCount();
+  if (g_contact->ListeSuivi->topLevelItemCount() == 0) state.SkipWithError("empty follow-up");
 }
 BENCHMARK(BM_InitSuiviContact)->Unit(benchmark::kMillisecond)->UseRealTime();
 
