@@ -4,9 +4,10 @@
 // `grande`, or an empty base without it), `preparer` run on it, the selected benchmarks run,
 // then `finir` (what the preparation made that must go before the base closes) and the base
 // closed before Qt's globals go. The caller makes the application first (QApplication for
-// screens). Returns main()'s code: 1, with the reason on the error output, when the base
-// could not be opened or `preparer` returned false (having written its own reason; nothing is
-// measured then, and `finir` still runs).
+// screens) on the same `argc`, which loses Google Benchmark's flags as `argv` does. Returns
+// main()'s code: 1, with the reason on the error output, when the base could not be opened or
+// `preparer` returned false (having written its own reason; nothing is measured then, and
+// `finir` still runs).
 //   int main(int argc, char **argv) {
 //     QCoreApplication app(argc, argv);
 //     return Support::MesurerSurBase(argc, argv, GrandeBase::OptionsBench(),
@@ -28,7 +29,7 @@ namespace Support {
 
 using PreparationMesure = std::function<bool(BaseDeMesure &, Environnement &)>;
 
-inline int MesurerSurBase(int argc, char **argv, const std::optional<GrandeBase::Options> &grande,
+inline int MesurerSurBase(int &argc, char **argv, const std::optional<GrandeBase::Options> &grande,
                           const PreparationMesure &preparer = {},
                           const std::function<void()> &finir = {}) {
   benchmark::Initialize(&argc, argv);
