@@ -264,8 +264,8 @@ QString PreparerChamps(Champs &c, const QDate &aujourdhui) {
     message = QStringLiteral("La quatrième zone personnalisable a été tronquée à 250 caractères");
     free4 = free4.left(250);
   }
-  QString &free1 = c[QStringLiteral("Free1")];
-  free1 = free1.left(50);
+  // The first custom field is cut to its column's width by the save's own check, which says
+  // so (a cut here went unsaid).
   if (c.value(QStringLiteral("Categorie")).toUpper().contains(QLatin1String("CLIENT")) &&
       c.value(QStringLiteral("DateClient")).isEmpty())
     c[QStringLiteral("DateClient")] = Horloge::localeFr().toString(aujourdhui, u"dd/MM/yyyy");

@@ -452,8 +452,16 @@ class TstReglesFiche : public QObject {
     QCOMPARE(PreparerChamps(c, QDate(2026, 3, 16)),
              QStringLiteral("La quatrième zone personnalisable a été tronquée à 250 caractères"));
     QCOMPARE(c.value(QStringLiteral("Free4")).size(), 250);
-    QCOMPARE(c.value(QStringLiteral("Free1")).size(), 50);
     QCOMPARE(c.value(QStringLiteral("DateClient")), QStringLiteral("16/03/2026"));
+    // The long first custom field is cut by the save's check, which says so.
+    QCOMPARE(c.value(QStringLiteral("Free1")).size(), 60);
+    QString erreur;
+    QStringList coupes;
+    const QVariantMap colonnes = ColonnesEnregistrement(c, QStringLiteral("Paul"), {}, &erreur,
+                                                        &coupes);
+    QVERIFY2(erreur.isEmpty(), qPrintable(erreur));
+    QCOMPARE(colonnes.value(QStringLiteral("Free1")).toString(), QString(50, u'a'));
+    QCOMPARE(coupes.size(), 1);
     // A client date already there stays; no message without a long Free4.
     c[QStringLiteral("DateClient")] = QStringLiteral("01/02/2020");
     QCOMPARE(PreparerChamps(c, QDate(2026, 3, 16)), QString());
