@@ -89,7 +89,7 @@ bool Email::ChargerMime(const QByteArray &mime) {
   const LectureMail::Structure s = LectureMail::Parcourir(d->message);
   Collecte &c = d->collecte;
   if ((c.aTexte = s.texte != nullptr)) c.texte = LectureMail::TexteDePartie(s.texte);
-  if ((c.aHtml = s.html != nullptr)) c.html = LectureMail::TexteDePartie(s.html);
+  if ((c.aHtml = s.html != nullptr)) c.html = s.texteHtml;
   c.pieces = s.pieces;
   c.lies = s.lies;
   return true;

@@ -29,8 +29,7 @@ MailLu LireMail(const QString &chemin) {
   m.nomExpediteur = de.nom;
   const LectureMail::Structure s = LectureMail::Parcourir(message);
   if (s.texte) m.corps = LectureMail::TexteDePartie(s.texte);
-  if (m.corps.isEmpty() && s.html)
-    m.corps = LectureMail::HtmlVersTexte(LectureMail::TexteDePartie(s.html));
+  if (m.corps.isEmpty() && s.html) m.corps = LectureMail::HtmlVersTexte(s.texteHtml);
   for (const LectureMail::Piece &p : s.pieces)
     m.pieces.append({p.nom, LectureMail::ContenuPiece(p)});
   g_object_unref(message);

@@ -704,7 +704,8 @@ Structure Parcourir(GMimeMessage *message) {
       corps[i] = true;
     }
   }
-  const QSet<QString> montres = s.html ? lectureMime_cids(TexteDePartie(s.html)) : QSet<QString>();
+  if (s.html) s.texteHtml = TexteDePartie(s.html);
+  const QSet<QString> montres = s.html ? lectureMime_cids(s.texteHtml) : QSet<QString>();
   qsizetype prochainMessage = 0;
   for (qsizetype i = 0; i <= feuilles.size(); ++i) {
     while (prochainMessage < messages.size() && rangsMessages.at(prochainMessage) == i)

@@ -70,6 +70,7 @@ struct Piece {
 struct Structure {
   _GMimePart *texte = nullptr;   // the plain body, null when none
   _GMimePart *html = nullptr;    // the HTML body, null when none
+  QString texteHtml;             // the HTML body's text (TexteDePartie), read once by the walk
   QList<Piece> pieces;           // the attachments, in the mail's order
   QList<_GMimePart *> lies;      // other parts with a Content-ID (what the HTML body may show)
   QList<_GMimePart *> rapports;  // delivery-status parts (message/delivery-status)
