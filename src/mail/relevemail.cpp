@@ -333,7 +333,7 @@ bool Email::DeballerHtml(const QString &dossier, const QString &page, const QStr
     QString nom = releveMail_utf8(g_mime_part_get_filename(part));
     if (nom.trimmed().isEmpty()) nom = cid;
     const QString chemin = NomsFichiers::CheminPropre(images, nom);
-    const QByteArray contenu = ContenuDePartie(part);
+    const QByteArray contenu = LectureMail::ContenuDePartie(part);
     QSaveFile f(chemin);
     if (!f.open(QIODevice::WriteOnly) || f.write(contenu) != contenu.size() || !f.commit())
       continue;  // the page shows the part missing
@@ -390,10 +390,6 @@ QString EntetesEnHtml(const QString &texte) {
   h.replace(QLatin1Char('\t'), QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;"));
   h.replace(QLatin1Char('\n'), QStringLiteral("<br>\n"));
   return h;
-}
-
-QByteArray ContenuDePartie(GMimePart *part) {
-  return LectureMail::ContenuDePartie(part);
 }
 
 }  // namespace Releve
