@@ -40,14 +40,6 @@ std::function<QString()> &boiteReception_choix() {
   return choix;
 }
 
-void boiteReception_initGMime() {
-  static const bool fait = [] {
-    g_mime_init();
-    return true;
-  }();
-  (void)fait;
-}
-
 // The header block of a file: read by pieces up to the first empty line (a mail without
 // one is headers only); at most 256 KB.
 QByteArray boiteReception_entetes(const QString &chemin) {
@@ -127,24 +119,13 @@ QString boiteReception_horodatage() {
 }  // namespace
 
 QDateTime DateEnvoiEntetes(const QByteArray &entetes) {
-  boiteReception_initGMime();
-  const auto lire = [](const QByteArray &texte) -> QDateTime {
-    if (texte.trimmed().isEmpty()) return {};
-    GDateTime *d = g_mime_utils_header_decode_date(texte.constData());
-    if (!d) return {};
-    const qint64 secondes = g_date_time_to_unix(d);
-    g_date_time_unref(d);
-    // GMime answers the epoch for a text it cannot read at all.
-    if (secondes <= 0) return {};
-    return QDateTime::fromSecsSinceEpoch(secondes).toLocalTime();
-  };
-  const QDateTime date = lire(boiteReception_valeurEntete(entetes, "date"));
+  const QDateTime date = LectureMail::LireDate(boiteReception_valeurEntete(entetes, "date"));
   if (date.isValid()) return date;
   // As every reader of mail: the date the last receiving server wrote (the top Received, after
   // its last ";").
   const QByteArray recu = boiteReception_valeurEntete(entetes, "received");
   const qsizetype pv = recu.lastIndexOf(';');
-  return pv < 0 ? QDateTime() : lire(recu.mid(pv + 1));
+  return pv < 0 ? QDateTime() : LectureMail::LireDate(recu.mid(pv + 1));
 }
 
 bool EstCourrierEntetes(const QByteArray &entetes) {

@@ -329,21 +329,15 @@ QString lectureMime_nomEml(GMimeObject *objet) {
   return Plateforme::NettoyerNomFichier(base + QStringLiteral(".eml"), 150);
 }
 
-// A date header's text read by GMime; null when it does not read (GMime answers the epoch for
-// a text it cannot read at all).
-GDateTime *lectureMime_date(const char *texte) {
+// A date header's text read by GMime, in local time; invalid when it does not read (GMime
+// answers the epoch for a text it cannot read at all).
+QDateTime lectureMime_date(const char *texte) {
   GDateTime *dt = texte ? g_mime_utils_header_decode_date(texte) : nullptr;
-  if (dt && g_date_time_to_unix(dt) <= 0) {
-    g_date_time_unref(dt);
-    dt = nullptr;
-  }
-  return dt;
-}
-
-GDateTime *lectureMime_dateRecue(const char *valeur) {
-  if (!valeur) return nullptr;
-  const char *pv = strrchr(valeur, ';');
-  return pv ? lectureMime_date(pv + 1) : nullptr;
+  if (!dt) return {};
+  const qint64 secondes = g_date_time_to_unix(dt);
+  g_date_time_unref(dt);
+  if (secondes <= 0) return {};
+  return QDateTime::fromSecsSinceEpoch(secondes).toLocalTime();
 }
 
 // The first mailbox of a list (a group's first member counts), null when none.
@@ -771,18 +765,22 @@ QDateTime DateMail(GMimeMessage *message, QString *texte) {
   if (!message) return {};
   GMimeObject *objet = GMIME_OBJECT(message);
   const char *date = g_mime_object_get_header(objet, "Date");
-  GDateTime *dt = lectureMime_date(date);
+  QDateTime r = lectureMime_date(date);
   const char *source = date;
-  if (!dt) {
+  if (!r.isValid()) {
     const char *recu = g_mime_object_get_header(objet, "Received");
-    if ((dt = lectureMime_dateRecue(recu))) source = strrchr(recu, ';') + 1;
+    const char *pv = recu ? strrchr(recu, ';') : nullptr;
+    if (pv && (r = lectureMime_date(pv + 1)).isValid()) source = pv + 1;
   }
   // The text a date was read from; else the Date text that did not read.
   if (texte && source) *texte = QString::fromUtf8(source).trimmed();
-  if (!dt) return {};
-  const QDateTime r = QDateTime::fromSecsSinceEpoch(g_date_time_to_unix(dt)).toLocalTime();
-  g_date_time_unref(dt);
   return r;
+}
+
+QDateTime LireDate(const QByteArray &texte) {
+  if (texte.trimmed().isEmpty()) return {};
+  lectureMime_initialiser();
+  return lectureMime_date(texte.constData());
 }
 
 QString SujetMail(GMimeMessage *message) {

@@ -87,6 +87,9 @@ void FixerNomPiece(Piece &piece, const QString &nom);
 // wrote last (the top "Received" header); invalid when neither reads as a date. `texte`
 // (when given) receives the text the date was read from.
 QDateTime DateMail(_GMimeMessage *message, QString *texte = nullptr);
+// A date header's text (a Date value, or what a Received header holds after its last ";"), any
+// sending program's form, in local time; invalid when it does not read as a date.
+QDateTime LireDate(const QByteArray &texte);
 
 // The decoded subject. A subject (or a sender's name) written in raw 8-bit bytes that are not
 // UTF-8 is read in the charset the mail's text declares, as its sending program wrote it.
