@@ -344,22 +344,13 @@ bool Email::DeballerHtml(const QString &dossier, const QString &page, const QStr
   QString html;
   html.reserve(source.size());
   qsizetype i = 0;
-  while (i < source.size()) {
-    const qsizetype cid = source.indexOf(QLatin1String("cid:"), i, Qt::CaseInsensitive);
-    if (cid < 0) break;
-    qsizetype fin = cid + 4;
-    while (fin < source.size()) {
-      const QChar c = source.at(fin);
-      if (c == u'"' || c == u'\'' || c == u'>' || c == u')' || c.isSpace()) break;
-      ++fin;
-    }
-    const QString id = QString::fromUtf8(
-        QByteArray::fromPercentEncoding(source.mid(cid + 4, fin - cid - 4).toUtf8()));
-    const auto r = relatifs.constFind(id.toLower());
-    html += QStringView(source).mid(i, cid - i);
-    html +=
-        r != relatifs.constEnd() ? r.value() : QStringView(source).mid(cid, fin - cid).toString();
-    i = fin;
+  for (LectureMail::AdresseCid a = LectureMail::ProchaineAdresseCid(source, 0); a.debut >= 0;
+       a = LectureMail::ProchaineAdresseCid(source, a.fin)) {
+    const auto r = relatifs.constFind(a.cid.toLower());
+    html += QStringView(source).mid(i, a.debut - i);
+    html += r != relatifs.constEnd() ? r.value()
+                                     : QStringView(source).mid(a.debut, a.fin - a.debut).toString();
+    i = a.fin;
   }
   html += QStringView(source).mid(i);
   const QString cible = NomsFichiers::CheminPropre(dossier, page);

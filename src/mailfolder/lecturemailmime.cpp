@@ -265,26 +265,12 @@ bool lectureMime_marqueePiece(GMimeObject *objet) {
   return disposition && g_ascii_strcasecmp(disposition, "attachment") == 0;
 }
 
-// The Content-IDs an HTML text shows ("cid:" addresses, %-escapes undone), in lower case.
+// The Content-IDs an HTML text shows, in lower case.
 QSet<QString> lectureMime_cids(const QString &html) {
   QSet<QString> r;
-  qsizetype i = 0;
-  while ((i = html.indexOf(QLatin1String("cid:"), i, Qt::CaseInsensitive)) >= 0) {
-    i += 4;
-    qsizetype fin = i;
-    while (fin < html.size() && fin - i < 1000) {
-      const QChar c = html.at(fin);
-      if (c == QLatin1Char('"') || c == QLatin1Char('\'') || c == QLatin1Char('>') ||
-          c == QLatin1Char(')') || c.isSpace())
-        break;
-      ++fin;
-    }
-    QString cid = QString::fromUtf8(QByteArray::fromPercentEncoding(html.mid(i, fin - i).toUtf8()));
-    if (cid.startsWith(QLatin1Char('<')) && cid.endsWith(QLatin1Char('>')))
-      cid = cid.mid(1, cid.size() - 2);
-    if (!cid.isEmpty()) r.insert(cid.toLower());
-    i = fin;
-  }
+  for (AdresseCid a = ProchaineAdresseCid(html, 0); a.debut >= 0;
+       a = ProchaineAdresseCid(html, a.fin))
+    if (!a.cid.isEmpty()) r.insert(a.cid.toLower());
   return r;
 }
 
@@ -513,6 +499,27 @@ QString lectureMime_texteEntete(const QByteArray &brut, const QByteArray &charse
 }
 
 }  // namespace
+
+AdresseCid ProchaineAdresseCid(const QString &html, qsizetype depuis) {
+  AdresseCid a;
+  const qsizetype debut = html.indexOf(QLatin1String("cid:"), depuis, Qt::CaseInsensitive);
+  if (debut < 0) return a;
+  const qsizetype i = debut + 4;
+  qsizetype fin = i;
+  while (fin < html.size() && fin - i < 1000) {
+    const QChar c = html.at(fin);
+    if (c == QLatin1Char('"') || c == QLatin1Char('\'') || c == QLatin1Char('>') ||
+        c == QLatin1Char(')') || c.isSpace())
+      break;
+    ++fin;
+  }
+  a.debut = debut;
+  a.fin = fin;
+  a.cid = QString::fromUtf8(QByteArray::fromPercentEncoding(html.mid(i, fin - i).toUtf8()));
+  if (a.cid.startsWith(QLatin1Char('<')) && a.cid.endsWith(QLatin1Char('>')))
+    a.cid = a.cid.mid(1, a.cid.size() - 2);
+  return a;
+}
 
 QByteArray BornerValeurAdresses(const QByteArray &valeur, bool *bornee) {
   const qsizetype n = valeur.count(':');

@@ -78,6 +78,16 @@ struct Structure {
 // The parts of `message` (borrowed from it; valid while it lives).
 Structure Parcourir(_GMimeMessage *message);
 
+// A "cid:" address of an HTML body: where it starts ("cid:") and ends, and the Content-ID it
+// names (%-escapes undone, angle brackets left out; empty when it names none). An address is
+// read over 1,000 characters at most.
+struct AdresseCid {
+  qsizetype debut = -1, fin = -1;
+  QString cid;
+};
+// The first "cid:" address of `html` at `depuis` or after; debut is -1 when there is none.
+AdresseCid ProchaineAdresseCid(const QString &html, qsizetype depuis);
+
 // An attachment's bytes: the decoded content, or a forwarded mail as a whole .eml.
 QByteArray ContenuPiece(const Piece &piece);
 // Names attachment `piece` `nom` (its Content-Disposition file name).
