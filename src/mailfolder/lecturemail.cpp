@@ -9,6 +9,7 @@
 #include <QFile>
 #include <algorithm>
 
+#include "mailfolder/boitereception.h"
 #include "mailfolder/lecturemailhtml.h"
 #include "mailfolder/lecturemailmime.h"
 
@@ -51,10 +52,7 @@ QList<EnTeteMail> MailsDossier(const QString &dossier) {
         if (l.trimmed().isEmpty()) break;
         entetes += l;
       }
-      if (GMimeMessage *message = LectureMail::Analyser(entetes)) {
-        recu = LectureMail::DateMail(message);
-        g_object_unref(message);
-      }
+      recu = DateEnvoiEntetes(entetes);
     }
     mails.append({d.filePath(n), recu});
   }
