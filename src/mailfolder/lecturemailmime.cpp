@@ -393,6 +393,7 @@ struct OptionsJeu {
 
 // The raw value of header `nom` when it holds 8-bit bytes that are not UTF-8 and the mail's text
 // declares a charset other than UTF-8 or Latin: then that charset's iconv name, else empty.
+// `brut` receives the header's raw value (left as it is when the mail has no such header).
 QByteArray lectureMime_jeuEntete(GMimeMessage *message, const char *nom, QByteArray *brut) {
   GMimeHeaderList *entetes = g_mime_object_get_header_list(GMIME_OBJECT(message));
   GMimeHeader *h = entetes ? g_mime_header_list_get_header(entetes, nom) : nullptr;
@@ -792,13 +793,9 @@ QDateTime LireDate(const QByteArray &texte) {
 
 QString SujetMail(GMimeMessage *message) {
   if (!message) return {};
-  GMimeHeaderList *entetes = g_mime_object_get_header_list(GMIME_OBJECT(message));
-  GMimeHeader *h = entetes ? g_mime_header_list_get_header(entetes, "Subject") : nullptr;
-  const char *valeur = h ? g_mime_header_get_raw_value(h) : nullptr;
-  if (!valeur) return {};
-  QByteArray brut;
+  QByteArray brut;  // the raw value; stays null when the mail has no Subject
   const QByteArray jeu = lectureMime_jeuEntete(message, "Subject", &brut);
-  return lectureMime_texteEntete(QByteArray(valeur), jeu);
+  return brut.isNull() ? QString() : lectureMime_texteEntete(brut, jeu);
 }
 
 Expediteur ExpediteurMail(GMimeMessage *message) {
