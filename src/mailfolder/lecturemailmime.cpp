@@ -685,7 +685,7 @@ Structure Parcourir(GMimeMessage *message) {
       for (int i = g_mime_multipart_get_count(mp) - 1; i >= 0; --i)
         pile.append(Noeud{n.objet, g_mime_multipart_get_part(mp, i)});
     } else if (GMIME_IS_MESSAGE_PART(n.objet)) {
-      messages.append(Piece{n.parent, n.objet, lectureMime_nomEml(n.objet), true});
+      messages.append(Piece{n.parent, n.objet, lectureMime_nomEml(n.objet)});
       rangsMessages.append(feuilles.size());
     } else if (GMIME_IS_PART(n.objet)) {
       feuilles.append(Feuille{n.parent, GMIME_PART(n.objet), lectureMime_type(n.objet)});
@@ -718,7 +718,7 @@ Structure Parcourir(GMimeMessage *message) {
     GMimeObject *objet = GMIME_OBJECT(f.part);
     if (f.type.type == "message" &&
         (f.type.sousType == "rfc822" || f.type.sousType == "global" || f.type.sousType == "news")) {
-      s.pieces.append(Piece{f.parent, objet, lectureMime_nomEml(objet), true});
+      s.pieces.append(Piece{f.parent, objet, lectureMime_nomEml(objet)});
       continue;
     }
     if (f.type.type == "message") {  // reports, headers, external bodies: no documents
@@ -733,9 +733,8 @@ Structure Parcourir(GMimeMessage *message) {
       continue;
     }
     if (marquee || !f.type.nom.isEmpty()) {
-      s.pieces.append({f.parent, objet,
-                       f.type.nom.isEmpty() ? lectureMime_nomParDefaut(f.type) : f.type.nom,
-                       false});
+      s.pieces.append(
+          {f.parent, objet, f.type.nom.isEmpty() ? lectureMime_nomParDefaut(f.type) : f.type.nom});
     } else if (!cid.isEmpty()) {
       s.lies.append(f.part);
     }

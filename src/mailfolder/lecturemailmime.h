@@ -64,7 +64,6 @@ struct Piece {
   _GMimeObject *parent = nullptr;  // the multipart holding it; null for the mail's root part
   _GMimeObject *objet = nullptr;   // a GMimePart, or a GMimeMessagePart (forwarded mail)
   QString nom;                     // as the sender named it (".eml" name for a forwarded mail)
-  bool message = false;            // a forwarded mail
 };
 
 struct Structure {
