@@ -203,6 +203,10 @@ QString HtmlVersTexte(const QString &html) {
   Sortie sortie;
   const qsizetype n = html.size();
   int pre = 0;  // depth of <pre> elements
+  // Invisible elements (lower case) whose end tag is not in the rest of the text: one of the
+  // same name further on is not looked for again (else unclosed ones repeated cost their
+  // count times the text's length).
+  QStringList sansFin;
   qsizetype i = 0;
   while (i < n) {
     const QChar c = html.at(i);
@@ -278,9 +282,12 @@ QString HtmlVersTexte(const QString &html) {
     const qsizetype finBalise = j < n ? j + 1 : n;
     if (!fermante && lectureHtml_invisible(nom)) {
       // Its content is skipped up to its end tag (all of the rest when there is none).
-      const QString fermeture = QStringLiteral("</") + nom.toString();
-      const qsizetype fin = html.indexOf(fermeture, finBalise, Qt::CaseInsensitive);
+      const QString cle = nom.toString().toLower();
+      const qsizetype fin = sansFin.contains(cle) ? -1
+                                                  : html.indexOf(QStringLiteral("</") + cle,
+                                                                 finBalise, Qt::CaseInsensitive);
       if (fin < 0) {
+        if (!sansFin.contains(cle)) sansFin.append(cle);
         // An unclosed script or style hides the rest; an unclosed head ends where the body
         // starts: only its tag is dropped.
         if (nom.compare(u"script", Qt::CaseInsensitive) == 0 ||

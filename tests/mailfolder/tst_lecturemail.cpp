@@ -358,6 +358,11 @@ class TstLectureMail : public QObject {
         << QStringLiteral("<a title=\"a > b\" href='x>y'>lien</a>") << QStringLiteral("lien");
     QTest::newRow("balise non fermée")
         << QStringLiteral("texte<div class=\"x") << QStringLiteral("texte");
+    // Unclosed heads and titles by the hundred thousand: each is looked for its end once at
+    // most (else the reading held the program for minutes).
+    QTest::newRow("têtes et titres non fermés par milliers")
+        << QStringLiteral("<head><title>").repeated(100000) + QStringLiteral("fin")
+        << QStringLiteral("fin");
   }
   void htmlVersTexte() {
     QFETCH(QString, html);
