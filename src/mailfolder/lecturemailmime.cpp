@@ -467,7 +467,10 @@ QString lectureMime_texteEntete(const QByteArray &brut, const QByteArray &charse
       const qsizetype q1 = i + 2 < t.size() ? t.indexOf('?', i + 2) : -1;
       const qsizetype q2 = q1 < 0 || q1 - i > 80 ? -1 : q1 + 2;
       const qsizetype fin = q2 < 0 || q2 + 1 >= t.size() || t.at(q2) != '?' ? -1 : fins.at(q2 + 1);
-      if (fin > 0) {
+      // Only a "B" or "Q" word is copied out: a word of another encoding is text, and copying
+      // it up to a far end for each of thousands would cost their count times the length.
+      const char codage = fin > 0 ? char(t.at(q1 + 1) | 0x20) : 0;
+      if (codage == 'b' || codage == 'q') {
         QByteArray jeu = t.mid(i + 2, q1 - i - 2).toLower();
         if (const qsizetype langue = jeu.indexOf('*'); langue >= 0) jeu.truncate(langue);
         QByteArray octets;

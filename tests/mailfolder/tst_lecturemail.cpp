@@ -195,6 +195,12 @@ class TstLectureMail : public QObject {
                                       << QStringLiteral(u"Re:   café noir");
     QTest::newRow("faux mot codé")
         << QByteArray("Subject: 1 =? 2 ?= 3\n") << QStringLiteral("1 =? 2 ?= 3");
+    // 160,000 words of an unknown encoding before one end: each told apart by its encoding,
+    // not by copying the rest of the subject (1 MB: 2.8 s, and four times longer for twice
+    // the size, before).
+    QTest::newRow("mots d'un codage inconnu par milliers")
+        << QByteArray("Subject: " + QByteArray("=?x?z? ").repeated(160000) + "?=\n")
+        << QString::fromLatin1(QByteArray("=?x?z? ").repeated(160000) + "?=");
     // Raw 8-bit bytes in the charset of the mail's text.
     QTest::newRow("8 bits du jeu du texte")
         << QByteArray("Subject: \xc4\xe3\xba\xc3\nContent-Type: text/plain; charset=gb2312\n")
