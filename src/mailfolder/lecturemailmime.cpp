@@ -147,16 +147,13 @@ std::optional<QString> lectureMime_utf8Valide(const QByteArray &octets, bool tol
   return t;
 }
 
-// Bytes holding at least one multi-byte UTF-8 character and nothing invalid: UTF-8, whatever a
-// mail declares (no text in an 8-bit charset reads as valid UTF-8 by chance).
-bool lectureMime_utf8Certain(const QByteArray &octets) {
-  bool huitBits = false;
-  for (const char c : octets)
-    if (uchar(c) >= 0x80) {
-      huitBits = true;
-      break;
-    }
-  return huitBits && lectureMime_utf8Valide(octets, false).has_value();
+// Bytes holding at least one multi-byte UTF-8 character and nothing invalid are UTF-8, whatever
+// a mail declares (no text in an 8-bit charset reads as valid UTF-8 by chance): their text, read
+// once; nullopt for any other bytes.
+std::optional<QString> lectureMime_utf8Certain(const QByteArray &octets) {
+  const bool huitBits =
+      std::any_of(octets.cbegin(), octets.cend(), [](char c) { return uchar(c) >= 0x80; });
+  return huitBits ? lectureMime_utf8Valide(octets, false) : std::nullopt;
 }
 
 // The iconv name of a charset a mail declares, the supersets mail programs read in place of
@@ -631,7 +628,8 @@ QString DecoderTexte(const QByteArray &octets, const QByteArray &charsetDeclare)
   // A text declared in an 8-bit charset whose bytes are valid UTF-8 was written in UTF-8.
   const bool large = charset.startsWith("utf-16") || charset.startsWith("utf-32") ||
                      charset.startsWith("ucs-") || charset.startsWith("utf-7");
-  if (!large && lectureMime_utf8Certain(octets)) return *lectureMime_utf8Valide(octets, false);
+  if (!large)
+    if (const auto t = lectureMime_utf8Certain(octets)) return *t;
   if (charset == "iso-8859-1" || charset == "iso8859-1" || charset == "iso_8859-1" ||
       charset == "latin1" || charset == "latin-1" || charset == "l1" || charset == "windows-1252" ||
       charset == "cp1252" || charset == "x-cp1252")
