@@ -655,11 +655,13 @@ QByteArray ContenuDePartie(GMimePart *part) {
 QString TexteDePartie(GMimePart *part) {
   const TypePartie t = lectureMime_type(GMIME_OBJECT(part));
   const QByteArray octets = ContenuDePartie(part);
-  QByteArray charset = t.charset;
-  const bool connu = !charset.isEmpty() && !lectureMime_nomIconv(charset.toLower()).isEmpty();
-  if (t.sousType == "html" && !connu && !lectureMime_utf8Valide(octets, false))
-    charset = lectureMime_charsetMeta(octets);
-  return DecoderTexte(octets, charset);
+  if (t.sousType != "html" ||
+      (!t.charset.isEmpty() && !lectureMime_nomIconv(t.charset.toLower()).isEmpty()))
+    return DecoderTexte(octets, t.charset);
+  // An HTML body without a charset known: valid UTF-8 read as it is (the text of the check
+  // itself), other bytes by the page's <meta> charset.
+  if (auto texte = lectureMime_utf8Valide(octets, false)) return *texte;
+  return DecoderTexte(octets, lectureMime_charsetMeta(octets));
 }
 
 Structure Parcourir(GMimeMessage *message) {
