@@ -40,31 +40,6 @@ std::function<QString()> &boiteReception_choix() {
   return choix;
 }
 
-// The header block of a file: read by pieces up to the first empty line (a mail without
-// one is headers only); at most 256 KB.
-QByteArray boiteReception_entetes(const QString &chemin) {
-  QFile f(chemin);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  QByteArray b;
-  constexpr qint64 kMorceau = 8192, kMax = 256 * 1024;
-  while (b.size() < kMax) {
-    const QByteArray m = f.read(kMorceau);
-    if (m.isEmpty()) break;
-    const qsizetype debut = std::max<qsizetype>(0, b.size() - 3);
-    b += m;
-    const qsizetype fin1 = b.indexOf("\n\n", debut);
-    const qsizetype fin2 = b.indexOf("\n\r\n", debut);
-    qsizetype fin = -1;
-    if (fin1 >= 0) fin = fin1;
-    if (fin2 >= 0 && (fin < 0 || fin2 < fin)) fin = fin2;
-    if (fin >= 0) {
-      b.truncate(fin + 1);
-      break;
-    }
-  }
-  return b;
-}
-
 // The value of header `nom` ("date", "from") of a header block, its folded lines joined;
 // `debut`/`fin` set to the bytes the header spans (its line breaks included). Empty when
 // the block has no such header.
@@ -117,6 +92,29 @@ QString boiteReception_horodatage() {
 }
 
 }  // namespace
+
+QByteArray EntetesFichier(const QString &chemin) {
+  QFile f(chemin);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  QByteArray b;
+  constexpr qint64 kMorceau = 8192, kMax = 256 * 1024;
+  while (b.size() < kMax) {
+    const QByteArray m = f.read(kMorceau);
+    if (m.isEmpty()) break;
+    const qsizetype debut = std::max<qsizetype>(0, b.size() - 3);
+    b += m;
+    const qsizetype fin1 = b.indexOf("\n\n", debut);
+    const qsizetype fin2 = b.indexOf("\n\r\n", debut);
+    qsizetype fin = -1;
+    if (fin1 >= 0) fin = fin1;
+    if (fin2 >= 0 && (fin < 0 || fin2 < fin)) fin = fin2;
+    if (fin >= 0) {
+      b.truncate(fin + 1);
+      break;
+    }
+  }
+  return b;
+}
 
 QDateTime DateEnvoiEntetes(const QByteArray &entetes) {
   const QDateTime date = LectureMail::LireDate(boiteReception_valeurEntete(entetes, "date"));
@@ -184,7 +182,7 @@ QList<MailBoite> MailsBoite(const QString &dossier) {
     MailBoite m;
     m.chemin = fi.absoluteFilePath();
     m.recu = fi.lastModified();
-    const QByteArray entetes = boiteReception_entetes(m.chemin);
+    const QByteArray entetes = EntetesFichier(m.chemin);
     m.envoi = DateEnvoiEntetes(entetes);
     m.courrier = EstCourrierEntetes(entetes);
     if (!m.envoi.isValid()) m.envoi = m.recu;

@@ -42,19 +42,8 @@ QList<EnTeteMail> MailsDossier(const QString &dossier) {
   QList<EnTeteMail> mails;
   for (const QString &n : d.entryList({u"*.eml"_qs}, QDir::Files, QDir::Name)) {
     // Only the headers are needed to sort; the whole mail is read when its turn comes.
-    QFile f(d.filePath(n));
-    QDateTime recu;
-    if (f.open(QIODevice::ReadOnly)) {
-      // At most 256 KB of headers: no real mail has more.
-      QByteArray entetes;
-      while (!f.atEnd() && entetes.size() < 256 * 1024) {
-        const QByteArray l = f.readLine(64 * 1024);
-        if (l.trimmed().isEmpty()) break;
-        entetes += l;
-      }
-      recu = DateEnvoiEntetes(entetes);
-    }
-    mails.append({d.filePath(n), recu});
+    const QString chemin = d.filePath(n);
+    mails.append({chemin, DateEnvoiEntetes(EntetesFichier(chemin))});
   }
   std::stable_sort(mails.begin(), mails.end(), [](const EnTeteMail &a, const EnTeteMail &b) {
     if (a.recu.isValid() != b.recu.isValid()) return a.recu.isValid();
