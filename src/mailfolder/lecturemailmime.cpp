@@ -440,10 +440,14 @@ QString lectureMime_texteEntete(const QByteArray &brut, const QByteArray &charse
   t.replace("\r\n", "");
   t.replace('\n', "");
   t.replace('\r', "");
-  // fins[k]: where the first "?=" at k or after starts (-1: none).
-  QList<qsizetype> fins(t.size() + 1, -1);
-  for (qsizetype k = t.size() - 2; k >= 0; --k)
-    fins[k] = t.at(k) == '?' && t.at(k + 1) == '=' ? k : fins.at(k + 1);
+  // Where the first "?=" at `k` or after starts (-1: none). The positions asked only grow as
+  // the reading goes on: one cursor walks the text once, without a table as long as it.
+  qsizetype depuis = -1, curseur = -1;
+  const auto premiereFin = [&](qsizetype k) {
+    if (depuis < 0 || k < depuis || (curseur >= 0 && curseur < k)) curseur = t.indexOf("?=", k);
+    depuis = k;
+    return curseur;
+  };
   QString r;
   QByteArray jeuEnCours, octetsEnCours;  // encoded bytes waiting for their charset
   QByteArray blancs;                     // blanks after an encoded word
@@ -460,10 +464,12 @@ QString lectureMime_texteEntete(const QByteArray &brut, const QByteArray &charse
   qsizetype i = 0;
   while (i < t.size()) {
     if (t.at(i) == '=' && i + 1 < t.size() && t.at(i + 1) == '?') {
-      // =?charset?encoding?text?= (its end found through `fins`: one pass whatever the text)
+      // =?charset?encoding?text?= (its end found through `premiereFin`: one pass whatever the
+      // text)
       const qsizetype q1 = i + 2 < t.size() ? t.indexOf('?', i + 2) : -1;
       const qsizetype q2 = q1 < 0 || q1 - i > 80 ? -1 : q1 + 2;
-      const qsizetype fin = q2 < 0 || q2 + 1 >= t.size() || t.at(q2) != '?' ? -1 : fins.at(q2 + 1);
+      const qsizetype fin =
+          q2 < 0 || q2 + 1 >= t.size() || t.at(q2) != '?' ? -1 : premiereFin(q2 + 1);
       // Only a "B" or "Q" word is copied out: a word of another encoding is text, and copying
       // it up to a far end for each of thousands would cost their count times the length.
       const char codage = fin > 0 ? char(t.at(q1 + 1) | 0x20) : 0;
