@@ -352,6 +352,9 @@ class TstLectureMail : public QObject {
     QTest::newRow("script non fermé") << QStringLiteral("a<script>b") << QStringLiteral("a");
     QTest::newRow("tête non fermée")
         << QStringLiteral("<head><meta x=1><p>corps</p>") << QStringLiteral("corps");
+    QTest::newRow("tête non fermée, en-tête de page")
+        << QStringLiteral("<head><meta x=1><body><header><h1>Offre</h1></header><p>corps</p>")
+        << QStringLiteral("Offre\r\ncorps");
     QTest::newRow("commentaires")
         << QStringLiteral("a<!-- <p>b</p> -->c<!--[if mso]>d<![endif]-->e<!DOCTYPE html>f")
         << QStringLiteral("acef");
