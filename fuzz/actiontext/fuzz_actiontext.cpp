@@ -1,21 +1,13 @@
 // The analyses of an action text on any bytes: day, hour, duration, type and title. The
 // day and the hour always read back; the duration is never negative.
-#include <cstddef>
-#include <cstdint>
 #include <cstdlib>
 
+#include "../common/textefuzz.h"
 #include "events/analysetexte.h"
-
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-  if (qEnvironmentVariableIsEmpty("TAMSROW_SHARE"))
-    qputenv("TAMSROW_SHARE", TAMSROW_PARTAGE_SOURCE);
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *donnees, size_t taille) {
   using namespace ModEvenements;
-  const QString texte =
-      QString::fromUtf8(reinterpret_cast<const char *>(donnees), static_cast<qsizetype>(taille));
+  const QString texte = texteFuzz(donnees, taille);
   if (!LireDate(AnalyserDate(texte)).isValid()) std::abort();
   const QString heure = AnalyserHeure(texte);
   if (!heure.isEmpty() && !LireHeure(heure).isValid()) std::abort();

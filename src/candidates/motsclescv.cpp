@@ -262,7 +262,7 @@ ListeIndex ChercherMot(const QString &forme) {
   return r;
 }
 
-Intersection ChercherTousLesMots(const QStringList &formes) {
+Intersection ChercherTousLesMots(const QStringList &formes, bool sansAbsents) {
   Intersection r;
   QStringList mots;
   for (const QString &f : formes)
@@ -288,11 +288,16 @@ Intersection ChercherTousLesMots(const QStringList &formes) {
     present[size_t(i)] = true;
     ajouterNumeros(q.value(1).toString(), parMot[size_t(i)]);
   }
-  for (bool p : present)
-    if (!p) {
-      r.manquant = true;
-      return r;
+  for (size_t i = present.size(); i-- > 0;) {
+    if (present[i]) {
+      ++r.presents;
+      continue;
     }
+    r.manquant = true;
+    if (!sansAbsents) return r;
+    parMot.erase(parMot.begin() + qsizetype(i));
+  }
+  if (parMot.empty()) return r;
   for (std::vector<qint64> &v : parMot) trierDistincts(v);
   // The smallest set first: each step keeps what the next set holds too.
   std::sort(parMot.begin(), parMot.end(),

@@ -44,14 +44,17 @@ struct ListeIndex {
   bool ok = true;
 };
 ListeIndex ChercherMot(const QString &forme);
-// The CVs indexed under every one of the stored words (ascending); `manquant` tells that
-// one of them is not in the index at all.
+// The CVs indexed under every one of the stored words (ascending), in one query; `manquant`
+// tells that one of them is not in the index at all, `presents` how many are. A word the
+// index lacks leaves the answer empty, or, with `sansAbsents`, is left out (the CVs indexed
+// under every other word; none when no word is present).
 struct Intersection {
   QList<qint64> numeros;
   bool manquant = false;
+  int presents = 0;
   bool ok = true;
 };
-Intersection ChercherTousLesMots(const QStringList &formes);
+Intersection ChercherTousLesMots(const QStringList &formes, bool sansAbsents = false);
 
 // Evaluates a token list on the index: "(" and ")" group, ET/AND intersect, OU/OR unite,
 // strictly left to right; any other token is a word, looked up in its stored form. With

@@ -227,24 +227,18 @@ RemiseRecherche MoteurRechercheCV::Soumettrenew(const CriteresCV &c) {
     }
   }
   if (parIndex) {
-    // The words the index holds, each required; a word it lacks leaves the others.
-    QStringList presents;
-    for (const QString &f : MotsClesCV::FormesIndex(j.k)) {
-      if (presents.contains(f) || !MotsClesCV::Indexable(f)) continue;
-      const MotsClesCV::ListeIndex l = MotsClesCV::ChercherMot(f);
-      if (!l.ok) {
-        r.echec = true;
-        return r;
-      }
-      if (l.lignes) presents << f;
-    }
-    if (!presents.isEmpty()) {
-      const MotsClesCV::Intersection i = MotsClesCV::ChercherTousLesMots(presents);
+    // The words the index holds, each required; a word it lacks leaves the others. One
+    // read of the index for all of them.
+    QStringList formes;
+    for (const QString &f : MotsClesCV::FormesIndex(j.k))
+      if (MotsClesCV::Indexable(f)) formes << f;
+    if (!formes.isEmpty()) {
+      const MotsClesCV::Intersection i = MotsClesCV::ChercherTousLesMots(formes, true);
       if (!i.ok) {
         r.echec = true;
         return r;
       }
-      liste = i.numeros;
+      if (i.presents > 0) liste = i.numeros;
     }
   }
   std::sort(liste.begin(), liste.end());

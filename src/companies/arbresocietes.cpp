@@ -106,8 +106,7 @@ struct Groupe {
 class ConstructionArbreSoc {
  public:
   ConstructionArbreSoc(const Entrees &e, Resultat &r)
-      : m_e(e), m_r(r), m_regles(Regles::courantes()), m_mode(e.mode) {
-    if (m_mode < 1 || m_mode > 4) m_mode = 1;
+      : m_e(e), m_r(r), m_regles(Regles::courantes()), m_mode(ModeValide(e.mode)) {
     m_filtre = e.filtre;
   }
 
@@ -359,7 +358,7 @@ void ConstructionArbreSoc::executer() {
   Tracer(QStringLiteral("initliste prospect FicCache : "));
 
   // A candidate condition left by the candidate screens for a campaign is no company filter.
-  if (m_filtre.sql().startsWith(QLatin1String(" NumSoc"))) {
+  if (FiltreDeCandidats(m_filtre)) {
     m_filtre = Filtre();
     m_r.filtreEfface = true;
   }
@@ -379,15 +378,15 @@ void ConstructionArbreSoc::executer() {
   Tracer(QStringLiteral("initliste prospect 3"));
   Systeme::LogDebug(kLieuArbreSoc, QStringLiteral("recherchesoc2 - base"), QStringLiteral("Start"));
 
-  const QString ordreSocietes = m_mode == 1   ? QStringLiteral("ORDER BY Categorie, RaisonSociale")
-                                : m_mode == 4 ? QStringLiteral("ORDER BY Pays, CP, RaisonSociale")
-                                              : QStringLiteral("ORDER BY RaisonSociale");
+  const QString ordreSocietes =
+      QStringLiteral("ORDER BY ") + ColonnesTri(m_mode).join(QStringLiteral(", "));
   const QString selectSocietes =
       QStringLiteral("SELECT ") + colonnesSocietes() + QStringLiteral(" FROM Societes");
   const QString selectContacts = QStringLiteral(
       "SELECT C.Num, C.NumSoc, C.Nom, C.Prenom, C.Fonction, S.Proprietaire, S.Categorie "
       "FROM Contacts C %1 Societes S ON S.Num = C.NumSoc");
-  const QString ordreContacts = QStringLiteral("ORDER BY C.Nom, C.Prenom");
+  const QString ordreContacts =
+      QStringLiteral("ORDER BY C.") + ColonnesTri(3).join(QStringLiteral(", C."));
 
   Filtre requete;
   bool critique = false;  // a failure of this query is the filter's fault, told to the user
@@ -503,6 +502,31 @@ void ConstructionArbreSoc::terminer() {
 }
 
 }  // namespace
+
+int ModeValide(int mode) {
+  return mode < 1 || mode > 4 ? 1 : mode;
+}
+
+Filtre NonCandidats() {
+  return Filtre(kNonCandidatsArbreSoc);
+}
+
+bool FiltreDeCandidats(const Filtre &filtre) {
+  return filtre.sql().startsWith(QLatin1String(" NumSoc"));
+}
+
+QStringList ColonnesTri(int mode) {
+  switch (ModeValide(mode)) {
+    case 1:
+      return {QStringLiteral("Categorie"), QStringLiteral("RaisonSociale")};
+    case 3:
+      return {QStringLiteral("Nom"), QStringLiteral("Prenom")};
+    case 4:
+      return {QStringLiteral("Pays"), QStringLiteral("CP"), QStringLiteral("RaisonSociale")};
+    default:
+      return {QStringLiteral("RaisonSociale")};
+  }
+}
 
 bool GroupeAvant(const QString &a, const QString &b) {
   if (a == b) return false;

@@ -85,6 +85,18 @@ struct Resultat {
   bool interrompu = false;  // a row without number ended the row pass
 };
 
+// The sort mode a build uses: 1 to 4, any other value taken as 1.
+int ModeValide(int mode);
+// The companies a tree may show: not the candidates' private ones (a null category counts as
+// an empty one).
+Filtre NonCandidats();
+// Whether `filtre` is a candidate condition left by the candidate screens for a campaign:
+// no company filter, a build drops it.
+bool FiltreDeCandidats(const Filtre &filtre);
+// What a build sorts its rows by, in order: Societes columns in modes 1, 2 and 4, Contacts
+// columns in mode 3.
+QStringList ColonnesTri(int mode);
+
 // Runs one build. Reads principale() (service, user, Argument) and the rights. Writes only
 // the rename of numeric categories (mode 1) and the trace file.
 Resultat Construire(const Entrees &entrees);

@@ -347,10 +347,8 @@ void ListeSocietes::PlacerSociete(qint64 num, const QVariantMap &ancienne) {
   }
   if (!m_construite || !m_resultat.echec.isEmpty() || m_resultat.interrompu) return;
   const Entrees &e = m_entreesConstruites;
-  const int mode = e.mode < 1 || e.mode > 4 ? 1 : e.mode;
-  Entrees utilisees = e;
-  if (m_resultat.filtreEfface) utilisees.filtre = Filtre();
-  const bool comptage = AvecComptage(utilisees);
+  const int mode = ModeValide(e.mode);
+  const bool comptage = AvecComptage(e, m_resultat.filtreEfface);
   const bool nouvelle = ancienne.isEmpty();
   const QList<Rang> rangs = RangsSociete(e, m_resultat.filtreEfface, num);
   const QString carte = (m_source ? m_source() : m_entrees).num;
@@ -369,10 +367,7 @@ void ListeSocietes::PlacerSociete(qint64 num, const QVariantMap &ancienne) {
     if (mode == 3) return true;  // its contacts' groups do not change with it
     const QString pays = mode == 4 ? ancienne.value(QStringLiteral("Pays")).toString() : QString();
     ArbreSocietes::Noeud n;
-    n.cle = mode == 1 ? CleGroupeRang(1, categorie)
-            : mode == 2
-                ? CleGroupeRang(2, ancienne.value(QStringLiteral("RaisonSociale")).toString())
-                : CleGroupeRang(4, ancienne.value(QStringLiteral("CP")).toString(), pays);
+    n.cle = CleGroupeSociete(mode, ancienne);
     return FaconnerGroupe(n, mode, !comptage || mode == 1, e.afficherCorbeille, pays);
   };
 

@@ -10,13 +10,6 @@ namespace ArbreSocietes {
 
 namespace {
 
-const QString kNonCandidatsPlacement =
-    QStringLiteral("(Categorie IS NULL OR Categorie <> 'CANDIDATS')");
-
-int modeValide(int mode) {
-  return mode < 1 || mode > 4 ? 1 : mode;
-}
-
 // The first character of a text as the count pass reads it (null stays null).
 QVariant initiale(const QVariant &v) {
   if (v.isNull()) return QVariant();
@@ -36,15 +29,29 @@ bool satisfait(qint64 num, const Filtre &condition, const QString &alias = {}) {
   return q.isActive() && q.next();
 }
 
+// The filter a build from `e` applied.
+Filtre filtreApplique(const Entrees &e, bool filtreEfface) {
+  return filtreEfface || FiltreDeCandidats(e.filtre) ? Filtre() : e.filtre;
+}
+
 }  // namespace
 
-bool AvecComptage(const Entrees &e) {
-  const int mode = modeValide(e.mode);
-  return mode != 4 && e.recherche.isEmpty() && e.filtre.estVide();
+bool AvecComptage(const Entrees &e, bool filtreEfface) {
+  return ModeValide(e.mode) != 4 && e.recherche.isEmpty() &&
+         filtreApplique(e, filtreEfface).estVide();
+}
+
+QString CleGroupeSociete(int mode, const QVariantMap &ligne) {
+  mode = ModeValide(mode);
+  if (mode == 1) return CleGroupeRang(1, ligne.value(QStringLiteral("Categorie")).toString());
+  if (mode == 2) return CleGroupeRang(2, ligne.value(QStringLiteral("RaisonSociale")).toString());
+  if (mode == 3) return QString();
+  return CleGroupeRang(4, ligne.value(QStringLiteral("CP")).toString(),
+                       ligne.value(QStringLiteral("Pays")).toString());
 }
 
 QString CleCompteSociete(int mode, const QVariantMap &ligne) {
-  mode = modeValide(mode);
+  mode = ModeValide(mode);
   if (mode == 1) return CleGroupeCompte(1, ligne.value(QStringLiteral("Categorie")));
   if (mode == 2) return CleGroupeCompte(2, initiale(ligne.value(QStringLiteral("RaisonSociale"))));
   return QString();
@@ -53,13 +60,9 @@ QString CleCompteSociete(int mode, const QVariantMap &ligne) {
 QList<Rang> RangsSociete(const Entrees &e, bool filtreEfface, qint64 num) {
   QList<Rang> rangs;
   if (num <= 0) return rangs;
-  const int mode = modeValide(e.mode);
-  // The filter as the build used it: a candidate condition is no company filter.
-  Filtre filtre = filtreEfface ? Filtre() : e.filtre;
-  if (filtre.sql().startsWith(QLatin1String(" NumSoc"))) filtre = Filtre();
-  Entrees utilisees = e;
-  utilisees.filtre = filtre;
-  const bool comptage = AvecComptage(utilisees);
+  const int mode = ModeValide(e.mode);
+  const Filtre filtre = filtreApplique(e, filtreEfface);
+  const bool comptage = AvecComptage(e, filtreEfface);
   const bool recherche = !e.recherche.isEmpty();
   bool trouvee = true;
   if (recherche) trouvee = Rechercher(e.recherche).numeros.contains(num);
@@ -87,7 +90,7 @@ QList<Rang> RangsSociete(const Entrees &e, bool filtreEfface, qint64 num) {
       r.texte = TexteContact(nom, q.value(3).toString(), q.value(4).toString());
       r.cleGroupe = CleGroupeRang(3, nom);
       if (comptage) r.cleCompte = CleGroupeCompte(3, initiale(q.value(2)));
-      r.tri = {q.value(2), q.value(3)};
+      r.tri = {q.value(2), q.value(3)};  // ColonnesTri(3)
       r.lue = societe;
       r.fonction = fonction.isEmpty() ||
                    TraitementChaines::NormaliserChaine(q.value(4).toString()).contains(fonction);
@@ -102,53 +105,41 @@ QList<Rang> RangsSociete(const Entrees &e, bool filtreEfface, qint64 num) {
                      "FROM Societes WHERE Num = ?"),
       {num});
   if (ligne.isEmpty()) return rangs;
-  const QVariant categorie = ligne.value(QStringLiteral("Categorie"));
-  const QVariant raison = ligne.value(QStringLiteral("RaisonSociale"));
-  const QVariant cp = ligne.value(QStringLiteral("CP"));
-  const QVariant pays = ligne.value(QStringLiteral("Pays"));
+  const QString categorie = ligne.value(QStringLiteral("Categorie")).toString();
   Rang r;
   r.cleFeuille = QLatin1Char('s') + QString::number(num);
-  r.texte = TexteSociete(mode, raison.toString(), ligne.value(QStringLiteral("NomContact")));
-  r.pays = mode == 4 ? pays.toString() : QString();
-  r.cleGroupe = mode == 1   ? CleGroupeRang(1, categorie.toString())
-                : mode == 2 ? CleGroupeRang(2, raison.toString())
-                            : CleGroupeRang(4, cp.toString(), r.pays);
+  r.texte = TexteSociete(mode, ligne.value(QStringLiteral("RaisonSociale")).toString(),
+                         ligne.value(QStringLiteral("NomContact")));
+  r.pays = mode == 4 ? ligne.value(QStringLiteral("Pays")).toString() : QString();
+  r.cleGroupe = CleGroupeSociete(mode, ligne);
   if (comptage) r.cleCompte = CleCompteSociete(mode, ligne);
-  r.tri = mode == 1   ? QVariantList{categorie, raison}
-          : mode == 2 ? QVariantList{raison}
-                      : QVariantList{pays, cp, raison};
+  for (const QString &c : ColonnesTri(mode)) r.tri << ligne.value(c);
   // The conditions of the build's row query, then the rule on owners and private contacts.
-  const Filtre condition = (recherche || filtre.estVide() ? Filtre(kNonCandidatsPlacement) : filtre)
-                               .et(ConditionService());
+  const Filtre condition =
+      (recherche || filtre.estVide() ? NonCandidats() : filtre).et(ConditionService());
   r.lue = trouvee && satisfait(num, condition);
-  r.visible = r.lue &&
-              Visible(ligne.value(QStringLiteral("Proprietaire")).toString(), categorie.toString());
+  r.visible = r.lue && Visible(ligne.value(QStringLiteral("Proprietaire")).toString(), categorie);
   rangs << r;
   return rangs;
 }
 
 QVariantList TriDeCle(int mode, const QString &cle) {
-  mode = modeValide(mode);
+  mode = ModeValide(mode);
   if (cle.size() < 2 || (cle.at(0) != u's' && cle.at(0) != u'S')) return {};
+  // Mode 3 keys a contact ("s<company> <contact>"), the other modes a company ("s<company>").
   bool ok = false;
-  if (mode == 3) {
-    const qint64 contact = cle.section(u' ', 1, 1).toLongLong(&ok);
-    if (!ok) return {};
-    QSqlQuery q =
-        Sql::executer(QStringLiteral("SELECT Nom, Prenom FROM Contacts WHERE Num = ?"), {contact});
-    if (!q.isActive() || !q.next()) return {};
-    return {q.value(0), q.value(1)};
-  }
-  const qint64 num = QStringView(cle).mid(1).toLongLong(&ok);
+  const qint64 num =
+      mode == 3 ? cle.section(u' ', 1, 1).toLongLong(&ok) : QStringView(cle).mid(1).toLongLong(&ok);
   if (!ok) return {};
-  const QString colonnes = mode == 1   ? QStringLiteral("Categorie, RaisonSociale")
-                           : mode == 2 ? QStringLiteral("RaisonSociale")
-                                       : QStringLiteral("Pays, CP, RaisonSociale");
+  const QStringList colonnes = ColonnesTri(mode);
   QSqlQuery q =
-      Sql::executer(QStringLiteral("SELECT %1 FROM Societes WHERE Num = ?").arg(colonnes), {num});
+      Sql::executer(QStringLiteral("SELECT %1 FROM %2 WHERE Num = ?")
+                        .arg(colonnes.join(QStringLiteral(", ")),
+                             mode == 3 ? QStringLiteral("Contacts") : QStringLiteral("Societes")),
+                    {num});
   if (!q.isActive() || !q.next()) return {};
   QVariantList v;
-  for (int i = 0; i < (mode == 1 ? 2 : mode == 2 ? 1 : 3); ++i) v << q.value(i);
+  for (int i = 0; i < colonnes.size(); ++i) v << q.value(i);
   return v;
 }
 

@@ -25,13 +25,18 @@ struct Rang {
   bool fonction = true;  // the contact's function matches the tree's (mode 3)
 };
 
-// Whether a build from `e` counts its groups first (modes 1 to 3, no search, no filter).
-bool AvecComptage(const Entrees &e);
+// Whether a build from `e` counts its groups first (modes 1 to 3, no search, no filter;
+// `filtreEfface`: that build dropped a candidate condition from its filter).
+bool AvecComptage(const Entrees &e, bool filtreEfface = false);
 
 // The rows of company `num` in a tree built from `e` (`filtreEfface`: that build dropped a
 // candidate condition from its filter). Empty when the company is not in the base (or is a
 // candidate's private company, which no tree shows), or, in mode 3, has no contact.
 QList<Rang> RangsSociete(const Entrees &e, bool filtreEfface, qint64 num);
+
+// The row pass's group key of a company row (`ligne`: its Societes columns); empty in mode 3,
+// where contacts make the groups.
+QString CleGroupeSociete(int mode, const QVariantMap &ligne);
 
 // The count pass's group key of a company row as last read (`ligne`: its Societes columns);
 // empty in mode 3 and when the row makes no counted group.

@@ -8,7 +8,6 @@
 
 #include "common/chaines.h"
 #include "common/horloge.h"
-#include "common/telephone.h"
 #include "cvanalysis/identiteinterne.h"
 #include "cvanalysis/identitelecture.h"
 
@@ -377,6 +376,14 @@ bool ligneDatee(const QString &texte) {
   return annee.match(texte).hasMatch();
 }
 
+// A word of a place's name: letters, hyphens and apostrophes only, capitalised or a
+// particle, and no word that ends a town.
+bool motDeLieu(const QString &w) {
+  for (const QChar c : w)
+    if (!(c.isLetter() || c == u'-' || c == u'\'')) return false;
+  return (commenceMajuscule(w) || particules().contains(w.toLower())) && !finDeVille(plier(w));
+}
+
 // A named place that stands for a street: an article, then one to four capitalised words
 // ("La Grande Noue", "Le Bourg", "Les Hauts de Bel Air"), no figure, no label.
 bool estLieuDit(const QString &texte) {
@@ -388,10 +395,7 @@ bool estLieuDit(const QString &texte) {
   if (!articles.contains(mots.first())) return false;
   for (qsizetype k = 1; k < mots.size(); ++k) {
     const QString &w = mots.at(k);
-    for (const QChar c : w)
-      if (!(c.isLetter() || c == u'-' || c == u'\'')) return false;
-    if (!commenceMajuscule(w) && !particules().contains(w.toLower())) return false;
-    if (motHorsNom(plier(w)) || finDeVille(plier(w))) return false;
+    if (!motDeLieu(w) || motHorsNom(plier(w))) return false;
   }
   return true;
 }
@@ -458,13 +462,9 @@ bool lieuDeProfil(const Texte &t, int avant, QString &ville, QString &pays) {
     const QString p = paysNomme(sansBlancs(parties.last()));
     if (p.isEmpty()) continue;
     const QStringList mots = sansBlancs(parties.first()).split(u' ', Qt::SkipEmptyParts);
-    bool estVille = !mots.isEmpty() && mots.size() <= 4 && commenceMajuscule(mots.first());
-    for (const QString &w : mots) {
-      for (const QChar c : w) estVille = estVille && (c.isLetter() || c == u'-' || c == u'\'');
-      estVille = estVille && (commenceMajuscule(w) || particules().contains(w.toLower())) &&
-                 !finDeVille(plier(w));
-    }
-    if (!estVille) continue;
+    if (mots.isEmpty() || mots.size() > 4 || !commenceMajuscule(mots.first()) ||
+        !std::all_of(mots.begin(), mots.end(), motDeLieu))
+      continue;
     ville = mots.join(u' ');
     pays = p;
     return true;

@@ -1,13 +1,5 @@
 // Phones of a CV head, read on its lines as written (see identitelecture.cpp for the lines
 // and labels).
-#include <QDate>
-#include <QHash>
-#include <QRegularExpression>
-#include <algorithm>
-#include <cstdlib>
-
-#include "common/chaines.h"
-#include "common/horloge.h"
 #include "common/telephone.h"
 #include "cvanalysis/identiteinterne.h"
 #include "cvanalysis/identitelecture.h"

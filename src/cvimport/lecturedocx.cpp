@@ -407,8 +407,7 @@ QString texteDocx(const ArchiveZip &archive, Issue &issue) {
     return QString();
   }
   if (depasse || longueur > Limites::kLongueurTexte) {
-    logRefus(archive.nom(), u"plus de "_qs + QString::number(Limites::kLongueurTexte) +
-                                u" caractères de texte"_qs);
+    logTexteTropLong(archive.nom());
     issue = Issue::Refuse;
     return QString();
   }

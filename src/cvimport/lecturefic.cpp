@@ -120,9 +120,7 @@ QString LireDocument(const QString &chemin) {
   }
 
   if (texte.size() > Limites::kLongueurTexte) {
-    logRefus(
-        QFileInfo(chemin).fileName(),
-        u"plus de "_qs + QString::number(Limites::kLongueurTexte) + u" caractères de texte"_qs);
+    logTexteTropLong(QFileInfo(chemin).fileName());
     texte.clear();
   }
   return nettoyerTexteLu(texte);

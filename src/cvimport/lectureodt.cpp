@@ -358,8 +358,7 @@ QString texteOdt(const ArchiveZip &archive, Issue &issue) {
   morceaux += notesFin;
   QString t = morceaux.join(CRLF);
   if (depasse || t.size() > Limites::kLongueurTexte) {
-    logRefus(archive.nom(), u"plus de "_qs + QString::number(Limites::kLongueurTexte) +
-                                u" caractères de texte"_qs);
+    logTexteTropLong(archive.nom());
     issue = Issue::Refuse;
     return QString();
   }

@@ -48,6 +48,11 @@ void logRefus(const QString &nom, const QString &raison) {
   Systeme::LogError(kProcLecture, 0, u"Document "_qs + nom + u" refusé : "_qs + raison);
 }
 
+void logTexteTropLong(const QString &nom) {
+  logRefus(nom,
+           u"plus de "_qs + QString::number(Limites::kLongueurTexte) + u" caractères de texte"_qs);
+}
+
 void logDebug(const QString &ou, const QString &etape, const QString &valeur) {
   Systeme::LogDebug(ou, etape, valeur);
 }

@@ -37,6 +37,8 @@ inline constexpr int kPagesPdf = 500;
 inline const QString kProcLecture = QStringLiteral("LireDocument");
 // Logs a document refused by a limit: "Document <nom> refusé : <raison>".
 void logRefus(const QString &nom, const QString &raison);
+// Logs a document refused for giving more than Limites::kLongueurTexte characters of text.
+void logTexteTropLong(const QString &nom);
 
 // The first 200,000 bytes of a file as Windows-1252 characters. A missing file reads as
 // empty (and, unlike the common reader, is not created); nullopt when an existing file

@@ -271,8 +271,7 @@ QStringList lignesDocument(poppler::document *doc, bool brut, const QString &nom
     QString texte = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     longueur += texte.size();
     if (longueur > Limites::kLongueurTexte) {
-      logRefus(nom, u"plus de "_qs + QString::number(Limites::kLongueurTexte) +
-                        u" caractères de texte"_qs);
+      logTexteTropLong(nom);
       return QStringList();
     }
     // The physical layout keeps the columns apart with blanks already.

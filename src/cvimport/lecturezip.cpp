@@ -262,11 +262,10 @@ bool ExtraireImages(const QString &chemin) {
   const bool docx = e == u"docx";
   if (!docx && e != u"odt" && e != u"sxw") return false;
   ArchiveZip archive(chemin);
-  QMutexLocker verrou(&g_mutexImages);
   if (docx)
-    deposer(archive, chemin, u"word/media/"_qs, DossierImagesDocx(), g_sourceDocx);
+    deposerImagesDocx(archive, chemin);
   else
-    deposer(archive, chemin, u"Pictures/"_qs, DossierImagesOdt(), g_sourceOdt);
+    deposerImagesOdt(archive, chemin);
   return archive.ouverte();
 }
 

@@ -294,14 +294,9 @@ QString analyser(const QString &texte, bool defauts, const QString *jourFiche = 
   couperCitation(t, QStringLiteral("YOU HAVE WROTE"));
 
   // 4. Number words and short forms.
-  t.replace(QStringLiteral(" UN "), QStringLiteral(" 1 "));
+  // Today's date goes in as figures and slashes, which no number word can touch.
   t.replace(QStringLiteral("AUJOURD HUI"), QStringLiteral("LE ") + courte(aujourdhui));
-  t.replace(QStringLiteral(" ONE "), QStringLiteral(" 1 "));
-  t.replace(QStringLiteral(" UNE "), QStringLiteral(" 1 "));
-  t.replace(QStringLiteral(" DEUX "), QStringLiteral(" 2 "));
-  t.replace(QStringLiteral(" TWO "), QStringLiteral(" 2 "));
-  t.replace(QStringLiteral(" TROIS "), QStringLiteral(" 3 "));
-  t.replace(QStringLiteral(" SIX "), QStringLiteral(" 6 "));
+  chiffrerNombresEcrits(t);
   t = jourEtMoisDates(t);
   t.replace(QLatin1Char('/'), QLatin1Char(' '));
   t.replace(QStringLiteral("0J "), QStringLiteral("0 JOURS "));

@@ -51,14 +51,7 @@ QString AnalyserHeure(const QString &texte) {
   t.replace(QStringLiteral("HEURE"), QStringLiteral("H"));
   t.replace(QStringLiteral("H"), QStringLiteral(" H "));
   // A delay or an hour in words ("dans deux heures", "à une heure").
-  for (const auto &[mot, chiffre] : {std::pair{" UN ", " 1 "},
-                                     {" UNE ", " 1 "},
-                                     {" ONE ", " 1 "},
-                                     {" DEUX ", " 2 "},
-                                     {" TWO ", " 2 "},
-                                     {" TROIS ", " 3 "},
-                                     {" SIX ", " 6 "}})
-    t.replace(QLatin1String(mot), QLatin1String(chiffre));
+  chiffrerNombresEcrits(t);
   t.replace(QStringLiteral("  "), QStringLiteral(" "));
   t.replace(QStringLiteral("  "), QStringLiteral(" "));
 

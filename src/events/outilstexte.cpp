@@ -138,34 +138,24 @@ QString ReecrireFormes(const QString &source) {
       continue;
     const qsizetype h1 = heureEcriteA(t, i);
     const qsizetype j1 = h1 ? 0 : jourEcritA(t, i);
-    if (!h1 && !j1) continue;
-    qsizetype p = i + (h1 ? h1 : j1);
+    const qsizetype l1 = h1 ? h1 : j1;
+    if (!l1) continue;
+    qsizetype p = i + l1;
     while (p < t.size() && t.at(p) == QLatin1Char(' ')) ++p;
     if (p >= t.size() || !tiret(t.at(p))) continue;
     ++p;
     while (p < t.size() && t.at(p) == QLatin1Char(' ')) ++p;
     if (p >= t.size()) continue;
-    if (h1) {
-      const qsizetype h2 = heureEcriteA(t, p);
-      if (!h2) continue;
-      r += QStringView(t).mid(copie, i - copie);
-      r += QLatin1String("de ");
-      r += QStringView(t).mid(i, h1);
-      r += QStringLiteral(" à ");
-      r += QStringView(t).mid(p, h2);
-      copie = p + h2;
-      i = copie - 1;
-    } else {
-      const qsizetype j2 = jourEcritA(t, p);
-      if (!j2 || !moisA(t, p + j2)) continue;
-      r += QStringView(t).mid(copie, i - copie);
-      r += QLatin1String("du ");
-      r += QStringView(t).mid(i, j1);
-      r += QLatin1String(" au ");
-      r += QStringView(t).mid(p, j2);
-      copie = p + j2;
-      i = copie - 1;
-    }
+    // "de 9h à 10h30", "du 3 au 5 juin".
+    const qsizetype l2 = h1 ? heureEcriteA(t, p) : jourEcritA(t, p);
+    if (!l2 || (!h1 && !moisA(t, p + l2))) continue;
+    r += QStringView(t).mid(copie, i - copie);
+    r += h1 ? QStringLiteral("de ") : QStringLiteral("du ");
+    r += QStringView(t).mid(i, l1);
+    r += h1 ? QStringLiteral(" à ") : QStringLiteral(" au ");
+    r += QStringView(t).mid(p, l2);
+    copie = p + l2;
+    i = copie - 1;
   }
   r += QStringView(t).mid(copie);
   return r;
@@ -174,6 +164,17 @@ QString ReecrireFormes(const QString &source) {
 QString preparer(const QString &texte) {
   return QLatin1Char(' ') + TraitementChaines::NormaliserChaine(ReecrireFormes(texte)) +
          QLatin1Char(' ');
+}
+
+void chiffrerNombresEcrits(QString &t) {
+  for (const auto &[mot, chiffre] : {std::pair{" UN ", " 1 "},
+                                     {" ONE ", " 1 "},
+                                     {" UNE ", " 1 "},
+                                     {" DEUX ", " 2 "},
+                                     {" TWO ", " 2 "},
+                                     {" TROIS ", " 3 "},
+                                     {" SIX ", " 6 "}})
+    t.replace(QLatin1String(mot), QLatin1String(chiffre));
 }
 
 int numeroJour(QStringView mot) {

@@ -23,6 +23,10 @@ QString preparer(const QString &texte);
 // "de 9h à 10h30", a range of days "3-5 juin" becomes "du 3 au 5 juin". One pass.
 QString ReecrireFormes(const QString &texte);
 
+// The number words of delays and counts in a prepared text (" UN ", " UNE ", " ONE ",
+// " DEUX ", " TWO ", " TROIS ", " SIX ") written as figures.
+void chiffrerNombresEcrits(QString &t);
+
 // A French weekday name in capitals without accents (LUNDI to DIMANCHE), or 0.
 int numeroJour(QStringView mot);
 

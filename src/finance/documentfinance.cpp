@@ -199,15 +199,22 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
       return s;
     }
   }
-  // A typed date the row cannot hold is refused, named, before anything is written.
+  // A typed date the row cannot hold is refused, named, before anything is written: the
+  // program's check of typed dates, with the document's own reading of them.
+  ControleSaisie::Lecteurs lecteurs;
+  lecteurs.date = [](const QString &texte) -> std::optional<QDateTime> {
+    const QDateTime d = Systeme::LireTexteDate(texte.trimmed());
+    if (!d.isValid()) return std::nullopt;
+    return d;
+  };
   for (const auto &[colonne, libelle] :
        {std::pair{QStringLiteral("DateCreation"), QStringLiteral("Date")},
         std::pair{QStringLiteral("DateReglement"), QStringLiteral("Date de règlement")}}) {
-    const QString texte = c.value(colonne).trimmed();
-    const QDateTime d = Systeme::LireTexteDate(texte);
-    if (!texte.isEmpty() && (!d.isValid() || d.date().year() < 1000 || d.date().year() > 9999)) {
+    const ControleSaisie::Valeur v = ControleSaisie::Convertir(
+        {colonne, Schema::Genre::DateHeure, 0, {}}, c.value(colonne), libelle, lecteurs);
+    if (!v.refus.isEmpty()) {
       s.issue = Issue::Refuse;
-      s.message = ControleSaisie::MessageDate(libelle, c.value(colonne));
+      s.message = v.refus;
       return s;
     }
   }

@@ -152,6 +152,18 @@ bool FormatDate(int numero, const QString &code) {
   return d || y || (m && !hs);
 }
 
+namespace Interne {
+
+QString MessageHorsMesure() {
+  return QStringLiteral(
+             "plus de %1 cellules ou de %2 caractères : classeur hors de mesure pour une "
+             "importation")
+      .arg(kCellulesMax)
+      .arg(kCaracteresMax);
+}
+
+}  // namespace Interne
+
 // --- choice of the reader --------------------------------------------------------------------
 
 bool LirePremiereFeuille(const QString &chemin, Feuille &feuille, QString *erreur) {

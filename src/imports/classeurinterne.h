@@ -25,6 +25,9 @@ bool DebutBiff(const QByteArray &debut);
 // A workbook of the XML format (zip archive).
 bool LireXlsx(const QString &chemin, Feuille &feuille, QString &raison);
 
+// Why a workbook is refused when its cells or texts go past what one import may hold.
+QString MessageHorsMesure();
+
 // "_x000D_" and the like, by which the XML format writes characters XML cannot hold.
 QString DecoderEchappements(const QString &texte);
 

@@ -295,13 +295,7 @@ class Suite {
     v = Interne::u32(b);
     return true;
   }
-  bool fini() {
-    while (m_seg < m_segments.size() && m_pos >= m_segments[m_seg].n) {
-      ++m_seg;
-      m_pos = 0;
-    }
-    return m_seg >= m_segments.size();
-  }
+  bool fini() { return !avancer(); }
   // `nb` characters, the first ones one byte each when `large` is false.
   bool caracteres(int nb, bool large, QString &t) {
     t.reserve(t.size() + nb);
@@ -432,12 +426,7 @@ class LecteurXls {
   bool placer(int ligne, int colonne, const QString &t);
   // `style` is a cell's XF, or for BIFF2 its number format.
   bool placerNombre(int ligne, int colonne, int style, double v);
-  bool horsMesure() {
-    return refuser(QStringLiteral("plus de %1 cellules ou de %2 caractères : classeur hors de "
-                                  "mesure pour une importation")
-                       .arg(kCellulesMax)
-                       .arg(kCaracteresMax));
-  }
+  bool horsMesure() { return refuser(MessageHorsMesure()); }
   // Records of the globals; up to BIFF4 they come in the sheet's own records.
   bool globale(const Enregistrement &e, Records &r);
   bool refuser(const QString &texte) {
@@ -481,15 +470,15 @@ bool semblableUtf16(const uchar *d, int n) {
 }
 
 QString LecteurXls::texte8(const uchar *d, int n) {
-  if (m_codePage == "UTF-16LE") {
-    if (semblableUtf16(d, n)) {
-      QString t(n / 2, Qt::Uninitialized);
-      for (int i = 0; i < n / 2; ++i) t[i] = QChar(char16_t(d[2 * i] | (d[2 * i + 1] << 8)));
-      return t;
-    }
-    return QStringDecoder("windows-1252")(QByteArrayView(d, n));
+  const bool unicode = m_codePage == "UTF-16LE";
+  if (unicode && semblableUtf16(d, n)) {
+    QString t(n / 2, Qt::Uninitialized);
+    for (int i = 0; i < n / 2; ++i) t[i] = QChar(char16_t(d[2 * i] | (d[2 * i + 1] << 8)));
+    return t;
   }
-  if (!m_decodeur) m_decodeur.emplace(m_codePage.constData());
+  // One decoder for the whole sheet (opening one costs more than a short text); the single
+  // bytes of a code page 1200 workbook are Western.
+  if (!m_decodeur) m_decodeur.emplace(unicode ? "windows-1252" : m_codePage.constData());
   if (!m_decodeur->isValid()) return QString::fromLatin1(reinterpret_cast<const char *>(d), n);
   return (*m_decodeur)(QByteArrayView(d, n));
 }

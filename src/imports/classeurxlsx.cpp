@@ -631,7 +631,8 @@ bool LecteurXlsx::cellule(Partie &p, int ligne, int &colonne) {
   if (type == QLatin1String("s")) {
     const qint64 n = entier(valeur, qint64(m_partagees.size()) - 1);
     if (n >= 0) {
-      if (!f.fixerTexte(ligne, colonne, m_partagees.at(size_t(n)))) return refuser(QString());
+      if (!f.fixerTexte(ligne, colonne, m_partagees.at(size_t(n))))
+        return refuser(MessageHorsMesure());
     }
     return true;
   } else if (type == QLatin1String("inlineStr")) {
@@ -654,7 +655,8 @@ bool LecteurXlsx::cellule(Partie &p, int ligne, int &colonne) {
       n += kDecalage1904;
     t = ok ? TexteNombre(n) : valeur;
   }
-  if (!f.fixer(ligne, colonne, t)) return refuser(QString());
+  // The place is in the grid (checked above): only the limits of an import refuse it.
+  if (!f.fixer(ligne, colonne, t)) return refuser(MessageHorsMesure());
   return true;
 }
 
@@ -684,14 +686,7 @@ bool LireXlsx(const QString &chemin, Feuille &feuille, QString &raison) {
   Archive a;
   if (!a.ouvrir(chemin, raison)) return false;
   LecteurXlsx l(a, feuille, raison);
-  if (l.lire()) return true;
-  if (raison.isEmpty())
-    raison = QStringLiteral(
-                 "plus de %1 cellules ou de %2 caractères : classeur hors de mesure "
-                 "pour une importation")
-                 .arg(kCellulesMax)
-                 .arg(kCaracteresMax);
-  return false;
+  return l.lire();
 }
 
 }  // namespace Classeur::Interne

@@ -226,11 +226,13 @@ FormAccueil::FormAccueil(QWidget *parent) : QWidget(parent) {
   Label5 =
       libelle(Frame1, QStringLiteral("Calcul de tendance sur les actions des 30 derniers jours"),
               450, 1455, 5250, 270, QStringLiteral("color: #E0EAFF;"));
+  // The two counts and the tip get their type from ajusterComptes() and ajusterAstuce()
+  // (smaller when their text needs it): a font in their style would prevail over it.
   Label6 = libelle(Frame1, QStringLiteral("Vous n'avez aucune action programmée pour aujourd'hui"),
-                   825, 1920, 5880, 270, blanc + QStringLiteral(" font: underline 9pt 'Arial';"));
+                   825, 1920, 5880, 270, blanc);
   Label6->setCursor(Qt::PointingHandCursor);
   Label2 = libelle(Frame1, QStringLiteral("Vous n'avez aucune nouvelle candidature"), 825, 2505,
-                   5880, 270, blanc + QStringLiteral(" font: underline 9pt 'Arial';"));
+                   5880, 270, blanc);
   Label2->setCursor(Qt::PointingHandCursor);
   libelle(Frame1, QStringLiteral("Le savez-vous ?"), 270, 3030, 5835, 495,
           QStringLiteral("color: white; font: 20.25pt 'Arial';"));
@@ -239,7 +241,9 @@ FormAccueil::FormAccueil(QWidget *parent) : QWidget(parent) {
               QStringLiteral("Pour modifier les informations d'une société, cliquer sur sa raison "
                              "sociale ou son adresse postale. Les champs tels que FAX, RCS, "
                              "SIRET, APE apparaîtront alors."),
-              525, 3585, 5955, 1695, blanc + QStringLiteral(" font: 11.25pt 'Arial';"));
+              525, 3585, 5955, 1695, blanc);
+  ajusterComptes();
+  ajusterAstuce();
   Q_UNUSED(bleu);
   Label6->installEventFilter(this);
   Label2->installEventFilter(this);
@@ -439,7 +443,6 @@ void FormAccueil::ChargeImageFond() {
 void FormAccueil::ajusterComptes() {
   // The two counts stay on one line: a smaller type when the panel is narrow.
   for (QLabel *l : {Label6, Label2}) {
-    l->setStyleSheet(QStringLiteral("color: white;"));
     QFont f(QStringLiteral("Arial"));
     f.setUnderline(true);
     for (qreal taille = 9; taille >= 7; taille -= 0.25) {
@@ -452,7 +455,6 @@ void FormAccueil::ajusterComptes() {
 
 void FormAccueil::ajusterAstuce() {
   // The tip keeps inside its label: a smaller type for a long one.
-  Astuce->setStyleSheet(QStringLiteral("color: white;"));
   QFont f(QStringLiteral("Arial"));
   for (qreal taille = 11.25; taille >= 8; taille -= 0.75) {
     f.setPointSizeF(taille);

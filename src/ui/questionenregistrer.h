@@ -1,7 +1,7 @@
 #pragma once
 // The window of the question a window asks when the user closes it with unsaved changes:
 // the text with "Oui", "Non" and "Annuler", over the window the user works in. Bound by the
-// shell as Systeme::DefinirAfficheurChoix; screens call Systeme::DemanderEnregistrement.
+// shell to Systeme::AfficheurChoix; screens call Systeme::DemanderEnregistrement.
 #include <QString>
 
 class QMessageBox;

@@ -8,7 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <cstdio>
+#include <memory>
 
 #include "agenda/cadreevt.h"
 #include "agenda/calendrier.h"
@@ -17,8 +17,7 @@
 #include "common/horloge.h"
 #include "common/principale.h"
 #include "data/sql.h"
-#include "support/environnement.h"
-#include "support/data/basedemesure.h"
+#include "support/data/mesuresurbase.h"
 
 namespace {
 
@@ -87,23 +86,20 @@ BENCHMARK(BM_VueSemaine)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char **argv) {
   if (qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  Support::Environnement env;
-  Support::BaseDeMesure base(env, GrandeBase::OptionsBench());
-  if (!base.ouverte()) {
-    std::fprintf(stderr, "%s\n", base.erreur());
-    return 1;
-  }
-  principale().Utilisateur = GrandeBase::UtilisateurPrincipal();
-  {
-    QWidget fenetre;
-    fenetre.resize(1150, 680);
-    g_cal = new Calendrier(&fenetre);
-    g_cal->setGeometry(fenetre.rect());
-    fenetre.show();
-    benchmark::RunSpecifiedBenchmarks();
-    g_cal = nullptr;
-  }
-  benchmark::Shutdown();
-  return 0;
+  std::unique_ptr<QWidget> fenetre;
+  return Support::MesurerSurBase(
+      argc, argv, GrandeBase::OptionsBench(),
+      [&](Support::BaseDeMesure &, Support::Environnement &) {
+        principale().Utilisateur = GrandeBase::UtilisateurPrincipal();
+        fenetre = std::make_unique<QWidget>();
+        fenetre->resize(1150, 680);
+        g_cal = new Calendrier(fenetre.get());
+        g_cal->setGeometry(fenetre->rect());
+        fenetre->show();
+        return true;
+      },
+      [&] {
+        g_cal = nullptr;
+        fenetre.reset();
+      });
 }

@@ -17,14 +17,13 @@
 #include "data/base.h"
 #include "data/parametres.h"
 #include "data/sql.h"
-#include "support/environnement.h"
-#include "support/data/basedemesure.h"
+#include "support/data/mesuresurbase.h"
 
 namespace {
 
-std::unique_ptr<Support::Environnement> g_env;
-std::unique_ptr<Support::BaseDeMesure> g_base;
 FormMailing *g_ecran = nullptr;
+constexpr int kSocietes = 30000;
+constexpr int kContactsParSociete = 2;
 
 bool remplir() {
   Sql::Transaction t;
@@ -35,7 +34,7 @@ bool remplir() {
       !con.prepare(QStringLiteral("INSERT INTO Contacts (NumSoc, Nom, Prenom, Fonction, Email) "
                                   "VALUES (?, ?, ?, ?, ?)")))
     return false;
-  for (int i = 1; i <= 30000; ++i) {
+  for (int i = 1; i <= kSocietes; ++i) {
     // A third of the companies are clients: 10,000 companies, 20,000 contacts.
     soc.addBindValue(i);
     soc.addBindValue(QStringLiteral("Société %1").arg(i, 5, 10, QLatin1Char('0')));
@@ -44,7 +43,7 @@ bool remplir() {
                    : (i % 3 == 1 ? QStringLiteral("Partenaire") : QStringLiteral("Fournisseur")));
     soc.addBindValue(QStringLiteral("Paris"));
     if (!soc.exec()) return false;
-    for (int k = 0; k < 2; ++k) {
+    for (int k = 0; k < kContactsParSociete; ++k) {
       con.addBindValue(i);
       con.addBindValue(QStringLiteral("Nom%1").arg(2 * i + k));
       con.addBindValue(QStringLiteral("Prénom"));
@@ -58,19 +57,6 @@ bool remplir() {
 
 // The base, the window and its first tree, made once for every benchmark of the run.
 bool preparer() {
-  static bool pret = false;
-  if (pret) return true;
-  static int argc = 1;
-  static char nom[] = "bench_campagnes";
-  static char *argv[] = {nom, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  g_env = std::make_unique<Support::Environnement>();
-  g_base = std::make_unique<Support::BaseDeMesure>(*g_env);
-  if (!g_base->ouverte()) {
-    std::fprintf(stderr, "%s\n", g_base->erreur());
-    return false;
-  }
   if (!remplir()) {
     std::fprintf(stderr, "base de mesure impossible à remplir\n");
     return false;
@@ -83,13 +69,11 @@ bool preparer() {
   g_ecran->TypeModele->setText(QStringLiteral("0"));
   g_ecran->TypeCampagne->setText(QStringLiteral("Mailing"));
   g_ecran->InitListe();
-  pret = true;
   return true;
 }
 
 // The whole tree built and painted once.
 void BM_ArbreDestinataires(benchmark::State &state) {
-  if (!preparer()) return state.SkipWithError("base de mesure absente");
   for (auto _ : state) {
     g_ecran->InitListe();
     g_ecran->liste->viewport()->repaint();
@@ -97,12 +81,14 @@ void BM_ArbreDestinataires(benchmark::State &state) {
   }
   state.counters["destinataires"] = g_ecran->arbre()->NbNoeudsDestinataires();
   state.counters["noeuds"] = g_ecran->arbre()->taille();
+  // Every contact has an address: each is a recipient.
+  if (g_ecran->arbre()->NbNoeudsDestinataires() != kSocietes * kContactsParSociete)
+    state.SkipWithError("a recipient is missing from the tree");
 }
 BENCHMARK(BM_ArbreDestinataires)->Unit(benchmark::kMillisecond);
 
 // A tick on the category of 20,000 contacts, as the view sends it, repainted.
 void BM_CocherCategorie(benchmark::State &state) {
-  if (!preparer()) return state.SkipWithError("base de mesure absente");
   ArbreDestinataires *a = g_ecran->arbre();
   const QModelIndex client = a->indexNoeud(a->indexDe(QStringLiteral("CLIENT")));
   bool coche = false;
@@ -113,9 +99,22 @@ void BM_CocherCategorie(benchmark::State &state) {
   }
   a->setData(client, Qt::Checked, Qt::CheckStateRole);
   state.counters["coches"] = a->NbCoches();
+  // The clients: a third of the companies with their contacts.
+  if (a->NbCoches() != kSocietes / 3 * kContactsParSociete)
+    state.SkipWithError("the category's contacts are not all ticked");
 }
 BENCHMARK(BM_CocherCategorie)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  return Support::MesurerSurBase(
+      argc, argv, std::nullopt,
+      [](Support::BaseDeMesure &, Support::Environnement &) { return preparer(); },
+      [] {
+        delete g_ecran;
+        g_ecran = nullptr;
+      });
+}

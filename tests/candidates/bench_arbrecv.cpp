@@ -12,8 +12,7 @@
 #include "candidates/cachecv.h"
 #include "candidates/constructeurcv.h"
 #include "common/fichiers.h"
-#include "support/environnement.h"
-#include "support/data/basedemesure.h"
+#include "support/data/mesuresurbase.h"
 
 using namespace ArbreCV;
 
@@ -154,14 +153,5 @@ BENCHMARK(BM_PageSuivante)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  Support::Environnement env;
-  Support::BaseDeMesure base(env, GrandeBase::OptionsBench());
-  if (!base.ouverte()) {
-    std::fprintf(stderr, "%s\n", base.erreur());
-    return 1;
-  }
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return Support::MesurerSurBase(argc, argv, GrandeBase::OptionsBench());
 }

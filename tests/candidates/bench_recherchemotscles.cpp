@@ -10,8 +10,7 @@
 #include <cstdio>
 
 #include "candidates/recherchemotscles.h"
-#include "support/environnement.h"
-#include "support/data/basedemesure.h"
+#include "support/data/mesuresurbase.h"
 #include "support/shell/indexgrandebase.h"
 
 namespace {
@@ -96,15 +95,8 @@ BENCHMARK(BM_PageSuivante)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  Support::Environnement env;
-  Support::BaseDeMesure base(env, GrandeBase::OptionsBench());
-  if (!base.ouverte()) {
-    std::fprintf(stderr, "%s\n", base.erreur());
-    return 1;
-  }
-  if (!Support::IndexerGrandeBase(base)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return Support::MesurerSurBase(argc, argv, GrandeBase::OptionsBench(),
+                                 [](Support::BaseDeMesure &base, Support::Environnement &) {
+                                   return Support::IndexerGrandeBase(base);
+                                 });
 }

@@ -37,14 +37,19 @@ void BM_EstPrenom(benchmark::State &etat) {
                           QStringLiteral("Aaron"), QStringLiteral("Marie-Claire")};
   std::size_t i = 0;
   for (auto _ : etat) benchmark::DoNotOptimize(TraitementChaines::EstPrenom(mots[i++ % 4]));
+  // The word lists were read: a first name is known, a surname is not.
+  if (!TraitementChaines::EstPrenom(mots[0]) || TraitementChaines::EstPrenom(mots[1]))
+    etat.SkipWithError("first names not read");
 }
 BENCHMARK(BM_EstPrenom);
 
 void BM_DecoderTexte(benchmark::State &etat) {
   QString texte = texteLong(int(etat.range(0)));
   texte += QStringLiteral(" caf&eacute; d=E9j=E0 =\r\n");
-  for (auto _ : etat) benchmark::DoNotOptimize(Systeme::DecoderTexte(texte));
+  QString decode;
+  for (auto _ : etat) decode = Systeme::DecoderTexte(texte);
   etat.SetBytesProcessed(etat.iterations() * etat.range(0) * 2);
+  if (!decode.contains(QStringLiteral("café"))) etat.SkipWithError("text not decoded");
 }
 BENCHMARK(BM_DecoderTexte)->Arg(10000)->Arg(200000);
 

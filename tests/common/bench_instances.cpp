@@ -19,7 +19,10 @@ static void BM_NbFenetres(benchmark::State &state) {
   for (int i = 0; i < state.range(0); ++i)
     copies.push_back(std::make_unique<Instances::Inscription>(Instances::TitresParDefaut(),
                                                               principale().Chemin));
-  for (auto _ : state) benchmark::DoNotOptimize(Systeme::NbFenetres(QStringLiteral("Tamsrow")));
+  int n = 0;
+  for (auto _ : state) n = Systeme::NbFenetres(QStringLiteral("Tamsrow"));
+  state.counters["copies"] = n;
+  if (n != state.range(0)) state.SkipWithError("not every copy counted");
 }
 BENCHMARK(BM_NbFenetres)->Arg(1)->Arg(3)->Arg(10);
 

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QSqlQuery>
 #include <cstdio>
+#include <memory>
 
 #include "common/horloge.h"
 #include "common/principale.h"
@@ -18,13 +19,11 @@
 #include "companies/listesocietes.h"
 #include "data/parametres.h"
 #include "data/sql.h"
-#include "support/environnement.h"
-#include "support/data/basedemesure.h"
+#include "support/data/mesuresurbase.h"
 
 namespace {
 
-std::unique_ptr<Support::Environnement> g_env;
-std::unique_ptr<Support::BaseDeMesure> g_base;
+const Support::BaseDeMesure *g_base = nullptr;
 ListeSocietes *g_liste = nullptr;
 FormProspect *g_ecran = nullptr;
 
@@ -198,32 +197,29 @@ void semerAlertes() {
 int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  g_env = std::make_unique<Support::Environnement>();
-  g_base = std::make_unique<Support::BaseDeMesure>(*g_env, GrandeBase::OptionsBench());
-  if (!g_base->ouverte()) {
-    std::fprintf(stderr, "%s\n", g_base->erreur());
-    return 1;
-  }
-  principale().Utilisateur = GrandeBase::UtilisateurPrincipal();
-  {
-    QWidget fenetre;
-    fenetre.resize(400, 700);
-    g_liste = new ListeSocietes(&fenetre);
-    g_liste->resize(400, 700);
-    fenetre.show();
-    semerAlertes();
-    Parametres::InitialiserDefauts();
-    g_ecran = new FormProspect;
-    g_ecran->resize(1300, 700);
-    g_ecran->show();  // its load builds the tree once and fills the sets
-    benchmark::RunSpecifiedBenchmarks();
-    delete g_ecran;
-    g_ecran = nullptr;
-    g_liste = nullptr;
-  }
-  benchmark::Shutdown();
-  g_base.reset();
-  g_env.reset();
-  return 0;
+  std::unique_ptr<QWidget> fenetre;
+  return Support::MesurerSurBase(
+      argc, argv, GrandeBase::OptionsBench(),
+      [&](Support::BaseDeMesure &base, Support::Environnement &) {
+        g_base = &base;
+        principale().Utilisateur = GrandeBase::UtilisateurPrincipal();
+        fenetre = std::make_unique<QWidget>();
+        fenetre->resize(400, 700);
+        g_liste = new ListeSocietes(fenetre.get());
+        g_liste->resize(400, 700);
+        fenetre->show();
+        semerAlertes();
+        Parametres::InitialiserDefauts();
+        g_ecran = new FormProspect;
+        g_ecran->resize(1300, 700);
+        g_ecran->show();  // its load builds the tree once and fills the sets
+        return true;
+      },
+      [&] {
+        delete g_ecran;
+        g_ecran = nullptr;
+        g_liste = nullptr;
+        fenetre.reset();
+        g_base = nullptr;
+      });
 }

@@ -1,6 +1,7 @@
-// Speed of the follow-up tree of a company with 10,000 events (and 20,000 events of other
-// companies in the base): the builder alone and the card's whole rebuild, without and with
-// show-all, newest first. SQLite by default; TAMSROW_BENCH_MARIADB=1 runs on MariaDB.
+// Speed of the follow-up tree of a company of the big base (support/grandebase.h:
+// 50,000 companies and 500,000 events at full size; TAMSROW_BENCH_ECHELLE sizes it) whose
+// events are replaced by 10,000: the builder alone and the card's whole rebuild, without and
+// with show-all, newest first. SQLite by default; TAMSROW_BENCH_MARIADB=1 runs on MariaDB.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -16,17 +17,19 @@
 #include "companies/formsocietes.h"
 #include "data/parametres.h"
 #include "data/sql.h"
-#include "support/environnement.h"
-#include "support/data/basedemesure.h"
+#include "support/data/mesuresurbase.h"
 
 namespace {
 
 FormProspect *g_ecran = nullptr;
-constexpr qint64 kSociete = 4321;
+qint64 g_societe = 0;  // a business company from the middle of the numbers
 constexpr int kEvenements = 10000;
 
 bool semer() {
   Sql::Transaction t;
+  if (!Sql::executer(QStringLiteral("DELETE FROM Evenements WHERE NumSoc = ?"), {g_societe})
+           .isActive())
+    return false;
   const QDateTime maintenant = Horloge::maintenant();
   const QStringList textes = {
       QStringLiteral("Appel téléphonique de M. Durand n°%1\r\nRappeler la semaine prochaine"),
@@ -35,15 +38,12 @@ bool semer() {
       QStringLiteral("Envoi du devis %1\r\nRemise de 5 % accordée"),
       QStringLiteral("(PRC12) Relance client %1\r\nétape"),
   };
-  for (int debut = 0; debut < 3 * kEvenements; debut += 500) {
+  for (int debut = 0; debut < kEvenements; debut += 500) {
     QStringList lignes;
     QVariantList valeurs;
     for (int i = debut; i < debut + 500; ++i) {
       lignes << QStringLiteral("(?, ?, ?, ?, ?)");
-      const bool societe = i < kEvenements;
-      valeurs << (societe ? kSociete : kSociete + 1 + i % 500)
-              << maintenant.addSecs(-1800 * (i % kEvenements))
-              << maintenant.addSecs(-1800 * (i % kEvenements) - 60)
+      valeurs << g_societe << maintenant.addSecs(-1800 * i) << maintenant.addSecs(-1800 * i - 60)
               << textes.at(i % textes.size()).arg(i) << QStringLiteral("bench");
     }
     if (!Sql::executer(QStringLiteral("INSERT INTO Evenements (NumSoc, DateEvenement, "
@@ -58,7 +58,7 @@ bool semer() {
 
 ArbreSuivi::Entrees entrees(bool tout) {
   ArbreSuivi::Entrees e;
-  e.numSoc = kSociete;
+  e.numSoc = g_societe;
   e.toutEvenement = tout;
   e.anteChrono = true;
   e.largeurTwips = 8500;
@@ -118,28 +118,25 @@ BENCHMARK(BM_InitSuivi)
 int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  auto env = std::make_unique<Support::Environnement>();
-  auto base = std::make_unique<Support::BaseDeMesure>(*env);
-  if (!base->ouverte()) {
-    std::fprintf(stderr, "%s\n", base->erreur());
-    return 1;
-  }
-  if (!semer()) {
-    std::fprintf(stderr, "base de mesure impossible à remplir\n");
-    return 1;
-  }
-  Parametres::InitialiserDefauts();
-  Parametres::FixerValeur(QStringLiteral("AnteChrono"), QStringLiteral("1"));
-  g_ecran = new FormProspect;
-  g_ecran->resize(1350, 660);
-  g_ecran->show();
-  g_ecran->Carte->Timer1->stop();
-  g_ecran->setNum(QString::number(kSociete));
-  benchmark::RunSpecifiedBenchmarks();
-  delete g_ecran;
-  benchmark::Shutdown();
-  base.reset();
-  env.reset();
-  return 0;
+  return Support::MesurerSurBase(
+      argc, argv, GrandeBase::OptionsBench(),
+      [](Support::BaseDeMesure &base, Support::Environnement &) {
+        g_societe = std::max(1, base.comptes().societes / 2);
+        if (!semer()) {
+          std::fprintf(stderr, "base de mesure impossible à remplir\n");
+          return false;
+        }
+        Parametres::InitialiserDefauts();
+        Parametres::FixerValeur(QStringLiteral("AnteChrono"), QStringLiteral("1"));
+        g_ecran = new FormProspect;
+        g_ecran->resize(1350, 660);
+        g_ecran->show();
+        g_ecran->Carte->Timer1->stop();
+        g_ecran->setNum(QString::number(g_societe));
+        return true;
+      },
+      [] {
+        delete g_ecran;
+        g_ecran = nullptr;
+      });
 }

@@ -16,13 +16,10 @@
 #include "common/horloge.h"
 #include "companies/filtrespredefinis.h"
 #include "data/sql.h"
-#include "support/environnement.h"
-#include "support/data/basedemesure.h"
+#include "support/data/mesuresurbase.h"
 
 namespace {
 
-std::unique_ptr<Support::Environnement> g_env;
-std::unique_ptr<Support::BaseDeMesure> g_base;
 QDate g_limite;
 int g_inactives = -1;  // what the grouped form found, for the nested one to match
 
@@ -82,22 +79,14 @@ QDate limiteMediane(int societes) {
 
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
   // The clock stays on the base's reference day (the environment's).
-  g_env = std::make_unique<Support::Environnement>();
-  g_base = std::make_unique<Support::BaseDeMesure>(*g_env, GrandeBase::OptionsBench());
-  if (!g_base->ouverte()) {
-    std::fprintf(stderr, "%s\n", g_base->erreur());
-    return 1;
-  }
-  g_limite = limiteMediane(g_base->comptes().societes);
-  if (!g_limite.isValid()) {
-    std::fprintf(stderr, "base de mesure sans événement\n");
-    return 1;
-  }
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  g_base.reset();
-  g_env.reset();
-  return 0;
+  return Support::MesurerSurBase(argc, argv, GrandeBase::OptionsBench(),
+                                 [](Support::BaseDeMesure &base, Support::Environnement &) {
+                                   g_limite = limiteMediane(base.comptes().societes);
+                                   if (!g_limite.isValid()) {
+                                     std::fprintf(stderr, "base de mesure sans événement\n");
+                                     return false;
+                                   }
+                                   return true;
+                                 });
 }

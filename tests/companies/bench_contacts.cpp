@@ -16,8 +16,7 @@
 #include "companies/formsocietes.h"
 #include "data/parametres.h"
 #include "data/sql.h"
-#include "support/environnement.h"
-#include "support/data/basedemesure.h"
+#include "support/data/mesuresurbase.h"
 
 namespace {
 
@@ -62,64 +61,31 @@ bool semer() {
   return t.valider();
 }
 
-// The program, the base and the two windows, made once before the first measure and closed
-// when the run ends.
-struct Banc {
-  int argc = 1;
-  char nom[16] = "bench_contacts";
-  char *argv[2] = {nom, nullptr};
-  QApplication *app = nullptr;
-  std::unique_ptr<Support::Environnement> env;
-  std::unique_ptr<Support::BaseDeMesure> base;
-  bool pret = false;
-
-  Banc() {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    app = new QApplication(argc, argv);
-    env = std::make_unique<Support::Environnement>();
-    base = std::make_unique<Support::BaseDeMesure>(*env);
-    if (!base->ouverte()) {
-      std::fprintf(stderr, "%s\n", base->erreur());
-      return;
-    }
-    if (!semer()) {
-      std::fprintf(stderr, "base de mesure impossible à remplir\n");
-      return;
-    }
-    Parametres::InitialiserDefauts();
-    Parametres::FixerValeur(QStringLiteral("ModeRapide"), QStringLiteral("1"));
-    g_ecran = new FormProspect;
-    g_ecran->resize(1350, 660);
-    g_ecran->show();
-    g_ecran->Carte->Timer1->stop();
-    g_ecran->Carte->AfficherItem(g_societe);
-    g_ecran->Carte->FinirAnimation();
-    const qint64 paul = Sql::valeur(QStringLiteral("SELECT Num FROM Contacts WHERE Nom = ?"),
-                                    {QStringLiteral("Durand")})
-                            .toLongLong();
-    g_contact = new FormContact;
-    g_contact->show();
-    g_contact->setNum(QString::number(paul));
-    pret = true;
+// The two windows on the seeded base, made once before the first measure.
+bool preparer() {
+  if (!semer()) {
+    std::fprintf(stderr, "base de mesure impossible à remplir\n");
+    return false;
   }
-  ~Banc() {
-    delete g_contact;
-    delete g_ecran;
-    base.reset();
-    env.reset();
-    delete app;
-  }
-};
-
-bool preparer(benchmark::State &state) {
-  static Banc banc;
-  if (!banc.pret) state.SkipWithError("base de mesure indisponible");
-  return banc.pret;
+  Parametres::InitialiserDefauts();
+  Parametres::FixerValeur(QStringLiteral("ModeRapide"), QStringLiteral("1"));
+  g_ecran = new FormProspect;
+  g_ecran->resize(1350, 660);
+  g_ecran->show();
+  g_ecran->Carte->Timer1->stop();
+  g_ecran->Carte->AfficherItem(g_societe);
+  g_ecran->Carte->FinirAnimation();
+  const qint64 paul = Sql::valeur(QStringLiteral("SELECT Num FROM Contacts WHERE Nom = ?"),
+                                  {QStringLiteral("Durand")})
+                          .toLongLong();
+  g_contact = new FormContact;
+  g_contact->show();
+  g_contact->setNum(QString::number(paul));
+  return true;
 }
 
 // The pointer moving between two cards over a follow-up of 2,000 nodes.
 void BM_SelectionnerContact(benchmark::State &state) {
-  if (!preparer(state)) return;
   QTreeWidget *arbre = g_ecran->Carte->ListeSuivi;
   arbre->clear();
   for (int i = 0; i < 500; ++i) {
@@ -137,20 +103,34 @@ void BM_SelectionnerContact(benchmark::State &state) {
   int noeuds = 0;
   for (QTreeWidgetItemIterator it(arbre); *it; ++it) ++noeuds;
   state.counters["noeuds"] = noeuds;
+  // A company of one card selects nothing: the last card moved to must be the selected one.
+  if (cartes->CarteSelection != carte) state.SkipWithError("no card selected");
 }
 BENCHMARK(BM_SelectionnerContact)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The contact window's follow-up: the company's events read, filtered and laid.
 void BM_InitSuiviContact(benchmark::State &state) {
-  if (!preparer(state)) return;
   for (auto _ : state) {
     g_contact->InitSuivi();
     benchmark::DoNotOptimize(g_contact->ListeSuivi->topLevelItemCount());
   }
   state.counters["racines"] = g_contact->ListeSuivi->topLevelItemCount();
+  if (g_contact->ListeSuivi->topLevelItemCount() == 0) state.SkipWithError("empty follow-up");
 }
 BENCHMARK(BM_InitSuiviContact)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  return Support::MesurerSurBase(
+      argc, argv, std::nullopt,
+      [](Support::BaseDeMesure &, Support::Environnement &) { return preparer(); },
+      [] {
+        delete g_contact;
+        g_contact = nullptr;
+        delete g_ecran;
+        g_ecran = nullptr;
+      });
+}

@@ -15,8 +15,7 @@
 #include "companies/formsocietes.h"
 #include "data/parametres.h"
 #include "data/sql.h"
-#include "support/environnement.h"
-#include "support/data/basedemesure.h"
+#include "support/data/mesuresurbase.h"
 
 namespace {
 
@@ -120,27 +119,23 @@ BENCHMARK(BM_AfficherDeuxSocietes)->Unit(benchmark::kMillisecond)->UseRealTime()
 int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  auto env = std::make_unique<Support::Environnement>();
-  auto base = std::make_unique<Support::BaseDeMesure>(*env, GrandeBase::OptionsBench());
-  if (!base->ouverte()) {
-    std::fprintf(stderr, "%s\n", base->erreur());
-    return 1;
-  }
-  if (!choisir(base->comptes().societes) || !semer()) {
-    std::fprintf(stderr, "base de mesure impossible à préparer\n");
-    return 1;
-  }
-  principale().Utilisateur = GrandeBase::UtilisateurPrincipal();
-  Parametres::InitialiserDefauts();
-  g_ecran = new FormProspect;
-  g_ecran->resize(1350, 660);
-  g_ecran->show();
-  g_ecran->Carte->Timer1->stop();
-  benchmark::RunSpecifiedBenchmarks();
-  delete g_ecran;
-  benchmark::Shutdown();
-  base.reset();
-  env.reset();
-  return 0;
+  return Support::MesurerSurBase(
+      argc, argv, GrandeBase::OptionsBench(),
+      [](Support::BaseDeMesure &base, Support::Environnement &) {
+        if (!choisir(base.comptes().societes) || !semer()) {
+          std::fprintf(stderr, "base de mesure impossible à préparer\n");
+          return false;
+        }
+        principale().Utilisateur = GrandeBase::UtilisateurPrincipal();
+        Parametres::InitialiserDefauts();
+        g_ecran = new FormProspect;
+        g_ecran->resize(1350, 660);
+        g_ecran->show();
+        g_ecran->Carte->Timer1->stop();
+        return true;
+      },
+      [] {
+        delete g_ecran;
+        g_ecran = nullptr;
+      });
 }

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <functional>
 
 #include "../cvanalysis/corpuscv.h"
 #include "cvanalysis/analysedescontenus.h"
@@ -17,6 +18,19 @@ const QStringList &corpus() {
   return textes;
 }
 
+// Fails the benchmark unless every page was made and `marque` stands in at least one.
+void verifier(benchmark::State &etat, const std::function<QString(const QString &)> &rendre,
+              const QString &marque) {
+  int vides = 0, marquees = 0;
+  for (const QString &t : corpus()) {
+    const QString page = rendre(t);
+    if (page.isEmpty()) ++vides;
+    if (page.contains(marque)) ++marquees;
+  }
+  etat.counters["marquees"] = marquees;
+  if (vides > 0 || marquees == 0) etat.SkipWithError("a page was not made");
+}
+
 void BM_CVenHTMLCarte(benchmark::State &etat) {
   ModTamsrow::ContexteCV ctx;
   ctx.motsEnGras = QStringLiteral("JAVA COMPTABLE");
@@ -24,6 +38,10 @@ void BM_CVenHTMLCarte(benchmark::State &etat) {
   for (auto _ : etat)
     for (const QString &t : corpus()) benchmark::DoNotOptimize(ModTamsrow::CVenHTML(t, -1, ctx));
   etat.SetItemsProcessed(etat.iterations() * corpus().size());
+  // The words searched for are highlighted.
+  verifier(
+      etat, [&](const QString &t) { return ModTamsrow::CVenHTML(t, -1, ctx); },
+      ctx.couleurRecherche);
 }
 BENCHMARK(BM_CVenHTMLCarte)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -33,6 +51,8 @@ void BM_CVenHTMLSection(benchmark::State &etat) {
   for (auto _ : etat)
     for (const QString &t : corpus()) benchmark::DoNotOptimize(ModTamsrow::CVenHTML(t, 0, ctx));
   etat.SetItemsProcessed(etat.iterations() * corpus().size());
+  verifier(
+      etat, [&](const QString &t) { return ModTamsrow::CVenHTML(t, 0, ctx); }, QStringLiteral("<"));
 }
 BENCHMARK(BM_CVenHTMLSection)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -40,6 +60,8 @@ void BM_CVenHTMLSimple(benchmark::State &etat) {
   for (auto _ : etat)
     for (const QString &t : corpus()) benchmark::DoNotOptimize(ModTamsrow::CVenHTMLSimple(t));
   etat.SetItemsProcessed(etat.iterations() * corpus().size());
+  verifier(
+      etat, [](const QString &t) { return ModTamsrow::CVenHTMLSimple(t); }, QStringLiteral("<"));
 }
 BENCHMARK(BM_CVenHTMLSimple)->Unit(benchmark::kMillisecond)->UseRealTime();
 

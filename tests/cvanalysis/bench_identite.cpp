@@ -64,13 +64,16 @@ void BM_IdentiteCorpus(benchmark::State &etat) {
 }
 BENCHMARK(BM_IdentiteCorpus)->Unit(benchmark::kMillisecond);
 
-// Reads each head in turn; the time per item is the time per head.
+// Reads each head in turn; the time per item is the time per head. A head may lack a name,
+// but the reader must find one in nearly all: fails when one head in ten or more gives none.
 void lireTetes(benchmark::State &etat, const QStringList &textes) {
   for (auto _ : etat)
     for (const QString &t : textes) benchmark::DoNotOptimize(ModTamsrow::AnalyserIdentite(t));
-  etat.counters["sans_nom"] = double(sansNom(textes));
+  const int manquants = sansNom(textes);
+  etat.counters["sans_nom"] = double(manquants);
   etat.SetItemsProcessed(etat.iterations() * textes.size());
   etat.counters["tetes"] = double(textes.size());
+  if (textes.isEmpty() || manquants * 10 >= textes.size()) etat.SkipWithError("names not read");
 }
 
 // One CV head at a time: the heads of the second corpus, as the document reader hands

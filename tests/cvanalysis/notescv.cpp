@@ -1,6 +1,7 @@
 #include "notescv.h"
 
 #include <QFile>
+#include <QtTest>
 
 #include "common/chaines.h"
 #include "support/environnement.h"
@@ -96,6 +97,40 @@ void noter(const Forme &a, const ModTamsrow::IdentiteCV &r, const QString *titre
     else
       scores[k].fautes << a.fichier.section(u'/', -1) + variante + QStringLiteral(": \"") +
                               obtenu[k] + u'"';
+  }
+}
+
+const char *const kChampsFiche[] = {"Nom",
+                                    "Prenom",
+                                    "Adresse1",
+                                    "Adresse2",
+                                    "CP",
+                                    "Ville",
+                                    "Pays",
+                                    "Nationalite",
+                                    "Telephone",
+                                    "Mobile",
+                                    "Email",
+                                    "Titre",
+                                    "Sexe",
+                                    "Situation",
+                                    "NbEnfants",
+                                    "DateNaissance",
+                                    "LieuNaissance",
+                                    "DateModification"};
+
+void verifierChamps(const ModTamsrow::IdentiteCV &r, const QStringList &attendus) {
+  const QStringList champs = r.champs();
+  for (const QString &a : attendus) {
+    const qsizetype egal = a.indexOf(u'=');
+    const QString nom = a.left(egal);
+    int k = 0;
+    while (k < kNbChampsFiche && nom != QLatin1String(kChampsFiche[k])) ++k;
+    QVERIFY2(k < kNbChampsFiche, qPrintable(nom));
+    QVERIFY2(
+        champs.at(k) == a.mid(egal + 1),
+        qPrintable(nom + QStringLiteral(": \"") + champs.at(k) +
+                   QStringLiteral("\" au lieu de \"") + a.mid(egal + 1) + QStringLiteral("\"")));
   }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Scoring of the identity reader on corpora of CV heads with known answers: the answer
 // files (tab-separated, one line per text), the comparison of one record with its
-// answers, and the printed scores.
+// answers, and the printed scores; and the check of named fields of one record.
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -47,5 +47,12 @@ constexpr int kNbChamps = 11;
 // a field with no answer is not counted.
 void noter(const Forme &a, const ModTamsrow::IdentiteCV &r, const QString *titre,
            const QString &variante, Score *scores);
+
+// Names of the 18 fields of an identity record, in the order of IdentiteCV::champs().
+extern const char *const kChampsFiche[];
+constexpr int kNbChampsFiche = 18;
+// Compares the named fields of a record with "Champ=valeur" texts; a field that differs,
+// or an unknown name, fails the test under way.
+void verifierChamps(const ModTamsrow::IdentiteCV &r, const QStringList &attendus);
 
 }  // namespace NotesCV

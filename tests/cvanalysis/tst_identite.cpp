@@ -24,41 +24,6 @@ QString lignes(const QStringList &l) {
   return l.join(RC);
 }
 
-const char *const kChamps[] = {"Nom",
-                               "Prenom",
-                               "Adresse1",
-                               "Adresse2",
-                               "CP",
-                               "Ville",
-                               "Pays",
-                               "Nationalite",
-                               "Telephone",
-                               "Mobile",
-                               "Email",
-                               "Titre",
-                               "Sexe",
-                               "Situation",
-                               "NbEnfants",
-                               "DateNaissance",
-                               "LieuNaissance",
-                               "DateModification"};
-
-// Compares the named fields of a record with "Champ=valeur" texts.
-void verifierChamps(const IdentiteCV &r, const QStringList &attendus) {
-  const QStringList champs = r.champs();
-  for (const QString &a : attendus) {
-    const qsizetype egal = a.indexOf(u'=');
-    const QString nom = a.left(egal);
-    int k = 0;
-    while (k < 18 && nom != QLatin1String(kChamps[k])) ++k;
-    QVERIFY2(k < 18, qPrintable(nom));
-    QVERIFY2(
-        champs.at(k) == a.mid(egal + 1),
-        qPrintable(nom + QStringLiteral(": \"") + champs.at(k) +
-                   QStringLiteral("\" au lieu de \"") + a.mid(egal + 1) + QStringLiteral("\"")));
-  }
-}
-
 // Ten national digits of a French number, whatever its written form.
 QString chiffresNationaux(const QString &numero) {
   QString c;
@@ -76,9 +41,11 @@ QString chiffresNationaux(const QString &numero) {
 using NotesCV::cle;
 using NotesCV::cleTel;
 using NotesCV::Forme;
+using NotesCV::kChampsFiche;
 using NotesCV::ligneScore;
 using NotesCV::lireDate;
 using NotesCV::Score;
+using NotesCV::verifierChamps;
 constexpr int kNbFormes = 10;  // the fields of the heads' answers, the title left out
 
 QList<Forme> lireFormes(const QString &reponses = QStringLiteral("cv/shapes/formes.tsv")) {
@@ -547,7 +514,7 @@ void TstIdentite::texteVide() {
   QCOMPARE(c.size(), 18);
   QCOMPARE(c.at(0), QStringLiteral("???"));
   QCOMPARE(c.at(1), QStringLiteral("???"));
-  for (int k = 2; k <= 11; ++k) QVERIFY2(c.at(k).isEmpty(), kChamps[k]);
+  for (int k = 2; k <= 11; ++k) QVERIFY2(c.at(k).isEmpty(), kChampsFiche[k]);
   QCOMPARE(c.at(12), TraitementChaines::EstFeminin(QStringLiteral("???")) ? QStringLiteral("F")
                                                                           : QStringLiteral("M"));
   QCOMPARE(c.at(13), QString());
@@ -765,7 +732,8 @@ void TstIdentite::champsPropres() {
       const QStringList champs = r.champs();
       for (int k = 0; k < 18; ++k) {
         if (champs.at(k).contains(u'\r') || champs.at(k).contains(u'\n'))
-          fautes << fichier + QStringLiteral(" saut de ligne dans ") + QLatin1String(kChamps[k]);
+          fautes << fichier + QStringLiteral(" saut de ligne dans ") +
+                        QLatin1String(kChampsFiche[k]);
       }
       const std::pair<const char *, QString> texteLibre[] = {{"Nom", r.Nom},
                                                              {"Prenom", r.Prenom},

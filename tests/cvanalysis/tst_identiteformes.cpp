@@ -19,43 +19,9 @@
 using namespace ModTamsrow;
 using NotesCV::Forme;
 using NotesCV::Score;
+using NotesCV::verifierChamps;
 
 namespace {
-
-const char *const kNomsChamps[] = {"Nom",
-                                   "Prenom",
-                                   "Adresse1",
-                                   "Adresse2",
-                                   "CP",
-                                   "Ville",
-                                   "Pays",
-                                   "Nationalite",
-                                   "Telephone",
-                                   "Mobile",
-                                   "Email",
-                                   "Titre",
-                                   "Sexe",
-                                   "Situation",
-                                   "NbEnfants",
-                                   "DateNaissance",
-                                   "LieuNaissance",
-                                   "DateModification"};
-
-// Compares the named fields of a record with "Champ=valeur" texts.
-void verifierChamps(const IdentiteCV &r, const QStringList &attendus) {
-  const QStringList champs = r.champs();
-  for (const QString &a : attendus) {
-    const qsizetype egal = a.indexOf(u'=');
-    const QString nom = a.left(egal);
-    int k = 0;
-    while (k < 18 && nom != QLatin1String(kNomsChamps[k])) ++k;
-    QVERIFY2(k < 18, qPrintable(nom));
-    QVERIFY2(
-        champs.at(k) == a.mid(egal + 1),
-        qPrintable(nom + QStringLiteral(": \"") + champs.at(k) +
-                   QStringLiteral("\" au lieu de \"") + a.mid(egal + 1) + QStringLiteral("\"")));
-  }
-}
 
 QString titreDesSections(const QString &texte) {
   return DecouperSectionsCV(texte).section(u'|', 0, 0);

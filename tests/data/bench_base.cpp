@@ -14,13 +14,11 @@
 #include "common/chaines.h"
 #include "data/base.h"
 #include "data/sql.h"
-#include "support/environnement.h"
-#include "support/data/basedemesure.h"
+#include "support/data/mesuresurbase.h"
 
 namespace {
 
-std::unique_ptr<Support::Environnement> g_env;
-std::unique_ptr<Support::BaseDeMesure> g_base;
+const Support::BaseDeMesure *g_base = nullptr;
 
 // What the base holds, read once before the benchmarks run.
 struct Candidat {
@@ -218,17 +216,12 @@ void BM_SocietesParRaisonSociale(benchmark::State &state) {
 BENCHMARK(BM_SocietesParRaisonSociale);
 
 // What the first opening of a base made before the Unicode comparison costs once: every index
-// on a text column rebuilt (SQLite only).
+// on a text column rebuilt. Registered on SQLite only (main()).
 void BM_ReconstruireIndexTextes(benchmark::State &state) {
-  if (Sql::estMySQL()) {
-    state.SkipWithError("SQLite seulement");
-    return;
-  }
   bool ok = true;
   for (auto _ : state) ok = Sql::executer(QStringLiteral("REINDEX NOCASE")).isActive() && ok;
   if (!ok) state.SkipWithError("REINDEX refusé");
 }
-BENCHMARK(BM_ReconstruireIndexTextes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_SuiviDUneSociete(benchmark::State &state) {
   int i = 0;
@@ -407,20 +400,19 @@ bool lireBase() {
 
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  g_env = std::make_unique<Support::Environnement>();
-  g_base = std::make_unique<Support::BaseDeMesure>(*g_env, GrandeBase::OptionsBench());
-  if (!g_base->ouverte()) {
-    std::fprintf(stderr, "%s\n", g_base->erreur());
-    return 1;
-  }
-  if (!lireBase()) {
-    std::fprintf(stderr, "base de mesure incomplète\n");
-    return 1;
-  }
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  g_base.reset();
-  g_env.reset();
-  return 0;
+  return Support::MesurerSurBase(
+      argc, argv, GrandeBase::OptionsBench(),
+      [](Support::BaseDeMesure &base, Support::Environnement &) {
+        g_base = &base;
+        if (!lireBase()) {
+          std::fprintf(stderr, "base de mesure incomplète\n");
+          return false;
+        }
+        if (!Sql::estMySQL())
+          benchmark::RegisterBenchmark("BM_ReconstruireIndexTextes", BM_ReconstruireIndexTextes)
+              ->Unit(benchmark::kMillisecond)
+              ->Iterations(3);
+        return true;
+      },
+      [] { g_base = nullptr; });
 }

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFileInfo>
 
 #include "common/plateforme.h"
 #include "data/pagepj.h"
@@ -23,32 +24,42 @@ void BM_ConversionDoubleOctet(benchmark::State &state) {
     stocke.append(char('a' + i % 26));
     stocke.append('\0');
   }
+  bool reconnu = false;
+  QByteArray converti;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(ModFicODBC::EstDoubleOctet(stocke));
-    benchmark::DoNotOptimize(ModFicODBC::ConvertirDoubleOctet(stocke));
+    reconnu = ModFicODBC::EstDoubleOctet(stocke);
+    converti = ModFicODBC::ConvertirDoubleOctet(stocke);
   }
   state.SetBytesProcessed(state.iterations() * stocke.size());
+  // Every other byte was a NUL: the document comes back at half its stored size.
+  if (!reconnu || converti.size() != stocke.size() / 2 || !converti.startsWith("abc"))
+    state.SkipWithError("document not converted back");
 }
 BENCHMARK(BM_ConversionDoubleOctet)->Unit(benchmark::kMillisecond);
 
 void BM_ColonneVersFichier(benchmark::State &state) {
   const QByteArray octets(ModFicODBC::TailleMaxDocument, 'x');
   const QString fichier = Plateforme::DossierTemp() + QStringLiteral("/bench.bin");
+  bool ecrit = true;
   for (auto _ : state)
-    benchmark::DoNotOptimize(BlobModule::BlobVersFichier(BlobModule::ColonneDe(octets), fichier));
+    ecrit = BlobModule::BlobVersFichier(BlobModule::ColonneDe(octets), fichier) && ecrit;
   state.SetBytesProcessed(state.iterations() * octets.size());
+  if (!ecrit || QFileInfo(fichier).size() != octets.size())
+    state.SkipWithError("column not written whole");
 }
 BENCHMARK(BM_ColonneVersFichier)->Unit(benchmark::kMillisecond);
 
 void BM_LignesPage(benchmark::State &state) {
   const QDateTime date(QDate(2026, 3, 1), QTime(10, 0));
+  QString page;
   for (auto _ : state) {
-    QString page = ModFicODBC::EnTetePJ(ModFicODBC::PagePJ::Societe);
+    page = ModFicODBC::EnTetePJ(ModFicODBC::PagePJ::Societe);
     for (int i = 1; i <= 500; ++i)
       page += ModFicODBC::LignePJ(i, date, QStringLiteral("Document n° %1 l'été.pdf").arg(i));
     page += ModFicODBC::PiedPJ();
     benchmark::DoNotOptimize(page);
   }
+  if (!page.contains(QStringLiteral("Document n° 500"))) state.SkipWithError("a row is missing");
 }
 BENCHMARK(BM_LignesPage)->Unit(benchmark::kMillisecond);
 

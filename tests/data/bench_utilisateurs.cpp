@@ -1,7 +1,7 @@
 // Speed of the questions asked inside loops: a right, the visibility of a company or a user
 // (up to two queries, on a base of 200 users and 5,000 companies), the settings text both
-// ways, the start of a user's work and a save, and the CSV export of 5,000 rows. SQLite, the
-// local base as the program opens it.
+// ways, the start of a user's work and a save, and the CSV export of 5,000 rows. The local
+// base as the program opens it; TAMSROW_BENCH_MARIADB=1 runs on the private MariaDB server.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -14,16 +14,14 @@
 #include "data/exportcsv.h"
 #include "data/liensfenetre.h"
 #include "data/parametres.h"
-#include "data/schema.h"
 #include "data/sql.h"
 #include "data/utilisateurs.h"
-#include "support/environnement.h"
+#include "support/data/mesuresurbase.h"
 
 namespace {
 
 constexpr int kUtilisateurs = 200;
 constexpr int kSocietes = 5000;
-std::unique_ptr<Support::Environnement> g_env;
 
 void remplir() {
   Sql::Transaction t;
@@ -106,22 +104,12 @@ BENCHMARK(BM_ExporterCSV)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  g_env = std::make_unique<Support::Environnement>();
-  principale().Chemin = g_env->nouveauDossier(QStringLiteral("base"));
-  QString erreur;
-  if (!Schema::creerFichierBase(principale().Chemin + QStringLiteral("/Quelvar.dat"), &erreur) ||
-      !Fonctionnel::OuvrirBase().isOpen()) {
-    std::fprintf(stderr, "%s\n", qPrintable(erreur));
-    return 1;
-  }
-  // Nothing is opened or drawn: only the work is measured.
-  LiensFenetre::liens().ouvrirFichier = [](const QString &) { return true; };
-  remplir();
-  Fonctionnel::DefinirIdentite(QStringLiteral("bench"), QStringLiteral("poste"));
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  Fonctionnel::FermerBase();
-  g_env.reset();
-  return 0;
+  return Support::MesurerSurBase(
+      argc, argv, std::nullopt, [](Support::BaseDeMesure &, Support::Environnement &) {
+        // Nothing is opened or drawn: only the work is measured.
+        LiensFenetre::liens().ouvrirFichier = [](const QString &) { return true; };
+        remplir();
+        Fonctionnel::DefinirIdentite(QStringLiteral("bench"), QStringLiteral("poste"));
+        return true;
+      });
 }

@@ -16,8 +16,8 @@
 #include "data/sql.h"
 #include "documents/fusion.h"
 #include "semis.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 
 namespace {
 
@@ -113,10 +113,22 @@ const QString &lettre() {
   return t;
 }
 
+// Fails the benchmark when the merge left one of `champs` in the text.
+void verifier(benchmark::State &etat, const QString &texte, const QStringList &champs) {
+  etat.counters["caracteres"] = double(texte.size());
+  for (const QString &champ : champs)
+    if (texte.contains(champ)) {
+      etat.SkipWithError("a field was not merged");
+      return;
+    }
+}
+
 // No candidate window: candidate A by its number, everything read from the base.
 void BM_PresentationCV(benchmark::State &etat) {
   const Fusion::Contexte c = Semis::contexteDeBase(3, -2, 1);
-  for (auto _ : etat) benchmark::DoNotOptimize(TraitementChaines::RemplacerTout(presentation(), c));
+  QString r;
+  for (auto _ : etat) r = TraitementChaines::RemplacerTout(presentation(), c);
+  verifier(etat, r, {QStringLiteral("#contenucv#"), QStringLiteral("#suividetail#")});
 }
 BENCHMARK(BM_PresentationCV)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -125,14 +137,18 @@ void BM_PresentationCVFenetre(benchmark::State &etat) {
   Fusion::Contexte c = Semis::contexteDeBase(3, -2, 0);
   c.candidat = Fusion::FenetreCandidat{
       "1", "3", "6", Semis::contenuA(), {}, [] { return QStringLiteral("<p>page A</p>"); }};
-  for (auto _ : etat) benchmark::DoNotOptimize(TraitementChaines::RemplacerTout(presentation(), c));
+  QString r;
+  for (auto _ : etat) r = TraitementChaines::RemplacerTout(presentation(), c);
+  verifier(etat, r, {QStringLiteral("#contenucv#"), QStringLiteral("#suividetail#")});
 }
 BENCHMARK(BM_PresentationCVFenetre)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A letter to contact 1 of company 1, about the company's planned meeting.
 void BM_Lettre(benchmark::State &etat) {
   const Fusion::Contexte c = Semis::contexteDeBase(1, 1, 0);
-  for (auto _ : etat) benchmark::DoNotOptimize(TraitementChaines::RemplacerTout(lettre(), c));
+  QString r;
+  for (auto _ : etat) r = TraitementChaines::RemplacerTout(lettre(), c);
+  verifier(etat, r, {QStringLiteral("#raisonsociale#"), QStringLiteral("#monnom#")});
 }
 BENCHMARK(BM_Lettre)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -11,8 +11,8 @@
 #include "data/base.h"
 #include "data/sql.h"
 #include "documents/impression.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 
 namespace {
 
@@ -49,20 +49,26 @@ const Filtre kRequete(
 
 // Every company readable (a user without service): 50,000 rows.
 void BM_ListeSocietes(benchmark::State &etat) {
+  qsizetype lignes = 0;
   for (auto _ : etat) {
     const ModImpression::Tableau t = ModImpression::LireRequete(kRequete);
     benchmark::DoNotOptimize(ModImpression::PageRequete(QStringLiteral("Liste des sociétés"), t));
+    lignes = t.lignes.size();
   }
+  if (lignes != kSocietes) etat.SkipWithError("a company is missing from the list");
 }
 BENCHMARK(BM_ListeSocietes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A user of service "VENTE": the restriction keeps 40,000 of them.
 void BM_ListeSocietesService(benchmark::State &etat) {
+  qsizetype lignes = 0;
   for (auto _ : etat) {
     const ModImpression::Tableau t = ModImpression::LireRequete(ModImpression::RestreindreService(
         kRequete, QStringLiteral("Paul"), QStringLiteral("VENTE")));
     benchmark::DoNotOptimize(ModImpression::PageRequete(QStringLiteral("Liste des sociétés"), t));
+    lignes = t.lignes.size();
   }
+  if (lignes != kSocietes * 4 / 5) etat.SkipWithError("not the service's companies");
 }
 BENCHMARK(BM_ListeSocietesService)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -76,6 +82,8 @@ void BM_PageSeule(benchmark::State &etat) {
     benchmark::DoNotOptimize(page);
   }
   etat.counters["caracteres"] = double(taille);
+  if (t.lignes.size() != kSocietes || taille < kSocietes * 40)
+    etat.SkipWithError("the page does not hold every company");
 }
 BENCHMARK(BM_PageSeule)->Unit(benchmark::kMillisecond)->UseRealTime();
 

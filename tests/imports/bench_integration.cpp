@@ -28,8 +28,7 @@
 #include "cvimport/lecturefic.h"
 #include "data/sql.h"
 #include "imports/assistimport.h"
-#include "support/environnement.h"
-#include "support/data/basedemesure.h"
+#include "support/data/mesuresurbase.h"
 #include "support/shell/indexgrandebase.h"
 
 namespace {
@@ -189,24 +188,19 @@ BENCHMARK(BM_AutoCVaIntegrerDoc)->Unit(benchmark::kSecond)->Iterations(1)->UseRe
 
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  Support::Environnement env;
-  Support::BaseDeMesure base(env, GrandeBase::OptionsBench());
-  if (!base.ouverte()) {
-    std::fprintf(stderr, "%s\n", base.erreur());
-    return 1;
-  }
-  // Each CV imported joins the rows of its words: on a firm's base common words have
-  // thousands of full rows.
-  if (!Support::IndexerGrandeBase(base)) return 1;
-  // The hidden copy, as "Auto" runs: no box ever waits for an answer.
-  principale().Argument = QStringLiteral("Auto");
-  principale().Utilisateur = GrandeBase::UtilisateurPrincipal();
-  // As the start-up does: the word processor, when installed, reads the .doc.
-  principale().vIsWordInstalled = ModLectureFic::VerifierWord() ? 1 : 0;
-  std::fprintf(stderr, "word processor %s\n",
-               principale().vIsWordInstalled ? "installed" : "missing");
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return Support::MesurerSurBase(
+      argc, argv, GrandeBase::OptionsBench(),
+      [](Support::BaseDeMesure &base, Support::Environnement &) {
+        // Each CV imported joins the rows of its words: on a firm's base common words have
+        // thousands of full rows.
+        if (!Support::IndexerGrandeBase(base)) return false;
+        // The hidden copy, as "Auto" runs: no box ever waits for an answer.
+        principale().Argument = QStringLiteral("Auto");
+        principale().Utilisateur = GrandeBase::UtilisateurPrincipal();
+        // As the start-up does: the word processor, when installed, reads the .doc.
+        principale().vIsWordInstalled = ModLectureFic::VerifierWord() ? 1 : 0;
+        std::fprintf(stderr, "word processor %s\n",
+                     principale().vIsWordInstalled ? "installed" : "missing");
+        return true;
+      });
 }

@@ -21,16 +21,17 @@
 #include "data/base.h"
 #include "data/parametres.h"
 #include "data/sql.h"
-#include "support/environnement.h"
-#include "support/grandebase.h"
-#include "support/data/basedemesure.h"
+#include "support/data/marquetables.h"
+#include "support/data/mesuresurbase.h"
 
 namespace {
 
 constexpr int kLignes = 10000;
 
 QString g_fichier;
-qint64 g_maxSocietes = 0, g_maxContacts = 0, g_maxEvenements = 0;
+// The seeded rows: what follows them a run wrote.
+Support::MarqueTables g_marque({QStringLiteral("Evenements"), QStringLiteral("Contacts"),
+                                QStringLiteral("Societes")});
 QStringList g_messages;
 
 // The file: its companies and contacts of the base are read from the base itself.
@@ -38,7 +39,7 @@ void ecrireFichier(const QString &chemin) {
   const QList<QVariantMap> societes =
       Sql::lignes(QStringLiteral("SELECT RaisonSociale, CP FROM Societes WHERE Num <= ? AND "
                                  "RaisonSociale <> '' ORDER BY Num"),
-                  {g_maxSocietes});
+                  {g_marque.dernier(QStringLiteral("Societes"))});
   const QList<QVariantMap> contacts =
       Sql::lignes(QStringLiteral("SELECT Email FROM Contacts WHERE Email LIKE '%@%' ORDER BY Num") +
                   Sql::limite(kLignes));
@@ -84,30 +85,11 @@ void ecrireFichier(const QString &chemin) {
   if (f.open(QIODevice::WriteOnly)) f.write(t);
 }
 
-qint64 maxNum(const char *table) {
-  return Sql::valeur(QStringLiteral("SELECT MAX(Num) FROM %1").arg(QLatin1String(table)))
-      .toLongLong();
-}
-
-qint64 nouveaux(const char *table, qint64 depuis) {
-  return Sql::valeur(
-             QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Num > ?").arg(QLatin1String(table)),
-             {depuis})
-      .toLongLong();
-}
-
-// The base as it was seeded: what a run wrote goes.
-void revenir() {
-  Sql::executer(QStringLiteral("DELETE FROM Evenements WHERE Num > ?"), {g_maxEvenements});
-  Sql::executer(QStringLiteral("DELETE FROM Contacts WHERE Num > ?"), {g_maxContacts});
-  Sql::executer(QStringLiteral("DELETE FROM Societes WHERE Num > ?"), {g_maxSocietes});
-}
-
 void BM_ImportListeFenetre(benchmark::State &state) {
   qint64 societes = 0, contacts = 0, evenements = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    revenir();
+    g_marque.revenir();
     Ecrans::DechargerTout();
     g_messages.clear();
     Societes::EnregistrerRepriseListe();
@@ -121,9 +103,9 @@ void BM_ImportListeFenetre(benchmark::State &state) {
     w->Integrer_Click();
 
     state.PauseTiming();
-    societes = nouveaux("Societes", g_maxSocietes);
-    contacts = nouveaux("Contacts", g_maxContacts);
-    evenements = nouveaux("Evenements", g_maxEvenements);
+    societes = g_marque.nouveaux(QStringLiteral("Societes"));
+    contacts = g_marque.nouveaux(QStringLiteral("Contacts"));
+    evenements = g_marque.nouveaux(QStringLiteral("Evenements"));
     const QString attendu = QStringLiteral("%1 occurrences lues,").arg(kLignes);
     const QString obtenu = g_messages.value(0);
     if (g_messages.size() != 1 || !obtenu.contains(attendu) || societes < kLignes * 8 / 10 ||
@@ -154,53 +136,26 @@ BENCHMARK(BM_ImportListeFenetre)
 int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  auto env = std::make_unique<Support::Environnement>();
-  const GrandeBase::Options options = GrandeBase::OptionsBench();
-  QString erreur;
-  std::unique_ptr<Support::BaseDeMesure> maria;
-  if (qEnvironmentVariableIntValue("TAMSROW_BENCH_MARIADB") == 1) {
-    // A fresh base on the private server, the big base written into it.
-    maria = std::make_unique<Support::BaseDeMesure>(*env);
-    if (!maria->ouverte()) {
-      std::fprintf(stderr, "%s\n", maria->erreur());
-      return 1;
-    }
-    if (!GrandeBase::Ecrire(Fonctionnel::OuvrirBase(), options, &erreur)) {
-      std::fprintf(stderr, "%s\n", qPrintable(erreur));
-      return 1;
-    }
-  } else {
-    // The cached big base copied into the base folder, opened as the program opens it.
-    if (qEnvironmentVariableIsEmpty("TAMSROW_SHARE"))
-      qputenv("TAMSROW_SHARE", QFile::encodeName(Support::dossierSources() + u"/share"_qs));
-    Fonctionnel::DefinirDelais(2000, 200);
-    principale().Chemin = env->nouveauDossier(QStringLiteral("base"));
-    if (!GrandeBase::Installer(options, principale().Chemin, &erreur) ||
-        !Fonctionnel::OuvrirBase().isOpen()) {
-      std::fprintf(stderr, "grande base impossible à ouvrir : %s\n", qPrintable(erreur));
-      return 1;
-    }
-  }
-  g_maxSocietes = maxNum("Societes");
-  g_maxContacts = maxNum("Contacts");
-  g_maxEvenements = maxNum("Evenements");
-  std::fprintf(stderr, "base : %lld sociétés, %lld contacts, %lld événements\n",
-               static_cast<long long>(g_maxSocietes), static_cast<long long>(g_maxContacts),
-               static_cast<long long>(g_maxEvenements));
-  Parametres::InitialiserDefauts();
-  principale().Utilisateur = QStringLiteral("Mesure");
-  Systeme::DefinirRepondeur([](const QString &texte, bool) {
-    g_messages << texte;
-    return 1;
-  });
-  g_fichier = env->nouveauDossier(QStringLiteral("import")) + QStringLiteral("/clients.csv");
-  ecrireFichier(g_fichier);
-  benchmark::RunSpecifiedBenchmarks();
-  Ecrans::DechargerTout();
-  benchmark::Shutdown();
-  maria.reset();
-  Fonctionnel::FermerBase();
-  env.reset();
-  return 0;
+  return Support::MesurerSurBase(
+      argc, argv, GrandeBase::OptionsBench(),
+      [](Support::BaseDeMesure &, Support::Environnement &env) {
+        if (!g_marque.noter()) {
+          std::fprintf(stderr, "base de mesure illisible\n");
+          return false;
+        }
+        std::fprintf(stderr, "base : %lld sociétés, %lld contacts, %lld événements\n",
+                     static_cast<long long>(g_marque.dernier(QStringLiteral("Societes"))),
+                     static_cast<long long>(g_marque.dernier(QStringLiteral("Contacts"))),
+                     static_cast<long long>(g_marque.dernier(QStringLiteral("Evenements"))));
+        Parametres::InitialiserDefauts();
+        principale().Utilisateur = QStringLiteral("Mesure");
+        Systeme::DefinirRepondeur([](const QString &texte, bool) {
+          g_messages << texte;
+          return 1;
+        });
+        g_fichier = env.nouveauDossier(QStringLiteral("import")) + QStringLiteral("/clients.csv");
+        ecrireFichier(g_fichier);
+        return true;
+      },
+      [] { Ecrans::DechargerTout(); });
 }

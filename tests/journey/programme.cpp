@@ -1,6 +1,8 @@
 #include "programme.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -13,11 +15,13 @@
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/base.h"
+#include "data/connexion.h"
 #include "shell/accueil.h"
 #include "shell/demarrage.h"
 #include "shell/fenetreprincipale.h"
 #include "shell/liaisons.h"
 #include "shell/minuterie.h"
+#include "support/environnement.h"
 #include "ui/controles.h"
 
 namespace Parcours {
@@ -60,6 +64,17 @@ Programme::~Programme() {
   fenetre.reset();
   Fonctionnel::FermerBase();
   Instances::Retirer();
+}
+
+bool NommerBasePartagee(const Support::BaseMariaDB &base) {
+  const Support::ServeurMariaDB s = Support::serveurMariaDB();
+  QDir().mkpath(QFileInfo(Systeme::FichierConnexionODBC()).absolutePath());
+  return Systeme::EcrireConnexionODBC(
+      QStringLiteral("ODBC;DRIVER=MySQL ODBC 5.1 Driver;SERVER=%1;PORT=%2;DATABASE=%3;UID=%4;"
+                     "PWD=%5;OPTION=18451")
+          .arg(s.hote)
+          .arg(s.port)
+          .arg(base.nomBase(), s.utilisateur, s.motDePasse));
 }
 
 void taper(QWidget *w, const QString &texte) {

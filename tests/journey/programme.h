@@ -8,6 +8,9 @@
 
 class BoutonZel;
 class FenetrePrincipale;
+namespace Support {
+class BaseMariaDB;
+}
 class Minuterie;
 class QWidget;
 
@@ -26,6 +29,10 @@ class Programme {
   std::unique_ptr<FenetrePrincipale> fenetre;
   std::unique_ptr<Minuterie> minuterie;
 };
+
+// Names `base`, on the private server, in the connection file: the next start-up opens that
+// shared base.
+bool NommerBasePartagee(const Support::BaseMariaDB &base);
 
 // Keys typed into `w` with their characters (accented letters too).
 void taper(QWidget *w, const QString &texte);

@@ -86,14 +86,7 @@ class TstGrandeListe : public QObject {
       QVERIFY2(maria->ouverte(), maria->erreur());
       QVERIFY(Schema::creerTables(maria->connexion()));
       QVERIFY2(GrandeBase::Ecrire(maria->connexion(), o, &erreur), qPrintable(erreur));
-      const Support::ServeurMariaDB s = Support::serveurMariaDB();
-      QDir().mkpath(QFileInfo(Systeme::FichierConnexionODBC()).absolutePath());
-      QVERIFY(Systeme::EcrireConnexionODBC(
-          QStringLiteral("ODBC;DRIVER=MySQL ODBC 5.1 Driver;SERVER=%1;PORT=%2;DATABASE=%3;UID=%4;"
-                         "PWD=%5;OPTION=18451")
-              .arg(s.hote)
-              .arg(s.port)
-              .arg(maria->nomBase(), s.utilisateur, s.motDePasse)));
+      QVERIFY(Parcours::NommerBasePartagee(*maria));
     }
     // The local base the first start would make, seeded.
     QVERIFY2(GrandeBase::Installer(o, Plateforme::DossierTamsrowV5(), &erreur), qPrintable(erreur));

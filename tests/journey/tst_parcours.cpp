@@ -209,14 +209,7 @@ class TstParcours : public QObject {
       maria = std::make_unique<Support::BaseMariaDB>();
       QVERIFY2(maria->ouverte(), maria->erreur());
       QVERIFY(Schema::creerTables(maria->connexion()));
-      const Support::ServeurMariaDB s = Support::serveurMariaDB();
-      QDir().mkpath(QFileInfo(Systeme::FichierConnexionODBC()).absolutePath());
-      QVERIFY(Systeme::EcrireConnexionODBC(
-          QStringLiteral("ODBC;DRIVER=MySQL ODBC 5.1 Driver;SERVER=%1;PORT=%2;DATABASE=%3;UID=%4;"
-                         "PWD=%5;OPTION=18451")
-              .arg(s.hote)
-              .arg(s.port)
-              .arg(maria->nomBase(), s.utilisateur, s.motDePasse)));
+      QVERIFY(Parcours::NommerBasePartagee(*maria));
     }
     Programme programme;
     QVERIFY(!principale().Terminer);

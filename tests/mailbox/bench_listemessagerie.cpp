@@ -12,8 +12,7 @@
 #include "common/principale.h"
 #include "data/sql.h"
 #include "mailbox/listemessagerie.h"
-#include "support/environnement.h"
-#include "support/data/basedemesure.h"
+#include "support/data/mesuresurbase.h"
 
 namespace {
 
@@ -124,7 +123,9 @@ bool semer() {
   return t.valider();
 }
 
-void lister(benchmark::State &state, int dossier, const QString &recherche) {
+// Fails when a query failed, or when the list is empty though `trouve` (or holds rows though
+// the search should find none).
+void lister(benchmark::State &state, int dossier, const QString &recherche, bool trouve = true) {
   ListeMessagerie::Demande d;
   d.dossier = dossier;
   d.recherche = recherche;
@@ -134,7 +135,10 @@ void lister(benchmark::State &state, int dossier, const QString &recherche) {
     r = ListeMessagerie::Construire(g_reglages, d, Horloge::maintenant());
     benchmark::DoNotOptimize(r.page.size());
   }
-  if (!r.ok) state.SkipWithError("requête en échec");
+  if (!r.ok)
+    state.SkipWithError("requête en échec");
+  else if (r.numeros.isEmpty() == trouve)
+    state.SkipWithError(trouve ? "liste vide" : "la recherche vaine a trouvé des lignes");
   state.counters["lignes"] = double(r.numeros.size());
   state.counters["ko"] = double(r.page.size()) / 1024.0;
 }
@@ -150,7 +154,7 @@ void BM_RecusRechercheFacture(benchmark::State &state) {
 BENCHMARK(BM_RecusRechercheFacture)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RecusRechercheVaine(benchmark::State &state) {
-  lister(state, 1, QStringLiteral("introuvable"));
+  lister(state, 1, QStringLiteral("introuvable"), false);
 }
 BENCHMARK(BM_RecusRechercheVaine)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -164,27 +168,19 @@ BENCHMARK(BM_AppelsEmis)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  auto env = std::make_unique<Support::Environnement>();
-  auto base = std::make_unique<Support::BaseDeMesure>(*env);
-  if (!base->ouverte()) {
-    std::fprintf(stderr, "%s\n", base->erreur());
-    return 1;
-  }
-  if (!semer()) {
-    std::fprintf(stderr, "base de mesure impossible à remplir\n");
-    return 1;
-  }
-  principale().Utilisateur = QStringLiteral("Paul");
-  g_reglages.MonEmail = QStringLiteral("paul@cabinet-conseil.fr");
-  g_reglages.EmailSociete = QStringLiteral("contact@cabinet-conseil.fr");
-  g_reglages.CodeUtilisateur = QStringLiteral("pmartin");
-  g_reglages.Utilisateur = QStringLiteral("Paul");
-  g_reglages.RaisonSociale = QStringLiteral("Cabinet Conseil");
-  g_reglages.ModeODBC = Sql::estMySQL();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  base.reset();
-  env.reset();
-  return 0;
+  return Support::MesurerSurBase(
+      argc, argv, std::nullopt, [](Support::BaseDeMesure &, Support::Environnement &) {
+        if (!semer()) {
+          std::fprintf(stderr, "base de mesure impossible à remplir\n");
+          return false;
+        }
+        principale().Utilisateur = QStringLiteral("Paul");
+        g_reglages.MonEmail = QStringLiteral("paul@cabinet-conseil.fr");
+        g_reglages.EmailSociete = QStringLiteral("contact@cabinet-conseil.fr");
+        g_reglages.CodeUtilisateur = QStringLiteral("pmartin");
+        g_reglages.Utilisateur = QStringLiteral("Paul");
+        g_reglages.RaisonSociale = QStringLiteral("Cabinet Conseil");
+        g_reglages.ModeODBC = Sql::estMySQL();
+        return true;
+      });
 }

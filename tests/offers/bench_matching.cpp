@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <optional>
 
 #include "candidates/formcv.h"
 #include "candidates/formfiltrecv.h"
@@ -16,8 +17,7 @@
 #include "common/principale.h"
 #include "data/sql.h"
 #include "offers/matching.h"
-#include "support/environnement.h"
-#include "support/data/basedemesure.h"
+#include "support/data/mesuresurbase.h"
 #include "support/shell/indexgrandebase.h"
 #include "support/shell/liaisonsprogramme.h"
 
@@ -93,24 +93,21 @@ BENCHMARK(BM_RechercheJavaAnglais)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
   QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  Support::Environnement env;
-  Support::BaseDeMesure base(env, GrandeBase::OptionsBench());
-  if (!base.ouverte()) {
-    std::fprintf(stderr, "%s\n", base.erreur());
-    return 1;
-  }
-  if (!Support::IndexerGrandeBase(base)) return 1;
-  principale().Utilisateur = GrandeBase::UtilisateurPrincipal();
-  const Support::LiaisonsProgramme liaisons;
-  FormCV *cv = ecranCV();
-  if (!cv) {
-    std::fprintf(stderr, "no candidate screen\n");
-    return 1;
-  }
-  cv->show();
-  attendre();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  std::optional<Support::LiaisonsProgramme> liaisons;
+  return Support::MesurerSurBase(
+      argc, argv, GrandeBase::OptionsBench(),
+      [&](Support::BaseDeMesure &base, Support::Environnement &) {
+        if (!Support::IndexerGrandeBase(base)) return false;
+        principale().Utilisateur = GrandeBase::UtilisateurPrincipal();
+        liaisons.emplace();
+        FormCV *cv = ecranCV();
+        if (!cv) {
+          std::fprintf(stderr, "no candidate screen\n");
+          return false;
+        }
+        cv->show();
+        attendre();
+        return true;
+      },
+      [&] { liaisons.reset(); });
 }

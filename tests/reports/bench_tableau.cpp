@@ -23,13 +23,10 @@
 #include "reports/statcampagne.h"
 #include "reports/tableaudonnees.h"
 #include "reports/tableauregles.h"
-#include "support/environnement.h"
-#include "support/data/basedemesure.h"
+#include "support/data/mesuresurbase.h"
 
 namespace {
 
-std::unique_ptr<Support::Environnement> g_env;
-std::unique_ptr<Support::BaseDeMesure> g_base;
 const QDateTime kMaintenant(QDate(2024, 6, 15), QTime(10, 0));
 
 QString texteDate(const QDateTime &d) {
@@ -101,19 +98,6 @@ bool remplir() {
 }
 
 bool preparer() {
-  static bool pret = false;
-  if (pret) return true;
-  static int argc = 1;
-  static char nom[] = "bench_tableau";
-  static char *argv[] = {nom, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  g_env = std::make_unique<Support::Environnement>();
-  g_base = std::make_unique<Support::BaseDeMesure>(*g_env);
-  if (!g_base->ouverte()) {
-    std::fprintf(stderr, "%s\n", g_base->erreur());
-    return false;
-  }
   Horloge::fixer(kMaintenant);
   if (!remplir()) {
     std::fprintf(stderr, "base de mesure impossible à remplir\n");
@@ -122,7 +106,6 @@ bool preparer() {
   Parametres::InitialiserDefauts();
   principale().ListeUtilisateurs = {QStringLiteral("Anne d'Arc"), QStringLiteral("Marc"),
                                     QStringLiteral("O'Brien"), QStringLiteral("Paul")};
-  pret = true;
   return true;
 }
 
@@ -131,41 +114,47 @@ DonneesTableau::Resultat lire(const Filtre &f) {
 }
 
 void BM_ChiffresCles(benchmark::State &state) {
-  if (!preparer()) return state.SkipWithError("base");
   const QDate d = kMaintenant.date();
-  for (auto _ : state)
-    for (const Filtre &f : ReglesTableau::RequetesChiffresCles(ReglesTableau::Debut12Mois(d),
-                                                               ReglesTableau::DebutExercice(d, 1)))
-      benchmark::DoNotOptimize(lire(f).lignes.size());
+  bool ok = true;
+  qsizetype lignes = 0;
+  for (auto _ : state) {
+    lignes = 0;
+    for (const Filtre &f : ReglesTableau::RequetesChiffresCles(
+             ReglesTableau::Debut12Mois(d), ReglesTableau::DebutExercice(d, 1))) {
+      const DonneesTableau::Resultat r = lire(f);
+      ok = ok && r.ok;
+      lignes += r.lignes.size();
+    }
+  }
+  if (!ok || lignes == 0) state.SkipWithError("key figures not read");
 }
 BENCHMARK(BM_ChiffresCles)->Unit(benchmark::kMillisecond);
 
 void BM_Indicateur(benchmark::State &state) {
-  if (!preparer()) return state.SkipWithError("base");
   const int option = int(state.range(0));
+  DonneesTableau::Resultat r;
   for (auto _ : state) {
-    const DonneesTableau::Resultat r = lire(ReglesTableau::RequeteIndicateur(
+    r = lire(ReglesTableau::RequeteIndicateur(
         option, {QStringLiteral("Tous"), QStringLiteral("Tous")},
         ReglesTableau::Debut12Mois(kMaintenant.date()), kMaintenant));
     benchmark::DoNotOptimize(ReglesTableau::LireSerie(r.lignes, 6, 7).total1an);
   }
+  if (!r.ok || r.lignes.isEmpty()) state.SkipWithError("no row for the indicator");
 }
 BENCHMARK(BM_Indicateur)->Arg(0)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond);
 
 void BM_Tops(benchmark::State &state) {
-  if (!preparer()) return state.SkipWithError("base");
+  qsizetype produits = 0, clients = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        ReglesTableau::TopProduits(lire(ReglesTableau::RequeteTopProduits()).lignes).size());
-    benchmark::DoNotOptimize(
-        ReglesTableau::TopClients(lire(ReglesTableau::RequeteTopClients(kMaintenant)).lignes)
-            .size());
+    produits = ReglesTableau::TopProduits(lire(ReglesTableau::RequeteTopProduits()).lignes).size();
+    clients = ReglesTableau::TopClients(lire(ReglesTableau::RequeteTopClients(kMaintenant)).lignes)
+                  .size();
   }
+  if (produits == 0 || clients == 0) state.SkipWithError("a top list is empty");
 }
 BENCHMARK(BM_Tops)->Unit(benchmark::kMillisecond);
 
 void BM_ActionsUtilisateur(benchmark::State &state) {
-  if (!preparer()) return state.SkipWithError("base");
   for (auto _ : state) {
     const DonneesTableau::Resultat r =
         lire(ReglesTableau::RequeteActions(QStringLiteral("Anne d'Arc"), kMaintenant));
@@ -173,20 +162,23 @@ void BM_ActionsUtilisateur(benchmark::State &state) {
         r.lignes, {QStringLiteral("Contact téléphonique")}, kMaintenant));
     state.counters["evenements"] = double(r.lignes.size());
   }
+  if (state.counters["evenements"] == 0) state.SkipWithError("no event of the user read");
 }
 BENCHMARK(BM_ActionsUtilisateur)->Unit(benchmark::kMillisecond);
 
 void BM_StatCampagne(benchmark::State &state) {
-  if (!preparer()) return state.SkipWithError("base");
   const StatCampagne::Campagne c{QStringLiteral("7"), QStringLiteral("10/06/2024 14:00:00"),
                                  QStringLiteral("Mailing"), QStringLiteral("5000")};
-  for (auto _ : state) benchmark::DoNotOptimize(StatCampagne::Calculer(c).categories);
+  StatCampagne::Resultats r;
+  for (auto _ : state) r = StatCampagne::Calculer(c);
+  // Every figure computed: the work stops early on a failing statement or no company reached.
+  if (!r.categories || !r.montantFactures)
+    state.SkipWithError("the campaign's figures not computed");
 }
 BENCHMARK(BM_StatCampagne)->Unit(benchmark::kMillisecond);
 
 // The whole opening, window shown; the window's thread is watched every 5 ms meanwhile.
 void BM_OuvertureTableau(benchmark::State &state) {
-  if (!preparer()) return state.SkipWithError("base");
   double pauseMax = 0, ouverture = 0;
   for (auto _ : state) {
     QElapsedTimer veille;
@@ -221,4 +213,10 @@ BENCHMARK(BM_OuvertureTableau)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  return Support::MesurerSurBase(
+      argc, argv, std::nullopt,
+      [](Support::BaseDeMesure &, Support::Environnement &) { return preparer(); });
+}

@@ -11,8 +11,7 @@
 
 #include "data/sql.h"
 #include "settings/reglesmaintenance.h"
-#include "support/environnement.h"
-#include "support/data/basedemesure.h"
+#include "support/data/mesuresurbase.h"
 
 namespace {
 
@@ -60,16 +59,11 @@ BENCHMARK(BM_ReindexerCV)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime(
 
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  Support::Environnement env;
-  Support::BaseDeMesure base(env, GrandeBase::OptionsBench());
-  if (!base.ouverte()) {
-    std::fprintf(stderr, "%s\n", base.erreur());
-    return 1;
-  }
-  g_base = &base;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  g_base = nullptr;
-  return 0;
+  return Support::MesurerSurBase(
+      argc, argv, GrandeBase::OptionsBench(),
+      [](Support::BaseDeMesure &base, Support::Environnement &) {
+        g_base = &base;
+        return true;
+      },
+      [] { g_base = nullptr; });
 }

@@ -6,19 +6,30 @@
 #include "agenda/formlisteactions.h"
 #include "candidates/voletscv.h"
 #include "common/ecrans.h"
+#include "common/horloge.h"
+#include "common/message.h"
 #include "common/operation.h"
 #include "common/principale.h"
 #include "companies/formsocietes.h"
 #include "companies/reglessocietes.h"
+#include "data/parametres.h"
+#include "data/schema.h"
 #include "data/sql.h"
+#include "events/analysetexte.h"
 #include "events/modevenements.h"
 #include "imports/assistimportsoc.h"
+#include "mailfolder/dossieroutlook.h"
+#include "mailfolder/evtoutlook.h"
+#include "mailfolder/rdvoutlook.h"
+#include "settings/comptespages.h"
 #include "shell/formaccueil.h"
 #include "shell/liaisons.h"
 #include "shell/modes.h"
 #include "shell/ouverture.h"
 #include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/shell/liaisonsprogramme.h"
+#include "sync/gcalmodule.h"
 
 namespace {
 
@@ -189,6 +200,111 @@ class TstLiaisons : public QObject {
     QVERIFY(GCalModule::SupprEvtGoogle.EstLiee());
     GCalModule::SupprEvtGoogle.Delier();
     RegistreOperations::DelierEspace("FormAccueil::");
+  }
+
+  // An event's copies through the program's own bindings: the event operation writes its
+  // appointment into the calendar folder with the events' text analysers (type, title,
+  // length), the event's deletion takes the appointment with it, and the deletion's Google
+  // operation marks the link of another user's calendar for that user's run.
+  void copiesDUnEvenement_data() { Support::moteurs_data(); }
+  void copiesDUnEvenement() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    QVERIFY(Schema::creerSyncGCal(base.connexion()));
+    principale().Utilisateur = QStringLiteral("Paul");
+    QVERIFY(Parametres::FixerValeur(QStringLiteral("MAJOutlook"), QStringLiteral("1")));
+    QVERIFY(Parametres::FixerValeur(Outlook::CleReglage(),
+                                    env.nouveauDossier(QStringLiteral("Messagerie"))));
+    const QDateTime quand(Horloge::aujourdhui().addDays(2), QTime(14, 0));
+    const QString texte = QStringLiteral("Réunion budget avec la direction pendant 45 mn");
+    const qint64 num =
+        Sql::inserer(QStringLiteral("Evenements"),
+                     {{QStringLiteral("NumSoc"), -1},
+                      {QStringLiteral("DateEvenement"), quand},
+                      {QStringLiteral("DateCreationEvt"), Horloge::maintenant()},
+                      {QStringLiteral("Detail"), texte},
+                      {QStringLiteral("Utilisateur"), QStringLiteral("Paul")}});
+    QVERIFY(num > 0);
+    const QString type = ModEvenements::DeterminerTypeAction(texte);
+    const QString titre = ModEvenements::ExtraireTitre(texte);
+    QVERIFY(!type.isEmpty() && !titre.isEmpty());
+
+    Support::LiaisonsProgramme programme;
+    ModOutlook::MajEvtOutlook(num, false, false);
+    const QString detail =
+        Sql::valeur(QStringLiteral("SELECT Detail FROM Evenements WHERE Num = ?"), {num})
+            .toString();
+    const QString fichier = Outlook::FichierRendezVous(Outlook::IdentifiantLien(detail));
+    QVERIFY2(!fichier.isEmpty(), qPrintable(detail));
+    const QList<Outlook::RendezVous> rdv =
+        Outlook::RendezVousEntre(quand.addDays(-1), quand.addDays(1));
+    QCOMPARE(rdv.size(), 1);
+    QCOMPARE(rdv.first().debut, quand);
+    QCOMPARE(rdv.first().fin, quand.addSecs(45 * 60));
+    QCOMPARE(rdv.first().sujet.trimmed(), type);
+    QVERIFY2(rdv.first().corps.startsWith(titre), qPrintable(rdv.first().corps));
+
+    QVERIFY(Sql::inserer(QStringLiteral("SyncGCal"),
+                         {{QStringLiteral("AgendaId"),
+                           QStringLiteral("julie@group.calendar.google.com")},
+                          {QStringLiteral("EventId"), QStringLiteral("g1")},
+                          {QStringLiteral("NumEvt"), QString::number(num)},
+                          {QStringLiteral("DtMaj"), Horloge::maintenant().addDays(-1)}}) >= 0);
+    Systeme::RepondeurEnregistreur messages;  // the deletion confirmed
+    QVERIFY(ModEvenements::SupprimerEvenement(num, -1, quand.toString(QStringLiteral("dd/MM/yyyy")),
+                                              detail));
+    QCOMPARE(messages.nombre(), 1);
+    QVERIFY(!QFile::exists(fichier));
+    QVERIFY(Outlook::RendezVousEntre(quand.addDays(-1), quand.addDays(1)).isEmpty());
+    GCalModule::SupprEvtGoogle(num);
+    QVERIFY(Sql::valeur(QStringLiteral("SELECT Deleted FROM SyncGCal WHERE NumEvt = ?"),
+                        {QString::number(num)})
+                .toBool());
+  }
+
+  // The accounts page's "default calendar" link runs the whole calendar-folder run: this
+  // user's coming event gets its appointment. Without a calendar folder the user is told.
+  void synchroOutlookDesComptes_data() { Support::moteurs_data(); }
+  void synchroOutlookDesComptes() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    principale().Utilisateur = QStringLiteral("Paul");
+    const QDateTime quand(Horloge::aujourdhui().addDays(3), QTime(10, 0));
+    const qint64 num =
+        Sql::inserer(QStringLiteral("Evenements"),
+                     {{QStringLiteral("NumSoc"), -1},
+                      {QStringLiteral("DateEvenement"), quand},
+                      {QStringLiteral("DateCreationEvt"), Horloge::maintenant()},
+                      {QStringLiteral("Detail"), QStringLiteral("Rendez-vous chez le client")},
+                      {QStringLiteral("Utilisateur"), QStringLiteral("Paul")}});
+    QVERIFY(num > 0);
+    Support::LiaisonsProgramme programme;
+    Systeme::RepondeurEnregistreur messages;
+
+    PagesComptes::SynchroAgendaOutlook(true);
+    QCOMPARE(messages.textes(),
+             QStringList{QStringLiteral("La synchronisation avec le calendrier Outlook n'est pas "
+                                        "disponible sur ce poste.")});
+
+    messages.vider();
+    QVERIFY(Parametres::FixerValeur(Outlook::CleReglage(),
+                                    env.nouveauDossier(QStringLiteral("Messagerie"))));
+    QVERIFY(QDir().mkpath(Outlook::DossierCalendrier()));
+    PagesComptes::SynchroAgendaOutlook(true);
+    QVERIFY2(!messages.textes().contains(
+                 QStringLiteral("La synchronisation avec le calendrier Outlook n'est pas "
+                                "disponible sur ce poste.")),
+             qPrintable(messages.textes().join(QLatin1Char('|'))));
+    const QString detail =
+        Sql::valeur(QStringLiteral("SELECT Detail FROM Evenements WHERE Num = ?"), {num})
+            .toString();
+    QVERIFY2(detail.contains(QStringLiteral("(OTL")), qPrintable(detail));
+    const QList<Outlook::RendezVous> rdv =
+        Outlook::RendezVousEntre(quand.addDays(-1), quand.addDays(1));
+    QCOMPARE(rdv.size(), 1);
+    QCOMPARE(rdv.first().debut, quand);
   }
 };
 
