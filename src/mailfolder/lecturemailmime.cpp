@@ -339,6 +339,16 @@ InternetAddressMailbox *lectureMime_premiereBoite(InternetAddressList *liste) {
   return nullptr;
 }
 
+// The address and the name of a list's first mailbox; both empty when it has none.
+Expediteur lectureMime_premierExpediteur(InternetAddressList *liste) {
+  Expediteur e;
+  if (InternetAddressMailbox *b = lectureMime_premiereBoite(liste)) {
+    e.adresse = lectureMime_utf8(internet_address_mailbox_get_addr(b)).trimmed();
+    e.nom = lectureMime_utf8(internet_address_get_name(INTERNET_ADDRESS(b))).trimmed();
+  }
+  return e;
+}
+
 // A From text in which GMime finds no mailbox: the name before "<", the address inside.
 Expediteur lectureMime_expediteurTexte(const QByteArray &valeur) {
   Expediteur e;
@@ -815,24 +825,14 @@ Expediteur ExpediteurMail(GMimeMessage *message) {
     const OptionsJeu o(jeu);
     InternetAddressList *liste =
         internet_address_list_parse(o.options, BornerValeurAdresses(brut).constData());
-    Expediteur e;
-    if (InternetAddressMailbox *b = lectureMime_premiereBoite(liste)) {
-      e.adresse = lectureMime_utf8(internet_address_mailbox_get_addr(b)).trimmed();
-      e.nom = lectureMime_utf8(internet_address_get_name(INTERNET_ADDRESS(b))).trimmed();
-    }
+    const Expediteur e = lectureMime_premierExpediteur(liste);
     if (liste) g_object_unref(liste);
     if (!e.adresse.isEmpty()) return e;
   }
-  if (InternetAddressMailbox *b = lectureMime_premiereBoite(g_mime_message_get_from(message))) {
-    Expediteur e;
-    e.adresse = lectureMime_utf8(internet_address_mailbox_get_addr(b)).trimmed();
-    e.nom = lectureMime_utf8(internet_address_get_name(INTERNET_ADDRESS(b))).trimmed();
-    if (!e.adresse.isEmpty()) return e;
-  }
-  GMimeHeaderList *entetes = g_mime_object_get_header_list(GMIME_OBJECT(message));
-  GMimeHeader *de = entetes ? g_mime_header_list_get_header(entetes, "From") : nullptr;
-  const char *valeur = de ? g_mime_header_get_raw_value(de) : nullptr;
-  return valeur ? lectureMime_expediteurTexte(QByteArray(valeur).simplified()) : Expediteur{};
+  const Expediteur e = lectureMime_premierExpediteur(g_mime_message_get_from(message));
+  if (!e.adresse.isEmpty()) return e;
+  // `brut` holds the From header's raw value (null when the mail has none).
+  return brut.isNull() ? Expediteur{} : lectureMime_expediteurTexte(brut.simplified());
 }
 
 Expediteur AnalyserExpediteur(const QByteArray &valeur) {
@@ -841,10 +841,7 @@ Expediteur AnalyserExpediteur(const QByteArray &valeur) {
   const QByteArray borne = BornerValeurAdresses(valeur);
   InternetAddressList *liste =
       internet_address_list_parse(lectureMime_options(), borne.constData());
-  if (InternetAddressMailbox *b = lectureMime_premiereBoite(liste)) {
-    e.adresse = lectureMime_utf8(internet_address_mailbox_get_addr(b)).trimmed();
-    e.nom = lectureMime_utf8(internet_address_get_name(INTERNET_ADDRESS(b))).trimmed();
-  }
+  e = lectureMime_premierExpediteur(liste);
   if (liste) g_object_unref(liste);
   if (e.adresse.isEmpty()) return lectureMime_expediteurTexte(borne.simplified());
   return e;
