@@ -138,10 +138,17 @@ qsizetype finDomaine(const QString &t, qsizetype i, QString &domaine) {
 namespace Identite {
 
 QString RetablirEmails(const QString &t) {
-  // Most texts hold no such marker: one look at each "at" word settles it.
+  // Most texts hold no such marker: one look at each "at" word and at each at sign in
+  // brackets ("[@]", "( @ )") settles it.
   bool marqueur = false;
   for (qsizetype i = 1; i + 1 < t.size() && !marqueur; ++i) {
     const QChar a = t.at(i);
+    if (a == u'@') {
+      qsizetype k = i - 1;
+      while (k > 0 && t.at(k) == u' ') --k;
+      marqueur = fermante(t.at(k)) != 0;
+      continue;
+    }
     if ((a != u'a' && a != u'A') || (t.at(i - 1) != u' ' && !fermante(t.at(i - 1)))) continue;
     qsizetype f = 0;
     marqueur = signeDuMarqueur(motMarqueur(t, i, f)) == u'@';

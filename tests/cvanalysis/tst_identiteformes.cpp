@@ -296,6 +296,8 @@ void TstIdentiteFormes::emails_data() {
   ligne("nadia.benali [at] exemple [dot] fr", "nadia.benali@exemple.fr");
   ligne("remi.chevalier (arobase) exemple (point) fr", "remi.chevalier@exemple.fr");
   ligne("j.roy {at} mail.exemple.fr – 06 39 98", "j.roy@mail.exemple.fr – 06 39 98");
+  ligne("jean.dupont [@] exemple.fr", "jean.dupont@exemple.fr");
+  ligne("jean.dupont( @ )exemple.fr", "jean.dupont@exemple.fr");
   ligne("Developer at Capgemini", "Developer at Capgemini");
   ligne("Ingénieur at exemple.fr", "Ingénieur at exemple.fr");
   ligne("Data (at) scale", "Data (at) scale");
