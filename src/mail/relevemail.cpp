@@ -89,7 +89,7 @@ bool Email::ChargerMime(const QByteArray &mime) {
   const LectureMail::Structure s = LectureMail::Parcourir(d->message);
   Collecte &c = d->collecte;
   if ((c.aTexte = s.texte != nullptr)) c.texte = LectureMail::TexteDePartie(s.texte);
-  if ((c.aHtml = s.html != nullptr)) c.html = LectureMail::TexteDePartie(s.html);
+  if ((c.aHtml = s.html != nullptr)) c.html = s.texteHtml;
   c.pieces = s.pieces;
   c.lies = s.lies;
   return true;
@@ -333,7 +333,7 @@ bool Email::DeballerHtml(const QString &dossier, const QString &page, const QStr
     QString nom = releveMail_utf8(g_mime_part_get_filename(part));
     if (nom.trimmed().isEmpty()) nom = cid;
     const QString chemin = NomsFichiers::CheminPropre(images, nom);
-    const QByteArray contenu = ContenuDePartie(part);
+    const QByteArray contenu = LectureMail::ContenuDePartie(part);
     QSaveFile f(chemin);
     if (!f.open(QIODevice::WriteOnly) || f.write(contenu) != contenu.size() || !f.commit())
       continue;  // the page shows the part missing
@@ -344,22 +344,13 @@ bool Email::DeballerHtml(const QString &dossier, const QString &page, const QStr
   QString html;
   html.reserve(source.size());
   qsizetype i = 0;
-  while (i < source.size()) {
-    const qsizetype cid = source.indexOf(QLatin1String("cid:"), i, Qt::CaseInsensitive);
-    if (cid < 0) break;
-    qsizetype fin = cid + 4;
-    while (fin < source.size()) {
-      const QChar c = source.at(fin);
-      if (c == u'"' || c == u'\'' || c == u'>' || c == u')' || c.isSpace()) break;
-      ++fin;
-    }
-    const QString id = QString::fromUtf8(
-        QByteArray::fromPercentEncoding(source.mid(cid + 4, fin - cid - 4).toUtf8()));
-    const auto r = relatifs.constFind(id.toLower());
-    html += QStringView(source).mid(i, cid - i);
-    html +=
-        r != relatifs.constEnd() ? r.value() : QStringView(source).mid(cid, fin - cid).toString();
-    i = fin;
+  for (LectureMail::AdresseCid a = LectureMail::ProchaineAdresseCid(source, 0); a.debut >= 0;
+       a = LectureMail::ProchaineAdresseCid(source, a.fin)) {
+    const auto r = relatifs.constFind(a.cid.toLower());
+    html += QStringView(source).mid(i, a.debut - i);
+    html += r != relatifs.constEnd() ? r.value()
+                                     : QStringView(source).mid(a.debut, a.fin - a.debut).toString();
+    i = a.fin;
   }
   html += QStringView(source).mid(i);
   const QString cible = NomsFichiers::CheminPropre(dossier, page);
@@ -390,10 +381,6 @@ QString EntetesEnHtml(const QString &texte) {
   h.replace(QLatin1Char('\t'), QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;"));
   h.replace(QLatin1Char('\n'), QStringLiteral("<br>\n"));
   return h;
-}
-
-QByteArray ContenuDePartie(GMimePart *part) {
-  return LectureMail::ContenuDePartie(part);
 }
 
 }  // namespace Releve

@@ -16,8 +16,6 @@
 #include <QStringList>
 #include <memory>
 
-struct _GMimePart;  // GMimePart, for readers of GMime parts
-
 namespace Releve {
 
 class Email {
@@ -109,9 +107,6 @@ class Email {
 // the head left out, paragraphs and breaks kept as lines (CR LF), entities decoded,
 // non-breaking blanks made blanks.
 QString HtmlVersTexte(const QString &html);
-
-// The decoded content of a GMime part (transfer encoding undone, charset left as it is).
-QByteArray ContenuDePartie(_GMimePart *part);
 
 // The text of a header block as an HTML fragment for the unpacked page of a mail: every
 // character that HTML reads as markup escaped (an address "<a@b.fr>" stays visible), each line

@@ -191,6 +191,12 @@ QString NomPieceBrute(const QString &source) {
       .fileName();
 }
 
+QString NomPieceBruteMessage(qint64 numMsg) {
+  return NomPieceBrute(
+      Sql::valeur(QStringLiteral("SELECT Source FROM Messages WHERE Num = ?"), {numMsg})
+          .toString());
+}
+
 QString FichierEml(qint64 num) {
   return Plateforme::CheminDansDossier(
       PiecesJointes::DossierEMails(),

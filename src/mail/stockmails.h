@@ -70,6 +70,8 @@ QString FichierEml(qint64 num);
 // Messages row whose Source is `source` (the other rows are its attachments, forwarded
 // mails included).
 QString NomPieceBrute(const QString &source);
+// The same for the Messages row `numMsg` (its Source read from the base).
+QString NomPieceBruteMessage(qint64 numMsg);
 
 // FormRecupMails.DeterminerTypeMail: the class of a mail ("", "CAND", "SPAM", "NEWS",
 // "VIRUS", "A/R") from its attachments' names, its cleaned subject, its text, its sender's

@@ -225,23 +225,13 @@ SectionPJ SectionPiecesFichier(Releve::Email &mail, const QString &contenu) {
   return s;
 }
 
-namespace {
-// The name of the PjMails row holding mail `numMsg` itself (its other rows, forwarded mails
-// included, are its attachments).
-QString vueMessagerie_nomBrut(qint64 numMsg) {
-  return StockMails::NomPieceBrute(
-      Sql::valeur(QStringLiteral("SELECT Source FROM Messages WHERE Num = ?"), {numMsg})
-          .toString());
-}
-}  // namespace
-
 SectionPJ SectionPiecesBlob(qint64 numMsg, const QString &contenu) {
   SectionPJ s;
   bool ok = false;
   const QList<QVariantMap> rangs = Sql::lignes(
       QStringLiteral("SELECT Num, NomDocument FROM PjMails WHERE NumMsg = ? AND NomDocument "
                      "<> ? ORDER BY Num"),
-      {numMsg, vueMessagerie_nomBrut(numMsg)}, &ok);
+      {numMsg, StockMails::NomPieceBruteMessage(numMsg)}, &ok);
   if (!ok || rangs.isEmpty()) return s;
   const QStringList lignes = LignesIntegration(contenu);
   s.html = vueMessagerie_libelleSection(rangs.size());
@@ -402,7 +392,8 @@ LienPJ ResoudreLienPJ(const QString &marqueur, qint64 numMessage, const QStringL
         Sql::ligne(QStringLiteral("SELECT NomDocument FROM PjMails WHERE Num = ? AND NumMsg = ?"),
                    {numPj, numMessage});
     const QString nom = r.value(QStringLiteral("NomDocument")).toString();
-    if (r.isEmpty() || nom.compare(vueMessagerie_nomBrut(numMessage), Qt::CaseInsensitive) == 0) {
+    if (r.isEmpty() ||
+        nom.compare(StockMails::NomPieceBruteMessage(numMessage), Qt::CaseInsensitive) == 0) {
       l.motif = QStringLiteral("pièce %1 étrangère au mail %2").arg(numPj).arg(numMessage);
       return l;
     }

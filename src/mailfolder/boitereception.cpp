@@ -40,39 +40,6 @@ std::function<QString()> &boiteReception_choix() {
   return choix;
 }
 
-void boiteReception_initGMime() {
-  static const bool fait = [] {
-    g_mime_init();
-    return true;
-  }();
-  (void)fait;
-}
-
-// The header block of a file: read by pieces up to the first empty line (a mail without
-// one is headers only); at most 256 KB.
-QByteArray boiteReception_entetes(const QString &chemin) {
-  QFile f(chemin);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  QByteArray b;
-  constexpr qint64 kMorceau = 8192, kMax = 256 * 1024;
-  while (b.size() < kMax) {
-    const QByteArray m = f.read(kMorceau);
-    if (m.isEmpty()) break;
-    const qsizetype debut = std::max<qsizetype>(0, b.size() - 3);
-    b += m;
-    const qsizetype fin1 = b.indexOf("\n\n", debut);
-    const qsizetype fin2 = b.indexOf("\n\r\n", debut);
-    qsizetype fin = -1;
-    if (fin1 >= 0) fin = fin1;
-    if (fin2 >= 0 && (fin < 0 || fin2 < fin)) fin = fin2;
-    if (fin >= 0) {
-      b.truncate(fin + 1);
-      break;
-    }
-  }
-  return b;
-}
-
 // The value of header `nom` ("date", "from") of a header block, its folded lines joined;
 // `debut`/`fin` set to the bytes the header spans (its line breaks included). Empty when
 // the block has no such header.
@@ -126,25 +93,37 @@ QString boiteReception_horodatage() {
 
 }  // namespace
 
+QByteArray EntetesFichier(const QString &chemin) {
+  QFile f(chemin);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  QByteArray b;
+  constexpr qint64 kMorceau = 8192, kMax = 256 * 1024;
+  while (b.size() < kMax) {
+    const QByteArray m = f.read(kMorceau);
+    if (m.isEmpty()) break;
+    const qsizetype debut = std::max<qsizetype>(0, b.size() - 3);
+    b += m;
+    const qsizetype fin1 = b.indexOf("\n\n", debut);
+    const qsizetype fin2 = b.indexOf("\n\r\n", debut);
+    qsizetype fin = -1;
+    if (fin1 >= 0) fin = fin1;
+    if (fin2 >= 0 && (fin < 0 || fin2 < fin)) fin = fin2;
+    if (fin >= 0) {
+      b.truncate(fin + 1);
+      break;
+    }
+  }
+  return b;
+}
+
 QDateTime DateEnvoiEntetes(const QByteArray &entetes) {
-  boiteReception_initGMime();
-  const auto lire = [](const QByteArray &texte) -> QDateTime {
-    if (texte.trimmed().isEmpty()) return {};
-    GDateTime *d = g_mime_utils_header_decode_date(texte.constData());
-    if (!d) return {};
-    const qint64 secondes = g_date_time_to_unix(d);
-    g_date_time_unref(d);
-    // GMime answers the epoch for a text it cannot read at all.
-    if (secondes <= 0) return {};
-    return QDateTime::fromSecsSinceEpoch(secondes).toLocalTime();
-  };
-  const QDateTime date = lire(boiteReception_valeurEntete(entetes, "date"));
+  const QDateTime date = LectureMail::LireDate(boiteReception_valeurEntete(entetes, "date"));
   if (date.isValid()) return date;
   // As every reader of mail: the date the last receiving server wrote (the top Received, after
   // its last ";").
   const QByteArray recu = boiteReception_valeurEntete(entetes, "received");
   const qsizetype pv = recu.lastIndexOf(';');
-  return pv < 0 ? QDateTime() : lire(recu.mid(pv + 1));
+  return pv < 0 ? QDateTime() : LectureMail::LireDate(recu.mid(pv + 1));
 }
 
 bool EstCourrierEntetes(const QByteArray &entetes) {
@@ -203,7 +182,7 @@ QList<MailBoite> MailsBoite(const QString &dossier) {
     MailBoite m;
     m.chemin = fi.absoluteFilePath();
     m.recu = fi.lastModified();
-    const QByteArray entetes = boiteReception_entetes(m.chemin);
+    const QByteArray entetes = EntetesFichier(m.chemin);
     m.envoi = DateEnvoiEntetes(entetes);
     m.courrier = EstCourrierEntetes(entetes);
     if (!m.envoi.isValid()) m.envoi = m.recu;

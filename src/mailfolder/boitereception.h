@@ -43,6 +43,10 @@ struct MailBoite {
 // multipart/report) nor a meeting request (text/calendar), which both passes pass over.
 bool EstCourrierEntetes(const QByteArray &entetes);
 
+// The header block of a mail file (up to its first empty line; the whole file when it has
+// none), read by pieces, 256 KB at most; empty when the file cannot be read.
+QByteArray EntetesFichier(const QString &chemin);
+
 // The SentOn of a header block (the bytes before the first empty line; folded lines
 // allowed): its Date header read as a date in local time, else the date its top Received
 // header ends with; invalid when neither reads as a date.

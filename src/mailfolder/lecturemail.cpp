@@ -9,6 +9,7 @@
 #include <QFile>
 #include <algorithm>
 
+#include "mailfolder/boitereception.h"
 #include "mailfolder/lecturemailhtml.h"
 #include "mailfolder/lecturemailmime.h"
 
@@ -29,8 +30,7 @@ MailLu LireMail(const QString &chemin) {
   m.nomExpediteur = de.nom;
   const LectureMail::Structure s = LectureMail::Parcourir(message);
   if (s.texte) m.corps = LectureMail::TexteDePartie(s.texte);
-  if (m.corps.isEmpty() && s.html)
-    m.corps = LectureMail::HtmlVersTexte(LectureMail::TexteDePartie(s.html));
+  if (m.corps.isEmpty() && s.html) m.corps = LectureMail::HtmlVersTexte(s.texteHtml);
   for (const LectureMail::Piece &p : s.pieces)
     m.pieces.append({p.nom, LectureMail::ContenuPiece(p)});
   g_object_unref(message);
@@ -42,22 +42,8 @@ QList<EnTeteMail> MailsDossier(const QString &dossier) {
   QList<EnTeteMail> mails;
   for (const QString &n : d.entryList({u"*.eml"_qs}, QDir::Files, QDir::Name)) {
     // Only the headers are needed to sort; the whole mail is read when its turn comes.
-    QFile f(d.filePath(n));
-    QDateTime recu;
-    if (f.open(QIODevice::ReadOnly)) {
-      // At most 256 KB of headers: no real mail has more.
-      QByteArray entetes;
-      while (!f.atEnd() && entetes.size() < 256 * 1024) {
-        const QByteArray l = f.readLine(64 * 1024);
-        if (l.trimmed().isEmpty()) break;
-        entetes += l;
-      }
-      if (GMimeMessage *message = LectureMail::Analyser(entetes)) {
-        recu = LectureMail::DateMail(message);
-        g_object_unref(message);
-      }
-    }
-    mails.append({d.filePath(n), recu});
+    const QString chemin = d.filePath(n);
+    mails.append({chemin, DateEnvoiEntetes(EntetesFichier(chemin))});
   }
   std::stable_sort(mails.begin(), mails.end(), [](const EnTeteMail &a, const EnTeteMail &b) {
     if (a.recu.isValid() != b.recu.isValid()) return a.recu.isValid();

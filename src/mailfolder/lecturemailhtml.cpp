@@ -197,12 +197,31 @@ qsizetype lectureHtml_reference(const QString &html, qsizetype i, char32_t *code
   return j + 1 - i;
 }
 
+// Where the end tag of element `nom` (lower case) starts at `depuis` or after; -1 when there is
+// none. "</header>" is no end of a <head>: the name must end there.
+qsizetype lectureHtml_finElement(const QString &html, const QString &nom, qsizetype depuis) {
+  const QString fermeture = QStringLiteral("</") + nom;
+  for (;;) {
+    const qsizetype p = html.indexOf(fermeture, depuis, Qt::CaseInsensitive);
+    if (p < 0) return -1;
+    const qsizetype apres = p + fermeture.size();
+    if (apres >= html.size() || html.at(apres) == u'>' || html.at(apres) == u'/' ||
+        html.at(apres).isSpace())
+      return p;
+    depuis = apres;
+  }
+}
+
 }  // namespace
 
 QString HtmlVersTexte(const QString &html) {
   Sortie sortie;
   const qsizetype n = html.size();
   int pre = 0;  // depth of <pre> elements
+  // Invisible elements (lower case) whose end tag is not in the rest of the text: one of the
+  // same name further on is not looked for again (else unclosed ones repeated cost their
+  // count times the text's length).
+  QStringList sansFin;
   qsizetype i = 0;
   while (i < n) {
     const QChar c = html.at(i);
@@ -278,9 +297,11 @@ QString HtmlVersTexte(const QString &html) {
     const qsizetype finBalise = j < n ? j + 1 : n;
     if (!fermante && lectureHtml_invisible(nom)) {
       // Its content is skipped up to its end tag (all of the rest when there is none).
-      const QString fermeture = QStringLiteral("</") + nom.toString();
-      const qsizetype fin = html.indexOf(fermeture, finBalise, Qt::CaseInsensitive);
+      const QString cle = nom.toString().toLower();
+      const qsizetype fin =
+          sansFin.contains(cle) ? -1 : lectureHtml_finElement(html, cle, finBalise);
       if (fin < 0) {
+        if (!sansFin.contains(cle)) sansFin.append(cle);
         // An unclosed script or style hides the rest; an unclosed head ends where the body
         // starts: only its tag is dropped.
         if (nom.compare(u"script", Qt::CaseInsensitive) == 0 ||

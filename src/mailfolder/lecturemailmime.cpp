@@ -147,16 +147,13 @@ std::optional<QString> lectureMime_utf8Valide(const QByteArray &octets, bool tol
   return t;
 }
 
-// Bytes holding at least one multi-byte UTF-8 character and nothing invalid: UTF-8, whatever a
-// mail declares (no text in an 8-bit charset reads as valid UTF-8 by chance).
-bool lectureMime_utf8Certain(const QByteArray &octets) {
-  bool huitBits = false;
-  for (const char c : octets)
-    if (uchar(c) >= 0x80) {
-      huitBits = true;
-      break;
-    }
-  return huitBits && lectureMime_utf8Valide(octets, false).has_value();
+// Bytes holding at least one multi-byte UTF-8 character and nothing invalid are UTF-8, whatever
+// a mail declares (no text in an 8-bit charset reads as valid UTF-8 by chance): their text, read
+// once; nullopt for any other bytes.
+std::optional<QString> lectureMime_utf8Certain(const QByteArray &octets) {
+  const bool huitBits =
+      std::any_of(octets.cbegin(), octets.cend(), [](char c) { return uchar(c) >= 0x80; });
+  return huitBits ? lectureMime_utf8Valide(octets, false) : std::nullopt;
 }
 
 // The iconv name of a charset a mail declares, the supersets mail programs read in place of
@@ -265,26 +262,12 @@ bool lectureMime_marqueePiece(GMimeObject *objet) {
   return disposition && g_ascii_strcasecmp(disposition, "attachment") == 0;
 }
 
-// The Content-IDs an HTML text shows ("cid:" addresses, %-escapes undone), in lower case.
+// The Content-IDs an HTML text shows, in lower case.
 QSet<QString> lectureMime_cids(const QString &html) {
   QSet<QString> r;
-  qsizetype i = 0;
-  while ((i = html.indexOf(QLatin1String("cid:"), i, Qt::CaseInsensitive)) >= 0) {
-    i += 4;
-    qsizetype fin = i;
-    while (fin < html.size() && fin - i < 1000) {
-      const QChar c = html.at(fin);
-      if (c == QLatin1Char('"') || c == QLatin1Char('\'') || c == QLatin1Char('>') ||
-          c == QLatin1Char(')') || c.isSpace())
-        break;
-      ++fin;
-    }
-    QString cid = QString::fromUtf8(QByteArray::fromPercentEncoding(html.mid(i, fin - i).toUtf8()));
-    if (cid.startsWith(QLatin1Char('<')) && cid.endsWith(QLatin1Char('>')))
-      cid = cid.mid(1, cid.size() - 2);
-    if (!cid.isEmpty()) r.insert(cid.toLower());
-    i = fin;
-  }
+  for (AdresseCid a = ProchaineAdresseCid(html, 0); a.debut >= 0;
+       a = ProchaineAdresseCid(html, a.fin))
+    if (!a.cid.isEmpty()) r.insert(a.cid.toLower());
   return r;
 }
 
@@ -329,21 +312,15 @@ QString lectureMime_nomEml(GMimeObject *objet) {
   return Plateforme::NettoyerNomFichier(base + QStringLiteral(".eml"), 150);
 }
 
-// A date header's text read by GMime; null when it does not read (GMime answers the epoch for
-// a text it cannot read at all).
-GDateTime *lectureMime_date(const char *texte) {
+// A date header's text read by GMime, in local time; invalid when it does not read (GMime
+// answers the epoch for a text it cannot read at all).
+QDateTime lectureMime_date(const char *texte) {
   GDateTime *dt = texte ? g_mime_utils_header_decode_date(texte) : nullptr;
-  if (dt && g_date_time_to_unix(dt) <= 0) {
-    g_date_time_unref(dt);
-    dt = nullptr;
-  }
-  return dt;
-}
-
-GDateTime *lectureMime_dateRecue(const char *valeur) {
-  if (!valeur) return nullptr;
-  const char *pv = strrchr(valeur, ';');
-  return pv ? lectureMime_date(pv + 1) : nullptr;
+  if (!dt) return {};
+  const qint64 secondes = g_date_time_to_unix(dt);
+  g_date_time_unref(dt);
+  if (secondes <= 0) return {};
+  return QDateTime::fromSecsSinceEpoch(secondes).toLocalTime();
 }
 
 // The first mailbox of a list (a group's first member counts), null when none.
@@ -360,6 +337,16 @@ InternetAddressMailbox *lectureMime_premiereBoite(InternetAddressList *liste) {
     }
   }
   return nullptr;
+}
+
+// The address and the name of a list's first mailbox; both empty when it has none.
+Expediteur lectureMime_premierExpediteur(InternetAddressList *liste) {
+  Expediteur e;
+  if (InternetAddressMailbox *b = lectureMime_premiereBoite(liste)) {
+    e.adresse = lectureMime_utf8(internet_address_mailbox_get_addr(b)).trimmed();
+    e.nom = lectureMime_utf8(internet_address_get_name(INTERNET_ADDRESS(b))).trimmed();
+  }
+  return e;
 }
 
 // A From text in which GMime finds no mailbox: the name before "<", the address inside.
@@ -413,6 +400,7 @@ struct OptionsJeu {
 
 // The raw value of header `nom` when it holds 8-bit bytes that are not UTF-8 and the mail's text
 // declares a charset other than UTF-8 or Latin: then that charset's iconv name, else empty.
+// `brut` receives the header's raw value (left as it is when the mail has no such header).
 QByteArray lectureMime_jeuEntete(GMimeMessage *message, const char *nom, QByteArray *brut) {
   GMimeHeaderList *entetes = g_mime_object_get_header_list(GMIME_OBJECT(message));
   GMimeHeader *h = entetes ? g_mime_header_list_get_header(entetes, nom) : nullptr;
@@ -462,10 +450,14 @@ QString lectureMime_texteEntete(const QByteArray &brut, const QByteArray &charse
   t.replace("\r\n", "");
   t.replace('\n', "");
   t.replace('\r', "");
-  // fins[k]: where the first "?=" at k or after starts (-1: none).
-  QList<qsizetype> fins(t.size() + 1, -1);
-  for (qsizetype k = t.size() - 2; k >= 0; --k)
-    fins[k] = t.at(k) == '?' && t.at(k + 1) == '=' ? k : fins.at(k + 1);
+  // Where the first "?=" at `k` or after starts (-1: none). The positions asked only grow as
+  // the reading goes on: one cursor walks the text once, without a table as long as it.
+  qsizetype depuis = -1, curseur = -1;
+  const auto premiereFin = [&](qsizetype k) {
+    if (depuis < 0 || k < depuis || (curseur >= 0 && curseur < k)) curseur = t.indexOf("?=", k);
+    depuis = k;
+    return curseur;
+  };
   QString r;
   QByteArray jeuEnCours, octetsEnCours;  // encoded bytes waiting for their charset
   QByteArray blancs;                     // blanks after an encoded word
@@ -482,11 +474,16 @@ QString lectureMime_texteEntete(const QByteArray &brut, const QByteArray &charse
   qsizetype i = 0;
   while (i < t.size()) {
     if (t.at(i) == '=' && i + 1 < t.size() && t.at(i + 1) == '?') {
-      // =?charset?encoding?text?= (its end found through `fins`: one pass whatever the text)
+      // =?charset?encoding?text?= (its end found through `premiereFin`: one pass whatever the
+      // text)
       const qsizetype q1 = i + 2 < t.size() ? t.indexOf('?', i + 2) : -1;
       const qsizetype q2 = q1 < 0 || q1 - i > 80 ? -1 : q1 + 2;
-      const qsizetype fin = q2 < 0 || q2 + 1 >= t.size() || t.at(q2) != '?' ? -1 : fins.at(q2 + 1);
-      if (fin > 0) {
+      const qsizetype fin =
+          q2 < 0 || q2 + 1 >= t.size() || t.at(q2) != '?' ? -1 : premiereFin(q2 + 1);
+      // Only a "B" or "Q" word is copied out: a word of another encoding is text, and copying
+      // it up to a far end for each of thousands would cost their count times the length.
+      const char codage = fin > 0 ? char(t.at(q1 + 1) | 0x20) : 0;
+      if (codage == 'b' || codage == 'q') {
         QByteArray jeu = t.mid(i + 2, q1 - i - 2).toLower();
         if (const qsizetype langue = jeu.indexOf('*'); langue >= 0) jeu.truncate(langue);
         QByteArray octets;
@@ -519,6 +516,27 @@ QString lectureMime_texteEntete(const QByteArray &brut, const QByteArray &charse
 }
 
 }  // namespace
+
+AdresseCid ProchaineAdresseCid(const QString &html, qsizetype depuis) {
+  AdresseCid a;
+  const qsizetype debut = html.indexOf(QLatin1String("cid:"), depuis, Qt::CaseInsensitive);
+  if (debut < 0) return a;
+  const qsizetype i = debut + 4;
+  qsizetype fin = i;
+  while (fin < html.size() && fin - i < 1000) {
+    const QChar c = html.at(fin);
+    if (c == QLatin1Char('"') || c == QLatin1Char('\'') || c == QLatin1Char('>') ||
+        c == QLatin1Char(')') || c.isSpace())
+      break;
+    ++fin;
+  }
+  a.debut = debut;
+  a.fin = fin;
+  a.cid = QString::fromUtf8(QByteArray::fromPercentEncoding(html.mid(i, fin - i).toUtf8()));
+  if (a.cid.startsWith(QLatin1Char('<')) && a.cid.endsWith(QLatin1Char('>')))
+    a.cid = a.cid.mid(1, a.cid.size() - 2);
+  return a;
+}
 
 QByteArray BornerValeurAdresses(const QByteArray &valeur, bool *bornee) {
   const qsizetype n = valeur.count(':');
@@ -626,7 +644,8 @@ QString DecoderTexte(const QByteArray &octets, const QByteArray &charsetDeclare)
   // A text declared in an 8-bit charset whose bytes are valid UTF-8 was written in UTF-8.
   const bool large = charset.startsWith("utf-16") || charset.startsWith("utf-32") ||
                      charset.startsWith("ucs-") || charset.startsWith("utf-7");
-  if (!large && lectureMime_utf8Certain(octets)) return *lectureMime_utf8Valide(octets, false);
+  if (!large)
+    if (const auto t = lectureMime_utf8Certain(octets)) return *t;
   if (charset == "iso-8859-1" || charset == "iso8859-1" || charset == "iso_8859-1" ||
       charset == "latin1" || charset == "latin-1" || charset == "l1" || charset == "windows-1252" ||
       charset == "cp1252" || charset == "x-cp1252")
@@ -652,11 +671,13 @@ QByteArray ContenuDePartie(GMimePart *part) {
 QString TexteDePartie(GMimePart *part) {
   const TypePartie t = lectureMime_type(GMIME_OBJECT(part));
   const QByteArray octets = ContenuDePartie(part);
-  QByteArray charset = t.charset;
-  const bool connu = !charset.isEmpty() && !lectureMime_nomIconv(charset.toLower()).isEmpty();
-  if (t.sousType == "html" && !connu && !lectureMime_utf8Valide(octets, false))
-    charset = lectureMime_charsetMeta(octets);
-  return DecoderTexte(octets, charset);
+  if (t.sousType != "html" ||
+      (!t.charset.isEmpty() && !lectureMime_nomIconv(t.charset.toLower()).isEmpty()))
+    return DecoderTexte(octets, t.charset);
+  // An HTML body without a charset known: valid UTF-8 read as it is (the text of the check
+  // itself), other bytes by the page's <meta> charset.
+  if (auto texte = lectureMime_utf8Valide(octets, false)) return *texte;
+  return DecoderTexte(octets, lectureMime_charsetMeta(octets));
 }
 
 Structure Parcourir(GMimeMessage *message) {
@@ -683,7 +704,7 @@ Structure Parcourir(GMimeMessage *message) {
       for (int i = g_mime_multipart_get_count(mp) - 1; i >= 0; --i)
         pile.append(Noeud{n.objet, g_mime_multipart_get_part(mp, i)});
     } else if (GMIME_IS_MESSAGE_PART(n.objet)) {
-      messages.append(Piece{n.parent, n.objet, lectureMime_nomEml(n.objet), true});
+      messages.append(Piece{n.parent, n.objet, lectureMime_nomEml(n.objet)});
       rangsMessages.append(feuilles.size());
     } else if (GMIME_IS_PART(n.objet)) {
       feuilles.append(Feuille{n.parent, GMIME_PART(n.objet), lectureMime_type(n.objet)});
@@ -704,7 +725,8 @@ Structure Parcourir(GMimeMessage *message) {
       corps[i] = true;
     }
   }
-  const QSet<QString> montres = s.html ? lectureMime_cids(TexteDePartie(s.html)) : QSet<QString>();
+  if (s.html) s.texteHtml = TexteDePartie(s.html);
+  const QSet<QString> montres = s.html ? lectureMime_cids(s.texteHtml) : QSet<QString>();
   qsizetype prochainMessage = 0;
   for (qsizetype i = 0; i <= feuilles.size(); ++i) {
     while (prochainMessage < messages.size() && rangsMessages.at(prochainMessage) == i)
@@ -715,7 +737,7 @@ Structure Parcourir(GMimeMessage *message) {
     GMimeObject *objet = GMIME_OBJECT(f.part);
     if (f.type.type == "message" &&
         (f.type.sousType == "rfc822" || f.type.sousType == "global" || f.type.sousType == "news")) {
-      s.pieces.append(Piece{f.parent, objet, lectureMime_nomEml(objet), true});
+      s.pieces.append(Piece{f.parent, objet, lectureMime_nomEml(objet)});
       continue;
     }
     if (f.type.type == "message") {  // reports, headers, external bodies: no documents
@@ -730,9 +752,8 @@ Structure Parcourir(GMimeMessage *message) {
       continue;
     }
     if (marquee || !f.type.nom.isEmpty()) {
-      s.pieces.append({f.parent, objet,
-                       f.type.nom.isEmpty() ? lectureMime_nomParDefaut(f.type) : f.type.nom,
-                       false});
+      s.pieces.append(
+          {f.parent, objet, f.type.nom.isEmpty() ? lectureMime_nomParDefaut(f.type) : f.type.nom});
     } else if (!cid.isEmpty()) {
       s.lies.append(f.part);
     }
@@ -770,29 +791,29 @@ QDateTime DateMail(GMimeMessage *message, QString *texte) {
   if (!message) return {};
   GMimeObject *objet = GMIME_OBJECT(message);
   const char *date = g_mime_object_get_header(objet, "Date");
-  GDateTime *dt = lectureMime_date(date);
+  QDateTime r = lectureMime_date(date);
   const char *source = date;
-  if (!dt) {
+  if (!r.isValid()) {
     const char *recu = g_mime_object_get_header(objet, "Received");
-    if ((dt = lectureMime_dateRecue(recu))) source = strrchr(recu, ';') + 1;
+    const char *pv = recu ? strrchr(recu, ';') : nullptr;
+    if (pv && (r = lectureMime_date(pv + 1)).isValid()) source = pv + 1;
   }
   // The text a date was read from; else the Date text that did not read.
   if (texte && source) *texte = QString::fromUtf8(source).trimmed();
-  if (!dt) return {};
-  const QDateTime r = QDateTime::fromSecsSinceEpoch(g_date_time_to_unix(dt)).toLocalTime();
-  g_date_time_unref(dt);
   return r;
+}
+
+QDateTime LireDate(const QByteArray &texte) {
+  if (texte.trimmed().isEmpty()) return {};
+  lectureMime_initialiser();
+  return lectureMime_date(texte.constData());
 }
 
 QString SujetMail(GMimeMessage *message) {
   if (!message) return {};
-  GMimeHeaderList *entetes = g_mime_object_get_header_list(GMIME_OBJECT(message));
-  GMimeHeader *h = entetes ? g_mime_header_list_get_header(entetes, "Subject") : nullptr;
-  const char *valeur = h ? g_mime_header_get_raw_value(h) : nullptr;
-  if (!valeur) return {};
-  QByteArray brut;
+  QByteArray brut;  // the raw value; stays null when the mail has no Subject
   const QByteArray jeu = lectureMime_jeuEntete(message, "Subject", &brut);
-  return lectureMime_texteEntete(QByteArray(valeur), jeu);
+  return brut.isNull() ? QString() : lectureMime_texteEntete(brut, jeu);
 }
 
 Expediteur ExpediteurMail(GMimeMessage *message) {
@@ -804,24 +825,14 @@ Expediteur ExpediteurMail(GMimeMessage *message) {
     const OptionsJeu o(jeu);
     InternetAddressList *liste =
         internet_address_list_parse(o.options, BornerValeurAdresses(brut).constData());
-    Expediteur e;
-    if (InternetAddressMailbox *b = lectureMime_premiereBoite(liste)) {
-      e.adresse = lectureMime_utf8(internet_address_mailbox_get_addr(b)).trimmed();
-      e.nom = lectureMime_utf8(internet_address_get_name(INTERNET_ADDRESS(b))).trimmed();
-    }
+    const Expediteur e = lectureMime_premierExpediteur(liste);
     if (liste) g_object_unref(liste);
     if (!e.adresse.isEmpty()) return e;
   }
-  if (InternetAddressMailbox *b = lectureMime_premiereBoite(g_mime_message_get_from(message))) {
-    Expediteur e;
-    e.adresse = lectureMime_utf8(internet_address_mailbox_get_addr(b)).trimmed();
-    e.nom = lectureMime_utf8(internet_address_get_name(INTERNET_ADDRESS(b))).trimmed();
-    if (!e.adresse.isEmpty()) return e;
-  }
-  GMimeHeaderList *entetes = g_mime_object_get_header_list(GMIME_OBJECT(message));
-  GMimeHeader *de = entetes ? g_mime_header_list_get_header(entetes, "From") : nullptr;
-  const char *valeur = de ? g_mime_header_get_raw_value(de) : nullptr;
-  return valeur ? lectureMime_expediteurTexte(QByteArray(valeur).simplified()) : Expediteur{};
+  const Expediteur e = lectureMime_premierExpediteur(g_mime_message_get_from(message));
+  if (!e.adresse.isEmpty()) return e;
+  // `brut` holds the From header's raw value (null when the mail has none).
+  return brut.isNull() ? Expediteur{} : lectureMime_expediteurTexte(brut.simplified());
 }
 
 Expediteur AnalyserExpediteur(const QByteArray &valeur) {
@@ -830,10 +841,7 @@ Expediteur AnalyserExpediteur(const QByteArray &valeur) {
   const QByteArray borne = BornerValeurAdresses(valeur);
   InternetAddressList *liste =
       internet_address_list_parse(lectureMime_options(), borne.constData());
-  if (InternetAddressMailbox *b = lectureMime_premiereBoite(liste)) {
-    e.adresse = lectureMime_utf8(internet_address_mailbox_get_addr(b)).trimmed();
-    e.nom = lectureMime_utf8(internet_address_get_name(INTERNET_ADDRESS(b))).trimmed();
-  }
+  e = lectureMime_premierExpediteur(liste);
   if (liste) g_object_unref(liste);
   if (e.adresse.isEmpty()) return lectureMime_expediteurTexte(borne.simplified());
   return e;

@@ -64,18 +64,28 @@ struct Piece {
   _GMimeObject *parent = nullptr;  // the multipart holding it; null for the mail's root part
   _GMimeObject *objet = nullptr;   // a GMimePart, or a GMimeMessagePart (forwarded mail)
   QString nom;                     // as the sender named it (".eml" name for a forwarded mail)
-  bool message = false;            // a forwarded mail
 };
 
 struct Structure {
   _GMimePart *texte = nullptr;   // the plain body, null when none
   _GMimePart *html = nullptr;    // the HTML body, null when none
+  QString texteHtml;             // the HTML body's text (TexteDePartie), read once by the walk
   QList<Piece> pieces;           // the attachments, in the mail's order
   QList<_GMimePart *> lies;      // other parts with a Content-ID (what the HTML body may show)
   QList<_GMimePart *> rapports;  // delivery-status parts (message/delivery-status)
 };
 // The parts of `message` (borrowed from it; valid while it lives).
 Structure Parcourir(_GMimeMessage *message);
+
+// A "cid:" address of an HTML body: where it starts ("cid:") and ends, and the Content-ID it
+// names (%-escapes undone, angle brackets left out; empty when it names none). An address is
+// read over 1,000 characters at most.
+struct AdresseCid {
+  qsizetype debut = -1, fin = -1;
+  QString cid;
+};
+// The first "cid:" address of `html` at `depuis` or after; debut is -1 when there is none.
+AdresseCid ProchaineAdresseCid(const QString &html, qsizetype depuis);
 
 // An attachment's bytes: the decoded content, or a forwarded mail as a whole .eml.
 QByteArray ContenuPiece(const Piece &piece);
@@ -86,6 +96,9 @@ void FixerNomPiece(Piece &piece, const QString &nom);
 // wrote last (the top "Received" header); invalid when neither reads as a date. `texte`
 // (when given) receives the text the date was read from.
 QDateTime DateMail(_GMimeMessage *message, QString *texte = nullptr);
+// A date header's text (a Date value, or what a Received header holds after its last ";"), any
+// sending program's form, in local time; invalid when it does not read as a date.
+QDateTime LireDate(const QByteArray &texte);
 
 // The decoded subject. A subject (or a sender's name) written in raw 8-bit bytes that are not
 // UTF-8 is read in the charset the mail's text declares, as its sending program wrote it.

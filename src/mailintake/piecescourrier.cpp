@@ -8,13 +8,13 @@
 #include "common/fichiers.h"
 #include "common/horloge.h"
 #include "common/journal.h"
-#include "mailintake/integrationcourrier.h"
-#include "mailintake/mailbrut.h"
 #include "data/parametres.h"
-#include "mail/stockmails.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
 #include "mail/nomsfichiers.h"
+#include "mail/stockmails.h"
+#include "mailintake/integrationcourrier.h"
+#include "mailintake/mailbrut.h"
 
 namespace CourrierRecu {
 
@@ -52,9 +52,7 @@ QString pieces_deposer(const QString &dossier, const PieceRecue &piece) {
 // company; not the raw mail's own row ("<Source>.eml"), a forwarded mail (another .eml) is.
 void pieces_copierPjMails(qint64 numSoc, qint64 numMsg) {
   bool ok = false;
-  const QString brut = StockMails::NomPieceBrute(
-      Sql::valeur(QStringLiteral("SELECT Source FROM Messages WHERE Num = ?"), {numMsg})
-          .toString());
+  const QString brut = StockMails::NomPieceBruteMessage(numMsg);
   const QList<QVariantMap> lignes = Sql::lignes(
       QStringLiteral("SELECT Num, NomDocument FROM PjMails WHERE NumMsg = ? ORDER BY Num"),
       {numMsg}, &ok);

@@ -190,6 +190,44 @@ class TstReleveMail : public QObject {
     QVERIFY(!texte.DeballerHtml(dossier));
   }
 
+  // However the page writes its picture's address (bare, in another case, its angle brackets
+  // %-escaped), the page points at the picture written beside it; an address naming no part
+  // of the mail is left as it is.
+  void deballerHtmlAdresses_data() {
+    QTest::addColumn<QString>("adresse");
+    QTest::addColumn<QString>("attendu");
+    QTest::newRow("nue") << u"cid:logo@cabinet.test"_qs << u"images/logo.png"_qs;
+    QTest::newRow("casse") << u"CID:Logo@Cabinet.test"_qs << u"images/logo.png"_qs;
+    QTest::newRow("chevrons encodés") << u"cid:%3Clogo@cabinet.test%3E"_qs << u"images/logo.png"_qs;
+    QTest::newRow("inconnue") << u"cid:autre@cabinet.test"_qs << u"cid:autre@cabinet.test"_qs;
+  }
+  void deballerHtmlAdresses() {
+    QFETCH(QString, adresse);
+    QFETCH(QString, attendu);
+    const QByteArray mime =
+        "From: a@cabinet.test\r\nSubject: Logo\r\nMIME-Version: 1.0\r\n"
+        "Content-Type: multipart/related; boundary=\"b\"\r\n\r\n"
+        "--b\r\nContent-Type: text/html; charset=utf-8\r\n\r\n"
+        "<p><img src=\"" +
+        adresse.toUtf8() +
+        "\"> <img src=\"cid:logo@cabinet.test\"></p>\r\n"
+        "--b\r\nContent-Type: image/png; name=\"logo.png\"\r\n"
+        "Content-Disposition: inline; filename=\"logo.png\"\r\n"
+        "Content-ID: <logo@cabinet.test>\r\nContent-Transfer-Encoding: base64\r\n\r\n"
+        "iVBORw0KGgoAAAANSUhEUg==\r\n--b--\r\n";
+    Email e;
+    QVERIFY(e.ChargerMime(mime));
+    const QString dossier = m_env->nouveauDossier(QStringLiteral("tempemail"));
+    QVERIFY2(e.DeballerHtml(dossier), qPrintable(e.DerniereErreur()));
+    QFile page(dossier + QStringLiteral("/TempEmail.html"));
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    QVERIFY2(
+        html.contains(u"<p><img src=\""_qs + attendu + u"\"> <img src=\"images/logo.png\"></p>"_qs),
+        qPrintable(html));
+    QVERIFY(QFileInfo(dossier + QStringLiteral("/images/logo.png")).size() > 8);
+  }
+
   void illisible() {
     Email e;
     QVERIFY(!e.ChargerFichier(QStringLiteral("/nulle/part.eml")));

@@ -195,6 +195,12 @@ class TstLectureMail : public QObject {
                                       << QStringLiteral(u"Re:   café noir");
     QTest::newRow("faux mot codé")
         << QByteArray("Subject: 1 =? 2 ?= 3\n") << QStringLiteral("1 =? 2 ?= 3");
+    // 160,000 words of an unknown encoding before one end: each told apart by its encoding,
+    // not by copying the rest of the subject (1 MB: 2.8 s, and four times longer for twice
+    // the size, before).
+    QTest::newRow("mots d'un codage inconnu par milliers")
+        << QByteArray("Subject: " + QByteArray("=?x?z? ").repeated(160000) + "?=\n")
+        << QString::fromLatin1(QByteArray("=?x?z? ").repeated(160000) + "?=");
     // Raw 8-bit bytes in the charset of the mail's text.
     QTest::newRow("8 bits du jeu du texte")
         << QByteArray("Subject: \xc4\xe3\xba\xc3\nContent-Type: text/plain; charset=gb2312\n")
@@ -346,6 +352,9 @@ class TstLectureMail : public QObject {
     QTest::newRow("script non fermé") << QStringLiteral("a<script>b") << QStringLiteral("a");
     QTest::newRow("tête non fermée")
         << QStringLiteral("<head><meta x=1><p>corps</p>") << QStringLiteral("corps");
+    QTest::newRow("tête non fermée, en-tête de page")
+        << QStringLiteral("<head><meta x=1><body><header><h1>Offre</h1></header><p>corps</p>")
+        << QStringLiteral("Offre\r\ncorps");
     QTest::newRow("commentaires")
         << QStringLiteral("a<!-- <p>b</p> -->c<!--[if mso]>d<![endif]-->e<!DOCTYPE html>f")
         << QStringLiteral("acef");
@@ -358,6 +367,11 @@ class TstLectureMail : public QObject {
         << QStringLiteral("<a title=\"a > b\" href='x>y'>lien</a>") << QStringLiteral("lien");
     QTest::newRow("balise non fermée")
         << QStringLiteral("texte<div class=\"x") << QStringLiteral("texte");
+    // Unclosed heads and titles by the hundred thousand: each is looked for its end once at
+    // most (else the reading held the program for minutes).
+    QTest::newRow("têtes et titres non fermés par milliers")
+        << QStringLiteral("<head><title>").repeated(100000) + QStringLiteral("fin")
+        << QStringLiteral("fin");
   }
   void htmlVersTexte() {
     QFETCH(QString, html);

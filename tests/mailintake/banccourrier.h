@@ -60,7 +60,7 @@ class BancCourrier {
     return QDateTime(Horloge::aujourdhui().addDays(-1), QTime(heure, 30));
   }
 
-  // A received mail. `fixture` names a file of tests/fixtures/courrierrecu: the received-mail
+  // A received mail. `fixture` names a file of tests/fixtures/mailintake: the received-mail
   // store files it (row, class, raw mail) as the retrieval hands it over; the fields given then
   // stand for another sender, class or date of the same mail. With its own subject or body, or
   // without a fixture, the row is written here as the store writes it (date: yesterday).
