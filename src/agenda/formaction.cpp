@@ -713,13 +713,29 @@ void FormAction::Image7_Click() {
 // --- buttons -------------------------------------------------------------------------------
 
 void FormAction::Valider_Click() {
+  EnregistrerEdition();
+}
+
+bool FormAction::EnregistrerEdition() {
   if (ReglesAction::Valider(m_fiche, [this] { hide(); }) == Suite::Fermer) {
     fermer();
-    return;
+    return true;
   }
   // Nothing was saved: the card stays with its text.
   montrer();
   show();
+  return false;
+}
+
+bool FormAction::EditionEnCours() const {
+  const bool nouvelleSaisie =
+      m_fiche.Num.trimmed().isEmpty() && !m_fiche.TexteAction.trimmed().isEmpty();
+  return m_fiche.Modifie || nouvelleSaisie;
+}
+
+void FormAction::AbandonnerEdition() {
+  m_fiche.Modifie = false;
+  if (m_fiche.Num.trimmed().isEmpty()) m_fiche.TexteAction.clear();
 }
 
 void FormAction::Supprimer_Click() {
@@ -798,23 +814,11 @@ void FormAction::showEvent(QShowEvent *e) {
 }
 
 void FormAction::closeEvent(QCloseEvent *e) {
-  // Closed by its frame with unsaved edits: the user chooses to save them, drop them, or
-  // stay on the card.
-  const bool nouvelleSaisie =
-      m_fiche.Num.trimmed().isEmpty() && !m_fiche.TexteAction.trimmed().isEmpty();
-  if (e->spontaneous() && (m_fiche.Modifie || nouvelleSaisie)) {
-    switch (Systeme::DemanderEnregistrement()) {
-      case Systeme::ChoixFermeture::Annuler:
-        e->ignore();
-        return;
-      case Systeme::ChoixFermeture::Enregistrer:
-        // The save closes the card; a refused save keeps it open with its text.
-        e->ignore();
-        Valider_Click();
-        return;
-      case Systeme::ChoixFermeture::Abandonner:
-        break;
-    }
+  // Closed by its frame with unsaved edits: the user chooses to save them (the save closes
+  // the card), drop them, or stay on the card.
+  if (e->spontaneous() && !Editions::Conclure(this)) {
+    e->ignore();
+    return;
   }
   // Closed by its frame, the card opens afresh the next time.
   e->accept();

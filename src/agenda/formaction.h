@@ -17,6 +17,7 @@
 
 #include "agenda/grillemois.h"
 #include "agenda/reglesaction.h"
+#include "common/editions.h"
 
 class BoutonZel;
 class QFrame;
@@ -29,7 +30,8 @@ class QRadioButton;
 class QTimer;
 class QToolButton;
 
-class FormAction : public QWidget {
+// An editing window: leaving it with an unsaved text asks before dropping it.
+class FormAction : public QWidget, public FenetreEdition {
   Q_OBJECT
   Q_PROPERTY(QString NumSoc READ numSoc WRITE setNumSoc)
   Q_PROPERTY(QString Societe READ societe WRITE setSociete)
@@ -59,6 +61,12 @@ class FormAction : public QWidget {
   QString num() const { return m_fiche.Num; }
   bool modifie() const { return m_fiche.Modifie; }
   const ReglesAction::FicheAction &fiche() const { return m_fiche; }
+
+  // --- the way out (common/editions.h) -----------------------------------------------------
+  bool EditionEnCours() const override;
+  // Valider: the card is saved and closes; false when it stays with its text.
+  bool EnregistrerEdition() override;
+  void AbandonnerEdition() override;
 
   // --- public operations --------------------------------------------------------------------
   // Shows stored event `num` (a second argument, given by some callers, is ignored).

@@ -11,6 +11,7 @@
 #include "common/message.h"
 #include "common/principale.h"
 #include "data/parametres.h"
+#include "data/echececriture.h"
 #include "data/sql.h"
 #include "events/analysetexte.h"
 #include "events/evenement.h"
@@ -34,7 +35,7 @@ void tracerSauver(const QString &etape) {
 }
 
 QString echec() {
-  return QStringLiteral("Cet évènement n'a pas pu être enregistré");
+  return Sql::MessageEchec(QStringLiteral("Cet évènement n'a pas pu être enregistré"));
 }
 
 // The loaded screen `nom` when it is shown.

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "candidates/fichecv.h"
+#include "common/editions.h"
 #include "ui/pageweb.h"
 
 class QAction;
@@ -27,7 +28,8 @@ class EtiquetteCV;
 class FormCV;
 class Coulisse;
 
-class CarteCV : public QWidget {
+// An editing window whose rule is the autosave of its editable fields.
+class CarteCV : public QWidget, public FenetreEdition {
   Q_OBJECT
   Q_PROPERTY(QString Num READ Num)
   Q_PROPERTY(QString NumSoc READ NumSoc)
@@ -52,6 +54,12 @@ class CarteCV : public QWidget {
   Q_INVOKABLE void AfficherDrapeaux(const QString &texte);
   // Shows a file (a CV not integrated) or an empty page (empty path).
   Q_INVOKABLE void AfficherFichier(const QString &chemin);
+
+  // --- the way out (common/editions.h) -----------------------------------------------------
+  bool EditionEnCours() const override { return FicheModifiee(); }
+  bool EnregistrerEdition() override;
+  void AbandonnerEdition() override;
+  Regle RegleSortie() const override { return Regle::Enregistrer; }
 
   // --- handlers -----------------------------------------------------------------------
   void Drapeau_Click(int index);

@@ -148,6 +148,17 @@ bool CarteCV::filtreSaisie(QObject *o, QEvent *e) {
 
 // --- autosave ------------------------------------------------------------------------------
 
+bool CarteCV::EnregistrerEdition() {
+  EnregistrerFicheCV();
+  return !FicheModifiee();
+}
+
+void CarteCV::AbandonnerEdition() {
+  QMap<QString, QString> t;
+  for (const QString &c : FicheCV::ChampsEmpreinte()) t.insert(c, Champ(c));
+  m_empreinte = FicheCV::Empreinte(t);
+}
+
 void CarteCV::EnregistrerSiModifiee() {
   if (FicheModifiee()) EnregistrerFicheCV();
 }

@@ -109,6 +109,7 @@ QLineEdit *FormModifCV::ajouterChamp(const QString &nom, int gauche, int haut, i
   placerModifCV(e, gauche, haut, largeur);
   m_champs.insert(nom, e);
   connect(e, &QLineEdit::textChanged, this, [this, nom] { champModifie(nom); });
+  connect(e, &QLineEdit::textEdited, this, [this] { m_saisie = true; });
   return e;
 }
 
@@ -426,6 +427,8 @@ void FormModifCV::champModifie(const QString &nom) {
 }
 
 void FormModifCV::contenuModifie(int i) {
+  // Typed (or pasted) by the user into the box he is in.
+  if (!m_ecriture && Contenu[size_t(i)]->hasFocus()) m_saisie = true;
   if (i == 0 && !m_ecriture) {
     const bool avant = m_ecriture;
     m_ecriture = true;
@@ -495,6 +498,7 @@ void FormModifCV::setNum(const QString &num) {
   montrerFiche();
   appliquerModeFichier();
   m_modifie = false;
+  m_saisie = false;
   m_nbTops = 0;
   const bool verrou = m_fiche.verrouillee();
   Contenu[8]->setEnabled(!verrou);
@@ -611,6 +615,20 @@ void FormModifCV::Valider_Click() {
     return;
   }
   lireControles();
+  // A value the base cannot hold is refused before anything is written (the import, which
+  // has nobody to tell, empties an unreadable birth date instead).
+  if (sansArgument()) {
+    const ModifCV::Refus refus = ModifCV::RefusSaisie(m_fiche);
+    if (!refus.message.isEmpty()) {
+      Systeme::AfficherMessage(refus.message);
+      if (QLineEdit *e = m_champs.value(refus.champ)) {
+        activateWindow();
+        e->setFocus();
+        e->selectAll();
+      }
+      return;
+    }
+  }
   ModifCV::Verifier(m_fiche);
   montrerFiche();
   if (!Num().isEmpty())
@@ -625,9 +643,12 @@ void FormModifCV::mettreAJour() {
   if (issue.etat != ModifCV::Issue::MisAJour) {
     Systeme::LogError(u"FormModifCV valider"_qs, 0, issue.erreur);
     Systeme::AfficherMessage(u"Erreur lors de l'enregistrement ("_qs + issue.erreur + u')');
-    hide();
+    // Nothing was written: the window stays with what was typed.
+    if (!sansArgument()) hide();
     return;
   }
+  m_enregistre = true;
+  m_modifie = m_saisie = false;
   if (sansArgument())
     if (QWidget *cv = Ecrans::SiCharge(u"FormCV"_qs))
       Ecrans::Appeler(cv, "AfficherItem", QVariantList{Num().toLongLong()});
@@ -649,6 +670,9 @@ void FormModifCV::creer() {
 void FormModifCV::remettreAuMoteur(const QString &texte) {
   const AssistImport::Resultat res =
       AssistImport::AnalyseCV(texte, false, ModifCV::ContexteRemise(m_fiche));
+  // The engine took the text (it tells its own outcome).
+  m_enregistre = true;
+  m_modifie = m_saisie = false;
   if (principale().Argument == u"Import") {
     assistantNormal(u"Intégration terminée"_qs);
     ecrireSignal();
@@ -680,12 +704,15 @@ void FormModifCV::creerManuellement() {
   montrerFiche();
   switch (issue.etat) {
     case ModifCV::Issue::Doublon:
+      m_enregistre = true;
       if (sansArgument())
         Systeme::AfficherMessage(u"Ce candidat existe déjà dans la base"_qs);
       else
         assistantNormal(u"Non intégré : Doublon"_qs);
       break;
     case ModifCV::Issue::Cree:
+      m_enregistre = true;
+      m_modifie = m_saisie = false;
       if (sansArgument()) {
         Systeme::PurgerCacheCV();
         Ecrans::AppelerEcran(u"FormCV"_qs, "InitListeCV");
@@ -701,6 +728,8 @@ void FormModifCV::creerManuellement() {
       Systeme::LogError(u"FormModifCV valider"_qs, 0, issue.erreur);
       if (sansArgument() || principale().Argument == u"Import")
         Systeme::AfficherMessage(u"Problème de création du CV : "_qs + issue.erreur);
+      // Nothing was written: the user keeps what he typed.
+      if (sansArgument()) return;
       break;
   }
   if (principale().Argument == u"Import") ecrireSignal();
@@ -713,14 +742,31 @@ void FormModifCV::Annuler_Click() {
   if (m_fermeture) return;
   m_fermeture = true;
   const QScopedValueRollback occupe(m_occupe, true);
-  if (sansArgument() && m_modifie &&
-      Systeme::AfficherMessage(u"Des modifications ont été apportées aux données. Souhaitez-vous "
-                               u"les enregistrer ?"_qs,
-                               true) == 1)
-    Valider_Click();
+  if (!Editions::Conclure(this)) {
+    m_fermeture = false;
+    return;
+  }
   if (Systeme::FeuilleVisible(u"FormAssistImport"_qs)) assistantNormal();
   Timer1->stop();
   Ecrans::DechargerPlusTard(kNomModifCV, this);
+}
+
+bool FormModifCV::EditionEnCours() const {
+  return sansArgument() && (m_modifie || m_saisie);
+}
+
+bool FormModifCV::EnregistrerEdition() {
+  m_enregistre = false;
+  Valider_Click();
+  return m_enregistre;
+}
+
+void FormModifCV::AbandonnerEdition() {
+  m_modifie = m_saisie = false;
+}
+
+QString FormModifCV::QuestionSortie() const {
+  return u"Des modifications ont été apportées aux données. Souhaitez-vous les enregistrer ?"_qs;
 }
 
 void FormModifCV::closeEvent(QCloseEvent *e) {

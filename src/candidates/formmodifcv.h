@@ -8,6 +8,7 @@
 #include <array>
 
 #include "candidates/reglesmodifcv.h"
+#include "common/editions.h"
 
 class QLabel;
 class QLineEdit;
@@ -18,7 +19,9 @@ class QFrame;
 class BoutonZel;
 class CadreBlanc;
 
-class FormModifCV : public QWidget {
+// An editing window: "Fermer", its title bar and the program's end ask before dropping what
+// was typed or pasted.
+class FormModifCV : public QWidget, public FenetreEdition {
   Q_OBJECT
   // The PDF reading mode that the document reader takes while the window is shown:
   // 0 smart, any other value raw; -1 after the window opens.
@@ -40,6 +43,14 @@ class FormModifCV : public QWidget {
   void setNum(const QString &num);
   bool Modifie() const { return m_modifie; }
   int NbTops() const { return m_nbTops; }
+
+  // --- the way out (common/editions.h) -----------------------------------------------------
+  // A paste, a marked change or a field typed in (a copy without a user asks nothing).
+  bool EditionEnCours() const override;
+  // Valider; false when refused or failed (the window stays as typed).
+  bool EnregistrerEdition() override;
+  void AbandonnerEdition() override;
+  QString QuestionSortie() const override;
 
   // The window's fields by name (ModifCV::NomsChamps), its boxes, and what tests look at.
   QLineEdit *champ(const QString &nom) const { return m_champs.value(nom); }
@@ -102,6 +113,8 @@ class FormModifCV : public QWidget {
   int m_analMode = -1;
   int m_nbTops = 0;
   bool m_modifie = false;
+  bool m_saisie = false;     // a field or a box typed in since the load or the save
+  bool m_enregistre = false; // the last Valider wrote the candidate
   bool m_ecriture = false;  // the program writes the controls: no change handler
   bool m_place = false;
   bool m_fermeture = false;

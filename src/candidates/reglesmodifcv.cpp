@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QVariantMap>
 #include <cmath>
 
@@ -16,6 +17,7 @@
 #include "cvanalysis/fonctionnelcv.h"
 #include "cvanalysis/identite.h"
 #include "cvanalysis/modtamsrow.h"
+#include "data/controlesaisie.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
 
@@ -409,6 +411,31 @@ void Redecouper(Fiche &f) {
 }
 
 // --- checks before a save -------------------------------------------------------------------
+
+Refus RefusSaisie(const Fiche &f) {
+  // The labels the window shows beside the checked fields.
+  static const QMap<QString, QString> libelles = {{u"DateNaissance"_qs, u"Né(e) le"_qs},
+                                                  {u"NbEnfants"_qs, u"Nb enfants"_qs},
+                                                  {u"NbExp"_qs, u"Nb années d'expé pro"_qs},
+                                                  {u"NiveauBac"_qs, u"Niveau BAC"_qs}};
+  QMap<QString, QString> textes;
+  for (auto it = libelles.cbegin(); it != libelles.cend(); ++it)
+    textes.insert(it.key(), f.valeur(it.key()));
+  // The forms the window has always read: its date test, and counts written with their unit
+  // ("3 enfants") taken from their leading number.
+  ControleSaisie::Lecteurs lecteurs;
+  lecteurs.date = [](const QString &t) -> std::optional<QDateTime> {
+    const QDate d = DateSaisie(t);
+    return d.isValid() ? std::optional<QDateTime>(d.startOfDay()) : std::nullopt;
+  };
+  lecteurs.nombre = [](const QString &t) -> std::optional<double> {
+    static const QRegularExpression tete(u"^\\s*[-+]?\\d"_qs);
+    if (!tete.match(t).hasMatch()) return std::nullopt;
+    return TraitementChaines::NombreEnTete(QString(t).replace(u',', u'.'));
+  };
+  const ControleSaisie::Resultat r = ControleSaisie::Verifier(u"CV"_qs, textes, libelles, lecteurs);
+  return {r.message, r.champ};
+}
 
 void Verifier(Fiche &f) {
   const QString date = f.valeur(u"DateNaissance"_qs);

@@ -108,8 +108,16 @@ void Analyser(Fiche &f);
 void Redecouper(Fiche &f);
 
 // --- saves ---------------------------------------------------------------------------------
-// The checks run before both roads: a birth date that is no date is emptied, a country name
-// (or "UK") becomes its code.
+// The typed values the base cannot hold, checked before anything is written: a birth date
+// that is no date ("31/02/1990"), a count that begins with no number. The French message
+// naming the first such field (empty when every value is held) and that field's name.
+struct Refus {
+  QString message;
+  QString champ;
+};
+Refus RefusSaisie(const Fiche &f);
+// The checks run before both roads: a birth date that is no date is emptied (a copy without
+// a user to tell: the import), a country name (or "UK") becomes its code.
 void Verifier(Fiche &f);
 // The nine boxes joined by "|" in the stored record form (ModTamsrow::SectionsCV).
 QString Assembler(const Fiche &f);

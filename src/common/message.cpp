@@ -92,7 +92,11 @@ const QString kQuestionEnregistrer = QStringLiteral("Enregistrer les modificatio
 Operation<int(const QString &)> AfficheurChoix("Systeme::AfficheurChoix");
 
 ChoixFermeture DemanderEnregistrement() {
-  const QString libelle = Libelle(kQuestionEnregistrer);
+  return DemanderEnregistrement(kQuestionEnregistrer);
+}
+
+ChoixFermeture DemanderEnregistrement(const QString &texte) {
+  const QString libelle = Libelle(texte);
   EtatMessage &e = etat();
   int r = 3;
   if (e.repondeur) {

@@ -78,6 +78,8 @@ class RepondeurEnregistreur {
 // any other value too).
 enum class ChoixFermeture { Enregistrer = 1, Abandonner = 2, Annuler = 3 };
 ChoixFermeture DemanderEnregistrement();
+// The same question in a window's own words.
+ChoixFermeture DemanderEnregistrement(const QString &texte);
 extern const QString kQuestionEnregistrer;  // "Enregistrer les modifications ?"
 // Its window layer, bound by the shell: returns 1, 2 or 3 as above.
 extern Operation<int(const QString &texte)> AfficheurChoix;

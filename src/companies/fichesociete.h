@@ -13,6 +13,7 @@
 
 #include "companies/deduireregion.h"
 #include "companies/dispositionfiche.h"
+#include "common/editions.h"
 #include "companies/reglesfiche.h"
 
 class BoutonZel;
@@ -57,11 +58,19 @@ class RondFiche : public QWidget {
   int m_diametre = 0;
 };
 
-class FicheSociete : public QWidget {
+// An editing window whose rule is the autosave: leaving it writes the card (it asks only
+// when the base refuses the write).
+class FicheSociete : public QWidget, public FenetreEdition {
   Q_OBJECT
  public:
   explicit FicheSociete(FormProspect *ecran);
   ~FicheSociete() override;
+
+  // --- the way out (common/editions.h) -----------------------------------------------------
+  bool EditionEnCours() const override { return ModificationsEnAttente(); }
+  bool EnregistrerEdition() override;
+  void AbandonnerEdition() override;
+  Regle RegleSortie() const override { return Regle::Enregistrer; }
 
   // --- operations of the screen ------------------------------------------------------------
   // Shows company `num` (AfficherItem). Pending edits of the company shown are

@@ -27,6 +27,7 @@
 #include "data/droits.h"
 #include "data/parametres.h"
 #include "data/processus.h"
+#include "data/echececriture.h"
 #include "data/sql.h"
 #include "ui/controles.h"
 
@@ -457,8 +458,8 @@ bool FicheSociete::EnregistrerSociete() {
     // 8. The row may have gone meanwhile.
     QSqlQuery q = Sql::executer(QStringLiteral("SELECT Num FROM Societes WHERE Num = ?"), {num});
     if (!q.isActive()) {
-      Systeme::AfficherMessage(QStringLiteral("La société n'a pas pu être enregistrée : ") +
-                               q.lastError().text());
+      Systeme::AfficherMessage(
+          Sql::MessageEchec(QStringLiteral("La société n'a pas pu être enregistrée")));
       return false;
     }
     if (!q.next()) {
@@ -480,7 +481,8 @@ bool FicheSociete::EnregistrerSociete() {
     }
     if (Sql::modifier(QStringLiteral("Societes"), colonnes,
                       Filtre(QStringLiteral("Num = ?"), {num})) < 0) {
-      const QString texte = QStringLiteral("L'enregistrement de la société a échoué");
+      const QString texte =
+          Sql::MessageEchec(QStringLiteral("L'enregistrement de la société a échoué"));
       Systeme::LogError(QStringLiteral("FormProspect - EnregistrerSociete"), 0,
                         texte + QStringLiteral(" (société ") + numTexte + QLatin1Char(')'));
       Systeme::AfficherMessage(texte);
@@ -535,6 +537,17 @@ void FicheSociete::Timer1_Timer() {
   EnregistrerSociete();
   m_ecran->m_ficheModifiee = false;
   Autosave.FicheModifiee = false;
+}
+
+bool FicheSociete::EnregistrerEdition() {
+  m_ecran->m_ficheModifiee = true;
+  return EnregistrerSociete();
+}
+
+void FicheSociete::AbandonnerEdition() {
+  // The card keeps its text on screen, but nothing of it is written any more.
+  m_champsAffiches = Champs();
+  m_ecran->m_ficheModifiee = false;
 }
 
 void FicheSociete::Form_Deactivate() {

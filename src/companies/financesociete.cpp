@@ -9,6 +9,7 @@
 #include "common/journal.h"
 #include "data/droits.h"
 #include "data/processus.h"
+#include "data/echececriture.h"
 #include "data/sql.h"
 
 namespace FinanceSociete {
@@ -200,7 +201,8 @@ Ecriture Enregistrer(const Saisie &s, const QDateTime &maintenant) {
   if (e.numFinance <= 0 || e.numEvenement <= 0 || !t.valider()) {
     t.annuler();
     e.numFinance = e.numEvenement = 0;
-    e.erreur = QStringLiteral("Problème lors de l'enregistrement de l'élément financier");
+    e.erreur = Sql::MessageEchec(
+        QStringLiteral("Problème lors de l'enregistrement de l'élément financier"));
     Systeme::LogError(QStringLiteral("Fiche societe - ValiderFinance"), 0, e.erreur);
     return e;
   }

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -49,6 +50,7 @@ FormContact::FormContact(QWidget *parent) : QWidget(parent) {
   setAttribute(Qt::WA_DeleteOnClose, false);
   construire();
   Form_Load();
+  m_empreinteLue = Editions::Empreinte(this);
 }
 
 FormContact::~FormContact() = default;
@@ -364,6 +366,7 @@ void FormContact::remplir(const ReglesContact::Fiche &f, bool emailIncorrect) {
   ImageMenu.at(1)->setVisible(!f.Mobile.isEmpty());
   ImageMenu.at(2)->setVisible(!f.Telephone.isEmpty());
   ImageMenu.at(0)->setVisible(!f.Email.isEmpty());
+  m_empreinteLue = Editions::Empreinte(this);
 }
 
 // --- field rules --------------------------------------------------------------------------------
@@ -474,14 +477,22 @@ void FormContact::Image2_Click() {
 
 // --- save ---------------------------------------------------------------------------------------
 
+bool FormContact::EditionEnCours() const {
+  return !m_enregistrement && Editions::Empreinte(this) != m_empreinteLue;
+}
+
 void FormContact::BoutonZel2_Click() {
-  if (m_enregistrement) return;
+  enregistrer();
+}
+
+bool FormContact::enregistrer() {
+  if (m_enregistrement) return false;
   QPointer<FormContact> moi(this);
   m_enregistrement = true;
   // 1. A note for an existing contact is recorded first.
   if (!Text1->text().isEmpty() && !m_num.isEmpty()) {
     ValiderSaisieRapide();
-    if (!moi) return;
+    if (!moi) return false;
   }
   // 2. The names as they are written.
   PrenomChamp->setText(TraitementChaines::NomPropre(PrenomChamp->text()));
@@ -508,11 +519,11 @@ void FormContact::BoutonZel2_Click() {
     // The window stays open as typed.
     m_enregistrement = false;
     Systeme::AfficherMessage(r.message);
-    return;
+    return false;
   }
   if (!r.avertissements.isEmpty()) {
     Systeme::AfficherMessage(r.avertissements.join(QStringLiteral("\r\n")));
-    if (!moi) return;
+    if (!moi) return false;
   }
   const ReglesContact::Fiche &e = r.ecrite;
   if (r.societeRenommee && societes) {
@@ -523,32 +534,47 @@ void FormContact::BoutonZel2_Click() {
     societes->Carte->ValeurEcrite(QStringLiteral("Email"), e.Email);
   }
   if (r.cvModifie) Ecrans::AppelerEcran(QStringLiteral("FormCV"), "AfficherItem", {contexte.numCV});
-  if (!moi) return;
+  if (!moi) return false;
   // 10. A note still in the box becomes an event of the contact's company.
   const qint64 numSoc = numeroSoc();
   if (!Text1->text().isEmpty() && numSoc > 0) {
     societes = qobject_cast<FormProspect *>(Ecrans::Obtenir(QStringLiteral("FormProspect")));
     if (societes && societes->Num().toLongLong() != numSoc) societes->AfficherItem(numSoc);
-    if (!moi) return;
+    if (!moi) return false;
     if (societes) {
       societes->setTexteSaisi(QStringLiteral("Concernant ") + e.Prenom + QLatin1Char(' ') + e.Nom +
                               QStringLiteral(", ") + Text1->text());
       societes->ValiderSaisie_Click();
     }
-    if (!moi) return;
+    if (!moi) return false;
   }
   // 12. The company card shows the saved contact on its cards.
   societes = fcEcranSocietes();
   if (societes && numSoc > 0 && societes->Num().toLongLong() == numSoc)
     societes->AfficherItem(numSoc);
-  if (!moi) return;
+  if (!moi) return false;
   m_enregistrement = false;
+  m_empreinteLue = Editions::Empreinte(this);
+  fermer();
+  return true;
+}
+
+void FormContact::BoutonZel1_Click() {
+  if (Editions::Conclure(this)) fermer();
+}
+
+void FormContact::fermer() {
   hide();
   Ecrans::DechargerPlusTard(QStringLiteral("FormContact"), this);
 }
 
-void FormContact::BoutonZel1_Click() {
-  hide();
+void FormContact::closeEvent(QCloseEvent *e) {
+  // The title bar closes as "Fermer" does.
+  if (!Editions::Conclure(this)) {
+    e->ignore();
+    return;
+  }
+  e->accept();
   Ecrans::DechargerPlusTard(QStringLiteral("FormContact"), this);
 }
 

@@ -23,6 +23,7 @@
 
 #include "companies/formcontactregles.h"
 #include "companies/suivicontact.h"
+#include "common/editions.h"
 
 class BoutonZel;
 class MenuContact;
@@ -34,7 +35,8 @@ class QMenu;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-class FormContact : public QWidget {
+// An editing window: every way out asks before dropping what was typed.
+class FormContact : public QWidget, public FenetreEdition {
   Q_OBJECT
   Q_PROPERTY(QString Num READ Num WRITE setNum)
   Q_PROPERTY(QString NumSoc READ NumSoc WRITE setNumSoc)
@@ -60,6 +62,10 @@ class FormContact : public QWidget {
   QString Mobile() const;
   // The window's fields as the save reads them.
   ReglesContact::Fiche FicheCourante() const;
+
+  // --- the way out (common/editions.h) -----------------------------------------------------
+  bool EditionEnCours() const override;
+  bool EnregistrerEdition() override { return enregistrer(); }
 
   // --- commands ---------------------------------------------------------------------------
   Q_INVOKABLE void BoutonZel2_Click();  // Valider
@@ -134,9 +140,13 @@ class FormContact : public QWidget {
  protected:
   bool eventFilter(QObject *objet, QEvent *e) override;
   void mouseMoveEvent(QMouseEvent *e) override;
+  void closeEvent(QCloseEvent *e) override;
 
  private:
   void construire();
+  // The save of Valider; false when refused or failed (the window stays as typed).
+  bool enregistrer();
+  void fermer();
   void Form_Load();
   void remplir(const ReglesContact::Fiche &f, bool emailIncorrect);
   void montrerCivilite(bool oui);
@@ -152,6 +162,7 @@ class FormContact : public QWidget {
   QImage m_image;  // the photo at its own size
   bool m_dansRemarques = false;
   bool m_enregistrement = false;
+  QString m_empreinteLue;  // what the fields held after the last load or save
   Montreur m_montreur;
 };
 

@@ -11,6 +11,7 @@
 #include "data/controlesaisie.h"
 #include "data/droits.h"
 #include "data/processus.h"
+#include "data/echececriture.h"
 #include "data/sql.h"
 
 namespace ReglesContact {
@@ -236,7 +237,7 @@ Enregistrement Enregistrer(const Fiche &fiche, const Contexte &contexte) {
   if (nouveau) {
     num = Sql::inserer(QStringLiteral("Contacts"), colonnes);
     if (num <= 0) {
-      r.message = QStringLiteral("Le contact n'a pas pu être enregistré");
+      r.message = Sql::MessageEchec(QStringLiteral("Le contact n'a pas pu être enregistré"));
       return r;
     }
   } else {
@@ -248,7 +249,7 @@ Enregistrement Enregistrer(const Fiche &fiche, const Contexte &contexte) {
     }
     if (Sql::modifier(QStringLiteral("Contacts"), colonnes,
                       Filtre(QStringLiteral("Num = ?"), {existant})) < 0) {
-      r.message = QStringLiteral("Le contact n'a pas pu être enregistré");
+      r.message = Sql::MessageEchec(QStringLiteral("Le contact n'a pas pu être enregistré"));
       return r;
     }
   }
@@ -267,7 +268,7 @@ Enregistrement Enregistrer(const Fiche &fiche, const Contexte &contexte) {
                         TraitementChaines::NomPropre(e.Prenom) + QLatin1Char(' ') + e.Nom},
                        {QStringLiteral("Email"), e.Email}},
                       Filtre(QStringLiteral("Num = ?"), {numSoc})) < 0) {
-      r.message = QStringLiteral("Le contact n'a pas pu être enregistré");
+      r.message = Sql::MessageEchec(QStringLiteral("Le contact n'a pas pu être enregistré"));
       return r;
     }
     r.societeRenommee = true;
@@ -280,13 +281,13 @@ Enregistrement Enregistrer(const Fiche &fiche, const Contexte &contexte) {
                        {QStringLiteral("Prenom"), e.Prenom},
                        {QStringLiteral("Fonction"), e.Fonction}},
                       Filtre(QStringLiteral("Num = ?"), {contexte.numCV})) < 0) {
-      r.message = QStringLiteral("Le contact n'a pas pu être enregistré");
+      r.message = Sql::MessageEchec(QStringLiteral("Le contact n'a pas pu être enregistré"));
       return r;
     }
     r.cvModifie = true;
   }
   if (!transaction.valider()) {
-    r.message = QStringLiteral("Le contact n'a pas pu être enregistré");
+    r.message = Sql::MessageEchec(QStringLiteral("Le contact n'a pas pu être enregistré"));
     r.societeRenommee = r.cvModifie = false;
     return r;
   }

@@ -11,6 +11,7 @@
 #include "common/principale.h"
 #include "data/base.h"
 #include "data/collation.h"
+#include "data/echececriture.h"
 #include "data/schema.h"
 
 namespace Sql {
@@ -57,6 +58,7 @@ QVariant adapter(const QVariant &v, bool my) {
 }
 
 void journaliser(const QString &proc, const QSqlError &e, const QString &sql) {
+  NoterErreur(e);
   // The statement text holds no value (values are bound), so it can go to the log.
   Systeme::LogError(proc, e.nativeErrorCode().toInt(),
                     e.text() + QStringLiteral(" [") + sql.simplified() + QLatin1Char(']'));
@@ -84,6 +86,12 @@ QString tableVerifiee(const QString &table, const QSqlDatabase &db) {
   return db.driver()->escapeIdentifier(table, QSqlDriver::TableName);
 }
 
+int noterBaseFermee() {
+  NoterErreur(
+      QSqlError(QStringLiteral("Pas de base ouverte"), QString(), QSqlError::ConnectionError));
+  return -1;
+}
+
 QVariant valeurColonne(const Schema::Table *t, const QString &colonne, const QVariant &v) {
   if (!t || v.typeId() != QMetaType::QString) return v;
   return couper(t->nom, colonne, v.toString());
@@ -92,7 +100,10 @@ QVariant valeurColonne(const Schema::Table *t, const QString &colonne, const QVa
 }  // namespace
 
 QSqlQuery executerSur(QSqlDatabase db, const QString &sql, const QVariantList &valeurs) {
+  NoterErreur(QSqlError());
   if (!db.isValid() || !db.isOpen()) {
+    NoterErreur(QSqlError(QStringLiteral("Pas de base ouverte"), QString(),
+                          QSqlError::ConnectionError));
     // A program on its way out has no base on purpose: nothing to report.
     if (principale().Terminer) return QSqlQuery();
     Systeme::LogError(
@@ -183,6 +194,7 @@ QString couper(const QString &table, const QString &colonne, const QString &text
 qint64 inserer(const QString &table, const QVariantMap &colonnes) {
   QSqlDatabase db = Fonctionnel::OuvrirBase();
   if (!db.isOpen()) {
+    noterBaseFermee();
     if (principale().Terminer) return -1;
     Systeme::LogError(QStringLiteral("Sql.inserer"), 0,
                       QStringLiteral("Pas de base ouverte : ") + table);
@@ -236,7 +248,7 @@ int lignesModifiees(const QSqlQuery &q) {
 
 int modifier(const QString &table, const QVariantMap &colonnes, const Filtre &condition) {
   QSqlDatabase db = Fonctionnel::OuvrirBase();
-  if (!db.isOpen()) return -1;
+  if (!db.isOpen()) return noterBaseFermee();
   if (condition.estVide() || colonnes.isEmpty()) {
     Systeme::LogError(QStringLiteral("Sql.modifier"), 0,
                       QStringLiteral("Modification sans condition refusée : ") + table);
@@ -269,7 +281,7 @@ int modifier(const QString &table, const QVariantMap &colonnes, const Filtre &co
 
 int supprimer(const QString &table, const Filtre &condition) {
   QSqlDatabase db = Fonctionnel::OuvrirBase();
-  if (!db.isOpen()) return -1;
+  if (!db.isOpen()) return noterBaseFermee();
   if (condition.estVide()) {
     Systeme::LogError(QStringLiteral("Sql.supprimer"), 0,
                       QStringLiteral("Suppression sans condition refusée : ") + table);
@@ -520,6 +532,7 @@ Transaction::Transaction(QSqlDatabase db) : m_db(db) {
     etatDe(m_db).profondeur = 1;
     etatDe(m_db).interneAbandonnee = false;
   } else {
+    NoterErreur(m_db.lastError());
     Systeme::LogError(QStringLiteral("Sql.Transaction"), 0, m_db.lastError().text());
   }
 }
@@ -539,6 +552,7 @@ bool Transaction::valider() {
     return false;
   }
   if (m_db.commit()) return true;
+  NoterErreur(m_db.lastError());
   Systeme::LogError(QStringLiteral("Sql.Transaction"), 0, m_db.lastError().text());
   m_db.rollback();
   return false;

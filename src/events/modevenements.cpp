@@ -10,6 +10,7 @@
 #include "data/droits.h"
 #include "data/parametres.h"
 #include "data/processus.h"
+#include "data/echececriture.h"
 #include "data/sql.h"
 #include "events/analysetexte.h"
 #include "events/evenement.h"
@@ -115,7 +116,8 @@ qint64 CreerEvenementAction(const QString &texte, qint64 numSoc, const QString &
                                                   {QStringLiteral("Utilisateur"), utilisateur}});
   if (num <= 0) {
     // The caller keeps the sentence; nothing else runs on an event that does not exist.
-    Systeme::AfficherMessage(QStringLiteral("Cet évènement n'a pas pu être enregistré"));
+    Systeme::AfficherMessage(
+        Sql::MessageEchec(QStringLiteral("Cet évènement n'a pas pu être enregistré")));
     return 0;
   }
 

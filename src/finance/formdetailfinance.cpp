@@ -35,6 +35,7 @@
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/parametres.h"
+#include "data/echececriture.h"
 #include "data/sql.h"
 #include "documents/impression.h"
 #include "documents/modeles.h"
@@ -709,7 +710,7 @@ bool FormDetailFinance::EnregistrerElement() {
     return false;
   }
   if (s.issue == DocumentFinance::Issue::Echec) {
-    Systeme::AfficherMessage(kFormDetailFinance_echec);
+    Systeme::AfficherMessage(Sql::MessageEchec(kFormDetailFinance_echec));
     return false;
   }
   // The stored document shows its number, its unique number and its reference.
@@ -764,29 +765,14 @@ void FormDetailFinance::marquerEnregistre() {
   Soc->document()->setModified(false);
 }
 
-bool FormDetailFinance::fermetureAcceptee() {
-  if (!Modifie()) return true;
-  switch (Systeme::DemanderEnregistrement()) {
-    case Systeme::ChoixFermeture::Annuler:
-      return false;
-    case Systeme::ChoixFermeture::Enregistrer:
-      // Valider saves and closes; a refusal or a failure keeps the window and its lines.
-      Valider_Click();
-      return false;
-    case Systeme::ChoixFermeture::Abandonner:
-      return true;
-  }
-  return false;
-}
-
 void FormDetailFinance::Fermer_Click() {
-  if (!fermetureAcceptee()) return;
+  if (!Editions::Conclure(this)) return;
   Ecrans::DechargerPlusTard(kFormDetailFinance_nom, this);
 }
 
 void FormDetailFinance::closeEvent(QCloseEvent *e) {
   // Only the user's close asks (its frame); the program's unloads never do.
-  if (e->spontaneous() && !fermetureAcceptee()) {
+  if (e->spontaneous() && !Editions::Conclure(this)) {
     e->ignore();
     return;
   }

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+#include "common/editions.h"
 #include "finance/reglesfinance.h"
 
 class BoutonZel;
@@ -29,7 +30,8 @@ class QPrinter;
 class QTimer;
 class QToolButton;
 
-class FormDetailFinance : public QWidget {
+// An editing window: leaving it with unsaved edits asks first.
+class FormDetailFinance : public QWidget, public FenetreEdition {
   Q_OBJECT
   Q_PROPERTY(QString Num READ num WRITE setNum)
   Q_PROPERTY(QString Soc READ soc WRITE setSoc)
@@ -77,6 +79,12 @@ class FormDetailFinance : public QWidget {
   void Fermer_Click();
   // Whether the user changed the document since it was opened, loaded or saved.
   bool Modifie() const;
+
+  // --- the way out (common/editions.h) -----------------------------------------------------
+  bool EditionEnCours() const override { return Modifie(); }
+  // Valider: saved, the window goes; false when it stays with its lines.
+  bool EnregistrerEdition() override { return Valider_Click(); }
+  void AbandonnerEdition() override { marquerEnregistre(); }
   void Imprimer_Click();
   void MenuConvertirPDF_Click();
   void MenuCreerFacture_Click();
@@ -139,8 +147,6 @@ class FormDetailFinance : public QWidget {
   void closeEvent(QCloseEvent *e) override;
 
  private:
-  // The question of a close with unsaved edits; true when the window may go.
-  bool fermetureAcceptee();
   void marquerEnregistre();
   void construire();
   QLineEdit *nouveauChamp(const QString &nom, QWidget *parent = nullptr);

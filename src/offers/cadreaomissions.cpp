@@ -409,7 +409,11 @@ void CadreAO::NouveauPoste_Click() {
   }
   principale().NumAO = QStringLiteral("-1");
   if (auto *ancienne = qobject_cast<FormAO *>(Ecrans::SiCharge(QStringLiteral("FormAO")))) {
-    ancienne->Form_Unload();
+    // "Annuler" (or a save that failed) keeps the card with its offer.
+    if (!ancienne->Form_Unload()) {
+      Ecrans::Devant(QStringLiteral("FormAO"));
+      return;
+    }
     Ecrans::Decharger(QStringLiteral("FormAO"));
   }
   if (auto *carte = qobject_cast<FormAO *>(Ecrans::Devant(QStringLiteral("FormAO")))) {

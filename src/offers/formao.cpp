@@ -612,7 +612,8 @@ void FormAO::EnregistrerAO() {
     return;
   }
   if (!r.ecrit) {
-    Systeme::AfficherMessage(QStringLiteral("Le poste n'a pas pu être enregistré : ") + r.erreur);
+    Systeme::AfficherMessage(QStringLiteral("Le poste n'a pas pu être enregistré : ") + r.erreur +
+                             QLatin1Char('.'));
     return;
   }
   if (!r.avertissements.isEmpty())
@@ -660,26 +661,45 @@ void FormAO::BoutonZel2_Click() {
   if (DetecterModifications() && champ(QStringLiteral("Num"))->text().isEmpty() &&
       !ModAO::EstOrigineWeb(Remarques->toPlainText())) {
     if (Systeme::AfficherMessage(QStringLiteral("Souhaitez-vous enregistrer les modifications ?"),
-                                 true) == 1)
-      EnregistrerAO();
+                                 true) == 1 &&
+        !EnregistrerEdition())
+      return;  // refused or failed: the card stays as typed
   }
   close();
 }
 
-void FormAO::Form_Unload() {
-  if (m_dechargement) return;
-  m_dechargement = true;
+bool FormAO::EditionEnCours() const {
   const bool nouveauWeb = champ(QStringLiteral("Num"))->text().isEmpty() &&
                           ModAO::EstOrigineWeb(Remarques->toPlainText());
-  if (DetecterModifications() && !nouveauWeb &&
-      Systeme::AfficherMessage(
-          QStringLiteral("Des modifications on été apportées. Souhaitez-vous les enregistrer ?"),
-          true) == 1)
-    EnregistrerAO();
+  return !m_dechargement && DetecterModifications() && !nouveauWeb;
+}
+
+bool FormAO::EnregistrerEdition() {
+  m_ecrit = false;
+  EnregistrerAO();
+  return m_ecrit || !DetecterModifications();
+}
+
+void FormAO::AbandonnerEdition() {
+  m_instantane = ModAO::Instantane(fiche());
+}
+
+QString FormAO::QuestionSortie() const {
+  return QStringLiteral("Des modifications ont été apportées. Souhaitez-vous les enregistrer ?");
+}
+
+bool FormAO::Form_Unload() {
+  if (m_dechargement) return true;
+  if (!Editions::Conclure(this)) return false;
+  m_dechargement = true;
+  return true;
 }
 
 void FormAO::closeEvent(QCloseEvent *e) {
-  Form_Unload();
+  if (!Form_Unload()) {
+    e->ignore();
+    return;
+  }
   e->accept();
   Ecrans::DechargerPlusTard(QStringLiteral("FormAO"), this);
 }

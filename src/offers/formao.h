@@ -6,13 +6,14 @@
 //
 // Other screens reach it through the registry: AfficherAO(num) shows an offer; a new offer
 // for a company is started by writing NumSoc and the company labels with EcrireChamp; a
-// screen that unloads the card calls Form_Unload first (the closing question), then
-// Ecrans::Decharger("FormAO").
+// screen that unloads the card calls Form_Unload first (the closing question) and, when it
+// answers true, Ecrans::Decharger("FormAO").
 #include <QMap>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 
+#include "common/editions.h"
 #include "offers/offre.h"
 
 class QAction;
@@ -29,11 +30,20 @@ class QFrame;
 class BoutonZel;
 class PageWeb;
 
-class FormAO : public QWidget {
+// An editing window: a changed offer is offered a save on every way out.
+class FormAO : public QWidget, public FenetreEdition {
   Q_OBJECT
  public:
   explicit FormAO(QWidget *parent = nullptr);
   ~FormAO() override;
+
+  // --- the way out (common/editions.h) -----------------------------------------------------
+  // A changed card, but a new offer read from the web (it closes without a question).
+  bool EditionEnCours() const override;
+  // The save; false when refused or failed (the card stays with its fields).
+  bool EnregistrerEdition() override;
+  void AbandonnerEdition() override;
+  QString QuestionSortie() const override;
 
   // Loads and shows offer `NumAO` (nothing when it is the offer shown).
   Q_INVOKABLE void AfficherAO(int NumAO);
@@ -46,8 +56,9 @@ class FormAO : public QWidget {
   Q_INVOKABLE void InitListeCandidats();
   // The offer's documents.
   Q_INVOKABLE void AfficherPJ();
-  // The closing question (a changed card is offered a save).
-  Q_INVOKABLE void Form_Unload();
+  // The closing question (a changed card is offered a save). False when the card stays
+  // ("Annuler", or a save that failed): the caller does not unload it.
+  Q_INVOKABLE bool Form_Unload();
 
   // Rules of the card, public for the screens and the tests that drive them.
   ModAO::Fiche fiche() const;

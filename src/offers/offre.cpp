@@ -16,6 +16,7 @@
 #include "data/parametres.h"
 #include "data/processus.h"
 #include "data/schema.h"
+#include "data/echececriture.h"
 #include "data/sql.h"
 #include "offers/liens.h"
 
@@ -79,9 +80,10 @@ QVariantMap societeVide() {
   return m;
 }
 
+// The reason of the statement that failed, as the user reads it.
 QString erreurBase() {
-  const QString e = Fonctionnel::OuvrirBase().lastError().text();
-  return e.trimmed().isEmpty() ? QStringLiteral("la base a refusé l'écriture") : e;
+  const QString e = Sql::RaisonEchec(Sql::DerniereErreur());
+  return e.isEmpty() ? QStringLiteral("la base a refusé l'écriture") : e;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "shell/basdepage.h"
 #include "shell/demarrage.h"
 #include "shell/fenetreprincipale.h"
+#include "shell/finsession.h"
 #include "shell/liaisons.h"
 #include "shell/mesure.h"
 #include "shell/minuterie.h"
@@ -64,6 +65,8 @@ int main(int argc, char *argv[]) {
   QObject::connect(&fenetre, &FenetrePrincipale::Fermeture, &fenetre,
                    [&fenetre](QCloseEvent *e) { Sortie::Fermer(e, &fenetre); });
   fenetre.Timer1->start();
+  // A logout or a stop request ends as the window's close does, edits written first.
+  FinSession::Installer(&fenetre);
 
   Demarrage::Interface ui;
   ui.montrerFenetre = [&fenetre] {
@@ -91,6 +94,7 @@ int main(int argc, char *argv[]) {
   // Every end, a finished mode included, comes through the quit flag and the next tick.
   const int code = app.exec();
   Sortie::Terminer(Sortie::ActionsProgramme(&fenetre));
+  FinSession::Desinstaller();
   Instances::Retirer();
   Shell::DelierMessage();
   return code;

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "common/ecrans.h"
+#include "common/editions.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
@@ -166,7 +167,12 @@ Minuterie::Actions Minuterie::ActionsProgramme(QWidget *fenetre) {
     if (f) f->hide();
     principale().Visible = false;
   };
-  a.quitter = [] { QCoreApplication::exit(0); };
+  a.quitter = [] {
+    // An end that did not come through the main window's close (a restart after a settings
+    // change, the watchdog) still writes what the editing windows hold.
+    Editions::ConclureToutes(Editions::Facon::SansQuestion);
+    QCoreApplication::exit(0);
+  };
   a.feuilleVisible = ecranVisible;
   a.infoSysteme = [] {
     QObject *l = ligneInfo();
@@ -213,6 +219,11 @@ Actions ActionsProgramme(QWidget *fenetre) {
   QPointer<QWidget> f(fenetre);
   Actions a;
   a.copieCommande = [] { return Modes::EstCopieCommande(); };
+  a.conclureEditions = [] {
+    // A copy without a shown window has nobody to ask: its edits are written.
+    return Editions::ConclureToutes(Modes::EstCopieCommande() ? Editions::Facon::SansQuestion
+                                                              : Editions::Facon::Utilisateur);
+  };
   a.sauverParametres = [] { return Fonctionnel::SauverParametres(); };
   a.fermerEcran = fermerEcran;
   a.masquerFenetre = [f] {
@@ -238,6 +249,8 @@ void tenter(const F &f, A &&...args) {
 bool Fermer(const Actions &a) {
   Principale &p = principale();
   if (!p.Terminer) {
+    // The editing windows write or ask while the base is open; "Annuler" keeps the program.
+    if (a.conclureEditions && !a.conclureEditions()) return false;
     // The save declines once the flag is ticked: it comes first.
     if (!(a.copieCommande && a.copieCommande())) tenter(a.sauverParametres);
     p.Terminer = true;

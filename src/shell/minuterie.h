@@ -66,6 +66,8 @@ namespace Sortie {
 
 struct Actions {
   std::function<bool()> copieCommande;
+  // Lets every open editing window save or ask (common/editions.h); false keeps the program.
+  std::function<bool()> conclureEditions;
   std::function<bool()> sauverParametres;
   std::function<void(const QString &nom)> fermerEcran;
   std::function<void()> masquerFenetre;
@@ -74,9 +76,10 @@ struct Actions {
 };
 Actions ActionsProgramme(QWidget *fenetre);
 
-// A request to close the main window. The first one saves the settings (interactive copy),
-// ticks the quit flag, cancels the close and hides the window; the next tick ends the
-// program. One that comes while the flag is already ticked closes the remaining screens and
+// A request to close the main window. The first one lets every editing window save or ask
+// first (an "Annuler" there cancels the close and the program goes on), then saves the
+// settings (interactive copy), ticks the quit flag, cancels the close and hides the window;
+// the next tick ends the program. One that comes while the flag is already ticked closes the remaining screens and
 // lets the window close. Returns true when the close is let through.
 bool Fermer(const Actions &a);
 // The main window's own close event, with the program's actions.

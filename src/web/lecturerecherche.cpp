@@ -267,7 +267,12 @@ void AfficherOffreWeb(const QString &adresse) {
     if (texte.isEmpty()) return;
     // The card open closes through its own rules (it may offer to save a changed offer).
     if (QWidget *ancienne = Ecrans::SiCharge(QStringLiteral("FormAO"))) {
-      Ecrans::Appeler(ancienne, "Form_Unload");
+      QVariant libre;
+      // "Annuler" (or a save that failed) keeps the card with its offer.
+      if (Ecrans::Appeler(ancienne, "Form_Unload", {}, &libre) && !libre.toBool()) {
+        Ecrans::Devant(QStringLiteral("FormAO"));
+        return;
+      }
       Ecrans::Decharger(QStringLiteral("FormAO"));
     }
     QWidget *ao = Ecrans::Devant(QStringLiteral("FormAO"));

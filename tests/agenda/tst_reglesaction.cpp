@@ -635,8 +635,9 @@ class TstReglesAction : public QObject {
     bool masquee = false;
     QCOMPARE(Valider(f, [&] { masquee = true; }), Suite::ResteOuverte);
     QVERIFY(!masquee);
-    QCOMPARE(m_banc->messages.dernier(),
-             QStringLiteral("Cet évènement n'a pas pu être enregistré"));
+    QVERIFY2(m_banc->messages.dernier().startsWith(
+                 QStringLiteral("Cet évènement n'a pas pu être enregistré : erreur de la base")),
+             qPrintable(m_banc->messages.dernier()));
     QVERIFY(f.Modifie);
     QVERIFY(!f.TexteAction.isEmpty());
   }

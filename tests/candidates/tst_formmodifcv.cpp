@@ -302,7 +302,7 @@ class TstFormModifCV : public Banc {
                 .toString()
                 .contains(u"Contenu modifié"_qs));
 
-    // Reopened, changed, closed with "Annuler" to the question: nothing saved.
+    // Reopened, changed, closed with "Non" to the question: nothing saved.
     Ecrans::Decharger(u"FormModifCV"_qs);
     f = ouvrir();
     f->setNum(QString::number(b));

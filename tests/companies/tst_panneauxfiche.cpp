@@ -636,9 +636,10 @@ class TstPanneauxFiche : public QObject {
     p->TotalHT->setText(QStringLiteral("100"));
     Systeme::RepondeurEnregistreur messages;
     clic(p->ValiderFinance);
-    QCOMPARE(
-        messages.textes(),
-        QStringList{QStringLiteral("Problème lors de l'enregistrement de l'élément financier")});
+    // The base's refusal is named after the message.
+    QCOMPARE(messages.textes(),
+             QStringList{QStringLiteral("Problème lors de l'enregistrement de l'élément "
+                                        "financier : erreur de la base de données (refus).")});
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Finance")).toInt(), 0);
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements")).toInt(), 0);
     QVERIFY(!QFileInfo::exists(principale().Chemin + QStringLiteral("/PJ/MajClient.txt")));

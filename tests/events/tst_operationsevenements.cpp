@@ -305,7 +305,9 @@ class TstOperationsEvenements : public QObject {
     else
       principale().Droits = droitsSans(2);
     QCOMPARE(CreerEvenementAction(QStringLiteral("Rappeler le client demain"), 7, QString()), 0);
-    QCOMPARE(b.messages.textes(), QStringList{message});
+    // A refused row is told with the base's reason after the message.
+    QCOMPARE(b.messages.nombre(), 1);
+    QVERIFY2(b.messages.dernier().startsWith(message), qPrintable(b.messages.dernier()));
     QVERIFY(b.journal.isEmpty());
     QVERIFY(b.outlook.isEmpty());
     QVERIFY(b.processus.isEmpty());

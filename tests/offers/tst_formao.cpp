@@ -348,10 +348,10 @@ class TstFormAO : public QObject {
     f = carte();
     f->AfficherAO(int(n));
     f->champ(QStringLiteral("Lieu"))->setText(QStringLiteral("Lyon"));
-    f->close();  // the close box: the question, answered "Annuler", changes nothing
+    f->close();  // the close box: the question, answered "Non", changes nothing
     QCOMPARE(
         messages.dernier(),
-        QStringLiteral("Des modifications on été apportées. Souhaitez-vous les enregistrer ?"));
+        QStringLiteral("Des modifications ont été apportées. Souhaitez-vous les enregistrer ?"));
     QTRY_VERIFY(!Ecrans::EstCharge(QStringLiteral("FormAO")));
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT Lieu FROM AO WHERE Num = ?"), {n}).toString(),
              QString());

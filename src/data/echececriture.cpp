@@ -1,0 +1,156 @@
+#include "data/echececriture.h"
+
+#include <initializer_list>
+
+namespace Sql {
+
+namespace {
+
+thread_local QSqlError t_derniereErreur;
+
+// SQLite primary result codes (an extended code keeps its primary one in its low byte).
+constexpr int kSqliteBusy = 5, kSqliteLocked = 6, kSqliteReadOnly = 8, kSqliteIoErr = 10,
+              kSqliteFull = 13;
+
+bool contientUn(const QString &texte, std::initializer_list<const char *> morceaux) {
+  for (const char *m : morceaux)
+    if (texte.contains(QLatin1String(m), Qt::CaseInsensitive)) return true;
+  return false;
+}
+
+CauseEchec causeMySQL(int code, const QString &texte) {
+  switch (code) {
+    case 1205:  // lock wait timeout
+    case 1213:  // deadlock
+    case 1099:  // table locked for reading
+    case 1100:  // table not locked
+      return CauseEchec::Occupee;
+    case 1021:  // disk full
+    case 1114:  // the table is full
+      return CauseEchec::DisquePlein;
+    case 2002:
+    case 2003:  // cannot connect
+    case 2006:  // server has gone away
+    case 2013:  // lost connection during query
+    case 2055:  // lost connection (system error)
+    case 1053:  // server shutdown in progress
+    case 1152:  // aborted connection
+    case 1927:  // connection was killed
+      return CauseEchec::Connexion;
+    case 1290:  // --read-only
+    case 1792:  // read-only transaction
+    case 1036:  // table opened read-only
+    case 1044:
+    case 1045:
+    case 1142:
+    case 1143:  // access denied
+      return CauseEchec::LectureSeule;
+    default:
+      break;
+  }
+  // "Error writing file ... (Errcode: 28 "No space left on device")" and its siblings.
+  if (contientUn(texte, {"No space left", "Errcode: 28", "errno: 28", "error 28"}))
+    return CauseEchec::DisquePlein;
+  return CauseEchec::Autre;
+}
+
+CauseEchec causeSQLite(int code) {
+  switch (code & 0xff) {
+    case kSqliteBusy:
+    case kSqliteLocked:
+      return CauseEchec::Occupee;
+    case kSqliteFull:
+      return CauseEchec::DisquePlein;
+    case kSqliteIoErr:
+      return CauseEchec::EntreeSortie;
+    case kSqliteReadOnly:
+      return CauseEchec::LectureSeule;
+    default:
+      return CauseEchec::Autre;
+  }
+}
+
+// Errors that carry no number (a commit's, the driver's own) are read from their text.
+CauseEchec causeTexte(const QString &texte) {
+  if (contientUn(texte, {"database is locked", "database table is locked", "lock wait timeout",
+                         "deadlock"}))
+    return CauseEchec::Occupee;
+  if (contientUn(texte, {"database or disk is full", "disk full", "No space left",
+                         "table is full", "Errcode: 28"}))
+    return CauseEchec::DisquePlein;
+  if (contientUn(texte, {"server has gone away", "Lost connection", "connection was killed",
+                         "Can't connect", "server shutdown"}))
+    return CauseEchec::Connexion;
+  if (contientUn(texte, {"Driver not loaded", "Pas de base ouverte", "Database not open"}))
+    return CauseEchec::Fermee;
+  if (contientUn(texte, {"disk I/O error"})) return CauseEchec::EntreeSortie;
+  if (contientUn(texte, {"readonly database", "read-only", "read only"}))
+    return CauseEchec::LectureSeule;
+  return CauseEchec::Autre;
+}
+
+}  // namespace
+
+CauseEchec Cause(const QSqlError &erreur) {
+  if (!erreur.isValid()) return CauseEchec::Aucune;
+  const QString texte = erreur.databaseText() + QLatin1Char(' ') + erreur.driverText();
+  bool numero = false;
+  const int code = erreur.nativeErrorCode().toInt(&numero);
+  CauseEchec c = CauseEchec::Autre;
+  if (numero && code != 0) {
+    // The MySQL driver names itself at the head of its texts ("QMYSQL: ", "QMYSQL3: ").
+    if (erreur.driverText().startsWith(QLatin1String("QMYSQL")))
+      c = causeMySQL(code, texte);
+    else
+      c = causeSQLite(code);
+  }
+  return c == CauseEchec::Autre ? causeTexte(texte) : c;
+}
+
+QString RaisonEchec(const QSqlError &erreur) {
+  switch (Cause(erreur)) {
+    case CauseEchec::Aucune:
+      return QString();
+    case CauseEchec::Occupee:
+      return QStringLiteral("la base est occupée par un autre poste, réessayez");
+    case CauseEchec::DisquePlein:
+      return QStringLiteral("le disque est plein : rien n'a été enregistré");
+    case CauseEchec::Connexion:
+      return QStringLiteral("la connexion au serveur est perdue");
+    case CauseEchec::Fermee:
+      return QStringLiteral("la base n'est pas ouverte");
+    case CauseEchec::EntreeSortie:
+      return QStringLiteral("le disque n'a pas pu être lu ou écrit : rien n'a été enregistré");
+    case CauseEchec::LectureSeule:
+      return QStringLiteral(
+          "la base n'accepte pas d'écriture de ce poste (lecture seule ou droits du compte) : "
+          "rien n'a été enregistré");
+    case CauseEchec::Autre:
+      break;
+  }
+  const QString detail = erreur.databaseText().trimmed().isEmpty()
+                             ? erreur.text().trimmed()
+                             : erreur.databaseText().trimmed();
+  return detail.isEmpty() ? QStringLiteral("erreur de la base de données")
+                          : QStringLiteral("erreur de la base de données (%1)").arg(detail);
+}
+
+QSqlError DerniereErreur() {
+  return t_derniereErreur;
+}
+
+void NoterErreur(const QSqlError &erreur) {
+  t_derniereErreur = erreur;
+}
+
+QString MessageEchec(const QString &debut) {
+  return MessageEchec(debut, t_derniereErreur);
+}
+
+QString MessageEchec(const QString &debut, const QSqlError &erreur) {
+  const QString raison = RaisonEchec(erreur);
+  return raison.isEmpty() ? debut + QLatin1Char('.') : debut + QStringLiteral(" : ") + raison +
+                                                           QLatin1Char('.');
+}
+
+}  // namespace Sql

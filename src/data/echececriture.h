@@ -1,0 +1,51 @@
+#pragma once
+// Why a write failed, in words the user can act on. Every writer that tells the user of a
+// failure says it with its reason:
+//
+//   if (Sql::modifier(...) < 0) {
+//     Systeme::AfficherMessage(Sql::MessageEchec(
+//         QStringLiteral("L'enregistrement de la société a échoué")));
+//     // "L'enregistrement de la société a échoué : le disque est plein : rien n'a été
+//     // enregistré."
+//     return false;
+//   }
+//
+// The query layer keeps the error of the last statement it ran (DerniereErreur); read it right
+// after the call that failed, before another statement runs.
+#include <QSqlError>
+#include <QString>
+
+namespace Sql {
+
+// What kind of failure an engine's error stands for, on SQLite (its result codes and texts) and
+// on MariaDB/MySQL (client and server error numbers).
+enum class CauseEchec {
+  Aucune,       // no error
+  Occupee,      // another connection holds the lock (busy, lock wait, deadlock)
+  DisquePlein,  // no room left for the base or its journal
+  Connexion,    // the server went away, the connection was lost or killed
+  Fermee,       // no base open (the program is closing, the base could not be opened)
+  EntreeSortie, // the disk could not be read or written
+  LectureSeule, // the base or the account may not be written
+  Autre,
+};
+CauseEchec Cause(const QSqlError &erreur);
+
+// The French reason of `erreur`, without a capital or a final full stop, to follow a colon:
+// "la base est occupée par un autre poste, réessayez", "le disque est plein : rien n'a été
+// enregistré", "la connexion au serveur est perdue"... Empty for no error.
+QString RaisonEchec(const QSqlError &erreur);
+
+// The error of the last statement the query layer ran on this thread (a valid QSqlError with
+// no type when it succeeded). Opening a statement clears it.
+QSqlError DerniereErreur();
+// Records `erreur` as the last one (the query layer, a transaction's commit).
+void NoterErreur(const QSqlError &erreur);
+
+// `debut` + " : " + the reason of the last error + "." ("L'enregistrement de la société a
+// échoué : la connexion au serveur est perdue."). Without a recorded error, `debut` + ".".
+QString MessageEchec(const QString &debut);
+// The same with the reason of `erreur`.
+QString MessageEchec(const QString &debut, const QSqlError &erreur);
+
+}  // namespace Sql
