@@ -13,6 +13,7 @@
 #include "cvanalysis/modtamsrow.h"
 #include "data/processus.h"
 #include "data/schema.h"
+#include "data/echececriture.h"
 #include "data/sql.h"
 
 namespace ModifCV {
@@ -81,13 +82,20 @@ bool executer(const QString &sql, const QVariantList &valeurs, QString &erreur,
               qint64 *cle = nullptr, int *lignes = nullptr) {
   QSqlQuery q = Sql::executer(sql, valeurs);
   if (!q.isActive()) {
-    erreur = q.lastError().text().trimmed();
+    // Said to the user as the reason of the failure.
+    erreur = Sql::RaisonEchec(Sql::DerniereErreur());
     if (erreur.isEmpty()) erreur = u"base de données indisponible"_qs;
     return false;
   }
   if (cle) *cle = q.lastInsertId().toLongLong();
   if (lignes) *lignes = q.numRowsAffected();
   return true;
+}
+
+// Why a transaction could not be committed, as the user reads it.
+QString raisonTransaction() {
+  const QString raison = Sql::RaisonEchec(Sql::DerniereErreur());
+  return raison.isEmpty() ? u"la transaction n'a pas pu être validée"_qs : raison;
 }
 
 QString colonneSql(const QString &c) {
@@ -208,7 +216,7 @@ Issue Creer(Fiche &f, const AssistImport::FicheCV &secteurs) {
   if (!evenementModifSauver(numSoc, u"Création du CV par saisie manuelle"_qs, issue.erreur))
     return issue;
   if (!tx.valider()) {
-    issue.erreur = u"la transaction n'a pas pu être validée"_qs;
+    issue.erreur = raisonTransaction();
     return issue;
   }
   f.champs[u"Num"_qs] = QString::number(num);
@@ -321,7 +329,7 @@ Issue MettreAJour(Fiche &f) {
     if (!reecrireNotifications(numSoc, issue.erreur)) return issue;
   }
   if (!tx.valider()) {
-    issue.erreur = u"la transaction n'a pas pu être validée"_qs;
+    issue.erreur = raisonTransaction();
     return issue;
   }
   ModTamsrow::MAJLexiqueCV(f.valeur(u"ContenuCV"_qs), num, f.TexteInitial);

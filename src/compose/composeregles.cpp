@@ -354,6 +354,23 @@ qint64 ClasserEnvoi(const QString &numSoc, const QString &utilisateur, const QSt
   return num;
 }
 
+QString TexteBrouillon(const QString &destinataire, const QString &sujet, const QString &copie,
+                       const QString &copieCachee, const QStringList &pj,
+                       const QString &texteCorps) {
+  QString t = TexteJournal(destinataire, sujet, copie, copieCachee, pj, texteCorps);
+  t.replace(0, QStringLiteral("Envoi E-mail à ").size(), QStringLiteral("Brouillon d'E-mail à "));
+  return t;
+}
+
+qint64 ClasserBrouillon(const QString &numSoc, const QString &utilisateur, const QString &detail,
+                        const QDateTime &quand) {
+  bool ok = false;
+  const qint64 n = numSoc.trimmed().toLongLong(&ok);
+  const qint64 num = ClasserEnvoi(ok && n > 0 ? numSoc : QStringLiteral("-1"), utilisateur,
+                                  detail, quand);
+  return num > 0 ? num : -1;
+}
+
 int CopierPJSociete(qint64 numSoc, const QStringList &pj) {
   if (numSoc <= 0) return 0;
   int n = 0;

@@ -123,6 +123,15 @@ QString SocieteDeClassement(const QString &numSoc, const QString &numCarte);
 // -1 on a base failure.
 qint64 ClasserEnvoi(const QString &numSoc, const QString &utilisateur, const QString &detail,
                     const QDateTime &quand);
+// The text of a draft: a message not sent, kept in the follow-up with its addressees and
+// subject (lines joined by CR LF), its first line "Brouillon d'E-mail à " and the addressee.
+QString TexteBrouillon(const QString &destinataire, const QString &sujet, const QString &copie,
+                       const QString &copieCachee, const QStringList &pj,
+                       const QString &texteCorps);
+// Writes a draft as an event of company `numSoc` ("-1", or no company, files it under -1, so
+// that it is never lost). The new row's number, -1 on a base failure.
+qint64 ClasserBrouillon(const QString &numSoc, const QString &utilisateur, const QString &detail,
+                        const QDateTime &quand);
 // Copies the attachments to the documents of company `numSoc` (files or blobs); none without a
 // company. The number of files stored.
 int CopierPJSociete(qint64 numSoc, const QStringList &pj);

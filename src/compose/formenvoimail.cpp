@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -36,6 +37,7 @@
 #include "compose/formnewmodeles.h"
 #include "data/droits.h"
 #include "data/parametres.h"
+#include "data/echececriture.h"
 #include "data/processus.h"
 #include "documents/commandesediteur.h"
 #include "documents/editeurhtml.h"
@@ -47,8 +49,8 @@
 namespace {
 
 const QString kComposeurNom = QStringLiteral("FormEnvoiMail");
-const QString kComposeurAbandon =
-    QStringLiteral("Ce message n'a pas été envoyé. Souhaitez-vous l'abandonner ?");
+const QString kComposeurBrouillon =
+    QStringLiteral("Ce message n'a pas été envoyé. Souhaitez-vous le garder en brouillon ?");
 const QString kComposeurDroits =
     QStringLiteral("Vous n'avez pas les habilitations suffisantes pour accéder à cette fonction");
 
@@ -702,6 +704,7 @@ void FormEnvoiMail::poursuivreEnvoi(const QString &corpsLu, const QStringList &p
   };
   if (corpsLu.isEmpty()) {
     finir();
+    m_envoiEchoue = true;
     Systeme::AfficherMessage(QStringLiteral("Erreur lors de l'envoi"));
     return;
   }
@@ -719,9 +722,12 @@ void FormEnvoiMail::poursuivreEnvoi(const QString &corpsLu, const QStringList &p
     return;
   }
   if (!envoye) {
+    // The send path told why; the message stays to be sent again or kept as a draft.
+    m_envoiEchoue = true;
     finir();
     return;
   }
+  m_envoiEchoue = false;
 
   // Sent: from here on every step passes over its failure and the composer closes.
   const QString detail = ComposeMail::TexteJournal(Destinataire->text(), Sujet->text(),
@@ -772,14 +778,39 @@ void FormEnvoiMail::closeEvent(QCloseEvent *e) {
 
 void FormEnvoiMail::fermerSiAccepte() {
   if (m_fermeture) return;
-  m_fermeture = true;
-  bool champs = false;
-  for (QLineEdit *c : {Destinataire, Copie, CopieI, Sujet}) champs = champs || c->isModified();
+  const QScopedValueRollback garde(m_fermeture, true);
   QPointer<FormEnvoiMail> moi(this);
-  HTMLED->Modifie([moi, champs](bool corps) {
-    if (!moi) return;
-    moi->m_fermeture = false;
-    if ((champs || corps) && Systeme::AfficherMessage(kComposeurAbandon, true) != 1) return;
-    if (moi) moi->detruire();
-  });
+  const bool libre = Editions::Conclure(this);
+  if (moi && libre) detruire();
+}
+
+bool FormEnvoiMail::EditionEnCours() const {
+  if (m_envoi || m_abandonne || m_brouillon > 0) return false;
+  if (m_envoiEchoue) return true;
+  for (const QLineEdit *c : {Destinataire, Copie, CopieI, Sujet})
+    if (c->isModified()) return true;
+  return HTMLED->ModifieAttendu();
+}
+
+QString FormEnvoiMail::QuestionSortie() const {
+  return kComposeurBrouillon;
+}
+
+bool FormEnvoiMail::EnregistrerEdition() {
+  const QString corps = HTMLED->LireAttendu();
+  const QString detail = ComposeMail::TexteBrouillon(
+      Destinataire->text(), Sujet->text(), Copie->text(), CopieI->text(), ComposeMail::FichiersPJ(),
+      Systeme::HtmlVersTexte(corps));
+  const QString numSoc = ComposeMail::SocieteDeClassement(m_numSoc, composeur_carte("Num"));
+  const qint64 num = ComposeMail::ClasserBrouillon(numSoc, principale().Utilisateur, detail,
+                                                   Horloge::maintenant());
+  if (num <= 0) {
+    Systeme::AfficherMessage(
+        Sql::MessageEchec(QStringLiteral("Le brouillon n'a pas pu être enregistré")));
+    return false;
+  }
+  m_brouillon = num;
+  const QString carte = composeur_carte("Num");
+  if (!carte.isEmpty() && numSoc == carte) ModEvenements::Vues::initSuivi();
+  return true;
 }

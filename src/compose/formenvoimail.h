@@ -16,6 +16,8 @@
 #include <array>
 #include <functional>
 
+#include "common/editions.h"
+
 class EditeurHtml;
 class QCheckBox;
 class QLabel;
@@ -25,7 +27,9 @@ class QListWidgetItem;
 class QPushButton;
 class QToolButton;
 
-class FormEnvoiMail : public QWidget {
+// An editing window: a message written and not sent is kept as a draft, dropped or kept on
+// screen as the user answers, on every way out.
+class FormEnvoiMail : public QWidget, public FenetreEdition {
   Q_OBJECT
   Q_PROPERTY(QString Emetteur READ emetteur WRITE setEmetteur)
   Q_PROPERTY(QString Destinataire READ destinataire WRITE setDestinataire)
@@ -66,6 +70,17 @@ class FormEnvoiMail : public QWidget {
 
   // Whether a send or a step of the editing surface is under way.
   bool occupe() const;
+
+  // --- the way out (common/editions.h) -----------------------------------------------------
+  // A message typed, or one whose send failed, that was neither sent nor kept.
+  bool EditionEnCours() const override;
+  // Keeps it as a draft: an event "Brouillon d'E-mail" in the follow-up of its company, with
+  // its addressees, subject and text (the mailbox's "Transférer" reopens it in the composer).
+  bool EnregistrerEdition() override;
+  void AbandonnerEdition() override { m_abandonne = true; }
+  QString QuestionSortie() const override;
+  // The number of the last draft kept (0 when none).
+  qint64 brouillon() const { return m_brouillon; }
   bool envoiEnCours() const { return m_envoi; }
 
   QString emetteur() const;
@@ -127,4 +142,7 @@ class FormEnvoiMail : public QWidget {
   bool m_envoi = false;       // a send is under way
   int m_attente = 0;          // reads of the surface waited on
   bool m_fermeture = false;   // the close question is under way
+  bool m_envoiEchoue = false; // the last send failed: the message is still to send
+  bool m_abandonne = false;   // the user chose to drop the message
+  qint64 m_brouillon = 0;
 };

@@ -1,5 +1,7 @@
 #include "compose/formnewmodeles.h"
 
+#include <QElapsedTimer>
+#include <QCloseEvent>
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -126,6 +128,43 @@ FormNewModeles::FormNewModeles(QWidget *parent) : QWidget(parent) {
   afficherVariables(VariablesModele::ListeCourte());
   m_recrutementActif = ModTamsrow::BaseAvecCV();
   if (m_recrutementActif) RechercheVar_Change();
+  marquerLu();
+}
+
+QString FormNewModeles::entete() const {
+  return Modele->text() + QChar(0x1F) + Sujet->text() + QChar(0x1F) + m_typeModele;
+}
+
+void FormNewModeles::marquerLu() {
+  m_enteteLue = entete();
+  m_sourceLue = SourceHTML->toPlainText();
+}
+
+bool FormNewModeles::EditionEnCours() const {
+  if (m_enregistrement) return false;
+  if (entete() != m_enteteLue) return true;
+  return vueConstruction() ? HTMLED->ModifieAttendu() : SourceHTML->toPlainText() != m_sourceLue;
+}
+
+bool FormNewModeles::EnregistrerEdition() {
+  m_enregistre = false;
+  EnregistrerModele();
+  // The save reads the surface first: its end is waited for.
+  QElapsedTimer attente;
+  attente.start();
+  while (m_enregistrement && attente.elapsed() < 10000)
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 50);
+  return m_enregistre;
+}
+
+void FormNewModeles::closeEvent(QCloseEvent *e) {
+  // The title bar: a changed template is asked about; the window opens afresh next time.
+  if (!Editions::Conclure(this)) {
+    e->ignore();
+    return;
+  }
+  e->accept();
+  Ecrans::DechargerPlusTard(QStringLiteral("FormNewModeles"), this);
 }
 
 FormNewModeles::~FormNewModeles() = default;
@@ -490,6 +529,8 @@ bool FormNewModeles::SelectionnerModele(const QString &texte) {
 
 void FormNewModeles::ListeModeles_NodeClick(QTreeWidgetItem *noeud) {
   if (!noeud || noeud->childCount() > 0 || !noeud->parent()) return;
+  // Another template replaces the one being written only once the user settled it.
+  if (noeud->text(0) != Modele->text() && !Editions::Conclure(this)) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   Modele->setText(noeud->text(0));
   AfficherModele();
@@ -501,6 +542,7 @@ void FormNewModeles::AfficherModele() {
     Sujet->clear();
     ContenuEditeur(kPageVide);
     montrerConstruction();
+    marquerLu();
     return;
   }
   const std::optional<Modeles::Modele> m = Modeles::Lire(Modele->text());
@@ -514,6 +556,7 @@ void FormNewModeles::AfficherModele() {
   if (type == 3) setTypesDeModeles(3);
   m_typeModele = m->type;  // a type "1" template keeps "1"
   PrevisuImp->setVisible(type == 1 || type == 2);
+  marquerLu();
 }
 
 void FormNewModeles::EnregistrerModele() {
@@ -553,6 +596,8 @@ void FormNewModeles::poursuivreEnregistrement(const QString &contenuLu) {
   }
   Sujet->setText(r.sujet);
   ContenuEditeur(contenu.isEmpty() ? kPageVide : contenu);
+  m_enregistre = true;
+  marquerLu();
   ChargerArbreModeles();
   SelectionnerModele(Modele->text());
   if (Systeme::FeuilleVisible(QStringLiteral("FormMailing")))
@@ -565,6 +610,7 @@ void FormNewModeles::supprimerModele() {
   Modele->clear();
   Sujet->clear();
   ContenuEditeur(kPageVide);
+  marquerLu();
   ChargerArbreModeles();
 }
 
@@ -690,10 +736,13 @@ void FormNewModeles::Police_Click() {
 }
 
 void FormNewModeles::Nouveau_Click() {
+  // A template being written is asked about before the page is emptied.
+  if (!Editions::Conclure(this)) return;
   ContenuEditeur(kPageVide);
   montrerConstruction();
   Modele->clear();
   Sujet->clear();
+  marquerLu();
   Modele->setFocus();
 }
 

@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 
+#include "common/editions.h"
 #include "documents/commandesediteur.h"
 
 class EditeurHtml;
@@ -33,7 +34,8 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class BoutonZel;
 
-class FormNewModeles : public QWidget {
+// An editing window: a template changed and not saved is asked about on every way out.
+class FormNewModeles : public QWidget, public FenetreEdition {
   Q_OBJECT
   Q_PROPERTY(QString Modele READ modele WRITE setModele)
   Q_PROPERTY(QString Sujet READ sujet WRITE setSujet)
@@ -79,6 +81,13 @@ class FormNewModeles : public QWidget {
 
   // The stored row of a line of the code list (label, tabs, code; a heading; or empty).
   QString ligneVariable(int ligne) const;
+
+  // --- the way out (common/editions.h) -----------------------------------------------------
+  // The name, subject, type or text changed since the template was shown or saved.
+  bool EditionEnCours() const override;
+  // The save of the template (waited for); false when refused or failed.
+  bool EnregistrerEdition() override;
+  void AbandonnerEdition() override { marquerLu(); }
 
   // Whether the editing surface is shown (the construction view).
   bool vueConstruction() const;
@@ -127,7 +136,13 @@ class FormNewModeles : public QWidget {
   std::array<QFrame *, 3> Shape2{};
   BoutonZel *BoutonZel1 = nullptr, *BoutonZel2 = nullptr;
 
+ protected:
+  void closeEvent(QCloseEvent *e) override;
+
  private:
+  // What the window shows now counts as the stored template.
+  void marquerLu();
+  QString entete() const;
   void construire();
   QWidget *construireGauche();
   QWidget *construireOutils();
@@ -148,4 +163,6 @@ class FormNewModeles : public QWidget {
   int m_niveauTaillePolice = 2;
   int m_attente = 0;  // steps waiting on the surface
   bool m_enregistrement = false;
+  bool m_enregistre = false;  // the last save wrote the template
+  QString m_enteteLue, m_sourceLue;
 };

@@ -1,5 +1,7 @@
 #include "documents/editeurhtml.h"
 
+#include <optional>
+#include <QEventLoop>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -84,6 +86,34 @@ void EditeurHtml::Modifie(std::function<void(bool)> rappel) {
   Lire([moi, rappel](const QString &html) {
     if (moi && rappel) rappel(html != moi->m_reference);
   });
+}
+
+bool EditeurHtml::ModifieAttendu(int delaiMs) {
+  std::optional<bool> reponse;
+  QEventLoop boucle;
+  Modifie([&reponse, &boucle](bool modifie) {
+    reponse = modifie;
+    boucle.quit();
+  });
+  if (!reponse) {
+    QTimer::singleShot(delaiMs, &boucle, &QEventLoop::quit);
+    boucle.exec(QEventLoop::ExcludeUserInputEvents);
+  }
+  return reponse.value_or(true);
+}
+
+QString EditeurHtml::LireAttendu(int delaiMs) {
+  std::optional<QString> texte;
+  QEventLoop boucle;
+  Lire([&texte, &boucle](const QString &html) {
+    texte = html;
+    boucle.quit();
+  });
+  if (!texte) {
+    QTimer::singleShot(delaiMs, &boucle, &QEventLoop::quit);
+    boucle.exec(QEventLoop::ExcludeUserInputEvents);
+  }
+  return texte.value_or(QString());
 }
 
 void EditeurHtml::Executer(const QString &script, std::function<void(const QVariant &)> rappel) {

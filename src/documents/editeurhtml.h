@@ -49,6 +49,12 @@ class EditeurHtml : public QWidget {
   // user typed, a command or an insertion ran), handed to `rappel` after the steps before.
   void Modifie(std::function<void(bool)> rappel);
 
+  // The same two answers waited for, events running meanwhile (a window asked, as it closes,
+  // whether it holds unsaved text). A page that does not answer within `delaiMs` counts as
+  // changed, and its text as empty.
+  bool ModifieAttendu(int delaiMs = 5000);
+  QString LireAttendu(int delaiMs = 5000);
+
   // Whether steps are waiting or running.
   bool occupe() const { return m_occupe || !m_file.isEmpty(); }
   PageWeb *page() const { return m_page; }

@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <cmath>
 
+#include "common/travail.h"
 #include "common/chaines.h"
 #include "common/dates.h"
 #include "common/horloge.h"
@@ -108,7 +109,10 @@ void DefinirApercu(Apercu a) {
 }
 
 Issue ImprimerPage(const QString &chemin) {
-  if (attenteEnCours()) {
+  // From the page's load to the preview's end: the busy pointer until the preview shows, and a
+  // second print asked meanwhile (a second click) starts nothing.
+  TravailLong travail(QStringLiteral("ModImpression.ImprimerPage"));
+  if (attenteEnCours() || travail.refuse()) {
     Systeme::LogError(QStringLiteral("ModImpression.ImprimerPage"), 0,
                       QStringLiteral("Une impression attend déjà sa page"));
     return Issue::DelaiDepasse;
@@ -129,6 +133,7 @@ Issue ImprimerPage(const QString &chemin) {
   QObject::disconnect(lien);
   attenteEnCours() = false;
   if (!charge) return Issue::DelaiDepasse;
+  travail.finirAttente();
   if (apercu()) return apercu()(*page) ? Issue::Imprime : Issue::NonImprime;
   if (!principale().Visible) {
     // A copy without window (the unattended work) has nobody to answer a preview: the page

@@ -1,5 +1,6 @@
 #include "imports/formassistimportsoc.h"
 
+#include <QCloseEvent>
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QDir>
@@ -452,6 +453,7 @@ void FormAssistImportSoc::BoutonZel1_Click() {
     hide();
     return;
   }
+  if (!Editions::Conclure(this)) return;
   Ecrans::DechargerPlusTard(kNom, this);
 }
 
@@ -609,10 +611,10 @@ void FormAssistImportSoc::ViderSaisie() {
   TexteActionBox->clear();
 }
 
-void FormAssistImportSoc::enregistrerSaisie() {
-  if (raisonSociale().isEmpty()) {
+bool FormAssistImportSoc::enregistrerSaisie() {
+  if (raisonSociale().trimmed().isEmpty()) {
     Systeme::AfficherMessage(QStringLiteral("Contenu insuffisant"), false);
-    return;
+    return false;
   }
   SaisieSimplifiee::Saisie s = lireSaisie();
   const SaisieSimplifiee::Resultat r = SaisieSimplifiee::Enregistrer(s);
@@ -620,7 +622,7 @@ void FormAssistImportSoc::enregistrerSaisie() {
   setPrenom(s.Prenom);
   if (!r.ok) {
     Systeme::AfficherMessage(r.message, false);
-    return;
+    return false;
   }
   m_numSocSaisie = r.numSoc;
   if (r.numContact > 0) m_numContactProcessus = r.numContact;
@@ -639,6 +641,24 @@ void FormAssistImportSoc::enregistrerSaisie() {
   }
   Ecrans::AppelerEcran(AssistImportSoc::EcranSocietes(), "AfficherItem", {m_numSocSaisie});
   if (moi) hide();
+  return true;
+}
+
+bool FormAssistImportSoc::EditionEnCours() const {
+  if (TexteActionBox && !TexteActionBox->toPlainText().trimmed().isEmpty()) return true;
+  for (const QLineEdit *e : Frame3->findChildren<QLineEdit *>())
+    if (!e->text().trimmed().isEmpty()) return true;
+  return false;
+}
+
+void FormAssistImportSoc::closeEvent(QCloseEvent *e) {
+  // The title bar closes as "Fermer" does.
+  if (!m_runEnCours && !Editions::Conclure(this)) {
+    e->ignore();
+    return;
+  }
+  e->accept();
+  BoutonZel1_Click();
 }
 
 // --- runs ------------------------------------------------------------------------------------

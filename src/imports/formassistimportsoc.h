@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "common/editions.h"
+
 class QButtonGroup;
 class QFrame;
 class QLabel;
@@ -25,7 +27,9 @@ namespace SaisieSimplifiee {
 struct Saisie;
 }
 
-class FormAssistImportSoc : public QWidget {
+// An editing window for its manual entry: a company typed and not saved is asked about on
+// every way out.
+class FormAssistImportSoc : public QWidget, public FenetreEdition {
   Q_OBJECT
   // What other screens write before the user acts.
   Q_PROPERTY(int SourceCV READ SourceCV WRITE setSourceCV)
@@ -52,6 +56,12 @@ class FormAssistImportSoc : public QWidget {
  public:
   explicit FormAssistImportSoc(QWidget *parent = nullptr);
   ~FormAssistImportSoc() override;
+
+  // --- the way out (common/editions.h) -----------------------------------------------------
+  // A box of the manual entry holds text not saved yet.
+  bool EditionEnCours() const override;
+  bool EnregistrerEdition() override { return enregistrerSaisie(); }
+  void AbandonnerEdition() override { ViderSaisie(); }
 
   // The vCard open-file dialog (several files may be chosen); tests replace it.
   static std::function<QStringList()> ChoisirVCards;
@@ -115,6 +125,9 @@ class FormAssistImportSoc : public QWidget {
   void Timer1_Timer();
   void ViderSaisie();
 
+ protected:
+  void closeEvent(QCloseEvent *e) override;
+
  private:
   void construire();
   void construireCollage();
@@ -128,7 +141,8 @@ class FormAssistImportSoc : public QWidget {
   void importerListeEmails();
   void analyserMailsOutlook();
   void importerOutlook();
-  void enregistrerSaisie();
+  // The manual entry saved; false when refused or failed (the boxes keep their text).
+  bool enregistrerSaisie();
   void importerVCards();
   void montrerResultat(int gaucheTwips, const QString &texte);
   SaisieSimplifiee::Saisie lireSaisie() const;

@@ -1,6 +1,7 @@
 #include "imports/saisiesimplifiee.h"
 
 #include <exception>
+#include <tuple>
 
 #include "common/chaines.h"
 #include "common/horloge.h"
@@ -8,6 +9,8 @@
 #include "common/message.h"
 #include "cvanalysis/analysedescontenus.h"
 #include "data/controlesaisie.h"
+#include "data/echececriture.h"
+#include "data/schema.h"
 #include "data/sql.h"
 
 using TraitementChaines::NormaliserChaine;
@@ -96,6 +99,21 @@ void PaysDepuisCP(QString *cp, const QString &ville, QString *pays) {
 }
 
 Resultat Enregistrer(Saisie &s) {
+  // A company keeps a name: one of blanks only is refused before anything is written.
+  if (NormaliserChaine(s.RaisonSociale).trimmed().isEmpty())
+    return echec(QStringLiteral("Veuillez saisir la raison sociale de la société"));
+  // The figures typed are read as the card reads them; a text that is none is refused.
+  QVariant ca, effectif;
+  const Schema::Table *societes = Schema::table(QStringLiteral("Societes"));
+  for (const auto &[colonne, texte, libelle, valeur] :
+       {std::tuple{"CA", s.CA, "C.A.", &ca}, {"Effectif", s.Effectif, "Effectif", &effectif}}) {
+    const Schema::Colonne *c = societes ? societes->colonne(QString::fromLatin1(colonne)) : nullptr;
+    if (!c) continue;
+    const ControleSaisie::Valeur v =
+        ControleSaisie::Convertir(*c, texte.trimmed(), QString::fromUtf8(libelle));
+    if (!v.refus.isEmpty()) return echec(v.refus);
+    *valeur = v.valeur.isValid() ? v.valeur : QVariant(0);
+  }
   s.Nom = s.Nom.toUpper();
   s.Prenom = TraitementChaines::NomPropre(s.Prenom);
 
@@ -126,8 +144,8 @@ Resultat Enregistrer(Saisie &s) {
         {QStringLiteral("Fax"), NormaliserChaine(s.Fax).remove(QLatin1Char(' '))},
         {QStringLiteral("SiteWeb"), s.SiteWeb},
         {QStringLiteral("APE"), s.Naf},
-        {QStringLiteral("Effectif"), TraitementChaines::NombreEnTete(s.Effectif)},
-        {QStringLiteral("CA"), TraitementChaines::NombreEnTete(s.CA)},
+        {QStringLiteral("Effectif"), effectif},
+        {QStringLiteral("CA"), ca},
         {QStringLiteral("Categorie"), s.Categorie},
         {QStringLiteral("Siret"), s.Siret},
         {QStringLiteral("MaisonMere"), s.Text2},
@@ -143,10 +161,12 @@ Resultat Enregistrer(Saisie &s) {
     // The company, its contact and its event stand or fall together.
     Sql::Transaction t;
     const qint64 num = Sql::inserer(QStringLiteral("Societes"), societe);
-    if (num <= 0) return echec(QStringLiteral("La société n'a pas pu être enregistrée."));
+    if (num <= 0)
+      return echec(Sql::MessageEchec(QStringLiteral("La société n'a pas pu être enregistrée")));
     if (!s.Email.isEmpty() || !s.Nom.isEmpty()) {
       r.numContact = ajouterContact(s, num);
-      if (r.numContact <= 0) return echec(QStringLiteral("Le contact n'a pas pu être enregistré."));
+      if (r.numContact <= 0)
+        return echec(Sql::MessageEchec(QStringLiteral("Le contact n'a pas pu être enregistré")));
     }
     const QDateTime maintenant = Horloge::maintenant();
     if (Sql::inserer(QStringLiteral("Evenements"),
@@ -157,8 +177,10 @@ Resultat Enregistrer(Saisie &s) {
                       {QStringLiteral("DateEvenement"), maintenant},
                       {QStringLiteral("DateCreationEvt"), maintenant},
                       {QStringLiteral("Utilisateur"), QStringLiteral("System")}}) <= 0)
-      return echec(QStringLiteral("L'évènement de création n'a pas pu être enregistré."));
-    if (!t.valider()) return echec(QStringLiteral("La société n'a pas pu être enregistrée."));
+      return echec(
+          Sql::MessageEchec(QStringLiteral("L'évènement de création n'a pas pu être enregistré")));
+    if (!t.valider())
+      return echec(Sql::MessageEchec(QStringLiteral("La société n'a pas pu être enregistrée")));
     r.ok = true;
     r.creation = true;
     r.numSoc = num;
@@ -196,7 +218,8 @@ Resultat Enregistrer(Saisie &s) {
           QStringLiteral("La recherche du contact n'a pas pu aboutir : rien n'a été enregistré."));
     if (connu.isEmpty()) {
       r.numContact = ajouterContact(s, num);
-      if (r.numContact <= 0) return echec(QStringLiteral("Le contact n'a pas pu être enregistré."));
+      if (r.numContact <= 0)
+        return echec(Sql::MessageEchec(QStringLiteral("Le contact n'a pas pu être enregistré")));
     }
   }
   // Only the empty address and phone columns take the boxes.
@@ -211,7 +234,7 @@ Resultat Enregistrer(Saisie &s) {
   completer("Ville", s.Ville.left(30));
   if (!modifs.isEmpty() && Sql::modifier(QStringLiteral("Societes"), modifs,
                                          Filtre(QStringLiteral("Num = ?"), {num})) < 0)
-    return echec(QStringLiteral("La société n'a pas pu être mise à jour."));
+    return echec(Sql::MessageEchec(QStringLiteral("La société n'a pas pu être mise à jour")));
   r.ok = true;
   r.numSoc = num;
   r.texte = QStringLiteral("Mise à jour effectuée.");

@@ -304,6 +304,9 @@ FormAO::FormAO(QWidget *parent) : QWidget(parent, Qt::Window) {
   // Change handlers.
   connect(champ(QStringLiteral("DateCreation")), &QLineEdit::textChanged, this,
           &FormAO::DateCreation_Change);
+  connect(champ(QStringLiteral("DateCreation")), &QLineEdit::editingFinished, this, [this] {
+    if (champ(QStringLiteral("DateCreation"))->text().trimmed().isEmpty()) DateCreation_Change();
+  });
   connect(Remarques, &QPlainTextEdit::textChanged, this, &FormAO::Remarques_Change);
   connect(champ(QStringLiteral("Duree")), &QLineEdit::textEdited, this, &FormAO::Duree_KeyUp);
   connect(champ(QStringLiteral("DateDebut")), &QLineEdit::textEdited, this, &FormAO::Duree_KeyUp);
@@ -521,6 +524,10 @@ void FormAO::Label3_Click() {
 void FormAO::DateCreation_Change() {
   QLineEdit *d = champ(QStringLiteral("DateCreation"));
   if (!TraitementChaines::EstDate(d->text())) {
+    // While the user types, a date being written is no date yet: it is left as typed (the
+    // save refuses one that stays unreadable); an emptied field gets today's date back once
+    // the user leaves it.
+    if (d->hasFocus()) return;
     d->setText(Horloge::localeFr().toString(Horloge::aujourdhui(), QStringLiteral("dd/MM/yyyy")));
     return;
   }

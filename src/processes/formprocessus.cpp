@@ -12,6 +12,7 @@
 #include "common/fenetres.h"
 #include "common/message.h"
 #include "common/principale.h"
+#include "data/echececriture.h"
 #include "data/processus.h"
 #include "ui/controles.h"
 
@@ -182,6 +183,7 @@ void FormProcessus::initialiser() {
   }
   for (QListWidget *l : {ListeDeclencheurs, ListeParam0, ListeTaches, ListeParam}) l->hide();
   Image4->hide();
+  marquerLu();
 }
 
 void FormProcessus::showEvent(QShowEvent *e) {
@@ -196,6 +198,10 @@ void FormProcessus::showEvent(QShowEvent *e) {
 }
 
 void FormProcessus::closeEvent(QCloseEvent *e) {
+  if (!Editions::Conclure(this)) {
+    e->ignore();
+    return;
+  }
   e->accept();
   Ecrans::DechargerPlusTard(Nom(), this);
 }
@@ -242,6 +248,7 @@ void FormProcessus::afficher(const SaisieProcessus &s, int lignesStockees) {
   }
   for (QListWidget *l : {ListeDeclencheurs, ListeParam0, ListeTaches, ListeParam}) l->hide();
   reglesDeclencheur(IndexDeclencheur(s.declencheur));
+  marquerLu();
 }
 
 // Image4 and the lock of the parameter follow the trigger: a parameter with a list of
@@ -280,6 +287,8 @@ void FormProcessus::ListerProcessus() {
 void FormProcessus::ListeProcessus_Click() {
   QListWidgetItem *item = ListeProcessus->currentItem();
   if (!item) return;
+  // The process being written is settled before another one is shown.
+  if (!Editions::Conclure(this)) return;
   const std::optional<Definition> d = LireDefinition(item->text());
   if (!d) {
     Systeme::AfficherMessage(QStringLiteral("Impossible d'accéder à ce processus"));
@@ -416,6 +425,7 @@ void FormProcessus::Suppr_Click(int i) {
 // --- buttons ------------------------------------------------------------------------------
 
 void FormProcessus::Nouveau_Click() {
+  if (!Editions::Conclure(this)) return;
   Description->clear();
   Actif->setChecked(true);
   Confirmation->setChecked(false);
@@ -428,11 +438,17 @@ void FormProcessus::Nouveau_Click() {
     ParamTacheSub[i]->clear();
     ParamT2[i]->clear();
   }
+  marquerLu();
   Description->setFocus();
 }
 
 void FormProcessus::Valider_Click() {
   EnregistrerProcessus();
+}
+
+bool FormProcessus::EnregistrerEdition() {
+  EnregistrerProcessus();
+  return !EditionEnCours();
 }
 
 void FormProcessus::Supprimer_Click() {
@@ -471,12 +487,14 @@ void FormProcessus::EnregistrerProcessus() {
   }
   Definition d = DefinitionDe(s);
   if (!EnregistrerDefinition(d)) {
-    Systeme::AfficherMessage(QStringLiteral("L'enregistrement du processus a échoué"));
+    Systeme::AfficherMessage(
+        Sql::MessageEchec(QStringLiteral("L'enregistrement du processus a échoué")));
     return;
   }
   m_num = QString::number(d.num);
   principale().NbProcessus = QString::number(NombreDefinitions());
   ListerProcessus();
+  marquerLu();
 }
 
 int FormProcessus::IndexTache(const QString &texte) const {

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <array>
 
+#include "common/editions.h"
 #include "processes/saisieprocessus.h"
 
 class BoutonZel;
@@ -17,7 +18,9 @@ class QListWidget;
 class QListWidgetItem;
 class QToolButton;
 
-class FormProcessus : public QWidget {
+// An editing window: a process definition changed and not saved is asked about on every way
+// out, the choice of another process in the list included.
+class FormProcessus : public QWidget, public FenetreEdition {
   Q_OBJECT
   Q_PROPERTY(QString Num READ Num)
  public:
@@ -30,6 +33,12 @@ class FormProcessus : public QWidget {
   int LigneEnCours() const { return m_ligne; }
   // What the window shows now.
   ModProcessus::SaisieProcessus Saisie() const;
+
+  // --- the way out (common/editions.h) -----------------------------------------------------
+  bool EditionEnCours() const override { return Editions::Empreinte(this) != m_lue; }
+  // "Valider"; false when refused or failed.
+  bool EnregistrerEdition() override;
+  void AbandonnerEdition() override { marquerLu(); }
 
   // Handlers.
   void ListeProcessus_Click();
@@ -77,10 +86,12 @@ class FormProcessus : public QWidget {
   void deroulerSous(QListWidget *liste, QWidget *sous);
   void majImage3(int i);
   void initialiser();
+  void marquerLu() { m_lue = Editions::Empreinte(this); }
 
   QString m_num = QStringLiteral("-1");
   int m_ligne = 0;
   bool m_place = false;
+  QString m_lue;  // what the fields held after the last load or save
 };
 
 namespace ModProcessus {

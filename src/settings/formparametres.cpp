@@ -1,5 +1,6 @@
 #include "settings/formparametres.h"
 
+#include <QCloseEvent>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -317,7 +318,22 @@ bool FormParametres::eventFilter(QObject *o, QEvent *e) {
 }
 
 void FormParametres::BoutonZel1_Click() {
+  if (Editions::Conclure(this)) Ecrans::DechargerPlusTard(kFormParamNom, this);
+}
+
+void FormParametres::closeEvent(QCloseEvent *e) {
+  // The title bar closes as "Fermer" does.
+  if (!Editions::Conclure(this)) {
+    e->ignore();
+    return;
+  }
+  e->accept();
   Ecrans::DechargerPlusTard(kFormParamNom, this);
+}
+
+bool FormParametres::EnregistrerEdition() {
+  EnregistrerParametres();
+  return !ReglesParametres::Modifiee(m_page);
 }
 
 void FormParametres::BoutonZel2_Click() {

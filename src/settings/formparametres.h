@@ -16,6 +16,7 @@
 #include <array>
 #include <functional>
 
+#include "common/editions.h"
 #include "settings/catalogueparametres.h"
 #include "settings/reglesparametres.h"
 
@@ -27,7 +28,8 @@ class QTimer;
 class QUrl;
 class BoutonZel;
 
-class FormParametres : public QWidget {
+// An editing window: changed settings not applied are asked about on every way out.
+class FormParametres : public QWidget, public FenetreEdition {
   Q_OBJECT
   Q_PROPERTY(int Section READ Section)
   // The section shown, under the name the screens that open the window read.
@@ -38,6 +40,12 @@ class FormParametres : public QWidget {
   ~FormParametres() override;
   // The loaded window, or nullptr.
   static FormParametres *Instance();
+
+  // --- the way out (common/editions.h) -----------------------------------------------------
+  bool EditionEnCours() const override { return ReglesParametres::Modifiee(m_page); }
+  // "Appliquer les changements"; false when refused (the page keeps its values).
+  bool EnregistrerEdition() override;
+  void AbandonnerEdition() override { m_page.valeurs.insert(m_page.lus); }
 
   // --- operations reached by name --------------------------------------------------------
   // Opens the window on section `index` (0 to 20); unsaved edits of every page are kept.
@@ -150,6 +158,7 @@ class FormParametres : public QWidget {
   static QString EcranSocietes();
 
  protected:
+  void closeEvent(QCloseEvent *e) override;
   bool eventFilter(QObject *o, QEvent *e) override;
 
  private:

@@ -226,6 +226,10 @@ void FormReferentiels::showEvent(QShowEvent *e) {
 }
 
 void FormReferentiels::closeEvent(QCloseEvent *e) {
+  if (!Editions::Conclure(this)) {
+    e->ignore();
+    return;
+  }
   QWidget::closeEvent(e);
   Ecrans::DechargerPlusTard(kFormRefNom, this);
 }
@@ -298,6 +302,19 @@ void FormReferentiels::ChargerReferentiel() {
   Activite->setEditText(QString());
   CFD->setEditText(QString());
   m_chargement = false;
+  marquerLu();
+}
+
+QString FormReferentiels::saisie() const {
+  QStringList t{Activite->currentText(), CFD->currentText(), Zone->currentText(), CTD->text()};
+  for (const QLineEdit *e : Slct) t << e->text();
+  return t.join(QChar(0x1F));
+}
+
+bool FormReferentiels::EnregistrerEdition() {
+  m_valide = false;
+  ActionAjouter_Click();
+  return m_valide;
 }
 
 void FormReferentiels::ChercherMot() {
@@ -360,6 +377,13 @@ void FormReferentiels::Slct_KeyUp(int index) {
 
 void FormReferentiels::Listcol_NodeClick(QTreeWidgetItem *noeud) {
   if (!noeud) return;
+  // The term being typed is settled before another node fills the fields.
+  if (noeud != m_noeudCourant && !Editions::Conclure(this)) return;
+  montrerNoeud(noeud);
+  marquerLu();
+}
+
+void FormReferentiels::montrerNoeud(QTreeWidgetItem *noeud) {
   m_noeudCourant = noeud;
   if (noeud->childCount() > 0) {
     CTD->clear();
@@ -449,6 +473,8 @@ void FormReferentiels::ActionAjouter_Click() {
     return;
   }
   if (issue != Issue::Enregistree) return;
+  m_valide = true;
+  marquerLu();
   // The new nodes, each only when its key is not in the tree yet.
   m_chargement = true;
   QTreeWidgetItem *activite = trouver(f.activite);
@@ -502,6 +528,7 @@ void FormReferentiels::ActionSupprimer_Click() {
   m_noeudCourant = nullptr;
   CTD->clear();
   viderLignes();
+  marquerLu();
 }
 
 QVariant FormReferentiels::SelectionFamille(const QVariant &valeur, const QVariant &valeur2) {

@@ -9,6 +9,8 @@
 #include <array>
 #include <functional>
 
+#include "common/editions.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -16,11 +18,19 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class BoutonZel;
 
-class FormReferentiels : public QWidget {
+// An editing window: a term typed and not validated is asked about on every way out, the
+// click on another node of the tree included.
+class FormReferentiels : public QWidget, public FenetreEdition {
   Q_OBJECT
  public:
   explicit FormReferentiels(QWidget *parent = nullptr);
   static FormReferentiels *Instance();
+
+  // --- the way out (common/editions.h) -----------------------------------------------------
+  bool EditionEnCours() const override { return !m_chargement && saisie() != m_lue; }
+  // "Valider"; false when refused.
+  bool EnregistrerEdition() override;
+  void AbandonnerEdition() override { marquerLu(); }
 
   // "Valider".
   Q_INVOKABLE void ActionAjouter_Click();
@@ -71,10 +81,16 @@ class FormReferentiels : public QWidget {
   void viderLignes();
   void marquer(int index, bool vert);
   void verrouillerZone(bool verrou);
+  // The term's fields as typed (the search box aside), and the same after a load or a save.
+  QString saisie() const;
+  void marquerLu() { m_lue = saisie(); }
+  void montrerNoeud(QTreeWidgetItem *noeud);
 
   QTreeWidgetItem *m_noeudCourant = nullptr;
   bool m_chargement = false;
   bool m_place = false;
+  QString m_lue;
+  bool m_valide = false;  // the last "Valider" wrote the term
 };
 
 namespace Parametrage {

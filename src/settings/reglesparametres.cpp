@@ -477,6 +477,12 @@ void PulsationRoute(Page &p) {
     }
 }
 
+bool Modifiee(const Page &p) {
+  for (auto it = p.lus.cbegin(); it != p.lus.cend(); ++it)
+    if (p.valeurs.contains(it.key()) && p.valeurs.value(it.key()) != it.value()) return true;
+  return false;
+}
+
 QString NomCopieSynchro(const QString &baseActuelle) {
   // The separators of the folder's path count as blanks: the name is one folder.
   QString cle = TraitementChaines::NormaliserChaine(reglesParam_sansFichierBase(baseActuelle));

@@ -170,6 +170,8 @@ enum class Fin {
 };
 // "Appliquer les changements".
 Fin Enregistrer(Page &p, const Contexte &c);
+// Whether the page holds a setting changed since it was read or applied.
+bool Modifiee(const Page &p);
 
 // The folder name of the local copy of a shared base in synchronised mode.
 QString NomCopieSynchro(const QString &baseActuelle);

@@ -22,6 +22,7 @@
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
+#include "common/travail.h"
 #include "common/plateforme.h"
 
 namespace {
@@ -424,12 +425,18 @@ void PageWeb::Imprimer(QPrinter *imprimante) {
 }
 
 bool PageWeb::ApercuAvantImpression() {
+  // The preview draws every page before it shows (seconds for a long report): the busy
+  // pointer meanwhile, and a second click opens no second preview.
+  TravailLong travail(QStringLiteral("ApercuAvantImpression"));
+  if (travail.refuse()) return false;
   QPrinter imprimante(QPrinter::HighResolution);
   // A page that is not on screen (the print service's) gives the dialog no parent of its own:
   // the dialog stands over the window the user works in.
   QWidget *parent = isVisible() ? window() : QApplication::activeWindow();
   QPrintPreviewDialog apercu(&imprimante, parent);
-  connect(&apercu, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *p) {
+  connect(&apercu, &QPrintPreviewDialog::paintRequested, this, [this, &travail](QPrinter *p) {
+    // Drawn again (a zoom, another paper): the busy pointer for that time too.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     QEventLoop boucle;
     bool fini = false;
     // The preview draws pictures of the pages; a print to a PDF file chosen in the dialog gets
@@ -454,6 +461,8 @@ bool PageWeb::ApercuAvantImpression() {
     }
     if (!fini) boucle.exec();
     disconnect(lien);
+    QApplication::restoreOverrideCursor();
+    travail.finirAttente();
   });
   return apercu.exec() == QDialog::Accepted;
 }
