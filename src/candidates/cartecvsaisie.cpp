@@ -16,6 +16,7 @@
 #include "common/ecrans.h"
 #include "common/fenetres.h"
 #include "common/message.h"
+#include "data/echececriture.h"
 
 using Systeme::PixelsEnTwips;
 using Systeme::TwipsEnPixels;
@@ -186,7 +187,13 @@ void CarteCV::EnregistrerFicheCV() {
       m_affichage.pretentionsAffichees = pretentions;
     } else if (issue == SaisieCV::Issue::Echec) {
       colorerCadre(Frame2, kCouleurErreur);
-      Systeme::AfficherMessage(SaisieCV::MessageEchec());
+      // The base's own failure (a full disk, a lock, a lost server) is said as such; a value
+      // it refused keeps the message about the data typed.
+      const Sql::CauseEchec cause = Sql::Cause(Sql::DerniereErreur());
+      Systeme::AfficherMessage(
+          cause == Sql::CauseEchec::Aucune || cause == Sql::CauseEchec::Autre
+              ? SaisieCV::MessageEchec()
+              : Sql::MessageEchec(QStringLiteral("La mise à jour du candidat a échoué")));
       colorerCadre(Frame2, kCouleurCadre);
     }
   }

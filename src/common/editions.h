@@ -22,6 +22,13 @@
 
 class QWidget;
 
+namespace Systeme {
+enum class ChoixFermeture;
+// The close question of common/message.h in a window's own words ("Des modifications ont été
+// apportées. Souhaitez-vous les enregistrer ?"), with the same three answers.
+ChoixFermeture DemanderEnregistrement(const QString &texte);
+}  // namespace Systeme
+
 class FenetreEdition {
  public:
   // What the window does with a pending edit when the user leaves it.

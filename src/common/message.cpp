@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QThread>
 
+#include "common/editions.h"
 #include "common/journal.h"
 #include "common/principale.h"
 

@@ -1,5 +1,6 @@
 #include "common/travail.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QSet>
 

@@ -322,6 +322,73 @@ class TstFormModifCV : public Banc {
              u"p.durand@exemple.com"_qs);
   }
 
+  // A typed date the base cannot hold is refused with a message naming the field, the window
+  // and its text kept (it was emptied without a word); a field typed by hand (the
+  // nationality) is asked about on "Fermer", "Annuler" keeping it, "Oui" saving it.
+  void saisieRefuseeEtFermeture_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("champ");
+    QTest::addColumn<QString>("tape");
+    QTest::addColumn<QString>("refus");
+    Support::lignesMoteurs(
+        "date impossible", u"DateNaissance"_qs, u"31/02/1990"_qs,
+        u"La zone « Né(e) le » doit contenir une date (jj/mm/aaaa) : « 31/02/1990 »"_qs);
+    Support::lignesMoteurs(
+        "enfants en lettres", u"NbEnfants"_qs, u"deux"_qs,
+        u"La zone « Nb enfants » doit contenir un nombre : « deux »"_qs);
+    Support::lignesMoteurs("nombre avec unité", u"NbEnfants"_qs, u"2 enfants"_qs, QString());
+  }
+  void saisieRefuseeEtFermeture() {
+    QFETCH(QString, champ);
+    QFETCH(QString, tape);
+    QFETCH(QString, refus);
+    const qint64 num = Support::AjouterCandidat(
+        {{u"Nom"_qs, u"DURAND"_qs}, {u"Prenom"_qs, u"Paul"_qs},
+         {u"DateNaissance"_qs, QDate(1988, 5, 4)}});
+    QVERIFY(num > 0);
+    FormModifCV *f = ouvrir();
+    QVERIFY(f);
+    f->setProperty("Num", QString::number(num));
+    Systeme::RepondeurEnregistreur messages(1);
+    QLineEdit *e = f->champ(champ);
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, tape);
+    QVERIFY(f->EditionEnCours());
+    cliquer(f->Valider);
+    const QVariantMap ligne = Sql::ligne(u"SELECT DateNaissance, NbEnfants FROM CV WHERE Num = ?"_qs,
+                                         {num});
+    if (refus.isEmpty()) {
+      QVERIFY2(messages.textes().isEmpty(), qPrintable(messages.textes().join(u'|')));
+      QCOMPARE(ligne.value(u"NbEnfants"_qs).toInt(), 2);
+      return;
+    }
+    QCOMPARE(messages.textes(), QStringList{refus});
+    QVERIFY(f->isVisible());
+    QCOMPARE(e->text(), tape);
+    QTRY_VERIFY(e->hasFocus());
+    QCOMPARE(e->selectedText(), tape);
+    QCOMPARE(Sql::lireDate(ligne.value(u"DateNaissance"_qs)), QDate(1988, 5, 4));
+    QCOMPARE(ligne.value(u"NbEnfants"_qs).toInt(), 0);
+
+    // The field put right and the nationality typed, then "Fermer": the question.
+    e->selectAll();
+    QTest::keyClicks(e, champ == u"DateNaissance"_qs ? u"28/02/1990"_qs : u"2"_qs);
+    QTest::keyClicks(f->champ(u"Nationalite"_qs), u"française"_qs);
+    messages.vider();
+    messages.repondre({3});
+    cliquer(f->Annuler);
+    QCOMPARE(messages.textes(),
+             QStringList{u"Des modifications ont été apportées aux données. Souhaitez-vous les "
+                         u"enregistrer ?"_qs});
+    QVERIFY(f->isVisible());
+    messages.repondre({1});
+    cliquer(f->Annuler);
+    QTRY_VERIFY(!Ecrans::EstCharge(u"FormModifCV"_qs));
+    QCOMPARE(Sql::valeur(u"SELECT Nationalite FROM CV WHERE Num = ?"_qs, {num}).toString(),
+             u"française"_qs);
+  }
+
   // The re-read of a PDF CV: the caption names the next mode, the reader takes the window's
   // mode, the text lands in the CV box and is analysed at the ticks; a missing file says so.
   void relirePdf_data() { Support::moteurs_data(); }

@@ -8,9 +8,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
+#include <memory>
 
 #include "common/ecrans.h"
 #include "common/horloge.h"
@@ -507,6 +509,80 @@ class TstFicheSociete : public QObject {
     c->AfficherItem(s.azur);
     QCOMPARE(r.textes(), QStringList{QStringLiteral("Ce contact a été supprimé")});
     QCOMPARE(f->Num(), QString::number(s.azur));
+  }
+
+  // A save the base refuses says why (a full disk, another computer holding the lock past the
+  // wait): the row keeps its old value, the card keeps what was typed and still holds it as
+  // pending; once the base accepts again, Valider writes it.
+  void echecEcriture_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("raison");
+    Support::lignesMoteurs("disque plein", QStringLiteral("plein"),
+                           QStringLiteral("le disque est plein : rien n'a été enregistré"));
+    Support::lignesMoteurs("base occupée", QStringLiteral("verrou"),
+                           QStringLiteral("la base est occupée par un autre poste, réessayez"));
+  }
+  void echecEcriture() {
+    QFETCH(QString, cause);
+    QFETCH(QString, raison);
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const Semis s;
+    const bool maria = m_base->estMariaDB();
+    FormProspect *f = ecran();
+    FicheSociete *c = f->Carte;
+    montrer(f, s.azur);
+    std::unique_ptr<QSqlQuery> verrou;
+    const QString autre = QStringLiteral("autrePoste");
+    if (cause == QLatin1String("plein")) {
+      // The base's own refusal where the write lands, with the engine's words for it.
+      QVERIFY(Sql::executer(maria ? QStringLiteral("CREATE TRIGGER plein BEFORE UPDATE ON Societes "
+                                                   "FOR EACH ROW SIGNAL SQLSTATE 'HY000' SET "
+                                                   "MYSQL_ERRNO = 1021, MESSAGE_TEXT = 'Disk full'")
+                                  : QStringLiteral("CREATE TRIGGER plein BEFORE UPDATE ON Societes "
+                                                   "BEGIN SELECT RAISE(FAIL, 'database or disk is "
+                                                   "full'); END"))
+                  .isActive());
+    } else {
+      // Another computer's transaction holds the row; the card waits a moment, not minutes.
+      if (maria) {
+        QVERIFY(
+            Sql::executer(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1")).isActive());
+      } else {
+        QSqlDatabase db = m_base->connexion();
+        db.close();
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=100"));
+        QVERIFY(db.open());
+      }
+      QSqlDatabase poste = QSqlDatabase::cloneDatabase(m_base->connexion(), autre);
+      QVERIFY(poste.open());
+      verrou = std::make_unique<QSqlQuery>(poste);
+      QVERIFY(verrou->exec(maria ? QStringLiteral("START TRANSACTION") : QStringLiteral("BEGIN "
+                                                                                      "EXCLUSIVE")));
+      if (maria)
+        QVERIFY(verrou->exec(
+            QStringLiteral("SELECT Num FROM Societes WHERE Num = %1 FOR UPDATE").arg(s.azur)));
+    }
+    taper(c, "Free2", QStringLiteral("Salon d'automne"));
+    Systeme::RepondeurEnregistreur r;
+    c->Valider_Click();
+    QCOMPARE(r.textes(), QStringList{QStringLiteral("L'enregistrement de la société a échoué : ") +
+                                     raison + QLatin1Char('.')});
+    if (verrou) {
+      QVERIFY(verrou->exec(QStringLiteral("ROLLBACK")));
+      verrou.reset();
+      QSqlDatabase::removeDatabase(autre);
+    } else {
+      QVERIFY(Sql::executer(QStringLiteral("DROP TRIGGER plein")).isActive());
+    }
+    QCOMPARE(colonne(s.azur, "Free2").toString(), QString());
+    QCOMPARE(c->Texte(QStringLiteral("Free2")), QStringLiteral("Salon d'automne"));
+    QVERIFY(c->EditionEnCours());
+    r.vider();
+    c->Valider_Click();
+    QVERIFY2(r.textes().isEmpty(), qPrintable(r.textes().join(u'|')));
+    QCOMPARE(colonne(s.azur, "Free2").toString(), QStringLiteral("Salon d'automne"));
+    QVERIFY(!c->EditionEnCours());
   }
 
   // Owner refusal without right 12; a candidate's private company opens the candidate.

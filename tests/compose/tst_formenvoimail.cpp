@@ -345,6 +345,35 @@ class TstFormEnvoiMail : public QObject {
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements")).toInt(), 0);
     QVERIFY(m_processus.isEmpty());
     QVERIFY(!QDir(PiecesJointes::DossierSociete(m_soc)).exists(QStringLiteral("note.txt")));
+
+    // Closed after the failed send, though nothing was typed by hand: the message is not
+    // dropped without a word. "Annuler" keeps it on screen, "Oui" keeps it as a draft in the
+    // company's follow-up, which the mailbox's forward reopens in the composer.
+    const auto fermerParLeCadre = [m] {
+      QCloseEvent e;
+      QSpontaneKeyEvent::setSpontaneous(&e);
+      QApplication::instance()->notify(m, &e);
+    };
+    messages.vider();
+    messages.repondre({3});
+    fermerParLeCadre();
+    QCOMPARE(messages.textes(), QStringList{QStringLiteral(
+                                    "Ce message n'a pas été envoyé. Souhaitez-vous le garder en "
+                                    "brouillon ?")});
+    QVERIFY(m->isVisible());
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements")).toInt(), 0);
+    messages.repondre({1});
+    fermerParLeCadre();
+    QVERIFY(attendre([] { return !Ecrans::EstCharge(QStringLiteral("FormEnvoiMail")); }));
+    const QList<QVariantMap> brouillons =
+        Sql::lignes(QStringLiteral("SELECT NumSoc, Detail FROM Evenements"));
+    QCOMPARE(brouillons.size(), 1);
+    QCOMPARE(brouillons.first().value(QStringLiteral("NumSoc")).toLongLong(), m_soc);
+    const QString detail = brouillons.first().value(QStringLiteral("Detail")).toString();
+    QVERIFY2(detail.startsWith(QStringLiteral("Brouillon d'E-mail à Claire<pas-une-adresse>\r\n"
+                                              "Essai\r\nCopie : ")),
+             qPrintable(detail));
+    QVERIFY2(detail.contains(QStringLiteral("note.txt")), qPrintable(detail));
   }
 
   // A missing template: the question, the composer hidden (kept), the editor on "Ok".
@@ -368,9 +397,8 @@ class TstFormEnvoiMail : public QObject {
              QStringLiteral("Cand - Inconnu"));
   }
 
-  // Closed by the user with a message being written: nothing of the composer is kept, so the
-  // user is asked first; Annuler keeps it as written. A composer left as it was opened closes
-  // at once. The template editor opened from the composer leaves the composer open behind it.
+  // Closed by the user with a message being written: the user is asked first; "Annuler" keeps
+  // it as written, "Non" drops it (no draft). A composer left as it was opened closes at once. The template editor opened from the composer leaves the composer open behind it.
   void fermetureEtEditeur() {
     QVERIFY2(ouvrir(), m_base->erreur());
     const auto fermerParLeCadre = [](QWidget *w) {
@@ -379,7 +407,7 @@ class TstFormEnvoiMail : public QObject {
       QApplication::instance()->notify(w, &e);
     };
     const QString question =
-        QStringLiteral("Ce message n'a pas été envoyé. Souhaitez-vous l'abandonner ?");
+        QStringLiteral("Ce message n'a pas été envoyé. Souhaitez-vous le garder en brouillon ?");
     modele(QStringLiteral("Relance"), QStringLiteral("Relance"), QStringLiteral("<p>Bonjour</p>"));
     auto *m = qobject_cast<FormEnvoiMail *>(Ecrans::Devant(QStringLiteral("FormEnvoiMail")));
     QVERIFY(m);
@@ -390,7 +418,7 @@ class TstFormEnvoiMail : public QObject {
     QVERIFY(attendre([] { return !Ecrans::EstCharge(QStringLiteral("FormEnvoiMail")); }));
     QCOMPARE(messages.nombre(), 0);
 
-    // A subject typed, or a body written: the question; Annuler keeps all, Ok drops it.
+    // A subject typed, or a body written: the question; "Annuler" keeps all, "Non" drops it.
     for (bool corps : {false, true}) {
       m = qobject_cast<FormEnvoiMail *>(Ecrans::Devant(QStringLiteral("FormEnvoiMail")));
       QVERIFY(m);
@@ -401,16 +429,17 @@ class TstFormEnvoiMail : public QObject {
       else
         QTest::keyClicks(m->Sujet, QStringLiteral(" rapide"));
       messages.vider();
-      messages.repondre({2});
+      messages.repondre({3});
       fermerParLeCadre(m);
       QVERIFY(attendre([&] { return messages.nombre() == 1; }));
       QCOMPARE(messages.dernier(), question);
       QTest::qWait(50);
       QVERIFY(Ecrans::EstCharge(QStringLiteral("FormEnvoiMail")));
       if (corps) QVERIFY(lire(m).contains(QStringLiteral("Merci pour votre retour.")));
-      messages.repondre({1});
+      messages.repondre({2});
       fermerParLeCadre(m);
       QVERIFY(attendre([] { return !Ecrans::EstCharge(QStringLiteral("FormEnvoiMail")); }));
+      QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements")).toInt(), 0);
     }
 
     // "Modifier le modèle": the editor comes, the composer stays with its message.

@@ -1,5 +1,6 @@
 #include "programme.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 #include "shell/accueil.h"
 #include "shell/demarrage.h"
 #include "shell/fenetreprincipale.h"
+#include "shell/finsession.h"
 #include "shell/liaisons.h"
 #include "shell/minuterie.h"
 #include "support/environnement.h"
@@ -32,6 +34,11 @@ Programme::Programme() {
   fenetre->setObjectName(QStringLiteral("Principale"));
   minuterie = std::make_unique<Minuterie>(Minuterie::ActionsProgramme(fenetre.get()));
   QObject::connect(fenetre->Timer1, &QTimer::timeout, fenetre.get(), [this] { minuterie->Tick(); });
+  // As main() does: the window's close runs the exit sequence, a logout or a stop request too.
+  FenetrePrincipale *principaleFenetre = fenetre.get();
+  QObject::connect(principaleFenetre, &FenetrePrincipale::Fermeture, principaleFenetre,
+                   [principaleFenetre](QCloseEvent *e) { Sortie::Fermer(e, principaleFenetre); });
+  FinSession::Installer(principaleFenetre);
   fenetre->Timer1->start();
   Demarrage::Interface ui;
   FenetrePrincipale *f = fenetre.get();
@@ -57,6 +64,7 @@ Programme::Programme() {
 }
 
 Programme::~Programme() {
+  FinSession::Desinstaller();
   fenetre->Timer1->stop();
   Ecrans::DechargerTout();
   QCoreApplication::processEvents();

@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSqlQuery>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
@@ -234,6 +235,7 @@ class TstParcours : public QObject {
     importerListe(f);
     if (QTest::currentTestFailed()) return;
     QCOMPARE(m_inattendues, QStringList());
+    fermerAvecSaisie(f, maria.get());
   }
 
  private:
@@ -455,6 +457,38 @@ class TstParcours : public QObject {
     repondre({{Reponse::Question, QStringLiteral("Non")}}, [&] { cliquer(w->Fermer); });
     QTRY_VERIFY(!Ecrans::EstCharge(QStringLiteral("FormDetailFinance")));
     QVERIFY(Sql::valeur(QStringLiteral("SELECT Objet FROM Finance")).toString().isEmpty());
+  }
+
+  // The day ends with the company card changed and not validated: the main window's close
+  // button first lets the card save, then closes the base; the town is in the base after.
+  void fermerAvecSaisie(FenetrePrincipale *f, Support::BaseMariaDB *maria) {
+    auto *societes = qobject_cast<FormProspect *>(Ecrans::Devant(QStringLiteral("FormProspect")));
+    QVERIFY(societes);
+    societes->AfficherItem(m_societe);
+    QLineEdit *ville = societes->Carte->Champ(QStringLiteral("Ville"));
+    QVERIFY(ville);
+    QTest::mouseClick(ville, Qt::LeftButton);
+    ville->selectAll();
+    taper(ville, QStringLiteral("Villeurbanne"));
+    photo(QStringLiteral("08-ville-saisie"));
+    repondre({}, [&] { f->close(); });
+    QTRY_VERIFY(principale().Terminer);
+    QVERIFY(!f->isVisible());
+    // Read back on a connection of its own: the program's handle is closed now.
+    const QString nom = QStringLiteral("relecture");
+    {
+      QSqlDatabase db = maria ? QSqlDatabase::cloneDatabase(maria->connexion(), nom)
+                              : Support::ouvrirSqlite(principale().Chemin +
+                                                          QStringLiteral("/Quelvar.dat"),
+                                                      nom);
+      QVERIFY(db.isOpen() || db.open());
+      QSqlQuery q(db);
+      QVERIFY(q.prepare(QStringLiteral("SELECT Ville FROM Societes WHERE Num = ?")));
+      q.addBindValue(m_societe);
+      QVERIFY(q.exec() && q.next());
+      QCOMPARE(q.value(0).toString(), QStringLiteral("Villeurbanne"));
+    }
+    QSqlDatabase::removeDatabase(nom);
   }
 
   // "Intégrer un fichier de contacts": a semicolon list of 20 companies with accents.

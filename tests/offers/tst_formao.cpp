@@ -20,10 +20,11 @@
 #include "data/sql.h"
 #include "offers/formao.h"
 #include "offers/formselectsoc.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
+#include "support/environnement.h"
 #include "ui/controles.h"
+#include "ui/selectionfocus.h"
 
 namespace {
 
@@ -367,6 +368,67 @@ class TstFormAO : public QObject {
     QTRY_VERIFY(!Ecrans::EstCharge(QStringLiteral("FormAO")));
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM AO")).toInt(), 0);
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM CVAO")).toInt(), 0);
+  }
+
+  // Each pre-filled date of the card is typed over as a user does (a click, then the keys):
+  // the keys are kept while typing and the new date is saved; "Début de consultation"
+  // emptied comes back to today's date once left, and a text that is no date is refused by
+  // the save with its field named.
+  void datesTapees_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("champ");
+    Support::lignesMoteurs("début de consultation", QStringLiteral("DateCreation"));
+    Support::lignesMoteurs("fin de consultation", QStringLiteral("DateLimite"));
+    Support::lignesMoteurs("début de mission", QStringLiteral("DateDebut"));
+  }
+  void datesTapees() {
+    QFETCH(QString, champ);
+    QVERIFY2(ouvrir(), m_base->erreur());
+    SelectionAuFocus::Installer();
+    const qint64 n = Sql::inserer(QStringLiteral("AO"),
+                                  {{QStringLiteral("Fonction"), QStringLiteral("Comptable")},
+                                   {QStringLiteral("NumSoc"), m_soc},
+                                   {QStringLiteral("DateCreation"), QDate(2026, 3, 2)},
+                                   {QStringLiteral("DateLimite"), QDate(2026, 4, 16)},
+                                   {QStringLiteral("DateDebut"), QDate(2026, 5, 4)}});
+    Systeme::RepondeurEnregistreur messages(1);
+    FormAO *f = carte();
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    f->AfficherAO(int(n));
+    QLineEdit *e = f->champ(champ);
+    QVERIFY(!e->text().isEmpty());
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(e->width() - 3, e->height() / 2));
+    QTRY_COMPARE(e->selectedText(), e->text());
+    QTest::keyClicks(e, QStringLiteral("05/01/2027"));
+    QCOMPARE(e->text(), QStringLiteral("05/01/2027"));
+    cliquer(f->BoutonZel1);
+    QCOMPARE(messages.dernier(), QStringLiteral("Mise à jour effectuée"));
+    QCOMPARE(Sql::lireDate(Sql::valeur(QStringLiteral("SELECT %1 FROM AO WHERE Num = ?").arg(champ),
+                                       {n})),
+             QDate(2027, 1, 5));
+    if (champ != QLatin1String("DateCreation")) return;
+
+    // Emptied and left: today's date again. Mistyped: the save says so and writes nothing.
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    QCOMPARE(e->text(), QString());
+    f->champ(QStringLiteral("Lieu"))->setFocus();
+    QTRY_COMPARE(e->text(), QStringLiteral("16/03/2026"));
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, QStringLiteral("bientôt"));
+    QCOMPARE(e->text(), QStringLiteral("bientôt"));
+    messages.vider();
+    cliquer(f->BoutonZel1);
+    QCOMPARE(messages.textes(),
+             QStringList{QStringLiteral("La zone « Début de consultation » doit contenir une date "
+                                        "(jj/mm/aaaa) : « bientôt »")});
+    QCOMPARE(Sql::lireDate(Sql::valeur(QStringLiteral("SELECT DateCreation FROM AO WHERE Num = ?"),
+                                       {n})),
+             QDate(2027, 1, 5));
   }
 
   void accesRefuse_data() { Support::moteurs_data(); }

@@ -314,6 +314,35 @@ class TstMinuterie : public QObject {
     QVERIFY(journal.contains(QStringLiteral("FormBasDePage")));
   }
 
+  // The editing windows come first, while the base is open: "Annuler" in one of them keeps the
+  // program as it was (nothing saved, no flag, the base open); once they let go, the exit runs.
+  void editionsAvantLaBase() {
+    QStringList journal;
+    bool laisser = false;
+    Sortie::Actions a;
+    a.copieCommande = [] { return false; };
+    a.conclureEditions = [&] {
+      journal << QStringLiteral("editions");
+      return laisser;
+    };
+    a.sauverParametres = [&] {
+      journal << QStringLiteral("sauver");
+      return true;
+    };
+    a.fermerEcran = [&](const QString &n) { journal << n; };
+    a.masquerFenetre = [&] { journal << QStringLiteral("masquer"); };
+    a.fermerBase = [&] { journal << QStringLiteral("base"); };
+    QVERIFY(!Sortie::Fermer(a));
+    QVERIFY(!principale().Terminer);
+    QCOMPARE(journal, QStringList{QStringLiteral("editions")});
+    journal.clear();
+    laisser = true;
+    QVERIFY(!Sortie::Fermer(a));
+    QVERIFY(principale().Terminer);
+    QCOMPARE(journal.mid(0, 2), (QStringList{QStringLiteral("editions"), QStringLiteral("sauver")}));
+    QVERIFY(journal.indexOf(QStringLiteral("base")) > 0);
+  }
+
   void fermetureCopieCommandeSansSauvegarde() {
     bool sauve = false;
     Sortie::Actions a;

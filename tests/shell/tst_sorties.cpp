@@ -1,0 +1,478 @@
+// Every editing window the screen registry knows, in the real main window with the start-up's
+// bindings, on both engines: something is typed into each of its editable fields, then the
+// window is left by each way out (its own close button, the title bar, Escape, another
+// screen brought to the front, the main window closing, the session ending), with each answer
+// to the question ("Oui", "Non", "Annuler"). The base is read on a connection of its own
+// afterwards: what was typed is saved, or the base is unchanged after "Non" or "Annuler", or
+// the window still holds it; never dropped in silence. With TAMSROW_TEST_SHOTS set, the
+// question over each window is pictured.
+#include <QAbstractSpinBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTextCursor>
+#include <QtTest>
+#include <csignal>
+#include <functional>
+#include <memory>
+
+#include "common/ecrans.h"
+#include "common/editions.h"
+#include "common/message.h"
+#include "common/principale.h"
+#include "data/sql.h"
+#include "shell/fenetreprincipale.h"
+#include "shell/finsession.h"
+#include "shell/minuterie.h"
+#include "support/data/basedetest.h"
+#include "support/data/candidats.h"
+#include "support/data/photo.h"
+#include "support/environnement.h"
+#include "support/shell/liaisonsprogramme.h"
+#include "ui/controles.h"
+#include "ui/selectionfocus.h"
+
+namespace {
+
+// The rows the windows open on.
+struct Graines {
+  qint64 societe = 0, contact = 0, candidat = 0, offre = 0, evenement = 0, finance = 0;
+};
+
+Graines semer() {
+  Graines g;
+  g.societe = Sql::inserer(QStringLiteral("Societes"),
+                           {{QStringLiteral("RaisonSociale"), QStringLiteral("DUPRE FILS")},
+                            {QStringLiteral("Ville"), QStringLiteral("Lyon")},
+                            {QStringLiteral("Categorie"), QStringLiteral("CLIENTS")}});
+  g.contact = Sql::inserer(QStringLiteral("Contacts"),
+                           {{QStringLiteral("NumSoc"), g.societe},
+                            {QStringLiteral("Nom"), QStringLiteral("DURAND")},
+                            {QStringLiteral("Prenom"), QStringLiteral("Pierre")}});
+  g.candidat = Support::AjouterCandidat({{QStringLiteral("Nom"), QStringLiteral("BERTHEVIN")},
+                                         {QStringLiteral("Prenom"), QStringLiteral("Anne")},
+                                         {QStringLiteral("StatutCV"), QStringLiteral("Suivi")}});
+  g.offre = Sql::inserer(QStringLiteral("AO"),
+                         {{QStringLiteral("Fonction"), QStringLiteral("Comptable")},
+                          {QStringLiteral("NumSoc"), g.societe},
+                          {QStringLiteral("DateCreation"), QDate(2026, 3, 2)},
+                          {QStringLiteral("DateLimite"), QDate(2026, 4, 16)}});
+  g.evenement = Sql::inserer(
+      QStringLiteral("Evenements"),
+      {{QStringLiteral("NumSoc"), g.societe},
+       {QStringLiteral("Detail"), QStringLiteral("Rappeler M. Durand")},
+       {QStringLiteral("DateEvenement"), QDateTime(QDate(2026, 3, 20), QTime(14, 30))},
+       {QStringLiteral("DateCreationEvt"), QDateTime(QDate(2026, 3, 16), QTime(9, 0))},
+       {QStringLiteral("Utilisateur"), QStringLiteral("Paul")}});
+  g.finance = Sql::inserer(QStringLiteral("Finance"),
+                           {{QStringLiteral("NumSoc"), g.societe},
+                            {QStringLiteral("TypeDocument"), QStringLiteral("Devis")},
+                            {QStringLiteral("DateCreation"), QDate(2026, 3, 10)},
+                            {QStringLiteral("Utilisateur"), QStringLiteral("Paul")}});
+  return g;
+}
+
+// An editing window of the registry: how it opens on its row, its own close button, and the
+// boxes a user types in that hold no stored value (search boxes, pickers).
+struct Editeur {
+  QString ecran;
+  std::function<QWidget *(const Graines &)> ouvrir;  // the widget holding the edit
+  QString boutonFermer;
+  QStringList horsBase;
+  bool autosave = false;
+};
+
+// The editing part of screen `w`: itself, or the first widget inside it that edits.
+QWidget *editionDans(QWidget *w) {
+  if (!w || dynamic_cast<FenetreEdition *>(w)) return w;
+  for (QWidget *c : w->findChildren<QWidget *>())
+    if (dynamic_cast<FenetreEdition *>(c)) return c;
+  return nullptr;
+}
+
+QList<Editeur> editeurs() {
+  auto devant = [](const char *nom) {
+    return Ecrans::Devant(QString::fromLatin1(nom));
+  };
+  QList<Editeur> l;
+  l.append({QStringLiteral("FormProspect"),
+            [devant](const Graines &g) -> QWidget * {
+              QWidget *e = devant("FormProspect");
+              Ecrans::Appeler(e, "AfficherItem", {g.societe});
+              return editionDans(e);
+            },
+            QString(),
+            // The quick-entry box becomes an event only on its own "Valider"; the searches.
+            {QStringLiteral("TexteSaisi"), QStringLiteral("Recherche"),
+             QStringLiteral("RechercheSuivi")},
+            true});
+  l.append({QStringLiteral("FormCV"),
+            [devant](const Graines &g) -> QWidget * {
+              QWidget *e = devant("FormCV");
+              Ecrans::Appeler(e, "AfficherItem", {g.candidat});
+              return editionDans(e);
+            },
+            QString(),
+            {},
+            true});
+  l.append({QStringLiteral("FormContact"),
+            [devant](const Graines &g) -> QWidget * {
+              QWidget *e = devant("FormContact");
+              e->setProperty("NumSoc", QString::number(g.societe));
+              e->setProperty("Num", QString::number(g.contact));
+              return e;
+            },
+            QStringLiteral("BoutonZel1"),
+            {}});
+  l.append({QStringLiteral("FormAction"),
+            [devant](const Graines &g) -> QWidget * {
+              QWidget *e = devant("FormAction");
+              Ecrans::Appeler(e, "AfficherItem", {g.evenement});
+              return e;
+            },
+            QString(),
+            // The company picker and the typed duration list are choices, not values.
+            {QStringLiteral("Societe")}});
+  l.append({QStringLiteral("FormModifCV"),
+            [devant](const Graines &g) -> QWidget * {
+              QWidget *e = devant("FormModifCV");
+              e->setProperty("Num", QString::number(g.candidat));
+              return e;
+            },
+            QStringLiteral("Annuler"),
+            {}});
+  l.append({QStringLiteral("FormAO"),
+            [devant](const Graines &g) -> QWidget * {
+              QWidget *e = devant("FormAO");
+              Ecrans::Appeler(e, "AfficherAO", {int(g.offre)});
+              return e;
+            },
+            QStringLiteral("BoutonZel2"),
+            {}});
+  l.append({QStringLiteral("FormDetailFinance"),
+            [devant](const Graines &g) -> QWidget * {
+              QWidget *e = devant("FormDetailFinance");
+              e->setProperty("Num", QString::number(g.finance));
+              return e;
+            },
+            QStringLiteral("Fermer"),
+            {}});
+  l.append({QStringLiteral("FormEnvoiMail"),
+            [devant](const Graines &g) -> QWidget * {
+              QWidget *e = devant("FormEnvoiMail");
+              e->setProperty("NumSoc", QString::number(g.societe));
+              return e;
+            },
+            QString(),
+            // The template search box.
+            {QStringLiteral("Text1")}});
+  l.append({QStringLiteral("FormNewModeles"),
+            [devant](const Graines &) -> QWidget * { return devant("FormNewModeles"); },
+            QString(),
+            // The merge-code search and the table maker's sizes.
+            {QStringLiteral("RechercheVar"), QStringLiteral("NbCols"), QStringLiteral("NbLgn"),
+             QStringLiteral("Epaisseur"), QStringLiteral("Largeur"), QStringLiteral("couleurb"),
+             QStringLiteral("Couleurf"), QStringLiteral("CouleurP")}});
+  l.append({QStringLiteral("FormParametres"),
+            [](const Graines &) -> QWidget * {
+              Ecrans::AfficherParam(0);
+              return Ecrans::SiCharge(QStringLiteral("FormParametres"));
+            },
+            QStringLiteral("BoutonZel1"),
+            {}});
+  l.append({QStringLiteral("FormProcessus"),
+            [devant](const Graines &) -> QWidget * { return devant("FormProcessus"); },
+            QStringLiteral("Fermer"),
+            {}});
+  l.append({QStringLiteral("FormReferentiels"),
+            [devant](const Graines &) -> QWidget * { return devant("FormReferentiels"); },
+            QString(),
+            // The word looked for in the tree.
+            {QStringLiteral("MotAChercher")}});
+  l.append({QStringLiteral("FormAssistImportSoc"),
+            [devant](const Graines &) -> QWidget * {
+              QWidget *e = devant("FormAssistImportSoc");
+              e->setProperty("SourceCV", 1);
+              Ecrans::Appeler(e, "BoutonZel2_Click");
+              return e;
+            },
+            QStringLiteral("BoutonZel1"),
+            // The assistant's other pages.
+            {QStringLiteral("DossierContacts"), QStringLiteral("NbJours"),
+             QStringLiteral("Dossier"), QStringLiteral("Categorie"), QStringLiteral("Arret")}});
+  return l;
+}
+
+// The ways out, each with the answer to a question it may bring.
+enum class Voie { Bouton, Cadre, Echap, Ecran, Principale, Session };
+struct Facon {
+  Voie voie;
+  int reponse;  // 1 Oui, 2 Non, 3 Annuler
+  const char *nom;
+};
+
+QList<Facon> facons(const Editeur &e) {
+  QList<Facon> l;
+  if (!e.autosave) {
+    if (!e.boutonFermer.isEmpty())
+      l << Facon{Voie::Bouton, 1, "bouton-oui"} << Facon{Voie::Bouton, 2, "bouton-non"}
+        << Facon{Voie::Bouton, 3, "bouton-annuler"};
+    l << Facon{Voie::Cadre, 1, "cadre-oui"} << Facon{Voie::Cadre, 2, "cadre-non"}
+      << Facon{Voie::Cadre, 3, "cadre-annuler"};
+  }
+  l << Facon{Voie::Echap, 3, "echap"} << Facon{Voie::Ecran, 3, "ecran"}
+    << Facon{Voie::Principale, 1, "principale-oui"}
+    << Facon{Voie::Principale, 2, "principale-non"}
+    << Facon{Voie::Principale, 3, "principale-annuler"}
+    << Facon{Voie::Session, 3, "session"};
+  return l;
+}
+
+// Every text of every row of the base, read on a connection of its own.
+QString lireBase(const QSqlDatabase &modele) {
+  QString tout;
+  {
+    QSqlDatabase db = QSqlDatabase::cloneDatabase(modele, QStringLiteral("lecture"));
+    if (!db.open()) return QStringLiteral("!") + db.lastError().text();
+    for (const QString &table : db.tables()) {
+      QSqlQuery q(db);
+      if (!q.exec(QStringLiteral("SELECT * FROM ") + table)) continue;
+      while (q.next())
+        for (int i = 0; i < q.record().count(); ++i) tout += q.value(i).toString() + u'\x1F';
+    }
+  }
+  QSqlDatabase::removeDatabase(QStringLiteral("lecture"));
+  return tout;
+}
+
+// The boxes of `racine` a user types in: shown, enabled, writable, holding no value that
+// the focus would select (numbers and dates are typed over, not added to).
+struct Saisie {
+  QWidget *champ;
+  QString marque;
+};
+QString nomChamp(const QWidget *w) {
+  if (auto *c = qobject_cast<const QComboBox *>(w->parentWidget())) return c->objectName();
+  return w->objectName();
+}
+QList<Saisie> taper(QWidget *racine, const QStringList &horsBase, const QString &prefixe) {
+  QList<Saisie> l;
+  int n = 0;
+  QWidget *fenetre = racine->window();
+  for (QWidget *w : racine->findChildren<QWidget *>()) {
+    auto *ligne = qobject_cast<QLineEdit *>(w);
+    auto *texte = qobject_cast<QPlainTextEdit *>(w);
+    if (!ligne && !texte) continue;
+    if (!w->isVisibleTo(fenetre) || !w->isEnabled() || w->width() < 4) continue;
+    if (ligne && (ligne->isReadOnly() || ligne->echoMode() != QLineEdit::Normal ||
+                  qobject_cast<QAbstractSpinBox *>(ligne->parentWidget()) ||
+                  SelectionAuFocus::EstValeur(ligne->text())))
+      continue;
+    if (texte && texte->isReadOnly()) continue;
+    if (horsBase.contains(nomChamp(w))) continue;
+    const QString marque =
+        prefixe + QChar(u'a' + n / 26) + QChar(u'a' + n % 26);  // "Qba", "Qbb"...
+    ++n;
+    w->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    if (ligne) ligne->end(false);
+    if (texte) texte->moveCursor(QTextCursor::End);
+    QTest::keyClicks(w, marque);
+    QCoreApplication::processEvents();
+    // A box that refused the keys (a length, a pick list) holds nothing of it: nothing to lose.
+    const QString tenu = ligne ? ligne->text() : texte->toPlainText();
+    if (tenu.contains(marque)) l.append({w, marque});
+  }
+  return l;
+}
+
+bool dans(const QString &base, const QString &marque) {
+  return base.contains(marque, Qt::CaseInsensitive);
+}
+
+// The closing question's texts and the notices that report a success.
+bool estSucces(const QString &t) {
+  return t.startsWith(QLatin1String("Mise à jour effectuée")) ||
+         t.startsWith(QLatin1String("Création effectuée")) ||
+         t.startsWith(QLatin1String("Enregistrement effectué"));
+}
+
+}  // namespace
+
+class TstSorties : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { principale().Terminer = false; }
+
+  void sorties_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<int>("index");
+    const QList<Editeur> l = editeurs();
+    for (int i = 0; i < l.size(); ++i)
+      Support::lignesMoteurs(qPrintable(l.at(i).ecran), i);
+  }
+  void sorties() {
+    QFETCH(int, index);
+    const Editeur editeur = editeurs().at(index);
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Principale &p = principale();
+    p.Utilisateur = QStringLiteral("Paul");
+    const Graines graines = semer();
+    QVERIFY(graines.finance > 0 && graines.candidat > 0);
+    Support::LiaisonsProgramme demarrage;
+    const QList<Facon> liste = facons(editeur);
+    for (int k = 0; k < liste.size(); ++k) {
+      const Facon facon = liste.at(k);
+      const QString etape = editeur.ecran + QLatin1Char(' ') + QString::fromLatin1(facon.nom);
+      p.Terminer = false;
+      p.Visible = true;
+      FenetrePrincipale fenetre;
+      fenetre.setObjectName(QStringLiteral("Principale"));
+      QObject::connect(&fenetre, &FenetrePrincipale::Fermeture, &fenetre,
+                       [&fenetre](QCloseEvent *e) { Sortie::Fermer(e, &fenetre); });
+      fenetre.resize(1366, 735);
+      fenetre.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+      Systeme::RepondeurEnregistreur messages(1);
+      QPointer<QWidget> racine = editeur.ouvrir(graines);
+      QVERIFY2(racine, qPrintable(etape));
+      auto *edition = dynamic_cast<FenetreEdition *>(racine.data());
+      QVERIFY2(edition, qPrintable(etape + QStringLiteral(" : pas une fenêtre d'édition")));
+      QTRY_VERIFY(racine->isVisible());
+      QVERIFY2(!edition->EditionEnCours(), qPrintable(etape + QStringLiteral(" : modifiée à "
+                                                                             "l'ouverture")));
+      const QString prefixe = QStringLiteral("Q") + QChar(u'a' + k);
+      const QList<Saisie> saisies = taper(racine, editeur.horsBase, prefixe);
+      QVERIFY2(!saisies.isEmpty(), qPrintable(etape));
+      QVERIFY2(edition->EditionEnCours(),
+               qPrintable(etape + QStringLiteral(" : la saisie n'est pas vue")));
+      QWidget *fenetreEdition = racine->window();
+      messages.vider();
+      messages.repondre({facon.reponse});
+
+      switch (facon.voie) {
+        case Voie::Bouton: {
+          auto *b = fenetreEdition->findChild<BoutonZel *>(editeur.boutonFermer);
+          QVERIFY2(b, qPrintable(etape));
+          emit b->Click();
+          break;
+        }
+        case Voie::Cadre: {
+          QCloseEvent e;
+          QSpontaneKeyEvent::setSpontaneous(&e);  // the window manager's close button
+          QApplication::instance()->notify(fenetreEdition, &e);
+          break;
+        }
+        case Voie::Echap:
+          QTest::keyClick(saisies.last().champ, Qt::Key_Escape);
+          break;
+        case Voie::Ecran:
+          fenetre.IconeMenu_Click(editeur.ecran == QLatin1String("FormCV") ? 0 : 5);
+          break;
+        case Voie::Principale:
+          fenetre.close();
+          break;
+        case Voie::Session:
+          QVERIFY(FinSession::Terminer(&fenetre, false));
+          break;
+      }
+      QTest::qWait(50);
+      const QString lu = lireBase(base.connexion());
+      QVERIFY2(!lu.startsWith(u'!'), qPrintable(lu));
+      QStringList enregistrees, perdues;
+      for (const Saisie &s : saisies) (dans(lu, s.marque) ? enregistrees : perdues) << s.marque;
+      QStringList refus;
+      for (int i = 0; i < messages.nombre(); ++i)
+        if (!messages.questions().at(i) && !estSucces(messages.textes().at(i)))
+          refus << messages.textes().at(i);
+      const bool question = messages.questions().contains(true);
+      const bool ouverte = racine && racine->isVisible();
+      const bool tenue = ouverte && edition->EditionEnCours();
+      const QString etat = QStringLiteral("%1 : question %2, ouverte %3, enregistrées %4, perdues "
+                                          "%5, messages %6")
+                               .arg(etape)
+                               .arg(question)
+                               .arg(ouverte)
+                               .arg(enregistrees.join(u','), perdues.join(u','),
+                                    messages.textes().join(u'|'));
+
+      const bool demande = facon.voie == Voie::Bouton || facon.voie == Voie::Cadre ||
+                           facon.voie == Voie::Principale;
+      if (demande && !editeur.autosave) {
+        QVERIFY2(question, qPrintable(etat));
+        if (facon.reponse == 1) {
+          // Saved, or refused with a word and kept on screen.
+          QVERIFY2(perdues.isEmpty() || (!refus.isEmpty() && tenue), qPrintable(etat));
+        } else {
+          QVERIFY2(enregistrees.isEmpty(), qPrintable(etat));
+          if (facon.reponse == 3) QVERIFY2(tenue, qPrintable(etat));
+        }
+      } else if (facon.voie == Voie::Principale || facon.voie == Voie::Session) {
+        // The autosave, or nobody to ask: written (or refused with a word).
+        QVERIFY2(!question || editeur.autosave, qPrintable(etat));
+        QVERIFY2(perdues.isEmpty() || !refus.isEmpty(), qPrintable(etat));
+      } else {
+        // Escape or another screen: saved as the window's rule says, or still held there.
+        QVERIFY2(perdues.isEmpty() || tenue, qPrintable(etat));
+        QVERIFY2(!question, qPrintable(etat));
+      }
+      // Left by "Non", the window is gone; the main window ends unless the edit stays (its
+      // "Annuler", or a "Oui" whose save was refused).
+      if (demande && !editeur.autosave && facon.reponse == 2 && facon.voie != Voie::Principale)
+        QTRY_VERIFY2(!racine || !racine->isVisible(), qPrintable(etat));
+      if (facon.voie == Voie::Principale) {
+        QCOMPARE(p.Terminer, !tenue);
+        QCOMPARE(fenetre.isVisible(), tenue);
+      }
+      if (facon.voie == Voie::Session) QVERIFY(p.Terminer);
+
+      // The next way out starts again from a fresh program.
+      if (racine)
+        if (auto *e = dynamic_cast<FenetreEdition *>(racine.data())) e->AbandonnerEdition();
+      Ecrans::DechargerTout();
+      QCoreApplication::processEvents();
+    }
+  }
+
+  // The session ends by a signal (the system stops the program, a logout closes the
+  // terminal): the company card's edit is written before the base closes, nothing asked.
+  void signalFinDeSession_data() { Support::moteurs_data(); }
+  void signalFinDeSession() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    principale().Utilisateur = QStringLiteral("Paul");
+    principale().Visible = true;
+    const Graines graines = semer();
+    Support::LiaisonsProgramme demarrage;
+    Systeme::RepondeurEnregistreur messages(3);
+    FenetrePrincipale fenetre;
+    fenetre.resize(1366, 735);
+    fenetre.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+    FinSession::Installer(&fenetre);
+    const Editeur carte = editeurs().first();
+    QWidget *racine = carte.ouvrir(graines);
+    QVERIFY(racine);
+    QTRY_VERIFY(racine->isVisible());
+    const QList<Saisie> saisies = taper(racine, carte.horsBase, QStringLiteral("Sg"));
+    QVERIFY(!saisies.isEmpty());
+    ::raise(SIGTERM);
+    QTRY_VERIFY(principale().Terminer);
+    FinSession::Desinstaller();
+    const QString lu = lireBase(base.connexion());
+    for (const Saisie &s : saisies) QVERIFY2(dans(lu, s.marque), qPrintable(s.marque));
+    QCOMPARE(messages.nombre(), 0);
+    Ecrans::DechargerTout();
+  }
+};
+
+QTEST_MAIN(TstSorties)
+#include "tst_sorties.moc"
