@@ -168,6 +168,9 @@ QWidget *FormAction::construireDeduits() {
   NomRecherche->setStyleSheet(QStringLiteral("QLabel { color: #808080; }"));
   for (QLineEdit *c : {JourJ, Heure, Duree, Periodicite, DateFin, TypedAction})
     m_fonds.insert(c, Qt::white);
+  // The duration, the recurrence and the type are read from the text (their lists write it):
+  // what would be typed into them is stored nowhere.
+  for (QLineEdit *c : {Duree, Periodicite, TypedAction}) c->setReadOnly(true);
   for (QLineEdit *c : {JourJ, Heure, Duree, Utilisateur, Societe}) c->installEventFilter(this);
   // What the user types into the boxes (the analysis off); code writes go through the record.
   connect(JourJ, &QLineEdit::textEdited, this, [this](const QString &t) {

@@ -370,7 +370,10 @@ void CarteCV::construire() {
   f2->addWidget(m_coulisse, 1, 0, 1, 4);
   int i2 = 0;
   for (const ChampCarte &c : kFrame2) {
-    QLineEdit *e = champ(champs2, QLatin1String(c.nom), false);
+    // The integration date and the level (set by its scale) are shown, not typed: the
+    // autosave writes neither.
+    const bool affiche = qstrcmp(c.nom, "DateIntegration") == 0 || qstrcmp(c.nom, "NiveauBac") == 0;
+    QLineEdit *e = champ(champs2, QLatin1String(c.nom), affiche);
     QLabel *l;
     if (c.libelle) {
       l = titre(champs2, QString::fromUtf8(c.libelle));

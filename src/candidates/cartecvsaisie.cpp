@@ -177,6 +177,19 @@ void CarteCV::EnregistrerFicheCV() {
       definirChamp(QStringLiteral("Free4"), SaisieCV::NettoyerFree4(free4));
       t.insert(QStringLiteral("Free4"), Champ(QStringLiteral("Free4")));
     }
+    // A value the row cannot hold is refused before anything is written; the card keeps it.
+    QString champ;
+    if (const QString refus = SaisieCV::RefusSaisie(t, m_affichage, &champ); !refus.isEmpty()) {
+      QPointer<CarteCV> moi(this);
+      Systeme::AfficherMessage(refus);
+      if (!moi) return;
+      m_enregistrement = false;
+      if (QLineEdit *e = Champs.value(champ)) {
+        e->setFocus();
+        e->selectAll();
+      }
+      return;
+    }
     const SaisieCV::Issue issue = SaisieCV::Enregistrer(Num(), t, m_affichage);
     if (issue == SaisieCV::Issue::Enregistre) {
       // Only a written card counts as saved: a failure is tried again at the next trigger.

@@ -282,6 +282,9 @@ void FormModifCV::construire() {
   BoutonZel1 = new BoutonZel(u"Déverrouiller"_qs, this);
   Valider = new BoutonZel(u"Valider"_qs, this);
   Annuler = new BoutonZel(u"Fermer"_qs, this);
+  BoutonZel1->setObjectName(u"BoutonZel1"_qs);
+  Valider->setObjectName(u"Valider"_qs);
+  Annuler->setObjectName(u"Annuler"_qs);
   BoutonZel1->hide();
   connect(BoutonZel1, &BoutonZel::Click, this, &FormModifCV::BoutonZel1_Click);
   connect(Valider, &BoutonZel::Click, this, &FormModifCV::Valider_Click);

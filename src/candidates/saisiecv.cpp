@@ -9,6 +9,7 @@
 #include "common/listes.h"
 #include "common/principale.h"
 #include "data/processus.h"
+#include "data/controlesaisie.h"
 #include "data/sql.h"
 
 namespace SaisieCV {
@@ -68,6 +69,16 @@ QVariantMap ValeursAutosave(const QMap<QString, QString> &textes, const FicheCV:
            inchange ? a.pretentionsStockees : QVariant(MontantSaisi(pretentions)));
   v.insert(QStringLiteral("Free4"), NettoyerFree4(v.value(QStringLiteral("Free4")).toString()));
   return v;
+}
+
+QString RefusSaisie(const QMap<QString, QString> &textes, const FicheCV::Affichage &a,
+                    QString *champ) {
+  const QString pretentions = textes.value(QStringLiteral("Pretentions")).trimmed();
+  // The form the card wrote ("40 K€") reads back; a typed text must begin with the amount.
+  if (pretentions.isEmpty() || pretentions == a.pretentionsAffichees.trimmed()) return QString();
+  if (FicheCV::MontantPretentions(pretentions).isValid()) return QString();
+  if (champ) *champ = QStringLiteral("Pretentions");
+  return ControleSaisie::MessageNombre(QStringLiteral("Prétentions"), pretentions);
 }
 
 Issue Enregistrer(const QString &num, const QMap<QString, QString> &textes,

@@ -26,6 +26,12 @@ double MontantSaisi(const QString &texte);
 // field still shows the form the card wrote for it, else the typed amount.
 QVariantMap ValeursAutosave(const QMap<QString, QString> &textes, const FicheCV::Affichage &a);
 
+// A typed value the base cannot hold, refused before anything is written: the amount of
+// "Prétentions" that begins with no number ("à négocier"). The French message naming the
+// field, empty when every value is held; `champ` receives the field's name.
+QString RefusSaisie(const QMap<QString, QString> &textes, const FicheCV::Affichage &a,
+                    QString *champ = nullptr);
+
 enum class Issue { Rien, Enregistre, Echec };
 // Writes the values of candidate `num` (a text, as the card holds it) in one statement, then
 // appends the deferred-write journal line. Nothing for an empty change key (no candidate).

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -39,7 +40,8 @@ void montrer(FenetreEdition *e, const QString &ecran) {
   if (!w) return;
   if (!w->isVisible() && !ecran.isEmpty()) Ecrans::Devant(ecran);
   QWidget *f = w->window();
-  if (!f->isVisible()) return;
+  // A window system without a stack of windows (offscreen) has nothing to raise.
+  if (!f->isVisible() || QGuiApplication::platformName() == QLatin1String("offscreen")) return;
   if (f->isMinimized()) f->showNormal();
   f->raise();
   f->activateWindow();

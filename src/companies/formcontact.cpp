@@ -481,6 +481,10 @@ bool FormContact::EditionEnCours() const {
   return !m_enregistrement && Editions::Empreinte(this) != m_empreinteLue;
 }
 
+void FormContact::AbandonnerEdition() {
+  m_empreinteLue = Editions::Empreinte(this);
+}
+
 void FormContact::BoutonZel2_Click() {
   enregistrer();
 }

@@ -66,6 +66,7 @@ class FormContact : public QWidget, public FenetreEdition {
   // --- the way out (common/editions.h) -----------------------------------------------------
   bool EditionEnCours() const override;
   bool EnregistrerEdition() override { return enregistrer(); }
+  void AbandonnerEdition() override;
 
   // --- commands ---------------------------------------------------------------------------
   Q_INVOKABLE void BoutonZel2_Click();  // Valider

@@ -354,11 +354,16 @@ qint64 ClasserEnvoi(const QString &numSoc, const QString &utilisateur, const QSt
   return num;
 }
 
-QString TexteBrouillon(const QString &destinataire, const QString &sujet, const QString &copie,
-                       const QString &copieCachee, const QStringList &pj,
+QString TexteBrouillon(const QString &emetteur, const QString &destinataire, const QString &sujet,
+                       const QString &copie, const QString &copieCachee, const QStringList &pj,
                        const QString &texteCorps) {
   QString t = TexteJournal(destinataire, sujet, copie, copieCachee, pj, texteCorps);
   t.replace(0, QStringLiteral("Envoi E-mail à ").size(), QStringLiteral("Brouillon d'E-mail à "));
+  if (!emetteur.trimmed().isEmpty()) {
+    const qsizetype trait = t.indexOf(kComposeTrait);
+    t.insert(trait < 0 ? t.size() : trait,
+             QStringLiteral("Expéditeur : ") + emetteur + kComposeSeparateur);
+  }
   return t;
 }
 

@@ -124,9 +124,10 @@ QString SocieteDeClassement(const QString &numSoc, const QString &numCarte);
 qint64 ClasserEnvoi(const QString &numSoc, const QString &utilisateur, const QString &detail,
                     const QDateTime &quand);
 // The text of a draft: a message not sent, kept in the follow-up with its addressees and
-// subject (lines joined by CR LF), its first line "Brouillon d'E-mail à " and the addressee.
-QString TexteBrouillon(const QString &destinataire, const QString &sujet, const QString &copie,
-                       const QString &copieCachee, const QStringList &pj,
+// subject (lines joined by CR LF), its first line "Brouillon d'E-mail à " and the addressee,
+// the sender after the attachments ("Expéditeur : ").
+QString TexteBrouillon(const QString &emetteur, const QString &destinataire, const QString &sujet,
+                       const QString &copie, const QString &copieCachee, const QStringList &pj,
                        const QString &texteCorps);
 // Writes a draft as an event of company `numSoc` ("-1", or no company, files it under -1, so
 // that it is never lost). The new row's number, -1 on a base failure.

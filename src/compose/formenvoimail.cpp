@@ -799,8 +799,8 @@ QString FormEnvoiMail::QuestionSortie() const {
 bool FormEnvoiMail::EnregistrerEdition() {
   const QString corps = HTMLED->LireAttendu();
   const QString detail = ComposeMail::TexteBrouillon(
-      Destinataire->text(), Sujet->text(), Copie->text(), CopieI->text(), ComposeMail::FichiersPJ(),
-      Systeme::HtmlVersTexte(corps));
+      Emetteur->text(), Destinataire->text(), Sujet->text(), Copie->text(), CopieI->text(),
+      ComposeMail::FichiersPJ(), Systeme::HtmlVersTexte(corps));
   const QString numSoc = ComposeMail::SocieteDeClassement(m_numSoc, composeur_carte("Num"));
   const qint64 num = ComposeMail::ClasserBrouillon(numSoc, principale().Utilisateur, detail,
                                                    Horloge::maintenant());

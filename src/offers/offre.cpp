@@ -383,6 +383,9 @@ ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)
         f.insert(cleOffre("RaisonSociale"),
                  TraitementChaines::NormaliserChaine(f.value(cleOffre("RaisonSociale"))));
       }
+      // A company keeps a name: none found, it is the analysis's "INDETERMINE".
+      if (f.value(cleOffre("RaisonSociale")).trimmed().isEmpty())
+        f.insert(cleOffre("RaisonSociale"), QStringLiteral("INDETERMINE"));
       const QString nom = f.value(cleOffre("RaisonSociale"));
       const QString email = f.value(cleOffre("Email"));
       const QVariant trouve =

@@ -478,9 +478,12 @@ void FormProcessus::EnregistrerProcessus() {
   const Verification v = VerifierSaisie(s);
   if (v.champ != ChampSaisie::Aucun) {
     Systeme::AfficherMessage(v.message);
+    const int ligne = qBound(0, v.ligne, kNbTaches - 1);
     QWidget *champ = v.champ == ChampSaisie::Declencheur   ? static_cast<QWidget *>(Declencheur)
                      : v.champ == ChampSaisie::Description ? Description
                      : v.champ == ChampSaisie::JPlus0      ? JPlus[0]
+                     : v.champ == ChampSaisie::JPlus       ? JPlus[ligne]
+                     : v.champ == ChampSaisie::Tache       ? TacheSub[ligne]
                                                            : TacheSub[0];
     champ->setFocus();
     return;

@@ -1,6 +1,7 @@
 #include "processes/saisieprocessus.h"
 
 #include "common/principale.h"
+#include "data/controlesaisie.h"
 #include "data/processus.h"
 
 namespace ModProcessus {
@@ -51,6 +52,22 @@ Verification VerifierSaisie(const SaisieProcessus &s) {
   if (s.lignes.value(0).tache.isEmpty())
     return {ChampSaisie::Tache0,
             QStringLiteral("Vous devez saisir au moins une action subordonnée")};
+  if (NumeroDeclencheur(s.declencheur) < 0)
+    return {ChampSaisie::Declencheur,
+            QStringLiteral("Le déclencheur « %1 » n'existe pas : choisissez-le dans la liste")
+                .arg(s.declencheur)};
+  for (int i = 0; i < s.lignes.size(); ++i) {
+    const LigneSaisie &l = s.lignes.at(i);
+    bool entier = true;
+    if (!l.jPlus.trimmed().isEmpty()) l.jPlus.trimmed().toInt(&entier);
+    if (!entier)
+      return {ChampSaisie::JPlus, ControleSaisie::MessageEntier(QStringLiteral("J+"), l.jPlus), i};
+    if (!l.tache.isEmpty() && ListeTaches().lastIndexOf(l.tache) < 0)
+      return {ChampSaisie::Tache,
+              QStringLiteral("La tâche « %1 » n'existe pas : choisissez-la dans la liste")
+                  .arg(l.tache),
+              i};
+  }
   return {};
 }
 

@@ -33,11 +33,14 @@ SaisieProcessus SaisieDe(const Definition &d);
 // What a save writes (the window's number kept).
 Definition DefinitionDe(const SaisieProcessus &s);
 
-// The first check a save fails, or none.
-enum class ChampSaisie { Aucun, Declencheur, Description, JPlus0, Tache0 };
+// The first check a save fails, or none: the required boxes, then the values the process
+// could not run on (a trigger or a task not of the lists, a day offset that is no whole
+// number), refused rather than stored as nothing.
+enum class ChampSaisie { Aucun, Declencheur, Description, JPlus0, Tache0, JPlus, Tache };
 struct Verification {
   ChampSaisie champ = ChampSaisie::Aucun;
   QString message;
+  int ligne = 0;  // the task slot of JPlus and Tache
 };
 Verification VerifierSaisie(const SaisieProcessus &s);
 

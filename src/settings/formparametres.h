@@ -45,7 +45,7 @@ class FormParametres : public QWidget, public FenetreEdition {
   bool EditionEnCours() const override { return ReglesParametres::Modifiee(m_page); }
   // "Appliquer les changements"; false when refused (the page keeps its values).
   bool EnregistrerEdition() override;
-  void AbandonnerEdition() override { m_page.valeurs.insert(m_page.lus); }
+  void AbandonnerEdition() override { m_page.valeurs.insert(m_page.affiches); }
 
   // --- operations reached by name --------------------------------------------------------
   // Opens the window on section `index` (0 to 20); unsaved edits of every page are kept.

@@ -206,6 +206,7 @@ Page Charger() {
   p.section18Grisee = !Fonctionnel::Droit(11);
   // The Google sign-in is asked again before the calendar is kept in step.
   p.valeurs.insert(QStringLiteral("UseGoogleAccount"), QStringLiteral("0"));
+  p.affiches = p.valeurs;
   return p;
 }
 
@@ -407,6 +408,7 @@ void OuvrirSection(Page &p, int index) {
     p.valeurs.insert(cle, pr.ODBCcheminPJ);
     p.lus.insert(cle, pr.ODBCcheminPJ);
   }
+  p.affiches.insert(cle, p.valeurs.value(cle));
 }
 
 void HistoriqueBases(Page &p) {
@@ -478,8 +480,8 @@ void PulsationRoute(Page &p) {
 }
 
 bool Modifiee(const Page &p) {
-  for (auto it = p.lus.cbegin(); it != p.lus.cend(); ++it)
-    if (p.valeurs.contains(it.key()) && p.valeurs.value(it.key()) != it.value()) return true;
+  for (auto it = p.affiches.cbegin(); it != p.affiches.cend(); ++it)
+    if (p.valeurs.value(it.key()) != it.value()) return true;
   return false;
 }
 
@@ -536,6 +538,8 @@ Fin Enregistrer(Page &p, const Contexte &c) {
     pr.ModeDebug = p.valeur(QStringLiteral("chkDebug")).toInt();
     p.lus.insert(QStringLiteral("chkDebug"), p.valeur(QStringLiteral("chkDebug")));
   }
+  // Applied: what the page shows is what is kept.
+  p.affiches = p.valeurs;
   if (!p.coche(QStringLiteral("ModeSynchro"))) {
     pr.BaseSynchro.clear();
     Parametres::FixerValeur(QStringLiteral("ModeSynchro"), QStringLiteral("0"));

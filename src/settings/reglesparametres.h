@@ -27,6 +27,9 @@ struct Page {
   // The settings as the record held them when copied in: the save copies back only those the
   // page changed, so what another screen or user set meanwhile is kept.
   QMap<QString, QString> lus;
+  // The values as the page showed them after its load or its last save: what the user
+  // changed since differs from them.
+  QMap<QString, QString> affiches;
   QSet<QString> desactives;  // controls greyed
 
   int section = 0;       // the open section
@@ -170,7 +173,7 @@ enum class Fin {
 };
 // "Appliquer les changements".
 Fin Enregistrer(Page &p, const Contexte &c);
-// Whether the page holds a setting changed since it was read or applied.
+// Whether the page holds a value changed since it was shown or applied.
 bool Modifiee(const Page &p);
 
 // The folder name of the local copy of a shared base in synchronised mode.

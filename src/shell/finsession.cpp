@@ -37,8 +37,11 @@ bool Terminer(QWidget *fenetre, bool interaction) {
   if (!Editions::ConclureToutes(interaction ? Editions::Facon::Utilisateur
                                             : Editions::Facon::SansQuestion))
     return false;
-  // The main window's own exit: settings, quit flag, base closed; the next tick ends.
-  Sortie::Fermer(Sortie::ActionsProgramme(fenetre));
+  // The main window's own exit: settings, quit flag, base closed; the next tick ends. The
+  // editing windows were settled above: none is asked again.
+  Sortie::Actions actions = Sortie::ActionsProgramme(fenetre);
+  actions.conclureEditions = nullptr;
+  Sortie::Fermer(actions);
   return true;
 }
 

@@ -136,6 +136,47 @@ class TstDefinitionsProcessus : public QObject {
     QTEST(v.message, "message");
   }
 
+  // What a process could not run on is refused with the slot named, not stored as nothing:
+  // a trigger or a task typed that is none of the lists, a day offset that is no whole number.
+  void valeursRefusees_data() {
+    QTest::addColumn<QString>("declencheur");
+    QTest::addColumn<QString>("jours");
+    QTest::addColumn<QString>("tache");
+    QTest::addColumn<int>("champ");
+    QTest::addColumn<int>("ligne");
+    QTest::addColumn<QString>("message");
+    const QString d = LibelleDeclencheur(2), t = LibelleTache(1);
+    QTest::newRow("déclencheur inconnu")
+        << QStringLiteral("Réception d'un fax") << QStringLiteral("2") << t
+        << int(ChampSaisie::Declencheur) << 0
+        << QStringLiteral("Le déclencheur « Réception d'un fax » n'existe pas : choisissez-le dans "
+                          "la liste");
+    QTest::newRow("jours en lettres") << d << QStringLiteral("deux") << t
+                                      << int(ChampSaisie::JPlus) << 1
+                                      << QStringLiteral("La zone « J+ » doit contenir un nombre "
+                                                        "entier : « deux »");
+    QTest::newRow("tâche inconnue") << d << QStringLiteral("2") << QStringLiteral("Danser")
+                                    << int(ChampSaisie::Tache) << 1
+                                    << QStringLiteral("La tâche « Danser » n'existe pas : "
+                                                      "choisissez-la dans la liste");
+    QTest::newRow("valeurs des listes") << d << QStringLiteral(" 2 ") << t
+                                        << int(ChampSaisie::Aucun) << 0 << QString();
+  }
+  void valeursRefusees() {
+    QFETCH(QString, declencheur);
+    QFETCH(QString, jours);
+    QFETCH(QString, tache);
+    SaisieProcessus s;
+    s.declencheur = declencheur;
+    s.description = QStringLiteral("Relance");
+    s.lignes[0] = {QStringLiteral("0"), LibelleTache(1), QString(), QString()};
+    s.lignes[1] = {jours, tache, QString(), QString()};
+    const Verification v = VerifierSaisie(s);
+    QTEST(int(v.champ), "champ");
+    QTEST(v.ligne, "ligne");
+    QTEST(v.message, "message");
+  }
+
   void suppressionLigne() {
     QList<LigneSaisie> l(kNbTaches);
     l[0] = {QStringLiteral("0"), LibelleTache(4), QStringLiteral("A"), QString()};

@@ -8,6 +8,7 @@
 // question over each window is pictured.
 #include <QAbstractSpinBox>
 #include <QCloseEvent>
+#include <QScopeGuard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -102,7 +103,7 @@ QList<Editeur> editeurs() {
   l.append({QStringLiteral("FormProspect"),
             [devant](const Graines &g) -> QWidget * {
               QWidget *e = devant("FormProspect");
-              Ecrans::Appeler(e, "AfficherItem", {g.societe});
+              Ecrans::Appeler(e, "AfficherItem", QVariant(g.societe));
               return editionDans(e);
             },
             QString(),
@@ -113,7 +114,7 @@ QList<Editeur> editeurs() {
   l.append({QStringLiteral("FormCV"),
             [devant](const Graines &g) -> QWidget * {
               QWidget *e = devant("FormCV");
-              Ecrans::Appeler(e, "AfficherItem", {g.candidat});
+              Ecrans::Appeler(e, "AfficherItem", QVariant(g.candidat));
               return editionDans(e);
             },
             QString(),
@@ -131,7 +132,7 @@ QList<Editeur> editeurs() {
   l.append({QStringLiteral("FormAction"),
             [devant](const Graines &g) -> QWidget * {
               QWidget *e = devant("FormAction");
-              Ecrans::Appeler(e, "AfficherItem", {g.evenement});
+              Ecrans::Appeler(e, "AfficherItem", QVariant(g.evenement));
               return e;
             },
             QString(),
@@ -148,7 +149,7 @@ QList<Editeur> editeurs() {
   l.append({QStringLiteral("FormAO"),
             [devant](const Graines &g) -> QWidget * {
               QWidget *e = devant("FormAO");
-              Ecrans::Appeler(e, "AfficherAO", {int(g.offre)});
+              Ecrans::Appeler(e, "AfficherAO", QVariant(int(g.offre)));
               return e;
             },
             QStringLiteral("BoutonZel2"),
@@ -252,8 +253,8 @@ QString lireBase(const QSqlDatabase &modele) {
 // The boxes of `racine` a user types in: shown, enabled, writable, holding no value that
 // the focus would select (numbers and dates are typed over, not added to).
 struct Saisie {
-  QWidget *champ;
-  QString marque;
+  QPointer<QWidget> champ;
+  QString marque, nom;
 };
 QString nomChamp(const QWidget *w) {
   if (auto *c = qobject_cast<const QComboBox *>(w->parentWidget())) return c->objectName();
@@ -274,6 +275,10 @@ QList<Saisie> taper(QWidget *racine, const QStringList &horsBase, const QString 
       continue;
     if (texte && texte->isReadOnly()) continue;
     if (horsBase.contains(nomChamp(w))) continue;
+    // Telephone numbers are kept as their digits: they are typed as numbers are, over.
+    if (nomChamp(w).contains(QLatin1String("Telephone")) ||
+        nomChamp(w).contains(QLatin1String("Mobile")) || nomChamp(w) == QLatin1String("Fax"))
+      continue;
     const QString marque =
         prefixe + QChar(u'a' + n / 26) + QChar(u'a' + n % 26);  // "Qba", "Qbb"...
     ++n;
@@ -285,7 +290,7 @@ QList<Saisie> taper(QWidget *racine, const QStringList &horsBase, const QString 
     QCoreApplication::processEvents();
     // A box that refused the keys (a length, a pick list) holds nothing of it: nothing to lose.
     const QString tenu = ligne ? ligne->text() : texte->toPlainText();
-    if (tenu.contains(marque)) l.append({w, marque});
+    if (tenu.contains(marque)) l.append({w, marque, nomChamp(w)});
   }
   return l;
 }
@@ -326,6 +331,8 @@ class TstSorties : public QObject {
     p.Utilisateur = QStringLiteral("Paul");
     const Graines graines = semer();
     QVERIFY(graines.finance > 0 && graines.candidat > 0);
+    // Whatever a failed step leaves open, no box ever waits for an answer.
+    Systeme::RepondeurEnregistreur garde(2);
     Support::LiaisonsProgramme demarrage;
     const QList<Facon> liste = facons(editeur);
     for (int k = 0; k < liste.size(); ++k) {
@@ -341,7 +348,15 @@ class TstSorties : public QObject {
       fenetre.show();
       QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
       Systeme::RepondeurEnregistreur messages(1);
-      QPointer<QWidget> racine = editeur.ouvrir(graines);
+      QPointer<QWidget> racine;
+      // The next way out starts again from a fresh program, also after a failed check.
+      const auto nettoyage = qScopeGuard([&racine] {
+        if (racine)
+          if (auto *e = dynamic_cast<FenetreEdition *>(racine.data())) e->AbandonnerEdition();
+        Ecrans::DechargerTout();
+        QCoreApplication::processEvents();
+      });
+      racine = editeur.ouvrir(graines);
       QVERIFY2(racine, qPrintable(etape));
       auto *edition = dynamic_cast<FenetreEdition *>(racine.data());
       QVERIFY2(edition, qPrintable(etape + QStringLiteral(" : pas une fenêtre d'édition")));
@@ -371,7 +386,7 @@ class TstSorties : public QObject {
           break;
         }
         case Voie::Echap:
-          QTest::keyClick(saisies.last().champ, Qt::Key_Escape);
+          QTest::keyClick(saisies.last().champ.data(), Qt::Key_Escape);
           break;
         case Voie::Ecran:
           fenetre.IconeMenu_Click(editeur.ecran == QLatin1String("FormCV") ? 0 : 5);
@@ -387,7 +402,8 @@ class TstSorties : public QObject {
       const QString lu = lireBase(base.connexion());
       QVERIFY2(!lu.startsWith(u'!'), qPrintable(lu));
       QStringList enregistrees, perdues;
-      for (const Saisie &s : saisies) (dans(lu, s.marque) ? enregistrees : perdues) << s.marque;
+      for (const Saisie &s : saisies)
+        (dans(lu, s.marque) ? enregistrees : perdues) << s.marque + QLatin1Char('=') + s.nom;
       QStringList refus;
       for (int i = 0; i < messages.nombre(); ++i)
         if (!messages.questions().at(i) && !estSucces(messages.textes().at(i)))
@@ -432,12 +448,6 @@ class TstSorties : public QObject {
         QCOMPARE(fenetre.isVisible(), tenue);
       }
       if (facon.voie == Voie::Session) QVERIFY(p.Terminer);
-
-      // The next way out starts again from a fresh program.
-      if (racine)
-        if (auto *e = dynamic_cast<FenetreEdition *>(racine.data())) e->AbandonnerEdition();
-      Ecrans::DechargerTout();
-      QCoreApplication::processEvents();
     }
   }
 
