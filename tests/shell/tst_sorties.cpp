@@ -25,6 +25,8 @@
 #include "common/editions.h"
 #include "common/message.h"
 #include "common/principale.h"
+#include "companies/fichesociete.h"
+#include "companies/formsocietes.h"
 #include "data/sql.h"
 #include "shell/fenetreprincipale.h"
 #include "shell/finsession.h"
@@ -104,6 +106,9 @@ QList<Editeur> editeurs() {
             [devant](const Graines &g) -> QWidget * {
               QWidget *e = devant("FormProspect");
               Ecrans::Appeler(e, "AfficherItem", QVariant(g.societe));
+              // Its timer's autosave would write the card while the test types: the edit is
+              // left to the way out.
+              if (auto *f = qobject_cast<FormProspect *>(e)) f->Carte->Timer1->stop();
               return editionDans(e);
             },
             QString(),
@@ -347,7 +352,16 @@ class TstSorties : public QObject {
       fenetre.resize(1366, 735);
       fenetre.show();
       QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
-      Systeme::RepondeurEnregistreur messages(1);
+      // The user: "Ok" to every notice, the answer of this way out to every question.
+      Systeme::RepondeurEnregistreur retour;  // the answerer before it, back at the end
+      QStringList textes;
+      QList<bool> questions;
+      int reponse = 1;
+      Systeme::DefinirRepondeur([&](const QString &t, bool bouton2) {
+        textes << t;
+        questions << bouton2;
+        return bouton2 ? reponse : 1;
+      });
       QPointer<QWidget> racine;
       // The next way out starts again from a fresh program, also after a failed check.
       const auto nettoyage = qScopeGuard([&racine] {
@@ -369,8 +383,9 @@ class TstSorties : public QObject {
       QVERIFY2(edition->EditionEnCours(),
                qPrintable(etape + QStringLiteral(" : la saisie n'est pas vue")));
       QWidget *fenetreEdition = racine->window();
-      messages.vider();
-      messages.repondre({facon.reponse});
+      textes.clear();
+      questions.clear();
+      reponse = facon.reponse;
 
       switch (facon.voie) {
         case Voie::Bouton: {
@@ -405,10 +420,9 @@ class TstSorties : public QObject {
       for (const Saisie &s : saisies)
         (dans(lu, s.marque) ? enregistrees : perdues) << s.marque + QLatin1Char('=') + s.nom;
       QStringList refus;
-      for (int i = 0; i < messages.nombre(); ++i)
-        if (!messages.questions().at(i) && !estSucces(messages.textes().at(i)))
-          refus << messages.textes().at(i);
-      const bool question = messages.questions().contains(true);
+      for (int i = 0; i < textes.size(); ++i)
+        if (!questions.at(i) && !estSucces(textes.at(i))) refus << textes.at(i);
+      const bool question = questions.contains(true);
       const bool ouverte = racine && racine->isVisible();
       const bool tenue = ouverte && edition->EditionEnCours();
       const QString etat = QStringLiteral("%1 : question %2, ouverte %3, enregistrées %4, perdues "
@@ -417,11 +431,20 @@ class TstSorties : public QObject {
                                .arg(question)
                                .arg(ouverte)
                                .arg(enregistrees.join(u','), perdues.join(u','),
-                                    messages.textes().join(u'|'));
+                                    textes.join(u'|'));
 
       const bool demande = facon.voie == Voie::Bouton || facon.voie == Voie::Cadre ||
                            facon.voie == Voie::Principale;
-      if (demande && !editeur.autosave) {
+      if (facon.voie == Voie::Principale) {
+        // The main window: every edit written before the base closes; a window that stays
+        // with its edit ("Annuler", a refused save) keeps the program open, the rest ends it.
+        QVERIFY2(question || editeur.autosave, qPrintable(etat));
+        QVERIFY2(p.Terminer == !tenue && fenetre.isVisible() == tenue, qPrintable(etat));
+        if (!question || facon.reponse == 1)
+          QVERIFY2(perdues.isEmpty() || (!refus.isEmpty() && tenue), qPrintable(etat));
+        else
+          QVERIFY2(enregistrees.isEmpty() && tenue == (facon.reponse == 3), qPrintable(etat));
+      } else if (demande && !editeur.autosave) {
         QVERIFY2(question, qPrintable(etat));
         if (facon.reponse == 1) {
           // Saved, or refused with a word and kept on screen.
@@ -429,23 +452,17 @@ class TstSorties : public QObject {
         } else {
           QVERIFY2(enregistrees.isEmpty(), qPrintable(etat));
           if (facon.reponse == 3) QVERIFY2(tenue, qPrintable(etat));
+          // Left by "Non", the window is gone.
+          if (facon.reponse == 2) QTRY_VERIFY2(!racine || !racine->isVisible(), qPrintable(etat));
         }
-      } else if (facon.voie == Voie::Principale || facon.voie == Voie::Session) {
-        // The autosave, or nobody to ask: written (or refused with a word).
-        QVERIFY2(!question || editeur.autosave, qPrintable(etat));
+      } else if (facon.voie == Voie::Session) {
+        // Nobody to ask: written, or refused with a word left in the log and on screen.
+        QVERIFY2(!question, qPrintable(etat));
         QVERIFY2(perdues.isEmpty() || !refus.isEmpty(), qPrintable(etat));
       } else {
         // Escape or another screen: saved as the window's rule says, or still held there.
         QVERIFY2(perdues.isEmpty() || tenue, qPrintable(etat));
         QVERIFY2(!question, qPrintable(etat));
-      }
-      // Left by "Non", the window is gone; the main window ends unless the edit stays (its
-      // "Annuler", or a "Oui" whose save was refused).
-      if (demande && !editeur.autosave && facon.reponse == 2 && facon.voie != Voie::Principale)
-        QTRY_VERIFY2(!racine || !racine->isVisible(), qPrintable(etat));
-      if (facon.voie == Voie::Principale) {
-        QCOMPARE(p.Terminer, !tenue);
-        QCOMPARE(fenetre.isVisible(), tenue);
       }
       if (facon.voie == Voie::Session) QVERIFY(p.Terminer);
     }
@@ -472,13 +489,25 @@ class TstSorties : public QObject {
     QWidget *racine = carte.ouvrir(graines);
     QVERIFY(racine);
     QTRY_VERIFY(racine->isVisible());
-    const QList<Saisie> saisies = taper(racine, carte.horsBase, QStringLiteral("Sg"));
-    QVERIFY(!saisies.isEmpty());
+    auto *ville = racine->findChild<QLineEdit *>(QStringLiteral("Ville"));
+    QVERIFY(ville);
+    ville->setFocus();
+    ville->selectAll();
+    QTest::keyClicks(ville, QStringLiteral("Villeurbanne"));
+    QVERIFY(dynamic_cast<FenetreEdition *>(racine)->EditionEnCours());
     ::raise(SIGTERM);
     QTRY_VERIFY(principale().Terminer);
     FinSession::Desinstaller();
-    const QString lu = lireBase(base.connexion());
-    for (const Saisie &s : saisies) QVERIFY2(dans(lu, s.marque), qPrintable(s.marque));
+    QSqlDatabase::removeDatabase(QStringLiteral("lecture"));
+    {
+      QSqlDatabase db = QSqlDatabase::cloneDatabase(base.connexion(), QStringLiteral("lecture"));
+      QVERIFY(db.open());
+      QSqlQuery q(db);
+      QVERIFY(q.exec(QStringLiteral("SELECT Ville FROM Societes WHERE Num = %1").arg(graines.societe)));
+      QVERIFY(q.next());
+      QCOMPARE(q.value(0).toString(), QStringLiteral("Villeurbanne"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("lecture"));
     QCOMPARE(messages.nombre(), 0);
     Ecrans::DechargerTout();
   }
