@@ -113,8 +113,8 @@ class FormModifCV : public QWidget, public FenetreEdition {
   int m_analMode = -1;
   int m_nbTops = 0;
   bool m_modifie = false;
-  bool m_saisie = false;     // a field or a box typed in since the load or the save
-  bool m_enregistre = false; // the last Valider wrote the candidate
+  bool m_saisie = false;      // a field or a box typed in since the load or the save
+  bool m_enregistre = false;  // the last Valider wrote the candidate
   bool m_ecriture = false;  // the program writes the controls: no change handler
   bool m_place = false;
   bool m_fermeture = false;

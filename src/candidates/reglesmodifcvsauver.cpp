@@ -11,9 +11,9 @@
 #include "common/principale.h"
 #include "cvanalysis/fonctionnelcv.h"
 #include "cvanalysis/modtamsrow.h"
+#include "data/echececriture.h"
 #include "data/processus.h"
 #include "data/schema.h"
-#include "data/echececriture.h"
 #include "data/sql.h"
 
 namespace ModifCV {

@@ -8,8 +8,8 @@
 #include "common/journal.h"
 #include "common/listes.h"
 #include "common/principale.h"
-#include "data/processus.h"
 #include "data/controlesaisie.h"
+#include "data/processus.h"
 #include "data/sql.h"
 
 namespace SaisieCV {

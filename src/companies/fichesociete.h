@@ -11,9 +11,9 @@
 #include <QWidget>
 #include <array>
 
+#include "common/editions.h"
 #include "companies/deduireregion.h"
 #include "companies/dispositionfiche.h"
-#include "common/editions.h"
 #include "companies/reglesfiche.h"
 
 class BoutonZel;

@@ -25,9 +25,9 @@
 #include "companies/reglessocietes.h"
 #include "companies/suivisociete.h"
 #include "data/droits.h"
+#include "data/echececriture.h"
 #include "data/parametres.h"
 #include "data/processus.h"
-#include "data/echececriture.h"
 #include "data/sql.h"
 #include "ui/controles.h"
 

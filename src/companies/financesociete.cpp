@@ -8,8 +8,8 @@
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "data/droits.h"
-#include "data/processus.h"
 #include "data/echececriture.h"
+#include "data/processus.h"
 #include "data/sql.h"
 
 namespace FinanceSociete {

@@ -21,9 +21,9 @@
 #include <QWidget>
 #include <functional>
 
+#include "common/editions.h"
 #include "companies/formcontactregles.h"
 #include "companies/suivicontact.h"
-#include "common/editions.h"
 
 class BoutonZel;
 class MenuContact;

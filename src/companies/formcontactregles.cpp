@@ -10,8 +10,8 @@
 #include "common/telephone.h"
 #include "data/controlesaisie.h"
 #include "data/droits.h"
-#include "data/processus.h"
 #include "data/echececriture.h"
+#include "data/processus.h"
 #include "data/sql.h"
 
 namespace ReglesContact {

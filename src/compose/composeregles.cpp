@@ -371,8 +371,8 @@ qint64 ClasserBrouillon(const QString &numSoc, const QString &utilisateur, const
                         const QDateTime &quand) {
   bool ok = false;
   const qint64 n = numSoc.trimmed().toLongLong(&ok);
-  const qint64 num = ClasserEnvoi(ok && n > 0 ? numSoc : QStringLiteral("-1"), utilisateur,
-                                  detail, quand);
+  const qint64 num =
+      ClasserEnvoi(ok && n > 0 ? numSoc : QStringLiteral("-1"), utilisateur, detail, quand);
   return num > 0 ? num : -1;
 }
 

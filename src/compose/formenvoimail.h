@@ -142,7 +142,7 @@ class FormEnvoiMail : public QWidget, public FenetreEdition {
   bool m_envoi = false;       // a send is under way
   int m_attente = 0;          // reads of the surface waited on
   bool m_fermeture = false;   // the close question is under way
-  bool m_envoiEchoue = false; // the last send failed: the message is still to send
-  bool m_abandonne = false;   // the user chose to drop the message
+  bool m_envoiEchoue = false;  // the last send failed: the message is still to send
+  bool m_abandonne = false;    // the user chose to drop the message
   qint64 m_brouillon = 0;
 };

@@ -1,9 +1,9 @@
 #include "compose/formnewmodeles.h"
 
-#include <QElapsedTimer>
-#include <QCloseEvent>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QColorDialog>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QFrame>
@@ -153,7 +153,8 @@ bool FormNewModeles::EnregistrerEdition() {
   QElapsedTimer attente;
   attente.start();
   while (m_enregistrement && attente.elapsed() < 10000)
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 50);
+    QCoreApplication::processEvents(
+        QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 50);
   return m_enregistre;
 }
 

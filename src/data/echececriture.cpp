@@ -75,8 +75,8 @@ CauseEchec causeTexte(const QString &texte) {
   if (contientUn(texte, {"database is locked", "database table is locked", "lock wait timeout",
                          "deadlock"}))
     return CauseEchec::Occupee;
-  if (contientUn(texte, {"database or disk is full", "disk full", "No space left",
-                         "table is full", "Errcode: 28"}))
+  if (contientUn(texte, {"database or disk is full", "disk full", "No space left", "table is full",
+                         "Errcode: 28"}))
     return CauseEchec::DisquePlein;
   if (contientUn(texte, {"server has gone away", "Lost connection", "connection was killed",
                          "Can't connect", "server shutdown"}))
@@ -149,8 +149,8 @@ QString MessageEchec(const QString &debut) {
 
 QString MessageEchec(const QString &debut, const QSqlError &erreur) {
   const QString raison = RaisonEchec(erreur);
-  return raison.isEmpty() ? debut + QLatin1Char('.') : debut + QStringLiteral(" : ") + raison +
-                                                           QLatin1Char('.');
+  return raison.isEmpty() ? debut + QLatin1Char('.')
+                          : debut + QStringLiteral(" : ") + raison + QLatin1Char('.');
 }
 
 }  // namespace Sql

@@ -20,13 +20,13 @@ namespace Sql {
 // What kind of failure an engine's error stands for, on SQLite (its result codes and texts) and
 // on MariaDB/MySQL (client and server error numbers).
 enum class CauseEchec {
-  Aucune,       // no error
-  Occupee,      // another connection holds the lock (busy, lock wait, deadlock)
-  DisquePlein,  // no room left for the base or its journal
-  Connexion,    // the server went away, the connection was lost or killed
-  Fermee,       // no base open (the program is closing, the base could not be opened)
-  EntreeSortie, // the disk could not be read or written
-  LectureSeule, // the base or the account may not be written
+  Aucune,        // no error
+  Occupee,       // another connection holds the lock (busy, lock wait, deadlock)
+  DisquePlein,   // no room left for the base or its journal
+  Connexion,     // the server went away, the connection was lost or killed
+  Fermee,        // no base open (the program is closing, the base could not be opened)
+  EntreeSortie,  // the disk could not be read or written
+  LectureSeule,  // the base or the account may not be written
   Autre,
 };
 CauseEchec Cause(const QSqlError &erreur);

@@ -102,8 +102,8 @@ QVariant valeurColonne(const Schema::Table *t, const QString &colonne, const QVa
 QSqlQuery executerSur(QSqlDatabase db, const QString &sql, const QVariantList &valeurs) {
   NoterErreur(QSqlError());
   if (!db.isValid() || !db.isOpen()) {
-    NoterErreur(QSqlError(QStringLiteral("Pas de base ouverte"), QString(),
-                          QSqlError::ConnectionError));
+    NoterErreur(
+        QSqlError(QStringLiteral("Pas de base ouverte"), QString(), QSqlError::ConnectionError));
     // A program on its way out has no base on purpose: nothing to report.
     if (principale().Terminer) return QSqlQuery();
     Systeme::LogError(

@@ -1,8 +1,7 @@
 #include "documents/editeurhtml.h"
 
-#include <optional>
-#include <QEventLoop>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,6 +9,7 @@
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <optional>
 
 #include "common/fichiers.h"
 #include "common/journal.h"

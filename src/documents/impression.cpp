@@ -15,7 +15,6 @@
 #include <QUrl>
 #include <cmath>
 
-#include "common/travail.h"
 #include "common/chaines.h"
 #include "common/dates.h"
 #include "common/horloge.h"
@@ -24,6 +23,7 @@
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "common/telephone.h"
+#include "common/travail.h"
 #include "data/parametres.h"
 #include "data/schema.h"
 #include "data/sql.h"

@@ -1,7 +1,7 @@
 #include "imports/formassistimportsoc.h"
 
-#include <QCloseEvent>
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>

@@ -13,10 +13,10 @@
 #include "data/base.h"
 #include "data/controlesaisie.h"
 #include "data/droits.h"
+#include "data/echececriture.h"
 #include "data/parametres.h"
 #include "data/processus.h"
 #include "data/schema.h"
-#include "data/echececriture.h"
 #include "data/sql.h"
 #include "offers/liens.h"
 

@@ -63,10 +63,10 @@ Verification VerifierSaisie(const SaisieProcessus &s) {
     if (!entier)
       return {ChampSaisie::JPlus, ControleSaisie::MessageEntier(QStringLiteral("J+"), l.jPlus), i};
     if (!l.tache.isEmpty() && ListeTaches().lastIndexOf(l.tache) < 0)
-      return {ChampSaisie::Tache,
-              QStringLiteral("La tâche « %1 » n'existe pas : choisissez-la dans la liste")
-                  .arg(l.tache),
-              i};
+      return {
+          ChampSaisie::Tache,
+          QStringLiteral("La tâche « %1 » n'existe pas : choisissez-la dans la liste").arg(l.tache),
+          i};
   }
   return {};
 }

@@ -1,9 +1,9 @@
 #include "settings/formparametres.h"
 
-#include <QCloseEvent>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDesktopServices>

@@ -79,8 +79,8 @@ Actions ActionsProgramme(QWidget *fenetre);
 // A request to close the main window. The first one lets every editing window save or ask
 // first (an "Annuler" there cancels the close and the program goes on), then saves the
 // settings (interactive copy), ticks the quit flag, cancels the close and hides the window;
-// the next tick ends the program. One that comes while the flag is already ticked closes the remaining screens and
-// lets the window close. Returns true when the close is let through.
+// the next tick ends the program. One that comes while the flag is already ticked closes the
+// remaining screens and lets the window close. Returns true when the close is let through.
 bool Fermer(const Actions &a);
 // The main window's own close event, with the program's actions.
 void Fermer(QCloseEvent *evenement, QWidget *fenetre);

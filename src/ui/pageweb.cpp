@@ -22,8 +22,8 @@
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
-#include "common/travail.h"
 #include "common/plateforme.h"
+#include "common/travail.h"
 
 namespace {
 

@@ -333,18 +333,17 @@ class TstFormModifCV : public Banc {
     Support::lignesMoteurs(
         "date impossible", u"DateNaissance"_qs, u"31/02/1990"_qs,
         u"La zone « Né(e) le » doit contenir une date (jj/mm/aaaa) : « 31/02/1990 »"_qs);
-    Support::lignesMoteurs(
-        "enfants en lettres", u"NbEnfants"_qs, u"deux"_qs,
-        u"La zone « Nb enfants » doit contenir un nombre : « deux »"_qs);
+    Support::lignesMoteurs("enfants en lettres", u"NbEnfants"_qs, u"deux"_qs,
+                           u"La zone « Nb enfants » doit contenir un nombre : « deux »"_qs);
     Support::lignesMoteurs("nombre avec unité", u"NbEnfants"_qs, u"2 enfants"_qs, QString());
   }
   void saisieRefuseeEtFermeture() {
     QFETCH(QString, champ);
     QFETCH(QString, tape);
     QFETCH(QString, refus);
-    const qint64 num = Support::AjouterCandidat(
-        {{u"Nom"_qs, u"DURAND"_qs}, {u"Prenom"_qs, u"Paul"_qs},
-         {u"DateNaissance"_qs, QDate(1988, 5, 4)}});
+    const qint64 num = Support::AjouterCandidat({{u"Nom"_qs, u"DURAND"_qs},
+                                                 {u"Prenom"_qs, u"Paul"_qs},
+                                                 {u"DateNaissance"_qs, QDate(1988, 5, 4)}});
     QVERIFY(num > 0);
     FormModifCV *f = ouvrir();
     QVERIFY(f);
@@ -356,8 +355,8 @@ class TstFormModifCV : public Banc {
     QTest::keyClicks(e, tape);
     QVERIFY(f->EditionEnCours());
     cliquer(f->Valider);
-    const QVariantMap ligne = Sql::ligne(u"SELECT DateNaissance, NbEnfants FROM CV WHERE Num = ?"_qs,
-                                         {num});
+    const QVariantMap ligne =
+        Sql::ligne(u"SELECT DateNaissance, NbEnfants FROM CV WHERE Num = ?"_qs, {num});
     if (refus.isEmpty()) {
       QVERIFY2(messages.textes().isEmpty(), qPrintable(messages.textes().join(u'|')));
       QCOMPARE(ligne.value(u"NbEnfants"_qs).toInt(), 2);

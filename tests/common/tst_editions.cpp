@@ -69,8 +69,8 @@ class TstEditions : public QObject {
     QTest::newRow("question non") << false << true << false << 2 << true << 1 << QString() << false;
     QTest::newRow("question annuler")
         << false << true << false << 3 << false << 1 << QString() << true;
-    QTest::newRow("oui mais refusé") << false << false << false << 1 << false << 1 << QString()
-                                     << true;
+    QTest::newRow("oui mais refusé")
+        << false << false << false << 1 << false << 1 << QString() << true;
     QTest::newRow("autosave") << true << true << false << 3 << true << 0 << t << false;
     // A refused autosave asks; "Non" then drops the edit, "Annuler" keeps it.
     QTest::newRow("autosave refusé non")
@@ -99,8 +99,8 @@ class TstEditions : public QObject {
     QCOMPARE(f.enregistrements, 0);
     f.enregistrementPossible = possible;
     f.champ->setText(QStringLiteral("Lyon"));
-    QCOMPARE(Editions::Conclure(&f, sansQuestion ? Editions::Facon::SansQuestion
-                                                 : Editions::Facon::Utilisateur),
+    QCOMPARE(Editions::Conclure(
+                 &f, sansQuestion ? Editions::Facon::SansQuestion : Editions::Facon::Utilisateur),
              libre);
     QCOMPARE(messages.nombre(), questions);
     if (questions) {

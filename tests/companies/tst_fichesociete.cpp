@@ -24,9 +24,9 @@
 #include "data/parametres.h"
 #include "data/processus.h"
 #include "data/sql.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
+#include "support/environnement.h"
 #include "ui/controles.h"
 
 namespace {
@@ -557,8 +557,9 @@ class TstFicheSociete : public QObject {
       QSqlDatabase poste = QSqlDatabase::cloneDatabase(m_base->connexion(), autre);
       QVERIFY(poste.open());
       verrou = std::make_unique<QSqlQuery>(poste);
-      QVERIFY(verrou->exec(maria ? QStringLiteral("START TRANSACTION") : QStringLiteral("BEGIN "
-                                                                                      "EXCLUSIVE")));
+      QVERIFY(verrou->exec(maria ? QStringLiteral("START TRANSACTION")
+                                 : QStringLiteral("BEGIN "
+                                                  "EXCLUSIVE")));
       if (maria)
         QVERIFY(verrou->exec(
             QStringLiteral("SELECT Num FROM Societes WHERE Num = %1 FOR UPDATE").arg(s.azur)));

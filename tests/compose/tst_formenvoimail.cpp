@@ -398,7 +398,8 @@ class TstFormEnvoiMail : public QObject {
   }
 
   // Closed by the user with a message being written: the user is asked first; "Annuler" keeps
-  // it as written, "Non" drops it (no draft). A composer left as it was opened closes at once. The template editor opened from the composer leaves the composer open behind it.
+  // it as written, "Non" drops it (no draft). A composer left as it was opened closes at once. The
+  // template editor opened from the composer leaves the composer open behind it.
   void fermetureEtEditeur() {
     QVERIFY2(ouvrir(), m_base->erreur());
     const auto fermerParLeCadre = [](QWidget *w) {

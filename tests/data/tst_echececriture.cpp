@@ -77,9 +77,8 @@ class TstEchecEcriture : public QObject {
     QFETCH(QString, base);
     QFETCH(QString, code);
     QFETCH(QString, raison);
-    const QSqlError e = pilote.isEmpty()
-                            ? QSqlError()
-                            : QSqlError(pilote, base, QSqlError::StatementError, code);
+    const QSqlError e =
+        pilote.isEmpty() ? QSqlError() : QSqlError(pilote, base, QSqlError::StatementError, code);
     QCOMPARE(Sql::RaisonEchec(e), raison);
     if (raison.isEmpty())
       QCOMPARE(Sql::MessageEchec(QStringLiteral("La mise à jour a échoué"), e),
@@ -99,12 +98,12 @@ class TstEchecEcriture : public QObject {
                          {{QStringLiteral("RaisonSociale"), QStringLiteral("AVANT")}}) > 0);
     QSqlQuery pages(QStringLiteral("PRAGMA page_count"), Fonctionnel::OuvrirBase());
     QVERIFY(pages.next());
-    QVERIFY(Sql::executer(QStringLiteral("PRAGMA max_page_count = %1")
-                              .arg(pages.value(0).toLongLong()))
-                .isActive());
-    const qint64 num =
-        Sql::inserer(QStringLiteral("Societes"), {{QStringLiteral("RaisonSociale"), QStringLiteral("APRES")},
-                                                  {QStringLiteral("Remarques"), QString(60000, u'x')}});
+    QVERIFY(
+        Sql::executer(QStringLiteral("PRAGMA max_page_count = %1").arg(pages.value(0).toLongLong()))
+            .isActive());
+    const qint64 num = Sql::inserer(QStringLiteral("Societes"),
+                                    {{QStringLiteral("RaisonSociale"), QStringLiteral("APRES")},
+                                     {QStringLiteral("Remarques"), QString(60000, u'x')}});
     QCOMPARE(num, qint64(-1));
     QCOMPARE(Sql::Cause(Sql::DerniereErreur()), Sql::CauseEchec::DisquePlein);
     QCOMPARE(Sql::MessageEchec(QStringLiteral("L'enregistrement de la société a échoué")),
@@ -154,7 +153,8 @@ class TstEchecEcriture : public QObject {
       QCOMPARE(nombreSocietes(autre), 1);
     }
     QSqlDatabase::removeDatabase(QStringLiteral("autre"));
-    QCOMPARE(Sql::modifier(QStringLiteral("Societes"), {{QStringLiteral("Ville"), QStringLiteral("Lyon")}},
+    QCOMPARE(Sql::modifier(QStringLiteral("Societes"),
+                           {{QStringLiteral("Ville"), QStringLiteral("Lyon")}},
                            Filtre(QStringLiteral("Num = ?"), {num})),
              1);
   }

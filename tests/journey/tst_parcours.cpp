@@ -13,8 +13,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
-#include <QSqlQuery>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
@@ -54,10 +54,10 @@
 #include "shell/liaisons.h"
 #include "shell/menusicones.h"
 #include "shell/minuterie.h"
-#include "support/environnement.h"
-#include "support/textepdf.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
+#include "support/environnement.h"
+#include "support/textepdf.h"
 #include "ui/controles.h"
 #include "ui/formmsgbox.h"
 #include "ui/formvide.h"
@@ -477,10 +477,9 @@ class TstParcours : public QObject {
     // Read back on a connection of its own: the program's handle is closed now.
     const QString nom = QStringLiteral("relecture");
     {
-      QSqlDatabase db = maria ? QSqlDatabase::cloneDatabase(maria->connexion(), nom)
-                              : Support::ouvrirSqlite(principale().Chemin +
-                                                          QStringLiteral("/Quelvar.dat"),
-                                                      nom);
+      QSqlDatabase db =
+          maria ? QSqlDatabase::cloneDatabase(maria->connexion(), nom)
+                : Support::ouvrirSqlite(principale().Chemin + QStringLiteral("/Quelvar.dat"), nom);
       QVERIFY(db.isOpen() || db.open());
       QSqlQuery q(db);
       QVERIFY(q.prepare(QStringLiteral("SELECT Ville FROM Societes WHERE Num = ?")));

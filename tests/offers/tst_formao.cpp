@@ -405,8 +405,8 @@ class TstFormAO : public QObject {
     QCOMPARE(e->text(), QStringLiteral("05/01/2027"));
     cliquer(f->BoutonZel1);
     QCOMPARE(messages.dernier(), QStringLiteral("Mise à jour effectuée"));
-    QCOMPARE(Sql::lireDate(Sql::valeur(QStringLiteral("SELECT %1 FROM AO WHERE Num = ?").arg(champ),
-                                       {n})),
+    QCOMPARE(Sql::lireDate(
+                 Sql::valeur(QStringLiteral("SELECT %1 FROM AO WHERE Num = ?").arg(champ), {n})),
              QDate(2027, 1, 5));
     if (champ != QLatin1String("DateCreation")) return;
 
@@ -426,8 +426,8 @@ class TstFormAO : public QObject {
     QCOMPARE(messages.textes(),
              QStringList{QStringLiteral("La zone « Début de consultation » doit contenir une date "
                                         "(jj/mm/aaaa) : « bientôt »")});
-    QCOMPARE(Sql::lireDate(Sql::valeur(QStringLiteral("SELECT DateCreation FROM AO WHERE Num = ?"),
-                                       {n})),
+    QCOMPARE(Sql::lireDate(
+                 Sql::valeur(QStringLiteral("SELECT DateCreation FROM AO WHERE Num = ?"), {n})),
              QDate(2027, 1, 5));
   }
 

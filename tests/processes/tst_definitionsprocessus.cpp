@@ -149,18 +149,21 @@ class TstDefinitionsProcessus : public QObject {
     QTest::newRow("déclencheur inconnu")
         << QStringLiteral("Réception d'un fax") << QStringLiteral("2") << t
         << int(ChampSaisie::Declencheur) << 0
-        << QStringLiteral("Le déclencheur « Réception d'un fax » n'existe pas : choisissez-le dans "
-                          "la liste");
-    QTest::newRow("jours en lettres") << d << QStringLiteral("deux") << t
-                                      << int(ChampSaisie::JPlus) << 1
-                                      << QStringLiteral("La zone « J+ » doit contenir un nombre "
-                                                        "entier : « deux »");
-    QTest::newRow("tâche inconnue") << d << QStringLiteral("2") << QStringLiteral("Danser")
-                                    << int(ChampSaisie::Tache) << 1
-                                    << QStringLiteral("La tâche « Danser » n'existe pas : "
-                                                      "choisissez-la dans la liste");
-    QTest::newRow("valeurs des listes") << d << QStringLiteral(" 2 ") << t
-                                        << int(ChampSaisie::Aucun) << 0 << QString();
+        << QStringLiteral(
+               "Le déclencheur « Réception d'un fax » n'existe pas : choisissez-le dans "
+               "la liste");
+    QTest::newRow("jours en lettres")
+        << d << QStringLiteral("deux") << t << int(ChampSaisie::JPlus) << 1
+        << QStringLiteral(
+               "La zone « J+ » doit contenir un nombre "
+               "entier : « deux »");
+    QTest::newRow("tâche inconnue")
+        << d << QStringLiteral("2") << QStringLiteral("Danser") << int(ChampSaisie::Tache) << 1
+        << QStringLiteral(
+               "La tâche « Danser » n'existe pas : "
+               "choisissez-la dans la liste");
+    QTest::newRow("valeurs des listes")
+        << d << QStringLiteral(" 2 ") << t << int(ChampSaisie::Aucun) << 0 << QString();
   }
   void valeursRefusees() {
     QFETCH(QString, declencheur);

@@ -339,7 +339,8 @@ class TstMinuterie : public QObject {
     laisser = true;
     QVERIFY(!Sortie::Fermer(a));
     QVERIFY(principale().Terminer);
-    QCOMPARE(journal.mid(0, 2), (QStringList{QStringLiteral("editions"), QStringLiteral("sauver")}));
+    QCOMPARE(journal.mid(0, 2),
+             (QStringList{QStringLiteral("editions"), QStringLiteral("sauver")}));
     QVERIFY(journal.indexOf(QStringLiteral("base")) > 0);
   }
 

@@ -8,10 +8,10 @@
 // question over each window is pictured.
 #include <QAbstractSpinBox>
 #include <QCloseEvent>
-#include <QScopeGuard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -59,18 +59,18 @@ Graines semer() {
   g.candidat = Support::AjouterCandidat({{QStringLiteral("Nom"), QStringLiteral("BERTHEVIN")},
                                          {QStringLiteral("Prenom"), QStringLiteral("Anne")},
                                          {QStringLiteral("StatutCV"), QStringLiteral("Suivi")}});
-  g.offre = Sql::inserer(QStringLiteral("AO"),
-                         {{QStringLiteral("Fonction"), QStringLiteral("Comptable")},
-                          {QStringLiteral("NumSoc"), g.societe},
-                          {QStringLiteral("DateCreation"), QDate(2026, 3, 2)},
-                          {QStringLiteral("DateLimite"), QDate(2026, 4, 16)}});
-  g.evenement = Sql::inserer(
-      QStringLiteral("Evenements"),
-      {{QStringLiteral("NumSoc"), g.societe},
-       {QStringLiteral("Detail"), QStringLiteral("Rappeler M. Durand")},
-       {QStringLiteral("DateEvenement"), QDateTime(QDate(2026, 3, 20), QTime(14, 30))},
-       {QStringLiteral("DateCreationEvt"), QDateTime(QDate(2026, 3, 16), QTime(9, 0))},
-       {QStringLiteral("Utilisateur"), QStringLiteral("Paul")}});
+  g.offre =
+      Sql::inserer(QStringLiteral("AO"), {{QStringLiteral("Fonction"), QStringLiteral("Comptable")},
+                                          {QStringLiteral("NumSoc"), g.societe},
+                                          {QStringLiteral("DateCreation"), QDate(2026, 3, 2)},
+                                          {QStringLiteral("DateLimite"), QDate(2026, 4, 16)}});
+  g.evenement =
+      Sql::inserer(QStringLiteral("Evenements"),
+                   {{QStringLiteral("NumSoc"), g.societe},
+                    {QStringLiteral("Detail"), QStringLiteral("Rappeler M. Durand")},
+                    {QStringLiteral("DateEvenement"), QDateTime(QDate(2026, 3, 20), QTime(14, 30))},
+                    {QStringLiteral("DateCreationEvt"), QDateTime(QDate(2026, 3, 16), QTime(9, 0))},
+                    {QStringLiteral("Utilisateur"), QStringLiteral("Paul")}});
   g.finance = Sql::inserer(QStringLiteral("Finance"),
                            {{QStringLiteral("NumSoc"), g.societe},
                             {QStringLiteral("TypeDocument"), QStringLiteral("Devis")},
@@ -98,9 +98,7 @@ QWidget *editionDans(QWidget *w) {
 }
 
 QList<Editeur> editeurs() {
-  auto devant = [](const char *nom) {
-    return Ecrans::Devant(QString::fromLatin1(nom));
-  };
+  auto devant = [](const char *nom) { return Ecrans::Devant(QString::fromLatin1(nom)); };
   QList<Editeur> l;
   l.append({QStringLiteral("FormProspect"),
             [devant](const Graines &g) -> QWidget * {
@@ -231,10 +229,8 @@ QList<Facon> facons(const Editeur &e) {
       << Facon{Voie::Cadre, 3, "cadre-annuler"};
   }
   l << Facon{Voie::Echap, 3, "echap"} << Facon{Voie::Ecran, 3, "ecran"}
-    << Facon{Voie::Principale, 1, "principale-oui"}
-    << Facon{Voie::Principale, 2, "principale-non"}
-    << Facon{Voie::Principale, 3, "principale-annuler"}
-    << Facon{Voie::Session, 3, "session"};
+    << Facon{Voie::Principale, 1, "principale-oui"} << Facon{Voie::Principale, 2, "principale-non"}
+    << Facon{Voie::Principale, 3, "principale-annuler"} << Facon{Voie::Session, 3, "session"};
   return l;
 }
 
@@ -323,8 +319,7 @@ class TstSorties : public QObject {
     QTest::addColumn<Support::Moteur>("moteur");
     QTest::addColumn<int>("index");
     const QList<Editeur> l = editeurs();
-    for (int i = 0; i < l.size(); ++i)
-      Support::lignesMoteurs(qPrintable(l.at(i).ecran), i);
+    for (int i = 0; i < l.size(); ++i) Support::lignesMoteurs(qPrintable(l.at(i).ecran), i);
   }
   void sorties() {
     QFETCH(int, index);
@@ -425,16 +420,16 @@ class TstSorties : public QObject {
       const bool question = questions.contains(true);
       const bool ouverte = racine && racine->isVisible();
       const bool tenue = ouverte && edition->EditionEnCours();
-      const QString etat = QStringLiteral("%1 : question %2, ouverte %3, enregistrées %4, perdues "
-                                          "%5, messages %6")
+      const QString etat = QStringLiteral(
+                               "%1 : question %2, ouverte %3, enregistrées %4, perdues "
+                               "%5, messages %6")
                                .arg(etape)
                                .arg(question)
                                .arg(ouverte)
-                               .arg(enregistrees.join(u','), perdues.join(u','),
-                                    textes.join(u'|'));
+                               .arg(enregistrees.join(u','), perdues.join(u','), textes.join(u'|'));
 
-      const bool demande = facon.voie == Voie::Bouton || facon.voie == Voie::Cadre ||
-                           facon.voie == Voie::Principale;
+      const bool demande =
+          facon.voie == Voie::Bouton || facon.voie == Voie::Cadre || facon.voie == Voie::Principale;
       if (facon.voie == Voie::Principale) {
         // The main window: every edit written before the base closes; a window that stays
         // with its edit ("Annuler", a refused save) keeps the program open, the rest ends it.
@@ -503,7 +498,8 @@ class TstSorties : public QObject {
       QSqlDatabase db = QSqlDatabase::cloneDatabase(base.connexion(), QStringLiteral("lecture"));
       QVERIFY(db.open());
       QSqlQuery q(db);
-      QVERIFY(q.exec(QStringLiteral("SELECT Ville FROM Societes WHERE Num = %1").arg(graines.societe)));
+      QVERIFY(
+          q.exec(QStringLiteral("SELECT Ville FROM Societes WHERE Num = %1").arg(graines.societe)));
       QVERIFY(q.next());
       QCOMPARE(q.value(0).toString(), QStringLiteral("Villeurbanne"));
     }
