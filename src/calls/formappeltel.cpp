@@ -1,5 +1,6 @@
 #include "calls/formappeltel.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -351,16 +352,32 @@ void FormAppelTel::BoutonZel1_Click() {
 }
 
 void FormAppelTel::Ok_Click() {
+  EnregistrerEdition();
+}
+
+bool FormAppelTel::EnregistrerEdition() {
   const QString resume = TexteResume();
-  if (resume.isEmpty()) return;
+  if (resume.isEmpty()) return true;
   QWidget *societes = Ecrans::SiCharge(Appels::EcranSocietes());
   const QString numSoc = societes ? societes->property("Num").toString() : QString();
   QString erreur;
   if (ReglesAppel::Classer(numSoc, resume, Duree->text(), &erreur) <= 0) {
     Systeme::AfficherMessage(erreur);
+    return false;
+  }
+  m_classe = true;
+  if (societes) Ecrans::Appeler(societes, "InitSuivi");
+  fermer();
+  return true;
+}
+
+void FormAppelTel::closeEvent(QCloseEvent *e) {
+  // The title bar: the summary typed is filed as Valider files it.
+  if (!Editions::Conclure(this)) {
+    e->ignore();
     return;
   }
-  if (societes) Ecrans::Appeler(societes, "InitSuivi");
+  e->accept();
   fermer();
 }
 

@@ -11,12 +11,16 @@
 #include <QString>
 #include <QWidget>
 
+#include "common/editions.h"
+
 class BoutonZel;
 class LienAppels;
 class QLabel;
 class QTimer;
 
-class FormAppelTel : public QWidget {
+// An editing window whose rule is the card's: a summary typed and not filed is filed on the
+// way out (the title bar, the program's end); "Annuler" is the user's choice to drop it.
+class FormAppelTel : public QWidget, public FenetreEdition {
   Q_OBJECT
   Q_PROPERTY(QString Nom READ NomAppele WRITE setNomAppele)
   Q_PROPERTY(QString Text1 READ Text1 WRITE setText1)
@@ -33,6 +37,12 @@ class FormAppelTel : public QWidget {
   // Files the call and closes the window (nothing when the summary is empty; the window
   // stays open with its summary when the call cannot be filed).
   Q_INVOKABLE void Ok_Click();
+
+  // --- the way out (common/editions.h) -----------------------------------------------------
+  bool EditionEnCours() const override { return !m_classe && !TexteResume().trimmed().isEmpty(); }
+  bool EnregistrerEdition() override;
+  void AbandonnerEdition() override { m_classe = true; }
+  Regle RegleSortie() const override { return Regle::Enregistrer; }
 
   // Handlers (the window's clicks call them; tests too).
   void ComposerLigne(int i);
@@ -63,6 +73,9 @@ class FormAppelTel : public QWidget {
   BoutonZel *Ok = nullptr, *BoutonZel1 = nullptr, *Raccrocher = nullptr;
   LienAppels *Parametres = nullptr;
 
+ protected:
+  void closeEvent(QCloseEvent *e) override;
+
  private:
   void colorer(int ligne, bool rempli);
   void fixerIntervalle(int ms);
@@ -71,4 +84,5 @@ class FormAppelTel : public QWidget {
   QString m_nom, m_text1;
   int m_intervalle = 0;
   bool m_timerActif = true;
+  bool m_classe = false;  // the summary was filed (or dropped on "Non")
 };

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/editions.h"
+
 namespace {
 
 struct Registre {
@@ -42,6 +44,12 @@ void Enregistrer(const QString &nom, Fabrique fabrique) {
 
 bool EstEnregistre(const QString &nom) {
   return registre().fabriques.contains(nom);
+}
+
+QStringList Enregistres() {
+  QStringList noms = registre().fabriques.keys();
+  noms.sort();
+  return noms;
 }
 
 QWidget *SiCharge(const QString &nom) {

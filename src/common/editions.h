@@ -19,8 +19,15 @@
 //   }
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
+
+namespace Ecrans {
+// The names of the screens whose factories are registered, sorted: the screens the walk of
+// the editing windows may meet.
+QStringList Enregistres();
+}  // namespace Ecrans
 
 namespace Systeme {
 enum class ChoixFermeture;

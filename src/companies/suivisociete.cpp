@@ -138,6 +138,7 @@ void SuiviSociete::construire() {
   arbre->setUniformRowHeights(true);
   arbre->viewport()->setMouseTracking(true);
   arbre->viewport()->installEventFilter(this);
+  m_vueArbre = arbre->viewport();
 
   QLineEdit *recherche = m_carte->RechercheS;
   connect(recherche, &QLineEdit::textChanged, this, &SuiviSociete::RechercheS_Change);
@@ -619,7 +620,9 @@ bool SuiviSociete::eventFilter(QObject *objet, QEvent *e) {
     disposer();
     return false;
   }
-  if (objet == arbre->viewport()) {
+  // While the card is destroyed, its children still send events after the tree is gone: the
+  // tree's view is known by a guarded pointer, never read through the tree.
+  if (m_vueArbre && objet == m_vueArbre.data()) {
     switch (e->type()) {
       case QEvent::MouseButtonPress: {
         auto *m = static_cast<QMouseEvent *>(e);

@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 
 #include "companies/arbresuivi.h"
 
@@ -107,4 +108,5 @@ class SuiviSociete : public QObject {
   QPoint m_positionClic;
   int m_etape = 0;  // step of the hint's colour sweeps
   bool m_dansChange = false;
+  QPointer<QWidget> m_vueArbre;  // the tree's viewport, whose events are filtered
 };

@@ -1,6 +1,7 @@
 #include "reports/formreporting.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCursor>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -103,6 +104,7 @@ FormReporting::FormReporting(QWidget *parent) : QWidget(parent, Qt::Window) {
   WebBrowser1->Vider();
   InitListReq();
   m_executionAutorisee = true;
+  marquerLu();
 }
 
 FormReporting::~FormReporting() {
@@ -629,7 +631,24 @@ void FormReporting::NouvelleRequete() {
   m_resultat = ResultatRapport();
   BarrePages->hide();
   colorerLiens();
+  marquerLu();
   TitreReq->setFocus();
+}
+
+QString FormReporting::requeteAffichee() const {
+  return QStringList{TitreReq->text(),      Table1->text(),     Table2->text(),
+                     ChampCond1->text(),    ChampCond2->text(), ChampRupture->text(),
+                     Requete->toPlainText()}
+      .join(QChar(0x1F));
+}
+
+void FormReporting::closeEvent(QCloseEvent *e) {
+  // A query being written is asked about before the window goes.
+  if (!Editions::Conclure(this)) {
+    e->ignore();
+    return;
+  }
+  QWidget::closeEvent(e);
 }
 
 void FormReporting::TreeView1_NodeClick(QTreeWidgetItem *noeud) {
@@ -638,6 +657,8 @@ void FormReporting::TreeView1_NodeClick(QTreeWidgetItem *noeud) {
   const int n = noeud->data(0, Qt::UserRole).toInt();
   const QStringList champs = m_lignes.value(n).split(QLatin1Char(';'));
   if (champs.size() < 3) return;
+  // The query being written is settled before another one replaces it.
+  if (!Editions::Conclure(this)) return;
   NouvelleRequete();
   m_executionAutorisee = false;
   int conditionPrecedente = 0;
@@ -653,6 +674,7 @@ void FormReporting::TreeView1_NodeClick(QTreeWidgetItem *noeud) {
   m_executionAutorisee = true;
   LParam->setText(c.libelleParam);
   m_libCond = c.libelleParam;
+  marquerLu();
   Param->setFocus();
   LancerRapport();
   if (m_clicDroit) MenuReporting->popup(QCursor::pos());

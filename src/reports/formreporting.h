@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 
+#include "common/editions.h"
 #include "reports/requeteconstruction.h"
 #include "reports/requeteexecution.h"
 
@@ -32,11 +33,18 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-class FormReporting : public QWidget {
+// An editing window for its library: a query written or changed and not saved ("Valider")
+// is asked about on every way out, the choice of another query included.
+class FormReporting : public QWidget, public FenetreEdition {
   Q_OBJECT
  public:
   explicit FormReporting(QWidget *parent = nullptr);
   ~FormReporting() override;
+
+  // --- the way out (common/editions.h) -----------------------------------------------------
+  bool EditionEnCours() const override { return !m_remplissage && requeteAffichee() != m_lue; }
+  bool EnregistrerEdition() override { return valider(); }
+  void AbandonnerEdition() override { marquerLu(); }
 
   static QString Nom() { return QStringLiteral("FormReporting"); }
 
@@ -122,10 +130,16 @@ class FormReporting : public QWidget {
               *Label5 = nullptr, *Label10 = nullptr, *LabelEmail = nullptr;
 
  protected:
+  void closeEvent(QCloseEvent *e) override;
   bool eventFilter(QObject *objet, QEvent *evenement) override;
   void showEvent(QShowEvent *e) override;
 
  private:
+  // The query of the library as the window shows it, and the same after a load or a save.
+  QString requeteAffichee() const;
+  void marquerLu() { m_lue = requeteAffichee(); }
+  bool valider();
+  QString m_lue;
   void construire();
   QWidget *construireBibliotheque();
   QWidget *construireParametre();

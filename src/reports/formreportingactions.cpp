@@ -309,13 +309,17 @@ void FormReporting::AfficherSocietes() {
 // --- changes of the library ----------------------------------------------------------------
 
 void FormReporting::Valider_Click() {
+  valider();
+}
+
+bool FormReporting::valider() {
   formReportingActions_trace(QStringLiteral("Valider_Click"), QStringLiteral("Start"));
-  if (!ControlerRequete(Requete->toPlainText())) return;
+  if (!ControlerRequete(Requete->toPlainText())) return false;
   if (TitreReq->text().isEmpty()) {
     Systeme::AfficherMessage(QStringLiteral("Vous devez renseigner le titre de votre requete"));
     TitreReq->setFocus();
     formReportingActions_trace(QStringLiteral("Valider_Click"), QStringLiteral("End"));
-    return;
+    return false;
   }
   const bool enBase = BibliothequeEnBase();
   formReportingActions_trace(
@@ -340,12 +344,12 @@ void FormReporting::Valider_Click() {
   const QString refus = ChampRefuse(s);
   if (!refus.isEmpty()) {
     Systeme::AfficherMessage(refus);
-    return;
+    return false;
   }
   const Chargement c = ChargerBibliotheque();
   if (!c.ok) {
     Systeme::AfficherMessage(c.erreur);
-    return;
+    return false;
   }
   formReportingActions_trace(QStringLiteral("Valider_Click res"),
                              c.lignes.join(QStringLiteral("\r\n")));
@@ -354,18 +358,21 @@ void FormReporting::Valider_Click() {
   QString erreur;
   if (!EcrireBibliotheque(lignes, &erreur)) {
     Systeme::AfficherMessage(erreur);
-    return;
+    return false;
   }
   formReportingActions_trace(QStringLiteral("Valider_Click cree"),
                              formReportingActions_booleen(remplace));
   if (enBase) formReportingActions_trace(QStringLiteral("Valider_Click ajout FicODBC"), QString());
   InitListReq();
+  marquerLu();
   formReportingActions_trace(QStringLiteral("Valider_Click"), QStringLiteral("End"));
+  return true;
 }
 
 void FormReporting::ImageActions_Click(int index) {
   switch (index) {
     case 0:
+      if (!Editions::Conclure(this)) break;
       NouvelleRequete();
       decouvrirConstructeur(true);
       TitreReq->setFocus();

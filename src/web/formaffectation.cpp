@@ -1,6 +1,7 @@
 #include "web/formaffectation.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -129,6 +130,7 @@ void FormAffectation::afficherFiche() {
   ReferenceAO->setText(m_fiche.ReferenceAO);
   Renouvelable->setChecked(m_fiche.Renouvelable);
   for (int i = 0; i < 8; ++i) Libelles[i]->setText(m_fiche.Label1[size_t(i)]);
+  marquerLu();
 }
 
 Affectation::Fiche FormAffectation::fiche() const {
@@ -185,6 +187,7 @@ void FormAffectation::setLabel1(const QString &v) {
 void FormAffectation::setDateDeb(const QString &v) {
   DateDebChamp->setText(v);
   m_fiche.DateDeb = v;
+  marquerLu();
 }
 
 void FormAffectation::fermer() {
@@ -192,20 +195,36 @@ void FormAffectation::fermer() {
 }
 
 void FormAffectation::Valider_Click() {
+  EnregistrerEdition();
+}
+
+void FormAffectation::closeEvent(QCloseEvent *e) {
+  // The title bar: a placement typed is asked about; the window opens afresh next time.
+  if (!Editions::Conclure(this)) {
+    e->ignore();
+    return;
+  }
+  e->accept();
+  fermer();
+}
+
+bool FormAffectation::EnregistrerEdition() {
   lireChamps();
   const Affectation::Resultat r = Affectation::Valider(m_fiche);
   switch (r.issue) {
     case Affectation::Issue::Rien:
-      return;
+      // No candidate's company to place: nothing stored, the form stays open as typed.
+      return false;
     case Affectation::Issue::Refuse:
     case Affectation::Issue::DateInvalide:
     case Affectation::Issue::Echec:
       Systeme::AfficherMessage(r.message);
       if (r.issue == Affectation::Issue::DateInvalide) DateDebChamp->setFocus();
-      return;
+      return false;
     case Affectation::Issue::Enregistre:
       break;
   }
+  marquerLu();
   // The offer card of the client shows the candidate's new state.
   if (Systeme::FeuilleVisible(QStringLiteral("FormAO"))) {
     if (QWidget *ao = Ecrans::SiCharge(QStringLiteral("FormAO"))) {
@@ -216,6 +235,7 @@ void FormAffectation::Valider_Click() {
     }
   }
   fermer();
+  return true;
 }
 
 void FormAffectation::Supprimer_Click() {

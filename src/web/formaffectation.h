@@ -5,6 +5,7 @@
 // affectationregles.h.
 #include <QWidget>
 
+#include "common/editions.h"
 #include "web/affectationregles.h"
 
 class BoutonZel;
@@ -12,7 +13,8 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 
-class FormAffectation : public QWidget {
+// An editing window: a placement changed and not validated is asked about on every way out.
+class FormAffectation : public QWidget, public FenetreEdition {
   Q_OBJECT
   Q_PROPERTY(QString NumCV READ NumCV WRITE setNumCV)
   Q_PROPERTY(QString NumContact READ NumContact WRITE setNumContact)
@@ -51,6 +53,12 @@ class FormAffectation : public QWidget {
   Q_INVOKABLE void Valider_Click();
   Q_INVOKABLE void Supprimer_Click();
 
+  // --- the way out (common/editions.h) -----------------------------------------------------
+  bool EditionEnCours() const override { return Editions::Empreinte(this) != m_lue; }
+  // Valider; false when nothing was stored (the window stays as typed).
+  bool EnregistrerEdition() override;
+  void AbandonnerEdition() override { marquerLu(); }
+
   // Controls the tests drive.
   QLineEdit *TypeContrat = nullptr, *DateDebChamp = nullptr, *DateFin = nullptr, *Lieu = nullptr,
             *Fonction = nullptr, *RaisonSociale = nullptr, *Montant = nullptr,
@@ -61,13 +69,16 @@ class FormAffectation : public QWidget {
 
  protected:
   void showEvent(QShowEvent *e) override;
+  void closeEvent(QCloseEvent *e) override;
 
  private:
   void lireChamps();     // widgets -> fiche
   void afficherFiche();  // fiche -> widgets
   void fermer();
+  void marquerLu() { m_lue = Editions::Empreinte(this); }
 
   Affectation::Fiche m_fiche;
+  QString m_lue;  // what the fields held after the last load
   bool m_place = false;
 };
 

@@ -82,6 +82,13 @@ FormPublicationAO::FormPublicationAO(QWidget *parent) : QWidget(parent) {
   f->addRow(infos);
   EmailReponse = new QLineEdit(param);
   NomContactReponse = new QLineEdit(param);
+  for (auto [champ, nom] : {std::pair{AdresseFTP, "AdresseFTP"},
+                            {RepFTP, "RepFTP"},
+                            {LoginFTP, "LoginFTP"},
+                            {PasswordFTP, "PasswordFTP"},
+                            {EmailReponse, "EmailReponse"},
+                            {NomContactReponse, "NomContactReponse"}})
+    champ->setObjectName(QString::fromLatin1(nom));
   f->addRow(QStringLiteral("Adresse de réponse"), EmailReponse);
   f->addRow(QStringLiteral("Nom du contact"), NomContactReponse);
 
@@ -175,6 +182,7 @@ FormPublicationAO::FormPublicationAO(QWidget *parent) : QWidget(parent) {
   PasswordFTP->setText(Parametres::Valeur(QStringLiteral("PasswordFTP")));
   RepFTP->setText(Parametres::Valeur(QStringLiteral("RepFTP")));
   FtpEnClair->setChecked(TransfertFtp::EnClairPermis());
+  m_reglagesLus = reglages();
   m_aoPublic = Parametres::Valeur(QStringLiteral("AOPublic"));
   m_responsables = Publication::ChargerResponsables();
   InitListeOffres();
@@ -193,7 +201,22 @@ void FormPublicationAO::showEvent(QShowEvent *e) {
   move(zone.center().x() - width() / 2, qMax(0, zone.center().y() - height() / 2));
 }
 
+QString FormPublicationAO::reglages() const {
+  return QStringList{AdresseFTP->text(), LoginFTP->text(), PasswordFTP->text(), RepFTP->text(),
+                     FtpEnClair->isChecked() ? QStringLiteral("1") : QStringLiteral("0")}
+      .join(QChar(0x1F));
+}
+
+bool FormPublicationAO::EnregistrerEdition() {
+  Generer_Click();
+  return true;
+}
+
 void FormPublicationAO::closeEvent(QCloseEvent *e) {
+  if (!Editions::Conclure(this)) {
+    e->ignore();
+    return;
+  }
   QWidget::closeEvent(e);
   Ecrans::DechargerPlusTard(QStringLiteral("FormPublicationAO"), this);
 }
@@ -249,6 +272,7 @@ void FormPublicationAO::Generer_Click() {
   Parametres::FixerValeur(TransfertFtp::kCleEnClair,
                           FtpEnClair->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
   Fonctionnel::SauverParametres();
+  m_reglagesLus = reglages();
 }
 
 void FormPublicationAO::ajouter(const QString &ligne) {

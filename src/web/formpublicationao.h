@@ -5,6 +5,7 @@
 // Rules: publicationpage.h and publicationftp.h.
 #include <QWidget>
 
+#include "common/editions.h"
 #include "web/publicationftp.h"
 #include "web/publicationpage.h"
 
@@ -16,7 +17,9 @@ class QListWidget;
 class QPlainTextEdit;
 class QRadioButton;
 
-class FormPublicationAO : public QWidget {
+// An editing window for the publication settings: changed and not kept ("Enregistrer"), they
+// are asked about on every way out.
+class FormPublicationAO : public QWidget, public FenetreEdition {
   Q_OBJECT
   Q_PROPERTY(QString AOPublic READ AOPublic)
 
@@ -31,6 +34,11 @@ class FormPublicationAO : public QWidget {
   Q_INVOKABLE void InitListeOffres();
   Q_INVOKABLE void GenererPage();
   Q_INVOKABLE void Generer_Click();
+
+  // --- the way out (common/editions.h) -----------------------------------------------------
+  bool EditionEnCours() const override { return reglages() != m_reglagesLus; }
+  bool EnregistrerEdition() override;
+  void AbandonnerEdition() override { m_reglagesLus = reglages(); }
   Q_INVOKABLE void BoutonPublier_Click();
 
   // Controls the tests drive.
@@ -56,6 +64,9 @@ class FormPublicationAO : public QWidget {
  private:
   void PublierFTP(const QString &fichier);
   void ajouter(const QString &ligne);
+  // The settings "Enregistrer" keeps, as the window shows them.
+  QString reglages() const;
+  QString m_reglagesLus;
 
   QString m_aoPublic;
   QList<Publication::Responsable> m_responsables;

@@ -4,8 +4,8 @@
 // screen brought to the front, the main window closing, the session ending), with each answer
 // to the question ("Oui", "Non", "Annuler"). The base is read on a connection of its own
 // afterwards: what was typed is saved, or the base is unchanged after "Non" or "Annuler", or
-// the window still holds it; never dropped in silence. With TAMSROW_TEST_SHOTS set, the
-// question over each window is pictured.
+// the window still holds it; never dropped in silence. With TAMSROW_TEST_SHOTS set, each
+// window is pictured with what was typed into it.
 #include <QAbstractSpinBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -16,6 +16,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTextCursor>
+#include <QWindow>
 #include <QtTest>
 #include <csignal>
 #include <functional>
@@ -28,6 +29,7 @@
 #include "companies/fichesociete.h"
 #include "companies/formsocietes.h"
 #include "data/sql.h"
+#include "reports/formreporting.h"
 #include "shell/fenetreprincipale.h"
 #include "shell/finsession.h"
 #include "shell/minuterie.h"
@@ -197,6 +199,39 @@ QList<Editeur> editeurs() {
             QString(),
             // The word looked for in the tree.
             {QStringLiteral("MotAChercher")}});
+  l.append({QStringLiteral("FormReporting"),
+            [devant](const Graines &) -> QWidget * {
+              // A new query of the library, its builder shown.
+              auto *e = qobject_cast<FormReporting *>(devant("FormReporting"));
+              if (e) e->ImageActions_Click(0);
+              return e;
+            },
+            QString(),
+            // The run's parameter.
+            {QStringLiteral("Param")}});
+  l.append({QStringLiteral("FormAppelTel"),
+            [devant](const Graines &g) -> QWidget * {
+              // The call is filed on the company of the card.
+              Ecrans::Appeler(devant("FormProspect"), "AfficherItem", QVariant(g.societe));
+              return devant("FormAppelTel");
+            },
+            QString(),
+            {},
+            true});
+  l.append({QStringLiteral("FormAffectation"),
+            [devant](const Graines &g) -> QWidget * {
+              QWidget *e = devant("FormAffectation");
+              e->setProperty("NumSocDest", QString::number(g.societe));
+              e->setProperty("NumCV", QString::number(g.candidat));
+              return e;
+            },
+            QString(),
+            {}});
+  l.append({QStringLiteral("FormPublicationAO"),
+            [devant](const Graines &) -> QWidget * { return devant("FormPublicationAO"); },
+            QString(),
+            // The page's own options: the name and address shown on the published page.
+            {QStringLiteral("EmailReponse"), QStringLiteral("NomContactReponse")}});
   l.append({QStringLiteral("FormAssistImportSoc"),
             [devant](const Graines &) -> QWidget * {
               QWidget *e = devant("FormAssistImportSoc");
@@ -378,6 +413,9 @@ class TstSorties : public QObject {
       QVERIFY2(edition->EditionEnCours(),
                qPrintable(etape + QStringLiteral(" : la saisie n'est pas vue")));
       QWidget *fenetreEdition = racine->window();
+      if (k == 0)
+        Support::photo(fenetreEdition,
+                       QStringLiteral("sorties-") + editeur.ecran + Support::suffixe());
       textes.clear();
       questions.clear();
       reponse = facon.reponse;
@@ -390,9 +428,12 @@ class TstSorties : public QObject {
           break;
         }
         case Voie::Cadre: {
+          // The window manager's close button: a close event from the window system, to the
+          // window, which hides the widget when it accepts.
+          QVERIFY(fenetreEdition->windowHandle());
           QCloseEvent e;
-          QSpontaneKeyEvent::setSpontaneous(&e);  // the window manager's close button
-          QApplication::instance()->notify(fenetreEdition, &e);
+          QSpontaneKeyEvent::setSpontaneous(&e);
+          QApplication::instance()->notify(fenetreEdition->windowHandle(), &e);
           break;
         }
         case Voie::Echap:
@@ -461,6 +502,71 @@ class TstSorties : public QObject {
       }
       if (facon.voie == Voie::Session) QVERIFY(p.Terminer);
     }
+  }
+
+  // Every screen of the registry is either walked above or holds nothing a user types that
+  // the base keeps; a screen registered later is classed here before it passes.
+  void registreClasse() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::Moteur::SQLite);
+    QVERIFY2(base.ouverte(), base.erreur());
+    principale().Utilisateur = QStringLiteral("Paul");
+    principale().Visible = true;
+    semer();
+    Systeme::RepondeurEnregistreur garde(2);
+    Support::LiaisonsProgramme demarrage;
+    FenetrePrincipale fenetre;
+    fenetre.resize(1366, 735);
+    fenetre.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+    QStringList marches;
+    for (const Editeur &e : editeurs()) marches << e.ecran;
+    // What each of the others is, and why nothing typed there is the base's.
+    static const QMap<QString, const char *> autres = {
+        {"Form2", "la page de consentement de Google"},
+        {"FormAccueil", "l'accueil : des liens"},
+        {"FormAssistImport", "l'intégration de fichiers de CV : un choix de fichiers"},
+        {"FormBasDePage", "la barre d'état"},
+        {"FormEnvoiCourrier", "une lettre faite d'un modèle, rangée au suivi à son impression"},
+        {"FormEnvoiSMS", "un SMS, rangé au suivi à son envoi ; son bouton « Annuler » l'abandonne"},
+        {"FormFiltre", "des critères de recherche"},
+        {"FormFiltreCV", "des critères de recherche, nommés par « Enregistrer le filtre »"},
+        {"FormFusion", "le choix de deux sociétés à fusionner"},
+        {"FormGraph", "des graphiques"},
+        {"FormJourCalendrier", "la vue du jour"},
+        {"FormListeActions", "la liste des actions"},
+        {"FormMailing", "la préparation d'une campagne, écrite à son lancement"},
+        {"FormMessagerie", "la messagerie : des messages reçus"},
+        {"FormNewCal", "l'agenda"},
+        {"FormNewWeb", "la recherche sur le web"},
+        {"FormPopMenu", "le menu déroulant et sa saisie rapide, validée par Entrée"},
+        {"FormPopupMail", "l'alerte des nouveaux messages"},
+        {"FormRecupMails", "la relève du courrier"},
+        {"FormRepriseCSV", "l'intégration d'une liste : un fichier choisi"},
+        {"FormSelectSoc", "le choix d'une société"},
+        {"FormStatCom", "les statistiques de campagne"},
+        {"FormStats", "le tableau de bord"},
+        {"FormSynchronisation", "la synchronisation de deux bases"},
+        {"FormTchat", "la discussion entre postes : chaque message part par Entrée"},
+        {"MenuSysteme", "le menu des options"}};
+    QStringList inconnus, horsMarche;
+    for (const QString &nom : Ecrans::Enregistres()) {
+      if (marches.contains(nom)) continue;
+      QWidget *w = Ecrans::Devant(nom);
+      QCoreApplication::processEvents();
+      if (editionDans(w))
+        horsMarche << nom;
+      else if (!autres.contains(nom))
+        inconnus << nom;
+      Ecrans::DechargerTout();
+      QCoreApplication::processEvents();
+    }
+    QVERIFY2(horsMarche.isEmpty(), qPrintable(QStringLiteral("fenêtres d'édition hors du "
+                                                             "parcours : ") +
+                                              horsMarche.join(u',')));
+    QVERIFY2(inconnus.isEmpty(),
+             qPrintable(QStringLiteral("écrans à classer : ") + inconnus.join(u',')));
+    for (const QString &e : marches) QVERIFY2(Ecrans::Enregistres().contains(e), qPrintable(e));
   }
 
   // The session ends by a signal (the system stops the program, a logout closes the

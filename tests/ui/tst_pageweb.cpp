@@ -13,6 +13,7 @@
 #include <memory>
 #include <utility>
 
+#include "common/travail.h"
 #include "support/environnement.h"
 #include "support/textepdf.h"
 #include "ui/pageweb.h"
@@ -308,6 +309,45 @@ class TstPageWeb : public QObject {
     QVERIFY(!cachee.isVisible());
     const QString t = Support::textePdf(fichier);
     QVERIFY2(t.contains(QStringLiteral("Dupré & Fils")), qPrintable(t));
+  }
+
+  // The preview draws its pages under the busy pointer, which comes back once they show; a
+  // second preview asked meanwhile (a second click) opens nothing.
+  void apercuUneFois() {
+    QWidget fenetre;
+    fenetre.resize(400, 300);
+    fenetre.show();
+    fenetre.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&fenetre));
+    PageWeb cachee;
+    QVERIFY(attendreChargement(cachee, [&] {
+      QVERIFY(cachee.AfficherFichier(Support::fixture("webpages/marqueurs.html")));
+    }));
+    int apercus = 0;
+    bool second = true, enCours = false;
+    int forme = -1;
+    QTimer attente;
+    connect(&attente, &QTimer::timeout, this, [&] {
+      auto *apercu = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+      auto *vue = apercu ? apercu->findChild<QPrintPreviewWidget *>() : nullptr;
+      if (!vue || !apercu->isVisible() || vue->pageCount() == 0) return;
+      attente.stop();
+      ++apercus;
+      enCours = TravailLong::EnCours(QStringLiteral("ApercuAvantImpression"));
+      forme = QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape() : -1;
+      second = cachee.ApercuAvantImpression();
+      apercu->reject();
+    });
+    attente.start(50);
+    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);  // a pointer the preview leaves alone
+    QVERIFY(!cachee.ApercuAvantImpression());
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+    QGuiApplication::restoreOverrideCursor();
+    QCOMPARE(apercus, 1);
+    QVERIFY(!second);
+    QVERIFY(enCours);
+    QCOMPARE(forme, int(Qt::ArrowCursor));  // the pages shown: the busy pointer is gone
+    QVERIFY(!QGuiApplication::overrideCursor());
   }
 
   void fichierAbsent() {
