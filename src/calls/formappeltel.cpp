@@ -373,12 +373,7 @@ bool FormAppelTel::EnregistrerEdition() {
 
 void FormAppelTel::closeEvent(QCloseEvent *e) {
   // The title bar: the summary typed is filed as Valider files it.
-  if (!Editions::Conclure(this)) {
-    e->ignore();
-    return;
-  }
-  e->accept();
-  fermer();
+  if (Editions::Fermeture(this, e)) fermer();
 }
 
 QString FormAppelTel::TexteResume() const {

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -100,6 +101,12 @@ bool conclure(FenetreEdition *e, Facon facon, const QString &ecran) {
 bool Conclure(FenetreEdition *edition, Facon facon) {
   if (g_conclusion && facon == Facon::Utilisateur) return false;
   return conclure(edition, facon, QString());
+}
+
+bool Fermeture(FenetreEdition *edition, QCloseEvent *evenement) {
+  const bool libre = Conclure(edition);
+  evenement->setAccepted(libre);
+  return libre;
 }
 
 bool ConclureToutes(Facon facon) {

@@ -21,6 +21,7 @@
 #include <QString>
 #include <QStringList>
 
+class QCloseEvent;
 class QWidget;
 
 namespace Ecrans {
@@ -71,6 +72,10 @@ enum class Facon {
 // ("Annuler", or a write that failed: the window said why). Without a user, the edit is
 // written and a failure is logged; the answer is then true.
 bool Conclure(FenetreEdition *edition, Facon facon = Facon::Utilisateur);
+
+// The close event of an editing window (its title bar): settles its edit as Conclure does,
+// accepts the event and answers true when the window may go, else ignores it (false).
+bool Fermeture(FenetreEdition *edition, QCloseEvent *evenement);
 
 // Settles every editing window of the loaded screens, in the order they were loaded, each
 // brought in front before it asks. Stops at the first one that keeps its edit (false).

@@ -574,12 +574,7 @@ void FormContact::fermer() {
 
 void FormContact::closeEvent(QCloseEvent *e) {
   // The title bar closes as "Fermer" does.
-  if (!Editions::Conclure(this)) {
-    e->ignore();
-    return;
-  }
-  e->accept();
-  Ecrans::DechargerPlusTard(QStringLiteral("FormContact"), this);
+  if (Editions::Fermeture(this, e)) Ecrans::DechargerPlusTard(QStringLiteral("FormContact"), this);
 }
 
 namespace Societes {

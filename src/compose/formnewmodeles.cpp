@@ -160,12 +160,8 @@ bool FormNewModeles::EnregistrerEdition() {
 
 void FormNewModeles::closeEvent(QCloseEvent *e) {
   // The title bar: a changed template is asked about; the window opens afresh next time.
-  if (!Editions::Conclure(this)) {
-    e->ignore();
-    return;
-  }
-  e->accept();
-  Ecrans::DechargerPlusTard(QStringLiteral("FormNewModeles"), this);
+  if (Editions::Fermeture(this, e))
+    Ecrans::DechargerPlusTard(QStringLiteral("FormNewModeles"), this);
 }
 
 FormNewModeles::~FormNewModeles() = default;

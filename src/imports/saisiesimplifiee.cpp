@@ -1,5 +1,6 @@
 #include "imports/saisiesimplifiee.h"
 
+#include <QRegularExpression>
 #include <exception>
 #include <tuple>
 
@@ -102,7 +103,14 @@ Resultat Enregistrer(Saisie &s) {
   // A company keeps a name: one of blanks only is refused before anything is written.
   if (NormaliserChaine(s.RaisonSociale).trimmed().isEmpty())
     return echec(QStringLiteral("Veuillez saisir la raison sociale de la société"));
-  // The figures typed are read as the card reads them; a text that is none is refused.
+  // The figures typed are read as the entry always read them, from their leading number
+  // ("12 salariés"); a text that begins with none is refused.
+  ControleSaisie::Lecteurs lecteurs;
+  lecteurs.nombre = [](const QString &t) -> std::optional<double> {
+    static const QRegularExpression tete(QStringLiteral("^\\s*[-+]?\\d"));
+    if (!tete.match(t).hasMatch()) return std::nullopt;
+    return TraitementChaines::NombreEnTete(t);
+  };
   QVariant ca, effectif;
   const Schema::Table *societes = Schema::table(QStringLiteral("Societes"));
   for (const auto &[colonne, texte, libelle, valeur] :
@@ -110,7 +118,7 @@ Resultat Enregistrer(Saisie &s) {
     const Schema::Colonne *c = societes ? societes->colonne(QString::fromLatin1(colonne)) : nullptr;
     if (!c) continue;
     const ControleSaisie::Valeur v =
-        ControleSaisie::Convertir(*c, texte.trimmed(), QString::fromUtf8(libelle));
+        ControleSaisie::Convertir(*c, texte.trimmed(), QString::fromUtf8(libelle), lecteurs);
     if (!v.refus.isEmpty()) return echec(v.refus);
     *valeur = v.valeur.isValid() ? v.valeur : QVariant(0);
   }

@@ -198,12 +198,7 @@ void FormProcessus::showEvent(QShowEvent *e) {
 }
 
 void FormProcessus::closeEvent(QCloseEvent *e) {
-  if (!Editions::Conclure(this)) {
-    e->ignore();
-    return;
-  }
-  e->accept();
-  Ecrans::DechargerPlusTard(Nom(), this);
+  if (Editions::Fermeture(this, e)) Ecrans::DechargerPlusTard(Nom(), this);
 }
 
 bool FormProcessus::eventFilter(QObject *objet, QEvent *evenement) {

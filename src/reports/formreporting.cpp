@@ -644,11 +644,7 @@ QString FormReporting::requeteAffichee() const {
 
 void FormReporting::closeEvent(QCloseEvent *e) {
   // A query being written is asked about before the window goes.
-  if (!Editions::Conclure(this)) {
-    e->ignore();
-    return;
-  }
-  QWidget::closeEvent(e);
+  Editions::Fermeture(this, e);
 }
 
 void FormReporting::TreeView1_NodeClick(QTreeWidgetItem *noeud) {

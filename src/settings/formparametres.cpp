@@ -323,12 +323,7 @@ void FormParametres::BoutonZel1_Click() {
 
 void FormParametres::closeEvent(QCloseEvent *e) {
   // The title bar closes as "Fermer" does.
-  if (!Editions::Conclure(this)) {
-    e->ignore();
-    return;
-  }
-  e->accept();
-  Ecrans::DechargerPlusTard(kFormParamNom, this);
+  if (Editions::Fermeture(this, e)) Ecrans::DechargerPlusTard(kFormParamNom, this);
 }
 
 bool FormParametres::EnregistrerEdition() {

@@ -226,12 +226,7 @@ void FormReferentiels::showEvent(QShowEvent *e) {
 }
 
 void FormReferentiels::closeEvent(QCloseEvent *e) {
-  if (!Editions::Conclure(this)) {
-    e->ignore();
-    return;
-  }
-  QWidget::closeEvent(e);
-  Ecrans::DechargerPlusTard(kFormRefNom, this);
+  if (Editions::Fermeture(this, e)) Ecrans::DechargerPlusTard(kFormRefNom, this);
 }
 
 bool FormReferentiels::eventFilter(QObject *o, QEvent *e) {

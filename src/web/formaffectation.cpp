@@ -200,12 +200,7 @@ void FormAffectation::Valider_Click() {
 
 void FormAffectation::closeEvent(QCloseEvent *e) {
   // The title bar: a placement typed is asked about; the window opens afresh next time.
-  if (!Editions::Conclure(this)) {
-    e->ignore();
-    return;
-  }
-  e->accept();
-  fermer();
+  if (Editions::Fermeture(this, e)) fermer();
 }
 
 bool FormAffectation::EnregistrerEdition() {

@@ -213,12 +213,8 @@ bool FormPublicationAO::EnregistrerEdition() {
 }
 
 void FormPublicationAO::closeEvent(QCloseEvent *e) {
-  if (!Editions::Conclure(this)) {
-    e->ignore();
-    return;
-  }
-  QWidget::closeEvent(e);
-  Ecrans::DechargerPlusTard(QStringLiteral("FormPublicationAO"), this);
+  if (Editions::Fermeture(this, e))
+    Ecrans::DechargerPlusTard(QStringLiteral("FormPublicationAO"), this);
 }
 
 Publication::Options FormPublicationAO::options() const {

@@ -175,6 +175,15 @@ class TstFormModifCV : public Banc {
     QCOMPARE(FormModifCV::statutImage(f->ImageAV[0]), ModifCV::Statut::Rempli);
     QTest::keyClicks(f->Contenu[8], QString(149, u'x'));
     photo(f, u"modifcv-saisie"_qs + suffixe());
+    // A birth date that is none is refused by name, nothing written (it was emptied).
+    cliquer(f->Valider);
+    QCOMPARE(messages.textes(),
+             QStringList{u"La zone « Né(e) le » doit contenir une date (jj/mm/aaaa) : « "
+                         u"31/02/1990 »"_qs});
+    QVERIFY(f->isVisible());
+    QCOMPARE(compte(u"CV"_qs), 0);
+    messages.vider();
+    f->champ(u"DateNaissance"_qs)->setText(u"28/02/1990"_qs);
     cliquer(f->Valider);
     QCOMPARE(messages.textes(), QStringList{u"Création effectuée"_qs});
     QVERIFY(!f->isVisible());
@@ -182,7 +191,7 @@ class TstFormModifCV : public Banc {
     QCOMPARE(cv.value(u"Nom"_qs).toString(), u"O'Neil"_qs);
     QCOMPARE(cv.value(u"Fonction"_qs).toString(), u"Comptable"_qs);
     QCOMPARE(cv.value(u"StatutCV"_qs).toString(), u"Saisie manuelle"_qs);
-    QVERIFY(cv.value(u"DateNaissance"_qs).isNull());
+    QCOMPARE(Sql::lireDate(cv.value(u"DateNaissance"_qs)), QDate(1990, 2, 28));
     QCOMPARE(Sql::lireDate(cv.value(u"DateIntegration"_qs)), Horloge::aujourdhui());
     QCOMPARE(f->Num(), cv.value(u"Num"_qs).toString());
     QCOMPARE(FauxFormCV::appels, (QStringList{u"InitListeCV"_qs, u"AfficherItem "_qs + f->Num()}));
@@ -373,7 +382,7 @@ class TstFormModifCV : public Banc {
     // The field put right and the nationality typed, then "Fermer": the question.
     e->selectAll();
     QTest::keyClicks(e, champ == u"DateNaissance"_qs ? u"28/02/1990"_qs : u"2"_qs);
-    QTest::keyClicks(f->champ(u"Nationalite"_qs), u"française"_qs);
+    QTest::keyClicks(f->champ(u"Nationalite"_qs), u"suisse"_qs);
     messages.vider();
     messages.repondre({3});
     cliquer(f->Annuler);
@@ -385,7 +394,7 @@ class TstFormModifCV : public Banc {
     cliquer(f->Annuler);
     QTRY_VERIFY(!Ecrans::EstCharge(u"FormModifCV"_qs));
     QCOMPARE(Sql::valeur(u"SELECT Nationalite FROM CV WHERE Num = ?"_qs, {num}).toString(),
-             u"française"_qs);
+             u"suisse"_qs);
   }
 
   // The re-read of a PDF CV: the caption names the next mode, the reader takes the window's

@@ -544,7 +544,8 @@ class TstFicheSociete : public QObject {
                                                    "full'); END"))
                   .isActive());
     } else {
-      // Another computer's transaction holds the row; the card waits a moment, not minutes.
+      // Another computer's transaction holds the write lock (readers still read); the card
+      // waits a moment, not minutes.
       if (maria) {
         QVERIFY(
             Sql::executer(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1")).isActive());
@@ -558,8 +559,7 @@ class TstFicheSociete : public QObject {
       QVERIFY(poste.open());
       verrou = std::make_unique<QSqlQuery>(poste);
       QVERIFY(verrou->exec(maria ? QStringLiteral("START TRANSACTION")
-                                 : QStringLiteral("BEGIN "
-                                                  "EXCLUSIVE")));
+                                 : QStringLiteral("BEGIN IMMEDIATE")));
       if (maria)
         QVERIFY(verrou->exec(
             QStringLiteral("SELECT Num FROM Societes WHERE Num = %1 FOR UPDATE").arg(s.azur)));

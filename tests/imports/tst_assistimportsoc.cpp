@@ -290,6 +290,38 @@ class TstAssistImportSoc : public QObject {
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements WHERE NumSoc = ?"_qs, {rb.numSoc}), 1);
   }
 
+  // A company keeps a name, and its figures are numbers: a name of blanks (with a contact
+  // typed beside it) or a turnover in words is refused with its message, nothing written.
+  void refus_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("raison");
+    QTest::addColumn<QString>("ca");
+    QTest::addColumn<QString>("message");
+    Support::lignesMoteurs("nom de blancs", u"   "_qs, QString(),
+                           u"Veuillez saisir la raison sociale de la société"_qs);
+    Support::lignesMoteurs("nom de ponctuation", u" - "_qs, QString(),
+                           u"Veuillez saisir la raison sociale de la société"_qs);
+    Support::lignesMoteurs("chiffre d'affaires en lettres", u"Dupont"_qs, u"un million"_qs,
+                           u"La zone « C.A. » doit contenir un nombre : « un million »"_qs);
+  }
+  void refus() {
+    QFETCH(QString, raison);
+    QFETCH(QString, ca);
+    QFETCH(QString, message);
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    SaisieSimplifiee::Saisie s;
+    s.RaisonSociale = raison;
+    s.CA = ca;
+    s.Nom = u"martin"_qs;
+    s.Prenom = u"paul"_qs;
+    const SaisieSimplifiee::Resultat r = SaisieSimplifiee::Enregistrer(s);
+    QVERIFY(!r.ok);
+    QCOMPARE(r.message, message);
+    QCOMPARE(r.numSoc, 0);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 0);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 0);
+  }
+
   void miseAJour_data() { Support::moteurs_data(); }
   void miseAJour() {
     QVERIFY2(ouvrirBase(), m_base->erreur());

@@ -228,6 +228,31 @@ class TstFormAssistImportSoc : public QObject {
     QVERIFY(!Ecrans::EstCharge(u"FormAssistImportSoc"_qs));
   }
 
+  // A company name of blanks typed beside a contact creates nothing ("Contenu insuffisant");
+  // closing then asks about the contact typed, "Non" empties the page.
+  void nomDeBlancs_data() { Support::moteurs_data(); }
+  void nomDeBlancs() {
+    FormAssistImportSoc *f = ouvrir();
+    QVERIFY(f);
+    f->setProperty("SourceCV", 1);
+    cliquer(f->BoutonZel2);
+    QCOMPARE(f->CadreOuvert(), 1);
+    QTest::keyClicks(f->boite(u"RaisonSociale"_qs), u"    "_qs);
+    QTest::keyClicks(f->boite(u"Nom"_qs), u"martin"_qs);
+    QTest::keyClicks(f->boite(u"Prenom"_qs), u"paul"_qs);
+    Systeme::RepondeurEnregistreur messages;
+    cliquer(f->BoutonZel2);
+    QCOMPARE(messages.textes(), QStringList{u"Contenu insuffisant"_qs});
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 0);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 0);
+    messages.vider();
+    messages.repondre({2});
+    cliquer(f->BoutonZel1);
+    QCOMPARE(messages.textes(), QStringList{u"Enregistrer les modifications ?"_qs});
+    QTRY_VERIFY(!Ecrans::EstCharge(u"FormAssistImportSoc"_qs));
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 0);
+  }
+
   void vcard_data() { Support::moteurs_data(); }
   void vcard() {
     const QString d = m_env->nouveauDossier(u"cartes"_qs);

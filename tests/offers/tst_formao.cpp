@@ -419,13 +419,13 @@ class TstFormAO : public QObject {
     QTRY_COMPARE(e->text(), QStringLiteral("16/03/2026"));
     e->setFocus();
     e->selectAll();
-    QTest::keyClicks(e, QStringLiteral("bientôt"));
-    QCOMPARE(e->text(), QStringLiteral("bientôt"));
+    QTest::keyClicks(e, QStringLiteral("prochainement"));
+    QCOMPARE(e->text(), QStringLiteral("prochainement"));
     messages.vider();
     cliquer(f->BoutonZel1);
     QCOMPARE(messages.textes(),
              QStringList{QStringLiteral("La zone « Début de consultation » doit contenir une date "
-                                        "(jj/mm/aaaa) : « bientôt »")});
+                                        "(jj/mm/aaaa) : « prochainement »")});
     QCOMPARE(Sql::lireDate(
                  Sql::valeur(QStringLiteral("SELECT DateCreation FROM AO WHERE Num = ?"), {n})),
              QDate(2027, 1, 5));

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -502,6 +503,63 @@ class TstSorties : public QObject {
       }
       if (facon.voie == Voie::Session) QVERIFY(p.Terminer);
     }
+  }
+
+  // Every pre-filled value of every editing window (a number, an amount, a percentage, a
+  // date, an hour) is typed over as a user does, a click then the keys: the keys replace
+  // the value, none is dropped or appended.
+  void valeursTapees_data() {
+    QTest::addColumn<int>("index");
+    const QList<Editeur> l = editeurs();
+    for (int i = 0; i < l.size(); ++i) QTest::newRow(qPrintable(l.at(i).ecran)) << i;
+  }
+  void valeursTapees() {
+    QFETCH(int, index);
+    const Editeur editeur = editeurs().at(index);
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::Moteur::SQLite);
+    QVERIFY2(base.ouverte(), base.erreur());
+    principale().Utilisateur = QStringLiteral("Paul");
+    principale().Visible = true;
+    const Graines graines = semer();
+    Systeme::RepondeurEnregistreur garde(2);
+    Support::LiaisonsProgramme demarrage;
+    FenetrePrincipale fenetre;
+    fenetre.resize(1366, 735);
+    fenetre.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+    QPointer<QWidget> racine = editeur.ouvrir(graines);
+    QVERIFY(racine);
+    QTRY_VERIFY(racine->isVisible());
+    QWidget *f = racine->window();
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    QStringList faux;
+    int vus = 0;
+    static const QRegularExpression date(QStringLiteral("^\\d{1,2}/\\d{1,2}/\\d{4}$"));
+    static const QRegularExpression heure(QStringLiteral("^\\d{1,2}[:h]\\d{2}$"));
+    for (QLineEdit *e : racine->findChildren<QLineEdit *>()) {
+      if (!racine || !e->isVisibleTo(f) || !e->isEnabled() || e->isReadOnly() || e->width() < 4 ||
+          !SelectionAuFocus::EstValeur(e->text()))
+        continue;
+      const QString avant = e->text().trimmed();
+      const QString tape = date.match(avant).hasMatch()    ? QStringLiteral("05/01/2027")
+                           : heure.match(avant).hasMatch() ? QStringLiteral("09:15")
+                                                           : QStringLiteral("42");
+      ++vus;
+      QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(e->width() - 3, e->height() / 2));
+      QTRY_VERIFY2(e->hasFocus(), qPrintable(e->objectName()));
+      QTRY_COMPARE(e->selectedText(), e->text());
+      QTest::keyClicks(e, tape);
+      if (e->text() != tape)
+        faux << QStringLiteral("%1 : « %2 » tapé sur « %3 » donne « %4 »")
+                    .arg(e->objectName(), tape, avant, e->text());
+    }
+    QVERIFY2(faux.isEmpty(), qPrintable(faux.join(u'\n')));
+    qInfo("%s : %d valeurs tapées", qPrintable(editeur.ecran), vus);
+    if (racine)
+      if (auto *e = dynamic_cast<FenetreEdition *>(racine.data())) e->AbandonnerEdition();
+    Ecrans::DechargerTout();
   }
 
   // Every screen of the registry is either walked above or holds nothing a user types that
