@@ -298,11 +298,14 @@ class TstFormReporting : public QObject {
              qPrintable(repondeur.dernier()));
     QVERIFY(repondeur.dernier().contains(QStringLiteral("Inconnue")));
 
-    // Without the export right: no run, no print.
+    // Without the export right: no run, no print. The query typed above is not the library's:
+    // choosing another one asks first ("Non": it is dropped).
     BancRequetes::droitExport(false);
     repondeur.vider();
+    repondeur.repondre({2});
     QVERIFY(cliquerNoeud(f->TreeView1, QStringLiteral("Gros montants")));
     ATTENDRE_RAPPORT(f);
+    QCOMPARE(repondeur.textes().first(), QStringLiteral("Enregistrer les modifications ?"));
     QCOMPARE(repondeur.dernier(), kMessageHabilitations);
     QVERIFY(f->Resultat().tableau.lignes.isEmpty());
     repondeur.vider();
@@ -396,8 +399,10 @@ class TstFormReporting : public QObject {
              QStringLiteral("Vous devez renseigner le titre de votre requete"));
     QCOMPARE(ChargerBibliotheque().lignes, lignes);
 
-    // Chosen in the tree: read back into the builder, run; then deleted after confirmation.
+    // Chosen in the tree: read back into the builder, run; then deleted after confirmation. The
+    // empty title left above is no saved query: "Non" drops it.
     repondeur.vider();
+    repondeur.repondre({2});
     QVERIFY(cliquerNoeud(f->TreeView1, QStringLiteral("Contacts par ville")));
     ATTENDRE_RAPPORT(f);
     QCOMPARE(f->Table2->text(), QStringLiteral("Contacts"));

@@ -231,10 +231,19 @@ class TstFormParametres : public QObject {
     QCOMPARE(r.dernier(), QStringLiteral("Enregistrement effectué"));
     QCOMPARE(Parametres::Valeur(QStringLiteral("RaisonSociale")), QStringLiteral("Acme"));
     QVERIFY(BancParametres::texteJean().contains(QStringLiteral("\r\nMonEmail=jean@acme.fr\r\n")));
-    // "Fermer": the next opening copies the settings afresh.
+    // "Fermer" with a change not applied asks; "Annuler" keeps the window, "Non" drops the
+    // change and the next opening copies the settings afresh.
     taper(controle<QLineEdit>(f, "Ville"), QStringLiteral("Lyon"));
+    r.vider();
+    r.repondre({3});
+    cliquer(f->BoutonZel1);
+    QCOMPARE(r.textes(), QStringList{QStringLiteral("Enregistrer les modifications ?")});
+    QCoreApplication::processEvents();
+    QCOMPARE(FormParametres::Instance(), f);
+    r.repondre({2});
     cliquer(f->BoutonZel1);
     QTRY_VERIFY(!FormParametres::Instance());
+    QVERIFY(Parametres::Valeur(QStringLiteral("Ville")).isEmpty());
     f = ouvrir(0);
     QCOMPARE(controle<QLineEdit>(f, "Ville")->text(), QString());
     QCOMPARE(controle<QLineEdit>(f, "RaisonSociale")->text(), QStringLiteral("Acme"));
