@@ -51,17 +51,26 @@ struct Graines {
 
 Graines semer() {
   Graines g;
+  // Values of each kind on each record: numbers, amounts, dates, to be typed over.
   g.societe = Sql::inserer(QStringLiteral("Societes"),
                            {{QStringLiteral("RaisonSociale"), QStringLiteral("DUPRE FILS")},
                             {QStringLiteral("Ville"), QStringLiteral("Lyon")},
-                            {QStringLiteral("Categorie"), QStringLiteral("CLIENTS")}});
+                            {QStringLiteral("Categorie"), QStringLiteral("CLIENTS")},
+                            {QStringLiteral("Effectif"), 25},
+                            {QStringLiteral("CA"), 1200000},
+                            {QStringLiteral("Free5"), 3},
+                            {QStringLiteral("DateCreation"), QDate(2001, 5, 4)}});
   g.contact = Sql::inserer(QStringLiteral("Contacts"),
                            {{QStringLiteral("NumSoc"), g.societe},
                             {QStringLiteral("Nom"), QStringLiteral("DURAND")},
                             {QStringLiteral("Prenom"), QStringLiteral("Pierre")}});
   g.candidat = Support::AjouterCandidat({{QStringLiteral("Nom"), QStringLiteral("BERTHEVIN")},
                                          {QStringLiteral("Prenom"), QStringLiteral("Anne")},
-                                         {QStringLiteral("StatutCV"), QStringLiteral("Suivi")}});
+                                         {QStringLiteral("StatutCV"), QStringLiteral("Suivi")},
+                                         {QStringLiteral("DateNaissance"), QDate(1988, 5, 4)},
+                                         {QStringLiteral("NbEnfants"), 2},
+                                         {QStringLiteral("NbExp"), 7},
+                                         {QStringLiteral("Pretentions"), 38500}});
   g.offre =
       Sql::inserer(QStringLiteral("AO"), {{QStringLiteral("Fonction"), QStringLiteral("Comptable")},
                                           {QStringLiteral("NumSoc"), g.societe},
@@ -77,6 +86,9 @@ Graines semer() {
   g.finance = Sql::inserer(QStringLiteral("Finance"),
                            {{QStringLiteral("NumSoc"), g.societe},
                             {QStringLiteral("TypeDocument"), QStringLiteral("Devis")},
+                            {QStringLiteral("Article1"), QStringLiteral("Audit")},
+                            {QStringLiteral("Quantite1"), 2},
+                            {QStringLiteral("Montant1"), 1500},
                             {QStringLiteral("DateCreation"), QDate(2026, 3, 10)},
                             {QStringLiteral("Utilisateur"), QStringLiteral("Paul")}});
   return g;
