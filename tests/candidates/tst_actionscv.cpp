@@ -225,7 +225,7 @@ class TstActionsCV : public TestsCV::Banc {
   }
 
   // A refused save says so, keeps the typed texts and is tried again at the next trigger;
-  // the salary as typed.
+  // the salary as typed, refused when it is no amount.
   void echecEtPretentions_data() { Support::moteurs_data(); }
   void echecEtPretentions() {
     QVERIFY(preparerEcran());
@@ -248,9 +248,16 @@ class TstActionsCV : public TestsCV::Banc {
     champ("Pretentions")->setText(QStringLiteral("45 000 €"));
     m_c->EnregistrerSiModifiee();
     QCOMPARE(colonne("Pretentions").toDouble(), 45000.0);
+    // An amount in words is refused by name (it was stored as nothing); the card keeps it.
+    r.vider();
     champ("Pretentions")->setText(QStringLiteral("à voir"));
     m_c->EnregistrerSiModifiee();
-    QCOMPARE(colonne("Pretentions").toDouble(), 0.0);
+    QCOMPARE(r.textes(), QStringList{QStringLiteral(
+                             "La zone « Prétentions » doit contenir un nombre : « à voir »")});
+    QCOMPARE(colonne("Pretentions").toDouble(), 45000.0);
+    QCOMPARE(champ("Pretentions")->text(), QStringLiteral("à voir"));
+    QVERIFY(m_c->FicheModifiee());
+    champ("Pretentions")->setText(QStringLiteral("45 000 €"));
     // A Free4 with quotes is saved cleaned, and stays as saved (no second save).
     champ("Free4")->setText(QStringLiteral("dit \"oui\""));
     m_c->EnregistrerSiModifiee();
