@@ -437,7 +437,9 @@ class TstFormDetailFinance : public QObject {
   void pdfEtEnvoi() {
     modele(QStringLiteral("Facture"),
            QStringLiteral("<html><body><h1>#raisonsociale#</h1><p>Ref #Ref#</p>"
-                          "<p>#Article1# : #TotalTTC# #Devise#</p></body></html>"));
+                          "<p>#Article1# : #TotalTTC# #Devise#</p>"
+                          "<table><tr><td>Net</td><td align=\"right\" width=\"1\">#TotalTTC#</td>"
+                          "</tr></table></body></html>"));
     const qint64 num = document(m_soc, QStringLiteral("Facture"), QDate(2026, 3, 12),
                                 QStringLiteral("Réparation toiture"), 1000, 2);
     for (const char *mail : {"anne@martin.fr", "", "luc@martin.fr"})
@@ -461,7 +463,8 @@ class TstFormDetailFinance : public QObject {
     const QString texte = Support::textePdf(vu);
     QVERIFY2(texte.contains(QStringLiteral("Atelier Martin")), qPrintable(texte));
     QVERIFY2(texte.contains(QStringLiteral("Réparation toiture")), qPrintable(texte));
-    QVERIFY2(texte.contains(QStringLiteral("2 400,00")), qPrintable(texte));
+    // The amount of the narrow right-aligned cell stays on one line too.
+    QVERIFY2(texte.count(QStringLiteral("2 400,00")) == 2, qPrintable(texte));
 
     // The send items: one per contact with an address; the XPS ones stay disabled.
     w->PreparerMenu();
