@@ -245,8 +245,8 @@ void FormProspect::MenuContactFAX_Click() {
 }
 
 void FormProspect::MenuContactCourrier_Click() {
-  // A letter concerns the company, no contact.
-  setProperty("NumContact", QString());
+  // The letter goes to the contact chosen on the card, if any (its civility and name); without
+  // one it is addressed to the company.
   if (!Numeros(m_selection).isEmpty()) {
     campagne(m_selection, "TypeAdr");
     return;
