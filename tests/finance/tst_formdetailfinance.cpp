@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QToolButton>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
@@ -524,17 +525,24 @@ class TstFormDetailFinance : public QObject {
                  .toInt(),
              1);
 
-    // The user's company identity empty: "Ok" opens the settings and the print stops.
+    // The user's company identity empty: "Ok" opens the settings; once the identity is typed
+    // and the settings closed, the print goes on.
     Parametres::FixerValeur(QStringLiteral("Adresse1"), QString());
     Parametres::FixerValeur(QStringLiteral("Detail"), QString());
     imprime.clear();
     repondeur.vider();
     repondeur.repondre({1});
+    bool parametresVus = false;
+    QTimer::singleShot(300, [&parametresVus] {
+      QWidget *p = Ecrans::SiCharge(QStringLiteral("FormParametres"));
+      parametresVus = p && p->isVisible();
+      Parametres::FixerValeur(QStringLiteral("Adresse1"), QStringLiteral("1 place du Marché"));
+      if (p) p->close();
+    });
     QTest::mouseClick(w->Imprimer, Qt::LeftButton);
     QVERIFY(repondeur.dernier().startsWith(QStringLiteral("Afin que votre document soit complet")));
-    QVERIFY(Ecrans::EstCharge(QStringLiteral("FormParametres")));
-    QVERIFY(imprime.isEmpty());
-    Parametres::FixerValeur(QStringLiteral("Adresse1"), QStringLiteral("1 place du Marché"));
+    QVERIFY(parametresVus);
+    QVERIFY2(imprime.contains(QStringLiteral("Charpente")), qPrintable(imprime));
 
     // No template at all: the question, and the command stops.
     QVERIFY(Sql::executer(QStringLiteral("DELETE FROM Modeles")).isActive());
