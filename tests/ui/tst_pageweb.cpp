@@ -313,6 +313,7 @@ class TstPageWeb : public QObject {
     // printer then forgets it.
     QCOMPARE(PageWeb::DernierFichierPdf(), fichier);
     QString propose;
+    disconnect(&attente, &QTimer::timeout, nullptr, nullptr);
     connect(&attente, &QTimer::timeout, this, [&] {
       auto *apercu = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
       if (!apercu || !apercu->isVisible()) return;
