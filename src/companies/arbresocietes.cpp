@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "common/chaines.h"
+#include "companies/categoriessocietes.h"
 #include "common/ecrans.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
@@ -256,6 +257,8 @@ bool ConstructionArbreSoc::passeComptage(QVariantList *valeursLourdes) {
   QStringList lourdes;
   for (const Groupe &g : std::as_const(groupes)) {
     if (g.cle == m_e.groupeOuvert) continue;  // read in full by the row pass
+    // The hidden trash is neither shown nor counted.
+    if (m_mode == 1 && !m_e.afficherCorbeille && CategoriesSocietes::EstCorbeille(g.cle)) continue;
     creerGroupe(g.cle, m_mode == 1);
     if (g.nb > SeuilGrosGroupe) {
       QString cite = g.cle;
@@ -298,6 +301,8 @@ void ConstructionArbreSoc::passeRangs(QSqlQuery &q) {
     bool montre = !filtreFonction ||
                   TraitementChaines::NormaliserChaine(q.value(4).toString()).contains(fonction);
     const QString categorie = q.value(cCategorie).toString();
+    // With the trash hidden, its companies and their contacts are nowhere, not even counted.
+    if (!m_e.afficherCorbeille && CategoriesSocietes::EstCorbeille(categorie)) continue;
     montre = montre && m_regles.visible(proprietaire, categorie);
     if (montre) {
       const QString valeur = m_mode == 1 ? categorie : q.value(cGroupe).toString();
@@ -549,6 +554,9 @@ bool FaconnerGroupe(Noeud &n, int mode, bool regles, bool afficherCorbeille, con
     if (haut.contains(QLatin1String("CORBEILLE TRASH"))) {
       if (!afficherCorbeille) return false;
       n.couleur = CouleurCorbeille;
+      // The stored name keeps its English half; the user reads "Corbeille".
+      const qsizetype k = n.texte.indexOf(QLatin1String(" Trash"), 0, Qt::CaseInsensitive);
+      if (k >= 0) n.texte.remove(k, 6);
     }
   }
   if (mode == 4 && !pays.isEmpty() &&
