@@ -250,7 +250,7 @@ void FormFiltreCV::construire() {
     gj->addWidget(Juridique[size_t(i)]);
   }
   profil->addWidget(juridique);
-  auto *dispo = new QGroupBox(QStringLiteral("Disponililité"), this);
+  auto *dispo = new QGroupBox(QStringLiteral("Disponibilité"), this);
   auto *gd = new QHBoxLayout(dispo);
   AvecDispoCase = new QCheckBox(QStringLiteral("Disponible le :"), dispo);
   AvecDispoCase->setObjectName(QStringLiteral("AvecDispo"));

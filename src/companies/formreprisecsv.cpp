@@ -118,7 +118,7 @@ FormRepriseCSV::FormRepriseCSV(QWidget *parent) : QWidget(parent) {
   auto *colonnes = new QLabel(this);
   colonnes->setFont(fixe);
   colonnes->setText(QStringLiteral("Colonnes du fichier soumis").leftJustified(28) +
-                    QStringLiteral("Correspondance Quelvar"));
+                    QStringLiteral("Champ de la base"));
   droite->addWidget(colonnes);
   Mappage = new QListWidget(this);
   Mappage->setObjectName(QStringLiteral("Mappage"));

@@ -332,7 +332,7 @@ void FormDetailFinance::construire() {
   ListeTypeDoc =
       liste("ListeTypeDoc", {QStringLiteral("Devis"), QStringLiteral("Bon de commande"),
                              QStringLiteral("Proposition commerciale"), QStringLiteral("Facture"),
-                             QStringLiteral("Facture pro format"), QStringLiteral("Avoir")});
+                             QStringLiteral("Facture pro forma"), QStringLiteral("Avoir")});
   ListeDevises = liste("ListeDevises", ReglesFinance::Devises());
   ListeModes = liste("ListeModes", ReglesFinance::ModesReglement());
   ListeArticles = liste("ListeArticles", {});

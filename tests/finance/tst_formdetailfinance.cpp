@@ -153,6 +153,7 @@ class TstFormDetailFinance : public QObject {
     // The type from its list.
     QTest::mouseClick(w->Image1, Qt::LeftButton);
     QVERIFY(w->ListeTypeDoc->isVisible());
+    QCOMPARE(w->ListeTypeDoc->item(4)->text(), QStringLiteral("Facture pro forma"));
     cliquerItem(w->ListeTypeDoc, 3);
     QVERIFY(!w->ListeTypeDoc->isVisible());
     QCOMPARE(w->Champ("TypeDocument")->text(), QStringLiteral("Facture"));
