@@ -143,6 +143,10 @@ class TstFormRepriseCSV : public QObject {
     QCOMPARE(
         Sql::valeur(u"SELECT Fonction FROM Contacts WHERE Nom = ?"_qs, {u"Durand"_qs}).toString(),
         u"Directrice"_qs);
+    // The "Prénom" column gives the first names.
+    QCOMPARE(
+        Sql::valeur(u"SELECT Prenom FROM Contacts WHERE Nom = ?"_qs, {u"Durand"_qs}).toString(),
+        u"Sophie"_qs);
     QVERIFY(!w->Integrer->isVisible());
     QVERIFY(!w->Interrompre->isVisible());
     QVERIFY(w->Fic->text().isEmpty());
