@@ -8,13 +8,13 @@
 #include <algorithm>
 
 #include "common/chaines.h"
-#include "companies/categoriessocietes.h"
 #include "common/ecrans.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
 #include "common/journal.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "companies/categoriessocietes.h"
 #include "data/droits.h"
 #include "data/parametres.h"
 #include "data/schema.h"

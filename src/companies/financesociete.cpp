@@ -82,10 +82,10 @@ QString Ligne(const QVariantMap &l, bool large) {
               AGauche(texte("TypeDocument"), 15) + kBlancFinance +
               colonneMontant(l.value(QStringLiteral("TotalHT"))) + kBlancFinance;
   if (!large) return s + AGauche(texte("Etat"), 8);
-  return s + colonneMontant(l.value(QStringLiteral("TotalTTC"))) +
-         kBlancFinance + AGauche(texte("Etat"), 12) + kBlancFinance +
-         colonneMontant(l.value(QStringLiteral("MontantRegle"))) +
-         kBlancFinance + TexteDate(l.value(QStringLiteral("DateReglement")));
+  return s + colonneMontant(l.value(QStringLiteral("TotalTTC"))) + kBlancFinance +
+         AGauche(texte("Etat"), 12) + kBlancFinance +
+         colonneMontant(l.value(QStringLiteral("MontantRegle"))) + kBlancFinance +
+         TexteDate(l.value(QStringLiteral("DateReglement")));
 }
 
 QString EnTete(bool large) {

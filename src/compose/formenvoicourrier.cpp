@@ -37,9 +37,9 @@ const QString kMessageImpressionCourrier =
     QStringLiteral("Le fichier d'imrpession est en cours d'utilisation");
 const QString kMessageDroits =
     QStringLiteral("Vous n'avez pas les habilitations suffisantes pour accéder à cette fonction");
-const QString kMessageParticulier =
-    QStringLiteral("Ce modèle présente un élément financier (devis, facture) : il ne peut pas être "
-                   "adressé à un particulier. Veuillez choisir un modèle de courrier.");
+const QString kMessageParticulier = QStringLiteral(
+    "Ce modèle présente un élément financier (devis, facture) : il ne peut pas être "
+    "adressé à un particulier. Veuillez choisir un modèle de courrier.");
 
 // A value of the company screen (its property, else its card's field of that name).
 QString valeurFiche(const QString &nom) {

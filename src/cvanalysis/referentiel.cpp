@@ -144,11 +144,10 @@ QString formeEcrite(const QString &mot) {
 // word gets a capital initial; small linking words stay small.
 QString recaserFonction(const QString &cle, const QString &titre) {
   static const QRegularExpression coupe(QStringLiteral("[\\s\\-']+"));
-  static const QStringList sigles = {QStringLiteral("CP"),  QStringLiteral("DP"),
-                                     QStringLiteral("AMO"), QStringLiteral("AMOA"),
-                                     QStringLiteral("MOA"), QStringLiteral("MOE"),
-                                     QStringLiteral("IED"), QStringLiteral("RH"),
-                                     QStringLiteral("BD"),  QStringLiteral("DBA")};
+  static const QStringList sigles = {
+      QStringLiteral("CP"),  QStringLiteral("DP"),  QStringLiteral("AMO"), QStringLiteral("AMOA"),
+      QStringLiteral("MOA"), QStringLiteral("MOE"), QStringLiteral("IED"), QStringLiteral("RH"),
+      QStringLiteral("BD"),  QStringLiteral("DBA")};
   QHash<QString, QString> ecrits;
   for (const QString &m : titre.split(coupe, Qt::SkipEmptyParts)) {
     const QString k = TraitementChaines::NormaliserChaine(m);

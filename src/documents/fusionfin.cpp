@@ -61,11 +61,12 @@ const QSet<QString> &codesFusion() {
       for (const char *champ : {"puht", "ttc", "tva", "article", "quantite", "montant"})
         c.insert(QString::fromLatin1(champ) + QString::number(i));
     for (const char *autre :
-         {"totaltva", "tva", "soc", "ref", "pourcentage", "devise", "titrecourt", "titrecao",
-          "telephonedest", "monsiren", "rib", "naf", "departement", "dateevenement", "jourj",
-          "heure", "typedaction", "texteaction", "suivi", "suividetail", "contenucv", "reste",
-          "texteo", "coût", "cout", "datedeb", "datefin", "duree", "typecontrat", "nature",
-          "lieu", "datenaissance", "candidatsao", "free5", "free6"})
+         {"totaltva",    "tva",           "soc",           "ref",      "pourcentage", "devise",
+          "titrecourt",  "titrecao",      "telephonedest", "monsiren", "rib",         "naf",
+          "departement", "dateevenement", "jourj",         "heure",    "typedaction", "texteaction",
+          "suivi",       "suividetail",   "contenucv",     "reste",    "texteo",      "coût",
+          "cout",        "datedeb",       "datefin",       "duree",    "typecontrat", "nature",
+          "lieu",        "datenaissance", "candidatsao",   "free5",    "free6"})
       c.insert(QString::fromUtf8(autre));
     return c;
   }();

@@ -152,12 +152,11 @@ void Matching(qint64 numAO) {
         for (int i = 0; i < liste->count(); ++i) regions << liste->item(i)->text();
       const Criteres c = Deriver(ao, regions);
       // A search for all the words: only words the index can find (no "H/F", no comma).
-      const QStringList index = MotsDeLIndex(
-          c.competences.split(QRegularExpression(QStringLiteral("[^\\p{L}\\p{N}+#]+")),
-                              Qt::SkipEmptyParts));
-      f->setProperty("Competences",
-                     MotsCherchables(c.competences,
-                                     [&index](const QString &mot) { return index.contains(mot); }));
+      const QStringList index = MotsDeLIndex(c.competences.split(
+          QRegularExpression(QStringLiteral("[^\\p{L}\\p{N}+#]+")), Qt::SkipEmptyParts));
+      f->setProperty("Competences", MotsCherchables(c.competences, [&index](const QString &mot) {
+                       return index.contains(mot);
+                     }));
       if (!c.nbExpMin.isEmpty()) f->setProperty("NbExpMin", c.nbExpMin);
       if (!c.nbExpMax.isEmpty()) f->setProperty("NbExpMax", c.nbExpMax);
       if (c.departementsFixes) f->setProperty("Departements", c.departements);

@@ -21,8 +21,8 @@ qint64 tableauRegles_arrondi(double v) {
 }
 
 // The companies a manager counts: neither a candidate's own record nor one in the trash.
-const QString tableauRegles_vraiesSocietes = QStringLiteral(
-    " AND (Categorie IS NULL OR Categorie NOT IN ('CANDIDATS', 'Corbeille Trash'))");
+const QString tableauRegles_vraiesSocietes =
+    QStringLiteral(" AND (Categorie IS NULL OR Categorie NOT IN ('CANDIDATS', 'Corbeille Trash'))");
 
 // The first instant after the current month: a client dated later (typed ahead) belongs to
 // no column of the chart yet.
@@ -56,8 +56,8 @@ tableauRegles_Option tableauRegles_option(int option) {
   const QString autres = QStringLiteral(" AND TypeDocument NOT LIKE 'Fact%'");
   switch (option) {
     case 0:
-      return {QStringLiteral("DateClient"), QStringLiteral("COUNT(*)"),
-              QStringLiteral("Societes"), tableauRegles_vraiesSocietes, true};
+      return {QStringLiteral("DateClient"), QStringLiteral("COUNT(*)"), QStringLiteral("Societes"),
+              tableauRegles_vraiesSocietes, true};
     case 1:
       return {QStringLiteral("DateIntegration"),
               QStringLiteral("COUNT(*)"),
@@ -88,9 +88,7 @@ tableauRegles_Option tableauRegles_option(int option) {
                   tableauRegles_ecartJours(QStringLiteral("DateClient"),
                                            QStringLiteral("DateCreation")) +
                   QLatin1Char(')'),
-              QStringLiteral("Societes"),
-              tableauRegles_vraiesSocietes,
-              true};
+              QStringLiteral("Societes"), tableauRegles_vraiesSocietes, true};
   }
 }
 

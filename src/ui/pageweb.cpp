@@ -485,9 +485,8 @@ bool PageWeb::ApercuAvantImpression() {
   });
   const bool imprime = apercu.exec() == QDialog::Accepted;
   if (imprime)
-    RetenirFichierPdf(imprimante.outputFormat() == QPrinter::PdfFormat
-                          ? imprimante.outputFileName()
-                          : QString());
+    RetenirFichierPdf(imprimante.outputFormat() == QPrinter::PdfFormat ? imprimante.outputFileName()
+                                                                       : QString());
   return imprime;
 }
 

@@ -140,7 +140,8 @@ class TstFormFiltreCV : public Banc {
     QVERIFY(f);
     QVERIFY(QTest::qWaitForWindowExposed(f));
     QCOMPARE(f->windowTitle(), QStringLiteral("Filtre des candidatures"));
-    QVERIFY(!f->ListeStatuts->findItems(QStringLiteral("À rencontrer"), Qt::MatchExactly).isEmpty());
+    QVERIFY(
+        !f->ListeStatuts->findItems(QStringLiteral("À rencontrer"), Qt::MatchExactly).isEmpty());
     QVERIFY(!f->ListeStatuts->findItems(QStringLiteral("Actif"), Qt::MatchExactly).isEmpty());
     QVERIFY(f->Strict());
     QCOMPARE(f->ListeSecteurs->count(), 24);

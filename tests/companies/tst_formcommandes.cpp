@@ -178,9 +178,9 @@ class TstFormCommandes : public QObject {
     const qint64 bleu = societe(QStringLiteral("Bleu"), QStringLiteral("Clients"));
     const qint64 cyan = societe(QStringLiteral("Cyan"), QStringLiteral("Pistes"));
     const qint64 delta = societe(QStringLiteral("Delta"), QStringLiteral("Pistes"));
-    const qint64 roux =
-        Sql::inserer(QStringLiteral("Contacts"), {{QStringLiteral("NumSoc"), cyan},
-                                                  {QStringLiteral("Nom"), QStringLiteral("Roux")}});
+    const qint64 roux = Sql::inserer(
+        QStringLiteral("Contacts"),
+        {{QStringLiteral("NumSoc"), cyan}, {QStringLiteral("Nom"), QStringLiteral("Roux")}});
     FormProspect *p = ecran();
     QVERIFY(p);
     Systeme::RepondeurEnregistreur messages;

@@ -153,8 +153,8 @@ class TstFormRepriseCSV : public QObject {
     photo(w, u"formreprisecsv-fin"_qs);
 
     // A second file in the same window: "Intégrer" again, nothing to interrupt, and it runs.
-    const QString second = ecrire(u"Salon Nantes.csv"_qs,
-                                  "Soci\xC3\xA9t\xC3\xA9;Nom;Email\r\nDelta;Roux;roux@delta.fr\r\n");
+    const QString second = ecrire(
+        u"Salon Nantes.csv"_qs, "Soci\xC3\xA9t\xC3\xA9;Nom;Email\r\nDelta;Roux;roux@delta.fr\r\n");
     w->choisirFichier = [second] { return second; };
     cliquer(w->BoutonZel1);
     QCOMPARE(w->Fic->text(), second);
@@ -163,8 +163,10 @@ class TstFormRepriseCSV : public QObject {
     m_messages.clear();
     cliquer(w->Integrer);
     QCOMPARE(m_messages.size(), 1);
-    QVERIFY2(m_messages.first().startsWith(u"traitement terminé."_qs), qPrintable(m_messages.first()));
-    QCOMPARE(compter(u"SELECT COUNT(*) FROM Societes WHERE RaisonSociale = ?"_qs, {u"DELTA"_qs}), 1);
+    QVERIFY2(m_messages.first().startsWith(u"traitement terminé."_qs),
+             qPrintable(m_messages.first()));
+    QCOMPARE(compter(u"SELECT COUNT(*) FROM Societes WHERE RaisonSociale = ?"_qs, {u"DELTA"_qs}),
+             1);
   }
 
   // A spreadsheet's "Unicode text" (UTF-16 with its mark, tabs, line breaks and quotes in

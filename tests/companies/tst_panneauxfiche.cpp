@@ -414,7 +414,8 @@ class TstPanneauxFiche : public QObject {
     QCOMPARE(entete.indexOf(QLatin1String("Type")), 11);
     const int m = FinanceSociete::LargeurMontant;
     QCOMPARE(entete.indexOf(QLatin1String("Total HT")) + 8, 11 + 15 + 1 + m);
-    QCOMPARE(entete.indexOf(QLatin1String("Etat")), large ? 11 + 16 + 2 * (m + 1) : 11 + 16 + m + 1);
+    QCOMPARE(entete.indexOf(QLatin1String("Etat")),
+             large ? 11 + 16 + 2 * (m + 1) : 11 + 16 + m + 1);
     QCOMPARE(entete.contains(QStringLiteral("Règlement")), large);
   }
 

@@ -33,9 +33,9 @@
 #include "documents/editeurhtml.h"
 #include "documents/impression.h"
 #include "documents/modeles.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
+#include "support/environnement.h"
 #include "ui/controles.h"
 #include "ui/pageweb.h"
 

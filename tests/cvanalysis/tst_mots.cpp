@@ -246,8 +246,8 @@ class TstMots : public QObject {
     QTest::newRow("H/F") << "Comptable H/F" << 0 << "Comptable H/F";
     QTest::newRow("accents") << "Pâtissière" << 0 << "Pâtissière";
     QTest::newRow("accents en capitales") << "PÂTISSIÈRE" << 0 << "Pâtissière";
-    QTest::newRow("capitales de l'auteur") << "Consultant SharePoint" << 2
-                                           << "Consultant SharePoint";
+    QTest::newRow("capitales de l'auteur")
+        << "Consultant SharePoint" << 2 << "Consultant SharePoint";
   }
   void abreger() {
     QFETCH(QString, texte);

@@ -573,10 +573,9 @@ class TstFusion : public QObject {
   void particulier_data() { Support::moteurs_data(); }
   void particulier() {
     utiliser(Support::moteurCourant());
-    const qint64 soc =
-        Sql::inserer("Societes", {{"RaisonSociale", "PARTICULIER CAMILLE MOREAU"},
-                                  {"Categorie", "CANDIDATS"},
-                                  {"Adresse1", "2 rue Basse"}});
+    const qint64 soc = Sql::inserer("Societes", {{"RaisonSociale", "PARTICULIER CAMILLE MOREAU"},
+                                                 {"Categorie", "CANDIDATS"},
+                                                 {"Adresse1", "2 rue Basse"}});
     const qint64 contact =
         Sql::inserer("Contacts", {{"NumSoc", soc}, {"Nom", "Moreau"}, {"Prenom", "Camille"}});
     const qint64 cv = Sql::inserer(

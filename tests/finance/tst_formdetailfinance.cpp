@@ -17,8 +17,8 @@
 #include <QProgressDialog>
 #include <QSignalSpy>
 #include <QSqlQuery>
-#include <QToolButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 #include <memory>
 
@@ -35,10 +35,10 @@
 #include "finance/documentfinance.h"
 #include "finance/ecransfinance.h"
 #include "finance/formdetailfinance.h"
-#include "support/environnement.h"
-#include "support/textepdf.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
+#include "support/environnement.h"
+#include "support/textepdf.h"
 #include "ui/controles.h"
 #include "ui/pageweb.h"
 #include "ui/selectionfocus.h"

@@ -8,18 +8,18 @@
 #include <QtTest>
 
 #include "common/principale.h"
+#include "cvanalysis/modtamsrow.h"
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "offers/arbreao.h"
 #include "offers/candidatsao.h"
 #include "offers/depotao.h"
 #include "offers/filtresao.h"
-#include "cvanalysis/modtamsrow.h"
 #include "offers/matching.h"
 #include "offers/operationsao.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
 #include "support/data/candidats.h"
+#include "support/environnement.h"
 
 namespace {
 
@@ -449,20 +449,25 @@ class TstReglesAO : public QObject {
     QTest::addColumn<QString>("index");  // words the CVs hold
     QTest::addColumn<QString>("attendu");
     QTest::newRow("mots de l'index") << "Comptable H/F Sage, TVA, bilan"
-                                     << "comptable sage" << "Comptable Sage";
+                                     << "comptable sage"
+                                     << "Comptable Sage";
     QTest::newRow("index vide") << "Comptable H/F Sage, TVA, bilan"
-                                << "" << "Comptable Sage TVA bilan";
+                                << ""
+                                << "Comptable Sage TVA bilan";
     QTest::newRow("sigle gardé") << "Responsable RH (H/F)"
-                                 << "responsable rh paie" << "Responsable RH";
+                                 << "responsable rh paie"
+                                 << "Responsable RH";
     QTest::newRow("une fois chacun") << "Sage SAGE sage; Excel"
-                                     << "sage excel" << "Sage Excel";
+                                     << "sage excel"
+                                     << "Sage Excel";
   }
   void motsCherchables() {
     QFETCH(QString, texte);
     QFETCH(QString, index);
     const QStringList cles = ModTamsrow::MotsIndex(index);
-    QTEST(MatchingAO::MotsCherchables(texte, [&cles](const QString &c) { return cles.contains(c); }),
-          "attendu");
+    QTEST(
+        MatchingAO::MotsCherchables(texte, [&cles](const QString &c) { return cles.contains(c); }),
+        "attendu");
   }
 
   // The index words of the base, on each engine.
@@ -472,9 +477,10 @@ class TstReglesAO : public QObject {
     QVERIFY2(base.ouverte(), base.erreur());
     for (const QString &mot : ModTamsrow::MotsIndex(QStringLiteral("comptable sage")))
       QVERIFY(Sql::inserer(QStringLiteral("Lexique"),
-                           {{QStringLiteral("Mot"), mot}, {QStringLiteral("NumCV"), QStringLiteral("1")}}) >= 0);
+                           {{QStringLiteral("Mot"), mot},
+                            {QStringLiteral("NumCV"), QStringLiteral("1")}}) >= 0);
     QStringList l = MatchingAO::MotsDeLIndex({QStringLiteral("Comptable"), QStringLiteral("H"),
-                                               QStringLiteral("Sage"), QStringLiteral("TVA")});
+                                              QStringLiteral("Sage"), QStringLiteral("TVA")});
     l.sort();
     QStringList attendu = ModTamsrow::MotsIndex(QStringLiteral("comptable sage"));
     attendu.sort();

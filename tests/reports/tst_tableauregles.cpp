@@ -9,8 +9,8 @@
 #include "data/sql.h"
 #include "reports/tableaudonnees.h"
 #include "reports/tableauregles.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 #include "tableaubanc.h"
 
 using namespace ReglesTableau;
@@ -223,10 +223,9 @@ class TstTableauRegles : public QObject {
                     {{QStringLiteral("DateCreation"), dh("2024-06-02 00:00")},
                      {QStringLiteral("DateClient"), dh("2024-06-03 00:00")},
                      {QStringLiteral("Categorie"), QStringLiteral("Corbeille Trash")}}) > 0);
-    const Serie clients =
-        LireSerie(lire(RequeteIndicateur(0, {}, Debut12Mois(kMaintenant.date()), kMaintenant))
-                      .lignes,
-                  6, PositionExercice(1, 6));
+    const Serie clients = LireSerie(
+        lire(RequeteIndicateur(0, {}, Debut12Mois(kMaintenant.date()), kMaintenant)).lignes, 6,
+        PositionExercice(1, 6));
     QCOMPARE(clients.total1an, qint64(5));
     const QList<Filtre> l =
         RequetesChiffresCles(Debut12Mois(kMaintenant.date()), DebutExercice(kMaintenant.date(), 1));

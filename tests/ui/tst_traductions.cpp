@@ -15,8 +15,8 @@
 #include <QWebEngineView>
 #include <QtTest>
 
-#include "support/environnement.h"
 #include "support/data/photo.h"
+#include "support/environnement.h"
 #include "ui/pageweb.h"
 #include "ui/traductions.h"
 
