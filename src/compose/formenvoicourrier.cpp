@@ -24,6 +24,7 @@
 #include "compose/formnewmodeles.h"
 #include "data/droits.h"
 #include "data/piecesjointes.h"
+#include "data/sql.h"
 #include "documents/commandesediteur.h"
 #include "documents/editeurhtml.h"
 #include "documents/fusion.h"
@@ -57,6 +58,21 @@ QString valeurFiche(const QString &nom) {
 
 qint32 nombreFiche(const QString &nom) {
   return qint32(qRound(valeurFiche(nom).trimmed().toDouble()));
+}
+
+// Whether the letter goes to a private person: the card's company, or its chosen contact's, is
+// a candidate's own record.
+bool particulierSurFiche() {
+  bool ok = false;
+  const QList<QVariantMap> lignes = Sql::lignes(
+      QStringLiteral("SELECT RaisonSociale, Categorie FROM Societes WHERE Num = ? OR Num = "
+                     "(SELECT NumSoc FROM Contacts WHERE Num = ?)"),
+      {nombreFiche(QStringLiteral("Num")), nombreFiche(QStringLiteral("NumContact"))}, &ok);
+  for (const QVariantMap &s : lignes)
+    if (s.value(QStringLiteral("RaisonSociale")).toString().startsWith(QLatin1String("PARTICULIER")) ||
+        s.value(QStringLiteral("Categorie")).toString() == QLatin1String("CANDIDATS"))
+      return true;
+  return false;
 }
 
 QPushButton *actionCourrier(QWidget *parent, const char *nom, const QString &texte) {
@@ -212,8 +228,7 @@ void FormEnvoiCourrier::ListeModeles_Click() {
   const QString contenu = m ? m->contenu : QString();
   // A quote or an invoice is no letter to a private person (a candidate): refused at once,
   // rather than a finance document asked for him or its codes left empty.
-  if (ModeleFinancier(contenu) &&
-      valeurFiche(QStringLiteral("RaisonSociale")).startsWith(QLatin1String("PARTICULIER"))) {
+  if (ModeleFinancier(contenu) && particulierSurFiche()) {
     {
       const QSignalBlocker b(ListeModeles);
       ListeModeles->clearSelection();

@@ -45,7 +45,9 @@ const QStringList &services() {
 const QSet<QString> &codesFusion() {
   static const QSet<QString> codes = [] {
     QSet<QString> c;
-    for (const QString &ligne : VariablesModele::ListeComplete()) {
+    QStringList lignes = VariablesModele::ListeComplete();
+    lignes += VariablesModele::ListeCourte();  // its organisation chart and free fields
+    for (const QString &ligne : std::as_const(lignes)) {
       const qsizetype debut = ligne.indexOf(u'#');
       if (debut >= 0 && ligne.endsWith(u'#') && ligne.size() - debut > 2)
         c.insert(ligne.mid(debut + 1, ligne.size() - debut - 2).toLower());

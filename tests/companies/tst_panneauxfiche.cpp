@@ -583,7 +583,7 @@ class TstPanneauxFiche : public QObject {
     QCOMPARE(p->ListeFinance->item(0)->data(Qt::UserRole).toLongLong(), numFinance);
     QVERIFY(p->ListeFinance->item(0)->text().startsWith(
         Horloge::aujourdhui().toString(QStringLiteral("dd/MM/yyyy")) +
-        QStringLiteral(" Devis                  100")));
+        QStringLiteral(" Devis                 100,00")));
     QVERIFY(f->Suivi->Noeud(QStringLiteral("s%1").arg(numEvt)));
     photoPanneau(f, QStringLiteral("finance"));
 

@@ -439,7 +439,11 @@ class TstCourrier : public QObject {
     const qint64 societe =
         Sql::inserer(QStringLiteral("Societes"),
                      {{QStringLiteral("RaisonSociale"), QStringLiteral("Pelmatic")}});
-    QVERIFY(particulier > 0 && societe > 0);
+    const qint64 camille = Sql::inserer(QStringLiteral("Contacts"),
+                                        {{QStringLiteral("NumSoc"), particulier},
+                                         {QStringLiteral("Nom"), QStringLiteral("Moreau")},
+                                         {QStringLiteral("Prenom"), QStringLiteral("Camille")}});
+    QVERIFY(particulier > 0 && societe > 0 && camille > 0);
     modele(QStringLiteral("Devis"), QStringLiteral("2"),
            QStringLiteral("<p>#raisonsociale# TotalHT #TotalHT# TVA #TotalTVA#</p>"));
     modele(QStringLiteral("Lettre"), QStringLiteral("2"),
@@ -450,9 +454,10 @@ class TstCourrier : public QObject {
     fiche->resize(1350, 700);
     fiche->show();
     fiche->Carte->Timer1->stop();
+    // As the candidate screen leaves it: his own record and his contact.
     fiche->AfficherItem(particulier);
     fiche->Carte->FinirAnimation();
-    fiche->setProperty("NumContact", QString());
+    fiche->setProperty("NumContact", QString::number(camille));
 
     Systeme::RepondeurEnregistreur messages(1);
     auto *c =
@@ -480,13 +485,14 @@ class TstCourrier : public QObject {
     QCOMPARE(c->Text1->text(), QStringLiteral("Lettre"));
     QString lettre = lire(c->HTMLED);
     QVERIFY2(!lettre.contains(u'#') && !lettre.contains(QStringLiteral("PARTICULIER")) &&
-                 lettre.contains(QStringLiteral("[] Madame, Monsieur")),
+                 lettre.contains(QStringLiteral("[] Madame")),
              qPrintable(lettre));
 
     // For a company, the quote merges its latest document; without one, "Annuler" leaves
     // its codes empty, never printed raw.
     fiche->AfficherItem(societe);
     fiche->Carte->FinirAnimation();
+    fiche->setProperty("NumContact", QString());
     messages.repondre({2});
     cliquerLigne(c->ListeModeles, 0);
     QVERIFY(attendre([c] { return c->occupe(); }));

@@ -561,7 +561,7 @@ class TstFusion : public QObject {
         // may open the next.
         {"codes restants vidés",
          "TotalHT #TotalHT#|[#NomCV#]|#999999#|#inconnu#|color:#abc#Soc#|#Direction#|#FonctionAO#",
-         6, -2, 0, "vider", "TotalHT |[]|#999999#|#inconnu#|color:#abc|||"},
+         6, -2, 0, "vider", "TotalHT |[]|#999999#|#inconnu#|color:#abc||"},
         {"codes restants gardés", "TotalHT #TotalHT#|[#NomCV#]", 6, -2, 0, "",
          "TotalHT #TotalHT#|[#NomCV#]"},
     });

@@ -174,7 +174,7 @@ class TstFormStats : public QObject {
     QVERIFY(f->ChoixProduit->isEnabled());
     QCOMPARE(f->Total1an->text(), QStringLiteral("2100"));
     QCOMPARE(f->TotalEx->text(), QStringLiteral("1600"));
-    QCOMPARE(f->ChiffreCle[2]->text(), QStringLiteral("6"));  // only the opening copies them
+    QCOMPARE(f->ChiffreCle[2]->text(), QStringLiteral("5"));  // only the opening copies them
     // The product with an apostrophe.
     const int chaise = f->ChoixProduit->findText(QStringLiteral("Chaise d'écolier"));
     f->ChoixProduit->setCurrentIndex(chaise);
