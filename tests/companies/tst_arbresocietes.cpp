@@ -132,8 +132,8 @@ class TstArbreSocietes : public QObject {
     QCOMPARE(noeud(r, QStringLiteral("s%1").arg(a))->image, ImageSociete);
     QVERIFY(!noeud(r, QStringLiteral("s%1").arg(a + 1))->surligne);
     QVERIFY(!noeud(r, QStringLiteral("s%1").arg(c)));
-    // The trash's company is read and counted, though hidden.
-    QCOMPARE(r.nbOccurrences, 7);
+    // The hidden trash's company is not counted: the count is of what the user can find.
+    QCOMPARE(r.nbOccurrences, 6);
     QVERIFY(r.categoriesLourdes.isEmpty());
     QVERIFY(r.listeCategories.has_value());
     QCOMPARE(*r.listeCategories,

@@ -133,7 +133,7 @@ class TstListeSocietes : public QObject {
     feuille->setText(0, QStringLiteral("Azur !"));
     QCOMPARE(feuille->text(0), QStringLiteral("Azur !"));
 
-    QCOMPARE(f.legendes.last(), QStringLiteral(" 5 occurrences"));
+    QCOMPARE(f.legendes.last(), QStringLiteral(" 4 occurrences"));  // the hidden trash aside
     QCOMPARE(f.toutAfficher, QList<bool>{false});
     QCOMPARE(f.categories.size(), 1);
     QCOMPARE(f.categories.first(),
