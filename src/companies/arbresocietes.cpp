@@ -554,14 +554,8 @@ bool FaconnerGroupe(Noeud &n, int mode, bool regles, bool afficherCorbeille, con
     if (haut.contains(QLatin1String("CORBEILLE TRASH"))) {
       if (!afficherCorbeille) return false;
       n.couleur = CouleurCorbeille;
-      // The stored name keeps its English half; the user reads "Corbeille".
-      const qsizetype k = n.texte.indexOf(QLatin1String(" Trash"), 0, Qt::CaseInsensitive);
-      if (k >= 0) n.texte.remove(k, 6);
     }
   }
-  // The category vCard drops file companies under is stored in English: the user reads French.
-  if (mode == 1 && n.texte.compare(QLatin1String("DRAG AND DROP VCARD"), Qt::CaseInsensitive) == 0)
-    n.texte = QStringLiteral("CARTES DE VISITE DÉPOSÉES");
   if (mode == 4 && !pays.isEmpty() &&
       TraitementChaines::Majuscules(pays) != QLatin1String("FRANCE"))
     n.gras = true;

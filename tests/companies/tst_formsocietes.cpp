@@ -528,7 +528,7 @@ class TstFormProspect : public QObject {
     QVERIFY(f->liste->Noeud(QStringLiteral("DRAG AND DROP VCARD")));
     // Its stored category keeps its name; the tree says it in French.
     QCOMPARE(f->liste->Noeud(QStringLiteral("DRAG AND DROP VCARD"))->text(0),
-             QStringLiteral("CARTES DE VISITE DÉPOSÉES"));
+             QStringLiteral("Cartes de visite déposées"));
     photo(f, QStringLiteral("depot-vcard"));
 
     QMimeData texte;
