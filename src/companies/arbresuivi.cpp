@@ -114,8 +114,8 @@ class ConstructionArbreSuivi {
     n.cle = cle;
     n.texte =
         (nonDatee ? TexteDate(ev.jourCreation, ev.heureCreation) : TexteDate(ev.jour, ev.heure)) +
-        QLatin1Char(' ') + type + QStringLiteral(" [") + ::Evenement::AuteurAffiche(ev.utilisateur) +
-        QLatin1Char(']');
+        QLatin1Char(' ') + type + QStringLiteral(" [") +
+        ::Evenement::AuteurAffiche(ev.utilisateur) + QLatin1Char(']');
     n.genre = Genre::Evenement;
     n.couleur = CouleurType(type, m_e.nomActionPerso);
     n.gras =

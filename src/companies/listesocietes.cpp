@@ -6,11 +6,11 @@
 #include <QPointer>
 
 #include "common/arbres.h"
-#include "companies/categoriessocietes.h"
 #include "common/fenetres.h"
 #include "common/journal.h"
 #include "common/message.h"
 #include "common/principale.h"
+#include "companies/categoriessocietes.h"
 #include "companies/placementarbre.h"
 #include "data/liensfenetre.h"
 

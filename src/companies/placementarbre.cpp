@@ -93,7 +93,8 @@ QList<Rang> RangsSociete(const Entrees &e, bool filtreEfface, qint64 num) {
       if (comptage) r.cleCompte = CleGroupeCompte(3, initiale(q.value(2)));
       r.tri = {q.value(2), q.value(3)};  // ColonnesTri(3)
       // The hidden trash's contacts are neither shown nor counted, as the build leaves them.
-      r.lue = societe && (e.afficherCorbeille || !CategoriesSocietes::EstCorbeille(q.value(6).toString()));
+      r.lue = societe &&
+              (e.afficherCorbeille || !CategoriesSocietes::EstCorbeille(q.value(6).toString()));
       r.fonction = fonction.isEmpty() ||
                    TraitementChaines::NormaliserChaine(q.value(4).toString()).contains(fonction);
       r.visible = societe && Visible(q.value(5).toString(), q.value(6).toString()) && r.fonction;

@@ -69,7 +69,9 @@ bool particulierSurFiche() {
                      "(SELECT NumSoc FROM Contacts WHERE Num = ?)"),
       {nombreFiche(QStringLiteral("Num")), nombreFiche(QStringLiteral("NumContact"))}, &ok);
   for (const QVariantMap &s : lignes)
-    if (s.value(QStringLiteral("RaisonSociale")).toString().startsWith(QLatin1String("PARTICULIER")) ||
+    if (s.value(QStringLiteral("RaisonSociale"))
+            .toString()
+            .startsWith(QLatin1String("PARTICULIER")) ||
         s.value(QStringLiteral("Categorie")).toString() == QLatin1String("CANDIDATS"))
       return true;
   return false;
