@@ -562,12 +562,18 @@ bool FaconnerGroupe(Noeud &n, int mode, bool regles, bool afficherCorbeille, con
   return true;
 }
 
-QString TexteSociete(int mode, const QString &raison, const QVariant &nomContact) {
-  if (mode == 1 && !nomContact.isNull() && nomContact.toString().isEmpty()) return raison;
-  return raison % QStringLiteral(" - ") % nomContact.toString();  // one allocation
+QString TexteSociete(int, const QString &raison, const QVariant &nomContact) {
+  // No contact name: the company's name alone, never a dangling " - ".
+  const QString contact = nomContact.toString();
+  if (contact.trimmed().isEmpty()) return raison;
+  return raison % QStringLiteral(" - ") % contact;  // one allocation
 }
 
 QString TexteContact(const QString &nom, const QString &prenom, const QString &fonction) {
+  // The parts the contact has: no double blank nor " - " before nothing.
+  if (fonction.trimmed().isEmpty())
+    return prenom.isEmpty() ? nom : nom % QLatin1Char(' ') % prenom;
+  if (prenom.isEmpty()) return nom % QStringLiteral(" - ") % fonction;
   return nom % QLatin1Char(' ') % prenom % QStringLiteral(" - ") % fonction;
 }
 

@@ -261,7 +261,7 @@ class TstListeSocietes : public QObject {
     f.photo(QStringLiteral("arbre-contacts-fonction"));
     QTreeWidgetItem *d = f.liste->Noeud(QStringLiteral("D"));
     QCOMPARE(d->childCount(), 1);
-    QCOMPARE(d->child(0)->text(0), QStringLiteral("Durand  - Directeur commercial"));
+    QCOMPARE(d->child(0)->text(0), QStringLiteral("Durand - Directeur commercial"));
     Ecrans::Decharger(QStringLiteral("FormFiltre"));
   }
 };
