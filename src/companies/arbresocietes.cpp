@@ -571,8 +571,7 @@ QString TexteSociete(int, const QString &raison, const QVariant &nomContact) {
 
 QString TexteContact(const QString &nom, const QString &prenom, const QString &fonction) {
   // The parts the contact has: no double blank nor " - " before nothing.
-  if (fonction.trimmed().isEmpty())
-    return prenom.isEmpty() ? nom : nom % QLatin1Char(' ') % prenom;
+  if (fonction.trimmed().isEmpty()) return prenom.isEmpty() ? nom : nom % QLatin1Char(' ') % prenom;
   if (prenom.isEmpty()) return nom % QStringLiteral(" - ") % fonction;
   return nom % QLatin1Char(' ') % prenom % QStringLiteral(" - ") % fonction;
 }
