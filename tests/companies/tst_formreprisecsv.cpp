@@ -154,7 +154,7 @@ class TstFormRepriseCSV : public QObject {
 
     // A second file in the same window: "Intégrer" again, nothing to interrupt, and it runs.
     const QString second = ecrire(
-        u"Salon Nantes.csv"_qs, "Soci\xC3\xA9t\xC3\xA9;Nom;Email\r\nDelta;Roux;roux@delta.fr\r\n");
+        u"Salon Nantes.csv"_qs, "Soci\xC3\xA9t\xC3\xA9;Nom;Email;Effectif\r\nDelta;Roux;roux@delta.fr;\r\n");
     w->choisirFichier = [second] { return second; };
     cliquer(w->BoutonZel1);
     QCOMPARE(w->Fic->text(), second);
@@ -167,6 +167,10 @@ class TstFormRepriseCSV : public QObject {
              qPrintable(m_messages.first()));
     QCOMPARE(compter(u"SELECT COUNT(*) FROM Societes WHERE RaisonSociale = ?"_qs, {u"DELTA"_qs}),
              1);
+    // The numeric custom fields it has no cell for stay empty, not 0.
+    const QVariantMap delta =
+        Sql::ligne(u"SELECT Free5, Free6 FROM Societes WHERE RaisonSociale = ?"_qs, {u"DELTA"_qs});
+    QVERIFY(delta.value(u"Free5"_qs).isNull() && delta.value(u"Free6"_qs).isNull());
   }
 
   // A spreadsheet's "Unicode text" (UTF-16 with its mark, tabs, line breaks and quotes in
