@@ -153,8 +153,9 @@ class TstFormRepriseCSV : public QObject {
     photo(w, u"formreprisecsv-fin"_qs);
 
     // A second file in the same window: "Intégrer" again, nothing to interrupt, and it runs.
-    const QString second = ecrire(
-        u"Salon Nantes.csv"_qs, "Soci\xC3\xA9t\xC3\xA9;Nom;Email;Effectif\r\nDelta;Roux;roux@delta.fr;\r\n");
+    const QString second =
+        ecrire(u"Salon Nantes.csv"_qs,
+               "Soci\xC3\xA9t\xC3\xA9;Nom;Email;Effectif\r\nDelta;Roux;roux@delta.fr;\r\n");
     w->choisirFichier = [second] { return second; };
     cliquer(w->BoutonZel1);
     QCOMPARE(w->Fic->text(), second);
