@@ -317,8 +317,11 @@ class TstCourrier : public QObject {
     fiche->setProperty("NumContact", QString::number(contact));
 
     Systeme::RepondeurEnregistreur messages;
+    // "Contacter par courrier postal" with the contact chosen on the card: the letter is his.
+    fiche->MenuContactCourrier_Click();
+    QCOMPARE(fiche->property("NumContact").toString(), QString::number(contact));
     auto *c =
-        qobject_cast<FormEnvoiCourrier *>(Ecrans::Devant(QStringLiteral("FormEnvoiCourrier")));
+        qobject_cast<FormEnvoiCourrier *>(Ecrans::SiCharge(QStringLiteral("FormEnvoiCourrier")));
     QVERIFY(c);
     c->show();
     QCOMPARE(c->ListeModeles->count(), 2);
