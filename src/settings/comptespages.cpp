@@ -139,12 +139,18 @@ void PageComptesMail(FormParametres &f, QWidget *cadre) {
     l->setObjectName(QString::fromLatin1(nom));
     l->setWordWrap(true);
     l->setStyleSheet(QStringLiteral("color: #B00000;"));
+    // Its room is kept while it is hidden: the fields below never move under the pointer
+    // while the user types.
+    QSizePolicy politique = l->sizePolicy();
+    politique.setRetainSizeWhenHidden(true);
+    l->setSizePolicy(politique);
+    l->setText(ReglesComptes::kAvertissementEnClair);
     formulaire->addRow(l);
     QPointer<QLabel> garde(l);
     auto maj = [&f, garde, regle] {
       if (!garde) return;
       const QString texte = regle(f.page());
-      garde->setText(texte);
+      if (!texte.isEmpty()) garde->setText(texte);
       garde->setVisible(!texte.isEmpty());
     };
     f.AjouterRafraichissement(maj);

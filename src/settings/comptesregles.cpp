@@ -7,6 +7,7 @@
 #include "common/message.h"
 #include "common/principale.h"
 #include "data/parametres.h"
+#include "mail/recupmails.h"
 
 namespace ReglesComptes {
 
@@ -57,7 +58,10 @@ const QString kAvertissementEnClair =
     QStringLiteral("Attention : sans SSL, le mot de passe circule en clair.");
 
 QString AvertissementLectureEnClair(const ReglesParametres::Page &p) {
-  return p.valeur(QStringLiteral("POP3")).trimmed().isEmpty() || p.coche(QStringLiteral("Pop3SSL"))
+  const QString serveur = p.valeur(QStringLiteral("POP3")).trimmed();
+  // The tunnel's address always reads over TLS.
+  return serveur.isEmpty() || serveur == QLatin1String(RecupMails::kAdresseTunnel) ||
+                 p.coche(QStringLiteral("Pop3SSL"))
              ? QString()
              : kAvertissementEnClair;
 }
@@ -143,10 +147,28 @@ QString TesterConnexionPOP3(const ComptePop3 &compte, ClientPop3 &client,
 
 bool TesterLecture(const ReglesParametres::Page &p, QObject *contexte, SuiviLecture suivi,
                    std::function<void()> fin) {
-  const ComptePop3 compte = CompteDeLaPage(p);
+  ComptePop3 compte = CompteDeLaPage(p);
   if (compte.hote.isEmpty()) {
     Systeme::AfficherMessage(QStringLiteral("Vous devez renseigner les paramètres de messagerie"));
     return false;
+  }
+  // The test connects where a run would: the tunnel's address names the tunnel's server, and
+  // without a tunnel it is refused as the run refuses it.
+  const RecupMails::ServeurLecture serveur =
+      RecupMails::ServeurDeLecture(compte.hote, compte.portSaisi);
+  if (!serveur.ok) {
+    if (suivi.trace)
+      suivi.trace(LigneFermeture() + kComptesCRLF + QStringLiteral("Serveur : ") + compte.hote +
+                  kComptesCRLF + QStringLiteral("Connexion au serveur refusée") + kComptesCRLF +
+                  serveur.refus + kComptesCRLF);
+    return false;
+  }
+  if (serveur.parTunnel) {
+    compte.hote = serveur.hote;
+    compte.portSaisi = serveur.port;
+    compte.port = int(ReglesParametres::NombreEnTete(serveur.port));
+    if (compte.port <= 0) compte.port = 995;
+    compte.ssl = true;
   }
   const FabriqueClientPop3 fabrique = FabriquePop3.Liaison();
   QPointer<QObject> garde(contexte);

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include "common/compterendu.h"
 #include "common/fenetres.h"
 #include "common/horloge.h"
 #include "common/journal.h"
@@ -219,8 +220,17 @@ void synchroOutlook_info(const QString &texte) {
 BilanSynchroOutlook SynchroAgendaOutlook(bool calendrierParDefaut) {
   (void)calendrierParDefaut;  // one calendar folder: the run is the same
   BilanSynchroOutlook bilan;
+  // The calendar is a folder of the local mail folder: the first run makes it, or nothing
+  // would ever be written there.
+  if (Outlook::Disponible() && !QFileInfo::exists(Outlook::DossierCalendrier()))
+    QDir().mkpath(Outlook::DossierCalendrier());
   if (!synchroOutlook_calendrierLisible()) {
     bilan.outlookAbsent = true;
+    bilan.raison = Outlook::RaisonIndisponible();
+    if (bilan.raison.isEmpty())
+      bilan.raison = QStringLiteral("Le dossier %1 ne peut pas être lu.")
+                         .arg(QDir::toNativeSeparators(Outlook::DossierCalendrier()));
+    CompteRendu::Echec(bilan.raison);
     return bilan;
   }
   synchroOutlook_info(QStringLiteral("Récupération informations Outlook"));
@@ -229,7 +239,20 @@ BilanSynchroOutlook SynchroAgendaOutlook(bool calendrierParDefaut) {
   synchroOutlook_envoyer(index, bilan);
   synchroOutlook_info(QStringLiteral("Récupération des événements depuis Outlook"));
   synchroOutlook_recevoir(bilan);
+  CompteRendu::Noter(TexteBilan(bilan));
   return bilan;
+}
+
+QString TexteBilan(const BilanSynchroOutlook &b) {
+  if (b.outlookAbsent) return b.raison;
+  return QStringLiteral(
+             "Calendrier local %1 : %2 évènement(s) écrit(s), %3 rendez-vous importé(s), %4 "
+             "déplacé(s), %5 supprimé(s)")
+      .arg(QDir::toNativeSeparators(Outlook::DossierCalendrier()))
+      .arg(b.envoyes)
+      .arg(b.importes)
+      .arg(b.deplaces)
+      .arg(b.supprimes);
 }
 
 }  // namespace SynchroOutlook

@@ -4,14 +4,17 @@
 // mark of Detail), then the appointments of the same window brought into the events, as new
 // events or as start corrections of the events already linked.
 //
-// A calendar folder that is not set, missing or unreadable means "Outlook is absent": the run
-// returns at once and no event is touched (never marked gone because its file could not be
-// seen).
+// The calendar folder ("Calendrier" of the local mail folder) is made when the local folder
+// exists without it. A local folder that is not set, missing or unreadable means "Outlook is
+// absent": the run returns at once, with the reason, and no event is touched (never marked
+// gone because its file could not be seen).
+#include <QString>
 
 namespace SynchroOutlook {
 
 struct BilanSynchroOutlook {
   bool outlookAbsent = false;
+  QString raison;     // why the calendar could not be used (French)
   int envoyes = 0;    // appointments written for unlinked events
   int supprimes = 0;  // linked events whose appointment is gone, marked "DELETED"
   int importes = 0;   // appointments brought in as new events
@@ -20,5 +23,7 @@ struct BilanSynchroOutlook {
 
 // ModOutlook.SynchroAgendaOutlook. `calendrierParDefaut` (the settings link) runs the same.
 BilanSynchroOutlook SynchroAgendaOutlook(bool calendrierParDefaut = false);
+// What a run did, in French: the calendar folder and the counts, or why it could not run.
+QString TexteBilan(const BilanSynchroOutlook &b);
 
 }  // namespace SynchroOutlook

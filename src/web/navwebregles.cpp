@@ -108,4 +108,14 @@ QString AdresseAccueil() {
   return Parametres::Valeur(QStringLiteral("AccueilWeb")).trimmed();
 }
 
+QString PageInaccessible(const QString &adresse) {
+  return QStringLiteral(
+             "<html><head><meta charset=\"utf-8\"></head><body style=\"font-family: Arial; "
+             "color: #404040; margin: 24px\"><h3>Page inaccessible</h3><p>La page <b>") +
+         adresse.toHtmlEscaped() +
+         QStringLiteral(
+             "</b> n'a pas pu être chargée.</p><p>Vérifiez la connexion à Internet, puis cliquez "
+             "sur « OK » pour réessayer.</p></body></html>");
+}
+
 }  // namespace NavWeb

@@ -29,11 +29,11 @@
 #include "documents/fusion.h"
 #include "documents/impression.h"
 #include "mailfolder/lecturemail.h"
-#include "support/environnement.h"
-#include "support/serveurs.h"
 #include "support/data/basedetest.h"
 #include "support/data/candidats.h"
 #include "support/data/photo.h"
+#include "support/environnement.h"
+#include "support/serveurs.h"
 #include "ui/controles.h"
 #include "ui/formvide.h"
 #include "ui/pageweb.h"
@@ -318,7 +318,7 @@ class TstFormMailing : public QObject {
     QCOMPARE(f->TreeView1->topLevelItemCount(), 1);
     QCOMPARE(f->TreeView1->topLevelItem(0)->text(0), QStringLiteral("16/03/2026"));
     QCOMPARE(f->TreeView1->topLevelItem(0)->child(0)->text(0),
-             QStringLiteral("E-mails PA, 3Dest."));
+             QStringLiteral("E-mails 10:00 « Offre », PA, 3 dest."));
     QCOMPARE(f->Modele->currentItem()->text(), QStringLiteral("Offre"));
     f->ImageSave_Click();
     QCOMPARE(messages.dernier(), QStringLiteral("Cette campagne est déjà enregistrée"));
@@ -635,7 +635,8 @@ class TstFormMailing : public QObject {
     QCOMPARE(f->MenuSurvole, -1);
     QVERIFY(QTest::qWaitForWindowExposed(f));
 
-    // Opaque picture weight: the dull copy is fainter than the bright one, the disabled fainter still.
+    // Opaque picture weight: the dull copy is fainter than the bright one, the disabled fainter
+    // still.
     auto poids = [](QToolButton *b, QIcon::Mode mode) {
       const QImage img = b->icon().pixmap(b->iconSize(), mode).toImage();
       qint64 total = 0;

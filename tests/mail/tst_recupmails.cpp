@@ -24,9 +24,9 @@
 #include "mail/recupmails.h"
 #include "mail/relevemail.h"
 #include "mail/relevepop3.h"
+#include "support/data/basedetest.h"
 #include "support/environnement.h"
 #include "support/serveurs.h"
-#include "support/data/basedetest.h"
 
 using RecupMails::BilanLecture;
 using RecupMails::FinLecture;
@@ -422,11 +422,21 @@ class TstRecupMails : public QObject {
           QByteArray::number(port) + "\r\n");
     };
 
+    // No configuration: the address is the tunnel's, refused with its reason before any
+    // session is tried.
+    {
+      Systeme::RepondeurEnregistreur messages;
+      QCOMPARE(int(lire().fin), int(FinLecture::Tunnel));
+      QCOMPARE(messages.textes(), QStringList{RecupMails::RefusAdresseTunnel()});
+      QVERIFY(messages.textes().constFirst().contains(QStringLiteral("localhost")));
+      QVERIFY(sujetsStockes().isEmpty());
+    }
+
     // A remote server that does not answer in TLS (the plain port).
     configurer(boite.port());
     {
       Systeme::RepondeurEnregistreur messages;
-      QCOMPARE(int(lire().fin), int(FinLecture::Session));
+      QCOMPARE(int(lire().fin), int(FinLecture::Tunnel));
       QCOMPARE(messages.textes(),
                QStringList{QStringLiteral("Vérifier les paramètres du serveur POP3.")});
       QCOMPARE(Parametres::Valeur(QStringLiteral("POP3")), QStringLiteral("127.0.0.1"));

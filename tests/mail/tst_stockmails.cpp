@@ -12,8 +12,8 @@
 #include "data/sql.h"
 #include "mail/relevemail.h"
 #include "mail/stockmails.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 
 using Releve::Email;
 using StockMails::Issue;
@@ -278,9 +278,9 @@ class TstStockMails : public QObject {
     QTest::addColumn<QString>("sujet");
     QTest::addColumn<QString>("attendu");
     QTest::newRow("vide") << QString() << QStringLiteral("Sans objet");
-    QTest::newRow("marques") << QStringLiteral("[SPAM] 100% gratuit_offre *urgent*")
-                             << QStringLiteral("SPAM 100 gratuit-offre  urgent ");
-    QTest::newRow("150 étoiles") << QString(150, u'*') << QString(100, u' ');
+    QTest::newRow("signes gardés") << QStringLiteral("[Offre] en hausse de 3 % ref_12 *urgent*")
+                                   << QStringLiteral("[Offre] en hausse de 3 % ref_12 *urgent*");
+    QTest::newRow("150 étoiles") << QString(150, u'*') << QString(100, u'*');
     QTest::newRow("long") << QString(QStringLiteral("ab").repeated(80))
                           << QString(QStringLiteral("ab").repeated(50));
   }
@@ -288,6 +288,33 @@ class TstStockMails : public QObject {
     QFETCH(QString, sujet);
     QFETCH(QString, attendu);
     QCOMPARE(StockMails::NettoyerSujet(sujet), attendu);
+  }
+
+  // A subject holding "%", "[" and "]" is stored and read back whole on both engines; a row
+  // stored by an earlier version without those signs still counts as the same mail.
+  void sujetAvecSignes_data() { Support::moteurs_data(); }
+  void sujetAvecSignes() {
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const QString sujet = QStringLiteral(u"[Marché] Prix en hausse de 3 % ref_12");
+    const QDateTime d = ilYa(1);
+    const Email e =
+        charge(mail(QStringLiteral("client@azur.test"), QStringLiteral("paul.martin@cabinet.test"),
+                    sujet, QStringLiteral("Texte"), d));
+    const StockMails::Resultat r = StockMails::AnalyserDonnees(e, QString());
+    QCOMPARE(int(r.issue), int(Issue::Stocke));
+    QCOMPARE(
+        Sql::valeur(QStringLiteral("SELECT Sujet FROM Messages WHERE Num = ?"), {r.num}).toString(),
+        sujet);
+    if (base.estMariaDB()) return;  // the key alone finds a mail there
+    // The local folder's copy of a mail an earlier version stored.
+    QVERIFY(Sql::modifier(QStringLiteral("Messages"),
+                          {{QStringLiteral("Sujet"), StockMails::SujetAncienneForme(sujet)},
+                           {QStringLiteral("Origine"), StockMails::kOrigineOutlook}},
+                          Filtre(QStringLiteral("Num = ?"), {r.num})) > 0);
+    QCOMPARE(int(StockMails::AnalyserDonnees(e, StockMails::kOrigineOutlook).issue),
+             int(Issue::Doublon));
+    QCOMPARE(nombreMessages(), 1);
   }
 
   // The columns that follow their own rules: long senders, spam texts, the mailbox.

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QWebEngineView>
 #include <QtTest>
 
@@ -15,13 +16,14 @@
 #include "common/principale.h"
 #include "data/parametres.h"
 #include "data/sql.h"
-#include "support/environnement.h"
-#include "support/serveurs.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
+#include "support/environnement.h"
+#include "support/serveurs.h"
 #include "ui/controles.h"
 #include "ui/pageweb.h"
 #include "web/formnewweb.h"
+#include "web/navwebregles.h"
 
 namespace {
 
@@ -77,6 +79,37 @@ class TstFormNewWeb : public QObject {
     Ecrans::DechargerTout();
     m_base.reset();
     m_env.reset();
+  }
+
+  // Without the network (here a server that does not answer), the window says the page could
+  // not be loaded instead of staying blank; the address stays in the bar.
+  void horsLigne() {
+    m_env = std::make_unique<Support::Environnement>();
+    m_base = std::make_unique<Support::BaseDeTest>(Support::Moteur::SQLite);
+    QVERIFY2(m_base->ouverte(), m_base->erreur());
+    quint16 port = 0;
+    {
+      QTcpServer ferme;
+      QVERIFY(ferme.listen(QHostAddress::LocalHost, 0));
+      port = ferme.serverPort();
+    }
+    const QString adresse = QStringLiteral("http://127.0.0.1:%1/accueil").arg(port);
+    Parametres::FixerValeur(QStringLiteral("AccueilWeb"), adresse);
+    Ecrans::Enregistrer(QStringLiteral("FormProspect"), [] { return new SocietesFactices; });
+    NavWeb::EnregistrerEcran();
+    auto *f = qobject_cast<FormNewWeb *>(Ecrans::Devant(QStringLiteral("FormNewWeb")));
+    QVERIFY(f);
+    QString texte;
+    const auto lire = [&] {
+      f->WebBrowser1->LireTexte([&texte](const QString &t) { texte = t; });
+      return texte.contains(QStringLiteral("n'a pas pu être chargée"));
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(lire(), 30000);
+    QVERIFY2(texte.contains(QStringLiteral("Page inaccessible")), qPrintable(texte));
+    QVERIFY(texte.contains(adresse));
+    QVERIFY(texte.contains(QStringLiteral("Vérifiez la connexion à Internet")));
+    QCOMPARE(f->AdresseURL->text(), adresse);
+    Support::photo(f, QStringLiteral("navigation-hors-ligne"));
   }
 
   void navigation_data() { Support::moteurs_data(); }
