@@ -25,7 +25,6 @@ class Principale {
   QString ODBCcheminPJ;      // MySQL mode: attachments folder (may end in "\pj" and hold "(MySQL)")
   QString Argument;          // command-line mode: "", "Auto", "Import", "Envoi" or a path
   bool Terminer = false;     // quit flag: the main timer ends the program on its next tick
-  int CodeSortie = 0;        // the program's exit status then (a failed "Auto" step: 1)
   bool Visible = false;      // whether the main window is shown
   bool FormCVPremPlan = false;                 // candidate screen in front
   QString EcranEnCours = QStringLiteral("0");  // screen in front: 0 companies .. 5 candidates

@@ -141,6 +141,8 @@ QString EnteteColonne(const QString &nom) {
         {"typecontrat", "Type de contrat"},
         {"datedebut", "Date de début"},
         {"datefin", "Date de fin"},
+        {"dtmaj", "Mise à jour"},
+        {"telcontact", "Téléphone du contact"},
     };
     QHash<QString, QString> h;
     for (const auto &p : paires) h.insert(QString::fromUtf8(p[0]), QString::fromUtf8(p[1]));

@@ -481,13 +481,17 @@ QString PageRequete(const QString &titre, const Tableau &tableau, const QStringL
   // Head.
   p += QStringLiteral("<table bgcolor=#D0D0D0 cellpadding=0 cellspacing=1>") + CRLF;
   p += QStringLiteral("<tr BGCOLOR=#EEEEEE>") + CRLF;
-  QList<bool> rupture(n), telephone(n), raison(n);
+  QList<bool> rupture(n), telephone(n), raison(n), sommable(n);
   int colonneDetail = -1;
   for (int i = 0; i < n; ++i) {
     const QString bas = cols.at(i).nom.toLower();
     rupture[i] = bas.contains(QLatin1String("rupture"));
     telephone[i] = bas.contains(QLatin1String("phone")) || bas.contains(QLatin1String("fax"));
     raison[i] = bas == QLatin1String("raisonsociale");
+    // Numbers that name a record (Num, NumSoc, Numero) add up to nothing.
+    sommable[i] =
+        (cols.at(i).genre == GenreColonne::Entier && !bas.startsWith(QLatin1String("num"))) ||
+        cols.at(i).genre == GenreColonne::Monnaie;
     if (bas == QLatin1String("detail")) colonneDetail = i;
     p += QStringLiteral("<td><FONT SIZE=2><b>") + Html(EnteteColonne(cols.at(i).nom)) +
          QStringLiteral("</td>") + CRLF;
@@ -588,7 +592,7 @@ QString PageRequete(const QString &titre, const Tableau &tableau, const QStringL
           cellule(td, texteCellule(c, v), true, finTd);
         }
         p += CRLF;
-        if (c.genre == GenreColonne::Entier || c.genre == GenreColonne::Monnaie) {
+        if (sommable[i]) {
           bool ok = false;
           const double d = nombre(v, &ok);
           if (ok && i < nbTotaux) {

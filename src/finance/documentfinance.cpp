@@ -161,10 +161,14 @@ Chargement Charger(qint64 num, const QDate &aujourdhui) {
 qint64 ProchainNumero(QSqlDatabase db, bool avoir) {
   const bool mysql = Sql::estMySQL(db);
   if (!documentFinance_verrouSQLite(db)) return -1;
+  // On MariaDB the locking read holds every row and the end of the table until the
+  // transaction ends: another numbering waits, then reads the number written here.
+  QSqlQuery verrou = Sql::executerSur(db, QStringLiteral("SELECT MAX(Numero) FROM Finance") +
+                                              (mysql ? QStringLiteral(" FOR UPDATE") : QString()));
+  if (!verrou.isActive() || !verrou.next()) return -1;
+  verrou.finish();
   // Credit notes have a sequence of their own; invoices take every other number, as before
-  // credit notes were numbered. On MariaDB the locking read holds every row it scans and the
-  // end of the table until the transaction ends: another numbering waits, then reads the
-  // number written here.
+  // credit notes were numbered. Read once the lock is held, so the latest numbers are seen.
   QSqlQuery q = Sql::executerSur(
       db, QStringLiteral("SELECT MAX(Numero) FROM Finance WHERE ") +
               (avoir ? QStringLiteral("TypeDocument = 'Avoir'")

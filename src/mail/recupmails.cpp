@@ -194,9 +194,9 @@ BilanLecture Lecteur::executer() {
     std::unique_ptr<Releve::Tache> t = m_gestionnaire->OuvrirSession();
     if (!tache(t,
                QStringLiteral("Erreur de l'ajout de l'ouverture d'une session POP3 à la liste des "
-                              "taches."),
-               QStringLiteral("Erreur de l'exécution de la tache : Ouverture Session pop3 (1)."),
-               QStringLiteral("Erreur de l'exécution de la tache : Ouverture Session pop (2).")))
+                              "tâches."),
+               QStringLiteral("Erreur de l'exécution de la tâche : Ouverture session POP3 (1)."),
+               QStringLiteral("Erreur de l'exécution de la tâche : Ouverture session POP3 (2).")))
       return echec(m_message, false);
   }
 
@@ -220,9 +220,9 @@ BilanLecture Lecteur::executer() {
     std::unique_ptr<Releve::Tache> t = m_gestionnaire->ListerUidls();
     if (!tache(
             t,
-            QStringLiteral("Erreur de l'ajout de la récupération des IDs à la liste des taches."),
-            QStringLiteral("Erreur de l'execution de la tache : Récupération des IDs."),
-            QStringLiteral("Erreur de l'execution de la tache : Récupération des IDs (2)."),
+            QStringLiteral("Erreur de l'ajout de la récupération des IDs à la liste des tâches."),
+            QStringLiteral("Erreur de l'exécution de la tâche : Récupération des IDs."),
+            QStringLiteral("Erreur de l'exécution de la tâche : Récupération des IDs (2)."),
             [](int p) { recupMails_info(QStringLiteral("Récupération IDs %1 %\r\n").arg(p)); }))
       return echec(m_message);
     uidls = t->Uidls();
@@ -277,9 +277,9 @@ BilanLecture Lecteur::executer() {
       recupMails_info(QStringLiteral("Récupération entête ") + rang + QStringLiteral("\r\n"));
       if (!tache(t,
                  QStringLiteral("Erreur de l'ajout de la récupération des entete à la liste des "
-                                "taches."),
-                 QStringLiteral("Erreur de l'execution de la tache : Récupération entete."),
-                 QStringLiteral("Erreur de l'execution de la tache : Récupération entete (2).")))
+                                "tâches."),
+                 QStringLiteral("Erreur de l'exécution de la tâche : Récupération en-tête."),
+                 QStringLiteral("Erreur de l'exécution de la tâche : Récupération en-tête (2).")))
         return echec(m_message);
       t->ChargerDans(email);
       const QDateTime date = email.DateLocale();
@@ -321,9 +321,9 @@ BilanLecture Lecteur::executer() {
       recupMails_info(QStringLiteral("Récupération Email ") + rang + QStringLiteral("\r\n"));
       if (!tache(t,
                  QStringLiteral("Erreur de l'ajout de la récupération des Emails à la liste des "
-                                "taches."),
-                 QStringLiteral("Erreur de l'execution de la tache : Récupération des Emails."),
-                 QStringLiteral("Erreur de l'execution de la tache : Récupération des Emails "
+                                "tâches."),
+                 QStringLiteral("Erreur de l'exécution de la tâche : Récupération des Emails."),
+                 QStringLiteral("Erreur de l'exécution de la tâche : Récupération des Emails "
                                 "(2).")))
         return echec(m_message);
       if (t->ChargerDans(email) && email.Uidl() == uidl) break;

@@ -240,7 +240,10 @@ Resultat AnalyserDonnees(const Releve::Email &email, const QString &origine, qin
 
   // 4. Text, 5. class.
   const QString texte = TexteMail(email);
-  r.type = DeterminerTypeMail(email, sujet, texte, adresse, email.MimeTexte());
+  // The class reads the subject as it always did: a filter's "[SPAM]" tag at its start, or
+  // "***" before the word, keep their meaning.
+  r.type = DeterminerTypeMail(email, SujetAncienneForme(email.Sujet()), texte, adresse,
+                              email.MimeTexte());
 
   // 6. Progress line, 7. quotes, 8. size.
   stockMails_suivi(date, nom, sujet);

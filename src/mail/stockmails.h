@@ -60,7 +60,7 @@ Resultat AnalyserDonnees(const Releve::Email &email, const QString &origine,
 // The subject as stored: "Sans objet" when empty, else its first 100 characters, signs kept.
 QString NettoyerSujet(const QString &sujet);
 // The subject as earlier versions stored it ("[", "]" and "%" removed, "_" made "-", "*" made a
-// blank): the duplicate test also finds their rows.
+// blank): the duplicate test also finds their rows, and the class is given on it.
 QString SujetAncienneForme(const QString &sujet);
 // The mail's text: its HTML body as text, else its default body text.
 QString TexteMail(const Releve::Email &email);

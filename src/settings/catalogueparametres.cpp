@@ -94,8 +94,11 @@ QList<Reglage> catalogue_construire() {
     {QStringLiteral("Microsoft Outlook"),
      QStringLiteral("Ressources MAPI via votre client de messagerie"),
      QStringLiteral("Utilisation de votre compte POP3 - SMTP")});
-  r(9, "EnvoiDirectOutlook", G::Case, S::Variable, QStringLiteral("Envoi direct"));
-  r(9, "EnvoiDirectMAPI", G::Case, S::Perso, QStringLiteral("Envoi direct"));
+  // Each box says which mode it belongs to: two identical captions read as one setting.
+  r(9, "EnvoiDirectOutlook", G::Case, S::Variable,
+    QStringLiteral("Envoi direct avec Microsoft Outlook"));
+  r(9, "EnvoiDirectMAPI", G::Case, S::Perso,
+    QStringLiteral("Envoi direct avec le client de messagerie"));
   r(9, "DossierOutlook", G::Texte, S::Perso, QStringLiteral("Dossier Outlook local"));
   // The picture server of the logos and templates (shared; its password in the Secrets store).
   r(9, "ServeurImages", G::Texte, S::Partage, QStringLiteral("Serveur FTP"));

@@ -165,6 +165,18 @@ QString caseReglage(const QString &libelle) {
 
 }  // namespace
 
+namespace {
+int g_codeSortie = 0;
+}  // namespace
+
+int CodeSortie() {
+  return g_codeSortie;
+}
+
+void FixerCodeSortie(int code) {
+  g_codeSortie = code;
+}
+
 void ExecuterAuto() {
   Principale &p = principale();
   const Operations &ops = operations();
@@ -264,7 +276,7 @@ void ExecuterAuto() {
   Systeme::Journaliser(QStringLiteral("Copie Auto : ") +
                        lignes.mid(1).join(QStringLiteral(" ; ")).simplified());
   CompteRendu::Fermer();
-  p.CodeSortie = echecs == 0 ? 0 : 1;
+  FixerCodeSortie(echecs == 0 ? 0 : 1);
   p.Terminer = true;
 }
 

@@ -315,8 +315,8 @@ class TstRecupMails : public QObject {
     Systeme::RepondeurEnregistreur messages;
     QCOMPARE(int(lire().fin), int(FinLecture::Session));
     QCOMPARE(messages.textes(),
-             QStringList{
-                 QStringLiteral("Erreur de l'exécution de la tache : Ouverture Session pop (2).")});
+             QStringList{QStringLiteral(
+                 "Erreur de l'exécution de la tâche : Ouverture session POP3 (2).")});
     QVERIFY(!QFileInfo::exists(RecupMails::FichierSession(cle(boite))));
     QCOMPARE(sujetsStockes(), QStringList());
     const QString erreurs = contenu(Systeme::FichierLogErreurs(Horloge::aujourdhui()));
@@ -348,7 +348,7 @@ class TstRecupMails : public QObject {
     QVERIFY(boite.deposer(mail(QStringLiteral("Autre"), ilYa(0, QTime(9, 30)))));
     QCOMPARE(int(lire().fin), int(FinLecture::Session));
     QVERIFY(contenu(Systeme::FichierLogErreurs(Horloge::aujourdhui()))
-                .contains(QStringLiteral("Ouverture Session pop (2).")));
+                .contains(QStringLiteral("Ouverture session POP3 (2).")));
   }
 
   // The session log holds the exchange but never the password.

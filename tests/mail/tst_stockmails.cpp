@@ -125,7 +125,7 @@ class TstStockMails : public QObject {
              QStringLiteral("paul.martin@cabinet.test"));
     QCOMPARE(l.value(QStringLiteral("Source")).toString(), e.CleGlobale());
     QCOMPARE(l.value(QStringLiteral("Sujet")).toString(),
-             QStringLiteral(u"Proposition été 2026 Devis – suite"));
+             QStringLiteral(u"Proposition été 2026 [Devis] – suite"));
     QCOMPARE(l.value(QStringLiteral("Longueur")).toLongLong(), qint64(4321));
     QCOMPARE(l.value(QStringLiteral("Utilisateur")).toString(), QStringLiteral("Paul"));
     QCOMPARE(l.value(QStringLiteral("Origine")).toString(), QStringLiteral("POP3"));
@@ -140,7 +140,7 @@ class TstStockMails : public QObject {
     const QString suivi =
         fichier(Plateforme::DossierTemp() + QStringLiteral("/SuiviProcessVyn.txt"));
     QVERIFY2(suivi.contains(QStringLiteral(
-                 u" : RETR Email 16/03/2026 09:00:00 Marie Dupré : Proposition été 2026 Devis")),
+                 u" : RETR Email 16/03/2026 09:00:00 Marie Dupré : Proposition été 2026 [Devis]")),
              qPrintable(suivi));
   }
 
@@ -546,7 +546,7 @@ class TstStockMails : public QObject {
             : QString();
     const Email e = charge(mail(expediteur, QStringLiteral("paul.martin@cabinet.test"), sujet,
                                 corps, ilYa(0), p, filtre));
-    const QString nettoye = StockMails::NettoyerSujet(e.Sujet());
+    const QString nettoye = StockMails::SujetAncienneForme(e.Sujet());
     QCOMPARE(StockMails::DeterminerTypeMail(e, nettoye, StockMails::TexteMail(e),
                                             e.AdresseExpediteur(), e.MimeTexte()),
              type);

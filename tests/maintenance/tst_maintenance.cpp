@@ -188,11 +188,16 @@ class TstMaintenance : public QObject {
     QCOMPARE(principal(contact), 0);
     QCOMPARE(compter("SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?", {dejaLa}), 1);
 
-    // A second run makes no company again, and takes the second leading blank: that is all
-    // it says.
+    // A second run makes no company again, and takes the second leading blank (and gives a
+    // contact to the company made for Pasteur, whose own contact kept its company): that is
+    // all it says.
     const QList<ModMaintenance::Changement> second = ModMaintenance::MaintenanceLourde();
-    QCOMPARE(second.size(), 1);
-    QCOMPARE(second.at(0).texte, QStringLiteral("1 nom(s) ou date(s) de mise à jour corrigé(s)"));
+    QStringList secondes;
+    for (const ModMaintenance::Changement &ch : second) secondes << ch.texte;
+    QCOMPARE(secondes,
+             QStringList({QStringLiteral("1 contact(s) créé(s) d'après le nom de contact de sa "
+                                         "société"),
+                          QStringLiteral("1 nom(s) ou date(s) de mise à jour corrigé(s)")}));
     QCOMPARE(compter("SELECT COUNT(*) FROM Societes"), societesAvant + 2);
     QCOMPARE(valeur("SELECT Nom FROM Contacts WHERE Num = ?", {blancs}).toString(),
              QStringLiteral("Dupont"));

@@ -14,6 +14,7 @@
 #include "common/plateforme.h"
 #include "data/liensfenetre.h"
 #include "data/processus.h"
+#include "documents/fusion.h"
 #include "mail/relevemail.h"
 #include "processes/executiontaches.h"
 #include "processes/servicesprocessus.h"
@@ -193,12 +194,13 @@ class TstExecutionTaches : public QObject {
     QTest::addColumn<QString>("nomContact");
     QTest::addColumn<bool>("avecContact");
     QTest::addColumn<QString>("salutation");
+    // With a contact the greeting is the campaign's (empty here: compared below).
     Support::lignesMoteurs("contact de l'adresse", QStringLiteral("Hélène Lefèvre"), true,
-                           QStringLiteral("Bonjour Madame Hélène Lefèvre,"));
+                           QString());
     Support::lignesMoteurs("contact nommé autrement", QStringLiteral("H. Lefèvre"), true,
-                           QStringLiteral("Bonjour Madame Hélène Lefèvre,"));
+                           QString());
     Support::lignesMoteurs("société sans contact", QStringLiteral("Hélène Lefèvre"), false,
-                           QStringLiteral("Bonjour Madame  Hélène Lefèvre,"));
+                           QStringLiteral("Bonjour Madame Hélène Lefèvre,"));
   }
   void fusionCommeCampagne() {
     QFETCH(Support::Moteur, moteur);
@@ -212,22 +214,24 @@ class TstExecutionTaches : public QObject {
     reglerSmtp(smtp);
     const QString adresse = smtp.adresse(QStringLiteral("helene"));
     const qint64 a = b.societe(QStringLiteral("Lefèvre Conseil"), nomContact, adresse);
+    qint64 helene = 0;
     if (avecContact) {
       // A nameless contact first, as the maintenance made them: never the one greeted.
       QVERIFY(Sql::inserer(QStringLiteral("Contacts"),
                            {{QStringLiteral("NumSoc"), a},
                             {QStringLiteral("Fonction"), QStringLiteral("Contact principal")}}) >
               0);
-      QVERIFY(Sql::inserer(QStringLiteral("Contacts"),
-                           {{QStringLiteral("NumSoc"), a},
-                            {QStringLiteral("Nom"), QStringLiteral("Lefèvre")},
-                            {QStringLiteral("Prenom"), QStringLiteral("Hélène")},
-                            {QStringLiteral("Titre"), QStringLiteral("Mme")},
-                            {QStringLiteral("Email"), adresse}}) > 0);
+      helene = Sql::inserer(QStringLiteral("Contacts"),
+                            {{QStringLiteral("NumSoc"), a},
+                             {QStringLiteral("Nom"), QStringLiteral("Lefèvre")},
+                             {QStringLiteral("Prenom"), QStringLiteral("Hélène")},
+                             {QStringLiteral("Titre"), QStringLiteral("Mme")},
+                             {QStringLiteral("Email"), adresse}});
+      QVERIFY(helene > 0);
     }
-    b.modele(QStringLiteral("Offre"), QStringLiteral("0"),
-             QStringLiteral("Recrutement : notre offre pour #raisonsociale#"),
-             QStringLiteral("<p>Bonjour #titre# #prenom# #nom#,</p>"));
+    const QString sujet = QStringLiteral("Recrutement : notre offre pour #raisonsociale#");
+    const QString corps = QStringLiteral("<p>Bonjour #titre# #prenom# #nom#,</p>");
+    b.modele(QStringLiteral("Offre"), QStringLiteral("0"), sujet, corps);
     const qint64 r = b.evenement(a, le(0, 9), tache(4, QStringLiteral("Offre")));
     ExecuterTaches();
     QCOMPARE(b.detail(r), tache(4, QStringLiteral("Offre")) + Fait);
@@ -236,9 +240,19 @@ class TstExecutionTaches : public QObject {
     Releve::Email e;
     QVERIFY(e.ChargerMime(recus.at(0).donnees));
     QCOMPARE(e.Sujet(), QStringLiteral("Recrutement : notre offre pour Lefèvre Conseil"));
-    QVERIFY2(Releve::HtmlVersTexte(e.Html()).simplified().contains(salutation.simplified()),
-             qPrintable(e.Html()));
-    if (avecContact) QVERIFY(!e.Html().contains(QStringLiteral("Monsieur")));
+    const QString texte = Releve::HtmlVersTexte(e.Html()).simplified();
+    QVERIFY2(!texte.contains(QStringLiteral("Monsieur")), qPrintable(texte));
+    if (avecContact) {
+      // The campaign's merge of the same template for the same contact.
+      const Fusion::MailFusionne campagne =
+          Fusion::FusionnerMail(sujet, corps, qint32(a), qint32(helene));
+      QCOMPARE(e.Sujet(), campagne.sujet);
+      QVERIFY2(texte.contains(Releve::HtmlVersTexte(campagne.corps).simplified()),
+               qPrintable(texte + " / " + campagne.corps));
+      QVERIFY(texte.contains(QStringLiteral("Hélène Lefèvre,")));
+    } else {
+      QVERIFY2(texte.contains(salutation), qPrintable(texte));
+    }
   }
 
   // A mail refused by the server: the interactive copy asks whether to go on ("Annuler"

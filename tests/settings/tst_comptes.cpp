@@ -265,11 +265,17 @@ class TstComptes : public QObject {
     // Back from the click at once, the test running in the background.
     if (cas != QLatin1String("adressetunnel")) QVERIFY(QApplication::overrideCursor());
     QString attendu;
-    if (cas == QLatin1String("adressetunnel"))
-      attendu = LigneFermeture() +
-                QStringLiteral("\nServeur : 127.0.0.1\nConnexion au serveur refusée\n") +
-                RecupMails::RefusAdresseTunnel() + QLatin1Char('\n');
-    else if (cas == QLatin1String("tlsverifie") || tunnel)
+    if (cas == QLatin1String("adressetunnel")) {
+      // The reason, in lines the box shows whole.
+      QTRY_VERIFY_WITH_TIMEOUT(comptes_trace(f).contains(QStringLiteral("refusée")), 20000);
+      const QStringList lignes = comptes_trace(f).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+      QCOMPARE(lignes.mid(0, 3),
+               QStringList({ReglesComptes::LigneFermeture(), QStringLiteral("Serveur : 127.0.0.1"),
+                            QStringLiteral("Connexion au serveur refusée")}));
+      for (const QString &l : lignes) QVERIFY2(l.size() <= 42, qPrintable(l));
+      QCOMPARE(QStringList(lignes.mid(3)).join(QLatin1Char(' ')), RecupMails::RefusAdresseTunnel());
+      attendu = comptes_trace(f);
+    } else if (cas == QLatin1String("tlsverifie") || tunnel)
       attendu = QStringLiteral(
           "Authentification réussie\nNombre emails dans la boite : 2\n"
           "Les paramètres POP sont bien configurés");

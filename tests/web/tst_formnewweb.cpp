@@ -10,6 +10,7 @@
 #include <QTcpServer>
 #include <QWebEngineView>
 #include <QtTest>
+#include <memory>
 
 #include "common/ecrans.h"
 #include "common/message.h"
@@ -95,19 +96,24 @@ class TstFormNewWeb : public QObject {
     }
     const QString adresse = QStringLiteral("http://127.0.0.1:%1/accueil").arg(port);
     Parametres::FixerValeur(QStringLiteral("AccueilWeb"), adresse);
+    principale().Utilisateur = QStringLiteral("Paul");
+    principale().Droits.clear();
     Ecrans::Enregistrer(QStringLiteral("FormProspect"), [] { return new SocietesFactices; });
+    Ecrans::Enregistrer(QStringLiteral("FormAssistImportSoc"), [] { return new QWidget; });
+    Ecrans::Obtenir(QStringLiteral("FormProspect"));
     NavWeb::EnregistrerEcran();
     auto *f = qobject_cast<FormNewWeb *>(Ecrans::Devant(QStringLiteral("FormNewWeb")));
     QVERIFY(f);
-    QString texte;
+    // The page's answers may come after this test: they go to a text that outlives it.
+    const auto texte = std::make_shared<QString>();
     const auto lire = [&] {
-      f->WebBrowser1->LireTexte([&texte](const QString &t) { texte = t; });
-      return texte.contains(QStringLiteral("n'a pas pu être chargée"));
+      f->WebBrowser1->LireTexte([texte](const QString &t) { *texte = t; });
+      return texte->contains(QStringLiteral("n'a pas pu être chargée"));
     };
     QTRY_VERIFY_WITH_TIMEOUT(lire(), 30000);
-    QVERIFY2(texte.contains(QStringLiteral("Page inaccessible")), qPrintable(texte));
-    QVERIFY(texte.contains(adresse));
-    QVERIFY(texte.contains(QStringLiteral("Vérifiez la connexion à Internet")));
+    QVERIFY2(texte->contains(QStringLiteral("Page inaccessible")), qPrintable(*texte));
+    QVERIFY(texte->contains(adresse));
+    QVERIFY(texte->contains(QStringLiteral("Vérifiez la connexion à Internet")));
     QCOMPARE(f->AdresseURL->text(), adresse);
     Support::photo(f, QStringLiteral("navigation-hors-ligne"));
   }
