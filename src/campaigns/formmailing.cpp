@@ -648,6 +648,7 @@ void FormMailing::InitListeCampagnes() {
     const QString texte = TexteNoeudCampagne(c, genrePrec);
     genrePrec = GenreCampagne(c, genrePrec);
     auto *n = new QTreeWidgetItem(jour, QStringList{texte});
+    n->setToolTip(0, texte);  // the list is narrow
     n->setData(0, Qt::UserRole, QStringLiteral("n") + TexteSigne(c.num));
   }
   TreeView1->expandAll();

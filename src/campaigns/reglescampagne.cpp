@@ -288,14 +288,14 @@ QString GenreCampagne(const Campagne &c, const QString &precedent) {
 }
 
 QString TexteNoeudCampagne(const Campagne &c, const QString &precedent) {
-  // Campaigns of one day differ by their hour and template.
-  QString texte = GenreCampagne(c, precedent) + QLatin1Char(' ') +
-                  c.date.time().toString(QStringLiteral("HH:mm"));
-  if (!c.modele.trimmed().isEmpty())
-    texte += QStringLiteral(" « ") + c.modele.trimmed() + QStringLiteral(" »");
+  // Campaigns of one day differ by their hour and template: those come first, where the
+  // narrow list shows them.
+  QString texte = c.date.time().toString(QStringLiteral("HH:mm")) + QLatin1Char(' ');
+  if (!c.modele.trimmed().isEmpty()) texte += c.modele.trimmed() + QLatin1Char(' ');
+  texte += QLatin1Char('(') + GenreCampagne(c, precedent);
   const QString initiales = TraitementChaines::Initiales(c.utilisateur);
   if (!initiales.isEmpty()) texte += QStringLiteral(", ") + initiales;
-  return texte + QStringLiteral(", %1 dest.").arg(c.nbDestinataires);
+  return texte + QStringLiteral(", %1 dest.)").arg(c.nbDestinataires);
 }
 
 bool Supprimer(qint64 num) {

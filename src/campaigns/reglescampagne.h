@@ -110,8 +110,8 @@ QList<Campagne> Liste();
 // The kind word of a campaign: LibelleListe of its type, `precedent` (the kind word of the row
 // before) for an unknown type.
 QString GenreCampagne(const Campagne &c, const QString &precedent);
-// The campaign list node's text: its kind, hour, template and user, "E-mails 10:32
-// « Relance », JD, 12 dest.".
+// The campaign list node's text: its hour, template, kind and user, "10:32 Relance (E-mails,
+// JD, 12 dest.)".
 QString TexteNoeudCampagne(const Campagne &c, const QString &precedent);
 // Deletes the row and its journal in one transaction; false (nothing deleted) on failure.
 bool Supprimer(qint64 num);

@@ -529,7 +529,7 @@ QString PageRequete(const QString &titre, const Tableau &tableau, const QStringL
   bool groupeVu = false;
   const bool parGroupes = n > 0 && rupture[0];
   const auto ligneTotaux = [&](const QList<Somme> &sommes, const QString &libelle) {
-    p += QStringLiteral("<tr>");
+    p += QStringLiteral("<tr BGCOLOR=#EEEEEE>");
     for (int i = 0; i < n; ++i) {
       const Somme s = i < sommes.size() ? sommes.at(i) : Somme();
       if (s.vue) {

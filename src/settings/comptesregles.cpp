@@ -138,7 +138,8 @@ QString TesterConnexionPOP3(const ComptePop3 &compte, ClientPop3 &client,
       message(QStringLiteral("fail 1"));
     }
   }
-  ligne(QStringLiteral("Nombre emails dans la boite : "), QString::number(client.NombreMessages()));
+  ligne(QStringLiteral("Nombre d'e-mails dans la boîte : "),
+        QString::number(client.NombreMessages()));
   fixer(t + QStringLiteral("Les paramètres POP sont bien configurés"));
   if (!compte.ssl) fixer(t + kComptesCRLF + kAvertissementEnClair);
   if (!client.FermerSession() && message) message(client.DerniereErreur());

@@ -318,7 +318,7 @@ class TstFormMailing : public QObject {
     QCOMPARE(f->TreeView1->topLevelItemCount(), 1);
     QCOMPARE(f->TreeView1->topLevelItem(0)->text(0), QStringLiteral("16/03/2026"));
     QCOMPARE(f->TreeView1->topLevelItem(0)->child(0)->text(0),
-             QStringLiteral("E-mails 10:00 « Offre », PA, 3 dest."));
+             QStringLiteral("10:00 Offre (E-mails, PA, 3 dest.)"));
     QCOMPARE(f->Modele->currentItem()->text(), QStringLiteral("Offre"));
     f->ImageSave_Click();
     QCOMPARE(messages.dernier(), QStringLiteral("Cette campagne est déjà enregistrée"));

@@ -242,7 +242,7 @@ class TstReglesCampagne : public QObject {
     QVERIFY(lu);
     QCOMPARE(lu->date, instant);
     QCOMPARE(TexteNoeudCampagne(*lu, QString()),
-             QStringLiteral("E-mails 23:59 « Offre », JD, 3 dest."));
+             QStringLiteral("23:59 Offre (E-mails, JD, 3 dest.)"));
 
     // Outcomes appended through the dialect's concatenation.
     const qint64 e1 = evts.at(0).value(QStringLiteral("Num")).toLongLong();

@@ -297,7 +297,8 @@ class TstImpression : public QObject {
     // groups together.
     QCOMPARE(compter(p, QStringLiteral("<td align=right><FONT SIZE=2>10,50</td>")), 2);
     QVERIFY2(p.contains(QStringLiteral(
-                 "<tr><td><FONT SIZE=2><b>Total client</b></td><td><FONT SIZE=2></td><td><FONT "
+                 "<tr BGCOLOR=#EEEEEE><td><FONT SIZE=2><b>Total client</b></td><td><FONT "
+                 "SIZE=2></td><td><FONT "
                  "SIZE=2></td><td align=right><FONT SIZE=2><b>21,00</b></td><td><FONT "
                  "SIZE=2></td><td align=right><FONT SIZE=2><b>-2</b></td></tr>")),
              qPrintable(p));
@@ -320,7 +321,7 @@ class TstImpression : public QObject {
     const QString p = PageRequete(QStringLiteral("Documents financiers depuis le"), t);
     const QString nbsp = QString(QChar(0x00A0));
     const auto ligne = [&](const QString &groupe, const QString &ht, const QString &ttc) {
-      return QStringLiteral("<tr><td><FONT SIZE=2><b>Total ") + groupe +
+      return QStringLiteral("<tr BGCOLOR=#EEEEEE><td><FONT SIZE=2><b>Total ") + groupe +
              QStringLiteral(
                  "</b></td><td><FONT SIZE=2></td><td><FONT SIZE=2></td><td "
                  "align=right><FONT SIZE=2><b>") +

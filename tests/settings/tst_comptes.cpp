@@ -277,11 +277,11 @@ class TstComptes : public QObject {
       attendu = comptes_trace(f);
     } else if (cas == QLatin1String("tlsverifie") || tunnel)
       attendu = QStringLiteral(
-          "Authentification réussie\nNombre emails dans la boite : 2\n"
+          "Authentification réussie\nNombre d'e-mails dans la boîte : 2\n"
           "Les paramètres POP sont bien configurés");
     else if (cas == QLatin1String("correct"))
       attendu = QStringLiteral(
-          "Authentification réussie\nNombre emails dans la boite : 2\n"
+          "Authentification réussie\nNombre d'e-mails dans la boîte : 2\n"
           "Les paramètres POP sont bien configurés\nAttention : sans SSL, le mot de passe "
           "circule en clair.");
     else if (cas == QLatin1String("refuse"))
