@@ -164,6 +164,9 @@ FormNewWeb::FormNewWeb(QWidget *parent) : QWidget(parent) {
     const QUrl u = NavWeb::AdresseWeb(accueil);
     AdresseURL->setText(u.toString());
     if (!u.isEmpty()) aller(u, true);
+  } else {
+    // Not a blank page: what to do instead.
+    WebBrowser1->AfficherTexte(NavWeb::PageSansAccueil, PageWeb::Contenu::Web);
   }
 }
 

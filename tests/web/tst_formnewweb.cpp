@@ -118,6 +118,26 @@ class TstFormNewWeb : public QObject {
     Support::photo(f, QStringLiteral("navigation-hors-ligne"));
   }
 
+  // Without a home page, the window says where to type an address instead of staying blank.
+  void sansPageAccueil() {
+    m_env = std::make_unique<Support::Environnement>();
+    m_base = std::make_unique<Support::BaseDeTest>(Support::Moteur::SQLite);
+    QVERIFY2(m_base->ouverte(), m_base->erreur());
+    Parametres::FixerValeur(QStringLiteral("AccueilWeb"), QString());
+    Ecrans::Enregistrer(QStringLiteral("FormProspect"), [] { return new SocietesFactices; });
+    Ecrans::Enregistrer(QStringLiteral("FormAssistImportSoc"), [] { return new QWidget; });
+    Ecrans::Obtenir(QStringLiteral("FormProspect"));
+    NavWeb::EnregistrerEcran();
+    auto *f = qobject_cast<FormNewWeb *>(Ecrans::Devant(QStringLiteral("FormNewWeb")));
+    QVERIFY(f);
+    const auto texte = std::make_shared<QString>();
+    QTRY_VERIFY_WITH_TIMEOUT((f->WebBrowser1->LireTexte([texte](const QString &t) { *texte = t; }),
+                              texte->contains(QStringLiteral("Aucune page d'accueil"))),
+                             30000);
+    QVERIFY(texte->contains(QStringLiteral("Saisissez une adresse Internet")));
+    QVERIFY(f->AdresseURL->text().isEmpty());
+  }
+
   void navigation_data() { Support::moteurs_data(); }
   void navigation() {
     m_env = std::make_unique<Support::Environnement>();
