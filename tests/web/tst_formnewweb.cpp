@@ -82,22 +82,35 @@ class TstFormNewWeb : public QObject {
     m_env.reset();
   }
 
-  // Without the network (here a server that does not answer), the window says the page could
-  // not be loaded instead of staying blank; the address stays in the bar.
-  void horsLigne() {
+  // The window never stays blank: without the network (here a server that does not answer)
+  // it says the page could not be loaded, the address kept in the bar; without a home page it
+  // says where to type one.
+  void pagesDeSecours_data() {
+    QTest::addColumn<bool>("accueil");
+    QTest::addColumn<QStringList>("textes");
+    QTest::newRow("serveur muet") << true
+                                  << QStringList{
+                                         QStringLiteral("Page inaccessible"),
+                                         QStringLiteral("n'a pas pu être chargée"),
+                                         QStringLiteral("Vérifiez la connexion à Internet")};
+    QTest::newRow("sans page d'accueil")
+        << false
+        << QStringList{QStringLiteral("Aucune page d'accueil"),
+                       QStringLiteral("Saisissez une adresse Internet")};
+  }
+  void pagesDeSecours() {
+    QFETCH(bool, accueil);
+    QFETCH(QStringList, textes);
     m_env = std::make_unique<Support::Environnement>();
     m_base = std::make_unique<Support::BaseDeTest>(Support::Moteur::SQLite);
     QVERIFY2(m_base->ouverte(), m_base->erreur());
-    quint16 port = 0;
-    {
+    QString adresse;
+    if (accueil) {
       QTcpServer ferme;
       QVERIFY(ferme.listen(QHostAddress::LocalHost, 0));
-      port = ferme.serverPort();
+      adresse = QStringLiteral("http://127.0.0.1:%1/accueil").arg(ferme.serverPort());
     }
-    const QString adresse = QStringLiteral("http://127.0.0.1:%1/accueil").arg(port);
     Parametres::FixerValeur(QStringLiteral("AccueilWeb"), adresse);
-    principale().Utilisateur = QStringLiteral("Paul");
-    principale().Droits.clear();
     Ecrans::Enregistrer(QStringLiteral("FormProspect"), [] { return new SocietesFactices; });
     Ecrans::Enregistrer(QStringLiteral("FormAssistImportSoc"), [] { return new QWidget; });
     Ecrans::Obtenir(QStringLiteral("FormProspect"));
@@ -106,36 +119,12 @@ class TstFormNewWeb : public QObject {
     QVERIFY(f);
     // The page's answers may come after this test: they go to a text that outlives it.
     const auto texte = std::make_shared<QString>();
-    const auto lire = [&] {
-      f->WebBrowser1->LireTexte([texte](const QString &t) { *texte = t; });
-      return texte->contains(QStringLiteral("n'a pas pu être chargée"));
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(lire(), 30000);
-    QVERIFY2(texte->contains(QStringLiteral("Page inaccessible")), qPrintable(*texte));
-    QVERIFY(texte->contains(adresse));
-    QVERIFY(texte->contains(QStringLiteral("Vérifiez la connexion à Internet")));
-    QCOMPARE(f->AdresseURL->text(), adresse);
-    Support::photo(f, QStringLiteral("navigation-hors-ligne"));
-  }
-
-  // Without a home page, the window says where to type an address instead of staying blank.
-  void sansPageAccueil() {
-    m_env = std::make_unique<Support::Environnement>();
-    m_base = std::make_unique<Support::BaseDeTest>(Support::Moteur::SQLite);
-    QVERIFY2(m_base->ouverte(), m_base->erreur());
-    Parametres::FixerValeur(QStringLiteral("AccueilWeb"), QString());
-    Ecrans::Enregistrer(QStringLiteral("FormProspect"), [] { return new SocietesFactices; });
-    Ecrans::Enregistrer(QStringLiteral("FormAssistImportSoc"), [] { return new QWidget; });
-    Ecrans::Obtenir(QStringLiteral("FormProspect"));
-    NavWeb::EnregistrerEcran();
-    auto *f = qobject_cast<FormNewWeb *>(Ecrans::Devant(QStringLiteral("FormNewWeb")));
-    QVERIFY(f);
-    const auto texte = std::make_shared<QString>();
     QTRY_VERIFY_WITH_TIMEOUT((f->WebBrowser1->LireTexte([texte](const QString &t) { *texte = t; }),
-                              texte->contains(QStringLiteral("Aucune page d'accueil"))),
+                              texte->contains(textes.first())),
                              30000);
-    QVERIFY(texte->contains(QStringLiteral("Saisissez une adresse Internet")));
-    QVERIFY(f->AdresseURL->text().isEmpty());
+    for (const QString &t : textes) QVERIFY2(texte->contains(t), qPrintable(*texte));
+    if (accueil) QVERIFY(texte->contains(adresse));
+    QCOMPARE(f->AdresseURL->text(), adresse);
   }
 
   void navigation_data() { Support::moteurs_data(); }
