@@ -142,6 +142,14 @@ QString EnteteColonne(const QString &nom) {
         {"datedebut", "Date de début"},
         {"datefin", "Date de fin"},
         {"dtmaj", "Mise à jour"},
+        {"cpays", "Code pays"},
+        {"nationalite", "Nationalité"},
+        {"mobilite", "Mobilité"},
+        {"disponibilite", "Disponibilité"},
+        {"pretentions", "Prétentions"},
+        {"nbexp", "Années d'expérience"},
+        {"niveaubac", "Niveau (bac +)"},
+        {"datemodification", "Date de modification"},
         {"telcontact", "Téléphone du contact"},
     };
     QHash<QString, QString> h;
