@@ -33,7 +33,7 @@ QString dateFusion(const QVariantMap &l, const char *nom) {
 
 QString ligneSociete(const QString &entete, const QVariantMap &l) {
   return entete + champFusion(l, "RaisonSociale") + QStringLiteral(" ; ") + champFusion(l, "CP") +
-         QLatin1Char(' ') + champFusion(l, "Ville") + QStringLiteral(" ; Créé le : ") +
+         QLatin1Char(' ') + champFusion(l, "Ville") + QStringLiteral(" ; Créée le : ") +
          dateFusion(l, "DateCreation");
 }
 
