@@ -171,7 +171,7 @@ Minuterie::Actions Minuterie::ActionsProgramme(QWidget *fenetre) {
     // An end that did not come through the main window's close (a restart after a settings
     // change, the watchdog) still writes what the editing windows hold.
     Editions::ConclureToutes(Editions::Facon::SansQuestion);
-    QCoreApplication::exit(0);
+    QCoreApplication::exit(Modes::CodeSortie());
   };
   a.feuilleVisible = ecranVisible;
   a.infoSysteme = [] {
