@@ -22,6 +22,7 @@
 #include "common/fenetres.h"
 #include "common/message.h"
 #include "common/principale.h"
+#include "common/travail.h"
 #include "imports/assistimportsoc.h"
 #include "imports/listeemails.h"
 #include "imports/saisiesimplifiee.h"
@@ -664,6 +665,9 @@ void FormAssistImportSoc::closeEvent(QCloseEvent *e) {
 // --- runs ------------------------------------------------------------------------------------
 
 void FormAssistImportSoc::importerListeEmails() {
+  // Every address is looked up before it is written: the busy pointer while it runs.
+  TravailLong travail(QStringLiteral("FormAssistImportSoc.ListeEmails"));
+  if (travail.refuse()) return;
   QPointer<FormAssistImportSoc> moi(this);
   m_runEnCours = true;
   Arret->clear();
@@ -752,6 +756,8 @@ void FormAssistImportSoc::analyserMailsOutlook() {
 void FormAssistImportSoc::importerVCards() {
   const QStringList chemins = ChoisirVCards();
   if (chemins.isEmpty()) return;
+  TravailLong travail(QStringLiteral("FormAssistImportSoc.VCards"));
+  if (travail.refuse()) return;
   QPointer<FormAssistImportSoc> moi(this);
   const QString bilan = ImportVCard::ImporterFichiers(chemins);
   if (!moi) return;

@@ -163,6 +163,8 @@ class FormReporting : public QWidget, public FenetreEdition {
   void executer(bool essayer, const Filtre &essai, const Reporting::PreparationRapport &preparation,
                 std::function<void(Issue &)> suite);
   void afficherExecution();
+  // The statement and parameter a run is asked for (a trial first or not).
+  QString runDemandee(bool essayer) const;
   void colorerLiens();
   void supprimer();
   void reinitialiser();
@@ -179,6 +181,7 @@ class FormReporting : public QWidget, public FenetreEdition {
   int m_page = 0;
   quint64 m_generation = 0;  // the number of the last run started or stopped
   bool m_enCours = false;
+  QString m_runLancee;  // what the run under way was asked for: its statement and parameter
   bool m_place = false;
   bool m_telechargement = false;
 };

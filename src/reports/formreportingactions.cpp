@@ -62,8 +62,15 @@ bool FormReporting::droitExport() {
 
 // --- the run -------------------------------------------------------------------------------
 
+QString FormReporting::runDemandee(bool essayer) const {
+  return (essayer ? QStringLiteral("1") : QStringLiteral("0")) + QChar(0x1F) +
+         Requete->toPlainText() + QChar(0x1F) + Param->text();
+}
+
 void FormReporting::LancerRapport() {
   if (!m_executionAutorisee) return;
+  // The same report asked again while it runs (a second click): that run goes on alone.
+  if (m_enCours && m_runLancee == runDemandee(false)) return;
   PreparationRapport p;
   {
     // The preparation reads the shared handle (categories, the user's service): short steps.
@@ -107,6 +114,7 @@ void FormReporting::executer(bool essayer, const Filtre &essai,
                              std::function<void(Issue &)> suite) {
   const quint64 numero = ++m_generation;
   m_enCours = true;
+  m_runLancee = runDemandee(essayer);
   afficherExecution();
   ++formReportingActions_travaux;
   const QPointer<FormReporting> garde(this);
@@ -211,6 +219,7 @@ void FormReporting::Soumettre_Click() {
     return;
   }
   if (!m_executionAutorisee) return;
+  if (m_enCours && m_runLancee == runDemandee(true)) return;
   const QString libelle = ChampCond1->text() + QLatin1Char(' ') + ChampCond2->text();
   PreparationRapport p;
   QString parametre = Param->text();

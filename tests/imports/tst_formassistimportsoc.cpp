@@ -4,14 +4,17 @@
 // chosen in the dialog, and the Outlook sources through recording stand-ins of the Outlook
 // layer (folder written back, progress, "Interrompre", the day count, the mailbox shown).
 // With TAMSROW_TEST_SHOTS set, pictures of the window.
+#include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -126,7 +129,19 @@ class TstFormAssistImportSoc : public QObject {
     f->CategorieBox->setText(u"Salon d'été"_qs);
     QTest::keyClicks(f->Receptacle, u"Jean Dupont <jean.dupont@acme.fr>; paul@acme.fr"_qs);
     photo(f, u"assistimportsoc-collage"_qs + suffixe());
+    // While the addresses are looked up and written, the busy pointer shows; a second click
+    // starts nothing.
+    bool vu = false;
+    Qt::CursorShape pointeur = Qt::ArrowCursor;
+    QTimer::singleShot(0, f, [&] {
+      vu = true;
+      if (const QCursor *c = QGuiApplication::overrideCursor()) pointeur = c->shape();
+      cliquer(f->BoutonZel2);
+    });
     cliquer(f->BoutonZel2);
+    QVERIFY(vu);
+    QCOMPARE(pointeur, Qt::WaitCursor);
+    QVERIFY(!QGuiApplication::overrideCursor());
 
     const qint64 acme =
         compte(u"SELECT Num FROM Societes WHERE RaisonSociale = ?"_qs, {u"ACME"_qs});

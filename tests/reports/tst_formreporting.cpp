@@ -524,6 +524,10 @@ class TstFormReporting : public QObject {
     QVERIFY(f->BarreExecution->isVisible());
     QVERIFY(f->Arreter->isVisible());
     QCOMPARE(FormReporting::TravauxEnCours(), 1);
+    // A second click on the same run starts no second one.
+    cliquer(f->ValiderSaisie);
+    QVERIFY(f->RapportEnCours());
+    QCOMPARE(FormReporting::TravauxEnCours(), 1);
     // The window answers meanwhile: typing reaches it, timers fire.
     saisir(f->TitreReq, QStringLiteral("Villes lentes"));
     QCOMPARE(f->TitreReq->text(), QStringLiteral("Villes lentes"));

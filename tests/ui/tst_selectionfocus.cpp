@@ -1,12 +1,17 @@
 // Pre-filled values replaced by typing: a field holding a number or a date selects its text
 // when it gains the focus, by the mouse as by the keyboard, so that typing replaces it; a
 // field holding words keeps the cursor where the user clicked; a read-only field and a
-// password are left alone; a spin box and a date box behave the same way.
+// password are left alone; a spin box, an amount box, a date or hour box and a list that
+// takes typing behave the same way.
+#include <QComboBox>
 #include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QTimeEdit>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <QtTest>
+#include <functional>
 
 #include "ui/selectionfocus.h"
 
@@ -105,20 +110,72 @@ class TstSelectionFocus : public QObject {
     }
   }
 
+  // Every kind of box that holds a value, clicked then typed over: the keys replace the value.
+  void boites_data() {
+    QTest::addColumn<QString>("genre");
+    QTest::addColumn<QString>("tape");
+    QTest::addColumn<QString>("attendu");
+    QTest::newRow("nombre") << "nombre"
+                            << "3"
+                            << "3";
+    QTest::newRow("montant") << "montant"
+                             << "4799,5"
+                             << "4 799,50";
+    QTest::newRow("date") << "date"
+                          << "05/01/2027"
+                          << "05/01/2027";
+    QTest::newRow("heure") << "heure"
+                           << "09:15"
+                           << "09:15";
+    QTest::newRow("liste modifiable") << "liste"
+                                      << "42"
+                                      << "42";
+  }
   void boites() {
-    auto *nombre = new QSpinBox(m_fenetre);
-    nombre->setValue(1);
-    auto *jour = new QDateEdit(QDate(2026, 3, 16), m_fenetre);
-    m_fenetre->layout()->addWidget(nombre);
-    m_fenetre->layout()->addWidget(jour);
-    nombre->show();
-    jour->show();
+    QFETCH(QString, genre);
+    QFETCH(QString, tape);
+    QFETCH(QString, attendu);
+    QWidget *boite = nullptr;
+    std::function<QString()> lire;
+    if (genre == QLatin1String("nombre")) {
+      auto *b = new QSpinBox(m_fenetre);
+      b->setValue(1);
+      lire = [b] { return b->text(); };
+      boite = b;
+    } else if (genre == QLatin1String("montant")) {
+      auto *b = new QDoubleSpinBox(m_fenetre);
+      b->setLocale(QLocale(QLocale::French, QLocale::France));
+      b->setGroupSeparatorShown(true);
+      b->setMaximum(1e9);
+      b->setValue(1500);
+      lire = [b] { return b->text(); };
+      boite = b;
+    } else if (genre == QLatin1String("date")) {
+      auto *b = new QDateEdit(QDate(2026, 3, 16), m_fenetre);
+      b->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+      lire = [b] { return b->text(); };
+      boite = b;
+    } else if (genre == QLatin1String("heure")) {
+      auto *b = new QTimeEdit(QTime(14, 30), m_fenetre);
+      b->setDisplayFormat(QStringLiteral("HH:mm"));
+      lire = [b] { return b->text(); };
+      boite = b;
+    } else {
+      auto *b = new QComboBox(m_fenetre);
+      b->setEditable(true);
+      b->addItems({QStringLiteral("25"), QStringLiteral("50")});
+      lire = [b] { return b->currentText(); };
+      boite = b;
+    }
+    m_fenetre->layout()->addWidget(boite);
+    boite->show();
     QCoreApplication::processEvents();
-    QTest::mouseClick(nombre, Qt::LeftButton, {}, QPoint(8, nombre->height() / 2));
-    QTRY_VERIFY(nombre->hasFocus());
+    // Clicked at the left of the value: the cursor would land before it.
+    QTest::mouseClick(boite, Qt::LeftButton, {}, QPoint(8, boite->height() / 2));
+    QTRY_VERIFY(boite->hasFocus());
     QCoreApplication::processEvents();
-    QTest::keyClicks(nombre, QStringLiteral("3"));
-    QCOMPARE(nombre->value(), 3);
+    QTest::keyClicks(QApplication::focusWidget(), tape);
+    QCOMPARE(lire(), attendu);
   }
 };
 
