@@ -574,6 +574,87 @@ class TstSorties : public QObject {
     Ecrans::DechargerTout();
   }
 
+  // A save the base refuses, on each window that writes a record: the window says why in
+  // French, claims no success, keeps what was typed as pending, and the base holds none of it.
+  void echecsEcriture_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("table");
+    static const QMap<QString, QString> tables = {
+        {QStringLiteral("FormProspect"), QStringLiteral("Societes")},
+        {QStringLiteral("FormCV"), QStringLiteral("CV")},
+        {QStringLiteral("FormContact"), QStringLiteral("Contacts")},
+        {QStringLiteral("FormAction"), QStringLiteral("Evenements")},
+        {QStringLiteral("FormModifCV"), QStringLiteral("CV")},
+        {QStringLiteral("FormAO"), QStringLiteral("AO")},
+        {QStringLiteral("FormDetailFinance"), QStringLiteral("Finance")}};
+    const QList<Editeur> l = editeurs();
+    for (int i = 0; i < l.size(); ++i)
+      if (tables.contains(l.at(i).ecran))
+        Support::lignesMoteurs(qPrintable(l.at(i).ecran), i, tables.value(l.at(i).ecran));
+  }
+  void echecsEcriture() {
+    QFETCH(int, index);
+    QFETCH(QString, table);
+    const Editeur editeur = editeurs().at(index);
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const bool maria = base.estMariaDB();
+    principale().Utilisateur = QStringLiteral("Paul");
+    principale().Visible = true;
+    const Graines graines = semer();
+    Systeme::RepondeurEnregistreur garde(2);
+    Support::LiaisonsProgramme demarrage;
+    FenetrePrincipale fenetre;
+    fenetre.resize(1366, 735);
+    fenetre.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+    QPointer<QWidget> racine = editeur.ouvrir(graines);
+    QVERIFY(racine);
+    QTRY_VERIFY(racine->isVisible());
+    auto *edition = dynamic_cast<FenetreEdition *>(racine.data());
+    QVERIFY(edition);
+    const auto nettoyage = qScopeGuard([&racine] {
+      if (racine)
+        if (auto *e = dynamic_cast<FenetreEdition *>(racine.data())) e->AbandonnerEdition();
+      Ecrans::DechargerTout();
+      QCoreApplication::processEvents();
+    });
+    const QList<Saisie> saisies = taper(racine, editeur.horsBase, QStringLiteral("Qz"));
+    QVERIFY(!saisies.isEmpty());
+    QVERIFY(edition->EditionEnCours());
+    // The disk is full where the rows of the window's table land: the engine's own refusal.
+    for (const char *quand : {"UPDATE", "INSERT"}) {
+      const QString sql =
+          maria ? QStringLiteral("CREATE TRIGGER plein_%1 BEFORE %1 ON %2 FOR EACH ROW SIGNAL "
+                                 "SQLSTATE 'HY000' SET MYSQL_ERRNO = 1021, MESSAGE_TEXT = "
+                                 "'Disk full'")
+                : QStringLiteral("CREATE TRIGGER plein_%1 BEFORE %1 ON %2 BEGIN SELECT "
+                                 "RAISE(FAIL, 'database or disk is full'); END");
+      QVERIFY(Sql::executer(sql.arg(QString::fromLatin1(quand), table)).isActive());
+    }
+    QStringList textes;
+    Systeme::RepondeurEnregistreur retour;
+    Systeme::DefinirRepondeur([&textes](const QString &t, bool) {
+      textes << t;
+      return 1;
+    });
+    QVERIFY(!edition->EnregistrerEdition());
+    for (const char *quand : {"UPDATE", "INSERT"})
+      QVERIFY(Sql::executer(QStringLiteral("DROP TRIGGER plein_") + QString::fromLatin1(quand))
+                  .isActive());
+    const QString etat = textes.join(u'|');
+    QVERIFY2(textes.size() == 1, qPrintable(etat));
+    QVERIFY2(textes.first().endsWith(QStringLiteral(" : le disque est plein : rien n'a été "
+                                                    "enregistré.")),
+             qPrintable(etat));
+    QVERIFY2(!estSucces(textes.first()), qPrintable(etat));
+    const QString lu = lireBase(base.connexion());
+    for (const Saisie &s : saisies) QVERIFY2(!dans(lu, s.marque), qPrintable(s.nom));
+    QVERIFY(racine && edition->EditionEnCours());
+  }
+
   // Every screen of the registry is either walked above or holds nothing a user types that
   // the base keeps; a screen registered later is classed here before it passes.
   void registreClasse() {
