@@ -74,8 +74,9 @@ class FormEnvoiMail : public QWidget, public FenetreEdition {
   // --- the way out (common/editions.h) -----------------------------------------------------
   // A message typed, or one whose send failed, that was neither sent nor kept.
   bool EditionEnCours() const override;
-  // Keeps it as a draft: an event "Brouillon d'E-mail" in the follow-up of its company, with
-  // its addressees, subject and text (the mailbox's "Transférer" reopens it in the composer).
+  // Keeps it as a draft: an event "Brouillon d'E-mail" in the follow-up of its company (filed
+  // without a company when it has none), with its sender, addressees, subject, text and the
+  // names of its attachments, read there and opened as any event of the follow-up.
   bool EnregistrerEdition() override;
   void AbandonnerEdition() override { m_abandonne = true; }
   QString QuestionSortie() const override;

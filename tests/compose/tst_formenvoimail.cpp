@@ -348,7 +348,7 @@ class TstFormEnvoiMail : public QObject {
 
     // Closed after the failed send, though nothing was typed by hand: the message is not
     // dropped without a word. "Annuler" keeps it on screen, "Oui" keeps it as a draft in the
-    // company's follow-up, which the mailbox's forward reopens in the composer.
+    // company's follow-up: its addressee, subject, text and attachment.
     const auto fermerParLeCadre = [m] {
       QCloseEvent e;
       QSpontaneKeyEvent::setSpontaneous(&e);
