@@ -138,11 +138,11 @@ class FormEnvoiMail : public QWidget, public FenetreEdition {
   int m_dernierBouton = -1;
   // Every contact of the copy list is ticked for Copie / CopieI.
   bool m_tousCopie = false, m_tousCopieI = false;
-  int m_champListe2 = 7;      // the field the copy list serves
-  bool m_cochesAuto = false;  // ticks set by the rules, not by the user
-  bool m_envoi = false;       // a send is under way
-  int m_attente = 0;          // reads of the surface waited on
-  bool m_fermeture = false;   // the close question is under way
+  int m_champListe2 = 7;       // the field the copy list serves
+  bool m_cochesAuto = false;   // ticks set by the rules, not by the user
+  bool m_envoi = false;        // a send is under way
+  int m_attente = 0;           // reads of the surface waited on
+  bool m_fermeture = false;    // the close question is under way
   bool m_envoiEchoue = false;  // the last send failed: the message is still to send
   bool m_abandonne = false;    // the user chose to drop the message
   qint64 m_brouillon = 0;

@@ -25,9 +25,9 @@
 #include "data/sql.h"
 #include "imports/assistimportsoc.h"
 #include "imports/formassistimportsoc.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
+#include "support/environnement.h"
 #include "ui/controles.h"
 
 namespace {

@@ -355,6 +355,29 @@ bool estSucces(const QString &t) {
          t.startsWith(QLatin1String("Enregistrement effectué"));
 }
 
+// The program as it starts on a base of `moteur` holding the seeded rows: the start-up's
+// bindings and the main window shown at 1366 x 768; `reponse` answers any box left open.
+struct Programme {
+  Support::Environnement env;
+  Support::BaseDeTest base;
+  Graines graines;
+  Systeme::RepondeurEnregistreur repondeur;
+  Support::LiaisonsProgramme demarrage;
+  FenetrePrincipale fenetre;
+
+  explicit Programme(Support::Moteur moteur, int reponse = 2)
+      : base(moteur), graines(preparer(base)), repondeur(reponse) {
+    fenetre.resize(1366, 735);
+    fenetre.show();
+  }
+  static Graines preparer(const Support::BaseDeTest &base) {
+    principale().Utilisateur = QStringLiteral("Paul");
+    principale().Visible = true;
+    return base.ouverte() ? semer() : Graines{};
+  }
+  bool pret() { return base.ouverte() && QTest::qWaitForWindowExposed(&fenetre); }
+};
+
 }  // namespace
 
 class TstSorties : public QObject {
@@ -528,19 +551,9 @@ class TstSorties : public QObject {
   void valeursTapees() {
     QFETCH(int, index);
     const Editeur editeur = editeurs().at(index);
-    Support::Environnement env;
-    Support::BaseDeTest base(Support::Moteur::SQLite);
-    QVERIFY2(base.ouverte(), base.erreur());
-    principale().Utilisateur = QStringLiteral("Paul");
-    principale().Visible = true;
-    const Graines graines = semer();
-    Systeme::RepondeurEnregistreur garde(2);
-    Support::LiaisonsProgramme demarrage;
-    FenetrePrincipale fenetre;
-    fenetre.resize(1366, 735);
-    fenetre.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
-    QPointer<QWidget> racine = editeur.ouvrir(graines);
+    Programme programme(Support::Moteur::SQLite);
+    QVERIFY2(programme.pret(), programme.base.erreur());
+    QPointer<QWidget> racine = editeur.ouvrir(programme.graines);
     QVERIFY(racine);
     QTRY_VERIFY(racine->isVisible());
     QWidget *f = racine->window();
@@ -597,20 +610,10 @@ class TstSorties : public QObject {
     QFETCH(int, index);
     QFETCH(QString, table);
     const Editeur editeur = editeurs().at(index);
-    Support::Environnement env;
-    Support::BaseDeTest base(Support::moteurCourant());
-    QVERIFY2(base.ouverte(), base.erreur());
-    const bool maria = base.estMariaDB();
-    principale().Utilisateur = QStringLiteral("Paul");
-    principale().Visible = true;
-    const Graines graines = semer();
-    Systeme::RepondeurEnregistreur garde(2);
-    Support::LiaisonsProgramme demarrage;
-    FenetrePrincipale fenetre;
-    fenetre.resize(1366, 735);
-    fenetre.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
-    QPointer<QWidget> racine = editeur.ouvrir(graines);
+    Programme programme(Support::moteurCourant());
+    QVERIFY2(programme.pret(), programme.base.erreur());
+    const bool maria = programme.base.estMariaDB();
+    QPointer<QWidget> racine = editeur.ouvrir(programme.graines);
     QVERIFY(racine);
     QTRY_VERIFY(racine->isVisible());
     auto *edition = dynamic_cast<FenetreEdition *>(racine.data());
@@ -626,12 +629,13 @@ class TstSorties : public QObject {
     QVERIFY(edition->EditionEnCours());
     // The disk is full where the rows of the window's table land: the engine's own refusal.
     for (const char *quand : {"UPDATE", "INSERT"}) {
-      const QString sql =
-          maria ? QStringLiteral("CREATE TRIGGER plein_%1 BEFORE %1 ON %2 FOR EACH ROW SIGNAL "
-                                 "SQLSTATE 'HY000' SET MYSQL_ERRNO = 1021, MESSAGE_TEXT = "
-                                 "'Disk full'")
-                : QStringLiteral("CREATE TRIGGER plein_%1 BEFORE %1 ON %2 BEGIN SELECT "
-                                 "RAISE(FAIL, 'database or disk is full'); END");
+      const QString sql = maria ? QStringLiteral(
+                                      "CREATE TRIGGER plein_%1 BEFORE %1 ON %2 FOR EACH ROW SIGNAL "
+                                      "SQLSTATE 'HY000' SET MYSQL_ERRNO = 1021, MESSAGE_TEXT = "
+                                      "'Disk full'")
+                                : QStringLiteral(
+                                      "CREATE TRIGGER plein_%1 BEFORE %1 ON %2 BEGIN SELECT "
+                                      "RAISE(FAIL, 'database or disk is full'); END");
       QVERIFY(Sql::executer(sql.arg(QString::fromLatin1(quand), table)).isActive());
     }
     QStringList textes;
@@ -650,7 +654,7 @@ class TstSorties : public QObject {
                                                     "enregistré.")),
              qPrintable(etat));
     QVERIFY2(!estSucces(textes.first()), qPrintable(etat));
-    const QString lu = lireBase(base.connexion());
+    const QString lu = lireBase(programme.base.connexion());
     for (const Saisie &s : saisies) QVERIFY2(!dans(lu, s.marque), qPrintable(s.nom));
     QVERIFY(racine && edition->EditionEnCours());
   }
@@ -658,18 +662,8 @@ class TstSorties : public QObject {
   // Every screen of the registry is either walked above or holds nothing a user types that
   // the base keeps; a screen registered later is classed here before it passes.
   void registreClasse() {
-    Support::Environnement env;
-    Support::BaseDeTest base(Support::Moteur::SQLite);
-    QVERIFY2(base.ouverte(), base.erreur());
-    principale().Utilisateur = QStringLiteral("Paul");
-    principale().Visible = true;
-    semer();
-    Systeme::RepondeurEnregistreur garde(2);
-    Support::LiaisonsProgramme demarrage;
-    FenetrePrincipale fenetre;
-    fenetre.resize(1366, 735);
-    fenetre.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+    Programme programme(Support::Moteur::SQLite);
+    QVERIFY2(programme.pret(), programme.base.erreur());
     QStringList marches;
     for (const Editeur &e : editeurs()) marches << e.ecran;
     // What each of the others is, and why nothing typed there is the base's.
@@ -724,21 +718,11 @@ class TstSorties : public QObject {
   // terminal): the company card's edit is written before the base closes, nothing asked.
   void signalFinDeSession_data() { Support::moteurs_data(); }
   void signalFinDeSession() {
-    Support::Environnement env;
-    Support::BaseDeTest base(Support::moteurCourant());
-    QVERIFY2(base.ouverte(), base.erreur());
-    principale().Utilisateur = QStringLiteral("Paul");
-    principale().Visible = true;
-    const Graines graines = semer();
-    Support::LiaisonsProgramme demarrage;
-    Systeme::RepondeurEnregistreur messages(3);
-    FenetrePrincipale fenetre;
-    fenetre.resize(1366, 735);
-    fenetre.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
-    FinSession::Installer(&fenetre);
+    Programme programme(Support::moteurCourant(), 3);
+    QVERIFY2(programme.pret(), programme.base.erreur());
+    FinSession::Installer(&programme.fenetre);
     const Editeur carte = editeurs().first();
-    QWidget *racine = carte.ouvrir(graines);
+    QWidget *racine = carte.ouvrir(programme.graines);
     QVERIFY(racine);
     QTRY_VERIFY(racine->isVisible());
     auto *ville = racine->findChild<QLineEdit *>(QStringLiteral("Ville"));
@@ -752,16 +736,17 @@ class TstSorties : public QObject {
     FinSession::Desinstaller();
     QSqlDatabase::removeDatabase(QStringLiteral("lecture"));
     {
-      QSqlDatabase db = QSqlDatabase::cloneDatabase(base.connexion(), QStringLiteral("lecture"));
+      QSqlDatabase db =
+          QSqlDatabase::cloneDatabase(programme.base.connexion(), QStringLiteral("lecture"));
       QVERIFY(db.open());
       QSqlQuery q(db);
-      QVERIFY(
-          q.exec(QStringLiteral("SELECT Ville FROM Societes WHERE Num = %1").arg(graines.societe)));
+      QVERIFY(q.exec(QStringLiteral("SELECT Ville FROM Societes WHERE Num = %1")
+                         .arg(programme.graines.societe)));
       QVERIFY(q.next());
       QCOMPARE(q.value(0).toString(), QStringLiteral("Villeurbanne"));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("lecture"));
-    QCOMPARE(messages.nombre(), 0);
+    QCOMPARE(programme.repondeur.nombre(), 0);
     Ecrans::DechargerTout();
   }
 };

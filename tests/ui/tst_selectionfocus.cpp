@@ -6,9 +6,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
-#include <QTimeEdit>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTimeEdit>
 #include <QVBoxLayout>
 #include <QtTest>
 #include <functional>
