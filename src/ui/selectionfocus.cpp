@@ -2,7 +2,10 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
@@ -12,18 +15,48 @@ namespace SelectionAuFocus {
 
 namespace {
 
+// A separator typed in a date or an hour box ("05/01/2027", "09:15") passes to the next
+// section. The box passes by itself once a section is full ("05" of the day): the separator
+// typed right after that pass is already done and moves nothing more.
+bool separateur(QDateTimeEdit *boite, const QKeyEvent *k) {
+  static const QString separateurs = QStringLiteral("/.-: ");
+  if (boite->isReadOnly() || k->text().size() != 1 || !separateurs.contains(k->text()) ||
+      (k->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)))
+    return false;
+  const auto *ligne = boite->findChild<QLineEdit *>();
+  if (!ligne) return false;
+  const QString texte = ligne->text();
+  const int pos = ligne->hasSelectedText() ? ligne->selectionStart() : ligne->cursorPosition();
+  int debut = pos;
+  while (debut > 0 && texte.at(debut - 1).isDigit()) --debut;
+  const int section = boite->currentSectionIndex();
+  if (section > 0 && pos == debut && ligne->hasSelectedText()) return true;
+  if (section + 1 < boite->sectionCount()) {
+    boite->setCurrentSectionIndex(section + 1);
+    boite->setSelectedSection(boite->sectionAt(section + 1));
+  }
+  return true;
+}
+
 class FiltreSelection : public QObject {
  public:
   using QObject::QObject;
 
  protected:
   bool eventFilter(QObject *objet, QEvent *e) override {
+    if (e->type() == QEvent::KeyPress) {
+      auto *boite = qobject_cast<QDateTimeEdit *>(objet);
+      return boite && separateur(boite, static_cast<QKeyEvent *>(e));
+    }
     if (e->type() != QEvent::FocusIn) return false;
     const Qt::FocusReason raison = static_cast<QFocusEvent *>(e)->reason();
     // Coming back to a window or out of a menu leaves the user's selection alone.
     if (raison == Qt::ActiveWindowFocusReason || raison == Qt::PopupFocusReason ||
         raison == Qt::MenuBarFocusReason)
       return false;
+    // A list that takes typing gives the focus to itself, not to its line edit.
+    if (auto *liste = qobject_cast<QComboBox *>(objet); liste && liste->lineEdit())
+      objet = liste->lineEdit();
     if (auto *champ = qobject_cast<QLineEdit *>(objet)) {
       // A spin box's own line edit: the spin box is served below.
       if (qobject_cast<QAbstractSpinBox *>(champ->parentWidget())) return false;
@@ -41,7 +74,15 @@ class FiltreSelection : public QObject {
       if (boite->isReadOnly()) return false;
       QPointer<QAbstractSpinBox> p(boite);
       QTimer::singleShot(0, boite, [p] {
-        if (p && p->hasFocus()) p->selectAll();
+        if (!p || !p->hasFocus()) return;
+        // A date or an hour is typed section by section ("05/01/2027": the day, the month,
+        // the year): its first section selected, the keys fill it and pass on to the next.
+        if (auto *d = qobject_cast<QDateTimeEdit *>(p.data()); d && d->sectionCount() > 0) {
+          d->setCurrentSectionIndex(0);
+          d->setSelectedSection(d->sectionAt(0));
+          return;
+        }
+        p->selectAll();
       });
     }
     return false;

@@ -3,7 +3,9 @@
 // a percentage, a date or an hour selects its whole text when it gains the focus (by the
 // keyboard, the mouse or the program), so that clicking into a quantity "1" and typing 3
 // gives 3, not 13. Other texts (names, addresses, remarks) keep the cursor where the user put
-// it. One filter on the application serves every screen.
+// it. A list that takes typing is served as its line edit; a spin box always selects its
+// value, a date or hour box its first section, and a separator typed there ("05/01/2027")
+// passes to the next section. One filter on the application serves every screen.
 #include <QString>
 
 namespace SelectionAuFocus {

@@ -120,10 +120,16 @@ class TstSelectionFocus : public QObject {
                             << "3";
     QTest::newRow("montant") << "montant"
                              << "4799,5"
-                             << "4 799,50";
+                             << "4799.5";
     QTest::newRow("date") << "date"
                           << "05/01/2027"
                           << "05/01/2027";
+    QTest::newRow("date en chiffres") << "date"
+                                      << "05012027"
+                                      << "05/01/2027";
+    QTest::newRow("date courte") << "date"
+                                 << "5/1/2027"
+                                 << "05/01/2027";
     QTest::newRow("heure") << "heure"
                            << "09:15"
                            << "09:15";
@@ -140,7 +146,7 @@ class TstSelectionFocus : public QObject {
     if (genre == QLatin1String("nombre")) {
       auto *b = new QSpinBox(m_fenetre);
       b->setValue(1);
-      lire = [b] { return b->text(); };
+      lire = [b] { return QString::number(b->value()); };
       boite = b;
     } else if (genre == QLatin1String("montant")) {
       auto *b = new QDoubleSpinBox(m_fenetre);
@@ -148,17 +154,17 @@ class TstSelectionFocus : public QObject {
       b->setGroupSeparatorShown(true);
       b->setMaximum(1e9);
       b->setValue(1500);
-      lire = [b] { return b->text(); };
+      lire = [b] { return QString::number(b->value()); };
       boite = b;
     } else if (genre == QLatin1String("date")) {
       auto *b = new QDateEdit(QDate(2026, 3, 16), m_fenetre);
       b->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-      lire = [b] { return b->text(); };
+      lire = [b] { return b->date().toString(QStringLiteral("dd/MM/yyyy")); };
       boite = b;
     } else if (genre == QLatin1String("heure")) {
       auto *b = new QTimeEdit(QTime(14, 30), m_fenetre);
       b->setDisplayFormat(QStringLiteral("HH:mm"));
-      lire = [b] { return b->text(); };
+      lire = [b] { return b->time().toString(QStringLiteral("HH:mm")); };
       boite = b;
     } else {
       auto *b = new QComboBox(m_fenetre);
@@ -175,6 +181,8 @@ class TstSelectionFocus : public QObject {
     QTRY_VERIFY(boite->hasFocus());
     QCoreApplication::processEvents();
     QTest::keyClicks(QApplication::focusWidget(), tape);
+    // Entered: the value the box holds.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(lire(), attendu);
   }
 };
