@@ -593,22 +593,28 @@ class TstSorties : public QObject {
     QTest::addColumn<Support::Moteur>("moteur");
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("table");
-    static const QMap<QString, QString> tables = {
-        {QStringLiteral("FormProspect"), QStringLiteral("Societes")},
-        {QStringLiteral("FormCV"), QStringLiteral("CV")},
-        {QStringLiteral("FormContact"), QStringLiteral("Contacts")},
-        {QStringLiteral("FormAction"), QStringLiteral("Evenements")},
-        {QStringLiteral("FormModifCV"), QStringLiteral("CV")},
-        {QStringLiteral("FormAO"), QStringLiteral("AO")},
-        {QStringLiteral("FormDetailFinance"), QStringLiteral("Finance")}};
+    QTest::addColumn<QString>("champ");
+    // The table each window writes, and a text box of it.
+    static const QMap<QString, QStringList> tables = {
+        {QStringLiteral("FormProspect"), {QStringLiteral("Societes"), QStringLiteral("Free2")}},
+        {QStringLiteral("FormCV"), {QStringLiteral("CV"), QStringLiteral("Mobilite")}},
+        {QStringLiteral("FormContact"), {QStringLiteral("Contacts"), QStringLiteral("Fonction")}},
+        {QStringLiteral("FormAction"),
+         {QStringLiteral("Evenements"), QStringLiteral("TexteAction")}},
+        {QStringLiteral("FormModifCV"), {QStringLiteral("CV"), QStringLiteral("Nationalite")}},
+        {QStringLiteral("FormAO"), {QStringLiteral("AO"), QStringLiteral("Lieu")}},
+        {QStringLiteral("FormDetailFinance"),
+         {QStringLiteral("Finance"), QStringLiteral("Objet")}}};
     const QList<Editeur> l = editeurs();
     for (int i = 0; i < l.size(); ++i)
       if (tables.contains(l.at(i).ecran))
-        Support::lignesMoteurs(qPrintable(l.at(i).ecran), i, tables.value(l.at(i).ecran));
+        Support::lignesMoteurs(qPrintable(l.at(i).ecran), i, tables.value(l.at(i).ecran).at(0),
+                               tables.value(l.at(i).ecran).at(1));
   }
   void echecsEcriture() {
     QFETCH(int, index);
     QFETCH(QString, table);
+    QFETCH(QString, champ);
     const Editeur editeur = editeurs().at(index);
     Programme programme(Support::moteurCourant());
     QVERIFY2(programme.pret(), programme.base.erreur());
@@ -624,8 +630,18 @@ class TstSorties : public QObject {
       Ecrans::DechargerTout();
       QCoreApplication::processEvents();
     });
-    const QList<Saisie> saisies = taper(racine, editeur.horsBase, QStringLiteral("Qz"));
-    QVERIFY(!saisies.isEmpty());
+    // Typed as a user does: the other boxes keep their stored values.
+    const QString marque = QStringLiteral("Qzz");
+    QWidget *boite = nullptr;
+    for (QWidget *w : racine->findChildren<QWidget *>())
+      if ((qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w)) &&
+          nomChamp(w) == champ)
+        boite = w;
+    QVERIFY2(boite, qPrintable(champ));
+    boite->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    if (auto *l = qobject_cast<QLineEdit *>(boite)) l->end(false);
+    QTest::keyClicks(boite, marque);
     QVERIFY(edition->EditionEnCours());
     // The disk is full where the rows of the window's table land: the engine's own refusal.
     for (const char *quand : {"UPDATE", "INSERT"}) {
@@ -650,13 +666,20 @@ class TstSorties : public QObject {
                   .isActive());
     const QString etat = textes.join(u'|');
     QVERIFY2(textes.size() == 1, qPrintable(etat));
-    QVERIFY2(textes.first().endsWith(QStringLiteral(" : le disque est plein : rien n'a été "
-                                                    "enregistré.")),
-             qPrintable(etat));
+    // The reason in the window's own words ("L'enregistrement ... a échoué : ...", "Erreur lors
+    // de l'enregistrement (...)").
+    QVERIFY2(
+        textes.first().contains(QStringLiteral("le disque est plein : rien n'a été enregistré")),
+        qPrintable(etat));
     QVERIFY2(!estSucces(textes.first()), qPrintable(etat));
     const QString lu = lireBase(programme.base.connexion());
-    for (const Saisie &s : saisies) QVERIFY2(!dans(lu, s.marque), qPrintable(s.nom));
+    QVERIFY(!dans(lu, marque));
     QVERIFY(racine && edition->EditionEnCours());
+    // What was typed is still there to save once the base accepts again.
+    const QString tenu = qobject_cast<QLineEdit *>(boite)
+                             ? qobject_cast<QLineEdit *>(boite)->text()
+                             : qobject_cast<QPlainTextEdit *>(boite)->toPlainText();
+    QVERIFY2(tenu.contains(marque), qPrintable(tenu));
   }
 
   // Every screen of the registry is either walked above or holds nothing a user types that
