@@ -268,11 +268,14 @@ QString PageEmail(const QString &detail) {
 EtatMenu PreparerMenu(const QString &texte, bool enfants, const QString &premiereLigne, bool gras,
                       bool effectueAvant, bool droitSuppression) {
   static const QString email = QStringLiteral("E-mail de :");
+  // A message kept unsent opens again in the composer too.
+  static const QString brouillon = QStringLiteral("Brouillon d'E-mail à ");
   EtatMenu m;
-  m.ouvrirEmail = texte.contains(email);
+  m.ouvrirEmail = texte.contains(email) || texte.contains(brouillon);
   m.effectue = effectueAvant;
   if (enfants) {
-    m.ouvrirEmail = m.ouvrirEmail || premiereLigne.contains(email);
+    m.ouvrirEmail =
+        m.ouvrirEmail || premiereLigne.contains(email) || premiereLigne.contains(brouillon);
     m.effectue = gras;
   }
   m.supprimer = droitSuppression;

@@ -388,6 +388,13 @@ void SuiviSociete::ouvrirEmail(qint64 num) {
   const QStringList lignes = unifie.split(QLatin1Char('\n'));
   QWidget *composeur = Ecrans::Devant(QStringLiteral("FormEnvoiMail"));
   if (!composeur) return;
+  // A draft: the composer shows the message as it was left, to finish and send.
+  QVariant repris;
+  if (detail.startsWith(QStringLiteral("Brouillon d'E-mail à ")) &&
+      Ecrans::Appeler(composeur, "ReprendreBrouillon", {detail}, &repris) && repris.toBool()) {
+    composeur->setProperty("NumSoc", m_ecran->Num());
+    return;
+  }
   // The body goes into the composer's own editing surface.
   Ecrans::Appeler(composeur, "AfficherCorps", QVariant(ArbreSuivi::PageEmail(detail)));
   composeur->setProperty("Emetteur", apresDeuxPoints(lignes.value(0)));

@@ -367,6 +367,34 @@ QString TexteBrouillon(const QString &emetteur, const QString &destinataire, con
   return t;
 }
 
+std::optional<Brouillon> LireBrouillon(const QString &detail) {
+  static const QString debut = QStringLiteral("Brouillon d'E-mail à ");
+  if (!detail.startsWith(debut)) return std::nullopt;
+  const QString trait = kComposeSeparateur + kComposeTrait + kComposeSeparateur;
+  const qsizetype fin = detail.indexOf(trait);
+  Brouillon b;
+  if (fin >= 0) b.texte = detail.mid(fin + trait.size());
+  const QStringList lignes = detail.left(fin < 0 ? detail.size() : fin).split(kComposeSeparateur);
+  b.destinataire = lignes.value(0).mid(debut.size());
+  b.sujet = lignes.value(1);
+  // The optional lines, each after its caption.
+  const auto apres = [](const QString &ligne, const QString &libelle, QString &valeur) {
+    if (!ligne.startsWith(libelle)) return false;
+    valeur = ligne.mid(libelle.size());
+    return true;
+  };
+  for (qsizetype i = 2; i < lignes.size(); ++i) {
+    const QString &l = lignes.at(i);
+    QString pj;
+    if (!apres(l, QStringLiteral("Copie : "), b.copie) &&
+        !apres(l, QStringLiteral("Cci : "), b.copieCachee) &&
+        !apres(l, QStringLiteral("Expéditeur : "), b.emetteur) &&
+        apres(l, QStringLiteral("PJ : "), pj))
+      b.pj = pj.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+  }
+  return b;
+}
+
 qint64 ClasserBrouillon(const QString &numSoc, const QString &utilisateur, const QString &detail,
                         const QDateTime &quand) {
   bool ok = false;

@@ -129,6 +129,14 @@ qint64 ClasserEnvoi(const QString &numSoc, const QString &utilisateur, const QSt
 QString TexteBrouillon(const QString &emetteur, const QString &destinataire, const QString &sujet,
                        const QString &copie, const QString &copieCachee, const QStringList &pj,
                        const QString &texteCorps);
+// A draft read back from its text: what the composer shows again. Nothing when `detail` is
+// not a draft's text.
+struct Brouillon {
+  QString emetteur, destinataire, sujet, copie, copieCachee;
+  QStringList pj;  // the names of the attachments it had
+  QString texte;   // the text of the message
+};
+std::optional<Brouillon> LireBrouillon(const QString &detail);
 // Writes a draft as an event of company `numSoc` ("-1", or no company, files it under -1, so
 // that it is never lost). The new row's number, -1 on a base failure.
 qint64 ClasserBrouillon(const QString &numSoc, const QString &utilisateur, const QString &detail,

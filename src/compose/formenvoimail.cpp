@@ -515,6 +515,21 @@ void FormEnvoiMail::AfficherCorps(const QString &html) {
   HTMLED->Charger(html);
 }
 
+bool FormEnvoiMail::ReprendreBrouillon(const QString &detail) {
+  const std::optional<ComposeMail::Brouillon> b = ComposeMail::LireBrouillon(detail);
+  if (!b) return false;
+  if (!b->emetteur.isEmpty()) setEmetteur(b->emetteur);
+  setDestinataire(b->destinataire);
+  setCopie(b->copie);
+  setCopieI(b->copieCachee);
+  setSujet(b->sujet);
+  QString html = b->texte.toHtmlEscaped();
+  html.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
+  html.replace(QLatin1Char('\n'), QLatin1String("<br>"));
+  AfficherCorps(QStringLiteral("<html><body>") + html + QStringLiteral("</body></html>"));
+  return true;
+}
+
 // --- editing
 // ----------------------------------------------------------------------------------------
 

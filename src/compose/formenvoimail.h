@@ -55,6 +55,10 @@ class FormEnvoiMail : public QWidget, public FenetreEdition {
   Q_INVOKABLE void Repondre_Click();
   // Puts `html` into the editing surface as the whole body.
   Q_INVOKABLE void AfficherCorps(const QString &html);
+  // A draft kept earlier (the text of its follow-up event) shown again to be finished and
+  // sent: its sender, addressees, subject and text; its attachments are named in its text.
+  // False when `detail` is no draft.
+  Q_INVOKABLE bool ReprendreBrouillon(const QString &detail);
   Q_INVOKABLE void File1_Refresh();
   Q_INVOKABLE void Envoyer();
 

@@ -26,9 +26,9 @@
 #include "data/parametres.h"
 #include "data/processus.h"
 #include "data/sql.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
+#include "support/environnement.h"
 #include "ui/controles.h"
 
 namespace {
@@ -78,7 +78,12 @@ class ComposeurFactice : public QWidget {
   Q_OBJECT
  public:
   static inline QString corps;
+  static inline QString brouillon;
   Q_INVOKABLE void AfficherCorps(const QString &html) { corps = html; }
+  Q_INVOKABLE bool ReprendreBrouillon(const QString &detail) {
+    brouillon = detail;
+    return true;
+  }
 };
 
 struct Semis {
@@ -443,6 +448,24 @@ class TstFormSuivi : public QObject {
     messages.vider();
     suivi->MenuImprimerEvt->trigger();
     QCOMPARE(messages.textes(), QStringList{QStringLiteral("Problème d'accès à cet évènement.")});
+
+    // A message kept unsent: "Ouvrir l'E-mail" hands it whole to the composer, to finish.
+    const QString texteBrouillon =
+        QStringLiteral("Brouillon d'E-mail à Zoé<zoe@x.fr>") + kCrLf + QStringLiteral("Relance") +
+        kCrLf + QString(39, QLatin1Char('_')) + kCrLf + QStringLiteral("Bonjour");
+    const qint64 brouillon = evenement(s.bleu, quand(2026, 3, 2, 9), texteBrouillon);
+    montrer(f, s.azur);
+    montrer(f, s.bleu);
+    QVERIFY(noeud(brouillon));
+    clic(t, noeud(brouillon), Qt::RightButton);
+    QVERIFY(suivi->MenuRepondre->isEnabled());
+    ComposeurFactice::corps.clear();
+    suivi->MenuRepondre->trigger();
+    QCOMPARE(ComposeurFactice::brouillon, texteBrouillon);
+    QVERIFY(ComposeurFactice::corps.isEmpty());
+    QCOMPARE(Ecrans::SiCharge(QStringLiteral("FormEnvoiMail"))->property("NumSoc").toString(),
+             QString::number(s.bleu));
+    Ecrans::Decharger(QStringLiteral("FormEnvoiMail"));
   }
 
   // Left clicks and double clicks: the offer line, the placement, a separator, a line, the end.

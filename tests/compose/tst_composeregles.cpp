@@ -14,8 +14,8 @@
 #include "data/parametres.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 
 using namespace ComposeMail;
 
@@ -210,6 +210,42 @@ class TstComposeRegles : public QObject {
              QStringLiteral("Envoi E-mail à c@azur.fr\r\nS\r\nCopie : a@x.fr, b@x.fr\r\nCci : "
                             "z@x.fr\r\nPJ : /t/PjMail/a.pdf;/t/PjMail/b c.txt\r\n") +
                  QString(39, QLatin1Char('_')) + QStringLiteral("\r\n"));
+  }
+
+  // A draft's text read back gives the message as it was left; a sent mail's text is no draft.
+  void brouillon_data() {
+    QTest::addColumn<QString>("emetteur");
+    QTest::addColumn<QString>("copie");
+    QTest::addColumn<QString>("cci");
+    QTest::addColumn<QStringList>("pj");
+    QTest::addColumn<QString>("texte");
+    QTest::newRow("simple") << QString() << QString() << QString() << QStringList() << "Bonjour";
+    QTest::newRow("complet") << "Paul<p@y.fr>"
+                             << "a@x.fr, b@x.fr"
+                             << "z@x.fr" << QStringList{"/t/PjMail/a.pdf", "/t/PjMail/b c.txt"}
+                             << "Bonjour,\r\nCopie : ceci est le texte\r\n\r\nA bientôt";
+    QTest::newRow("sans texte") << "Paul<p@y.fr>" << QString() << QString() << QStringList()
+                                << QString();
+  }
+  void brouillon() {
+    QFETCH(QString, emetteur);
+    QFETCH(QString, copie);
+    QFETCH(QString, cci);
+    QFETCH(QStringList, pj);
+    QFETCH(QString, texte);
+    const QString detail = TexteBrouillon(emetteur, QStringLiteral("Claire<c@azur.fr>"),
+                                          QStringLiteral("Devis d'avril"), copie, cci, pj, texte);
+    const std::optional<Brouillon> b = LireBrouillon(detail);
+    QVERIFY(b);
+    QCOMPARE(b->emetteur, emetteur);
+    QCOMPARE(b->destinataire, QStringLiteral("Claire<c@azur.fr>"));
+    QCOMPARE(b->sujet, QStringLiteral("Devis d'avril"));
+    QCOMPARE(b->copie, copie);
+    QCOMPARE(b->copieCachee, cci);
+    QCOMPARE(b->pj, pj);
+    QCOMPARE(b->texte, texte);
+    QVERIFY(!LireBrouillon(TexteJournal(QStringLiteral("Claire<c@azur.fr>"), QStringLiteral("S"),
+                                        copie, cci, pj, texte)));
   }
 
   // The reply quotes the message with its header shown as text; a reply of a reply nests.

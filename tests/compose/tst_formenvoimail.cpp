@@ -33,10 +33,10 @@
 #include "data/sql.h"
 #include "documents/editeurhtml.h"
 #include "events/vuesevenements.h"
-#include "support/environnement.h"
-#include "support/serveurs.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
+#include "support/environnement.h"
+#include "support/serveurs.h"
 
 namespace {
 
@@ -374,6 +374,17 @@ class TstFormEnvoiMail : public QObject {
                                               "Essai\r\nCopie : ")),
              qPrintable(detail));
     QVERIFY2(detail.contains(QStringLiteral("note.txt")), qPrintable(detail));
+    // Opened again from the follow-up: the message as it was left, to finish and send.
+    auto *repris = qobject_cast<FormEnvoiMail *>(Ecrans::Devant(QStringLiteral("FormEnvoiMail")));
+    QVERIFY(repris);
+    QVERIFY(Ecrans::Appeler(repris, "ReprendreBrouillon", QVariantList{detail}));
+    QCOMPARE(repris->Destinataire->text(), QStringLiteral("Claire<pas-une-adresse>"));
+    QCOMPARE(repris->Sujet->text(), QStringLiteral("Essai"));
+    QCOMPARE(repris->Copie->text(),
+             QStringLiteral("%1,%2").arg(serveur.adresse(QStringLiteral("marc")),
+                                         serveur.adresse(QStringLiteral("lea"))));
+    QVERIFY(!repris->ReprendreBrouillon(QStringLiteral("Envoi E-mail à Claire\r\nEssai")));
+    QCOMPARE(repris->Sujet->text(), QStringLiteral("Essai"));
   }
 
   // A missing template: the question, the composer hidden (kept), the editor on "Ok".
