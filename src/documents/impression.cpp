@@ -109,6 +109,10 @@ void DefinirApercu(Apercu a) {
   apercu() = std::move(a);
 }
 
+// The page signals the end of its load, failed or not; this bound only guards against an engine
+// that never answers. A busy machine can take several seconds for the first page.
+constexpr int kDelaiChargementMs = 30000;
+
 Issue ImprimerPage(const QString &chemin) {
   // From the page's load to the preview's end: the busy pointer until the preview shows, and a
   // second print asked meanwhile (a second click) starts nothing.
@@ -129,7 +133,7 @@ Issue ImprimerPage(const QString &chemin) {
     boucle.quit();
   });
   QObject::connect(&delai, &QTimer::timeout, &boucle, &QEventLoop::quit);
-  delai.start(5000);
+  delai.start(kDelaiChargementMs);
   if (page->AfficherFichier(chemin, PageWeb::Contenu::Programme)) boucle.exec();
   QObject::disconnect(lien);
   attenteEnCours() = false;
