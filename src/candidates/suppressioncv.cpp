@@ -13,6 +13,7 @@
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "cvanalysis/modtamsrow.h"
+#include "data/ecriture.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
 
@@ -161,8 +162,7 @@ bool detruire(const QList<Cible> &cibles, bool finance, QString *erreur) {
 
 bool changerStatut(const QList<qint64> &nums, QString *erreur) {
   if (nums.isEmpty()) return true;
-  if (Sql::modifier(
-          u"CV"_qs, {{u"StatutCV"_qs, StatutSupprime}},
+  if (Fiches::Candidats().modifierTous({{u"StatutCV"_qs, StatutSupprime}},
           Filtre(u"Num IN ("_qs + marquesSuppressionCV(nums.size()) + u')', valeurs(nums))) < 0) {
     if (erreur) *erreur = u"La suppression n'a pas pu être faite"_qs;
     return false;

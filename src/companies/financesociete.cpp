@@ -8,6 +8,7 @@
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "data/droits.h"
+#include "data/ecriture.h"
 #include "data/processus.h"
 #include "data/sql.h"
 
@@ -190,12 +191,11 @@ Ecriture Enregistrer(const Saisie &s, const QDateTime &maintenant) {
     const QDateTime quand(
         maintenant.date(),
         QTime(maintenant.time().hour(), maintenant.time().minute(), maintenant.time().second()));
-    e.numEvenement = Sql::inserer(QStringLiteral("Evenements"),
-                                  {{QStringLiteral("NumSoc"), s.numSoc},
+    e.numEvenement = Fiches::Evenements().inserer({{QStringLiteral("NumSoc"), s.numSoc},
                                    {QStringLiteral("DateEvenement"), quand},
                                    {QStringLiteral("DateCreationEvt"), quand},
                                    {QStringLiteral("Utilisateur"), s.utilisateur},
-                                   {QStringLiteral("Detail"), DetailEvenement(s)}});
+                                   {QStringLiteral("Detail"), DetailEvenement(s)}}).num;
   }
   if (e.numFinance <= 0 || e.numEvenement <= 0 || !t.valider()) {
     t.annuler();

@@ -15,6 +15,7 @@
 #include "companies/commandessocietes.h"
 #include "companies/journalsuppression.h"
 #include "data/droits.h"
+#include "data/ecriture.h"
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "ui/controles.h"
@@ -42,7 +43,7 @@ qint64 SocieteDeNom(const QString &saisie) {
 
 bool Rattacher(qint64 numContact, qint64 numSoc) {
   if (numContact <= 0 || numSoc <= 0) return false;
-  return Sql::modifier(QStringLiteral("Contacts"), {{QStringLiteral("NumSoc"), numSoc}},
+  return Fiches::Contacts().modifierTous({{QStringLiteral("NumSoc"), numSoc}},
                        Filtre(QStringLiteral("Num = ?"), {numContact})) >= 0;
 }
 
@@ -69,7 +70,7 @@ bool Supprimer(qint64 num, QString *erreur) {
                        .toString()
                  : QString();
   if (num <= 0 ||
-      Sql::supprimer(QStringLiteral("Contacts"), Filtre(QStringLiteral("Num = ?"), {num})) < 0) {
+      Fiches::Contacts().supprimerTous(Filtre(QStringLiteral("Num = ?"), {num})) < 0) {
     if (erreur) *erreur = QStringLiteral("Ce contact n'a pas pu être supprimé");
     return false;
   }

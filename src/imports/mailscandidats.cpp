@@ -14,6 +14,7 @@
 #include "common/principale.h"
 #include "cvanalysis/modtamsrow.h"
 #include "cvimport/lecturefic.h"
+#include "data/ecriture.h"
 #include "data/liensfenetre.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
@@ -74,9 +75,10 @@ void traiterPiece(Mail &m, const QString &chemin, const QString &nom) {
                                  u"Réception Email : "_qs + CRLF + m.contenu))
     Systeme::LogError(u"IntegrationCVparEmail-InsertEvt"_qs, 0, QString());
   if (cree) {
-    QSqlQuery q = Sql::executer(u"UPDATE CV SET StatutCV = ? WHERE Num = ?"_qs,
-                                {ClasserCandidatureEmail(m.recherche), numCV});
-    if (!q.isActive()) Systeme::LogError(u"IntegrationCVparEmail-UpdateStatutCV"_qs, 0, QString());
+    if (!Fiches::Candidats()
+             .ecrire(numCV, {{u"StatutCV"_qs, ClasserCandidatureEmail(m.recherche)}})
+             .ecrit())
+      Systeme::LogError(u"IntegrationCVparEmail-UpdateStatutCV"_qs, 0, QString());
   }
   if (!m.recherche.contains(u"SPONTANEE"_qs))
     LierOffresCitees(numCV, numSoc, m.recherche, 90, FormeMission::Normalisee);

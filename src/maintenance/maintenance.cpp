@@ -10,6 +10,7 @@
 #include "common/journal.h"
 #include "common/message.h"
 #include "data/base.h"
+#include "data/ecriture.h"
 #include "data/liensfenetre.h"
 #include "data/schema.h"
 #include "data/sql.h"
@@ -51,23 +52,21 @@ bool PourChaqueLigne(const QString &sql, const QVariantList &valeurs,
 }
 
 bool ModifierSiteWeb(const QVariant &num, const QString &site) {
-  return Sql::modifier(QStringLiteral("Societes"), {{QStringLiteral("SiteWeb"), site}},
+  return Fiches::Societes().modifierTous({{QStringLiteral("SiteWeb"), site}},
                        Filtre(QStringLiteral("Num = ?"), {num})) >= 0;
 }
 
 // A contact made from a company's own name, phone and address fields.
 bool InsererContactSociete(const QVariantMap &s, const QString &fonction,
                            const QString &remarques) {
-  return Sql::inserer(
-             QStringLiteral("Contacts"),
-             {{QStringLiteral("NumSoc"), s.value(QStringLiteral("Num"))},
+  return Fiches::Contacts().inserer({{QStringLiteral("NumSoc"), s.value(QStringLiteral("Num"))},
               {QStringLiteral("Nom"), texteMaintenance(s.value(QStringLiteral("NomContact")))},
               {QStringLiteral("Prenom"), QString()},
               {QStringLiteral("Fonction"), fonction},
               {QStringLiteral("Telephone"), texteMaintenance(s.value(QStringLiteral("Telephone")))},
               {QStringLiteral("Mobile"), QString()},
               {QStringLiteral("Email"), texteMaintenance(s.value(QStringLiteral("Email")))},
-              {QStringLiteral("Remarques"), remarques}}) >= 0;
+              {QStringLiteral("Remarques"), remarques}}).num >= 0;
 }
 
 }  // namespace
@@ -126,9 +125,10 @@ bool CreerURL() {
 }
 
 bool DaterTachesAnciennes() {
-  return executer(QStringLiteral("UPDATE Evenements SET DateEvenement = DateCreationEvt "
-                                 "WHERE DateCreationEvt < ? AND DateEvenement = ?"),
-                  {Horloge::maintenant().addDays(-90), dateSansEcheance()});
+  return Fiches::Evenements().calculerTous(
+             Filtre(QStringLiteral("DateEvenement = DateCreationEvt")),
+             Filtre(QStringLiteral("DateCreationEvt < ? AND DateEvenement = ?"),
+                    {Horloge::maintenant().addDays(-90), dateSansEcheance()})) >= 0;
 }
 
 bool SupprimerEspacesNom() {
@@ -137,14 +137,15 @@ bool SupprimerEspacesNom() {
   for (const char *table : {"Contacts", "CV"}) {
     for (const char *colonne : {"Nom", "Prenom"}) {
       const QString t = QString::fromLatin1(table), c = QString::fromLatin1(colonne);
-      if (!executer(QStringLiteral("UPDATE %1 SET %2 = SUBSTR(%2, 2) WHERE %2").arg(t, c) + like,
-                    {blanc}))
+      if (Fiches::Pour(t)->calculerTous(Filtre(QStringLiteral("%1 = SUBSTR(%1, 2)").arg(c)),
+                                          Filtre(c + like, {blanc})) < 0)
         return false;
     }
   }
-  return executer(QStringLiteral("UPDATE CV SET DateModification = DateIntegration "
-                                 "WHERE DateModification > ?"),
-                  {Horloge::maintenant().addDays(60)});
+  return Fiches::Candidats().calculerTous(
+             Filtre(QStringLiteral("DateModification = DateIntegration")),
+             Filtre(QStringLiteral("DateModification > ?"), {Horloge::maintenant().addDays(60)})) >=
+         0;
 }
 
 bool CreerContactsManquants() {
@@ -170,15 +171,12 @@ bool CreerContactsManquants() {
     bool reussi = true;
     qint64 contact = -1;
     if (cv.value(QStringLiteral("NumC")).isNull()) {
-      contact = Sql::inserer(
-          QStringLiteral("Contacts"),
-          {{QStringLiteral("NumSoc"), cv.value(QStringLiteral("NumSoc"))},
+      contact = Fiches::Contacts().inserer({{QStringLiteral("NumSoc"), cv.value(QStringLiteral("NumSoc"))},
            {QStringLiteral("Nom"), nom},
            {QStringLiteral("Prenom"), prenom},
            {QStringLiteral("Fonction"), texteMaintenance(cv.value(QStringLiteral("Fonction")))},
-           {QStringLiteral("Remarques"), QStringLiteral("Rattrapage")}});
-      reussi = contact > 0 && Sql::modifier(QStringLiteral("CV"),
-                                            {{QStringLiteral("NumContact"), contact}}, ceCV) >= 0;
+           {QStringLiteral("Remarques"), QStringLiteral("Rattrapage")}}).num;
+      reussi = contact > 0 && Fiches::Candidats().modifierTous({{QStringLiteral("NumContact"), contact}}, ceCV) >= 0;
     }
     if (reussi && cv.value(QStringLiteral("NumS")).isNull()) {
       QVariantMap societe;
@@ -189,11 +187,11 @@ bool CreerContactsManquants() {
                      QStringLiteral("PARTICULIER ") + prenom + QLatin1Char(' ') + nom);
       societe.insert(QStringLiteral("NomContact"), prenom + QLatin1Char(' ') + nom);
       societe.insert(QStringLiteral("Categorie"), QStringLiteral("CANDIDATS"));
-      const qint64 soc = Sql::inserer(QStringLiteral("Societes"), societe);
+      const qint64 soc = Fiches::Societes().inserer(societe).num;
       reussi = soc > 0 &&
-               Sql::modifier(QStringLiteral("CV"), {{QStringLiteral("NumSoc"), soc}}, ceCV) >= 0;
+               Fiches::Candidats().modifierTous({{QStringLiteral("NumSoc"), soc}}, ceCV) >= 0;
       if (reussi && contact > 0)
-        reussi = Sql::modifier(QStringLiteral("Contacts"), {{QStringLiteral("NumSoc"), soc}},
+        reussi = Fiches::Contacts().modifierTous({{QStringLiteral("NumSoc"), soc}},
                                Filtre(QStringLiteral("Num = ?"), {contact})) >= 0;
     }
     // A candidate whose rows could not all be written is left as it was; the next goes on.

@@ -20,6 +20,7 @@
 #include "cvanalysis/modtamsrow.h"
 #include "cvimport/lecturefic.h"
 #include "data/base.h"
+#include "data/ecriture.h"
 #include "data/liensfenetre.h"
 #include "data/parametres.h"
 #include "data/piecesjointes.h"
@@ -257,12 +258,18 @@ int NettoyerCV(const Progression &progression) {
       ++fait;
       const QString propre = ModLectureFic::NettoyerCaracteres(contenu);
       if (!propre.isEmpty() && propre != contenu) {
-        const QSqlQuery maj = Sql::executer(QStringLiteral("UPDATE CV SET ContenuCV = ? WHERE Num = ?"),
-                                            {propre, num});
-        if (maj.isActive())
+        // Only a text no user saved since it was read: theirs is cleaned at the next pass.
+        QSqlError e;
+        const int n = Fiches::Candidats().modifierTous(
+            {{QStringLiteral("ContenuCV"), propre}},
+            Filtre(QStringLiteral("Num = ? AND ") + Sql::binaire(QStringLiteral("ContenuCV")) +
+                       QStringLiteral(" = ?"),
+                   {num, contenu}),
+            &e);
+        if (n > 0)
           ++changes;
-        else
-          Systeme::LogError(lieu, maj.lastError().nativeErrorCode().toInt(), maj.lastError().text());
+        else if (n < 0)
+          Systeme::LogError(lieu, e.nativeErrorCode().toInt(), e.text());
       }
       if ((fait % 10 == 0 || fait == total) &&
           !maint_suivre(progression, fait, total, QString::number(fait) + QStringLiteral(" / ") +

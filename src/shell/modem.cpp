@@ -12,6 +12,7 @@
 #include "common/journal.h"
 #include "common/principale.h"
 #include "common/telephone.h"
+#include "data/ecriture.h"
 #include "data/processus.h"
 #include "data/schema.h"
 #include "data/sql.h"
@@ -315,12 +316,11 @@ void Modem::traiterNumero(const QString &ligne, const QString &recu) {
                  appelant->value(QStringLiteral("Fonction")).toString() + CRLF + CRLF;
     // Every identified call gets its own event, with the time of the call.
     const qint64 evt =
-        Sql::inserer(QStringLiteral("Evenements"),
-                     {{QStringLiteral("NumSoc"), numSoc},
+        Fiches::Evenements().inserer({{QStringLiteral("NumSoc"), numSoc},
                       {QStringLiteral("DateEvenement"), maintenant},
                       {QStringLiteral("Utilisateur"), QStringLiteral("Systeme")},
                       {QStringLiteral("Detail"),
-                       QStringLiteral("Réception appel téléphonique ") + CRLF + m_contenu}});
+                       QStringLiteral("Réception appel téléphonique ") + CRLF + m_contenu}}).num;
     if (evt < 0)
       Systeme::LogError(QStringLiteral("LireAppelEntrant"), 0,
                         QStringLiteral("Evénement de l'appel non écrit"));
