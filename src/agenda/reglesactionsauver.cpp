@@ -168,8 +168,8 @@ Suite Valider(FicheAction &f, const std::function<void()> &masquer) {
   Fiches::Changements changements =
       Fiches::Difference(QStringLiteral("Evenements"), f.LigneLue, f.ColonnesLues, colonnes);
   Fiches::Choix choix = Fiches::Choix::Aucun;
-  const Fiches::Resultat r = Fiches::EnregistrerAvecQuestion(
-      Fiches::Evenements(), num, changements, &choix, &libelleEvenement);
+  const Fiches::Resultat r = Fiches::EnregistrerAvecQuestion(Fiches::Evenements(), num, changements,
+                                                             &choix, &libelleEvenement);
   if (r.issue == Fiches::Issue::Conflit)
     return choix == Fiches::Choix::Rouvrir ? Suite::Rouvrir : Suite::ResteOuverte;
   if (!r.ecrit()) {
@@ -205,7 +205,7 @@ Suite Valider(FicheAction &f, const std::function<void()> &masquer) {
       // Handed to someone else: out of the user's Outlook, and the row loses its link.
       ModOutlook::MajEvtOutlook(num, true, false);
       if (Fiches::Evenements().modifierTous({{QStringLiteral("Detail"), texte}},
-                        Filtre(QStringLiteral("Num = ?"), {num})) >= 0)
+                                            Filtre(QStringLiteral("Num = ?"), {num})) >= 0)
         f.MarqueOutlook.clear();
     } else if (p == i || u == p || u == Evenement::UtilisateurTous()) {
       ModOutlook::MajEvtOutlook(num, false, false);

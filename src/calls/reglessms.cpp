@@ -83,11 +83,13 @@ qint64 Classer(qint64 numSoc, const QString &message, QString *erreur) {
   QDateTime maintenant = Horloge::maintenant();
   maintenant.setTime(
       QTime(maintenant.time().hour(), maintenant.time().minute(), maintenant.time().second()));
-  const qint64 num = Fiches::Evenements().inserer({{QStringLiteral("NumSoc"), numSoc},
+  const qint64 num = Fiches::Evenements()
+                         .inserer({{QStringLiteral("NumSoc"), numSoc},
                                    {QStringLiteral("DateEvenement"), maintenant},
                                    {QStringLiteral("DateCreationEvt"), maintenant},
                                    {QStringLiteral("Utilisateur"), principale().Utilisateur},
-                                   {QStringLiteral("Detail"), Detail(message)}}).num;
+                                   {QStringLiteral("Detail"), Detail(message)}})
+                         .num;
   if (num <= 0) {
     if (erreur)
       *erreur = QStringLiteral(

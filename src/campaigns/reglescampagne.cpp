@@ -215,11 +215,14 @@ ResultatEnregistrement Enregistrer(const Campagne &campagne, const QString &type
   int ecrits = 0;
   for (const Destinataire &d : destinataires) {
     if (AdresseDeLigne(d.ligne).isEmpty()) continue;
-    const qint64 evt = Fiches::Evenements().inserer({{QStringLiteral("NumSoc"), d.numSoc},
-         {QStringLiteral("DateEvenement"), campagne.date},
-         {QStringLiteral("DateCreationEvt"), campagne.date},
-         {QStringLiteral("Utilisateur"), QStringLiteral("Systeme")},
-         {QStringLiteral("Detail"), DetailInitial(typeCampagne, num, d.ligne, d.numContact)}}).num;
+    const qint64 evt = Fiches::Evenements()
+                           .inserer({{QStringLiteral("NumSoc"), d.numSoc},
+                                     {QStringLiteral("DateEvenement"), campagne.date},
+                                     {QStringLiteral("DateCreationEvt"), campagne.date},
+                                     {QStringLiteral("Utilisateur"), QStringLiteral("Systeme")},
+                                     {QStringLiteral("Detail"),
+                                      DetailInitial(typeCampagne, num, d.ligne, d.numContact)}})
+                           .num;
     if (evt <= 0) return r;
     ++ecrits;
   }
@@ -383,16 +386,18 @@ QString DetailApresResultat(QString detail, const QDateTime &instant, const QStr
 
 bool EnregistrerDetail(qint64 numEvt, const QString &detail) {
   return Fiches::Evenements().modifierTous({{QStringLiteral("Detail"), detail}},
-                       Filtre(QStringLiteral("Num = ?"), {numEvt})) > 0;
+                                           Filtre(QStringLiteral("Num = ?"), {numEvt})) > 0;
 }
 
 qint64 SaisieRapide(qint64 numSoc, const QString &texte, const QDateTime &quand,
                     const QDateTime &maintenant, const QString &utilisateur) {
-  return Fiches::Evenements().inserer({{QStringLiteral("NumSoc"), numSoc},
-                       {QStringLiteral("DateEvenement"), quand},
-                       {QStringLiteral("DateCreationEvt"), maintenant},
-                       {QStringLiteral("Utilisateur"), utilisateur},
-                       {QStringLiteral("Detail"), texte}}).num;
+  return Fiches::Evenements()
+      .inserer({{QStringLiteral("NumSoc"), numSoc},
+                {QStringLiteral("DateEvenement"), quand},
+                {QStringLiteral("DateCreationEvt"), maintenant},
+                {QStringLiteral("Utilisateur"), utilisateur},
+                {QStringLiteral("Detail"), texte}})
+      .num;
 }
 
 }  // namespace ReglesCampagne

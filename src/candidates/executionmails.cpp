@@ -29,11 +29,13 @@ const QString CRLFExecMails = u"\r\n"_qs;
 
 bool evenementExecMails(qint64 numSoc, const QVariant &date, const QString &utilisateur,
                         const QString &detail) {
-  return Fiches::Evenements().inserer({{u"NumSoc"_qs, numSoc},
-                                         {u"DateEvenement"_qs, date},
-                                         {u"DateCreationEvt"_qs, date},
-                                         {u"Utilisateur"_qs, utilisateur},
-                                         {u"Detail"_qs, detail}}).num > 0;
+  return Fiches::Evenements()
+             .inserer({{u"NumSoc"_qs, numSoc},
+                       {u"DateEvenement"_qs, date},
+                       {u"DateCreationEvt"_qs, date},
+                       {u"Utilisateur"_qs, utilisateur},
+                       {u"Detail"_qs, detail}})
+             .num > 0;
 }
 
 }  // namespace

@@ -155,8 +155,7 @@ bool Deposer(Arbre &arbre, const QList<qint64> &numeros, const QString &cible,
                       QStringList(v.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
                       QLatin1Char(')'),
                   v);
-  if (Fiches::Candidats().modifierTous({{QStringLiteral("StatutCV"), cible}}, ou) < 0)
-    return false;
+  if (Fiches::Candidats().modifierTous({{QStringLiteral("StatutCV"), cible}}, ou) < 0) return false;
   Systeme::PurgerCacheCV();
   bool reconstruit = false;
   for (qint64 n : numeros) {

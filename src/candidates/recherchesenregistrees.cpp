@@ -235,7 +235,8 @@ Enregistrement Enregistrer(const QString &nom, const QString &texteCriteres,
     e.societeCreee = true;
     const QDateTime maintenant = Horloge::maintenant();
     const qint64 contact =
-        Fiches::Contacts().inserer({{QStringLiteral("NumSoc"), e.numSociete},
+        Fiches::Contacts()
+            .inserer({{QStringLiteral("NumSoc"), e.numSociete},
                       {QStringLiteral("Nom"), QStringLiteral("Contact")},
                       {QStringLiteral("Prenom"), QString()},
                       {QStringLiteral("Telephone"), QString()},
@@ -243,14 +244,17 @@ Enregistrement Enregistrer(const QString &nom, const QString &texteCriteres,
                       {QStringLiteral("Email"), QString()},
                       {QStringLiteral("Fonction"), QStringLiteral("Ressources Humaines")},
                       {QStringLiteral("Remarques"), QStringLiteral("Contact appel d offre")},
-                      {QStringLiteral("Service"), QString()}}).num;
+                      {QStringLiteral("Service"), QString()}})
+            .num;
     const qint64 evenement =
-        Fiches::Evenements().inserer({{QStringLiteral("NumSoc"), e.numSociete},
+        Fiches::Evenements()
+            .inserer({{QStringLiteral("NumSoc"), e.numSociete},
                       {QStringLiteral("DateEvenement"), maintenant},
                       {QStringLiteral("DateCreationEvt"), maintenant},
                       {QStringLiteral("Utilisateur"), QStringLiteral("Systeme")},
                       {QStringLiteral("Detail"),
-                       QStringLiteral("Création société par enregistrement  filtre")}}).num;
+                       QStringLiteral("Création société par enregistrement  filtre")}})
+            .num;
     if (contact <= 0 || evenement <= 0) return e;
   }
 
@@ -287,8 +291,7 @@ Enregistrement Enregistrer(const QString &nom, const QString &texteCriteres,
     if (e.numAO <= 0) return e;
   }
   colonnes.insert(QStringLiteral("ReferenceAO"), PrefixeReference() + QString::number(e.numAO));
-  if (Fiches::Offres().modifierTous(colonnes, Filtre(QStringLiteral("Num = ?"), {e.numAO})) <
-      0)
+  if (Fiches::Offres().modifierTous(colonnes, Filtre(QStringLiteral("Num = ?"), {e.numAO})) < 0)
     return e;
   e.ok = t.valider();
   return e;

@@ -214,7 +214,7 @@ bool reecrireNotifications(qint64 numSoc, QString &erreur) {
     if (detail == r.value(u"Detail"_qs).toString()) continue;
     QSqlError e;
     if (Fiches::Evenements().modifierTous({{u"Detail"_qs, detail}},
-                                            Filtre(u"Num = ?"_qs, {r.value(u"Num"_qs)}), &e) < 0) {
+                                          Filtre(u"Num = ?"_qs, {r.value(u"Num"_qs)}), &e) < 0) {
       erreur = e.text().trimmed();
       return false;
     }
@@ -249,10 +249,11 @@ ColonnesFiche ColonnesMiseAJour(const Fiche &fiche) {
   // Contacts.Remarques begins with the civility: it follows a changed sex.
   const QString sexe = f.valeur(u"Sexe"_qs);
   if (sexe != f.SexeInitial)
-    c.contact.insert(u"Remarques"_qs,
-                     Sql::couper(u"Contacts"_qs, u"Remarques"_qs,
-                                 remarquesAvecCivilite(f.LigneContact.value(u"Remarques"_qs).toString(),
-                                                       sexe.toUpper() == u"F" ? u"Mme"_qs : u"M"_qs)));
+    c.contact.insert(
+        u"Remarques"_qs,
+        Sql::couper(u"Contacts"_qs, u"Remarques"_qs,
+                    remarquesAvecCivilite(f.LigneContact.value(u"Remarques"_qs).toString(),
+                                          sexe.toUpper() == u"F" ? u"Mme"_qs : u"M"_qs)));
   return c;
 }
 

@@ -81,7 +81,7 @@ Issue Enregistrer(const QString &num, const QMap<QString, QString> &textes,
     return Issue::Echec;
   }
   const int r = Fiches::Candidats().modifierTous(ValeursAutosave(textes, a),
-                              Filtre(QStringLiteral("Num = ?"), {n}));
+                                                 Filtre(QStringLiteral("Num = ?"), {n}));
   if (r < 0) return Issue::Echec;
   // The journal tells the peers of a row really written.
   ModProcessus::JournaliserEcritureDifferee(QStringLiteral("CV"), n, QStringLiteral("M"));
@@ -161,10 +161,10 @@ bool ChoisirSecteur(const QString &num, const QString &secteur) {
   const qint64 n = numero(num);
   if (n <= 0) return false;
   return Fiches::Candidats().modifierTous({{QStringLiteral("Secteur1"), secteur},
-                        {QStringLiteral("Secteur2"), QString()},
-                        {QStringLiteral("Pourcent1"), 50},
-                        {QStringLiteral("Pourcent2"), 0}},
-                       Filtre(QStringLiteral("Num = ?"), {n})) >= 0;
+                                           {QStringLiteral("Secteur2"), QString()},
+                                           {QStringLiteral("Pourcent1"), 50},
+                                           {QStringLiteral("Pourcent2"), 0}},
+                                          Filtre(QStringLiteral("Num = ?"), {n})) >= 0;
 }
 
 std::optional<QString> MotsSecteur(const QString &secteur) {
@@ -190,7 +190,7 @@ bool EnregistrerNiveau(const QString &num, int niveau) {
   const qint64 n = numero(num);
   if (n <= 0) return false;
   return Fiches::Candidats().modifierTous({{QStringLiteral("NiveauBac"), qBound(0, niveau, 5)}},
-                       Filtre(QStringLiteral("Num = ?"), {n})) >= 0;
+                                          Filtre(QStringLiteral("Num = ?"), {n})) >= 0;
 }
 
 }  // namespace SaisieCV

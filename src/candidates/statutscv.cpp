@@ -89,8 +89,8 @@ Filtre ParmiNumeros(const QList<qint64> &nums, const QString &colonne) {
 Bilan Donner(const QList<qint64> &nums, const QString &statut) {
   Bilan b;
   if (nums.isEmpty()) return b;
-  const int n = Fiches::Candidats().modifierTous({{QStringLiteral("StatutCV"), statut}},
-                              ParmiNumeros(nums));
+  const int n =
+      Fiches::Candidats().modifierTous({{QStringLiteral("StatutCV"), statut}}, ParmiNumeros(nums));
   if (n < 0) return echec(QStringLiteral("MenuStatut"), QStringLiteral("Update CV refusé"));
   b.modifies = n;
   return b;
@@ -99,7 +99,7 @@ Bilan Donner(const QList<qint64> &nums, const QString &statut) {
 Bilan Renommer(const QString &ancien, const QString &nouveau) {
   Bilan b;
   const int n = Fiches::Candidats().modifierTous({{QStringLiteral("StatutCV"), nouveau}},
-                              Filtre(QStringLiteral("StatutCV = ?"), {ancien}));
+                                                 Filtre(QStringLiteral("StatutCV = ?"), {ancien}));
   if (n < 0) return echec(QStringLiteral("MenuRenommer"), QStringLiteral("Update CV refusé"));
   b.modifies = n;
   return b;
@@ -120,7 +120,7 @@ Bilan DonnerSelon(const Filtre &condition, const QString &statut) {
   bool ok = t.active();
   for (qsizetype i = 0; ok && i < nums.size(); i += kStatutsParLot) {
     const int n = Fiches::Candidats().modifierTous({{QStringLiteral("StatutCV"), statut}},
-                                ParmiNumeros(nums.mid(i, kStatutsParLot)));
+                                                   ParmiNumeros(nums.mid(i, kStatutsParLot)));
     ok = n >= 0;
     b.modifies += qMax(n, 0);
   }

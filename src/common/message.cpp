@@ -113,8 +113,7 @@ ChoixFermeture DemanderEnregistrement() {
   }
 }
 
-Operation<int(const QString &, const QStringList &)> AfficheurBoutons(
-    "Systeme::AfficheurBoutons");
+Operation<int(const QString &, const QStringList &)> AfficheurBoutons("Systeme::AfficheurBoutons");
 
 int DemanderParmi(const QString &texte, const QStringList &boutons) {
   const QString libelle = Libelle(texte);

@@ -235,7 +235,7 @@ bool ConstructionArbreSoc::passeComptage(QVariantList *valeursLourdes) {
       // A category made of digits would read as a number: it becomes "N" and its digits.
       const QString nouveau = QLatin1Char('N') + cle;
       Fiches::Societes().modifierTous({{QStringLiteral("Categorie"), nouveau}},
-                    Filtre(QStringLiteral("Categorie = ?"), {cle}));
+                                      Filtre(QStringLiteral("Categorie = ?"), {cle}));
       cle = nouveau;
       l.valeur = nouveau;
     }

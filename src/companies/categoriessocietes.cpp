@@ -87,13 +87,14 @@ QString TitreImpression(const QString &noeud) {
 int Renommer(const QString &noeud, const QString &nouveau) {
   if (nouveau.isEmpty()) return 0;
   return Fiches::Societes().modifierTous({{QStringLiteral("Categorie"), nouveau}},
-                       ConditionCategorie(noeud));
+                                         ConditionCategorie(noeud));
 }
 
 int AffecterService(const QString &noeud, const QString &reference) {
   if (reference.isEmpty()) return 0;
-  return Fiches::Societes().modifierTous({{QStringLiteral("Proprietaire"), reference.toUpper()}},
-                       ConditionCategorie(noeud).et(ArbreSocietes::ConditionService()));
+  return Fiches::Societes().modifierTous(
+      {{QStringLiteral("Proprietaire"), reference.toUpper()}},
+      ConditionCategorie(noeud).et(ArbreSocietes::ConditionService()));
 }
 
 ResultatSuppression Supprimer(const QString &noeud, const Filtre &liste,
@@ -132,10 +133,10 @@ ResultatSuppression Supprimer(const QString &noeud, const Filtre &liste,
   if (!r.definitive) {
     for (const QList<qint64> &p : paquets(r.societes)) {
       QSqlError e;
-      if (Fiches::Societes().modifierTous(
-              {{QStringLiteral("Categorie"), Corbeille()}},
-              Filtre(QStringLiteral("Num IN (") + ArbreSocietes::ListeEntiers(p) + QLatin1Char(')')),
-              &e) < 0) {
+      if (Fiches::Societes().modifierTous({{QStringLiteral("Categorie"), Corbeille()}},
+                                          Filtre(QStringLiteral("Num IN (") +
+                                                 ArbreSocietes::ListeEntiers(p) + QLatin1Char(')')),
+                                          &e) < 0) {
         r.erreur = e.text();
         return r;
       }

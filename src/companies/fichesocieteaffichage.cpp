@@ -540,9 +540,10 @@ void FicheSociete::montrerEcrit(const QVariantMap &ancienne, const QVariantMap &
     QString texte = actuel;
     if (const auto it = changements.constFind(colonne); it != changements.cend()) {
       // The user's value as written (a text cut to its column's width is said afterwards).
-      if (it->valeur.typeId() == QMetaType::QString) texte = Sql::couper(QStringLiteral("Societes"), colonne, it->valeur.toString());
+      if (it->valeur.typeId() == QMetaType::QString)
+        texte = Sql::couper(QStringLiteral("Societes"), colonne, it->valeur.toString());
     } else if (!Fiches::MemeValeur(QStringLiteral("Societes"), colonne, ancienne.value(colonne),
-                                     ligne.value(colonne))) {
+                                   ligne.value(colonne))) {
       // A field only another user changed shows their value.
       texte = ReglesFiche::TexteChamp(colonne, ligne.value(colonne));
     }
@@ -660,7 +661,7 @@ void FicheSociete::ListeCategories_Click(const QString &categorie) {
   }
   // The user kept the other user's category: theirs set off its processes already.
   if (!Fiches::MemeValeur(QStringLiteral("Societes"), QStringLiteral("Categorie"),
-                            r.ligne.value(QStringLiteral("Categorie")), categorie))
+                          r.ligne.value(QStringLiteral("Categorie")), categorie))
     return;
   if (nouveauClient)
     ReglesFiche::EcrireLog(QStringLiteral("Nouveau client (") + raisonSociale + QLatin1Char(')'));

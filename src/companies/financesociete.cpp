@@ -80,11 +80,12 @@ QString Ligne(const QVariantMap &l, bool large) {
 
 QString EnTete(bool large) {
   // The date column is as wide as a date alone.
-  QString s = AGauche(QStringLiteral("Date"), 10) + kBlancFinance + AGauche(QStringLiteral("Type"), 15) +
-              kBlancFinance + ADroite(QStringLiteral("Total HT"), 10) + kBlancFinance;
+  QString s = AGauche(QStringLiteral("Date"), 10) + kBlancFinance +
+              AGauche(QStringLiteral("Type"), 15) + kBlancFinance +
+              ADroite(QStringLiteral("Total HT"), 10) + kBlancFinance;
   if (!large) return s + QStringLiteral("Etat");
-  return s + ADroite(QStringLiteral("TTC"), 10) + kBlancFinance + AGauche(QStringLiteral("Etat"), 12) +
-         kBlancFinance + QStringLiteral("Règlement");
+  return s + ADroite(QStringLiteral("TTC"), 10) + kBlancFinance +
+         AGauche(QStringLiteral("Etat"), 12) + kBlancFinance + QStringLiteral("Règlement");
 }
 
 QList<Element> Lire(qint64 numSoc, bool large, bool *ok) {
@@ -155,8 +156,8 @@ Etat Preparer(Saisie &s) {
 }
 
 QString DetailEvenement(const Saisie &s) {
-  return QStringLiteral("Saisie élément financier :\r\n") + s.typeDocument + kBlancFinance + s.totalTTC +
-         kBlancFinance + s.devise;
+  return QStringLiteral("Saisie élément financier :\r\n") + s.typeDocument + kBlancFinance +
+         s.totalTTC + kBlancFinance + s.devise;
 }
 
 bool AnnonceProposition(const QString &typeDocument) {
@@ -191,11 +192,13 @@ Ecriture Enregistrer(const Saisie &s, const QDateTime &maintenant) {
     const QDateTime quand(
         maintenant.date(),
         QTime(maintenant.time().hour(), maintenant.time().minute(), maintenant.time().second()));
-    e.numEvenement = Fiches::Evenements().inserer({{QStringLiteral("NumSoc"), s.numSoc},
+    e.numEvenement = Fiches::Evenements()
+                         .inserer({{QStringLiteral("NumSoc"), s.numSoc},
                                    {QStringLiteral("DateEvenement"), quand},
                                    {QStringLiteral("DateCreationEvt"), quand},
                                    {QStringLiteral("Utilisateur"), s.utilisateur},
-                                   {QStringLiteral("Detail"), DetailEvenement(s)}}).num;
+                                   {QStringLiteral("Detail"), DetailEvenement(s)}})
+                         .num;
   }
   if (e.numFinance <= 0 || e.numEvenement <= 0 || !t.valider()) {
     t.annuler();

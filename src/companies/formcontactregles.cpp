@@ -9,8 +9,8 @@
 #include "common/journal.h"
 #include "common/principale.h"
 #include "common/telephone.h"
-#include "data/controlesaisie.h"
 #include "data/conflit.h"
+#include "data/controlesaisie.h"
 #include "data/droits.h"
 #include "data/ecriture.h"
 #include "data/processus.h"
@@ -106,7 +106,8 @@ Chargement DepuisLigne(const QVariantMap &ligne) {
 
 Chargement Charger(qint64 num) {
   if (num <= 0) return {};
-  const QVariantMap ligne = Sql::ligne(QStringLiteral("SELECT * FROM Contacts WHERE Num = ?"), {num});
+  const QVariantMap ligne =
+      Sql::ligne(QStringLiteral("SELECT * FROM Contacts WHERE Num = ?"), {num});
   Chargement c = DepuisLigne(ligne);
   c.ligne = ligne;
   return c;
@@ -271,8 +272,8 @@ Enregistrement Enregistrer(const Fiche &fiche, const Contexte &contexte, const C
   Fiches::Changements changements =
       nouveau ? Fiches::Changements()
               : Fiches::Difference(QStringLiteral("Contacts"), charge.ligne,
-                                     charge.trouve ? ColonnesContact(charge.fiche) : QVariantMap(),
-                                     colonnes);
+                                   charge.trouve ? ColonnesContact(charge.fiche) : QVariantMap(),
+                                   colonnes);
   const QString echec = QStringLiteral("Le contact n'a pas pu être enregistré");
   qint64 num = existant;
   for (int essai = 0;; ++essai) {
@@ -282,7 +283,7 @@ Enregistrement Enregistrer(const Fiche &fiche, const Contexte &contexte, const C
       return r;
     }
     const Fiches::Resultat ecrit = nouveau ? Fiches::Contacts().inserer(colonnes)
-                                             : Fiches::Contacts().modifier(existant, changements);
+                                           : Fiches::Contacts().modifier(existant, changements);
     if (ecrit.issue == Fiches::Issue::Conflit) {
       // Nothing is locked while the user answers.
       transaction.annuler();
@@ -328,8 +329,8 @@ Enregistrement Enregistrer(const Fiche &fiche, const Contexte &contexte, const C
     if (!nouveau && contexte.numCV > 0 && contexte.numContactCV == existant) {
       const Fiches::Resultat c =
           Fiches::Candidats().ecrire(contexte.numCV, {{QStringLiteral("Nom"), e.Nom},
-                                                        {QStringLiteral("Prenom"), e.Prenom},
-                                                        {QStringLiteral("Fonction"), e.Fonction}});
+                                                      {QStringLiteral("Prenom"), e.Prenom},
+                                                      {QStringLiteral("Fonction"), e.Fonction}});
       // A candidate deleted meanwhile has no card to follow.
       if (!c.ecrit() && c.issue != Fiches::Issue::Supprime) {
         r.message = c.message(echec);

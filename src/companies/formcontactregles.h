@@ -72,11 +72,11 @@ QString AdresseLien(const QString &item, const QString &nom, const QString &pren
 enum class Issue { Enregistre, Refuse, Supprime, Echec, Conflit };
 struct Enregistrement {
   Issue issue = Issue::Echec;
-  qint64 num = 0;   // the contact's number (the new one for a creation)
-  QString message;  // what to tell the user when not saved
+  qint64 num = 0;     // the contact's number (the new one for a creation)
+  QString message;    // what to tell the user when not saved
   QVariantMap ligne;  // the contact's row as it stands after the save (another user's changes too)
   bool rouvrir = false;
-  Fiche ecrite;     // the values written (name upper case, first name proper...)
+  Fiche ecrite;  // the values written (name upper case, first name proper...)
   bool societeRenommee = false;
   QString raisonSociale;  // the company's new name when renamed
   bool cvModifie = false;

@@ -181,18 +181,19 @@ Resultat Fusionner(const QString &num1, const QString &num2, const QString &tabl
   // A step of the writers: its failure stops the merge.
   const auto ecrit = [&erreur](int n, const QSqlError &e) {
     if (erreur.isEmpty() && n < 0)
-      erreur = e.text().trimmed().isEmpty() ? QStringLiteral("la base a refusé l'écriture")
-                                            : e.text();
+      erreur =
+          e.text().trimmed().isEmpty() ? QStringLiteral("la base a refusé l'écriture") : e.text();
   };
   QSqlError e;
   const auto deplacer = [&](const Fiches::Ecrivain &w) {
     if (erreur.isEmpty())
-      ecrit(w.modifierTous({{QStringLiteral("NumSoc"), S}}, Filtre(QStringLiteral("NumSoc = ?"), {R}),
-                           &e),
+      ecrit(w.modifierTous({{QStringLiteral("NumSoc"), S}},
+                           Filtre(QStringLiteral("NumSoc = ?"), {R}), &e),
             e);
   };
   const auto effacer = [&](const Fiches::Ecrivain &w, const QString &colonne, qint64 n) {
-    if (erreur.isEmpty()) ecrit(w.supprimerTous(Filtre(colonne + QStringLiteral(" = ?"), {n}), &e), e);
+    if (erreur.isEmpty())
+      ecrit(w.supprimerTous(Filtre(colonne + QStringLiteral(" = ?"), {n}), &e), e);
   };
   // Two candidates sharing one private company keep it.
   const bool memeSociete = S == R;

@@ -44,7 +44,7 @@ qint64 SocieteDeNom(const QString &saisie) {
 bool Rattacher(qint64 numContact, qint64 numSoc) {
   if (numContact <= 0 || numSoc <= 0) return false;
   return Fiches::Contacts().modifierTous({{QStringLiteral("NumSoc"), numSoc}},
-                       Filtre(QStringLiteral("Num = ?"), {numContact})) >= 0;
+                                         Filtre(QStringLiteral("Num = ?"), {numContact})) >= 0;
 }
 
 QString BlocSuppression(const QVariantMap &contact, const QString &raisonSociale,
@@ -69,8 +69,7 @@ bool Supprimer(qint64 num, QString *erreur) {
                                {numSoc})
                        .toString()
                  : QString();
-  if (num <= 0 ||
-      Fiches::Contacts().supprimerTous(Filtre(QStringLiteral("Num = ?"), {num})) < 0) {
+  if (num <= 0 || Fiches::Contacts().supprimerTous(Filtre(QStringLiteral("Num = ?"), {num})) < 0) {
     if (erreur) *erreur = QStringLiteral("Ce contact n'a pas pu être supprimé");
     return false;
   }

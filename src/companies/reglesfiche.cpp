@@ -402,9 +402,9 @@ QVariantMap ColonnesEnregistrement(const Champs &c, const QString &utilisateur,
 }
 
 Fiches::Changements ChangementsFiche(const QVariantMap &lue, const Champs &affiches,
-                                       const Champs &champs, const QString &utilisateur,
-                                       const QMap<QString, QString> &libelles, QString *erreur,
-                                       QStringList *coupes) {
+                                     const Champs &champs, const QString &utilisateur,
+                                     const QMap<QString, QString> &libelles, QString *erreur,
+                                     QStringList *coupes) {
   if (coupes) coupes->clear();
   const QVariantMap colonnes = ColonnesEnregistrement(champs, utilisateur, libelles, erreur);
   if (erreur && !erreur->isEmpty()) return {};
@@ -418,7 +418,8 @@ Fiches::Changements ChangementsFiche(const QVariantMap &lue, const Champs &affic
   if (coupes) {
     // The check run again on the changed fields alone words their cuts.
     Champs changes;
-    for (auto it = ch.cbegin(); it != ch.cend(); ++it) changes.insert(it.key(), champs.value(it.key()));
+    for (auto it = ch.cbegin(); it != ch.cend(); ++it)
+      changes.insert(it.key(), champs.value(it.key()));
     ColonnesEnregistrement(changes, utilisateur, libelles, nullptr, coupes);
   }
   return ch;

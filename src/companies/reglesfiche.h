@@ -106,9 +106,9 @@ QVariantMap ColonnesEnregistrement(const Champs &champs, const QString &utilisat
 // refused by the check empties the result and names it in `erreur`; `coupes` gets the cuts of
 // the changed fields only (a field left as it was is not written, so not cut).
 Fiches::Changements ChangementsFiche(const QVariantMap &lue, const Champs &affiches,
-                                       const Champs &champs, const QString &utilisateur,
-                                       const QMap<QString, QString> &libelles, QString *erreur,
-                                       QStringList *coupes = nullptr);
+                                     const Champs &champs, const QString &utilisateur,
+                                     const QMap<QString, QString> &libelles, QString *erreur,
+                                     QStringList *coupes = nullptr);
 // The caption of a card field in messages ("Raison sociale"); the column's name otherwise.
 QString LibelleChamp(const QString &colonne);
 // A company needs a name: the message refusing a save without one, empty when it has one.

@@ -63,10 +63,10 @@ Inscription InscrireCollectif(qint64 numContact, qint64 numEvt, qint64 numSoc,
   // registering at once both stay on the list.
   Sql::Transaction t;
   const int modifiees = Fiches::Evenements().calculerTous(
-      Filtre(QStringLiteral("Detail = ") +
-                 Sql::concat({QStringLiteral("COALESCE(Detail, '')"), QStringLiteral("?")}),
-             {crlf + QStringLiteral("Participant : ") + nom + QStringLiteral(" - ") +
-              raisonSociale}),
+      Filtre(
+          QStringLiteral("Detail = ") +
+              Sql::concat({QStringLiteral("COALESCE(Detail, '')"), QStringLiteral("?")}),
+          {crlf + QStringLiteral("Participant : ") + nom + QStringLiteral(" - ") + raisonSociale}),
       Filtre(QStringLiteral("Num = ?"), {numEvt}));
   if (modifiees == 0) {
     t.annuler();
@@ -76,22 +76,20 @@ Inscription InscrireCollectif(qint64 numContact, qint64 numEvt, qint64 numSoc,
   }
   // The registration names the company: one deleted meanwhile refuses it.
   const Fiches::Resultat inscription =
-      modifiees == 1
-          ? Fiches::Evenements().inserer(
-                {{QStringLiteral("NumSoc"), numSoc},
-                 {QStringLiteral("DateCreationEvt"), maintenant},
-                 {QStringLiteral("DateEvenement"), QDateTime(jour, QTime(0, 0))},
-                 {QStringLiteral("Utilisateur"), principale().Utilisateur},
-                 {QStringLiteral("Detail"), QStringLiteral("Inscription de ") + nom +
-                                                QStringLiteral(" à :") + crlf +
-                                                TexteCollectifCourt(texte)}})
-          : Fiches::Resultat{};
+      modifiees == 1 ? Fiches::Evenements().inserer(
+                           {{QStringLiteral("NumSoc"), numSoc},
+                            {QStringLiteral("DateCreationEvt"), maintenant},
+                            {QStringLiteral("DateEvenement"), QDateTime(jour, QTime(0, 0))},
+                            {QStringLiteral("Utilisateur"), principale().Utilisateur},
+                            {QStringLiteral("Detail"), QStringLiteral("Inscription de ") + nom +
+                                                           QStringLiteral(" à :") + crlf +
+                                                           TexteCollectifCourt(texte)}})
+                     : Fiches::Resultat{};
   if (!inscription.ecrit() || !t.valider()) {
     t.annuler();
-    Systeme::AfficherMessage(
-        inscription.issue == Fiches::Issue::Supprime
-            ? inscription.message(QString())
-            : QStringLiteral("Cette inscription n'a pas pu être enregistrée"));
+    Systeme::AfficherMessage(inscription.issue == Fiches::Issue::Supprime
+                                 ? inscription.message(QString())
+                                 : QStringLiteral("Cette inscription n'a pas pu être enregistrée"));
     return Inscription::Echec;
   }
   return Inscription::Faite;

@@ -36,8 +36,8 @@ QString TexteValeur(const QVariant &valeur) {
   }
   QString t = valeur.toString();
   // A stored date text reads as a date.
-  if (const Sql::JourHeure jh = Sql::lireJourHeure(t); jh.jour.isValid() && t.size() >= 10 &&
-                                                       t.at(4) == u'-')
+  if (const Sql::JourHeure jh = Sql::lireJourHeure(t);
+      jh.jour.isValid() && t.size() >= 10 && t.at(4) == u'-')
     return jh.heure == QTime(0, 0) ? fr.toString(jh.jour, u"dd/MM/yyyy")
                                    : fr.toString(QDateTime(jh.jour, jh.heure), u"dd/MM/yyyy HH:mm");
   t.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -49,8 +49,7 @@ QString TexteValeur(const QVariant &valeur) {
 QString TexteConflit(const QList<Divergence> &conflits, const Libelle &libelle,
                      const Texte &texte) {
   const auto cite = [](const QString &t) {
-    return t.isEmpty() ? QStringLiteral("(vide)")
-                       : QStringLiteral("« ") + t + QStringLiteral(" »");
+    return t.isEmpty() ? QStringLiteral("(vide)") : QStringLiteral("« ") + t + QStringLiteral(" »");
   };
   QString r = QStringLiteral(
       "Cette fiche a été modifiée par un autre poste pendant que vous la modifiiez :");
@@ -86,8 +85,7 @@ bool Appliquer(Choix choix, const QList<Divergence> &conflits, Changements &chan
   switch (choix) {
     case Choix::GarderLesMiennes:
       for (const Divergence &d : conflits)
-        if (auto it = changements.find(d.colonne); it != changements.end())
-          it->depart = d.autre;
+        if (auto it = changements.find(d.colonne); it != changements.end()) it->depart = d.autre;
       return true;
     case Choix::PrendreLesSiennes:
       for (const Divergence &d : conflits) changements.remove(d.colonne);

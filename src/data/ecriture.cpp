@@ -94,8 +94,9 @@ enum class Verrou { Aucun, Partage, Ecriture };
 // lock already). `trouve` false when there is none.
 bool lireLigne(const QSqlDatabase &db, const QString &table, qint64 num, Verrou verrou,
                bool toutesColonnes, QVariantMap *ligne, bool *trouve, QSqlError *erreur) {
-  QString sql = (toutesColonnes ? QStringLiteral("SELECT * FROM ") : QStringLiteral("SELECT Num FROM ")) +
-                Sql::identifiant(table) + QStringLiteral(" WHERE Num = ?");
+  QString sql =
+      (toutesColonnes ? QStringLiteral("SELECT * FROM ") : QStringLiteral("SELECT Num FROM ")) +
+      Sql::identifiant(table) + QStringLiteral(" WHERE Num = ?");
   if (Sql::estMySQL(db)) {
     if (verrou == Verrou::Ecriture) sql += QStringLiteral(" FOR UPDATE");
     if (verrou == Verrou::Partage) sql += QStringLiteral(" LOCK IN SHARE MODE");
@@ -110,7 +111,8 @@ bool lireLigne(const QSqlDatabase &db, const QString &table, qint64 num, Verrou 
   return true;
 }
 
-QVariantMap colonnesConnues(const Schema::Table *t, const QVariantMap &colonnes, QString *inconnue) {
+QVariantMap colonnesConnues(const Schema::Table *t, const QVariantMap &colonnes,
+                            QString *inconnue) {
   QVariantMap v;
   for (auto it = colonnes.cbegin(); it != colonnes.cend(); ++it) {
     const QString nom = nomColonne(t, it.key());
@@ -137,11 +139,11 @@ bool mettreAJour(const QSqlDatabase &db, const Schema::Table *t, qint64 num,
     valeurs << it.value();
   }
   valeurs << num;
-  QSqlQuery q = Sql::executerSur(db,
-                                 QStringLiteral("UPDATE %1 SET %2 WHERE Num = ?")
-                                     .arg(Sql::identifiant(t->nom),
-                                          affectations.join(QStringLiteral(", "))),
-                                 valeurs);
+  QSqlQuery q =
+      Sql::executerSur(db,
+                       QStringLiteral("UPDATE %1 SET %2 WHERE Num = ?")
+                           .arg(Sql::identifiant(t->nom), affectations.join(QStringLiteral(", "))),
+                       valeurs);
   if (q.isActive()) return true;
   *erreur = q.lastError();
   return false;
@@ -228,8 +230,9 @@ QString Resultat::message(const QString &texteEchec) const {
     case Issue::Supprime:
       return supprime;
     case Issue::Conflit:
-      return QStringLiteral("Cette fiche a été modifiée par un autre poste : rien n'a été "
-                            "enregistré");
+      return QStringLiteral(
+          "Cette fiche a été modifiée par un autre poste : rien n'a été "
+          "enregistré");
     case Issue::Echec:
       break;
   }
@@ -313,8 +316,8 @@ Resultat Ecrivain::insererLot(const QList<QVariantMap> &lignes, QList<qint64> *n
     QString inconnue;
     const QVariantMap v = colonnesConnues(t, brute, &inconnue);
     if (!inconnue.isEmpty())
-      return abandonner(
-          resultatEchec(erreurInterne(QStringLiteral("colonne inconnue : ") + m_table + u'.' + inconnue)));
+      return abandonner(resultatEchec(
+          erreurInterne(QStringLiteral("colonne inconnue : ") + m_table + u'.' + inconnue)));
     if (Resultat p = parents.verifier(v); !p.ecrit()) return abandonner(p);
     const QString cle = texteColonnes(v);
     auto it = requetes.find(cle);
@@ -345,9 +348,9 @@ Resultat Ecrivain::insererLot(const QList<QVariantMap> &lignes, QList<qint64> *n
     int i = 0;
     for (auto c = v.cbegin(); c != v.cend(); ++c) q.bindValue(i++, Sql::valeurLiee(c.value(), db));
     if (!q.exec()) {
-      Systeme::LogError(kProc, q.lastError().nativeErrorCode().toInt(),
-                        q.lastError().text() + QStringLiteral(" [INSERT INTO ") + t->nom +
-                            QLatin1Char(']'));
+      Systeme::LogError(
+          kProc, q.lastError().nativeErrorCode().toInt(),
+          q.lastError().text() + QStringLiteral(" [INSERT INTO ") + t->nom + QLatin1Char(']'));
       return abandonner(resultatEchec(q.lastError()));
     }
     ecrit = true;
@@ -355,8 +358,8 @@ Resultat Ecrivain::insererLot(const QList<QVariantMap> &lignes, QList<qint64> *n
     qint64 n = q.lastInsertId().toLongLong(&ok);
     if (!ok || n <= 0) n = valeurDans(v, QStringLiteral("Num")).toLongLong();
     if (n <= 0)
-      return abandonner(resultatEchec(erreurInterne(QStringLiteral("aucune clé donnée à la ligne de ") +
-                                            m_table)));
+      return abandonner(resultatEchec(
+          erreurInterne(QStringLiteral("aucune clé donnée à la ligne de ") + m_table)));
     cles << n;
   }
   for (QSqlQuery &q : requetes) q.finish();
@@ -388,7 +391,8 @@ Resultat ecrireLigne(const QString &table, const QString &phraseSupprime,
   for (auto it = ch.cbegin(); it != ch.cend(); ++it) {
     const QString nom = nomColonne(t, it.key());
     if (nom.isEmpty() || nom == QLatin1String("Num"))
-      return resultatEchec(erreurInterne(QStringLiteral("colonne refusée : ") + table + u'.' + it.key()));
+      return resultatEchec(
+          erreurInterne(QStringLiteral("colonne refusée : ") + table + u'.' + it.key()));
     changements.insert(nom, {it.value().depart, valeurEcrite(t, nom, it.value().valeur)});
   }
   Sql::Transaction tx(db);
@@ -490,7 +494,8 @@ Resultat Ecrivain::verrouiller(qint64 num) const {
   Resultat r;
   bool trouve = false;
   QSqlError e;
-  if (!lireLigne(db, m_table, num, Verrou::Ecriture, true, &r.ligne, &trouve, &e)) return resultatEchec(e);
+  if (!lireLigne(db, m_table, num, Verrou::Ecriture, true, &r.ligne, &trouve, &e))
+    return resultatEchec(e);
   if (!trouve) return resultatSupprime(m_supprime, num);
   r.issue = Issue::Ecrit;
   r.num = num;
@@ -502,7 +507,8 @@ Resultat Ecrivain::retenir(qint64 num, QSqlDatabase db) const {
   if (!db.isValid() || !db.isOpen()) return resultatEchec(erreurSansBase());
   bool trouve = false;
   QSqlError e;
-  if (!lireLigne(db, m_table, num, Verrou::Partage, false, nullptr, &trouve, &e)) return resultatEchec(e);
+  if (!lireLigne(db, m_table, num, Verrou::Partage, false, nullptr, &trouve, &e))
+    return resultatEchec(e);
   if (!trouve) return resultatSupprime(m_supprime, num);
   Resultat r;
   r.issue = Issue::Ecrit;
@@ -516,9 +522,9 @@ int Ecrivain::modifierTous(const QVariantMap &colonnes, const Filtre &condition,
   QString inconnue;
   const QVariantMap v = t ? colonnesConnues(t, colonnes, &inconnue) : QVariantMap();
   if (!t || condition.estVide() || v.isEmpty()) {
-    Systeme::LogError(kProc, 0,
-                      QStringLiteral("Modification refusée : ") + m_table + QLatin1Char(' ') +
-                          inconnue);
+    Systeme::LogError(
+        kProc, 0,
+        QStringLiteral("Modification refusée : ") + m_table + QLatin1Char(' ') + inconnue);
     if (erreur) *erreur = erreurInterne(QStringLiteral("modification refusée"));
     return -1;
   }
@@ -529,11 +535,10 @@ int Ecrivain::modifierTous(const QVariantMap &colonnes, const Filtre &condition,
     valeurs << it.value();
   }
   valeurs += condition.valeurs();
-  const QSqlQuery q = Sql::executer(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                                        .arg(Sql::identifiant(t->nom),
-                                             affectations.join(QStringLiteral(", ")),
-                                             condition.sql()),
-                                    valeurs);
+  const QSqlQuery q = Sql::executer(
+      QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+          .arg(Sql::identifiant(t->nom), affectations.join(QStringLiteral(", ")), condition.sql()),
+      valeurs);
   if (!q.isActive() && erreur) *erreur = q.lastError();
   return Sql::lignesModifiees(q);
 }

@@ -70,12 +70,12 @@ enum class Issue {
 
 struct Resultat {
   Issue issue = Issue::Echec;
-  qint64 num = -1;                // the record written (the new key of an insert)
-  QVariantMap ligne;              // the row as it stands now (after the write, or as found)
-  QList<Divergence> conflits;     // Conflit
-  QString supprime;               // Supprime: "Cette société a été supprimée par un autre ..."
-  QSqlError erreur;               // Echec
-  QStringList colonnesEcrites;    // the columns the update wrote
+  qint64 num = -1;              // the record written (the new key of an insert)
+  QVariantMap ligne;            // the row as it stands now (after the write, or as found)
+  QList<Divergence> conflits;   // Conflit
+  QString supprime;             // Supprime: "Cette société a été supprimée par un autre ..."
+  QSqlError erreur;             // Echec
+  QStringList colonnesEcrites;  // the columns the update wrote
   bool ecrit() const { return issue == Issue::Ecrit; }
   // What to tell the user when not written: the deleted record's sentence, the base's reason
   // after `echec` ("L'enregistrement de la société a échoué : ..."), or the conflict's text
@@ -86,8 +86,7 @@ struct Resultat {
 // Whether two values of `table`.`colonne` are the same once stored: NULL, invalid and ""
 // alike; texts cut to the column's width then compared as written; dates to the second;
 // numbers as numbers (a key's NULL and 0 alike); booleans as booleans.
-bool MemeValeur(const QString &table, const QString &colonne, const QVariant &a,
-                const QVariant &b);
+bool MemeValeur(const QString &table, const QString &colonne, const QVariant &a, const QVariant &b);
 
 // --- the writers ------------------------------------------------------------------------------
 

@@ -8,9 +8,9 @@
 #include "common/message.h"
 #include "common/principale.h"
 #include "data/droits.h"
+#include "data/ecriture.h"
 #include "data/parametres.h"
 #include "data/processus.h"
-#include "data/ecriture.h"
 #include "data/sql.h"
 #include "events/analysetexte.h"
 #include "events/evenement.h"
@@ -111,10 +111,10 @@ qint64 CreerEvenementAction(const QString &texte, qint64 numSoc, const QString &
   // The company must still exist: another user may have deleted it under the open card.
   const Fiches::Resultat r =
       Fiches::Evenements().inserer({{QStringLiteral("NumSoc"), numSoc},
-                                      {QStringLiteral("DateEvenement"), dateEvenement},
-                                      {QStringLiteral("DateCreationEvt"), maintenant},
-                                      {QStringLiteral("Detail"), detail},
-                                      {QStringLiteral("Utilisateur"), utilisateur}});
+                                    {QStringLiteral("DateEvenement"), dateEvenement},
+                                    {QStringLiteral("DateCreationEvt"), maintenant},
+                                    {QStringLiteral("Detail"), detail},
+                                    {QStringLiteral("Utilisateur"), utilisateur}});
   const qint64 num = r.num;
   if (num <= 0) {
     // The caller keeps the sentence; nothing else runs on an event that does not exist.

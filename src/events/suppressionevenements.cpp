@@ -94,8 +94,9 @@ bool MarquerRealise(qint64 num, qint64 numSoc, const QString &dateTexte, const Q
   if (!texte.isEmpty() && numSoc >= 1) {
     QString detail = texte + Evenement::FinDeLigne() + ligne;
     if (!marqueOutlook.isEmpty()) detail += Evenement::FinDeLigne() + marqueOutlook;
-    ok = Fiches::Evenements().modifierTous({{QStringLiteral("Detail"), detail}},
-                       Filtre(QStringLiteral("Num = ? AND NumSoc = ?"), {num, numSoc})) >= 0;
+    ok = Fiches::Evenements().modifierTous(
+             {{QStringLiteral("Detail"), detail}},
+             Filtre(QStringLiteral("Num = ? AND NumSoc = ?"), {num, numSoc})) >= 0;
   } else {
     // The mark appended to the text the base holds at that moment.
     QString condition = QStringLiteral("Num = ?");
@@ -117,9 +118,8 @@ bool MarquerRealise(qint64 num, qint64 numSoc, const QString &dateTexte, const Q
   }
   // An undated task done is dated to the moment it was marked.
   if (ok && jour == Evenement::TexteTacheNonDatee() && num > 0)
-    ok =
-        Fiches::Evenements().modifierTous({{QStringLiteral("DateEvenement"), maintenant}},
-                      Filtre(QStringLiteral("Num = ?"), {num})) >= 0;
+    ok = Fiches::Evenements().modifierTous({{QStringLiteral("DateEvenement"), maintenant}},
+                                           Filtre(QStringLiteral("Num = ?"), {num})) >= 0;
   if (!ok) transaction.annuler();
   if (!ok || !transaction.valider()) {
     Systeme::AfficherMessage(QStringLiteral("Cet évènement n'a pas pu être marqué comme réalisé"));
@@ -151,7 +151,8 @@ SuiteFiche SupprimerDepuisFiche(const FicheEvenement &fiche) {
     const QString marque =
         fin < 0 ? fiche.TexteAction.mid(debut) : fiche.TexteAction.mid(debut, fin - debut + 1);
     if (fiche.masquer) fiche.masquer();
-    const int n = Fiches::Evenements().supprimerTous(Filtre(QStringLiteral("NumSoc = ? AND Detail LIKE ?") + Sql::clauseEchappement(),
+    const int n = Fiches::Evenements().supprimerTous(
+        Filtre(QStringLiteral("NumSoc = ? AND Detail LIKE ?") + Sql::clauseEchappement(),
                {numSoc, QLatin1Char('%') + Sql::echapperLike(marque) + QLatin1Char('%')}));
     if (n < 0) {
       Systeme::AfficherMessage(QStringLiteral("Cet évènement n'a pas pu être supprimé"));

@@ -391,8 +391,9 @@ bool contactsOutlook_evenements(qint64 num, const QString &body) {
   QVariantMap encours;
   const auto enregistrer = [&encours]() {
     if (encours.isEmpty()) return true;
-    const bool ok =
-        Fiches::Evenements().inserer(contactsOutlook_ajuster(QStringLiteral("Evenements"), encours)).num > 0;
+    const bool ok = Fiches::Evenements()
+                        .inserer(contactsOutlook_ajuster(QStringLiteral("Evenements"), encours))
+                        .num > 0;
     encours.clear();
     return ok;
   };
@@ -565,8 +566,11 @@ Resultat ImporterOutlook(QString &dossier, const AssistImportSoc::SuiviOutlook &
       qint64 num = 0;
       bool creee = false;
       if (trouvees.isEmpty()) {
-        num = Fiches::Societes().inserer(contactsOutlook_ajuster(QStringLiteral("Societes"),
-                                    contactsOutlook_societe(c, cle, &telSoc, &villeSoc))).num;
+        num = Fiches::Societes()
+                  .inserer(
+                      contactsOutlook_ajuster(QStringLiteral("Societes"),
+                                              contactsOutlook_societe(c, cle, &telSoc, &villeSoc)))
+                  .num;
         if (num <= 0) {
           ++r.echecs;
           continue;

@@ -205,10 +205,9 @@ void CreerCandidat(Integration &in) {
       if (numContact <= 0) echec = Echec::Contact;
     }
     if (echec == Echec::Aucun) {
-      const bool lies =
-          Fiches::Candidats()
-              .ecrire(num, {{u"NumContact"_qs, numContact}, {u"NumSoc"_qs, numSoc}})
-              .ecrit();
+      const bool lies = Fiches::Candidats()
+                            .ecrire(num, {{u"NumContact"_qs, numContact}, {u"NumSoc"_qs, numSoc}})
+                            .ecrit();
       if (!lies) {
         echec = Echec::Lien;
         erreurLien = u"lien non écrit"_qs;

@@ -107,7 +107,8 @@ bool MettreAJourCV(Integration &in, qint64 num) {
   if (r.issue == Fiches::Issue::Conflit) {
     for (const Fiches::Divergence &d : r.conflits)
       Systeme::Journaliser(u"MAJ CV : "_qs + d.colonne +
-                           u" gardé tel qu'un utilisateur l'a enregistré"_qs + in.entreParentheses());
+                           u" gardé tel qu'un utilisateur l'a enregistré"_qs +
+                           in.entreParentheses());
     Fiches::Appliquer(Fiches::Choix::PrendreLesSiennes, r.conflits, changements);
     r = Fiches::Candidats().modifier(num, changements);
   }

@@ -192,10 +192,12 @@ Resultat ImporterListeEmails(const QString &texte, const QString &categorie, con
       bool bon = num > 0;
       if (bon && !nomPartie.isEmpty()) bon = contact(num);
       if (bon)
-        bon = Fiches::Evenements().inserer({{QStringLiteral("NumSoc"), num},
+        bon = Fiches::Evenements()
+                  .inserer({{QStringLiteral("NumSoc"), num},
                             {QStringLiteral("DateEvenement"), Horloge::aujourdhui()},
                             {QStringLiteral("Utilisateur"), QStringLiteral("Reprise")},
-                            {QStringLiteral("Detail"), detail}}).num > 0;
+                            {QStringLiteral("Detail"), detail}})
+                  .num > 0;
       if (bon && t.valider()) {
         ++r.nombre;
         r.numSocSaisie = num;

@@ -156,11 +156,15 @@ QList<qint64> LierOffresCitees(qint64 numCV, qint64 numSoc, const QString &reche
             .toLongLong() > 0)
       continue;
     const QDateTime maintenant = Horloge::maintenant();
-    if (Sql::inserer(u"CVAO"_qs, {{u"NumCV"_qs, numCV},
+    // The candidate and the offer stay until the link is written.
+    Sql::Transaction tx;
+    if (!Fiches::Candidats().retenir(numCV).ecrit() || !Fiches::Offres().retenir(numAO).ecrit() ||
+        Sql::inserer(u"CVAO"_qs, {{u"NumCV"_qs, numCV},
                                   {u"NumAO"_qs, numAO},
                                   {u"Categorie"_qs, u"Candidatures reçues"_qs},
                                   {u"DateLien"_qs, maintenant},
-                                  {u"Utilisateur"_qs, u"Systeme"_qs}}) < 0) {
+                                  {u"Utilisateur"_qs, u"Systeme"_qs}}) < 0 ||
+        !tx.valider()) {
       Systeme::LogError(u"IntegrationCVparEmail-InsCVAO"_qs, 0, QString::number(numAO));
       continue;
     }

@@ -156,7 +156,7 @@ void RepriseCandidats(Execution &e) {
         doublon = true;
         const qint64 premier = trouves.first().value(u"Num"_qs).toLongLong();
         if (Fiches::Candidats().modifierTous({{u"StatutCV"_qs, u"Doublons"_qs}},
-                          Filtre(u"Num = ?"_qs, {premier})) < 0) {
+                                             Filtre(u"Num = ?"_qs, {premier})) < 0) {
           Systeme::LogError(kLieuRepriseCandidats, 0, u"MAJ Statut CV doublon"_qs);
           Systeme::Journaliser(u"Err MAJ Statut CV doublon:0:"_qs + QString::number(premier));
         }
@@ -291,24 +291,29 @@ void RepriseCandidats(Execution &e) {
             ReprisePiecesJointes(e.p.CheminZel, texte(champ(t, i, u"Origine"_qs)), numSoc,
                                  texte(champ(t, i, u"FicPhoto"_qs)), &copies);
         if (!nomFichier.isEmpty())
-          Fiches::Candidats().modifierTous({{u"NomFichier"_qs, nomFichier}}, Filtre(u"Num = ?"_qs, {numCV}));
+          Fiches::Candidats().modifierTous({{u"NomFichier"_qs, nomFichier}},
+                                           Filtre(u"Num = ?"_qs, {numCV}));
         // 6. The contact.
         const bool mobile = telephone.contains(u")6"_qs) || telephone.startsWith(u"06"_qs);
-        const qint64 numContact = Fiches::Contacts().inserer({{u"NumSoc"_qs, numSoc},
-                             {u"Prenom"_qs, a.prenom},
-                             {u"Nom"_qs, couper(a.nom, 20)},
-                             {u"Mobile"_qs, mobile ? telephone : QString(u""_qs)},
-                             {u"Telephone"_qs, mobile ? QString(u""_qs) : telephone},
-                             {u"Email"_qs, a.email},
-                             {u"Fonction"_qs, a.fonction},
-                             {u"Service"_qs, QString(u""_qs)},
-                             {u"Remarques"_qs, doublon ? u"DBL"_qs : QString(u""_qs)}}).num;
+        const qint64 numContact =
+            Fiches::Contacts()
+                .inserer({{u"NumSoc"_qs, numSoc},
+                          {u"Prenom"_qs, a.prenom},
+                          {u"Nom"_qs, couper(a.nom, 20)},
+                          {u"Mobile"_qs, mobile ? telephone : QString(u""_qs)},
+                          {u"Telephone"_qs, mobile ? QString(u""_qs) : telephone},
+                          {u"Email"_qs, a.email},
+                          {u"Fonction"_qs, a.fonction},
+                          {u"Service"_qs, QString(u""_qs)},
+                          {u"Remarques"_qs, doublon ? u"DBL"_qs : QString(u""_qs)}})
+                .num;
         // 7. History; 8. links.
         if (numContact > 0)
           RepriseHistoriqueCandidat(texte(champ(t, i, u"Remarques"_qs)), debordement, numSoc);
         if (numContact <= 0 ||
-            Fiches::Candidats().modifierTous({{u"NumContact"_qs, numContact}, {u"NumSoc"_qs, numSoc}},
-                          Filtre(u"Num = ?"_qs, {numCV})) != 1 ||
+            Fiches::Candidats().modifierTous(
+                {{u"NumContact"_qs, numContact}, {u"NumSoc"_qs, numSoc}},
+                Filtre(u"Num = ?"_qs, {numCV})) != 1 ||
             !tr.valider()) {
           echec(u"(Erreur)"_qs);
           retirer(copies, dossier, dossierCree);

@@ -56,7 +56,7 @@ void remarquesEnEvenements(const QString &t, qint64 numSoc) {
   bool ouvert = false;
   QVariantMap evt;
   auto enregistrer = [&] {
-    if (ouvert) Fiches::Evenements().inserer(evt).num;
+    if (ouvert) Fiches::Evenements().inserer(evt);
   };
   for (QString l : lignes) {
     l.remove(QLatin1Char(':'));
@@ -144,13 +144,16 @@ void RepriseOffres(Execution &e) {
               Sql::valeur(u"SELECT Num FROM Contacts WHERE Email = ? ORDER BY Num"_qs, {email})
                   .toLongLong();
           if (numContact <= 0) {
-            numContact = Fiches::Contacts().inserer({{u"NumSoc"_qs, numSoc},
-                                 {u"Nom"_qs, texte(champ(t, i, u"NomContact"_qs))},
-                                 {u"Telephone"_qs, texte(champ(t, i, u"telcontact"_qs))},
-                                 {u"Email"_qs, email},
-                                 {u"Fonction"_qs, u"Recrutement"_qs},
-                                 {u"Remarques"_qs, u"Interlocuteur AO "_qs + texte(reference)},
-                                 {u"Service"_qs, QString(u""_qs)}}).num;
+            numContact =
+                Fiches::Contacts()
+                    .inserer({{u"NumSoc"_qs, numSoc},
+                              {u"Nom"_qs, texte(champ(t, i, u"NomContact"_qs))},
+                              {u"Telephone"_qs, texte(champ(t, i, u"telcontact"_qs))},
+                              {u"Email"_qs, email},
+                              {u"Fonction"_qs, u"Recrutement"_qs},
+                              {u"Remarques"_qs, u"Interlocuteur AO "_qs + texte(reference)},
+                              {u"Service"_qs, QString(u""_qs)}})
+                    .num;
             bon = numContact > 0;
           }
         }
@@ -290,7 +293,7 @@ bool RepriseContrats(Execution &e) {
       evt.insert(u"DateEvenement"_qs, deb);
       evt.insert(u"DateCreationEvt"_qs, deb);
     }
-    Fiches::Evenements().inserer(evt).num;
+    Fiches::Evenements().inserer(evt);
   }
   return true;
 }
@@ -442,14 +445,15 @@ void RepriseAncienneBase(const Mdb::Base &ancienne) {
       const QString suffixe = QString::number(n);
       const QString nom = texte(champ(soc, i, u"contactnom"_qs + suffixe));
       if (nom.isEmpty()) continue;
-      Fiches::Contacts().inserer({{u"NumSoc"_qs, numSoc},
+      Fiches::Contacts().inserer(
+          {{u"NumSoc"_qs, numSoc},
            {u"Prenom"_qs, texte(champ(soc, i, u"contactprenom"_qs + suffixe))},
            {u"Nom"_qs, nom},
            {u"Telephone"_qs, texte(champ(soc, i, u"ContactTel"_qs + suffixe)).left(50)},
            {u"Mobile"_qs, QString(u""_qs)},
            {u"Email"_qs, texte(champ(soc, i, u"contactEmail"_qs + suffixe)).left(50)},
            {u"Fonction"_qs, texte(champ(soc, i, u"ContactFonction"_qs + suffixe)).left(50)},
-           {u"Remarques"_qs, QString(u""_qs)}}).num;
+           {u"Remarques"_qs, QString(u""_qs)}});
     }
     remarquesEnEvenements(texte(champ(soc, i, u"Remarques"_qs)), numSoc);
     tr.valider();
@@ -476,7 +480,7 @@ void RepriseAncienneBase(const Mdb::Base &ancienne) {
                      {u"Detail"_qs, detail}};
       if (quand.isValid()) ev.insert(u"DateEvenement"_qs, quand);
       if (!utilisateur.isValid()) ev.remove(u"Utilisateur"_qs);
-      Fiches::Evenements().inserer(ev).num;
+      Fiches::Evenements().inserer(ev);
     };
     Sql::Transaction tr;
     evenement(date(champ(offres, i, u"dateEmission"_qs)),

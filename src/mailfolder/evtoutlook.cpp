@@ -253,10 +253,11 @@ void MajEvtOutlook(qint64 numEvt, bool supprimer, bool garderBase) {
                       QStringLiteral("Rendez-vous non écrit dans ") + DossierCalendrier());
     return;
   }
-  Fiches::Evenements().modifierTous({{QStringLiteral("Detail"),
-                  detail + kEvtOutlook_crlf + QStringLiteral("(OTL") + uid + QLatin1Char(')')},
-                 {QStringLiteral("dtmaj"), Horloge::maintenant()}},
-                Filtre(QStringLiteral("Num = ?"), {numEvt}));
+  Fiches::Evenements().modifierTous(
+      {{QStringLiteral("Detail"),
+        detail + kEvtOutlook_crlf + QStringLiteral("(OTL") + uid + QLatin1Char(')')},
+       {QStringLiteral("dtmaj"), Horloge::maintenant()}},
+      Filtre(QStringLiteral("Num = ?"), {numEvt}));
 }
 
 }  // namespace Outlook

@@ -53,20 +53,24 @@ bool PourChaqueLigne(const QString &sql, const QVariantList &valeurs,
 
 bool ModifierSiteWeb(const QVariant &num, const QString &site) {
   return Fiches::Societes().modifierTous({{QStringLiteral("SiteWeb"), site}},
-                       Filtre(QStringLiteral("Num = ?"), {num})) >= 0;
+                                         Filtre(QStringLiteral("Num = ?"), {num})) >= 0;
 }
 
 // A contact made from a company's own name, phone and address fields.
 bool InsererContactSociete(const QVariantMap &s, const QString &fonction,
                            const QString &remarques) {
-  return Fiches::Contacts().inserer({{QStringLiteral("NumSoc"), s.value(QStringLiteral("Num"))},
-              {QStringLiteral("Nom"), texteMaintenance(s.value(QStringLiteral("NomContact")))},
-              {QStringLiteral("Prenom"), QString()},
-              {QStringLiteral("Fonction"), fonction},
-              {QStringLiteral("Telephone"), texteMaintenance(s.value(QStringLiteral("Telephone")))},
-              {QStringLiteral("Mobile"), QString()},
-              {QStringLiteral("Email"), texteMaintenance(s.value(QStringLiteral("Email")))},
-              {QStringLiteral("Remarques"), remarques}}).num >= 0;
+  return Fiches::Contacts()
+             .inserer(
+                 {{QStringLiteral("NumSoc"), s.value(QStringLiteral("Num"))},
+                  {QStringLiteral("Nom"), texteMaintenance(s.value(QStringLiteral("NomContact")))},
+                  {QStringLiteral("Prenom"), QString()},
+                  {QStringLiteral("Fonction"), fonction},
+                  {QStringLiteral("Telephone"),
+                   texteMaintenance(s.value(QStringLiteral("Telephone")))},
+                  {QStringLiteral("Mobile"), QString()},
+                  {QStringLiteral("Email"), texteMaintenance(s.value(QStringLiteral("Email")))},
+                  {QStringLiteral("Remarques"), remarques}})
+             .num >= 0;
 }
 
 }  // namespace
@@ -138,7 +142,7 @@ bool SupprimerEspacesNom() {
     for (const char *colonne : {"Nom", "Prenom"}) {
       const QString t = QString::fromLatin1(table), c = QString::fromLatin1(colonne);
       if (Fiches::Pour(t)->calculerTous(Filtre(QStringLiteral("%1 = SUBSTR(%1, 2)").arg(c)),
-                                          Filtre(c + like, {blanc})) < 0)
+                                        Filtre(c + like, {blanc})) < 0)
         return false;
     }
   }
@@ -171,12 +175,16 @@ bool CreerContactsManquants() {
     bool reussi = true;
     qint64 contact = -1;
     if (cv.value(QStringLiteral("NumC")).isNull()) {
-      contact = Fiches::Contacts().inserer({{QStringLiteral("NumSoc"), cv.value(QStringLiteral("NumSoc"))},
-           {QStringLiteral("Nom"), nom},
-           {QStringLiteral("Prenom"), prenom},
-           {QStringLiteral("Fonction"), texteMaintenance(cv.value(QStringLiteral("Fonction")))},
-           {QStringLiteral("Remarques"), QStringLiteral("Rattrapage")}}).num;
-      reussi = contact > 0 && Fiches::Candidats().modifierTous({{QStringLiteral("NumContact"), contact}}, ceCV) >= 0;
+      contact = Fiches::Contacts()
+                    .inserer({{QStringLiteral("NumSoc"), cv.value(QStringLiteral("NumSoc"))},
+                              {QStringLiteral("Nom"), nom},
+                              {QStringLiteral("Prenom"), prenom},
+                              {QStringLiteral("Fonction"),
+                               texteMaintenance(cv.value(QStringLiteral("Fonction")))},
+                              {QStringLiteral("Remarques"), QStringLiteral("Rattrapage")}})
+                    .num;
+      reussi = contact > 0 && Fiches::Candidats().modifierTous(
+                                  {{QStringLiteral("NumContact"), contact}}, ceCV) >= 0;
     }
     if (reussi && cv.value(QStringLiteral("NumS")).isNull()) {
       QVariantMap societe;
@@ -188,11 +196,11 @@ bool CreerContactsManquants() {
       societe.insert(QStringLiteral("NomContact"), prenom + QLatin1Char(' ') + nom);
       societe.insert(QStringLiteral("Categorie"), QStringLiteral("CANDIDATS"));
       const qint64 soc = Fiches::Societes().inserer(societe).num;
-      reussi = soc > 0 &&
-               Fiches::Candidats().modifierTous({{QStringLiteral("NumSoc"), soc}}, ceCV) >= 0;
+      reussi =
+          soc > 0 && Fiches::Candidats().modifierTous({{QStringLiteral("NumSoc"), soc}}, ceCV) >= 0;
       if (reussi && contact > 0)
         reussi = Fiches::Contacts().modifierTous({{QStringLiteral("NumSoc"), soc}},
-                               Filtre(QStringLiteral("Num = ?"), {contact})) >= 0;
+                                                 Filtre(QStringLiteral("Num = ?"), {contact})) >= 0;
     }
     // A candidate whose rows could not all be written is left as it was; the next goes on.
     if (!reussi || !t.valider()) {

@@ -43,11 +43,13 @@ bool ajouterLigne(qint64 numEvenement, const QString &ligne) {
 
 bool nouvelEvenement(qint64 numSoc, const QString &detail) {
   const QDateTime maintenant = Horloge::maintenant();
-  return Fiches::Evenements().inserer({{QStringLiteral("NumSoc"), numSoc},
+  return Fiches::Evenements()
+             .inserer({{QStringLiteral("NumSoc"), numSoc},
                        {QStringLiteral("DateEvenement"), maintenant},
                        {QStringLiteral("DateCreationEvt"), maintenant},
                        {QStringLiteral("Utilisateur"), principale().Utilisateur},
-                       {QStringLiteral("Detail"), detail}}).num > 0;
+                       {QStringLiteral("Detail"), detail}})
+             .num > 0;
 }
 
 bool insererLien(qint64 numCV, qint64 numAO, const QString &categorie, const QVariant &date,
@@ -195,18 +197,17 @@ int ajouterAuxEvenementsDuCandidat(qint64 numCV, const QString &marque, const QS
 }  // namespace
 
 int JournaliserChangementCategorie(qint64 numCV, qint64 numAO, const QString &categorie) {
-  return ajouterAuxEvenementsDuCandidat(
-      numCV, MarqueurLien(numAO) + kCRLFLiens,
-      kCRLFLiens + QStringLiteral(" Ajouté aux ") + categorie + QStringLiteral(" par ") +
-          principale().Utilisateur + QStringLiteral(" le ") + Aujourdhui());
+  return ajouterAuxEvenementsDuCandidat(numCV, MarqueurLien(numAO) + kCRLFLiens,
+                                        kCRLFLiens + QStringLiteral(" Ajouté aux ") + categorie +
+                                            QStringLiteral(" par ") + principale().Utilisateur +
+                                            QStringLiteral(" le ") + Aujourdhui());
 }
 
 int JournaliserChangementCategorieCarte(qint64 numCV, const QString &referenceAO,
                                         const QString &categorie, const QString &proprietaire) {
-  return ajouterAuxEvenementsDuCandidat(
-      numCV, QLatin1Char('(') + referenceAO + QLatin1Char(')'),
-      kCRLFLiens + Aujourdhui() + QStringLiteral(" Ajouté aux ") + categorie +
-          QStringLiteral(" par ") + proprietaire);
+  return ajouterAuxEvenementsDuCandidat(numCV, QLatin1Char('(') + referenceAO + QLatin1Char(')'),
+                                        kCRLFLiens + Aujourdhui() + QStringLiteral(" Ajouté aux ") +
+                                            categorie + QStringLiteral(" par ") + proprietaire);
 }
 
 bool JournaliserAssociation(qint64 numSoc, qint64 numAO, const QString &libelle) {
@@ -226,7 +227,8 @@ bool JournaliserDetachement(qint64 numSoc, qint64 numAO) {
 
 int EffacerJournalOffre(qint64 numAO, const QDate &dateCreation) {
   const QDateTime depuis = QDateTime(dateCreation, QTime(0, 0)).addDays(-1);
-  return Fiches::Evenements().supprimerTous(Filtre(QStringLiteral("DateCreationEvt >= ? AND Detail LIKE ?") + Sql::clauseEchappement(),
+  return Fiches::Evenements().supprimerTous(
+      Filtre(QStringLiteral("DateCreationEvt >= ? AND Detail LIKE ?") + Sql::clauseEchappement(),
              {depuis, contenant(MarqueurLien(numAO) + kCRLFLiens)}));
 }
 

@@ -367,9 +367,9 @@ ResultatEnregistrement modifierAO(Fiche &f, const QVariantMap &colonnes, const D
   Fiches::Changements changements =
       Fiches::Difference(QStringLiteral("AO"), depart.ligne, avant, colonnes);
   Fiches::Choix choix = Fiches::Choix::Aucun;
-  const Fiches::Resultat e = Fiches::EnregistrerAvecQuestion(
-      Fiches::Offres(), num, changements, &choix,
-      [&libelles](const QString &c) { return libelles.value(c); });
+  const Fiches::Resultat e =
+      Fiches::EnregistrerAvecQuestion(Fiches::Offres(), num, changements, &choix,
+                                      [&libelles](const QString &c) { return libelles.value(c); });
   if (e.issue == Fiches::Issue::Conflit) {
     r.conflit = true;
     r.rouvrir = choix == Fiches::Choix::Rouvrir;
@@ -388,7 +388,7 @@ ResultatEnregistrement modifierAO(Fiche &f, const QVariantMap &colonnes, const D
   for (auto it = e.ligne.cbegin(); it != e.ligne.cend(); ++it) {
     if (changements.contains(it.key()) || !f.contains(it.key()) ||
         Fiches::MemeValeur(QStringLiteral("AO"), it.key(), it.value(),
-                             depart.ligne.value(it.key())))
+                           depart.ligne.value(it.key())))
       continue;
     f.insert(it.key(), TexteValeur(it.value()));
   }
@@ -400,8 +400,7 @@ ResultatEnregistrement modifierAO(Fiche &f, const QVariantMap &colonnes, const D
 }  // namespace
 
 ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)> &analyser,
-                                     const QMap<QString, QString> &libelles,
-                                     const Depart &depart) {
+                                     const QMap<QString, QString> &libelles, const Depart &depart) {
   ResultatEnregistrement r;
   const QString lieu = QStringLiteral("FormAO MAJ");
   r.nouveau = f.value(cleOffre("Num")).trimmed().isEmpty();
@@ -460,21 +459,23 @@ ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)
         const qint64 n = Fiches::Societes().inserer(soc).num;
         if (n > 0) {
           numSoc = n;
-          Fiches::Contacts().inserer({{cleOffre("NumSoc"), n},
-                        {cleOffre("Nom"), QStringLiteral("Contact")},
-                        {cleOffre("Prenom"), QString()},
-                        {cleOffre("Telephone"), f.value(cleOffre("Telephone"))},
-                        {cleOffre("Mobile"), QString()},
-                        {cleOffre("Email"), email},
-                        {cleOffre("Fonction"), QStringLiteral("Ressources Humaines")},
-                        {cleOffre("Remarques"), QStringLiteral("Contact appel d offre")},
-                        {cleOffre("Service"), QString()}}).num;
+          Fiches::Contacts().inserer(
+              {{cleOffre("NumSoc"), n},
+               {cleOffre("Nom"), QStringLiteral("Contact")},
+               {cleOffre("Prenom"), QString()},
+               {cleOffre("Telephone"), f.value(cleOffre("Telephone"))},
+               {cleOffre("Mobile"), QString()},
+               {cleOffre("Email"), email},
+               {cleOffre("Fonction"), QStringLiteral("Ressources Humaines")},
+               {cleOffre("Remarques"), QStringLiteral("Contact appel d offre")},
+               {cleOffre("Service"), QString()}});
           const QDateTime maintenant = Horloge::maintenant();
-          Fiches::Evenements().inserer({{cleOffre("NumSoc"), n},
-                        {cleOffre("DateEvenement"), maintenant},
-                        {cleOffre("DateCreationEvt"), maintenant},
-                        {cleOffre("Utilisateur"), QStringLiteral("Systeme")},
-                        {cleOffre("Detail"), QStringLiteral("Création société par anayse AO")}}).num;
+          Fiches::Evenements().inserer(
+              {{cleOffre("NumSoc"), n},
+               {cleOffre("DateEvenement"), maintenant},
+               {cleOffre("DateCreationEvt"), maintenant},
+               {cleOffre("Utilisateur"), QStringLiteral("Systeme")},
+               {cleOffre("Detail"), QStringLiteral("Création société par anayse AO")}});
         }
       }
     }
@@ -506,7 +507,7 @@ ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)
     if (f.value(cleOffre("ReferenceAO")).isEmpty()) {
       const QString ref = QStringLiteral("AO-") + QString::number(num);
       if (Fiches::Offres().modifierTous({{cleOffre("ReferenceAO"), ref}},
-                        Filtre(QStringLiteral("Num = ?"), {num})) < 0) {
+                                        Filtre(QStringLiteral("Num = ?"), {num})) < 0) {
         r.erreur = erreurBase();
         Systeme::LogError(lieu, 0, r.erreur);
         return r;
@@ -514,14 +515,15 @@ ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)
       f.insert(cleOffre("ReferenceAO"), ref);
     }
     const QDateTime maintenant = Horloge::maintenant();
-    Fiches::Evenements().inserer({{cleOffre("NumSoc"), lireEntier(f.value(cleOffre("NumSoc"))).value_or(0)},
-                  {cleOffre("DateEvenement"), maintenant},
-                  {cleOffre("DateCreationEvt"), maintenant},
-                  {cleOffre("Utilisateur"), principale().Utilisateur},
-                  {cleOffre("Detail"), QStringLiteral("Appel d offre référence : ") +
-                                           f.value(cleOffre("ReferenceAO")) +
-                                           QStringLiteral(" - ") + f.value(cleOffre("Fonction")) +
-                                           kCRLFOffre + marqueurInterne(num)}}).num;
+    Fiches::Evenements().inserer(
+        {{cleOffre("NumSoc"), lireEntier(f.value(cleOffre("NumSoc"))).value_or(0)},
+         {cleOffre("DateEvenement"), maintenant},
+         {cleOffre("DateCreationEvt"), maintenant},
+         {cleOffre("Utilisateur"), principale().Utilisateur},
+         {cleOffre("Detail"), QStringLiteral("Appel d offre référence : ") +
+                                  f.value(cleOffre("ReferenceAO")) + QStringLiteral(" - ") +
+                                  f.value(cleOffre("Fonction")) + kCRLFOffre +
+                                  marqueurInterne(num)}});
   }
   if (!tr.valider()) {
     r.erreur = erreurBase();

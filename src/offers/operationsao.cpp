@@ -17,7 +17,8 @@ qint64 Dupliquer(qint64 num, bool avecLiens) {
   ligne.remove(QStringLiteral("Num"));
   const qint64 nouveau = Fiches::Offres().inserer(ligne).num;
   if (nouveau <= 0) return 0;
-  if (Fiches::Offres().modifierTous({{QStringLiteral("ReferenceAO"), QStringLiteral("AO-") + QString::number(nouveau)}},
+  if (Fiches::Offres().modifierTous(
+          {{QStringLiteral("ReferenceAO"), QStringLiteral("AO-") + QString::number(nouveau)}},
           Filtre(QStringLiteral("Num = ?"), {nouveau})) < 0)
     return 0;
   if (avecLiens && ModLiensAO::CopierLiens(num, nouveau) < 0) return 0;
@@ -31,17 +32,16 @@ QString RemarqueCloture() {
 
 bool Clore(qint64 num) {
   return Fiches::Offres().calculerTous(
-             Filtre(QStringLiteral("EtatAO = ?, Remarques = ") +
-                        Sql::concat({QStringLiteral("COALESCE(Remarques, '')"),
-                                     QStringLiteral("?")}),
-                    {QStringLiteral("Clos"), RemarqueCloture()}),
+             Filtre(
+                 QStringLiteral("EtatAO = ?, Remarques = ") +
+                     Sql::concat({QStringLiteral("COALESCE(Remarques, '')"), QStringLiteral("?")}),
+                 {QStringLiteral("Clos"), RemarqueCloture()}),
              Filtre(QStringLiteral("Num = ?"), {num})) >= 0;
 }
 
 bool Supprimer(qint64 num) {
   Sql::Transaction tr;
-  if (Fiches::Offres().supprimerTous(Filtre(QStringLiteral("Num = ?"), {num})) < 0)
-    return false;
+  if (Fiches::Offres().supprimerTous(Filtre(QStringLiteral("Num = ?"), {num})) < 0) return false;
   if (!ModLiensAO::SupprimerLiensOffre(num)) return false;
   return tr.valider();
 }

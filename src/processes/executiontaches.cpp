@@ -108,8 +108,9 @@ void execution_marquer(const LigneTache &l, const QString &marque) {
   const QString actuel =
       Sql::valeur(QStringLiteral("SELECT Detail FROM Evenements WHERE Num = ?"), {l.num})
           .toString();
-  Fiches::Evenements().modifierTous({{QStringLiteral("Detail"), execution_sansReservation(actuel) + suffixe}},
-                Filtre(QStringLiteral("Num = ?"), {l.num}));
+  Fiches::Evenements().modifierTous(
+      {{QStringLiteral("Detail"), execution_sansReservation(actuel) + suffixe}},
+      Filtre(QStringLiteral("Num = ?"), {l.num}));
 }
 
 void execution_liberer(const LigneTache &l) {
@@ -205,7 +206,7 @@ Issue execution_categorie(const LigneTache &l, const QString &detail, qsizetype 
                           bool *categories) {
   const QString categorie = execution_parametreLigne(detail, pos, LibelleTache(5));
   if (Fiches::Societes().modifierTous({{QStringLiteral("Categorie"), categorie}},
-                    Filtre(QStringLiteral("Num = ?"), {l.numSoc})) < 0)
+                                      Filtre(QStringLiteral("Num = ?"), {l.numSoc})) < 0)
     return Issue::Erreur;
   *categories = true;
   Systeme::PurgerCache();

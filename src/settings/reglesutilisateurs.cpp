@@ -45,7 +45,7 @@ QString reglesUtil_dateAffichee(const QVariant &v) {
   if (!d.isValid()) return v.toString();
   return QLocale(QLocale::French, QLocale::France)
       .toString(d, d.time() == QTime(0, 0) ? QStringLiteral("dd/MM/yyyy")
-                                            : QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+                                           : QStringLiteral("dd/MM/yyyy HH:mm:ss"));
 }
 
 }  // namespace
@@ -53,10 +53,10 @@ QString reglesUtil_dateAffichee(const QVariant &v) {
 Liste Charger() {
   Liste l;
   bool ok = false;
-  const QList<QVariantMap> lignes = Sql::lignes(
-      QStringLiteral("SELECT Num, Utilisateur, ComputerName FROM Utilisateurs ORDER BY "
-                     "Utilisateur, Num"),
-      {}, &ok);
+  const QList<QVariantMap> lignes =
+      Sql::lignes(QStringLiteral("SELECT Num, Utilisateur, ComputerName FROM Utilisateurs ORDER BY "
+                                 "Utilisateur, Num"),
+                  {}, &ok);
   if (!ok) return l;
   l.ok = true;
   for (const QVariantMap &r : lignes) {
@@ -65,7 +65,8 @@ Liste Charger() {
     l.lignes << Ligne{poste.isEmpty() ? nom : nom + QStringLiteral(" sur ") + poste,
                       r.value(QStringLiteral("Num")).toLongLong()};
   }
-  l.legende = QStringLiteral("Utilisateurs identifiés (%1)").arg(qMax<qsizetype>(0, lignes.size() - 1));
+  l.legende =
+      QStringLiteral("Utilisateurs identifiés (%1)").arg(qMax<qsizetype>(0, lignes.size() - 1));
   return l;
 }
 
@@ -91,8 +92,7 @@ bool EstLigneSysteme(const QString &userName) {
 }
 
 bool EstUtilisateurCourant(const QString &userName, const QString &computerName) {
-  return userName == Fonctionnel::CleUtilisateur() &&
-         computerName == Fonctionnel::CleOrdinateur();
+  return userName == Fonctionnel::CleUtilisateur() && computerName == Fonctionnel::CleOrdinateur();
 }
 
 Fiche Lire(qint64 num) {
@@ -151,8 +151,8 @@ Suppression Supprimer(const Fiche &fiche) {
     Systeme::AfficherMessage(QStringLiteral("Vous n'avez pas accès à cette fonctionnalité"));
     return Suppression::SansDroit;
   }
-  if (Systeme::AfficherMessage(
-          QStringLiteral("Confirmez-vous la suppression de cet Utilisateur ?"), true) != 1)
+  if (Systeme::AfficherMessage(QStringLiteral("Confirmez-vous la suppression de cet Utilisateur ?"),
+                               true) != 1)
     return Suppression::Annulee;
   const int n = Sql::supprimer(QStringLiteral("Utilisateurs"),
                                Filtre(QStringLiteral("Num = ?"), {fiche.num}));
@@ -211,8 +211,7 @@ FinFiche Enregistrer(const Fiche &fiche, QString *ancienNom) {
   };
   const QVariantList ligne = {fiche.UserName, fiche.ComputerName};
   // A command of the shared records' writers, counted as one step of the rename.
-  auto reaffecterA = [&ok, &nouveau, &ancien](const Fiches::Ecrivain &e,
-                                                const QString &colonne) {
+  auto reaffecterA = [&ok, &nouveau, &ancien](const Fiches::Ecrivain &e, const QString &colonne) {
     if (!ok) return;
     ok = e.modifierTous({{colonne, nouveau}}, Filtre(colonne + QStringLiteral(" = ?"), {ancien})) >=
          0;
@@ -243,9 +242,9 @@ FinFiche Enregistrer(const Fiche &fiche, QString *ancienNom) {
     if (ok && !lignes.isEmpty()) {
       QString texte = lignes.first().value(QStringLiteral("Parametres")).toString();
       texte = MettreAJourCle(texte, kRglUtilCleService, fiche.Service, true);
-      texte = MettreAJourCle(texte, kRglUtilCleCalendrier,
-                             fiche.CalendrierMasque ? QStringLiteral("1") : QStringLiteral("0"),
-                             true);
+      texte =
+          MettreAJourCle(texte, kRglUtilCleCalendrier,
+                         fiche.CalendrierMasque ? QStringLiteral("1") : QStringLiteral("0"), true);
       executer(QStringLiteral("UPDATE Utilisateurs SET Parametres = ? WHERE Num = ?"),
                {texte, lignes.first().value(QStringLiteral("Num"))});
     }

@@ -1,10 +1,10 @@
 #include "shell/modem.h"
 
-#include <algorithm>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QRegularExpression>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 #include "common/chaines.h"
@@ -316,11 +316,13 @@ void Modem::traiterNumero(const QString &ligne, const QString &recu) {
                  appelant->value(QStringLiteral("Fonction")).toString() + CRLF + CRLF;
     // Every identified call gets its own event, with the time of the call.
     const qint64 evt =
-        Fiches::Evenements().inserer({{QStringLiteral("NumSoc"), numSoc},
+        Fiches::Evenements()
+            .inserer({{QStringLiteral("NumSoc"), numSoc},
                       {QStringLiteral("DateEvenement"), maintenant},
                       {QStringLiteral("Utilisateur"), QStringLiteral("Systeme")},
                       {QStringLiteral("Detail"),
-                       QStringLiteral("Réception appel téléphonique ") + CRLF + m_contenu}}).num;
+                       QStringLiteral("Réception appel téléphonique ") + CRLF + m_contenu}})
+            .num;
     if (evt < 0)
       Systeme::LogError(QStringLiteral("LireAppelEntrant"), 0,
                         QStringLiteral("Evénement de l'appel non écrit"));

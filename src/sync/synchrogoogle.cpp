@@ -180,8 +180,8 @@ bool majEvenementLocal(const QVariantMap &local, const GCalEvent &e, const QStri
   const QString detail = local.value(QStringLiteral("Detail")).toString();
   const QString nouveau = detailRemplace(detail, texte);
   if (nouveau != detail) colonnes.insert(QStringLiteral("Detail"), nouveau);
-  return Fiches::Evenements().modifierTous(colonnes,
-                       Filtre(QStringLiteral("Num = ?"), {local.value(QStringLiteral("Num"))})) >=
+  return Fiches::Evenements().modifierTous(
+             colonnes, Filtre(QStringLiteral("Num = ?"), {local.value(QStringLiteral("Num"))})) >=
          0;
 }
 
@@ -242,12 +242,14 @@ void IntegrerEvenementGoogle(ContexteSynchro &c, const GCalEvent &e) {
     if (egal.isEmpty()) {
       // The pair stands or falls together: no link without its event, no event left unlinked.
       Sql::Transaction t;
-      const qint64 num = Fiches::Evenements().inserer({{QStringLiteral("NumSoc"), numSoc},
+      const qint64 num = Fiches::Evenements()
+                             .inserer({{QStringLiteral("NumSoc"), numSoc},
                                        {QStringLiteral("DateEvenement"), e.dateheureDebut},
                                        {QStringLiteral("DateCreationEvt"), e.created},
                                        {QStringLiteral("Utilisateur"), principale().Utilisateur},
                                        {QStringLiteral("Detail"), texte},
-                                       {QStringLiteral("dtmaj"), stamp}}).num;
+                                       {QStringLiteral("dtmaj"), stamp}})
+                             .num;
       if (num <= 0 || !insererLien(c, e.id, num, stamp) || !t.valider()) {
         if (num > 0 && !c.Liens.isEmpty() && c.Liens.last().NumEvt == QString::number(num))
           c.Liens.removeLast();

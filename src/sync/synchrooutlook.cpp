@@ -90,9 +90,10 @@ void synchroOutlook_envoyer(synchroOutlook_Index &index, BilanSynchroOutlook &bi
       if (uid.isEmpty() || index.uids.contains(uid) || !index.complet ||
           !synchroOutlook_calendrierLisible())
         continue;
-      if (Fiches::Evenements().modifierTous({{QStringLiteral("Utilisateur"), QStringLiteral("DELETED")},
-                         {QStringLiteral("dtmaj"), synchroOutlook_tampon()}},
-                        Filtre(QStringLiteral("Num = ?"), {num})) > 0) {
+      if (Fiches::Evenements().modifierTous(
+              {{QStringLiteral("Utilisateur"), QStringLiteral("DELETED")},
+               {QStringLiteral("dtmaj"), synchroOutlook_tampon()}},
+              Filtre(QStringLiteral("Num = ?"), {num})) > 0) {
         ++bilan.supprimes;
         GCalModule::SupprEvtGoogle(num);
       }
@@ -133,7 +134,8 @@ void synchroOutlook_envoyer(synchroOutlook_Index &index, BilanSynchroOutlook &bi
     index.uids.insert(uid);
     index.debuts.insert(r.debut);
     if (!detail.contains(QLatin1String("(OTL")))
-      Fiches::Evenements().modifierTous({{QStringLiteral("Detail"),
+      Fiches::Evenements().modifierTous(
+          {{QStringLiteral("Detail"),
             detail + kSynchroOutlook_crlf + QStringLiteral("(OTL") + uid + QLatin1Char(')')},
            {QStringLiteral("dtmaj"), synchroOutlook_tampon()}},
           Filtre(QStringLiteral("Num = ?"), {num}));
@@ -177,7 +179,8 @@ void synchroOutlook_recevoir(BilanSynchroOutlook &bilan) {
     if (!lies.isEmpty()) {
       const QVariantMap &e = lies.first();
       if (Sql::lireDateHeure(e.value(QStringLiteral("DateEvenement"))) != r.debut &&
-          Fiches::Evenements().modifierTous({{QStringLiteral("DateEvenement"), r.debut},
+          Fiches::Evenements().modifierTous(
+              {{QStringLiteral("DateEvenement"), r.debut},
                {QStringLiteral("dtmaj"), synchroOutlook_tampon()}},
               Filtre(QStringLiteral("Num = ?"), {e.value(QStringLiteral("Num")).toLongLong()})) > 0)
         ++bilan.deplaces;
@@ -193,12 +196,14 @@ void synchroOutlook_recevoir(BilanSynchroOutlook &bilan) {
       detail += QStringLiteral("pendant %1mn").arg(minutes);
     if (r.recurrent) detail += kSynchroOutlook_crlf + QStringLiteral("Evènement récurrent");
     detail += kSynchroOutlook_crlf + QStringLiteral("(OTL") + r.uid + QLatin1Char(')');
-    if (Fiches::Evenements().inserer({{QStringLiteral("NumSoc"), -1},
+    if (Fiches::Evenements()
+            .inserer({{QStringLiteral("NumSoc"), -1},
                       {QStringLiteral("DateEvenement"), r.debut},
                       {QStringLiteral("DateCreationEvt"), QDateTime(aujourdhui, QTime(0, 0))},
                       {QStringLiteral("Utilisateur"), principale().Utilisateur},
                       {QStringLiteral("Detail"), detail},
-                      {QStringLiteral("dtmaj"), synchroOutlook_tampon()}}).num > 0)
+                      {QStringLiteral("dtmaj"), synchroOutlook_tampon()}})
+            .num > 0)
       ++bilan.importes;
   }
 }

@@ -199,14 +199,16 @@ Capture IntegrerIdentite(const QString &ligne) {
     return sansEmail;
   };
   auto contact = [&](qint64 soc, const QString &nomC) {
-    return Fiches::Contacts().inserer({{QStringLiteral("NumSoc"), soc},
-                         {QStringLiteral("Prenom"), prenom},
-                         {QStringLiteral("Nom"), nomC},
-                         {QStringLiteral("Telephone"), tel.left(50)},
-                         {QStringLiteral("Mobile"), mobile},
-                         {QStringLiteral("Email"), email.left(50)},
-                         {QStringLiteral("Fonction"), fonction.left(50)},
-                         {QStringLiteral("Remarques"), QString("")}}).num;
+    return Fiches::Contacts()
+        .inserer({{QStringLiteral("NumSoc"), soc},
+                  {QStringLiteral("Prenom"), prenom},
+                  {QStringLiteral("Nom"), nomC},
+                  {QStringLiteral("Telephone"), tel.left(50)},
+                  {QStringLiteral("Mobile"), mobile},
+                  {QStringLiteral("Email"), email.left(50)},
+                  {QStringLiteral("Fonction"), fonction.left(50)},
+                  {QStringLiteral("Remarques"), QString("")}})
+        .num;
   };
 
   if (numSoc == 0) {
@@ -248,12 +250,14 @@ Capture IntegrerIdentite(const QString &ligne) {
     r.numContact = contact(numSoc, nomContact(societe));
     if (r.numContact <= 0) return echec(QStringLiteral("création du contact"));
     const QDateTime maintenant = Horloge::maintenant();
-    if (Fiches::Evenements().inserer({{QStringLiteral("NumSoc"), numSoc},
+    if (Fiches::Evenements()
+            .inserer({{QStringLiteral("NumSoc"), numSoc},
                       {QStringLiteral("Detail"),
                        QStringLiteral("Création société depuis internet :") + identitesWeb_crlf},
                       {QStringLiteral("DateEvenement"), maintenant},
                       {QStringLiteral("DateCreationEvt"), maintenant},
-                      {QStringLiteral("Utilisateur"), QStringLiteral("System")}}).num <= 0)
+                      {QStringLiteral("Utilisateur"), QStringLiteral("System")}})
+            .num <= 0)
       return echec(QStringLiteral("création de l'évènement"));
     if (!transaction.valider()) return echec(QStringLiteral("validation"));
     principale().NumContactProcessus = r.numContact;
@@ -297,8 +301,8 @@ Capture IntegrerIdentite(const QString &ligne) {
   completerSiVide("Telephone", tel, 15);
   completerSiVide("CP", cp, 7);
   completerSiVide("Ville", ville, 30);
-  if (!completer.isEmpty() && Fiches::Societes().modifierTous(completer,
-                                            Filtre(QStringLiteral("Num = ?"), {numSoc})) < 0)
+  if (!completer.isEmpty() &&
+      Fiches::Societes().modifierTous(completer, Filtre(QStringLiteral("Num = ?"), {numSoc})) < 0)
     return echec(QStringLiteral("complément de la société"));
   if (!transaction.valider()) return echec(QStringLiteral("validation"));
   if (r.numContact > 0) principale().NumContactProcessus = r.numContact;

@@ -241,7 +241,7 @@ qint64 ImporterCVWeb() {
   const QString origine = OrigineDepuisAdresse(e.AdresseCVWeb);
   if (!origine.isEmpty())
     Fiches::Candidats().modifierTous({{QStringLiteral("OrigineCV"), origine}},
-                  Filtre(QStringLiteral("Num = ?"), {num}));
+                                     Filtre(QStringLiteral("Num = ?"), {num}));
   lectureRecherche_surligner(cle);
   return num;
 }

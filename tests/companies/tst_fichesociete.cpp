@@ -23,10 +23,10 @@
 #include "data/parametres.h"
 #include "data/processus.h"
 #include "data/sql.h"
-#include "support/environnement.h"
 #include "support/data/autreposte.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
+#include "support/environnement.h"
 #include "ui/controles.h"
 
 namespace {
@@ -518,10 +518,10 @@ class TstFicheSociete : public QObject {
   // a company's words, and nothing is created for it.
   void deuxPostes_data() {
     QTest::addColumn<Support::Moteur>("moteur");
-    QTest::addColumn<QVariantMap>("parB");   // empty: B deletes the company
-    QTest::addColumn<QString>("champA");     // what A types ("" : the quick entry)
+    QTest::addColumn<QVariantMap>("parB");  // empty: B deletes the company
+    QTest::addColumn<QString>("champA");    // what A types ("" : the quick entry)
     QTest::addColumn<QString>("texteA");
-    QTest::addColumn<int>("reponse");        // A's answer to the question (0: none asked)
+    QTest::addColumn<int>("reponse");  // A's answer to the question (0: none asked)
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QVariantMap>("ligne");  // the row afterwards
     QTest::addColumn<QVariantMap>("carte");  // what the card shows afterwards
@@ -539,8 +539,8 @@ class TstFicheSociete : public QObject {
                            QVariantMap{{"Telephone", tel}, {"Free2", "Salon A"}});
     Support::lignesMoteurs(
         "renommage puis enregistrement",
-        QVariantMap{{"RaisonSociale", "Azur Conseil"}, {"Telephone", tel}},
-        QStringLiteral("Free2"), QStringLiteral("Salon A"), 0, QStringList(),
+        QVariantMap{{"RaisonSociale", "Azur Conseil"}, {"Telephone", tel}}, QStringLiteral("Free2"),
+        QStringLiteral("Salon A"), 0, QStringList(),
         QVariantMap{{"RaisonSociale", "Azur Conseil"}, {"Telephone", tel}, {"Free2", "Salon A"}},
         QVariantMap{{"RaisonSociale", "Azur Conseil"}, {"Free2", "Salon A"}});
     Support::lignesMoteurs("même champ, garder les miennes", QVariantMap{{"Free2", "Salon B"}},
@@ -577,8 +577,7 @@ class TstFicheSociete : public QObject {
     FormProspect *f = ecran();
     FicheSociete *c = f->Carte;
     montrer(f, s.azur);
-    const int evenements =
-        Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements")).toInt();
+    const int evenements = Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements")).toInt();
 
     // B's change, while A's card shows the company as it was.
     const Fiches::Resultat rb = b.faire([&] {
@@ -593,8 +592,7 @@ class TstFicheSociete : public QObject {
       f->setTexteSaisi(texteA);
       f->ValiderSaisie_Click();
       // Nothing is created for a company that is gone; the sentence stays to be used again.
-      QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements")).toInt(),
-               evenements);
+      QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements")).toInt(), evenements);
       QCOMPARE(f->texteSaisi(), texteA);
     } else {
       taper(c, champA.toLatin1().constData(), texteA);
@@ -605,7 +603,8 @@ class TstFicheSociete : public QObject {
       QVERIFY(!Sql::existe(QStringLiteral("SELECT 1 FROM Societes WHERE Num = ?"), {s.azur}));
       return;
     }
-    const QVariantMap l = Sql::ligne(QStringLiteral("SELECT * FROM Societes WHERE Num = ?"), {s.azur});
+    const QVariantMap l =
+        Sql::ligne(QStringLiteral("SELECT * FROM Societes WHERE Num = ?"), {s.azur});
     for (auto it = ligne.cbegin(); it != ligne.cend(); ++it)
       QCOMPARE(l.value(it.key()).toString(), it.value().toString());
     // Nothing else of the company moved: B's other fields and A's untouched ones.

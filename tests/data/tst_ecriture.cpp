@@ -68,23 +68,23 @@ class TstEcriture : public QObject {
     Support::lignesMoteurs("champs différents", m({{"Telephone", "02 99 00 00 02"}}),
                            m({{"Ville", "Lyon"}}), Issue::Ecrit, QStringList(),
                            m({{"Telephone", "02 99 00 00 02"}, {"Ville", "Lyon"}}));
-    Support::lignesMoteurs(
-        "renommage puis enregistrement",
-        m({{"RaisonSociale", "Azur Conseil"}, {"Telephone", "02 99 00 00 02"}}),
-        m({{"Email", "contact@azur.fr"}}), Issue::Ecrit, QStringList(),
-        m({{"RaisonSociale", "Azur Conseil"},
-           {"Telephone", "02 99 00 00 02"},
-           {"Email", "contact@azur.fr"}}));
+    Support::lignesMoteurs("renommage puis enregistrement",
+                           m({{"RaisonSociale", "Azur Conseil"}, {"Telephone", "02 99 00 00 02"}}),
+                           m({{"Email", "contact@azur.fr"}}), Issue::Ecrit, QStringList(),
+                           m({{"RaisonSociale", "Azur Conseil"},
+                              {"Telephone", "02 99 00 00 02"},
+                              {"Email", "contact@azur.fr"}}));
     Support::lignesMoteurs("même champ", m({{"Telephone", "02 99 00 00 02"}}),
-                           m({{"Telephone", "03 88 00 00 03"}, {"Ville", "Lyon"}}),
-                           Issue::Conflit, QStringList{QStringLiteral("Telephone")},
+                           m({{"Telephone", "03 88 00 00 03"}, {"Ville", "Lyon"}}), Issue::Conflit,
+                           QStringList{QStringLiteral("Telephone")},
                            m({{"Telephone", "02 99 00 00 02"}, {"Ville", "Paris"}}));
     Support::lignesMoteurs("même valeur des deux côtés", m({{"Telephone", "03 88 00 00 03"}}),
                            m({{"Telephone", "03 88 00 00 03"}}), Issue::Ecrit, QStringList(),
                            m({{"Telephone", "03 88 00 00 03"}}));
     Support::lignesMoteurs("nombre et date", m({{"CA", 2000}, {"DateCreation", QDate(2021, 1, 2)}}),
                            m({{"CA", 1750.25}, {"DateCreation", QDate(2022, 3, 4)}}),
-                           Issue::Conflit, QStringList{QStringLiteral("CA"), QStringLiteral("DateCreation")},
+                           Issue::Conflit,
+                           QStringList{QStringLiteral("CA"), QStringLiteral("DateCreation")},
                            m({{"CA", 2000}, {"DateCreation", QDate(2021, 1, 2)}}));
   }
   void deuxPostes() {
@@ -104,8 +104,8 @@ class TstEcriture : public QObject {
     const QVariantMap lueParA = lire(QStringLiteral("Societes"), num);
     const QVariantMap lueParB = b.faire([&] { return lire(QStringLiteral("Societes"), num); });
     QCOMPARE(lueParB, lueParA);
-    const Fiches::Resultat rb = b.faire(
-        [&] { return Fiches::Societes().modifier(num, Fiches::Depuis(lueParB, parB)); });
+    const Fiches::Resultat rb =
+        b.faire([&] { return Fiches::Societes().modifier(num, Fiches::Depuis(lueParB, parB)); });
     QCOMPARE(rb.issue, Issue::Ecrit);
 
     const Fiches::Resultat ra = Fiches::Societes().modifier(num, Fiches::Depuis(lueParA, parA));
@@ -114,26 +114,26 @@ class TstEcriture : public QObject {
     for (const Fiches::Divergence &d : ra.conflits) {
       colonnes << d.colonne;
       QVERIFY(Fiches::MemeValeur(QStringLiteral("Societes"), d.colonne, d.depart,
-                                   lueParA.value(d.colonne)));
+                                 lueParA.value(d.colonne)));
       QVERIFY(Fiches::MemeValeur(QStringLiteral("Societes"), d.colonne, d.votre,
-                                   parA.value(d.colonne)));
+                                 parA.value(d.colonne)));
       QVERIFY(Fiches::MemeValeur(QStringLiteral("Societes"), d.colonne, d.autre,
-                                   parB.value(d.colonne)));
+                                 parB.value(d.colonne)));
     }
     QCOMPARE(colonnes, conflits);
     // The row as both stations now read it, and as the writer handed it back.
     const QVariantMap ligne = lire(QStringLiteral("Societes"), num);
     for (auto it = apres.cbegin(); it != apres.cend(); ++it) {
       QVERIFY2(Fiches::MemeValeur(QStringLiteral("Societes"), it.key(), ligne.value(it.key()),
-                                    it.value()),
+                                  it.value()),
                qPrintable(it.key() + QStringLiteral(" = ") + ligne.value(it.key()).toString()));
-      QVERIFY2(Fiches::MemeValeur(QStringLiteral("Societes"), it.key(),
-                                    ra.ligne.value(it.key()), it.value()),
+      QVERIFY2(Fiches::MemeValeur(QStringLiteral("Societes"), it.key(), ra.ligne.value(it.key()),
+                                  it.value()),
                qPrintable(it.key()));
     }
     // Nothing else moved.
     QVERIFY(Fiches::MemeValeur(QStringLiteral("Societes"), QStringLiteral("Num"),
-                                 ligne.value(QStringLiteral("Num")), num));
+                               ligne.value(QStringLiteral("Num")), num));
     QCOMPARE(compter(QStringLiteral("Societes")), 1);
   }
 
@@ -167,12 +167,13 @@ class TstEcriture : public QObject {
     const qint64 num = societe();
     const QVariantMap lue = lire(QStringLiteral("Societes"), num);
     QVERIFY(b.faire([&] {
-      return Fiches::Societes().ecrire(num, {{QStringLiteral("Telephone"), QStringLiteral("02")}});
-    }).ecrit());
+               return Fiches::Societes().ecrire(
+                   num, {{QStringLiteral("Telephone"), QStringLiteral("02")}});
+             }).ecrit());
 
     Fiches::Changements ch =
         Fiches::Depuis(lue, {{QStringLiteral("Telephone"), QStringLiteral("03")},
-                               {QStringLiteral("Ville"), QStringLiteral("Lyon")}});
+                             {QStringLiteral("Ville"), QStringLiteral("Lyon")}});
     Systeme::RepondeurEnregistreur repondeur;
     repondeur.repondre({reponse});
     Fiches::Resultat r = Fiches::Societes().modifier(num, ch);
@@ -202,8 +203,9 @@ class TstEcriture : public QObject {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("colonne");
     QTest::addColumn<QString>("message");
-    Support::lignesMoteurs("société", QStringLiteral("Societes"), QStringLiteral("Ville"),
-                           QStringLiteral("Cette société a été supprimée par un autre utilisateur"));
+    Support::lignesMoteurs(
+        "société", QStringLiteral("Societes"), QStringLiteral("Ville"),
+        QStringLiteral("Cette société a été supprimée par un autre utilisateur"));
     Support::lignesMoteurs("contact", QStringLiteral("Contacts"), QStringLiteral("Nom"),
                            QStringLiteral("Ce contact a été supprimé par un autre utilisateur"));
     Support::lignesMoteurs("évènement", QStringLiteral("Evenements"), QStringLiteral("Detail"),
@@ -275,8 +277,8 @@ class TstEcriture : public QObject {
     const bool parContact = parent == QLatin1String("NumContact");
     const qint64 cible = parContact ? contact : soc;
     QVERIFY(b.faire([&] {
-      return (parContact ? Fiches::Contacts() : Fiches::Societes()).supprimer(cible);
-    }).ecrit());
+               return (parContact ? Fiches::Contacts() : Fiches::Societes()).supprimer(cible);
+             }).ecrit());
     const int avant = compter(table);
 
     const Fiches::Ecrivain *e = Fiches::Pour(table);
@@ -294,8 +296,7 @@ class TstEcriture : public QObject {
     QCOMPARE(compter(table), avant);
     // Moving a row onto the deleted record is refused too.
     if (table != QLatin1String("Contacts") || parContact) return;
-    const qint64 c2 =
-        Fiches::Contacts().inserer({{QStringLiteral("NumSoc"), autre}}).num;
+    const qint64 c2 = Fiches::Contacts().inserer({{QStringLiteral("NumSoc"), autre}}).num;
     QCOMPARE(Fiches::Contacts().ecrire(c2, {{QStringLiteral("NumSoc"), soc}}).issue,
              Issue::Supprime);
     QCOMPARE(lire(QStringLiteral("Contacts"), c2).value(QStringLiteral("NumSoc")).toLongLong(),
@@ -327,7 +328,8 @@ class TstEcriture : public QObject {
     QCOMPARE(r.issue, Issue::Echec);
     QCOMPARE(compter(QStringLiteral("Contacts")), 0);
     QVERIFY(Fiches::Contacts()
-                .insererLot({{{QStringLiteral("NumSoc"), soc}, {QStringLiteral("Nom"), QStringLiteral("A")}},
+                .insererLot({{{QStringLiteral("NumSoc"), soc},
+                              {QStringLiteral("Nom"), QStringLiteral("A")}},
                              {{QStringLiteral("Nom"), QStringLiteral("B")}}},
                             &nums)
                 .ecrit());
@@ -345,15 +347,14 @@ class TstEcriture : public QObject {
     QTest::addColumn<QVariant>("b");
     QTest::addColumn<bool>("meme");
     const QString s = QStringLiteral("Societes");
-    QTest::newRow("texte NULL et vide") << s << "Ville" << QVariant(QMetaType(QMetaType::QString))
-                                        << QVariant(QString()) << true;
-    QTest::newRow("texte vide et valeur") << s << "Ville" << QVariant(QString())
-                                          << QVariant(QStringLiteral("Paris")) << false;
+    QTest::newRow("texte NULL et vide")
+        << s << "Ville" << QVariant(QMetaType(QMetaType::QString)) << QVariant(QString()) << true;
+    QTest::newRow("texte vide et valeur")
+        << s << "Ville" << QVariant(QString()) << QVariant(QStringLiteral("Paris")) << false;
     QTest::newRow("casse") << s << "Ville" << QVariant(QStringLiteral("paris"))
                            << QVariant(QStringLiteral("Paris")) << false;
-    QTest::newRow("texte coupé à la colonne")
-        << s << "CP" << QVariant(QStringLiteral("750010000")) << QVariant(QStringLiteral("7500100"))
-        << true;
+    QTest::newRow("texte coupé à la colonne") << s << "CP" << QVariant(QStringLiteral("750010000"))
+                                              << QVariant(QStringLiteral("7500100")) << true;
     QTest::newRow("date et texte stocké")
         << s << "DateCreation" << QVariant(QDate(2026, 3, 16))
         << QVariant(QStringLiteral("2026-03-16 00:00:00")) << true;
@@ -362,13 +363,13 @@ class TstEcriture : public QObject {
         << QVariant(QDateTime(QDate(2026, 3, 16), QTime(9, 5, 7))) << true;
     QTest::newRow("autre jour") << s << "DateClient" << QVariant(QDate(2026, 3, 16))
                                 << QVariant(QDate(2026, 3, 17)) << false;
-    QTest::newRow("date NULL") << s << "DateClient" << QVariant()
-                               << QVariant(QDate(2026, 3, 16)) << false;
-    QTest::newRow("nombre et texte") << s << "CA" << QVariant(12.5)
-                                     << QVariant(QStringLiteral("12.50")) << true;
+    QTest::newRow("date NULL") << s << "DateClient" << QVariant() << QVariant(QDate(2026, 3, 16))
+                               << false;
+    QTest::newRow("nombre et texte")
+        << s << "CA" << QVariant(12.5) << QVariant(QStringLiteral("12.50")) << true;
     QTest::newRow("nombre NULL et zéro") << s << "CA" << QVariant() << QVariant(0) << false;
-    QTest::newRow("clé NULL et zéro") << QStringLiteral("Contacts") << "NumSoc" << QVariant()
-                                      << QVariant(0) << true;
+    QTest::newRow("clé NULL et zéro")
+        << QStringLiteral("Contacts") << "NumSoc" << QVariant() << QVariant(0) << true;
     QTest::newRow("clé texte") << QStringLiteral("Contacts") << "NumSoc"
                                << QVariant(QStringLiteral("12")) << QVariant(qint64(12)) << true;
   }
@@ -421,12 +422,13 @@ class TstEcriture : public QObject {
                            .num;
     QVERIFY(num > 0);
     const QVariantMap lue = lire(QStringLiteral("CV"), num);
-    QVERIFY(Fiches::Candidats()
-                .modifier(num, Fiches::Depuis(lue, {{QStringLiteral("Prenom"), QStringLiteral("Léa")}}))
-                .ecrit());
+    QVERIFY(
+        Fiches::Candidats()
+            .modifier(num, Fiches::Depuis(lue, {{QStringLiteral("Prenom"), QStringLiteral("Léa")}}))
+            .ecrit());
     QVERIFY(Fiches::Candidats()
                 .modifier(num, Fiches::Depuis(lue, {{QStringLiteral("ContenuCV"),
-                                                       QStringLiteral("soudeur TIG MIG")}}))
+                                                     QStringLiteral("soudeur TIG MIG")}}))
                 .ecrit());
     QVERIFY(Fiches::Candidats().supprimer(num).ecrit());
     const QString n = QString::number(num);

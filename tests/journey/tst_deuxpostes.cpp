@@ -47,8 +47,8 @@ void photo(const QString &nom) {
   QDir().mkpath(dossier);
   QTRY_VERIFY_WITH_TIMEOUT(!FormVide::Instance() || !FormVide::Instance()->isVisible(), 10000);
   QTest::qWait(300);
-  const QString fichier = dossier + QStringLiteral("/deuxpostes-") + nom + Support::suffixe() +
-                          QStringLiteral(".png");
+  const QString fichier =
+      dossier + QStringLiteral("/deuxpostes-") + nom + Support::suffixe() + QStringLiteral(".png");
   QVERIFY2(QGuiApplication::primaryScreen()->grabWindow(0).save(fichier), qPrintable(fichier));
 }
 
@@ -106,20 +106,21 @@ class TstDeuxPostes : public QObject {
     Programme programme;
     QTRY_VERIFY(programme.fenetre->isVisible());
     QCOMPARE(Sql::estMySQL(), Support::moteurCourant() == Support::Moteur::MariaDB);
-    const qint64 num = Fiches::Societes()
-                           .inserer({{QStringLiteral("RaisonSociale"), QStringLiteral("Azur")},
-                                     {QStringLiteral("Categorie"), QStringLiteral("Pistes")},
-                                     {QStringLiteral("Telephone"), QStringLiteral("01 40 00 00 01")},
-                                     {QStringLiteral("Ville"), QStringLiteral("Paris")},
-                                     {QStringLiteral("NomContact"), QString()}})
-                           .num;
+    const qint64 num =
+        Fiches::Societes()
+            .inserer({{QStringLiteral("RaisonSociale"), QStringLiteral("Azur")},
+                      {QStringLiteral("Categorie"), QStringLiteral("Pistes")},
+                      {QStringLiteral("Telephone"), QStringLiteral("01 40 00 00 01")},
+                      {QStringLiteral("Ville"), QStringLiteral("Paris")},
+                      {QStringLiteral("NomContact"), QString()}})
+            .num;
     QVERIFY(num > 0);
     Support::AutrePoste b(Fonctionnel::OuvrirBase());
     QVERIFY2(b.ouvert(), b.erreur());
 
     // A shows the company on the company screen of the main window.
-    auto *societes =
-        qobject_cast<FormProspect *>(programme.fenetre->AmenerDevant(QStringLiteral("FormProspect")));
+    auto *societes = qobject_cast<FormProspect *>(
+        programme.fenetre->AmenerDevant(QStringLiteral("FormProspect")));
     QVERIFY(societes);
     QVERIFY(Ecrans::AppelerEcran(QStringLiteral("FormProspect"), "AfficherItem", {num}));
     FicheSociete *c = societes->Carte;
@@ -128,9 +129,9 @@ class TstDeuxPostes : public QObject {
 
     // B changes the telephone; A types a custom field and validates: both stay, no box.
     QVERIFY(b.faire([&] {
-      return Fiches::Societes().ecrire(num, {{QStringLiteral("Telephone"),
-                                              QStringLiteral("02 99 00 00 02")}});
-    }).ecrit());
+               return Fiches::Societes().ecrire(
+                   num, {{QStringLiteral("Telephone"), QStringLiteral("02 99 00 00 02")}});
+             }).ecrit());
     saisir(c, "Free2", QStringLiteral("Salon A"));
     QStringList vus = regarder(QString(), [&] { cliquer(c->Valider); });
     QCOMPARE(vus, QStringList());
@@ -142,8 +143,9 @@ class TstDeuxPostes : public QObject {
 
     // B and A change the same field: A is asked, keeps theirs, and the row holds it.
     QVERIFY(b.faire([&] {
-      return Fiches::Societes().ecrire(num, {{QStringLiteral("Free2"), QStringLiteral("Salon B")}});
-    }).ecrit());
+               return Fiches::Societes().ecrire(
+                   num, {{QStringLiteral("Free2"), QStringLiteral("Salon B")}});
+             }).ecrit());
     saisir(c, "Free2", QStringLiteral("Salon C"));
     vus = regarder(QStringLiteral("Choix1"), [&] { cliquer(c->Valider); });
     QCOMPARE(vus.size(), 1);
