@@ -345,10 +345,10 @@ bool Charger(Fiche &f, const QString &num) {
 
   f.Contenu[8] = MiseEnPageChargement(f.Contenu[8]);
   f.TexteInitial = f.DernierTexte = f.Contenu[8];
-  const ColonnesFiche colonnes = ColonnesMiseAJour(f);
-  f.ColonnesCV = colonnes.cv;
-  f.ColonnesSociete = colonnes.societe;
-  f.ColonnesContact = colonnes.contact;
+  const ColonnesFiche lues = ColonnesMiseAJour(f);
+  f.ColonnesCV = lues.cv;
+  f.ColonnesSociete = lues.societe;
+  f.ColonnesContact = lues.contact;
   return true;
 }
 

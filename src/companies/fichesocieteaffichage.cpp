@@ -523,10 +523,18 @@ QString FicheSociete::libelleChamp(const QString &colonne) const {
                                     QStringLiteral("Free3"), QStringLiteral("Free4"),
                                     QStringLiteral("Free5"), QStringLiteral("Free6")};
   const qsizetype i = perso.indexOf(colonne);
-  if (i >= 0 && size_t(i) < LabelFree.size() && LabelFree[size_t(i)] &&
-      !LabelFree[size_t(i)]->text().trimmed().isEmpty())
-    return LabelFree[size_t(i)]->text().trimmed();
-  return ReglesFiche::LibelleChamp(colonne);
+  if (i < 0 || size_t(i) >= LabelFree.size() || !LabelFree[size_t(i)] ||
+      LabelFree[size_t(i)]->text().trimmed().isEmpty())
+    return ReglesFiche::LibelleChamp(colonne);
+  const QString libelle = LabelFree[size_t(i)]->text().trimmed();
+  // Captions left as shipped are alike: their rank on the card tells them apart.
+  int pareils = 0, rang = 0;
+  for (size_t k = 0; k < LabelFree.size(); ++k) {
+    if (!LabelFree[k] || LabelFree[k]->text().trimmed() != libelle) continue;
+    ++pareils;
+    if (k <= size_t(i)) ++rang;
+  }
+  return pareils > 1 ? libelle + QLatin1Char(' ') + QString::number(rang) : libelle;
 }
 
 void FicheSociete::montrerEcrit(const QVariantMap &ancienne, const QVariantMap &ligne,

@@ -28,6 +28,7 @@
 #include "shell/fenetreprincipale.h"
 #include "support/data/autreposte.h"
 #include "support/data/basedetest.h"
+#include "support/data/photo.h"
 #include "support/environnement.h"
 #include "ui/controles.h"
 #include "ui/formmsgbox.h"
