@@ -179,6 +179,14 @@ Issue Creer(Fiche &f, const AssistImport::FicheCV &secteurs) {
   f.champs[u"Num"_qs] = QString::number(num);
   f.champs[u"NumSoc"_qs] = QString::number(numSoc);
   f.NumContactCV = numContact;
+  // A save of the same window later starts from the rows just written.
+  f.LigneCV = Sql::ligne(u"SELECT * FROM CV WHERE Num = ?"_qs, {num});
+  f.LigneSociete = Sql::ligne(u"SELECT * FROM Societes WHERE Num = ?"_qs, {numSoc});
+  f.LigneContact = Sql::ligne(u"SELECT * FROM Contacts WHERE Num = ?"_qs, {numContact});
+  const ColonnesFiche ecrites = ColonnesMiseAJour(f);
+  f.ColonnesCV = ecrites.cv;
+  f.ColonnesSociete = ecrites.societe;
+  f.ColonnesContact = ecrites.contact;
   issue.etat = Issue::Cree;
   return issue;
 }
@@ -306,6 +314,7 @@ Issue MettreAJour(Fiche &f) {
     const Fiches::Ecrivain &ecrivain;
     qint64 num;
     Fiches::Changements changements;
+    QVariantMap ecrite;  // the row as the save left it
   };
   Ligne lignes[] = {
       {Fiches::Candidats(), num,
@@ -342,6 +351,7 @@ Issue MettreAJour(Fiche &f) {
         if (issue.erreur.isEmpty()) issue.erreur = u"base de données indisponible"_qs;
         return issue;
       }
+      l.ecrite = r.ligne;
     }
     if (refait) continue;
 
@@ -358,6 +368,13 @@ Issue MettreAJour(Fiche &f) {
     }
     break;
   }
+  // A next save of the same window starts from what this one left.
+  if (!lignes[0].ecrite.isEmpty()) f.LigneCV = lignes[0].ecrite;
+  if (!lignes[1].ecrite.isEmpty()) f.LigneSociete = lignes[1].ecrite;
+  if (!lignes[2].ecrite.isEmpty()) f.LigneContact = lignes[2].ecrite;
+  f.ColonnesCV = colonnes.cv;
+  f.ColonnesSociete = colonnes.societe;
+  f.ColonnesContact = colonnes.contact;
   ModProcessus::JournaliserEcritureDifferee(u"CV"_qs, num, u"M"_qs);
   issue.etat = Issue::MisAJour;
   return issue;

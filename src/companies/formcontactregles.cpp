@@ -269,11 +269,13 @@ Enregistrement Enregistrer(const Fiche &fiche, const Contexte &contexte, const C
     return r;
   }
   // Only what the user changed since the load is written, from the values the window read.
+  QVariantMap avant = charge.trouve ? ColonnesContact(charge.fiche) : QVariantMap();
+  // The civility the window guessed from the first name is stored with the save: the remarks
+  // compare with the row as read.
+  avant.remove(QStringLiteral("Remarques"));
   Fiches::Changements changements =
       nouveau ? Fiches::Changements()
-              : Fiches::Difference(QStringLiteral("Contacts"), charge.ligne,
-                                   charge.trouve ? ColonnesContact(charge.fiche) : QVariantMap(),
-                                   colonnes);
+              : Fiches::Difference(QStringLiteral("Contacts"), charge.ligne, avant, colonnes);
   const QString echec = QStringLiteral("Le contact n'a pas pu être enregistré");
   qint64 num = existant;
   for (int essai = 0;; ++essai) {

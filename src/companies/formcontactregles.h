@@ -98,7 +98,7 @@ struct Contexte {
 // contact or company deleted meanwhile, a refused right or a failed store are told in
 // `message` and write nothing.
 Enregistrement Enregistrer(const Fiche &fiche, const Contexte &contexte,
-                           const Chargement &charge = {});
+                           const Chargement &charge);
 // The columns a save writes from the window's fields (texts cut, each cut told in
 // `avertissements`); `ecrite` receives the fields as written.
 QVariantMap ColonnesContact(const Fiche &fiche, Fiche *ecrite = nullptr,

@@ -117,7 +117,8 @@ struct Depart {
 // `libelles` (column -> the card's label) gives it.
 // A stored offer writes only what changed since `depart`: another user's change to the same
 // field is asked about (Fiches::DemanderConflit), one to another field is kept and shown in
-// `f`; an offer or company deleted meanwhile refuses the save.
+// `f`; an offer or company deleted meanwhile refuses the save. Without `depart` (a caller that
+// kept no reading) the card's values are written over the row as it stands.
 ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)> &analyser,
                                      const QMap<QString, QString> &libelles = {},
                                      const Depart &depart = {});
