@@ -97,8 +97,7 @@ struct Contexte {
 // about (Fiches::DemanderConflit, outside the transaction), never overwritten in silence. A
 // contact or company deleted meanwhile, a refused right or a failed store are told in
 // `message` and write nothing.
-Enregistrement Enregistrer(const Fiche &fiche, const Contexte &contexte,
-                           const Chargement &charge);
+Enregistrement Enregistrer(const Fiche &fiche, const Contexte &contexte, const Chargement &charge);
 // The columns a save writes from the window's fields (texts cut, each cut told in
 // `avertissements`); `ecrite` receives the fields as written.
 QVariantMap ColonnesContact(const Fiche &fiche, Fiche *ecrite = nullptr,

@@ -369,12 +369,11 @@ ResultatEnregistrement modifierAO(Fiche &f, const QVariantMap &colonnes, const D
   Fiches::Choix choix = Fiches::Choix::Aucun;
   // Without a reading to start from (a caller writing its own values), the card's values are
   // written over the row as it stands.
-  const Fiches::Resultat e =
-      depart.ligne.isEmpty()
-          ? Fiches::Offres().ecrire(num, colonnes)
-          : Fiches::EnregistrerAvecQuestion(
-                Fiches::Offres(), num, changements, &choix,
-                [&libelles](const QString &c) { return libelles.value(c); });
+  const Fiches::Resultat e = depart.ligne.isEmpty()
+                                 ? Fiches::Offres().ecrire(num, colonnes)
+                                 : Fiches::EnregistrerAvecQuestion(
+                                       Fiches::Offres(), num, changements, &choix,
+                                       [&libelles](const QString &c) { return libelles.value(c); });
   if (e.issue == Fiches::Issue::Conflit) {
     r.conflit = true;
     r.rouvrir = choix == Fiches::Choix::Rouvrir;

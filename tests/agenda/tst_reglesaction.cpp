@@ -574,19 +574,18 @@ class TstReglesAction : public QObject {
     QTest::addColumn<QVariantMap>("parB");  // empty: B deletes the event
     QTest::addColumn<int>("reponse");
     QTest::addColumn<int>("suite");
-    QTest::addColumn<QString>("message");   // the start of what the user is told
-    QTest::addColumn<QDateTime>("date");    // the row's date afterwards (invalid: no row)
+    QTest::addColumn<QString>("message");  // the start of what the user is told
+    QTest::addColumn<QDateTime>("date");   // the row's date afterwards (invalid: no row)
     QTest::addColumn<QString>("utilisateur");
     const QDateTime carte(QDate(2026, 3, 24), QTime(9, 0)), autre(QDate(2026, 3, 22), QTime(10, 0));
-    const QString question =
-        QStringLiteral("Cette fiche a été modifiée par un autre poste pendant que vous la "
-                       "modifiiez :\r\n- Date : vous avez saisi « 24/03/2026 09:00 », l'autre "
-                       "poste a enregistré « 22/03/2026 10:00 »");
+    const QString question = QStringLiteral(
+        "Cette fiche a été modifiée par un autre poste pendant que vous la "
+        "modifiiez :\r\n- Date : vous avez saisi « 24/03/2026 09:00 », l'autre "
+        "poste a enregistré « 22/03/2026 10:00 »");
     Support::lignesMoteurs("champs différents", QVariantMap{{"Utilisateur", "Marie"}}, 0,
                            int(Suite::Fermer), QString(), carte, QStringLiteral("Marie"));
-    Support::lignesMoteurs("même champ, garder les miennes",
-                           QVariantMap{{"DateEvenement", autre}}, 1, int(Suite::Fermer), question,
-                           carte, QStringLiteral("Paul"));
+    Support::lignesMoteurs("même champ, garder les miennes", QVariantMap{{"DateEvenement", autre}},
+                           1, int(Suite::Fermer), question, carte, QStringLiteral("Paul"));
     Support::lignesMoteurs("même champ, rouvrir", QVariantMap{{"DateEvenement", autre}}, 3,
                            int(Suite::Rouvrir), question, autre, QStringLiteral("Paul"));
     Support::lignesMoteurs("supprimé", QVariantMap(), 0, int(Suite::ResteOuverte),
@@ -611,9 +610,9 @@ class TstReglesAction : public QObject {
     Effets e;
     QCOMPARE(AfficherItem(f, e, n, QString(), QString()), Affichage::Montre);
     QVERIFY(b.faire([&] {
-      return parB.isEmpty() ? Fiches::Evenements().supprimer(n)
-                            : Fiches::Evenements().ecrire(n, parB);
-    }).ecrit());
+               return parB.isEmpty() ? Fiches::Evenements().supprimer(n)
+                                     : Fiches::Evenements().ecrire(n, parB);
+             }).ecrit());
     f.JourJ = QStringLiteral("24/03/2026");
     f.Heure = QStringLiteral("9h");
     f.NatureEvenement = ActionIndividuelle;

@@ -14,10 +14,10 @@
 #include "data/ecriture.h"
 #include "data/sql.h"
 #include "imports/assistimport.h"
-#include "support/environnement.h"
 #include "support/data/autreposte.h"
 #include "support/data/basedetest.h"
 #include "support/data/candidats.h"
+#include "support/environnement.h"
 
 using ModifCV::Fiche;
 using TestsCV::compte;
@@ -600,7 +600,8 @@ class TstReglesModifCV : public TestsCV::Banc {
     const AssistImport::Resultat r = copieAuto.faire(
         [&] { return AssistImport::AnalyseCV(CorpusCV::lire(u"cv06.txt"_qs), false, ctx); });
     QCOMPARE(r.Statut, u"Mis à jour (CV)"_qs);
-    const QString importe = Sql::valeur(u"SELECT ContenuCV FROM CV WHERE Num = ?"_qs, {num}).toString();
+    const QString importe =
+        Sql::valeur(u"SELECT ContenuCV FROM CV WHERE Num = ?"_qs, {num}).toString();
     QVERIFY(importe.size() > 400);
 
     f.ecrire(u"LieuNaissance"_qs, u"Lille"_qs);

@@ -528,7 +528,8 @@ class TstFicheSociete : public QObject {
     const QString tel = QStringLiteral("02 99 00 00 02");
     const QString question = QStringLiteral(
         "Cette fiche a été modifiée par un autre poste pendant que vous la modifiiez :\r\n"
-        "- Personnalisable 1 : vous avez saisi « Salon A », l'autre poste a enregistré « Salon B »\r\n\r\n"
+        "- Personnalisable 1 : vous avez saisi « Salon A », l'autre poste a enregistré « Salon B "
+        "»\r\n\r\n"
         "Garder vos valeurs, prendre celles de l'autre poste, ou rouvrir la fiche telle "
         "qu'elle est enregistrée ?");
     const QString supprimee =

@@ -31,10 +31,10 @@
 #include "data/parametres.h"
 #include "data/processus.h"
 #include "data/sql.h"
-#include "support/environnement.h"
 #include "support/data/autreposte.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
+#include "support/environnement.h"
 #include "ui/controles.h"
 
 namespace {
@@ -406,9 +406,8 @@ class TstFormContact : public QObject {
         "la fiche telle qu'elle est enregistrée ?");
     Support::lignesMoteurs("champ différent", QStringLiteral("Service=Achats"), QStringList(),
                            QStringLiteral("Directeur Commercial"), QStringLiteral("Achats"));
-    Support::lignesMoteurs("même champ", QStringLiteral("Fonction=Acheteur"),
-                           QStringList{question}, QStringLiteral("Acheteur"),
-                           QStringLiteral("Finance"));
+    Support::lignesMoteurs("même champ", QStringLiteral("Fonction=Acheteur"), QStringList{question},
+                           QStringLiteral("Acheteur"), QStringLiteral("Finance"));
     Support::lignesMoteurs(
         "contact supprimé", QStringLiteral("contact"),
         QStringList{QStringLiteral("Ce contact a été supprimé par un autre utilisateur")},
@@ -428,9 +427,10 @@ class TstFormContact : public QObject {
     FormContact *c = fenetre();
     QVERIFY(c);
     QVERIFY(b.faire([&] {
-      if (quoi == QLatin1String("contact")) return Fiches::Contacts().supprimer(s.paul);
-      return Fiches::Contacts().ecrire(s.paul, {{quoi.section(u'=', 0, 0), quoi.section(u'=', 1)}});
-    }).ecrit());
+               if (quoi == QLatin1String("contact")) return Fiches::Contacts().supprimer(s.paul);
+               return Fiches::Contacts().ecrire(
+                   s.paul, {{quoi.section(u'=', 0, 0), quoi.section(u'=', 1)}});
+             }).ecrit());
     taper(c->Fonction, QStringLiteral("Directeur Commercial"));
     Systeme::RepondeurEnregistreur dit;
     dit.repondre({2});  // the question, when asked: take theirs
@@ -463,10 +463,10 @@ class TstFormContact : public QObject {
     valider(c);
     QCOMPARE(dit.textes(),
              QStringList{QStringLiteral("Cette société a été supprimée par un autre utilisateur")});
-    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"),
-                         {s.oreal})
-                 .toInt(),
-             0);
+    QCOMPARE(
+        Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"), {s.oreal})
+            .toInt(),
+        0);
     QVERIFY(c->isVisible());
   }
 

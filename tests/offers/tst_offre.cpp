@@ -15,9 +15,9 @@
 #include "data/sql.h"
 #include "offers/analyseao.h"
 #include "offers/offre.h"
-#include "support/environnement.h"
 #include "support/data/autreposte.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 
 using ModAO::Fiche;
 
@@ -266,8 +266,9 @@ class TstOffre : public QObject {
     Support::AutrePoste b(*m_base);
     QVERIFY2(b.ouvert(), b.erreur());
     QVERIFY(b.faire([&] {
-      return parB.isEmpty() ? Fiches::Offres().supprimer(num) : Fiches::Offres().ecrire(num, parB);
-    }).ecrit());
+               return parB.isEmpty() ? Fiches::Offres().supprimer(num)
+                                     : Fiches::Offres().ecrire(num, parB);
+             }).ecrit());
     f.insert(QStringLiteral("Fonction"), QStringLiteral("Chef comptable"));
     Systeme::RepondeurEnregistreur dit;
     dit.repondre({reponse});
