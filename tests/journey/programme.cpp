@@ -21,8 +21,10 @@
 #include "shell/fenetreprincipale.h"
 #include "shell/liaisons.h"
 #include "shell/minuterie.h"
+#include "support/data/photo.h"
 #include "support/environnement.h"
 #include "ui/controles.h"
+#include "ui/formvide.h"
 
 namespace Parcours {
 
@@ -88,6 +90,19 @@ void taper(QWidget *w, const QString &texte) {
 
 void cliquer(BoutonZel *b) {
   QTest::mouseClick(b, Qt::LeftButton, {}, b->zoneLegende().center());
+}
+
+void photoEcran(const QString &nom) {
+  const QString dossier = qEnvironmentVariable("TAMSROW_TEST_SHOTS");
+  if (dossier.isEmpty()) return;
+  QDir().mkpath(dossier);
+  // Painted first: the cover laid while a screen switches has faded out, and the windows
+  // shown last have their picture on the screen.
+  QTRY_VERIFY_WITH_TIMEOUT(!FormVide::Instance() || !FormVide::Instance()->isVisible(), 10000);
+  QTest::qWait(400);
+  const QString fichier =
+      dossier + QLatin1Char('/') + nom + Support::suffixe() + QStringLiteral(".png");
+  QVERIFY2(QGuiApplication::primaryScreen()->grabWindow(0).save(fichier), qPrintable(fichier));
 }
 
 }  // namespace Parcours

@@ -40,4 +40,8 @@ void taper(QWidget *w, const QString &texte);
 // A click on the caption of a picture button, as a user clicks it.
 void cliquer(BoutonZel *b);
 
+// With TAMSROW_TEST_SHOTS set, the whole screen as the user sees it, saved there as
+// `nom` + the engine's suffix + ".png", once the cover of a screen switch has faded out.
+void photoEcran(const QString &nom);
+
 }  // namespace Parcours

@@ -41,16 +41,8 @@ using Parcours::taper;
 
 namespace {
 
-// The whole screen as the user sees it.
 void photo(const QString &nom) {
-  const QString dossier = qEnvironmentVariable("TAMSROW_TEST_SHOTS");
-  if (dossier.isEmpty()) return;
-  QDir().mkpath(dossier);
-  QTRY_VERIFY_WITH_TIMEOUT(!FormVide::Instance() || !FormVide::Instance()->isVisible(), 10000);
-  QTest::qWait(300);
-  const QString fichier =
-      dossier + QStringLiteral("/deuxpostes-") + nom + Support::suffixe() + QStringLiteral(".png");
-  QVERIFY2(QGuiApplication::primaryScreen()->grabWindow(0).save(fichier), qPrintable(fichier));
+  Parcours::photoEcran(QStringLiteral("deuxpostes-") + nom);
 }
 
 // What the user sees while `action` runs: each box's text, the question answered with the

@@ -53,10 +53,10 @@
 #include "shell/liaisons.h"
 #include "shell/menusicones.h"
 #include "shell/minuterie.h"
-#include "support/environnement.h"
-#include "support/textepdf.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
+#include "support/environnement.h"
+#include "support/textepdf.h"
 #include "ui/controles.h"
 #include "ui/formmsgbox.h"
 #include "ui/formvide.h"
@@ -175,16 +175,7 @@ struct Utilisateur {
 
 // The whole screen as the user sees it.
 void photo(const QString &nom) {
-  const QString dossier = qEnvironmentVariable("TAMSROW_TEST_SHOTS");
-  if (dossier.isEmpty()) return;
-  QDir().mkpath(dossier);
-  // Painted first: the cover laid while a screen switches has faded out, and the windows
-  // shown last have their picture on the screen.
-  QTRY_VERIFY_WITH_TIMEOUT(!FormVide::Instance() || !FormVide::Instance()->isVisible(), 10000);
-  QTest::qWait(400);
-  const QString fichier =
-      dossier + QStringLiteral("/parcours-") + nom + Support::suffixe() + QStringLiteral(".png");
-  QVERIFY2(QGuiApplication::primaryScreen()->grabWindow(0).save(fichier), qPrintable(fichier));
+  Parcours::photoEcran(QStringLiteral("parcours-") + nom);
 }
 
 void Utilisateur::photo(const QString &nom) {
