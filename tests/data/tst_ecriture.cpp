@@ -303,6 +303,45 @@ class TstEcriture : public QObject {
              autre);
   }
 
+  // A transaction holds its lock from its start: what it read stays true until it writes.
+  // Another station's write meanwhile waits (here a short while) and is refused, instead of
+  // slipping in between the read and the write.
+  void verrou_data() { Support::moteurs_data(); }
+  void verrou() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Support::AutrePoste b(base);
+    QVERIFY2(b.ouvert(), b.erreur());
+    QSqlQuery attente(b.connexion());
+    QVERIFY(attente.exec(base.estMariaDB()
+                             ? QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1")
+                             : QStringLiteral("PRAGMA busy_timeout = 200")));
+    const qint64 num = societe();
+    {
+      Sql::Transaction tx;
+      QVERIFY(tx.active());
+      QCOMPARE(Fiches::Societes().verrouiller(num).ligne.value(QStringLiteral("Ville")).toString(),
+               QStringLiteral("Paris"));
+      const Fiches::Resultat rb = b.faire([&] {
+        return Fiches::Societes().ecrire(num, {{QStringLiteral("Ville"), QStringLiteral("Lyon")}});
+      });
+      QCOMPARE(rb.issue, Issue::Echec);
+      QVERIFY(!rb.erreur.text().isEmpty());
+      QVERIFY(Fiches::Societes()
+                  .ecrire(num, {{QStringLiteral("Ville"), QStringLiteral("Nice")}})
+                  .ecrit());
+      QVERIFY(tx.valider());
+    }
+    QCOMPARE(lire(QStringLiteral("Societes"), num).value(QStringLiteral("Ville")).toString(),
+             QStringLiteral("Nice"));
+    // Once the lock is gone, the other station writes.
+    QVERIFY(b.faire([&] {
+               return Fiches::Societes().ecrire(
+                   num, {{QStringLiteral("Ville"), QStringLiteral("Lyon")}});
+             }).ecrit());
+  }
+
   // A refused write inside a caller's transaction leaves it usable; a batch fails whole.
   void dansUneTransaction_data() { Support::moteurs_data(); }
   void dansUneTransaction() {
