@@ -317,12 +317,18 @@ Issue MettreAJour(Fiche &f) {
     QVariantMap ecrite;  // the row as the save left it
   };
   Ligne lignes[] = {
-      {Fiches::Candidats(), num,
-       Fiches::Difference(u"CV"_qs, f.LigneCV, f.ColonnesCV, colonnes.cv)},
-      {Fiches::Societes(), numSoc,
-       Fiches::Difference(u"Societes"_qs, f.LigneSociete, f.ColonnesSociete, colonnes.societe)},
-      {Fiches::Contacts(), f.NumContactCV,
-       Fiches::Difference(u"Contacts"_qs, f.LigneContact, f.ColonnesContact, colonnes.contact)}};
+      {Fiches::Candidats(),
+       num,
+       Fiches::Difference(u"CV"_qs, f.LigneCV, f.ColonnesCV, colonnes.cv),
+       {}},
+      {Fiches::Societes(),
+       numSoc,
+       Fiches::Difference(u"Societes"_qs, f.LigneSociete, f.ColonnesSociete, colonnes.societe),
+       {}},
+      {Fiches::Contacts(),
+       f.NumContactCV,
+       Fiches::Difference(u"Contacts"_qs, f.LigneContact, f.ColonnesContact, colonnes.contact),
+       {}}};
   if (principale().ModeDebug == 1)
     Systeme::LogDebug(u"modifcv valider"_qs, u"majtexte"_qs,
                       QStringList(lignes[0].changements.keys()).join(u", "_qs));

@@ -222,4 +222,5 @@ class FicheSociete : public QWidget {
   QTimer *m_flash = nullptr;
   int m_etapeFlash = 0;
   bool m_listeUtilRemplie = false;
+  bool m_enregistrementEnCours = false;
 };

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QTimer>
 #include <QTreeWidget>
@@ -430,6 +431,14 @@ void FicheSociete::BoutonZel2_Click() {
 // --- the save -------------------------------------------------------------------------------
 
 bool FicheSociete::EnregistrerSociete() {
+  // A save waiting for the user's answer (another station's change) is not started again by
+  // the autosave's ticks or a second click meanwhile.
+  if (m_enregistrementEnCours) return false;
+  m_enregistrementEnCours = true;
+  const QPointer<FicheSociete> garde(this);  // the card may go while a box waits
+  const auto fin = qScopeGuard([garde] {
+    if (garde) garde->m_enregistrementEnCours = false;
+  });
   // 1. Right 0.
   if (!Fonctionnel::Droit(0)) {
     Systeme::AfficherMessage(
