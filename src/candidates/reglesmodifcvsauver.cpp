@@ -308,8 +308,13 @@ Issue MettreAJour(Fiche &f) {
   const qint64 numSoc =
       qint64(std::llround(TraitementChaines::NombreEnTete(f.valeur(u"NumSoc"_qs))));
 
-  // What the user changed since the load, row by row, each from the value read.
+  // What the user changed since the load, row by row, each from the value read. The copies of
+  // the candidate's names and title in the company and contact rows follow the candidate: they
+  // are written whenever they differ from the rows read.
   const ColonnesFiche colonnes = ColonnesMiseAJour(f);
+  QVariantMap societeLue = f.ColonnesSociete, contactLu = f.ColonnesContact;
+  societeLue.remove(u"RaisonSociale"_qs);
+  for (const QString &c : {u"Nom"_qs, u"Prenom"_qs, u"Fonction"_qs}) contactLu.remove(c);
   struct Ligne {
     const Fiches::Ecrivain &ecrivain;
     qint64 num;
@@ -323,11 +328,11 @@ Issue MettreAJour(Fiche &f) {
        {}},
       {Fiches::Societes(),
        numSoc,
-       Fiches::Difference(u"Societes"_qs, f.LigneSociete, f.ColonnesSociete, colonnes.societe),
+       Fiches::Difference(u"Societes"_qs, f.LigneSociete, societeLue, colonnes.societe),
        {}},
       {Fiches::Contacts(),
        f.NumContactCV,
-       Fiches::Difference(u"Contacts"_qs, f.LigneContact, f.ColonnesContact, colonnes.contact),
+       Fiches::Difference(u"Contacts"_qs, f.LigneContact, contactLu, colonnes.contact),
        {}}};
   if (principale().ModeDebug == 1)
     Systeme::LogDebug(u"modifcv valider"_qs, u"majtexte"_qs,

@@ -502,8 +502,8 @@ Resultat Ecrivain::verrouiller(qint64 num) const {
   return r;
 }
 
-Resultat Ecrivain::retenir(qint64 num, QSqlDatabase db) const {
-  if (!db.isValid()) db = Fonctionnel::OuvrirBase();
+Resultat Ecrivain::retenir(qint64 num) const {
+  QSqlDatabase db = Fonctionnel::OuvrirBase();
   if (!db.isValid() || !db.isOpen()) return resultatEchec(erreurSansBase());
   bool trouve = false;
   QSqlError e;

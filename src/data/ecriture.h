@@ -23,7 +23,6 @@
 // holds them (MemeValeur): NULL and "" alike, dates to the second, numbers as numbers.
 #include <QList>
 #include <QMap>
-#include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
 #include <QStringList>
@@ -131,9 +130,8 @@ class Ecrivain {
   Resultat verrouiller(qint64 num) const;
   // Inside a caller's transaction, before a row of another table names record `num` (a
   // document, a link): checks it exists and keeps it from being deleted until the
-  // transaction ends; Supprime when it is gone. On `db` when given (a connection of its own,
-  // the blobs'), else on the shared handle.
-  Resultat retenir(qint64 num, QSqlDatabase db = QSqlDatabase()) const;
+  // transaction ends; Supprime when it is gone.
+  Resultat retenir(qint64 num) const;
 
   // Commands on every row matching `condition` (never empty), written whatever the rows hold:
   // a change of category for a selection, a user renamed, the rows of a deleted company, a

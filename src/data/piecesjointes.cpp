@@ -245,9 +245,11 @@ qint64 AjoutFicODBC(int numSoc, const QString &chemin, bool silencieux, bool) {
   Systeme::LogDebug(QStringLiteral("AjoutFicODBC"), QStringLiteral("ficRS!NomDocument"), candidat);
 
   Sql::Transaction tr(db);
-  // A company's document: the company must still exist, and stay until the row is written.
+  // A company's document: the company must still exist. Checked on the shared handle, which
+  // sees a company its own transaction is creating (an import); a lock taken from this
+  // connection would wait for that transaction, which waits for this insert.
   if (numSoc > 0) {
-    const Fiches::Resultat societe = Fiches::Societes().retenir(numSoc, db);
+    const Fiches::Resultat societe = Fiches::Societes().retenir(numSoc);
     if (!societe.ecrit()) {
       Systeme::LogError(QStringLiteral("AjoutFicODBC"), 0,
                         societe.message(kMsgProbleme) + QStringLiteral(" (société ") +

@@ -263,7 +263,9 @@ void CreerCandidat(Integration &in) {
   res.NumCandidat = num;
   res.NumSocCandidat = numSoc;
   res.NumCV = principale().NumCV;
-  // The word index took the CV text with the row (the candidate writer).
+  // The word index took the CV text with the row (the candidate writer); the step keeps its
+  // caption.
+  in.libelle(u"MAJ Lexique"_qs);
   StockerApresCreation(in);
   in.libelle(u"Intégration terminé"_qs);
   Systeme::Journaliser(u"Création "_qs + f.valeur(u"Prenom"_qs) + u' ' + f.valeur(u"Nom"_qs) +

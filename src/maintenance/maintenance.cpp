@@ -175,8 +175,11 @@ bool CreerContactsManquants() {
     bool reussi = true;
     qint64 contact = -1;
     if (cv.value(QStringLiteral("NumC")).isNull()) {
+      // A company that is missing too is named once it is created, below.
+      const QVariant numSoc =
+          cv.value(QStringLiteral("NumS")).isNull() ? QVariant(0) : cv.value(QStringLiteral("NumSoc"));
       contact = Fiches::Contacts()
-                    .inserer({{QStringLiteral("NumSoc"), cv.value(QStringLiteral("NumSoc"))},
+                    .inserer({{QStringLiteral("NumSoc"), numSoc},
                               {QStringLiteral("Nom"), nom},
                               {QStringLiteral("Prenom"), prenom},
                               {QStringLiteral("Fonction"),

@@ -151,8 +151,12 @@ bool SupprimerLiensOffre(qint64 numAO) {
 }
 
 int CopierLiens(qint64 ancienAO, qint64 nouveauAO) {
-  QSqlQuery q = Sql::executer(
-      QStringLiteral("SELECT DISTINCT NumCV FROM CVAO WHERE NumAO = ? ORDER BY NumCV"), {ancienAO});
+  // The links of candidates that still exist (a link left by a deleted candidate is not
+  // copied: no new row may name it).
+  QSqlQuery q =
+      Sql::executer(QStringLiteral("SELECT DISTINCT l.NumCV FROM CVAO l INNER JOIN CV c ON "
+                                   "c.Num = l.NumCV WHERE l.NumAO = ? ORDER BY l.NumCV"),
+                    {ancienAO});
   if (!q.isActive()) return -1;
   QList<qint64> cvs;
   while (q.next()) cvs << q.value(0).toLongLong();

@@ -588,9 +588,11 @@ class TstReglesModifCV : public TestsCV::Banc {
     principale().ModeSynchro = true;
     AssistImport::Contexte ctx;
     ctx.NomFichierCourant = u"quintard.txt"_qs;
-    QCOMPARE(AssistImport::AnalyseCV(CorpusCV::lire(u"cv06.txt"_qs).left(400), false, ctx).Statut,
-             u"Créé"_qs);
+    const QString entete = CorpusCV::lire(u"cv06.txt"_qs).left(400);
+    QCOMPARE(AssistImport::AnalyseCV(entete, false, ctx).Statut, u"Créé"_qs);
     const qint64 num = Sql::valeur(u"SELECT Num FROM CV"_qs).toLongLong();
+    // An earlier, shorter text of the same CV: the whole one is news.
+    QVERIFY(Fiches::Candidats().ecrire(num, {{u"ContenuCV"_qs, entete}}).ecrit());
     Fiche f;
     QVERIFY(ModifCV::Charger(f, QString::number(num)));
 
