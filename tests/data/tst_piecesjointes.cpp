@@ -49,14 +49,14 @@ QByteArray contenuDe(const QString &table, qint64 num) {
       .toByteArray();
 }
 
-// Blob mode on a fresh MariaDB base, with companies 1 to 9 for the documents to belong to (a
-// document never names a company that does not exist).
+// Blob mode on a fresh MariaDB base, by default with companies 1 to 9 for the documents to
+// belong to (a document never names a company that does not exist).
 struct ModeBlob {
   Support::BaseDeTest base{Support::Moteur::MariaDB};
-  ModeBlob() {
+  explicit ModeBlob(bool societes = true) {
     principale().ODBCcheminPJ = base.dossier() + QStringLiteral("/pj(MySQL)");
     principale().Utilisateur = QStringLiteral("Martin");
-    for (int n = 1; n <= 9; ++n)
+    for (int n = 1; societes && n <= 9; ++n)
       Sql::inserer(QStringLiteral("Societes"),
                    {{QStringLiteral("Num"), n},
                     {QStringLiteral("RaisonSociale"), QStringLiteral("Société %1").arg(n)}});
@@ -421,7 +421,7 @@ class TstPiecesJointes : public QObject {
 
   void repriseMySQL() {
     Support::Environnement env;
-    ModeBlob m;
+    ModeBlob m(false);
     QVERIFY2(m.base.ouverte(), m.base.erreur());
     Systeme::RepondeurEnregistreur rep;
     const qint64 s1 = Sql::inserer(QStringLiteral("Societes"), {{"RaisonSociale", "Alpha"}});
