@@ -167,8 +167,8 @@ Etat Preparer(Saisie &s) {
 }
 
 QString DetailEvenement(const Saisie &s) {
-  return QStringLiteral("Saisie élément financier :\r\n") + s.typeDocument + kBlancFinance +
-         s.totalTTC + kBlancFinance + s.devise;
+  return QStringLiteral("Saisie élément financier :\r\n") + s.typeDocument + kBlancFinance + s.totalTTC +
+         kBlancFinance + s.devise;
 }
 
 bool AnnonceProposition(const QString &typeDocument) {

@@ -67,11 +67,10 @@ bool maint_fixerVerrou() {
 // --- purge ---------------------------------------------------------------------------------------
 
 QStringList TablesPurgees(bool mysql) {
-  QStringList t = {
-      QStringLiteral("Societes"), QStringLiteral("Contacts"),  QStringLiteral("Evenements"),
-      QStringLiteral("Messages"), QStringLiteral("Campagnes"), QStringLiteral("Finance"),
-      QStringLiteral("CV"),       QStringLiteral("AO"),        QStringLiteral("Lexique"),
-      QStringLiteral("CVAO"),     QStringLiteral("Processus")};
+  QStringList t = {QStringLiteral("Societes"),  QStringLiteral("Contacts"),  QStringLiteral("Evenements"),
+                   QStringLiteral("Messages"),  QStringLiteral("Campagnes"), QStringLiteral("Finance"),
+                   QStringLiteral("CV"),        QStringLiteral("AO"),        QStringLiteral("Lexique"),
+                   QStringLiteral("CVAO"),      QStringLiteral("Processus")};
   if (mysql) t << QStringLiteral("Documents");
   return t;
 }
@@ -81,11 +80,10 @@ bool Purger(const std::function<void()> &rafraichir) {
                                               "totalité des données de votre base de données ?"),
                                true) != 1)
     return false;
-  if (Systeme::AfficherMessage(
-          QStringLiteral("Ceci va supprimer toutes les occurrences de la base de "
-                         "données. Confirmez-vous la suppression de toutes les "
-                         "données ?"),
-          true) != 1)
+  if (Systeme::AfficherMessage(QStringLiteral("Ceci va supprimer toutes les occurrences de la base de "
+                                              "données. Confirmez-vous la suppression de toutes les "
+                                              "données ?"),
+                               true) != 1)
     return false;
   Systeme::PurgerCache();
   Systeme::PurgerCacheCV();
@@ -118,8 +116,8 @@ bool Purger(const std::function<void()> &rafraichir) {
   }
   if (!ok) {
     LiensFenetre::AfficherInfo(QString());
-    Systeme::AfficherMessage(QStringLiteral(
-        "La purge n'a pas pu être menée à son terme : aucune donnée n'a été supprimée."));
+    Systeme::AfficherMessage(
+        QStringLiteral("La purge n'a pas pu être menée à son terme : aucune donnée n'a été supprimée."));
     return false;
   }
   LiensFenetre::AfficherInfo(QStringLiteral("Terminé"));
@@ -150,8 +148,7 @@ IssueIndex Reindexer(const Progression &progression, bool demander, qint64 *nbCV
   // The index is kept on a local base only: on MySQL it ends empty.
   const bool indexer = !Fonctionnel::ModeODBC();
   Sql::Transaction t(db);
-  if (!Sql::executerSur(db, QStringLiteral("DELETE FROM Lexique")).isActive())
-    return IssueIndex::Echec;
+  if (!Sql::executerSur(db, QStringLiteral("DELETE FROM Lexique")).isActive()) return IssueIndex::Echec;
   maint_statut(QStringLiteral("Préparation 3"));
   if (total == 0) {
     maint_statut(QStringLiteral("Annulation"));
@@ -179,11 +176,10 @@ IssueIndex Reindexer(const Progression &progression, bool demander, qint64 *nbCV
   qint64 dernier = -1, fait = 0;
   bool ecrit = true;
   for (;;) {
-    QSqlQuery q = Sql::executerSur(
-        db,
-        QStringLiteral("SELECT Num, ContenuCV FROM CV WHERE Num > ? ORDER BY Num") +
-            Sql::limite(kMaintPage),
-        {dernier});
+    QSqlQuery q = Sql::executerSur(db,
+                                   QStringLiteral("SELECT Num, ContenuCV FROM CV WHERE Num > ? ORDER BY Num") +
+                                       Sql::limite(kMaintPage),
+                                   {dernier});
     if (!q.isActive()) return IssueIndex::Echec;
     int n = 0;
     while (q.next()) {
@@ -212,8 +208,7 @@ IssueIndex Reindexer(const Progression &progression, bool demander, qint64 *nbCV
         if (!ecrit) return IssueIndex::Echec;
       }
       if (fait % 10 == 0 || fait == total) {
-        const QString texte =
-            QString::number(fait) + QStringLiteral(" / ") + QString::number(total);
+        const QString texte = QString::number(fait) + QStringLiteral(" / ") + QString::number(total);
         maint_statut(texte);
         if (!maint_suivre(progression, fait, total, texte)) {
           maint_statut(QStringLiteral("Annulation"));
@@ -239,8 +234,7 @@ IssueIndex Reindexer(const Progression &progression, bool demander, qint64 *nbCV
 
 int NettoyerCV(const Progression &progression) {
   if (Systeme::AfficherMessage(
-          QStringLiteral(
-              "Il est recommandé de faire une sauvegarde de la base avant cette opération.") +
+          QStringLiteral("Il est recommandé de faire une sauvegarde de la base avant cette opération.") +
               QStringLiteral("\r\nContinuer l'opération (vous possédez une sauvegarde) ?"),
           true) != 1)
     return -1;
@@ -252,10 +246,9 @@ int NettoyerCV(const Progression &progression) {
   while (!arret) {
     QList<QPair<qint64, QString>> page;
     {
-      QSqlQuery q =
-          Sql::executer(QStringLiteral("SELECT Num, ContenuCV FROM CV WHERE Num > ? ORDER BY Num") +
-                            Sql::limite(kMaintPage),
-                        {dernier});
+      QSqlQuery q = Sql::executer(QStringLiteral("SELECT Num, ContenuCV FROM CV WHERE Num > ? ORDER BY Num") +
+                                      Sql::limite(kMaintPage),
+                                  {dernier});
       if (!q.isActive()) {
         Systeme::LogError(lieu, q.lastError().nativeErrorCode().toInt(), q.lastError().text());
         break;
@@ -281,8 +274,8 @@ int NettoyerCV(const Progression &progression) {
           Systeme::LogError(lieu, e.nativeErrorCode().toInt(), e.text());
       }
       if ((fait % 10 == 0 || fait == total) &&
-          !maint_suivre(progression, fait, total,
-                        QString::number(fait) + QStringLiteral(" / ") + QString::number(total))) {
+          !maint_suivre(progression, fait, total, QString::number(fait) + QStringLiteral(" / ") +
+                                                      QString::number(total))) {
         arret = true;
         break;
       }
@@ -323,8 +316,8 @@ bool Compacter() {
 bool DeverrouillerBase() {
   const QString chemin = principale().Chemin;
   if (Parametres::Valeur(QStringLiteral("DateVerrou")) == maint_aujourdhui()) {
-    Systeme::AfficherMessage(QStringLiteral("La base de données est déjà déverrouillée (") +
-                             chemin + QLatin1Char(')'));
+    Systeme::AfficherMessage(QStringLiteral("La base de données est déjà déverrouillée (") + chemin +
+                             QLatin1Char(')'));
     return false;
   }
   maint_fixerVerrou();
@@ -369,21 +362,19 @@ bool ReinitialiserCache(bool modeSynchroCoche,
         QStringLiteral("Pas de fichier cache ou bien le mode synchro n'est pas activé"));
     return false;
   }
-  if (Systeme::AfficherMessage(
-          QStringLiteral("Confirmez-vous la réinitialisation du fichier cache ?"), true) != 1)
+  if (Systeme::AfficherMessage(QStringLiteral("Confirmez-vous la réinitialisation du fichier cache ?"),
+                               true) != 1)
     return false;
   // The copy's handle is let go first: an open file would be kept by this very copy.
   Fonctionnel::FermerBase();
   if (!QFile::remove(copie)) {
-    Systeme::AfficherMessage(
-        QStringLiteral("Problème de suppression du cache. Il est probablement "
-                       "actuellement utilisé. Veuillez réessayer plus tard"));
+    Systeme::AfficherMessage(QStringLiteral("Problème de suppression du cache. Il est probablement "
+                                            "actuellement utilisé. Veuillez réessayer plus tard"));
     return false;
   }
   for (const char *suffixe : {"-wal", "-shm"}) QFile::remove(copie + QLatin1String(suffixe));
-  Systeme::AfficherMessage(
-      QStringLiteral("Tamsrow va maintenant redémarrer puis initialiser la base de "
-                     "données. Cela peut prendre plusieurs minutes"));
+  Systeme::AfficherMessage(QStringLiteral("Tamsrow va maintenant redémarrer puis initialiser la base de "
+                                          "données. Cela peut prendre plusieurs minutes"));
   if (!lancer || !lancer(QCoreApplication::applicationFilePath(), {}))
     Systeme::LogError(QStringLiteral("FormParametres.ReinitialiserCache"), 0,
                       QStringLiteral("Le programme n'a pas pu être relancé"));
@@ -408,15 +399,14 @@ bool OuvrirJournal(const std::function<bool(const QString &)> &ouvrir) {
 
 bool RecopiePJMySQL() {
   if (!Fonctionnel::ModeODBC()) {
-    Systeme::AfficherMessage(QStringLiteral(
-        "Vous ne pouvez pas lancer cette opération dans votre configuration actuelle"));
+    Systeme::AfficherMessage(
+        QStringLiteral("Vous ne pouvez pas lancer cette opération dans votre configuration actuelle"));
     return false;
   }
-  if (Systeme::AfficherMessage(
-          QStringLiteral("Cette opération peut prendre plusieurs heures et recopie "
-                         "tous les documents joints dans la base MySQL. "
-                         "Confirmez-vous ?"),
-          true) != 1)
+  if (Systeme::AfficherMessage(QStringLiteral("Cette opération peut prendre plusieurs heures et recopie "
+                                              "tous les documents joints dans la base MySQL. "
+                                              "Confirmez-vous ?"),
+                               true) != 1)
     return false;
   ModFicODBC::RepriseFichiersODBC();
   return true;

@@ -45,7 +45,7 @@ QString reglesUtil_dateAffichee(const QVariant &v) {
   if (!d.isValid()) return v.toString();
   return QLocale(QLocale::French, QLocale::France)
       .toString(d, d.time() == QTime(0, 0) ? QStringLiteral("dd/MM/yyyy")
-                                           : QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+                                            : QStringLiteral("dd/MM/yyyy HH:mm:ss"));
 }
 
 }  // namespace
@@ -53,10 +53,10 @@ QString reglesUtil_dateAffichee(const QVariant &v) {
 Liste Charger() {
   Liste l;
   bool ok = false;
-  const QList<QVariantMap> lignes =
-      Sql::lignes(QStringLiteral("SELECT Num, Utilisateur, ComputerName FROM Utilisateurs ORDER BY "
-                                 "Utilisateur, Num"),
-                  {}, &ok);
+  const QList<QVariantMap> lignes = Sql::lignes(
+      QStringLiteral("SELECT Num, Utilisateur, ComputerName FROM Utilisateurs ORDER BY "
+                     "Utilisateur, Num"),
+      {}, &ok);
   if (!ok) return l;
   l.ok = true;
   for (const QVariantMap &r : lignes) {
@@ -93,7 +93,8 @@ bool EstLigneSysteme(const QString &userName) {
 }
 
 bool EstUtilisateurCourant(const QString &userName, const QString &computerName) {
-  return userName == Fonctionnel::CleUtilisateur() && computerName == Fonctionnel::CleOrdinateur();
+  return userName == Fonctionnel::CleUtilisateur() &&
+         computerName == Fonctionnel::CleOrdinateur();
 }
 
 Fiche Lire(qint64 num) {
@@ -152,8 +153,8 @@ Suppression Supprimer(const Fiche &fiche) {
     Systeme::AfficherMessage(QStringLiteral("Vous n'avez pas accès à cette fonctionnalité"));
     return Suppression::SansDroit;
   }
-  if (Systeme::AfficherMessage(QStringLiteral("Confirmez-vous la suppression de cet Utilisateur ?"),
-                               true) != 1)
+  if (Systeme::AfficherMessage(
+          QStringLiteral("Confirmez-vous la suppression de cet Utilisateur ?"), true) != 1)
     return Suppression::Annulee;
   const int n = Sql::supprimer(QStringLiteral("Utilisateurs"),
                                Filtre(QStringLiteral("Num = ?"), {fiche.num}));
@@ -243,9 +244,9 @@ FinFiche Enregistrer(const Fiche &fiche, QString *ancienNom) {
     if (ok && !lignes.isEmpty()) {
       QString texte = lignes.first().value(QStringLiteral("Parametres")).toString();
       texte = MettreAJourCle(texte, kRglUtilCleService, fiche.Service, true);
-      texte =
-          MettreAJourCle(texte, kRglUtilCleCalendrier,
-                         fiche.CalendrierMasque ? QStringLiteral("1") : QStringLiteral("0"), true);
+      texte = MettreAJourCle(texte, kRglUtilCleCalendrier,
+                             fiche.CalendrierMasque ? QStringLiteral("1") : QStringLiteral("0"),
+                             true);
       executer(QStringLiteral("UPDATE Utilisateurs SET Parametres = ? WHERE Num = ?"),
                {texte, lignes.first().value(QStringLiteral("Num"))});
     }
