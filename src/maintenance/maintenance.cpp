@@ -176,8 +176,9 @@ bool CreerContactsManquants() {
     qint64 contact = -1;
     if (cv.value(QStringLiteral("NumC")).isNull()) {
       // A company that is missing too is named once it is created, below.
-      const QVariant numSoc =
-          cv.value(QStringLiteral("NumS")).isNull() ? QVariant(0) : cv.value(QStringLiteral("NumSoc"));
+      const QVariant numSoc = cv.value(QStringLiteral("NumS")).isNull()
+                                  ? QVariant(0)
+                                  : cv.value(QStringLiteral("NumSoc"));
       contact = Fiches::Contacts()
                     .inserer({{QStringLiteral("NumSoc"), numSoc},
                               {QStringLiteral("Nom"), nom},
