@@ -16,11 +16,13 @@
 #include "common/principale.h"
 #include "data/base.h"
 #include "data/connexion.h"
+#include "data/schema.h"
 #include "shell/accueil.h"
 #include "shell/demarrage.h"
 #include "shell/fenetreprincipale.h"
 #include "shell/liaisons.h"
 #include "shell/minuterie.h"
+#include "support/data/basedetest.h"
 #include "support/data/photo.h"
 #include "support/environnement.h"
 #include "ui/controles.h"
@@ -77,6 +79,19 @@ bool NommerBasePartagee(const Support::BaseMariaDB &base) {
           .arg(s.hote)
           .arg(s.port)
           .arg(base.nomBase(), s.utilisateur, s.motDePasse));
+}
+
+std::unique_ptr<Support::BaseMariaDB> BasePartagee(QString *erreur) {
+  erreur->clear();
+  if (Support::moteurCourant() != Support::Moteur::MariaDB) return nullptr;
+  auto base = std::make_unique<Support::BaseMariaDB>();
+  if (!base->ouverte())
+    *erreur = base->erreur();
+  else if (!Schema::creerTables(base->connexion()))
+    *erreur = QStringLiteral("les tables n'ont pas pu être créées");
+  else if (!NommerBasePartagee(*base))
+    *erreur = QStringLiteral("le fichier de connexion n'a pas pu être écrit");
+  return erreur->isEmpty() ? std::move(base) : nullptr;
 }
 
 void taper(QWidget *w, const QString &texte) {

@@ -21,7 +21,6 @@
 #include "data/base.h"
 #include "data/connexion.h"
 #include "data/ecriture.h"
-#include "data/schema.h"
 #include "data/sql.h"
 #include "data/utilisateurs.h"
 #include "programme.h"
@@ -89,13 +88,9 @@ class TstDeuxPostes : public QObject {
   void carteSociete() {
     Support::Environnement env;
     Fonctionnel::DefinirIdentite(QStringLiteral("paul"), QStringLiteral("poste1"));
-    std::unique_ptr<Support::BaseMariaDB> maria;
-    if (Support::moteurCourant() == Support::Moteur::MariaDB) {
-      maria = std::make_unique<Support::BaseMariaDB>();
-      QVERIFY2(maria->ouverte(), maria->erreur());
-      QVERIFY(Schema::creerTables(maria->connexion()));
-      QVERIFY(Parcours::NommerBasePartagee(*maria));
-    }
+    QString erreur;
+    const std::unique_ptr<Support::BaseMariaDB> maria = Parcours::BasePartagee(&erreur);
+    QVERIFY2(erreur.isEmpty(), qPrintable(erreur));
     Programme programme;
     QTRY_VERIFY(programme.fenetre->isVisible());
     QCOMPARE(Sql::estMySQL(), Support::moteurCourant() == Support::Moteur::MariaDB);

@@ -38,7 +38,6 @@
 #include "compose/formenvoimail.h"
 #include "data/base.h"
 #include "data/connexion.h"
-#include "data/schema.h"
 #include "data/sql.h"
 #include "data/utilisateurs.h"
 #include "documents/editeurhtml.h"
@@ -195,13 +194,9 @@ class TstParcours : public QObject {
     m_inattendues.clear();
     Fonctionnel::DefinirIdentite(QStringLiteral("paul"), QStringLiteral("poste1"));
     // A shared base: a new database on the private server, named in the connection file.
-    std::unique_ptr<Support::BaseMariaDB> maria;
-    if (Support::moteurCourant() == Support::Moteur::MariaDB) {
-      maria = std::make_unique<Support::BaseMariaDB>();
-      QVERIFY2(maria->ouverte(), maria->erreur());
-      QVERIFY(Schema::creerTables(maria->connexion()));
-      QVERIFY(Parcours::NommerBasePartagee(*maria));
-    }
+    QString erreur;
+    const std::unique_ptr<Support::BaseMariaDB> maria = Parcours::BasePartagee(&erreur);
+    QVERIFY2(erreur.isEmpty(), qPrintable(erreur));
     Programme programme;
     QVERIFY(!principale().Terminer);
     QTRY_VERIFY(programme.fenetre->isVisible());
