@@ -28,8 +28,9 @@ class TstParametres : public QObject {
       QVERIFY2(!cles.contains(c.cle), qPrintable(c.cle));
       cles << c.cle;
     }
-    QCOMPARE(texte[0], 56);  // with the address of the published report queries, the day
-                             // the base was last unlocked and the Google client
+    QCOMPARE(texte[0], 58);  // with the address of the published report queries, the day
+                             // the base was last unlocked, the Google client and the
+                             // read-only account of the users' queries
     QCOMPARE(cases[0], 13);  // with the permission of clear FTP
     QCOMPARE(texte[1], 32);  // with the browser's home page and the publication command
     QCOMPARE(cases[1], 30);
