@@ -139,9 +139,9 @@ QString sqlLecture_refus(const QString &sql, Regles regles) {
   QList<JetonLecture> jetons;
   QString refus;
   if (!sqlLecture_jetons(sql, regles, jetons, &refus)) return refus;
-  // One statement: a ";" only at the end.
-  while (!jetons.isEmpty() && jetons.last().genre == JetonLecture::Signe &&
-         jetons.last().texte == QLatin1String(";"))
+  // One statement: one ";" at most, at the end.
+  if (!jetons.isEmpty() && jetons.last().genre == JetonLecture::Signe &&
+      jetons.last().texte == QLatin1String(";"))
     jetons.removeLast();
   if (jetons.isEmpty()) return kRefusLecture;
   // What it starts with, past its opening brackets: SELECT, or WITH whose statement is one.

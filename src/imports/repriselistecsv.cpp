@@ -270,15 +270,24 @@ QStringList LecteurCsv::cellulesRecuperees(QStringView t) const {
 }
 
 QString SeparateurIndique(const QString &ligne) {
-  QString t = ligne.trimmed();
-  if (t.size() >= 2 && t.startsWith(QLatin1Char('"')) && t.endsWith(QLatin1Char('"')))
-    t = t.mid(1, t.size() - 2);
-  if (t.size() < 5 || t.size() > 64 || !t.startsWith(QLatin1String("sep="), Qt::CaseInsensitive))
-    return {};
+  QStringView t(ligne);
+  while (!t.isEmpty() && (t.back() == QLatin1Char('\r') || t.back() == QLatin1Char('\n')))
+    t.chop(1);
+  if (t.size() > 64) return {};
+  // Between quotes, what follows the closing one is only separators or blanks.
+  QStringView reste;
+  if (t.startsWith(QLatin1Char('"'))) {
+    const qsizetype fin = t.indexOf(QLatin1Char('"'), 1);
+    if (fin < 0) return {};
+    reste = t.sliced(fin + 1);
+    t = t.sliced(1, fin - 1);
+  }
+  if (t.size() < 5 || !t.startsWith(QLatin1String("sep="), Qt::CaseInsensitive)) return {};
   const QChar s = t.at(4);
   if (s == QLatin1Char('"') || s == QLatin1Char('\r') || s == QLatin1Char('\n')) return {};
-  for (qsizetype i = 5; i < t.size(); ++i)
-    if (t.at(i) != s && !t.at(i).isSpace()) return {};
+  for (const QStringView partie : {t.sliced(5), reste})
+    for (const QChar c : partie)
+      if (c != s && c != QLatin1Char(' ')) return {};
   return QString(s);
 }
 

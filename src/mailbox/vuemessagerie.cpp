@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMimeDatabase>
-#include <QSaveFile>
 #include <QSet>
 #include <QVariantMap>
 #include <cmath>
@@ -224,7 +223,7 @@ SectionPJ SectionPiecesFichier(Releve::Email &mail, const QString &contenu) {
     QString chemin;
     for (int essai = 0; essai < 2 && chemin.isEmpty(); ++essai) {
       if (!mail.FixerNomPieceJointe(i, nom)) continue;
-      chemin = mail.EnregistrerPieceJointe(i, dossier);
+      chemin = mail.EnregistrerPieceJointe(i, dossier, false);  // the view's copy
     }
     if (chemin.isEmpty())
       Systeme::LogError(QStringLiteral("MessagerieShocMessage"), 0, mail.DerniereErreur());
@@ -395,8 +394,9 @@ QString DeballerHtml(Releve::Email &mail) {
   }
   static const QByteArray marque("\xEF\xBB\xBF");
   if (!octets.startsWith(marque)) octets.prepend(marque);
-  QSaveFile s(page);
-  if (!s.open(QIODevice::WriteOnly) || s.write(octets) != octets.size() || !s.commit()) {
+  QFile s(page);
+  if (!s.open(QIODevice::WriteOnly | QIODevice::Truncate) || s.write(octets) != octets.size()) {
+    s.close();
     QFile::remove(page);
     return {};
   }

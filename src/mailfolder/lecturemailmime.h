@@ -44,7 +44,7 @@ QByteArray BornerValeurAdresses(const QByteArray &valeur, bool *bornee = nullptr
 
 // MIME parts read of one mail at most: GMime holds each part as objects of its own (300,000
 // empty parts took half a gigabyte). The parts past it are not read, and a line is logged.
-constexpr int kPartiesMax = 10000;
+constexpr int kPartiesMax = 20000;
 // `mime` cut before its delimiter line (a "--" line naming a boundary the mail declares)
 // that would open part kPartiesMax + 1, the closing delimiter of that boundary put there;
 // unchanged when it has fewer parts. `coupe` (when given) tells whether it was cut. One pass.

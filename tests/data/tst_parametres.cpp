@@ -220,6 +220,7 @@ class TstParametres : public QObject {
     p.vEnvoiSecur = QStringLiteral("SSL");
     QVERIFY(Parametres::Texte(Moitie::Public)
                 .endsWith(QStringLiteral("EmailSociete=\r\nGoogleClientId=\r\nGoogleClientSecret="
+                                         "\r\nCompteRequetes=\r\nMotDePasseRequetes="
                                          "\r\nCVMAJOK=2\r\nServicepourCV=1\r\n")));
     const QString finPerso = QStringLiteral(
         "MaSignature=\r\nDossierOutlook=\r\nEnvoiDirectOutlook=1\r\nPop3SSL=0\r\nPagination="

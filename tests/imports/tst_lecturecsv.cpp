@@ -319,8 +319,7 @@ class TstLectureCsv : public QObject {
   void indicationSeparateur() {
     QFETCH(QByteArray, octets);
     QFETCH(QString, indique);
-    QCOMPARE(SeparateurIndique(QString::fromUtf8(octets.left(octets.indexOf('\n'))).trimmed()),
-             indique);
+    QCOMPARE(SeparateurIndique(QString::fromUtf8(octets.left(octets.indexOf('\n')))), indique);
     const Lecture l = lire(octets, u";"_qs);
     if (indique.isEmpty()) {
       QCOMPARE(l.valeurs.size(), 3);

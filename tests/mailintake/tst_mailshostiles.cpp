@@ -139,8 +139,9 @@ class TstMailsHostiles : public QObject {
     QFETCH(int, parties);
     QFETCH(bool, coupe);
     Support::Environnement env;
-    // The text part counts as one; a line "--b--" and lines of dashes in it do not.
-    QByteArray mime = Support::mailPartiesVides(parties, "--b--\r\n--c\r\n-- \r\nFin.").mime;
+    // The text part counts as one; lines of its text that start with dashes but name no
+    // boundary do not.
+    QByteArray mime = Support::mailPartiesVides(parties, "--bx\r\n--c\r\n-- \r\nFin.").mime;
     bool coupee = false;
     const QByteArray borne = LectureMail::BornerParties(mime, &coupee);
     QCOMPARE(coupee, coupe);
@@ -148,11 +149,11 @@ class TstMailsHostiles : public QObject {
       QCOMPARE(borne, mime);
       return;
     }
-    QCOMPARE(borne.count("\r\n--b\r\n"), LectureMail::kPartiesMax - 1);
+    QCOMPARE(borne.count("\r\n--b\r\n"), LectureMail::kPartiesMax);
     QVERIFY(borne.endsWith("\r\n--b--\r\n"));
     Releve::Email e;
     QVERIFY(e.ChargerMime(mime));
-    QVERIFY(e.Texte().startsWith(QStringLiteral("--b--")));
+    QVERIFY(e.Texte().startsWith(QStringLiteral("--bx\r\n--c\r\n-- \r\nFin.")));
   }
 
   // Stored by the received-mail store (raw mail kept as received), then integrated, on both

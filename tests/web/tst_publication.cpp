@@ -166,6 +166,8 @@ class TstPublication : public QObject {
     for (const char *attendu : {"\"'=HYPERLINK(lien)\"", "\"'\t=1+1\"", "\"'@SOMME(A1)\"",
                                 "\"-12,5\""})
       QVERIFY2(csv.contains(QString::fromUtf8(attendu)), qPrintable(csv));
+    QCOMPARE(Sql::supprimer(QStringLiteral("AO"), Filtre(QStringLiteral("Num = ?"), {formules})),
+             1);
 
     // The list: 360 days at most, 90 with the switch; the selection read as numbers only.
     const qint64 vieille = offre(QStringLiteral("Ancienne"), 100, QStringLiteral("Ouvert"));
