@@ -344,8 +344,8 @@ ResultatLecture lireRequeteUtilisateur(const Filtre &requete, int maxLignes) {
   if (!r.erreur.isEmpty()) return r;
   // The read-only account of the settings: the server itself then refuses any write and any
   // file.
-  const QString compte = my ? Parametres::Valeur(QStringLiteral("CompteRequetes")).trimmed()
-                            : QString();
+  const QString compte =
+      my ? Parametres::Valeur(QStringLiteral("CompteRequetes")).trimmed() : QString();
   if (!compte.isEmpty()) {
     db.setUserName(compte);
     db.setPassword(Parametres::Valeur(QStringLiteral("MotDePasseRequetes")));
@@ -356,12 +356,12 @@ ResultatLecture lireRequeteUtilisateur(const Filtre &requete, int maxLignes) {
     db.setConnectOptions(options + QStringLiteral("QSQLITE_OPEN_READONLY"));
   }
   if (!connexion->ouvrir()) {
-    r.erreur = compte.isEmpty()
-                   ? QStringLiteral("Base de données inaccessible.")
-                   : QStringLiteral("Le compte en lecture seule des requêtes (%1) ne peut pas se "
-                                    "connecter : vérifiez son mot de passe dans les paramètres "
-                                    "(page MySQL).")
-                         .arg(compte);
+    r.erreur = compte.isEmpty() ? QStringLiteral("Base de données inaccessible.")
+                                : QStringLiteral(
+                                      "Le compte en lecture seule des requêtes (%1) ne peut pas se "
+                                      "connecter : vérifiez son mot de passe dans les paramètres "
+                                      "(page MySQL).")
+                                      .arg(compte);
     return r;
   }
   QSqlQuery q(db);

@@ -51,10 +51,10 @@ bool sqlLecture_jetons(const QString &sql, Regles regles, QList<JetonLecture> &j
     }
     if (c == QLatin1Char('/') && s == QLatin1Char('*')) {
       qsizetype j = i + 2;
-      const bool marque = mariadb && j < n &&
-                          (sql.at(j) == QLatin1Char('!') ||
-                           (sql.at(j).toUpper() == QLatin1Char('M') && j + 1 < n &&
-                            sql.at(j + 1) == QLatin1Char('!')));
+      const bool marque =
+          mariadb && j < n &&
+          (sql.at(j) == QLatin1Char('!') || (sql.at(j).toUpper() == QLatin1Char('M') && j + 1 < n &&
+                                             sql.at(j + 1) == QLatin1Char('!')));
       if (marque || executable) {
         if (executable) {  // no comment inside an executable one
           *refus = kRefusLecture;
@@ -147,20 +147,21 @@ QString sqlLecture_refus(const QString &sql, Regles regles) {
   // What it starts with, past its opening brackets: SELECT, or WITH whose statement is one.
   qsizetype premier = 0;
   while (premier < jetons.size() && jetons.at(premier).texte == QLatin1String("(")) ++premier;
-  if (premier == jetons.size() || jetons.at(premier).genre != JetonLecture::Mot) return kRefusLecture;
+  if (premier == jetons.size() || jetons.at(premier).genre != JetonLecture::Mot)
+    return kRefusLecture;
   const QString &verbe = jetons.at(premier).texte;
   if (verbe != QLatin1String("select") && verbe != QLatin1String("with")) return kRefusLecture;
-  static const QSet<QString> instructions = {
-      QStringLiteral("select"), QStringLiteral("insert"), QStringLiteral("update"),
-      QStringLiteral("delete"), QStringLiteral("replace"), QStringLiteral("values"),
-      QStringLiteral("table"),  QStringLiteral("merge")};
+  static const QSet<QString> instructions = {QStringLiteral("select"),  QStringLiteral("insert"),
+                                             QStringLiteral("update"),  QStringLiteral("delete"),
+                                             QStringLiteral("replace"), QStringLiteral("values"),
+                                             QStringLiteral("table"),   QStringLiteral("merge")};
   // Words no reading needs: writing into a file or a variable, reading a file of the server,
   // loading a library, moving a sequence.
   static const QSet<QString> interdits = {
-      QStringLiteral("into"),        QStringLiteral("outfile"),   QStringLiteral("dumpfile"),
-      QStringLiteral("load_file"),   QStringLiteral("load_extension"), QStringLiteral("readfile"),
-      QStringLiteral("writefile"),   QStringLiteral("fts3_tokenizer"), QStringLiteral("nextval"),
-      QStringLiteral("setval"),      QStringLiteral("sys_exec"),  QStringLiteral("sys_eval")};
+      QStringLiteral("into"),      QStringLiteral("outfile"),        QStringLiteral("dumpfile"),
+      QStringLiteral("load_file"), QStringLiteral("load_extension"), QStringLiteral("readfile"),
+      QStringLiteral("writefile"), QStringLiteral("fts3_tokenizer"), QStringLiteral("nextval"),
+      QStringLiteral("setval"),    QStringLiteral("sys_exec"),       QStringLiteral("sys_eval")};
   // The server's own schemas: accounts, settings, other users' sessions.
   static const QSet<QString> schemas = {
       QStringLiteral("mysql"), QStringLiteral("information_schema"),

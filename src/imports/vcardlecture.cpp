@@ -256,8 +256,8 @@ class Lecteur {
 
 // The names of the lines a card is read from.
 bool estLue(QByteArrayView nom) {
-  static const QSet<QByteArray> noms = {"BEGIN", "END", "N",     "FN",   "ORG",       "TITLE",
-                                        "TEL",   "URL", "ADR",   "EMAIL", "NOTE", "X-ABSHOWAS"};
+  static const QSet<QByteArray> noms = {"BEGIN", "END", "N",   "FN",    "ORG",  "TITLE",
+                                        "TEL",   "URL", "ADR", "EMAIL", "NOTE", "X-ABSHOWAS"};
   return noms.contains(nom.toByteArray());
 }
 
@@ -396,7 +396,8 @@ bool LecteurLignes::suivante(QByteArray &ligne) {
     bool enCours = false, qp = false, garder = true;
     char dernier = 0, avantDernier = 0;
     const auto ajouter = [&](QByteArrayView p) {
-      if (garder || ligne.size() < 1024) ligne += p.first(garder ? p.size() : std::min<qsizetype>(p.size(), 1024));
+      if (garder || ligne.size() < 1024)
+        ligne += p.first(garder ? p.size() : std::min<qsizetype>(p.size(), 1024));
       if (p.size() >= 2) avantDernier = p.at(p.size() - 2);
       if (!p.isEmpty()) {
         if (p.size() == 1) avantDernier = dernier;

@@ -254,13 +254,14 @@ bool releveMail_ecrire(const QString &chemin, const QByteArray &contenu, bool du
                        QString *erreur) {
   if (durable) {
     QSaveFile f(chemin);
-    const bool ok = f.open(QIODevice::WriteOnly) && f.write(contenu) == contenu.size() && f.commit();
+    const bool ok =
+        f.open(QIODevice::WriteOnly) && f.write(contenu) == contenu.size() && f.commit();
     if (!ok) *erreur = f.errorString();
     return ok;
   }
   QFile f(chemin);
-  const bool ok = f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                  f.write(contenu) == contenu.size();
+  const bool ok =
+      f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(contenu) == contenu.size();
   if (!ok) {
     *erreur = f.errorString();
     f.close();
@@ -285,7 +286,8 @@ QString Email::EnregistrerPieceJointe(int i, const QString &dossier, bool durabl
   const QByteArray contenu = LectureMail::ContenuPiece(d->collecte.pieces.at(i));
   QString raison;
   if (!releveMail_ecrire(chemin, contenu, durable, &raison)) {
-    d->erreur = QStringLiteral("La pièce jointe %1 ne peut pas être écrite : %2").arg(chemin, raison);
+    d->erreur =
+        QStringLiteral("La pièce jointe %1 ne peut pas être écrite : %2").arg(chemin, raison);
     return {};
   }
   return chemin;

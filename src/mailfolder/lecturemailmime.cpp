@@ -709,7 +709,8 @@ QByteArray BornerParties(const QByteArray &mime, bool *coupe) {
   const qsizetype taille = mime.size();
   int parties = 0;
   for (qsizetype pos = 0; pos < taille;) {
-    const char *nl = static_cast<const char *>(std::memchr(octets + pos, '\n', size_t(taille - pos)));
+    const char *nl =
+        static_cast<const char *>(std::memchr(octets + pos, '\n', size_t(taille - pos)));
     const qsizetype fin = nl ? nl - octets + 1 : taille;
     if (fin - pos > 2 && octets[pos] == '-' && octets[pos + 1] == '-') {
       qsizetype f = fin;
@@ -744,8 +745,7 @@ GMimeMessage *Analyser(const QByteArray &mime) {
     else
       break;
   }
-  QByteArray source =
-      BornerEntetesAdresses(BornerParties(blancs > 0 ? mime.mid(blancs) : mime));
+  QByteArray source = BornerEntetesAdresses(BornerParties(blancs > 0 ? mime.mid(blancs) : mime));
   lectureMime_retenirJeux(source);
   // A header block alone must still end its headers for the parser.
   if (!source.contains("\n\n") && !source.contains("\n\r\n")) source += "\r\n";

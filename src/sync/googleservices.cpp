@@ -307,15 +307,15 @@ QString DefiCode(const QString &verificateur) {
 QUrl AdresseConsentement(const QString &compte, const QString &retour, const QString &etat,
                          const QString &defi) {
   QUrl u(reglages().AdresseConsentement);
-  u.setQuery(QString::fromLatin1(EncoderParametres(
-      {{QStringLiteral("scope"), Portees()},
-       {QStringLiteral("redirect_uri"), retour},
-       {QStringLiteral("response_type"), QStringLiteral("code")},
-       {QStringLiteral("client_id"), reglages().ClientId},
-       {QStringLiteral("login_hint"), compte},
-       {QStringLiteral("state"), etat},
-       {QStringLiteral("code_challenge"), defi},
-       {QStringLiteral("code_challenge_method"), QStringLiteral("S256")}})));
+  u.setQuery(QString::fromLatin1(
+      EncoderParametres({{QStringLiteral("scope"), Portees()},
+                         {QStringLiteral("redirect_uri"), retour},
+                         {QStringLiteral("response_type"), QStringLiteral("code")},
+                         {QStringLiteral("client_id"), reglages().ClientId},
+                         {QStringLiteral("login_hint"), compte},
+                         {QStringLiteral("state"), etat},
+                         {QStringLiteral("code_challenge"), defi},
+                         {QStringLiteral("code_challenge_method"), QStringLiteral("S256")}})));
   return u;
 }
 

@@ -138,9 +138,9 @@ void RetourConsentement::traiter(QTcpSocket *s, const QByteArray &ligne) {
   }
   const QString code = q.queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded);
   if (!code.isEmpty()) {
-    repondre(s, 200, "OK",
-             QStringLiteral(
-                 "Tamsrow a reçu l'autorisation de Google. Vous pouvez fermer cette page."));
+    repondre(
+        s, 200, "OK",
+        QStringLiteral("Tamsrow a reçu l'autorisation de Google. Vous pouvez fermer cette page."));
     emit codeRecu(code);
     return;
   }

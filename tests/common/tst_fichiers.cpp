@@ -350,11 +350,15 @@ class TstFichiers : public QObject {
     QTest::newRow("aux.pdf") << QStringLiteral("aux.pdf") << QStringLiteral("_aux.pdf");
     QTest::newRow("COM1") << QStringLiteral("COM1") << QStringLiteral("_COM1");
     QTest::newRow("LPT9.doc") << QStringLiteral("LPT9.doc") << QStringLiteral("_LPT9.doc");
-    QTest::newRow("deux extensions") << QStringLiteral("prn.tar.gz") << QStringLiteral("_prn.tar.gz");
-    QTest::newRow("blanc avant le point") << QStringLiteral("Con .txt") << QStringLiteral("_Con .txt");
-    QTest::newRow("chiffre en exposant") << QStringLiteral(u"COM¹.log") << QStringLiteral(u"_COM¹.log");
+    QTest::newRow("deux extensions")
+        << QStringLiteral("prn.tar.gz") << QStringLiteral("_prn.tar.gz");
+    QTest::newRow("blanc avant le point")
+        << QStringLiteral("Con .txt") << QStringLiteral("_Con .txt");
+    QTest::newRow("chiffre en exposant")
+        << QStringLiteral(u"COM¹.log") << QStringLiteral(u"_COM¹.log");
     QTest::newRow("console") << QStringLiteral("CONOUT$") << QStringLiteral("_CONOUT$");
-    QTest::newRow("mot plus long") << QStringLiteral("CONTRAT.pdf") << QStringLiteral("CONTRAT.pdf");
+    QTest::newRow("mot plus long")
+        << QStringLiteral("CONTRAT.pdf") << QStringLiteral("CONTRAT.pdf");
     QTest::newRow("COM10") << QStringLiteral("COM10.txt") << QStringLiteral("COM10.txt");
     QTest::newRow("dans le nom") << QStringLiteral("rapport-nul.txt")
                                  << QStringLiteral("rapport-nul.txt");

@@ -3,7 +3,6 @@
 // limit gives no text and a French line in the error log. The time and memory bounds here
 // are guards against a hang or a blow-up, generous on purpose, not speed targets.
 #include <sys/resource.h>
-
 #include <zlib.h>
 
 #include <QDirIterator>
@@ -92,8 +91,7 @@ QByteArray pdfGonfle() {
       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R "
       ">> >> /Contents 7 0 R >>",
       "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
-      "<< /Length " + QByteArray::number(texte.size()) + " >>\nstream\n" + texte +
-          "\nendstream",
+      "<< /Length " + QByteArray::number(texte.size()) + " >>\nstream\n" + texte + "\nendstream",
       "<< /Length " + QByteArray::number(gonfle.size()) + " /Filter /FlateDecode >>\nstream\n" +
           gonfle + "\nendstream"};
   QByteArray pdf = "%PDF-1.4\n";

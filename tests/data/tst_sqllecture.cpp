@@ -14,8 +14,8 @@
 #include "data/base.h"
 #include "data/parametres.h"
 #include "data/sql.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 
 namespace {
 
@@ -39,8 +39,9 @@ const Evasion kEvasions[] = {
     {"WITH", "WITH t AS (SELECT 'x' AS a) SELECT a FROM t INTO OUTFILE '@'"},
     {"inside brackets", "(SELECT 'x' INTO OUTFILE '@')"},
     {"LOAD_FILE", "SELECT LOAD_FILE('@')"},
-    {"LOAD_FILE of a concatenation", "SELECT load_file(CONCAT(SUBSTRING('@', 1, 3), "
-                                     "SUBSTRING('@', 4)))"},
+    {"LOAD_FILE of a concatenation",
+     "SELECT load_file(CONCAT(SUBSTRING('@', 1, 3), "
+     "SUBSTRING('@', 4)))"},
     {"LOAD_FILE behind a comment", "SELECT LOAD_FILE/**/('@')"},
     {"LOAD_FILE as a quoted name", "SELECT `load_file`('@')"},
     {"LOAD_FILE in an executable comment", "SELECT /*!LOAD_FILE('@')*/"},
@@ -65,9 +66,9 @@ class TstSqlLecture : public QObject {
     for (const Evasion &e : kEvasions) {
       // In SQLite an executable comment is a comment, "--x" one too.
       const QString sql = avecChemin(e.sql, QStringLiteral("/tmp/f"));
-      const bool commentaireSQLite =
-          sql.contains(QLatin1String("/*!")) || sql.contains(QLatin1String("/*M!")) ||
-          sql.contains(QLatin1String("--x"));
+      const bool commentaireSQLite = sql.contains(QLatin1String("/*!")) ||
+                                     sql.contains(QLatin1String("/*M!")) ||
+                                     sql.contains(QLatin1String("--x"));
       const bool lecture = sql.contains(QLatin1String("load_file"), Qt::CaseInsensitive);
       QTest::newRow(e.nom) << sql << !commentaireSQLite << true
                            << (lecture ? QStringLiteral("LOAD_FILE") : QStringLiteral("INTO"));
@@ -101,16 +102,15 @@ class TstSqlLecture : public QObject {
     r("SHOW", "SHOW GRANTS", true, true, "seule instruction");
     r("empty", "  ;  ", true, true, "seule instruction");
     // Readings go through.
-    r("text holding the words", "SELECT 'INTO OUTFILE /tmp/f', \"load_file\" FROM CV", false,
-      false, "");
+    r("text holding the words", "SELECT 'INTO OUTFILE /tmp/f', \"load_file\" FROM CV", false, false,
+      "");
     r("a name made of a word", "SELECT Nom AS `into` FROM CV", false, false, "");
     r("comment with its blank", "SELECT Nom FROM CV -- INTO OUTFILE '/tmp/f'", false, false, "");
     r("final semicolon, texts", "select 'a;b', 'it''s' /* ; */ from CV;", false, false, "");
-    r("WITH leading to SELECT", "WITH t AS (SELECT Nom FROM CV) SELECT * FROM t", false, false,
-      "");
+    r("WITH leading to SELECT", "WITH t AS (SELECT Nom FROM CV) SELECT * FROM t", false, false, "");
     r("brackets and union", "(SELECT 1) UNION (SELECT 2)", false, false, "");
-    r("alias qualifying", "SELECT c.Nom, REPLACE(c.Nom, 'a', 'b') FROM CV c WHERE c.Num > ?",
-      false, false, "");
+    r("alias qualifying", "SELECT c.Nom, REPLACE(c.Nom, 'a', 'b') FROM CV c WHERE c.Num > ?", false,
+      false, "");
   }
   void refus() {
     QFETCH(QString, sql);
@@ -156,8 +156,8 @@ class TstSqlLecture : public QObject {
 
     int n = 0;
     for (const Evasion &e : kEvasions) {
-      const bool lecture = QByteArray(e.sql).contains("load_file") ||
-                           QByteArray(e.sql).contains("LOAD_FILE");
+      const bool lecture =
+          QByteArray(e.sql).contains("load_file") || QByteArray(e.sql).contains("LOAD_FILE");
       const QString cible = lecture ? secret : dossier.filePath(QStringLiteral("e%1.txt").arg(n++));
       const Sql::ResultatLecture r = Sql::lireRequeteUtilisateur(avecChemin(e.sql, cible));
       QVERIFY2(!r.ok, e.nom);

@@ -255,7 +255,8 @@ class TstLectureCsv : public QObject {
     using L = QList<QStringList>;
     using N = QList<qint64>;
     QTest::newRow("quote doubled before the separator, then a stray one")
-        << QByteArray("\"Hamilton\",\"Bermuda\"\",\"32.18,-64.48\n\"Paris\",\"France\"\n") << u","_qs
+        << QByteArray("\"Hamilton\",\"Bermuda\"\",\"32.18,-64.48\n\"Paris\",\"France\"\n")
+        << u","_qs
         << L{{u"Hamilton"_qs, u"Bermuda\""_qs, u"32.18,-64.48"_qs}, {u"Paris"_qs, u"France"_qs}}
         << N{1};
     QTest::newRow("closed later on the line")
@@ -311,8 +312,8 @@ class TstLectureCsv : public QObject {
     QTest::addColumn<QByteArray>("octets");
     QTest::addColumn<QString>("indique");
     QTest::newRow("sep=;") << QByteArray("sep=;\r\nNom;Ville\r\nA;B\r\n") << u";"_qs;
-    QTest::newRow("quoted, saved back") << QByteArray("\"sep=;\";;\r\nNom;Ville\r\nA;B\r\n")
-                                        << u";"_qs;
+    QTest::newRow("quoted, saved back")
+        << QByteArray("\"sep=;\";;\r\nNom;Ville\r\nA;B\r\n") << u";"_qs;
     QTest::newRow("tab") << QByteArray("SEP=\t\nNom;Ville\nA;B\n") << u"\t"_qs;
     QTest::newRow("a record") << QByteArray("sep=;x\r\nNom;Ville\r\nA;B\r\n") << QString();
   }

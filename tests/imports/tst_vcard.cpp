@@ -15,9 +15,9 @@
 #include "data/sql.h"
 #include "imports/vcardimport.h"
 #include "imports/vcardlecture.h"
+#include "support/data/basedetest.h"
 #include "support/environnement.h"
 #include "support/ressources.h"
-#include "support/data/basedetest.h"
 
 using namespace LectureVCard;
 
@@ -334,15 +334,15 @@ class TstVCard : public QObject {
   void photoGeante() {
     QFETCH(QByteArray, entete);
     QByteArray carte =
-        "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lefèvre;Hélène;;;\r\nEMAIL:h.lefevre@vins.fr\r\n" +
-        entete;
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lefèvre;Hélène;;;\r\nEMAIL:h.lefevre@vins.fr\r\n" + entete;
     const QByteArray ligne = QByteArray(76, 'A');
     const int lignes = 100 * 1024 * 1024 / 57;  // 100 MB of picture
     carte.reserve(carte.size() + qsizetype(lignes) * 79 + 200);
     carte += ligne;
     for (int i = 1; i < lignes; ++i) carte += "\r\n " + ligne;
-    carte += "\r\nTITLE:Acheteuse\r\nNOTE;ENCODING=QUOTED-PRINTABLE:Caf=C3=A9 =\r\ncr=C3=A8me\r\n"
-             "END:VCARD\r\n";
+    carte +=
+        "\r\nTITLE:Acheteuse\r\nNOTE;ENCODING=QUOTED-PRINTABLE:Caf=C3=A9 =\r\ncr=C3=A8me\r\n"
+        "END:VCARD\r\n";
     const Support::MesureRessources mesure;
     const QList<Carte> c = Lire(carte);
     qInfo("%lld ms, %lld Mo au plus", mesure.millisecondes(), mesure.pointeMo());

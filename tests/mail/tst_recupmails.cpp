@@ -25,10 +25,10 @@
 #include "mail/relevemail.h"
 #include "mail/relevepop3.h"
 #include "mail/stockmails.h"
+#include "support/data/basedetest.h"
 #include "support/environnement.h"
 #include "support/mailshostiles.h"
 #include "support/serveurs.h"
-#include "support/data/basedetest.h"
 
 using RecupMails::BilanLecture;
 using RecupMails::FinLecture;

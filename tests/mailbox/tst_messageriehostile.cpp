@@ -63,8 +63,7 @@ class TstMessagerieHostile : public QObject {
                                       std::pair("mariadb", Support::Moteur::MariaDB)}) {
       QTest::newRow(qPrintable(QStringLiteral("%1, 20 000 pièces d'un nom").arg(nom)))
           << moteur << false;
-      QTest::newRow(qPrintable(QStringLiteral("%1, 10 000 images cid").arg(nom))) << moteur
-                                                                                 << true;
+      QTest::newRow(qPrintable(QStringLiteral("%1, 10 000 images cid").arg(nom))) << moteur << true;
     }
   }
   void piecesEtImages() {
@@ -86,7 +85,8 @@ class TstMessagerieHostile : public QObject {
     emit liste->Marqueur(QString::number(num));  // the row clicked
     qInfo("%lld ms sur le fil de la fenêtre, %lld Mo au plus", mesure.millisecondes(),
           mesure.pointeMo());
-    QVERIFY2(mesure.millisecondes() < kDureeMaxMs, qPrintable(QString::number(mesure.millisecondes())));
+    QVERIFY2(mesure.millisecondes() < kDureeMaxMs,
+             qPrintable(QString::number(mesure.millisecondes())));
     QVERIFY2(mesure.pointeMo() < kMemoireMaxMo, qPrintable(QString::number(mesure.pointeMo())));
     QCOMPARE(f->etat().NumMessageCourant, num);
 
@@ -115,8 +115,9 @@ class TstMessagerieHostile : public QObject {
       if (!ModFicODBC::EstModeMySQL())
         QCOMPARE(QDir(VueMessagerie::DossierPJ()).entryList(QDir::Files).size(), n);
     }
-    Support::photo(f, QStringLiteral("messagerie-hostile-%1").arg(images ? u"images"_qs : u"pieces"_qs) +
-                          Support::suffixe());
+    Support::photo(
+        f, QStringLiteral("messagerie-hostile-%1").arg(images ? u"images"_qs : u"pieces"_qs) +
+               Support::suffixe());
   }
 };
 

@@ -39,7 +39,10 @@ MailHostile mailMotsCodes(int mots) {
   // A word each charset writes with its own bytes; the unknown ones are read as undeclared
   // text (UTF-8 when valid).
   const Jeu jeux[] = {
-      {"iso-8859-2", "\xB3\xF3" "d\xBC", QStringLiteral(u"łódź")},
+      {"iso-8859-2",
+       "\xB3\xF3"
+       "d\xBC",
+       QStringLiteral(u"łódź")},
       {"koi8-r", "\xC4\xCF\xCD", QStringLiteral(u"дом")},
       {"x-inconnu", "mot", QStringLiteral(u"mot")},
       {"windows-1251", "\xE4\xEE\xEC", QStringLiteral(u"дом")},
@@ -58,8 +61,8 @@ MailHostile mailMotsCodes(int mots) {
              (b ? j.octets.toBase64() : mailsHostiles_qp(j.octets)) + "?=";
     m.sujet += j.texte;
   }
-  m.mime = kEntetes + sujet +
-           "\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nCorps du message.\r\n";
+  m.mime =
+      kEntetes + sujet + "\r\nContent-Type: text/plain; charset=utf-8\r\n\r\nCorps du message.\r\n";
   return m;
 }
 
@@ -67,10 +70,11 @@ MailHostile mailPiecesMemeNom(int nombre, const QString &nom) {
   MailHostile m;
   m.sujet = QStringLiteral("Pieces jointes");
   const QByteArray n = nom.toUtf8();
-  m.mime = kEntetes + "Subject: Pieces jointes\r\n"
-                      "Content-Type: multipart/mixed; boundary=\"limite\"\r\n\r\n"
-                      "--limite\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n"
-                      "Corps du message.\r\n";
+  m.mime = kEntetes +
+           "Subject: Pieces jointes\r\n"
+           "Content-Type: multipart/mixed; boundary=\"limite\"\r\n\r\n"
+           "--limite\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n"
+           "Corps du message.\r\n";
   const QByteArray piece = "--limite\r\nContent-Type: application/pdf; name=\"" + n +
                            "\"\r\nContent-Disposition: attachment; filename=\"" + n +
                            "\"\r\nContent-Transfer-Encoding: base64\r\n\r\nJVBERi0xLjQK\r\n";
@@ -87,13 +91,13 @@ MailHostile mailImagesCid(int nombre) {
   for (int i = 0; i < nombre; ++i)
     html += "<img src=\"cid:image" + QByteArray::number(i) + "@exterieur.test\">\r\n";
   html += "</body></html>\r\n";
-  m.mime = kEntetes + "Subject: Images\r\n"
-                      "Content-Type: multipart/related; boundary=\"limite\"\r\n\r\n"
-                      "--limite\r\nContent-Type: text/html; charset=utf-8\r\n\r\n" +
+  m.mime = kEntetes +
+           "Subject: Images\r\n"
+           "Content-Type: multipart/related; boundary=\"limite\"\r\n\r\n"
+           "--limite\r\nContent-Type: text/html; charset=utf-8\r\n\r\n" +
            html;
   for (int i = 0; i < nombre; ++i)
-    m.mime += "--limite\r\nContent-Type: image/png\r\nContent-ID: <image" +
-              QByteArray::number(i) +
+    m.mime += "--limite\r\nContent-Type: image/png\r\nContent-ID: <image" + QByteArray::number(i) +
               "@exterieur.test>\r\nContent-Transfer-Encoding: base64\r\n\r\n" + kPng + "\r\n";
   m.mime += "--limite--\r\n";
   return m;
@@ -102,9 +106,10 @@ MailHostile mailImagesCid(int nombre) {
 MailHostile mailPartiesVides(int nombre, const QByteArray &texte) {
   MailHostile m;
   m.sujet = QStringLiteral("Parties vides");
-  m.mime = kEntetes + "Subject: Parties vides\r\n"
-                      "Content-Type: multipart/mixed; boundary=\"b\"\r\n\r\n"
-                      "--b\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" +
+  m.mime = kEntetes +
+           "Subject: Parties vides\r\n"
+           "Content-Type: multipart/mixed; boundary=\"b\"\r\n\r\n"
+           "--b\r\nContent-Type: text/plain; charset=utf-8\r\n\r\n" +
            texte + "\r\n";
   m.mime.reserve(m.mime.size() + 7 * qsizetype(nombre) + 8);
   for (int i = 0; i < nombre; ++i) m.mime += "--b\r\n\r\n";

@@ -3,8 +3,8 @@
 // list, the event requests and the removal of an event's Google copies on both engines.
 // With TAMSROW_TEST_SHOTS set, the consent window is saved as a picture.
 #include <QApplication>
-#include <QLabel>
 #include <QDir>
+#include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
@@ -20,14 +20,14 @@
 #include "data/schema.h"
 #include "data/sql.h"
 #include "events/modevenements.h"
+#include "support/data/basedetest.h"
 #include "support/environnement.h"
 #include "support/fauxgoogle.h"
 #include "support/ressources.h"
-#include "support/data/basedetest.h"
 #include "sync/consentgoogle.h"
-#include "ui/controles.h"
 #include "sync/gcalmodule.h"
 #include "sync/googleservices.h"
+#include "ui/controles.h"
 
 using namespace GoogleServices;
 
@@ -197,8 +197,8 @@ class TstGoogleServices : public QObject {
     QTest::newRow("state vide") << "GET /?code=x&state=" + fin << 400 << u"Demande refusée"_qs;
     QTest::newRow("autre chemin") << "GET /favicon.ico" + fin << 400 << u"Demande refusée"_qs;
     QTest::newRow("POST") << "POST /?code=x&state=@" + fin << 405 << u"Demande refusée"_qs;
-    QTest::newRow("ligne de 8 Mo") << "GET /?q=" + QByteArray(8 * 1024 * 1024, 'a') + fin << 414
-                                   << u"Demande trop longue"_qs;
+    QTest::newRow("ligne de 8 Mo")
+        << "GET /?q=" + QByteArray(8 * 1024 * 1024, 'a') + fin << 414 << u"Demande trop longue"_qs;
     QByteArray entetes = "GET /?code=x&state=@ HTTP/1.1\r\n";
     for (int i = 0; i < 5000; ++i) entetes += "X-Rempli: " + QByteArray(100, 'b') + "\r\n";
     QTest::newRow("5000 en-têtes") << entetes + "\r\n" << 431 << u"Demande trop longue"_qs;
@@ -234,7 +234,8 @@ class TstGoogleServices : public QObject {
     }
     reponse += client.readAll();
     QVERIFY2(mesure.pointeMo() < 64, qPrintable(QString::number(mesure.pointeMo())));
-    QVERIFY2(reponse.startsWith("HTTP/1.1 " + QByteArray::number(statut)), reponse.left(100).constData());
+    QVERIFY2(reponse.startsWith("HTTP/1.1 " + QByteArray::number(statut)),
+             reponse.left(100).constData());
     QVERIFY2(QString::fromUtf8(reponse).contains(page), reponse.constData());
     QVERIFY(!QString::fromUtf8(reponse).contains(u"Tamsrow a reçu l'autorisation"_qs));
     // Nothing received: the window waits on.
@@ -252,7 +253,8 @@ class TstGoogleServices : public QObject {
     QCOMPARE(CodeAutorisation, u"4/bon"_qs);
     QVERIFY(ConsentementTermine);
     QTRY_VERIFY_WITH_TIMEOUT(r->isFinished(), 10000);
-    QVERIFY(QString::fromUtf8(r->readAll()).contains(u"Tamsrow a reçu l'autorisation de Google"_qs));
+    QVERIFY(
+        QString::fromUtf8(r->readAll()).contains(u"Tamsrow a reçu l'autorisation de Google"_qs));
     r->deleteLater();
   }
 

@@ -163,8 +163,8 @@ class TstPublication : public QObject {
                                    {QStringLiteral("Lieu"), QStringLiteral("@SOMME(A1)")},
                                    {QStringLiteral("Diplome"), QStringLiteral("-12,5")}});
     const QString csv = Systeme::DepuisCp1252(Publication::GenererContenu({formules}, o, resp));
-    for (const char *attendu : {"\"'=HYPERLINK(lien)\"", "\"'\t=1+1\"", "\"'@SOMME(A1)\"",
-                                "\"-12,5\""})
+    for (const char *attendu :
+         {"\"'=HYPERLINK(lien)\"", "\"'\t=1+1\"", "\"'@SOMME(A1)\"", "\"-12,5\""})
       QVERIFY2(csv.contains(QString::fromUtf8(attendu)), qPrintable(csv));
     QCOMPARE(Sql::supprimer(QStringLiteral("AO"), Filtre(QStringLiteral("Num = ?"), {formules})),
              1);
