@@ -122,7 +122,8 @@ class TstMailsHostiles : public QObject {
     // The integration's reading.
     QVERIFY(CourrierRecu::LireMailBrut(mime).ok);
 
-    qInfo("%s : %lld ms", qPrintable(nom), duree.elapsed());
+    qInfo("%s : %lld ms, pic de mémoire + %ld Mo", qPrintable(nom), duree.elapsed(),
+          (crete() - avant) / 1024);
     QVERIFY2(duree.elapsed() < kDureeMaxMs, qPrintable(QString::number(duree.elapsed())));
     QVERIFY2(crete() - avant < kMemoireMaxKo, qPrintable(QString::number(crete() - avant)));
   }
