@@ -720,9 +720,15 @@ void FormAction::Valider_Click() {
 }
 
 bool FormAction::EnregistrerEdition() {
-  if (ReglesAction::Valider(m_fiche, [this] { hide(); }) == Suite::Fermer) {
+  const Suite suite = ReglesAction::Valider(m_fiche, [this] { hide(); });
+  if (suite == Suite::Fermer) {
     fermer();
     return true;
+  }
+  // The user chose to see the event as another user left it.
+  if (suite == Suite::Rouvrir) {
+    AfficherItem(m_fiche.Num.toLongLong());
+    return false;
   }
   // Nothing was saved: the card stays with its text.
   montrer();
