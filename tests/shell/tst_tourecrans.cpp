@@ -5,10 +5,12 @@
 #include <QAbstractScrollArea>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QtTest>
 
+#include "candidates/formcv.h"
 #include "common/ecrans.h"
 #include "common/message.h"
 #include "common/operation.h"
@@ -125,6 +127,13 @@ class TstTourEcrans : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
     QWidget *w = fenetre.AmenerDevant(ecran);
     QVERIFY(w);
+    // The candidate list's strip as a base of thousands fills it: the counts and the paging
+    // labels share its width.
+    if (auto *cv = qobject_cast<FormCV *>(w)) {
+      cv->NbContacts->setText(QStringLiteral("> 300 CV"));
+      cv->AfficherPages(125);
+      cv->LPage[1]->setText(QStringLiteral("Page 124"));
+    }
     QTest::qWait(100);
     QVERIFY(w->isVisible());
     // A floating screen is pictured on its own.
@@ -133,6 +142,63 @@ class TstTourEcrans : public QObject {
         QStringLiteral("tour-") + QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-'));
     const QStringList coupes = textesCoupes(w);
     QVERIFY2(coupes.isEmpty(), qPrintable(coupes.join(QStringLiteral("\n"))));
+  }
+
+  // A screen opened by its icon, over the company card the user was on, covers the work area
+  // with the action list it comes with: no strip of the card stays in sight beside it.
+  void recouvrement_data() {
+    QTest::addColumn<QSize>("taille");
+    QTest::addColumn<int>("icone");
+    const QList<std::pair<int, const char *>> icones = {
+        {1, "agenda"}, {0, "sociétés"}, {2, "campagnes"}, {3, "prospects"}, {5, "candidats"}};
+    for (const auto &[icone, nom] : icones) {
+      QTest::addRow("%s 1366", nom) << QSize(1366, 735) << icone;
+      QTest::addRow("%s minimum", nom) << QSize(800, 600) << icone;
+    }
+  }
+  void recouvrement() {
+    QFETCH(QSize, taille);
+    QFETCH(int, icone);
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::Moteur::SQLite);
+    QVERIFY2(base.ouverte(), base.erreur());
+    principale().Utilisateur = QStringLiteral("Paul");
+    Support::LiaisonsProgramme demarrage;
+    Systeme::RepondeurEnregistreur messages(1);
+    FenetrePrincipale fenetre;
+    fenetre.setObjectName(QStringLiteral("Principale"));
+    fenetre.resize(taille);
+    fenetre.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+    QWidget *societes = fenetre.AmenerDevant(QStringLiteral("FormProspect"));
+    QVERIFY(societes);
+    QTest::qWait(100);
+    fenetre.IconeMenu_Click(icone);
+    QTest::qWait(200);
+    const QStringList permis = {QStringLiteral("FormListeActions"),
+                                QString::fromLatin1(icone == 1   ? "FormNewCal"
+                                                    : icone == 0 ? "FormProspect"
+                                                    : icone == 2 ? "FormMailing"
+                                                    : icone == 3 ? "FormNewWeb"
+                                                                 : "FormCV")};
+    auto *zone = fenetre.findChild<QMdiArea *>(QStringLiteral("ZoneEcrans"));
+    QVERIFY(zone);
+    const QList<QMdiSubWindow *> pile = zone->subWindowList(QMdiArea::StackingOrder);
+    QStringList vus;
+    for (int x = 0; x < zone->viewport()->width(); x += 7)
+      for (int y = 0; y < zone->viewport()->height(); y += 23) {
+        QString dessus;
+        for (const QMdiSubWindow *w : pile)
+          if (w->isVisible() && w->geometry().contains(x, y) && w->widget())
+            dessus = w->widget()->objectName();
+        if (!permis.contains(dessus) && !vus.contains(dessus)) {
+          vus << dessus;
+          QWARN(qPrintable(QStringLiteral("%1 en %2, %3").arg(dessus).arg(x).arg(y)));
+        }
+      }
+    Support::photo(&fenetre, QStringLiteral("recouvrement-") +
+                                 QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-'));
+    QVERIFY2(vus.isEmpty(), qPrintable(vus.join(QStringLiteral(", "))));
   }
 };
 
