@@ -14,8 +14,8 @@
 #include <QTimer>
 
 #include "agenda/cadreevt.h"
-#include "agenda/formlisteactions.h"
 #include "agenda/calendrierregles.h"
+#include "agenda/formlisteactions.h"
 #include "agenda/grillesemainepanneau.h"
 #include "agenda/impressionagenda.h"
 #include "agenda/interactionagenda.h"

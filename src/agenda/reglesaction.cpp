@@ -316,9 +316,8 @@ void TexteChange(FicheAction &f, Effets &e) {
   if (!t.contains(QStringLiteral("Planification modifiée"))) {
     QDate chome;
     const QString d = ModEvenements::AnalyserDate(t, &f.JourJ, &chome);
-    f.NoteJour = chome.isValid()
-                     ? ModEvenements::TexteJourChome(chome, ModEvenements::LireDate(d))
-                     : QString();
+    f.NoteJour = chome.isValid() ? ModEvenements::TexteJourChome(chome, ModEvenements::LireDate(d))
+                                 : QString();
     f.JourNote = d;
     if (d != f.JourJ) {
       e.flasher(QStringLiteral("JourJ"));

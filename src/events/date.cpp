@@ -392,8 +392,9 @@ QString AnalyserDate(const QString &texte, const QString *jourFiche, QDate *chom
 
 QString TexteJourChome(const QDate &chome, const QDate &jour) {
   const QLocale fr = Horloge::localeFr();
-  return QStringLiteral("Le %1 est chômé (samedi et dimanche chômés dans vos préférences) : "
-                        "l'action est placée le %2.")
+  return QStringLiteral(
+             "Le %1 est chômé (samedi et dimanche chômés dans vos préférences) : "
+             "l'action est placée le %2.")
       .arg(fr.toString(chome, QStringLiteral("dddd d MMMM yyyy")),
            fr.toString(jour, QStringLiteral("dddd d MMMM yyyy")));
 }

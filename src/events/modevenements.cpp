@@ -84,10 +84,9 @@ qint64 CreerEvenementAction(const QString &texte, qint64 numSoc, const QString &
   const QString heure = AnalyserHeure(texte);
   QString d;
   QDate chome;  // a weekend day the text names, moved to the Monday
+  const bool jourDonne = TraitementChaines::EstDate(dateTexte) && LireDate(dateTexte).isValid();
   if (heure == maintenant.time().toString(QStringLiteral("HH:mm"))) {
-    d = TraitementChaines::EstDate(dateTexte) && LireDate(dateTexte).isValid()
-            ? dateTexte
-            : AnalyserDate(texte, nullptr, &chome);
+    d = jourDonne ? dateTexte : AnalyserDate(texte, nullptr, &chome);
     const QDate jour = LireDate(d);
     if (Parametres::Coche(QStringLiteral("UseGoogleAccount")) && jour.isValid() &&
         jour > aujourdhui)
@@ -143,8 +142,10 @@ qint64 CreerEvenementAction(const QString &texte, qint64 numSoc, const QString &
   Vues::agenda(num);
   Vues::candidat(numSoc, texte);
   ModProcessus::LancerProcessus(ModProcessus::SaisieRapide, numSoc, 0, texte);
-  // The user named a Saturday or a Sunday: he is told where the action went.
-  if (chome.isValid()) Systeme::AfficherMessage(TexteJourChome(chome, dateEvenement.date()));
+  // The user named a Saturday or a Sunday: he is told where the action went (the event card,
+  // which gives its day, said it already).
+  if (chome.isValid() && !jourDonne)
+    Systeme::AfficherMessage(TexteJourChome(chome, dateEvenement.date()));
   return num;
 }
 

@@ -67,7 +67,8 @@ QString reglesParam_sansFichierBase(QString chemin) {
 // The diagram's caption of a base: its folder as the user knows it (a search key, in capitals
 // with its hyphens and accents blanked, named no folder the user could find).
 QString reglesParam_libelleBase(const QString &chemin) {
-  return QStringLiteral("Base sur : ") + QDir::toNativeSeparators(reglesParam_sansFichierBase(chemin));
+  return QStringLiteral("Base sur : ") +
+         QDir::toNativeSeparators(reglesParam_sansFichierBase(chemin));
 }
 
 // A base of the program's own folder (the shipped empty base), which the history skips.

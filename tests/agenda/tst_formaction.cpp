@@ -186,6 +186,7 @@ class TstFormAction : public QObject {
   // Weekends not worked (the box as the settings window stores it): a Sunday typed lands on
   // the Monday and the card says so while that Monday stands; another day chosen drops the
   // note; the save keeps the Monday without a second word.
+  void jourChome_data() { Support::moteurs_data(); }
   void jourChome() {
     QVERIFY2(ouvrir(), m_banc->erreur());
     QVERIFY(Parametres::FixerValeur(QStringLiteral("WE"), QStringLiteral("1")));
@@ -193,7 +194,7 @@ class TstFormAction : public QObject {
     FormAction *f = ouvrirCarte(QString());
     QVERIFY(f);
     QVERIFY(!f->NoteJour->isVisible());
-    QTest::keyClicks(f->TexteAction, QStringLiteral("RDV Legrand le 5 a 10h"));
+    QTest::keyClicks(f->TexteAction, QStringLiteral("RDV Legrand le 5 a 14h"));
     QCOMPARE(f->JourJ->text(), QStringLiteral("06/04/2026"));
     QVERIFY(f->NoteJour->isVisible());
     QCOMPARE(f->NoteJour->text(),
@@ -206,14 +207,15 @@ class TstFormAction : public QObject {
     QCOMPARE(f->JourJ->text(), QStringLiteral("08/04/2026"));
     QVERIFY(!f->NoteJour->isVisible());
     f->TexteAction->clear();
-    QTest::keyClicks(f->TexteAction, QStringLiteral("RDV Legrand le 4 a 10h"));
+    QTest::keyClicks(f->TexteAction, QStringLiteral("RDV Legrand le 4 a 14h"));
     QCOMPARE(f->JourJ->text(), QStringLiteral("06/04/2026"));
     QVERIFY(f->NoteJour->text().startsWith(QStringLiteral("Le samedi 4 avril 2026 est chômé")));
     cliquer(f->Valider);
     QTest::qWait(0);
     QCOMPARE(messages.textes(), QStringList());
-    QCOMPARE(Sql::lireDateHeure(Sql::valeur(QStringLiteral("SELECT DateEvenement FROM Evenements"))),
-             QDateTime(QDate(2026, 4, 6), QTime(10, 0)));
+    QCOMPARE(
+        Sql::lireDateHeure(Sql::valeur(QStringLiteral("SELECT DateEvenement FROM Evenements"))),
+        QDateTime(QDate(2026, 4, 6), QTime(14, 0)));
   }
 
   // A stored event shown, handed to Marie, saved; then "Information" and the other buttons.

@@ -226,7 +226,8 @@ class TstFormNewCal : public QObject {
     QCoreApplication::processEvents();
     if (vue > 0) f->Image_Click(vue);
     QCoreApplication::processEvents();
-    const QRect cadre = f->parentWidget()->geometry(), cadreListe = liste->parentWidget()->geometry();
+    const QRect cadre = f->parentWidget()->geometry(),
+                cadreListe = liste->parentWidget()->geometry();
     const QSize place = zone->viewport()->size();
     QCOMPARE(cadre.topLeft(), QPoint(0, 0));
     QCOMPARE(cadre.right() + 1, cadreListe.left());
@@ -237,9 +238,8 @@ class TstFormNewCal : public QObject {
     if (vue == 2) {
       QVERIFY(f->FramePlanning->isVisible());
       const QRect planning(f->FramePlanning->mapTo(f, QPoint(0, 0)), f->FramePlanning->size());
-      QVERIFY2(f->rect().contains(planning), qPrintable(QStringLiteral("%1 > %2")
-                                                            .arg(planning.right())
-                                                            .arg(f->width())));
+      QVERIFY2(f->rect().contains(planning),
+               qPrintable(QStringLiteral("%1 > %2").arg(planning.right()).arg(f->width())));
     }
     const QList<QMdiSubWindow *> pile = zone->subWindowList(QMdiArea::StackingOrder);
     for (int x = 0; x < place.width(); x += 7)

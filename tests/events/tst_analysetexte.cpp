@@ -293,19 +293,23 @@ class TstAnalyseTexte : public QObject {
     QTest::addColumn<QDate>("attendu");
     QTest::addColumn<QDate>("chome");
     const QDate decembre(2026, 12, 15);
-    QTest::newRow("le 3, un dimanche") << decembre << "1" << "RDV avec M. Durand le 3 à 10h"
-                                       << QDate(2027, 1, 4) << QDate(2027, 1, 3);
-    QTest::newRow("le 3, réglage Vrai") << decembre << "Vrai" << "RDV le 3"
-                                        << QDate(2027, 1, 4) << QDate(2027, 1, 3);
-    QTest::newRow("le 2 janvier, un samedi") << decembre << "1" << "relancer le 2 janvier"
-                                             << QDate(2027, 1, 4) << QDate(2027, 1, 2);
-    QTest::newRow("demain, un samedi") << Vendredi << "1" << "rappeler demain"
-                                       << QDate(2025, 3, 17) << QDate(2025, 3, 15);
-    QTest::newRow("week-ends travaillés") << decembre << "0" << "RDV le 3" << QDate(2027, 1, 3)
-                                          << QDate();
-    QTest::newRow("un jeudi") << decembre << "1" << "RDV le 17" << QDate(2026, 12, 17) << QDate();
-    QTest::newRow("samedi nommé") << decembre << "1" << "RDV samedi" << QDate(2026, 12, 19)
-                                  << QDate();
+    QTest::newRow("le 3, un dimanche")
+        << decembre << "1"
+        << "RDV avec M. Durand le 3 à 10h" << QDate(2027, 1, 4) << QDate(2027, 1, 3);
+    QTest::newRow("le 3, réglage Vrai") << decembre << "Vrai"
+                                        << "RDV le 3" << QDate(2027, 1, 4) << QDate(2027, 1, 3);
+    QTest::newRow("le 2 janvier, un samedi")
+        << decembre << "1"
+        << "relancer le 2 janvier" << QDate(2027, 1, 4) << QDate(2027, 1, 2);
+    QTest::newRow("demain, un samedi")
+        << Vendredi << "1"
+        << "rappeler demain" << QDate(2025, 3, 17) << QDate(2025, 3, 15);
+    QTest::newRow("week-ends travaillés") << decembre << "0"
+                                          << "RDV le 3" << QDate(2027, 1, 3) << QDate();
+    QTest::newRow("un jeudi") << decembre << "1"
+                              << "RDV le 17" << QDate(2026, 12, 17) << QDate();
+    QTest::newRow("samedi nommé") << decembre << "1"
+                                  << "RDV samedi" << QDate(2026, 12, 19) << QDate();
   }
   void jourChome() {
     QFETCH(QDate, jour);

@@ -498,24 +498,24 @@ class TstIntegrationListe : public QObject {
   void entetesPrenom() {
     QFETCH(QString, entete);
     QFETCH(QString, codage);
-    const QString texte = entete + u"\r\n"
-        u"Pierre;Durand;Dupré & Fils;M.;p.durand@dupre.fr\r\n"
-        u"Hélène;Morel;Ateliers Morel;Mme;h.morel@morel.fr\r\n"
-        u"Jérôme;Lefèvre;Boulangerie Lefèvre;M.;j.lefevre@lefevre.fr\r\n"_qs;
+    const QString contenu = entete +
+                            u"\r\n"
+                            u"Pierre;Durand;Dupré & Fils;M.;p.durand@dupre.fr\r\n"
+                            u"Hélène;Morel;Ateliers Morel;Mme;h.morel@morel.fr\r\n"
+                            u"Jérôme;Lefèvre;Boulangerie Lefèvre;M.;j.lefevre@lefevre.fr\r\n"_qs;
     // The letters here are alike in Windows-1252 and Latin-1.
     const QByteArray octets =
         codage == QLatin1String("Windows-1252")
-            ? texte.toLatin1()
+            ? contenu.toLatin1()
             : (codage == QLatin1String("UTF-8 BOM") ? QByteArray("\xEF\xBB\xBF") : QByteArray()) +
-                  texte.toUtf8();
+                  contenu.toUtf8();
     EtatReprise e = analyser(ecrire(u"contacts.csv"_qs, octets));
     QCOMPARE(e.ColPrenom, 0);
     QCOMPARE(e.ChampColonne.mid(0, 2), (QStringList{u"PRENOM"_qs, u"NOM"_qs}));
     QCOMPARE(e.ChampColonne.at(3), u"TITRE"_qs);
     Integrer(e, {});
-    const QVariantMap morel =
-        Sql::ligne(u"SELECT Nom, Prenom, Titre FROM Contacts WHERE Email = ?"_qs,
-                   {u"h.morel@morel.fr"_qs});
+    const QVariantMap morel = Sql::ligne(
+        u"SELECT Nom, Prenom, Titre FROM Contacts WHERE Email = ?"_qs, {u"h.morel@morel.fr"_qs});
     QCOMPARE(morel.value(u"Prenom"_qs).toString(), u"Hélène"_qs);
     QCOMPARE(morel.value(u"Nom"_qs).toString(), u"Morel"_qs);
     QCOMPARE(morel.value(u"Titre"_qs).toString(), u"Mme"_qs);

@@ -225,18 +225,30 @@ class TstPlanificateur : public QObject {
     QTest::addColumn<QString>("weekEnd");
     QTest::addColumn<QString>("tache");
     QTest::addColumn<QDate>("attendu");
-    QTest::newRow("rappel samedi") << 2 << "" << "1" << "5;2;Paul;" << QDate(2026, 3, 23);
-    QTest::newRow("rappel samedi, réglage Vrai")
-        << 2 << "" << "Vrai" << "5;2;Paul;" << QDate(2026, 3, 23);
-    QTest::newRow("tâche dimanche") << 2 << "" << "1" << "6;3;Note;" << QDate(2026, 3, 23);
-    QTest::newRow("rappel samedi sans réglage")
-        << 2 << "" << "" << "5;2;Paul;" << QDate(2026, 3, 21);
-    QTest::newRow("rappel samedi, réglage décoché")
-        << 2 << "" << "0" << "5;2;Paul;" << QDate(2026, 3, 21);
-    QTest::newRow("catégorie samedi") << 2 << "" << "1" << "5;5;Clients;" << QDate(2026, 3, 21);
-    QTest::newRow("anniversaire") << 4 << "30" << "1" << "0;2;Paul;" << Lundi.addDays(335);
-    QTest::newRow("anniversaire J+3")
-        << 4 << "30 jours" << "" << "3;6;Lettre;" << Lundi.addDays(338);
+    QTest::newRow("rappel samedi") << 2 << ""
+                                   << "1"
+                                   << "5;2;Paul;" << QDate(2026, 3, 23);
+    QTest::newRow("rappel samedi, réglage Vrai") << 2 << ""
+                                                 << "Vrai"
+                                                 << "5;2;Paul;" << QDate(2026, 3, 23);
+    QTest::newRow("tâche dimanche") << 2 << ""
+                                    << "1"
+                                    << "6;3;Note;" << QDate(2026, 3, 23);
+    QTest::newRow("rappel samedi sans réglage") << 2 << ""
+                                                << ""
+                                                << "5;2;Paul;" << QDate(2026, 3, 21);
+    QTest::newRow("rappel samedi, réglage décoché") << 2 << ""
+                                                    << "0"
+                                                    << "5;2;Paul;" << QDate(2026, 3, 21);
+    QTest::newRow("catégorie samedi") << 2 << ""
+                                      << "1"
+                                      << "5;5;Clients;" << QDate(2026, 3, 21);
+    QTest::newRow("anniversaire") << 4 << "30"
+                                  << "1"
+                                  << "0;2;Paul;" << Lundi.addDays(335);
+    QTest::newRow("anniversaire J+3") << 4 << "30 jours"
+                                      << ""
+                                      << "3;6;Lettre;" << Lundi.addDays(338);
   }
   void dates() {
     QFETCH(int, declencheur);

@@ -17,9 +17,9 @@
 #include "common/principale.h"
 #include "shell/fenetreprincipale.h"
 #include "shell/liaisons.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
+#include "support/environnement.h"
 #include "support/shell/liaisonsprogramme.h"
 #include "ui/controles.h"
 
@@ -193,7 +193,7 @@ class TstTourEcrans : public QObject {
             dessus = w->widget()->objectName();
         if (!permis.contains(dessus) && !vus.contains(dessus)) {
           vus << dessus;
-          QWARN(qPrintable(QStringLiteral("%1 en %2, %3").arg(dessus).arg(x).arg(y)));
+          qWarning("%s en %d, %d", qPrintable(dessus), x, y);
         }
       }
     Support::photo(&fenetre, QStringLiteral("recouvrement-") +
