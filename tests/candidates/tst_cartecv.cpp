@@ -228,6 +228,8 @@ class TstCarteCV : public TestsCV::Banc {
       QTest::mouseClick(c->Image1, Qt::LeftButton);
       QVERIFY(c->PanneauLeve());
       QTRY_VERIFY(c->Frame2->height() > bas + 20);
+      // Unfolded, every row whole.
+      QTRY_COMPARE(hauteurVue("Free4"), c->Champs.value(QStringLiteral("Free4"))->height());
       QVERIFY(c->Image12->isVisible());
       QCOMPARE(c->Image12->text(), QStringLiteral("▲"));
       photo(f, QStringLiteral("cartecv-panneau") + suffixe());
