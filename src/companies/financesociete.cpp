@@ -82,9 +82,12 @@ QString Ligne(const QVariantMap &l, bool large) {
               AGauche(texte("TypeDocument"), 15) + kBlancFinance +
               colonneMontant(l.value(QStringLiteral("TotalHT"))) + kBlancFinance;
   if (!large) return s + AGauche(texte("Etat"), 8);
+  // Nothing paid reads as nothing, whether the row holds no amount (the quick entry) or 0
+  // (the finance window writes its empty box so).
+  QVariant regle = l.value(QStringLiteral("MontantRegle"));
+  if (regle.toDouble() == 0) regle = QVariant();
   return s + colonneMontant(l.value(QStringLiteral("TotalTTC"))) + kBlancFinance +
-         AGauche(texte("Etat"), 12) + kBlancFinance +
-         colonneMontant(l.value(QStringLiteral("MontantRegle"))) + kBlancFinance +
+         AGauche(texte("Etat"), 12) + kBlancFinance + colonneMontant(regle) + kBlancFinance +
          TexteDate(l.value(QStringLiteral("DateReglement")));
 }
 

@@ -383,6 +383,13 @@ class TstPanneauxFiche : public QObject {
         << devis << 6001
         << QStringLiteral(
                "02/03/2026 Devis                 100,00       119,60 Non réglé                 ");
+    // Saved from the finance window: its empty paid box stored as 0, read as nothing paid.
+    QVariantMap fenetre = devis;
+    fenetre.insert(QStringLiteral("MontantRegle"), 0.0);
+    QTest::newRow("rien de réglé, 0 de la fenêtre")
+        << fenetre << 6001
+        << QStringLiteral(
+               "02/03/2026 Devis                 100,00       119,60 Non réglé                 ");
     QVariantMap facture{
         {QStringLiteral("DateCreation"), QDateTime(QDate(2026, 1, 5), QTime(9, 30))},
         {QStringLiteral("TypeDocument"), QStringLiteral("Proposition commerciale")},
