@@ -8,11 +8,16 @@
 #include "common/dates.h"
 #include "common/horloge.h"
 #include "common/journal.h"
+#include "data/base.h"
 #include "data/droits.h"
 #include "data/processus.h"
+#include "data/schema.h"
 #include "data/sql.h"
 
 namespace FinanceSociete {
+
+Operation<qint64(QSqlDatabase db, bool avoir)> ProchainNumero("FinanceSociete::ProchainNumero",
+                                                              qint64(-1));
 
 namespace {
 
@@ -183,10 +188,20 @@ Ecriture Enregistrer(const Saisie &s, const QDateTime &maintenant) {
   Ecriture e;
   const double ht = Systeme::ValeurMontant(s.totalHT);
   const double ttc = Systeme::ValeurMontant(s.totalTTC);
-  Sql::Transaction t;
-  e.numFinance = Sql::inserer(
-      QStringLiteral("Finance"),
-      {{QStringLiteral("NumSoc"), s.numSoc},
+  QSqlDatabase db = Fonctionnel::OuvrirBase();
+  Sql::Transaction t(db);
+  // The number is read under the numbering lock, the row written before it ends.
+  const bool avoir = s.typeDocument == QLatin1String("Avoir");
+  QVariant numero;
+  if ((avoir || s.typeDocument == QLatin1String("Facture")) && t.active() &&
+      Schema::colonnesBase(db, QStringLiteral("Finance"))
+          .contains(QStringLiteral("Numero"), Qt::CaseInsensitive)) {
+    const qint64 n = ProchainNumero(db, avoir);
+    numero = n > 0 ? QVariant(n) : QVariant();
+    if (n <= 0) e.numFinance = -1;
+  }
+  QVariantMap valeurs{
+      {QStringLiteral("NumSoc"), s.numSoc},
        {QStringLiteral("TypeDocument"), s.typeDocument},
        {QStringLiteral("TotalHT"), ht},
        {QStringLiteral("TotalTTC"), ttc},
@@ -201,8 +216,10 @@ Ecriture Enregistrer(const Saisie &s, const QDateTime &maintenant) {
        // Only an invoice awaits a payment.
        {QStringLiteral("Etat"),
         s.typeDocument.startsWith(QLatin1String("Fact")) ? QStringLiteral("Non réglé") : QString()},
-       // Not paid yet: no payment date, as the finance window stores it.
-       {QStringLiteral("DateReglement"), QVariant()}});
+      // Not paid yet: no payment date, as the finance window stores it.
+      {QStringLiteral("DateReglement"), QVariant()}};
+  if (numero.isValid()) valeurs.insert(QStringLiteral("Numero"), numero);
+  if (e.numFinance == 0) e.numFinance = Sql::inserer(QStringLiteral("Finance"), valeurs);
   if (e.numFinance > 0) {
     // The event's date is the day and the time to the second, as typed events have it.
     const QDateTime quand(

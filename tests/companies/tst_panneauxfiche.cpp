@@ -116,6 +116,8 @@ class TstPanneauxFiche : public QObject {
       m_lancements.append({d, s, c, v});
     });
     ReglesFiche::EcrireLog.Lier([this](const QString &t) { m_log << t; });
+    // Stands in for the finance folder's sequences.
+    FinanceSociete::ProchainNumero.Lier([](QSqlDatabase, bool avoir) { return avoir ? 7 : 42; });
     LiensFiche::DefinirOuvreur([this](const QUrl &u) {
       m_ouvertes << u;
       return true;
@@ -606,6 +608,12 @@ class TstPanneauxFiche : public QObject {
                  .value(QStringLiteral("TotalHT"))
                  .toDouble(),
              50.0);
+    // Numbered in the credit notes' sequence; the quote before took no number.
+    QCOMPARE(ligneFinance(p->ListeFinance->item(1)->data(Qt::UserRole).toLongLong())
+                 .value(QStringLiteral("Numero"))
+                 .toLongLong(),
+             7);
+    QVERIFY(ligneFinance(numFinance).value(QStringLiteral("Numero")).isNull());
     QVERIFY(m_log.isEmpty());
     // Any other key does nothing; a refusal keeps the boxes.
     p->TypeDocument->setText(QStringLiteral("Facture"));
