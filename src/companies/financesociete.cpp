@@ -202,20 +202,20 @@ Ecriture Enregistrer(const Saisie &s, const QDateTime &maintenant) {
   }
   QVariantMap valeurs{
       {QStringLiteral("NumSoc"), s.numSoc},
-       {QStringLiteral("TypeDocument"), s.typeDocument},
-       {QStringLiteral("TotalHT"), ht},
-       {QStringLiteral("TotalTTC"), ttc},
-       {QStringLiteral("Conditions"), QStringLiteral("A réception")},
-       {QStringLiteral("Utilisateur"), s.utilisateur},
-       {QStringLiteral("DateCreation"), maintenant.date()},
-       {QStringLiteral("Montant1"), ht},
-       {QStringLiteral("Quantite1"), 1},
-       {QStringLiteral("Article1"), QStringLiteral("Saisie rapide")},
-       {QStringLiteral("TVA1"), Systeme::ValeurMontant(s.tva)},
-       {QStringLiteral("Devise"), s.devise},
-       // Only an invoice awaits a payment.
-       {QStringLiteral("Etat"),
-        s.typeDocument.startsWith(QLatin1String("Fact")) ? QStringLiteral("Non réglé") : QString()},
+      {QStringLiteral("TypeDocument"), s.typeDocument},
+      {QStringLiteral("TotalHT"), ht},
+      {QStringLiteral("TotalTTC"), ttc},
+      {QStringLiteral("Conditions"), QStringLiteral("A réception")},
+      {QStringLiteral("Utilisateur"), s.utilisateur},
+      {QStringLiteral("DateCreation"), maintenant.date()},
+      {QStringLiteral("Montant1"), ht},
+      {QStringLiteral("Quantite1"), 1},
+      {QStringLiteral("Article1"), QStringLiteral("Saisie rapide")},
+      {QStringLiteral("TVA1"), Systeme::ValeurMontant(s.tva)},
+      {QStringLiteral("Devise"), s.devise},
+      // Only an invoice awaits a payment.
+      {QStringLiteral("Etat"),
+       s.typeDocument.startsWith(QLatin1String("Fact")) ? QStringLiteral("Non réglé") : QString()},
       // Not paid yet: no payment date, as the finance window stores it.
       {QStringLiteral("DateReglement"), QVariant()}};
   if (numero.isValid()) valeurs.insert(QStringLiteral("Numero"), numero);
