@@ -200,6 +200,42 @@ class TstTourEcrans : public QObject {
                                  QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-'));
     QVERIFY2(vus.isEmpty(), qPrintable(vus.join(QStringLiteral(", "))));
   }
+
+  // A full-width screen opened on a smaller window, then the window grown (maximised by the
+  // window manager after the start): the screen covers the whole work area, with no strip of
+  // the screen beneath.
+  void agrandissement_data() {
+    QTest::addColumn<QString>("ecran");
+    for (const char *nom : {"FormProspect", "FormCV"}) QTest::newRow(nom) << QString::fromLatin1(nom);
+  }
+  void agrandissement() {
+    QFETCH(QString, ecran);
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::Moteur::SQLite);
+    QVERIFY2(base.ouverte(), base.erreur());
+    principale().Utilisateur = QStringLiteral("Paul");
+    Support::LiaisonsProgramme demarrage;
+    Systeme::RepondeurEnregistreur messages(1);
+    FenetrePrincipale fenetre;
+    fenetre.setObjectName(QStringLiteral("Principale"));
+    fenetre.resize(1024, 640);
+    fenetre.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+    QWidget *w = fenetre.AmenerDevant(ecran);
+    QVERIFY(w);
+    QTest::qWait(100);
+    fenetre.resize(1366, 735);
+    QTest::qWait(200);
+    auto *zone = fenetre.findChild<QMdiArea *>(QStringLiteral("ZoneEcrans"));
+    QVERIFY(zone);
+    const QRect cadre = w->parentWidget()->geometry();
+    QVERIFY2(cadre.contains(QRect(QPoint(0, 0), zone->viewport()->size())),
+             qPrintable(QStringLiteral("%1 x %2 dans %3 x %4")
+                            .arg(cadre.width())
+                            .arg(cadre.height())
+                            .arg(zone->viewport()->width())
+                            .arg(zone->viewport()->height())));
+  }
 };
 
 QTEST_MAIN(TstTourEcrans)
