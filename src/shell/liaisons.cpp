@@ -28,6 +28,7 @@
 #include "common/message.h"
 #include "common/telephone.h"
 #include "companies/arbresocietes.h"
+#include "companies/financesociete.h"
 #include "companies/formreprisecsv.h"
 #include "companies/formsocietes.h"
 #include "companies/menucontact.h"
@@ -49,6 +50,7 @@
 #include "events/analysetexte.h"
 #include "events/modevenements.h"
 #include "events/recurrents.h"
+#include "finance/documentfinance.h"
 #include "finance/ecransfinance.h"
 #include "imports/assistimport.h"
 #include "imports/assistimportsoc.h"
@@ -280,6 +282,8 @@ void LierOperations() {
       [](const QString &listeNum) { return ModTamsrow::SupprimerCVLexique(listeNum); });
   // A vCard dropped on the company tree.
   Fonctionnel::ImporterVCard.Lier(&ImportVCard::ImporterVCard);
+  // The card's quick entry numbers its invoices and credit notes as the finance window does.
+  FinanceSociete::ProchainNumero.Lier(&DocumentFinance::ProchainNumero);
   // The POP3 retrieval and the integration of received mail, through the hidden window.
   modes.LireMails = [] { Ecrans::AppelerEcran(QStringLiteral("FormRecupMails"), "LireMails"); };
   modes.MAJbaseCourrier = [] {

@@ -10,6 +10,8 @@
 #include "common/principale.h"
 #include "companies/fichesociete.h"
 #include "companies/formsocietes.h"
+#include "companies/panneaufinance.h"
+#include "data/parametres.h"
 #include "data/processus.h"
 #include "data/sql.h"
 #include "processes/definitionsprocessus.h"
@@ -17,6 +19,7 @@
 #include "support/data/basedetest.h"
 #include "support/environnement.h"
 #include "support/shell/liaisonsprogramme.h"
+#include "ui/controles.h"
 
 namespace {
 
@@ -90,6 +93,46 @@ class TstLiaisonsFiche : public QObject {
     const QString log = Systeme::LireFichier(JournalUtilisateurs::Chemin());
     QCOMPARE(log.contains(QStringLiteral("Nouveau client (Azur)")), annonce);
     QCOMPARE(tachesPlanifiees(soc), taches);
+  }
+
+  // The finance panel's quick entry numbers invoices and credit notes, each in its own
+  // sequence after the numbers the finance window gave; a quote takes none.
+  void numerotationSaisieRapide_data() { Support::moteurs_data(); }
+  void numerotationSaisieRapide() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Horloge::fixer(QDateTime(QDate(2026, 3, 16), QTime(10, 0)));
+    principale().Utilisateur = QStringLiteral("paul");
+    Support::LiaisonsProgramme demarrage;
+    QVERIFY(Parametres::FixerValeur(QStringLiteral("TVA"), QStringLiteral("20")));
+    const qint64 soc = Sql::inserer(QStringLiteral("Societes"),
+                                    {{QStringLiteral("RaisonSociale"), QStringLiteral("Azur")}});
+    for (const auto &[type, numero] : {std::pair{"Facture", 41}, {"Avoir", 6}})
+      QVERIFY(Sql::inserer(QStringLiteral("Finance"),
+                           {{QStringLiteral("NumSoc"), soc},
+                            {QStringLiteral("TypeDocument"), QString::fromLatin1(type)},
+                            {QStringLiteral("Numero"), numero}}) > 0);
+    auto *f = qobject_cast<FormProspect *>(Ecrans::Obtenir(QStringLiteral("FormProspect")));
+    QVERIFY(f);
+    f->resize(1350, 660);
+    f->show();
+    f->Carte->Timer1->stop();
+    f->AfficherItem(soc);
+    f->Carte->FinirAnimation();
+    PanneauFinance *p = f->Finance;
+    emit f->Carte->BoutonFinance->Click();
+    for (const char *type : {"Facture", "Avoir", "Devis", "Facture"}) {
+      p->TypeDocument->setText(QString::fromLatin1(type));
+      p->TotalHT->setText(QStringLiteral("100"));
+      emit p->ValiderFinance->Click();
+      QVERIFY(p->TotalHT->text().isEmpty());  // stored
+    }
+    QList<qint64> numeros;  // 0: none
+    for (const QVariantMap &l : Sql::lignes(QStringLiteral(
+             "SELECT Numero FROM Finance WHERE Article1 = 'Saisie rapide' ORDER BY Num")))
+      numeros << l.value(QStringLiteral("Numero")).toLongLong();
+    QCOMPARE(numeros, (QList<qint64>{42, 7, 0, 43}));
   }
 };
 

@@ -482,6 +482,52 @@ class TstIntegrationListe : public QObject {
     QCOMPARE(signalees(), 2);
   }
 
+  // The first names and civilities of contacts arrive whatever the heading real exports give
+  // their columns: accented or not, in Windows-1252 or UTF-8 with its mark before the first
+  // heading, with a word after it, or in English; in a short file, where only the headings
+  // guide the guess.
+  void entetesPrenom_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("entete");
+    QTest::addColumn<QString>("codage");
+    for (const auto &[nom, entete, codage] :
+         {std::tuple{"Prénom Windows-1252", "Prénom;Nom;Société;Civilité;Email", "Windows-1252"},
+          {"Prénom UTF-8 BOM", "Prénom;Nom;Société;Civilité;Email", "UTF-8 BOM"},
+          {"PRENOM", "PRENOM;NOM;SOCIETE;CIVILITE;EMAIL", "UTF-8"},
+          {"Prenom", "Prenom;Nom;Societe;Civilite;Email", "UTF-8"},
+          {"Prénom contact", "Prénom contact;Nom contact;Société;Civilité;Email", "UTF-8"},
+          {"First Name", "First Name;Last Name;Company;Title;E-mail", "UTF-8"},
+          {"FirstName", "FirstName;LastName;Company;Title;Email", "Windows-1252"}})
+      Support::lignesMoteurs(nom, QString::fromUtf8(entete), QString::fromLatin1(codage));
+  }
+  void entetesPrenom() {
+    QFETCH(QString, entete);
+    QFETCH(QString, codage);
+    const QString contenu = entete +
+                            u"\r\n"
+                            u"Pierre;Durand;Dupré & Fils;M.;p.durand@dupre.fr\r\n"
+                            u"Hélène;Morel;Ateliers Morel;Mme;h.morel@morel.fr\r\n"
+                            u"Jérôme;Lefèvre;Boulangerie Lefèvre;M.;j.lefevre@lefevre.fr\r\n"_qs;
+    // The letters here are alike in Windows-1252 and Latin-1.
+    const QByteArray octets =
+        codage == QLatin1String("Windows-1252")
+            ? contenu.toLatin1()
+            : (codage == QLatin1String("UTF-8 BOM") ? QByteArray("\xEF\xBB\xBF") : QByteArray()) +
+                  contenu.toUtf8();
+    EtatReprise e = analyser(ecrire(u"contacts.csv"_qs, octets));
+    QCOMPARE(e.ColPrenom, 0);
+    QCOMPARE(e.ChampColonne.mid(0, 2), (QStringList{u"PRENOM"_qs, u"NOM"_qs}));
+    QCOMPARE(e.ChampColonne.at(3), u"TITRE"_qs);
+    Integrer(e, {});
+    const QVariantMap morel = Sql::ligne(
+        u"SELECT Nom, Prenom, Titre FROM Contacts WHERE Email = ?"_qs, {u"h.morel@morel.fr"_qs});
+    QCOMPARE(morel.value(u"Prenom"_qs).toString(), u"Hélène"_qs);
+    QCOMPARE(morel.value(u"Nom"_qs).toString(), u"Morel"_qs);
+    QCOMPARE(morel.value(u"Titre"_qs).toString(), u"Mme"_qs);
+    QCOMPARE(texte(u"SELECT Prenom FROM Contacts WHERE Email = ?"_qs, {u"j.lefevre@lefevre.fr"_qs}),
+             u"Jérôme"_qs);
+  }
+
  private:
   QString ecrire(const QString &nom, const QByteArray &octets) {
     const QString chemin = m_dossier + QLatin1Char('/') + nom;
