@@ -291,6 +291,25 @@ QString sansEmployeur(QString titre) {
   return sansEspacesBords(titre);
 }
 
+// A line of the identity block: a label and its value ("Prénom : Baptiste"), or a first
+// name and a surname alone ("Hélène VASSEUR", "PERRIN Julien"), whose words may end as
+// jobs do.
+bool ligneIdentite(const QString &ligne) {
+  const QString cle = TraitementChaines::NormaliserChaine(ligne.left(40));
+  static const char *const libelles[] = {"NOM ",    "PRENOM ",   "ADRESSE ", "TEL ",
+                                         "TELEPHONE ", "PORTABLE ", "MOBILE ", "E MAIL ",
+                                         "EMAIL ",  "COURRIEL ", "CANDIDAT ", "CANDIDATE ",
+                                         "CIVILITE "};
+  if (ligne.left(25).contains(u':'))
+    for (const char *l : libelles)
+      if (cle.startsWith(QLatin1String(l))) return true;
+  const QStringList mots = ligne.split(u' ', Qt::SkipEmptyParts);
+  if (mots.size() < 2 || mots.size() > 4) return false;
+  for (const QString &m : mots)
+    if (!m.at(0).isLetter() || !m.at(0).isUpper()) return false;
+  return TraitementChaines::EstPrenom(mots.at(0)) || TraitementChaines::EstPrenom(mots.at(1));
+}
+
 }  // namespace
 
 QString TitreDuCV(const QStringList &lignes) {
@@ -300,7 +319,7 @@ QString TitreDuCV(const QStringList &lignes) {
   qsizetype premiere = 0;
   QString titre;
   for (; premiere < fin && titre.isEmpty(); ++premiere)
-    titre = NettoyerTitreOffre(lignes.at(premiere));
+    if (!ligneIdentite(lignes.at(premiere))) titre = NettoyerTitreOffre(lignes.at(premiere));
   if (titre.isEmpty()) {
     // As before: the first title of the whole text.
     for (qsizetype i = fin; i < lignes.size() && titre.isEmpty(); ++i)

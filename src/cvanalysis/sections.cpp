@@ -1,4 +1,5 @@
 #include "common/chaines.h"
+#include "cvanalysis/identite.h"
 #include "cvanalysis/listescv.h"
 #include "cvanalysis/modtamsrow.h"
 #include "cvanalysis/outilstexte.h"
@@ -186,7 +187,13 @@ SectionsCV DecouperSections(const QString &texte) {
 
   QString *courante = nullptr;
   const QStringList lignes = texte.split(QStringLiteral("\r\n"));
-  s.TitreCV = TitreDuCV(lignes);
+  // The title is the candidate's: a covering letter or mail and other people's blocks
+  // give none.
+  qsizetype debutCV = 0;
+  QStringList propres = Identite::SansBlocsEtrangers(texte, &debutCV).split(u'\n');
+  for (QString &l : propres)
+    if (l.endsWith(u'\r')) l.chop(1);
+  s.TitreCV = TitreDuCV(propres.mid(debutCV));
   for (qsizetype i = 0; i < lignes.size(); ++i) {
     if (i >= codes.size()) {
       courante = nullptr;

@@ -164,12 +164,27 @@ class TstIdentiteClasses : public QObject {
   void initTestCase() { m_env = std::make_unique<Support::Environnement>(); }
   void cleanupTestCase() { m_env.reset(); }
 
+  void corpus_data();
   void corpus();
 };
 
 // The corpus as written and as each document format gives it back through the document
 // reader: each format keeps the right fields it reached, on both parts.
+void TstIdentiteClasses::corpus_data() {
+  QTest::addColumn<QString>("filtre");
+  QTest::addColumn<QString>("extension");
+  QTest::newRow("texte") << QString() << QString();
+  QTest::newRow("docx") << QStringLiteral("docx:MS Word 2007 XML") << QStringLiteral("docx");
+  QTest::newRow("odt") << QStringLiteral("odt") << QStringLiteral("odt");
+  QTest::newRow("rtf") << QStringLiteral("rtf:Rich Text Format") << QStringLiteral("rtf");
+  QTest::newRow("pdf") << QStringLiteral("pdf") << QStringLiteral("pdf");
+  QTest::newRow("doc") << QStringLiteral("doc:MS Word 97") << QStringLiteral("doc");
+}
+
 void TstIdentiteClasses::corpus() {
+  QFETCH(QString, filtre);
+  QFETCH(QString, extension);
+  const QString format = QString::fromLatin1(QTest::currentDataTag());
   const QList<Attendu> attendus = lireAttendus();
   QVERIFY(attendus.size() >= 48);
   QStringList sources, textes;
@@ -178,32 +193,19 @@ void TstIdentiteClasses::corpus() {
     textes << CorpusCV::lire(a.fichier);
     QVERIFY2(!textes.last().isEmpty(), qPrintable(a.fichier));
   }
-  QTemporaryDir dossier;
-  QVERIFY(dossier.isValid());
-  const struct {
-    const char *nom, *filtre, *extension;
-  } formats[] = {{"texte", nullptr, nullptr},
-                 {"docx", "docx:MS Word 2007 XML", "docx"},
-                 {"odt", "odt", "odt"},
-                 {"rtf", "rtf:Rich Text Format", "rtf"},
-                 {"pdf", "pdf", "pdf"},
-                 {"doc", "doc:MS Word 97", "doc"}};
-  Compte parChamp[kNbChamps];
-  for (const auto &f : formats) {
-    Compte champsDuFormat[kNbChamps];
-    QStringList lus = textes;
-    if (f.filtre) {
-      const QStringList documents = NotesCV::convertir(
-          sources, dossier.path(), QLatin1String(f.filtre), QLatin1String(f.extension));
-      QVERIFY2(documents.size() == sources.size(), f.nom);
-      lus.clear();
-      for (const QString &d : documents) lus << ModLectureFic::LireDocument(d);
-    }
-    noter(attendus, lus, QLatin1String(f.nom), f.filtre ? champsDuFormat : parChamp);
+  if (!filtre.isEmpty()) {
+    QTemporaryDir dossier;
+    QVERIFY(dossier.isValid());
+    const QStringList documents = NotesCV::convertir(sources, dossier.path(), filtre, extension);
+    QVERIFY2(documents.size() == sources.size(), qPrintable(format));
+    textes.clear();
+    for (const QString &d : documents) textes << ModLectureFic::LireDocument(d);
   }
+  Compte parChamp[kNbChamps];
+  noter(attendus, textes, format, parChamp);
   for (int k = 0; k < kNbChamps; ++k)
-    qInfo().noquote() << QStringLiteral("texte %1 : %2").arg(QLatin1String(kChamps[k]),
-                                                            parChamp[k].texte());
+    qInfo().noquote() << QStringLiteral("%1 %2 : %3").arg(format, QLatin1String(kChamps[k]),
+                                                         parChamp[k].texte());
 }
 
 QTEST_MAIN(TstIdentiteClasses)

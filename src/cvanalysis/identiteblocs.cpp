@@ -1,0 +1,586 @@
+// Blocks of a CV text that tell of someone else than the candidate: the head of a forwarded
+// mail and the note of whoever sent it on, the addressee of a cover letter, an agency's or a
+// job board's letterhead and footer, referees, and an employer's number on a career line.
+// The identity is the one the CV is about, wherever it stands: such a block weighs nothing,
+// however early it comes.
+#include <QRegularExpression>
+#include <QSet>
+
+#include "common/chaines.h"
+#include "cvanalysis/identite.h"
+#include "cvanalysis/identiteinterne.h"
+#include "cvanalysis/identitelecture.h"
+
+namespace ModTamsrow::Identite {
+
+namespace {
+
+using Lecture::motsPlies;
+using Lecture::plier;
+
+// Of each line, only its start is weighed: a letterhead or a mail head is short.
+constexpr qsizetype kLongueurLue = 300;
+// Mail heads and letters are looked for in the first lines only: they come before the CV.
+constexpr qsizetype kLignesEnTete = 150;
+
+struct LigneB {
+  QString texte;  // as written, trimmed, its first kLongueurLue characters
+  QString plie;   // folded (upper case, no accents)
+  QStringList mots;
+  bool vide = true;
+  bool colonnes = false;  // a tab or a wide gap: two columns side by side
+};
+
+bool motDans(const QStringList &mots, std::initializer_list<const char *> liste) {
+  for (const char *m : liste)
+    if (mots.contains(QLatin1String(m))) return true;
+  return false;
+}
+
+// "De :", "From:", "À :", "Objet :"... at the start of a line (after quote marks).
+QString etiquetteMail(const QString &plie) {
+  static const QRegularExpression re(QStringLiteral(
+      "^(?:>\\s*)*(DE|FROM|A|TO|CC|CCI|BCC|OBJET|SUBJECT|ENVOYE|SENT|DATE|REPONDRE A|REPLY-TO)"
+      "\\s*:"));
+  const QRegularExpressionMatch m = re.match(plie);
+  return m.hasMatch() ? m.captured(1) : QString();
+}
+
+bool separateurMail(const QString &plie) {
+  static const char *const marques[] = {
+      "MESSAGE TRANSFERE", "FORWARDED MESSAGE", "MESSAGE D'ORIGINE", "ORIGINAL MESSAGE",
+      "MESSAGE REEXPEDIE", "MAIL TRANSFERE",    "BEGIN FORWARDED",   "MESSAGE D ORIGINE"};
+  for (const char *m : marques)
+    if (plie.contains(QLatin1String(m))) return true;
+  return false;
+}
+
+// Words of a mail's prose: greetings, closings, the words of a covering note.
+bool prose(const LigneB &l) {
+  if (motDans(l.mots, {"BONJOUR", "CORDIALEMENT", "SALUTATIONS", "MERCI", "VEUILLEZ", "CI-JOINT",
+                       "CI-DESSOUS", "DEAR", "HELLO", "REGARDS", "SINCERELY", "PLEASE",
+                       "INFORMATION", "CANDIDATURE", "CONSIDERATION", "AGREER"}))
+    return true;
+  if (l.plie.contains(QLatin1String("BIEN A VOUS")) || l.plie.contains(QLatin1String("CI JOINT")))
+    return true;
+  // A sentence: six words or more ending with a full stop, a colon or a comma.
+  const QChar fin = l.texte.isEmpty() ? QChar() : l.texte.back();
+  return l.mots.size() >= 6 && (fin == u'.' || fin == u':' || fin == u',' || fin == u'!');
+}
+
+bool formuleFinale(const LigneB &l) {
+  return motDans(l.mots, {"CORDIALEMENT", "SALUTATIONS", "AGREER", "CONSIDERATION", "SENTIMENTS",
+                          "RESPECTUEUSEMENT", "SINCERELY", "REGARDS"}) ||
+         l.plie.contains(QLatin1String("BIEN A VOUS"));
+}
+
+// "Madame, Monsieur,", "Madame la Directrice,", "Cher Monsieur,": the salutation of a letter.
+bool salutation(const LigneB &l) {
+  if (l.mots.isEmpty() || l.mots.size() > 7 || !l.texte.endsWith(u',')) return false;
+  const QString &w = l.mots.first();
+  return w == QLatin1String("MADAME") || w == QLatin1String("MONSIEUR") ||
+         w == QLatin1String("MESDAMES") || w == QLatin1String("MESSIEURS") ||
+         w == QLatin1String("CHERE") || w == QLatin1String("CHER") || w == QLatin1String("DEAR");
+}
+
+bool ligneObjet(const LigneB &l) {
+  static const QRegularExpression re(QStringLiteral("^(OBJET|SUBJECT|RE)\\s*:"));
+  return re.match(l.plie).hasMatch();
+}
+
+// "Lyon, le 2 mars 2026", "Le 3 mars 2026".
+bool ligneDate(const LigneB &l) {
+  static const QRegularExpression re(QStringLiteral("(^|, )LE \\d{1,2}(ER)? [A-Z]+ \\d{4}$"));
+  return l.mots.size() <= 7 && re.match(l.plie).hasMatch();
+}
+
+// The addressee's first line: "À l'attention de ...", "Madame la Directrice ...",
+// "Monsieur Pierre Vidal" (a civility followed by a name, no comma after it).
+bool debutDestinataire(const LigneB &l) {
+  if (l.plie.startsWith(QLatin1String("A L'ATTENTION")) ||
+      l.plie.startsWith(QLatin1String("A L ATTENTION")) || l.plie.startsWith(QLatin1String("ATTN")))
+    return true;
+  if (l.mots.size() < 2 || l.texte.endsWith(u',')) return false;
+  const QString &w = l.mots.first();
+  return w == QLatin1String("MADAME") || w == QLatin1String("MONSIEUR") ||
+         w == QLatin1String("MADEMOISELLE");
+}
+
+// Words of an organisation's name or of a postal service's address.
+bool motsOrganisation(const LigneB &l) {
+  return motDans(l.mots, {"SOCIETE",    "STE",        "SARL",        "SAS",        "SASU",
+                          "EURL",       "GROUPE",     "CABINET",     "AGENCE",     "CLINIQUE",
+                          "HOPITAL",    "SERVICE",    "DIRECTION",   "MAIRIE",     "BANQUE",
+                          "ENTREPRISE", "ASSOCIATION", "INSTITUT",   "LABORATOIRE", "LABORATOIRES",
+                          "DEPARTEMENT", "ETABLISSEMENTS", "RECRUTEMENT", "RESSOURCES", "DRH",
+                          "TRANSPORTS", "INTERIM",    "CONSULTING",  "FILS",       "IMMOBILIER"});
+}
+
+// The local part or the domain of an address says it is an organisation's, not a person's.
+// `nomsColles`: the words of the text's short lines glued two or three together, as a
+// person's own domain spells them ("contact@julienmoreau.example.com").
+bool emailOrganisation(const QString &email, const QSet<QString> &nomsColles) {
+  const qsizetype a = email.indexOf(u'@');
+  if (a <= 0) return false;
+  const QString local = plier(email.left(a));
+  static const QSet<QString> generiques = {
+      QStringLiteral("CONTACT"),      QStringLiteral("INFO"),       QStringLiteral("INFOS"),
+      QStringLiteral("RECRUTEMENT"),  QStringLiteral("RH"),         QStringLiteral("JOBS"),
+      QStringLiteral("JOB"),          QStringLiteral("CANDIDATS"),  QStringLiteral("CANDIDAT"),
+      QStringLiteral("CANDIDATURES"), QStringLiteral("CANDIDATURE"), QStringLiteral("SUPPORT"),
+      QStringLiteral("AGENCE"),       QStringLiteral("ACCUEIL"),    QStringLiteral("EMPLOI"),
+      QStringLiteral("SECRETARIAT"),  QStringLiteral("NOREPLY"),    QStringLiteral("NO-REPLY"),
+      QStringLiteral("SERVICE"),      QStringLiteral("DIRECTION"),  QStringLiteral("HELLO"),
+      QStringLiteral("BONJOUR"),      QStringLiteral("ADMIN"),      QStringLiteral("CAREERS"),
+      QStringLiteral("HR"),           QStringLiteral("RECRUITMENT"), QStringLiteral("TALENTS")};
+  const QString domaine = plier(email.mid(a + 1));
+  if (generiques.contains(local)) {
+    QString premier = domaine.section(u'.', 0, 0);
+    premier.remove(u'-');
+    return !nomsColles.contains(premier);
+  }
+  static const char *const marques[] = {"INTERIM", "RECRUT", "EMPLOI", "JOB",    "CABINET",
+                                        "CONSEIL", "CONSULTING", "TALENT", "-RH", "RH-"};
+  for (const char *m : marques)
+    if (domaine.contains(QLatin1String(m))) return true;
+  return false;
+}
+
+bool aChiffre(const QString &t) {
+  for (const QChar c : t)
+    if (c.isDigit()) return true;
+  return false;
+}
+
+// Phones, e-mail addresses, postcodes or web addresses: what a letterhead gives.
+bool coordonnees(const LigneB &l) {
+  if (l.texte.contains(u'@') || l.plie.contains(QLatin1String("WWW")) ||
+      l.plie.contains(QLatin1String("HTTP")))
+    return true;
+  if (!aChiffre(l.texte)) return false;
+  static const QRegularExpression reCode(QStringLiteral("(?<![\\d])\\d{5}(?![\\d])"));
+  return reCode.match(l.texte).hasMatch() || !Lecture::plagesTelephone(l.texte).isEmpty();
+}
+
+// The e-mail addresses of a line, each as the first address of what follows.
+QStringList emailsDe(const QString &texte) {
+  QStringList r;
+  qsizetype depuis = 0;
+  while (true) {
+    const qsizetype a = texte.indexOf(u'@', depuis);
+    if (a < 0) break;
+    qsizetype d = a;
+    while (d > 0 && !texte.at(d - 1).isSpace() && texte.at(d - 1) != u'<' &&
+           texte.at(d - 1) != u'[' && texte.at(d - 1) != u'(' && texte.at(d - 1) != u':')
+      --d;
+    const QString e = Lecture::premierEmail(texte.mid(d, a - d + 80));
+    if (!e.isEmpty()) r << e;
+    depuis = a + 1;
+  }
+  return r;
+}
+
+bool emailPersonnel(const LigneB &l, const QSet<QString> &nomsColles) {
+  if (!l.texte.contains(u'@')) return false;
+  for (const QString &e : emailsDe(l.texte))
+    if (!emailOrganisation(e, nomsColles)) return true;
+  return false;
+}
+
+// Two to four words of letters, one of them a known first name or written in capitals: a
+// person's name on a line of its own.
+bool ligneDeNom(const LigneB &l) {
+  if (l.mots.size() < 2 || l.mots.size() > 4 || aChiffre(l.texte) || l.texte.contains(u'@'))
+    return false;
+  const QStringList ecrits = l.texte.split(u' ', Qt::SkipEmptyParts);
+  for (const QString &m : ecrits)
+    if (TraitementChaines::EstPrenom(m) || (m.size() > 1 && m == m.toUpper() && m.at(0).isLetter()))
+      return true;
+  return false;
+}
+
+// A letterhead line: an organisation's address, or its name with its phone, address or site,
+// or its legal mentions.
+bool ligneEnTeteOrganisation(const LigneB &l, const QSet<QString> &nomsColles) {
+  if (l.vide) return false;
+  bool adresseOrg = false;
+  for (const QString &e : emailsDe(l.texte))
+    adresseOrg = adresseOrg || emailOrganisation(e, nomsColles);
+  if (adresseOrg) return true;
+  if (emailPersonnel(l, nomsColles)) return false;
+  // Two columns side by side tell two stories: an employer beside the candidate's street.
+  if (l.colonnes) return false;
+  const QString &p = l.plie;
+  if (p.contains(QLatin1String("PRESENTE PAR")) || p.contains(QLatin1String("DEPOSE SUR")) ||
+      p.contains(QLatin1String("RECUE VIA")) || p.contains(QLatin1String("REÇUE VIA")))
+    return true;
+  if (motDans(l.mots, {"RCS", "SIRET", "SIREN"}) || p.contains(QLatin1String("AU CAPITAL")))
+    return true;
+  // Employers' names hold "cabinet" or "agence" as often as agencies' do: only the words
+  // of a recruiter's trade weigh here.
+  const bool marque =
+      l.mots.contains(QLatin1String("INTERIM")) || p.contains(QLatin1String("WWW")) ||
+      (l.mots.contains(QLatin1String("RECRUTEMENT")) &&
+       !p.contains(QLatin1String("DE RECRUTEMENT")) &&
+       !p.contains(QLatin1String("EN RECRUTEMENT")));
+  return marque && coordonnees(l);
+}
+
+// A career line: it starts with a year or "depuis", or holds a range of years.
+bool ligneCarriere(const LigneB &l) {
+  static const QRegularExpression re(QStringLiteral(
+      "^(?:DEPUIS |DE |D')?(?:\\d{1,2}/)?(19[5-9]\\d|20\\d\\d)\\b|\\b(19[5-9]\\d|20\\d\\d)\\s*[-"
+      "\u2013\u2014A]\\s*(?:\\d{1,2}/)?(19[5-9]\\d|20\\d\\d|AUJOURD|CE JOUR|PRESENT|MAINTENANT)"));
+  return re.match(l.plie).hasMatch();
+}
+
+bool titreReferents(const LigneB &l) {
+  if (l.mots.isEmpty() || l.mots.size() > 5 || aChiffre(l.texte) || l.texte.contains(u'@'))
+    return false;
+  // A label with its value on the line is no heading.
+  const qsizetype deuxPoints = l.texte.indexOf(u':');
+  if (deuxPoints >= 0 && deuxPoints + 1 < l.texte.size() &&
+      !sansBlancs(l.texte.mid(deuxPoints + 1)).isEmpty())
+    return false;
+  if (motDans(l.mots, {"REFERENCES", "REFERENCE", "REFERENTS", "RECOMMANDATIONS",
+                       "RECOMMANDATION"}))
+    return true;
+  return l.mots.contains(QLatin1String("CONTACTS")) &&
+         l.mots.contains(QLatin1String("PROFESSIONNELS"));
+}
+
+// "Référente : Mme Anne Klein, 03 ...", "Références disponibles : M. Leroy 03 ...".
+bool ligneReferent(const LigneB &l) {
+  if (l.mots.isEmpty()) return false;
+  const QString &w = l.mots.first();
+  const bool etiquette = w == QLatin1String("REFERENT") || w == QLatin1String("REFERENTE") ||
+                         w == QLatin1String("REFERENTS") || w == QLatin1String("REFERENCES") ||
+                         w == QLatin1String("REFERENCE") || w == QLatin1String("RECOMMANDATION") ||
+                         w == QLatin1String("RECOMMANDATIONS");
+  return etiquette && (l.texte.contains(u'@') || !Lecture::plagesTelephone(l.texte).isEmpty());
+}
+
+class Tri {
+ public:
+  explicit Tri(const QString &texte) {
+    qsizetype debut = 0;
+    while (debut <= texte.size()) {
+      qsizetype fin = texte.indexOf(u'\n', debut);
+      if (fin < 0) fin = texte.size();
+      qsizetype finTexte = fin;
+      if (finTexte > debut && texte.at(finTexte - 1) == u'\r') --finTexte;
+      m_bornes.append({debut, finTexte});
+      LigneB l;
+      l.texte = sansBlancs(texte.mid(debut, std::min(finTexte - debut, kLongueurLue)));
+      l.colonnes = l.texte.contains(u'\t') || l.texte.contains(QLatin1String("   "));
+      l.texte.replace(u'\t', u' ');
+      l.vide = l.texte.isEmpty();
+      if (!l.vide) {
+        l.plie = plier(l.texte);
+        l.mots = motsPlies(l.texte);
+      }
+      m_lignes.append(l);
+      debut = fin + 1;
+    }
+    m_etranger = QList<bool>(m_lignes.size(), false);
+    // The words of the short lines of the head, glued two or three together.
+    int pleines = 0;
+    for (const LigneB &l : m_lignes) {
+      if (l.vide) continue;
+      if (++pleines > 40) break;
+      if (l.mots.size() > 4) continue;
+      for (qsizetype k = 0; k + 1 < l.mots.size(); ++k) {
+        m_nomsColles.insert(QString(l.mots.at(k) + l.mots.at(k + 1)).remove(u'-'));
+        if (k + 2 < l.mots.size())
+          m_nomsColles.insert(
+              QString(l.mots.at(k) + l.mots.at(k + 1) + l.mots.at(k + 2)).remove(u'-'));
+      }
+    }
+  }
+
+  QString appliquer(const QString &texte, qsizetype *debutCV) {
+    lireMail();
+    lireLettre();
+    lireEntetes();
+    lireReferents();
+    if (debutCV) *debutCV = m_debutCV;
+    QString r;
+    r.reserve(texte.size());
+    qsizetype copie = 0;
+    for (qsizetype i = 0; i < m_lignes.size(); ++i) {
+      const auto [debut, fin] = m_bornes.at(i);
+      r += QStringView(texte).mid(copie, debut - copie);
+      if (m_etranger.at(i)) {
+        if (i == m_ligneExpediteur) r += m_emailExpediteur;
+      } else {
+        r += numerosEmployeur(i, QStringView(texte).mid(debut, fin - debut));
+      }
+      copie = fin;
+    }
+    r += QStringView(texte).mid(copie);
+    return r;
+  }
+
+ private:
+  qsizetype n() const { return m_lignes.size(); }
+  const LigneB &L(qsizetype i) const { return m_lignes.at(i); }
+
+  void marquer(qsizetype de, qsizetype a) {
+    for (qsizetype i = std::max<qsizetype>(0, de); i <= a && i < n(); ++i) m_etranger[i] = true;
+  }
+
+  // The last line of the paragraph that starts at `i` (lines up to the next blank one).
+  qsizetype finParagraphe(qsizetype i) const {
+    while (i + 1 < n() && !L(i + 1).vide) ++i;
+    return i;
+  }
+  qsizetype suivante(qsizetype i) const {
+    ++i;
+    while (i < n() && L(i).vide) ++i;
+    return i;
+  }
+  // The first line past the lines where letters and mail heads are looked for.
+  qsizetype limiteEnTete() const {
+    qsizetype pleines = 0;
+    for (qsizetype i = 0; i < n(); ++i)
+      if (!L(i).vide && ++pleines > kLignesEnTete) return i;
+    return n();
+  }
+
+  // A forwarded mail: everything before its last head is the forwarders'; the body of the
+  // last one is its sender's, the candidate's only when the CV below bears the sender's name.
+  void lireMail() {
+    const qsizetype limite = limiteEnTete();
+    qsizetype h0 = -1, h1 = -1;
+    for (qsizetype i = 0; i < limite; ++i) {
+      if (L(i).vide) continue;
+      const bool sep = separateurMail(L(i).plie);
+      if (!sep && etiquetteMail(L(i).plie).isEmpty()) continue;
+      // A run of head lines, blank lines allowed after a separator.
+      qsizetype j = i, fin = i;
+      int etiquettes = 0;
+      bool de = false, autre = false;
+      for (; j < limite; ++j) {
+        if (L(j).vide) {
+          if (etiquettes == 0) continue;
+          break;
+        }
+        const QString e = etiquetteMail(L(j).plie);
+        if (e.isEmpty() && !separateurMail(L(j).plie)) break;
+        if (!e.isEmpty()) {
+          ++etiquettes;
+          (e == QLatin1String("DE") || e == QLatin1String("FROM") ? de : autre) = true;
+        }
+        fin = j;
+      }
+      if ((de && autre && etiquettes >= 2) || (sep && etiquettes >= 1)) {
+        h0 = i;
+        h1 = fin;
+      }
+      i = std::max(i, fin);
+    }
+    if (h0 < 0) return;
+
+    // The sender: its name and address.
+    QString nomExpediteur, emailExpediteur;
+    qsizetype ligneExpediteur = -1;
+    for (qsizetype i = h0; i <= h1; ++i) {
+      const QString e = etiquetteMail(L(i).plie);
+      if (e != QLatin1String("DE") && e != QLatin1String("FROM")) continue;
+      ligneExpediteur = i;
+      const QString &t = L(i).texte;
+      QString nom = t.mid(t.indexOf(u':') + 1);
+      const qsizetype chevron = nom.indexOf(QRegularExpression(QStringLiteral("[<\\[(]")));
+      if (chevron >= 0) nom.truncate(chevron);
+      if (nom.contains(u'@')) nom.clear();
+      nom.remove(u'"');
+      nomExpediteur = sansBlancs(nom);
+      emailExpediteur = Lecture::premierEmail(t);
+    }
+    QStringList motsExpediteur;
+    for (const QString &m : motsPlies(nomExpediteur))
+      if (m.size() > 1) motsExpediteur << m;
+    if (motsExpediteur.isEmpty() && !emailExpediteur.isEmpty()) {
+      const QString domaine = emailExpediteur.mid(emailExpediteur.indexOf(u'@') + 1).section(u'.', 0, 0);
+      motsExpediteur = motsPlies(QString(domaine).replace(u'-', u' '));
+    }
+    auto signe = [&](qsizetype i) {
+      if (motsExpediteur.isEmpty()) return false;
+      int trouves = 0;
+      for (const QString &m : motsExpediteur) trouves += L(i).mots.contains(m) ? 1 : 0;
+      return trouves == motsExpediteur.size() || trouves >= 2;
+    };
+
+    // Whether a paragraph holds prose, or what a CV's head holds (a personal address, a
+    // postcode) and a signature does not.
+    auto paragrapheProse = [&](qsizetype p) {
+      for (qsizetype i = p; i <= finParagraphe(p); ++i)
+        if (prose(L(i))) return true;
+      return false;
+    };
+    auto teteDeCV = [&](qsizetype p) {
+      static const QRegularExpression reCode(QStringLiteral("(?<!\\d)\\d{5}(?!\\d)"));
+      for (qsizetype i = p; i <= finParagraphe(p); ++i)
+        if (emailPersonnel(L(i), m_nomsColles) || reCode.match(L(i).texte).hasMatch())
+          return true;
+      return false;
+    };
+    auto debutParagraphe = [&](qsizetype i) {
+      while (i > 0 && !L(i - 1).vide) --i;
+      return i;
+    };
+    // The sender is the candidate when the text below gives the sender's address again, or
+    // the name twice (a signature, then the CV's name), or once at the head of a CV.
+    bool candidat = false;
+    int signatures = 0;
+    for (qsizetype i = h1 + 1; i < n() && i <= h1 + 60 && !candidat; ++i) {
+      if (L(i).vide) continue;
+      if (!emailExpediteur.isEmpty() && L(i).texte.contains(emailExpediteur, Qt::CaseInsensitive))
+        candidat = true;
+      if (nomExpediteur.isEmpty() || motsExpediteur.size() < 2 || L(i).mots.size() > 6 || !signe(i))
+        continue;
+      const qsizetype p = debutParagraphe(i);
+      candidat = ++signatures >= 2 || (!paragrapheProse(p) && teteDeCV(p));
+    }
+    // The body: the paragraphs of prose after the head, and the sender's signature.
+    qsizetype finCorps = h1;
+    for (qsizetype p = suivante(h1), paragraphes = 0; p < n() && paragraphes < 6;
+         p = suivante(finParagraphe(p)), ++paragraphes) {
+      bool corps = paragrapheProse(p);
+      for (qsizetype i = p; i <= finParagraphe(p) && !corps; ++i)
+        corps = signe(i) && finCorps > h1 && !teteDeCV(p);
+      if (!corps) break;
+      finCorps = finParagraphe(p);
+    }
+    marquer(0, candidat ? h1 : finCorps);
+    if (candidat && !emailExpediteur.isEmpty() && !emailOrganisation(emailExpediteur, m_nomsColles)) {
+      m_ligneExpediteur = ligneExpediteur;
+      m_emailExpediteur = emailExpediteur;
+    }
+    m_debutCV = finCorps + 1;
+  }
+
+  // A cover letter before the CV: the addressee's block is the employer's.
+  void lireLettre() {
+    const qsizetype limite = std::min(n(), m_debutCV + 120);
+    qsizetype ancre = -1;
+    for (qsizetype i = m_debutCV; i < limite && ancre < 0; ++i)
+      if (!L(i).vide && (ligneObjet(L(i)) || salutation(L(i)))) ancre = i;
+    if (ancre < 0) return;
+    // The block of a line that opens an addressee's block, before the salutation (or just
+    // after an opening "Objet").
+    qsizetype salut = ancre;
+    for (qsizetype i = ancre; i < limite && i < ancre + 20; ++i)
+      if (!L(i).vide && salutation(L(i))) {
+        salut = i;
+        break;
+      }
+    bool trouve = false;
+    for (qsizetype i = m_debutCV; i < salut; ++i) {
+      if (L(i).vide || !debutDestinataire(L(i)) || m_etranger.at(i)) continue;
+      const qsizetype f = finParagraphe(i);
+      marquer(i, std::min(f, salut - 1));
+      trouve = true;
+      i = f;
+    }
+    if (!trouve) {
+      // The paragraph just above the anchor, skipping its date line, when it names an
+      // organisation and gives neither a personal address nor a mobile number.
+      qsizetype j = ancre - 1;
+      while (j >= m_debutCV && (L(j).vide || ligneDate(L(j)))) --j;
+      if (j >= m_debutCV) {
+        qsizetype d = j;
+        while (d > m_debutCV && !L(d - 1).vide) --d;
+        bool organisation = false, personnel = false;
+        for (qsizetype i = d; i <= j; ++i) {
+          organisation = organisation || motsOrganisation(L(i));
+          personnel = personnel || emailPersonnel(L(i), m_nomsColles);
+          for (const Lecture::Plage &p : Lecture::plagesTelephone(L(i).texte))
+            personnel = personnel || Lecture::estMobile(p.numero);
+        }
+        if (organisation && !personnel) marquer(d, j);
+      }
+    }
+    // The letter ends with its signature, after its last closing formula.
+    qsizetype fin = -1;
+    for (qsizetype i = ancre; i < limite && i < ancre + 80; ++i)
+      if (!L(i).vide && formuleFinale(L(i))) fin = i;
+    if (fin < 0) return;
+    qsizetype s = suivante(fin);
+    for (int k = 0; k < 2 && s < n() && L(s).mots.size() <= 6; ++k) {
+      fin = s;
+      if (s + 1 >= n() || L(s + 1).vide) break;
+      ++s;
+    }
+    m_debutCV = fin + 1;
+  }
+
+  // An organisation's letterhead or footer, with the contact lines of its paragraph.
+  void lireEntetes() {
+    for (qsizetype i = 0; i < n(); ++i) {
+      if (m_etranger.at(i) || !ligneEnTeteOrganisation(L(i), m_nomsColles) || ligneCarriere(L(i)))
+        continue;
+      m_etranger[i] = true;
+      auto annexe = [&](qsizetype j) {
+        const LigneB &l = L(j);
+        return !l.vide && !ligneDeNom(l) && !emailPersonnel(l, m_nomsColles) &&
+               !ligneCarriere(l) &&
+               (coordonnees(l) || motsOrganisation(l) || ligneEnTeteOrganisation(l, m_nomsColles));
+      };
+      for (qsizetype j = i - 1; j >= 0 && annexe(j); --j) m_etranger[j] = true;
+      qsizetype j = i + 1;
+      for (; j < n() && annexe(j); ++j) m_etranger[j] = true;
+      i = j - 1;
+    }
+  }
+
+  void lireReferents() {
+    bool section = false;
+    for (qsizetype i = 0; i < n(); ++i) {
+      const LigneB &l = L(i);
+      if (l.vide) continue;
+      if (titreReferents(l)) {
+        section = true;
+        m_etranger[i] = true;
+        continue;
+      }
+      if (section && Lecture::estTitre(l.texte)) section = false;
+      if (section || ligneReferent(l)) m_etranger[i] = true;
+    }
+  }
+
+  // An employer's number on a career line below the first heading is no number of the
+  // candidate: its figures are made blanks.
+  QString numerosEmployeur(qsizetype i, QStringView ligne) {
+    if (m_premierTitre < 0) {
+      for (qsizetype k = 0; k < n() && m_premierTitre < 0; ++k)
+        if (!L(k).vide && Lecture::estTitre(L(k).texte)) m_premierTitre = k;
+      if (m_premierTitre < 0) m_premierTitre = n();
+    }
+    if (i <= m_premierTitre || L(i).vide || !ligneCarriere(L(i))) return ligne.toString();
+    QString r = ligne.toString();
+    for (const Lecture::Plage &p : Lecture::plagesTelephone(r))
+      for (qsizetype k = p.debut; k < p.debut + p.longueur && k < r.size(); ++k)
+        if (r.at(k).isDigit() || r.at(k) == u'+') r[k] = u' ';
+    return r;
+  }
+
+  QList<LigneB> m_lignes;
+  QList<std::pair<qsizetype, qsizetype>> m_bornes;
+  QList<bool> m_etranger;
+  QSet<QString> m_nomsColles;
+  qsizetype m_debutCV = 0;
+  qsizetype m_ligneExpediteur = -1;
+  QString m_emailExpediteur;
+  qsizetype m_premierTitre = -1;
+};
+
+}  // namespace
+
+QString SansBlocsEtrangers(const QString &texte, qsizetype *debutCV) {
+  if (debutCV) *debutCV = 0;
+  if (texte.isEmpty()) return texte;
+  return Tri(texte).appliquer(texte, debutCV);
+}
+
+}  // namespace ModTamsrow::Identite
