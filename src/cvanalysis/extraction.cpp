@@ -291,9 +291,9 @@ QString sansEmployeur(QString titre) {
   return sansEspacesBords(titre);
 }
 
-// A line of the identity block: a label and its value ("Prénom : Baptiste"), or a first
-// name and a surname alone ("Hélène VASSEUR", "PERRIN Julien"), whose words may end as
-// jobs do.
+// A line of the identity block: a label and its value ("Prénom : Baptiste"), an e-mail
+// address, or a first name and a surname alone ("Hélène VASSEUR", "PERRIN Julien"), whose
+// words may end as jobs do.
 bool ligneIdentite(const QString &ligne) {
   const QString cle = TraitementChaines::NormaliserChaine(ligne.left(40));
   static const char *const libelles[] = {"NOM ",    "PRENOM ",   "ADRESSE ", "TEL ",
@@ -303,6 +303,8 @@ bool ligneIdentite(const QString &ligne) {
   if (ligne.left(25).contains(u':'))
     for (const char *l : libelles)
       if (cle.startsWith(QLatin1String(l))) return true;
+  // An e-mail address spells the name too ("helene.vasseur@...").
+  if (ligne.contains(u'@')) return true;
   const QStringList mots = ligne.split(u' ', Qt::SkipEmptyParts);
   if (mots.size() < 2 || mots.size() > 4) return false;
   for (const QString &m : mots)

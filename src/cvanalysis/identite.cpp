@@ -366,6 +366,13 @@ IdentiteCV AnalyserIdentite(const QString &texteDonne) {
   r.CP.remove(u'-');
   etapePays(e);
   if (r.Pays.isEmpty()) r.Pays = e.paysRepli;
+  // One form for every path: the two-letter code in capitals.
+  if (r.Pays == QLatin1String("ESPAGNE"))
+    r.Pays = QStringLiteral("ES");
+  else if (r.Pays == QLatin1String("ENGLAND") || r.Pays == QLatin1String("EN"))
+    r.Pays = QStringLiteral("GB");
+  else
+    r.Pays = maj(r.Pays);
   if (r.CP.isEmpty() && r.Ville.isEmpty()) {
     r.Adresse1.clear();
     r.Adresse2.clear();

@@ -453,6 +453,11 @@ class Tri {
       finCorps = finParagraphe(p);
     }
     marquer(0, candidat ? h1 : finCorps);
+    // The candidate's own mail: its signature repeats the name the CV gives below, and set
+    // beside it would read as a name of its own.
+    if (candidat)
+      for (qsizetype i = h1 + 1; i <= finCorps; ++i)
+        if (!L(i).vide && L(i).mots.size() <= 4 && signe(i)) m_etranger[i] = true;
     if (candidat && !emailExpediteur.isEmpty() && !emailOrganisation(emailExpediteur, m_nomsColles)) {
       m_ligneExpediteur = ligneExpediteur;
       m_emailExpediteur = emailExpediteur;

@@ -877,6 +877,18 @@ void lireAdresse(const Texte &t, Lu &lu) {
 }
 
 void lirePays(const Texte &t, Lu &lu) {
+  // Monaco's codes are 980xx; the overseas departments' (971 to 976) are France's, whatever
+  // the e-mail's domain says.
+  if (lu.pays.isEmpty() && lu.cp.size() == 5) {
+    if (lu.cp.startsWith(QLatin1String("980"))) {
+      lu.pays = QStringLiteral("MC");
+      return;
+    }
+    if (lu.cp.startsWith(QLatin1String("97")) && lu.cp.at(2) >= u'1' && lu.cp.at(2) <= u'6') {
+      lu.pays = QStringLiteral("FR");
+      return;
+    }
+  }
   // A country line near the address or the top of the text.
   if (lu.pays.isEmpty()) {
     const int fin = std::max(lu.ligneCP + 3, 12);

@@ -157,13 +157,13 @@ void TstIdentite::exemples_data() {
   ligne("code en fin de ligne", {"Paul DURAND", "8 rue Royale", "Paris 75008"},
         {"Adresse1=8 Rue Royale", "CP=75008", "Ville=PARIS"});
   ligne("code belge", {"Paul DURAND", "12 rue Saint-Gilles", "4000 Liège", "paul@exemple.be"},
-        {"CP=4000", "Ville=LIEGE", "Pays=be"});
+        {"CP=4000", "Ville=LIEGE", "Pays=BE"});
   ligne("adresse sans code ni ville",
         {"Paul DURAND", "12 rue des Lilas", "Une expérience de dix années dans la vente au détail",
          "2015 2020"},
         {"Adresse1=", "Adresse2=", "CP=", "Ville="});
   ligne("espagnol", {"Juan GARCIA", "Calle Mayor 5", "28013 Madrid", "España", "juan@exemple.fr"},
-        {"Pays=ESPAGNE"});
+        {"Pays=ES"});
   ligne("britannique",
         {"John SMITH", "Software engineer", "10 Downing Lane", "London", "SW1A 2AA",
          "john@exemple.com"},
@@ -180,7 +180,20 @@ void TstIdentite::exemples_data() {
   ligne("entités HTML", {"J&eacute;r&ocirc;me DURAND", "Magasinier"},
         {"Prenom=Jérôme", "Nom=DURAND"});
   ligne("adresse en .com sans code", {"Paul DURAND", "paul@exemple.com"}, {"Pays="});
-  ligne("adresse nationale", {"Paul DURAND", "paul@exemple.fr"}, {"Pays=fr"});
+  // One code form whatever tells the country: the e-mail's domain, a Spanish or British
+  // address, Monaco's code and calling code, an overseas department's.
+  ligne("adresse nationale", {"Paul DURAND", "paul@exemple.fr"}, {"Pays=FR"});
+  ligne("Monaco", {"Paul DURAND", "12 boulevard des Moulins", "98000 Monaco", "paul@exemple.fr"},
+        {"CP=98000", "Ville=MONACO", "Pays=MC"});
+  ligne("mobile monégasque", {"Paul DURAND", "+377 6 39 98 12 55"},
+        {"Mobile=+377 6 39 98 12 55", "Pays=MC"});
+  ligne("La Réunion", {"Paul DURAND", "45 rue de Paris", "97400 Saint-Denis", "paul@exemple.re"},
+        {"CP=97400", "Pays=FR"});
+  ligne("mobile de Guadeloupe", {"Paul DURAND", "+590 690 39 98 27"},
+        {"Mobile=+590 690 39 98 27", "Pays=FR"});
+  ligne("Menton et l'employeur à Monaco",
+        {"Paul DURAND", "4 avenue de Verdun, 06500 Menton", "Portable : 06 39 98 66 30"},
+        {"CP=06500", "Pays=FR"});
 
   // --- birth, family, nationality, dates ---
   ligne("célibataire puis pacsée", {"Paul DURAND", "Célibataire", "Pacsée", "Permis B"},

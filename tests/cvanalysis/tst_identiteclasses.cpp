@@ -59,12 +59,6 @@ struct Lu {
   QString experienceSection, competencesSection;
 };
 
-int anneesExperience(const QString &texte, const IdentiteCV &r) {
-  const QDate naissance = NotesCV::lireDate(r.DateNaissance);
-  if (!naissance.isValid()) return 0;
-  return std::max(0, 2026 - naissance.year() - 18 - Fonctionnel::DetecterNiveau(texte));
-}
-
 Lu lire(const QString &texte) {
   const IdentiteCV r = AnalyserIdentite(texte);
   const SectionsCV s = DecouperSections(texte);
@@ -72,7 +66,9 @@ Lu lire(const QString &texte) {
   const QString v[] = {r.Nom,    r.Prenom,        r.Email, r.Telephone, r.Mobile,
                        r.Adresse1, r.CP,          r.Ville, r.Pays,      r.DateNaissance,
                        r.Sexe,   s.TitreCV.trimmed(),
-                       QString::number(anneesExperience(texte, r)), QString()};
+                       QString::number(AnneesExperience(texte, r.DateNaissance,
+                                                         Fonctionnel::DetecterNiveau(texte))),
+                       QString()};
   for (int i = 0; i < kNbChamps; ++i) lu.valeurs[i] = v[i];
   lu.experienceSection = s.Experience;
   lu.competencesSection = s.Competences;

@@ -189,9 +189,8 @@ class TstAssistImport : public QObject {
     QCOMPARE(cv.value(u"OrigineCV"_qs).toString(), u"Copier/coller"_qs);
     QCOMPARE(Sql::valeur(u"SELECT Detail FROM Evenements"_qs).toString(),
              u"Création candidat par analyse CV (Copier/coller ou Internet)"_qs);
-    // NbExp from the birth year (1978) and the level of studies.
-    const int niveau = cv.value(u"NiveauBac"_qs).toInt();
-    QCOMPARE(cv.value(u"NbExp"_qs).toInt(), std::max(0, 2026 - 1978 - 18 - niveau));
+    // NbExp from the career's first dated job (June 2019), not from the birth year.
+    QCOMPARE(cv.value(u"NbExp"_qs).toInt(), 2026 - 2019);
     // The word index holds the CV.
     QVERIFY(compte(u"Lexique"_qs, u"NumCV LIKE ?"_qs,
                    {u"%"_qs + cv.value(u"Num"_qs).toString() + u"%"_qs}) > 0);
@@ -224,7 +223,7 @@ class TstAssistImport : public QObject {
          "Local"},
         {"bordeaux", "33000 Bordeaux", "sophie.marchenoir@exemple.com", 3, "33000", "FR",
          "www.exemple.com", "Brouillon", "Copier/coller"},
-        {"pays-lu", "1204 Genève", "sophie.marchenoir@exemple.fr", 0, "1204", "fr",
+        {"pays-lu", "1204 Genève", "sophie.marchenoir@exemple.fr", 0, "1204", "FR",
          "www.exemple.fr", "Brouillon", "Local"},
         {"autre", "1234 Villeneuve", "", 0, "1234", "", "", "Brouillon", "Local"},
     };
