@@ -57,13 +57,13 @@ int debutDeCarriere(const QString &ligne, int anneeCourante) {
 
 }  // namespace
 
-int AnneesExperience(const QString &texte, const QString &dateNaissance, int niveauBac) {
+int AnneesExperience(const SectionsCV &sections, const QString &dateNaissance, int niveauBac) {
   const int anneeCourante = Horloge::aujourdhui().year();
-  const int ecrites = anneesEcrites(texte);
+  const int ecrites = anneesEcrites(sections.TexteCV);
   if (ecrites > 0) return ecrites;
   // The career's first dated job.
   int premiere = 0;
-  const QStringList lignes = DecouperSections(texte).Experience.split(QStringLiteral("\r\n"));
+  const QStringList lignes = sections.Experience.split(QStringLiteral("\r\n"));
   for (const QString &l : lignes) {
     const int a = debutDeCarriere(l, anneeCourante);
     if (a > 0 && (premiere == 0 || a < premiere)) premiere = a;

@@ -170,7 +170,7 @@ QStringList emailsDe(const QString &texte) {
     const qsizetype a = texte.indexOf(u'@', depuis);
     if (a < 0) break;
     qsizetype d = a;
-    while (d > 0 && !texte.at(d - 1).isSpace() && texte.at(d - 1) != u'<' &&
+    while (d > 0 && a - d < 80 && !texte.at(d - 1).isSpace() && texte.at(d - 1) != u'<' &&
            texte.at(d - 1) != u'[' && texte.at(d - 1) != u'(' && texte.at(d - 1) != u':')
       --d;
     const QString e = Lecture::premierEmail(texte.mid(d, a - d + 80));
@@ -283,6 +283,17 @@ class Tri {
       debut = fin + 1;
     }
     m_etranger = QList<bool>(m_lignes.size(), false);
+    m_debutParagraphe = QList<qsizetype>(m_lignes.size(), 0);
+    m_finParagraphe = QList<qsizetype>(m_lignes.size(), 0);
+    for (qsizetype i = 0; i < m_lignes.size(); ++i)
+      m_debutParagraphe[i] = i > 0 && !m_lignes.at(i - 1).vide && !m_lignes.at(i).vide
+                                 ? m_debutParagraphe.at(i - 1)
+                                 : i;
+    for (qsizetype i = m_lignes.size() - 1; i >= 0; --i)
+      m_finParagraphe[i] = i + 1 < m_lignes.size() && !m_lignes.at(i + 1).vide &&
+                                   !m_lignes.at(i).vide
+                               ? m_finParagraphe.at(i + 1)
+                               : i;
     // The words of the short lines of the head, glued two or three together.
     int pleines = 0;
     for (const LigneB &l : m_lignes) {
@@ -329,11 +340,11 @@ class Tri {
     for (qsizetype i = std::max<qsizetype>(0, de); i <= a && i < n(); ++i) m_etranger[i] = true;
   }
 
-  // The last line of the paragraph that starts at `i` (lines up to the next blank one).
-  qsizetype finParagraphe(qsizetype i) const {
-    while (i + 1 < n() && !L(i + 1).vide) ++i;
-    return i;
-  }
+  // The last line of the paragraph of line `i` (lines up to the next blank one).
+  qsizetype finParagraphe(qsizetype i) const { return m_finParagraphe.at(i); }
+  qsizetype debutParagraphe(qsizetype i) const { return m_debutParagraphe.at(i); }
+  // The first lines of a paragraph: a mail's body, a letterhead or a signature is short.
+  qsizetype finLue(qsizetype p) const { return std::min(finParagraphe(p), p + 40); }
   qsizetype suivante(qsizetype i) const {
     ++i;
     while (i < n() && L(i).vide) ++i;
@@ -414,20 +425,16 @@ class Tri {
     // Whether a paragraph holds prose, or what a CV's head holds (a personal address, a
     // postcode) and a signature does not.
     auto paragrapheProse = [&](qsizetype p) {
-      for (qsizetype i = p; i <= finParagraphe(p); ++i)
+      for (qsizetype i = p, f = finLue(p); i <= f; ++i)
         if (prose(L(i))) return true;
       return false;
     };
     auto teteDeCV = [&](qsizetype p) {
       static const QRegularExpression reCode(QStringLiteral("(?<!\\d)\\d{5}(?!\\d)"));
-      for (qsizetype i = p; i <= finParagraphe(p); ++i)
+      for (qsizetype i = p, f = finLue(p); i <= f; ++i)
         if (emailPersonnel(L(i), m_nomsColles) || reCode.match(L(i).texte).hasMatch())
           return true;
       return false;
-    };
-    auto debutParagraphe = [&](qsizetype i) {
-      while (i > 0 && !L(i - 1).vide) --i;
-      return i;
     };
     // The sender is the candidate when the text below gives the sender's address again, or
     // the name twice (a signature, then the CV's name), or once at the head of a CV.
@@ -447,8 +454,8 @@ class Tri {
     for (qsizetype p = suivante(h1), paragraphes = 0; p < n() && paragraphes < 6;
          p = suivante(finParagraphe(p)), ++paragraphes) {
       bool corps = paragrapheProse(p);
-      for (qsizetype i = p; i <= finParagraphe(p) && !corps; ++i)
-        corps = signe(i) && finCorps > h1 && !teteDeCV(p);
+      if (!corps && finCorps > h1 && !teteDeCV(p))
+        for (qsizetype i = p, f = finLue(p); i <= f && !corps; ++i) corps = signe(i);
       if (!corps) break;
       finCorps = finParagraphe(p);
     }
@@ -481,7 +488,9 @@ class Tri {
         break;
       }
     bool trouve = false;
-    for (qsizetype i = m_debutCV; i < salut; ++i) {
+    // The addressee's block stands just before the salutation: a civility and a name far
+    // above it open the CV itself.
+    for (qsizetype i = std::max(m_debutCV, ancre - 25); i < salut; ++i) {
       if (L(i).vide || !debutDestinataire(L(i)) || m_etranger.at(i)) continue;
       const qsizetype f = finParagraphe(i);
       marquer(i, std::min(f, salut - 1));
@@ -494,8 +503,7 @@ class Tri {
       qsizetype j = ancre - 1;
       while (j >= m_debutCV && (L(j).vide || ligneDate(L(j)))) --j;
       if (j >= m_debutCV) {
-        qsizetype d = j;
-        while (d > m_debutCV && !L(d - 1).vide) --d;
+        const qsizetype d = std::max(m_debutCV, debutParagraphe(j));
         bool organisation = false, personnel = false;
         for (qsizetype i = d; i <= j; ++i) {
           organisation = organisation || motsOrganisation(L(i));
@@ -532,7 +540,7 @@ class Tri {
                !ligneCarriere(l) &&
                (coordonnees(l) || motsOrganisation(l) || ligneEnTeteOrganisation(l, m_nomsColles));
       };
-      for (qsizetype j = i - 1; j >= 0 && annexe(j); --j) m_etranger[j] = true;
+      for (qsizetype j = i - 1; j >= 0 && !m_etranger.at(j) && annexe(j); --j) m_etranger[j] = true;
       qsizetype j = i + 1;
       for (; j < n() && annexe(j); ++j) m_etranger[j] = true;
       i = j - 1;
@@ -573,6 +581,7 @@ class Tri {
   QList<LigneB> m_lignes;
   QList<std::pair<qsizetype, qsizetype>> m_bornes;
   QList<bool> m_etranger;
+  QList<qsizetype> m_debutParagraphe, m_finParagraphe;
   QSet<QString> m_nomsColles;
   qsizetype m_debutCV = 0;
   qsizetype m_ligneExpediteur = -1;

@@ -223,11 +223,20 @@ SectionsCV DecouperSections(const QString &texte) {
   emploisSousCompetences(lignes, codes);
   // The title is the candidate's: a covering letter or mail and other people's blocks
   // give none.
+  // The title is found in the first lines: the blocks are looked for there only.
+  qsizetype finTete = -1;
+  for (int k = 0; k < 600; ++k) {
+    finTete = texte.indexOf(u'\n', finTete + 1);
+    if (finTete < 0) break;
+  }
   qsizetype debutCV = 0;
-  QStringList propres = Identite::SansBlocsEtrangers(texte, &debutCV).split(u'\n');
+  QStringList propres =
+      Identite::SansBlocsEtrangers(finTete < 0 ? texte : texte.left(finTete), &debutCV)
+          .split(u'\n');
   for (QString &l : propres)
     if (l.endsWith(u'\r')) l.chop(1);
   s.TitreCV = TitreDuCV(propres.mid(debutCV));
+  if (s.TitreCV.isEmpty() && finTete >= 0) s.TitreCV = TitreDuCV(lignes);
   for (qsizetype i = 0; i < lignes.size(); ++i) {
     if (i >= codes.size()) {
       courante = nullptr;

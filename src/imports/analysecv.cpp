@@ -329,7 +329,7 @@ Resultat AnalyseCV(const QString &texte, bool rattrapage, const Contexte &contex
   // Years of experience as the CV tells them: stated, from the first dated job, else from a
   // birth date it gives (never from one made up) and the level of studies.
   f[u"NbExp"_qs] = QString::number(ModTamsrow::AnneesExperience(
-      in.analyse, f.valeur(u"DateNaissance"_qs),
+      ModTamsrow::SectionsCV::depuisTexte(contenu), f.valeur(u"DateNaissance"_qs),
       int(TraitementChaines::NombreEnTete(f.valeur(u"NiveauBac"_qs)))));
 
   f[u"CP"_qs].remove(u' ');

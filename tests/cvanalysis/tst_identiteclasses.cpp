@@ -66,7 +66,7 @@ Lu lire(const QString &texte) {
   const QString v[] = {r.Nom,    r.Prenom,        r.Email, r.Telephone, r.Mobile,
                        r.Adresse1, r.CP,          r.Ville, r.Pays,      r.DateNaissance,
                        r.Sexe,   s.TitreCV.trimmed(),
-                       QString::number(AnneesExperience(texte, r.DateNaissance,
+                       QString::number(AnneesExperience(s, r.DateNaissance,
                                                          Fonctionnel::DetecterNiveau(texte))),
                        QString()};
   for (int i = 0; i < kNbChamps; ++i) lu.valeurs[i] = v[i];
