@@ -187,10 +187,20 @@ bool emailPersonnel(const LigneB &l, const QSet<QString> &nomsColles) {
   return false;
 }
 
+// "8 boulevard Gabriel Guist'hau", "12 bis rue des Lilas": a house number and a street.
+bool ligneRue(const LigneB &l) {
+  if (l.mots.size() < 2 || !l.mots.first().at(0).isDigit() || l.mots.first().size() > 4)
+    return false;
+  for (qsizetype k = 1; k < l.mots.size() && k <= 2; ++k)
+    if (EstMotVoie(l.mots.at(k))) return true;
+  return false;
+}
+
 // Two to four words of letters, one of them a known first name or written in capitals: a
 // person's name on a line of its own.
 bool ligneDeNom(const LigneB &l) {
-  if (l.mots.size() < 2 || l.mots.size() > 4 || aChiffre(l.texte) || l.texte.contains(u'@'))
+  if (l.mots.size() < 2 || l.mots.size() > 4 || aChiffre(l.texte) || l.texte.contains(u'@') ||
+      motsOrganisation(l))
     return false;
   const QStringList ecrits = l.texte.split(u' ', Qt::SkipEmptyParts);
   for (const QString &m : ecrits)
@@ -422,49 +432,67 @@ class Tri {
       return trouves == motsExpediteur.size() || trouves >= 2;
     };
 
-    // Whether a paragraph holds prose, or what a CV's head holds (a personal address, a
-    // postcode) and a signature does not.
-    auto paragrapheProse = [&](qsizetype p) {
-      for (qsizetype i = p, f = finLue(p); i <= f; ++i)
-        if (prose(L(i))) return true;
-      return false;
-    };
-    auto teteDeCV = [&](qsizetype p) {
+    // A line is a CV's head, not a signature, when a personal address or a postcode follows
+    // it, before any prose or another person's name. Blank lines may be lost in a document:
+    // none of this counts on them.
+    auto teteDeCV = [&](qsizetype i) {
       static const QRegularExpression reCode(QStringLiteral("(?<!\\d)\\d{5}(?!\\d)"));
-      for (qsizetype i = p, f = finLue(p); i <= f; ++i)
-        if (emailPersonnel(L(i), m_nomsColles) || reCode.match(L(i).texte).hasMatch())
+      for (qsizetype k = i + 1, vues = 0; k < n() && vues < 7; ++k) {
+        if (L(k).vide) continue;
+        ++vues;
+        if (prose(L(k)) || (ligneDeNom(L(k)) && !signe(k))) return false;
+        if (emailPersonnel(L(k), m_nomsColles) || reCode.match(L(k).texte).hasMatch())
           return true;
+      }
       return false;
     };
     // The sender is the candidate when the text below gives the sender's address again, or
     // the name twice (a signature, then the CV's name), or once at the head of a CV.
     bool candidat = false;
-    int signatures = 0;
-    for (qsizetype i = h1 + 1; i < n() && i <= h1 + 60 && !candidat; ++i) {
+    QList<qsizetype> signatures;
+    for (qsizetype i = h1 + 1; i < n() && i <= h1 + 60; ++i) {
       if (L(i).vide) continue;
       if (!emailExpediteur.isEmpty() && L(i).texte.contains(emailExpediteur, Qt::CaseInsensitive))
         candidat = true;
       if (nomExpediteur.isEmpty() || motsExpediteur.size() < 2 || L(i).mots.size() > 6 || !signe(i))
         continue;
-      const qsizetype p = debutParagraphe(i);
-      candidat = ++signatures >= 2 || (!paragrapheProse(p) && teteDeCV(p));
+      signatures << i;
+      candidat = candidat || signatures.size() >= 2 || teteDeCV(i);
     }
-    // The body: the paragraphs of prose after the head, and the sender's signature.
-    qsizetype finCorps = h1;
-    for (qsizetype p = suivante(h1), paragraphes = 0; p < n() && paragraphes < 6;
-         p = suivante(finParagraphe(p)), ++paragraphes) {
-      bool corps = paragrapheProse(p);
-      if (!corps && finCorps > h1 && !teteDeCV(p))
-        for (qsizetype i = p, f = finLue(p); i <= f && !corps; ++i) corps = signe(i);
-      if (!corps) break;
-      finCorps = finParagraphe(p);
+    // The body: the lines of prose after the head.
+    auto corps = [&](qsizetype i) {
+      const LigneB &l = L(i);
+      // "Jean,": a greeting by the first name.
+      return prose(l) || salutation(l) || (l.mots.size() <= 2 && l.texte.endsWith(u','));
+    };
+    qsizetype finCorps = h1, i = h1 + 1;
+    for (; i < n() && i <= h1 + 40; ++i) {
+      if (L(i).vide) continue;
+      if (!corps(i)) break;
+      finCorps = i;
     }
-    marquer(0, candidat ? h1 : finCorps);
-    // The candidate's own mail: its signature repeats the name the CV gives below, and set
-    // beside it would read as a name of its own.
-    if (candidat)
-      for (qsizetype i = h1 + 1; i <= finCorps; ++i)
-        if (!L(i).vide && L(i).mots.size() <= 4 && signe(i)) m_etranger[i] = true;
+    if (candidat) {
+      // The candidate's own mail: the CV starts at the last line of the name; the ones
+      // before it sign the mail and, set beside it, would read as a name of their own.
+      marquer(0, h1);
+      if (!signatures.isEmpty()) {
+        for (qsizetype k = 0; k + 1 < signatures.size(); ++k)
+          if (L(signatures.at(k)).mots.size() <= 4) m_etranger[signatures.at(k)] = true;
+        finCorps = std::max(finCorps, signatures.last() - 1);
+      }
+    } else if (finCorps > h1 && i < n() && signe(i) && !teteDeCV(i)) {
+      // The sender's signature right after the prose: its line, then its title, firm and
+      // numbers, up to a blank line, another person's name, a personal address or a heading.
+      finCorps = i;
+      for (qsizetype k = i + 1, pris = 0; k < n() && pris < 4; ++k, ++pris) {
+        const LigneB &l = L(k);
+        if (l.vide || ligneDeNom(l) || emailPersonnel(l, m_nomsColles) ||
+            Lecture::estTitre(l.texte) || l.mots.contains(QLatin1String("CURRICULUM")))
+          break;
+        finCorps = k;
+      }
+    }
+    if (!candidat) marquer(0, finCorps);
     if (candidat && !emailExpediteur.isEmpty() && !emailOrganisation(emailExpediteur, m_nomsColles)) {
       m_ligneExpediteur = ligneExpediteur;
       m_emailExpediteur = emailExpediteur;
@@ -479,40 +507,47 @@ class Tri {
     for (qsizetype i = m_debutCV; i < limite && ancre < 0; ++i)
       if (!L(i).vide && (ligneObjet(L(i)) || salutation(L(i)))) ancre = i;
     if (ancre < 0) return;
-    // The block of a line that opens an addressee's block, before the salutation (or just
-    // after an opening "Objet").
     qsizetype salut = ancre;
     for (qsizetype i = ancre; i < limite && i < ancre + 20; ++i)
       if (!L(i).vide && salutation(L(i))) {
         salut = i;
         break;
       }
+    // Where the addressee's block ends: a blank line, the date, the "Objet" line or the
+    // salutation (blank lines may be lost in a document).
+    auto finBloc = [&](qsizetype k) {
+      const LigneB &l = L(k);
+      return l.vide || ligneDate(l) || ligneObjet(l) || salutation(l) || k >= salut;
+    };
+    // A line that opens the addressee's block, just before the salutation (or just after
+    // an opening "Objet"): a civility and a name far above it open the CV itself.
     bool trouve = false;
-    // The addressee's block stands just before the salutation: a civility and a name far
-    // above it open the CV itself.
     for (qsizetype i = std::max(m_debutCV, ancre - 25); i < salut; ++i) {
       if (L(i).vide || !debutDestinataire(L(i)) || m_etranger.at(i)) continue;
-      const qsizetype f = finParagraphe(i);
-      marquer(i, std::min(f, salut - 1));
+      qsizetype f = i;
+      while (f + 1 < n() && !finBloc(f + 1)) ++f;
+      marquer(i, f);
       trouve = true;
       i = f;
     }
     if (!trouve) {
-      // The paragraph just above the anchor, skipping its date line, when it names an
-      // organisation and gives neither a personal address nor a mobile number.
+      // Else the lines just above the anchor, its date line skipped: an organisation's
+      // name and address, up to the sender's personal address, mobile or name.
       qsizetype j = ancre - 1;
-      while (j >= m_debutCV && (L(j).vide || ligneDate(L(j)))) --j;
-      if (j >= m_debutCV) {
-        const qsizetype d = std::max(m_debutCV, debutParagraphe(j));
-        bool organisation = false, personnel = false;
-        for (qsizetype i = d; i <= j; ++i) {
-          organisation = organisation || motsOrganisation(L(i));
-          personnel = personnel || emailPersonnel(L(i), m_nomsColles);
-          for (const Lecture::Plage &p : Lecture::plagesTelephone(L(i).texte))
-            personnel = personnel || Lecture::estMobile(p.numero);
-        }
-        if (organisation && !personnel) marquer(d, j);
+      while (j >= m_debutCV && (L(j).vide || ligneDate(L(j)) || ligneObjet(L(j)))) --j;
+      qsizetype d = j + 1;
+      bool organisation = false;
+      for (qsizetype k = j; k >= m_debutCV && k > j - 8 && !L(k).vide; --k) {
+        const LigneB &l = L(k);
+        bool personnel = emailPersonnel(l, m_nomsColles) || ligneDeNom(l);
+        for (const Lecture::Plage &p : Lecture::plagesTelephone(l.texte))
+          personnel = personnel || Lecture::estMobile(p.numero);
+        const bool adresse = coordonnees(l) || ligneRue(l);
+        if (personnel || !(adresse || motsOrganisation(l))) break;
+        organisation = organisation || motsOrganisation(l);
+        d = k;
       }
+      if (organisation && d <= j) marquer(d, j);
     }
     // The letter ends with its signature, after its last closing formula.
     qsizetype fin = -1;

@@ -160,9 +160,89 @@ class TstIdentiteClasses : public QObject {
   void initTestCase() { m_env = std::make_unique<Support::Environnement>(); }
   void cleanupTestCase() { m_env.reset(); }
 
+  void blocs_data();
+  void blocs();
+
   void corpus_data();
   void corpus();
 };
+
+// Which lines tell of someone else: each row gives a text, the lines that must go and the
+// lines that must stay (every other line of the text must stay too).
+void TstIdentiteClasses::blocs_data() {
+  QTest::addColumn<QStringList>("lignes");
+  QTest::addColumn<QList<int>>("parties");  // indexes of the lines made blank
+  auto ligne = [](const char *nom, const QStringList &lignes, const QList<int> &parties) {
+    QTest::newRow(nom) << lignes << parties;
+  };
+  ligne("destinataire d'une lettre",
+        {"Madame la Directrice", "Société Fabre", "12 avenue Foch", "67000 Strasbourg", "",
+         "Objet : candidature", "", "Madame la Directrice,", "Je vous prie d'agréer mes salutations.",
+         "Julie Marchal", "", "Julie MARCHAL", "5 rue des Vosges", "67200 Strasbourg"},
+        {0, 1, 2, 3});
+  ligne("expéditeur puis destinataire",
+        {"Sandrine Lefort", "22 rue Joffre", "44000 Nantes", "06 39 98 77 21", "",
+         "Clinique Saint-Augustin", "Service RH", "8 boulevard Guist'hau", "44000 Nantes", "",
+         "Nantes, le 9 février 2026", "", "Madame, Monsieur,", "Texte de la lettre."},
+        {5, 6, 7, 8});
+  ligne("lettre sans destinataire",
+        {"Julie Marchal", "5 rue des Vosges", "06 39 98 31 57", "", "Objet : candidature",
+         "Madame, Monsieur,", "Texte."},
+        {});
+  ligne("transfert par un tiers",
+        {"-------- Message transféré --------", "De : Sophie Martin <s.martin@rh.exemple.fr>",
+         "À : recrutement@exemple.com", "Objet : CV de Marc Roy", "", "Bonjour,",
+         "Voici le CV de Marc Roy dont je vous ai parlé.", "", "Sophie Martin",
+         "Chargée de recrutement – 01 99 00 42 10", "", "Marc ROY", "9 rue des Carmes",
+         "06 39 98 14 33"},
+        {0, 1, 2, 3, 5, 6, 8, 9});
+  ligne("courriel du candidat lui-même",
+        {"De : Amandine Perrot <amandine.perrot@exemple.fr>", "À : rh@exemple.com",
+         "Objet : candidature", "", "Bonjour, je reste joignable au 06 39 98 40 55.",
+         "Amandine Perrot", "", "Amandine PERROT", "Chargée de communication"},
+        {1, 2, 5});
+  ligne("en-tête d'agence",
+        {"Cabinet Horizon RH — 01 99 00 42 00 — contact@horizon-rh.exemple.fr",
+         "25 rue de la Boétie, 75008 Paris", "", "Julien PERRIN", "06 39 98 58 11",
+         "julien.perrin@exemple.fr"},
+        {0, 1});
+  ligne("pied de page légal",
+        {"Antoine LEBRUN", "06 39 98 95 30", "",
+         "Alpha Recrutement – SAS au capital de 10 000 € – RCS Lille 812 345 678"},
+        {3});
+  ligne("adresse du candidat sous contact@",
+        {"Julien Moreau", "Nantes – 06 39 98 57 21", "contact@julienmoreau.example.com"}, {});
+  ligne("employeur nommé cabinet",
+        {"Léa ROUSSEL                 EXPÉRIENCE",
+         "3 impasse Vert              Cabinet Lemoine, 13006 Marseille"},
+        {});
+  ligne("chargée de recrutement",
+        {"Julie FAURE", "Chargée de recrutement – 06 39 98 72 15 – julie.faure@exemple.fr"}, {});
+  ligne("référents",
+        {"Émilie BLANCHARD", "06 39 98 71 04", "", "RÉFÉRENCES",
+         "M. Roger Blanc, ancien manager, 06 98 76 54 32", "", "LOISIRS", "Voile"},
+        {3, 4});
+  ligne("référente sur une ligne",
+        {"Sarah MEYER", "EXPÉRIENCE", "Depuis 2017 : Éducatrice, Foyer Les Tilleuls",
+         "Référente : Mme Anne Klein, 03 53 01 62 18", "Contact : 06 39 98 24 19"},
+        {3});
+  ligne("référence d'une annonce", {"Référence : ALT-2026-0412", "Chloé DUMAS"}, {});
+}
+
+void TstIdentiteClasses::blocs() {
+  QFETCH(QStringList, lignes);
+  QFETCH(QList<int>, parties);
+  const QStringList lu = Identite::SansBlocsEtrangers(lignes.join(QStringLiteral("\r\n")))
+                             .split(QStringLiteral("\r\n"));
+  QCOMPARE(lu.size(), lignes.size());
+  for (int i = 0; i < lignes.size(); ++i) {
+    if (parties.contains(i))
+      QVERIFY2(lu.at(i).trimmed().isEmpty(), qPrintable(lignes.at(i)));
+    else
+      QVERIFY2(lu.at(i) == lignes.at(i) || (lu.at(i).contains(u'@') && lignes.at(i).contains(u'@')),
+               qPrintable(lignes.at(i) + QStringLiteral(" → ") + lu.at(i)));
+  }
+}
 
 // The corpus as written and as each document format gives it back through the document
 // reader: each format keeps the right fields it reached, on both parts.
