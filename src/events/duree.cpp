@@ -125,7 +125,9 @@ int AnalyserDuree(const QString &texte) {
         if (const auto jours = joursPlage(t)) d = 1440 * *jours;
       }
       // c. Range of hours; minutes other than 30 are dropped.
-      if (wi == QLatin1String("DE") && mot(w, i + 2) == QLatin1String("A")) {
+      // Both ends are hours: "de service fin de semaine à 14h" holds none.
+      if (wi == QLatin1String("DE") && mot(w, i + 2) == QLatin1String("A") &&
+          commenceParChiffre(mot(w, i + 1)) && commenceParChiffre(mot(w, i + 3))) {
         const double debut = heureDecimale(mot(w, i + 1));
         const double fin = heureDecimale(mot(w, i + 3));
         // "trajet de Paris à Lyon" holds no hours: no length of 0 minutes comes of it.

@@ -185,6 +185,35 @@ const CasClasse kClasses[] = {
     {"faute", true, {"renuion de service mardi 14h", {2026, 3, 17}, "14:00", 90, "Réunion"}},
     {"faute", true, {"appeller M. Garnier semaine prochaine", {2026, 3, 23}, "", 15,
                      "Contact téléphonique"}},
+    // Held out too, written once the reading was built and scored on their first run.
+    {"relatif", true, {"relancer M. Girard vendredi en huit", {2026, 3, 27}, "", 30,
+                       "Contact téléphonique"}},
+    {"relatif", true, {"rappel client sous 8 jours", {2026, 3, 24}, "", 15, "Divers"}},
+    {"relatif", true, {"réunion de service fin de semaine à 14h", {2026, 3, 20}, "14:00", 90,
+                       "Réunion"}},
+    {"relatif", true, {"rdv dentiste sem 13", {2026, 3, 23}, "", 60, "Rendez-vous / Entretien"}},
+    {"relatif", true, {"envoyer la proposition d'ici 3 jours", {2026, 3, 19}, "", 30,
+                       "Bon de commande / Devis"}},
+    {"relatif", true, {"contacter le client le dernier lundi du mois d'avril", {2026, 4, 27}, "",
+                       15, "Contact téléphonique"}},
+    {"relatif", true, {"salon les 5 et 6 mai à Lyon", {2026, 5, 5}, "", 2880, "Evènement"}},
+    {"relatif", true, {"relancer fournisseur début du mois prochain", {2026, 4, 5}, "", 30,
+                       "Contact téléphonique"}},
+    {"abrégé", true, {"point équipe jeu. 9h", {2026, 3, 19}, "9:00", 30, "Divers"}},
+    {"abrégé", true, {"appel ven aprem", {2026, 3, 20}, "14:00", 15, "Contact téléphonique"}},
+    {"abrégé", true, {"visio RH mar 11h", {2026, 3, 17}, "11:00", 60, "Rendez-vous / Entretien"}},
+    {"abrégé", true, {"déj client mer midi", {2026, 3, 18}, "12:00", 60, "Divers"}},
+    {"non datée", true, {"vérifier le devis vers 16h", Lundi, "16:00", 15,
+                         "Bon de commande / Devis"}},
+    {"non datée", true, {"modifier le contrat", Taches, "", 30, "Divers"}},
+    {"durée", true, {"formation sécurité prévoir 1h30 mardi", {2026, 3, 17}, "", 90,
+                     "Formation"}},
+    {"durée", true, {"entretien 30 minutes lundi 16h", {2026, 3, 23}, "16:00", 30,
+                     "Rendez-vous / Entretien"}},
+    {"faute", true, {"rapeler le cabinet lundi", {2026, 3, 23}, "", 15, "Contact téléphonique"}},
+    {"faute", true, {"reunoin commerciale mercredi 15h", {2026, 3, 18}, "15:00", 90, "Réunion"}},
+    {"faute", true, {"RAPPELER MME DUVAL JEUDI 10H", {2026, 3, 19}, "10:00", 15,
+                     "Contact téléphonique"}},
 };
 
 // What a case's analysis answers, field by field.
@@ -298,6 +327,8 @@ class TstTextesActions : public QObject {
                                .arg(reserve.value(it.key()).first)
                                .arg(reserve.value(it.key()).second);
     qInfo().noquote() << QStringLiteral("textes justes : %1/%2").arg(justes).arg(std::size(kClasses));
+    // Texts read right when the table was last changed: a change that loses one fails here.
+    QVERIFY2(justes >= 82, qPrintable(QString::number(justes)));
   }
 
   // A weekday followed by any of the words that may come after it names that weekday: the
@@ -360,6 +391,13 @@ class TstTextesActions : public QObject {
     QTest::newRow("heures à deux-points") << QStringLiteral("16:45").repeated(30000);
     QTest::newRow("du au") << QStringLiteral("du 12 au ").repeated(20000);
     QTest::newRow("arobases") << QString(400000, QLatin1Char('@'));
+    // The words people type: abbreviated days, typos of known words, relative days.
+    QTest::newRow("jours abrégés") << QStringLiteral("mer. 9h ").repeated(20000);
+    QTest::newRow("fautes") << QStringLiteral("rapeller mecredi demian ").repeated(10000);
+    QTest::newRow("mots longs") << QStringLiteral("rappelerrappelerrappeler ").repeated(10000);
+    QTest::newRow("jours relatifs")
+        << QStringLiteral("mardi en quinze sous huitaine semaine 22 ").repeated(6000);
+    QTest::newRow("deux jours") << QStringLiteral("les 12 et 13 juin ").repeated(15000);
     QTest::newRow("tirets") << QString(300000, QLatin1Char('-'));
   }
   void textesExtremes() {
