@@ -291,9 +291,9 @@ QString sansEmployeur(QString titre) {
   return sansEspacesBords(titre);
 }
 
-// A line of the identity block: a label and its value ("Prénom : Baptiste"), an e-mail
-// address, or a first name and a surname alone ("Hélène VASSEUR", "PERRIN Julien"), whose
-// words may end as jobs do.
+// A line that gives no title: a label of the identity block and its value ("Prénom :
+// Baptiste"), an e-mail address, a first name and a surname alone ("Hélène VASSEUR",
+// "PERRIN Julien"), whose words may end as jobs do, or a sentence.
 bool ligneIdentite(const QString &ligne) {
   const QString cle = TraitementChaines::NormaliserChaine(ligne.left(40));
   static const char *const libelles[] = {"NOM ",    "PRENOM ",   "ADRESSE ", "TEL ",
@@ -306,6 +306,9 @@ bool ligneIdentite(const QString &ligne) {
   // An e-mail address spells the name too ("helene.vasseur@...").
   if (ligne.contains(u'@')) return true;
   const QStringList mots = ligne.split(u' ', Qt::SkipEmptyParts);
+  // A sentence of a profile ("Comptable expérimentée, autonome et rigoureuse, ...") is no
+  // title, though it starts with a job.
+  if (mots.size() >= 6 && sansEspacesBords(ligne).endsWith(u'.')) return true;
   if (mots.size() < 2 || mots.size() > 4) return false;
   for (const QString &m : mots)
     if (!m.at(0).isLetter() || !m.at(0).isUpper()) return false;

@@ -480,7 +480,11 @@ class Tri {
           if (L(signatures.at(k)).mots.size() <= 4) m_etranger[signatures.at(k)] = true;
         finCorps = std::max(finCorps, signatures.last() - 1);
       }
-    } else if (finCorps > h1 && i < n() && signe(i) && !teteDeCV(i)) {
+    } else if (finCorps > h1 && i < n() &&
+               (signe(i) || (coordonnees(L(i)) && !ligneDeNom(L(i)) &&
+                             !emailPersonnel(L(i), m_nomsColles))) &&
+               !teteDeCV(i)) {
+      // (A firm's signature may not repeat the sender's name: "Service RH – Dupont SA – 03…".)
       // The sender's signature right after the prose: its line, then its title, firm and
       // numbers, up to a blank line, another person's name, a personal address or a heading.
       finCorps = i;

@@ -247,11 +247,13 @@ SectionsCV DecouperSections(const QString &texte) {
     if (courante) *courante += sansEspacesBords(lignes.at(i)) + QStringLiteral("\r\n");
   }
   // A covering letter before a CV leaves the CV's sections to it.
-  const bool lettreSeule =
-      !EstCV(travail, QString()) && EstLettreMotivation(travail, QString()) &&
-      !(debutCV > 0 && EstCV(texteDeTravail(QStringList(propres.mid(debutCV)).join(
-                                 QStringLiteral("\r\n"))),
-                             QString()));
+  bool lettreSeule = !EstCV(travail, QString()) && EstLettreMotivation(travail, QString());
+  if (lettreSeule && debutCV > 0) {
+    const QString suite =
+        texteDeTravail(QStringList(propres.mid(debutCV)).join(QStringLiteral("\r\n")));
+    if (suite.size() > 100)
+      lettreSeule = !EstCV(suite, QString()) && EstLettreMotivation(suite, QString());
+  }
   if (lettreSeule) {
     for (QString *c : {&s.Competences, &s.Experience, &s.Formation, &s.Langues, &s.Objectifs,
                        &s.Divers, &s.References})
