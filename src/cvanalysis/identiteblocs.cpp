@@ -29,6 +29,9 @@ struct LigneB {
   QStringList mots;
   bool vide = true;
   bool colonnes = false;  // a tab or a wide gap: two columns side by side
+  bool chiffre = false;   // a figure in it
+  bool arobase = false;   // an at sign in it
+  bool carriere = false;  // a career line (see ligneCarriere)
 };
 
 bool motDans(const QStringList &mots, std::initializer_list<const char *> liste) {
@@ -39,6 +42,9 @@ bool motDans(const QStringList &mots, std::initializer_list<const char *> liste)
 
 // "De :", "From:", "À :", "Objet :"... at the start of a line (after quote marks).
 QString etiquetteMail(const QString &plie) {
+  // A label of a mail's head ends with a colon within its first words.
+  const qsizetype deuxPoints = plie.indexOf(u':');
+  if (deuxPoints < 0 || deuxPoints > 20) return {};
   static const QRegularExpression re(QStringLiteral(
       "^(?:>\\s*)*(DE|FROM|A|TO|CC|CCI|BCC|OBJET|SUBJECT|ENVOYE|SENT|DATE|REPONDRE A|REPLY-TO)"
       "\\s*:"));
@@ -47,6 +53,9 @@ QString etiquetteMail(const QString &plie) {
 }
 
 bool separateurMail(const QString &plie) {
+  if (!plie.contains(QLatin1String("MESSAGE")) && !plie.contains(QLatin1String("MAIL")) &&
+      !plie.contains(QLatin1String("FORWARD")))
+    return false;
   static const char *const marques[] = {
       "MESSAGE TRANSFERE", "FORWARDED MESSAGE", "MESSAGE D'ORIGINE", "ORIGINAL MESSAGE",
       "MESSAGE REEXPEDIE", "MAIL TRANSFERE",    "BEGIN FORWARDED",   "MESSAGE D ORIGINE"};
@@ -154,10 +163,9 @@ bool aChiffre(const QString &t) {
 
 // Phones, e-mail addresses, postcodes or web addresses: what a letterhead gives.
 bool coordonnees(const LigneB &l) {
-  if (l.texte.contains(u'@') || l.plie.contains(QLatin1String("WWW")) ||
-      l.plie.contains(QLatin1String("HTTP")))
+  if (l.arobase || l.plie.contains(QLatin1String("WWW")) || l.plie.contains(QLatin1String("HTTP")))
     return true;
-  if (!aChiffre(l.texte)) return false;
+  if (!l.chiffre) return false;
   static const QRegularExpression reCode(QStringLiteral("(?<![\\d])\\d{5}(?![\\d])"));
   return reCode.match(l.texte).hasMatch() || !Lecture::plagesTelephone(l.texte).isEmpty();
 }
@@ -181,7 +189,7 @@ QStringList emailsDe(const QString &texte) {
 }
 
 bool emailPersonnel(const LigneB &l, const QSet<QString> &nomsColles) {
-  if (!l.texte.contains(u'@')) return false;
+  if (!l.arobase) return false;
   for (const QString &e : emailsDe(l.texte))
     if (!emailOrganisation(e, nomsColles)) return true;
   return false;
@@ -199,8 +207,7 @@ bool ligneRue(const LigneB &l) {
 // Two to four words of letters, one of them a known first name or written in capitals: a
 // person's name on a line of its own.
 bool ligneDeNom(const LigneB &l) {
-  if (l.mots.size() < 2 || l.mots.size() > 4 || aChiffre(l.texte) || l.texte.contains(u'@') ||
-      motsOrganisation(l))
+  if (l.mots.size() < 2 || l.mots.size() > 4 || l.chiffre || l.arobase || motsOrganisation(l))
     return false;
   const QStringList ecrits = l.texte.split(u' ', Qt::SkipEmptyParts);
   for (const QString &m : ecrits)
@@ -213,16 +220,28 @@ bool ligneDeNom(const LigneB &l) {
 // or its legal mentions.
 bool ligneEnTeteOrganisation(const LigneB &l, const QSet<QString> &nomsColles) {
   if (l.vide) return false;
-  bool adresseOrg = false;
-  for (const QString &e : emailsDe(l.texte))
-    adresseOrg = adresseOrg || emailOrganisation(e, nomsColles);
-  if (adresseOrg) return true;
-  if (emailPersonnel(l, nomsColles)) return false;
+  // Most lines hold none of the words below: one look at each word tells.
+  static const QSet<QString> indices = {
+      QStringLiteral("PRESENTE"), QStringLiteral("DEPOSE"),  QStringLiteral("RECUE"),
+      QStringLiteral("RCS"),      QStringLiteral("SIRET"),   QStringLiteral("SIREN"),
+      QStringLiteral("CAPITAL"),  QStringLiteral("INTERIM"), QStringLiteral("RECRUTEMENT"),
+      QStringLiteral("WWW")};
+  bool indice = l.arobase;
+  for (qsizetype k = 0; k < l.mots.size() && !indice; ++k) indice = indices.contains(l.mots.at(k));
+  if (!indice) return false;
+  if (l.arobase) {
+    bool personnel = false;
+    for (const QString &e : emailsDe(l.texte)) {
+      if (emailOrganisation(e, nomsColles)) return true;
+      personnel = true;
+    }
+    if (personnel) return false;
+  }
   // Two columns side by side tell two stories: an employer beside the candidate's street.
   if (l.colonnes) return false;
   const QString &p = l.plie;
   if (p.contains(QLatin1String("PRESENTE PAR")) || p.contains(QLatin1String("DEPOSE SUR")) ||
-      p.contains(QLatin1String("RECUE VIA")) || p.contains(QLatin1String("REÇUE VIA")))
+      p.contains(QLatin1String("RECUE VIA")))
     return true;
   if (motDans(l.mots, {"RCS", "SIRET", "SIREN"}) || p.contains(QLatin1String("AU CAPITAL")))
     return true;
@@ -238,6 +257,7 @@ bool ligneEnTeteOrganisation(const LigneB &l, const QSet<QString> &nomsColles) {
 
 // A career line: it starts with a year or "depuis", or holds a range of years.
 bool ligneCarriere(const LigneB &l) {
+  if (!l.chiffre) return false;
   static const QRegularExpression re(QStringLiteral(
       "^(?:DEPUIS |DE |D')?(?:\\d{1,2}/)?(19[5-9]\\d|20\\d\\d)\\b|\\b(19[5-9]\\d|20\\d\\d)\\s*[-"
       "\u2013\u2014A]\\s*(?:\\d{1,2}/)?(19[5-9]\\d|20\\d\\d|AUJOURD|CE JOUR|PRESENT|MAINTENANT)"));
@@ -245,8 +265,7 @@ bool ligneCarriere(const LigneB &l) {
 }
 
 bool titreReferents(const LigneB &l) {
-  if (l.mots.isEmpty() || l.mots.size() > 5 || aChiffre(l.texte) || l.texte.contains(u'@'))
-    return false;
+  if (l.mots.isEmpty() || l.mots.size() > 5 || l.chiffre || l.arobase) return false;
   // A label with its value on the line is no heading.
   const qsizetype deuxPoints = l.texte.indexOf(u':');
   if (deuxPoints >= 0 && deuxPoints + 1 < l.texte.size() &&
@@ -267,7 +286,7 @@ bool ligneReferent(const LigneB &l) {
                          w == QLatin1String("REFERENTS") || w == QLatin1String("REFERENCES") ||
                          w == QLatin1String("REFERENCE") || w == QLatin1String("RECOMMANDATION") ||
                          w == QLatin1String("RECOMMANDATIONS");
-  return etiquette && (l.texte.contains(u'@') || !Lecture::plagesTelephone(l.texte).isEmpty());
+  return etiquette && (l.arobase || (l.chiffre && !Lecture::plagesTelephone(l.texte).isEmpty()));
 }
 
 class Tri {
@@ -288,6 +307,9 @@ class Tri {
       if (!l.vide) {
         l.plie = plier(l.texte);
         l.mots = motsPlies(l.texte);
+        l.chiffre = aChiffre(l.texte);
+        l.arobase = l.texte.contains(u'@');
+        l.carriere = ligneCarriere(l);
       }
       m_lignes.append(l);
       debut = fin + 1;
@@ -333,8 +355,10 @@ class Tri {
       r += QStringView(texte).mid(copie, debut - copie);
       if (m_etranger.at(i)) {
         if (i == m_ligneExpediteur) r += m_emailExpediteur;
+      } else if (numeroEmployeur(i)) {
+        r += sansChiffresDeTelephone(texte.mid(debut, fin - debut));
       } else {
-        r += numerosEmployeur(i, QStringView(texte).mid(debut, fin - debut));
+        r += QStringView(texte).mid(debut, fin - debut);
       }
       copie = fin;
     }
@@ -570,13 +594,13 @@ class Tri {
   // An organisation's letterhead or footer, with the contact lines of its paragraph.
   void lireEntetes() {
     for (qsizetype i = 0; i < n(); ++i) {
-      if (m_etranger.at(i) || !ligneEnTeteOrganisation(L(i), m_nomsColles) || ligneCarriere(L(i)))
+      if (m_etranger.at(i) || L(i).carriere || !ligneEnTeteOrganisation(L(i), m_nomsColles))
         continue;
       m_etranger[i] = true;
       auto annexe = [&](qsizetype j) {
         const LigneB &l = L(j);
         return !l.vide && !ligneDeNom(l) && !emailPersonnel(l, m_nomsColles) &&
-               !ligneCarriere(l) &&
+               !l.carriere &&
                (coordonnees(l) || motsOrganisation(l) || ligneEnTeteOrganisation(l, m_nomsColles));
       };
       for (qsizetype j = i - 1; j >= 0 && !m_etranger.at(j) && annexe(j); --j) m_etranger[j] = true;
@@ -603,18 +627,20 @@ class Tri {
 
   // An employer's number on a career line below the first heading is no number of the
   // candidate: its figures are made blanks.
-  QString numerosEmployeur(qsizetype i, QStringView ligne) {
+  bool numeroEmployeur(qsizetype i) {
+    if (L(i).vide || !L(i).carriere) return false;
     if (m_premierTitre < 0) {
       for (qsizetype k = 0; k < n() && m_premierTitre < 0; ++k)
         if (!L(k).vide && Lecture::estTitre(L(k).texte)) m_premierTitre = k;
       if (m_premierTitre < 0) m_premierTitre = n();
     }
-    if (i <= m_premierTitre || L(i).vide || !ligneCarriere(L(i))) return ligne.toString();
-    QString r = ligne.toString();
-    for (const Lecture::Plage &p : Lecture::plagesTelephone(r))
-      for (qsizetype k = p.debut; k < p.debut + p.longueur && k < r.size(); ++k)
-        if (r.at(k).isDigit() || r.at(k) == u'+') r[k] = u' ';
-    return r;
+    return i > m_premierTitre;
+  }
+  static QString sansChiffresDeTelephone(QString ligne) {
+    for (const Lecture::Plage &p : Lecture::plagesTelephone(ligne))
+      for (qsizetype k = p.debut; k < p.debut + p.longueur && k < ligne.size(); ++k)
+        if (ligne.at(k).isDigit() || ligne.at(k) == u'+') ligne[k] = u' ';
+    return ligne;
   }
 
   QList<LigneB> m_lignes;

@@ -249,12 +249,18 @@ void TstIdentiteClasses::blocs() {
 void TstIdentiteClasses::corpus_data() {
   QTest::addColumn<QString>("filtre");
   QTest::addColumn<QString>("extension");
-  QTest::newRow("texte") << QString() << QString();
-  QTest::newRow("docx") << QStringLiteral("docx:MS Word 2007 XML") << QStringLiteral("docx");
-  QTest::newRow("odt") << QStringLiteral("odt") << QStringLiteral("odt");
-  QTest::newRow("rtf") << QStringLiteral("rtf:Rich Text Format") << QStringLiteral("rtf");
-  QTest::newRow("pdf") << QStringLiteral("pdf") << QStringLiteral("pdf");
-  QTest::newRow("doc") << QStringLiteral("doc:MS Word 97") << QStringLiteral("doc");
+  // Right fields reached on the tuned part and on the held-out part: a change that loses
+  // one fails here.
+  QTest::addColumn<int>("reglage");
+  QTest::addColumn<int>("reserve");
+  QTest::newRow("texte") << QString() << QString() << 486 << 374;
+  QTest::newRow("docx") << QStringLiteral("docx:MS Word 2007 XML") << QStringLiteral("docx") << 484
+                        << 374;
+  QTest::newRow("odt") << QStringLiteral("odt") << QStringLiteral("odt") << 484 << 374;
+  QTest::newRow("rtf") << QStringLiteral("rtf:Rich Text Format") << QStringLiteral("rtf") << 484
+                       << 374;
+  QTest::newRow("pdf") << QStringLiteral("pdf") << QStringLiteral("pdf") << 481 << 371;
+  QTest::newRow("doc") << QStringLiteral("doc:MS Word 97") << QStringLiteral("doc") << 484 << 374;
 }
 
 void TstIdentiteClasses::corpus() {
@@ -277,11 +283,15 @@ void TstIdentiteClasses::corpus() {
     textes.clear();
     for (const QString &d : documents) textes << ModLectureFic::LireDocument(d);
   }
+  QFETCH(int, reglage);
+  QFETCH(int, reserve);
   Compte parChamp[kNbChamps];
-  noter(attendus, textes, format, parChamp);
+  const auto [reglageLu, reserveLue] = noter(attendus, textes, format, parChamp);
   for (int k = 0; k < kNbChamps; ++k)
     qInfo().noquote() << QStringLiteral("%1 %2 : %3").arg(format, QLatin1String(kChamps[k]),
                                                          parChamp[k].texte());
+  QVERIFY2(reglageLu.justes >= reglage, qPrintable(reglageLu.texte()));
+  QVERIFY2(reserveLue.justes >= reserve, qPrintable(reserveLue.texte()));
 }
 
 QTEST_MAIN(TstIdentiteClasses)
