@@ -5,6 +5,7 @@
 // however early it comes.
 #include <QRegularExpression>
 #include <QSet>
+#include <functional>
 
 #include "common/chaines.h"
 #include "cvanalysis/identite.h"
@@ -24,14 +25,18 @@ constexpr qsizetype kLongueurLue = 300;
 constexpr qsizetype kLignesEnTete = 150;
 
 struct LigneB {
-  QString texte;  // as written, trimmed, its first kLongueurLue characters
+  QStringView vue;  // as written, trimmed, its first kLongueurLue characters
+  QString texte;    // the same, tabs made blanks (made on first use, with plie and mots)
   QString plie;   // folded (upper case, no accents)
   QStringList mots;
   bool vide = true;
   bool colonnes = false;  // a tab or a wide gap: two columns side by side
+  int chiffres = 0;       // figures in it
   bool chiffre = false;   // a figure in it
   bool arobase = false;   // an at sign in it
   bool carriere = false;  // a career line (see ligneCarriere)
+  bool lu = false;        // plie, mots and carriere made
+  quint8 indices = 0;     // what the line may be (Indice)
 };
 
 bool motDans(const QStringList &mots, std::initializer_list<const char *> liste) {
@@ -125,10 +130,13 @@ bool motsOrganisation(const LigneB &l) {
                           "TRANSPORTS", "INTERIM",    "CONSULTING",  "FILS",       "IMMOBILIER"});
 }
 
+// The words of the text's short lines glued two or three together, made when asked.
+using Noms = std::function<const QSet<QString> &()>;
+
 // The local part or the domain of an address says it is an organisation's, not a person's.
 // `nomsColles`: the words of the text's short lines glued two or three together, as a
 // person's own domain spells them ("contact@julienmoreau.example.com").
-bool emailOrganisation(const QString &email, const QSet<QString> &nomsColles) {
+bool emailOrganisation(const QString &email, const Noms &nomsColles) {
   const qsizetype a = email.indexOf(u'@');
   if (a <= 0) return false;
   const QString local = plier(email.left(a));
@@ -146,18 +154,12 @@ bool emailOrganisation(const QString &email, const QSet<QString> &nomsColles) {
   if (generiques.contains(local)) {
     QString premier = domaine.section(u'.', 0, 0);
     premier.remove(u'-');
-    return !nomsColles.contains(premier);
+    return !nomsColles().contains(premier);
   }
   static const char *const marques[] = {"INTERIM", "RECRUT", "EMPLOI", "JOB",    "CABINET",
                                         "CONSEIL", "CONSULTING", "TALENT", "-RH", "RH-"};
   for (const char *m : marques)
     if (domaine.contains(QLatin1String(m))) return true;
-  return false;
-}
-
-bool aChiffre(const QString &t) {
-  for (const QChar c : t)
-    if (c.isDigit()) return true;
   return false;
 }
 
@@ -188,7 +190,7 @@ QStringList emailsDe(const QString &texte) {
   return r;
 }
 
-bool emailPersonnel(const LigneB &l, const QSet<QString> &nomsColles) {
+bool emailPersonnel(const LigneB &l, const Noms &nomsColles) {
   if (!l.arobase) return false;
   for (const QString &e : emailsDe(l.texte))
     if (!emailOrganisation(e, nomsColles)) return true;
@@ -218,7 +220,7 @@ bool ligneDeNom(const LigneB &l) {
 
 // A letterhead line: an organisation's address, or its name with its phone, address or site,
 // or its legal mentions.
-bool ligneEnTeteOrganisation(const LigneB &l, const QSet<QString> &nomsColles) {
+bool ligneEnTeteOrganisation(const LigneB &l, const Noms &nomsColles) {
   if (l.vide) return false;
   // Most lines hold none of the words below: one look at each word tells.
   static const QSet<QString> indices = {
@@ -253,6 +255,97 @@ bool ligneEnTeteOrganisation(const LigneB &l, const QSet<QString> &nomsColles) {
        !p.contains(QLatin1String("DE RECRUTEMENT")) &&
        !p.contains(QLatin1String("EN RECRUTEMENT")));
   return marque && coordonnees(l);
+}
+
+// The words of a folded line: runs of letters (apostrophes and hyphens inside kept) and of
+// figures, as Lecture::motsPlies gives them, without folding the line again.
+QStringList motsDe(const QString &plie) {
+  QStringList r;
+  const qsizetype n = plie.size();
+  qsizetype i = 0;
+  while (i < n) {
+    const QChar c = plie.at(i);
+    const qsizetype d = i;
+    if (c.isDigit()) {
+      while (i < n && plie.at(i).isDigit()) ++i;
+    } else if (c.isLetter()) {
+      while (i < n && (plie.at(i).isLetter() || ((plie.at(i) == u'\'' || plie.at(i) == u'-') &&
+                                                 i + 1 < n && plie.at(i + 1).isLetter())))
+        ++i;
+    } else {
+      ++i;
+      continue;
+    }
+    r << plie.mid(d, i - d);
+  }
+  return r;
+}
+
+// Quick looks at a line as written, in any case and accents aside, that tell whether it is
+// worth reading closely for each kind of block: one pass over its characters, no copy.
+char bas(QChar c) {
+  const char16_t u = c.unicode();
+  if (u < 0x80) return char(u >= u'A' && u <= u'Z' ? u + 32 : u);
+  if (u >= 0xE8 && u <= 0xEB) return 'e';  // è é ê ë
+  if (u >= 0xC8 && u <= 0xCB) return 'e';
+  if (u == 0xE7 || u == 0xC7) return 'c';
+  return 0;
+}
+// What a line as written may be, told in one pass over its characters: the words each
+// kind of block needs somewhere in its line.
+enum Indice : quint8 { IndiceMail = 1, IndiceEnTete = 2, IndiceReferent = 4 };
+quint8 indices(QStringView texte) {
+  static const std::pair<const char *, quint8> mots[] = {
+      {"message", IndiceMail},     {"mail", IndiceMail},        {"forward", IndiceMail},
+      {"sent", IndiceEnTete},      {"pos", IndiceEnTete},       {"recu", IndiceEnTete},
+      {"rcs", IndiceEnTete},       {"siret", IndiceEnTete},     {"siren", IndiceEnTete},
+      {"capital", IndiceEnTete},   {"rim", IndiceEnTete},       {"recrut", IndiceEnTete},
+      {"www", IndiceEnTete},       {"refer", IndiceReferent},   {"recomm", IndiceReferent},
+      {"contacts", IndiceReferent}};
+  quint8 r = 0;
+  const qsizetype n = texte.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const char c = bas(texte.at(i));
+    // The first letters of the words above.
+    if (c != 'm' && c != 'f' && c != 's' && c != 'p' && c != 'r' && c != 'c' && c != 'w')
+      continue;
+    for (const auto &[m, indice] : mots) {
+      if (m[0] != c || (r & indice)) continue;
+      qsizetype k = 1;
+      while (m[k] && i + k < n && bas(texte.at(i + k)) == m[k]) ++k;
+      if (!m[k]) r |= indice;
+    }
+  }
+  return r;
+}
+// A label of a mail's head before a colon ("De :", "> From:", "Envoyé :"), read as written.
+bool etiquetteMailPossible(QStringView texte) {
+  const qsizetype deuxPoints = texte.indexOf(u':');
+  if (deuxPoints < 0 || deuxPoints > 24) return false;
+  std::string e;
+  for (qsizetype i = 0; i < deuxPoints; ++i) {
+    const QChar c = texte.at(i);
+    if (c == u'>' || (c == u' ' && (e.empty() || e.back() == ' '))) continue;
+    const char b = bas(c);
+    e += b ? b : (c.unicode() == 0xE0 || c.unicode() == 0xC0 ? 'a' : '?');
+  }
+  while (!e.empty() && e.back() == ' ') e.pop_back();
+  static const char *const etiquettes[] = {"de",   "from",    "a",    "to",        "cc",
+                                           "cci",  "bcc",     "objet", "subject",  "envoye",
+                                           "sent", "date",    "repondre a", "reply-to"};
+  for (const char *x : etiquettes)
+    if (e == x) return true;
+  return false;
+}
+bool lettrePossible(QStringView texte) {
+  static const char *const debuts[] = {"objet",     "subject", "re",    "madame", "monsieur",
+                                       "mesdames",  "messieurs", "cher", "dear"};
+  for (const char *d : debuts) {
+    qsizetype k = 0;
+    while (d[k] && k < texte.size() && bas(texte.at(k)) == d[k]) ++k;
+    if (!d[k]) return true;
+  }
+  return false;
 }
 
 // A career line: it starts with a year or "depuis", or holds a range of years.
@@ -300,16 +393,14 @@ class Tri {
       if (finTexte > debut && texte.at(finTexte - 1) == u'\r') --finTexte;
       m_bornes.append({debut, finTexte});
       LigneB l;
-      l.texte = sansBlancs(texte.mid(debut, std::min(finTexte - debut, kLongueurLue)));
-      l.colonnes = l.texte.contains(u'\t') || l.texte.contains(QLatin1String("   "));
-      l.texte.replace(u'\t', u' ');
-      l.vide = l.texte.isEmpty();
+      l.vue = QStringView(texte).mid(debut, std::min(finTexte - debut, kLongueurLue)).trimmed();
+      l.vide = l.vue.isEmpty();
       if (!l.vide) {
-        l.plie = plier(l.texte);
-        l.mots = motsPlies(l.texte);
-        l.chiffre = aChiffre(l.texte);
-        l.arobase = l.texte.contains(u'@');
-        l.carriere = ligneCarriere(l);
+        l.colonnes = l.vue.contains(u'\t') || l.vue.contains(QLatin1String("   "));
+        for (const QChar c : l.vue) l.chiffres += c.isDigit() ? 1 : 0;
+        l.chiffre = l.chiffres > 0;
+        l.arobase = l.vue.contains(u'@');
+        l.indices = indices(l.vue);
       }
       m_lignes.append(l);
       debut = fin + 1;
@@ -326,19 +417,6 @@ class Tri {
                                    !m_lignes.at(i).vide
                                ? m_finParagraphe.at(i + 1)
                                : i;
-    // The words of the short lines of the head, glued two or three together.
-    int pleines = 0;
-    for (const LigneB &l : m_lignes) {
-      if (l.vide) continue;
-      if (++pleines > 40) break;
-      if (l.mots.size() > 4) continue;
-      for (qsizetype k = 0; k + 1 < l.mots.size(); ++k) {
-        m_nomsColles.insert(QString(l.mots.at(k) + l.mots.at(k + 1)).remove(u'-'));
-        if (k + 2 < l.mots.size())
-          m_nomsColles.insert(
-              QString(l.mots.at(k) + l.mots.at(k + 1) + l.mots.at(k + 2)).remove(u'-'));
-      }
-    }
   }
 
   QString appliquer(const QString &texte, qsizetype *debutCV) {
@@ -347,6 +425,11 @@ class Tri {
     lireEntetes();
     lireReferents();
     if (debutCV) *debutCV = m_debutCV;
+    // Most CVs hold no one else's block: the text stays as it is, not copied.
+    bool change = false;
+    for (qsizetype i = 0; i < m_lignes.size() && !change; ++i)
+      change = m_etranger.at(i) || numeroEmployeur(i);
+    if (!change) return texte;
     QString r;
     r.reserve(texte.size());
     qsizetype copie = 0;
@@ -368,7 +451,43 @@ class Tri {
 
  private:
   qsizetype n() const { return m_lignes.size(); }
-  const LigneB &L(qsizetype i) const { return m_lignes.at(i); }
+  // The words of the short lines of the head, glued two or three together (made when an
+  // address asks for them).
+  const QSet<QString> &nomsColles() const {
+    if (m_nomsFaits) return m_nomsColles;
+    m_nomsFaits = true;
+    int pleines = 0;
+    for (qsizetype i = 0; i < m_lignes.size(); ++i) {
+      if (m_lignes.at(i).vide) continue;
+      if (++pleines > 40) break;
+      const LigneB &l = L(i);
+      if (l.mots.size() > 4) continue;
+      for (qsizetype k = 0; k + 1 < l.mots.size(); ++k) {
+        m_nomsColles.insert(QString(l.mots.at(k) + l.mots.at(k + 1)).remove(u'-'));
+        if (k + 2 < l.mots.size())
+          m_nomsColles.insert(
+              QString(l.mots.at(k) + l.mots.at(k + 1) + l.mots.at(k + 2)).remove(u'-'));
+      }
+    }
+    return m_nomsColles;
+  }
+  // A line with its folded text and words, made on first use: most lines of a long CV are
+  // never looked at so closely.
+  const LigneB &L(qsizetype i) const {
+    LigneB &l = m_lignes[i];
+    if (!l.vide && !l.lu) {
+      l.texte = l.vue.toString();
+      l.texte.replace(u'\t', u' ');
+      l.plie = plier(l.texte);
+      l.mots = motsDe(l.plie);
+      l.carriere = ligneCarriere(l);
+      l.lu = true;
+    }
+    return l;
+  }
+  // The line as written (trimmed, its first characters), for the quick looks that decide
+  // whether to read it closely.
+  QStringView brute(qsizetype i) const { return m_lignes.at(i).vue; }
 
   void marquer(qsizetype de, qsizetype a) {
     for (qsizetype i = std::max<qsizetype>(0, de); i <= a && i < n(); ++i) m_etranger[i] = true;
@@ -381,14 +500,14 @@ class Tri {
   qsizetype finLue(qsizetype p) const { return std::min(finParagraphe(p), p + 40); }
   qsizetype suivante(qsizetype i) const {
     ++i;
-    while (i < n() && L(i).vide) ++i;
+    while (i < n() && m_lignes.at(i).vide) ++i;
     return i;
   }
   // The first line past the lines where letters and mail heads are looked for.
   qsizetype limiteEnTete() const {
     qsizetype pleines = 0;
     for (qsizetype i = 0; i < n(); ++i)
-      if (!L(i).vide && ++pleines > kLignesEnTete) return i;
+      if (!m_lignes.at(i).vide && ++pleines > kLignesEnTete) return i;
     return n();
   }
 
@@ -398,7 +517,8 @@ class Tri {
     const qsizetype limite = limiteEnTete();
     qsizetype h0 = -1, h1 = -1;
     for (qsizetype i = 0; i < limite; ++i) {
-      if (L(i).vide) continue;
+      const LigneB &b = m_lignes.at(i);
+      if (b.vide || (!(b.indices & IndiceMail) && !etiquetteMailPossible(b.vue))) continue;
       const bool sep = separateurMail(L(i).plie);
       if (!sep && etiquetteMail(L(i).plie).isEmpty()) continue;
       // A run of head lines, blank lines allowed after a separator.
@@ -406,7 +526,7 @@ class Tri {
       int etiquettes = 0;
       bool de = false, autre = false;
       for (; j < limite; ++j) {
-        if (L(j).vide) {
+        if (m_lignes.at(j).vide) {
           if (etiquettes == 0) continue;
           break;
         }
@@ -462,10 +582,10 @@ class Tri {
     auto teteDeCV = [&](qsizetype i) {
       static const QRegularExpression reCode(QStringLiteral("(?<!\\d)\\d{5}(?!\\d)"));
       for (qsizetype k = i + 1, vues = 0; k < n() && vues < 7; ++k) {
-        if (L(k).vide) continue;
+        if (m_lignes.at(k).vide) continue;
         ++vues;
         if (prose(L(k)) || (ligneDeNom(L(k)) && !signe(k))) return false;
-        if (emailPersonnel(L(k), m_nomsColles) || reCode.match(L(k).texte).hasMatch())
+        if (emailPersonnel(L(k), m_noms) || reCode.match(L(k).texte).hasMatch())
           return true;
       }
       return false;
@@ -475,8 +595,8 @@ class Tri {
     bool candidat = false;
     QList<qsizetype> signatures;
     for (qsizetype i = h1 + 1; i < n() && i <= h1 + 60; ++i) {
-      if (L(i).vide) continue;
-      if (!emailExpediteur.isEmpty() && L(i).texte.contains(emailExpediteur, Qt::CaseInsensitive))
+      if (m_lignes.at(i).vide) continue;
+      if (!emailExpediteur.isEmpty() && brute(i).contains(emailExpediteur, Qt::CaseInsensitive))
         candidat = true;
       if (nomExpediteur.isEmpty() || motsExpediteur.size() < 2 || L(i).mots.size() > 6 || !signe(i))
         continue;
@@ -491,7 +611,7 @@ class Tri {
     };
     qsizetype finCorps = h1, i = h1 + 1;
     for (; i < n() && i <= h1 + 40; ++i) {
-      if (L(i).vide) continue;
+      if (m_lignes.at(i).vide) continue;
       if (!corps(i)) break;
       finCorps = i;
     }
@@ -506,7 +626,7 @@ class Tri {
       }
     } else if (finCorps > h1 && i < n() &&
                (signe(i) || (coordonnees(L(i)) && !ligneDeNom(L(i)) &&
-                             !emailPersonnel(L(i), m_nomsColles))) &&
+                             !emailPersonnel(L(i), m_noms))) &&
                !teteDeCV(i)) {
       // (A firm's signature may not repeat the sender's name: "Service RH – Dupont SA – 03…".)
       // The sender's signature right after the prose: its line, then its title, firm and
@@ -514,14 +634,14 @@ class Tri {
       finCorps = i;
       for (qsizetype k = i + 1, pris = 0; k < n() && pris < 4; ++k, ++pris) {
         const LigneB &l = L(k);
-        if (l.vide || ligneDeNom(l) || emailPersonnel(l, m_nomsColles) ||
+        if (l.vide || ligneDeNom(l) || emailPersonnel(l, m_noms) ||
             Lecture::estTitre(l.texte) || l.mots.contains(QLatin1String("CURRICULUM")))
           break;
         finCorps = k;
       }
     }
     if (!candidat) marquer(0, finCorps);
-    if (candidat && !emailExpediteur.isEmpty() && !emailOrganisation(emailExpediteur, m_nomsColles)) {
+    if (candidat && !emailExpediteur.isEmpty() && !emailOrganisation(emailExpediteur, m_noms)) {
       m_ligneExpediteur = ligneExpediteur;
       m_emailExpediteur = emailExpediteur;
     }
@@ -533,11 +653,13 @@ class Tri {
     const qsizetype limite = std::min(n(), m_debutCV + 120);
     qsizetype ancre = -1;
     for (qsizetype i = m_debutCV; i < limite && ancre < 0; ++i)
-      if (!L(i).vide && (ligneObjet(L(i)) || salutation(L(i)))) ancre = i;
+      if (!m_lignes.at(i).vide && lettrePossible(brute(i)) &&
+          (ligneObjet(L(i)) || salutation(L(i))))
+        ancre = i;
     if (ancre < 0) return;
     qsizetype salut = ancre;
     for (qsizetype i = ancre; i < limite && i < ancre + 20; ++i)
-      if (!L(i).vide && salutation(L(i))) {
+      if (!m_lignes.at(i).vide && salutation(L(i))) {
         salut = i;
         break;
       }
@@ -551,7 +673,7 @@ class Tri {
     // an opening "Objet"): a civility and a name far above it open the CV itself.
     bool trouve = false;
     for (qsizetype i = std::max(m_debutCV, ancre - 25); i < salut; ++i) {
-      if (L(i).vide || !debutDestinataire(L(i)) || m_etranger.at(i)) continue;
+      if (m_lignes.at(i).vide || !debutDestinataire(L(i)) || m_etranger.at(i)) continue;
       qsizetype f = i;
       while (f + 1 < n() && !finBloc(f + 1)) ++f;
       marquer(i, f);
@@ -562,12 +684,12 @@ class Tri {
       // Else the lines just above the anchor, its date line skipped: an organisation's
       // name and address, up to the sender's personal address, mobile or name.
       qsizetype j = ancre - 1;
-      while (j >= m_debutCV && (L(j).vide || ligneDate(L(j)) || ligneObjet(L(j)))) --j;
+      while (j >= m_debutCV && (m_lignes.at(j).vide || ligneDate(L(j)) || ligneObjet(L(j)))) --j;
       qsizetype d = j + 1;
       bool organisation = false;
-      for (qsizetype k = j; k >= m_debutCV && k > j - 8 && !L(k).vide; --k) {
+      for (qsizetype k = j; k >= m_debutCV && k > j - 8 && !m_lignes.at(k).vide; --k) {
         const LigneB &l = L(k);
-        bool personnel = emailPersonnel(l, m_nomsColles) || ligneDeNom(l);
+        bool personnel = emailPersonnel(l, m_noms) || ligneDeNom(l);
         for (const Lecture::Plage &p : Lecture::plagesTelephone(l.texte))
           personnel = personnel || Lecture::estMobile(p.numero);
         const bool adresse = coordonnees(l) || ligneRue(l);
@@ -580,12 +702,12 @@ class Tri {
     // The letter ends with its signature, after its last closing formula.
     qsizetype fin = -1;
     for (qsizetype i = ancre; i < limite && i < ancre + 80; ++i)
-      if (!L(i).vide && formuleFinale(L(i))) fin = i;
+      if (!m_lignes.at(i).vide && formuleFinale(L(i))) fin = i;
     if (fin < 0) return;
     qsizetype s = suivante(fin);
     for (int k = 0; k < 2 && s < n() && L(s).mots.size() <= 6; ++k) {
       fin = s;
-      if (s + 1 >= n() || L(s + 1).vide) break;
+      if (s + 1 >= n() || m_lignes.at(s + 1).vide) break;
       ++s;
     }
     m_debutCV = fin + 1;
@@ -594,14 +716,16 @@ class Tri {
   // An organisation's letterhead or footer, with the contact lines of its paragraph.
   void lireEntetes() {
     for (qsizetype i = 0; i < n(); ++i) {
-      if (m_etranger.at(i) || L(i).carriere || !ligneEnTeteOrganisation(L(i), m_nomsColles))
+      const LigneB &l = m_lignes.at(i);
+      if (l.vide || m_etranger.at(i) || (!l.arobase && !(l.indices & IndiceEnTete)) ||
+          L(i).carriere || !ligneEnTeteOrganisation(L(i), m_noms))
         continue;
       m_etranger[i] = true;
       auto annexe = [&](qsizetype j) {
         const LigneB &l = L(j);
-        return !l.vide && !ligneDeNom(l) && !emailPersonnel(l, m_nomsColles) &&
+        return !l.vide && !ligneDeNom(l) && !emailPersonnel(l, m_noms) &&
                !l.carriere &&
-               (coordonnees(l) || motsOrganisation(l) || ligneEnTeteOrganisation(l, m_nomsColles));
+               (coordonnees(l) || motsOrganisation(l) || ligneEnTeteOrganisation(l, m_noms));
       };
       for (qsizetype j = i - 1; j >= 0 && !m_etranger.at(j) && annexe(j); --j) m_etranger[j] = true;
       qsizetype j = i + 1;
@@ -613,25 +737,31 @@ class Tri {
   void lireReferents() {
     bool section = false;
     for (qsizetype i = 0; i < n(); ++i) {
-      const LigneB &l = L(i);
-      if (l.vide) continue;
-      if (titreReferents(l)) {
-        section = true;
+      if (m_lignes.at(i).vide) continue;
+      if (section && Lecture::estTitre(L(i).texte) && !titreReferents(L(i))) section = false;
+      if (section) {
         m_etranger[i] = true;
         continue;
       }
-      if (section && Lecture::estTitre(l.texte)) section = false;
-      if (section || ligneReferent(l)) m_etranger[i] = true;
+      if (!(m_lignes.at(i).indices & IndiceReferent)) continue;
+      const LigneB &l = L(i);
+      if (titreReferents(l)) {
+        section = true;
+        m_etranger[i] = true;
+      } else if (ligneReferent(l)) {
+        m_etranger[i] = true;
+      }
     }
   }
 
   // An employer's number on a career line below the first heading is no number of the
   // candidate: its figures are made blanks.
   bool numeroEmployeur(qsizetype i) {
-    if (L(i).vide || !L(i).carriere) return false;
+    // Two years and a number: twelve figures at least.
+    if (m_lignes.at(i).vide || m_lignes.at(i).chiffres < 12 || !L(i).carriere) return false;
     if (m_premierTitre < 0) {
       for (qsizetype k = 0; k < n() && m_premierTitre < 0; ++k)
-        if (!L(k).vide && Lecture::estTitre(L(k).texte)) m_premierTitre = k;
+        if (!m_lignes.at(k).vide && Lecture::estTitre(L(k).texte)) m_premierTitre = k;
       if (m_premierTitre < 0) m_premierTitre = n();
     }
     return i > m_premierTitre;
@@ -643,11 +773,13 @@ class Tri {
     return ligne;
   }
 
-  QList<LigneB> m_lignes;
+  mutable QList<LigneB> m_lignes;
   QList<std::pair<qsizetype, qsizetype>> m_bornes;
   QList<bool> m_etranger;
   QList<qsizetype> m_debutParagraphe, m_finParagraphe;
-  QSet<QString> m_nomsColles;
+  mutable QSet<QString> m_nomsColles;
+  mutable bool m_nomsFaits = false;
+  const Noms m_noms = [this]() -> const QSet<QString> & { return nomsColles(); };
   qsizetype m_debutCV = 0;
   qsizetype m_ligneExpediteur = -1;
   QString m_emailExpediteur;

@@ -146,44 +146,53 @@ QChar genreDuPrenomSur(const QString &prenom) {
 // surname, or alone on a line beside the name, or after a civility label.
 QChar civiliteEcrite(const Etat &e) {
   const QStringList noms = Lecture::motsPlies(e.r.Prenom + u' ' + e.r.Nom);
-  if (noms.isEmpty()) return {};
-  const QStringList lignes = e.brut.left(6000).split(u'\n');
+  if (noms.isEmpty() || e.r.Nom.size() < 2) return {};
+  const QList<QStringView> lignes = QStringView(e.brut).left(6000).split(u'\n');
+  auto civilite = [](const QString &w, const QString &ligne) -> QChar {
+    if (w == QLatin1String("MME") || w == QLatin1String("MADAME") || w == QLatin1String("MLLE") ||
+        w == QLatin1String("MELLE") || w == QLatin1String("MADEMOISELLE"))
+      return u'F';
+    if (w == QLatin1String("MONSIEUR") || w == QLatin1String("MR") ||
+        (w == QLatin1String("M") && ligne.contains(QLatin1String("M."))))
+      return u'M';
+    return {};
+  };
+  // The lines about the name's: a civility written just before the first name or surname, or
+  // alone on its line.
   int pleines = 0;
-  int ligneNom = -1;
-  QList<std::pair<int, QChar>> seules;
+  bool nomVu = false;
   for (int i = 0; i < lignes.size() && pleines < 60; ++i) {
-    const QString l = lignes.at(i).left(200);
-    const QStringList m = Lecture::motsPlies(l);
-    if (m.isEmpty()) continue;
+    const QStringView l = lignes.at(i);
+    if (l.trimmed().isEmpty()) continue;
     ++pleines;
-    for (qsizetype k = 0; k < m.size(); ++k) {
-      const QString &w = m.at(k);
-      QChar g;
-      if (w == QLatin1String("MME") || w == QLatin1String("MADAME") || w == QLatin1String("MLLE") ||
-          w == QLatin1String("MELLE") || w == QLatin1String("MADEMOISELLE"))
-        g = u'F';
-      else if (w == QLatin1String("MONSIEUR") || w == QLatin1String("MR") ||
-               (w == QLatin1String("M") && l.contains(QLatin1String("M."))))
-        g = u'M';
-      if (g.isNull()) continue;
-      if (k + 1 < m.size() && noms.contains(m.at(k + 1))) return g;
-      const bool libelle = k > 0 && m.at(k - 1) == QLatin1String("CIVILITE");
-      if (libelle || (m.size() == 1 && !l.contains(u','))) seules.append({i, g});
+    if (l.contains(QLatin1String("civilit"), Qt::CaseInsensitive)) {
+      const QString v = l.left(200).toString();
+      for (const QString &w : Lecture::motsPlies(v))
+        if (const QChar g = civilite(w, v); !g.isNull()) return g;
     }
-    if (ligneNom < 0 && m.contains(noms.last())) ligneNom = i;
+    if (nomVu || !l.contains(e.r.Nom, Qt::CaseInsensitive)) continue;
+    nomVu = true;
+    for (int j = std::max(0, i - 2); j <= i + 2 && j < lignes.size(); ++j) {
+      const QString v = lignes.at(j).left(200).toString();
+      const QStringList m = Lecture::motsPlies(v);
+      for (qsizetype k = 0; k < m.size(); ++k) {
+        const QChar g = civilite(m.at(k), v);
+        if (g.isNull()) continue;
+        if ((k + 1 < m.size() && noms.contains(m.at(k + 1))) || (m.size() == 1 && !v.contains(u',')))
+          return g;
+      }
+    }
   }
-  for (const auto &[i, g] : seules)
-    if (ligneNom >= 0 && std::abs(i - ligneNom) <= 2) return g;
   return {};
 }
 
 // A job title in its feminine form on the first job line of the head ("Chargée de
 // clientèle", "Technicienne", "Aide-soignante").
 bool titreFeminin(const Etat &e) {
-  const QStringList lignes = e.brut.left(3000).split(u'\n');
+  const QList<QStringView> lignes = QStringView(e.brut).left(3000).split(u'\n');
   int pleines = 0;
-  for (const QString &brute : lignes) {
-    const QString l = sansBlancs(brute.left(120));
+  for (const QStringView brute : lignes) {
+    const QString l = brute.left(120).trimmed().toString();
     if (l.isEmpty()) continue;
     if (++pleines > 15) break;
     if (l.count(u' ') > 6 || !TraitementChaines::EstFonction(l)) continue;
