@@ -296,10 +296,9 @@ QString sansEmployeur(QString titre) {
 // "PERRIN Julien"), whose words may end as jobs do, or a sentence.
 bool ligneIdentite(const QString &ligne) {
   const QString cle = TraitementChaines::NormaliserChaine(ligne.left(40));
-  static const char *const libelles[] = {"NOM ",    "PRENOM ",   "ADRESSE ", "TEL ",
-                                         "TELEPHONE ", "PORTABLE ", "MOBILE ", "E MAIL ",
-                                         "EMAIL ",  "COURRIEL ", "CANDIDAT ", "CANDIDATE ",
-                                         "CIVILITE "};
+  static const char *const libelles[] = {
+      "NOM ",    "PRENOM ", "ADRESSE ",  "TEL ",      "TELEPHONE ", "PORTABLE ", "MOBILE ",
+      "E MAIL ", "EMAIL ",  "COURRIEL ", "CANDIDAT ", "CANDIDATE ", "CIVILITE "};
   if (ligne.left(25).contains(u':'))
     for (const char *l : libelles)
       if (cle.startsWith(QLatin1String(l))) return true;

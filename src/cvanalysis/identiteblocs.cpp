@@ -27,7 +27,7 @@ constexpr qsizetype kLignesEnTete = 150;
 struct LigneB {
   QStringView vue;  // as written, trimmed, its first kLongueurLue characters
   QString texte;    // the same, tabs made blanks (made on first use, with plie and mots)
-  QString plie;   // folded (upper case, no accents)
+  QString plie;     // folded (upper case, no accents)
   QStringList mots;
   bool vide = true;
   bool colonnes = false;  // a tab or a wide gap: two columns side by side
@@ -122,12 +122,21 @@ bool debutDestinataire(const LigneB &l) {
 
 // Words of an organisation's name or of a postal service's address.
 bool motsOrganisation(const LigneB &l) {
-  return motDans(l.mots, {"SOCIETE",    "STE",        "SARL",        "SAS",        "SASU",
-                          "EURL",       "GROUPE",     "CABINET",     "AGENCE",     "CLINIQUE",
-                          "HOPITAL",    "SERVICE",    "DIRECTION",   "MAIRIE",     "BANQUE",
-                          "ENTREPRISE", "ASSOCIATION", "INSTITUT",   "LABORATOIRE", "LABORATOIRES",
-                          "DEPARTEMENT", "ETABLISSEMENTS", "RECRUTEMENT", "RESSOURCES", "DRH",
-                          "TRANSPORTS", "INTERIM",    "CONSULTING",  "FILS",       "IMMOBILIER"});
+  return motDans(l.mots, {"SOCIETE",     "STE",
+                          "SARL",        "SAS",
+                          "SASU",        "EURL",
+                          "GROUPE",      "CABINET",
+                          "AGENCE",      "CLINIQUE",
+                          "HOPITAL",     "SERVICE",
+                          "DIRECTION",   "MAIRIE",
+                          "BANQUE",      "ENTREPRISE",
+                          "ASSOCIATION", "INSTITUT",
+                          "LABORATOIRE", "LABORATOIRES",
+                          "DEPARTEMENT", "ETABLISSEMENTS",
+                          "RECRUTEMENT", "RESSOURCES",
+                          "DRH",         "TRANSPORTS",
+                          "INTERIM",     "CONSULTING",
+                          "FILS",        "IMMOBILIER"});
 }
 
 // The words of the text's short lines glued two or three together, made when asked.
@@ -141,14 +150,14 @@ bool emailOrganisation(const QString &email, const Noms &nomsColles) {
   if (a <= 0) return false;
   const QString local = plier(email.left(a));
   static const QSet<QString> generiques = {
-      QStringLiteral("CONTACT"),      QStringLiteral("INFO"),       QStringLiteral("INFOS"),
-      QStringLiteral("RECRUTEMENT"),  QStringLiteral("RH"),         QStringLiteral("JOBS"),
-      QStringLiteral("JOB"),          QStringLiteral("CANDIDATS"),  QStringLiteral("CANDIDAT"),
+      QStringLiteral("CONTACT"),      QStringLiteral("INFO"),        QStringLiteral("INFOS"),
+      QStringLiteral("RECRUTEMENT"),  QStringLiteral("RH"),          QStringLiteral("JOBS"),
+      QStringLiteral("JOB"),          QStringLiteral("CANDIDATS"),   QStringLiteral("CANDIDAT"),
       QStringLiteral("CANDIDATURES"), QStringLiteral("CANDIDATURE"), QStringLiteral("SUPPORT"),
-      QStringLiteral("AGENCE"),       QStringLiteral("ACCUEIL"),    QStringLiteral("EMPLOI"),
-      QStringLiteral("SECRETARIAT"),  QStringLiteral("NOREPLY"),    QStringLiteral("NO-REPLY"),
-      QStringLiteral("SERVICE"),      QStringLiteral("DIRECTION"),  QStringLiteral("HELLO"),
-      QStringLiteral("BONJOUR"),      QStringLiteral("ADMIN"),      QStringLiteral("CAREERS"),
+      QStringLiteral("AGENCE"),       QStringLiteral("ACCUEIL"),     QStringLiteral("EMPLOI"),
+      QStringLiteral("SECRETARIAT"),  QStringLiteral("NOREPLY"),     QStringLiteral("NO-REPLY"),
+      QStringLiteral("SERVICE"),      QStringLiteral("DIRECTION"),   QStringLiteral("HELLO"),
+      QStringLiteral("BONJOUR"),      QStringLiteral("ADMIN"),       QStringLiteral("CAREERS"),
       QStringLiteral("HR"),           QStringLiteral("RECRUITMENT"), QStringLiteral("TALENTS")};
   const QString domaine = plier(email.mid(a + 1));
   if (generiques.contains(local)) {
@@ -156,7 +165,7 @@ bool emailOrganisation(const QString &email, const Noms &nomsColles) {
     premier.remove(u'-');
     return !nomsColles().contains(premier);
   }
-  static const char *const marques[] = {"INTERIM", "RECRUT", "EMPLOI", "JOB",    "CABINET",
+  static const char *const marques[] = {"INTERIM", "RECRUT",     "EMPLOI", "JOB", "CABINET",
                                         "CONSEIL", "CONSULTING", "TALENT", "-RH", "RH-"};
   for (const char *m : marques)
     if (domaine.contains(QLatin1String(m))) return true;
@@ -223,11 +232,11 @@ bool ligneDeNom(const LigneB &l) {
 bool ligneEnTeteOrganisation(const LigneB &l, const Noms &nomsColles) {
   if (l.vide) return false;
   // Most lines hold none of the words below: one look at each word tells.
-  static const QSet<QString> indices = {
-      QStringLiteral("PRESENTE"), QStringLiteral("DEPOSE"),  QStringLiteral("RECUE"),
-      QStringLiteral("RCS"),      QStringLiteral("SIRET"),   QStringLiteral("SIREN"),
-      QStringLiteral("CAPITAL"),  QStringLiteral("INTERIM"), QStringLiteral("RECRUTEMENT"),
-      QStringLiteral("WWW")};
+  static const QSet<QString> indices = {QStringLiteral("PRESENTE"),    QStringLiteral("DEPOSE"),
+                                        QStringLiteral("RECUE"),       QStringLiteral("RCS"),
+                                        QStringLiteral("SIRET"),       QStringLiteral("SIREN"),
+                                        QStringLiteral("CAPITAL"),     QStringLiteral("INTERIM"),
+                                        QStringLiteral("RECRUTEMENT"), QStringLiteral("WWW")};
   bool indice = l.arobase;
   for (qsizetype k = 0; k < l.mots.size() && !indice; ++k) indice = indices.contains(l.mots.at(k));
   if (!indice) return false;
@@ -249,11 +258,11 @@ bool ligneEnTeteOrganisation(const LigneB &l, const Noms &nomsColles) {
     return true;
   // Employers' names hold "cabinet" or "agence" as often as agencies' do: only the words
   // of a recruiter's trade weigh here.
-  const bool marque =
-      l.mots.contains(QLatin1String("INTERIM")) || p.contains(QLatin1String("WWW")) ||
-      (l.mots.contains(QLatin1String("RECRUTEMENT")) &&
-       !p.contains(QLatin1String("DE RECRUTEMENT")) &&
-       !p.contains(QLatin1String("EN RECRUTEMENT")));
+  const bool marque = l.mots.contains(QLatin1String("INTERIM")) ||
+                      p.contains(QLatin1String("WWW")) ||
+                      (l.mots.contains(QLatin1String("RECRUTEMENT")) &&
+                       !p.contains(QLatin1String("DE RECRUTEMENT")) &&
+                       !p.contains(QLatin1String("EN RECRUTEMENT")));
   return marque && coordonnees(l);
 }
 
@@ -296,19 +305,18 @@ char bas(QChar c) {
 enum Indice : quint8 { IndiceMail = 1, IndiceEnTete = 2, IndiceReferent = 4 };
 quint8 indices(QStringView texte) {
   static const std::pair<const char *, quint8> mots[] = {
-      {"message", IndiceMail},     {"mail", IndiceMail},        {"forward", IndiceMail},
-      {"sent", IndiceEnTete},      {"pos", IndiceEnTete},       {"recu", IndiceEnTete},
-      {"rcs", IndiceEnTete},       {"siret", IndiceEnTete},     {"siren", IndiceEnTete},
-      {"capital", IndiceEnTete},   {"rim", IndiceEnTete},       {"recrut", IndiceEnTete},
-      {"www", IndiceEnTete},       {"refer", IndiceReferent},   {"recomm", IndiceReferent},
+      {"message", IndiceMail},     {"mail", IndiceMail},      {"forward", IndiceMail},
+      {"sent", IndiceEnTete},      {"pos", IndiceEnTete},     {"recu", IndiceEnTete},
+      {"rcs", IndiceEnTete},       {"siret", IndiceEnTete},   {"siren", IndiceEnTete},
+      {"capital", IndiceEnTete},   {"rim", IndiceEnTete},     {"recrut", IndiceEnTete},
+      {"www", IndiceEnTete},       {"refer", IndiceReferent}, {"recomm", IndiceReferent},
       {"contacts", IndiceReferent}};
   quint8 r = 0;
   const qsizetype n = texte.size();
   for (qsizetype i = 0; i < n; ++i) {
     const char c = bas(texte.at(i));
     // The first letters of the words above.
-    if (c != 'm' && c != 'f' && c != 's' && c != 'p' && c != 'r' && c != 'c' && c != 'w')
-      continue;
+    if (c != 'm' && c != 'f' && c != 's' && c != 'p' && c != 'r' && c != 'c' && c != 'w') continue;
     for (const auto &[m, indice] : mots) {
       if (m[0] != c || (r & indice)) continue;
       qsizetype k = 1;
@@ -330,16 +338,16 @@ bool etiquetteMailPossible(QStringView texte) {
     e += b ? b : (c.unicode() == 0xE0 || c.unicode() == 0xC0 ? 'a' : '?');
   }
   while (!e.empty() && e.back() == ' ') e.pop_back();
-  static const char *const etiquettes[] = {"de",   "from",    "a",    "to",        "cc",
-                                           "cci",  "bcc",     "objet", "subject",  "envoye",
-                                           "sent", "date",    "repondre a", "reply-to"};
+  static const char *const etiquettes[] = {"de",   "from", "a",          "to",      "cc",
+                                           "cci",  "bcc",  "objet",      "subject", "envoye",
+                                           "sent", "date", "repondre a", "reply-to"};
   for (const char *x : etiquettes)
     if (e == x) return true;
   return false;
 }
 bool lettrePossible(QStringView texte) {
-  static const char *const debuts[] = {"objet",     "subject", "re",    "madame", "monsieur",
-                                       "mesdames",  "messieurs", "cher", "dear"};
+  static const char *const debuts[] = {"objet",    "subject",   "re",   "madame", "monsieur",
+                                       "mesdames", "messieurs", "cher", "dear"};
   for (const char *d : debuts) {
     qsizetype k = 0;
     while (d[k] && k < texte.size() && bas(texte.at(k)) == d[k]) ++k;
@@ -364,8 +372,8 @@ bool titreReferents(const LigneB &l) {
   if (deuxPoints >= 0 && deuxPoints + 1 < l.texte.size() &&
       !sansBlancs(l.texte.mid(deuxPoints + 1)).isEmpty())
     return false;
-  if (motDans(l.mots, {"REFERENCES", "REFERENCE", "REFERENTS", "RECOMMANDATIONS",
-                       "RECOMMANDATION"}))
+  if (motDans(l.mots,
+              {"REFERENCES", "REFERENCE", "REFERENTS", "RECOMMANDATIONS", "RECOMMANDATION"}))
     return true;
   return l.mots.contains(QLatin1String("CONTACTS")) &&
          l.mots.contains(QLatin1String("PROFESSIONNELS"));
@@ -413,10 +421,10 @@ class Tri {
                                  ? m_debutParagraphe.at(i - 1)
                                  : i;
     for (qsizetype i = m_lignes.size() - 1; i >= 0; --i)
-      m_finParagraphe[i] = i + 1 < m_lignes.size() && !m_lignes.at(i + 1).vide &&
-                                   !m_lignes.at(i).vide
-                               ? m_finParagraphe.at(i + 1)
-                               : i;
+      m_finParagraphe[i] =
+          i + 1 < m_lignes.size() && !m_lignes.at(i + 1).vide && !m_lignes.at(i).vide
+              ? m_finParagraphe.at(i + 1)
+              : i;
   }
 
   QString appliquer(const QString &texte, qsizetype *debutCV) {
@@ -566,7 +574,8 @@ class Tri {
     for (const QString &m : motsPlies(nomExpediteur))
       if (m.size() > 1) motsExpediteur << m;
     if (motsExpediteur.isEmpty() && !emailExpediteur.isEmpty()) {
-      const QString domaine = emailExpediteur.mid(emailExpediteur.indexOf(u'@') + 1).section(u'.', 0, 0);
+      const QString domaine =
+          emailExpediteur.mid(emailExpediteur.indexOf(u'@') + 1).section(u'.', 0, 0);
       motsExpediteur = motsPlies(QString(domaine).replace(u'-', u' '));
     }
     auto signe = [&](qsizetype i) {
@@ -585,8 +594,7 @@ class Tri {
         if (m_lignes.at(k).vide) continue;
         ++vues;
         if (prose(L(k)) || (ligneDeNom(L(k)) && !signe(k))) return false;
-        if (emailPersonnel(L(k), m_noms) || reCode.match(L(k).texte).hasMatch())
-          return true;
+        if (emailPersonnel(L(k), m_noms) || reCode.match(L(k).texte).hasMatch()) return true;
       }
       return false;
     };
@@ -625,8 +633,8 @@ class Tri {
         finCorps = std::max(finCorps, signatures.last() - 1);
       }
     } else if (finCorps > h1 && i < n() &&
-               (signe(i) || (coordonnees(L(i)) && !ligneDeNom(L(i)) &&
-                             !emailPersonnel(L(i), m_noms))) &&
+               (signe(i) ||
+                (coordonnees(L(i)) && !ligneDeNom(L(i)) && !emailPersonnel(L(i), m_noms))) &&
                !teteDeCV(i)) {
       // (A firm's signature may not repeat the sender's name: "Service RH – Dupont SA – 03…".)
       // The sender's signature right after the prose: its line, then its title, firm and
@@ -634,8 +642,8 @@ class Tri {
       finCorps = i;
       for (qsizetype k = i + 1, pris = 0; k < n() && pris < 4; ++k, ++pris) {
         const LigneB &l = L(k);
-        if (l.vide || ligneDeNom(l) || emailPersonnel(l, m_noms) ||
-            Lecture::estTitre(l.texte) || l.mots.contains(QLatin1String("CURRICULUM")))
+        if (l.vide || ligneDeNom(l) || emailPersonnel(l, m_noms) || Lecture::estTitre(l.texte) ||
+            l.mots.contains(QLatin1String("CURRICULUM")))
           break;
         finCorps = k;
       }
@@ -723,8 +731,7 @@ class Tri {
       m_etranger[i] = true;
       auto annexe = [&](qsizetype j) {
         const LigneB &l = L(j);
-        return !l.vide && !ligneDeNom(l) && !emailPersonnel(l, m_noms) &&
-               !l.carriere &&
+        return !l.vide && !ligneDeNom(l) && !emailPersonnel(l, m_noms) && !l.carriere &&
                (coordonnees(l) || motsOrganisation(l) || ligneEnTeteOrganisation(l, m_noms));
       };
       for (qsizetype j = i - 1; j >= 0 && !m_etranger.at(j) && annexe(j); --j) m_etranger[j] = true;

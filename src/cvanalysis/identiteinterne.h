@@ -22,9 +22,9 @@ struct Etat {
   QStringList mots;     // travail cut on single blanks
   // What the passes ask of the whole working text, read once when it is built: the
   // passes over its lines and words never rescan it.
-  QString tete200;               // its first 200 characters
-  bool libellesNom = false;      // its head holds a first-name or "NAME" label
-  bool nee = false;              // " NEE " in it
+  QString tete200;           // its first 200 characters
+  bool libellesNom = false;  // its head holds a first-name or "NAME" label
+  bool nee = false;          // " NEE " in it
   int anneeCourante = 0;
   int anneeMax = 1950;
   QString paysRepli;  // country told by the phone numbers alone, when nothing else tells

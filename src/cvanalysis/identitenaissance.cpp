@@ -82,8 +82,7 @@ void etapeNaissanceMot(Etat &e, qsizetype i) {
     // often the first job's, and a baccalaureate's year tells no birth: neither gives one.
     if (i < 21 && n0 > 1950 && n0 < annee - 17 && w0 != e.codeAnnee && ex(-2)) {
       const double jour = N(w(-2)), mois = N(w(-1));
-      if (jour >= 1 && jour <= 31 && mois >= 1 && mois <= 12)
-        d = w(-2) + u'/' + w(-1) + u'/' + w0;
+      if (jour >= 1 && jour <= 31 && mois >= 1 && mois <= 12) d = w(-2) + u'/' + w(-1) + u'/' + w0;
     }
     if (!d.isEmpty() && w(5) == QLatin1String("A") && ex(6)) {
       r.LieuNaissance = w(6);
@@ -122,7 +121,8 @@ namespace {
 
 QChar genreDuPrenomSur(const QString &prenom) {
   static const QSet<QString> feminins = [] {
-    const QStringList &l = Listes::Section(QStringLiteral("prenomsgenres.txt"), QStringLiteral("feminins"));
+    const QStringList &l =
+        Listes::Section(QStringLiteral("prenomsgenres.txt"), QStringLiteral("feminins"));
     return QSet<QString>(l.begin(), l.end());
   }();
   static const QSet<QString> masculins = [] {
@@ -178,7 +178,8 @@ QChar civiliteEcrite(const Etat &e) {
       for (qsizetype k = 0; k < m.size(); ++k) {
         const QChar g = civilite(m.at(k), v);
         if (g.isNull()) continue;
-        if ((k + 1 < m.size() && noms.contains(m.at(k + 1))) || (m.size() == 1 && !v.contains(u',')))
+        if ((k + 1 < m.size() && noms.contains(m.at(k + 1))) ||
+            (m.size() == 1 && !v.contains(u',')))
           return g;
       }
     }
@@ -211,8 +212,7 @@ bool titreFeminin(const Etat &e) {
 void etapeSexe(Etat &e) {
   // What the CV says first; the first name only when the lists are sure of it.
   QChar g = civiliteEcrite(e);
-  if (g.isNull() && (contient(e.travail, u" NEE ") || contient(e.travail, u" MARIEE ")))
-    g = u'F';
+  if (g.isNull() && (contient(e.travail, u" NEE ") || contient(e.travail, u" MARIEE "))) g = u'F';
   if (g.isNull() && (contient(e.travail, u" NE LE ") || contient(e.travail, u" NE EN ") ||
                      contient(e.travail, u" NE A ")))
     g = u'M';

@@ -147,9 +147,10 @@ void reglerCodes(QString &codes) {
 // A dated job: a range of years or "depuis" and a year, and a job named on the line
 // ("2018 - 2026 : Soudeur, Chaudronnerie Bourguignonne").
 bool ligneEmploi(const QString &ligne) {
-  static const QRegularExpression re(QStringLiteral(
-      "\\b(?:19|20)\\d\\d\\s*[-\u2013\u2014/à]\\s*(?:(?:19|20)\\d\\d|aujourd|ce jour|"
-      "présent|present)|\\b[Dd]epuis (?:\\S+ )?(?:19|20)\\d\\d"),
+  static const QRegularExpression re(
+      QStringLiteral(
+          "\\b(?:19|20)\\d\\d\\s*[-\u2013\u2014/à]\\s*(?:(?:19|20)\\d\\d|aujourd|ce jour|"
+          "présent|present)|\\b[Dd]epuis (?:\\S+ )?(?:19|20)\\d\\d"),
       QRegularExpression::CaseInsensitiveOption);
   return ligne.size() < 200 && re.match(ligne).hasMatch() && !NettoyerTitreOffre(ligne).isEmpty();
 }

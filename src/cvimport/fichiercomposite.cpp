@@ -22,8 +22,8 @@ const uchar *FichierComposite::secteur(quint32 s, qint64 &longueur) const {
   return m_d + debut;
 }
 
-bool FichierComposite::chaine(quint32 debut, quint64 taille, bool mini, QByteArray &octets, bool &tronque,
-                       QString &raison) {
+bool FichierComposite::chaine(quint32 debut, quint64 taille, bool mini, QByteArray &octets,
+                              bool &tronque, QString &raison) {
   const std::vector<quint32> &table = mini ? m_miniFat : m_fat;
   const quint32 unite = mini ? 64 : m_tailleSecteur;
   // No chain is longer than the sectors there are.
@@ -156,7 +156,8 @@ bool FichierComposite::ouvrir(const uchar *d, qint64 n, QString &raison) {
   return chaine(racine.debut, racine.taille, false, m_mini, tronque, raison);
 }
 
-bool FichierComposite::flux(const QString &nom, QByteArray &octets, bool &tronque, QString &raison) {
+bool FichierComposite::flux(const QString &nom, QByteArray &octets, bool &tronque,
+                            QString &raison) {
   // The root's children form a tree of siblings; walked without recursion, each entry once.
   std::vector<bool> vus(m_entrees.size(), false);
   std::vector<quint32> pile{m_entrees.front().enfant};

@@ -30,8 +30,8 @@ constexpr quint32 kCaracteresMax = 2'000'000;
 QString nettoyer(const QString &brut) {
   QString r;
   r.reserve(brut.size());
-  int champs = 0;       // fields open
-  int codes = 0;        // fields whose code is being read
+  int champs = 0;  // fields open
+  int codes = 0;   // fields whose code is being read
   for (const QChar c : brut) {
     const char16_t u = c.unicode();
     if (u == 0x13) {  // field start: its code follows
@@ -101,7 +101,8 @@ std::optional<QString> TexteDocWord97Octets(const QByteArray &octets) {
   if (u16(doc, 0) != 0xA5EC || u16(doc, 2) < 193) return std::nullopt;
   const quint16 drapeaux = u16(doc, 0x0A);
   if (drapeaux & 0x0100) return std::nullopt;
-  const QString nomTable = (drapeaux & 0x0200) ? QStringLiteral("1Table") : QStringLiteral("0Table");
+  const QString nomTable =
+      (drapeaux & 0x0200) ? QStringLiteral("1Table") : QStringLiteral("0Table");
   // Its parts are counted: 16-bit words, 32-bit words, then pairs of offset and length.
   qsizetype p = 0x20;
   const quint16 csw = u16(doc, p);

@@ -87,9 +87,10 @@ int AnalyserDuree(const QString &texte) {
       if (v <= 0 || avant == QLatin1String("DANS") || avant == QLatin1String("DS") ||
           motDeDuree(avant))
         continue;
-      const bool minutesApres = suivant == QLatin1String("MIN") || suivant == QLatin1String("MINS") ||
-                                suivant == QLatin1String("MN") || suivant == QLatin1String("MINUTE") ||
-                                suivant == QLatin1String("MINUTES");
+      const bool minutesApres =
+          suivant == QLatin1String("MIN") || suivant == QLatin1String("MINS") ||
+          suivant == QLatin1String("MN") || suivant == QLatin1String("MINUTE") ||
+          suivant == QLatin1String("MINUTES");
       if ((minutesApres && estNombre(wi)) || wi == QString::number(v) + QLatin1String("MIN") ||
           wi == QString::number(v) + QLatin1String("MN"))
         d = v;

@@ -36,9 +36,9 @@ QDate finDeMois(const QDate &premier, const QDate &aujourdhui) {
 // "premier", "1er", "2e", "deuxième", "second"... "dernier": 1 to 4, or -1 for the last.
 int rang(const QString &mot) {
   static const std::pair<const char *, int> rangs[] = {
-      {"PREMIER", 1},   {"1ER", 1},    {"1ERE", 1}, {"PREMIERE", 1}, {"DEUXIEME", 2},
-      {"SECOND", 2},    {"2E", 2},     {"2EME", 2}, {"TROISIEME", 3}, {"3E", 3},
-      {"3EME", 3},      {"QUATRIEME", 4}, {"4E", 4}, {"4EME", 4},     {"DERNIER", -1}};
+      {"PREMIER", 1}, {"1ER", 1},       {"1ERE", 1}, {"PREMIERE", 1},  {"DEUXIEME", 2},
+      {"SECOND", 2},  {"2E", 2},        {"2EME", 2}, {"TROISIEME", 3}, {"3E", 3},
+      {"3EME", 3},    {"QUATRIEME", 4}, {"4E", 4},   {"4EME", 4},      {"DERNIER", -1}};
   for (const auto &[m, r] : rangs)
     if (mot == QLatin1String(m)) return r;
   return 0;
@@ -87,8 +87,8 @@ std::optional<QDate> JourRelatif(const QStringList &mots, const QDate &aujourdhu
       return prochain(aujourdhui, j).addDays(quinze ? 14 : 7);
     }
     // "sous huitaine", "sous quinzaine", "sous 8 jours", "d'ici deux semaines".
-    if (w0 == QLatin1String("SOUS") || (w0 == QLatin1String("ICI") && p > 0 &&
-                                        mots.at(p - 1) == QLatin1String("D"))) {
+    if (w0 == QLatin1String("SOUS") ||
+        (w0 == QLatin1String("ICI") && p > 0 && mots.at(p - 1) == QLatin1String("D"))) {
       if (w1 == QLatin1String("HUITAINE")) return aujourdhui.addDays(7);
       if (w1 == QLatin1String("QUINZAINE")) return aujourdhui.addDays(14);
       if (const auto d = delai(w1, w2, aujourdhui)) return d;
@@ -96,7 +96,8 @@ std::optional<QDate> JourRelatif(const QStringList &mots, const QDate &aujourdhu
     // "fin du mois", "fin du mois prochain", "début du mois prochain".
     if ((w0 == QLatin1String("FIN") || w0 == QLatin1String("DEBUT")) &&
         (w1 == QLatin1String("DU") || w1 == QLatin1String("DE")) &&
-        (w2 == QLatin1String("MOIS") || (w2 == QLatin1String("CE") && w3 == QLatin1String("MOIS")))) {
+        (w2 == QLatin1String("MOIS") ||
+         (w2 == QLatin1String("CE") && w3 == QLatin1String("MOIS")))) {
       const qsizetype suite = w2 == QLatin1String("MOIS") ? p + 3 : p + 4;
       const bool prochainMois = mot(mots, suite) == QLatin1String("PROCHAIN");
       const QDate premier = QDate(aujourdhui.year(), aujourdhui.month(), 1).addMonths(prochainMois);

@@ -97,7 +97,8 @@ bool suiteDeJour(const QString &mot) {
     const qint64 v = valeurEntiere(mot);
     return mot.contains(u'H') ? v < 24 : estNombre(mot) && v >= 1 && v <= 31;
   }
-  static const char *const moments[] = {"MATIN", "MIDI", "SOIR", "APRES", "APREM", "MATINEE", "SOIREE"};
+  static const char *const moments[] = {"MATIN", "MIDI",    "SOIR",  "APRES",
+                                        "APREM", "MATINEE", "SOIREE"};
   for (const char *m : moments)
     if (mot == QLatin1String(m)) return true;
   return false;
@@ -111,9 +112,9 @@ bool jourDuMois(const QString &mot) {
 
 bool motDActivite(QStringView mot) {
   static const char *const activites[] = {
-      "REUNION", "RDV",     "ENTRETIEN", "ATELIER",  "FORMATION",    "VISIO",  "VISIOCONFERENCE",
-      "APPEL",   "POINT",   "VISITE",    "DEMO",     "CALL",         "COURS",  "SEANCE",
-      "SESSION", "WEBINAIRE", "CONFERENCE", "PRESENTATION", "AUDIT", "COMITE"};
+      "REUNION", "RDV",       "ENTRETIEN",  "ATELIER",      "FORMATION", "VISIO", "VISIOCONFERENCE",
+      "APPEL",   "POINT",     "VISITE",     "DEMO",         "CALL",      "COURS", "SEANCE",
+      "SESSION", "WEBINAIRE", "CONFERENCE", "PRESENTATION", "AUDIT",     "COMITE"};
   for (const char *a : activites)
     if (mot == QLatin1String(a)) return true;
   return false;
@@ -151,10 +152,10 @@ void ReecrireMots(QString &t) {
     // "mer. matin", "sam 9h", "ven": a weekday cut to three letters, not a month after a day
     // number ("le 12 mar").
     // "mer. à 10h" too; "avec Sam à Lyon" is someone.
-    const QString apres = mot(mots, i + 1) == QLatin1String("A") &&
-                                  commenceParChiffre(mot(mots, i + 2))
-                              ? mot(mots, i + 2)
-                              : mot(mots, i + 1);
+    const QString apres =
+        mot(mots, i + 1) == QLatin1String("A") && commenceParChiffre(mot(mots, i + 2))
+            ? mot(mots, i + 2)
+            : mot(mots, i + 1);
     if (const int j = numeroAbrege(w);
         j > 0 && suiteDeJour(apres) && !commenceParChiffre(mot(mots, i - 1))) {
       r << nomJour(j);

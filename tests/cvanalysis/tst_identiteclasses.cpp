@@ -24,9 +24,9 @@ using namespace ModTamsrow;
 namespace {
 
 // The columns of classes.tsv after the file, its class and its part.
-const char *const kChamps[] = {"nom",       "prenom", "email", "telephone",  "mobile",
-                               "adresse1",  "cp",     "ville", "pays",       "naissance",
-                               "sexe",      "titre",  "experience", "poste"};
+const char *const kChamps[] = {"nom",      "prenom", "email",      "telephone", "mobile",
+                               "adresse1", "cp",     "ville",      "pays",      "naissance",
+                               "sexe",     "titre",  "experience", "poste"};
 constexpr int kNbChamps = 14;
 
 struct Attendu {
@@ -63,12 +63,21 @@ Lu lire(const QString &texte) {
   const IdentiteCV r = AnalyserIdentite(texte);
   const SectionsCV s = DecouperSections(texte);
   Lu lu;
-  const QString v[] = {r.Nom,    r.Prenom,        r.Email, r.Telephone, r.Mobile,
-                       r.Adresse1, r.CP,          r.Ville, r.Pays,      r.DateNaissance,
-                       r.Sexe,   s.TitreCV.trimmed(),
-                       QString::number(AnneesExperience(s, r.DateNaissance,
-                                                         Fonctionnel::DetecterNiveau(texte))),
-                       QString()};
+  const QString v[] = {
+      r.Nom,
+      r.Prenom,
+      r.Email,
+      r.Telephone,
+      r.Mobile,
+      r.Adresse1,
+      r.CP,
+      r.Ville,
+      r.Pays,
+      r.DateNaissance,
+      r.Sexe,
+      s.TitreCV.trimmed(),
+      QString::number(AnneesExperience(s, r.DateNaissance, Fonctionnel::DetecterNiveau(texte))),
+      QString()};
   for (int i = 0; i < kNbChamps; ++i) lu.valeurs[i] = v[i];
   lu.experienceSection = s.Experience;
   lu.competencesSection = s.Competences;
@@ -175,11 +184,12 @@ void TstIdentiteClasses::blocs_data() {
   auto ligne = [](const char *nom, const QStringList &lignes, const QList<int> &parties) {
     QTest::newRow(nom) << lignes << parties;
   };
-  ligne("destinataire d'une lettre",
-        {"Madame la Directrice", "Société Fabre", "12 avenue Foch", "67000 Strasbourg", "",
-         "Objet : candidature", "", "Madame la Directrice,", "Je vous prie d'agréer mes salutations.",
-         "Julie Marchal", "", "Julie MARCHAL", "5 rue des Vosges", "67200 Strasbourg"},
-        {0, 1, 2, 3});
+  ligne(
+      "destinataire d'une lettre",
+      {"Madame la Directrice", "Société Fabre", "12 avenue Foch", "67000 Strasbourg", "",
+       "Objet : candidature", "", "Madame la Directrice,", "Je vous prie d'agréer mes salutations.",
+       "Julie Marchal", "", "Julie MARCHAL", "5 rue des Vosges", "67200 Strasbourg"},
+      {0, 1, 2, 3});
   ligne("expéditeur puis destinataire",
         {"Sandrine Lefort", "22 rue Joffre", "44000 Nantes", "06 39 98 77 21", "",
          "Clinique Saint-Augustin", "Service RH", "8 boulevard Guist'hau", "44000 Nantes", "",
@@ -288,8 +298,8 @@ void TstIdentiteClasses::corpus() {
   Compte parChamp[kNbChamps];
   const auto [reglageLu, reserveLue] = noter(attendus, textes, format, parChamp);
   for (int k = 0; k < kNbChamps; ++k)
-    qInfo().noquote() << QStringLiteral("%1 %2 : %3").arg(format, QLatin1String(kChamps[k]),
-                                                         parChamp[k].texte());
+    qInfo().noquote()
+        << QStringLiteral("%1 %2 : %3").arg(format, QLatin1String(kChamps[k]), parChamp[k].texte());
   QVERIFY2(reglageLu.justes >= reglage, qPrintable(reglageLu.texte()));
   QVERIFY2(reserveLue.justes >= reserve, qPrintable(reserveLue.texte()));
 }

@@ -377,9 +377,8 @@ void TstIdentiteFormes::corpusDocuments() {
       {"docx:MS Word 2007 XML", "docx", " (docx)", {28, 28, 28, 6, 20, 25, 25, 28, 28, 8, 22}},
       {"pdf", "pdf", " (pdf)", {28, 28, 28, 6, 20, 25, 25, 28, 28, 8, 22}}};
   for (const auto &f : formats) {
-    const QStringList documents =
-        NotesCV::convertir(sources, dossier.path(), QLatin1String(f.filtre),
-                          QLatin1String(f.extension));
+    const QStringList documents = NotesCV::convertir(
+        sources, dossier.path(), QLatin1String(f.filtre), QLatin1String(f.extension));
     QVERIFY2(documents.size() == sources.size(), f.extension);
     QStringList textes;
     for (const QString &d : documents) textes << ModLectureFic::LireDocument(d);

@@ -178,7 +178,8 @@ class TstSections : public QObject {
                                   "2010 - 2013 : DCG, Lycée Baggio"};
     ligne("premier emploi daté", carriere, "", 12);
     ligne("plutôt qu'une naissance", carriere, "3/4/1980", 12);
-    ligne("années écrites", QStringList{"Forte de 11 ans d'expérience en droit."} + carriere, "", 11);
+    ligne("années écrites", QStringList{"Forte de 11 ans d'expérience en droit."} + carriere, "",
+          11);
     ligne("expérience de n ans", {"Une expérience de 8 ans", "EXPÉRIENCE", "2010 - 2026 : Juriste"},
           "", 8);
     ligne("stage laissé de côté",

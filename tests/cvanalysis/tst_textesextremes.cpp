@@ -58,15 +58,20 @@ class TstTextesExtremes : public QObject {
     QTest::newRow("entités sans fin") << QString(190000, u'&') + QStringLiteral(";circ;");
     // Other people's blocks: mail heads, salutations, letterheads, referees, career lines
     // with numbers, one long paragraph after a head, addresses that are all at signs.
-    QTest::newRow("en-têtes de mail") << repete("De : Paul Roy <p.roy@x.fr>\r\nObjet : CV\r\n", 20000);
+    QTest::newRow("en-têtes de mail")
+        << repete("De : Paul Roy <p.roy@x.fr>\r\nObjet : CV\r\n", 20000);
     QTest::newRow("corps de mail")
         << QStringLiteral("De : Paul Roy <p.roy@x.fr>\r\nÀ : rh@x.fr\r\n\r\n") +
                repete("Paul Roy bonjour\r\n", 100000);
-    QTest::newRow("salutations") << repete("Madame,\r\nObjet : x\r\nÀ l'attention de M. X\r\n", 20000);
-    QTest::newRow("en-têtes d'agence") << repete("Cabinet RH – 01 99 00 42 00 – contact@rh.fr\r\n", 15000);
+    QTest::newRow("salutations") << repete("Madame,\r\nObjet : x\r\nÀ l'attention de M. X\r\n",
+                                           20000);
+    QTest::newRow("en-têtes d'agence")
+        << repete("Cabinet RH – 01 99 00 42 00 – contact@rh.fr\r\n", 15000);
     QTest::newRow("références") << repete("Références\r\nM. Blanc 06 12 34 56 78\r\n", 20000);
-    QTest::newRow("carrières et numéros") << repete("2015 - 2020 : Chef, tél. 04 65 71 52 52\r\n", 15000);
-    QTest::newRow("lignes d'arobases") << repete((QString(299, u'@') + QStringLiteral("\r\n")).toUtf8().constData(), 1300);
+    QTest::newRow("carrières et numéros")
+        << repete("2015 - 2020 : Chef, tél. 04 65 71 52 52\r\n", 15000);
+    QTest::newRow("lignes d'arobases")
+        << repete((QString(299, u'@') + QStringLiteral("\r\n")).toUtf8().constData(), 1300);
   }
   void identite() {
     QFETCH(QString, texte);

@@ -146,7 +146,8 @@ class TstLectureFic : public QObject {
   void docSansPieces_data() {
     QTest::addColumn<QString>("source");
     QTest::addColumn<qint64>("taille");  // bytes kept of it, -1 all
-    QTest::newRow("classeur sous .doc") << QStringLiteral("workbooks/biff8_enregistrements.xls") << qint64(-1);
+    QTest::newRow("classeur sous .doc")
+        << QStringLiteral("workbooks/biff8_enregistrements.xls") << qint64(-1);
     QTest::newRow("document tronqué") << QStringLiteral("documents/unicode.doc") << qint64(4096);
     QTest::newRow("en-tête seul") << QStringLiteral("documents/unicode.doc") << qint64(600);
   }

@@ -18,8 +18,8 @@
 #include "data/sql.h"
 #include "imports/assistimport.h"
 #include "imports/integration.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 
 using AssistImport::Contexte;
 using AssistImport::Resultat;
