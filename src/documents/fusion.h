@@ -116,6 +116,10 @@ struct Contexte {
   // Whether the merge may ask the user (the finance question and the wait for the finance
   // window). Never in campaigns, processes or the "Auto" copy.
   bool peutDemander = false;
+  // A text for a person to read (a letter, a mail): every merge code still unfilled at the end
+  // (no document, no candidate, no offer behind it) is removed rather than printed as typed.
+  // Only the program's own codes go: any other "#...#" of the text stays.
+  bool viderCodesRestants = false;
   // Opens the finance window for a new document of the company named `raisonSociale` and
   // returns once it is closed; false when it could not be opened. ContexteEcrans() binds
   // AttendreDocumentFinance.

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -331,7 +332,7 @@ void FormDetailFinance::construire() {
   ListeTypeDoc =
       liste("ListeTypeDoc", {QStringLiteral("Devis"), QStringLiteral("Bon de commande"),
                              QStringLiteral("Proposition commerciale"), QStringLiteral("Facture"),
-                             QStringLiteral("Facture pro format"), QStringLiteral("Avoir")});
+                             QStringLiteral("Facture pro forma"), QStringLiteral("Avoir")});
   ListeDevises = liste("ListeDevises", ReglesFinance::Devises());
   ListeModes = liste("ListeModes", ReglesFinance::ModesReglement());
   ListeArticles = liste("ListeArticles", {});
@@ -934,15 +935,25 @@ bool FormDetailFinance::identiteComplete() {
           true) != 1)
     return true;
   Ecrans::AfficherParam(0);
-  if (QWidget *parametres = Ecrans::SiCharge(QStringLiteral("FormParametres"))) {
-    QWidget *focus = nullptr;
-    for (const char *nom : {"Adresse1", "RaisonSociale", "Siret"}) {
-      auto *e = parametres->findChild<QLineEdit *>(QString::fromLatin1(nom));
-      if (e && (focus == nullptr || e->text().isEmpty())) focus = e;
-    }
-    if (focus) focus->setFocus();
+  QPointer<QWidget> parametres = Ecrans::SiCharge(QStringLiteral("FormParametres"));
+  if (!parametres) return false;
+  QWidget *focus = nullptr;
+  for (const char *nom : {"Adresse1", "RaisonSociale", "Siret"}) {
+    auto *e = parametres->findChild<QLineEdit *>(QString::fromLatin1(nom));
+    if (e && (focus == nullptr || e->text().isEmpty())) focus = e;
   }
-  return false;
+  if (focus) focus->setFocus();
+  // The print goes on once the identity is typed and the settings closed: answering "Ok" is
+  // asking for the document, not giving it up.
+  QPointer<FormDetailFinance> moi(this);
+  QEventLoop boucle;
+  QTimer regard;
+  connect(&regard, &QTimer::timeout, &boucle, [&] {
+    if (!parametres || !parametres->isVisible() || !moi) boucle.quit();
+  });
+  regard.start(100);
+  boucle.exec();
+  return moi != nullptr;
 }
 
 void FormDetailFinance::Imprimer_Click() {

@@ -17,6 +17,7 @@
 #include <QProgressDialog>
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
@@ -34,10 +35,10 @@
 #include "finance/documentfinance.h"
 #include "finance/ecransfinance.h"
 #include "finance/formdetailfinance.h"
-#include "support/environnement.h"
-#include "support/textepdf.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
+#include "support/environnement.h"
+#include "support/textepdf.h"
 #include "ui/controles.h"
 #include "ui/pageweb.h"
 #include "ui/selectionfocus.h"
@@ -152,6 +153,7 @@ class TstFormDetailFinance : public QObject {
     // The type from its list.
     QTest::mouseClick(w->Image1, Qt::LeftButton);
     QVERIFY(w->ListeTypeDoc->isVisible());
+    QCOMPARE(w->ListeTypeDoc->item(4)->text(), QStringLiteral("Facture pro forma"));
     cliquerItem(w->ListeTypeDoc, 3);
     QVERIFY(!w->ListeTypeDoc->isVisible());
     QCOMPARE(w->Champ("TypeDocument")->text(), QStringLiteral("Facture"));
@@ -437,7 +439,9 @@ class TstFormDetailFinance : public QObject {
   void pdfEtEnvoi() {
     modele(QStringLiteral("Facture"),
            QStringLiteral("<html><body><h1>#raisonsociale#</h1><p>Ref #Ref#</p>"
-                          "<p>#Article1# : #TotalTTC# #Devise#</p></body></html>"));
+                          "<p>#Article1# : #TotalTTC# #Devise#</p>"
+                          "<table><tr><td>Net</td><td align=\"right\" width=\"1\">#TotalTTC#</td>"
+                          "</tr></table></body></html>"));
     const qint64 num = document(m_soc, QStringLiteral("Facture"), QDate(2026, 3, 12),
                                 QStringLiteral("Réparation toiture"), 1000, 2);
     for (const char *mail : {"anne@martin.fr", "", "luc@martin.fr"})
@@ -461,7 +465,8 @@ class TstFormDetailFinance : public QObject {
     const QString texte = Support::textePdf(vu);
     QVERIFY2(texte.contains(QStringLiteral("Atelier Martin")), qPrintable(texte));
     QVERIFY2(texte.contains(QStringLiteral("Réparation toiture")), qPrintable(texte));
-    QVERIFY2(texte.contains(QStringLiteral("2 400,00")), qPrintable(texte));
+    // The amount of the narrow right-aligned cell stays on one line too.
+    QVERIFY2(texte.count(QStringLiteral("2 400,00")) == 2, qPrintable(texte));
 
     // The send items: one per contact with an address; the XPS ones stay disabled.
     w->PreparerMenu();
@@ -521,17 +526,24 @@ class TstFormDetailFinance : public QObject {
                  .toInt(),
              1);
 
-    // The user's company identity empty: "Ok" opens the settings and the print stops.
+    // The user's company identity empty: "Ok" opens the settings; once the identity is typed
+    // and the settings closed, the print goes on.
     Parametres::FixerValeur(QStringLiteral("Adresse1"), QString());
     Parametres::FixerValeur(QStringLiteral("Detail"), QString());
     imprime.clear();
     repondeur.vider();
     repondeur.repondre({1});
+    bool parametresVus = false;
+    QTimer::singleShot(300, [&parametresVus] {
+      QWidget *p = Ecrans::SiCharge(QStringLiteral("FormParametres"));
+      parametresVus = p && p->isVisible();
+      Parametres::FixerValeur(QStringLiteral("Adresse1"), QStringLiteral("1 place du Marché"));
+      if (p) p->close();
+    });
     QTest::mouseClick(w->Imprimer, Qt::LeftButton);
     QVERIFY(repondeur.dernier().startsWith(QStringLiteral("Afin que votre document soit complet")));
-    QVERIFY(Ecrans::EstCharge(QStringLiteral("FormParametres")));
-    QVERIFY(imprime.isEmpty());
-    Parametres::FixerValeur(QStringLiteral("Adresse1"), QStringLiteral("1 place du Marché"));
+    QVERIFY(parametresVus);
+    QVERIFY2(imprime.contains(QStringLiteral("Charpente")), qPrintable(imprime));
 
     // No template at all: the question, and the command stops.
     QVERIFY(Sql::executer(QStringLiteral("DELETE FROM Modeles")).isActive());
