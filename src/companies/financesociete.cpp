@@ -166,8 +166,8 @@ Etat Preparer(Saisie &s) {
 }
 
 QString DetailEvenement(const Saisie &s) {
-  return QStringLiteral("Saisie élément financier :\r\n") + s.typeDocument + kBlancFinance + s.totalTTC +
-         kBlancFinance + s.devise;
+  return QStringLiteral("Saisie élément financier :\r\n") + s.typeDocument + kBlancFinance +
+         s.totalTTC + kBlancFinance + s.devise;
 }
 
 bool AnnonceProposition(const QString &typeDocument) {
@@ -181,22 +181,25 @@ Ecriture Enregistrer(const Saisie &s, const QDateTime &maintenant) {
   const double ht = Systeme::ValeurMontant(s.totalHT);
   const double ttc = Systeme::ValeurMontant(s.totalTTC);
   Sql::Transaction t;
-  e.numFinance = Sql::inserer(QStringLiteral("Finance"),
-                              {{QStringLiteral("NumSoc"), s.numSoc},
-                               {QStringLiteral("TypeDocument"), s.typeDocument},
-                               {QStringLiteral("TotalHT"), ht},
-                               {QStringLiteral("TotalTTC"), ttc},
-                               {QStringLiteral("Conditions"), QStringLiteral("A reception")},
-                               {QStringLiteral("Utilisateur"), s.utilisateur},
-                               {QStringLiteral("DateCreation"), maintenant.date()},
-                               {QStringLiteral("Montant1"), ht},
-                               {QStringLiteral("Quantite1"), 1},
-                               {QStringLiteral("Article1"), QStringLiteral("Saisie rapide")},
-                               {QStringLiteral("TVA1"), Systeme::ValeurMontant(s.tva)},
-                               {QStringLiteral("Devise"), s.devise},
-                               {QStringLiteral("Etat"), QStringLiteral("Non réglé")},
-                               // Not paid yet: no payment date, as the finance window stores it.
-                               {QStringLiteral("DateReglement"), QVariant()}});
+  e.numFinance = Sql::inserer(
+      QStringLiteral("Finance"),
+      {{QStringLiteral("NumSoc"), s.numSoc},
+       {QStringLiteral("TypeDocument"), s.typeDocument},
+       {QStringLiteral("TotalHT"), ht},
+       {QStringLiteral("TotalTTC"), ttc},
+       {QStringLiteral("Conditions"), QStringLiteral("A réception")},
+       {QStringLiteral("Utilisateur"), s.utilisateur},
+       {QStringLiteral("DateCreation"), maintenant.date()},
+       {QStringLiteral("Montant1"), ht},
+       {QStringLiteral("Quantite1"), 1},
+       {QStringLiteral("Article1"), QStringLiteral("Saisie rapide")},
+       {QStringLiteral("TVA1"), Systeme::ValeurMontant(s.tva)},
+       {QStringLiteral("Devise"), s.devise},
+       // Only an invoice awaits a payment.
+       {QStringLiteral("Etat"),
+        s.typeDocument.startsWith(QLatin1String("Fact")) ? QStringLiteral("Non réglé") : QString()},
+       // Not paid yet: no payment date, as the finance window stores it.
+       {QStringLiteral("DateReglement"), QVariant()}});
   if (e.numFinance > 0) {
     // The event's date is the day and the time to the second, as typed events have it.
     const QDateTime quand(

@@ -175,3 +175,17 @@ QString RemplacerTout(const QString &texte, qint32 numSoc, qint32 numContact, qi
 }
 
 }  // namespace TraitementChaines
+
+namespace Fusion {
+
+MailFusionne FusionnerMail(const QString &sujet, const QString &corps, qint32 numSoc,
+                           qint32 numContact) {
+  Contexte c = ContexteDonnees(numSoc, numContact, 0);
+  MailFusionne m;
+  m.corps = TraitementChaines::RemplacerTout(corps, c);
+  c.html = false;
+  m.sujet = TraitementChaines::RemplacerTout(sujet, c);
+  return m;
+}
+
+}  // namespace Fusion

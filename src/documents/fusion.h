@@ -147,6 +147,16 @@ bool AttendreDocumentFinance(const QString &raisonSociale);
 // HTML escaping of a value (& < > " ').
 QString EchapperHtml(const QString &texte);
 
+// A template mail merged for one recipient, alike on every path that sends a template
+// unattended (campaign runs, automatic processes): the subject merged as plain text and the
+// body as HTML, both for company `numSoc` (-1: the contact's) and contact `numContact`
+// (negative: none), on a context without screen parts.
+struct MailFusionne {
+  QString sujet, corps;
+};
+MailFusionne FusionnerMail(const QString &sujet, const QString &corps, qint32 numSoc,
+                           qint32 numContact);
+
 }  // namespace Fusion
 
 namespace TraitementChaines {

@@ -34,9 +34,9 @@
 #include "data/piecesjointes.h"
 #include "data/processus.h"
 #include "data/sql.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
+#include "support/environnement.h"
 #include "ui/controles.h"
 #include "ui/pageweb.h"
 
@@ -544,8 +544,9 @@ class TstPanneauxFiche : public QObject {
     QCOMPARE(l.value(QStringLiteral("TVA1")).toDouble(), 19.6);
     QCOMPARE(l.value(QStringLiteral("Quantite1")).toDouble(), 1.0);
     QCOMPARE(l.value(QStringLiteral("Article1")).toString(), QStringLiteral("Saisie rapide"));
-    QCOMPARE(l.value(QStringLiteral("Conditions")).toString(), QStringLiteral("A reception"));
-    QCOMPARE(l.value(QStringLiteral("Etat")).toString(), QStringLiteral("Non réglé"));
+    QCOMPARE(l.value(QStringLiteral("Conditions")).toString(), QStringLiteral("A réception"));
+    // A quote awaits no payment.
+    QCOMPARE(l.value(QStringLiteral("Etat")).toString(), QString());
     QCOMPARE(l.value(QStringLiteral("Devise")).toString(), QStringLiteral("Eur"));
     QCOMPARE(l.value(QStringLiteral("Utilisateur")).toString(), QStringLiteral("paul"));
     QCOMPARE(Sql::lireDateHeure(l.value(QStringLiteral("DateCreation"))),

@@ -384,19 +384,38 @@ class TstFormDetailFinance : public QObject {
     QVERIFY(w->MenuCreerAvoir->isEnabled());
     w->MenuCreerAvoir->trigger();
     QTRY_VERIFY(!Ecrans::EstCharge(kFenetre));
+    // The credit note: numbered in its own sequence, deducted (negative amounts), naming the
+    // invoice's number in its object, neither paid nor with payment terms; the invoice is
+    // marked cancelled in the same writing.
     const QVariantMap avoir =
         ligneFinance(QStringLiteral("TypeDocument = ?"), {QStringLiteral("Avoir")});
-    QCOMPARE(avoir.value("Conditions").toString(),
-             QStringLiteral("Avoir relatif à facture %1-%2").arg(m_soc).arg(facture));
-    QVERIFY(avoir.value("Numero").isNull());
-    QCOMPARE(avoir.value("MontantRegle").toDouble(), 100.0);
-    QCOMPARE(Sql::lireDate(avoir.value("DateReglement")), QDate(2026, 3, 11));
+    QCOMPARE(avoir.value("Numero").toInt(), 1);
+    QCOMPARE(avoir.value("Objet").toString(), QStringLiteral("Avoir relatif à la facture n° 4"));
+    QCOMPARE(avoir.value("Conditions").toString(), QString());
+    QCOMPARE(avoir.value("Montant1").toDouble(), -200.0);
+    QCOMPARE(avoir.value("Quantite1").toDouble(), 1.0);
+    QCOMPARE(avoir.value("TotalHT").toDouble(), -200.0);
+    QCOMPARE(avoir.value("TotalTTC").toDouble(), -240.0);
+    QCOMPARE(avoir.value("MontantRegle").toDouble(), 0.0);
+    QVERIFY(avoir.value("DateReglement").isNull());
+    QCOMPARE(avoir.value("Etat").toString(), QString());
     QCOMPARE(Sql::lireDate(avoir.value("DateCreation")), QDate(2026, 3, 16));
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT Detail FROM Evenements WHERE NumSoc = ?"), {m_soc})
                  .toString(),
-             QStringLiteral("Saisie élément financier :\r\nAvoir 240,00 EUR TTC"));
+             QStringLiteral("Saisie élément financier :\r\nAvoir -240,00 EUR TTC"));
     QCOMPARE(ligneFinance(QStringLiteral("Num = ?"), {facture}).value("Etat").toString(),
-             QString());
+             QStringLiteral("Annulée"));
+    // The credit note opened again shows its number and its deduction, not paid.
+    w = Ecrans::Ecran<FormDetailFinance>(kFenetre);
+    w->setProperty("Num", avoir.value("Num").toString());
+    w->show();
+    QCOMPARE(w->Champ("Numero")->text(), QStringLiteral("1"));
+    QCOMPARE(w->Champ("TotalTTC")->text(), QStringLiteral("-240,00"));
+    QCOMPARE(w->Champ("Etat")->text(), QString());
+    w->close();
+    QTRY_VERIFY(!Ecrans::EstCharge(kFenetre));
+    QVERIFY(Sql::modifier(QStringLiteral("Finance"), {{QStringLiteral("Etat"), QString()}},
+                          Filtre(QStringLiteral("Num = ?"), {facture})) == 1);
 
     // Cancelling the stored invoice updates it and writes no event.
     w = Ecrans::Ecran<FormDetailFinance>(kFenetre);
@@ -468,11 +487,13 @@ class TstFormDetailFinance : public QObject {
     // The amount of the narrow right-aligned cell stays on one line too.
     QVERIFY2(texte.count(QStringLiteral("2 400,00")) == 2, qPrintable(texte));
 
-    // The send items: one per contact with an address; the XPS ones stay disabled.
+    // The send items: one per contact with an address; the XPS ones stay disabled and hidden.
     w->PreparerMenu();
     QCOMPARE(w->AdressesEnvoi, (QStringList{"anne@martin.fr", "luc@martin.fr"}));
     QCOMPARE(w->MenuEnvoyerPDF->actions().size(), 2);
     QVERIFY(!w->MenuEnvoyerXPS->menuAction()->isEnabled());
+    QVERIFY(!w->MenuEnvoyerXPS->menuAction()->isVisible());
+    QCOMPARE(w->MenuConvertirPDF->text(), QStringLiteral("Convertir au format PDF"));
     QVERIFY(!w->MenuEnvoyerXPS->menuAction()->toolTip().isEmpty());
     // The composer, prepared for a new message, gets the recipient and the PDF attached.
     Courrier::EnregistrerEcrans();
