@@ -302,15 +302,16 @@ char bas(QChar c) {
 }
 // What a line as written may be, told in one pass over its characters: the words each
 // kind of block needs somewhere in its line.
-enum Indice : quint8 { IndiceMail = 1, IndiceEnTete = 2, IndiceReferent = 4 };
+enum Indice : quint8 { IndiceMail = 1, IndiceEnTete = 2, IndiceReferent = 4, IndiceNote = 8 };
 quint8 indices(QStringView texte) {
   static const std::pair<const char *, quint8> mots[] = {
-      {"message", IndiceMail},     {"mail", IndiceMail},      {"forward", IndiceMail},
-      {"sent", IndiceEnTete},      {"pos", IndiceEnTete},     {"recu", IndiceEnTete},
-      {"rcs", IndiceEnTete},       {"siret", IndiceEnTete},   {"siren", IndiceEnTete},
-      {"capital", IndiceEnTete},   {"rim", IndiceEnTete},     {"recrut", IndiceEnTete},
-      {"www", IndiceEnTete},       {"refer", IndiceReferent}, {"recomm", IndiceReferent},
-      {"contacts", IndiceReferent}};
+      {"message", IndiceMail},      {"mail", IndiceMail},      {"forward", IndiceMail},
+      {"sent", IndiceEnTete},       {"pos", IndiceEnTete},     {"recu", IndiceEnTete},
+      {"rcs", IndiceEnTete},        {"siret", IndiceEnTete},   {"siren", IndiceEnTete},
+      {"capital", IndiceEnTete},    {"rim", IndiceEnTete},     {"recrut", IndiceEnTete},
+      {"www", IndiceEnTete},        {"refer", IndiceReferent}, {"recomm", IndiceReferent},
+      {"contacts", IndiceReferent}, {"consult", IndiceNote},   {"recrut", IndiceNote},
+      {"cabinet", IndiceNote}};
   quint8 r = 0;
   const qsizetype n = texte.size();
   for (qsizetype i = 0; i < n; ++i) {
@@ -390,6 +391,17 @@ bool ligneReferent(const LigneB &l) {
   return etiquette && (l.arobase || (l.chiffre && !Lecture::plagesTelephone(l.texte).isEmpty()));
 }
 
+// "Synthèse du consultant", "Avis du recruteur", "Commentaire du cabinet": the heading of
+// the note an agency writes about the candidate it sends.
+bool titreNoteCabinet(const LigneB &l) {
+  if (l.mots.size() < 2 || l.mots.size() > 6 || l.chiffre || l.arobase) return false;
+  if (!motDans({l.mots.first()}, {"SYNTHESE", "AVIS", "COMMENTAIRE", "COMMENTAIRES", "APPRECIATION",
+                                  "NOTE", "NOTES", "EVALUATION"}))
+    return false;
+  return motDans(
+      l.mots, {"CONSULTANT", "CONSULTANTE", "RECRUTEUR", "RECRUTEUSE", "CABINET", "RECRUTEMENT"});
+}
+
 class Tri {
  public:
   explicit Tri(const QString &texte) {
@@ -431,6 +443,7 @@ class Tri {
     lireMail();
     lireLettre();
     lireEntetes();
+    lireNotes();
     lireReferents();
     if (debutCV) *debutCV = m_debutCV;
     // Most CVs hold no one else's block: the text stays as it is, not copied.
@@ -738,6 +751,27 @@ class Tri {
       qsizetype j = i + 1;
       for (; j < n() && annexe(j); ++j) m_etranger[j] = true;
       i = j - 1;
+    }
+  }
+
+  // An agency's note on the candidate: its heading and the sentences under it, up to a blank
+  // line, a name, a personal address, a heading or a career line (blank lines may be lost).
+  void lireNotes() {
+    constexpr qsizetype kLignesNote = 12;
+    for (qsizetype i = 0; i < n(); ++i) {
+      if (m_lignes.at(i).vide || !(m_lignes.at(i).indices & IndiceNote) || !titreNoteCabinet(L(i)))
+        continue;
+      m_etranger[i] = true;
+      qsizetype k = i + 1;
+      for (; k < n() && k <= i + kLignesNote; ++k) {
+        if (m_lignes.at(k).vide) break;
+        const LigneB &l = L(k);
+        if (ligneDeNom(l) || emailPersonnel(l, m_noms) || Lecture::estTitre(l.texte) ||
+            l.carriere || !Lecture::plagesTelephone(l.texte).isEmpty())
+          break;
+        m_etranger[k] = true;
+      }
+      i = k - 1;
     }
   }
 

@@ -216,6 +216,17 @@ void TstIdentiteClasses::blocs_data() {
          "25 rue de la Boétie, 75008 Paris", "", "Julien PERRIN", "06 39 98 58 11",
          "julien.perrin@exemple.fr"},
         {0, 1});
+  ligne("note du consultant",
+        {"TALENTS & CO – Cabinet de recrutement", "04 99 00 44 00 | recrutement@talents.exemple.fr",
+         "Synthèse du consultant",
+         "Candidate rencontrée le 24 février 2026. Très bonne maîtrise de la paie.",
+         "Isabelle GAUTIER", "Gestionnaire de paie", "Lyon 3e"},
+        {0, 1, 2, 3});
+  ligne("avis du recruteur sous l'expérience",
+        {"Karim DIALLO", "EXPÉRIENCE", "2019 - 2026 : Cariste, Entrepôts du Rhône", "",
+         "Avis du recruteur", "Sérieux et ponctuel, disponible immédiatement.", "",
+         "Synthèse de carrière", "Dix ans de logistique."},
+        {4, 5});
   ligne("pied de page légal",
         {"Antoine LEBRUN", "06 39 98 95 30", "",
          "Alpha Recrutement – SAS au capital de 10 000 € – RCS Lille 812 345 678"},
