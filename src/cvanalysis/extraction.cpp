@@ -314,6 +314,16 @@ bool ligneIdentite(const QString &ligne) {
   return TraitementChaines::EstPrenom(mots.at(0)) || TraitementChaines::EstPrenom(mots.at(1));
 }
 
+// A long line whose sentence goes on on the next line, as a PDF's narrow column cuts it
+// ("Comptable expérimentée, autonome et rigoureuse, à l'aise avec les clôtures" /
+// "mensuelles."): no title either.
+bool phraseCoupee(const QStringList &lignes, qsizetype i) {
+  if (i + 1 >= lignes.size() || lignes.at(i).split(u' ', Qt::SkipEmptyParts).size() < 6)
+    return false;
+  const QString suite = sansEspacesBords(lignes.at(i + 1));
+  return !suite.isEmpty() && suite.at(0).isLower();
+}
+
 }  // namespace
 
 QString TitreDuCV(const QStringList &lignes) {
@@ -323,7 +333,8 @@ QString TitreDuCV(const QStringList &lignes) {
   qsizetype premiere = 0;
   QString titre;
   for (; premiere < fin && titre.isEmpty(); ++premiere)
-    if (!ligneIdentite(lignes.at(premiere))) titre = NettoyerTitreOffre(lignes.at(premiere));
+    if (!ligneIdentite(lignes.at(premiere)) && !phraseCoupee(lignes, premiere))
+      titre = NettoyerTitreOffre(lignes.at(premiere));
   if (titre.isEmpty()) {
     // As before: the first title of the whole text.
     for (qsizetype i = fin; i < lignes.size() && titre.isEmpty(); ++i)

@@ -202,6 +202,25 @@ class TstSections : public QObject {
     QCOMPARE(AnneesExperience(DecouperSections(texte), naissance, 2), attendu);
   }
 
+  // A profile's sentence gives no title though it starts with a job, written on one line
+  // or cut in two as a PDF's column cuts it: the title is the current job's.
+  void titreSousUnProfil_data() {
+    QTest::addColumn<QStringList>("profil");
+    QTest::newRow("phrase sur une ligne") << QStringList{
+        "Comptable expérimentée, autonome et rigoureuse, à l'aise avec les clôtures mensuelles."};
+    QTest::newRow("phrase coupée en deux lignes")
+        << QStringList{"Comptable expérimentée, autonome et rigoureuse, à l'aise avec les clôtures",
+                       "mensuelles."};
+  }
+  void titreSousUnProfil() {
+    QFETCH(QStringList, profil);
+    const QString t = lignes(QStringList{"Hélène VASSEUR", "59000 Lille", "PROFIL"} + profil +
+                             QStringList{"EXPÉRIENCES PROFESSIONNELLES",
+                                         "2019 - 2026 : Comptable générale, Flandre Distribution",
+                                         "2014 - 2019 : Comptable fournisseurs, Nord Matériaux"});
+    QCOMPARE(DecouperSections(t).TitreCV.trimmed(), QStringLiteral("Comptable générale"));
+  }
+
   void lettre() {
     const QString t = CorpusCV::lire(QStringLiteral("lettre31.txt"));
     const SectionsCV s = DecouperSections(t);
