@@ -274,14 +274,14 @@ void TstIdentiteClasses::corpus_data() {
   // one fails here.
   QTest::addColumn<int>("reglage");
   QTest::addColumn<int>("reserve");
-  QTest::newRow("texte") << QString() << QString() << 486 << 374;
-  QTest::newRow("docx") << QStringLiteral("docx:MS Word 2007 XML") << QStringLiteral("docx") << 484
+  QTest::newRow("texte") << QString() << QString() << 488 << 374;
+  QTest::newRow("docx") << QStringLiteral("docx:MS Word 2007 XML") << QStringLiteral("docx") << 486
                         << 374;
-  QTest::newRow("odt") << QStringLiteral("odt") << QStringLiteral("odt") << 484 << 374;
-  QTest::newRow("rtf") << QStringLiteral("rtf:Rich Text Format") << QStringLiteral("rtf") << 484
+  QTest::newRow("odt") << QStringLiteral("odt") << QStringLiteral("odt") << 486 << 374;
+  QTest::newRow("rtf") << QStringLiteral("rtf:Rich Text Format") << QStringLiteral("rtf") << 486
                        << 374;
-  QTest::newRow("pdf") << QStringLiteral("pdf") << QStringLiteral("pdf") << 481 << 371;
-  QTest::newRow("doc") << QStringLiteral("doc:MS Word 97") << QStringLiteral("doc") << 484 << 374;
+  QTest::newRow("pdf") << QStringLiteral("pdf") << QStringLiteral("pdf") << 488 << 371;
+  QTest::newRow("doc") << QStringLiteral("doc:MS Word 97") << QStringLiteral("doc") << 486 << 374;
 }
 
 void TstIdentiteClasses::corpus() {
