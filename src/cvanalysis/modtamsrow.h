@@ -67,6 +67,12 @@ struct SectionsCV {
 };
 QString DecouperSectionsCV(const QString &texte);
 SectionsCV DecouperSections(const QString &texte);
+// Years of experience a CV tells, from its sections: the years its text states ("12 ans
+// d'expérience"), else the years since the first dated job of its experience section
+// (internships and summer jobs left out), else, from a birth date the CV gives
+// (day/month/year text), the years since the age of 18 less `niveauBac` years of study; 0
+// when it tells none. On Horloge's year.
+int AnneesExperience(const SectionsCV &sections, const QString &dateNaissance, int niveauBac);
 
 // --- word index of CV texts ----------------------------------------------------------------
 // Adds the words of a CV to Lexique (local base only). contenu empty: the stored

@@ -336,6 +336,12 @@ QString analyser(const QString &texte, bool defauts, const QString *jourFiche = 
       for (qsizetype k = p; k <= p + 4; ++k) mots[k].clear();
   }
 
+  // The ways people name a day that the word rules below would misread ("le premier mardi
+  // d'avril" as the 1st) or not read at all.
+  bool compteDeJours = false;
+  if (const auto d = JourRelatif(mots, aujourdhui, &compteDeJours); d && d->isValid())
+    return compteDeJours ? deplacerWeekEnd(compte(*d)).texte : courte(*d);
+
   // 8-9. The leftmost expression of the text.
   if (const auto r = scanner(mots, aujourdhui)) return deplacerWeekEnd(*r, chome).texte;
 
@@ -351,16 +357,29 @@ QString analyser(const QString &texte, bool defauts, const QString *jourFiche = 
 
   if (!defauts) return QString();
 
-  // 11. A text that begins with a task verb and names no hour is an undated task.
-  const QString maintenant = Horloge::maintenant().time().toString(QStringLiteral("HH:mm"));
-  if (AnalyserHeure(t) == maintenant) {
+  // 11. A text that begins with a task verb and names no hour is an undated task. Whether
+  // it names one is asked of the hour analysis itself: an hour written that happens to be
+  // the current minute ("à 10h" at ten) or a part of the day ("ce soir") is one.
+  if (!HeureNommee(t)) {
     for (qsizetype p = 0; p <= 4 && p < mots.size(); ++p) {
       const QString &m = mots.at(p);
+      // Verbs in -ier ("planifier", "vérifier") too, but not the nouns so ending.
+      static const QStringList nomsEnIer = {
+          QStringLiteral("DOSSIER"),  QStringLiteral("COURRIER"),   QStringLiteral("FICHIER"),
+          QStringLiteral("PAPIER"),   QStringLiteral("CAHIER"),     QStringLiteral("CALENDRIER"),
+          QStringLiteral("DERNIER"),  QStringLiteral("PREMIER"),    QStringLiteral("ENTIER"),
+          QStringLiteral("JANVIER"),  QStringLiteral("FEVRIER"),    QStringLiteral("CHANTIER"),
+          QStringLiteral("ATELIER"),  QStringLiteral("METIER"),     QStringLiteral("QUARTIER"),
+          QStringLiteral("CLAVIER"),  QStringLiteral("PANIER"),     QStringLiteral("HUISSIER"),
+          QStringLiteral("BANQUIER"), QStringLiteral("POMPIER"),    QStringLiteral("OUVRIER"),
+          QStringLiteral("FOURNIER"), QStringLiteral("GRENIER"),    QStringLiteral("SENTIER"),
+          QStringLiteral("ACIER"),    QStringLiteral("IMMOBILIER"), QStringLiteral("FINANCIER")};
       const bool verbe = m.endsWith(QLatin1String("LER")) || m.endsWith(QLatin1String("TER")) ||
                          m.endsWith(QLatin1String("YER")) || m.endsWith(QLatin1String("CER")) ||
                          m.endsWith(QLatin1String("DRE")) || m.endsWith(QLatin1String("QUER")) ||
                          m.endsWith(QLatin1String("VOIR")) || m == QLatin1String("REDIGER") ||
-                         m == QLatin1String("FAIRE");
+                         m == QLatin1String("FAIRE") ||
+                         (m.endsWith(QLatin1String("IER")) && !nomsEnIer.contains(m));
       if (!verbe) continue;
       const QString avant = mot(mots, p - 1);
       if (avant != QLatin1String("PAS") && avant != QLatin1String("JAMAIS") &&

@@ -478,9 +478,10 @@ class TstAnalyseTexte : public QObject {
   // A text naming no hour is told by the current time: the date analysis relies on it.
   void tacheSelonHeureCourante() {
     fixerJour(Vendredi, QTime(15, 0));
-    // At 15:00 "à 15h" reads as the current time, hence as no hour.
+    // An hour written is an hour, also when it is the current one: no undated task.
     QCOMPARE(AnalyserDate(QStringLiteral("appeler le fournisseur à 15h")),
-             QStringLiteral("01/01/2030"));
+             QStringLiteral("14/03/2025"));
+    QCOMPARE(AnalyserDate(QStringLiteral("appeler le fournisseur")), QStringLiteral("01/01/2030"));
     fixerJour(Vendredi, QTime(9, 0));
     QCOMPARE(AnalyserDate(QStringLiteral("appeler le fournisseur à 15h")),
              QStringLiteral("14/03/2025"));
@@ -520,7 +521,8 @@ class TstAnalyseTexte : public QObject {
     l("de 14h15 à 15h", 45);
     l("de 8h à 18h", 60);
     l("de 16h à 14h", 60);
-    l("trajet de Paris à Lyon", 0);
+    // Words that are no hours make no range of 0 minutes: the default stays.
+    l("trajet de Paris à Lyon", 30);
     l("pendant 2 heures", 120);
     l("pendant 14 heures", 2520);
     l("durée 1h30", 90);
