@@ -163,8 +163,8 @@ RemiseRecherche MoteurRechercheCV::Soumettre(const CriteresCV &c) {
   r.motsEnGrasEcrits = true;
   r.motsEnGras = ModTamsrow::NormaliserTexte(k, false);
 
-  if (Sql::estMySQL()) {
-    // No word index on the server: the texts are searched.
+  if (Sql::estMySQL() && !ModTamsrow::IndexTenu()) {
+    // A server base whose word index is not built yet: the texts are searched.
     if (!k.isEmpty()) {
       if (!k.trimmed().isEmpty())
         FiltreMotsCles = RechercheMotsCles::ConditionMySQL(k, PhraseExacte);

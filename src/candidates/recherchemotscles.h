@@ -64,8 +64,9 @@ class MoteurRechercheCV {
 
 namespace RechercheMotsCles {
 
-// The keyword condition of the MySQL base (no word index there): one LIKE on ContenuCV per
-// part, parts joined as typed by "et" and "ou", "de" and "d" kept inside a phrase.
+// The keyword condition of a server base whose word index is not built yet (a base of an
+// older version, until its one-time build): one LIKE on ContenuCV per part, parts joined as
+// typed by "et" and "ou", "de" and "d" kept inside a phrase.
 Filtre ConditionMySQL(const QString &k, const QString &phraseExacte);
 
 // Before a search: the screen's candidate count for the progress, and the progress shown

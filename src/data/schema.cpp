@@ -317,7 +317,9 @@ Table lexique() {
   t.index = {ix(t.nom, {"Mot"}),
              {QStringLiteral("IX_Lexique_Mot_Place"),
               {QStringLiteral("Mot")},
-              QStringLiteral("length(NumCV) < 250")}};
+              QStringLiteral("length(NumCV) < 250"),
+              QStringLiteral("AvecPlace"),
+              QStringLiteral("CHAR_LENGTH(`NumCV`) < 250")}};
   return t;
 }
 
@@ -396,11 +398,30 @@ bool executer(QSqlDatabase &db, const QString &sql, QString *erreur) {
   return false;
 }
 
+// Whether `i` exists in engine `m` (a partial index exists on MariaDB only through its column).
+bool indexDans(const Index &i, Moteur m) {
+  return m == Moteur::SQLite || i.conditionSQLite.isEmpty() || !i.colonneMySQL.isEmpty();
+}
+
+// The indexed columns of `i` in engine `m`, quoted.
+QStringList colonnesIndex(const Index &i, Moteur m) {
+  QStringList cols;
+  for (const QString &c : i.colonnes) cols << quoter(c, m);
+  if (m == Moteur::MySQL && !i.conditionSQLite.isEmpty()) cols << quoter(i.colonneMySQL, m);
+  return cols;
+}
+
+// The MariaDB definition of the computed column of partial index `i`: invisible, so that
+// SELECT * and the table's columns stay those of the schema.
+QString definitionColonneIndex(const Index &i) {
+  return quoter(i.colonneMySQL, Moteur::MySQL) + QStringLiteral(" TINYINT AS (") +
+         i.conditionMySQL + QStringLiteral(") VIRTUAL INVISIBLE");
+}
+
 // The statement that adds index `i` to table `t` (a new MariaDB table declares its indexes
 // inside CREATE TABLE).
 QString creationIndex(const Table &t, const Index &i, Moteur m) {
-  QStringList cols;
-  for (const QString &c : i.colonnes) cols << quoter(c, m);
+  const QStringList cols = colonnesIndex(i, m);
   QString sql = QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
                     .arg(quoter(i.nom, m), quoter(t.nom, m), cols.join(QStringLiteral(", ")));
   if (!i.conditionSQLite.isEmpty()) sql += QStringLiteral(" WHERE ") + i.conditionSQLite;
@@ -478,13 +499,14 @@ QStringList instructionsCreation(const Table &t, Moteur m) {
     lignes << QStringLiteral("  ") + quoter(c.nom, m) + QLatin1Char(' ') + typeColonne(c, m);
   QStringList res;
   if (m == Moteur::MySQL) {
+    for (const Index &i : t.index)
+      if (!i.conditionSQLite.isEmpty() && indexDans(i, m))
+        lignes << QStringLiteral("  ") + definitionColonneIndex(i);
     if (t.aCompteur()) lignes << QStringLiteral("  PRIMARY KEY (`Num`)");
     for (const Index &i : t.index) {
-      if (!i.conditionSQLite.isEmpty()) continue;
-      QStringList cols;
-      for (const QString &c : i.colonnes) cols << quoter(c, m);
-      lignes
-          << QStringLiteral("  KEY %1 (%2)").arg(quoter(i.nom, m), cols.join(QStringLiteral(", ")));
+      if (!indexDans(i, m)) continue;
+      lignes << QStringLiteral("  KEY %1 (%2)")
+                    .arg(quoter(i.nom, m), colonnesIndex(i, m).join(QStringLiteral(", ")));
     }
     res << QStringLiteral(
                "CREATE TABLE %1 (\n%2\n) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 "
@@ -602,9 +624,40 @@ bool ajouterColonnesFinance(QSqlDatabase db, QString *erreur) {
 
 namespace {
 
+// A MariaDB base made before partial index `ix`: its computed column and the index, in one
+// statement. Another copy of the program adding them at the same moment makes it fail: the
+// index is then looked for again.
+bool ajouterColonneIndex(QSqlDatabase db, const Table &t, const Index &ix, QString *erreur) {
+  const auto present = [&] {
+    QSqlQuery q(db);
+    q.prepare(
+        QStringLiteral("SELECT COUNT(*) FROM information_schema.statistics WHERE "
+                       "table_schema = DATABASE() AND table_name = ? AND index_name = ?"));
+    q.addBindValue(t.nom);
+    q.addBindValue(ix.nom);
+    return q.exec() && q.next() && q.value(0).toInt() > 0;
+  };
+  QSqlQuery c(db);
+  c.prepare(QStringLiteral("SELECT COUNT(*) FROM information_schema.columns WHERE "
+                           "table_schema = DATABASE() AND table_name = ? AND column_name = ?"));
+  c.addBindValue(t.nom);
+  c.addBindValue(ix.colonneMySQL);
+  const bool colonne = c.exec() && c.next() && c.value(0).toInt() > 0;
+  c.finish();
+  QString sql = QStringLiteral("ALTER TABLE ") + quoter(t.nom, Moteur::MySQL);
+  if (!colonne) sql += QStringLiteral(" ADD COLUMN ") + definitionColonneIndex(ix) + u',';
+  sql += QStringLiteral(" ADD INDEX %1 (%2)")
+             .arg(quoter(ix.nom, Moteur::MySQL),
+                  colonnesIndex(ix, Moteur::MySQL).join(QStringLiteral(", ")));
+  QString echec;
+  if (executer(db, sql, &echec) || present()) return true;
+  if (erreur) *erreur = echec;
+  return false;
+}
+
 bool assurer(QSqlDatabase db, const Table &t, const Index &ix, QString *erreur) {
   const Moteur m = moteurDe(db);
-  if (m == Moteur::MySQL && !ix.conditionSQLite.isEmpty()) return true;
+  if (!indexDans(ix, m)) return true;
   QSqlQuery q(db);
   if (m == Moteur::MySQL) {
     q.prepare(
@@ -619,6 +672,8 @@ bool assurer(QSqlDatabase db, const Table &t, const Index &ix, QString *erreur) 
     q.addBindValue(ix.nom);
   }
   if (q.exec() && q.next() && q.value(0).toInt() > 0) return true;
+  q.finish();
+  if (m == Moteur::MySQL && !ix.conditionSQLite.isEmpty()) return ajouterColonneIndex(db, t, ix, erreur);
   QString creation = creationIndex(t, ix, m);
   // Another copy of the program may add it at the same moment.
   if (m == Moteur::SQLite)
@@ -672,6 +727,17 @@ void assurerIndexNommeUneFois(const QString &table, const QString &nom, const QS
   uneFois(table, nom, lieu, [&](QSqlDatabase db, QString *erreur) {
     return assurerIndexNomme(db, table, nom, erreur);
   });
+}
+
+QString conditionIndex(QSqlDatabase db, const QString &nomTable, const QString &nom) {
+  const Table *t = table(nomTable);
+  if (!t) return QString();
+  for (const Index &i : t->index) {
+    if (i.nom != nom || i.conditionSQLite.isEmpty()) continue;
+    if (moteurDe(db) == Moteur::SQLite) return i.conditionSQLite;
+    return quoter(i.colonneMySQL, Moteur::MySQL) + QStringLiteral(" = 1");
+  }
+  return QString();
 }
 
 QStringList colonnesBase(QSqlDatabase db, const QString &table) {

@@ -11,6 +11,7 @@
 
 #include "data/schema.h"
 #include "data/sql.h"
+#include "imports/importgroupe.h"
 
 namespace RepriseListe {
 struct EtatReprise;
@@ -38,29 +39,6 @@ bool ValeurPour(const Schema::Colonne &c, const QString &valeur, QVariant *sorti
 QVariantMap LigneVide(const QString &table, int premiere = 1);
 // Whether column `nom` of a row being built still holds nothing.
 bool EstVide(const QVariantMap &ligne, const QString &nom);
-
-// Writes committed in batches: a run's rows are not lost when it stops or fails.
-class Lot {
- public:
-  explicit Lot(int taille = 500) : m_taille(taille) { ouvrir(); }
-  ~Lot() { valider(); }
-  void suivant() {
-    if (++m_n >= m_taille) {
-      valider();
-      ouvrir();
-    }
-  }
-  void valider() {
-    if (m_t) m_t->valider();
-    m_t.reset();
-    m_n = 0;
-  }
-
- private:
-  void ouvrir() { m_t = std::make_unique<Sql::Transaction>(); }
-  int m_taille, m_n = 0;
-  std::unique_ptr<Sql::Transaction> m_t;
-};
 
 // The statements a run repeats for every row, each prepared once on the shared base and run
 // again with the row's values (every value bound, as Sql's own functions do).
@@ -103,9 +81,26 @@ void remplir(QVariantMap &ligne, const QString &table, const QString &cible, con
              bool ecraser = false, bool nomPropre = false);
 
 // The finance line of a row in finance mode: article, document type, amount (TTC, else HT),
-// owner and date from the row's columns; nothing without an amount or when the same line is
-// already stored.
-void EcrireFinance(Instructions &sql, const EtatReprise &e, const QStringList &vals, qint64 numSoc);
+// owner and date from the row's columns, added to the block's writes; nothing without an
+// amount or when the same line is already stored (a run in finance mode writes each row
+// before the next one is looked at).
+void EcrireFinance(Instructions &sql, ImportGroupe::Ecritures &w, const EtatReprise &e,
+                   const QStringList &vals, ImportGroupe::Ref societe);
+
+// The lock that import runs take for each block (Sql::TransactionExclusive).
+inline const QString &VerrouImport() {
+  static const QString n = QStringLiteral("import");
+  return n;
+}
+// The reason of a failed write, in French, for the user.
+QString RaisonEchec(const QSqlError &e);
+// A run stopped by a failed write: its message (the reason, the rows the base holds, the
+// lines of the file that are not in it, from `premiereLigne` to `derniereLigne`), the window
+// keeps the file for another try.
+void EchouerRun(EtatReprise &e, ResultatRun &r, const QString &raison, qint64 premiereLigne,
+                qint64 derniereLigne);
+// The lines of rows left out for want of a company name, for the end message ("" when none).
+QString MessageSansNom(const QList<qint64> &lignes);
 
 // The message asked when no category is given.
 QString MessageCategorie();

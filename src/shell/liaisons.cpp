@@ -60,6 +60,7 @@
 #include "offers/liens.h"
 #include "offers/servicesao.h"
 #include "reports/ecranstableau.h"
+#include "settings/reglesmaintenance.h"
 #include "reports/formreporting.h"
 #include "settings/formparametres.h"
 #include "shell/accueil.h"
@@ -287,6 +288,9 @@ void LierOperations() {
   Shell::LierOutlook();  // the local mail folder's operations
   modes.MaintenanceLourde = [] { ModMaintenance::MaintenanceLourde(); };
   Ouverture::operations().fixFicDoubleODBC = [] { ModFicODBC::fixFicDoubleODBC(); };
+  Ouverture::operations().ConstruireIndexCV = [](const std::function<void(const QString &)> &info) {
+    ReglesMaintenance::ConstruireIndexServeur(info);
+  };
   // The user's collective and recurring events, loaded at the opening.
   Ouverture::operations().ChargerEvtCollectifs = [] { Fonctionnel::ChargerEvtCollectifs(); };
   Ouverture::operations().ChargerRecurrents = [] { Fonctionnel::ChargerRecurrents(); };

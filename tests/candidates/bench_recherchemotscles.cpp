@@ -32,6 +32,7 @@ void verifier(benchmark::State &state, const RemiseRecherche &r, const MoteurRec
 }
 
 void premierePage(benchmark::State &state, const char *mots, const QStringList &statuts = {}) {
+  Support::CompteurInstructions compteur(state);
   MoteurRechercheCV m;
   CriteresCV c;
   c.Competences = QString::fromUtf8(mots);
@@ -71,6 +72,7 @@ BENCHMARK(BM_UnMotAvecCritere)->Unit(benchmark::kMillisecond);
 
 // The next pages of the one-word search, one call each (back to page 1 when it ends).
 void BM_PageSuivante(benchmark::State &state) {
+  Support::CompteurInstructions compteur(state);
   MoteurRechercheCV m;
   CriteresCV c;
   c.Competences = QStringLiteral("comptable");
@@ -82,9 +84,11 @@ void BM_PageSuivante(benchmark::State &state) {
     if (montres(r) == 0) {
       ++vides;
       state.PauseTiming();
+    compteur.suspendre();
       m.NouvelleRecherche(true);
       m.Soumettre(c);
-      state.ResumeTiming();
+      compteur.reprendre();
+    state.ResumeTiming();
     }
   }
   if (vides * 2 > pages) state.SkipWithError("most pages empty");

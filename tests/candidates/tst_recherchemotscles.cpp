@@ -23,14 +23,14 @@ using TestsCV::lignes;
 
 namespace {
 
-// A candidate with its CV text, indexed as the CV import indexes it (local base only).
+// A candidate with its CV text, indexed as the CV import indexes it.
 qint64 cvTexte(const QString &nom, const QString &contenu, QVariantMap autres = {}) {
   autres.insert(QStringLiteral("Nom"), nom);
   autres.insert(QStringLiteral("ContenuCV"), contenu);
   if (!autres.contains(QStringLiteral("StatutCV")))
     autres.insert(QStringLiteral("StatutCV"), QStringLiteral("Actif"));
   const qint64 n = Support::AjouterCandidat(autres);
-  if (n > 0 && !Sql::estMySQL()) ModTamsrow::MAJLexiqueCV(contenu, n, QString());
+  if (n > 0) ModTamsrow::MAJLexiqueCV(contenu, n, QString());
   return n;
 }
 
@@ -594,24 +594,23 @@ class TstRechercheMotsCles : public TestsCV::Banc {
     QCOMPARE(lignes(r.filtre), (Nums{a, b}));
   }
 
+  // The same pages on both engines: the word index is kept on both.
   void pages_data() {
-    QTest::addColumn<int>("moteur");
+    QTest::addColumn<Support::Moteur>("moteur");
     QTest::addColumn<QString>("mots");
     QTest::addColumn<bool>("critere");
-    QTest::newRow("sqlite index large, no criterion") << 0 << "commercial" << false;
-    QTest::newRow("sqlite index large, criterion") << 0 << "commercial" << true;
-    QTest::newRow("sqlite two words") << 0 << "commercial export" << false;
-    QTest::newRow("sqlite expression") << 0 << "export OU import" << false;
-    QTest::newRow("sqlite no keyword") << 0 << "" << true;
-    QTest::newRow("mariadb like") << 1 << "commercial" << false;
-    QTest::newRow("mariadb two words") << 1 << "commercial et export" << true;
+    Support::lignesMoteurs("index large, no criterion", QStringLiteral("commercial"), false);
+    Support::lignesMoteurs("index large, criterion", QStringLiteral("commercial"), true);
+    Support::lignesMoteurs("two words", QStringLiteral("commercial export"), false);
+    Support::lignesMoteurs("two words joined", QStringLiteral("commercial et export"), true);
+    Support::lignesMoteurs("expression", QStringLiteral("export OU import"), false);
+    Support::lignesMoteurs("no keyword", QString(), true);
   }
   void pages() {
-    QFETCH(int, moteur);
+    QFETCH(Support::Moteur, moteur);
     QFETCH(QString, mots);
     QFETCH(bool, critere);
-    m_base = std::make_unique<Support::BaseDeTest>(moteur ? Support::Moteur::MariaDB
-                                                          : Support::Moteur::SQLite);
+    m_base = std::make_unique<Support::BaseDeTest>(moteur);
     QVERIFY2(m_base->ouverte(), m_base->erreur());
     {
       Sql::Transaction t;
@@ -647,7 +646,7 @@ class TstRechercheMotsCles : public TestsCV::Banc {
     // The first page again: the counters.
     m.NouvelleRecherche(true);
     const RemiseRecherche r = m.Soumettre(c);
-    if (moteur == 0 && !critere && !mots.contains(QLatin1String(" OU "))) {
+    if (!critere && !mots.contains(QLatin1String(" OU "))) {
       // Straight from the index: the exact count and 60 numbers.
       QCOMPARE(r.nbContacts, QString::number(attendus.size()) + QStringLiteral(" CV"));
       QCOMPARE(r.nbContactsFiltre,

@@ -1,0 +1,186 @@
+#include "data/insertiongroupee.h"
+
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QVersionNumber>
+#include <algorithm>
+
+#include "common/journal.h"
+#include "data/base.h"
+#include "data/schema.h"
+#include "data/sql.h"
+
+namespace Sql {
+
+namespace {
+
+const QString kLieuInsertion = QStringLiteral("Sql.InsertionGroupee");
+// Values at most in one statement (SQLite takes 32,766, MariaDB 65,535) and characters of text:
+// a statement stays far below MariaDB's packet size.
+constexpr int kMaxValeurs = 30000;
+constexpr qsizetype kMaxCaracteres = 4 * 1024 * 1024;
+
+qsizetype taille(const QVariant &v) {
+  return v.typeId() == QMetaType::QString ? v.toString().size() : 8;
+}
+
+}  // namespace
+
+bool insertionAvecRetour(QSqlDatabase db) {
+  static QHash<QString, bool> connus;
+  const QString cle = db.connectionName() + u'|' + db.hostName() + u'|' + QString::number(db.port());
+  auto it = connus.constFind(cle);
+  if (it != connus.cend()) return *it;
+  bool avec = false;
+  if (estMySQL(db)) {
+    QSqlQuery q = executerSur(db, QStringLiteral("SELECT VERSION()"));
+    const QString version = q.isActive() && q.next() ? q.value(0).toString() : QString();
+    avec = version.contains(QLatin1String("MariaDB"), Qt::CaseInsensitive) &&
+           QVersionNumber::fromString(version) >= QVersionNumber(10, 5);
+  } else {
+    QSqlQuery q = executerSur(db, QStringLiteral("SELECT sqlite_version()"));
+    avec = q.isActive() && q.next() &&
+           QVersionNumber::fromString(q.value(0).toString()) >= QVersionNumber(3, 35);
+  }
+  connus.insert(cle, avec);
+  return avec;
+}
+
+InsertionGroupee::InsertionGroupee(const QString &table, bool avecCles, QSqlDatabase db)
+    : m_db(db.isValid() ? db : Fonctionnel::OuvrirBase()), m_table(table), m_avecCles(avecCles) {
+  const Schema::Table *t = Schema::table(table);
+  if (t) {
+    m_table = t->nom;
+    m_compteur = t->aCompteur();
+  }
+}
+
+int InsertionGroupee::ajouter(const QVariantMap &colonnes) {
+  const Schema::Table *t = Schema::table(m_table);
+  Ligne l;
+  l.rang = int(m_cles.size());
+  QStringList noms;
+  for (auto it = colonnes.cbegin(); it != colonnes.cend(); ++it) {
+    const Schema::Colonne *c = t ? t->colonne(it.key()) : nullptr;
+    if (!c) {
+      Systeme::LogError(kLieuInsertion, 0,
+                        QStringLiteral("Colonne inconnue : ") + m_table + u'.' + it.key());
+      return -1;
+    }
+    noms << c->nom;
+    const QVariant &v = it.value();
+    l.valeurs << (v.typeId() == QMetaType::QString ? QVariant(couper(t->nom, c->nom, v.toString()))
+                                                   : v);
+  }
+  l.forme = noms.join(u',');
+  if (!m_formes.contains(l.forme)) {
+    QStringList cites;
+    for (const QString &n : std::as_const(noms))
+      cites << m_db.driver()->escapeIdentifier(n, QSqlDriver::FieldName);
+    m_formes.insert(l.forme, cites);
+  }
+  m_attente << l;
+  m_cles << 0;
+  return l.rang;
+}
+
+bool InsertionGroupee::retour() const {
+  return m_avecCles && m_compteur && insertionAvecRetour(m_db);
+}
+
+bool InsertionGroupee::ecrireForme(const QStringList &colonnes, const QList<const Ligne *> &lignes) {
+  const QString table = m_db.driver()->escapeIdentifier(m_table, QSqlDriver::TableName);
+  const QString debut = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
+                        colonnes.join(QStringLiteral(", ")) + QStringLiteral(") VALUES ");
+  const QString uneLigne =
+      u'(' + QStringList(colonnes.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + u')';
+  // Keys wanted and not given back by the engine: a row a statement, its key from the insert.
+  if (m_avecCles && m_compteur && !retour()) {
+    for (const Ligne *l : lignes) {
+      QSqlQuery q = executerSur(m_db, debut + uneLigne, l->valeurs);
+      if (!q.isActive()) {
+        m_erreur = q.lastError();
+        return false;
+      }
+      m_cles[l->rang] = q.lastInsertId().toLongLong();
+      ++m_ecrites;
+    }
+    return true;
+  }
+  const bool avecRetour = retour();
+  const int parInstruction =
+      std::max(1, std::min(kLignesParInstruction, kMaxValeurs / int(std::max<qsizetype>(1, colonnes.size()))));
+  for (qsizetype debutLot = 0; debutLot < lignes.size();) {
+    QVariantList valeurs;
+    QStringList marques;
+    qsizetype caracteres = 0, fin = debutLot;
+    while (fin < lignes.size() && fin - debutLot < parInstruction &&
+           (fin == debutLot || caracteres < kMaxCaracteres)) {
+      for (const QVariant &v : lignes.at(fin)->valeurs) caracteres += taille(v);
+      valeurs += lignes.at(fin)->valeurs;
+      marques << uneLigne;
+      ++fin;
+    }
+    QSqlQuery q = executerSur(
+        m_db, debut + marques.join(u',') + (avecRetour ? QStringLiteral(" RETURNING Num") : QString()),
+        valeurs);
+    if (!q.isActive()) {
+      m_erreur = q.lastError();
+      return false;
+    }
+    if (avecRetour) {
+      // The rows are numbered in the order they are inserted, which is the order given; the
+      // engine may hand the keys back in another one.
+      QList<qint64> cles;
+      while (q.next()) cles << q.value(0).toLongLong();
+      q.finish();
+      if (cles.size() != fin - debutLot) {
+        m_erreur = QSqlError(QStringLiteral("clés des lignes écrites incomplètes"), QString(),
+                             QSqlError::StatementError);
+        return false;
+      }
+      std::sort(cles.begin(), cles.end());
+      for (qsizetype k = debutLot; k < fin; ++k) m_cles[lignes.at(k)->rang] = cles.at(k - debutLot);
+    }
+    m_ecrites += int(fin - debutLot);
+    debutLot = fin;
+  }
+  return true;
+}
+
+bool InsertionGroupee::ecrire() {
+  m_erreur = QSqlError();
+  if (m_attente.isEmpty()) return true;
+  if (!m_db.isValid() || !m_db.isOpen()) {
+    m_erreur = QSqlError(QStringLiteral("la base n'est pas ouverte"), QString(),
+                         QSqlError::ConnectionError);
+    return false;
+  }
+  // Shapes in the order they first come; each shape's rows in their order.
+  QStringList ordre;
+  QHash<QString, QList<const Ligne *>> parForme;
+  for (const Ligne &l : std::as_const(m_attente)) {
+    if (!parForme.contains(l.forme)) ordre << l.forme;
+    parForme[l.forme] << &l;
+  }
+  bool ok = true;
+  for (const QString &forme : std::as_const(ordre)) {
+    if (!ecrireForme(m_formes.value(forme), parForme.value(forme))) {
+      ok = false;
+      Systeme::LogError(kLieuInsertion, m_erreur.nativeErrorCode().toInt(),
+                        m_erreur.text() + QStringLiteral(" [INSERT INTO ") + m_table + u']');
+      break;
+    }
+  }
+  m_attente.clear();
+  return ok;
+}
+
+void InsertionGroupee::vider() {
+  m_attente.clear();
+  m_cles.clear();
+  m_ecrites = 0;
+  m_erreur = QSqlError();
+}
+
+}  // namespace Sql
