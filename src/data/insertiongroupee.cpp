@@ -26,24 +26,30 @@ qsizetype taille(const QVariant &v) {
 
 }  // namespace
 
-bool insertionAvecRetour(QSqlDatabase db) {
-  static QHash<QString, bool> connus;
+ClesGroupees clesGroupees(QSqlDatabase db) {
+  static QHash<QString, ClesGroupees> connus;
   const QString cle = db.connectionName() + u'|' + db.hostName() + u'|' + QString::number(db.port());
   auto it = connus.constFind(cle);
   if (it != connus.cend()) return *it;
-  bool avec = false;
+  ClesGroupees c;
   if (estMySQL(db)) {
-    QSqlQuery q = executerSur(db, QStringLiteral("SELECT VERSION()"));
-    const QString version = q.isActive() && q.next() ? q.value(0).toString() : QString();
-    avec = version.contains(QLatin1String("MariaDB"), Qt::CaseInsensitive) &&
-           QVersionNumber::fromString(version) >= QVersionNumber(10, 5);
+    // The rows of one statement take consecutive keys (one step of the server's increment
+    // apart) unless the server hands keys out "interleaved" (lock mode 2): the first one is
+    // the insert's key.
+    QSqlQuery q = executerSur(
+        db, QStringLiteral("SELECT @@innodb_autoinc_lock_mode, @@auto_increment_increment"));
+    if (q.isActive() && q.next() && q.value(0).toInt() <= 1) {
+      c.mode = ClesGroupees::Consecutives;
+      c.pas = qMax(1, q.value(1).toInt());
+    }
   } else {
     QSqlQuery q = executerSur(db, QStringLiteral("SELECT sqlite_version()"));
-    avec = q.isActive() && q.next() &&
-           QVersionNumber::fromString(q.value(0).toString()) >= QVersionNumber(3, 35);
+    if (q.isActive() && q.next() &&
+        QVersionNumber::fromString(q.value(0).toString()) >= QVersionNumber(3, 35))
+      c.mode = ClesGroupees::Retour;
   }
-  connus.insert(cle, avec);
-  return avec;
+  connus.insert(cle, c);
+  return c;
 }
 
 InsertionGroupee::InsertionGroupee(const QString &table, bool avecCles, QSqlDatabase db)
@@ -84,8 +90,8 @@ int InsertionGroupee::ajouter(const QVariantMap &colonnes) {
   return l.rang;
 }
 
-bool InsertionGroupee::retour() const {
-  return m_avecCles && m_compteur && insertionAvecRetour(m_db);
+ClesGroupees::Mode InsertionGroupee::modeCles() const {
+  return m_avecCles && m_compteur ? clesGroupees(m_db).mode : ClesGroupees::Retour;
 }
 
 bool InsertionGroupee::ecrireForme(const QStringList &colonnes, const QList<const Ligne *> &lignes) {
@@ -95,7 +101,9 @@ bool InsertionGroupee::ecrireForme(const QStringList &colonnes, const QList<cons
   const QString uneLigne =
       u'(' + QStringList(colonnes.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + u')';
   // Keys wanted and not given back by the engine: a row a statement, its key from the insert.
-  if (m_avecCles && m_compteur && !retour()) {
+  const ClesGroupees cles = clesGroupees(m_db);
+  const ClesGroupees::Mode mode = modeCles();
+  if (mode == ClesGroupees::UneParUne) {
     for (const Ligne *l : lignes) {
       QSqlQuery q = executerSur(m_db, debut + uneLigne, l->valeurs);
       if (!q.isActive()) {
@@ -107,7 +115,8 @@ bool InsertionGroupee::ecrireForme(const QStringList &colonnes, const QList<cons
     }
     return true;
   }
-  const bool avecRetour = retour();
+  const bool avecRetour = m_avecCles && m_compteur && mode == ClesGroupees::Retour;
+  const bool consecutives = m_avecCles && m_compteur && mode == ClesGroupees::Consecutives;
   const int parInstruction =
       std::max(1, std::min(kLignesParInstruction, kMaxValeurs / int(std::max<qsizetype>(1, colonnes.size()))));
   for (qsizetype debutLot = 0; debutLot < lignes.size();) {
@@ -141,6 +150,16 @@ bool InsertionGroupee::ecrireForme(const QStringList &colonnes, const QList<cons
       }
       std::sort(cles.begin(), cles.end());
       for (qsizetype k = debutLot; k < fin; ++k) m_cles[lignes.at(k)->rang] = cles.at(k - debutLot);
+    } else if (consecutives) {
+      bool ok = false;
+      const qint64 premiere = q.lastInsertId().toLongLong(&ok);
+      if (!ok || premiere <= 0) {
+        m_erreur = QSqlError(QStringLiteral("clé des lignes écrites inconnue"), QString(),
+                             QSqlError::StatementError);
+        return false;
+      }
+      for (qsizetype k = debutLot; k < fin; ++k)
+        m_cles[lignes.at(k)->rang] = premiere + (k - debutLot) * cles.pas;
     }
     m_ecrites += int(fin - debutLot);
     debutLot = fin;

@@ -3,8 +3,9 @@
 // where each statement costs a round trip. Rows are gathered and written by statements of
 // several rows each ("INSERT INTO t (a, b) VALUES (?, ?), (?, ?)..."), every value bound;
 // rows that give different columns go in statements of their own shape. The keys the base
-// gives the rows come back in the order the rows were added (INSERT ... RETURNING where the
-// engine has it; one row a statement otherwise, as Sql::inserer would).
+// gives the rows come back in the order the rows were added (SQLite: INSERT ... RETURNING;
+// MariaDB: the first key of the statement, the others following it, as the server hands out
+// the keys of one statement; one row a statement where neither holds, as Sql::inserer would).
 //   Sql::InsertionGroupee societes(QStringLiteral("Societes"));
 //   const int i = societes.ajouter({{"RaisonSociale", nom}, {"CP", cp}});
 //   ...
@@ -22,6 +23,15 @@
 #include <QVariantMap>
 
 namespace Sql {
+
+// How the engine of `db` gives the keys of the rows of one INSERT, known once per connection:
+// given back (RETURNING, SQLite 3.35), consecutive from the insert's key (MariaDB and MySQL
+// unless their keys are "interleaved"), or only one row at a time.
+struct ClesGroupees {
+  enum Mode { UneParUne, Retour, Consecutives } mode = UneParUne;
+  int pas = 1;  // the step between consecutive keys (the server's auto_increment_increment)
+};
+ClesGroupees clesGroupees(QSqlDatabase db);
 
 class InsertionGroupee {
  public:
@@ -57,7 +67,7 @@ class InsertionGroupee {
     QVariantList valeurs;
   };
   bool ecrireForme(const QStringList &colonnes, const QList<const Ligne *> &lignes);
-  bool retour() const;
+  ClesGroupees::Mode modeCles() const;
 
   QSqlDatabase m_db;
   QString m_table;
@@ -70,8 +80,6 @@ class InsertionGroupee {
   QSqlError m_erreur;
 };
 
-// Whether the engine of `db` gives back the keys of a multi-row INSERT (RETURNING: SQLite 3.35,
-// MariaDB 10.5); known once per connection.
-bool insertionAvecRetour(QSqlDatabase db);
+
 
 }  // namespace Sql

@@ -52,6 +52,8 @@ Colonne oui(const char *n) {
 Index ix(const QString &table, QStringList colonnes) {
   return {QStringLiteral("IX_") + table + QLatin1Char('_') + colonnes.join(QLatin1Char('_')),
           colonnes,
+          {},
+          {},
           {}};
 }
 
@@ -100,6 +102,8 @@ Table societes() {
              ix(t.nom, {"Proprietaire"}),
              {QStringLiteral("IX_Societes_Regions"),
               {"Pays", "CP", "RaisonSociale", "Categorie", "NomContact", "Proprietaire"},
+              {},
+              {},
               {}}};
   return t;
 }
@@ -357,9 +361,9 @@ Table blob(const char *nom, const char *proprietaire, bool indexProprietaire) {
       {QStringLiteral("Contenu"), Genre::Blob, 0, QStringLiteral("LONGBLOB NOT NULL")},
       {QStringLiteral("Utilisateur"), Genre::Texte, 25, QStringLiteral("VARCHAR(25) NOT NULL")}};
   if (indexProprietaire)
-    t.index = {{p, {p}, {}}};
+    t.index = {{p, {p}, {}, {}, {}}};
   else
-    t.index = {{QStringLiteral("IX_") + t.nom + QStringLiteral("_NumSoc"), {p}, {}}};
+    t.index = {{QStringLiteral("IX_") + t.nom + QStringLiteral("_NumSoc"), {p}, {}, {}, {}}};
   return t;
 }
 
@@ -741,9 +745,16 @@ QString conditionIndex(QSqlDatabase db, const QString &nomTable, const QString &
 }
 
 QStringList colonnesBase(QSqlDatabase db, const QString &table) {
+  // The computed columns of MariaDB's partial indexes are no columns of the schema: no
+  // statement names them but their index's.
+  QStringList calculees;
+  if (const Table *t = Schema::table(table))
+    for (const Index &i : t->index)
+      if (!i.colonneMySQL.isEmpty()) calculees << i.colonneMySQL;
   QStringList res;
   const QSqlRecord r = db.record(table);
-  for (int i = 0; i < r.count(); ++i) res << r.fieldName(i);
+  for (int i = 0; i < r.count(); ++i)
+    if (!calculees.contains(r.fieldName(i), Qt::CaseInsensitive)) res << r.fieldName(i);
   return res;
 }
 

@@ -105,7 +105,8 @@ bool financeAJour(QSqlDatabase db);
 // its SQLite condition, or on MariaDB "`colonne` = 1". Empty when the index is not partial.
 QString conditionIndex(QSqlDatabase db, const QString &table, const QString &nom);
 
-// Column names of `table` as the base holds them, in order.
+// Column names of `table` as the base holds them, in order (without the computed columns of
+// MariaDB's partial indexes).
 QStringList colonnesBase(QSqlDatabase db, const QString &table);
 
 }  // namespace Schema

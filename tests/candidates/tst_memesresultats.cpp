@@ -104,7 +104,7 @@ class TstMemesResultats : public QObject {
     QTest::newRow("accents") << "comptabilité" << "" << "" << false << true;
     QTest::newRow("sans accents") << "comptabilite" << "" << "" << false << true;
     QTest::newRow("début d'un autre mot") << "java" << "" << "" << false << true;
-    QTest::newRow("mot plus long") << "javascript" << "" << "" << false << false;
+    QTest::newRow("mot plus long") << "javascript" << "" << "" << false << true;
     QTest::newRow("mot courant") << "anglais" << "" << "" << false << true;
     QTest::newRow("un mot et un statut") << "comptable" << "Brouillon" << "" << false << true;
     QTest::newRow("trois mots et un statut") << "commercial anglais permis" << "Brouillon" << ""

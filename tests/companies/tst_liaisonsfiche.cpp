@@ -3,6 +3,7 @@
 // client category is announced in the users' message log, and the processes bound to that
 // category plan their tasks for it. Another category sets off neither.
 #include <QListWidget>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include "common/ecrans.h"
@@ -145,6 +146,8 @@ class TstLiaisonsFiche : public QObject {
     const Support::ComptesProxy c = proxy.comptes();
     QCOMPARE(f->Num(), QString::number(soc));
     QCOMPARE(f->Carte->ListeContacts->count(), 12);
+    // The follow-up is read within the same statements.
+    QVERIFY(f->Carte->ListeSuivi->topLevelItemCount() > 0);
     Ecrans::DechargerTout();
     Fonctionnel::UtiliserConnexion(base.nomConnexion());
     QSqlDatabase::removeDatabase(QStringLiteral("relais"));

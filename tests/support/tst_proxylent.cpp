@@ -34,9 +34,12 @@ class TstProxyLent : public QObject {
       QSqlDatabase db = ouvrir(proxy, QStringLiteral("a"));
       QVERIFY2(db.isOpen(), qPrintable(db.lastError().text()));
       QCOMPARE(proxy.comptes().connexions, 1);
+      // What the opening sent is through once an answer has come back.
+      QVERIFY(QSqlQuery(db).exec(QStringLiteral("SELECT 1")));
       proxy.remettreAZero();
-      // A statement with a bound value: prepared, run, closed (the closing waits for no
-      // answer); a plain text query: one statement, one round trip.
+      // A statement with a bound value: prepared, reset and run (the driver resets it before
+      // each run), closed (the closing waits for no answer); a plain text query: one
+      // statement, one round trip.
       {
         QSqlQuery q(db);
         QVERIFY(q.prepare(QStringLiteral("SELECT ? + 1")));
@@ -52,8 +55,8 @@ class TstProxyLent : public QObject {
       const Support::ComptesProxy c = proxy.comptes();
       QCOMPARE(c.preparations, 1);
       QCOMPARE(c.instructions, 2);
-      QCOMPARE(c.commandes, 4);
-      QCOMPARE(c.allersRetours, 3);
+      QCOMPARE(c.commandes, 5);
+      QCOMPARE(c.allersRetours, 4);
     }
     QSqlDatabase::removeDatabase(QStringLiteral("a"));
   }
