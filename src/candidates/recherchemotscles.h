@@ -1,10 +1,10 @@
 #pragma once
 // The candidate search engine behind the search window: from the criteria record it builds
-// the condition, finds the keywords through the word index (local base) or a LIKE search
-// (MySQL), scans the candidates page by page for what SQL can't test (OU expressions,
-// availability, exact phrase, excluded words), counts, and gives the candidate screen the
-// condition, the words to highlight and the counters. The paging state (resume point, last
-// indexed keywords, the keyword condition) is kept between calls: the screen's paging
+// the condition, finds the keywords through the word index (on both engines; a LIKE search on
+// a server base whose index is not built yet), scans the candidates page by page for what SQL can't
+// test (OU expressions, availability, exact phrase, excluded words), counts, and gives the
+// candidate screen the condition, the words to highlight and the counters. The paging state (resume
+// point, last indexed keywords, the keyword condition) is kept between calls: the screen's paging
 // labels call it again for the next page.
 #include <QString>
 #include <QStringList>
@@ -60,6 +60,11 @@ class MoteurRechercheCV {
   RemiseRecherche premierePageIndex(const CriteresCV &c, const QList<qint64> &liste,
                                     RemiseRecherche r);
   bool disponible(const QString &disponibilite, const CriteresCV &c) const;
+  // The keyword condition of a list of the index ("Num IN (...)"), kept with its numbers
+  // (ascending, each once) so that the scan can ask for it in parts.
+  Filtre listeMotsCles(const QList<qint64> &liste);
+  QList<qint64> m_liste;
+  QString m_sqlListe;
 };
 
 namespace RechercheMotsCles {

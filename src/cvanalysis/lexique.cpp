@@ -127,17 +127,18 @@ QString marques(qsizetype n) {
 bool ajouterAuxMots(QSqlDatabase db, const QStringList &mots, const QString &numero, bool mysql) {
   const QString place =
       Schema::conditionIndex(db, QStringLiteral("Lexique"), QStringLiteral("IX_Lexique_Mot_Place"));
-  const QString concat = mysql ? QStringLiteral("CONCAT(NumCV, ' ', ?)")
-                               : QStringLiteral("NumCV || ' ' || ?");
+  const QString concat =
+      mysql ? QStringLiteral("CONCAT(NumCV, ' ', ?)") : QStringLiteral("NumCV || ' ' || ?");
   for (qsizetype debut = 0; debut < mots.size(); debut += kMotsParInstruction) {
     const QStringList lot = mots.mid(debut, kMotsParInstruction);
     QVariantList valeurs;
     for (const QString &m : lot) valeurs << m;
-    QSqlQuery q = Sql::executerSur(
-        db,
-        QStringLiteral("SELECT Mot FROM Lexique WHERE ") + place + QStringLiteral(" AND Mot IN (") +
-            marques(lot.size()) + u')' + (mysql ? QStringLiteral(" FOR UPDATE") : QString()),
-        valeurs);
+    QSqlQuery q = Sql::executerSur(db,
+                                   Sql::prefixeListeLongue(db) +
+                                       QStringLiteral("SELECT Mot FROM Lexique WHERE ") + place +
+                                       QStringLiteral(" AND Mot IN (") + marques(lot.size()) +
+                                       u')' + (mysql ? QStringLiteral(" FOR UPDATE") : QString()),
+                                   valeurs);
     if (!q.isActive()) return false;
     QHash<QString, int> avecPlace;
     while (q.next()) ++avecPlace[q.value(0).toString().toUpper()];
@@ -156,8 +157,9 @@ bool ajouterAuxMots(QSqlDatabase db, const QStringList &mots, const QString &num
     if (uniques.size() > 1) {
       QSqlQuery maj = Sql::executerSur(
           db,
-          QStringLiteral("UPDATE Lexique SET NumCV = ") + concat + QStringLiteral(" WHERE ") +
-              place + QStringLiteral(" AND Mot IN (") + marques(uniques.size() - 1) + u')',
+          Sql::prefixeListeLongue(db) + QStringLiteral("UPDATE Lexique SET NumCV = ") + concat +
+              QStringLiteral(" WHERE ") + place + QStringLiteral(" AND Mot IN (") +
+              marques(uniques.size() - 1) + u')',
           uniques);
       if (!maj.isActive()) return false;
     }
@@ -166,10 +168,9 @@ bool ajouterAuxMots(QSqlDatabase db, const QStringList &mots, const QString &num
         return false;
     if (!nouveaux.isEmpty()) {
       QStringList lignes(nouveaux.size() / 2, QStringLiteral("(?, ?)"));
-      if (!Sql::executerSur(db,
-                            QStringLiteral("INSERT INTO Lexique (Mot, NumCV) VALUES ") +
-                                lignes.join(u','),
-                            nouveaux)
+      if (!Sql::executerSur(
+               db, QStringLiteral("INSERT INTO Lexique (Mot, NumCV) VALUES ") + lignes.join(u','),
+               nouveaux)
                .isActive())
         return false;
     }

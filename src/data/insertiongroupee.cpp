@@ -28,7 +28,8 @@ qsizetype taille(const QVariant &v) {
 
 ClesGroupees clesGroupees(QSqlDatabase db) {
   static QHash<QString, ClesGroupees> connus;
-  const QString cle = db.connectionName() + u'|' + db.hostName() + u'|' + QString::number(db.port());
+  const QString cle =
+      db.connectionName() + u'|' + db.hostName() + u'|' + QString::number(db.port());
   auto it = connus.constFind(cle);
   if (it != connus.cend()) return *it;
   ClesGroupees c;
@@ -94,7 +95,8 @@ ClesGroupees::Mode InsertionGroupee::modeCles() const {
   return m_avecCles && m_compteur ? clesGroupees(m_db).mode : ClesGroupees::Retour;
 }
 
-bool InsertionGroupee::ecrireForme(const QStringList &colonnes, const QList<const Ligne *> &lignes) {
+bool InsertionGroupee::ecrireForme(const QStringList &colonnes,
+                                   const QList<const Ligne *> &lignes) {
   const QString table = m_db.driver()->escapeIdentifier(m_table, QSqlDriver::TableName);
   const QString debut = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
                         colonnes.join(QStringLiteral(", ")) + QStringLiteral(") VALUES ");
@@ -117,8 +119,9 @@ bool InsertionGroupee::ecrireForme(const QStringList &colonnes, const QList<cons
   }
   const bool avecRetour = m_avecCles && m_compteur && mode == ClesGroupees::Retour;
   const bool consecutives = m_avecCles && m_compteur && mode == ClesGroupees::Consecutives;
-  const int parInstruction =
-      std::max(1, std::min(kLignesParInstruction, kMaxValeurs / int(std::max<qsizetype>(1, colonnes.size()))));
+  const int parInstruction = std::max(
+      1,
+      std::min(kLignesParInstruction, kMaxValeurs / int(std::max<qsizetype>(1, colonnes.size()))));
   for (qsizetype debutLot = 0; debutLot < lignes.size();) {
     QVariantList valeurs;
     QStringList marques;
@@ -131,7 +134,8 @@ bool InsertionGroupee::ecrireForme(const QStringList &colonnes, const QList<cons
       ++fin;
     }
     QSqlQuery q = executerSur(
-        m_db, debut + marques.join(u',') + (avecRetour ? QStringLiteral(" RETURNING Num") : QString()),
+        m_db,
+        debut + marques.join(u',') + (avecRetour ? QStringLiteral(" RETURNING Num") : QString()),
         valeurs);
     if (!q.isActive()) {
       m_erreur = q.lastError();

@@ -80,6 +80,4 @@ class InsertionGroupee {
   QSqlError m_erreur;
 };
 
-
-
 }  // namespace Sql

@@ -632,29 +632,27 @@ namespace {
 // statement. Another copy of the program adding them at the same moment makes it fail: the
 // index is then looked for again.
 bool ajouterColonneIndex(QSqlDatabase db, const Table &t, const Index &ix, QString *erreur) {
-  const auto present = [&] {
+  // Whether the base's catalogue `vue` has a row of table `t` whose `colonne` is `nom`.
+  const auto present = [&](const QString &vue, const QString &colonne, const QString &nom) {
     QSqlQuery q(db);
-    q.prepare(
-        QStringLiteral("SELECT COUNT(*) FROM information_schema.statistics WHERE "
-                       "table_schema = DATABASE() AND table_name = ? AND index_name = ?"));
+    q.prepare(QStringLiteral("SELECT COUNT(*) FROM information_schema.%1 WHERE "
+                             "table_schema = DATABASE() AND table_name = ? AND %2 = ?")
+                  .arg(vue, colonne));
     q.addBindValue(t.nom);
-    q.addBindValue(ix.nom);
+    q.addBindValue(nom);
     return q.exec() && q.next() && q.value(0).toInt() > 0;
   };
-  QSqlQuery c(db);
-  c.prepare(QStringLiteral("SELECT COUNT(*) FROM information_schema.columns WHERE "
-                           "table_schema = DATABASE() AND table_name = ? AND column_name = ?"));
-  c.addBindValue(t.nom);
-  c.addBindValue(ix.colonneMySQL);
-  const bool colonne = c.exec() && c.next() && c.value(0).toInt() > 0;
-  c.finish();
+  const bool colonne =
+      present(QStringLiteral("columns"), QStringLiteral("column_name"), ix.colonneMySQL);
   QString sql = QStringLiteral("ALTER TABLE ") + quoter(t.nom, Moteur::MySQL);
   if (!colonne) sql += QStringLiteral(" ADD COLUMN ") + definitionColonneIndex(ix) + u',';
   sql += QStringLiteral(" ADD INDEX %1 (%2)")
              .arg(quoter(ix.nom, Moteur::MySQL),
                   colonnesIndex(ix, Moteur::MySQL).join(QStringLiteral(", ")));
   QString echec;
-  if (executer(db, sql, &echec) || present()) return true;
+  if (executer(db, sql, &echec) ||
+      present(QStringLiteral("statistics"), QStringLiteral("index_name"), ix.nom))
+    return true;
   if (erreur) *erreur = echec;
   return false;
 }
@@ -677,7 +675,8 @@ bool assurer(QSqlDatabase db, const Table &t, const Index &ix, QString *erreur) 
   }
   if (q.exec() && q.next() && q.value(0).toInt() > 0) return true;
   q.finish();
-  if (m == Moteur::MySQL && !ix.conditionSQLite.isEmpty()) return ajouterColonneIndex(db, t, ix, erreur);
+  if (m == Moteur::MySQL && !ix.conditionSQLite.isEmpty())
+    return ajouterColonneIndex(db, t, ix, erreur);
   QString creation = creationIndex(t, ix, m);
   // Another copy of the program may add it at the same moment.
   if (m == Moteur::SQLite)

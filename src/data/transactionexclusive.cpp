@@ -27,8 +27,7 @@ QString raisonEchec(const QSqlError &e) {
 TransactionExclusive::TransactionExclusive(const QString &nom, int attenteSecondes)
     : TransactionExclusive(Fonctionnel::OuvrirBase(), nom, attenteSecondes) {}
 
-TransactionExclusive::TransactionExclusive(QSqlDatabase db, const QString &nom,
-                                           int attenteSecondes)
+TransactionExclusive::TransactionExclusive(QSqlDatabase db, const QString &nom, int attenteSecondes)
     : m_db(db) {
   if (!m_db.isValid() || !m_db.isOpen()) {
     m_erreur = QStringLiteral("la base n'est pas ouverte");
@@ -37,9 +36,9 @@ TransactionExclusive::TransactionExclusive(QSqlDatabase db, const QString &nom,
   const bool mysql = estMySQL(m_db);
   if (mysql) {
     // Taken before the transaction begins: its reads then see what the last holder committed.
-    QSqlQuery q = executerSur(m_db, QStringLiteral("SELECT GET_LOCK(") + kNomVerrou +
-                                        QStringLiteral(", ?)"),
-                              {nom, attenteSecondes});
+    QSqlQuery q =
+        executerSur(m_db, QStringLiteral("SELECT GET_LOCK(") + kNomVerrou + QStringLiteral(", ?)"),
+                    {nom, attenteSecondes});
     if (!q.isActive() || !q.next() || q.value(0).toInt() != 1) {
       m_erreur = q.isActive() ? QStringLiteral("la base est occupée par un autre poste, réessayez")
                               : raisonEchec(q.lastError());
@@ -57,8 +56,7 @@ TransactionExclusive::TransactionExclusive(QSqlDatabase db, const QString &nom,
   }
   if (!mysql) {
     // A first write takes SQLite's write lock now, whatever the statements after it.
-    QSqlQuery q =
-        executerSur(m_db, QStringLiteral("UPDATE Societes SET Num = Num WHERE 0 = 1"));
+    QSqlQuery q = executerSur(m_db, QStringLiteral("UPDATE Societes SET Num = Num WHERE 0 = 1"));
     if (!q.isActive()) {
       m_erreur = raisonEchec(q.lastError());
       m_transaction->annuler();

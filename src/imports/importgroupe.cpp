@@ -9,6 +9,7 @@
 #include "data/insertiongroupee.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "data/transactionexclusive.h"
 
 namespace ImportGroupe {
 
@@ -50,11 +51,12 @@ bool Memoire::charger(const QString &table, const QStringList &colonnes, const Q
     const QStringList lot = cherchees.mid(debut, kValeursParLecture);
     QVariantList liees;
     for (const QString &v : lot) liees << v;
-    QSqlQuery q = Sql::executer(QStringLiteral("SELECT ") + lues.join(QStringLiteral(", ")) +
-                                    QStringLiteral(" FROM ") + t->nom + QStringLiteral(" WHERE ") +
-                                    nomColonne + QStringLiteral(" IN (") +
-                                    QStringList(lot.size(), QStringLiteral("?")).join(u',') + u')',
-                                liees);
+    QSqlQuery q =
+        Sql::executer(Sql::prefixeListeLongue() + QStringLiteral("SELECT ") +
+                          lues.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + t->nom +
+                          QStringLiteral(" WHERE ") + nomColonne + QStringLiteral(" IN (") +
+                          QStringList(lot.size(), QStringLiteral("?")).join(u',') + u')',
+                      liees);
     if (!q.isActive()) {
       m_erreur = q.lastError();
       return false;
@@ -107,8 +109,7 @@ QList<Memoire::Ligne *> Memoire::trouver(const QString &table, const QString &co
   return index->value(Cle(valeur));
 }
 
-void Memoire::indexer(QHash<QByteArray, QList<Ligne *>> &index, const QString &colonne,
-                      Ligne *l) {
+void Memoire::indexer(QHash<QByteArray, QList<Ligne *>> &index, const QString &colonne, Ligne *l) {
   const auto v = l->valeurs.constFind(colonne);
   if (v != l->valeurs.cend() && !v->isNull()) index[Cle(v->toString())] << l;
 }
@@ -200,7 +201,8 @@ qint64 Ecritures::num(const QString &table, Ref r) const {
 bool Ecritures::ecrire() {
   m_erreur = QSqlError();
   const auto lier = [this](Nouvelle &n) {
-    if (n.societe.existe()) n.colonnes.insert(QStringLiteral("NumSoc"), num(QStringLiteral("Societes"), n.societe));
+    if (n.societe.existe())
+      n.colonnes.insert(QStringLiteral("NumSoc"), num(QStringLiteral("Societes"), n.societe));
     if (n.contact.existe())
       n.colonnes.insert(QStringLiteral("NumContact"), num(QStringLiteral("Contacts"), n.contact));
   };
@@ -245,7 +247,8 @@ bool Ecritures::ecrire() {
     if (Sql::modifier(l.table, l.colonnes, Filtre(QStringLiteral("Num = ?"), {num})) < 0) {
       m_erreur = Fonctionnel::OuvrirBase().lastError();
       if (!m_erreur.isValid())
-        m_erreur = QSqlError(QStringLiteral("lien non écrit"), QString(), QSqlError::StatementError);
+        m_erreur =
+            QSqlError(QStringLiteral("lien non écrit"), QString(), QSqlError::StatementError);
       return false;
     }
   }
@@ -261,6 +264,55 @@ void Ecritures::vider() {
   m_numsSocietes.clear();
   m_numsContacts.clear();
   m_erreur = QSqlError();
+}
+
+bool EcrireBloc(Memoire &memoire, Ecritures &ecritures, const std::function<bool(Memoire &)> &lire,
+                const std::function<void()> &decider, QString *erreur) {
+  memoire.vider();
+  ecritures.vider();
+  Sql::TransactionExclusive transaction(QStringLiteral("import"));
+  if (!transaction.active()) {
+    *erreur = transaction.erreur();
+    return false;
+  }
+  if (!lire(memoire)) {
+    *erreur = RaisonEchec(memoire.erreur());
+    return false;
+  }
+  decider();
+  if (!ecritures.ecrire()) {
+    *erreur = RaisonEchec(ecritures.erreur());
+    return false;
+  }
+  if (!transaction.valider()) {
+    *erreur = RaisonEchec(Fonctionnel::OuvrirBase().lastError());
+    return false;
+  }
+  return true;
+}
+
+QString RaisonEchec(const QSqlError &e) {
+  const QString texte = e.text().toLower();
+  const QString code = e.nativeErrorCode();
+  // SQLite's codes (the extended ones keep the primary code in their low byte), then
+  // MariaDB's numbers and texts.
+  const int sqlite = code.toInt() & 0xff;
+  const bool mysql = code.toInt() >= 1000;
+  if ((!mysql && sqlite == 13) || code == u"1114"_qs || code == u"1021"_qs ||
+      texte.contains(u"disk is full"_qs) || texte.contains(u"disk full"_qs) ||
+      texte.contains(u"no space"_qs) || texte.contains(u"errno: 28"_qs) ||
+      texte.contains(u"error 28"_qs))
+    return QStringLiteral("le disque est plein : rien n'a été enregistré");
+  if ((!mysql && (sqlite == 5 || sqlite == 6)) || code == u"1205"_qs || code == u"1213"_qs ||
+      texte.contains(u"database is locked"_qs) || texte.contains(u"occupée"_qs))
+    return QStringLiteral("la base est occupée par un autre poste, réessayez");
+  if (code == u"2006"_qs || code == u"2013"_qs || code == u"2002"_qs || code == u"2003"_qs ||
+      texte.contains(u"gone away"_qs) || texte.contains(u"lost connection"_qs) ||
+      texte.contains(u"connexion au serveur"_qs))
+    return QStringLiteral("la connexion au serveur est perdue");
+  if (!mysql && (sqlite == 10 || sqlite == 8 || sqlite == 14))
+    return QStringLiteral("le fichier de la base ne peut pas être écrit");
+  return QStringLiteral("l'écriture dans la base a échoué (") + e.text().trimmed() + u')';
 }
 
 }  // namespace ImportGroupe

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -115,5 +116,16 @@ class Ecritures {
   QList<qint64> m_numsSocietes, m_numsContacts;
   QSqlError m_erreur;
 };
+
+// The work of a block under the import lock (Sql::TransactionExclusive: another copy importing
+// at the same moment waits, then sees what this one wrote): `lire` reads into `memoire` what
+// the rows may find in the base, `decider` handles the rows in memory into `ecritures`, then the
+// new rows are written and the block committed. False, with the French reason in `erreur`,
+// when a step failed: nothing of the block is left in the base.
+bool EcrireBloc(Memoire &memoire, Ecritures &ecritures, const std::function<bool(Memoire &)> &lire,
+                const std::function<void()> &decider, QString *erreur);
+
+// The reason of a failed write, in French, for the user.
+QString RaisonEchec(const QSqlError &e);
 
 }  // namespace ImportGroupe

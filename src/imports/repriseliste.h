@@ -96,7 +96,7 @@ struct ResultatRun {
   // A write failed (a full disk, a lost server, a base held too long by another copy): the
   // run stopped there, the rows of the failed block are not in the base.
   bool echec = false;
-  int lus = 0;  // the count the end message shows
+  int lus = 0;       // the count the end message shows
   int integres = 0;  // creations and updates the base holds
   int ecrites = 0;   // rows of the file whose writes were committed
   QList<qint64> societesCreees;

@@ -8,10 +8,9 @@
 #include "common/journal.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "data/base.h"
 #include "imports/classeur.h"
 #include "imports/repriseliste.h"
-#include "data/base.h"
-#include "data/transactionexclusive.h"
 #include "imports/repriselisteinterne.h"
 
 namespace RepriseListe {
@@ -192,60 +191,46 @@ QString RunClasseur::raisonDe(const QStringList &valeurs) const {
 
 bool RunClasseur::bloc(const QList<LigneFeuille> &lignes, QFile &journal) {
   if (lignes.isEmpty()) return true;
-  Sql::TransactionExclusive transaction(VerrouImport());
-  if (!transaction.active()) {
-    m_erreur = transaction.erreur();
-    return false;
-  }
-  memoire.vider();
-  ecritures.vider();
   integres = 0;
   sansNom.clear();
   // What the block's rows may find in the base, read at once: the contacts of their
   // addresses and names, the companies of their names and of those contacts, the candidates
   // of their names.
-  QStringList emails, raisons, noms;
-  for (const LigneFeuille &l : lignes) {
-    const auto c = [&](int k) { return k >= 0 && k < l.vals.size() ? l.vals.at(k) : QString(); };
-    emails << c(e.ColEmail) << c(e.ColEmailContact);
-    raisons << raisonDe(l.vals);
-    for (const int k : {e.ColNom, e.ColNomContact}) {
-      const QString n = c(k);
-      noms << n << n.trimmed() << NomPropre(n) << NomPropre(NormaliserChaine(n));
+  const auto lire = [&](Memoire &m) {
+    QStringList emails, raisons, noms;
+    for (const LigneFeuille &l : lignes) {
+      const auto c = [&](int k) { return k >= 0 && k < l.vals.size() ? l.vals.at(k) : QString(); };
+      emails << c(e.ColEmail) << c(e.ColEmailContact);
+      raisons << raisonDe(l.vals);
+      for (const int k : {e.ColNom, e.ColNomContact}) {
+        const QString n = c(k);
+        noms << n << n.trimmed() << NomPropre(n) << NomPropre(NormaliserChaine(n));
+      }
     }
-  }
-  const QStringList colonnesSociete{u"RaisonSociale"_qs, u"CP"_qs,       u"NomContact"_qs,
-                                    u"DateCreation"_qs,  u"Adresse1"_qs, u"Adresse2"_qs,
-                                    u"SiteWeb"_qs,       u"Email"_qs};
-  const QStringList colonnesContact{u"Email"_qs, u"Nom"_qs, u"Prenom"_qs};
-  bool ok = memoire.charger(u"Contacts"_qs, colonnesContact, u"Email"_qs, emails) &&
-            memoire.charger(u"Contacts"_qs, colonnesContact, u"Nom"_qs, noms) &&
-            memoire.charger(u"Societes"_qs, colonnesSociete, u"RaisonSociale"_qs, raisons);
-  if (ok) {
+    const QStringList colonnesSociete{u"RaisonSociale"_qs, u"CP"_qs,       u"NomContact"_qs,
+                                      u"DateCreation"_qs,  u"Adresse1"_qs, u"Adresse2"_qs,
+                                      u"SiteWeb"_qs,       u"Email"_qs};
+    const QStringList colonnesContact{u"Email"_qs, u"Nom"_qs, u"Prenom"_qs};
+    if (!m.charger(u"Contacts"_qs, colonnesContact, u"Email"_qs, emails) ||
+        !m.charger(u"Contacts"_qs, colonnesContact, u"Nom"_qs, noms) ||
+        !m.charger(u"Societes"_qs, colonnesSociete, u"RaisonSociale"_qs, raisons))
+      return false;
     QStringList societes;
-    for (const QString &m : std::as_const(emails))
-      for (const Memoire::Ligne *c : memoire.trouver(u"Contacts"_qs, u"Email"_qs, m))
+    for (const QString &mail : std::as_const(emails))
+      for (const Memoire::Ligne *c : m.trouver(u"Contacts"_qs, u"Email"_qs, mail))
         if (c->societe.num > 0) societes << QString::number(c->societe.num);
-    ok = memoire.charger(u"Societes"_qs, colonnesSociete, u"Num"_qs, societes);
-  }
-  if (ok && e.ModeCandidats)
-    ok = memoire.charger(u"CV"_qs, {u"Nom"_qs, u"Prenom"_qs, u"CP"_qs, u"StatutCV"_qs, u"Fonction"_qs},
-                         u"Nom"_qs, noms);
-  if (!ok) {
-    m_erreur = RaisonEchec(memoire.erreur());
-    return false;
-  }
+    return m.charger(u"Societes"_qs, colonnesSociete, u"Num"_qs, societes) &&
+           (!e.ModeCandidats ||
+            m.charger(u"CV"_qs,
+                      {u"Nom"_qs, u"Prenom"_qs, u"CP"_qs, u"StatutCV"_qs, u"Fonction"_qs},
+                      u"Nom"_qs, noms));
+  };
   QStringList journaux;
-  for (const LigneFeuille &l : lignes)
-    if (ligne(l)) journaux << l.texte;
-  if (!ecritures.ecrire()) {
-    m_erreur = RaisonEchec(ecritures.erreur());
-    return false;
-  }
-  if (!transaction.valider()) {
-    m_erreur = RaisonEchec(Fonctionnel::OuvrirBase().lastError());
-    return false;
-  }
+  const auto decider = [&] {
+    for (const LigneFeuille &l : lignes)
+      if (ligne(l)) journaux << l.texte;
+  };
+  if (!ImportGroupe::EcrireBloc(memoire, ecritures, lire, decider, &m_erreur)) return false;
   r.integres += integres;
   r.ecrites += int(lignes.size());
   r.societesCreees += ecritures.societesEcrites();
@@ -258,7 +243,7 @@ bool RunClasseur::bloc(const QList<LigneFeuille> &lignes, QFile &journal) {
 }
 
 Memoire::Ligne *RunClasseur::trouverSociete(const QString &raison, const QString &email,
-                                             const QString &emailContact, const QString &cp) {
+                                            const QString &emailContact, const QString &cp) {
   const QByteArray cleCp = ImportGroupe::Cle(cp);
   const auto memeCp = [&](const Memoire::Ligne *s, bool ouVide) {
     const QVariant c = s->valeurs.value(u"CP"_qs);
@@ -328,7 +313,8 @@ bool RunClasseur::ligne(const LigneFeuille &l) {
               QStringLiteral("http://www.") + mail.mid(mail.indexOf(QLatin1Char('@')) + 1));
     if (e.AssistantCVVisible && e.ModeCandidats) s.fixer(u"Categorie"_qs, u"CANDIDATS"_qs);
     societe = enregistrer(s);
-    if (!trouvee) memoire.ajouter(u"Societes"_qs, {societe, s.ligne, {}});
+    if (!trouvee)
+      memoire.ajouter(u"Societes"_qs, {societe, s.ligne, {}});
     else
       for (auto it = s.changes.cbegin(); it != s.changes.cend(); ++it)
         trouvee->valeurs.insert(it.key(), it.value());
@@ -386,8 +372,9 @@ bool RunClasseur::contact(Ref societe, const QString &n, const QString &email,
                           const QString &emailContact, const QString &prenom, Ref &numContact) {
   // The first contact of the company with that name and that address (or first name).
   const QString colonne = !emailContact.isEmpty() || !email.isEmpty() ? u"Email"_qs : u"Prenom"_qs;
-  const QByteArray cle = ImportGroupe::Cle(
-      !emailContact.isEmpty() ? emailContact : !email.isEmpty() ? email : prenom);
+  const QByteArray cle = ImportGroupe::Cle(!emailContact.isEmpty() ? emailContact
+                                           : !email.isEmpty()      ? email
+                                                                   : prenom);
   Memoire::Ligne *trouve = nullptr;
   for (Memoire::Ligne *c : memoire.trouver(u"Contacts"_qs, u"Nom"_qs, n)) {
     const QVariant val = c->valeurs.value(colonne);
@@ -525,12 +512,7 @@ void RunClasseur::societeConnue(Ref societe, const QString &prenom) {
   if (proprietaire.isEmpty()) proprietaire = principale().Utilisateur;
   const QDate jour = LireDate(date);
   if (detail.isEmpty() || !jour.isValid()) return;
-  QVariantMap evt{{u"DateEvenement"_qs, jour},
-                  {u"DateCreationEvt"_qs, jour},
-                  {u"Utilisateur"_qs, proprietaire},
-                  {u"Detail"_qs, detail}};
-  sql.couper(u"Evenements"_qs, evt);
-  ecritures.ajouter(u"Evenements"_qs, evt, societe);
+  AjouterEvenement(sql, ecritures, societe, jour, jour, proprietaire, detail);
 }
 
 void RunClasseur::evenement(Ref societe) {
@@ -553,12 +535,7 @@ void RunClasseur::evenement(Ref societe) {
     avertir(QStringLiteral("Date d'événement illisible, l'événement n'est pas écrit : ") + date);
     return;
   }
-  QVariantMap evt{{u"DateEvenement"_qs, jour},
-                  {u"DateCreationEvt"_qs, Horloge::aujourdhui()},
-                  {u"Utilisateur"_qs, proprietaire},
-                  {u"Detail"_qs, detail}};
-  sql.couper(u"Evenements"_qs, evt);
-  ecritures.ajouter(u"Evenements"_qs, evt, societe);
+  AjouterEvenement(sql, ecritures, societe, jour, Horloge::aujourdhui(), proprietaire, detail);
 }
 
 }  // namespace

@@ -141,47 +141,42 @@ void TerminerRun(EtatReprise &e, ResultatRun &r, int lus) {
   e.Fic.clear();
 }
 
-QString RaisonEchec(const QSqlError &e) {
-  const QString texte = e.text().toLower();
-  const QString code = e.nativeErrorCode();
-  // SQLite's codes (the extended ones keep the primary code in their low byte), then
-  // MariaDB's numbers and texts.
-  const int sqlite = code.toInt() & 0xff;
-  const bool mysql = code.toInt() >= 1000;
-  if ((!mysql && sqlite == 13) || code == u"1114"_qs || code == u"1021"_qs ||
-      texte.contains(u"disk is full"_qs) || texte.contains(u"disk full"_qs) ||
-      texte.contains(u"no space"_qs) || texte.contains(u"errno: 28"_qs) ||
-      texte.contains(u"error 28"_qs))
-    return QStringLiteral("le disque est plein : rien n'a été enregistré");
-  if ((!mysql && (sqlite == 5 || sqlite == 6)) || code == u"1205"_qs || code == u"1213"_qs ||
-      texte.contains(u"database is locked"_qs) || texte.contains(u"occupée"_qs))
-    return QStringLiteral("la base est occupée par un autre poste, réessayez");
-  if (code == u"2006"_qs || code == u"2013"_qs || code == u"2002"_qs || code == u"2003"_qs ||
-      texte.contains(u"gone away"_qs) || texte.contains(u"lost connection"_qs) ||
-      texte.contains(u"connexion au serveur"_qs))
-    return QStringLiteral("la connexion au serveur est perdue");
-  if (!mysql && (sqlite == 10 || sqlite == 8 || sqlite == 14))
-    return QStringLiteral("le fichier de la base ne peut pas être écrit");
-  return QStringLiteral("l'écriture dans la base a échoué (") + e.text().trimmed() + u')';
-}
-
 void EchouerRun(EtatReprise &e, ResultatRun &r, const QString &raison, qint64 premiereLigne,
                 qint64 derniereLigne) {
   const QLocale fr(QLocale::French, QLocale::France);
   r.echec = true;
   r.lus = r.ecrites;
-  QString nonEcrites = premiereLigne == derniereLigne
-                           ? QStringLiteral("la ligne %1 du fichier n'a pas été enregistrée")
-                                 .arg(fr.toString(premiereLigne))
-                           : QStringLiteral("les lignes %1 à %2 du fichier n'ont pas été "
-                                            "enregistrées")
-                                 .arg(fr.toString(premiereLigne), fr.toString(derniereLigne));
-  r.message = QStringLiteral("Le traitement s'est arrêté : ") + raison + u'.' + crlf() +
-              QStringLiteral("%1 occurrences ont été intégrées (%2 création ou mises à jour), ")
-                  .arg(fr.toString(r.ecrites), fr.toString(r.integres)) +
+  const QString integrees =
+      r.ecrites == 0 ? QStringLiteral("Aucune occurrence n'a été intégrée")
+      : r.ecrites == 1
+          ? QStringLiteral("La première occurrence a été intégrée (%1 création ou mises à jour)")
+                .arg(fr.toString(r.integres))
+          : QStringLiteral("Les %1 premières occurrences ont été intégrées (%2 création ou mises "
+                           "à jour)")
+                .arg(fr.toString(r.ecrites), fr.toString(r.integres));
+  const QString nonEcrites =
+      premiereLigne == derniereLigne
+          ? QStringLiteral("la ligne %1 du fichier n'a pas été enregistrée")
+                .arg(fr.toString(premiereLigne))
+          : QStringLiteral("les lignes %1 à %2 du fichier n'ont pas été enregistrées")
+                .arg(fr.toString(premiereLigne), fr.toString(derniereLigne));
+  r.message = QStringLiteral("Le traitement s'est arrêté à la ligne %1 du fichier (")
+                  .arg(fr.toString(premiereLigne)) +
+              raison + QStringLiteral(").") + crlf() + integrees + QStringLiteral(" ; ") +
               nonEcrites + u'.' + MessageSansNom(r.sansNom);
   Systeme::LogError(QStringLiteral("RepriseListe - Integrer"), 0, r.message);
   e.InterrompreVisible = false;
+}
+
+void AjouterEvenement(Instructions &sql, ImportGroupe::Ecritures &w, ImportGroupe::Ref societe,
+                      const QDate &jour, const QDate &creation, const QString &proprietaire,
+                      const QString &detail) {
+  QVariantMap evt{{u"DateEvenement"_qs, jour},
+                  {u"DateCreationEvt"_qs, creation},
+                  {u"Utilisateur"_qs, proprietaire},
+                  {u"Detail"_qs, detail}};
+  sql.couper(u"Evenements"_qs, evt);
+  w.ajouter(u"Evenements"_qs, evt, societe);
 }
 
 QString MessageSansNom(const QList<qint64> &lignes) {

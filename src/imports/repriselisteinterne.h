@@ -1,5 +1,6 @@
 #pragma once
 // Pieces the analysis and the runs of a list import share.
+#include <QDate>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -87,18 +88,16 @@ void remplir(QVariantMap &ligne, const QString &table, const QString &cible, con
 void EcrireFinance(Instructions &sql, ImportGroupe::Ecritures &w, const EtatReprise &e,
                    const QStringList &vals, ImportGroupe::Ref societe);
 
-// The lock that import runs take for each block (Sql::TransactionExclusive).
-inline const QString &VerrouImport() {
-  static const QString n = QStringLiteral("import");
-  return n;
-}
-// The reason of a failed write, in French, for the user.
-QString RaisonEchec(const QSqlError &e);
 // A run stopped by a failed write: its message (the reason, the rows the base holds, the
 // lines of the file that are not in it, from `premiereLigne` to `derniereLigne`), the window
 // keeps the file for another try.
 void EchouerRun(EtatReprise &e, ResultatRun &r, const QString &raison, qint64 premiereLigne,
                 qint64 derniereLigne);
+// A history event of a row (its detail, its day, the day it was written, its owner) added to
+// the block's writes, texts cut to their columns with a line in the log.
+void AjouterEvenement(Instructions &sql, ImportGroupe::Ecritures &w, ImportGroupe::Ref societe,
+                      const QDate &jour, const QDate &creation, const QString &proprietaire,
+                      const QString &detail);
 // The lines of rows left out for want of a company name, for the end message ("" when none).
 QString MessageSansNom(const QList<qint64> &lignes);
 

@@ -8,7 +8,6 @@
 #include "common/journal.h"
 #include "common/principale.h"
 #include "data/base.h"
-#include "data/transactionexclusive.h"
 #include "imports/repriseliste.h"
 #include "imports/repriselistecsv.h"
 #include "imports/repriselisteinterne.h"
@@ -89,44 +88,31 @@ Nomme RunTexte::nomme(const QStringList &valeurs) const {
 
 bool RunTexte::bloc(const QList<Enregistrement> &enregistrements) {
   if (enregistrements.isEmpty()) return true;
-  Sql::TransactionExclusive transaction(VerrouImport());
-  if (!transaction.active()) {
-    m_erreur = transaction.erreur();
-    return false;
-  }
-  memoire.vider();
-  ecritures.vider();
   integres = 0;
   sansNom.clear();
   // What the block's records may find in the base, read at once.
-  QStringList emails, raisons, noms;
-  for (const Enregistrement &en : enregistrements) {
-    const Nomme n = nomme(en.valeurs);
-    emails << n.email;
-    const QString brut = e.ColEmail >= 0 && e.ColEmail < en.valeurs.size()
-                             ? en.valeurs.at(e.ColEmail)
-                             : QString();
-    if (brut != n.email) emails << brut;
-    raisons << n.raison;
-    if (e.ColNom >= 0 && e.ColNom < en.valeurs.size()) noms << en.valeurs.at(e.ColNom);
-  }
-  const QStringList colonnesContact{u"Email"_qs, u"Nom"_qs, u"Prenom"_qs};
-  if (!memoire.charger(u"Contacts"_qs, colonnesContact, u"Email"_qs, emails) ||
-      !memoire.charger(u"Societes"_qs, {u"RaisonSociale"_qs, u"CP"_qs}, u"RaisonSociale"_qs,
-                       raisons) ||
-      !memoire.charger(u"Contacts"_qs, colonnesContact, u"Nom"_qs, noms)) {
-    m_erreur = RaisonEchec(memoire.erreur());
-    return false;
-  }
-  for (const Enregistrement &en : enregistrements) record(en);
-  if (!ecritures.ecrire()) {
-    m_erreur = RaisonEchec(ecritures.erreur());
-    return false;
-  }
-  if (!transaction.valider()) {
-    m_erreur = RaisonEchec(Fonctionnel::OuvrirBase().lastError());
-    return false;
-  }
+  const auto lire = [&](ImportGroupe::Memoire &m) {
+    QStringList emails, raisons, noms;
+    for (const Enregistrement &en : enregistrements) {
+      const Nomme n = nomme(en.valeurs);
+      emails << n.email;
+      const QString brut = e.ColEmail >= 0 && e.ColEmail < en.valeurs.size()
+                               ? en.valeurs.at(e.ColEmail)
+                               : QString();
+      if (brut != n.email) emails << brut;
+      raisons << n.raison;
+      if (e.ColNom >= 0 && e.ColNom < en.valeurs.size()) noms << en.valeurs.at(e.ColNom);
+    }
+    const QStringList colonnesContact{u"Email"_qs, u"Nom"_qs, u"Prenom"_qs};
+    return m.charger(u"Contacts"_qs, colonnesContact, u"Email"_qs, emails) &&
+           m.charger(u"Societes"_qs, {u"RaisonSociale"_qs, u"CP"_qs}, u"RaisonSociale"_qs,
+                     raisons) &&
+           m.charger(u"Contacts"_qs, colonnesContact, u"Nom"_qs, noms);
+  };
+  const auto decider = [&] {
+    for (const Enregistrement &en : enregistrements) record(en);
+  };
+  if (!ImportGroupe::EcrireBloc(memoire, ecritures, lire, decider, &m_erreur)) return false;
   // Only what the base holds now is counted.
   r.integres += integres;
   r.ecrites += int(enregistrements.size());
@@ -158,10 +144,10 @@ void RunTexte::record(const Enregistrement &enregistrement) {
   if (raison.trimmed().isEmpty() && !contactConnu) {
     // Nothing to name a company by: told, and nothing of the row is written.
     sansNom << enregistrement.ligne;
-    Systeme::LogError(QStringLiteral("RepriseListe - Integrer"), 0,
-                      QStringLiteral("Ligne %1 sans nom de société, non intégrée : ")
-                              .arg(enregistrement.ligne) +
-                          texte.left(200));
+    Systeme::LogError(
+        QStringLiteral("RepriseListe - Integrer"), 0,
+        QStringLiteral("Ligne %1 sans nom de société, non intégrée : ").arg(enregistrement.ligne) +
+            texte.left(200));
     return;
   }
   if (!contactConnu) {
@@ -366,12 +352,7 @@ void RunTexte::evenement(Ref societe) {
                       QStringLiteral("Date d'événement illisible : ") + date);
     return;
   }
-  QVariantMap evt{{u"DateEvenement"_qs, jour},
-                  {u"DateCreationEvt"_qs, Horloge::aujourdhui()},
-                  {u"Utilisateur"_qs, proprietaire},
-                  {u"Detail"_qs, detail}};
-  sql.couper(u"Evenements"_qs, evt);
-  ecritures.ajouter(u"Evenements"_qs, evt, societe);
+  AjouterEvenement(sql, ecritures, societe, jour, Horloge::aujourdhui(), proprietaire, detail);
   ++integres;
 }
 
@@ -396,8 +377,7 @@ ResultatRun Integrer(EtatReprise &e, const Suivi &suivi) {
   if (suivant && e.EnteteCols == QLatin1String("Oui")) suivant = lecteur.suivant(enregistrement);
   // A narrow file updates rows by their name, a finance file looks for its lines: each of
   // their records is written before the next one is looked at.
-  const bool unParUn =
-      e.ModeFinance || int(TraitementChaines::NombreEnTete(e.NbCols)) < 3;
+  const bool unParUn = e.ModeFinance || int(TraitementChaines::NombreEnTete(e.NbCols)) < 3;
   const int taille = unParUn ? 1 : ImportGroupe::kLignesParBloc;
   int records = 0;
   RunTexte run(e, r);

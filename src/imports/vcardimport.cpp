@@ -15,7 +15,6 @@
 #include "common/principale.h"
 #include "data/sql.h"
 #include "imports/assistimportsoc.h"
-#include "data/transactionexclusive.h"
 #include "imports/importgroupe.h"
 #include "imports/repriselisteinterne.h"
 
@@ -99,41 +98,28 @@ class BlocCartes {
 
 bool BlocCartes::ecrire(const QList<LectureVCard::Carte> &cartes) {
   issues.clear();
-  memoire.vider();
-  ecritures.vider();
-  Sql::TransactionExclusive transaction(RepriseListe::Interne::VerrouImport());
-  if (!transaction.active()) {
-    erreur = transaction.erreur();
-    return false;
-  }
-  QStringList emails, organisations, noms;
-  for (const LectureVCard::Carte &c : cartes) {
-    emails << c.Email;
-    const QString organisation = organisationDe(c);
-    organisations << organisation << TraitementChaines::NormaliserChaine(organisation).left(50);
-    QString nom, prenom;
-    c.NomPrenom(&nom, &prenom);
-    noms << nom;
-  }
-  const QStringList colonnesContact{QStringLiteral("Email"), QStringLiteral("Nom"),
-                                    QStringLiteral("Prenom")};
-  if (!memoire.charger(QStringLiteral("Contacts"), colonnesContact, QStringLiteral("Email"), emails) ||
-      !memoire.charger(QStringLiteral("Societes"), {QStringLiteral("RaisonSociale")},
-                       QStringLiteral("RaisonSociale"), organisations) ||
-      !memoire.charger(QStringLiteral("Contacts"), colonnesContact, QStringLiteral("Nom"), noms)) {
-    erreur = RepriseListe::Interne::RaisonEchec(memoire.erreur());
-    return false;
-  }
-  for (const LectureVCard::Carte &c : cartes) issues << carte(c);
-  if (!ecritures.ecrire()) {
-    erreur = RepriseListe::Interne::RaisonEchec(ecritures.erreur());
-    return false;
-  }
-  if (!transaction.valider()) {
-    erreur = RepriseListe::Interne::RaisonEchec(Fonctionnel::OuvrirBase().lastError());
-    return false;
-  }
-  return true;
+  const auto lire = [&](Memoire &m) {
+    QStringList emails, organisations, noms;
+    for (const LectureVCard::Carte &c : cartes) {
+      emails << c.Email;
+      const QString organisation = organisationDe(c);
+      organisations << organisation << TraitementChaines::NormaliserChaine(organisation).left(50);
+      QString nom, prenom;
+      c.NomPrenom(&nom, &prenom);
+      noms << nom;
+    }
+    const QStringList colonnesContact{QStringLiteral("Email"), QStringLiteral("Nom"),
+                                      QStringLiteral("Prenom")};
+    return m.charger(QStringLiteral("Contacts"), colonnesContact, QStringLiteral("Email"),
+                     emails) &&
+           m.charger(QStringLiteral("Societes"), {QStringLiteral("RaisonSociale")},
+                     QStringLiteral("RaisonSociale"), organisations) &&
+           m.charger(QStringLiteral("Contacts"), colonnesContact, QStringLiteral("Nom"), noms);
+  };
+  const auto decider = [&] {
+    for (const LectureVCard::Carte &c : cartes) issues << carte(c);
+  };
+  return ImportGroupe::EcrireBloc(memoire, ecritures, lire, decider, &erreur);
 }
 
 IssueCarte BlocCartes::carte(const LectureVCard::Carte &c) {
@@ -145,7 +131,8 @@ IssueCarte BlocCartes::carte(const LectureVCard::Carte &c) {
 
   // A contact that holds the card's address is the card's person.
   if (!c.Email.isEmpty()) {
-    const auto connus = memoire.trouver(QStringLiteral("Contacts"), QStringLiteral("Email"), c.Email);
+    const auto connus =
+        memoire.trouver(QStringLiteral("Contacts"), QStringLiteral("Email"), c.Email);
     if (!connus.isEmpty()) {
       r.issue = Issue::Connue;
       r.societe = connus.first()->societe;

@@ -21,11 +21,11 @@
 #include "cvanalysis/modtamsrow.h"
 #include "cvimport/lecturefic.h"
 #include "data/base.h"
+#include "data/insertiongroupee.h"
 #include "data/liensfenetre.h"
 #include "data/parametres.h"
 #include "data/piecesjointes.h"
 #include "data/reparation.h"
-#include "data/insertiongroupee.h"
 #include "data/schema.h"
 #include "data/sql.h"
 #include "data/transactionexclusive.h"
@@ -151,9 +151,10 @@ IssueIndex Reindexer(const Progression &progression, bool demander, qint64 *nbCV
   // room come first (a change of structure, outside any transaction), and from then on every
   // copy keeps the index as this rebuild leaves it.
   QString erreurIndex;
-  if (!Schema::assurerIndexNomme(db, QStringLiteral("Lexique"), QStringLiteral("IX_Lexique_Mot_Place"),
-                                 &erreurIndex)) {
-    Systeme::LogError(lieu, 0, QStringLiteral("Index des mots impossible sur cette base : ") + erreurIndex);
+  if (!Schema::assurerIndexNomme(db, QStringLiteral("Lexique"),
+                                 QStringLiteral("IX_Lexique_Mot_Place"), &erreurIndex)) {
+    Systeme::LogError(lieu, 0,
+                      QStringLiteral("Index des mots impossible sur cette base : ") + erreurIndex);
     return IssueIndex::Echec;
   }
   // The other writers of the index wait for the rebuild (its whole length, if need be).
@@ -170,8 +171,7 @@ IssueIndex Reindexer(const Progression &progression, bool demander, qint64 *nbCV
   Sql::InsertionGroupee ecriture(QStringLiteral("Lexique"), false, db);
   auto ecrire = [&ecriture](const QString &mot, const QString &ligne) {
     ecriture.ajouter({{QStringLiteral("Mot"), mot}, {QStringLiteral("NumCV"), ligne}});
-    return ecriture.enAttente() < Sql::InsertionGroupee::kLignesParInstruction ||
-           ecriture.ecrire();
+    return ecriture.enAttente() < Sql::InsertionGroupee::kLignesParInstruction || ecriture.ecrire();
   };
   // Each word's row being filled, words in the order they are met. A full row is written at
   // once: memory holds one row per word, and each word's rows follow one another in the

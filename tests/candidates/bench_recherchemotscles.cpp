@@ -3,7 +3,8 @@
 // by the program's own rebuild: the first page of "java anglais", of a one-word, a
 // common-word and a three-word search, from the call to the condition handed to the list,
 // a one-word search with a status, and the next page of the one-word search. Each fails when
-// the search found nobody. SQLite (the word index is the local base's).
+// the search found nobody. SQLite, or MariaDB with TAMSROW_BENCH_MARIADB=1 (the word index is
+// kept on both).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -84,11 +85,11 @@ void BM_PageSuivante(benchmark::State &state) {
     if (montres(r) == 0) {
       ++vides;
       state.PauseTiming();
-    compteur.suspendre();
+      compteur.suspendre();
       m.NouvelleRecherche(true);
       m.Soumettre(c);
       compteur.reprendre();
-    state.ResumeTiming();
+      state.ResumeTiming();
     }
   }
   if (vides * 2 > pages) state.SkipWithError("most pages empty");

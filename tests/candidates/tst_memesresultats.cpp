@@ -98,26 +98,60 @@ class TstMemesResultats : public QObject {
     QTest::addColumn<QString>("secteur");
     QTest::addColumn<bool>("seconde");  // the search window's second builder
     QTest::addColumn<bool>("trouve");   // someone must be found
-    QTest::newRow("deux mots") << "java anglais" << "" << "" << false << true;
-    QTest::newRow("dans l'autre ordre") << "anglais java" << "" << "" << false << true;
-    QTest::newRow("casse") << "JAVA Anglais" << "" << "" << false << true;
-    QTest::newRow("accents") << "comptabilité" << "" << "" << false << true;
-    QTest::newRow("sans accents") << "comptabilite" << "" << "" << false << true;
-    QTest::newRow("début d'un autre mot") << "java" << "" << "" << false << true;
-    QTest::newRow("mot plus long") << "javascript" << "" << "" << false << true;
-    QTest::newRow("mot courant") << "anglais" << "" << "" << false << true;
-    QTest::newRow("un mot et un statut") << "comptable" << "Brouillon" << "" << false << true;
-    QTest::newRow("trois mots et un statut") << "commercial anglais permis" << "Brouillon" << ""
-                                             << false << true;
-    QTest::newRow("un mot et un secteur") << "anglais" << "" << "Banque" << false << true;
-    QTest::newRow("ou") << "java OU comptable" << "" << "" << false << true;
-    QTest::newRow("mot exclu") << "anglais -java" << "" << "" << false << true;
-    QTest::newRow("phrase") << "\"chef de projet\"" << "" << "" << false << true;
-    QTest::newRow("mot absent") << "java zzzinconnu" << "" << "" << false << false;
-    QTest::newRow("second, mots") << "anglais java" << "" << "" << true << true;
-    QTest::newRow("second, expression") << "( java ET anglais ) OU comptable" << "" << ""
-                                        << true << true;
-    QTest::newRow("second, statut") << "commercial" << "Vivier" << "" << true << true;
+    QTest::newRow("deux mots") << "java anglais"
+                               << ""
+                               << "" << false << true;
+    QTest::newRow("dans l'autre ordre") << "anglais java"
+                                        << ""
+                                        << "" << false << true;
+    QTest::newRow("casse") << "JAVA Anglais"
+                           << ""
+                           << "" << false << true;
+    QTest::newRow("accents") << "comptabilité"
+                             << ""
+                             << "" << false << true;
+    QTest::newRow("sans accents") << "comptabilite"
+                                  << ""
+                                  << "" << false << true;
+    QTest::newRow("début d'un autre mot") << "java"
+                                          << ""
+                                          << "" << false << true;
+    QTest::newRow("mot plus long") << "javascript"
+                                   << ""
+                                   << "" << false << true;
+    QTest::newRow("mot courant") << "anglais"
+                                 << ""
+                                 << "" << false << true;
+    QTest::newRow("un mot et un statut") << "comptable"
+                                         << "Brouillon"
+                                         << "" << false << true;
+    QTest::newRow("trois mots et un statut") << "commercial anglais permis"
+                                             << "Brouillon"
+                                             << "" << false << true;
+    QTest::newRow("un mot et un secteur") << "anglais"
+                                          << ""
+                                          << "Banque" << false << true;
+    QTest::newRow("ou") << "java OU comptable"
+                        << ""
+                        << "" << false << true;
+    QTest::newRow("mot exclu") << "anglais -java"
+                               << ""
+                               << "" << false << true;
+    QTest::newRow("phrase") << "\"chef de projet\""
+                            << ""
+                            << "" << false << true;
+    QTest::newRow("mot absent") << "java zzzinconnu"
+                                << ""
+                                << "" << false << false;
+    QTest::newRow("second, mots") << "anglais java"
+                                  << ""
+                                  << "" << true << true;
+    QTest::newRow("second, expression") << "( java ET anglais ) OU comptable"
+                                        << ""
+                                        << "" << true << true;
+    QTest::newRow("second, statut") << "commercial"
+                                    << "Vivier"
+                                    << "" << true << true;
   }
   void recherche() {
     QFETCH(QString, mots);

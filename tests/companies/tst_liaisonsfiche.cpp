@@ -12,12 +12,12 @@
 #include "common/principale.h"
 #include "companies/fichesociete.h"
 #include "companies/formsocietes.h"
+#include "data/base.h"
 #include "data/processus.h"
 #include "data/sql.h"
 #include "processes/definitionsprocessus.h"
 #include "shell/basdepage.h"
 #include "support/data/basedetest.h"
-#include "data/base.h"
 #include "support/environnement.h"
 #include "support/proxylent.h"
 #include "support/shell/liaisonsprogramme.h"
@@ -117,16 +117,16 @@ class TstLiaisonsFiche : public QObject {
     for (int i = 0; i < 40; ++i)
       QVERIFY(Sql::inserer(QStringLiteral("Evenements"),
                            {{QStringLiteral("NumSoc"), soc},
-                            {QStringLiteral("DateEvenement"), QDateTime(QDate(2026, 3, 1 + i % 28),
-                                                                        QTime(9, 0))},
+                            {QStringLiteral("DateEvenement"),
+                             QDateTime(QDate(2026, 3, 1 + i % 28), QTime(9, 0))},
                             {QStringLiteral("Utilisateur"), QStringLiteral("paul")},
                             {QStringLiteral("Detail"), QStringLiteral("Appel %1").arg(i)}}) > 0);
     const Support::ServeurMariaDB serveur = Support::serveurMariaDB();
     Support::ProxyLent proxy(serveur.hote, serveur.port, 0);
     QVERIFY2(proxy.ecoute(), qPrintable(proxy.erreur()));
-    QVERIFY(Support::ouvrirBaseDesignee(base.designation(), QStringLiteral("relais"), 0,
-                                        proxy.port())
-                .isOpen());
+    QVERIFY(
+        Support::ouvrirBaseDesignee(base.designation(), QStringLiteral("relais"), 0, proxy.port())
+            .isOpen());
     Fonctionnel::UtiliserConnexion(QStringLiteral("relais"));
     auto *f = qobject_cast<FormProspect *>(Ecrans::Obtenir(QStringLiteral("FormProspect")));
     QVERIFY(f);
@@ -152,7 +152,8 @@ class TstLiaisonsFiche : public QObject {
     Fonctionnel::UtiliserConnexion(base.nomConnexion());
     QSqlDatabase::removeDatabase(QStringLiteral("relais"));
     qInfo("%lld instructions, %lld allers-retours", c.instructions, c.allersRetours);
-    QVERIFY2(c.instructions <= 20, qPrintable(QStringLiteral("%1 instructions").arg(c.instructions)));
+    QVERIFY2(c.instructions <= 20,
+             qPrintable(QStringLiteral("%1 instructions").arg(c.instructions)));
   }
 };
 

@@ -9,9 +9,9 @@
 #include "common/chaines.h"
 #include "corpuscv.h"
 #include "cvanalysis/modtamsrow.h"
-#include "data/sql.h"
 #include "data/base.h"
 #include "data/schema.h"
+#include "data/sql.h"
 #include "support/data/basedetest.h"
 #include "support/data/requetes.h"
 #include "support/environnement.h"
@@ -226,12 +226,12 @@ class TstLexique : public QObject {
     // The columns of the table stay the schema's: the computed one is invisible.
     QCOMPARE(Schema::colonnesBase(base.connexion(), QStringLiteral("Lexique")),
              (QStringList{"Mot", "NumCV"}));
-    QSqlQuery plan = Sql::executer(
-        QStringLiteral("EXPLAIN SELECT Mot FROM Lexique WHERE ") +
-            Schema::conditionIndex(base.connexion(), QStringLiteral("Lexique"),
-                                   QStringLiteral("IX_Lexique_Mot_Place")) +
-            QStringLiteral(" AND Mot IN (?, ?)"),
-        {QStringLiteral("JAVA"), QStringLiteral("PERL")});
+    QSqlQuery plan =
+        Sql::executer(QStringLiteral("EXPLAIN SELECT Mot FROM Lexique WHERE ") +
+                          Schema::conditionIndex(base.connexion(), QStringLiteral("Lexique"),
+                                                 QStringLiteral("IX_Lexique_Mot_Place")) +
+                          QStringLiteral(" AND Mot IN (?, ?)"),
+                      {QStringLiteral("JAVA"), QStringLiteral("PERL")});
     QVERIFY(plan.next());
     QCOMPARE(plan.value(QStringLiteral("key")).toString(), QStringLiteral("IX_Lexique_Mot_Place"));
   }

@@ -11,10 +11,10 @@
 #include "common/journal.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "data/base.h"
 #include "data/sql.h"
 #include "imports/repriseliste.h"
 #include "imports/repriselisteinterne.h"
-#include "data/base.h"
 #include "support/data/basedetest.h"
 #include "support/environnement.h"
 #include "support/proxylent.h"
@@ -554,9 +554,10 @@ class TstIntegrationListe : public QObject {
         proxy->couper();
       } else if (m_base->estMariaDB()) {
         QSqlQuery q(m_base->connexion());
-        QVERIFY(q.exec(u"CREATE TRIGGER plein BEFORE INSERT ON Contacts FOR EACH ROW SIGNAL "
-                       u"SQLSTATE 'HY000' SET MESSAGE_TEXT = 'The table ''Contacts'' is full', "
-                       u"MYSQL_ERRNO = 1114"_qs));
+        QVERIFY(
+            q.exec(u"CREATE TRIGGER plein BEFORE INSERT ON Contacts FOR EACH ROW SIGNAL "
+                   u"SQLSTATE 'HY000' SET MESSAGE_TEXT = 'The table ''Contacts'' is full', "
+                   u"MYSQL_ERRNO = 1114"_qs));
       } else {
         const qint64 pages = compte(u"PRAGMA page_count"_qs);
         QVERIFY(Sql::executer(u"PRAGMA max_page_count = %1"_qs.arg(pages)).isActive());
@@ -569,13 +570,14 @@ class TstIntegrationListe : public QObject {
     QCOMPARE(r.ecrites, 500);
     QCOMPARE(r.integres, 1000);
     const QLocale fr(QLocale::French, QLocale::France);
-    QCOMPARE(r.message, u"Le traitement s'est arrêté : "_qs + raison +
-                            u".\r\n500 occurrences ont été intégrées (%1 création ou mises à "
-                            u"jour), les lignes 502 à %2 du fichier n'ont pas été "
+    QCOMPARE(r.message, u"Le traitement s'est arrêté à la ligne 502 du fichier ("_qs + raison +
+                            u").\r\nLes 500 premières occurrences ont été intégrées (%1 création "
+                            u"ou mises à jour) ; les lignes 502 à %2 du fichier n'ont pas été "
                             u"enregistrées."_qs.arg(fr.toString(1000), fr.toString(1201)));
     // The file stays chosen for another try.
     QVERIFY(!e.Fic.isEmpty());
-    if (m_base->estMariaDB()) QSqlQuery(m_base->connexion()).exec(u"DROP TRIGGER IF EXISTS plein"_qs);
+    if (m_base->estMariaDB())
+      QSqlQuery(m_base->connexion()).exec(u"DROP TRIGGER IF EXISTS plein"_qs);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 500);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 500);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts c LEFT JOIN Societes s ON s.Num = c.NumSoc "
@@ -629,8 +631,8 @@ class TstIntegrationListe : public QObject {
     const Support::ServeurMariaDB serveur = Support::serveurMariaDB();
     Support::ProxyLent proxy(serveur.hote, serveur.port, 0);
     QVERIFY2(proxy.ecoute(), qPrintable(proxy.erreur()));
-    QVERIFY(Support::ouvrirBaseDesignee(m_base->designation(), u"relais"_qs, 0, proxy.port())
-                .isOpen());
+    QVERIFY(
+        Support::ouvrirBaseDesignee(m_base->designation(), u"relais"_qs, 0, proxy.port()).isOpen());
     Fonctionnel::UtiliserConnexion(u"relais"_qs);
     proxy.remettreAZero();
     const ResultatRun r = Integrer(e, {});
@@ -643,9 +645,10 @@ class TstIntegrationListe : public QObject {
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 1200);
     // Per block: the lock taken and given back, the transaction's two ends, three lookups,
     // the companies, the contacts, and the events (creation and history) written.
-    QVERIFY2(c.instructions <= 3 * 12, qPrintable(QStringLiteral("%1 instructions, %2 allers-retours")
-                                                      .arg(c.instructions)
-                                                      .arg(c.allersRetours)));
+    QVERIFY2(c.instructions <= 3 * 12,
+             qPrintable(QStringLiteral("%1 instructions, %2 allers-retours")
+                            .arg(c.instructions)
+                            .arg(c.allersRetours)));
   }
 
  private:

@@ -548,6 +548,30 @@ class TstVCard : public QObject {
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 2);
   }
 
+  // A person without organisation gets a company of their own, named after them, never a
+  // company without a name; found again by that name, and known by the address next time.
+  void sansOrganisation_data() { Support::moteurs_data(); }
+  void sansOrganisation() {
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    const QString chemin = ecrire(u"personnes.vcf"_qs,
+                                  "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Roux;Léa\r\nFN:Léa Roux\r\n"
+                                  "EMAIL:lea@roux.fr\r\nEND:VCARD\r\n"
+                                  "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Roux;Léa\r\nFN:Léa Roux\r\n"
+                                  "END:VCARD\r\n"
+                                  "BEGIN:VCARD\r\nVERSION:3.0\r\nEMAIL:x@y.fr\r\nEND:VCARD\r\n");
+    ImportVCard::Resultat r = ImportVCard::Importer(chemin);
+    QCOMPARE(r.creees, 1);
+    QCOMPARE(r.connues, 1);
+    QCOMPARE(r.sansNom, 1);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 1);
+    QCOMPARE(Sql::valeur(u"SELECT RaisonSociale FROM Societes"_qs).toString(),
+             u"Particulier LEA ROUX"_qs);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 1);
+    r = ImportVCard::Importer(chemin);
+    QCOMPARE(r.creees, 0);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 1);
+  }
+
   // Files that are missing, not cards, or unreadable.
   void fichiersInvalides_data() { Support::moteurs_data(); }
   void fichiersInvalides() {

@@ -278,8 +278,9 @@ class TstReglesMaintenance : public QObject {
     QVERIFY(!ModTamsrow::IndexTenu());
     QList<qint64> nums;
     for (int i = 0; i < 1200; ++i)
-      nums << cv(QStringLiteral("Comptable %1 ans, SAP et Excel%2").arg(i % 9).arg(
-                 i % 2 ? QStringLiteral(", anglais") : QString()));
+      nums << cv(QStringLiteral("Comptable %1 ans, SAP et Excel%2")
+                     .arg(i % 9)
+                     .arg(i % 2 ? QStringLiteral(", anglais") : QString()));
     // Before the build the CVs written add nothing.
     for (qint64 n : std::as_const(nums)) ModTamsrow::MAJLexiqueCV(QString(), n, QString());
     QCOMPARE(compte(QStringLiteral("Lexique")), 0);
@@ -288,11 +289,10 @@ class TstReglesMaintenance : public QObject {
         [&progression](const QString &t) { progression << t; }));
     QVERIFY(ModTamsrow::IndexTenu());
     const QLocale fr(QLocale::French, QLocale::France);
-    QCOMPARE(progression.first(), QStringLiteral("Construction de l'index des CV : 500 / ") +
-                                      fr.toString(1200));
+    QCOMPARE(progression.first(),
+             QStringLiteral("Construction de l'index des CV : 500 / ") + fr.toString(1200));
     QCOMPARE(progression.last(), QStringLiteral("Construction de l'index des CV : ") +
-                                     fr.toString(1200) + QStringLiteral(" / ") +
-                                     fr.toString(1200));
+                                     fr.toString(1200) + QStringLiteral(" / ") + fr.toString(1200));
     const auto liste = [](const QString &mot) {
       QStringList n;
       for (const QVariantMap &v :
@@ -304,8 +304,8 @@ class TstReglesMaintenance : public QObject {
     QCOMPARE(liste(QStringLiteral("ANGLAIS")).size(), 600);
     // Built once: a second start finds it, and a new CV joins it.
     QStringList encore;
-    QVERIFY(ReglesMaintenance::ConstruireIndexServeur(
-        [&encore](const QString &t) { encore << t; }));
+    QVERIFY(
+        ReglesMaintenance::ConstruireIndexServeur([&encore](const QString &t) { encore << t; }));
     QVERIFY(encore.isEmpty());
     const qint64 nouveau = cv(QStringLiteral("Comptable"));
     ModTamsrow::MAJLexiqueCV(QString(), nouveau, QString());

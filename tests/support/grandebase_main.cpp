@@ -36,8 +36,8 @@ int echec(const QString &texte) {
 // The running account takes the row of the main user, so the program opens as that user.
 bool adopterUtilisateur(QSqlDatabase db, QString *erreur) {
   QSqlQuery q(db);
-  q.prepare(
-      QStringLiteral("UPDATE Utilisateurs SET UserName = ?, ComputerName = ? WHERE Utilisateur = ?"));
+  q.prepare(QStringLiteral(
+      "UPDATE Utilisateurs SET UserName = ?, ComputerName = ? WHERE Utilisateur = ?"));
   q.addBindValue(Fonctionnel::CleUtilisateur());
   q.addBindValue(Fonctionnel::CleOrdinateur());
   q.addBindValue(GrandeBase::UtilisateurPrincipal());
@@ -88,22 +88,24 @@ bool installerMariaDB(const GrandeBase::Options &o, const QString &base, int por
       *erreur = db.lastError().text();
     } else {
       QSqlQuery q(db);
-      const bool deja = garder && q.exec(QStringLiteral("SELECT COUNT(*) FROM `%1`.Societes WHERE Num <= ?")
-                                             .arg(base)
-                                             .replace(u'?', QString::number(GrandeBase::ComptesPour(o).societes))) &&
-                        q.next() && q.value(0).toInt() == GrandeBase::ComptesPour(o).societes;
+      const bool deja =
+          garder &&
+          q.exec(QStringLiteral("SELECT COUNT(*) FROM `%1`.Societes WHERE Num <= ?")
+                     .arg(base)
+                     .replace(u'?', QString::number(GrandeBase::ComptesPour(o).societes))) &&
+          q.next() && q.value(0).toInt() == GrandeBase::ComptesPour(o).societes;
       q.finish();
       if (deja) {
         ok = q.exec(QStringLiteral("USE `%1`").arg(base)) && adopterUtilisateur(db, erreur);
       } else {
-      ok = q.exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(base)) &&
-           q.exec(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE "
-                                 "utf8mb4_unicode_ci")
-                      .arg(base)) &&
-           q.exec(QStringLiteral("USE `%1`").arg(base));
-      if (!ok) *erreur = q.lastError().text();
-      ok = ok && Schema::creerTables(db, erreur) && GrandeBase::Ecrire(db, o, erreur) &&
-           adopterUtilisateur(db, erreur);
+        ok = q.exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(base)) &&
+             q.exec(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE "
+                                   "utf8mb4_unicode_ci")
+                        .arg(base)) &&
+             q.exec(QStringLiteral("USE `%1`").arg(base));
+        if (!ok) *erreur = q.lastError().text();
+        ok = ok && Schema::creerTables(db, erreur) && GrandeBase::Ecrire(db, o, erreur) &&
+             adopterUtilisateur(db, erreur);
       }
       db.close();
     }

@@ -3,13 +3,14 @@
 //   build/bin/tamsrow-proxy --vers 127.0.0.1:3306 --retard 1 [--port 3307]
 // prints "port N" once it listens, relays until stopped (SIGINT, SIGTERM), then prints what
 // the clients asked ("commandes N instructions N preparations N allers-retours N").
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <csignal>
 #include <cstdio>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "support/proxylent.h"
 
@@ -64,10 +65,11 @@ int main(int argc, char **argv) {
   std::fflush(stdout);
   const int r = app.exec();
   const Support::ComptesProxy c = proxy.comptes();
-  std::printf("connexions %lld commandes %lld instructions %lld preparations %lld "
-              "allers-retours %lld\n",
-              static_cast<long long>(c.connexions), static_cast<long long>(c.commandes),
-              static_cast<long long>(c.instructions), static_cast<long long>(c.preparations),
-              static_cast<long long>(c.allersRetours));
+  std::printf(
+      "connexions %lld commandes %lld instructions %lld preparations %lld "
+      "allers-retours %lld\n",
+      static_cast<long long>(c.connexions), static_cast<long long>(c.commandes),
+      static_cast<long long>(c.instructions), static_cast<long long>(c.preparations),
+      static_cast<long long>(c.allersRetours));
   return r;
 }

@@ -168,9 +168,8 @@ class RelaisLent : public QObject {
         serveur->disconnectFromHost();
         client->deleteLater();
       });
-      connect(serveur, &QTcpSocket::errorOccurred, client, [client](QAbstractSocket::SocketError) {
-        client->disconnectFromHost();
-      });
+      connect(serveur, &QTcpSocket::errorOccurred, client,
+              [client](QAbstractSocket::SocketError) { client->disconnectFromHost(); });
       serveur->connectToHost(m_hote, quint16(m_port));
     }
   }
@@ -206,7 +205,8 @@ ComptesProxy ProxyLent::comptes() const {
 }
 
 void ProxyLent::couper() {
-  QMetaObject::invokeMethod(m_relais, [this] { m_relais->couper(); }, Qt::BlockingQueuedConnection);
+  QMetaObject::invokeMethod(
+      m_relais, [this] { m_relais->couper(); }, Qt::BlockingQueuedConnection);
 }
 
 void ProxyLent::remettreAZero() {

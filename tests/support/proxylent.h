@@ -20,9 +20,9 @@ namespace Support {
 // a command is a packet of sequence 0 after the login).
 struct ComptesProxy {
   qint64 connexions = 0;
-  qint64 commandes = 0;     // every command packet
-  qint64 instructions = 0;  // statements run: text queries and executions of prepared ones
-  qint64 preparations = 0;  // statements prepared
+  qint64 commandes = 0;      // every command packet
+  qint64 instructions = 0;   // statements run: text queries and executions of prepared ones
+  qint64 preparations = 0;   // statements prepared
   qint64 allersRetours = 0;  // commands the client waits an answer for (not the closings)
 };
 
