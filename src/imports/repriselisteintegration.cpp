@@ -78,7 +78,8 @@ QVariantMap LigneVide(const QString &table, int premiere) {
       case Schema::Genre::Entier16:
       case Schema::Genre::Nombre:
       case Schema::Genre::Montant:
-        m.insert(c.nom, 0);
+        // The numeric custom fields stay empty until a cell fills them: 0 is a value.
+        if (c.nom != QLatin1String("Free5") && c.nom != QLatin1String("Free6")) m.insert(c.nom, 0);
         break;
       default:
         break;

@@ -235,6 +235,8 @@ Ref RunTexte::creerSociete(const QString &raison, QString &nomContact) {
       s[u"Ville"_qs] = val.at(j).mid(5);
     }
     remplir(s, u"Societes"_qs, cible, val.at(j));
+    // An empty cell of a numeric field is no 0: the field stays empty (or as it was).
+    if (val.at(j).trimmed().isEmpty()) continue;
     if (cible == QLatin1String("EFFECTIF"))
       s[u"Effectif"_qs] = TraitementChaines::NombreEnTete(val.at(j));
     if (cible == QLatin1String("CA"))
