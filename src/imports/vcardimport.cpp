@@ -50,7 +50,10 @@ QVariantMap colonnesSociete(const LectureVCard::Carte &c, const QString &organis
     const QString suite = rue.mid(1).join(QLatin1Char(' '));
     adresse2 = adresse2.isEmpty() ? suite : adresse2 + QLatin1Char(' ') + suite;
   }
-  s[QStringLiteral("RaisonSociale")] = TraitementChaines::NormaliserChaine(organisation);
+  // A person's own company reads as the list import names it: "Particulier" and the name.
+  const bool personne = TraitementChaines::NormaliserChaine(c.Organisation).isEmpty();
+  s[QStringLiteral("RaisonSociale")] =
+      personne ? organisation.left(50) : TraitementChaines::NormaliserChaine(organisation);
   s[QStringLiteral("Adresse1")] = rue.value(0);
   s[QStringLiteral("Adresse2")] = adresse2.simplified();
   s[QStringLiteral("CP")] = a.value(5);
@@ -298,7 +301,10 @@ QString ImporterFichiers(const QStringList &chemins) {
     creees += r.creees;
     connues += r.connues;
     if (r.numSoc > 0) numSoc = r.numSoc;
-    if (!r.ok()) echecs << QDir::toNativeSeparators(chemin);
+    // A write that failed says why and which cards are not in the base; a file that could
+    // not be read is named.
+    if (!r.ok())
+      echecs << (r.echecs > 0 && !r.erreur.isEmpty() ? r.erreur : QDir::toNativeSeparators(chemin));
   }
   if (!echecs.isEmpty())
     Systeme::AfficherMessage(
