@@ -289,10 +289,11 @@ class TstLexique : public QObject {
       const Support::ComptesProxy c = proxy.comptes();
       Fonctionnel::UtiliserConnexion(base.nomConnexion());
       relais.close();
-      // The index's check on this connection, the lock taken and given back, the
-      // transaction's two ends, and a read, an update and an insert per 500 words.
+      // The checks made once on this connection (the index's column, the server's kind), the
+      // lock taken and given back, the transaction's two ends, and a read, an update and an
+      // insert per 500 words.
       const int lots = int(formes.size() + 499) / 500;
-      QVERIFY2(c.instructions <= 5 + 3 * lots && c.instructions >= 4,
+      QVERIFY2(c.instructions <= 6 + 3 * lots && c.instructions >= 4,
                qPrintable(QStringLiteral("%1 instructions").arg(c.instructions)));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("relais"));
