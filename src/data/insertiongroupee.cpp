@@ -9,15 +9,19 @@
 #include "data/base.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "data/valeurliee.h"
 
 namespace Sql {
 
 namespace {
 
 const QString kLieuInsertion = QStringLiteral("Sql.InsertionGroupee");
-// Values at most in one statement (SQLite takes 32,766, MariaDB 65,535) and characters of text:
-// a statement stays far below MariaDB's packet size.
-constexpr int kMaxValeurs = 30000;
+// Values at most in one statement and characters of text: a statement stays far below
+// MariaDB's packet size (and its 65,535 values). On SQLite, binding costs grow with the square
+// of a statement's values (Qt looks each one's name up among all of them), and a statement
+// saves no round trip: a few hundred values a statement.
+constexpr int kMaxValeursServeur = 30000;
+constexpr int kMaxValeursLocale = 256;
 constexpr qsizetype kMaxCaracteres = 4 * 1024 * 1024;
 
 qsizetype taille(const QVariant &v) {
@@ -102,6 +106,27 @@ bool InsertionGroupee::ecrireForme(const QStringList &colonnes,
                         colonnes.join(QStringLiteral(", ")) + QStringLiteral(") VALUES ");
   const QString uneLigne =
       u'(' + QStringList(colonnes.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + u')';
+  // SQLite, in the program's own process, saves no round trip by grouping rows, and parses a
+  // statement at a cost that grows with its values: one row's statement, prepared once and run
+  // for each row, its key from the insert.
+  if (!estMySQL(m_db)) {
+    QSqlQuery q(m_db);
+    if (!q.prepare(debut + uneLigne)) {
+      m_erreur = q.lastError();
+      return false;
+    }
+    for (const Ligne *l : lignes) {
+      for (int i = 0; i < l->valeurs.size(); ++i)
+        q.bindValue(i, valeurLiee(l->valeurs.at(i), m_db));
+      if (!q.exec()) {
+        m_erreur = q.lastError();
+        return false;
+      }
+      m_cles[l->rang] = m_compteur ? q.lastInsertId().toLongLong() : 0;
+      ++m_ecrites;
+    }
+    return true;
+  }
   // Keys wanted and not given back by the engine: a row a statement, its key from the insert.
   const ClesGroupees cles = clesGroupees(m_db);
   const ClesGroupees::Mode mode = modeCles();
@@ -119,9 +144,10 @@ bool InsertionGroupee::ecrireForme(const QStringList &colonnes,
   }
   const bool avecRetour = m_avecCles && m_compteur && mode == ClesGroupees::Retour;
   const bool consecutives = m_avecCles && m_compteur && mode == ClesGroupees::Consecutives;
+  const int maxValeurs = estMySQL(m_db) ? kMaxValeursServeur : kMaxValeursLocale;
   const int parInstruction = std::max(
       1,
-      std::min(kLignesParInstruction, kMaxValeurs / int(std::max<qsizetype>(1, colonnes.size()))));
+      std::min(kLignesParInstruction, maxValeurs / int(std::max<qsizetype>(1, colonnes.size()))));
   for (qsizetype debutLot = 0; debutLot < lignes.size();) {
     QVariantList valeurs;
     QStringList marques;

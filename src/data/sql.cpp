@@ -1,4 +1,5 @@
 #include "data/sql.h"
+#include "data/valeurliee.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -110,6 +111,10 @@ QSqlQuery executerSur(QSqlDatabase db, const QString &sql, const QVariantList &v
   for (const QVariant &v : valeurs) q.addBindValue(adapter(v, my));
   if (!q.exec()) journaliser(QStringLiteral("Sql.executer"), q.lastError(), sql);
   return q;
+}
+
+QVariant valeurLiee(const QVariant &v, const QSqlDatabase &db) {
+  return adapter(v, mysql(db));
 }
 
 QSqlQuery executer(const QString &sql, const QVariantList &valeurs) {

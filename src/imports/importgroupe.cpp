@@ -15,8 +15,10 @@ namespace ImportGroupe {
 
 namespace {
 
-// Values of one lookup statement at most.
-constexpr qsizetype kValeursParLecture = 1000;
+// Values of one lookup statement at most: a thousand on a server (one round trip each), a few
+// hundred on SQLite, whose binding costs grow with the square of a statement's values.
+constexpr qsizetype kValeursParLectureServeur = 1000;
+constexpr qsizetype kValeursParLectureLocale = 256;
 
 }  // namespace
 
@@ -47,8 +49,10 @@ bool Memoire::charger(const QString &table, const QStringList &colonnes, const Q
       cherchees << v;
     }
   Table &memoire = m_tables[t->nom];
-  for (qsizetype debut = 0; debut < cherchees.size(); debut += kValeursParLecture) {
-    const QStringList lot = cherchees.mid(debut, kValeursParLecture);
+  const qsizetype parLecture =
+      Sql::estMySQL() ? kValeursParLectureServeur : kValeursParLectureLocale;
+  for (qsizetype debut = 0; debut < cherchees.size(); debut += parLecture) {
+    const QStringList lot = cherchees.mid(debut, parLecture);
     QVariantList liees;
     for (const QString &v : lot) liees << v;
     QSqlQuery q =

@@ -118,7 +118,10 @@ class TstInsertionGroupee : public QObject {
       QVERIFY(!societes.ecrire());
       QVERIFY(societes.erreur().isValid());
       QVERIFY2(societes.erreur().text().contains(u"full"_qs), qPrintable(societes.erreur().text()));
-      QCOMPARE(societes.ecrites(), 1000);
+      // The statements before the refused row went through (whole ones: at least the first
+      // thousand rows), none after it.
+      QVERIFY2(societes.ecrites() >= 1000 && societes.ecrites() <= 1500,
+               qPrintable(QString::number(societes.ecrites())));
     }
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 0);
   }
