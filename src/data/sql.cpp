@@ -12,6 +12,7 @@
 #include "common/principale.h"
 #include "data/base.h"
 #include "data/collation.h"
+#include "data/parametres.h"
 #include "data/schema.h"
 
 namespace Sql {
@@ -330,25 +331,6 @@ bool instructionUnique(const QString &sql) {
   return guillemet.isNull() && !sql.trimmed().isEmpty();
 }
 
-namespace {
-
-// The statement must read: a DDL statement would end MariaDB's read-only transaction by an
-// implicit commit and run outside it, so only reading statements are let through.
-bool instructionDeLecture(const QString &sql) {
-  static const QRegularExpression commentaires(
-      QStringLiteral("^(\\s|\\(|--[^\\n]*\\n?|/\\*.*?\\*/)*"),
-      QRegularExpression::DotMatchesEverythingOption);
-  const QString reste = sql.mid(commentaires.match(sql).capturedLength());
-  static const QRegularExpression debut(
-      QStringLiteral("^(SELECT|WITH|SHOW|EXPLAIN|DESCRIBE|DESC|VALUES)\\b"),
-      QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression fichier(QStringLiteral("\\bINTO\\s+(OUTFILE|DUMPFILE)\\b"),
-                                          QRegularExpression::CaseInsensitiveOption);
-  return debut.match(reste).hasMatch() && !fichier.match(sql).hasMatch();
-}
-
-}  // namespace
-
 ResultatLecture lireRequeteUtilisateur(const QString &sql, int maxLignes) {
   return lireRequeteUtilisateur(Filtre(sql), maxLignes);
 }
@@ -356,10 +338,6 @@ ResultatLecture lireRequeteUtilisateur(const QString &sql, int maxLignes) {
 ResultatLecture lireRequeteUtilisateur(const Filtre &requete, int maxLignes) {
   const QString &sql = requete.sql();
   ResultatLecture r;
-  if (!instructionUnique(sql) || !instructionDeLecture(sql)) {
-    r.erreur = QStringLiteral("La requête doit être une seule instruction de lecture.");
-    return r;
-  }
   auto connexion = Fonctionnel::GetDbConnection();
   if (!connexion) {
     r.erreur = QStringLiteral("Base de données inaccessible.");
@@ -367,13 +345,28 @@ ResultatLecture lireRequeteUtilisateur(const Filtre &requete, int maxLignes) {
   }
   QSqlDatabase db = connexion->base();
   const bool my = connexion->estMySQL();
+  r.erreur = RefusLecture(sql, my);
+  if (!r.erreur.isEmpty()) return r;
+  // The read-only account of the settings: the server itself then refuses any write and any
+  // file.
+  const QString compte =
+      my ? Parametres::Valeur(QStringLiteral("CompteRequetes")).trimmed() : QString();
+  if (!compte.isEmpty()) {
+    db.setUserName(compte);
+    db.setPassword(Parametres::Valeur(QStringLiteral("MotDePasseRequetes")));
+  }
   if (!my) {
     QString options = db.connectOptions();
     if (!options.isEmpty()) options += QLatin1Char(';');
     db.setConnectOptions(options + QStringLiteral("QSQLITE_OPEN_READONLY"));
   }
   if (!connexion->ouvrir()) {
-    r.erreur = QStringLiteral("Base de données inaccessible.");
+    r.erreur = compte.isEmpty() ? QStringLiteral("Base de données inaccessible.")
+                                : QStringLiteral(
+                                      "Le compte en lecture seule des requêtes (%1) ne peut pas se "
+                                      "connecter : vérifiez son mot de passe dans les paramètres "
+                                      "(page MySQL).")
+                                      .arg(compte);
     return r;
   }
   QSqlQuery q(db);
@@ -507,6 +500,9 @@ QVariant valeurDate(const QDateTime &dt) {
 QVariant valeurDate(const QDate &d) {
   return adapter(QVariant(d), estMySQL());
 }
+QVariant valeurLiee(const QVariant &v, const QSqlDatabase &db) {
+  return adapter(v, mysql(db));
+}
 
 // --- transactions ------------------------------------------------------------------------
 
@@ -520,12 +516,24 @@ Transaction::Transaction(QSqlDatabase db) : m_db(db) {
     ++etatDe(m_db).profondeur;
     return;
   }
-  if (m_db.transaction()) {
+  // SQLite's plain BEGIN defers the lock to the first write, which then fails at once, busy
+  // timeout or not, when another connection wrote after this one's first read.
+  bool debut;
+  if (mysql(m_db)) {
+    debut = m_db.transaction();
+    if (!debut) m_erreur = m_db.lastError();
+  } else {
+    QSqlQuery q(m_db);
+    debut = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    if (!debut) m_erreur = q.lastError();
+  }
+  if (debut) {
     m_active = true;
     etatDe(m_db).profondeur = 1;
     etatDe(m_db).interneAbandonnee = false;
   } else {
-    Systeme::LogError(QStringLiteral("Sql.Transaction"), 0, m_db.lastError().text());
+    Systeme::LogError(QStringLiteral("Sql.Transaction"), m_erreur.nativeErrorCode().toInt(),
+                      m_erreur.text());
   }
 }
 
@@ -544,9 +552,17 @@ bool Transaction::valider() {
     return false;
   }
   if (m_db.commit()) return true;
-  Systeme::LogError(QStringLiteral("Sql.Transaction"), 0, m_db.lastError().text());
+  m_erreur = m_db.lastError();
+  Systeme::LogError(QStringLiteral("Sql.Transaction"), 0, m_erreur.text());
   m_db.rollback();
   return false;
+}
+
+void Transaction::relacher() {
+  if (!m_active) return;
+  if (!m_externe) return annuler();
+  m_active = false;
+  --etatDe(m_db).profondeur;
 }
 
 void Transaction::annuler() {

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
@@ -64,9 +65,12 @@ QString couper(const QString &table, const QString &colonne, const QString &text
 
 // --- SQL typed by a user ----------------------------------------------------------------
 // Runs one statement typed by a user (reporting, the candidate list's query box) on a
-// connection of its own that cannot write: SQLite opened read-only, MariaDB in a read-only
-// transaction rolled back at the end. More than one statement is refused. The caller checks
-// the user's right first. At most `maxLignes` rows are read.
+// connection of its own that cannot write: SQLite opened read-only; MariaDB in a read-only
+// transaction rolled back at the end, under the read-only account the shared settings name
+// ("CompteRequetes", its password "MotDePasseRequetes" in the Secrets store) when one is
+// named (a failure to connect with it is refused, never done under the base's own account).
+// In every case the statement must pass RefusLecture first. The caller checks the user's
+// right first. At most `maxLignes` rows are read.
 struct ResultatLecture {
   bool ok = false;
   QString erreur;  // French text for the user when !ok
@@ -80,6 +84,15 @@ ResultatLecture lireRequeteUtilisateur(const QString &sql, int maxLignes = 10000
 ResultatLecture lireRequeteUtilisateur(const Filtre &requete, int maxLignes = 100000);
 // Whether `sql` holds exactly one statement (a final ";" allowed; quotes and comments read).
 bool instructionUnique(const QString &sql);
+// Why a statement typed by a user is refused (French, for the user), empty when it may run:
+// read on its tokens as the engine reads them (comments and quoted texts set aside,
+// MariaDB's executable comments "/*! ... */" read as code, backslashes in texts read both
+// ways), it must be one SELECT, or WITH leading to one, holding no INTO, no LOAD_FILE (nor
+// the functions that reach files, libraries or sequences), and no name qualified by one of
+// the server's own schemas (mysql, information_schema, performance_schema, sys).
+QString RefusLecture(const QString &sql, bool mariadb);
+// Its answer for a text that is not one reading statement.
+extern const QString kRefusLecture;
 
 // --- dates -------------------------------------------------------------------------------
 // A stored date read back from either engine (QDateTime, "yyyy-MM-dd[ HH:mm:ss]" text...).
@@ -96,11 +109,18 @@ JourHeure lireJourHeure(const QVariant &v);
 // The value to bind for a date in the current engine (what executer does by itself).
 QVariant valeurDate(const QDateTime &dt);
 QVariant valeurDate(const QDate &d);
+// Any value as executer binds it on `db` (dates, a null text as ""): for a statement
+// prepared once and run many times.
+QVariant valeurLiee(const QVariant &v, const QSqlDatabase &db);
 
 // --- transactions ------------------------------------------------------------------------
 // Steps that stand or fall together: the transaction begins on construction and is rolled back
 // on destruction unless valider() succeeded. Nested ones join the outer one; if an inner one is
 // abandoned the outer valider() rolls back and returns false.
+// On SQLite the transaction takes the write lock as it begins (BEGIN IMMEDIATE): a read made
+// inside it is still true when its write comes, and a copy that holds the lock is waited for
+// (the busy timeout) instead of failing half-way when the transaction turns from reading to
+// writing. active() is false when the lock could not be had: nothing may then be written.
 class Transaction {
  public:
   Transaction();
@@ -112,9 +132,15 @@ class Transaction {
   bool active() const { return m_active; }
   bool valider();
   void annuler();
+  // Ends a transaction in which nothing was written: the outermost one is rolled back, a
+  // joined one leaves the outer transaction as it was (annuler() would spoil it).
+  void relacher();
+  // Why the transaction could not begin or be committed (empty otherwise).
+  const QSqlError &erreur() const { return m_erreur; }
 
  private:
   QSqlDatabase m_db;
+  QSqlError m_erreur;
   bool m_active = false;
   bool m_externe = false;  // joined an outer transaction
 };

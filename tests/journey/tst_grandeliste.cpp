@@ -31,11 +31,11 @@
 #include "shell/liaisons.h"
 #include "shell/menusicones.h"
 #include "shell/minuterie.h"
-#include "support/environnement.h"
-#include "support/grandebase.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
 #include "support/data/vidagearbre.h"
+#include "support/environnement.h"
+#include "support/grandebase.h"
 #include "ui/controles.h"
 #include "ui/formmsgbox.h"
 
