@@ -9,7 +9,6 @@
 #include "data/base.h"
 #include "data/schema.h"
 #include "data/sql.h"
-#include "data/valeurliee.h"
 
 namespace Sql {
 

@@ -1,5 +1,4 @@
 #include "data/sql.h"
-#include "data/valeurliee.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -112,10 +111,6 @@ QSqlQuery executerSur(QSqlDatabase db, const QString &sql, const QVariantList &v
   for (const QVariant &v : valeurs) q.addBindValue(adapter(v, my));
   if (!q.exec()) journaliser(QStringLiteral("Sql.executer"), q.lastError(), sql);
   return q;
-}
-
-QVariant valeurLiee(const QVariant &v, const QSqlDatabase &db) {
-  return adapter(v, mysql(db));
 }
 
 QSqlQuery executer(const QString &sql, const QVariantList &valeurs) {
