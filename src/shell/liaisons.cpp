@@ -69,6 +69,7 @@
 #include "reports/ecranstableau.h"
 #include "reports/formreporting.h"
 #include "settings/formparametres.h"
+#include "settings/reglesmaintenance.h"
 #include "shell/accueil.h"
 #include "shell/appels.h"
 #include "shell/basdepage.h"
@@ -314,6 +315,9 @@ void LierOperations() {
   Shell::LierOutlook();  // the local mail folder's operations
   modes.MaintenanceLourde = [] { ModMaintenance::MaintenanceLourde(); };
   Ouverture::operations().fixFicDoubleODBC = [] { ModFicODBC::fixFicDoubleODBC(); };
+  Ouverture::operations().ConstruireIndexCV = [](const std::function<void(const QString &)> &info) {
+    ReglesMaintenance::ConstruireIndexServeur(info);
+  };
   // The user's collective and recurring events, loaded at the opening.
   Ouverture::operations().ChargerEvtCollectifs = [] { Fonctionnel::ChargerEvtCollectifs(); };
   Ouverture::operations().ChargerRecurrents = [] { Fonctionnel::ChargerRecurrents(); };
