@@ -307,7 +307,9 @@ CREATE TABLE `Visuel` (
 CREATE TABLE `Lexique` (
   `Mot` VARCHAR(20),
   `NumCV` VARCHAR(300),
-  KEY `IX_Lexique_Mot` (`Mot`)
+  `AvecPlace` TINYINT AS (CHAR_LENGTH(`NumCV`) < 250) VIRTUAL INVISIBLE,
+  KEY `IX_Lexique_Mot` (`Mot`),
+  KEY `IX_Lexique_Mot_Place` (`Mot`, `AvecPlace`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE `Liens` (

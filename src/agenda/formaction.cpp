@@ -334,6 +334,12 @@ QWidget *FormAction::construireDroite() {
   analyse->addWidget(Image6);
   analyse->addWidget(Infos, 1);
   v->addLayout(analyse);
+  NoteJour = new QLabel(droite);
+  NoteJour->setObjectName(QStringLiteral("NoteJour"));
+  NoteJour->setWordWrap(true);
+  NoteJour->setStyleSheet(QStringLiteral("QLabel { color: #C04000; }"));
+  NoteJour->hide();
+  v->addWidget(NoteJour);
   v->addStretch(1);
   return droite;
 }
@@ -436,6 +442,8 @@ void FormAction::montrer() {
   CreeLe->setText(m_fiche.CreeLe.isEmpty() ? QString()
                                            : QStringLiteral("Créé le ") + m_fiche.CreeLe);
   Infos->setText(m_fiche.Infos);
+  NoteJour->setText(m_fiche.NoteJour);
+  NoteJour->setVisible(!m_fiche.NoteJour.isEmpty());
 
   JourJ->setVisible(m_fiche.JourJVisible);
   Frame1->setVisible(m_fiche.Frame1Visible);

@@ -99,6 +99,7 @@ class FormAction : public QWidget, public FenetreEdition {
             *DateFin = nullptr, *TypedAction = nullptr, *Utilisateur = nullptr, *Societe = nullptr;
   std::array<QRadioButton *, 5> NatureEvenement{};
   QLabel *CreeLe = nullptr, *NomRecherche = nullptr, *Infos = nullptr, *Label4 = nullptr;
+  QLabel *NoteJour = nullptr;  // a weekend day typed and moved to the Monday
   GrilleMois::Calendrier *Calendrier = nullptr;
   QListWidget *ListeSoc = nullptr, *ListeUtilisateurs = nullptr, *ListeActions = nullptr,
               *ListeDuree = nullptr;

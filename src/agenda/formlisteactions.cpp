@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include "agenda/formnewcal.h"
 #include "common/dates.h"
 #include "common/ecrans.h"
 #include "common/fenetres.h"
@@ -162,7 +163,7 @@ void FormListeActions::construire() {
   pal.setColor(QPalette::Window, QColor(224, 234, 255));
   setPalette(pal);
   setMouseTracking(true);
-  resize(flPx(2790), flPx(9600));
+  resize(flPx(LargeurPlacee), flPx(9600));
   QFont police(QStringLiteral("Arial"));
   police.setPointSizeF(8);
   setFont(police);
@@ -335,7 +336,7 @@ void FormListeActions::placer() {
   auto *sous = qobject_cast<QMdiSubWindow *>(parentWidget());
   if (!sous) return;
   QMdiArea *zone = sous->mdiArea();
-  const int largeur = flPx(2790);
+  const int largeur = flPx(LargeurPlacee);
   const int largeurZone = zone ? zone->viewport()->width() : sous->width();
   // Beside the company screen, against the right edge of the work area: the two share its
   // width. (A margin kept for a window frame left a strip where the screens beneath showed.)
@@ -348,6 +349,9 @@ void FormListeActions::placer() {
   }
   sous->setGeometry(gauche, 0, largeur, hauteur);
   resize(largeur, hauteur);
+  // An agenda opened with the list takes the room left of it.
+  if (auto *agenda = qobject_cast<FormNewCal *>(Ecrans::SiCharge(QStringLiteral("FormNewCal"))))
+    if (agenda->isVisible()) agenda->Placer();
   if (zone)
     connect(zone, &QMdiArea::subWindowActivated, this, [this, sous](QMdiSubWindow *w) {
       if (w == sous) Form_Activate();

@@ -50,6 +50,9 @@ class FormListeActions : public QWidget {
   explicit FormListeActions(QWidget *parent = nullptr);
   ~FormListeActions() override;
 
+  // Its width once placed against the right edge of the work area, twips.
+  static constexpr int LargeurPlacee = 2790;
+
   QString dateEnCours() const;
   // A write from another screen: the list follows (grid of that month, cards of that day).
   void setDateEnCours(const QString &texte);

@@ -15,6 +15,7 @@
 
 #include "agenda/cadreevt.h"
 #include "agenda/calendrierregles.h"
+#include "agenda/formlisteactions.h"
 #include "agenda/grillesemainepanneau.h"
 #include "agenda/impressionagenda.h"
 #include "agenda/interactionagenda.h"
@@ -254,30 +255,7 @@ FormNewCal::FormNewCal(QWidget *parent) : QWidget(parent) {
   e.PeriodeChargee = ReglesCalendrier::PeriodeForcee();
   e.UtilisateurAffiche = principale().Utilisateur;
 
-  ReglesAgenda::MesuresPrincipale m;
-  if (QWidget *principal = Systeme::FenetrePrincipale()) {
-    m.largeur = PixelsEnTwips(principal->frameGeometry().width());
-    m.hauteur = PixelsEnTwips(principal->frameGeometry().height());
-    if (const QWidget *barre = principal->findChild<QWidget *>(QStringLiteral("Toolbar1")))
-      m.barre = PixelsEnTwips(barre->height());
-    if (const QWidget *bas = Ecrans::SiCharge(QStringLiteral("FormBasDePage")))
-      m.basDePage = PixelsEnTwips(bas->height());
-    if (Systeme::FeuilleVisible(QStringLiteral("FormListeActions")))
-      if (const QWidget *liste = Ecrans::SiCharge(QStringLiteral("FormListeActions")))
-        m.listeActions = PixelsEnTwips(liste->width());
-    m_echelle = ReglesAgenda::CalculerEchelle(m);
-  }
-  // The views never shrink below their own design size.
-  m_echelle.largeur = std::max(m_echelle.largeur, 3000 + 11700);
-  m_echelle.hauteur = std::max(m_echelle.hauteur, 8700);
-  resize(TwipsEnPixels(m_echelle.largeur), TwipsEnPixels(m_echelle.hauteur));
-  ajuster();
-  QFont legende = LabelFree[6]->font();
-  legende.setPointSize(std::max(6, m_echelle.taillePoliceLegendes()));
-  for (int i : {6, 7, 9}) LabelFree[size_t(i)]->setFont(legende);
-  QFont titre = m_cal->Label1()->font();
-  titre.setPointSize(std::max(6, m_echelle.taillePoliceTitre()));
-  m_cal->Label1()->setFont(titre);
+  adapter(nullptr);
 
   if (Ecrans::EstCharge(QStringLiteral("FormStats")))
     Ecrans::Decharger(QStringLiteral("FormStats"));
@@ -560,15 +538,57 @@ void FormNewCal::showEvent(QShowEvent *e) {
   QWidget::showEvent(e);
   if (!m_place) {
     m_place = true;
-    QTimer::singleShot(0, this, [this] { placer(); });
+    QTimer::singleShot(0, this, [this] { Placer(); });
   }
 }
 
-void FormNewCal::placer() {
+void FormNewCal::Placer() {
   auto *sous = qobject_cast<QMdiSubWindow *>(parentWidget());
   if (!sous) return;
-  // The size the fit gave, whatever size the work area first gave the frame.
-  sous->setGeometry(0, 0, TwipsEnPixels(m_echelle.largeur), TwipsEnPixels(m_echelle.hauteur));
+  const QSize avant = size();
+  adapter(sous->mdiArea());
+  sous->setGeometry(0, 0, width(), height());
+  // The week and month views redraw themselves at a new size; the planning is drawn here.
+  if (size() != avant && etat().ModeVue == EtatCalendrier::Planning) ChargerPlanning();
+}
+
+// The scale of the views follows the main window (its width beside the action list when the
+// list is shown); the window fills the room the list leaves in the work area, so that no strip
+// of the screen beneath stays in sight. The list's own width is read as it stands once
+// placed: a list opened just before the agenda still spans the work area until then.
+void FormNewCal::adapter(QMdiArea *zone) {
+  ReglesAgenda::MesuresPrincipale m;
+  QWidget *principal = Systeme::FenetrePrincipale();
+  const bool liste = Systeme::FeuilleVisible(QStringLiteral("FormListeActions"));
+  if (principal) {
+    m.largeur = PixelsEnTwips(principal->frameGeometry().width());
+    m.hauteur = PixelsEnTwips(principal->frameGeometry().height());
+    if (const QWidget *barre = principal->findChild<QWidget *>(QStringLiteral("Toolbar1")))
+      m.barre = PixelsEnTwips(barre->height());
+    if (const QWidget *bas = Ecrans::SiCharge(QStringLiteral("FormBasDePage")))
+      m.basDePage = PixelsEnTwips(bas->height());
+    if (liste) m.listeActions = FormListeActions::LargeurPlacee;
+    m_echelle = ReglesAgenda::CalculerEchelle(m);
+    if (!zone) zone = principal->findChild<QMdiArea *>();
+  }
+  if (zone) {
+    const QSize place = zone->viewport()->size();
+    m_echelle.largeur =
+        PixelsEnTwips(place.width()) - (liste ? FormListeActions::LargeurPlacee : 0);
+    m_echelle.hauteur = PixelsEnTwips(place.height());
+  }
+  // The views never shrink below their own design size.
+  m_echelle.largeur = std::max(m_echelle.largeur, 3000 + 11700);
+  m_echelle.hauteur = std::max(m_echelle.hauteur, 8700);
+  resize(TwipsEnPixels(m_echelle.largeur), TwipsEnPixels(m_echelle.hauteur));
+  ajuster();
+  QFont legende = LabelFree[6]->font();
+  legende.setPointSize(std::max(6, m_echelle.taillePoliceLegendes()));
+  for (int i : {6, 7, 9}) LabelFree[size_t(i)]->setFont(legende);
+  QFont titre = m_cal->Label1()->font();
+  titre.setPointSize(std::max(6, m_echelle.taillePoliceTitre()));
+  m_cal->Label1()->setFont(titre);
+  placerPlanning();
 }
 
 void FormNewCal::resizeEvent(QResizeEvent *e) {

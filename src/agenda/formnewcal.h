@@ -3,7 +3,7 @@
 // selectors (week, month, planning), the type filters, the users whose agenda may be shown
 // and the print, synchronise and settings commands; on the right the views: the week and
 // month views of `Calendrier` and the planning of several weeks drawn as boxes on one line
-// per company. The window fits itself to the main window when it is created. Its rules are in
+// per company. The window fits itself to the main window when it is shown. Its rules are in
 // reglesagenda.h and planning.h.
 //
 // Other screens reach it through the registry: property DateConsult ("dd/MM/yyyy"), whose
@@ -33,6 +33,7 @@ class QMenu;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
+class QMdiArea;
 class CadreBleu;
 class NouveauCadre;
 
@@ -62,6 +63,9 @@ class FormNewCal : public QWidget {
   Q_INVOKABLE void ChargerPlanning();
   Q_INVOKABLE void ChargerCalendrier();
   Q_INVOKABLE void MajEvt(qint64 num);
+  // At the work area's top left corner, filling the room the action list leaves; the list
+  // calls it once placed beside the agenda.
+  Q_INVOKABLE void Placer();
 
   // --- handlers ---------------------------------------------------------------------------
   Q_INVOKABLE void Image12_Click();
@@ -144,7 +148,7 @@ class FormNewCal : public QWidget {
   void poser(QWidget *w, const QRect &dessin);  // a design place, fitted later
   void ajuster();                               // fits every control to the window
   void placerPlanning();
-  void placer();  // at the work area's top left corner
+  void adapter(QMdiArea *zone);  // the scale and the size from the main window
   void AjouterUtilisateur(const QString &nom);
   void chargerUtilisateurs();
   void recharger();  // the planning in view 2, else the week or month

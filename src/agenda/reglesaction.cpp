@@ -193,6 +193,7 @@ void ToucheJourJ(FicheAction &f) {
 }
 
 void JourJChange(FicheAction &f, Effets &e) {
+  if (f.JourJ != f.JourNote) f.NoteJour.clear();  // another day chosen since
   const QDate jour = ModEvenements::LireDate(f.JourJ);
   f.JourJVisible = f.JourJ.isEmpty() || jour != Evenement::DateTacheNonDatee();
   if (jour.isValid() && jour < Horloge::aujourdhui().addDays(1000)) e.calendrier = jour;
@@ -315,7 +316,11 @@ void TexteChange(FicheAction &f, Effets &e) {
 
   // Date and hour, unless the agenda re-planned the event by hand.
   if (!t.contains(QStringLiteral("Planification modifiée"))) {
-    const QString d = ModEvenements::AnalyserDate(t, f.JourJ);
+    QDate chome;
+    const QString d = ModEvenements::AnalyserDate(t, &f.JourJ, &chome);
+    f.NoteJour = chome.isValid() ? ModEvenements::TexteJourChome(chome, ModEvenements::LireDate(d))
+                                 : QString();
+    f.JourNote = d;
     if (d != f.JourJ) {
       e.flasher(QStringLiteral("JourJ"));
       EcrireJourJ(f, e, d);

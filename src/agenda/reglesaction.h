@@ -34,6 +34,9 @@ struct FicheAction {
   QString CreeLe;  // the stored DateCreationEvt as "dd/MM/yyyy HH:mm:ss", empty for a new event
   QString NomRecherche;
   QString Infos;
+  // A Saturday or Sunday typed and moved to the Monday, said to the user while the card's day
+  // is that Monday (JourNote).
+  QString NoteJour, JourNote;
 
   // --- what is shown ---
   bool JourJVisible = true;

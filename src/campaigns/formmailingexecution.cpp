@@ -283,7 +283,8 @@ void FormMailing::TexteSaisi_Entree() {
     Systeme::AfficherMessage(QStringLiteral("Veuillez d'abord sélectionner un contact"));
     return;
   }
-  const QString d = ModEvenements::AnalyserDate(t);
+  QDate chome;
+  const QString d = ModEvenements::AnalyserDate(t, nullptr, &chome);
   const QString h = ModEvenements::AnalyserHeure(t);
   Detail->appendPlainText(d + QLatin1Char(' ') + h + QLatin1Char(' ') + t);
   TexteSaisi->clear();
@@ -296,4 +297,5 @@ void FormMailing::TexteSaisi_Entree() {
     return;
   }
   ModProcessus::LancerProcessus(ModProcessus::SaisieRapide, NumSocDestinataire, 0, t);
+  if (chome.isValid()) Systeme::AfficherMessage(ModEvenements::TexteJourChome(chome, quand.date()));
 }

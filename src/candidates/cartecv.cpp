@@ -346,16 +346,18 @@ void CarteCV::construire() {
   t2->setStyleSheet(QStringLiteral("color: #3344BB; font-weight: bold;"));
   tete->addWidget(t2);
   tete->addStretch(1);
+  // The panel unfolds downwards, pushing the CV page down, and folds back up.
   Image1 = new QToolButton(Frame2);
   Image1->setObjectName(QStringLiteral("Image1"));
-  Image1->setText(QStringLiteral("▲"));
+  Image1->setText(QStringLiteral("▼"));
   Image1->setAutoRaise(true);
   Image1->setToolTip(QStringLiteral("Afficher toutes les informations"));
   connect(Image1, &QToolButton::clicked, this, &CarteCV::Image1_Click);
   Image12 = new QToolButton(Frame2);
   Image12->setObjectName(QStringLiteral("Image12"));
-  Image12->setText(QStringLiteral("▼"));
+  Image12->setText(QStringLiteral("▲"));
   Image12->setAutoRaise(true);
+  Image12->setToolTip(QStringLiteral("Replier les informations"));
   Image12->hide();
   connect(Image12, &QToolButton::clicked, this, &CarteCV::Image12_Click);
   tete->addWidget(Image1);
@@ -837,10 +839,18 @@ void CarteCV::Drapeau_Click(int index) {
 int CarteCV::hauteurPanneau(bool leve) const {
   const int complet = m_coulisse->contenu->sizeHint().height();
   if (leve) return complet;
-  // Lowered: the first two rows of fields.
-  const QLayout *l = m_coulisse->contenu->layout();
-  const int ligne = l->itemAt(0)->sizeHint().height() + 2;
-  return qMin(complet, 2 * ligne);
+  // Lowered: the first two rows of fields whole, each as high as its tallest control (a
+  // field stands higher than its caption).
+  const auto *g = static_cast<const QGridLayout *>(m_coulisse->contenu->layout());
+  int lignes = 0;
+  for (int r = 0; r < std::min(2, g->rowCount()); ++r) {
+    int haut = 0;
+    for (int c = 0; c < g->columnCount(); ++c)
+      if (const QLayoutItem *i = g->itemAtPosition(r, c); i && i->widget())
+        haut = std::max(haut, i->widget()->sizeHint().height());
+    lignes += haut;
+  }
+  return qMin(complet, lignes + g->verticalSpacing());
 }
 
 bool CarteCV::PanneauLeve() const {
@@ -855,10 +865,14 @@ bool CarteCV::EcranHaut() const {
 void CarteCV::showEvent(QShowEvent *e) {
   QWidget::showEvent(e);
   // A tall screen shows the whole panel, without handles.
-  if (EcranHaut() && m_animation->state() != QAbstractAnimation::Running) {
+  if (m_animation->state() == QAbstractAnimation::Running) return;
+  if (EcranHaut()) {
     m_coulisse->setFixedHeight(hauteurPanneau(true));
     Image1->hide();
     Image12->hide();
+  } else {
+    // Its rows measured once the style has laid its fields.
+    m_coulisse->setFixedHeight(hauteurPanneau(m_panneauLeve));
   }
 }
 

@@ -39,6 +39,7 @@
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "documents/impression.h"
+#include "ui/controles.h"
 
 using Systeme::PixelsEnTwips;
 
@@ -496,7 +497,11 @@ void FormCV::mouseMoveEvent(QMouseEvent *e) {
 // --- paging and counters -----------------------------------------------------------------
 
 QString FormCV::nbContactsFiltre() const {
-  return NbContactsFiltreLabel->text();
+  return Shell::TexteComplet(NbContactsFiltreLabel);
+}
+
+QString FormCV::texteNbContacts() const {
+  return NbContacts ? Shell::TexteComplet(NbContacts) : QString();
 }
 
 void FormCV::setNbContactsFiltre(const QString &t) {

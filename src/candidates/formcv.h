@@ -147,7 +147,7 @@ class FormCV : public QWidget {
   QString Num() const { return m_num > 0 ? QString::number(m_num) : QString(); }
   int EtapeRecherche() const { return m_cascade->etape(); }
   QString nbContactsFiltre() const;
-  QString texteNbContacts() const { return NbContacts ? NbContacts->text() : QString(); }
+  QString texteNbContacts() const;
   void setNbContactsFiltre(const QString &t);
   QString Affectations() const { return m_etat.Affectations; }
   QString AffectationsPressenties() const { return m_etat.AffectationsPressenties; }

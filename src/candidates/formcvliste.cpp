@@ -199,6 +199,10 @@ void FormCV::construireVoletListe() {
   NbContactsFiltreLabel->setStyleSheet(QStringLiteral("background: #E0EAFF; padding: 1px 4px;"));
   connect(NbContactsFiltreLabel, &EtiquetteCV::doubleClic, this,
           &FormCV::NbContactsFiltre_DblClick);
+  // The counts give way with an ellipsis (whole in their tooltip) before the paging labels,
+  // which stay whole however narrow the column ("Page suivante" was cut).
+  Shell::Abregeable(NbContacts);
+  Shell::Abregeable(NbContactsFiltreLabel);
   bas->addWidget(NbContacts, 1);
   bas->addWidget(NbContactsFiltreLabel);
   const QStringList pages = {QStringLiteral("Page 1"), QStringLiteral("Page 1"),
@@ -418,7 +422,7 @@ void FormCV::Image5_Click() {
 }
 
 void FormCV::Image8_Click() {
-  const bool peu = ReglesCV::NombreLegende(NbContacts->text()) < 1000;
+  const bool peu = ReglesCV::NombreLegende(texteNbContacts()) < 1000;
   for (QAction *a : {MenuPnEnvoiEmail, MenuPnChangerCat, MenuPnAjoutPanier}) a->setEnabled(peu);
   montrerMenu(MenuParamCV, QCursor::pos());
 }
@@ -431,9 +435,9 @@ void FormCV::Image9_Click() {
 }
 
 void FormCV::ExportCSV_Click() {
-  const qint64 nombre = ReglesCV::NombreLegende(NbContacts->text());
+  const qint64 nombre = ReglesCV::NombreLegende(texteNbContacts());
   if (nombre > 500 && Systeme::AfficherMessage(QStringLiteral("Confirmez-vous l'export des ") +
-                                                   NbContacts->text() + QStringLiteral(" ?"),
+                                                   texteNbContacts() + QStringLiteral(" ?"),
                                                true) != 1)
     return;
   const QStringList noms =
@@ -450,9 +454,9 @@ void FormCV::ExportCSV_Click() {
 }
 
 void FormCV::ImprimerListeCV_Click() {
-  const qint64 nombre = ReglesCV::NombreLegende(NbContacts->text());
+  const qint64 nombre = ReglesCV::NombreLegende(texteNbContacts());
   if (nombre > 500 && Systeme::AfficherMessage(QStringLiteral("Confirmez-vous l'impression des") +
-                                                   NbContacts->text() + QStringLiteral(" ?"),
+                                                   texteNbContacts() + QStringLiteral(" ?"),
                                                true) != 1)
     return;
   const ::Filtre proprietaire =

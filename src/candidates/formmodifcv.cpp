@@ -692,7 +692,7 @@ void FormModifCV::remettreAuMoteur(const QString &texte) {
     ecrireSignal();
   } else if (sansArgument()) {
     if (auto *cv = qobject_cast<FormCV *>(Ecrans::SiCharge(u"FormCV"_qs))) {
-      if (cv->NbContacts->text().section(u' ', 0, 0).toInt() < 1000 &&
+      if (cv->texteNbContacts().section(u' ', 0, 0).toInt() < 1000 &&
           cv->RechercheCV->text().isEmpty()) {
         Systeme::PurgerCache(0);
         cv->InitListeCV();

@@ -22,6 +22,8 @@ constexpr int kLongueurPage = 255;
 constexpr int kLongueurPageUnique = 60000;
 constexpr int kLignesIndexMax = 240;
 constexpr int kNumerosPremierePage = 60;
+// Numbers of an index list named in one statement of the scan.
+constexpr int kNumerosParRequete = 5000;
 
 void traceMotsCles(const QString &etape, const QString &valeur) {
   Systeme::LogDebug(kLieuMotsCles, etape, valeur);
@@ -163,8 +165,8 @@ RemiseRecherche MoteurRechercheCV::Soumettre(const CriteresCV &c) {
   r.motsEnGrasEcrits = true;
   r.motsEnGras = ModTamsrow::NormaliserTexte(k, false);
 
-  if (Sql::estMySQL()) {
-    // No word index on the server: the texts are searched.
+  if (Sql::estMySQL() && !ModTamsrow::IndexTenu()) {
+    // A server base whose word index is not built yet: the texts are searched.
     if (!k.isEmpty()) {
       if (!k.trimmed().isEmpty())
         FiltreMotsCles = RechercheMotsCles::ConditionMySQL(k, PhraseExacte);
@@ -204,16 +206,18 @@ RemiseRecherche MoteurRechercheCV::Soumettre(const CriteresCV &c) {
       r.echec = true;
       return r;
     }
-    if (l.lignes == 0 || l.lignes > kLignesIndexMax) {
-      // Not indexed, or too common for the index: the texts are searched.
+    if (l.lignes == 0) {
+      // A word the index does not hold: the texts are searched. A word found in many CVs
+      // (many rows) is taken from the index too: its list is read in parts by the scan,
+      // where searching every CV text for it took seconds on a server base.
       QVariantList v;
       // The values are filled by the condition's writer: read them only after it.
       const QString condition =
           Sql::likeMotifUtilisateur(QStringLiteral("ContenuCV"), u'*' + c.Competences + u'*', &v);
       FiltreMotsCles = Filtre(condition, v);
-      if (l.lignes) traceMotsCles(QStringLiteral("Filtre2-1"), FiltreMotsCles.sql());
       return balayer(c, criteres, r);
     }
+    if (l.lignes > kLignesIndexMax) traceMotsCles(QStringLiteral("Filtre2-1"), PrecTexte);
     liste = l.numeros;
     traceMotsCles(QStringLiteral("PrecTexte-rpatro"), PrecTexte);
     // A short list: the candidates whose name or first name begins with the word too.
@@ -256,7 +260,7 @@ RemiseRecherche MoteurRechercheCV::Soumettre(const CriteresCV &c) {
   if (liste.isEmpty())
     FiltreMotsCles = PhraseExacte.isEmpty() ? Filtre(QStringLiteral("Num = -1")) : Filtre();
   else
-    FiltreMotsCles = dansListeMotsCles(liste);
+    FiltreMotsCles = listeMotsCles(liste);
 
   // A large index result with nothing else to test: the first page straight from the list.
   if (longueurTexte(liste) > 500 && criteres.estVide() && MotsExclus.isEmpty() &&
@@ -264,6 +268,15 @@ RemiseRecherche MoteurRechercheCV::Soumettre(const CriteresCV &c) {
     return premierePageIndex(c, liste, r);
   }
   return balayer(c, criteres, r);
+}
+
+Filtre MoteurRechercheCV::listeMotsCles(const QList<qint64> &liste) {
+  m_liste = liste;
+  std::sort(m_liste.begin(), m_liste.end());
+  m_liste.erase(std::unique(m_liste.begin(), m_liste.end()), m_liste.end());
+  const Filtre f = dansListeMotsCles(m_liste);
+  m_sqlListe = f.sql();
+  return f;
 }
 
 RemiseRecherche MoteurRechercheCV::premierePageIndex(const CriteresCV &c,
@@ -299,13 +312,38 @@ RemiseRecherche MoteurRechercheCV::balayer(const CriteresCV &c, const Filtre &cr
   const QString colonnes =
       QStringLiteral("SELECT Num") + (dispo ? QStringLiteral(", Disponibilite") : QString()) +
       (texte ? QStringLiteral(", ContenuCV") : QString()) + QStringLiteral(" FROM CV");
-  const Filtre condition =
-      Filtre(QStringLiteral("Num > ?"), {ValDepart}).et(criteres).et(FiltreMotsCles);
-  QSqlQuery q = Sql::executer(
-      Sql::avecCondition(colonnes, condition,
-                         QStringLiteral("ORDER BY Num") +
-                             (c.PageUnique ? QString() : Sql::limite(kLignesParRequete))));
-  if (!q.isActive()) {
+  // The rows in number order, at most kLignesParRequete of them (all when unpaged). A list of
+  // the index is asked for in parts, in its order, until enough rows came: the same rows as
+  // one statement naming the whole list, and each part a statement the base answers at once.
+  struct LigneLue {
+    qint64 num;
+    QString disponibilite, contenu;
+  };
+  QList<LigneLue> lues;
+  const int colTexte = dispo ? 2 : 1;
+  const auto lire = [&](const Filtre &mots, int nombre) {
+    const Filtre condition = Filtre(QStringLiteral("Num > ?"), {ValDepart}).et(criteres).et(mots);
+    QSqlQuery q = Sql::executer(Sql::avecCondition(
+        Sql::prefixeListeLongue() + colonnes, condition,
+        QStringLiteral("ORDER BY Num") + (nombre > 0 ? Sql::limite(nombre) : QString())));
+    if (!q.isActive()) return false;
+    while (q.next())
+      lues << LigneLue{q.value(0).toLongLong(), dispo ? q.value(1).toString() : QString(),
+                       texte ? q.value(colTexte).toString() : QString()};
+    return true;
+  };
+  bool lu = true;
+  if (!m_liste.isEmpty() && FiltreMotsCles.sql() == m_sqlListe) {
+    qsizetype i = std::upper_bound(m_liste.cbegin(), m_liste.cend(), ValDepart) - m_liste.cbegin();
+    while (lu && i < m_liste.size() && (c.PageUnique || lues.size() < kLignesParRequete)) {
+      const QList<qint64> part = m_liste.mid(i, kNumerosParRequete);
+      i += part.size();
+      lu = lire(dansListeMotsCles(part), c.PageUnique ? 0 : kLignesParRequete - int(lues.size()));
+    }
+  } else {
+    lu = lire(FiltreMotsCles, c.PageUnique ? 0 : kLignesParRequete);
+  }
+  if (!lu) {
     r.echec = true;
     return r;
   }
@@ -314,19 +352,18 @@ RemiseRecherche MoteurRechercheCV::balayer(const CriteresCV &c, const Filtre &cr
   qsizetype longueur = 0;
   qint64 lignes = 0, examinees = 0, dernier = ValDepart;
   bool restantes = false;
-  const int colTexte = dispo ? 2 : 1;
-  while (q.next()) {
+  for (const LigneLue &l : std::as_const(lues)) {
     ++lignes;
     if (longueur >= limite) {
       restantes = true;
       continue;  // counted only
     }
-    const qint64 num = q.value(0).toLongLong();
+    const qint64 num = l.num;
     bool ok = true;
-    const QString contenu = texte ? q.value(colTexte).toString() : QString();
+    const QString &contenu = l.contenu;
     if (!ExpressionMotsCles.isEmpty())
       ok = MotsClesCV::EvaluerExpressionMotsCles(contenu, PhraseExacte, ExpressionMotsCles);
-    if (ok && dispo) ok = disponible(q.value(1).toString(), c);
+    if (ok && dispo) ok = disponible(l.disponibilite, c);
     if (ok && !PhraseExacte.isEmpty())
       ok = MotsClesCV::PhraseTrouvee(contenu, PhraseExacte, ExpressionMotsCles);
     if (examinees % 100 == 0 && progression)

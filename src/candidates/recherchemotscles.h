@@ -1,10 +1,10 @@
 #pragma once
 // The candidate search engine behind the search window: from the criteria record it builds
-// the condition, finds the keywords through the word index (local base) or a LIKE search
-// (MySQL), scans the candidates page by page for what SQL can't test (OU expressions,
-// availability, exact phrase, excluded words), counts, and gives the candidate screen the
-// condition, the words to highlight and the counters. The paging state (resume point, last
-// indexed keywords, the keyword condition) is kept between calls: the screen's paging
+// the condition, finds the keywords through the word index (on both engines; a LIKE search on
+// a server base whose index is not built yet), scans the candidates page by page for what SQL can't
+// test (OU expressions, availability, exact phrase, excluded words), counts, and gives the
+// candidate screen the condition, the words to highlight and the counters. The paging state (resume
+// point, last indexed keywords, the keyword condition) is kept between calls: the screen's paging
 // labels call it again for the next page.
 #include <QString>
 #include <QStringList>
@@ -60,12 +60,18 @@ class MoteurRechercheCV {
   RemiseRecherche premierePageIndex(const CriteresCV &c, const QList<qint64> &liste,
                                     RemiseRecherche r);
   bool disponible(const QString &disponibilite, const CriteresCV &c) const;
+  // The keyword condition of a list of the index ("Num IN (...)"), kept with its numbers
+  // (ascending, each once) so that the scan can ask for it in parts.
+  Filtre listeMotsCles(const QList<qint64> &liste);
+  QList<qint64> m_liste;
+  QString m_sqlListe;
 };
 
 namespace RechercheMotsCles {
 
-// The keyword condition of the MySQL base (no word index there): one LIKE on ContenuCV per
-// part, parts joined as typed by "et" and "ou", "de" and "d" kept inside a phrase.
+// The keyword condition of a server base whose word index is not built yet (a base of an
+// older version, until its one-time build): one LIKE on ContenuCV per part, parts joined as
+// typed by "et" and "ou", "de" and "d" kept inside a phrase.
 Filtre ConditionMySQL(const QString &k, const QString &phraseExacte);
 
 // Before a search: the screen's candidate count for the progress, and the progress shown

@@ -243,9 +243,7 @@ RemiseRecherche MoteurRechercheCV::Soumettrenew(const CriteresCV &c) {
   }
   std::sort(liste.begin(), liste.end());
   liste.erase(std::unique(liste.begin(), liste.end()), liste.end());
-  FiltreMotsCles = liste.isEmpty() ? Filtre(QStringLiteral("Num = -1"))
-                                   : Filtre(QStringLiteral("Num IN (") +
-                                            MotsClesCV::EnTexte(liste).replace(u' ', u',') + u')');
+  FiltreMotsCles = liste.isEmpty() ? Filtre(QStringLiteral("Num = -1")) : listeMotsCles(liste);
   if (ValDepart == -1 && !liste.isEmpty()) {
     qsizetype longueur = 0;
     for (qint64 n : std::as_const(liste)) longueur += 1 + QString::number(n).size();

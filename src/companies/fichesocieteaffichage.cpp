@@ -198,11 +198,13 @@ void FicheSociete::AfficherItem(qint64 num) {
   // 24. Follow-up and map place.
   traceAffichage(QStringLiteral("Chargement suivi"));
   m_ecran->InitSuivi();
-  const ReglesCarte::Region region =
+  ReglesCarte::Region region =
       ReglesCarte::DeduireRegion(Texte(QStringLiteral("CP")), Texte(QStringLiteral("Telephone")),
                                  Texte(QStringLiteral("Email")), Texte(QStringLiteral("SiteWeb")),
                                  Texte(QStringLiteral("Ville")));
   CleRegion = region.cleRegion;
+  // The grid places the cross and the ring on the Europe picture only.
+  if (!m_europe) region.croix = false;
   placerCroix(region);
   traceAffichage(QStringLiteral("tache de fin"));
   // 25. The ring (animated by its timer when the display comes from the tree).

@@ -8,13 +8,18 @@
 #include "common/dates.h"
 #include "common/horloge.h"
 #include "common/journal.h"
+#include "data/base.h"
 #include "data/droits.h"
 #include "data/echececriture.h"
 #include "data/ecriture.h"
 #include "data/processus.h"
+#include "data/schema.h"
 #include "data/sql.h"
 
 namespace FinanceSociete {
+
+Operation<qint64(QSqlDatabase db, bool avoir)> ProchainNumero("FinanceSociete::ProchainNumero",
+                                                              qint64(-1));
 
 namespace {
 
@@ -84,9 +89,12 @@ QString Ligne(const QVariantMap &l, bool large) {
               AGauche(texte("TypeDocument"), 15) + kBlancFinance +
               colonneMontant(l.value(QStringLiteral("TotalHT"))) + kBlancFinance;
   if (!large) return s + AGauche(texte("Etat"), 8);
+  // Nothing paid reads as nothing, whether the row holds no amount (the quick entry) or 0
+  // (the finance window writes its empty box so).
+  QVariant regle = l.value(QStringLiteral("MontantRegle"));
+  if (regle.toDouble() == 0) regle = QVariant();
   return s + colonneMontant(l.value(QStringLiteral("TotalTTC"))) + kBlancFinance +
-         AGauche(texte("Etat"), 12) + kBlancFinance +
-         colonneMontant(l.value(QStringLiteral("MontantRegle"))) + kBlancFinance +
+         AGauche(texte("Etat"), 12) + kBlancFinance + colonneMontant(regle) + kBlancFinance +
          TexteDate(l.value(QStringLiteral("DateReglement")));
 }
 
@@ -182,26 +190,38 @@ Ecriture Enregistrer(const Saisie &s, const QDateTime &maintenant) {
   Ecriture e;
   const double ht = Systeme::ValeurMontant(s.totalHT);
   const double ttc = Systeme::ValeurMontant(s.totalTTC);
-  Sql::Transaction t;
-  e.numFinance = Sql::inserer(
-      QStringLiteral("Finance"),
-      {{QStringLiteral("NumSoc"), s.numSoc},
-       {QStringLiteral("TypeDocument"), s.typeDocument},
-       {QStringLiteral("TotalHT"), ht},
-       {QStringLiteral("TotalTTC"), ttc},
-       {QStringLiteral("Conditions"), QStringLiteral("A réception")},
-       {QStringLiteral("Utilisateur"), s.utilisateur},
-       {QStringLiteral("DateCreation"), maintenant.date()},
-       {QStringLiteral("Montant1"), ht},
-       {QStringLiteral("Quantite1"), 1},
-       {QStringLiteral("Article1"), QStringLiteral("Saisie rapide")},
-       {QStringLiteral("TVA1"), Systeme::ValeurMontant(s.tva)},
-       {QStringLiteral("Devise"), s.devise},
-       // Only an invoice awaits a payment.
-       {QStringLiteral("Etat"),
-        s.typeDocument.startsWith(QLatin1String("Fact")) ? QStringLiteral("Non réglé") : QString()},
-       // Not paid yet: no payment date, as the finance window stores it.
-       {QStringLiteral("DateReglement"), QVariant()}});
+  QSqlDatabase db = Fonctionnel::OuvrirBase();
+  Sql::Transaction t(db);
+  // The number is read under the numbering lock, the row written before it ends.
+  const bool avoir = s.typeDocument == QLatin1String("Avoir");
+  QVariant numero;
+  if ((avoir || s.typeDocument == QLatin1String("Facture")) && t.active() &&
+      Schema::colonnesBase(db, QStringLiteral("Finance"))
+          .contains(QStringLiteral("Numero"), Qt::CaseInsensitive)) {
+    const qint64 n = ProchainNumero(db, avoir);
+    numero = n > 0 ? QVariant(n) : QVariant();
+    if (n <= 0) e.numFinance = -1;
+  }
+  QVariantMap valeurs{
+      {QStringLiteral("NumSoc"), s.numSoc},
+      {QStringLiteral("TypeDocument"), s.typeDocument},
+      {QStringLiteral("TotalHT"), ht},
+      {QStringLiteral("TotalTTC"), ttc},
+      {QStringLiteral("Conditions"), QStringLiteral("A réception")},
+      {QStringLiteral("Utilisateur"), s.utilisateur},
+      {QStringLiteral("DateCreation"), maintenant.date()},
+      {QStringLiteral("Montant1"), ht},
+      {QStringLiteral("Quantite1"), 1},
+      {QStringLiteral("Article1"), QStringLiteral("Saisie rapide")},
+      {QStringLiteral("TVA1"), Systeme::ValeurMontant(s.tva)},
+      {QStringLiteral("Devise"), s.devise},
+      // Only an invoice awaits a payment.
+      {QStringLiteral("Etat"),
+       s.typeDocument.startsWith(QLatin1String("Fact")) ? QStringLiteral("Non réglé") : QString()},
+      // Not paid yet: no payment date, as the finance window stores it.
+      {QStringLiteral("DateReglement"), QVariant()}};
+  if (numero.isValid()) valeurs.insert(QStringLiteral("Numero"), numero);
+  if (e.numFinance == 0) e.numFinance = Sql::inserer(QStringLiteral("Finance"), valeurs);
   if (e.numFinance > 0) {
     // The event's date is the day and the time to the second, as typed events have it.
     const QDateTime quand(

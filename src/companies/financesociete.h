@@ -11,7 +11,15 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include "common/operation.h"
+
+class QSqlDatabase;
+
 namespace FinanceSociete {
+
+// DocumentFinance::ProchainNumero: inside a transaction on `db`, under the numbering lock, the
+// next invoice number (with `avoir`, the next credit note number); -1 on failure.
+extern Operation<qint64(QSqlDatabase db, bool avoir)> ProchainNumero;
 
 // The document types the card's list offers, in order.
 const QStringList &TypesDocument();
@@ -85,7 +93,9 @@ struct Ecriture {
   QString erreur;
 };
 // Writes the Finance row and its follow-up event in one transaction (both or neither), with
-// the keys the base gives, then journals both for a synchronised base.
+// the keys the base gives, then journals both for a synchronised base. An invoice or a credit
+// note takes the next number of its sequence, as the finance window gives it (a base without
+// the number column: none).
 Ecriture Enregistrer(const Saisie &s, const QDateTime &maintenant);
 // The event's text: "Saisie élément financier :", CR LF, the type, the TTC as shown, the currency.
 QString DetailEvenement(const Saisie &s);

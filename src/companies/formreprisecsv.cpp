@@ -402,7 +402,7 @@ void FormRepriseCSV::Integrer_Click() {
     QApplication::restoreOverrideCursor();
   };
   const ResultatRun r = RepriseListe::Integrer(m_etat, suivi);
-  if (r.lance && !r.interrompu) {
+  if (r.lance && !r.interrompu && !r.echec) {
     if (Ecrans::EstCharge(QStringLiteral("FormMailing")))
       Ecrans::Decharger(QStringLiteral("FormMailing"));
     Systeme::PurgerCache(1);
@@ -410,7 +410,7 @@ void FormRepriseCSV::Integrer_Click() {
       Ecrans::AppelerEcran(QStringLiteral("FormProspect"), "InitListe");
     if (Ecrans::SiCharge(QStringLiteral("FormCV")))
       Ecrans::AppelerEcran(QStringLiteral("FormCV"), "InitListeCV");
-  } else if (r.interrompu && Ecrans::SiCharge(QStringLiteral("FormProspect"))) {
+  } else if ((r.interrompu || r.echec) && Ecrans::SiCharge(QStringLiteral("FormProspect"))) {
     Ecrans::AppelerEcran(QStringLiteral("FormProspect"), "InitListe");
   }
   QApplication::restoreOverrideCursor();

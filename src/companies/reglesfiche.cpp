@@ -151,7 +151,9 @@ bool ProprietaireRefuse(const QString &proprietaire, const QString &utilisateur,
 }
 
 bool CarteEurope(const QVariant &pays, const QString &cp) {
-  if (pays.isNull() || !pays.isValid()) return false;
+  // No country stored is no country typed, as an empty one: a Paris company saved without
+  // one showed the world map, with its cross (placed on the Europe grid) in Africa.
+  if (pays.isNull() || !pays.isValid()) return true;
   const QString p = pays.toString();
   const QString haut = p.toUpper();
   if (haut == QLatin1String("FRANCE") && cp < QLatin1String("97000")) return true;

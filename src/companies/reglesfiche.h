@@ -48,8 +48,8 @@ QList<Contact> LireContacts(qint64 num, bool *ok, QString *erreur);
 bool ProprietaireRefuse(const QString &proprietaire, const QString &utilisateur,
                         const QString &service, bool droit12);
 
-// Whether the card shows the Europe map (else the world map) for the row's country (Null
-// gives the world map) and the card's postal code.
+// Whether the card shows the Europe map (else the world map) for the row's country (Null or
+// empty: none typed, the Europe map) and the card's postal code.
 bool CarteEurope(const QVariant &pays, const QString &cp);
 
 // The summary lines: Resume(0) name, Resume(1) main contact, Resume(2) address block,

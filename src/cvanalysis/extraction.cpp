@@ -291,6 +291,39 @@ QString sansEmployeur(QString titre) {
   return sansEspacesBords(titre);
 }
 
+// A line that gives no title: a label of the identity block and its value ("Prénom :
+// Baptiste"), an e-mail address, a first name and a surname alone ("Hélène VASSEUR",
+// "PERRIN Julien"), whose words may end as jobs do, or a sentence.
+bool ligneIdentite(const QString &ligne) {
+  const QString cle = TraitementChaines::NormaliserChaine(ligne.left(40));
+  static const char *const libelles[] = {
+      "NOM ",    "PRENOM ", "ADRESSE ",  "TEL ",      "TELEPHONE ", "PORTABLE ", "MOBILE ",
+      "E MAIL ", "EMAIL ",  "COURRIEL ", "CANDIDAT ", "CANDIDATE ", "CIVILITE "};
+  if (ligne.left(25).contains(u':'))
+    for (const char *l : libelles)
+      if (cle.startsWith(QLatin1String(l))) return true;
+  // An e-mail address spells the name too ("helene.vasseur@...").
+  if (ligne.contains(u'@')) return true;
+  const QStringList mots = ligne.split(u' ', Qt::SkipEmptyParts);
+  // A sentence of a profile ("Comptable expérimentée, autonome et rigoureuse, ...") is no
+  // title, though it starts with a job.
+  if (mots.size() >= 6 && sansEspacesBords(ligne).endsWith(u'.')) return true;
+  if (mots.size() < 2 || mots.size() > 4) return false;
+  for (const QString &m : mots)
+    if (!m.at(0).isLetter() || !m.at(0).isUpper()) return false;
+  return TraitementChaines::EstPrenom(mots.at(0)) || TraitementChaines::EstPrenom(mots.at(1));
+}
+
+// A long line whose sentence goes on on the next line, as a PDF's narrow column cuts it
+// ("Comptable expérimentée, autonome et rigoureuse, à l'aise avec les clôtures" /
+// "mensuelles."): no title either.
+bool phraseCoupee(const QStringList &lignes, qsizetype i) {
+  if (i + 1 >= lignes.size() || lignes.at(i).split(u' ', Qt::SkipEmptyParts).size() < 6)
+    return false;
+  const QString suite = sansEspacesBords(lignes.at(i + 1));
+  return !suite.isEmpty() && suite.at(0).isLower();
+}
+
 }  // namespace
 
 QString TitreDuCV(const QStringList &lignes) {
@@ -300,7 +333,8 @@ QString TitreDuCV(const QStringList &lignes) {
   qsizetype premiere = 0;
   QString titre;
   for (; premiere < fin && titre.isEmpty(); ++premiere)
-    titre = NettoyerTitreOffre(lignes.at(premiere));
+    if (!ligneIdentite(lignes.at(premiere)) && !phraseCoupee(lignes, premiere))
+      titre = NettoyerTitreOffre(lignes.at(premiere));
   if (titre.isEmpty()) {
     // As before: the first title of the whole text.
     for (qsizetype i = fin; i < lignes.size() && titre.isEmpty(); ++i)

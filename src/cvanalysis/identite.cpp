@@ -36,6 +36,17 @@ qsizetype positionIdentite(const QString &texte, const QString &quoi,
   return texte.indexOf(quoi, 0, casse) + 1;
 }
 
+// The address alone: "<marc.roy@exemple.fr>" and "[mailto:marc.roy@exemple.fr]" keep brackets
+// and the scheme, which the address characters take in.
+QString adresseSeule(QString email) {
+  const qsizetype schema = email.lastIndexOf(QLatin1String("mailto:"), -1, Qt::CaseInsensitive);
+  if (schema >= 0) email.remove(0, schema + 7);
+  auto signe = [](QChar c) { return c == u'<' || c == u'>' || c == u'[' || c == u']'; };
+  while (!email.isEmpty() && signe(email.front())) email.remove(0, 1);
+  while (!email.isEmpty() && signe(email.back())) email.chop(1);
+  return email;
+}
+
 void preparer(Etat &e, const QString &texte) {
   e.brut = texte;
   e.brut.replace(u'|', u' ');
@@ -44,7 +55,7 @@ void preparer(Etat &e, const QString &texte) {
   QString t = texte;
 
   // 1. E-mail.
-  e.r.Email = ExtraireEmail(e.brut);
+  e.r.Email = adresseSeule(ExtraireEmail(e.brut));
 
   // 2. English labels (a text without the word leaves them nothing to do).
   if (contient(e.brutMin, u"name")) {
@@ -173,8 +184,6 @@ void couper(Etat &e) {
   e.libellesNom = e.tete200.contains(QLatin1String("PRENOM")) ||
                   e.tete200.contains(QLatin1String("NOMBRE")) ||
                   (u' ' + e.tete200).contains(QLatin1String(" NAME "));
-  e.naissanceEcrite =
-      contient(t, u" NE LE ") || contient(t, u"NAISSANCE") || contient(t, u" NEE LE ");
   e.nee = contient(t, u" NEE ");
 }
 
@@ -308,10 +317,9 @@ IdentiteCV AnalyserIdentite(const QString &texteDonne) {
                           .arg(kLongueurMaxIdentite));
     texte.truncate(kLongueurMaxIdentite);
   }
-  texte = RetablirEmails(texte);
+  texte = SansBlocsEtrangers(RetablirEmails(texte));
   Etat e;
   e.anneeCourante = Horloge::aujourdhui().year();
-  e.anneeMin = e.anneeCourante;
 
   preparer(e, texte);
   const Lecture::Lu lu = lireLignes(e, texte);
@@ -352,13 +360,19 @@ IdentiteCV AnalyserIdentite(const QString &texteDonne) {
   bool nomLu = false;
   appliquerLecture(e, lu, nomLu);
 
-  // 8. Clean-ups.
+  // 8. Clean-ups. No birth date is made up: a CV that gives none keeps the field empty.
   IdentiteCV &r = e.r;
-  etapeNaissanceDefaut(e);
   r.CP = sansBlancs(r.CP);
   r.CP.remove(u'-');
   etapePays(e);
   if (r.Pays.isEmpty()) r.Pays = e.paysRepli;
+  // One form for every path: the two-letter code in capitals.
+  if (r.Pays == QLatin1String("ESPAGNE"))
+    r.Pays = QStringLiteral("ES");
+  else if (r.Pays == QLatin1String("ENGLAND") || r.Pays == QLatin1String("EN"))
+    r.Pays = QStringLiteral("GB");
+  else
+    r.Pays = maj(r.Pays);
   if (r.CP.isEmpty() && r.Ville.isEmpty()) {
     r.Adresse1.clear();
     r.Adresse2.clear();

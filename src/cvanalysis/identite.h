@@ -59,6 +59,14 @@ void DecouperCPVille(const QString &reponse, QString &cp, QString &ville);
 QString RetablirEmails(const QString &texte);
 // HTML entities (&eacute; &#233; &#xE9;) and UTF-8 read as Windows-1252 ("Ã©") decoded.
 QString DecoderTexte(const QString &texte);
+// The text with the lines that tell of someone else than the candidate made blank (each
+// keeps its place): the head of a forwarded mail and the note of whoever sent it on (the
+// sender's address is kept when the CV below bears the sender's name), the addressee of a
+// cover letter, an agency's or a job board's letterhead and footer, the referees; the
+// figures of an employer's number on a career line are made blanks too. `debutCV`, when
+// given, receives the index of the first line of the CV after a covering letter or mail (0
+// when there is none). Linear in the text's length.
+QString SansBlocsEtrangers(const QString &texte, qsizetype *debutCV = nullptr);
 // Restores the accents that plain-text CVs lose on a few first names (Chloe, Joel, Lea,
 // Theo...). A name already right as written (Geoffrey, Georges, Michael) is left alone.
 QString ReparerAccentsPrenom(const QString &prenom);

@@ -353,6 +353,18 @@ Rue rueDans(const QString &texte, qsizetype fin) {
   return premiere;
 }
 
+// Whether the town read before a code at `pos` belongs to what the segment writes before it:
+// the words of its street, a building or a flat, one letter, or a code set apart by a comma
+// or a dash.
+bool villeDeLaRue(const QString &texte, qsizetype pos, const QString &ville) {
+  const QString avant = sansBlancs(texte.left(pos));
+  if (ville.size() < 2 || avant.endsWith(u',') || avant.endsWith(u'-') ||
+      avant.endsWith(QChar(0x2013)) || estComplement(avant))
+    return true;
+  const Rue rue = rueDans(texte, pos);
+  return !rue.texte.isEmpty() && plier(rue.texte).contains(plier(ville));
+}
+
 struct CandidatCP {
   QString cp, ville, pays;
   int ligne = -1, segment = -1;
@@ -653,14 +665,28 @@ void lireAdresse(const Texte &t, Lu &lu) {
                           (suivant->libelle == Libelle::Aucun && s.libelle == Libelle::CPVille)))
             c.ville = villeApres(suivant->texte, 0, &c.pays);
         }
-        if (c.ville.isEmpty()) {
-          // "Paris 75008": the town before a code that ends the segment.
-          if (cp.size() == 5 && sansBlancs(x.mid(m.capturedEnd(2))).isEmpty()) {
+        if (c.ville.isEmpty() && sansBlancs(x.mid(m.capturedEnd(2))).isEmpty()) {
+          // "Paris 75008": the town before a code that ends the segment; but the words of
+          // a street or a building before it are none ("27 rue Paul Bert 69003",
+          // "Bâtiment B, 57000"): a narrow cell or a PDF line puts the town on the next line.
+          if (cp.size() == 5) {
             c.ville = villeAvant(x, m.capturedStart(0));
             c.villeAvantCode = true;
           }
-          if (c.ville.isEmpty()) continue;
+          if (c.ville.isEmpty() || villeDeLaRue(x, m.capturedStart(0), c.ville)) {
+            const QString suivante = i + 1 < n && !L.at(i + 1).segments.isEmpty()
+                                         ? L.at(i + 1).segments.first().texte
+                                         : QString();
+            QString pays;
+            const QString ville = suivante.isEmpty() ? QString() : villeApres(suivante, 0, &pays);
+            if (!ville.isEmpty() || !c.ville.isEmpty()) {
+              c.ville = ville;
+              c.villeAvantCode = false;
+              if (!pays.isEmpty()) c.pays = pays;
+            }
+          }
         }
+        if (c.ville.isEmpty()) continue;
         if (!prefixe.isEmpty()) {
           const QString p = prefixe.toUpper();
           c.pays = p.startsWith(u'B')         ? QStringLiteral("BE")
@@ -851,6 +877,18 @@ void lireAdresse(const Texte &t, Lu &lu) {
 }
 
 void lirePays(const Texte &t, Lu &lu) {
+  // Monaco's codes are 980xx; the overseas departments' (971 to 976) are France's, whatever
+  // the e-mail's domain says.
+  if (lu.pays.isEmpty() && lu.cp.size() == 5) {
+    if (lu.cp.startsWith(QLatin1String("980"))) {
+      lu.pays = QStringLiteral("MC");
+      return;
+    }
+    if (lu.cp.startsWith(QLatin1String("97")) && lu.cp.at(2) >= u'1' && lu.cp.at(2) <= u'6') {
+      lu.pays = QStringLiteral("FR");
+      return;
+    }
+  }
   // A country line near the address or the top of the text.
   if (lu.pays.isEmpty()) {
     const int fin = std::max(lu.ligneCP + 3, 12);

@@ -22,13 +22,11 @@ struct Etat {
   QStringList mots;     // travail cut on single blanks
   // What the passes ask of the whole working text, read once when it is built: the
   // passes over its lines and words never rescan it.
-  QString tete200;               // its first 200 characters
-  bool libellesNom = false;      // its head holds a first-name or "NAME" label
-  bool naissanceEcrite = false;  // " NE LE ", "NAISSANCE" or " NEE LE " in it
-  bool nee = false;              // " NEE " in it
+  QString tete200;           // its first 200 characters
+  bool libellesNom = false;  // its head holds a first-name or "NAME" label
+  bool nee = false;          // " NEE " in it
   int anneeCourante = 0;
   int anneeMax = 1950;
-  int anneeMin = 0;
   QString paysRepli;  // country told by the phone numbers alone, when nothing else tells
   QString codeAnnee;  // a four-digit postcode read on the lines, which is no year
   QElapsedTimer depuisEvenements;  // time since pending window events last ran
@@ -92,7 +90,6 @@ void etapePays(Etat &e);
 
 void testsSituation(Etat &e);
 void etapeNaissanceMot(Etat &e, qsizetype i);
-void etapeNaissanceDefaut(Etat &e);
 void etapeDateCVDefaut(Etat &e);
 void etapeSexe(Etat &e);
 

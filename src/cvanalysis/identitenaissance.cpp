@@ -1,7 +1,12 @@
 // Birth date and place, family status, children, nationality, sex and the date of the CV.
+#include <QSet>
+#include <cstdlib>
+
 #include "common/chaines.h"
 #include "common/horloge.h"
+#include "common/listes.h"
 #include "cvanalysis/identiteinterne.h"
+#include "cvanalysis/identitelecture.h"
 
 namespace ModTamsrow::Identite {
 
@@ -73,18 +78,11 @@ void etapeNaissanceMot(Etat &e, qsizetype i) {
       d = QStringLiteral("01/01/") + nombreTexte(annee - n0);
     if (w(5) == QLatin1String("A") && ex(6) && N(w(4)) > 1950 && N(w(4)) < 1990)
       r.LieuNaissance = w(6);
-    if (i < 21 && n0 > 1950 && n0 < annee - 17 && w0 != e.codeAnnee) {
-      if (ex(-1) && N(w(-1)) > 0) {
-        if (ex(-2)) d = w(-2) + u'/' + w(-1) + u'/' + w0;
-      } else {
-        d = QStringLiteral("01/01/") + w0;
-      }
-    }
-    if (i > 1 && (w0 == QLatin1String("BAC") || w0 == QLatin1String("BACCALAUREAT")) &&
-        !e.naissanceEcrite) {
-      const double a1 = N(w(-1)), a2 = N(w(-2));
-      if (a1 > 1950 && a1 < annee) d = QStringLiteral("01/01/") + nombreTexte(a1 - 18);
-      if (a2 > 1950 && a2 < annee) d = QStringLiteral("01/01/") + nombreTexte(a2 - 18);
+    // A whole date near the top ("12 03 1985") is the birth date; a year alone there is as
+    // often the first job's, and a baccalaureate's year tells no birth: neither gives one.
+    if (i < 21 && n0 > 1950 && n0 < annee - 17 && w0 != e.codeAnnee && ex(-2)) {
+      const double jour = N(w(-2)), mois = N(w(-1));
+      if (jour >= 1 && jour <= 31 && mois >= 1 && mois <= 12) d = w(-2) + u'/' + w(-1) + u'/' + w0;
     }
     if (!d.isEmpty() && w(5) == QLatin1String("A") && ex(6)) {
       r.LieuNaissance = w(6);
@@ -110,13 +108,7 @@ void etapeNaissanceMot(Etat &e, qsizetype i) {
                                                : QStringLiteral("01/01/") + w0;
       }
     }
-    if (n0 > 1950 && n0 < e.anneeMin) e.anneeMin = int(n0);
   }
-}
-
-void etapeNaissanceDefaut(Etat &e) {
-  if (e.r.DateNaissance.isEmpty())
-    e.r.DateNaissance = QStringLiteral("01/01/") + QString::number(e.anneeMin - 20);
 }
 
 void etapeDateCVDefaut(Etat &e) {
@@ -125,10 +117,108 @@ void etapeDateCVDefaut(Etat &e) {
         Horloge::localeFr().toString(Horloge::aujourdhui().addDays(-365), QLocale::ShortFormat);
 }
 
+namespace {
+
+QChar genreDuPrenomSur(const QString &prenom) {
+  static const QSet<QString> feminins = [] {
+    const QStringList &l =
+        Listes::Section(QStringLiteral("prenomsgenres.txt"), QStringLiteral("feminins"));
+    return QSet<QString>(l.begin(), l.end());
+  }();
+  static const QSet<QString> masculins = [] {
+    const QStringList &l =
+        Listes::Section(QStringLiteral("prenomsgenres.txt"), QStringLiteral("masculins"));
+    return QSet<QString>(l.begin(), l.end());
+  }();
+  auto genre = [&](const QString &cle) -> QChar {
+    if (feminins.contains(cle)) return u'F';
+    if (masculins.contains(cle)) return u'M';
+    return {};
+  };
+  // "Marie-Laure" as listed, else "Anne-Claire" by "Anne"; "JEAN MARC" as "JEAN-MARC".
+  const QString cle = TraitementChaines::NormaliserChaine(prenom);
+  QChar g = genre(QString(cle).replace(u' ', u'-'));
+  if (g.isNull()) g = genre(cle.section(u' ', 0, 0));
+  return g;
+}
+
+// "Mme", "Madame", "M.", "Monsieur"... written just before the candidate's first name or
+// surname, or alone on a line beside the name, or after a civility label.
+QChar civiliteEcrite(const Etat &e) {
+  const QStringList noms = Lecture::motsPlies(e.r.Prenom + u' ' + e.r.Nom);
+  if (noms.isEmpty() || e.r.Nom.size() < 2) return {};
+  const QList<QStringView> lignes = QStringView(e.brut).left(6000).split(u'\n');
+  auto civilite = [](const QString &w, const QString &ligne) -> QChar {
+    if (w == QLatin1String("MME") || w == QLatin1String("MADAME") || w == QLatin1String("MLLE") ||
+        w == QLatin1String("MELLE") || w == QLatin1String("MADEMOISELLE"))
+      return u'F';
+    if (w == QLatin1String("MONSIEUR") || w == QLatin1String("MR") ||
+        (w == QLatin1String("M") && ligne.contains(QLatin1String("M."))))
+      return u'M';
+    return {};
+  };
+  // The lines about the name's: a civility written just before the first name or surname, or
+  // alone on its line.
+  int pleines = 0;
+  bool nomVu = false;
+  for (int i = 0; i < lignes.size() && pleines < 60; ++i) {
+    const QStringView l = lignes.at(i);
+    if (l.trimmed().isEmpty()) continue;
+    ++pleines;
+    if (l.contains(QLatin1String("civilit"), Qt::CaseInsensitive)) {
+      const QString v = l.left(200).toString();
+      for (const QString &w : Lecture::motsPlies(v))
+        if (const QChar g = civilite(w, v); !g.isNull()) return g;
+    }
+    if (nomVu || !l.contains(e.r.Nom, Qt::CaseInsensitive)) continue;
+    nomVu = true;
+    for (int j = std::max(0, i - 2); j <= i + 2 && j < lignes.size(); ++j) {
+      const QString v = lignes.at(j).left(200).toString();
+      const QStringList m = Lecture::motsPlies(v);
+      for (qsizetype k = 0; k < m.size(); ++k) {
+        const QChar g = civilite(m.at(k), v);
+        if (g.isNull()) continue;
+        if ((k + 1 < m.size() && noms.contains(m.at(k + 1))) ||
+            (m.size() == 1 && !v.contains(u',')))
+          return g;
+      }
+    }
+  }
+  return {};
+}
+
+// A job title in its feminine form on the first job line of the head ("Chargée de
+// clientèle", "Technicienne", "Aide-soignante").
+bool titreFeminin(const Etat &e) {
+  const QList<QStringView> lignes = QStringView(e.brut).left(3000).split(u'\n');
+  int pleines = 0;
+  for (const QStringView brute : lignes) {
+    const QString l = brute.left(120).trimmed().toString();
+    if (l.isEmpty()) continue;
+    if (++pleines > 15) break;
+    if (l.count(u' ') > 6 || !TraitementChaines::EstFonction(l)) continue;
+    const QString w = Lecture::plier(l.section(u' ', 0, 0));
+    static const char *const fins[] = {"TRICE", "EUSE", "IERE", "ENNE", "ANTE",  "ENTE",
+                                       "EE",    "EFFE", "EURE", "ALE",  "AGENTE"};
+    for (const char *f : fins)
+      if (w.endsWith(QLatin1String(f))) return true;
+    return false;
+  }
+  return false;
+}
+
+}  // namespace
+
 void etapeSexe(Etat &e) {
-  const bool f = contient(e.travail, u" NEE ") || contient(e.travail, u" MARIEE ") ||
-                 TraitementChaines::EstFeminin(e.r.Prenom);
-  e.r.Sexe = f ? QStringLiteral("F") : QStringLiteral("M");
+  // What the CV says first; the first name only when the lists are sure of it.
+  QChar g = civiliteEcrite(e);
+  if (g.isNull() && (contient(e.travail, u" NEE ") || contient(e.travail, u" MARIEE "))) g = u'F';
+  if (g.isNull() && (contient(e.travail, u" NE LE ") || contient(e.travail, u" NE EN ") ||
+                     contient(e.travail, u" NE A ")))
+    g = u'M';
+  if (g.isNull()) g = genreDuPrenomSur(e.r.Prenom);
+  if (g.isNull() && titreFeminin(e)) g = u'F';
+  e.r.Sexe = g.isNull() ? QString() : QString(g);
 }
 
 }  // namespace ModTamsrow::Identite

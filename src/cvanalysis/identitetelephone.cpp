@@ -17,9 +17,10 @@ struct Indicatif {
 
 // Calling codes of the countries a CV here usually gives, longest first.
 const Indicatif kIndicatifs[] = {
+    // The overseas departments' codes are France's.
     {"352", "LU", 6, 11}, {"377", "MC", 8, 9}, {"212", "MA", 9, 9}, {"213", "DZ", 9, 9},
-    {"216", "TN", 8, 8},  {"351", "PT", 9, 9}, {"262", "RE", 9, 9}, {"590", "GP", 9, 9},
-    {"596", "MQ", 9, 9},  {"594", "GF", 9, 9}, {"33", "FR", 9, 9},  {"32", "BE", 8, 9},
+    {"216", "TN", 8, 8},  {"351", "PT", 9, 9}, {"262", "FR", 9, 9}, {"590", "FR", 9, 9},
+    {"596", "FR", 9, 9},  {"594", "FR", 9, 9}, {"33", "FR", 9, 9},  {"32", "BE", 8, 9},
     {"41", "CH", 9, 9},   {"44", "GB", 9, 10}, {"49", "DE", 6, 12}, {"34", "ES", 9, 9},
     {"39", "IT", 6, 11},  {"31", "NL", 9, 9},  {"1", "US", 10, 10},
 };
@@ -207,9 +208,9 @@ bool estMobile(const QString &numero) {
     QString s = c.mid(qsizetype(qstrlen(i->code)));
     if (s.startsWith(u'0')) s = s.mid(1);
     const QLatin1String p(i->pays);
-    if (p == QLatin1String("FR") || p == QLatin1String("RE") || p == QLatin1String("GP") ||
-        p == QLatin1String("MQ") || p == QLatin1String("GF"))
-      return s.startsWith(u'6') || s.startsWith(u'7');
+    if (p == QLatin1String("FR")) return s.startsWith(u'6') || s.startsWith(u'7');
+    // Monaco's mobiles: 6 and eight figures.
+    if (p == QLatin1String("MC")) return s.size() == 9 && s.startsWith(u'6');
     if (p == QLatin1String("BE")) return s.size() == 9 && s.startsWith(u'4');
     if (p == QLatin1String("CH")) return s.startsWith(u'7');
     if (p == QLatin1String("LU")) return s.size() == 9 && s.startsWith(u'6');

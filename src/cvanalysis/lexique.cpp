@@ -1,5 +1,6 @@
 // The word index of CV texts (table Lexique) and the other reads of the base done by the
 // CV analysis.
+#include <QHash>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,6 +14,7 @@
 #include "data/base.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "data/transactionexclusive.h"
 
 namespace ModTamsrow {
 
@@ -21,12 +23,6 @@ using namespace Interne;
 namespace {
 
 const QString kProc = QStringLiteral("ModTamsrow.MAJLexiqueCV");
-
-void journaliserEchec(const QString &proc, const QSqlQuery &q) {
-  Systeme::LogError(
-      proc, q.lastError().nativeErrorCode().toInt(),
-      q.lastError().text() + QStringLiteral(" [") + q.lastQuery() + QStringLiteral("]"));
-}
 
 // Whether a word can start a number as nombreEnTete reads it (blanks, sign, digit, point).
 bool peutEtreNombre(QStringView mot) {
@@ -57,10 +53,11 @@ namespace Interne {
 QString RequeteAjoutLexique(bool mysql) {
   // One atomic statement extends the first row with room: two copies indexing at once
   // cannot both read the same old list and lose one number. The rows with room have an index
-  // of their own (SQLite), which the condition on the length lets the query use.
+  // of their own (SQLite: a partial index, MariaDB: its computed column), which the condition
+  // lets the query use.
   return mysql ? QStringLiteral(
                      "UPDATE Lexique SET NumCV = CONCAT(NumCV, ' ', ?) WHERE Mot = ? "
-                     "AND CHAR_LENGTH(NumCV) < 250 LIMIT 1")
+                     "AND `AvecPlace` = 1 LIMIT 1")
                : QStringLiteral(
                      "UPDATE Lexique SET NumCV = NumCV || ' ' || ? WHERE rowid = "
                      "(SELECT rowid FROM Lexique WHERE Mot = ? AND length(NumCV) < 250 "
@@ -94,16 +91,108 @@ QString termesDuReferentiel(const QString &famille, const QString &activite, con
 
 }  // namespace Interne
 
+bool IndexTenu() {
+  QSqlDatabase db = Fonctionnel::OuvrirBase();
+  if (!db.isValid() || !db.isOpen()) return false;
+  if (!Sql::estMySQL(db)) return true;
+  // Known once true: the index is never given up. Until then each call looks again, so a
+  // build finished by another copy is seen at once.
+  static QSet<QString> tenus;
+  const QString cle = db.connectionName() + u'|' + db.hostName() + u'|' +
+                      QString::number(db.port()) + u'|' + db.databaseName();
+  if (tenus.contains(cle)) return true;
+  const bool tenu =
+      Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM information_schema.statistics WHERE "
+                                 "table_schema = DATABASE() AND table_name = 'Lexique' AND "
+                                 "index_name = 'IX_Lexique_Mot_Place'"))
+          .toInt() > 0;
+  if (tenu) tenus.insert(cle);
+  return tenu;
+}
+
+namespace {
+
+// Words looked up and written per statement.
+constexpr qsizetype kMotsParInstruction = 500;
+
+QString marques(qsizetype n) {
+  return QStringList(n, QStringLiteral("?")).join(u',');
+}
+
+// Adds `numero` to the rows of `mots` (distinct, indexable) in statements of a few hundred
+// words: the rows with room are read at once, each word that has one is extended by one
+// common UPDATE, the others get their first row by one INSERT of several rows. A word with
+// two rows with room (an older base, or two copies that created it at once) gets the number
+// on its first one only. False when a statement failed (logged).
+bool ajouterAuxMots(QSqlDatabase db, const QStringList &mots, const QString &numero, bool mysql) {
+  const QString place =
+      Schema::conditionIndex(db, QStringLiteral("Lexique"), QStringLiteral("IX_Lexique_Mot_Place"));
+  const QString concat =
+      mysql ? QStringLiteral("CONCAT(NumCV, ' ', ?)") : QStringLiteral("NumCV || ' ' || ?");
+  for (qsizetype debut = 0; debut < mots.size(); debut += kMotsParInstruction) {
+    const QStringList lot = mots.mid(debut, kMotsParInstruction);
+    QVariantList valeurs;
+    for (const QString &m : lot) valeurs << m;
+    QSqlQuery q = Sql::executerSur(db,
+                                   Sql::prefixeListeLongue(db) +
+                                       QStringLiteral("SELECT Mot FROM Lexique WHERE ") + place +
+                                       QStringLiteral(" AND Mot IN (") + marques(lot.size()) +
+                                       u')' + (mysql ? QStringLiteral(" FOR UPDATE") : QString()),
+                                   valeurs);
+    if (!q.isActive()) return false;
+    QHash<QString, int> avecPlace;
+    while (q.next()) ++avecPlace[q.value(0).toString().toUpper()];
+    q.finish();
+    QVariantList uniques{numero}, nouveaux;
+    QStringList doubles;
+    for (const QString &m : lot) {
+      const int n = avecPlace.value(m);
+      if (n == 1)
+        uniques << m;
+      else if (n > 1)
+        doubles << m;
+      else
+        nouveaux << m << numero;
+    }
+    if (uniques.size() > 1) {
+      QSqlQuery maj = Sql::executerSur(
+          db,
+          Sql::prefixeListeLongue(db) + QStringLiteral("UPDATE Lexique SET NumCV = ") + concat +
+              QStringLiteral(" WHERE ") + place + QStringLiteral(" AND Mot IN (") +
+              marques(uniques.size() - 1) + u')',
+          uniques);
+      if (!maj.isActive()) return false;
+    }
+    for (const QString &m : std::as_const(doubles))
+      if (!Sql::executerSur(db, Interne::RequeteAjoutLexique(mysql), {numero, m}).isActive())
+        return false;
+    if (!nouveaux.isEmpty()) {
+      QStringList lignes(nouveaux.size() / 2, QStringLiteral("(?, ?)"));
+      if (!Sql::executerSur(
+               db, QStringLiteral("INSERT INTO Lexique (Mot, NumCV) VALUES ") + lignes.join(u','),
+               nouveaux)
+               .isActive())
+        return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 void MAJLexiqueCV(const QString &contenu, qint64 numCV, const QString &motsConnus,
                   const std::function<void(const QString &)> &progression) {
-  if (Fonctionnel::ModeODBC()) return;
   QSqlDatabase db = Fonctionnel::OuvrirBase();
   if (!db.isValid() || !db.isOpen()) {
     Systeme::LogError(kProc, 3, QStringLiteral("Base non disponible"));
     return;
   }
+  // A server base keeps the index once it has been built (ReglesMaintenance::Reindexer): that
+  // build reads every CV, this one included.
+  if (!IndexTenu()) return;
 
-  // A base made before the index of the rows with room gets it once, outside any transaction.
+  // A local base made before the index of the rows with room gets it once, outside any
+  // transaction.
   Schema::assurerIndexNommeUneFois(QStringLiteral("Lexique"),
                                    QStringLiteral("IX_Lexique_Mot_Place"), kProc);
 
@@ -120,44 +209,27 @@ void MAJLexiqueCV(const QString &contenu, qint64 numCV, const QString &motsConnu
   const QStringList mots =
       TraitementChaines::NormaliserChaine(NormaliserTexte(texte, false)).split(u' ');
   // The known words: those of the previous text, then each word met, so that a word is
-  // looked up once per call.
+  // written once per call.
   QSet<QString> connus;
   for (const QString &m : NormaliserTexte(motsConnus, false).split(u' '))
     if (!m.isEmpty()) connus.insert(m);
-
-  const QString numero = QString::number(numCV);
-  const bool mysql = Sql::estMySQL(db);
-  const QString sqlAjout = Interne::RequeteAjoutLexique(mysql);
-  Sql::Transaction transaction(db);
-  QSqlQuery ajout(db), creation(db);
-  if (!ajout.prepare(sqlAjout) ||
-      !creation.prepare(QStringLiteral("INSERT INTO Lexique (Mot, NumCV) VALUES (?, ?)"))) {
-    journaliserEchec(kProc, ajout.lastError().isValid() ? ajout : creation);
-    return;
-  }
-
+  QStringList nouveaux;
   const qsizetype dernier = mots.size() - 1;
   for (qsizetype i = 0; i <= dernier; ++i) {
     const QString &mot = mots.at(i);
-    if (estMotIndexable(mot) && !connus.contains(mot)) {
-      ajout.addBindValue(numero);
-      ajout.addBindValue(mot);
-      if (!ajout.exec()) {
-        journaliserEchec(kProc, ajout);
-      } else if (ajout.numRowsAffected() == 0) {
-        creation.addBindValue(mot.left(20));
-        creation.addBindValue(numero);
-        if (!creation.exec()) journaliserEchec(kProc, creation);
-      }
-    }
+    if (estMotIndexable(mot) && !connus.contains(mot)) nouveaux << mot;
     connus.insert(mot);
     if (progression && i % 10 == 0 && dernier > 0)
       progression(QStringLiteral("MAJ Lexique ") + QString::number(i * 100 / dernier) +
                   QStringLiteral(" %"));
   }
-  ajout.finish();
-  creation.finish();
-  if (!transaction.valider())
+  if (nouveaux.isEmpty()) return;
+
+  const QString numero = QString::number(numCV);
+  // One writer of the index at a time: each finds the row with room another one just made.
+  Sql::TransactionExclusive transaction(db, QStringLiteral("lexique"));
+  if (!transaction.active() || !ajouterAuxMots(db, nouveaux, numero, Sql::estMySQL(db)) ||
+      !transaction.valider())
     Systeme::LogError(kProc, 3146,
                       QStringLiteral("Index des mots non enregistré pour le CV ") + numero);
 }
@@ -193,11 +265,10 @@ bool SupprimerCVLexique(const QString &listeNum, const std::function<void(const 
     if (n.isEmpty() || !estNombre || n.startsWith(u'+') || n.startsWith(u'-')) continue;
     if (etat) etat(QStringLiteral("Suppression ") + n);
 
-    Sql::Transaction transaction(db);
-    // Take the write lock before reading, so that a copy indexing at the same time cannot
+    // The index's writers one at a time, so that a copy indexing at the same time cannot
     // change a list between its reading and its rewriting here.
-    if (!mysql &&
-        !Sql::executer(QStringLiteral("UPDATE Lexique SET NumCV = NumCV WHERE 1 = 0")).isActive()) {
+    Sql::TransactionExclusive transaction(db, QStringLiteral("lexique"));
+    if (!transaction.active()) {
       ok = false;
       break;
     }

@@ -67,11 +67,22 @@ struct SectionsCV {
 };
 QString DecouperSectionsCV(const QString &texte);
 SectionsCV DecouperSections(const QString &texte);
+// Years of experience a CV tells, from its sections: the years its text states ("12 ans
+// d'expérience"), else the years since the first dated job of its experience section
+// (internships and summer jobs left out), else, from a birth date the CV gives
+// (day/month/year text), the years since the age of 18 less `niveauBac` years of study; 0
+// when it tells none. On Horloge's year.
+int AnneesExperience(const SectionsCV &sections, const QString &dateNaissance, int niveauBac);
 
 // --- word index of CV texts ----------------------------------------------------------------
-// Adds the words of a CV to Lexique (local base only). contenu empty: the stored
-// CV.ContenuCV is indexed. motsConnus: the previous text, whose words are already there.
-// progression, when given, receives "MAJ Lexique n %" every ten words.
+// Whether the base keeps the word index: a local base always, a server base once the index
+// has been built there (ReglesMaintenance::Reindexer; a base of an older version has none).
+bool IndexTenu();
+// Adds the words of a CV to Lexique, on either engine (nothing on a server base that keeps no
+// index yet). contenu empty: the stored CV.ContenuCV is indexed. motsConnus: the previous
+// text, whose words are already there. progression, when given, receives "MAJ Lexique n %"
+// every ten words. The words go in a few statements, in one transaction of the index's
+// writers (Sql::TransactionExclusive): copies indexing at once lose no number.
 void MAJLexiqueCV(const QString &contenu, qint64 numCV, const QString &motsConnus,
                   const std::function<void(const QString &)> &progression = {});
 // The words of a text that the index holds, each once, in text order (the rule of

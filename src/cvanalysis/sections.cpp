@@ -1,4 +1,7 @@
+#include <QRegularExpression>
+
 #include "common/chaines.h"
+#include "cvanalysis/identite.h"
 #include "cvanalysis/listescv.h"
 #include "cvanalysis/modtamsrow.h"
 #include "cvanalysis/outilstexte.h"
@@ -66,6 +69,10 @@ class Codeur {
     if (n <= 4 && dans("r1", w0) && !ligne.contains(QStringLiteral(" DE "))) code = u'F';
     if (n >= 5 && n <= 10 && dans("r2", w0)) code = u'f';
     if (dans("r3", w0)) code = u'E';
+    // "Postes occupés", "Carrière", "Missions": headings of a career.
+    if (n <= 3 && (w0 == QLatin1String("POSTE") || w0 == QLatin1String("CARRIERE") ||
+                   w0 == QLatin1String("MISSION")))
+      code = u'E';
     if (dans("r4", w0)) code = u'C';
     if (n <= 3 && dans("r5", w0)) code = u'C';
     if (n >= 4 && dans("r6", w0)) code = u'c';
@@ -137,6 +144,34 @@ void reglerCodes(QString &codes) {
     codes[4] = u'E';
 }
 
+// A dated job: a range of years or "depuis" and a year, and a job named on the line
+// ("2018 - 2026 : Soudeur, Chaudronnerie Bourguignonne").
+bool ligneEmploi(const QString &ligne) {
+  static const QRegularExpression re(
+      QStringLiteral(
+          "\\b(?:19|20)\\d\\d\\s*[-\u2013\u2014/à]\\s*(?:(?:19|20)\\d\\d|aujourd|ce jour|"
+          "présent|present)|\\b[Dd]epuis (?:\\S+ )?(?:19|20)\\d\\d"),
+      QRegularExpression::CaseInsensitiveOption);
+  return ligne.size() < 200 && re.match(ligne).hasMatch() && !NettoyerTitreOffre(ligne).isEmpty();
+}
+
+// Jobs filed under skills: a CV with no experience heading whose skills section holds dated
+// jobs has its experience start at the first of them.
+void emploisSousCompetences(const QStringList &lignes, QString &codes) {
+  if (codes.contains(u'E')) return;
+  QChar courante = u' ';
+  for (qsizetype i = 0; i < codes.size() && i < lignes.size(); ++i) {
+    if (codes.at(i) != u' ') {
+      courante = codes.at(i);
+      continue;
+    }
+    if (courante == u'C' && ligneEmploi(lignes.at(i))) {
+      codes[i] = u'E';
+      return;
+    }
+  }
+}
+
 QString champ(const QString &texte) {
   QString t = texte;
   return t.replace(u'|', kBarreRemplacee);
@@ -186,7 +221,23 @@ SectionsCV DecouperSections(const QString &texte) {
 
   QString *courante = nullptr;
   const QStringList lignes = texte.split(QStringLiteral("\r\n"));
-  s.TitreCV = TitreDuCV(lignes);
+  emploisSousCompetences(lignes, codes);
+  // The title is the candidate's: a covering letter or mail and other people's blocks
+  // give none.
+  // The title is found in the first lines: the blocks are looked for there only.
+  qsizetype finTete = -1;
+  for (int k = 0; k < 600; ++k) {
+    finTete = texte.indexOf(u'\n', finTete + 1);
+    if (finTete < 0) break;
+  }
+  qsizetype debutCV = 0;
+  QStringList propres =
+      Identite::SansBlocsEtrangers(finTete < 0 ? texte : texte.left(finTete), &debutCV)
+          .split(u'\n');
+  for (QString &l : propres)
+    if (l.endsWith(u'\r')) l.chop(1);
+  s.TitreCV = TitreDuCV(propres.mid(debutCV));
+  if (s.TitreCV.isEmpty() && finTete >= 0) s.TitreCV = TitreDuCV(lignes);
   for (qsizetype i = 0; i < lignes.size(); ++i) {
     if (i >= codes.size()) {
       courante = nullptr;
@@ -196,7 +247,15 @@ SectionsCV DecouperSections(const QString &texte) {
     }
     if (courante) *courante += sansEspacesBords(lignes.at(i)) + QStringLiteral("\r\n");
   }
-  if (!EstCV(travail, QString()) && EstLettreMotivation(travail, QString())) {
+  // A covering letter before a CV leaves the CV's sections to it.
+  bool lettreSeule = !EstCV(travail, QString()) && EstLettreMotivation(travail, QString());
+  if (lettreSeule && debutCV > 0) {
+    const QString suite =
+        texteDeTravail(QStringList(propres.mid(debutCV)).join(QStringLiteral("\r\n")));
+    if (suite.size() > 100)
+      lettreSeule = !EstCV(suite, QString()) && EstLettreMotivation(suite, QString());
+  }
+  if (lettreSeule) {
     for (QString *c : {&s.Competences, &s.Experience, &s.Formation, &s.Langues, &s.Objectifs,
                        &s.Divers, &s.References})
       c->clear();

@@ -3,6 +3,7 @@
 // into plain text, lines ended by CR LF, ready for the CV analysis.
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace ModLectureFic {
 
@@ -37,9 +38,16 @@ QString LireRTF(const QString &chemin);
 
 // Where the raw text of a Word document comes from.
 enum class SourceWord {
-  Octets,            // the file's own bytes, one Windows-1252 character per byte
-  TraitementDeTexte  // the word processor's text: real characters, its control characters
+  Octets,             // the file's own bytes, one Windows-1252 character per byte
+  TraitementDeTexte,  // the word processor's text: real characters, its control characters
+  Structure           // the text a Word 97-2003 document's piece table gives, the same way
 };
+// The text of a Word 97-2003 document read from its piece table (Windows-1252 and UTF-16
+// pieces, field codes dropped, paragraph ends as CR), or nothing when the file is no such
+// document (an older Word, an encrypted one, damaged tables).
+std::optional<QString> TexteDocWord97(const QString &chemin);
+// The same on the bytes of such a file.
+std::optional<QString> TexteDocWord97Octets(const QByteArray &octets);
 // The text-recovery filter of Word documents, applied to a raw text of a file of
 // `tailleFichier` bytes. The repairs of single bytes (NUL runs as piece breaks, bytes of
 // binary structures, letters of Macintosh files, field codes) apply only to the file's own

@@ -14,6 +14,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <memory>
@@ -192,10 +193,14 @@ QString selonBoites(const poppler::page &page, const QString &texte) {
   qsizetype pos = 0;
   bool coupe = false;  // the word before lost its final hyphen to poppler's joining
   QString avant;       // that word, without the hyphen
-  for (const poppler::text_box &b : boites) {
-    if (b.rotation() != 0) return texte;
+  auto texteBoite = [](const poppler::text_box &b) {
     const poppler::byte_array u = b.text().to_utf8();
-    const QString mot = QString::fromUtf8(u.data(), static_cast<qsizetype>(u.size()));
+    return QString::fromUtf8(u.data(), static_cast<qsizetype>(u.size()));
+  };
+  for (std::size_t k = 0; k < boites.size(); ++k) {
+    const poppler::text_box &b = boites[k];
+    if (b.rotation() != 0) return texte;
+    const QString mot = texteBoite(b);
     if (mot.isEmpty()) continue;
     const qsizetype debut = pos;
     bool saut = false;
@@ -205,11 +210,19 @@ QString selonBoites(const poppler::page &page, const QString &texte) {
     }
     const QStringView separation = QStringView(texte).mid(debut, pos - debut);
     const poppler::rectf boite = b.bbox();
-    if (lignes.empty() || saut) {
+    // Dashes ending a line ("-------- Message transféré --------", "-----Message d'origine-----")
+    // are no word cut by hyphenation: they keep their last one and the next word starts the
+    // next line.
+    const bool regle =
+        coupe && (avant.endsWith(u'-') || std::none_of(avant.cbegin(), avant.cend(), [](QChar c) {
+                    return c.isLetterOrNumber();
+                  }));
+    if (lignes.empty() || saut || regle) {
+      if (regle) lignes.back().texte += u'-';
       if (lignes.empty())
         debutPage = separation.toString();
       else
-        lignes.back().apres = separation.toString();
+        lignes.back().apres = regle && !saut ? QStringLiteral("\n") : separation.toString();
       if (!lignes.empty()) marquerColonnes(lignes.back().texte, mots);
       mots.clear();
       lignes.emplace_back();
@@ -232,7 +245,17 @@ QString selonBoites(const poppler::page &page, const QString &texte) {
     LignePage &ligne = lignes.back();
     const QStringView suite = QStringView(texte).mid(pos);
     qsizetype pris = mot.size();
-    if (!suite.startsWith(mot)) {
+    bool joint = !suite.startsWith(mot);
+    if (!joint && mot.endsWith(u'-') && k + 1 < boites.size()) {
+      // Dashes joined to a next word that starts with dashes too ("----" / "-----Message")
+      // still match: the next word tells whether poppler took the last one away.
+      const QString prochain = texteBoite(boites[k + 1]);
+      qsizetype q = pos + mot.size();
+      while (q < texte.size() && (texte[q] == u' ' || estSautLigne(texte[q]))) ++q;
+      joint = !prochain.isEmpty() && !QStringView(texte).mid(q).startsWith(prochain) &&
+              QStringView(texte).mid(pos + mot.size() - 1).startsWith(prochain);
+    }
+    if (joint) {
       // Poppler joins a word cut at a hyphen to the next line's word without the hyphen.
       pris = mot.size() - 1;
       if (!mot.endsWith(u'-') || pris == 0 || !suite.startsWith(QStringView(mot).left(pris)))

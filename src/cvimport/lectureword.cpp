@@ -49,10 +49,19 @@ QString LireDocWord(const QString &chemin) {
     brut = LireDocParWord(chemin);
     if (!brut.isEmpty()) source = SourceWord::TraitementDeTexte;
   }
-  // Without the word processor (or when it gave nothing for a .doc), the file's own bytes.
+  // Without the word processor (or when it gave nothing for a .doc), the document's own
+  // structure, else the file's own bytes. Read byte by byte, a character of 16-bit text
+  // outside Latin-1 gives two ("–" a field mark and a blank, "œ" an "S") and a document
+  // opening on "<" loses every line: its pieces say how its characters are written.
   if (principale().vIsWordInstalled == 0 ||
-      (brut.isEmpty() && chemin.right(4).toUpper() == u".DOC"))
-    brut = lireFichierBinaire(chemin).value_or(QString());
+      (brut.isEmpty() && chemin.right(4).toUpper() == u".DOC")) {
+    if (const auto texte = TexteDocWord97(chemin); texte && !texte->trimmed().isEmpty()) {
+      brut = *texte;
+      source = SourceWord::Structure;
+    } else {
+      brut = lireFichierBinaire(chemin).value_or(QString());
+    }
+  }
   const QFileInfo info(chemin);
   return FiltrerTexteWord(brut, info.exists() ? info.size() : -1, source);
 }
@@ -109,7 +118,9 @@ QString FiltrerTexteWord(const QString &brut, qint64 tailleFichier, SourceWord s
       const bool propre = !piece.left(70).contains(u'<') && !piece.left(20).contains(u'¥') &&
                           !piece.left(20).contains(QChar(0x0016)) &&
                           !piece.left(70).contains(u"schema") && !piece.left(70).contains(u".xml");
-      if (s > 30 || (s > 15 && propre)) {
+      // The text of the document's own pieces is kept whole: the score tells text from
+      // binary bytes.
+      if (source == SourceWord::Structure || s > 30 || (s > 15 && propre)) {
         sortie += piece + CRLF;
         limite = 140;
       }
@@ -125,7 +136,9 @@ QString FiltrerTexteWord(const QString &brut, qint64 tailleFichier, SourceWord s
   // An empty output has no lines at all.
   const QStringList lignesSortie = sortie.isEmpty() ? QStringList() : sortie.split(CRLF);
   for (QString ligne : lignesSortie) {
-    if (ligne.contains(u"mailto:")) {
+    // A hyperlink's field code: the document's own pieces come without them, and a line
+    // that writes "mailto:" ("De : X [mailto:x@y.fr]") is kept as it is.
+    if (source != SourceWord::Structure && ligne.contains(u"mailto:")) {
       ligne = ligne.mid(ligne.indexOf(u':') + 1);
       const qsizetype q = ligne.indexOf(u'"');
       if (q >= 0) ligne = ligne.left(q);

@@ -52,6 +52,8 @@ Colonne oui(const char *n) {
 Index ix(const QString &table, QStringList colonnes) {
   return {QStringLiteral("IX_") + table + QLatin1Char('_') + colonnes.join(QLatin1Char('_')),
           colonnes,
+          {},
+          {},
           {}};
 }
 
@@ -100,6 +102,8 @@ Table societes() {
              ix(t.nom, {"Proprietaire"}),
              {QStringLiteral("IX_Societes_Regions"),
               {"Pays", "CP", "RaisonSociale", "Categorie", "NomContact", "Proprietaire"},
+              {},
+              {},
               {}}};
   return t;
 }
@@ -317,7 +321,9 @@ Table lexique() {
   t.index = {ix(t.nom, {"Mot"}),
              {QStringLiteral("IX_Lexique_Mot_Place"),
               {QStringLiteral("Mot")},
-              QStringLiteral("length(NumCV) < 250")}};
+              QStringLiteral("length(NumCV) < 250"),
+              QStringLiteral("AvecPlace"),
+              QStringLiteral("CHAR_LENGTH(`NumCV`) < 250")}};
   return t;
 }
 
@@ -355,9 +361,9 @@ Table blob(const char *nom, const char *proprietaire, bool indexProprietaire) {
       {QStringLiteral("Contenu"), Genre::Blob, 0, QStringLiteral("LONGBLOB NOT NULL")},
       {QStringLiteral("Utilisateur"), Genre::Texte, 25, QStringLiteral("VARCHAR(25) NOT NULL")}};
   if (indexProprietaire)
-    t.index = {{p, {p}, {}}};
+    t.index = {{p, {p}, {}, {}, {}}};
   else
-    t.index = {{QStringLiteral("IX_") + t.nom + QStringLiteral("_NumSoc"), {p}, {}}};
+    t.index = {{QStringLiteral("IX_") + t.nom + QStringLiteral("_NumSoc"), {p}, {}, {}, {}}};
   return t;
 }
 
@@ -396,11 +402,30 @@ bool executer(QSqlDatabase &db, const QString &sql, QString *erreur) {
   return false;
 }
 
+// Whether `i` exists in engine `m` (a partial index exists on MariaDB only through its column).
+bool indexDans(const Index &i, Moteur m) {
+  return m == Moteur::SQLite || i.conditionSQLite.isEmpty() || !i.colonneMySQL.isEmpty();
+}
+
+// The indexed columns of `i` in engine `m`, quoted.
+QStringList colonnesIndex(const Index &i, Moteur m) {
+  QStringList cols;
+  for (const QString &c : i.colonnes) cols << quoter(c, m);
+  if (m == Moteur::MySQL && !i.conditionSQLite.isEmpty()) cols << quoter(i.colonneMySQL, m);
+  return cols;
+}
+
+// The MariaDB definition of the computed column of partial index `i`: invisible, so that
+// SELECT * and the table's columns stay those of the schema.
+QString definitionColonneIndex(const Index &i) {
+  return quoter(i.colonneMySQL, Moteur::MySQL) + QStringLiteral(" TINYINT AS (") +
+         i.conditionMySQL + QStringLiteral(") VIRTUAL INVISIBLE");
+}
+
 // The statement that adds index `i` to table `t` (a new MariaDB table declares its indexes
 // inside CREATE TABLE).
 QString creationIndex(const Table &t, const Index &i, Moteur m) {
-  QStringList cols;
-  for (const QString &c : i.colonnes) cols << quoter(c, m);
+  const QStringList cols = colonnesIndex(i, m);
   QString sql = QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
                     .arg(quoter(i.nom, m), quoter(t.nom, m), cols.join(QStringLiteral(", ")));
   if (!i.conditionSQLite.isEmpty()) sql += QStringLiteral(" WHERE ") + i.conditionSQLite;
@@ -478,13 +503,14 @@ QStringList instructionsCreation(const Table &t, Moteur m) {
     lignes << QStringLiteral("  ") + quoter(c.nom, m) + QLatin1Char(' ') + typeColonne(c, m);
   QStringList res;
   if (m == Moteur::MySQL) {
+    for (const Index &i : t.index)
+      if (!i.conditionSQLite.isEmpty() && indexDans(i, m))
+        lignes << QStringLiteral("  ") + definitionColonneIndex(i);
     if (t.aCompteur()) lignes << QStringLiteral("  PRIMARY KEY (`Num`)");
     for (const Index &i : t.index) {
-      if (!i.conditionSQLite.isEmpty()) continue;
-      QStringList cols;
-      for (const QString &c : i.colonnes) cols << quoter(c, m);
-      lignes
-          << QStringLiteral("  KEY %1 (%2)").arg(quoter(i.nom, m), cols.join(QStringLiteral(", ")));
+      if (!indexDans(i, m)) continue;
+      lignes << QStringLiteral("  KEY %1 (%2)")
+                    .arg(quoter(i.nom, m), colonnesIndex(i, m).join(QStringLiteral(", ")));
     }
     res << QStringLiteral(
                "CREATE TABLE %1 (\n%2\n) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 "
@@ -602,9 +628,38 @@ bool ajouterColonnesFinance(QSqlDatabase db, QString *erreur) {
 
 namespace {
 
+// A MariaDB base made before partial index `ix`: its computed column and the index, in one
+// statement. Another copy of the program adding them at the same moment makes it fail: the
+// index is then looked for again.
+bool ajouterColonneIndex(QSqlDatabase db, const Table &t, const Index &ix, QString *erreur) {
+  // Whether the base's catalogue `vue` has a row of table `t` whose `colonne` is `nom`.
+  const auto present = [&](const QString &vue, const QString &colonne, const QString &nom) {
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT COUNT(*) FROM information_schema.%1 WHERE "
+                             "table_schema = DATABASE() AND table_name = ? AND %2 = ?")
+                  .arg(vue, colonne));
+    q.addBindValue(t.nom);
+    q.addBindValue(nom);
+    return q.exec() && q.next() && q.value(0).toInt() > 0;
+  };
+  const bool colonne =
+      present(QStringLiteral("columns"), QStringLiteral("column_name"), ix.colonneMySQL);
+  QString sql = QStringLiteral("ALTER TABLE ") + quoter(t.nom, Moteur::MySQL);
+  if (!colonne) sql += QStringLiteral(" ADD COLUMN ") + definitionColonneIndex(ix) + u',';
+  sql += QStringLiteral(" ADD INDEX %1 (%2)")
+             .arg(quoter(ix.nom, Moteur::MySQL),
+                  colonnesIndex(ix, Moteur::MySQL).join(QStringLiteral(", ")));
+  QString echec;
+  if (executer(db, sql, &echec) ||
+      present(QStringLiteral("statistics"), QStringLiteral("index_name"), ix.nom))
+    return true;
+  if (erreur) *erreur = echec;
+  return false;
+}
+
 bool assurer(QSqlDatabase db, const Table &t, const Index &ix, QString *erreur) {
   const Moteur m = moteurDe(db);
-  if (m == Moteur::MySQL && !ix.conditionSQLite.isEmpty()) return true;
+  if (!indexDans(ix, m)) return true;
   QSqlQuery q(db);
   if (m == Moteur::MySQL) {
     q.prepare(
@@ -619,6 +674,9 @@ bool assurer(QSqlDatabase db, const Table &t, const Index &ix, QString *erreur) 
     q.addBindValue(ix.nom);
   }
   if (q.exec() && q.next() && q.value(0).toInt() > 0) return true;
+  q.finish();
+  if (m == Moteur::MySQL && !ix.conditionSQLite.isEmpty())
+    return ajouterColonneIndex(db, t, ix, erreur);
   QString creation = creationIndex(t, ix, m);
   // Another copy of the program may add it at the same moment.
   if (m == Moteur::SQLite)
@@ -674,10 +732,28 @@ void assurerIndexNommeUneFois(const QString &table, const QString &nom, const QS
   });
 }
 
+QString conditionIndex(QSqlDatabase db, const QString &nomTable, const QString &nom) {
+  const Table *t = table(nomTable);
+  if (!t) return QString();
+  for (const Index &i : t->index) {
+    if (i.nom != nom || i.conditionSQLite.isEmpty()) continue;
+    if (moteurDe(db) == Moteur::SQLite) return i.conditionSQLite;
+    return quoter(i.colonneMySQL, Moteur::MySQL) + QStringLiteral(" = 1");
+  }
+  return QString();
+}
+
 QStringList colonnesBase(QSqlDatabase db, const QString &table) {
+  // The computed columns of MariaDB's partial indexes are no columns of the schema: no
+  // statement names them but their index's.
+  QStringList calculees;
+  if (const Table *t = Schema::table(table))
+    for (const Index &i : t->index)
+      if (!i.colonneMySQL.isEmpty()) calculees << i.colonneMySQL;
   QStringList res;
   const QSqlRecord r = db.record(table);
-  for (int i = 0; i < r.count(); ++i) res << r.fieldName(i);
+  for (int i = 0; i < r.count(); ++i)
+    if (!calculees.contains(r.fieldName(i), Qt::CaseInsensitive)) res << r.fieldName(i);
   return res;
 }
 

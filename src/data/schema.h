@@ -37,8 +37,11 @@ struct Index {
   QString nom;  // unique in the whole base (SQLite needs it)
   QStringList colonnes;
   // Not empty: a partial index of the local base, holding only the rows this SQLite condition
-  // keeps (MariaDB has no such index: it is left out there).
+  // keeps. MariaDB has no partial index: there the condition's value is an invisible computed
+  // column `colonneMySQL` (1 or 0, from `conditionMySQL`) that the index holds after its
+  // columns, and queries name that column (conditionIndex); without it the index is left out.
   QString conditionSQLite;
+  QString colonneMySQL, conditionMySQL;
 };
 
 struct Table {
@@ -88,8 +91,8 @@ bool assurerIndex(QSqlDatabase db, const QString &table, const QStringList &colo
 // The same on the current base, checked once per run and base; a failure is logged under
 // `lieu` (the list is then only slower).
 void assurerIndexUneFois(const QString &table, const QStringList &colonnes, const QString &lieu);
-// The same for the index of `table` named `nom` (a partial index is true at once on MariaDB,
-// which holds none).
+// The same for the index of `table` named `nom` (a partial index of the local base: on MariaDB
+// its computed column is added with it, or it is true at once when it has none).
 bool assurerIndexNomme(QSqlDatabase db, const QString &table, const QString &nom,
                        QString *erreur = nullptr);
 void assurerIndexNommeUneFois(const QString &table, const QString &nom, const QString &lieu);
@@ -98,7 +101,12 @@ void assurerIndexNommeUneFois(const QString &table, const QString &nom, const QS
 bool ajouterColonnesFinance(QSqlDatabase db, QString *erreur = nullptr);
 bool financeAJour(QSqlDatabase db);
 
-// Column names of `table` as the base holds them, in order.
+// The condition a query writes to reach the rows of partial index `nom` of `table` through it:
+// its SQLite condition, or on MariaDB "`colonne` = 1". Empty when the index is not partial.
+QString conditionIndex(QSqlDatabase db, const QString &table, const QString &nom);
+
+// Column names of `table` as the base holds them, in order (without the computed columns of
+// MariaDB's partial indexes).
 QStringList colonnesBase(QSqlDatabase db, const QString &table);
 
 }  // namespace Schema

@@ -595,6 +595,26 @@ bool estMySQL() {
   return mysql(Fonctionnel::OuvrirBase());
 }
 
+QString prefixeListeLongue(const QSqlDatabase &db) {
+  if (!mysql(db)) return QString();
+  static QHash<QString, bool> mariadb;
+  const QString cle =
+      db.connectionName() + u'|' + db.hostName() + u'|' + QString::number(db.port());
+  auto it = mariadb.constFind(cle);
+  if (it == mariadb.cend()) {
+    QSqlQuery q(db);
+    const bool ok = q.exec(QStringLiteral("SELECT VERSION()")) && q.next();
+    if (!ok) return QString();
+    it = mariadb.insert(
+        cle, q.value(0).toString().contains(QLatin1String("MariaDB"), Qt::CaseInsensitive));
+  }
+  return *it ? QStringLiteral("SET STATEMENT in_predicate_conversion_threshold = 0 FOR ")
+             : QString();
+}
+QString prefixeListeLongue() {
+  return prefixeListeLongue(Fonctionnel::OuvrirBase());
+}
+
 QString echapperLike(const QString &texte) {
   QString r;
   r.reserve(texte.size() + 4);

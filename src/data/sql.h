@@ -165,6 +165,12 @@ QString likeMotifUtilisateur(const QString &colonne, const QString &motif, QVari
 // column's index on both engines (a bare "LIKE ?" with "debut%" reads every row on SQLite).
 // Returns the SQL and appends its bound values to `valeurs`.
 QString likeDebut(const QString &colonne, const QString &debut, QVariantList *valeurs);
+// What goes before a statement that names a long list of values ("Num IN (1, 5, 8, ...)" of
+// hundreds or thousands): MariaDB turns such a list into a subquery, which reads a whole table
+// where the list names few rows; the prefix keeps it a list on MariaDB ("SET STATEMENT ... FOR
+// "), and is empty on the other engines. The shared handle's, or `db`'s.
+QString prefixeListeLongue();
+QString prefixeListeLongue(const QSqlDatabase &db);
 // " LIMIT n" (at most n rows), " LIMIT n OFFSET d".
 QString limite(int n, int decalage = 0);
 // Texts compare, group and sort alike on both engines: case and accents ignored, as MariaDB's

@@ -25,6 +25,13 @@ QString ExtraireTitre(const QString &detail);
 QString AnalyserDate(const QString &texte);
 // The same with the event card's day given (the card analysing its own record).
 QString AnalyserDate(const QString &texte, const QString &jourFiche);
+// The same (`jourFiche` null: the card shown), and `chome` receives the Saturday or Sunday the
+// text names that the analysis moved to the Monday because the user's weekends are not worked
+// ("Samedi et dimanche chômés"); a null date when it moved none.
+QString AnalyserDate(const QString &texte, const QString *jourFiche, QDate *chome);
+// What the user is told of such a move: "Le dimanche 3 janvier 2027 est chômé (…) : l'action
+// est placée le lundi 4 janvier 2027."
+QString TexteJourChome(const QDate &chome, const QDate &jour);
 
 // The hour a text speaks of: "H:MM" when written ("9:30", "14:00"), "HH:MM:SS" for a delay
 // ("dans 2h"), "12:30"/"08:30"/"19:30" for a meal; the current time "HH:MM" (plus 28.8 min

@@ -4,7 +4,7 @@
 #include "common/chaines.h"
 #include "common/horloge.h"
 #include "common/journal.h"
-#include "common/principale.h"
+#include "data/parametres.h"
 #include "events/analysetexte.h"
 #include "events/evenement.h"
 #include "events/outilstexte.h"
@@ -36,13 +36,9 @@ QString simple(int j, int m, int a) {
          QString::number(a);
 }
 
+// "Samedi et dimanche chômés", read as the settings window and the process planner read it.
 bool semaineChomee() {
-  const QVariant v = principale().Perso.value(QStringLiteral("WE"));
-  if (v.typeId() == QMetaType::Bool) return v.toBool();
-  const QString s = v.toString().trimmed();
-  return s == QLatin1String("1") || s == QLatin1String("-1") ||
-         s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
-         s.compare(QLatin1String("vrai"), Qt::CaseInsensitive) == 0;
+  return Parametres::Coche(QStringLiteral("WE"));
 }
 
 // A day count that leaves the calendar gives nothing.
@@ -261,19 +257,24 @@ QString jourEtMoisDates(const QString &t) {
   return mots.join(QLatin1Char(' '));
 }
 
-Resultat deplacerWeekEnd(Resultat r) {
+// `chome`, when given, receives the weekend day moved (left as it is when none was).
+Resultat deplacerWeekEnd(Resultat r, QDate *chome) {
   if (!semaineChomee() || !r.jour.isValid()) return r;
   QDate d = r.jour;
   if (d.dayOfWeek() == 7) d = d.addDays(1);
   if (d.dayOfWeek() == 6) d = d.addDays(2);
-  if (d != r.jour) r = compte(d);
+  if (d != r.jour) {
+    if (chome) *chome = r.jour;
+    r = compte(d);
+  }
   return r;
 }
 
 // The analysis; with `defauts` false, a null text when the text names no day (the undated
 // task, the card's day and today are defaults, not days named). `jourFiche`: the card's day
 // to fall back on, null to read the card that is shown.
-QString analyser(const QString &texte, bool defauts, const QString *jourFiche = nullptr) {
+QString analyser(const QString &texte, bool defauts, const QString *jourFiche = nullptr,
+                 QDate *chome = nullptr) {
   const QDate aujourdhui = Horloge::aujourdhui();
 
   // 1-3. The reply and quick-entry headings are not part of the action. Only the first
@@ -321,7 +322,7 @@ QString analyser(const QString &texte, bool defauts, const QString *jourFiche = 
   std::optional<int> decalage;
   for (const auto &r : relatives)
     if (t.contains(QStringView(r.phrase))) decalage = r.jours;
-  if (decalage) return deplacerWeekEnd(compte(aujourdhui.addDays(*decalage))).texte;
+  if (decalage) return deplacerWeekEnd(compte(aujourdhui.addDays(*decalage)), chome).texte;
 
   // 7. Words; a telephone number written in pairs is no date. Three empty words close the
   // list, so that a day or a month at the very end of the text is read too ("rdv le 15",
@@ -335,8 +336,14 @@ QString analyser(const QString &texte, bool defauts, const QString *jourFiche = 
       for (qsizetype k = p; k <= p + 4; ++k) mots[k].clear();
   }
 
+  // The ways people name a day that the word rules below would misread ("le premier mardi
+  // d'avril" as the 1st) or not read at all.
+  bool compteDeJours = false;
+  if (const auto d = JourRelatif(mots, aujourdhui, &compteDeJours); d && d->isValid())
+    return compteDeJours ? deplacerWeekEnd(compte(*d)).texte : courte(*d);
+
   // 8-9. The leftmost expression of the text.
-  if (const auto r = scanner(mots, aujourdhui)) return deplacerWeekEnd(*r).texte;
+  if (const auto r = scanner(mots, aujourdhui)) return deplacerWeekEnd(*r, chome).texte;
 
   // 10. Weekday names, Sunday first, anywhere in the text: the next such day.
   static const int ordre[] = {7, 1, 2, 3, 4, 5, 6};
@@ -350,16 +357,29 @@ QString analyser(const QString &texte, bool defauts, const QString *jourFiche = 
 
   if (!defauts) return QString();
 
-  // 11. A text that begins with a task verb and names no hour is an undated task.
-  const QString maintenant = Horloge::maintenant().time().toString(QStringLiteral("HH:mm"));
-  if (AnalyserHeure(t) == maintenant) {
+  // 11. A text that begins with a task verb and names no hour is an undated task. Whether
+  // it names one is asked of the hour analysis itself: an hour written that happens to be
+  // the current minute ("à 10h" at ten) or a part of the day ("ce soir") is one.
+  if (!HeureNommee(t)) {
     for (qsizetype p = 0; p <= 4 && p < mots.size(); ++p) {
       const QString &m = mots.at(p);
+      // Verbs in -ier ("planifier", "vérifier") too, but not the nouns so ending.
+      static const QStringList nomsEnIer = {
+          QStringLiteral("DOSSIER"),  QStringLiteral("COURRIER"),   QStringLiteral("FICHIER"),
+          QStringLiteral("PAPIER"),   QStringLiteral("CAHIER"),     QStringLiteral("CALENDRIER"),
+          QStringLiteral("DERNIER"),  QStringLiteral("PREMIER"),    QStringLiteral("ENTIER"),
+          QStringLiteral("JANVIER"),  QStringLiteral("FEVRIER"),    QStringLiteral("CHANTIER"),
+          QStringLiteral("ATELIER"),  QStringLiteral("METIER"),     QStringLiteral("QUARTIER"),
+          QStringLiteral("CLAVIER"),  QStringLiteral("PANIER"),     QStringLiteral("HUISSIER"),
+          QStringLiteral("BANQUIER"), QStringLiteral("POMPIER"),    QStringLiteral("OUVRIER"),
+          QStringLiteral("FOURNIER"), QStringLiteral("GRENIER"),    QStringLiteral("SENTIER"),
+          QStringLiteral("ACIER"),    QStringLiteral("IMMOBILIER"), QStringLiteral("FINANCIER")};
       const bool verbe = m.endsWith(QLatin1String("LER")) || m.endsWith(QLatin1String("TER")) ||
                          m.endsWith(QLatin1String("YER")) || m.endsWith(QLatin1String("CER")) ||
                          m.endsWith(QLatin1String("DRE")) || m.endsWith(QLatin1String("QUER")) ||
                          m.endsWith(QLatin1String("VOIR")) || m == QLatin1String("REDIGER") ||
-                         m == QLatin1String("FAIRE");
+                         m == QLatin1String("FAIRE") ||
+                         (m.endsWith(QLatin1String("IER")) && !nomsEnIer.contains(m));
       if (!verbe) continue;
       const QString avant = mot(mots, p - 1);
       if (avant != QLatin1String("PAS") && avant != QLatin1String("JAMAIS") &&
@@ -382,6 +402,20 @@ QString AnalyserDate(const QString &texte) {
 
 QString AnalyserDate(const QString &texte, const QString &jourFiche) {
   return analyser(texte, true, &jourFiche);
+}
+
+QString AnalyserDate(const QString &texte, const QString *jourFiche, QDate *chome) {
+  if (chome) *chome = QDate();
+  return analyser(texte, true, jourFiche, chome);
+}
+
+QString TexteJourChome(const QDate &chome, const QDate &jour) {
+  const QLocale fr = Horloge::localeFr();
+  return QStringLiteral(
+             "Le %1 est chômé (samedi et dimanche chômés dans vos préférences) : "
+             "l'action est placée le %2.")
+      .arg(fr.toString(chome, QStringLiteral("dddd d MMMM yyyy")),
+           fr.toString(jour, QStringLiteral("dddd d MMMM yyyy")));
 }
 
 namespace Outils {

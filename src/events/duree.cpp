@@ -75,12 +75,36 @@ int AnalyserDuree(const QString &texte) {
   if (t.contains(QStringLiteral(" FERIE "))) d = 620;
   if (t.contains(QStringLiteral(" DEMO "))) d = 45;
   if (contientUnDuree(t, {u" MAIL ", u" CREATION SOCIETE "})) d = 15;
-  if (contientUnDuree(t, {u"RDV", u"RENDEZ VOUS"})) d = 60;
+  if (contientUnDuree(t, {u"RDV", u"RENDEZ VOUS", u"VISIO"})) d = 60;
+
+  // A length written without a word before it: minutes ("entretien 45 min", not "dans 20
+  // min"), a few hours with their minutes after an activity ("réunion 1h30").
+  {
+    const QStringList w = t.split(QLatin1Char(' '));
+    for (qsizetype i = 1; i + 1 < w.size(); ++i) {
+      const QString &wi = w.at(i), &suivant = w.at(i + 1), &avant = w.at(i - 1);
+      const qint64 v = valeurEntiere(wi);
+      if (v <= 0 || avant == QLatin1String("DANS") || avant == QLatin1String("DS") ||
+          motDeDuree(avant))
+        continue;
+      const bool minutesApres =
+          suivant == QLatin1String("MIN") || suivant == QLatin1String("MINS") ||
+          suivant == QLatin1String("MN") || suivant == QLatin1String("MINUTE") ||
+          suivant == QLatin1String("MINUTES");
+      if ((minutesApres && estNombre(wi)) || wi == QString::number(v) + QLatin1String("MIN") ||
+          wi == QString::number(v) + QLatin1String("MN"))
+        d = v;
+      const qsizetype h = wi.indexOf(QLatin1Char('H'));
+      if (motDActivite(avant) && v <= 3 && h > 0 && h + 1 < wi.size() &&
+          estNombre(QStringView(wi).mid(h + 1)) && valeurEntiere(QStringView(wi).mid(h + 1)) < 60)
+        d = minutes(heureDecimale(wi) * 60);
+    }
+  }
 
   const bool avecAu = t.contains(QStringLiteral(" AU "));
   const bool motsDuree =
-      contientUnDuree(t,
-                      {u"TOUTE L", u"PENDANT ", u" DURANT ", u" DURER ", u" DUREE ", u" JUSQU "}) ||
+      contientUnDuree(t, {u"TOUTE L", u"PENDANT ", u" DURANT ", u" DURER ", u" DUREE ", u" JUSQU ",
+                          u" COMPTER ", u" PREVOIR ", u" ENVIRON "}) ||
       (t.contains(QStringLiteral(" A ")) && t.contains(QStringLiteral(" DE "))) ||
       (avecAu && t.contains(QStringLiteral(" DU ")));
   if (motsDuree) {
@@ -102,15 +126,17 @@ int AnalyserDuree(const QString &texte) {
         if (const auto jours = joursPlage(t)) d = 1440 * *jours;
       }
       // c. Range of hours; minutes other than 30 are dropped.
-      if (wi == QLatin1String("DE") && mot(w, i + 2) == QLatin1String("A")) {
+      // Both ends are hours: "de service fin de semaine à 14h" holds none.
+      if (wi == QLatin1String("DE") && mot(w, i + 2) == QLatin1String("A") &&
+          commenceParChiffre(mot(w, i + 1)) && commenceParChiffre(mot(w, i + 3))) {
         const double debut = heureDecimale(mot(w, i + 1));
         const double fin = heureDecimale(mot(w, i + 3));
-        d = minutes((fin - debut) * 60);
-        if (d < 0 || d > 500) d = 60;
+        // "trajet de Paris à Lyon" holds no hours: no length of 0 minutes comes of it.
+        const qint64 plage = minutes((fin - debut) * 60);
+        if (plage != 0) d = plage < 0 || plage > 500 ? 60 : plage;
       }
       // d. Stated duration.
-      if (wi == QLatin1String("PENDANT") || wi == QLatin1String("DURANT") ||
-          wi == QLatin1String("DURER") || wi == QLatin1String("DUREE")) {
+      if (motDeDuree(wi)) {
         QString &n = w[i + 1];
         QString &u = w[i + 2];
         const QString suivant = mot(w, i + 3);
@@ -162,7 +188,9 @@ int AnalyserDuree(const QString &texte) {
           const qsizetype h = n.indexOf(QLatin1Char('H'));
           if (h >= 0 && h < n.size() - 1)
             d = minutes(v * 60 + valeurDecimale(QStringView(n).mid(h + 1)));
-          if (n.endsWith(QLatin1Char('J')) || u.startsWith(QLatin1Char('J')))
+          // Days: "2J", "2 jours", "une demi-journée"; not "2h jeudi" nor "3h juin".
+          if (n.endsWith(QLatin1Char('J')) || u == QLatin1String("J") ||
+              u.startsWith(QLatin1String("JOUR")))
             // "une demi-journée" reads "1/2" whose value is 1: count a half day, not a day.
             d = n == QLatin1String("1/2") ? 240 : minutes(v * 1440);
           if (u == QLatin1String("SEMAINES") || u == QLatin1String("SEMAINE"))

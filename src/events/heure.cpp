@@ -18,9 +18,10 @@ QString apresMaintenant(const QDateTime &maintenant, qint64 secondes, const QStr
   return fin.time().toString(format);
 }
 
-}  // namespace
-
-QString AnalyserHeure(const QString &texte) {
+// The hour of a text; `nommee` tells whether the text named it (a written hour, a delay, a
+// meal, a part of the day or an urgency) or the answer is the current time it falls back on.
+QString analyserHeure(const QString &texte, bool &nommee) {
+  nommee = true;
   const QDateTime maintenant = Horloge::maintenant();
   QString t = preparer(texte.left(200));
 
@@ -58,16 +59,17 @@ QString AnalyserHeure(const QString &texte) {
   const QStringList mots = (t + QLatin1Char(' ')).split(QLatin1Char(' '));
   QString r;
   // Words after which a number of hours is a length of time, not an hour of the day
-  // ("pendant 2h", "durée 2h15", "durée de 2h").
+  // ("pendant 2h", "durée 2h15", "durée de 2h", "compter 3h", "prévoir 2h"); and a few hours
+  // with their minutes right after an activity ("réunion 1h30", "atelier 1h15").
   auto duree = [&](qsizetype i) {
     for (qsizetype k = i - 1; k >= 0 && k >= i - 2; --k) {
       const QString &m = mots.at(k);
-      if (m == QLatin1String("PENDANT") || m == QLatin1String("DURANT") ||
-          m == QLatin1String("DUREE") || m == QLatin1String("DURER"))
-        return true;
-      if (m != QLatin1String("DE") && m != QLatin1String("D")) return false;
+      if (motDeDuree(m)) return true;
+      if (m != QLatin1String("DE") && m != QLatin1String("D")) break;
     }
-    return false;
+    const QString minutes = mot(mots, i + 2);
+    return valeurEntiere(mots.at(i)) <= 3 && motDActivite(mots.at(i - 1)) && estNombre(minutes) &&
+           valeurEntiere(minutes) > 0 && valeurEntiere(minutes) < 60;
   };
   for (qsizetype i = 1; i + 1 < mots.size() && i <= 21; ++i) {
     const qint64 n = valeurEntiere(mots.at(i));
@@ -106,7 +108,23 @@ QString AnalyserHeure(const QString &texte) {
   for (const char16_t *u : urgents)
     if (t.contains(QStringView(u)))
       return apresMaintenant(maintenant, 1728, QStringLiteral("HH:mm"));
+  nommee = false;
   return maintenant.time().toString(QStringLiteral("HH:mm"));
 }
+
+}  // namespace
+
+QString AnalyserHeure(const QString &texte) {
+  bool nommee = false;
+  return analyserHeure(texte, nommee);
+}
+
+namespace Outils {
+bool HeureNommee(const QString &texte) {
+  bool nommee = false;
+  analyserHeure(texte, nommee);
+  return nommee;
+}
+}  // namespace Outils
 
 }  // namespace ModEvenements

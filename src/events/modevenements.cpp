@@ -85,16 +85,16 @@ qint64 CreerEvenementAction(const QString &texte, qint64 numSoc, const QString &
   // The date text D: the analyser answers the current time when the sentence names no hour.
   const QString heure = AnalyserHeure(texte);
   QString d;
+  QDate chome;  // a weekend day the text names, moved to the Monday
+  const bool jourDonne = TraitementChaines::EstDate(dateTexte) && LireDate(dateTexte).isValid();
   if (heure == maintenant.time().toString(QStringLiteral("HH:mm"))) {
-    d = TraitementChaines::EstDate(dateTexte) && LireDate(dateTexte).isValid()
-            ? dateTexte
-            : AnalyserDate(texte);
+    d = jourDonne ? dateTexte : AnalyserDate(texte, nullptr, &chome);
     const QDate jour = LireDate(d);
     if (Parametres::Coche(QStringLiteral("UseGoogleAccount")) && jour.isValid() &&
         jour > aujourdhui)
       d += QLatin1Char(' ') + ProchainCreneauLibre(jour);
   } else {
-    d = AnalyserDate(texte) + QLatin1Char(' ') + heure;
+    d = AnalyserDate(texte, nullptr, &chome) + QLatin1Char(' ') + heure;
   }
 
   // A sentence about today without an hour is a note of the moment.
@@ -147,6 +147,10 @@ qint64 CreerEvenementAction(const QString &texte, qint64 numSoc, const QString &
   Vues::agenda(num);
   Vues::candidat(numSoc, texte);
   ModProcessus::LancerProcessus(ModProcessus::SaisieRapide, numSoc, 0, texte);
+  // The user named a Saturday or a Sunday: he is told where the action went (the event card,
+  // which gives its day, said it already).
+  if (chome.isValid() && !jourDonne)
+    Systeme::AfficherMessage(TexteJourChome(chome, dateEvenement.date()));
   return num;
 }
 

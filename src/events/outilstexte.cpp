@@ -162,8 +162,10 @@ QString ReecrireFormes(const QString &source) {
 }
 
 QString preparer(const QString &texte) {
-  return QLatin1Char(' ') + TraitementChaines::NormaliserChaine(ReecrireFormes(texte)) +
-         QLatin1Char(' ');
+  QString t = QLatin1Char(' ') + TraitementChaines::NormaliserChaine(ReecrireFormes(texte)) +
+              QLatin1Char(' ');
+  ReecrireMots(t);
+  return t;
 }
 
 void chiffrerNombresEcrits(QString &t) {

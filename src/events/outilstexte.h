@@ -1,8 +1,10 @@
 #pragma once
 // Small word tools shared by the analyses of action texts (not part of the folder's API).
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <optional>
 
 namespace ModEvenements::Outils {
 
@@ -22,6 +24,33 @@ QString preparer(const QString &texte);
 // read: an hour "16:45" becomes "16h45", a range of hours "9h-10h30" becomes
 // "de 9h à 10h30", a range of days "3-5 juin" becomes "du 3 au 5 juin". One pass.
 QString ReecrireFormes(const QString &texte);
+
+// The words of a prepared text as a hurried user types them, written back as the analyses
+// read them: a typo of a known word ("RAPELLER", "RELANCR", "MECREDI", "DEMIAN"), the
+// letters "R D V", "DEJ" for "déjeuner", "APREM" for "après-midi", a weekday cut to three
+// letters before an hour, a part of the day or a day number ("MER MATIN", "SAM 9H"), two
+// days joined by "et" read as their range ("LES 12 ET 13 JUIN" as "DU 12 AU 13 JUIN").
+// One pass over the words.
+void ReecrireMots(QString &t);
+
+// A day named the way people say it, in the words of a prepared text: "MARDI EN QUINZE" (two
+// weeks after the next Tuesday), "SOUS HUITAINE", "SOUS 8 JOURS", "D ICI 2 SEMAINES", "FIN
+// DU MOIS" (the 25th, or the last day once past), "FIN DU MOIS PROCHAIN", "FIN DE SEMAINE"
+// (Friday), "SEMAINE 22" (its Monday), "LE DERNIER VENDREDI DE MAI". `compte` tells whether
+// the day was counted from today (a weekend may move it) rather than named.
+std::optional<QDate> JourRelatif(const QStringList &mots, const QDate &aujourdhui, bool *compte);
+
+// Whether a text names an hour: written, a delay, a meal, a part of the day or an urgency
+// (what AnalyserHeure answers when it does not fall back on the current time).
+bool HeureNommee(const QString &texte);
+
+// A word of a prepared text that names an activity with a length ("REUNION", "RDV",
+// "ATELIER", "VISIO"...): a small number of hours with minutes right after it is that length
+// ("réunion 1h30"), not an hour of the afternoon.
+bool motDActivite(QStringView mot);
+// A word after which a number of hours or minutes is a length: "PENDANT", "DURANT",
+// "DUREE", "DURER", "COMPTER", "PREVOIR", "ENVIRON".
+bool motDeDuree(QStringView mot);
 
 // The number words of delays and counts in a prepared text (" UN ", " UNE ", " ONE ",
 // " DEUX ", " TWO ", " TROIS ", " SIX ") written as figures.

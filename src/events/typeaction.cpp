@@ -98,7 +98,7 @@ QString DeterminerTypeAction(const QString &texte) {
        {u"FACTURE", u"BILLING", u"FACTURATION", u"REGLEMENT", u"SOLD", u"VIREMENT", u"PAIEMENT",
         u"PAYPAL", u"CHEQUE"},
        u"Facturation / Règlement"},
-      {false, {u"DEMO", u"RDV"}, u"Rendez-vous / Entretien"},
+      {false, {u"DEMO", u"RDV", u"VISIO"}, u"Rendez-vous / Entretien"},
       {false, {u" NE PAS "}, u"Consigne"},
       {false, {u"VISITE", u"INTERVIEW", u"RENDEZ VOUS"}, u"Rendez-vous / Entretien"},
       {false, {u"FORMULAIRE"}, u"Formulaire"},

@@ -329,13 +329,11 @@ Resultat AnalyseCV(const QString &texte, bool rattrapage, const Contexte &contex
   }
   if (f.valeur(u"Fonction"_qs).isEmpty()) f[u"Fonction"_qs] = u"Fonction non définie"_qs;
 
-  // Years of experience from the birth year and the level of studies.
-  int nbExp = 0;
-  const QDateTime naissance = DateDeTexte(f.valeur(u"DateNaissance"_qs));
-  if (TraitementChaines::EstDate(f.valeur(u"DateNaissance"_qs)) && naissance.isValid())
-    nbExp = Horloge::aujourdhui().year() - naissance.date().year() - 18 -
-            int(TraitementChaines::NombreEnTete(f.valeur(u"NiveauBac"_qs)));
-  f[u"NbExp"_qs] = QString::number(std::max(nbExp, 0));
+  // Years of experience as the CV tells them: stated, from the first dated job, else from a
+  // birth date it gives (never from one made up) and the level of studies.
+  f[u"NbExp"_qs] = QString::number(ModTamsrow::AnneesExperience(
+      ModTamsrow::SectionsCV::depuisTexte(contenu), f.valeur(u"DateNaissance"_qs),
+      int(TraitementChaines::NombreEnTete(f.valeur(u"NiveauBac"_qs)))));
 
   f[u"CP"_qs].remove(u' ');
   in.libelle(u"Verification existence"_qs);

@@ -82,6 +82,8 @@ QVariantMap Societe(const FicheCV &f) {
 
 QVariantMap Contact(const FicheCV &f, qint64 numSoc) {
   const bool femme = f.valeur(u"Sexe"_qs) == u"F";
+  // A civility the CV does not give is not made up.
+  const QString titre = femme ? u"Mme"_qs : f.valeur(u"Sexe"_qs) == u"M" ? u"M"_qs : QString();
   return {{u"NumSoc"_qs, numSoc},
           {u"Prenom"_qs, f.valeur(u"Prenom"_qs)},
           {u"Nom"_qs, f.valeur(u"Nom"_qs)},
@@ -90,7 +92,7 @@ QVariantMap Contact(const FicheCV &f, qint64 numSoc) {
           {u"Email"_qs, f.valeur(u"Email"_qs).left(50)},
           {u"Fonction"_qs, f.valeur(u"Fonction"_qs).left(50)},
           {u"Remarques"_qs, femme ? u"Mme;"_qs : QString()},
-          {u"Titre"_qs, femme ? u"Mme"_qs : u"M"_qs}};
+          {u"Titre"_qs, titre}};
 }
 
 // What the source and the settings decide for the new row.

@@ -104,7 +104,6 @@ void RepriseCandidats(Execution &e) {
   const Mdb::Table t = e.ancienne.lire(u"CV"_qs, &ok);
   if (!ok) return;
   const QList<int> rangs = selection(t, e.p.Candidat.trimmed());
-  const bool mysql = Fonctionnel::ModeODBC();
   Principale &pr = principale();
 
   for (const int i : rangs) {
@@ -256,7 +255,7 @@ void RepriseCandidats(Execution &e) {
       echec(u" : -1 Enregistrement refusé"_qs);
     } else {
       // 3. Word index, result line.
-      if (!mysql) ModTamsrow::MAJLexiqueCV(contenu, numCV, QString());
+      ModTamsrow::MAJLexiqueCV(contenu, numCV, QString());
     }
 
     if (numCV > 0) {
@@ -332,7 +331,7 @@ void RepriseCandidats(Execution &e) {
     if (e.depuisPurge > 300) {
       e.ligne(u"MAJ Lexique"_qs);
       e.evenements();
-      if (!mysql) Sql::executer(u"DELETE FROM Lexique WHERE NumCV NOT LIKE ?"_qs, {u"% %"_qs});
+      Sql::executer(u"DELETE FROM Lexique WHERE NumCV NOT LIKE ?"_qs, {u"% %"_qs});
       e.depuisPurge = 0;
       if (e.lignes() > 10000 && e.s.ViderLignes) e.s.ViderLignes();
     }

@@ -94,14 +94,25 @@ struct Suivi {
 struct ResultatRun {
   bool lance = false;  // rows were read (false: category missing, file unreadable)
   bool interrompu = false;
-  int lus = 0;  // the count the end message shows
-  int integres = 0;
+  // A write failed (a full disk, a lost server, a base held too long by another copy): the
+  // run stopped there, the rows of the failed block are not in the base.
+  bool echec = false;
+  int lus = 0;       // the count the end message shows
+  int integres = 0;  // creations and updates the base holds
+  int ecrites = 0;   // rows of the file whose writes were committed
   QList<qint64> societesCreees;
-  QString message;  // the message that ends the run (category request, end, stop)
+  // Lines of the file (their first line) left out because they name no company.
+  QList<qint64> sansNom;
+  QString message;  // the message that ends the run (category request, end, stop, failure)
 };
 
-// The button "Intégrer": a text file row by row, a workbook through ImporterClasseur.
-// Writes are committed in batches and before a stop is handled.
+// The button "Intégrer": a text file, a workbook through ImporterClasseur. Rows go by blocks:
+// each block's companies and contacts are looked up at once under the import lock (another
+// copy importing at the same time waits, so a record is created once), its new rows written
+// in few statements and committed together; a stop commits the rows before it. A write that
+// fails stops the run: the message says why, how many rows are in the base and which are not,
+// and the failed block leaves nothing behind. A row that names no company (no name, no
+// address, no person) is reported, not created.
 ResultatRun Integrer(EtatReprise &e, const Suivi &suivi);
 // The workbook import (rows of the first sheet; update mode from MajI).
 ResultatRun ImporterClasseur(EtatReprise &e, const Suivi &suivi);

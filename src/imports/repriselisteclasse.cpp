@@ -31,13 +31,13 @@ const QStringList &Correspondances() {
       u"DATECREATION;CREATION DATE"_qs,
       u"DATECLIENT;DATE CLIENT"_qs,
       u"DATE EVENEMENT;DATEEVT;DATE"_qs,
-      u"NOMCONTACT;NOM;FIRSTNAME;CONTACT;NOM DU CONTACT"_qs,
-      u"NOM;SURNAME;FAMILY NAME;NAME;SECOND;SURNOM;MR;DE NOM;DIRNAME2"_qs,
-      u"PRENOM;FIRSTNAME;PREMIER;DIRNAME1;PRENOMS"_qs,
+      u"NOMCONTACT;NOM;CONTACT;NOM DU CONTACT"_qs,
+      u"NOM;SURNAME;FAMILY NAME;NAME;SECOND;SURNOM;MR;DE NOM;DIRNAME2;LAST NAME;LASTNAME"_qs,
+      u"PRENOM;FIRSTNAME;PREMIER;DIRNAME1;PRENOMS;FIRST NAME;GIVEN NAME"_qs,
       u"MOBILE;PORTABLE;TELEPHONE MOBILE;TELEPHONE PORTABLE;TEL "
       u"MOBILE;CELULAIRE;CELULAR;CELLULAIRE"_qs,
       u"FONCTION;FUNCTION;TITRE1;DIRFONCT"_qs,
-      u"TITRE;TITRE"_qs,
+      u"TITRE;TITRE;CIVILITE;TITLE"_qs,
       u"FREE1;PERSO 1;UTILISATEUR 1;SAVOIRFAIRE;ACTIVITE;DOMAINE ACTIVITE;SECTEUR;LIBELLE NAF"_qs,
       u"FREE2;PERSO 2;UTILISATEUR 2"_qs,
       u"FREE3;PERSO 3;UTILISATEUR 3"_qs,
@@ -179,6 +179,8 @@ QString ClasserColonne(const QString &colonne) {
     }
     if (h.contains(QLatin1String("LIBELLE"))) r = QStringLiteral("FREE1");
   }
+  // A first-name heading names its column however short the file ("Prénom usuel").
+  if (r.isEmpty() && h.contains(QLatin1String("PRENOM"))) r = QStringLiteral("PRENOM");
   if (!r.isEmpty()) return r;
   if (h.contains(QLatin1String("LIGNE DIRECTE"))) return QStringLiteral("LIGNE DIRECTE");
   if (h.contains(QLatin1String("EMAIL CONTACT"))) return QStringLiteral("EMAIL CONTACT");

@@ -8,6 +8,7 @@
 #include "common/journal.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "data/base.h"
 #include "imports/classeur.h"
 #include "imports/repriseliste.h"
 #include "imports/repriselisteinterne.h"
@@ -20,10 +21,14 @@ using TraitementChaines::NormaliserChaine;
 
 namespace {
 
-// A row being written: what the base holds (or the cleared row) and the columns changed.
+using ImportGroupe::Memoire;
+using ImportGroupe::Ref;
+
+// A row being written: what the base (or the block) holds, or the cleared row, and the columns
+// changed.
 struct Ecriture {
   QString table;
-  qint64 num = 0;  // 0: a new row
+  Ref ref;  // none: a new row
   QVariantMap ligne;
   QVariantMap changes;
 
@@ -38,19 +43,6 @@ struct Ecriture {
     QVariant val;
     if (ValeurPour(*c, v, &val)) fixer(c->nom, val);
   }
-  // A text longer than its column is cut to it with a line in the log (Instructions).
-  qint64 enregistrer(Instructions &sql) {
-    if (num > 0) {
-      if (!changes.isEmpty()) {
-        sql.couper(table, changes);
-        Sql::modifier(table, changes, Filtre(u"Num = ?"_qs, {num}));
-      }
-      return num;
-    }
-    ligne.remove(u"Num"_qs);
-    num = sql.inserer(table, ligne);
-    return num;
-  }
 };
 
 Ecriture nouvelle(const QString &table, int premiere = 1) {
@@ -61,11 +53,11 @@ Ecriture nouvelle(const QString &table, int premiere = 1) {
   return e;
 }
 
-Ecriture existante(const QString &table, const QVariantMap &ligne) {
+Ecriture existante(const QString &table, const Memoire::Ligne &l) {
   Ecriture e;
   e.table = table;
-  e.ligne = ligne;
-  e.num = ligne.value(u"Num"_qs).toLongLong();
+  e.ligne = l.valeurs;
+  e.ref = l.ref;
   return e;
 }
 
@@ -74,34 +66,55 @@ QString fichierJournal() {
          Horloge::aujourdhui().toString(u"dd-MM-yyyy"_qs) + QStringLiteral(".txt");
 }
 
+// A row of the sheet: its cells, each followed by ";" in its day-log line.
+struct LigneFeuille {
+  int rang = 0;
+  QStringList vals;
+  QString texte;
+};
+
 class RunClasseur {
  public:
   RunClasseur(EtatReprise &e, ResultatRun &r, const Suivi &suivi, const Classeur::Feuille &f)
       : e(e), r(r), suivi(suivi), f(f) {}
-  // False when the row ends without its day-log line.
-  bool ligne(int rang);
-  // The row's cells, each followed by ";": its day-log line.
-  const QString &texte() const { return m_texte; }
+  LigneFeuille lire(int rang) const;
+  // Writes the rows of a block and commits them; false (the block undone, `erreur` said) when
+  // a write failed. The day-log lines of the rows written go to `journal`.
+  bool bloc(const QList<LigneFeuille> &lignes, QFile &journal);
+  QString erreur() const { return m_erreur; }
 
  private:
   QString v(int k) const { return k >= 0 && k < vals.size() ? vals.at(k) : QString(); }
+  QString raisonDe(const QStringList &valeurs) const;
+  // False when the row ends without its day-log line.
+  bool ligne(const LigneFeuille &l);
+  // The row's company as it stands, or none.
+  Memoire::Ligne *trouverSociete(const QString &raison, const QString &email,
+                                 const QString &emailContact, const QString &cp);
   void valeursSociete(Ecriture &s);
-  bool contact(qint64 numSoc, const QString &n, const QString &email, const QString &emailContact,
-               const QString &prenom, qint64 &numContact);
-  void candidat(qint64 numSoc, qint64 numContact, const QString &n, const QString &prenom,
+  bool contact(Ref societe, const QString &n, const QString &email, const QString &emailContact,
+               const QString &prenom, Ref &contact);
+  void candidat(Ref societe, Ref contact, const QString &n, const QString &prenom,
                 const QString &cp);
-  void societeConnue(qint64 numSoc, const QString &prenom);
-  void evenement(qint64 numSoc);
+  void societeConnue(Ref societe, const QString &prenom);
+  void evenement(Ref societe);
   void avertir(const QString &texte);
+  // A new row into the block's writes, a row of the block or of the base rewritten.
+  Ref enregistrer(Ecriture &w);
 
   EtatReprise &e;
   ResultatRun &r;
   const Suivi &suivi;
   const Classeur::Feuille &f;
   Instructions sql;
+  Memoire memoire;
+  ImportGroupe::Ecritures ecritures;
   QStringList vals;
-  QString m_texte;
+  int integres = 0;
+  QList<qint64> sansNom;
+  QString m_avertissement;  // the run's one message, shown once its block is committed
   bool averti = false;
+  QString m_erreur;
 
  public:
   bool maj = false;
@@ -110,108 +123,217 @@ class RunClasseur {
 void RunClasseur::avertir(const QString &texte) {
   Systeme::LogError(QStringLiteral("RepriseListe - ImporterExcel"), 0, texte);
   // One message for the run; the rest goes to the log.
-  if (!averti && suivi.message) suivi.message(texte);
+  if (!averti) m_avertissement = texte;
   averti = true;
 }
 
-bool RunClasseur::ligne(int rang) {
+Ref RunClasseur::enregistrer(Ecriture &w) {
+  if (w.ref.nouvelle()) {
+    sql.couper(w.table, w.changes);
+    ecritures.modifier(w.table, w.ref, w.changes);
+    return w.ref;
+  }
+  if (w.ref.existe()) {
+    if (!w.changes.isEmpty()) {
+      sql.couper(w.table, w.changes);
+      Sql::modifier(w.table, w.changes, Filtre(u"Num = ?"_qs, {w.ref.num}));
+    }
+    return w.ref;
+  }
+  w.ligne.remove(u"Num"_qs);
+  sql.couper(w.table, w.ligne);
+  Ref n;
+  if (w.table == QLatin1String("Societes"))
+    n = ecritures.societe(w.ligne);
+  else if (w.table == QLatin1String("Contacts"))
+    n = ecritures.contact(w.ligne, {});
+  else
+    ecritures.candidat(w.ligne, {}, {});
+  return n;
+}
+
+LigneFeuille RunClasseur::lire(int rang) const {
+  LigneFeuille l;
+  l.rang = rang;
   const int n = e.derniereColonne();
-  vals.clear();
-  m_texte.clear();
   for (int c = 1; c <= n; ++c) {
     const QString cell = TraitementChaines::CouperBlancs(f.cellule(rang, c));
-    m_texte += cell + QLatin1Char(';');
+    l.texte += cell + QLatin1Char(';');
     // Each cell is its own value: a ";" inside a cell does not shift the others.
-    vals << cell;
+    l.vals << cell;
   }
-  QString raison = NormaliserChaine(v(e.ColRaisonSociale)).left(50);
+  return l;
+}
+
+QString RunClasseur::raisonDe(const QStringList &valeurs) const {
+  const auto c = [&](int k) { return k >= 0 && k < valeurs.size() ? valeurs.at(k) : QString(); };
+  QString raison = NormaliserChaine(c(e.ColRaisonSociale)).left(50);
   const QString email =
-      e.ColEmail >= 0 && !e.ChampColonne.value(e.ColEmail).isEmpty() ? v(e.ColEmail) : QString();
+      e.ColEmail >= 0 && !e.ChampColonne.value(e.ColEmail).isEmpty() ? c(e.ColEmail) : QString();
   if (raison.isEmpty()) raison = TraitementChaines::SocieteDepuisEmail(email);
   if (raison.isEmpty() && email.indexOf(QLatin1Char('@')) >= 1)
     raison = NormaliserChaine(email.left(email.indexOf(QLatin1Char('@'))));
+  // A person with no name gives no company.
+  const auto particulier = [](const QString &personne) {
+    return personne.trimmed().isEmpty() ? QString() : QStringLiteral("Particulier ") + personne;
+  };
   if (e.ModeCandidats && !raison.contains(QLatin1String("Particulier ")) && e.ColNom >= 0 &&
-      e.ColPrenom >= 0)
-    raison = QStringLiteral("Particulier ") + NormaliserChaine(v(e.ColPrenom)) + QLatin1Char(' ') +
-             NormaliserChaine(v(e.ColNom));
+      e.ColPrenom >= 0) {
+    const QString personne = particulier(NormaliserChaine(c(e.ColPrenom)) + QLatin1Char(' ') +
+                                         NormaliserChaine(c(e.ColNom)));
+    if (!personne.isEmpty()) raison = personne;
+  }
   if (raison.isEmpty() && e.ColNomContact >= 0)
-    raison = QStringLiteral("Particulier ") + NormaliserChaine(v(e.ColNomContact));
-  if (raison.isEmpty() && e.ColNom >= 0)
-    raison = QStringLiteral("Particulier ") + NormaliserChaine(v(e.ColNom));
+    raison = particulier(NormaliserChaine(c(e.ColNomContact)));
+  if (raison.isEmpty() && e.ColNom >= 0) raison = particulier(NormaliserChaine(c(e.ColNom)));
+  return raison;
+}
+
+bool RunClasseur::bloc(const QList<LigneFeuille> &lignes, QFile &journal) {
+  if (lignes.isEmpty()) return true;
+  integres = 0;
+  sansNom.clear();
+  // What the block's rows may find in the base, read at once: the contacts of their
+  // addresses and names, the companies of their names and of those contacts, the candidates
+  // of their names.
+  const auto lire = [&](Memoire &m) {
+    QStringList emails, raisons, noms;
+    for (const LigneFeuille &l : lignes) {
+      const auto c = [&](int k) { return k >= 0 && k < l.vals.size() ? l.vals.at(k) : QString(); };
+      emails << c(e.ColEmail) << c(e.ColEmailContact);
+      raisons << raisonDe(l.vals);
+      for (const int k : {e.ColNom, e.ColNomContact}) {
+        const QString n = c(k);
+        noms << n << n.trimmed() << NomPropre(n) << NomPropre(NormaliserChaine(n));
+      }
+    }
+    const QStringList colonnesSociete{u"RaisonSociale"_qs, u"CP"_qs,       u"NomContact"_qs,
+                                      u"DateCreation"_qs,  u"Adresse1"_qs, u"Adresse2"_qs,
+                                      u"SiteWeb"_qs,       u"Email"_qs};
+    const QStringList colonnesContact{u"Email"_qs, u"Nom"_qs, u"Prenom"_qs};
+    if (!m.charger(u"Contacts"_qs, colonnesContact, u"Email"_qs, emails) ||
+        !m.charger(u"Contacts"_qs, colonnesContact, u"Nom"_qs, noms) ||
+        !m.charger(u"Societes"_qs, colonnesSociete, u"RaisonSociale"_qs, raisons))
+      return false;
+    QStringList societes;
+    for (const QString &mail : std::as_const(emails))
+      for (const Memoire::Ligne *c : m.trouver(u"Contacts"_qs, u"Email"_qs, mail))
+        if (c->societe.num > 0) societes << QString::number(c->societe.num);
+    return m.charger(u"Societes"_qs, colonnesSociete, u"Num"_qs, societes) &&
+           (!e.ModeCandidats ||
+            m.charger(u"CV"_qs,
+                      {u"Nom"_qs, u"Prenom"_qs, u"CP"_qs, u"StatutCV"_qs, u"Fonction"_qs},
+                      u"Nom"_qs, noms));
+  };
+  QStringList journaux;
+  const auto decider = [&] {
+    for (const LigneFeuille &l : lignes)
+      if (ligne(l)) journaux << l.texte;
+  };
+  if (!ImportGroupe::EcrireBloc(memoire, ecritures, lire, decider, &m_erreur)) return false;
+  r.integres += integres;
+  r.ecrites += int(lignes.size());
+  r.societesCreees += ecritures.societesEcrites();
+  r.sansNom += sansNom;
+  if (journal.isOpen())
+    for (const QString &t : std::as_const(journaux)) journal.write((t + crlf()).toUtf8());
+  if (!m_avertissement.isEmpty() && suivi.message) suivi.message(m_avertissement);
+  m_avertissement.clear();
+  return true;
+}
+
+Memoire::Ligne *RunClasseur::trouverSociete(const QString &raison, const QString &email,
+                                            const QString &emailContact, const QString &cp) {
+  const QByteArray cleCp = ImportGroupe::Cle(cp);
+  const auto memeCp = [&](const Memoire::Ligne *s, bool ouVide) {
+    const QVariant c = s->valeurs.value(u"CP"_qs);
+    return (!c.isNull() && ImportGroupe::Cle(c.toString()) == cleCp) || (ouVide && cleCp.isEmpty());
+  };
+  // The company of the row's address when a contact has it (the latest such contact), else
+  // the one of its name and postcode.
+  const QString mail = !emailContact.isEmpty() ? emailContact : email;
+  if (!mail.isEmpty()) {
+    const auto contacts = memoire.trouver(u"Contacts"_qs, u"Email"_qs, mail);
+    const Ref parMail = contacts.isEmpty() ? Ref() : contacts.last()->societe;
+    if (parMail.nouvelle() || parMail.num > 0) return memoire.parRef(u"Societes"_qs, parMail);
+    for (Memoire::Ligne *s : memoire.trouver(u"Societes"_qs, u"RaisonSociale"_qs, raison))
+      if (memeCp(s, false)) return s;
+    return nullptr;
+  }
+  const auto societes = memoire.trouver(u"Societes"_qs, u"RaisonSociale"_qs, raison);
+  for (auto it = societes.crbegin(); it != societes.crend(); ++it)
+    if (memeCp(*it, true)) return *it;
+  return nullptr;
+}
+
+bool RunClasseur::ligne(const LigneFeuille &l) {
+  vals = l.vals;
+  const QString raison = raisonDe(vals);
+  const QString email =
+      e.ColEmail >= 0 && !e.ChampColonne.value(e.ColEmail).isEmpty() ? v(e.ColEmail) : QString();
   const QString emailContact = v(e.ColEmailContact);
   const QString prenom = v(e.ColPrenom);
   const QString cp = NormaliserChaine(v(e.ColCP));
 
-  qint64 numSoc = 0;
-  if (!raison.trimmed().isEmpty()) {
-    // The company of the row's address when a contact has it, else the one of its name and
-    // postcode.
-    QVariantMap trouvee;
-    const QString mail = !emailContact.isEmpty() ? emailContact : email;
-    if (!mail.isEmpty()) {
-      const qint64 parMail =
-          Sql::valeur(u"SELECT NumSoc FROM Contacts WHERE Email = ? ORDER BY Num DESC"_qs, {mail})
-              .toLongLong();
-      trouvee = parMail > 0 ? Sql::ligne(u"SELECT * FROM Societes WHERE Num = ?"_qs, {parMail})
-                            : Sql::ligne(
-                                  u"SELECT * FROM Societes WHERE RaisonSociale = ? AND CP = ? "
-                                  u"ORDER BY Num"_qs,
-                                  {raison, cp});
-    } else {
-      trouvee = Sql::ligne(
-          u"SELECT * FROM Societes WHERE RaisonSociale = ? AND (CP = ? OR ? = '') "
-          u"ORDER BY Num DESC"_qs,
-          {raison, cp, cp});
-    }
-    if (!trouvee.isEmpty() && !maj) {
-      numSoc = trouvee.value(u"Num"_qs).toLongLong();
-      societeConnue(numSoc, prenom);
-    } else {
-      Ecriture s =
-          trouvee.isEmpty() ? nouvelle(u"Societes"_qs) : existante(u"Societes"_qs, trouvee);
-      valeursSociete(s);
-      if (!e.Categorie.isEmpty()) s.fixer(u"Categorie"_qs, e.Categorie);
-      QString nom = v(e.ColNom);
-      if (nom.isEmpty()) nom = v(e.ColNomContact);
-      const QString mailSoc = v(e.ColEmail);
-      if (nom.isEmpty() && !mailSoc.isEmpty() &&
-          !TraitementChaines::SocieteDepuisEmail(mailSoc).isEmpty())
-        nom = NomPropre(NormaliserChaine(mailSoc.left(mailSoc.indexOf(QLatin1Char('@')))));
-      if (EstVide(s.ligne, u"NomContact"_qs)) s.fixer(u"NomContact"_qs, nom);
-      s.fixer(u"RaisonSociale"_qs, raison);
-      if (nom.isEmpty()) nom = v(e.ColNomContact);
-      if (nom.isEmpty()) nom = raison;
-      if (!Sql::lireDate(s.ligne.value(u"DateCreation"_qs)).isValid())
-        s.fixer(u"DateCreation"_qs, Horloge::aujourdhui());
-      if (s.ligne.value(u"Adresse2"_qs).toString() == s.ligne.value(u"Adresse1"_qs).toString() &&
-          !s.ligne.value(u"Adresse2"_qs).toString().isEmpty())
-        s.fixer(u"Adresse2"_qs, u""_qs);
-      const QString mail = s.ligne.value(u"Email"_qs).toString();
-      if (EstVide(s.ligne, u"SiteWeb"_qs) && !TraitementChaines::SocieteDepuisEmail(mail).isEmpty())
-        s.fixer(u"SiteWeb"_qs,
-                QStringLiteral("http://www.") + mail.mid(mail.indexOf(QLatin1Char('@')) + 1));
-      if (e.AssistantCVVisible && e.ModeCandidats) s.fixer(u"Categorie"_qs, u"CANDIDATS"_qs);
-      const bool creee = s.num == 0;
-      numSoc = std::max<qint64>(s.enregistrer(sql), 0);
-      if (creee && numSoc > 0) r.societesCreees << numSoc;
-      qint64 numContact = 0;
-      if (!nom.isEmpty() &&
-          !contact(numSoc, NomPropre(nom), email, emailContact, prenom, numContact))
-        return false;
-      if (numSoc > 0)
-        sql.inserer(
-            u"Evenements"_qs,
-            {{u"NumSoc"_qs, numSoc},
-             {u"DateEvenement"_qs, Horloge::aujourdhui()},
-             {u"Utilisateur"_qs, u"System"_qs},
-             {u"Detail"_qs, QStringLiteral("Création du contact par intégration MS Excel. (") +
-                                principale().Utilisateur +
-                                QStringLiteral(")\r\nDonnées brutes :\r\n") + m_texte.left(300)}});
-      if (e.ModeCandidats) candidat(numSoc, numContact, NomPropre(nom), prenom, cp);
-    }
+  if (raison.trimmed().isEmpty()) {
+    // Nothing to name a company by: told, and nothing of the row is written.
+    sansNom << l.rang;
+    Systeme::LogError(QStringLiteral("RepriseListe - ImporterExcel"), 0,
+                      QStringLiteral("Ligne %1 sans nom de société, non intégrée : ").arg(l.rang) +
+                          l.texte.left(200));
+    return false;
   }
-  if (e.ModeFinance) EcrireFinance(sql, e, vals, numSoc > 0 ? numSoc : -1);
-  if (numSoc > 0) evenement(numSoc);
+  Ref societe;
+  Memoire::Ligne *trouvee = trouverSociete(raison, email, emailContact, cp);
+  if (trouvee && !maj) {
+    societe = trouvee->ref;
+    societeConnue(societe, prenom);
+  } else {
+    Ecriture s = trouvee ? existante(u"Societes"_qs, *trouvee) : nouvelle(u"Societes"_qs);
+    valeursSociete(s);
+    if (!e.Categorie.isEmpty()) s.fixer(u"Categorie"_qs, e.Categorie);
+    QString nom = v(e.ColNom);
+    if (nom.isEmpty()) nom = v(e.ColNomContact);
+    const QString mailSoc = v(e.ColEmail);
+    if (nom.isEmpty() && !mailSoc.isEmpty() &&
+        !TraitementChaines::SocieteDepuisEmail(mailSoc).isEmpty())
+      nom = NomPropre(NormaliserChaine(mailSoc.left(mailSoc.indexOf(QLatin1Char('@')))));
+    if (EstVide(s.ligne, u"NomContact"_qs)) s.fixer(u"NomContact"_qs, nom);
+    s.fixer(u"RaisonSociale"_qs, raison);
+    if (nom.isEmpty()) nom = v(e.ColNomContact);
+    if (nom.isEmpty()) nom = raison;
+    if (!Sql::lireDate(s.ligne.value(u"DateCreation"_qs)).isValid())
+      s.fixer(u"DateCreation"_qs, Horloge::aujourdhui());
+    if (s.ligne.value(u"Adresse2"_qs).toString() == s.ligne.value(u"Adresse1"_qs).toString() &&
+        !s.ligne.value(u"Adresse2"_qs).toString().isEmpty())
+      s.fixer(u"Adresse2"_qs, u""_qs);
+    const QString mail = s.ligne.value(u"Email"_qs).toString();
+    if (EstVide(s.ligne, u"SiteWeb"_qs) && !TraitementChaines::SocieteDepuisEmail(mail).isEmpty())
+      s.fixer(u"SiteWeb"_qs,
+              QStringLiteral("http://www.") + mail.mid(mail.indexOf(QLatin1Char('@')) + 1));
+    if (e.AssistantCVVisible && e.ModeCandidats) s.fixer(u"Categorie"_qs, u"CANDIDATS"_qs);
+    societe = enregistrer(s);
+    if (!trouvee)
+      memoire.ajouter(u"Societes"_qs, {societe, s.ligne, {}});
+    else
+      for (auto it = s.changes.cbegin(); it != s.changes.cend(); ++it)
+        trouvee->valeurs.insert(it.key(), it.value());
+    Ref numContact;
+    if (!nom.isEmpty() &&
+        !contact(societe, NomPropre(nom), email, emailContact, prenom, numContact))
+      return false;
+    ecritures.ajouter(
+        u"Evenements"_qs,
+        {{u"DateEvenement"_qs, Horloge::aujourdhui()},
+         {u"Utilisateur"_qs, u"System"_qs},
+         {u"Detail"_qs, QStringLiteral("Création du contact par intégration MS Excel. (") +
+                            principale().Utilisateur + QStringLiteral(")\r\nDonnées brutes :\r\n") +
+                            l.texte.left(300)}},
+        societe);
+    if (e.ModeCandidats) candidat(societe, numContact, NomPropre(nom), prenom, cp);
+  }
+  if (e.ModeFinance) EcrireFinance(sql, ecritures, e, vals, societe);
+  evenement(societe);
   return true;
 }
 
@@ -242,19 +364,30 @@ void RunClasseur::valeursSociete(Ecriture &s) {
   }
 }
 
+// Whether two refs name the same company.
+bool memeSociete(Ref a, Ref b) {
+  return a.nouvelle() ? b.nouvelle() && a.rang == b.rang : !b.nouvelle() && a.num == b.num;
+}
+
 // The row's contact; false when it exists already outside update mode (the row ends).
-bool RunClasseur::contact(qint64 numSoc, const QString &n, const QString &email,
-                          const QString &emailContact, const QString &prenom, qint64 &numContact) {
-  QVariantMap trouve;
-  const QString base = u"SELECT * FROM Contacts WHERE NumSoc = ? AND Nom = ? AND "_qs;
-  if (!emailContact.isEmpty())
-    trouve = Sql::ligne(base + u"Email = ? ORDER BY Num"_qs, {numSoc, n, emailContact});
-  else if (!email.isEmpty())
-    trouve = Sql::ligne(base + u"Email = ? ORDER BY Num"_qs, {numSoc, n, email});
-  else
-    trouve = Sql::ligne(base + u"Prenom = ? ORDER BY Num"_qs, {numSoc, n, prenom});
-  if (!trouve.isEmpty() && !maj) return false;
-  Ecriture c = trouve.isEmpty() ? nouvelle(u"Contacts"_qs, 2) : existante(u"Contacts"_qs, trouve);
+bool RunClasseur::contact(Ref societe, const QString &n, const QString &email,
+                          const QString &emailContact, const QString &prenom, Ref &numContact) {
+  // The first contact of the company with that name and that address (or first name).
+  const QString colonne = !emailContact.isEmpty() || !email.isEmpty() ? u"Email"_qs : u"Prenom"_qs;
+  const QByteArray cle = ImportGroupe::Cle(!emailContact.isEmpty() ? emailContact
+                                           : !email.isEmpty()      ? email
+                                                                   : prenom);
+  Memoire::Ligne *trouve = nullptr;
+  for (Memoire::Ligne *c : memoire.trouver(u"Contacts"_qs, u"Nom"_qs, n)) {
+    const QVariant val = c->valeurs.value(colonne);
+    if (memeSociete(c->societe, societe) && !val.isNull() &&
+        ImportGroupe::Cle(val.toString()) == cle) {
+      trouve = c;
+      break;
+    }
+  }
+  if (trouve && !maj) return false;
+  Ecriture c = trouve ? existante(u"Contacts"_qs, *trouve) : nouvelle(u"Contacts"_qs, 2);
   QString titre;
   for (int k = 0; k <= e.derniereColonne() && k < vals.size(); ++k) {
     const QString cible = e.ChampColonne.at(k);
@@ -272,18 +405,34 @@ bool RunClasseur::contact(qint64 numSoc, const QString &n, const QString &email,
   if (!titre.isEmpty())
     c.fixer(u"Remarques"_qs, TraitementChaines::CiviliteCourte(titre) + QLatin1Char(';'));
   c.fixer(u"Nom"_qs, n);
-  c.fixer(u"NumSoc"_qs, numSoc);
-  numContact = std::max<qint64>(c.enregistrer(sql), 0);
-  ++r.integres;
+  c.changes.remove(u"NumSoc"_qs);
+  c.ligne.remove(u"NumSoc"_qs);
+  if (!trouve) {
+    sql.couper(u"Contacts"_qs, c.ligne);
+    numContact = ecritures.contact(c.ligne, societe);
+    memoire.ajouter(u"Contacts"_qs, {numContact, c.ligne, societe});
+  } else {
+    // Rewritten where it stands; it keeps its company, the one it was found under.
+    numContact = enregistrer(c);
+  }
+  ++integres;
   return true;
 }
 
-void RunClasseur::candidat(qint64 numSoc, qint64 numContact, const QString &n,
-                           const QString &prenom, const QString &cp) {
-  const QVariantMap trouve = Sql::ligne(
-      u"SELECT * FROM CV WHERE Nom = ? AND Prenom = ? AND CP = ? ORDER BY Num"_qs, {n, prenom, cp});
-  if (!trouve.isEmpty() && !maj) return;
-  Ecriture cv = trouve.isEmpty() ? nouvelle(u"CV"_qs) : existante(u"CV"_qs, trouve);
+void RunClasseur::candidat(Ref societe, Ref contact, const QString &n, const QString &prenom,
+                           const QString &cp) {
+  const QByteArray clePrenom = ImportGroupe::Cle(prenom), cleCp = ImportGroupe::Cle(cp);
+  Memoire::Ligne *trouve = nullptr;
+  for (Memoire::Ligne *c : memoire.trouver(u"CV"_qs, u"Nom"_qs, n)) {
+    const QVariant p = c->valeurs.value(u"Prenom"_qs), codePostal = c->valeurs.value(u"CP"_qs);
+    if (!p.isNull() && !codePostal.isNull() && ImportGroupe::Cle(p.toString()) == clePrenom &&
+        ImportGroupe::Cle(codePostal.toString()) == cleCp) {
+      trouve = c;
+      break;
+    }
+  }
+  if (trouve && !maj) return;
+  Ecriture cv = trouve ? existante(u"CV"_qs, *trouve) : nouvelle(u"CV"_qs);
   for (int k = 0; k <= e.derniereColonne() && k < vals.size(); ++k) {
     const QString cible = e.ChampColonne.at(k);
     if (cible.isEmpty()) continue;
@@ -293,23 +442,43 @@ void RunClasseur::candidat(qint64 numSoc, qint64 numContact, const QString &n,
   cv.fixer(u"ContenuCV"_qs,
            cv.ligne.value(u"Fonction"_qs).toString() +
                QStringLiteral("||||||||CV créé par intégration d'un fichier Excel"));
-  cv.fixer(u"NumSoc"_qs, numSoc);
   cv.fixer(u"DateIntegration"_qs, Horloge::aujourdhui());
   if (EstVide(cv.ligne, u"StatutCV"_qs)) cv.fixer(u"StatutCV"_qs, e.Categorie);
-  cv.fixer(u"NumContact"_qs, numContact);
-  cv.enregistrer(sql);
+  if (trouve) {
+    cv.changes.remove(u"NumSoc"_qs);
+    cv.changes.remove(u"NumContact"_qs);
+    enregistrer(cv);
+    // A candidate of the base takes the row's company and contact once they have their keys
+    // (one made earlier in the block keeps its own).
+    if (!trouve->ref.nouvelle())
+      ecritures.relier(u"CV"_qs, trouve->ref.num, societe,
+                       contact.existe() ? contact : Ref::base(0));
+    return;
+  }
+  cv.ligne.remove(u"Num"_qs);
+  cv.ligne.remove(u"NumSoc"_qs);
+  cv.ligne.remove(u"NumContact"_qs);
+  sql.couper(u"CV"_qs, cv.ligne);
+  if (!contact.existe()) cv.ligne.insert(u"NumContact"_qs, 0);
+  const Ref nouveau = ecritures.candidat(cv.ligne, societe, contact);
+  memoire.ajouter(u"CV"_qs, {nouveau, cv.ligne, societe});
 }
 
 // A company found again outside update mode: a new contact when it has none like the row's,
 // and an event of the row's remarks.
-void RunClasseur::societeConnue(qint64 numSoc, const QString &prenom) {
+void RunClasseur::societeConnue(Ref societe, const QString &prenom) {
   QString email = v(e.ColEmail).trimmed();
   if (e.ColEmailContact >= 0) email = v(e.ColEmailContact);
   QString n = v(e.ColNom).trimmed();
   if (n.isEmpty()) n = v(e.ColNomContact).trimmed();
-  const bool trouve = Sql::existe(
-      u"SELECT Num FROM Contacts WHERE NumSoc = ? AND Email = ? AND Nom = ? AND Prenom = ?"_qs,
-      {numSoc, email, n, prenom});
+  const QByteArray cleEmail = ImportGroupe::Cle(email), clePrenom = ImportGroupe::Cle(prenom);
+  bool trouve = false;
+  for (const Memoire::Ligne *c : memoire.trouver(u"Contacts"_qs, u"Nom"_qs, n)) {
+    const QVariant m = c->valeurs.value(u"Email"_qs), p = c->valeurs.value(u"Prenom"_qs);
+    if (memeSociete(c->societe, societe) && !m.isNull() && !p.isNull() &&
+        ImportGroupe::Cle(m.toString()) == cleEmail && ImportGroupe::Cle(p.toString()) == clePrenom)
+      trouve = true;
+  }
   if ((!n.isEmpty() || !email.isEmpty()) && !trouve) {
     Ecriture c = nouvelle(u"Contacts"_qs, 2);
     QString titre;
@@ -325,12 +494,14 @@ void RunClasseur::societeConnue(qint64 numSoc, const QString &prenom) {
       if (cible == QLatin1String("LIGNE DIRECTE")) c.fixer(u"Telephone"_qs, val);
       if (cible == QLatin1String("EMAIL CONTACT")) c.fixer(u"Email"_qs, val);
     }
-    ++r.integres;
-    c.fixer(u"NumSoc"_qs, numSoc);
+    ++integres;
     if (EstVide(c.ligne, u"Nom"_qs) && e.ColNomContact > 0) c.fixer(u"Nom"_qs, v(e.ColNomContact));
     if (!titre.isEmpty())
       c.fixer(u"Remarques"_qs, TraitementChaines::CiviliteCourte(titre) + QLatin1Char(';'));
-    c.enregistrer(sql);
+    c.ligne.remove(u"NumSoc"_qs);
+    sql.couper(u"Contacts"_qs, c.ligne);
+    const Ref nouveau = ecritures.contact(c.ligne, societe);
+    memoire.ajouter(u"Contacts"_qs, {nouveau, c.ligne, societe});
   }
   QString detail, proprietaire, date;
   for (int k = 0; k <= e.derniereColonne(); ++k) {
@@ -343,14 +514,10 @@ void RunClasseur::societeConnue(qint64 numSoc, const QString &prenom) {
   if (proprietaire.isEmpty()) proprietaire = principale().Utilisateur;
   const QDate jour = LireDate(date);
   if (detail.isEmpty() || !jour.isValid()) return;
-  sql.inserer(u"Evenements"_qs, {{u"NumSoc"_qs, numSoc},
-                                 {u"DateEvenement"_qs, jour},
-                                 {u"DateCreationEvt"_qs, jour},
-                                 {u"Utilisateur"_qs, proprietaire},
-                                 {u"Detail"_qs, detail}});
+  AjouterEvenement(sql, ecritures, societe, jour, jour, proprietaire, detail);
 }
 
-void RunClasseur::evenement(qint64 numSoc) {
+void RunClasseur::evenement(Ref societe) {
   QString detail, proprietaire, date;
   for (int k = 0; k <= e.derniereColonne(); ++k) {
     const QString cible = e.ChampColonne.at(k);
@@ -370,11 +537,7 @@ void RunClasseur::evenement(qint64 numSoc) {
     avertir(QStringLiteral("Date d'événement illisible, l'événement n'est pas écrit : ") + date);
     return;
   }
-  sql.inserer(u"Evenements"_qs, {{u"NumSoc"_qs, numSoc},
-                                 {u"DateEvenement"_qs, jour},
-                                 {u"DateCreationEvt"_qs, Horloge::aujourdhui()},
-                                 {u"Utilisateur"_qs, proprietaire},
-                                 {u"Detail"_qs, detail}});
+  AjouterEvenement(sql, ecritures, societe, jour, Horloge::aujourdhui(), proprietaire, detail);
 }
 
 }  // namespace
@@ -400,30 +563,47 @@ ResultatRun ImporterClasseur(EtatReprise &e, const Suivi &suivi) {
   RunClasseur run(e, r, suivi, f);
   run.maj = e.MajI;
   const int premier = e.LigneEnteteExcel + 1;
+  const auto fin = [&f](int rang) {
+    return f.cellule(rang, 1).isEmpty() && f.cellule(rang + 1, 1).isEmpty() &&
+           f.cellule(rang, 2).isEmpty();
+  };
+  // A finance file looks for its lines: each of its rows is written before the next.
+  const int taille = e.ModeFinance ? 1 : ImportGroupe::kLignesParBloc;
+  QList<LigneFeuille> bloc;
   int rang = premier;
-  {
-    Lot lot;
-    for (;; ++rang) {
-      if (f.cellule(rang, 1).isEmpty() && f.cellule(rang + 1, 1).isEmpty() &&
-          f.cellule(rang, 2).isEmpty())
-        break;
-      e.Label1 = QString::number(rang);
-      if (suivi.avancer) suivi.avancer(e);
-      if (e.Interruption) {
-        lot.valider();
-        InterrompreRun(r);
-        return r;
-      }
-      if (run.ligne(rang) && journal.isOpen()) journal.write((run.texte() + crlf()).toUtf8());
-      lot.suivant();
+  const auto ecrire = [&]() {
+    if (run.bloc(bloc, journal)) {
+      bloc.clear();
+      return true;
     }
+    int derniere = bloc.isEmpty() ? rang : bloc.last().rang;
+    while (!fin(derniere + 1)) ++derniere;
+    EchouerRun(e, r, run.erreur(), bloc.isEmpty() ? rang : bloc.first().rang, derniere);
+    return false;
+  };
+  for (; !fin(rang); ++rang) {
+    e.Label1 = QString::number(rang);
+    if (suivi.avancer) suivi.avancer(e);
+    if (e.Interruption) {
+      if (ecrire()) InterrompreRun(r);
+      return r;
+    }
+    bloc << run.lire(rang);
+    if (bloc.size() >= taille && !ecrire()) return r;
   }
+  if (!ecrire()) return r;
   // Only the empty companies of this run go: the statement must not reach other rows.
-  for (const qint64 num : std::as_const(r.societesCreees))
+  const QList<qint64> creees = r.societesCreees;
+  for (qsizetype debut = 0; debut < creees.size(); debut += 400) {
+    const QList<qint64> lot = creees.mid(debut, 400);
+    QVariantList nums;
+    for (const qint64 n : lot) nums << n;
     Sql::supprimer(u"Societes"_qs,
-                   Filtre(u"Num = ? AND (RaisonSociale = '' OR RaisonSociale IS NULL) AND "
-                          u"(NomContact = '' OR NomContact IS NULL)"_qs,
-                          {num}));
+                   Filtre(u"Num IN ("_qs + QStringList(lot.size(), u"?"_qs).join(u',') +
+                              u") AND (RaisonSociale = '' OR RaisonSociale IS NULL) AND "
+                              u"(NomContact = '' OR NomContact IS NULL)"_qs,
+                          nums));
+  }
   // Every row read and processed counts.
   TerminerRun(e, r, rang - premier);
   return r;

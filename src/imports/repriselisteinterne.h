@@ -1,5 +1,6 @@
 #pragma once
 // Pieces the analysis and the runs of a list import share.
+#include <QDate>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -11,6 +12,7 @@
 
 #include "data/schema.h"
 #include "data/sql.h"
+#include "imports/importgroupe.h"
 
 namespace RepriseListe {
 struct EtatReprise;
@@ -38,29 +40,6 @@ bool ValeurPour(const Schema::Colonne &c, const QString &valeur, QVariant *sorti
 QVariantMap LigneVide(const QString &table, int premiere = 1);
 // Whether column `nom` of a row being built still holds nothing.
 bool EstVide(const QVariantMap &ligne, const QString &nom);
-
-// Writes committed in batches: a run's rows are not lost when it stops or fails.
-class Lot {
- public:
-  explicit Lot(int taille = 500) : m_taille(taille) { ouvrir(); }
-  ~Lot() { valider(); }
-  void suivant() {
-    if (++m_n >= m_taille) {
-      valider();
-      ouvrir();
-    }
-  }
-  void valider() {
-    if (m_t) m_t->valider();
-    m_t.reset();
-    m_n = 0;
-  }
-
- private:
-  void ouvrir() { m_t = std::make_unique<Sql::Transaction>(); }
-  int m_taille, m_n = 0;
-  std::unique_ptr<Sql::Transaction> m_t;
-};
 
 // The statements a run repeats for every row, each prepared once on the shared base and run
 // again with the row's values (every value bound, as Sql's own functions do).
@@ -103,9 +82,24 @@ void remplir(QVariantMap &ligne, const QString &table, const QString &cible, con
              bool ecraser = false, bool nomPropre = false);
 
 // The finance line of a row in finance mode: article, document type, amount (TTC, else HT),
-// owner and date from the row's columns; nothing without an amount or when the same line is
-// already stored.
-void EcrireFinance(Instructions &sql, const EtatReprise &e, const QStringList &vals, qint64 numSoc);
+// owner and date from the row's columns, added to the block's writes; nothing without an
+// amount or when the same line is already stored (a run in finance mode writes each row
+// before the next one is looked at).
+void EcrireFinance(Instructions &sql, ImportGroupe::Ecritures &w, const EtatReprise &e,
+                   const QStringList &vals, ImportGroupe::Ref societe);
+
+// A run stopped by a failed write: its message (the reason, the rows the base holds, the
+// lines of the file that are not in it, from `premiereLigne` to `derniereLigne`), the window
+// keeps the file for another try.
+void EchouerRun(EtatReprise &e, ResultatRun &r, const QString &raison, qint64 premiereLigne,
+                qint64 derniereLigne);
+// A history event of a row (its detail, its day, the day it was written, its owner) added to
+// the block's writes, texts cut to their columns with a line in the log.
+void AjouterEvenement(Instructions &sql, ImportGroupe::Ecritures &w, ImportGroupe::Ref societe,
+                      const QDate &jour, const QDate &creation, const QString &proprietaire,
+                      const QString &detail);
+// The lines of rows left out for want of a company name, for the end message ("" when none).
+QString MessageSansNom(const QList<qint64> &lignes);
 
 // The message asked when no category is given.
 QString MessageCategorie();

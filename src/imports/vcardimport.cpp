@@ -15,32 +15,31 @@
 #include "common/principale.h"
 #include "data/sql.h"
 #include "imports/assistimportsoc.h"
+#include "imports/importgroupe.h"
 #include "imports/repriselisteinterne.h"
 
 namespace ImportVCard {
 
 namespace {
 
+using ImportGroupe::Memoire;
+using ImportGroupe::Ref;
+
 const QString kLieuVCardImport = QStringLiteral("ImportVCard");
 constexpr qint64 kMaxOctets = qint64(200) * 1024 * 1024;
 
-// The first value of the first row; `ok` false when the statement could not run.
-QVariant premier(const QString &sql, const QVariantList &valeurs, bool *ok) {
-  const QList<QVariantMap> l = Sql::lignes(sql + Sql::limite(1), valeurs, ok);
-  if (l.isEmpty()) return {};
-  return l.first().value(l.first().firstKey());
+// The company a card names: its organisation, or for a person without one a company of its own
+// ("Particulier" and the name), as the other imports name a private person's: never a
+// company without a name.
+QString organisationDe(const LectureVCard::Carte &c) {
+  if (!TraitementChaines::NormaliserChaine(c.Organisation).isEmpty()) return c.Organisation;
+  QString nom, prenom;
+  c.NomPrenom(&nom, &prenom);
+  const QString personne = TraitementChaines::NormaliserChaine(prenom + QLatin1Char(' ') + nom);
+  return personne.isEmpty() ? QString() : QStringLiteral("Particulier ") + personne;
 }
 
-// The company whose name is the organisation as read or its search key.
-qint64 chercherSociete(const QString &organisation, bool *ok) {
-  const QString cle = TraitementChaines::NormaliserChaine(organisation).left(50);
-  return premier(QStringLiteral("SELECT Num FROM Societes WHERE RaisonSociale = ? OR "
-                                "RaisonSociale = ? ORDER BY Num"),
-                 {organisation, cle}, ok)
-      .toLongLong();
-}
-
-qint64 creerSociete(const LectureVCard::Carte &c) {
+QVariantMap colonnesSociete(const LectureVCard::Carte &c, const QString &organisation) {
   QVariantMap s = RepriseListe::Interne::LigneVide(QStringLiteral("Societes"));
   const QStringList &a = c.Adresse;
   // A street of several lines: the first one is the street, the rest the extended address.
@@ -51,7 +50,10 @@ qint64 creerSociete(const LectureVCard::Carte &c) {
     const QString suite = rue.mid(1).join(QLatin1Char(' '));
     adresse2 = adresse2.isEmpty() ? suite : adresse2 + QLatin1Char(' ') + suite;
   }
-  s[QStringLiteral("RaisonSociale")] = TraitementChaines::NormaliserChaine(c.Organisation);
+  // A person's own company reads as the list import names it: "Particulier" and the name.
+  const bool personne = TraitementChaines::NormaliserChaine(c.Organisation).isEmpty();
+  s[QStringLiteral("RaisonSociale")] =
+      personne ? organisation.left(50) : TraitementChaines::NormaliserChaine(organisation);
   s[QStringLiteral("Adresse1")] = rue.value(0);
   s[QStringLiteral("Adresse2")] = adresse2.simplified();
   s[QStringLiteral("CP")] = a.value(5);
@@ -68,69 +70,130 @@ qint64 creerSociete(const LectureVCard::Carte &c) {
   s[QStringLiteral("Email")] = c.Email;
   s[QStringLiteral("Categorie")] = QString::fromLatin1(CategorieVCard);
   s.remove(QStringLiteral("DateClient"));
-  return Sql::inserer(QStringLiteral("Societes"), s);
+  return s;
 }
 
-}  // namespace
+// What a card did, once its block is written.
+struct IssueCarte {
+  Issue issue = Issue::SansNom;
+  Ref societe;
+  bool societeCreee = false;
+};
 
-Issue ImporterCarte(const LectureVCard::Carte &c, qint64 *numSoc, bool *societeCreee) {
-  *numSoc = 0;
-  *societeCreee = false;
-  if (!c.AUnNom() && !c.EstCarteSociete()) return Issue::SansNom;
+// The cards of a block: their companies and contacts read from the base at once, each card
+// decided in memory, the new rows written together and committed (under the import lock:
+// another copy importing the same cards waits, then finds them).
+class BlocCartes {
+ public:
+  // False when the block could not be written (`erreur`): none of its cards is in the base.
+  bool ecrire(const QList<LectureVCard::Carte> &cartes);
+  QList<IssueCarte> issues;
+  QString erreur;
+  qint64 numSociete(const IssueCarte &i) const {
+    return i.societe.existe() ? ecritures.num(QStringLiteral("Societes"), i.societe) : 0;
+  }
+
+ private:
+  IssueCarte carte(const LectureVCard::Carte &c);
+  Memoire memoire;
+  ImportGroupe::Ecritures ecritures;
+};
+
+bool BlocCartes::ecrire(const QList<LectureVCard::Carte> &cartes) {
+  issues.clear();
+  const auto lire = [&](Memoire &m) {
+    QStringList emails, organisations, noms;
+    for (const LectureVCard::Carte &c : cartes) {
+      emails << c.Email;
+      const QString organisation = organisationDe(c);
+      organisations << organisation << TraitementChaines::NormaliserChaine(organisation).left(50);
+      QString nom, prenom;
+      c.NomPrenom(&nom, &prenom);
+      noms << nom;
+    }
+    const QStringList colonnesContact{QStringLiteral("Email"), QStringLiteral("Nom"),
+                                      QStringLiteral("Prenom")};
+    return m.charger(QStringLiteral("Contacts"), colonnesContact, QStringLiteral("Email"),
+                     emails) &&
+           m.charger(QStringLiteral("Societes"), {QStringLiteral("RaisonSociale")},
+                     QStringLiteral("RaisonSociale"), organisations) &&
+           m.charger(QStringLiteral("Contacts"), colonnesContact, QStringLiteral("Nom"), noms);
+  };
+  const auto decider = [&] {
+    for (const LectureVCard::Carte &c : cartes) issues << carte(c);
+  };
+  return ImportGroupe::EcrireBloc(memoire, ecritures, lire, decider, &erreur);
+}
+
+IssueCarte BlocCartes::carte(const LectureVCard::Carte &c) {
+  IssueCarte r;
+  if (!c.AUnNom() && !c.EstCarteSociete()) return r;
   const bool carteSociete = c.EstCarteSociete();
   QString nom, prenom;
   c.NomPrenom(&nom, &prenom);
 
-  bool ok = true;
   // A contact that holds the card's address is the card's person.
   if (!c.Email.isEmpty()) {
-    const QVariant connu = premier(
-        QStringLiteral("SELECT NumSoc FROM Contacts WHERE Email = ? ORDER BY Num"), {c.Email}, &ok);
-    if (!ok) return Issue::Echec;
-    if (connu.isValid()) {
-      *numSoc = connu.toLongLong();
-      return Issue::Connue;
+    const auto connus =
+        memoire.trouver(QStringLiteral("Contacts"), QStringLiteral("Email"), c.Email);
+    if (!connus.isEmpty()) {
+      r.issue = Issue::Connue;
+      r.societe = connus.first()->societe;
+      return r;
     }
   }
-  qint64 num = chercherSociete(c.Organisation, &ok);
-  if (!ok) return Issue::Echec;
-  if (num > 0) {
+  // The company whose name is the organisation as read or its search key.
+  const QString organisation = organisationDe(c);
+  const QString cle = TraitementChaines::NormaliserChaine(organisation).left(50);
+  if (cle.isEmpty()) return r;
+  // The first of them as the base numbers them (the block's new ones after the others).
+  const auto avant = [](const Memoire::Ligne *a, const Memoire::Ligne *b) {
+    if (a->ref.nouvelle() != b->ref.nouvelle()) return !a->ref.nouvelle();
+    return a->ref.nouvelle() ? a->ref.rang < b->ref.rang : a->ref.num < b->ref.num;
+  };
+  Memoire::Ligne *societe = nullptr;
+  for (const QString &nomSociete : {organisation, cle})
+    for (Memoire::Ligne *s :
+         memoire.trouver(QStringLiteral("Societes"), QStringLiteral("RaisonSociale"), nomSociete))
+      if (!societe || avant(s, societe)) societe = s;
+  if (societe) {
+    r.societe = societe->ref;
     if (carteSociete) {
-      *numSoc = num;
-      return Issue::Connue;
+      r.issue = Issue::Connue;
+      return r;
     }
     // Without an address, the same name in the same company is the same person.
     if (c.Email.isEmpty()) {
-      const QVariant meme = premier(
-          QStringLiteral("SELECT Num FROM Contacts WHERE NumSoc = ? AND Nom = ? AND Prenom = ?"),
-          {num, nom, prenom}, &ok);
-      if (!ok) return Issue::Echec;
-      if (meme.isValid()) {
-        *numSoc = num;
-        return Issue::Connue;
+      const QByteArray clePrenom = ImportGroupe::Cle(prenom);
+      for (const Memoire::Ligne *k :
+           memoire.trouver(QStringLiteral("Contacts"), QStringLiteral("Nom"), nom)) {
+        const QVariant p = k->valeurs.value(QStringLiteral("Prenom"));
+        const Ref s = k->societe;
+        const bool meme = s.nouvelle() ? r.societe.nouvelle() && s.rang == r.societe.rang
+                                       : !r.societe.nouvelle() && s.num == r.societe.num;
+        if (meme && !p.isNull() && ImportGroupe::Cle(p.toString()) == clePrenom) {
+          r.issue = Issue::Connue;
+          return r;
+        }
       }
     }
-  }
-
-  Sql::Transaction t;
-  if (num <= 0) {
-    num = creerSociete(c);
-    if (num <= 0) return Issue::Echec;
-    *societeCreee = true;
+  } else {
+    const QVariantMap s = colonnesSociete(c, organisation);
+    r.societe = ecritures.societe(s);
+    r.societeCreee = true;
+    memoire.ajouter(QStringLiteral("Societes"), {r.societe, s, {}});
   }
   const QDateTime maintenant = Horloge::maintenant();
-  const qint64 evt =
-      Sql::inserer(QStringLiteral("Evenements"),
-                   {{QStringLiteral("NumSoc"), num},
-                    {QStringLiteral("DateEvenement"), maintenant},
-                    {QStringLiteral("DateCreationEvt"), maintenant},
-                    {QStringLiteral("Utilisateur"), QStringLiteral("Systeme")},
-                    {QStringLiteral("Detail"),
-                     QStringLiteral("Création par fichier VCF, par ") + principale().Utilisateur}});
-  if (evt < 0) return Issue::Echec;
+  ecritures.ajouter(QStringLiteral("Evenements"),
+                    {{QStringLiteral("DateEvenement"), maintenant},
+                     {QStringLiteral("DateCreationEvt"), maintenant},
+                     {QStringLiteral("Utilisateur"), QStringLiteral("Systeme")},
+                     {QStringLiteral("Detail"),
+                      QStringLiteral("Création par fichier VCF, par ") + principale().Utilisateur}},
+                    r.societe);
   if (!carteSociete) {
     QVariantMap k = RepriseListe::Interne::LigneVide(QStringLiteral("Contacts"), 2);
-    k[QStringLiteral("NumSoc")] = num;
+    k.remove(QStringLiteral("NumSoc"));
     k[QStringLiteral("Nom")] = nom;
     k[QStringLiteral("Prenom")] = prenom;
     k[QStringLiteral("Fonction")] = c.Titre;
@@ -138,11 +201,24 @@ Issue ImporterCarte(const LectureVCard::Carte &c, qint64 *numSoc, bool *societeC
     k[QStringLiteral("Telephone")] = c.TelAutre;
     k[QStringLiteral("Mobile")] = c.TelMobile;
     k[QStringLiteral("Email")] = c.Email;
-    if (Sql::inserer(QStringLiteral("Contacts"), k) < 0) return Issue::Echec;
+    const Ref contact = ecritures.contact(k, r.societe);
+    memoire.ajouter(QStringLiteral("Contacts"), {contact, k, r.societe});
   }
-  if (!t.valider()) return Issue::Echec;
-  *numSoc = num;
-  return Issue::Creee;
+  r.issue = Issue::Creee;
+  return r;
+}
+
+}  // namespace
+
+Issue ImporterCarte(const LectureVCard::Carte &carte, qint64 *numSoc, bool *societeCreee) {
+  *numSoc = 0;
+  *societeCreee = false;
+  BlocCartes bloc;
+  if (!bloc.ecrire({carte})) return Issue::Echec;
+  const IssueCarte &i = bloc.issues.first();
+  *numSoc = bloc.numSociete(i);
+  *societeCreee = i.societeCreee;
+  return i.issue;
 }
 
 Resultat Importer(const QString &chemin) {
@@ -173,27 +249,38 @@ Resultat Importer(const QString &chemin) {
     Systeme::LogError(kLieuVCardImport, 0, r.erreur);
     return r;
   }
-  for (const LectureVCard::Carte &c : cartes) {
-    qint64 num = 0;
-    bool creee = false;
-    switch (ImporterCarte(c, &num, &creee)) {
-      case Issue::SansNom:
-        ++r.sansNom;
-        break;
-      case Issue::Connue:
-        ++r.connues;
-        break;
-      case Issue::Creee:
-        ++r.creees;
-        break;
-      case Issue::Echec:
-        ++r.echecs;
-        Systeme::LogError(kLieuVCardImport, 0,
-                          QStringLiteral("Carte de %1 non importée (%2)").arg(c.NomLu(), chemin));
-        break;
+  for (qsizetype debut = 0; debut < cartes.size(); debut += ImportGroupe::kLignesParBloc) {
+    const QList<LectureVCard::Carte> lot = cartes.mid(debut, ImportGroupe::kLignesParBloc);
+    BlocCartes bloc;
+    if (!bloc.ecrire(lot)) {
+      // The block is undone whole; the cards after it are not tried: the base refuses writes.
+      r.echecs += int(cartes.size() - debut);
+      r.erreur = QStringLiteral("Les cartes %1 à %2 du fichier %3 n'ont pas été importées : %4.")
+                     .arg(debut + 1)
+                     .arg(cartes.size())
+                     .arg(chemin, bloc.erreur);
+      Systeme::LogError(kLieuVCardImport, 0, r.erreur);
+      break;
     }
-    if (creee) ++r.societesCreees;
-    if (num > 0) r.numSoc = num;
+    for (const IssueCarte &i : std::as_const(bloc.issues)) {
+      switch (i.issue) {
+        case Issue::SansNom:
+          ++r.sansNom;
+          break;
+        case Issue::Connue:
+          ++r.connues;
+          break;
+        case Issue::Creee:
+          ++r.creees;
+          break;
+        case Issue::Echec:
+          ++r.echecs;
+          break;
+      }
+      if (i.societeCreee) ++r.societesCreees;
+      const qint64 num = bloc.numSociete(i);
+      if (num > 0) r.numSoc = num;
+    }
   }
   return r;
 }
@@ -214,7 +301,10 @@ QString ImporterFichiers(const QStringList &chemins) {
     creees += r.creees;
     connues += r.connues;
     if (r.numSoc > 0) numSoc = r.numSoc;
-    if (!r.ok()) echecs << QDir::toNativeSeparators(chemin);
+    // A write that failed says why and which cards are not in the base; a file that could
+    // not be read is named.
+    if (!r.ok())
+      echecs << (r.echecs > 0 && !r.erreur.isEmpty() ? r.erreur : QDir::toNativeSeparators(chemin));
   }
   if (!echecs.isEmpty())
     Systeme::AfficherMessage(

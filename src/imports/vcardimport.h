@@ -1,10 +1,12 @@
 #pragma once
 // Import of a vCard file into the base: each card's person becomes a contact of the company
-// its organisation names (found by name, or created in the category "DRAG AND DROP VCARD"),
+// its organisation names (found by name, or created in the category "DRAG AND DROP VCARD";
+// a person without organisation gets a company of their own, "Particulier" and the name),
 // with one event "Création par fichier VCF, par <user>" on that company. A card whose
 // e-mail address a contact already holds is known and writes nothing; so is a card without
-// address whose company already has a contact of that name. Each card is written whole or
-// not at all.
+// address whose company already has a contact of that name. Cards go by blocks of a few
+// hundred (imports/importgroupe.h): looked up together, written together, each block whole or
+// not at all; two copies importing the same cards at once create each of them once.
 #include <QString>
 #include <QStringList>
 
@@ -16,7 +18,7 @@ constexpr const char *CategorieVCard = "DRAG AND DROP VCARD";
 
 // What one card did.
 enum class Issue {
-  SansNom,  // no name: nothing written
+  SansNom,  // no name (nor organisation to name a company by): nothing written
   Connue,   // its contact (or its company, for a company card) is already in the base
   Creee,    // written (the company found or created, the event, the contact)
   Echec     // a lookup or a write failed: nothing of the card stays

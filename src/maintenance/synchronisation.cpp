@@ -495,7 +495,7 @@ bool Passe::societe(const QSqlRecord &s) {
 
   // Candidates: by name, first name and postcode, whatever their company.
   lignes.clear();
-  const bool lexique = !m_sourceActuelle && !Fonctionnel::ModeODBC();
+  const bool lexique = !m_sourceActuelle;
   if (!arrete && lignesSource(QStringLiteral("SELECT * FROM CV WHERE NumSoc = ? ORDER BY Num"),
                               {numSource}, &lignes)) {
     for (const QSqlRecord &c : lignes) {

@@ -11,6 +11,7 @@
 #include "data/alerteprocessus.h"
 #include "data/ecriture.h"
 #include "data/liensfenetre.h"
+#include "data/parametres.h"
 #include "data/processus.h"
 #include "data/sql.h"
 #include "processes/definitionsprocessus.h"
@@ -40,12 +41,9 @@ QList<AppelPlanificateur> &planificateur_file() {
   return f;
 }
 
+// "Samedi et dimanche chômés", read as the settings window and the action text analysis read it.
 bool planificateur_weekEnd() {
-  const QVariant v = principale().Perso.value(QStringLiteral("WE"));
-  if (v.typeId() == QMetaType::Bool) return v.toBool();
-  const QString s = v.toString().trimmed();
-  return s == QLatin1String("1") || s == QLatin1String("-1") ||
-         s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+  return Parametres::Coche(QStringLiteral("WE"));
 }
 
 // The task row's text: "Processus (PRCn) (TRCk)", the task label, ":" and parameter 1, then

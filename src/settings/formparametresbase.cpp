@@ -128,7 +128,7 @@ void FormParametres::Label5_Click(int index) {
     case 87: {
       const QString base = m_page.infobulleBase;
       if (Fonctionnel::ModeODBC() || base.isEmpty() || base.contains(QLatin1String("ODBC")) ||
-          m_page.libelleBase.contains(QLatin1String("MYSQL"))) {
+          m_page.libelleBase.contains(QLatin1String("MYSQL"), Qt::CaseInsensitive)) {
         if (Fonctionnel::ModeODBC()) Label22_Click();
         else ChoisirBase();
         break;

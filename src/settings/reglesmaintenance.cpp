@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -20,12 +21,15 @@
 #include "cvanalysis/modtamsrow.h"
 #include "cvimport/lecturefic.h"
 #include "data/base.h"
+#include "data/insertiongroupee.h"
 #include "data/ecriture.h"
 #include "data/liensfenetre.h"
 #include "data/parametres.h"
 #include "data/piecesjointes.h"
 #include "data/reparation.h"
+#include "data/schema.h"
 #include "data/sql.h"
+#include "data/transactionexclusive.h"
 #include "data/utilisateurs.h"
 
 namespace ReglesMaintenance {
@@ -144,26 +148,32 @@ IssueIndex Reindexer(const Progression &progression, bool demander, qint64 *nbCV
   QSqlDatabase db = Fonctionnel::OuvrirBase();
   if (!db.isOpen()) return IssueIndex::Echec;
   maint_statut(QStringLiteral("Préparation 1"));
+  const QString lieu = QStringLiteral("FormParametres.Reindexer");
+  // A server base of an older version keeps no index: its column and index of the rows with
+  // room come first (a change of structure, outside any transaction), and from then on every
+  // copy keeps the index as this rebuild leaves it.
+  QString erreurIndex;
+  if (!Schema::assurerIndexNomme(db, QStringLiteral("Lexique"),
+                                 QStringLiteral("IX_Lexique_Mot_Place"), &erreurIndex)) {
+    Systeme::LogError(lieu, 0,
+                      QStringLiteral("Index des mots impossible sur cette base : ") + erreurIndex);
+    return IssueIndex::Echec;
+  }
+  // The other writers of the index wait for the rebuild (its whole length, if need be).
+  Sql::TransactionExclusive t(db, QStringLiteral("lexique"), 600);
+  if (!t.active()) return IssueIndex::Echec;
   const qint64 total = Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM CV")).toLongLong();
-  // The index is kept on a local base only: on MySQL it ends empty.
-  const bool indexer = !Fonctionnel::ModeODBC();
-  Sql::Transaction t(db);
   if (!Sql::executerSur(db, QStringLiteral("DELETE FROM Lexique")).isActive()) return IssueIndex::Echec;
   maint_statut(QStringLiteral("Préparation 3"));
   if (total == 0) {
     maint_statut(QStringLiteral("Annulation"));
     return t.valider() ? IssueIndex::Vide : IssueIndex::Echec;
   }
-  QSqlQuery ecriture(db);
-  if (!ecriture.prepare(QStringLiteral("INSERT INTO Lexique (Mot, NumCV) VALUES (?, ?)")))
-    return IssueIndex::Echec;
+  // Rows go to the base several hundred at a time.
+  Sql::InsertionGroupee ecriture(QStringLiteral("Lexique"), false, db);
   auto ecrire = [&ecriture](const QString &mot, const QString &ligne) {
-    ecriture.addBindValue(mot);
-    ecriture.addBindValue(ligne);
-    if (ecriture.exec()) return true;
-    Systeme::LogError(QStringLiteral("FormParametres.Reindexer"),
-                      ecriture.lastError().nativeErrorCode().toInt(), ecriture.lastError().text());
-    return false;
+    ecriture.ajouter({{QStringLiteral("Mot"), mot}, {QStringLiteral("NumCV"), ligne}});
+    return ecriture.enAttente() < Sql::InsertionGroupee::kLignesParInstruction || ecriture.ecrire();
   };
   // Each word's row being filled, words in the order they are met. A full row is written at
   // once: memory holds one row per word, and each word's rows follow one another in the
@@ -186,7 +196,7 @@ IssueIndex Reindexer(const Progression &progression, bool demander, qint64 *nbCV
       ++n;
       ++fait;
       dernier = q.value(0).toLongLong();
-      if (indexer) {
+      {
         const QString numero = QString::number(dernier);
         ModTamsrow::ParcourirMotsIndex(q.value(1).toString(), [&](QStringView mot) {
           size_t *place = index.trouver(mot);
@@ -223,14 +233,31 @@ IssueIndex Reindexer(const Progression &progression, bool demander, qint64 *nbCV
     if (l.numeros.size() < kMaintLongueurMin) continue;
     if (!ecrire(l.mot, l.numeros)) return IssueIndex::Echec;
   }
-  if (!t.valider()) return IssueIndex::Echec;
+  if (!ecriture.ecrire() || !t.valider()) return IssueIndex::Echec;
   if (nbCV) *nbCV = fait;
   maint_statut(QStringLiteral("Réindexation terminée"));
   return IssueIndex::Terminee;
 }
 
-// --- CV texts
-// ------------------------------------------------------------------------------------------
+bool ConstruireIndexServeur(const std::function<void(const QString &)> &info) {
+  if (ModTamsrow::IndexTenu()) return true;
+  if (!Fonctionnel::OuvrirBase().isOpen()) return false;
+  const QLocale fr(QLocale::French, QLocale::France);
+  const IssueIndex issue = Reindexer(
+      [&](qint64 fait, qint64 total, const QString &) {
+        if (info && (fait % 500 == 0 || fait == total))
+          info(QStringLiteral("Construction de l'index des CV : ") + fr.toString(fait) +
+               QStringLiteral(" / ") + fr.toString(total));
+        return true;
+      },
+      false);
+  if (issue != IssueIndex::Terminee && issue != IssueIndex::Vide)
+    Systeme::LogError(QStringLiteral("ReglesMaintenance.ConstruireIndexServeur"), 0,
+                      QStringLiteral("Index des mots des CV non construit"));
+  return ModTamsrow::IndexTenu() && (issue == IssueIndex::Terminee || issue == IssueIndex::Vide);
+}
+
+// --- CV texts ------------------------------------------------------------------------------------
 
 int NettoyerCV(const Progression &progression) {
   if (Systeme::AfficherMessage(

@@ -27,9 +27,16 @@ bool Purger(const std::function<void()> &rafraichir = {});
 enum class IssueIndex { Declinee, Annulee, Vide, Terminee, Echec };
 // "Recalcul de l'index des CV": asks, then rebuilds Lexique from every CV, read by pages of
 // their numbers, in one transaction: cancelled or failed, the old index stays whole. The rows
-// of fewer than 7 characters are dropped at the end. On a MySQL base, where the index is not
-// kept, it ends empty. `nbCV` receives the CVs read.
+// of fewer than 7 characters are dropped at the end. A server base of an older version, which
+// kept no index, is readied for it first and keeps it from then on (ModTamsrow::IndexTenu):
+// that is its one-time build. `nbCV` receives the CVs read.
 IssueIndex Reindexer(const Progression &progression, bool demander = true, qint64 *nbCV = nullptr);
+
+// The one-time build of the word index of a server base that has none (a base of an older
+// version): Reindexer without its question, its progress handed to `info` as "Construction
+// de l'index des CV : n / total". True when the base keeps the index afterwards (at once for
+// a local base, or a server base that has it already).
+bool ConstruireIndexServeur(const std::function<void(const QString &)> &info);
 
 // --- CV texts ----------------------------------------------------------------------------------
 // "CV : Remplacement caractères": asks, then cleans every CV text (a text that cleaning would

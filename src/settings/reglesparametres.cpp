@@ -64,6 +64,13 @@ QString reglesParam_sansFichierBase(QString chemin) {
   return chemin;
 }
 
+// The diagram's caption of a base: its folder as the user knows it (a search key, in capitals
+// with its hyphens and accents blanked, named no folder the user could find).
+QString reglesParam_libelleBase(const QString &chemin) {
+  return QStringLiteral("Base sur : ") +
+         QDir::toNativeSeparators(reglesParam_sansFichierBase(chemin));
+}
+
 // A base of the program's own folder (the shipped empty base), which the history skips.
 bool reglesParam_baseDuProgramme(const QString &ligne) {
   if (ligne.contains(QLatin1String("C:\\Program"))) return true;
@@ -421,14 +428,12 @@ void HistoriqueBases(Page &p) {
   for (const QString &l : std::as_const(lignes)) {
     p.ListeBases << l;
     if (!reglesParam_baseDuProgramme(l) && l != actuelle) {
-      p.libelleBase = QStringLiteral("Base sur : ") +
-                      TraitementChaines::NormaliserChaine(reglesParam_sansFichierBase(l));
+      p.libelleBase = reglesParam_libelleBase(l);
       p.infobulleBase = l;
     }
   }
   if (!reglesParam_baseDuProgramme(actuelle)) {
-    p.libelleBase = QStringLiteral("Base sur : ") +
-                    TraitementChaines::NormaliserChaine(reglesParam_sansFichierBase(actuelle));
+    p.libelleBase = reglesParam_libelleBase(actuelle);
     p.infobulleBase = actuelle;
     p.couleurBase = QStringLiteral("#404040");
   } else if (!existe || lignes.size() <= 1) {

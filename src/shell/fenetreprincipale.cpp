@@ -466,8 +466,12 @@ void FenetrePrincipale::Retailler() {
     if (cadre) cadre->move(0, 0);
   };
   dimensionner(QStringLiteral("FormAccueil"), d.accueil.width(), d.accueil.height());
+  // The full-width screens cover the work area whole: the height the rule leaves for a window
+  // frame let a strip of the screen beneath show under them.
+  const QSize zone = m_zone->viewport()->size();
   for (const char *nom : {"FormProspect", "FormMailing", "FormNewWeb", "FormCV"})
-    dimensionner(QString::fromLatin1(nom), d.largeur, d.hauteurEcrans);
+    dimensionner(QString::fromLatin1(nom), std::max(d.largeur, PixelsEnTwips(zone.width())),
+                 std::max(d.hauteurEcrans, PixelsEnTwips(zone.height())));
 
   m_icones[4]->setVisible(d.supervisionVisible);
 }

@@ -28,6 +28,7 @@
 #include "common/message.h"
 #include "common/telephone.h"
 #include "companies/arbresocietes.h"
+#include "companies/financesociete.h"
 #include "companies/formreprisecsv.h"
 #include "companies/formsocietes.h"
 #include "companies/menucontact.h"
@@ -49,6 +50,7 @@
 #include "events/analysetexte.h"
 #include "events/modevenements.h"
 #include "events/recurrents.h"
+#include "finance/documentfinance.h"
 #include "finance/ecransfinance.h"
 #include "imports/assistimport.h"
 #include "imports/assistimportsoc.h"
@@ -67,6 +69,7 @@
 #include "reports/ecranstableau.h"
 #include "reports/formreporting.h"
 #include "settings/formparametres.h"
+#include "settings/reglesmaintenance.h"
 #include "shell/accueil.h"
 #include "shell/appels.h"
 #include "shell/basdepage.h"
@@ -280,6 +283,8 @@ void LierOperations() {
       [](const QString &listeNum) { return ModTamsrow::SupprimerCVLexique(listeNum); });
   // A vCard dropped on the company tree.
   Fonctionnel::ImporterVCard.Lier(&ImportVCard::ImporterVCard);
+  // The card's quick entry numbers its invoices and credit notes as the finance window does.
+  FinanceSociete::ProchainNumero.Lier(&DocumentFinance::ProchainNumero);
   // The POP3 retrieval and the integration of received mail, through the hidden window.
   modes.LireMails = [] { Ecrans::AppelerEcran(QStringLiteral("FormRecupMails"), "LireMails"); };
   modes.MAJbaseCourrier = [] {
@@ -310,6 +315,9 @@ void LierOperations() {
   Shell::LierOutlook();  // the local mail folder's operations
   modes.MaintenanceLourde = [] { ModMaintenance::MaintenanceLourde(); };
   Ouverture::operations().fixFicDoubleODBC = [] { ModFicODBC::fixFicDoubleODBC(); };
+  Ouverture::operations().ConstruireIndexCV = [](const std::function<void(const QString &)> &info) {
+    ReglesMaintenance::ConstruireIndexServeur(info);
+  };
   // The user's collective and recurring events, loaded at the opening.
   Ouverture::operations().ChargerEvtCollectifs = [] { Fonctionnel::ChargerEvtCollectifs(); };
   Ouverture::operations().ChargerRecurrents = [] { Fonctionnel::ChargerRecurrents(); };

@@ -120,6 +120,8 @@ void Executer(const QString &argument, const Interface &ui) {
   appelerOuverture(ui.fermerSplash);
   if (sansArgument) appelerOuverture(ui.chargerVide);
   appelerOuverture(ui.amenerSplash);
+  // The word index of a server base that has none yet, before the screens search it.
+  if (sansArgument && avecCV) appelerOuverture(ops.ConstruireIndexCV, info);
   // 16-18: the first screens
   appelerOuverture(ui.definirEcranEnCours, QStringLiteral("0"));
   appelerOuverture(ui.ouvrir, QStringLiteral("FormProspect"));

@@ -47,6 +47,10 @@ struct Operations {
       "Ouverture::LireMailsOutlook"};
   Operation<void()> SynchroAgendaOutlook{"Ouverture::SynchroAgendaOutlook"};
   Operation<void()> fixFicDoubleODBC{"Ouverture::fixFicDoubleODBC"};
+  // A server base of an older version has no word index: it is built once, its progress
+  // shown through `info` (the splash).
+  Operation<void(const std::function<void(const QString &)> &info)> ConstruireIndexCV{
+      "Ouverture::ConstruireIndexCV"};
   // Stand-ins the tests put in place of the program's own answers.
   static constexpr Optionnelle kModes{"unbound, the operation of Modes::operations() runs"};
   Operation<void()> LireMails{"Ouverture::LireMails", kModes};  // POP3 retrieval

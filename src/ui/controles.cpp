@@ -455,7 +455,7 @@ namespace {
 
 class Abregeur : public QObject {
  public:
-  explicit Abregeur(QWidget *w) : QObject(w), m_controle(w) {
+  explicit Abregeur(QWidget *w) : QObject(w), m_controle(w), m_bulle(w->toolTip()) {
     m_complet = texte();
     w->installEventFilter(this);
     w->setMinimumWidth(std::min(w->minimumSizeHint().width(), w->fontMetrics().height() * 3));
@@ -495,13 +495,16 @@ class Abregeur : public QObject {
     const QString montre =
         m_controle->fontMetrics().elidedText(m_complet, Qt::ElideRight, std::max(0, place()));
     m_montre = montre;
-    m_controle->setToolTip(montre == m_complet ? QString() : m_complet);
+    m_controle->setProperty("TexteComplet", m_complet);
+    m_controle->setProperty("TexteMontre", montre);
+    m_controle->setToolTip(montre == m_complet ? m_bulle : m_complet);
     if (montre == actuel) return;
     if (auto *l = qobject_cast<QLabel *>(m_controle)) l->setText(montre);
     if (auto *b = qobject_cast<QAbstractButton *>(m_controle)) b->setText(montre);
   }
 
   QWidget *m_controle;
+  QString m_bulle;  // the control's own tooltip, shown while its text is whole
   QString m_complet, m_montre;
 };
 
@@ -513,6 +516,12 @@ void Abregeable(QWidget *controle) {
   if (!controle || controle->property("TexteAbregeable").toBool()) return;
   controle->setProperty("TexteAbregeable", true);
   new Abregeur(controle);
+}
+
+QString TexteComplet(const QLabel *etiquette) {
+  // A text set since the last cut is whole.
+  if (etiquette->text() != etiquette->property("TexteMontre").toString()) return etiquette->text();
+  return etiquette->property("TexteComplet").toString();
 }
 
 QLabel *Etiquette(QWidget *parent, const QString &texte, qreal points, const QString &couleur,

@@ -19,9 +19,12 @@ QLabel *Etiquette(QWidget *parent, const QString &texte, qreal points, const QSt
 // Adds item `texte` to `menu`, named `nom` so that its handler and the tests find it.
 QAction *ActionNommee(QMenu *menu, const QString &texte, const char *nom);
 // Lets a one-line label, radio button or check box be laid narrower than its text (a small
-// main window): its text is then cut with "…" and given whole in its tooltip. A text set
-// later is taken as the new whole text.
+// main window): its text is then cut with "…" and given whole in its tooltip (in place of
+// its own tooltip, shown again once the text is whole). A text set later is taken as the new
+// whole text.
 void Abregeable(QWidget *controle);
+// The whole text of a label, cut or not by Abregeable.
+QString TexteComplet(const QLabel *etiquette);
 }  // namespace Shell
 
 class QTimer;

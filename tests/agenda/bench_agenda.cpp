@@ -51,12 +51,14 @@ void construire(benchmark::State &state, int mode, int attendus) {
 }
 
 void BM_VueMois(benchmark::State &state) {
+  Support::CompteurInstructions compteur(state);
   construire(state, EtatCalendrier::Mois, evenementsDuMois(Horloge::aujourdhui()));
 }
 BENCHMARK(BM_VueMois)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The first month a new view shows: every box made.
 void BM_PremiereVueMois(benchmark::State &state) {
+  Support::CompteurInstructions compteur(state);
   const int attendus = evenementsDuMois(Horloge::aujourdhui());
   int boites = 0;
   for (auto _ : state) {
@@ -68,7 +70,9 @@ void BM_PremiereVueMois(benchmark::State &state) {
     c->repaint();
     boites = int(c->cadres().size());
     state.PauseTiming();
+    compteur.suspendre();
     delete c;
+    compteur.reprendre();
     state.ResumeTiming();
   }
   state.counters["boites"] = boites;
@@ -77,6 +81,7 @@ void BM_PremiereVueMois(benchmark::State &state) {
 BENCHMARK(BM_PremiereVueMois)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_VueSemaine(benchmark::State &state) {
+  Support::CompteurInstructions compteur(state);
   construire(state, EtatCalendrier::Semaine, 1);
 }
 BENCHMARK(BM_VueSemaine)->Unit(benchmark::kMillisecond)->UseRealTime();

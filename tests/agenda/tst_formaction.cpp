@@ -19,6 +19,7 @@
 #include "common/horloge.h"
 #include "common/message.h"
 #include "common/principale.h"
+#include "data/parametres.h"
 #include "data/sql.h"
 #include "events/modevenements.h"
 #include "events/temoinsevenements.h"
@@ -180,6 +181,41 @@ class TstFormAction : public QObject {
         QStringLiteral("Le 16/03/2026 vous avez écrit :\r\nPendant 1h30, Rappeler Legrand 15h au "
                        "garage\r\n(Contact téléphonique)"));
     QCOMPARE(r.value("Utilisateur").toString(), QStringLiteral("Paul"));
+  }
+
+  // Weekends not worked (the box as the settings window stores it): a Sunday typed lands on
+  // the Monday and the card says so while that Monday stands; another day chosen drops the
+  // note; the save keeps the Monday without a second word.
+  void jourChome_data() { Support::moteurs_data(); }
+  void jourChome() {
+    QVERIFY2(ouvrir(), m_banc->erreur());
+    QVERIFY(Parametres::FixerValeur(QStringLiteral("WE"), QStringLiteral("1")));
+    Systeme::RepondeurEnregistreur &messages = m_banc->messages;
+    FormAction *f = ouvrirCarte(QString());
+    QVERIFY(f);
+    QVERIFY(!f->NoteJour->isVisible());
+    QTest::keyClicks(f->TexteAction, QStringLiteral("RDV Legrand le 5 a 14h"));
+    QCOMPARE(f->JourJ->text(), QStringLiteral("06/04/2026"));
+    QVERIFY(f->NoteJour->isVisible());
+    QCOMPARE(f->NoteJour->text(),
+             QStringLiteral("Le dimanche 5 avril 2026 est chômé (samedi et dimanche chômés dans "
+                            "vos préférences) : l'action est placée le lundi 6 avril 2026."));
+    photo(f, QStringLiteral("formaction-jour-chome"));
+    QLabel *jour8 = celluleDuJour(f, 8);
+    QVERIFY(jour8);
+    QTest::mouseClick(jour8, Qt::LeftButton);
+    QCOMPARE(f->JourJ->text(), QStringLiteral("08/04/2026"));
+    QVERIFY(!f->NoteJour->isVisible());
+    f->TexteAction->clear();
+    QTest::keyClicks(f->TexteAction, QStringLiteral("RDV Legrand le 4 a 14h"));
+    QCOMPARE(f->JourJ->text(), QStringLiteral("06/04/2026"));
+    QVERIFY(f->NoteJour->text().startsWith(QStringLiteral("Le samedi 4 avril 2026 est chômé")));
+    cliquer(f->Valider);
+    QTest::qWait(0);
+    QCOMPARE(messages.textes(), QStringList());
+    QCOMPARE(
+        Sql::lireDateHeure(Sql::valeur(QStringLiteral("SELECT DateEvenement FROM Evenements"))),
+        QDateTime(QDate(2026, 4, 6), QTime(14, 0)));
   }
 
   // A stored event shown, handed to Marie, saved; then "Information" and the other buttons.

@@ -182,9 +182,10 @@ class TstFormNewCal : public QObject {
     FormNewCal *f = agenda();
     QVERIFY(f);
     QCoreApplication::processEvents();
-    const int largeurPrincipale = Systeme::PixelsEnTwips(m_principal->frameGeometry().width());
-    QCOMPARE(f->echelle().largeur, largeurPrincipale - 200);
-    QCOMPARE(f->width(), Systeme::TwipsEnPixels(largeurPrincipale - 200));
+    // The work area whole: no strip of the screen beneath.
+    const QSize zone = m_principal->findChild<QMdiArea *>()->viewport()->size();
+    QCOMPARE(f->echelle().largeur, Systeme::PixelsEnTwips(zone.width()));
+    QCOMPARE(f->parentWidget()->geometry(), QRect(QPoint(0, 0), zone));
     QVERIFY(f->parentWidget()->geometry().bottom() < 768);
     QCOMPARE(f->etat().ModeVue, int(EtatCalendrier::Semaine));
     QCOMPARE(f->etat().JourConsulte, QDate(2026, 3, 16));
@@ -200,6 +201,58 @@ class TstFormNewCal : public QObject {
     // The captions follow the window's width.
     QCOMPARE(f->LabelFree[9]->font().pointSize(), f->echelle().taillePoliceLegendes());
     Support::photo(f, QStringLiteral("formnewcal-semaine") + Support::suffixe());
+  }
+
+  // Opened with the action list, as the icon bar does on a wide window, the agenda fills the
+  // room left of the list in each of its views: no strip of the company screen beneath stays
+  // in sight, and the views stand inside the agenda.
+  void aCoteDeLaListe_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<int>("vue");
+    QTest::newRow("semaine") << Support::Moteur::SQLite << 0;
+    QTest::newRow("mois") << Support::Moteur::SQLite << 1;
+    QTest::newRow("planning") << Support::Moteur::SQLite << 2;
+  }
+  void aCoteDeLaListe() {
+    QFETCH(int, vue);
+    QVERIFY2(ouvrir(), m_banc->erreur());
+    principal();
+    auto *zone = m_principal->findChild<QMdiArea *>();
+    QWidget *societes = Ecrans::Devant(ecranSocietes());
+    QWidget *liste = Ecrans::Devant(QStringLiteral("FormListeActions"));
+    FormNewCal *f = agenda();
+    QVERIFY(societes && liste && f);
+    QTRY_VERIFY(liste->parentWidget()->x() > 0);  // placed against the right edge
+    QCoreApplication::processEvents();
+    if (vue > 0) f->Image_Click(vue);
+    QCoreApplication::processEvents();
+    const QRect cadre = f->parentWidget()->geometry(),
+                cadreListe = liste->parentWidget()->geometry();
+    const QSize place = zone->viewport()->size();
+    QCOMPARE(cadre.topLeft(), QPoint(0, 0));
+    QCOMPARE(cadre.right() + 1, cadreListe.left());
+    QCOMPARE(cadreListe.right() + 1, place.width());
+    QCOMPARE(cadre.height(), place.height());
+    QCOMPARE(f->size(), cadre.size());
+    QVERIFY(f->calendrier()->geometry().right() < f->width());
+    if (vue == 2) {
+      QVERIFY(f->FramePlanning->isVisible());
+      const QRect planning(f->FramePlanning->mapTo(f, QPoint(0, 0)), f->FramePlanning->size());
+      QVERIFY2(f->rect().contains(planning),
+               qPrintable(QStringLiteral("%1 > %2").arg(planning.right()).arg(f->width())));
+    }
+    const QList<QMdiSubWindow *> pile = zone->subWindowList(QMdiArea::StackingOrder);
+    for (int x = 0; x < place.width(); x += 7)
+      for (int y = 0; y < place.height(); y += 23) {
+        const QMdiSubWindow *dessus = nullptr;
+        for (const QMdiSubWindow *w : pile)
+          if (w->isVisible() && w->geometry().contains(x, y)) dessus = w;
+        QVERIFY2(dessus && dessus->widget() != societes,
+                 qPrintable(QStringLiteral("écran des sociétés visible en %1, %2").arg(x).arg(y)));
+      }
+    Support::photo(m_principal.get(), QStringLiteral("formnewcal-liste-") +
+                                          QString::fromLatin1(QTest::currentDataTag()) +
+                                          Support::suffixe());
   }
 
   // The commands under the left column (print, synchronise, the other agendas' settings)

@@ -3,7 +3,8 @@
 // by the program's own rebuild: the first page of "java anglais", of a one-word, a
 // common-word and a three-word search, from the call to the condition handed to the list,
 // a one-word search with a status, and the next page of the one-word search. Each fails when
-// the search found nobody. SQLite (the word index is the local base's).
+// the search found nobody. SQLite, or MariaDB with TAMSROW_BENCH_MARIADB=1 (the word index is
+// kept on both).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -32,6 +33,7 @@ void verifier(benchmark::State &state, const RemiseRecherche &r, const MoteurRec
 }
 
 void premierePage(benchmark::State &state, const char *mots, const QStringList &statuts = {}) {
+  Support::CompteurInstructions compteur(state);
   MoteurRechercheCV m;
   CriteresCV c;
   c.Competences = QString::fromUtf8(mots);
@@ -71,6 +73,7 @@ BENCHMARK(BM_UnMotAvecCritere)->Unit(benchmark::kMillisecond);
 
 // The next pages of the one-word search, one call each (back to page 1 when it ends).
 void BM_PageSuivante(benchmark::State &state) {
+  Support::CompteurInstructions compteur(state);
   MoteurRechercheCV m;
   CriteresCV c;
   c.Competences = QStringLiteral("comptable");
@@ -82,8 +85,10 @@ void BM_PageSuivante(benchmark::State &state) {
     if (montres(r) == 0) {
       ++vides;
       state.PauseTiming();
+      compteur.suspendre();
       m.NouvelleRecherche(true);
       m.Soumettre(c);
+      compteur.reprendre();
       state.ResumeTiming();
     }
   }

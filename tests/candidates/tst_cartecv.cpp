@@ -215,10 +215,23 @@ class TstCarteCV : public TestsCV::Banc {
       QVERIFY(c->Champs.value(QStringLiteral("Free4"))->visibleRegion().boundingRect().height() >
               10);
     } else {
+      // Folded: its first two rows whole and nothing of the third; the arrow points the way
+      // it unfolds (down), then the way it folds back.
+      const auto hauteurVue = [c](const char *champ) {
+        return c->Champs.value(QLatin1String(champ))->visibleRegion().boundingRect().height();
+      };
+      for (const char *champ : {"SocieteActuelle", "Mobilite", "Disponibilite", "Pretentions"})
+        QCOMPARE(hauteurVue(champ), c->Champs.value(QLatin1String(champ))->height());
+      QCOMPARE(hauteurVue("StatutJuridique"), 0);
+      QCOMPARE(c->Image1->text(), QStringLiteral("▼"));
       const int bas = c->Frame2->height();
       QTest::mouseClick(c->Image1, Qt::LeftButton);
       QVERIFY(c->PanneauLeve());
       QTRY_VERIFY(c->Frame2->height() > bas + 20);
+      // Unfolded, every row whole.
+      QTRY_COMPARE(hauteurVue("Free4"), c->Champs.value(QStringLiteral("Free4"))->height());
+      QVERIFY(c->Image12->isVisible());
+      QCOMPARE(c->Image12->text(), QStringLiteral("▲"));
       photo(f, QStringLiteral("cartecv-panneau") + suffixe());
       QTest::mouseClick(c->Image12, Qt::LeftButton);
       QTRY_COMPARE(c->Frame2->height(), bas);

@@ -12,6 +12,7 @@
 #include "common/horloge.h"
 #include "common/principale.h"
 #include "cvanalysis/modtamsrow.h"
+#include "data/insertiongroupee.h"
 #include "data/sql.h"
 #include "support/environnement.h"
 #include "support/data/basedetest.h"
@@ -23,14 +24,14 @@ using TestsCV::lignes;
 
 namespace {
 
-// A candidate with its CV text, indexed as the CV import indexes it (local base only).
+// A candidate with its CV text, indexed as the CV import indexes it.
 qint64 cvTexte(const QString &nom, const QString &contenu, QVariantMap autres = {}) {
   autres.insert(QStringLiteral("Nom"), nom);
   autres.insert(QStringLiteral("ContenuCV"), contenu);
   if (!autres.contains(QStringLiteral("StatutCV")))
     autres.insert(QStringLiteral("StatutCV"), QStringLiteral("Actif"));
   const qint64 n = Support::AjouterCandidat(autres);
-  if (n > 0 && !Sql::estMySQL()) ModTamsrow::MAJLexiqueCV(contenu, n, QString());
+  if (n > 0) ModTamsrow::MAJLexiqueCV(contenu, n, QString());
   return n;
 }
 
@@ -580,38 +581,41 @@ class TstRechercheMotsCles : public TestsCV::Banc {
     QVERIFY(!r.echec);
     QCOMPARE(lignes(r.filtre), Nums());
     QCOMPARE(r.motsEnGrasEcrits, true);
-    // A word too common for the index (more than 240 rows): the texts are searched.
+    // A word of many rows (more than 240) is taken from the index all the same: the CVs
+    // it lists, not the texts that hold it (a server base took seconds to search them).
     {
       Sql::Transaction t;
       for (int i = 0; i < 241; ++i)
         QVERIFY(Sql::inserer(QStringLiteral("Lexique"), {{"Mot", QStringLiteral("VENTE")},
-                                                         {"NumCV", QStringLiteral(" 1")}}) >= 0);
+                                                         {"NumCV", QString::number(d)}}) >= 0);
       QVERIFY(t.valider());
     }
     c.Competences = QStringLiteral("vente");
     r = nouvelle(m, c);
     QVERIFY(!r.echec);
-    QCOMPARE(lignes(r.filtre), (Nums{a, b}));
+    QCOMPARE(lignes(r.filtre), (Nums{a, b, d}));
+    // A word the index does not hold: the texts are searched.
+    c.Competences = QStringLiteral("quartie");
+    QCOMPARE(lignes(nouvelle(m, c).filtre), (Nums{b}));
   }
 
+  // The same pages on both engines: the word index is kept on both.
   void pages_data() {
-    QTest::addColumn<int>("moteur");
+    QTest::addColumn<Support::Moteur>("moteur");
     QTest::addColumn<QString>("mots");
     QTest::addColumn<bool>("critere");
-    QTest::newRow("sqlite index large, no criterion") << 0 << "commercial" << false;
-    QTest::newRow("sqlite index large, criterion") << 0 << "commercial" << true;
-    QTest::newRow("sqlite two words") << 0 << "commercial export" << false;
-    QTest::newRow("sqlite expression") << 0 << "export OU import" << false;
-    QTest::newRow("sqlite no keyword") << 0 << "" << true;
-    QTest::newRow("mariadb like") << 1 << "commercial" << false;
-    QTest::newRow("mariadb two words") << 1 << "commercial et export" << true;
+    Support::lignesMoteurs("index large, no criterion", QStringLiteral("commercial"), false);
+    Support::lignesMoteurs("index large, criterion", QStringLiteral("commercial"), true);
+    Support::lignesMoteurs("two words", QStringLiteral("commercial export"), false);
+    Support::lignesMoteurs("two words joined", QStringLiteral("commercial et export"), true);
+    Support::lignesMoteurs("expression", QStringLiteral("export OU import"), false);
+    Support::lignesMoteurs("no keyword", QString(), true);
   }
   void pages() {
-    QFETCH(int, moteur);
+    QFETCH(Support::Moteur, moteur);
     QFETCH(QString, mots);
     QFETCH(bool, critere);
-    m_base = std::make_unique<Support::BaseDeTest>(moteur ? Support::Moteur::MariaDB
-                                                          : Support::Moteur::SQLite);
+    m_base = std::make_unique<Support::BaseDeTest>(moteur);
     QVERIFY2(m_base->ouverte(), m_base->erreur());
     {
       Sql::Transaction t;
@@ -647,7 +651,7 @@ class TstRechercheMotsCles : public TestsCV::Banc {
     // The first page again: the counters.
     m.NouvelleRecherche(true);
     const RemiseRecherche r = m.Soumettre(c);
-    if (moteur == 0 && !critere && !mots.contains(QLatin1String(" OU "))) {
+    if (!critere && !mots.contains(QLatin1String(" OU "))) {
       // Straight from the index: the exact count and 60 numbers.
       QCOMPARE(r.nbContacts, QString::number(attendus.size()) + QStringLiteral(" CV"));
       QCOMPARE(r.nbContactsFiltre,
@@ -663,6 +667,55 @@ class TstRechercheMotsCles : public TestsCV::Banc {
     const RemiseRecherche u = m.Soumettre(c);
     QCOMPARE(lignes(u.filtre), attendus);
     QCOMPARE(u.nbContactsFiltre, QStringLiteral("Pages"));
+  }
+
+  // A list of the index longer than what one statement names is scanned in parts: the same
+  // candidates, each once, page after page and unpaged, as one statement would give.
+  void longueListe_data() { Support::moteurs_data(); }
+  void longueListe() {
+    m_base = std::make_unique<Support::BaseDeTest>(Support::moteurCourant());
+    QVERIFY2(m_base->ouverte(), m_base->erreur());
+    const int nombre = 12000;
+    {
+      Sql::Transaction t;
+      Sql::InsertionGroupee cvs(QStringLiteral("CV"));
+      for (int i = 0; i < nombre; ++i)
+        cvs.ajouter({{QStringLiteral("Nom"), QStringLiteral("N%1").arg(i)},
+                     {QStringLiteral("ContenuCV"), QStringLiteral("Commercial")},
+                     {QStringLiteral("Secteur1"),
+                      i % 97 == 0 ? QStringLiteral("Banque") : QStringLiteral("Industrie")}});
+      QVERIFY(cvs.ecrire());
+      // Every other CV is listed under the word, in rows as the index writes them.
+      Sql::InsertionGroupee index(QStringLiteral("Lexique"), false);
+      QString ligne;
+      for (int i = 0; i < nombre; i += 2) {
+        ligne += (ligne.isEmpty() ? QString() : QStringLiteral(" ")) + QString::number(cvs.cle(i));
+        if (ligne.size() >= 250 || i + 2 >= nombre) {
+          index.ajouter({{QStringLiteral("Mot"), QStringLiteral("COMMERCIAL")},
+                         {QStringLiteral("NumCV"), ligne}});
+          ligne.clear();
+        }
+      }
+      QVERIFY(index.ecrire());
+      QVERIFY(t.valider());
+    }
+    for (const bool critere : {false, true}) {
+      const Nums attendus =
+          lignes(Filtre(QStringLiteral("Num IN (SELECT Num FROM CV WHERE (Num - (SELECT "
+                                       "MIN(Num) FROM CV)) % 2 = 0)") +
+                        (critere ? QStringLiteral(" AND Secteur1 = 'Banque'") : QString())));
+      QVERIFY(attendus.size() > (critere ? 50 : 5000));
+      MoteurRechercheCV m;
+      CriteresCV c;
+      c.Competences = QStringLiteral("commercial");
+      if (critere) c.Secteurs = {QStringLiteral("Banque")};
+      const Nums tout = toutesLesPages(m, c);
+      QVERIFY2(sansDoublon(tout), "a candidate shown on two pages");
+      QCOMPARE(tout, attendus);
+      c.PageUnique = true;
+      m.NouvelleRecherche(true);
+      QCOMPARE(lignes(m.Soumettre(c).filtre), attendus);
+    }
   }
 
   void disponibilite() {

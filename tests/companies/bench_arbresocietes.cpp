@@ -62,12 +62,14 @@ ArbreSocietes::Entrees mode(int m) {
 
 // Categories: the count pass, then the small groups' rows.
 void BM_Categories(benchmark::State &state) {
+  Support::CompteurInstructions compteur(state);
   construire(state, mode(1));
 }
 BENCHMARK(BM_Categories)->Unit(benchmark::kMillisecond);
 
 // Companies by initial.
 void BM_Societes(benchmark::State &state) {
+  Support::CompteurInstructions compteur(state);
   construire(state, mode(2));
 }
 BENCHMARK(BM_Societes)->Unit(benchmark::kMillisecond);
@@ -80,6 +82,7 @@ BENCHMARK(BM_Contacts)->Unit(benchmark::kMillisecond);
 
 // Regions: every company read and shown (all but the trash).
 void BM_Regions(benchmark::State &state) {
+  Support::CompteurInstructions compteur(state);
   construire(state, mode(4), 0.95 * societes());
 }
 BENCHMARK(BM_Regions)->Unit(benchmark::kMillisecond);
@@ -112,6 +115,7 @@ BENCHMARK(BM_FiltreToutGarde)->Unit(benchmark::kMillisecond);
 
 // The largest category opened by the user: its rows all shown (nearly half the companies).
 void BM_GrosGroupeOuvert(benchmark::State &state) {
+  Support::CompteurInstructions compteur(state);
   ArbreSocietes::Entrees e = mode(1);
   e.groupeOuvert = GrandeBase::GrandeCategorie();
   construire(state, e, 0.42 * societes());

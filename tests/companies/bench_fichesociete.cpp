@@ -89,6 +89,7 @@ bool semer() {
 
 // One display of the company (no animation: the display does not come from the tree).
 void BM_AfficherItem(benchmark::State &state) {
+  Support::CompteurInstructions compteur(state);
   for (auto _ : state) {
     g_ecran->AfficherItem(g_societe);
     benchmark::DoNotOptimize(g_ecran->Carte->NbCartes);
@@ -106,6 +107,7 @@ BENCHMARK(BM_AfficherItem)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Two companies shown in turn (the card emptied and filled again each time).
 void BM_AfficherDeuxSocietes(benchmark::State &state) {
+  Support::CompteurInstructions compteur(state);
   for (auto _ : state) {
     g_ecran->AfficherItem(g_societe);
     g_ecran->AfficherItem(g_suivante);

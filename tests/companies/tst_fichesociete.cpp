@@ -282,9 +282,23 @@ class TstFicheSociete : public QObject {
     QVERIFY(c->Rond->isVisible());
     QVERIFY(!c->Croix->isVisible());
     QVERIFY(c->CleRegion.isEmpty());
+    QVERIFY(c->CarteEuropeAffichee());  // no country stored
     // ...yet the tree shows the company and the day view's button its name (nothing stopped).
     QCOMPARE(f->liste->currentItem(), f->liste->Noeud(QStringLiteral("s%1").arg(s.geneve)));
     photo(f, QStringLiteral("geneve"));
+
+    // New York on the world map: its postal code names a French department, yet neither the
+    // cross nor the ring lands on the picture, whose places are not those of the Europe grid.
+    const qint64 newYork = societe({{QStringLiteral("RaisonSociale"), QStringLiteral("Hudson")},
+                                    {QStringLiteral("Categorie"), QStringLiteral("Clients")},
+                                    {QStringLiteral("CP"), QStringLiteral("10001")},
+                                    {QStringLiteral("Ville"), QStringLiteral("New York")},
+                                    {QStringLiteral("Pays"), QStringLiteral("ETATS-UNIS")}});
+    c->AfficherItem(newYork);
+    c->FinirAnimation();
+    QVERIFY(!c->CarteEuropeAffichee());
+    QVERIFY(!c->Croix->isVisible());
+    QVERIFY(!c->Rond->isVisible());
   }
 
   // A display started while another still lays its cards supersedes it: no card of the

@@ -116,6 +116,8 @@ class TstPanneauxFiche : public QObject {
       m_lancements.append({d, s, c, v});
     });
     ReglesFiche::EcrireLog.Lier([this](const QString &t) { m_log << t; });
+    // Stands in for the finance folder's sequences.
+    FinanceSociete::ProchainNumero.Lier([](QSqlDatabase, bool avoir) { return avoir ? 7 : 42; });
     LiensFiche::DefinirOuvreur([this](const QUrl &u) {
       m_ouvertes << u;
       return true;
@@ -383,6 +385,13 @@ class TstPanneauxFiche : public QObject {
         << devis << 6001
         << QStringLiteral(
                "02/03/2026 Devis                 100,00       119,60 Non réglé                 ");
+    // Saved from the finance window: its empty paid box stored as 0, read as nothing paid.
+    QVariantMap fenetre = devis;
+    fenetre.insert(QStringLiteral("MontantRegle"), 0.0);
+    QTest::newRow("rien de réglé, 0 de la fenêtre")
+        << fenetre << 6001
+        << QStringLiteral(
+               "02/03/2026 Devis                 100,00       119,60 Non réglé                 ");
     QVariantMap facture{
         {QStringLiteral("DateCreation"), QDateTime(QDate(2026, 1, 5), QTime(9, 30))},
         {QStringLiteral("TypeDocument"), QStringLiteral("Proposition commerciale")},
@@ -599,6 +608,12 @@ class TstPanneauxFiche : public QObject {
                  .value(QStringLiteral("TotalHT"))
                  .toDouble(),
              50.0);
+    // Numbered in the credit notes' sequence; the quote before took no number.
+    QCOMPARE(ligneFinance(p->ListeFinance->item(1)->data(Qt::UserRole).toLongLong())
+                 .value(QStringLiteral("Numero"))
+                 .toLongLong(),
+             7);
+    QVERIFY(ligneFinance(numFinance).value(QStringLiteral("Numero")).isNull());
     QVERIFY(m_log.isEmpty());
     // Any other key does nothing; a refusal keeps the boxes.
     p->TypeDocument->setText(QStringLiteral("Facture"));

@@ -342,7 +342,9 @@ class TstReglesFiche : public QObject {
     QTest::newRow("Luxembourg minuscules") << QVariant(QStringLiteral("Luxembourg")) << "" << false;
     QTest::newRow("LUXEMBOURG") << QVariant(QStringLiteral("LUXEMBOURG")) << "" << true;
     QTest::newRow("vide") << QVariant(QString(u""_qs)) << "" << true;
-    QTest::newRow("Null") << QVariant() << "75011" << false;
+    QTest::newRow("Null, Paris") << QVariant() << "75009" << true;
+    QTest::newRow("Null, sans code") << QVariant() << "" << true;
+    QTest::newRow("Etats-Unis") << QVariant(QStringLiteral("ETATS-UNIS")) << "10001" << false;
     QTest::newRow("Suisse") << QVariant(QStringLiteral("Suisse")) << "CH1204" << true;
     QTest::newRow("Canada") << QVariant(QStringLiteral("CANADA")) << "H2X" << false;
   }

@@ -1,6 +1,9 @@
 #include "notescv.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
 #include <QtTest>
 
 #include "common/chaines.h"
@@ -132,6 +135,29 @@ void verifierChamps(const ModTamsrow::IdentiteCV &r, const QStringList &attendus
         qPrintable(nom + QStringLiteral(": \"") + champs.at(k) +
                    QStringLiteral("\" au lieu de \"") + a.mid(egal + 1) + QStringLiteral("\"")));
   }
+}
+
+QStringList convertir(const QStringList &fichiers, const QString &dossier, const QString &filtre,
+                      const QString &extension) {
+  QStringList args = {QStringLiteral("-env:UserInstallation=") +
+                          QUrl::fromLocalFile(dossier + QStringLiteral("/profil")).toString(),
+                      QStringLiteral("--headless"),
+                      QStringLiteral("--infilter=Text (encoded):UTF8,LF,,,"),
+                      QStringLiteral("--convert-to"),
+                      filtre,
+                      QStringLiteral("--outdir"),
+                      dossier};
+  args += fichiers;
+  QProcess p;
+  p.start(QStringLiteral("soffice"), args);
+  if (!p.waitForFinished(180000)) return {};
+  QStringList r;
+  for (const QString &f : fichiers) {
+    const QString sortie = dossier + u'/' + QFileInfo(f).completeBaseName() + u'.' + extension;
+    if (!QFileInfo::exists(sortie)) return {};
+    r << sortie;
+  }
+  return r;
 }
 
 }  // namespace NotesCV

@@ -55,4 +55,10 @@ constexpr int kNbChampsFiche = 18;
 // or an unknown name, fails the test under way.
 void verifierChamps(const ModTamsrow::IdentiteCV &r, const QStringList &attendus);
 
+// Converts plain-text files with the word processor, run headless with a profile of its
+// own (`filtre`: "docx:MS Word 2007 XML", "pdf"...); the converted files' paths in the
+// order of `fichiers`, empty when one is missing.
+QStringList convertir(const QStringList &fichiers, const QString &dossier, const QString &filtre,
+                      const QString &extension);
+
 }  // namespace NotesCV

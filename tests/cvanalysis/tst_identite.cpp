@@ -157,13 +157,13 @@ void TstIdentite::exemples_data() {
   ligne("code en fin de ligne", {"Paul DURAND", "8 rue Royale", "Paris 75008"},
         {"Adresse1=8 Rue Royale", "CP=75008", "Ville=PARIS"});
   ligne("code belge", {"Paul DURAND", "12 rue Saint-Gilles", "4000 Liège", "paul@exemple.be"},
-        {"CP=4000", "Ville=LIEGE", "Pays=be"});
+        {"CP=4000", "Ville=LIEGE", "Pays=BE"});
   ligne("adresse sans code ni ville",
         {"Paul DURAND", "12 rue des Lilas", "Une expérience de dix années dans la vente au détail",
          "2015 2020"},
         {"Adresse1=", "Adresse2=", "CP=", "Ville="});
   ligne("espagnol", {"Juan GARCIA", "Calle Mayor 5", "28013 Madrid", "España", "juan@exemple.fr"},
-        {"Pays=ESPAGNE"});
+        {"Pays=ES"});
   ligne("britannique",
         {"John SMITH", "Software engineer", "10 Downing Lane", "London", "SW1A 2AA",
          "john@exemple.com"},
@@ -180,7 +180,20 @@ void TstIdentite::exemples_data() {
   ligne("entités HTML", {"J&eacute;r&ocirc;me DURAND", "Magasinier"},
         {"Prenom=Jérôme", "Nom=DURAND"});
   ligne("adresse en .com sans code", {"Paul DURAND", "paul@exemple.com"}, {"Pays="});
-  ligne("adresse nationale", {"Paul DURAND", "paul@exemple.fr"}, {"Pays=fr"});
+  // One code form whatever tells the country: the e-mail's domain, a Spanish or British
+  // address, Monaco's code and calling code, an overseas department's.
+  ligne("adresse nationale", {"Paul DURAND", "paul@exemple.fr"}, {"Pays=FR"});
+  ligne("Monaco", {"Paul DURAND", "12 boulevard des Moulins", "98000 Monaco", "paul@exemple.fr"},
+        {"CP=98000", "Ville=MONACO", "Pays=MC"});
+  ligne("mobile monégasque", {"Paul DURAND", "+377 6 39 98 12 55"},
+        {"Mobile=+377 6 39 98 12 55", "Pays=MC"});
+  ligne("La Réunion", {"Paul DURAND", "45 rue de Paris", "97400 Saint-Denis", "paul@exemple.re"},
+        {"CP=97400", "Pays=FR"});
+  ligne("mobile de Guadeloupe", {"Paul DURAND", "+590 690 39 98 27"},
+        {"Mobile=+590 690 39 98 27", "Pays=FR"});
+  ligne("Menton et l'employeur à Monaco",
+        {"Paul DURAND", "4 avenue de Verdun, 06500 Menton", "Portable : 06 39 98 66 30"},
+        {"CP=06500", "Pays=FR"});
 
   // --- birth, family, nationality, dates ---
   ligne("célibataire puis pacsée", {"Paul DURAND", "Célibataire", "Pacsée", "Permis B"},
@@ -205,8 +218,23 @@ void TstIdentite::exemples_data() {
         << QStringList{"DateNaissance=29/6/1989"};
   }
   ligne("âge", {"Paul DURAND", "35 ans, marié"}, {"DateNaissance=01/01/1991"});
-  ligne("35 ans dans", {"Paul DURAND", "35 ans dans la vente"}, {"DateNaissance=01/01/2006"});
+  // No birth date is made up: only one the CV gives, or one a stated age gives.
+  ligne("35 ans dans", {"Paul DURAND", "35 ans dans la vente"}, {"DateNaissance="});
   ligne("née", {"Paul DURAND", "Née en 1980"}, {"DateNaissance=01/01/1980", "Sexe=F"});
+  // The civility the CV writes, else "né" or "née", else the first name when the lists are
+  // sure of it, else a job title in its feminine form; else none.
+  ligne("prénom féminin sûr", {"Hélène VASSEUR", "Comptable"}, {"Sexe=F"});
+  ligne("prénom masculin sûr", {"Maxime GIRARDOT", "Comptable"}, {"Sexe=M"});
+  ligne("prénom composé", {"Marie-Laure PAYET", "Comptable"}, {"Sexe=F"});
+  ligne("premier de deux prénoms", {"Anne Claire DUVAL", "Comptable"}, {"Sexe=F"});
+  ligne("prénom mixte", {"Camille BERTRAND", "Chef de projet"}, {"Sexe="});
+  ligne("prénom mixte, titre féminin", {"Camille BERTRAND", "Chargée de projet"}, {"Sexe=F"});
+  ligne("civilité devant le nom", {"Mme Dominique LEROUX", "Juriste"}, {"Sexe=F"});
+  ligne("civilité seule sous le nom", {"Dominique LEROUX", "Mme", "Juriste"}, {"Sexe=F"});
+  ligne("civilité plutôt que prénom", {"M. Andrea ROSSI", "Juriste"}, {"Sexe=M"});
+  ligne("civilité étiquetée", {"Claude FERRAND", "Civilité : Madame"}, {"Sexe=F"});
+  ligne("né le", {"Claude FERRAND", "Né le 3 mars 1980"}, {"Sexe=M"});
+  ligne("salutation d'une lettre", {"Claude FERRAND", "Acheteur", "", "Madame,"}, {"Sexe="});
   ligne("nationalité", {"Paul DURAND", "Nationalité : française"}, {"Nationalite=FRANCAISE"});
   ligne("date du CV", {"Paul DURAND", "Vendeur depuis 03/2015", "Permis B"},
         {"DateModification=01/03/2015"});
@@ -217,13 +245,13 @@ void TstIdentite::exemples_data() {
          "Un magasinier sérieux et motivé cherche un poste stable dans une entreprise de "
          "logistique de la région lyonnaise avec des horaires de jour",
          "1998 Bac", "Permis B"},
-        {"DateNaissance=01/01/1980"});
+        {"DateNaissance="});
   ligne("première année après 21 mots",
         {"Paul DURAND",
          "Un magasinier sérieux et motivé cherche un poste stable dans une entreprise de "
          "logistique de la région lyonnaise avec des horaires de jour",
          "2001 2004 vendeur", "Permis B"},
-        {"DateNaissance=01/01/1981", "DateModification=01/01/2004"});
+        {"DateNaissance=", "DateModification=01/01/2004"});
   // --- the shapes CVs take, read on their lines ---
   ligne("formulaire sous un titre",
         {"CURRICULUM VITAE", "", "Nom : MOREL", "Prénom : Jean-Pierre",
@@ -371,7 +399,7 @@ void TstIdentite::exemples_data() {
   // A four-digit code is no year: neither a birth year nor the CV's date.
   ligne("code belge qui se lit comme une année",
         {"Luc PEETERS", "Kerkstraat 5", "2000 Antwerpen", "GSM 0496 99 12 34"},
-        {"CP=2000", "DateNaissance=01/01/2006"});
+        {"CP=2000", "DateNaissance="});
   ligne("années d'expérience ne sont pas un âge",
         {"Paul DURAND", "12 ans d'expérience dans la banque", "Né le 02/04/1979"},
         {"DateNaissance=02/04/1979"});
@@ -383,7 +411,7 @@ void TstIdentite::exemples() {
   const IdentiteCV r = AnalyserIdentite(texte);
   verifierChamps(r, attendus);
   QCOMPARE(r.Titre, QString());
-  QVERIFY(r.Sexe == QLatin1String("M") || r.Sexe == QLatin1String("F"));
+  QVERIFY(r.Sexe == QLatin1String("M") || r.Sexe == QLatin1String("F") || r.Sexe.isEmpty());
   QCOMPARE(AnalyserIdentiteCV(texte).split(u'|').size(), 18);
 }
 
@@ -515,11 +543,11 @@ void TstIdentite::texteVide() {
   QCOMPARE(c.at(0), QStringLiteral("???"));
   QCOMPARE(c.at(1), QStringLiteral("???"));
   for (int k = 2; k <= 11; ++k) QVERIFY2(c.at(k).isEmpty(), kChampsFiche[k]);
-  QCOMPARE(c.at(12), TraitementChaines::EstFeminin(QStringLiteral("???")) ? QStringLiteral("F")
-                                                                          : QStringLiteral("M"));
+  // Neither a civility nor a birth date is made up for a text that gives none.
+  QCOMPARE(c.at(12), QString());
   QCOMPARE(c.at(13), QString());
   QCOMPARE(c.at(14), QString());
-  QCOMPARE(c.at(15), QStringLiteral("01/01/2006"));  // clock in 2026
+  QCOMPARE(c.at(15), QString());
   QCOMPARE(c.at(16), QString());
   QCOMPARE(c.at(17), QStringLiteral("16/03/2025"));
 }

@@ -5,7 +5,6 @@
 // CVs (tests/fixtures/cv/hard) read as plain text and as .docx and .pdf documents made
 // from it by the word processor.
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -50,31 +49,6 @@ void noterCorpus(const QList<Forme> &attendus, const QStringList &textes, const 
   for (int k = 0; k < NotesCV::kNbChamps; ++k)
     QVERIFY2(scores[k].justes >= minimum[k],
              qPrintable(QLatin1String(NotesCV::kChamps[k]) + variante));
-}
-
-// Converts the corpus's texts with the word processor, run headless with a profile of its
-// own; the converted files' paths in the order of `fichiers`, empty when one is missing.
-QStringList convertir(const QStringList &fichiers, const QString &dossier, const QString &filtre,
-                      const QString &extension) {
-  QStringList args = {QStringLiteral("-env:UserInstallation=") +
-                          QUrl::fromLocalFile(dossier + QStringLiteral("/profil")).toString(),
-                      QStringLiteral("--headless"),
-                      QStringLiteral("--infilter=Text (encoded):UTF8,LF,,,"),
-                      QStringLiteral("--convert-to"),
-                      filtre,
-                      QStringLiteral("--outdir"),
-                      dossier};
-  args += fichiers;
-  QProcess p;
-  p.start(QStringLiteral("soffice"), args);
-  if (!p.waitForFinished(180000)) return {};
-  QStringList r;
-  for (const QString &f : fichiers) {
-    const QString sortie = dossier + u'/' + QFileInfo(f).completeBaseName() + u'.' + extension;
-    if (!QFileInfo::exists(sortie)) return {};
-    r << sortie;
-  }
-  return r;
 }
 
 }  // namespace
@@ -403,8 +377,8 @@ void TstIdentiteFormes::corpusDocuments() {
       {"docx:MS Word 2007 XML", "docx", " (docx)", {28, 28, 28, 6, 20, 25, 25, 28, 28, 8, 22}},
       {"pdf", "pdf", " (pdf)", {28, 28, 28, 6, 20, 25, 25, 28, 28, 8, 22}}};
   for (const auto &f : formats) {
-    const QStringList documents =
-        convertir(sources, dossier.path(), QLatin1String(f.filtre), QLatin1String(f.extension));
+    const QStringList documents = NotesCV::convertir(
+        sources, dossier.path(), QLatin1String(f.filtre), QLatin1String(f.extension));
     QVERIFY2(documents.size() == sources.size(), f.extension);
     QStringList textes;
     for (const QString &d : documents) textes << ModLectureFic::LireDocument(d);

@@ -2,15 +2,20 @@
 // on a real base of each engine.
 #include <QProcess>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 
 #include "common/chaines.h"
 #include "corpuscv.h"
 #include "cvanalysis/modtamsrow.h"
+#include "data/base.h"
+#include "data/schema.h"
 #include "data/sql.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/data/requetes.h"
+#include "support/environnement.h"
+#include "support/proxylent.h"
 
 using namespace ModTamsrow;
 using Support::BaseDeTest;
@@ -65,8 +70,10 @@ class TstLexique : public QObject {
   void initTestCase() { m_env = std::make_unique<Support::Environnement>(); }
   void cleanupTestCase() { m_env.reset(); }
 
+  void indexer_data() { Support::moteurs_data(); }
   void indexer() {
-    BaseDeTest base(Moteur::SQLite);
+    QFETCH(Moteur, moteur);
+    BaseDeTest base(moteur);
     QVERIFY2(base.ouverte(), base.erreur());
     MAJLexiqueCV(kTexte12, 12, QString());
     QCOMPARE(lignesLexique(), (QStringList{"COMPTABLE=12", "CP=12", "EXPERIENCE=12", "POSTE=12"}));
@@ -86,8 +93,10 @@ class TstLexique : public QObject {
     QCOMPARE(numeros(QStringLiteral("EXPERIENCE")), (QStringList{"12", "12"}));
   }
 
+  void motsRefuses_data() { Support::moteurs_data(); }
   void motsRefuses() {
-    BaseDeTest base(Moteur::SQLite);
+    QFETCH(Moteur, moteur);
+    BaseDeTest base(moteur);
     QVERIFY2(base.ouverte(), base.erreur());
     QStringList progression;
     MAJLexiqueCV(QStringLiteral("anticonstitutionnelles x point 3D 12ans -rigueur "
@@ -98,8 +107,10 @@ class TstLexique : public QObject {
     QCOMPARE(progression, (QStringList{"MAJ Lexique 0 %"}));
   }
 
+  void lignePleine_data() { Support::moteurs_data(); }
   void lignePleine() {
-    BaseDeTest base(Moteur::SQLite);
+    QFETCH(Moteur, moteur);
+    BaseDeTest base(moteur);
     QVERIFY2(base.ouverte(), base.erreur());
     // 249 characters: extended once more, then a new row starts.
     QString liste = QStringLiteral("1");
@@ -194,11 +205,101 @@ class TstLexique : public QObject {
     QCOMPARE(lignesLexique(), avant);
   }
 
-  void baseServeurNonIndexee() {
+  // On MariaDB the rows with room are found through the computed column of the index, in one
+  // seek per word, whatever the word's full rows; a word that has two rows with room (made by
+  // an older copy) takes the number once.
+  void rangeesAvecPlaceMariaDB() {
     BaseDeTest base(Moteur::MariaDB);
     QVERIFY2(base.ouverte(), base.erreur());
+    QVERIFY(Support::IndexPresent(QStringLiteral("IX_Lexique_Mot_Place")));
+    QString pleine = QStringLiteral("1000");
+    while (pleine.size() < 250) pleine += QStringLiteral(" 1000");
+    for (int i = 0; i < 3; ++i) ajouterLigne(QStringLiteral("JAVA"), pleine);
+    ajouterLigne(QStringLiteral("JAVA"), QStringLiteral("5"));
+    ajouterLigne(QStringLiteral("PERL"), QStringLiteral("6"));
+    ajouterLigne(QStringLiteral("PERL"), QStringLiteral("7"));
+    MAJLexiqueCV(QStringLiteral("Java Perl Cobol"), 77, QString());
+    QCOMPARE(numeros(QStringLiteral("JAVA")).count(QStringLiteral("77")), 1);
+    QVERIFY(lignesLexique().contains(QStringLiteral("JAVA=5 77")));
+    QCOMPARE(numeros(QStringLiteral("PERL")).count(QStringLiteral("77")), 1);
+    QCOMPARE(numeros(QStringLiteral("COBOL")), QStringList{"77"});
+    // The columns of the table stay the schema's: the computed one is invisible.
+    QCOMPARE(Schema::colonnesBase(base.connexion(), QStringLiteral("Lexique")),
+             (QStringList{"Mot", "NumCV"}));
+    QSqlQuery plan =
+        Sql::executer(QStringLiteral("EXPLAIN SELECT Mot FROM Lexique WHERE ") +
+                          Schema::conditionIndex(base.connexion(), QStringLiteral("Lexique"),
+                                                 QStringLiteral("IX_Lexique_Mot_Place")) +
+                          QStringLiteral(" AND Mot IN (?, ?)"),
+                      {QStringLiteral("JAVA"), QStringLiteral("PERL")});
+    QVERIFY(plan.next());
+    QCOMPARE(plan.value(QStringLiteral("key")).toString(), QStringLiteral("IX_Lexique_Mot_Place"));
+  }
+
+  // A server base of an older version keeps no index: nothing is written there until its
+  // one-time build has made the index's column (the build reads every CV, these included).
+  void baseServeurAncienne() {
+    BaseDeTest base(Moteur::MariaDB);
+    QVERIFY2(base.ouverte(), base.erreur());
+    QVERIFY(Sql::executer(QStringLiteral("ALTER TABLE Lexique DROP INDEX IX_Lexique_Mot_Place, "
+                                         "DROP COLUMN AvecPlace"))
+                .isActive());
+    QVERIFY(!IndexTenu());
     MAJLexiqueCV(kTexte12, 12, QString());
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Lexique")).toInt(), 0);
+    QVERIFY(Schema::assurerIndexNomme(base.connexion(), QStringLiteral("Lexique"),
+                                      QStringLiteral("IX_Lexique_Mot_Place")));
+    QVERIFY(IndexTenu());
+    MAJLexiqueCV(kTexte12, 12, QString());
+    QCOMPARE(lignesLexique(), (QStringList{"COMPTABLE=12", "CP=12", "EXPERIENCE=12", "POSTE=12"}));
+  }
+
+  // A CV's words go to the server in a few statements, however many words it has: a shared
+  // base sits across a network, where each statement is a round trip.
+  void instructionsParCV_data() {
+    QTest::addColumn<int>("mots");
+    QTest::newRow("12 mots") << 12;
+    QTest::newRow("900 mots") << 900;
+  }
+  void instructionsParCV() {
+    QFETCH(int, mots);
+    BaseDeTest base(Moteur::MariaDB);
+    QVERIFY2(base.ouverte(), base.erreur());
+    QStringList texte;
+    for (int i = 0; i < mots; ++i) {
+      QString mot;
+      for (int n = i; mot.size() < 3 || n > 0; n /= 26) mot += QChar(u'A' + n % 26);
+      texte << QStringLiteral("MOT") + mot;
+    }
+    // The words as the index holds them; half of them already have a row with room.
+    const QStringList formes = MotsIndex(texte.join(u' '));
+    QVERIFY(formes.size() > mots * 9 / 10);
+    for (int i = 1; i < formes.size(); i += 2) ajouterLigne(formes.at(i), QStringLiteral("3"));
+    const Support::ServeurMariaDB serveur = Support::serveurMariaDB();
+    Support::ProxyLent proxy(serveur.hote, serveur.port, 0);
+    QVERIFY2(proxy.ecoute(), qPrintable(proxy.erreur()));
+    {
+      QSqlDatabase relais = Support::ouvrirBaseDesignee(base.designation(),
+                                                        QStringLiteral("relais"), 0, proxy.port());
+      QVERIFY2(relais.isOpen(), qPrintable(relais.lastError().text()));
+      Fonctionnel::UtiliserConnexion(QStringLiteral("relais"));
+      QVERIFY(IndexTenu());
+      proxy.remettreAZero();
+      MAJLexiqueCV(texte.join(u' '), 40, QString());
+      const Support::ComptesProxy c = proxy.comptes();
+      Fonctionnel::UtiliserConnexion(base.nomConnexion());
+      relais.close();
+      // The checks made once on this connection (the index's column, the server's kind), the
+      // lock taken and given back, the transaction's two ends, and a read, an update and an
+      // insert per 500 words.
+      const int lots = int(formes.size() + 499) / 500;
+      QVERIFY2(c.instructions <= 6 + 3 * lots && c.instructions >= 4,
+               qPrintable(QStringLiteral("%1 instructions").arg(c.instructions)));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("relais"));
+    QCOMPARE(numeros(formes.at(0)), QStringList{"40"});
+    QCOMPARE(numeros(formes.at(1)), (QStringList{"3", "40"}));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Lexique")).toInt(), formes.size());
   }
 
   void supprimer_data() { Support::moteurs_data(); }
@@ -289,22 +390,26 @@ class TstLexique : public QObject {
   }
 
   void deuxCopiesEnMemeTemps_data() {
+    QTest::addColumn<Moteur>("moteur");
     QTest::addColumn<QString>("journal");
-    QTest::newRow("rollback journal") << "DELETE";
-    QTest::newRow("write-ahead log") << "WAL";
+    QTest::newRow("sqlite rollback journal") << Moteur::SQLite << "DELETE";
+    QTest::newRow("sqlite write-ahead log") << Moteur::SQLite << "WAL";
+    QTest::newRow("mariadb") << Moteur::MariaDB << "";
   }
   void deuxCopiesEnMemeTemps() {
+    QFETCH(Moteur, moteur);
     QFETCH(QString, journal);
-    BaseDeTest base(Moteur::SQLite);
+    BaseDeTest base(moteur);
     QVERIFY2(base.ouverte(), base.erreur());
-    QVERIFY(Sql::executer(QStringLiteral("PRAGMA journal_mode=") + journal).isActive());
+    if (!journal.isEmpty())
+      QVERIFY(Sql::executer(QStringLiteral("PRAGMA journal_mode=") + journal).isActive());
     const int nombre = 150;
     const QString programme =
         QCoreApplication::applicationDirPath() + QStringLiteral("/copielexique");
     QProcess a, b;
-    a.start(programme,
-            {base.fichier(), QStringLiteral("1"), QString::number(nombre), QStringLiteral("11")});
-    b.start(programme, {base.fichier(), QStringLiteral("1001"), QString::number(nombre),
+    a.start(programme, {base.designation(), QStringLiteral("1"), QString::number(nombre),
+                        QStringLiteral("11")});
+    b.start(programme, {base.designation(), QStringLiteral("1001"), QString::number(nombre),
                         QStringLiteral("22")});
     QVERIFY(a.waitForFinished(120000));
     QVERIFY(b.waitForFinished(120000));

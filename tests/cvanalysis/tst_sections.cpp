@@ -164,6 +164,63 @@ class TstSections : public QObject {
     QCOMPARE(s.TexteCV, t);
   }
 
+  // Years of experience: what the CV states, else since its first dated job (not a
+  // training nor an internship), else from a birth date it gives; on the clock of 2026.
+  void anneesExperience_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("naissance");
+    QTest::addColumn<int>("attendu");
+    auto ligne = [](const char *nom, const QStringList &l, const char *naissance, int a) {
+      QTest::newRow(nom) << lignes(l) << QString::fromLatin1(naissance) << a;
+    };
+    const QStringList carriere = {"EXPÉRIENCE", "Depuis 2019 : Comptable, Sté A",
+                                  "2014 - 2019 : Aide-comptable, Sté B", "FORMATION",
+                                  "2010 - 2013 : DCG, Lycée Baggio"};
+    ligne("premier emploi daté", carriere, "", 12);
+    ligne("plutôt qu'une naissance", carriere, "3/4/1980", 12);
+    ligne("années écrites", QStringList{"Forte de 11 ans d'expérience en droit."} + carriere, "",
+          11);
+    ligne("expérience de n ans", {"Une expérience de 8 ans", "EXPÉRIENCE", "2010 - 2026 : Juriste"},
+          "", 8);
+    ligne("stage laissé de côté",
+          {"EXPÉRIENCE", "2019 - 2026 : Juriste, Cabinet X", "2017 : Stage de six mois, Cabinet Y"},
+          "", 7);
+    ligne("mois en lettres", {"EXPÉRIENCE", "De juin 2014 à septembre 2016 : Serveur, Brasserie"},
+          "", 12);
+    ligne("mois en chiffres", {"EXPÉRIENCE", "09/2012 - 06/2018 : Technicienne, Thiers"}, "", 14);
+    ligne("employeur puis années", {"EXPÉRIENCE", "Comptable, Sté Martin (2015-2019)"}, "", 11);
+    // No dated job: from the birth date the CV gives, less 18 years and the years of study.
+    ligne("naissance donnée", {"Vendeur", "Permis B"}, "12/03/1990", 2026 - 1990 - 18 - 2);
+    ligne("rien", {"Vendeur", "Permis B"}, "", 0);
+    ligne("budget daté n'est pas un emploi",
+          {"EXPÉRIENCE", "Budget 2019 de la filiale", "2021 - 2026 : Acheteur"}, "", 5);
+  }
+  void anneesExperience() {
+    QFETCH(QString, texte);
+    QFETCH(QString, naissance);
+    QFETCH(int, attendu);
+    QCOMPARE(AnneesExperience(DecouperSections(texte), naissance, 2), attendu);
+  }
+
+  // A profile's sentence gives no title though it starts with a job, written on one line
+  // or cut in two as a PDF's column cuts it: the title is the current job's.
+  void titreSousUnProfil_data() {
+    QTest::addColumn<QStringList>("profil");
+    QTest::newRow("phrase sur une ligne") << QStringList{
+        "Comptable expérimentée, autonome et rigoureuse, à l'aise avec les clôtures mensuelles."};
+    QTest::newRow("phrase coupée en deux lignes")
+        << QStringList{"Comptable expérimentée, autonome et rigoureuse, à l'aise avec les clôtures",
+                       "mensuelles."};
+  }
+  void titreSousUnProfil() {
+    QFETCH(QStringList, profil);
+    const QString t = lignes(QStringList{"Hélène VASSEUR", "59000 Lille", "PROFIL"} + profil +
+                             QStringList{"EXPÉRIENCES PROFESSIONNELLES",
+                                         "2019 - 2026 : Comptable générale, Flandre Distribution",
+                                         "2014 - 2019 : Comptable fournisseurs, Nord Matériaux"});
+    QCOMPARE(DecouperSections(t).TitreCV.trimmed(), QStringLiteral("Comptable générale"));
+  }
+
   void lettre() {
     const QString t = CorpusCV::lire(QStringLiteral("lettre31.txt"));
     const SectionsCV s = DecouperSections(t);

@@ -75,8 +75,9 @@ class TstTexteCV : public QObject {
     // Cut at the bracket, a trailing blank gives an empty third word.
     QTest::newRow("bracket cut") << "Directeur commercial (H/F) confirmé"
                                  << "Directeur commercial ";
-    QTest::newRow("H/F line, brackets kept") << "Comptable (H/F) confirmé"
-                                             << "Comptable (H/F) confirmé";
+    // No word of the line names a job (a baker's title is a common surname too).
+    QTest::newRow("H/F line, brackets kept") << "Boulanger (H/F) confirmé"
+                                             << "Boulanger (H/F) confirmé";
     QTest::newRow("short H/F line kept whole") << "Poste à pourvoir H/F (Paris)"
                                                << "Poste à pourvoir H/F (Paris)";
     QTest::newRow("long H/F line") << "Poste à pourvoir rapidement dans notre agence H/F (Paris)"

@@ -10,6 +10,7 @@
 #include "common/journal.h"
 #include "cvanalysis/cvhtml.h"
 #include "cvanalysis/identite.h"
+#include "cvanalysis/modtamsrow.h"
 #include "support/environnement.h"
 #include "support/ressources.h"
 
@@ -55,6 +56,22 @@ class TstTextesExtremes : public QObject {
     QTest::newRow("madame") << repete("Madame\r\n", 50000);
     QTest::newRow("entités") << repete("&eacute;circ;", 30000);
     QTest::newRow("entités sans fin") << QString(190000, u'&') + QStringLiteral(";circ;");
+    // Other people's blocks: mail heads, salutations, letterheads, referees, career lines
+    // with numbers, one long paragraph after a head, addresses that are all at signs.
+    QTest::newRow("en-têtes de mail")
+        << repete("De : Paul Roy <p.roy@x.fr>\r\nObjet : CV\r\n", 20000);
+    QTest::newRow("corps de mail")
+        << QStringLiteral("De : Paul Roy <p.roy@x.fr>\r\nÀ : rh@x.fr\r\n\r\n") +
+               repete("Paul Roy bonjour\r\n", 100000);
+    QTest::newRow("salutations") << repete("Madame,\r\nObjet : x\r\nÀ l'attention de M. X\r\n",
+                                           20000);
+    QTest::newRow("en-têtes d'agence")
+        << repete("Cabinet RH – 01 99 00 42 00 – contact@rh.fr\r\n", 15000);
+    QTest::newRow("références") << repete("Références\r\nM. Blanc 06 12 34 56 78\r\n", 20000);
+    QTest::newRow("carrières et numéros")
+        << repete("2015 - 2020 : Chef, tél. 04 65 71 52 52\r\n", 15000);
+    QTest::newRow("lignes d'arobases")
+        << repete((QString(299, u'@') + QStringLiteral("\r\n")).toUtf8().constData(), 1300);
   }
   void identite() {
     QFETCH(QString, texte);
@@ -63,6 +80,21 @@ class TstTextesExtremes : public QObject {
     const qint64 ms = mesure.millisecondes();
     qInfo("%lld ms, %lld Mo", ms, mesure.pointeMo());
     QCOMPARE(r.count(u'|'), 17);
+    QVERIFY2(ms < kGardeMs, qPrintable(QString::number(ms) + QStringLiteral(" ms")));
+    QVERIFY2(mesure.pointeMo() < kMemoireMo, "mémoire");
+  }
+
+  // The sections, their title and the years of experience over the same texts.
+  void sections_data() { identite_data(); }
+  void sections() {
+    QFETCH(QString, texte);
+    const Support::MesureRessources mesure;
+    const SectionsCV s = DecouperSections(texte);
+    const int annees = AnneesExperience(s, QString(), 0);
+    const qint64 ms = mesure.millisecondes();
+    qInfo("%lld ms, %lld Mo", ms, mesure.pointeMo());
+    QCOMPARE(s.TexteCV, texte);
+    QVERIFY(annees >= 0);
     QVERIFY2(ms < kGardeMs, qPrintable(QString::number(ms) + QStringLiteral(" ms")));
     QVERIFY2(mesure.pointeMo() < kMemoireMo, "mémoire");
   }

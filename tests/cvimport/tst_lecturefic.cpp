@@ -129,6 +129,45 @@ class TstLectureFic : public QObject {
     QCOMPARE(texte.split(CRLF), attendu().split(CRLF));
   }
 
+  // A Word 97 document read without the word processor: its characters as its pieces write
+  // them (an en dash, "œ" and "€" in 16-bit pieces, not split into two bytes), a first line
+  // that opens on "<" kept, and a mail link's field code left out but its text kept.
+  void docPiecesDuDocument() {
+    principale().vIsWordInstalled = 0;
+    const QString texte = LireDocument(Support::fixture(QStringLiteral("documents/unicode.doc")));
+    QCOMPARE(texte.split(CRLF, Qt::SkipEmptyParts),
+             (QStringList{QStringLiteral("<marc.roy@exemple.fr> – Marc Roy"),
+                          QStringLiteral("18 rue Schœlcher – 97200 Fort-de-France"),
+                          QStringLiteral("Courriel : marc.roy@exemple.fr"),
+                          QStringLiteral("Prétentions : 32 000 €")}));
+  }
+  // What is no Word 97 document, or a damaged one, gives no text from its pieces: the reading
+  // falls back on the bytes without failing.
+  void docSansPieces_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<qint64>("taille");  // bytes kept of it, -1 all
+    QTest::newRow("classeur sous .doc")
+        << QStringLiteral("workbooks/biff8_enregistrements.xls") << qint64(-1);
+    QTest::newRow("document tronqué") << QStringLiteral("documents/unicode.doc") << qint64(4096);
+    QTest::newRow("en-tête seul") << QStringLiteral("documents/unicode.doc") << qint64(600);
+  }
+  void docSansPieces() {
+    QFETCH(QString, source);
+    QFETCH(qint64, taille);
+    QFile f(Support::fixture(source));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QByteArray octets = f.readAll();
+    if (taille >= 0) octets.truncate(taille);
+    const QString chemin = m_dossier + QStringLiteral("/essai.doc");
+    QFile sortie(chemin);
+    QVERIFY(sortie.open(QIODevice::WriteOnly));
+    sortie.write(octets);
+    sortie.close();
+    QVERIFY(!TexteDocWord97(chemin).has_value());
+    principale().vIsWordInstalled = 0;
+    LireDocument(chemin);  // the bytes' reading: no crash, whatever it gives
+  }
+
   // ----- CVs laid out as people lay them out (tests/fixtures/documents/corpus) -----
   void corpus_data() {
     QTest::addColumn<QString>("fichier");

@@ -179,6 +179,21 @@ void TstLecturePdf::miseEnPage_data() {
              "Saint-Pierre-des-Corps",
              "Conception des outils de suivi et de pilotage du développement commercial "
              "de l'agence"};
+  // A line of dashes is no word cut at its end: the line under it stays a line of its own.
+  QTest::newRow("filet de tirets en fin de ligne")
+      << sans
+      << QList<Morceau>{{60, 57, "-------- Message transféré --------"},
+                        {74, 57, "De : Sophie Martin <s.martin@exemple.fr>"},
+                        {88, 57, "Objet : candidature ----"},
+                        {102, 57, "-----Message d'origine-----"},
+                        {116, 57, "De : Claire Fontaine"},
+                        {130, 57, "Marc ROY"}}
+      << QStringList{"-------- Message transféré --------",
+                     "De : Sophie Martin <s.martin@exemple.fr>",
+                     "Objet : candidature ----",
+                     "-----Message d'origine-----",
+                     "De : Claire Fontaine",
+                     "Marc ROY"};
 }
 
 // The expected lines are lines of the text read, in their order, before the filler.

@@ -283,6 +283,51 @@ class TstAnalyseTexte : public QObject {
     QVERIFY2(LireDate(r).isValid(), qPrintable(r));
   }
 
+  // A Saturday or Sunday the text names moves to the Monday when the user's weekends are not
+  // worked, read as the settings window stores the box (a previous version's "Vrai" too), and
+  // the analysis tells which day it moved; weekday names and unticked weekends move nothing.
+  void jourChome_data() {
+    QTest::addColumn<QDate>("jour");
+    QTest::addColumn<QString>("reglage");
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QDate>("attendu");
+    QTest::addColumn<QDate>("chome");
+    const QDate decembre(2026, 12, 15);
+    QTest::newRow("le 3, un dimanche")
+        << decembre << "1"
+        << "RDV avec M. Durand le 3 à 10h" << QDate(2027, 1, 4) << QDate(2027, 1, 3);
+    QTest::newRow("le 3, réglage Vrai") << decembre << "Vrai"
+                                        << "RDV le 3" << QDate(2027, 1, 4) << QDate(2027, 1, 3);
+    QTest::newRow("le 2 janvier, un samedi")
+        << decembre << "1"
+        << "relancer le 2 janvier" << QDate(2027, 1, 4) << QDate(2027, 1, 2);
+    QTest::newRow("demain, un samedi")
+        << Vendredi << "1"
+        << "rappeler demain" << QDate(2025, 3, 17) << QDate(2025, 3, 15);
+    QTest::newRow("week-ends travaillés") << decembre << "0"
+                                          << "RDV le 3" << QDate(2027, 1, 3) << QDate();
+    QTest::newRow("un jeudi") << decembre << "1"
+                              << "RDV le 17" << QDate(2026, 12, 17) << QDate();
+    QTest::newRow("samedi nommé") << decembre << "1"
+                                  << "RDV samedi" << QDate(2026, 12, 19) << QDate();
+  }
+  void jourChome() {
+    QFETCH(QDate, jour);
+    QFETCH(QString, reglage);
+    QFETCH(QString, texte);
+    fixerJour(jour);
+    principale().Perso.insert(QStringLiteral("WE"), reglage);
+    QDate chome(2000, 1, 1);
+    QTEST(LireDate(AnalyserDate(texte, nullptr, &chome)), "attendu");
+    QTEST(chome, "chome");
+    QTEST(LireDate(AnalyserDate(texte)), "attendu");
+  }
+  void texteJourChome() {
+    QCOMPARE(TexteJourChome(QDate(2027, 1, 3), QDate(2027, 1, 4)),
+             QStringLiteral("Le dimanche 3 janvier 2027 est chômé (samedi et dimanche chômés dans "
+                            "vos préférences) : l'action est placée le lundi 4 janvier 2027."));
+  }
+
   // A range's first day and its length in days; a first day that names no month takes the
   // last day's (the month before when its number is higher), and the year that puts it on
   // or before the last day.
@@ -433,9 +478,10 @@ class TstAnalyseTexte : public QObject {
   // A text naming no hour is told by the current time: the date analysis relies on it.
   void tacheSelonHeureCourante() {
     fixerJour(Vendredi, QTime(15, 0));
-    // At 15:00 "à 15h" reads as the current time, hence as no hour.
+    // An hour written is an hour, also when it is the current one: no undated task.
     QCOMPARE(AnalyserDate(QStringLiteral("appeler le fournisseur à 15h")),
-             QStringLiteral("01/01/2030"));
+             QStringLiteral("14/03/2025"));
+    QCOMPARE(AnalyserDate(QStringLiteral("appeler le fournisseur")), QStringLiteral("01/01/2030"));
     fixerJour(Vendredi, QTime(9, 0));
     QCOMPARE(AnalyserDate(QStringLiteral("appeler le fournisseur à 15h")),
              QStringLiteral("14/03/2025"));
@@ -475,7 +521,8 @@ class TstAnalyseTexte : public QObject {
     l("de 14h15 à 15h", 45);
     l("de 8h à 18h", 60);
     l("de 16h à 14h", 60);
-    l("trajet de Paris à Lyon", 0);
+    // Words that are no hours make no range of 0 minutes: the default stays.
+    l("trajet de Paris à Lyon", 30);
     l("pendant 2 heures", 120);
     l("pendant 14 heures", 2520);
     l("durée 1h30", 90);

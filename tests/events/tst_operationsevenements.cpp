@@ -130,6 +130,46 @@ class TstOperationsEvenements : public QObject {
     QCOMPARE(b.messages.nombre(), 0);
   }
 
+  // A Saturday or Sunday typed with weekends not worked: the action goes to the Monday and
+  // the user is told so once it is stored; a day given by the caller, or worked weekends, say
+  // nothing.
+  void saisieJourChome_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("dateTexte");
+    QTest::addColumn<bool>("weekEnd");
+    QTest::addColumn<QDateTime>("date");
+    QTest::addColumn<QString>("message");
+    auto s = [](const char *t) { return QString::fromUtf8(t); };
+    const QString dimanche = QStringLiteral(
+        "Le dimanche 5 avril 2026 est chômé (samedi et dimanche chômés dans vos préférences) : "
+        "l'action est placée le lundi 6 avril 2026.");
+    Support::lignesMoteurs("dimanche à 14h", s("RDV avec M. Durand le 5 à 14h"), QString(), true,
+                           QDateTime(QDate(2026, 4, 6), QTime(14, 0)), dimanche);
+    Support::lignesMoteurs("dimanche sans heure", s("Relancer Durand le 5"), QString(), true,
+                           QDateTime(QDate(2026, 4, 6), QTime(0, 0)), dimanche);
+    QTest::newRow("week-ends travaillés")
+        << Support::Moteur::SQLite << s("RDV avec M. Durand le 5 à 14h") << QString() << false
+        << QDateTime(QDate(2026, 4, 5), QTime(14, 0)) << QString();
+    QTest::newRow("jour de la fiche")
+        << Support::Moteur::SQLite << s("Relancer Durand le 5") << s("06/04/2026") << true
+        << QDateTime(QDate(2026, 4, 6), QTime(0, 0)) << QString();
+  }
+  void saisieJourChome() {
+    QFETCH(Support::Moteur, moteur);
+    QFETCH(QString, texte);
+    QFETCH(QString, dateTexte);
+    QFETCH(bool, weekEnd);
+    QFETCH(QString, message);
+    Banc b(moteur);
+    QVERIFY2(b.ouvert(), b.erreur());
+    regler("WE", weekEnd);
+    const qint64 num = CreerEvenementAction(texte, 5, dateTexte);
+    QVERIFY(num > 0);
+    QTEST(dateDe(b.ligne(num)), "date");
+    QCOMPARE(b.messages.textes(), message.isEmpty() ? QStringList() : QStringList{message});
+  }
+
   // The views shown and concerned are brought up to date, in order; hidden or unconcerned
   // ones are left alone.
   void saisieVues_data() {

@@ -86,6 +86,177 @@ const Cas kCas[] = {
     {"rappeler le client", Taches, "", 15, "Contact téléphonique"},
 };
 
+// Texts by the class of what was read wrong in them (relative phrases, abbreviations and
+// casual forms, the undated-task rule, durations, typos), on the same clock; the held-out
+// ones ("réserve") were written with the others and never tuned on.
+struct CasClasse {
+  const char *classe;
+  bool reserve;
+  Cas cas;
+};
+
+const CasClasse kClasses[] = {
+    {"relatif",
+     false,
+     {"rappeler M. Petit mardi en quinze", {2026, 3, 31}, "", 15, "Contact téléphonique"}},
+    {"relatif",
+     false,
+     {"relancer le devis sous huitaine", {2026, 3, 23}, "", 15, "Bon de commande / Devis"}},
+    {"relatif", false, {"point budget fin du mois", {2026, 3, 25}, "", 30, "Divers"}},
+    {"relatif", false, {"réunion d'équipe semaine 22", {2026, 5, 25}, "", 90, "Réunion"}},
+    {"relatif", false, {"envoyer le contrat d'ici deux semaines", {2026, 3, 30}, "", 30, "Divers"}},
+    {"relatif", false, {"salon le dernier vendredi de mai", {2026, 5, 29}, "", 30, "Evènement"}},
+    {"relatif", false, {"forum les 12 et 13 juin", {2026, 6, 12}, "", 2880, "Evènement"}},
+    {"relatif",
+     false,
+     {"relancer Mme Durand début juillet", {2026, 7, 5}, "", 30, "Contact téléphonique"}},
+    {"relatif",
+     false,
+     {"rdv jeudi en huit 14h", {2026, 3, 26}, "14:00", 60, "Rendez-vous / Entretien"}},
+    {"relatif",
+     false,
+     {"appeler le fournisseur d'ici vendredi", {2026, 3, 20}, "", 15, "Contact téléphonique"}},
+    {"relatif", false, {"bilan fin de semaine", {2026, 3, 20}, "", 30, "Divers"}},
+    {"relatif", true, {"rappeler lundi en huit", {2026, 3, 30}, "", 15, "Contact téléphonique"}},
+    {"relatif",
+     true,
+     {"relancer la facture sous quinzaine", {2026, 3, 30}, "", 15, "Facturation / Règlement"}},
+    {"relatif", true, {"comité de direction semaine 14", {2026, 3, 30}, "", 30, "Divers"}},
+    {"relatif", true, {"livraison fin du mois prochain", {2026, 4, 25}, "", 30, "Livraison"}},
+    {"relatif",
+     true,
+     {"rdv le premier mardi d'avril à 9h", {2026, 4, 7}, "9:00", 60, "Rendez-vous / Entretien"}},
+    {"relatif", true, {"point avec Paul les 2 et 3 avril", {2026, 4, 2}, "", 2880, "Divers"}},
+
+    {"abrégé", false, {"rdv mer. matin", {2026, 3, 18}, "9:30", 60, "Rendez-vous / Entretien"}},
+    {"abrégé", false, {"appel client sam 9h", {2026, 3, 21}, "9:00", 15, "Contact téléphonique"}},
+    {"abrégé", false, {"passer au cabinet cet aprem", Lundi, "14:00", 30, "Divers"}},
+    {"abrégé", false, {"déj avec M. Roux jeudi", {2026, 3, 19}, "12:30", 60, "Divers"}},
+    {"abrégé",
+     false,
+     {"R.D.V chez Dupont lun 10h", {2026, 3, 23}, "10:00", 60, "Rendez-vous / Entretien"}},
+    {"abrégé",
+     false,
+     {"tél Mme Blanc ven. 11h30", {2026, 3, 20}, "11:30", 15, "Contact téléphonique"}},
+    {"abrégé",
+     false,
+     {"visio avec le candidat jeu 16h", {2026, 3, 19}, "16:00", 60, "Rendez-vous / Entretien"}},
+    {"abrégé", false, {"rdv ce soir", Lundi, "17:00", 60, "Rendez-vous / Entretien"}},
+    {"abrégé", true, {"rdv mar. aprem", {2026, 3, 17}, "14:00", 60, "Rendez-vous / Entretien"}},
+    {"abrégé",
+     true,
+     {"tél fournisseur dim 10h", {2026, 3, 22}, "10:00", 15, "Contact téléphonique"}},
+    {"abrégé", true, {"déj équipe ven", {2026, 3, 20}, "12:30", 60, "Divers"}},
+    {"abrégé",
+     true,
+     {"visio client lundi 9h30", {2026, 3, 23}, "9:30", 60, "Rendez-vous / Entretien"}},
+    {"abrégé",
+     true,
+     {"R.D.V. banque jeu. matin", {2026, 3, 19}, "9:30", 60, "Rendez-vous / Entretien"}},
+
+    {"non datée", false, {"planifier l'audit vers 15h", Lundi, "15:00", 30, "Divers"}},
+    {"non datée", false, {"négocier le contrat ce soir", Lundi, "17:00", 30, "Divers"}},
+    {"non datée", false, {"planifier l'audit qualité", Taches, "", 30, "Divers"}},
+    {"non datée", false, {"vérifier les stocks", Taches, "", 30, "Divers"}},
+    {"non datée", false, {"envoyer le devis à 10h", Lundi, "10:00", 15, "Bon de commande / Devis"}},
+    {"non datée",
+     false,
+     {"appeler M. Martin vers 10h", Lundi, "10:00", 15, "Contact téléphonique"}},
+    {"non datée", false, {"étudier le dossier ce matin", Lundi, "9:30", 30, "Divers"}},
+    {"non datée", true, {"photocopier les contrats", Taches, "", 30, "Divers"}},
+    {"non datée", true, {"copier le dossier ce soir", Lundi, "17:00", 30, "Divers"}},
+    {"non datée",
+     true,
+     {"vérifier la facture à 10h", Lundi, "10:00", 15, "Facturation / Règlement"}},
+    {"non datée", true, {"modifier le planning cet après-midi", Lundi, "14:00", 30, "Divers"}},
+
+    {"durée", false, {"réunion de 9h à 11h", Lundi, "9:00", 120, "Réunion"}},
+    {"durée", false, {"audit fournisseur jeudi compter 3h", {2026, 3, 19}, "", 180, "Divers"}},
+    {"durée", false, {"réunion 1h30 mardi", {2026, 3, 17}, "", 90, "Réunion"}},
+    {"durée", false, {"appel Mme Roux 17h", Lundi, "17:00", 15, "Contact téléphonique"}},
+    {"durée",
+     false,
+     {"entretien candidat 45 min jeudi 14h",
+      {2026, 3, 19},
+      "14:00",
+      45,
+      "Rendez-vous / Entretien"}},
+    {"durée",
+     false,
+     {"point téléphonique 20 min demain 11h", {2026, 3, 17}, "11:00", 20, "Contact téléphonique"}},
+    {"durée", false, {"rdv M. Blanc 16h", Lundi, "16:00", 60, "Rendez-vous / Entretien"}},
+    {"durée", true, {"réunion de 14h à 15h30 vendredi", {2026, 3, 20}, "14:00", 90, "Réunion"}},
+    {"durée",
+     true,
+     {"visite chantier prévoir 2h jeudi", {2026, 3, 19}, "", 120, "Rendez-vous / Entretien"}},
+    {"durée", true, {"atelier 1h15 lundi", {2026, 3, 23}, "", 75, "Divers"}},
+    {"durée", true, {"appel Mme Petit 9h30", Lundi, "9:30", 15, "Contact téléphonique"}},
+
+    {"faute", false, {"rapeller M. Durand demain", {2026, 3, 17}, "", 15, "Contact téléphonique"}},
+    {"faute", false, {"relancr le client jeudi", {2026, 3, 19}, "", 30, "Contact téléphonique"}},
+    {"faute",
+     false,
+     {"entretient avec Mme Leroy mardi 10h",
+      {2026, 3, 17},
+      "10:00",
+      30,
+      "Rendez-vous / Entretien"}},
+    {"faute", false, {"REUNION CLIENT VENDREDI 14H", {2026, 3, 20}, "14:00", 90, "Réunion"}},
+    {"faute", false, {"rdv mecredi 11h", {2026, 3, 18}, "11:00", 60, "Rendez-vous / Entretien"}},
+    {"faute", false, {"reunion equipe jeudi a 9h", {2026, 3, 19}, "9:00", 90, "Réunion"}},
+    {"faute",
+     false,
+     {"apeller le fournisseur demian", {2026, 3, 17}, "", 15, "Contact téléphonique"}},
+    {"faute", true, {"rapeler Mme Roux vendredi", {2026, 3, 20}, "", 15, "Contact téléphonique"}},
+    {"faute",
+     true,
+     {"RDV DEMAIN 10H30 CHEZ DUPONT", {2026, 3, 17}, "10:30", 60, "Rendez-vous / Entretien"}},
+    {"faute", true, {"renuion de service mardi 14h", {2026, 3, 17}, "14:00", 90, "Réunion"}},
+    {"faute",
+     true,
+     {"appeller M. Garnier semaine prochaine", {2026, 3, 23}, "", 15, "Contact téléphonique"}},
+    // Held out too, written once the reading was built and scored on their first run.
+    {"relatif",
+     true,
+     {"relancer M. Girard vendredi en huit", {2026, 3, 27}, "", 30, "Contact téléphonique"}},
+    {"relatif", true, {"rappel client sous 8 jours", {2026, 3, 24}, "", 15, "Divers"}},
+    {"relatif",
+     true,
+     {"réunion de service fin de semaine à 14h", {2026, 3, 20}, "14:00", 90, "Réunion"}},
+    {"relatif", true, {"rdv dentiste sem 13", {2026, 3, 23}, "", 60, "Rendez-vous / Entretien"}},
+    {"relatif",
+     true,
+     {"envoyer la proposition d'ici 3 jours", {2026, 3, 19}, "", 30, "Bon de commande / Devis"}},
+    {"relatif",
+     true,
+     {"contacter le client le dernier lundi du mois d'avril",
+      {2026, 4, 27},
+      "",
+      15,
+      "Contact téléphonique"}},
+    {"relatif", true, {"salon les 5 et 6 mai à Lyon", {2026, 5, 5}, "", 2880, "Evènement"}},
+    {"relatif",
+     true,
+     {"relancer fournisseur début du mois prochain", {2026, 4, 5}, "", 30, "Contact téléphonique"}},
+    {"abrégé", true, {"point équipe jeu. 9h", {2026, 3, 19}, "9:00", 30, "Divers"}},
+    {"abrégé", true, {"appel ven aprem", {2026, 3, 20}, "14:00", 15, "Contact téléphonique"}},
+    {"abrégé", true, {"visio RH mar 11h", {2026, 3, 17}, "11:00", 60, "Rendez-vous / Entretien"}},
+    {"abrégé", true, {"déj client mer midi", {2026, 3, 18}, "12:00", 60, "Divers"}},
+    {"non datée",
+     true,
+     {"vérifier le devis vers 16h", Lundi, "16:00", 15, "Bon de commande / Devis"}},
+    {"non datée", true, {"modifier le contrat", Taches, "", 30, "Divers"}},
+    {"durée", true, {"formation sécurité prévoir 1h30 mardi", {2026, 3, 17}, "", 90, "Formation"}},
+    {"durée",
+     true,
+     {"entretien 30 minutes lundi 16h", {2026, 3, 23}, "16:00", 30, "Rendez-vous / Entretien"}},
+    {"faute", true, {"rapeler le cabinet lundi", {2026, 3, 23}, "", 15, "Contact téléphonique"}},
+    {"faute", true, {"reunoin commerciale mercredi 15h", {2026, 3, 18}, "15:00", 90, "Réunion"}},
+    {"faute",
+     true,
+     {"RAPPELER MME DUVAL JEUDI 10H", {2026, 3, 19}, "10:00", 15, "Contact téléphonique"}},
+};
+
 // What a case's analysis answers, field by field.
 struct Reponse {
   QDate jour;
@@ -160,6 +331,47 @@ class TstTextesActions : public QObject {
     QVERIFY2(textesJustes >= 49, qPrintable(fautes.join(QStringLiteral(" ; "))));
   }
 
+  // The texts by class, each one as the writer means it.
+  void classes_data() {
+    QTest::addColumn<int>("cas");
+    for (int k = 0; k < int(std::size(kClasses)); ++k) QTest::newRow(kClasses[k].cas.texte) << k;
+  }
+  void classes() {
+    QFETCH(int, cas);
+    const Cas &c = kClasses[cas].cas;
+    const Reponse r = analyser(c);
+    QCOMPARE(r.jour, c.jour);
+    QCOMPARE(r.heure, heureAttendue(c));
+    QCOMPARE(r.duree, c.duree);
+    QCOMPARE(r.type, QString::fromUtf8(c.type));
+  }
+
+  // The figures by class, on the tuned texts and on the held-out ones.
+  void scoreClasses() {
+    QMap<QString, std::pair<int, int>> reglage, reserve;  // texts right, texts
+    int justes = 0;
+    for (const CasClasse &k : kClasses) {
+      const Reponse r = analyser(k.cas);
+      const bool juste = r.jour == k.cas.jour && r.heure == heureAttendue(k.cas) &&
+                         r.duree == k.cas.duree && r.type == QString::fromUtf8(k.cas.type);
+      auto &compte = (k.reserve ? reserve : reglage)[QString::fromUtf8(k.classe)];
+      compte.first += juste;
+      ++compte.second;
+      justes += juste;
+    }
+    for (auto it = reglage.cbegin(); it != reglage.cend(); ++it)
+      qInfo().noquote() << QStringLiteral("%1 : réglage %2/%3, réserve %4/%5")
+                               .arg(it.key())
+                               .arg(it.value().first)
+                               .arg(it.value().second)
+                               .arg(reserve.value(it.key()).first)
+                               .arg(reserve.value(it.key()).second);
+    qInfo().noquote()
+        << QStringLiteral("textes justes : %1/%2").arg(justes).arg(std::size(kClasses));
+    // Texts read right when the table was last changed: a change that loses one fails here.
+    QVERIFY2(justes >= 82, qPrintable(QString::number(justes)));
+  }
+
   // A weekday followed by any of the words that may come after it names that weekday: the
   // next one after today (today's weekday: a week ahead). Only a day number that falls on
   // that weekday ("vendredi 3" in March 2026 is 3 April) or a month would name another day.
@@ -220,6 +432,13 @@ class TstTextesActions : public QObject {
     QTest::newRow("heures à deux-points") << QStringLiteral("16:45").repeated(30000);
     QTest::newRow("du au") << QStringLiteral("du 12 au ").repeated(20000);
     QTest::newRow("arobases") << QString(400000, QLatin1Char('@'));
+    // The words people type: abbreviated days, typos of known words, relative days.
+    QTest::newRow("jours abrégés") << QStringLiteral("mer. 9h ").repeated(20000);
+    QTest::newRow("fautes") << QStringLiteral("rapeller mecredi demian ").repeated(10000);
+    QTest::newRow("mots longs") << QStringLiteral("rappelerrappelerrappeler ").repeated(10000);
+    QTest::newRow("jours relatifs")
+        << QStringLiteral("mardi en quinze sous huitaine semaine 22 ").repeated(6000);
+    QTest::newRow("deux jours") << QStringLiteral("les 12 et 13 juin ").repeated(15000);
     QTest::newRow("tirets") << QString(300000, QLatin1Char('-'));
   }
   void textesExtremes() {

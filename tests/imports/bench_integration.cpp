@@ -130,8 +130,10 @@ qint64 tailleIndex() {
 void integrer(benchmark::State &state, bool (*garder)(int)) {
   const QString file = AssistImport::DossierCVaIntegrer();
   qint64 fichiers = 0, crees = 0, indexe = 0;
+  Support::CompteurInstructions compteur(state);
   for (auto _ : state) {
     state.PauseTiming();
+    compteur.suspendre();
     const QString source = lot(g_prochainLot++);
     if (source.isEmpty()) {
       state.SkipWithError("LibreOffice could not write the CV files");
@@ -146,9 +148,11 @@ void integrer(benchmark::State &state, bool (*garder)(int)) {
       ++n;
     }
     const qint64 avant = candidats(), indexAvant = tailleIndex();
+    compteur.reprendre();
     state.ResumeTiming();
     const int analyses = AssistImport::IntegrationCVpourSynchro();
     state.PauseTiming();
+    compteur.suspendre();
     fichiers += n;
     crees += candidats() - avant;
     indexe += tailleIndex() - indexAvant;
@@ -156,6 +160,7 @@ void integrer(benchmark::State &state, bool (*garder)(int)) {
       state.SkipWithError("files left in the queue");
       return;
     }
+    compteur.reprendre();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(fichiers);
@@ -163,9 +168,8 @@ void integrer(benchmark::State &state, bool (*garder)(int)) {
   state.counters["crees"] = double(crees);
   state.counters["index_par_cv"] = fichiers ? double(indexe) / double(fichiers) : 0;
   if (crees < fichiers) state.SkipWithError("fewer candidates created than files");
-  // A CV has far more than twenty words, each taking its number and a space. A MySQL base
-  // keeps no word index (its keyword search reads the CV texts).
-  else if (!Sql::estMySQL() && indexe < fichiers * 20 * 2)
+  // A CV has far more than twenty words, each taking its number and a space.
+  else if (indexe < fichiers * 20 * 2)
     state.SkipWithError("CVs missing from the word index");
 }
 

@@ -86,9 +86,11 @@ void ecrireFichier(const QString &chemin) {
 }
 
 void BM_ImportListeFenetre(benchmark::State &state) {
+  Support::CompteurInstructions compteur(state);
   qint64 societes = 0, contacts = 0, evenements = 0;
   for (auto _ : state) {
     state.PauseTiming();
+    compteur.suspendre();
     g_marque.revenir();
     Ecrans::DechargerTout();
     g_messages.clear();
@@ -97,12 +99,14 @@ void BM_ImportListeFenetre(benchmark::State &state) {
     w->choisirFichier = [] { return g_fichier; };
     w->show();
     QApplication::processEvents();
+    compteur.reprendre();
     state.ResumeTiming();
 
     w->BoutonZel1_Click();
     w->Integrer_Click();
 
     state.PauseTiming();
+    compteur.suspendre();
     societes = g_marque.nouveaux(QStringLiteral("Societes"));
     contacts = g_marque.nouveaux(QStringLiteral("Contacts"));
     evenements = g_marque.nouveaux(QStringLiteral("Evenements"));
@@ -118,6 +122,7 @@ void BM_ImportListeFenetre(benchmark::State &state) {
                                          .arg(g_messages.join(QLatin1Char('|')))));
       break;
     }
+    compteur.reprendre();
     state.ResumeTiming();
   }
   state.counters["societes"] = double(societes);

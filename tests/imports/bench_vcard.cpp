@@ -64,10 +64,13 @@ void BM_LectureVCard2000(benchmark::State &state) {
 BENCHMARK(BM_LectureVCard2000)->Unit(benchmark::kMillisecond);
 
 void BM_ImportVCard2000(benchmark::State &state) {
+  Support::CompteurInstructions compteur(state);
   ImportVCard::Resultat r;
   for (auto _ : state) {
     state.PauseTiming();
+    compteur.suspendre();
     g_marque.revenir();
+    compteur.reprendre();
     state.ResumeTiming();
     r = ImportVCard::Importer(g_fichier);
   }

@@ -201,12 +201,53 @@ class TstAssistImport : public QObject {
     QCOMPARE(cv.value(u"OrigineCV"_qs).toString(), u"Copier/coller"_qs);
     QCOMPARE(Sql::valeur(u"SELECT Detail FROM Evenements"_qs).toString(),
              u"Création candidat par analyse CV (Copier/coller ou Internet)"_qs);
-    // NbExp from the birth year (1978) and the level of studies.
-    const int niveau = cv.value(u"NiveauBac"_qs).toInt();
-    QCOMPARE(cv.value(u"NbExp"_qs).toInt(), std::max(0, 2026 - 1978 - 18 - niveau));
+    // NbExp from the career's first dated job (June 2019), not from the birth year.
+    QCOMPARE(cv.value(u"NbExp"_qs).toInt(), 2026 - 2019);
     // The word index holds the CV.
     QVERIFY(compte(u"Lexique"_qs, u"NumCV LIKE ?"_qs,
                    {u"%"_qs + cv.value(u"Num"_qs).toString() + u"%"_qs}) > 0);
+  }
+
+  // What a CV does not give is not made up: no birth date, no civility from a first name
+  // the lists are not sure of (neither on the CV nor on its contact), and the years of
+  // experience from what the CV states or from its first dated job, not from a birth year.
+  void champsNonDonnes_data() {
+    QTest::addColumn<Moteur>("moteur");
+    QTest::addColumn<QString>("document");
+    QTest::addColumn<QString>("sexe");
+    QTest::addColumn<QString>("titre");  // the contact's civility
+    QTest::addColumn<int>("experience");
+    const struct {
+      const char *document, *sexe, *titre;
+      int experience;
+    } cas[] = {
+        {"champs-01.txt", "F", "Mme", 12},  // Hélène, first job in 2014
+        {"champs-02.txt", "", "", 11},      // Camille, jobs under "Postes occupés"
+        {"champs-05.txt", "F", "Mme", 11},  // "11 ans d'expérience" stated
+    };
+    for (const auto &m : {Moteur::SQLite, Moteur::MariaDB})
+      for (const auto &c : cas)
+        QTest::addRow("%s-%s", m == Moteur::SQLite ? "sqlite" : "mariadb", c.document)
+            << m << QString::fromUtf8(c.document) << QString::fromUtf8(c.sexe)
+            << QString::fromUtf8(c.titre) << c.experience;
+  }
+  void champsNonDonnes() {
+    QFETCH(Moteur, moteur);
+    QFETCH(QString, document);
+    QFETCH(QString, sexe);
+    QFETCH(QString, titre);
+    QFETCH(int, experience);
+    BaseDeTest base(moteur);
+    QVERIFY2(base.ouverte(), base.erreur());
+    const Resultat r = integrerFichier(fixture(u"cv/classes/"_qs + document));
+    QCOMPARE(r.Statut, u"Créé"_qs);
+    const QVariantMap cv = Sql::ligne(u"SELECT * FROM CV"_qs);
+    QVERIFY2(cv.value(u"DateNaissance"_qs).isNull(),
+             qPrintable(cv.value(u"DateNaissance"_qs).toString()));
+    QCOMPARE(cv.value(u"Sexe"_qs).toString(), sexe);
+    QCOMPARE(cv.value(u"NbExp"_qs).toInt(), experience);
+    const QVariantMap contact = Sql::ligne(u"SELECT * FROM Contacts"_qs);
+    QCOMPARE(contact.value(u"Titre"_qs).toString(), titre);
   }
 
   // What the new candidate's company, contact and CV row take from the text, the source and
@@ -236,7 +277,7 @@ class TstAssistImport : public QObject {
          "Local"},
         {"bordeaux", "33000 Bordeaux", "sophie.marchenoir@exemple.com", 3, "33000", "FR",
          "www.exemple.com", "Brouillon", "Copier/coller"},
-        {"pays-lu", "1204 Genève", "sophie.marchenoir@exemple.fr", 0, "1204", "fr",
+        {"pays-lu", "1204 Genève", "sophie.marchenoir@exemple.fr", 0, "1204", "FR",
          "www.exemple.fr", "Brouillon", "Local"},
         {"autre", "1234 Villeneuve", "", 0, "1234", "", "", "Brouillon", "Local"},
     };

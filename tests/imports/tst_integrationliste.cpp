@@ -3,17 +3,21 @@
 // finance lines, a stop in the middle, and workbooks of both formats with the update option.
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "data/base.h"
 #include "data/sql.h"
 #include "imports/repriseliste.h"
 #include "imports/repriselisteinterne.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
+#include "support/proxylent.h"
 
 using namespace RepriseListe;
 
@@ -480,6 +484,222 @@ class TstIntegrationListe : public QObject {
     r = Integrer(e, {});
     QCOMPARE(texte(alpha), ville.left(40));
     QCOMPARE(signalees(), 2);
+  }
+
+  // The first names and civilities of contacts arrive whatever the heading real exports give
+  // their columns: accented or not, in Windows-1252 or UTF-8 with its mark before the first
+  // heading, with a word after it, or in English; in a short file, where only the headings
+  // guide the guess.
+  void entetesPrenom_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("entete");
+    QTest::addColumn<QString>("codage");
+    for (const auto &[nom, entete, codage] :
+         {std::tuple{"Prénom Windows-1252", "Prénom;Nom;Société;Civilité;Email", "Windows-1252"},
+          {"Prénom UTF-8 BOM", "Prénom;Nom;Société;Civilité;Email", "UTF-8 BOM"},
+          {"PRENOM", "PRENOM;NOM;SOCIETE;CIVILITE;EMAIL", "UTF-8"},
+          {"Prenom", "Prenom;Nom;Societe;Civilite;Email", "UTF-8"},
+          {"Prénom contact", "Prénom contact;Nom contact;Société;Civilité;Email", "UTF-8"},
+          {"First Name", "First Name;Last Name;Company;Title;E-mail", "UTF-8"},
+          {"FirstName", "FirstName;LastName;Company;Title;Email", "Windows-1252"}})
+      Support::lignesMoteurs(nom, QString::fromUtf8(entete), QString::fromLatin1(codage));
+  }
+  void entetesPrenom() {
+    QFETCH(QString, entete);
+    QFETCH(QString, codage);
+    const QString contenu = entete +
+                            u"\r\n"
+                            u"Pierre;Durand;Dupré & Fils;M.;p.durand@dupre.fr\r\n"
+                            u"Hélène;Morel;Ateliers Morel;Mme;h.morel@morel.fr\r\n"
+                            u"Jérôme;Lefèvre;Boulangerie Lefèvre;M.;j.lefevre@lefevre.fr\r\n"_qs;
+    // The letters here are alike in Windows-1252 and Latin-1.
+    const QByteArray octets =
+        codage == QLatin1String("Windows-1252")
+            ? contenu.toLatin1()
+            : (codage == QLatin1String("UTF-8 BOM") ? QByteArray("\xEF\xBB\xBF") : QByteArray()) +
+                  contenu.toUtf8();
+    EtatReprise e = analyser(ecrire(u"contacts.csv"_qs, octets));
+    QCOMPARE(e.ColPrenom, 0);
+    QCOMPARE(e.ChampColonne.mid(0, 2), (QStringList{u"PRENOM"_qs, u"NOM"_qs}));
+    QCOMPARE(e.ChampColonne.at(3), u"TITRE"_qs);
+    Integrer(e, {});
+    const QVariantMap morel = Sql::ligne(
+        u"SELECT Nom, Prenom, Titre FROM Contacts WHERE Email = ?"_qs, {u"h.morel@morel.fr"_qs});
+    QCOMPARE(morel.value(u"Prenom"_qs).toString(), u"Hélène"_qs);
+    QCOMPARE(morel.value(u"Nom"_qs).toString(), u"Morel"_qs);
+    QCOMPARE(morel.value(u"Titre"_qs).toString(), u"Mme"_qs);
+    QCOMPARE(texte(u"SELECT Prenom FROM Contacts WHERE Email = ?"_qs, {u"j.lefevre@lefevre.fr"_qs}),
+             u"Jérôme"_qs);
+  }
+
+  // Two copies importing the same list at the same moment (two users, or "Auto" and a user):
+  // each company and each contact of the list is created once; each copy files its own
+  // history events, as one run after the other would.
+  void deuxImportsEnMemeTemps_data() { Support::moteurs_data(); }
+  void deuxImportsEnMemeTemps() {
+    // 1,500 rows naming 1,000 companies; each of the last 500 a second contact of one of them.
+    QByteArray contenu = "Soci\xC3\xA9t\xC3\xA9;Nom;Email;CP;Remarques;Date\r\n";
+    for (int i = 0; i < 1500; ++i)
+      contenu += QStringLiteral("Société %1;Nom%2;c%2@s%1.fr;75000;Salon;02/03/2026\r\n")
+                     .arg(i % 1000)
+                     .arg(i)
+                     .toUtf8();
+    const QString chemin = ecrire(u"commune.csv"_qs, contenu);
+    const QString depart = m_dossier + u"/depart"_qs;
+    const QString programme = QCoreApplication::applicationDirPath() + u"/copieimport"_qs;
+    QProcess a, b;
+    for (QProcess *p : {&a, &b}) {
+      p->start(programme, {m_base->designation(), chemin, depart});
+      QVERIFY(p->waitForStarted());
+    }
+    QFile(depart).open(QIODevice::WriteOnly);
+    for (QProcess *p : {&a, &b}) {
+      QVERIFY(p->waitForFinished(180000));
+      QVERIFY2(p->exitCode() == 0, p->readAll().constData());
+    }
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 1000);
+    QCOMPARE(compte(u"SELECT COUNT(DISTINCT RaisonSociale) FROM Societes"_qs), 1000);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 1500);
+    QCOMPARE(compte(u"SELECT COUNT(DISTINCT Email) FROM Contacts"_qs), 1500);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements WHERE Utilisateur = 'System'"_qs), 1000);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements WHERE Utilisateur = 'Reprise'"_qs), 3000);
+  }
+
+  // A write that fails part-way (a full disk, the server lost) stops the run: the message says
+  // why, how many rows the base holds and which lines of the file it does not, and the
+  // failed block leaves nothing behind, no contact or event without its company.
+  void echecEnCours_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("panne");
+    QTest::addColumn<QString>("raison");
+    const QString plein = u"le disque est plein : rien n'a été enregistré"_qs;
+    QTest::newRow("sqlite disque plein") << Support::Moteur::SQLite << u"plein"_qs << plein;
+    QTest::newRow("mariadb disque plein") << Support::Moteur::MariaDB << u"plein"_qs << plein;
+    QTest::newRow("mariadb serveur perdu")
+        << Support::Moteur::MariaDB << u"coupure"_qs << u"la connexion au serveur est perdue"_qs;
+  }
+  void echecEnCours() {
+    QFETCH(QString, panne);
+    QFETCH(QString, raison);
+    QByteArray contenu = "Soci\xC3\xA9t\xC3\xA9;Nom;Email;Remarques;Date\r\n";
+    for (int i = 1; i <= 1200; ++i)
+      contenu += QStringLiteral("Société %1;Nom%1;n%1@s%1.fr;Salon;02/03/2026\r\n").arg(i).toUtf8();
+    EtatReprise e = analyser(ecrire(u"panne.csv"_qs, contenu));
+    const Support::ServeurMariaDB serveur = Support::serveurMariaDB();
+    std::unique_ptr<Support::ProxyLent> proxy;
+    if (panne == u"coupure"_qs) {
+      // The run reaches the server through a relay that is then cut.
+      proxy = std::make_unique<Support::ProxyLent>(serveur.hote, serveur.port, 0);
+      QVERIFY2(proxy->ecoute(), qPrintable(proxy->erreur()));
+      QVERIFY(Support::ouvrirBaseDesignee(m_base->designation(), u"relais"_qs, 0, proxy->port())
+                  .isOpen());
+      Fonctionnel::UtiliserConnexion(u"relais"_qs);
+    }
+    Suivi suivi;
+    Messages m;
+    suivi.message = m.suivi().message;
+    suivi.avancer = [&](EtatReprise &etat) {
+      // Between the first block and the second one.
+      if (etat.Label1 != u"700"_qs) return;
+      if (panne == u"coupure"_qs) {
+        proxy->couper();
+      } else if (m_base->estMariaDB()) {
+        QSqlQuery q(m_base->connexion());
+        QVERIFY(
+            q.exec(u"CREATE TRIGGER plein BEFORE INSERT ON Contacts FOR EACH ROW SIGNAL "
+                   u"SQLSTATE 'HY000' SET MESSAGE_TEXT = 'The table ''Contacts'' is full', "
+                   u"MYSQL_ERRNO = 1114"_qs));
+      } else {
+        const qint64 pages = compte(u"PRAGMA page_count"_qs);
+        QVERIFY(Sql::executer(u"PRAGMA max_page_count = %1"_qs.arg(pages)).isActive());
+      }
+    };
+    const ResultatRun r = Integrer(e, suivi);
+    Fonctionnel::UtiliserConnexion(m_base->nomConnexion());
+    QSqlDatabase::removeDatabase(u"relais"_qs);
+    QVERIFY(r.echec);
+    QCOMPARE(r.ecrites, 500);
+    QCOMPARE(r.integres, 1000);
+    const QLocale fr(QLocale::French, QLocale::France);
+    QCOMPARE(r.message, u"Le traitement s'est arrêté à la ligne 502 du fichier ("_qs + raison +
+                            u").\r\nLes 500 premières occurrences ont été intégrées (%1 création "
+                            u"ou mises à jour) ; les lignes 502 à %2 du fichier n'ont pas été "
+                            u"enregistrées."_qs.arg(fr.toString(1000), fr.toString(1201)));
+    // The file stays chosen for another try.
+    QVERIFY(!e.Fic.isEmpty());
+    if (m_base->estMariaDB())
+      QSqlQuery(m_base->connexion()).exec(u"DROP TRIGGER IF EXISTS plein"_qs);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 500);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 500);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts c LEFT JOIN Societes s ON s.Num = c.NumSoc "
+                    u"WHERE s.Num IS NULL"_qs),
+             0);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements e LEFT JOIN Societes s ON s.Num = "
+                    u"e.NumSoc WHERE s.Num IS NULL"_qs),
+             0);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements"_qs), 1000);
+    QCOMPARE(texte(u"SELECT MAX(RaisonSociale) FROM Societes WHERE RaisonSociale LIKE ?"_qs,
+                   {u"SOCIETE 50_"_qs}),
+             u"SOCIETE 500"_qs);
+  }
+
+  // A row that names no company (no name, no address, no person) is told, not created.
+  void sansNomDeSociete_data() { Support::moteurs_data(); }
+  void sansNomDeSociete() {
+    EtatReprise e = analyser(ecrire(u"sansnom.csv"_qs,
+                                    "Soci\xC3\xA9t\xC3\xA9;Nom;Pr\xC3\xA9nom;Email\r\n"
+                                    "Alpha;Martin;Jean;j@alpha.fr\r\n"
+                                    ";;Paul;\r\n"
+                                    "  ;   ;;\r\n"
+                                    ";Durand;;\r\n"));
+    const ResultatRun r = Integrer(e, {});
+    QCOMPARE(r.sansNom, (QList<qint64>{3, 4}));
+    QCOMPARE(r.message,
+             u"traitement terminé. \r\n4 occurrences lues,2 création ou mises à jour\r\n"
+             u"2 lignes ne nomment aucune société et n'ont pas été intégrées (lignes 3, 4)."_qs);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 2);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes WHERE RaisonSociale = 'PARTICULIER DURAND'"_qs),
+             1);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes WHERE TRIM(RaisonSociale) IN ('', "
+                    u"'Particulier')"_qs),
+             0);
+  }
+
+  // The statements a run sends the server: a few per block of 500 rows, not a few per row
+  // (a shared base sits across a network, where each statement is a round trip).
+  void instructionsParBloc_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::newRow("mariadb") << Support::Moteur::MariaDB;
+  }
+  void instructionsParBloc() {
+    QByteArray contenu = "Soci\xC3\xA9t\xC3\xA9;Nom;Email;Remarques;Date\r\n";
+    for (int i = 1; i <= 1200; ++i)
+      contenu += QStringLiteral("Société %1;Nom%1;n%1@s%1.fr;Salon;02/03/2026\r\n").arg(i).toUtf8();
+    // A tenth of the rows name a company of the base: its contact is added to it.
+    for (int i = 1; i <= 1200; i += 10)
+      Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"SOCIETE %1"_qs.arg(i)}});
+    EtatReprise e = analyser(ecrire(u"blocs.csv"_qs, contenu));
+    const Support::ServeurMariaDB serveur = Support::serveurMariaDB();
+    Support::ProxyLent proxy(serveur.hote, serveur.port, 0);
+    QVERIFY2(proxy.ecoute(), qPrintable(proxy.erreur()));
+    QVERIFY(
+        Support::ouvrirBaseDesignee(m_base->designation(), u"relais"_qs, 0, proxy.port()).isOpen());
+    Fonctionnel::UtiliserConnexion(u"relais"_qs);
+    proxy.remettreAZero();
+    const ResultatRun r = Integrer(e, {});
+    const Support::ComptesProxy c = proxy.comptes();
+    Fonctionnel::UtiliserConnexion(m_base->nomConnexion());
+    QSqlDatabase::removeDatabase(u"relais"_qs);
+    QCOMPARE(r.message,
+             u"traitement terminé. \r\n1200 occurrences lues,2400 création ou mises à jour"_qs);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 1200);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 1200);
+    // Per block: the lock taken and given back, the transaction's two ends, three lookups,
+    // the companies, the contacts, and the events (creation and history) written.
+    QVERIFY2(c.instructions <= 3 * 12,
+             qPrintable(QStringLiteral("%1 instructions, %2 allers-retours")
+                            .arg(c.instructions)
+                            .arg(c.allersRetours)));
   }
 
  private:

@@ -47,7 +47,14 @@ class TstRepriseListe : public QObject {
     QTest::newRow("Société, recherche exacte") << u"Société;"_qs << u"RAISONSOCIALE"_qs;
     QTest::newRow("Code postal") << u"Code postal;"_qs << u"CP"_qs;
     QTest::newRow("De") << u"De;"_qs << u"EMAIL"_qs;
-    QTest::newRow("Firstname, la première ligne gagne") << u"Firstname;"_qs << u"NOMCONTACT"_qs;
+    // First names are never a contact's whole name, nor lost in a short column.
+    QTest::newRow("Firstname") << u"Firstname;Jean;"_qs << u"PRENOM"_qs;
+    QTest::newRow("First Name") << u"First Name;Jean;"_qs << u"PRENOM"_qs;
+    QTest::newRow("Prénom contact, colonne courte") << u"Prénom contact;Jean;"_qs << u"PRENOM"_qs;
+    QTest::newRow("Nom contact, pas un prénom") << u"Nom contact;Dupont;"_qs << QString();
+    QTest::newRow("Last Name") << u"Last Name;Dupont;"_qs << u"NOM"_qs;
+    QTest::newRow("Civilité") << u"Civilité;Mme;"_qs << u"TITRE"_qs;
+    QTest::newRow("Title") << u"Title;Mrs.;"_qs << u"TITRE"_qs;
     QTest::newRow("Adresse 2") << u"Adresse 2;"_qs << u"ADRESSE2"_qs;
     QTest::newRow("Adresse (bureau), coupé à la parenthèse")
         << u"Adresse (bureau);"_qs << u"ADRESSE1"_qs;

@@ -6,6 +6,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include "common/horloge.h"
@@ -582,6 +585,121 @@ class TstVCard : public QObject {
              u"0 carte(s) de visite intégrée(s), 4 déjà connue(s)"_qs);
     QCOMPARE(repondeur.nombre(), 0);
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 2);
+  }
+
+  // A write that fails part-way (here a full disk, injected at the card 700) stops the file:
+  // the blocks before it stay, the failed block leaves nothing (no contact or event without
+  // its company), the message says why and which cards are not in the base, the count shown
+  // is the cards the base holds.
+  void echecEnCours_data() { Support::moteurs_data(); }
+  void echecEnCours() {
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    QByteArray contenu;
+    for (int i = 1; i <= 1200; ++i)
+      contenu += QStringLiteral(
+                     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Nom%1;Jean\r\n"
+                     "ORG:Société %1\r\nEMAIL:c%1@s%1.fr\r\nEND:VCARD\r\n")
+                     .arg(i)
+                     .toUtf8();
+    const QString chemin = ecrire(u"panne.vcf"_qs, contenu);
+    QSqlQuery q(m_base->connexion());
+    QVERIFY2(
+        q.exec(m_base->estMariaDB()
+                   ? u"CREATE TRIGGER plein BEFORE INSERT ON Contacts FOR EACH ROW BEGIN IF "
+                     u"NEW.Nom = 'Nom700' THEN SIGNAL SQLSTATE 'HY000' SET MESSAGE_TEXT = "
+                     u"'The table ''Contacts'' is full', MYSQL_ERRNO = 1114; END IF; END"_qs
+                   : u"CREATE TRIGGER plein BEFORE INSERT ON Contacts WHEN NEW.Nom = "
+                     u"'Nom700' BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"_qs),
+        qPrintable(q.lastError().text()));
+    Systeme::RepondeurEnregistreur repondeur;
+    QCOMPARE(ImportVCard::ImporterFichiers({chemin}),
+             u"500 carte(s) de visite intégrée(s), 0 déjà connue(s)"_qs);
+    QCOMPARE(repondeur.nombre(), 1);
+    QVERIFY2(repondeur.dernier().endsWith(
+                 u"Erreur lors de l'import de cette carte de visite :\r\nLes cartes 501 à 1200 "
+                 u"du fichier %1 n'ont pas été importées : le disque est plein : rien n'a été "
+                 u"enregistré."_qs.arg(chemin)),
+             qPrintable(repondeur.dernier()));
+    QVERIFY(QSqlQuery(m_base->connexion()).exec(u"DROP TRIGGER plein"_qs));
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 500);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 500);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements"_qs), 500);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE Nom = 'Nom501'"_qs), 0);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements e LEFT JOIN Societes s ON s.Num = "
+                    u"e.NumSoc WHERE s.Num IS NULL"_qs),
+             0);
+    // Tried again once the disk has room, the file adds the cards that were missing.
+    repondeur.vider();
+    QCOMPARE(ImportVCard::ImporterFichiers({chemin}),
+             u"700 carte(s) de visite intégrée(s), 500 déjà connue(s)"_qs);
+    QCOMPARE(repondeur.nombre(), 0);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 1200);
+  }
+
+  // A person without organisation gets a company of their own, named after them, never a
+  // company without a name; found again by that name, and known by the address next time.
+  void sansOrganisation_data() { Support::moteurs_data(); }
+  void sansOrganisation() {
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    const QString chemin = ecrire(u"personnes.vcf"_qs,
+                                  "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Roux;Léa\r\nFN:Léa Roux\r\n"
+                                  "EMAIL:lea@roux.fr\r\nEND:VCARD\r\n"
+                                  "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Roux;Léa\r\nFN:Léa Roux\r\n"
+                                  "END:VCARD\r\n"
+                                  "BEGIN:VCARD\r\nVERSION:3.0\r\nEMAIL:x@y.fr\r\nEND:VCARD\r\n");
+    ImportVCard::Resultat r = ImportVCard::Importer(chemin);
+    QCOMPARE(r.creees, 1);
+    QCOMPARE(r.connues, 1);
+    QCOMPARE(r.sansNom, 1);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 1);
+    QCOMPARE(Sql::valeur(u"SELECT RaisonSociale FROM Societes"_qs).toString(),
+             u"Particulier LEA ROUX"_qs);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 1);
+    r = ImportVCard::Importer(chemin);
+    QCOMPARE(r.creees, 0);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 1);
+  }
+
+  // Two copies importing the same cards at the same moment (two users, or "Auto" and a user):
+  // each company and each contact is created once, with the one event of its card.
+  void deuxImportsEnMemeTemps_data() { Support::moteurs_data(); }
+  void deuxImportsEnMemeTemps() {
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    // 1,200 cards over three blocks, naming 400 organisations.
+    QByteArray contenu;
+    for (int i = 0; i < 1200; ++i)
+      contenu += QStringLiteral(
+                     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Nom%1;Jean\r\nFN:Jean Nom%1\r\n"
+                     "ORG:Société %2\r\nEMAIL:c%1@s%2.fr\r\nEND:VCARD\r\n")
+                     .arg(i)
+                     .arg(i % 400)
+                     .toUtf8();
+    const QString chemin = ecrire(u"commune.vcf"_qs, contenu);
+    const QString depart = m_dossier + u"/depart"_qs;
+    const QString programme = QCoreApplication::applicationDirPath() + u"/copieimport"_qs;
+    QProcess a, b;
+    for (QProcess *p : {&a, &b}) {
+      p->start(programme, {m_base->designation(), chemin, depart});
+      QVERIFY(p->waitForStarted());
+    }
+    QFile(depart).open(QIODevice::WriteOnly);
+    int creees = 0;
+    for (QProcess *p : {&a, &b}) {
+      QVERIFY(p->waitForFinished(180000));
+      const QByteArray sortie = p->readAll();
+      QVERIFY2(p->exitCode() == 0, sortie.constData());
+      creees += sortie.left(sortie.indexOf(' ')).toInt();
+    }
+    // The cards one copy created are the ones the other found known.
+    QCOMPARE(creees, 1200);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 400);
+    QCOMPARE(compte(u"SELECT COUNT(DISTINCT RaisonSociale) FROM Societes"_qs), 400);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts"_qs), 1200);
+    QCOMPARE(compte(u"SELECT COUNT(DISTINCT Email) FROM Contacts"_qs), 1200);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts c LEFT JOIN Societes s ON s.Num = c.NumSoc "
+                    u"WHERE s.Num IS NULL"_qs),
+             0);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements"_qs), 1200);
   }
 
   // Files that are missing, not cards, or unreadable.

@@ -4,6 +4,7 @@
 // is saved there at each step.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -47,6 +48,7 @@
 #include "offers/cadreao.h"
 #include "offers/formao.h"
 #include "programme.h"
+#include "settings/formparametres.h"
 #include "shell/accueil.h"
 #include "shell/demarrage.h"
 #include "shell/fenetreprincipale.h"
@@ -209,6 +211,8 @@ class TstParcours : public QObject {
     creerSociete(f);
     if (QTest::currentTestFailed()) return;
     saisieRapide(f);
+    if (QTest::currentTestFailed()) return;
+    weekEndChome();
     if (QTest::currentTestFailed()) return;
     importerCV(f);
     if (QTest::currentTestFailed()) return;
@@ -535,6 +539,50 @@ class TstParcours : public QObject {
     QTRY_VERIFY(societes->liste->Noeud(QStringLiteral("s%1").arg(m_societe)));
     QTRY_COMPARE(societes->Num(), QString::number(m_societe));
     photo(QStringLiteral("01-societe-creee"));
+  }
+
+  // "Samedi et dimanche chômés" ticked in the settings window and applied; then a Sunday
+  // typed on the company card's quick entry: the action goes to the Monday and the user is
+  // told so.
+  void weekEndChome() {
+    Ecrans::AfficherParam(7);
+    FormParametres *p = FormParametres::Instance();
+    QVERIFY(p);
+    QTRY_VERIFY(p->isVisible());
+    QCheckBox *we = nullptr;
+    for (QCheckBox *c : p->findChildren<QCheckBox *>())
+      if (c->text() == QStringLiteral("Samedi et dimanche chômés")) we = c;
+    QVERIFY(we);
+    QTRY_VERIFY(we->isVisible());
+    QVERIFY(!we->isChecked());
+    QTest::mouseClick(we, Qt::LeftButton, {}, QPoint(8, we->height() / 2));
+    QVERIFY(we->isChecked());
+    photo(QStringLiteral("02-week-end-chome"));
+    QStringList vus =
+        repondre({{Reponse::Message, QStringLiteral("1")}}, [&] { cliquer(p->BoutonZel2); });
+    QCOMPARE(vus, QStringList{QStringLiteral("Enregistrement effectué")});
+    cliquer(p->BoutonZel1);
+    QTRY_VERIFY(!FormParametres::Instance());
+
+    auto *societes = qobject_cast<FormProspect *>(Ecrans::Devant(QStringLiteral("FormProspect")));
+    QVERIFY(societes);
+    societes->AfficherItem(m_societe);
+    FicheSociete *c = societes->Carte;
+    QTRY_VERIFY(c->TexteSaisi->isVisible());
+    QTest::mouseClick(c->TexteSaisi, Qt::LeftButton);
+    taper(c->TexteSaisi, QStringLiteral("RDV avec M. Durand le 22 à 11h"));
+    vus = repondre({{Reponse::Message, QStringLiteral("1")}},
+                   [&] { QTest::mouseClick(c->ValiderSaisie, Qt::LeftButton); });
+    QCOMPARE(vus, QStringList{QStringLiteral(
+                      "Le dimanche 22 mars 2026 est chômé (samedi et dimanche chômés dans vos "
+                      "préférences) : l'action est placée le lundi 23 mars 2026.")});
+    const QVariantMap evt =
+        Sql::ligne(QStringLiteral("SELECT * FROM Evenements WHERE NumSoc = ? AND Detail LIKE ?"),
+                   {m_societe, QStringLiteral("%RDV avec M. Durand le 22%")});
+    QVERIFY2(!evt.isEmpty(), "l'évènement n'est pas enregistré");
+    QCOMPARE(Sql::lireDateHeure(evt.value(QStringLiteral("DateEvenement"))),
+             QDateTime(QDate(2026, 3, 23), QTime(11, 0)));
+    photo(QStringLiteral("02-week-end-saisie"));
   }
 
   // "rappeler M. Durand mardi prochain à 14h30" typed in the agenda drop-down, then

@@ -39,6 +39,7 @@ void attendre() {
 }
 
 void BM_Matching(benchmark::State &state) {
+  Support::CompteurInstructions compteur(state);
   QList<qint64> offres;
   for (const QVariantMap &l :
        Sql::lignes(QStringLiteral("SELECT Num FROM AO WHERE EtatAO = 'Ouvert' ORDER BY Num") +
@@ -55,10 +56,12 @@ void BM_Matching(benchmark::State &state) {
     MatchingAO::Matching(offres.at(i++ % offres.size()));
     attendre();
     state.PauseTiming();
+    compteur.suspendre();
     const int n = montres();
     ++listes;
     candidats += n;
     if (n == 0) ++vides;
+    compteur.reprendre();
     state.ResumeTiming();
   }
   state.counters["offres"] = double(offres.size());
@@ -69,6 +72,7 @@ void BM_Matching(benchmark::State &state) {
 BENCHMARK(BM_Matching)->Unit(benchmark::kMillisecond);
 
 void BM_RechercheJavaAnglais(benchmark::State &state) {
+  Support::CompteurInstructions compteur(state);
   auto *f = qobject_cast<FormFiltreCV *>(Ecrans::Devant(QStringLiteral("FormFiltreCV")));
   if (!f) {
     state.SkipWithError("no search window");
@@ -81,7 +85,9 @@ void BM_RechercheJavaAnglais(benchmark::State &state) {
     f->BoutonZel1_Click();
     attendre();
     state.PauseTiming();
+    compteur.suspendre();
     n = montres();
+    compteur.reprendre();
     state.ResumeTiming();
   }
   state.counters["montres"] = n;

@@ -216,31 +216,48 @@ class TstPlanificateur : public QObject {
     QCOMPARE(b.evenements(soc).size(), 8);
   }
 
-  // Reminders falling on a weekend move to the Monday when the setting asks for it; other
+  // Reminders falling on a weekend move to the Monday when the setting asks for it, read as
+  // the settings window and the action texts read it (a previous version's "Vrai" too); other
   // tasks do not; the client anniversary counts from the year's end whatever the weekend.
   void dates_data() {
     QTest::addColumn<int>("declencheur");
     QTest::addColumn<QString>("param");
-    QTest::addColumn<bool>("weekEnd");
+    QTest::addColumn<QString>("weekEnd");
     QTest::addColumn<QString>("tache");
     QTest::addColumn<QDate>("attendu");
-    QTest::newRow("rappel samedi") << 2 << "" << true << "5;2;Paul;" << QDate(2026, 3, 23);
-    QTest::newRow("tâche dimanche") << 2 << "" << true << "6;3;Note;" << QDate(2026, 3, 23);
-    QTest::newRow("rappel samedi sans réglage")
-        << 2 << "" << false << "5;2;Paul;" << QDate(2026, 3, 21);
-    QTest::newRow("catégorie samedi") << 2 << "" << true << "5;5;Clients;" << QDate(2026, 3, 21);
-    QTest::newRow("anniversaire") << 4 << "30" << true << "0;2;Paul;" << Lundi.addDays(335);
-    QTest::newRow("anniversaire J+3")
-        << 4 << "30 jours" << false << "3;6;Lettre;" << Lundi.addDays(338);
+    QTest::newRow("rappel samedi") << 2 << ""
+                                   << "1"
+                                   << "5;2;Paul;" << QDate(2026, 3, 23);
+    QTest::newRow("rappel samedi, réglage Vrai") << 2 << ""
+                                                 << "Vrai"
+                                                 << "5;2;Paul;" << QDate(2026, 3, 23);
+    QTest::newRow("tâche dimanche") << 2 << ""
+                                    << "1"
+                                    << "6;3;Note;" << QDate(2026, 3, 23);
+    QTest::newRow("rappel samedi sans réglage") << 2 << ""
+                                                << ""
+                                                << "5;2;Paul;" << QDate(2026, 3, 21);
+    QTest::newRow("rappel samedi, réglage décoché") << 2 << ""
+                                                    << "0"
+                                                    << "5;2;Paul;" << QDate(2026, 3, 21);
+    QTest::newRow("catégorie samedi") << 2 << ""
+                                      << "1"
+                                      << "5;5;Clients;" << QDate(2026, 3, 21);
+    QTest::newRow("anniversaire") << 4 << "30"
+                                  << "1"
+                                  << "0;2;Paul;" << Lundi.addDays(335);
+    QTest::newRow("anniversaire J+3") << 4 << "30 jours"
+                                      << ""
+                                      << "3;6;Lettre;" << Lundi.addDays(338);
   }
   void dates() {
     QFETCH(int, declencheur);
     QFETCH(QString, param);
-    QFETCH(bool, weekEnd);
+    QFETCH(QString, weekEnd);
     QFETCH(QString, tache);
     BancProcessus b(Support::Moteur::SQLite);
     QVERIFY2(b.ouvert(), b.erreur());
-    principale().Perso.insert(QStringLiteral("WE"), weekEnd ? QStringLiteral("1") : QString());
+    principale().Perso.insert(QStringLiteral("WE"), weekEnd);
     const qint64 soc = b.societe(QStringLiteral("Durand SA"));
     b.processus(QStringLiteral("P"), declencheur, param, {tache});
     const BilanPlanification bilan = PlanifierProcessus(declencheur, soc, 0, QString());

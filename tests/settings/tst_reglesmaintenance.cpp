@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -194,8 +195,9 @@ class TstReglesMaintenance : public QObject {
 
   // The rebuild gives the rows the CV-by-CV upkeep gives (less those under 7 characters),
   // and a cancelled rebuild leaves the old index whole.
+  void reindexer_data() { Support::moteurs_data(); }
   void reindexer() {
-    BancParametres banc(Support::Moteur::SQLite);
+    BancParametres banc(Support::moteurCourant());
     QVERIFY2(banc.ouvert(), banc.erreur());
     Systeme::RepondeurEnregistreur r;
     QList<qint64> nums;
@@ -204,7 +206,9 @@ class TstReglesMaintenance : public QObject {
                      .arg(i % 7)
                      .arg(i % 3 == 0 ? QStringLiteral("Anglais courant, Kubernetes") : QStringLiteral("Python")));
     for (qint64 n : std::as_const(nums)) ModTamsrow::MAJLexiqueCV(QString(), n, QString());
-    QVERIFY(Sql::executer(QStringLiteral("DELETE FROM Lexique WHERE length(NumCV) < 7")).isActive());
+    QVERIFY(Sql::executer(QStringLiteral("DELETE FROM Lexique WHERE ") +
+                          Sql::longueur(QStringLiteral("NumCV")) + QStringLiteral(" < 7"))
+                .isActive());
     const QStringList attendu = lexique();
     QVERIFY(attendu.size() >= 5);
     QVERIFY(Sql::executer(QStringLiteral("DELETE FROM Lexique")).isActive());
@@ -262,15 +266,50 @@ class TstReglesMaintenance : public QObject {
     QCOMPARE(lignes(), apres);
   }
 
-  // On MySQL the index is not kept: the rebuild leaves it empty.
-  void reindexerMySQL() {
+  // A server base of an older version keeps no word index: its one-time build readies the
+  // index (its column and index of the rows with room), reads every CV with its progress told,
+  // and from then on each CV is indexed as it is written.
+  void constructionServeur() {
     BancParametres banc(Support::Moteur::MariaDB);
     QVERIFY2(banc.ouvert(), banc.erreur());
-    cv(QStringLiteral("Java Java"));
-    Sql::inserer(QStringLiteral("Lexique"), {{QStringLiteral("Mot"), QStringLiteral("JAVA")},
-                                             {QStringLiteral("NumCV"), QStringLiteral("1 2 3 4")}});
-    QCOMPARE(ReglesMaintenance::Reindexer({}, false), ReglesMaintenance::IssueIndex::Terminee);
+    QVERIFY(Sql::executer(QStringLiteral("ALTER TABLE Lexique DROP INDEX IX_Lexique_Mot_Place, "
+                                         "DROP COLUMN AvecPlace"))
+                .isActive());
+    QVERIFY(!ModTamsrow::IndexTenu());
+    QList<qint64> nums;
+    for (int i = 0; i < 1200; ++i)
+      nums << cv(QStringLiteral("Comptable %1 ans, SAP et Excel%2")
+                     .arg(i % 9)
+                     .arg(i % 2 ? QStringLiteral(", anglais") : QString()));
+    // Before the build the CVs written add nothing.
+    for (qint64 n : std::as_const(nums)) ModTamsrow::MAJLexiqueCV(QString(), n, QString());
     QCOMPARE(compte(QStringLiteral("Lexique")), 0);
+    QStringList progression;
+    QVERIFY(ReglesMaintenance::ConstruireIndexServeur(
+        [&progression](const QString &t) { progression << t; }));
+    QVERIFY(ModTamsrow::IndexTenu());
+    const QLocale fr(QLocale::French, QLocale::France);
+    QCOMPARE(progression.first(),
+             QStringLiteral("Construction de l'index des CV : 500 / ") + fr.toString(1200));
+    QCOMPARE(progression.last(), QStringLiteral("Construction de l'index des CV : ") +
+                                     fr.toString(1200) + QStringLiteral(" / ") + fr.toString(1200));
+    const auto liste = [](const QString &mot) {
+      QStringList n;
+      for (const QVariantMap &v :
+           Sql::lignes(QStringLiteral("SELECT NumCV FROM Lexique WHERE Mot = ?"), {mot}))
+        n += v.value(QStringLiteral("NumCV")).toString().split(u' ', Qt::SkipEmptyParts);
+      return n;
+    };
+    QCOMPARE(liste(QStringLiteral("COMPTABLE")).size(), 1200);
+    QCOMPARE(liste(QStringLiteral("ANGLAIS")).size(), 600);
+    // Built once: a second start finds it, and a new CV joins it.
+    QStringList encore;
+    QVERIFY(
+        ReglesMaintenance::ConstruireIndexServeur([&encore](const QString &t) { encore << t; }));
+    QVERIFY(encore.isEmpty());
+    const qint64 nouveau = cv(QStringLiteral("Comptable"));
+    ModTamsrow::MAJLexiqueCV(QString(), nouveau, QString());
+    QVERIFY(liste(QStringLiteral("COMPTABLE")).contains(QString::number(nouveau)));
   }
 
   // The clean-up of the CV texts; a text it would empty keeps its value.

@@ -422,10 +422,15 @@ class TstReglesParametres : public QObject {
   void historique() {
     Support::Environnement env;
     Page p;
-    p.valeurs.insert(QStringLiteral("BaseActuelle"), QStringLiteral("/data/tamsrow/Quelvar.dat"));
+    // The folder as it is written, never its search key in capitals.
+    p.valeurs.insert(QStringLiteral("BaseActuelle"),
+                     QStringLiteral("/srv/Données-partagées/Tamsrow/Quelvar.dat"));
     HistoriqueBases(p);
     QVERIFY(p.ListeBases.isEmpty());
-    QCOMPARE(p.libelleBase, QStringLiteral("Base sur : /DATA/TAMSROW"));
+    QCOMPARE(p.libelleBase, QStringLiteral("Base sur : /srv/Données-partagées/Tamsrow"));
+    p.valeurs.insert(QStringLiteral("BaseActuelle"), QStringLiteral("/data/tamsrow/Quelvar.dat"));
+    HistoriqueBases(p);
+    QCOMPARE(p.libelleBase, QStringLiteral("Base sur : /data/tamsrow"));
     QCOMPARE(p.couleurBase, QStringLiteral("#404040"));
     QVERIFY(Systeme::EcrireFichier(Plateforme::DossierTemp() + QStringLiteral("/histobases.txt"),
                                    QStringLiteral("/srv/a/Quelvar.dat\r\n/data/tamsrow/Quelvar.dat")));

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "candidates/formcv.h"
+#include "candidates/recherchemotscles.h"
 #include "candidates/reglescv.h"
 #include "candidates/voletscv.h"
 #include "common/arbres.h"
@@ -22,6 +23,7 @@
 #include "common/operation.h"
 #include "common/principale.h"
 #include "common/telephone.h"
+#include "cvanalysis/modtamsrow.h"
 #include "companies/formsocietes.h"
 #include "data/base.h"
 #include "data/droits.h"
@@ -36,6 +38,7 @@
 #include "shell/liaisons.h"
 #include "shell/menusicones.h"
 #include "shell/modes.h"
+#include "shell/ouverture.h"
 #include "support/data/basedetest.h"
 #include "support/data/candidats.h"
 #include "support/environnement.h"
@@ -371,6 +374,52 @@ class TstLiaisonsDemarrage : public QObject {
     QCOMPARE(ModTelephone::PaysCourant(), QStringLiteral("BE"));
     principale().FormCVPremPlan = false;
     ModTelephone::DefinirLangueSysteme(std::nullopt);
+  }
+
+  // The opening of the interactive copy on a server base of an older version, which kept no
+  // word index: the index is built there once, its progress on the splash, and the keyword
+  // search finds the CVs written before.
+  void indexServeurALOuverture() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::Moteur::MariaDB);
+    QVERIFY2(base.ouverte(), base.erreur());
+    QVERIFY(Sql::executer(QStringLiteral("ALTER TABLE Lexique DROP INDEX IX_Lexique_Mot_Place, "
+                                         "DROP COLUMN AvecPlace"))
+                .isActive());
+    principale().Utilisateur = QStringLiteral("Jeanne");
+    QList<qint64> avecSap;
+    for (int i = 0; i < 30; ++i) {
+      const qint64 n = Support::AjouterCandidat(
+          {{QStringLiteral("Nom"), QStringLiteral("N%1").arg(i)},
+           {QStringLiteral("ContenuCV"),
+            QStringLiteral("Comptable, SAP et Excel") +
+                (i % 3 ? QString() : QStringLiteral(", consolidation IFRS"))}});
+      QVERIFY(n > 0);
+      if (i % 3 == 0) avecSap << n;
+    }
+    QVERIFY(!ModTamsrow::IndexTenu());
+    Support::LiaisonsProgramme demarrage;
+    QStringList splash;
+    Ouverture::Interface ui;
+    ui.infoSplash = [&splash](const QString &t) { splash << t; };
+    Ouverture::Executer(QString(), ui);
+    QVERIFY(ModTamsrow::IndexTenu());
+    QVERIFY2(splash.contains(QStringLiteral("Construction de l'index des CV : 30 / 30")),
+             qPrintable(splash.join(u'|')));
+    MoteurRechercheCV m;
+    CriteresCV c;
+    c.Competences = QStringLiteral("consolidation comptable");
+    m.NouvelleRecherche(true);
+    QList<qint64> trouves;
+    QSqlQuery q = Sql::executerFiltre(QStringLiteral("SELECT Num FROM CV"),
+                                      m.Soumettre(c).filtre, QStringLiteral("ORDER BY Num"));
+    while (q.next()) trouves << q.value(0).toLongLong();
+    QCOMPARE(trouves, avecSap);
+    // Another opening finds it built: nothing more on the splash.
+    splash.clear();
+    Ouverture::Executer(QString(), ui);
+    QVERIFY(!splash.join(u'|').contains(QLatin1String("Construction de l'index")));
+    Ecrans::DechargerTout();
   }
 };
 

@@ -70,6 +70,10 @@ void lierOperations(QStringList &journal, bool avecCV) {
   ops.IntegrationCVparEmail = note(QStringLiteral("cv par email"));
   ops.IntegrationCVparEmailAdo = note(QStringLiteral("cv par email ado"));
   ops.fixFicDoubleODBC = note(QStringLiteral("doublons"));
+  ops.ConstruireIndexCV = [&journal](const std::function<void(const QString &)> &info) {
+    journal << QStringLiteral("index");
+    info(QStringLiteral("Construction de l'index des CV : 1 / 2"));
+  };
   ops.BaseAvecCV = [avecCV] { return avecCV; };
   ops.EstModeMySQL = [] { return false; };
   ops.ModeODBC = [] { return false; };
@@ -128,6 +132,8 @@ class TstOuverture : public QObject {
         QStringLiteral("fermer splash"),
         QStringLiteral("vide"),
         QStringLiteral("splash"),
+        QStringLiteral("index"),
+        QStringLiteral("info:Construction de l'index des CV : 1 / 2"),
         QStringLiteral("ecran:0"),
         QStringLiteral("ouvrir:FormProspect"),
         QStringLiteral("ouvrir:FormListeActions"),
@@ -161,6 +167,8 @@ class TstOuverture : public QObject {
     QVERIFY(!e.journal.contains(QStringLiteral("vide")));
     QVERIFY(!e.journal.contains(QStringLiteral("fin vide")));
     QVERIFY(!e.journal.contains(QStringLiteral("evenements")));
+    // The word index of a server base is built by the interactive copy only.
+    QVERIFY(!e.journal.contains(QStringLiteral("index")));
     for (const QString &l : e.journal)
       if (l.startsWith(QLatin1String("info:")))
         QCOMPARE(l, QStringLiteral("info:Opérations de maintenance (2)"));

@@ -5,19 +5,21 @@
 #include <QAbstractScrollArea>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QtTest>
 
+#include "candidates/formcv.h"
 #include "common/ecrans.h"
 #include "common/message.h"
 #include "common/operation.h"
 #include "common/principale.h"
 #include "shell/fenetreprincipale.h"
 #include "shell/liaisons.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
+#include "support/environnement.h"
 #include "support/shell/liaisonsprogramme.h"
 #include "ui/controles.h"
 
@@ -125,6 +127,13 @@ class TstTourEcrans : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
     QWidget *w = fenetre.AmenerDevant(ecran);
     QVERIFY(w);
+    // The candidate list's strip as a base of thousands fills it: the counts and the paging
+    // labels share its width.
+    if (auto *cv = qobject_cast<FormCV *>(w)) {
+      cv->NbContacts->setText(QStringLiteral("> 300 CV"));
+      cv->AfficherPages(125);
+      cv->LPage[1]->setText(QStringLiteral("Page 124"));
+    }
     QTest::qWait(100);
     QVERIFY(w->isVisible());
     // A floating screen is pictured on its own.
@@ -133,6 +142,99 @@ class TstTourEcrans : public QObject {
         QStringLiteral("tour-") + QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-'));
     const QStringList coupes = textesCoupes(w);
     QVERIFY2(coupes.isEmpty(), qPrintable(coupes.join(QStringLiteral("\n"))));
+  }
+
+  // A screen opened by its icon, over the company card the user was on, covers the work area
+  // with the action list it comes with: no strip of the card stays in sight beside it.
+  void recouvrement_data() {
+    QTest::addColumn<QSize>("taille");
+    QTest::addColumn<int>("icone");
+    const QList<std::pair<int, const char *>> icones = {
+        {1, "agenda"}, {0, "sociétés"}, {2, "campagnes"}, {3, "prospects"}, {5, "candidats"}};
+    for (const auto &[icone, nom] : icones) {
+      QTest::addRow("%s 1366", nom) << QSize(1366, 735) << icone;
+      QTest::addRow("%s minimum", nom) << QSize(800, 600) << icone;
+    }
+  }
+  void recouvrement() {
+    QFETCH(QSize, taille);
+    QFETCH(int, icone);
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::Moteur::SQLite);
+    QVERIFY2(base.ouverte(), base.erreur());
+    principale().Utilisateur = QStringLiteral("Paul");
+    Support::LiaisonsProgramme demarrage;
+    Systeme::RepondeurEnregistreur messages(1);
+    FenetrePrincipale fenetre;
+    fenetre.setObjectName(QStringLiteral("Principale"));
+    fenetre.resize(taille);
+    fenetre.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+    QWidget *societes = fenetre.AmenerDevant(QStringLiteral("FormProspect"));
+    QVERIFY(societes);
+    QTest::qWait(100);
+    fenetre.IconeMenu_Click(icone);
+    QTest::qWait(200);
+    const QStringList permis = {QStringLiteral("FormListeActions"),
+                                QString::fromLatin1(icone == 1   ? "FormNewCal"
+                                                    : icone == 0 ? "FormProspect"
+                                                    : icone == 2 ? "FormMailing"
+                                                    : icone == 3 ? "FormNewWeb"
+                                                                 : "FormCV")};
+    auto *zone = fenetre.findChild<QMdiArea *>(QStringLiteral("ZoneEcrans"));
+    QVERIFY(zone);
+    const QList<QMdiSubWindow *> pile = zone->subWindowList(QMdiArea::StackingOrder);
+    QStringList vus;
+    for (int x = 0; x < zone->viewport()->width(); x += 7)
+      for (int y = 0; y < zone->viewport()->height(); y += 23) {
+        QString dessus;
+        for (const QMdiSubWindow *w : pile)
+          if (w->isVisible() && w->geometry().contains(x, y) && w->widget())
+            dessus = w->widget()->objectName();
+        if (!permis.contains(dessus) && !vus.contains(dessus)) {
+          vus << dessus;
+          qWarning("%s en %d, %d", qPrintable(dessus), x, y);
+        }
+      }
+    Support::photo(&fenetre, QStringLiteral("recouvrement-") +
+                                 QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'-'));
+    QVERIFY2(vus.isEmpty(), qPrintable(vus.join(QStringLiteral(", "))));
+  }
+
+  // A full-width screen opened on a smaller window, then the window grown (maximised by the
+  // window manager after the start): the screen covers the whole work area, with no strip of
+  // the screen beneath.
+  void agrandissement_data() {
+    QTest::addColumn<QString>("ecran");
+    for (const char *nom : {"FormProspect", "FormCV"}) QTest::newRow(nom) << QString::fromLatin1(nom);
+  }
+  void agrandissement() {
+    QFETCH(QString, ecran);
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::Moteur::SQLite);
+    QVERIFY2(base.ouverte(), base.erreur());
+    principale().Utilisateur = QStringLiteral("Paul");
+    Support::LiaisonsProgramme demarrage;
+    Systeme::RepondeurEnregistreur messages(1);
+    FenetrePrincipale fenetre;
+    fenetre.setObjectName(QStringLiteral("Principale"));
+    fenetre.resize(1024, 640);
+    fenetre.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+    QWidget *w = fenetre.AmenerDevant(ecran);
+    QVERIFY(w);
+    QTest::qWait(100);
+    fenetre.resize(1366, 735);
+    QTest::qWait(200);
+    auto *zone = fenetre.findChild<QMdiArea *>(QStringLiteral("ZoneEcrans"));
+    QVERIFY(zone);
+    const QRect cadre = w->parentWidget()->geometry();
+    QVERIFY2(cadre.contains(QRect(QPoint(0, 0), zone->viewport()->size())),
+             qPrintable(QStringLiteral("%1 x %2 dans %3 x %4")
+                            .arg(cadre.width())
+                            .arg(cadre.height())
+                            .arg(zone->viewport()->width())
+                            .arg(zone->viewport()->height())));
   }
 };
 

@@ -129,6 +129,25 @@ QSqlDatabase ouvrirSqlite(const QString &fichier, const QString &nomConnexion) {
   return db;
 }
 
+QSqlDatabase ouvrirBaseDesignee(const QString &designation, const QString &nomConnexion,
+                                int attenteMs, int port) {
+  if (designation.startsWith(QLatin1String("mariadb:"))) {
+    ServeurMariaDB s = serveurMariaDB();
+    if (port > 0) {
+      s.hote = QStringLiteral("127.0.0.1");
+      s.port = port;
+    }
+    QSqlDatabase db = connexionServeur(s, nomConnexion, designation.mid(8));
+    db.open();
+    return db;
+  }
+  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomConnexion);
+  db.setDatabaseName(designation);
+  db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(attenteMs));
+  db.open();
+  return db;
+}
+
 QString fixture(const QString &relatif) {
   return QStringLiteral(TAMSROW_FIXTURES_DIR) + QLatin1Char('/') + relatif;
 }

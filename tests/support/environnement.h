@@ -68,6 +68,14 @@ class BaseMariaDB {
 // A QSQLITE connection on `fichier` under a unique connection name.
 QSqlDatabase ouvrirSqlite(const QString &fichier, const QString &nomConnexion);
 
+// A connection on a base a test names to another process of its own ("a second copy of the
+// program"): "mariadb:<database>" on the private server, anything else an SQLite file. Opened
+// as the program opens its base (SQLite waits `attenteMs` for the write lock); `port`, when
+// given, reaches the server through another port of 127.0.0.1 (a relay, support/proxylent.h).
+// Check isOpen().
+QSqlDatabase ouvrirBaseDesignee(const QString &designation, const QString &nomConnexion,
+                                int attenteMs = 20000, int port = 0);
+
 // Path of a committed test fixture under tests/fixtures/.
 QString fixture(const QString &relatif);
 

@@ -6,10 +6,41 @@
 #include "data/base.h"
 #include "data/connexion.h"
 #include "data/schema.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
+#include "support/proxylent.h"
 
 namespace Support {
+
+namespace {
+
+BaseDeMesure *g_courante = nullptr;
+const QString kConnexionRelais = QStringLiteral("mesure_relais");
+
+}  // namespace
+
+BaseDeMesure *BaseDeMesure::courante() {
+  return g_courante;
+}
+
+void BaseDeMesure::relayer() {
+  g_courante = this;
+  if (!m_ouverte || !m_maria || qEnvironmentVariableIsEmpty("TAMSROW_BENCH_LATENCE")) return;
+  const ServeurMariaDB s = serveurMariaDB();
+  m_proxy = std::make_unique<ProxyLent>(s.hote, s.port,
+                                        qEnvironmentVariableIntValue("TAMSROW_BENCH_LATENCE"));
+  if (!m_proxy->ecoute()) {
+    m_ouverte = false;
+    m_erreur = ("relais impossible : " + m_proxy->erreur()).toLocal8Bit();
+    return;
+  }
+  if (!ouvrirBaseDesignee(m_maria->designation(), kConnexionRelais, 0, m_proxy->port()).isOpen()) {
+    m_ouverte = false;
+    m_erreur = "connexion par le relais impossible";
+    return;
+  }
+  Fonctionnel::UtiliserConnexion(kConnexionRelais);
+}
 
 BaseDeMesure::BaseDeMesure(const Environnement &env) {
   if (qEnvironmentVariableIsEmpty("TAMSROW_SHARE"))
@@ -19,6 +50,7 @@ BaseDeMesure::BaseDeMesure(const Environnement &env) {
     m_maria = std::make_unique<BaseDeTest>(Moteur::MariaDB);
     m_ouverte = m_maria->ouverte();
     if (!m_ouverte) m_erreur = m_maria->erreur();
+    relayer();
     return;
   }
   principale().Chemin = env.nouveauDossier(QStringLiteral("base"));
@@ -50,10 +82,18 @@ BaseDeMesure::BaseDeMesure(const Environnement &env, const GrandeBase::Options &
                      .toLocal8Bit();
   }
   if (m_ouverte) m_comptes = GrandeBase::ComptesPour(grande);
+  relayer();
 }
 
 BaseDeMesure::~BaseDeMesure() {
+  g_courante = nullptr;
+  if (m_proxy) {
+    Fonctionnel::UtiliserConnexion(m_maria->nomConnexion());
+    QSqlDatabase::database(kConnexionRelais, false).close();
+    QSqlDatabase::removeDatabase(kConnexionRelais);
+  }
   m_maria.reset();
+  m_proxy.reset();
   Fonctionnel::FermerBase();
 }
 

@@ -62,6 +62,9 @@ QString BaseDeTest::dossier() const {
 QString BaseDeTest::fichier() const {
   return dossier() + QStringLiteral("/Quelvar.dat");
 }
+QString BaseDeTest::designation() const {
+  return m_maria ? QStringLiteral("mariadb:") + m_maria->nomBase() : fichier();
+}
 
 void moteurs_data() {
   QTest::addColumn<Support::Moteur>("moteur");

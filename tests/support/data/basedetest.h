@@ -33,6 +33,8 @@ class BaseDeTest {
   // The base folder (principale().Chemin at creation) and, for SQLite, the base file.
   QString dossier() const;
   QString fichier() const;
+  // The base as another process of the test opens it (Support::ouvrirBaseDesignee).
+  QString designation() const;
 
  private:
   Moteur m_moteur;

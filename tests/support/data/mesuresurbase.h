@@ -24,6 +24,7 @@
 
 #include "support/data/basedemesure.h"
 #include "support/environnement.h"
+#include "support/proxylent.h"
 
 namespace Support {
 
@@ -49,5 +50,50 @@ inline int MesurerSurBase(int &argc, char **argv, const std::optional<GrandeBase
   benchmark::Shutdown();
   return pret ? 0 : 1;
 }
+
+// The statements a benchmark sends the server, when it runs through the delaying relay
+// (TAMSROW_BENCH_LATENCE): made at the start of the benchmark's body, it writes the counters
+// "instructions" and "allers_retours" per iteration when it goes. What runs between
+// suspendre() and reprendre() (beside PauseTiming and ResumeTiming) is not counted.
+//   void BM_X(benchmark::State &state) {
+//     Support::CompteurInstructions compteur(state);
+//     for (auto _ : state) ...
+class CompteurInstructions {
+ public:
+  explicit CompteurInstructions(benchmark::State &state) : m_state(state) {
+    BaseDeMesure *b = BaseDeMesure::courante();
+    m_proxy = b ? b->proxy() : nullptr;
+    reprendre();
+  }
+  ~CompteurInstructions() {
+    suspendre();
+    if (!m_proxy || m_state.iterations() == 0) return;
+    const double n = double(m_state.iterations());
+    m_state.counters["instructions"] = double(m_instructions) / n;
+    m_state.counters["allers_retours"] = double(m_allersRetours) / n;
+  }
+  CompteurInstructions(const CompteurInstructions &) = delete;
+  CompteurInstructions &operator=(const CompteurInstructions &) = delete;
+
+  void suspendre() {
+    if (!m_proxy || !m_enCours) return;
+    const ComptesProxy fin = m_proxy->comptes();
+    m_instructions += fin.instructions - m_debut.instructions;
+    m_allersRetours += fin.allersRetours - m_debut.allersRetours;
+    m_enCours = false;
+  }
+  void reprendre() {
+    if (!m_proxy || m_enCours) return;
+    m_debut = m_proxy->comptes();
+    m_enCours = true;
+  }
+
+ private:
+  benchmark::State &m_state;
+  ProxyLent *m_proxy = nullptr;
+  ComptesProxy m_debut;
+  qint64 m_instructions = 0, m_allersRetours = 0;
+  bool m_enCours = false;
+};
 
 }  // namespace Support

@@ -1,0 +1,234 @@
+#include "data/insertiongroupee.h"
+
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QVersionNumber>
+#include <algorithm>
+
+#include "common/journal.h"
+#include "data/base.h"
+#include "data/schema.h"
+#include "data/sql.h"
+
+namespace Sql {
+
+namespace {
+
+const QString kLieuInsertion = QStringLiteral("Sql.InsertionGroupee");
+// Values at most in one statement and characters of text: a statement stays far below
+// MariaDB's packet size (and its 65,535 values). On SQLite, binding costs grow with the square
+// of a statement's values (Qt looks each one's name up among all of them), and a statement
+// saves no round trip: a few hundred values a statement.
+constexpr int kMaxValeursServeur = 30000;
+constexpr int kMaxValeursLocale = 256;
+constexpr qsizetype kMaxCaracteres = 4 * 1024 * 1024;
+
+qsizetype taille(const QVariant &v) {
+  return v.typeId() == QMetaType::QString ? v.toString().size() : 8;
+}
+
+}  // namespace
+
+ClesGroupees clesGroupees(QSqlDatabase db) {
+  static QHash<QString, ClesGroupees> connus;
+  const QString cle =
+      db.connectionName() + u'|' + db.hostName() + u'|' + QString::number(db.port());
+  auto it = connus.constFind(cle);
+  if (it != connus.cend()) return *it;
+  ClesGroupees c;
+  if (estMySQL(db)) {
+    // The rows of one statement take consecutive keys (one step of the server's increment
+    // apart) unless the server hands keys out "interleaved" (lock mode 2): the first one is
+    // the insert's key.
+    QSqlQuery q = executerSur(
+        db, QStringLiteral("SELECT @@innodb_autoinc_lock_mode, @@auto_increment_increment"));
+    if (q.isActive() && q.next() && q.value(0).toInt() <= 1) {
+      c.mode = ClesGroupees::Consecutives;
+      c.pas = qMax(1, q.value(1).toInt());
+    }
+  } else {
+    QSqlQuery q = executerSur(db, QStringLiteral("SELECT sqlite_version()"));
+    if (q.isActive() && q.next() &&
+        QVersionNumber::fromString(q.value(0).toString()) >= QVersionNumber(3, 35))
+      c.mode = ClesGroupees::Retour;
+  }
+  connus.insert(cle, c);
+  return c;
+}
+
+InsertionGroupee::InsertionGroupee(const QString &table, bool avecCles, QSqlDatabase db)
+    : m_db(db.isValid() ? db : Fonctionnel::OuvrirBase()), m_table(table), m_avecCles(avecCles) {
+  const Schema::Table *t = Schema::table(table);
+  if (t) {
+    m_table = t->nom;
+    m_compteur = t->aCompteur();
+  }
+}
+
+int InsertionGroupee::ajouter(const QVariantMap &colonnes) {
+  const Schema::Table *t = Schema::table(m_table);
+  Ligne l;
+  l.rang = int(m_cles.size());
+  QStringList noms;
+  for (auto it = colonnes.cbegin(); it != colonnes.cend(); ++it) {
+    const Schema::Colonne *c = t ? t->colonne(it.key()) : nullptr;
+    if (!c) {
+      Systeme::LogError(kLieuInsertion, 0,
+                        QStringLiteral("Colonne inconnue : ") + m_table + u'.' + it.key());
+      return -1;
+    }
+    noms << c->nom;
+    const QVariant &v = it.value();
+    l.valeurs << (v.typeId() == QMetaType::QString ? QVariant(couper(t->nom, c->nom, v.toString()))
+                                                   : v);
+  }
+  l.forme = noms.join(u',');
+  if (!m_formes.contains(l.forme)) {
+    QStringList cites;
+    for (const QString &n : std::as_const(noms))
+      cites << m_db.driver()->escapeIdentifier(n, QSqlDriver::FieldName);
+    m_formes.insert(l.forme, cites);
+  }
+  m_attente << l;
+  m_cles << 0;
+  return l.rang;
+}
+
+ClesGroupees::Mode InsertionGroupee::modeCles() const {
+  return m_avecCles && m_compteur ? clesGroupees(m_db).mode : ClesGroupees::Retour;
+}
+
+bool InsertionGroupee::ecrireForme(const QStringList &colonnes,
+                                   const QList<const Ligne *> &lignes) {
+  const QString table = m_db.driver()->escapeIdentifier(m_table, QSqlDriver::TableName);
+  const QString debut = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
+                        colonnes.join(QStringLiteral(", ")) + QStringLiteral(") VALUES ");
+  const QString uneLigne =
+      u'(' + QStringList(colonnes.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + u')';
+  // SQLite, in the program's own process, saves no round trip by grouping rows, and parses a
+  // statement at a cost that grows with its values: one row's statement, prepared once and run
+  // for each row, its key from the insert.
+  if (!estMySQL(m_db)) {
+    QSqlQuery q(m_db);
+    if (!q.prepare(debut + uneLigne)) {
+      m_erreur = q.lastError();
+      return false;
+    }
+    for (const Ligne *l : lignes) {
+      for (int i = 0; i < l->valeurs.size(); ++i)
+        q.bindValue(i, valeurLiee(l->valeurs.at(i), m_db));
+      if (!q.exec()) {
+        m_erreur = q.lastError();
+        return false;
+      }
+      m_cles[l->rang] = m_compteur ? q.lastInsertId().toLongLong() : 0;
+      ++m_ecrites;
+    }
+    return true;
+  }
+  // Keys wanted and not given back by the engine: a row a statement, its key from the insert.
+  const ClesGroupees cles = clesGroupees(m_db);
+  const ClesGroupees::Mode mode = modeCles();
+  if (mode == ClesGroupees::UneParUne) {
+    for (const Ligne *l : lignes) {
+      QSqlQuery q = executerSur(m_db, debut + uneLigne, l->valeurs);
+      if (!q.isActive()) {
+        m_erreur = q.lastError();
+        return false;
+      }
+      m_cles[l->rang] = q.lastInsertId().toLongLong();
+      ++m_ecrites;
+    }
+    return true;
+  }
+  const bool avecRetour = m_avecCles && m_compteur && mode == ClesGroupees::Retour;
+  const bool consecutives = m_avecCles && m_compteur && mode == ClesGroupees::Consecutives;
+  const int maxValeurs = estMySQL(m_db) ? kMaxValeursServeur : kMaxValeursLocale;
+  const int parInstruction = std::max(
+      1,
+      std::min(kLignesParInstruction, maxValeurs / int(std::max<qsizetype>(1, colonnes.size()))));
+  for (qsizetype debutLot = 0; debutLot < lignes.size();) {
+    QVariantList valeurs;
+    QStringList marques;
+    qsizetype caracteres = 0, fin = debutLot;
+    while (fin < lignes.size() && fin - debutLot < parInstruction &&
+           (fin == debutLot || caracteres < kMaxCaracteres)) {
+      for (const QVariant &v : lignes.at(fin)->valeurs) caracteres += taille(v);
+      valeurs += lignes.at(fin)->valeurs;
+      marques << uneLigne;
+      ++fin;
+    }
+    QSqlQuery q = executerSur(
+        m_db,
+        debut + marques.join(u',') + (avecRetour ? QStringLiteral(" RETURNING Num") : QString()),
+        valeurs);
+    if (!q.isActive()) {
+      m_erreur = q.lastError();
+      return false;
+    }
+    if (avecRetour) {
+      // The rows are numbered in the order they are inserted, which is the order given; the
+      // engine may hand the keys back in another one.
+      QList<qint64> cles;
+      while (q.next()) cles << q.value(0).toLongLong();
+      q.finish();
+      if (cles.size() != fin - debutLot) {
+        m_erreur = QSqlError(QStringLiteral("clés des lignes écrites incomplètes"), QString(),
+                             QSqlError::StatementError);
+        return false;
+      }
+      std::sort(cles.begin(), cles.end());
+      for (qsizetype k = debutLot; k < fin; ++k) m_cles[lignes.at(k)->rang] = cles.at(k - debutLot);
+    } else if (consecutives) {
+      bool ok = false;
+      const qint64 premiere = q.lastInsertId().toLongLong(&ok);
+      if (!ok || premiere <= 0) {
+        m_erreur = QSqlError(QStringLiteral("clé des lignes écrites inconnue"), QString(),
+                             QSqlError::StatementError);
+        return false;
+      }
+      for (qsizetype k = debutLot; k < fin; ++k)
+        m_cles[lignes.at(k)->rang] = premiere + (k - debutLot) * cles.pas;
+    }
+    m_ecrites += int(fin - debutLot);
+    debutLot = fin;
+  }
+  return true;
+}
+
+bool InsertionGroupee::ecrire() {
+  m_erreur = QSqlError();
+  if (m_attente.isEmpty()) return true;
+  if (!m_db.isValid() || !m_db.isOpen()) {
+    m_erreur = QSqlError(QStringLiteral("la base n'est pas ouverte"), QString(),
+                         QSqlError::ConnectionError);
+    return false;
+  }
+  // Shapes in the order they first come; each shape's rows in their order.
+  QStringList ordre;
+  QHash<QString, QList<const Ligne *>> parForme;
+  for (const Ligne &l : std::as_const(m_attente)) {
+    if (!parForme.contains(l.forme)) ordre << l.forme;
+    parForme[l.forme] << &l;
+  }
+  bool ok = true;
+  for (const QString &forme : std::as_const(ordre)) {
+    if (!ecrireForme(m_formes.value(forme), parForme.value(forme))) {
+      ok = false;
+      Systeme::LogError(kLieuInsertion, m_erreur.nativeErrorCode().toInt(),
+                        m_erreur.text() + QStringLiteral(" [INSERT INTO ") + m_table + u']');
+      break;
+    }
+  }
+  m_attente.clear();
+  return ok;
+}
+
+void InsertionGroupee::vider() {
+  m_attente.clear();
+  m_cles.clear();
+  m_ecrites = 0;
+  m_erreur = QSqlError();
+}
+
+}  // namespace Sql

@@ -1,0 +1,83 @@
+#pragma once
+// Many rows of one table written in few statements: a shared base sits across a network,
+// where each statement costs a round trip. Rows are gathered and written by statements of
+// several rows each ("INSERT INTO t (a, b) VALUES (?, ?), (?, ?)..."), every value bound;
+// rows that give different columns go in statements of their own shape. The keys the base
+// gives the rows come back in the order the rows were added (SQLite: INSERT ... RETURNING;
+// MariaDB: the first key of the statement, the others following it, as the server hands out
+// the keys of one statement; one row a statement where neither holds, as Sql::inserer would).
+//   Sql::InsertionGroupee societes(QStringLiteral("Societes"));
+//   const int i = societes.ajouter({{"RaisonSociale", nom}, {"CP", cp}});
+//   ...
+//   if (!societes.ecrire()) { societes.erreur() ... }   // inside the caller's transaction
+//   const qint64 num = societes.cle(i);
+// Columns are checked against the schema and texts cut to their column's width (logged), as
+// Sql::inserer does; dates and null texts are bound as Sql::executer binds them.
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+
+namespace Sql {
+
+// How the engine of `db` gives the keys of the rows of one INSERT, known once per connection:
+// given back (RETURNING, SQLite 3.35), consecutive from the insert's key (MariaDB and MySQL
+// unless their keys are "interleaved"), or only one row at a time.
+struct ClesGroupees {
+  enum Mode { UneParUne, Retour, Consecutives } mode = UneParUne;
+  int pas = 1;  // the step between consecutive keys (the server's auto_increment_increment)
+};
+ClesGroupees clesGroupees(QSqlDatabase db);
+
+class InsertionGroupee {
+ public:
+  explicit InsertionGroupee(const QString &table, bool avecCles = true,
+                            QSqlDatabase db = QSqlDatabase());
+  InsertionGroupee(const InsertionGroupee &) = delete;
+  InsertionGroupee &operator=(const InsertionGroupee &) = delete;
+
+  // Adds a row; its rank in this object (for cle()). -1 when a column is unknown (logged; the
+  // row is not kept).
+  int ajouter(const QVariantMap &colonnes);
+  // Rows added and not yet written.
+  int enAttente() const { return int(m_attente.size()); }
+  // Writes every row waiting. False when a statement failed: erreur() holds why, the rows of
+  // that statement and after it are not written (the caller's transaction undoes the others).
+  bool ecrire();
+  // The key the base gave row `rang` once written (its Num), 0 for a table without a counter
+  // or a row not written.
+  qint64 cle(int rang) const { return rang >= 0 && rang < m_cles.size() ? m_cles.at(rang) : 0; }
+  // Rows written so far.
+  int ecrites() const { return m_ecrites; }
+  QSqlError erreur() const { return m_erreur; }
+  // Forgets every row (written or not) and the keys: the object starts again empty.
+  void vider();
+
+  // Rows at most in one statement.
+  static constexpr int kLignesParInstruction = 1000;
+
+ private:
+  struct Ligne {
+    int rang;
+    QString forme;  // the columns, joined
+    QVariantList valeurs;
+  };
+  bool ecrireForme(const QStringList &colonnes, const QList<const Ligne *> &lignes);
+  ClesGroupees::Mode modeCles() const;
+
+  QSqlDatabase m_db;
+  QString m_table;
+  bool m_avecCles;
+  bool m_compteur = false;
+  QList<Ligne> m_attente;
+  QHash<QString, QStringList> m_formes;  // shape -> its quoted column names
+  QList<qint64> m_cles;
+  int m_ecrites = 0;
+  QSqlError m_erreur;
+};
+
+}  // namespace Sql

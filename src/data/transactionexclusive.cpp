@@ -1,0 +1,92 @@
+#include "data/transactionexclusive.h"
+
+#include <QSqlError>
+
+#include "common/journal.h"
+#include "data/base.h"
+
+namespace Sql {
+
+namespace {
+
+const QString kLieuExclusive = QStringLiteral("Sql.TransactionExclusive");
+
+// The server's named locks are shared by all its bases: the name holds the base's.
+const QString kNomVerrou = QStringLiteral("CONCAT('tamsrow.', MD5(DATABASE()), '.', ?)");
+
+QString raisonEchec(const QSqlError &e) {
+  const QString t = e.text().toLower();
+  if (t.contains(QLatin1String("gone away")) || t.contains(QLatin1String("lost connection")) ||
+      t.contains(QLatin1String("can't connect")))
+    return QStringLiteral("la connexion au serveur est perdue");
+  return QStringLiteral("la base est occupée par un autre poste, réessayez");
+}
+
+}  // namespace
+
+TransactionExclusive::TransactionExclusive(const QString &nom, int attenteSecondes)
+    : TransactionExclusive(Fonctionnel::OuvrirBase(), nom, attenteSecondes) {}
+
+TransactionExclusive::TransactionExclusive(QSqlDatabase db, const QString &nom, int attenteSecondes)
+    : m_db(db) {
+  if (!m_db.isValid() || !m_db.isOpen()) {
+    m_erreur = QStringLiteral("la base n'est pas ouverte");
+    return;
+  }
+  const bool mysql = estMySQL(m_db);
+  if (mysql) {
+    // Taken before the transaction begins: its reads then see what the last holder committed.
+    QSqlQuery q =
+        executerSur(m_db, QStringLiteral("SELECT GET_LOCK(") + kNomVerrou + QStringLiteral(", ?)"),
+                    {nom, attenteSecondes});
+    if (!q.isActive() || !q.next() || q.value(0).toInt() != 1) {
+      m_erreur = q.isActive() ? QStringLiteral("la base est occupée par un autre poste, réessayez")
+                              : raisonEchec(q.lastError());
+      Systeme::LogError(kLieuExclusive, 0,
+                        QStringLiteral("Verrou « %1 » non obtenu : %2").arg(nom, m_erreur));
+      return;
+    }
+    m_cle = nom;
+  }
+  m_transaction = std::make_unique<Transaction>(m_db);
+  if (!m_transaction->active()) {
+    m_erreur = raisonEchec(m_db.lastError());
+    rendreVerrou();
+    return;
+  }
+  if (!mysql) {
+    // A first write takes SQLite's write lock now, whatever the statements after it.
+    QSqlQuery q = executerSur(m_db, QStringLiteral("UPDATE Societes SET Num = Num WHERE 0 = 1"));
+    if (!q.isActive()) {
+      m_erreur = raisonEchec(q.lastError());
+      m_transaction->annuler();
+    }
+  }
+}
+
+TransactionExclusive::~TransactionExclusive() {
+  annuler();
+}
+
+void TransactionExclusive::rendreVerrou() {
+  if (m_cle.isEmpty()) return;
+  const QString nom = m_cle;
+  m_cle.clear();
+  if (m_db.isOpen())
+    executerSur(m_db, QStringLiteral("SELECT RELEASE_LOCK(") + kNomVerrou + u')', {nom});
+}
+
+bool TransactionExclusive::valider() {
+  const bool ok = m_transaction && m_transaction->valider();
+  m_transaction.reset();
+  rendreVerrou();
+  return ok;
+}
+
+void TransactionExclusive::annuler() {
+  if (m_transaction) m_transaction->annuler();
+  m_transaction.reset();
+  rendreVerrou();
+}
+
+}  // namespace Sql

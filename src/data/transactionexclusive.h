@@ -1,0 +1,48 @@
+#pragma once
+// A transaction for a check followed by the writes it decides, when several copies of the
+// program (other users, the "Auto" copy) may run the same check at the same moment: an import
+// that looks a company up before creating it, the word index that looks for a word's row
+// before extending it. Only one such transaction of a given name runs at a time on a base, so
+// the second copy's check sees what the first one wrote.
+//   Sql::TransactionExclusive t(QStringLiteral("import"));
+//   if (!t.active()) { /* t.erreur(): busy for too long, or the base is gone */ }
+//   ... look up, then write ...
+//   if (!t.valider()) ...
+// SQLite: the base's write lock is taken at the start (a first write), so no other copy writes
+// between the check and the writes. MariaDB: a named lock of the server, per base and name,
+// taken before the transaction starts and given back once it is committed or rolled back.
+// Made inside a transaction already running, it joins it; its lock is then given back when it
+// ends, before the outer transaction commits: make it the outermost one wherever another
+// copy must see its rows.
+#include <QSqlDatabase>
+#include <QString>
+#include <memory>
+
+#include "data/sql.h"
+
+namespace Sql {
+
+class TransactionExclusive {
+ public:
+  // `attenteSecondes`: how long to wait for another copy's transaction of the same name.
+  explicit TransactionExclusive(const QString &nom, int attenteSecondes = 30);
+  TransactionExclusive(QSqlDatabase db, const QString &nom, int attenteSecondes = 30);
+  ~TransactionExclusive();
+  TransactionExclusive(const TransactionExclusive &) = delete;
+  TransactionExclusive &operator=(const TransactionExclusive &) = delete;
+
+  bool active() const { return m_transaction && m_transaction->active(); }
+  // Why the transaction could not start (French, for the user), empty otherwise.
+  QString erreur() const { return m_erreur; }
+  bool valider();
+  void annuler();
+
+ private:
+  void rendreVerrou();
+  QSqlDatabase m_db;
+  QString m_cle;  // the MariaDB lock's name while it is held
+  std::unique_ptr<Transaction> m_transaction;
+  QString m_erreur;
+};
+
+}  // namespace Sql

@@ -1,0 +1,322 @@
+#include "imports/importgroupe.h"
+
+#include <QSet>
+#include <QSqlQuery>
+#include <algorithm>
+
+#include "data/base.h"
+#include "data/collation.h"
+#include "data/insertiongroupee.h"
+#include "data/schema.h"
+#include "data/sql.h"
+#include "data/transactionexclusive.h"
+
+namespace ImportGroupe {
+
+namespace {
+
+// Values of one lookup statement at most: a thousand on a server (one round trip each), a few
+// hundred on SQLite, whose binding costs grow with the square of a statement's values.
+constexpr qsizetype kValeursParLectureServeur = 1000;
+constexpr qsizetype kValeursParLectureLocale = 256;
+
+}  // namespace
+
+QByteArray Cle(const QString &texte) {
+  static const quint16 blanc = Collation::poids(QStringLiteral(" ")).value(0);
+  QList<quint16> p = Collation::poids(texte);
+  while (!p.isEmpty() && p.last() == blanc) p.removeLast();
+  return QByteArray(reinterpret_cast<const char *>(p.constData()),
+                    p.size() * qsizetype(sizeof(quint16)));
+}
+
+// --- Memoire ------------------------------------------------------------------------------
+
+bool Memoire::charger(const QString &table, const QStringList &colonnes, const QString &colonne,
+                      const QStringList &valeurs) {
+  const Schema::Table *t = Schema::table(table);
+  const QString nomColonne = Sql::identifiant(colonne);
+  if (!t || !t->colonne(colonne) || nomColonne.isEmpty()) return false;
+  QStringList lues{QStringLiteral("Num")};
+  if (t->colonne(QStringLiteral("NumSoc"))) lues << QStringLiteral("NumSoc");
+  for (const QString &c : colonnes)
+    if (!lues.contains(c, Qt::CaseInsensitive) && t->colonne(c)) lues << t->colonne(c)->nom;
+  QStringList cherchees;
+  QSet<QByteArray> vues;
+  for (const QString &v : valeurs)
+    if (!v.isEmpty() && !vues.contains(Cle(v))) {
+      vues.insert(Cle(v));
+      cherchees << v;
+    }
+  Table &memoire = m_tables[t->nom];
+  const qsizetype parLecture =
+      Sql::estMySQL() ? kValeursParLectureServeur : kValeursParLectureLocale;
+  for (qsizetype debut = 0; debut < cherchees.size(); debut += parLecture) {
+    const QStringList lot = cherchees.mid(debut, parLecture);
+    QVariantList liees;
+    for (const QString &v : lot) liees << v;
+    QSqlQuery q =
+        Sql::executer(Sql::prefixeListeLongue() + QStringLiteral("SELECT ") +
+                          lues.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + t->nom +
+                          QStringLiteral(" WHERE ") + nomColonne + QStringLiteral(" IN (") +
+                          QStringList(lot.size(), QStringLiteral("?")).join(u',') + u')',
+                      liees);
+    if (!q.isActive()) {
+      m_erreur = q.lastError();
+      return false;
+    }
+    while (q.next()) {
+      const qint64 num = q.value(0).toLongLong();
+      Ligne *l = memoire.parNum.value(num);
+      if (!l) {
+        memoire.lignes.push_back(std::make_unique<Ligne>());
+        l = memoire.lignes.back().get();
+        l->ref = Ref::base(num);
+        memoire.parNum.insert(num, l);
+      }
+      for (int i = 0; i < lues.size(); ++i) l->valeurs.insert(lues.at(i), q.value(i));
+      if (lues.size() > 1 && lues.at(1) == QLatin1String("NumSoc"))
+        l->societe = Ref::base(q.value(1).toLongLong());
+    }
+  }
+  memoire.trie = false;
+  memoire.index.clear();
+  return true;
+}
+
+void Memoire::trier(Table &t) {
+  if (t.trie) return;
+  // The base's rows by their Num, then the new ones in the order they came.
+  std::stable_sort(t.lignes.begin(), t.lignes.end(), [](const auto &a, const auto &b) {
+    const bool na = a->ref.nouvelle(), nb = b->ref.nouvelle();
+    if (na != nb) return nb;
+    return !na && a->ref.num < b->ref.num;
+  });
+  t.trie = true;
+}
+
+QList<Memoire::Ligne *> Memoire::trouver(const QString &table, const QString &colonne,
+                                         const QString &valeur) {
+  const Schema::Table *t = Schema::table(table);
+  if (!t || !t->colonne(colonne)) return {};
+  auto it = m_tables.find(t->nom);
+  if (it == m_tables.end()) return {};
+  Table &memoire = it->second;
+  trier(memoire);
+  const QString nom = t->colonne(colonne)->nom;
+  auto index = memoire.index.find(nom);
+  if (index == memoire.index.end()) {
+    // Each key computed once: the block looks up hundreds of rows among as many.
+    index = memoire.index.insert(nom, {});
+    for (const auto &l : memoire.lignes) indexer(*index, nom, l.get());
+  }
+  return index->value(Cle(valeur));
+}
+
+void Memoire::indexer(QHash<QByteArray, QList<Ligne *>> &index, const QString &colonne, Ligne *l) {
+  const auto v = l->valeurs.constFind(colonne);
+  if (v != l->valeurs.cend() && !v->isNull()) index[Cle(v->toString())] << l;
+}
+
+void Memoire::ajouter(const QString &table, const Ligne &l) {
+  const Schema::Table *t = Schema::table(table);
+  Table &memoire = m_tables[t ? t->nom : table];
+  memoire.lignes.push_back(std::make_unique<Ligne>(l));
+  for (auto it = memoire.index.begin(); it != memoire.index.end(); ++it)
+    indexer(*it, it.key(), memoire.lignes.back().get());
+}
+
+Memoire::Ligne *Memoire::parRef(const QString &table, Ref ref) {
+  const Schema::Table *t = Schema::table(table);
+  auto it = m_tables.find(t ? t->nom : table);
+  if (it == m_tables.end() || !ref.existe()) return nullptr;
+  if (!ref.nouvelle()) return it->second.parNum.value(ref.num);
+  for (const auto &l : it->second.lignes)
+    if (l->ref.nouvelle() && l->ref.rang == ref.rang) return l.get();
+  return nullptr;
+}
+
+void Memoire::vider() {
+  m_tables.clear();
+  m_erreur = QSqlError();
+}
+
+// --- Ecritures ----------------------------------------------------------------------------
+
+Ref Ecritures::societe(const QVariantMap &colonnes) {
+  m_societes << Nouvelle{QStringLiteral("Societes"), colonnes, {}, {}};
+  return {-1, int(m_societes.size()) - 1};
+}
+
+Ref Ecritures::contact(const QVariantMap &colonnes, Ref societe) {
+  m_contacts << Nouvelle{QStringLiteral("Contacts"), colonnes, societe, {}};
+  return {-1, int(m_contacts.size()) - 1};
+}
+
+Ref Ecritures::candidat(const QVariantMap &colonnes, Ref societe, Ref contact) {
+  m_candidats << Nouvelle{QStringLiteral("CV"), colonnes, societe, contact};
+  return {-1, int(m_candidats.size()) - 1};
+}
+
+void Ecritures::ajouter(const QString &table, const QVariantMap &colonnes, Ref societe) {
+  m_autres << Nouvelle{table, colonnes, societe, {}};
+}
+
+void Ecritures::relier(const QString &table, qint64 num, Ref societe, Ref contact) {
+  m_liens << Nouvelle{table, {{QStringLiteral("Num"), num}}, societe, contact};
+}
+
+void Ecritures::modifier(const QString &table, Ref ref, const QVariantMap &changes) {
+  if (!ref.nouvelle()) return;
+  QList<Nouvelle> *liste = table == QLatin1String("Societes")   ? &m_societes
+                           : table == QLatin1String("Contacts") ? &m_contacts
+                           : table == QLatin1String("CV")       ? &m_candidats
+                                                                : nullptr;
+  if (!liste || ref.rang >= liste->size()) return;
+  QVariantMap &c = (*liste)[ref.rang].colonnes;
+  for (auto it = changes.cbegin(); it != changes.cend(); ++it) c.insert(it.key(), it.value());
+}
+
+QVariantMap Ecritures::colonnes(const QString &table, Ref ref) const {
+  const QList<Nouvelle> *liste = table == QLatin1String("Societes")   ? &m_societes
+                                 : table == QLatin1String("Contacts") ? &m_contacts
+                                 : table == QLatin1String("CV")       ? &m_candidats
+                                                                      : nullptr;
+  if (!liste || !ref.nouvelle() || ref.rang >= liste->size()) return {};
+  return liste->at(ref.rang).colonnes;
+}
+
+int Ecritures::nouvelles(const QString &table) const {
+  if (table == QLatin1String("Societes")) return int(m_societes.size());
+  if (table == QLatin1String("Contacts")) return int(m_contacts.size());
+  if (table == QLatin1String("CV")) return int(m_candidats.size());
+  int n = 0;
+  for (const Nouvelle &a : m_autres) n += a.table == table;
+  return n;
+}
+
+qint64 Ecritures::num(const QString &table, Ref r) const {
+  if (r.rang < 0) return r.num;
+  if (table == QLatin1String("Societes")) return m_numsSocietes.value(r.rang, -1);
+  if (table == QLatin1String("Contacts")) return m_numsContacts.value(r.rang, -1);
+  return -1;
+}
+
+bool Ecritures::ecrire() {
+  m_erreur = QSqlError();
+  const auto lier = [this](Nouvelle &n) {
+    if (n.societe.existe())
+      n.colonnes.insert(QStringLiteral("NumSoc"), num(QStringLiteral("Societes"), n.societe));
+    if (n.contact.existe())
+      n.colonnes.insert(QStringLiteral("NumContact"), num(QStringLiteral("Contacts"), n.contact));
+  };
+  // Each table in its turn, the rows that others name first.
+  const auto ecrireListe = [&](QList<Nouvelle> &liste, const QString &table, bool cles,
+                               QList<qint64> *nums) {
+    if (liste.isEmpty()) return true;
+    Sql::InsertionGroupee ins(table, cles);
+    for (Nouvelle &n : liste) {
+      lier(n);
+      if (ins.ajouter(n.colonnes) < 0) {
+        m_erreur = QSqlError(QStringLiteral("colonne inconnue dans ") + table, QString(),
+                             QSqlError::StatementError);
+        return false;
+      }
+    }
+    if (!ins.ecrire()) {
+      m_erreur = ins.erreur();
+      return false;
+    }
+    if (nums)
+      for (int i = 0; i < liste.size(); ++i) *nums << ins.cle(i);
+    return true;
+  };
+  if (!ecrireListe(m_societes, QStringLiteral("Societes"), true, &m_numsSocietes) ||
+      !ecrireListe(m_contacts, QStringLiteral("Contacts"), true, &m_numsContacts) ||
+      !ecrireListe(m_candidats, QStringLiteral("CV"), false, nullptr))
+    return false;
+  QStringList ordre;
+  QHash<QString, QList<Nouvelle>> parTable;
+  for (const Nouvelle &a : std::as_const(m_autres)) {
+    if (!parTable.contains(a.table)) ordre << a.table;
+    parTable[a.table] << a;
+  }
+  for (const QString &table : std::as_const(ordre))
+    if (!ecrireListe(parTable[table], table, false, nullptr)) return false;
+  for (Nouvelle &l : m_liens) {
+    const qint64 num = l.colonnes.value(QStringLiteral("Num")).toLongLong();
+    l.colonnes.clear();
+    lier(l);
+    if (l.colonnes.isEmpty()) continue;
+    if (Sql::modifier(l.table, l.colonnes, Filtre(QStringLiteral("Num = ?"), {num})) < 0) {
+      m_erreur = Fonctionnel::OuvrirBase().lastError();
+      if (!m_erreur.isValid())
+        m_erreur =
+            QSqlError(QStringLiteral("lien non écrit"), QString(), QSqlError::StatementError);
+      return false;
+    }
+  }
+  return true;
+}
+
+void Ecritures::vider() {
+  m_societes.clear();
+  m_contacts.clear();
+  m_candidats.clear();
+  m_autres.clear();
+  m_liens.clear();
+  m_numsSocietes.clear();
+  m_numsContacts.clear();
+  m_erreur = QSqlError();
+}
+
+bool EcrireBloc(Memoire &memoire, Ecritures &ecritures, const std::function<bool(Memoire &)> &lire,
+                const std::function<void()> &decider, QString *erreur) {
+  memoire.vider();
+  ecritures.vider();
+  Sql::TransactionExclusive transaction(QStringLiteral("import"));
+  if (!transaction.active()) {
+    *erreur = transaction.erreur();
+    return false;
+  }
+  if (!lire(memoire)) {
+    *erreur = RaisonEchec(memoire.erreur());
+    return false;
+  }
+  decider();
+  if (!ecritures.ecrire()) {
+    *erreur = RaisonEchec(ecritures.erreur());
+    return false;
+  }
+  if (!transaction.valider()) {
+    *erreur = RaisonEchec(Fonctionnel::OuvrirBase().lastError());
+    return false;
+  }
+  return true;
+}
+
+QString RaisonEchec(const QSqlError &e) {
+  const QString texte = e.text().toLower();
+  const QString code = e.nativeErrorCode();
+  // SQLite's codes (the extended ones keep the primary code in their low byte), then
+  // MariaDB's numbers and texts.
+  const int sqlite = code.toInt() & 0xff;
+  const bool mysql = code.toInt() >= 1000;
+  if ((!mysql && sqlite == 13) || code == u"1114"_qs || code == u"1021"_qs ||
+      texte.contains(u"disk is full"_qs) || texte.contains(u"disk full"_qs) ||
+      texte.contains(u"no space"_qs) || texte.contains(u"errno: 28"_qs) ||
+      texte.contains(u"error 28"_qs))
+    return QStringLiteral("le disque est plein : rien n'a été enregistré");
+  if ((!mysql && (sqlite == 5 || sqlite == 6)) || code == u"1205"_qs || code == u"1213"_qs ||
+      texte.contains(u"database is locked"_qs) || texte.contains(u"occupée"_qs))
+    return QStringLiteral("la base est occupée par un autre poste, réessayez");
+  if (code == u"2006"_qs || code == u"2013"_qs || code == u"2002"_qs || code == u"2003"_qs ||
+      texte.contains(u"gone away"_qs) || texte.contains(u"lost connection"_qs) ||
+      texte.contains(u"connexion au serveur"_qs))
+    return QStringLiteral("la connexion au serveur est perdue");
+  if (!mysql && (sqlite == 10 || sqlite == 8 || sqlite == 14))
+    return QStringLiteral("le fichier de la base ne peut pas être écrit");
+  return QStringLiteral("l'écriture dans la base a échoué (") + e.text().trimmed() + u')';
+}
+
+}  // namespace ImportGroupe

@@ -1,0 +1,131 @@
+#pragma once
+// An import (a list, a workbook, a vCard file) handled block by block, in few statements: a
+// shared base sits across a network, where every statement is a round trip.
+//
+// For each block of rows the run takes the import lock (Sql::TransactionExclusive: another
+// copy importing the same list at the same moment waits, then sees what this one wrote),
+// reads at once the rows of the base its rows may name (Memoire::charger: one statement per
+// kind of key), decides row by row in memory what to create, as the base would answer once the
+// earlier rows are written (Memoire::trouver), gathers the new rows (Ecritures), writes them
+// in statements of several rows and commits. A block that fails is undone whole: the rows of
+// the earlier blocks stay, none of the failed block's does.
+#include <QHash>
+#include <QList>
+#include <QSqlError>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace ImportGroupe {
+
+// Rows a block holds at most.
+constexpr int kLignesParBloc = 500;
+
+// A row: already in the base (num, which may be 0 for a link that names none), or made by the
+// block and written at its end (rang: its place among the block's new rows of its table).
+// Neither: no row.
+struct Ref {
+  qint64 num = -1;
+  int rang = -1;
+  bool existe() const { return num >= 0 || rang >= 0; }
+  bool nouvelle() const { return rang >= 0; }
+  static Ref base(qint64 n) { return {n, -1}; }
+};
+
+// The key under which the base finds a text with "=": case, accents and trailing blanks
+// ignored (data/collation.h).
+QByteArray Cle(const QString &texte);
+
+// The rows of the base a block looks at, and the rows it adds.
+class Memoire {
+ public:
+  struct Ligne {
+    Ref ref;              // the row itself
+    QVariantMap valeurs;  // its columns as read or as the block writes them
+    Ref societe;          // the company it belongs to (its NumSoc), when it has one
+  };
+
+  // Reads the rows of `table` whose `colonne` is one of `valeurs` (empty ones left out), with
+  // `colonnes` (Num and NumSoc always), in one statement per thousand values (a few hundred on
+  // SQLite). A row read twice keeps one place. False when a statement failed (`erreur`).
+  bool charger(const QString &table, const QStringList &colonnes, const QString &colonne,
+               const QStringList &valeurs);
+  // The rows of `table` whose `colonne` holds `valeur` as the base compares: the base's rows
+  // in the order of their Num, then the block's new ones in the order they were added.
+  QList<Ligne *> trouver(const QString &table, const QString &colonne, const QString &valeur);
+  // A row the block adds (its ref a new one), found by the next lookups.
+  void ajouter(const QString &table, const Ligne &l);
+  // The row `ref` of `table` when it is known here.
+  Ligne *parRef(const QString &table, Ref ref);
+  void vider();
+  QSqlError erreur() const { return m_erreur; }
+
+ private:
+  struct Table {
+    std::vector<std::unique_ptr<Ligne>> lignes;
+    QHash<qint64, Ligne *> parNum;
+    bool trie = true;
+    // Per column looked up: its rows by key, in the order trouver() gives them.
+    QHash<QString, QHash<QByteArray, QList<Ligne *>>> index;
+  };
+  void trier(Table &t);
+  static void indexer(QHash<QByteArray, QList<Ligne *>> &index, const QString &colonne, Ligne *l);
+  std::map<QString, Table> m_tables;
+  QSqlError m_erreur;
+};
+
+// The new rows of a block, in the order the run decides them, linked to the block's other new
+// rows (a contact to the company made two rows before). Written by ecrire(): the companies
+// first (their keys given back), then the contacts, the candidates, the rest.
+class Ecritures {
+ public:
+  Ref societe(const QVariantMap &colonnes);
+  Ref contact(const QVariantMap &colonnes, Ref societe);
+  Ref candidat(const QVariantMap &colonnes, Ref societe, Ref contact);
+  // A row of another table (Evenements, Finance) that names its company.
+  void ajouter(const QString &table, const QVariantMap &colonnes, Ref societe);
+  // A row of the base that takes, once the block's rows are written, their keys as its
+  // company and contact (NumSoc, NumContact).
+  void relier(const QString &table, qint64 num, Ref societe, Ref contact);
+  // The columns of a new row of the block, changed before it is written.
+  void modifier(const QString &table, Ref ref, const QVariantMap &changes);
+  QVariantMap colonnes(const QString &table, Ref ref) const;
+
+  int nouvelles(const QString &table) const;
+  // Writes every row. False when a statement failed: `erreur` says why, and the caller's
+  // transaction undoes the rows already written.
+  bool ecrire();
+  QSqlError erreur() const { return m_erreur; }
+  // The key a row was given (after ecrire), or its own for a row of the base; -1 for none.
+  qint64 num(const QString &table, Ref r) const;
+  // The keys of the companies written, in order.
+  QList<qint64> societesEcrites() const { return m_numsSocietes; }
+  void vider();
+
+ private:
+  struct Nouvelle {
+    QString table;
+    QVariantMap colonnes;
+    Ref societe, contact;
+  };
+  QList<Nouvelle> m_societes, m_contacts, m_candidats, m_autres, m_liens;
+  QList<qint64> m_numsSocietes, m_numsContacts;
+  QSqlError m_erreur;
+};
+
+// The work of a block under the import lock (Sql::TransactionExclusive: another copy importing
+// at the same moment waits, then sees what this one wrote): `lire` reads into `memoire` what
+// the rows may find in the base, `decider` handles the rows in memory into `ecritures`, then the
+// new rows are written and the block committed. False, with the French reason in `erreur`,
+// when a step failed: nothing of the block is left in the base.
+bool EcrireBloc(Memoire &memoire, Ecritures &ecritures, const std::function<bool(Memoire &)> &lire,
+                const std::function<void()> &decider, QString *erreur);
+
+// The reason of a failed write, in French, for the user.
+QString RaisonEchec(const QSqlError &e);
+
+}  // namespace ImportGroupe

@@ -1,0 +1,432 @@
+// The run of a text file: every record becomes a company and its contact (or a contact of
+// a company already known), a history event and, in a finance file, a finance line.
+// Records go by blocks (importgroupe.h): the block's companies and contacts are read from the
+// base at once, each record decides in memory what it adds, the new rows are written together.
+// Every value is bound; a target names a column only after the schema has it.
+#include "common/chaines.h"
+#include "common/horloge.h"
+#include "common/journal.h"
+#include "common/principale.h"
+#include "data/base.h"
+#include "imports/repriseliste.h"
+#include "imports/repriselistecsv.h"
+#include "imports/repriselisteinterne.h"
+
+namespace RepriseListe {
+
+using namespace Interne;
+using ImportGroupe::Ref;
+using TraitementChaines::NormaliserChaine;
+
+namespace {
+
+// What a record names, read from its cells alone (the base is not needed to know it).
+struct Nomme {
+  QString raison, email, cp;
+};
+
+class RunTexte {
+ public:
+  RunTexte(EtatReprise &e, ResultatRun &r) : e(e), r(r) {}
+  // Writes the records of a block and commits them; false (the block undone, `erreur` said)
+  // when a write failed.
+  bool bloc(const QList<Enregistrement> &enregistrements);
+  QString erreur() const { return m_erreur; }
+
+ private:
+  QString v(int i) const { return i >= 0 && i < vals.size() ? vals.at(i) : QString(); }
+  int derniere() const { return e.derniereColonne(); }
+  Nomme nomme(const QStringList &valeurs) const;
+  void record(const Enregistrement &enregistrement);
+  void etroit(const QString &raison, const QString &email);
+  Ref creerSociete(const QString &raison, QString &nomContact);
+  void remplirContact(QVariantMap &c, QString &titre);
+  void creerCandidat(Ref societe, Ref contact);
+  void contactSocieteExistante(Ref societe);
+  void evenement(Ref societe);
+  Ref nouveauContact(QVariantMap c, Ref societe);
+
+  EtatReprise &e;
+  ResultatRun &r;
+  Instructions sql;
+  ImportGroupe::Memoire memoire;
+  ImportGroupe::Ecritures ecritures;
+  int integres = 0;  // of the block under way
+  QList<qint64> sansNom;
+  QString texte;
+  QStringList vals;
+  QString m_erreur;
+};
+
+Nomme RunTexte::nomme(const QStringList &valeurs) const {
+  const auto c = [&](int i) { return i >= 0 && i < valeurs.size() ? valeurs.at(i) : QString(); };
+  Nomme n;
+  n.raison = NormaliserChaine(c(e.ColRaisonSociale)).left(50);
+  n.email = c(e.ColEmail).trimmed();
+  if (n.raison.isEmpty()) n.raison = TraitementChaines::SocieteDepuisEmail(n.email);
+  if (n.raison.isEmpty() && n.email.indexOf(QLatin1Char('@')) >= 1)
+    n.raison = NormaliserChaine(n.email.left(n.email.indexOf(QLatin1Char('@'))));
+  if (n.raison.isEmpty() && e.ColNom >= 0) {
+    // A person with no name gives no company either.
+    const QString nom = NormaliserChaine(c(e.ColNom));
+    if (!nom.isEmpty()) n.raison = QStringLiteral("Particulier ") + nom;
+  }
+  if (e.AssistantCVVisible) {
+    if (e.ColNom == -1 || e.ColPrenom == -1) {
+      if (!n.raison.isEmpty() && !n.raison.contains(QLatin1String("Particulier")))
+        n.raison = QStringLiteral("Particulier ") + n.raison;
+    } else {
+      const QString personne =
+          (NormaliserChaine(c(e.ColPrenom)) + QLatin1Char(' ') + NormaliserChaine(c(e.ColNom)))
+              .trimmed();
+      n.raison = personne.isEmpty() ? QString() : QStringLiteral("Particulier ") + personne;
+    }
+  }
+  n.cp = c(e.ColCP);
+  return n;
+}
+
+bool RunTexte::bloc(const QList<Enregistrement> &enregistrements) {
+  if (enregistrements.isEmpty()) return true;
+  integres = 0;
+  sansNom.clear();
+  // What the block's records may find in the base, read at once.
+  const auto lire = [&](ImportGroupe::Memoire &m) {
+    QStringList emails, raisons, noms;
+    for (const Enregistrement &en : enregistrements) {
+      const Nomme n = nomme(en.valeurs);
+      emails << n.email;
+      const QString brut = e.ColEmail >= 0 && e.ColEmail < en.valeurs.size()
+                               ? en.valeurs.at(e.ColEmail)
+                               : QString();
+      if (brut != n.email) emails << brut;
+      raisons << n.raison;
+      if (e.ColNom >= 0 && e.ColNom < en.valeurs.size()) noms << en.valeurs.at(e.ColNom);
+    }
+    const QStringList colonnesContact{u"Email"_qs, u"Nom"_qs, u"Prenom"_qs};
+    return m.charger(u"Contacts"_qs, colonnesContact, u"Email"_qs, emails) &&
+           m.charger(u"Societes"_qs, {u"RaisonSociale"_qs, u"CP"_qs}, u"RaisonSociale"_qs,
+                     raisons) &&
+           m.charger(u"Contacts"_qs, colonnesContact, u"Nom"_qs, noms);
+  };
+  const auto decider = [&] {
+    for (const Enregistrement &en : enregistrements) record(en);
+  };
+  if (!ImportGroupe::EcrireBloc(memoire, ecritures, lire, decider, &m_erreur)) return false;
+  // Only what the base holds now is counted.
+  r.integres += integres;
+  r.ecrites += int(enregistrements.size());
+  r.societesCreees += ecritures.societesEcrites();
+  r.sansNom += sansNom;
+  return true;
+}
+
+void RunTexte::record(const Enregistrement &enregistrement) {
+  // The record as the file writes it goes into the creation event; its cells keep every
+  // character (quoted separators, doubled quotes, line breaks, runs of blanks).
+  texte = enregistrement.brut;
+  vals = enregistrement.valeurs;
+  const Nomme n = nomme(vals);
+  const QString &raison = n.raison;
+  const QString &email = n.email;
+
+  Ref societe;
+  bool contactConnu = false;
+  if (!email.isEmpty()) {
+    const auto connus = memoire.trouver(u"Contacts"_qs, u"Email"_qs, email);
+    if (!connus.isEmpty()) {
+      societe = connus.first()->societe;
+      contactConnu = true;
+    }
+  }
+  if (int(TraitementChaines::NombreEnTete(e.NbCols)) < 3) etroit(raison, email);
+
+  if (raison.trimmed().isEmpty() && !contactConnu) {
+    // Nothing to name a company by: told, and nothing of the row is written.
+    sansNom << enregistrement.ligne;
+    Systeme::LogError(
+        QStringLiteral("RepriseListe - Integrer"), 0,
+        QStringLiteral("Ligne %1 sans nom de société, non intégrée : ").arg(enregistrement.ligne) +
+            texte.left(200));
+    return;
+  }
+  if (!contactConnu) {
+    // The company of that name, in the same postcode or where either has none.
+    const QByteArray cp = ImportGroupe::Cle(n.cp);
+    Ref trouvee;
+    for (const ImportGroupe::Memoire::Ligne *s :
+         memoire.trouver(u"Societes"_qs, u"RaisonSociale"_qs, raison)) {
+      const QVariant c = s->valeurs.value(u"CP"_qs);
+      const QByteArray cle = ImportGroupe::Cle(c.toString());
+      if (c.isNull() || cle.isEmpty() || cp.isEmpty() || cle == cp) {
+        trouvee = s->ref;
+        break;
+      }
+    }
+    if (trouvee.existe()) {
+      societe = trouvee;
+      contactSocieteExistante(societe);
+    } else {
+      QString nomContact;
+      societe = creerSociete(raison, nomContact);
+      QVariantMap c = LigneVide(u"Contacts"_qs, 2);
+      QString titre;
+      remplirContact(c, titre);
+      c[u"Nom"_qs] = nomContact;
+      if (!titre.isEmpty())
+        c[u"Remarques"_qs] = TraitementChaines::CiviliteCourte(titre) + QLatin1Char(';');
+      const Ref contact = nouveauContact(c, societe);
+      ++integres;
+      ecritures.ajouter(
+          u"Evenements"_qs,
+          {{u"DateEvenement"_qs, Horloge::aujourdhui()},
+           {u"Utilisateur"_qs, u"System"_qs},
+           {u"Detail"_qs, QStringLiteral("Création du contact par intégration CSV. (") +
+                              principale().Utilisateur +
+                              QStringLiteral(")\r\nDonnées brutes :\r\n") + texte.left(300)}},
+          societe);
+      if (e.ModeCandidats) creerCandidat(societe, contact);
+    }
+  }
+  evenement(societe);
+  if (e.ModeFinance) EcrireFinance(sql, ecritures, e, vals, societe);
+}
+
+// Files of at most three columns: the second column updates a candidate or a company. Such a
+// run writes each record before the next one is read, so these updates see the records
+// before them.
+void RunTexte::etroit(const QString &raison, const QString &email) {
+  const QString t = e.ChampColonne.at(1);
+  const QString val = v(1);
+  if (!email.isEmpty()) {
+    const Schema::Colonne *c = Schema::table(u"CV"_qs)->colonne(t);
+    const QList<QVariantMap> socs =
+        Sql::lignes(u"SELECT DISTINCT NumSoc FROM Contacts WHERE Email = ?"_qs, {email});
+    QVariant valeur;
+    // Like the single-row subquery it stands for: one company, or nothing is changed.
+    if (c && socs.size() == 1 && ValeurPour(*c, val, &valeur)) {
+      QVariantMap colonnes{{c->nom, valeur}};
+      sql.couper(u"CV"_qs, colonnes);
+      Sql::modifier(u"CV"_qs, colonnes,
+                    Filtre(u"NumSoc = ?"_qs, {socs.first().value(u"NumSoc"_qs)}));
+    }
+  }
+  if (!t.isEmpty() && !raison.isEmpty()) {
+    const Schema::Colonne *c = Schema::table(u"Societes"_qs)->colonne(t);
+    QVariant valeur;
+    if (c && c->genre != Schema::Genre::Compteur && ValeurPour(*c, val, &valeur)) {
+      QVariantMap colonnes{{c->nom, valeur}};
+      sql.couper(u"Societes"_qs, colonnes);
+      Sql::modifier(u"Societes"_qs, colonnes, Filtre(u"RaisonSociale = ?"_qs, {raison}));
+    }
+  }
+}
+
+Ref RunTexte::creerSociete(const QString &raison, QString &nomContact) {
+  QVariantMap s = LigneVide(u"Societes"_qs);
+  QStringList &val = vals;
+  for (int j = 0; j <= derniere() && j < val.size(); ++j) {
+    const QString cible = e.ChampColonne.at(j);
+    if (cible.isEmpty()) continue;
+    if (cible == QLatin1String("CP")) val[j] = val.at(j).left(5);
+    if (estTelephone(cible)) val[j] = tel(val.at(j));
+    if (cible == QLatin1String("CP VILLE")) {
+      s[u"CP"_qs] = val.at(j).left(5);
+      s[u"Ville"_qs] = val.at(j).mid(5);
+    }
+    remplir(s, u"Societes"_qs, cible, val.at(j));
+    // An empty cell of a numeric field is no 0: the field stays empty (or as it was).
+    if (val.at(j).trimmed().isEmpty()) continue;
+    if (cible == QLatin1String("EFFECTIF"))
+      s[u"Effectif"_qs] = TraitementChaines::NombreEnTete(val.at(j));
+    if (cible == QLatin1String("CA"))
+      s[u"CA"_qs] = TraitementChaines::NombreEnTete(NormaliserChaine(val.at(j))) / 1000;
+    if (cible == QLatin1String("FREE5") || cible == QLatin1String("FREE6"))
+      s[cible == QLatin1String("FREE5") ? u"Free5"_qs : u"Free6"_qs] =
+          TraitementChaines::NombreEnTete(val.at(j));
+  }
+  if (!e.Categorie.isEmpty()) s[u"Categorie"_qs] = e.Categorie;
+  if (TraitementChaines::NombreEnTete(s.value(u"Categorie"_qs).toString()) > 0)
+    s[u"Categorie"_qs] = QLatin1Char('N') + s.value(u"Categorie"_qs).toString();
+  nomContact = v(e.ColNom).trimmed();
+  const QString emailSoc = v(e.ColEmail);
+  if (nomContact.isEmpty() && !emailSoc.isEmpty() &&
+      !TraitementChaines::SocieteDepuisEmail(emailSoc).isEmpty())
+    nomContact = TraitementChaines::NomPropre(
+        NormaliserChaine(emailSoc.left(emailSoc.indexOf(QLatin1Char('@')))));
+  if (EstVide(s, u"NomContact"_qs)) s[u"NomContact"_qs] = nomContact;
+  s[u"RaisonSociale"_qs] = raison;
+  if (nomContact.isEmpty()) nomContact = v(e.ColNomContact);
+  if (nomContact.isEmpty()) nomContact = raison;
+  s[u"DateCreation"_qs] = Horloge::aujourdhui();
+  s.remove(u"DateClient"_qs);
+  if (s.value(u"Adresse2"_qs).toString() == s.value(u"Adresse1"_qs).toString())
+    s[u"Adresse2"_qs] = u""_qs;
+  const QString mail = s.value(u"Email"_qs).toString();
+  if (!TraitementChaines::SocieteDepuisEmail(mail).isEmpty() && EstVide(s, u"SiteWeb"_qs))
+    s[u"SiteWeb"_qs] = QStringLiteral("www.") + mail.mid(mail.indexOf(QLatin1Char('@')) + 1);
+  if (e.AssistantCVVisible && e.ModeCandidats) s[u"Categorie"_qs] = u"CANDIDATS"_qs;
+  sql.couper(u"Societes"_qs, s);
+  const Ref societe = ecritures.societe(s);
+  memoire.ajouter(u"Societes"_qs, {societe, s, {}});
+  return societe;
+}
+
+// The columns of a new contact (phones already normalised in the values).
+void RunTexte::remplirContact(QVariantMap &c, QString &titre) {
+  for (int j = 0; j <= derniere() && j < vals.size(); ++j) {
+    const QString cible = e.ChampColonne.at(j);
+    if (cible.isEmpty()) continue;
+    if (estTelephone(cible)) vals[j] = tel(vals.at(j));
+    const QString &val = vals.at(j);
+    remplir(c, u"Contacts"_qs, cible, val);
+    if (cible == QLatin1String("TITRE")) titre = val;
+    if (cible == QLatin1String("EMAIL CONTACT")) c[u"Email"_qs] = val;
+    if (cible == QLatin1String("LIGNE DIRECTE")) c[u"Telephone"_qs] = tel(val);
+  }
+}
+
+void RunTexte::creerCandidat(Ref societe, Ref contact) {
+  QVariantMap cv = LigneVide(u"CV"_qs);
+  for (int j = 0; j <= derniere() && j < vals.size(); ++j) {
+    const QString cible = e.ChampColonne.at(j);
+    if (cible.isEmpty() || vals.at(j).isEmpty()) continue;
+    if (estTelephone(cible)) vals[j] = tel(vals.at(j));
+    remplir(cv, u"CV"_qs, cible, vals.at(j), true, true);
+  }
+  if (cv.value(u"ContenuCV"_qs).toString().size() < 5)
+    cv[u"ContenuCV"_qs] = cv.value(u"Fonction"_qs).toString() +
+                          QStringLiteral("||||||||CV créé par intégration d'un fichier Excel");
+  cv[u"StatutCV"_qs] = u"Candidats sans CV"_qs;
+  cv.remove(u"Num"_qs);
+  sql.couper(u"CV"_qs, cv);
+  ecritures.candidat(cv, societe, contact);
+}
+
+Ref RunTexte::nouveauContact(QVariantMap c, Ref societe) {
+  sql.couper(u"Contacts"_qs, c);
+  const Ref contact = ecritures.contact(c, societe);
+  memoire.ajouter(u"Contacts"_qs, {contact, c, societe});
+  return contact;
+}
+
+// A company already known gets the record's contact when it is not yet there.
+void RunTexte::contactSocieteExistante(Ref societe) {
+  const QString mail = v(e.ColEmail), nom = v(e.ColNom), prenom = v(e.ColPrenom);
+  bool trouve = false;
+  if (!mail.isEmpty()) {
+    trouve = !memoire.trouver(u"Contacts"_qs, u"Email"_qs, mail).isEmpty();
+  } else {
+    const QByteArray clePrenom = ImportGroupe::Cle(prenom);
+    for (const auto *c : memoire.trouver(u"Contacts"_qs, u"Nom"_qs, nom)) {
+      const QVariant p = c->valeurs.value(u"Prenom"_qs);
+      if (!p.isNull() && ImportGroupe::Cle(p.toString()) == clePrenom) trouve = true;
+    }
+  }
+  if ((nom.isEmpty() && mail.isEmpty()) || trouve) return;
+  QVariantMap c = LigneVide(u"Contacts"_qs, 2);
+  QString titre;
+  remplirContact(c, titre);
+  ++integres;
+  if (EstVide(c, u"Nom"_qs) && e.ColNomContact > 0) c[u"Nom"_qs] = v(e.ColNomContact);
+  if (!titre.isEmpty())
+    c[u"Remarques"_qs] = TraitementChaines::CiviliteCourte(titre) + QLatin1Char(';');
+  nouveauContact(c, societe);
+}
+
+// History event of every record that has a company, a date and a detail.
+void RunTexte::evenement(Ref societe) {
+  QString detail, date, proprietaire;
+  for (int j = 0; j <= derniere(); ++j) {
+    const QString cible = e.ChampColonne.at(j);
+    if (cible.isEmpty()) continue;
+    if (cible == QLatin1String("REMARQUES") || cible.toUpper() == QLatin1String("DETAIL"))
+      detail += v(j) + crlf();
+    if (cible == QLatin1String("PROPRIETAIRE")) proprietaire = v(j);
+    if (cible == QLatin1String("DATE EVENEMENT")) date = v(j);
+  }
+  if (proprietaire.isEmpty()) proprietaire = QStringLiteral("Reprise");
+  if (!societe.existe() || date.isEmpty() || TraitementChaines::CouperBlancs(detail).isEmpty())
+    return;
+  const QDate jour = LireDate(date);
+  if (!jour.isValid()) {
+    Systeme::LogError(QStringLiteral("RepriseListe - Integrer"), 0,
+                      QStringLiteral("Date d'événement illisible : ") + date);
+    return;
+  }
+  AjouterEvenement(sql, ecritures, societe, jour, Horloge::aujourdhui(), proprietaire, detail);
+  ++integres;
+}
+
+}  // namespace
+
+ResultatRun Integrer(EtatReprise &e, const Suivi &suivi) {
+  if (e.estClasseur()) return ImporterClasseur(e, suivi);
+  ResultatRun r;
+  if (!DebuterRun(e, r)) return r;
+  r.lance = true;
+  e.Categorie = NormaliserChaine(e.Categorie);
+  const auto signaler = [&](const QString &texte) {
+    Systeme::LogError(QStringLiteral("RepriseListe - Integrer"), 0, texte);
+    if (suivi.message) suivi.message(texte);
+  };
+  TexteListe fichier;
+  const bool ouvert = fichier.ouvrir(e.Fic);
+  if (!ouvert) signaler(fichier.erreur());
+  LecteurCsv lecteur(fichier, e.Separateur);
+  Enregistrement enregistrement;
+  bool suivant = ouvert && lecteur.suivant(enregistrement);
+  if (suivant && e.EnteteCols == QLatin1String("Oui")) suivant = lecteur.suivant(enregistrement);
+  // A narrow file updates rows by their name, a finance file looks for its lines: each of
+  // their records is written before the next one is looked at.
+  const bool unParUn = e.ModeFinance || int(TraitementChaines::NombreEnTete(e.NbCols)) < 3;
+  const int taille = unParUn ? 1 : ImportGroupe::kLignesParBloc;
+  int records = 0;
+  RunTexte run(e, r);
+  QList<Enregistrement> bloc;
+  // The block written; on failure the lines of the file that the base does not hold are
+  // told, up to the last record of the file.
+  const auto ecrire = [&]() {
+    if (run.bloc(bloc)) {
+      bloc.clear();
+      return true;
+    }
+    const qint64 premiere = bloc.isEmpty() ? enregistrement.ligne : bloc.first().ligne;
+    qint64 derniere = bloc.isEmpty() ? premiere : bloc.last().ligne;
+    Enregistrement reste;
+    while (lecteur.suivant(reste)) derniere = reste.ligne;
+    EchouerRun(e, r, run.erreur(), premiere, derniere);
+    return false;
+  };
+  for (; suivant; suivant = lecteur.suivant(enregistrement)) {
+    e.Label1 = QString::number(int(TraitementChaines::NombreEnTete(e.Label1)) + 1);
+    if (suivi.avancer) suivi.avancer(e);
+    if (e.Interruption) {
+      if (ecrire()) InterrompreRun(r);
+      return r;
+    }
+    if (enregistrement.guillemetOuvert) signaler(MessageGuillemetOuvert(enregistrement.ligne));
+    if (enregistrement.guillemetIsole)
+      Systeme::LogError(QStringLiteral("RepriseListe - Integrer"), 0,
+                        QStringLiteral("Ligne %1 : guillemet isolé, l'occurrence s'arrête à la "
+                                       "fin de la ligne : %2")
+                            .arg(enregistrement.ligne)
+                            .arg(SurUneLigne(enregistrement.brut.left(300))));
+    if (enregistrement.cellulesEnTrop > 0)
+      Systeme::LogError(QStringLiteral("RepriseListe - Integrer"), 0,
+                        QStringLiteral("Ligne %1 : %2 cellules au-delà des %3 lues.")
+                            .arg(enregistrement.ligne)
+                            .arg(enregistrement.cellulesEnTrop)
+                            .arg(LecteurCsv::kMaxCellules));
+    bloc << enregistrement;
+    ++records;
+    if (bloc.size() >= taille && !ecrire()) return r;
+  }
+  if (!ecrire()) return r;
+  if (!lecteur.erreur().isEmpty()) signaler(lecteur.erreur());
+  // Every record read and processed counts.
+  TerminerRun(e, r, records);
+  return r;
+}
+
+}  // namespace RepriseListe

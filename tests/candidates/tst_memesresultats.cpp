@@ -1,0 +1,177 @@
+// One search gives one answer whatever the engine: the same seeded base (support/grandebase.h,
+// a thousand candidates with their CV texts) written on SQLite and on MariaDB, its word index
+// rebuilt by the program on each, then a table of searches (words in any order, accents, case,
+// a word that is the start of another, a common word, expressions, excluded words, a phrase,
+// criteria) whose candidates must be the same on both: every page at once, and the first page
+// as the list shows it.
+#include <QtTest>
+
+#include "candidates/criterescv.h"
+#include "candidates/formcv.h"
+#include "candidates/recherchemotscles.h"
+#include "candidates/testcv.h"
+#include "common/principale.h"
+#include "cvanalysis/modtamsrow.h"
+#include "data/base.h"
+#include "data/sql.h"
+#include "settings/reglesmaintenance.h"
+#include "support/data/basedetest.h"
+#include "support/environnement.h"
+#include "support/grandebase.h"
+
+using Nums = QList<qint64>;
+using Support::Moteur;
+
+class TstMemesResultats : public QObject {
+  Q_OBJECT
+  std::unique_ptr<Support::Environnement> m_env;
+  std::unique_ptr<Support::BaseDeTest> m_sqlite, m_maria;
+
+  struct Reponse {
+    Nums tous, premierePage;
+    QString nombre;
+    bool echec = false;
+  };
+
+  static Reponse chercher(const Support::BaseDeTest &base, const CriteresCV &criteres,
+                          bool seconde) {
+    Fonctionnel::UtiliserConnexion(base.nomConnexion());
+    Reponse r;
+    MoteurRechercheCV m;
+    CriteresCV c = criteres;
+    c.PageUnique = true;
+    m.NouvelleRecherche(true);
+    RemiseRecherche u = seconde ? m.Soumettrenew(c) : m.Soumettre(c);
+    r.tous = TestsCV::lignes(u.filtre);
+    r.echec = u.echec;
+    c.PageUnique = false;
+    m.NouvelleRecherche(false);
+    u = seconde ? m.Soumettrenew(c) : m.Soumettre(c);
+    r.premierePage = TestsCV::lignes(u.filtre);
+    r.nombre = u.nbContacts;
+    r.echec = r.echec || u.echec;
+    return r;
+  }
+
+ private slots:
+  void initTestCase() {
+    m_env = std::make_unique<Support::Environnement>();
+    principale().Utilisateur = GrandeBase::UtilisateurPrincipal();
+    GrandeBase::Options o;
+    o.echelle = 0.01;
+    for (const Moteur moteur : {Moteur::SQLite, Moteur::MariaDB}) {
+      auto &base = moteur == Moteur::SQLite ? m_sqlite : m_maria;
+      base = std::make_unique<Support::BaseDeTest>(moteur);
+      QVERIFY2(base->ouverte(), base->erreur());
+      QString erreur;
+      QVERIFY2(GrandeBase::Ecrire(base->connexion(), o, &erreur), qPrintable(erreur));
+      Fonctionnel::UtiliserConnexion(base->nomConnexion());
+      qint64 lus = 0;
+      QCOMPARE(ReglesMaintenance::Reindexer({}, false, &lus),
+               ReglesMaintenance::IssueIndex::Terminee);
+      QCOMPARE(lus, qint64(GrandeBase::ComptesPour(o).candidats));
+    }
+    // The two indexes are the same rows.
+    const auto index = [](const Support::BaseDeTest &b) {
+      Fonctionnel::UtiliserConnexion(b.nomConnexion());
+      QStringList l;
+      for (const QVariantMap &r : Sql::lignes(QStringLiteral("SELECT Mot, NumCV FROM Lexique")))
+        l << r.value(QStringLiteral("Mot")).toString() + u'=' +
+                 r.value(QStringLiteral("NumCV")).toString();
+      l.sort();
+      return l;
+    };
+    const QStringList s = index(*m_sqlite), m = index(*m_maria);
+    QVERIFY(s.size() > 1000);
+    QCOMPARE(m, s);
+  }
+  void cleanupTestCase() {
+    Fonctionnel::UtiliserConnexion(QString());
+    m_maria.reset();
+    m_sqlite.reset();
+    m_env.reset();
+  }
+
+  void recherche_data() {
+    QTest::addColumn<QString>("mots");
+    QTest::addColumn<QString>("statut");
+    QTest::addColumn<QString>("secteur");
+    QTest::addColumn<bool>("seconde");  // the search window's second builder
+    QTest::addColumn<bool>("trouve");   // someone must be found
+    QTest::newRow("deux mots") << "java anglais"
+                               << ""
+                               << "" << false << true;
+    QTest::newRow("dans l'autre ordre") << "anglais java"
+                                        << ""
+                                        << "" << false << true;
+    QTest::newRow("casse") << "JAVA Anglais"
+                           << ""
+                           << "" << false << true;
+    QTest::newRow("accents") << "comptabilité"
+                             << ""
+                             << "" << false << true;
+    QTest::newRow("sans accents") << "comptabilite"
+                                  << ""
+                                  << "" << false << true;
+    QTest::newRow("début d'un autre mot") << "java"
+                                          << ""
+                                          << "" << false << true;
+    QTest::newRow("mot plus long") << "javascript"
+                                   << ""
+                                   << "" << false << true;
+    QTest::newRow("mot courant") << "anglais"
+                                 << ""
+                                 << "" << false << true;
+    QTest::newRow("un mot et un statut") << "comptable"
+                                         << "Brouillon"
+                                         << "" << false << true;
+    QTest::newRow("trois mots et un statut") << "commercial anglais permis"
+                                             << "Brouillon"
+                                             << "" << false << true;
+    QTest::newRow("un mot et un secteur") << "anglais"
+                                          << ""
+                                          << "Banque" << false << true;
+    QTest::newRow("ou") << "java OU comptable"
+                        << ""
+                        << "" << false << true;
+    QTest::newRow("mot exclu") << "anglais -java"
+                               << ""
+                               << "" << false << true;
+    QTest::newRow("phrase") << "\"chef de projet\""
+                            << ""
+                            << "" << false << true;
+    QTest::newRow("mot absent") << "java zzzinconnu"
+                                << ""
+                                << "" << false << false;
+    QTest::newRow("second, mots") << "anglais java"
+                                  << ""
+                                  << "" << true << true;
+    QTest::newRow("second, expression") << "( java ET anglais ) OU comptable"
+                                        << ""
+                                        << "" << true << true;
+    QTest::newRow("second, statut") << "commercial"
+                                    << "Vivier"
+                                    << "" << true << true;
+  }
+  void recherche() {
+    QFETCH(QString, mots);
+    QFETCH(QString, statut);
+    QFETCH(QString, secteur);
+    QFETCH(bool, seconde);
+    QFETCH(bool, trouve);
+    CriteresCV c;
+    c.Competences = mots;
+    if (!statut.isEmpty()) c.Statuts = {statut};
+    if (!secteur.isEmpty()) c.Secteurs = {secteur};
+    const Reponse s = chercher(*m_sqlite, c, seconde), m = chercher(*m_maria, c, seconde);
+    QVERIFY(!s.echec);
+    QVERIFY(!m.echec);
+    QCOMPARE(m.tous, s.tous);
+    QCOMPARE(m.premierePage, s.premierePage);
+    QCOMPARE(m.nombre, s.nombre);
+    QCOMPARE(!s.tous.isEmpty(), trouve);
+  }
+};
+
+QTEST_MAIN(TstMemesResultats)
+#include "tst_memesresultats.moc"

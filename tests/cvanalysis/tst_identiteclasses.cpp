@@ -1,0 +1,319 @@
+// CV texts by the class of what the identity reader read wrong in them: other people's
+// blocks (a cover letter addressed to an employer, a forwarded mail's head, an agency's or
+// a job board's letterhead, referees), a postcode at a line's end with its town on the next
+// line, e-mail addresses in brackets or after "mailto:", countries (Monaco, overseas
+// departments, one code form), and fields the CV does not give (birth date, civility,
+// years of experience, the experience section, the current job's title). Each text is read
+// as written and as .docx, .odt, .rtf, .pdf and .doc documents that the word processor
+// makes from it, and scored by class and by format, on the texts the reader was tuned on
+// and on the held-out ones (tests/fixtures/cv/classes).
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "corpuscv.h"
+#include "cvanalysis/fonctionnelcv.h"
+#include "cvanalysis/identite.h"
+#include "cvanalysis/modtamsrow.h"
+#include "cvimport/lecturefic.h"
+#include "notescv.h"
+#include "support/environnement.h"
+
+using namespace ModTamsrow;
+
+namespace {
+
+// The columns of classes.tsv after the file, its class and its part.
+const char *const kChamps[] = {"nom",      "prenom", "email",      "telephone", "mobile",
+                               "adresse1", "cp",     "ville",      "pays",      "naissance",
+                               "sexe",     "titre",  "experience", "poste"};
+constexpr int kNbChamps = 14;
+
+struct Attendu {
+  QString fichier, classe;
+  bool reserve = false;  // held out: the reader was not tuned on it
+  QString valeurs[kNbChamps];
+};
+
+QList<Attendu> lireAttendus() {
+  QList<Attendu> l;
+  QFile f(Support::fixture(QStringLiteral("cv/classes/classes.tsv")));
+  if (!f.open(QIODevice::ReadOnly)) return l;
+  const QStringList lignes = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+  for (qsizetype k = 1; k < lignes.size(); ++k) {
+    const QStringList c = lignes.at(k).split(u'\t');
+    if (c.size() != 3 + kNbChamps) continue;
+    Attendu a;
+    a.fichier = c.at(0);
+    a.classe = c.at(1);
+    a.reserve = c.at(2) == QLatin1String("reserve");
+    for (int i = 0; i < kNbChamps; ++i) a.valeurs[i] = c.at(3 + i);
+    l << a;
+  }
+  return l;
+}
+
+// What the reader gives for one text, field by field in the order of kChamps.
+struct Lu {
+  QString valeurs[kNbChamps];
+  QString experienceSection, competencesSection;
+};
+
+Lu lire(const QString &texte) {
+  const IdentiteCV r = AnalyserIdentite(texte);
+  const SectionsCV s = DecouperSections(texte);
+  Lu lu;
+  const QString v[] = {
+      r.Nom,
+      r.Prenom,
+      r.Email,
+      r.Telephone,
+      r.Mobile,
+      r.Adresse1,
+      r.CP,
+      r.Ville,
+      r.Pays,
+      r.DateNaissance,
+      r.Sexe,
+      s.TitreCV.trimmed(),
+      QString::number(AnneesExperience(s, r.DateNaissance, Fonctionnel::DetecterNiveau(texte))),
+      QString()};
+  for (int i = 0; i < kNbChamps; ++i) lu.valeurs[i] = v[i];
+  lu.experienceSection = s.Experience;
+  lu.competencesSection = s.Competences;
+  return lu;
+}
+
+bool juste(int k, const QString &attendu, const Lu &lu) {
+  using NotesCV::cle;
+  const QString &o = lu.valeurs[k];
+  switch (k) {
+    case 2:  // e-mail
+      return o.compare(attendu, Qt::CaseInsensitive) == 0;
+    case 3:
+    case 4:  // phones, on their significant digits
+      return NotesCV::cleTel(o) == NotesCV::cleTel(attendu);
+    case 6:  // postcode, blanks aside
+      return QString(o).remove(u' ') == QString(attendu).remove(u' ');
+    case 8:
+    case 10:  // country and civility: one exact form
+      return o == attendu;
+    case 9:  // birth date
+      return attendu.isEmpty() ? o.isEmpty()
+                               : NotesCV::lireDate(o) == QDate::fromString(attendu, Qt::ISODate);
+    case 11:  // title, accents kept, case aside
+      return o.compare(attendu, Qt::CaseInsensitive) == 0;
+    case 12:
+      return o == attendu;
+    case 13:  // a job line filed in the experience section, not among the skills
+      return cle(lu.experienceSection).contains(cle(attendu)) &&
+             !cle(lu.competencesSection).contains(cle(attendu));
+    default:
+      return cle(o) == cle(attendu);
+  }
+}
+
+struct Compte {
+  int justes = 0, total = 0;
+  QString texte() const {
+    return QStringLiteral("%1/%2 (%3 %)")
+        .arg(justes)
+        .arg(total)
+        .arg(total ? 100.0 * justes / total : 0.0, 0, 'f', 1);
+  }
+};
+
+// Scores the texts of one format (in the order of `attendus`): prints the figures by class,
+// by part and by field, and the faults; answers the right fields of the tuned part and of
+// the held-out part.
+std::pair<Compte, Compte> noter(const QList<Attendu> &attendus, const QStringList &textes,
+                                const QString &format, Compte *parChamp) {
+  QMap<QString, std::pair<Compte, Compte>> parClasse;
+  Compte reglage, reserve;
+  QStringList fautes;
+  for (qsizetype i = 0; i < attendus.size(); ++i) {
+    const Attendu &a = attendus.at(i);
+    const Lu lu = lire(textes.at(i));
+    for (int k = 0; k < kNbChamps; ++k) {
+      if (a.valeurs[k] == QLatin1String("*")) continue;
+      const bool j = juste(k, a.valeurs[k], lu);
+      Compte &classe = a.reserve ? parClasse[a.classe].second : parClasse[a.classe].first;
+      Compte &part = a.reserve ? reserve : reglage;
+      for (Compte *c : {&classe, &part, &parChamp[k]}) {
+        ++c->total;
+        c->justes += j;
+      }
+      if (!j)
+        fautes << QStringLiteral("%1 %2: \"%3\" au lieu de \"%4\"")
+                      .arg(a.fichier.section(u'/', -1), QLatin1String(kChamps[k]), lu.valeurs[k],
+                           a.valeurs[k]);
+    }
+  }
+  for (auto it = parClasse.cbegin(); it != parClasse.cend(); ++it)
+    qInfo().noquote() << QStringLiteral("%1 %2 : réglage %3, réserve %4")
+                             .arg(format, it.key(), it.value().first.texte(),
+                                  it.value().second.texte());
+  qInfo().noquote() << QStringLiteral("%1 total : réglage %2, réserve %3")
+                           .arg(format, reglage.texte(), reserve.texte());
+  for (const QString &f : fautes) qInfo().noquote() << format << f;
+  return {reglage, reserve};
+}
+
+}  // namespace
+
+class TstIdentiteClasses : public QObject {
+  Q_OBJECT
+  std::unique_ptr<Support::Environnement> m_env;
+
+ private slots:
+  void initTestCase() { m_env = std::make_unique<Support::Environnement>(); }
+  void cleanupTestCase() { m_env.reset(); }
+
+  void blocs_data();
+  void blocs();
+
+  void corpus_data();
+  void corpus();
+};
+
+// Which lines tell of someone else: each row gives a text, the lines that must go and the
+// lines that must stay (every other line of the text must stay too).
+void TstIdentiteClasses::blocs_data() {
+  QTest::addColumn<QStringList>("lignes");
+  QTest::addColumn<QList<int>>("parties");  // indexes of the lines made blank
+  auto ligne = [](const char *nom, const QStringList &lignes, const QList<int> &parties) {
+    QTest::newRow(nom) << lignes << parties;
+  };
+  ligne(
+      "destinataire d'une lettre",
+      {"Madame la Directrice", "Société Fabre", "12 avenue Foch", "67000 Strasbourg", "",
+       "Objet : candidature", "", "Madame la Directrice,", "Je vous prie d'agréer mes salutations.",
+       "Julie Marchal", "", "Julie MARCHAL", "5 rue des Vosges", "67200 Strasbourg"},
+      {0, 1, 2, 3});
+  ligne("expéditeur puis destinataire",
+        {"Sandrine Lefort", "22 rue Joffre", "44000 Nantes", "06 39 98 77 21", "",
+         "Clinique Saint-Augustin", "Service RH", "8 boulevard Guist'hau", "44000 Nantes", "",
+         "Nantes, le 9 février 2026", "", "Madame, Monsieur,", "Texte de la lettre."},
+        {5, 6, 7, 8});
+  ligne("lettre sans destinataire",
+        {"Julie Marchal", "5 rue des Vosges", "06 39 98 31 57", "", "Objet : candidature",
+         "Madame, Monsieur,", "Texte."},
+        {});
+  ligne("transfert par un tiers",
+        {"-------- Message transféré --------", "De : Sophie Martin <s.martin@rh.exemple.fr>",
+         "À : recrutement@exemple.com", "Objet : CV de Marc Roy", "", "Bonjour,",
+         "Voici le CV de Marc Roy dont je vous ai parlé.", "", "Sophie Martin",
+         "Chargée de recrutement – 01 99 00 42 10", "", "Marc ROY", "9 rue des Carmes",
+         "06 39 98 14 33"},
+        {0, 1, 2, 3, 5, 6, 8, 9});
+  ligne("courriel du candidat lui-même",
+        {"De : Amandine Perrot <amandine.perrot@exemple.fr>", "À : rh@exemple.com",
+         "Objet : candidature", "", "Bonjour, je reste joignable au 06 39 98 40 55.",
+         "Amandine Perrot", "", "Amandine PERROT", "Chargée de communication"},
+        {1, 2, 5});
+  ligne("en-tête d'agence",
+        {"Cabinet Horizon RH — 01 99 00 42 00 — contact@horizon-rh.exemple.fr",
+         "25 rue de la Boétie, 75008 Paris", "", "Julien PERRIN", "06 39 98 58 11",
+         "julien.perrin@exemple.fr"},
+        {0, 1});
+  ligne("note du consultant",
+        {"TALENTS & CO – Cabinet de recrutement", "04 99 00 44 00 | recrutement@talents.exemple.fr",
+         "Synthèse du consultant",
+         "Candidate rencontrée le 24 février 2026. Très bonne maîtrise de la paie.",
+         "Isabelle GAUTIER", "Gestionnaire de paie", "Lyon 3e"},
+        {0, 1, 2, 3});
+  ligne("avis du recruteur sous l'expérience",
+        {"Karim DIALLO", "EXPÉRIENCE", "2019 - 2026 : Cariste, Entrepôts du Rhône", "",
+         "Avis du recruteur", "Sérieux et ponctuel, disponible immédiatement.", "",
+         "Synthèse de carrière", "Dix ans de logistique."},
+        {4, 5});
+  ligne("pied de page légal",
+        {"Antoine LEBRUN", "06 39 98 95 30", "",
+         "Alpha Recrutement – SAS au capital de 10 000 € – RCS Lille 812 345 678"},
+        {3});
+  ligne("adresse du candidat sous contact@",
+        {"Julien Moreau", "Nantes – 06 39 98 57 21", "contact@julienmoreau.example.com"}, {});
+  ligne("employeur nommé cabinet",
+        {"Léa ROUSSEL                 EXPÉRIENCE",
+         "3 impasse Vert              Cabinet Lemoine, 13006 Marseille"},
+        {});
+  ligne("chargée de recrutement",
+        {"Julie FAURE", "Chargée de recrutement – 06 39 98 72 15 – julie.faure@exemple.fr"}, {});
+  ligne("référents",
+        {"Émilie BLANCHARD", "06 39 98 71 04", "", "RÉFÉRENCES",
+         "M. Roger Blanc, ancien manager, 06 98 76 54 32", "", "LOISIRS", "Voile"},
+        {3, 4});
+  ligne("référente sur une ligne",
+        {"Sarah MEYER", "EXPÉRIENCE", "Depuis 2017 : Éducatrice, Foyer Les Tilleuls",
+         "Référente : Mme Anne Klein, 03 53 01 62 18", "Contact : 06 39 98 24 19"},
+        {3});
+  ligne("référence d'une annonce", {"Référence : ALT-2026-0412", "Chloé DUMAS"}, {});
+}
+
+void TstIdentiteClasses::blocs() {
+  QFETCH(QStringList, lignes);
+  QFETCH(QList<int>, parties);
+  const QStringList lu = Identite::SansBlocsEtrangers(lignes.join(QStringLiteral("\r\n")))
+                             .split(QStringLiteral("\r\n"));
+  QCOMPARE(lu.size(), lignes.size());
+  for (int i = 0; i < lignes.size(); ++i) {
+    if (parties.contains(i))
+      QVERIFY2(lu.at(i).trimmed().isEmpty(), qPrintable(lignes.at(i)));
+    else
+      QVERIFY2(lu.at(i) == lignes.at(i) || (lu.at(i).contains(u'@') && lignes.at(i).contains(u'@')),
+               qPrintable(lignes.at(i) + QStringLiteral(" → ") + lu.at(i)));
+  }
+}
+
+// The corpus as written and as each document format gives it back through the document
+// reader: each format keeps the right fields it reached, on both parts.
+void TstIdentiteClasses::corpus_data() {
+  QTest::addColumn<QString>("filtre");
+  QTest::addColumn<QString>("extension");
+  // Right fields reached on the tuned part and on the held-out part: a change that loses
+  // one fails here.
+  QTest::addColumn<int>("reglage");
+  QTest::addColumn<int>("reserve");
+  QTest::newRow("texte") << QString() << QString() << 488 << 374;
+  QTest::newRow("docx") << QStringLiteral("docx:MS Word 2007 XML") << QStringLiteral("docx") << 486
+                        << 374;
+  QTest::newRow("odt") << QStringLiteral("odt") << QStringLiteral("odt") << 486 << 374;
+  QTest::newRow("rtf") << QStringLiteral("rtf:Rich Text Format") << QStringLiteral("rtf") << 486
+                       << 374;
+  QTest::newRow("pdf") << QStringLiteral("pdf") << QStringLiteral("pdf") << 488 << 371;
+  QTest::newRow("doc") << QStringLiteral("doc:MS Word 97") << QStringLiteral("doc") << 486 << 374;
+}
+
+void TstIdentiteClasses::corpus() {
+  QFETCH(QString, filtre);
+  QFETCH(QString, extension);
+  const QString format = QString::fromLatin1(QTest::currentDataTag());
+  const QList<Attendu> attendus = lireAttendus();
+  QVERIFY(attendus.size() >= 48);
+  QStringList sources, textes;
+  for (const Attendu &a : attendus) {
+    sources << Support::fixture(QStringLiteral("cv/") + a.fichier);
+    textes << CorpusCV::lire(a.fichier);
+    QVERIFY2(!textes.last().isEmpty(), qPrintable(a.fichier));
+  }
+  if (!filtre.isEmpty()) {
+    QTemporaryDir dossier;
+    QVERIFY(dossier.isValid());
+    const QStringList documents = NotesCV::convertir(sources, dossier.path(), filtre, extension);
+    QVERIFY2(documents.size() == sources.size(), qPrintable(format));
+    textes.clear();
+    for (const QString &d : documents) textes << ModLectureFic::LireDocument(d);
+  }
+  QFETCH(int, reglage);
+  QFETCH(int, reserve);
+  Compte parChamp[kNbChamps];
+  const auto [reglageLu, reserveLue] = noter(attendus, textes, format, parChamp);
+  for (int k = 0; k < kNbChamps; ++k)
+    qInfo().noquote()
+        << QStringLiteral("%1 %2 : %3").arg(format, QLatin1String(kChamps[k]), parChamp[k].texte());
+  QVERIFY2(reglageLu.justes >= reglage, qPrintable(reglageLu.texte()));
+  QVERIFY2(reserveLue.justes >= reserve, qPrintable(reserveLue.texte()));
+}
+
+QTEST_MAIN(TstIdentiteClasses)
+#include "tst_identiteclasses.moc"

@@ -1,0 +1,168 @@
+// Rows written in statements of several rows (Sql::InsertionGroupee) and the transaction that
+// lets one copy of the program at a time check then write (Sql::TransactionExclusive), on both
+// engines: each row gets back the key the base gave it, whatever the shapes and the number of
+// statements; a statement that fails leaves the caller's transaction to undo the others; a
+// second copy waits for the first one's transaction and sees its rows, or is told in French
+// that the base is busy.
+#include <QSqlQuery>
+#include <QtTest>
+
+#include "data/base.h"
+#include "data/insertiongroupee.h"
+#include "data/sql.h"
+#include "data/transactionexclusive.h"
+#include "support/data/basedetest.h"
+#include "support/environnement.h"
+
+namespace {
+
+qint64 compte(const QString &sql, const QVariantList &v = {}) {
+  return Sql::valeur(sql, v).toLongLong();
+}
+
+const QString kSecond = QStringLiteral("second");
+
+}  // namespace
+
+class TstInsertionGroupee : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { m_env = std::make_unique<Support::Environnement>(); }
+  void cleanup() {
+    QSqlDatabase::database(kSecond, false).close();
+    QSqlDatabase::removeDatabase(kSecond);
+    m_base.reset();
+    m_env.reset();
+  }
+
+  // Rows of two shapes mixed, more than one statement holds, after rows of the base: each rank
+  // finds its own row under the key it was given.
+  void clesDesLignes_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<int>("lignes");
+    for (const auto &[nom, moteur] : {std::pair{"sqlite", Support::Moteur::SQLite},
+                                      std::pair{"mariadb", Support::Moteur::MariaDB}}) {
+      QTest::newRow(qPrintable(QStringLiteral("%1 une").arg(QLatin1String(nom)))) << moteur << 1;
+      QTest::newRow(qPrintable(QStringLiteral("%1 2500").arg(QLatin1String(nom))))
+          << moteur << 2500;
+    }
+  }
+  void clesDesLignes() {
+    QFETCH(int, lignes);
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    for (int i = 0; i < 3; ++i)
+      QVERIFY(Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"AVANT %1"_qs.arg(i)}}) > 0);
+    Sql::InsertionGroupee societes(u"Societes"_qs);
+    for (int i = 0; i < lignes; ++i) {
+      QVariantMap l{{u"RaisonSociale"_qs, u"SOCIETE %1"_qs.arg(i)}};
+      if (i % 3 == 0) l[u"CP"_qs] = u"75%1"_qs.arg(i % 1000, 3, 10, QLatin1Char('0'));
+      QCOMPARE(societes.ajouter(l), i);
+    }
+    QCOMPARE(societes.enAttente(), lignes);
+    {
+      Sql::Transaction t;
+      QVERIFY2(societes.ecrire(), qPrintable(societes.erreur().text()));
+      QVERIFY(t.valider());
+    }
+    QCOMPARE(societes.ecrites(), lignes);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), qint64(lignes + 3));
+    QSet<qint64> cles;
+    for (int i = 0; i < lignes; ++i) {
+      const qint64 num = societes.cle(i);
+      QVERIFY(num > 0);
+      cles << num;
+      const QVariantMap l =
+          Sql::ligne(u"SELECT RaisonSociale, CP FROM Societes WHERE Num = ?"_qs, {num});
+      QCOMPARE(l.value(u"RaisonSociale"_qs).toString(), u"SOCIETE %1"_qs.arg(i));
+      QCOMPARE(l.value(u"CP"_qs).toString().isEmpty(), i % 3 != 0);
+    }
+    QCOMPARE(cles.size(), lignes);
+  }
+
+  // A column the table does not have refuses the row (nothing of it is written); a text longer
+  // than its column is cut to it as a single insert would.
+  void colonnesControlees_data() { Support::moteurs_data(); }
+  void colonnesControlees() {
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    Sql::InsertionGroupee societes(u"Societes"_qs);
+    QCOMPARE(societes.ajouter({{u"RaisonSociale"_qs, u"A"_qs}, {u"Inconnue"_qs, 1}}), -1);
+    const int i = societes.ajouter({{u"RaisonSociale"_qs, u"B"_qs}, {u"CP"_qs, u"750011234"_qs}});
+    QCOMPARE(i, 0);
+    QVERIFY(societes.ecrire());
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 1);
+    // CP holds seven characters.
+    QCOMPARE(Sql::valeur(u"SELECT CP FROM Societes WHERE Num = ?"_qs, {societes.cle(i)}).toString(),
+             u"7500112"_qs);
+  }
+
+  // A statement the base refuses (a full table, here a trigger standing for it, after the first
+  // thousand rows): ecrire() says so and why, and the caller's transaction leaves no row.
+  void echecAnnule_data() { Support::moteurs_data(); }
+  void echecAnnule() {
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    QSqlQuery q(m_base->connexion());
+    QVERIFY2(
+        q.exec(m_base->estMariaDB()
+                   ? u"CREATE TRIGGER plein BEFORE INSERT ON Societes FOR EACH ROW BEGIN IF "
+                     u"NEW.RaisonSociale = 'S1500' THEN SIGNAL SQLSTATE 'HY000' SET "
+                     u"MESSAGE_TEXT = 'The table ''Societes'' is full', MYSQL_ERRNO = 1114; "
+                     u"END IF; END"_qs
+                   : u"CREATE TRIGGER plein BEFORE INSERT ON Societes WHEN NEW.RaisonSociale "
+                     u"= 'S1500' BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"_qs),
+        qPrintable(q.lastError().text()));
+    Sql::InsertionGroupee societes(u"Societes"_qs);
+    for (int i = 0; i < 2000; ++i) societes.ajouter({{u"RaisonSociale"_qs, u"S%1"_qs.arg(i)}});
+    {
+      Sql::Transaction t;
+      QVERIFY(!societes.ecrire());
+      QVERIFY(societes.erreur().isValid());
+      QVERIFY2(societes.erreur().text().contains(u"full"_qs), qPrintable(societes.erreur().text()));
+      // The statements before the refused row went through (whole ones: at least the first
+      // thousand rows), none after it.
+      QVERIFY2(societes.ecrites() >= 1000 && societes.ecrites() <= 1500,
+               qPrintable(QString::number(societes.ecrites())));
+    }
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 0);
+  }
+
+  // The second copy's check waits for the first one's transaction, then sees its rows: the
+  // same company is not created twice.
+  void secondeCopieAttend_data() { Support::moteurs_data(); }
+  void secondeCopieAttend() {
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    QSqlDatabase second = Support::ouvrirBaseDesignee(m_base->designation(), kSecond, 1000);
+    QVERIFY(second.isOpen());
+    {
+      Sql::TransactionExclusive premiere(u"import"_qs);
+      QVERIFY2(premiere.active(), qPrintable(premiere.erreur()));
+      QVERIFY(Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"AZUR"_qs}}) > 0);
+      // Held: the second copy is told, after its wait, that the base is busy.
+      Sql::TransactionExclusive occupee(second, u"import"_qs, 1);
+      QVERIFY(!occupee.active());
+      QCOMPARE(occupee.erreur(), u"la base est occupée par un autre poste, réessayez"_qs);
+      QVERIFY(premiere.valider());
+    }
+    Sql::TransactionExclusive suivante(second, u"import"_qs, 1);
+    QVERIFY2(suivante.active(), qPrintable(suivante.erreur()));
+    QSqlQuery q(second);
+    QVERIFY(q.exec(u"SELECT COUNT(*) FROM Societes WHERE RaisonSociale = 'AZUR'"_qs) && q.next());
+    QCOMPARE(q.value(0).toInt(), 1);
+    q.finish();
+    QVERIFY(suivante.valider());
+    // Given back: the first copy takes it again at once.
+    Sql::TransactionExclusive encore(u"import"_qs, 1);
+    QVERIFY2(encore.active(), qPrintable(encore.erreur()));
+  }
+
+ private:
+  bool ouvrirBase() {
+    m_base = std::make_unique<Support::BaseDeTest>(Support::moteurCourant());
+    return m_base->ouverte();
+  }
+  std::unique_ptr<Support::Environnement> m_env;
+  std::unique_ptr<Support::BaseDeTest> m_base;
+};
+
+QTEST_GUILESS_MAIN(TstInsertionGroupee)
+#include "tst_insertiongroupee.moc"
