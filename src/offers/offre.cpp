@@ -83,8 +83,8 @@ QVariantMap societeVide() {
 }
 
 // The reason of the statement that failed, as the user reads it.
-QString erreurBase() {
-  const QString e = Sql::RaisonEchec(Sql::DerniereErreur());
+QString erreurBase(const QSqlError &erreur = Sql::DerniereErreur()) {
+  const QString e = Sql::RaisonEchec(erreur);
   return e.isEmpty() ? QStringLiteral("la base a refusé l'écriture") : e;
 }
 
@@ -383,8 +383,7 @@ ResultatEnregistrement modifierAO(Fiche &f, const QVariantMap &colonnes, const D
     return r;
   }
   if (!e.ecrit()) {
-    r.erreur = e.issue == Fiches::Issue::Supprime ? e.supprime : e.erreur.text().trimmed();
-    if (r.erreur.isEmpty()) r.erreur = erreurBase();
+    r.erreur = e.issue == Fiches::Issue::Supprime ? e.supprime : erreurBase(e.erreur);
     Systeme::LogError(lieu, 0, r.erreur + QStringLiteral(" (") + QString::number(num) + ')');
     return r;
   }
@@ -506,18 +505,20 @@ ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)
 
   qint64 num = 0;
   if (r.nouveau) {
-    num = Fiches::Offres().inserer(colonnes).num;
+    const Fiches::Resultat ecrite = Fiches::Offres().inserer(colonnes);
+    num = ecrite.num;
     if (num <= 0) {
-      r.erreur = erreurBase();
+      r.erreur = ecrite.issue == Fiches::Issue::Supprime ? ecrite.supprime : erreurBase(ecrite.erreur);
       Systeme::LogError(lieu, 0, r.erreur);
       return r;
     }
     f.insert(cleOffre("Num"), QString::number(num));
     if (f.value(cleOffre("ReferenceAO")).isEmpty()) {
       const QString ref = QStringLiteral("AO-") + QString::number(num);
+      QSqlError erreur;
       if (Fiches::Offres().modifierTous({{cleOffre("ReferenceAO"), ref}},
-                                        Filtre(QStringLiteral("Num = ?"), {num})) < 0) {
-        r.erreur = erreurBase();
+                                        Filtre(QStringLiteral("Num = ?"), {num}), &erreur) < 0) {
+        r.erreur = erreurBase(erreur.isValid() ? erreur : Sql::DerniereErreur());
         Systeme::LogError(lieu, 0, r.erreur);
         return r;
       }
@@ -535,7 +536,7 @@ ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)
                                   marqueurInterne(num)}});
   }
   if (!tr.valider()) {
-    r.erreur = erreurBase();
+    r.erreur = erreurBase(tr.erreur().isValid() ? tr.erreur() : Sql::DerniereErreur());
     Systeme::LogError(lieu, 0, r.erreur);
     if (r.nouveau) f.insert(cleOffre("Num"), QString());
     return r;
