@@ -340,7 +340,7 @@ QString analyser(const QString &texte, bool defauts, const QString *jourFiche = 
   // d'avril" as the 1st) or not read at all.
   bool compteDeJours = false;
   if (const auto d = JourRelatif(mots, aujourdhui, &compteDeJours); d && d->isValid())
-    return compteDeJours ? deplacerWeekEnd(compte(*d)).texte : courte(*d);
+    return compteDeJours ? deplacerWeekEnd(compte(*d), chome).texte : courte(*d);
 
   // 8-9. The leftmost expression of the text.
   if (const auto r = scanner(mots, aujourdhui)) return deplacerWeekEnd(*r, chome).texte;
