@@ -283,6 +283,40 @@ Filtre Constructeur::requeteCandidats(const Filtre &condition, int limite, qint6
   return Sql::avecCondition(debut, condition, finRequete);
 }
 
+bool Constructeur::PlacerCandidat(qint64 num) {
+  if (m_enCours || m_groupes.isEmpty() || num <= 0) return false;
+  const QString cle = QLatin1Char('s') + QString::number(num);
+  Filtre condition(QStringLiteral("CV.Num = ?"), {num});
+  if (m_filtreActif) condition = condition.et(m_filtre);
+  QSqlQuery q = executer(requeteCandidats(condition));
+  if (!q.isActive()) return false;
+  const LecteurLignes lecteur(q);
+  NouveauNoeud n;
+  Noeud *groupe = nullptr;
+  if (q.next()) {
+    const LigneCV l = lecteur.lire(q);
+    Groupe *g = groupeDeLigne(l);
+    // Only a group whose candidates the tree holds takes one more.
+    if (g->noeud && !g->differe && marquesCandidat(l, m_arbre.nombre() + 1, &n)) groupe = g->noeud;
+  }
+  q.finish();
+  Noeud *noeud = m_arbre.noeud(cle);
+  if (noeud && groupe && noeud->parent == groupe) {
+    m_arbre.definirTexte(noeud, n.texte);
+    m_arbre.definirImage(noeud, n.image);
+    m_arbre.definirCouleur(noeud, n.couleur);
+    m_arbre.definirGras(noeud, n.gras);
+    return true;
+  }
+  if (noeud) m_arbre.retirer(cle);
+  if (groupe)
+    if (Noeud *x = m_arbre.ajouter(groupe, n.cle, n.texte, n.image)) {
+      m_arbre.definirCouleur(x, n.couleur);
+      m_arbre.definirGras(x, n.gras);
+    }
+  return true;
+}
+
 Constructeur::Groupe *Constructeur::groupeDeLigne(const LigneCV &l) {
   const ValeurGroupe v = m_regroupement.valeurCandidat(l.valeurGroupe);
   QString libelle;

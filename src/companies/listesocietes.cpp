@@ -11,6 +11,8 @@
 #include "common/message.h"
 #include "common/principale.h"
 #include "companies/placementarbre.h"
+#include "data/changements.h"
+#include "data/sql.h"
 #include "data/liensfenetre.h"
 
 namespace {
@@ -244,6 +246,9 @@ void ListeSocietes::construire() {
   m_entreesConstruites.etape = nullptr;
   m_entreesConstruites.progression = nullptr;
   m_construite = true;
+  // What the journal of changes holds now, this build reads.
+  m_finJournal = Changements::Fin();
+  m_placees.clear();
   m_resultat = Construire(e);
   QList<ArbreSocietes::Noeud> noeuds = std::move(m_resultat.noeuds);
   m_resultat.noeuds.clear();
@@ -371,10 +376,32 @@ void ListeSocietes::PlacerSociete(qint64 num, const QVariantMap &ancienne) {
     return FaconnerGroupe(n, mode, !comptage || mode == 1, e.afficherCorbeille, pays);
   };
 
-  // A company no tree shows any more loses its node.
+  // A company no tree shows any more (gone from the base) loses its node, or its place in the
+  // count of its large group.
   if (rangs.isEmpty() && mode != 3) {
     QTreeWidgetItem *item = Noeud(QLatin1Char('s') + QString::number(num));
     if (item && item->parent()) {
+      quittes << item->parent();
+      delete item;
+      --ajoutes;
+    } else if (QTreeWidgetItem *compte =
+                   !nouvelle && comptage ? compteDuGroupe(CleCompteSociete(mode, ancienne))
+                                         : nullptr) {
+      ajouterAuCompte(compte, -1);
+      --ajoutes;
+    }
+  }
+  // In the contacts mode, the leaves of the company's contacts gone meanwhile go too.
+  if (mode == 3) {
+    QSet<QString> gardees;
+    for (const Rang &r : rangs) gardees.insert(CleComparee(r.cleFeuille));
+    const QString prefixe = CleComparee(QLatin1Char('s') + QString::number(num) + QLatin1Char(' '));
+    indexer();
+    QList<QTreeWidgetItem *> parties;
+    for (auto it = m_parCle.cbegin(); it != m_parCle.cend(); ++it)
+      if (it.key().startsWith(prefixe) && !gardees.contains(it.key()) && it.value()->parent())
+        parties << it.value();
+    for (QTreeWidgetItem *item : std::as_const(parties)) {
       quittes << item->parent();
       delete item;
       --ajoutes;
@@ -472,11 +499,70 @@ void ListeSocietes::PlacerSociete(qint64 num, const QVariantMap &ancienne) {
     emit NbContactsChange(QLatin1Char(' ') + QString::number(m_resultat.nbOccurrences) +
                           QStringLiteral(" occurrences"));
   }
+  m_placees.insert(num, LigneArbre(num, Changements::Colonnes(QStringLiteral("Societes"))));
   if (nouveauGroupe && m_resultat.listeCategories) {
     QStringList categories;
     for (int i = 0; i < topLevelItemCount(); ++i)
       if (Cle(topLevelItem(i)) != NonClasse()) categories << topLevelItem(i)->text(0);
     m_resultat.listeCategories = categories;
     emit ListeCategoriesChangee(categories);
+  }
+}
+
+void ListeSocietes::SuivreChangements(const Changements::Lot &lot) {
+  using namespace ArbreSocietes;
+  if (!m_construite || principale().Argument == QLatin1String("Auto")) return;
+  if (m_enCours) {
+    m_redemandee = true;  // the build under way reads it, or the one after it does
+    return;
+  }
+  if (lot.toutRelire) {
+    InitListe();
+    return;
+  }
+  const int mode = ModeValide(m_entreesConstruites.mode);
+  const QStringList colonnes = Changements::Colonnes(QStringLiteral("Societes"));
+  // Each company written since this tree was built, with the row the tree shows it as: the one
+  // before the lot's first entry about it (none for a new company).
+  QList<qint64> ordre;
+  QHash<qint64, QVariantMap> avant;
+  QSet<qint64> contacts;  // contacts mode: companies whose contacts changed
+  QList<qint64> contactsActuels;
+  for (const Changements::Changement &c : lot.changements) {
+    if (c.num <= m_finJournal) continue;
+    if (c.table == QLatin1String("Societes")) {
+      if (avant.contains(c.fiche)) continue;
+      ordre << c.fiche;
+      avant.insert(c.fiche, c.nature == Changements::Nature::Ajout ? QVariantMap() : c.avant);
+    } else if (c.table == QLatin1String("Contacts") && mode == 3) {
+      if (c.nature != Changements::Nature::Ajout)
+        contacts.insert(c.avant.value(QStringLiteral("NumSoc")).toLongLong());
+      if (c.nature != Changements::Nature::Suppression) contactsActuels << c.fiche;
+    }
+  }
+  for (qint64 soc : NumSocDe(QStringLiteral("Contacts"), contactsActuels)) contacts.insert(soc);
+  if (ordre.size() + contacts.size() > kSeuilReconstruction) {
+    InitListe();
+    return;
+  }
+  QPointer<ListeSocietes> moi(this);
+  for (qint64 num : std::as_const(ordre)) {
+    const QVariantMap actuelle = LigneArbre(num, colonnes);
+    const auto placee = m_placees.constFind(num);
+    // Placed here since the build (this copy's own change): nothing more to do.
+    if (placee != m_placees.constEnd() && *placee == actuelle) continue;
+    QVariantMap ancienne = placee != m_placees.constEnd() ? *placee : avant.value(num);
+    // A new company the tree shows already is no longer new to it.
+    if (ancienne.isEmpty() && Noeud(QLatin1Char('s') + QString::number(num))) ancienne = actuelle;
+    if (ancienne.isEmpty() && actuelle.isEmpty()) continue;  // made and deleted meanwhile
+    PlacerSociete(num, ancienne);
+    if (!moi) return;
+  }
+  for (qint64 soc : std::as_const(contacts)) {
+    if (soc <= 0 || avant.contains(soc)) continue;
+    const QVariantMap ligne = m_placees.value(soc, LigneArbre(soc, colonnes));
+    if (ligne.isEmpty()) continue;
+    PlacerSociete(soc, ligne);
+    if (!moi) return;
   }
 }

@@ -38,6 +38,7 @@
 #include <functional>
 
 #include "companies/arbresocietes.h"
+#include "data/changements.h"
 
 class ListeSocietes : public QTreeWidget {
   Q_OBJECT
@@ -64,6 +65,14 @@ class ListeSocietes : public QTreeWidget {
   const QList<qint64> &ListeNumRecherche() const { return m_resultat.listeNumRecherche; }
   const ArbreSocietes::Resultat &DernierResultat() const { return m_resultat; }
   bool EnConstruction() const { return m_enCours; }
+
+  // Other users' changes (data/changements.h): each company written since this tree was
+  // built takes its place as PlacerSociete puts it, from the row the tree shows it as (the
+  // journal's row before the change, or the one this copy placed); a deleted one leaves; in
+  // the contacts mode the companies of changed contacts are placed again. A lot that asks for
+  // it, or that touches more companies than kSeuilReconstruction, builds the tree again.
+  void SuivreChangements(const Changements::Lot &lot);
+  static constexpr int kSeuilReconstruction = 200;
 
  public slots:
   // FormProspect.InitListe.
@@ -111,4 +120,6 @@ class ListeSocietes : public QTreeWidget {
   mutable bool m_indexValide = false;
   bool m_enCours = false;
   bool m_redemandee = false;
+  qint64 m_finJournal = -1;                // the journal's last entry read by the build shown
+  QHash<qint64, QVariantMap> m_placees;  // companies placed since: their row as placed
 };

@@ -46,6 +46,12 @@ QString CleCompteSociete(int mode, const QVariantMap &ligne);
 // when that row is gone or the key names no row.
 QVariantList TriDeCle(int mode, const QString &cle);
 
+// The columns `colonnes` of company `num` as the base holds them now; empty when it is gone.
+QVariantMap LigneArbre(qint64 num, const QStringList &colonnes);
+// The companies (NumSoc) of the rows `nums` of `table` (Contacts, Evenements...) as they
+// stand now, each once; rows gone are left out.
+QList<qint64> NumSocDe(const QString &table, const QList<qint64> &nums);
+
 // The base's order of two rows' sort values: negative, 0 or positive; a null value first.
 int ComparerTri(const QVariantList &a, const QVariantList &b);
 

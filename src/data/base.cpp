@@ -271,6 +271,12 @@ QSqlDatabase OuvrirBase() {
   return ouvrirBaseInterne();
 }
 
+QSqlDatabase BaseOuverte() {
+  if (principale().Terminer) return QSqlDatabase();
+  QSqlDatabase db = QSqlDatabase::database(g_injecte.isEmpty() ? kNom : g_injecte, false);
+  return db.isOpen() ? db : QSqlDatabase();
+}
+
 bool ModeODBC() {
   if (!g_injecte.isEmpty())
     return Schema::moteurDe(QSqlDatabase::database(g_injecte, false)) == Schema::Moteur::MySQL;

@@ -68,6 +68,9 @@ class CadreAO : public QWidget {
 
   // --- the tree (rebuild and expansion) ------------------------------------------------
   void InitListeAO();
+  // Other users wrote offers (data/changements.h): the list read again, its open nodes,
+  // selection and scroll kept.
+  void SuivreChangements();
   void ListeAO_Expand(QTreeWidgetItem *noeud);
   bool ExisteNoeudAO(const QString &cle) const;
   QTreeWidgetItem *noeud(const QString &cle) const;

@@ -13,6 +13,7 @@
 
 #include "common/chaines.h"
 #include "data/base.h"
+#include "data/collation.h"
 #include "data/sql.h"
 #include "support/data/mesuresurbase.h"
 
@@ -219,7 +220,7 @@ BENCHMARK(BM_SocietesParRaisonSociale);
 // on a text column rebuilt. Registered on SQLite only (main()).
 void BM_ReconstruireIndexTextes(benchmark::State &state) {
   bool ok = true;
-  for (auto _ : state) ok = Sql::executer(QStringLiteral("REINDEX NOCASE")).isActive() && ok;
+  for (auto _ : state) ok = Sql::executer(QStringLiteral("REINDEX ") + Collation::nom()).isActive() && ok;
   if (!ok) state.SkipWithError("REINDEX refusé");
 }
 
