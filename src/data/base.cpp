@@ -16,6 +16,7 @@
 #include "common/principale.h"
 #include "data/collation.h"
 #include "data/connexion.h"
+#include "data/postesbase.h"
 #include "data/schema.h"
 
 namespace Fonctionnel {
@@ -176,8 +177,20 @@ QSqlDatabase ouvrirLocal() {
     p.Terminer = true;
     return QSqlDatabase();
   }
-  const QString fichier =
-      (!p.BaseSynchro.isEmpty() && p.ModeSynchro) ? p.BaseSynchro : fichierBaseLocale();
+  const bool synchro = !p.BaseSynchro.isEmpty() && p.ModeSynchro;
+  const QString fichier = synchro ? p.BaseSynchro : fichierBaseLocale();
+  // A base another computer holds open is refused: the copies of one computer only share a
+  // local base safely (data/postesbase.h).
+  if (!synchro && QFileInfo::exists(fichier)) {
+    const QString autre = PostesBase::AutreOrdinateur(p.Chemin);
+    if (!autre.isEmpty()) {
+      Systeme::LogError(QStringLiteral("OuvrirBase"), 0, PostesBase::MessageRefus(autre));
+      Systeme::AfficherMessage(PostesBase::MessageRefus(autre));
+      PostesBase::Retirer();
+      p.Terminer = true;
+      return QSqlDatabase();
+    }
+  }
   Echec echec;
   if (ouvrirSqlite(fichier, false, &echec)) {
     g_lectureSeule = false;
@@ -260,7 +273,10 @@ QSqlDatabase ouvrirBaseInterne() {
   }
   {
     QSqlDatabase db = QSqlDatabase::database(kNom, false);
-    if (db.isOpen() && db.driverName() == kSqlite) return db;
+    if (db.isOpen() && db.driverName() == kSqlite) {
+      PostesBase::Entretenir();
+      return db;
+    }
   }
   return ouvrirLocal();
 }
@@ -310,6 +326,7 @@ bool TableExiste(const QString &table) {
 
 void FermerBase() {
   if (QSqlDatabase::contains(kNom)) QSqlDatabase::database(kNom, false).close();
+  PostesBase::Retirer();
   g_repliLocal = false;
   g_lectureSeule = false;
 }

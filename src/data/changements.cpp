@@ -392,7 +392,9 @@ int Relever() {
   e.enCours = true;
   Lot lot;
   const QString cle = cleBase(db);
+  bool nouvellePosition = false;
   if (cle != e.base) {
+    nouvellePosition = true;
     // A new run, or another base: from where this user's last run stopped, when the journal
     // still holds it.
     e.base = cle;
@@ -445,7 +447,7 @@ int Relever() {
     e.position = num;
   }
   q.finish();
-  if (e.position != depart) ecrirePosition(cle, e.position);
+  if (e.position != depart || nouvellePosition) ecrirePosition(cle, e.position);
   // Now and then the journal loses the rows every copy has long read.
   if (++e.lectures % 100 == 0 && e.position > kGarde && !Fonctionnel::BaseEnLectureSeule())
     Sql::executerSur(db, QStringLiteral("DELETE FROM Changements WHERE Num < ?"),

@@ -271,9 +271,11 @@ bool renommerDansSchema(QSqlDatabase db) {
     q.addBindValue(e.first);
     ok = q.exec() && q.numRowsAffected() == 1;
   }
-  // The new schema cookie makes every connection, this one first, read the definitions again.
+  // The new schema cookie makes the other connections read the definitions again; RESET this
+  // one (its REINDEX must see the columns' new collation).
   if (ok) ok = q.exec(QStringLiteral("PRAGMA schema_version = %1").arg(version + 1));
-  QSqlQuery(db).exec(QStringLiteral("PRAGMA writable_schema = OFF"));
+  q.finish();
+  QSqlQuery(db).exec(QStringLiteral("PRAGMA writable_schema = RESET"));
   return ok;
 }
 

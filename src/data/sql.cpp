@@ -217,7 +217,7 @@ qint64 inserer(const QString &table, const QVariantMap &colonnes) {
     sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
               .arg(nomTable, noms.join(QStringLiteral(", ")), marques.join(QStringLiteral(", ")));
   }
-  Changements::Ecriture journal(db, nomTable, Changements::Nature::Ajout);
+  Changements::Ecriture journal(db, t ? t->nom : table, Changements::Nature::Ajout);
   QSqlQuery q = executerSur(db, sql, valeurs);
   if (!q.isActive()) return -1;
   if (t && !t->aCompteur()) return 0;
@@ -262,7 +262,7 @@ int modifier(const QString &table, const QVariantMap &colonnes, const Filtre &co
     valeurs << valeurColonne(t, it.key(), it.value());
   }
   valeurs += condition.valeurs();
-  Changements::Ecriture journal(db, nomTable, Changements::Nature::Modification, condition);
+  Changements::Ecriture journal(db, t ? t->nom : table, Changements::Nature::Modification, condition);
   QSqlQuery q =
       executerSur(db,
                   QStringLiteral("UPDATE %1 SET %2 WHERE %3")
@@ -283,7 +283,7 @@ int supprimer(const QString &table, const Filtre &condition) {
   const Schema::Table *t = Schema::table(table);
   const QString nomTable = tableVerifiee(t ? t->nom : table, db);
   if (nomTable.isEmpty()) return -1;
-  Changements::Ecriture journal(db, nomTable, Changements::Nature::Suppression, condition);
+  Changements::Ecriture journal(db, t ? t->nom : table, Changements::Nature::Suppression, condition);
   QSqlQuery q =
       executerSur(db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(nomTable, condition.sql()),
                   condition.valeurs());

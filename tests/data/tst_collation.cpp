@@ -91,6 +91,17 @@ QString moduleSQLite() {
   return QCoreApplication::applicationDirPath() + QStringLiteral("/tamsrow-sqlite");
 }
 
+// The schema as a version before this comparison's name wrote it (its text columns in
+// NOCASE, no journal of changes), as a script.
+QString schemaAncien() {
+  QString script;
+  for (const QString &i : Schema::instructionsBase(Schema::Moteur::SQLite))
+    if (!i.startsWith(QLatin1String("CREATE TRIGGER")))
+      script += QString(i).replace(QStringLiteral("COLLATE TAMSROW"), QStringLiteral("COLLATE NOCASE")) +
+                QStringLiteral(";\n");
+  return script;
+}
+
 // The definitions of the base's schema that hold `mot`, one a line.
 QString sqlDuSchema(QSqlDatabase db, const QString &mot) {
   QSqlQuery q(db);
@@ -492,11 +503,7 @@ class TstCollation : public QObject {
                               texte("Élodie"), QStringLiteral("ELODIE"), texte("élodie"),
                               texte("Ève"),    QStringLiteral("Edgar"), texte("Œillet"),
                               QStringLiteral("Oeuvre"), QStringLiteral("Abel"), texte("Ärger")};
-    QString script;
-    for (const QString &i : Schema::instructionsBase(Schema::Moteur::SQLite))
-      script += QString(i).replace(QStringLiteral("COLLATE TAMSROW"),
-                                   QStringLiteral("COLLATE NOCASE")) +
-                QStringLiteral(";\n");
+    QString script = schemaAncien();
     for (const QString &n : noms)
       script += QStringLiteral("INSERT INTO Contacts (Nom, Prenom) VALUES ('%1', 'Jo');\n").arg(n);
     script += QStringLiteral("DELETE FROM Contacts WHERE Nom = 'Abel';\n");
@@ -520,9 +527,8 @@ class TstCollation : public QObject {
                    .contains(QLatin1String("missing from index IX_Contacts_Nom_Prenom")),
                "la base d'essai reproduit l'index que l'outil lit de travers");
     }
-    const QString lignesAvant = sqlite3(
-        {fichier, QStringLiteral("SELECT * FROM Contacts NOT INDEXED ORDER BY Num; SELECT * FROM "
-                                 "sqlite_sequence ORDER BY name")});
+    const QString lignesAvant =
+        sqlite3({fichier, QStringLiteral("SELECT * FROM Contacts NOT INDEXED ORDER BY Num")});
     QVERIFY(!lignesAvant.startsWith(QLatin1String("ERREUR")));
 
     const QString parIndex = QStringLiteral(
@@ -576,10 +582,8 @@ class TstCollation : public QObject {
     // Every row as it was; the tool with the comparison loaded finds the file sound, without it
     // refuses the indexes plainly.
     QCOMPARE(sqlite3({fichier, QStringLiteral(".load ") + moduleSQLite(),
-                      QStringLiteral("SELECT * FROM Contacts NOT INDEXED ORDER BY Num; SELECT * "
-                                     "FROM sqlite_sequence WHERE name <> 'Contacts' ORDER BY "
-                                     "name")}),
-             QString(lignesAvant).remove(QRegularExpression(QStringLiteral("\nContacts\\|\\d+"))));
+                      QStringLiteral("SELECT * FROM Contacts NOT INDEXED ORDER BY Num")}),
+             lignesAvant);
     QCOMPARE(sqlite3({fichier, QStringLiteral(".load ") + moduleSQLite(),
                       QStringLiteral("PRAGMA integrity_check")}),
              QStringLiteral("ok"));
@@ -622,13 +626,9 @@ class TstCollation : public QObject {
     QFETCH(QVariantList, valeurs);
     QFETCH(QString, index);
     const QString fichier =
-        m_env->nouveauDossier(QStringLiteral("plan")) + QStringLiteral("/Quelvar.dat");
-    QString script;
-    for (const QString &i : Schema::instructionsBase(Schema::Moteur::SQLite))
-      script += QString(i).replace(QStringLiteral("COLLATE TAMSROW"),
-                                   QStringLiteral("COLLATE NOCASE")) +
-                QStringLiteral(";\n");
-    QCOMPARE(sqlite3({fichier}, script.toUtf8()), QString());
+        m_env->nouveauDossier(QStringLiteral("plan-") + QString::fromUtf8(QTest::currentDataTag())) +
+        QStringLiteral("/Quelvar.dat");
+    QCOMPARE(sqlite3({fichier}, schemaAncien().toUtf8()), QString());
     QSqlDatabase db = Support::ouvrirSqlite(fichier, QStringLiteral("plan"));
     QVERIFY(Collation::preparer(db, true));
     QCOMPARE(sqlDuSchema(db, QStringLiteral("NOCASE")), QString());

@@ -30,6 +30,7 @@
 #include "data/parametres.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "data/utilisateurs.h"
 #include "offers/arbreao.h"
 #include "offers/cadreao.h"
 #include "programme.h"
@@ -145,9 +146,9 @@ class TstAutresPostes : public QObject {
     for (int i = 0; i < Changements::kPeriodeTicks; ++i) m_programme->minuterie->Tick();
   }
 
-  FormProspect *societes() {
+  static FormProspect *ecranSocietes() {
     auto *s = qobject_cast<FormProspect *>(Ecrans::Devant(QStringLiteral("FormProspect")));
-    if (s) QTRY_VERIFY_WITH_TIMEOUT(!s->liste->EnConstruction(), 20000);
+    for (int i = 0; s && s->liste->EnConstruction() && i < 400; ++i) QTest::qWait(50);
     return s;
   }
 
@@ -184,8 +185,8 @@ class TstAutresPostes : public QObject {
   void societes_data() { Support::moteurs_data(); }
   void societes() {
     QVERIFY2(demarrer(), "le programme n'a pas démarré sur la base d'essai");
-    FormProspect *s = societes();
-    QVERIFY(s);
+    FormProspect *s = ecranSocietes();
+    QVERIFY(s && !s->liste->EnConstruction());
     QString categorie;
     const qint64 num = societeEnFeuille(s->liste, &categorie);
     QVERIFY2(num > 0, "aucune société en feuille");
