@@ -14,6 +14,7 @@
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "data/changements.h"
 #include "data/collation.h"
 #include "data/connexion.h"
 #include "data/postesbase.h"
@@ -195,6 +196,7 @@ QSqlDatabase ouvrirLocal() {
   if (ouvrirSqlite(fichier, false, &echec)) {
     g_lectureSeule = false;
     g_avertiLectureSeule = false;
+    Changements::Ouverture(QSqlDatabase::database(kNom, false));
     return QSqlDatabase::database(kNom, false);
   }
   attendre(g_delaiLocal);
@@ -269,6 +271,7 @@ QSqlDatabase ouvrirBaseInterne() {
       return db;
     }
     reecrireChemin();
+    Changements::Ouverture(QSqlDatabase::database(kNom, false));
     return QSqlDatabase::database(kNom, false);
   }
   {

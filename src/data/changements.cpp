@@ -159,6 +159,7 @@ struct Etat {
   bool enCours = false;
   int lectures = 0;
   bool echecSignale = false;
+  bool perte = false;  // the position could not be taken up again: the next lot says so
   QList<Abonne> abonnes;
 };
 
@@ -209,6 +210,26 @@ Nature natureDe(const QString &lettre) {
 qint64 finDuJournal(QSqlDatabase db) {
   QSqlQuery q = Sql::executerSur(db, QStringLiteral("SELECT MAX(Num) FROM Changements"));
   return q.next() ? q.value(0).toLongLong() : -1;
+}
+
+// This copy's position on the base of `db`, set when it is new there (a new run, another
+// base): where this user's last run stopped when the journal still holds it (else the
+// entries between are lost: noted for the next lot), or the journal's end. True when set now.
+bool positionner(QSqlDatabase db) {
+  Etat &e = etat();
+  const QString cle = cleBase(db);
+  if (cle == e.base) return false;
+  e.base = cle;
+  e.position = lirePosition(cle);
+  if (e.position >= 0 &&
+      !Sql::executerSur(db, QStringLiteral("SELECT Num FROM Changements WHERE Num = ?"),
+                        {e.position})
+           .next()) {
+    e.perte = e.position > 0;
+    e.position = -1;
+  }
+  if (e.position < 0) e.position = std::max<qint64>(0, finDuJournal(db));
+  return true;
 }
 
 }  // namespace
@@ -369,6 +390,11 @@ qint64 Fin() {
   return finDuJournal(db);
 }
 
+void Ouverture(QSqlDatabase db) {
+  if (!db.isOpen() || Preparer(db) == Mode::Aucun) return;
+  if (positionner(db)) ecrirePosition(etat().base, etat().position);
+}
+
 qint64 Position() {
   return etat().position;
 }
@@ -380,6 +406,7 @@ void Reinitialiser() {
   e.position = -1;
   e.lectures = 0;
   e.echecSignale = false;
+  e.perte = false;
 }
 
 int Relever() {
@@ -392,22 +419,9 @@ int Relever() {
   e.enCours = true;
   Lot lot;
   const QString cle = cleBase(db);
-  bool nouvellePosition = false;
-  if (cle != e.base) {
-    nouvellePosition = true;
-    // A new run, or another base: from where this user's last run stopped, when the journal
-    // still holds it.
-    e.base = cle;
-    e.position = lirePosition(cle);
-    if (e.position >= 0 &&
-        !Sql::executerSur(db, QStringLiteral("SELECT Num FROM Changements WHERE Num = ?"),
-                          {e.position})
-             .next()) {
-      lot.toutRelire = e.position > 0;
-      e.position = -1;
-    }
-    if (e.position < 0) e.position = std::max<qint64>(0, finDuJournal(db));
-  }
+  const bool nouvellePosition = positionner(db);
+  lot.toutRelire = e.perte;
+  e.perte = false;
   QSqlQuery q = Sql::executerSur(db,
                                  QStringLiteral("SELECT Num, NomTable, NumFiche, Nature, Avant "
                                                 "FROM Changements WHERE Num >= ? ORDER BY Num") +

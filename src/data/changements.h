@@ -107,6 +107,10 @@ void Abonner(QObject *contexte, Abonnement f);
 // from the journal's end. Returns the number of entries handed on; -1 when the journal cannot
 // be read. A look is never made inside another one.
 int Relever();
+// The shared handle just opened on `db`: an older base gets the journal (Preparer), and this
+// copy's position is taken there, so that what others write while the screens are being
+// built reaches them at the first look.
+void Ouverture(QSqlDatabase db);
 // Every how many ticks of the main timer (one a second) the journal is read.
 constexpr int kPeriodeTicks = 3;
 

@@ -93,7 +93,7 @@ CadreAO::CadreAO(QWidget *parent) : QWidget(parent) {
 CadreAO::~CadreAO() = default;
 
 void CadreAO::SuivreChangements() {
-  if (m_chargement || ListeAO->topLevelItemCount() == 0) return;  // nothing shown yet
+  if (m_chargement || !m_listeLue) return;  // nothing shown yet: its first reading reads it
   QStringList ouverts;
   for (QTreeWidgetItemIterator it(ListeAO); *it; ++it)
     if ((*it)->isExpanded()) ouverts << cle(*it);
@@ -383,6 +383,7 @@ void CadreAO::retirer(QTreeWidgetItem *n) {
 // --- rebuild ---------------------------------------------------------------------------------
 
 void CadreAO::InitListeAO() {
+  m_listeLue = true;
   setCursor(Qt::WaitCursor);
   m_chargement = true;
   const QSignalBlocker bloque(ListeAO);

@@ -210,6 +210,7 @@ class CadreAO : public QWidget {
   QList<qint64> m_numAOMissions;
   qint64 m_numNoeudAO = 0;
   bool m_chargement = false;
+  bool m_listeLue = false;  // InitListeAO ran
   bool m_clicDroit = false;
   bool m_deplier = false;
   bool m_glisseListe = false;

@@ -358,14 +358,15 @@ class TstAutresPostes : public QObject {
     QTRY_COMPARE(carte->Champ(QStringLiteral("Nom")), QStringLiteral("Zéphyr"));
     Support::photo(m_programme->fenetre.get(), QStringLiteral("autrespostes-candidat") + Support::suffixe());
 
-    // An offer added by the other copy shows in the pane.
+    // An offer for everyone added by the other copy shows in the pane.
     CadreAO *ao = CadreAO::instance();
     QVERIFY(ao);
+    ao->InitListeAO();  // the pane's list as the user opens it
     const qint64 offre = m_autre->executer(
         QStringLiteral("INSERT INTO AO (NumSoc, ReferenceAO, Fonction, EtatAO, DateCreation, "
                        "Utilisateur) VALUES (1, ?, ?, ?, ?, ?)"),
         {QStringLiteral("REF-ZEPHYR"), QStringLiteral("Chef de projet"), QStringLiteral("Ouvert"),
-         Sql::valeurDate(QDate(2026, 3, 16)), principale().Utilisateur});
+         Sql::valeurDate(QDate(2026, 3, 16)), QStringLiteral("Tous")});
     QVERIFY(offre > 0);
     attendreLesTicks();
     QVERIFY2(ao->noeud(ArbreAO::CleOffre(offre)), "l'offre de l'autre poste n'est pas dans la liste");
