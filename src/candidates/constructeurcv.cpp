@@ -284,7 +284,7 @@ Filtre Constructeur::requeteCandidats(const Filtre &condition, int limite, qint6
 }
 
 bool Constructeur::PlacerCandidat(qint64 num) {
-  if (m_enCours || m_groupes.isEmpty() || num <= 0) return false;
+  if (m_enCours || m_arbre.nombre() == 0 || num <= 0) return false;
   const QString cle = QLatin1Char('s') + QString::number(num);
   Filtre condition(QStringLiteral("CV.Num = ?"), {num});
   if (m_filtreActif) condition = condition.et(m_filtre);
@@ -295,9 +295,18 @@ bool Constructeur::PlacerCandidat(qint64 num) {
   Noeud *groupe = nullptr;
   if (q.next()) {
     const LigneCV l = lecteur.lire(q);
-    Groupe *g = groupeDeLigne(l);
     // Only a group whose candidates the tree holds takes one more.
-    if (g->noeud && !g->differe && marquesCandidat(l, m_arbre.nombre() + 1, &n)) groupe = g->noeud;
+    if (!m_groupes.isEmpty()) {
+      const Groupe *g = groupeDeLigne(l);
+      if (g->noeud && !g->differe) groupe = g->noeud;
+    } else {
+      // A tree read from the cache file: its groups are known by their nodes, a group left
+      // behind a placeholder ("s" + its label) holds none of its candidates.
+      const QString libelle = libelleDeLigne(l);
+      Noeud *g = m_arbre.noeud(libelle);
+      if (g && !m_arbre.existe(QLatin1Char('s') + libelle)) groupe = g;
+    }
+    if (groupe && !marquesCandidat(l, m_arbre.nombre() + 1, &n)) groupe = nullptr;
   }
   q.finish();
   Noeud *noeud = m_arbre.noeud(cle);
@@ -317,16 +326,18 @@ bool Constructeur::PlacerCandidat(qint64 num) {
   return true;
 }
 
-Constructeur::Groupe *Constructeur::groupeDeLigne(const LigneCV &l) {
+QString Constructeur::libelleDeLigne(const LigneCV &l) {
   const ValeurGroupe v = m_regroupement.valeurCandidat(l.valeurGroupe);
-  QString libelle;
   if (m_regroupement.mode() == TriChamp && m_regroupement.colonne() == QLatin1String("Fonction")) {
     auto it = m_fonctions.constFind(v.texte);
     if (it == m_fonctions.constEnd()) it = m_fonctions.insert(v.texte, m_regroupement.libelle(v));
-    libelle = it.value();
-  } else {
-    libelle = m_regroupement.libelle(v);
+    return it.value();
   }
+  return m_regroupement.libelle(v);
+}
+
+Constructeur::Groupe *Constructeur::groupeDeLigne(const LigneCV &l) {
+  const QString libelle = libelleDeLigne(l);
   if (Groupe *g = groupeDeLibelle(libelle)) return g;
   // A value the count did not see (a candidate saved meanwhile): a group of its own.
   Groupe n;

@@ -156,6 +156,7 @@ class Constructeur {
   bool lireComptes(const Filtre &condition);
   Groupe *groupeDeLibelle(const QString &libelle);
   Groupe *groupeDeLigne(const LigneCV &l);
+  QString libelleDeLigne(const LigneCV &l);
   Noeud *creerNoeudGroupe(Groupe *g, bool phaseComptes);
   Noeud *creerGroupeLigne(Groupe *g);
   // Adds the candidates of a query; false when reading it failed.

@@ -234,7 +234,9 @@ void FicheSociete::Actualiser(bool societe, bool contacts) {
       m_ecran->Identite->clear();
       m_ecran->CadreBleu1->setText(QString());
       m_champsAffiches = Champs();
-      Resume[0]->setText(QStringLiteral("Cette société a été supprimée par un autre utilisateur"));
+      // Where the name stood, short enough for the line; the whole sentence on the pointer.
+      Resume[0]->setText(QStringLiteral("Supprimée par un autre utilisateur"));
+      Resume[0]->setToolTip(QStringLiteral("Cette société a été supprimée par un autre utilisateur"));
       return;
     }
     remplirChamps(ligne);
@@ -279,6 +281,7 @@ void FicheSociete::remettreAZero() {
   for (QLabel *l : {static_cast<QLabel *>(Resume[0]), static_cast<QLabel *>(Resume[1]),
                     static_cast<QLabel *>(Resume[2]), static_cast<QLabel *>(Resume3)})
     l->clear();
+  Resume[0]->setToolTip(QString());
   ListeContacts->clear();
   for (QList<QLabel *> *l : {&ImageVCard, &NomVcard, &DetailVCard}) {
     qDeleteAll(*l);

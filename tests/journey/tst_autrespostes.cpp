@@ -6,7 +6,9 @@
 // gives), the company card (unless it holds an edit), the action list's month marks whether
 // the list is open or not, the candidate tree and card, the offer pane.
 #include <QFile>
+#include <QDir>
 #include <QLineEdit>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimer>
@@ -21,6 +23,7 @@
 #include "candidates/formcv.h"
 #include "common/ecrans.h"
 #include "common/fichiers.h"
+#include "common/journal.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "companies/fichesociete.h"
@@ -28,6 +31,7 @@
 #include "data/changements.h"
 #include "data/connexion.h"
 #include "data/parametres.h"
+#include "data/postesbase.h"
 #include "data/schema.h"
 #include "data/sql.h"
 #include "data/utilisateurs.h"
@@ -264,8 +268,7 @@ class TstAutresPostes : public QObject {
     QVERIFY(m_autre->executer(QStringLiteral("DELETE FROM Societes WHERE Num = ?"), {num}) >= 0);
     attendreLesTicks();
     QVERIFY(s->Num().isEmpty());
-    QCOMPARE(s->Carte->Resume[0]->text(),
-             QStringLiteral("Cette société a été supprimée par un autre utilisateur"));
+    QCOMPARE(s->Carte->Resume[0]->text(), QStringLiteral("Supprimée par un autre utilisateur"));
     QVERIFY(s->Carte->Champ(QStringLiteral("RaisonSociale"))->text().isEmpty());
     QVERIFY(!s->liste->Noeud(QStringLiteral("s%1").arg(num)));
     Support::photo(m_programme->fenetre.get(), QStringLiteral("autrespostes-supprimee") + Support::suffixe());
@@ -370,6 +373,7 @@ class TstAutresPostes : public QObject {
     QVERIFY(offre > 0);
     attendreLesTicks();
     QVERIFY2(ao->noeud(ArbreAO::CleOffre(offre)), "l'offre de l'autre poste n'est pas dans la liste");
+    Support::photo(m_programme->fenetre.get(), QStringLiteral("autrespostes-offre") + Support::suffixe());
 
     // Deleted by the other copy: the node goes, the card says so.
     QCOMPARE(m_autre->executer(QStringLiteral("DELETE FROM CV WHERE Num = ?"), {num}), 0);
@@ -378,6 +382,101 @@ class TstAutresPostes : public QObject {
     QCOMPARE(carte->Identite[0]->text(),
              QStringLiteral("Ce candidat a été supprimé par un autre utilisateur"));
     QVERIFY2(m_repondeur->textes.isEmpty(), qPrintable(m_repondeur->textes.join(u'\n')));
+  }
+
+  // Two copies of the program on one local base of one computer: the real program started
+  // with a CV file integrates it while this one holds the base open, and this one shows the
+  // candidate. A copy on another computer (its fresh mark beside the base) is refused, the
+  // base left alone, and the user told; an old mark of a computer that stopped does not count.
+  void deuxCopiesSurUneBaseLocale_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::newRow("sqlite") << Support::Moteur::SQLite;
+  }
+  void deuxCopiesSurUneBaseLocale() {
+    QVERIFY2(demarrer(), "le programme n'a pas démarré sur la base d'essai");
+    auto *cv = qobject_cast<FormCV *>(Ecrans::Devant(QStringLiteral("FormCV")));
+    QVERIFY(cv);
+    QTRY_VERIFY_WITH_TIMEOUT(!cv->constructeur().enCours() && cv->arbre().nombre() > 0, 20000);
+    // The drafts, where an integrated CV goes, opened as a click on their group opens them.
+    cv->setGroupeAOuvrir(QStringLiteral("Brouillon"));
+    cv->InitListeCV();
+    QTRY_VERIFY_WITH_TIMEOUT(!cv->constructeur().enCours(), 20000);
+    QVERIFY(cv->arbre().noeud(QStringLiteral("Brouillon")));
+    QVERIFY(!cv->arbre().noeud(QStringLiteral("sBrouillon")));
+    const auto nombre = [] { return Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM CV")).toInt(); };
+    const int avant = nombre();
+
+    QCOMPARE(lancerCopie(QStringLiteral("Ferrandier")), 0);
+    QCOMPARE(nombre(), avant + 1);
+    const qint64 num = Sql::valeur(QStringLiteral("SELECT MAX(Num) FROM CV")).toLongLong();
+    attendreLesTicks();
+    QVERIFY2(cv->arbre().noeud(QStringLiteral("s%1").arg(num)),
+             "le candidat de l'autre copie n'est pas dans l'arbre");
+    QVERIFY2(m_repondeur->textes.isEmpty(), qPrintable(m_repondeur->textes.join(u'\n')));
+
+    // Another computer's copy holds the base: the other copy refuses it, writes nothing.
+    const QString marques = PostesBase::DossierMarques(Plateforme::DossierTamsrowV5());
+    const QString marque = marques + QStringLiteral("/autre-poste@4242");
+    QVERIFY(Systeme::EcrireFichier(marque, QStringLiteral("autre-poste\n4242")));
+    QCOMPARE(lancerCopie(QStringLiteral("Guillemin")), 0);
+    QCOMPARE(nombre(), avant + 1);
+    QVERIFY2(journalDesCopies().contains(PostesBase::MessageRefus(QStringLiteral("autre-poste"))),
+             qPrintable(journalDesCopies().right(400)));
+    // The same, started as the user starts it: the message says so and the program ends.
+    m_programme.reset();
+    m_programme = std::make_unique<Programme>();
+    QVERIFY(principale().Terminer);
+    QCOMPARE(m_repondeur->textes, QStringList(PostesBase::MessageRefus(QStringLiteral("autre-poste"))));
+    m_programme.reset();
+    principale().Terminer = false;
+
+    // A mark not refreshed for minutes: that computer stopped; the base is this one's again.
+    QFile f(marque);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-PostesBase::kFraicheurSecondes - 60),
+                          QFileDevice::FileModificationTime));
+    f.close();
+    QCOMPARE(lancerCopie(QStringLiteral("Guillemin")), 0);
+    QCOMPARE(nombre(), avant + 2);
+  }
+
+ private:
+  // The real program started with a CV file of a candidate named `nom` on the test's folders,
+  // as the desktop starts it on a document; its exit code.
+  int lancerCopie(const QString &nom) {
+    const QString cv = m_env->dossierTemp() + QStringLiteral("/CV ") + nom + QStringLiteral(".txt");
+    if (!Systeme::EcrireFichier(cv,
+                                QStringLiteral("Paul %1\r\n12 rue des Lilas 69003 Lyon\r\n"
+                                               "paul.%2@exemple.fr\r\n06 12 34 56 78\r\n"
+                                               "Technicien de maintenance\r\nExpérience\r\n"
+                                               "2018-2024 : technicien chez Alpha\r\n")
+                                    .arg(nom, nom.toLower())))
+      return -1;
+    QProcess p;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert(QStringLiteral("TAMSROW_DATA"), m_env->dossierDonnees());
+    e.insert(QStringLiteral("TAMSROW_TEMP"), m_env->dossierTemp());
+    e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(e);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/tamsrow"), {cv});
+    if (!p.waitForStarted(10000)) return -100;
+    // Events run meanwhile: this copy holds the base open as the other one works.
+    for (int i = 0; i < 1200 && p.state() != QProcess::NotRunning; ++i) QTest::qWait(50);
+    if (p.state() != QProcess::NotRunning) {
+      p.kill();
+      p.waitForFinished();
+      return -200;
+    }
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -300;
+  }
+
+  // Every error log of the copies of this test.
+  QString journalDesCopies() const {
+    QString t;
+    const QDir d(Systeme::DossierLog());
+    for (const QString &f : d.entryList(QDir::Files)) t += Systeme::LireFichier(d.filePath(f));
+    return t;
   }
 };
 
