@@ -38,10 +38,10 @@ QList<QDate> JoursTouches(const Changements::Lot &lot) {
   // Where the events written stand now, in slices an engine takes in one statement.
   for (qsizetype i = 0; i < actuels.size(); i += 500) {
     const QVariantList tranche = actuels.mid(i, 500);
-    QSqlQuery q = Sql::executer(QStringLiteral("SELECT DateEvenement FROM Evenements WHERE Num IN (") +
-                                    QStringList(tranche.size(), QStringLiteral("?")).join(u',') +
-                                    QLatin1Char(')'),
-                                tranche);
+    QSqlQuery q = Sql::executer(
+        QStringLiteral("SELECT DateEvenement FROM Evenements WHERE Num IN (") +
+            QStringList(tranche.size(), QStringLiteral("?")).join(u',') + QLatin1Char(')'),
+        tranche);
     while (q.next()) ajouter(Sql::lireDate(q.value(0)));
   }
   return jours;

@@ -236,15 +236,16 @@ void FicheSociete::Actualiser(bool societe, bool contacts) {
       m_champsAffiches = Champs();
       // Where the name stood, short enough for the line; the whole sentence on the pointer.
       Resume[0]->setText(QStringLiteral("Supprimée par un autre utilisateur"));
-      Resume[0]->setToolTip(QStringLiteral("Cette société a été supprimée par un autre utilisateur"));
+      Resume[0]->setToolTip(
+          QStringLiteral("Cette société a été supprimée par un autre utilisateur"));
       return;
     }
     remplirChamps(ligne);
     afficherResume();
-    const ReglesCarte::Region region = ReglesCarte::DeduireRegion(
-        Texte(QStringLiteral("CP")), Texte(QStringLiteral("Telephone")),
-        Texte(QStringLiteral("Email")), Texte(QStringLiteral("SiteWeb")),
-        Texte(QStringLiteral("Ville")));
+    const ReglesCarte::Region region =
+        ReglesCarte::DeduireRegion(Texte(QStringLiteral("CP")), Texte(QStringLiteral("Telephone")),
+                                   Texte(QStringLiteral("Email")), Texte(QStringLiteral("SiteWeb")),
+                                   Texte(QStringLiteral("Ville")));
     CleRegion = region.cleRegion;
     if (!AnimationEnCours()) placerCroix(region);
   }

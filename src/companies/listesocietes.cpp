@@ -12,8 +12,8 @@
 #include "common/principale.h"
 #include "companies/placementarbre.h"
 #include "data/changements.h"
-#include "data/sql.h"
 #include "data/liensfenetre.h"
+#include "data/sql.h"
 
 namespace {
 
@@ -384,9 +384,9 @@ void ListeSocietes::PlacerSociete(qint64 num, const QVariantMap &ancienne) {
       quittes << item->parent();
       delete item;
       --ajoutes;
-    } else if (QTreeWidgetItem *compte =
-                   !nouvelle && comptage ? compteDuGroupe(CleCompteSociete(mode, ancienne))
-                                         : nullptr) {
+    } else if (QTreeWidgetItem *compte = !nouvelle && comptage
+                                             ? compteDuGroupe(CleCompteSociete(mode, ancienne))
+                                             : nullptr) {
       ajouterAuCompte(compte, -1);
       --ajoutes;
     }

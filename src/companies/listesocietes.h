@@ -120,6 +120,6 @@ class ListeSocietes : public QTreeWidget {
   mutable bool m_indexValide = false;
   bool m_enCours = false;
   bool m_redemandee = false;
-  qint64 m_finJournal = -1;                // the journal's last entry read by the build shown
+  qint64 m_finJournal = -1;              // the journal's last entry read by the build shown
   QHash<qint64, QVariantMap> m_placees;  // companies placed since: their row as placed
 };

@@ -13,6 +13,7 @@
 
 #include "common/journal.h"
 #include "common/plateforme.h"
+#include "common/principale.h"
 #include "data/base.h"
 #include "data/sql.h"
 
@@ -57,7 +58,7 @@ QChar lettre(Nature n) {
 
 QString nomDeclencheur(const QString &table, Nature n) {
   return QStringLiteral("TR_") + table +
-         (n == Nature::Ajout          ? QStringLiteral("_Ajout")
+         (n == Nature::Ajout         ? QStringLiteral("_Ajout")
           : n == Nature::Suppression ? QStringLiteral("_Suppression")
                                      : QStringLiteral("_Modification"));
 }
@@ -77,7 +78,7 @@ QString quoter(const QString &nom, Schema::Moteur m) {
 
 QString declencheur(const Suivi &s, Nature n, Schema::Moteur m, bool siAbsent) {
   const bool my = m == Schema::Moteur::MySQL;
-  const QString evenement = n == Nature::Ajout          ? QStringLiteral("INSERT")
+  const QString evenement = n == Nature::Ajout         ? QStringLiteral("INSERT")
                             : n == Nature::Suppression ? QStringLiteral("DELETE")
                                                        : QStringLiteral("UPDATE");
   QString avant = QStringLiteral("NULL");
@@ -88,20 +89,21 @@ QString declencheur(const Suivi &s, Nature n, Schema::Moteur m, bool siAbsent) {
     avant = (my ? QStringLiteral("JSON_OBJECT(") : QStringLiteral("json_object(")) +
             paires.join(QStringLiteral(", ")) + QLatin1Char(')');
   }
-  const QString valeurs = QStringLiteral("'%1', %2.%3, '%4', %5")
-                              .arg(s.table, n == Nature::Suppression ? QStringLiteral("OLD")
-                                                                     : QStringLiteral("NEW"),
-                                   quoter(QStringLiteral("Num"), m), QString(lettre(n)), avant);
+  const QString valeurs =
+      QStringLiteral("'%1', %2.%3, '%4', %5")
+          .arg(s.table, n == Nature::Suppression ? QStringLiteral("OLD") : QStringLiteral("NEW"),
+               quoter(QStringLiteral("Num"), m), QString(lettre(n)), avant);
   const QString insertion =
       QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (%6)")
           .arg(quoter(kJournal, m), quoter(QStringLiteral("NomTable"), m),
                quoter(QStringLiteral("NumFiche"), m), quoter(QStringLiteral("Nature"), m),
                quoter(QStringLiteral("Avant"), m), valeurs);
-  const QString tete = QStringLiteral("CREATE TRIGGER %1%2 AFTER %3 ON %4 FOR EACH ROW ")
-                           .arg(siAbsent && !my ? QStringLiteral("IF NOT EXISTS ") : QString(),
-                                quoter(nomDeclencheur(s.table, n), m), evenement,
-                                quoter(s.table, m));
-  return my ? tete + insertion : tete + QStringLiteral("BEGIN ") + insertion + QStringLiteral("; END");
+  const QString tete =
+      QStringLiteral("CREATE TRIGGER %1%2 AFTER %3 ON %4 FOR EACH ROW ")
+          .arg(siAbsent && !my ? QStringLiteral("IF NOT EXISTS ") : QString(),
+               quoter(nomDeclencheur(s.table, n), m), evenement, quoter(s.table, m));
+  return my ? tete + insertion
+            : tete + QStringLiteral("BEGIN ") + insertion + QStringLiteral("; END");
 }
 
 QStringList declencheurs(Schema::Moteur m, bool siAbsent) {
@@ -122,10 +124,11 @@ QString cleBase(const QSqlDatabase &db) {
 QStringList declencheursPresents(QSqlDatabase db) {
   const bool my = Schema::moteurDe(db) == Schema::Moteur::MySQL;
   QSqlQuery q = Sql::executerSur(
-      db, my ? QStringLiteral("SELECT TRIGGER_NAME FROM information_schema.TRIGGERS WHERE "
-                              "TRIGGER_SCHEMA = DATABASE() AND TRIGGER_NAME LIKE 'TR!_%' ESCAPE '!'")
-             : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name "
-                              "LIKE 'TR!_%' ESCAPE '!'"));
+      db,
+      my ? QStringLiteral("SELECT TRIGGER_NAME FROM information_schema.TRIGGERS WHERE "
+                          "TRIGGER_SCHEMA = DATABASE() AND TRIGGER_NAME LIKE 'TR!_%' ESCAPE '!'")
+         : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name "
+                          "LIKE 'TR!_%' ESCAPE '!'"));
   QStringList r;
   while (q.next()) r << q.value(0).toString();
   return r;
@@ -367,7 +370,8 @@ void Ecriture::noter(qint64 num) {
     for (auto it = l.second.cbegin(); it != l.second.cend(); ++it) {
       const QVariant &v = it.value();
       if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
-        avant.insert(it.key(), Sql::lireDateHeure(v).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        avant.insert(it.key(),
+                     Sql::lireDateHeure(v).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
       else
         avant.insert(it.key(), QJsonValue::fromVariant(v));
     }
@@ -392,6 +396,9 @@ qint64 Fin() {
 
 void Ouverture(QSqlDatabase db) {
   if (!db.isOpen() || Preparer(db) == Mode::Aucun) return;
+  // A copy started for one job ("Auto", a document...) follows nothing, and must not move the
+  // position the interactive copy of the same user keeps between its runs.
+  if (!principale().Argument.isEmpty()) return;
   if (positionner(db)) ecrirePosition(etat().base, etat().position);
 }
 

@@ -33,8 +33,8 @@ namespace Changements {
 enum class Nature { Ajout, Modification, Suppression };
 
 struct Changement {
-  qint64 num = 0;   // the journal's row
-  QString table;    // "Societes", "Contacts", "Evenements", "CV" or "AO"
+  qint64 num = 0;    // the journal's row
+  QString table;     // "Societes", "Contacts", "Evenements", "CV" or "AO"
   qint64 fiche = 0;  // the record's Num
   Nature nature = Nature::Modification;
   // A change or a deletion: the columns Colonnes(table) as they were before it (dates as
@@ -107,9 +107,9 @@ void Abonner(QObject *contexte, Abonnement f);
 // from the journal's end. Returns the number of entries handed on; -1 when the journal cannot
 // be read. A look is never made inside another one.
 int Relever();
-// The shared handle just opened on `db`: an older base gets the journal (Preparer), and this
-// copy's position is taken there, so that what others write while the screens are being
-// built reaches them at the first look.
+// The shared handle just opened on `db`: an older base gets the journal (Preparer), and the
+// interactive copy's position is taken there, so that what others write while its screens are
+// being built reaches them at the first look.
 void Ouverture(QSqlDatabase db);
 // Every how many ticks of the main timer (one a second) the journal is read.
 constexpr int kPeriodeTicks = 3;

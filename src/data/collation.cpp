@@ -279,10 +279,31 @@ bool renommerDansSchema(QSqlDatabase db) {
   return ok;
 }
 
+// The first index whose columns the connection still compares with NOCASE ("index.colonne"),
+// empty when there is none.
+QString indexEnNocase(QSqlDatabase db) {
+  QSqlQuery noms(db);
+  if (!noms.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'")))
+    return noms.lastError().text();
+  QStringList index;
+  while (noms.next()) index << noms.value(0).toString();
+  noms.finish();
+  for (const QString &i : std::as_const(index)) {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA index_xinfo(\"%1\")")
+                    .arg(QString(i).replace(u'"', QStringLiteral("\"\"")))))
+      return q.lastError().text();
+    while (q.next())
+      if (q.value(4).toString().compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("index %1 encore en NOCASE").arg(i);
+  }
+  return {};
+}
+
 // Gives the comparison its name in the schema when needed, rebuilds the indexes it orders and
 // records the version, in one write transaction (a copy that is already doing it is waited
-// for, then found done). The whole file is checked before the end: on any doubt nothing of it
-// is kept.
+// for, then found done). On any doubt (an index still compared the old way) nothing of it is
+// kept.
 bool migrer(QSqlDatabase db) {
   for (int essai = 0; essai < 3; ++essai) {
     QSqlQuery q(db);
@@ -296,13 +317,12 @@ bool migrer(QSqlDatabase db) {
     QString raison;
     if (versionBase(db) != kVersion) {
       ok = renommerDansSchema(db);
-      if (ok) ok = q.exec(QStringLiteral("REINDEX ") + QLatin1String(kNom));
+      // The rebuild follows the collations the connection knows: none may still be NOCASE.
       if (ok) {
-        ok = q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next() &&
-             q.value(0).toString() == QLatin1String("ok");
-        if (!ok && q.isActive()) raison = q.value(0).toString();
-        q.finish();
+        raison = indexEnNocase(db);
+        ok = raison.isEmpty();
       }
+      if (ok) ok = q.exec(QStringLiteral("REINDEX ") + QLatin1String(kNom));
       if (ok) ok = q.exec(QStringLiteral("PRAGMA user_version = %1").arg(kVersion));
     }
     if (ok) ok = q.exec(QStringLiteral("COMMIT"));
@@ -456,9 +476,8 @@ bool preparer(QSqlDatabase db, bool ecriture) {
 
 bool lireOrdreVersion1(QSqlDatabase db) {
   sqlite3 *h = poignee(db);
-  return h &&
-         sqlite3_create_collation_v2(h, "NOCASE", SQLITE_UTF8, nullptr, comparerUtf8, nullptr) ==
-             SQLITE_OK;
+  return h && sqlite3_create_collation_v2(h, "NOCASE", SQLITE_UTF8, nullptr, comparerUtf8,
+                                          nullptr) == SQLITE_OK;
 }
 
 bool marquer(QSqlDatabase db) {

@@ -116,8 +116,6 @@ struct SourceUtf8 {
   }
 };
 
-
-
 // The weights of a text one after the other, characters that weigh nothing skipped.
 template <class Source>
 class Lecteur {
@@ -160,7 +158,6 @@ int comparerSources(A a, B b) {
     return 0;
   }
 }
-
 
 inline int comparerUtf8(void *, int n1, const void *p1, int n2, const void *p2) {
   const auto *a = static_cast<const unsigned char *>(p1);

@@ -54,7 +54,8 @@ QString AutreOrdinateur(const QString &dossier) {
   const QString rep = DossierMarques(dossier);
   QDir().mkpath(rep);
   Marque &m = marque();
-  if (!m.fichier.isEmpty() && QFileInfo(m.fichier).absolutePath() != QFileInfo(rep).absoluteFilePath())
+  if (!m.fichier.isEmpty() &&
+      QFileInfo(m.fichier).absolutePath() != QFileInfo(rep).absoluteFilePath())
     QFile::remove(m.fichier);
   m.fichier = rep + QLatin1Char('/') + NomMarque();
   // Without a mark of its own (a folder it may not write), this copy has nothing to compare

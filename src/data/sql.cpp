@@ -262,7 +262,8 @@ int modifier(const QString &table, const QVariantMap &colonnes, const Filtre &co
     valeurs << valeurColonne(t, it.key(), it.value());
   }
   valeurs += condition.valeurs();
-  Changements::Ecriture journal(db, t ? t->nom : table, Changements::Nature::Modification, condition);
+  Changements::Ecriture journal(db, t ? t->nom : table, Changements::Nature::Modification,
+                                condition);
   QSqlQuery q =
       executerSur(db,
                   QStringLiteral("UPDATE %1 SET %2 WHERE %3")
@@ -283,7 +284,8 @@ int supprimer(const QString &table, const Filtre &condition) {
   const Schema::Table *t = Schema::table(table);
   const QString nomTable = tableVerifiee(t ? t->nom : table, db);
   if (nomTable.isEmpty()) return -1;
-  Changements::Ecriture journal(db, t ? t->nom : table, Changements::Nature::Suppression, condition);
+  Changements::Ecriture journal(db, t ? t->nom : table, Changements::Nature::Suppression,
+                                condition);
   QSqlQuery q =
       executerSur(db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(nomTable, condition.sql()),
                   condition.valeurs());

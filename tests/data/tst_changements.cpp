@@ -12,8 +12,8 @@
 #include "data/base.h"
 #include "data/changements.h"
 #include "data/sql.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 
 namespace {
 
@@ -64,9 +64,10 @@ struct Ecoute : QObject {
         r << QStringLiteral("%1 %2 %3 %4")
                  .arg(c.table)
                  .arg(c.fiche)
-                 .arg(c.nature == Changements::Nature::Ajout          ? QStringLiteral("ajout")
-                      : c.nature == Changements::Nature::Suppression ? QStringLiteral("suppression")
-                                                                     : QStringLiteral("modification"),
+                 .arg(c.nature == Changements::Nature::Ajout ? QStringLiteral("ajout")
+                      : c.nature == Changements::Nature::Suppression
+                          ? QStringLiteral("suppression")
+                          : QStringLiteral("modification"),
                       avant.join(QLatin1Char(' ')))
                  .trimmed();
       }
@@ -81,11 +82,11 @@ bool semer() {
                                                    {QStringLiteral("CP"), "69001"}}) == 1 &&
          Sql::inserer(QStringLiteral("Contacts"),
                       {{QStringLiteral("NumSoc"), 1}, {QStringLiteral("Nom"), "Roux"}}) == 1 &&
-         Sql::inserer(QStringLiteral("Evenements"),
-                      {{QStringLiteral("NumSoc"), 1},
-                       {QStringLiteral("DateEvenement"), QDateTime(QDate(2026, 3, 20), QTime(9, 30))},
-                       {QStringLiteral("Utilisateur"), "Jo"},
-                       {QStringLiteral("Detail"), "RDV"}}) == 1 &&
+         Sql::inserer(QStringLiteral("Evenements"), {{QStringLiteral("NumSoc"), 1},
+                                                     {QStringLiteral("DateEvenement"),
+                                                      QDateTime(QDate(2026, 3, 20), QTime(9, 30))},
+                                                     {QStringLiteral("Utilisateur"), "Jo"},
+                                                     {QStringLiteral("Detail"), "RDV"}}) == 1 &&
          Sql::inserer(QStringLiteral("CV"), {{QStringLiteral("Nom"), "Martin"},
                                              {QStringLiteral("StatutCV"), "Nouveau"}}) == 1 &&
          Sql::inserer(QStringLiteral("AO"),
@@ -109,7 +110,8 @@ class TstChangements : public QObject {
     auto ligne = [](const char *nom, const char *sql, QStringList attendu) {
       Support::lignesMoteurs(nom, QString::fromUtf8(sql), attendu);
     };
-    ligne("renommage", "UPDATE Societes SET RaisonSociale = 'Dupont', Telephone = '0102' WHERE Num = 1",
+    ligne("renommage",
+          "UPDATE Societes SET RaisonSociale = 'Dupont', Telephone = '0102' WHERE Num = 1",
           {"Societes 1 modification CP=69001 Categorie=Clients Pays= Proprietaire= "
            "RaisonSociale=Durand"});
     ligne("nouvelle société", "INSERT INTO Societes (RaisonSociale) VALUES ('Neuve')",
@@ -117,7 +119,8 @@ class TstChangements : public QObject {
     ligne("société supprimée", "DELETE FROM Societes WHERE Num = 1",
           {"Societes 1 suppression CP=69001 Categorie=Clients Pays= Proprietaire= "
            "RaisonSociale=Durand"});
-    ligne("contact déplacé", "UPDATE Contacts SET NumSoc = 7", {"Contacts 1 modification NumSoc=1"});
+    ligne("contact déplacé", "UPDATE Contacts SET NumSoc = 7",
+          {"Contacts 1 modification NumSoc=1"});
     ligne("événement supprimé", "DELETE FROM Evenements",
           {"Evenements 1 suppression DateEvenement=2026-03-20 09:30 NumSoc=1 Utilisateur=Jo"});
     ligne("candidat", "UPDATE CV SET StatutCV = 'Placé'",
@@ -138,8 +141,7 @@ class TstChangements : public QObject {
     QCOMPARE(Changements::Relever(), 0);  // from the journal's end: the seeds are no news
     QCOMPARE(Changements::Preparer(base.connexion()), Changements::Mode::Declencheurs);
     AutrePoste autre(base);
-    for (const QString &i : sql.split(QStringLiteral("; ")))
-      QVERIFY(autre.executer(i));
+    for (const QString &i : sql.split(QStringLiteral("; "))) QVERIFY(autre.executer(i));
     QCOMPARE(Changements::Relever(), int(attendu.size()));
     QCOMPARE(ecoute.entrees(), attendu);
     QCOMPARE(ecoute.lots.size(), attendu.isEmpty() ? 0 : 1);
@@ -207,8 +209,9 @@ class TstChangements : public QObject {
     QVERIFY2(base.ouverte(), base.erreur());
     QSqlQuery q(base.connexion());
     QVERIFY(q.exec(QStringLiteral("CREATE TEMPORARY TABLE Chiffres (i INT)")));
-    QVERIFY(q.exec(QStringLiteral("INSERT INTO Chiffres VALUES (0), (1), (2), (3), (4), (5), (6), "
-                                  "(7), (8), (9)")));
+    QVERIFY(
+        q.exec(QStringLiteral("INSERT INTO Chiffres VALUES (0), (1), (2), (3), (4), (5), (6), "
+                              "(7), (8), (9)")));
     Ecoute ecoute;
     Changements::Relever();
     for (int fois = 0; fois < 3; ++fois)
@@ -259,12 +262,14 @@ class TstChangements : public QObject {
     QSqlQuery root(base.connexion());
     QVERIFY2(root.exec(QStringLiteral("CREATE USER '%1'@'%' IDENTIFIED BY 'mdp'").arg(compte)),
              qPrintable(root.lastError().text()));
-    QVERIFY(root.exec(QStringLiteral("CREATE USER '%1'@'localhost' IDENTIFIED BY 'mdp'").arg(compte)));
+    QVERIFY(
+        root.exec(QStringLiteral("CREATE USER '%1'@'localhost' IDENTIFIED BY 'mdp'").arg(compte)));
     for (const char *hote : {"%", "localhost"})
-      QVERIFY2(root.exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE, CREATE, DROP, INDEX, "
-                                        "ALTER ON `%1`.* TO '%2'@'%3'")
-                             .arg(base.connexion().databaseName(), compte, QLatin1String(hote))),
-               qPrintable(root.lastError().text()));
+      QVERIFY2(
+          root.exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE, CREATE, DROP, INDEX, "
+                                   "ALTER ON `%1`.* TO '%2'@'%3'")
+                        .arg(base.connexion().databaseName(), compte, QLatin1String(hote))),
+          qPrintable(root.lastError().text()));
     const QString nom = QStringLiteral("sans_declencheurs");
     {
       QSqlDatabase db = QSqlDatabase::cloneDatabase(base.connexion(), nom);
@@ -279,13 +284,14 @@ class TstChangements : public QObject {
       QVERIFY(log.open(QIODevice::ReadOnly));
       QCOMPARE(QString::fromUtf8(log.readAll()).count(QStringLiteral("Déclencheurs refusés")), 1);
       // The program's writes: an insert, a change (with the row before), a deletion.
-      QVERIFY(Sql::inserer(QStringLiteral("Societes"), {{QStringLiteral("RaisonSociale"), "Neuve"}}) >
-              0);
-      QCOMPARE(Sql::modifier(QStringLiteral("Societes"), {{QStringLiteral("RaisonSociale"), "Dupont"}},
-                             Filtre(QStringLiteral("Num = ?"), {1})),
-               1);
-      QCOMPARE(Sql::supprimer(QStringLiteral("Contacts"), Filtre(QStringLiteral("NumSoc = ?"), {1})),
-               1);
+      QVERIFY(Sql::inserer(QStringLiteral("Societes"),
+                           {{QStringLiteral("RaisonSociale"), "Neuve"}}) > 0);
+      QCOMPARE(
+          Sql::modifier(QStringLiteral("Societes"), {{QStringLiteral("RaisonSociale"), "Dupont"}},
+                        Filtre(QStringLiteral("Num = ?"), {1})),
+          1);
+      QCOMPARE(
+          Sql::supprimer(QStringLiteral("Contacts"), Filtre(QStringLiteral("NumSoc = ?"), {1})), 1);
       // A statement written by hand is not seen.
       QVERIFY(Sql::executer(QStringLiteral("UPDATE AO SET EtatAO = 'Clos'")).isActive());
       QCOMPARE(Changements::Relever(), 3);

@@ -15,8 +15,8 @@
 #include "data/collation.h"
 #include "data/schema.h"
 #include "data/sql.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 
 namespace {
 
@@ -97,8 +97,9 @@ QString schemaAncien() {
   QString script;
   for (const QString &i : Schema::instructionsBase(Schema::Moteur::SQLite))
     if (!i.startsWith(QLatin1String("CREATE TRIGGER")))
-      script += QString(i).replace(QStringLiteral("COLLATE TAMSROW"), QStringLiteral("COLLATE NOCASE")) +
-                QStringLiteral(";\n");
+      script +=
+          QString(i).replace(QStringLiteral("COLLATE TAMSROW"), QStringLiteral("COLLATE NOCASE")) +
+          QStringLiteral(";\n");
   return script;
 }
 
@@ -415,8 +416,9 @@ class TstCollation : public QObject {
     auto ligne = [](const char *nom, const char *avant, const char *apres) {
       QTest::newRow(nom) << QString::fromUtf8(avant) << QString::fromUtf8(apres);
     };
-    ligne("colonne", "CREATE TABLE \"T\" (\n  \"Nom\" VARCHAR(30) COLLATE NOCASE,\n  \"M\" TEXT "
-                     "COLLATE NOCASE\n)",
+    ligne("colonne",
+          "CREATE TABLE \"T\" (\n  \"Nom\" VARCHAR(30) COLLATE NOCASE,\n  \"M\" TEXT "
+          "COLLATE NOCASE\n)",
           "CREATE TABLE \"T\" (\n  \"Nom\" VARCHAR(30) COLLATE TAMSROW,\n  \"M\" TEXT "
           "COLLATE TAMSROW\n)");
     ligne("minuscules et blancs", "CREATE TABLE t (a text collate\n\t nocase)",
@@ -499,10 +501,18 @@ class TstCollation : public QObject {
     QFETCH(int, version);
     const QString dossier = m_env->nouveauDossier(QStringLiteral("ancienne%1").arg(version));
     const QString fichier = dossier + QStringLiteral("/Quelvar.dat");
-    const QStringList noms = {texte("Zoé"),   texte("Émile"), QStringLiteral("Eric"),
-                              texte("Élodie"), QStringLiteral("ELODIE"), texte("élodie"),
-                              texte("Ève"),    QStringLiteral("Edgar"), texte("Œillet"),
-                              QStringLiteral("Oeuvre"), QStringLiteral("Abel"), texte("Ärger")};
+    const QStringList noms = {texte("Zoé"),
+                              texte("Émile"),
+                              QStringLiteral("Eric"),
+                              texte("Élodie"),
+                              QStringLiteral("ELODIE"),
+                              texte("élodie"),
+                              texte("Ève"),
+                              QStringLiteral("Edgar"),
+                              texte("Œillet"),
+                              QStringLiteral("Oeuvre"),
+                              QStringLiteral("Abel"),
+                              texte("Ärger")};
     QString script = schemaAncien();
     for (const QString &n : noms)
       script += QStringLiteral("INSERT INTO Contacts (Nom, Prenom) VALUES ('%1', 'Jo');\n").arg(n);
@@ -616,8 +626,9 @@ class TstCollation : public QObject {
                               << QVariantList{QStringLiteral("MARTIN"), QStringLiteral("paul")}
                               << QStringLiteral("IX_CV_Nom_Prenom_CP");
     QTest::newRow("agenda d'un utilisateur")
-        << QStringLiteral("SELECT Num FROM Evenements WHERE Utilisateur = ? AND DateEvenement >= "
-                          "? AND DateEvenement < ?")
+        << QStringLiteral(
+               "SELECT Num FROM Evenements WHERE Utilisateur = ? AND DateEvenement >= "
+               "? AND DateEvenement < ?")
         << QVariantList{QStringLiteral("jo"), QDate(2026, 3, 1), QDate(2026, 4, 1)}
         << QStringLiteral("IX_Evenements_Utilisateur_DateEvenement");
   }
@@ -625,9 +636,9 @@ class TstCollation : public QObject {
     QFETCH(QString, sql);
     QFETCH(QVariantList, valeurs);
     QFETCH(QString, index);
-    const QString fichier =
-        m_env->nouveauDossier(QStringLiteral("plan-") + QString::fromUtf8(QTest::currentDataTag())) +
-        QStringLiteral("/Quelvar.dat");
+    const QString fichier = m_env->nouveauDossier(QStringLiteral("plan-") +
+                                                  QString::fromUtf8(QTest::currentDataTag())) +
+                            QStringLiteral("/Quelvar.dat");
     QCOMPARE(sqlite3({fichier}, schemaAncien().toUtf8()), QString());
     QSqlDatabase db = Support::ouvrirSqlite(fichier, QStringLiteral("plan"));
     QVERIFY(Collation::preparer(db, true));

@@ -11,8 +11,8 @@
 #include "data/base.h"
 #include "data/schema.h"
 #include "data/sql.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 #include <memory>
 
 #include "support/shell/liaisonsprogramme.h"
@@ -33,6 +35,13 @@ class Programme {
 // Names `base`, on the private server, in the connection file: the next start-up opens that
 // shared base.
 bool NommerBasePartagee(const Support::BaseMariaDB &base);
+
+// A message box that comes while it lives is answered "Ok" and its text kept.
+struct Repondeur {
+  QStringList textes;
+  QTimer regard;
+  Repondeur();
+};
 
 // Keys typed into `w` with their characters (accented letters too).
 void taper(QWidget *w, const QString &texte);

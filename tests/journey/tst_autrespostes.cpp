@@ -5,8 +5,8 @@
 // second), without the refresh button: the company tree (each time the one the refresh button
 // gives), the company card (unless it holds an edit), the action list's month marks whether
 // the list is open or not, the candidate tree and card, the offer pane.
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QSqlError>
@@ -16,7 +16,9 @@
 #include <QtTest>
 #include <memory>
 
+#include "agenda/cadreevt.h"
 #include "agenda/formlisteactions.h"
+#include "agenda/formnewcal.h"
 #include "agenda/listeactions.h"
 #include "candidates/arbrecv.h"
 #include "candidates/cartecv.h"
@@ -40,36 +42,22 @@
 #include "programme.h"
 #include "shell/fenetreprincipale.h"
 #include "shell/minuterie.h"
-#include "support/environnement.h"
-#include "support/grandebase.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
 #include "support/data/vidagearbre.h"
+#include "support/environnement.h"
+#include "support/grandebase.h"
 #include "ui/controles.h"
 #include "ui/formmsgbox.h"
 
 using Parcours::Programme;
+using Parcours::Repondeur;
 using VidageArbre::difference;
 using VidageArbre::vidage;
 
 namespace {
 
 constexpr double kEchelle = 0.03;
-
-// A message box that comes is answered "Ok" and its text kept.
-struct Repondeur {
-  QStringList textes;
-  QTimer regard;
-  Repondeur() {
-    QObject::connect(&regard, &QTimer::timeout, &regard, [this] {
-      if (FormMsgBox *b = FormMsgBox::Instance(); b && b->isVisible() && b->estRempli()) {
-        textes << b->Message->text();
-        QTest::mouseClick(b->BoutonZel1, Qt::LeftButton, {}, b->BoutonZel1->zoneLegende().center());
-      }
-    });
-    regard.start(50);
-  }
-};
 
 // The other copy: a connection of its own on the same base.
 class AutrePoste {
@@ -200,21 +188,24 @@ class TstAutresPostes : public QObject {
     const int occurrences = s->NbContacts->text().trimmed().section(u' ', 0, 0).toInt();
 
     // Renamed, with a new phone: the card and the node follow, nothing else moves.
-    QCOMPARE(m_autre->executer(QStringLiteral("UPDATE Societes SET RaisonSociale = ?, Telephone = ? "
-                                              "WHERE Num = ?"),
-                               {QStringLiteral("Zénith Conseil"), QStringLiteral("01 02 03 04 05"),
-                                num}),
+    QCOMPARE(m_autre->executer(
+                 QStringLiteral("UPDATE Societes SET RaisonSociale = ?, Telephone = ? "
+                                "WHERE Num = ?"),
+                 {QStringLiteral("Zénith Conseil"), QStringLiteral("01 02 03 04 05"), num}),
              0);
     attendreLesTicks();
     QCOMPARE(s->Carte->Champ(QStringLiteral("RaisonSociale"))->text(),
              QStringLiteral("Zénith Conseil"));
-    QCOMPARE(s->Carte->Champ(QStringLiteral("Telephone"))->text(), QStringLiteral("01 02 03 04 05"));
+    QCOMPARE(s->Carte->Champ(QStringLiteral("Telephone"))->text(),
+             QStringLiteral("01 02 03 04 05"));
     QVERIFY(!s->Carte->ModificationsEnAttente());
     QTreeWidgetItem *noeud = s->liste->Noeud(QStringLiteral("s%1").arg(num));
     QVERIFY(noeud);
-    QVERIFY2(noeud->text(0).startsWith(QStringLiteral("Zénith Conseil")), qPrintable(noeud->text(0)));
+    QVERIFY2(noeud->text(0).startsWith(QStringLiteral("Zénith Conseil")),
+             qPrintable(noeud->text(0)));
     QCOMPARE(noeud->parent()->text(0), categorie);
-    Support::photo(m_programme->fenetre.get(), QStringLiteral("autrespostes-renommee") + Support::suffixe());
+    Support::photo(m_programme->fenetre.get(),
+                   QStringLiteral("autrespostes-renommee") + Support::suffixe());
     verifierCommeReconstruit(s, "renommage");
     if (QTest::currentTestFailed()) return;
     s->AfficherItem(num);
@@ -230,14 +221,17 @@ class TstAutresPostes : public QObject {
              0);
     attendreLesTicks();
     QCOMPARE(fax->text(), QStringLiteral("09 99 99 99 99"));
-    QCOMPARE(s->Carte->Champ(QStringLiteral("Telephone"))->text(), QStringLiteral("01 02 03 04 05"));
+    QCOMPARE(s->Carte->Champ(QStringLiteral("Telephone"))->text(),
+             QStringLiteral("01 02 03 04 05"));
     fax->setText(faxAvant);
     QVERIFY(!s->Carte->ModificationsEnAttente());
 
     // A company added in the card's category, then one in the largest category.
     const qint64 petite = m_autre->executer(
-        QStringLiteral("INSERT INTO Societes (RaisonSociale, Categorie, CP, Ville) VALUES (?, ?, ?, ?)"),
-        {QStringLiteral("Atelier Ébène"), categorie, QStringLiteral("69002"), QStringLiteral("Lyon")});
+        QStringLiteral(
+            "INSERT INTO Societes (RaisonSociale, Categorie, CP, Ville) VALUES (?, ?, ?, ?)"),
+        {QStringLiteral("Atelier Ébène"), categorie, QStringLiteral("69002"),
+         QStringLiteral("Lyon")});
     QVERIFY(petite > 0);
     const qint64 grande = m_autre->executer(
         QStringLiteral("INSERT INTO Societes (RaisonSociale, Categorie) VALUES (?, ?)"),
@@ -247,7 +241,8 @@ class TstAutresPostes : public QObject {
     noeud = s->liste->Noeud(QStringLiteral("s%1").arg(petite));
     QVERIFY2(noeud, "la société de l'autre poste n'est pas dans l'arbre");
     QCOMPARE(noeud->parent()->text(0), categorie);
-    QCOMPARE(s->NbContacts->text().trimmed(), QStringLiteral("%1 occurrences").arg(occurrences + 2));
+    QCOMPARE(s->NbContacts->text().trimmed(),
+             QStringLiteral("%1 occurrences").arg(occurrences + 2));
     verifierCommeReconstruit(s, "ajouts");
     if (QTest::currentTestFailed()) return;
 
@@ -261,6 +256,39 @@ class TstAutresPostes : public QObject {
     verifierCommeReconstruit(s, "suppressions");
     if (QTest::currentTestFailed()) return;
 
+    // This copy's own rename comes back through the journal too: the tree stays the one the
+    // refresh button gives (nothing placed twice).
+    s->AfficherItem(num);
+    s->Carte->FinirAnimation();
+    QLineEdit *nom = s->Carte->Champ(QStringLiteral("RaisonSociale"));
+    nom->setText(QStringLiteral("Abeille Conseil"));
+    s->Carte->Valider_Click();
+    QCOMPARE(s->liste->Noeud(QStringLiteral("s%1").arg(num))->parent()->text(0), categorie);
+    attendreLesTicks();
+    verifierCommeReconstruit(s, "renommage de ce poste");
+    if (QTest::currentTestFailed()) return;
+
+    // The contacts mode: a contact added to a company by the other copy gets its leaf, and
+    // loses it when the other copy deletes it.
+    s->ChoisirTri(3);
+    for (int i = 0; s->liste->EnConstruction() && i < 400; ++i) QTest::qWait(50);
+    const qint64 contact = m_autre->executer(
+        QStringLiteral("INSERT INTO Contacts (NumSoc, Nom, Prenom, Fonction) VALUES (?, ?, ?, ?)"),
+        {num, QStringLiteral("Zidane"), QStringLiteral("Yazid"), QStringLiteral("Gérant")});
+    QVERIFY(contact > 0);
+    attendreLesTicks();
+    QVERIFY2(s->liste->Noeud(QStringLiteral("s%1 %2").arg(num).arg(contact)),
+             "le contact de l'autre poste n'est pas dans l'arbre");
+    verifierCommeReconstruit(s, "contact ajouté");
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(m_autre->executer(QStringLiteral("DELETE FROM Contacts WHERE Num = ?"), {contact}), 0);
+    attendreLesTicks();
+    QVERIFY(!s->liste->Noeud(QStringLiteral("s%1 %2").arg(num).arg(contact)));
+    verifierCommeReconstruit(s, "contact supprimé");
+    if (QTest::currentTestFailed()) return;
+    s->ChoisirTri(1);
+    for (int i = 0; s->liste->EnConstruction() && i < 400; ++i) QTest::qWait(50);
+
     // The card's own company deleted: an empty card that says why, no node.
     s->AfficherItem(num);
     s->Carte->FinirAnimation();
@@ -271,7 +299,8 @@ class TstAutresPostes : public QObject {
     QCOMPARE(s->Carte->Resume[0]->text(), QStringLiteral("Supprimée par un autre utilisateur"));
     QVERIFY(s->Carte->Champ(QStringLiteral("RaisonSociale"))->text().isEmpty());
     QVERIFY(!s->liste->Noeud(QStringLiteral("s%1").arg(num)));
-    Support::photo(m_programme->fenetre.get(), QStringLiteral("autrespostes-supprimee") + Support::suffixe());
+    Support::photo(m_programme->fenetre.get(),
+                   QStringLiteral("autrespostes-supprimee") + Support::suffixe());
     verifierCommeReconstruit(s, "fiche supprimée");
     QVERIFY2(m_repondeur->textes.isEmpty(), qPrintable(m_repondeur->textes.join(u'\n')));
   }
@@ -304,7 +333,36 @@ class TstAutresPostes : public QObject {
     QVERIFY2(ListeActions::JourListe(liste->joursMarques().prevus, libre),
              qPrintable(liste->joursMarques().prevus));
     QVERIFY(ListeActions::JourListe(Systeme::LireFichier(fichierMars), libre));
-    Support::photo(m_programme->fenetre.get(), QStringLiteral("autrespostes-marques") + Support::suffixe());
+
+    // The agenda's week: an event the other copy plans this week gets its box, and loses it
+    // when the other copy deletes it.
+    auto *agenda = qobject_cast<FormNewCal *>(Ecrans::Devant(QStringLiteral("FormNewCal")));
+    QVERIFY(agenda);
+    QTRY_VERIFY(agenda->etat().DebutSemaine.isValid());
+    const QString affiche = agenda->etat().UtilisateurAffiche;
+    const qint64 rdv = m_autre->executer(
+        QStringLiteral("INSERT INTO Evenements (NumSoc, DateEvenement, DateCreationEvt, Detail, "
+                       "Utilisateur) VALUES (1, ?, ?, ?, ?)"),
+        {Sql::valeurDate(QDateTime(agenda->etat().DebutSemaine.addDays(2), QTime(11, 0))),
+         Sql::valeurDate(QDateTime(QDate(2026, 3, 16), QTime(10, 0))),
+         QStringLiteral("Rendez-vous : visite du chantier"), affiche});
+    QVERIFY(rdv > 0);
+    const auto boite = [&] {
+      for (const CadreEvt *c : agenda->findChildren<CadreEvt *>())
+        if (c->Data() == rdv && c->isVisible()) return true;
+      return false;
+    };
+    QVERIFY(!boite());
+    attendreLesTicks();
+    QVERIFY2(boite(), qPrintable(QStringLiteral("aucune boîte pour l'événement de ") + affiche));
+    Support::photo(m_programme->fenetre.get(),
+                   QStringLiteral("autrespostes-semaine") + Support::suffixe());
+    QCOMPARE(m_autre->executer(QStringLiteral("DELETE FROM Evenements WHERE Num = ?"), {rdv}), 0);
+    attendreLesTicks();
+    QVERIFY(!boite());
+    Ecrans::Decharger(QStringLiteral("FormNewCal"));
+    Support::photo(m_programme->fenetre.get(),
+                   QStringLiteral("autrespostes-marques") + Support::suffixe());
 
     // April's marks kept in their file; the list closed.
     const QDate avril(2026, 4, 1);
@@ -359,7 +417,8 @@ class TstAutresPostes : public QObject {
     QVERIFY2(n->texte.startsWith(QStringLiteral("Zéphyr Anaïs")), qPrintable(n->texte));
     QCOMPARE(n->parent->cle, groupe);
     QTRY_COMPARE(carte->Champ(QStringLiteral("Nom")), QStringLiteral("Zéphyr"));
-    Support::photo(m_programme->fenetre.get(), QStringLiteral("autrespostes-candidat") + Support::suffixe());
+    Support::photo(m_programme->fenetre.get(),
+                   QStringLiteral("autrespostes-candidat") + Support::suffixe());
 
     // An offer for everyone added by the other copy shows in the pane.
     CadreAO *ao = CadreAO::instance();
@@ -372,8 +431,10 @@ class TstAutresPostes : public QObject {
          Sql::valeurDate(QDate(2026, 3, 16)), QStringLiteral("Tous")});
     QVERIFY(offre > 0);
     attendreLesTicks();
-    QVERIFY2(ao->noeud(ArbreAO::CleOffre(offre)), "l'offre de l'autre poste n'est pas dans la liste");
-    Support::photo(m_programme->fenetre.get(), QStringLiteral("autrespostes-offre") + Support::suffixe());
+    QVERIFY2(ao->noeud(ArbreAO::CleOffre(offre)),
+             "l'offre de l'autre poste n'est pas dans la liste");
+    Support::photo(m_programme->fenetre.get(),
+                   QStringLiteral("autrespostes-offre") + Support::suffixe());
 
     // Deleted by the other copy: the node goes, the card says so.
     QCOMPARE(m_autre->executer(QStringLiteral("DELETE FROM CV WHERE Num = ?"), {num}), 0);
@@ -403,7 +464,9 @@ class TstAutresPostes : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!cv->constructeur().enCours(), 20000);
     QVERIFY(cv->arbre().noeud(QStringLiteral("Brouillon")));
     QVERIFY(!cv->arbre().noeud(QStringLiteral("sBrouillon")));
-    const auto nombre = [] { return Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM CV")).toInt(); };
+    const auto nombre = [] {
+      return Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM CV")).toInt();
+    };
     const int avant = nombre();
 
     QCOMPARE(lancerCopie(QStringLiteral("Ferrandier")), 0);
@@ -426,15 +489,17 @@ class TstAutresPostes : public QObject {
     m_programme.reset();
     m_programme = std::make_unique<Programme>();
     QVERIFY(principale().Terminer);
-    QCOMPARE(m_repondeur->textes, QStringList(PostesBase::MessageRefus(QStringLiteral("autre-poste"))));
+    QCOMPARE(m_repondeur->textes,
+             QStringList(PostesBase::MessageRefus(QStringLiteral("autre-poste"))));
     m_programme.reset();
     principale().Terminer = false;
 
     // A mark not refreshed for minutes: that computer stopped; the base is this one's again.
     QFile f(marque);
     QVERIFY(f.open(QIODevice::ReadWrite));
-    QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-PostesBase::kFraicheurSecondes - 60),
-                          QFileDevice::FileModificationTime));
+    QVERIFY(
+        f.setFileTime(QDateTime::currentDateTime().addSecs(-PostesBase::kFraicheurSecondes - 60),
+                      QFileDevice::FileModificationTime));
     f.close();
     QCOMPARE(lancerCopie(QStringLiteral("Guillemin")), 0);
     QCOMPARE(nombre(), avant + 2);
@@ -445,12 +510,11 @@ class TstAutresPostes : public QObject {
   // as the desktop starts it on a document; its exit code.
   int lancerCopie(const QString &nom) {
     const QString cv = m_env->dossierTemp() + QStringLiteral("/CV ") + nom + QStringLiteral(".txt");
-    if (!Systeme::EcrireFichier(cv,
-                                QStringLiteral("Paul %1\r\n12 rue des Lilas 69003 Lyon\r\n"
-                                               "paul.%2@exemple.fr\r\n06 12 34 56 78\r\n"
-                                               "Technicien de maintenance\r\nExpérience\r\n"
-                                               "2018-2024 : technicien chez Alpha\r\n")
-                                    .arg(nom, nom.toLower())))
+    if (!Systeme::EcrireFichier(cv, QStringLiteral("Paul %1\r\n12 rue des Lilas 69003 Lyon\r\n"
+                                                   "paul.%2@exemple.fr\r\n06 12 34 56 78\r\n"
+                                                   "Technicien de maintenance\r\nExpérience\r\n"
+                                                   "2018-2024 : technicien chez Alpha\r\n")
+                                        .arg(nom, nom.toLower())))
       return -1;
     QProcess p;
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();

@@ -116,7 +116,8 @@ class TstMinuterie : public QObject {
       if (b.journal.contains(QStringLiteral("changements"))) ticks << i;
     }
     QCOMPARE(ticks.size(), 610 / Changements::kPeriodeTicks);
-    for (int i = 0; i < ticks.size(); ++i) QCOMPARE(ticks.at(i), (i + 1) * Changements::kPeriodeTicks);
+    for (int i = 0; i < ticks.size(); ++i)
+      QCOMPARE(ticks.at(i), (i + 1) * Changements::kPeriodeTicks);
     QVERIFY(b.journal.contains(QStringLiteral("auto")));  // the scan ran meanwhile
     b.journal.clear();
     b.commande = true;
