@@ -380,9 +380,9 @@ CREATE TRIGGER `TR_Societes_Suppression` AFTER DELETE ON `Societes` FOR EACH ROW
 
 CREATE TRIGGER `TR_Contacts_Ajout` AFTER INSERT ON `Contacts` FOR EACH ROW INSERT INTO `Changements` (`NomTable`, `NumFiche`, `Nature`, `Avant`) VALUES ('Contacts', NEW.`Num`, 'A', NULL);
 
-CREATE TRIGGER `TR_Contacts_Modification` AFTER UPDATE ON `Contacts` FOR EACH ROW INSERT INTO `Changements` (`NomTable`, `NumFiche`, `Nature`, `Avant`) VALUES ('Contacts', NEW.`Num`, 'M', JSON_OBJECT('NumSoc', OLD.`NumSoc`));
+CREATE TRIGGER `TR_Contacts_Modification` AFTER UPDATE ON `Contacts` FOR EACH ROW INSERT INTO `Changements` (`NomTable`, `NumFiche`, `Nature`, `Avant`) VALUES ('Contacts', NEW.`Num`, 'M', JSON_OBJECT('NumSoc', OLD.`NumSoc`, 'Nom', OLD.`Nom`));
 
-CREATE TRIGGER `TR_Contacts_Suppression` AFTER DELETE ON `Contacts` FOR EACH ROW INSERT INTO `Changements` (`NomTable`, `NumFiche`, `Nature`, `Avant`) VALUES ('Contacts', OLD.`Num`, 'S', JSON_OBJECT('NumSoc', OLD.`NumSoc`));
+CREATE TRIGGER `TR_Contacts_Suppression` AFTER DELETE ON `Contacts` FOR EACH ROW INSERT INTO `Changements` (`NomTable`, `NumFiche`, `Nature`, `Avant`) VALUES ('Contacts', OLD.`Num`, 'S', JSON_OBJECT('NumSoc', OLD.`NumSoc`, 'Nom', OLD.`Nom`));
 
 CREATE TRIGGER `TR_Evenements_Ajout` AFTER INSERT ON `Evenements` FOR EACH ROW INSERT INTO `Changements` (`NomTable`, `NumFiche`, `Nature`, `Avant`) VALUES ('Evenements', NEW.`Num`, 'A', NULL);
 

@@ -344,6 +344,16 @@ void ListeSocietes::insererTrie(QTreeWidgetItem *groupe, QTreeWidgetItem *item,
 }
 
 void ListeSocietes::PlacerSociete(qint64 num, const QVariantMap &ancienne) {
+  placer(num, ancienne, nullptr);
+}
+
+void ListeSocietes::PlacerSociete(qint64 num, const QVariantMap &ancienne,
+                                  const QHash<qint64, QVariantMap> &contactsAvant) {
+  placer(num, ancienne, &contactsAvant);
+}
+
+void ListeSocietes::placer(qint64 num, const QVariantMap &ancienne,
+                           const QHash<qint64, QVariantMap> *contactsAvant) {
   using namespace ArbreSocietes;
   if (num <= 0 || principale().Argument == QLatin1String("Auto")) return;
   if (m_enCours) {
@@ -401,11 +411,27 @@ void ListeSocietes::PlacerSociete(qint64 num, const QVariantMap &ancienne) {
     for (auto it = m_parCle.cbegin(); it != m_parCle.cend(); ++it)
       if (it.key().startsWith(prefixe) && !gardees.contains(it.key()) && it.value()->parent())
         parties << it.value();
+    QSet<QString> clesParties;
     for (QTreeWidgetItem *item : std::as_const(parties)) {
+      clesParties.insert(CleComparee(Cle(item)));
       quittes << item->parent();
       delete item;
       --ajoutes;
     }
+    // A contact gone from the company that had no leaf was counted in its large group.
+    if (contactsAvant && comptage)
+      for (auto c = contactsAvant->cbegin(); c != contactsAvant->cend(); ++c) {
+        const QString feuille =
+            QLatin1Char('s') + QString::number(num) + QLatin1Char(' ') + QString::number(c.key());
+        if (c->isEmpty() || gardees.contains(CleComparee(feuille)) ||
+            clesParties.contains(CleComparee(feuille)))
+          continue;
+        if (QTreeWidgetItem *compte =
+                compteDuGroupe(CleCompteContact(c->value(QStringLiteral("Nom")).toString()))) {
+          ajouterAuCompte(compte, -1);
+          --ajoutes;
+        }
+      }
   }
   for (const Rang &r : rangs) {
     // Looked up before anything moves: each move outdates the index of keys.
@@ -415,15 +441,27 @@ void ListeSocietes::PlacerSociete(qint64 num, const QVariantMap &ancienne) {
     if (groupe && groupe->parent()) groupe = nullptr;
     QTreeWidgetItem *compte = r.visible ? compteDuGroupe(r.cleCompte) : nullptr;
     // Shown nowhere before, not new: the company was counted in its former large group.
-    const QString avant =
-        nouvelle || item || !comptage ? QString() : CleCompteSociete(mode, ancienne);
+    bool nouvelleLigne = nouvelle;
+    QString avant = nouvelle || item || !comptage ? QString() : CleCompteSociete(mode, ancienne);
+    if (contactsAvant && mode == 3) {
+      // Only the contacts that changed move; a contact as it was and without a leaf is
+      // counted in its large group, or hidden, as before.
+      const auto c = contactsAvant->constFind(r.cleFeuille.section(u' ', 1).toLongLong());
+      if (c == contactsAvant->constEnd()) {
+        if (!item) continue;
+      } else {
+        nouvelleLigne = c->isEmpty();
+        if (!nouvelleLigne && !item && comptage)
+          avant = CleCompteContact(c->value(QStringLiteral("Nom")).toString());
+      }
+    }
     QTreeWidgetItem *compteAvant = compteDuGroupe(avant);
     if (compteAvant && compteAvant == compte) continue;  // still counted there
     if (compteAvant) ajouterAuCompte(compteAvant, -1);
 
     // Read before: new, no; shown or counted, yes; else no when it would have shown, and
     // otherwise (hidden by the rules then) taken as read now.
-    const bool lueAvant = !nouvelle && (item || compteAvant || (!montreeAvant(r) && r.lue));
+    const bool lueAvant = !nouvelleLigne && (item || compteAvant || (!montreeAvant(r) && r.lue));
     const bool etaitCourante = item && item == courant;
     if (item) {
       quittes << item->parent();
@@ -526,7 +564,9 @@ void ListeSocietes::SuivreChangements(const Changements::Lot &lot) {
   // before the lot's first entry about it (none for a new company).
   QList<qint64> ordre;
   QHash<qint64, QVariantMap> avant;
-  QSet<qint64> contacts;  // contacts mode: companies whose contacts changed
+  // Contacts mode: the companies whose contacts changed, each with those contacts as they were
+  // (an empty row for one new to it).
+  QHash<qint64, QHash<qint64, QVariantMap>> contacts;
   QList<qint64> contactsActuels;
   for (const Changements::Changement &c : lot.changements) {
     if (c.num <= m_finJournal) continue;
@@ -535,12 +575,26 @@ void ListeSocietes::SuivreChangements(const Changements::Lot &lot) {
       ordre << c.fiche;
       avant.insert(c.fiche, c.nature == Changements::Nature::Ajout ? QVariantMap() : c.avant);
     } else if (c.table == QLatin1String("Contacts") && mode == 3) {
-      if (c.nature != Changements::Nature::Ajout)
-        contacts.insert(c.avant.value(QStringLiteral("NumSoc")).toLongLong());
+      if (c.nature != Changements::Nature::Ajout) {
+        auto &avantSoc = contacts[c.avant.value(QStringLiteral("NumSoc")).toLongLong()];
+        if (!avantSoc.contains(c.fiche)) avantSoc.insert(c.fiche, c.avant);
+      }
       if (c.nature != Changements::Nature::Suppression) contactsActuels << c.fiche;
     }
   }
-  for (qint64 soc : NumSocDe(QStringLiteral("Contacts"), contactsActuels)) contacts.insert(soc);
+  // Where the contacts written stand now: a company they joined has them new.
+  if (!contactsActuels.isEmpty()) {
+    QVariantList valeurs;
+    for (qint64 n : std::as_const(contactsActuels)) valeurs << n;
+    QSqlQuery q = Sql::executer(QStringLiteral("SELECT Num, NumSoc FROM Contacts WHERE Num IN (") +
+                                    QStringList(valeurs.size(), QStringLiteral("?")).join(u',') +
+                                    QLatin1Char(')'),
+                                valeurs);
+    while (q.next()) {
+      auto &avantSoc = contacts[q.value(1).toLongLong()];
+      if (!avantSoc.contains(q.value(0).toLongLong())) avantSoc.insert(q.value(0).toLongLong(), {});
+    }
+  }
   if (ordre.size() + contacts.size() > kSeuilReconstruction) {
     InitListe();
     return;
@@ -558,11 +612,12 @@ void ListeSocietes::SuivreChangements(const Changements::Lot &lot) {
     PlacerSociete(num, ancienne);
     if (!moi) return;
   }
-  for (qint64 soc : std::as_const(contacts)) {
+  for (auto it = contacts.cbegin(); it != contacts.cend(); ++it) {
+    const qint64 soc = it.key();
     if (soc <= 0 || avant.contains(soc)) continue;
     const QVariantMap ligne = m_placees.value(soc, LigneArbre(soc, colonnes));
     if (ligne.isEmpty()) continue;
-    PlacerSociete(soc, ligne);
+    PlacerSociete(soc, ligne, it.value());
     if (!moi) return;
   }
 }

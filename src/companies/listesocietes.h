@@ -86,6 +86,11 @@ class ListeSocietes : public QTreeWidget {
   // Societes columns); empty for a new company, which adds to the counts. A build under way
   // is run again instead; nothing happens before the first build.
   void PlacerSociete(qint64 num, const QVariantMap &ancienne = {});
+  // The same in the contacts mode when only some of its contacts changed: `contactsAvant`
+  // gives each changed contact's row before (its Nom; empty for a new contact); the others
+  // stand as they were (shown, or counted in their large group).
+  void PlacerSociete(qint64 num, const QVariantMap &ancienne,
+                     const QHash<qint64, QVariantMap> &contactsAvant);
 
  signals:
   // A build starts (FormProspect.SelectionMultiple is emptied).
@@ -107,6 +112,8 @@ class ListeSocietes : public QTreeWidget {
   // Inserts `item` under `groupe` (top level when null) at the place the build's order gives
   // its sort values `tri`, after those that compare equal.
   void insererTrie(QTreeWidgetItem *groupe, QTreeWidgetItem *item, const QVariantList &tri);
+  void placer(qint64 num, const QVariantMap &ancienne,
+              const QHash<qint64, QVariantMap> *contactsAvant);
   // The count node of the large group keyed `cle`; nullptr when there is no such group.
   QTreeWidgetItem *compteDuGroupe(const QString &cle) const;
 

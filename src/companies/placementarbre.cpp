@@ -57,6 +57,10 @@ QString CleCompteSociete(int mode, const QVariantMap &ligne) {
   return QString();
 }
 
+QString CleCompteContact(const QString &nom) {
+  return CleGroupeCompte(3, initiale(nom));
+}
+
 QList<Rang> RangsSociete(const Entrees &e, bool filtreEfface, qint64 num) {
   QList<Rang> rangs;
   if (num <= 0) return rangs;

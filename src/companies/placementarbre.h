@@ -38,6 +38,9 @@ QList<Rang> RangsSociete(const Entrees &e, bool filtreEfface, qint64 num);
 // where contacts make the groups.
 QString CleGroupeSociete(int mode, const QVariantMap &ligne);
 
+// The count pass's group key of a contact named `nom` in the contacts mode.
+QString CleCompteContact(const QString &nom);
+
 // The count pass's group key of a company row as last read (`ligne`: its Societes columns);
 // empty in mode 3 and when the row makes no counted group.
 QString CleCompteSociete(int mode, const QVariantMap &ligne);

@@ -36,7 +36,7 @@ const QList<Suivi> &suivis() {
       {QStringLiteral("Societes"),
        {QStringLiteral("RaisonSociale"), QStringLiteral("Categorie"), QStringLiteral("CP"),
         QStringLiteral("Pays"), QStringLiteral("Proprietaire")}},
-      {QStringLiteral("Contacts"), {QStringLiteral("NumSoc")}},
+      {QStringLiteral("Contacts"), {QStringLiteral("NumSoc"), QStringLiteral("Nom")}},
       {QStringLiteral("Evenements"),
        {QStringLiteral("NumSoc"), QStringLiteral("DateEvenement"), QStringLiteral("Utilisateur")}},
       {QStringLiteral("CV"),

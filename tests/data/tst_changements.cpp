@@ -120,14 +120,14 @@ class TstChangements : public QObject {
           {"Societes 1 suppression CP=69001 Categorie=Clients Pays= Proprietaire= "
            "RaisonSociale=Durand"});
     ligne("contact déplacé", "UPDATE Contacts SET NumSoc = 7",
-          {"Contacts 1 modification NumSoc=1"});
+          {"Contacts 1 modification Nom=Roux NumSoc=1"});
     ligne("événement supprimé", "DELETE FROM Evenements",
           {"Evenements 1 suppression DateEvenement=2026-03-20 09:30 NumSoc=1 Utilisateur=Jo"});
     ligne("candidat", "UPDATE CV SET StatutCV = 'Placé'",
           {"CV 1 modification CP= Fonction= Nom=Martin Prenom= Secteur1= StatutCV=Nouveau"});
     ligne("offre", "INSERT INTO AO (NumSoc, EtatAO) VALUES (1, 'Ouvert')", {"AO 2 ajout"});
     ligne("deux lignes", "UPDATE Contacts SET Nom = 'X'; INSERT INTO Contacts (NumSoc) VALUES (1)",
-          {"Contacts 1 modification NumSoc=1", "Contacts 2 ajout"});
+          {"Contacts 1 modification Nom=Roux NumSoc=1", "Contacts 2 ajout"});
     ligne("table non suivie", "INSERT INTO Liens (TitreLien) VALUES ('x')", {});
   }
   void ecrituresDUnAutrePoste() {
@@ -247,7 +247,8 @@ class TstChangements : public QObject {
     AutrePoste autre(base);
     QVERIFY(autre.executer(QStringLiteral("DELETE FROM Contacts")));
     QCOMPARE(Changements::Relever(), 1);
-    QCOMPARE(ecoute.entrees(), QStringList({QStringLiteral("Contacts 1 suppression NumSoc=1")}));
+    QCOMPARE(ecoute.entrees(),
+             QStringList({QStringLiteral("Contacts 1 suppression Nom=Roux NumSoc=1")}));
   }
 
   // A MariaDB account without the right to create triggers: the program's own writes fill
@@ -299,7 +300,7 @@ class TstChangements : public QObject {
                QStringList({QStringLiteral("Societes 2 ajout"),
                             QStringLiteral("Societes 1 modification CP=69001 Categorie=Clients "
                                            "Pays= Proprietaire= RaisonSociale=Durand"),
-                            QStringLiteral("Contacts 1 suppression NumSoc=1")}));
+                            QStringLiteral("Contacts 1 suppression Nom=Roux NumSoc=1")}));
       Fonctionnel::UtiliserConnexion(base.nomConnexion());
       db.close();
     }
