@@ -269,9 +269,10 @@ QStringList InstructionsDeclencheurs(Schema::Moteur m) {
   return declencheurs(m, false);
 }
 
-bool CreerDeclencheurs(QSqlDatabase db, QString *erreur) {
-  const Schema::Moteur m = Schema::moteurDe(db);
-  const QStringList presents = declencheursPresents(db);
+namespace {
+
+bool creerDeclencheursAbsents(QSqlDatabase db, Schema::Moteur m, const QStringList &presents,
+                              QString *erreur) {
   // On SQLite they stand or fall together; MariaDB commits each one by itself.
   Sql::Transaction t(db);
   QSqlQuery q(db);
@@ -288,6 +289,27 @@ bool CreerDeclencheurs(QSqlDatabase db, QString *erreur) {
     return false;
   }
   return t.valider() || m == Schema::Moteur::MySQL;
+}
+
+}  // namespace
+
+bool CreerDeclencheurs(QSqlDatabase db, QString *erreur) {
+  const Schema::Moteur m = Schema::moteurDe(db);
+  const QStringList presents = declencheursPresents(db);
+  // A trigger waits for every open transaction on its table: a copy that holds one for long
+  // must not stop this one from starting (MariaDB would wait for a year).
+  QString attente;
+  if (m == Schema::Moteur::MySQL) {
+    QSqlQuery lu(db);
+    if (lu.exec(QStringLiteral("SELECT @@SESSION.lock_wait_timeout")) && lu.next())
+      attente = lu.value(0).toString();
+    lu.exec(QStringLiteral("SET SESSION lock_wait_timeout = 10"));
+  }
+  const bool ok = creerDeclencheursAbsents(db, m, presents, erreur);
+  if (!attente.isEmpty())
+    QSqlQuery(db).exec(
+        QStringLiteral("SET SESSION lock_wait_timeout = %1").arg(attente.toLongLong()));
+  return ok;
 }
 
 bool SupprimerDeclencheurs(QSqlDatabase db, QString *erreur) {
@@ -340,7 +362,11 @@ Mode Preparer(QSqlDatabase db) {
 Ecriture::Ecriture(QSqlDatabase db, const QString &table, Nature nature, const Filtre &condition)
     : m_db(db), m_nature(nature) {
   const Suivi *s = suivi(table);
-  if (!s || !db.isOpen() || Preparer(db) != Mode::Programme) return;
+  if (!s || !db.isOpen()) return;
+  // Only a base already prepared (at its opening, or by the first look): preparing may create
+  // triggers, which MariaDB would not do inside the caller's transaction without ending it.
+  const auto mode = etat().modes.constFind(cleBase(db));
+  if (mode == etat().modes.constEnd() || *mode != Mode::Programme) return;
   m_table = s->table;
   m_actif = true;
   if (nature == Nature::Ajout) return;

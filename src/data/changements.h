@@ -79,7 +79,8 @@ bool CreerDeclencheurs(QSqlDatabase db, QString *erreur = nullptr);
 // --- the program's own entries (Mode::Programme) ----------------------------------------------
 // An insert, change or deletion made through Sql:: on `table` when the journal is kept by the
 // program: built before the write (a change or a deletion reads the rows it will touch), noted
-// after it succeeded. Does nothing on a table not followed or a base with triggers.
+// after it succeeded. Does nothing on a table not followed, a base with triggers, or a base
+// not yet prepared (Preparer, made when it opens).
 class Ecriture {
  public:
   Ecriture(QSqlDatabase db, const QString &table, Nature nature, const Filtre &condition = {});
