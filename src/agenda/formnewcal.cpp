@@ -338,7 +338,7 @@ void FormNewCal::construire() {
   const Selecteur selecteurs[] = {
       {&CadreBleu1, "CadreBleu1", 120, 0, &Image10, "Image10", 6, 3, "Hebdomadaire",
        "Suivi d'activité"},
-      {&CadreBleu2, "CadreBleu2", 1170, 1, &Image9, "Image9", 7, 5, "Mensuel", "Suiv d'activité"},
+      {&CadreBleu2, "CadreBleu2", 1170, 1, &Image9, "Image9", 7, 5, "Mensuel", "Suivi d'activité"},
       {&CadreBleu3, "CadreBleu3", 2220, 2, &Image11, "Image11", 9, 8, "Planning", "Affectations"},
   };
   for (const Selecteur &s : selecteurs) {

@@ -1,7 +1,10 @@
 #include "campaigns/arbredestinataires.h"
 
 #include <QColor>
+#include <QSet>
 #include <QSqlQuery>
+#include <algorithm>
+#include <utility>
 
 #include "campaigns/reglescampagne.h"
 #include "data/sql.h"
@@ -59,13 +62,12 @@ int ArbreDestinataires::ajouter(const QString &cle, const QString &texte, int pa
 bool ArbreDestinataires::ConstruireNouvelle(const Filtre &filtre, int typeModele) {
   beginResetModel();
   effacer();
-  QSqlQuery q = Sql::executer(RequeteContacts(filtre));
+  QSqlQuery q = Sql::executer(RequeteContacts(FiltreDestinataires(filtre)));
   const bool ok = q.isActive();
-  // A value no row holds, so that the first row opens its category and company.
-  const QString rien = QStringLiteral("rien du tout\x01");
-  QString categoriePrec = rien, societePrec = rien, adressePrec;
-  int noeudCategorie = -1, noeudSociete = -1;
-  m_noeuds.reserve(4096);
+  // The rows first: whether a company has a named recipient is known only once all its
+  // contacts are read.
+  std::vector<std::pair<LigneContact, QString>> lignes;
+  QSet<qint64> societesNommees;
   while (ok && q.next()) {
     LigneContact l;
     l.categorie = arbreDestinataires_texte(q, 0);
@@ -82,10 +84,26 @@ bool ArbreDestinataires::ConstruireNouvelle(const Filtre &filtre, int typeModele
     l.ville = arbreDestinataires_texte(q, 12);
     l.numSoc = q.value(13).toLongLong();
     l.num = q.value(14).toLongLong();
-    const QString adresse = AdresseContact(l, typeModele);
-    if (l.categorie == QLatin1String("Contacts PRIVES") || adresse.isEmpty() ||
-        adresse == adressePrec)
-      continue;
+    QString adresse = AdresseContact(l, typeModele);
+    if (l.categorie == QLatin1String("Contacts PRIVES") || adresse.isEmpty()) continue;
+    if (ContactNomme(l)) societesNommees.insert(l.numSoc);
+    lignes.emplace_back(std::move(l), std::move(adresse));
+  }
+  // A contact without a name is reached only through a company that has no named one.
+  lignes.erase(std::remove_if(lignes.begin(), lignes.end(),
+                              [&societesNommees](const auto &l) {
+                                return !ContactNomme(l.first) &&
+                                       societesNommees.contains(l.first.numSoc);
+                              }),
+               lignes.end());
+
+  // A value no row holds, so that the first row opens its category and company.
+  const QString rien = QStringLiteral("rien du tout\x01");
+  QString categoriePrec = rien, societePrec = rien, adressePrec;
+  int noeudCategorie = -1, noeudSociete = -1;
+  m_noeuds.reserve(std::max<size_t>(4096, lignes.size() * 2));
+  for (const auto &[l, adresse] : lignes) {
+    if (adresse == adressePrec) continue;
     const QString cleCategorie = CleCategorie(l.categorie);
     if (cleCategorie != categoriePrec) {
       categoriePrec = cleCategorie;
@@ -246,7 +264,7 @@ QVariant ArbreDestinataires::data(const QModelIndex &index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-      return n.texte;
+      return LigneAffichee(n.texte);
     case Qt::CheckStateRole:
       return n.coche ? Qt::Checked : Qt::Unchecked;
     case Qt::ForegroundRole:

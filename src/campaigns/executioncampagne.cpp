@@ -105,14 +105,14 @@ ExecutionCampagne::Preparation ExecutionCampagne::Preparer(const QString &texte,
   if (principale().ModeDebug == 1)
     Systeme::LogDebug(QStringLiteral("mailing"), QStringLiteral("reprendre adr"), adresse);
   QString corps = executionCampagne_couper(reglages.contenu);
-  qint64 numContact = -1;
+  Fusion::MailFusionne fusion;
   if (texte.contains(QLatin1Char('['))) {
-    numContact = ValeurNombre(texte.mid(texte.lastIndexOf(QLatin1Char('[')) + 1));
+    const qint64 numContact = ValeurNombre(texte.mid(texte.lastIndexOf(QLatin1Char('[')) + 1));
     const ContactLu c = executionCampagne_contact(QStringLiteral("Num = ?"), numContact);
     const bool parNumero =
         c.existe && !c.email.isNull() && ligneMaj.contains(c.email.toString().toUpper());
     if (parNumero) {
-      corps = executionCampagne_fusion(corps, qint32(c.numSoc), qint32(numContact), true);
+      fusion = Fusion::FusionnerMail(reglages.sujet, corps, qint32(c.numSoc), qint32(numContact));
     } else {
       // The contact's address changed: another contact of that address, named in the line.
       const ContactLu a = executionCampagne_contact(QStringLiteral("Email = ?"), adresse);
@@ -121,7 +121,7 @@ ExecutionCampagne::Preparation ExecutionCampagne::Preparer(const QString &texte,
           a.existe && (!prenom.isEmpty() ? ligneMaj.contains(prenom)
                                          : !nom.isEmpty() && ligneMaj.contains(nom));
       if (!confirme) return p;
-      corps = executionCampagne_fusion(corps, qint32(a.numSoc), qint32(a.num), true);
+      fusion = Fusion::FusionnerMail(reglages.sujet, corps, qint32(a.numSoc), qint32(a.num));
     }
   } else {
     // A line without contact (a journal event edited by hand): its own names, no contact.
@@ -132,12 +132,13 @@ ExecutionCampagne::Preparation ExecutionCampagne::Preparer(const QString &texte,
     corps.replace(QStringLiteral("#adresse1#"), Fusion::EchapperHtml(adresse));
     corps.replace(QStringLiteral("#nommaj#"), Fusion::EchapperHtml(nom.toUpper()));
     corps.replace(QStringLiteral("#nom#"), Fusion::EchapperHtml(nom));
-    corps = executionCampagne_fusion(corps, -1, -1, true);
+    fusion = Fusion::FusionnerMail(reglages.sujet, corps, -1, -1);
   }
+  corps = fusion.corps;
   p.confirme = true;
   p.mail.Expediteur = Expediteur(reglages);
   p.mail.Destinataire = adresse;
-  p.mail.Sujet = executionCampagne_fusion(reglages.sujet, -1, qint32(numContact), false);
+  p.mail.Sujet = fusion.sujet;
   p.mail.HTML = corps;
   p.mail.TexteBrut = Systeme::HtmlVersTexte(corps);
   if (principale().ModeDebug == 1)

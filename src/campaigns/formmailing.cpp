@@ -470,7 +470,10 @@ void FormMailing::demarrer(const char *lieu, const QString &type, const QString 
   NbRealise->clear();
   NbRealise_Change();  // the empty count reads "0"
   EtatCampagne->setText(QStringLiteral("En création"));
-  fixerTypeModele(typeModele);
+  // A new campaign starts without the previous one's template, subject and text, even of the
+  // same kind.
+  TypeModele->setText(typeModele);
+  TypeModele_Change();
   Num->clear();
   const int n = formMailing_compteur(compteur);
   if (principale().ModeDebug == 1 && qstrcmp(lieu, "TypeMail") == 0) {
@@ -537,6 +540,7 @@ void FormMailing::TypeModele_Change() {
   InitListeModeles();
   viderPreview();
   Sujet->clear();
+  ContenuModele.clear();
 }
 
 void FormMailing::fixerNbRealise(const QString &texte) {
@@ -642,8 +646,9 @@ void FormMailing::InitListeCampagnes() {
       jourPrec = j;
     }
     const QString texte = TexteNoeudCampagne(c, genrePrec);
-    genrePrec = texte.section(QLatin1Char(' '), 0, 0);
+    genrePrec = GenreCampagne(c, genrePrec);
     auto *n = new QTreeWidgetItem(jour, QStringList{texte});
+    n->setToolTip(0, texte);  // the list is narrow
     n->setData(0, Qt::UserRole, QStringLiteral("n") + TexteSigne(c.num));
   }
   TreeView1->expandAll();

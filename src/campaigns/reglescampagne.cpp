@@ -1,5 +1,6 @@
 #include "campaigns/reglescampagne.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -166,6 +167,20 @@ Filtre RequeteContacts(const Filtre &filtre) {
       condition, QStringLiteral("ORDER BY Categorie, RaisonSociale, Contacts.Num"));
 }
 
+QString LigneAffichee(const QString &ligne) {
+  static const QRegularExpression numero(QStringLiteral("\\s*\\[-?\\d+\\]\\s*$"));
+  return QString(ligne).remove(numero);
+}
+
+Filtre FiltreDestinataires(const Filtre &filtre) {
+  if (!filtre.estVide()) return filtre;
+  return Filtre(QStringLiteral("(Categorie IS NULL OR Categorie <> 'CANDIDATS')"));
+}
+
+bool ContactNomme(const LigneContact &l) {
+  return !l.nom.trimmed().isEmpty() || !l.prenom.trimmed().isEmpty();
+}
+
 // --- the journal ---------------------------------------------------------------------------
 
 QString DetailInitial(const QString &typeCampagne, qint64 numCampagne, const QString &ligne,
@@ -267,11 +282,20 @@ QList<Campagne> Liste() {
   return l;
 }
 
+QString GenreCampagne(const Campagne &c, const QString &precedent) {
+  const QString genre = LibelleListe(c.typeModele);
+  return genre.isEmpty() ? precedent : genre;
+}
+
 QString TexteNoeudCampagne(const Campagne &c, const QString &precedent) {
-  QString genre = LibelleListe(c.typeModele);
-  if (genre.isEmpty()) genre = precedent;
-  return genre + QLatin1Char(' ') + TraitementChaines::Initiales(c.utilisateur) + QLatin1Char(',') +
-         TexteSigne(c.nbDestinataires) + QStringLiteral("Dest.");
+  // Campaigns of one day differ by their hour and template: those come first, where the
+  // narrow list shows them.
+  QString texte = c.date.time().toString(QStringLiteral("HH:mm")) + QLatin1Char(' ');
+  if (!c.modele.trimmed().isEmpty()) texte += c.modele.trimmed() + QLatin1Char(' ');
+  texte += QLatin1Char('(') + GenreCampagne(c, precedent);
+  const QString initiales = TraitementChaines::Initiales(c.utilisateur);
+  if (!initiales.isEmpty()) texte += QStringLiteral(", ") + initiales;
+  return texte + QStringLiteral(", %1 dest.)").arg(c.nbDestinataires);
 }
 
 bool Supprimer(qint64 num) {
@@ -367,7 +391,7 @@ QString BlocSociete(qint64 numSoc, const QString &ligneDestinataire) {
   const auto v = [&](const char *c) { return reglesCampagne_texte(s.value(QLatin1String(c))); };
   QString bloc = v("RaisonSociale") + reglesCampagne_crlf + v("Adresse1") + reglesCampagne_crlf +
                  v("Adresse2") + reglesCampagne_crlf + v("CP") + QLatin1Char(' ') + v("Ville");
-  QString ligne = ligneDestinataire;
+  QString ligne = LigneAffichee(ligneDestinataire);
   ligne.replace(QStringLiteral(" ("), reglesCampagne_crlf + QLatin1Char('('));
   bloc += reglesCampagne_crlf + ligne;
   bloc.replace(reglesCampagne_crlf + reglesCampagne_crlf, reglesCampagne_crlf);

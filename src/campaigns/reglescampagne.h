@@ -39,6 +39,9 @@ QString AdresseDeLigne(const QString &texte);
 // The line without the twelve gender endings "(ne)", "(e)", "(rice)"... (case counting).
 QString SansTerminaisons(QString ligne);
 
+// A recipient line as shown: without the contact number its journal line ends with ("[12]").
+QString LigneAffichee(const QString &ligne);
+
 // EtatCampagne from the two count texts: "En création", "En cours" or "Réalisée".
 QString Etat(const QString &nbRealise, const QString &nbDestinataires);
 
@@ -63,6 +66,12 @@ qint32 CouleurCategorie(const QString &cleCategorie);
 
 // The query of the recipients: companies joined to their contacts, with `filtre`.
 Filtre RequeteContacts(const Filtre &filtre);
+// The selection a new campaign's recipients come from: `filtre`, or without one every
+// company but candidates' private ones (category "CANDIDATS"), as the company list shows them.
+Filtre FiltreDestinataires(const Filtre &filtre);
+// Whether a recipient row names a person (a name or a first name). A company that has such a
+// recipient is never reached through its nameless contacts too.
+bool ContactNomme(const LigneContact &l);
 
 // --- the journal ---------------------------------------------------------------------------
 // "Campagne Mailing (CPG12)" CR LF line + "[345]" CR LF "Etat : Initialisé".
@@ -98,8 +107,11 @@ extern const QString kEchecEnregistrement;
 std::optional<Campagne> Lire(qint64 num);
 // Every campaign, in date order.
 QList<Campagne> Liste();
-// The campaign list node's text: "E-mails JD, 12Dest."; `precedent` the kind word of the
-// row before (for an unknown type).
+// The kind word of a campaign: LibelleListe of its type, `precedent` (the kind word of the row
+// before) for an unknown type.
+QString GenreCampagne(const Campagne &c, const QString &precedent);
+// The campaign list node's text: its hour, template, kind and user, "10:32 Relance (E-mails,
+// JD, 12 dest.)".
 QString TexteNoeudCampagne(const Campagne &c, const QString &precedent);
 // Deletes the row and its journal in one transaction; false (nothing deleted) on failure.
 bool Supprimer(qint64 num);

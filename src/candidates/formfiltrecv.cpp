@@ -250,7 +250,7 @@ void FormFiltreCV::construire() {
     gj->addWidget(Juridique[size_t(i)]);
   }
   profil->addWidget(juridique);
-  auto *dispo = new QGroupBox(QStringLiteral("Disponililité"), this);
+  auto *dispo = new QGroupBox(QStringLiteral("Disponibilité"), this);
   auto *gd = new QHBoxLayout(dispo);
   AvecDispoCase = new QCheckBox(QStringLiteral("Disponible le :"), dispo);
   AvecDispoCase->setObjectName(QStringLiteral("AvecDispo"));
@@ -392,12 +392,15 @@ void FormFiltreCV::chargement() {
   }
   auto *cv = qobject_cast<FormCV *>(Ecrans::SiCharge(QStringLiteral("FormCV")));
   if (ListeStatuts->count() == 0) {
-    // The captions of the candidate screen's status menu, else the statuses of the base.
+    // The captions of the candidate screen's status menu, then every status the base holds:
+    // the menu knows only the statuses of the tree it last built ("Brouillon" at first).
+    QStringList statuts;
     if (cv)
       for (int n = 0; n <= 30 && n < cv->etat().MenuStatut.size(); ++n)
-        if (!cv->etat().MenuStatut.at(n).isEmpty())
-          ListeStatuts->addItem(cv->etat().MenuStatut.at(n));
-    if (ListeStatuts->count() == 0) ListeStatuts->addItems(ReglesFiltreCV::StatutsDeLaBase());
+        if (!cv->etat().MenuStatut.at(n).isEmpty()) statuts << cv->etat().MenuStatut.at(n);
+    for (const QString &s : ReglesFiltreCV::StatutsDeLaBase())
+      if (!statuts.contains(s, Qt::CaseInsensitive)) statuts << s;
+    ListeStatuts->addItems(statuts);
   }
   m_dernier = QStringLiteral("0");
   m_moteur.ValDepart = 0;

@@ -28,7 +28,13 @@ void appliquerOpacite(QWidget *w, int alpha) {
     w->setWindowOpacity(alpha / 255.0);
     return;
   }
-  // A screen held inside another window: fade its drawing instead.
+  // A screen held inside another window: fade its drawing instead. Fully opaque, it draws
+  // itself again: an effect left in place spoils what it holds (a page component shows as a
+  // grey block, buttons as dark boxes).
+  if (alpha >= 255) {
+    if (qobject_cast<QGraphicsOpacityEffect *>(w->graphicsEffect())) w->setGraphicsEffect(nullptr);
+    return;
+  }
   auto *effet = qobject_cast<QGraphicsOpacityEffect *>(w->graphicsEffect());
   if (!effet) {
     effet = new QGraphicsOpacityEffect(w);

@@ -14,6 +14,7 @@
 #include "common/journal.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "companies/categoriessocietes.h"
 #include "data/droits.h"
 #include "data/parametres.h"
 #include "data/schema.h"
@@ -256,6 +257,8 @@ bool ConstructionArbreSoc::passeComptage(QVariantList *valeursLourdes) {
   QStringList lourdes;
   for (const Groupe &g : std::as_const(groupes)) {
     if (g.cle == m_e.groupeOuvert) continue;  // read in full by the row pass
+    // The hidden trash is neither shown nor counted.
+    if (m_mode == 1 && !m_e.afficherCorbeille && CategoriesSocietes::EstCorbeille(g.cle)) continue;
     creerGroupe(g.cle, m_mode == 1);
     if (g.nb > SeuilGrosGroupe) {
       QString cite = g.cle;
@@ -298,6 +301,8 @@ void ConstructionArbreSoc::passeRangs(QSqlQuery &q) {
     bool montre = !filtreFonction ||
                   TraitementChaines::NormaliserChaine(q.value(4).toString()).contains(fonction);
     const QString categorie = q.value(cCategorie).toString();
+    // With the trash hidden, its companies and their contacts are nowhere, not even counted.
+    if (!m_e.afficherCorbeille && CategoriesSocietes::EstCorbeille(categorie)) continue;
     montre = montre && m_regles.visible(proprietaire, categorie);
     if (montre) {
       const QString valeur = m_mode == 1 ? categorie : q.value(cGroupe).toString();
@@ -557,12 +562,17 @@ bool FaconnerGroupe(Noeud &n, int mode, bool regles, bool afficherCorbeille, con
   return true;
 }
 
-QString TexteSociete(int mode, const QString &raison, const QVariant &nomContact) {
-  if (mode == 1 && !nomContact.isNull() && nomContact.toString().isEmpty()) return raison;
-  return raison % QStringLiteral(" - ") % nomContact.toString();  // one allocation
+QString TexteSociete(int, const QString &raison, const QVariant &nomContact) {
+  // No contact name: the company's name alone, never a dangling " - ".
+  const QString contact = nomContact.toString();
+  if (contact.trimmed().isEmpty()) return raison;
+  return raison % QStringLiteral(" - ") % contact;  // one allocation
 }
 
 QString TexteContact(const QString &nom, const QString &prenom, const QString &fonction) {
+  // The parts the contact has: no double blank nor " - " before nothing.
+  if (fonction.trimmed().isEmpty()) return prenom.isEmpty() ? nom : nom % QLatin1Char(' ') % prenom;
+  if (prenom.isEmpty()) return nom % QStringLiteral(" - ") % fonction;
   return nom % QLatin1Char(' ') % prenom % QStringLiteral(" - ") % fonction;
 }
 

@@ -10,6 +10,7 @@
 #include "common/journal.h"
 #include "data/sql.h"
 #include "events/analysetexte.h"
+#include "events/evenement.h"
 
 namespace ArbreSuivi {
 
@@ -113,7 +114,8 @@ class ConstructionArbreSuivi {
     n.cle = cle;
     n.texte =
         (nonDatee ? TexteDate(ev.jourCreation, ev.heureCreation) : TexteDate(ev.jour, ev.heure)) +
-        QLatin1Char(' ') + type + QStringLiteral(" [") + ev.utilisateur + QLatin1Char(']');
+        QLatin1Char(' ') + type + QStringLiteral(" [") +
+        ::Evenement::AuteurAffiche(ev.utilisateur) + QLatin1Char(']');
     n.genre = Genre::Evenement;
     n.couleur = CouleurType(type, m_e.nomActionPerso);
     n.gras =

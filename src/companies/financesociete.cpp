@@ -1,6 +1,7 @@
 #include "companies/financesociete.h"
 
 #include <QRegularExpression>
+#include <cmath>
 
 #include "common/chaines.h"
 #include "common/conversions.h"
@@ -29,6 +30,11 @@ QString decimalSimple(double v) {
   return s;
 }
 
+// An amount right-aligned in its column; a longer one is shown whole, never cut to its end.
+QString colonneMontant(const QVariant &valeur) {
+  return Montant(valeur).rightJustified(LargeurMontant, kBlancFinance);
+}
+
 }  // namespace
 
 const QStringList &TypesDocument() {
@@ -51,8 +57,13 @@ QString Montant(const QVariant &valeur) {
   bool ok = false;
   const double v = valeur.toDouble(&ok);
   if (!ok) return QString();
-  const QString s = decimalSimple(v);
-  return v < 0 ? s : kBlancFinance + s;
+  // French form, two decimals, a plain blank between thousands (the list's font gives every
+  // character the same width).
+  QString t = QString::number(std::abs(v), 'f', 2);
+  const qsizetype point = t.indexOf(QLatin1Char('.'));
+  t[point] = QLatin1Char(',');
+  for (qsizetype i = point - 3; i > 0; i -= 3) t.insert(i, kBlancFinance);
+  return (v < 0 && t != QLatin1String("0,00") ? QStringLiteral("-") : QString(kBlancFinance)) + t;
 }
 
 QString TexteDate(const QVariant &valeur) {
@@ -69,21 +80,22 @@ QString Ligne(const QVariantMap &l, bool large) {
   };
   QString s = TexteDate(l.value(QStringLiteral("DateCreation"))) + kBlancFinance +
               AGauche(texte("TypeDocument"), 15) + kBlancFinance +
-              ADroite(Montant(l.value(QStringLiteral("TotalHT"))), 10) + kBlancFinance;
+              colonneMontant(l.value(QStringLiteral("TotalHT"))) + kBlancFinance;
   if (!large) return s + AGauche(texte("Etat"), 8);
-  return s + ADroite(Montant(l.value(QStringLiteral("TotalTTC"))), 10) + kBlancFinance +
+  return s + colonneMontant(l.value(QStringLiteral("TotalTTC"))) + kBlancFinance +
          AGauche(texte("Etat"), 12) + kBlancFinance +
-         ADroite(Montant(l.value(QStringLiteral("MontantRegle"))), 10) + kBlancFinance +
+         colonneMontant(l.value(QStringLiteral("MontantRegle"))) + kBlancFinance +
          TexteDate(l.value(QStringLiteral("DateReglement")));
 }
 
 QString EnTete(bool large) {
   // The date column is as wide as a date alone.
-  QString s = AGauche(QStringLiteral("Date"), 10) + kBlancFinance + AGauche(QStringLiteral("Type"), 15) +
-              kBlancFinance + ADroite(QStringLiteral("Total HT"), 10) + kBlancFinance;
+  QString s = AGauche(QStringLiteral("Date"), 10) + kBlancFinance +
+              AGauche(QStringLiteral("Type"), 15) + kBlancFinance +
+              ADroite(QStringLiteral("Total HT"), LargeurMontant) + kBlancFinance;
   if (!large) return s + QStringLiteral("Etat");
-  return s + ADroite(QStringLiteral("TTC"), 10) + kBlancFinance + AGauche(QStringLiteral("Etat"), 12) +
-         kBlancFinance + QStringLiteral("Règlement");
+  return s + ADroite(QStringLiteral("TTC"), LargeurMontant) + kBlancFinance +
+         AGauche(QStringLiteral("Etat"), 12) + kBlancFinance + QStringLiteral("Règlement");
 }
 
 QList<Element> Lire(qint64 numSoc, bool large, bool *ok) {
@@ -154,8 +166,8 @@ Etat Preparer(Saisie &s) {
 }
 
 QString DetailEvenement(const Saisie &s) {
-  return QStringLiteral("Saisie élément financier :\r\n") + s.typeDocument + kBlancFinance + s.totalTTC +
-         kBlancFinance + s.devise;
+  return QStringLiteral("Saisie élément financier :\r\n") + s.typeDocument + kBlancFinance +
+         s.totalTTC + kBlancFinance + s.devise;
 }
 
 bool AnnonceProposition(const QString &typeDocument) {
@@ -169,22 +181,25 @@ Ecriture Enregistrer(const Saisie &s, const QDateTime &maintenant) {
   const double ht = Systeme::ValeurMontant(s.totalHT);
   const double ttc = Systeme::ValeurMontant(s.totalTTC);
   Sql::Transaction t;
-  e.numFinance = Sql::inserer(QStringLiteral("Finance"),
-                              {{QStringLiteral("NumSoc"), s.numSoc},
-                               {QStringLiteral("TypeDocument"), s.typeDocument},
-                               {QStringLiteral("TotalHT"), ht},
-                               {QStringLiteral("TotalTTC"), ttc},
-                               {QStringLiteral("Conditions"), QStringLiteral("A reception")},
-                               {QStringLiteral("Utilisateur"), s.utilisateur},
-                               {QStringLiteral("DateCreation"), maintenant.date()},
-                               {QStringLiteral("Montant1"), ht},
-                               {QStringLiteral("Quantite1"), 1},
-                               {QStringLiteral("Article1"), QStringLiteral("Saisie rapide")},
-                               {QStringLiteral("TVA1"), Systeme::ValeurMontant(s.tva)},
-                               {QStringLiteral("Devise"), s.devise},
-                               {QStringLiteral("Etat"), QStringLiteral("Non réglé")},
-                               // Not paid yet: no payment date, as the finance window stores it.
-                               {QStringLiteral("DateReglement"), QVariant()}});
+  e.numFinance = Sql::inserer(
+      QStringLiteral("Finance"),
+      {{QStringLiteral("NumSoc"), s.numSoc},
+       {QStringLiteral("TypeDocument"), s.typeDocument},
+       {QStringLiteral("TotalHT"), ht},
+       {QStringLiteral("TotalTTC"), ttc},
+       {QStringLiteral("Conditions"), QStringLiteral("A réception")},
+       {QStringLiteral("Utilisateur"), s.utilisateur},
+       {QStringLiteral("DateCreation"), maintenant.date()},
+       {QStringLiteral("Montant1"), ht},
+       {QStringLiteral("Quantite1"), 1},
+       {QStringLiteral("Article1"), QStringLiteral("Saisie rapide")},
+       {QStringLiteral("TVA1"), Systeme::ValeurMontant(s.tva)},
+       {QStringLiteral("Devise"), s.devise},
+       // Only an invoice awaits a payment.
+       {QStringLiteral("Etat"),
+        s.typeDocument.startsWith(QLatin1String("Fact")) ? QStringLiteral("Non réglé") : QString()},
+       // Not paid yet: no payment date, as the finance window stores it.
+       {QStringLiteral("DateReglement"), QVariant()}});
   if (e.numFinance > 0) {
     // The event's date is the day and the time to the second, as typed events have it.
     const QDateTime quand(

@@ -27,9 +27,11 @@ inline bool Large(int largeurPanneauTwips) {
 QString AGauche(const QString &texte, int n);
 // Blanks in front up to `n` characters, or the last `n` characters when longer.
 QString ADroite(const QString &texte, int n);
-// An amount in plain decimal notation ("." separator, no trailing zeros), with one blank in
-// front when not negative: " 100", " 1234.5", "-12.25". A null value gives "".
+// An amount in the French form with two decimals, with one blank in front when not negative:
+// " 100,00", " 4 799,00", "-12,25". A null value gives "".
 QString Montant(const QVariant &valeur);
+// The width of an amount column: " 999 999,99" and a blank.
+constexpr int LargeurMontant = 12;
 // A stored date as the list shows it: "dd/MM/yyyy", with " HH:mm:ss" when it has a time of
 // day; a zero or missing date gives "".
 QString TexteDate(const QVariant &valeur);

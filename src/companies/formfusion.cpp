@@ -15,7 +15,7 @@
 
 FormFusion::FormFusion(QWidget *parent) : QWidget(parent) {
   setObjectName(QStringLiteral("FormFusion"));
-  setWindowTitle(QStringLiteral("Fusion de Sociétées"));
+  setWindowTitle(QStringLiteral("Fusion de sociétés"));
   QFont police(QStringLiteral("Arial"));
   police.setPointSizeF(8.25);
   setFont(police);
@@ -115,10 +115,14 @@ void FormFusion::Valider_Click() {
   } else {
     if (Ecrans::SiCharge(QStringLiteral("FormCV")))
       Ecrans::AppelerEcran(QStringLiteral("FormCV"), "InitListeCV");
-    // The removed company leaves the tree at once.
+    // The removed company leaves the tree at once, and its card gives way to the surviving
+    // one: nothing can be typed any more on a company that no longer exists.
     Systeme::PurgerCache();
-    if (Ecrans::SiCharge(QStringLiteral("FormProspect")))
+    if (QWidget *ecran = Ecrans::SiCharge(QStringLiteral("FormProspect"))) {
       Ecrans::AppelerEcran(QStringLiteral("FormProspect"), "InitListe");
+      if (ecran->property("Num").toString().trimmed().toLongLong() == r.societeSupprimee)
+        Ecrans::AppelerEcran(QStringLiteral("FormProspect"), "AfficherItem", {r.societeSurvivante});
+    }
   }
   fermer();
 }

@@ -118,7 +118,7 @@ FormRepriseCSV::FormRepriseCSV(QWidget *parent) : QWidget(parent) {
   auto *colonnes = new QLabel(this);
   colonnes->setFont(fixe);
   colonnes->setText(QStringLiteral("Colonnes du fichier soumis").leftJustified(28) +
-                    QStringLiteral("Correspondance Quelvar"));
+                    QStringLiteral("Champ de la base"));
   droite->addWidget(colonnes);
   Mappage = new QListWidget(this);
   Mappage->setObjectName(QStringLiteral("Mappage"));
@@ -273,6 +273,10 @@ void FormRepriseCSV::AnalyserFichier() {
           : QVariant();
   m_etat.ModeCandidats = source.isValid() && (source.toInt() == 5 || source.toInt() == 6);
   RepriseListe::AnalyserFichier(m_etat);
+  // A new file read: it can be imported, whatever the last run left ("Intégrer" hidden after
+  // a complete run, "Interrompre" with nothing to stop).
+  m_etat.IntegrerVisible = true;
+  m_etat.InterrompreVisible = false;
   QApplication::restoreOverrideCursor();
   Frame1->hide();
   ListeChamps->hide();
@@ -411,6 +415,7 @@ void FormRepriseCSV::Integrer_Click() {
   }
   QApplication::restoreOverrideCursor();
   m_enCours = false;
+  m_etat.InterrompreVisible = false;  // nothing runs any more
   versEcran();
   if (m_etat.ListeCategoriesVisible && ListeCategories->count() > 0) ListeCategories->show();
   if (!r.message.isEmpty()) Systeme::AfficherMessage(r.message);

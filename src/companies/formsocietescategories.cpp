@@ -201,8 +201,9 @@ void FormProspect::MenuFusionner_Click() {
     return;
   }
   if (Systeme::AfficherMessage(
-          QStringLiteral("Confirmez-vous la fusion des sociétés sélectionnés en une fiche unique ? "
-                         "(A ne faire que s'il s'agit de la même société)"),
+          QStringLiteral(
+              "Confirmez-vous la fusion des sociétés sélectionnées en une fiche unique ? "
+              "(À ne faire que s'il s'agit de la même société)"),
           true) != 1)
     return;
   auto *fusion = qobject_cast<FormFusion *>(Ecrans::Obtenir(QStringLiteral("FormFusion")));

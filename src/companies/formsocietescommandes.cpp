@@ -245,8 +245,8 @@ void FormProspect::MenuContactFAX_Click() {
 }
 
 void FormProspect::MenuContactCourrier_Click() {
-  // A letter concerns the company, no contact.
-  setProperty("NumContact", QString());
+  // The letter goes to the contact chosen on the card, if any (its civility and name); without
+  // one it is addressed to the company.
   if (!Numeros(m_selection).isEmpty()) {
     campagne(m_selection, "TypeAdr");
     return;
@@ -312,10 +312,13 @@ void FormProspect::MenuSupprimer_Click() {
     Sablier sablier;
     r = SuppressionSocietes::Executer(d);
   }
-  // The card follows what happened to its company.
+  // The card follows what happened to its company: gone, or in the hidden trash, it shows no
+  // more.
+  const bool corbeilleCachee = !MenuAfficherCorbeille->isChecked();
   if (!m_num.isEmpty()) {
     const qint64 carte = m_num.toLongLong();
-    if (r.supprimees.contains(carte) || r.absentes.contains(carte)) {
+    if (r.supprimees.contains(carte) || r.absentes.contains(carte) ||
+        (corbeilleCachee && r.corbeille.contains(carte))) {
       m_num.clear();
       m_fiche.clear();
       m_ficheLue.clear();
@@ -334,7 +337,18 @@ void FormProspect::MenuSupprimer_Click() {
   AfficherItem(-1);
   dechargerCommandes(QStringLiteral("FormJourCalendrier"));
   unsetCursor();
-  if (!r.ok()) Systeme::AfficherMessage(r.message());
+  if (!r.ok()) {
+    Systeme::AfficherMessage(r.message());
+  } else if (corbeilleCachee && !r.corbeille.isEmpty()) {
+    // Where it went, and how to bring it back.
+    Systeme::AfficherMessage(
+        (r.corbeille.size() == 1
+             ? QStringLiteral("La société a été placée dans la corbeille.")
+             : QStringLiteral("Les %1 sociétés ont été placées dans la corbeille.")
+                   .arg(r.corbeille.size())) +
+        QStringLiteral(" Pour la consulter ou la restaurer : menu des paramètres de la liste, "
+                       "« Afficher la Corbeille »."));
+  }
 }
 
 // --- predefined filters and refresh ---------------------------------------------------------

@@ -33,7 +33,7 @@ QString dateFusion(const QVariantMap &l, const char *nom) {
 
 QString ligneSociete(const QString &entete, const QVariantMap &l) {
   return entete + champFusion(l, "RaisonSociale") + QStringLiteral(" ; ") + champFusion(l, "CP") +
-         QLatin1Char(' ') + champFusion(l, "Ville") + QStringLiteral(" ; Créé le : ") +
+         QLatin1Char(' ') + champFusion(l, "Ville") + QStringLiteral(" ; Créée le : ") +
          dateFusion(l, "DateCreation");
 }
 
@@ -82,8 +82,8 @@ Textes TextesDialogue(const QString &tableOri, const QVariantMap &l1, const QVar
         "Fusionner les événements et documents du candidat2 vers le candidat1 (conserver les "
         "informations identitaires du candidat1)");
   } else {
-    t.titre = QStringLiteral("Fusion de Sociétées");
-    t.label1 = QStringLiteral("Sociétés sélectionnés : ");
+    t.titre = QStringLiteral("Fusion de sociétés");
+    t.label1 = QStringLiteral("Sociétés sélectionnées : ");
     t.label2 = ligneSociete(QStringLiteral("Société1 : "), l1);
     t.label3 = ligneSociete(QStringLiteral("Société2 : "), l2);
     t.option1 = QStringLiteral(

@@ -10,6 +10,7 @@
 #include "common/journal.h"
 #include "common/message.h"
 #include "common/principale.h"
+#include "companies/categoriessocietes.h"
 #include "companies/placementarbre.h"
 #include "data/changements.h"
 #include "data/liensfenetre.h"
@@ -109,11 +110,24 @@ namespace {
 // A node of the tree. Its key, picture, colours and font come from the node it was made
 // from, without a stored value each (50,000 items are built in one go); a value set later
 // on the item (an alert mark's picture, a colour) takes their place.
+// What a group of the program's own categories reads: their stored names keep their English
+// words ("Corbeille Trash", "DRAG AND DROP VCARD"), the user reads French. Keys and stored
+// values are left as they are.
+QString texteAffiche(ArbreSocietes::Noeud &n) {
+  if (n.cle.compare(QLatin1String("Corbeille Trash"), Qt::CaseInsensitive) == 0)
+    return n.texte.compare(n.cle, Qt::CaseInsensitive) == 0 ? QStringLiteral("Corbeille")
+                                                            : std::move(n.texte);
+  if (n.cle.compare(QLatin1String("DRAG AND DROP VCARD"), Qt::CaseInsensitive) == 0 &&
+      n.texte.compare(n.cle, Qt::CaseInsensitive) == 0)
+    return QStringLiteral("Cartes de visite déposées");
+  return std::move(n.texte);
+}
+
 class ItemSociete : public QTreeWidgetItem {
  public:
   ItemSociete(ArbreSocietes::Noeud &&n, const ListeSocietes *liste)
       : QTreeWidgetItem(QTreeWidgetItem::UserType),
-        m_texte(std::move(n.texte)),
+        m_texte(texteAffiche(n)),
         m_cle(std::move(n.cle)),
         m_liste(liste),
         m_image(n.image),
@@ -394,9 +408,13 @@ void ListeSocietes::placer(qint64 num, const QVariantMap &ancienne,
       quittes << item->parent();
       delete item;
       --ajoutes;
-    } else if (QTreeWidgetItem *compte = !nouvelle && comptage
-                                             ? compteDuGroupe(CleCompteSociete(mode, ancienne))
-                                             : nullptr) {
+    } else if (QTreeWidgetItem *compte =
+                   !nouvelle && comptage &&
+                           (e.afficherCorbeille ||
+                            !CategoriesSocietes::EstCorbeille(
+                                ancienne.value(QStringLiteral("Categorie")).toString()))
+                       ? compteDuGroupe(CleCompteSociete(mode, ancienne))
+                       : nullptr) {
       ajouterAuCompte(compte, -1);
       --ajoutes;
     }
@@ -461,7 +479,12 @@ void ListeSocietes::placer(qint64 num, const QVariantMap &ancienne,
 
     // Read before: new, no; shown or counted, yes; else no when it would have shown, and
     // otherwise (hidden by the rules then) taken as read now.
-    const bool lueAvant = !nouvelleLigne && (item || compteAvant || (!montreeAvant(r) && r.lue));
+    // In the hidden trash before, it was not read (the build leaves it out).
+    const bool corbeilleAvant =
+        !e.afficherCorbeille &&
+        CategoriesSocietes::EstCorbeille(ancienne.value(QStringLiteral("Categorie")).toString());
+    const bool lueAvant =
+        !nouvelleLigne && !corbeilleAvant && (item || compteAvant || (!montreeAvant(r) && r.lue));
     const bool etaitCourante = item && item == courant;
     if (item) {
       quittes << item->parent();

@@ -1,6 +1,7 @@
 #include "companies/panneaufinance.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -128,7 +129,11 @@ void PanneauFinance::construire() {
 }
 
 bool PanneauFinance::large() const {
-  return FinanceSociete::Large(PixelsEnTwips(CadreFinance->width()));
+  // The wide lines only when their header fits the list: a cut "Règlem" says nothing.
+  const int besoin =
+      QFontMetrics(ListeFinance->font()).horizontalAdvance(FinanceSociete::EnTete(true)) + 4;
+  return FinanceSociete::Large(PixelsEnTwips(CadreFinance->width())) &&
+         besoin <= ListeFinance->viewport()->width();
 }
 
 // --- the list -------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "common/chaines.h"
+#include "companies/categoriessocietes.h"
 #include "data/collation.h"
 #include "data/sql.h"
 
@@ -95,7 +96,9 @@ QList<Rang> RangsSociete(const Entrees &e, bool filtreEfface, qint64 num) {
       r.cleGroupe = CleGroupeRang(3, nom);
       if (comptage) r.cleCompte = CleGroupeCompte(3, initiale(q.value(2)));
       r.tri = {q.value(2), q.value(3)};  // ColonnesTri(3)
-      r.lue = societe;
+      // The hidden trash's contacts are neither shown nor counted, as the build leaves them.
+      r.lue = societe &&
+              (e.afficherCorbeille || !CategoriesSocietes::EstCorbeille(q.value(6).toString()));
       r.fonction = fonction.isEmpty() ||
                    TraitementChaines::NormaliserChaine(q.value(4).toString()).contains(fonction);
       r.visible = societe && Visible(q.value(5).toString(), q.value(6).toString()) && r.fonction;
@@ -121,7 +124,8 @@ QList<Rang> RangsSociete(const Entrees &e, bool filtreEfface, qint64 num) {
   // The conditions of the build's row query, then the rule on owners and private contacts.
   const Filtre condition =
       (recherche || filtre.estVide() ? NonCandidats() : filtre).et(ConditionService());
-  r.lue = trouvee && satisfait(num, condition);
+  r.lue = trouvee && (e.afficherCorbeille || !CategoriesSocietes::EstCorbeille(categorie)) &&
+          satisfait(num, condition);
   r.visible = r.lue && Visible(ligne.value(QStringLiteral("Proprietaire")).toString(), categorie);
   rangs << r;
   return rangs;

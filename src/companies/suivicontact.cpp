@@ -94,8 +94,8 @@ QList<Noeud> Construire(const QList<Evenement> &evenements, const Options &o) {
       Noeud evt;
       evt.cle = cle;
       const QString type = ModEvenements::DeterminerTypeAction(e.detail);
-      evt.texte = e.dateTexte + QLatin1Char(' ') + type + QStringLiteral(" [") + e.utilisateur +
-                  QLatin1Char(']');
+      evt.texte = e.dateTexte + QLatin1Char(' ') + type + QStringLiteral(" [") +
+                  ::Evenement::AuteurAffiche(e.utilisateur) + QLatin1Char(']');
       evt.couleur = CouleurType(type);
       evt.gras = !e.detail.contains(kScFait) && e.date.date() >= e.creation.date();
       noeuds << evt;

@@ -24,6 +24,7 @@
 #include "compose/formnewmodeles.h"
 #include "data/droits.h"
 #include "data/piecesjointes.h"
+#include "data/sql.h"
 #include "documents/commandesediteur.h"
 #include "documents/editeurhtml.h"
 #include "documents/fusion.h"
@@ -37,6 +38,9 @@ const QString kMessageImpressionCourrier =
     QStringLiteral("Le fichier d'imrpession est en cours d'utilisation");
 const QString kMessageDroits =
     QStringLiteral("Vous n'avez pas les habilitations suffisantes pour accéder à cette fonction");
+const QString kMessageParticulier = QStringLiteral(
+    "Ce modèle présente un élément financier (devis, facture) : il ne peut pas être "
+    "adressé à un particulier. Veuillez choisir un modèle de courrier.");
 
 // A value of the company screen (its property, else its card's field of that name).
 QString valeurFiche(const QString &nom) {
@@ -54,6 +58,23 @@ QString valeurFiche(const QString &nom) {
 
 qint32 nombreFiche(const QString &nom) {
   return qint32(qRound(valeurFiche(nom).trimmed().toDouble()));
+}
+
+// Whether the letter goes to a private person: the card's company, or its chosen contact's, is
+// a candidate's own record.
+bool particulierSurFiche() {
+  bool ok = false;
+  const QList<QVariantMap> lignes = Sql::lignes(
+      QStringLiteral("SELECT RaisonSociale, Categorie FROM Societes WHERE Num = ? OR Num = "
+                     "(SELECT NumSoc FROM Contacts WHERE Num = ?)"),
+      {nombreFiche(QStringLiteral("Num")), nombreFiche(QStringLiteral("NumContact"))}, &ok);
+  for (const QVariantMap &s : lignes)
+    if (s.value(QStringLiteral("RaisonSociale"))
+            .toString()
+            .startsWith(QLatin1String("PARTICULIER")) ||
+        s.value(QStringLiteral("Categorie")).toString() == QLatin1String("CANDIDATS"))
+      return true;
+  return false;
 }
 
 QPushButton *actionCourrier(QWidget *parent, const char *nom, const QString &texte) {
@@ -100,7 +121,9 @@ void FormEnvoiCourrier::construire() {
   ListeModeles = new QListWidget(cadreListe);
   ListeModeles->setObjectName(QStringLiteral("ListeModeles"));
   vl->addWidget(ListeModeles);
-  connect(ListeModeles, &QListWidget::currentRowChanged, this, [this] { ListeModeles_Click(); });
+  // A template is merged when the user picks it: the focus alone (which makes the first row
+  // current) chooses nothing.
+  connect(ListeModeles, &QListWidget::itemSelectionChanged, this, [this] { ListeModeles_Click(); });
   vg->addWidget(cadreListe, 3);
 
   auto *cadreAction = new CadreBleu(QStringLiteral("Action"), gauche);
@@ -176,8 +199,13 @@ void FormEnvoiCourrier::InitListeModeles() {
   ListeModeles->addItems(Modeles::NomsDocuments());
 }
 
+QListWidgetItem *FormEnvoiCourrier::modeleChoisi() const {
+  const QList<QListWidgetItem *> choisis = ListeModeles->selectedItems();
+  return choisis.isEmpty() ? nullptr : choisis.first();
+}
+
 QVariantMap FormEnvoiCourrier::PartieFusion() const {
-  const QListWidgetItem *i = ListeModeles->currentItem();
+  const QListWidgetItem *i = modeleChoisi();
   return {{QStringLiteral("NomModele"), i ? i->text() : QString()}};
 }
 
@@ -190,23 +218,39 @@ void FormEnvoiCourrier::SelectModele(const QString &nom) {
 }
 
 QString FormEnvoiCourrier::NomModele() const {
-  if (const QListWidgetItem *i = ListeModeles->currentItem()) return i->text();
+  if (const QListWidgetItem *i = modeleChoisi()) return i->text();
   return ListeModeles->count() > 0 ? ListeModeles->item(0)->text() : QString();
 }
 
 void FormEnvoiCourrier::ListeModeles_Click() {
-  const QListWidgetItem *i = ListeModeles->currentItem();
+  const QListWidgetItem *i = modeleChoisi();
   if (!i) return;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  Text1->setText(i->text());
   // A template gone from the table gives an empty letter.
   const std::optional<Modeles::Modele> m = Modeles::Lire(i->text());
   const QString contenu = m ? m->contenu : QString();
-  const QString lettre = TraitementChaines::RemplacerTout(
-      contenu, Fusion::ContexteEcrans(nombreFiche(QStringLiteral("Num")),
-                                      nombreFiche(QStringLiteral("NumContact")), 0));
-  HTMLED->Charger(lettre);
+  // A quote or an invoice is no letter to a private person (a candidate): refused at once,
+  // rather than a finance document asked for him or its codes left empty.
+  if (ModeleFinancier(contenu) && particulierSurFiche()) {
+    {
+      const QSignalBlocker b(ListeModeles);
+      ListeModeles->clearSelection();
+    }
+    Systeme::AfficherMessage(kMessageParticulier);
+    return;
+  }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  Text1->setText(i->text());
+  Fusion::Contexte contexte = Fusion::ContexteEcrans(nombreFiche(QStringLiteral("Num")),
+                                                     nombreFiche(QStringLiteral("NumContact")), 0);
+  // A letter never shows a code as typed.
+  contexte.viderCodesRestants = true;
+  HTMLED->Charger(TraitementChaines::RemplacerTout(contenu, contexte));
   QApplication::restoreOverrideCursor();
+}
+
+bool FormEnvoiCourrier::ModeleFinancier(const QString &contenu) {
+  // What makes the merge look for a finance document.
+  return contenu.contains(QLatin1String("TotalHT")) || contenu.contains(QLatin1String("TotalTTC"));
 }
 
 void FormEnvoiCourrier::PreparerImpression(std::function<void(const QString &)> suite) {

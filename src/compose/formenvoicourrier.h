@@ -16,6 +16,7 @@ class EditeurHtml;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 class QToolButton;
 
@@ -40,6 +41,8 @@ class FormEnvoiCourrier : public QWidget {
   void PreparerImpression(std::function<void(const QString &chemin)> suite);
   // The name of the selected template, else the list's first one.
   QString NomModele() const;
+  // Whether a template's text is a finance document's (the merge then reads one).
+  static bool ModeleFinancier(const QString &contenu);
 
   bool occupe() const;
 
@@ -54,5 +57,7 @@ class FormEnvoiCourrier : public QWidget {
 
  private:
   void construire();
+  // The template the user chose (selected, not merely current), or none.
+  QListWidgetItem *modeleChoisi() const;
   int m_attente = 0;
 };

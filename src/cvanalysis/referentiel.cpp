@@ -1,3 +1,6 @@
+#include <QHash>
+#include <QRegularExpression>
+
 #include "common/chaines.h"
 #include "common/horloge.h"
 #include "cvanalysis/listescv.h"
@@ -107,6 +110,64 @@ QString ExtraireDiplome(const QString &texte, QString *niveauBac) {
   return diplome;
 }
 
+namespace {
+
+// A word with its first letter in capitals and the rest in small letters, accents kept.
+QString capitaleInitiale(const QString &mot) {
+  QString r = mot;
+  for (qsizetype i = 0; i < r.size(); ++i)
+    r[i] = i == 0 ? TraitementChaines::Majuscule(r.at(i)) : TraitementChaines::Minuscule(r.at(i));
+  return r;
+}
+
+// A word of the title as the user wrote it: an acronym ("RH", "H/F", "SAGE") and the user's
+// own capitals ("McKinsey", "iOS") as they are, any other word with a capital initial and its
+// accents ("pâtissière", "COMPTABLE").
+QString formeEcrite(const QString &mot) {
+  bool minuscule = false, majusculeApres = false, chiffre = false;
+  int lettres = 0;
+  for (qsizetype i = 0; i < mot.size(); ++i) {
+    const QChar c = mot.at(i);
+    chiffre = chiffre || c.isDigit();
+    if (!c.isLetter()) continue;
+    ++lettres;
+    if (c.isLower()) minuscule = true;
+    if (c.isUpper() && i > 0) majusculeApres = true;
+  }
+  if (!minuscule)
+    return lettres <= 4 || chiffre || mot.contains(u'/') ? mot : capitaleInitiale(mot);
+  return majusculeApres ? mot : capitaleInitiale(mot);
+}
+
+// The key words of a shortened title written back in the user's letters: a word the title
+// held takes its written form, an acronym the shortening brought stays in capitals, any other
+// word gets a capital initial; small linking words stay small.
+QString recaserFonction(const QString &cle, const QString &titre) {
+  static const QRegularExpression coupe(QStringLiteral("[\\s\\-']+"));
+  static const QStringList sigles = {
+      QStringLiteral("CP"),  QStringLiteral("DP"),  QStringLiteral("AMO"), QStringLiteral("AMOA"),
+      QStringLiteral("MOA"), QStringLiteral("MOE"), QStringLiteral("IED"), QStringLiteral("RH"),
+      QStringLiteral("BD"),  QStringLiteral("DBA")};
+  QHash<QString, QString> ecrits;
+  for (const QString &m : titre.split(coupe, Qt::SkipEmptyParts)) {
+    const QString k = TraitementChaines::NormaliserChaine(m);
+    if (!k.isEmpty() && !k.contains(u' ') && !ecrits.contains(k)) ecrits.insert(k, m);
+  }
+  QStringList mots = cle.split(u' ');  // two blanks in a row stay two
+  for (QString &mot : mots) {
+    if (mot.isEmpty() || sigles.contains(mot)) continue;
+    const auto it = ecrits.constFind(mot);
+    mot = it != ecrits.cend() ? formeEcrite(*it) : capitaleInitiale(mot);
+  }
+  QString r = mots.join(u' ');
+  static const std::pair<const char *, const char *> petits[] = {
+      {" D ", " d "}, {" De ", " de "}, {" D'", " d'"}, {" L'", " l'"}, {" Et ", " et "}};
+  for (const auto &[de, vers] : petits) r.replace(QLatin1String(de), QLatin1String(vers));
+  return r;
+}
+
+}  // namespace
+
 QString AbregerFonction(const QString &texte, int developper) {
   QString t = u' ' + TraitementChaines::NormaliserChaine(texte) + u' ';
   if (developper == 0) {
@@ -119,7 +180,7 @@ QString AbregerFonction(const QString &texte, int developper) {
     for (const auto &[quoi, par] : listes().developpements) t.replace(quoi, par);
   }
   t = sansEspacesBords(t);
-  if (t.size() > 5) t = TraitementChaines::NomPropre(t);
+  if (t.size() > 5) t = recaserFonction(t, texte);
   return t;
 }
 

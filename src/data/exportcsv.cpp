@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -86,6 +88,110 @@ QString texteValeur(const QVariant &v) {
 
 }  // namespace
 
+QString EnteteColonne(const QString &nom) {
+  // Column names are code names run together; the reader gets words, with their accents
+  // for the columns the program's own reports use.
+  static const QHash<QString, QString> legendes = [] {
+    const char *const paires[][2] = {
+        {"raisonsociale", "Raison sociale"},
+        {"cp", "Code postal"},
+        {"codepostal", "Code postal"},
+        {"nomcontact", "Contact"},
+        {"email", "E-mail"},
+        {"telephone", "Téléphone"},
+        {"siteweb", "Site web"},
+        {"categorie", "Catégorie"},
+        {"proprietaire", "Propriétaire"},
+        {"nbactions", "Nombre d'actions"},
+        {"adresse1", "Adresse"},
+        {"adresse2", "Complément d'adresse"},
+        {"detail", "Détail"},
+        {"dateevenement", "Date de l'évènement"},
+        {"datecreation", "Date de création"},
+        {"datecreationevt", "Date de création"},
+        {"dateintegration", "Date d'intégration"},
+        {"societe", "Société"},
+        {"statutcv", "Statut"},
+        {"prenom", "Prénom"},
+        {"region", "Région"},
+        {"activite", "Activité"},
+        {"numero", "Numéro"},
+        {"intitule", "Intitulé"},
+        {"reference", "Référence"},
+        {"etat", "État"},
+        {"duree", "Durée"},
+        {"totalht", "Total HT"},
+        {"totalttc", "Total TTC"},
+        {"remarques", "Remarques"},
+        {"nomexpediteur", "Nom de l'expéditeur"},
+        {"emailexpediteur", "E-mail de l'expéditeur"},
+        {"nomdestinataire", "Destinataire"},
+        {"emaildestinataire", "E-mail du destinataire"},
+        {"dateheure", "Date"},
+        {"typedocument", "Type de document"},
+        {"montantregle", "Montant réglé"},
+        {"datereglement", "Date de règlement"},
+        {"datecampagne", "Date de la campagne"},
+        {"typemodele", "Type de modèle"},
+        {"modele", "Modèle"},
+        {"nbdestinataires", "Destinataires"},
+        {"nbrealise", "Réalisés"},
+        {"referenceao", "Référence"},
+        {"etatao", "État"},
+        {"typecontrat", "Type de contrat"},
+        {"datedebut", "Date de début"},
+        {"datefin", "Date de fin"},
+        {"dtmaj", "Mise à jour"},
+        {"cpays", "Code pays"},
+        {"nationalite", "Nationalité"},
+        {"mobilite", "Mobilité"},
+        {"disponibilite", "Disponibilité"},
+        {"pretentions", "Prétentions"},
+        {"nbexp", "Années d'expérience"},
+        {"niveaubac", "Niveau (bac +)"},
+        {"datemodification", "Date de modification"},
+        {"telcontact", "Téléphone du contact"},
+    };
+    QHash<QString, QString> h;
+    for (const auto &p : paires) h.insert(QString::fromUtf8(p[0]), QString::fromUtf8(p[1]));
+    return h;
+  }();
+  const QString bas = nom.trimmed().toLower();
+  if (bas.contains(QLatin1String("rupture"))) return {};
+  if (const auto it = legendes.constFind(bas); it != legendes.constEnd()) return *it;
+  // Words: a capital after a small letter starts one, as do a run of capitals before a
+  // small letter, a digit after a letter, and blanks or underscores.
+  QStringList mots;
+  QString mot;
+  const QString source = nom.trimmed();
+  for (qsizetype i = 0; i < source.size(); ++i) {
+    const QChar c = source.at(i);
+    if (c == u'_' || c.isSpace()) {
+      if (!mot.isEmpty()) mots << mot;
+      mot.clear();
+      continue;
+    }
+    if (!mot.isEmpty()) {
+      const QChar prec = mot.back();
+      const bool suivantMinuscule = i + 1 < source.size() && source.at(i + 1).isLower();
+      if ((c.isUpper() && prec.isLower()) || (c.isUpper() && prec.isUpper() && suivantMinuscule) ||
+          (c.isDigit() && prec.isLetter())) {
+        mots << mot;
+        mot.clear();
+      }
+    }
+    mot += c;
+  }
+  if (!mot.isEmpty()) mots << mot;
+  for (qsizetype i = 0; i < mots.size(); ++i) {
+    QString &m = mots[i];
+    const bool sigle = m.size() <= 4 && m.size() > 1 && m == m.toUpper() && m.at(0).isLetter();
+    if (!sigle) m = m.toLower();
+    if (i == 0) m[0] = m.at(0).toUpper();
+  }
+  return mots.join(QLatin1Char(' '));
+}
+
 QString ChampCSV(const QString &texte, bool nombre) {
   QString t = texte;
   static const QRegularExpression nombreSimple(QStringLiteral("^[+-]?\\d+([.,]\\d+)?$"));
@@ -109,6 +215,34 @@ QString ValeurCSV(const QVariant &valeur, const QString &colonne) {
     return ChampCSV(
         ModTelephone::NormaliserTelephone(texteValeur(valeur), ModTelephone::Export, QString()));
   return ChampCSV(texteValeur(valeur), estNombre(valeur));
+}
+
+QString OuvrirOuEnregistrer(const QString &chemin) {
+  if (LiensFenetre::OuvrirFichier(chemin)) {
+    LiensFenetre::AfficherInfo(QStringLiteral("Export ouvert : ") +
+                               QDir::toNativeSeparators(chemin));
+    return chemin;
+  }
+  // No program took the file: the user keeps it where he chooses, and is told where it is.
+  Systeme::LogError(kLieuExportCsv, 0, QStringLiteral("Ouverture impossible : ") + chemin);
+  const QString choisi = LiensFenetre::EnregistrerSous(QFileInfo(chemin).fileName());
+  if (!choisi.isEmpty() && QFileInfo(choisi) != QFileInfo(chemin)) {
+    QFile::remove(choisi);
+    if (QFile::copy(chemin, choisi)) {
+      Systeme::AfficherMessage(QStringLiteral("Le fichier CSV est enregistré dans ") +
+                               QDir::toNativeSeparators(choisi));
+      return choisi;
+    }
+    Systeme::AfficherMessage(QStringLiteral("Le fichier CSV n'a pas pu être enregistré dans ") +
+                             QDir::toNativeSeparators(choisi) +
+                             QStringLiteral(" ; il reste dans ") +
+                             QDir::toNativeSeparators(chemin));
+    return chemin;
+  }
+  Systeme::AfficherMessage(
+      QStringLiteral("Aucun programme n'a pu ouvrir le fichier CSV. Il est enregistré dans ") +
+      QDir::toNativeSeparators(chemin));
+  return chemin;
 }
 
 namespace {
@@ -151,8 +285,13 @@ QString ecrireEtOuvrir(const QStringList &colonnes,
   const QString chemin = f.fileName();
 
   QString entete;
-  for (const QString &c : colonnes)
-    entete += ChampCSV(TraitementChaines::NomPropre(c)) + QLatin1Char(';');
+  for (const QString &c : colonnes) {
+    // The reader's words, as the printed report heads its columns; the group column of a
+    // report has none there.
+    QString tete = EnteteColonne(c);
+    if (tete.isEmpty()) tete = QStringLiteral("Groupe");
+    entete += ChampCSV(tete) + QLatin1Char(';');
+  }
   bool ok =
       f.write("\xEF\xBB\xBF") == 3 && f.write((entete + QStringLiteral("\r\n")).toUtf8()) >= 0;
   QVariantList valeurs;
@@ -170,9 +309,7 @@ QString ecrireEtOuvrir(const QStringList &colonnes,
     Systeme::LogError(kLieuExportCsv, 0, QStringLiteral("Export incomplet : ") + chemin);
     return QString();
   }
-  if (!LiensFenetre::OuvrirFichier(chemin))
-    Systeme::LogError(kLieuExportCsv, 0, QStringLiteral("Ouverture impossible : ") + chemin);
-  return chemin;
+  return OuvrirOuEnregistrer(chemin);
 }
 
 }  // namespace

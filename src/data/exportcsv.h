@@ -1,6 +1,7 @@
 #pragma once
 // Export of a query's rows to a CSV file of the private temporary folder, opened with the
-// desktop's program for CSV files (the spreadsheet).
+// desktop's program for CSV files (the spreadsheet) and said on the status line. When no
+// program takes it, the user is asked where to keep it and told where it is.
 //
 // The file: UTF-8 with a byte-order mark (so that spreadsheets read the accents), fields
 // separated by ";", every line (the header of column names included) ending with ";" and
@@ -18,7 +19,8 @@ namespace Fonctionnel {
 // Runs `requete` (with its bound `valeurs`) and writes every row into the first usable of
 // Quelvar.csv, Quelvar2.csv, Quelvar3.csv and Quelvar4.csv, then opens that file. Needs
 // right 5; tells the user when the right is missing, the query fails, gives no row or no file
-// can be written. Returns the path of the file written and opened, empty when none was.
+// can be written. Returns the path of the file written (where the user kept it when no
+// program could open it), empty when none was.
 QString ExporterCSV(const QString &requete, const QVariantList &valeurs = {});
 // The same for a query typed by a user (the report window): it runs as one reading statement
 // on a connection that cannot write (Sql::lireRequeteUtilisateur).
@@ -26,6 +28,11 @@ QString ExporterCSVRequeteUtilisateur(const QString &requete);
 // The same with values the code binds to the user's text (the report parameter).
 QString ExporterCSVRequeteUtilisateur(const Filtre &requete);
 
+// The heading of a column for its reader: a known column's French caption ("RaisonSociale"
+// gives "Raison sociale", "TotalHT" "Total HT"), else its name cut into words ("DateRelance"
+// gives "Date relance"); empty for a report's group-break column ("rupture"). The exported
+// files and the printed reports head their columns with it.
+QString EnteteColonne(const QString &nom);
 // A value of column `colonne` as the export writes it (before the ";" that follows it):
 // nothing for a null, the export form of the phone number in a column whose name holds
 // "phone" or "fax", dates in the French short form (with the time when there is one),
@@ -34,5 +41,8 @@ QString ValeurCSV(const QVariant &valeur, const QString &colonne);
 // A text made safe as one field: quoted when needed, neutralised when a spreadsheet would
 // read it as a formula (`nombre`: the value is a number, never neutralised).
 QString ChampCSV(const QString &texte, bool nombre = false);
+// A written file handed to the desktop's program, or, when none takes it, kept where the user
+// chooses; the user is told where it is. The path where the file is.
+QString OuvrirOuEnregistrer(const QString &chemin);
 
 }  // namespace Fonctionnel

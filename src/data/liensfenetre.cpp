@@ -39,4 +39,10 @@ bool OuvrirFichier(const QString &chemin) {
   return QDesktopServices::openUrl(QUrl::fromLocalFile(chemin));
 }
 
+QString EnregistrerSous(const QString &nomPropose) {
+  // The unattended copies never ask.
+  if (!principale().Argument.isEmpty()) return QString();
+  return liens().enregistrerSous ? liens().enregistrerSous(nomPropose) : QString();
+}
+
 }  // namespace LiensFenetre

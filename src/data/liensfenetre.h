@@ -23,6 +23,11 @@ struct Liens {
       "LiensFenetre::ouvrirFichier",
       Optionnelle{"unbound, the desktop's program for the file's type opens it (tests record "
                   "the file instead)"}};
+  // Asks where to keep a written file, proposing `nomPropose`: the path chosen, empty when
+  // the user declined (unbound: nobody can be asked, the file stays where it is).
+  Operation<QString(const QString &nomPropose)> enregistrerSous{
+      "LiensFenetre::enregistrerSous",
+      Optionnelle{"unbound, nobody is asked: the file stays where it was written"}};
   // Applies the enabled state of the menus that depend on the rights.
   Operation<void(const Fonctionnel::MenusDroits &)> menus{"LiensFenetre::menus"};
   // Applies the icon bar.
@@ -40,5 +45,6 @@ void AfficherInfo(const QString &texte);
 void InfoSysteme(const QString &texte);
 void InfoAccueil(const QString &texte);
 bool OuvrirFichier(const QString &chemin);
+QString EnregistrerSous(const QString &nomPropose);
 
 }  // namespace LiensFenetre

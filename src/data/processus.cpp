@@ -50,7 +50,7 @@ const QStringList &ListeTypeDoc() {
                                 QStringLiteral("Bon de commande"),
                                 QStringLiteral("Proposition commerciale"),
                                 QStringLiteral("Facture"),
-                                QStringLiteral("Facture pro format"),
+                                QStringLiteral("Facture pro forma"),
                                 QStringLiteral("Avoir")};
   return l;
 }

@@ -52,7 +52,21 @@ void PhaseContact(Travail &w) {
                             QStringLiteral("SELECT * FROM Contacts WHERE Num = ?"), {w.numContact});
   if (!c.existe()) return;
   w.remplacerParLigne(c);
-  const QString civilite = CiviliteContact(c, true, true);
+  QString civilite = CiviliteContact(c, true, true);
+  // A candidate's own contact: his civility is the one of his candidate card.
+  if (c.texte(QStringLiteral("Titre")).isEmpty() &&
+      !c.texte(QStringLiteral("Remarques")).contains(u';')) {
+    const QString sexe =
+        Sql::valeur(QStringLiteral("SELECT Sexe FROM CV WHERE NumContact = ? ORDER BY Num"),
+                    {w.numContact})
+            .toString()
+            .trimmed()
+            .toUpper();
+    if (sexe == u"F")
+      civilite = QStringLiteral("Mme");
+    else if (sexe == u"M" || sexe == u"H")
+      civilite = QStringLiteral("M.");
+  }
   const QString longue = TraitementChaines::CiviliteLongue(civilite);
   w.remplacer(QStringLiteral("#mailto#"), LienMailto(w, c.texte(QStringLiteral("Email"))));
   w.remplacer(QStringLiteral("#titre#"), w.v(longue));
@@ -161,3 +175,17 @@ QString RemplacerTout(const QString &texte, qint32 numSoc, qint32 numContact, qi
 }
 
 }  // namespace TraitementChaines
+
+namespace Fusion {
+
+MailFusionne FusionnerMail(const QString &sujet, const QString &corps, qint32 numSoc,
+                           qint32 numContact) {
+  Contexte c = ContexteDonnees(numSoc, numContact, 0);
+  MailFusionne m;
+  m.corps = TraitementChaines::RemplacerTout(corps, c);
+  c.html = false;
+  m.sujet = TraitementChaines::RemplacerTout(sujet, c);
+  return m;
+}
+
+}  // namespace Fusion

@@ -116,6 +116,10 @@ struct Contexte {
   // Whether the merge may ask the user (the finance question and the wait for the finance
   // window). Never in campaigns, processes or the "Auto" copy.
   bool peutDemander = false;
+  // A text for a person to read (a letter, a mail): every merge code still unfilled at the end
+  // (no document, no candidate, no offer behind it) is removed rather than printed as typed.
+  // Only the program's own codes go: any other "#...#" of the text stays.
+  bool viderCodesRestants = false;
   // Opens the finance window for a new document of the company named `raisonSociale` and
   // returns once it is closed; false when it could not be opened. ContexteEcrans() binds
   // AttendreDocumentFinance.
@@ -142,6 +146,16 @@ bool AttendreDocumentFinance(const QString &raisonSociale);
 
 // HTML escaping of a value (& < > " ').
 QString EchapperHtml(const QString &texte);
+
+// A template mail merged for one recipient, alike on every path that sends a template
+// unattended (campaign runs, automatic processes): the subject merged as plain text and the
+// body as HTML, both for company `numSoc` (-1: the contact's) and contact `numContact`
+// (negative: none), on a context without screen parts.
+struct MailFusionne {
+  QString sujet, corps;
+};
+MailFusionne FusionnerMail(const QString &sujet, const QString &corps, qint32 numSoc,
+                           qint32 numContact);
 
 }  // namespace Fusion
 

@@ -1,8 +1,12 @@
 // The organisation chart codes and the closing steps of the merge.
+#include <QSet>
+
 #include "common/chaines.h"
 #include "common/horloge.h"
+#include "data/schema.h"
 #include "data/sql.h"
 #include "documents/fusioninterne.h"
+#include "documents/variablesmodele.h"
 
 namespace Fusion::Interne {
 
@@ -33,6 +37,64 @@ const QStringList &services() {
                                 "Informatique", "Ressourceshumaines", "Commercial",
                                 "Juridique",    "Exploitation",       "Approvisionnement"};
   return s;
+}
+
+// The program's merge codes, lower-cased: those the template editor offers, the columns of
+// the rows the merge reads (with the offer's and its contact's suffixes) and the finance
+// window's fields.
+const QSet<QString> &codesFusion() {
+  static const QSet<QString> codes = [] {
+    QSet<QString> c;
+    QStringList lignes = VariablesModele::ListeComplete();
+    lignes += VariablesModele::ListeCourte();  // its organisation chart and free fields
+    for (const QString &ligne : std::as_const(lignes)) {
+      const qsizetype debut = ligne.indexOf(u'#');
+      if (debut >= 0 && ligne.endsWith(u'#') && ligne.size() - debut > 2)
+        c.insert(ligne.mid(debut + 1, ligne.size() - debut - 2).toLower());
+    }
+    for (const char *table : {"Societes", "Contacts", "Finance", "CV", "AO", "Evenements"})
+      if (const Schema::Table *t = Schema::table(QString::fromLatin1(table)))
+        for (const Schema::Colonne &col : t->colonnes) {
+          const QString n = col.nom.toLower();
+          c << n << n + QStringLiteral("cv") << n + QStringLiteral("ao")
+            << n + QStringLiteral("cao");
+        }
+    for (int i = 1; i <= 7; ++i)
+      for (const char *champ : {"puht", "ttc", "tva", "article", "quantite", "montant"})
+        c.insert(QString::fromLatin1(champ) + QString::number(i));
+    for (const char *autre :
+         {"totaltva",    "tva",           "soc",           "ref",      "pourcentage", "devise",
+          "titrecourt",  "titrecao",      "telephonedest", "monsiren", "rib",         "naf",
+          "departement", "dateevenement", "jourj",         "heure",    "typedaction", "texteaction",
+          "suivi",       "suividetail",   "contenucv",     "reste",    "texteo",      "coût",
+          "cout",        "datedeb",       "datefin",       "duree",    "typecontrat", "nature",
+          "lieu",        "datenaissance", "candidatsao",   "free5",    "free6"})
+      c.insert(QString::fromUtf8(autre));
+    return c;
+  }();
+  return codes;
+}
+
+// Removes every code of the program still in the text; "#" + anything else stays.
+void viderCodesRestants(Travail &w) {
+  QString &t = w.t;
+  qsizetype i = t.indexOf(u'#');
+  while (i >= 0) {
+    qsizetype j = i + 1;
+    while (j < t.size() && j - i <= 60 && t.at(j) != u'#' && !t.at(j).isSpace() &&
+           t.at(j) != u'<' && t.at(j) != u'>' && t.at(j) != u'"' && t.at(j) != u';')
+      ++j;
+    if (j >= t.size() || t.at(j) != u'#') {
+      i = t.indexOf(u'#', i + 1);
+      continue;
+    }
+    if (j > i + 1 && codesFusion().contains(t.mid(i + 1, j - i - 1).toLower())) {
+      t.remove(i, j - i + 1);
+      i = t.indexOf(u'#', i);
+    } else {
+      i = j;  // the closing sign may open the next code
+    }
+  }
 }
 
 }  // namespace
@@ -81,6 +143,7 @@ void PhaseFin(Travail &w) {
     w.remplacer(QStringLiteral("&nbsp"), QString());
     w.remplacer(QStringLiteral("<br>"), QStringLiteral(" - "));
   }
+  if (w.ctx.viderCodesRestants) viderCodesRestants(w);
 }
 
 }  // namespace Fusion::Interne

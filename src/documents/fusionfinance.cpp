@@ -131,6 +131,11 @@ void formeStockee(Travail &w, const Ligne &d, qint32 societe) {
     if (tvaComplete) tva += *m * *q * *t / 100.0;
   }
   if (tvaComplete) w.remplacer(QStringLiteral("#TVA#"), DeuxDecimales(tva));
+  // The tax total as the finance window names it (the shipped templates use it): the
+  // document's totals tell it when its lines do not.
+  if (ttc && nombre(QStringLiteral("TotalHT")))
+    w.remplacer(QStringLiteral("#TotalTVA#"),
+                DeuxDecimales(*ttc - *nombre(QStringLiteral("TotalHT"))));
   for (int i = 1; i <= 7; ++i) {
     const auto m = nombre(QStringLiteral("Montant%1").arg(i));
     const auto q = nombre(QStringLiteral("Quantite%1").arg(i));

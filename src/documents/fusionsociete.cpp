@@ -24,7 +24,14 @@ void PhaseSociete(Travail &w) {
   if (!w.contient(QStringLiteral("#raisonsociale#")) && !w.contient(QStringLiteral("#ville#")) &&
       !w.contient(QStringLiteral("#siret")) && !w.contient(QStringLiteral("#siteweb#")))
     return;
+  // A private person's record ("PARTICULIER " and the name, a candidate's own) has no company
+  // name to write: the letter is addressed to the person alone.
+  const auto particulier = [&w](const QString &raisonSociale) {
+    if (raisonSociale.startsWith(QLatin1String("PARTICULIER")))
+      w.remplacer(QStringLiteral("#raisonsociale#"), QString());
+  };
   if (w.ctx.fiche && qint64(Val(w.ctx.fiche->num)) == w.numSoc) {
+    particulier(ValeurControle(w.ctx.fiche->controles, QStringLiteral("RaisonSociale")));
     // The card shows this company: what the user sees, unsaved edits included.
     const Controles &controles = w.ctx.fiche->controles;
     for (const Controle &c : controles) w.remplacer(u'#' + c.nom + u'#', w.vBr(c.texte));
@@ -46,6 +53,7 @@ void PhaseSociete(Travail &w) {
     s = LireLigne(QStringLiteral("Societes"),
                   QStringLiteral("SELECT * FROM Societes WHERE Num = ?"), {w.numSoc});
   if (!s.existe()) return;
+  particulier(s.texte(QStringLiteral("RaisonSociale")));
   w.remplacerParLigne(s);
   if (!s.nul(QStringLiteral("Telephone")))
     w.remplacer(QStringLiteral("#telephonedest#"),

@@ -23,6 +23,7 @@
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "common/telephone.h"
+#include "data/exportcsv.h"
 #include "data/parametres.h"
 #include "data/schema.h"
 #include "data/sql.h"
@@ -349,6 +350,33 @@ double nombre(const QVariant &v, bool *ok) {
   return v.toString().toDouble(ok);
 }
 
+// Digits grouped by three with a no-break space, as French amounts are written
+// ("12 345"); `chiffres` holds digits only.
+QString groupesDeTrois(const QString &chiffres) {
+  QString g;
+  g.reserve(chiffres.size() + chiffres.size() / 3);
+  for (qsizetype i = 0; i < chiffres.size(); ++i) {
+    if (i > 0 && (chiffres.size() - i) % 3 == 0) g += QChar(0x00A0);
+    g += chiffres.at(i);
+  }
+  return g;
+}
+
+// "4 500,00", "-1 500,00": two decimals, a decimal comma, grouped thousands.
+QString montantFrancais(double v) {
+  const double arrondi = std::round(v * 100.0) / 100.0;
+  const QString t = QString::number(std::abs(arrondi), 'f', 2);
+  const qsizetype point = t.indexOf(u'.');
+  return (arrondi < 0 ? QStringLiteral("-") : QString()) + groupesDeTrois(t.left(point)) + u',' +
+         t.mid(point + 1);
+}
+
+// "12 345", "-3".
+QString entierFrancais(qint64 n) {
+  const QString t = QString::number(n < 0 ? -n : n);
+  return (n < 0 ? QStringLiteral("-") : QString()) + groupesDeTrois(t);
+}
+
 QString texteCellule(const Colonne &c, const QVariant &v) {
   if (v.isNull() || !v.isValid()) return QString();
   switch (c.genre) {
@@ -357,7 +385,7 @@ QString texteCellule(const Colonne &c, const QVariant &v) {
     case GenreColonne::Monnaie: {
       bool ok = false;
       const double d = nombre(v, &ok);
-      return ok ? Fusion::Interne::DeuxDecimales(d) : v.toString();
+      return ok ? montantFrancais(d) : v.toString();
     }
     case GenreColonne::Entier:
       return v.toString();
@@ -437,79 +465,7 @@ Tableau LireRequeteUtilisateur(const Filtre &requete) {
 }
 
 QString EnteteColonne(const QString &nom) {
-  // Column names are code names run together; the reader gets words, with their accents
-  // for the columns the program's own reports use.
-  static const QHash<QString, QString> legendes = [] {
-    const char *const paires[][2] = {
-        {"raisonsociale", "Raison sociale"},
-        {"cp", "Code postal"},
-        {"codepostal", "Code postal"},
-        {"nomcontact", "Contact"},
-        {"email", "E-mail"},
-        {"telephone", "Téléphone"},
-        {"siteweb", "Site web"},
-        {"categorie", "Catégorie"},
-        {"proprietaire", "Propriétaire"},
-        {"nbactions", "Nombre d'actions"},
-        {"adresse1", "Adresse"},
-        {"adresse2", "Complément d'adresse"},
-        {"detail", "Détail"},
-        {"dateevenement", "Date de l'évènement"},
-        {"datecreation", "Date de création"},
-        {"datecreationevt", "Date de création"},
-        {"dateintegration", "Date d'intégration"},
-        {"societe", "Société"},
-        {"statutcv", "Statut"},
-        {"prenom", "Prénom"},
-        {"region", "Région"},
-        {"activite", "Activité"},
-        {"numero", "Numéro"},
-        {"intitule", "Intitulé"},
-        {"reference", "Référence"},
-        {"etat", "État"},
-        {"duree", "Durée"},
-        {"totalht", "Total HT"},
-        {"totalttc", "Total TTC"},
-        {"remarques", "Remarques"},
-    };
-    QHash<QString, QString> h;
-    for (const auto &p : paires) h.insert(QString::fromUtf8(p[0]), QString::fromUtf8(p[1]));
-    return h;
-  }();
-  const QString bas = nom.trimmed().toLower();
-  if (bas.contains(QLatin1String("rupture"))) return {};
-  if (const auto it = legendes.constFind(bas); it != legendes.constEnd()) return *it;
-  // Words: a capital after a small letter starts one, as do a run of capitals before a
-  // small letter, a digit after a letter, and blanks or underscores.
-  QStringList mots;
-  QString mot;
-  const QString source = nom.trimmed();
-  for (qsizetype i = 0; i < source.size(); ++i) {
-    const QChar c = source.at(i);
-    if (c == u'_' || c.isSpace()) {
-      if (!mot.isEmpty()) mots << mot;
-      mot.clear();
-      continue;
-    }
-    if (!mot.isEmpty()) {
-      const QChar prec = mot.back();
-      const bool suivantMinuscule = i + 1 < source.size() && source.at(i + 1).isLower();
-      if ((c.isUpper() && prec.isLower()) || (c.isUpper() && prec.isUpper() && suivantMinuscule) ||
-          (c.isDigit() && prec.isLetter())) {
-        mots << mot;
-        mot.clear();
-      }
-    }
-    mot += c;
-  }
-  if (!mot.isEmpty()) mots << mot;
-  for (qsizetype i = 0; i < mots.size(); ++i) {
-    QString &m = mots[i];
-    const bool sigle = m.size() <= 4 && m.size() > 1 && m == m.toUpper() && m.at(0).isLetter();
-    if (!sigle) m = m.toLower();
-    if (i == 0) m[0] = m.at(0).toUpper();
-  }
-  return mots.join(QLatin1Char(' '));
+  return Fonctionnel::EnteteColonne(nom);
 }
 
 QString PageRequete(const QString &titre, const Tableau &tableau, const QStringList &typesActions) {
@@ -525,13 +481,17 @@ QString PageRequete(const QString &titre, const Tableau &tableau, const QStringL
   // Head.
   p += QStringLiteral("<table bgcolor=#D0D0D0 cellpadding=0 cellspacing=1>") + CRLF;
   p += QStringLiteral("<tr BGCOLOR=#EEEEEE>") + CRLF;
-  QList<bool> rupture(n), telephone(n), raison(n);
+  QList<bool> rupture(n), telephone(n), raison(n), sommable(n);
   int colonneDetail = -1;
   for (int i = 0; i < n; ++i) {
     const QString bas = cols.at(i).nom.toLower();
     rupture[i] = bas.contains(QLatin1String("rupture"));
     telephone[i] = bas.contains(QLatin1String("phone")) || bas.contains(QLatin1String("fax"));
     raison[i] = bas == QLatin1String("raisonsociale");
+    // Numbers that name a record (Num, NumSoc, Numero) add up to nothing.
+    sommable[i] =
+        (cols.at(i).genre == GenreColonne::Entier && !bas.startsWith(QLatin1String("num"))) ||
+        cols.at(i).genre == GenreColonne::Monnaie;
     if (bas == QLatin1String("detail")) colonneDetail = i;
     p += QStringLiteral("<td><FONT SIZE=2><b>") + Html(EnteteColonne(cols.at(i).nom)) +
          QStringLiteral("</td>") + CRLF;
@@ -554,32 +514,65 @@ QString PageRequete(const QString &titre, const Tableau &tableau, const QStringL
   };
   const QString td = QStringLiteral("<td><FONT SIZE=2>");
   const QString finTd = QStringLiteral("</td>");
-  QList<qint64> totaux(std::min(n, 31), 0);
-  qint64 plusGrand = 0;
+  // Sums of the number columns (at most 31): amounts to the cent, counts whole. With a group
+  // column, each group gets its own total row and no grand total is written: the groups may
+  // be of different kinds (quotes, invoices and credit notes are not added together).
+  struct Somme {
+    double valeur = 0;
+    bool vue = false;
+  };
+  const int nbTotaux = std::min(n, 31);
+  QList<Somme> totaux(nbTotaux), sousTotaux(nbTotaux);
+  double plusGrand = 0;
   qint64 nombreLignes = 0;
   QString groupe;
   bool groupeVu = false;
+  const bool parGroupes = n > 0 && rupture[0];
+  const auto ligneTotaux = [&](const QList<Somme> &sommes, const QString &libelle) {
+    p += QStringLiteral("<tr BGCOLOR=#EEEEEE>");
+    for (int i = 0; i < n; ++i) {
+      const Somme s = i < sommes.size() ? sommes.at(i) : Somme();
+      if (s.vue) {
+        const QString t = cols.at(i).genre == GenreColonne::Monnaie
+                              ? montantFrancais(s.valeur)
+                              : entierFrancais(qint64(std::nearbyint(s.valeur)));
+        p += QStringLiteral("<td align=right><FONT SIZE=2><b>") + t + QStringLiteral("</b></td>");
+      } else if (i == 0 && !libelle.isEmpty()) {
+        p += QStringLiteral("<td><FONT SIZE=2><b>") + Html(libelle) + QStringLiteral("</b></td>");
+      } else {
+        p += QStringLiteral("<td><FONT SIZE=2></td>");
+      }
+    }
+    p += QStringLiteral("</tr>") + CRLF;
+  };
+  const auto finGroupe = [&] {
+    if (!groupeVu) return;
+    bool chiffres = false;
+    for (const Somme &s : sousTotaux) chiffres = chiffres || s.vue;
+    if (chiffres) ligneTotaux(sousTotaux, QStringLiteral("Total ") + groupe);
+    sousTotaux = QList<Somme>(nbTotaux);
+  };
   for (const QVariantList &l : tableau.lignes) {
-    p += ligneOuverte;
     bool montre = true;
     if (filtreActions) {
       const QString detail = colonneDetail >= 0 ? l.value(colonneDetail).toString() : QString();
       montre = typesActions.contains(ModEvenements::DeterminerTypeAction(detail));
     }
-    if (montre) {
-      if (n > 0 && rupture[0] && !l.value(0).isNull()) {
-        const QString valeur = texteCellule(cols.at(0), l.value(0));
-        if (!groupeVu || valeur != groupe) {
-          p += QStringLiteral(
-                   "<td colspan=%1 style='border-bottom:1pt solid #C0C0C0'>"
-                   "<font color=#606060 size=2><br>&nbsp;")
-                   .arg(n) +
-               Html(valeur.toUpper()) + QStringLiteral("</td></tr>") + CRLF;
-          p += ligneOuverte;
-          groupe = valeur;
-          groupeVu = true;
-        }
+    if (montre && parGroupes && !l.value(0).isNull()) {
+      const QString valeur = texteCellule(cols.at(0), l.value(0));
+      if (!groupeVu || valeur != groupe) {
+        finGroupe();
+        p += QStringLiteral(
+                 "<tr><td colspan=%1 style='border-bottom:1pt solid #C0C0C0'>"
+                 "<font color=#606060 size=2><br>&nbsp;")
+                 .arg(n) +
+             Html(valeur.toUpper()) + QStringLiteral("</td></tr>") + CRLF;
+        groupe = valeur;
+        groupeVu = true;
       }
+    }
+    p += ligneOuverte;
+    if (montre) {
       for (int i = 0; i < n; ++i) {
         const Colonne &c = cols.at(i);
         const QVariant &v = l.value(i);
@@ -599,13 +592,18 @@ QString PageRequete(const QString &titre, const Tableau &tableau, const QStringL
           cellule(td, texteCellule(c, v), true, finTd);
         }
         p += CRLF;
-        if (c.genre == GenreColonne::Entier || c.genre == GenreColonne::Monnaie) {
+        if (sommable[i]) {
           bool ok = false;
           const double d = nombre(v, &ok);
-          if (ok) {
-            // Totals are whole numbers: each sum rounded half to even, as the print always did.
-            if (i < totaux.size()) totaux[i] = qint64(std::nearbyint(double(totaux[i]) + d));
-            if (d > double(plusGrand)) plusGrand = qint64(std::nearbyint(d));
+          if (ok && i < nbTotaux) {
+            for (QList<Somme> *t : {&totaux, &sousTotaux}) {
+              Somme &s = (*t)[i];
+              // Counts add up whole, each sum rounded half to even as the print always did.
+              s.valeur =
+                  c.genre == GenreColonne::Entier ? std::nearbyint(s.valeur + d) : s.valeur + d;
+              s.vue = true;
+            }
+            plusGrand = std::max(plusGrand, std::nearbyint(d));
           }
         }
       }
@@ -613,22 +611,20 @@ QString PageRequete(const QString &titre, const Tableau &tableau, const QStringL
     p += QStringLiteral("</tr>\r\n");
     ++nombreLignes;
   }
+  finGroupe();
 
   // Rule and totals.
   for (int i = 0; i < n; ++i) p += QStringLiteral("<td><FONT SIZE=2><hr></td>");
   p += QStringLiteral("</tr>") + CRLF;
-  for (int i = 0; i < totaux.size(); ++i)
-    p += totaux[i] > 0
-             ? QStringLiteral("<td align=right><FONT SIZE=2><b>%1</b></td>").arg(totaux[i])
-             : QStringLiteral("<td><FONT SIZE=2></td>");
-  p += QStringLiteral("</tr></table>") + CRLF;
+  if (!parGroupes) ligneTotaux(totaux, QString());
+  p += QStringLiteral("</table>") + CRLF;
   p += QStringLiteral("<font face='Arial' size=2>Nombre d'occurrences : %1</font><br><hr>")
            .arg(nombreLignes) +
        CRLF;
 
   // Bar chart of a two-column count.
   if (n == 2 && nombreLignes > 1 && nombreLignes < 50) {
-    const qint64 total = totaux.value(1);
+    const double total = totaux.value(1).valeur;
     p += QStringLiteral("<html><font face=arial color=#606060>") + CRLF;
     p += QStringLiteral("<table cellspacing=5 bgcolor=#f0f0f0>") + CRLF;
     p += QStringLiteral("<tr><td><b>") + Html(cols.at(0).nom) +

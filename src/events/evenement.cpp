@@ -31,6 +31,12 @@ QString UtilisateurPlanning() {
 QString UtilisateurSysteme() {
   return QStringLiteral("Systeme");
 }
+QString AuteurAffiche(const QString &utilisateur) {
+  if (utilisateur == QLatin1String("System") || utilisateur == UtilisateurSysteme())
+    return QStringLiteral("Système");
+  if (utilisateur == UtilisateurSupprime()) return QStringLiteral("Supprimé");
+  return utilisateur;
+}
 QString UtilisateurReprise() {
   return QStringLiteral("Reprise");
 }

@@ -28,6 +28,9 @@ QString UtilisateurSysteme();   // "Systeme"
 QString UtilisateurReprise();   // "Reprise"
 QString UtilisateurSupprime();  // "DELETED"
 inline constexpr int DureeMinPlanning = 1000;  // minutes; a longer event goes to "Planning"
+// The owner as a user reads it: the program's own work, stored "System" (imports) or
+// "Systeme" (vCards), is "Système"; "DELETED" is "Supprimé"; any other name as stored.
+QString AuteurAffiche(const QString &utilisateur);
 
 // --- natures offered by the event card (the row stores none of them) ----------------------
 enum class Nature { Information = 0, ActionIndividuelle, Collectif, Planning, Tache };

@@ -158,13 +158,22 @@ Chargement Charger(qint64 num, const QDate &aujourdhui) {
 
 // --- numbering ----------------------------------------------------------------------------------
 
-qint64 ProchainNumero(QSqlDatabase db) {
+qint64 ProchainNumero(QSqlDatabase db, bool avoir) {
   const bool mysql = Sql::estMySQL(db);
   if (!documentFinance_verrouSQLite(db)) return -1;
   // On MariaDB the locking read holds every row and the end of the table until the
   // transaction ends: another numbering waits, then reads the number written here.
-  QSqlQuery q = Sql::executerSur(db, QStringLiteral("SELECT MAX(Numero) FROM Finance") +
-                                         (mysql ? QStringLiteral(" FOR UPDATE") : QString()));
+  QSqlQuery verrou = Sql::executerSur(db, QStringLiteral("SELECT MAX(Numero) FROM Finance") +
+                                              (mysql ? QStringLiteral(" FOR UPDATE") : QString()));
+  if (!verrou.isActive() || !verrou.next()) return -1;
+  verrou.finish();
+  // Credit notes have a sequence of their own; invoices take every other number, as before
+  // credit notes were numbered. Read once the lock is held, so the latest numbers are seen.
+  QSqlQuery q = Sql::executerSur(
+      db, QStringLiteral("SELECT MAX(Numero) FROM Finance WHERE ") +
+              (avoir ? QStringLiteral("TypeDocument = 'Avoir'")
+                     : QStringLiteral("(TypeDocument IS NULL OR TypeDocument <> 'Avoir')")) +
+              (mysql ? QStringLiteral(" FOR UPDATE") : QString()));
   if (!q.isActive() || !q.next()) return -1;
   return q.value(0).isNull() ? 1 : q.value(0).toLongLong() + 1;
 }
@@ -222,7 +231,8 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
   // An older base gets Objet and Numero when a new document needs them, once the user agrees.
   if (s.nouveau && !Schema::financeAJour(db) &&
       (!c.value(QStringLiteral("Objet")).isEmpty() ||
-       !c.value(QStringLiteral("Numero")).isEmpty() || type == QLatin1String("Facture"))) {
+       !c.value(QStringLiteral("Numero")).isEmpty() || type == QLatin1String("Facture") ||
+       type == QLatin1String("Avoir"))) {
     if (Systeme::AfficherMessage(kQuestionMiseANiveau, true) != 1) {
       s.issue = Issue::Refuse;
       return s;
@@ -250,12 +260,14 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
 
   Sql::Transaction t(db);
   if (!t.active()) return s;
-  // The next invoice number is read under the numbering lock, the row written before it ends.
-  const bool numeroter = s.nouveau && avecNumero && type == QLatin1String("Facture") &&
+  // The next invoice or credit note number is read under the numbering lock, the row written
+  // before it ends.
+  const bool avoir = type == QLatin1String("Avoir");
+  const bool numeroter = s.nouveau && avecNumero && (type == QLatin1String("Facture") || avoir) &&
                          c.value(QStringLiteral("Numero")).trimmed().isEmpty();
   QString numero = c.value(QStringLiteral("Numero"));
   if (numeroter) {
-    const qint64 n = ProchainNumero(db);
+    const qint64 n = ProchainNumero(db, avoir);
     if (n <= 0) return s;
     numero = QString::number(n);
   } else if (!documentFinance_verrouSQLite(db)) {
@@ -285,6 +297,10 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
       Sql::modifier(kDocumentFinance_table, {{QStringLiteral("Etat"), QStringLiteral("Accepté")}},
                     Filtre(QStringLiteral("Num = ?"), {o.sourceAcceptee})) != 1)
     return s;
+  if (o.sourceAnnulee > 0 &&
+      Sql::modifier(kDocumentFinance_table, {{QStringLiteral("Etat"), QStringLiteral("Annulée")}},
+                    Filtre(QStringLiteral("Num = ?"), {o.sourceAnnulee})) != 1)
+    return s;
   if (s.nouveau) {
     const QDateTime quand(o.maintenant.date(),
                           QTime(o.maintenant.time().hour(), o.maintenant.time().minute(),
@@ -310,9 +326,10 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
   if (avecNumero) c[QStringLiteral("Numero")] = numero;
   ModProcessus::JournaliserEcritureDifferee(kDocumentFinance_table, num,
                                             s.nouveau ? QStringLiteral("C") : QStringLiteral("M"));
-  if (o.sourceAcceptee > 0)
-    ModProcessus::JournaliserEcritureDifferee(kDocumentFinance_table, o.sourceAcceptee,
-                                              QStringLiteral("M"));
+  for (const qint64 source : {o.sourceAcceptee, o.sourceAnnulee})
+    if (source > 0)
+      ModProcessus::JournaliserEcritureDifferee(kDocumentFinance_table, source,
+                                                QStringLiteral("M"));
   if (!s.nouveau) return s;
   if (documentFinance_annonce(type))
     ModProcessus::EcrireLogUtilisateurs(QStringLiteral("Nouvelle proposition commerciale (") +

@@ -49,6 +49,9 @@ struct Origine {
   // A stored document that becomes "Accepté" in the same transaction as this new one (the
   // invoice made from a quote); 0 for none.
   qint64 sourceAcceptee = 0;
+  // A stored invoice that becomes "Annulée" in the same transaction (the credit note made from
+  // it); 0 for none.
+  qint64 sourceAnnulee = 0;
 };
 struct Sauvegarde {
   Issue issue = Issue::Echec;
@@ -57,11 +60,12 @@ struct Sauvegarde {
   QString message;  // a refused typed value, named (to show); empty otherwise
 };
 // Writes the document of `c` (new when its field `Num` is empty) with bound values. A new
-// invoice with an empty `Numero` gets the largest number plus 1, read and written in one
+// invoice with an empty `Numero` gets the largest number plus 1, and a new credit note
+// ("Avoir") the next number of the credit notes' own sequence, read and written in one
 // transaction that holds the numbering lock, so that two workstations never give one number
-// twice. On an older base, a new document with an object, a number or of type "Facture" asks
-// the upgrade question first. A date the base cannot hold (31/02/2026), or a typed quantity,
-// price, rate or amount with no number in front ("six mille"), refuses the save before
+// twice. On an older base, a new document with an object, a number or of type "Facture" or
+// "Avoir" asks the upgrade question first. A date the base cannot hold (31/02/2026), or a typed
+// quantity, price, rate or amount with no number in front ("six mille"), refuses the save before
 // anything is written, `message` naming its field. On success `c` receives the new `Num` and
 // `Numero`.
 Sauvegarde Enregistrer(Champs &c, const Origine &origine);
@@ -71,9 +75,9 @@ extern const QString kQuestionMiseANiveau;
 
 // --- numbering --------------------------------------------------------------------------------
 // Inside a transaction on `db`, takes the numbering lock (the base's write lock on SQLite, the
-// rows of Finance on MariaDB) and returns the next invoice number; -1 on failure. The lock is
-// held until the transaction ends.
-qint64 ProchainNumero(QSqlDatabase db);
+// rows of Finance on MariaDB) and returns the next invoice number, or with `avoir` the next
+// credit note number; -1 on failure. The lock is held until the transaction ends.
+qint64 ProchainNumero(QSqlDatabase db, bool avoir = false);
 
 // --- deletion and print -----------------------------------------------------------------------
 // Deletes document `num`; true when a row went.

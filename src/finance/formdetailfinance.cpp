@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -331,7 +332,7 @@ void FormDetailFinance::construire() {
   ListeTypeDoc =
       liste("ListeTypeDoc", {QStringLiteral("Devis"), QStringLiteral("Bon de commande"),
                              QStringLiteral("Proposition commerciale"), QStringLiteral("Facture"),
-                             QStringLiteral("Facture pro format"), QStringLiteral("Avoir")});
+                             QStringLiteral("Facture pro forma"), QStringLiteral("Avoir")});
   ListeDevises = liste("ListeDevises", ReglesFinance::Devises());
   ListeModes = liste("ListeModes", ReglesFinance::ModesReglement());
   ListeArticles = liste("ListeArticles", {});
@@ -346,7 +347,7 @@ void FormDetailFinance::construire() {
   MenuFacture->setObjectName(QStringLiteral("MenuFacture"));
   MenuFacture->setToolTipsVisible(true);
   MenuImprimerElement = MenuFacture->addAction(QStringLiteral("Imprimer l'élément financier"));
-  MenuConvertirPDF = MenuFacture->addAction(QStringLiteral("Convertir au format PDF (ou XPS)"));
+  MenuConvertirPDF = MenuFacture->addAction(QStringLiteral("Convertir au format PDF"));
   MenuFacture->addSeparator();
   MenuCreerFacture = MenuFacture->addAction(QStringLiteral("Créer la facture correspondante"));
   MenuCreerAvoir = MenuFacture->addAction(QStringLiteral("Créer l'avoir correspondant"));
@@ -356,7 +357,9 @@ void FormDetailFinance::construire() {
   MenuEnvoyerPJ = MenuFacture->addMenu(QStringLiteral("Envoyer en pièce jointe à ..."));
   MenuEnvoyerPDF = MenuFacture->addMenu(QStringLiteral("Envoyer au format PDF à ..."));
   MenuEnvoyerXPS = MenuFacture->addMenu(QStringLiteral("Envoyer au format XPS à "));
+  // XPS is not produced here: the entry stays out of sight.
   MenuEnvoyerXPS->menuAction()->setEnabled(false);
+  MenuEnvoyerXPS->menuAction()->setVisible(false);
   MenuEnvoyerXPS->menuAction()->setToolTip(kFormDetailFinance_xps);
   MenuFacture->addSeparator();
   MenuImprimerToutesFactures =
@@ -699,6 +702,7 @@ bool FormDetailFinance::EnregistrerElement() {
   o.utilisateur = principale().Utilisateur;
   o.maintenant = Horloge::maintenant();
   o.sourceAcceptee = m_sourceAcceptee;
+  o.sourceAnnulee = m_sourceAnnulee;
   if (c.value(QStringLiteral("Num")).trimmed().isEmpty() && o.numSoc <= 0) {
     Systeme::AfficherMessage(QStringLiteral("Veuillez sélectionner une société"));
     return false;
@@ -796,13 +800,16 @@ void FormDetailFinance::closeEvent(QCloseEvent *e) {
 
 // --- derived documents ------------------------------------------------------------------------
 
-bool FormDetailFinance::deriver(const std::function<void()> &changer, qint64 sourceAcceptee) {
+bool FormDetailFinance::deriver(const std::function<void()> &changer, qint64 sourceAcceptee,
+                                qint64 sourceAnnulee) {
   // What the window showed comes back when nothing could be written.
   const ReglesFinance::Champs avant = Champs();
   changer();
   m_sourceAcceptee = sourceAcceptee;
+  m_sourceAnnulee = sourceAnnulee;
   const bool ok = Valider_Click();
   m_sourceAcceptee = 0;
+  m_sourceAnnulee = 0;
   if (!ok) {
     Appliquer(avant);
     MenuImprimerToutesFactures->setEnabled(avant.value(QStringLiteral("TypeDocument")) ==
@@ -828,18 +835,20 @@ void FormDetailFinance::MenuCreerFacture_Click() {
 
 void FormDetailFinance::MenuCreerAvoir_Click() {
   if (Champ(QStringLiteral("TypeDocument"))->text() != QLatin1String("Facture")) return;
-  const QString ref = Champ(QStringLiteral("Ref"))->text();
-  deriver(
-      [this, ref] {
-        Champ(QStringLiteral("Num"))->clear();
-        Champ(QStringLiteral("TypeDocument"))->setText(QStringLiteral("Avoir"));
-        Champ(QStringLiteral("Etat"))->clear();
-        Champ(QStringLiteral("DateCreation"))->setText(formDetailFinance_aujourdhui());
-        Champ(QStringLiteral("Conditions"))
-            ->setText(QStringLiteral("Avoir relatif à facture ") + ref);
-        Champ(QStringLiteral("Numero"))->clear();
-      },
-      0);
+  // The invoice must be stored: it is marked cancelled in the same writing as its credit note.
+  const qint64 source = num().trimmed().toLongLong();
+  if (source <= 0) {
+    Systeme::AfficherMessage(QStringLiteral("Enregistrez d'abord la facture"));
+    return;
+  }
+  if (Champ(QStringLiteral("Etat"))->text() == QLatin1String("Annulée") &&
+      Systeme::AfficherMessage(
+          QStringLiteral("Cette facture est déjà annulée. Créer tout de même un autre avoir ?"),
+          true) != 1)
+    return;
+  const ReglesFinance::Champs avoir = ReglesFinance::ChampsAvoir(
+      Champs(), Horloge::aujourdhui(), Parametres::Valeur(QStringLiteral("TVA")));
+  deriver([this, avoir] { Appliquer(avoir); }, 0, source);
 }
 
 void FormDetailFinance::MenuAnnulerElement_Click() {
@@ -934,15 +943,25 @@ bool FormDetailFinance::identiteComplete() {
           true) != 1)
     return true;
   Ecrans::AfficherParam(0);
-  if (QWidget *parametres = Ecrans::SiCharge(QStringLiteral("FormParametres"))) {
-    QWidget *focus = nullptr;
-    for (const char *nom : {"Adresse1", "RaisonSociale", "Siret"}) {
-      auto *e = parametres->findChild<QLineEdit *>(QString::fromLatin1(nom));
-      if (e && (focus == nullptr || e->text().isEmpty())) focus = e;
-    }
-    if (focus) focus->setFocus();
+  QPointer<QWidget> parametres = Ecrans::SiCharge(QStringLiteral("FormParametres"));
+  if (!parametres) return false;
+  QWidget *focus = nullptr;
+  for (const char *nom : {"Adresse1", "RaisonSociale", "Siret"}) {
+    auto *e = parametres->findChild<QLineEdit *>(QString::fromLatin1(nom));
+    if (e && (focus == nullptr || e->text().isEmpty())) focus = e;
   }
-  return false;
+  if (focus) focus->setFocus();
+  // The print goes on once the identity is typed and the settings closed: answering "Ok" is
+  // asking for the document, not giving it up.
+  QPointer<FormDetailFinance> moi(this);
+  QEventLoop boucle;
+  QTimer regard;
+  connect(&regard, &QTimer::timeout, &boucle, [&] {
+    if (!parametres || !parametres->isVisible() || !moi) boucle.quit();
+  });
+  regard.start(100);
+  boucle.exec();
+  return moi != nullptr;
 }
 
 void FormDetailFinance::Imprimer_Click() {

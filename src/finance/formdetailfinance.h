@@ -155,12 +155,14 @@ class FormDetailFinance : public QWidget {
   void apresEnregistrement(bool nouveau, qint64 numSoc);
   bool genererDocument();
   bool identiteComplete();
-  bool deriver(const std::function<void()> &changer, qint64 sourceAcceptee);
+  bool deriver(const std::function<void()> &changer, qint64 sourceAcceptee,
+               qint64 sourceAnnulee = 0);
 
   QHash<QString, QLineEdit *> m_champs;
   qint64 m_numSocOuverture = 0;  // the card's company when the window opened
   int m_ligneListe = 1, m_ligneBouton = 1;
   qint64 m_sourceAcceptee = 0;
+  qint64 m_sourceAnnulee = 0;  // the invoice a credit note being written cancels
   bool m_centree = false;
   bool m_impressionEnCours = false;
   bool m_enApplication = false;  // Appliquer() writing the fields

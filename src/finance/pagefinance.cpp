@@ -99,6 +99,9 @@ bool EcrirePage(const QString &texteFusionne, QString *message) {
     return false;
   }
   f.write("<meta charset=\"utf-8\">\r\n");
+  // An amount stands on one line: a right-aligned cell (the templates' amount columns) never
+  // breaks at its thousands separator.
+  f.write("<style>td[align=right], th[align=right] { white-space: nowrap; }</style>\r\n");
   f.write((Systeme::TexteVersHtml(texteFusionne) + QStringLiteral("\r\n")).toUtf8());
   if (!f.commit()) {
     Systeme::LogError(QStringLiteral("FormDetailFinance - GenererDocument"), 0,

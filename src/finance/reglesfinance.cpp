@@ -190,8 +190,13 @@ void EtatReglement(Champs &c, const QDate &aujourdhui) {
   const QString regle = c.value(QStringLiteral("MontantRegle"));
   if (NombreEnTete(regle) != 0 && c.value(QStringLiteral("DateReglement")).isEmpty())
     c[QStringLiteral("DateReglement")] = aujourdhui.toString(QStringLiteral("dd/MM/yyyy"));
-  const double p = ValeurMontant(regle);
-  const double t = ValeurMontant(c.value(QStringLiteral("TotalTTC")));
+  double p = ValeurMontant(regle);
+  double t = ValeurMontant(c.value(QStringLiteral("TotalTTC")));
+  // A credit note's total is negative: what is paid back is compared by size.
+  if (t < 0) {
+    t = -t;
+    p = std::abs(p);
+  }
   if (!(t > p)) c[QStringLiteral("Etat")] = QStringLiteral("Réglé");
   if (p > 0 && t > p) c[QStringLiteral("Etat")] = QStringLiteral("Réglé partiellement");
 }
@@ -217,6 +222,43 @@ void ChoisirMode(Champs &c, const QString &mode, const QDate &aujourdhui) {
     c[QStringLiteral("MontantRegle")] = c.value(QStringLiteral("TotalTTC"));
     if (c.value(QStringLiteral("MontantRegle")) != avant) EtatReglement(c, aujourdhui);
   }
+}
+
+// --- credit notes -------------------------------------------------------------------------------
+
+QString ObjetAvoir(const QString &numero, const QString &date, const QString &reference) {
+  if (!numero.trimmed().isEmpty())
+    return QStringLiteral("Avoir relatif à la facture n° ") + numero.trimmed();
+  QString t = QStringLiteral("Avoir relatif à la facture");
+  if (!date.trimmed().isEmpty()) t += QStringLiteral(" du ") + date.trimmed().left(10);
+  if (!reference.trimmed().isEmpty())
+    t += QStringLiteral(" (réf. ") + reference.trimmed() + QLatin1Char(')');
+  return t;
+}
+
+Champs ChampsAvoir(const Champs &facture, const QDate &aujourdhui, const QString &tvaDefaut) {
+  Champs c = facture;
+  const QString objet = ObjetAvoir(facture.value(QStringLiteral("Numero")),
+                                   facture.value(QStringLiteral("DateCreation")),
+                                   facture.value(QStringLiteral("Ref")));
+  for (const char *nom : {"Num", "Numero", "Etat", "MontantRegle", "DateReglement", "Conditions",
+                          "ModeReglement", "Reference", "Ref"})
+    c[QString::fromLatin1(nom)].clear();
+  c[QStringLiteral("TypeDocument")] = QStringLiteral("Avoir");
+  c[QStringLiteral("DateCreation")] = aujourdhui.toString(QStringLiteral("dd/MM/yyyy"));
+  c[QStringLiteral("Objet")] = objet;
+  const auto oppose = [&c](const QString &nom) {
+    QString &v = c[nom];
+    if (v.trimmed().isEmpty()) return;
+    const double d = ValeurMontant(v);
+    v = MontantSimple(d == 0 ? 0.0 : -d);
+  };
+  for (int n = 1; n <= kLignes; ++n)
+    if (!c.value(Champ("Article", n)).isEmpty()) oppose(Champ("Montant", n));
+  // The discount keeps its percentage; its amount follows the lines' sign.
+  oppose(QStringLiteral("Remise"));
+  CalculerTotaux(c, tvaDefaut);
+  return c;
 }
 
 // --- fixed lists ------------------------------------------------------------------------------

@@ -52,13 +52,26 @@ void CalculerTotaux(Champs &c, const QString &tvaDefaut);
 // A key released in the discount percentage: the discount amount of that percentage.
 void RemiseDuPourcentage(Champs &c);
 // The paid amount changed: the payment date (today when empty and something is paid) and
-// the state ("Réglé", "Réglé partiellement").
+// the state ("Réglé", "Réglé partiellement"). A negative total (a credit note) is compared by
+// its size with the amount paid back.
 void EtatReglement(Champs &c, const QDate &aujourdhui);
 // A type chosen in the type list: the type and the state and payment terms it implies.
 void ChoisirType(Champs &c, const QString &type);
 // A payment mode chosen: the mode and, when nothing is paid yet, the paid amount (the total);
 // the payment state follows.
 void ChoisirMode(Champs &c, const QString &mode, const QDate &aujourdhui);
+
+// --- credit notes ---------------------------------------------------------------------------
+// The object of the credit note of an invoice: it names the invoice's own number ("Avoir
+// relatif à la facture n° 12"), or, for an invoice stored without one, its date and internal
+// reference.
+QString ObjetAvoir(const QString &numero, const QString &date, const QString &reference);
+// The credit note of invoice `facture` (its fields as the window shows them): the same lines
+// with their unit prices, discount and totals made negative (a credit note is deducted from
+// the sales), dated `aujourdhui`, without number (the save gives it the next credit note
+// number), state, payment, payment terms or the invoice's own object, its object naming the
+// invoice. `tvaDefaut` as for CalculerTotaux.
+Champs ChampsAvoir(const Champs &facture, const QDate &aujourdhui, const QString &tvaDefaut);
 
 // --- fixed lists ----------------------------------------------------------------------------
 const QStringList &Devises();

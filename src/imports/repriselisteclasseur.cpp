@@ -230,6 +230,8 @@ void RunClasseur::valeursSociete(Ecriture &s) {
         cible == QLatin1String("FREE3"))
       sansGuillemets = sansGuillemets.left(50);
     s.remplirCible(cible, sansGuillemets, maj);
+    // An empty cell of a numeric field is no 0: the field stays empty (or as it was).
+    if (val.trimmed().isEmpty()) continue;
     if (cible == QLatin1String("FREE5") || cible == QLatin1String("FREE6"))
       s.fixer(cible == QLatin1String("FREE5") ? u"Free5"_qs : u"Free6"_qs,
               TraitementChaines::NombreEnTete(NormaliserChaine(val)));

@@ -75,7 +75,8 @@ QVariantMap LigneVide(const QString &table, int premiere) {
       case Schema::Genre::Entier16:
       case Schema::Genre::Nombre:
       case Schema::Genre::Montant:
-        m.insert(c.nom, 0);
+        // The numeric custom fields stay empty until a cell fills them: 0 is a value.
+        if (c.nom != QLatin1String("Free5") && c.nom != QLatin1String("Free6")) m.insert(c.nom, 0);
         break;
       default:
         break;
@@ -362,6 +363,8 @@ qint64 RunTexte::creerSociete(const QString &raison, QString &nomContact) {
       s[u"Ville"_qs] = val.at(j).mid(5);
     }
     remplir(s, u"Societes"_qs, cible, val.at(j));
+    // An empty cell of a numeric field is no 0: the field stays empty (or as it was).
+    if (val.at(j).trimmed().isEmpty()) continue;
     if (cible == QLatin1String("EFFECTIF"))
       s[u"Effectif"_qs] = TraitementChaines::NombreEnTete(val.at(j));
     if (cible == QLatin1String("CA"))

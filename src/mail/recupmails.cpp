@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "common/chaines.h"
+#include "common/compterendu.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
@@ -93,6 +94,7 @@ class Lecteur {
   // Shows a failure and ends the session.
   BilanLecture echec(const QString &message, bool session = true) {
     Systeme::AfficherMessage(message);
+    CompteRendu::Echec(message);
     if (session) terminerSession();
     m_bilan.fin =
         m_arret ? FinLecture::Interrompue : (session ? FinLecture::Echec : FinLecture::Session);
@@ -143,25 +145,33 @@ BilanLecture Lecteur::executer() {
   m_etat.PortPOP = Parametres::Valeur(QStringLiteral("PorPOP"));
 
   // 3. Server: "127.0.0.1" means a local TLS tunnel, whose remote server is used instead.
-  if (m_etat.POP3 == QLatin1String("127.0.0.1")) {
-    const QString conf = Systeme::LireFichier(FichierTunnel());
-    QString serveur, port;
-    if (!conf.isEmpty() && LireTunnel(conf, m_etat.PortPOP, &serveur, &port)) {
-      m_etat.POP3 = serveur;
-      m_etat.PortPOP = port;
-      principale().vPop3SSL = 1;
-      r.hote = serveur;
-      r.port = recupMails_port(port, 995);
-      r.ssl = true;
-      Releve::GestionnairePop3 essai(r);
-      if (!essai.TesterConnexion())
-        return echec(QStringLiteral("Vérifier les paramètres du serveur POP3."), false);
-      // Later runs go to that server directly.
-      Parametres::FixerValeur(QStringLiteral("POP3"), m_etat.POP3);
-      Parametres::FixerValeur(QStringLiteral("PorPOP"), m_etat.PortPOP);
-      Fonctionnel::SauverParametres();
+  const ServeurLecture serveur = ServeurDeLecture(m_etat.POP3, m_etat.PortPOP);
+  if (!serveur.ok) {
+    // Connecting to the tunnel's address itself would fail at the session start with a
+    // message that names no cause.
+    Systeme::AfficherMessage(serveur.refus);
+    CompteRendu::Echec(serveur.refus);
+    m_bilan.fin = FinLecture::Tunnel;
+    return m_bilan;
+  }
+  if (serveur.parTunnel) {
+    m_etat.POP3 = serveur.hote;
+    m_etat.PortPOP = serveur.port;
+    principale().vPop3SSL = 1;
+    r.hote = serveur.hote;
+    r.port = recupMails_port(serveur.port, 995);
+    r.ssl = true;
+    Releve::GestionnairePop3 essai(r);
+    if (!essai.TesterConnexion()) {
+      Systeme::AfficherMessage(QStringLiteral("Vérifier les paramètres du serveur POP3."));
+      CompteRendu::Echec(QStringLiteral("Vérifier les paramètres du serveur POP3."));
+      m_bilan.fin = FinLecture::Tunnel;
+      return m_bilan;
     }
-    // Without a usable tunnel section no server is given: the session start fails.
+    // Later runs go to that server directly.
+    Parametres::FixerValeur(QStringLiteral("POP3"), m_etat.POP3);
+    Parametres::FixerValeur(QStringLiteral("PorPOP"), m_etat.PortPOP);
+    Fonctionnel::SauverParametres();
   } else {
     r.hote = m_etat.POP3;
     r.port = recupMails_port(m_etat.PortPOP, 110);
@@ -184,9 +194,9 @@ BilanLecture Lecteur::executer() {
     std::unique_ptr<Releve::Tache> t = m_gestionnaire->OuvrirSession();
     if (!tache(t,
                QStringLiteral("Erreur de l'ajout de l'ouverture d'une session POP3 à la liste des "
-                              "taches."),
-               QStringLiteral("Erreur de l'exécution de la tache : Ouverture Session pop3 (1)."),
-               QStringLiteral("Erreur de l'exécution de la tache : Ouverture Session pop (2).")))
+                              "tâches."),
+               QStringLiteral("Erreur de l'exécution de la tâche : Ouverture session POP3 (1)."),
+               QStringLiteral("Erreur de l'exécution de la tâche : Ouverture session POP3 (2).")))
       return echec(m_message, false);
   }
 
@@ -210,9 +220,9 @@ BilanLecture Lecteur::executer() {
     std::unique_ptr<Releve::Tache> t = m_gestionnaire->ListerUidls();
     if (!tache(
             t,
-            QStringLiteral("Erreur de l'ajout de la récupération des IDs à la liste des taches."),
-            QStringLiteral("Erreur de l'execution de la tache : Récupération des IDs."),
-            QStringLiteral("Erreur de l'execution de la tache : Récupération des IDs (2)."),
+            QStringLiteral("Erreur de l'ajout de la récupération des IDs à la liste des tâches."),
+            QStringLiteral("Erreur de l'exécution de la tâche : Récupération des IDs."),
+            QStringLiteral("Erreur de l'exécution de la tâche : Récupération des IDs (2)."),
             [](int p) { recupMails_info(QStringLiteral("Récupération IDs %1 %\r\n").arg(p)); }))
       return echec(m_message);
     uidls = t->Uidls();
@@ -267,9 +277,9 @@ BilanLecture Lecteur::executer() {
       recupMails_info(QStringLiteral("Récupération entête ") + rang + QStringLiteral("\r\n"));
       if (!tache(t,
                  QStringLiteral("Erreur de l'ajout de la récupération des entete à la liste des "
-                                "taches."),
-                 QStringLiteral("Erreur de l'execution de la tache : Récupération entete."),
-                 QStringLiteral("Erreur de l'execution de la tache : Récupération entete (2).")))
+                                "tâches."),
+                 QStringLiteral("Erreur de l'exécution de la tâche : Récupération en-tête."),
+                 QStringLiteral("Erreur de l'exécution de la tâche : Récupération en-tête (2).")))
         return echec(m_message);
       t->ChargerDans(email);
       const QDateTime date = email.DateLocale();
@@ -311,9 +321,9 @@ BilanLecture Lecteur::executer() {
       recupMails_info(QStringLiteral("Récupération Email ") + rang + QStringLiteral("\r\n"));
       if (!tache(t,
                  QStringLiteral("Erreur de l'ajout de la récupération des Emails à la liste des "
-                                "taches."),
-                 QStringLiteral("Erreur de l'execution de la tache : Récupération des Emails."),
-                 QStringLiteral("Erreur de l'execution de la tache : Récupération des Emails "
+                                "tâches."),
+                 QStringLiteral("Erreur de l'exécution de la tâche : Récupération des Emails."),
+                 QStringLiteral("Erreur de l'exécution de la tâche : Récupération des Emails "
                                 "(2).")))
         return echec(m_message);
       if (t->ChargerDans(email) && email.Uidl() == uidl) break;
@@ -345,6 +355,30 @@ BilanLecture Lecteur::executer() {
   return m_bilan;
 }
 
+// What an unattended run tells of the retrieval (its failures are noted where they happen).
+void recupMails_compteRendu(const BilanLecture &b) {
+  switch (b.fin) {
+    case FinLecture::PasDeMail:
+      CompteRendu::Noter(QStringLiteral("boîte de réception vide"));
+      break;
+    case FinLecture::PasDeNouveau:
+      CompteRendu::Noter(QStringLiteral("aucun nouvel e-mail"));
+      break;
+    case FinLecture::Terminee:
+    case FinLecture::Interrompue:
+      CompteRendu::Noter(
+          QStringLiteral("%1 e-mail(s) examiné(s), %2 enregistré(s)")
+              .arg(b.examines)
+              .arg(b.stockes) +
+          (b.ignores > 0 ? QStringLiteral(", %1 ancien(s) laissé(s) de côté").arg(b.ignores)
+                         : QString()) +
+          (b.fin == FinLecture::Interrompue ? QStringLiteral(" (relève interrompue)") : QString()));
+      break;
+    default:
+      break;
+  }
+}
+
 }  // namespace
 
 BilanLecture LireMails(EtatRecup &etat) {
@@ -352,6 +386,7 @@ BilanLecture LireMails(EtatRecup &etat) {
   if (!g_recupMailsEnCours.compare_exchange_strong(libre, true)) {
     Systeme::LogError(recupMails_lieu, 0,
                       QStringLiteral("Relève des e-mails déjà en cours : nouvelle relève refusée"));
+    CompteRendu::Echec(QStringLiteral("une relève des e-mails est déjà en cours"));
     return {};
   }
   g_recupMailsArret = false;
@@ -363,6 +398,7 @@ BilanLecture LireMails(EtatRecup &etat) {
   g_recupMailsGestionnaire = nullptr;
   etat.TailleMessage = 0;
   g_recupMailsEnCours = false;
+  recupMails_compteRendu(bilan);
   return bilan;
 }
 
@@ -428,6 +464,31 @@ QString FichierUidls(const QString &cle) {
 
 QString FichierTunnel() {
   return ModEmails::FichierTunnel();
+}
+
+QString RefusAdresseTunnel() {
+  return QStringLiteral(
+      "L'adresse 127.0.0.1 est réservée au tunnel SSL local, et aucun tunnel n'est configuré "
+      "(fichier stunnel/stunnel.conf du dossier du programme). Pour un serveur POP3 installé sur "
+      "ce poste, indiquez « localhost ».");
+}
+
+ServeurLecture ServeurDeLecture(const QString &hote, const QString &port) {
+  ServeurLecture s;
+  s.hote = hote.trimmed();
+  s.port = port.trimmed();
+  if (s.hote != QLatin1String(kAdresseTunnel)) return s;
+  const QString conf = Systeme::LireFichier(FichierTunnel());
+  QString distant, portDistant;
+  if (!conf.isEmpty() && LireTunnel(conf, s.port, &distant, &portDistant)) {
+    s.parTunnel = true;
+    s.hote = distant;
+    s.port = portDistant;
+    return s;
+  }
+  s.ok = false;
+  s.refus = RefusAdresseTunnel();
+  return s;
 }
 
 bool LireTunnel(const QString &texte, const QString &portLocal, QString *serveur, QString *port) {

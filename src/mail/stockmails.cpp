@@ -101,7 +101,7 @@ void stockMails_suivi(const QDateTime &date, const QString &nom, const QString &
 // Whether the base already holds this mail (`ok` false when the look-up failed).
 bool stockMails_doublon(bool odbc, const QString &origine, const QDateTime &date, qint64 taille,
                         const QString &cle, const QString &expediteur, const QString &sujet,
-                        bool *ok) {
+                        const QString &sujetAncien, bool *ok) {
   QString sql;
   QVariantList valeurs;
   const QString proche = QStringLiteral("ABS(Longueur - ?) < 12");
@@ -115,9 +115,10 @@ bool stockMails_doublon(bool odbc, const QString &origine, const QDateTime &date
           QStringLiteral(" AND Source = ?");
     valeurs = {date, taille, cle};
   } else {
+    // Rows stored by earlier versions hold the subject without its signs.
     sql = QStringLiteral("SELECT Num FROM Messages WHERE DateHeure = ? AND ") + proche +
-          QStringLiteral(" AND EmailExpediteur = ? AND Sujet = ?");
-    valeurs = {date, taille, expediteur, sujet};
+          QStringLiteral(" AND EmailExpediteur = ? AND (Sujet = ? OR Sujet = ?)");
+    valeurs = {date, taille, expediteur, sujet, sujetAncien};
   }
   const QList<QVariantMap> lignes = Sql::lignes(sql + Sql::limite(1), valeurs, ok);
   if (!odbc) stockMails_debug(QStringLiteral("Enreg record count"), QString::number(lignes.size()));
@@ -162,6 +163,12 @@ bool stockMails_brut(const Releve::Email &email, qint64 num, const QString &cle)
 }  // namespace
 
 QString NettoyerSujet(const QString &sujet) {
+  if (sujet.isEmpty()) return QStringLiteral("Sans objet");
+  // Every value is bound: the subject keeps its signs ("3 %", "[Offre]", "ref_12").
+  return sujet.left(stockMails_longueurSujet);
+}
+
+QString SujetAncienneForme(const QString &sujet) {
   if (sujet.isEmpty()) return QStringLiteral("Sans objet");
   QString s = sujet;
   s.remove(QLatin1Char('['));
@@ -233,11 +240,16 @@ Resultat AnalyserDonnees(const Releve::Email &email, const QString &origine, qin
 
   // 4. Text, 5. class.
   const QString texte = TexteMail(email);
-  r.type = DeterminerTypeMail(email, sujet, texte, adresse, email.MimeTexte());
+  // The class reads the subject as it always did: a filter's "[SPAM]" tag at its start, or
+  // "***" before the word, keep their meaning.
+  r.type = DeterminerTypeMail(email, SujetAncienneForme(email.Sujet()), texte, adresse,
+                              email.MimeTexte());
 
   // 6. Progress line, 7. quotes, 8. size.
   stockMails_suivi(date, nom, sujet);
   sujet.replace(QLatin1Char('"'), QLatin1Char('\''));
+  QString sujetAncien = SujetAncienneForme(email.Sujet());
+  sujetAncien.replace(QLatin1Char('"'), QLatin1Char('\''));
   nom.replace(QLatin1Char('"'), QLatin1Char('\''));
   const qint64 taille = tailleMessage != 0 ? tailleMessage : texte.size();
 
@@ -249,8 +261,9 @@ Resultat AnalyserDonnees(const Releve::Email &email, const QString &origine, qin
   bool ok = true;
   // The sender is compared as the row keeps it: a long address is stored cut (or as the
   // name), and compared uncut it would never match, storing the mail again at every reading.
-  const bool doublon = stockMails_doublon(
-      odbc, origine, date, taille, cle, expediteur.left(stockMails_longueurExpediteur), sujet, &ok);
+  const bool doublon =
+      stockMails_doublon(odbc, origine, date, taille, cle,
+                         expediteur.left(stockMails_longueurExpediteur), sujet, sujetAncien, &ok);
   if (!ok) {
     r.issue = Issue::EchecLecture;
     r.erreur = QStringLiteral("Recherche des e-mails déjà reçus impossible");

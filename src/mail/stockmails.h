@@ -57,9 +57,11 @@ Resultat AnalyserDonnees(const Releve::Email &email, const QString &origine,
                          qint64 tailleMessage = 0);
 
 // --- pieces of the store, tested on their own ------------------------------------------------
-// The subject as stored: "Sans objet" when empty; "[", "]" and "%" removed, "_" made "-", "*"
-// made a blank, the first 100 characters.
+// The subject as stored: "Sans objet" when empty, else its first 100 characters, signs kept.
 QString NettoyerSujet(const QString &sujet);
+// The subject as earlier versions stored it ("[", "]" and "%" removed, "_" made "-", "*" made a
+// blank): the duplicate test also finds their rows, and the class is given on it.
+QString SujetAncienneForme(const QString &sujet);
 // The mail's text: its HTML body as text, else its default body text.
 QString TexteMail(const Releve::Email &email);
 // Whether the day of `date` lies in the window around today.

@@ -3,7 +3,6 @@
 #include <QHash>
 #include <QLocale>
 #include <QSqlQuery>
-#include <optional>
 
 #include "common/journal.h"
 #include "common/principale.h"
@@ -35,19 +34,6 @@ QString listeMessagerie_jour(const QDate &d) {
 
 QString listeMessagerie_heure(const QTime &t) {
   return t.isValid() ? t.toString(QStringLiteral("HH:mm")) : QString();
-}
-
-// A date and time to the second, for "the same date and time as the mail just listed".
-struct listeMessagerie_Instant {
-  QDate jour;
-  int secondes = -1;
-  bool operator==(const listeMessagerie_Instant &o) const {
-    return jour == o.jour && secondes == o.secondes;
-  }
-};
-
-listeMessagerie_Instant listeMessagerie_instant(const Sql::JourHeure &jh) {
-  return {jh.jour, jh.heure.isValid() ? jh.heure.msecsSinceStartOfDay() / 1000 : -1};
 }
 
 // The Type values a mail folder may admit, as a first cut made by the base (whose text
@@ -162,7 +148,6 @@ Resultat listeMessagerie_mails(const Reglages &r, const Demande &d, const QDate 
   QString page = DebutPage();
   page.reserve(700 * std::min<qsizetype>(candidats.size(), kMaxMails) + 200);
   QDate jourCourant = aujourdhui;
-  std::optional<listeMessagerie_Instant> dernier;
   QHash<qint64, listeMessagerie_Contenu> contenus;
   bool fini = false;
   for (qsizetype debut = 0; debut < candidats.size() && !fini; debut += listeMessagerie_bloc) {
@@ -193,15 +178,13 @@ Resultat listeMessagerie_mails(const Reglages &r, const Demande &d, const QDate 
       if (it == contenus.constEnd()) continue;  // deleted meanwhile
       if (!RechercheTrouvee(d.recherche, it->contenu, it->sujet)) continue;
       if (!AdmetMail(d.dossier, m.type, it->contenu)) continue;
-      const listeMessagerie_Instant instant = listeMessagerie_instant(m.date);
-      if (dernier && *dernier == instant) continue;
+      // Every stored mail is listed: two mails of the same second are two mails.
       if (res.numeros.size() >= kMaxMails) {
         // One more mail would have been listed: the list says it is cut.
         res.tronquee = true;
         fini = true;
         break;
       }
-      dernier = instant;
       listeMessagerie_changerJour(page, jourCourant, m.date.jour);
       page += LigneMail(m.num, EtiquetteMail(m.type), m.date.jour, m.date.heure, it->sujet,
                         it->expediteur, it->resultat, d.vueEnLigne);

@@ -2,9 +2,11 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QSqlQuery>
+#include <algorithm>
 #include <functional>
 
 #include "common/chaines.h"
+#include "common/compterendu.h"
 #include "common/fenetres.h"
 #include "common/horloge.h"
 #include "common/journal.h"
@@ -28,26 +30,40 @@ QString texteMaintenance(const QVariant &v) {
   return v.isNull() ? QString() : v.toString();
 }
 
-bool executer(const QString &sql, const QVariantList &valeurs = {}) {
-  return Sql::executer(sql, valeurs).isActive();
+// Runs a statement; the rows it changed are added to `*n` when given.
+bool executer(const QString &sql, const QVariantList &valeurs = {}, int *n = nullptr) {
+  const QSqlQuery q = Sql::executer(sql, valeurs);
+  if (!q.isActive()) return false;
+  if (n) *n += std::max(0, Sql::lignesModifiees(q));
+  return true;
 }
 
+// What `faire` did with a row.
+enum class Fait { Rien, Modifie, Echec };
+
 // Reads the rows, then applies `faire` to each in one transaction, stopping at the first
-// failure; what was changed before a failure stays.
+// failure; what was changed before a failure stays. The rows changed are added to `*n`.
 bool PourChaqueLigne(const QString &sql, const QVariantList &valeurs,
-                     const std::function<bool(const QVariantMap &)> &faire) {
+                     const std::function<Fait(const QVariantMap &)> &faire, int *n) {
   bool ok = false;
   const QList<QVariantMap> lignes = Sql::lignes(sql, valeurs, &ok);
   if (!ok) return false;
   Sql::Transaction t;
+  int modifies = 0;
   for (const QVariantMap &l : lignes) {
-    if (!faire(l)) {
+    const Fait f = faire(l);
+    if (f == Fait::Echec) {
       ok = false;
       break;
     }
+    if (f == Fait::Modifie) ++modifies;
   }
-  t.valider();
+  if (t.valider() && n) *n += modifies;
   return ok;
+}
+
+Fait faitSi(bool ok) {
+  return ok ? Fait::Modifie : Fait::Echec;
 }
 
 bool ModifierSiteWeb(const QVariant &num, const QString &site) {
@@ -90,64 +106,69 @@ void AnnoncerFin(const QString &accueil, const QString &statut) {
 
 // --- the eight steps ------------------------------------------------------------------------
 
-bool SupprimerHTTP() {
+bool SupprimerHTTP(int *n) {
   return PourChaqueLigne(
       QStringLiteral("SELECT Num, SiteWeb FROM Societes WHERE SiteWeb LIKE ?") +
           Sql::clauseEchappement(),
-      {Sql::echapperLike(QStringLiteral("http://")) + QLatin1Char('%')}, [](const QVariantMap &s) {
+      {Sql::echapperLike(QStringLiteral("http://")) + QLatin1Char('%')},
+      [](const QVariantMap &s) {
         QString site = texteMaintenance(s.value(QStringLiteral("SiteWeb"))).toLower();
         site.remove(QStringLiteral("http://"));
-        return ModifierSiteWeb(s.value(QStringLiteral("Num")), site);
-      });
+        return faitSi(ModifierSiteWeb(s.value(QStringLiteral("Num")), site));
+      },
+      n);
 }
 
-bool CreerContactsSoc() {
+bool CreerContactsSoc(int *n) {
   return PourChaqueLigne(
       QStringLiteral("SELECT s.Num, s.NomContact, s.Telephone, s.Email FROM Societes s "
                      "WHERE s.NomContact <> '' AND NOT EXISTS "
                      "(SELECT 1 FROM Contacts c WHERE c.NumSoc = s.Num)"),
-      {}, [](const QVariantMap &s) { return InsererContactSociete(s, QString(), QString()); });
+      {},
+      [](const QVariantMap &s) { return faitSi(InsererContactSociete(s, QString(), QString())); },
+      n);
 }
 
-bool SupprimerLiensInutiles() {
-  return executer(QStringLiteral("DELETE FROM CVAO WHERE Categorie IS NULL"));
+bool SupprimerLiensInutiles(int *n) {
+  return executer(QStringLiteral("DELETE FROM CVAO WHERE Categorie IS NULL"), {}, n);
 }
 
-bool CreerURL() {
+bool CreerURL(int *n) {
   return PourChaqueLigne(
       QStringLiteral("SELECT Num, Email FROM Societes WHERE SiteWeb = '' AND Email <> ''"), {},
       [](const QVariantMap &s) {
         const QString email = texteMaintenance(s.value(QStringLiteral("Email")));
-        if (TraitementChaines::SocieteDepuisEmail(email).isEmpty()) return true;
-        return ModifierSiteWeb(
+        if (TraitementChaines::SocieteDepuisEmail(email).isEmpty()) return Fait::Rien;
+        return faitSi(ModifierSiteWeb(
             s.value(QStringLiteral("Num")),
-            QStringLiteral("www.") + email.mid(email.indexOf(QLatin1Char('@')) + 1));
-      });
+            QStringLiteral("www.") + email.mid(email.indexOf(QLatin1Char('@')) + 1)));
+      },
+      n);
 }
 
-bool DaterTachesAnciennes() {
+bool DaterTachesAnciennes(int *n) {
   return executer(QStringLiteral("UPDATE Evenements SET DateEvenement = DateCreationEvt "
                                  "WHERE DateCreationEvt < ? AND DateEvenement = ?"),
-                  {Horloge::maintenant().addDays(-90), dateSansEcheance()});
+                  {Horloge::maintenant().addDays(-90), dateSansEcheance()}, n);
 }
 
-bool SupprimerEspacesNom() {
+bool SupprimerEspacesNom(int *n) {
   const QString like = QStringLiteral(" LIKE ?") + Sql::clauseEchappement();
   const QVariant blanc = QStringLiteral(" %");
   for (const char *table : {"Contacts", "CV"}) {
     for (const char *colonne : {"Nom", "Prenom"}) {
       const QString t = QString::fromLatin1(table), c = QString::fromLatin1(colonne);
       if (!executer(QStringLiteral("UPDATE %1 SET %2 = SUBSTR(%2, 2) WHERE %2").arg(t, c) + like,
-                    {blanc}))
+                    {blanc}, n))
         return false;
     }
   }
   return executer(QStringLiteral("UPDATE CV SET DateModification = DateIntegration "
                                  "WHERE DateModification > ?"),
-                  {Horloge::maintenant().addDays(60)});
+                  {Horloge::maintenant().addDays(60)}, n);
 }
 
-bool CreerContactsManquants() {
+bool CreerContactsManquants(int *n) {
   bool ok = false;
   // The candidates whose contact or company row is missing (the others have nothing to do).
   const QList<QVariantMap> candidats =
@@ -200,50 +221,88 @@ bool CreerContactsManquants() {
     if (!reussi || !t.valider()) {
       t.annuler();
       toutOk = false;
+    } else if (n) {
+      ++*n;
     }
   }
   AnnoncerFin(QStringLiteral("Maintenance : Contacts"), QStringLiteral("Traitement terminé"));
   return toutOk;
 }
 
-bool CreerContactsPrincipaux() {
+bool CreerContactsPrincipaux(int *n) {
   return PourChaqueLigne(
       QStringLiteral("SELECT s.Num, s.Email, s.NomContact, s.Telephone FROM Societes s "
                      "WHERE s.Email <> '' AND NOT EXISTS (SELECT 1 FROM Contacts c "
                      "WHERE c.NumSoc = s.Num AND c.Email = s.Email) ORDER BY s.Num"),
-      {}, [](const QVariantMap &s) {
+      {},
+      [](const QVariantMap &s) {
         const QString email = texteMaintenance(s.value(QStringLiteral("Email")));
         // Shared addresses, as written (case counts).
         if (email.contains(QLatin1String("info@")) || email.contains(QLatin1String("infos@")) ||
             email.contains(QLatin1String("contact@")))
-          return true;
-        return InsererContactSociete(s, QStringLiteral("Contact principal"),
-                                     QStringLiteral("Rattrapage contact principal"));
-      });
+          return Fait::Rien;
+        return faitSi(InsererContactSociete(s, QStringLiteral("Contact principal"),
+                                            QStringLiteral("Rattrapage contact principal")));
+      },
+      n);
 }
 
-void MaintenanceLourde() {
+QList<Changement> MaintenanceLourde() {
   struct Etape {
     const char *texte;
-    bool (*faire)();
+    bool (*faire)(int *);
+    const char *changement;  // what a changed row is, "%1" its count
   };
   static const Etape etapes[] = {
-      {"Maintenance : Suppression HTTP", &SupprimerHTTP},
-      {"Maintenance : Creation Contact Soc", &CreerContactsSoc},
-      {"Maintenance : Suppression liens inutiles", &SupprimerLiensInutiles},
-      {"Maintenance : Creation URL", &CreerURL},
-      {"Maintenance : Suppression tâche anciennes", &DaterTachesAnciennes},
-      {"Maintenance : Suppression Espaces Nom", &SupprimerEspacesNom},
-      {"Maintenance : Création Contacts manquants", &CreerContactsManquants},
-      {"Maintenance : Création Contacts principaux", &CreerContactsPrincipaux},
+      {"Maintenance : Suppression HTTP", &SupprimerHTTP, "%1 site(s) web sans « http:// »"},
+      {"Maintenance : Création Contact Soc", &CreerContactsSoc,
+       "%1 contact(s) créé(s) d'après le nom de contact de sa société"},
+      {"Maintenance : Suppression liens inutiles", &SupprimerLiensInutiles,
+       "%1 lien(s) candidat – poste sans catégorie supprimé(s)"},
+      {"Maintenance : Création URL", &CreerURL,
+       "%1 site(s) web déduit(s) de l'adresse e-mail de la société"},
+      {"Maintenance : Suppression tâches anciennes", &DaterTachesAnciennes,
+       "%1 tâche(s) sans échéance datée(s) de leur création"},
+      {"Maintenance : Suppression espaces noms", &SupprimerEspacesNom,
+       "%1 nom(s) ou date(s) de mise à jour corrigé(s)"},
+      {"Maintenance : Création contacts manquants", &CreerContactsManquants,
+       "%1 candidat(s) complété(s) d'un contact ou d'une fiche « PARTICULIER »"},
+      {"Maintenance : Création contacts principaux", &CreerContactsPrincipaux,
+       "%1 contact(s) « Contact principal » créé(s) pour l'adresse e-mail de sa société"},
   };
+  QList<Changement> changements;
   for (const Etape &e : etapes) {
     const QString t = QString::fromUtf8(e.texte);
     Annoncer(t);
+    int n = 0;
     // A step that fails ends there; the next one starts all the same.
-    if (!e.faire()) Systeme::LogError(QStringLiteral("ModMaintenance.MaintenanceLourde"), 0, t);
+    const bool ok = e.faire(&n);
+    if (!ok) Systeme::LogError(QStringLiteral("ModMaintenance.MaintenanceLourde"), 0, t);
+    if (n > 0 || !ok) changements.append({QString::fromUtf8(e.changement).arg(n), n, !ok});
   }
   Annoncer(QString());
+  // An unattended run tells what it changed.
+  CompteRendu::Noter(
+      TexteChangements(changements).replace(QStringLiteral("\r\n"), QStringLiteral(" ; ")));
+  for (const Changement &c : changements)
+    if (c.echec)
+      CompteRendu::Echec(QStringLiteral("étape de maintenance interrompue : ") + c.texte);
+  return changements;
+}
+
+QString TexteChangements(const QList<Changement> &changements) {
+  QStringList lignes;
+  for (const Changement &c : changements)
+    if (c.nombre > 0) lignes << QStringLiteral("- ") + c.texte;
+  QString t = lignes.isEmpty()
+                  ? QStringLiteral("Aucune donnée n'avait besoin d'être modifiée.")
+                  : QStringLiteral("Données modifiées :\r\n") + lignes.join(QStringLiteral("\r\n"));
+  if (std::any_of(changements.cbegin(), changements.cend(),
+                  [](const Changement &c) { return c.echec; }))
+    t += QStringLiteral(
+        "\r\nUne étape n'a pas pu aller à son terme (voir le journal des "
+        "erreurs).");
+  return t;
 }
 
 // --- the settings window's commands ----------------------------------------------------------
@@ -271,11 +330,13 @@ void CommandeMaintenance() {
                          "données, elle peut prendre plusieurs minutes. Confirmez-vous ?"),
           true) != 1)
     return;
+  QList<Changement> changements;
   {
     Sablier s;
-    MaintenanceLourde();
+    changements = MaintenanceLourde();
   }
-  Systeme::AfficherMessage(QStringLiteral("Opérations de maintenance terminées"));
+  Systeme::AfficherMessage(QStringLiteral("Opérations de maintenance terminées.\r\n") +
+                           TexteChangements(changements));
 }
 
 void CommandeMaintenanceDirecte() {

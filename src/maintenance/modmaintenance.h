@@ -6,25 +6,38 @@
 //
 // Every pass shows its progress on the splash screen's line while it is shown, else on the
 // status line (which an "Auto" copy leaves empty); none asks anything except where said.
+#include <QList>
 #include <QString>
 
 namespace ModMaintenance {
 
 // --- heavy clean-up ------------------------------------------------------------------------
+// What a step changed: its text ("3 site(s) web sans « http:// »"), the rows it changed, and
+// whether it stopped on a failure.
+struct Changement {
+  QString texte;
+  int nombre = 0;
+  bool echec = false;
+};
 // The eight steps below, in this order, whatever happens in any of them; the text of each
-// step is shown before it runs and cleared after the last.
-void MaintenanceLourde();
+// step is shown before it runs and cleared after the last. The steps that changed rows or
+// failed, in order; an unattended run's account gets the same.
+QList<Changement> MaintenanceLourde();
+// The changes told to the user: "Données modifiées :" and one line each, or that nothing
+// needed a change; a failed step adds a line.
+QString TexteChangements(const QList<Changement> &changements);
 
 // Each step answers false when one of its statements failed (it stopped there; what it
-// changed before stays). Only MaintenanceLourde and the tests call them.
-bool SupprimerHTTP();            // web sites: scheme "http://" removed, lower case
-bool CreerContactsSoc();         // a contact for each company with a contact name and none
-bool SupprimerLiensInutiles();   // candidate-offer links without a category
-bool CreerURL();                 // web site from a company's e-mail domain
-bool DaterTachesAnciennes();     // undated tasks created over 90 days ago get that date
-bool SupprimerEspacesNom();      // one leading blank off names; far-future update dates
-bool CreerContactsManquants();   // every candidate gets a contact and a private company
-bool CreerContactsPrincipaux();  // a main contact for each company's personal address
+// changed before stays), and adds the rows it changed to `*n` when given. Only
+// MaintenanceLourde and the tests call them.
+bool SupprimerHTTP(int *n = nullptr);            // web sites: "http://" removed, lower case
+bool CreerContactsSoc(int *n = nullptr);         // a contact for a company's contact name
+bool SupprimerLiensInutiles(int *n = nullptr);   // candidate-offer links without a category
+bool CreerURL(int *n = nullptr);                 // web site from a company's e-mail domain
+bool DaterTachesAnciennes(int *n = nullptr);     // undated tasks over 90 days get their date
+bool SupprimerEspacesNom(int *n = nullptr);      // a leading blank off names; future dates
+bool CreerContactsManquants(int *n = nullptr);   // a contact and a private company per candidate
+bool CreerContactsPrincipaux(int *n = nullptr);  // a main contact for a company's own address
 
 // --- mail purge ------------------------------------------------------------------------------
 // Junk mail and newsletters after 6 days and every message after 35 on a local base; every
@@ -48,7 +61,7 @@ void RattrapagePJ(bool normal);
 QString SupprimerDoublons(bool proposerExtension);
 
 // --- what the settings window calls -----------------------------------------------------------
-// "Maintenance sur les données de la base": asks, runs the clean-up, tells it is done.
+// "Maintenance sur les données de la base": asks, runs the clean-up, tells what it changed.
 void CommandeMaintenance();
 // The click on the settings window's title: the clean-up at once, nothing asked or told.
 void CommandeMaintenanceDirecte();

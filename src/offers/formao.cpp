@@ -673,7 +673,7 @@ void FormAO::Form_Unload() {
                           ModAO::EstOrigineWeb(Remarques->toPlainText());
   if (DetecterModifications() && !nouveauWeb &&
       Systeme::AfficherMessage(
-          QStringLiteral("Des modifications on été apportées. Souhaitez-vous les enregistrer ?"),
+          QStringLiteral("Des modifications ont été apportées. Souhaitez-vous les enregistrer ?"),
           true) == 1)
     EnregistrerAO();
 }

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QRegularExpression>
+#include <QSet>
 
 #include "common/chaines.h"
 #include "common/ecrans.h"
@@ -82,6 +84,39 @@ Criteres Deriver(const QVariantMap &ao, const QStringList &regions) {
   return c;
 }
 
+QString MotsCherchables(const QString &texte, const std::function<bool(const QString &)> &connu) {
+  static const QRegularExpression separateurs(QStringLiteral("[^\\p{L}\\p{N}+#]+"));
+  QStringList mots, connus;
+  QSet<QString> vus;
+  for (const QString &mot : texte.split(separateurs, Qt::SkipEmptyParts)) {
+    // "H/F" splits into two letters: no word.
+    const QStringList cles = ModTamsrow::MotsIndex(mot);
+    if (cles.isEmpty() || vus.contains(cles.join(u' '))) continue;
+    vus.insert(cles.join(u' '));
+    mots << mot;
+    bool tous = true;
+    for (const QString &c : cles) tous = tous && connu(c);
+    if (tous) connus << mot;
+  }
+  return (connus.isEmpty() ? mots : connus).join(u' ');
+}
+
+QStringList MotsDeLIndex(const QStringList &mots) {
+  QStringList cles;
+  for (const QString &m : mots)
+    for (const QString &c : ModTamsrow::MotsIndex(m))
+      if (!cles.contains(c)) cles << c;
+  QStringList presents;
+  if (cles.isEmpty()) return presents;
+  QVariantList valeurs(cles.cbegin(), cles.cend());
+  for (const QVariantMap &l :
+       Sql::lignes(QStringLiteral("SELECT DISTINCT Mot FROM Lexique WHERE Mot IN (") +
+                       QStringList(cles.size(), QStringLiteral("?")).join(u',') + u')',
+                   valeurs))
+    presents << l.value(QStringLiteral("Mot")).toString().toUpper();
+  return presents;
+}
+
 QString LegendeMission(const QString &fonction, const QString &reference) {
   return QStringLiteral("Affecter à la mission ") + ModTamsrow::AbregerFonction(fonction, 0) +
          QStringLiteral(" (") + reference + QStringLiteral(") en tant que ");
@@ -116,7 +151,12 @@ void Matching(qint64 numAO) {
       if (auto *liste = f->findChild<QListWidget *>(QStringLiteral("Regions")))
         for (int i = 0; i < liste->count(); ++i) regions << liste->item(i)->text();
       const Criteres c = Deriver(ao, regions);
-      f->setProperty("Competences", c.competences);
+      // A search for all the words: only words the index can find (no "H/F", no comma).
+      const QStringList index = MotsDeLIndex(c.competences.split(
+          QRegularExpression(QStringLiteral("[^\\p{L}\\p{N}+#]+")), Qt::SkipEmptyParts));
+      f->setProperty("Competences", MotsCherchables(c.competences, [&index](const QString &mot) {
+                       return index.contains(mot);
+                     }));
       if (!c.nbExpMin.isEmpty()) f->setProperty("NbExpMin", c.nbExpMin);
       if (!c.nbExpMax.isEmpty()) f->setProperty("NbExpMax", c.nbExpMax);
       if (c.departementsFixes) f->setProperty("Departements", c.departements);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 
 namespace MatchingAO {
 
@@ -27,6 +28,14 @@ struct Criteres {
 QString TexteLieu(const QString &lieu);
 // The criteria of an offer row. `regions`: the lines of the search window's region list.
 Criteres Deriver(const QVariantMap &ao, const QStringList &regions);
+
+// The keywords of `texte` a search for all of them can find: its words without punctuation,
+// each kept in its own spelling when the word index holds it (`connu` answers for an index
+// word); "H/F", single letters and words no CV holds are left out. When no word is known (an
+// index still empty), the words themselves.
+QString MotsCherchables(const QString &texte, const std::function<bool(const QString &)> &connu);
+// The index words of the base among `mots` (one statement).
+QStringList MotsDeLIndex(const QStringList &mots);
 
 // The caption of the candidate menu after a matching.
 QString LegendeMission(const QString &fonction, const QString &reference);

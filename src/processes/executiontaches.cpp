@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "common/chaines.h"
+#include "common/compterendu.h"
 #include "common/conversions.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
@@ -145,6 +146,40 @@ Modele execution_modele(const QString &nom) {
 
 enum class Issue { Fait, Erreur, ModeleManquant, EnAttente, Interrompre };
 
+// The contact a task's mail is for: the company's contact of that address, else the one the
+// company names as its main contact, else its first named contact; -2 (none) when the company
+// has no contact.
+qint32 execution_contact(qint64 numSoc, const QString &adresse, const QString &nomContact) {
+  const QList<QVariantMap> contacts = Sql::lignes(
+      QStringLiteral("SELECT Num, Nom, Prenom, Email FROM Contacts WHERE NumSoc = ? ORDER BY Num"),
+      {numSoc});
+  const auto texte = [](const QVariantMap &c, const char *nom) {
+    return c.value(QString::fromLatin1(nom)).toString().trimmed();
+  };
+  if (!adresse.isEmpty())
+    for (const QVariantMap &c : contacts)
+      if (texte(c, "Email").compare(adresse, Qt::CaseInsensitive) == 0)
+        return qint32(c.value(QStringLiteral("Num")).toLongLong());
+  const QString principal = nomContact.simplified();
+  for (const QVariantMap &c : contacts) {
+    const QString nom = (texte(c, "Prenom") + QLatin1Char(' ') + texte(c, "Nom")).simplified();
+    if (!principal.isEmpty() && nom.compare(principal, Qt::CaseInsensitive) == 0)
+      return qint32(c.value(QStringLiteral("Num")).toLongLong());
+  }
+  for (const QVariantMap &c : contacts)
+    if (!texte(c, "Nom").isEmpty() || !texte(c, "Prenom").isEmpty())
+      return qint32(c.value(QStringLiteral("Num")).toLongLong());
+  return -2;
+}
+
+// The address part of a recipient text ("Nom <a@b.fr>" or "a@b.fr").
+QString execution_adresse(const QString &destinataire) {
+  const qsizetype debut = destinataire.lastIndexOf(QLatin1Char('<'));
+  const qsizetype fin = destinataire.lastIndexOf(QLatin1Char('>'));
+  if (debut >= 0 && fin > debut) return destinataire.mid(debut + 1, fin - debut - 1).trimmed();
+  return destinataire.trimmed();
+}
+
 Issue execution_mail(const LigneTache &l, const QString &detail, qsizetype pos) {
   const QString libelle = LibelleTache(4);
   const QString nomModele = execution_parametreLigne(detail, pos, libelle);
@@ -169,18 +204,26 @@ Issue execution_mail(const LigneTache &l, const QString &detail, qsizetype pos) 
                               emailSociete + QLatin1Char('>')
                         : p.Utilisateur + QLatin1Char('<') +
                               Parametres::Valeur(QStringLiteral("MonEmail")) + QLatin1Char('>');
-  QString corps = FusionnerModele(m.contenu.trimmed(), qint32(l.numSoc), -1, -1);
-  const QString civilite = Civilite(nomContact);
-  corps.replace(QStringLiteral("#nom#"), nomContact);
-  corps.replace(QStringLiteral("#prenom#"), QString());
-  corps.replace(QStringLiteral("#titre#"), civilite);
-  corps.replace(QStringLiteral("#titrelong#"), civilite);
   mail.destinataire = destinataire.isEmpty()
                           ? nomContact + QLatin1Char('<') + email + QLatin1Char('>')
                           : destinataire;
-  mail.sujet = m.sujet;
-  mail.html = corps;
-  mail.texte = Systeme::HtmlVersTexte(corps);
+  // Subject and body are merged as a campaign merges them, for the contact the mail goes to:
+  // its own civility and names. A company without any contact keeps its main contact's name
+  // and the civility that name gives.
+  const qint32 contact =
+      execution_contact(l.numSoc, execution_adresse(mail.destinataire), nomContact);
+  QString corps = m.contenu.trimmed();
+  if (contact < 0) {
+    const QString civilite = Civilite(nomContact);
+    corps.replace(QStringLiteral("#nom#"), nomContact.toHtmlEscaped());
+    corps.replace(QStringLiteral("#prenom#"), QString());
+    corps.replace(QStringLiteral("#titre#"), civilite);
+    corps.replace(QStringLiteral("#titrelong#"), civilite);
+  }
+  const MailFusionne fusion = FusionnerMail(m.sujet, corps, qint32(l.numSoc), contact);
+  mail.sujet = fusion.sujet;
+  mail.html = fusion.corps;
+  mail.texte = Systeme::HtmlVersTexte(fusion.corps);
 
   bool envoye = false;
   if (!p.Visible &&
@@ -397,10 +440,12 @@ BilanExecution ExecuterTaches() {
           case Issue::Erreur:
             execution_marquer(l, MarqueErreur());
             ++bilan.executees;
+            ++bilan.enErreur;
             break;
           case Issue::ModeleManquant:
             execution_marquer(l, MarqueModeleManquant());
             ++bilan.executees;
+            ++bilan.enErreur;
             break;
           case Issue::EnAttente:
             execution_liberer(l);
@@ -426,7 +471,15 @@ BilanExecution ExecuterTaches() {
 }
 
 void ExecuterTachesProcessus() {
-  ExecuterTaches();
+  const BilanExecution b = ExecuterTaches();
+  if (b.executees == 0)
+    CompteRendu::Noter(QStringLiteral("aucune tâche due"));
+  else
+    CompteRendu::Noter(QStringLiteral("%1 tâche(s) exécutée(s), dont %2 en erreur")
+                           .arg(b.executees)
+                           .arg(b.enErreur));
+  if (b.enErreur > 0)
+    CompteRendu::Echec(QStringLiteral("%1 tâche(s) de processus en erreur").arg(b.enErreur));
 }
 
 }  // namespace ModProcessus

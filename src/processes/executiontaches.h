@@ -19,11 +19,12 @@ namespace ModProcessus {
 struct BilanExecution {
   int lignes = 0;           // rows read (task rows or not)
   int executees = 0;        // tasks marked done (with or without error)
+  int enErreur = 0;         // of which marked with error
   bool interrompu = false;  // "Annuler" to "Poursuivre le processus ?"
 };
 
 BilanExecution ExecuterTaches();
-// The entry the "Auto" copy and the planner call.
+// The entry the "Auto" copy and the planner call; it notes what it did in the run's account.
 void ExecuterTachesProcessus();
 
 // The done marks.

@@ -230,9 +230,13 @@ QString TexteEntete(qint64 numEntete, const QString &description, int declencheu
               QStringLiteral(") ") + description + kCrLf;
   t += QStringLiteral("Déclencheur : ") + LibelleDeclencheur(declencheur) + QLatin1Char(' ') +
        QString(valeur).replace(kCrLf, QStringLiteral(" ")) + kCrLf;
-  t += QStringLiteral("Durée de ") + QString::number(1 + joursMaximum) + QStringLiteral(" jours") +
+  const int jours = 1 + joursMaximum;
+  t += QStringLiteral("Durée de ") + QString::number(jours) +
+       (jours > 1 ? QStringLiteral(" jours") : QStringLiteral(" jour")) + kCrLf;
+  // A process planned by an unattended copy has no user behind it.
+  t += QStringLiteral("Initiateur  : ") +
+       (utilisateur.trimmed().isEmpty() ? QStringLiteral("traitement automatique") : utilisateur) +
        kCrLf;
-  t += QStringLiteral("Initiateur  : ") + utilisateur + kCrLf;
   if (numContact > 0) t += QStringLiteral("Destinataire :  ") + QString::number(numContact);
   return t;
 }

@@ -2,6 +2,8 @@
 
 Operation<QString(const QString &, qint32, qint32, qint32)> ModProcessus::FusionnerModele(
     "ModProcessus::FusionnerModele");
+Operation<ModProcessus::MailFusionne(const QString &, const QString &, qint32, qint32)>
+    ModProcessus::FusionnerMail("ModProcessus::FusionnerMail");
 Operation<bool(const ModProcessus::MailTache &)> ModProcessus::EnvoyerMailTache(
     "ModProcessus::EnvoyerMailTache");
 Operation<void(const QString &)> ModProcessus::EcrireLogUtilisateurs(

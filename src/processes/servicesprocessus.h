@@ -13,6 +13,15 @@ namespace ModProcessus {
 extern Operation<QString(const QString &modele, qint32 numSoc, qint32 numContact, qint32 numCV)>
     FusionnerModele;
 
+// A template mail merged for a company and a contact (negative: none) as every path that
+// sends a template merges it: the subject as plain text, the body as HTML.
+struct MailFusionne {
+  QString sujet, corps;
+};
+extern Operation<MailFusionne(const QString &sujet, const QString &corps, qint32 numSoc,
+                              qint32 numContact)>
+    FusionnerMail;
+
 // A mail of a task, handed to the program's one sending entry; true when it went out.
 struct MailTache {
   QString expediteur, destinataire, sujet, texte, html;

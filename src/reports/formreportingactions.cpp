@@ -81,7 +81,8 @@ void FormReporting::LancerRapport() {
     montrerResultat(std::move(p.echec));
     return;
   }
-  executer(false, Filtre(), p, [this](Issue &issue) { montrerResultat(std::move(issue.resultat)); });
+  executer(false, Filtre(), p,
+           [this](Issue &issue) { montrerResultat(std::move(issue.resultat)); });
 }
 
 void FormReporting::montrerResultat(Reporting::ResultatRapport resultat) {
@@ -254,8 +255,11 @@ void FormReporting::Label6_Click() {
 }
 
 void FormReporting::Label3_Click() {
-  // The statement as it stands: the placeholders keep their trial values.
-  const Traduction t = TraduireRequete(Requete->toPlainText(), QString(), true);
+  // The rows the report shows: the value typed for its parameter; without one, the statement
+  // as it stands, its placeholders keeping their trial values.
+  const QString parametre = Param->text();
+  const Traduction t =
+      TraduireRequete(Requete->toPlainText(), parametre, parametre.trimmed().isEmpty());
   if (!t.ok) {
     Systeme::AfficherMessage(t.erreur);
     return;

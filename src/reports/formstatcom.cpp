@@ -74,7 +74,7 @@ FormStatCom::FormStatCom(QWidget *parent)
   }
   gauche->addWidget(CadreBleu1, 1);
   auto *legendes = new QHBoxLayout;
-  for (const char *t : {"Dest.", "Realisés", "Echec", "Reponses", "Actions"}) {
+  for (const char *t : {"Dest.", "Réalisés", "Échecs", "Réponses", "Actions"}) {
     auto *l = formStatCom_label(QString::fromUtf8(t), this);
     l->setAlignment(Qt::AlignCenter);
     legendes->addWidget(l, 1);

@@ -190,7 +190,8 @@ QWidget *FormStats::construireGauche() {
                               QStringLiteral("Clients"), QStringLiteral("Créances"),
                               QStringLiteral("?")};
   for (int i = 0; i < 5; ++i) {
-    g->addWidget(new QLabel(lignes.at(i), cadre), i + 1, 0);
+    auto *libelle = new QLabel(lignes.at(i), cadre);
+    g->addWidget(libelle, i + 1, 0);
     for (int c = 0; c < 2; ++c) {
       const int index = i + 5 * c;
       auto *l = new QLabel(QStringLiteral("0"), cadre);
@@ -203,7 +204,10 @@ QWidget *FormStats::construireGauche() {
       }
       ChiffreCle[index] = l;
       g->addWidget(l, i + 1, c + 1);
+      // The fifth row has no figure of its own: it is kept for the screen's names, unseen.
+      if (i == 4) l->hide();
     }
+    if (i == 4) libelle->hide();
   }
   v->addWidget(cadre);
 

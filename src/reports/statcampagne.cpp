@@ -142,8 +142,16 @@ QString TexteNombre(qint64 n) {
 }
 
 QString TexteMontant(const std::optional<double> &v) {
-  if (!v) return QStringLiteral(" €");
-  return TexteNombre(qint64(std::nearbyint(*v))) + QStringLiteral(" €");
+  // No document: nothing was sold, which reads as an amount of 0.
+  const qint64 n = v ? qint64(std::nearbyint(*v)) : 0;
+  // Whole euros, the thousands apart as French amounts are written.
+  const QString chiffres = QString::number(n < 0 ? -n : n);
+  QString groupes;
+  for (qsizetype i = 0; i < chiffres.size(); ++i) {
+    if (i > 0 && (chiffres.size() - i) % 3 == 0) groupes += QChar(0x00A0);
+    groupes += chiffres.at(i);
+  }
+  return (n < 0 ? QStringLiteral("-") : QStringLiteral(" ")) + groupes + QStringLiteral(" €");
 }
 
 QString LigneCategorie(const QString &categorie, qint64 nb) {

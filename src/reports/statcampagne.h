@@ -55,7 +55,8 @@ Resultats Calculer(const Campagne &c);
 
 // " 12" (a blank before a number that is not negative).
 QString TexteNombre(qint64 n);
-// " 1250 €", or " €" when the sum found no document.
+// " 1 250 €" (whole euros, thousands apart by a no-break space), " 0 €" when the sum found no
+// document.
 QString TexteMontant(const std::optional<double> &v);
 // One line of the category list: the category on 30 characters, then its count.
 QString LigneCategorie(const QString &categorie, qint64 nb);

@@ -20,6 +20,17 @@ qint64 tableauRegles_arrondi(double v) {
   return qint64(std::nearbyint(v));
 }
 
+// The companies a manager counts: neither a candidate's own record nor one in the trash.
+const QString tableauRegles_vraiesSocietes =
+    QStringLiteral(" AND (Categorie IS NULL OR Categorie NOT IN ('CANDIDATS', 'Corbeille Trash'))");
+
+// The first instant after the current month: a client dated later (typed ahead) belongs to
+// no column of the chart yet.
+QDateTime tableauRegles_finMois(const QDateTime &maintenant) {
+  const QDate d = maintenant.date();
+  return QDateTime(QDate(d.year(), d.month(), 1).addMonths(1), QTime(0, 0));
+}
+
 bool tableauRegles_filtre(const QString &v) {
   return !v.isEmpty() && v != tableauRegles_tous;
 }
@@ -37,7 +48,7 @@ struct tableauRegles_Option {
   QString selection;
   QString table;
   QString condition;    // after the date test
-  bool bornee = false;  // dates up to 20 days after now
+  bool bornee = false;  // companies: dates within the current month at the latest
 };
 
 tableauRegles_Option tableauRegles_option(int option) {
@@ -45,11 +56,8 @@ tableauRegles_Option tableauRegles_option(int option) {
   const QString autres = QStringLiteral(" AND TypeDocument NOT LIKE 'Fact%'");
   switch (option) {
     case 0:
-      return {QStringLiteral("DateClient"),
-              QStringLiteral("COUNT(*)"),
-              QStringLiteral("Societes"),
-              {},
-              true};
+      return {QStringLiteral("DateClient"), QStringLiteral("COUNT(*)"), QStringLiteral("Societes"),
+              tableauRegles_vraiesSocietes, true};
     case 1:
       return {QStringLiteral("DateIntegration"),
               QStringLiteral("COUNT(*)"),
@@ -80,9 +88,7 @@ tableauRegles_Option tableauRegles_option(int option) {
                   tableauRegles_ecartJours(QStringLiteral("DateClient"),
                                            QStringLiteral("DateCreation")) +
                   QLatin1Char(')'),
-              QStringLiteral("Societes"),
-              {},
-              true};
+              QStringLiteral("Societes"), tableauRegles_vraiesSocietes, true};
   }
 }
 
@@ -200,7 +206,7 @@ Filtre RequeteIndicateur(int option, const Critere &critere, const QDate &debut1
   QVariantList v{QDateTime(debut12, QTime(0, 0))};
   if (o.bornee) {
     sql += QStringLiteral(" AND ") + o.colonneDate + QStringLiteral(" < ?");
-    v << maintenant.addDays(20);
+    v << tableauRegles_finMois(maintenant);
   }
   sql += o.condition;
   Critere c = critere;
@@ -219,14 +225,28 @@ Filtre RequeteDetailIndicateur(int option, int mois, const Critere &critere, con
                                const QDateTime &maintenant) {
   QString sql;
   QVariantList v{QDateTime(debut12, QTime(0, 0))};
-  if (OptionSocietes(option)) {
-    // Option 1 lists the companies created in that month.
-    const QString col = option == 1 ? QStringLiteral("DateCreation") : QStringLiteral("DateClient");
+  if (option == 1) {
+    // The candidates integrated in that month, as the chart counts them: each with his own
+    // company record, his name and first name.
     sql = QStringLiteral(
-              "SELECT Num, %1, RaisonSociale, NomContact, CP, Ville FROM Societes WHERE %1 >= ? "
-              "AND %1 < ? AND %2 = ?")
-              .arg(col, Sql::mois(col));
-    v << maintenant.addDays(20) << mois;
+              "SELECT NumSoc, DateIntegration, Nom, Prenom, Fonction, CP FROM CV WHERE "
+              "DateIntegration >= ? AND %1 = ?")
+              .arg(Sql::mois(QStringLiteral("DateIntegration")));
+    v << mois;
+    if (tableauRegles_filtre(critere.utilisateur)) {
+      sql += QStringLiteral(" AND Utilisateur = ?");
+      v << critere.utilisateur;
+    }
+    sql += QStringLiteral(" ORDER BY DateIntegration");
+    return Filtre(sql, v);
+  }
+  if (OptionSocietes(option)) {
+    sql = QStringLiteral(
+              "SELECT Num, DateClient, RaisonSociale, NomContact, CP, Ville FROM Societes WHERE "
+              "DateClient >= ? AND DateClient < ? AND %1 = ?")
+              .arg(Sql::mois(QStringLiteral("DateClient")));
+    sql += tableauRegles_vraiesSocietes;
+    v << tableauRegles_finMois(maintenant) << mois;
     tableauRegles_critere(0, critere, QString(), &sql, &v);
     return Filtre(sql, v);
   }
@@ -253,11 +273,11 @@ Serie LireSerie(const QList<QVariantList> &lignes, int moisCourant, int position
     const int m = l.at(0).toInt();
     if (m < 1 || m > 12) continue;
     const int p = PositionMois(m, moisCourant);
-    const double nb = l.at(1).toDouble();
-    s.valeurs[p - 1] = tableauRegles_arrondi(nb);
-    const qint64 entier = qint64(std::floor(nb));
-    s.total1an += entier;
-    if (p >= positionExercice) s.totalEx += entier;
+    // The totals add the months as their bars show them.
+    const qint64 valeur = tableauRegles_arrondi(l.at(1).toDouble());
+    s.valeurs[p - 1] = valeur;
+    s.total1an += valeur;
+    if (p >= positionExercice) s.totalEx += valeur;
   }
   return s;
 }
@@ -289,7 +309,8 @@ QList<Filtre> RequetesChiffresCles(const QDate &debut12, const QDate &debutExerc
       "TypeDocument = 'Facture' AND COALESCE(Etat, '') <> 'Annulée' AND DateCreation >= ?");
   // Each period from its first day on, that day included.
   for (const QString &sql :
-       {QStringLiteral("SELECT COUNT(*) AS nb FROM Societes WHERE DateCreation >= ?"),
+       {QStringLiteral("SELECT COUNT(*) AS nb FROM Societes WHERE DateCreation >= ?") +
+            tableauRegles_vraiesSocietes,
         QStringLiteral("SELECT SUM(TotalTTC) AS nb FROM Finance WHERE DateCreation >= ? AND "
                        "TypeDocument = 'Facture'"),
         creances}) {

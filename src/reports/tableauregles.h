@@ -64,14 +64,16 @@ struct Critere {
 Filtre RequeteIndicateur(int option, const Critere &critere, const QDate &debut12,
                          const QDateTime &maintenant);
 // The records behind the month `mois` (1 to 12) of a series, for the detail list: the first
-// column is the company number, then the date and two captions.
+// column is the company number, then the date and two captions (for option 1, the candidates
+// the chart counts: their own company, name and first name). Companies count up to the end
+// of the current month, candidates' own records and the trash left out.
 Filtre RequeteDetailIndicateur(int option, int mois, const Critere &critere, const QDate &debut12,
                                const QDateTime &maintenant);
 
 // A series read from its rows.
 struct Serie {
   std::array<qint64, 12> valeurs{};  // positions 1 to 12 at 0 to 11, rounded half to even
-  qint64 total1an = 0;               // sum of the rows' values, each rounded down
+  qint64 total1an = 0;               // sum of the twelve values, as the bars show them
   qint64 totalEx = 0;                // the same over the months of the financial year
   bool complete = true;              // false when a row had no value: reading stopped there
 };
@@ -86,7 +88,8 @@ QString TexteIndicateur(int option, qint64 valeur);
 
 // --- key figures and ranking lists -----------------------------------------------------------
 
-// The six key figures in the order ChiffreCle 1, 6, 0, 5, 3, 8: one value "nb" each.
+// The six key figures in the order ChiffreCle 1, 6, 0, 5, 3, 8: one value "nb" each. The new
+// companies leave out the candidates' own records and the trash.
 QList<Filtre> RequetesChiffresCles(const QDate &debut12, const QDate &debutExercice);
 // Index of ChiffreCle each statement above fills.
 const std::array<int, 6> &CiblesChiffresCles();

@@ -68,8 +68,7 @@ QList<Reglage> catalogue_construire() {
   r(5, "InformerTel", G::Case, S::Perso, QStringLiteral("Informer tous les utilisateurs."));
   r(5, "PortCOM", G::Texte, S::Perso, QStringLiteral("Port COM :"));
   r(5, "UtiliserSkype", G::Case, S::Perso, QStringLiteral("Utiliser Skype"));
-  r(5, "UtiliserFixe", G::Case, S::Perso,
-    QStringLiteral("Utiliser votre ligne de téléphone fixe"));
+  r(5, "UtiliserFixe", G::Case, S::Perso, QStringLiteral("Utiliser votre ligne de téléphone fixe"));
   r(5, "PourSortir", G::Texte, S::Perso, QStringLiteral("Numéro d'accès extérieur"));
   r(5, "Numeroteur", G::Case, S::Perso, QStringLiteral("Utiliser le numéroteur Windows"));
   r(5, "UtiliserXLite", G::Case, S::Perso, QStringLiteral("Ligne de commande"));
@@ -87,16 +86,19 @@ QList<Reglage> catalogue_construire() {
     QStringLiteral("Si le texte saisi contient le(s) terme(s) suivant(s)"));
   r(7, "NomActionPerso", G::Texte, S::Partage, QStringLiteral("Le type d'action s'intitulera"));
   r(7, "AnteChrono", G::Case, S::Perso,
-    QStringLiteral("Affichage des évènement dans l'ordre anté-chronologique"));
+    QStringLiteral("Affichage des évènements dans l'ordre antéchronologique"));
   r(7, "EvtAnalSem", G::Case, S::Variable,
-    QStringLiteral("Analyse semantique désactivée à l'ouverture fiche évènement"));
+    QStringLiteral("Analyse sémantique désactivée à l'ouverture de la fiche évènement"));
   // 9 "Serveur de messagerie"
   r(9, "TypeEnvoi", G::Options, S::Perso, QStringLiteral("Choix du mode d'envoi des Emails"),
     {QStringLiteral("Microsoft Outlook"),
      QStringLiteral("Ressources MAPI via votre client de messagerie"),
      QStringLiteral("Utilisation de votre compte POP3 - SMTP")});
-  r(9, "EnvoiDirectOutlook", G::Case, S::Variable, QStringLiteral("Envoi Direct"));
-  r(9, "EnvoiDirectMAPI", G::Case, S::Perso, QStringLiteral("Envoi direct"));
+  // Each box says which mode it belongs to: two identical captions read as one setting.
+  r(9, "EnvoiDirectOutlook", G::Case, S::Variable,
+    QStringLiteral("Envoi direct avec Microsoft Outlook"));
+  r(9, "EnvoiDirectMAPI", G::Case, S::Perso,
+    QStringLiteral("Envoi direct avec le client de messagerie"));
   r(9, "DossierOutlook", G::Texte, S::Perso, QStringLiteral("Dossier Outlook local"));
   // The picture server of the logos and templates (shared; its password in the Secrets store).
   r(9, "ServeurImages", G::Texte, S::Partage, QStringLiteral("Serveur FTP"));
@@ -161,7 +163,7 @@ QList<Reglage> catalogue_construire() {
     {QStringLiteral("CV"), QStringLiteral("Suivi"), QStringLiteral("Documents")});
   r(16, "NePasExecuterProcessus", G::Case, S::Perso,
     QStringLiteral("Désactivation de l'exécution des processus sur ce poste."));
-  r(16, "ModeRapide", G::Case, S::Perso, QStringLiteral("Exécuter en mode\"rapide\""));
+  r(16, "ModeRapide", G::Case, S::Perso, QStringLiteral("Exécuter en mode « rapide »"));
   r(16, "ModeSynchro", G::Case, S::Perso, QStringLiteral("Connexion écriture différée"));
   r(16, "chkDebug", G::Case, S::Variable, QStringLiteral("Mode Debug"));
   // 17 "Liens Internet"

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "common/message.h"
 #include "settings/comptesregles.h"
@@ -139,12 +140,20 @@ void PageComptesMail(FormParametres &f, QWidget *cadre) {
     l->setObjectName(QString::fromLatin1(nom));
     l->setWordWrap(true);
     l->setStyleSheet(QStringLiteral("color: #B00000;"));
-    formulaire->addRow(l);
+    // Its room is kept while it is hidden (a box of its height around it): the fields below
+    // never move under the pointer while the user types.
+    l->setText(ReglesComptes::kAvertissementEnClair);
+    auto *place = new QWidget(cadre);
+    auto *lp = new QVBoxLayout(place);
+    lp->setContentsMargins(0, 0, 0, 0);
+    lp->addWidget(l);
+    place->setMinimumHeight(l->sizeHint().height());
+    formulaire->addRow(place);
     QPointer<QLabel> garde(l);
     auto maj = [&f, garde, regle] {
       if (!garde) return;
       const QString texte = regle(f.page());
-      garde->setText(texte);
+      if (!texte.isEmpty()) garde->setText(texte);
       garde->setVisible(!texte.isEmpty());
     };
     f.AjouterRafraichissement(maj);

@@ -7,6 +7,7 @@
 #include "common/message.h"
 #include "common/principale.h"
 #include "data/parametres.h"
+#include "mail/recupmails.h"
 
 namespace ReglesComptes {
 
@@ -57,7 +58,10 @@ const QString kAvertissementEnClair =
     QStringLiteral("Attention : sans SSL, le mot de passe circule en clair.");
 
 QString AvertissementLectureEnClair(const ReglesParametres::Page &p) {
-  return p.valeur(QStringLiteral("POP3")).trimmed().isEmpty() || p.coche(QStringLiteral("Pop3SSL"))
+  const QString serveur = p.valeur(QStringLiteral("POP3")).trimmed();
+  // The tunnel's address always reads over TLS.
+  return serveur.isEmpty() || serveur == QLatin1String(RecupMails::kAdresseTunnel) ||
+                 p.coche(QStringLiteral("Pop3SSL"))
              ? QString()
              : kAvertissementEnClair;
 }
@@ -134,7 +138,8 @@ QString TesterConnexionPOP3(const ComptePop3 &compte, ClientPop3 &client,
       message(QStringLiteral("fail 1"));
     }
   }
-  ligne(QStringLiteral("Nombre emails dans la boite : "), QString::number(client.NombreMessages()));
+  ligne(QStringLiteral("Nombre d'e-mails dans la boîte : "),
+        QString::number(client.NombreMessages()));
   fixer(t + QStringLiteral("Les paramètres POP sont bien configurés"));
   if (!compte.ssl) fixer(t + kComptesCRLF + kAvertissementEnClair);
   if (!client.FermerSession() && message) message(client.DerniereErreur());
@@ -143,10 +148,38 @@ QString TesterConnexionPOP3(const ComptePop3 &compte, ClientPop3 &client,
 
 bool TesterLecture(const ReglesParametres::Page &p, QObject *contexte, SuiviLecture suivi,
                    std::function<void()> fin) {
-  const ComptePop3 compte = CompteDeLaPage(p);
+  ComptePop3 compte = CompteDeLaPage(p);
   if (compte.hote.isEmpty()) {
     Systeme::AfficherMessage(QStringLiteral("Vous devez renseigner les paramètres de messagerie"));
     return false;
+  }
+  // The test connects where a run would: the tunnel's address names the tunnel's server, and
+  // without a tunnel it is refused as the run refuses it.
+  const RecupMails::ServeurLecture serveur =
+      RecupMails::ServeurDeLecture(compte.hote, compte.portSaisi);
+  if (!serveur.ok) {
+    // The trace box does not wrap its lines: the reason is cut into lines it shows whole.
+    QString raison, ligne;
+    for (const QString &mot : serveur.refus.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+      if (!ligne.isEmpty() && ligne.size() + 1 + mot.size() > 42) {
+        raison += ligne + kComptesCRLF;
+        ligne.clear();
+      }
+      ligne += (ligne.isEmpty() ? QString() : QStringLiteral(" ")) + mot;
+    }
+    raison += ligne + kComptesCRLF;
+    if (suivi.trace)
+      suivi.trace(LigneFermeture() + kComptesCRLF + QStringLiteral("Serveur : ") + compte.hote +
+                  kComptesCRLF + QStringLiteral("Connexion au serveur refusée") + kComptesCRLF +
+                  raison);
+    return false;
+  }
+  if (serveur.parTunnel) {
+    compte.hote = serveur.hote;
+    compte.portSaisi = serveur.port;
+    compte.port = int(ReglesParametres::NombreEnTete(serveur.port));
+    if (compte.port <= 0) compte.port = 995;
+    compte.ssl = true;
   }
   const FabriqueClientPop3 fabrique = FabriquePop3.Liaison();
   QPointer<QObject> garde(contexte);

@@ -25,8 +25,8 @@ void AppliquerCase(const ReglesParametres::Page &p, const QString &cle);
 
 // --- passwords in clear --------------------------------------------------------------------
 // The warning shown beside an account whose password would travel in clear: reading without
-// SSL; sending without SSL while the SMTP server is asked for authentication. Empty when the
-// page's settings do not send it in clear.
+// SSL (the local tunnel's address reads over TLS); sending without SSL while the SMTP server is
+// asked for authentication. Empty when the page's settings do not send it in clear.
 QString AvertissementLectureEnClair(const ReglesParametres::Page &p);
 QString AvertissementEnvoiEnClair(const ReglesParametres::Page &p);
 extern const QString kAvertissementEnClair;
@@ -76,8 +76,11 @@ QString TesterConnexionPOP3(const ComptePop3 &compte, ClientPop3 &client,
                             const std::function<void(const QString &)> &message);
 
 // "Tester les paramètres de lecture": an empty server gives the message "Vous devez renseigner
-// les paramètres de messagerie" and false. Otherwise the test runs in a worker and `fin` is
-// called on the window's thread (not once `contexte` is gone); true when it was started.
+// les paramètres de messagerie" and false. It tests the server a run would use: the local
+// tunnel's address is refused in the trace, with its reason, when no tunnel names a server,
+// and stands for the tunnel's server otherwise (RecupMails::ServeurDeLecture), false then.
+// Otherwise the test runs in a worker and `fin` is called on the window's thread (not once
+// `contexte` is gone); true when it was started.
 bool TesterLecture(const ReglesParametres::Page &p, QObject *contexte, SuiviLecture suivi,
                    std::function<void()> fin);
 

@@ -236,16 +236,30 @@ void PageAgendas(FormParametres &f, QWidget *cadre) {
                           : QString();
     if (!d.isEmpty()) f.Changer(QStringLiteral("DossierOutlook"), d);
   });
-  a.ajouter(Lien(QStringLiteral("Choisir un calendrier Outlook par défaut"), cadre, "Label25", [] {
-    if (!SynchroAgendaOutlook.EstLiee()) {
-      Systeme::AfficherMessage(QStringLiteral(
-          "La synchronisation avec le calendrier Outlook n'est pas disponible sur ce poste."));
-      return;
-    }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    SynchroAgendaOutlook(true);
-    QApplication::restoreOverrideCursor();
-  }));
+  // What stands in for the Outlook calendar here, said plainly.
+  a.note(QStringLiteral(
+      "Le calendrier Outlook est ici le sous-dossier « Calendrier » du dossier Outlook local : "
+      "les évènements du mois à venir y sont écrits en fichiers .ics (lisibles par Thunderbird, "
+      "Evolution…) et les rendez-vous qui y sont déposés reviennent dans l'agenda."));
+  a.ajouter(
+      Lien(QStringLiteral("Choisir un calendrier Outlook par défaut"), cadre, "Label25", [&f] {
+        if (!SynchroAgendaOutlook.EstLiee()) {
+          Systeme::AfficherMessage(QStringLiteral(
+              "La synchronisation avec le calendrier Outlook n'est pas disponible sur ce poste."));
+          return;
+        }
+        // The folder typed on the page is the one synchronised now; the settings record keeps its
+        // own until "Appliquer les changements".
+        const QString cle = QStringLiteral("DossierOutlook");
+        const QString saisi = f.page().valeur(cle).trimmed();
+        const QString enregistre = Parametres::Valeur(cle);
+        const bool autre = !saisi.isEmpty() && saisi != enregistre;
+        if (autre) Parametres::FixerValeur(cle, saisi);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        SynchroAgendaOutlook(true);
+        QApplication::restoreOverrideCursor();
+        if (autre) Parametres::FixerValeur(cle, enregistre);
+      }));
 
   // --- Google ---
   a.groupe(QStringLiteral("Google Agenda"));
@@ -269,7 +283,8 @@ void PageAgendas(FormParametres &f, QWidget *cadre) {
   a.texte(QStringLiteral("GoogleClientSecret"), QString(), true);
   a.note(
       QStringLiteral("L'ID client et le code secret sont ceux de votre installation, créés "
-                     "dans la console Google Cloud (voir le fichier README)."));
+                     "dans la console Google Cloud (API Google Calendar, identifiant OAuth de "
+                     "type « application de bureau »)."));
 
   auto *choisi = new QWidget(cadre);
   auto *h = new QHBoxLayout(choisi);

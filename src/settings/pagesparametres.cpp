@@ -227,8 +227,10 @@ void PageIdentiteSociete(FormParametres &f, QWidget *cadre) {
     b.texte(QString::fromLatin1(cle));
   b.groupe(QStringLiteral("Paramètres financiers"));
   b.memo(QStringLiteral("Detail"), 60, QStringLiteral("Autres informations de facturation :"))
-      ->setToolTip(QStringLiteral("TVA Intracommunautaire"));
-  b.note(QStringLiteral("TVA Intracommunautaire"));
+      ->setToolTip(QStringLiteral("N° de TVA intracommunautaire, RCS, capital..."));
+  // A hint under the box, not a field's caption: the number goes in the box above.
+  b.note(QStringLiteral("Par exemple : n° de TVA intracommunautaire, RCS, capital"))
+      ->setWordWrap(true);
   for (const char *cle : {"Devise", "PremierMois", "TVA"}) b.texte(QString::fromLatin1(cle));
   b.fin();
 }

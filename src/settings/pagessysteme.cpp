@@ -3,17 +3,17 @@
 // the MySQL connection.
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QListWidget>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTimer>
@@ -48,7 +48,8 @@ void pagesSysteme_tracerLigne(QFrame *ligne, int epaisseur) {
 
 }  // namespace
 
-// --- clickable labels ------------------------------------------------------------------------------
+// --- clickable labels
+// ------------------------------------------------------------------------------
 
 namespace {
 
@@ -120,8 +121,9 @@ QLabel *Commande(const QString &texte, QWidget *parent, const char *nom,
                  std::function<void(Qt::MouseButton)> action) {
   QLabel *l = Etiquette(texte, parent, nom);
   l->setWordWrap(false);
-  l->setStyleSheet(QStringLiteral("QLabel { color: #0055A0; text-decoration: underline; } "
-                                  "QLabel:disabled { color: #A0A0A0; }"));
+  l->setStyleSheet(
+      QStringLiteral("QLabel { color: #0055A0; text-decoration: underline; } "
+                     "QLabel:disabled { color: #A0A0A0; }"));
   Cliquable(l, std::move(action));
   return l;
 }
@@ -138,7 +140,8 @@ void PageBase(FormParametres &f, QWidget *cadre) {
   // The diagram: the program and its three routes, the one in use pulsing; each base a command.
   a.groupe(QStringLiteral("Connexion"));
   std::array<QFrame *, 3> lignes{};
-  QLabel *collaborative = Commande(QString(), cadre, "Label5_87", [&f](Qt::MouseButton) { f.Label5_Click(87); });
+  QLabel *collaborative =
+      Commande(QString(), cadre, "Label5_87", [&f](Qt::MouseButton) { f.Label5_Click(87); });
   collaborative->setMinimumWidth(520);
   QLabel *locale = Commande(QStringLiteral("Base locale par défaut"), cadre, "Label5_48",
                             [&f](Qt::MouseButton) { f.Label5_Click(48); });
@@ -165,13 +168,13 @@ void PageBase(FormParametres &f, QWidget *cadre) {
     lignes[i] = ligne;
     a.ajouter(rang);
   }
-  a.ajouter(pagesSysteme_grille(
-      cadre,
-      {Commande(QStringLiteral("Se connecter à une base collaborative"), cadre, "Label5_88",
-                [&f](Qt::MouseButton) { f.Label5_Click(88); }),
-       Commande(QStringLiteral("Créer une base collaborative"), cadre, "Label5_77",
-                [&f](Qt::MouseButton) { f.Label5_Click(77); })},
-      2));
+  a.ajouter(
+      pagesSysteme_grille(cadre,
+                          {Commande(QStringLiteral("Se connecter à une base collaborative"), cadre,
+                                    "Label5_88", [&f](Qt::MouseButton) { f.Label5_Click(88); }),
+                           Commande(QStringLiteral("Créer une base collaborative"), cadre,
+                                    "Label5_77", [&f](Qt::MouseButton) { f.Label5_Click(77); })},
+                          2));
   auto tracer = [&f, lignes] {
     for (size_t i = 0; i < lignes.size(); ++i)
       pagesSysteme_tracerLigne(lignes[i], f.page().Routes[i]);
@@ -184,7 +187,8 @@ void PageBase(FormParametres &f, QWidget *cadre) {
   liste->setFixedHeight(150);
   liste->setToolTip(QStringLiteral("Double-cliquer sur une base pour s'y connecter"));
   a.ajouter(liste);
-  a.ajouter(Commande(QStringLiteral("Effacer"), cadre, "Label13", [&f](Qt::MouseButton) { f.Label13_Click(); }));
+  a.ajouter(Commande(QStringLiteral("Effacer"), cadre, "Label13",
+                     [&f](Qt::MouseButton) { f.Label13_Click(); }));
   a.fin();
   QObject::connect(liste, &QListWidget::itemDoubleClicked, &f,
                    [&f](QListWidgetItem *item) { f.ListeBases_DblClick(item->text()); });
@@ -197,8 +201,9 @@ void PageBase(FormParametres &f, QWidget *cadre) {
     collaborative->setStyleSheet(
         QStringLiteral("QLabel { color: %1; text-decoration: underline; }")
             .arg(p.couleurBase.isEmpty() ? QStringLiteral("#0055A0") : p.couleurBase));
-    locale->setStyleSheet(QStringLiteral("QLabel { color: %1; text-decoration: underline; }")
-                              .arg(localeEnService ? QStringLiteral("#A0A0A0") : QStringLiteral("#404040")));
+    locale->setStyleSheet(
+        QStringLiteral("QLabel { color: %1; text-decoration: underline; }")
+            .arg(localeEnService ? QStringLiteral("#A0A0A0") : QStringLiteral("#404040")));
     QStringList actuels;
     for (int i = 0; i < liste->count(); ++i) actuels << liste->item(i)->text();
     if (actuels != p.ListeBases) {
@@ -216,21 +221,26 @@ void PageAPropos(FormParametres &f, QWidget *cadre) {
   QLabel *version = Etiquette(f.page().Version, cadre, "Version");
   version->setStyleSheet(QStringLiteral("font: bold 11pt 'Arial';"));
   a.ajouter(version);
-  a.ajouter(Commande(QStringLiteral("Mettre à jour"), cadre, "Label16", [&f](Qt::MouseButton) { f.Label16_Click(); }));
-  a.note(QStringLiteral("La page de téléchargement de la dernière version s'ouvre dans votre navigateur."));
+  a.ajouter(Commande(QStringLiteral("Mettre à jour"), cadre, "Label16",
+                     [&f](Qt::MouseButton) { f.Label16_Click(); }));
+  a.note(QStringLiteral(
+      "La page de téléchargement de la dernière version s'ouvre dans votre navigateur."));
   a.fin();
 }
 
-// --- 12 "Mise en réseau de l'application" ----------------------------------------------------------
+// --- 12 "Mise en réseau de l'application"
+// ----------------------------------------------------------
 
 void PageReseau(FormParametres &f, QWidget *cadre) {
   Disposition a(f, cadre);
   a.groupe(QString());
-  a.note(QStringLiteral("Pour partager votre base avec d'autres postes, suivez ces quatre étapes."));
+  a.note(
+      QStringLiteral("Pour partager votre base avec d'autres postes, suivez ces quatre étapes."));
   a.groupe(QStringLiteral("1. Déverrouiller la base"));
   a.ajouter(Commande(QStringLiteral("Cliquer ici pour déverrouiller la base"), cadre, "Label7",
                      [&f](Qt::MouseButton) { f.Label7_Click(); }));
-  a.note(QStringLiteral("Les nouveaux utilisateurs sont reconnus pendant la journée du déverrouillage."));
+  a.note(QStringLiteral(
+      "Les nouveaux utilisateurs sont reconnus pendant la journée du déverrouillage."));
   a.groupe(QStringLiteral("2. Copier la base dans un dossier partagé du réseau"));
   QLabel *partage = Commande(
       QStringLiteral("Copier le dossier de la base (Quelvar.dat et le dossier PJ) dans un dossier "
@@ -238,14 +248,16 @@ void PageReseau(FormParametres &f, QWidget *cadre) {
       cadre, "Label5_72", [&f](Qt::MouseButton) { f.Label5_Click(72); });
   partage->setWordWrap(true);
   a.ajouter(partage);
-  a.ajouter(Commande(QStringLiteral("Cliquer ici pour ouvrir l'emplacement actuel de la base"), cadre,
-                     "OuvrirEmplacement", [&f](Qt::MouseButton) { f.OuvrirEmplacement_Click(); }));
+  a.ajouter(Commande(QStringLiteral("Cliquer ici pour ouvrir l'emplacement actuel de la base"),
+                     cadre, "OuvrirEmplacement",
+                     [&f](Qt::MouseButton) { f.OuvrirEmplacement_Click(); }));
   a.groupe(QStringLiteral("3. Désigner le nouvel emplacement de la base"));
-  a.ajouter(Commande(QStringLiteral("Cliquer ici pour désigner le nouvel emplacement"), cadre, "Label6",
-                     [&f](Qt::MouseButton) { f.ChoisirBase(); }));
+  a.ajouter(Commande(QStringLiteral("Cliquer ici pour désigner le nouvel emplacement"), cadre,
+                     "Label6", [&f](Qt::MouseButton) { f.ChoisirBase(); }));
   a.groupe(QStringLiteral("4. Connecter les autres postes"));
-  a.note(QStringLiteral("Sur chaque poste, dans « Connexion base de données », choisir « Se connecter à "
-                        "une base collaborative » et désigner le fichier Quelvar.dat du dossier partagé."));
+  a.note(QStringLiteral(
+      "Sur chaque poste, dans « Connexion base de données », choisir « Se connecter à "
+      "une base collaborative » et désigner le fichier Quelvar.dat du dossier partagé."));
   a.fin();
 }
 
@@ -278,8 +290,9 @@ void PageRecrutement(FormParametres &f, QWidget *cadre) {
   g->setColumnStretch(0, 2);
   g->setColumnStretch(1, 3);
   a.ajouter(table);
-  a.note(QStringLiteral("Lors du passage d'un candidat vers un des groupes, l'E-mail associé est "
-                        "proposé à l'envoi."));
+  a.note(
+      QStringLiteral("Lors du passage d'un candidat vers un des groupes, l'E-mail associé est "
+                     "proposé à l'envoi."));
   a.fin();
   // The template list, shown beside the row whose button was clicked.
   auto *liste = new QListWidget(cadre);
@@ -360,8 +373,9 @@ void PageSysteme(FormParametres &f, QWidget *cadre) {
   for (const char *cle : {"GererReccurrents", "SaisiePredictive", "ControleMAJ", "CVMAJOK",
                           "TousAO", "Pagination", "NePasExecuterProcessus", "ModeRapide"})
     a.coche(QString::fromLatin1(cle));
-  a.note(QStringLiteral("Les traitements \"lourds\" sont désactivés : Tâches récurrentes, "
-                        "évènements collectifs."));
+  a.note(
+      QStringLiteral("Les traitements \"lourds\" sont désactivés : Tâches récurrentes, "
+                     "évènements collectifs."));
   a.coche(QStringLiteral("ModeSynchro"));
   a.coche(QStringLiteral("chkDebug"));
   a.groupe(QStringLiteral("Infobulles"));
@@ -374,29 +388,33 @@ void PageSysteme(FormParametres &f, QWidget *cadre) {
   b.liste(QStringLiteral("AffichageInitialCV"), true)
       ->setObjectName(QStringLiteral("AffichageInitialCV"));
   b.groupe(QStringLiteral("Maintenance de la base"));
-  auto clic = [&f](void (FormParametres::*m)()) {
-    return [&f, m](Qt::MouseButton) { (f.*m)(); };
-  };
+  auto clic = [&f](void (FormParametres::*m)()) { return [&f, m](Qt::MouseButton) { (f.*m)(); }; };
   b.ajouter(pagesSysteme_grille(
       d,
       {Commande(QStringLiteral("Effectuer une sauvegarde"), d, "Label5_50",
                 [&f](Qt::MouseButton) { f.Label5_Click(50); }),
        Commande(QStringLiteral("Gérer et compacter la base de données"), d, "Compacter",
                 clic(&FormParametres::Compacter_Click)),
-       Commande(QStringLiteral("Recalcul de l'index des CV"), d, "Label15", clic(&FormParametres::Label15_Click)),
-       Commande(QStringLiteral("CV : Remplacement caractères"), d, "Label26", clic(&FormParametres::Label26_Click)),
-       Commande(QStringLiteral("Dédoublonner les évènements"), d, "Label12", clic(&FormParametres::Label12_Click)),
+       Commande(QStringLiteral("Recalcul de l'index des CV"), d, "Label15",
+                clic(&FormParametres::Label15_Click)),
+       Commande(QStringLiteral("CV : Remplacement caractères"), d, "Label26",
+                clic(&FormParametres::Label26_Click)),
+       Commande(QStringLiteral("Dédoublonner les évènements"), d, "Label12",
+                clic(&FormParametres::Label12_Click)),
        Commande(QStringLiteral("Maintenance sur les données de la base"), d, "Label8",
                 clic(&FormParametres::Label8_Click)),
        Commande(QStringLiteral("Rattrapage PJ"), d, "Label10",
                 [&f](Qt::MouseButton b) { f.Label10_MouseDown(b == Qt::RightButton); }),
        Commande(QStringLiteral("Recopie fichiers joints sur MySQL"), d, "Label23",
                 clic(&FormParametres::Label23_Click)),
-       Commande(QStringLiteral("Ouvrir le fichier log systeme"), d, "Label14", clic(&FormParametres::Label14_Click)),
-       Commande(QStringLiteral("Réinitialiser cache"), d, "Label18", clic(&FormParametres::Label18_Click))},
+       Commande(QStringLiteral("Ouvrir le journal d'activité"), d, "Label14",
+                clic(&FormParametres::Label14_Click)),
+       Commande(QStringLiteral("Réinitialiser cache"), d, "Label18",
+                clic(&FormParametres::Label18_Click))},
       1));
   b.groupe(QStringLiteral("Attention"));
-  QLabel *purge = Commande(QStringLiteral("Purger toute la base"), d, "ToutPurger", clic(&FormParametres::ToutPurger_Click));
+  QLabel *purge = Commande(QStringLiteral("Purger toute la base"), d, "ToutPurger",
+                           clic(&FormParametres::ToutPurger_Click));
   purge->setStyleSheet(QStringLiteral("QLabel { color: #C00000; text-decoration: underline; }"));
   b.ajouter(purge);
   b.fin();
@@ -414,7 +432,8 @@ void PageMySQL(FormParametres &f, QWidget *cadre) {
   h->addWidget(d, 2);
   Disposition a(f, g);
   a.groupe(QStringLiteral("Serveur MySQL"));
-  a.note(QStringLiteral("Pour utiliser une base de données MySQL, vous devez télécharger le pack de migration."));
+  a.note(QStringLiteral(
+      "Pour utiliser une base de données MySQL, vous devez télécharger le pack de migration."));
   // The fields and the state of each tested parameter.
   auto *grille = new QWidget(g);
   auto *gl = new QGridLayout(grille);
@@ -426,9 +445,12 @@ void PageMySQL(FormParametres &f, QWidget *cadre) {
     const char *nom, *libelle;
     int indic;  // -1: none
   };
-  const Champ champs[] = {{"ODBCdriver", "Driver", 0},         {"ODBCserveur", "Adresse Serveur", 1},
-                          {"ODBCdatabase", "Base de données", 2}, {"ODBCid", "Identifiant", 3},
-                          {"ODBCpws", "Mot de passe", 4},       {"ODBCoption", "Options", -1}};
+  const Champ champs[] = {{"ODBCdriver", "Driver", 0},
+                          {"ODBCserveur", "Adresse Serveur", 1},
+                          {"ODBCdatabase", "Base de données", 2},
+                          {"ODBCid", "Identifiant", 3},
+                          {"ODBCpws", "Mot de passe", 4},
+                          {"ODBCoption", "Options", -1}};
   QList<QLineEdit *> editeurs;
   QList<QLabel *> indics(5, nullptr);
   int ligne = 1;
@@ -436,9 +458,11 @@ void PageMySQL(FormParametres &f, QWidget *cadre) {
     auto *t = new QLineEdit(grille);
     t->setObjectName(QString::fromLatin1(c.nom));
     if (c.indic == 4) t->setEchoMode(QLineEdit::Password);
-    if (QLatin1String(c.nom) == QLatin1String("ODBCoption")) t->setPlaceholderText(QStringLiteral("par défaut, 18451"));
+    if (QLatin1String(c.nom) == QLatin1String("ODBCoption"))
+      t->setPlaceholderText(QStringLiteral("par défaut, 18451"));
     const QString nom = QString::fromLatin1(c.nom);
-    QObject::connect(t, &QLineEdit::textEdited, &f, [&f, nom](const QString &v) { f.ChangerConnexion(nom, v); });
+    QObject::connect(t, &QLineEdit::textEdited, &f,
+                     [&f, nom](const QString &v) { f.ChangerConnexion(nom, v); });
     gl->addWidget(Etiquette(QString::fromUtf8(c.libelle), grille), ligne, 0);
     gl->addWidget(t, ligne, 1);
     if (c.indic >= 0) {
@@ -464,13 +488,12 @@ void PageMySQL(FormParametres &f, QWidget *cadre) {
   QLabel *nonAppliquees = Etiquette(QString(), g, "SSLNonAppliquees");
   nonAppliquees->setStyleSheet(QStringLiteral("color: #806000;"));
   a.ajouter(nonAppliquees);
-  a.ajouter(pagesSysteme_grille(
-      g,
-      {Commande(QStringLiteral("Tester les paramètres de connexion"), g, "Label21",
-                [&f](Qt::MouseButton) { f.Label21_Click(); }),
-       Commande(QStringLiteral("Se connecter à cette base de données"), g, "Label22",
-                [&f](Qt::MouseButton) { f.Label22_Click(); })},
-      1));
+  a.ajouter(pagesSysteme_grille(g,
+                                {Commande(QStringLiteral("Tester les paramètres de connexion"), g,
+                                          "Label21", [&f](Qt::MouseButton) { f.Label21_Click(); }),
+                                 Commande(QStringLiteral("Se connecter à cette base de données"), g,
+                                          "Label22", [&f](Qt::MouseButton) { f.Label22_Click(); })},
+                                1));
   BoutonZel *ssl = a.bouton("BoutonZel4", QStringLiteral("Configuration SSL"));
   QObject::connect(ssl, &BoutonZel::Click, &f, [&f] { f.BoutonZel4_Click(); });
   a.fin();
@@ -495,7 +518,8 @@ void PageMySQL(FormParametres &f, QWidget *cadre) {
                      [&f](Qt::MouseButton) { f.Label27_Click(); }));
   b.fin();
 
-  f.AjouterRafraichissement([&f, editeurs, indics, connexion, message, nonAppliquees, chemin, options] {
+  f.AjouterRafraichissement([&f, editeurs, indics, connexion, message, nonAppliquees, chemin,
+                             options] {
     const ReglesParametres::Page &p = f.page();
     const QStringList valeurs = {p.mysql.pilote,      p.mysql.serveur,    p.mysql.base,
                                  p.mysql.identifiant, p.mysql.motDePasse, p.mysql.option};
@@ -508,13 +532,15 @@ void PageMySQL(FormParametres &f, QWidget *cadre) {
     const QStringList ignores = Systeme::LireParametresMySQL(texte).ignores;
     QStringList cles;
     for (const QString &x : ignores) cles << x.section(QLatin1Char('='), 0, 0);
-    nonAppliquees->setText(cles.isEmpty() ? QString()
-                                          : QStringLiteral("Options SSL conservées mais non appliquées par le "
-                                                           "pilote MySQL : ") +
-                                                cles.join(QStringLiteral(", ")));
+    nonAppliquees->setText(cles.isEmpty()
+                               ? QString()
+                               : QStringLiteral("Options SSL conservées mais non appliquées par le "
+                                                "pilote MySQL : ") +
+                                     cles.join(QStringLiteral(", ")));
     nonAppliquees->setVisible(!cles.isEmpty());
     const QString &couleur = p.couleurCheminPJ;
-    chemin->setStyleSheet(couleur.isEmpty() ? QString() : QStringLiteral("color: %1;").arg(couleur));
+    chemin->setStyleSheet(couleur.isEmpty() ? QString()
+                                            : QStringLiteral("color: %1;").arg(couleur));
     const int option = ReglesBase::OptionDuChemin(p.valeur(QStringLiteral("ODBCcheminPJ")));
     if (QAbstractButton *o = options->button(option)) o->setChecked(true);
   });

@@ -60,11 +60,13 @@ Liste Charger() {
   l.ok = true;
   for (const QVariantMap &r : lignes) {
     const QString nom = r.value(QStringLiteral("Utilisateur")).toString();
+    // The shared-settings row ("Systeme") is nobody: the list shows the users it counts.
+    if (nom == QLatin1String("Systeme")) continue;
     const QString poste = r.value(QStringLiteral("ComputerName")).toString();
     l.lignes << Ligne{poste.isEmpty() ? nom : nom + QStringLiteral(" sur ") + poste,
                       r.value(QStringLiteral("Num")).toLongLong()};
   }
-  l.legende = QStringLiteral("Utilisateurs identifiés (%1)").arg(qMax<qsizetype>(0, lignes.size() - 1));
+  l.legende = QStringLiteral("Utilisateurs identifiés (%1)").arg(l.lignes.size());
   return l;
 }
 

@@ -437,7 +437,19 @@ void FormAccueil::ChargeImageFond() {
       {5, "FondAccueilCom-d.jpg"}, {2, "FondAccueilCom-d.jpg"}, {0, "FondAccueilCV-d.jpg"}};
   if (bas.contains(mode) && !charger(m_image1, bas.value(mode))) return;
   if (droite.contains(mode) && !charger(m_image2, droite.value(mode))) return;
-  m_image2->move(width() - m_image2->width(), m_image2->y());
+  placerImageDroite();
+}
+
+void FormAccueil::placerImageDroite() {
+  // The right-hand picture stands beside the panel, never over it: its part that would reach
+  // the panel is cut off, its right side kept.
+  const QPixmap image = m_image2->pixmap();
+  const int largeur = image.isNull() ? m_image2->width() : image.width();
+  const int bord = m_cadreBlanc->geometry().right() + 1;
+  const int gauche = std::max(bord, width() - largeur);
+  m_image2->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  m_image2->setGeometry(gauche, m_image2->y(), std::max(0, width() - gauche),
+                        image.isNull() ? m_image2->height() : image.height());
 }
 
 void FormAccueil::ajusterComptes() {
@@ -481,9 +493,9 @@ void FormAccueil::resizeEvent(QResizeEvent *e) {
   const int l = PixelsEnTwips(width()), h = PixelsEnTwips(height());
   m_fond->setGeometry(rect());
   m_image1->move(0, height() - m_image1->height());
-  m_image2->move(width() - m_image2->width(), m_image2->y());
   const int lc = l - 400 - 2475, hc = h - 800 - 405;
   placerFormAccueil(m_cadreBlanc, 2475, 405, lc, hc);
+  placerImageDroite();
   placerFormAccueil(Frame1, 2490, 420, lc - 30, hc - 30);
   // No text of the panel runs past its right edge.
   for (QLabel *l : Frame1->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))

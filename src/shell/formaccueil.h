@@ -116,6 +116,8 @@ class FormAccueil : public QWidget {
   void showEvent(QShowEvent *e) override;
 
  private:
+  // The right-hand corner picture beside the panel, cut where it would cover it.
+  void placerImageDroite();
   void ajusterAstuce();
   void ajusterComptes();
   void Form_Load();

@@ -1,9 +1,13 @@
 #include "shell/liaisons.h"
 
 #include <QCursor>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QStandardPaths>
 
 #include "agenda/ecransagenda.h"
 #include "agenda/formlisteactions.h"
@@ -51,10 +55,10 @@
 #include "imports/formassistimportsoc.h"
 #include "imports/reprisebase.h"
 #include "imports/vcardimport.h"
-#include "maintenance/modmaintenance.h"
-#include "mailbox/ecransmessagerie.h"
 #include "mail/formrecupmails.h"
 #include "mail/modemails.h"
+#include "mailbox/ecransmessagerie.h"
+#include "maintenance/modmaintenance.h"
 #include "offers/cadreao.h"
 #include "offers/formao.h"
 #include "offers/liens.h"
@@ -216,6 +220,15 @@ void lierFenetre() {
       if (strip->InfoSysteme) strip->InfoSysteme->setText(texte);
   };
   l.infoAccueil = [](const QString &texte) { Accueil::DefinirInfo(texte); };
+  // Where to keep an exported file no program could open: the user's documents by default.
+  l.enregistrerSous = [](const QString &nomPropose) {
+    QString dossier = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (dossier.isEmpty() || !QFileInfo(dossier).isDir()) dossier = QDir::homePath();
+    return QFileDialog::getSaveFileName(
+        FenetrePrincipale::Instance(), QStringLiteral("Enregistrer le fichier exporté"),
+        QDir(dossier).filePath(nomPropose), QStringLiteral("Fichiers CSV (*.csv)"), nullptr,
+        QFileDialog::DontUseNativeDialog);
+  };
   // The rights and the base, at start-up and after a switch of base or user: the icon bar's
   // pictures and recruitment icon, and the company screen's menus that depend on the rights.
   l.icones = [](const Fonctionnel::IconesMenu &i) {

@@ -87,11 +87,13 @@ class LiaisonsComptesPop3 : public ReglesComptes::ClientPop3 {
 }  // namespace
 
 void LierComptes() {
-  // The settings link says when the calendar folder is not there (the other runs stay silent).
+  // The settings link says what the run did with the local calendar folder, or why it could
+  // not use it (the other runs stay silent).
   PagesComptes::SynchroAgendaOutlook.Lier([](bool d) {
-    if (SynchroOutlook::SynchroAgendaOutlook(d).outlookAbsent)
-      Systeme::AfficherMessage(QStringLiteral(
-          "La synchronisation avec le calendrier Outlook n'est pas disponible sur ce poste."));
+    const SynchroOutlook::BilanSynchroOutlook b = SynchroOutlook::SynchroAgendaOutlook(d);
+    Systeme::AfficherMessage(b.outlookAbsent ? QStringLiteral("Synchronisation impossible : ") +
+                                                   SynchroOutlook::TexteBilan(b)
+                                             : SynchroOutlook::TexteBilan(b) + u'.');
   });
   PageGoogle::Services &g = PageGoogle::services();
   g.listeAgendas = [](QObject *contexte, PageGoogle::FinListe fin) {

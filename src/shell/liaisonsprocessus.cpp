@@ -30,6 +30,11 @@ void LierProcessus() {
       [](const QString &modele, qint32 numSoc, qint32 numContact, qint32 numCV) {
         return TraitementChaines::RemplacerTout(modele, numSoc, numContact, 0, numCV, 0);
       });
+  ModProcessus::FusionnerMail.Lier(
+      [](const QString &sujet, const QString &corps, qint32 numSoc, qint32 numContact) {
+        const Fusion::MailFusionne f = Fusion::FusionnerMail(sujet, corps, numSoc, numContact);
+        return ModProcessus::MailFusionne{f.sujet, f.corps};
+      });
   ModProcessus::EnvoyerMailTache.Lier([](const ModProcessus::MailTache &m) {
     ModEmails::Mail mail;
     mail.Expediteur = m.expediteur;

@@ -171,7 +171,7 @@ Minuterie::Actions Minuterie::ActionsProgramme(QWidget *fenetre) {
     if (f) f->hide();
     principale().Visible = false;
   };
-  a.quitter = [] { QCoreApplication::exit(0); };
+  a.quitter = [] { QCoreApplication::exit(Modes::CodeSortie()); };
   a.feuilleVisible = ecranVisible;
   a.infoSysteme = [] {
     QObject *l = ligneInfo();

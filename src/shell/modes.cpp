@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTextStream>
 
+#include "common/compterendu.h"
 #include "common/conversions.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
@@ -43,8 +45,10 @@ void etape(const F &f, const QString &nom, A &&...args) {
     f(std::forward<A>(args)...);
   } catch (const std::exception &e) {
     Systeme::LogError(QStringLiteral("Auto - ") + nom, 0, QString::fromLocal8Bit(e.what()));
+    CompteRendu::Echec(QString::fromLocal8Bit(e.what()));
   } catch (...) {
     Systeme::LogError(QStringLiteral("Auto - ") + nom, 0, QStringLiteral("erreur inconnue"));
+    CompteRendu::Echec(QStringLiteral("erreur inconnue"));
   }
 }
 
@@ -123,40 +127,105 @@ bool MaintenanceDue() {
   return !date.isValid() || date < Horloge::aujourdhui().addDays(-20);
 }
 
+namespace {
+
+// A step of the "Auto" run: its progress line, its heading in the run's account, the step,
+// and "terminé" when the step noted nothing of its own.
+template <typename F, typename... A>
+void etapeAuto(const QString &suivi, const QString &titre, const F &f, const QString &nom,
+               A &&...args) {
+  if (!suivi.isEmpty()) EcrireSuivi(suivi);
+  CompteRendu::Etape(titre);
+  const qsizetype avant = CompteRendu::Lignes().size();
+  if (!f) {
+    CompteRendu::Noter(QStringLiteral("non disponible sur ce poste"));
+    etape(f, nom, std::forward<A>(args)...);
+    return;
+  }
+  const int echecs = CompteRendu::Echecs();
+  etape(f, nom, std::forward<A>(args)...);
+  if (CompteRendu::Lignes().size() == avant && CompteRendu::Echecs() == echecs)
+    CompteRendu::Noter(QStringLiteral("terminé"));
+}
+
+// A step the settings leave out, and which setting.
+void etapeOmise(const QString &titre, const QString &raison) {
+  CompteRendu::Etape(titre + QStringLiteral(" : non lancée (") + raison + QLatin1Char(')'));
+}
+
+void sortieAuto(const QString &ligne) {
+  // Whoever started the copy from a terminal reads what it does as it goes.
+  QTextStream sortie(stdout);
+  sortie << ligne << Qt::endl;
+}
+
+QString caseReglage(const QString &libelle) {
+  return QStringLiteral("case « ") + libelle + QStringLiteral(" » des paramètres");
+}
+
+}  // namespace
+
+namespace {
+int g_codeSortie = 0;
+}  // namespace
+
+int CodeSortie() {
+  return g_codeSortie;
+}
+
+void FixerCodeSortie(int code) {
+  g_codeSortie = code;
+}
+
 void ExecuterAuto() {
   Principale &p = principale();
   const Operations &ops = operations();
   DebuterSuivi();
   traceModes(QStringLiteral("fin ecrire process"));
+  CompteRendu::Ouvrir(&sortieAuto);
+  CompteRendu::Etape(QStringLiteral("Tamsrow Auto : base ") + QDir::toNativeSeparators(p.Chemin) +
+                     QStringLiteral(", utilisateur ") + p.Utilisateur);
 
   if (!p.ModeSynchro) {
     traceModes(QStringLiteral("recherche mail et autres"));
-    if (ReglageCoche(QStringLiteral("InterroPOP3"))) {
-      EcrireSuivi(QStringLiteral(" : Récupération des Emails POP"));
-      etape(ops.LireMails, QStringLiteral("LireMails"));
-    }
-    if (ReglageCoche(QStringLiteral("InterroMSO"))) {
-      EcrireSuivi(QStringLiteral(" : Récupération des Emails Outlook"));
-      etape(ops.LireMailsOutlook, QStringLiteral("LireMailsOutlook"), 2, QStringLiteral("Défaut"));
-    }
-    if (Reglage(QStringLiteral("MAJOutlook")).trimmed().toInt() == 1) {
-      EcrireSuivi(QStringLiteral(" : Synchronisation Outlook"));
-      etape(ops.SynchroAgendaOutlook, QStringLiteral("SynchroAgendaOutlook"));
-    }
+    if (ReglageCoche(QStringLiteral("InterroPOP3")))
+      etapeAuto(QStringLiteral(" : Récupération des Emails POP"),
+                QStringLiteral("Relève des e-mails POP3"), ops.LireMails,
+                QStringLiteral("LireMails"));
+    else
+      etapeOmise(QStringLiteral("Relève des e-mails POP3"),
+                 caseReglage(QStringLiteral("Interrogation du compte de messagerie POP3")));
+    if (ReglageCoche(QStringLiteral("InterroMSO")))
+      etapeAuto(QStringLiteral(" : Récupération des Emails Outlook"),
+                QStringLiteral("Relève du dossier de messagerie local"), ops.LireMailsOutlook,
+                QStringLiteral("LireMailsOutlook"), 2, QStringLiteral("Défaut"));
+    if (Reglage(QStringLiteral("MAJOutlook")).trimmed().toInt() == 1)
+      etapeAuto(QStringLiteral(" : Synchronisation Outlook"),
+                QStringLiteral("Synchronisation du calendrier local"), ops.SynchroAgendaOutlook,
+                QStringLiteral("SynchroAgendaOutlook"));
     if (!ReglageCoche(QStringLiteral("NePasExecuterProcessus"))) {
-      EcrireSuivi(QStringLiteral(" : Traitement des Emails"));
-      etape(ops.MAJbaseCourrier, QStringLiteral("MAJbaseCourrier"));
-      EcrireSuivi(QStringLiteral(" : Execution des processus"));
-      etape(ops.ExecuterTachesProcessus, QStringLiteral("ExecuterTachesProcessus"));
+      etapeAuto(QStringLiteral(" : Traitement des Emails"),
+                QStringLiteral("Intégration des e-mails reçus"), ops.MAJbaseCourrier,
+                QStringLiteral("MAJbaseCourrier"));
+      etapeAuto(QStringLiteral(" : Execution des processus"),
+                QStringLiteral("Processus automatiques"), ops.ExecuterTachesProcessus,
+                QStringLiteral("ExecuterTachesProcessus"));
       if (ReglageCoche(QStringLiteral("RecupPJ"))) {
-        EcrireSuivi(QStringLiteral(" : Traitement des CV et candidatures"));
         if (Fonctionnel::ModeODBC())
-          etape(ops.IntegrationCVparEmailAdo, QStringLiteral("IntegrationCVparEmailAdo"));
+          etapeAuto(QStringLiteral(" : Traitement des CV et candidatures"),
+                    QStringLiteral("Candidatures reçues par e-mail"), ops.IntegrationCVparEmailAdo,
+                    QStringLiteral("IntegrationCVparEmailAdo"));
         else
-          etape(ops.IntegrationCVparEmail, QStringLiteral("IntegrationCVparEmail"));
+          etapeAuto(QStringLiteral(" : Traitement des CV et candidatures"),
+                    QStringLiteral("Candidatures reçues par e-mail"), ops.IntegrationCVparEmail,
+                    QStringLiteral("IntegrationCVparEmail"));
+      } else {
+        etapeOmise(QStringLiteral("Candidatures reçues par e-mail"),
+                   caseReglage(QStringLiteral("Analyse des CV et création des candidatures")));
       }
-      EcrireSuivi(QStringLiteral(" : Epuration des Emails"));
-      etape(ops.EpurationMails, QStringLiteral("EpurationMails"));
+      etapeAuto(QStringLiteral(" : Epuration des Emails"),
+                QStringLiteral("Épuration des e-mails anciens"), ops.EpurationMails,
+                QStringLiteral("EpurationMails"));
       const bool cacheLa = QFileInfo::exists(Systeme::FichierCacheCV(1, true, false));
       if (!cacheLa) {
         bool avecCV = false;
@@ -164,31 +233,50 @@ void ExecuterAuto() {
           avecCV = ops.BaseAvecCV();
         else
           avecCV = Fonctionnel::TableExiste(QStringLiteral("CV"));
-        if (avecCV) {
-          EcrireSuivi(QStringLiteral(" : Réinitialisation de la liste de CV"));
-          etape(ops.InitListeCV, QStringLiteral("InitListeCV"));
-        }
+        if (avecCV)
+          etapeAuto(QStringLiteral(" : Réinitialisation de la liste de CV"),
+                    QStringLiteral("Liste des candidats"), ops.InitListeCV,
+                    QStringLiteral("InitListeCV"));
       }
       if (MaintenanceDue()) {
         Systeme::EcrireFichier(
             FichierTemoinMaintenance(),
             QStringLiteral("Maintenance lancée depuis le poste de ") + p.Utilisateur, 0);
-        EcrireSuivi(QStringLiteral(" : Opérations de maintenance lourdes"));
-        etape(ops.MaintenanceLourde, QStringLiteral("MaintenanceLourde"));
+        etapeAuto(QStringLiteral(" : Opérations de maintenance lourdes"),
+                  QStringLiteral("Maintenance de la base"), ops.MaintenanceLourde,
+                  QStringLiteral("MaintenanceLourde"));
       }
+    } else {
+      etapeOmise(QStringLiteral("Intégration des e-mails, processus et maintenance"),
+                 caseReglage(QStringLiteral("Désactivation de l'exécution des processus sur ce "
+                                            "poste.")));
     }
     etape(ops.AfficherAlerte, QStringLiteral("AfficherAlerte"));
     traceModes(QStringLiteral("fin recherche mail et autres"));
+  } else {
+    etapeOmise(QStringLiteral("Relève, processus et maintenance"),
+               QStringLiteral("connexion en écriture différée"));
   }
 
   if (!ReglageCoche(QStringLiteral("ModeRapide"))) {
     EcrireSuivi(QStringLiteral(" : Mode normal"));
     if (QFileInfo(p.Chemin + QStringLiteral("/PJ/CVaIntegrer")).isDir()) {
-      EcrireSuivi(QStringLiteral(" : Intégration des CVaIntegrer"));
-      etape(ops.IntegrationCVpourSynchro, QStringLiteral("IntegrationCVpourSynchro"));
+      etapeAuto(QStringLiteral(" : Intégration des CVaIntegrer"),
+                QStringLiteral("CV déposés dans PJ/CVaIntegrer"), ops.IntegrationCVpourSynchro,
+                QStringLiteral("IntegrationCVpourSynchro"));
       etape(ops.FermerAssistantImport, QStringLiteral("FermerAssistantImport"));
     }
   }
+  // The end: a failed step makes the copy end with status 1, and the run leaves one line in
+  // the activity journal.
+  const int echecs = CompteRendu::Echecs();
+  CompteRendu::Etape(echecs == 0 ? QStringLiteral("Fin : toutes les étapes ont abouti")
+                                 : QStringLiteral("Fin : %1 étape(s) en échec").arg(echecs));
+  const QStringList lignes = CompteRendu::Lignes();
+  Systeme::Journaliser(QStringLiteral("Copie Auto : ") +
+                       lignes.mid(1).join(QStringLiteral(" ; ")).simplified());
+  CompteRendu::Fermer();
+  FixerCodeSortie(echecs == 0 ? 0 : 1);
   p.Terminer = true;
 }
 

@@ -90,6 +90,9 @@ QString LigneSuivi(const QString &etape);
 bool Executer(const QString &argument);
 
 void ExecuterAuto();
+// The program's exit status once a mode ran: 1 when a step of the "Auto" run failed, else 0.
+int CodeSortie();
+void FixerCodeSortie(int code);
 void ExecuterImport();
 void ExecuterEnvoi();
 void ExecuterDocument(const QString &chemin);

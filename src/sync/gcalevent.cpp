@@ -106,7 +106,15 @@ QDateTime GCalEvent::LireDateGoogle(const QString &texte) {
   return TimeMod::UTCversLocal(u);
 }
 
+QString GCalEvent::LignesCRLF(QString texte) {
+  // CR CR LF (a text spoilt by an earlier copy) is one line end too.
+  while (texte.contains(kCRLFGCalEvent)) texte.replace(kCRLFGCalEvent, QStringLiteral("\n"));
+  texte.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return texte.replace(QLatin1Char('\n'), kCRLFGCalEvent);
+}
+
 void GCalEvent::preparerDescription() {
+  Description = LignesCRLF(Description);
   Description.replace(kCRLFGCalEvent, QStringLiteral("\n"));
   if (Description.endsWith(QLatin1Char('\n'))) Description.chop(1);
 }
@@ -226,7 +234,9 @@ void GCalEvent::fromJSONObject(const QJsonObject &evt) {
   Titre = chaine(evt, "summary");
   Lieu = chaine(evt, "location");
   Description = chaine(evt, "description");
-  Description.replace(QLatin1Char('\n'), kCRLFGCalEvent);
+  // Every line end becomes one CR LF, whatever Google holds: a description written with CR LF
+  // must not come back with CR CR LF and grow at each synchronisation.
+  Description = LignesCRLF(Description);
   dateheureDebut = LireDateGoogle(texteMoment(evt, "start"));
   dateheureFin = LireDateGoogle(texteMoment(evt, "end"));
   const QJsonObject prive = evt.value(QStringLiteral("extendedProperties"))

@@ -63,6 +63,9 @@ class GCalEvent {
   // local date and time; a day alone ("2024-05-01", an all-day event) as local midnight;
   // DateVide() for an empty or unreadable text.
   static QDateTime LireDateGoogle(const QString &texte);
+  // Every line end of `texte` (LF, CR, CR LF, and CR CR LF left by an earlier copy) as one
+  // CR LF.
+  static QString LignesCRLF(QString texte);
 
  private:
   // Description with CR LF as line feeds and the final line break dropped (what is sent).

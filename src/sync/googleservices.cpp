@@ -78,7 +78,8 @@ bool ClientDefini() {
 QString MessageSansClient() {
   return QStringLiteral(
       "La connexion à Google n'est pas configurée : saisissez l'ID client et le code secret "
-      "de votre installation (fournis par la console Google Cloud, voir le fichier README) "
+      "de votre installation (créés dans la console Google Cloud, identifiant OAuth de type "
+      "« application de bureau ») "
       "dans la rubrique « Google Agenda » de cette page.");
 }
 
@@ -167,7 +168,8 @@ QByteArray FormulaireJeton(const Reglages &r, bool rafraichir, const QString &ra
   QList<QPair<QString, QString>> form{
       {QStringLiteral("client_id"), r.ClientId},
       {QStringLiteral("client_secret"), r.ClientSecret},
-      {QStringLiteral("redirect_uri"), retour.isEmpty() ? QStringLiteral("http://127.0.0.1") : retour}};
+      {QStringLiteral("redirect_uri"),
+       retour.isEmpty() ? QStringLiteral("http://127.0.0.1") : retour}};
   if (rafraichir)
     form.append({QStringLiteral("refresh_token"), rafraichissement});
   else

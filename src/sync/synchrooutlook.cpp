@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include "common/compterendu.h"
 #include "common/fenetres.h"
 #include "common/horloge.h"
 #include "common/journal.h"
@@ -217,19 +218,51 @@ void synchroOutlook_info(const QString &texte) {
 }  // namespace
 
 BilanSynchroOutlook SynchroAgendaOutlook(bool calendrierParDefaut) {
-  (void)calendrierParDefaut;  // one calendar folder: the run is the same
   BilanSynchroOutlook bilan;
+  // The calendar is a folder of the local mail folder. The user's own asking (the settings
+  // link) makes it when it is missing, or nothing would ever be written there; an unattended
+  // run never does: a calendar moved away is not taken for an empty one.
+  bool cree = false;
+  if (calendrierParDefaut && Outlook::Disponible() &&
+      !QFileInfo::exists(Outlook::DossierCalendrier()))
+    cree = QDir().mkpath(Outlook::DossierCalendrier());
   if (!synchroOutlook_calendrierLisible()) {
     bilan.outlookAbsent = true;
+    bilan.raison = Outlook::RaisonIndisponible();
+    if (bilan.raison.isEmpty())
+      bilan.raison = QFileInfo::exists(Outlook::DossierCalendrier())
+                         ? QStringLiteral("Le dossier %1 ne peut pas être lu.")
+                               .arg(QDir::toNativeSeparators(Outlook::DossierCalendrier()))
+                         : QStringLiteral(
+                               "Le dossier %1 n'existe pas (le lien « Choisir un calendrier "
+                               "Outlook par défaut » des paramètres le crée).")
+                               .arg(QDir::toNativeSeparators(Outlook::DossierCalendrier()));
+    CompteRendu::Echec(bilan.raison);
     return bilan;
   }
   synchroOutlook_info(QStringLiteral("Récupération informations Outlook"));
   synchroOutlook_Index index = synchroOutlook_indexer();
+  // A calendar made just now holds nothing yet: the appointments of earlier links are not
+  // gone for that.
+  if (cree) index.complet = false;
   synchroOutlook_info(QStringLiteral("Envoi des événements vers Outlook"));
   synchroOutlook_envoyer(index, bilan);
   synchroOutlook_info(QStringLiteral("Récupération des événements depuis Outlook"));
   synchroOutlook_recevoir(bilan);
+  CompteRendu::Noter(TexteBilan(bilan));
   return bilan;
+}
+
+QString TexteBilan(const BilanSynchroOutlook &b) {
+  if (b.outlookAbsent) return b.raison;
+  return QStringLiteral(
+             "Calendrier local %1 : %2 évènement(s) écrit(s), %3 rendez-vous importé(s), %4 "
+             "déplacé(s), %5 supprimé(s)")
+      .arg(QDir::toNativeSeparators(Outlook::DossierCalendrier()))
+      .arg(b.envoyes)
+      .arg(b.importes)
+      .arg(b.deplaces)
+      .arg(b.supprimes);
 }
 
 }  // namespace SynchroOutlook

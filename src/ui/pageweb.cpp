@@ -10,6 +10,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QSettings>
 #include <QVBoxLayout>
 #include <QWebChannel>
 #include <QWebEngineHttpRequest>
@@ -423,8 +424,35 @@ void PageWeb::Imprimer(QPrinter *imprimante) {
   m_vue->print(imprimante);
 }
 
+namespace {
+
+QString fichierReglagesImpression() {
+  return QDir(Plateforme::DossierTamsrowV5()).filePath(QStringLiteral("Impression.ini"));
+}
+
+QString cleDernierPdf() {
+  return QStringLiteral("DernierPdf/") + Plateforme::NomUtilisateur();
+}
+
+}  // namespace
+
+QString PageWeb::DernierFichierPdf() {
+  return QSettings(fichierReglagesImpression(), QSettings::IniFormat)
+      .value(cleDernierPdf())
+      .toString();
+}
+
+void PageWeb::RetenirFichierPdf(const QString &fichier) {
+  QSettings r(fichierReglagesImpression(), QSettings::IniFormat);
+  r.setValue(cleDernierPdf(), fichier);
+}
+
 bool PageWeb::ApercuAvantImpression() {
   QPrinter imprimante(QPrinter::HighResolution);
+  // The last print went to a PDF file: this one proposes that file, in its folder.
+  const QString dernier = DernierFichierPdf();
+  if (!dernier.isEmpty() && QFileInfo(dernier).absoluteDir().exists())
+    imprimante.setOutputFileName(dernier);
   // A page that is not on screen (the print service's) gives the dialog no parent of its own:
   // the dialog stands over the window the user works in.
   QWidget *parent = isVisible() ? window() : QApplication::activeWindow();
@@ -455,7 +483,11 @@ bool PageWeb::ApercuAvantImpression() {
     if (!fini) boucle.exec();
     disconnect(lien);
   });
-  return apercu.exec() == QDialog::Accepted;
+  const bool imprime = apercu.exec() == QDialog::Accepted;
+  if (imprime)
+    RetenirFichierPdf(imprimante.outputFormat() == QPrinter::PdfFormat ? imprimante.outputFileName()
+                                                                       : QString());
+  return imprime;
 }
 
 void PageWeb::recevoirMarqueur(const QString &marqueur) {

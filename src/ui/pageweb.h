@@ -67,6 +67,10 @@ class PageWeb : public QWidget {
   void Imprimer(QPrinter *imprimante);
   // The print preview dialog, then printing on the chosen printer; true when the user printed.
   bool ApercuAvantImpression();
+  // The PDF file the last print to a file wrote (this user's), empty when the last print went
+  // to a printer: the next print to a file proposes the same folder, not "~/print.pdf".
+  static QString DernierFichierPdf();
+  static void RetenirFichierPdf(const QString &fichier);
 
   QWebEngineView *vue() const { return m_vue; }
 

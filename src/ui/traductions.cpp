@@ -86,6 +86,16 @@ class TraducteurPages : public QTranslator {
                     int = -1) const override {
     if (!contexte || !source) return {};
     const QByteArray c(contexte);
+    // The kinds of the file dialog's "Type" column: Qt 6 moved them to a context its French
+    // file does not hold yet.
+    if (c == "QAbstractFileIconProvider") {
+      const QByteArray s(source);
+      if (s == "Folder") return QStringLiteral("Dossier");
+      if (s == "Drive") return QStringLiteral("Lecteur");
+      if (s == "File") return QStringLiteral("Fichier");
+      if (s == "%1 File") return QStringLiteral("Fichier %1");
+      return {};
+    }
     if (!c.startsWith("QWebEngine") && c != "RenderViewContextMenuQt") return {};
     return Traductions::TexteMenuPage(QString::fromUtf8(source));
   }

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -148,6 +149,10 @@ FormNewWeb::FormNewWeb(QWidget *parent) : QWidget(parent) {
       aller(std::exchange(m_adresseEnAttente, QUrl()), true);
       return;
     }
+    if (!ok) {
+      signalerEchec();
+      return;
+    }
     analyserPage(ok);
   });
 
@@ -159,6 +164,9 @@ FormNewWeb::FormNewWeb(QWidget *parent) : QWidget(parent) {
     const QUrl u = NavWeb::AdresseWeb(accueil);
     AdresseURL->setText(u.toString());
     if (!u.isEmpty()) aller(u, true);
+  } else {
+    // Not a blank page: what to do instead.
+    WebBrowser1->AfficherTexte(NavWeb::PageSansAccueil, PageWeb::Contenu::Web);
   }
 }
 
@@ -247,6 +255,8 @@ void FormNewWeb::ChargerLiens() {
 
 void FormNewWeb::aller(const QUrl &adresse, bool avecEnTete) {
   m_adresseEnAttente.clear();
+  m_adresseDemandee = adresse;
+  ++m_navigation;
   if (avecEnTete && !m_userAgent.isEmpty())
     WebBrowser1->AfficherAdresse(adresse, {{QByteArray("User-Agent"), m_userAgent.toUtf8()}});
   else
@@ -286,11 +296,15 @@ void FormNewWeb::BoutonAccueil_Click() {
 
 void FormNewWeb::Precedent_Click() {
   m_adresseEnAttente.clear();
+  m_adresseDemandee.clear();  // the history knows its own addresses
+  ++m_navigation;
   WebBrowser1->Precedent();
 }
 
 void FormNewWeb::Suivant_Click() {
   m_adresseEnAttente.clear();
+  m_adresseDemandee.clear();  // the history knows its own addresses
+  ++m_navigation;
   WebBrowser1->Suivant();
 }
 
@@ -323,6 +337,21 @@ void FormNewWeb::Label1_Click(int index) {
 }
 
 // --- identities found in the page -----------------------------------------------------------
+
+void FormNewWeb::signalerEchec() {
+  // A load cut short by the next one is no failure: only the last address asked, once nothing
+  // else is loading, gets the page that says it could not be reached.
+  const int navigation = m_navigation;
+  QPointer<FormNewWeb> moi(this);
+  QTimer::singleShot(0, this, [moi, navigation] {
+    if (!moi || moi->m_navigation != navigation || moi->WebBrowser1->enChargement()) return;
+    if (moi->m_adresseDemandee.isEmpty()) return;
+    const QString adresse = moi->m_adresseDemandee.toString();
+    moi->m_adresseDemandee.clear();
+    moi->WebBrowser1->AfficherTexte(NavWeb::PageInaccessible(adresse), PageWeb::Contenu::Web);
+    moi->AdresseURL->setText(adresse);
+  });
+}
 
 void FormNewWeb::analyserPage(bool ok) {
   if (!ok) return;

@@ -74,12 +74,16 @@ class FormNewWeb : public QWidget {
  private:
   void aller(const QUrl &adresse, bool avecEnTete);
   void analyserPage(bool ok);
+  // The last address asked could not be loaded: a page says so.
+  void signalerEchec();
   void setRaisonSociale(const QString &texte);
 
   NavWeb::Societe m_societe;
   QString m_userAgent = NavWeb::UserAgentDefaut;
   QUrl m_adresseEnAttente;  // asked once the waiting page is shown
-  QString m_texteSociete;  // caption of RaisonSociale the lists were last loaded for
+  QUrl m_adresseDemandee;   // the last address asked, for the page that says it failed
+  int m_navigation = 0;     // counts the addresses asked
+  QString m_texteSociete;   // caption of RaisonSociale the lists were last loaded for
   bool m_charge = false;
 };
 

@@ -108,4 +108,21 @@ QString AdresseAccueil() {
   return Parametres::Valeur(QStringLiteral("AccueilWeb")).trimmed();
 }
 
+const QString PageSansAccueil = QStringLiteral(
+    "<html><head><meta charset=\"utf-8\"></head><body style=\"font-family: Arial; color: "
+    "#404040; margin: 24px\"><h3>Aucune page d'accueil</h3><p>Saisissez une adresse Internet "
+    "dans la barre ci-dessus puis cliquez sur « Ok », ou choisissez un lien de la société à "
+    "gauche.</p><p>La page d'accueil se règle dans Options, Paramètres et préférences, Liens "
+    "Internet.</p></body></html>");
+
+QString PageInaccessible(const QString &adresse) {
+  return QStringLiteral(
+             "<html><head><meta charset=\"utf-8\"></head><body style=\"font-family: Arial; "
+             "color: #404040; margin: 24px\"><h3>Page inaccessible</h3><p>La page <b>") +
+         adresse.toHtmlEscaped() +
+         QStringLiteral(
+             "</b> n'a pas pu être chargée.</p><p>Vérifiez la connexion à Internet, puis cliquez "
+             "sur « Ok » pour réessayer.</p></body></html>");
+}
+
 }  // namespace NavWeb

@@ -42,6 +42,11 @@ inline const QString UserAgentDefaut =
 
 // The local page (no script) shown while the address another screen opens is asked.
 inline const QString PageAttente = QStringLiteral("<html>chargement en cours...</html>");
+// The page shown when `adresse` could not be loaded (no network, a server that does not
+// answer): says so in French, the address escaped.
+QString PageInaccessible(const QString &adresse);
+// The page shown when no home page is set: where to type an address, where to set one.
+extern const QString PageSansAccueil;
 
 // The home page: the personal setting "AccueilWeb"; empty (a blank page) when not set,
 // so that a fresh copy reaches no outside site by itself.

@@ -29,11 +29,11 @@
 #include "documents/fusion.h"
 #include "documents/impression.h"
 #include "mailfolder/lecturemail.h"
-#include "support/environnement.h"
-#include "support/serveurs.h"
 #include "support/data/basedetest.h"
 #include "support/data/candidats.h"
 #include "support/data/photo.h"
+#include "support/environnement.h"
+#include "support/serveurs.h"
 #include "ui/controles.h"
 #include "ui/formvide.h"
 #include "ui/pageweb.h"
@@ -318,7 +318,7 @@ class TstFormMailing : public QObject {
     QCOMPARE(f->TreeView1->topLevelItemCount(), 1);
     QCOMPARE(f->TreeView1->topLevelItem(0)->text(0), QStringLiteral("16/03/2026"));
     QCOMPARE(f->TreeView1->topLevelItem(0)->child(0)->text(0),
-             QStringLiteral("E-mails PA, 3Dest."));
+             QStringLiteral("10:00 Offre (E-mails, PA, 3 dest.)"));
     QCOMPARE(f->Modele->currentItem()->text(), QStringLiteral("Offre"));
     f->ImageSave_Click();
     QCOMPARE(messages.dernier(), QStringLiteral("Cette campagne est déjà enregistrée"));
@@ -431,6 +431,73 @@ class TstFormMailing : public QObject {
   }
 
   // Candidates mailed while the candidate window shows another one: each gets its own data.
+  // A campaign opened without a selection reaches the companies as the company list shows
+  // them: no candidates' private records; a company's nameless contact (as the maintenance
+  // made them) only when it has no named one. A stored campaign's lines show no internal
+  // number, and the next new campaign starts without the template last chosen.
+  void destinatairesCommerciaux_data() { Support::moteurs_data(); }
+  void destinatairesCommerciaux() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const qint64 alpha = societe(QStringLiteral("Alpha"), QStringLiteral("CLIENT"));
+    const qint64 beta = societe(QStringLiteral("Beta"), QStringLiteral("Prospect"));
+    const qint64 anonymeAlpha =
+        Sql::inserer(QStringLiteral("Contacts"),
+                     {{QStringLiteral("NumSoc"), alpha},
+                      {QStringLiteral("Fonction"), QStringLiteral("Contact principal")},
+                      {QStringLiteral("Email"), QStringLiteral("accueil@alpha.fr")}});
+    const qint64 anne = contact(alpha, QStringLiteral("Anne"), QStringLiteral("Roy"),
+                                {{QStringLiteral("Email"), QStringLiteral("anne@alpha.fr")}});
+    const qint64 anonymeBeta =
+        Sql::inserer(QStringLiteral("Contacts"),
+                     {{QStringLiteral("NumSoc"), beta},
+                      {QStringLiteral("Fonction"), QStringLiteral("Contact principal")},
+                      {QStringLiteral("Email"), QStringLiteral("info@beta.fr")}});
+    const qint64 cv = Support::AjouterCandidat({{QStringLiteral("Nom"), QStringLiteral("Martin")},
+                                                {QStringLiteral("Prenom"), QStringLiteral("Luc")}});
+    QCOMPARE(Sql::modifier(
+                 QStringLiteral("Contacts"),
+                 {{QStringLiteral("Email"), QStringLiteral("luc@martin.fr")}},
+                 Filtre(QStringLiteral("Num = (SELECT NumContact FROM CV WHERE Num = ?)"), {cv})),
+             1);
+    modele(QStringLiteral("Offre"), QStringLiteral("0"), QStringLiteral("Offre pour #prenom#"),
+           QStringLiteral("<p>Bonjour #prenom#</p>"));
+    Systeme::RepondeurEnregistreur messages;
+
+    principale().FiltreCourant = Filtre();
+    FormMailing *f = ecran();
+    QVERIFY(Ecrans::Appeler(f, "TypeMail"));
+    ArbreDestinataires *arbre = f->arbre();
+    QCOMPARE(arbre->NbNoeudsDestinataires(), 2);
+    QVERIFY(arbre->indexDe(ReglesCampagne::CleContact(alpha, anne)) >= 0);
+    QVERIFY(arbre->indexDe(ReglesCampagne::CleContact(alpha, anonymeAlpha)) < 0);
+    QVERIFY(arbre->indexDe(ReglesCampagne::CleContact(beta, anonymeBeta)) >= 0);
+    QStringList racines;
+    for (int r : arbre->racines()) racines << arbre->noeud(r).texte;
+    QCOMPARE(racines, QStringList({QStringLiteral("CLIENT"), QStringLiteral("PROSPECT")}));
+    photo(f, QStringLiteral("formmailing-destinataires"));
+
+    // Stored, the recipients read as lines without their contact numbers.
+    cocher(f, arbre->racines().front());
+    choisirModele(f, QStringLiteral("Offre"));
+    QCOMPARE(f->Sujet->text(), QStringLiteral("Offre pour #prenom#"));
+    QTest::mouseClick(f->ImageSave, Qt::LeftButton);
+    const qint64 num = f->Num->text().toLongLong();
+    QVERIFY(num > 0);
+    QVERIFY(detail(evenementDe(QStringLiteral("anne@alpha.fr")))
+                .contains(QStringLiteral("[%1]").arg(anne)));
+    cliquerCampagne(f, num);
+    QCOMPARE(arbre->NbNoeudsDestinataires(), 1);
+    const QString affiche =
+        arbre->data(arbre->indexNoeud(arbre->racines().front()), Qt::DisplayRole).toString();
+    QCOMPARE(affiche, QStringLiteral("Anne Roy, Directeur (anne@alpha.fr)"));
+
+    // A new campaign of the same kind: no template, subject or text of the last one.
+    QVERIFY(Ecrans::Appeler(f, "TypeMail"));
+    QCOMPARE(f->Sujet->text(), QString());
+    QVERIFY(f->ContenuModele.isEmpty());
+    QVERIFY(!f->Modele->currentItem() || !f->Modele->currentItem()->isSelected());
+  }
+
   void candidats_data() { Support::moteurs_data(); }
   void candidats() {
     QVERIFY2(ouvrir(), m_base->erreur());
@@ -635,7 +702,8 @@ class TstFormMailing : public QObject {
     QCOMPARE(f->MenuSurvole, -1);
     QVERIFY(QTest::qWaitForWindowExposed(f));
 
-    // Opaque picture weight: the dull copy is fainter than the bright one, the disabled fainter still.
+    // Opaque picture weight: the dull copy is fainter than the bright one, the disabled fainter
+    // still.
     auto poids = [](QToolButton *b, QIcon::Mode mode) {
       const QImage img = b->icon().pixmap(b->iconSize(), mode).toImage();
       qint64 total = 0;

@@ -12,8 +12,8 @@
 #include "common/principale.h"
 #include "data/parametres.h"
 #include "data/sql.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 
 using namespace ReglesCampagne;
 
@@ -241,7 +241,8 @@ class TstReglesCampagne : public QObject {
     const std::optional<Campagne> lu = Lire(r.num);
     QVERIFY(lu);
     QCOMPARE(lu->date, instant);
-    QCOMPARE(TexteNoeudCampagne(*lu, QString()), QStringLiteral("E-mails JD, 3Dest."));
+    QCOMPARE(TexteNoeudCampagne(*lu, QString()),
+             QStringLiteral("23:59 Offre (E-mails, JD, 3 dest.)"));
 
     // Outcomes appended through the dialect's concatenation.
     const qint64 e1 = evts.at(0).value(QStringLiteral("Num")).toLongLong();
@@ -407,7 +408,8 @@ class TstReglesCampagne : public QObject {
     // The line's address stands in the page as text.
     ExecutionCampagne::Reglages ra = r;
     ra.contenu = QStringLiteral("<html><body>Votre adresse : #adresse1#</body></html>");
-    p = ExecutionCampagne::Preparer(QStringLiteral("Léa Vidal, Directeur (<b>lea&co@vidal.fr)"), ra);
+    p = ExecutionCampagne::Preparer(QStringLiteral("Léa Vidal, Directeur (<b>lea&co@vidal.fr)"),
+                                    ra);
     QVERIFY(p.confirme);
     QVERIFY2(p.mail.HTML.contains(QStringLiteral("Votre adresse : &lt;b&gt;lea&amp;co@vidal.fr")),
              qPrintable(p.mail.HTML));

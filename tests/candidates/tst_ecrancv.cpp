@@ -27,9 +27,9 @@
 #include "common/principale.h"
 #include "data/parametres.h"
 #include "data/sql.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
 #include "support/data/candidats.h"
+#include "support/environnement.h"
 
 using namespace ArbreCV;
 
@@ -534,7 +534,9 @@ class TstEcranCV : public TestsCV::Banc {
     f->InitListeCV();
     f->ExportCSV_Click();
     const QString csv = Systeme::LireFichier(m_env->dossierTemp() + QStringLiteral("/Quelvar.csv"));
-    QVERIFY2(csv.contains(QStringLiteral("Nom;Prenom;Cp;")), qPrintable(csv.left(200)));
+    // Heads in words, as the reader reads them.
+    QVERIFY2(csv.contains(QStringLiteral("Nom;Prénom;Code postal;Code pays;Nationalité;")),
+             qPrintable(csv.left(200)));
     const int brouillons = Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM CV WHERE StatutCV = ?"),
                                        {QStringLiteral("Brouillon")})
                                .toInt();

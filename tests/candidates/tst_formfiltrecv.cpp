@@ -132,11 +132,17 @@ class TstFormFiltreCV : public Banc {
     cv->resize(1000, 700);
     cv->show();
     QVERIFY(QTest::qWaitForWindowExposed(cv));
+    // A status given after the candidate tree was built is offered too.
+    Support::AjouterCandidat({{QStringLiteral("Nom"), QStringLiteral("Roux")},
+                              {QStringLiteral("StatutCV"), QStringLiteral("À rencontrer")}});
     cv->MenuCVFiltrePerso->trigger();
     auto *f = qobject_cast<FormFiltreCV *>(Ecrans::SiCharge(QStringLiteral("FormFiltreCV")));
     QVERIFY(f);
     QVERIFY(QTest::qWaitForWindowExposed(f));
     QCOMPARE(f->windowTitle(), QStringLiteral("Filtre des candidatures"));
+    QVERIFY(
+        !f->ListeStatuts->findItems(QStringLiteral("À rencontrer"), Qt::MatchExactly).isEmpty());
+    QVERIFY(!f->ListeStatuts->findItems(QStringLiteral("Actif"), Qt::MatchExactly).isEmpty());
     QVERIFY(f->Strict());
     QCOMPARE(f->ListeSecteurs->count(), 24);
     QCOMPARE(f->ListeUtilisateurs->count(), 2);

@@ -149,8 +149,15 @@ class TstFenetres : public QObject {
     auto *effet = qobject_cast<QGraphicsOpacityEffect *>(enfant->graphicsEffect());
     QVERIFY(effet);
     QCOMPARE(effet->opacity(), 0.0);
+    Systeme::RendreTransparent(enfant, 128);
+    QCOMPARE(effet->opacity(), 128 / 255.0);
+    // Fully opaque: no effect left over what it holds.
     Systeme::RendreTransparent(enfant, 255);
-    QCOMPARE(effet->opacity(), 1.0);
+    QVERIFY(!enfant->graphicsEffect());
+    QCOMPARE(Systeme::AlphaCourant(enfant), 255);
+    Systeme::RendreTransparent(enfant, 64);
+    QCOMPARE(qobject_cast<QGraphicsOpacityEffect *>(enfant->graphicsEffect())->opacity(),
+             64 / 255.0);
   }
 
   void fenetreOuverteParCleDeRecherche() {

@@ -123,7 +123,7 @@ class TstArbreSocietes : public QObject {
     QCOMPARE(enfants(r, QStringLiteral("CLIENTS")),
              (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta - Jean Roux")}));
     QCOMPARE(enfants(r, QStringLiteral(" N.C.")),
-             (QStringList{QStringLiteral("Epsilon - "), QStringLiteral("Zeta")}));
+             (QStringList{QStringLiteral("Epsilon"), QStringLiteral("Zeta")}));
     QCOMPARE(noeud(r, QStringLiteral("Clients"))->couleur, CouleurClients);
     QCOMPARE(noeud(r, QStringLiteral("clients privés"))->couleur, CouleurPrives);
     QCOMPARE(noeud(r, QStringLiteral(" N.C."))->couleur, CouleurGroupe);
@@ -132,8 +132,8 @@ class TstArbreSocietes : public QObject {
     QCOMPARE(noeud(r, QStringLiteral("s%1").arg(a))->image, ImageSociete);
     QVERIFY(!noeud(r, QStringLiteral("s%1").arg(a + 1))->surligne);
     QVERIFY(!noeud(r, QStringLiteral("s%1").arg(c)));
-    // The trash's company is read and counted, though hidden.
-    QCOMPARE(r.nbOccurrences, 7);
+    // The hidden trash's company is not counted: the count is of what the user can find.
+    QCOMPARE(r.nbOccurrences, 6);
     QVERIFY(r.categoriesLourdes.isEmpty());
     QVERIFY(r.listeCategories.has_value());
     QCOMPARE(*r.listeCategories,
@@ -229,14 +229,14 @@ class TstArbreSocietes : public QObject {
     Resultat r = construire(2);
     QCOMPARE(racines(r), (QStringList{QStringLiteral("A"), QStringLiteral("E"),
                                       QStringLiteral(" N.C."), QStringLiteral("É")}));
-    QCOMPARE(enfants(r, QStringLiteral("E")), QStringList{QStringLiteral("Editions Y - ")});
-    QCOMPARE(enfants(r, QStringLiteral("É")), QStringList{QStringLiteral("éditions X - ")});
-    QCOMPARE(enfants(r, QStringLiteral(" N.C.")), QStringList{QStringLiteral("3M - ")});
+    QCOMPARE(enfants(r, QStringLiteral("E")), QStringList{QStringLiteral("Editions Y")});
+    QCOMPARE(enfants(r, QStringLiteral("É")), QStringList{QStringLiteral("éditions X")});
+    QCOMPARE(enfants(r, QStringLiteral(" N.C.")), QStringList{QStringLiteral("3M")});
     QVERIFY(!r.listeCategories.has_value());  // initials are no categories
     // The dump: a root, its children; the children of " N.C." are not written.
     const QStringList lignes = r.vidage.split(QStringLiteral("\r\n"));
     QCOMPARE(lignes.at(0), QStringLiteral(",2,A,A,6,%1").arg(0xDD7755));
-    QCOMPARE(lignes.mid(3, 2), (QStringList{QStringLiteral("A,0,s%1,alpha - ,2,0").arg(alpha),
+    QCOMPARE(lignes.mid(3, 2), (QStringList{QStringLiteral("A,0,s%1,alpha,2,0").arg(alpha),
                                             QStringLiteral("A,0,s%1,Azur - Marc,2,0").arg(azur)}));
     QVERIFY(!r.vidage.contains(QStringLiteral("3M")));
 
@@ -278,7 +278,7 @@ class TstArbreSocietes : public QObject {
     QCOMPARE(enfants(r, QStringLiteral("E")),
              QStringList{QStringLiteral("Évelyne Zoé - Directrice générale")});
     QCOMPARE(enfants(r, QStringLiteral(" N.C.")),
-             QStringList{QStringLiteral("12 rue  - sous-direction")});
+             QStringList{QStringLiteral("12 rue - sous-direction")});
     QCOMPARE(r.nbOccurrences, 3);
     // Accents and case fold on both sides.
     for (const char *f : {"generale", "GÉNÉRALE", "Directrice Générale"}) {
@@ -327,11 +327,11 @@ class TstArbreSocietes : public QObject {
     Resultat r = construire(3);
     QCOMPARE(enfants(r, QStringLiteral("M")), QStringList{QStringLiteral(" 301 Contacts")});
     // The private company's contact is read but hidden; the other service's is not read.
-    QCOMPARE(enfants(r, QStringLiteral("D")), QStringList{QStringLiteral("Dupont  - ")});
+    QCOMPARE(enfants(r, QStringLiteral("D")), QStringList{QStringLiteral("Dupont")});
     QCOMPARE(r.nbOccurrences, 301 + 2);
     r = construire(3, [&](Entrees &e) { e.filtre = Filtre(QStringLiteral("1 = 1")); });
     QCOMPARE(enfants(r, QStringLiteral("M")).size(), 301);
-    QCOMPARE(enfants(r, QStringLiteral("D")), QStringList{QStringLiteral("Dupont  - ")});
+    QCOMPARE(enfants(r, QStringLiteral("D")), QStringList{QStringLiteral("Dupont")});
 
     principale().Droits = droitsSauf({15});
     r = construire(3);
@@ -389,7 +389,7 @@ class TstArbreSocietes : public QObject {
     QVERIFY(noeud(r, QStringLiteral("BELGIQUE"))->gras);
     QVERIFY(!noeud(r, QStringLiteral("FRANCE"))->gras);
     QVERIFY(!noeud(r, QStringLiteral("CORSE"))->gras);
-    QCOMPARE(enfants(r, QStringLiteral(" N.C.")), QStringList{QStringLiteral("Nulle part - ")});
+    QCOMPARE(enfants(r, QStringLiteral(" N.C.")), QStringList{QStringLiteral("Nulle part")});
     QCOMPARE(r.nbOccurrences, 6);
     QVERIFY(r.vidage.isEmpty());
     QVERIFY(!r.listeCategories.has_value());
@@ -566,7 +566,7 @@ class TstArbreSocietes : public QObject {
         {"e-mail de société", "info@kazoo.fr", "info@kazoo?fr", 1, {"Kazoo"}, {kazoo}},
         {"e-mail de contact", " jean@remise.fr ", "?jean@remise?fr?", 1, {"Remise 50%"}, {remise}},
         {"e-mail de candidat", "cand@mail.fr", "cand@mail?fr", 1, {}, {candidat}},
-        {"contact de candidat", "cand@mail.fr", "cand@mail?fr", 3, {"Candide Jean - "}, {candidat}},
+        {"contact de candidat", "cand@mail.fr", "cand@mail?fr", 3, {"Candide Jean"}, {candidat}},
         {"candidat par nom", "Candide", "Candide", 1, {}, {candidat}},
         {"rien", "Zorglub", "Zorglub", 1, {}, {-1}},
         {"chiffres séparés", "01 23 45 67 89", "01?23?45?67?89", 1, {}, {-1}},

@@ -285,6 +285,14 @@ class TstArbreSuivi : public QObject {
 
     const ArbreSuivi::Noeud *appel = noeud(r, QStringLiteral("s1"));
     QCOMPARE(appel->texte, QStringLiteral("10/03/2021 14:30 Contact téléphonique [paul]"));
+    // The program's own events, stored "System" or "Systeme", read "Système".
+    for (const char *systeme : {"System", "Systeme"}) {
+      ArbreSuivi::Evenement importe = evt(20, mars, QStringLiteral("(Contact téléphonique)"));
+      importe.utilisateur = QString::fromLatin1(systeme);
+      const ArbreSuivi::Resultat ri = ArbreSuivi::Construire(e, {importe});
+      QCOMPARE(noeud(ri, QStringLiteral("s20"))->texte,
+               QStringLiteral("10/03/2021 14:30 Contact téléphonique [Système]"));
+    }
     QCOMPARE(appel->couleur, QColor(0x33, 0x55, 0xCC));
     QVERIFY(!appel->gras);
     QCOMPARE(noeud(r, QStringLiteral("s3"))->couleur, QColor(0, 0xC0, 0));

@@ -178,18 +178,34 @@ class TstFormCommandes : public QObject {
     const qint64 bleu = societe(QStringLiteral("Bleu"), QStringLiteral("Clients"));
     const qint64 cyan = societe(QStringLiteral("Cyan"), QStringLiteral("Pistes"));
     const qint64 delta = societe(QStringLiteral("Delta"), QStringLiteral("Pistes"));
-    Sql::inserer(QStringLiteral("Contacts"), {{QStringLiteral("NumSoc"), cyan},
-                                              {QStringLiteral("Nom"), QStringLiteral("Roux")}});
+    const qint64 roux = Sql::inserer(
+        QStringLiteral("Contacts"),
+        {{QStringLiteral("NumSoc"), cyan}, {QStringLiteral("Nom"), QStringLiteral("Roux")}});
     FormProspect *p = ecran();
     QVERIFY(p);
     Systeme::RepondeurEnregistreur messages;
+    const auto nombre = [p] {
+      return p->NbContacts->text().split(u' ', Qt::SkipEmptyParts).value(0).toInt();
+    };
+    const int avant = nombre();
 
-    // To the trash: the question, the row, the tree.
+    // To the trash: the question, the row, the tree, the card and the count; the user is told
+    // where it went.
     QVERIFY(choisir(p, cyan, QStringLiteral("Supprimer")));
-    QCOMPARE(messages.dernier(),
+    QCOMPARE(messages.textes().value(messages.textes().size() - 2),
              QStringLiteral("Confirmez-vous la suppression de cette société ?"));
+    QVERIFY2(messages.dernier().startsWith(
+                 QStringLiteral("La société a été placée dans la corbeille.")) &&
+                 messages.dernier().contains(QStringLiteral("« Afficher la Corbeille »")),
+             qPrintable(messages.dernier()));
     QCOMPARE(categorie(cyan), QStringLiteral("Corbeille Trash"));
     QVERIFY(!p->liste->Noeud(cle(cyan)));
+    QVERIFY(p->Num().isEmpty());
+    QCOMPARE(nombre(), avant - 1);
+    // Nor its contact in the contacts' view.
+    p->ChoisirTri(3);
+    QVERIFY(!p->liste->Noeud(QStringLiteral("s%1 %2").arg(cyan).arg(roux)));
+    p->ChoisirTri(1);
     QVERIFY(Systeme::LireTexte(Systeme::FichierJournal())
                 .contains(QStringLiteral("Suppression société dans Corbeille-Trash: Cyan (") +
                           QString::number(cyan) + QLatin1Char(')')));
@@ -197,6 +213,10 @@ class TstFormCommandes : public QObject {
     // From the trash, "Annuler": nothing changes but the tree is built again.
     p->MenuAfficherCorbeille->trigger();
     QVERIFY(p->liste->Noeud(cle(cyan)));
+    QCOMPARE(nombre(), avant);
+    QTreeWidgetItem *corbeille = p->liste->Noeud(cle(cyan))->parent();
+    QVERIFY(corbeille);
+    QCOMPARE(corbeille->text(0), QStringLiteral("Corbeille"));
     Ecrans::Obtenir(QStringLiteral("FormNewCal"));
     Ecrans::Obtenir(QStringLiteral("FormJourCalendrier"));
     messages.repondre({2, 2});

@@ -19,9 +19,9 @@
 #include "companies/journalsuppression.h"
 #include "data/parametres.h"
 #include "data/sql.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
+#include "support/environnement.h"
 #include "ui/controles.h"
 
 namespace {
@@ -208,15 +208,19 @@ class TstFormFiltre : public QObject {
     p->MenuFusionner->trigger();
     auto *f = qobject_cast<FormFusion *>(Ecrans::SiCharge(QStringLiteral("FormFusion")));
     QVERIFY(f && f->isVisible());
-    QCOMPARE(f->windowTitle(), QStringLiteral("Fusion de Sociétées"));
+    QCOMPARE(f->windowTitle(), QStringLiteral("Fusion de sociétés"));
     QVERIFY(f->Label2->text().startsWith(QStringLiteral("Société1 : Alpha ; ")));
     QVERIFY(f->Option1->isChecked());
     QVERIFY(f->width() <= 1366 && f->height() <= 768);
     photo(f, QStringLiteral("fusion"));
+    // The card shows the company the merge removes: it gives way to the one kept.
+    p->AfficherItem(deux);
+    QCOMPARE(p->property("Num").toString().toLongLong(), deux);
     f->Option2->click();
     cliquer(f->Valider);
     QTRY_VERIFY(!Ecrans::EstCharge(QStringLiteral("FormFusion")));
     QCOMPARE(compter(QStringLiteral("SELECT COUNT(*) FROM Societes")), 1);
+    QCOMPARE(p->property("Num").toString().toLongLong(), un);
     QCOMPARE(compter(QStringLiteral("SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"), {un}), 1);
     QCOMPARE(noeudsSocietes(p), QStringList{QStringLiteral("Alpha")});
 

@@ -143,9 +143,35 @@ class TstFormRepriseCSV : public QObject {
     QCOMPARE(
         Sql::valeur(u"SELECT Fonction FROM Contacts WHERE Nom = ?"_qs, {u"Durand"_qs}).toString(),
         u"Directrice"_qs);
+    // The "Prénom" column gives the first names.
+    QCOMPARE(
+        Sql::valeur(u"SELECT Prenom FROM Contacts WHERE Nom = ?"_qs, {u"Durand"_qs}).toString(),
+        u"Sophie"_qs);
     QVERIFY(!w->Integrer->isVisible());
+    QVERIFY(!w->Interrompre->isVisible());
     QVERIFY(w->Fic->text().isEmpty());
     photo(w, u"formreprisecsv-fin"_qs);
+
+    // A second file in the same window: "Intégrer" again, nothing to interrupt, and it runs.
+    const QString second =
+        ecrire(u"Salon Nantes.csv"_qs,
+               "Soci\xC3\xA9t\xC3\xA9;Nom;Email;Effectif\r\nDelta;Roux;roux@delta.fr;\r\n");
+    w->choisirFichier = [second] { return second; };
+    cliquer(w->BoutonZel1);
+    QCOMPARE(w->Fic->text(), second);
+    QVERIFY(w->Integrer->isVisible());
+    QVERIFY(!w->Interrompre->isVisible());
+    m_messages.clear();
+    cliquer(w->Integrer);
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages.first().startsWith(u"traitement terminé."_qs),
+             qPrintable(m_messages.first()));
+    QCOMPARE(compter(u"SELECT COUNT(*) FROM Societes WHERE RaisonSociale = ?"_qs, {u"DELTA"_qs}),
+             1);
+    // The numeric custom fields it has no cell for stay empty, not 0.
+    const QVariantMap delta =
+        Sql::ligne(u"SELECT Free5, Free6 FROM Societes WHERE RaisonSociale = ?"_qs, {u"DELTA"_qs});
+    QVERIFY(delta.value(u"Free5"_qs).isNull() && delta.value(u"Free6"_qs).isNull());
   }
 
   // A spreadsheet's "Unicode text" (UTF-16 with its mark, tabs, line breaks and quotes in
@@ -218,7 +244,7 @@ class TstFormRepriseCSV : public QObject {
     QCOMPARE(m_messages.first(),
              u"traitement interrompu, "_qs + QString::number(societes) + u" Contacts intégrés"_qs);
     QVERIFY(w->Integrer->isEnabled());
-    QVERIFY(w->Interrompre->isVisible());
+    QVERIFY(!w->Interrompre->isVisible());  // nothing left to interrupt
     QCOMPARE(w->Fic->text().isEmpty(), false);
   }
 };

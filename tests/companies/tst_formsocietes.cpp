@@ -526,6 +526,9 @@ class TstFormProspect : public QObject {
     QCOMPARE(importes, QStringList{carte});
     QVERIFY(messages.textes().isEmpty());
     QVERIFY(f->liste->Noeud(QStringLiteral("DRAG AND DROP VCARD")));
+    // Its stored category keeps its name; the tree says it in French.
+    QCOMPARE(f->liste->Noeud(QStringLiteral("DRAG AND DROP VCARD"))->text(0),
+             QStringLiteral("Cartes de visite déposées"));
     photo(f, QStringLiteral("depot-vcard"));
 
     QMimeData texte;

@@ -133,7 +133,7 @@ class TstListeSocietes : public QObject {
     feuille->setText(0, QStringLiteral("Azur !"));
     QCOMPARE(feuille->text(0), QStringLiteral("Azur !"));
 
-    QCOMPARE(f.legendes.last(), QStringLiteral(" 5 occurrences"));
+    QCOMPARE(f.legendes.last(), QStringLiteral(" 4 occurrences"));  // the hidden trash aside
     QCOMPARE(f.toutAfficher, QList<bool>{false});
     QCOMPARE(f.categories.size(), 1);
     QCOMPARE(f.categories.first(),
@@ -261,7 +261,7 @@ class TstListeSocietes : public QObject {
     f.photo(QStringLiteral("arbre-contacts-fonction"));
     QTreeWidgetItem *d = f.liste->Noeud(QStringLiteral("D"));
     QCOMPARE(d->childCount(), 1);
-    QCOMPARE(d->child(0)->text(0), QStringLiteral("Durand  - Directeur commercial"));
+    QCOMPARE(d->child(0)->text(0), QStringLiteral("Durand - Directeur commercial"));
     Ecrans::Decharger(QStringLiteral("FormFiltre"));
   }
 };

@@ -18,8 +18,8 @@
 #include "data/parametres.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 
 namespace {
 
@@ -515,9 +515,9 @@ class TstOutilsListe : public QObject {
         QStringLiteral("Societes"),
         FusionFiches::Lire(QStringLiteral("Societes"), QString::number(un)),
         FusionFiches::Lire(QStringLiteral("Societes"), QString::number(deux)));
-    QCOMPARE(t.titre, QStringLiteral("Fusion de Sociétées"));
-    QCOMPARE(t.label2, QStringLiteral("Société1 : Alpha ; 75001 Paris ; Créé le : 02/04/2021"));
-    QCOMPARE(t.label3, QStringLiteral("Société2 : Alpha SA ;   ; Créé le : "));
+    QCOMPARE(t.titre, QStringLiteral("Fusion de sociétés"));
+    QCOMPARE(t.label2, QStringLiteral("Société1 : Alpha ; 75001 Paris ; Créée le : 02/04/2021"));
+    QCOMPARE(t.label3, QStringLiteral("Société2 : Alpha SA ;   ; Créée le : "));
 
     const QString a = PiecesJointes::DossierSociete(un), b = PiecesJointes::DossierSociete(deux);
     QVERIFY(QDir().mkpath(a) && QDir().mkpath(b));

@@ -34,9 +34,9 @@
 #include "data/piecesjointes.h"
 #include "data/processus.h"
 #include "data/sql.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
+#include "support/environnement.h"
 #include "ui/controles.h"
 #include "ui/pageweb.h"
 
@@ -378,11 +378,11 @@ class TstPanneauxFiche : public QObject {
                             {QStringLiteral("DateReglement"), QVariant()}};
     QTest::newRow("6000 étroite") << devis << 6000
                                   << QStringLiteral(
-                                         "02/03/2026 Devis                  100 Non régl");
+                                         "02/03/2026 Devis                 100,00 Non régl");
     QTest::newRow("6001 large")
         << devis << 6001
         << QStringLiteral(
-               "02/03/2026 Devis                  100      119.6 Non réglé               ");
+               "02/03/2026 Devis                 100,00       119,60 Non réglé                 ");
     QVariantMap facture{
         {QStringLiteral("DateCreation"), QDateTime(QDate(2026, 1, 5), QTime(9, 30))},
         {QStringLiteral("TypeDocument"), QStringLiteral("Proposition commerciale")},
@@ -391,16 +391,17 @@ class TstPanneauxFiche : public QObject {
         {QStringLiteral("Etat"), QStringLiteral("Réglé")},
         {QStringLiteral("MontantRegle"), 1234.5},
         {QStringLiteral("DateReglement"), QDate(2026, 2, 1)}};
+    // French amounts; one longer than its column is shown whole.
     QTest::newRow("longs et négatif")
         << facture << 9000
         << QStringLiteral(
-               "05/01/2026 09:30:00 Proposition com     -12.25 45678901.5 Réglé "
-               "           1234.5 01/02/2026");
+               "05/01/2026 09:30:00 Proposition com       -12,25  12 345 678 901,50 Réglé "
+               "           1 234,50 01/02/2026");
     facture.insert(QStringLiteral("DateReglement"), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
     facture.insert(QStringLiteral("TypeDocument"), QString());
     QTest::newRow("date zéro, type vide")
         << facture << 5000
-        << QStringLiteral("05/01/2026 09:30:00                     -12.25 Réglé   ");
+        << QStringLiteral("05/01/2026 09:30:00                       -12,25 Réglé   ");
   }
   void lignesFinance() {
     QFETCH(QVariantMap, ligne);
@@ -411,8 +412,10 @@ class TstPanneauxFiche : public QObject {
     // The header's words stand over their columns.
     const QString entete = FinanceSociete::EnTete(large);
     QCOMPARE(entete.indexOf(QLatin1String("Type")), 11);
-    QCOMPARE(entete.indexOf(QLatin1String("Total HT")) + 8, 11 + 15 + 1 + 10);
-    QCOMPARE(entete.indexOf(QLatin1String("Etat")), large ? 11 + 16 + 22 : 11 + 16 + 11);
+    const int m = FinanceSociete::LargeurMontant;
+    QCOMPARE(entete.indexOf(QLatin1String("Total HT")) + 8, 11 + 15 + 1 + m);
+    QCOMPARE(entete.indexOf(QLatin1String("Etat")),
+             large ? 11 + 16 + 2 * (m + 1) : 11 + 16 + m + 1);
     QCOMPARE(entete.contains(QStringLiteral("Règlement")), large);
   }
 
@@ -541,8 +544,9 @@ class TstPanneauxFiche : public QObject {
     QCOMPARE(l.value(QStringLiteral("TVA1")).toDouble(), 19.6);
     QCOMPARE(l.value(QStringLiteral("Quantite1")).toDouble(), 1.0);
     QCOMPARE(l.value(QStringLiteral("Article1")).toString(), QStringLiteral("Saisie rapide"));
-    QCOMPARE(l.value(QStringLiteral("Conditions")).toString(), QStringLiteral("A reception"));
-    QCOMPARE(l.value(QStringLiteral("Etat")).toString(), QStringLiteral("Non réglé"));
+    QCOMPARE(l.value(QStringLiteral("Conditions")).toString(), QStringLiteral("A réception"));
+    // A quote awaits no payment.
+    QCOMPARE(l.value(QStringLiteral("Etat")).toString(), QString());
     QCOMPARE(l.value(QStringLiteral("Devise")).toString(), QStringLiteral("Eur"));
     QCOMPARE(l.value(QStringLiteral("Utilisateur")).toString(), QStringLiteral("paul"));
     QCOMPARE(Sql::lireDateHeure(l.value(QStringLiteral("DateCreation"))),
@@ -580,7 +584,7 @@ class TstPanneauxFiche : public QObject {
     QCOMPARE(p->ListeFinance->item(0)->data(Qt::UserRole).toLongLong(), numFinance);
     QVERIFY(p->ListeFinance->item(0)->text().startsWith(
         Horloge::aujourdhui().toString(QStringLiteral("dd/MM/yyyy")) +
-        QStringLiteral(" Devis                  100")));
+        QStringLiteral(" Devis                 100,00")));
     QVERIFY(f->Suivi->Noeud(QStringLiteral("s%1").arg(numEvt)));
     photoPanneau(f, QStringLiteral("finance"));
 
@@ -608,7 +612,9 @@ class TstPanneauxFiche : public QObject {
     // The wide layout on a wide screen; the header follows.
     QVERIFY(FinanceSociete::Large(Systeme::PixelsEnTwips(p->CadreFinance->width())));
     QCOMPARE(p->Label5_24->text(), FinanceSociete::EnTete(true));
-    QVERIFY(p->ListeFinance->item(0)->text().contains(QStringLiteral("119.6")));
+    QVERIFY(p->ListeFinance->item(0)->text().contains(QStringLiteral("119,60")));
+    // The header stands whole over the list: nothing of it is cut.
+    QVERIFY(p->Label5_24->width() <= p->ListeFinance->viewport()->width());
   }
 
   // The second write refused: neither row stays, the user is told, the boxes keep the
@@ -676,8 +682,8 @@ class TstPanneauxFiche : public QObject {
     emit f->Carte->BoutonFinance->Click();
     QVERIFY(!FinanceSociete::Large(Systeme::PixelsEnTwips(p->CadreFinance->width())));
     QCOMPARE(textes(p->ListeFinance),
-             (QStringList{QStringLiteral("03/11/2025 Facture             1234.5 Réglé   "),
-                          QStringLiteral("03/02/2026 Devis                   80         ")}));
+             (QStringList{QStringLiteral("03/11/2025 Facture             1 234,50 Réglé   "),
+                          QStringLiteral("03/02/2026 Devis                  80,00         ")}));
     QCOMPARE(p->Label5_24->text(), FinanceSociete::EnTete(false));
     photoPanneau(f, QStringLiteral("finance-etroite"));
 

@@ -4,6 +4,8 @@
 // merged for the company card, its print recorded on the card, its attachment (files or
 // blobs), and the edit-template command with and without the right.
 // With TAMSROW_TEST_SHOTS set, both windows save pictures of themselves there.
+#include <QApplication>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QLineEdit>
 #include <QListWidget>
@@ -31,9 +33,9 @@
 #include "documents/editeurhtml.h"
 #include "documents/impression.h"
 #include "documents/modeles.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
+#include "support/environnement.h"
 #include "ui/controles.h"
 #include "ui/pageweb.h"
 
@@ -315,8 +317,11 @@ class TstCourrier : public QObject {
     fiche->setProperty("NumContact", QString::number(contact));
 
     Systeme::RepondeurEnregistreur messages;
+    // "Contacter par courrier postal" with the contact chosen on the card: the letter is his.
+    fiche->MenuContactCourrier_Click();
+    QCOMPARE(fiche->property("NumContact").toString(), QString::number(contact));
     auto *c =
-        qobject_cast<FormEnvoiCourrier *>(Ecrans::Devant(QStringLiteral("FormEnvoiCourrier")));
+        qobject_cast<FormEnvoiCourrier *>(Ecrans::SiCharge(QStringLiteral("FormEnvoiCourrier")));
     QVERIFY(c);
     c->show();
     QCOMPARE(c->ListeModeles->count(), 2);
@@ -422,6 +427,82 @@ class TstCourrier : public QObject {
     QCOMPARE(f->ListeModeles->currentItem()->text(0), QStringLiteral("Lettre"));
     QVERIFY(attendre([&garde] { return !garde.isNull(); }));
     QVERIFY(lire(f->HTMLED).contains(QStringLiteral("#raisonsociale#")));
+  }
+
+  // The letter window merges only the template the user picks (the focus alone picks none);
+  // a quote template is refused for a private person's card, and a letter never shows a code
+  // that nothing filled.
+  void choixDuModele_data() { Support::moteurs_data(); }
+  void choixDuModele() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const qint64 particulier = Sql::inserer(
+        QStringLiteral("Societes"),
+        {{QStringLiteral("RaisonSociale"), QStringLiteral("PARTICULIER CAMILLE MOREAU")},
+         {QStringLiteral("Categorie"), QStringLiteral("CANDIDATS")}});
+    const qint64 societe =
+        Sql::inserer(QStringLiteral("Societes"),
+                     {{QStringLiteral("RaisonSociale"), QStringLiteral("Pelmatic")}});
+    const qint64 camille = Sql::inserer(QStringLiteral("Contacts"),
+                                        {{QStringLiteral("NumSoc"), particulier},
+                                         {QStringLiteral("Nom"), QStringLiteral("Moreau")},
+                                         {QStringLiteral("Prenom"), QStringLiteral("Camille")}});
+    QVERIFY(particulier > 0 && societe > 0 && camille > 0);
+    modele(QStringLiteral("Devis"), QStringLiteral("2"),
+           QStringLiteral("<p>#raisonsociale# TotalHT #TotalHT# TVA #TotalTVA#</p>"));
+    modele(QStringLiteral("Lettre"), QStringLiteral("2"),
+           QStringLiteral("<p>#raisonsociale# [#NomCV#] #titrelong#</p>"));
+    Societes::EnregistrerEcrans();
+    auto *fiche = Ecrans::Ecran<FormProspect>(QStringLiteral("FormProspect"));
+    QVERIFY(fiche);
+    fiche->resize(1350, 700);
+    fiche->show();
+    fiche->Carte->Timer1->stop();
+    // As the candidate screen leaves it: his own record and his contact.
+    fiche->AfficherItem(particulier);
+    fiche->Carte->FinirAnimation();
+    fiche->setProperty("NumContact", QString::number(camille));
+
+    Systeme::RepondeurEnregistreur messages(1);
+    auto *c =
+        qobject_cast<FormEnvoiCourrier *>(Ecrans::Devant(QStringLiteral("FormEnvoiCourrier")));
+    QVERIFY(c);
+    c->show();
+    // The list takes the focus: its first row (the quote) becomes current, nothing is merged.
+    QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(c->ListeModeles, &focus);
+    QVERIFY(attendre([c] { return c->occupe(); }));
+    QCOMPARE(c->ListeModeles->item(0)->text(), QStringLiteral("Devis"));
+    QCOMPARE(c->Text1->text(), QString());
+    QVERIFY(messages.textes().isEmpty());
+    // The quote picked for the private person: refused, nothing asked, nothing merged.
+    cliquerLigne(c->ListeModeles, 0);
+    QVERIFY(attendre([c] { return c->occupe(); }));
+    QCOMPARE(messages.textes().size(), 1);
+    QVERIFY(messages.dernier().startsWith(QStringLiteral("Ce modèle présente un élément")));
+    QCOMPARE(c->Text1->text(), QString());
+    QVERIFY(c->ListeModeles->selectedItems().isEmpty());
+    QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormDetailFinance")));
+    // The letter: no company name for a private person, no code left as typed.
+    cliquerLigne(c->ListeModeles, 1);
+    QVERIFY(attendre([c] { return c->occupe(); }));
+    QCOMPARE(c->Text1->text(), QStringLiteral("Lettre"));
+    QString lettre = lire(c->HTMLED);
+    QVERIFY2(!lettre.contains(u'#') && !lettre.contains(QStringLiteral("PARTICULIER")) &&
+                 lettre.contains(QStringLiteral("[] Madame")),
+             qPrintable(lettre));
+
+    // For a company, the quote merges its latest document; without one, "Annuler" leaves
+    // its codes empty, never printed raw.
+    fiche->AfficherItem(societe);
+    fiche->Carte->FinirAnimation();
+    fiche->setProperty("NumContact", QString());
+    messages.repondre({2});
+    cliquerLigne(c->ListeModeles, 0);
+    QVERIFY(attendre([c] { return c->occupe(); }));
+    QCOMPARE(c->Text1->text(), QStringLiteral("Devis"));
+    lettre = lire(c->HTMLED);
+    QVERIFY2(lettre.contains(QStringLiteral("Pelmatic TotalHT  TVA ")) && !lettre.contains(u'#'),
+             qPrintable(lettre));
   }
 };
 

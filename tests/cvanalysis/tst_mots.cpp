@@ -231,8 +231,7 @@ class TstMots : public QObject {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("attendu");
     QTest::newRow("cp") << "Chef de projet" << 0 << "CP";
-    QTest::newRow("cp info") << "Chef de projet informatique" << 0
-                             << TraitementChaines::NomPropre(QStringLiteral("CP INFO"));
+    QTest::newRow("cp info") << "Chef de projet informatique" << 0 << "CP Info";
     QTest::newRow("expand cp") << "CP" << 1
                                << TraitementChaines::NomPropre(QStringLiteral("CHEF DE PROJET"));
     QTest::newRow("conducteur: two spaces")
@@ -241,6 +240,14 @@ class TstMots : public QObject {
     QTest::newRow("neither") << "chef de projet" << 2
                              << TraitementChaines::NomPropre(QStringLiteral("CHEF DE PROJET"));
     QTest::newRow("short stays upper") << "dba" << 2 << "DBA";
+    // Written back as the user wrote it: acronyms, accents and his own capitals kept.
+    QTest::newRow("sigle") << "Responsable RH" << 0 << "Resp. RH";
+    QTest::newRow("sigle en entier") << "Responsable RH" << 2 << "Responsable RH";
+    QTest::newRow("H/F") << "Comptable H/F" << 0 << "Comptable H/F";
+    QTest::newRow("accents") << "Pâtissière" << 0 << "Pâtissière";
+    QTest::newRow("accents en capitales") << "PÂTISSIÈRE" << 0 << "Pâtissière";
+    QTest::newRow("capitales de l'auteur")
+        << "Consultant SharePoint" << 2 << "Consultant SharePoint";
   }
   void abreger() {
     QFETCH(QString, texte);

@@ -3,6 +3,7 @@
 // the choice of the file when a name cannot be replaced, and the file opened being the one
 // just written.
 #include <QDir>
+#include <QFileInfo>
 #include <QtTest>
 
 #include "common/message.h"
@@ -12,8 +13,8 @@
 #include "data/exportcsv.h"
 #include "data/liensfenetre.h"
 #include "data/sql.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 
 namespace {
 
@@ -98,13 +99,16 @@ class TstExportCSV : public QObject {
     QCOMPARE(repondeur.nombre(), 0);
     QCOMPARE(chemin, QDir(env.dossierTemp()).filePath(QStringLiteral("Quelvar.csv")));
     QCOMPARE(m_ouverts, QStringList{chemin});
-    QCOMPARE(contenu(chemin), QStringLiteral("Nom;Email;Montant;Ville Siege;\r\n"
+    // Heads in words ("Email" is "E-mail"), an alias as the query wrote it.
+    QCOMPARE(contenu(chemin), QStringLiteral("NOM;E-mail;Montant;Ville siege;\r\n"
                                              "Alpha;;12,5;;\r\n"
                                              "\"Bêta; et fils\";'=cmd|' /C calc'!A0;-3,25;"
                                              "\"Le \"\"Haut\"\"\r\nVal\";\r\n"));
-    // The status line shows the start of each row; the last one stays.
-    QCOMPARE(m_statut.size(), 2);
-    QCOMPARE(m_statut.last(), QStringLiteral("\"Bêta; et fils\""));
+    // The status line shows the start of each row, then where the file opened is.
+    QCOMPARE(m_statut.size(), 3);
+    QCOMPARE(m_statut.at(1), QStringLiteral("\"Bêta; et fils\""));
+    QCOMPARE(m_statut.last(),
+             QStringLiteral("Export ouvert : ") + QDir::toNativeSeparators(chemin));
   }
 
   void telephonesEtDates_data() { Support::moteurs_data(); }
@@ -127,8 +131,10 @@ class TstExportCSV : public QObject {
     QVERIFY(attendu != QStringLiteral("+33 (0)1.23.45.67.89"));
     const QStringList lignes = contenu(chemin).split(QStringLiteral("\r\n"));
     QCOMPARE(lignes.size(), 4);  // header, two rows, and the empty text after the last CR LF
-    QCOMPARE(lignes[0],
-             QStringLiteral("Telephone;Fax;Mobile;Telcontact;Datecreation;Dtmaj;Effectif;"));
+    QCOMPARE(
+        lignes[0],
+        QStringLiteral(
+            "Téléphone;Fax;Mobile;Téléphone du contact;Date de création;Mise à jour;Effectif;"));
     QCOMPARE(lignes[1], ChampCSVAttendu(attendu) + QLatin1Char(';') +
                             ModTelephone::NormaliserTelephone(QStringLiteral("0123456790"),
                                                               ModTelephone::Export) +
@@ -192,7 +198,7 @@ class TstExportCSV : public QObject {
         QStringLiteral("select RaisonSociale, CA from Societes"));
     QCOMPARE(repondeur.nombre(), 0);
     QCOMPARE(m_ouverts, QStringList{chemin});
-    QCOMPARE(contenu(chemin), QStringLiteral("Raisonsociale;Ca;\r\n\"Alpha;Oméga\";7,5;\r\n"));
+    QCOMPARE(contenu(chemin), QStringLiteral("Raison sociale;CA;\r\n\"Alpha;Oméga\";7,5;\r\n"));
     // A statement that writes is refused and changes nothing.
     m_ouverts.clear();
     QVERIFY(Fonctionnel::ExporterCSVRequeteUtilisateur(QStringLiteral("DELETE FROM Societes"))
@@ -201,6 +207,45 @@ class TstExportCSV : public QObject {
         repondeur.dernier().startsWith(QStringLiteral("Erreur dans l'exécution de la requête (")));
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Societes")).toInt(), 1);
     QVERIFY(m_ouverts.isEmpty());
+  }
+
+  // No program opens the file: the user is asked where to keep it, and told where it went;
+  // declined (or nobody to ask), he is told where it stays.
+  void ouvertureImpossible_data() { Support::moteurs_data(); }
+  void ouvertureImpossible() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    Systeme::RepondeurEnregistreur repondeur;
+    QVERIFY(societe({{QStringLiteral("RaisonSociale"), QStringLiteral("Alpha")}}) > 0);
+    LiensFenetre::liens().ouvrirFichier = [this](const QString &c) {
+      m_ouverts << c;
+      return false;
+    };
+    const QString garde =
+        QDir(env.dossierDonnees()).filePath(QStringLiteral("mes exports/ventes.csv"));
+    QVERIFY(QDir().mkpath(QFileInfo(garde).absolutePath()));
+    QStringList proposes;
+    LiensFenetre::liens().enregistrerSous = [&](const QString &nom) {
+      proposes << nom;
+      return garde;
+    };
+    const QString sql = QStringLiteral("SELECT RaisonSociale FROM Societes");
+    QCOMPARE(Fonctionnel::ExporterCSV(sql), garde);
+    QCOMPARE(proposes, QStringList{QStringLiteral("Quelvar.csv")});
+    QCOMPARE(contenu(garde), QStringLiteral("Raison sociale;\r\nAlpha;\r\n"));
+    QCOMPARE(repondeur.textes(), QStringList{QStringLiteral("Le fichier CSV est enregistré dans ") +
+                                             QDir::toNativeSeparators(garde)});
+    // Declined: the file stays in the temporary folder, and the user reads where.
+    repondeur.vider();
+    LiensFenetre::liens().enregistrerSous = [](const QString &) { return QString(); };
+    const QString temp = QDir(env.dossierTemp()).filePath(QStringLiteral("Quelvar.csv"));
+    QCOMPARE(Fonctionnel::ExporterCSV(sql), temp);
+    QCOMPARE(repondeur.textes(),
+             QStringList{QStringLiteral("Aucun programme n'a pu ouvrir le fichier CSV. Il est "
+                                        "enregistré dans ") +
+                         QDir::toNativeSeparators(temp)});
+    QCOMPARE(contenu(temp), QStringLiteral("Raison sociale;\r\nAlpha;\r\n"));
   }
 
   void nomsOccupes_data() { Support::moteurs_data(); }
@@ -222,7 +267,7 @@ class TstExportCSV : public QObject {
       const QString chemin = Fonctionnel::ExporterCSV(sql);
       QCOMPARE(chemin, temp.filePath(noms[occupes]));
       QCOMPARE(m_ouverts, QStringList{chemin});
-      QCOMPARE(contenu(chemin), QStringLiteral("Raisonsociale;\r\nAlpha;\r\n"));
+      QCOMPARE(contenu(chemin), QStringLiteral("Raison sociale;\r\nAlpha;\r\n"));
     }
     // An older export under a later name is replaced, never shown instead.
     QFile vieux(temp.filePath(QStringLiteral("Quelvar4.csv")));
@@ -233,7 +278,7 @@ class TstExportCSV : public QObject {
         Sql::executer(QStringLiteral("UPDATE Societes SET RaisonSociale = 'Nouveau'")).isActive());
     QCOMPARE(Fonctionnel::ExporterCSV(sql), temp.filePath(QStringLiteral("Quelvar4.csv")));
     QCOMPARE(contenu(temp.filePath(QStringLiteral("Quelvar4.csv"))),
-             QStringLiteral("Raisonsociale;\r\nNouveau;\r\n"));
+             QStringLiteral("Raison sociale;\r\nNouveau;\r\n"));
     // No name usable: told, nothing opened.
     QVERIFY(QFile::remove(temp.filePath(QStringLiteral("Quelvar4.csv"))));
     QVERIFY(temp.mkpath(QStringLiteral("Quelvar4.csv/x")));

@@ -100,6 +100,7 @@ class TstFusion : public QObject {
     if (o.contains(QStringLiteral("couleur")))
       c.reglages.couleurCV = o.value(QStringLiteral("couleur"));
     if (o.contains(QStringLiteral("ante"))) c.reglages.anteChrono = true;
+    if (o.contains(QStringLiteral("vider"))) c.viderCodesRestants = true;
     return c;
   }
 
@@ -499,6 +500,8 @@ class TstFusion : public QObject {
         {"autre modèle", "TotalHT #TypeDocument#", 1, -2, 0, "courrier=Devis", "TotalHT Devis"},
         {"pas d'autre document", "TotalHT #TypeDocument#", 2, -2, 0, "courrier=Devis",
          "TotalHT Facture"},
+        // The tax total the finance window names, from the stored document's totals too.
+        {"TVA totale", "TotalHT #TotalTVA#|#totaltva#", 1, -2, 0, "", "TotalHT 200,00|200,00"},
         {"destinataire de la ligne", "TotalHT #Soc#", 1, -2, 0, "",
          "TotalHT Pelmatic<br>12 rue des Lilas<br><br>75011 Paris"},
         {"destinataire de la fiche", "TotalHT #Soc#", 1, -2, 0, "fiche",
@@ -553,9 +556,42 @@ class TstFusion : public QObject {
         {"texte de PDF", "%PDF a&nbsp;b<br>c<BR>#masociete#", 0, -2, 0, "",
          "%PDF a;b - c - Quelvar & Associés"},
         {"texte de PDF en minuscules", "%pdf a&nbsp;b<br>c", 0, -2, 0, "", "%pdf a&nbsp;b<br>c"},
+        // A text for a person: the program's codes left unfilled go (no document, no
+        // candidate, no contact to list); any other "#...#" stays, the closing sign of one
+        // may open the next.
+        {"codes restants vidés",
+         "TotalHT #TotalHT#|[#NomCV#]|#999999#|#inconnu#|color:#abc#Soc#|#Direction#|#FonctionAO#",
+         6, -2, 0, "vider", "TotalHT |[]|#999999#|#inconnu#|color:#abc||"},
+        {"codes restants gardés", "TotalHT #TotalHT#|[#NomCV#]", 6, -2, 0, "",
+         "TotalHT #TotalHT#|[#NomCV#]"},
     });
   }
   void fin() { verifier(); }
+
+  // A letter to a private person (a candidate's own record): no company name, and the
+  // civility of his candidate card, whatever his first name suggests.
+  void particulier_data() { Support::moteurs_data(); }
+  void particulier() {
+    utiliser(Support::moteurCourant());
+    const qint64 soc = Sql::inserer("Societes", {{"RaisonSociale", "PARTICULIER CAMILLE MOREAU"},
+                                                 {"Categorie", "CANDIDATS"},
+                                                 {"Adresse1", "2 rue Basse"}});
+    const qint64 contact =
+        Sql::inserer("Contacts", {{"NumSoc", soc}, {"Nom", "Moreau"}, {"Prenom", "Camille"}});
+    const qint64 cv = Sql::inserer(
+        "CV", {{"NumSoc", soc}, {"NumContact", contact}, {"Nom", "Moreau"}, {"Sexe", "M"}});
+    QVERIFY(soc > 0 && contact > 0 && cv > 0);
+    Fusion::Contexte c = contexte(int(soc), int(contact), 0, QStringLiteral("vider"));
+    QCOMPARE(TraitementChaines::RemplacerTout(
+                 "<b>#raisonsociale#</b><br>#prenom# #nom#<br>#adresse1#<p>#titrelong#,</p>", c),
+             QStringLiteral("<b></b><br>Camille Moreau<br>2 rue Basse<p>Monsieur,</p>"));
+    // Another company keeps its name.
+    QCOMPARE(TraitementChaines::RemplacerTout("#raisonsociale#", contexte(1, -2, 0, "")),
+             QStringLiteral("Pelmatic"));
+    QVERIFY(Sql::supprimer("CV", Filtre("Num = ?", {cv})) == 1);
+    QVERIFY(Sql::supprimer("Contacts", Filtre("Num = ?", {contact})) == 1);
+    QVERIFY(Sql::supprimer("Societes", Filtre("Num = ?", {soc})) == 1);
+  }
 };
 
 QTEST_MAIN(TstFusion)

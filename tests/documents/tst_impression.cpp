@@ -11,8 +11,8 @@
 #include "documents/impression.h"
 #include "events/analysetexte.h"
 #include "semisimpression.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 
 using Support::Moteur;
 using namespace ModImpression;
@@ -292,12 +292,55 @@ class TstImpression : public QObject {
         QStringLiteral("<A Href='#Caf%C3%A9%20%22Zo%C3%A9%22'>Café &quot;Zoé&quot;</A>")));
     QVERIFY(p.contains(QStringLiteral("<td><FONT SIZE=2>a<br>&lt;b&gt;</td>")));
     QVERIFY(p.contains(QStringLiteral("<td><FONT SIZE=2>01 45 67 89 01</td>")));
-    // 10,50 + 10,50 gives 20; a negative total shows an empty cell.
+    // Each group is totalled apart, amounts to the cent: 10,50 + 10,50 gives 21,00, counts
+    // -3 + 1 give -2; a group without numbers has no total row, and no grand total adds
+    // groups together.
     QCOMPARE(compter(p, QStringLiteral("<td align=right><FONT SIZE=2>10,50</td>")), 2);
-    QVERIFY(
-        p.contains(QStringLiteral("<td align=right><FONT SIZE=2><b>20</b></td><td><FONT "
-                                  "SIZE=2></td><td><FONT SIZE=2></td></tr></table>")));
+    QVERIFY2(p.contains(QStringLiteral(
+                 "<tr BGCOLOR=#EEEEEE><td><FONT SIZE=2><b>Total client</b></td><td><FONT "
+                 "SIZE=2></td><td><FONT "
+                 "SIZE=2></td><td align=right><FONT SIZE=2><b>21,00</b></td><td><FONT "
+                 "SIZE=2></td><td align=right><FONT SIZE=2><b>-2</b></td></tr>")),
+             qPrintable(p));
+    QCOMPARE(p.count(QRegularExpression(QStringLiteral("<b>Total [^<]*</b>"))), 1);
     QVERIFY(p.contains(QStringLiteral("Nombre d'occurrences : 3")));
+  }
+
+  // Quotes, invoices and credit notes are totalled each apart, in French amounts; a record's
+  // number is never added up.
+  void totauxParGenre() {
+    const Tableau t = tableau({{"rupture", GenreColonne::Texte},
+                               {"Numero", GenreColonne::Entier},
+                               {"RaisonSociale", GenreColonne::Texte},
+                               {"TotalHT", GenreColonne::Monnaie},
+                               {"TotalTTC", GenreColonne::Monnaie}},
+                              {{"Avoir", 1, "Azur", -1500.0, -1800.0},
+                               {"Devis", QVariant(), "Azur", 1500.0, 1800.0},
+                               {"Facture", 7, "Azur", 1500.0, 1800.0},
+                               {"Facture", 8, "Bleu", 1234.5, 1481.4}});
+    const QString p = PageRequete(QStringLiteral("Documents financiers depuis le"), t);
+    const QString nbsp = QString(QChar(0x00A0));
+    const auto ligne = [&](const QString &groupe, const QString &ht, const QString &ttc) {
+      return QStringLiteral("<tr BGCOLOR=#EEEEEE><td><FONT SIZE=2><b>Total ") + groupe +
+             QStringLiteral(
+                 "</b></td><td><FONT SIZE=2></td><td><FONT SIZE=2></td><td "
+                 "align=right><FONT SIZE=2><b>") +
+             ht + QStringLiteral("</b></td><td align=right><FONT SIZE=2><b>") + ttc +
+             QStringLiteral("</b></td></tr>");
+    };
+    QVERIFY2(p.contains(ligne(QStringLiteral("Avoir"), QStringLiteral("-1") + nbsp + "500,00",
+                              QStringLiteral("-1") + nbsp + "800,00")),
+             qPrintable(p));
+    QVERIFY(p.contains(ligne(QStringLiteral("Devis"), QStringLiteral("1") + nbsp + "500,00",
+                             QStringLiteral("1") + nbsp + "800,00")));
+    QVERIFY(p.contains(ligne(QStringLiteral("Facture"), QStringLiteral("2") + nbsp + "734,50",
+                             QStringLiteral("3") + nbsp + "281,40")));
+    QCOMPARE(p.count(QRegularExpression(QStringLiteral("<b>Total [^<]*</b>"))), 3);
+    // The rows in the same form; no total across the kinds.
+    QVERIFY(p.contains(QStringLiteral("<td align=right><FONT SIZE=2>1") + nbsp +
+                       QStringLiteral("234,50</td>")));
+    QVERIFY(!p.contains(QStringLiteral("4") + nbsp + QStringLiteral("500")));
+    QVERIFY(p.contains(QStringLiteral("<td><FONT SIZE=2><b>Numéro</td>")));
   }
 
   void filtreDesActions() {

@@ -16,8 +16,8 @@
 #include "data/sql.h"
 #include "finance/documentfinance.h"
 #include "processes/servicesprocessus.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 
 using namespace DocumentFinance;
 using ReglesFinance::Champs;
@@ -116,15 +116,27 @@ class TstDocumentFinance : public QObject {
     Champs f2 = nouveau(QStringLiteral("Facture"));
     QCOMPARE(Enregistrer(f2, origine(soc)).issue, Issue::Ecrit);
     QCOMPARE(ligne(f2.value("Num").toLongLong()).value("Numero").toInt(), 2);
-    // Not numbered: pro-forma and credit note; a typed number stays.
-    for (const char *type : {"Facture pro format", "Avoir"}) {
-      Champs c = nouveau(QString::fromUtf8(type));
-      QCOMPARE(Enregistrer(c, origine(soc)).issue, Issue::Ecrit);
-      QVERIFY(ligne(c.value("Num").toLongLong()).value("Numero").isNull());
+    // Not numbered: the pro-forma invoice.
+    Champs proforma = nouveau(QStringLiteral("Facture pro format"));
+    QCOMPARE(Enregistrer(proforma, origine(soc)).issue, Issue::Ecrit);
+    QVERIFY(ligne(proforma.value("Num").toLongLong()).value("Numero").isNull());
+    // Credit notes run their own sequence, and never move the invoices' one.
+    for (int attendu : {1, 2}) {
+      Champs avoir = nouveau(QStringLiteral("Avoir"));
+      QCOMPARE(Enregistrer(avoir, origine(soc)).issue, Issue::Ecrit);
+      QCOMPARE(avoir.value("Numero"), QString::number(attendu));
+      QCOMPARE(ligne(avoir.value("Num").toLongLong()).value("Numero").toInt(), attendu);
     }
+    Champs f3 = nouveau(QStringLiteral("Facture"));
+    QCOMPARE(Enregistrer(f3, origine(soc)).issue, Issue::Ecrit);
+    QCOMPARE(f3.value("Numero"), QStringLiteral("3"));
+    // A typed number stays.
     Champs tape = nouveau(QStringLiteral("Facture"), QStringLiteral("57"));
     QCOMPARE(Enregistrer(tape, origine(soc)).issue, Issue::Ecrit);
     QCOMPARE(ligne(tape.value("Num").toLongLong()).value("Numero").toInt(), 57);
+    Champs avoir3 = nouveau(QStringLiteral("Avoir"));
+    QCOMPARE(Enregistrer(avoir3, origine(soc)).issue, Issue::Ecrit);
+    QCOMPARE(avoir3.value("Numero"), QStringLiteral("3"));
 
     // The new document's row, its event, the trigger and the journal.
     const QVariantMap r = ligne(s1.num);

@@ -17,6 +17,7 @@
 #include <QProgressDialog>
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
@@ -34,10 +35,10 @@
 #include "finance/documentfinance.h"
 #include "finance/ecransfinance.h"
 #include "finance/formdetailfinance.h"
-#include "support/environnement.h"
-#include "support/textepdf.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
+#include "support/environnement.h"
+#include "support/textepdf.h"
 #include "ui/controles.h"
 #include "ui/pageweb.h"
 #include "ui/selectionfocus.h"
@@ -152,6 +153,7 @@ class TstFormDetailFinance : public QObject {
     // The type from its list.
     QTest::mouseClick(w->Image1, Qt::LeftButton);
     QVERIFY(w->ListeTypeDoc->isVisible());
+    QCOMPARE(w->ListeTypeDoc->item(4)->text(), QStringLiteral("Facture pro forma"));
     cliquerItem(w->ListeTypeDoc, 3);
     QVERIFY(!w->ListeTypeDoc->isVisible());
     QCOMPARE(w->Champ("TypeDocument")->text(), QStringLiteral("Facture"));
@@ -382,19 +384,38 @@ class TstFormDetailFinance : public QObject {
     QVERIFY(w->MenuCreerAvoir->isEnabled());
     w->MenuCreerAvoir->trigger();
     QTRY_VERIFY(!Ecrans::EstCharge(kFenetre));
+    // The credit note: numbered in its own sequence, deducted (negative amounts), naming the
+    // invoice's number in its object, neither paid nor with payment terms; the invoice is
+    // marked cancelled in the same writing.
     const QVariantMap avoir =
         ligneFinance(QStringLiteral("TypeDocument = ?"), {QStringLiteral("Avoir")});
-    QCOMPARE(avoir.value("Conditions").toString(),
-             QStringLiteral("Avoir relatif à facture %1-%2").arg(m_soc).arg(facture));
-    QVERIFY(avoir.value("Numero").isNull());
-    QCOMPARE(avoir.value("MontantRegle").toDouble(), 100.0);
-    QCOMPARE(Sql::lireDate(avoir.value("DateReglement")), QDate(2026, 3, 11));
+    QCOMPARE(avoir.value("Numero").toInt(), 1);
+    QCOMPARE(avoir.value("Objet").toString(), QStringLiteral("Avoir relatif à la facture n° 4"));
+    QCOMPARE(avoir.value("Conditions").toString(), QString());
+    QCOMPARE(avoir.value("Montant1").toDouble(), -200.0);
+    QCOMPARE(avoir.value("Quantite1").toDouble(), 1.0);
+    QCOMPARE(avoir.value("TotalHT").toDouble(), -200.0);
+    QCOMPARE(avoir.value("TotalTTC").toDouble(), -240.0);
+    QCOMPARE(avoir.value("MontantRegle").toDouble(), 0.0);
+    QVERIFY(avoir.value("DateReglement").isNull());
+    QCOMPARE(avoir.value("Etat").toString(), QString());
     QCOMPARE(Sql::lireDate(avoir.value("DateCreation")), QDate(2026, 3, 16));
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT Detail FROM Evenements WHERE NumSoc = ?"), {m_soc})
                  .toString(),
-             QStringLiteral("Saisie élément financier :\r\nAvoir 240,00 EUR TTC"));
+             QStringLiteral("Saisie élément financier :\r\nAvoir -240,00 EUR TTC"));
     QCOMPARE(ligneFinance(QStringLiteral("Num = ?"), {facture}).value("Etat").toString(),
-             QString());
+             QStringLiteral("Annulée"));
+    // The credit note opened again shows its number and its deduction, not paid.
+    w = Ecrans::Ecran<FormDetailFinance>(kFenetre);
+    w->setProperty("Num", avoir.value("Num").toString());
+    w->show();
+    QCOMPARE(w->Champ("Numero")->text(), QStringLiteral("1"));
+    QCOMPARE(w->Champ("TotalTTC")->text(), QStringLiteral("-240,00"));
+    QCOMPARE(w->Champ("Etat")->text(), QString());
+    w->close();
+    QTRY_VERIFY(!Ecrans::EstCharge(kFenetre));
+    QVERIFY(Sql::modifier(QStringLiteral("Finance"), {{QStringLiteral("Etat"), QString()}},
+                          Filtre(QStringLiteral("Num = ?"), {facture})) == 1);
 
     // Cancelling the stored invoice updates it and writes no event.
     w = Ecrans::Ecran<FormDetailFinance>(kFenetre);
@@ -437,7 +458,9 @@ class TstFormDetailFinance : public QObject {
   void pdfEtEnvoi() {
     modele(QStringLiteral("Facture"),
            QStringLiteral("<html><body><h1>#raisonsociale#</h1><p>Ref #Ref#</p>"
-                          "<p>#Article1# : #TotalTTC# #Devise#</p></body></html>"));
+                          "<p>#Article1# : #TotalTTC# #Devise#</p>"
+                          "<table><tr><td>Net</td><td align=\"right\" width=\"1\">#TotalTTC#</td>"
+                          "</tr></table></body></html>"));
     const qint64 num = document(m_soc, QStringLiteral("Facture"), QDate(2026, 3, 12),
                                 QStringLiteral("Réparation toiture"), 1000, 2);
     for (const char *mail : {"anne@martin.fr", "", "luc@martin.fr"})
@@ -461,13 +484,16 @@ class TstFormDetailFinance : public QObject {
     const QString texte = Support::textePdf(vu);
     QVERIFY2(texte.contains(QStringLiteral("Atelier Martin")), qPrintable(texte));
     QVERIFY2(texte.contains(QStringLiteral("Réparation toiture")), qPrintable(texte));
-    QVERIFY2(texte.contains(QStringLiteral("2 400,00")), qPrintable(texte));
+    // The amount of the narrow right-aligned cell stays on one line too.
+    QVERIFY2(texte.count(QStringLiteral("2 400,00")) == 2, qPrintable(texte));
 
-    // The send items: one per contact with an address; the XPS ones stay disabled.
+    // The send items: one per contact with an address; the XPS ones stay disabled and hidden.
     w->PreparerMenu();
     QCOMPARE(w->AdressesEnvoi, (QStringList{"anne@martin.fr", "luc@martin.fr"}));
     QCOMPARE(w->MenuEnvoyerPDF->actions().size(), 2);
     QVERIFY(!w->MenuEnvoyerXPS->menuAction()->isEnabled());
+    QVERIFY(!w->MenuEnvoyerXPS->menuAction()->isVisible());
+    QCOMPARE(w->MenuConvertirPDF->text(), QStringLiteral("Convertir au format PDF"));
     QVERIFY(!w->MenuEnvoyerXPS->menuAction()->toolTip().isEmpty());
     // The composer, prepared for a new message, gets the recipient and the PDF attached.
     Courrier::EnregistrerEcrans();
@@ -521,17 +547,24 @@ class TstFormDetailFinance : public QObject {
                  .toInt(),
              1);
 
-    // The user's company identity empty: "Ok" opens the settings and the print stops.
+    // The user's company identity empty: "Ok" opens the settings; once the identity is typed
+    // and the settings closed, the print goes on.
     Parametres::FixerValeur(QStringLiteral("Adresse1"), QString());
     Parametres::FixerValeur(QStringLiteral("Detail"), QString());
     imprime.clear();
     repondeur.vider();
     repondeur.repondre({1});
+    bool parametresVus = false;
+    QTimer::singleShot(300, [&parametresVus] {
+      QWidget *p = Ecrans::SiCharge(QStringLiteral("FormParametres"));
+      parametresVus = p && p->isVisible();
+      Parametres::FixerValeur(QStringLiteral("Adresse1"), QStringLiteral("1 place du Marché"));
+      if (p) p->close();
+    });
     QTest::mouseClick(w->Imprimer, Qt::LeftButton);
     QVERIFY(repondeur.dernier().startsWith(QStringLiteral("Afin que votre document soit complet")));
-    QVERIFY(Ecrans::EstCharge(QStringLiteral("FormParametres")));
-    QVERIFY(imprime.isEmpty());
-    Parametres::FixerValeur(QStringLiteral("Adresse1"), QStringLiteral("1 place du Marché"));
+    QVERIFY(parametresVus);
+    QVERIFY2(imprime.contains(QStringLiteral("Charpente")), qPrintable(imprime));
 
     // No template at all: the question, and the command stops.
     QVERIFY(Sql::executer(QStringLiteral("DELETE FROM Modeles")).isActive());

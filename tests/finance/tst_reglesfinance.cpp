@@ -281,6 +281,22 @@ class TstReglesFinance : public QObject {
                                << "Non réglé"
                                << "Réglé partiellement"
                                << "16/03/2026";
+    // A credit note (negative total) is settled by what is paid back, by its size.
+    QTest::newRow("avoir non remboursé") << "0"
+                                         << "-240,00"
+                                         << ""
+                                         << ""
+                                         << "";
+    QTest::newRow("avoir remboursé") << "-240,00"
+                                     << "-240,00"
+                                     << ""
+                                     << "Réglé"
+                                     << "16/03/2026";
+    QTest::newRow("avoir remboursé en partie") << "100"
+                                               << "-240,00"
+                                               << ""
+                                               << "Réglé partiellement"
+                                               << "16/03/2026";
   }
   void etatReglement() {
     QFETCH(QString, regle);
@@ -293,6 +309,61 @@ class TstReglesFinance : public QObject {
     EtatReglement(c, QDate(2026, 3, 16));
     QCOMPARE(c.value("Etat"), QFETCH_VALUE(etat));
     QCOMPARE(c.value("DateReglement"), QFETCH_VALUE(date));
+  }
+
+  // The credit note of an invoice: the same lines deducted, its own number to come, the
+  // invoice named in its object, nothing paid and no payment terms.
+  void avoir_data() {
+    QTest::addColumn<QString>("numero");
+    QTest::addColumn<QString>("pourcentage");
+    QTest::addColumn<QString>("objet");
+    QTest::addColumn<QString>("totalHT");
+    QTest::addColumn<QString>("totalTTC");
+    QTest::newRow("facture numérotée") << "12"
+                                       << ""
+                                       << "Avoir relatif à la facture n° 12"
+                                       << "-1 500,00"
+                                       << "-1 800,00";
+    QTest::newRow("facture sans numéro") << ""
+                                         << ""
+                                         << "Avoir relatif à la facture du 09/03/2026 (réf. 3-41)"
+                                         << "-1 500,00"
+                                         << "-1 800,00";
+    QTest::newRow("remise de 10 %") << "12"
+                                    << "10"
+                                    << "Avoir relatif à la facture n° 12"
+                                    << "-1 350,00"
+                                    << "-1 620,00";
+  }
+  void avoir() {
+    QFETCH(QString, numero);
+    QFETCH(QString, pourcentage);
+    Champs f = document({QStringLiteral("Pose|1|1000|20"), QStringLiteral("Dépose|2|250|20")},
+                        pourcentage);
+    CalculerTotaux(f, QStringLiteral("20"));
+    f[QStringLiteral("Num")] = QStringLiteral("41");
+    f[QStringLiteral("Numero")] = numero;
+    f[QStringLiteral("Ref")] = QStringLiteral("3-41");
+    f[QStringLiteral("DateCreation")] = QStringLiteral("09/03/2026");
+    f[QStringLiteral("Etat")] = QStringLiteral("Réglé");
+    f[QStringLiteral("MontantRegle")] = f.value(QStringLiteral("TotalTTC"));
+    f[QStringLiteral("DateReglement")] = QStringLiteral("11/03/2026");
+    f[QStringLiteral("Conditions")] = QStringLiteral("A réception");
+    const Champs a = ChampsAvoir(f, QDate(2026, 3, 16), QStringLiteral("20"));
+    QCOMPARE(a.value("TypeDocument"), QStringLiteral("Avoir"));
+    QCOMPARE(a.value("DateCreation"), QStringLiteral("16/03/2026"));
+    QCOMPARE(a.value("Objet"), QFETCH_VALUE(objet));
+    for (const char *vide :
+         {"Num", "Numero", "Etat", "MontantRegle", "DateReglement", "Conditions"})
+      QVERIFY2(a.value(QString::fromLatin1(vide)).isEmpty(), vide);
+    QCOMPARE(a.value("Montant1"), QStringLiteral("-1000,00"));
+    QCOMPARE(a.value("Quantite2"), QStringLiteral("2"));
+    QCOMPARE(a.value("TotalHT"), QFETCH_VALUE(totalHT));
+    QCOMPARE(a.value("TotalTTC"), QFETCH_VALUE(totalTTC));
+    // Its own totals pass gives the same figures.
+    Champs encore = a;
+    CalculerTotaux(encore, QStringLiteral("20"));
+    QCOMPARE(encore.value("TotalTTC"), a.value("TotalTTC"));
   }
 
   void choixDuType() {

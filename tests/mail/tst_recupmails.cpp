@@ -24,9 +24,9 @@
 #include "mail/recupmails.h"
 #include "mail/relevemail.h"
 #include "mail/relevepop3.h"
+#include "support/data/basedetest.h"
 #include "support/environnement.h"
 #include "support/serveurs.h"
-#include "support/data/basedetest.h"
 
 using RecupMails::BilanLecture;
 using RecupMails::FinLecture;
@@ -315,8 +315,8 @@ class TstRecupMails : public QObject {
     Systeme::RepondeurEnregistreur messages;
     QCOMPARE(int(lire().fin), int(FinLecture::Session));
     QCOMPARE(messages.textes(),
-             QStringList{
-                 QStringLiteral("Erreur de l'exécution de la tache : Ouverture Session pop (2).")});
+             QStringList{QStringLiteral(
+                 "Erreur de l'exécution de la tâche : Ouverture session POP3 (2).")});
     QVERIFY(!QFileInfo::exists(RecupMails::FichierSession(cle(boite))));
     QCOMPARE(sujetsStockes(), QStringList());
     const QString erreurs = contenu(Systeme::FichierLogErreurs(Horloge::aujourdhui()));
@@ -348,7 +348,7 @@ class TstRecupMails : public QObject {
     QVERIFY(boite.deposer(mail(QStringLiteral("Autre"), ilYa(0, QTime(9, 30)))));
     QCOMPARE(int(lire().fin), int(FinLecture::Session));
     QVERIFY(contenu(Systeme::FichierLogErreurs(Horloge::aujourdhui()))
-                .contains(QStringLiteral("Ouverture Session pop (2).")));
+                .contains(QStringLiteral("Ouverture session POP3 (2).")));
   }
 
   // The session log holds the exchange but never the password.
@@ -422,11 +422,21 @@ class TstRecupMails : public QObject {
           QByteArray::number(port) + "\r\n");
     };
 
+    // No configuration: the address is the tunnel's, refused with its reason before any
+    // session is tried.
+    {
+      Systeme::RepondeurEnregistreur messages;
+      QCOMPARE(int(lire().fin), int(FinLecture::Tunnel));
+      QCOMPARE(messages.textes(), QStringList{RecupMails::RefusAdresseTunnel()});
+      QVERIFY(messages.textes().constFirst().contains(QStringLiteral("localhost")));
+      QVERIFY(sujetsStockes().isEmpty());
+    }
+
     // A remote server that does not answer in TLS (the plain port).
     configurer(boite.port());
     {
       Systeme::RepondeurEnregistreur messages;
-      QCOMPARE(int(lire().fin), int(FinLecture::Session));
+      QCOMPARE(int(lire().fin), int(FinLecture::Tunnel));
       QCOMPARE(messages.textes(),
                QStringList{QStringLiteral("Vérifier les paramètres du serveur POP3.")});
       QCOMPARE(Parametres::Valeur(QStringLiteral("POP3")), QStringLiteral("127.0.0.1"));

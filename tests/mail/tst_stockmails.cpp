@@ -12,8 +12,8 @@
 #include "data/sql.h"
 #include "mail/relevemail.h"
 #include "mail/stockmails.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 
 using Releve::Email;
 using StockMails::Issue;
@@ -125,7 +125,7 @@ class TstStockMails : public QObject {
              QStringLiteral("paul.martin@cabinet.test"));
     QCOMPARE(l.value(QStringLiteral("Source")).toString(), e.CleGlobale());
     QCOMPARE(l.value(QStringLiteral("Sujet")).toString(),
-             QStringLiteral(u"Proposition été 2026 Devis – suite"));
+             QStringLiteral(u"Proposition été 2026 [Devis] – suite"));
     QCOMPARE(l.value(QStringLiteral("Longueur")).toLongLong(), qint64(4321));
     QCOMPARE(l.value(QStringLiteral("Utilisateur")).toString(), QStringLiteral("Paul"));
     QCOMPARE(l.value(QStringLiteral("Origine")).toString(), QStringLiteral("POP3"));
@@ -140,7 +140,7 @@ class TstStockMails : public QObject {
     const QString suivi =
         fichier(Plateforme::DossierTemp() + QStringLiteral("/SuiviProcessVyn.txt"));
     QVERIFY2(suivi.contains(QStringLiteral(
-                 u" : RETR Email 16/03/2026 09:00:00 Marie Dupré : Proposition été 2026 Devis")),
+                 u" : RETR Email 16/03/2026 09:00:00 Marie Dupré : Proposition été 2026 [Devis]")),
              qPrintable(suivi));
   }
 
@@ -278,9 +278,9 @@ class TstStockMails : public QObject {
     QTest::addColumn<QString>("sujet");
     QTest::addColumn<QString>("attendu");
     QTest::newRow("vide") << QString() << QStringLiteral("Sans objet");
-    QTest::newRow("marques") << QStringLiteral("[SPAM] 100% gratuit_offre *urgent*")
-                             << QStringLiteral("SPAM 100 gratuit-offre  urgent ");
-    QTest::newRow("150 étoiles") << QString(150, u'*') << QString(100, u' ');
+    QTest::newRow("signes gardés") << QStringLiteral("[Offre] en hausse de 3 % ref_12 *urgent*")
+                                   << QStringLiteral("[Offre] en hausse de 3 % ref_12 *urgent*");
+    QTest::newRow("150 étoiles") << QString(150, u'*') << QString(100, u'*');
     QTest::newRow("long") << QString(QStringLiteral("ab").repeated(80))
                           << QString(QStringLiteral("ab").repeated(50));
   }
@@ -288,6 +288,33 @@ class TstStockMails : public QObject {
     QFETCH(QString, sujet);
     QFETCH(QString, attendu);
     QCOMPARE(StockMails::NettoyerSujet(sujet), attendu);
+  }
+
+  // A subject holding "%", "[" and "]" is stored and read back whole on both engines; a row
+  // stored by an earlier version without those signs still counts as the same mail.
+  void sujetAvecSignes_data() { Support::moteurs_data(); }
+  void sujetAvecSignes() {
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const QString sujet = QStringLiteral(u"[Marché] Prix en hausse de 3 % ref_12");
+    const QDateTime d = ilYa(1);
+    const Email e =
+        charge(mail(QStringLiteral("client@azur.test"), QStringLiteral("paul.martin@cabinet.test"),
+                    sujet, QStringLiteral("Texte"), d));
+    const StockMails::Resultat r = StockMails::AnalyserDonnees(e, QString());
+    QCOMPARE(int(r.issue), int(Issue::Stocke));
+    QCOMPARE(
+        Sql::valeur(QStringLiteral("SELECT Sujet FROM Messages WHERE Num = ?"), {r.num}).toString(),
+        sujet);
+    if (base.estMariaDB()) return;  // the key alone finds a mail there
+    // The local folder's copy of a mail an earlier version stored.
+    QVERIFY(Sql::modifier(QStringLiteral("Messages"),
+                          {{QStringLiteral("Sujet"), StockMails::SujetAncienneForme(sujet)},
+                           {QStringLiteral("Origine"), StockMails::kOrigineOutlook}},
+                          Filtre(QStringLiteral("Num = ?"), {r.num})) > 0);
+    QCOMPARE(int(StockMails::AnalyserDonnees(e, StockMails::kOrigineOutlook).issue),
+             int(Issue::Doublon));
+    QCOMPARE(nombreMessages(), 1);
   }
 
   // The columns that follow their own rules: long senders, spam texts, the mailbox.
@@ -519,7 +546,7 @@ class TstStockMails : public QObject {
             : QString();
     const Email e = charge(mail(expediteur, QStringLiteral("paul.martin@cabinet.test"), sujet,
                                 corps, ilYa(0), p, filtre));
-    const QString nettoye = StockMails::NettoyerSujet(e.Sujet());
+    const QString nettoye = StockMails::SujetAncienneForme(e.Sujet());
     QCOMPARE(StockMails::DeterminerTypeMail(e, nettoye, StockMails::TexteMail(e),
                                             e.AdresseExpediteur(), e.MimeTexte()),
              type);

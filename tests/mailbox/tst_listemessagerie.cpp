@@ -9,8 +9,8 @@
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "mailbox/listemessagerie.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 
 using namespace ListeMessagerie;
 
@@ -358,13 +358,13 @@ class TstListeMessagerie : public QObject {
     // autre (another recipient), appel, spam, ar.
     Support::lignesMoteurs(
         "reçus", 1, QString(), false, rien,
-        QStringList{"demain", "meme2", "ok8", "majuscules", "societe", "login", "hier"});
+        QStringList{"demain", "meme2", "meme1", "ok8", "majuscules", "societe", "login", "hier"});
     Support::lignesMoteurs("reçus, search in capitals", 1, QStringLiteral("DEVIS"), false, rien,
                            QStringList{"meme1", "hier"});
     Support::lignesMoteurs("reçus, search never reads the sender", 1, QStringLiteral("Dupont"),
                            false, rien, QStringList{});
     Support::lignesMoteurs("reçus, users chosen: Paul", 1, QString(), true, QStringList{"Paul"},
-                           QStringList{"demain", "meme2", "ok8", "majuscules", "hier"});
+                           QStringList{"demain", "meme2", "meme1", "ok8", "majuscules", "hier"});
     Support::lignesMoteurs("reçus, users chosen: the firm", 1, QString(), true,
                            QStringList{"Société Martin"}, QStringList{"societe"});
     Support::lignesMoteurs("reçus, users chosen: none", 1, QString(), true, rien, QStringList{});
@@ -405,8 +405,7 @@ class TstListeMessagerie : public QObject {
     m("spam", jour(-3, 11, 0), QStringLiteral("Gagnez"), QStringLiteral("SPAM"));
     m("ar", jour(-3, 10, 0), QStringLiteral("Lu"), QStringLiteral("A/R"));
     m("demain", jour(1, 9, 0), QStringLiteral("Demain"));
-    // "meme2" comes before "meme1" in the query's order (newer number, same second): listed,
-    // unless another test skips it.
+    // "meme2" and "meme1" share their second: both are listed, the newer number first.
     const Resultat r = lister(dossier, recherche, choix, coches);
     QVERIFY(r.ok);
     QVERIFY(r.lignesLues);
@@ -441,8 +440,8 @@ class TstListeMessagerie : public QObject {
     Reglages r = reglages();
     r.ModeODBC = Sql::estMySQL();
     const Resultat res = Construire(r, d, maintenant());
-    // a2 has the same second as a1 and comes first (newer number): a1 is skipped.
-    QCOMPARE(res.numeros, (QList<qint64>{demain, a2, hier}));
+    // a2 has the same second as a1 and comes first (newer number): both are listed.
+    QCOMPARE(res.numeros, (QList<qint64>{demain, a2, a1, hier}));
     const QString page =
         DebutPage() + EnteteJour(maintenant().date().addDays(1)) +
         LigneMail(demain, QStringLiteral("MAIL"), maintenant().date().addDays(1), QTime(9, 0),
@@ -452,6 +451,10 @@ class TstListeMessagerie : public QObject {
         LigneMail(a2, QStringLiteral("MAIL"), maintenant().date(), QTime(9, 30),
                   QStringLiteral("Second"), QStringLiteral("Jean Dupont"),
                   QStringLiteral("Evènement créé"), vueEnLigne) +
+        LigneMail(a1, EtiquetteMail(QStringLiteral("CAND")), maintenant().date(), QTime(9, 30),
+                  QStringLiteral("<script>alert(1)</script>"),
+                  QStringLiteral("Jean <jean@acme.fr>"), QStringLiteral("Lié à \"ACME & Fils\""),
+                  vueEnLigne) +
         EnteteJour(maintenant().date().addDays(-1)) +
         LigneMail(hier, QStringLiteral("MAIL"), maintenant().date().addDays(-1), QTime(8, 5),
                   QStringLiteral("Hier"), QStringLiteral("Jean Dupont"),

@@ -105,6 +105,9 @@ class TstListeMessagerieFenetre : public QObject {
     const qint64 relance = mail(m.addSecs(-7200), QStringLiteral("Relance"),
                                 QStringLiteral("Paul@Societe.FR"), QStringLiteral("Le DEVIS"));
     const qint64 sansAdresse = mail(m.addDays(-1), QStringLiteral("Sans adresse"), QString());
+    // A mail of the same second as the one without address: both are listed.
+    const qint64 memeSeconde =
+        mail(m.addDays(-1), QStringLiteral("Même seconde, 3 % [bis]"), QString());
     mail(m.addDays(-2), QStringLiteral("Pour Anne"), QStringLiteral("anne@societe.fr"));
     const qint64 acme = BancMessagerie::societe(QStringLiteral("ACME & Fils"));
     const qint64 candidat = BancMessagerie::societe(QStringLiteral("PARTICULIER Marc Petit"));
@@ -131,6 +134,9 @@ class TstListeMessagerieFenetre : public QObject {
     QVERIFY(page.indexOf(numero(devis)) > 0);
     QVERIFY(page.indexOf(numero(relance)) > page.indexOf(numero(devis)));
     QVERIFY(page.indexOf(numero(sansAdresse)) > page.indexOf(numero(relance)));
+    QVERIFY(page.indexOf(numero(memeSeconde)) > page.indexOf(numero(relance)));
+    QVERIFY(page.indexOf(numero(sansAdresse)) > page.indexOf(numero(memeSeconde)));
+    QVERIFY(page.contains(QStringLiteral("Même seconde, 3 % [bis]")));
     QVERIFY(!page.contains(QStringLiteral("Pour Anne")));
     QVERIFY(page.contains(QStringLiteral("Devis &lt;signé&gt;")));
     QVERIFY(page.contains(QStringLiteral("Jean &lt;jean@client.fr&gt;<br>")));
@@ -215,18 +221,18 @@ class TstListeMessagerieFenetre : public QObject {
     // The click reloads before the release is seen: the list changes from the next load on.
     QVERIFY(f->etat().ChoixUtilisateurs);
     page = Systeme::LireTexte(fichierListe());
-    QCOMPARE(page.count(QStringLiteral("onclick=")), 3);
+    QCOMPARE(page.count(QStringLiteral("onclick=")), 4);
     cliquer(f->findChild<QLabel *>(QStringLiteral("LoupeCV")));
     page = Systeme::LireTexte(fichierListe());
-    QCOMPARE(page.count(QStringLiteral("onclick=")), 1);
-    QVERIFY(page.contains(numero(sansAdresse)));
+    QCOMPARE(page.count(QStringLiteral("onclick=")), 2);
+    QVERIFY(page.contains(numero(sansAdresse)) && page.contains(numero(memeSeconde)));
     QVERIFY(f->UtilisateurSelectionne(QString()));
     QVERIFY(!f->UtilisateurSelectionne(QStringLiteral("Paul")));
     paul->setCheckState(Qt::Checked);
     QTest::mouseClick(utilisateurs->viewport(), Qt::LeftButton, {},
                       utilisateurs->visualItemRect(paul).center() + QPoint(30, 0));
     page = Systeme::LireTexte(fichierListe());
-    QCOMPARE(page.count(QStringLiteral("onclick=")), 3);
+    QCOMPARE(page.count(QStringLiteral("onclick=")), 4);
     QVERIFY(f->UtilisateurSelectionne(QStringLiteral("PAUL@societe.fr")));
 
     // Icon 6: the list above the view, the mail rows on one line, the event rows unchanged.

@@ -10,8 +10,8 @@
 #include "data/piecesjointes.h"
 #include "data/sql.h"
 #include "maintenance/modmaintenance.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 
 namespace {
 
@@ -97,8 +97,27 @@ class TstMaintenance : public QObject {
     const int societesAvant = compter("SELECT COUNT(*) FROM Societes");
 
     Systeme::RepondeurEnregistreur rep;
-    ModMaintenance::MaintenanceLourde();
+    const QList<ModMaintenance::Changement> changements = ModMaintenance::MaintenanceLourde();
     QCOMPARE(rep.nombre(), 0);
+    // Each step says what it changed.
+    QStringList textes;
+    for (const ModMaintenance::Changement &ch : changements) {
+      QVERIFY(!ch.echec);
+      textes << ch.texte;
+    }
+    QCOMPARE(textes,
+             QStringList({QStringLiteral("1 site(s) web sans « http:// »"),
+                          QStringLiteral("1 contact(s) créé(s) d'après le nom de contact de sa "
+                                         "société"),
+                          QStringLiteral("1 lien(s) candidat – poste sans catégorie supprimé(s)"),
+                          QStringLiteral("1 site(s) web déduit(s) de l'adresse e-mail de la "
+                                         "société"),
+                          QStringLiteral("1 tâche(s) sans échéance datée(s) de leur création"),
+                          QStringLiteral("4 nom(s) ou date(s) de mise à jour corrigé(s)"),
+                          QStringLiteral("2 candidat(s) complété(s) d'un contact ou d'une fiche "
+                                         "« PARTICULIER »"),
+                          QStringLiteral("3 contact(s) « Contact principal » créé(s) pour "
+                                         "l'adresse e-mail de sa société")}));
 
     QCOMPARE(valeur("SELECT SiteWeb FROM Societes WHERE Num = ?", {http}).toString(),
              QStringLiteral("www.exemple.fr/x"));
@@ -169,8 +188,16 @@ class TstMaintenance : public QObject {
     QCOMPARE(principal(contact), 0);
     QCOMPARE(compter("SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?", {dejaLa}), 1);
 
-    // A second run makes no company again, and takes the second leading blank.
-    ModMaintenance::MaintenanceLourde();
+    // A second run makes no company again, and takes the second leading blank (and gives a
+    // contact to the company made for Pasteur, whose own contact kept its company): that is
+    // all it says.
+    const QList<ModMaintenance::Changement> second = ModMaintenance::MaintenanceLourde();
+    QStringList secondes;
+    for (const ModMaintenance::Changement &ch : second) secondes << ch.texte;
+    QCOMPARE(secondes,
+             QStringList({QStringLiteral("1 contact(s) créé(s) d'après le nom de contact de sa "
+                                         "société"),
+                          QStringLiteral("1 nom(s) ou date(s) de mise à jour corrigé(s)")}));
     QCOMPARE(compter("SELECT COUNT(*) FROM Societes"), societesAvant + 2);
     QCOMPARE(valeur("SELECT Nom FROM Contacts WHERE Num = ?", {blancs}).toString(),
              QStringLiteral("Dupont"));
@@ -190,9 +217,15 @@ class TstMaintenance : public QObject {
              QStringLiteral("http://a.fr"));
     rep.repondre({1, 1});
     ModMaintenance::CommandeMaintenance();
-    QCOMPARE(rep.dernier(), QStringLiteral("Opérations de maintenance terminées"));
+    QCOMPARE(rep.dernier(), QStringLiteral("Opérations de maintenance terminées.\r\nDonnées "
+                                           "modifiées :\r\n- 1 site(s) web sans « http:// »"));
     QCOMPARE(valeur("SELECT SiteWeb FROM Societes WHERE Num = ?", {s}).toString(),
              QStringLiteral("a.fr"));
+    // Nothing left to change: it says so.
+    rep.repondre({1, 1});
+    ModMaintenance::CommandeMaintenance();
+    QCOMPARE(rep.dernier(), QStringLiteral("Opérations de maintenance terminées.\r\nAucune "
+                                           "donnée n'avait besoin d'être modifiée."));
   }
 
   // A candidate's rows stand or fall together: a company that cannot be written leaves the

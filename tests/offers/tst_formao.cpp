@@ -351,7 +351,7 @@ class TstFormAO : public QObject {
     f->close();  // the close box: the question, answered "Annuler", changes nothing
     QCOMPARE(
         messages.dernier(),
-        QStringLiteral("Des modifications on été apportées. Souhaitez-vous les enregistrer ?"));
+        QStringLiteral("Des modifications ont été apportées. Souhaitez-vous les enregistrer ?"));
     QTRY_VERIFY(!Ecrans::EstCharge(QStringLiteral("FormAO")));
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT Lieu FROM AO WHERE Num = ?"), {n}).toString(),
              QString());

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "common/principale.h"
+#include "cvanalysis/modtamsrow.h"
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "offers/arbreao.h"
@@ -16,9 +17,9 @@
 #include "offers/filtresao.h"
 #include "offers/matching.h"
 #include "offers/operationsao.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
 #include "support/data/candidats.h"
+#include "support/environnement.h"
 
 namespace {
 
@@ -439,6 +440,51 @@ class TstReglesAO : public QObject {
     QCOMPARE(c.region, region);
     QCOMPARE(c.niveaux, QList<int>{5});
     QCOMPARE(c.secteur, QStringLiteral("INDUSTRIE"));
+  }
+
+  // The offer's keywords as a search for all of them that can succeed: no "H/F", no
+  // punctuation, only words the index holds (the words themselves when it holds none).
+  void motsCherchables_data() {
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("index");  // words the CVs hold
+    QTest::addColumn<QString>("attendu");
+    QTest::newRow("mots de l'index") << "Comptable H/F Sage, TVA, bilan"
+                                     << "comptable sage"
+                                     << "Comptable Sage";
+    QTest::newRow("index vide") << "Comptable H/F Sage, TVA, bilan"
+                                << ""
+                                << "Comptable Sage TVA bilan";
+    QTest::newRow("sigle gardé") << "Responsable RH (H/F)"
+                                 << "responsable rh paie"
+                                 << "Responsable RH";
+    QTest::newRow("une fois chacun") << "Sage SAGE sage; Excel"
+                                     << "sage excel"
+                                     << "Sage Excel";
+  }
+  void motsCherchables() {
+    QFETCH(QString, texte);
+    QFETCH(QString, index);
+    const QStringList cles = ModTamsrow::MotsIndex(index);
+    QTEST(
+        MatchingAO::MotsCherchables(texte, [&cles](const QString &c) { return cles.contains(c); }),
+        "attendu");
+  }
+
+  // The index words of the base, on each engine.
+  void motsDeLIndex_data() { Support::moteurs_data(); }
+  void motsDeLIndex() {
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    for (const QString &mot : ModTamsrow::MotsIndex(QStringLiteral("comptable sage")))
+      QVERIFY(Sql::inserer(QStringLiteral("Lexique"),
+                           {{QStringLiteral("Mot"), mot},
+                            {QStringLiteral("NumCV"), QStringLiteral("1")}}) >= 0);
+    QStringList l = MatchingAO::MotsDeLIndex({QStringLiteral("Comptable"), QStringLiteral("H"),
+                                              QStringLiteral("Sage"), QStringLiteral("TVA")});
+    l.sort();
+    QStringList attendu = ModTamsrow::MotsIndex(QStringLiteral("comptable sage"));
+    attendu.sort();
+    QCOMPARE(l, attendu);
   }
 
   void matchingDivers() {

@@ -14,6 +14,8 @@
 #include "common/plateforme.h"
 #include "data/liensfenetre.h"
 #include "data/processus.h"
+#include "documents/fusion.h"
+#include "mail/relevemail.h"
 #include "processes/executiontaches.h"
 #include "processes/servicesprocessus.h"
 #include "shell/liaisons.h"
@@ -66,6 +68,7 @@ class TstExecutionTaches : public QObject {
     LiensFenetre::Delier();
     LancerProcessus.Delier();
     FusionnerModele.Delier();
+    FusionnerMail.Delier();
     EnvoyerMailTache.Delier();
     EcrireLogUtilisateurs.Delier();
     AfficherCategorieFiche.Delier();
@@ -182,6 +185,76 @@ class TstExecutionTaches : public QObject {
     QCOMPARE(b.detail(r4), tache(4, QStringLiteral("Relance")));
   }
 
+  // The process mail is merged as a campaign merges the same template: the subject's codes
+  // too, and the civility and names of the contact record the mail goes to (the company's
+  // address, else its main contact's name, else its first named contact); a company without
+  // any contact keeps the name it gives its main contact.
+  void fusionCommeCampagne_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("nomContact");
+    QTest::addColumn<bool>("avecContact");
+    QTest::addColumn<QString>("salutation");
+    // With a contact the greeting is the campaign's (empty here: compared below).
+    Support::lignesMoteurs("contact de l'adresse", QStringLiteral("Hélène Lefèvre"), true,
+                           QString());
+    Support::lignesMoteurs("contact nommé autrement", QStringLiteral("H. Lefèvre"), true,
+                           QString());
+    Support::lignesMoteurs("société sans contact", QStringLiteral("Hélène Lefèvre"), false,
+                           QStringLiteral("Bonjour Madame Hélène Lefèvre,"));
+  }
+  void fusionCommeCampagne() {
+    QFETCH(Support::Moteur, moteur);
+    QFETCH(QString, nomContact);
+    QFETCH(bool, avecContact);
+    QFETCH(QString, salutation);
+    BancProcessus b(moteur);
+    QVERIFY2(b.ouvert(), b.erreur());
+    Support::ServeurSmtp smtp;
+    QVERIFY2(smtp.disponible(), smtp.erreur());
+    reglerSmtp(smtp);
+    const QString adresse = smtp.adresse(QStringLiteral("helene"));
+    const qint64 a = b.societe(QStringLiteral("Lefèvre Conseil"), nomContact, adresse);
+    qint64 helene = 0;
+    if (avecContact) {
+      // A nameless contact first, as the maintenance made them: never the one greeted.
+      QVERIFY(Sql::inserer(QStringLiteral("Contacts"),
+                           {{QStringLiteral("NumSoc"), a},
+                            {QStringLiteral("Fonction"), QStringLiteral("Contact principal")}}) >
+              0);
+      helene = Sql::inserer(QStringLiteral("Contacts"),
+                            {{QStringLiteral("NumSoc"), a},
+                             {QStringLiteral("Nom"), QStringLiteral("Lefèvre")},
+                             {QStringLiteral("Prenom"), QStringLiteral("Hélène")},
+                             {QStringLiteral("Titre"), QStringLiteral("Mme")},
+                             {QStringLiteral("Email"), adresse}});
+      QVERIFY(helene > 0);
+    }
+    const QString sujet = QStringLiteral("Recrutement : notre offre pour #raisonsociale#");
+    const QString corps = QStringLiteral("<p>Bonjour #titre# #prenom# #nom#,</p>");
+    b.modele(QStringLiteral("Offre"), QStringLiteral("0"), sujet, corps);
+    const qint64 r = b.evenement(a, le(0, 9), tache(4, QStringLiteral("Offre")));
+    ExecuterTaches();
+    QCOMPARE(b.detail(r), tache(4, QStringLiteral("Offre")) + Fait);
+    const QList<Support::MessageRecu> recus = smtp.messagesRecus();
+    QCOMPARE(recus.size(), 1);
+    Releve::Email e;
+    QVERIFY(e.ChargerMime(recus.at(0).donnees));
+    QCOMPARE(e.Sujet(), QStringLiteral("Recrutement : notre offre pour Lefèvre Conseil"));
+    const QString texte = Releve::HtmlVersTexte(e.Html()).simplified();
+    QVERIFY2(!texte.contains(QStringLiteral("Monsieur")), qPrintable(texte));
+    if (avecContact) {
+      // The campaign's merge of the same template for the same contact.
+      const Fusion::MailFusionne campagne =
+          Fusion::FusionnerMail(sujet, corps, qint32(a), qint32(helene));
+      QCOMPARE(e.Sujet(), campagne.sujet);
+      QVERIFY2(texte.contains(Releve::HtmlVersTexte(campagne.corps).simplified()),
+               qPrintable(texte + " / " + campagne.corps));
+      QVERIFY(texte.contains(QStringLiteral("Hélène Lefèvre,")));
+    } else {
+      QVERIFY2(texte.contains(salutation), qPrintable(texte));
+    }
+  }
+
   // A mail refused by the server: the interactive copy asks whether to go on ("Annuler"
   // stops the run and leaves the row as it was); "Ok" or the "Auto" copy mark it with error.
   void echecMail() {
@@ -221,8 +294,9 @@ class TstExecutionTaches : public QObject {
     QVERIFY(Systeme::LireFichier(Plateforme::DossierTemp() + QStringLiteral("/SuiviProcessVyn.txt"))
                 .contains(QStringLiteral("16/03/2026 10:00:00 : processus exec taches")));
     // The status line of the second run only: the first stopped on its first row.
-    QCOMPARE(m_infos.filter(QStringLiteral("Processus auto")),
-             QStringList({QStringLiteral("Processus auto  1"), QStringLiteral("Processus auto  2")}));
+    QCOMPARE(
+        m_infos.filter(QStringLiteral("Processus auto")),
+        QStringList({QStringLiteral("Processus auto  1"), QStringLiteral("Processus auto  2")}));
   }
 
   // The desktop mail client only shows a mail: with no window, nothing is handed to it and

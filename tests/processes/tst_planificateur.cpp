@@ -63,6 +63,7 @@ class TstPlanificateur : public QObject {
     AttendreReponseProcess.Delier();
     LancerProcessus.Delier();
     FusionnerModele.Delier();
+    FusionnerMail.Delier();
     EnvoyerMailTache.Delier();
     EcrireLogUtilisateurs.Delier();
     AfficherCategorieFiche.Delier();
@@ -71,19 +72,29 @@ class TstPlanificateur : public QObject {
 
   void entete_data() {
     QTest::addColumn<qint64>("contact");
+    QTest::addColumn<int>("joursMaximum");
+    QTest::addColumn<QString>("utilisateur");
     QTest::addColumn<QString>("fin");
-    QTest::newRow("contact") << qint64(12) << "Initiateur  : Paul\r\nDestinataire :  12";
-    QTest::newRow("aucun") << qint64(0) << "Initiateur  : Paul\r\n";
-    QTest::newRow("négatif") << qint64(-1) << "Initiateur  : Paul\r\n";
+    QTest::newRow("contact") << qint64(12) << 10 << "Paul"
+                             << "Durée de 11 jours\r\nInitiateur  : Paul\r\nDestinataire :  12";
+    QTest::newRow("aucun") << qint64(0) << 10 << "Paul"
+                           << "Durée de 11 jours\r\nInitiateur  : Paul\r\n";
+    QTest::newRow("négatif") << qint64(-1) << 10 << "Paul"
+                             << "Durée de 11 jours\r\nInitiateur  : Paul\r\n";
+    // One day is singular; a copy without a user says who planned it.
+    QTest::newRow("un jour, sans utilisateur")
+        << qint64(0) << 0 << ""
+        << "Durée de 1 jour\r\nInitiateur  : traitement automatique\r\n";
   }
   void entete() {
     QFETCH(qint64, contact);
+    QFETCH(int, joursMaximum);
+    QFETCH(QString, utilisateur);
     QFETCH(QString, fin);
     QCOMPARE(TexteEntete(41, QStringLiteral("Suivi"), PassageCategorie, QStringLiteral("Clients"),
-                         10, QStringLiteral("Paul"), contact),
+                         joursMaximum, utilisateur, contact),
              QStringLiteral("Processus automatique (PRC41) Suivi\r\nDéclencheur : Passage d'un "
-                            "prospect/client dans la catégorie ... Clients\r\nDurée de 11 "
-                            "jours\r\n") +
+                            "prospect/client dans la catégorie ... Clients\r\n") +
                  fin);
   }
 

@@ -29,8 +29,8 @@
 #include "reports/formreporting.h"
 #include "reports/requetesbibliotheque.h"
 #include "reports/requetetraduction.h"
-#include "support/serveurs.h"
 #include "support/data/photo.h"
+#include "support/serveurs.h"
 #include "ui/controles.h"
 #include "ui/pageweb.h"
 
@@ -241,7 +241,16 @@ class TstFormReporting : public QObject {
         Systeme::LireTexte(QDir(Plateforme::DossierTemp()).filePath(QStringLiteral("Quelvar.csv")));
     QVERIFY(csv.contains(QStringLiteral("Nord Transports;")));
     QVERIFY(!csv.contains(QStringLiteral("Lyonnaise des Bois")));
-    // The statement exported as it stands: its placeholder takes the trial value 1.
+    // "Export vers un tableur" exports the same rows, the value typed bound: never the rows
+    // of a trial value while the report shows others.
+    QFile::remove(QDir(Plateforme::DossierTemp()).filePath(QStringLiteral("Quelvar.csv")));
+    f->Label3->click();
+    const QString tableur =
+        Systeme::LireTexte(QDir(Plateforme::DossierTemp()).filePath(QStringLiteral("Quelvar.csv")));
+    QVERIFY2(tableur.contains(QStringLiteral("Nord Transports;")), qPrintable(tableur));
+    QVERIFY(!tableur.contains(QStringLiteral("Lyonnaise des Bois")));
+    // Without a value, the statement as it stands: its placeholder takes the trial value 1.
+    saisir(f->Param, QString());
     f->Label3->click();
     QVERIFY(
         Systeme::LireTexte(QDir(Plateforme::DossierTemp()).filePath(QStringLiteral("Quelvar.csv")))

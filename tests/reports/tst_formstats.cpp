@@ -136,11 +136,15 @@ class TstFormStats : public QObject {
     QStringList chiffres;
     for (QLabel *l : f->ChiffreCle) chiffres << l->text();
     // A company created or made client on the first day of a period at midnight counts in it.
-    QCOMPARE(chiffres, (QStringList{"2100", "5", "6", "1300", "0", "1600", "4", "2", "1300", "0"}));
-    QCOMPARE(f->Total1an->text(), QStringLiteral("6"));
+    QCOMPARE(chiffres, (QStringList{"2100", "5", "5", "1300", "0", "1600", "4", "2", "1300", "0"}));
+    QCOMPARE(f->Total1an->text(), QStringLiteral("5"));
     QCOMPARE(f->TotalEx->text(), QStringLiteral("2"));
     QCOMPARE(f->CadreBleu1->hauteurs(0)[0], 1.0);
-    QCOMPARE(f->CadreBleu1->hauteurs(0)[3], 1.0 / 3.0);
+    QCOMPARE(f->CadreBleu1->hauteurs(0)[3], 1.0 / 2.0);
+    // The row without a figure of its own is not shown ("?").
+    QVERIFY(!f->ChiffreCle[4]->isVisible() && !f->ChiffreCle[9]->isVisible());
+    for (QLabel *l : f->findChildren<QLabel *>())
+      QVERIFY2(!l->isVisible() || l->text() != QLatin1String("?"), "ligne « ? » montrée");
     QVERIFY(!f->ChoixProduit->isEnabled());
     // Ranking lists and the articles as stored.
     QCOMPARE(textes(f->ListView1, 0), (QStringList{"Chaise d'écolier", "Table"}));
@@ -170,7 +174,7 @@ class TstFormStats : public QObject {
     QVERIFY(f->ChoixProduit->isEnabled());
     QCOMPARE(f->Total1an->text(), QStringLiteral("2100"));
     QCOMPARE(f->TotalEx->text(), QStringLiteral("1600"));
-    QCOMPARE(f->ChiffreCle[2]->text(), QStringLiteral("6"));  // only the opening copies them
+    QCOMPARE(f->ChiffreCle[2]->text(), QStringLiteral("5"));  // only the opening copies them
     // The product with an apostrophe.
     const int chaise = f->ChoixProduit->findText(QStringLiteral("Chaise d'écolier"));
     f->ChoixProduit->setCurrentIndex(chaise);
@@ -306,7 +310,7 @@ class TstFormStats : public QObject {
     // The chart's refresh fills it, not the "Clients" figures.
     cliquer(f->Rafraichir[1], QPoint(4, 4));
     QVERIFY(DonneesTableau::AttendreTout());
-    QCOMPARE(f->Total1an->text(), QStringLiteral("6"));
+    QCOMPARE(f->Total1an->text(), QStringLiteral("5"));
     QCOMPARE(f->ChiffreCle[2]->text(), QStringLiteral("0"));
     cliquer(f->Rafraichir[3], QPoint(4, 4));
     QVERIFY(DonneesTableau::AttendreTout());

@@ -13,9 +13,9 @@
 #include "reports/formstatcom.h"
 #include "reports/statcampagne.h"
 #include "reports/tableaudonnees.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
+#include "support/environnement.h"
 
 namespace {
 
@@ -117,8 +117,11 @@ class TstStatCampagne : public QObject {
   void textes() {
     QCOMPARE(StatCampagne::TexteNombre(12), QStringLiteral(" 12"));
     QCOMPARE(StatCampagne::TexteNombre(-3), QStringLiteral("-3"));
-    QCOMPARE(StatCampagne::TexteMontant(std::nullopt), QStringLiteral(" €"));
-    QCOMPARE(StatCampagne::TexteMontant(1000.5), QStringLiteral(" 1000 €"));
+    // No document reads as 0, never as a sign alone; thousands stand apart.
+    QCOMPARE(StatCampagne::TexteMontant(std::nullopt), QStringLiteral(" 0 €"));
+    QCOMPARE(StatCampagne::TexteMontant(1000.5), QStringLiteral(" 1\u00A0000 €"));
+    QCOMPARE(StatCampagne::TexteMontant(1234567.0), QStringLiteral(" 1\u00A0234\u00A0567 €"));
+    QCOMPARE(StatCampagne::TexteMontant(-240.0), QStringLiteral("-240 €"));
     QCOMPARE(StatCampagne::LigneCategorie(QString(), 4),
              QString(30, QLatin1Char(' ')) + QStringLiteral(" 4"));
     QCOMPARE(StatCampagne::LigneCategorie(QString(40, QLatin1Char('x')), 4).size(), 32);
@@ -171,7 +174,7 @@ class TstStatCampagne : public QObject {
     QCOMPARE(*r.categories, (QList<QPair<QString, qint64>>{{QStringLiteral("CLIENT"), 200},
                                                            {QStringLiteral("Piste"), 250}}));
     QCOMPARE(r.nbDevis.value_or(-1), qint64(1));
-    QCOMPARE(StatCampagne::TexteMontant(r.montantDevis.value()), QStringLiteral(" 1000 €"));
+    QCOMPARE(StatCampagne::TexteMontant(r.montantDevis.value()), QStringLiteral(" 1\u00A0000 €"));
     QCOMPARE(r.nbFactures.value_or(-1), qint64(1));
     QCOMPARE(StatCampagne::TexteMontant(r.montantFactures.value()), QStringLiteral(" 500 €"));
   }
@@ -214,7 +217,7 @@ class TstStatCampagne : public QObject {
     QVERIFY(DonneesTableau::AttendreTout());
     QVERIFY(!f->enCalcul());
     QCOMPARE(f->NbFinance[0]->text(), QStringLiteral(" 1"));
-    QCOMPARE(f->NbFinance[1]->text(), QStringLiteral(" 1000 €"));
+    QCOMPARE(f->NbFinance[1]->text(), QStringLiteral(" 1\u00A0000 €"));
     QCOMPARE(f->NbFinance[2]->text(), QStringLiteral(" 1"));
     QCOMPARE(f->NbFinance[3]->text(), QStringLiteral(" 500 €"));
     QCOMPARE(f->Repartition->toPlainText(),

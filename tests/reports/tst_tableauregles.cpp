@@ -2,14 +2,15 @@
 // monthly indicators (with a user and a product holding an apostrophe), the key figures, the
 // ranking lists, the actions per user and the map's markers and areas.
 #include <QtTest>
+#include <numeric>
 
 #include "common/horloge.h"
 #include "common/principale.h"
 #include "data/sql.h"
 #include "reports/tableaudonnees.h"
 #include "reports/tableauregles.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 #include "tableaubanc.h"
 
 using namespace ReglesTableau;
@@ -116,8 +117,9 @@ class TstTableauRegles : public QObject {
     QTest::addColumn<qint64>("totalEx");
     using L = QList<qint64>;
     const QString tous = QStringLiteral("Tous");
+    // Delta, a client from 3 July (next month), is no client of July one year back.
     Support::lignesMoteurs("0 nouveaux clients", 0, tous, tous,
-                           L{3, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 1}, qint64(6), qint64(2));
+                           L{2, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 1}, qint64(5), qint64(2));
     Support::lignesMoteurs("0 client d'un utilisateur à apostrophe", 0, QStringLiteral("O'Brien"),
                            QStringLiteral("Table"), L{0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0},
                            qint64(1), qint64(1));
@@ -135,15 +137,15 @@ class TstTableauRegles : public QObject {
     Support::lignesMoteurs("3 nombre factures", 3, tous, tous,
                            L{0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 1, 0}, qint64(3), qint64(3));
     Support::lignesMoteurs("4 montant propositions", 4, tous, tous,
-                           L{0, 0, 0, 0, 0, 0, 0, 0, 1501, 0, 0, -2}, qint64(1498), qint64(1498));
+                           L{0, 0, 0, 0, 0, 0, 0, 0, 1501, 0, 0, -2}, qint64(1499), qint64(1499));
     Support::lignesMoteurs("5 nombre propositions", 5, tous, tous,
                            L{0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 1}, qint64(3), qint64(3));
     Support::lignesMoteurs("6 moyenne factures", 6, tous, tous,
                            L{0, 0, 0, 0, 500, 0, 0, 750, 0, 0, 100, 0}, qint64(1350), qint64(850));
     Support::lignesMoteurs("7 moyenne propositions", 7, tous, tous,
-                           L{0, 0, 0, 0, 0, 0, 0, 0, 750, 0, 0, -2}, qint64(747), qint64(747));
+                           L{0, 0, 0, 0, 0, 0, 0, 0, 750, 0, 0, -2}, qint64(748), qint64(748));
     Support::lignesMoteurs("8 durée moyenne", 8, tous, tous,
-                           L{80, 0, 0, 30, 0, 0, 20, 0, 0, 0, 0, 29}, qint64(159), qint64(49));
+                           L{106, 0, 0, 30, 0, 0, 20, 0, 0, 0, 0, 29}, qint64(185), qint64(49));
   }
   void indicateurs() {
     QVERIFY2(ouvrir(), m_base->erreur());
@@ -160,6 +162,9 @@ class TstTableauRegles : public QObject {
     QCOMPARE(QList<qint64>(s.valeurs.begin(), s.valeurs.end()), valeurs);
     QTEST(s.total1an, "total1an");
     QTEST(s.totalEx, "totalEx");
+    // The totals are the sums of the bars' values (the year's months from January on).
+    QCOMPARE(s.total1an, std::accumulate(valeurs.begin(), valeurs.end(), qint64(0)));
+    QCOMPARE(s.totalEx, std::accumulate(valeurs.begin() + 6, valeurs.end(), qint64(0)));
     // The bars: the tallest month full height, the months at 0 or below flat.
     const std::array<double, 12> h = Hauteurs(s.valeurs);
     const qint64 max = *std::max_element(s.valeurs.begin(), s.valeurs.end());
@@ -170,7 +175,7 @@ class TstTableauRegles : public QObject {
         QCOMPARE(h[i], double(s.valeurs[i]) / double(max));
     }
     // Every month's detail holds the records the month's value counts (counting options).
-    if (option == 0 || option == 3 || option == 5) {
+    if (option == 0 || option == 1 || option == 3 || option == 5) {
       for (int p = 1; p <= 12; ++p) {
         const int m = (p + 6 - 1) % 12 + 1;
         const DonneesTableau::Resultat d = lire(RequeteDetailIndicateur(
@@ -194,15 +199,34 @@ class TstTableauRegles : public QObject {
     QCOMPARE(d.lignes.first().at(0).toLongLong(), m_jeu.a);
     QCOMPARE(d.lignes.first().at(2).toString(), QStringLiteral("Facture"));
     QCOMPARE(d.lignes.first().at(3).toString(), QStringLiteral("Alpha"));
-    // Option 1 lists the companies created in the month (June: Gamma, Delta, Epsilon).
-    d = lire(RequeteDetailIndicateur(1, 6, {}, d12, kMaintenant));
+    // Option 1 counts candidates: its detail lists them (May: Paul's and Anne's), not the
+    // companies created in the month.
+    d = lire(RequeteDetailIndicateur(1, 5, {}, d12, kMaintenant));
     QVERIFY(d.ok);
-    QCOMPARE(d.lignes.size(), 3);
+    QCOMPARE(d.lignes.size(), 2);
+    QCOMPARE(d.lignes.first().at(2).toString(), QStringLiteral("Martin"));
+    d = lire(RequeteDetailIndicateur(1, 5, {QStringLiteral("Anne"), {}}, d12, kMaintenant));
+    QCOMPARE(d.lignes.size(), 1);
+    QCOMPARE(lire(RequeteDetailIndicateur(1, 6, {}, d12, kMaintenant)).lignes.size(), 0);
+    // A client of next month is in no month's detail; one in the trash neither.
+    QCOMPARE(lire(RequeteDetailIndicateur(0, 7, {}, d12, kMaintenant)).lignes.size(), 2);
   }
 
   void chiffresCles_data() { Support::moteurs_data(); }
   void chiffresCles() {
     QVERIFY2(ouvrir(), m_base->erreur());
+    // A candidate's own record and a company in the trash are no new companies, nor clients.
+    QVERIFY(societe(QStringLiteral("PARTICULIER CAMILLE MOREAU"),
+                    {{QStringLiteral("DateCreation"), dh("2024-06-02 00:00")},
+                     {QStringLiteral("Categorie"), QStringLiteral("CANDIDATS")}}) > 0);
+    QVERIFY(societe(QStringLiteral("Supprimée"),
+                    {{QStringLiteral("DateCreation"), dh("2024-06-02 00:00")},
+                     {QStringLiteral("DateClient"), dh("2024-06-03 00:00")},
+                     {QStringLiteral("Categorie"), QStringLiteral("Corbeille Trash")}}) > 0);
+    const Serie clients = LireSerie(
+        lire(RequeteIndicateur(0, {}, Debut12Mois(kMaintenant.date()), kMaintenant)).lignes, 6,
+        PositionExercice(1, 6));
+    QCOMPARE(clients.total1an, qint64(5));
     const QList<Filtre> l =
         RequetesChiffresCles(Debut12Mois(kMaintenant.date()), DebutExercice(kMaintenant.date(), 1));
     QCOMPARE(l.size(), 6);

@@ -15,14 +15,17 @@
 
 #include "bancparametres.h"
 #include "common/ecrans.h"
+#include "common/horloge.h"
 #include "common/message.h"
 #include "data/parametres.h"
+#include "data/sql.h"
+#include "mail/recupmails.h"
 #include "settings/comptespages.h"
 #include "settings/comptesregles.h"
 #include "settings/formparametres.h"
 #include "shell/liaisonscomptes.h"
-#include "support/serveurs.h"
 #include "support/data/photo.h"
+#include "support/serveurs.h"
 #include "ui/controles.h"
 
 namespace {
@@ -210,6 +213,11 @@ class TstComptes : public QObject {
     // Over TLS, a certificate that cannot be verified reads as a failed connection.
     QTest::newRow("TLS non vérifié") << "tls";
     QTest::newRow("TLS vérifié") << "tlsverifie";
+    // 127.0.0.1 is the local tunnel's address: without a tunnel it is refused with its reason,
+    // as the run refuses it, though a mailbox answers there; with one, the tunnel's server is
+    // the one tested, over TLS.
+    QTest::newRow("adresse du tunnel") << "adressetunnel";
+    QTest::newRow("tunnel configuré") << "tunnel";
   }
   void testLecture() {
     QFETCH(QString, cas);
@@ -226,11 +234,26 @@ class TstComptes : public QObject {
       qputenv("TAMSROW_CA_BUNDLE", QFile::encodeName(boite.certificat()));
     else
       qunsetenv("TAMSROW_CA_BUNDLE");
+    const bool tunnel = cas == QLatin1String("tunnel");
+    if (tunnel) {
+      qputenv("TAMSROW_CA_BUNDLE", QFile::encodeName(boite.certificat()));
+      principale().CheminInitial = banc.env->nouveauDossier(QStringLiteral("programme"));
+      QVERIFY(QDir().mkpath(principale().CheminInitial + QStringLiteral("/stunnel")));
+      QFile conf(RecupMails::FichierTunnel());
+      QVERIFY(conf.open(QIODevice::WriteOnly));
+      conf.write("[pop3s]\r\nclient = yes\r\naccept = 127.0.0.1:110\r\nconnect = localhost:" +
+                 QByteArray::number(boite.portTls()) + "\r\n");
+    }
     FormParametres *f = comptes_ouvrir(4);
     QVERIFY(f);
-    comptes_taper(f, "POP3", boite.hote());
+    // The test servers listen on 127.0.0.1, which "localhost" names without the tunnel's
+    // meaning.
+    const bool adresseTunnel = cas == QLatin1String("adressetunnel") || tunnel;
+    comptes_taper(f, "POP3",
+                  adresseTunnel ? QStringLiteral("127.0.0.1") : QStringLiteral("localhost"));
     if (tls) comptes_cliquer(comptes_controle<QCheckBox>(f, "Pop3SSL"));
     const int port = cas == QLatin1String("ferme") ? comptes_portFerme()
+                     : tunnel                      ? 110
                      : tls                         ? boite.portTls()
                                                    : boite.port();
     comptes_taper(f, "PorPOP", QString::number(port));
@@ -240,15 +263,25 @@ class TstComptes : public QObject {
     comptes_cliquer(comptes_controle<QLabel>(f, "tester"));
     QVERIFY(trace->isVisible());
     // Back from the click at once, the test running in the background.
-    QVERIFY(QApplication::overrideCursor());
+    if (cas != QLatin1String("adressetunnel")) QVERIFY(QApplication::overrideCursor());
     QString attendu;
-    if (cas == QLatin1String("tlsverifie"))
+    if (cas == QLatin1String("adressetunnel")) {
+      // The reason, in lines the box shows whole.
+      QTRY_VERIFY_WITH_TIMEOUT(comptes_trace(f).contains(QStringLiteral("refusée")), 20000);
+      const QStringList lignes = comptes_trace(f).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+      QCOMPARE(lignes.mid(0, 3),
+               QStringList({ReglesComptes::LigneFermeture(), QStringLiteral("Serveur : 127.0.0.1"),
+                            QStringLiteral("Connexion au serveur refusée")}));
+      for (const QString &l : lignes) QVERIFY2(l.size() <= 42, qPrintable(l));
+      QCOMPARE(QStringList(lignes.mid(3)).join(QLatin1Char(' ')), RecupMails::RefusAdresseTunnel());
+      attendu = comptes_trace(f);
+    } else if (cas == QLatin1String("tlsverifie") || tunnel)
       attendu = QStringLiteral(
-          "Authentification réussie\nNombre emails dans la boite : 2\n"
+          "Authentification réussie\nNombre d'e-mails dans la boîte : 2\n"
           "Les paramètres POP sont bien configurés");
     else if (cas == QLatin1String("correct"))
       attendu = QStringLiteral(
-          "Authentification réussie\nNombre emails dans la boite : 2\n"
+          "Authentification réussie\nNombre d'e-mails dans la boîte : 2\n"
           "Les paramètres POP sont bien configurés\nAttention : sans SSL, le mot de passe "
           "circule en clair.");
     else if (cas == QLatin1String("refuse"))
@@ -263,7 +296,9 @@ class TstComptes : public QObject {
           "Connexion au serveur en échec\nVeuillez vérifier l'adresse et le "
           "port de votre serveur POP\n");
     QTRY_COMPARE_WITH_TIMEOUT(comptes_trace(f), attendu, 20000);
-    QCOMPARE(comptes_controle<QLabel>(f, "AvertissementLecture")->isVisible(), !tls);
+    QCOMPARE(comptes_controle<QLabel>(f, "AvertissementLecture")->isVisible(),
+             !tls && !adresseTunnel);
+    // Nothing listens on port 110 here: the success came through the tunnel's server.
     qunsetenv("TAMSROW_CA_BUNDLE");
     QTRY_VERIFY(!QApplication::overrideCursor());
     QCOMPARE(r.nombre(), 0);
@@ -283,6 +318,27 @@ class TstComptes : public QObject {
              QStringList{QStringLiteral("Vous devez renseigner les paramètres de messagerie")});
     QVERIFY(trace->isVisible());
     QVERIFY(comptes_trace(f).isEmpty());
+  }
+
+  // The warning of a password in clear appears while the user types the server: the fields
+  // below it keep their place under the pointer.
+  void avertissementSansDecalage() {
+    BancParametres banc(Support::Moteur::SQLite);
+    Systeme::RepondeurEnregistreur r;
+    FormParametres *f = comptes_ouvrir(4);
+    QVERIFY(f);
+    auto *avertissement = comptes_controle<QLabel>(f, "AvertissementLecture");
+    auto *smtp = comptes_controle<QLineEdit>(f, "SMTP");
+    auto *tester = comptes_controle<QLabel>(f, "tester");
+    QVERIFY(avertissement && smtp && tester);
+    QVERIFY(!avertissement->isVisible());
+    const QPoint avantSmtp = smtp->mapTo(f, QPoint(0, 0));
+    const QPoint avantTester = tester->mapTo(f, QPoint(0, 0));
+    comptes_taper(f, "POP3", QStringLiteral("pop.exemple.fr"));
+    QTRY_VERIFY(avertissement->isVisible());
+    QCoreApplication::processEvents();
+    QCOMPARE(smtp->mapTo(f, QPoint(0, 0)), avantSmtp);
+    QCOMPARE(tester->mapTo(f, QPoint(0, 0)), avantTester);
   }
 
   // The local Outlook folder: one setting shown on sections 9 and 13, chosen on either, saved
@@ -318,14 +374,40 @@ class TstComptes : public QObject {
     Systeme::RepondeurEnregistreur r;
     FormParametres *f = comptes_ouvrir(13);
     QVERIFY(f);
+    // No local folder: the reason is told.
     comptes_cliquer(comptes_controle<QLabel>(f, "Label25"));
+    QCOMPARE(r.textes(),
+             QStringList{QStringLiteral("Synchronisation impossible : Aucun dossier de messagerie "
+                                        "locale n'est choisi dans les paramètres.")});
+    // A folder typed on the page, not yet applied, with nothing in it: its calendar folder is
+    // made and the user's planned event of the coming days written there as an appointment.
+    const QString dossier = banc.env->nouveauDossier(QStringLiteral("Outlook"));
+    comptes_taper(f, "DossierOutlook", dossier);
+    const QDateTime rdv(Horloge::aujourdhui().addDays(2), QTime(14, 30));
+    QVERIFY(Sql::inserer(QStringLiteral("Evenements"),
+                         {{QStringLiteral("NumSoc"), 0},
+                          {QStringLiteral("DateEvenement"), rdv},
+                          {QStringLiteral("DateCreationEvt"), Horloge::maintenant()},
+                          {QStringLiteral("Utilisateur"), principale().Utilisateur},
+                          {QStringLiteral("Detail"), QStringLiteral("Rendez-vous chez Durand")}}) >
+            0);
+    r.vider();
+    comptes_cliquer(comptes_controle<QLabel>(f, "Label25"));
+    const QDir calendrier(dossier + QStringLiteral("/Calendrier"));
+    QCOMPARE(calendrier.entryList({QStringLiteral("*.ics")}, QDir::Files).size(), 1);
     QCOMPARE(r.nombre(), 1);
+    QVERIFY2(r.dernier().contains(QStringLiteral("1 évènement(s) écrit(s)")),
+             qPrintable(r.dernier()));
+    QVERIFY(r.dernier().contains(QDir::toNativeSeparators(calendrier.path())));
+    // The settings record keeps its own folder until the changes are applied.
+    QVERIFY(Parametres::Valeur(QStringLiteral("DossierOutlook")).isEmpty());
+    r.vider();
     QList<bool> appels;
     PagesComptes::SynchroAgendaOutlook.Lier([&appels](bool d) { appels << d; });
     comptes_cliquer(comptes_controle<QLabel>(f, "Label25"));
     PagesComptes::SynchroAgendaOutlook.Delier();
     QCOMPARE(appels, QList<bool>{true});
-    QCOMPARE(r.nombre(), 1);
+    QCOMPARE(r.nombre(), 0);
   }
 };
 

@@ -143,7 +143,9 @@ class TstFormParametres : public QObject {
     QCOMPARE(f->TitreParam->text(), QStringLiteral("Gestion des utilisateurs"));
     QVERIFY(f->width() <= 1366 && f->height() <= 768);
     auto *liste = controle<QListWidget>(f, "ListeUtilisateurs");
-    QCOMPARE(liste->count(), 4);
+    // The users, each once in the count; the shared-settings row is none of them.
+    QCOMPARE(liste->count(), 3);
+    QVERIFY(liste->findItems(QStringLiteral("Systeme"), Qt::MatchStartsWith).isEmpty());
     QCOMPARE(controle<QLabel>(f, "Label5_93")->text(),
              QStringLiteral("Utilisateurs identifiés (3)"));
 
@@ -179,7 +181,9 @@ class TstFormParametres : public QObject {
     cliquer(controle<BoutonZel>(f, "SupprimerUtilisateur"));
     QCOMPARE(r.textes(),
              QStringList{QStringLiteral("Confirmez-vous la suppression de cet Utilisateur ?")});
-    QCOMPARE(liste->count(), 3);
+    QCOMPARE(liste->count(), 2);
+    QCOMPARE(controle<QLabel>(f, "Label5_93")->text(),
+             QStringLiteral("Utilisateurs identifiés (2)"));
     QVERIFY(liste->selectedItems().isEmpty());
     QVERIFY(controle<QLineEdit>(f, "UserName")->text().isEmpty());
   }

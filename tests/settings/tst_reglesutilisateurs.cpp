@@ -78,9 +78,9 @@ class TstReglesUtilisateurs : public QObject {
                 .isActive());
     Liste l = Charger();
     QVERIFY(l.ok);
+    // The shared-settings row alone: no user, none listed.
     QCOMPARE(l.legende, QStringLiteral("Utilisateurs identifiés (0)"));
-    QCOMPARE(l.lignes.size(), 1);
-    QCOMPARE(l.lignes.first().texte, QStringLiteral("Systeme"));
+    QVERIFY(l.lignes.isEmpty());
     BancParametres::utilisateur(QStringLiteral("paul"), QStringLiteral("PC-1"), QStringLiteral("Paul"));
     BancParametres::utilisateur(QStringLiteral("paul"), QStringLiteral("PC-2"), QStringLiteral("Paul"));
     BancParametres::utilisateur(QStringLiteral("anne"), QString(), QStringLiteral("Anne"));
@@ -89,7 +89,7 @@ class TstReglesUtilisateurs : public QObject {
     QStringList textes;
     for (const Ligne &x : l.lignes) textes << x.texte;
     QCOMPARE(textes, (QStringList{QStringLiteral("Anne"), QStringLiteral("Paul sur PC-1"),
-                                  QStringLiteral("Paul sur PC-2"), QStringLiteral("Systeme")}));
+                                  QStringLiteral("Paul sur PC-2")}));
   }
 
   void fiche_data() { Support::moteurs_data(); }

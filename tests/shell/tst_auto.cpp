@@ -99,6 +99,43 @@ class TstAuto : public QObject {
     QVERIFY(!suivi.contains(QStringLiteral("maintenance lourdes")));
   }
 
+  // What a run did can be told: each step on the standard output with what it found, the
+  // steps the settings leave out and why, one line in the activity journal; a failed step
+  // ends the copy with status 1 and its reason.
+  void autoDitCeQuIlFait() {
+    Support::Environnement env;
+    QString sortie;
+    QCOMPARE(lancer(env, QStringLiteral("Auto"), &sortie), 0);
+    QVERIFY2(sortie.contains(QStringLiteral("Tamsrow Auto : base ")), qPrintable(sortie));
+    QVERIFY(sortie.contains(QStringLiteral(
+        "Relève des e-mails POP3 : non lancée (case « Interrogation du compte de messagerie "
+        "POP3 » des paramètres)")));
+    QVERIFY(sortie.contains(QStringLiteral("Processus automatiques\n  aucune tâche due")));
+    QVERIFY(sortie.contains(QStringLiteral("Maintenance de la base\n")));
+    QVERIFY(sortie.contains(QStringLiteral("Fin : toutes les étapes ont abouti")));
+    const QString dossier = env.dossierDonnees() + QStringLiteral("/TamsrowV5");
+    QVERIFY(
+        lire(dossier + QStringLiteral("/PJ/Log.txt")).contains(QStringLiteral("Copie Auto : ")));
+
+    // The local calendar asked for, without any local folder: the step fails with its reason.
+    {
+      QSqlDatabase base =
+          Support::ouvrirSqlite(dossier + QStringLiteral("/Quelvar.dat"), QStringLiteral("auto"));
+      QSqlQuery q(base);
+      QVERIFY(
+          q.exec(QStringLiteral("UPDATE Utilisateurs SET Parametres = Parametres || "
+                                "'\r\nMAJOutlook=1\r\n' WHERE UserName <> 'Systeme'")));
+      QVERIFY(q.numRowsAffected() > 0);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("auto"));
+    QCOMPARE(lancer(env, QStringLiteral("Auto"), &sortie), 1);
+    QVERIFY2(sortie.contains(QStringLiteral("Synchronisation du calendrier local\n  Échec : Aucun "
+                                            "dossier de messagerie locale n'est choisi dans les "
+                                            "paramètres.")),
+             qPrintable(sortie));
+    QVERIFY(sortie.contains(QStringLiteral("Fin : 1 étape(s) en échec")));
+  }
+
   // "Envoi" from request to answer: the mail leaves through the user's SMTP server with its
   // attachment, and the answer says so.
   void envoiParSmtp() {

@@ -281,11 +281,10 @@ class TstFormAccueil : public QObject {
       auto *l = qobject_cast<QLabel *>(w);
       if (!l) continue;
       const QRect r(l->mapTo(&accueil, QPoint(0, 0)), l->size());
-      // A picture of the window itself never lies over the blue panel.
-      if (l->parentWidget() == &accueil && !l->pixmap().isNull() && r.intersects(panneau)) {
-        const QObjectList ordre = accueil.children();
-        QVERIFY2(ordre.indexOf(l) < ordre.indexOf(accueil.Frame1), qPrintable(nom));
-      }
+      // A corner picture of the window never lies over the blue panel (drawn under it, it
+      // still covered the page the panel holds); only the background spans the window.
+      if (l->parentWidget() == &accueil && !l->pixmap().isNull() && l->geometry() != accueil.rect())
+        QVERIFY2(!r.intersects(panneau), qPrintable(nom));
       // A wrapped text holds in its label's height.
       if (!l->text().isEmpty() && l->wordWrap() && l->parentWidget() == accueil.Frame1)
         QVERIFY2(l->heightForWidth(l->width()) <= l->height() + 2,

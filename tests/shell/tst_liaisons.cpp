@@ -1,5 +1,6 @@
 // The start-up binding list: what one folder asks of another reaches the provider once the
 // shell has bound it (the candidate screen's link sets from the job offers' links).
+#include <QFileInfo>
 #include <QtTest>
 
 #include "agenda/ecransagenda.h"
@@ -26,8 +27,8 @@
 #include "shell/liaisons.h"
 #include "shell/modes.h"
 #include "shell/ouverture.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 #include "support/shell/liaisonsprogramme.h"
 #include "sync/gcalmodule.h"
 
@@ -218,13 +219,12 @@ class TstLiaisons : public QObject {
                                     env.nouveauDossier(QStringLiteral("Messagerie"))));
     const QDateTime quand(Horloge::aujourdhui().addDays(2), QTime(14, 0));
     const QString texte = QStringLiteral("Réunion budget avec la direction pendant 45 mn");
-    const qint64 num =
-        Sql::inserer(QStringLiteral("Evenements"),
-                     {{QStringLiteral("NumSoc"), -1},
-                      {QStringLiteral("DateEvenement"), quand},
-                      {QStringLiteral("DateCreationEvt"), Horloge::maintenant()},
-                      {QStringLiteral("Detail"), texte},
-                      {QStringLiteral("Utilisateur"), QStringLiteral("Paul")}});
+    const qint64 num = Sql::inserer(QStringLiteral("Evenements"),
+                                    {{QStringLiteral("NumSoc"), -1},
+                                     {QStringLiteral("DateEvenement"), quand},
+                                     {QStringLiteral("DateCreationEvt"), Horloge::maintenant()},
+                                     {QStringLiteral("Detail"), texte},
+                                     {QStringLiteral("Utilisateur"), QStringLiteral("Paul")}});
     QVERIFY(num > 0);
     const QString type = ModEvenements::DeterminerTypeAction(texte);
     const QString titre = ModEvenements::ExtraireTitre(texte);
@@ -245,12 +245,12 @@ class TstLiaisons : public QObject {
     QCOMPARE(rdv.first().sujet.trimmed(), type);
     QVERIFY2(rdv.first().corps.startsWith(titre), qPrintable(rdv.first().corps));
 
-    QVERIFY(Sql::inserer(QStringLiteral("SyncGCal"),
-                         {{QStringLiteral("AgendaId"),
-                           QStringLiteral("julie@group.calendar.google.com")},
-                          {QStringLiteral("EventId"), QStringLiteral("g1")},
-                          {QStringLiteral("NumEvt"), QString::number(num)},
-                          {QStringLiteral("DtMaj"), Horloge::maintenant().addDays(-1)}}) >= 0);
+    QVERIFY(Sql::inserer(
+                QStringLiteral("SyncGCal"),
+                {{QStringLiteral("AgendaId"), QStringLiteral("julie@group.calendar.google.com")},
+                 {QStringLiteral("EventId"), QStringLiteral("g1")},
+                 {QStringLiteral("NumEvt"), QString::number(num)},
+                 {QStringLiteral("DtMaj"), Horloge::maintenant().addDays(-1)}}) >= 0);
     Systeme::RepondeurEnregistreur messages;  // the deletion confirmed
     QVERIFY(ModEvenements::SupprimerEvenement(num, -1, quand.toString(QStringLiteral("dd/MM/yyyy")),
                                               detail));
@@ -264,7 +264,8 @@ class TstLiaisons : public QObject {
   }
 
   // The accounts page's "default calendar" link runs the whole calendar-folder run: this
-  // user's coming event gets its appointment. Without a calendar folder the user is told.
+  // user's coming event gets its appointment, in the calendar folder the run makes. Without a
+  // local folder the user is told why.
   void synchroOutlookDesComptes_data() { Support::moteurs_data(); }
   void synchroOutlookDesComptes() {
     Support::Environnement env;
@@ -285,18 +286,20 @@ class TstLiaisons : public QObject {
 
     PagesComptes::SynchroAgendaOutlook(true);
     QCOMPARE(messages.textes(),
-             QStringList{QStringLiteral("La synchronisation avec le calendrier Outlook n'est pas "
-                                        "disponible sur ce poste.")});
+             QStringList{QStringLiteral("Synchronisation impossible : Aucun dossier de messagerie "
+                                        "locale n'est choisi dans les paramètres.")});
 
+    // A local folder without its calendar folder: the run makes it, and says what it did.
     messages.vider();
     QVERIFY(Parametres::FixerValeur(Outlook::CleReglage(),
                                     env.nouveauDossier(QStringLiteral("Messagerie"))));
-    QVERIFY(QDir().mkpath(Outlook::DossierCalendrier()));
+    QVERIFY(!QFileInfo::exists(Outlook::DossierCalendrier()));
     PagesComptes::SynchroAgendaOutlook(true);
-    QVERIFY2(!messages.textes().contains(
-                 QStringLiteral("La synchronisation avec le calendrier Outlook n'est pas "
-                                "disponible sur ce poste.")),
-             qPrintable(messages.textes().join(QLatin1Char('|'))));
+    QCOMPARE(messages.textes(),
+             QStringList{QStringLiteral("Calendrier local ") +
+                         QDir::toNativeSeparators(Outlook::DossierCalendrier()) +
+                         QStringLiteral(" : 1 évènement(s) écrit(s), 0 rendez-vous importé(s), 0 "
+                                        "déplacé(s), 0 supprimé(s).")});
     const QString detail =
         Sql::valeur(QStringLiteral("SELECT Detail FROM Evenements WHERE Num = ?"), {num})
             .toString();

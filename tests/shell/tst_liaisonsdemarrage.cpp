@@ -2,14 +2,18 @@
 // bindings main() makes (Shell::LierDemarrage) and the real screens: the quick event entry's
 // company, the "Auto" and "Import" runs' last steps, the offer tree's state file, the icon
 // bar and menus after a change of rights, the country of the candidate card.
+#include <QApplication>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <QtTest>
 
 #include "candidates/formcv.h"
 #include "candidates/reglescv.h"
 #include "candidates/voletscv.h"
 #include "common/arbres.h"
+#include "common/compterendu.h"
 #include "common/ecrans.h"
 #include "common/fenetres.h"
 #include "common/fichiers.h"
@@ -21,6 +25,8 @@
 #include "companies/formsocietes.h"
 #include "data/base.h"
 #include "data/droits.h"
+#include "data/exportcsv.h"
+#include "data/liensfenetre.h"
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "data/utilisateurs.h"
@@ -29,9 +35,9 @@
 #include "shell/liaisons.h"
 #include "shell/menusicones.h"
 #include "shell/modes.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
 #include "support/data/candidats.h"
+#include "support/environnement.h"
 #include "support/shell/liaisonsprogramme.h"
 
 namespace {
@@ -132,6 +138,48 @@ class TstLiaisonsDemarrage : public QObject {
     QVERIFY(Systeme::LireFichier(Modes::FichierSuivi())
                 .contains(QStringLiteral(" : Intégration des CVaIntegrer")));
     QVERIFY(!Ecrans::EstCharge(QStringLiteral("FormAssistImport")));
+    // The run's account says which steps the settings left out and what each step found.
+    const QStringList compte = CompteRendu::Lignes();
+    QVERIFY2(compte.contains(QStringLiteral("Relève des e-mails POP3 : non lancée (case « "
+                                            "Interrogation du compte de messagerie POP3 » des "
+                                            "paramètres)")),
+             qPrintable(compte.join(QLatin1Char('\n'))));
+    QVERIFY(compte.contains(QStringLiteral("CV déposés dans PJ/CVaIntegrer")));
+    QCOMPARE(compte.last(), QStringLiteral("Fin : toutes les étapes ont abouti"));
+    QCOMPARE(Modes::CodeSortie(), 0);
+  }
+
+  // An export no program can open: the program's own dialog asks where to keep the file
+  // (the user's documents proposed), the file goes there and the user reads where.
+  void exportSansProgramme() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::Moteur::SQLite);
+    QVERIFY2(base.ouverte(), base.erreur());
+    QVERIFY(societe(QStringLiteral("Alpha")) > 0);
+    Support::LiaisonsProgramme demarrage;
+    Systeme::RepondeurEnregistreur repondeur;
+    // The desktop has no program for CSV files here.
+    LiensFenetre::liens().ouvrirFichier = [](const QString &) { return false; };
+    const QString cible =
+        env.nouveauDossier(QStringLiteral("documents")) + QStringLiteral("/ventes.csv");
+    QString propose;
+    QTimer regard;
+    QObject::connect(&regard, &QTimer::timeout, [&] {
+      auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+      if (!d) return;
+      regard.stop();
+      propose = d->selectedFiles().value(0);
+      d->selectFile(cible);
+      QMetaObject::invokeMethod(d, "accept");
+    });
+    regard.start(20);
+    const QString chemin =
+        Fonctionnel::ExporterCSV(QStringLiteral("SELECT RaisonSociale FROM Societes"));
+    QCOMPARE(chemin, cible);
+    QVERIFY2(propose.endsWith(QStringLiteral("/Quelvar.csv")), qPrintable(propose));
+    QVERIFY(QFileInfo(cible).size() > 0);
+    QCOMPARE(repondeur.textes(), QStringList{QStringLiteral("Le fichier CSV est enregistré dans ") +
+                                             QDir::toNativeSeparators(cible)});
   }
 
   // "Import": once the user closed the assistant, the candidate list shows the candidates

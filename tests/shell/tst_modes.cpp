@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QtTest>
 
+#include "common/compterendu.h"
 #include "common/fichiers.h"
 #include "common/horloge.h"
 #include "common/journal.h"
@@ -170,6 +171,48 @@ class TstModes : public QObject {
                      QStringLiteral("FermerAssistantImport")}));
     QCOMPARE(Systeme::LireFichier(Modes::FichierTemoinMaintenance()),
              QStringLiteral("Maintenance lancée depuis le poste de Claire Martin"));
+  }
+
+  // The run's account: each step under its heading with what it found ("terminé" when it
+  // noted nothing), the steps the settings leave out and why, a failure and the exit status
+  // it gives; one line in the activity journal.
+  void autoCompteRendu() {
+    enregistrerEtapes();
+    Modes::Operations &o = Modes::operations();
+    o.ExecuterTachesProcessus = [] {
+      CompteRendu::Noter(QStringLiteral("2 tâche(s) exécutée(s)"));
+    };
+    o.MAJbaseCourrier = [] { throw std::runtime_error("boîte illisible"); };
+    Principale &p = principale();
+    p.Perso.insert(QStringLiteral("InterroPOP3"), QStringLiteral("0"));
+    QVERIFY(Modes::Executer(QStringLiteral("Auto")));
+    QVERIFY(p.Terminer);
+    QCOMPARE(Modes::CodeSortie(), 1);
+    const QStringList l = CompteRendu::Lignes();
+    QVERIFY(!CompteRendu::Ouvert());
+    QCOMPARE(l.first(), QStringLiteral("Tamsrow Auto : base ") + QDir::toNativeSeparators(m_base) +
+                            QStringLiteral(", utilisateur Claire Martin"));
+    const auto apres = [&l](const QString &titre) { return l.value(int(l.indexOf(titre)) + 1); };
+    QVERIFY(
+        l.contains(QStringLiteral("Relève des e-mails POP3 : non lancée (case « Interrogation "
+                                  "du compte de messagerie POP3 » des paramètres)")));
+    QCOMPARE(apres(QStringLiteral("Intégration des e-mails reçus")),
+             QStringLiteral("  Échec : boîte illisible"));
+    QCOMPARE(apres(QStringLiteral("Processus automatiques")),
+             QStringLiteral("  2 tâche(s) exécutée(s)"));
+    QCOMPARE(apres(QStringLiteral("Épuration des e-mails anciens")), QStringLiteral("  terminé"));
+    QCOMPARE(l.last(), QStringLiteral("Fin : 1 étape(s) en échec"));
+    const QString journal = Systeme::LireFichier(Systeme::FichierJournal());
+    QVERIFY2(journal.contains(QStringLiteral("Copie Auto : Relève des e-mails POP3 : non lancée")),
+             qPrintable(journal));
+    QVERIFY(journal.contains(QStringLiteral("Fin : 1 étape(s) en échec")));
+
+    // Every step through: status 0.
+    enregistrerEtapes();
+    p.Terminer = false;
+    QVERIFY(Modes::Executer(QStringLiteral("Auto")));
+    QCOMPARE(Modes::CodeSortie(), 0);
+    QCOMPARE(CompteRendu::Lignes().last(), QStringLiteral("Fin : toutes les étapes ont abouti"));
   }
 
   void autoRecommenceLeFichier() {

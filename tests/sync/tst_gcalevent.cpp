@@ -116,7 +116,7 @@ class TstGCalEvent : public QObject {
   void lectureRecherche() {
     const QJsonObject item = objet(QStringLiteral(R"({
       "id": "evt1", "status": "confirmed", "summary": "Point", "location": "Paris",
-      "description": "A\nB\r\nC", "colorId": "5", "visibility": "private",
+      "description": "A\nB\r\nC\rD\r\r\nE", "colorId": "5", "visibility": "private",
       "created": "2024-04-20T07:00:00.000Z", "updated": "2024-04-21T07:00:00.250Z",
       "start": {"dateTime": "2024-05-01T10:30:00+02:00"},
       "end": {"dateTime": "2024-05-01T09:30:00Z"},
@@ -128,7 +128,8 @@ class TstGCalEvent : public QObject {
     e.attendees << QStringLiteral("déjà");
     e.fromJSONObject(item);
     QCOMPARE(e.id, u"evt1"_qs);
-    QCOMPARE(e.Description, u"A\r\nB\r\r\nC"_qs);  // bare LF to CR LF, CR LF to CR CR LF
+    // Every line end, however written, one CR LF: a CR LF read back stays one.
+    QCOMPARE(e.Description, u"A\r\nB\r\nC\r\nD\r\nE"_qs);
     QCOMPARE(e.dateheureDebut, QDateTime(QDate(2024, 5, 1), QTime(10, 30)));
     QCOMPARE(e.dateheureFin, QDateTime(QDate(2024, 5, 1), QTime(11, 30)));
     QCOMPARE(e.created, QDateTime(QDate(2024, 4, 20), QTime(9, 0)));
@@ -151,6 +152,30 @@ class TstGCalEvent : public QObject {
         objet(u"{\"start\":{\"date\":\"2024-05-02\"},\"end\":{\"date\":\"2024-05-03\"}}"_qs));
     QCOMPARE(j.dateheureDebut, QDateTime(QDate(2024, 5, 2), QTime(0, 0)));
     QCOMPARE(j.created, GCalEvent::DateVide());
+  }
+
+  // A description Google holds with CR LF (or already spoilt with CR CR LF) goes back and forth
+  // through any number of synchronisations without growing.
+  void allerRetourLignes_data() {
+    QTest::addColumn<QString>("google");
+    QTest::newRow("LF") << u"Appel\nRappeler lundi"_qs;
+    QTest::newRow("CR LF") << u"Appel\r\nRappeler lundi"_qs;
+    QTest::newRow("CR CR LF") << u"Appel\r\r\nRappeler lundi"_qs;
+  }
+  void allerRetourLignes() {
+    QFETCH(QString, google);
+    QJsonObject item = objet(
+        u"{\"start\":{\"dateTime\":\"2024-05-01T10:30:00Z\"},\"end\":{\"dateTime\":"
+        "\"2024-05-01T11:30:00Z\"}}"_qs);
+    item.insert(u"description"_qs, google);
+    for (int tour = 0; tour < 3; ++tour) {
+      GCalEvent e;
+      e.fromJSONObject(item);
+      QCOMPARE(e.Description, u"Appel\r\nRappeler lundi"_qs);
+      const QJsonObject envoye = objet(e.MAJevtToJson());
+      QCOMPARE(envoye.value(u"description"_qs).toString(), u"Appel\nRappeler lundi"_qs);
+      item.insert(u"description"_qs, envoye.value(u"description"_qs));
+    }
   }
 
   void lectureReponse() {

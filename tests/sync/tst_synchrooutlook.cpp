@@ -3,6 +3,7 @@
 // appointments imported (a recurring one, a private one, one with a stated length), a moved
 // appointment copied back, a gone appointment marking its event, the empty mark, a second run
 // that changes nothing, and a missing calendar folder that touches nothing.
+#include <QFileInfo>
 #include <QtTest>
 
 #include "common/horloge.h"
@@ -13,8 +14,8 @@
 #include "events/analysetexte.h"
 #include "mailfolder/dossieroutlook.h"
 #include "mailfolder/evtoutlook.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 #include "sync/synchrooutlook.h"
 
 namespace {
@@ -229,10 +230,20 @@ class TstSynchroOutlook : public QObject {
     const SynchroOutlook::BilanSynchroOutlook b3 = SynchroOutlook::SynchroAgendaOutlook(false);
     QCOMPARE(etat(), avant);
     QVERIFY(b3.outlookAbsent);
+    QVERIFY(!QFileInfo::exists(Outlook::DossierCalendrier()));  // never made unattended
+    // The user's own run (the settings link) makes it again, empty: no event is marked gone
+    // for that.
+    const SynchroOutlook::BilanSynchroOutlook b4 = SynchroOutlook::SynchroAgendaOutlook(true);
+    QVERIFY(!b4.outlookAbsent);
+    QCOMPARE(b4.supprimes, 0);
+    QVERIFY(QFileInfo(Outlook::DossierCalendrier()).isDir());
+    // Every event as it was (none made "DELETED").
+    for (const QString &ligne : avant) QVERIFY2(etat().contains(ligne), qPrintable(ligne));
     // No folder set at all: the same.
+    const QStringList apres = etat();
     QVERIFY(Parametres::FixerValeur(Outlook::CleReglage(), QString()));
     QVERIFY(SynchroOutlook::SynchroAgendaOutlook(false).outlookAbsent);
-    QCOMPARE(etat(), avant);
+    QCOMPARE(etat(), apres);
   }
 
   // Pass 1's subject and category: a title of 150 characters gives way to the action type,

@@ -308,6 +308,25 @@ class TstPageWeb : public QObject {
     QVERIFY(!cachee.isVisible());
     const QString t = Support::textePdf(fichier);
     QVERIFY2(t.contains(QStringLiteral("Dupré & Fils")), qPrintable(t));
+
+    // The next preview proposes that file in its folder (not "~/print.pdf"); a print on a
+    // printer then forgets it.
+    QCOMPARE(PageWeb::DernierFichierPdf(), fichier);
+    QString propose;
+    disconnect(&attente, &QTimer::timeout, nullptr, nullptr);
+    connect(&attente, &QTimer::timeout, this, [&] {
+      auto *apercu = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+      if (!apercu || !apercu->isVisible()) return;
+      attente.stop();
+      propose = apercu->printer()->outputFileName();
+      apercu->reject();
+    });
+    attente.start(100);
+    QVERIFY(!cachee.ApercuAvantImpression());
+    QCOMPARE(propose, fichier);
+    QCOMPARE(PageWeb::DernierFichierPdf(), fichier);  // a preview closed changes nothing
+    PageWeb::RetenirFichierPdf(QString());
+    QVERIFY(PageWeb::DernierFichierPdf().isEmpty());
   }
 
   void fichierAbsent() {

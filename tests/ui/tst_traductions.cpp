@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
@@ -13,8 +15,8 @@
 #include <QWebEngineView>
 #include <QtTest>
 
-#include "support/environnement.h"
 #include "support/data/photo.h"
+#include "support/environnement.h"
 #include "ui/pageweb.h"
 #include "ui/traductions.h"
 
@@ -53,6 +55,9 @@ class TstTraductions : public QObject {
     QPushButton *annuler = boutons->button(QDialogButtonBox::Cancel);
     QVERIFY(annuler);
     QCOMPARE(annuler->text().remove(u'&'), QStringLiteral("Annuler"));
+    // The "Type" column of a folder and of a file.
+    QFileIconProvider types;
+    QCOMPARE(types.type(QFileInfo(QDir::tempPath())), QStringLiteral("Dossier"));
     Support::photo(&dialogue, QStringLiteral("traductions-fichier"));
   }
 

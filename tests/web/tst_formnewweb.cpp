@@ -7,21 +7,24 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QWebEngineView>
 #include <QtTest>
+#include <memory>
 
 #include "common/ecrans.h"
 #include "common/message.h"
 #include "common/principale.h"
 #include "data/parametres.h"
 #include "data/sql.h"
-#include "support/environnement.h"
-#include "support/serveurs.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
+#include "support/environnement.h"
+#include "support/serveurs.h"
 #include "ui/controles.h"
 #include "ui/pageweb.h"
 #include "web/formnewweb.h"
+#include "web/navwebregles.h"
 
 namespace {
 
@@ -77,6 +80,51 @@ class TstFormNewWeb : public QObject {
     Ecrans::DechargerTout();
     m_base.reset();
     m_env.reset();
+  }
+
+  // The window never stays blank: without the network (here a server that does not answer)
+  // it says the page could not be loaded, the address kept in the bar; without a home page it
+  // says where to type one.
+  void pagesDeSecours_data() {
+    QTest::addColumn<bool>("accueil");
+    QTest::addColumn<QStringList>("textes");
+    QTest::newRow("serveur muet") << true
+                                  << QStringList{
+                                         QStringLiteral("Page inaccessible"),
+                                         QStringLiteral("n'a pas pu être chargée"),
+                                         QStringLiteral("Vérifiez la connexion à Internet")};
+    QTest::newRow("sans page d'accueil")
+        << false
+        << QStringList{QStringLiteral("Aucune page d'accueil"),
+                       QStringLiteral("Saisissez une adresse Internet")};
+  }
+  void pagesDeSecours() {
+    QFETCH(bool, accueil);
+    QFETCH(QStringList, textes);
+    m_env = std::make_unique<Support::Environnement>();
+    m_base = std::make_unique<Support::BaseDeTest>(Support::Moteur::SQLite);
+    QVERIFY2(m_base->ouverte(), m_base->erreur());
+    QString adresse;
+    if (accueil) {
+      QTcpServer ferme;
+      QVERIFY(ferme.listen(QHostAddress::LocalHost, 0));
+      adresse = QStringLiteral("http://127.0.0.1:%1/accueil").arg(ferme.serverPort());
+    }
+    Parametres::FixerValeur(QStringLiteral("AccueilWeb"), adresse);
+    Ecrans::Enregistrer(QStringLiteral("FormProspect"), [] { return new SocietesFactices; });
+    Ecrans::Enregistrer(QStringLiteral("FormAssistImportSoc"), [] { return new QWidget; });
+    Ecrans::Obtenir(QStringLiteral("FormProspect"));
+    NavWeb::EnregistrerEcran();
+    auto *f = qobject_cast<FormNewWeb *>(Ecrans::Devant(QStringLiteral("FormNewWeb")));
+    QVERIFY(f);
+    // The page's answers may come after this test: they go to a text that outlives it.
+    const auto texte = std::make_shared<QString>();
+    QTRY_VERIFY_WITH_TIMEOUT((f->WebBrowser1->LireTexte([texte](const QString &t) { *texte = t; }),
+                              texte->contains(textes.first())),
+                             30000);
+    for (const QString &t : textes) QVERIFY2(texte->contains(t), qPrintable(*texte));
+    if (accueil) QVERIFY(texte->contains(adresse));
+    QCOMPARE(f->AdresseURL->text(), adresse);
   }
 
   void navigation_data() { Support::moteurs_data(); }
