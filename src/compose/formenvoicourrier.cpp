@@ -270,7 +270,10 @@ void FormEnvoiCourrier::PreparerImpression(std::function<void(const QString &)> 
 
 void FormEnvoiCourrier::Imprimer_Click() {
   PreparerImpression([this](const QString &chemin) {
-    if (ModImpression::ImprimerPage(chemin) != ModImpression::Issue::Imprime) return;
+    const ModImpression::Issue issue = ModImpression::ImprimerPage(chemin);
+    if (issue == ModImpression::Issue::DelaiDepasse)
+      Systeme::AfficherMessage(ModImpression::kMessageFichier);
+    if (issue != ModImpression::Issue::Imprime) return;
     // The print is recorded as an event of the company on the card.
     QString destinataire = valeurFiche(QStringLiteral("NomContact"));
     if (destinataire.isEmpty()) destinataire = valeurFiche(QStringLiteral("RaisonSociale"));

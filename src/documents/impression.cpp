@@ -108,6 +108,10 @@ void DefinirApercu(Apercu a) {
   apercu() = std::move(a);
 }
 
+// The page signals the end of its load, failed or not; this bound only guards against an engine
+// that never answers. A busy machine can take several seconds for the first page.
+constexpr int kDelaiChargementMs = 30000;
+
 Issue ImprimerPage(const QString &chemin) {
   if (attenteEnCours()) {
     Systeme::LogError(QStringLiteral("ModImpression.ImprimerPage"), 0,
@@ -125,7 +129,7 @@ Issue ImprimerPage(const QString &chemin) {
     boucle.quit();
   });
   QObject::connect(&delai, &QTimer::timeout, &boucle, &QEventLoop::quit);
-  delai.start(5000);
+  delai.start(kDelaiChargementMs);
   if (page->AfficherFichier(chemin, PageWeb::Contenu::Programme)) boucle.exec();
   QObject::disconnect(lien);
   attenteEnCours() = false;

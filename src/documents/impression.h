@@ -34,7 +34,7 @@ enum class Issue {
   NonImprime,   // the preview was opened and closed without printing
   DelaiDepasse  // the page did not load in time: no preview
 };
-// Loads `chemin` into the hidden page and opens its print preview; the page has 5 seconds to
+// Loads `chemin` into the hidden page and opens its print preview; the page has 30 seconds to
 // load (window events run meanwhile). A second print asked while one waits is refused
 // (DelaiDepasse, logged).
 Issue ImprimerPage(const QString &chemin);

@@ -974,8 +974,11 @@ void FormDetailFinance::Imprimer_Click() {
   // A document never saved is saved first, so that the print's journal row carries its number.
   if (num().trimmed().isEmpty() && !EnregistrerElement()) return;
   if (!genererDocument()) return;
-  if (ModImpression::ImprimerPage(PageFinance::CheminPage()) == ModImpression::Issue::DelaiDepasse)
+  if (ModImpression::ImprimerPage(PageFinance::CheminPage()) ==
+      ModImpression::Issue::DelaiDepasse) {
+    Systeme::AfficherMessage(ModImpression::kMessageFichier);
     return;
+  }
   DocumentFinance::JournaliserImpression(NumSoc(), num(), Champ(QStringLiteral("Numero"))->text(),
                                          principale().Utilisateur, Horloge::aujourdhui());
 }
