@@ -333,6 +333,8 @@ class TstAutresPostes : public QObject {
     QVERIFY2(ListeActions::JourListe(liste->joursMarques().prevus, libre),
              qPrintable(liste->joursMarques().prevus));
     QVERIFY(ListeActions::JourListe(Systeme::LireFichier(fichierMars), libre));
+    Support::photo(m_programme->fenetre.get(),
+                   QStringLiteral("autrespostes-marques") + Support::suffixe());
 
     // The agenda's week: an event the other copy plans this week gets its box, and loses it
     // when the other copy deletes it.
@@ -361,8 +363,6 @@ class TstAutresPostes : public QObject {
     attendreLesTicks();
     QVERIFY(!boite());
     Ecrans::Decharger(QStringLiteral("FormNewCal"));
-    Support::photo(m_programme->fenetre.get(),
-                   QStringLiteral("autrespostes-marques") + Support::suffixe());
 
     // April's marks kept in their file; the list closed.
     const QDate avril(2026, 4, 1);
