@@ -713,8 +713,14 @@ void FormAction::Image7_Click() {
 // --- buttons -------------------------------------------------------------------------------
 
 void FormAction::Valider_Click() {
-  if (ReglesAction::Valider(m_fiche, [this] { hide(); }) == Suite::Fermer) {
+  const Suite suite = ReglesAction::Valider(m_fiche, [this] { hide(); });
+  if (suite == Suite::Fermer) {
     fermer();
+    return;
+  }
+  // The user chose to see the event as another user left it.
+  if (suite == Suite::Rouvrir) {
+    AfficherItem(m_fiche.Num.toLongLong());
     return;
   }
   // Nothing was saved: the card stays with its text.

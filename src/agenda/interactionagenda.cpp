@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/horloge.h"
+#include "data/ecriture.h"
 #include "data/sql.h"
 #include "events/analysetexte.h"
 #include "mailfolder/rdvoutlook.h"
@@ -131,20 +132,20 @@ Replanification Replanifier(qint64 num, const QDateTime &nouvelle, bool garderHe
     r.date = QDateTime(nouvelle.date(), ancienne.isValid() ? ancienne.time() : QTime(0, 0));
   }
   const QString detail = ligne.value(QStringLiteral("Detail")).toString();
-  QSqlQuery q;
+  // The new date, and the note put before the text the base holds at that moment.
+  const Filtre celuiCi(QStringLiteral("Num = ?"), {num});
+  int n;
   if (detail.contains(iaReplanifie)) {
-    q = Sql::executer(QStringLiteral("UPDATE Evenements SET DateEvenement = ? WHERE Num = ?"),
-                      {r.date, num});
+    n = Fiches::Evenements().modifierTous({{QStringLiteral("DateEvenement"), r.date}}, celuiCi);
   } else {
-    q = Sql::executer(
-        QStringLiteral("UPDATE Evenements SET DateEvenement = ?, Detail = ") +
-            Sql::concat({QStringLiteral("?"), QStringLiteral("COALESCE(Detail, '')")}) +
-            QStringLiteral(" WHERE Num = ?"),
-        {r.date,
-         QStringLiteral("Planification modifiée par ") + utilisateur + QStringLiteral("\r\n"),
-         num});
+    n = Fiches::Evenements().calculerTous(
+        Filtre(QStringLiteral("DateEvenement = ?, Detail = ") +
+                   Sql::concat({QStringLiteral("?"), QStringLiteral("COALESCE(Detail, '')")}),
+               {Sql::valeurDate(r.date), QStringLiteral("Planification modifiée par ") +
+                                             utilisateur + QStringLiteral("\r\n")}),
+        celuiCi);
   }
-  r.ok = q.isActive();
+  r.ok = n >= 0;
   return r;
 }
 

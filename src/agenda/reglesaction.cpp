@@ -153,6 +153,8 @@ Affichage AfficherItem(FicheAction &f, Effets &e, qint64 num, const QString &num
 
   f.DateInitiale = date;
   f.SocieteInitiale = f.Societe;
+  f.LigneLue = r;
+  f.ColonnesLues = ColonnesEvenement(f);
   f.Modifie = false;
   f.RealiseVisible = !Evenement::EstRealise(f.TexteAction);
   // The confirmation mail follows the stored day, not the day the analysis saw before it.

@@ -14,6 +14,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <functional>
 #include <optional>
 
@@ -50,6 +51,10 @@ struct FicheAction {
   bool SocCourantesLu = false;  // read once per opening
   QDateTime DateInitiale;
   QString UtilisateurInitial, SocieteInitiale, MarqueOutlook;
+  // The stored event as read, and the columns its fields gave then: a save writes only what
+  // the user changed since, checked against the row read (another user's change is asked
+  // about).
+  QVariantMap LigneLue, ColonnesLues;
   QString NumSocPrecedent = QStringLiteral("-1");
 };
 
@@ -145,7 +150,13 @@ QColor CouleurFlash();  // (255, 153, 17)
 QColor EtapeFondu(const QColor &fond);
 
 // --- save ("Valider") ------------------------------------------------------------------------
-enum class Suite { Fermer, ResteOuverte };
+// Rouvrir: another user changed the event meanwhile and the user chose to see it as it
+// stands: the card shows it again (AfficherItem).
+enum class Suite { Fermer, ResteOuverte, Rouvrir };
+// The columns a save of a stored event writes from the card's fields (NumSoc, Detail,
+// DateEvenement, Utilisateur); empty with `erreur` saying why when the day or the hour cannot
+// be read.
+QVariantMap ColonnesEvenement(const FicheAction &f, QString *erreur = nullptr);
 // The hour box made "HH:MM"-like: "14h" gives "14:00", "9" "9:00", "14h30" "14:30".
 QString NormaliserHeure(const QString &heure);
 // Saves the card. A new event goes through the quick entry; a stored one is written back,

@@ -10,6 +10,8 @@
 #include "common/journal.h"
 #include "common/message.h"
 #include "common/principale.h"
+#include "data/conflit.h"
+#include "data/ecriture.h"
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "events/analysetexte.h"
@@ -35,6 +37,13 @@ void tracerSauver(const QString &etape) {
 
 QString echec() {
   return QStringLiteral("Cet évènement n'a pas pu être enregistré");
+}
+
+QString libelleEvenement(const QString &colonne) {
+  if (colonne == QLatin1String("Detail")) return QStringLiteral("Texte");
+  if (colonne == QLatin1String("DateEvenement")) return QStringLiteral("Date");
+  if (colonne == QLatin1String("NumSoc")) return QStringLiteral("Société");
+  return colonne;
 }
 
 // The loaded screen `nom` when it is shown.
@@ -74,6 +83,37 @@ void actualiserVues(const FicheAction &f, qint64 num, qint64 numSoc, const QDate
 
 }  // namespace
 
+QVariantMap ColonnesEvenement(const FicheAction &f, QString *erreur) {
+  if (erreur) erreur->clear();
+  const bool information = f.NatureEvenement == Information;
+  const QString heureTexte = NormaliserHeure(f.Heure);
+  const QString jourTexte =
+      f.JourJ.trimmed().isEmpty() ? Evenement::TexteDate(Horloge::aujourdhui()) : f.JourJ;
+  QString texte = f.TexteAction;
+  texte.replace(QLatin1Char('"'), QLatin1Char('\''));
+  // The date and hour written (an empty hour is midnight); one that cannot be read is told.
+  const QDate jour = ModEvenements::LireDate(jourTexte);
+  const QTime heure =
+      heureTexte.trimmed().isEmpty() ? QTime(0, 0) : ModEvenements::LireHeure(heureTexte);
+  if (!information && !jour.isValid()) {
+    if (erreur) *erreur = QStringLiteral("La date de l'évènement n'est pas valide : ") + jourTexte;
+    return {};
+  }
+  if (!information && !heure.isValid()) {
+    if (erreur) *erreur = QStringLiteral("L'heure de l'évènement n'est pas valide : ") + heureTexte;
+    return {};
+  }
+  const QString detail =
+      f.MarqueOutlook.isEmpty() ? texte : texte + Evenement::FinDeLigne() + f.MarqueOutlook;
+  // An information is dated the moment it was entered.
+  const QVariant date = information ? f.LigneLue.value(QStringLiteral("DateCreationEvt"))
+                                    : QVariant(QDateTime(jour, heure));
+  return {{QStringLiteral("NumSoc"), nombreSauver(f.NumSoc, -1)},
+          {QStringLiteral("Detail"), detail},
+          {QStringLiteral("DateEvenement"), date},
+          {QStringLiteral("Utilisateur"), f.Utilisateur}};
+}
+
 QString NormaliserHeure(const QString &heure) {
   QString h = heure;
   h.replace(QLatin1Char('h'), QLatin1Char(':'));
@@ -105,47 +145,35 @@ Suite Valider(FicheAction &f, const std::function<void()> &masquer) {
     return Suite::Fermer;
   }
 
-  // 3. A stored event.
+  // 3. A stored event: the columns the user changed since the card read it.
   const qint64 num = nombreSauver(f.Num, 0);
   const qint64 numSoc = nombreSauver(f.NumSoc, -1);
   const QDate aujourdhui = Horloge::aujourdhui();
   const bool information = f.NatureEvenement == Information;
   f.Heure = NormaliserHeure(f.Heure);
+  if (f.JourJ.trimmed().isEmpty()) f.JourJ = Evenement::TexteDate(aujourdhui);
+  tracerSauver(QStringLiteral("chargement date"));
+  QString erreur;
+  const QVariantMap colonnes = ColonnesEvenement(f, &erreur);
+  if (!erreur.isEmpty()) {
+    Systeme::AfficherMessage(erreur);
+    return Suite::ResteOuverte;
+  }
   QString texte = f.TexteAction;
   texte.replace(QLatin1Char('"'), QLatin1Char('\''));
-  if (f.JourJ.trimmed().isEmpty()) f.JourJ = Evenement::TexteDate(aujourdhui);
-
-  // The date and hour written (an empty hour is midnight); one that cannot be read is told.
-  tracerSauver(QStringLiteral("chargement date"));
   const QDate jour = ModEvenements::LireDate(f.JourJ);
   const QTime heure = f.Heure.trimmed().isEmpty() ? QTime(0, 0) : ModEvenements::LireHeure(f.Heure);
-  if (!information && !jour.isValid()) {
-    Systeme::AfficherMessage(QStringLiteral("La date de l'évènement n'est pas valide : ") +
-                             f.JourJ);
-    return Suite::ResteOuverte;
-  }
-  if (!information && !heure.isValid()) {
-    Systeme::AfficherMessage(QStringLiteral("L'heure de l'évènement n'est pas valide : ") +
-                             f.Heure);
-    return Suite::ResteOuverte;
-  }
-
-  const QString detail =
-      f.MarqueOutlook.isEmpty() ? texte : texte + Evenement::FinDeLigne() + f.MarqueOutlook;
-  QVariantList valeurs{numSoc, detail};
-  QString sql = QStringLiteral("UPDATE Evenements SET NumSoc = ?, Detail = ?, DateEvenement = ");
-  if (information) {
-    sql += QStringLiteral("DateCreationEvt");
-  } else {
-    sql += QStringLiteral("?");
-    valeurs << Sql::valeurDate(QDateTime(jour, heure));
-  }
-  sql += QStringLiteral(", Utilisateur = ? WHERE Num = ?");
-  valeurs << Sql::couper(QStringLiteral("Evenements"), QStringLiteral("Utilisateur"), f.Utilisateur)
-          << num;
-  // A row deleted meanwhile changes nothing and is no failure; a refused statement is.
-  if (Sql::lignesModifiees(Sql::executer(sql, valeurs)) < 0) {
-    Systeme::AfficherMessage(echec());
+  // Another user's change to the same field is asked about; one to another field is kept; an
+  // event deleted meanwhile, or moved to a company deleted meanwhile, is told.
+  Fiches::Changements changements =
+      Fiches::Difference(QStringLiteral("Evenements"), f.LigneLue, f.ColonnesLues, colonnes);
+  Fiches::Choix choix = Fiches::Choix::Aucun;
+  const Fiches::Resultat r = Fiches::EnregistrerAvecQuestion(Fiches::Evenements(), num, changements,
+                                                             &choix, &libelleEvenement);
+  if (r.issue == Fiches::Issue::Conflit)
+    return choix == Fiches::Choix::Rouvrir ? Suite::Rouvrir : Suite::ResteOuverte;
+  if (!r.ecrit()) {
+    Systeme::AfficherMessage(r.issue == Fiches::Issue::Supprime ? r.message(QString()) : echec());
     return Suite::ResteOuverte;
   }
   f.TexteAction = texte;
@@ -176,8 +204,8 @@ Suite Valider(FicheAction &f, const std::function<void()> &masquer) {
     if (p == i && u != i) {
       // Handed to someone else: out of the user's Outlook, and the row loses its link.
       ModOutlook::MajEvtOutlook(num, true, false);
-      if (Sql::modifier(QStringLiteral("Evenements"), {{QStringLiteral("Detail"), texte}},
-                        Filtre(QStringLiteral("Num = ?"), {num})) >= 0)
+      if (Fiches::Evenements().modifierTous({{QStringLiteral("Detail"), texte}},
+                                            Filtre(QStringLiteral("Num = ?"), {num})) >= 0)
         f.MarqueOutlook.clear();
     } else if (p == i || u == p || u == Evenement::UtilisateurTous()) {
       ModOutlook::MajEvtOutlook(num, false, false);

@@ -7,6 +7,7 @@
 #include "common/principale.h"
 #include "common/telephone.h"
 #include "data/base.h"
+#include "data/ecriture.h"
 #include "data/processus.h"
 #include "data/sql.h"
 
@@ -111,12 +112,13 @@ qint64 Classer(const QString &numSoc, const QString &resume, const QString &dure
   QDateTime maintenant = Horloge::maintenant();
   maintenant.setTime(
       QTime(maintenant.time().hour(), maintenant.time().minute(), maintenant.time().second()));
-  const qint64 num = Sql::inserer(QStringLiteral("Evenements"),
-                                  {{QStringLiteral("NumSoc"), societe},
+  const qint64 num = Fiches::Evenements()
+                         .inserer({{QStringLiteral("NumSoc"), societe},
                                    {QStringLiteral("DateEvenement"), maintenant},
                                    {QStringLiteral("DateCreationEvt"), maintenant},
                                    {QStringLiteral("Utilisateur"), principale().Utilisateur},
-                                   {QStringLiteral("Detail"), Detail(resume, duree)}});
+                                   {QStringLiteral("Detail"), Detail(resume, duree)}})
+                         .num;
   if (num <= 0) {
     if (erreur)
       *erreur = QStringLiteral(

@@ -7,6 +7,7 @@
 #include "common/journal.h"
 #include "common/principale.h"
 #include "common/telephone.h"
+#include "data/ecriture.h"
 #include "data/sql.h"
 
 namespace ReglesSMS {
@@ -82,12 +83,13 @@ qint64 Classer(qint64 numSoc, const QString &message, QString *erreur) {
   QDateTime maintenant = Horloge::maintenant();
   maintenant.setTime(
       QTime(maintenant.time().hour(), maintenant.time().minute(), maintenant.time().second()));
-  const qint64 num = Sql::inserer(QStringLiteral("Evenements"),
-                                  {{QStringLiteral("NumSoc"), numSoc},
+  const qint64 num = Fiches::Evenements()
+                         .inserer({{QStringLiteral("NumSoc"), numSoc},
                                    {QStringLiteral("DateEvenement"), maintenant},
                                    {QStringLiteral("DateCreationEvt"), maintenant},
                                    {QStringLiteral("Utilisateur"), principale().Utilisateur},
-                                   {QStringLiteral("Detail"), Detail(message)}});
+                                   {QStringLiteral("Detail"), Detail(message)}})
+                         .num;
   if (num <= 0) {
     if (erreur)
       *erreur = QStringLiteral(

@@ -7,6 +7,7 @@
 #include "common/chaines.h"
 #include "common/horloge.h"
 #include "common/journal.h"
+#include "data/ecriture.h"
 #include "data/sql.h"
 
 namespace ReglesCampagne {
@@ -203,12 +204,11 @@ Filtre FiltreJournal(qint64 numCampagne, const QDate &jour, bool jusquAuLendemai
 }
 
 bool AjouterLigne(qint64 numEvt, const QString &ligne) {
-  QSqlQuery q =
-      Sql::executer(QStringLiteral("UPDATE Evenements SET Detail = ") +
-                        Sql::concat({QStringLiteral("COALESCE(Detail, '')"), QStringLiteral("?")}) +
-                        QStringLiteral(" WHERE Num = ?"),
-                    {reglesCampagne_crlf + ligne, numEvt});
-  return Sql::lignesModifiees(q) > 0;
+  return Fiches::Evenements().calculerTous(
+             Filtre(QStringLiteral("Detail = ") +
+                        Sql::concat({QStringLiteral("COALESCE(Detail, '')"), QStringLiteral("?")}),
+                    {reglesCampagne_crlf + ligne}),
+             Filtre(QStringLiteral("Num = ?"), {numEvt})) > 0;
 }
 
 // --- the store -----------------------------------------------------------------------------
@@ -230,13 +230,14 @@ ResultatEnregistrement Enregistrer(const Campagne &campagne, const QString &type
   int ecrits = 0;
   for (const Destinataire &d : destinataires) {
     if (AdresseDeLigne(d.ligne).isEmpty()) continue;
-    const qint64 evt = Sql::inserer(
-        QStringLiteral("Evenements"),
-        {{QStringLiteral("NumSoc"), d.numSoc},
-         {QStringLiteral("DateEvenement"), campagne.date},
-         {QStringLiteral("DateCreationEvt"), campagne.date},
-         {QStringLiteral("Utilisateur"), QStringLiteral("Systeme")},
-         {QStringLiteral("Detail"), DetailInitial(typeCampagne, num, d.ligne, d.numContact)}});
+    const qint64 evt = Fiches::Evenements()
+                           .inserer({{QStringLiteral("NumSoc"), d.numSoc},
+                                     {QStringLiteral("DateEvenement"), campagne.date},
+                                     {QStringLiteral("DateCreationEvt"), campagne.date},
+                                     {QStringLiteral("Utilisateur"), QStringLiteral("Systeme")},
+                                     {QStringLiteral("Detail"),
+                                      DetailInitial(typeCampagne, num, d.ligne, d.numContact)}})
+                           .num;
     if (evt <= 0) return r;
     ++ecrits;
   }
@@ -305,7 +306,7 @@ bool Supprimer(qint64 num) {
     return false;
   const Filtre journal(QStringLiteral("Detail LIKE ?") + Sql::clauseEchappement(),
                        {QLatin1Char('%') + Sql::echapperLike(Etiquette(num)) + QLatin1Char('%')});
-  if (Sql::supprimer(QStringLiteral("Evenements"), journal) < 0) return false;
+  if (Fiches::Evenements().supprimerTous(journal) < 0) return false;
   return t.valider();
 }
 
@@ -408,18 +409,19 @@ QString DetailApresResultat(QString detail, const QDateTime &instant, const QStr
 }
 
 bool EnregistrerDetail(qint64 numEvt, const QString &detail) {
-  return Sql::modifier(QStringLiteral("Evenements"), {{QStringLiteral("Detail"), detail}},
-                       Filtre(QStringLiteral("Num = ?"), {numEvt})) > 0;
+  return Fiches::Evenements().modifierTous({{QStringLiteral("Detail"), detail}},
+                                           Filtre(QStringLiteral("Num = ?"), {numEvt})) > 0;
 }
 
 qint64 SaisieRapide(qint64 numSoc, const QString &texte, const QDateTime &quand,
                     const QDateTime &maintenant, const QString &utilisateur) {
-  return Sql::inserer(QStringLiteral("Evenements"),
-                      {{QStringLiteral("NumSoc"), numSoc},
-                       {QStringLiteral("DateEvenement"), quand},
-                       {QStringLiteral("DateCreationEvt"), maintenant},
-                       {QStringLiteral("Utilisateur"), utilisateur},
-                       {QStringLiteral("Detail"), texte}});
+  return Fiches::Evenements()
+      .inserer({{QStringLiteral("NumSoc"), numSoc},
+                {QStringLiteral("DateEvenement"), quand},
+                {QStringLiteral("DateCreationEvt"), maintenant},
+                {QStringLiteral("Utilisateur"), utilisateur},
+                {QStringLiteral("Detail"), texte}})
+      .num;
 }
 
 }  // namespace ReglesCampagne

@@ -15,6 +15,7 @@
 #include "cvanalysis/cvhtml.h"
 #include "cvanalysis/modtamsrow.h"
 #include "cvimport/lecturefic.h"
+#include "data/ecriture.h"
 #include "data/sql.h"
 #include "imports/assistimport.h"
 #include "imports/candidaturesemail.h"
@@ -28,11 +29,13 @@ const QString CRLFExecMails = u"\r\n"_qs;
 
 bool evenementExecMails(qint64 numSoc, const QVariant &date, const QString &utilisateur,
                         const QString &detail) {
-  return Sql::inserer(u"Evenements"_qs, {{u"NumSoc"_qs, numSoc},
-                                         {u"DateEvenement"_qs, date},
-                                         {u"DateCreationEvt"_qs, date},
-                                         {u"Utilisateur"_qs, utilisateur},
-                                         {u"Detail"_qs, detail}}) > 0;
+  return Fiches::Evenements()
+             .inserer({{u"NumSoc"_qs, numSoc},
+                       {u"DateEvenement"_qs, date},
+                       {u"DateCreationEvt"_qs, date},
+                       {u"Utilisateur"_qs, utilisateur},
+                       {u"Detail"_qs, detail}})
+             .num > 0;
 }
 
 }  // namespace
@@ -197,9 +200,10 @@ void ExecutionMails::analyser(const Piece &p, const QString &texte) {
       evenementExecMails(numSoc, jour, u"Reprise"_qs, p.texteMail);
       if (!r.TexteReferences.isEmpty())
         evenementExecMails(numSoc, jour, u"Reprise"_qs, r.TexteReferences);
-      Sql::executer(u"UPDATE CV SET StatutCV = ?, OrigineCV = ? WHERE NumSoc = ?"_qs,
-                    {AssistImport::ClasserCandidatureEmail(p.texteMail),
-                     u"e-mail "_qs + ModTamsrow::DetecterSourceCV(p.texteMail), numSoc});
+      Fiches::Candidats().modifierTous(
+          {{u"StatutCV"_qs, AssistImport::ClasserCandidatureEmail(p.texteMail)},
+           {u"OrigineCV"_qs, u"e-mail "_qs + ModTamsrow::DetecterSourceCV(p.texteMail)}},
+          Filtre(u"NumSoc = ?"_qs, {numSoc}));
       if (!spontanee)
         AssistImport::LierOffresCitees(numCV, numSoc, cle, 120, AssistImport::FormeMission::Telle);
     } else if (numCV > 0 && !spontanee) {

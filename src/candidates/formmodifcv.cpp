@@ -622,6 +622,17 @@ void FormModifCV::Valider_Click() {
 void FormModifCV::mettreAJour() {
   const ModifCV::Issue issue = ModifCV::MettreAJour(m_fiche);
   montrerFiche();
+  if (issue.etat == ModifCV::Issue::Conflit) {
+    // Nothing was written: the window shows the candidate as it stands when the user asked so,
+    // else stays as typed.
+    if (issue.rouvrir) setNum(Num());
+    return;
+  }
+  if (issue.etat == ModifCV::Issue::Supprime) {
+    Systeme::AfficherMessage(issue.erreur);
+    hide();
+    return;
+  }
   if (issue.etat != ModifCV::Issue::MisAJour) {
     Systeme::LogError(u"FormModifCV valider"_qs, 0, issue.erreur);
     Systeme::AfficherMessage(u"Erreur lors de l'enregistrement ("_qs + issue.erreur + u')');

@@ -4,6 +4,7 @@
 #include "common/fichiers.h"
 #include "common/message.h"
 #include "data/droits.h"
+#include "data/ecriture.h"
 #include "data/sql.h"
 
 using ArbreCV::Arbre;
@@ -154,8 +155,7 @@ bool Deposer(Arbre &arbre, const QList<qint64> &numeros, const QString &cible,
                       QStringList(v.size(), QStringLiteral("?")).join(QLatin1Char(',')) +
                       QLatin1Char(')'),
                   v);
-  if (Sql::modifier(QStringLiteral("CV"), {{QStringLiteral("StatutCV"), cible}}, ou) < 0)
-    return false;
+  if (Fiches::Candidats().modifierTous({{QStringLiteral("StatutCV"), cible}}, ou) < 0) return false;
   Systeme::PurgerCacheCV();
   bool reconstruit = false;
   for (qint64 n : numeros) {

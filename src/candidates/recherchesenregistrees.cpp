@@ -5,6 +5,7 @@
 
 #include "common/horloge.h"
 #include "common/journal.h"
+#include "data/ecriture.h"
 #include "data/schema.h"
 #include "data/sql.h"
 
@@ -229,13 +230,13 @@ Enregistrement Enregistrer(const QString &nom, const QString &texteCriteres,
   if (!titulaires.isEmpty()) {
     e.numSociete = titulaires.first().value(QStringLiteral("Num")).toLongLong();
   } else {
-    e.numSociete = Sql::inserer(QStringLiteral("Societes"), colonnesTitulaire());
+    e.numSociete = Fiches::Societes().inserer(colonnesTitulaire()).num;
     if (e.numSociete <= 0) return e;
     e.societeCreee = true;
     const QDateTime maintenant = Horloge::maintenant();
     const qint64 contact =
-        Sql::inserer(QStringLiteral("Contacts"),
-                     {{QStringLiteral("NumSoc"), e.numSociete},
+        Fiches::Contacts()
+            .inserer({{QStringLiteral("NumSoc"), e.numSociete},
                       {QStringLiteral("Nom"), QStringLiteral("Contact")},
                       {QStringLiteral("Prenom"), QString()},
                       {QStringLiteral("Telephone"), QString()},
@@ -243,15 +244,17 @@ Enregistrement Enregistrer(const QString &nom, const QString &texteCriteres,
                       {QStringLiteral("Email"), QString()},
                       {QStringLiteral("Fonction"), QStringLiteral("Ressources Humaines")},
                       {QStringLiteral("Remarques"), QStringLiteral("Contact appel d offre")},
-                      {QStringLiteral("Service"), QString()}});
+                      {QStringLiteral("Service"), QString()}})
+            .num;
     const qint64 evenement =
-        Sql::inserer(QStringLiteral("Evenements"),
-                     {{QStringLiteral("NumSoc"), e.numSociete},
+        Fiches::Evenements()
+            .inserer({{QStringLiteral("NumSoc"), e.numSociete},
                       {QStringLiteral("DateEvenement"), maintenant},
                       {QStringLiteral("DateCreationEvt"), maintenant},
                       {QStringLiteral("Utilisateur"), QStringLiteral("Systeme")},
                       {QStringLiteral("Detail"),
-                       QStringLiteral("Création société par enregistrement  filtre")}});
+                       QStringLiteral("Création société par enregistrement  filtre")}})
+            .num;
     if (contact <= 0 || evenement <= 0) return e;
   }
 
@@ -284,12 +287,11 @@ Enregistrement Enregistrer(const QString &nom, const QString &texteCriteres,
   if (!existantes.isEmpty()) {
     e.numAO = existantes.first().value(QStringLiteral("Num")).toLongLong();
   } else {
-    e.numAO = Sql::inserer(QStringLiteral("AO"), colonnes);
+    e.numAO = Fiches::Offres().inserer(colonnes).num;
     if (e.numAO <= 0) return e;
   }
   colonnes.insert(QStringLiteral("ReferenceAO"), PrefixeReference() + QString::number(e.numAO));
-  if (Sql::modifier(QStringLiteral("AO"), colonnes, Filtre(QStringLiteral("Num = ?"), {e.numAO})) <
-      0)
+  if (Fiches::Offres().modifierTous(colonnes, Filtre(QStringLiteral("Num = ?"), {e.numAO})) < 0)
     return e;
   e.ok = t.valider();
   return e;

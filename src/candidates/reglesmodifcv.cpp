@@ -314,13 +314,14 @@ bool Charger(Fiche &f, const QString &num) {
   for (int i = 0; i <= 8; ++i) f.Statuts[size_t(i)] = StatutSection(i, f.Contenu[size_t(i)], false);
 
   // The mobile the card shows: the contact row's.
-  const QString mobile =
-      Sql::valeur(u"SELECT Mobile FROM Contacts WHERE Num = ?"_qs, {f.NumContactCV}).toString();
+  f.LigneCV = cv;
+  f.LigneContact = Sql::ligne(u"SELECT * FROM Contacts WHERE Num = ?"_qs, {f.NumContactCV});
+  const QString mobile = f.LigneContact.value(u"Mobile"_qs).toString();
   if (!mobile.isEmpty()) f.ecrire(u"Mobile"_qs, ModTelephone::NormaliserTelephone(mobile, 0));
 
-  const QVariantMap soc = Sql::ligne(
-      u"SELECT Adresse1, Adresse2, Telephone, Ville, Email FROM Societes WHERE Num = ?"_qs,
-      {cv.value(u"NumSoc"_qs).toLongLong()});
+  f.LigneSociete =
+      Sql::ligne(u"SELECT * FROM Societes WHERE Num = ?"_qs, {cv.value(u"NumSoc"_qs).toLongLong()});
+  const QVariantMap &soc = f.LigneSociete;
   if (!soc.isEmpty()) {
     f.ecrire(u"Adresse1"_qs, soc.value(u"Adresse1"_qs).toString());
     f.ecrire(u"Adresse2"_qs, soc.value(u"Adresse2"_qs).toString());
@@ -344,6 +345,10 @@ bool Charger(Fiche &f, const QString &num) {
 
   f.Contenu[8] = MiseEnPageChargement(f.Contenu[8]);
   f.TexteInitial = f.DernierTexte = f.Contenu[8];
+  const ColonnesFiche lues = ColonnesMiseAJour(f);
+  f.ColonnesCV = lues.cv;
+  f.ColonnesSociete = lues.societe;
+  f.ColonnesContact = lues.contact;
   return true;
 }
 

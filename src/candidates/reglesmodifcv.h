@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <array>
 #include <optional>
 
@@ -36,6 +37,11 @@ struct Fiche {
   QString TypeDoc, LangueDoc, NbCar;
   qint64 NumContactCV = 0;
   QString SexeInitial, TexteInitial, NomFichierInitial, DernierTexte;
+  // The rows as loaded (CV, the candidate's company and contact) and the columns an update
+  // would have written then: an update writes only what changed since, each field checked
+  // against the row read.
+  QVariantMap LigneCV, LigneSociete, LigneContact;
+  QVariantMap ColonnesCV, ColonnesSociete, ColonnesContact;
 
   QString valeur(const QString &champ) const { return champs.value(champ); }
   // Writes a field and runs what the window does when that field changes (CP gives CPays,
@@ -118,16 +124,29 @@ QString Assembler(const Fiche &f);
 AssistImport::Contexte ContexteRemise(const Fiche &f);
 
 struct Issue {
-  enum Etat { Cree, Doublon, Echec, MisAJour } etat = Echec;
-  QString erreur;  // the base's description of a failure
+  // Supprime: the candidate (or its company or contact) was deleted by another user. Conflit:
+  // another user changed a field this one changed too, and the user chose to reopen
+  // (`rouvrir`) or closed the question; nothing was written then.
+  enum Etat { Cree, Doublon, Echec, MisAJour, Supprime, Conflit } etat = Echec;
+  QString erreur;  // the base's description of a failure, or the deleted record's sentence
+  bool rouvrir = false;
 };
 // Manual creation: duplicate check, then company, contact, CV and creation event in one
 // transaction; Num, NumSoc and NumContactCV receive the new keys. `secteurs` holds the
 // sectors and shares worked out for the content.
 Issue Creer(Fiche &f, const AssistImport::FicheCV &secteurs);
 // Update of the loaded candidate: CV, company and contact rows and, for a new file, its event
-// and the rewrite of the recent notifications, in one transaction; then the word index.
+// and the rewrite of the recent notifications, in one transaction; the word index follows the
+// CV text (the candidate writer). Only the fields changed since the load are written; another
+// user's (or the CV import's) change to the same field is asked about, outside the
+// transaction, never overwritten in silence.
 Issue MettreAJour(Fiche &f);
+// The columns an update writes from the fiche (CV, company, contact), as MettreAJour computes
+// them; Charger keeps them for the fiche as loaded.
+struct ColonnesFiche {
+  QVariantMap cv, societe, contact;
+};
+ColonnesFiche ColonnesMiseAJour(const Fiche &f);
 
 // Path of the candidate's document in file mode: <base>/PJ/S<numSocie>/<cleaned name>.
 QString CheminDocument(const QString &numSocie, const QString &nomFichier);

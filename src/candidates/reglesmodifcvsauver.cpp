@@ -1,6 +1,7 @@
 // The two saves of the CV editing window: a candidate created from its fields, and the
 // loaded candidate updated. Each writes its rows in one transaction with bound values, so
 // a failure leaves the base as it was and the window holds no key of a row not written.
+#include <QHash>
 #include <QLocale>
 #include <QSqlError>
 
@@ -11,6 +12,8 @@
 #include "common/principale.h"
 #include "cvanalysis/fonctionnelcv.h"
 #include "cvanalysis/modtamsrow.h"
+#include "data/conflit.h"
+#include "data/ecriture.h"
 #include "data/processus.h"
 #include "data/schema.h"
 #include "data/sql.h"
@@ -76,52 +79,14 @@ void copier(QVariantMap &v, const QString &table, const Fiche &f, const QStringL
   for (const QString &c : champs) v.insert(c, valeurColonne(table, c, f.valeur(c)));
 }
 
-// One statement on the shared handle; false with the base's description on failure.
-bool executer(const QString &sql, const QVariantList &valeurs, QString &erreur,
-              qint64 *cle = nullptr, int *lignes = nullptr) {
-  QSqlQuery q = Sql::executer(sql, valeurs);
-  if (!q.isActive()) {
-    erreur = q.lastError().text().trimmed();
-    if (erreur.isEmpty()) erreur = u"base de données indisponible"_qs;
-    return false;
-  }
-  if (cle) *cle = q.lastInsertId().toLongLong();
-  if (lignes) *lignes = q.numRowsAffected();
-  return true;
-}
-
-QString colonneSql(const QString &c) {
-  return Sql::identifiant(c);
-}
-
+// One new row through the writer of its table (its parents checked in the transaction).
 bool inserer(const QString &table, const QVariantMap &v, qint64 &cle, QString &erreur) {
-  QStringList noms, marques;
-  QVariantList valeurs;
-  for (auto it = v.cbegin(); it != v.cend(); ++it) {
-    noms << colonneSql(it.key());
-    marques << u"?"_qs;
-    valeurs << it.value();
-  }
-  cle = 0;
-  if (!executer(u"INSERT INTO %1 (%2) VALUES (%3)"_qs.arg(table, noms.join(u", "_qs),
-                                                          marques.join(u", "_qs)),
-                valeurs, erreur, &cle))
-    return false;
-  if (cle > 0) return true;
-  erreur = u"aucune clé donnée à la ligne de "_qs + table;
+  const Fiches::Resultat r = Fiches::Pour(table)->inserer(v);
+  cle = r.num > 0 ? r.num : 0;
+  if (r.ecrit()) return true;
+  erreur = r.issue == Fiches::Issue::Supprime ? r.supprime : r.erreur.text().trimmed();
+  if (erreur.isEmpty()) erreur = u"base de données indisponible"_qs;
   return false;
-}
-
-bool modifier(const QString &table, const QVariantMap &v, qint64 num, QString &erreur) {
-  QStringList items;
-  QVariantList valeurs;
-  for (auto it = v.cbegin(); it != v.cend(); ++it) {
-    items << colonneSql(it.key()) + u" = ?"_qs;
-    valeurs << it.value();
-  }
-  valeurs << num;
-  return executer(u"UPDATE %1 SET %2 WHERE Num = ?"_qs.arg(table, items.join(u", "_qs)), valeurs,
-                  erreur);
 }
 
 QString nomSociete(const Fiche &f) {
@@ -214,7 +179,14 @@ Issue Creer(Fiche &f, const AssistImport::FicheCV &secteurs) {
   f.champs[u"Num"_qs] = QString::number(num);
   f.champs[u"NumSoc"_qs] = QString::number(numSoc);
   f.NumContactCV = numContact;
-  ModTamsrow::MAJLexiqueCV(f.valeur(u"ContenuCV"_qs), num, QString());
+  // A save of the same window later starts from the rows just written.
+  f.LigneCV = Sql::ligne(u"SELECT * FROM CV WHERE Num = ?"_qs, {num});
+  f.LigneSociete = Sql::ligne(u"SELECT * FROM Societes WHERE Num = ?"_qs, {numSoc});
+  f.LigneContact = Sql::ligne(u"SELECT * FROM Contacts WHERE Num = ?"_qs, {numContact});
+  const ColonnesFiche ecrites = ColonnesMiseAJour(f);
+  f.ColonnesCV = ecrites.cv;
+  f.ColonnesSociete = ecrites.societe;
+  f.ColonnesContact = ecrites.contact;
   issue.etat = Issue::Cree;
   return issue;
 }
@@ -248,9 +220,12 @@ bool reecrireNotifications(qint64 numSoc, QString &erreur) {
     else
       detail.replace(phrase2, u"Mise à jour disponible; CV"_qs);
     if (detail == r.value(u"Detail"_qs).toString()) continue;
-    if (!executer(u"UPDATE Evenements SET Detail = ? WHERE Num = ?"_qs,
-                  {detail, r.value(u"Num"_qs)}, erreur))
+    QSqlError e;
+    if (Fiches::Evenements().modifierTous({{u"Detail"_qs, detail}},
+                                          Filtre(u"Num = ?"_qs, {r.value(u"Num"_qs)}), &e) < 0) {
+      erreur = e.text().trimmed();
       return false;
+    }
   }
   return true;
 }
@@ -260,6 +235,62 @@ QString remarquesAvecCivilite(const QString &remarques, const QString &civilite)
   const qsizetype p = remarques.indexOf(u';');
   if (p < 0) return remarques.isEmpty() ? civilite + u';' : civilite + u';' + remarques;
   return civilite + remarques.mid(p);
+}
+
+}  // namespace
+
+ColonnesFiche ColonnesMiseAJour(const Fiche &fiche) {
+  Fiche f = fiche;
+  f.champs[u"ContenuCV"_qs] = Assembler(f);
+  f.champs[u"Fonction"_qs] = f.Contenu[0].isEmpty() ? kFonctionIndefinie : f.Contenu[0];
+  ColonnesFiche c;
+  copier(c.cv, u"CV"_qs, f,
+         {u"NumSoc"_qs, u"DateNaissance"_qs, u"LieuNaissance"_qs, u"Nom"_qs, u"Prenom"_qs, u"CP"_qs,
+          u"CPays"_qs, u"Nationalite"_qs, u"Situation"_qs, u"NbEnfants"_qs, u"Fonction"_qs,
+          u"Sexe"_qs, u"DateIntegration"_qs, u"DateModification"_qs, u"OrigineCV"_qs,
+          u"ContenuCV"_qs, u"NomFichier"_qs, u"NbExp"_qs, u"NiveauBac"_qs});
+  copier(c.societe, u"Societes"_qs, f,
+         {u"Adresse1"_qs, u"Adresse2"_qs, u"CP"_qs, u"Ville"_qs, u"Email"_qs, u"Telephone"_qs});
+  c.societe.insert(u"RaisonSociale"_qs, nomSociete(f));
+  copier(c.contact, u"Contacts"_qs, f,
+         {u"Fonction"_qs, u"Email"_qs, u"Mobile"_qs, u"Nom"_qs, u"Prenom"_qs, u"Telephone"_qs});
+  // Contacts.Remarques begins with the civility: it follows a changed sex.
+  const QString sexe = f.valeur(u"Sexe"_qs);
+  if (sexe != f.SexeInitial)
+    c.contact.insert(
+        u"Remarques"_qs,
+        Sql::couper(u"Contacts"_qs, u"Remarques"_qs,
+                    remarquesAvecCivilite(f.LigneContact.value(u"Remarques"_qs).toString(),
+                                          sexe.toUpper() == u"F" ? u"Mme"_qs : u"M"_qs)));
+  return c;
+}
+
+namespace {
+
+// A field of the candidate's three rows named as the window shows it.
+QString libelleCandidat(const QString &colonne) {
+  static const QHash<QString, QString> libelles = {
+      {u"Nom"_qs, u"Nom"_qs},
+      {u"Prenom"_qs, u"Prénom"_qs},
+      {u"DateNaissance"_qs, u"Date de naissance"_qs},
+      {u"LieuNaissance"_qs, u"Lieu de naissance"_qs},
+      {u"CP"_qs, u"Code postal"_qs},
+      {u"CPays"_qs, u"Pays"_qs},
+      {u"NbEnfants"_qs, u"Enfants"_qs},
+      {u"NbExp"_qs, u"Expérience"_qs},
+      {u"NiveauBac"_qs, u"Niveau"_qs},
+      {u"OrigineCV"_qs, u"Origine"_qs},
+      {u"ContenuCV"_qs, u"Texte du CV"_qs},
+      {u"NomFichier"_qs, u"Fichier"_qs},
+      {u"DateModification"_qs, u"Date de modification"_qs},
+      {u"DateIntegration"_qs, u"Date d'intégration"_qs},
+      {u"Adresse1"_qs, u"Adresse"_qs},
+      {u"Adresse2"_qs, u"Adresse (suite)"_qs},
+      {u"Telephone"_qs, u"Téléphone"_qs},
+      {u"Email"_qs, u"E-mail"_qs},
+      {u"RaisonSociale"_qs, u"Raison sociale"_qs},
+      {u"Remarques"_qs, u"Civilité"_qs}};
+  return libelles.value(colonne, colonne);
 }
 
 }  // namespace
@@ -277,54 +308,84 @@ Issue MettreAJour(Fiche &f) {
   const qint64 numSoc =
       qint64(std::llround(TraitementChaines::NombreEnTete(f.valeur(u"NumSoc"_qs))));
 
-  Sql::Transaction tx;
-  QVariantMap cv;
-  copier(cv, u"CV"_qs, f,
-         {u"NumSoc"_qs, u"DateNaissance"_qs, u"LieuNaissance"_qs, u"Nom"_qs, u"Prenom"_qs, u"CP"_qs,
-          u"CPays"_qs, u"Nationalite"_qs, u"Situation"_qs, u"NbEnfants"_qs, u"Fonction"_qs,
-          u"Sexe"_qs, u"DateIntegration"_qs, u"DateModification"_qs, u"OrigineCV"_qs,
-          u"ContenuCV"_qs, u"NomFichier"_qs, u"NbExp"_qs, u"NiveauBac"_qs});
+  // What the user changed since the load, row by row, each from the value read. The copies of
+  // the candidate's names and title in the company and contact rows follow the candidate: they
+  // are written whenever they differ from the rows read.
+  const ColonnesFiche colonnes = ColonnesMiseAJour(f);
+  QVariantMap societeLue = f.ColonnesSociete, contactLu = f.ColonnesContact;
+  societeLue.remove(u"RaisonSociale"_qs);
+  for (const QString &c : {u"Nom"_qs, u"Prenom"_qs, u"Fonction"_qs}) contactLu.remove(c);
+  struct Ligne {
+    const Fiches::Ecrivain &ecrivain;
+    qint64 num;
+    Fiches::Changements changements;
+    QVariantMap ecrite;  // the row as the save left it
+  };
+  Ligne lignes[] = {
+      {Fiches::Candidats(),
+       num,
+       Fiches::Difference(u"CV"_qs, f.LigneCV, f.ColonnesCV, colonnes.cv),
+       {}},
+      {Fiches::Societes(),
+       numSoc,
+       Fiches::Difference(u"Societes"_qs, f.LigneSociete, societeLue, colonnes.societe),
+       {}},
+      {Fiches::Contacts(),
+       f.NumContactCV,
+       Fiches::Difference(u"Contacts"_qs, f.LigneContact, contactLu, colonnes.contact),
+       {}}};
   if (principale().ModeDebug == 1)
-    Systeme::LogDebug(u"modifcv valider"_qs, u"majtexte"_qs, QStringList(cv.keys()).join(u", "_qs));
-  if (!modifier(u"CV"_qs, cv, num, issue.erreur)) return issue;
+    Systeme::LogDebug(u"modifcv valider"_qs, u"majtexte"_qs,
+                      QStringList(lignes[0].changements.keys()).join(u", "_qs));
+  for (int essai = 0;; ++essai) {
+    Sql::Transaction tx;
+    bool refait = false;
+    for (Ligne &l : lignes) {
+      // A candidate without company or contact row has nothing there to write.
+      if (l.num <= 0 && &l != &lignes[0]) continue;
+      const Fiches::Resultat r = l.ecrivain.modifier(l.num, l.changements);
+      if (r.issue == Fiches::Issue::Conflit) {
+        // Nothing is locked while the user answers.
+        tx.annuler();
+        const Fiches::Choix choix = Fiches::DemanderConflit(r.conflits, &libelleCandidat);
+        if (essai < 10 && Fiches::Appliquer(choix, r.conflits, l.changements)) {
+          refait = true;
+          break;
+        }
+        issue.etat = Issue::Conflit;
+        issue.rouvrir = choix == Fiches::Choix::Rouvrir;
+        return issue;
+      }
+      if (!r.ecrit()) {
+        issue.etat = r.issue == Fiches::Issue::Supprime ? Issue::Supprime : Issue::Echec;
+        issue.erreur = r.issue == Fiches::Issue::Supprime ? r.supprime : r.erreur.text().trimmed();
+        if (issue.erreur.isEmpty()) issue.erreur = u"base de données indisponible"_qs;
+        return issue;
+      }
+      l.ecrite = r.ligne;
+    }
+    if (refait) continue;
 
-  QVariantMap soc;
-  copier(soc, u"Societes"_qs, f,
-         {u"Adresse1"_qs, u"Adresse2"_qs, u"CP"_qs, u"Ville"_qs, u"Email"_qs, u"Telephone"_qs});
-  soc.insert(u"RaisonSociale"_qs, nomSociete(f));
-  if (!modifier(u"Societes"_qs, soc, numSoc, issue.erreur)) return issue;
-
-  QVariantMap contact;
-  copier(contact, u"Contacts"_qs, f,
-         {u"Fonction"_qs, u"Email"_qs, u"Mobile"_qs, u"Nom"_qs, u"Prenom"_qs, u"Telephone"_qs});
-  const QString sexe = f.valeur(u"Sexe"_qs);
-  if (sexe != f.SexeInitial) {
-    bool lu = false;
-    const QList<QVariantMap> r =
-        Sql::lignes(u"SELECT Remarques FROM Contacts WHERE Num = ?"_qs, {f.NumContactCV}, &lu);
-    if (!lu) {
-      issue.erreur = u"lecture du contact impossible"_qs;
+    const QString fichier = f.valeur(u"NomFichier"_qs);
+    if (!f.NomFichierInitial.isEmpty() && fichier != f.NomFichierInitial) {
+      if (!evenementModifSauver(numSoc, u"Mise à jour du CV à partir de "_qs + fichier,
+                                issue.erreur))
+        return issue;
+      if (!reecrireNotifications(numSoc, issue.erreur)) return issue;
+    }
+    if (!tx.valider()) {
+      issue.erreur = u"la transaction n'a pas pu être validée"_qs;
       return issue;
     }
-    const QString remarques = r.isEmpty() ? QString() : r.first().value(u"Remarques"_qs).toString();
-    contact.insert(u"Remarques"_qs,
-                   Sql::couper(u"Contacts"_qs, u"Remarques"_qs,
-                               remarquesAvecCivilite(
-                                   remarques, sexe.toUpper() == u"F" ? u"Mme"_qs : u"M"_qs)));
+    break;
   }
-  if (!modifier(u"Contacts"_qs, contact, f.NumContactCV, issue.erreur)) return issue;
-
-  const QString fichier = f.valeur(u"NomFichier"_qs);
-  if (!f.NomFichierInitial.isEmpty() && fichier != f.NomFichierInitial) {
-    if (!evenementModifSauver(numSoc, u"Mise à jour du CV à partir de "_qs + fichier, issue.erreur))
-      return issue;
-    if (!reecrireNotifications(numSoc, issue.erreur)) return issue;
-  }
-  if (!tx.valider()) {
-    issue.erreur = u"la transaction n'a pas pu être validée"_qs;
-    return issue;
-  }
-  ModTamsrow::MAJLexiqueCV(f.valeur(u"ContenuCV"_qs), num, f.TexteInitial);
+  // A next save of the same window starts from what this one left.
+  if (!lignes[0].ecrite.isEmpty()) f.LigneCV = lignes[0].ecrite;
+  if (!lignes[1].ecrite.isEmpty()) f.LigneSociete = lignes[1].ecrite;
+  if (!lignes[2].ecrite.isEmpty()) f.LigneContact = lignes[2].ecrite;
+  f.ColonnesCV = colonnes.cv;
+  f.ColonnesSociete = colonnes.societe;
+  f.ColonnesContact = colonnes.contact;
   ModProcessus::JournaliserEcritureDifferee(u"CV"_qs, num, u"M"_qs);
   issue.etat = Issue::MisAJour;
   return issue;

@@ -8,6 +8,7 @@
 #include "common/journal.h"
 #include "common/listes.h"
 #include "common/principale.h"
+#include "data/ecriture.h"
 #include "data/processus.h"
 #include "data/sql.h"
 
@@ -79,8 +80,8 @@ Issue Enregistrer(const QString &num, const QMap<QString, QString> &textes,
                       QStringLiteral("Numéro de candidat illisible : ") + num);
     return Issue::Echec;
   }
-  const int r = Sql::modifier(QStringLiteral("CV"), ValeursAutosave(textes, a),
-                              Filtre(QStringLiteral("Num = ?"), {n}));
+  const int r = Fiches::Candidats().modifierTous(ValeursAutosave(textes, a),
+                                                 Filtre(QStringLiteral("Num = ?"), {n}));
   if (r < 0) return Issue::Echec;
   // The journal tells the peers of a row really written.
   ModProcessus::JournaliserEcritureDifferee(QStringLiteral("CV"), n, QStringLiteral("M"));
@@ -159,12 +160,11 @@ const QStringList &Secteurs() {
 bool ChoisirSecteur(const QString &num, const QString &secteur) {
   const qint64 n = numero(num);
   if (n <= 0) return false;
-  return Sql::modifier(QStringLiteral("CV"),
-                       {{QStringLiteral("Secteur1"), secteur},
-                        {QStringLiteral("Secteur2"), QString()},
-                        {QStringLiteral("Pourcent1"), 50},
-                        {QStringLiteral("Pourcent2"), 0}},
-                       Filtre(QStringLiteral("Num = ?"), {n})) >= 0;
+  return Fiches::Candidats().modifierTous({{QStringLiteral("Secteur1"), secteur},
+                                           {QStringLiteral("Secteur2"), QString()},
+                                           {QStringLiteral("Pourcent1"), 50},
+                                           {QStringLiteral("Pourcent2"), 0}},
+                                          Filtre(QStringLiteral("Num = ?"), {n})) >= 0;
 }
 
 std::optional<QString> MotsSecteur(const QString &secteur) {
@@ -189,8 +189,8 @@ int NiveauCurseur(int haut) {
 bool EnregistrerNiveau(const QString &num, int niveau) {
   const qint64 n = numero(num);
   if (n <= 0) return false;
-  return Sql::modifier(QStringLiteral("CV"), {{QStringLiteral("NiveauBac"), qBound(0, niveau, 5)}},
-                       Filtre(QStringLiteral("Num = ?"), {n})) >= 0;
+  return Fiches::Candidats().modifierTous({{QStringLiteral("NiveauBac"), qBound(0, niveau, 5)}},
+                                          Filtre(QStringLiteral("Num = ?"), {n})) >= 0;
 }
 
 }  // namespace SaisieCV

@@ -7,6 +7,7 @@
 #include "common/journal.h"
 #include "common/message.h"
 #include "data/droits.h"
+#include "data/ecriture.h"
 #include "data/sql.h"
 
 namespace StatutsCV {
@@ -88,8 +89,8 @@ Filtre ParmiNumeros(const QList<qint64> &nums, const QString &colonne) {
 Bilan Donner(const QList<qint64> &nums, const QString &statut) {
   Bilan b;
   if (nums.isEmpty()) return b;
-  const int n = Sql::modifier(QStringLiteral("CV"), {{QStringLiteral("StatutCV"), statut}},
-                              ParmiNumeros(nums));
+  const int n =
+      Fiches::Candidats().modifierTous({{QStringLiteral("StatutCV"), statut}}, ParmiNumeros(nums));
   if (n < 0) return echec(QStringLiteral("MenuStatut"), QStringLiteral("Update CV refusé"));
   b.modifies = n;
   return b;
@@ -97,8 +98,8 @@ Bilan Donner(const QList<qint64> &nums, const QString &statut) {
 
 Bilan Renommer(const QString &ancien, const QString &nouveau) {
   Bilan b;
-  const int n = Sql::modifier(QStringLiteral("CV"), {{QStringLiteral("StatutCV"), nouveau}},
-                              Filtre(QStringLiteral("StatutCV = ?"), {ancien}));
+  const int n = Fiches::Candidats().modifierTous({{QStringLiteral("StatutCV"), nouveau}},
+                                                 Filtre(QStringLiteral("StatutCV = ?"), {ancien}));
   if (n < 0) return echec(QStringLiteral("MenuRenommer"), QStringLiteral("Update CV refusé"));
   b.modifies = n;
   return b;
@@ -118,8 +119,8 @@ Bilan DonnerSelon(const Filtre &condition, const QString &statut) {
   Sql::Transaction t;
   bool ok = t.active();
   for (qsizetype i = 0; ok && i < nums.size(); i += kStatutsParLot) {
-    const int n = Sql::modifier(QStringLiteral("CV"), {{QStringLiteral("StatutCV"), statut}},
-                                ParmiNumeros(nums.mid(i, kStatutsParLot)));
+    const int n = Fiches::Candidats().modifierTous({{QStringLiteral("StatutCV"), statut}},
+                                                   ParmiNumeros(nums.mid(i, kStatutsParLot)));
     ok = n >= 0;
     b.modifies += qMax(n, 0);
   }

@@ -13,6 +13,7 @@
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "cvanalysis/modtamsrow.h"
+#include "data/ecriture.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
 
@@ -133,11 +134,13 @@ bool detruire(const QList<Cible> &cibles, bool finance, QString *erreur) {
   const bool blob = ModFicODBC::EstModeMySQL();
   Sql::Transaction t;
   bool ok = t.active();
+  // The shared records go through their writers (the candidates' leave the word index).
   auto sur = [&](const QString &table, const QString &colonne, const QList<qint64> &liste) {
     if (!ok || liste.isEmpty()) return;
-    ok = Sql::supprimer(table,
-                        Filtre(colonne + u" IN ("_qs + marquesSuppressionCV(liste.size()) + u')',
-                               valeurs(liste))) >= 0;
+    const Filtre condition(colonne + u" IN ("_qs + marquesSuppressionCV(liste.size()) + u')',
+                           valeurs(liste));
+    const Fiches::Ecrivain *e = Fiches::Pour(table);
+    ok = (e ? e->supprimerTous(condition) : Sql::supprimer(table, condition)) >= 0;
   };
   sur(u"Evenements"_qs, u"NumSoc"_qs, socs);
   if (finance) sur(u"Finance"_qs, u"NumSoc"_qs, socs);
@@ -161,8 +164,8 @@ bool detruire(const QList<Cible> &cibles, bool finance, QString *erreur) {
 
 bool changerStatut(const QList<qint64> &nums, QString *erreur) {
   if (nums.isEmpty()) return true;
-  if (Sql::modifier(
-          u"CV"_qs, {{u"StatutCV"_qs, StatutSupprime}},
+  if (Fiches::Candidats().modifierTous(
+          {{u"StatutCV"_qs, StatutSupprime}},
           Filtre(u"Num IN ("_qs + marquesSuppressionCV(nums.size()) + u')', valeurs(nums))) < 0) {
     if (erreur) *erreur = u"La suppression n'a pas pu être faite"_qs;
     return false;
@@ -190,7 +193,7 @@ QList<qint64> NumerosSelection(const QString &selection) {
   return nums;
 }
 
-Bilan Supprimer(const QList<qint64> &nums, bool nettoyerLexique) {
+Bilan Supprimer(const QList<qint64> &nums) {
   Bilan b;
   if (nums.isEmpty()) return b;
   bool lu = false;
@@ -220,11 +223,6 @@ Bilan Supprimer(const QList<qint64> &nums, bool nettoyerLexique) {
   if (!changerStatut(b.douces, &b.erreur)) {
     b.ok = false;
     b.douces.clear();
-  }
-  if (nettoyerLexique && !b.definitives.isEmpty()) {
-    QStringList l;
-    for (qint64 n : b.definitives) l << QString::number(n);
-    ModTamsrow::SupprimerCVLexique(l.join(u' '));
   }
   return b;
 }

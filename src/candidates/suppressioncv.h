@@ -22,11 +22,12 @@ struct Bilan {
 QString FichierJournal();
 
 // Deletes the candidates `nums`, each by its own status. Nothing changes when a step fails.
-Bilan Supprimer(const QList<qint64> &nums, bool nettoyerLexique = true);
+// The candidates removed for good leave the word index (the candidate writer).
+Bilan Supprimer(const QList<qint64> &nums);
 
 // Deletes a status group: a status other than "CV supprimés" moves all its candidates there;
-// "CV supprimés" removes all its candidates for good (finance rows included, the word index
-// left as it is).
+// "CV supprimés" removes all its candidates for good (finance rows included; they leave the
+// word index too).
 Bilan SupprimerGroupe(const QString &statut);
 
 // The numbers of a selection text ("10234 10240 "), duplicates and non-numbers dropped.

@@ -113,6 +113,24 @@ ChoixFermeture DemanderEnregistrement() {
   }
 }
 
+Operation<int(const QString &, const QStringList &)> AfficheurBoutons("Systeme::AfficheurBoutons");
+
+int DemanderParmi(const QString &texte, const QStringList &boutons) {
+  const QString libelle = Libelle(texte);
+  EtatMessage &e = etat();
+  int r = 0;
+  if (e.repondeur) {
+    const Repondeur repondeur = e.repondeur;
+    r = repondeur(libelle, true);
+  } else if (AfficheurBoutons && principale().Visible && fenetresPossibles()) {
+    r = AfficheurBoutons(libelle, boutons);
+  } else {
+    Systeme::LogError(QStringLiteral("AfficherMessage"), 0,
+                      libelle + QStringLiteral(" [question sans fenêtre : aucun choix]"));
+  }
+  return r >= 1 && r <= boutons.size() ? r : 0;
+}
+
 RepondeurEnregistreur::RepondeurEnregistreur(int reponseParDefaut)
     : m_defaut(reponseParDefaut), m_precedent(etat().repondeur) {
   DefinirRepondeur([this](const QString &texte, bool bouton2) {

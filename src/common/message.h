@@ -82,6 +82,15 @@ extern const QString kQuestionEnregistrer;  // "Enregistrer les modifications ?"
 // Its window layer, bound by the shell: returns 1, 2 or 3 as above.
 extern Operation<int(const QString &texte)> AfficheurChoix;
 
+// A question with buttons of its own (a save that met another user's change): shows `texte`
+// with `boutons` and returns the number of the one clicked, from 1. A box closed without a
+// button, and a copy without a shown main window, answer 0 (nothing is done). A test answerer
+// receives the text with `bouton2` true and its answer is taken as that number (out of range:
+// 0).
+int DemanderParmi(const QString &texte, const QStringList &boutons);
+// Its window layer, bound by the shell: returns the number clicked or 0.
+extern Operation<int(const QString &texte, const QStringList &boutons)> AfficheurBoutons;
+
 // Every text shown to the user goes through these; they return their argument unchanged.
 QString Libelle(const QString &texte);
 QString Libelle2(const QString &texte);

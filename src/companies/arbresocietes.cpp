@@ -16,6 +16,7 @@
 #include "common/principale.h"
 #include "companies/categoriessocietes.h"
 #include "data/droits.h"
+#include "data/ecriture.h"
 #include "data/parametres.h"
 #include "data/schema.h"
 #include "data/sql.h"
@@ -234,8 +235,8 @@ bool ConstructionArbreSoc::passeComptage(QVariantList *valeursLourdes) {
     if (m_mode == 1 && EstNumerique(cle)) {
       // A category made of digits would read as a number: it becomes "N" and its digits.
       const QString nouveau = QLatin1Char('N') + cle;
-      Sql::modifier(QStringLiteral("Societes"), {{QStringLiteral("Categorie"), nouveau}},
-                    Filtre(QStringLiteral("Categorie = ?"), {cle}));
+      Fiches::Societes().modifierTous({{QStringLiteral("Categorie"), nouveau}},
+                                      Filtre(QStringLiteral("Categorie = ?"), {cle}));
       cle = nouveau;
       l.valeur = nouveau;
     }

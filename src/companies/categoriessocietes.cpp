@@ -9,6 +9,7 @@
 #include "common/journal.h"
 #include "companies/arbresocietes.h"
 #include "companies/journalsuppression.h"
+#include "data/ecriture.h"
 #include "data/sql.h"
 
 namespace CategoriesSocietes {
@@ -85,15 +86,15 @@ QString TitreImpression(const QString &noeud) {
 
 int Renommer(const QString &noeud, const QString &nouveau) {
   if (nouveau.isEmpty()) return 0;
-  return Sql::modifier(QStringLiteral("Societes"), {{QStringLiteral("Categorie"), nouveau}},
-                       ConditionCategorie(noeud));
+  return Fiches::Societes().modifierTous({{QStringLiteral("Categorie"), nouveau}},
+                                         ConditionCategorie(noeud));
 }
 
 int AffecterService(const QString &noeud, const QString &reference) {
   if (reference.isEmpty()) return 0;
-  return Sql::modifier(QStringLiteral("Societes"),
-                       {{QStringLiteral("Proprietaire"), reference.toUpper()}},
-                       ConditionCategorie(noeud).et(ArbreSocietes::ConditionService()));
+  return Fiches::Societes().modifierTous(
+      {{QStringLiteral("Proprietaire"), reference.toUpper()}},
+      ConditionCategorie(noeud).et(ArbreSocietes::ConditionService()));
 }
 
 ResultatSuppression Supprimer(const QString &noeud, const Filtre &liste,
@@ -107,10 +108,13 @@ ResultatSuppression Supprimer(const QString &noeud, const Filtre &liste,
   Sql::Transaction t;
   // The companies are read first: the deletes below remove the events a list condition may
   // look at, and MariaDB refuses a change of Societes selected from Societes.
-  QSqlQuery q =
-      Sql::executer(Sql::avecCondition(r.definitive ? QStringLiteral("SELECT * FROM Societes")
-                                                    : QStringLiteral("SELECT Num FROM Societes"),
-                                       condition, QStringLiteral(" ORDER BY Num")));
+  // Read for update when they go for good: no contact or event can join them meanwhile.
+  QSqlQuery q = Sql::executer(Sql::avecCondition(
+      r.definitive ? QStringLiteral("SELECT * FROM Societes")
+                   : QStringLiteral("SELECT Num FROM Societes"),
+      condition,
+      QStringLiteral(" ORDER BY Num") +
+          (r.definitive && Sql::estMySQL() ? QStringLiteral(" FOR UPDATE") : QString())));
   if (!q.isActive()) {
     r.erreur = erreurDe(q);
     return r;
@@ -128,12 +132,12 @@ ResultatSuppression Supprimer(const QString &noeud, const Filtre &liste,
   };
   if (!r.definitive) {
     for (const QList<qint64> &p : paquets(r.societes)) {
-      const QSqlQuery u =
-          Sql::executer(QStringLiteral("UPDATE Societes SET Categorie = ? WHERE Num IN (") +
-                            ArbreSocietes::ListeEntiers(p) + QLatin1Char(')'),
-                        {Corbeille()});
-      if (!u.isActive()) {
-        r.erreur = u.lastError().text();
+      QSqlError e;
+      if (Fiches::Societes().modifierTous({{QStringLiteral("Categorie"), Corbeille()}},
+                                          Filtre(QStringLiteral("Num IN (") +
+                                                 ArbreSocietes::ListeEntiers(p) + QLatin1Char(')')),
+                                          &e) < 0) {
+        r.erreur = e.text();
         return r;
       }
     }
@@ -154,12 +158,18 @@ ResultatSuppression Supprimer(const QString &noeud, const Filtre &liste,
       const QVariantMap l = enregistrementCategories(c);
       contacts[l.value(QStringLiteral("NumSoc")).toLongLong()] << l;
     }
-    for (const char *table : {"Finance", "Contacts", "Evenements"})
-      if (!executer(QStringLiteral("DELETE FROM %1 WHERE NumSoc IN (").arg(QLatin1String(table)) +
-                    liste + QLatin1Char(')')))
-        return r;
-    if (!executer(QStringLiteral("DELETE FROM Societes WHERE Num IN (") + liste + QLatin1Char(')')))
+    if (!executer(QStringLiteral("DELETE FROM Finance WHERE NumSoc IN (") + liste +
+                  QLatin1Char(')')))
       return r;
+    const Filtre parSociete(QStringLiteral("NumSoc IN (") + liste + QLatin1Char(')'));
+    QSqlError e;
+    if (Fiches::Contacts().supprimerTous(parSociete, &e) < 0 ||
+        Fiches::Evenements().supprimerTous(parSociete, &e) < 0 ||
+        Fiches::Societes().supprimerTous(
+            Filtre(QStringLiteral("Num IN (") + liste + QLatin1Char(')')), &e) < 0) {
+      r.erreur = e.text();
+      return r;
+    }
   }
   for (const QVariantMap &s : lignes)
     r.bloc += JournalSuppression::PartieSociete(

@@ -8,6 +8,7 @@
 #include "companies/arbresocietes.h"
 #include "companies/categoriessocietes.h"
 #include "companies/reglessocietes.h"
+#include "data/ecriture.h"
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "documents/impression.h"
@@ -103,7 +104,7 @@ int ChangerCategorie(const QString &categorie, const QString &selection, const Q
     cibles = Cibles(selection, num);
   }
   if (cibles.isEmpty()) return 0;
-  const int n = Sql::modifier(QStringLiteral("Societes"), colonnes, numerosDans(cibles));
+  const int n = Fiches::Societes().modifierTous(colonnes, numerosDans(cibles));
   if (n < 0 && erreur) *erreur = QStringLiteral("la base a refusé la modification");
   return n;
 }

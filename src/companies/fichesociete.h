@@ -14,6 +14,7 @@
 #include "companies/deduireregion.h"
 #include "companies/dispositionfiche.h"
 #include "companies/reglesfiche.h"
+#include "data/ecriture.h"
 
 class BoutonZel;
 class CartesVisite;
@@ -205,6 +206,14 @@ class FicheSociete : public QWidget {
   // under the other (rows drawn closer) when it is narrower.
   void disposerAutres();
   void ecrireChamps(const ReglesFiche::Champs &champs);
+  // A field's caption in messages: a custom field's own caption, else the card's.
+  QString libelleChamp(const QString &colonne) const;
+  // After a save: the row as it stands now becomes the card's; the fields the user changed keep
+  // what was written, those another user changed meanwhile show their value.
+  void montrerEcrit(const QVariantMap &ancienne, const QVariantMap &ligne,
+                    const Fiches::Changements &changements);
+  // The user chose to reopen the card after another user's change: it shows `ligne`.
+  void rouvrir(const QVariantMap &ligne);
   ReglesFiche::Champs m_champsAffiches;  // the field texts as the display filled them
 
   FormProspect *m_ecran;
@@ -221,4 +230,5 @@ class FicheSociete : public QWidget {
   QTimer *m_flash = nullptr;
   int m_etapeFlash = 0;
   bool m_listeUtilRemplie = false;
+  bool m_enregistrementEnCours = false;
 };

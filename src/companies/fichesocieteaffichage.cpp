@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QTimer>
 #include <QTreeWidget>
@@ -24,7 +25,9 @@
 #include "companies/formsocietes.h"
 #include "companies/reglessocietes.h"
 #include "companies/suivisociete.h"
+#include "data/conflit.h"
 #include "data/droits.h"
+#include "data/ecriture.h"
 #include "data/parametres.h"
 #include "data/processus.h"
 #include "data/sql.h"
@@ -492,6 +495,14 @@ void FicheSociete::BoutonZel2_Click() {
 // --- the save -------------------------------------------------------------------------------
 
 bool FicheSociete::EnregistrerSociete() {
+  // A save waiting for the user's answer (another station's change) is not started again by
+  // the autosave's ticks or a second click meanwhile.
+  if (m_enregistrementEnCours) return false;
+  m_enregistrementEnCours = true;
+  const QPointer<FicheSociete> garde(this);  // the card may go while a box waits
+  const auto fin = qScopeGuard([garde] {
+    if (garde) garde->m_enregistrementEnCours = false;
+  });
   // 1. Right 0.
   if (!Fonctionnel::Droit(0)) {
     Systeme::AfficherMessage(
@@ -518,52 +529,40 @@ bool FicheSociete::EnregistrerSociete() {
       if (!moi) return false;
     }
     ListeCategories->hide();
-    // 8. The row may have gone meanwhile.
-    QSqlQuery q = Sql::executer(QStringLiteral("SELECT Num FROM Societes WHERE Num = ?"), {num});
-    if (!q.isActive()) {
-      Systeme::AfficherMessage(QStringLiteral("La société n'a pas pu être enregistrée : ") +
-                               q.lastError().text());
-      return false;
-    }
-    if (!q.next()) {
-      Systeme::AfficherMessage(QStringLiteral("Ce contact a été supprimé"));
-      return false;
-    }
-    // 9-10. One statement, every value bound.
+    // 8-10. The columns the user changed, each checked against the value the card read: a
+    // company deleted meanwhile is refused, another user's change is asked about, never
+    // overwritten in silence.
     QMap<QString, QString> libelles;
     libelles.insert(QStringLiteral("Free5"), LabelFree[4]->text());
     libelles.insert(QStringLiteral("Free6"), LabelFree[5]->text());
     QString erreur;
     QStringList coupes;
-    champs = Champs();
-    const QVariantMap colonnes = ReglesFiche::ColonnesEnregistrement(
-        champs, principale().Utilisateur, libelles, &erreur, &coupes);
+    Fiches::Changements changements =
+        ReglesFiche::ChangementsFiche(m_ecran->m_ficheLue, m_champsAffiches, Champs(),
+                                      principale().Utilisateur, libelles, &erreur, &coupes);
     if (!erreur.isEmpty()) {
       Systeme::AfficherMessage(erreur);
       return false;
     }
-    if (Sql::modifier(QStringLiteral("Societes"), colonnes,
-                      Filtre(QStringLiteral("Num = ?"), {num})) < 0) {
-      const QString texte = QStringLiteral("L'enregistrement de la société a échoué");
-      Systeme::LogError(QStringLiteral("FormProspect - EnregistrerSociete"), 0,
-                        texte + QStringLiteral(" (société ") + numTexte + QLatin1Char(')'));
+    Fiches::Choix choix = Fiches::Choix::Aucun;
+    const Fiches::Resultat r = Fiches::EnregistrerAvecQuestion(
+        Fiches::Societes(), num, changements, &choix,
+        [this](const QString &c) { return libelleChamp(c); }, &ReglesFiche::TexteChamp);
+    if (!moi) return false;
+    if (r.issue == Fiches::Issue::Conflit) {
+      if (choix == Fiches::Choix::Rouvrir) rouvrir(r.ligne);
+      return false;
+    }
+    if (!r.ecrit()) {
+      const QString texte = r.message(QStringLiteral("L'enregistrement de la société a échoué"));
+      if (r.issue == Fiches::Issue::Echec)
+        Systeme::LogError(QStringLiteral("FormProspect - EnregistrerSociete"), 0,
+                          texte + QStringLiteral(" (société ") + numTexte + QLatin1Char(')'));
       Systeme::AfficherMessage(texte);
       return false;
     }
     const QVariantMap ancienne = m_ecran->m_ficheLue;
-    for (auto it = colonnes.cbegin(); it != colonnes.cend(); ++it)
-      m_ecran->m_fiche.insert(it.key(), it.value());
-    m_ecran->m_ficheLue = m_ecran->m_fiche;
-    if (colonnes.value(QStringLiteral("Proprietaire")).toString() !=
-        Texte(QStringLiteral("Proprietaire")))
-      Champ(QStringLiteral("Proprietaire"))
-          ->setText(colonnes.value(QStringLiteral("Proprietaire")).toString());
-    // The card shows the texts as written (a text cut to its column's width is said below).
-    for (auto it = colonnes.cbegin(); it != colonnes.cend(); ++it)
-      if (QLineEdit *e = Champ(it.key());
-          e && it.value().typeId() == QMetaType::QString && e->text() != it.value().toString())
-        e->setText(it.value().toString());
-    m_champsAffiches = Champs();
+    montrerEcrit(ancienne, r.ligne, changements);
     // 11. A new name (or contact, postcode, country) moves the company's node to its place
     // in the tree, with its new caption, at once and at each later change.
     if (ReglesFiche::PlaceDansArbreChangee(ancienne, m_ecran->m_fiche))
@@ -574,9 +573,10 @@ bool FicheSociete::EnregistrerSociete() {
       Systeme::AfficherMessage(coupes.join(QStringLiteral("\r\n")));
       if (!moi) return false;
     }
-    // 12-13. A first client date fires its processes once.
+    // 12-13. A first client date fires its processes once (by the station that wrote it).
     const QString dateClient = Texte(QStringLiteral("DateClient"));
-    if (!dateClient.isEmpty() && DateClientInitiale.isEmpty())
+    if (!dateClient.isEmpty() && DateClientInitiale.isEmpty() &&
+        r.colonnesEcrites.contains(QStringLiteral("DateClient")))
       ModProcessus::LancerProcessus(ModProcessus::DateAnniversaireClient, num, 0, QString());
     if (!moi) return false;
     DateClientInitiale = dateClient;
@@ -588,6 +588,66 @@ bool FicheSociete::EnregistrerSociete() {
   if (!moi) return false;
   m_ecran->m_ficheModifiee = false;
   return true;
+}
+
+QString FicheSociete::libelleChamp(const QString &colonne) const {
+  // The custom fields go by the captions the user gave them.
+  static const QStringList perso = {QStringLiteral("Free1"), QStringLiteral("Free2"),
+                                    QStringLiteral("Free3"), QStringLiteral("Free4"),
+                                    QStringLiteral("Free5"), QStringLiteral("Free6")};
+  const qsizetype i = perso.indexOf(colonne);
+  if (i < 0 || size_t(i) >= LabelFree.size() || !LabelFree[size_t(i)] ||
+      LabelFree[size_t(i)]->text().trimmed().isEmpty())
+    return ReglesFiche::LibelleChamp(colonne);
+  const QString libelle = LabelFree[size_t(i)]->text().trimmed();
+  // Captions left as shipped are alike: their rank on the card tells them apart.
+  int pareils = 0, rang = 0;
+  for (size_t k = 0; k < LabelFree.size(); ++k) {
+    if (!LabelFree[k] || LabelFree[k]->text().trimmed() != libelle) continue;
+    ++pareils;
+    if (k <= size_t(i)) ++rang;
+  }
+  return pareils > 1 ? libelle + QLatin1Char(' ') + QString::number(rang) : libelle;
+}
+
+void FicheSociete::montrerEcrit(const QVariantMap &ancienne, const QVariantMap &ligne,
+                                const Fiches::Changements &changements) {
+  m_ecran->m_fiche = ligne;
+  m_ecran->m_ficheLue = ligne;
+  for (const QString &colonne : ReglesFiche::ChampsFiche()) {
+    QLineEdit *e = Champ(colonne);
+    if (!e && colonne != QLatin1String("IP")) continue;
+    const QString actuel = Texte(colonne);
+    QString texte = actuel;
+    if (const auto it = changements.constFind(colonne); it != changements.cend()) {
+      // The user's value as written (a text cut to its column's width is said afterwards).
+      if (it->valeur.typeId() == QMetaType::QString)
+        texte = Sql::couper(QStringLiteral("Societes"), colonne, it->valeur.toString());
+    } else if (!Fiches::MemeValeur(QStringLiteral("Societes"), colonne, ancienne.value(colonne),
+                                   ligne.value(colonne))) {
+      // A field only another user changed shows their value.
+      texte = ReglesFiche::TexteChamp(colonne, ligne.value(colonne));
+    }
+    if (texte == actuel) continue;
+    if (e)
+      e->setText(texte);
+    else
+      IP = texte;
+  }
+  m_champsAffiches = Champs();
+  afficherResume();
+}
+
+void FicheSociete::rouvrir(const QVariantMap &ligne) {
+  // The user's edits are dropped: the card shows the company as it stands now.
+  const QVariantMap ancienne = m_ecran->m_ficheLue;
+  m_ecran->m_ficheModifiee = false;
+  Autosave.FicheModifiee = false;
+  remplirChamps(ligne);
+  afficherResume();
+  const qint64 num = ligne.value(QStringLiteral("Num")).toLongLong();
+  if (num > 0 && ReglesFiche::PlaceDansArbreChangee(ancienne, ligne))
+    m_ecran->liste->PlacerSociete(num, ancienne.isEmpty() ? ligne : ancienne);
 }
 
 void FicheSociete::Timer1_Timer() {
@@ -647,25 +707,45 @@ void FicheSociete::ListeCategories_Click(const QString &categorie) {
   }
   const qint64 num = numTexte.toLongLong();
   QPointer<FicheSociete> moi(this);
-  if (categorie.contains(QLatin1String("CLIENT")) &&
-      !Texte(QStringLiteral("Categorie")).contains(QLatin1String("CLIENT")))
-    ReglesFiche::EcrireLog(QStringLiteral("Nouveau client (") +
-                           Texte(QStringLiteral("RaisonSociale")) + QLatin1Char(')'));
-  Champ(QStringLiteral("Categorie"))->setText(categorie);
+  const bool nouveauClient = categorie.contains(QLatin1String("CLIENT")) &&
+                             !Texte(QStringLiteral("Categorie")).contains(QLatin1String("CLIENT"));
+  const QString raisonSociale = Texte(QStringLiteral("RaisonSociale"));
   ListeCategories->hide();
   QVariantMap colonnes{{QStringLiteral("Categorie"), categorie}};
-  const bool prives = categorie == ReglesProspect::ContactsPrives();
-  if (prives) colonnes.insert(QStringLiteral("Proprietaire"), principale().Utilisateur);
-  if (Sql::modifier(QStringLiteral("Societes"), colonnes,
-                    Filtre(QStringLiteral("Num = ?"), {num})) < 0) {
-    Systeme::AfficherMessage(QStringLiteral("L'enregistrement de la société a échoué"));
+  if (categorie == ReglesProspect::ContactsPrives())
+    colonnes.insert(QStringLiteral("Proprietaire"), principale().Utilisateur);
+  // The pick starts from the values the card read: another user's pick meanwhile is asked
+  // about, and a company deleted meanwhile refuses it.
+  Fiches::Changements changements = Fiches::Depuis(m_ecran->m_ficheLue, colonnes);
+  Fiches::Choix choix = Fiches::Choix::Aucun;
+  const Fiches::Resultat r = Fiches::EnregistrerAvecQuestion(
+      Fiches::Societes(), num, changements, &choix,
+      [this](const QString &c) { return libelleChamp(c); }, &ReglesFiche::TexteChamp);
+  if (!moi) return;
+  if (!r.ecrit()) {
+    if (r.issue != Fiches::Issue::Conflit)
+      Systeme::AfficherMessage(
+          r.message(QStringLiteral("L'enregistrement de la société a échoué")));
+    else if (choix == Fiches::Choix::Rouvrir)
+      rouvrir(r.ligne);
     return;
   }
-  if (prives) Champ(QStringLiteral("Proprietaire"))->setText(principale().Utilisateur);
+  // The picked columns show what the row now holds (the other user's, when the user took it);
+  // the card's other fields keep what the user is typing.
   for (auto it = colonnes.cbegin(); it != colonnes.cend(); ++it) {
-    m_ecran->m_fiche.insert(it.key(), it.value());
-    m_champsAffiches.insert(it.key(), it.value().toString());
+    const QVariant v = r.ligne.value(it.key());
+    const QString texte = ReglesFiche::TexteChamp(it.key(), v);
+    if (QLineEdit *e = Champ(it.key())) e->setText(texte);
+    m_champsAffiches.insert(it.key(), texte);
+    m_ecran->m_fiche.insert(it.key(), v);
+    m_ecran->m_ficheLue.insert(it.key(), v);
   }
+  // The user kept the other user's category: theirs set off its processes already.
+  if (!Fiches::MemeValeur(QStringLiteral("Societes"), QStringLiteral("Categorie"),
+                          r.ligne.value(QStringLiteral("Categorie")), categorie))
+    return;
+  if (nouveauClient)
+    ReglesFiche::EcrireLog(QStringLiteral("Nouveau client (") + raisonSociale + QLatin1Char(')'));
   CadreBleu1->hide();
   CategorieModifiee = true;
   m_ecran->Recherche->clear();

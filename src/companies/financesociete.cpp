@@ -9,6 +9,7 @@
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "data/droits.h"
+#include "data/ecriture.h"
 #include "data/processus.h"
 #include "data/sql.h"
 
@@ -205,17 +206,21 @@ Ecriture Enregistrer(const Saisie &s, const QDateTime &maintenant) {
     const QDateTime quand(
         maintenant.date(),
         QTime(maintenant.time().hour(), maintenant.time().minute(), maintenant.time().second()));
-    e.numEvenement = Sql::inserer(QStringLiteral("Evenements"),
-                                  {{QStringLiteral("NumSoc"), s.numSoc},
-                                   {QStringLiteral("DateEvenement"), quand},
-                                   {QStringLiteral("DateCreationEvt"), quand},
-                                   {QStringLiteral("Utilisateur"), s.utilisateur},
-                                   {QStringLiteral("Detail"), DetailEvenement(s)}});
+    const Fiches::Resultat evenement =
+        Fiches::Evenements().inserer({{QStringLiteral("NumSoc"), s.numSoc},
+                                      {QStringLiteral("DateEvenement"), quand},
+                                      {QStringLiteral("DateCreationEvt"), quand},
+                                      {QStringLiteral("Utilisateur"), s.utilisateur},
+                                      {QStringLiteral("Detail"), DetailEvenement(s)}});
+    e.numEvenement = evenement.num;
+    // A company deleted meanwhile: the finance line goes with the transaction.
+    if (evenement.issue == Fiches::Issue::Supprime) e.erreur = evenement.supprime;
   }
   if (e.numFinance <= 0 || e.numEvenement <= 0 || !t.valider()) {
     t.annuler();
     e.numFinance = e.numEvenement = 0;
-    e.erreur = QStringLiteral("Problème lors de l'enregistrement de l'élément financier");
+    if (e.erreur.isEmpty())
+      e.erreur = QStringLiteral("Problème lors de l'enregistrement de l'élément financier");
     Systeme::LogError(QStringLiteral("Fiche societe - ValiderFinance"), 0, e.erreur);
     return e;
   }

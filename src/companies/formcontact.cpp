@@ -327,6 +327,7 @@ void FormContact::setNum(const QString &num) {
   remplir(c.fiche, c.emailIncorrect);
   if (c.trouve) m_numSoc = c.fiche.NumSoc;
   m_num = num;
+  m_charge = c;
 }
 
 void FormContact::remplir(const ReglesContact::Fiche &f, bool emailIncorrect) {
@@ -503,10 +504,17 @@ void FormContact::BoutonZel2_Click() {
   // A new contact: the campaign window builds its recipient lists again on its next use.
   if (m_num.isEmpty()) Ecrans::Decharger(QStringLiteral("FormMailing"));
 
-  const ReglesContact::Enregistrement r = ReglesContact::Enregistrer(FicheCourante(), contexte);
+  const ReglesContact::Enregistrement r =
+      ReglesContact::Enregistrer(FicheCourante(), contexte, m_charge);
+  if (!moi) return;
   if (r.issue != ReglesContact::Issue::Enregistre) {
-    // The window stays open as typed.
+    // The window stays open as typed, or shows the contact as it stands when the user chose
+    // to reopen it after another user's change.
     m_enregistrement = false;
+    if (r.issue == ReglesContact::Issue::Conflit) {
+      if (r.rouvrir) setNum(m_num);
+      return;
+    }
     Systeme::AfficherMessage(r.message);
     return;
   }

@@ -148,6 +148,8 @@ class FormContact : public QWidget {
 
   QString m_num, m_numSoc;
   QString m_remarquesAcceptees;
+  // The contact as loaded: a save writes what changed since, from the row read.
+  ReglesContact::Chargement m_charge;
   QString m_photo;
   QImage m_image;  // the photo at its own size
   bool m_dansRemarques = false;

@@ -1,6 +1,7 @@
 #include "companies/formcontactregles.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QStorageInfo>
 #include <QUrl>
 
@@ -8,8 +9,10 @@
 #include "common/journal.h"
 #include "common/principale.h"
 #include "common/telephone.h"
+#include "data/conflit.h"
 #include "data/controlesaisie.h"
 #include "data/droits.h"
+#include "data/ecriture.h"
 #include "data/processus.h"
 #include "data/sql.h"
 
@@ -103,7 +106,11 @@ Chargement DepuisLigne(const QVariantMap &ligne) {
 
 Chargement Charger(qint64 num) {
   if (num <= 0) return {};
-  return DepuisLigne(Sql::ligne(QStringLiteral("SELECT * FROM Contacts WHERE Num = ?"), {num}));
+  const QVariantMap ligne =
+      Sql::ligne(QStringLiteral("SELECT * FROM Contacts WHERE Num = ?"), {num});
+  Chargement c = DepuisLigne(ligne);
+  c.ligne = ligne;
+  return c;
 }
 
 // --- field rules --------------------------------------------------------------------------------
@@ -190,19 +197,13 @@ QString RemarquesEcrites(const QString &titre, const QString &remarques) {
   return (t + QLatin1Char(';') + remarques).left(50);
 }
 
-Enregistrement Enregistrer(const Fiche &fiche, const Contexte &contexte) {
-  Enregistrement r;
-  if (!Fonctionnel::Droit(0)) {
-    r.issue = Issue::Refuse;
-    r.message = QStringLiteral("Vous n'avez pas les autorisations de modifier les informations");
-    return r;
-  }
-  Fiche &e = r.ecrite;
-  e = fiche;
+QVariantMap ColonnesContact(const Fiche &fiche, Fiche *ecrite, QStringList *avertissements) {
+  Fiche e = fiche;
   // Each text is cut to its column, and each cut is said once the contact is stored.
-  const auto couper = [&r](const QString &texte, int taille, const char *libelle) {
+  const auto couper = [avertissements](const QString &texte, int taille, const char *libelle) {
     if (texte.size() <= taille) return texte;
-    r.avertissements << ControleSaisie::MessageCoupe(QString::fromUtf8(libelle), taille);
+    if (avertissements)
+      *avertissements << ControleSaisie::MessageCoupe(QString::fromUtf8(libelle), taille);
     return texte.left(taille);
   };
   e.Nom = couper(TraitementChaines::Majuscules(fiche.Nom), 30, "Nom");
@@ -228,67 +229,123 @@ Enregistrement Enregistrer(const Fiche &fiche, const Contexte &contexte) {
                        {QStringLiteral("Remarques"), RemarquesEcrites(e.Titre, e.Remarques)}};
   const qint64 numSoc = fcNombre(fiche.NumSoc);
   if (numSoc > 0) colonnes.insert(QStringLiteral("NumSoc"), numSoc);
+  if (ecrite) *ecrite = e;
+  return colonnes;
+}
+
+namespace {
+
+QString libelleContact(const QString &colonne) {
+  static const QHash<QString, QString> libelles = {
+      {QStringLiteral("Nom"), QStringLiteral("Nom")},
+      {QStringLiteral("Prenom"), QStringLiteral("Prénom")},
+      {QStringLiteral("Fonction"), QStringLiteral("Fonction")},
+      {QStringLiteral("Service"), QStringLiteral("Service")},
+      {QStringLiteral("Telephone"), QStringLiteral("Téléphone")},
+      {QStringLiteral("Mobile"), QStringLiteral("Mobile")},
+      {QStringLiteral("Email"), QStringLiteral("E-mail")},
+      {QStringLiteral("Remarques"), QStringLiteral("Civilité et remarques")},
+      {QStringLiteral("NumSoc"), QStringLiteral("Société")}};
+  return libelles.value(colonne, colonne);
+}
+
+}  // namespace
+
+Enregistrement Enregistrer(const Fiche &fiche, const Contexte &contexte, const Chargement &charge) {
+  Enregistrement r;
+  if (!Fonctionnel::Droit(0)) {
+    r.issue = Issue::Refuse;
+    r.message = QStringLiteral("Vous n'avez pas les autorisations de modifier les informations");
+    return r;
+  }
+  Fiche &e = r.ecrite;
+  const QVariantMap colonnes = ColonnesContact(fiche, &e, &r.avertissements);
+  const qint64 numSoc = fcNombre(fiche.NumSoc);
   const qint64 existant = fcNombre(fiche.Num);
   const bool nouveau = fiche.Num.trimmed().isEmpty();
-
-  Sql::Transaction transaction;
-  qint64 num = existant;
-  if (nouveau) {
-    num = Sql::inserer(QStringLiteral("Contacts"), colonnes);
-    if (num <= 0) {
-      r.message = QStringLiteral("Le contact n'a pas pu être enregistré");
-      return r;
-    }
-  } else {
-    if (existant <= 0 ||
-        !Sql::existe(QStringLiteral("SELECT Num FROM Contacts WHERE Num = ?"), {existant})) {
-      r.issue = Issue::Supprime;
-      r.message = QStringLiteral("Ce contact a été supprimé");
-      return r;
-    }
-    if (Sql::modifier(QStringLiteral("Contacts"), colonnes,
-                      Filtre(QStringLiteral("Num = ?"), {existant})) < 0) {
-      r.message = QStringLiteral("Le contact n'a pas pu être enregistré");
-      return r;
-    }
-  }
-  r.num = num;
-
-  // A private person's company takes the person's name, when it is the company shown.
-  const QString nomParticulier = QStringLiteral("PARTICULIER ") +
-                                 TraitementChaines::Majuscules(e.Prenom) + QLatin1Char(' ') +
-                                 TraitementChaines::Majuscules(e.Nom);
-  if (numSoc > 0 && contexte.numSocCarte == numSoc &&
-      contexte.raisonSocialeCarte.startsWith(QLatin1String("PARTICULIER")) &&
-      contexte.raisonSocialeCarte != nomParticulier) {
-    if (Sql::modifier(QStringLiteral("Societes"),
-                      {{QStringLiteral("RaisonSociale"), nomParticulier},
-                       {QStringLiteral("NomContact"),
-                        TraitementChaines::NomPropre(e.Prenom) + QLatin1Char(' ') + e.Nom},
-                       {QStringLiteral("Email"), e.Email}},
-                      Filtre(QStringLiteral("Num = ?"), {numSoc})) < 0) {
-      r.message = QStringLiteral("Le contact n'a pas pu être enregistré");
-      return r;
-    }
-    r.societeRenommee = true;
-    r.raisonSociale = nomParticulier;
-  }
-  // The candidate card of the same contact follows.
-  if (!nouveau && contexte.numCV > 0 && contexte.numContactCV == existant) {
-    if (Sql::modifier(QStringLiteral("CV"),
-                      {{QStringLiteral("Nom"), e.Nom},
-                       {QStringLiteral("Prenom"), e.Prenom},
-                       {QStringLiteral("Fonction"), e.Fonction}},
-                      Filtre(QStringLiteral("Num = ?"), {contexte.numCV})) < 0) {
-      r.message = QStringLiteral("Le contact n'a pas pu être enregistré");
-      return r;
-    }
-    r.cvModifie = true;
-  }
-  if (!transaction.valider()) {
-    r.message = QStringLiteral("Le contact n'a pas pu être enregistré");
-    r.societeRenommee = r.cvModifie = false;
+  if (!nouveau && existant <= 0) {
+    r.issue = Issue::Supprime;
+    r.message = QStringLiteral("Ce contact a été supprimé par un autre utilisateur");
     return r;
+  }
+  // Only what the user changed since the load is written, from the values the window read.
+  QVariantMap avant = charge.trouve ? ColonnesContact(charge.fiche) : QVariantMap();
+  // The civility the window guessed from the first name is stored with the save: the remarks
+  // compare with the row as read.
+  avant.remove(QStringLiteral("Remarques"));
+  Fiches::Changements changements =
+      nouveau ? Fiches::Changements()
+              : Fiches::Difference(QStringLiteral("Contacts"), charge.ligne, avant, colonnes);
+  const QString echec = QStringLiteral("Le contact n'a pas pu être enregistré");
+  qint64 num = existant;
+  for (int essai = 0;; ++essai) {
+    Sql::Transaction transaction;
+    if (!transaction.active()) {
+      r.message = echec;
+      return r;
+    }
+    const Fiches::Resultat ecrit = nouveau ? Fiches::Contacts().inserer(colonnes)
+                                           : Fiches::Contacts().modifier(existant, changements);
+    if (ecrit.issue == Fiches::Issue::Conflit) {
+      // Nothing is locked while the user answers.
+      transaction.annuler();
+      const Fiches::Choix choix = Fiches::DemanderConflit(ecrit.conflits, &libelleContact);
+      if (essai < 10 && Fiches::Appliquer(choix, ecrit.conflits, changements)) continue;
+      r.issue = Issue::Conflit;
+      r.rouvrir = choix == Fiches::Choix::Rouvrir;
+      r.ligne = ecrit.ligne;
+      return r;
+    }
+    if (!ecrit.ecrit()) {
+      r.issue = ecrit.issue == Fiches::Issue::Supprime ? Issue::Supprime : Issue::Echec;
+      r.message = ecrit.message(echec);
+      return r;
+    }
+    if (nouveau) num = ecrit.num;
+    r.num = num;
+    r.ligne = nouveau ? colonnes : ecrit.ligne;
+
+    // A private person's company takes the person's name, when it is the company shown.
+    const QString nomParticulier = QStringLiteral("PARTICULIER ") +
+                                   TraitementChaines::Majuscules(e.Prenom) + QLatin1Char(' ') +
+                                   TraitementChaines::Majuscules(e.Nom);
+    r.societeRenommee = false;
+    if (numSoc > 0 && contexte.numSocCarte == numSoc &&
+        contexte.raisonSocialeCarte.startsWith(QLatin1String("PARTICULIER")) &&
+        contexte.raisonSocialeCarte != nomParticulier) {
+      const Fiches::Resultat s = Fiches::Societes().ecrire(
+          numSoc, {{QStringLiteral("RaisonSociale"), nomParticulier},
+                   {QStringLiteral("NomContact"),
+                    TraitementChaines::NomPropre(e.Prenom) + QLatin1Char(' ') + e.Nom},
+                   {QStringLiteral("Email"), e.Email}});
+      if (!s.ecrit()) {
+        r.issue = s.issue == Fiches::Issue::Supprime ? Issue::Supprime : Issue::Echec;
+        r.message = s.message(echec);
+        return r;
+      }
+      r.societeRenommee = true;
+      r.raisonSociale = nomParticulier;
+    }
+    // The candidate card of the same contact follows.
+    r.cvModifie = false;
+    if (!nouveau && contexte.numCV > 0 && contexte.numContactCV == existant) {
+      const Fiches::Resultat c =
+          Fiches::Candidats().ecrire(contexte.numCV, {{QStringLiteral("Nom"), e.Nom},
+                                                      {QStringLiteral("Prenom"), e.Prenom},
+                                                      {QStringLiteral("Fonction"), e.Fonction}});
+      // A candidate deleted meanwhile has no card to follow.
+      if (!c.ecrit() && c.issue != Fiches::Issue::Supprime) {
+        r.message = c.message(echec);
+        return r;
+      }
+      r.cvModifie = c.ecrit();
+    }
+    if (!transaction.valider()) {
+      r.message = echec;
+      r.societeRenommee = r.cvModifie = false;
+      return r;
+    }
+    break;
   }
   ModProcessus::JournaliserEcritureDifferee(QStringLiteral("Contacts"), num,
                                             nouveau ? QStringLiteral("C") : QStringLiteral("M"));

@@ -23,6 +23,7 @@ struct Chargement {
   bool trouve = false;
   Fiche fiche;
   bool emailIncorrect = false;  // the remarks say the address is wrong
+  QVariantMap ligne;            // the row as read: where a save starts from
 };
 // Reads contact `num`. Every field starts empty; the civility guess, the civility stored in the
 // remarks, the mobile kept in the fixed-telephone column and the display form of the numbers
@@ -66,12 +67,16 @@ QString AdresseLien(const QString &item, const QString &nom, const QString &pren
                     const QString &raisonSociale);
 
 // --- save -------------------------------------------------------------------------------------
-enum class Issue { Enregistre, Refuse, Supprime, Echec };
+// Conflit: another user changed a field this one changed too, and the user chose to reopen
+// (`rouvrir`, the window shows `ligne`) or closed the question: nothing was written.
+enum class Issue { Enregistre, Refuse, Supprime, Echec, Conflit };
 struct Enregistrement {
   Issue issue = Issue::Echec;
-  qint64 num = 0;   // the contact's number (the new one for a creation)
-  QString message;  // what to tell the user when not saved
-  Fiche ecrite;     // the values written (name upper case, first name proper...)
+  qint64 num = 0;     // the contact's number (the new one for a creation)
+  QString message;    // what to tell the user when not saved
+  QVariantMap ligne;  // the contact's row as it stands after the save (another user's changes too)
+  bool rouvrir = false;
+  Fiche ecrite;  // the values written (name upper case, first name proper...)
   bool societeRenommee = false;
   QString raisonSociale;  // the company's new name when renamed
   bool cvModifie = false;
@@ -87,9 +92,16 @@ struct Contexte {
 // Writes the window's fields: right 0; the contact's row (created or updated, every value
 // bound and cut to its column), a private person's company renamed after the person, and the
 // candidate row of the same contact, in one transaction; the deferred-write journal line once
-// stored. A contact deleted meanwhile, a refused right or a failed store are told in
+// stored. An update writes only the fields changed since `charge` (what the window loaded),
+// each checked against the row it read: another user's change to the same field is asked
+// about (Fiches::DemanderConflit, outside the transaction), never overwritten in silence. A
+// contact or company deleted meanwhile, a refused right or a failed store are told in
 // `message` and write nothing.
-Enregistrement Enregistrer(const Fiche &fiche, const Contexte &contexte);
+Enregistrement Enregistrer(const Fiche &fiche, const Contexte &contexte, const Chargement &charge);
+// The columns a save writes from the window's fields (texts cut, each cut told in
+// `avertissements`); `ecrite` receives the fields as written.
+QVariantMap ColonnesContact(const Fiche &fiche, Fiche *ecrite = nullptr,
+                            QStringList *avertissements = nullptr);
 // The remarks column as written: civility, ";" and remarks when a civility is set (50 at most).
 QString RemarquesEcrites(const QString &titre, const QString &remarques);
 

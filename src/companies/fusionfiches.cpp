@@ -8,6 +8,7 @@
 
 #include "common/dates.h"
 #include "common/fichiers.h"
+#include "data/ecriture.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
 
@@ -148,7 +149,13 @@ Resultat Fusionner(const QString &num1, const QString &num2, const QString &tabl
     return r;
   }
   Sql::Transaction t;
-  const QVariantMap l1 = Lire(tableOri, num1), l2 = Lire(tableOri, num2);
+  // Both records locked: nothing can be added to the one that goes while the merge runs.
+  const Fiches::Ecrivain &ecrivain = cv ? Fiches::Candidats() : Fiches::Societes();
+  const auto verrouiller = [&ecrivain](const QString &n) {
+    const qint64 k = n.trimmed().toLongLong();
+    return k > 0 ? ecrivain.verrouiller(k).ligne : QVariantMap();
+  };
+  const QVariantMap l1 = verrouiller(num1), l2 = verrouiller(num2);
   if (l1.isEmpty() || l2.isEmpty()) {
     r.message =
         QStringLiteral("Une des fiches à fusionner n'existe plus : la fusion n'a pas été faite");
@@ -171,21 +178,40 @@ Resultat Fusionner(const QString &num1, const QString &num2, const QString &tabl
     const QSqlQuery q = Sql::executer(sql, v);
     if (!q.isActive()) erreur = q.lastError().text();
   };
+  // A step of the writers: its failure stops the merge.
+  const auto ecrit = [&erreur](int n, const QSqlError &e) {
+    if (erreur.isEmpty() && n < 0)
+      erreur =
+          e.text().trimmed().isEmpty() ? QStringLiteral("la base a refusé l'écriture") : e.text();
+  };
+  QSqlError e;
+  const auto deplacer = [&](const Fiches::Ecrivain &w) {
+    if (erreur.isEmpty())
+      ecrit(w.modifierTous({{QStringLiteral("NumSoc"), S}},
+                           Filtre(QStringLiteral("NumSoc = ?"), {R}), &e),
+            e);
+  };
+  const auto effacer = [&](const Fiches::Ecrivain &w, const QString &colonne, qint64 n) {
+    if (erreur.isEmpty())
+      ecrit(w.supprimerTous(Filtre(colonne + QStringLiteral(" = ?"), {n}), &e), e);
+  };
   // Two candidates sharing one private company keep it.
   const bool memeSociete = S == R;
+  // A candidate's company that goes is locked too.
+  if (cv && !memeSociete && R > 0) Fiches::Societes().verrouiller(R);
   if (!memeSociete) {
-    executer(QStringLiteral("UPDATE Evenements SET NumSoc = ? WHERE NumSoc = ?"), {S, R});
+    deplacer(Fiches::Evenements());
     executer(QStringLiteral("UPDATE Finance SET NumSoc = ? WHERE NumSoc = ?"), {S, R});
   }
   if (!cv) {
-    executer(QStringLiteral("UPDATE AO SET NumSoc = ? WHERE NumSoc = ?"), {S, R});
-    executer(QStringLiteral("UPDATE Contacts SET NumSoc = ? WHERE NumSoc = ?"), {S, R});
-    executer(QStringLiteral("DELETE FROM Societes WHERE Num = ?"), {R});
+    deplacer(Fiches::Offres());
+    deplacer(Fiches::Contacts());
+    effacer(Fiches::Societes(), QStringLiteral("Num"), R);
   } else {
     executer(QStringLiteral("UPDATE CVAO SET NumCV = ? WHERE NumCV = ?"), {CS, CR});
-    if (!memeSociete) executer(QStringLiteral("DELETE FROM Contacts WHERE NumSoc = ?"), {R});
-    executer(QStringLiteral("DELETE FROM CV WHERE Num = ?"), {CR});
-    if (!memeSociete && R > 0) executer(QStringLiteral("DELETE FROM Societes WHERE Num = ?"), {R});
+    if (!memeSociete) effacer(Fiches::Contacts(), QStringLiteral("NumSoc"), R);
+    effacer(Fiches::Candidats(), QStringLiteral("Num"), CR);
+    if (!memeSociete && R > 0) effacer(Fiches::Societes(), QStringLiteral("Num"), R);
   }
   const bool blobs = ModFicODBC::EstModeMySQL();
   if (blobs && !memeSociete)

@@ -15,6 +15,7 @@
 #include "companies/commandessocietes.h"
 #include "companies/journalsuppression.h"
 #include "data/droits.h"
+#include "data/ecriture.h"
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "ui/controles.h"
@@ -42,8 +43,8 @@ qint64 SocieteDeNom(const QString &saisie) {
 
 bool Rattacher(qint64 numContact, qint64 numSoc) {
   if (numContact <= 0 || numSoc <= 0) return false;
-  return Sql::modifier(QStringLiteral("Contacts"), {{QStringLiteral("NumSoc"), numSoc}},
-                       Filtre(QStringLiteral("Num = ?"), {numContact})) >= 0;
+  return Fiches::Contacts().modifierTous({{QStringLiteral("NumSoc"), numSoc}},
+                                         Filtre(QStringLiteral("Num = ?"), {numContact})) >= 0;
 }
 
 QString BlocSuppression(const QVariantMap &contact, const QString &raisonSociale,
@@ -68,8 +69,7 @@ bool Supprimer(qint64 num, QString *erreur) {
                                {numSoc})
                        .toString()
                  : QString();
-  if (num <= 0 ||
-      Sql::supprimer(QStringLiteral("Contacts"), Filtre(QStringLiteral("Num = ?"), {num})) < 0) {
+  if (num <= 0 || Fiches::Contacts().supprimerTous(Filtre(QStringLiteral("Num = ?"), {num})) < 0) {
     if (erreur) *erreur = QStringLiteral("Ce contact n'a pas pu être supprimé");
     return false;
   }

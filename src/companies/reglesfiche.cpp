@@ -401,6 +401,30 @@ QVariantMap ColonnesEnregistrement(const Champs &c, const QString &utilisateur,
   return v;
 }
 
+Fiches::Changements ChangementsFiche(const QVariantMap &lue, const Champs &affiches,
+                                     const Champs &champs, const QString &utilisateur,
+                                     const QMap<QString, QString> &libelles, QString *erreur,
+                                     QStringList *coupes) {
+  if (coupes) coupes->clear();
+  const QVariantMap colonnes = ColonnesEnregistrement(champs, utilisateur, libelles, erreur);
+  if (erreur && !erreur->isEmpty()) return {};
+  QString refus;
+  QVariantMap avant = ColonnesEnregistrement(affiches, utilisateur, libelles, &refus);
+  // A shown text the check refuses (a stored value the card cannot read back) counts as the
+  // stored value itself.
+  if (!refus.isEmpty()) avant.clear();
+  const Fiches::Changements ch =
+      Fiches::Difference(QStringLiteral("Societes"), lue, avant, colonnes);
+  if (coupes) {
+    // The check run again on the changed fields alone words their cuts.
+    Champs changes;
+    for (auto it = ch.cbegin(); it != ch.cend(); ++it)
+      changes.insert(it.key(), champs.value(it.key()));
+    ColonnesEnregistrement(changes, utilisateur, libelles, nullptr, coupes);
+  }
+  return ch;
+}
+
 bool PlaceDansArbreChangee(const QVariantMap &avant, const QVariantMap &apres) {
   for (const char *c : {"RaisonSociale", "NomContact", "Categorie", "CP", "Pays"}) {
     const QVariant a = avant.value(QLatin1String(c)), b = apres.value(QLatin1String(c));

@@ -12,6 +12,7 @@
 #include <QVariantMap>
 
 #include "common/operation.h"
+#include "data/ecriture.h"
 
 namespace ReglesFiche {
 
@@ -98,6 +99,16 @@ QString PreparerChamps(Champs &champs, const QDate &aujourdhui);
 QVariantMap ColonnesEnregistrement(const Champs &champs, const QString &utilisateur,
                                    const QMap<QString, QString> &libelles, QString *erreur,
                                    QStringList *coupes = nullptr);
+// What a save writes: the columns whose value from the card's fields now (`champs`, through
+// ColonnesEnregistrement) differs from what the card showed (`affiches`, its field texts when
+// the company was shown or last saved), each starting from its value in `lue` (the row as
+// read). Another user's change to a field this user left alone is never written back. A field
+// refused by the check empties the result and names it in `erreur`; `coupes` gets the cuts of
+// the changed fields only (a field left as it was is not written, so not cut).
+Fiches::Changements ChangementsFiche(const QVariantMap &lue, const Champs &affiches,
+                                     const Champs &champs, const QString &utilisateur,
+                                     const QMap<QString, QString> &libelles, QString *erreur,
+                                     QStringList *coupes = nullptr);
 // The caption of a card field in messages ("Raison sociale"); the column's name otherwise.
 QString LibelleChamp(const QString &colonne);
 // A company needs a name: the message refusing a save without one, empty when it has one.

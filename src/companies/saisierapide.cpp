@@ -8,6 +8,7 @@
 #include "common/principale.h"
 #include "companies/reglesfiche.h"
 #include "data/droits.h"
+#include "data/ecriture.h"
 #include "data/sql.h"
 #include "events/evenement.h"
 #include "events/recurrents.h"
@@ -58,26 +59,37 @@ Inscription InscrireCollectif(qint64 numContact, qint64 numEvt, qint64 numSoc,
   maintenant.setTime(
       QTime(maintenant.time().hour(), maintenant.time().minute(), maintenant.time().second()));
 
+  // The participant is appended to the text the base holds at that moment: two users
+  // registering at once both stay on the list.
   Sql::Transaction t;
-  const int modifiees =
-      Sql::modifier(QStringLiteral("Evenements"),
-                    {{QStringLiteral("Detail"), texte + crlf + QStringLiteral("Participant : ") +
-                                                    nom + QStringLiteral(" - ") + raisonSociale}},
-                    Filtre(QStringLiteral("Num = ?"), {numEvt}));
-  const qint64 inscription =
-      modifiees == 1
-          ? Sql::inserer(QStringLiteral("Evenements"),
-                         {{QStringLiteral("NumSoc"), numSoc},
-                          {QStringLiteral("DateCreationEvt"), maintenant},
-                          {QStringLiteral("DateEvenement"), QDateTime(jour, QTime(0, 0))},
-                          {QStringLiteral("Utilisateur"), principale().Utilisateur},
-                          {QStringLiteral("Detail"), QStringLiteral("Inscription de ") + nom +
-                                                         QStringLiteral(" à :") + crlf +
-                                                         TexteCollectifCourt(texte)}})
-          : -1;
-  if (inscription <= 0 || !t.valider()) {
+  const int modifiees = Fiches::Evenements().calculerTous(
+      Filtre(
+          QStringLiteral("Detail = ") +
+              Sql::concat({QStringLiteral("COALESCE(Detail, '')"), QStringLiteral("?")}),
+          {crlf + QStringLiteral("Participant : ") + nom + QStringLiteral(" - ") + raisonSociale}),
+      Filtre(QStringLiteral("Num = ?"), {numEvt}));
+  if (modifiees == 0) {
     t.annuler();
-    Systeme::AfficherMessage(QStringLiteral("Cette inscription n'a pas pu être enregistrée"));
+    Systeme::AfficherMessage(QStringLiteral("Cet évènement a été supprimé"));
+    Fonctionnel::ChargerEvtCollectifs();
+    return Inscription::EvenementSupprime;
+  }
+  // The registration names the company: one deleted meanwhile refuses it.
+  const Fiches::Resultat inscription =
+      modifiees == 1 ? Fiches::Evenements().inserer(
+                           {{QStringLiteral("NumSoc"), numSoc},
+                            {QStringLiteral("DateCreationEvt"), maintenant},
+                            {QStringLiteral("DateEvenement"), QDateTime(jour, QTime(0, 0))},
+                            {QStringLiteral("Utilisateur"), principale().Utilisateur},
+                            {QStringLiteral("Detail"), QStringLiteral("Inscription de ") + nom +
+                                                           QStringLiteral(" à :") + crlf +
+                                                           TexteCollectifCourt(texte)}})
+                     : Fiches::Resultat{};
+  if (!inscription.ecrit() || !t.valider()) {
+    t.annuler();
+    Systeme::AfficherMessage(inscription.issue == Fiches::Issue::Supprime
+                                 ? inscription.message(QString())
+                                 : QStringLiteral("Cette inscription n'a pas pu être enregistrée"));
     return Inscription::Echec;
   }
   return Inscription::Faite;

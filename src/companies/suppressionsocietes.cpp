@@ -10,6 +10,7 @@
 #include "companies/categoriessocietes.h"
 #include "companies/commandessocietes.h"
 #include "companies/journalsuppression.h"
+#include "data/ecriture.h"
 #include "data/liensfenetre.h"
 #include "data/sql.h"
 
@@ -73,13 +74,14 @@ void versCorbeille(const QList<qint64> &numeros, Resultat &r) {
       deplacees << n;
   }
   if (deplacees.isEmpty()) return;
-  const QSqlQuery u =
-      Sql::executer(QStringLiteral("UPDATE Societes SET Categorie = ? WHERE Num IN (") +
-                        ArbreSocietes::ListeEntiers(deplacees) +
-                        QStringLiteral(") AND (Categorie IS NULL OR Categorie <> ?)"),
-                    {CategoriesSocietes::Corbeille(), kCandidats});
-  if (!u.isActive()) {
-    r.echecs << QStringLiteral("Mise à la corbeille : ") + u.lastError().text();
+  QSqlError e;
+  if (Fiches::Societes().modifierTous(
+          {{QStringLiteral("Categorie"), CategoriesSocietes::Corbeille()}},
+          Filtre(QStringLiteral("Num IN (") + ArbreSocietes::ListeEntiers(deplacees) +
+                     QStringLiteral(") AND (Categorie IS NULL OR Categorie <> ?)"),
+                 {kCandidats}),
+          &e) < 0) {
+    r.echecs << QStringLiteral("Mise à la corbeille : ") + e.text();
     return;
   }
   if (!t.valider()) {
@@ -99,14 +101,14 @@ void traiter(qint64 n, bool multiple, const Demande &d, Resultat &r) {
   bool supprimee = false;
   {
     Sql::Transaction t;
-    QSqlQuery s = Sql::executer(QStringLiteral("SELECT * FROM Societes WHERE Num = ?"), {n});
-    if (!s.isActive()) return echec(s.lastError().text());
-    if (!s.next()) {
+    // The row is locked first: nothing can be added to the company while it goes.
+    const Fiches::Resultat verrou = Fiches::Societes().verrouiller(n);
+    if (verrou.issue == Fiches::Issue::Supprime) {
       r.absentes << n;  // deleted meanwhile: nothing to delete, nothing to journal
       return;
     }
-    const QVariantMap societe = enregistrementSuppression(s);
-    s.finish();
+    if (!verrou.ecrit()) return echec(verrou.erreur.text());
+    const QVariantMap societe = verrou.ligne;
     nom = valeurSuppression(societe, "RaisonSociale");
     const QString categorie = valeurSuppression(societe, "Categorie");
     if (estCandidats(categorie)) {
@@ -115,10 +117,10 @@ void traiter(qint64 n, bool multiple, const Demande &d, Resultat &r) {
     }
     if (!dansCorbeille(categorie)) {
       // Never deleted for good from outside the trash: it goes to the trash.
-      const int k = Sql::modifier(QStringLiteral("Societes"),
-                                  {{QStringLiteral("Categorie"), CategoriesSocietes::Corbeille()}},
-                                  Filtre(QStringLiteral("Num = ?"), {n}));
-      if (k < 0) return echec(QStringLiteral("la mise à la corbeille a été refusée par la base"));
+      if (!Fiches::Societes()
+               .ecrire(n, {{QStringLiteral("Categorie"), CategoriesSocietes::Corbeille()}})
+               .ecrit())
+        return echec(QStringLiteral("la mise à la corbeille a été refusée par la base"));
       if (!t.valider()) return echec(QStringLiteral("validation refusée par la base"));
       r.corbeille << n;
       Systeme::Journaliser(QStringLiteral("Suppression société dans Corbeille-Trash: ") +
@@ -131,12 +133,17 @@ void traiter(qint64 n, bool multiple, const Demande &d, Resultat &r) {
     QList<QVariantMap> contacts;
     while (c.next()) contacts << enregistrementSuppression(c);
     c.finish();
-    for (const char *sql :
-         {"DELETE FROM Contacts WHERE NumSoc = ?", "DELETE FROM Evenements WHERE NumSoc = ?",
-          "DELETE FROM Finance WHERE NumSoc = ?", "DELETE FROM Societes WHERE Num = ?"}) {
-      const QSqlQuery q = Sql::executer(QString::fromLatin1(sql), {n});
-      if (!q.isActive()) return echec(q.lastError().text());
-    }
+    const Filtre parSociete(QStringLiteral("NumSoc = ?"), {n});
+    QSqlError e;
+    if (Fiches::Contacts().supprimerTous(parSociete, &e) < 0 ||
+        Fiches::Evenements().supprimerTous(parSociete, &e) < 0)
+      return echec(e.text());
+    if (const QSqlQuery q =
+            Sql::executer(QStringLiteral("DELETE FROM Finance WHERE NumSoc = ?"), {n});
+        !q.isActive())
+      return echec(q.lastError().text());
+    if (const Fiches::Resultat d = Fiches::Societes().supprimer(n); !d.ecrit())
+      return echec(d.message(QStringLiteral("suppression refusée par la base")));
     if (!t.valider()) return echec(QStringLiteral("validation refusée par la base"));
     supprimee = true;
     bloc = Bloc(societe, contacts, d.utilisateur);

@@ -10,6 +10,7 @@
 #include "common/journal.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "data/ecriture.h"
 #include "data/parametres.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
@@ -342,12 +343,13 @@ qint64 ClasserEnvoi(const QString &numSoc, const QString &utilisateur, const QSt
   if (!ok) return 0;  // no company: the statement had nothing to file the mail on
   const QDateTime seconde(quand.date(),
                           QTime(quand.time().hour(), quand.time().minute(), quand.time().second()));
-  const qint64 num =
-      Sql::inserer(QStringLiteral("Evenements"), {{QStringLiteral("NumSoc"), n},
-                                                  {QStringLiteral("DateEvenement"), seconde},
-                                                  {QStringLiteral("DateCreationEvt"), seconde},
-                                                  {QStringLiteral("Utilisateur"), utilisateur},
-                                                  {QStringLiteral("Detail"), detail}});
+  const qint64 num = Fiches::Evenements()
+                         .inserer({{QStringLiteral("NumSoc"), n},
+                                   {QStringLiteral("DateEvenement"), seconde},
+                                   {QStringLiteral("DateCreationEvt"), seconde},
+                                   {QStringLiteral("Utilisateur"), utilisateur},
+                                   {QStringLiteral("Detail"), detail}})
+                         .num;
   if (num < 0)
     Systeme::LogError(QStringLiteral("FormEnvoiMail.Envoyer"), 0,
                       QStringLiteral("Evénement de l'envoi non enregistré (société %1)").arg(n));

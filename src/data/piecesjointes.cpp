@@ -20,6 +20,7 @@
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/base.h"
+#include "data/ecriture.h"
 #include "data/liensfenetre.h"
 #include "data/piecesjointes_p.h"
 #include "data/sql.h"
@@ -244,6 +245,19 @@ qint64 AjoutFicODBC(int numSoc, const QString &chemin, bool silencieux, bool) {
   Systeme::LogDebug(QStringLiteral("AjoutFicODBC"), QStringLiteral("ficRS!NomDocument"), candidat);
 
   Sql::Transaction tr(db);
+  // A company's document: the company must still exist. Checked on the shared handle, which
+  // sees a company its own transaction is creating (an import); a lock taken from this
+  // connection would wait for that transaction, which waits for this insert.
+  if (numSoc > 0) {
+    const Fiches::Resultat societe = Fiches::Societes().retenir(numSoc);
+    if (!societe.ecrit()) {
+      Systeme::LogError(QStringLiteral("AjoutFicODBC"), 0,
+                        societe.message(kMsgProbleme) + QStringLiteral(" (société ") +
+                            QString::number(numSoc) + QLatin1Char(')'));
+      if (!SansQuestion()) Systeme::AfficherMessage(societe.message(kMsgProbleme));
+      return -1;
+    }
+  }
   if (remplacerRequetes) {
     Sql::executerSur(db,
                      QStringLiteral("DELETE FROM Documents WHERE NumSoc = ? AND NomDocument = ?"),

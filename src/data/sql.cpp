@@ -511,6 +511,9 @@ QVariant valeurDate(const QDateTime &dt) {
 QVariant valeurDate(const QDate &d) {
   return adapter(QVariant(d), estMySQL());
 }
+QVariant valeurLiee(const QVariant &v, const QSqlDatabase &db) {
+  return adapter(v, mysql(db));
+}
 
 // --- transactions ------------------------------------------------------------------------
 
@@ -524,12 +527,24 @@ Transaction::Transaction(QSqlDatabase db) : m_db(db) {
     ++etatDe(m_db).profondeur;
     return;
   }
-  if (m_db.transaction()) {
+  // SQLite's plain BEGIN defers the lock to the first write, which then fails at once, busy
+  // timeout or not, when another connection wrote after this one's first read.
+  bool debut;
+  if (mysql(m_db)) {
+    debut = m_db.transaction();
+    if (!debut) m_erreur = m_db.lastError();
+  } else {
+    QSqlQuery q(m_db);
+    debut = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    if (!debut) m_erreur = q.lastError();
+  }
+  if (debut) {
     m_active = true;
     etatDe(m_db).profondeur = 1;
     etatDe(m_db).interneAbandonnee = false;
   } else {
-    Systeme::LogError(QStringLiteral("Sql.Transaction"), 0, m_db.lastError().text());
+    Systeme::LogError(QStringLiteral("Sql.Transaction"), m_erreur.nativeErrorCode().toInt(),
+                      m_erreur.text());
   }
 }
 
@@ -548,9 +563,17 @@ bool Transaction::valider() {
     return false;
   }
   if (m_db.commit()) return true;
-  Systeme::LogError(QStringLiteral("Sql.Transaction"), 0, m_db.lastError().text());
+  m_erreur = m_db.lastError();
+  Systeme::LogError(QStringLiteral("Sql.Transaction"), 0, m_erreur.text());
   m_db.rollback();
   return false;
+}
+
+void Transaction::relacher() {
+  if (!m_active) return;
+  if (!m_externe) return annuler();
+  m_active = false;
+  --etatDe(m_db).profondeur;
 }
 
 void Transaction::annuler() {

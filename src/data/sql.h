@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
@@ -96,11 +97,18 @@ JourHeure lireJourHeure(const QVariant &v);
 // The value to bind for a date in the current engine (what executer does by itself).
 QVariant valeurDate(const QDateTime &dt);
 QVariant valeurDate(const QDate &d);
+// Any value as executer binds it on `db` (dates, a null text as ""): for a statement
+// prepared once and run many times.
+QVariant valeurLiee(const QVariant &v, const QSqlDatabase &db);
 
 // --- transactions ------------------------------------------------------------------------
 // Steps that stand or fall together: the transaction begins on construction and is rolled back
 // on destruction unless valider() succeeded. Nested ones join the outer one; if an inner one is
 // abandoned the outer valider() rolls back and returns false.
+// On SQLite the transaction takes the write lock as it begins (BEGIN IMMEDIATE): a read made
+// inside it is still true when its write comes, and a copy that holds the lock is waited for
+// (the busy timeout) instead of failing half-way when the transaction turns from reading to
+// writing. active() is false when the lock could not be had: nothing may then be written.
 class Transaction {
  public:
   Transaction();
@@ -112,9 +120,15 @@ class Transaction {
   bool active() const { return m_active; }
   bool valider();
   void annuler();
+  // Ends a transaction in which nothing was written: the outermost one is rolled back, a
+  // joined one leaves the outer transaction as it was (annuler() would spoil it).
+  void relacher();
+  // Why the transaction could not begin or be committed (empty otherwise).
+  const QSqlError &erreur() const { return m_erreur; }
 
  private:
   QSqlDatabase m_db;
+  QSqlError m_erreur;
   bool m_active = false;
   bool m_externe = false;  // joined an outer transaction
 };

@@ -8,6 +8,7 @@
 #include "common/message.h"
 #include "common/principale.h"
 #include "data/droits.h"
+#include "data/ecriture.h"
 #include "data/parametres.h"
 #include "data/processus.h"
 #include "data/sql.h"
@@ -107,15 +108,19 @@ qint64 CreerEvenementAction(const QString &texte, qint64 numSoc, const QString &
   if (AnalyserDuree(texte) > Evenement::DureeMinPlanning)
     utilisateur = Evenement::UtilisateurPlanning();
 
-  const qint64 num =
-      Sql::inserer(QStringLiteral("Evenements"), {{QStringLiteral("NumSoc"), numSoc},
-                                                  {QStringLiteral("DateEvenement"), dateEvenement},
-                                                  {QStringLiteral("DateCreationEvt"), maintenant},
-                                                  {QStringLiteral("Detail"), detail},
-                                                  {QStringLiteral("Utilisateur"), utilisateur}});
+  // The company must still exist: another user may have deleted it under the open card.
+  const Fiches::Resultat r =
+      Fiches::Evenements().inserer({{QStringLiteral("NumSoc"), numSoc},
+                                    {QStringLiteral("DateEvenement"), dateEvenement},
+                                    {QStringLiteral("DateCreationEvt"), maintenant},
+                                    {QStringLiteral("Detail"), detail},
+                                    {QStringLiteral("Utilisateur"), utilisateur}});
+  const qint64 num = r.num;
   if (num <= 0) {
     // The caller keeps the sentence; nothing else runs on an event that does not exist.
-    Systeme::AfficherMessage(QStringLiteral("Cet évènement n'a pas pu être enregistré"));
+    Systeme::AfficherMessage(r.issue == Fiches::Issue::Supprime
+                                 ? r.message(QString())
+                                 : QStringLiteral("Cet évènement n'a pas pu être enregistré"));
     return 0;
   }
 

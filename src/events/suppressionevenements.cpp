@@ -5,6 +5,7 @@
 #include "common/message.h"
 #include "common/principale.h"
 #include "data/droits.h"
+#include "data/ecriture.h"
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "events/analysetexte.h"
@@ -70,7 +71,7 @@ bool SupprimerEvenement(qint64 num, qint64 numSoc, const QString &dateTexte,
   // The Outlook copy is found through the row's mark: before the row goes.
   if (Parametres::Coche(QStringLiteral("MAJOutlook"))) ModOutlook::MajEvtOutlook(num, true, false);
   const QString jour = dateTexte.left(10);
-  if (Sql::supprimer(QStringLiteral("Evenements"), Filtre(QStringLiteral("Num = ?"), {num})) < 0)
+  if (Fiches::Evenements().supprimerTous(Filtre(QStringLiteral("Num = ?"), {num})) < 0)
     return false;
 
   suiviSociete(numSoc);
@@ -93,29 +94,32 @@ bool MarquerRealise(qint64 num, qint64 numSoc, const QString &dateTexte, const Q
   if (!texte.isEmpty() && numSoc >= 1) {
     QString detail = texte + Evenement::FinDeLigne() + ligne;
     if (!marqueOutlook.isEmpty()) detail += Evenement::FinDeLigne() + marqueOutlook;
-    ok = Sql::modifier(QStringLiteral("Evenements"), {{QStringLiteral("Detail"), detail}},
-                       Filtre(QStringLiteral("Num = ? AND NumSoc = ?"), {num, numSoc})) >= 0;
+    ok = Fiches::Evenements().modifierTous(
+             {{QStringLiteral("Detail"), detail}},
+             Filtre(QStringLiteral("Num = ? AND NumSoc = ?"), {num, numSoc})) >= 0;
   } else {
-    QString sql = QStringLiteral("UPDATE Evenements SET Detail = ") +
-                  Sql::concat({QStringLiteral("COALESCE(Detail, '')"), QStringLiteral("?")}) +
-                  QStringLiteral(" WHERE Num = ?");
-    QVariantList valeurs{QLatin1Char(' ') + Evenement::FinDeLigne() + ligne, num};
+    // The mark appended to the text the base holds at that moment.
+    QString condition = QStringLiteral("Num = ?");
+    QVariantList valeurs{num};
     const QDate date = LireDate(jour);
     if (numSoc >= 1) {
-      sql += QStringLiteral(" AND NumSoc = ?");
+      condition += QStringLiteral(" AND NumSoc = ?");
       valeurs << numSoc;
     } else if (date.isValid()) {
-      sql += QStringLiteral(" AND ") + Sql::partieDate(QStringLiteral("DateEvenement")) +
-             QStringLiteral(" = ?");
+      condition += QStringLiteral(" AND ") + Sql::partieDate(QStringLiteral("DateEvenement")) +
+                   QStringLiteral(" = ?");
       valeurs << Sql::valeurDate(date);
     }
-    ok = Sql::lignesModifiees(Sql::executer(sql, valeurs)) >= 0;
+    ok = Fiches::Evenements().calculerTous(
+             Filtre(QStringLiteral("Detail = ") +
+                        Sql::concat({QStringLiteral("COALESCE(Detail, '')"), QStringLiteral("?")}),
+                    {QLatin1Char(' ') + Evenement::FinDeLigne() + ligne}),
+             Filtre(condition, valeurs)) >= 0;
   }
   // An undated task done is dated to the moment it was marked.
   if (ok && jour == Evenement::TexteTacheNonDatee() && num > 0)
-    ok =
-        Sql::modifier(QStringLiteral("Evenements"), {{QStringLiteral("DateEvenement"), maintenant}},
-                      Filtre(QStringLiteral("Num = ?"), {num})) >= 0;
+    ok = Fiches::Evenements().modifierTous({{QStringLiteral("DateEvenement"), maintenant}},
+                                           Filtre(QStringLiteral("Num = ?"), {num})) >= 0;
   if (!ok) transaction.annuler();
   if (!ok || !transaction.valider()) {
     Systeme::AfficherMessage(QStringLiteral("Cet évènement n'a pas pu être marqué comme réalisé"));
@@ -147,8 +151,7 @@ SuiteFiche SupprimerDepuisFiche(const FicheEvenement &fiche) {
     const QString marque =
         fin < 0 ? fiche.TexteAction.mid(debut) : fiche.TexteAction.mid(debut, fin - debut + 1);
     if (fiche.masquer) fiche.masquer();
-    const int n = Sql::supprimer(
-        QStringLiteral("Evenements"),
+    const int n = Fiches::Evenements().supprimerTous(
         Filtre(QStringLiteral("NumSoc = ? AND Detail LIKE ?") + Sql::clauseEchappement(),
                {numSoc, QLatin1Char('%') + Sql::echapperLike(marque) + QLatin1Char('%')}));
     if (n < 0) {

@@ -10,6 +10,7 @@
 #include "common/message.h"
 #include "data/base.h"
 #include "data/controlesaisie.h"
+#include "data/ecriture.h"
 #include "data/processus.h"
 #include "data/schema.h"
 #include "data/sql.h"
@@ -306,15 +307,16 @@ Sauvegarde Enregistrer(Champs &c, const Origine &o) {
                           QTime(o.maintenant.time().hour(), o.maintenant.time().minute(),
                                 o.maintenant.time().second()));
     s.numEvenement =
-        Sql::inserer(QStringLiteral("Evenements"),
-                     {{QStringLiteral("NumSoc"), s.numSoc},
+        Fiches::Evenements()
+            .inserer({{QStringLiteral("NumSoc"), s.numSoc},
                       {QStringLiteral("DateEvenement"), quand},
                       {QStringLiteral("DateCreationEvt"), quand},
                       {QStringLiteral("Utilisateur"), o.utilisateur},
                       {QStringLiteral("Detail"),
                        QStringLiteral("Saisie élément financier :\r\n") + type + u' ' +
                            c.value(QStringLiteral("TotalTTC")) + u' ' +
-                           c.value(QStringLiteral("Devise")) + QStringLiteral(" TTC")}});
+                           c.value(QStringLiteral("Devise")) + QStringLiteral(" TTC")}})
+            .num;
     if (s.numEvenement <= 0) return s;
   }
   if (!t.valider()) return s;
@@ -351,13 +353,14 @@ bool Supprimer(qint64 num) {
 qint64 JournaliserImpression(qint64 numSoc, const QString &num, const QString &numero,
                              const QString &utilisateur, const QDate &aujourdhui) {
   const QDateTime minuit = aujourdhui.startOfDay();
-  return Sql::inserer(QStringLiteral("Evenements"),
-                      {{QStringLiteral("NumSoc"), numSoc},
-                       {QStringLiteral("DateEvenement"), minuit},
-                       {QStringLiteral("DateCreationEvt"), minuit},
-                       {QStringLiteral("Utilisateur"), utilisateur},
-                       {QStringLiteral("Detail"),
-                        QStringLiteral("Impression élément financier No ") + num + u' ' + numero}});
+  return Fiches::Evenements()
+      .inserer({{QStringLiteral("NumSoc"), numSoc},
+                {QStringLiteral("DateEvenement"), minuit},
+                {QStringLiteral("DateCreationEvt"), minuit},
+                {QStringLiteral("Utilisateur"), utilisateur},
+                {QStringLiteral("Detail"),
+                 QStringLiteral("Impression élément financier No ") + num + u' ' + numero}})
+      .num;
 }
 
 QList<qint64> FacturesEntre(const QDate &debut, const QDate &fin, bool *ok) {

@@ -14,6 +14,7 @@
 #include "cvanalysis/identite.h"
 #include "cvanalysis/modtamsrow.h"
 #include "data/base.h"
+#include "data/ecriture.h"
 #include "data/schema.h"
 #include "data/sql.h"
 #include "imports/assistimport.h"
@@ -149,11 +150,13 @@ QVariantMap ValeursColonnes(const QString &table, const FicheCV &fiche, bool vid
 
 bool InsererEvenement(qint64 numSoc, const QDateTime &date, const QString &utilisateur,
                       const QString &detail) {
-  const qint64 n = Sql::inserer(u"Evenements"_qs, {{u"NumSoc"_qs, numSoc},
-                                                   {u"DateEvenement"_qs, date},
-                                                   {u"DateCreationEvt"_qs, date},
-                                                   {u"Utilisateur"_qs, utilisateur},
-                                                   {u"Detail"_qs, detail}});
+  const qint64 n = Fiches::Evenements()
+                       .inserer({{u"NumSoc"_qs, numSoc},
+                                 {u"DateEvenement"_qs, date},
+                                 {u"DateCreationEvt"_qs, date},
+                                 {u"Utilisateur"_qs, utilisateur},
+                                 {u"Detail"_qs, detail}})
+                       .num;
   return n >= 0;
 }
 

@@ -13,6 +13,7 @@
 #include "common/message.h"
 #include "common/principale.h"
 #include "common/telephone.h"
+#include "data/ecriture.h"
 #include "data/schema.h"
 #include "data/sql.h"
 #include "events/analysetexte.h"
@@ -390,9 +391,9 @@ bool contactsOutlook_evenements(qint64 num, const QString &body) {
   QVariantMap encours;
   const auto enregistrer = [&encours]() {
     if (encours.isEmpty()) return true;
-    const bool ok =
-        Sql::inserer(QStringLiteral("Evenements"),
-                     contactsOutlook_ajuster(QStringLiteral("Evenements"), encours)) > 0;
+    const bool ok = Fiches::Evenements()
+                        .inserer(contactsOutlook_ajuster(QStringLiteral("Evenements"), encours))
+                        .num > 0;
     encours.clear();
     return ok;
   };
@@ -506,8 +507,7 @@ bool contactsOutlook_contactsNotes(qint64 num, const QString &notes, QString *de
     k[QStringLiteral("Remarques")] = QString();
     k[QStringLiteral("Email")] = email;
     k[QStringLiteral("dtmaj")] = Horloge::maintenant();
-    if (Sql::inserer(QStringLiteral("Contacts"),
-                     contactsOutlook_ajuster(QStringLiteral("Contacts"), k)) <= 0)
+    if (Fiches::Contacts().inserer(contactsOutlook_ajuster(QStringLiteral("Contacts"), k)).num <= 0)
       return false;
     ++*crees;
     *dernierEmail = adresse;
@@ -566,10 +566,11 @@ Resultat ImporterOutlook(QString &dossier, const AssistImportSoc::SuiviOutlook &
       qint64 num = 0;
       bool creee = false;
       if (trouvees.isEmpty()) {
-        num = Sql::inserer(
-            QStringLiteral("Societes"),
-            contactsOutlook_ajuster(QStringLiteral("Societes"),
-                                    contactsOutlook_societe(c, cle, &telSoc, &villeSoc)));
+        num = Fiches::Societes()
+                  .inserer(
+                      contactsOutlook_ajuster(QStringLiteral("Societes"),
+                                              contactsOutlook_societe(c, cle, &telSoc, &villeSoc)))
+                  .num;
         if (num <= 0) {
           ++r.echecs;
           continue;
@@ -615,7 +616,7 @@ Resultat ImporterOutlook(QString &dossier, const AssistImportSoc::SuiviOutlook &
         k[QStringLiteral("Remarques")] = c.Title.isEmpty() ? QString() : c.Title + QLatin1Char(';');
         k[QStringLiteral("dtmaj")] = Horloge::maintenant();
         k = contactsOutlook_ajuster(QStringLiteral("Contacts"), k);
-        if (Sql::inserer(QStringLiteral("Contacts"), k) <= 0) {
+        if (Fiches::Contacts().inserer(k).num <= 0) {
           ++r.echecs;
           continue;
         }

@@ -11,6 +11,7 @@
 #include "common/telephone.h"
 #include "cvanalysis/cvhtml.h"
 #include "cvanalysis/modtamsrow.h"
+#include "data/ecriture.h"
 #include "data/sql.h"
 #include "imports/integration.h"
 
@@ -157,7 +158,7 @@ void CreerCandidat(Integration &in) {
     FicheCV sansLiens = f;
     sansLiens[u"NumSoc"_qs].clear();
     sansLiens[u"NumContact"_qs].clear();
-    num = Sql::inserer(u"CV"_qs, ValeursColonnes(u"CV"_qs, sansLiens, true, {}));
+    num = Fiches::Candidats().inserer(ValeursColonnes(u"CV"_qs, sansLiens, true, {})).num;
     Systeme::LogDebug(u"AnalyseCV"_qs, u"CV-1"_qs, QString::number(num));
     if (num <= 0) {
       // No number: nothing may be linked to a row this integration did not write.
@@ -176,7 +177,7 @@ void CreerCandidat(Integration &in) {
                   .size() > 1)
         Systeme::LogDebug(u"AnalyseCV"_qs, u"RaisonSociale existante"_qs,
                           soc.value(u"RaisonSociale"_qs).toString());
-      numSoc = std::max<qint64>(Sql::inserer(u"Societes"_qs, soc), 0);
+      numSoc = std::max<qint64>(Fiches::Societes().inserer(soc).num, 0);
       f[u"NumSoc"_qs] = QString::number(numSoc);
       Systeme::LogDebug(u"AnalyseCV"_qs, u"Soc"_qs,
                         soc.value(u"RaisonSociale"_qs).toString() + u" Num: "_qs + f[u"NumSoc"_qs]);
@@ -185,7 +186,7 @@ void CreerCandidat(Integration &in) {
     if (echec == Echec::Aucun) {
       principale().NumSoc = f.valeur(u"NumSoc"_qs);
       in.libelle(u"Création contact correspondant"_qs);
-      numContact = std::max<qint64>(Sql::inserer(u"Contacts"_qs, Contact(f, numSoc)), 0);
+      numContact = std::max<qint64>(Fiches::Contacts().inserer(Contact(f, numSoc)).num, 0);
       f[u"NumContact"_qs] = QString::number(numContact);
 
       // The creation event; its failure is logged and the creation goes on.
@@ -204,10 +205,10 @@ void CreerCandidat(Integration &in) {
       if (numContact <= 0) echec = Echec::Contact;
     }
     if (echec == Echec::Aucun) {
-      const int lies =
-          Sql::modifier(u"CV"_qs, {{u"NumContact"_qs, numContact}, {u"NumSoc"_qs, numSoc}},
-                        Filtre(u"Num = ?"_qs, {num}));
-      if (lies != 1) {
+      const bool lies = Fiches::Candidats()
+                            .ecrire(num, {{u"NumContact"_qs, numContact}, {u"NumSoc"_qs, numSoc}})
+                            .ecrit();
+      if (!lies) {
         echec = Echec::Lien;
         erreurLien = u"lien non écrit"_qs;
       } else if (!tx.valider()) {
@@ -262,8 +263,9 @@ void CreerCandidat(Integration &in) {
   res.NumCandidat = num;
   res.NumSocCandidat = numSoc;
   res.NumCV = principale().NumCV;
+  // The word index took the CV text with the row (the candidate writer); the step keeps its
+  // caption.
   in.libelle(u"MAJ Lexique"_qs);
-  ModTamsrow::MAJLexiqueCV(in.analyse, num, QString());
   StockerApresCreation(in);
   in.libelle(u"Intégration terminé"_qs);
   Systeme::Journaliser(u"Création "_qs + f.valeur(u"Prenom"_qs) + u' ' + f.valeur(u"Nom"_qs) +

@@ -8,6 +8,8 @@
 #include "common/message.h"
 #include "common/principale.h"
 #include "cvanalysis/modtamsrow.h"
+#include "data/conflit.h"
+#include "data/ecriture.h"
 #include "data/processus.h"
 #include "data/sql.h"
 #include "imports/integration.h"
@@ -96,8 +98,21 @@ bool MettreAJourCV(Integration &in, qint64 num) {
   const QDateTime date = DateDeTexte(f.valeur(u"DateModification"_qs));
   if (date.isValid()) valeurs.insert(u"DateModification"_qs, date.date());
 
+  // From the row read when the candidate was found: a user who saved the same candidate since
+  // keeps what they typed in a field the CV also fills (logged), and the CV brings the rest. A
+  // user whose window still shows the row from before is asked at their own save.
+  Fiches::Changements changements = Fiches::Depuis(in.ligne, valeurs);
   Sql::Transaction tx;
-  if (Sql::modifier(u"CV"_qs, valeurs, Filtre(u"Num = ?"_qs, {num})) != 1) return false;
+  Fiches::Resultat r = Fiches::Candidats().modifier(num, changements);
+  if (r.issue == Fiches::Issue::Conflit) {
+    for (const Fiches::Divergence &d : r.conflits)
+      Systeme::Journaliser(u"MAJ CV : "_qs + d.colonne +
+                           u" gardé tel qu'un utilisateur l'a enregistré"_qs +
+                           in.entreParentheses());
+    Fiches::Appliquer(Fiches::Choix::PrendreLesSiennes, r.conflits, changements);
+    r = Fiches::Candidats().modifier(num, changements);
+  }
+  if (!r.ecrit()) return false;
   InsererEvenement(f.valeur(u"NumSoc"_qs).toLongLong(), Horloge::maintenant(), u"Systeme"_qs,
                    u"Mise à jour candidat par analyse CV"_qs);
   return tx.valider();
@@ -178,8 +193,6 @@ void TraiterCandidatExistant(Integration &in) {
       Systeme::LogDebug(u"AnalyseCV"_qs, u"AutorisationMAJ"_qs, QString::number(cvMajOk));
       Systeme::LogDebug(u"AnalyseCV"_qs, u"Début MAJCV"_qs, QString::number(num));
       f[u"Num"_qs] = QString::number(num);
-      const QString ancienTexte =
-          ModTamsrow::SectionsCV::depuisTexte(texteDe(in.ligne, u"ContenuCV"_qs)).TexteCV;
       if (!MettreAJourCV(in, num)) {
         // Nothing was written: say so instead of reporting an update.
         Systeme::Journaliser(u"Erreur Intégration - Erreur MAJ CV"_qs + in.entreParentheses());
@@ -192,7 +205,6 @@ void TraiterCandidatExistant(Integration &in) {
       res.Statut = u"Mis à jour (CV)"_qs;
       Systeme::Journaliser(u"MAJ "_qs + f.valeur(u"Prenom"_qs) + u' ' + f.valeur(u"Nom"_qs) +
                            in.entreParentheses());
-      ModTamsrow::MAJLexiqueCV(in.analyse, num, ancienTexte);
     }
   }
 

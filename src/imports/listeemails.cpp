@@ -9,6 +9,7 @@
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "data/ecriture.h"
 #include "data/sql.h"
 #include "imports/assistimportsoc.h"
 #include "imports/repriselisteinterne.h"
@@ -171,7 +172,7 @@ Resultat ImporterListeEmails(const QString &texte, const QString &categorie, con
       k[QStringLiteral("Prenom")] = prenom;
       k[QStringLiteral("Nom")] = nom;
       k[QStringLiteral("Email")] = adresse;
-      return Sql::inserer(QStringLiteral("Contacts"), k) > 0;
+      return Fiches::Contacts().inserer(k).num > 0;
     };
 
     if (!trouvee.isValid()) {
@@ -187,15 +188,16 @@ Resultat ImporterListeEmails(const QString &texte, const QString &categorie, con
       if (!domaine.isEmpty())
         s[QStringLiteral("SiteWeb")] =
             QStringLiteral("www.") + adresse.mid(adresse.indexOf(QLatin1Char('@')) + 1);
-      const qint64 num = Sql::inserer(QStringLiteral("Societes"), s);
+      const qint64 num = Fiches::Societes().inserer(s).num;
       bool bon = num > 0;
       if (bon && !nomPartie.isEmpty()) bon = contact(num);
       if (bon)
-        bon = Sql::inserer(QStringLiteral("Evenements"),
-                           {{QStringLiteral("NumSoc"), num},
+        bon = Fiches::Evenements()
+                  .inserer({{QStringLiteral("NumSoc"), num},
                             {QStringLiteral("DateEvenement"), Horloge::aujourdhui()},
                             {QStringLiteral("Utilisateur"), QStringLiteral("Reprise")},
-                            {QStringLiteral("Detail"), detail}}) > 0;
+                            {QStringLiteral("Detail"), detail}})
+                  .num > 0;
       if (bon && t.valider()) {
         ++r.nombre;
         r.numSocSaisie = num;

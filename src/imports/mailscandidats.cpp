@@ -14,6 +14,7 @@
 #include "common/principale.h"
 #include "cvanalysis/modtamsrow.h"
 #include "cvimport/lecturefic.h"
+#include "data/ecriture.h"
 #include "data/liensfenetre.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
@@ -74,9 +75,10 @@ void traiterPiece(Mail &m, const QString &chemin, const QString &nom) {
                                  u"Réception Email : "_qs + CRLF + m.contenu))
     Systeme::LogError(u"IntegrationCVparEmail-InsertEvt"_qs, 0, QString());
   if (cree) {
-    QSqlQuery q = Sql::executer(u"UPDATE CV SET StatutCV = ? WHERE Num = ?"_qs,
-                                {ClasserCandidatureEmail(m.recherche), numCV});
-    if (!q.isActive()) Systeme::LogError(u"IntegrationCVparEmail-UpdateStatutCV"_qs, 0, QString());
+    if (!Fiches::Candidats()
+             .ecrire(numCV, {{u"StatutCV"_qs, ClasserCandidatureEmail(m.recherche)}})
+             .ecrit())
+      Systeme::LogError(u"IntegrationCVparEmail-UpdateStatutCV"_qs, 0, QString());
   }
   if (!m.recherche.contains(u"SPONTANEE"_qs))
     LierOffresCitees(numCV, numSoc, m.recherche, 90, FormeMission::Normalisee);
@@ -154,11 +156,15 @@ QList<qint64> LierOffresCitees(qint64 numCV, qint64 numSoc, const QString &reche
             .toLongLong() > 0)
       continue;
     const QDateTime maintenant = Horloge::maintenant();
-    if (Sql::inserer(u"CVAO"_qs, {{u"NumCV"_qs, numCV},
+    // The candidate and the offer stay until the link is written.
+    Sql::Transaction tx;
+    if (!Fiches::Candidats().retenir(numCV).ecrit() || !Fiches::Offres().retenir(numAO).ecrit() ||
+        Sql::inserer(u"CVAO"_qs, {{u"NumCV"_qs, numCV},
                                   {u"NumAO"_qs, numAO},
                                   {u"Categorie"_qs, u"Candidatures reçues"_qs},
                                   {u"DateLien"_qs, maintenant},
-                                  {u"Utilisateur"_qs, u"Systeme"_qs}}) < 0) {
+                                  {u"Utilisateur"_qs, u"Systeme"_qs}}) < 0 ||
+        !tx.valider()) {
       Systeme::LogError(u"IntegrationCVparEmail-InsCVAO"_qs, 0, QString::number(numAO));
       continue;
     }

@@ -18,6 +18,7 @@
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/base.h"
+#include "data/ecriture.h"
 #include "data/parametres.h"
 #include "data/piecesjointes.h"
 #include "data/schema.h"
@@ -301,12 +302,13 @@ int RepriseHistoriqueCandidat(const QString &remarques, const QString &debordeme
   const QDate an1970(1970, 1, 1);
   int n = 0;
   auto inserer = [&](const QString &detail, const QDate &jour, const QString &utilisateur) {
-    const qint64 num =
-        Sql::inserer(u"Evenements"_qs, {{u"NumSoc"_qs, numSoc},
-                                        {u"Detail"_qs, detail},
-                                        {u"DateEvenement"_qs, QDateTime(jour, QTime(0, 0))},
-                                        {u"DateCreationEvt"_qs, QDateTime(aujourdhui, QTime(0, 0))},
-                                        {u"Utilisateur"_qs, utilisateur}});
+    const qint64 num = Fiches::Evenements()
+                           .inserer({{u"NumSoc"_qs, numSoc},
+                                     {u"Detail"_qs, detail},
+                                     {u"DateEvenement"_qs, QDateTime(jour, QTime(0, 0))},
+                                     {u"DateCreationEvt"_qs, QDateTime(aujourdhui, QTime(0, 0))},
+                                     {u"Utilisateur"_qs, utilisateur}})
+                           .num;
     if (num >= 0) ++n;
   };
   inserer(journal, an1970, kSysteme);

@@ -12,6 +12,7 @@
 #include "cvanalysis/identite.h"
 #include "cvanalysis/modtamsrow.h"
 #include "data/base.h"
+#include "data/ecriture.h"
 #include "data/sql.h"
 #include "imports/assistimport.h"
 #include "imports/reprisebaseinterne.h"
@@ -154,8 +155,8 @@ void RepriseCandidats(Execution &e) {
       if (lu && !trouves.isEmpty()) {
         doublon = true;
         const qint64 premier = trouves.first().value(u"Num"_qs).toLongLong();
-        if (Sql::modifier(u"CV"_qs, {{u"StatutCV"_qs, u"Doublons"_qs}},
-                          Filtre(u"Num = ?"_qs, {premier})) < 0) {
+        if (Fiches::Candidats().modifierTous({{u"StatutCV"_qs, u"Doublons"_qs}},
+                                             Filtre(u"Num = ?"_qs, {premier})) < 0) {
           Systeme::LogError(kLieuRepriseCandidats, 0, u"MAJ Statut CV doublon"_qs);
           Systeme::Journaliser(u"Err MAJ Statut CV doublon:0:"_qs + QString::number(premier));
         }
@@ -244,7 +245,7 @@ void RepriseCandidats(Execution &e) {
     // Missing old values stay missing: a null is not written at all.
     for (auto it = cv.begin(); it != cv.end();)
       it = it.value().isValid() ? std::next(it) : cv.erase(it);
-    const qint64 numCV = Sql::inserer(u"CV"_qs, cv);
+    const qint64 numCV = Fiches::Candidats().inserer(cv).num;
     ++e.depuisPurge;
     auto echec = [&](const QString &raison) {
       tr.annuler();
@@ -278,7 +279,7 @@ void RepriseCandidats(Execution &e) {
                            {u"NomContact"_qs, a.tPrenom + QLatin1Char(' ') + a.tNom},
                            {u"DateCreation"_qs, integ.isValid() ? QVariant(integ) : QVariant()},
                            {u"Pays"_qs, texte(a.pays)}});
-      const qint64 numSoc = Sql::inserer(u"Societes"_qs, societe);
+      const qint64 numSoc = Fiches::Societes().inserer(societe).num;
       if (numSoc <= 0) {
         echec(u"(Erreur)"_qs);
       } else {
@@ -290,25 +291,29 @@ void RepriseCandidats(Execution &e) {
             ReprisePiecesJointes(e.p.CheminZel, texte(champ(t, i, u"Origine"_qs)), numSoc,
                                  texte(champ(t, i, u"FicPhoto"_qs)), &copies);
         if (!nomFichier.isEmpty())
-          Sql::modifier(u"CV"_qs, {{u"NomFichier"_qs, nomFichier}}, Filtre(u"Num = ?"_qs, {numCV}));
+          Fiches::Candidats().modifierTous({{u"NomFichier"_qs, nomFichier}},
+                                           Filtre(u"Num = ?"_qs, {numCV}));
         // 6. The contact.
         const bool mobile = telephone.contains(u")6"_qs) || telephone.startsWith(u"06"_qs);
-        const qint64 numContact = Sql::inserer(
-            u"Contacts"_qs, {{u"NumSoc"_qs, numSoc},
-                             {u"Prenom"_qs, a.prenom},
-                             {u"Nom"_qs, couper(a.nom, 20)},
-                             {u"Mobile"_qs, mobile ? telephone : QString(u""_qs)},
-                             {u"Telephone"_qs, mobile ? QString(u""_qs) : telephone},
-                             {u"Email"_qs, a.email},
-                             {u"Fonction"_qs, a.fonction},
-                             {u"Service"_qs, QString(u""_qs)},
-                             {u"Remarques"_qs, doublon ? u"DBL"_qs : QString(u""_qs)}});
+        const qint64 numContact =
+            Fiches::Contacts()
+                .inserer({{u"NumSoc"_qs, numSoc},
+                          {u"Prenom"_qs, a.prenom},
+                          {u"Nom"_qs, couper(a.nom, 20)},
+                          {u"Mobile"_qs, mobile ? telephone : QString(u""_qs)},
+                          {u"Telephone"_qs, mobile ? QString(u""_qs) : telephone},
+                          {u"Email"_qs, a.email},
+                          {u"Fonction"_qs, a.fonction},
+                          {u"Service"_qs, QString(u""_qs)},
+                          {u"Remarques"_qs, doublon ? u"DBL"_qs : QString(u""_qs)}})
+                .num;
         // 7. History; 8. links.
         if (numContact > 0)
           RepriseHistoriqueCandidat(texte(champ(t, i, u"Remarques"_qs)), debordement, numSoc);
         if (numContact <= 0 ||
-            Sql::modifier(u"CV"_qs, {{u"NumContact"_qs, numContact}, {u"NumSoc"_qs, numSoc}},
-                          Filtre(u"Num = ?"_qs, {numCV})) != 1 ||
+            Fiches::Candidats().modifierTous(
+                {{u"NumContact"_qs, numContact}, {u"NumSoc"_qs, numSoc}},
+                Filtre(u"Num = ?"_qs, {numCV})) != 1 ||
             !tr.valider()) {
           echec(u"(Erreur)"_qs);
           retirer(copies, dossier, dossierCree);

@@ -13,6 +13,7 @@
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "common/telephone.h"
+#include "data/ecriture.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
 #include "events/analysetexte.h"
@@ -55,7 +56,7 @@ void remarquesEnEvenements(const QString &t, qint64 numSoc) {
   bool ouvert = false;
   QVariantMap evt;
   auto enregistrer = [&] {
-    if (ouvert) Sql::inserer(u"Evenements"_qs, evt);
+    if (ouvert) Fiches::Evenements().inserer(evt);
   };
   for (QString l : lignes) {
     l.remove(QLatin1Char(':'));
@@ -143,14 +144,16 @@ void RepriseOffres(Execution &e) {
               Sql::valeur(u"SELECT Num FROM Contacts WHERE Email = ? ORDER BY Num"_qs, {email})
                   .toLongLong();
           if (numContact <= 0) {
-            numContact = Sql::inserer(
-                u"Contacts"_qs, {{u"NumSoc"_qs, numSoc},
-                                 {u"Nom"_qs, texte(champ(t, i, u"NomContact"_qs))},
-                                 {u"Telephone"_qs, texte(champ(t, i, u"telcontact"_qs))},
-                                 {u"Email"_qs, email},
-                                 {u"Fonction"_qs, u"Recrutement"_qs},
-                                 {u"Remarques"_qs, u"Interlocuteur AO "_qs + texte(reference)},
-                                 {u"Service"_qs, QString(u""_qs)}});
+            numContact =
+                Fiches::Contacts()
+                    .inserer({{u"NumSoc"_qs, numSoc},
+                              {u"Nom"_qs, texte(champ(t, i, u"NomContact"_qs))},
+                              {u"Telephone"_qs, texte(champ(t, i, u"telcontact"_qs))},
+                              {u"Email"_qs, email},
+                              {u"Fonction"_qs, u"Recrutement"_qs},
+                              {u"Remarques"_qs, u"Interlocuteur AO "_qs + texte(reference)},
+                              {u"Service"_qs, QString(u""_qs)}})
+                    .num;
             bon = numContact > 0;
           }
         }
@@ -182,7 +185,7 @@ void RepriseOffres(Execution &e) {
         if (debut.isValid()) ao.insert(u"DateDebut"_qs, debut);
         for (auto it = ao.begin(); it != ao.end();)
           it = it.value().isValid() ? std::next(it) : ao.erase(it);
-        const qint64 numAO = bon ? Sql::inserer(u"AO"_qs, ao) : -1;
+        const qint64 numAO = bon ? Fiches::Offres().inserer(ao).num : -1;
         if (numAO > 0 && tr.valider()) {
           // Attachments: Pieces Jointes/AppelsOffres/<reference> of the old folder.
           const QString ref = texte(reference);
@@ -290,7 +293,7 @@ bool RepriseContrats(Execution &e) {
       evt.insert(u"DateEvenement"_qs, deb);
       evt.insert(u"DateCreationEvt"_qs, deb);
     }
-    Sql::inserer(u"Evenements"_qs, evt);
+    Fiches::Evenements().inserer(evt);
   }
   return true;
 }
@@ -436,14 +439,13 @@ void RepriseAncienneBase(const Mdb::Base &ancienne) {
     };
     for (auto it = ligne.begin(); it != ligne.end();)
       it = it.value().isValid() ? std::next(it) : ligne.erase(it);
-    const qint64 numSoc = Sql::inserer(u"Societes"_qs, ligne);
+    const qint64 numSoc = Fiches::Societes().inserer(ligne).num;
     if (numSoc <= 0) continue;
     for (int n = 1; n <= 4; ++n) {
       const QString suffixe = QString::number(n);
       const QString nom = texte(champ(soc, i, u"contactnom"_qs + suffixe));
       if (nom.isEmpty()) continue;
-      Sql::inserer(
-          u"Contacts"_qs,
+      Fiches::Contacts().inserer(
           {{u"NumSoc"_qs, numSoc},
            {u"Prenom"_qs, texte(champ(soc, i, u"contactprenom"_qs + suffixe))},
            {u"Nom"_qs, nom},
@@ -478,7 +480,7 @@ void RepriseAncienneBase(const Mdb::Base &ancienne) {
                      {u"Detail"_qs, detail}};
       if (quand.isValid()) ev.insert(u"DateEvenement"_qs, quand);
       if (!utilisateur.isValid()) ev.remove(u"Utilisateur"_qs);
-      Sql::inserer(u"Evenements"_qs, ev);
+      Fiches::Evenements().inserer(ev);
     };
     Sql::Transaction tr;
     evenement(date(champ(offres, i, u"dateEmission"_qs)),

@@ -8,6 +8,7 @@
 #include "common/message.h"
 #include "cvanalysis/analysedescontenus.h"
 #include "data/controlesaisie.h"
+#include "data/ecriture.h"
 #include "data/sql.h"
 
 using TraitementChaines::NormaliserChaine;
@@ -30,15 +31,16 @@ qint64 ajouterContact(const Saisie &s, qint64 numSoc) {
     const qsizetype a = s.Email.indexOf(QLatin1Char('@'));
     nom = a < 0 ? QString() : NormaliserChaine(s.Email.left(a));
   }
-  return Sql::inserer(QStringLiteral("Contacts"),
-                      {{QStringLiteral("NumSoc"), numSoc},
-                       {QStringLiteral("Prenom"), s.Prenom},
-                       {QStringLiteral("Nom"), nom},
-                       {QStringLiteral("Telephone"), s.Telephone.left(50)},
-                       {QStringLiteral("Mobile"), QString()},
-                       {QStringLiteral("Email"), s.Email.left(50)},
-                       {QStringLiteral("Fonction"), s.Fonction.left(50)},
-                       {QStringLiteral("Remarques"), QString()}});
+  return Fiches::Contacts()
+      .inserer({{QStringLiteral("NumSoc"), numSoc},
+                {QStringLiteral("Prenom"), s.Prenom},
+                {QStringLiteral("Nom"), nom},
+                {QStringLiteral("Telephone"), s.Telephone.left(50)},
+                {QStringLiteral("Mobile"), QString()},
+                {QStringLiteral("Email"), s.Email.left(50)},
+                {QStringLiteral("Fonction"), s.Fonction.left(50)},
+                {QStringLiteral("Remarques"), QString()}})
+      .num;
 }
 
 Resultat echec(const QString &message) {
@@ -142,21 +144,22 @@ Resultat Enregistrer(Saisie &s) {
                                                        QLatin1Char(' ') + s.Prenom)}};
     // The company, its contact and its event stand or fall together.
     Sql::Transaction t;
-    const qint64 num = Sql::inserer(QStringLiteral("Societes"), societe);
+    const qint64 num = Fiches::Societes().inserer(societe).num;
     if (num <= 0) return echec(QStringLiteral("La société n'a pas pu être enregistrée."));
     if (!s.Email.isEmpty() || !s.Nom.isEmpty()) {
       r.numContact = ajouterContact(s, num);
       if (r.numContact <= 0) return echec(QStringLiteral("Le contact n'a pas pu être enregistré."));
     }
     const QDateTime maintenant = Horloge::maintenant();
-    if (Sql::inserer(QStringLiteral("Evenements"),
-                     {{QStringLiteral("NumSoc"), num},
+    if (Fiches::Evenements()
+            .inserer({{QStringLiteral("NumSoc"), num},
                       {QStringLiteral("Detail"), Systeme::Libelle(QStringLiteral(
                                                      "Création société par saisie simplifiée :")) +
                                                      QStringLiteral("\r\n") + s.TexteAction},
                       {QStringLiteral("DateEvenement"), maintenant},
                       {QStringLiteral("DateCreationEvt"), maintenant},
-                      {QStringLiteral("Utilisateur"), QStringLiteral("System")}}) <= 0)
+                      {QStringLiteral("Utilisateur"), QStringLiteral("System")}})
+            .num <= 0)
       return echec(QStringLiteral("L'évènement de création n'a pas pu être enregistré."));
     if (!t.valider()) return echec(QStringLiteral("La société n'a pas pu être enregistrée."));
     r.ok = true;
@@ -209,8 +212,8 @@ Resultat Enregistrer(Saisie &s) {
   completer("Telephone", s.Telephone.left(15));
   completer("CP", s.CP.left(7));
   completer("Ville", s.Ville.left(30));
-  if (!modifs.isEmpty() && Sql::modifier(QStringLiteral("Societes"), modifs,
-                                         Filtre(QStringLiteral("Num = ?"), {num})) < 0)
+  if (!modifs.isEmpty() &&
+      Fiches::Societes().modifierTous(modifs, Filtre(QStringLiteral("Num = ?"), {num})) < 0)
     return echec(QStringLiteral("La société n'a pas pu être mise à jour."));
   r.ok = true;
   r.numSoc = num;

@@ -10,6 +10,7 @@
 #include "common/principale.h"
 #include "cvimport/lecturefic.h"
 #include "data/base.h"
+#include "data/ecriture.h"
 #include "data/liensfenetre.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
@@ -166,10 +167,10 @@ int SupprInconsistantsODBC() {
       // The company must still be a candidate's when its turn comes.
       bool ok = Sql::existe(u"SELECT 1 FROM Societes WHERE Num = ? AND Categorie = ?"_qs,
                             {n, u"CANDIDATS"_qs});
-      ok = ok && Sql::supprimer(u"Evenements"_qs, parSoc) >= 0;
-      ok = ok && Sql::supprimer(u"Contacts"_qs, parSoc) >= 0;
-      ok = ok && Sql::supprimer(u"CV"_qs, parSoc) >= 0;
-      ok = ok && Sql::supprimer(u"Societes"_qs, Filtre(u"Num = ?"_qs, {n})) > 0;
+      ok = ok && Fiches::Evenements().supprimerTous(parSoc) >= 0;
+      ok = ok && Fiches::Contacts().supprimerTous(parSoc) >= 0;
+      ok = ok && Fiches::Candidats().supprimerTous(parSoc) >= 0;
+      ok = ok && Fiches::Societes().supprimerTous(Filtre(u"Num = ?"_qs, {n})) > 0;
       if (ok && tx.valider()) ++supprimees;
       LiensFenetre::AfficherInfo(u"Suppr Doc0 "_qs + QString::number(n));
     }

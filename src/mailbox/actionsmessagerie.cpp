@@ -19,6 +19,7 @@
 #include "common/principale.h"
 #include "cvimport/lecturefic.h"
 #include "data/base.h"
+#include "data/ecriture.h"
 #include "data/liensfenetre.h"
 #include "data/parametres.h"
 #include "data/piecesjointes.h"
@@ -27,9 +28,9 @@
 #include "imports/assistimport.h"
 #include "imports/assistimportsoc.h"
 #include "imports/formassistimportsoc.h"
+#include "mail/relevemail.h"
 #include "mailbox/formmessagerie.h"
 #include "mailbox/reglesmessagerie.h"
-#include "mail/relevemail.h"
 #include "mailfolder/dossieroutlook.h"
 #include "ui/pageweb.h"
 
@@ -137,12 +138,13 @@ Association Associer(qint64 num, const QString &nom, const QString &texte, qint6
                     Filtre(QStringLiteral("Num = ?"), {num}));
   if (n < 0) return Association::Echec;
   const QDateTime aujourdhui(Horloge::aujourdhui(), QTime(0, 0));
-  const qint64 evt = Sql::inserer(QStringLiteral("Evenements"),
-                                  {{QStringLiteral("NumSoc"), r.numSoc},
+  const qint64 evt = Fiches::Evenements()
+                         .inserer({{QStringLiteral("NumSoc"), r.numSoc},
                                    {QStringLiteral("DateEvenement"), aujourdhui},
                                    {QStringLiteral("DateCreationEvt"), aujourdhui},
                                    {QStringLiteral("Utilisateur"), QStringLiteral("Systeme")},
-                                   {QStringLiteral("Detail"), texte + QStringLiteral(" ")}});
+                                   {QStringLiteral("Detail"), texte + QStringLiteral(" ")}})
+                         .num;
   if (evt < 0 || !t.valider()) return Association::Echec;
   return Association::Associee;
 }

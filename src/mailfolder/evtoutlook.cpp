@@ -10,6 +10,7 @@
 
 #include "common/horloge.h"
 #include "common/journal.h"
+#include "data/ecriture.h"
 #include "data/sql.h"
 #include "mailfolder/dossieroutlook.h"
 #include "mailfolder/parametresical.h"
@@ -252,11 +253,11 @@ void MajEvtOutlook(qint64 numEvt, bool supprimer, bool garderBase) {
                       QStringLiteral("Rendez-vous non écrit dans ") + DossierCalendrier());
     return;
   }
-  Sql::modifier(QStringLiteral("Evenements"),
-                {{QStringLiteral("Detail"),
-                  detail + kEvtOutlook_crlf + QStringLiteral("(OTL") + uid + QLatin1Char(')')},
-                 {QStringLiteral("dtmaj"), Horloge::maintenant()}},
-                Filtre(QStringLiteral("Num = ?"), {numEvt}));
+  Fiches::Evenements().modifierTous(
+      {{QStringLiteral("Detail"),
+        detail + kEvtOutlook_crlf + QStringLiteral("(OTL") + uid + QLatin1Char(')')},
+       {QStringLiteral("dtmaj"), Horloge::maintenant()}},
+      Filtre(QStringLiteral("Num = ?"), {numEvt}));
 }
 
 }  // namespace Outlook

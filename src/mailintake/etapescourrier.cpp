@@ -7,14 +7,15 @@
 #include "common/journal.h"
 #include "common/principale.h"
 #include "common/telephone.h"
-#include "mailintake/integrationcourrier.h"
-#include "mailintake/liensintegration.h"
-#include "mailintake/mailbrut.h"
+#include "data/ecriture.h"
 #include "data/parametres.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
 #include "imports/signature.h"
 #include "imports/signaturesocietes.h"
+#include "mailintake/integrationcourrier.h"
+#include "mailintake/liensintegration.h"
+#include "mailintake/mailbrut.h"
 
 namespace CourrierRecu {
 
@@ -34,12 +35,13 @@ QStringList etapes_fiche(const QString &texte) {
 
 // "Systeme" owns the events the integration writes.
 qint64 etapes_evenement(qint64 numSoc, const QDateTime &date, const QString &detail) {
-  return Sql::inserer(QStringLiteral("Evenements"),
-                      {{QStringLiteral("NumSoc"), numSoc},
-                       {QStringLiteral("DateEvenement"), date},
-                       {QStringLiteral("DateCreationEvt"), date},
-                       {QStringLiteral("Utilisateur"), QStringLiteral("Systeme")},
-                       {QStringLiteral("Detail"), detail}});
+  return Fiches::Evenements()
+      .inserer({{QStringLiteral("NumSoc"), numSoc},
+                {QStringLiteral("DateEvenement"), date},
+                {QStringLiteral("DateCreationEvt"), date},
+                {QStringLiteral("Utilisateur"), QStringLiteral("Systeme")},
+                {QStringLiteral("Detail"), detail}})
+      .num;
 }
 
 // The raw mail of a row, from its file or from its PjMails row in blob mode.
@@ -205,17 +207,19 @@ void RattacherMail(const MessageRecu &m, EtatIntegration &e) {
           e.ResultatMAJ = QStringLiteral("Ajout evt. ") + raison;
         if (e.SourceConnue && e.champ(FicheNom).isEmpty() && e.champ(FicheEmail).isEmpty() &&
             !e.champ(FicheTelephone).isEmpty()) {
-          const qint64 contact = Sql::inserer(
-              QStringLiteral("Contacts"),
-              {{QStringLiteral("NumSoc"), numSoc},
-               {QStringLiteral("Prenom"), TraitementChaines::NomPropre(e.champ(FichePrenom))},
-               {QStringLiteral("Nom"), QStringLiteral("Non précisé")},
-               {QStringLiteral("Telephone"),
-                ModTelephone::NormaliserTelephone(e.champ(FicheTelephone), 1)},
-               {QStringLiteral("Mobile"), e.champ(FicheMobile)},
-               {QStringLiteral("Email"), e.champ(FicheEmail).left(50)},
-               {QStringLiteral("Fonction"), e.champ(FicheFonction).left(50)},
-               {QStringLiteral("Remarques"), QString()}});
+          const qint64 contact =
+              Fiches::Contacts()
+                  .inserer({{QStringLiteral("NumSoc"), numSoc},
+                            {QStringLiteral("Prenom"),
+                             TraitementChaines::NomPropre(e.champ(FichePrenom))},
+                            {QStringLiteral("Nom"), QStringLiteral("Non précisé")},
+                            {QStringLiteral("Telephone"),
+                             ModTelephone::NormaliserTelephone(e.champ(FicheTelephone), 1)},
+                            {QStringLiteral("Mobile"), e.champ(FicheMobile)},
+                            {QStringLiteral("Email"), e.champ(FicheEmail).left(50)},
+                            {QStringLiteral("Fonction"), e.champ(FicheFonction).left(50)},
+                            {QStringLiteral("Remarques"), QString()}})
+                  .num;
           if (contact > 0) e.NumContact = contact;
         }
         etapes_trace(QStringLiteral("Enregsitrement Contact"), QString());
@@ -254,15 +258,16 @@ void CreerDepuisMail(const MessageRecu &m, EtatIntegration &e) {
       nom = n.section(QLatin1Char(' '), 1).trimmed();
     }
     Sql::Transaction tx;
-    const qint64 contact =
-        Sql::inserer(QStringLiteral("Contacts"), {{QStringLiteral("NumSoc"), numSoc},
-                                                  {QStringLiteral("Prenom"), prenom},
-                                                  {QStringLiteral("Nom"), nom},
-                                                  {QStringLiteral("Email"), e.AdresseExpediteur},
-                                                  {QStringLiteral("Telephone"), QString()},
-                                                  {QStringLiteral("Mobile"), QString()},
-                                                  {QStringLiteral("Fonction"), QString()},
-                                                  {QStringLiteral("Remarques"), QString()}});
+    const qint64 contact = Fiches::Contacts()
+                               .inserer({{QStringLiteral("NumSoc"), numSoc},
+                                         {QStringLiteral("Prenom"), prenom},
+                                         {QStringLiteral("Nom"), nom},
+                                         {QStringLiteral("Email"), e.AdresseExpediteur},
+                                         {QStringLiteral("Telephone"), QString()},
+                                         {QStringLiteral("Mobile"), QString()},
+                                         {QStringLiteral("Fonction"), QString()},
+                                         {QStringLiteral("Remarques"), QString()}})
+                               .num;
     if (contact <= 0 || etapes_evenement(numSoc, m.DateHeure, TexteEvenementMail(m)) <= 0 ||
         !tx.valider())
       return;
@@ -347,20 +352,21 @@ void CreerDepuisMail(const MessageRecu &m, EtatIntegration &e) {
 
   // The company, its contact and its event stand or fall together.
   Sql::Transaction tx;
-  const qint64 numSoc = Sql::inserer(QStringLiteral("Societes"), soc);
+  const qint64 numSoc = Fiches::Societes().inserer(soc).num;
   if (numSoc <= 0) return;
   qint64 contact = 0;
   if (!e.AdresseExpediteur.isEmpty() || !e.champ(FicheNom).isEmpty()) {
-    contact = Sql::inserer(
-        QStringLiteral("Contacts"),
-        {{QStringLiteral("NumSoc"), numSoc},
-         {QStringLiteral("Prenom"), TraitementChaines::NomPropre(e.champ(FichePrenom))},
-         {QStringLiteral("Nom"), e.champ(FicheNom).left(30)},
-         {QStringLiteral("Telephone"), e.champ(FicheTelephone).left(50)},
-         {QStringLiteral("Mobile"), e.champ(FicheMobile)},
-         {QStringLiteral("Email"), email.left(50)},
-         {QStringLiteral("Fonction"), e.champ(FicheFonction).left(50)},
-         {QStringLiteral("Remarques"), QString()}});
+    contact = Fiches::Contacts()
+                  .inserer({{QStringLiteral("NumSoc"), numSoc},
+                            {QStringLiteral("Prenom"),
+                             TraitementChaines::NomPropre(e.champ(FichePrenom))},
+                            {QStringLiteral("Nom"), e.champ(FicheNom).left(30)},
+                            {QStringLiteral("Telephone"), e.champ(FicheTelephone).left(50)},
+                            {QStringLiteral("Mobile"), e.champ(FicheMobile)},
+                            {QStringLiteral("Email"), email.left(50)},
+                            {QStringLiteral("Fonction"), e.champ(FicheFonction).left(50)},
+                            {QStringLiteral("Remarques"), QString()}})
+                  .num;
     if (contact <= 0) return;
   }
   if (etapes_evenement(numSoc, m.DateHeure, TexteEvenementMail(m, entete)) <= 0 || !tx.valider())

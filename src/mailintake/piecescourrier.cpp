@@ -8,6 +8,7 @@
 #include "common/fichiers.h"
 #include "common/horloge.h"
 #include "common/journal.h"
+#include "data/ecriture.h"
 #include "data/parametres.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
@@ -209,13 +210,13 @@ int FixOrphanMails() {
             Filtre(QStringLiteral("Num = ? AND (NumSoc = 0 OR NumSoc IS NULL)"), {num})) != 1)
       continue;
     const QDateTime date = Sql::lireDateHeure(o.value(QStringLiteral("DateHeure")));
-    if (Sql::inserer(QStringLiteral("Evenements"),
-                     {{QStringLiteral("NumSoc"), numSoc},
+    if (Fiches::Evenements()
+            .inserer({{QStringLiteral("NumSoc"), numSoc},
                       {QStringLiteral("DateEvenement"), date},
                       {QStringLiteral("DateCreationEvt"), date},
                       {QStringLiteral("Utilisateur"), QStringLiteral("Systeme")},
-                      {QStringLiteral("Detail"), o.value(QStringLiteral("Contenu")).toString()}}) <=
-        0)
+                      {QStringLiteral("Detail"), o.value(QStringLiteral("Contenu")).toString()}})
+            .num <= 0)
       Systeme::LogError(QStringLiteral("FixOrphanMails-updQuery"), 0,
                         QStringLiteral("Evènement du mail %1 non écrit").arg(num));
     ExtractPJS(numSoc, num);

@@ -12,6 +12,7 @@
 #include "common/journal.h"
 #include "common/message.h"
 #include "data/base.h"
+#include "data/ecriture.h"
 #include "data/liensfenetre.h"
 #include "data/schema.h"
 #include "data/sql.h"
@@ -35,6 +36,13 @@ bool executer(const QString &sql, const QVariantList &valeurs = {}, int *n = nul
   const QSqlQuery q = Sql::executer(sql, valeurs);
   if (!q.isActive()) return false;
   if (n) *n += std::max(0, Sql::lignesModifiees(q));
+  return true;
+}
+
+// A writer's row count (-1 when the base refused) added to `*n` when given.
+bool compter(int lignes, int *n) {
+  if (lignes < 0) return false;
+  if (n) *n += lignes;
   return true;
 }
 
@@ -67,23 +75,25 @@ Fait faitSi(bool ok) {
 }
 
 bool ModifierSiteWeb(const QVariant &num, const QString &site) {
-  return Sql::modifier(QStringLiteral("Societes"), {{QStringLiteral("SiteWeb"), site}},
-                       Filtre(QStringLiteral("Num = ?"), {num})) >= 0;
+  return Fiches::Societes().modifierTous({{QStringLiteral("SiteWeb"), site}},
+                                         Filtre(QStringLiteral("Num = ?"), {num})) >= 0;
 }
 
 // A contact made from a company's own name, phone and address fields.
 bool InsererContactSociete(const QVariantMap &s, const QString &fonction,
                            const QString &remarques) {
-  return Sql::inserer(
-             QStringLiteral("Contacts"),
-             {{QStringLiteral("NumSoc"), s.value(QStringLiteral("Num"))},
-              {QStringLiteral("Nom"), texteMaintenance(s.value(QStringLiteral("NomContact")))},
-              {QStringLiteral("Prenom"), QString()},
-              {QStringLiteral("Fonction"), fonction},
-              {QStringLiteral("Telephone"), texteMaintenance(s.value(QStringLiteral("Telephone")))},
-              {QStringLiteral("Mobile"), QString()},
-              {QStringLiteral("Email"), texteMaintenance(s.value(QStringLiteral("Email")))},
-              {QStringLiteral("Remarques"), remarques}}) >= 0;
+  return Fiches::Contacts()
+             .inserer(
+                 {{QStringLiteral("NumSoc"), s.value(QStringLiteral("Num"))},
+                  {QStringLiteral("Nom"), texteMaintenance(s.value(QStringLiteral("NomContact")))},
+                  {QStringLiteral("Prenom"), QString()},
+                  {QStringLiteral("Fonction"), fonction},
+                  {QStringLiteral("Telephone"),
+                   texteMaintenance(s.value(QStringLiteral("Telephone")))},
+                  {QStringLiteral("Mobile"), QString()},
+                  {QStringLiteral("Email"), texteMaintenance(s.value(QStringLiteral("Email")))},
+                  {QStringLiteral("Remarques"), remarques}})
+             .num >= 0;
 }
 
 }  // namespace
@@ -147,9 +157,11 @@ bool CreerURL(int *n) {
 }
 
 bool DaterTachesAnciennes(int *n) {
-  return executer(QStringLiteral("UPDATE Evenements SET DateEvenement = DateCreationEvt "
-                                 "WHERE DateCreationEvt < ? AND DateEvenement = ?"),
-                  {Horloge::maintenant().addDays(-90), dateSansEcheance()}, n);
+  return compter(Fiches::Evenements().calculerTous(
+                     Filtre(QStringLiteral("DateEvenement = DateCreationEvt")),
+                     Filtre(QStringLiteral("DateCreationEvt < ? AND DateEvenement = ?"),
+                            {Horloge::maintenant().addDays(-90), dateSansEcheance()})),
+                 n);
 }
 
 bool SupprimerEspacesNom(int *n) {
@@ -158,14 +170,18 @@ bool SupprimerEspacesNom(int *n) {
   for (const char *table : {"Contacts", "CV"}) {
     for (const char *colonne : {"Nom", "Prenom"}) {
       const QString t = QString::fromLatin1(table), c = QString::fromLatin1(colonne);
-      if (!executer(QStringLiteral("UPDATE %1 SET %2 = SUBSTR(%2, 2) WHERE %2").arg(t, c) + like,
-                    {blanc}, n))
+      if (!compter(
+              Fiches::Pour(t)->calculerTous(Filtre(QStringLiteral("%1 = SUBSTR(%1, 2)").arg(c)),
+                                            Filtre(c + like, {blanc})),
+              n))
         return false;
     }
   }
-  return executer(QStringLiteral("UPDATE CV SET DateModification = DateIntegration "
-                                 "WHERE DateModification > ?"),
-                  {Horloge::maintenant().addDays(60)}, n);
+  return compter(
+      Fiches::Candidats().calculerTous(
+          Filtre(QStringLiteral("DateModification = DateIntegration")),
+          Filtre(QStringLiteral("DateModification > ?"), {Horloge::maintenant().addDays(60)})),
+      n);
 }
 
 bool CreerContactsManquants(int *n) {
@@ -191,15 +207,20 @@ bool CreerContactsManquants(int *n) {
     bool reussi = true;
     qint64 contact = -1;
     if (cv.value(QStringLiteral("NumC")).isNull()) {
-      contact = Sql::inserer(
-          QStringLiteral("Contacts"),
-          {{QStringLiteral("NumSoc"), cv.value(QStringLiteral("NumSoc"))},
-           {QStringLiteral("Nom"), nom},
-           {QStringLiteral("Prenom"), prenom},
-           {QStringLiteral("Fonction"), texteMaintenance(cv.value(QStringLiteral("Fonction")))},
-           {QStringLiteral("Remarques"), QStringLiteral("Rattrapage")}});
-      reussi = contact > 0 && Sql::modifier(QStringLiteral("CV"),
-                                            {{QStringLiteral("NumContact"), contact}}, ceCV) >= 0;
+      // A company that is missing too is named once it is created, below.
+      const QVariant numSoc = cv.value(QStringLiteral("NumS")).isNull()
+                                  ? QVariant(0)
+                                  : cv.value(QStringLiteral("NumSoc"));
+      contact = Fiches::Contacts()
+                    .inserer({{QStringLiteral("NumSoc"), numSoc},
+                              {QStringLiteral("Nom"), nom},
+                              {QStringLiteral("Prenom"), prenom},
+                              {QStringLiteral("Fonction"),
+                               texteMaintenance(cv.value(QStringLiteral("Fonction")))},
+                              {QStringLiteral("Remarques"), QStringLiteral("Rattrapage")}})
+                    .num;
+      reussi = contact > 0 && Fiches::Candidats().modifierTous(
+                                  {{QStringLiteral("NumContact"), contact}}, ceCV) >= 0;
     }
     if (reussi && cv.value(QStringLiteral("NumS")).isNull()) {
       QVariantMap societe;
@@ -210,12 +231,12 @@ bool CreerContactsManquants(int *n) {
                      QStringLiteral("PARTICULIER ") + prenom + QLatin1Char(' ') + nom);
       societe.insert(QStringLiteral("NomContact"), prenom + QLatin1Char(' ') + nom);
       societe.insert(QStringLiteral("Categorie"), QStringLiteral("CANDIDATS"));
-      const qint64 soc = Sql::inserer(QStringLiteral("Societes"), societe);
-      reussi = soc > 0 &&
-               Sql::modifier(QStringLiteral("CV"), {{QStringLiteral("NumSoc"), soc}}, ceCV) >= 0;
+      const qint64 soc = Fiches::Societes().inserer(societe).num;
+      reussi =
+          soc > 0 && Fiches::Candidats().modifierTous({{QStringLiteral("NumSoc"), soc}}, ceCV) >= 0;
       if (reussi && contact > 0)
-        reussi = Sql::modifier(QStringLiteral("Contacts"), {{QStringLiteral("NumSoc"), soc}},
-                               Filtre(QStringLiteral("Num = ?"), {contact})) >= 0;
+        reussi = Fiches::Contacts().modifierTous({{QStringLiteral("NumSoc"), soc}},
+                                                 Filtre(QStringLiteral("Num = ?"), {contact})) >= 0;
     }
     // A candidate whose rows could not all be written is left as it was; the next goes on.
     if (!reussi || !t.valider()) {

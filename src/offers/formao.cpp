@@ -468,6 +468,7 @@ void FormAO::AfficherAO(int NumAO) {
   m_dernierTexte = TexteOriginal->toPlainText();
   Duree_KeyUp();
   m_instantane = ModAO::Instantane(fiche());
+  m_depart = {ao, fiche()};
   AfficherPJ();
   boutonsOffre(true);
   raise();
@@ -599,7 +600,16 @@ void FormAO::EnregistrerAO() {
         AnalyseAO::AnalyserTexteAO(x,
                                    AnalyseAO::ContexteCourant(m_listeOutils, LienAdrUrl->text()));
       },
-      libelles);
+      libelles, m_depart);
+  if (r.conflit) {
+    // Nothing was written; the card shows the offer as it stands when the user asked so.
+    if (r.rouvrir) {
+      const int num = champ(QStringLiteral("Num"))->text().toInt();
+      champ(QStringLiteral("Num"))->clear();
+      AfficherAO(num);
+    }
+    return;
+  }
   afficherFiche(f);
   if (r.refuse) {
     Systeme::AfficherMessage(r.erreur);
@@ -628,6 +638,9 @@ void FormAO::EnregistrerAO() {
     InitListeCandidats();
   }
   m_instantane = ModAO::Instantane(fiche());
+  m_depart = {r.ligne.isEmpty() ? ModAO::LireAO(champ(QStringLiteral("Num"))->text().toLongLong())
+                                : r.ligne,
+              fiche()};
   for (BoutonZel *b : {Publier, RechercheCV, Repondre, Supprimer}) b->show();
   AfficherPJ();
   m_ecrit = true;

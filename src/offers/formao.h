@@ -173,6 +173,8 @@ class FormAO : public QWidget {
   QMap<QString, QLabel *> m_libelles;
   QMap<QString, QString> m_legendes;  // each field's caption, by field name
   QString m_instantane;
+  // The offer as the card read it: a save writes what changed since.
+  ModAO::Depart m_depart;
   QString m_dernierTexte;
   QString m_texteNormalise;
   QString m_listeOutils;

@@ -5,6 +5,7 @@
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "common/principale.h"
+#include "data/ecriture.h"
 #include "data/parametres.h"
 #include "data/sql.h"
 
@@ -35,20 +36,20 @@ qint64 trouverEvenement(qint64 numSoc, qint64 numAO) {
 }
 
 bool ajouterLigne(qint64 numEvenement, const QString &ligne) {
-  QSqlQuery q = Sql::executer(QStringLiteral("UPDATE Evenements SET Detail = ") + detailPlus() +
-                                  QStringLiteral(" WHERE Num = ?"),
-                              {kCRLFLiens + ligne, numEvenement});
-  return q.isActive();
+  return Fiches::Evenements().calculerTous(
+             Filtre(QStringLiteral("Detail = ") + detailPlus(), {kCRLFLiens + ligne}),
+             Filtre(QStringLiteral("Num = ?"), {numEvenement})) >= 0;
 }
 
 bool nouvelEvenement(qint64 numSoc, const QString &detail) {
   const QDateTime maintenant = Horloge::maintenant();
-  return Sql::inserer(QStringLiteral("Evenements"),
-                      {{QStringLiteral("NumSoc"), numSoc},
+  return Fiches::Evenements()
+             .inserer({{QStringLiteral("NumSoc"), numSoc},
                        {QStringLiteral("DateEvenement"), maintenant},
                        {QStringLiteral("DateCreationEvt"), maintenant},
                        {QStringLiteral("Utilisateur"), principale().Utilisateur},
-                       {QStringLiteral("Detail"), detail}}) > 0;
+                       {QStringLiteral("Detail"), detail}})
+             .num > 0;
 }
 
 bool insererLien(qint64 numCV, qint64 numAO, const QString &categorie, const QVariant &date,
@@ -58,7 +59,11 @@ bool insererLien(qint64 numCV, qint64 numAO, const QString &categorie, const QVa
                 {QStringLiteral("Categorie"), categorie}};
   if (date.isValid()) m.insert(QStringLiteral("DateLien"), date);
   if (utilisateur.isValid()) m.insert(QStringLiteral("Utilisateur"), utilisateur);
-  return Sql::inserer(QStringLiteral("CVAO"), m) >= 0;
+  // The candidate and the offer must still exist, and stay until the link is written.
+  Sql::Transaction t;
+  if (!Fiches::Candidats().retenir(numCV).ecrit() || !Fiches::Offres().retenir(numAO).ecrit())
+    return false;
+  return Sql::inserer(QStringLiteral("CVAO"), m) >= 0 && t.valider();
 }
 
 }  // namespace
@@ -146,8 +151,12 @@ bool SupprimerLiensOffre(qint64 numAO) {
 }
 
 int CopierLiens(qint64 ancienAO, qint64 nouveauAO) {
-  QSqlQuery q = Sql::executer(
-      QStringLiteral("SELECT DISTINCT NumCV FROM CVAO WHERE NumAO = ? ORDER BY NumCV"), {ancienAO});
+  // The links of candidates that still exist (a link left by a deleted candidate is not
+  // copied: no new row may name it).
+  QSqlQuery q =
+      Sql::executer(QStringLiteral("SELECT DISTINCT l.NumCV FROM CVAO l INNER JOIN CV c ON "
+                                   "c.Num = l.NumCV WHERE l.NumAO = ? ORDER BY l.NumCV"),
+                    {ancienAO});
   if (!q.isActive()) return -1;
   QList<qint64> cvs;
   while (q.next()) cvs << q.value(0).toLongLong();
@@ -178,29 +187,31 @@ bool JournaliserLien(qint64 numSoc, qint64 numAO, const QString &categorie, cons
   return nouvelEvenement(numSoc, MarqueurLien(numAO) + kCRLFLiens + ligne);
 }
 
+namespace {
+
+// A line appended to the link events of candidate `numCV` whose text holds `marque`.
+int ajouterAuxEvenementsDuCandidat(qint64 numCV, const QString &marque, const QString &ligne) {
+  return Fiches::Evenements().calculerTous(
+      Filtre(QStringLiteral("Detail = ") + detailPlus(), {ligne}),
+      Filtre(QStringLiteral("NumSoc = (SELECT NumSoc FROM CV WHERE Num = ?) AND Detail LIKE ?") +
+                 Sql::clauseEchappement(),
+             {numCV, contenant(marque)}));
+}
+
+}  // namespace
+
 int JournaliserChangementCategorie(qint64 numCV, qint64 numAO, const QString &categorie) {
-  QSqlQuery q = Sql::executer(
-      QStringLiteral("UPDATE Evenements SET Detail = ") + detailPlus() +
-          QStringLiteral(
-              " WHERE NumSoc = (SELECT NumSoc FROM CV WHERE Num = ?) AND Detail LIKE ?") +
-          Sql::clauseEchappement(),
-      {kCRLFLiens + QStringLiteral(" Ajouté aux ") + categorie + QStringLiteral(" par ") +
-           principale().Utilisateur + QStringLiteral(" le ") + Aujourdhui(),
-       numCV, contenant(MarqueurLien(numAO) + kCRLFLiens)});
-  return Sql::lignesModifiees(q);
+  return ajouterAuxEvenementsDuCandidat(numCV, MarqueurLien(numAO) + kCRLFLiens,
+                                        kCRLFLiens + QStringLiteral(" Ajouté aux ") + categorie +
+                                            QStringLiteral(" par ") + principale().Utilisateur +
+                                            QStringLiteral(" le ") + Aujourdhui());
 }
 
 int JournaliserChangementCategorieCarte(qint64 numCV, const QString &referenceAO,
                                         const QString &categorie, const QString &proprietaire) {
-  QSqlQuery q = Sql::executer(
-      QStringLiteral("UPDATE Evenements SET Detail = ") + detailPlus() +
-          QStringLiteral(
-              " WHERE NumSoc = (SELECT NumSoc FROM CV WHERE Num = ?) AND Detail LIKE ?") +
-          Sql::clauseEchappement(),
-      {kCRLFLiens + Aujourdhui() + QStringLiteral(" Ajouté aux ") + categorie +
-           QStringLiteral(" par ") + proprietaire,
-       numCV, contenant(QLatin1Char('(') + referenceAO + QLatin1Char(')'))});
-  return Sql::lignesModifiees(q);
+  return ajouterAuxEvenementsDuCandidat(numCV, QLatin1Char('(') + referenceAO + QLatin1Char(')'),
+                                        kCRLFLiens + Aujourdhui() + QStringLiteral(" Ajouté aux ") +
+                                            categorie + QStringLiteral(" par ") + proprietaire);
 }
 
 bool JournaliserAssociation(qint64 numSoc, qint64 numAO, const QString &libelle) {
@@ -220,8 +231,7 @@ bool JournaliserDetachement(qint64 numSoc, qint64 numAO) {
 
 int EffacerJournalOffre(qint64 numAO, const QDate &dateCreation) {
   const QDateTime depuis = QDateTime(dateCreation, QTime(0, 0)).addDays(-1);
-  return Sql::supprimer(
-      QStringLiteral("Evenements"),
+  return Fiches::Evenements().supprimerTous(
       Filtre(QStringLiteral("DateCreationEvt >= ? AND Detail LIKE ?") + Sql::clauseEchappement(),
              {depuis, contenant(MarqueurLien(numAO) + kCRLFLiens)}));
 }

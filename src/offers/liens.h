@@ -52,7 +52,8 @@ bool DetacherCategorie(qint64 numAO, const QString &categorie);
 // Removes every link of an offer.
 bool SupprimerLiensOffre(qint64 numAO);
 // Copies the candidates linked to `ancienAO` to `nouveauAO` under "Pressentis", without date
-// nor user. Returns the number of links written, -1 on failure.
+// nor user (candidates deleted since are left out). Returns the number of links written, -1
+// on failure.
 int CopierLiens(qint64 ancienAO, qint64 nouveauAO);
 
 // --- link journal ---------------------------------------------------------------------------

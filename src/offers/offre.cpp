@@ -11,8 +11,10 @@
 #include "common/principale.h"
 #include "cvanalysis/modtamsrow.h"
 #include "data/base.h"
+#include "data/conflit.h"
 #include "data/controlesaisie.h"
 #include "data/droits.h"
+#include "data/ecriture.h"
 #include "data/parametres.h"
 #include "data/processus.h"
 #include "data/schema.h"
@@ -348,8 +350,61 @@ void DefinirOffreCourante(const Fiche &f) {
   p.MissionXActive = true;
 }
 
+namespace {
+
+// A stored offer: the fields changed since the card read it, asked about when another user
+// changed them too.
+ResultatEnregistrement modifierAO(Fiche &f, const QVariantMap &colonnes, const Depart &depart,
+                                  const Schema::Table &tAO, const QMap<QString, QString> &libelles,
+                                  ResultatEnregistrement r) {
+  const QString lieu = QStringLiteral("FormAO MAJ");
+  const qint64 num = lireEntier(f.value(cleOffre("Num"))).value_or(0);
+  QVariantMap avant;
+  if (!depart.ligne.isEmpty()) {
+    const ControleSaisie::Resultat v = verifierAO(tAO, depart.fiche, false, libelles);
+    if (v.ok()) avant = v.colonnes;
+  }
+  Fiches::Changements changements =
+      Fiches::Difference(QStringLiteral("AO"), depart.ligne, avant, colonnes);
+  Fiches::Choix choix = Fiches::Choix::Aucun;
+  // Without a reading to start from (a caller writing its own values), the card's values are
+  // written over the row as it stands.
+  const Fiches::Resultat e = depart.ligne.isEmpty()
+                                 ? Fiches::Offres().ecrire(num, colonnes)
+                                 : Fiches::EnregistrerAvecQuestion(
+                                       Fiches::Offres(), num, changements, &choix,
+                                       [&libelles](const QString &c) { return libelles.value(c); });
+  if (e.issue == Fiches::Issue::Conflit) {
+    r.conflit = true;
+    r.rouvrir = choix == Fiches::Choix::Rouvrir;
+    r.ligne = e.ligne;
+    return r;
+  }
+  if (!e.ecrit()) {
+    r.erreur = e.issue == Fiches::Issue::Supprime ? e.supprime : e.erreur.text().trimmed();
+    if (r.erreur.isEmpty()) r.erreur = erreurBase();
+    Systeme::LogError(lieu, 0, r.erreur + QStringLiteral(" (") + QString::number(num) + ')');
+    return r;
+  }
+  if (!e.colonnesEcrites.isEmpty())
+    ModProcessus::JournaliserEcritureDifferee(QStringLiteral("AO"), num, QStringLiteral("M"));
+  // The fields only another user changed show their value.
+  for (auto it = e.ligne.cbegin(); it != e.ligne.cend(); ++it) {
+    if (changements.contains(it.key()) || !f.contains(it.key()) ||
+        Fiches::MemeValeur(QStringLiteral("AO"), it.key(), it.value(),
+                           depart.ligne.value(it.key())))
+      continue;
+    f.insert(it.key(), TexteValeur(it.value()));
+  }
+  r.ligne = e.ligne;
+  r.ecrit = true;
+  return r;
+}
+
+}  // namespace
+
 ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)> &analyser,
-                                     const QMap<QString, QString> &libelles) {
+                                     const QMap<QString, QString> &libelles, const Depart &depart) {
   ResultatEnregistrement r;
   const QString lieu = QStringLiteral("FormAO MAJ");
   r.nouveau = f.value(cleOffre("Num")).trimmed().isEmpty();
@@ -361,6 +416,11 @@ ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)
     r.champ = v.champ;
     r.refuse = true;
     return r;
+  }
+  if (!r.nouveau) {
+    const ControleSaisie::Resultat v = verifierAO(*tAO, f, false, libelles);
+    r.avertissements = v.avertissements;
+    return modifierAO(f, v.colonnes, depart, *tAO, libelles, r);
   }
   const Fiche avant = f;
   Sql::Transaction tr;
@@ -400,26 +460,26 @@ ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)
         soc.insert(cleOffre("DateCreation"), Horloge::aujourdhui());
         soc.insert(cleOffre("NomContact"), f.value(cleOffre("NomContact")));
         soc.insert(cleOffre("Email"), email);
-        const qint64 n = Sql::inserer(QStringLiteral("Societes"), soc);
+        const qint64 n = Fiches::Societes().inserer(soc).num;
         if (n > 0) {
           numSoc = n;
-          Sql::inserer(QStringLiteral("Contacts"),
-                       {{cleOffre("NumSoc"), n},
-                        {cleOffre("Nom"), QStringLiteral("Contact")},
-                        {cleOffre("Prenom"), QString()},
-                        {cleOffre("Telephone"), f.value(cleOffre("Telephone"))},
-                        {cleOffre("Mobile"), QString()},
-                        {cleOffre("Email"), email},
-                        {cleOffre("Fonction"), QStringLiteral("Ressources Humaines")},
-                        {cleOffre("Remarques"), QStringLiteral("Contact appel d offre")},
-                        {cleOffre("Service"), QString()}});
+          Fiches::Contacts().inserer(
+              {{cleOffre("NumSoc"), n},
+               {cleOffre("Nom"), QStringLiteral("Contact")},
+               {cleOffre("Prenom"), QString()},
+               {cleOffre("Telephone"), f.value(cleOffre("Telephone"))},
+               {cleOffre("Mobile"), QString()},
+               {cleOffre("Email"), email},
+               {cleOffre("Fonction"), QStringLiteral("Ressources Humaines")},
+               {cleOffre("Remarques"), QStringLiteral("Contact appel d offre")},
+               {cleOffre("Service"), QString()}});
           const QDateTime maintenant = Horloge::maintenant();
-          Sql::inserer(QStringLiteral("Evenements"),
-                       {{cleOffre("NumSoc"), n},
-                        {cleOffre("DateEvenement"), maintenant},
-                        {cleOffre("DateCreationEvt"), maintenant},
-                        {cleOffre("Utilisateur"), QStringLiteral("Systeme")},
-                        {cleOffre("Detail"), QStringLiteral("Création société par anayse AO")}});
+          Fiches::Evenements().inserer(
+              {{cleOffre("NumSoc"), n},
+               {cleOffre("DateEvenement"), maintenant},
+               {cleOffre("DateCreationEvt"), maintenant},
+               {cleOffre("Utilisateur"), QStringLiteral("Systeme")},
+               {cleOffre("Detail"), QStringLiteral("Création société par anayse AO")}});
         }
       }
     }
@@ -441,7 +501,7 @@ ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)
 
   qint64 num = 0;
   if (r.nouveau) {
-    num = Sql::inserer(QStringLiteral("AO"), colonnes);
+    num = Fiches::Offres().inserer(colonnes).num;
     if (num <= 0) {
       r.erreur = erreurBase();
       Systeme::LogError(lieu, 0, r.erreur);
@@ -450,8 +510,8 @@ ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)
     f.insert(cleOffre("Num"), QString::number(num));
     if (f.value(cleOffre("ReferenceAO")).isEmpty()) {
       const QString ref = QStringLiteral("AO-") + QString::number(num);
-      if (Sql::modifier(QStringLiteral("AO"), {{cleOffre("ReferenceAO"), ref}},
-                        Filtre(QStringLiteral("Num = ?"), {num})) < 0) {
+      if (Fiches::Offres().modifierTous({{cleOffre("ReferenceAO"), ref}},
+                                        Filtre(QStringLiteral("Num = ?"), {num})) < 0) {
         r.erreur = erreurBase();
         Systeme::LogError(lieu, 0, r.erreur);
         return r;
@@ -459,29 +519,15 @@ ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)
       f.insert(cleOffre("ReferenceAO"), ref);
     }
     const QDateTime maintenant = Horloge::maintenant();
-    Sql::inserer(QStringLiteral("Evenements"),
-                 {{cleOffre("NumSoc"), lireEntier(f.value(cleOffre("NumSoc"))).value_or(0)},
-                  {cleOffre("DateEvenement"), maintenant},
-                  {cleOffre("DateCreationEvt"), maintenant},
-                  {cleOffre("Utilisateur"), principale().Utilisateur},
-                  {cleOffre("Detail"), QStringLiteral("Appel d offre référence : ") +
-                                           f.value(cleOffre("ReferenceAO")) +
-                                           QStringLiteral(" - ") + f.value(cleOffre("Fonction")) +
-                                           kCRLFOffre + marqueurInterne(num)}});
-  } else {
-    num = lireEntier(f.value(cleOffre("Num"))).value_or(0);
-    if (num <= 0 || !Sql::existe(QStringLiteral("SELECT Num FROM AO WHERE Num = ?"), {num})) {
-      r.erreur = QStringLiteral("ce poste n'existe plus dans la base");
-      Systeme::LogError(lieu, 0, r.erreur + QStringLiteral(" (") + f.value(cleOffre("Num")) + ')');
-      return r;
-    }
-    ModProcessus::JournaliserEcritureDifferee(QStringLiteral("AO"), num, QStringLiteral("M"));
-    if (Sql::modifier(QStringLiteral("AO"), colonnes, Filtre(QStringLiteral("Num = ?"), {num})) <
-        0) {
-      r.erreur = erreurBase();
-      Systeme::LogError(lieu, 0, r.erreur);
-      return r;
-    }
+    Fiches::Evenements().inserer(
+        {{cleOffre("NumSoc"), lireEntier(f.value(cleOffre("NumSoc"))).value_or(0)},
+         {cleOffre("DateEvenement"), maintenant},
+         {cleOffre("DateCreationEvt"), maintenant},
+         {cleOffre("Utilisateur"), principale().Utilisateur},
+         {cleOffre("Detail"), QStringLiteral("Appel d offre référence : ") +
+                                  f.value(cleOffre("ReferenceAO")) + QStringLiteral(" - ") +
+                                  f.value(cleOffre("Fonction")) + kCRLFOffre +
+                                  marqueurInterne(num)}});
   }
   if (!tr.valider()) {
     r.erreur = erreurBase();
@@ -496,7 +542,7 @@ ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)
 bool SupprimerAO(qint64 num, const QString &dateCreation) {
   if (num <= 0) return false;
   Sql::Transaction tr;
-  const int n = Sql::supprimer(QStringLiteral("AO"), Filtre(QStringLiteral("Num = ?"), {num}));
+  const int n = Fiches::Offres().supprimerTous(Filtre(QStringLiteral("Num = ?"), {num}));
   if (n < 0) return false;
   if (!ModLiensAO::SupprimerLiensOffre(num)) return false;
   // The link events of the offer made since the day before its creation.

@@ -94,6 +94,17 @@ struct ResultatEnregistrement {
   bool refuse = false;         // a typed value the row cannot hold: `erreur` names its field
   QString champ;               // the column of that value
   QStringList avertissements;  // texts cut to their column's width, to tell the user
+  // Another user changed a field this one changed too and the user chose to reopen the card
+  // (`rouvrir`) or closed the question: nothing was written.
+  bool conflit = false;
+  bool rouvrir = false;
+  QVariantMap ligne;  // the offer's row as it stands after the save
+};
+// Where a save of a stored offer starts from: the row as the card read it and the card's
+// fields then. Only the fields changed since are written, each checked against the row.
+struct Depart {
+  QVariantMap ligne;
+  Fiche fiche;
 };
 // Saves the card `f` (new when Num is empty): for a new offer its client company (kept when
 // NumSoc already names one, else found by name or e-mail, else created with its interlocutor
@@ -104,8 +115,13 @@ struct ResultatEnregistrement {
 // are updated. A text a column cannot hold (a rate "45 000 € brut annuel", a date 31/02/2026)
 // refuses the whole save before anything is written, with a message naming the field as
 // `libelles` (column -> the card's label) gives it.
+// A stored offer writes only what changed since `depart`: another user's change to the same
+// field is asked about (Fiches::DemanderConflit), one to another field is kept and shown in
+// `f`; an offer or company deleted meanwhile refuses the save. Without `depart` (a caller that
+// kept no reading) the card's values are written over the row as it stands.
 ResultatEnregistrement EnregistrerAO(Fiche &f, const std::function<void(Fiche &)> &analyser,
-                                     const QMap<QString, QString> &libelles = {});
+                                     const QMap<QString, QString> &libelles = {},
+                                     const Depart &depart = {});
 // Deletes offer `num` with its candidate links and the link journal events made since the
 // day before `dateCreation`, in one transaction. False when nothing was deleted.
 bool SupprimerAO(qint64 num, const QString &dateCreation);

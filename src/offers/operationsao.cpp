@@ -4,6 +4,7 @@
 
 #include "common/horloge.h"
 #include "common/principale.h"
+#include "data/ecriture.h"
 #include "data/sql.h"
 #include "offers/liens.h"
 
@@ -14,10 +15,9 @@ qint64 Dupliquer(qint64 num, bool avecLiens) {
   QVariantMap ligne = Sql::ligne(QStringLiteral("SELECT * FROM AO WHERE Num = ?"), {num});
   if (ligne.isEmpty()) return 0;
   ligne.remove(QStringLiteral("Num"));
-  const qint64 nouveau = Sql::inserer(QStringLiteral("AO"), ligne);
+  const qint64 nouveau = Fiches::Offres().inserer(ligne).num;
   if (nouveau <= 0) return 0;
-  if (Sql::modifier(
-          QStringLiteral("AO"),
+  if (Fiches::Offres().modifierTous(
           {{QStringLiteral("ReferenceAO"), QStringLiteral("AO-") + QString::number(nouveau)}},
           Filtre(QStringLiteral("Num = ?"), {nouveau})) < 0)
     return 0;
@@ -31,18 +31,17 @@ QString RemarqueCloture() {
 }
 
 bool Clore(qint64 num) {
-  QSqlQuery q = Sql::executer(
-      QStringLiteral("UPDATE AO SET EtatAO = ?, Remarques = ") +
-          Sql::concat({QStringLiteral("COALESCE(Remarques, '')"), QStringLiteral("?")}) +
-          QStringLiteral(" WHERE Num = ?"),
-      {QStringLiteral("Clos"), RemarqueCloture(), num});
-  return q.isActive();
+  return Fiches::Offres().calculerTous(
+             Filtre(
+                 QStringLiteral("EtatAO = ?, Remarques = ") +
+                     Sql::concat({QStringLiteral("COALESCE(Remarques, '')"), QStringLiteral("?")}),
+                 {QStringLiteral("Clos"), RemarqueCloture()}),
+             Filtre(QStringLiteral("Num = ?"), {num})) >= 0;
 }
 
 bool Supprimer(qint64 num) {
   Sql::Transaction tr;
-  if (Sql::supprimer(QStringLiteral("AO"), Filtre(QStringLiteral("Num = ?"), {num})) < 0)
-    return false;
+  if (Fiches::Offres().supprimerTous(Filtre(QStringLiteral("Num = ?"), {num})) < 0) return false;
   if (!ModLiensAO::SupprimerLiensOffre(num)) return false;
   return tr.valider();
 }

@@ -6,6 +6,7 @@
 #include "common/chaines.h"
 #include "common/horloge.h"
 #include "data/base.h"
+#include "data/ecriture.h"
 #include "data/schema.h"
 #include "data/sql.h"
 
@@ -96,7 +97,7 @@ Validation Valider(const QString &libelle, const QString &numSoc, const QString 
     soc.insert(QStringLiteral("DateCreation"), Horloge::aujourdhui());
     soc.insert(QStringLiteral("NomContact"), QStringLiteral("Contact"));
     soc.insert(QStringLiteral("Email"), QString());
-    const qint64 n = Sql::inserer(QStringLiteral("Societes"), soc);
+    const qint64 n = Fiches::Societes().inserer(soc).num;
     if (n <= 0) {
       v.message =
           QStringLiteral("Erreur création société ") + Fonctionnel::OuvrirBase().lastError().text();

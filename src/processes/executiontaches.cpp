@@ -18,6 +18,7 @@
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/base.h"
+#include "data/ecriture.h"
 #include "data/liensfenetre.h"
 #include "data/parametres.h"
 #include "data/processus.h"
@@ -82,11 +83,11 @@ bool execution_reserveeAilleurs(const QString &detail) {
 
 // Replaces the row's text by `nouveau` only if it still reads `attendu`.
 bool execution_remplacer(qint64 num, const QString &attendu, const QString &nouveau) {
-  QSqlQuery q =
-      Sql::executer(QStringLiteral("UPDATE Evenements SET Detail = ? WHERE Num = ? AND ") +
-                        Sql::binaire(QStringLiteral("Detail")) + QStringLiteral(" = ?"),
-                    {nouveau, num, attendu});
-  return Sql::lignesModifiees(q) == 1;
+  return Fiches::Evenements().modifierTous(
+             {{QStringLiteral("Detail"), nouveau}},
+             Filtre(QStringLiteral("Num = ? AND ") + Sql::binaire(QStringLiteral("Detail")) +
+                        QStringLiteral(" = ?"),
+                    {num, attendu})) == 1;
 }
 
 bool execution_reserver(LigneTache &l) {
@@ -108,9 +109,9 @@ void execution_marquer(const LigneTache &l, const QString &marque) {
   const QString actuel =
       Sql::valeur(QStringLiteral("SELECT Detail FROM Evenements WHERE Num = ?"), {l.num})
           .toString();
-  Sql::modifier(QStringLiteral("Evenements"),
-                {{QStringLiteral("Detail"), execution_sansReservation(actuel) + suffixe}},
-                Filtre(QStringLiteral("Num = ?"), {l.num}));
+  Fiches::Evenements().modifierTous(
+      {{QStringLiteral("Detail"), execution_sansReservation(actuel) + suffixe}},
+      Filtre(QStringLiteral("Num = ?"), {l.num}));
 }
 
 void execution_liberer(const LigneTache &l) {
@@ -247,8 +248,8 @@ Issue execution_mail(const LigneTache &l, const QString &detail, qsizetype pos) 
 Issue execution_categorie(const LigneTache &l, const QString &detail, qsizetype pos,
                           bool *categories) {
   const QString categorie = execution_parametreLigne(detail, pos, LibelleTache(5));
-  if (Sql::modifier(QStringLiteral("Societes"), {{QStringLiteral("Categorie"), categorie}},
-                    Filtre(QStringLiteral("Num = ?"), {l.numSoc})) < 0)
+  if (Fiches::Societes().modifierTous({{QStringLiteral("Categorie"), categorie}},
+                                      Filtre(QStringLiteral("Num = ?"), {l.numSoc})) < 0)
     return Issue::Erreur;
   *categories = true;
   Systeme::PurgerCache();

@@ -9,6 +9,7 @@
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/alerteprocessus.h"
+#include "data/ecriture.h"
 #include "data/liensfenetre.h"
 #include "data/processus.h"
 #include "data/sql.h"
@@ -85,17 +86,18 @@ Ecriture planificateur_ecrire(const Definition &d, int declencheur, qint64 numSo
   const QString libelle = LibelleDeclencheur(declencheur);
 
   Sql::Transaction tr;
-  e.entete = Sql::inserer(QStringLiteral("Evenements"),
-                          {{QStringLiteral("NumSoc"), numSoc},
+  e.entete = Fiches::Evenements()
+                 .inserer({{QStringLiteral("NumSoc"), numSoc},
                            {QStringLiteral("DateEvenement"), maintenant},
                            {QStringLiteral("DateCreationEvt"), maintenant},
                            {QStringLiteral("Utilisateur"), QStringLiteral("Systeme")},
-                           {QStringLiteral("Detail"), QStringLiteral("Processus automatique")}});
+                           {QStringLiteral("Detail"), QStringLiteral("Processus automatique")}})
+                 .num;
   if (e.entete <= 0) return e;
   const QString texte = TexteEntete(e.entete, d.description, declencheur, valeur,
                                     JoursMaximum(d.subordonne), p.Utilisateur, numContact);
-  if (Sql::modifier(QStringLiteral("Evenements"), {{QStringLiteral("Detail"), texte}},
-                    Filtre(QStringLiteral("Num = ?"), {e.entete})) != 1)
+  if (Fiches::Evenements().modifierTous({{QStringLiteral("Detail"), texte}},
+                                        Filtre(QStringLiteral("Num = ?"), {e.entete})) != 1)
     return e;
 
   const bool weekEnd = planificateur_weekEnd();
@@ -117,12 +119,13 @@ Ecriture planificateur_ecrire(const Definition &d, int declencheur, qint64 numSo
                                 : k == 3 ? p.Utilisateur
                                          : QStringLiteral("Systeme");
     const QDateTime date(aujourdhui.addDays(y), maintenant.time());
-    if (Sql::inserer(QStringLiteral("Evenements"),
-                     {{QStringLiteral("NumSoc"), numSoc},
+    if (Fiches::Evenements()
+            .inserer({{QStringLiteral("NumSoc"), numSoc},
                       {QStringLiteral("DateEvenement"), date},
                       {QStringLiteral("DateCreationEvt"), maintenant},
                       {QStringLiteral("Utilisateur"), utilisateur},
-                      {QStringLiteral("Detail"), planificateur_texteTache(e.entete, k, t)}}) <= 0)
+                      {QStringLiteral("Detail"), planificateur_texteTache(e.entete, k, t)}})
+            .num <= 0)
       return e;
     if (k >= 4 && y == 0) e.executer = true;
   }

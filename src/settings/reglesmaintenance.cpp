@@ -20,6 +20,7 @@
 #include "cvanalysis/modtamsrow.h"
 #include "cvimport/lecturefic.h"
 #include "data/base.h"
+#include "data/ecriture.h"
 #include "data/liensfenetre.h"
 #include "data/parametres.h"
 #include "data/piecesjointes.h"
@@ -126,7 +127,8 @@ bool Purger(const std::function<void()> &rafraichir) {
   return true;
 }
 
-// --- word index ------------------------------------------------------------------------------------
+// --- word index
+// ------------------------------------------------------------------------------------
 
 IssueIndex Reindexer(const Progression &progression, bool demander, qint64 *nbCV) {
   if (nbCV) *nbCV = 0;
@@ -227,7 +229,8 @@ IssueIndex Reindexer(const Progression &progression, bool demander, qint64 *nbCV
   return IssueIndex::Terminee;
 }
 
-// --- CV texts ------------------------------------------------------------------------------------------
+// --- CV texts
+// ------------------------------------------------------------------------------------------
 
 int NettoyerCV(const Progression &progression) {
   if (Systeme::AfficherMessage(
@@ -257,12 +260,18 @@ int NettoyerCV(const Progression &progression) {
       ++fait;
       const QString propre = ModLectureFic::NettoyerCaracteres(contenu);
       if (!propre.isEmpty() && propre != contenu) {
-        const QSqlQuery maj = Sql::executer(QStringLiteral("UPDATE CV SET ContenuCV = ? WHERE Num = ?"),
-                                            {propre, num});
-        if (maj.isActive())
+        // Only a text no user saved since it was read: theirs is cleaned at the next pass.
+        QSqlError e;
+        const int n = Fiches::Candidats().modifierTous(
+            {{QStringLiteral("ContenuCV"), propre}},
+            Filtre(QStringLiteral("Num = ? AND ") + Sql::binaire(QStringLiteral("ContenuCV")) +
+                       QStringLiteral(" = ?"),
+                   {num, contenu}),
+            &e);
+        if (n > 0)
           ++changes;
-        else
-          Systeme::LogError(lieu, maj.lastError().nativeErrorCode().toInt(), maj.lastError().text());
+        else if (n < 0)
+          Systeme::LogError(lieu, e.nativeErrorCode().toInt(), e.text());
       }
       if ((fait % 10 == 0 || fait == total) &&
           !maint_suivre(progression, fait, total, QString::number(fait) + QStringLiteral(" / ") +
@@ -281,8 +290,9 @@ int NettoyerCV(const Progression &progression) {
 
 bool Compacter() {
   if (Fonctionnel::ModeODBC()) {
-    Systeme::AfficherMessage(QStringLiteral(
-        "Le compactage ne concerne que la base locale : le serveur MySQL gère lui-même ses fichiers."));
+    Systeme::AfficherMessage(
+        QStringLiteral("Le compactage ne concerne que la base locale : le serveur MySQL gère "
+                       "lui-même ses fichiers."));
     return false;
   }
   if (maint_autreCopie()) {
@@ -300,7 +310,8 @@ bool Compacter() {
   return ok;
 }
 
-// --- unlocking -------------------------------------------------------------------------------------
+// --- unlocking
+// -------------------------------------------------------------------------------------
 
 bool DeverrouillerBase() {
   const QString chemin = principale().Chemin;
@@ -383,7 +394,8 @@ bool OuvrirJournal(const std::function<bool(const QString &)> &ouvrir) {
   return ouvrir && ouvrir(journal);
 }
 
-// --- attachments in MySQL ----------------------------------------------------------------------------
+// --- attachments in MySQL
+// ----------------------------------------------------------------------------
 
 bool RecopiePJMySQL() {
   if (!Fonctionnel::ModeODBC()) {

@@ -7,6 +7,7 @@
 #include "common/message.h"
 #include "data/base.h"
 #include "data/droits.h"
+#include "data/ecriture.h"
 #include "data/sql.h"
 #include "data/utilisateurs.h"
 
@@ -211,18 +212,20 @@ FinFiche Enregistrer(const Fiche &fiche, QString *ancienNom) {
     ok = Sql::executer(sql, valeurs).isActive();
   };
   const QVariantList ligne = {fiche.UserName, fiche.ComputerName};
+  // A command of the shared records' writers, counted as one step of the rename.
+  auto reaffecterA = [&ok, &nouveau, &ancien](const Fiches::Ecrivain &e, const QString &colonne) {
+    if (!ok) return;
+    ok = e.modifierTous({{colonne, nouveau}}, Filtre(colonne + QStringLiteral(" = ?"), {ancien})) >=
+         0;
+  };
   if (renommer) {
     if (reaffecter) {
-      executer(QStringLiteral("UPDATE Evenements SET Utilisateur = ? WHERE Utilisateur = ?"),
-               {nouveau, ancien});
+      reaffecterA(Fiches::Evenements(), QStringLiteral("Utilisateur"));
       if (Fonctionnel::TableExiste(QStringLiteral("AO")))
-        executer(QStringLiteral("UPDATE AO SET Utilisateur = ? WHERE Utilisateur = ?"),
-                 {nouveau, ancien});
+        reaffecterA(Fiches::Offres(), QStringLiteral("Utilisateur"));
       if (Fonctionnel::TableExiste(QStringLiteral("CV")))
-        executer(QStringLiteral("UPDATE CV SET Utilisateur = ? WHERE Utilisateur = ?"),
-                 {nouveau, ancien});
-      executer(QStringLiteral("UPDATE Societes SET Proprietaire = ? WHERE Proprietaire = ?"),
-               {nouveau, ancien});
+        reaffecterA(Fiches::Candidats(), QStringLiteral("Utilisateur"));
+      reaffecterA(Fiches::Societes(), QStringLiteral("Proprietaire"));
     }
     executer(QStringLiteral("UPDATE Utilisateurs SET Utilisateur = ? WHERE UserName = ? AND "
                             "ComputerName = ?"),

@@ -40,6 +40,7 @@
 #include "cvanalysis/modtamsrow.h"
 #include "cvimport/lecturefic.h"
 #include "data/alerteprocessus.h"
+#include "data/ecriture.h"
 #include "data/liensfenetre.h"
 #include "data/parametres.h"
 #include "data/piecesjointes.h"
@@ -85,6 +86,7 @@
 #include "sync/synchrogoogle.h"
 #include "sync/synchrooutlook.h"
 #include "ui/formmsgbox.h"
+#include "ui/questionboutons.h"
 #include "ui/questionenregistrer.h"
 #include "web/publicationecrans.h"
 
@@ -93,11 +95,13 @@ namespace Shell {
 void LierMessage() {
   Systeme::DefinirAfficheur(&FormMsgBox::Afficher);
   Systeme::AfficheurChoix.Lier(&QuestionEnregistrer::Afficher);
+  Systeme::AfficheurBoutons.Lier(&QuestionBoutons::Afficher);
 }
 
 void DelierMessage() {
   Systeme::DefinirAfficheur({});
   Systeme::AfficheurChoix.Delier();
+  Systeme::AfficheurBoutons.Delier();
 }
 
 void LierDemarrage() {
@@ -268,6 +272,12 @@ void LierOperations() {
   modes.IntegrationCVpourSynchro = [] { AssistImport::IntegrationCVpourSynchro(); };
   modes.CheminAncienneVersion = [] { return Fonctionnel::CheminAncienneVersion(); };
   AssistantImport::RepriseZel.Lier(&RepriseBase::RepriseZel);
+  // The candidate writer keeps the CV word index.
+  Fiches::IndexerCV.Lier([](qint64 numCV, const QString &contenu, const QString &ancien) {
+    ModTamsrow::MAJLexiqueCV(contenu, numCV, ancien);
+  });
+  Fiches::RetirerCVIndex.Lier(
+      [](const QString &listeNum) { return ModTamsrow::SupprimerCVLexique(listeNum); });
   // A vCard dropped on the company tree.
   Fonctionnel::ImporterVCard.Lier(&ImportVCard::ImporterVCard);
   // The POP3 retrieval and the integration of received mail, through the hidden window.

@@ -1,10 +1,10 @@
 #include "shell/modem.h"
 
-#include <algorithm>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QRegularExpression>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 #include "common/chaines.h"
@@ -12,6 +12,7 @@
 #include "common/journal.h"
 #include "common/principale.h"
 #include "common/telephone.h"
+#include "data/ecriture.h"
 #include "data/processus.h"
 #include "data/schema.h"
 #include "data/sql.h"
@@ -315,12 +316,13 @@ void Modem::traiterNumero(const QString &ligne, const QString &recu) {
                  appelant->value(QStringLiteral("Fonction")).toString() + CRLF + CRLF;
     // Every identified call gets its own event, with the time of the call.
     const qint64 evt =
-        Sql::inserer(QStringLiteral("Evenements"),
-                     {{QStringLiteral("NumSoc"), numSoc},
+        Fiches::Evenements()
+            .inserer({{QStringLiteral("NumSoc"), numSoc},
                       {QStringLiteral("DateEvenement"), maintenant},
                       {QStringLiteral("Utilisateur"), QStringLiteral("Systeme")},
                       {QStringLiteral("Detail"),
-                       QStringLiteral("Réception appel téléphonique ") + CRLF + m_contenu}});
+                       QStringLiteral("Réception appel téléphonique ") + CRLF + m_contenu}})
+            .num;
     if (evt < 0)
       Systeme::LogError(QStringLiteral("LireAppelEntrant"), 0,
                         QStringLiteral("Evénement de l'appel non écrit"));

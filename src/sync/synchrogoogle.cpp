@@ -10,6 +10,7 @@
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "data/ecriture.h"
 #include "data/liensfenetre.h"
 #include "data/parametres.h"
 #include "data/sql.h"
@@ -179,8 +180,8 @@ bool majEvenementLocal(const QVariantMap &local, const GCalEvent &e, const QStri
   const QString detail = local.value(QStringLiteral("Detail")).toString();
   const QString nouveau = detailRemplace(detail, texte);
   if (nouveau != detail) colonnes.insert(QStringLiteral("Detail"), nouveau);
-  return Sql::modifier(QStringLiteral("Evenements"), colonnes,
-                       Filtre(QStringLiteral("Num = ?"), {local.value(QStringLiteral("Num"))})) >=
+  return Fiches::Evenements().modifierTous(
+             colonnes, Filtre(QStringLiteral("Num = ?"), {local.value(QStringLiteral("Num"))})) >=
          0;
 }
 
@@ -241,13 +242,14 @@ void IntegrerEvenementGoogle(ContexteSynchro &c, const GCalEvent &e) {
     if (egal.isEmpty()) {
       // The pair stands or falls together: no link without its event, no event left unlinked.
       Sql::Transaction t;
-      const qint64 num = Sql::inserer(QStringLiteral("Evenements"),
-                                      {{QStringLiteral("NumSoc"), numSoc},
+      const qint64 num = Fiches::Evenements()
+                             .inserer({{QStringLiteral("NumSoc"), numSoc},
                                        {QStringLiteral("DateEvenement"), e.dateheureDebut},
                                        {QStringLiteral("DateCreationEvt"), e.created},
                                        {QStringLiteral("Utilisateur"), principale().Utilisateur},
                                        {QStringLiteral("Detail"), texte},
-                                       {QStringLiteral("dtmaj"), stamp}});
+                                       {QStringLiteral("dtmaj"), stamp}})
+                             .num;
       if (num <= 0 || !insererLien(c, e.id, num, stamp) || !t.valider()) {
         if (num > 0 && !c.Liens.isEmpty() && c.Liens.last().NumEvt == QString::number(num))
           c.Liens.removeLast();
@@ -491,7 +493,7 @@ bool SynchroAgendaGoogle() {
         QStringLiteral(" IN (") + marques.join(QLatin1Char(',')) + QLatin1Char(')');
     Sql::Transaction t;
     const bool supprimes =
-        Sql::executer(QStringLiteral("DELETE FROM Evenements WHERE Num") + dans, nums).isActive() &&
+        Fiches::Evenements().supprimerTous(Filtre(QStringLiteral("Num") + dans, nums)) >= 0 &&
         Sql::executer(QStringLiteral("DELETE FROM SyncGCal WHERE AgendaId = ? AND NumEvt") + dans,
                       textes)
             .isActive();

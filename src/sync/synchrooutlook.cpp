@@ -10,6 +10,7 @@
 #include "common/horloge.h"
 #include "common/journal.h"
 #include "common/principale.h"
+#include "data/ecriture.h"
 #include "data/liensfenetre.h"
 #include "data/sql.h"
 #include "events/analysetexte.h"
@@ -90,10 +91,10 @@ void synchroOutlook_envoyer(synchroOutlook_Index &index, BilanSynchroOutlook &bi
       if (uid.isEmpty() || index.uids.contains(uid) || !index.complet ||
           !synchroOutlook_calendrierLisible())
         continue;
-      if (Sql::modifier(QStringLiteral("Evenements"),
-                        {{QStringLiteral("Utilisateur"), QStringLiteral("DELETED")},
-                         {QStringLiteral("dtmaj"), synchroOutlook_tampon()}},
-                        Filtre(QStringLiteral("Num = ?"), {num})) > 0) {
+      if (Fiches::Evenements().modifierTous(
+              {{QStringLiteral("Utilisateur"), QStringLiteral("DELETED")},
+               {QStringLiteral("dtmaj"), synchroOutlook_tampon()}},
+              Filtre(QStringLiteral("Num = ?"), {num})) > 0) {
         ++bilan.supprimes;
         GCalModule::SupprEvtGoogle(num);
       }
@@ -134,8 +135,7 @@ void synchroOutlook_envoyer(synchroOutlook_Index &index, BilanSynchroOutlook &bi
     index.uids.insert(uid);
     index.debuts.insert(r.debut);
     if (!detail.contains(QLatin1String("(OTL")))
-      Sql::modifier(
-          QStringLiteral("Evenements"),
+      Fiches::Evenements().modifierTous(
           {{QStringLiteral("Detail"),
             detail + kSynchroOutlook_crlf + QStringLiteral("(OTL") + uid + QLatin1Char(')')},
            {QStringLiteral("dtmaj"), synchroOutlook_tampon()}},
@@ -180,8 +180,7 @@ void synchroOutlook_recevoir(BilanSynchroOutlook &bilan) {
     if (!lies.isEmpty()) {
       const QVariantMap &e = lies.first();
       if (Sql::lireDateHeure(e.value(QStringLiteral("DateEvenement"))) != r.debut &&
-          Sql::modifier(
-              QStringLiteral("Evenements"),
+          Fiches::Evenements().modifierTous(
               {{QStringLiteral("DateEvenement"), r.debut},
                {QStringLiteral("dtmaj"), synchroOutlook_tampon()}},
               Filtre(QStringLiteral("Num = ?"), {e.value(QStringLiteral("Num")).toLongLong()})) > 0)
@@ -198,13 +197,14 @@ void synchroOutlook_recevoir(BilanSynchroOutlook &bilan) {
       detail += QStringLiteral("pendant %1mn").arg(minutes);
     if (r.recurrent) detail += kSynchroOutlook_crlf + QStringLiteral("Evènement récurrent");
     detail += kSynchroOutlook_crlf + QStringLiteral("(OTL") + r.uid + QLatin1Char(')');
-    if (Sql::inserer(QStringLiteral("Evenements"),
-                     {{QStringLiteral("NumSoc"), -1},
+    if (Fiches::Evenements()
+            .inserer({{QStringLiteral("NumSoc"), -1},
                       {QStringLiteral("DateEvenement"), r.debut},
                       {QStringLiteral("DateCreationEvt"), QDateTime(aujourdhui, QTime(0, 0))},
                       {QStringLiteral("Utilisateur"), principale().Utilisateur},
                       {QStringLiteral("Detail"), detail},
-                      {QStringLiteral("dtmaj"), synchroOutlook_tampon()}}) > 0)
+                      {QStringLiteral("dtmaj"), synchroOutlook_tampon()}})
+            .num > 0)
       ++bilan.importes;
   }
 }

@@ -5,6 +5,7 @@
 
 #include "common/horloge.h"
 #include "data/droits.h"
+#include "data/ecriture.h"
 #include "data/sql.h"
 
 namespace Affectation {
@@ -257,9 +258,8 @@ Resultat Valider(Fiche &f) {
   }
   ComposerDetail(f);
   if (numEvt > 0) {
-    const int n =
-        Sql::modifier(QStringLiteral("Evenements"), {{QStringLiteral("Detail"), f.Detail}},
-                      Filtre(QStringLiteral("Num = ?"), {numEvt}));
+    const int n = Fiches::Evenements().modifierTous({{QStringLiteral("Detail"), f.Detail}},
+                                                    Filtre(QStringLiteral("Num = ?"), {numEvt}));
     if (n < 0) {
       r.issue = Issue::Echec;
       r.message = QStringLiteral("L'affectation n'a pas pu être enregistrée.");
@@ -268,12 +268,13 @@ Resultat Valider(Fiche &f) {
     r.numEvt = numEvt;
   } else {
     const QDateTime quand(debut, QTime(0, 0));
-    r.numEvt = Sql::inserer(QStringLiteral("Evenements"),
-                            {{QStringLiteral("NumSoc"), numSoc},
+    r.numEvt = Fiches::Evenements()
+                   .inserer({{QStringLiteral("NumSoc"), numSoc},
                              {QStringLiteral("DateEvenement"), quand},
                              {QStringLiteral("DateCreationEvt"), quand},
                              {QStringLiteral("Utilisateur"), QStringLiteral("Planning")},
-                             {QStringLiteral("Detail"), f.Detail}});
+                             {QStringLiteral("Detail"), f.Detail}})
+                   .num;
     if (r.numEvt <= 0) {
       r.issue = Issue::Echec;
       r.message = QStringLiteral("L'affectation n'a pas pu être enregistrée.");
@@ -292,8 +293,8 @@ Resultat Supprimer(const Fiche &f) {
     return r;
   }
   const qint64 numEvt = affectation_numero(f.NumEvt);
-  if (numEvt > 0 && Sql::supprimer(QStringLiteral("Evenements"),
-                                   Filtre(QStringLiteral("Num = ?"), {numEvt})) < 0) {
+  if (numEvt > 0 &&
+      Fiches::Evenements().supprimerTous(Filtre(QStringLiteral("Num = ?"), {numEvt})) < 0) {
     r.issue = Issue::Echec;
     r.message = QStringLiteral("L'évènement n'a pas pu être supprimé.");
     return r;

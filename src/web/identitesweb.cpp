@@ -6,6 +6,7 @@
 #include "common/horloge.h"
 #include "common/principale.h"
 #include "cvanalysis/analysedescontenus.h"
+#include "data/ecriture.h"
 #include "data/parametres.h"
 #include "data/sql.h"
 
@@ -198,15 +199,16 @@ Capture IntegrerIdentite(const QString &ligne) {
     return sansEmail;
   };
   auto contact = [&](qint64 soc, const QString &nomC) {
-    return Sql::inserer(QStringLiteral("Contacts"),
-                        {{QStringLiteral("NumSoc"), soc},
-                         {QStringLiteral("Prenom"), prenom},
-                         {QStringLiteral("Nom"), nomC},
-                         {QStringLiteral("Telephone"), tel.left(50)},
-                         {QStringLiteral("Mobile"), mobile},
-                         {QStringLiteral("Email"), email.left(50)},
-                         {QStringLiteral("Fonction"), fonction.left(50)},
-                         {QStringLiteral("Remarques"), QString("")}});
+    return Fiches::Contacts()
+        .inserer({{QStringLiteral("NumSoc"), soc},
+                  {QStringLiteral("Prenom"), prenom},
+                  {QStringLiteral("Nom"), nomC},
+                  {QStringLiteral("Telephone"), tel.left(50)},
+                  {QStringLiteral("Mobile"), mobile},
+                  {QStringLiteral("Email"), email.left(50)},
+                  {QStringLiteral("Fonction"), fonction.left(50)},
+                  {QStringLiteral("Remarques"), QString("")}})
+        .num;
   };
 
   if (numSoc == 0) {
@@ -243,18 +245,19 @@ Capture IntegrerIdentite(const QString &ligne) {
          sansNoms ? societe : (nom + QLatin1Char(' ') + prenom).trimmed()},
         {QStringLiteral("DateCreation"), Horloge::aujourdhui()},
         {QStringLiteral("Proprietaire"), proprietaire}};
-    numSoc = Sql::inserer(QStringLiteral("Societes"), ligneSoc);
+    numSoc = Fiches::Societes().inserer(ligneSoc).num;
     if (numSoc <= 0) return echec(QStringLiteral("création de la société"));
     r.numContact = contact(numSoc, nomContact(societe));
     if (r.numContact <= 0) return echec(QStringLiteral("création du contact"));
     const QDateTime maintenant = Horloge::maintenant();
-    if (Sql::inserer(QStringLiteral("Evenements"),
-                     {{QStringLiteral("NumSoc"), numSoc},
+    if (Fiches::Evenements()
+            .inserer({{QStringLiteral("NumSoc"), numSoc},
                       {QStringLiteral("Detail"),
                        QStringLiteral("Création société depuis internet :") + identitesWeb_crlf},
                       {QStringLiteral("DateEvenement"), maintenant},
                       {QStringLiteral("DateCreationEvt"), maintenant},
-                      {QStringLiteral("Utilisateur"), QStringLiteral("System")}}) <= 0)
+                      {QStringLiteral("Utilisateur"), QStringLiteral("System")}})
+            .num <= 0)
       return echec(QStringLiteral("création de l'évènement"));
     if (!transaction.valider()) return echec(QStringLiteral("validation"));
     principale().NumContactProcessus = r.numContact;
@@ -298,8 +301,8 @@ Capture IntegrerIdentite(const QString &ligne) {
   completerSiVide("Telephone", tel, 15);
   completerSiVide("CP", cp, 7);
   completerSiVide("Ville", ville, 30);
-  if (!completer.isEmpty() && Sql::modifier(QStringLiteral("Societes"), completer,
-                                            Filtre(QStringLiteral("Num = ?"), {numSoc})) < 0)
+  if (!completer.isEmpty() &&
+      Fiches::Societes().modifierTous(completer, Filtre(QStringLiteral("Num = ?"), {numSoc})) < 0)
     return echec(QStringLiteral("complément de la société"));
   if (!transaction.valider()) return echec(QStringLiteral("validation"));
   if (r.numContact > 0) principale().NumContactProcessus = r.numContact;

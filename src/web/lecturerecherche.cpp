@@ -19,6 +19,7 @@
 #include "cvanalysis/cvhtml.h"
 #include "cvanalysis/fonctionnelcv.h"
 #include "cvanalysis/modtamsrow.h"
+#include "data/ecriture.h"
 #include "data/piecesjointes.h"
 #include "data/sql.h"
 #include "imports/assistimport.h"
@@ -239,8 +240,8 @@ qint64 ImporterCVWeb() {
 
   const QString origine = OrigineDepuisAdresse(e.AdresseCVWeb);
   if (!origine.isEmpty())
-    Sql::modifier(QStringLiteral("CV"), {{QStringLiteral("OrigineCV"), origine}},
-                  Filtre(QStringLiteral("Num = ?"), {num}));
+    Fiches::Candidats().modifierTous({{QStringLiteral("OrigineCV"), origine}},
+                                     Filtre(QStringLiteral("Num = ?"), {num}));
   lectureRecherche_surligner(cle);
   return num;
 }

@@ -8,9 +8,11 @@
 #include "common/fichiers.h"
 #include "common/horloge.h"
 #include "common/principale.h"
+#include "data/ecriture.h"
 #include "data/sql.h"
 #include "events/modevenements.h"
 #include "events/temoinsevenements.h"
+#include "support/data/autreposte.h"
 
 using namespace ReglesAction;
 
@@ -562,6 +564,71 @@ class TstReglesAction : public QObject {
     QCOMPARE(f.JourJ, QStringLiteral("10/03/2026"));
     QCOMPARE(m_banc->image(QStringLiteral("s") + QString::number(soc)), 2);
     QVERIFY(!m_vues.contains(QStringLiteral("FormListeActions.ActualiserListe")));
+  }
+
+  // Another station writes the event while the card shows it, then the card saves a new day:
+  // a field only the other station changed stays; the same field is asked about and the
+  // answer settles it; an event deleted meanwhile is told with an event's words.
+  void deuxPostes_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QVariantMap>("parB");  // empty: B deletes the event
+    QTest::addColumn<int>("reponse");
+    QTest::addColumn<int>("suite");
+    QTest::addColumn<QString>("message");  // the start of what the user is told
+    QTest::addColumn<QDateTime>("date");   // the row's date afterwards (invalid: no row)
+    QTest::addColumn<QString>("utilisateur");
+    const QDateTime carte(QDate(2026, 3, 24), QTime(9, 0)), autre(QDate(2026, 3, 22), QTime(10, 0));
+    const QString question = QStringLiteral(
+        "Cette fiche a été modifiée par un autre poste pendant que vous la "
+        "modifiiez :\r\n- Date : vous avez saisi « 24/03/2026 09:00 », l'autre "
+        "poste a enregistré « 22/03/2026 10:00 »");
+    Support::lignesMoteurs("champs différents", QVariantMap{{"Utilisateur", "Marie"}}, 0,
+                           int(Suite::Fermer), QString(), carte, QStringLiteral("Marie"));
+    Support::lignesMoteurs("même champ, garder les miennes", QVariantMap{{"DateEvenement", autre}},
+                           1, int(Suite::Fermer), question, carte, QStringLiteral("Paul"));
+    Support::lignesMoteurs("même champ, rouvrir", QVariantMap{{"DateEvenement", autre}}, 3,
+                           int(Suite::Rouvrir), question, autre, QStringLiteral("Paul"));
+    Support::lignesMoteurs("supprimé", QVariantMap(), 0, int(Suite::ResteOuverte),
+                           QStringLiteral("Cet évènement a été supprimé par un autre utilisateur"),
+                           QDateTime(), QString());
+  }
+  void deuxPostes() {
+    QFETCH(QVariantMap, parB);
+    QFETCH(int, reponse);
+    QFETCH(int, suite);
+    QFETCH(QString, message);
+    QFETCH(QDateTime, date);
+    QFETCH(QString, utilisateur);
+    QVERIFY2(banc(), m_banc->erreur());
+    Support::AutrePoste b(*m_banc->base);
+    QVERIFY2(b.ouvert(), b.erreur());
+    const qint64 soc = societe(QStringLiteral("Garage Central"));
+    const qint64 n = m_banc->evenement(soc, QDateTime(QDate(2026, 3, 20), QTime(11, 0)),
+                                       QDateTime(QDate(2026, 3, 10), QTime(9, 0)),
+                                       QStringLiteral("Rappeler Legrand"));
+    FicheAction f = carte();
+    Effets e;
+    QCOMPARE(AfficherItem(f, e, n, QString(), QString()), Affichage::Montre);
+    QVERIFY(b.faire([&] {
+               return parB.isEmpty() ? Fiches::Evenements().supprimer(n)
+                                     : Fiches::Evenements().ecrire(n, parB);
+             }).ecrit());
+    f.JourJ = QStringLiteral("24/03/2026");
+    f.Heure = QStringLiteral("9h");
+    f.NatureEvenement = ActionIndividuelle;
+    f.Modifie = true;
+    m_banc->messages.vider();
+    if (reponse) m_banc->messages.repondre({reponse});
+    QCOMPARE(int(Valider(f)), suite);
+    if (message.isEmpty())
+      QVERIFY(m_banc->messages.textes().isEmpty());
+    else
+      QVERIFY2(m_banc->messages.dernier().startsWith(message),
+               qPrintable(m_banc->messages.dernier()));
+    const QVariantMap r = m_banc->ligne(n);
+    QCOMPARE(Sql::lireDateHeure(r.value("DateEvenement")), date);
+    QCOMPARE(r.value("Utilisateur").toString(), utilisateur);
+    if (!r.isEmpty()) QCOMPARE(r.value("Detail").toString(), QStringLiteral("Rappeler Legrand"));
   }
 
   // Owners and Outlook: handed away by its owner, the appointment goes and so does the mark;

@@ -8,11 +8,16 @@
 #include "candidates/reglesmodifcv.h"
 #include "candidates/testcv.h"
 #include "common/horloge.h"
+#include "common/message.h"
 #include "common/principale.h"
+#include "cvanalysis/corpuscv.h"
+#include "data/ecriture.h"
 #include "data/sql.h"
-#include "support/environnement.h"
+#include "imports/assistimport.h"
+#include "support/data/autreposte.h"
 #include "support/data/basedetest.h"
 #include "support/data/candidats.h"
+#include "support/environnement.h"
 
 using ModifCV::Fiche;
 using TestsCV::compte;
@@ -557,6 +562,79 @@ class TstReglesModifCV : public TestsCV::Banc {
     QCOMPARE(Sql::valeur(u"SELECT Remarques FROM Contacts WHERE Num = ?"_qs, {f.NumContactCV})
                  .toString(),
              u"M;rappeler lundi"_qs);
+  }
+
+  // The Auto copy integrates a newer CV of the candidate whose window is open (its own
+  // connection, as another station), then the user saves: a field the import left alone is
+  // written and the import's text kept; the CV text changed by both is asked about, and the
+  // answer decides. A candidate deleted meanwhile refuses the save with a candidate's words.
+  void importPendantEdition_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<bool>("texteModifie");  // the user also changed the CV text
+    QTest::addColumn<int>("reponse");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<bool>("texteImporte");  // the row keeps the imported text
+    Support::lignesMoteurs("autre champ", false, 0, 0, true);
+    Support::lignesMoteurs("texte aussi, garder le sien", true, 1, 1, false);
+    Support::lignesMoteurs("texte aussi, prendre l'import", true, 2, 1, true);
+  }
+  void importPendantEdition() {
+    QFETCH(bool, texteModifie);
+    QFETCH(int, reponse);
+    QFETCH(int, questions);
+    QFETCH(bool, texteImporte);
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    principale().vCVMAJOK = 1;
+    principale().ModeSynchro = true;
+    AssistImport::Contexte ctx;
+    ctx.NomFichierCourant = u"quintard.txt"_qs;
+    const QString entete = CorpusCV::lire(u"cv06.txt"_qs).left(400);
+    QCOMPARE(AssistImport::AnalyseCV(entete, false, ctx).Statut, u"Créé"_qs);
+    const qint64 num = Sql::valeur(u"SELECT Num FROM CV"_qs).toLongLong();
+    // An earlier, shorter text of the same CV: the whole one is news.
+    QVERIFY(Fiches::Candidats().ecrire(num, {{u"ContenuCV"_qs, entete}}).ecrit());
+    Fiche f;
+    QVERIFY(ModifCV::Charger(f, QString::number(num)));
+
+    Support::AutrePoste copieAuto(*m_base);
+    QVERIFY2(copieAuto.ouvert(), copieAuto.erreur());
+    ctx.NomFichierCourant = u"quintard-complet.txt"_qs;
+    const AssistImport::Resultat r = copieAuto.faire(
+        [&] { return AssistImport::AnalyseCV(CorpusCV::lire(u"cv06.txt"_qs), false, ctx); });
+    QCOMPARE(r.Statut, u"Mis à jour (CV)"_qs);
+    const QString importe =
+        Sql::valeur(u"SELECT ContenuCV FROM CV WHERE Num = ?"_qs, {num}).toString();
+    QVERIFY(importe.size() > 400);
+
+    f.ecrire(u"LieuNaissance"_qs, u"Lille"_qs);
+    if (texteModifie) f.ecrireContenu(8, f.Contenu[8] + u"\r\nPermis B"_qs);
+    Systeme::RepondeurEnregistreur dit;
+    dit.repondre({reponse});
+    QCOMPARE(ModifCV::MettreAJour(f).etat, ModifCV::Issue::MisAJour);
+    QCOMPARE(dit.nombre(), questions);
+    if (questions)
+      QVERIFY2(dit.dernier().contains(u"\r\n- Texte du CV : vous avez saisi « "_qs),
+               qPrintable(dit.dernier()));
+    const QVariantMap cv = Sql::ligne(u"SELECT * FROM CV WHERE Num = ?"_qs, {num});
+    QCOMPARE(cv.value(u"LieuNaissance"_qs).toString(), u"Lille"_qs);
+    QCOMPARE(cv.value(u"ContenuCV"_qs).toString() == importe, texteImporte);
+    if (!texteImporte) QVERIFY(cv.value(u"ContenuCV"_qs).toString().contains(u"Permis B"_qs));
+  }
+
+  void candidatSupprime_data() { Support::moteurs_data(); }
+  void candidatSupprime() {
+    QVERIFY2(ouvrirBase(), m_base->erreur());
+    const qint64 num = candidat({{u"Nom"_qs, u"DURAND"_qs}, {u"Prenom"_qs, u"Paul"_qs}});
+    Fiche f;
+    QVERIFY(ModifCV::Charger(f, QString::number(num)));
+    Support::AutrePoste b(*m_base);
+    QVERIFY2(b.ouvert(), b.erreur());
+    QVERIFY(b.faire([&] { return Fiches::Candidats().supprimer(num); }).ecrit());
+    f.ecrire(u"LieuNaissance"_qs, u"Lille"_qs);
+    const ModifCV::Issue issue = ModifCV::MettreAJour(f);
+    QCOMPARE(issue.etat, ModifCV::Issue::Supprime);
+    QCOMPARE(issue.erreur, u"Ce candidat a été supprimé par un autre utilisateur"_qs);
+    QCOMPARE(compte(u"CV"_qs), 0);
   }
 
   // A new file: one event naming it, and the notifications of the last five days rewritten.

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "support/data/mesuresurbase.h"
+#include "support/data/requetes.h"
 
 namespace {
 
@@ -113,6 +115,35 @@ void BM_AfficherDeuxSocietes(benchmark::State &state) {
     state.SkipWithError("the second company is not shown");
 }
 BENCHMARK(BM_AfficherDeuxSocietes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A custom field typed and the card saved (EnregistrerSociete): one locked read and one
+// UPDATE of the changed field, in a transaction. The statements of one display and of one save
+// are counted on SQLite (the counters are 0 on MariaDB, where they are not recorded).
+void BM_EnregistrerSociete(benchmark::State &state) {
+  g_ecran->AfficherItem(g_societe);
+  QLineEdit *champ = g_ecran->Carte->Champ(QStringLiteral("Free3"));
+  int n = 0;
+  for (auto _ : state) {
+    champ->setText(QStringLiteral("Salon %1").arg(++n));
+    g_ecran->setFicheModifiee(true);
+    if (!g_ecran->Carte->EnregistrerSociete()) state.SkipWithError("the save was refused");
+  }
+  if (Sql::valeur(QStringLiteral("SELECT Free3 FROM Societes WHERE Num = ?"), {g_societe})
+          .toString() != champ->text())
+    state.SkipWithError("the field is not written");
+  {
+    Support::RequetesSQLite requetes;
+    g_ecran->AfficherItem(g_suivante);
+    state.counters["instructions_affichage"] = double(requetes.contenant(QString()).size());
+  }
+  g_ecran->AfficherItem(g_societe);
+  Support::RequetesSQLite requetes;
+  champ->setText(QStringLiteral("Salon final"));
+  g_ecran->setFicheModifiee(true);
+  g_ecran->Carte->EnregistrerSociete();
+  state.counters["instructions_enregistrement"] = double(requetes.contenant(QString()).size());
+}
+BENCHMARK(BM_EnregistrerSociete)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -19,12 +19,14 @@
 #include "companies/alertessocietes.h"
 #include "companies/fichesociete.h"
 #include "companies/formsocietes.h"
+#include "data/ecriture.h"
 #include "data/parametres.h"
 #include "data/processus.h"
 #include "data/sql.h"
-#include "support/environnement.h"
+#include "support/data/autreposte.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
+#include "support/environnement.h"
 #include "ui/controles.h"
 
 namespace {
@@ -505,8 +507,117 @@ class TstFicheSociete : public QObject {
     Sql::supprimer(QStringLiteral("Societes"), Filtre(QStringLiteral("Num = ?"), {s.bleu}));
     Systeme::RepondeurEnregistreur r;
     c->AfficherItem(s.azur);
-    QCOMPARE(r.textes(), QStringList{QStringLiteral("Ce contact a été supprimé")});
+    QCOMPARE(r.textes(),
+             QStringList{QStringLiteral("Cette société a été supprimée par un autre utilisateur")});
     QCOMPARE(f->Num(), QString::number(s.azur));
+  }
+
+  // Another station writes the company under the open card, then the card saves: a field
+  // only the other station changed is kept and shown; the same field is asked about, and the
+  // answer settles it; a company deleted meanwhile refuses the save and the quick entry, with
+  // a company's words, and nothing is created for it.
+  void deuxPostes_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QVariantMap>("parB");  // empty: B deletes the company
+    QTest::addColumn<QString>("champA");    // what A types ("" : the quick entry)
+    QTest::addColumn<QString>("texteA");
+    QTest::addColumn<int>("reponse");  // A's answer to the question (0: none asked)
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QVariantMap>("ligne");  // the row afterwards
+    QTest::addColumn<QVariantMap>("carte");  // what the card shows afterwards
+    const QString tel = QStringLiteral("02 99 00 00 02");
+    const QString question = QStringLiteral(
+        "Cette fiche a été modifiée par un autre poste pendant que vous la modifiiez :\r\n"
+        "- Personnalisable 1 : vous avez saisi « Salon A », l'autre poste a enregistré « Salon B "
+        "»\r\n\r\n"
+        "Garder vos valeurs, prendre celles de l'autre poste, ou rouvrir la fiche telle "
+        "qu'elle est enregistrée ?");
+    const QString supprimee =
+        QStringLiteral("Cette société a été supprimée par un autre utilisateur");
+    Support::lignesMoteurs("champs différents", QVariantMap{{"Telephone", tel}},
+                           QStringLiteral("Free2"), QStringLiteral("Salon A"), 0, QStringList(),
+                           QVariantMap{{"Telephone", tel}, {"Free2", "Salon A"}},
+                           QVariantMap{{"Telephone", tel}, {"Free2", "Salon A"}});
+    Support::lignesMoteurs(
+        "renommage puis enregistrement",
+        QVariantMap{{"RaisonSociale", "Azur Conseil"}, {"Telephone", tel}}, QStringLiteral("Free2"),
+        QStringLiteral("Salon A"), 0, QStringList(),
+        QVariantMap{{"RaisonSociale", "Azur Conseil"}, {"Telephone", tel}, {"Free2", "Salon A"}},
+        QVariantMap{{"RaisonSociale", "Azur Conseil"}, {"Free2", "Salon A"}});
+    Support::lignesMoteurs("même champ, garder les miennes", QVariantMap{{"Free2", "Salon B"}},
+                           QStringLiteral("Free2"), QStringLiteral("Salon A"), 1,
+                           QStringList{question}, QVariantMap{{"Free2", "Salon A"}},
+                           QVariantMap{{"Free2", "Salon A"}});
+    Support::lignesMoteurs("même champ, prendre les siennes", QVariantMap{{"Free2", "Salon B"}},
+                           QStringLiteral("Free2"), QStringLiteral("Salon A"), 2,
+                           QStringList{question}, QVariantMap{{"Free2", "Salon B"}},
+                           QVariantMap{{"Free2", "Salon B"}});
+    Support::lignesMoteurs("même champ, rouvrir", QVariantMap{{"Free2", "Salon B"}},
+                           QStringLiteral("Free2"), QStringLiteral("Salon A"), 3,
+                           QStringList{question}, QVariantMap{{"Free2", "Salon B"}},
+                           QVariantMap{{"Free2", "Salon B"}});
+    Support::lignesMoteurs("suppression puis enregistrement", QVariantMap(),
+                           QStringLiteral("Free2"), QStringLiteral("Salon A"), 0,
+                           QStringList{supprimee}, QVariantMap(), QVariantMap());
+    Support::lignesMoteurs("suppression puis saisie rapide", QVariantMap(), QString(),
+                           QStringLiteral("Appeler demain"), 0, QStringList{supprimee},
+                           QVariantMap(), QVariantMap());
+  }
+  void deuxPostes() {
+    QFETCH(QVariantMap, parB);
+    QFETCH(QString, champA);
+    QFETCH(QString, texteA);
+    QFETCH(int, reponse);
+    QFETCH(QStringList, messages);
+    QFETCH(QVariantMap, ligne);
+    QFETCH(QVariantMap, carte);
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const Semis s;
+    Support::AutrePoste b(*m_base);
+    QVERIFY2(b.ouvert(), b.erreur());
+    FormProspect *f = ecran();
+    FicheSociete *c = f->Carte;
+    montrer(f, s.azur);
+    const int evenements = Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements")).toInt();
+
+    // B's change, while A's card shows the company as it was.
+    const Fiches::Resultat rb = b.faire([&] {
+      return parB.isEmpty() ? Fiches::Societes().supprimer(s.azur)
+                            : Fiches::Societes().ecrire(s.azur, parB);
+    });
+    QVERIFY(rb.ecrit());
+
+    Systeme::RepondeurEnregistreur r;
+    if (reponse) r.repondre({reponse});
+    if (champA.isEmpty()) {
+      f->setTexteSaisi(texteA);
+      f->ValiderSaisie_Click();
+      // Nothing is created for a company that is gone; the sentence stays to be used again.
+      QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Evenements")).toInt(), evenements);
+      QCOMPARE(f->texteSaisi(), texteA);
+    } else {
+      taper(c, champA.toLatin1().constData(), texteA);
+      for (int i = 0; i < 11; ++i) c->Timer1_Timer();
+    }
+    QCOMPARE(r.textes(), messages);
+    if (parB.isEmpty()) {
+      QVERIFY(!Sql::existe(QStringLiteral("SELECT 1 FROM Societes WHERE Num = ?"), {s.azur}));
+      return;
+    }
+    const QVariantMap l =
+        Sql::ligne(QStringLiteral("SELECT * FROM Societes WHERE Num = ?"), {s.azur});
+    for (auto it = ligne.cbegin(); it != ligne.cend(); ++it)
+      QCOMPARE(l.value(it.key()).toString(), it.value().toString());
+    // Nothing else of the company moved: B's other fields and A's untouched ones.
+    QCOMPARE(l.value(QStringLiteral("Ville")).toString(), QStringLiteral("Paris"));
+    for (auto it = carte.cbegin(); it != carte.cend(); ++it)
+      QCOMPARE(c->Texte(it.key()), it.value().toString());
+    QVERIFY(!c->ModificationsEnAttente());
+    photo(f, QStringLiteral("deuxpostes"));
+    // The tree names the company as it now stands.
+    QTreeWidgetItem *n = f->liste->Noeud(QStringLiteral("s%1").arg(s.azur));
+    QVERIFY(n);
+    QVERIFY(n->text(0).startsWith(l.value(QStringLiteral("RaisonSociale")).toString()));
   }
 
   // Owner refusal without right 12; a candidate's private company opens the candidate.

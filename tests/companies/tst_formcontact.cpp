@@ -27,12 +27,14 @@
 #include "companies/formsocietes.h"
 #include "companies/journalsuppression.h"
 #include "companies/menucontact.h"
+#include "data/ecriture.h"
 #include "data/parametres.h"
 #include "data/processus.h"
 #include "data/sql.h"
-#include "support/environnement.h"
+#include "support/data/autreposte.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
+#include "support/environnement.h"
 #include "ui/controles.h"
 
 namespace {
@@ -380,11 +382,92 @@ class TstFormContact : public QObject {
     principale().Droits.clear();
     Sql::supprimer(QStringLiteral("Contacts"), Filtre(QStringLiteral("Num = ?"), {s.marc}));
     valider(c);
-    QCOMPARE(messages.dernier(), QStringLiteral("Ce contact a été supprimé"));
+    QCOMPARE(messages.dernier(),
+             QStringLiteral("Ce contact a été supprimé par un autre utilisateur"));
     QVERIFY(c->isVisible());
     QCOMPARE(
         Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Contacts WHERE Nom = 'AUTRE'")).toInt(),
         0);
+  }
+
+  // Another station writes Paul while his window is open: a field it alone changed stays;
+  // the same field is asked about (the answer "take theirs" keeps it); Paul deleted refuses
+  // the save with a contact's words.
+  void deuxPostes_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QString>("quoi");  // what B does: a field "=value", or "contact", "societe"
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("fonction");  // Paul's job title afterwards
+    QTest::addColumn<QString>("service");
+    const QString question = QStringLiteral(
+        "Cette fiche a été modifiée par un autre poste pendant que vous la modifiiez :\r\n"
+        "- Fonction : vous avez saisi « Directeur Commercial », l'autre poste a enregistré « "
+        "Acheteur »\r\n\r\nGarder vos valeurs, prendre celles de l'autre poste, ou rouvrir "
+        "la fiche telle qu'elle est enregistrée ?");
+    Support::lignesMoteurs("champ différent", QStringLiteral("Service=Achats"), QStringList(),
+                           QStringLiteral("Directeur Commercial"), QStringLiteral("Achats"));
+    Support::lignesMoteurs("même champ", QStringLiteral("Fonction=Acheteur"), QStringList{question},
+                           QStringLiteral("Acheteur"), QStringLiteral("Finance"));
+    Support::lignesMoteurs(
+        "contact supprimé", QStringLiteral("contact"),
+        QStringList{QStringLiteral("Ce contact a été supprimé par un autre utilisateur")},
+        QString(), QString());
+  }
+  void deuxPostes() {
+    QFETCH(QString, quoi);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, fonction);
+    QFETCH(QString, service);
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const Semis s;
+    Support::AutrePoste b(*m_base);
+    QVERIFY2(b.ouvert(), b.erreur());
+    ecran(s.azur);
+    Ecrans::Devant(QStringLiteral("FormContact"))->setProperty("Num", QString::number(s.paul));
+    FormContact *c = fenetre();
+    QVERIFY(c);
+    QVERIFY(b.faire([&] {
+               if (quoi == QLatin1String("contact")) return Fiches::Contacts().supprimer(s.paul);
+               return Fiches::Contacts().ecrire(
+                   s.paul, {{quoi.section(u'=', 0, 0), quoi.section(u'=', 1)}});
+             }).ecrit());
+    taper(c->Fonction, QStringLiteral("Directeur Commercial"));
+    Systeme::RepondeurEnregistreur dit;
+    dit.repondre({2});  // the question, when asked: take theirs
+    valider(c);
+    QCOMPARE(dit.textes(), messages);
+    const QVariantMap p = rangee("Contacts", s.paul);
+    QCOMPARE(p.value(QStringLiteral("Fonction")).toString(), fonction);
+    QCOMPARE(p.value(QStringLiteral("Service")).toString(), service);
+    // A refused save keeps the window as typed.
+    if (p.isEmpty()) QVERIFY(c->isVisible());
+    // Nothing else of Paul moved.
+    if (!p.isEmpty())
+      QCOMPARE(p.value(QStringLiteral("Email")).toString(), QStringLiteral("paul@azur.fr"));
+  }
+
+  // A new contact of a company another station deleted is never written.
+  void nouveauContactSocieteSupprimee_data() { Support::moteurs_data(); }
+  void nouveauContactSocieteSupprimee() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    const Semis s;
+    Support::AutrePoste b(*m_base);
+    QVERIFY2(b.ouvert(), b.erreur());
+    FormProspect *f = ecran(s.oreal);
+    QTest::mouseClick(f->Carte->NouveauContact0, Qt::LeftButton);
+    FormContact *c = fenetre();
+    QVERIFY(c);
+    QVERIFY(b.faire([&] { return Fiches::Societes().supprimer(s.oreal); }).ecrit());
+    taper(c->NomChamp, QStringLiteral("Martin"));
+    Systeme::RepondeurEnregistreur dit;
+    valider(c);
+    QCOMPARE(dit.textes(),
+             QStringList{QStringLiteral("Cette société a été supprimée par un autre utilisateur")});
+    QCOMPARE(
+        Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Contacts WHERE NumSoc = ?"), {s.oreal})
+            .toInt(),
+        0);
+    QVERIFY(c->isVisible());
   }
 
   // A private person's company takes the saved names; the candidate row follows.

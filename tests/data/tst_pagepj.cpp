@@ -182,6 +182,11 @@ class TstPagePJ : public QObject {
     Support::BaseDeTest base(Support::Moteur::MariaDB);
     QVERIFY2(base.ouverte(), base.erreur());
     principale().ODBCcheminPJ = base.dossier() + QStringLiteral("/pj(MySQL)");
+    // The company the page belongs to (a document names a company that exists).
+    QCOMPARE(Sql::inserer(QStringLiteral("Societes"),
+                          {{QStringLiteral("Num"), 5},
+                           {QStringLiteral("RaisonSociale"), QStringLiteral("Azur")}}),
+             qint64(5));
     Systeme::RepondeurEnregistreur rep;
     const QDateTime date(QDate(2026, 1, 1), QTime(8, 0));
     const qint64 mien = document(QStringLiteral("Documents"), QStringLiteral("NumSoc"), 5,

@@ -49,12 +49,17 @@ QByteArray contenuDe(const QString &table, qint64 num) {
       .toByteArray();
 }
 
-// Blob mode on a fresh MariaDB base.
+// Blob mode on a fresh MariaDB base, by default with companies 1 to 9 for the documents to
+// belong to (a document never names a company that does not exist).
 struct ModeBlob {
   Support::BaseDeTest base{Support::Moteur::MariaDB};
-  ModeBlob() {
+  explicit ModeBlob(bool societes = true) {
     principale().ODBCcheminPJ = base.dossier() + QStringLiteral("/pj(MySQL)");
     principale().Utilisateur = QStringLiteral("Martin");
+    for (int n = 1; societes && n <= 9; ++n)
+      Sql::inserer(QStringLiteral("Societes"),
+                   {{QStringLiteral("Num"), n},
+                    {QStringLiteral("RaisonSociale"), QStringLiteral("Société %1").arg(n)}});
   }
 };
 
@@ -337,6 +342,14 @@ class TstPiecesJointes : public QObject {
     const QString d = env.nouveauDossier(QStringLiteral("a"));
     const qint64 n2 = AjoutFicODBC(5, ecrire(d, QStringLiteral("l'été.odt"), "été"));
     QCOMPARE(lire(RecupFicDocument(int(n2), QStringLiteral("l'été.odt"))), QByteArray("été"));
+    // A company another station deleted takes no document: told with a company's words.
+    Sql::supprimer(QStringLiteral("Societes"), Filtre(QStringLiteral("Num = 6")));
+    QCOMPARE(AjoutFicODBC(6, ecrire(d, QStringLiteral("tard.odt"), "x")), -1);
+    QCOMPARE(rep.dernier(),
+             QStringLiteral("Cette société a été supprimée par un autre utilisateur"));
+    QCOMPARE(Sql::valeur(QStringLiteral("SELECT COUNT(*) FROM Documents WHERE NumSoc = 6")).toInt(),
+             0);
+    rep.vider();
     // No row: empty, no message, the earlier copy of that name gone.
     const QString ancienne = ecrire(temp, QStringLiteral("vieux.txt"), "ancien");
     QCOMPARE(RecupFicDocument(999, QStringLiteral("vieux.txt")), QString());
@@ -408,7 +421,7 @@ class TstPiecesJointes : public QObject {
 
   void repriseMySQL() {
     Support::Environnement env;
-    ModeBlob m;
+    ModeBlob m(false);
     QVERIFY2(m.base.ouverte(), m.base.erreur());
     Systeme::RepondeurEnregistreur rep;
     const qint64 s1 = Sql::inserer(QStringLiteral("Societes"), {{"RaisonSociale", "Alpha"}});

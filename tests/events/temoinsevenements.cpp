@@ -13,8 +13,24 @@ void regler(const char *cle, bool coche) {
                           coche ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+namespace {
+
+// Companies of those numbers, when the base lacks them: an event never names a company that
+// does not exist.
+void creerSocietes(const QList<qint64> &numeros) {
+  for (qint64 n : numeros)
+    if (!Sql::existe(QStringLiteral("SELECT 1 FROM Societes WHERE Num = ?"), {n}))
+      Sql::inserer(QStringLiteral("Societes"),
+                   {{QStringLiteral("Num"), n},
+                    {QStringLiteral("RaisonSociale"), QStringLiteral("Société %1").arg(n)}});
+}
+
+}  // namespace
+
 Banc::Banc(Support::Moteur moteur) : base(std::make_unique<Support::BaseDeTest>(moteur)) {
   principale().Utilisateur = QStringLiteral("Paul");
+  // The companies the tests' events name.
+  if (base->ouverte()) creerSocietes({5, 6, 7, 8});
   ModOutlook::MajEvtOutlook.Lier([this](qint64 num, bool supprimer, bool trois) {
     outlook << QVariantList{num, supprimer, trois};
     ligneAuMomentOutlook << !ligne(num).isEmpty();
@@ -75,6 +91,7 @@ int Banc::nombreLignes() const {
 }
 
 void Banc::arbre(const QList<qint64> &societes) {
+  creerSocietes(societes + QList<qint64>{99});
   liste.clear();
   auto noeud = [](QTreeWidgetItem *item, const QString &cle, int image) {
     item->setText(0, cle);

@@ -55,8 +55,9 @@ class EcranTemoin : public QWidget {
   QStringList *m_journal;
 };
 
-// One test's bench: a fresh base of the engine, the current user "Paul", the recording
-// stand-ins bound, the message box answered from a queue (Ok by default).
+// One test's bench: a fresh base of the engine holding companies 5 to 8 (the events of the
+// tests name them), the current user "Paul", the recording stand-ins bound, the message box
+// answered from a queue (Ok by default).
 class Banc {
  public:
   explicit Banc(Support::Moteur moteur);
@@ -76,7 +77,8 @@ class Banc {
   QVariantMap ligne(qint64 num) const;
   int nombreLignes() const;
 
-  // A company tree: group "A" holding s<n> of each given number, group "B" holding s99.
+  // A company tree: group "A" holding s<n> of each given number, group "B" holding s99; the
+  // companies of those numbers are created when the base lacks them.
   void arbre(const QList<qint64> &societes);
   int image(const QString &cle) const;  // picture number of the node, -1 when none
   void fixerImage(const QString &cle, int image);

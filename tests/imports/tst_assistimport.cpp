@@ -14,12 +14,14 @@
 #include "common/principale.h"
 #include "cvanalysis/corpuscv.h"
 #include "cvanalysis/identite.h"
+#include "cvanalysis/modtamsrow.h"
 #include "cvimport/lecturefic.h"
+#include "data/ecriture.h"
 #include "data/sql.h"
 #include "imports/assistimport.h"
 #include "imports/integration.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 
 using AssistImport::Contexte;
 using AssistImport::Resultat;
@@ -85,12 +87,22 @@ class TstAssistImport : public QObject {
  private slots:
   void initTestCase() { m_env = std::make_unique<Support::Environnement>(); }
   void cleanupTestCase() { m_env.reset(); }
+  void cleanup() {
+    Fiches::IndexerCV.Delier();
+    Fiches::RetirerCVIndex.Delier();
+  }
   void init() {
     Horloge::fixer(Support::instantDeReference());
     Principale &p = principale();
     p.reinitialiser();
     p.Utilisateur = u"testeur"_qs;
     p.vCVMAJOK = 1;
+    // The candidate writer's word index, bound as the program binds it (the shell's binding
+    // itself is tested in tests/shell).
+    Fiches::IndexerCV.Lier([](qint64 num, const QString &contenu, const QString &ancien) {
+      ModTamsrow::MAJLexiqueCV(contenu, num, ancien);
+    });
+    Fiches::RetirerCVIndex.Lier([](const QString &l) { return ModTamsrow::SupprimerCVLexique(l); });
     QDir(AssistImport::DossierIllisibles()).removeRecursively();
     QDir(AssistImport::DossierErreurInt()).removeRecursively();
     m_arrivee = m_env->nouveauDossier(u"arrivee"_qs +

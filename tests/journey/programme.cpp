@@ -16,14 +16,18 @@
 #include "common/principale.h"
 #include "data/base.h"
 #include "data/connexion.h"
+#include "data/schema.h"
 #include "shell/accueil.h"
 #include "shell/demarrage.h"
 #include "shell/fenetreprincipale.h"
 #include "shell/liaisons.h"
 #include "shell/minuterie.h"
+#include "support/data/basedetest.h"
+#include "support/data/photo.h"
 #include "support/environnement.h"
 #include "ui/controles.h"
 #include "ui/formmsgbox.h"
+#include "ui/formvide.h"
 
 namespace Parcours {
 
@@ -88,6 +92,19 @@ Repondeur::Repondeur() {
   regard.start(50);
 }
 
+std::unique_ptr<Support::BaseMariaDB> BasePartagee(QString *erreur) {
+  erreur->clear();
+  if (Support::moteurCourant() != Support::Moteur::MariaDB) return nullptr;
+  auto base = std::make_unique<Support::BaseMariaDB>();
+  if (!base->ouverte())
+    *erreur = base->erreur();
+  else if (!Schema::creerTables(base->connexion()))
+    *erreur = QStringLiteral("les tables n'ont pas pu être créées");
+  else if (!NommerBasePartagee(*base))
+    *erreur = QStringLiteral("le fichier de connexion n'a pas pu être écrit");
+  return erreur->isEmpty() ? std::move(base) : nullptr;
+}
+
 void taper(QWidget *w, const QString &texte) {
   for (const QChar c : texte) {
     if (c.unicode() < 128 && c.unicode() >= 32)
@@ -99,6 +116,19 @@ void taper(QWidget *w, const QString &texte) {
 
 void cliquer(BoutonZel *b) {
   QTest::mouseClick(b, Qt::LeftButton, {}, b->zoneLegende().center());
+}
+
+void photoEcran(const QString &nom) {
+  const QString dossier = qEnvironmentVariable("TAMSROW_TEST_SHOTS");
+  if (dossier.isEmpty()) return;
+  QDir().mkpath(dossier);
+  // Painted first: the cover laid while a screen switches has faded out, and the windows
+  // shown last have their picture on the screen.
+  QTRY_VERIFY_WITH_TIMEOUT(!FormVide::Instance() || !FormVide::Instance()->isVisible(), 10000);
+  QTest::qWait(400);
+  const QString fichier =
+      dossier + QLatin1Char('/') + nom + Support::suffixe() + QStringLiteral(".png");
+  QVERIFY2(QGuiApplication::primaryScreen()->grabWindow(0).save(fichier), qPrintable(fichier));
 }
 
 }  // namespace Parcours

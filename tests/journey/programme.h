@@ -35,6 +35,10 @@ class Programme {
 // Names `base`, on the private server, in the connection file: the next start-up opens that
 // shared base.
 bool NommerBasePartagee(const Support::BaseMariaDB &base);
+// On the MariaDB rows of a test: a new base on the private server with the program's tables,
+// named in the connection file (null and `*erreur` set when that fails). On the SQLite rows:
+// null, and the start-up makes its local base.
+std::unique_ptr<Support::BaseMariaDB> BasePartagee(QString *erreur);
 
 // A message box that comes while it lives is answered "Ok" and its text kept.
 struct Repondeur {
@@ -48,5 +52,9 @@ void taper(QWidget *w, const QString &texte);
 
 // A click on the caption of a picture button, as a user clicks it.
 void cliquer(BoutonZel *b);
+
+// With TAMSROW_TEST_SHOTS set, the whole screen as the user sees it, saved there as
+// `nom` + the engine's suffix + ".png", once the cover of a screen switch has faded out.
+void photoEcran(const QString &nom);
 
 }  // namespace Parcours

@@ -38,7 +38,6 @@
 #include "compose/formenvoimail.h"
 #include "data/base.h"
 #include "data/connexion.h"
-#include "data/schema.h"
 #include "data/sql.h"
 #include "data/utilisateurs.h"
 #include "documents/editeurhtml.h"
@@ -175,16 +174,7 @@ struct Utilisateur {
 
 // The whole screen as the user sees it.
 void photo(const QString &nom) {
-  const QString dossier = qEnvironmentVariable("TAMSROW_TEST_SHOTS");
-  if (dossier.isEmpty()) return;
-  QDir().mkpath(dossier);
-  // Painted first: the cover laid while a screen switches has faded out, and the windows
-  // shown last have their picture on the screen.
-  QTRY_VERIFY_WITH_TIMEOUT(!FormVide::Instance() || !FormVide::Instance()->isVisible(), 10000);
-  QTest::qWait(400);
-  const QString fichier =
-      dossier + QStringLiteral("/parcours-") + nom + Support::suffixe() + QStringLiteral(".png");
-  QVERIFY2(QGuiApplication::primaryScreen()->grabWindow(0).save(fichier), qPrintable(fichier));
+  Parcours::photoEcran(QStringLiteral("parcours-") + nom);
 }
 
 void Utilisateur::photo(const QString &nom) {
@@ -204,13 +194,9 @@ class TstParcours : public QObject {
     m_inattendues.clear();
     Fonctionnel::DefinirIdentite(QStringLiteral("paul"), QStringLiteral("poste1"));
     // A shared base: a new database on the private server, named in the connection file.
-    std::unique_ptr<Support::BaseMariaDB> maria;
-    if (Support::moteurCourant() == Support::Moteur::MariaDB) {
-      maria = std::make_unique<Support::BaseMariaDB>();
-      QVERIFY2(maria->ouverte(), maria->erreur());
-      QVERIFY(Schema::creerTables(maria->connexion()));
-      QVERIFY(Parcours::NommerBasePartagee(*maria));
-    }
+    QString erreur;
+    const std::unique_ptr<Support::BaseMariaDB> maria = Parcours::BasePartagee(&erreur);
+    QVERIFY2(erreur.isEmpty(), qPrintable(erreur));
     Programme programme;
     QVERIFY(!principale().Terminer);
     QTRY_VERIFY(programme.fenetre->isVisible());

@@ -10,8 +10,8 @@
 #include "data/base.h"
 #include "data/sql.h"
 #include "offers/liens.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 
 using namespace ModLiensAO;
 
@@ -42,10 +42,24 @@ class TstLiensAO : public QObject {
   std::unique_ptr<Support::Environnement> m_env;
   std::unique_ptr<Support::BaseDeTest> m_base;
 
+  // The base, holding the companies, candidates and offers the links and events name (a link
+  // or an event never names a record that does not exist).
   bool ouvrir() {
     m_base = std::make_unique<Support::BaseDeTest>(Support::moteurCourant());
     principale().Utilisateur = QStringLiteral("Jeanne O'Hara");
-    return m_base->ouverte();
+    if (!m_base->ouverte()) return false;
+    for (int n : {40, 41, 42})
+      Sql::inserer(QStringLiteral("Societes"),
+                   {{QStringLiteral("Num"), n},
+                    {QStringLiteral("RaisonSociale"), QStringLiteral("S%1").arg(n)}});
+    for (int n : {5, 6, 7, 8, 16})
+      Sql::inserer(QStringLiteral("CV"), {{QStringLiteral("Num"), n},
+                                          {QStringLiteral("Nom"), QStringLiteral("C%1").arg(n)}});
+    for (int n : {1, 2, 3, 4, 12})
+      Sql::inserer(QStringLiteral("AO"),
+                   {{QStringLiteral("Num"), n},
+                    {QStringLiteral("ReferenceAO"), QStringLiteral("AO-%1").arg(n)}});
+    return true;
   }
   // A candidate with his own company row.
   qint64 candidat(qint64 numSoc) {

@@ -10,12 +10,14 @@
 #include "common/message.h"
 #include "common/principale.h"
 #include "data/base.h"
+#include "data/ecriture.h"
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "offers/analyseao.h"
 #include "offers/offre.h"
-#include "support/environnement.h"
+#include "support/data/autreposte.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 
 using ModAO::Fiche;
 
@@ -226,6 +228,66 @@ class TstOffre : public QObject {
                      {QStringLiteral("INDETERMINE")}),
              1);
     QCOMPARE(compter(QStringLiteral("SELECT COUNT(*) FROM Contacts")), 1);
+  }
+
+  // Another station writes the offer while its card is open: a field it alone changed stays
+  // and shows on the card; the same field is asked about; an offer deleted meanwhile refuses
+  // the save with an offer's words.
+  void deuxPostes_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<QVariantMap>("parB");  // empty: B deletes the offer
+    QTest::addColumn<int>("reponse");
+    QTest::addColumn<bool>("ecrit");
+    QTest::addColumn<QString>("fonction");  // afterwards
+    QTest::addColumn<QString>("lieu");
+    QTest::addColumn<QString>("message");
+    Support::lignesMoteurs("champ différent", QVariantMap{{"Lieu", "Lyon"}}, 0, true,
+                           QStringLiteral("Chef comptable"), QStringLiteral("Lyon"), QString());
+    Support::lignesMoteurs("même champ, prendre les siennes", QVariantMap{{"Fonction", "Auditeur"}},
+                           2, true, QStringLiteral("Auditeur"), QStringLiteral("Paris"),
+                           QStringLiteral("Cette fiche a été modifiée par un autre poste"));
+    Support::lignesMoteurs("supprimée", QVariantMap(), 0, false, QString(), QString(),
+                           QStringLiteral("Cette offre a été supprimée par un autre utilisateur"));
+  }
+  void deuxPostes() {
+    QFETCH(QVariantMap, parB);
+    QFETCH(int, reponse);
+    QFETCH(bool, ecrit);
+    QFETCH(QString, fonction);
+    QFETCH(QString, lieu);
+    QFETCH(QString, message);
+    QVERIFY2(ouvrir(), m_base->erreur());
+    Fiche f = ficheNeuve(QStringLiteral("Comptable"));
+    f.insert(QStringLiteral("RaisonSociale"), QStringLiteral("ACME"));
+    f.insert(QStringLiteral("Lieu"), QStringLiteral("Paris"));
+    QVERIFY(ModAO::EnregistrerAO(f, analyser).ecrit);
+    const qint64 num = f.value(QStringLiteral("Num")).toLongLong();
+    const ModAO::Depart depart{ModAO::LireAO(num), f};
+    Support::AutrePoste b(*m_base);
+    QVERIFY2(b.ouvert(), b.erreur());
+    QVERIFY(b.faire([&] {
+               return parB.isEmpty() ? Fiches::Offres().supprimer(num)
+                                     : Fiches::Offres().ecrire(num, parB);
+             }).ecrit());
+    f.insert(QStringLiteral("Fonction"), QStringLiteral("Chef comptable"));
+    Systeme::RepondeurEnregistreur dit;
+    dit.repondre({reponse});
+    const auto r = ModAO::EnregistrerAO(f, analyser, {}, depart);
+    QCOMPARE(r.ecrit, ecrit);
+    if (ecrit) {
+      if (message.isEmpty())
+        QCOMPARE(dit.nombre(), 0);
+      else
+        QVERIFY2(dit.dernier().startsWith(message), qPrintable(dit.dernier()));
+      const QVariantMap ao = ModAO::LireAO(num);
+      QCOMPARE(ao.value(QStringLiteral("Fonction")).toString(), fonction);
+      QCOMPARE(ao.value(QStringLiteral("Lieu")).toString(), lieu);
+      // The card shows the row as it stands.
+      QCOMPARE(f.value(QStringLiteral("Lieu")), lieu);
+    } else {
+      QCOMPARE(r.erreur, message);
+      QCOMPARE(compter(QStringLiteral("SELECT COUNT(*) FROM AO")), 0);
+    }
   }
 
   // An update: cuts (told), a cleared number cleared, the deferred-write journal.

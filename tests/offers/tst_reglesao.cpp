@@ -319,10 +319,13 @@ class TstReglesAO : public QObject {
     const qint64 soc = societe(QStringLiteral("ALPHA"));
     const qint64 ao = offre(soc, "FLT-9", "Soudeur", "Jeanne", QDateTime(QDate(2026, 3, 1), {}),
                             {{QStringLiteral("TexteOriginal"), QStringLiteral("Texte")}});
-    for (const auto &[cv, cat] : {std::pair<int, const char *>{5, "Pressentis"}, {6, "Retenus"}})
+    for (const auto &[cv, cat] : {std::pair<int, const char *>{5, "Pressentis"}, {6, "Retenus"}}) {
+      // Candidates that exist: a copied link names them.
+      Sql::inserer(QStringLiteral("CV"), {{QStringLiteral("Num"), cv}});
       Sql::inserer(QStringLiteral("CVAO"), {{QStringLiteral("NumCV"), cv},
                                             {QStringLiteral("NumAO"), ao},
                                             {QStringLiteral("Categorie"), QString::fromUtf8(cat)}});
+    }
     const qint64 copie = OperationsAO::Dupliquer(ao, true);
     QVERIFY(copie > ao);
     const QVariantMap c = Sql::ligne(QStringLiteral("SELECT * FROM AO WHERE Num = ?"), {copie});

@@ -62,7 +62,8 @@ class FauxComposeur : public QWidget {
 };
 
 // The run goes to a worker: waits until its result (or its refusal) has reached the window.
-#define ATTENDRE_RAPPORT(f) QTRY_VERIFY_WITH_TIMEOUT(!(f)->RapportEnCours(), 30000)
+// Generous bounds: the slow statement below takes a few seconds alone, far more on a busy machine.
+#define ATTENDRE_RAPPORT(f) QTRY_VERIFY_WITH_TIMEOUT(!(f)->RapportEnCours(), 180000)
 
 namespace {
 
@@ -144,7 +145,7 @@ class TstFormReporting : public QObject {
   }
   void cleanup() {
     // No worker may outlive the base of its test.
-    QTRY_COMPARE_WITH_TIMEOUT(FormReporting::TravauxEnCours(), 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(FormReporting::TravauxEnCours(), 0, 180000);
     Ecrans::DechargerTout();
   }
 
@@ -529,7 +530,7 @@ class TstFormReporting : public QObject {
     QVERIFY(!f->RapportEnCours());
     QVERIFY(!f->BarreExecution->isVisible());
     // The worker ends later: its result is dropped, the former one kept with its page.
-    QTRY_COMPARE_WITH_TIMEOUT(FormReporting::TravauxEnCours(), 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(FormReporting::TravauxEnCours(), 0, 180000);
     QCoreApplication::processEvents();
     QCOMPARE(premiereColonne(*f), QStringList{QStringLiteral("Nord Transports")});
     QVERIFY(pageEcrite().contains(QStringLiteral("Nord Transports")));
@@ -542,7 +543,7 @@ class TstFormReporting : public QObject {
     saisir(f->Param, QStringLiteral("Lyon"));
     cliquer(f->ValiderSaisie);
     ATTENDRE_RAPPORT(f);
-    QTRY_COMPARE_WITH_TIMEOUT(FormReporting::TravauxEnCours(), 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(FormReporting::TravauxEnCours(), 0, 180000);
     QCoreApplication::processEvents();
     QCOMPARE(premiereColonne(*f), QStringList({QStringLiteral("L'Atelier <Bleu> & Co"),
                                                QStringLiteral("Lyonnaise des Bois")}));

@@ -42,7 +42,9 @@ class TstCaptureAccueil : public QObject {
     auto *accueil =
         qobject_cast<FormAccueil *>(fenetre.AmenerDevant(QStringLiteral("FormAccueil")));
     QVERIFY(accueil);
-    QTest::qWait(800);
+    // The screen fades in on a timer; a busy machine takes longer than the nominal time.
+    QTRY_VERIFY_WITH_TIMEOUT(!accueil->fonduEnCours(), 20000);
+    QTest::qWait(300);
 
     QVERIFY(accueil->isVisible());
     QVERIFY(fenetre.zoneEcrans()->isAncestorOf(accueil));

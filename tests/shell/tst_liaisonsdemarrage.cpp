@@ -25,6 +25,7 @@
 #include "companies/formsocietes.h"
 #include "data/base.h"
 #include "data/droits.h"
+#include "data/ecriture.h"
 #include "data/exportcsv.h"
 #include "data/liensfenetre.h"
 #include "data/parametres.h"
@@ -208,6 +209,48 @@ class TstLiaisonsDemarrage : public QObject {
     QCOMPARE(cv->filtre(), ReglesCV::FiltreIntegresAujourdhui(
                                p.Utilisateur, Parametres::Valeur(QStringLiteral("MonService")),
                                Horloge::aujourdhui()));
+  }
+
+  // The candidate writer keeps the word index through the program's bindings: a CV written
+  // puts its words there, a new text adds its own, a deleted candidate leaves it. (The index is
+  // kept on the local base; a shared base has none yet.)
+  void indexCandidat_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::addColumn<bool>("indexe");
+    QTest::newRow("sqlite") << Support::Moteur::SQLite << true;
+    QTest::newRow("mariadb") << Support::Moteur::MariaDB << false;
+  }
+  void indexCandidat() {
+    QFETCH(Support::Moteur, moteur);
+    QFETCH(bool, indexe);
+    Support::Environnement env;
+    Support::BaseDeTest base(moteur);
+    QVERIFY2(base.ouverte(), base.erreur());
+    Support::LiaisonsProgramme demarrage;
+    const auto avec = [](const char *mot) {
+      QStringList nums;
+      for (const QVariantMap &l :
+           Sql::lignes(QStringLiteral("SELECT NumCV FROM Lexique WHERE Mot = ?"),
+                       {QString::fromLatin1(mot)}))
+        nums << l.value(QStringLiteral("NumCV")).toString().split(u' ', Qt::SkipEmptyParts);
+      return nums;
+    };
+    const qint64 num = Fiches::Candidats()
+                           .inserer({{QStringLiteral("Nom"), QStringLiteral("MARTIN")},
+                                     {QStringLiteral("ContenuCV"), QStringLiteral("soudeur TIG")}})
+                           .num;
+    QVERIFY(num > 0);
+    const QString n = QString::number(num);
+    QCOMPARE(avec("SOUDEUR").contains(n), indexe);
+    const QVariantMap lue = Sql::ligne(QStringLiteral("SELECT * FROM CV WHERE Num = ?"), {num});
+    QVERIFY(Fiches::Candidats()
+                .modifier(num, Fiches::Depuis(lue, {{QStringLiteral("ContenuCV"),
+                                                     QStringLiteral("soudeur TIG chaudronnier")}}))
+                .ecrit());
+    QCOMPARE(avec("CHAUDRONNIER").contains(n), indexe);
+    QVERIFY(Fiches::Candidats().supprimer(num).ecrit());
+    QVERIFY(!avec("SOUDEUR").contains(n));
+    QVERIFY(!avec("CHAUDRONNIER").contains(n));
   }
 
   // The offer tree's state: written when the candidate screen closes on the pane's default

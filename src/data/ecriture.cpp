@@ -1,0 +1,650 @@
+#include "data/ecriture.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <cmath>
+
+#include "common/journal.h"
+#include "common/principale.h"
+#include "data/base.h"
+#include "data/schema.h"
+#include "data/sql.h"
+
+namespace Fiches {
+
+Operation<void(qint64, const QString &, const QString &)> IndexerCV("Fiches::IndexerCV");
+Operation<bool(const QString &)> RetirerCVIndex("Fiches::RetirerCVIndex");
+
+namespace {
+
+const QString kProc = QStringLiteral("Fiches");
+
+bool videOuNul(const QVariant &v) {
+  if (!v.isValid() || v.isNull()) return true;
+  const int t = v.typeId();
+  return (t == QMetaType::QString || t == QMetaType::QByteArray) && v.toString().isEmpty();
+}
+
+// A date read to the second: MariaDB's DATETIME keeps no fraction.
+QDateTime dateAuxSecondes(const QVariant &v) {
+  QDateTime d = Sql::lireDateHeure(v);
+  if (!d.isValid()) return d;
+  const QTime h = d.time();
+  d.setTime(QTime(h.hour(), h.minute(), h.second()));
+  return d;
+}
+
+QSqlError erreurSansBase() {
+  return QSqlError(QStringLiteral("base de données indisponible"), QString(),
+                   QSqlError::ConnectionError);
+}
+
+QSqlError erreurInterne(const QString &texte) {
+  return QSqlError(texte, QString(), QSqlError::StatementError);
+}
+
+QVariantMap ligneDe(const QSqlQuery &q) {
+  QVariantMap m;
+  const QSqlRecord r = q.record();
+  for (int i = 0; i < r.count(); ++i) m.insert(r.fieldName(i), q.value(i));
+  return m;
+}
+
+// The value of `colonne` in a row whose names may differ in case from the schema's.
+QVariant valeurDans(const QVariantMap &ligne, const QString &colonne) {
+  const auto it = ligne.constFind(colonne);
+  if (it != ligne.cend()) return it.value();
+  for (auto i = ligne.cbegin(); i != ligne.cend(); ++i)
+    if (i.key().compare(colonne, Qt::CaseInsensitive) == 0) return i.value();
+  return QVariant();
+}
+
+// The column's own name in the schema, or empty when `table` has no such column.
+QString nomColonne(const Schema::Table *t, const QString &colonne) {
+  const Schema::Colonne *c = t ? t->colonne(colonne) : nullptr;
+  return c ? c->nom : QString();
+}
+
+QVariant valeurEcrite(const Schema::Table *t, const QString &colonne, const QVariant &v) {
+  if (v.typeId() != QMetaType::QString) return v;
+  return Sql::couper(t->nom, colonne, v.toString());
+}
+
+Resultat resultatEchec(const QSqlError &e) {
+  Resultat r;
+  r.issue = Issue::Echec;
+  r.erreur = e;
+  return r;
+}
+
+Resultat resultatSupprime(const QString &phrase, qint64 num) {
+  Resultat r;
+  r.issue = Issue::Supprime;
+  r.supprime = phrase;
+  r.num = num;
+  return r;
+}
+
+enum class Verrou { Aucun, Partage, Ecriture };
+
+// The row `num` of `table` read on `db` with the lock asked (MariaDB; SQLite holds its write
+// lock already). `trouve` false when there is none.
+bool lireLigne(const QSqlDatabase &db, const QString &table, qint64 num, Verrou verrou,
+               bool toutesColonnes, QVariantMap *ligne, bool *trouve, QSqlError *erreur) {
+  QString sql =
+      (toutesColonnes ? QStringLiteral("SELECT * FROM ") : QStringLiteral("SELECT Num FROM ")) +
+      Sql::identifiant(table) + QStringLiteral(" WHERE Num = ?");
+  if (Sql::estMySQL(db)) {
+    if (verrou == Verrou::Ecriture) sql += QStringLiteral(" FOR UPDATE");
+    if (verrou == Verrou::Partage) sql += QStringLiteral(" LOCK IN SHARE MODE");
+  }
+  QSqlQuery q = Sql::executerSur(db, sql, {num});
+  if (!q.isActive()) {
+    *erreur = q.lastError();
+    return false;
+  }
+  *trouve = q.next();
+  if (*trouve && ligne) *ligne = ligneDe(q);
+  return true;
+}
+
+QVariantMap colonnesConnues(const Schema::Table *t, const QVariantMap &colonnes,
+                            QString *inconnue) {
+  QVariantMap v;
+  for (auto it = colonnes.cbegin(); it != colonnes.cend(); ++it) {
+    const QString nom = nomColonne(t, it.key());
+    if (nom.isEmpty()) {
+      *inconnue = it.key();
+      return {};
+    }
+    v.insert(nom, valeurEcrite(t, nom, it.value()));
+  }
+  return v;
+}
+
+QString texteColonnes(const QVariantMap &v) {
+  return QStringList(v.keys()).join(QStringLiteral(", "));
+}
+
+// The UPDATE of `colonnes` of row `num`.
+bool mettreAJour(const QSqlDatabase &db, const Schema::Table *t, qint64 num,
+                 const QVariantMap &colonnes, QSqlError *erreur) {
+  QStringList affectations;
+  QVariantList valeurs;
+  for (auto it = colonnes.cbegin(); it != colonnes.cend(); ++it) {
+    affectations << Sql::identifiant(it.key()) + QStringLiteral(" = ?");
+    valeurs << it.value();
+  }
+  valeurs << num;
+  QSqlQuery q =
+      Sql::executerSur(db,
+                       QStringLiteral("UPDATE %1 SET %2 WHERE Num = ?")
+                           .arg(Sql::identifiant(t->nom), affectations.join(QStringLiteral(", "))),
+                       valeurs);
+  if (q.isActive()) return true;
+  *erreur = q.lastError();
+  return false;
+}
+
+// After the candidate writer wrote a CV text: its words join the index.
+void indexerApres(const Schema::Table *t, qint64 num, const QVariantMap &ecrites,
+                  const QVariant &ancien) {
+  if (t->nom != QLatin1String("CV")) return;
+  const auto it = ecrites.constFind(QStringLiteral("ContenuCV"));
+  if (it == ecrites.cend() || videOuNul(it.value())) return;
+  IndexerCV(num, it.value().toString(), ancien.toString());
+}
+
+}  // namespace
+
+// --- values ----------------------------------------------------------------------------------
+
+bool MemeValeur(const QString &table, const QString &colonne, const QVariant &a,
+                const QVariant &b) {
+  const Schema::Table *t = Schema::table(table);
+  const Schema::Colonne *c = t ? t->colonne(colonne) : nullptr;
+  const Schema::Genre genre = c ? c->genre : Schema::Genre::Texte;
+  switch (genre) {
+    case Schema::Genre::Compteur:
+    case Schema::Genre::Long:
+    case Schema::Genre::Entier16: {
+      // A key's NULL and 0 both mean "none".
+      const qint64 x = videOuNul(a) ? 0 : qint64(std::llround(a.toDouble()));
+      const qint64 y = videOuNul(b) ? 0 : qint64(std::llround(b.toDouble()));
+      return x == y;
+    }
+    case Schema::Genre::Nombre:
+    case Schema::Genre::Montant: {
+      if (videOuNul(a) || videOuNul(b)) return videOuNul(a) == videOuNul(b);
+      bool okA = false, okB = false;
+      const double x = a.toDouble(&okA), y = b.toDouble(&okB);
+      if (!okA || !okB) return a.toString() == b.toString();
+      return std::fabs(x - y) <= 1e-9 * std::max({1.0, std::fabs(x), std::fabs(y)});
+    }
+    case Schema::Genre::Date:
+    case Schema::Genre::DateHeure: {
+      if (videOuNul(a) || videOuNul(b)) return videOuNul(a) == videOuNul(b);
+      const QDateTime x = dateAuxSecondes(a), y = dateAuxSecondes(b);
+      if (x.isValid() && y.isValid()) return x == y;
+      return a.toString() == b.toString();  // an unreadable text, as written
+    }
+    case Schema::Genre::OuiNon:
+      return (videOuNul(a) ? false : a.toBool()) == (videOuNul(b) ? false : b.toBool());
+    case Schema::Genre::Blob:
+      return a.toByteArray() == b.toByteArray();
+    case Schema::Genre::Texte:
+    case Schema::Genre::TexteLong:
+      break;
+  }
+  if (videOuNul(a) || videOuNul(b)) return videOuNul(a) == videOuNul(b);
+  if (!t || !c) return a.toString() == b.toString();
+  return Sql::couper(t->nom, c->nom, a.toString()) == Sql::couper(t->nom, c->nom, b.toString());
+}
+
+Changements Difference(const QString &table, const QVariantMap &lue, const QVariantMap &avant,
+                       const QVariantMap &apres) {
+  Changements ch;
+  for (auto it = apres.cbegin(); it != apres.cend(); ++it) {
+    const QVariant debut =
+        avant.contains(it.key()) ? avant.value(it.key()) : valeurDans(lue, it.key());
+    if (MemeValeur(table, it.key(), debut, it.value())) continue;
+    ch.insert(it.key(), {valeurDans(lue, it.key()), it.value()});
+  }
+  return ch;
+}
+
+Changements Depuis(const QVariantMap &lue, const QVariantMap &colonnes) {
+  Changements ch;
+  for (auto it = colonnes.cbegin(); it != colonnes.cend(); ++it)
+    ch.insert(it.key(), {valeurDans(lue, it.key()), it.value()});
+  return ch;
+}
+
+QString Resultat::message(const QString &texteEchec) const {
+  switch (issue) {
+    case Issue::Ecrit:
+      return QString();
+    case Issue::Supprime:
+      return supprime;
+    case Issue::Conflit:
+      return QStringLiteral(
+          "Cette fiche a été modifiée par un autre poste : rien n'a été "
+          "enregistré");
+    case Issue::Echec:
+      break;
+  }
+  const QString raison = erreur.text().trimmed();
+  return raison.isEmpty() ? texteEchec : texteEchec + QStringLiteral(" : ") + raison;
+}
+
+// --- the writer -------------------------------------------------------------------------------
+
+Ecrivain::Ecrivain(QString table, QString supprime, QList<Parent> parents)
+    : m_table(std::move(table)), m_supprime(std::move(supprime)), m_parents(std::move(parents)) {}
+
+namespace {
+
+// The records a row names, each checked once per call and locked against deletion.
+class Parents {
+ public:
+  Parents(const QSqlDatabase &db, const QList<Parent> &parents) : m_db(db), m_parents(parents) {}
+  // Issue Ecrit when every positive key of `colonnes` names a record that exists.
+  Resultat verifier(const QVariantMap &colonnes) {
+    for (const Parent &p : m_parents) {
+      const QVariant v = valeurDans(colonnes, p.colonne);
+      if (videOuNul(v)) continue;
+      const qint64 n = v.toLongLong();
+      if (n <= 0 || m_vus.contains({p.table, n})) continue;
+      bool trouve = false;
+      QSqlError e;
+      if (!lireLigne(m_db, p.table, n, Verrou::Partage, false, nullptr, &trouve, &e))
+        return resultatEchec(e);
+      if (!trouve) {
+        Systeme::LogError(kProc, 0,
+                          QStringLiteral("Refusé : ") + p.table + QLatin1Char(' ') +
+                              QString::number(n) + QStringLiteral(" n'existe plus"));
+        return resultatSupprime(p.supprime, n);
+      }
+      m_vus.insert({p.table, n});
+    }
+    Resultat r;
+    r.issue = Issue::Ecrit;
+    return r;
+  }
+
+ private:
+  QSqlDatabase m_db;
+  const QList<Parent> &m_parents;
+  QSet<QPair<QString, qint64>> m_vus;
+};
+
+}  // namespace
+
+Resultat Ecrivain::inserer(const QVariantMap &colonnes) const {
+  QList<qint64> nums;
+  Resultat r = insererLot({colonnes}, &nums);
+  r.num = r.ecrit() ? nums.value(0, -1) : -1;
+  return r;
+}
+
+Resultat Ecrivain::insererLot(const QList<QVariantMap> &lignes, QList<qint64> *nums) const {
+  if (nums) nums->clear();
+  QSqlDatabase db = Fonctionnel::OuvrirBase();
+  if (!db.isValid() || !db.isOpen()) return resultatEchec(erreurSansBase());
+  const Schema::Table *t = Schema::table(m_table);
+  if (!t) return resultatEchec(erreurInterne(QStringLiteral("table inconnue : ") + m_table));
+  Sql::Transaction tx(db);
+  if (!tx.active()) return resultatEchec(tx.erreur());
+  Parents parents(db, m_parents);
+  const bool my = Sql::estMySQL(db);
+  // One prepared statement per set of columns.
+  QHash<QString, QSqlQuery> requetes;
+  QList<qint64> cles;
+  bool ecrit = false;
+  const auto abandonner = [&](Resultat r) {
+    // A row already inserted spoils the caller's transaction; a refusal before any does not.
+    if (ecrit)
+      tx.annuler();
+    else
+      tx.relacher();
+    return r;
+  };
+  for (const QVariantMap &brute : lignes) {
+    QString inconnue;
+    const QVariantMap v = colonnesConnues(t, brute, &inconnue);
+    if (!inconnue.isEmpty())
+      return abandonner(resultatEchec(
+          erreurInterne(QStringLiteral("colonne inconnue : ") + m_table + u'.' + inconnue)));
+    if (Resultat p = parents.verifier(v); !p.ecrit()) return abandonner(p);
+    const QString cle = texteColonnes(v);
+    auto it = requetes.find(cle);
+    if (it == requetes.end()) {
+      QString sql;
+      if (v.isEmpty()) {
+        sql = my ? QStringLiteral("INSERT INTO %1 () VALUES ()").arg(Sql::identifiant(t->nom))
+                 : QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Sql::identifiant(t->nom));
+      } else {
+        QStringList noms, marques;
+        for (auto c = v.cbegin(); c != v.cend(); ++c) {
+          noms << Sql::identifiant(c.key());
+          marques << QStringLiteral("?");
+        }
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(Sql::identifiant(t->nom), noms.join(QStringLiteral(", ")),
+                       marques.join(QStringLiteral(", ")));
+      }
+      QSqlQuery q(db);
+      if (!q.prepare(sql)) {
+        Systeme::LogError(kProc, q.lastError().nativeErrorCode().toInt(),
+                          q.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']'));
+        return abandonner(resultatEchec(q.lastError()));
+      }
+      it = requetes.insert(cle, q);
+    }
+    QSqlQuery &q = it.value();
+    int i = 0;
+    for (auto c = v.cbegin(); c != v.cend(); ++c) q.bindValue(i++, Sql::valeurLiee(c.value(), db));
+    if (!q.exec()) {
+      Systeme::LogError(
+          kProc, q.lastError().nativeErrorCode().toInt(),
+          q.lastError().text() + QStringLiteral(" [INSERT INTO ") + t->nom + QLatin1Char(']'));
+      return abandonner(resultatEchec(q.lastError()));
+    }
+    ecrit = true;
+    bool ok = false;
+    qint64 n = q.lastInsertId().toLongLong(&ok);
+    if (!ok || n <= 0) n = valeurDans(v, QStringLiteral("Num")).toLongLong();
+    if (n <= 0)
+      return abandonner(resultatEchec(
+          erreurInterne(QStringLiteral("aucune clé donnée à la ligne de ") + m_table)));
+    cles << n;
+  }
+  for (QSqlQuery &q : requetes) q.finish();
+  if (!tx.valider()) return resultatEchec(tx.erreur());
+  for (qsizetype i = 0; i < cles.size(); ++i) {
+    QString inconnue;
+    indexerApres(t, cles.at(i), colonnesConnues(t, lignes.at(i), &inconnue), QVariant());
+  }
+  if (nums) *nums = cles;
+  Resultat r;
+  r.issue = Issue::Ecrit;
+  r.num = cles.value(0, -1);
+  return r;
+}
+
+namespace {
+
+// What modifier and ecrire share: the locked read, the parents of changed keys, the UPDATE.
+// `comparer` false: a command's write, with no start values to check.
+Resultat ecrireLigne(const QString &table, const QString &phraseSupprime,
+                     const QList<Parent> &listeParents, qint64 num, const Changements &ch,
+                     bool comparer) {
+  QSqlDatabase db = Fonctionnel::OuvrirBase();
+  if (!db.isValid() || !db.isOpen()) return resultatEchec(erreurSansBase());
+  const Schema::Table *t = Schema::table(table);
+  if (!t) return resultatEchec(erreurInterne(QStringLiteral("table inconnue : ") + table));
+  // Column names as the schema spells them, values as they will be stored.
+  Changements changements;
+  for (auto it = ch.cbegin(); it != ch.cend(); ++it) {
+    const QString nom = nomColonne(t, it.key());
+    if (nom.isEmpty() || nom == QLatin1String("Num"))
+      return resultatEchec(
+          erreurInterne(QStringLiteral("colonne refusée : ") + table + u'.' + it.key()));
+    changements.insert(nom, {it.value().depart, valeurEcrite(t, nom, it.value().valeur)});
+  }
+  Sql::Transaction tx(db);
+  if (!tx.active()) return resultatEchec(tx.erreur());
+  QVariantMap ligne;
+  bool trouve = false;
+  QSqlError e;
+  if (!lireLigne(db, t->nom, num, Verrou::Ecriture, true, &ligne, &trouve, &e)) {
+    tx.relacher();
+    return resultatEchec(e);
+  }
+  if (!trouve) {
+    tx.relacher();
+    return resultatSupprime(phraseSupprime, num);
+  }
+  Resultat r;
+  r.num = num;
+  QVariantMap aEcrire;
+  for (auto it = changements.cbegin(); it != changements.cend(); ++it) {
+    const QVariant actuelle = valeurDans(ligne, it.key());
+    if (MemeValeur(t->nom, it.key(), actuelle, it.value().valeur)) continue;
+    if (comparer && !MemeValeur(t->nom, it.key(), actuelle, it.value().depart)) {
+      r.conflits << Divergence{it.key(), it.value().depart, it.value().valeur, actuelle};
+      continue;
+    }
+    aEcrire.insert(it.key(), it.value().valeur);
+  }
+  if (!r.conflits.isEmpty()) {
+    tx.relacher();
+    r.issue = Issue::Conflit;
+    r.ligne = ligne;
+    return r;
+  }
+  Parents parents(db, listeParents);
+  if (Resultat p = parents.verifier(aEcrire); !p.ecrit()) {
+    tx.relacher();
+    p.num = num;
+    return p;
+  }
+  if (!aEcrire.isEmpty() && !mettreAJour(db, t, num, aEcrire, &e)) {
+    tx.relacher();  // the refused statement wrote nothing
+    return resultatEchec(e);
+  }
+  if (!tx.valider()) return resultatEchec(tx.erreur());
+  const QVariant ancienContenu = valeurDans(ligne, QStringLiteral("ContenuCV"));
+  for (auto it = aEcrire.cbegin(); it != aEcrire.cend(); ++it) ligne.insert(it.key(), it.value());
+  r.issue = Issue::Ecrit;
+  r.ligne = ligne;
+  r.colonnesEcrites = aEcrire.keys();
+  indexerApres(t, num, aEcrire, ancienContenu);
+  return r;
+}
+
+}  // namespace
+
+Resultat Ecrivain::modifier(qint64 num, const Changements &changements) const {
+  return ecrireLigne(m_table, m_supprime, m_parents, num, changements, true);
+}
+
+Resultat Ecrivain::ecrire(qint64 num, const QVariantMap &colonnes) const {
+  Changements ch;
+  for (auto it = colonnes.cbegin(); it != colonnes.cend(); ++it)
+    ch.insert(it.key(), {QVariant(), it.value()});
+  return ecrireLigne(m_table, m_supprime, m_parents, num, ch, false);
+}
+
+Resultat Ecrivain::supprimer(qint64 num) const {
+  QSqlDatabase db = Fonctionnel::OuvrirBase();
+  if (!db.isValid() || !db.isOpen()) return resultatEchec(erreurSansBase());
+  Sql::Transaction tx(db);
+  if (!tx.active()) return resultatEchec(tx.erreur());
+  bool trouve = false;
+  QSqlError e;
+  if (!lireLigne(db, m_table, num, Verrou::Ecriture, false, nullptr, &trouve, &e)) {
+    tx.relacher();
+    return resultatEchec(e);
+  }
+  if (!trouve) {
+    tx.relacher();
+    return resultatSupprime(m_supprime, num);
+  }
+  QSqlQuery q = Sql::executerSur(
+      db, QStringLiteral("DELETE FROM %1 WHERE Num = ?").arg(Sql::identifiant(m_table)), {num});
+  if (!q.isActive()) {
+    tx.relacher();
+    return resultatEchec(q.lastError());
+  }
+  if (!tx.valider()) return resultatEchec(tx.erreur());
+  if (m_table == QLatin1String("CV")) RetirerCVIndex(QString::number(num));
+  Resultat r;
+  r.issue = Issue::Ecrit;
+  r.num = num;
+  return r;
+}
+
+Resultat Ecrivain::verrouiller(qint64 num) const {
+  QSqlDatabase db = Fonctionnel::OuvrirBase();
+  if (!db.isValid() || !db.isOpen()) return resultatEchec(erreurSansBase());
+  Resultat r;
+  bool trouve = false;
+  QSqlError e;
+  if (!lireLigne(db, m_table, num, Verrou::Ecriture, true, &r.ligne, &trouve, &e))
+    return resultatEchec(e);
+  if (!trouve) return resultatSupprime(m_supprime, num);
+  r.issue = Issue::Ecrit;
+  r.num = num;
+  return r;
+}
+
+Resultat Ecrivain::retenir(qint64 num) const {
+  QSqlDatabase db = Fonctionnel::OuvrirBase();
+  if (!db.isValid() || !db.isOpen()) return resultatEchec(erreurSansBase());
+  bool trouve = false;
+  QSqlError e;
+  if (!lireLigne(db, m_table, num, Verrou::Partage, false, nullptr, &trouve, &e))
+    return resultatEchec(e);
+  if (!trouve) return resultatSupprime(m_supprime, num);
+  Resultat r;
+  r.issue = Issue::Ecrit;
+  r.num = num;
+  return r;
+}
+
+int Ecrivain::modifierTous(const QVariantMap &colonnes, const Filtre &condition,
+                           QSqlError *erreur) const {
+  const Schema::Table *t = Schema::table(m_table);
+  QString inconnue;
+  const QVariantMap v = t ? colonnesConnues(t, colonnes, &inconnue) : QVariantMap();
+  if (!t || condition.estVide() || v.isEmpty()) {
+    Systeme::LogError(
+        kProc, 0,
+        QStringLiteral("Modification refusée : ") + m_table + QLatin1Char(' ') + inconnue);
+    if (erreur) *erreur = erreurInterne(QStringLiteral("modification refusée"));
+    return -1;
+  }
+  QStringList affectations;
+  QVariantList valeurs;
+  for (auto it = v.cbegin(); it != v.cend(); ++it) {
+    affectations << Sql::identifiant(it.key()) + QStringLiteral(" = ?");
+    valeurs << it.value();
+  }
+  valeurs += condition.valeurs();
+  const QSqlQuery q = Sql::executer(
+      QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+          .arg(Sql::identifiant(t->nom), affectations.join(QStringLiteral(", ")), condition.sql()),
+      valeurs);
+  if (!q.isActive() && erreur) *erreur = q.lastError();
+  return Sql::lignesModifiees(q);
+}
+
+int Ecrivain::calculerTous(const Filtre &affectations, const Filtre &condition,
+                           QSqlError *erreur) const {
+  if (condition.estVide() || affectations.estVide()) {
+    Systeme::LogError(kProc, 0, QStringLiteral("Modification sans condition refusée : ") + m_table);
+    if (erreur) *erreur = erreurInterne(QStringLiteral("modification refusée"));
+    return -1;
+  }
+  const QSqlQuery q =
+      Sql::executer(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                        .arg(Sql::identifiant(m_table), affectations.sql(), condition.sql()),
+                    affectations.valeurs() + condition.valeurs());
+  if (!q.isActive() && erreur) *erreur = q.lastError();
+  return Sql::lignesModifiees(q);
+}
+
+int Ecrivain::supprimerTous(const Filtre &condition, QSqlError *erreur) const {
+  if (condition.estVide()) {
+    Systeme::LogError(kProc, 0, QStringLiteral("Suppression sans condition refusée : ") + m_table);
+    if (erreur) *erreur = erreurInterne(QStringLiteral("suppression refusée"));
+    return -1;
+  }
+  const bool cv = m_table == QLatin1String("CV");
+  Sql::Transaction tx;
+  QStringList nums;
+  if (cv) {
+    // The index loses the candidates that go.
+    QSqlQuery l = Sql::executer(QStringLiteral("SELECT Num FROM CV WHERE ") + condition.sql(),
+                                condition.valeurs());
+    if (!l.isActive()) {
+      if (erreur) *erreur = l.lastError();
+      return -1;
+    }
+    while (l.next()) nums << l.value(0).toString();
+  }
+  const QSqlQuery q = Sql::executer(
+      QStringLiteral("DELETE FROM %1 WHERE %2").arg(Sql::identifiant(m_table), condition.sql()),
+      condition.valeurs());
+  if (!q.isActive()) {
+    if (erreur) *erreur = q.lastError();
+    tx.relacher();
+    return -1;
+  }
+  const int n = Sql::lignesModifiees(q);
+  if (!tx.valider()) {
+    if (erreur) *erreur = tx.erreur();
+    return -1;
+  }
+  if (cv && !nums.isEmpty()) RetirerCVIndex(nums.join(u' '));
+  return n;
+}
+
+// --- the five kinds ----------------------------------------------------------------------------
+
+namespace {
+
+const QString kSocieteSupprimee =
+    QStringLiteral("Cette société a été supprimée par un autre utilisateur");
+const QString kContactSupprime =
+    QStringLiteral("Ce contact a été supprimé par un autre utilisateur");
+const QString kEvenementSupprime =
+    QStringLiteral("Cet évènement a été supprimé par un autre utilisateur");
+const QString kCandidatSupprime =
+    QStringLiteral("Ce candidat a été supprimé par un autre utilisateur");
+const QString kOffreSupprimee =
+    QStringLiteral("Cette offre a été supprimée par un autre utilisateur");
+
+Parent societeParent() {
+  return {QStringLiteral("NumSoc"), QStringLiteral("Societes"), kSocieteSupprimee};
+}
+Parent contactParent() {
+  return {QStringLiteral("NumContact"), QStringLiteral("Contacts"), kContactSupprime};
+}
+
+}  // namespace
+
+const Ecrivain &Societes() {
+  static const Ecrivain e(QStringLiteral("Societes"), kSocieteSupprimee, {});
+  return e;
+}
+const Ecrivain &Contacts() {
+  static const Ecrivain e(QStringLiteral("Contacts"), kContactSupprime, {societeParent()});
+  return e;
+}
+const Ecrivain &Evenements() {
+  static const Ecrivain e(QStringLiteral("Evenements"), kEvenementSupprime, {societeParent()});
+  return e;
+}
+const Ecrivain &Candidats() {
+  static const Ecrivain e(QStringLiteral("CV"), kCandidatSupprime,
+                          {societeParent(), contactParent()});
+  return e;
+}
+const Ecrivain &Offres() {
+  static const Ecrivain e(QStringLiteral("AO"), kOffreSupprimee,
+                          {societeParent(), contactParent()});
+  return e;
+}
+
+const Ecrivain *Pour(const QString &table) {
+  for (const Ecrivain *e : {&Societes(), &Contacts(), &Evenements(), &Candidats(), &Offres()})
+    if (e->table().compare(table, Qt::CaseInsensitive) == 0) return e;
+  return nullptr;
+}
+
+}  // namespace Fiches

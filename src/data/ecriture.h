@@ -1,0 +1,172 @@
+#pragma once
+// The only writers of the shared records: companies (Societes), contacts (Contacts), events
+// (Evenements), candidates (CV) and job offers (AO). Several people, and the hidden "Auto"
+// copy, write one base at once; these writers make sure that nobody's change is lost in
+// silence and that no row names a record someone else deleted.
+//
+//   // A window saves the fields the user changed, each with the value it started from:
+//   Fiches::Changements ch = Fiches::Difference("Societes", ligneLue, avant, apres);
+//   Fiches::Resultat r = Fiches::Societes().modifier(num, ch);
+//   // r.issue: Ecrit (r.ligne is the row now, the other users' changes included), Conflit
+//   // (another user changed one of those fields meanwhile: r.conflits; nothing was written,
+//   // ask with Fiches::DemanderConflit, conflit.h), Supprime (r.message() says which record
+//   // is gone), Echec (r.erreur, the base's reason).
+//
+//   // A new row: the records it names (its company, contact, candidate...) are checked in the
+//   // same transaction, so none can be deleted between the check and the insert.
+//   const qint64 numEvt = Fiches::Evenements().inserer({{"NumSoc", numSoc}, ...}).num;
+//
+// Every write runs in a transaction that takes its locks first (SQLite: the write lock,
+// BEGIN IMMEDIATE; MariaDB: the row read FOR UPDATE, a parent LOCK IN SHARE MODE); inside an
+// outer Sql::Transaction it joins it, and a refused write (conflict, deleted record) then
+// leaves the outer transaction usable, so the caller decides. Values are compared as the column
+// holds them (MemeValeur): NULL and "" alike, dates to the second, numbers as numbers.
+#include <QList>
+#include <QMap>
+#include <QSqlError>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include "common/filtre.h"
+#include "common/operation.h"
+
+namespace Fiches {
+
+// --- what a write changes and what it gives back --------------------------------------------
+
+// One field of an update: the value the user started from (as read from the base) and the
+// value to write.
+struct Changement {
+  QVariant depart;
+  QVariant valeur;
+};
+using Changements = QMap<QString, Changement>;  // by column name
+
+// The columns of `table` whose values differ between `avant` (what the window showed, turned
+// into column values) and `apres` (the same after the user's edits), each starting from its
+// value in `lue` (the row as read from the base). Columns absent from `apres` are left out.
+Changements Difference(const QString &table, const QVariantMap &lue, const QVariantMap &avant,
+                       const QVariantMap &apres);
+// Every column of `colonnes` as a change starting from its value in `lue`.
+Changements Depuis(const QVariantMap &lue, const QVariantMap &colonnes);
+
+// A field another user changed while this one edited it.
+struct Divergence {
+  QString colonne;
+  QVariant depart;  // the value both started from
+  QVariant votre;   // the value this user is saving
+  QVariant autre;   // the value the other user wrote
+};
+
+enum class Issue {
+  Ecrit,     // written (or nothing needed writing)
+  Conflit,   // another user changed some of these fields meanwhile: nothing written
+  Supprime,  // the record, or one it names, was deleted by another user: nothing written
+  Echec      // the base refused: nothing written
+};
+
+struct Resultat {
+  Issue issue = Issue::Echec;
+  qint64 num = -1;              // the record written (the new key of an insert)
+  QVariantMap ligne;            // the row as it stands now (after the write, or as found)
+  QList<Divergence> conflits;   // Conflit
+  QString supprime;             // Supprime: "Cette société a été supprimée par un autre ..."
+  QSqlError erreur;             // Echec
+  QStringList colonnesEcrites;  // the columns the update wrote
+  bool ecrit() const { return issue == Issue::Ecrit; }
+  // What to tell the user when not written: the deleted record's sentence, the base's reason
+  // after `echec` ("L'enregistrement de la société a échoué : ..."), or the conflict's text
+  // (conflit.h gives the full question).
+  QString message(const QString &echec) const;
+};
+
+// Whether two values of `table`.`colonne` are the same once stored: NULL, invalid and ""
+// alike; texts cut to the column's width then compared as written; dates to the second;
+// numbers as numbers (a key's NULL and 0 alike); booleans as booleans.
+bool MemeValeur(const QString &table, const QString &colonne, const QVariant &a, const QVariant &b);
+
+// --- the writers ------------------------------------------------------------------------------
+
+// A column that names a record of another table (a contact's NumSoc names its company).
+struct Parent {
+  QString colonne;
+  QString table;
+  QString supprime;  // the sentence when that record is gone
+};
+
+class Ecrivain {
+ public:
+  Ecrivain(QString table, QString supprime, QList<Parent> parents);
+
+  const QString &table() const { return m_table; }
+  // "Cette société a été supprimée par un autre utilisateur" (the kind's own words).
+  const QString &phraseSupprime() const { return m_supprime; }
+  const QList<Parent> &parents() const { return m_parents; }
+
+  // A new row of `colonnes` (checked against the schema, texts cut to their widths). The
+  // records it names (a positive NumSoc, NumContact...) must exist: else Supprime and nothing
+  // is written. r.num is the new key.
+  Resultat inserer(const QVariantMap &colonnes) const;
+  // Several new rows in one transaction (the imports): the statement is prepared once per set
+  // of columns and each parent checked once. `nums` receives the keys in order. On any
+  // failure nothing of the batch stays.
+  Resultat insererLot(const QList<QVariantMap> &lignes, QList<qint64> *nums) const;
+
+  // The changed fields of record `num`, each written only if the base still holds the value
+  // it started from, or already the new one; otherwise Conflit and nothing is written. One
+  // locked read and at most one UPDATE. A record that is gone gives Supprime.
+  Resultat modifier(qint64 num, const Changements &changements) const;
+  // A command's write of `colonnes` on record `num` whatever they hold now (a pick from a
+  // list, a rule of the program, a move to the trash): refused only when the record is gone.
+  Resultat ecrire(qint64 num, const QVariantMap &colonnes) const;
+  // Deletes record `num`; Supprime when it was already gone.
+  Resultat supprimer(qint64 num) const;
+
+  // Inside a caller's transaction, before a step of several statements on record `num` (a
+  // deletion with its dependants, a merge): locks its row for writing and gives it in
+  // r.ligne; Supprime when it is gone.
+  Resultat verrouiller(qint64 num) const;
+  // Inside a caller's transaction, before a row of another table names record `num` (a
+  // document, a link): checks it exists and keeps it from being deleted until the
+  // transaction ends; Supprime when it is gone.
+  Resultat retenir(qint64 num) const;
+
+  // Commands on every row matching `condition` (never empty), written whatever the rows hold:
+  // a change of category for a selection, a user renamed, the rows of a deleted company, a
+  // program's rule on one record. The number of rows written, -1 when the base refused (the
+  // reason in `erreur` when given).
+  int modifierTous(const QVariantMap &colonnes, const Filtre &condition,
+                   QSqlError *erreur = nullptr) const;
+  int supprimerTous(const Filtre &condition, QSqlError *erreur = nullptr) const;
+  // An update the base computes from each row itself, written by code ("Detail = Detail || ?",
+  // "DateEvenement = DateCreationEvt"): one statement, so a line appended by another user at
+  // the same moment is kept. `affectations` is the SET list with its bound values.
+  int calculerTous(const Filtre &affectations, const Filtre &condition,
+                   QSqlError *erreur = nullptr) const;
+
+ private:
+  QString m_table;
+  QString m_supprime;
+  QList<Parent> m_parents;
+};
+
+const Ecrivain &Societes();
+const Ecrivain &Contacts();
+const Ecrivain &Evenements();
+const Ecrivain &Candidats();  // table CV; keeps the CV word index (Lexique) up to date
+const Ecrivain &Offres();     // table AO
+// The writer of `table` among those above (case-insensitive); nullptr for another table.
+const Ecrivain *Pour(const QString &table);
+
+// --- the CV word index ---------------------------------------------------------------------
+// The candidate writer updates the index after each CV text it writes or deletes. The index
+// lives in the CV analysis, bound by the shell at start-up.
+// Adds the words of `contenu` to candidate `numCV`'s entries, `ancien` being the text whose
+// words are already there.
+extern Operation<void(qint64 numCV, const QString &contenu, const QString &ancien)> IndexerCV;
+// Takes candidates out of the index (numbers separated by spaces).
+extern Operation<bool(const QString &listeNum)> RetirerCVIndex;
+
+}  // namespace Fiches
