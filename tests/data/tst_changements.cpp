@@ -11,6 +11,7 @@
 #include "common/principale.h"
 #include "data/base.h"
 #include "data/changements.h"
+#include "data/ecriture.h"
 #include "data/sql.h"
 #include "support/data/basedetest.h"
 #include "support/environnement.h"
@@ -301,6 +302,25 @@ class TstChangements : public QObject {
                             QStringLiteral("Societes 1 modification CP=69001 Categorie=Clients "
                                            "Pays= Proprietaire= RaisonSociale=Durand"),
                             QStringLiteral("Contacts 1 suppression Nom=Roux NumSoc=1")}));
+      // The writers of the records note theirs as well: one row, several, a deletion.
+      ecoute.lots.clear();
+      const Fiches::Resultat ajout = Fiches::Contacts().inserer(
+          {{QStringLiteral("NumSoc"), 2}, {QStringLiteral("Nom"), "Vidal"}});
+      QVERIFY(ajout.ecrit());
+      QVERIFY(Fiches::Societes().ecrire(2, {{QStringLiteral("CP"), "13001"}}).ecrit());
+      QCOMPARE(Fiches::Contacts().modifierTous({{QStringLiteral("Nom"), "Vidal-Roux"}},
+                                               Filtre(QStringLiteral("NumSoc = ?"), {2})),
+               1);
+      QVERIFY(Fiches::Contacts().supprimer(ajout.num).ecrit());
+      QCOMPARE(Changements::Relever(), 4);
+      QCOMPARE(
+          ecoute.entrees(),
+          QStringList(
+              {QStringLiteral("Contacts %1 ajout").arg(ajout.num),
+               QStringLiteral("Societes 2 modification CP= Categorie= Pays= "
+                              "Proprietaire= RaisonSociale=Neuve"),
+               QStringLiteral("Contacts %1 modification Nom=Vidal NumSoc=2").arg(ajout.num),
+               QStringLiteral("Contacts %1 suppression Nom=Vidal-Roux NumSoc=2").arg(ajout.num)}));
       Fonctionnel::UtiliserConnexion(base.nomConnexion());
       db.close();
     }
