@@ -161,6 +161,10 @@ function(tamsrow_test name)
   # the common library), so that all of them take the one precompiled header.
   set(test_libs tamsrow_testsupport Qt6::Test Qt6::Widgets Qt6::Network)
   target_link_libraries(${name} PRIVATE ${test_libs} ${A_LIBS})
+  # The PDF reader's child process, which any test reading a CV may start.
+  if(TARGET tamsrow-lecturepdf)
+    add_dependencies(${name} tamsrow-lecturepdf)
+  endif()
   if(NOT TARGET tamsrow_pch_tests)
     tamsrow_pch_donor(tamsrow_pch_tests HEADERS ${TAMSROW_PCH_HEADERS} <QtTest/QtTest>
                       LIBS ${test_libs})

@@ -380,7 +380,10 @@ QString FichiersPressePapier(const QString &separateur, int nombre) {
 
 namespace Plateforme {
 
-QString NettoyerNomFichier(const QString &nom, int longueurMax) {
+namespace {
+
+// NettoyerNomFichier but for the device names.
+QString fichiers_nettoyer(const QString &nom, int longueurMax) {
   QString r;
   r.reserve(nom.size());
   for (const QChar c : nom) {
@@ -413,9 +416,42 @@ QString NettoyerNomFichier(const QString &nom, int longueurMax) {
   return r;
 }
 
+}  // namespace
+
+QString NettoyerNomFichier(const QString &nom, int longueurMax) {
+  const QString r = fichiers_nettoyer(nom, longueurMax);
+  return NomReserveWindows(r) ? QLatin1Char('_') + r : r;
+}
+
+bool NomReserveWindows(const QString &nom) {
+  QStringView racine(nom);
+  const qsizetype point = racine.indexOf(QLatin1Char('.'));
+  if (point >= 0) racine = racine.left(point);
+  while (!racine.isEmpty() && racine.back().isSpace()) racine.chop(1);
+  if (racine.size() == 3) {
+    for (const char *mot : {"CON", "PRN", "AUX", "NUL"})
+      if (racine.compare(QLatin1String(mot), Qt::CaseInsensitive) == 0) return true;
+    return false;
+  }
+  if (racine.size() == 4) {
+    const QStringView debut = racine.left(3);
+    if (debut.compare(QLatin1String("COM"), Qt::CaseInsensitive) != 0 &&
+        debut.compare(QLatin1String("LPT"), Qt::CaseInsensitive) != 0)
+      return false;
+    const char16_t chiffre = racine.at(3).unicode();
+    return (chiffre >= u'0' && chiffre <= u'9') || chiffre == u'\u00B9' || chiffre == u'\u00B2' ||
+           chiffre == u'\u00B3';
+  }
+  return racine.compare(QLatin1String("CONIN$"), Qt::CaseInsensitive) == 0 ||
+         racine.compare(QLatin1String("CONOUT$"), Qt::CaseInsensitive) == 0;
+}
+
 QString CheminDansDossier(const QString &dossier, const QString &nom) {
   const QString base = QDir::cleanPath(dossier);
-  return base + QLatin1Char('/') + NettoyerNomFichier(nom);
+  const QString nettoye = fichiers_nettoyer(nom, 200);
+  if (!NomReserveWindows(nettoye)) return base + QLatin1Char('/') + nettoye;
+  const QString ancien = base + QLatin1Char('/') + nettoye;
+  return QFileInfo::exists(ancien) ? ancien : base + QStringLiteral("/_") + nettoye;
 }
 
 QString CheminLocal(const QString &chemin) {

@@ -86,9 +86,16 @@ namespace Plateforme {
 
 // A file name taken from outside made safe to use as one name in a folder: no separators
 // or characters Windows shares refuse, no control characters, no leading dots or blanks,
-// no "..", at most `longueurMax` characters (the extension kept). Never empty.
+// no "..", at most `longueurMax` characters (the extension kept), and no name Windows keeps
+// for a device (CON, NUL.txt, aux.pdf, COM1, LPT9.doc...), which gets a leading "_". Never
+// empty.
 QString NettoyerNomFichier(const QString &nom, int longueurMax = 200);
-// `dossier`/cleaned `nom`, always inside `dossier`.
+// Whether Windows keeps `nom` for a device: its part before the first dot (blanks at its end
+// left out) is CON, PRN, AUX, NUL, CONIN$, CONOUT$, COM0 to COM9 or LPT0 to LPT9 (also with a
+// superscript digit), in any case.
+bool NomReserveWindows(const QString &nom);
+// `dossier`/cleaned `nom`, always inside `dossier`. A file the folder already holds under the
+// device name itself (written before such names were renamed) is still that file.
 QString CheminDansDossier(const QString &dossier, const QString &nom);
 // A stored path with "\" separators made local.
 QString CheminLocal(const QString &chemin);

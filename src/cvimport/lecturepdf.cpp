@@ -4,20 +4,28 @@
 #include <poppler-global.h>
 #include <poppler-page.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStringList>
+#include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <climits>
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "common/chaines.h"
 #include "common/principale.h"
 #include "cvimport/lecturedocuments.h"
 #include "cvimport/lecturefic.h"
 #include "cvimport/lectureoutils.h"
+#include "cvimport/pagespdf.h"
 
 namespace ModLectureFic {
 
@@ -250,55 +258,6 @@ QString selonBoites(const poppler::page &page, const QString &texte) {
   return r;
 }
 
-// Lines of the document as poppler lays them out, pages one after the other, up to the
-// limits of pages and of text (`nom` names the document in the log).
-QStringList lignesDocument(poppler::document *doc, bool brut, const QString &nom) {
-  QStringList lignes;
-  if (!doc || doc->is_locked()) return lignes;
-  const auto mise =
-      brut ? poppler::page::physical_layout : poppler::page::non_raw_non_physical_layout;
-  const int pages = doc->pages();
-  if (pages > Limites::kPagesPdf)
-    logErreur(kProcLecture, 0,
-              u"Document "_qs + nom + u" : "_qs + QString::number(pages) +
-                  u" pages, seules les "_qs + QString::number(Limites::kPagesPdf) +
-                  u" premières sont lues"_qs);
-  qsizetype longueur = 0;
-  for (int i = 0; i < std::min(pages, Limites::kPagesPdf); ++i) {
-    std::unique_ptr<poppler::page> page(doc->create_page(i));
-    if (!page) continue;
-    const poppler::byte_array utf8 = page->text(poppler::rectf(), mise).to_utf8();
-    QString texte = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    longueur += texte.size();
-    if (longueur > Limites::kLongueurTexte) {
-      logTexteTropLong(nom);
-      return QStringList();
-    }
-    // The physical layout keeps the columns apart with blanks already.
-    if (!brut) texte = selonBoites(*page, texte);
-    QString ligne;
-    for (qsizetype k = 0; k < texte.size(); ++k) {
-      const QChar c = texte[k];
-      if (c == u'\r' || c == u'\n') {
-        lignes << ligne;
-        ligne.clear();
-        if (c == u'\r' && k + 1 < texte.size() && texte[k + 1] == u'\n') ++k;
-      } else if (c != u'\f') {
-        ligne += c;
-      }
-    }
-    if (!ligne.isEmpty()) lignes << ligne;
-  }
-  return lignes;
-}
-
-QStringList lignesPoppler(const QString &chemin, bool brut) {
-  silencePoppler();
-  std::unique_ptr<poppler::document> doc(
-      poppler::document::load_from_file(QFile::encodeName(chemin).toStdString()));
-  return lignesDocument(doc.get(), brut, QFileInfo(chemin).fileName());
-}
-
 bool ouvreDate(const QStringList &mots, qsizetype i) {
   if (i <= 20) return false;
   const qsizetype n = mots.size();
@@ -311,6 +270,172 @@ bool ouvreDate(const QStringList &mots, qsizetype i) {
   if (i + 1 < n && num(i) > 1980 && num(i + 1) > 1980) return true;
   if (i + 2 < n && num(i) > 1980 && num(i + 2) > 1980 && mots[i + 1].size() == 1) return true;
   return false;
+}
+
+}  // namespace
+
+std::unique_ptr<poppler::document> Outils::ouvrirPdf(const QString &chemin) {
+  silencePoppler();
+  std::unique_ptr<poppler::document> doc(
+      poppler::document::load_from_file(QFile::encodeName(chemin).toStdString()));
+  if (doc && doc->is_locked()) doc.reset();
+  return doc;
+}
+
+QStringList Outils::lignesPagePdf(poppler::document &doc, int i, bool brut) {
+  QStringList lignes;
+  std::unique_ptr<poppler::page> page(doc.create_page(i));
+  if (!page) return lignes;
+  const auto mise =
+      brut ? poppler::page::physical_layout : poppler::page::non_raw_non_physical_layout;
+  const poppler::byte_array utf8 = page->text(poppler::rectf(), mise).to_utf8();
+  QString texte = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  // The physical layout keeps the columns apart with blanks already.
+  if (!brut) texte = selonBoites(*page, texte);
+  QString ligne;
+  for (qsizetype k = 0; k < texte.size(); ++k) {
+    const QChar c = texte[k];
+    if (c == u'\r' || c == u'\n') {
+      lignes << ligne;
+      ligne.clear();
+      if (c == u'\r' && k + 1 < texte.size() && texte[k + 1] == u'\n') ++k;
+    } else if (c != u'\f') {
+      ligne += c;
+    }
+  }
+  if (!ligne.isEmpty()) lignes << ligne;
+  return lignes;
+}
+
+namespace {
+
+// Logs the pages of a document that are not read (past Limites::kPagesPdf).
+void logPagesPdf(int pages, const QString &nom) {
+  if (pages > Limites::kPagesPdf)
+    logErreur(kProcLecture, 0,
+              u"Document "_qs + nom + u" : "_qs + QString::number(pages) +
+                  u" pages, seules les "_qs + QString::number(Limites::kPagesPdf) +
+                  u" premières sont lues"_qs);
+}
+
+// Lines of the document as poppler lays them out, pages one after the other, up to the
+// limits of pages and of text (`nom` names the document in the log).
+QStringList lignesDocument(poppler::document *doc, bool brut, const QString &nom) {
+  QStringList lignes;
+  if (!doc || doc->is_locked()) return lignes;
+  const int pages = doc->pages();
+  logPagesPdf(pages, nom);
+  qsizetype longueur = 0;
+  for (int i = 0; i < std::min(pages, Limites::kPagesPdf); ++i) {
+    const QStringList page = Outils::lignesPagePdf(*doc, i, brut);
+    for (const QString &l : page) longueur += l.size() + 1;
+    if (longueur > Limites::kLongueurTexte) {
+      logTexteTropLong(nom);
+      return QStringList();
+    }
+    lignes += page;
+  }
+  return lignes;
+}
+
+// The lines of the document read by the child process (tamsrow-lecturepdf, beside the
+// program): a page may take kSecondesPagePdf, the document kSecondesPdf, the process
+// kMemoirePdf; past a bound the child is stopped, the pages read whole are kept and a line is
+// logged. Its protocol: the count of pages on the first line, then each page's lines, each
+// page ended by a line holding a form feed. nullopt when there is no such program (the
+// document is then read here).
+std::optional<QStringList> lignesEnfant(const QString &chemin, bool brut) {
+  QCoreApplication *application = QCoreApplication::instance();
+  const QString programme =
+      application ? QCoreApplication::applicationDirPath() + u"/tamsrow-lecturepdf"_qs : QString();
+  if (programme.isEmpty() || !QFileInfo(programme).isExecutable()) {
+    static std::once_flag dit;
+    std::call_once(dit, [] {
+      logErreur(kProcLecture, 0,
+                u"Lecteur de PDF séparé introuvable : les PDF sont lus dans le programme"_qs);
+    });
+    return std::nullopt;
+  }
+  const QString nom = QFileInfo(chemin).fileName();
+  QProcess p;
+  p.setStandardErrorFile(QProcess::nullDevice());
+  p.setChildProcessModifier([] {
+    const rlimit memoire{kMemoirePdf, kMemoirePdf};
+    setrlimit(RLIMIT_AS, &memoire);
+  });
+  p.start(programme, {chemin, brut ? u"1"_qs : u"0"_qs});
+  QStringList lignes, page;
+  QByteArray tampon;
+  qsizetype longueur = 0;
+  int pages = -1, lues = 0;
+  QElapsedTimer document, pageEnCours;
+  document.start();
+  pageEnCours.start();
+  const auto lire = [&] {
+    tampon += p.readAllStandardOutput();
+    for (qsizetype fin; (fin = tampon.indexOf('\n')) >= 0;) {
+      const QByteArray ligne = tampon.left(fin);
+      tampon.remove(0, fin + 1);
+      if (pages < 0) {
+        pages = ligne.toInt();
+        logPagesPdf(pages, nom);
+      } else if (ligne == "\f") {
+        lignes += page;
+        page.clear();
+        ++lues;
+        pageEnCours.restart();
+      } else {
+        page << QString::fromUtf8(ligne);
+        longueur += page.last().size() + 1;
+      }
+    }
+  };
+  const bool fenetre = application && QThread::currentThread() == application->thread();
+  QString faute;
+  for (;;) {
+    if (p.bytesAvailable() == 0 && p.state() != QProcess::NotRunning) {
+      if (fenetre) {
+        // The window's events run while a page is read.
+        QEventLoop boucle;
+        QTimer::singleShot(100, &boucle, &QEventLoop::quit);
+        QObject::connect(&p, &QProcess::readyReadStandardOutput, &boucle, &QEventLoop::quit);
+        QObject::connect(&p, &QProcess::finished, &boucle, &QEventLoop::quit);
+        boucle.exec();
+      } else {
+        p.waitForReadyRead(100);
+      }
+    }
+    lire();
+    if (longueur > Limites::kLongueurTexte) {
+      p.kill();
+      p.waitForFinished();
+      logTexteTropLong(nom);
+      return QStringList();
+    }
+    if (p.state() == QProcess::NotRunning && p.bytesAvailable() == 0) break;
+    if (pageEnCours.elapsed() > kSecondesPagePdf * 1000)
+      faute = u"la page %1 prend plus de %2 s à lire"_qs.arg(lues + 1).arg(kSecondesPagePdf);
+    else if (document.elapsed() > kSecondesPdf * 1000)
+      faute = u"le document prend plus de %1 s à lire"_qs.arg(kSecondesPdf);
+    if (!faute.isEmpty()) {
+      p.kill();
+      p.waitForFinished();
+      break;
+    }
+  }
+  if (faute.isEmpty() && (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0))
+    faute = u"la lecture de la page %1 a échoué (mémoire ou fichier endommagé)"_qs.arg(lues + 1);
+  if (!faute.isEmpty())
+    logErreur(kProcLecture, 0,
+              u"Document "_qs + nom + u" : "_qs + faute + u", seules les "_qs +
+                  QString::number(lues) + u" premières pages sont lues"_qs);
+  return lignes;
+}
+
+QStringList lignesPoppler(const QString &chemin, bool brut) {
+  if (const auto lues = lignesEnfant(chemin, brut)) return *lues;
+  const std::unique_ptr<poppler::document> doc = Outils::ouvrirPdf(chemin);
+  return lignesDocument(doc.get(), brut, QFileInfo(chemin).fileName());
 }
 
 }  // namespace

@@ -192,14 +192,16 @@ QString EnteteColonne(const QString &nom) {
   return mots.join(QLatin1Char(' '));
 }
 
-QString ChampCSV(const QString &texte, bool nombre) {
-  QString t = texte;
+QString SansFormule(const QString &texte, bool nombre) {
   static const QRegularExpression nombreSimple(QStringLiteral("^[+-]?\\d+([.,]\\d+)?$"));
-  if (!nombre && !t.isEmpty() &&
-      (t.front() == QLatin1Char('=') || t.front() == QLatin1Char('+') ||
-       t.front() == QLatin1Char('-') || t.front() == QLatin1Char('@')) &&
-      !nombreSimple.match(t).hasMatch())
-    t.prepend(QLatin1Char('\''));
+  if (nombre || texte.isEmpty() || !QStringView(u"=+-@\t\r").contains(texte.front()) ||
+      nombreSimple.match(texte).hasMatch())
+    return texte;
+  return QLatin1Char('\'') + texte;
+}
+
+QString ChampCSV(const QString &texte, bool nombre) {
+  QString t = SansFormule(texte, nombre);
   if (t.contains(QLatin1Char(';')) || t.contains(QLatin1Char('"')) ||
       t.contains(QLatin1Char('\r')) || t.contains(QLatin1Char('\n'))) {
     t.replace(QStringLiteral("\""), QStringLiteral("\"\""));

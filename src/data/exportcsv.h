@@ -6,8 +6,8 @@
 // The file: UTF-8 with a byte-order mark (so that spreadsheets read the accents), fields
 // separated by ";", every line (the header of column names included) ending with ";" and
 // CR LF. A value holding ";", a double quote or a line break is put between double quotes
-// with its quotes doubled; a text beginning with "=", "+", "-" or "@" that is not a plain
-// number gets a leading "'" so that no spreadsheet reads it as a formula.
+// with its quotes doubled; a text a spreadsheet would read as a formula is neutralised
+// (SansFormule).
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -41,6 +41,11 @@ QString ValeurCSV(const QVariant &valeur, const QString &colonne);
 // A text made safe as one field: quoted when needed, neutralised when a spreadsheet would
 // read it as a formula (`nombre`: the value is a number, never neutralised).
 QString ChampCSV(const QString &texte, bool nombre = false);
+// The one guard against formulas of every CSV file the program writes: a text whose first
+// character makes a spreadsheet read it as a formula ("=", "+", "-", "@", a tab or a carriage
+// return, which some spreadsheets pass over before an "=") gets a leading "'", unless it is a
+// plain number ("-12", "+3,5") or `nombre` says the value is one.
+QString SansFormule(const QString &texte, bool nombre = false);
 // A written file handed to the desktop's program, or, when none takes it, kept where the user
 // chooses; the user is told where it is. The path where the file is.
 QString OuvrirOuEnregistrer(const QString &chemin);

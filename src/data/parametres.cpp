@@ -24,7 +24,7 @@ const QStringList &clesSecretes() {
       QStringLiteral("PasswordFTP"),       QStringLiteral("MotDePasse"),
       QStringLiteral("MotDePasseOut"),     QStringLiteral("GooglePass"),
       QStringLiteral("GTokenAccess"),      QStringLiteral("MotDePasseImages"),
-      QStringLiteral("GoogleClientSecret")};
+      QStringLiteral("GoogleClientSecret"), QStringLiteral("MotDePasseRequetes")};
   return cles;
 }
 
@@ -55,7 +55,7 @@ QList<Champ> construireChamps() {
           "LibelleFree3 LibelleFree2 LibelleFree1 LibelleFree0 CP Adresse2 Siret RaisonSociale "
           "Ville Adresse1 Naf SiteWeb Fax Telephone HoteReseauMembres HoteReseauPersonnes "
           "HoteCarte AdresseRequetes CodeAccesUtilisateurs EmailSociete GoogleClientId "
-          "GoogleClientSecret",
+          "GoogleClientSecret CompteRequetes MotDePasseRequetes",
           "PublierSite PublierLomeris MAJZelOut MAJZelIn Alerte1 Alerte2 Alerte3 Alerte4 Anal1 "
           "Anal2 Anal3 Anal4 FtpEnClair",
           // The standard French VAT rate since 2014 (a base keeps the rate it holds).

@@ -12,6 +12,7 @@
 #include "data/base.h"
 #include "data/changements.h"
 #include "data/collation.h"
+#include "data/parametres.h"
 #include "data/schema.h"
 
 namespace Sql {
@@ -334,25 +335,6 @@ bool instructionUnique(const QString &sql) {
   return guillemet.isNull() && !sql.trimmed().isEmpty();
 }
 
-namespace {
-
-// The statement must read: a DDL statement would end MariaDB's read-only transaction by an
-// implicit commit and run outside it, so only reading statements are let through.
-bool instructionDeLecture(const QString &sql) {
-  static const QRegularExpression commentaires(
-      QStringLiteral("^(\\s|\\(|--[^\\n]*\\n?|/\\*.*?\\*/)*"),
-      QRegularExpression::DotMatchesEverythingOption);
-  const QString reste = sql.mid(commentaires.match(sql).capturedLength());
-  static const QRegularExpression debut(
-      QStringLiteral("^(SELECT|WITH|SHOW|EXPLAIN|DESCRIBE|DESC|VALUES)\\b"),
-      QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression fichier(QStringLiteral("\\bINTO\\s+(OUTFILE|DUMPFILE)\\b"),
-                                          QRegularExpression::CaseInsensitiveOption);
-  return debut.match(reste).hasMatch() && !fichier.match(sql).hasMatch();
-}
-
-}  // namespace
-
 ResultatLecture lireRequeteUtilisateur(const QString &sql, int maxLignes) {
   return lireRequeteUtilisateur(Filtre(sql), maxLignes);
 }
@@ -360,10 +342,6 @@ ResultatLecture lireRequeteUtilisateur(const QString &sql, int maxLignes) {
 ResultatLecture lireRequeteUtilisateur(const Filtre &requete, int maxLignes) {
   const QString &sql = requete.sql();
   ResultatLecture r;
-  if (!instructionUnique(sql) || !instructionDeLecture(sql)) {
-    r.erreur = QStringLiteral("La requête doit être une seule instruction de lecture.");
-    return r;
-  }
   auto connexion = Fonctionnel::GetDbConnection();
   if (!connexion) {
     r.erreur = QStringLiteral("Base de données inaccessible.");
@@ -371,13 +349,28 @@ ResultatLecture lireRequeteUtilisateur(const Filtre &requete, int maxLignes) {
   }
   QSqlDatabase db = connexion->base();
   const bool my = connexion->estMySQL();
+  r.erreur = RefusLecture(sql, my);
+  if (!r.erreur.isEmpty()) return r;
+  // The read-only account of the settings: the server itself then refuses any write and any
+  // file.
+  const QString compte =
+      my ? Parametres::Valeur(QStringLiteral("CompteRequetes")).trimmed() : QString();
+  if (!compte.isEmpty()) {
+    db.setUserName(compte);
+    db.setPassword(Parametres::Valeur(QStringLiteral("MotDePasseRequetes")));
+  }
   if (!my) {
     QString options = db.connectOptions();
     if (!options.isEmpty()) options += QLatin1Char(';');
     db.setConnectOptions(options + QStringLiteral("QSQLITE_OPEN_READONLY"));
   }
   if (!connexion->ouvrir()) {
-    r.erreur = QStringLiteral("Base de données inaccessible.");
+    r.erreur = compte.isEmpty() ? QStringLiteral("Base de données inaccessible.")
+                                : QStringLiteral(
+                                      "Le compte en lecture seule des requêtes (%1) ne peut pas se "
+                                      "connecter : vérifiez son mot de passe dans les paramètres "
+                                      "(page MySQL).")
+                                      .arg(compte);
     return r;
   }
   QSqlQuery q(db);

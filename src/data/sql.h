@@ -65,9 +65,12 @@ QString couper(const QString &table, const QString &colonne, const QString &text
 
 // --- SQL typed by a user ----------------------------------------------------------------
 // Runs one statement typed by a user (reporting, the candidate list's query box) on a
-// connection of its own that cannot write: SQLite opened read-only, MariaDB in a read-only
-// transaction rolled back at the end. More than one statement is refused. The caller checks
-// the user's right first. At most `maxLignes` rows are read.
+// connection of its own that cannot write: SQLite opened read-only; MariaDB in a read-only
+// transaction rolled back at the end, under the read-only account the shared settings name
+// ("CompteRequetes", its password "MotDePasseRequetes" in the Secrets store) when one is
+// named (a failure to connect with it is refused, never done under the base's own account).
+// In every case the statement must pass RefusLecture first. The caller checks the user's
+// right first. At most `maxLignes` rows are read.
 struct ResultatLecture {
   bool ok = false;
   QString erreur;  // French text for the user when !ok
@@ -81,6 +84,15 @@ ResultatLecture lireRequeteUtilisateur(const QString &sql, int maxLignes = 10000
 ResultatLecture lireRequeteUtilisateur(const Filtre &requete, int maxLignes = 100000);
 // Whether `sql` holds exactly one statement (a final ";" allowed; quotes and comments read).
 bool instructionUnique(const QString &sql);
+// Why a statement typed by a user is refused (French, for the user), empty when it may run:
+// read on its tokens as the engine reads them (comments and quoted texts set aside,
+// MariaDB's executable comments "/*! ... */" read as code, backslashes in texts read both
+// ways), it must be one SELECT, or WITH leading to one, holding no INTO, no LOAD_FILE (nor
+// the functions that reach files, libraries or sequences), and no name qualified by one of
+// the server's own schemas (mysql, information_schema, performance_schema, sys).
+QString RefusLecture(const QString &sql, bool mariadb);
+// Its answer for a text that is not one reading statement.
+extern const QString kRefusLecture;
 
 // --- dates -------------------------------------------------------------------------------
 // A stored date read back from either engine (QDateTime, "yyyy-MM-dd[ HH:mm:ss]" text...).

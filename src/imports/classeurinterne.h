@@ -25,6 +25,14 @@ bool DebutBiff(const QByteArray &debut);
 // A workbook of the XML format (zip archive).
 bool LireXlsx(const QString &chemin, Feuille &feuille, QString &raison);
 
+// The code page a BIFF5 (or earlier) workbook names: the name of its decoder, and for a Mac
+// code page no decoder of the system knows, the characters of its bytes 0x80 to 0xFF.
+struct CodePage {
+  QByteArray nom;
+  const char16_t *table = nullptr;
+};
+CodePage CodePageBiff(int page);
+
 // Why a workbook is refused when its cells or texts go past what one import may hold.
 QString MessageHorsMesure();
 

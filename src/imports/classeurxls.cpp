@@ -360,56 +360,6 @@ bool chaineBiff8(Suite &s, bool compte16, QString &t) {
   return s.caracteres(nb, options & 0x01, t) && s.sauter(4 * qint64(runs)) && s.sauter(extra);
 }
 
-// Name of the decoder for a BIFF5 and earlier code page.
-QByteArray nomCodePage(int page) {
-  switch (page) {
-    case 1200:
-      return "UTF-16LE";
-    case 10000:
-    case 32768:
-      return "macintosh";
-    case 10007:
-      return "x-mac-cyrillic";
-    case 437:
-    case 737:
-    case 775:
-    case 850:
-    case 852:
-    case 855:
-    case 857:
-    case 860:
-    case 861:
-    case 862:
-    case 863:
-    case 864:
-    case 865:
-    case 866:
-    case 869:
-      return "IBM" + QByteArray::number(page);
-    case 874:
-      return "windows-874";
-    case 932:
-      return "Shift_JIS";
-    case 936:
-      return "GBK";
-    case 949:
-      return "cp949";
-    case 950:
-      return "Big5";
-    case 1250:
-    case 1251:
-    case 1253:
-    case 1254:
-    case 1255:
-    case 1256:
-    case 1257:
-    case 1258:
-      return "windows-" + QByteArray::number(page);
-    default:  // 1252, 367 (ASCII), 32769 and unknown pages
-      return "windows-1252";
-  }
-}
-
 class LecteurXls {
  public:
   LecteurXls(const QByteArray &flux, bool tronque, Feuille &f, QString &raison)
@@ -441,6 +391,7 @@ class LecteurXls {
   int m_version = 8;  // 2, 3, 4, 5 or 8
   bool m_1904 = false;
   QByteArray m_codePage = "windows-1252";
+  const char16_t *m_table = nullptr;  // a Mac code page no decoder knows: its upper half
   std::optional<QStringDecoder> m_decodeur;
   QHash<int, QString> m_formats;
   int m_formatsLus = 0;  // BIFF2 to BIFF4 number their formats by order
@@ -474,6 +425,11 @@ QString LecteurXls::texte8(const uchar *d, int n) {
   if (unicode && semblableUtf16(d, n)) {
     QString t(n / 2, Qt::Uninitialized);
     for (int i = 0; i < n / 2; ++i) t[i] = QChar(char16_t(d[2 * i] | (d[2 * i + 1] << 8)));
+    return t;
+  }
+  if (m_table) {
+    QString t(n, Qt::Uninitialized);
+    for (int i = 0; i < n; ++i) t[i] = QChar(d[i] < 0x80 ? char16_t(d[i]) : m_table[d[i] - 0x80]);
     return t;
   }
   // One decoder for the whole sheet (opening one costs more than a short text); the single
@@ -543,7 +499,9 @@ bool LecteurXls::globale(const Enregistrement &e, Records &r) {
       return refuser(QStringLiteral("classeur protégé par un mot de passe"));
     case 0x0042:  // CODEPAGE
       if (e.n >= 2) {
-        m_codePage = nomCodePage(u16(e.d));
+        const CodePage page = CodePageBiff(u16(e.d));
+        m_codePage = page.nom;
+        m_table = page.table;
         m_decodeur.reset();
       }
       break;

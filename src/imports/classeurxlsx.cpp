@@ -443,11 +443,20 @@ class LecteurXlsx {
     return false;
   }
 
+  bool placerPartagees();
+
   Archive &a;
   Feuille &f;
   QString &raison;
   bool m_1904 = false;
-  std::vector<int> m_partagees;    // shared string -> text of the sheet
+  // The cells that show a shared string, read before the strings: only the strings they use
+  // are kept, and the reading of the strings stops after the last one used.
+  struct Renvoi {
+    qint32 ligne, colonne, index;
+  };
+  std::vector<Renvoi> m_renvois;
+  std::vector<bool> m_utilisees;   // shared string -> used by a cell
+  std::vector<int> m_partagees;    // shared string -> text of the sheet (-1: not kept)
   std::vector<bool> m_stylesDate;  // cell style -> shows a date
 };
 
@@ -466,9 +475,10 @@ bool LecteurXlsx::lire() {
   QString feuille, partagees, styles;
   if (!lireClasseur(classeur, feuille, partagees, styles)) return false;
   if (feuille.isEmpty()) return refuser(QStringLiteral("classeur sans feuille de calcul"));
-  if (!partagees.isEmpty() && !lirePartagees(partagees)) return false;
   if (m_1904 && !styles.isEmpty() && !lireStyles(styles)) return false;
-  return lireFeuille(feuille);
+  if (!lireFeuille(feuille)) return false;
+  if (!m_renvois.empty() && !partagees.isEmpty() && !lirePartagees(partagees)) return false;
+  return placerPartagees();
 }
 
 // The workbook part: its date system and the parts of its first worksheet, shared strings
@@ -520,8 +530,15 @@ bool LecteurXlsx::lireClasseur(const QString &partie, QString &feuille, QString 
 bool LecteurXlsx::lirePartagees(const QString &partie) {
   Partie p(a, partie, raison);
   if (!p.ouvrir()) return false;
-  while (p.suivant()) {
+  m_partagees.assign(m_utilisees.size(), -1);
+  size_t i = 0;
+  while (i < m_utilisees.size() && p.suivant()) {
     if (!p.estDebut("si")) continue;
+    if (!m_utilisees[i]) {
+      if (!p.passer()) return false;
+      ++i;
+      continue;
+    }
     const auto t = texteChaine(p);
     if (!t) return false;
     const int n = f.garderTexte(*t);
@@ -530,9 +547,17 @@ bool LecteurXlsx::lirePartagees(const QString &partie) {
                                     "de mesure pour une importation")
                          .arg(kCellulesMax)
                          .arg(kCaracteresMax));
-    m_partagees.push_back(n);
+    m_partagees[i++] = n;
   }
   return !p.enFaute();
+}
+
+bool LecteurXlsx::placerPartagees() {
+  for (const Renvoi &r : m_renvois) {
+    const int n = size_t(r.index) < m_partagees.size() ? m_partagees[size_t(r.index)] : -1;
+    if (n >= 0 && !f.fixerTexte(r.ligne, r.colonne, n)) return refuser(MessageHorsMesure());
+  }
+  return true;
 }
 
 bool LecteurXlsx::lireStyles(const QString &partie) {
@@ -629,10 +654,14 @@ bool LecteurXlsx::cellule(Partie &p, int ligne, int &colonne) {
   const QString valeur = v.value_or(QString());
   QString t;
   if (type == QLatin1String("s")) {
-    const qint64 n = entier(valeur, qint64(m_partagees.size()) - 1);
+    // A shared string: placed once the strings are read (an index past the import's cells
+    // names no string it could keep).
+    const qint64 n = entier(valeur, kCellulesMax - 1);
     if (n >= 0) {
-      if (!f.fixerTexte(ligne, colonne, m_partagees.at(size_t(n))))
-        return refuser(MessageHorsMesure());
+      if (qsizetype(m_renvois.size()) >= kCellulesMax) return refuser(MessageHorsMesure());
+      m_renvois.push_back({ligne, colonne, qint32(n)});
+      if (size_t(n) >= m_utilisees.size()) m_utilisees.resize(size_t(n) + 1, false);
+      m_utilisees[size_t(n)] = true;
     }
     return true;
   } else if (type == QLatin1String("inlineStr")) {

@@ -40,6 +40,7 @@ struct EtatReprise {
   // --- state kept between the analysis and the runs ---
   QStringList ChampColonne = QStringList(kMaxColonnes, QString());
   QString Separateur;
+  QString SeparateurFichier;  // the separator a first line "sep=;" names (Excel's hint)
   QString LigneEntete;
   QStringList EntetesColonnes;  // the cells of the first line, as read
   int ColRaisonSociale = -1, ColEmail = -1, ColEmailContact = -1, ColNom = -1, ColPrenom = -1,

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <utility>
 
 #include "common/chaines.h"
 #include "common/conversions.h"
@@ -105,6 +106,7 @@ void reinitialiserAnalyse(EtatReprise &e) {
   e.ColRaisonSociale = e.ColEmail = e.ColEmailContact = e.ColNom = e.ColPrenom = e.ColCP =
       e.ColCategorie = e.ColVille = e.ColNomContact = e.ColAdresse1 = -1;
   e.LigneEnteteExcel = 0;
+  e.SeparateurFichier.clear();
   e.CategorieTrouvee.clear();
   e.Interruption = false;
   e.Message.clear();
@@ -183,12 +185,16 @@ void apercuTexte(EtatReprise &e) {
   int nombre = 1, guillemets = 0;
   bool tropLongue = false;
   QString l;
+  bool premiere = true;
   while (nombre < kLignesApercu && e.Previsu.size() < kCaracteresApercu &&
          lignes.lireLigne(l, kLigneTropLongue)) {
     if (l.size() > kLigneTropLongue) {
       tropLongue = true;
       break;
     }
+    // Excel's "sep=;" names the separator; the list reader passes it over too.
+    if (std::exchange(premiere, false) && !(e.SeparateurFichier = SeparateurIndique(l)).isEmpty())
+      continue;
     e.Previsu += l;
     guillemets += int(l.count(QLatin1Char('"')));
     if (guillemets % 2 == 0 || guillemets > 10) {
@@ -278,6 +284,19 @@ void apercuClasseur(EtatReprise &e, QList<QStringList> &lignes) {
 // Step 7: the separator typed, or the most frequent of ";", ",", tab and CR.
 void determinerSeparateur(EtatReprise &e, int &guillemets) {
   guillemets = 0;
+  if (e.SepaCols.isEmpty() && !e.SeparateurFichier.isEmpty()) {
+    // The separator the file names itself.
+    e.Separateur = e.SeparateurFichier;
+    e.SepCols = e.Separateur == QLatin1String(";")    ? QStringLiteral("Point-Virgule")
+                : e.Separateur == QLatin1String(",")  ? QStringLiteral("Virgule")
+                : e.Separateur == QLatin1String("\t") ? QStringLiteral("Tabulation")
+                                                      : e.Separateur;
+    for (const QChar ch : std::as_const(e.Previsu))
+      if (ch == QLatin1Char('"')) ++guillemets;
+    e.SepaCols = e.Separateur;
+    e.ValideSepaVisible = false;
+    return;
+  }
   if (!e.SepaCols.isEmpty()) {
     const QString s = e.SepaCols.toUpper();
     if (s == QLatin1String("TAB"))

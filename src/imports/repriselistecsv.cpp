@@ -193,9 +193,121 @@ qsizetype LecteurCsv::fermetureA(qsizetype k) {
   return -1;
 }
 
+bool LecteurCsv::suiteGuillemets(qsizetype k, bool naif, qint64 *lignes) {
+  *lignes = 0;
+  for (qsizetype j = k; j <= kMaxEnregistrement;) {
+    QChar c;
+    if (!m_flux.voir(j, &c)) return false;  // the file ends inside the value
+    int longueur = 0;
+    if (m_flux.finDeLigne(j, &longueur)) {
+      ++*lignes;
+      j += longueur;
+      continue;
+    }
+    if (c != QLatin1Char('"')) {
+      ++j;
+      continue;
+    }
+    // As suivant() reads a quote.
+    QChar s;
+    if (m_flux.voir(j + 1, &s) && s == QLatin1Char('"')) {
+      if (naif && fermetureA(j + 2) >= 0) return true;
+      j += 2;
+      continue;
+    }
+    return fermetureA(j + 1) >= 0;  // the closing quote, or a stray one
+  }
+  return false;
+}
+
+QStringList LecteurCsv::cellulesRecuperees(QStringView t) const {
+  const qsizetype n = t.size();
+  const auto separateur = [&](qsizetype i) {
+    return !m_separateur.isEmpty() && t.mid(i).startsWith(m_separateur);
+  };
+  // Past the blanks after a quote ending at `i`: where the separator or the end stands; -1
+  // when something else follows.
+  const auto fermeture = [&](qsizetype i) -> qsizetype {
+    qsizetype k = i;
+    while (k < n && k - i < kMaxBlancs && !separateur(k) &&
+           (t[k] == QLatin1Char(' ') || t[k] == QLatin1Char('\t')))
+      ++k;
+    return k == n || separateur(k) ? k : -1;
+  };
+  QStringList r;
+  qsizetype i = 0;
+  for (;;) {
+    QString c;
+    if (i < n && m_guillemets && t[i] == QLatin1Char('"')) {
+      // Closed by a quote (or two: the value's last quote and the closing one) before the
+      // separator, or by the line's end.
+      for (++i; i < n;) {
+        if (t[i] != QLatin1Char('"')) {
+          c += t[i++];
+          continue;
+        }
+        const bool double_ = i + 1 < n && t[i + 1] == QLatin1Char('"');
+        const qsizetype f = fermeture(i + (double_ ? 2 : 1));
+        if (double_) c += QLatin1Char('"');
+        if (f >= 0) {
+          i = f;
+          break;
+        }
+        if (!double_) c += QLatin1Char('"');
+        i += double_ ? 2 : 1;
+      }
+    } else {
+      while (i < n && !separateur(i)) c += t[i++];
+    }
+    r << c;
+    if (i >= n) return r;
+    i += m_separateur.size();
+    if (i >= n) {
+      r << QString();  // the line ends with a separator: an empty last cell
+      return r;
+    }
+  }
+}
+
+QString SeparateurIndique(const QString &ligne) {
+  QStringView t(ligne);
+  while (!t.isEmpty() && (t.back() == QLatin1Char('\r') || t.back() == QLatin1Char('\n')))
+    t.chop(1);
+  if (t.size() > 64) return {};
+  // Between quotes, what follows the closing one is only separators or blanks.
+  QStringView reste;
+  if (t.startsWith(QLatin1Char('"'))) {
+    const qsizetype fin = t.indexOf(QLatin1Char('"'), 1);
+    if (fin < 0) return {};
+    reste = t.sliced(fin + 1);
+    t = t.sliced(1, fin - 1);
+  }
+  if (t.size() < 5 || !t.startsWith(QLatin1String("sep="), Qt::CaseInsensitive)) return {};
+  const QChar s = t.at(4);
+  if (s == QLatin1Char('"') || s == QLatin1Char('\r') || s == QLatin1Char('\n')) return {};
+  for (const QStringView partie : {t.sliced(5), reste})
+    for (const QChar c : partie)
+      if (c != s && c != QLatin1Char(' ')) return {};
+  return QString(s);
+}
+
+void LecteurCsv::passerIndication() {
+  QString ligne;
+  int longueur = 0;
+  qsizetype k = 0;
+  for (QChar c; k <= 64 && !m_flux.finDeLigne(k, &longueur) && m_flux.voir(k, &c); ++k) ligne += c;
+  if (k > 64 || SeparateurIndique(ligne).isEmpty()) return;
+  m_flux.avancer(k + longueur);
+  if (longueur > 0) ++m_ligne;
+}
+
 bool LecteurCsv::suivant(Enregistrement &e) {
   e = Enregistrement();
   if (!m_erreur.isEmpty()) return false;
+  if (m_debut) {
+    m_debut = false;
+    passerIndication();
+  }
   // Blank lines are no records.
   int longueur = 0;
   while (m_flux.finDeLigne(0, &longueur)) {
@@ -207,8 +319,13 @@ bool LecteurCsv::suivant(Enregistrement &e) {
     return false;
   }
   e.ligne = m_ligne;
+  m_lignesSures = 0;
   QString cellule;
   bool entreGuillemets = false, debutCellule = true, naif = false;
+  qsizetype debutBrut = 0;  // where the quoted value being read starts in e.brut
+  // Two quotes before the separator met in that value: the rule reads them as a quote of the
+  // value, a writer that does not double quotes as its last quote and the closing one.
+  bool fermeturePossible = false;
   const auto garder = [&](QString &&c) {
     if (e.valeurs.size() < kMaxCellules)
       e.valeurs << std::move(c);
@@ -216,15 +333,29 @@ bool LecteurCsv::suivant(Enregistrement &e) {
       ++e.cellulesEnTrop;
     c.clear();
   };
-  for (;;) {
-    if (e.brut.size() > kMaxEnregistrement) {
-      m_erreur = QStringLiteral(
-                     "L'enregistrement qui commence à la ligne %1 dépasse %2 caractères : un "
-                     "guillemet n'est sans doute pas fermé. La lecture s'arrête à cette ligne.")
-                     .arg(e.ligne)
-                     .arg(kMaxEnregistrement);
-      return false;
+  const auto tropLong = [&] {
+    m_erreur = QStringLiteral(
+                   "L'enregistrement qui commence à la ligne %1 dépasse %2 caractères : un "
+                   "guillemet n'est sans doute pas fermé. La lecture s'arrête à cette ligne.")
+                   .arg(e.ligne)
+                   .arg(kMaxEnregistrement);
+    return false;
+  };
+  // A stray quote in the quoted value: the rest of its line is read again from the value's
+  // opening quote (cellulesRecuperees), and the record ends at the line's end.
+  const auto recuperer = [&](int longueur) {
+    const QStringList cellules = cellulesRecuperees(QStringView(e.brut).mid(debutBrut));
+    cellule.clear();
+    for (QString r : cellules) garder(std::move(r));
+    if (longueur > 0) {
+      m_flux.avancer(longueur);
+      ++m_ligne;
     }
+    e.guillemetIsole = true;
+    return true;
+  };
+  for (;;) {
+    if (e.brut.size() > kMaxEnregistrement) return tropLong();
     QChar c;
     if (!m_flux.voir(0, &c)) {
       e.guillemetOuvert = entreGuillemets;
@@ -240,6 +371,7 @@ bool LecteurCsv::suivant(Enregistrement &e) {
         // the value's last quote and the closing one.
         const qsizetype fermeture = fermetureA(double_ && naif ? 2 : 1);
         if (double_ && !(naif && fermeture >= 0)) {
+          if (!naif && fermetureA(2) >= 0) fermeturePossible = true;
           cellule += c;
           e.brut += QStringLiteral("\"\"");
           m_flux.avancer(2);
@@ -255,15 +387,38 @@ bool LecteurCsv::suivant(Enregistrement &e) {
             m_flux.avancer();
           }
           entreGuillemets = false;
+          m_lignesSures = 0;
           continue;
+        }
+        if (fermeturePossible) {
+          // A stray quote after two quotes that could have closed the value ("Bermuda"",
+          // "32.18...): read again from the opening quote, up to the line's end.
+          QChar x;
+          while (m_flux.voir(0, &x) && !m_flux.finDeLigne(0, &longueur)) {
+            if (e.brut.size() > kMaxEnregistrement) return tropLong();
+            e.brut += x;
+            m_flux.avancer();
+          }
+          if (!m_flux.finDeLigne(0, &longueur)) longueur = 0;
+          return recuperer(longueur);
         }
         // Any other quote belongs to the value (a quote its writer did not double).
         naif = true;
-      } else if (c == QLatin1Char('\n')) {
+      } else if (m_flux.finDeLigne(0, &longueur)) {
+        if (m_lignesSures == 0) {
+          qint64 lignes = 0;
+          // What follows is no rest of the value: the record ends at this line end.
+          if (!suiteGuillemets(longueur, naif, &lignes)) return recuperer(longueur);
+          m_lignesSures = lignes + 1;
+          fermeturePossible = false;
+        }
+        --m_lignesSures;
+        const QString fin = longueur == 2 ? QStringLiteral("\r\n") : QString(c);
+        cellule += fin;
+        e.brut += fin;
+        m_flux.avancer(longueur);
         ++m_ligne;
-      } else if (c == QLatin1Char('\r')) {
-        QChar s;
-        if (!(m_flux.voir(1, &s) && s == QLatin1Char('\n'))) ++m_ligne;
+        continue;
       }
       cellule += c;
       e.brut += c;
@@ -272,8 +427,9 @@ bool LecteurCsv::suivant(Enregistrement &e) {
     }
     if (debutCellule && m_guillemets && c == QLatin1Char('"')) {
       entreGuillemets = true;
-      naif = false;
+      naif = fermeturePossible = false;
       debutCellule = false;
+      debutBrut = e.brut.size();
       e.brut += c;
       m_flux.avancer();
       continue;

@@ -4,6 +4,16 @@
 // ends, and fields as RFC 4180 writes them (quoted fields, doubled quotes, separators and
 // line breaks inside quotes). Every character of every cell is kept. The file is read in
 // pieces: memory stays bounded whatever its size, time linear in it.
+//
+// A quote a writer left stray ("Hamilton","Bermuda"","32.18,-64.48) must not swallow the
+// records after it. A quoted value goes on past a line end only when what follows reads as
+// its rest: up to a closing quote (one followed by the separator or a line end), with no
+// quote on the way but doubled ones. Otherwise the record ends at that line end: the value
+// is read again from its opening quote as writers that do not double quotes write it (a
+// quote, or two, before the separator closes it; other quotes are text), the record is
+// marked, and the next line is the next record. So is a value in which a stray quote comes
+// after two quotes that stood before the separator. A first line "sep=;" (Excel's hint)
+// names the separator and is no record.
 #include <QFile>
 #include <QString>
 #include <QStringDecoder>
@@ -72,8 +82,13 @@ struct Enregistrement {
   QString brut;                  // the record as the file writes it (without its line end)
   qint64 ligne = 0;              // the file's line where it starts, from 1
   bool guillemetOuvert = false;  // the file ended inside a quoted value
+  bool guillemetIsole = false;   // a stray quote: the record was ended at its line's end
   int cellulesEnTrop = 0;        // cells beyond kMaxCellules, not kept in valeurs
 };
+
+// The separator a first line "sep=;" (any case, quoted or not, with the separator repeated
+// after it as a spreadsheet saves it back) names; empty for any other line.
+QString SeparateurIndique(const QString &ligne);
 
 class LecteurCsv {
  public:
@@ -97,11 +112,20 @@ class LecteurCsv {
   // Where the record goes on after a closing quote `k` places ahead (past its blanks); -1
   // when what follows is no separator nor line end.
   qsizetype fermetureA(qsizetype k);
+  // Whether the quoted value whose line end starts `k` places ahead goes on past it (see
+  // the top of this file); `lignes` receives the line ends up to its closing quote.
+  bool suiteGuillemets(qsizetype k, bool naif, qint64 *lignes);
+  // The cells of the rest of a line, from a quoted value's opening quote, as read once a
+  // stray quote was found in it.
+  QStringList cellulesRecuperees(QStringView texte) const;
+  void passerIndication();
   FluxTexte m_flux;
   TexteListe &m_texte;
   QString m_separateur;
   bool m_guillemets = true;  // quotes are special (not when the separator holds one)
+  bool m_debut = true;       // nothing read yet
   qint64 m_ligne = 1;
+  qint64 m_lignesSures = 0;  // line ends ahead known to belong to the quoted value
   QString m_erreur;
 };
 

@@ -508,6 +508,12 @@ ResultatRun Integrer(EtatReprise &e, const Suivi &suivi) {
         return r;
       }
       if (enregistrement.guillemetOuvert) signaler(MessageGuillemetOuvert(enregistrement.ligne));
+      if (enregistrement.guillemetIsole)
+        Systeme::LogError(QStringLiteral("RepriseListe - Integrer"), 0,
+                          QStringLiteral("Ligne %1 : guillemet isolé, l'occurrence s'arrête à la "
+                                         "fin de la ligne : %2")
+                              .arg(enregistrement.ligne)
+                              .arg(SurUneLigne(enregistrement.brut.left(300))));
       if (enregistrement.cellulesEnTrop > 0)
         Systeme::LogError(QStringLiteral("RepriseListe - Integrer"), 0,
                           QStringLiteral("Ligne %1 : %2 cellules au-delà des %3 lues.")

@@ -1,8 +1,10 @@
 #include "imports/vcardlecture.h"
 
+#include <QSet>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "common/chaines.h"
 #include "common/encodage.h"
@@ -252,6 +254,13 @@ class Lecteur {
   bool m_vide = true;
 };
 
+// The names of the lines a card is read from.
+bool estLue(QByteArrayView nom) {
+  static const QSet<QByteArray> noms = {"BEGIN", "END", "N",   "FN",    "ORG",  "TITLE",
+                                        "TEL",   "URL", "ADR", "EMAIL", "NOTE", "X-ABSHOWAS"};
+  return noms.contains(nom.toByteArray());
+}
+
 bool estMotCle(const QString &nom) {
   static const QStringList mots = {
       QStringLiteral("N"),     QStringLiteral("FN"),    QStringLiteral("ORG"),
@@ -296,19 +305,9 @@ void Carte::NomPrenom(QString *nom, QString *prenom) const {
     return;
   }
   if (!Donne.isEmpty()) {
-    // N with a given name only ("N:;Léa;;;"): the given name is the first name, and the family
-    // name is what the display name holds besides it.
+    // N with a given name only ("N:;Léa;;;"): N decides, the card has no family name (its
+    // display name may be anything: "Léa - Accueil", a nickname, the company).
     *prenom = QStringList({Donne, Additionnels}).join(QLatin1Char(' ')).simplified();
-    QStringList reste = NomAffiche.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (const QString &mot : prenom->split(QLatin1Char(' '), Qt::SkipEmptyParts))
-      for (qsizetype i = 0; i < reste.size(); ++i)
-        if (reste.at(i).compare(mot, Qt::CaseInsensitive) == 0 ||
-            reste.at(i).compare(mot + QLatin1Char(','), Qt::CaseInsensitive) == 0) {
-          reste.removeAt(i);
-          break;
-        }
-    if (reste.size() < NomAffiche.split(QLatin1Char(' '), Qt::SkipEmptyParts).size())
-      *nom = reste.join(QLatin1Char(' ')).remove(QLatin1Char(',')).simplified();
     return;
   }
   const QString affiche = NomAffiche;
@@ -380,38 +379,73 @@ bool LecteurLignes::suivante(QByteArray &ligne) {
   // The next physical line, without its end (CR LF, CR alone or LF alone).
   const auto physique = [&](QByteArrayView &p) {
     if (m_pos >= n) return false;
-    qsizetype i = m_pos;
-    while (i < n && m_octets.at(i) != '\r' && m_octets.at(i) != '\n') ++i;
+    const char *debut = m_octets.constData() + m_pos;
+    const char *cr = static_cast<const char *>(std::memchr(debut, '\r', size_t(n - m_pos)));
+    const char *lf = static_cast<const char *>(
+        std::memchr(debut, '\n', size_t((cr ? cr : m_octets.constData() + n) - debut)));
+    const char *fin = lf ? lf : cr ? cr : m_octets.constData() + n;
+    qsizetype i = fin - m_octets.constData();
     p = QByteArrayView(m_octets).sliced(m_pos, i - m_pos);
     if (i < n && m_octets.at(i) == '\r' && i + 1 < n && m_octets.at(i + 1) == '\n') ++i;
     m_pos = i + 1;
     return true;
   };
-  ligne.clear();
-  bool enCours = false, qp = false;
   for (;;) {
-    const qsizetype avant = m_pos;
-    QByteArrayView p;
-    if (!physique(p)) return enCours;
-    if (enCours && ligne.endsWith('=') && qp) {
-      // Quoted-printable soft line break: the value goes on, whatever the next line holds.
-      ligne.chop(1);
-      ligne += p;
-      continue;
+    ligne.clear();
+    // A line passed over keeps its first bytes (its name and parameters) and its last two.
+    bool enCours = false, qp = false, garder = true;
+    char dernier = 0, avantDernier = 0;
+    const auto ajouter = [&](QByteArrayView p) {
+      if (garder || ligne.size() < 1024)
+        ligne += p.first(garder ? p.size() : std::min<qsizetype>(p.size(), 1024));
+      if (p.size() >= 2) avantDernier = p.at(p.size() - 2);
+      if (!p.isEmpty()) {
+        if (p.size() == 1) avantDernier = dernier;
+        dernier = p.back();
+      }
+    };
+    for (;;) {
+      const qsizetype avant = m_pos;
+      QByteArrayView p;
+      if (!physique(p)) {
+        if (enCours && garder) return true;
+        if (!enCours) return false;
+        break;  // the file ends on a line passed over
+      }
+      if (enCours && dernier == '=' && qp) {
+        // Quoted-printable soft line break: the value goes on, whatever the next line holds.
+        if (garder) ligne.chop(1);
+        dernier = avantDernier;
+        avantDernier = 0;
+        ajouter(p);
+        continue;
+      }
+      if (p.isEmpty()) continue;
+      if (enCours && estBlanc(p.at(0))) {
+        ajouter(p.sliced(1));
+        if (!qp) qp = enQP(ligne);
+        continue;
+      }
+      if (enCours) {
+        m_pos = avant;  // the start of the next logical line
+        if (garder) return true;
+        break;
+      }
+      enCours = true;
+      if (m_lue) {
+        // The name: before the first ";" or ":", its group prefix left out.
+        qsizetype fin = 0;
+        while (fin < p.size() && p.at(fin) != ';' && p.at(fin) != ':') ++fin;
+        if (fin < p.size()) {
+          QByteArrayView nom = p.first(fin).trimmed();
+          const qsizetype point = nom.lastIndexOf('.');
+          if (point >= 0) nom = nom.sliced(point + 1);
+          garder = m_lue(nom.toByteArray().toUpper());
+        }
+      }
+      ajouter(p);
+      qp = enQP(ligne);
     }
-    if (p.isEmpty()) continue;
-    if (enCours && estBlanc(p.at(0))) {
-      ligne += p.sliced(1);
-      if (!qp) qp = enQP(ligne);
-      continue;
-    }
-    if (enCours) {
-      m_pos = avant;  // the start of the next logical line
-      return true;
-    }
-    ligne = p.toByteArray();
-    qp = enQP(ligne);
-    enCours = true;
   }
 }
 
@@ -516,12 +550,13 @@ QList<Carte> Lire(const QByteArray &brut) {
   int profondeur = 0;
   bool vuBegin = false;
   Lecteur lecteur, horsCarte;
-  LecteurLignes lignes(octets);
+  LecteurLignes lignes(octets, &estLue);
   QByteArray brute;
   while (lignes.suivante(brute)) {
     Ligne l;
     if (!decouper(brute, &l)) continue;
-    const QString valeur = QString::fromLatin1(l.valeur).trimmed().toUpper();
+    const bool borne = l.nom == QLatin1String("BEGIN") || l.nom == QLatin1String("END");
+    const QString valeur = borne ? QString::fromLatin1(l.valeur).trimmed().toUpper() : QString();
     if (l.nom == QLatin1String("BEGIN") && valeur == QLatin1String("VCARD")) {
       vuBegin = true;
       if (profondeur++ == 0) lecteur = Lecteur();

@@ -39,10 +39,10 @@ struct Carte {
   // A company card: an organisation, and a display name that is the organisation itself
   // (no N names), or a card flagged as a company.
   bool EstCarteSociete() const;
-  // The contact's surname and first name. From N when it holds a family name; from N's
-  // given name when it holds only that (the family name is then the rest of the display
-  // name); else from the display name: "Nom, Prénom" at the comma, otherwise as
-  // DecouperNomAffiche cuts it.
+  // The contact's surname and first name. From N when it holds a family name (the first name
+  // then from the display name when N has none); from N's given name alone when it holds
+  // only that (N decides: no family name); else from the display name: "Nom, Prénom" at the
+  // comma, otherwise as DecouperNomAffiche cuts it.
   void NomPrenom(QString *nom, QString *prenom) const;
 };
 
@@ -63,12 +63,17 @@ QList<QByteArray> LignesLogiques(const QByteArray &octets);
 // The same one line at a time, without a copy of the whole text.
 class LecteurLignes {
  public:
-  explicit LecteurLignes(const QByteArray &octets) : m_octets(octets) {}
+  // `lue` (when given) tells the property names (upper case, group prefix removed) whose lines
+  // are wanted: the lines of any other name (a photo, a sound, a key of megabytes) are passed
+  // over without being put together.
+  explicit LecteurLignes(const QByteArray &octets, bool (*lue)(QByteArrayView nom) = nullptr)
+      : m_octets(octets), m_lue(lue) {}
   // The next logical line; false at the end.
   bool suivante(QByteArray &ligne);
 
  private:
   const QByteArray &m_octets;
+  bool (*m_lue)(QByteArrayView nom);
   qsizetype m_pos = 0;
 };
 // Quoted-printable "=XX" codes to bytes; a "=" not followed by two hex digits stays.

@@ -246,7 +246,33 @@ bool Email::FixerNomPieceJointe(int i, const QString &nom) {
   return true;
 }
 
-QString Email::EnregistrerPieceJointe(int i, const QString &dossier) {
+namespace {
+
+// Writes `contenu` to `chemin`, replacing it: through a save file synced to the disk when
+// `durable`, else directly (thousands of a view's files, each synced, took seconds).
+bool releveMail_ecrire(const QString &chemin, const QByteArray &contenu, bool durable,
+                       QString *erreur) {
+  if (durable) {
+    QSaveFile f(chemin);
+    const bool ok =
+        f.open(QIODevice::WriteOnly) && f.write(contenu) == contenu.size() && f.commit();
+    if (!ok) *erreur = f.errorString();
+    return ok;
+  }
+  QFile f(chemin);
+  const bool ok =
+      f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(contenu) == contenu.size();
+  if (!ok) {
+    *erreur = f.errorString();
+    f.close();
+    f.remove();
+  }
+  return ok;
+}
+
+}  // namespace
+
+QString Email::EnregistrerPieceJointe(int i, const QString &dossier, bool durable) {
   d->erreur.clear();
   if (i < 0 || i >= NbPiecesJointes()) {
     d->erreur = QStringLiteral("Pièce jointe %1 inexistante.").arg(i);
@@ -258,10 +284,10 @@ QString Email::EnregistrerPieceJointe(int i, const QString &dossier) {
   }
   const QString chemin = NomsFichiers::CheminPropre(dossier, NomPieceJointe(i));
   const QByteArray contenu = LectureMail::ContenuPiece(d->collecte.pieces.at(i));
-  QSaveFile f(chemin);
-  if (!f.open(QIODevice::WriteOnly) || f.write(contenu) != contenu.size() || !f.commit()) {
-    d->erreur = QStringLiteral("La pièce jointe %1 ne peut pas être écrite : %2")
-                    .arg(chemin, f.errorString());
+  QString raison;
+  if (!releveMail_ecrire(chemin, contenu, durable, &raison)) {
+    d->erreur =
+        QStringLiteral("La pièce jointe %1 ne peut pas être écrite : %2").arg(chemin, raison);
     return {};
   }
   return chemin;
@@ -333,9 +359,8 @@ bool Email::DeballerHtml(const QString &dossier, const QString &page, const QStr
     QString nom = releveMail_utf8(g_mime_part_get_filename(part));
     if (nom.trimmed().isEmpty()) nom = cid;
     const QString chemin = NomsFichiers::CheminPropre(images, nom);
-    const QByteArray contenu = LectureMail::ContenuDePartie(part);
-    QSaveFile f(chemin);
-    if (!f.open(QIODevice::WriteOnly) || f.write(contenu) != contenu.size() || !f.commit())
+    QString raison;
+    if (!releveMail_ecrire(chemin, LectureMail::ContenuDePartie(part), false, &raison))
       continue;  // the page shows the part missing
     relatifs.insert(cid.toLower(),
                     QFileInfo(images).fileName() + QLatin1Char('/') + QFileInfo(chemin).fileName());
@@ -354,11 +379,9 @@ bool Email::DeballerHtml(const QString &dossier, const QString &page, const QStr
   }
   html += QStringView(source).mid(i);
   const QString cible = NomsFichiers::CheminPropre(dossier, page);
-  QSaveFile f(cible);
-  const QByteArray octets = html.toUtf8();
-  if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size() || !f.commit()) {
-    d->erreur =
-        QStringLiteral("La page %1 ne peut pas être écrite : %2").arg(cible, f.errorString());
+  QString raison;
+  if (!releveMail_ecrire(cible, html.toUtf8(), false, &raison)) {
+    d->erreur = QStringLiteral("La page %1 ne peut pas être écrite : %2").arg(cible, raison);
     return false;
   }
   return true;

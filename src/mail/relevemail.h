@@ -82,8 +82,9 @@ class Email {
   bool FixerNomPieceJointe(int i, const QString &nom);
   // Writes attachment i into `dossier` under its name made safe (NomsFichiers::CheminPropre),
   // replacing a file of that name; the path written, empty on failure (DerniereErreur says
-  // why).
-  QString EnregistrerPieceJointe(int i, const QString &dossier);
+  // why). `durable`: the file is on the disk when the call returns (a file kept); a view's
+  // copy, read at once and thrown away, is written without waiting for the disk.
+  QString EnregistrerPieceJointe(int i, const QString &dossier, bool durable = true);
   bool EnregistrerPiecesJointes(const QString &dossier);
   // Drops every attachment from the mail (its raw text is then written anew).
   void SupprimerPiecesJointes();
@@ -93,7 +94,7 @@ class Email {
   // Writes the HTML body as `page` in `dossier` (UTF-8), and the parts it shows by their
   // Content-ID into the sub-folder `sousDossier`, the page pointing at them there. Names are
   // made safe; nothing is written outside `dossier`. False when the mail has no HTML body or
-  // the page cannot be written.
+  // the page cannot be written. The files are a view's, written without waiting for the disk.
   bool DeballerHtml(const QString &dossier, const QString &page = QStringLiteral("TempEmail.html"),
                     const QString &sousDossier = QStringLiteral("images"));
   QString DerniereErreur() const;

@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMimeDatabase>
-#include <QSaveFile>
 #include <QSet>
 #include <QVariantMap>
 #include <cmath>
@@ -47,15 +47,32 @@ void vueMessagerie_vider(const QString &dossier) {
   for (const QString &f : d.entryList(QDir::Files | QDir::Hidden | QDir::System)) d.remove(f);
 }
 
-// "nom(1).ext", "nom(2).ext"... for a name already taken by another attachment of the mail.
-QString vueMessagerie_nomLibre(const QString &nom, const QSet<QString> &pris) {
-  if (!pris.contains(nom.toLower())) return nom;
+// The names given to a mail's attachments so far (lower case), and for each name met twice
+// the next number to try, so that thousands of attachments of one name are numbered in one
+// pass.
+struct NomsPris {
+  QSet<QString> pris;
+  QHash<QString, int> suivant;
+};
+
+// `nom`, or "nom(1).ext", "nom(2).ext"... when another attachment of the mail took it; the
+// name given is taken.
+QString vueMessagerie_nomLibre(const QString &nom, NomsPris &noms) {
+  const QString cle = nom.toLower();
+  if (!noms.pris.contains(cle)) {
+    noms.pris.insert(cle);
+    return nom;
+  }
   const qsizetype point = nom.lastIndexOf(QLatin1Char('.'));
   const QString base = point > 0 ? nom.left(point) : nom;
   const QString ext = point > 0 ? nom.mid(point) : QString();
-  for (int i = 1;; ++i) {
-    const QString n = base + QLatin1Char('(') + QString::number(i) + QLatin1Char(')') + ext;
-    if (!pris.contains(n.toLower())) return n;
+  int &i = noms.suivant[cle];
+  for (;;) {
+    const QString n = base + QLatin1Char('(') + QString::number(++i) + QLatin1Char(')') + ext;
+    if (!noms.pris.contains(n.toLower())) {
+      noms.pris.insert(n.toLower());
+      return n;
+    }
   }
 }
 
@@ -195,7 +212,7 @@ SectionPJ SectionPiecesFichier(Releve::Email &mail, const QString &contenu) {
   const QString dossier = DossierPJ();
   QDir().mkpath(dossier);
   s.html = vueMessagerie_libelleSection(nombre);
-  QSet<QString> pris;
+  NomsPris pris;
   for (int i = 0; i < nombre; ++i) {
     // The name as it will be written, then kept apart from the mail's other attachments.
     const QString propre =
@@ -203,11 +220,10 @@ SectionPJ SectionPiecesFichier(Releve::Email &mail, const QString &contenu) {
                       dossier, NomsFichiers::FileNValide(mail.NomPieceJointe(i)).trimmed()))
             .fileName();
     const QString nom = vueMessagerie_nomLibre(propre, pris);
-    pris.insert(nom.toLower());
     QString chemin;
     for (int essai = 0; essai < 2 && chemin.isEmpty(); ++essai) {
       if (!mail.FixerNomPieceJointe(i, nom)) continue;
-      chemin = mail.EnregistrerPieceJointe(i, dossier);
+      chemin = mail.EnregistrerPieceJointe(i, dossier, false);  // the view's copy
     }
     if (chemin.isEmpty())
       Systeme::LogError(QStringLiteral("MessagerieShocMessage"), 0, mail.DerniereErreur());
@@ -334,7 +350,10 @@ QString DeballerHtml(Releve::Email &mail) {
   if (!f.open(QIODevice::ReadOnly)) return {};
   QByteArray octets = f.readAll();
   f.close();
-  // Outside content reads no local file: its pictures go into the page itself.
+  // Outside content reads no local file: its pictures go into the page itself, each address
+  // the unpacking wrote ("images/<name>", up to the end of the attribute) replaced in one
+  // pass over the page, whatever the number of pictures.
+  QHash<QByteArray, QByteArray> donnees;  // "<name>" -> its data address
   QMimeDatabase types;
   for (const QString &nom : QDir(images).entryList(QDir::Files, QDir::Name)) {
     const QString chemin = images + QLatin1Char('/') + nom;
@@ -342,13 +361,42 @@ QString DeballerHtml(Releve::Email &mail) {
     if (!type.name().startsWith(QLatin1String("image/"))) continue;
     QFile image(chemin);
     if (!image.open(QIODevice::ReadOnly)) continue;
-    octets.replace(QStringLiteral("images/%1").arg(nom).toUtf8(),
+    donnees.insert(nom.toUtf8(),
                    "data:" + type.name().toLatin1() + ";base64," + image.readAll().toBase64());
+  }
+  if (!donnees.isEmpty()) {
+    static const QByteArray prefixe("images/");
+    QByteArray remplie;
+    remplie.reserve(octets.size());
+    qsizetype i = 0;
+    for (qsizetype p = octets.indexOf(prefixe); p >= 0; p = octets.indexOf(prefixe, p)) {
+      const qsizetype debut = p + prefixe.size();
+      qsizetype fin = debut;
+      while (fin < octets.size() && !QByteArrayView("\"'>)\r\n").contains(octets.at(fin))) ++fin;
+      // A name may hold blanks: the longest known one.
+      auto d = donnees.constFind(octets.mid(debut, fin - debut));
+      while (d == donnees.cend() && fin > debut) {
+        do --fin;
+        while (fin > debut && octets.at(fin) != ' ' && octets.at(fin) != '\t');
+        if (fin > debut) d = donnees.constFind(octets.mid(debut, fin - debut));
+      }
+      if (d != donnees.cend()) {
+        remplie += QByteArrayView(octets).sliced(i, p - i);
+        remplie += *d;
+        i = fin;
+        p = fin;
+      } else {
+        p = debut;
+      }
+    }
+    remplie += QByteArrayView(octets).sliced(i);
+    octets = remplie;
   }
   static const QByteArray marque("\xEF\xBB\xBF");
   if (!octets.startsWith(marque)) octets.prepend(marque);
-  QSaveFile s(page);
-  if (!s.open(QIODevice::WriteOnly) || s.write(octets) != octets.size() || !s.commit()) {
+  QFile s(page);
+  if (!s.open(QIODevice::WriteOnly | QIODevice::Truncate) || s.write(octets) != octets.size()) {
+    s.close();
     QFile::remove(page);
     return {};
   }

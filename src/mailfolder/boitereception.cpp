@@ -46,7 +46,8 @@ std::function<QString()> &boiteReception_choix() {
 QByteArray boiteReception_valeurEntete(const QByteArray &entetes, const char *nom,
                                        qsizetype *debut = nullptr, qsizetype *fin = nullptr) {
   const int n = int(qstrlen(nom));
-  qsizetype pos = 0;
+  // A mail saved with a UTF-8 byte-order mark before its first header.
+  qsizetype pos = entetes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
   QByteArray valeur;
   bool trouve = false;
   while (pos < entetes.size()) {

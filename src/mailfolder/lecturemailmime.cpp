@@ -6,6 +6,7 @@
 // clang-format on
 
 #include <QMimeDatabase>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
@@ -176,35 +177,107 @@ QByteArray lectureMime_nomIconv(const QByteArray &charset) {
   return nom ? QByteArray(nom) : QByteArray();
 }
 
+// Converters to UTF-8 kept open for the life of the process, one per charset met. Opening
+// one loads its charset's module again when no converter of that module stayed open (the C
+// library unloads an idle module after a few other closes), and a mail may switch charset at
+// each of tens of thousands of encoded words: GMime opens a converter per word as well, so a
+// converter kept open here also keeps its module loaded for GMime's own opens. Used under
+// one lock (a conversion is short); the charsets a file makes up are remembered as unknown
+// too, up to kConvertisseursMax names.
+class Convertisseurs {
+ public:
+  static Convertisseurs &instance() {
+    static Convertisseurs *c = new Convertisseurs;  // never destroyed: used at any exit
+    return *c;
+  }
+  // Runs `f` with the converter of iconv name `nom`, in its initial state; false (f not run)
+  // when iconv knows no such charset.
+  template <class F>
+  bool avec(const QByteArray &nom, F &&f) {
+    QMutexLocker verrou(&m_verrou);
+    GIConv cd = ouvert(nom);
+    if (cd == kAucun) return false;
+    g_iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    f(cd);
+    if (!m_ouverts.contains(nom)) g_iconv_close(cd);  // past the bound: not kept
+    return true;
+  }
+  // Opens and keeps the converter of `nom` (nothing when iconv knows none).
+  void retenir(const QByteArray &nom) {
+    QMutexLocker verrou(&m_verrou);
+    GIConv cd = ouvert(nom);
+    if (cd != kAucun && !m_ouverts.contains(nom)) g_iconv_close(cd);
+  }
+
+ private:
+  static constexpr int kConvertisseursMax = 128;
+  static inline const GIConv kAucun = reinterpret_cast<GIConv>(-1);
+  // The converter of `nom`: the kept one, else a new one kept while there is room.
+  GIConv ouvert(const QByteArray &nom) {
+    const auto it = m_ouverts.constFind(nom);
+    if (it != m_ouverts.cend()) return *it;
+    GIConv cd = g_iconv_open("UTF-8", nom.constData());
+    if (m_ouverts.size() < kConvertisseursMax) m_ouverts.insert(nom, cd);
+    return cd;
+  }
+  QMutex m_verrou;
+  QHash<QByteArray, GIConv> m_ouverts;
+};
+
 // Through iconv, a byte it cannot read shown as U+FFFD; nullopt when iconv knows no such
 // charset.
 std::optional<QString> lectureMime_iconv(const QByteArray &octets, const QByteArray &nom) {
-  GIConv cd = g_iconv_open("UTF-8", nom.constData());
-  if (cd == reinterpret_cast<GIConv>(-1)) return std::nullopt;
   QByteArray sortie;
-  sortie.reserve(octets.size() * 2 + 16);
-  char tampon[4096];
-  gchar *entree = const_cast<gchar *>(octets.constData());
-  gsize reste = gsize(octets.size());
-  while (reste > 0) {
+  const bool connu = Convertisseurs::instance().avec(nom, [&](GIConv cd) {
+    sortie.reserve(octets.size() * 2 + 16);
+    char tampon[4096];
+    gchar *entree = const_cast<gchar *>(octets.constData());
+    gsize reste = gsize(octets.size());
+    while (reste > 0) {
+      gchar *out = tampon;
+      gsize place = sizeof tampon;
+      const gsize r = g_iconv(cd, &entree, &reste, &out, &place);
+      sortie.append(tampon, qsizetype(out - tampon));
+      if (r != gsize(-1)) continue;
+      if (errno == E2BIG) continue;
+      // An unreadable or cut sequence: one replacement character, then on from the next
+      // byte.
+      sortie.append("\xEF\xBF\xBD");
+      ++entree;
+      --reste;
+      g_iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
     gchar *out = tampon;
     gsize place = sizeof tampon;
-    const gsize r = g_iconv(cd, &entree, &reste, &out, &place);
+    g_iconv(cd, nullptr, nullptr, &out, &place);  // a stateful charset's closing shift
     sortie.append(tampon, qsizetype(out - tampon));
-    if (r != gsize(-1)) continue;
-    if (errno == E2BIG) continue;
-    // An unreadable or cut sequence: one replacement character, then on from the next byte.
-    sortie.append("\xEF\xBF\xBD");
-    ++entree;
-    --reste;
-    g_iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  }
-  gchar *out = tampon;
-  gsize place = sizeof tampon;
-  g_iconv(cd, nullptr, nullptr, &out, &place);  // a stateful charset's closing shift
-  sortie.append(tampon, qsizetype(out - tampon));
-  g_iconv_close(cd);
+  });
+  if (!connu) return std::nullopt;
   return QString::fromUtf8(sortie);
+}
+
+// The charsets the encoded words of `mime` name ("=?charset?"), converters opened and kept
+// for each before GMime reads the mail (see Convertisseurs): the names as this reader reads
+// them and as GMime does. Each name is looked at once.
+void lectureMime_retenirJeux(const QByteArray &mime) {
+  QSet<QByteArray> vus;
+  for (qsizetype i = mime.indexOf("=?"); i >= 0 && vus.size() < 256;
+       i = mime.indexOf("=?", i + 2)) {
+    qsizetype fin = i + 2;
+    while (fin < mime.size() && fin - i <= 42 && mime.at(fin) != '?' && mime.at(fin) != '*' &&
+           uchar(mime.at(fin)) > ' ' && uchar(mime.at(fin)) < 0x7F)
+      ++fin;
+    if (fin >= mime.size() || fin == i + 2 || (mime.at(fin) != '?' && mime.at(fin) != '*'))
+      continue;
+    const QByteArray jeu = mime.mid(i + 2, fin - i - 2).toLower();
+    if (vus.contains(jeu)) continue;
+    vus.insert(jeu);
+    const QByteArray nom = lectureMime_nomIconv(jeu);
+    if (nom.isEmpty()) continue;
+    Convertisseurs::instance().retenir(nom);
+    if (const char *gmime = g_mime_charset_iconv_name(jeu.constData()))
+      if (nom != gmime) Convertisseurs::instance().retenir(QByteArray(gmime));
+  }
 }
 
 // The charset an HTML text names in its head (<meta charset> or http-equiv).
@@ -609,14 +682,71 @@ QByteArray BornerEntetesAdresses(const QByteArray &mime, int *bornes) {
   return r;
 }
 
+QByteArray BornerParties(const QByteArray &mime, bool *coupe) {
+  if (coupe) *coupe = false;
+  // The boundaries the mail declares ("boundary=", any case, quoted or not).
+  QSet<QByteArray> limites;
+  for (const char *motif : {"oundary", "OUNDARY"}) {
+    for (qsizetype i = mime.indexOf(motif, 1); i > 0; i = mime.indexOf(motif, i + 7)) {
+      if (qstrnicmp(mime.constData() + i - 1, "boundary", 8) != 0) continue;
+      qsizetype j = i + 7;
+      while (j < mime.size() && (mime.at(j) == ' ' || mime.at(j) == '\t')) ++j;
+      if (j >= mime.size() || mime.at(j) != '=') continue;
+      ++j;
+      while (j < mime.size() && (mime.at(j) == ' ' || mime.at(j) == '\t')) ++j;
+      qsizetype fin = j;
+      if (j < mime.size() && mime.at(j) == '"') {
+        fin = mime.indexOf('"', ++j);
+        if (fin < 0 || fin - j > 200) continue;
+      } else {
+        while (fin < mime.size() && fin - j <= 200 && !strchr(" \t\r\n;", mime.at(fin))) ++fin;
+      }
+      if (fin > j) limites.insert(mime.mid(j, fin - j));
+    }
+  }
+  if (limites.isEmpty()) return mime;
+  const char *octets = mime.constData();
+  const qsizetype taille = mime.size();
+  int parties = 0;
+  for (qsizetype pos = 0; pos < taille;) {
+    const char *nl =
+        static_cast<const char *>(std::memchr(octets + pos, '\n', size_t(taille - pos)));
+    const qsizetype fin = nl ? nl - octets + 1 : taille;
+    if (fin - pos > 2 && octets[pos] == '-' && octets[pos + 1] == '-') {
+      qsizetype f = fin;
+      while (f > pos + 2 && strchr(" \t\r\n", octets[f - 1])) --f;
+      const QByteArray nom = mime.mid(pos + 2, f - pos - 2);
+      const bool fermeture = nom.endsWith("--") && limites.contains(nom.chopped(2));
+      if (!fermeture && limites.contains(nom) && ++parties > kPartiesMax) {
+        Systeme::LogError(QStringLiteral("LectureMail"), 0,
+                          QStringLiteral("Mail de plus de %1 parties MIME : les suivantes ne "
+                                         "sont pas lues")
+                              .arg(kPartiesMax));
+        if (coupe) *coupe = true;
+        return mime.left(pos) + "--" + nom + "--\r\n";
+      }
+    }
+    pos = fin;
+  }
+  return mime;
+}
+
 GMimeMessage *Analyser(const QByteArray &mime) {
   GMimeParserOptions *options = lectureMime_options();
-  // Blanks before the first header (a mail saved with a leading blank line or space).
+  // What comes before the first header: blanks (a mail saved with a leading blank line or
+  // space), a UTF-8 byte-order mark (a mail saved by a text editor).
   qsizetype blancs = 0;
-  while (blancs < mime.size() && (mime.at(blancs) == ' ' || mime.at(blancs) == '\t' ||
-                                  mime.at(blancs) == '\r' || mime.at(blancs) == '\n'))
-    ++blancs;
-  QByteArray source = BornerEntetesAdresses(blancs > 0 ? mime.mid(blancs) : mime);
+  while (blancs < mime.size()) {
+    if (mime.at(blancs) == ' ' || mime.at(blancs) == '\t' || mime.at(blancs) == '\r' ||
+        mime.at(blancs) == '\n')
+      ++blancs;
+    else if (mime.mid(blancs, 3) == "\xEF\xBB\xBF")
+      blancs += 3;
+    else
+      break;
+  }
+  QByteArray source = BornerEntetesAdresses(BornerParties(blancs > 0 ? mime.mid(blancs) : mime));
+  lectureMime_retenirJeux(source);
   // A header block alone must still end its headers for the parser.
   if (!source.contains("\n\n") && !source.contains("\n\r\n")) source += "\r\n";
   GMimeStream *flux = g_mime_stream_mem_new_with_buffer(source.constData(), size_t(source.size()));

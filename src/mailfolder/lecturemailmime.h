@@ -42,9 +42,18 @@ QByteArray BornerEntetesAdresses(const QByteArray &mime, int *bornes = nullptr);
 // The same for one address header's value (an address list read alone).
 QByteArray BornerValeurAdresses(const QByteArray &valeur, bool *bornee = nullptr);
 
-// The mail of `mime` parsed by GMime, its address headers bounded first; nullptr when the
-// bytes are no mail. A header block alone is a mail without body. The caller releases it
-// (Liberer, or g_object_unref).
+// MIME parts read of one mail at most: GMime holds each part as objects of its own (300,000
+// empty parts took half a gigabyte). The parts past it are not read, and a line is logged.
+constexpr int kPartiesMax = 20000;
+// `mime` cut before its delimiter line (a "--" line naming a boundary the mail declares)
+// that would open part kPartiesMax + 1, the closing delimiter of that boundary put there;
+// unchanged when it has fewer parts. `coupe` (when given) tells whether it was cut. One pass.
+QByteArray BornerParties(const QByteArray &mime, bool *coupe = nullptr);
+
+// The mail of `mime` parsed by GMime, its address headers and its count of parts bounded
+// first, and what comes before its first header (blanks, a UTF-8 byte-order mark) left out;
+// nullptr when the bytes are no mail. A header block alone is a mail without body. The
+// caller releases it (Liberer, or g_object_unref).
 _GMimeMessage *Analyser(const QByteArray &mime);
 void Liberer(_GMimeMessage *message);
 

@@ -44,8 +44,10 @@ void rdvOutlook_vevents(icalcomponent *c, QList<icalcomponent *> &liste) {
   for (icalcomponent *e : enfants) rdvOutlook_vevents(e, liste);
 }
 
-// The system's zone of a TZID (IANA, then Windows names), invalid when it knows none. A
-// repeated appointment asks once per occurrence: the zones met are kept (a few per file).
+// The system's zone of a TZID (IANA, then Windows names, then the IANA name at the end of a
+// prefixed one: "/mozilla.org/20070129_1/America/New_York" as an old calendar add-on writes
+// it), invalid when it knows none. A repeated appointment asks once per occurrence: the
+// zones met are kept (a few per file).
 QTimeZone rdvOutlook_zone(const QByteArray &id) {
   thread_local QHash<QByteArray, QTimeZone> zones;
   const auto connue = zones.constFind(id);
@@ -55,6 +57,10 @@ QTimeZone rdvOutlook_zone(const QByteArray &id) {
     const QByteArray iana = QTimeZone::windowsIdToDefaultIanaId(id);
     if (!iana.isEmpty()) zone = QTimeZone(iana);
   }
+  // The longest end of the name, after one of its "/", that is a zone.
+  for (qsizetype barre = id.indexOf('/'); !zone.isValid() && barre >= 0 && id.size() < 256;
+       barre = id.indexOf('/', barre + 1))
+    if (barre + 1 < id.size()) zone = QTimeZone(id.mid(barre + 1));
   if (zones.size() >= 64) zones.clear();  // names made up by a file do not pile up
   zones.insert(id, zone);
   return zone;

@@ -244,12 +244,14 @@ Traduction TraduireRequete(const QString &s, const QString &parametre, bool essa
     r.erreur = kMessageSelectSeul;
     return r;
   }
-  // The server's files are no report.
-  static const QRegularExpression fichierServeur(QStringLiteral("\\bload_file\\s*\\("),
-                                                 QRegularExpression::CaseInsensitiveOption);
-  if (fichierServeur.match(sql).hasMatch()) {
-    r.erreur = QStringLiteral("Requête non autorisée : la fonction LOAD_FILE n'est pas permise.");
-    return r;
+  // Read on its tokens as either engine reads them (the library serves both): no file, no
+  // INTO, no schema of the server. Run, it is checked again on its engine.
+  for (const bool mariadb : {false, true}) {
+    const QString refus = Sql::RefusLecture(sql, mariadb);
+    if (!refus.isEmpty()) {
+      r.erreur = refus == Sql::kRefusLecture ? kMessageSelectSeul : refus;
+      return r;
+    }
   }
   r.ok = true;
   r.requete = Filtre(sql, valeurs);

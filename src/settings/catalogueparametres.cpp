@@ -177,6 +177,10 @@ QList<Reglage> catalogue_construire() {
   r(19, "ODBCconnexion", G::Texte, S::Perso, QStringLiteral("Connexion"));
   r(19, "ODBCcheminPJ", G::Texte, S::Perso,
     QStringLiteral("Chemin d'accès aux documents joints de la base d'origine"));
+  // The read-only account the users' queries run under (shared; its password in the Secrets
+  // store of each computer).
+  r(19, "CompteRequetes", G::Texte, S::Partage, QStringLiteral("Compte en lecture seule"));
+  r(19, "MotDePasseRequetes", G::Texte, S::Secret, QStringLiteral("Mot de passe"));
   return l;
 }
 

@@ -516,6 +516,12 @@ void PageMySQL(FormParametres &f, QWidget *cadre) {
   QObject::connect(parcourir, &BoutonZel::Click, &f, [&f] { f.ParcourirPJ_Click(); });
   b.ajouter(Commande(QStringLiteral("Corriger les fichiers joints sur MySQL"), d, "Label27",
                      [&f](Qt::MouseButton) { f.Label27_Click(); }));
+  b.groupe(QStringLiteral("Requêtes des utilisateurs"));
+  b.note(
+      QStringLiteral("Les requêtes saisies par les utilisateurs s'exécutent sous ce compte, "
+                     "qui ne doit pouvoir que lire la base (GRANT SELECT)."));
+  b.texte(QStringLiteral("CompteRequetes"));
+  b.texte(QStringLiteral("MotDePasseRequetes"), QString(), true);
   b.fin();
 
   f.AjouterRafraichissement([&f, editeurs, indics, connexion, message, nonAppliquees, chemin,

@@ -3,13 +3,13 @@
 #include <QCloseEvent>
 #include <QHostAddress>
 #include <QLabel>
-#include <QOAuthHttpServerReplyHandler>
 #include <QRandomGenerator>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include "common/journal.h"
 #include "sync/googleservices.h"
+#include "sync/retourconsentement.h"
 #include "ui/controles.h"
 
 Form2::Form2(QWidget *parent) : QWidget(parent) {
@@ -35,18 +35,18 @@ Form2::Form2(QWidget *parent) : QWidget(parent) {
   resize(460, 180);
   connect(Command1, &BoutonZel::Click, this, &Form2::Command1_Click);
 
-  m_retour = new QOAuthHttpServerReplyHandler(QHostAddress::LocalHost, 0, this);
-  m_retour->setCallbackText(
-      QStringLiteral("Tamsrow a reçu l'autorisation de Google. Vous pouvez fermer cette page."));
-  connect(m_retour, &QOAuthHttpServerReplyHandler::callbackReceived, this, &Form2::retourRecu);
   m_etat = QString::number(QRandomGenerator::system()->generate64(), 36) +
            QString::number(QRandomGenerator::system()->generate64(), 36);
+  m_verificateur = GoogleServices::NouveauVerificateur();
+  m_retour = new RetourConsentement(m_etat, this);
+  connect(m_retour, &RetourConsentement::codeRecu, this, &Form2::codeRecu);
+  connect(m_retour, &RetourConsentement::refusRecu, this, &Form2::refusRecu);
 }
 
 Form2::~Form2() = default;
 
 QString Form2::AdresseRetour() const {
-  return m_retour && m_retour->isListening() ? m_retour->callback() : QString();
+  return m_retour ? m_retour->adresse() : QString();
 }
 
 void Form2::Form_Load() {
@@ -58,36 +58,30 @@ void Form2::Form_Load() {
     return;
   }
   GoogleServices::AdresseRetour = retour;
-  GoogleServices::OuvrirNavigateur(
-      GoogleServices::AdresseConsentement(googleUsername, retour, m_etat));
+  GoogleServices::VerificateurCode = m_verificateur;
+  GoogleServices::OuvrirNavigateur(GoogleServices::AdresseConsentement(
+      googleUsername, retour, m_etat, GoogleServices::DefiCode(m_verificateur)));
 }
 
 void Form2::Command1_Click() {
   Form_Load();
 }
 
-void Form2::retourRecu(const QVariantMap &valeurs) {
-  // The values arrive as the query held them: "/" of a code still as "%2F".
-  auto valeur = [&valeurs](const char *cle) {
-    return QUrl::fromPercentEncoding(valeurs.value(QLatin1String(cle)).toString().toUtf8());
-  };
-  // An answer that does not bring back our random value was not asked for by this window.
-  if (valeur("state") != m_etat) return;
-  const QString code = valeur("code");
-  if (code.isEmpty()) {
-    Info->setText(
-        QStringLiteral("Google n'a pas donné l'autorisation. Cliquez sur \"Réessayer\" "
-                       "pour recommencer, ou fermez cette fenêtre."));
-    return;
-  }
+void Form2::codeRecu(const QString &code) {
   GoogleServices::CodeAutorisation = code;
   GoogleServices::ConsentementTermine = true;
   close();
 }
 
+void Form2::refusRecu() {
+  Info->setText(
+      QStringLiteral("Google n'a pas donné l'autorisation. Cliquez sur \"Réessayer\" "
+                     "pour recommencer, ou fermez cette fenêtre."));
+}
+
 void Form2::closeEvent(QCloseEvent *e) {
   GoogleServices::ConsentementTermine = true;
-  if (m_retour) m_retour->close();
+  if (m_retour) m_retour->fermer();
   e->accept();
   emit termine();
 }

@@ -1,14 +1,15 @@
 #pragma once
 // The Google consent window: a small waiting window while the user approves the access in
 // the browser. Google sends the consent back to a loopback address this window listens on
-// (127.0.0.1, a port of the system's choice); the code it brings ends the wait. "Réessayer"
-// opens the page again; closing the window ends the wait too.
+// (RetourConsentement: 127.0.0.1, a port of the system's choice, only the answer that brings
+// back this window's random value); the code it brings ends the wait. The consent is asked
+// with a proof key (PKCE): the exchange of the code sends its verifier. "Réessayer" opens the
+// page again; closing the window ends the wait too.
 #include <QString>
-#include <QVariantMap>
 #include <QWidget>
 
 class QLabel;
-class QOAuthHttpServerReplyHandler;
+class RetourConsentement;
 class BoutonZel;
 
 class Form2 : public QWidget {
@@ -39,8 +40,10 @@ class Form2 : public QWidget {
   void closeEvent(QCloseEvent *e) override;
 
  private:
-  void retourRecu(const QVariantMap &valeurs);
+  void codeRecu(const QString &code);
+  void refusRecu();
 
-  QOAuthHttpServerReplyHandler *m_retour = nullptr;
-  QString m_etat;  // the random value Google must give back
+  RetourConsentement *m_retour = nullptr;
+  QString m_etat;          // the random value Google must give back
+  QString m_verificateur;  // the proof key's secret, sent with the code
 };

@@ -24,7 +24,7 @@ std::atomic<int> g_gcalHorsFenetreEnCours{0};
 // What a worker needs, copied on the window's thread.
 struct GCalHorsFenetreCopie {
   GoogleServices::Reglages reglages;
-  QString acces, rafraichissement, code, retour;
+  QString acces, rafraichissement, code, retour, verificateur;
   bool rafraichir = false;  // the token has expired: refreshed before the list
 };
 
@@ -36,6 +36,7 @@ GCalHorsFenetreCopie gcalHorsFenetre_copie() {
   c.rafraichissement = p.GoogleJetonRafraichissement;
   c.code = GoogleServices::CodeAutorisation;
   c.retour = GoogleServices::AdresseRetour;
+  c.verificateur = GoogleServices::VerificateurCode;
   c.rafraichir = !GoogleServices::JetonValide();
   return c;
 }
@@ -43,7 +44,8 @@ GCalHorsFenetreCopie gcalHorsFenetre_copie() {
 ReponseHttp gcalHorsFenetre_jeton(const GCalHorsFenetreCopie &c, bool rafraichir) {
   return GoogleServices::RequeteAutonome(
       "POST", QUrl(c.reglages.AdresseJeton),
-      GoogleServices::FormulaireJeton(c.reglages, rafraichir, c.rafraichissement, c.code, c.retour),
+      GoogleServices::FormulaireJeton(c.reglages, rafraichir, c.rafraichissement, c.code, c.retour,
+                                      c.verificateur),
       "application/x-www-form-urlencoded", QString(), c.reglages.DelaiMs);
 }
 

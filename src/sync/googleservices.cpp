@@ -1,6 +1,7 @@
 #include "sync/googleservices.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QDir>
 #include <QEventLoop>
@@ -8,6 +9,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QSettings>
 
 #include "common/horloge.h"
@@ -26,6 +28,7 @@ bool AuthentificationOk = false;
 bool ErreurAuthentification = false;
 bool ConsentementTermine = false;
 QString AdresseRetour;
+QString VerificateurCode;
 
 namespace {
 
@@ -164,16 +167,19 @@ ReponseHttp RequeteAutonome(const QByteArray &verbe, const QUrl &adresse, const 
 }
 
 QByteArray FormulaireJeton(const Reglages &r, bool rafraichir, const QString &rafraichissement,
-                           const QString &code, const QString &retour) {
+                           const QString &code, const QString &retour,
+                           const QString &verificateur) {
   QList<QPair<QString, QString>> form{
       {QStringLiteral("client_id"), r.ClientId},
       {QStringLiteral("client_secret"), r.ClientSecret},
       {QStringLiteral("redirect_uri"),
        retour.isEmpty() ? QStringLiteral("http://127.0.0.1") : retour}};
-  if (rafraichir)
+  if (rafraichir) {
     form.append({QStringLiteral("refresh_token"), rafraichissement});
-  else
+  } else {
     form.append({QStringLiteral("code"), code});
+    if (!verificateur.isEmpty()) form.append({QStringLiteral("code_verifier"), verificateur});
+  }
   form.append({QStringLiteral("grant_type"), rafraichir ? QStringLiteral("refresh_token")
                                                         : QStringLiteral("authorization_code")});
   return EncoderParametres(form);
@@ -183,7 +189,7 @@ bool getAuthToken(bool rafraichir) {
   AuthentificationOk = false;
   const Principale &p = principale();
   const QByteArray corps = FormulaireJeton(reglages(), rafraichir, p.GoogleJetonRafraichissement,
-                                           CodeAutorisation, AdresseRetour);
+                                           CodeAutorisation, AdresseRetour, VerificateurCode);
   const ReponseHttp r = Requete("POST", QUrl(reglages().AdresseJeton), corps,
                                 "application/x-www-form-urlencoded", false);
   return AppliquerReponseJeton(r, rafraichir);
@@ -282,17 +288,36 @@ void OuvrirNavigateur(const QUrl &adresse) {
                       QStringLiteral("le navigateur n'a pas pu être ouvert"));
 }
 
-QUrl AdresseConsentement(const QString &compte, const QString &retour, const QString &etat) {
+QString Portees() {
+  return QStringLiteral("https://www.googleapis.com/auth/calendar");
+}
+
+QString NouveauVerificateur() {
+  QByteArray octets(32, Qt::Uninitialized);
+  QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(octets.data()),
+                                        octets.size() / 4);
+  return QString::fromLatin1(
+      octets.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
+QString DefiCode(const QString &verificateur) {
+  return QString::fromLatin1(
+      QCryptographicHash::hash(verificateur.toLatin1(), QCryptographicHash::Sha256)
+          .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
+QUrl AdresseConsentement(const QString &compte, const QString &retour, const QString &etat,
+                         const QString &defi) {
   QUrl u(reglages().AdresseConsentement);
-  u.setQuery(QString::fromLatin1(EncoderParametres(
-      {{QStringLiteral("scope"), QStringLiteral("https://www.googleapis.com/auth/calendar "
-                                                "https://www.googleapis.com/auth/gmail.readonly "
-                                                "https://www.googleapis.com/auth/gmail.compose")},
-       {QStringLiteral("redirect_uri"), retour},
-       {QStringLiteral("response_type"), QStringLiteral("code")},
-       {QStringLiteral("client_id"), reglages().ClientId},
-       {QStringLiteral("login_hint"), compte},
-       {QStringLiteral("state"), etat}})));
+  u.setQuery(QString::fromLatin1(
+      EncoderParametres({{QStringLiteral("scope"), Portees()},
+                         {QStringLiteral("redirect_uri"), retour},
+                         {QStringLiteral("response_type"), QStringLiteral("code")},
+                         {QStringLiteral("client_id"), reglages().ClientId},
+                         {QStringLiteral("login_hint"), compte},
+                         {QStringLiteral("state"), etat},
+                         {QStringLiteral("code_challenge"), defi},
+                         {QStringLiteral("code_challenge_method"), QStringLiteral("S256")}})));
   return u;
 }
 

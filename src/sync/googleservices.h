@@ -54,6 +54,8 @@ extern bool ErreurAuthentification;  // Google refused the token, or a sign-in i
 extern bool ConsentementTermine;     // the consent window received a code or was closed
 // The loopback address Google sent the consent back to (the exchange must name it).
 extern QString AdresseRetour;
+// The proof key's secret (PKCE, RFC 7636) the consent was asked with: the exchange sends it.
+extern QString VerificateurCode;
 
 // The cleared expiry: 01/01/1900.
 QDateTime ExpirationVide();
@@ -77,8 +79,16 @@ using Navigateur = std::function<void(const QUrl &adresse)>;
 void DefinirNavigateur(Navigateur navigateur);
 void OuvrirNavigateur(const QUrl &adresse);
 // The consent address for `compte` and the loopback address `retour`; `etat` is the random
-// value Google gives back with the code.
-QUrl AdresseConsentement(const QString &compte, const QString &retour, const QString &etat);
+// value Google gives back with the code, `defi` the proof key's challenge (DefiCode). Only
+// the calendar is asked for: the program reads no mail through Google.
+QUrl AdresseConsentement(const QString &compte, const QString &retour, const QString &etat,
+                         const QString &defi);
+// The access the program asks Google for.
+QString Portees();
+// A new proof-key secret: 43 characters of the base64url alphabet from 32 random bytes.
+QString NouveauVerificateur();
+// Its challenge: base64url of its SHA-256, without padding (method S256).
+QString DefiCode(const QString &verificateur);
 // The whole sign-in of the settings page: shows the consent window for `compte`, waits (window
 // events running) until it received a code or was closed, then exchanges the code. True when
 // a token was obtained.
@@ -103,9 +113,11 @@ ReponseHttp Requete(const QByteArray &verbe, const QUrl &adresse, const QByteArr
 // token given (empty: no Authorization header). Reads no shared state.
 ReponseHttp RequeteAutonome(const QByteArray &verbe, const QUrl &adresse, const QByteArray &corps,
                             const QByteArray &type, const QString &jeton, int delaiMs);
-// The form of a token request: the refresh of `rafraichissement`, or the exchange of `code`.
+// The form of a token request: the refresh of `rafraichissement`, or the exchange of `code`
+// (with the proof key's `verificateur` when there is one).
 QByteArray FormulaireJeton(const Reglages &r, bool rafraichir, const QString &rafraichissement,
-                           const QString &code, const QString &retour);
+                           const QString &code, const QString &retour,
+                           const QString &verificateur = QString());
 // Takes a token answer as getAuthToken does (tokens, flags, the debug line of a failure).
 bool AppliquerReponseJeton(const ReponseHttp &r, bool rafraichir);
 

@@ -12,6 +12,7 @@
 #include "common/encodage.h"
 #include "common/horloge.h"
 #include "common/plateforme.h"
+#include "data/exportcsv.h"
 #include "data/sql.h"
 
 namespace Publication {
@@ -292,7 +293,8 @@ QByteArray GenererContenu(const QList<qint64> &offres, const Options &o,
         QString t = publicationPage_texteCsv(colonnes.at(i), v.at(i));
         t.remove(QLatin1Char('"'));
         t.remove(QLatin1Char(';'));
-        valeursCsv << QLatin1Char('"') + t + QLatin1Char('"');
+        // A public file opened in a spreadsheet: no text of an offer may run as a formula.
+        valeursCsv << QLatin1Char('"') + Fonctionnel::SansFormule(t) + QLatin1Char('"');
       }
       csv += valeursCsv.join(QLatin1Char(';')) + crlf;
     }

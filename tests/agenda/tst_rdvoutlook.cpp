@@ -144,6 +144,22 @@ class TstRdvOutlook : public QObject {
         << vevent(QStringLiteral("DTSTART;TZID=Eastern Standard Time:20101216T080000\r\n"
                                  "DURATION:PT30M\r\nSUMMARY:Visio\r\n"))
         << QStringList{QStringLiteral("16 14:00-14:30 Visio")};
+    // Zones named with a program's prefix, without a VTIMEZONE: the IANA name at their end.
+    QTest::newRow("prefixed zone of an old calendar add-on")
+        << vevent(QStringLiteral(
+               "DTSTART;TZID=/mozilla.org/20070129_1/America/New_York:20101216T080000\r\n"
+               "DTEND;TZID=/mozilla.org/20070129_1/America/New_York:20101216T083000\r\n"
+               "SUMMARY:Visio\r\n"))
+        << QStringList{QStringLiteral("16 14:00-14:30 Visio")};
+    QTest::newRow("prefixed zone of three parts")
+        << vevent(QStringLiteral(
+               "DTSTART;TZID=/softwarestudio.org/Olson_20011030_5/America/Argentina/Buenos_Aires:"
+               "20101216T080000\r\nSUMMARY:Appel\r\n"))
+        << QStringList{QStringLiteral("16 12:00-12:00 Appel")};
+    QTest::newRow("prefix without a zone: floating time")
+        << vevent(QStringLiteral("DTSTART;TZID=/mozilla.org/20070129_1/Nulle_Part:20101216T080000"
+                                 "\r\nSUMMARY:Flottant\r\n"))
+        << QStringList{QStringLiteral("16 08:00-08:00 Flottant")};
     QTest::newRow("zone the file describes")
         << QStringLiteral(
                "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTIMEZONE\r\nTZID:Fuseau maison\r\n"

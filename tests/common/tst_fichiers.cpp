@@ -344,6 +344,24 @@ class TstFichiers : public QObject {
                              << QStringLiteral("Évaluation été.odt");
     QTest::newRow("long") << QString(300, QLatin1Char('a')) + QStringLiteral(".pdf")
                           << QString(196, QLatin1Char('a')) + QStringLiteral(".pdf");
+    // Names Windows keeps for its devices, which a share seen from Windows cannot open.
+    QTest::newRow("CON") << QStringLiteral("CON") << QStringLiteral("_CON");
+    QTest::newRow("NUL.txt") << QStringLiteral("NUL.txt") << QStringLiteral("_NUL.txt");
+    QTest::newRow("aux.pdf") << QStringLiteral("aux.pdf") << QStringLiteral("_aux.pdf");
+    QTest::newRow("COM1") << QStringLiteral("COM1") << QStringLiteral("_COM1");
+    QTest::newRow("LPT9.doc") << QStringLiteral("LPT9.doc") << QStringLiteral("_LPT9.doc");
+    QTest::newRow("deux extensions")
+        << QStringLiteral("prn.tar.gz") << QStringLiteral("_prn.tar.gz");
+    QTest::newRow("blanc avant le point")
+        << QStringLiteral("Con .txt") << QStringLiteral("_Con .txt");
+    QTest::newRow("chiffre en exposant")
+        << QStringLiteral(u"COM¹.log") << QStringLiteral(u"_COM¹.log");
+    QTest::newRow("console") << QStringLiteral("CONOUT$") << QStringLiteral("_CONOUT$");
+    QTest::newRow("mot plus long")
+        << QStringLiteral("CONTRAT.pdf") << QStringLiteral("CONTRAT.pdf");
+    QTest::newRow("COM10") << QStringLiteral("COM10.txt") << QStringLiteral("COM10.txt");
+    QTest::newRow("dans le nom") << QStringLiteral("rapport-nul.txt")
+                                 << QStringLiteral("rapport-nul.txt");
   }
   void nettoyerNom() {
     QFETCH(QString, nom);
@@ -351,6 +369,21 @@ class TstFichiers : public QObject {
     QCOMPARE(Plateforme::NettoyerNomFichier(nom), attendu);
     QCOMPARE(Plateforme::CheminDansDossier(QStringLiteral("/srv/pj/"), nom),
              QStringLiteral("/srv/pj/") + attendu);
+  }
+
+  // A file a folder already holds under a device name (written before such names were
+  // renamed) is still found; a new one gets the safe name.
+  void nomReserveExistant() {
+    Support::Environnement env;
+    const QString dossier = env.nouveauDossier(QStringLiteral("pj"));
+    QCOMPARE(Plateforme::CheminDansDossier(dossier, QStringLiteral("aux.pdf")),
+             dossier + QStringLiteral("/_aux.pdf"));
+    ecrireOctets(dossier + QStringLiteral("/aux.pdf"), "ancien");
+    QCOMPARE(Plateforme::CheminDansDossier(dossier, QStringLiteral("aux.pdf")),
+             dossier + QStringLiteral("/aux.pdf"));
+    // A name that was "_aux.pdf" itself stays its own.
+    QCOMPARE(Plateforme::CheminDansDossier(dossier, QStringLiteral("_aux.pdf")),
+             dossier + QStringLiteral("/_aux.pdf"));
   }
 
   void cheminLocal() {

@@ -3,6 +3,7 @@
 // limit gives no text and a French line in the error log. The time and memory bounds here
 // are guards against a hang or a blow-up, generous on purpose, not speed targets.
 #include <sys/resource.h>
+#include <zlib.h>
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -42,6 +43,71 @@ qint64 tailleDossier(const QString &dossier) {
 const QString kCv = QStringLiteral(
     "Curriculum vitae de Camille Lefèvre, chargée d'affaires industrielles à Rennes depuis "
     "2019, disponible sous préavis de deux mois");
+
+// `motif` repeated `fois` times as a zlib stream, made in an instant: the deflate blocks of
+// one motif flushed whole repeat alike, the checksum combined.
+QByteArray deflateRepete(const QByteArray &motif, int fois) {
+  z_stream z{};
+  deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+  QByteArray bloc(int(deflateBound(&z, uLong(motif.size()))) + 64, Qt::Uninitialized);
+  z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(motif.constData()));
+  z.avail_in = uInt(motif.size());
+  z.next_out = reinterpret_cast<Bytef *>(bloc.data());
+  z.avail_out = uInt(bloc.size());
+  deflate(&z, Z_FULL_FLUSH);
+  bloc.truncate(bloc.size() - qsizetype(z.avail_out));
+  deflateEnd(&z);
+  const uLong un = adler32(adler32(0, nullptr, 0),
+                           reinterpret_cast<const Bytef *>(motif.constData()), uInt(motif.size()));
+  uLong somme = adler32(0, nullptr, 0);
+  QByteArray r("\x78\xDA");
+  r.reserve(bloc.size() * fois + 8);
+  for (int i = 0; i < fois; ++i) {
+    r += bloc;
+    somme = adler32_combine(somme, un, z_off_t(motif.size()));
+  }
+  r += QByteArray("\x03\x00", 2);  // the last block, empty
+  for (int k = 3; k >= 0; --k) r += char((somme >> (8 * k)) & 0xFF);
+  return r;
+}
+
+// A PDF of two pages: a CV's text, then a page whose content swells from about 1 MB to 1 GB
+// of drawing orders.
+QByteArray pdfGonfle() {
+  QByteArray texte = "BT /F1 11 Tf 60 760 Td 14 TL";
+  for (const char *ligne :
+       {"Curriculum vitae de Camille Lefevre, chargee d'affaires industrielles",
+        "a Rennes depuis 2019, disponible sous preavis de deux mois.",
+        "Experience : responsable des achats chez Metallerie de l'Ouest, 2015 a 2019.",
+        "Formation : ecole d'ingenieurs de Brest, promotion 2014."})
+    texte += QByteArray(" (") + ligne + ") '";
+  texte += " ET";
+  const QByteArray gonfle = deflateRepete(QByteArray("0 0 m ").repeated(131072), 1365);
+  QList<QByteArray> objets = {
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R "
+      ">> >> /Contents 6 0 R >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R "
+      ">> >> /Contents 7 0 R >>",
+      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+      "<< /Length " + QByteArray::number(texte.size()) + " >>\nstream\n" + texte + "\nendstream",
+      "<< /Length " + QByteArray::number(gonfle.size()) + " /Filter /FlateDecode >>\nstream\n" +
+          gonfle + "\nendstream"};
+  QByteArray pdf = "%PDF-1.4\n";
+  QList<qsizetype> positions;
+  for (int i = 0; i < objets.size(); ++i) {
+    positions << pdf.size();
+    pdf += QByteArray::number(i + 1) + " 0 obj\n" + objets.at(i) + "\nendobj\n";
+  }
+  const qsizetype xref = pdf.size();
+  pdf += "xref\n0 " + QByteArray::number(objets.size() + 1) + "\n0000000000 65535 f \n";
+  for (const qsizetype p : positions)
+    pdf += QByteArray::number(p).rightJustified(10, '0') + " 00000 n \n";
+  pdf += "trailer\n<< /Size " + QByteArray::number(objets.size() + 1) +
+         " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+  return pdf;
+}
 
 }  // namespace
 
@@ -105,6 +171,33 @@ class TstLectureHostile : public QObject {
     QCOMPARE(lues, lignes);
     if (!journal.isEmpty())
       QVERIFY2(journalErreurs().contains(journal), qPrintable(journalErreurs()));
+  }
+
+  // A page whose content swells to 1 GB (from about 1 MB): read in the child process, it is
+  // stopped at its time bound; the page before it is read, a line is logged, and the program
+  // itself neither waits for minutes nor grows.
+  void pageGonflee() {
+    const QString chemin = m_env->nouveauDossier(QStringLiteral("gonfle")) + u"/cv-gonfle.pdf"_qs;
+    {
+      QFile f(chemin);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      const QByteArray pdf = pdfGonfle();
+      QVERIFY(pdf.size() < 3 * 1024 * 1024);
+      f.write(pdf);
+    }
+    const qint64 depart = picMemoireMo();
+    QElapsedTimer chrono;
+    chrono.start();
+    const QString texte = LireDocument(chemin);
+    qInfo("lu en %lld ms", chrono.elapsed());
+    QVERIFY2(chrono.elapsed() < 10000, qPrintable(QString::number(chrono.elapsed())));
+    QVERIFY2(picMemoireMo() - depart < 200, qPrintable(QString::number(picMemoireMo())));
+    QVERIFY2(texte.contains(QStringLiteral("Camille Lefevre")), qPrintable(texte));
+    QVERIFY(texte.contains(QStringLiteral("promotion 2014")));
+    QVERIFY2(journalErreurs().contains(
+                 QStringLiteral("Document cv-gonfle.pdf : la page 2 prend plus de 5 s à lire, "
+                                "seules les 1 premières pages sont lues")),
+             qPrintable(journalErreurs()));
   }
 
   // The text given onward has a length limit: a text file over it gives nothing (one of more

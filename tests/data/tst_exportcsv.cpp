@@ -66,6 +66,11 @@ class TstExportCSV : public QObject {
     QTest::newRow("moins commande") << "-2+3" << false << "'-2+3";
     QTest::newRow("arobase") << "@SUM(A1)" << false << "'@SUM(A1)";
     QTest::newRow("formule et ;") << "=A1;B1" << false << "\"'=A1;B1\"";
+    // Spreadsheets pass over a leading tab or carriage return before a formula.
+    QTest::newRow("tabulation puis formule")
+        << "\t=HYPERLINK(\"http://x\")" << false << "\"'\t=HYPERLINK(\"\"http://x\"\")\"";
+    QTest::newRow("retour chariot puis formule") << "\r=1+1" << false << "\"'\r=1+1\"";
+    QTest::newRow("tabulation seule") << "\tNote" << false << "'\tNote";
     QTest::newRow("nombre négatif en texte") << "-12,5" << false << "-12,5";
     QTest::newRow("indicatif seul") << "+33612345678" << false << "+33612345678";
     QTest::newRow("nombre") << "-3,5" << true << "-3,5";

@@ -28,8 +28,9 @@ class TstParametres : public QObject {
       QVERIFY2(!cles.contains(c.cle), qPrintable(c.cle));
       cles << c.cle;
     }
-    QCOMPARE(texte[0], 56);  // with the address of the published report queries, the day
-                             // the base was last unlocked and the Google client
+    QCOMPARE(texte[0], 58);  // with the address of the published report queries, the day
+                             // the base was last unlocked, the Google client and the
+                             // read-only account of the users' queries
     QCOMPARE(cases[0], 13);  // with the permission of clear FTP
     QCOMPARE(texte[1], 32);  // with the browser's home page and the publication command
     QCOMPARE(cases[1], 30);
@@ -219,6 +220,7 @@ class TstParametres : public QObject {
     p.vEnvoiSecur = QStringLiteral("SSL");
     QVERIFY(Parametres::Texte(Moitie::Public)
                 .endsWith(QStringLiteral("EmailSociete=\r\nGoogleClientId=\r\nGoogleClientSecret="
+                                         "\r\nCompteRequetes=\r\nMotDePasseRequetes="
                                          "\r\nCVMAJOK=2\r\nServicepourCV=1\r\n")));
     const QString finPerso = QStringLiteral(
         "MaSignature=\r\nDossierOutlook=\r\nEnvoiDirectOutlook=1\r\nPop3SSL=0\r\nPagination="

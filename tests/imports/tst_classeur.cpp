@@ -317,15 +317,18 @@ class TstClasseur : public QObject {
   }
 
   // Archives grown at run time to the sizes of the attacks: a sheet naming a million rows
-  // up to the last column (read, sparse), more cells or text than an import may hold, more
-  // uncompressed bytes or entries than a workbook has, a text or a comment of hundreds of
-  // megabytes. Each within 60 s and 512 MB.
+  // up to the last column (read, sparse), 200 MB of shared strings of which the sheet shows
+  // one (read: the strings after the last one shown are not read, the others not kept), more
+  // cells or text than an import may hold, more uncompressed bytes or entries than a
+  // workbook has, a text or a comment of hundreds of megabytes. Each within 60 s and 512 MB.
   void archives_data() {
     QTest::addColumn<int>("cas");
     QTest::addColumn<bool>("lu");
     QTest::addColumn<QString>("raison");
     QTest::newRow("un million de lignes creuses") << 0 << true << QString();
-    QTest::newRow("200 Mo de textes partagés") << 1 << false << u"hors de mesure"_qs;
+    QTest::newRow("200 Mo de textes partagés, le premier montré") << 1 << true << QString();
+    QTest::newRow("200 Mo de textes partagés, le dernier montré") << 7 << true << QString();
+    QTest::newRow("200 Mo de textes partagés, tous montrés") << 8 << false << u"hors de mesure"_qs;
     QTest::newRow("5 millions de cellules et une") << 2 << false << u"hors de mesure"_qs;
     QTest::newRow("300 Mo de balises") << 3 << false << u"une fois décompressé"_qs;
     QTest::newRow("plus de 10 000 entrées") << 4 << false << u"archive de plus de 10000 entrées"_qs;
@@ -349,10 +352,17 @@ class TstClasseur : public QObject {
         cellules = kLignesMax;
         break;
       case 1:
+      case 7:
+      case 8: {
         p = new Contenu{QByteArray("<sst xmlns=\"") + kNs + "\">",
                         "<si><t>" + QByteArray(32000, 'a') + "</t></si>", "</sst>", 6250};
-        f = feuille("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>");
+        QByteArray lignes;
+        for (int i = cas == 7 ? 6249 : 0; i < (cas == 8 ? 6250 : cas == 7 ? 6250 : 1); ++i)
+          lignes += "<row><c t=\"s\"><v>" + QByteArray::number(i) + "</v></c></row>";
+        f = feuille(lignes);
+        cellules = 1;
         break;
+      }
       case 2:
         p = new Contenu{
             QByteArray("<sst xmlns=\"") + kNs + "\"><si><t>x</t></si></sst>", {}, {}, 0};

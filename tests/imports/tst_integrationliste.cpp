@@ -147,8 +147,8 @@ class TstIntegrationListe : public QObject {
   }
 
   // Bad cells are told, and nothing read is lost in silence: a value longer than its column
-  // is cut to it with a line in the error log; a quote never closed makes the rest of the
-  // file one record, and the user is told which line it starts on.
+  // is cut to it with a line in the error log; a quote never closed ends its record at its
+  // line's end, with a line in the error log, and the next line is a record of its own.
   void cellulesDouteuses_data() { Support::moteurs_data(); }
   void cellulesDouteuses() {
     const QString ville = QString(60, QLatin1Char('V'));
@@ -162,18 +162,23 @@ class TstIntegrationListe : public QObject {
                                         "Gamma;Petit;p@gamma.fr;Nantes;fin\r\n"));
     Messages m;
     const ResultatRun r = Integrer(e, m.suivi());
-    QCOMPARE(m.recus, QStringList{Interne::MessageGuillemetOuvert(3)});
+    QCOMPARE(m.recus, QStringList());
     QCOMPARE(r.message,
-             u"traitement terminé. \r\n2 occurrences lues,2 création ou mises à jour"_qs);
+             u"traitement terminé. \r\n3 occurrences lues,3 création ou mises à jour"_qs);
     QCOMPARE(texte(u"SELECT Ville FROM Societes WHERE RaisonSociale = 'ALPHA'"_qs), ville.left(40));
     QFile journal(Systeme::FichierLogErreurs(Horloge::aujourdhui()));
     QVERIFY(journal.open(QIODevice::ReadOnly));
-    QVERIFY(QString::fromUtf8(journal.readAll())
-                .contains(u"Valeur de 60 caractères coupée à 40 pour Societes.Ville"_qs));
-    // The open quote's record holds the rest of the file; Gamma is no company of its own.
-    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes WHERE RaisonSociale = 'GAMMA'"_qs), 0);
-    QVERIFY(texte(u"SELECT Detail FROM Evenements WHERE Detail LIKE ?"_qs, {u"%Beta;Durand%"_qs})
-                .contains(u"\"jamais fermée\r\nGamma;Petit"_qs));
+    const QString lu = QString::fromUtf8(journal.readAll());
+    QVERIFY(lu.contains(u"Valeur de 60 caractères coupée à 40 pour Societes.Ville"_qs));
+    // The open quote's record ends at its line's end, logged; Gamma is a company of its own.
+    QVERIFY2(lu.contains(u"Ligne 3 : guillemet isolé, l'occurrence s'arrête à la fin de la ligne : "
+                         u"Beta;Durand;d@beta.fr;Lyon;\"jamais fermée"_qs),
+             qPrintable(lu));
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes WHERE RaisonSociale = 'GAMMA'"_qs), 1);
+    const QString detail =
+        texte(u"SELECT Detail FROM Evenements WHERE Detail LIKE ?"_qs, {u"%Beta;Durand%"_qs});
+    QVERIFY2(detail.contains(u"\"jamais fermée"_qs) && !detail.contains(u"Gamma"_qs),
+             qPrintable(detail));
   }
 
   // Lines that end with LF alone are records of their own.

@@ -45,6 +45,7 @@ struct Lecture {
   QStringList bruts;
   QList<qint64> lignes;
   bool guillemetOuvert = false;
+  QList<qint64> isoles;  // lines of the records ended by a stray quote
   QString erreur;
 };
 
@@ -65,6 +66,7 @@ Lecture lire(const QByteArray &octets, const QString &separateur) {
     l.bruts << e.brut;
     l.lignes << e.ligne;
     l.guillemetOuvert = l.guillemetOuvert || e.guillemetOuvert;
+    if (e.guillemetIsole) l.isoles << e.ligne;
   }
   l.erreur = lecteur.erreur();
   return l;
@@ -234,12 +236,98 @@ class TstLectureCsv : public QObject {
     QCOMPARE(l.valeurs.last(), (QStringList{u"fin"_qs, u"€"_qs}));
   }
 
-  // A quote never closed: the rest of the file is the last cell, and the record says so.
+  // A quote open at the end of the file: the rest of the file is the last cell, and the
+  // record says so.
   void guillemetOuvert() {
-    const Lecture l = lire("a;b\r\n1;\"deux\r\n3;4\r\n", u";"_qs);
+    const Lecture l = lire("a;b\r\n1;\"deux", u";"_qs);
     QVERIFY(l.guillemetOuvert);
-    QCOMPARE(l.valeurs.last(), (QStringList{u"1"_qs, u"deux\r\n3;4\r\n"_qs}));
+    QCOMPARE(l.valeurs.last(), (QStringList{u"1"_qs, u"deux"_qs}));
     QCOMPARE(l.erreur, QString());
+  }
+
+  // A stray quote ends its record at its line's end, however many lines follow; a quoted
+  // line break whose rest reads as the value's stays in it.
+  void guillemetsIsoles_data() {
+    QTest::addColumn<QByteArray>("octets");
+    QTest::addColumn<QString>("separateur");
+    QTest::addColumn<QList<QStringList>>("attendu");
+    QTest::addColumn<QList<qint64>>("isoles");
+    using L = QList<QStringList>;
+    using N = QList<qint64>;
+    QTest::newRow("quote doubled before the separator, then a stray one")
+        << QByteArray("\"Hamilton\",\"Bermuda\"\",\"32.18,-64.48\n\"Paris\",\"France\"\n")
+        << u","_qs
+        << L{{u"Hamilton"_qs, u"Bermuda\""_qs, u"32.18,-64.48"_qs}, {u"Paris"_qs, u"France"_qs}}
+        << N{1};
+    QTest::newRow("closed later on the line")
+        << QByteArray("\"Hamilton\",\"Bermuda\"\",\"32.18,-64.48\",\"h@x.bm\"\n\"Paris\",\"Fr\"\n")
+        << u","_qs
+        << L{{u"Hamilton"_qs, u"Bermuda\""_qs, u"32.18,-64.48"_qs, u"h@x.bm"_qs},
+             {u"Paris"_qs, u"Fr"_qs}}
+        << N{1};
+    QTest::newRow("two quotes before the separator, the next line quoted")
+        << QByteArray("\"Hamilton\";\"Bermuda\"\";32.18\r\n\"Paris\";\"France\"\r\n") << u";"_qs
+        << L{{u"Hamilton"_qs, u"Bermuda\""_qs, u"32.18"_qs}, {u"Paris"_qs, u"France"_qs}} << N{1};
+    QTest::newRow("stray quote in the value, lines without quotes after it")
+        << QByteArray("a,\"b \"c d\ne,f\ng,h\n") << u","_qs
+        << L{{u"a"_qs, u"b \"c d"_qs}, {u"e"_qs, u"f"_qs}, {u"g"_qs, u"h"_qs}} << N{1};
+    QTest::newRow("quote never closed, lines after it")
+        << QByteArray("a;b\r\n1;\"deux\r\n3;4\r\n5;6\r\n") << u";"_qs
+        << L{{u"a"_qs, u"b"_qs}, {u"1"_qs, u"deux"_qs}, {u"3"_qs, u"4"_qs}, {u"5"_qs, u"6"_qs}}
+        << N{2};
+    QTest::newRow("old Mac line ends")
+        << QByteArray("a,\"b\"\",c\r\"d\",e\r") << u","_qs
+        << L{{u"a"_qs, u"b\""_qs, u"c"_qs}, {u"d"_qs, u"e"_qs}} << N{1};
+    QTest::newRow("separator ending the line")
+        << QByteArray("\"x\"\";y;\nz;w\n") << u";"_qs
+        << L{{u"x\""_qs, u"y"_qs, QString()}, {u"z"_qs, u"w"_qs}} << N{1};
+    // Quoted line breaks as the rule writes them stay.
+    QTest::newRow("line break, doubled quotes before the separator")
+        << QByteArray("\"He said \"\"hi\"\", then\nleft\",x\ny,z\n") << u","_qs
+        << L{{u"He said \"hi\", then\nleft"_qs, u"x"_qs}, {u"y"_qs, u"z"_qs}} << N{};
+    QTest::newRow("line break, the next line starting with doubled quotes")
+        << QByteArray("\"a\n\"\"b\"\"\",c\nd,e\n") << u","_qs
+        << L{{u"a\n\"b\""_qs, u"c"_qs}, {u"d"_qs, u"e"_qs}} << N{};
+    QTest::newRow("three lines in one value")
+        << QByteArray("1;\"un\r\ndeux\r\ntrois\";2\r\n3;4\r\n") << u";"_qs
+        << L{{u"1"_qs, u"un\r\ndeux\r\ntrois"_qs, u"2"_qs}, {u"3"_qs, u"4"_qs}} << N{};
+    QTest::newRow("undoubled quotes closing at the line end")
+        << QByteArray("\"Bar \"Le Central\"\nParis,x\n") << u","_qs
+        << L{{u"Bar \"Le Central"_qs}, {u"Paris"_qs, u"x"_qs}} << N{};
+  }
+  void guillemetsIsoles() {
+    QFETCH(QByteArray, octets);
+    QFETCH(QString, separateur);
+    QFETCH(QList<QStringList>, attendu);
+    QFETCH(QList<qint64>, isoles);
+    const Lecture l = lire(octets, separateur);
+    QCOMPARE(l.erreur, QString());
+    QCOMPARE(l.valeurs, attendu);
+    QCOMPARE(l.isoles, isoles);
+    QVERIFY(!l.guillemetOuvert);
+  }
+
+  // Excel's first line "sep=;" names the separator: no record, the lines counted.
+  void indicationSeparateur_data() {
+    QTest::addColumn<QByteArray>("octets");
+    QTest::addColumn<QString>("indique");
+    QTest::newRow("sep=;") << QByteArray("sep=;\r\nNom;Ville\r\nA;B\r\n") << u";"_qs;
+    QTest::newRow("quoted, saved back")
+        << QByteArray("\"sep=;\";;\r\nNom;Ville\r\nA;B\r\n") << u";"_qs;
+    QTest::newRow("tab") << QByteArray("SEP=\t\nNom;Ville\nA;B\n") << u"\t"_qs;
+    QTest::newRow("a record") << QByteArray("sep=;x\r\nNom;Ville\r\nA;B\r\n") << QString();
+  }
+  void indicationSeparateur() {
+    QFETCH(QByteArray, octets);
+    QFETCH(QString, indique);
+    QCOMPARE(SeparateurIndique(QString::fromUtf8(octets.left(octets.indexOf('\n')))), indique);
+    const Lecture l = lire(octets, u";"_qs);
+    if (indique.isEmpty()) {
+      QCOMPARE(l.valeurs.size(), 3);
+      return;
+    }
+    QCOMPARE(l.valeurs, (QList<QStringList>{{u"Nom"_qs, u"Ville"_qs}, {u"A"_qs, u"B"_qs}}));
+    QCOMPARE(l.lignes, (QList<qint64>{2, 3}));
   }
 
   // A quote open over more than the longest record stops the reading with a French reason

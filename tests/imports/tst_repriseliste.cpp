@@ -143,12 +143,17 @@ class TstRepriseListe : public QObject {
         << QByteArray("\"Nom\";\"Pr\xC3\xA9nom; usuel\";\"Email\"\r\n\"A\";\"B\";\"C\"\r\n")
         << u"Oui"_qs << u"\"Nom\";\"Prénom; usuel\";\"Email\""_qs
         << QStringList{u"Nom"_qs, u"Prénom; usuel"_qs, u"Email"_qs} << QString();
-    // A quote never closed takes the rest of the file into its cell, and the user is told.
+    // A quote never closed ends its record at its line's end: the lines after it are records.
     QTest::newRow("guillemet jamais fermé")
         << QByteArray("\"a\";\"b\";\"c\";\"d\";\"e\";\"f\r\nx;y\r\n") << u"Non"_qs
-        << u"\"a\";\"b\";\"c\";\"d\";\"e\";\"f\r\nx;y\r\n"_qs
-        << QStringList{u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs, u"e"_qs, u"f\r\nx;y\r\n"_qs}
-        << u"Guillemet non fermé : la ligne 1 et toutes les suivantes, jusqu'à la fin du fichier, "
+        << u"\"a\";\"b\";\"c\";\"d\";\"e\";\"f"_qs
+        << QStringList{u"a"_qs, u"b"_qs, u"c"_qs, u"d"_qs, u"e"_qs, u"f"_qs} << QString();
+    // Left open on the file's last line: the rest of the file is its cell, and the user is
+    // told.
+    QTest::newRow("guillemet ouvert sur la dernière ligne")
+        << QByteArray("\"a\";\"b\"\r\nx;\"y") << u"Non"_qs << u"\"a\";\"b\""_qs
+        << QStringList{u"a"_qs, u"b"_qs}
+        << u"Guillemet non fermé : la ligne 2 et toutes les suivantes, jusqu'à la fin du fichier, "
            u"forment une seule occurrence."_qs;
   }
   void enteteEtLignes() {

@@ -15,8 +15,9 @@
 #include "data/sql.h"
 #include "imports/vcardimport.h"
 #include "imports/vcardlecture.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
+#include "support/ressources.h"
 
 using namespace LectureVCard;
 
@@ -141,19 +142,21 @@ class TstVCard : public QObject {
         << QByteArray("FN:Julie\n") << QString() << u"Julie"_qs;
     QTest::newRow("FN one word, a family name")
         << QByteArray("FN:Dupont\n") << u"Dupont"_qs << QString();
-    // N with a given name only: the given name counts.
+    // N with a given name only: N decides, whatever the display name holds besides it.
     QTest::newRow("N given name only, FN the same") << QByteArray(
                                                            "N:;L\xC3\xA9"
                                                            "a;;;\nFN:L\xC3\xA9"
                                                            "a\n")
                                                     << QString() << u"Léa"_qs;
-    QTest::newRow("N given name only, FN with the family name") << QByteArray(
-                                                                       "FN:L\xC3\xA9"
-                                                                       "a Roux\nN:;L\xC3\xA9"
-                                                                       "a;;;\n")
-                                                                << u"Roux"_qs << u"Léa"_qs;
+    QTest::newRow("N given name only, FN with another word") << QByteArray(
+                                                                    "FN:L\xC3\xA9"
+                                                                    "a Roux\nN:;L\xC3\xA9"
+                                                                    "a;;;\n")
+                                                             << QString() << u"Léa"_qs;
     QTest::newRow("N given name only, FN filed with a comma")
-        << QByteArray("N:;Paul;;;\nFN:Girard, Paul\n") << u"Girard"_qs << u"Paul"_qs;
+        << QByteArray("N:;Paul;;;\nFN:Girard, Paul\n") << QString() << u"Paul"_qs;
+    QTest::newRow("N given name only, an unrelated FN")
+        << QByteArray("N:;Paul;;;\nFN:Paul - Accueil Mairie\n") << QString() << u"Paul"_qs;
     QTest::newRow("FN filed with a comma")
         << QByteArray("FN:Lambert, Pierre\n") << u"Lambert"_qs << u"Pierre"_qs;
     QTest::newRow("empty N, FN") << QByteArray("N:;;;;\nFN:Sophie Marceau\n") << u"Marceau"_qs
@@ -317,6 +320,39 @@ class TstVCard : public QObject {
     QCOMPARE(c[0].Famille, u"Noël"_qs);
     QCOMPARE(c[0].Donne, u"Zoé"_qs);
     QCOMPARE(c[0].Organisation, u"Œuvres d'Art"_qs);
+  }
+
+  // A photo of 100 MB (folded base64, as phones export it) is passed over without being put
+  // together: the card's fields are read in bounded time and memory (a guard, not a speed
+  // target); the lines after it are read as usual, a quoted-printable note folded by "="
+  // included.
+  void photoGeante_data() {
+    QTest::addColumn<QByteArray>("entete");
+    QTest::newRow("3.0, base64") << QByteArray("PHOTO;ENCODING=b;TYPE=JPEG:");
+    QTest::newRow("2.1, groupe") << QByteArray("item1.PHOTO;JPEG;ENCODING=BASE64:");
+  }
+  void photoGeante() {
+    QFETCH(QByteArray, entete);
+    QByteArray carte =
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lefèvre;Hélène;;;\r\nEMAIL:h.lefevre@vins.fr\r\n" + entete;
+    const QByteArray ligne = QByteArray(76, 'A');
+    const int lignes = 100 * 1024 * 1024 / 57;  // 100 MB of picture
+    carte.reserve(carte.size() + qsizetype(lignes) * 79 + 200);
+    carte += ligne;
+    for (int i = 1; i < lignes; ++i) carte += "\r\n " + ligne;
+    carte +=
+        "\r\nTITLE:Acheteuse\r\nNOTE;ENCODING=QUOTED-PRINTABLE:Caf=C3=A9 =\r\ncr=C3=A8me\r\n"
+        "END:VCARD\r\n";
+    const Support::MesureRessources mesure;
+    const QList<Carte> c = Lire(carte);
+    qInfo("%lld ms, %lld Mo au plus", mesure.millisecondes(), mesure.pointeMo());
+    QVERIFY2(mesure.millisecondes() < 10000, qPrintable(QString::number(mesure.millisecondes())));
+    QVERIFY2(mesure.pointeMo() < 512, qPrintable(QString::number(mesure.pointeMo())));
+    QCOMPARE(c.size(), 1);
+    QCOMPARE(c.at(0).Famille, u"Lefèvre"_qs);
+    QCOMPARE(c.at(0).Email, u"h.lefevre@vins.fr"_qs);
+    QCOMPARE(c.at(0).Titre, u"Acheteuse"_qs);
+    QCOMPARE(c.at(0).Note, u"Café crème"_qs);
   }
 
   // Files as address books, phones and mail programs write them (tests/fixtures/vcard/corpus,

@@ -24,8 +24,10 @@
 #include "mail/recupmails.h"
 #include "mail/relevemail.h"
 #include "mail/relevepop3.h"
+#include "mail/stockmails.h"
 #include "support/data/basedetest.h"
 #include "support/environnement.h"
+#include "support/mailshostiles.h"
 #include "support/serveurs.h"
 
 using RecupMails::BilanLecture;
@@ -217,8 +219,10 @@ class TstRecupMails : public QObject {
   }
 
   // Crafted mails (address headers nesting 50,000 groups, which overflowed GMime's stack; an
-  // HTML body nesting 20,000 lists, minutes to turn into text) fetched and stored like any
-  // other, on both engines, within a generous bound (a hang guard).
+  // HTML body nesting 20,000 lists, minutes to turn into text; a subject of 60,000 encoded
+  // words in eight charsets, a converter opened per word, minutes; 300,000 empty MIME parts)
+  // fetched and stored like any other, on both engines, within a generous bound (a hang
+  // guard).
   void mailsHostiles_data() { Support::moteurs_data(); }
   void mailsHostiles() {
     Support::BaseDeTest base(Support::moteurCourant());
@@ -234,15 +238,20 @@ class TstRecupMails : public QObject {
       QVERIFY(f.open(QIODevice::ReadOnly));
       QVERIFY2(boite.deposer(qUncompress(f.readAll())), boite.erreur());
     }
+    const Support::MailHostile mots = Support::mailMotsCodes(60000);
+    QVERIFY2(boite.deposer(mots.mime), boite.erreur());
+    QVERIFY2(boite.deposer(Support::mailPartiesVides(300000).mime), boite.erreur());
     QElapsedTimer duree;
     duree.start();
     const BilanLecture b = lire();
+    qInfo("relève des mails hostiles : %lld ms", duree.elapsed());
     QVERIFY2(duree.elapsed() < 60000, qPrintable(QString::number(duree.elapsed())));
     QCOMPARE(int(b.fin), int(FinLecture::Terminee));
     QCOMPARE(
         sujetsStockes(),
         (QStringList{QStringLiteral("Groupes imbriques"), QStringLiteral("Expediteur imbrique"),
-                     QStringLiteral("Transfert imbrique"), QStringLiteral("HTML profond")}));
+                     QStringLiteral("Transfert imbrique"), QStringLiteral("HTML profond"),
+                     StockMails::NettoyerSujet(mots.sujet), QStringLiteral("Parties vides")}));
     QVERIFY(Sql::valeur(QStringLiteral("SELECT Contenu FROM Messages WHERE Sujet = ?"),
                         {QStringLiteral("HTML profond")})
                 .toString()

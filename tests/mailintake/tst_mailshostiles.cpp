@@ -2,8 +2,11 @@
 // reader of mail and through the store and the integration on both engines, each run bounded
 // in time and memory (a guard against a hang, not a speed target): address headers nesting
 // 50,000 groups (To, From, the Reply-To of a forwarded mail), which overflowed GMime's stack,
-// and an HTML body nesting 20,000 lists, which took minutes to turn into text. The fixtures
-// (mail-hostile/) are stored compressed by qCompress.
+// an HTML body nesting 20,000 lists, which took minutes to turn into text (the fixtures of
+// mail-hostile/, stored compressed by qCompress); and, made at run time, a subject of 60,000
+// encoded words in eight charsets (a charset converter opened per word: minutes), 300,000
+// empty MIME parts (half a gigabyte), and a mail saved with a byte-order mark before its
+// first header (its sender lost).
 #include <sys/resource.h>
 
 #include <QElapsedTimer>
@@ -11,6 +14,8 @@
 
 #include "banccourrier.h"
 #include "mailfolder/boitereception.h"
+#include "mailfolder/lecturemailmime.h"
+#include "support/mailshostiles.h"
 
 namespace {
 
@@ -26,27 +31,43 @@ QByteArray hostile(const QString &nom) {
   return f.open(QIODevice::ReadOnly) ? qUncompress(f.readAll()) : QByteArray();
 }
 
+// The mails of the tests: name, bytes, subject, sender's address, a part of the body.
+struct MailCas {
+  QString nom;
+  QByteArray mime;
+  QString sujet, adresse, texte;
+};
+
+QList<MailCas> mailsHostiles() {
+  QList<MailCas> l = {
+      {u"groupes-imbriques.eml"_qs, hostile(u"groupes-imbriques.eml"_qs), u"Groupes imbriques"_qs,
+       u"client@exterieur.test"_qs, u"Corps du message."_qs},
+      {u"expediteur-imbrique.eml"_qs, hostile(u"expediteur-imbrique.eml"_qs),
+       u"Expediteur imbrique"_qs, u"client@exterieur.test"_qs, u"Corps du message."_qs},
+      {u"transfere-imbrique.eml"_qs, hostile(u"transfere-imbrique.eml"_qs),
+       u"Transfert imbrique"_qs, u"client@exterieur.test"_qs, u"Voir le mail joint."_qs},
+      {u"html-profond.eml"_qs, hostile(u"html-profond.eml"_qs), u"HTML profond"_qs,
+       u"client@exterieur.test"_qs, u"Fin du texte"_qs}};
+  const Support::MailHostile mots = Support::mailMotsCodes(60000);
+  l.append({u"mots-codes.eml"_qs, mots.mime, mots.sujet, u"client@exterieur.test"_qs,
+            u"Corps du message."_qs});
+  const Support::MailHostile vides = Support::mailPartiesVides(300000, "Corps du message.");
+  l.append({u"parties-vides.eml"_qs, vides.mime, vides.sujet, u"client@exterieur.test"_qs,
+            u"Corps du message."_qs});
+  const Support::MailHostile marque = Support::mailPiecesMemeNom(0);
+  l.append({u"marque-utf8.eml"_qs, "\xEF\xBB\xBF" + marque.mime, marque.sujet,
+            u"client@exterieur.test"_qs, u"Corps du message."_qs});
+  return l;
+}
+
 void hostiles_data() {
   QTest::addColumn<QString>("nom");
+  QTest::addColumn<QByteArray>("mime");
   QTest::addColumn<QString>("sujet");
   QTest::addColumn<QString>("adresse");
   QTest::addColumn<QString>("texte");
-  QTest::newRow("To imbriqué") << "groupes-imbriques.eml"
-                               << "Groupes imbriques"
-                               << "client@exterieur.test"
-                               << "Corps du message.";
-  QTest::newRow("From imbriqué") << "expediteur-imbrique.eml"
-                                 << "Expediteur imbrique"
-                                 << "client@exterieur.test"
-                                 << "Corps du message.";
-  QTest::newRow("mail transféré imbriqué") << "transfere-imbrique.eml"
-                                           << "Transfert imbrique"
-                                           << "client@exterieur.test"
-                                           << "Voir le mail joint.";
-  QTest::newRow("HTML profond") << "html-profond.eml"
-                                << "HTML profond"
-                                << "client@exterieur.test"
-                                << "Fin du texte";
+  for (const MailCas &m : mailsHostiles())
+    QTest::newRow(qPrintable(m.nom)) << m.nom << m.mime << m.sujet << m.adresse << m.texte;
 }
 
 // Generous bounds: each mail is read in milliseconds; before, minutes or a crash.
@@ -62,12 +83,12 @@ class TstMailsHostiles : public QObject {
   void lecteurs_data() { hostiles_data(); }
   void lecteurs() {
     QFETCH(QString, nom);
+    QFETCH(QByteArray, mime);
     QFETCH(QString, sujet);
     QFETCH(QString, adresse);
     QFETCH(QString, texte);
     Support::Environnement env;
-    const QByteArray mime = hostile(nom);
-    QVERIFY(mime.size() > 100000);
+    QVERIFY(!mime.isEmpty());
     const QString dossier = env.nouveauDossier(QStringLiteral("boite"));
     const QString chemin = dossier + QLatin1Char('/') + nom;
     {
@@ -101,8 +122,39 @@ class TstMailsHostiles : public QObject {
     // The integration's reading.
     QVERIFY(CourrierRecu::LireMailBrut(mime).ok);
 
+    qInfo("%s : %lld ms, pic de mémoire + %ld Mo", qPrintable(nom), duree.elapsed(),
+          (crete() - avant) / 1024);
     QVERIFY2(duree.elapsed() < kDureeMaxMs, qPrintable(QString::number(duree.elapsed())));
     QVERIFY2(crete() - avant < kMemoireMaxKo, qPrintable(QString::number(crete() - avant)));
+  }
+
+  // The parts past the bound are not read, and the mail says so in the log; up to it, each
+  // part counts (a closing delimiter, a "--" line of the body, an undeclared boundary do not).
+  void bornerParties_data() {
+    QTest::addColumn<int>("parties");
+    QTest::addColumn<bool>("coupe");
+    QTest::newRow("au plus juste") << LectureMail::kPartiesMax - 1 << false;
+    QTest::newRow("une de trop") << LectureMail::kPartiesMax << true;
+  }
+  void bornerParties() {
+    QFETCH(int, parties);
+    QFETCH(bool, coupe);
+    Support::Environnement env;
+    // The text part counts as one; lines of its text that start with dashes but name no
+    // boundary do not.
+    QByteArray mime = Support::mailPartiesVides(parties, "--bx\r\n--c\r\n-- \r\nFin.").mime;
+    bool coupee = false;
+    const QByteArray borne = LectureMail::BornerParties(mime, &coupee);
+    QCOMPARE(coupee, coupe);
+    if (!coupe) {
+      QCOMPARE(borne, mime);
+      return;
+    }
+    QCOMPARE(borne.count("\r\n--b\r\n"), LectureMail::kPartiesMax);
+    QVERIFY(borne.endsWith("\r\n--b--\r\n"));
+    Releve::Email e;
+    QVERIFY(e.ChargerMime(mime));
+    QVERIFY(e.Texte().startsWith(QStringLiteral("--bx\r\n--c\r\n-- \r\nFin.")));
   }
 
   // Stored by the received-mail store (raw mail kept as received), then integrated, on both
@@ -122,24 +174,26 @@ class TstMailsHostiles : public QObject {
     const long avant = crete();
     QElapsedTimer duree;
     duree.start();
-    QStringList sujets;
-    for (const char *nom : {"groupes-imbriques.eml", "expediteur-imbrique.eml",
-                            "transfere-imbrique.eml", "html-profond.eml"}) {
-      const QByteArray mime = hostile(QString::fromLatin1(nom));
+    const QList<MailCas> mails = mailsHostiles();
+    const int n = int(mails.size());
+    for (const MailCas &m : mails) {
       Releve::Email e;
-      QVERIFY(e.ChargerMime(mime));
+      QVERIFY(e.ChargerMime(m.mime));
       const StockMails::Resultat r = StockMails::AnalyserDonnees(e, QString());
       QVERIFY2(r.issue == StockMails::Issue::Stocke, qPrintable(r.erreur));
       QVERIFY(r.emlEcrit);
-      sujets << e.Sujet();
+      QCOMPARE(BancCourrier::compte(QStringLiteral("SELECT COUNT(*) FROM Messages WHERE "
+                                                   "EmailExpediteur = ? AND Num = ?"),
+                                    {m.adresse, r.num}),
+               1);
     }
-    QCOMPARE(BancCourrier::compte(QStringLiteral("SELECT COUNT(*) FROM Messages")), 4);
+    QCOMPARE(BancCourrier::compte(QStringLiteral("SELECT COUNT(*) FROM Messages")), n);
     const CourrierRecu::BilanIntegration bilan = CourrierRecu::ExecuterIntegration();
-    QCOMPARE(bilan.selectionnes, 4);
+    QCOMPARE(bilan.selectionnes, n);
     QCOMPARE(BancCourrier::compte(QStringLiteral("SELECT COUNT(*) FROM Messages WHERE MAJBase = ?"),
                                   {true}),
-             4);
-    QVERIFY2(duree.elapsed() < 4 * kDureeMaxMs, qPrintable(QString::number(duree.elapsed())));
+             n);
+    QVERIFY2(duree.elapsed() < n * kDureeMaxMs, qPrintable(QString::number(duree.elapsed())));
     QVERIFY2(crete() - avant < kMemoireMaxKo, qPrintable(QString::number(crete() - avant)));
   }
 };

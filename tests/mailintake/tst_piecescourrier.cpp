@@ -36,6 +36,17 @@ class TstPiecesCourrier : public QObject {
                             << "Pièce jointe";
     QTest::newRow("long") << QString(300, QLatin1Char('x')) + QStringLiteral(".pdf")
                           << QString(146, QLatin1Char('x')) + QStringLiteral(".pdf");
+    // The attachments folder is often shared with Windows machines: no device name.
+    QTest::newRow("CON") << "CON"
+                         << "_CON";
+    QTest::newRow("NUL.txt") << "NUL.txt"
+                             << "_NUL.txt";
+    QTest::newRow("aux.pdf") << "aux.pdf"
+                             << "_aux.pdf";
+    QTest::newRow("COM1") << "COM1"
+                          << "_COM1";
+    QTest::newRow("LPT9.doc") << "LPT9.doc"
+                              << "_LPT9.doc";
   }
   void nettoyage() {
     QFETCH(QString, nom);

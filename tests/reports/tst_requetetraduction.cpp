@@ -135,6 +135,26 @@ class TstRequeteTraduction : public QObject {
                                         << ""
                                         << "Requête non autorisée : la fonction LOAD_FILE n'est "
                                            "pas permise.";
+    // What a saved report cannot hide behind a comment, a case or a quoted name.
+    const QString into = QStringLiteral(
+        "Requête non autorisée : une requête de lecture n'écrit rien (INTO n'est pas permis).");
+    QTest::newRow("INTO OUTFILE derrière un commentaire")
+        << "select RaisonSociale from Societes into/**/outfile '/tmp/x'"
+        << "" << into;
+    QTest::newRow("DUMPFILE dans un commentaire exécutable")
+        << "select RaisonSociale from Societes /*!50000 INTO DUMPFILE '/tmp/x' */"
+        << "" << into;
+    QTest::newRow("LOAD_FILE entre accents graves")
+        << "select `load_file`('/etc/passwd') from Societes"
+        << ""
+        << "Requête non autorisée : la fonction LOAD_FILE n'est pas permise.";
+    QTest::newRow("comptes du serveur") << "select User from `mysql`.user"
+                                        << ""
+                                        << "Requête non autorisée : seules les tables de la base "
+                                           "peuvent être lues (mysql).";
+    QTest::newRow("WITH menant à une suppression")
+        << "with t as (select Num from Societes) delete from Societes"
+        << "" << select;
     QTest::newRow("date attendue")
         << "select * from Evenements where DateEvenement > #parametre#"
         << "demain"

@@ -75,7 +75,8 @@ class TstReglesParametres : public QObject {
                r.stockage == CatalogueParametres::Stockage::Partage ||
                    (r.stockage == CatalogueParametres::Stockage::Secret &&
                     (r.cle == QLatin1String("MotDePasseImages") ||
-                     r.cle == QLatin1String("GoogleClientSecret"))));
+                     r.cle == QLatin1String("GoogleClientSecret") ||
+                     r.cle == QLatin1String("MotDePasseRequetes"))));
       QCOMPARE(Parametres::EstSecret(r.cle), r.stockage == CatalogueParametres::Stockage::Secret);
     }
     QCOMPARE(CatalogueParametres::Menu(18), QStringLiteral("Gestion des utilisateurs"));

@@ -1,5 +1,6 @@
 #include "support/fauxgoogle.h"
 
+#include <QCryptographicHash>
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -175,6 +176,8 @@ FauxGoogle::Reponse FauxGoogle::consentement(const Requete &r) {
     return r.parametres.queryItemValue(QString::fromLatin1(cle), QUrl::FullyDecoded);
   };
   DernierLoginHint = p("login_hint");
+  DernierDefi = p("code_challenge");
+  DerniereMethodeDefi = p("code_challenge_method");
   if (p("client_id") != ClientId || p("response_type") != QLatin1String("code"))
     return {400, erreurJson("invalid_request")};
   QUrl retour(p("redirect_uri"));
@@ -203,6 +206,12 @@ FauxGoogle::Reponse FauxGoogle::jeton(const Requete &r) {
                 {QStringLiteral("token_type"), QStringLiteral("Bearer")}};
   if (p("grant_type") == QLatin1String("authorization_code")) {
     if (p("code") != Code || QUrl(p("redirect_uri")).host() != QLatin1String("127.0.0.1"))
+      return {400, erreurJson("invalid_grant")};
+    // A code asked with a proof key goes only with its verifier.
+    const QByteArray defi =
+        QCryptographicHash::hash(p("code_verifier").toLatin1(), QCryptographicHash::Sha256)
+            .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    if (!DernierDefi.isEmpty() && QString::fromLatin1(defi) != DernierDefi)
       return {400, erreurJson("invalid_grant")};
     o.insert(QStringLiteral("refresh_token"), Rafraichissement);
   } else if (p("grant_type") == QLatin1String("refresh_token")) {

@@ -44,6 +44,9 @@ class FauxGoogle : public QObject {
   int ExpiresIn = 3600;
   bool RefuserConsentement = false;  // the user says no on the consent page
   QString DernierLoginHint;          // as the consent page received it
+  // The proof key's challenge the consent was asked with (PKCE, method S256): the exchange of
+  // its code must bring the verifier whose SHA-256 it is.
+  QString DernierDefi, DerniereMethodeDefi;
   // Issues an access token (as the exchange does) and returns it.
   QString emettreJeton();
   QSet<QString> JetonsValides;

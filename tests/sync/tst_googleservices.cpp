@@ -3,10 +3,13 @@
 // list, the event requests and the removal of an event's Google copies on both engines.
 // With TAMSROW_TEST_SHOTS set, the consent window is saved as a picture.
 #include <QApplication>
-#include <QLabel>
 #include <QDir>
+#include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QRegularExpression>
+#include <QTcpSocket>
+#include <QUrlQuery>
 #include <QtTest>
 
 #include "common/horloge.h"
@@ -17,13 +20,14 @@
 #include "data/schema.h"
 #include "data/sql.h"
 #include "events/modevenements.h"
+#include "support/data/basedetest.h"
 #include "support/environnement.h"
 #include "support/fauxgoogle.h"
-#include "support/data/basedetest.h"
+#include "support/ressources.h"
 #include "sync/consentgoogle.h"
-#include "ui/controles.h"
 #include "sync/gcalmodule.h"
 #include "sync/googleservices.h"
+#include "ui/controles.h"
 
 using namespace GoogleServices;
 
@@ -109,8 +113,15 @@ class TstGoogleServices : public QObject {
     QCOMPARE(ouvertes.size(), 1);
     const QByteArray adresse = ouvertes.first().toEncoded();
     QVERIFY2(adresse.contains("login_hint=jean.dupont%2Bagenda%40exemple.fr"), adresse.constData());
-    QVERIFY(adresse.contains("scope=https%3A%2F%2Fwww.googleapis.com%2Fauth%2Fcalendar%20https"));
+    // The calendar only: the program reads no mail through Google.
+    QVERIFY(adresse.contains("scope=https%3A%2F%2Fwww.googleapis.com%2Fauth%2Fcalendar&"));
+    QVERIFY(!adresse.contains("gmail"));
     QVERIFY(adresse.contains("&response_type=code&client_id=client-essai.apps&"));
+    // A proof key: its challenge at the consent, its secret at the exchange only.
+    QVERIFY(adresse.contains("&code_challenge_method=S256"));
+    QCOMPARE(b.google.DerniereMethodeDefi, u"S256"_qs);
+    QCOMPARE(b.google.DernierDefi, DefiCode(VerificateurCode));
+    QVERIFY(!adresse.contains(VerificateurCode.toLatin1()));
     QCOMPARE(b.google.DernierLoginHint, compte);
     QVERIFY(AdresseRetour.startsWith(QStringLiteral("http://127.0.0.1:")));
     QVERIFY(ConsentementTermine);
@@ -127,6 +138,7 @@ class TstGoogleServices : public QObject {
     QVERIFY(jetons.first().corps.contains("client_secret=secret%2Bessai%2F%3D"));
     QVERIFY(
         jetons.first().corps.contains("redirect_uri=" + QUrl::toPercentEncoding(AdresseRetour)));
+    QVERIFY(jetons.first().corps.contains("code_verifier=" + VerificateurCode.toLatin1()));
 
     // Refused on the consent page: the window stays; "Réessayer" opens the page again; the
     // user then closes the window, and no token comes of it.
@@ -156,6 +168,94 @@ class TstGoogleServices : public QObject {
     QVERIFY(ConsentementTermine);
     QVERIFY(ErreurAuthentification);
     QCOMPARE(p.GoogleJetonAcces, ancien);
+  }
+
+  // The proof key: the secret of RFC 7636's example gives its challenge; a new secret is 43
+  // characters of the URL-safe alphabet, never twice the same.
+  void cleDePreuve() {
+    QCOMPARE(DefiCode(u"dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk"_qs),
+             u"E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM"_qs);
+    const QString a = NouveauVerificateur(), b = NouveauVerificateur();
+    QCOMPARE(a.size(), 43);
+    QVERIFY(a != b);
+    static const QRegularExpression alphabet(u"^[A-Za-z0-9_-]+$"_qs);
+    QVERIFY(alphabet.match(a).hasMatch());
+  }
+
+  // The loopback listener takes Google's answer to its own consent only: a request without
+  // the window's random value, or with another, gets a refusal page and changes nothing; a
+  // request line or headers past their bounds are answered at once and cut off, without
+  // reading on. The right answer then ends the wait.
+  void retourEtranger_data() {
+    QTest::addColumn<QByteArray>("requete");
+    QTest::addColumn<int>("statut");
+    QTest::addColumn<QString>("page");
+    const QByteArray fin = " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    QTest::newRow("sans state") << "GET /?code=4%2Fvole" + fin << 400 << u"Demande refusée"_qs;
+    QTest::newRow("autre state") << "GET /?code=4%2Fvole&state=autre" + fin << 400
+                                 << u"Demande refusée"_qs;
+    QTest::newRow("state vide") << "GET /?code=x&state=" + fin << 400 << u"Demande refusée"_qs;
+    QTest::newRow("autre chemin") << "GET /favicon.ico" + fin << 400 << u"Demande refusée"_qs;
+    QTest::newRow("POST") << "POST /?code=x&state=@" + fin << 405 << u"Demande refusée"_qs;
+    QTest::newRow("ligne de 8 Mo")
+        << "GET /?q=" + QByteArray(8 * 1024 * 1024, 'a') + fin << 414 << u"Demande trop longue"_qs;
+    QByteArray entetes = "GET /?code=x&state=@ HTTP/1.1\r\n";
+    for (int i = 0; i < 5000; ++i) entetes += "X-Rempli: " + QByteArray(100, 'b') + "\r\n";
+    QTest::newRow("5000 en-têtes") << entetes + "\r\n" << 431 << u"Demande trop longue"_qs;
+  }
+  void retourEtranger() {
+    QFETCH(QByteArray, requete);
+    QFETCH(int, statut);
+    QFETCH(QString, page);
+    Banc b;
+    QList<QUrl> ouvertes;
+    DefinirNavigateur([&](const QUrl &u) { ouvertes << u; });
+    auto *f = new Form2;
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    QSignalSpy fini(f, &Form2::termine);
+    f->show();
+    f->Form_Load();
+    QCOMPARE(ouvertes.size(), 1);
+    const QString etat = QUrlQuery(ouvertes.first()).queryItemValue(u"state"_qs);
+    QVERIFY(!etat.isEmpty());
+    const QUrl retour(f->AdresseRetour());
+    requete.replace("@", QUrl::toPercentEncoding(etat));
+
+    const Support::MesureRessources mesure;
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, quint16(retour.port()));
+    QVERIFY(client.waitForConnected(5000));
+    client.write(requete);
+    QByteArray reponse;
+    QDeadlineTimer limite(10000);
+    while (client.state() == QAbstractSocket::ConnectedState && !limite.hasExpired()) {
+      QTest::qWait(10);
+      reponse += client.readAll();
+    }
+    reponse += client.readAll();
+    QVERIFY2(mesure.pointeMo() < 64, qPrintable(QString::number(mesure.pointeMo())));
+    QVERIFY2(reponse.startsWith("HTTP/1.1 " + QByteArray::number(statut)),
+             reponse.left(100).constData());
+    QVERIFY2(QString::fromUtf8(reponse).contains(page), reponse.constData());
+    QVERIFY(!QString::fromUtf8(reponse).contains(u"Tamsrow a reçu l'autorisation"_qs));
+    // Nothing received: the window waits on.
+    QVERIFY(f->isVisible());
+    QCOMPARE(fini.size(), 0);
+    QVERIFY(CodeAutorisation.isEmpty());
+    QVERIFY(!ConsentementTermine);
+
+    // Google's own answer still comes through.
+    QNetworkAccessManager navigateur;
+    QNetworkRequest q(QUrl(retour.toString() + u"?code=4%2Fbon&state="_qs +
+                           QString::fromLatin1(QUrl::toPercentEncoding(etat))));
+    QNetworkReply *r = navigateur.get(q);
+    QTRY_COMPARE_WITH_TIMEOUT(fini.size(), 1, 10000);
+    QCOMPARE(CodeAutorisation, u"4/bon"_qs);
+    QVERIFY(ConsentementTermine);
+    QTRY_VERIFY_WITH_TIMEOUT(r->isFinished(), 10000);
+    QVERIFY(
+        QString::fromUtf8(r->readAll()).contains(u"Tamsrow a reçu l'autorisation de Google"_qs));
+    r->deleteLater();
   }
 
   void reglagesFichier() {

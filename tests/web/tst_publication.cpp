@@ -157,6 +157,17 @@ class TstPublication : public QObject {
     QVERIFY(lignes.at(1).contains(QStringLiteral("\"TIG MIG\"")));
     QCOMPARE(lignes.size(), 4);  // header, one offer, the final empty line twice over
     QVERIFY(lignes.at(2).isEmpty() && lignes.at(3).isEmpty());
+    // A text a spreadsheet would run as a formula is written as text (the file is public).
+    const qint64 formules = offre(QStringLiteral("=HYPERLINK(lien)"), 5, QStringLiteral("Ouvert"),
+                                  {{QStringLiteral("Competences"), QStringLiteral("\t=1+1")},
+                                   {QStringLiteral("Lieu"), QStringLiteral("@SOMME(A1)")},
+                                   {QStringLiteral("Diplome"), QStringLiteral("-12,5")}});
+    const QString csv = Systeme::DepuisCp1252(Publication::GenererContenu({formules}, o, resp));
+    for (const char *attendu :
+         {"\"'=HYPERLINK(lien)\"", "\"'\t=1+1\"", "\"'@SOMME(A1)\"", "\"-12,5\""})
+      QVERIFY2(csv.contains(QString::fromUtf8(attendu)), qPrintable(csv));
+    QCOMPARE(Sql::supprimer(QStringLiteral("AO"), Filtre(QStringLiteral("Num = ?"), {formules})),
+             1);
 
     // The list: 360 days at most, 90 with the switch; the selection read as numbers only.
     const qint64 vieille = offre(QStringLiteral("Ancienne"), 100, QStringLiteral("Ouvert"));
