@@ -1,7 +1,9 @@
 #include "agenda/listeactions.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlQuery>
 
@@ -83,6 +85,15 @@ QString FichierCacheCal(const QString &utilisateur, const QDate &jour) {
                       QString::fromLatin1(base) + QLatin1Char('.') + QString::number(jour.month()) +
                       QLatin1Char('-') + QString::number(jour.year()) + QStringLiteral(".txt");
   return Plateforme::CheminDansDossier(Plateforme::DossierTemp(), nom);
+}
+
+void SupprimerCachesCal(const QString &utilisateur) {
+  // Every month's file shares the name up to its month: the one of any month shows it.
+  const QFileInfo exemple(FichierCacheCal(utilisateur, QDate(2000, 1, 1)));
+  const QString debut = exemple.fileName().chopped(QStringLiteral("1-2000.txt").size());
+  QDir dossier(exemple.absolutePath());
+  for (const QString &f : dossier.entryList({debut + QStringLiteral("*.txt")}, QDir::Files))
+    dossier.remove(f);
 }
 
 bool LireCache(const QString &chemin, JoursMarques *jours) {

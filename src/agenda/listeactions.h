@@ -36,6 +36,8 @@ struct JoursMarques {
 // The month cache file of `utilisateur` for the month of `jour`, in the private temporary
 // folder; its name is keyed by the user, the base in use and the month.
 QString FichierCacheCal(const QString &utilisateur, const QDate &jour);
+// Removes every month cache file of `utilisateur` on the base in use.
+void SupprimerCachesCal(const QString &utilisateur);
 // Reads a cache file: false when it does not exist. One line gives an empty second list.
 bool LireCache(const QString &chemin, JoursMarques *jours);
 // Writes the two lists, each followed by CR LF (the file replaced).

@@ -585,6 +585,21 @@ bool CarteCV::AfficherItem(qint64 num) {
   return true;
 }
 
+void CarteCV::Actualiser() {
+  const qint64 num = Num().toLongLong();
+  if (num <= 0 || FicheModifiee()) return;
+  const FicheCV::Lecture l = FicheCV::Lire(num);
+  if (l.issue == FicheCV::Issue::Absent) {
+    EffacerPageCV();
+    AfficherFichier(QString());
+    Identite[0]->setText(QStringLiteral("Ce candidat a été supprimé par un autre utilisateur"));
+    return;
+  }
+  if (l.issue == FicheCV::Issue::Refuse) return;
+  afficherLecture(l);
+  afficherContenu();
+}
+
 void CarteCV::afficherLecture(const FicheCV::Lecture &l) {
   const auto v = [&l](const char *c) { return l.texte(QLatin1String(c)); };
   definirChamp(QStringLiteral("NumSoc"), v("NumSoc"));

@@ -46,6 +46,10 @@ class CarteCV : public QWidget, public FenetreEdition {
 
   // Shows candidate `num`; false when he was refused or not found (nothing to remember).
   Q_INVOKABLE bool AfficherItem(qint64 num);
+  // Another user changed the candidate shown: the card shows him as he now stands, unless it
+  // holds an edit (the save compares it with the base); deleted meanwhile, the card empties
+  // and says so. Nothing else moves (the windows opened from the card stay).
+  void Actualiser();
   // Empties every text of the card.
   Q_INVOKABLE void EffacerPageCV();
   // Draws the CV page from the card's fields.

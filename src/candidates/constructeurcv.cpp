@@ -283,16 +283,61 @@ Filtre Constructeur::requeteCandidats(const Filtre &condition, int limite, qint6
   return Sql::avecCondition(debut, condition, finRequete);
 }
 
-Constructeur::Groupe *Constructeur::groupeDeLigne(const LigneCV &l) {
+bool Constructeur::PlacerCandidat(qint64 num) {
+  if (m_enCours || m_arbre.nombre() == 0 || num <= 0) return false;
+  const QString cle = QLatin1Char('s') + QString::number(num);
+  Filtre condition(QStringLiteral("CV.Num = ?"), {num});
+  if (m_filtreActif) condition = condition.et(m_filtre);
+  QSqlQuery q = executer(requeteCandidats(condition));
+  if (!q.isActive()) return false;
+  const LecteurLignes lecteur(q);
+  NouveauNoeud n;
+  Noeud *groupe = nullptr;
+  if (q.next()) {
+    const LigneCV l = lecteur.lire(q);
+    // Only a group whose candidates the tree holds takes one more.
+    if (!m_groupes.isEmpty()) {
+      const Groupe *g = groupeDeLigne(l);
+      if (g->noeud && !g->differe) groupe = g->noeud;
+    } else {
+      // A tree read from the cache file: its groups are known by their nodes, a group left
+      // behind a placeholder ("s" + its label) holds none of its candidates.
+      const QString libelle = libelleDeLigne(l);
+      Noeud *g = m_arbre.noeud(libelle);
+      if (g && !m_arbre.existe(QLatin1Char('s') + libelle)) groupe = g;
+    }
+    if (groupe && !marquesCandidat(l, m_arbre.nombre() + 1, &n)) groupe = nullptr;
+  }
+  q.finish();
+  Noeud *noeud = m_arbre.noeud(cle);
+  if (noeud && groupe && noeud->parent == groupe) {
+    m_arbre.definirTexte(noeud, n.texte);
+    m_arbre.definirImage(noeud, n.image);
+    m_arbre.definirCouleur(noeud, n.couleur);
+    m_arbre.definirGras(noeud, n.gras);
+    return true;
+  }
+  if (noeud) m_arbre.retirer(cle);
+  if (groupe)
+    if (Noeud *x = m_arbre.ajouter(groupe, n.cle, n.texte, n.image)) {
+      m_arbre.definirCouleur(x, n.couleur);
+      m_arbre.definirGras(x, n.gras);
+    }
+  return true;
+}
+
+QString Constructeur::libelleDeLigne(const LigneCV &l) {
   const ValeurGroupe v = m_regroupement.valeurCandidat(l.valeurGroupe);
-  QString libelle;
   if (m_regroupement.mode() == TriChamp && m_regroupement.colonne() == QLatin1String("Fonction")) {
     auto it = m_fonctions.constFind(v.texte);
     if (it == m_fonctions.constEnd()) it = m_fonctions.insert(v.texte, m_regroupement.libelle(v));
-    libelle = it.value();
-  } else {
-    libelle = m_regroupement.libelle(v);
+    return it.value();
   }
+  return m_regroupement.libelle(v);
+}
+
+Constructeur::Groupe *Constructeur::groupeDeLigne(const LigneCV &l) {
+  const QString libelle = libelleDeLigne(l);
   if (Groupe *g = groupeDeLibelle(libelle)) return g;
   // A value the count did not see (a candidate saved meanwhile): a group of its own.
   Groupe n;

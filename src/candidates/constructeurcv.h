@@ -118,6 +118,13 @@ class Constructeur {
   // condition; false when the node is no group the last build counted.
   bool ConditionGroupe(const Noeud *groupe, Filtre *condition) const;
 
+  // A candidate another user wrote (data/changements.h) placed in the tree built: his node
+  // recaptioned where it stands, or moved to the end of the group he now belongs to, or taken
+  // away (deleted, out of the build's condition, or now in a group whose candidates the tree
+  // does not hold); a new candidate joins his group the same way. False when no tree is built
+  // (or a build runs: it reads him).
+  bool PlacerCandidat(qint64 num);
+
   // Statements the last build ran (the cache read runs none).
   int requetes() const { return m_requetes; }
   bool cacheEcrit() const { return m_cacheEcrit; }
@@ -149,6 +156,7 @@ class Constructeur {
   bool lireComptes(const Filtre &condition);
   Groupe *groupeDeLibelle(const QString &libelle);
   Groupe *groupeDeLigne(const LigneCV &l);
+  QString libelleDeLigne(const LigneCV &l);
   Noeud *creerNoeudGroupe(Groupe *g, bool phaseComptes);
   Noeud *creerGroupeLigne(Groupe *g);
   // Adds the candidates of a query; false when reading it failed.

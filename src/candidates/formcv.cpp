@@ -35,6 +35,7 @@
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "data/changements.h"
 #include "data/droits.h"
 #include "data/parametres.h"
 #include "data/sql.h"
@@ -118,6 +119,7 @@ FormCV::FormCV(QWidget *parent) : QWidget(parent), m_constructeur(m_etat, m_arbr
   setFont(police);
   resize(1340, 640);
   m_interactif = principale().Argument.isEmpty();
+  Changements::Abonner(this, [this](const Changements::Lot &l) { SuivreChangements(l); });
 
   RechercheCV::Cascade::Etapes etapes;
   etapes.noms = [this] { Label14_Click(); };
@@ -393,6 +395,22 @@ void FormCV::AfficherItem(qint64 num) {
   m_cvConsultes = FicheCV::AjouterDerniersCV(m_cvConsultes, num);
   principale().NumCV = QString::number(num);
   VoletsCV::MarquerOffresCV(num);
+}
+
+void FormCV::SuivreChangements(const Changements::Lot &lot) {
+  if (!m_interactif || !lot.touche(QStringLiteral("CV"))) return;
+  // The shared file of the unfiltered tree no longer says what the base holds.
+  Systeme::PurgerCacheCV();
+  const QSet<qint64> cvs = lot.fiches(QStringLiteral("CV"));
+  if (m_arbre.nombre() > 0) {
+    if (lot.toutRelire || cvs.size() > kSeuilReconstruction) {
+      if (!m_constructeur.enCours()) InitListeCV();
+    } else {
+      for (qint64 num : cvs) m_constructeur.PlacerCandidat(num);
+    }
+  }
+  if (m_num > 0 && (lot.toutRelire || cvs.contains(m_num)))
+    if (auto *c = qobject_cast<CarteCV *>(m_carte)) c->Actualiser();
 }
 
 void FormCV::MarquerAffectation(qint64 num, bool pressenti) {

@@ -15,6 +15,7 @@
 #include "candidates/interactioncv.h"
 #include "candidates/recherchecv.h"
 #include "common/filtre.h"
+#include "data/changements.h"
 
 class QAction;
 class QFrame;
@@ -107,6 +108,12 @@ class FormCV : public QWidget {
   Q_INVOKABLE void gelisteStatutCV();
   // The multiple selection emptied (its nodes painted white again).
   Q_INVOKABLE void EffacerSelectionCV();
+  // Other users' changes (data/changements.h): each candidate written placed again in the
+  // tree built (ArbreCV::Constructeur::PlacerCandidat), the tree built again for a lot of
+  // more than kSeuilReconstruction candidates, the card showing its candidate as he now
+  // stands unless it holds an edit.
+  void SuivreChangements(const Changements::Lot &lot);
+  static constexpr int kSeuilReconstruction = 200;
   // The candidate on the card shown in the list (a click in the offer pane): every node
   // white, his status group opened, his node selected and, alone in its group, painted grey.
   Q_INVOKABLE void MontrerCandidatListe();

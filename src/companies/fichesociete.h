@@ -90,6 +90,12 @@ class FicheSociete : public QWidget, public FenetreEdition {
   // A column another command of the screen wrote for this company: the card shows the value
   // as saved (a later save writes it, never the old one).
   void ValeurEcrite(const QString &colonne, const QString &texte);
+  // Another user changed the company shown (`societe`: its row; `contacts`: its contacts):
+  // the card shows it as it now stands, without the display's animation and without leaving
+  // the tree or the follow-up where they are. Fields the user is editing are left alone
+  // (the save compares them with the base); contacts are laid again whatever. A company
+  // deleted meanwhile empties a card that holds no edit and says so.
+  void Actualiser(bool societe, bool contacts);
   // The category field's flash (the category menu's "Créer une nouvelle catégorie").
   void FlasherCategorie();
   // Pick-list handlers.
@@ -196,6 +202,8 @@ class FicheSociete : public QWidget, public FenetreEdition {
   void remplirChamps(const QVariantMap &ligne);
   void afficherResume();
   void poserCartes(const QList<ReglesFiche::Contact> &contacts);
+  // The business cards and the contact list taken away, and laid again from `contacts`.
+  void reposerCartes(const QList<ReglesFiche::Contact> &contacts);
   void montrerCarte(int i);
   void placerCroix(const ReglesCarte::Region &r);
   void demarrerRond();

@@ -221,10 +221,74 @@ void FicheSociete::AfficherItem(qint64 num) {
   traceAffichage(QStringLiteral("fin"));
 }
 
+void FicheSociete::Actualiser(bool societe, bool contacts) {
+  const qint64 num = m_ecran->m_num.toLongLong();
+  if (num <= 0) return;
+  const bool enAttente = ModificationsEnAttente();
+  if (societe && !enAttente) {
+    const QVariantMap ligne = ReglesFiche::LireSociete(num);
+    if (ligne.isEmpty()) {
+      // Gone: the card follows as for a deletion made here, and tells why it is empty.
+      m_animation->stop();
+      m_cartesAMontrer.clear();
+      remettreAZero();
+      for (QLineEdit *e : std::as_const(m_champs)) e->clear();
+      m_ecran->m_num.clear();
+      m_ecran->m_fiche.clear();
+      m_ecran->m_ficheLue.clear();
+      m_ecran->m_ficheModifiee = false;
+      m_ecran->Identite->clear();
+      m_ecran->CadreBleu1->setText(QString());
+      m_champsAffiches = Champs();
+      // Where the name stood, short enough for the line; the whole sentence on the pointer.
+      Resume[0]->setText(QStringLiteral("Supprimée par un autre utilisateur"));
+      Resume[0]->setToolTip(
+          QStringLiteral("Cette société a été supprimée par un autre utilisateur"));
+      return;
+    }
+    remplirChamps(ligne);
+    afficherResume();
+    const ReglesCarte::Region region =
+        ReglesCarte::DeduireRegion(Texte(QStringLiteral("CP")), Texte(QStringLiteral("Telephone")),
+                                   Texte(QStringLiteral("Email")), Texte(QStringLiteral("SiteWeb")),
+                                   Texte(QStringLiteral("Ville")));
+    CleRegion = region.cleRegion;
+    if (!AnimationEnCours()) placerCroix(region);
+  }
+  if (!contacts) return;
+  bool lus = true;
+  QString erreur;
+  const QList<ReglesFiche::Contact> liste = ReglesFiche::LireContacts(num, &lus, &erreur);
+  if (!lus) {
+    Systeme::LogError(QStringLiteral("FicheSociete.Actualiser"), 0, erreur);
+    return;
+  }
+  reposerCartes(liste);
+}
+
+void FicheSociete::reposerCartes(const QList<ReglesFiche::Contact> &contacts) {
+  const bool anime = AffichageAnime;
+  AffichageAnime = false;  // laid at once, as they stand
+  m_cartesAMontrer.clear();
+  ListeContacts->clear();
+  for (QList<QLabel *> *l : {&ImageVCard, &NomVcard, &DetailVCard}) {
+    qDeleteAll(*l);
+    l->clear();
+  }
+  NbCartes = 0;
+  ListeUtilisateurs->clear();
+  poserCartes(contacts);
+  AffichageAnime = anime;
+  const int n = int(contacts.size());
+  ImageOrganigramme->setVisible(n > 2);
+  FrameCarte->setVisible(n < ReglesFiche::MaxCartes);
+}
+
 void FicheSociete::remettreAZero() {
   for (QLabel *l : {static_cast<QLabel *>(Resume[0]), static_cast<QLabel *>(Resume[1]),
                     static_cast<QLabel *>(Resume[2]), static_cast<QLabel *>(Resume3)})
     l->clear();
+  Resume[0]->setToolTip(QString());
   ListeContacts->clear();
   for (QList<QLabel *> *l : {&ImageVCard, &NomVcard, &DetailVCard}) {
     qDeleteAll(*l);

@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -33,6 +34,7 @@
 #include "companies/panneaufinance.h"
 #include "companies/panneauliens.h"
 #include "companies/panneauopportunites.h"
+#include "companies/placementarbre.h"
 #include "companies/reglessocietes.h"
 #include "companies/suivisociete.h"
 #include "data/droits.h"
@@ -114,6 +116,33 @@ FormProspect::FormProspect(QWidget *parent) : QWidget(parent) {
   m_pliage = new QTimer(this);
   m_pliage->setSingleShot(true);
   connect(m_pliage, &QTimer::timeout, this, &FormProspect::etapePliage);
+  Changements::Abonner(this, [this](const Changements::Lot &l) { SuivreChangements(l); });
+}
+
+void FormProspect::SuivreChangements(const Changements::Lot &lot) {
+  if (!m_charge) return;  // the first showing reads everything
+  QPointer<FormProspect> moi(this);
+  liste->SuivreChangements(lot);
+  if (!moi) return;
+  const qint64 num = m_num.toLongLong();
+  if (num <= 0) return;
+  // Whether the lot concerns the company shown through its contacts or its events: as they
+  // were, or as they now are.
+  const auto concerne = [&](const QString &table) {
+    if (lot.toutRelire) return true;
+    QList<qint64> actuels;
+    for (const Changements::Changement &c : lot.changements) {
+      if (c.table != table) continue;
+      if (c.avant.value(QStringLiteral("NumSoc")).toLongLong() == num) return true;
+      if (c.nature != Changements::Nature::Suppression) actuels << c.fiche;
+    }
+    return ArbreSocietes::NumSocDe(table, actuels).contains(num);
+  };
+  const bool societe = lot.toutRelire || lot.fiches(QStringLiteral("Societes")).contains(num);
+  const bool contacts = concerne(QStringLiteral("Contacts"));
+  if (societe || contacts) Carte->Actualiser(societe, contacts);
+  if (!moi || m_num.toLongLong() != num) return;
+  if (concerne(QStringLiteral("Evenements"))) Suivi->Actualiser();
 }
 
 FormProspect::~FormProspect() {

@@ -21,6 +21,7 @@
 #include <functional>
 
 #include "companies/listesocietes.h"
+#include "data/changements.h"
 
 class BoutonZel;
 class FicheSociete;
@@ -146,6 +147,10 @@ class FormProspect : public QWidget {
   Q_INVOKABLE void FlasherCategorie();
   // The screen leaves the front: the card's pending edits are saved.
   Q_INVOKABLE void Form_Deactivate();
+  // Other users' changes (data/changements.h), each lot as the journal hands it: the tree
+  // places the companies again, the card shows its company as it now stands unless it holds
+  // an edit, the follow-up reads the company's events again.
+  void SuivreChangements(const Changements::Lot &lot);
 
   // The input box and the save dialog of the category menu; tests put answerers in their place.
   // An empty answer is a cancel.

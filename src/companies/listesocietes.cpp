@@ -12,7 +12,9 @@
 #include "common/principale.h"
 #include "companies/categoriessocietes.h"
 #include "companies/placementarbre.h"
+#include "data/changements.h"
 #include "data/liensfenetre.h"
+#include "data/sql.h"
 
 namespace {
 
@@ -258,6 +260,9 @@ void ListeSocietes::construire() {
   m_entreesConstruites.etape = nullptr;
   m_entreesConstruites.progression = nullptr;
   m_construite = true;
+  // What the journal of changes holds now, this build reads.
+  m_finJournal = Changements::Fin();
+  m_placees.clear();
   m_resultat = Construire(e);
   QList<ArbreSocietes::Noeud> noeuds = std::move(m_resultat.noeuds);
   m_resultat.noeuds.clear();
@@ -353,6 +358,16 @@ void ListeSocietes::insererTrie(QTreeWidgetItem *groupe, QTreeWidgetItem *item,
 }
 
 void ListeSocietes::PlacerSociete(qint64 num, const QVariantMap &ancienne) {
+  placer(num, ancienne, nullptr);
+}
+
+void ListeSocietes::PlacerSociete(qint64 num, const QVariantMap &ancienne,
+                                  const QHash<qint64, QVariantMap> &contactsAvant) {
+  placer(num, ancienne, &contactsAvant);
+}
+
+void ListeSocietes::placer(qint64 num, const QVariantMap &ancienne,
+                           const QHash<qint64, QVariantMap> *contactsAvant) {
   using namespace ArbreSocietes;
   if (num <= 0 || principale().Argument == QLatin1String("Auto")) return;
   if (m_enCours) {
@@ -385,14 +400,56 @@ void ListeSocietes::PlacerSociete(qint64 num, const QVariantMap &ancienne) {
     return FaconnerGroupe(n, mode, !comptage || mode == 1, e.afficherCorbeille, pays);
   };
 
-  // A company no tree shows any more loses its node.
+  // A company no tree shows any more (gone from the base) loses its node, or its place in the
+  // count of its large group.
   if (rangs.isEmpty() && mode != 3) {
     QTreeWidgetItem *item = Noeud(QLatin1Char('s') + QString::number(num));
     if (item && item->parent()) {
       quittes << item->parent();
       delete item;
       --ajoutes;
+    } else if (QTreeWidgetItem *compte =
+                   !nouvelle && comptage &&
+                           (e.afficherCorbeille ||
+                            !CategoriesSocietes::EstCorbeille(
+                                ancienne.value(QStringLiteral("Categorie")).toString()))
+                       ? compteDuGroupe(CleCompteSociete(mode, ancienne))
+                       : nullptr) {
+      ajouterAuCompte(compte, -1);
+      --ajoutes;
     }
+  }
+  // In the contacts mode, the leaves of the company's contacts gone meanwhile go too.
+  if (mode == 3) {
+    QSet<QString> gardees;
+    for (const Rang &r : rangs) gardees.insert(CleComparee(r.cleFeuille));
+    const QString prefixe = CleComparee(QLatin1Char('s') + QString::number(num) + QLatin1Char(' '));
+    indexer();
+    QList<QTreeWidgetItem *> parties;
+    for (auto it = m_parCle.cbegin(); it != m_parCle.cend(); ++it)
+      if (it.key().startsWith(prefixe) && !gardees.contains(it.key()) && it.value()->parent())
+        parties << it.value();
+    QSet<QString> clesParties;
+    for (QTreeWidgetItem *item : std::as_const(parties)) {
+      clesParties.insert(CleComparee(Cle(item)));
+      quittes << item->parent();
+      delete item;
+      --ajoutes;
+    }
+    // A contact gone from the company that had no leaf was counted in its large group.
+    if (contactsAvant && comptage)
+      for (auto c = contactsAvant->cbegin(); c != contactsAvant->cend(); ++c) {
+        const QString feuille =
+            QLatin1Char('s') + QString::number(num) + QLatin1Char(' ') + QString::number(c.key());
+        if (c->isEmpty() || gardees.contains(CleComparee(feuille)) ||
+            clesParties.contains(CleComparee(feuille)))
+          continue;
+        if (QTreeWidgetItem *compte =
+                compteDuGroupe(CleCompteContact(c->value(QStringLiteral("Nom")).toString()))) {
+          ajouterAuCompte(compte, -1);
+          --ajoutes;
+        }
+      }
   }
   for (const Rang &r : rangs) {
     // Looked up before anything moves: each move outdates the index of keys.
@@ -402,8 +459,20 @@ void ListeSocietes::PlacerSociete(qint64 num, const QVariantMap &ancienne) {
     if (groupe && groupe->parent()) groupe = nullptr;
     QTreeWidgetItem *compte = r.visible ? compteDuGroupe(r.cleCompte) : nullptr;
     // Shown nowhere before, not new: the company was counted in its former large group.
-    const QString avant =
-        nouvelle || item || !comptage ? QString() : CleCompteSociete(mode, ancienne);
+    bool nouvelleLigne = nouvelle;
+    QString avant = nouvelle || item || !comptage ? QString() : CleCompteSociete(mode, ancienne);
+    if (contactsAvant && mode == 3) {
+      // Only the contacts that changed move; a contact as it was and without a leaf is
+      // counted in its large group, or hidden, as before.
+      const auto c = contactsAvant->constFind(r.cleFeuille.section(u' ', 1).toLongLong());
+      if (c == contactsAvant->constEnd()) {
+        if (!item) continue;
+      } else {
+        nouvelleLigne = c->isEmpty();
+        if (!nouvelleLigne && !item && comptage)
+          avant = CleCompteContact(c->value(QStringLiteral("Nom")).toString());
+      }
+    }
     QTreeWidgetItem *compteAvant = compteDuGroupe(avant);
     if (compteAvant && compteAvant == compte) continue;  // still counted there
     if (compteAvant) ajouterAuCompte(compteAvant, -1);
@@ -415,7 +484,7 @@ void ListeSocietes::PlacerSociete(qint64 num, const QVariantMap &ancienne) {
         !e.afficherCorbeille &&
         CategoriesSocietes::EstCorbeille(ancienne.value(QStringLiteral("Categorie")).toString());
     const bool lueAvant =
-        !nouvelle && !corbeilleAvant && (item || compteAvant || (!montreeAvant(r) && r.lue));
+        !nouvelleLigne && !corbeilleAvant && (item || compteAvant || (!montreeAvant(r) && r.lue));
     const bool etaitCourante = item && item == courant;
     if (item) {
       quittes << item->parent();
@@ -491,11 +560,87 @@ void ListeSocietes::PlacerSociete(qint64 num, const QVariantMap &ancienne) {
     emit NbContactsChange(QLatin1Char(' ') + QString::number(m_resultat.nbOccurrences) +
                           QStringLiteral(" occurrences"));
   }
+  m_placees.insert(num, LigneArbre(num, Changements::Colonnes(QStringLiteral("Societes"))));
   if (nouveauGroupe && m_resultat.listeCategories) {
     QStringList categories;
     for (int i = 0; i < topLevelItemCount(); ++i)
       if (Cle(topLevelItem(i)) != NonClasse()) categories << topLevelItem(i)->text(0);
     m_resultat.listeCategories = categories;
     emit ListeCategoriesChangee(categories);
+  }
+}
+
+void ListeSocietes::SuivreChangements(const Changements::Lot &lot) {
+  using namespace ArbreSocietes;
+  if (!m_construite || principale().Argument == QLatin1String("Auto")) return;
+  if (m_enCours) {
+    m_redemandee = true;  // the build under way reads it, or the one after it does
+    return;
+  }
+  if (lot.toutRelire) {
+    InitListe();
+    return;
+  }
+  const int mode = ModeValide(m_entreesConstruites.mode);
+  const QStringList colonnes = Changements::Colonnes(QStringLiteral("Societes"));
+  // Each company written since this tree was built, with the row the tree shows it as: the one
+  // before the lot's first entry about it (none for a new company).
+  QList<qint64> ordre;
+  QHash<qint64, QVariantMap> avant;
+  // Contacts mode: the companies whose contacts changed, each with those contacts as they were
+  // (an empty row for one new to it).
+  QHash<qint64, QHash<qint64, QVariantMap>> contacts;
+  QList<qint64> contactsActuels;
+  for (const Changements::Changement &c : lot.changements) {
+    if (c.num <= m_finJournal) continue;
+    if (c.table == QLatin1String("Societes")) {
+      if (avant.contains(c.fiche)) continue;
+      ordre << c.fiche;
+      avant.insert(c.fiche, c.nature == Changements::Nature::Ajout ? QVariantMap() : c.avant);
+    } else if (c.table == QLatin1String("Contacts") && mode == 3) {
+      if (c.nature != Changements::Nature::Ajout) {
+        auto &avantSoc = contacts[c.avant.value(QStringLiteral("NumSoc")).toLongLong()];
+        if (!avantSoc.contains(c.fiche)) avantSoc.insert(c.fiche, c.avant);
+      }
+      if (c.nature != Changements::Nature::Suppression) contactsActuels << c.fiche;
+    }
+  }
+  // Where the contacts written stand now: a company they joined has them new.
+  if (!contactsActuels.isEmpty()) {
+    QVariantList valeurs;
+    for (qint64 n : std::as_const(contactsActuels)) valeurs << n;
+    QSqlQuery q = Sql::executer(QStringLiteral("SELECT Num, NumSoc FROM Contacts WHERE Num IN (") +
+                                    QStringList(valeurs.size(), QStringLiteral("?")).join(u',') +
+                                    QLatin1Char(')'),
+                                valeurs);
+    while (q.next()) {
+      auto &avantSoc = contacts[q.value(1).toLongLong()];
+      if (!avantSoc.contains(q.value(0).toLongLong())) avantSoc.insert(q.value(0).toLongLong(), {});
+    }
+  }
+  if (ordre.size() + contacts.size() > kSeuilReconstruction) {
+    InitListe();
+    return;
+  }
+  QPointer<ListeSocietes> moi(this);
+  for (qint64 num : std::as_const(ordre)) {
+    const QVariantMap actuelle = LigneArbre(num, colonnes);
+    const auto placee = m_placees.constFind(num);
+    // Placed here since the build (this copy's own change): nothing more to do.
+    if (placee != m_placees.constEnd() && *placee == actuelle) continue;
+    QVariantMap ancienne = placee != m_placees.constEnd() ? *placee : avant.value(num);
+    // A new company the tree shows already is no longer new to it.
+    if (ancienne.isEmpty() && Noeud(QLatin1Char('s') + QString::number(num))) ancienne = actuelle;
+    if (ancienne.isEmpty() && actuelle.isEmpty()) continue;  // made and deleted meanwhile
+    PlacerSociete(num, ancienne);
+    if (!moi) return;
+  }
+  for (auto it = contacts.cbegin(); it != contacts.cend(); ++it) {
+    const qint64 soc = it.key();
+    if (soc <= 0 || avant.contains(soc)) continue;
+    const QVariantMap ligne = m_placees.value(soc, LigneArbre(soc, colonnes));
+    if (ligne.isEmpty()) continue;
+    PlacerSociete(soc, ligne, it.value());
+    if (!moi) return;
   }
 }

@@ -38,6 +38,7 @@
 #include <functional>
 
 #include "companies/arbresocietes.h"
+#include "data/changements.h"
 
 class ListeSocietes : public QTreeWidget {
   Q_OBJECT
@@ -65,6 +66,14 @@ class ListeSocietes : public QTreeWidget {
   const ArbreSocietes::Resultat &DernierResultat() const { return m_resultat; }
   bool EnConstruction() const { return m_enCours; }
 
+  // Other users' changes (data/changements.h): each company written since this tree was
+  // built takes its place as PlacerSociete puts it, from the row the tree shows it as (the
+  // journal's row before the change, or the one this copy placed); a deleted one leaves; in
+  // the contacts mode the companies of changed contacts are placed again. A lot that asks for
+  // it, or that touches more companies than kSeuilReconstruction, builds the tree again.
+  void SuivreChangements(const Changements::Lot &lot);
+  static constexpr int kSeuilReconstruction = 200;
+
  public slots:
   // FormProspect.InitListe.
   void InitListe();
@@ -77,6 +86,11 @@ class ListeSocietes : public QTreeWidget {
   // Societes columns); empty for a new company, which adds to the counts. A build under way
   // is run again instead; nothing happens before the first build.
   void PlacerSociete(qint64 num, const QVariantMap &ancienne = {});
+  // The same in the contacts mode when only some of its contacts changed: `contactsAvant`
+  // gives each changed contact's row before (its Nom; empty for a new contact); the others
+  // stand as they were (shown, or counted in their large group).
+  void PlacerSociete(qint64 num, const QVariantMap &ancienne,
+                     const QHash<qint64, QVariantMap> &contactsAvant);
 
  signals:
   // A build starts (FormProspect.SelectionMultiple is emptied).
@@ -98,6 +112,8 @@ class ListeSocietes : public QTreeWidget {
   // Inserts `item` under `groupe` (top level when null) at the place the build's order gives
   // its sort values `tri`, after those that compare equal.
   void insererTrie(QTreeWidgetItem *groupe, QTreeWidgetItem *item, const QVariantList &tri);
+  void placer(qint64 num, const QVariantMap &ancienne,
+              const QHash<qint64, QVariantMap> *contactsAvant);
   // The count node of the large group keyed `cle`; nullptr when there is no such group.
   QTreeWidgetItem *compteDuGroupe(const QString &cle) const;
 
@@ -111,4 +127,6 @@ class ListeSocietes : public QTreeWidget {
   mutable bool m_indexValide = false;
   bool m_enCours = false;
   bool m_redemandee = false;
+  qint64 m_finJournal = -1;              // the journal's last entry read by the build shown
+  QHash<qint64, QVariantMap> m_placees;  // companies placed since: their row as placed
 };

@@ -58,6 +58,10 @@ QString CleCompteSociete(int mode, const QVariantMap &ligne) {
   return QString();
 }
 
+QString CleCompteContact(const QString &nom) {
+  return CleGroupeCompte(3, initiale(nom));
+}
+
 QList<Rang> RangsSociete(const Entrees &e, bool filtreEfface, qint64 num) {
   QList<Rang> rangs;
   if (num <= 0) return rangs;
@@ -157,6 +161,34 @@ int ComparerTri(const QVariantList &a, const QVariantList &b) {
     if (const int c = Collation::comparer(a.at(i).toString(), b.at(i).toString()); c != 0) return c;
   }
   return 0;
+}
+
+QVariantMap LigneArbre(qint64 num, const QStringList &colonnes) {
+  if (num <= 0 || colonnes.isEmpty()) return {};
+  for (const QString &c : colonnes)
+    if (Sql::identifiant(c).isEmpty()) return {};
+  return Sql::ligne(QStringLiteral("SELECT ") + colonnes.join(QStringLiteral(", ")) +
+                        QStringLiteral(" FROM Societes WHERE Num = ?"),
+                    {num});
+}
+
+QList<qint64> NumSocDe(const QString &table, const QList<qint64> &nums) {
+  QList<qint64> r;
+  if (nums.isEmpty() || Sql::identifiant(table).isEmpty()) return r;
+  // In slices, so that no statement carries more values than an engine takes.
+  for (qsizetype i = 0; i < nums.size(); i += 500) {
+    const QList<qint64> tranche = nums.mid(i, 500);
+    QVariantList valeurs;
+    for (qint64 n : tranche) valeurs << n;
+    QStringList marques(tranche.size(), QStringLiteral("?"));
+    QSqlQuery q = Sql::executer(QStringLiteral("SELECT DISTINCT NumSoc FROM ") + table +
+                                    QStringLiteral(" WHERE Num IN (") +
+                                    marques.join(QLatin1Char(',')) + QLatin1Char(')'),
+                                valeurs);
+    while (q.next())
+      if (const qint64 s = q.value(0).toLongLong(); s > 0 && !r.contains(s)) r << s;
+  }
+  return r;
 }
 
 }  // namespace ArbreSocietes

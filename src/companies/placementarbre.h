@@ -38,6 +38,9 @@ QList<Rang> RangsSociete(const Entrees &e, bool filtreEfface, qint64 num);
 // where contacts make the groups.
 QString CleGroupeSociete(int mode, const QVariantMap &ligne);
 
+// The count pass's group key of a contact named `nom` in the contacts mode.
+QString CleCompteContact(const QString &nom);
+
 // The count pass's group key of a company row as last read (`ligne`: its Societes columns);
 // empty in mode 3 and when the row makes no counted group.
 QString CleCompteSociete(int mode, const QVariantMap &ligne);
@@ -45,6 +48,12 @@ QString CleCompteSociete(int mode, const QVariantMap &ligne);
 // The values the build sorts by, of the row behind leaf key `cle` (read from the base); empty
 // when that row is gone or the key names no row.
 QVariantList TriDeCle(int mode, const QString &cle);
+
+// The columns `colonnes` of company `num` as the base holds them now; empty when it is gone.
+QVariantMap LigneArbre(qint64 num, const QStringList &colonnes);
+// The companies (NumSoc) of the rows `nums` of `table` (Contacts, Evenements...) as they
+// stand now, each once; rows gone are left out.
+QList<qint64> NumSocDe(const QString &table, const QList<qint64> &nums);
 
 // The base's order of two rows' sort values: negative, 0 or positive; a null value first.
 int ComparerTri(const QVariantList &a, const QVariantList &b);

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -236,6 +237,21 @@ QTreeWidgetItem *SuiviSociete::Noeud(const QString &cle) const {
 void SuiviSociete::InitSuivi() {
   // The company tree's next build opens no large group.
   m_ecran->setGroupeOuvert(ArbreSocietes::GroupeFerme());
+  charger(true);
+}
+
+void SuiviSociete::Actualiser() {
+  QTreeWidget *arbre = m_carte->ListeSuivi;
+  const QTreeWidgetItem *courant = arbre->currentItem();
+  const QString cle = courant ? courant->data(0, RoleCle).toString() : QString();
+  const int defilement = arbre->verticalScrollBar()->value();
+  charger(false);
+  if (!cle.isEmpty())
+    if (QTreeWidgetItem *n = Noeud(cle)) arbre->setCurrentItem(n);
+  arbre->verticalScrollBar()->setValue(defilement);
+}
+
+void SuiviSociete::charger(bool affichage) {
   traceSuivi(QStringLiteral("start"));
   QTreeWidget *arbre = m_carte->ListeSuivi;
   arbre->hide();
@@ -273,7 +289,7 @@ void SuiviSociete::InitSuivi() {
     }
   }
   arbre->show();
-  if (m_resultat.processusEnAttente) {
+  if (affichage && m_resultat.processusEnAttente) {
     Opportunites_Click();
     if (Ecrans::EstCharge(QStringLiteral("FormAccueil")))
       Ecrans::Decharger(QStringLiteral("FormAccueil"));

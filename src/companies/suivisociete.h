@@ -37,6 +37,10 @@ class SuiviSociete : public QObject {
   // --- the tree -----------------------------------------------------------------------------
   // Rebuilds the tree and the processes list of the company shown (FormProspect.InitSuivi).
   void InitSuivi();
+  // The same after another user's change of the company's events: the list read again where
+  // it stood (selection and scroll kept), with none of a new display's side effects (the
+  // tree's open group, the processes panel opened).
+  void Actualiser();
   void ListeSuivi_MouseDown(Qt::MouseButton bouton, const QPoint &global);
   void ListeSuivi_NodeClick(QTreeWidgetItem *noeud);
   void ListeSuivi_DblClick();
@@ -94,6 +98,8 @@ class SuiviSociete : public QObject {
 
  private:
   void construire();
+  // The list read and filled; `affichage`: for a company just shown (see Actualiser).
+  void charger(bool affichage);
   void disposer();
   void remplir(const ArbreSuivi::Resultat &r);
   void ouvrirEvenement(qint64 num);

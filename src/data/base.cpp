@@ -14,8 +14,10 @@
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "data/changements.h"
 #include "data/collation.h"
 #include "data/connexion.h"
+#include "data/postesbase.h"
 #include "data/schema.h"
 
 namespace Fonctionnel {
@@ -176,12 +178,25 @@ QSqlDatabase ouvrirLocal() {
     p.Terminer = true;
     return QSqlDatabase();
   }
-  const QString fichier =
-      (!p.BaseSynchro.isEmpty() && p.ModeSynchro) ? p.BaseSynchro : fichierBaseLocale();
+  const bool synchro = !p.BaseSynchro.isEmpty() && p.ModeSynchro;
+  const QString fichier = synchro ? p.BaseSynchro : fichierBaseLocale();
+  // A base another computer holds open is refused: the copies of one computer only share a
+  // local base safely (data/postesbase.h).
+  if (!synchro && QFileInfo::exists(fichier)) {
+    const QString autre = PostesBase::AutreOrdinateur(p.Chemin);
+    if (!autre.isEmpty()) {
+      Systeme::LogError(QStringLiteral("OuvrirBase"), 0, PostesBase::MessageRefus(autre));
+      Systeme::AfficherMessage(PostesBase::MessageRefus(autre));
+      PostesBase::Retirer();
+      p.Terminer = true;
+      return QSqlDatabase();
+    }
+  }
   Echec echec;
   if (ouvrirSqlite(fichier, false, &echec)) {
     g_lectureSeule = false;
     g_avertiLectureSeule = false;
+    Changements::Ouverture(QSqlDatabase::database(kNom, false));
     return QSqlDatabase::database(kNom, false);
   }
   attendre(g_delaiLocal);
@@ -256,11 +271,15 @@ QSqlDatabase ouvrirBaseInterne() {
       return db;
     }
     reecrireChemin();
+    Changements::Ouverture(QSqlDatabase::database(kNom, false));
     return QSqlDatabase::database(kNom, false);
   }
   {
     QSqlDatabase db = QSqlDatabase::database(kNom, false);
-    if (db.isOpen() && db.driverName() == kSqlite) return db;
+    if (db.isOpen() && db.driverName() == kSqlite) {
+      PostesBase::Entretenir();
+      return db;
+    }
   }
   return ouvrirLocal();
 }
@@ -269,6 +288,12 @@ QSqlDatabase ouvrirBaseInterne() {
 
 QSqlDatabase OuvrirBase() {
   return ouvrirBaseInterne();
+}
+
+QSqlDatabase BaseOuverte() {
+  if (principale().Terminer) return QSqlDatabase();
+  QSqlDatabase db = QSqlDatabase::database(g_injecte.isEmpty() ? kNom : g_injecte, false);
+  return db.isOpen() ? db : QSqlDatabase();
 }
 
 bool ModeODBC() {
@@ -304,6 +329,7 @@ bool TableExiste(const QString &table) {
 
 void FermerBase() {
   if (QSqlDatabase::contains(kNom)) QSqlDatabase::database(kNom, false).close();
+  PostesBase::Retirer();
   g_repliLocal = false;
   g_lectureSeule = false;
 }

@@ -15,6 +15,9 @@ namespace Fonctionnel {
 // it otherwise with one retry, falls back to a read-only local base (telling the user once that
 // changes cannot be saved) or, from MySQL, to the local base when the main window is shown.
 QSqlDatabase OuvrirBase();
+// The shared handle when it is open (the injected connection of a test too), else an invalid
+// QSqlDatabase: for work that must never open the base itself (a timer's look at it).
+QSqlDatabase BaseOuverte();
 // True when the MySQL road is in force: a connection text is set and ConnexionODBC.txt exists
 // (or, in tests, the shared handle is a MariaDB connection).
 bool ModeODBC();

@@ -13,114 +13,19 @@
 #include <vector>
 
 #include "common/journal.h"
-#include "data/poidsunicode.h"
+#include "data/comparaisontextes.h"
 
 namespace Collation {
 
 namespace {
 
-// Raise it whenever the weights or the rules below change: local bases then rebuild their
-// indexes on their next writable opening.
-constexpr int kVersion = 1;
+using namespace Comparaison;
 
-// What PAD SPACE compares the rest of the longer text with.
-constexpr uint16_t kPoidsEspace = 0x0209;
-
-// --- weights -------------------------------------------------------------------------------
-
-// The primary weights of one character: the table's for the pages it holds (Latin, Greek,
-// Cyrillic, punctuation, symbols, ligatures, full-width forms), else UCA's implicit weights.
-// Those are MariaDB's own for the characters it does not list (CJK ideographs...); the other
-// scripts, which MariaDB lists and the table does not hold, get them too: each character is a
-// letter of its own, sorted after the table's. Every character beyond the BMP weighs FFFD, as
-// in utf8mb4_unicode_ci.
-struct Poids {
-  const uint16_t *table = nullptr;  // null: the weights are in `propres`
-  uint16_t propres[2] = {0, 0};
-  int n = 0;
-  const uint16_t *donnees() const { return table ? table : propres; }
-};
-
-// Two noncharacters, which no text holds, bound the texts starting with a given text: U+FFFE
-// weighs less than any character (and than the blanks PAD SPACE adds), U+FFFF more (bornesDebut).
-constexpr char32_t kBorneBasse = 0xFFFE;
-constexpr char32_t kBorneHaute = 0xFFFF;
-constexpr uint16_t kPoidsBorneBasse = 0x0001;
-constexpr uint16_t kPoidsBorneHaute = 0xFFFF;
-
-inline void poidsDe(char32_t c, Poids &r) {
-  if (c == kBorneBasse || c == kBorneHaute) {
-    r.table = nullptr;
-    r.propres[0] = c == kBorneBasse ? kPoidsBorneBasse : kPoidsBorneHaute;
-    r.n = 1;
-    return;
-  }
-  if (c < 0x10000) {
-    const int page = Table::kPage[c >> 8];
-    if (page >= 0) {
-      const int i = page * 256 + int(c & 0xFF);
-      r.table = Table::kValeurs + Table::kDebut[i];
-      r.n = Table::kDebut[i + 1] - Table::kDebut[i];
-      return;
-    }
-    const uint16_t base = (c >= 0x3400 && c <= 0x4DB5)   ? 0xFB80
-                          : (c >= 0x4E00 && c <= 0x9FA5) ? 0xFB40
-                                                         : 0xFBC0;
-    r.table = nullptr;
-    r.propres[0] = uint16_t(base + (c >> 15));
-    r.propres[1] = uint16_t((c & 0x7FFF) | 0x8000);
-    r.n = 2;
-    return;
-  }
-  r.table = nullptr;
-  r.propres[0] = 0xFFFD;
-  r.n = 1;
-}
-
-// The weight of each ASCII character (0: it weighs nothing); none weighs more than one.
-constexpr std::array<uint16_t, 128> poidsAscii() {
-  std::array<uint16_t, 128> r{};
-  for (int c = 0; c < 128; ++c)
-    r[c] = Table::kDebut[c + 1] > Table::kDebut[c] ? Table::kValeurs[Table::kDebut[c]] : 0;
-  return r;
-}
-constexpr std::array<uint16_t, 128> kAscii = poidsAscii();
-static_assert(Table::kPage[0] == 0);
-static_assert([] {
-  for (int c = 0; c < 128; ++c)
-    if (Table::kDebut[c + 1] - Table::kDebut[c] > 1) return false;
-  return true;
-}());
-
-// Characters of a UTF-8 text (SQLite's) or of a QString. A broken sequence reads as U+FFFD.
-struct SourceUtf8 {
-  const unsigned char *p;
-  const unsigned char *fin_;
-  bool fin() const { return p >= fin_; }
-  char32_t suivant() {
-    const unsigned char c = *p++;
-    if (c < 0x80) return c;
-    int n;
-    char32_t v;
-    if ((c & 0xE0) == 0xC0) {
-      n = 1;
-      v = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      n = 2;
-      v = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      n = 3;
-      v = c & 0x07;
-    } else {
-      return 0xFFFD;
-    }
-    for (int k = 0; k < n; ++k) {
-      if (p >= fin_ || (*p & 0xC0) != 0x80) return 0xFFFD;
-      v = (v << 6) | (*p++ & 0x3F);
-    }
-    return v;
-  }
-};
+// What a local base's indexes are ordered with (PRAGMA user_version): 0, SQLite's own NOCASE
+// (a base made before this comparison, or by another tool); 1, this comparison standing in
+// for NOCASE; 2, this comparison under its own name. Raise it whenever the weights or the
+// rules below change: local bases then rebuild their indexes on their next writable opening.
+constexpr int kVersion = 2;
 
 struct SourceUtf16 {
   const char16_t *p;
@@ -137,49 +42,6 @@ struct SourceUtf16 {
 SourceUtf16 source(const QString &s) {
   const char16_t *d = reinterpret_cast<const char16_t *>(s.utf16());
   return {d, d + s.size()};
-}
-
-// The weights of a text one after the other, characters that weigh nothing skipped.
-template <class Source>
-class Lecteur {
- public:
-  explicit Lecteur(Source s) : m_source(s) {}
-  int suivant() {  // -1 at the end
-    while (m_reste == 0) {
-      if (m_source.fin()) return -1;
-      poidsDe(m_source.suivant(), m_poids);
-      m_i = 0;
-      m_reste = m_poids.n;
-    }
-    --m_reste;
-    return m_poids.donnees()[m_i++];
-  }
-
- private:
-  Source m_source;
-  Poids m_poids;
-  int m_i = 0;
-  int m_reste = 0;
-};
-
-template <class A, class B>
-int comparerSources(A a, B b) {
-  Lecteur<A> la(a);
-  Lecteur<B> lb(b);
-  for (;;) {
-    int pa = la.suivant();
-    int pb = lb.suivant();
-    if (pa >= 0 && pb >= 0) {
-      if (pa != pb) return pa < pb ? -1 : 1;
-      continue;
-    }
-    // PAD SPACE: the shorter text goes on with blanks.
-    for (; pb >= 0; pb = lb.suivant())
-      if (pb != kPoidsEspace) return pb > kPoidsEspace ? -1 : 1;
-    for (; pa >= 0; pa = la.suivant())
-      if (pa != kPoidsEspace) return pa > kPoidsEspace ? 1 : -1;
-    return 0;
-  }
 }
 
 // --- LIKE ----------------------------------------------------------------------------------
@@ -255,40 +117,6 @@ bool correspond(const Motif &m, Source t) {
 }
 
 // --- SQLite --------------------------------------------------------------------------------
-
-int comparerUtf8(void *, int n1, const void *p1, int n2, const void *p2) {
-  const auto *a = static_cast<const unsigned char *>(p1);
-  const auto *b = static_cast<const unsigned char *>(p2);
-  // Equal characters weigh the same: the bytes both texts start with are skipped (back to the
-  // start of a character), which spares most of the work between neighbours of an index.
-  const int m = std::min(n1, n2);
-  int n = 0;
-  while (n < m && a[n] == b[n]) ++n;
-  while (n > 0 && ((n < n1 && (a[n] & 0xC0) == 0x80) || (n < n2 && (b[n] & 0xC0) == 0x80))) --n;
-  // Then ASCII characters that weigh something, one weight each, as long as both texts have some.
-  for (; n < m && a[n] < 0x80 && b[n] < 0x80; ++n) {
-    const uint16_t pa = kAscii[a[n]];
-    const uint16_t pb = kAscii[b[n]];
-    if (pa == 0 || pb == 0) break;
-    if (pa != pb) return pa < pb ? -1 : 1;
-  }
-  return comparerSources(SourceUtf8{a + n, a + n1}, SourceUtf8{b + n, b + n2});
-}
-
-// SQLite's own NOCASE, byte for byte (ASCII letters folded, the rest compared as bytes): what
-// indexes built by SQLite without this program are ordered with.
-int comparerAscii(void *, int n1, const void *p1, int n2, const void *p2) {
-  const auto *a = static_cast<const unsigned char *>(p1);
-  const auto *b = static_cast<const unsigned char *>(p2);
-  const auto bas = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : int(c); };
-  int n = std::min(n1, n2);
-  while (n-- > 0 && *a != 0 && bas(*a) == bas(*b)) {
-    ++a;
-    ++b;
-  }
-  const int r = n < 0 ? 0 : bas(*a) - bas(*b);
-  return r != 0 ? r : n1 - n2;
-}
 
 SourceUtf8 source(sqlite3_value *v) {
   const unsigned char *t = sqlite3_value_text(v);
@@ -378,7 +206,7 @@ void fonctionCasse(sqlite3_context *ctx, int, sqlite3_value **argv) {
 int enregistrer(sqlite3 *db) {
   static int majuscules = 1;
   const int drapeaux = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
-  int rc = sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, comparerUtf8, nullptr);
+  int rc = sqlite3_create_collation_v2(db, kNom, SQLITE_UTF8, nullptr, comparerUtf8, nullptr);
   if (rc == SQLITE_OK)
     rc = sqlite3_create_function_v2(db, "like", 2, drapeaux, nullptr, fonctionLike, nullptr,
                                     nullptr, nullptr);
@@ -417,31 +245,95 @@ int versionBase(QSqlDatabase db) {
   return q.value(0).toInt();
 }
 
-// Rebuilds the indexes ordered with NOCASE and records the version, in one write transaction
-// (a copy that is already doing it is waited for, then found done).
-bool reindexer(QSqlDatabase db) {
+// The schema entries that still name NOCASE are made to name this comparison: SQLite cannot
+// change a column's collation by ALTER TABLE, and the rows are already what they should be,
+// so only the text of the definitions changes (the way SQLite's own documentation gives for
+// changes that leave the stored rows alone), then every index of text is built again below.
+bool renommerDansSchema(QSqlDatabase db) {
+  QSqlQuery q(db);
+  QList<QPair<QString, QString>> entrees;  // name, new definition
+  if (!q.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE sql IS NOT NULL AND "
+                             "type IN ('table', 'index')")))
+    return false;
+  while (q.next()) {
+    const QString avant = q.value(1).toString();
+    const QString apres = renommerNocase(avant);
+    if (apres != avant) entrees << qMakePair(q.value(0).toString(), apres);
+  }
+  if (entrees.isEmpty()) return true;
+  if (!q.exec(QStringLiteral("PRAGMA schema_version")) || !q.next()) return false;
+  const qint64 version = q.value(0).toLongLong();
+  if (!q.exec(QStringLiteral("PRAGMA writable_schema = ON"))) return false;
+  bool ok = q.prepare(QStringLiteral("UPDATE sqlite_master SET sql = ? WHERE name = ?"));
+  for (const auto &e : std::as_const(entrees)) {
+    if (!ok) break;
+    q.addBindValue(e.second);
+    q.addBindValue(e.first);
+    ok = q.exec() && q.numRowsAffected() == 1;
+  }
+  // The new schema cookie makes the other connections read the definitions again; RESET this
+  // one (its REINDEX must see the columns' new collation).
+  if (ok) ok = q.exec(QStringLiteral("PRAGMA schema_version = %1").arg(version + 1));
+  q.finish();
+  QSqlQuery(db).exec(QStringLiteral("PRAGMA writable_schema = RESET"));
+  return ok;
+}
+
+// The first index whose columns the connection still compares with NOCASE ("index.colonne"),
+// empty when there is none.
+QString indexEnNocase(QSqlDatabase db) {
+  QSqlQuery noms(db);
+  if (!noms.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'")))
+    return noms.lastError().text();
+  QStringList index;
+  while (noms.next()) index << noms.value(0).toString();
+  noms.finish();
+  for (const QString &i : std::as_const(index)) {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA index_xinfo(\"%1\")")
+                    .arg(QString(i).replace(u'"', QStringLiteral("\"\"")))))
+      return q.lastError().text();
+    while (q.next())
+      if (q.value(4).toString().compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("index %1 encore en NOCASE").arg(i);
+  }
+  return {};
+}
+
+// Gives the comparison its name in the schema when needed, rebuilds the indexes it orders and
+// records the version, in one write transaction (a copy that is already doing it is waited
+// for, then found done). On any doubt (an index still compared the old way) nothing of it is
+// kept.
+bool migrer(QSqlDatabase db) {
   for (int essai = 0; essai < 3; ++essai) {
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
       const int code = q.lastError().nativeErrorCode().toInt();
       if (code == SQLITE_BUSY || code == SQLITE_LOCKED) continue;
-      Systeme::LogError(QStringLiteral("Collation.reindexer"), code, q.lastError().text());
+      Systeme::LogError(QStringLiteral("Collation.migrer"), code, q.lastError().text());
       return false;
     }
     bool ok = true;
+    QString raison;
     if (versionBase(db) != kVersion) {
-      ok = q.exec(QStringLiteral("REINDEX NOCASE")) &&
-           q.exec(QStringLiteral("PRAGMA user_version = %1").arg(kVersion));
+      ok = renommerDansSchema(db);
+      // The rebuild follows the collations the connection knows: none may still be NOCASE.
+      if (ok) {
+        raison = indexEnNocase(db);
+        ok = raison.isEmpty();
+      }
+      if (ok) ok = q.exec(QStringLiteral("REINDEX ") + QLatin1String(kNom));
+      if (ok) ok = q.exec(QStringLiteral("PRAGMA user_version = %1").arg(kVersion));
     }
     if (ok) ok = q.exec(QStringLiteral("COMMIT"));
     if (ok) return true;
-    Systeme::LogError(QStringLiteral("Collation.reindexer"),
-                      q.lastError().nativeErrorCode().toInt(),
-                      q.lastError().text() + QStringLiteral(" : ") + db.databaseName());
+    Systeme::LogError(QStringLiteral("Collation.migrer"), q.lastError().nativeErrorCode().toInt(),
+                      (raison.isEmpty() ? q.lastError().text() : raison) + QStringLiteral(" : ") +
+                          db.databaseName());
     QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
     return false;
   }
-  Systeme::LogError(QStringLiteral("Collation.reindexer"), SQLITE_BUSY,
+  Systeme::LogError(QStringLiteral("Collation.migrer"), SQLITE_BUSY,
                     QStringLiteral("Base occupée, index non reconstruits : ") + db.databaseName());
   return false;
 }
@@ -453,6 +345,81 @@ void installer() {
   // void(*)(void) is how SQLite takes any entry point.
   std::call_once(fait,
                  [] { sqlite3_auto_extension(reinterpret_cast<void (*)(void)>(pointEntree)); });
+}
+
+QString nom() {
+  return QString::fromLatin1(kNom);
+}
+
+QString renommerNocase(const QString &sql) {
+  // Quoted texts and names are left alone; a NOCASE after COLLATE (words of any case, blanks
+  // and comments between them) becomes this comparison's name.
+  QString r;
+  r.reserve(sql.size());
+  const qsizetype n = sql.size();
+  qsizetype i = 0;
+  QString dernierMot;  // the last word met outside quotes, upper case
+  const auto estMot = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+  while (i < n) {
+    const QChar c = sql.at(i);
+    if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+      const QChar fin = c == u'[' ? QChar(u']') : c;
+      qsizetype j = i + 1;
+      while (j < n) {
+        if (sql.at(j) == fin) {
+          if (fin != u']' && j + 1 < n && sql.at(j + 1) == fin) {
+            j += 2;  // a doubled quote stands for itself
+            continue;
+          }
+          break;
+        }
+        ++j;
+      }
+      j = std::min(j + 1, n);
+      // A quoted "NOCASE" after COLLATE names the collation too.
+      const QString dedans = sql.mid(i + 1, j - i - 2);
+      if (dernierMot == QLatin1String("COLLATE") && c != u'\'' &&
+          dedans.compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0) {
+        r += nom();
+      } else {
+        r += sql.mid(i, j - i);
+      }
+      dernierMot.clear();
+      i = j;
+      continue;
+    }
+    if (c == u'-' && i + 1 < n && sql.at(i + 1) == u'-') {
+      qsizetype j = sql.indexOf(u'\n', i);
+      j = j < 0 ? n : j;
+      r += sql.mid(i, j - i);
+      i = j;
+      continue;
+    }
+    if (c == u'/' && i + 1 < n && sql.at(i + 1) == u'*') {
+      qsizetype j = sql.indexOf(QLatin1String("*/"), i + 2);
+      j = j < 0 ? n : j + 2;
+      r += sql.mid(i, j - i);
+      i = j;
+      continue;
+    }
+    if (estMot(c)) {
+      qsizetype j = i;
+      while (j < n && estMot(sql.at(j))) ++j;
+      const QString mot = sql.mid(i, j - i);
+      if (dernierMot == QLatin1String("COLLATE") &&
+          mot.compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0)
+        r += nom();
+      else
+        r += mot;
+      dernierMot = mot.toUpper();
+      i = j;
+      continue;
+    }
+    if (!c.isSpace()) dernierMot.clear();
+    r += c;
+    ++i;
+  }
+  return r;
 }
 
 int comparer(const QString &a, const QString &b) {
@@ -481,7 +448,7 @@ int version() {
 
 bool estInstallee(QSqlDatabase db) {
   QSqlQuery q(db);
-  return q.exec(QStringLiteral("SELECT 'é' = 'E' COLLATE NOCASE")) && q.next() &&
+  return q.exec(QStringLiteral("SELECT 'é' = 'E' COLLATE ") + nom()) && q.next() &&
          q.value(0).toInt() == 1;
 }
 
@@ -493,15 +460,24 @@ bool preparer(QSqlDatabase db, bool ecriture) {
         QStringLiteral("Comparaison des textes absente de la connexion : ") + db.databaseName());
     return false;
   }
-  if (versionBase(db) == kVersion) return true;
-  if (ecriture && reindexer(db)) return true;
-  sqlite3 *h = poignee(db);
-  if (h) sqlite3_create_collation_v2(h, "NOCASE", SQLITE_UTF8, nullptr, comparerAscii, nullptr);
+  const int v = versionBase(db);
+  if (v == kVersion) return true;
+  if (ecriture && migrer(db)) return true;
+  // Left as it is (read-only, or the migration failed): its columns still name NOCASE. Indexes
+  // of version 1 were ordered with this comparison under that name, so this connection keeps
+  // reading them that way; those of version 0 follow SQLite's own NOCASE, left in place.
+  if (v == 1) lireOrdreVersion1(db);
   Systeme::LogError(QStringLiteral("Collation.preparer"), 0,
-                    QStringLiteral("Index ordonnés par une autre comparaison : majuscules et "
-                                   "accents comparés comme avant sur ") +
+                    QStringLiteral("Index ordonnés par une comparaison antérieure, lus comme "
+                                   "tels (base non migrée) : ") +
                         db.databaseName());
   return false;
+}
+
+bool lireOrdreVersion1(QSqlDatabase db) {
+  sqlite3 *h = poignee(db);
+  return h && sqlite3_create_collation_v2(h, "NOCASE", SQLITE_UTF8, nullptr, comparerUtf8,
+                                          nullptr) == SQLITE_OK;
 }
 
 bool marquer(QSqlDatabase db) {

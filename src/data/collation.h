@@ -3,11 +3,15 @@
 // utf8mb4_unicode_ci does: case and accents ignored ("Orléans" = "ORLEANS", "œ" = "oe",
 // "ß" = "ss"), trailing blanks ignored by "=", LIKE comparing character by character.
 //
-// On SQLite that comparison takes the place of NOCASE, the collation the schema gives every
-// text column, on every connection this program opens; LIKE, UPPER and LOWER follow it. The
-// files keep naming NOCASE, so the sqlite3 tool and older copies still open and read them. A
-// local base records the version of the comparison its indexes were ordered with (PRAGMA
-// user_version) and the first writable opening with another version rebuilds them.
+// On SQLite that comparison is a collation of its own, TAMSROW (nom()), that the schema gives
+// every text column; every connection this program opens has it, and LIKE, UPPER and LOWER
+// follow it. SQLite's NOCASE stays SQLite's. Another SQLite tool either loads the same
+// comparison (the module tamsrow-sqlite, beside the program: ".load" in the sqlite3 shell) or
+// refuses the indexes of text plainly ("no such collation sequence"), never reading or
+// rebuilding them in another order. A local base records the version of the comparison its
+// indexes were ordered with (PRAGMA user_version); the first writable opening of a base of
+// another version brings it to this one once: the columns of older bases named NOCASE, for
+// which this program stood in.
 #include <QChar>
 #include <QList>
 #include <QSqlDatabase>
@@ -41,16 +45,25 @@ QList<quint16> poids(const QString &texte);
 
 // Version of the comparison the indexes of a local base are ordered with.
 int version();
+// The collation's name in the schema of a local base: "TAMSROW".
+QString nom();
+// `sql` (a table's or an index's definition) with every COLLATE NOCASE naming this comparison
+// instead; quoted texts and names are left alone.
+QString renommerNocase(const QString &sql);
 
 // Readies a newly opened local base connection. When its indexes were ordered with another
-// version, a writable connection rebuilds them (once for the file; another copy that is doing
-// it is waited for). When that cannot be done (a read-only base) the connection keeps SQLite's
-// plain NOCASE, which reads those indexes right, and false is returned.
+// version, a writable connection brings the base to this one (once for the file, in one
+// transaction, every row kept; another copy that is doing it is waited for). When that cannot
+// be done (a read-only base) the connection reads the base as that version made it, and
+// false is returned.
 bool preparer(QSqlDatabase db, bool ecriture);
+// Makes NOCASE compare as this comparison on that connection only: how a base of version 1
+// was written and is read until it is migrated.
+bool lireOrdreVersion1(QSqlDatabase db);
 // Records on a new base, whose indexes were just built on this connection, that they follow
 // this version.
 bool marquer(QSqlDatabase db);
-// Whether the connection compares texts as MariaDB does (false: SQLite's plain NOCASE).
+// Whether the connection has this comparison.
 bool estInstallee(QSqlDatabase db);
 
 }  // namespace Collation

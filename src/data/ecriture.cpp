@@ -10,6 +10,7 @@
 #include "common/journal.h"
 #include "common/principale.h"
 #include "data/base.h"
+#include "data/changements.h"
 #include "data/echececriture.h"
 #include "data/schema.h"
 #include "data/sql.h"
@@ -142,12 +143,17 @@ bool mettreAJour(const QSqlDatabase &db, const Schema::Table *t, qint64 num,
     valeurs << it.value();
   }
   valeurs << num;
+  ::Changements::Ecriture journal(db, t->nom, ::Changements::Nature::Modification,
+                                  Filtre(QStringLiteral("Num = ?"), {num}));
   QSqlQuery q =
       Sql::executerSur(db,
                        QStringLiteral("UPDATE %1 SET %2 WHERE Num = ?")
                            .arg(Sql::identifiant(t->nom), affectations.join(QStringLiteral(", "))),
                        valeurs);
-  if (q.isActive()) return true;
+  if (q.isActive()) {
+    journal.noter();
+    return true;
+  }
   *erreur = q.lastError();
   return false;
 }
@@ -307,6 +313,7 @@ Resultat Ecrivain::insererLot(const QList<QVariantMap> &lignes, QList<qint64> *n
   // One prepared statement per set of columns.
   QHash<QString, QSqlQuery> requetes;
   QList<qint64> cles;
+  ::Changements::Ecriture journal(db, t->nom, ::Changements::Nature::Ajout);
   bool ecrit = false;
   const auto abandonner = [&](Resultat r) {
     // A row already inserted spoils the caller's transaction; a refusal before any does not.
@@ -365,6 +372,7 @@ Resultat Ecrivain::insererLot(const QList<QVariantMap> &lignes, QList<qint64> *n
       return abandonner(resultatEchec(
           erreurInterne(QStringLiteral("aucune clé donnée à la ligne de ") + m_table)));
     cles << n;
+    journal.noter(n);
   }
   for (QSqlQuery &q : requetes) q.finish();
   if (!tx.valider()) return resultatEchec(tx.erreur());
@@ -478,12 +486,15 @@ Resultat Ecrivain::supprimer(qint64 num) const {
     tx.relacher();
     return resultatSupprime(m_supprime, num);
   }
+  ::Changements::Ecriture journal(db, m_table, ::Changements::Nature::Suppression,
+                                  Filtre(QStringLiteral("Num = ?"), {num}));
   QSqlQuery q = Sql::executerSur(
       db, QStringLiteral("DELETE FROM %1 WHERE Num = ?").arg(Sql::identifiant(m_table)), {num});
   if (!q.isActive()) {
     tx.relacher();
     return resultatEchec(q.lastError());
   }
+  journal.noter();
   if (!tx.valider()) return resultatEchec(tx.erreur());
   if (m_table == QLatin1String("CV")) RetirerCVIndex(QString::number(num));
   Resultat r;
@@ -539,11 +550,14 @@ int Ecrivain::modifierTous(const QVariantMap &colonnes, const Filtre &condition,
     valeurs << it.value();
   }
   valeurs += condition.valeurs();
+  ::Changements::Ecriture journal(Fonctionnel::OuvrirBase(), t->nom,
+                                  ::Changements::Nature::Modification, condition);
   const QSqlQuery q = Sql::executer(
       QStringLiteral("UPDATE %1 SET %2 WHERE %3")
           .arg(Sql::identifiant(t->nom), affectations.join(QStringLiteral(", ")), condition.sql()),
       valeurs);
   if (!q.isActive() && erreur) *erreur = q.lastError();
+  if (Sql::lignesModifiees(q) > 0) journal.noter();
   return Sql::lignesModifiees(q);
 }
 
@@ -554,11 +568,14 @@ int Ecrivain::calculerTous(const Filtre &affectations, const Filtre &condition,
     if (erreur) *erreur = erreurInterne(QStringLiteral("modification refusée"));
     return -1;
   }
+  ::Changements::Ecriture journal(Fonctionnel::OuvrirBase(), m_table,
+                                  ::Changements::Nature::Modification, condition);
   const QSqlQuery q =
       Sql::executer(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                         .arg(Sql::identifiant(m_table), affectations.sql(), condition.sql()),
                     affectations.valeurs() + condition.valeurs());
   if (!q.isActive() && erreur) *erreur = q.lastError();
+  if (Sql::lignesModifiees(q) > 0) journal.noter();
   return Sql::lignesModifiees(q);
 }
 
@@ -581,6 +598,8 @@ int Ecrivain::supprimerTous(const Filtre &condition, QSqlError *erreur) const {
     }
     while (l.next()) nums << l.value(0).toString();
   }
+  ::Changements::Ecriture journal(Fonctionnel::OuvrirBase(), m_table,
+                                  ::Changements::Nature::Suppression, condition);
   const QSqlQuery q = Sql::executer(
       QStringLiteral("DELETE FROM %1 WHERE %2").arg(Sql::identifiant(m_table), condition.sql()),
       condition.valeurs());
@@ -589,6 +608,7 @@ int Ecrivain::supprimerTous(const Filtre &condition, QSqlError *erreur) const {
     tx.relacher();
     return -1;
   }
+  if (Sql::lignesModifiees(q) > 0) journal.noter();
   const int n = Sql::lignesModifiees(q);
   if (!tx.valider()) {
     if (erreur) *erreur = tx.erreur();

@@ -12,6 +12,7 @@
 
 #include "common/journal.h"
 #include "data/base.h"
+#include "data/changements.h"
 #include "data/collation.h"
 
 namespace Schema {
@@ -348,6 +349,14 @@ Table syncgcal() {
   return t;
 }
 
+// The journal of changes (data/changements.h): what was written to the records that open
+// screens show, for the other copies to follow. Triggers on those tables fill it.
+Table changements() {
+  Table t{QStringLiteral("Changements"), {}, {}, false, false};
+  t.colonnes = {num(), tx("NomTable", 20), lng("NumFiche"), tx("Nature", 1), memo("Avant")};
+  return t;
+}
+
 // The attachment tables keep their fixed MariaDB definitions.
 Table blob(const char *nom, const char *proprietaire, bool indexProprietaire) {
   Table t{QString::fromUtf8(nom), {}, {}, true, false};
@@ -384,6 +393,7 @@ QList<Table> construire() {
           lexique(),
           liens(),
           campagnes(),
+          changements(),
           syncgcal(),
           blob("Documents", "NumSoc", false),
           blob("DocumentsAo", "NumAo", true),
@@ -478,13 +488,13 @@ QString typeColonne(const Colonne &c, Moteur m) {
     case Genre::Montant:
       // SQLite has no exact decimal: a REAL column keeps every amount a double.
       return my ? QStringLiteral("DECIMAL(15,2)") : QStringLiteral("DOUBLE");
-    // Every text compares as the table's utf8mb4_unicode_ci. SQLite's files name NOCASE, which
-    // this program's connections compare that way: any SQLite tool still opens them.
+    // Every text compares as the table's utf8mb4_unicode_ci: on SQLite through the program's
+    // own collation, under its own name (data/collation.h).
     case Genre::Texte:
       return my ? QStringLiteral("VARCHAR(%1)").arg(c.taille)
-                : QStringLiteral("VARCHAR(%1) COLLATE NOCASE").arg(c.taille);
+                : QStringLiteral("VARCHAR(%1) COLLATE %2").arg(c.taille).arg(Collation::nom());
     case Genre::TexteLong:
-      return my ? QStringLiteral("LONGTEXT") : QStringLiteral("TEXT COLLATE NOCASE");
+      return my ? QStringLiteral("LONGTEXT") : QStringLiteral("TEXT COLLATE ") + Collation::nom();
     case Genre::Date:
     case Genre::DateHeure:
       return QStringLiteral("DATETIME");
@@ -531,7 +541,7 @@ QStringList instructionsBase(Moteur m) {
     if (t.mysqlSeulement && m != Moteur::MySQL) continue;
     res += instructionsCreation(t, m);
   }
-  return res;
+  return res + Changements::InstructionsDeclencheurs(m);
 }
 
 QString nomFichierStructure() {

@@ -65,7 +65,8 @@ QString typeColonne(const Colonne &c, Moteur m);
 // Statements that create `t` and its indexes in engine `m`.
 QStringList instructionsCreation(const Table &t, Moteur m);
 // Every statement that creates a new base (tables that exist from the start, with their
-// indexes) in engine `m`; the MariaDB list holds the blob tables, SyncGCal is left out.
+// indexes, then the triggers of the journal of changes, data/changements.h) in engine `m`;
+// the MariaDB list holds the blob tables, SyncGCal is left out.
 QStringList instructionsBase(Moteur m);
 // The MariaDB structure file shipped with the program (share/StructureMySQL.sql).
 QString fichierStructureMySQL();
@@ -75,9 +76,9 @@ Moteur moteurDe(const QSqlDatabase &db);
 
 // Creates every table of a new base on `db` (either engine). False with `erreur` filled
 // when a statement fails; in that case nothing is left half-created on SQLite. Every text
-// column compares as MariaDB's utf8mb4_unicode_ci: the SQLite columns name NOCASE, which this
-// program's connections compare that way (data/collation.h); a new SQLite base records in
-// PRAGMA user_version the version of that comparison its indexes follow.
+// column compares as MariaDB's utf8mb4_unicode_ci: the SQLite columns name the program's own
+// collation (data/collation.h); a new SQLite base records in PRAGMA user_version the version
+// of that comparison its indexes follow.
 bool creerTables(QSqlDatabase db, QString *erreur = nullptr);
 // Creates a new local base file `fichier` holding every table (the empty base of a first start).
 // Refuses to touch an existing file. False with `erreur` filled on failure (no file is left).

@@ -10,6 +10,7 @@
 #include "common/journal.h"
 #include "common/principale.h"
 #include "data/base.h"
+#include "data/changements.h"
 #include "data/collation.h"
 #include "data/echececriture.h"
 #include "data/parametres.h"
@@ -229,12 +230,14 @@ qint64 inserer(const QString &table, const QVariantMap &colonnes) {
     sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
               .arg(nomTable, noms.join(QStringLiteral(", ")), marques.join(QStringLiteral(", ")));
   }
+  Changements::Ecriture journal(db, t ? t->nom : table, Changements::Nature::Ajout);
   QSqlQuery q = executerSur(db, sql, valeurs);
   if (!q.isActive()) return -1;
   if (t && !t->aCompteur()) return 0;
   const QVariant id = q.lastInsertId();
   bool ok = false;
   const qint64 n = id.toLongLong(&ok);
+  journal.noter(ok ? n : colonnes.value(QStringLiteral("Num")).toLongLong());
   if (ok) return n;
   // A counter given explicitly by the caller is the key.
   for (auto it = colonnes.cbegin(); it != colonnes.cend(); ++it)
@@ -272,11 +275,14 @@ int modifier(const QString &table, const QVariantMap &colonnes, const Filtre &co
     valeurs << valeurColonne(t, it.key(), it.value());
   }
   valeurs += condition.valeurs();
+  Changements::Ecriture journal(db, t ? t->nom : table, Changements::Nature::Modification,
+                                condition);
   QSqlQuery q =
       executerSur(db,
                   QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                       .arg(nomTable, affectations.join(QStringLiteral(", ")), condition.sql()),
                   valeurs);
+  if (lignesModifiees(q) > 0) journal.noter();
   return lignesModifiees(q);
 }
 
@@ -291,9 +297,12 @@ int supprimer(const QString &table, const Filtre &condition) {
   const Schema::Table *t = Schema::table(table);
   const QString nomTable = tableVerifiee(t ? t->nom : table, db);
   if (nomTable.isEmpty()) return -1;
+  Changements::Ecriture journal(db, t ? t->nom : table, Changements::Nature::Suppression,
+                                condition);
   QSqlQuery q =
       executerSur(db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(nomTable, condition.sql()),
                   condition.valeurs());
+  if (lignesModifiees(q) > 0) journal.noter();
   return lignesModifiees(q);
 }
 
@@ -680,7 +689,7 @@ namespace {
 // MariaDB keeps the columns' collation on a text computed from them; SQLite gives it none and
 // would compare its bytes.
 QString commeColonne(const QString &e) {
-  return QLatin1Char('(') + e + QStringLiteral(" COLLATE NOCASE)");
+  return QLatin1Char('(') + e + QStringLiteral(" COLLATE ") + Collation::nom() + QLatin1Char(')');
 }
 
 }  // namespace
@@ -699,7 +708,8 @@ QString majuscules(const QString &e) {
 
 QString egalSansCasse(const QString &a, const QString &b) {
   if (estMySQL()) return majuscules(a) + QStringLiteral(" = ") + majuscules(b);
-  return QLatin1Char('(') + a + QStringLiteral(") = (") + b + QStringLiteral(") COLLATE NOCASE");
+  return QLatin1Char('(') + a + QStringLiteral(") = (") + b + QStringLiteral(") COLLATE ") +
+         Collation::nom();
 }
 
 QString longueur(const QString &e) {

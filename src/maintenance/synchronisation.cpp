@@ -125,7 +125,9 @@ class Connexion {
   // The first n characters of a text column, compared as the columns compare.
   QString gauche(const QString &colonne, int n) const {
     const QString g = QStringLiteral("SUBSTR(%1, 1, %2)").arg(colonne).arg(n);
-    return m_my ? g : QLatin1Char('(') + g + QStringLiteral(" COLLATE NOCASE)");
+    return m_my ? g
+                : QLatin1Char('(') + g + QStringLiteral(" COLLATE ") + Collation::nom() +
+                      QLatin1Char(')');
   }
 
   // The columns of a table as this base holds them, read once.

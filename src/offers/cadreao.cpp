@@ -10,8 +10,10 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include "common/chaines.h"
@@ -19,6 +21,7 @@
 #include "common/horloge.h"
 #include "common/message.h"
 #include "common/principale.h"
+#include "data/changements.h"
 #include "data/droits.h"
 #include "data/exportcsv.h"
 #include "data/sql.h"
@@ -82,9 +85,27 @@ CadreAO::CadreAO(QWidget *parent) : QWidget(parent) {
   construireMenus();
   m_filtreAO = FiltresAO::FiltreInitial(principale().Utilisateur, ModAO::MonService());
   lierEcranCV();
+  Changements::Abonner(this, [this](const Changements::Lot &l) {
+    if (l.touche(QStringLiteral("AO"))) SuivreChangements();
+  });
 }
 
 CadreAO::~CadreAO() = default;
+
+void CadreAO::SuivreChangements() {
+  if (m_chargement || !m_listeLue) return;  // nothing shown yet: its first reading reads it
+  QStringList ouverts;
+  for (QTreeWidgetItemIterator it(ListeAO); *it; ++it)
+    if ((*it)->isExpanded()) ouverts << cle(*it);
+  const QString courant = cle(ListeAO->currentItem());
+  const int defilement = ListeAO->verticalScrollBar()->value();
+  InitListeAO();
+  // Parents first: opening one reads its children.
+  for (const QString &k : std::as_const(ouverts))
+    if (QTreeWidgetItem *n = noeud(k)) n->setExpanded(true);
+  if (QTreeWidgetItem *n = noeud(courant)) ListeAO->setCurrentItem(n);
+  ListeAO->verticalScrollBar()->setValue(defilement);
+}
 
 CadreAO *CadreAO::instance() {
   return g_instance;
@@ -362,6 +383,7 @@ void CadreAO::retirer(QTreeWidgetItem *n) {
 // --- rebuild ---------------------------------------------------------------------------------
 
 void CadreAO::InitListeAO() {
+  m_listeLue = true;
   setCursor(Qt::WaitCursor);
   m_chargement = true;
   const QSignalBlocker bloque(ListeAO);

@@ -68,6 +68,9 @@ class CadreAO : public QWidget {
 
   // --- the tree (rebuild and expansion) ------------------------------------------------
   void InitListeAO();
+  // Other users wrote offers (data/changements.h): the list read again, its open nodes,
+  // selection and scroll kept.
+  void SuivreChangements();
   void ListeAO_Expand(QTreeWidgetItem *noeud);
   bool ExisteNoeudAO(const QString &cle) const;
   QTreeWidgetItem *noeud(const QString &cle) const;
@@ -207,6 +210,7 @@ class CadreAO : public QWidget {
   QList<qint64> m_numAOMissions;
   qint64 m_numNoeudAO = 0;
   bool m_chargement = false;
+  bool m_listeLue = false;  // InitListeAO ran
   bool m_clicDroit = false;
   bool m_deplier = false;
   bool m_glisseListe = false;

@@ -14,12 +14,14 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "agenda/suiviagenda.h"
 #include "common/ecrans.h"
 #include "common/fenetres.h"
 #include "common/horloge.h"
 #include "common/message.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "data/changements.h"
 #include "data/droits.h"
 #include "data/sql.h"
 #include "shell/basdepage.h"
@@ -137,6 +139,8 @@ FenetrePrincipale::FenetrePrincipale(QWidget *parent) : QMainWindow(parent) {
   });
   // Screens brought to the front from anywhere go to this window's work area.
   Ecrans::DefinirPlaceur([this](const QString &nom) { return AmenerDevant(nom); });
+  // Other users' events reach the agenda views and this user's month marks, open or not.
+  Changements::Abonner(this, [](const Changements::Lot &l) { VuesAgenda::SuivreChangements(l); });
 }
 
 FenetrePrincipale::~FenetrePrincipale() {

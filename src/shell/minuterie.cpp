@@ -18,6 +18,7 @@
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/base.h"
+#include "data/changements.h"
 #include "data/connexion.h"
 #include "data/utilisateurs.h"
 #include "shell/modem.h"
@@ -127,6 +128,10 @@ Minuterie::Resultat Minuterie::Tick() {
     }
   }
   rafraichirCV();
+  if (++m_ticksChangements >= Changements::kPeriodeTicks) {
+    m_ticksChangements = 0;
+    if (m_a.releverChangements) m_a.releverChangements();
+  }
   return r;
 }
 
@@ -201,6 +206,7 @@ Minuterie::Actions Minuterie::ActionsProgramme(QWidget *fenetre) {
   a.fermerMessage = [] {
     if (QWidget *w = Systeme::FeuilleChargee(QStringLiteral("FormMsgBox"))) w->close();
   };
+  a.releverChangements = [] { Changements::Relever(); };
   a.fichierSignal = [] {
     return Plateforme::DossierTemp() + QStringLiteral("/integrationZel5.txt");
   };

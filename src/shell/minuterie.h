@@ -31,6 +31,9 @@ class Minuterie {
     std::function<void()> fermerMessage;     // abandons a waiting question
     std::function<QString()> fichierSignal;  // integrationZel5.txt
     std::function<void(const Filtre &filtre)> rechargerListeCV;
+    // A look at the journal of other users' changes (data/changements.h), every
+    // Changements::kPeriodeTicks ticks of an interactive copy.
+    std::function<void()> releverChangements;
   };
   // The program's own: the main window `fenetre`, the registered operations, the modem.
   static Actions ActionsProgramme(QWidget *fenetre);
@@ -60,6 +63,7 @@ class Minuterie {
 
   Actions m_a;
   int m_compteur = 0;
+  int m_ticksChangements = 0;
 };
 
 namespace Sortie {

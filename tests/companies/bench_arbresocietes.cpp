@@ -17,6 +17,7 @@
 #include "companies/alertessocietes.h"
 #include "companies/formsocietes.h"
 #include "companies/listesocietes.h"
+#include "data/changements.h"
 #include "data/parametres.h"
 #include "data/sql.h"
 #include "support/data/mesuresurbase.h"
@@ -197,6 +198,42 @@ void semerAlertes() {
 }
 
 }  // namespace
+
+// One look at the journal of other users' changes on the big base, with nothing new: what
+// every copy pays every three seconds (Changements::kPeriodeTicks ticks of its main timer).
+void BM_ReleveSansChangement(benchmark::State &state) {
+  Changements::Relever();  // the position taken
+  int lus = 0;
+  for (auto _ : state) lus += std::max(0, Changements::Relever());
+  if (lus != 0) state.SkipWithError("entries found where none were written");
+}
+BENCHMARK(BM_ReleveSansChangement)->Unit(benchmark::kMicrosecond);
+
+// Ten companies renamed by another copy, then the look that brings them to the company screen:
+// its tree (categories, as loaded) places each one in its group, without a rebuild. Last: it
+// changes the base.
+void BM_DixSocietesRenommees(benchmark::State &state) {
+  Changements::Relever();
+  int tour = 0;
+  qint64 lus = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      Sql::Transaction t;
+      for (int i = 0; i < 10; ++i)
+        Sql::executer(QStringLiteral("UPDATE Societes SET RaisonSociale = ? WHERE Num = ?"),
+                      {QStringLiteral("Renommée %1-%2").arg(tour).arg(i),
+                       1 + (tour * 10 + i) * 97 % societes()});
+      t.valider();
+    }
+    ++tour;
+    state.ResumeTiming();
+    lus += std::max(0, Changements::Relever());
+  }
+  state.counters["entrees"] = double(lus) / double(std::max<qint64>(1, state.iterations()));
+  if (lus < 10 * qint64(state.iterations())) state.SkipWithError("the renames were not read");
+}
+BENCHMARK(BM_DixSocietesRenommees)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

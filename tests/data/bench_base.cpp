@@ -13,6 +13,7 @@
 
 #include "common/chaines.h"
 #include "data/base.h"
+#include "data/collation.h"
 #include "data/sql.h"
 #include "support/data/mesuresurbase.h"
 
@@ -59,6 +60,19 @@ void BM_OuvrirBaseReutilisee(benchmark::State &state) {
   if (!ouverte) state.SkipWithError("base fermée");
 }
 BENCHMARK(BM_OuvrirBaseReutilisee);
+
+// The opening of the base as each copy makes it at its start: the connection, the check of the
+// comparison's version (nothing to migrate), the journal of changes and this copy's position.
+void BM_OuvrirBaseFermee(benchmark::State &state) {
+  bool ouverte = true;
+  for (auto _ : state) {
+    Fonctionnel::FermerBase();
+    ouverte = Fonctionnel::OuvrirBase().isOpen() && ouverte;
+    benchmark::DoNotOptimize(ouverte);
+  }
+  if (!ouverte) state.SkipWithError("base fermée");
+}
+BENCHMARK(BM_OuvrirBaseFermee)->Unit(benchmark::kMillisecond);
 
 void BM_InsererSociete(benchmark::State &state) {
   int i = 0;
@@ -219,8 +233,38 @@ BENCHMARK(BM_SocietesParRaisonSociale);
 // on a text column rebuilt. Registered on SQLite only (main()).
 void BM_ReconstruireIndexTextes(benchmark::State &state) {
   bool ok = true;
-  for (auto _ : state) ok = Sql::executer(QStringLiteral("REINDEX NOCASE")).isActive() && ok;
+  for (auto _ : state)
+    ok = Sql::executer(QStringLiteral("REINDEX ") + Collation::nom()).isActive() && ok;
   if (!ok) state.SkipWithError("REINDEX refusé");
+}
+
+// What the first writable opening of a base made by the previous version (its text columns
+// naming NOCASE, ordered by this comparison: version 1) costs once: the columns renamed, every
+// index of text rebuilt and the whole file checked, in one transaction. Each iteration first
+// puts the base back as that version left it. Registered on SQLite only (main()).
+void BM_MigrationVersionPrecedente(benchmark::State &state) {
+  QSqlDatabase db = Fonctionnel::OuvrirBase();
+  bool ok = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    QSqlQuery q(db);
+    const qint64 version =
+        q.exec(QStringLiteral("PRAGMA schema_version")) && q.next() ? q.value(0).toLongLong() : 0;
+    ok = q.exec(QStringLiteral("BEGIN IMMEDIATE")) &&
+         q.exec(QStringLiteral("PRAGMA writable_schema = ON")) &&
+         q.exec(QStringLiteral("UPDATE sqlite_master SET sql = replace(sql, 'COLLATE %1', "
+                               "'COLLATE NOCASE') WHERE type = 'table'")
+                    .arg(Collation::nom())) &&
+         q.exec(QStringLiteral("PRAGMA schema_version = %1").arg(version + 1)) &&
+         q.exec(QStringLiteral("PRAGMA writable_schema = RESET")) &&
+         q.exec(QStringLiteral("PRAGMA user_version = 1")) && q.exec(QStringLiteral("COMMIT")) &&
+         ok;
+    q.finish();
+    Collation::lireOrdreVersion1(db);
+    state.ResumeTiming();
+    ok = Collation::preparer(db, true) && ok;
+  }
+  if (!ok) state.SkipWithError("migration refusée");
 }
 
 void BM_SuiviDUneSociete(benchmark::State &state) {
@@ -412,6 +456,11 @@ int main(int argc, char **argv) {
           benchmark::RegisterBenchmark("BM_ReconstruireIndexTextes", BM_ReconstruireIndexTextes)
               ->Unit(benchmark::kMillisecond)
               ->Iterations(3);
+        if (!Sql::estMySQL())
+          benchmark::RegisterBenchmark("BM_MigrationVersionPrecedente",
+                                       BM_MigrationVersionPrecedente)
+              ->Unit(benchmark::kMillisecond)
+              ->Iterations(1);
         return true;
       },
       [] { g_base = nullptr; });

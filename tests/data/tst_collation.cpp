@@ -1,7 +1,8 @@
 // Names compare alike on both engines: the same lookups, LIKE patterns, groupings and sorts
 // give the same rows on a local SQLite base and on the MariaDB server; the comparison's weights
-// are MariaDB's own; every SQLite connection gets it; a base made before it still opens, has
-// its indexes rebuilt, and stays readable by the sqlite3 tool.
+// are MariaDB's own; every SQLite connection gets it under its own name; a base made before it
+// still opens and is migrated once; the sqlite3 tool finds the file sound with the comparison
+// loaded and refuses its indexes plainly without it.
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -14,8 +15,8 @@
 #include "data/collation.h"
 #include "data/schema.h"
 #include "data/sql.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 
 namespace {
 
@@ -83,6 +84,34 @@ QString sqlite3(const QStringList &arguments, const QByteArray &entree = {}) {
   if (!p.waitForFinished(60000) || p.exitCode() != 0)
     return QStringLiteral("ERREUR ") + QString::fromUtf8(p.readAllStandardError());
   return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+// The module that gives other SQLite tools the program's comparison, beside the executables.
+QString moduleSQLite() {
+  return QCoreApplication::applicationDirPath() + QStringLiteral("/tamsrow-sqlite");
+}
+
+// The schema as a version before this comparison's name wrote it (its text columns in
+// NOCASE, no journal of changes), as a script.
+QString schemaAncien() {
+  QString script;
+  for (const QString &i : Schema::instructionsBase(Schema::Moteur::SQLite))
+    if (!i.startsWith(QLatin1String("CREATE TRIGGER")))
+      script +=
+          QString(i).replace(QStringLiteral("COLLATE TAMSROW"), QStringLiteral("COLLATE NOCASE")) +
+          QStringLiteral(";\n");
+  return script;
+}
+
+// The definitions of the base's schema that hold `mot`, one a line.
+QString sqlDuSchema(QSqlDatabase db, const QString &mot) {
+  QSqlQuery q(db);
+  q.prepare(QStringLiteral("SELECT sql FROM sqlite_master WHERE sql LIKE ? ORDER BY name"));
+  q.addBindValue(QLatin1Char('%') + mot + QLatin1Char('%'));
+  QStringList r;
+  if (q.exec())
+    while (q.next()) r << q.value(0).toString();
+  return r.join(QLatin1Char('\n'));
 }
 
 }  // namespace
@@ -332,15 +361,16 @@ class TstCollation : public QObject {
     QVERIFY(Collation::semblable(QStringLiteral("a!"), QStringLiteral("a!"), u'!'));
   }
 
-  // Every SQLite connection compares alike, whoever opens it.
+  // Every SQLite connection compares alike, whoever opens it; SQLite's own NOCASE stays SQLite's.
   void toutesLesConnexions() {
     const QString dossier = m_env->nouveauDossier(QStringLiteral("toutes"));
     const QString fichier = dossier + QStringLiteral("/Quelvar.dat");
     QString erreur;
     QVERIFY2(Schema::creerFichierBase(fichier, &erreur), qPrintable(erreur));
     const QString essai = QString::fromUtf8(
-        "SELECT 'Orléans' = 'ORLEANS' COLLATE NOCASE, 'élodie' LIKE 'ELO%', UPPER('é')");
-    const QString attendu = QString::fromUtf8("1|1|É");
+        "SELECT 'Orléans' = 'ORLEANS' COLLATE TAMSROW, 'élodie' LIKE 'ELO%', UPPER('é'), "
+        "'é' = 'E' COLLATE NOCASE");
+    const QString attendu = QString::fromUtf8("1|1|É|0");
     auto verifier = [&](QSqlDatabase db, const char *quoi) {
       QSqlQuery q(db);
       QVERIFY2(q.exec(essai), quoi);
@@ -356,11 +386,9 @@ class TstCollation : public QObject {
     }
     const Sql::ResultatLecture r = Sql::lireRequeteUtilisateur(essai);
     QVERIFY2(r.ok, qPrintable(r.erreur));
-    QCOMPARE(
-        QStringList({r.lignes.value(0).value(0).toString(), r.lignes.value(0).value(1).toString(),
-                     r.lignes.value(0).value(2).toString()})
-            .join(QLatin1Char('|')),
-        attendu);
+    QStringList lu;
+    for (const QVariant &v : r.lignes.value(0)) lu << v.toString();
+    QCOMPARE(lu.join(QLatin1Char('|')), attendu);
     Fonctionnel::FermerBase();
     {
       QSqlDatabase db = Support::ouvrirSqlite(fichier, QStringLiteral("support"));
@@ -370,23 +398,109 @@ class TstCollation : public QObject {
       brute.setDatabaseName(QStringLiteral(":memory:"));
       QVERIFY(brute.open());
       verifier(brute, "une connexion ouverte sans la couche de données");
-      // A new base says its indexes follow this comparison.
+      // A new base says its indexes follow this comparison, under its name.
       QSqlQuery q(db);
       QVERIFY(q.exec(QStringLiteral("PRAGMA user_version")) && q.next());
       QCOMPARE(q.value(0).toInt(), Collation::version());
+      QCOMPARE(sqlDuSchema(db, QStringLiteral("NOCASE")), QString());
+      QVERIFY(sqlDuSchema(db, Collation::nom()).contains(QLatin1String("\"Nom\" VARCHAR(30)")));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("support"));
     QSqlDatabase::removeDatabase(QStringLiteral("brute"));
   }
 
-  // A base made before (by SQLite's own NOCASE): read as it is while it cannot be written,
-  // its indexes rebuilt at the first writable opening, readable by the sqlite3 tool after.
-  void ancienneBase() {
-    const QString dossier = m_env->nouveauDossier(QStringLiteral("ancienne"));
+  // The definitions of older bases name NOCASE; only the collation's name changes in them.
+  void renommerNocase_data() {
+    QTest::addColumn<QString>("avant");
+    QTest::addColumn<QString>("apres");
+    auto ligne = [](const char *nom, const char *avant, const char *apres) {
+      QTest::newRow(nom) << QString::fromUtf8(avant) << QString::fromUtf8(apres);
+    };
+    ligne("colonne",
+          "CREATE TABLE \"T\" (\n  \"Nom\" VARCHAR(30) COLLATE NOCASE,\n  \"M\" TEXT "
+          "COLLATE NOCASE\n)",
+          "CREATE TABLE \"T\" (\n  \"Nom\" VARCHAR(30) COLLATE TAMSROW,\n  \"M\" TEXT "
+          "COLLATE TAMSROW\n)");
+    ligne("minuscules et blancs", "CREATE TABLE t (a text collate\n\t nocase)",
+          "CREATE TABLE t (a text collate\n\t TAMSROW)");
+    ligne("nom entre guillemets", "CREATE TABLE t (a TEXT COLLATE \"NoCase\")",
+          "CREATE TABLE t (a TEXT COLLATE TAMSROW)");
+    ligne("commentaire entre", "CREATE TABLE t (a TEXT COLLATE /* x */ NOCASE -- y\n)",
+          "CREATE TABLE t (a TEXT COLLATE /* x */ TAMSROW -- y\n)");
+    ligne("index", "CREATE INDEX i ON t (a COLLATE NOCASE, b)",
+          "CREATE INDEX i ON t (a COLLATE TAMSROW, b)");
+    ligne("texte cité intact", "CREATE TABLE t (a TEXT DEFAULT 'x COLLATE NOCASE' COLLATE NOCASE)",
+          "CREATE TABLE t (a TEXT DEFAULT 'x COLLATE NOCASE' COLLATE TAMSROW)");
+    ligne("colonne nommée NOCASE", "CREATE TABLE t (\"NOCASE\" TEXT, NOCASE INT, [collate] TEXT)",
+          "CREATE TABLE t (\"NOCASE\" TEXT, NOCASE INT, [collate] TEXT)");
+    ligne("guillemet doublé", "CREATE TABLE \"a\"\"COLLATE NOCASE\" (b TEXT COLLATE BINARY)",
+          "CREATE TABLE \"a\"\"COLLATE NOCASE\" (b TEXT COLLATE BINARY)");
+    ligne("déjà renommée", "CREATE TABLE t (a TEXT COLLATE TAMSROW, b TEXT COLLATE RTRIM)",
+          "CREATE TABLE t (a TEXT COLLATE TAMSROW, b TEXT COLLATE RTRIM)");
+  }
+  void renommerNocase() {
+    QFETCH(QString, avant);
+    QFETCH(QString, apres);
+    QCOMPARE(Collation::renommerNocase(avant), apres);
+  }
+
+  // A base the program makes: the sqlite3 tool refuses its indexes of text plainly (it cannot
+  // read, write, check or rebuild them in another order) until it loads the program's
+  // comparison; then it finds the base sound and reads it as the program does.
+  void outilsSQLite() {
+    const QString dossier = m_env->nouveauDossier(QStringLiteral("outils"));
     const QString fichier = dossier + QStringLiteral("/Quelvar.dat");
-    QByteArray script =
-        Schema::instructionsBase(Schema::Moteur::SQLite).join(QStringLiteral(";\n")).toUtf8() +
-        ";\n";
+    QString erreur;
+    QVERIFY2(Schema::creerFichierBase(fichier, &erreur), qPrintable(erreur));
+    {
+      QSqlDatabase db = Support::ouvrirSqlite(fichier, QStringLiteral("outils"));
+      QVERIFY2(remplir(db, &erreur), qPrintable(erreur));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("outils"));
+    const QString refus = QStringLiteral("no such collation sequence: TAMSROW");
+    for (const char *sql :
+         {"PRAGMA integrity_check", "SELECT Num FROM Contacts WHERE Nom = 'elodie'",
+          "INSERT INTO Contacts (Nom) VALUES ('Zed')", "REINDEX", "VACUUM"})
+      QVERIFY2(sqlite3({fichier, QString::fromUtf8(sql)}).contains(refus), sql);
+    QCOMPARE(sqlite3({fichier, QStringLiteral("SELECT COUNT(*) FROM Contacts")}),
+             QString::number(std::size(kNoms)));
+    const QString module = QStringLiteral(".load ") + moduleSQLite();
+    QCOMPARE(sqlite3({fichier, module, QStringLiteral("PRAGMA integrity_check")}),
+             QStringLiteral("ok"));
+    QCOMPARE(sqlite3({fichier, module,
+                      QStringLiteral("SELECT Num FROM Contacts WHERE Nom = 'STRAUSS' ORDER BY 1")}),
+             QStringLiteral("15\n16"));
+    // Rebuilt and packed by the tool, the indexes still serve the program.
+    QCOMPARE(sqlite3({fichier, module, QStringLiteral("REINDEX"), QStringLiteral("VACUUM"),
+                      QStringLiteral("PRAGMA integrity_check")}),
+             QStringLiteral("ok"));
+    QSqlDatabase db = Support::ouvrirSqlite(fichier, QStringLiteral("outils2"));
+    {
+      QSqlQuery q = Sql::executerSur(db,
+                                     QStringLiteral("SELECT Num FROM Contacts INDEXED BY "
+                                                    "IX_Contacts_Nom_Prenom WHERE Nom = ? ORDER BY "
+                                                    "Num"),
+                                     {QStringLiteral("elodie")});
+      QCOMPARE(resultat(q), QStringLiteral("1 2 3"));
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("outils2"));
+  }
+
+  // A base made before: by SQLite's own NOCASE (0: the sqlite3 tool, a first version), or by
+  // this comparison standing in for NOCASE (1), which the sqlite3 tool finds broken. Read as
+  // it is while it cannot be written; the first writable opening gives the comparison its name
+  // and rebuilds the indexes, every row kept; then the sqlite3 tool finds it sound.
+  void ancienneBase_data() {
+    QTest::addColumn<int>("version");
+    QTest::newRow("NOCASE de SQLite") << 0;
+    QTest::newRow("comparaison sous le nom NOCASE") << 1;
+  }
+  void ancienneBase() {
+    QFETCH(int, version);
+    const QString dossier = m_env->nouveauDossier(QStringLiteral("ancienne%1").arg(version));
+    const QString fichier = dossier + QStringLiteral("/Quelvar.dat");
     const QStringList noms = {texte("Zoé"),
                               texte("Émile"),
                               QStringLiteral("Eric"),
@@ -399,10 +513,33 @@ class TstCollation : public QObject {
                               QStringLiteral("Oeuvre"),
                               QStringLiteral("Abel"),
                               texte("Ärger")};
+    QString script = schemaAncien();
     for (const QString &n : noms)
-      script += ("INSERT INTO Contacts (Nom, Prenom) VALUES ('" + n + "', 'Jo');\n").toUtf8();
-    QCOMPARE(sqlite3({fichier}, script), QString());
-    QCOMPARE(sqlite3({fichier, QStringLiteral("PRAGMA user_version")}), QStringLiteral("0"));
+      script += QStringLiteral("INSERT INTO Contacts (Nom, Prenom) VALUES ('%1', 'Jo');\n").arg(n);
+    script += QStringLiteral("DELETE FROM Contacts WHERE Nom = 'Abel';\n");
+    script += QStringLiteral("PRAGMA user_version = %1;\n").arg(version);
+    if (version == 0) {
+      QCOMPARE(sqlite3({fichier}, script.toUtf8()), QString());
+    } else {
+      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("v1"));
+      db.setDatabaseName(fichier);
+      QVERIFY(db.open());
+      QVERIFY(Collation::lireOrdreVersion1(db));
+      QSqlQuery q(db);
+      for (const QString &i : script.split(QStringLiteral(";\n"), Qt::SkipEmptyParts))
+        QVERIFY2(q.exec(i), qPrintable(q.lastError().text()));
+      q.finish();
+      db.close();
+      db = QSqlDatabase();
+      QSqlDatabase::removeDatabase(QStringLiteral("v1"));
+      // What the issue saw: the tool, comparing as SQLite's NOCASE, misses rows in the indexes.
+      QVERIFY2(sqlite3({fichier, QStringLiteral("PRAGMA integrity_check")})
+                   .contains(QLatin1String("missing from index IX_Contacts_Nom_Prenom")),
+               "la base d'essai reproduit l'index que l'outil lit de travers");
+    }
+    const QString lignesAvant =
+        sqlite3({fichier, QStringLiteral("SELECT * FROM Contacts NOT INDEXED ORDER BY Num")});
+    QVERIFY(!lignesAvant.startsWith(QLatin1String("ERREUR")));
 
     const QString parIndex = QStringLiteral(
         "SELECT Num FROM Contacts INDEXED BY IX_Contacts_Nom_Prenom WHERE Nom = ? ORDER BY Num");
@@ -419,12 +556,6 @@ class TstCollation : public QObject {
       return q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next() &&
              q.value(0).toString() == QLatin1String("ok");
     };
-    {
-      // What the rebuild is for: read with the new comparison, the old index misses rows.
-      QSqlDatabase db = Support::ouvrirSqlite(fichier, QStringLiteral("sans_reconstruction"));
-      QVERIFY(!coherente(db));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("sans_reconstruction"));
 
     principale().Chemin = dossier;
     Fonctionnel::UtiliserConnexion(QString());
@@ -434,13 +565,13 @@ class TstCollation : public QObject {
       QVERIFY(lecture);
       lecture->base().setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
       QVERIFY(lecture->ouvrir());
-      QVERIFY(!Collation::estInstallee(lecture->base()));
       QVERIFY(coherente(lecture->base()));
-      QCOMPARE(lignes(lecture->base(), parIndex, QStringLiteral("elodie")), QStringLiteral("5"));
+      QCOMPARE(lignes(lecture->base(), parIndex, QStringLiteral("elodie")),
+               version == 0 ? QStringLiteral("5") : QStringLiteral("4 5 6"));
     }
-    QCOMPARE(sqlite3({fichier, QStringLiteral("PRAGMA user_version")}), QStringLiteral("0"));
+    QCOMPARE(sqlite3({fichier, QStringLiteral("PRAGMA user_version")}), QString::number(version));
 
-    // The program's own opening rebuilds the indexes once and records it.
+    // The program's own opening migrates the base once and records it.
     QSqlDatabase db = Fonctionnel::OuvrirBase();
     QVERIFY(db.isOpen());
     QVERIFY(!Fonctionnel::BaseEnLectureSeule());
@@ -449,16 +580,79 @@ class TstCollation : public QObject {
     QCOMPARE(lignes(db, parIndex, QStringLiteral("ELODIE")), QStringLiteral("4 5 6"));
     QCOMPARE(lignes(db, parIndex, QStringLiteral("oeillet")), QStringLiteral("9"));
     QCOMPARE(Sql::valeur(QStringLiteral("PRAGMA user_version")).toInt(), Collation::version());
+    QCOMPARE(sqlDuSchema(db, QStringLiteral("NOCASE")), QString());
     const qint64 n =
         Sql::inserer(QStringLiteral("Contacts"), {{QStringLiteral("Nom"), texte("Éric")}});
-    QVERIFY(n > 0);
+    QCOMPARE(n, noms.size() + 1);  // the counter goes on from where it was
     QCOMPARE(lignes(db, parIndex, QStringLiteral("eric")), QStringLiteral("3 %1").arg(n));
+    QVERIFY(Sql::supprimer(QStringLiteral("Contacts"), Filtre(QStringLiteral("Num = ?"), {n})) ==
+            1);
     Fonctionnel::FermerBase();
 
-    // The sqlite3 tool still opens and reads the file and finds its structure sound.
-    QCOMPARE(sqlite3({fichier, QStringLiteral("SELECT COUNT(*) FROM Contacts")}),
-             QString::number(noms.size() + 1));
-    QCOMPARE(sqlite3({fichier, QStringLiteral("PRAGMA quick_check")}), QStringLiteral("ok"));
+    // Every row as it was; the tool with the comparison loaded finds the file sound, without it
+    // refuses the indexes plainly.
+    QCOMPARE(sqlite3({fichier, QStringLiteral(".load ") + moduleSQLite(),
+                      QStringLiteral("SELECT * FROM Contacts NOT INDEXED ORDER BY Num")}),
+             lignesAvant);
+    QCOMPARE(sqlite3({fichier, QStringLiteral(".load ") + moduleSQLite(),
+                      QStringLiteral("PRAGMA integrity_check")}),
+             QStringLiteral("ok"));
+    QVERIFY(sqlite3({fichier, QStringLiteral("PRAGMA integrity_check")})
+                .contains(QLatin1String("no such collation sequence: TAMSROW")));
+  }
+
+  // After the migration the searches of the lists still go through their indexes.
+  void indexApresMigration_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("valeurs");
+    QTest::addColumn<QString>("index");
+    QTest::newRow("raison sociale")
+        << QStringLiteral("SELECT Num FROM Societes WHERE RaisonSociale = ?")
+        << QVariantList{QStringLiteral("durand")} << QStringLiteral("IX_Societes_RaisonSociale");
+    QVariantList v;
+    const QString debut =
+        Sql::likeDebut(QStringLiteral("RaisonSociale"), QStringLiteral("dur"), &v);
+    QTest::newRow("début de raison sociale")
+        << QStringLiteral("SELECT Num FROM Societes WHERE ") + debut << v
+        << QStringLiteral("IX_Societes_RaisonSociale");
+    QTest::newRow("adresse de contact")
+        << QStringLiteral("SELECT Num FROM Contacts WHERE Email = ?")
+        << QVariantList{QStringLiteral("a@b.fr")} << QStringLiteral("IX_Contacts_Email");
+    QTest::newRow("catégorie dans l'ordre")
+        << QStringLiteral("SELECT Num FROM Societes WHERE Categorie = ? ORDER BY RaisonSociale")
+        << QVariantList{QStringLiteral("prospects")}
+        << QStringLiteral("IX_Societes_Categorie_RaisonSociale");
+    QTest::newRow("candidat") << QStringLiteral("SELECT Num FROM CV WHERE Nom = ? AND Prenom = ?")
+                              << QVariantList{QStringLiteral("MARTIN"), QStringLiteral("paul")}
+                              << QStringLiteral("IX_CV_Nom_Prenom_CP");
+    QTest::newRow("agenda d'un utilisateur")
+        << QStringLiteral(
+               "SELECT Num FROM Evenements WHERE Utilisateur = ? AND DateEvenement >= "
+               "? AND DateEvenement < ?")
+        << QVariantList{QStringLiteral("jo"), QDate(2026, 3, 1), QDate(2026, 4, 1)}
+        << QStringLiteral("IX_Evenements_Utilisateur_DateEvenement");
+  }
+  void indexApresMigration() {
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, valeurs);
+    QFETCH(QString, index);
+    const QString fichier = m_env->nouveauDossier(QStringLiteral("plan-") +
+                                                  QString::fromUtf8(QTest::currentDataTag())) +
+                            QStringLiteral("/Quelvar.dat");
+    QCOMPARE(sqlite3({fichier}, schemaAncien().toUtf8()), QString());
+    QSqlDatabase db = Support::ouvrirSqlite(fichier, QStringLiteral("plan"));
+    QVERIFY(Collation::preparer(db, true));
+    QCOMPARE(sqlDuSchema(db, QStringLiteral("NOCASE")), QString());
+    QSqlQuery q = Sql::executerSur(db, QStringLiteral("EXPLAIN QUERY PLAN ") + sql, valeurs);
+    QString plan;
+    while (q.next()) plan += q.value(3).toString() + QLatin1Char('\n');
+    QVERIFY2(plan.contains(QStringLiteral("INDEX ") + index), qPrintable(plan));
+    QVERIFY2(!plan.contains(QLatin1String("SCAN")) && !plan.contains(QLatin1String("TEMP B-TREE")),
+             qPrintable(plan));
+    q.finish();
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("plan"));
   }
 };
 

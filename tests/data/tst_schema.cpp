@@ -11,8 +11,8 @@
 #include "data/base.h"
 #include "data/schema.h"
 #include "data/sql.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
+#include "support/environnement.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ class TstSchema : public QObject {
     sqlite.sort(Qt::CaseInsensitive);
     maria.sort(Qt::CaseInsensitive);
     QCOMPARE(maria, sqlite);
-    QCOMPARE(sqlite.size(), 16);
+    QCOMPARE(sqlite.size(), 17);
   }
 
   // The file shipped under share/ is what the schema writes, and the server accepts it.

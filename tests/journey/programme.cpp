@@ -28,6 +28,7 @@
 #include "support/data/photo.h"
 #include "support/environnement.h"
 #include "ui/controles.h"
+#include "ui/formmsgbox.h"
 #include "ui/formvide.h"
 
 namespace Parcours {
@@ -87,6 +88,16 @@ bool NommerBasePartagee(const Support::BaseMariaDB &base) {
           .arg(s.hote)
           .arg(s.port)
           .arg(base.nomBase(), s.utilisateur, s.motDePasse));
+}
+
+Repondeur::Repondeur() {
+  QObject::connect(&regard, &QTimer::timeout, &regard, [this] {
+    if (FormMsgBox *b = FormMsgBox::Instance(); b && b->isVisible() && b->estRempli()) {
+      textes << b->Message->text();
+      QTest::mouseClick(b->BoutonZel1, Qt::LeftButton, {}, b->BoutonZel1->zoneLegende().center());
+    }
+  });
+  regard.start(50);
 }
 
 std::unique_ptr<Support::BaseMariaDB> BasePartagee(QString *erreur) {

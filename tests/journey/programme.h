@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 #include <memory>
 
 #include "support/shell/liaisonsprogramme.h"
@@ -37,6 +39,13 @@ bool NommerBasePartagee(const Support::BaseMariaDB &base);
 // named in the connection file (null and `*erreur` set when that fails). On the SQLite rows:
 // null, and the start-up makes its local base.
 std::unique_ptr<Support::BaseMariaDB> BasePartagee(QString *erreur);
+
+// A message box that comes while it lives is answered "Ok" and its text kept.
+struct Repondeur {
+  QStringList textes;
+  QTimer regard;
+  Repondeur();
+};
 
 // Keys typed into `w` with their characters (accented letters too).
 void taper(QWidget *w, const QString &texte);

@@ -41,6 +41,7 @@
 
 using Parcours::cliquer;
 using Parcours::Programme;
+using Parcours::Repondeur;
 using Parcours::taper;
 
 using VidageArbre::difference;
@@ -50,21 +51,6 @@ namespace {
 
 // About 1,500 companies: a list of more than 1,000 entries, which a creation does not rebuild.
 constexpr double kEchelle = 0.03;
-
-// A message box that comes is answered "Ok" and its text kept.
-struct Repondeur {
-  QStringList textes;
-  QTimer regard;
-  Repondeur() {
-    QObject::connect(&regard, &QTimer::timeout, &regard, [this] {
-      if (FormMsgBox *b = FormMsgBox::Instance(); b && b->isVisible() && b->estRempli()) {
-        textes << b->Message->text();
-        QTest::mouseClick(b->BoutonZel1, Qt::LeftButton, {}, b->BoutonZel1->zoneLegende().center());
-      }
-    });
-    regard.start(50);
-  }
-};
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+#include "data/collation.h"
 #include "support/environnement.h"
 #include "support/serveurs.h"
 
@@ -142,6 +143,8 @@ class TstAuto : public QObject {
     Support::ServeurSmtp serveur;
     QVERIFY2(serveur.disponible(), serveur.erreur());
     QCOMPARE(lancer(env, QStringLiteral("Auto")), 0);  // the base and the user's row
+    // Written from here as another SQLite tool would, with the base's comparison of texts.
+    Collation::installer();
     {
       QSqlDatabase base = Support::ouvrirSqlite(
           env.dossierDonnees() + QStringLiteral("/TamsrowV5/Quelvar.dat"), QStringLiteral("envoi"));

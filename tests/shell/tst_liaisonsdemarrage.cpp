@@ -215,19 +215,12 @@ class TstLiaisonsDemarrage : public QObject {
   }
 
   // The candidate writer keeps the word index through the program's bindings: a CV written
-  // puts its words there, a new text adds its own, a deleted candidate leaves it. (The index is
-  // kept on the local base; a shared base has none yet.)
-  void indexCandidat_data() {
-    QTest::addColumn<Support::Moteur>("moteur");
-    QTest::addColumn<bool>("indexe");
-    QTest::newRow("sqlite") << Support::Moteur::SQLite << true;
-    QTest::newRow("mariadb") << Support::Moteur::MariaDB << false;
-  }
+  // puts its words there, a new text adds its own, a deleted candidate leaves it, on the local
+  // base and on the shared one alike.
+  void indexCandidat_data() { Support::moteurs_data(); }
   void indexCandidat() {
-    QFETCH(Support::Moteur, moteur);
-    QFETCH(bool, indexe);
     Support::Environnement env;
-    Support::BaseDeTest base(moteur);
+    Support::BaseDeTest base(Support::moteurCourant());
     QVERIFY2(base.ouverte(), base.erreur());
     Support::LiaisonsProgramme demarrage;
     const auto avec = [](const char *mot) {
@@ -244,13 +237,13 @@ class TstLiaisonsDemarrage : public QObject {
                            .num;
     QVERIFY(num > 0);
     const QString n = QString::number(num);
-    QCOMPARE(avec("SOUDEUR").contains(n), indexe);
+    QVERIFY(avec("SOUDEUR").contains(n));
     const QVariantMap lue = Sql::ligne(QStringLiteral("SELECT * FROM CV WHERE Num = ?"), {num});
     QVERIFY(Fiches::Candidats()
                 .modifier(num, Fiches::Depuis(lue, {{QStringLiteral("ContenuCV"),
                                                      QStringLiteral("soudeur TIG chaudronnier")}}))
                 .ecrit());
-    QCOMPARE(avec("CHAUDRONNIER").contains(n), indexe);
+    QVERIFY(avec("CHAUDRONNIER").contains(n));
     QVERIFY(Fiches::Candidats().supprimer(num).ecrit());
     QVERIFY(!avec("SOUDEUR").contains(n));
     QVERIFY(!avec("CHAUDRONNIER").contains(n));

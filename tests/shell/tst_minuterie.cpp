@@ -7,6 +7,7 @@
 
 #include "common/horloge.h"
 #include "common/principale.h"
+#include "data/changements.h"
 #include "shell/minuterie.h"
 #include "shell/modes.h"
 #include "support/environnement.h"
@@ -52,6 +53,7 @@ struct Banc {
     a.fermerMessage = [this] { journal << QStringLiteral("fermerMessage"); };
     a.fichierSignal = [this] { return signal; };
     a.rechargerListeCV = [this](const Filtre &f) { rechargements << f; };
+    a.releverChangements = [this] { journal << QStringLiteral("changements"); };
     return a;
   }
 };
@@ -100,6 +102,27 @@ class TstMinuterie : public QObject {
     QVERIFY(!principale().Terminer);
     principale().Terminer = true;
     QCOMPARE(m.Tick(), Minuterie::Resultat::Fin);
+  }
+
+  // Other users' changes are looked for every few ticks, also across the scan's tick, never by
+  // a command copy.
+  void releveDesChangements() {
+    Banc b;
+    Minuterie m(b.actions());
+    QList<int> ticks;
+    for (int i = 1; i <= 610; ++i) {
+      b.journal.removeAll(QStringLiteral("changements"));
+      m.Tick();
+      if (b.journal.contains(QStringLiteral("changements"))) ticks << i;
+    }
+    QCOMPARE(ticks.size(), 610 / Changements::kPeriodeTicks);
+    for (int i = 0; i < ticks.size(); ++i)
+      QCOMPARE(ticks.at(i), (i + 1) * Changements::kPeriodeTicks);
+    QVERIFY(b.journal.contains(QStringLiteral("auto")));  // the scan ran meanwhile
+    b.journal.clear();
+    b.commande = true;
+    for (int i = 0; i < 10; ++i) m.Tick();
+    QVERIFY(!b.journal.contains(QStringLiteral("changements")));
   }
 
   void seuil() {

@@ -14,6 +14,7 @@
 
 #include "common/chaines.h"
 #include "common/horloge.h"
+#include "data/changements.h"
 #include "data/collation.h"
 #include "data/connexion.h"
 #include "data/schema.h"
@@ -713,6 +714,9 @@ bool Generateur::executer(QString *erreur) {
       return false;
     }
   }
+  // The rows of years of work are no news to anyone: the journal of changes is left out of
+  // the load and its triggers put back after it.
+  if (!Changements::SupprimerDeclencheurs(m_db, erreur)) return false;
   if (!m_db.transaction()) {
     if (erreur) *erreur = m_db.lastError().text();
     return false;
@@ -728,7 +732,7 @@ bool Generateur::executer(QString *erreur) {
     m_db.rollback();
     return false;
   }
-  return true;
+  return Changements::CreerDeclencheurs(m_db, erreur);
 }
 
 QString dossierCache() {
