@@ -231,10 +231,16 @@ void lierFenetre() {
   l.enregistrerSous = [](const QString &nomPropose) {
     QString dossier = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (dossier.isEmpty() || !QFileInfo(dossier).isDir()) dossier = QDir::homePath();
-    return QFileDialog::getSaveFileName(
-        FenetrePrincipale::Instance(), QStringLiteral("Enregistrer le fichier exporté"),
-        QDir(dossier).filePath(nomPropose), QStringLiteral("Fichiers CSV (*.csv)"), nullptr,
-        QFileDialog::DontUseNativeDialog);
+    QFileDialog d(FenetrePrincipale::Instance(), QStringLiteral("Enregistrer le fichier exporté"),
+                  QDir(dossier).filePath(nomPropose), QStringLiteral("Fichiers CSV (*.csv)"));
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    // The file the user accepted, taken when it is accepted: the dialog's background read of
+    // its folder may still put its first proposal back in the name box afterwards.
+    QString choisi;
+    QObject::connect(&d, &QFileDialog::fileSelected, &d,
+                     [&choisi](const QString &f) { choisi = f; });
+    return d.exec() == QDialog::Accepted ? choisi : QString();
   };
   // The rights and the base, at start-up and after a switch of base or user: the icon bar's
   // pictures and recruitment icon, and the company screen's menus that depend on the rights.

@@ -171,14 +171,9 @@ class TstLiaisonsDemarrage : public QObject {
     QObject::connect(&regard, &QTimer::timeout, [&] {
       auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
       if (!d) return;
-      if (propose.isEmpty()) propose = d->selectedFiles().value(0);
-      // The dialog reads its folder in the background and may put its proposal back once the
-      // folder is read: the choice is made again until it holds, as a user would retype it.
-      if (d->selectedFiles().value(0) != cible) {
-        d->selectFile(cible);
-        return;
-      }
       regard.stop();
+      propose = d->selectedFiles().value(0);
+      d->selectFile(cible);
       QMetaObject::invokeMethod(d, "accept");
     });
     regard.start(20);
