@@ -173,7 +173,11 @@ class TstLiaisonsDemarrage : public QObject {
       if (!d) return;
       regard.stop();
       propose = d->selectedFiles().value(0);
-      d->selectFile(cible);
+      // Typed in the name box, as the user does (a selection may be undone by the folder's read).
+      if (auto *nom = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+        nom->setText(cible);
+      else
+        d->selectFile(cible);
       QMetaObject::invokeMethod(d, "accept");
     });
     regard.start(20);
