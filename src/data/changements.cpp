@@ -15,6 +15,7 @@
 #include "common/plateforme.h"
 #include "common/principale.h"
 #include "data/base.h"
+#include "data/insertiongroupee.h"
 #include "data/sql.h"
 
 namespace Changements {
@@ -405,6 +406,17 @@ void Ecriture::noter(qint64 num) {
                      {m_table, l.first, nature,
                       QString::fromUtf8(QJsonDocument(avant).toJson(QJsonDocument::Compact))});
   }
+}
+
+void Ecriture::noterAjouts(const QList<qint64> &nums) {
+  if (!m_actif || m_nature != Nature::Ajout) return;
+  Sql::InsertionGroupee journal(kJournal, false, m_db);
+  for (const qint64 num : nums)
+    if (num > 0)
+      journal.ajouter({{QStringLiteral("NomTable"), m_table},
+                       {QStringLiteral("NumFiche"), num},
+                       {QStringLiteral("Nature"), QString(lettre(m_nature))}});
+  journal.ecrire();
 }
 
 // --- following ------------------------------------------------------------------------------

@@ -86,6 +86,10 @@ class Ecriture {
   Ecriture(QSqlDatabase db, const QString &table, Nature nature, const Filtre &condition = {});
   // The write succeeded; `num` is the new row of an insert.
   void noter(qint64 num = 0);
+  // Inserts that wrote the rows `nums`, noted in grouped statements (Sql::InsertionGroupee).
+  void noterAjouts(const QList<qint64> &nums);
+  // Whether the program keeps the journal of this write (Mode::Programme on a followed table).
+  bool actif() const { return m_actif; }
 
  private:
   QSqlDatabase m_db;

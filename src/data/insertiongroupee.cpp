@@ -7,6 +7,7 @@
 
 #include "common/journal.h"
 #include "data/base.h"
+#include "data/changements.h"
 #include "data/schema.h"
 #include "data/sql.h"
 
@@ -95,7 +96,7 @@ int InsertionGroupee::ajouter(const QVariantMap &colonnes) {
 }
 
 ClesGroupees::Mode InsertionGroupee::modeCles() const {
-  return m_avecCles && m_compteur ? clesGroupees(m_db).mode : ClesGroupees::Retour;
+  return clesVoulues() ? clesGroupees(m_db).mode : ClesGroupees::Retour;
 }
 
 bool InsertionGroupee::ecrireForme(const QStringList &colonnes,
@@ -141,8 +142,8 @@ bool InsertionGroupee::ecrireForme(const QStringList &colonnes,
     }
     return true;
   }
-  const bool avecRetour = m_avecCles && m_compteur && mode == ClesGroupees::Retour;
-  const bool consecutives = m_avecCles && m_compteur && mode == ClesGroupees::Consecutives;
+  const bool avecRetour = clesVoulues() && mode == ClesGroupees::Retour;
+  const bool consecutives = clesVoulues() && mode == ClesGroupees::Consecutives;
   const int maxValeurs = estMySQL(m_db) ? kMaxValeursServeur : kMaxValeursLocale;
   const int parInstruction = std::max(
       1,
@@ -204,6 +205,9 @@ bool InsertionGroupee::ecrire() {
                          QSqlError::ConnectionError);
     return false;
   }
+  // The program's own journal wants the keys of the rows, whatever the caller asked.
+  Changements::Ecriture journal(m_db, m_table, Changements::Nature::Ajout);
+  m_journal = journal.actif();
   // Shapes in the order they first come; each shape's rows in their order.
   QStringList ordre;
   QHash<QString, QList<const Ligne *>> parForme;
@@ -219,6 +223,15 @@ bool InsertionGroupee::ecrire() {
                         m_erreur.text() + QStringLiteral(" [INSERT INTO ") + m_table + u']');
       break;
     }
+  }
+  if (m_journal) {
+    // Every row written, those of a statement before a failure too (the caller's transaction
+    // undoes them and their notes alike).
+    QList<qint64> ecrites;
+    for (const Ligne &l : std::as_const(m_attente))
+      if (m_cles.at(l.rang) > 0) ecrites << m_cles.at(l.rang);
+    journal.noterAjouts(ecrites);
+    m_journal = false;
   }
   m_attente.clear();
   return ok;

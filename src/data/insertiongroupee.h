@@ -12,7 +12,9 @@
 //   if (!societes.ecrire()) { societes.erreur() ... }   // inside the caller's transaction
 //   const qint64 num = societes.cle(i);
 // Columns are checked against the schema and texts cut to their column's width (logged), as
-// Sql::inserer does; dates and null texts are bound as Sql::executer binds them.
+// Sql::inserer does; dates and null texts are bound as Sql::executer binds them. On a base
+// whose journal of changes the program keeps itself (data/changements.h), the rows written to a
+// followed table are noted there, as Sql::inserer notes its own.
 #include <QHash>
 #include <QList>
 #include <QSqlDatabase>
@@ -68,11 +70,14 @@ class InsertionGroupee {
   };
   bool ecrireForme(const QStringList &colonnes, const QList<const Ligne *> &lignes);
   ClesGroupees::Mode modeCles() const;
+  // Whether the keys of the rows are read back: asked by the caller, or for the journal.
+  bool clesVoulues() const { return (m_avecCles || m_journal) && m_compteur; }
 
   QSqlDatabase m_db;
   QString m_table;
   bool m_avecCles;
   bool m_compteur = false;
+  bool m_journal = false;  // while ecrire() runs: the rows written are noted in the journal
   QList<Ligne> m_attente;
   QHash<QString, QStringList> m_formes;  // shape -> its quoted column names
   QList<qint64> m_cles;

@@ -12,6 +12,7 @@
 #include "data/base.h"
 #include "data/changements.h"
 #include "data/ecriture.h"
+#include "data/insertiongroupee.h"
 #include "data/sql.h"
 #include "support/data/basedetest.h"
 #include "support/environnement.h"
@@ -321,6 +322,25 @@ class TstChangements : public QObject {
                               "Proprietaire= RaisonSociale=Neuve"),
                QStringLiteral("Contacts %1 modification Nom=Vidal NumSoc=2").arg(ajout.num),
                QStringLiteral("Contacts %1 suppression Nom=Vidal-Roux NumSoc=2").arg(ajout.num)}));
+      // Rows written in statements of several rows (an import's) are noted too, each under
+      // its key, even when the caller does not ask for the keys.
+      ecoute.lots.clear();
+      Sql::InsertionGroupee groupee(QStringLiteral("Societes"), false);
+      QCOMPARE(groupee.ajouter({{QStringLiteral("RaisonSociale"), "Import Un"}}), 0);
+      QCOMPARE(groupee.ajouter({{QStringLiteral("RaisonSociale"), "Import Deux"},
+                                {QStringLiteral("CP"), "33000"}}),
+               1);
+      QVERIFY(groupee.ecrire());
+      const auto numDe = [](const char *nom) {
+        return Sql::valeur(QStringLiteral("SELECT Num FROM Societes WHERE RaisonSociale = ?"),
+                           {QString::fromUtf8(nom)})
+            .toLongLong();
+      };
+      QVERIFY(numDe("Import Un") > 0 && numDe("Import Deux") > 0);
+      QCOMPARE(Changements::Relever(), 2);
+      QCOMPARE(ecoute.entrees(),
+               QStringList({QStringLiteral("Societes %1 ajout").arg(numDe("Import Un")),
+                            QStringLiteral("Societes %1 ajout").arg(numDe("Import Deux"))}));
       Fonctionnel::UtiliserConnexion(base.nomConnexion());
       db.close();
     }
