@@ -1,7 +1,6 @@
 #include "data/ecriture.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -12,6 +11,7 @@
 #include "data/base.h"
 #include "data/changements.h"
 #include "data/echececriture.h"
+#include "data/insertiongroupee.h"
 #include "data/schema.h"
 #include "data/sql.h"
 
@@ -127,10 +127,6 @@ QVariantMap colonnesConnues(const Schema::Table *t, const QVariantMap &colonnes,
     v.insert(nom, valeurEcrite(t, nom, it.value()));
   }
   return v;
-}
-
-QString texteColonnes(const QVariantMap &v) {
-  return QStringList(v.keys()).join(QStringLiteral(", "));
 }
 
 // The UPDATE of `colonnes` of row `num`.
@@ -308,78 +304,48 @@ Resultat Ecrivain::insererLot(const QList<QVariantMap> &lignes, QList<qint64> *n
   if (!t) return resultatEchec(erreurInterne(QStringLiteral("table inconnue : ") + m_table));
   Sql::Transaction tx(db);
   if (!tx.active()) return resultatEchec(tx.erreur());
+  // Every row checked before any is written: a refusal leaves the caller's transaction as it
+  // was. The rows then go in statements of several rows (one per row on SQLite).
   Parents parents(db, m_parents);
-  const bool my = Sql::estMySQL(db);
-  // One prepared statement per set of columns.
-  QHash<QString, QSqlQuery> requetes;
-  QList<qint64> cles;
-  ::Changements::Ecriture journal(db, t->nom, ::Changements::Nature::Ajout);
-  bool ecrit = false;
-  const auto abandonner = [&](Resultat r) {
-    // A row already inserted spoils the caller's transaction; a refusal before any does not.
-    if (ecrit)
-      tx.annuler();
-    else
-      tx.relacher();
-    return r;
-  };
+  Sql::InsertionGroupee insertion(t->nom, true, db);
+  QList<QVariantMap> ecrites;
   for (const QVariantMap &brute : lignes) {
     QString inconnue;
     const QVariantMap v = colonnesConnues(t, brute, &inconnue);
-    if (!inconnue.isEmpty())
-      return abandonner(resultatEchec(
-          erreurInterne(QStringLiteral("colonne inconnue : ") + m_table + u'.' + inconnue)));
-    if (Resultat p = parents.verifier(v); !p.ecrit()) return abandonner(p);
-    const QString cle = texteColonnes(v);
-    auto it = requetes.find(cle);
-    if (it == requetes.end()) {
-      QString sql;
-      if (v.isEmpty()) {
-        sql = my ? QStringLiteral("INSERT INTO %1 () VALUES ()").arg(Sql::identifiant(t->nom))
-                 : QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Sql::identifiant(t->nom));
-      } else {
-        QStringList noms, marques;
-        for (auto c = v.cbegin(); c != v.cend(); ++c) {
-          noms << Sql::identifiant(c.key());
-          marques << QStringLiteral("?");
-        }
-        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(Sql::identifiant(t->nom), noms.join(QStringLiteral(", ")),
-                       marques.join(QStringLiteral(", ")));
-      }
-      QSqlQuery q(db);
-      if (!q.prepare(sql)) {
-        Systeme::LogError(kProc, q.lastError().nativeErrorCode().toInt(),
-                          q.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']'));
-        return abandonner(resultatEchec(q.lastError()));
-      }
-      it = requetes.insert(cle, q);
+    if (!inconnue.isEmpty()) {
+      tx.relacher();
+      return resultatEchec(
+          erreurInterne(QStringLiteral("colonne inconnue : ") + m_table + u'.' + inconnue));
     }
-    QSqlQuery &q = it.value();
-    int i = 0;
-    for (auto c = v.cbegin(); c != v.cend(); ++c) q.bindValue(i++, Sql::valeurLiee(c.value(), db));
-    if (!q.exec()) {
-      Systeme::LogError(
-          kProc, q.lastError().nativeErrorCode().toInt(),
-          q.lastError().text() + QStringLiteral(" [INSERT INTO ") + t->nom + QLatin1Char(']'));
-      return abandonner(resultatEchec(q.lastError()));
+    if (Resultat p = parents.verifier(v); !p.ecrit()) {
+      tx.relacher();
+      return p;
     }
-    ecrit = true;
-    bool ok = false;
-    qint64 n = q.lastInsertId().toLongLong(&ok);
-    if (!ok || n <= 0) n = valeurDans(v, QStringLiteral("Num")).toLongLong();
-    if (n <= 0)
-      return abandonner(resultatEchec(
-          erreurInterne(QStringLiteral("aucune clé donnée à la ligne de ") + m_table)));
+    if (insertion.ajouter(v) < 0) {
+      tx.relacher();
+      return resultatEchec(erreurInterne(QStringLiteral("ligne refusée : ") + m_table));
+    }
+    ecrites << v;
+  }
+  if (!insertion.ecrire()) {
+    tx.annuler();
+    return resultatEchec(insertion.erreur());
+  }
+  QList<qint64> cles;
+  for (qsizetype i = 0; i < ecrites.size(); ++i) {
+    // A key the caller gave is the row's key when the engine hands none back.
+    qint64 n = insertion.cle(int(i));
+    if (n <= 0) n = valeurDans(ecrites.at(i), QStringLiteral("Num")).toLongLong();
+    if (n <= 0) {
+      tx.annuler();
+      return resultatEchec(
+          erreurInterne(QStringLiteral("aucune clé donnée à la ligne de ") + m_table));
+    }
     cles << n;
-    journal.noter(n);
   }
-  for (QSqlQuery &q : requetes) q.finish();
   if (!tx.valider()) return resultatEchec(tx.erreur());
-  for (qsizetype i = 0; i < cles.size(); ++i) {
-    QString inconnue;
-    indexerApres(t, cles.at(i), colonnesConnues(t, lignes.at(i), &inconnue), QVariant());
-  }
+  for (qsizetype i = 0; i < cles.size(); ++i)
+    indexerApres(t, cles.at(i), ecrites.at(i), QVariant());
   if (nums) *nums = cles;
   Resultat r;
   r.issue = Issue::Ecrit;

@@ -110,9 +110,9 @@ class Ecrivain {
   // records it names (a positive NumSoc, NumContact...) must exist: else Supprime and nothing
   // is written. r.num is the new key.
   Resultat inserer(const QVariantMap &colonnes) const;
-  // Several new rows in one transaction (the imports): the statement is prepared once per set
-  // of columns and each parent checked once. `nums` receives the keys in order. On any
-  // failure nothing of the batch stays.
+  // Several new rows in one transaction: every row and its parents (each once) checked before
+  // any is written, then the rows in statements of several rows (Sql::InsertionGroupee).
+  // `nums` receives the keys in order. On any failure nothing of the batch stays.
   Resultat insererLot(const QList<QVariantMap> &lignes, QList<qint64> *nums) const;
 
   // The changed fields of record `num`, each written only if the base still holds the value

@@ -111,7 +111,9 @@ bool InsertionGroupee::ecrireForme(const QStringList &colonnes,
   // for each row, its key from the insert.
   if (!estMySQL(m_db)) {
     QSqlQuery q(m_db);
-    if (!q.prepare(debut + uneLigne)) {
+    if (!q.prepare(colonnes.isEmpty()
+                       ? QStringLiteral("INSERT INTO ") + table + QStringLiteral(" DEFAULT VALUES")
+                       : debut + uneLigne)) {
       m_erreur = q.lastError();
       return false;
     }

@@ -12,9 +12,10 @@
 //   if (!societes.ecrire()) { societes.erreur() ... }   // inside the caller's transaction
 //   const qint64 num = societes.cle(i);
 // Columns are checked against the schema and texts cut to their column's width (logged), as
-// Sql::inserer does; dates and null texts are bound as Sql::executer binds them. On a base
-// whose journal of changes the program keeps itself (data/changements.h), the rows written to a
-// followed table are noted there, as Sql::inserer notes its own.
+// Sql::inserer does; dates and null texts are bound as Sql::executer binds them. A row of no
+// column takes every default. On a base whose journal of changes the program keeps itself
+// (data/changements.h), the rows written to a followed table are noted there, as
+// Sql::inserer notes its own.
 #include <QHash>
 #include <QList>
 #include <QSqlDatabase>
