@@ -4,6 +4,7 @@
 
 #include "common/journal.h"
 #include "data/base.h"
+#include "data/echececriture.h"
 
 namespace Sql {
 
@@ -14,12 +15,12 @@ const QString kLieuExclusive = QStringLiteral("Sql.TransactionExclusive");
 // The server's named locks are shared by all its bases: the name holds the base's.
 const QString kNomVerrou = QStringLiteral("CONCAT('tamsrow.', MD5(DATABASE()), '.', ?)");
 
+const QString kOccupee = QStringLiteral("la base est occupée par un autre poste, réessayez");
+
+// The base's reason; busy when it gives none.
 QString raisonEchec(const QSqlError &e) {
-  const QString t = e.text().toLower();
-  if (t.contains(QLatin1String("gone away")) || t.contains(QLatin1String("lost connection")) ||
-      t.contains(QLatin1String("can't connect")))
-    return QStringLiteral("la connexion au serveur est perdue");
-  return QStringLiteral("la base est occupée par un autre poste, réessayez");
+  const QString raison = RaisonEchec(e);
+  return raison.isEmpty() ? kOccupee : raison;
 }
 
 }  // namespace
@@ -33,34 +34,25 @@ TransactionExclusive::TransactionExclusive(QSqlDatabase db, const QString &nom, 
     m_erreur = QStringLiteral("la base n'est pas ouverte");
     return;
   }
-  const bool mysql = estMySQL(m_db);
-  if (mysql) {
+  if (estMySQL(m_db)) {
     // Taken before the transaction begins: its reads then see what the last holder committed.
     QSqlQuery q =
         executerSur(m_db, QStringLiteral("SELECT GET_LOCK(") + kNomVerrou + QStringLiteral(", ?)"),
                     {nom, attenteSecondes});
     if (!q.isActive() || !q.next() || q.value(0).toInt() != 1) {
-      m_erreur = q.isActive() ? QStringLiteral("la base est occupée par un autre poste, réessayez")
-                              : raisonEchec(q.lastError());
+      m_erreur = q.isActive() ? kOccupee : raisonEchec(q.lastError());
       Systeme::LogError(kLieuExclusive, 0,
                         QStringLiteral("Verrou « %1 » non obtenu : %2").arg(nom, m_erreur));
       return;
     }
     m_cle = nom;
   }
+  // On SQLite the transaction takes the base's write lock as it begins (BEGIN IMMEDIATE), or
+  // joins an outer one that took it.
   m_transaction = std::make_unique<Transaction>(m_db);
   if (!m_transaction->active()) {
-    m_erreur = raisonEchec(m_db.lastError());
+    m_erreur = raisonEchec(m_transaction->erreur());
     rendreVerrou();
-    return;
-  }
-  if (!mysql) {
-    // A first write takes SQLite's write lock now, whatever the statements after it.
-    QSqlQuery q = executerSur(m_db, QStringLiteral("UPDATE Societes SET Num = Num WHERE 0 = 1"));
-    if (!q.isActive()) {
-      m_erreur = raisonEchec(q.lastError());
-      m_transaction->annuler();
-    }
   }
 }
 

@@ -8,9 +8,10 @@
 //   if (!t.active()) { /* t.erreur(): busy for too long, or the base is gone */ }
 //   ... look up, then write ...
 //   if (!t.valider()) ...
-// SQLite: the base's write lock is taken at the start (a first write), so no other copy writes
-// between the check and the writes. MariaDB: a named lock of the server, per base and name,
-// taken before the transaction starts and given back once it is committed or rolled back.
+// SQLite: the base's write lock is taken at the start (BEGIN IMMEDIATE, as every
+// Sql::Transaction), so no other copy writes between the check and the writes. MariaDB: a
+// named lock of the server, per base and name, taken before the transaction starts and given
+// back once it is committed or rolled back.
 // Made inside a transaction already running, it joins it; its lock is then given back when it
 // ends, before the outer transaction commits: make it the outermost one wherever another
 // copy must see its rows.
