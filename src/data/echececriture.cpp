@@ -135,6 +135,10 @@ QString RaisonEchec(const QSqlError &erreur) {
                           : QStringLiteral("erreur de la base de données (%1)").arg(detail);
 }
 
+QSqlError ErreurBaseFermee() {
+  return QSqlError(QStringLiteral("Pas de base ouverte"), QString(), QSqlError::ConnectionError);
+}
+
 QSqlError DerniereErreur() {
   return t_derniereErreur;
 }

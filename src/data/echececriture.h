@@ -36,6 +36,9 @@ CauseEchec Cause(const QSqlError &erreur);
 // enregistré", "la connexion au serveur est perdue"... Empty for no error.
 QString RaisonEchec(const QSqlError &erreur);
 
+// The error of a write that found no base open (its cause: Fermee).
+QSqlError ErreurBaseFermee();
+
 // The error of the last statement the query layer ran on this thread (a valid QSqlError with
 // no type when it succeeded). Opening a statement clears it.
 QSqlError DerniereErreur();

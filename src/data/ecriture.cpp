@@ -39,11 +39,6 @@ QDateTime dateAuxSecondes(const QVariant &v) {
   return d;
 }
 
-// Read by Sql::RaisonEchec as "la base n'est pas ouverte".
-QSqlError erreurSansBase() {
-  return QSqlError(QStringLiteral("Pas de base ouverte"), QString(), QSqlError::ConnectionError);
-}
-
 QSqlError erreurInterne(const QString &texte) {
   return QSqlError(texte, QString(), QSqlError::StatementError);
 }
@@ -299,7 +294,7 @@ Resultat Ecrivain::inserer(const QVariantMap &colonnes) const {
 Resultat Ecrivain::insererLot(const QList<QVariantMap> &lignes, QList<qint64> *nums) const {
   if (nums) nums->clear();
   QSqlDatabase db = Fonctionnel::OuvrirBase();
-  if (!db.isValid() || !db.isOpen()) return resultatEchec(erreurSansBase());
+  if (!db.isValid() || !db.isOpen()) return resultatEchec(Sql::ErreurBaseFermee());
   const Schema::Table *t = Schema::table(m_table);
   if (!t) return resultatEchec(erreurInterne(QStringLiteral("table inconnue : ") + m_table));
   Sql::Transaction tx(db);
@@ -361,7 +356,7 @@ Resultat ecrireLigne(const QString &table, const QString &phraseSupprime,
                      const QList<Parent> &listeParents, qint64 num, const Changements &ch,
                      bool comparer) {
   QSqlDatabase db = Fonctionnel::OuvrirBase();
-  if (!db.isValid() || !db.isOpen()) return resultatEchec(erreurSansBase());
+  if (!db.isValid() || !db.isOpen()) return resultatEchec(Sql::ErreurBaseFermee());
   const Schema::Table *t = Schema::table(table);
   if (!t) return resultatEchec(erreurInterne(QStringLiteral("table inconnue : ") + table));
   // Column names as the schema spells them, values as they will be stored.
@@ -439,7 +434,7 @@ Resultat Ecrivain::ecrire(qint64 num, const QVariantMap &colonnes) const {
 
 Resultat Ecrivain::supprimer(qint64 num) const {
   QSqlDatabase db = Fonctionnel::OuvrirBase();
-  if (!db.isValid() || !db.isOpen()) return resultatEchec(erreurSansBase());
+  if (!db.isValid() || !db.isOpen()) return resultatEchec(Sql::ErreurBaseFermee());
   Sql::Transaction tx(db);
   if (!tx.active()) return resultatEchec(tx.erreur());
   bool trouve = false;
@@ -471,7 +466,7 @@ Resultat Ecrivain::supprimer(qint64 num) const {
 
 Resultat Ecrivain::verrouiller(qint64 num) const {
   QSqlDatabase db = Fonctionnel::OuvrirBase();
-  if (!db.isValid() || !db.isOpen()) return resultatEchec(erreurSansBase());
+  if (!db.isValid() || !db.isOpen()) return resultatEchec(Sql::ErreurBaseFermee());
   Resultat r;
   bool trouve = false;
   QSqlError e;
@@ -485,7 +480,7 @@ Resultat Ecrivain::verrouiller(qint64 num) const {
 
 Resultat Ecrivain::retenir(qint64 num) const {
   QSqlDatabase db = Fonctionnel::OuvrirBase();
-  if (!db.isValid() || !db.isOpen()) return resultatEchec(erreurSansBase());
+  if (!db.isValid() || !db.isOpen()) return resultatEchec(Sql::ErreurBaseFermee());
   bool trouve = false;
   QSqlError e;
   if (!lireLigne(db, m_table, num, Verrou::Partage, false, nullptr, &trouve, &e))

@@ -89,8 +89,7 @@ QString tableVerifiee(const QString &table, const QSqlDatabase &db) {
 }
 
 int noterBaseFermee() {
-  NoterErreur(
-      QSqlError(QStringLiteral("Pas de base ouverte"), QString(), QSqlError::ConnectionError));
+  NoterErreur(ErreurBaseFermee());
   return -1;
 }
 
@@ -104,8 +103,7 @@ QVariant valeurColonne(const Schema::Table *t, const QString &colonne, const QVa
 QSqlQuery executerSur(QSqlDatabase db, const QString &sql, const QVariantList &valeurs) {
   NoterErreur(QSqlError());
   if (!db.isValid() || !db.isOpen()) {
-    NoterErreur(
-        QSqlError(QStringLiteral("Pas de base ouverte"), QString(), QSqlError::ConnectionError));
+    noterBaseFermee();
     // A program on its way out has no base on purpose: nothing to report.
     if (principale().Terminer) return QSqlQuery();
     Systeme::LogError(

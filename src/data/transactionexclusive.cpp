@@ -31,7 +31,7 @@ TransactionExclusive::TransactionExclusive(const QString &nom, int attenteSecond
 TransactionExclusive::TransactionExclusive(QSqlDatabase db, const QString &nom, int attenteSecondes)
     : m_db(db) {
   if (!m_db.isValid() || !m_db.isOpen()) {
-    m_erreur = QStringLiteral("la base n'est pas ouverte");
+    m_erreur = RaisonEchec(ErreurBaseFermee());
     return;
   }
   if (estMySQL(m_db)) {
