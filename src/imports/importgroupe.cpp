@@ -6,6 +6,7 @@
 
 #include "data/base.h"
 #include "data/collation.h"
+#include "data/echececriture.h"
 #include "data/insertiongroupee.h"
 #include "data/schema.h"
 #include "data/sql.h"
@@ -19,6 +20,13 @@ namespace {
 // hundred on SQLite, whose binding costs grow with the square of a statement's values.
 constexpr qsizetype kValeursParLectureServeur = 1000;
 constexpr qsizetype kValeursParLectureLocale = 256;
+
+// The French reason of a failed step (data/echececriture.h), also for a step the base gave
+// no error for.
+QString raison(const QSqlError &e) {
+  const QString r = Sql::RaisonEchec(e);
+  return r.isEmpty() ? QStringLiteral("erreur de la base de données") : r;
+}
 
 }  // namespace
 
@@ -280,43 +288,19 @@ bool EcrireBloc(Memoire &memoire, Ecritures &ecritures, const std::function<bool
     return false;
   }
   if (!lire(memoire)) {
-    *erreur = RaisonEchec(memoire.erreur());
+    *erreur = raison(memoire.erreur());
     return false;
   }
   decider();
   if (!ecritures.ecrire()) {
-    *erreur = RaisonEchec(ecritures.erreur());
+    *erreur = raison(ecritures.erreur());
     return false;
   }
   if (!transaction.valider()) {
-    *erreur = RaisonEchec(Fonctionnel::OuvrirBase().lastError());
+    *erreur = raison(Fonctionnel::OuvrirBase().lastError());
     return false;
   }
   return true;
-}
-
-QString RaisonEchec(const QSqlError &e) {
-  const QString texte = e.text().toLower();
-  const QString code = e.nativeErrorCode();
-  // SQLite's codes (the extended ones keep the primary code in their low byte), then
-  // MariaDB's numbers and texts.
-  const int sqlite = code.toInt() & 0xff;
-  const bool mysql = code.toInt() >= 1000;
-  if ((!mysql && sqlite == 13) || code == u"1114"_qs || code == u"1021"_qs ||
-      texte.contains(u"disk is full"_qs) || texte.contains(u"disk full"_qs) ||
-      texte.contains(u"no space"_qs) || texte.contains(u"errno: 28"_qs) ||
-      texte.contains(u"error 28"_qs))
-    return QStringLiteral("le disque est plein : rien n'a été enregistré");
-  if ((!mysql && (sqlite == 5 || sqlite == 6)) || code == u"1205"_qs || code == u"1213"_qs ||
-      texte.contains(u"database is locked"_qs) || texte.contains(u"occupée"_qs))
-    return QStringLiteral("la base est occupée par un autre poste, réessayez");
-  if (code == u"2006"_qs || code == u"2013"_qs || code == u"2002"_qs || code == u"2003"_qs ||
-      texte.contains(u"gone away"_qs) || texte.contains(u"lost connection"_qs) ||
-      texte.contains(u"connexion au serveur"_qs))
-    return QStringLiteral("la connexion au serveur est perdue");
-  if (!mysql && (sqlite == 10 || sqlite == 8 || sqlite == 14))
-    return QStringLiteral("le fichier de la base ne peut pas être écrit");
-  return QStringLiteral("l'écriture dans la base a échoué (") + e.text().trimmed() + u')';
 }
 
 }  // namespace ImportGroupe

@@ -125,7 +125,4 @@ class Ecritures {
 bool EcrireBloc(Memoire &memoire, Ecritures &ecritures, const std::function<bool(Memoire &)> &lire,
                 const std::function<void()> &decider, QString *erreur);
 
-// The reason of a failed write, in French, for the user.
-QString RaisonEchec(const QSqlError &e);
-
 }  // namespace ImportGroupe
