@@ -28,6 +28,12 @@ QString raison(const QSqlError &e) {
   return r.isEmpty() ? QStringLiteral("erreur de la base de données") : r;
 }
 
+// The error of the query layer's statement that just failed (`quoi` when it recorded none).
+QSqlError erreurInstruction(const QString &quoi) {
+  const QSqlError e = Sql::DerniereErreur();
+  return e.isValid() ? e : QSqlError(quoi, QString(), QSqlError::StatementError);
+}
+
 }  // namespace
 
 QByteArray Cle(const QString &texte) {
@@ -174,6 +180,13 @@ void Ecritures::relier(const QString &table, qint64 num, Ref societe, Ref contac
   m_liens << Nouvelle{table, {{QStringLiteral("Num"), num}}, societe, contact};
 }
 
+void Ecritures::modifierBase(const QString &table, const QVariantMap &colonnes,
+                             const Filtre &filtre) {
+  if (m_erreur.isValid()) return;
+  if (Sql::modifier(table, colonnes, filtre) < 0)
+    m_erreur = erreurInstruction(QStringLiteral("modification non écrite"));
+}
+
 void Ecritures::modifier(const QString &table, Ref ref, const QVariantMap &changes) {
   if (!ref.nouvelle()) return;
   QList<Nouvelle> *liste = table == QLatin1String("Societes")   ? &m_societes
@@ -211,7 +224,7 @@ qint64 Ecritures::num(const QString &table, Ref r) const {
 }
 
 bool Ecritures::ecrire() {
-  m_erreur = QSqlError();
+  if (m_erreur.isValid()) return false;  // a change of the base's rows was refused
   const auto lier = [this](Nouvelle &n) {
     if (n.societe.existe())
       n.colonnes.insert(QStringLiteral("NumSoc"), num(QStringLiteral("Societes"), n.societe));
@@ -257,10 +270,7 @@ bool Ecritures::ecrire() {
     lier(l);
     if (l.colonnes.isEmpty()) continue;
     if (Sql::modifier(l.table, l.colonnes, Filtre(QStringLiteral("Num = ?"), {num})) < 0) {
-      m_erreur = Fonctionnel::OuvrirBase().lastError();
-      if (!m_erreur.isValid())
-        m_erreur =
-            QSqlError(QStringLiteral("lien non écrit"), QString(), QSqlError::StatementError);
+      m_erreur = erreurInstruction(QStringLiteral("lien non écrit"));
       return false;
     }
   }

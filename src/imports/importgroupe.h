@@ -20,6 +20,8 @@
 #include <memory>
 #include <vector>
 
+#include "common/filtre.h"
+
 namespace ImportGroupe {
 
 // Rows a block holds at most.
@@ -93,11 +95,15 @@ class Ecritures {
   void relier(const QString &table, qint64 num, Ref societe, Ref contact);
   // The columns of a new row of the block, changed before it is written.
   void modifier(const QString &table, Ref ref, const QVariantMap &changes);
+  // Rows of the base changed now, inside the block's transaction (the block's later lookups
+  // see them). A refusal is kept: ecrire() then writes nothing and fails with it.
+  void modifierBase(const QString &table, const QVariantMap &colonnes, const Filtre &filtre);
   QVariantMap colonnes(const QString &table, Ref ref) const;
 
   int nouvelles(const QString &table) const;
-  // Writes every row. False when a statement failed: `erreur` says why, and the caller's
-  // transaction undoes the rows already written.
+  // Writes every row. False when a statement failed, or a change of the base's rows was
+  // refused before: `erreur` says why, and the caller's transaction undoes the rows already
+  // written.
   bool ecrire();
   QSqlError erreur() const { return m_erreur; }
   // The key a row was given (after ecrire), or its own for a row of the base; -1 for none.

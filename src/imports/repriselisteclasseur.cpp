@@ -136,7 +136,7 @@ Ref RunClasseur::enregistrer(Ecriture &w) {
   if (w.ref.existe()) {
     if (!w.changes.isEmpty()) {
       sql.couper(w.table, w.changes);
-      Sql::modifier(w.table, w.changes, Filtre(u"Num = ?"_qs, {w.ref.num}));
+      ecritures.modifierBase(w.table, w.changes, Filtre(u"Num = ?"_qs, {w.ref.num}));
     }
     return w.ref;
   }

@@ -207,8 +207,8 @@ void RunTexte::etroit(const QString &raison, const QString &email) {
     if (c && socs.size() == 1 && ValeurPour(*c, val, &valeur)) {
       QVariantMap colonnes{{c->nom, valeur}};
       sql.couper(u"CV"_qs, colonnes);
-      Sql::modifier(u"CV"_qs, colonnes,
-                    Filtre(u"NumSoc = ?"_qs, {socs.first().value(u"NumSoc"_qs)}));
+      ecritures.modifierBase(u"CV"_qs, colonnes,
+                             Filtre(u"NumSoc = ?"_qs, {socs.first().value(u"NumSoc"_qs)}));
     }
   }
   if (!t.isEmpty() && !raison.isEmpty()) {
@@ -217,7 +217,7 @@ void RunTexte::etroit(const QString &raison, const QString &email) {
     if (c && c->genre != Schema::Genre::Compteur && ValeurPour(*c, val, &valeur)) {
       QVariantMap colonnes{{c->nom, valeur}};
       sql.couper(u"Societes"_qs, colonnes);
-      Sql::modifier(u"Societes"_qs, colonnes, Filtre(u"RaisonSociale = ?"_qs, {raison}));
+      ecritures.modifierBase(u"Societes"_qs, colonnes, Filtre(u"RaisonSociale = ?"_qs, {raison}));
     }
   }
 }

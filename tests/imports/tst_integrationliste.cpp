@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -484,6 +485,53 @@ class TstIntegrationListe : public QObject {
     r = Integrer(e, {});
     QCOMPARE(texte(alpha), ville.left(40));
     QCOMPARE(signalees(), 2);
+  }
+
+  // A rewrite of a row of the base that the base refuses (here a full disk, injected on the
+  // companies' updates) fails the run as a failed insert does: the workbook's update of a
+  // known company, the narrow file's update of a company by its name; nothing of the block
+  // is left, and the message says why.
+  void miseAJourRefusee_data() { Support::moteurs_data(); }
+  void miseAJourRefusee() {
+    const QString chemin = m_dossier + u"/clients.xlsx"_qs;
+    QVERIFY(QFile::copy(Support::fixture(u"listimport/clients.xlsx"_qs), chemin));
+    EtatReprise e = analyser(chemin);
+    Integrer(e, {});
+    const qint64 numAlpha = compte(u"SELECT Num FROM Societes WHERE RaisonSociale = 'ALPHA BOIS'"_qs);
+    QVERIFY(numAlpha > 0);
+    Sql::modifier(u"Societes"_qs, {{u"Ville"_qs, u"Ailleurs"_qs}},
+                  Filtre(u"Num = ?"_qs, {numAlpha}));
+    const qint64 evenements = compte(u"SELECT COUNT(*) FROM Evenements"_qs);
+    QSqlQuery q(m_base->connexion());
+    QVERIFY2(q.exec(m_base->estMariaDB()
+                        ? u"CREATE TRIGGER plein BEFORE UPDATE ON Societes FOR EACH ROW SIGNAL "
+                          u"SQLSTATE 'HY000' SET MESSAGE_TEXT = 'The table ''Societes'' is full', "
+                          u"MYSQL_ERRNO = 1114"_qs
+                        : u"CREATE TRIGGER plein BEFORE UPDATE ON Societes BEGIN SELECT "
+                          u"RAISE(ABORT, 'database or disk is full'); END"_qs),
+             qPrintable(q.lastError().text()));
+    const QString raison = u"(le disque est plein : rien n'a été enregistré)."_qs;
+
+    e.Fic = chemin;
+    e.MajI = true;
+    ResultatRun r = Integrer(e, {});
+    QVERIFY(r.echec);
+    QCOMPARE(r.ecrites, 0);
+    QVERIFY2(r.message.startsWith(u"Le traitement s'est arrêté à la ligne "_qs) &&
+                 r.message.contains(raison),
+             qPrintable(r.message));
+    QCOMPARE(texte(u"SELECT Ville FROM Societes WHERE Num = ?"_qs, {numAlpha}), u"Ailleurs"_qs);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements"_qs), evenements);
+
+    e = analyser(ecrire(u"villes.csv"_qs, "Raison sociale;Ville\r\nAlpha Bois;Nice\r\n"));
+    QCOMPARE(e.ChampColonne.at(1), u"VILLE"_qs);
+    r = Integrer(e, {});
+    QVERIFY(r.echec);
+    QVERIFY2(r.message.startsWith(u"Le traitement s'est arrêté à la ligne 2 du fichier "_qs) &&
+                 r.message.contains(raison),
+             qPrintable(r.message));
+    QVERIFY(QSqlQuery(m_base->connexion()).exec(u"DROP TRIGGER plein"_qs));
+    QCOMPARE(texte(u"SELECT Ville FROM Societes WHERE Num = ?"_qs, {numAlpha}), u"Ailleurs"_qs);
   }
 
   // The first names and civilities of contacts arrive whatever the heading real exports give
