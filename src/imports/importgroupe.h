@@ -108,8 +108,6 @@ class Ecritures {
   QSqlError erreur() const { return m_erreur; }
   // The key a row was given (after ecrire), or its own for a row of the base; -1 for none.
   qint64 num(const QString &table, Ref r) const;
-  // The keys of the companies written, in order.
-  QList<qint64> societesEcrites() const { return m_numsSocietes; }
   void vider();
 
  private:

@@ -233,7 +233,6 @@ bool RunClasseur::bloc(const QList<LigneFeuille> &lignes, QFile &journal) {
   if (!ImportGroupe::EcrireBloc(memoire, ecritures, lire, decider, &m_erreur)) return false;
   r.integres += integres;
   r.ecrites += int(lignes.size());
-  r.societesCreees += ecritures.societesEcrites();
   r.sansNom += sansNom;
   if (journal.isOpen())
     for (const QString &t : std::as_const(journaux)) journal.write((t + crlf()).toUtf8());
@@ -592,18 +591,6 @@ ResultatRun ImporterClasseur(EtatReprise &e, const Suivi &suivi) {
     if (bloc.size() >= taille && !ecrire()) return r;
   }
   if (!ecrire()) return r;
-  // Only the empty companies of this run go: the statement must not reach other rows.
-  const QList<qint64> creees = r.societesCreees;
-  for (qsizetype debut = 0; debut < creees.size(); debut += 400) {
-    const QList<qint64> lot = creees.mid(debut, 400);
-    QVariantList nums;
-    for (const qint64 n : lot) nums << n;
-    Sql::supprimer(u"Societes"_qs,
-                   Filtre(u"Num IN ("_qs + QStringList(lot.size(), u"?"_qs).join(u',') +
-                              u") AND (RaisonSociale = '' OR RaisonSociale IS NULL) AND "
-                              u"(NomContact = '' OR NomContact IS NULL)"_qs,
-                          nums));
-  }
   // Every row read and processed counts.
   TerminerRun(e, r, rang - premier);
   return r;

@@ -116,7 +116,6 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements) {
   // Only what the base holds now is counted.
   r.integres += integres;
   r.ecrites += int(enregistrements.size());
-  r.societesCreees += ecritures.societesEcrites();
   r.sansNom += sansNom;
   return true;
 }
