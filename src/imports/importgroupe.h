@@ -35,6 +35,11 @@ struct Ref {
   int rang = -1;
   bool existe() const { return num >= 0 || rang >= 0; }
   bool nouvelle() const { return rang >= 0; }
+  // The same row: the same new row of the block, or the same row of the base.
+  bool meme(Ref autre) const {
+    return nouvelle() ? autre.nouvelle() && rang == autre.rang
+                      : !autre.nouvelle() && num == autre.num;
+  }
   static Ref base(qint64 n) { return {n, -1}; }
 };
 

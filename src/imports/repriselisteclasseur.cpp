@@ -363,11 +363,6 @@ void RunClasseur::valeursSociete(Ecriture &s) {
   }
 }
 
-// Whether two refs name the same company.
-bool memeSociete(Ref a, Ref b) {
-  return a.nouvelle() ? b.nouvelle() && a.rang == b.rang : !b.nouvelle() && a.num == b.num;
-}
-
 // The row's contact; false when it exists already outside update mode (the row ends).
 bool RunClasseur::contact(Ref societe, const QString &n, const QString &email,
                           const QString &emailContact, const QString &prenom, Ref &numContact) {
@@ -379,8 +374,7 @@ bool RunClasseur::contact(Ref societe, const QString &n, const QString &email,
   Memoire::Ligne *trouve = nullptr;
   for (Memoire::Ligne *c : memoire.trouver(u"Contacts"_qs, u"Nom"_qs, n)) {
     const QVariant val = c->valeurs.value(colonne);
-    if (memeSociete(c->societe, societe) && !val.isNull() &&
-        ImportGroupe::Cle(val.toString()) == cle) {
+    if (c->societe.meme(societe) && !val.isNull() && ImportGroupe::Cle(val.toString()) == cle) {
       trouve = c;
       break;
     }
@@ -474,7 +468,7 @@ void RunClasseur::societeConnue(Ref societe, const QString &prenom) {
   bool trouve = false;
   for (const Memoire::Ligne *c : memoire.trouver(u"Contacts"_qs, u"Nom"_qs, n)) {
     const QVariant m = c->valeurs.value(u"Email"_qs), p = c->valeurs.value(u"Prenom"_qs);
-    if (memeSociete(c->societe, societe) && !m.isNull() && !p.isNull() &&
+    if (c->societe.meme(societe) && !m.isNull() && !p.isNull() &&
         ImportGroupe::Cle(m.toString()) == cleEmail && ImportGroupe::Cle(p.toString()) == clePrenom)
       trouve = true;
   }
