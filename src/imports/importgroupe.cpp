@@ -57,11 +57,12 @@ bool Memoire::charger(const QString &table, const QStringList &colonnes, const Q
     if (!lues.contains(c, Qt::CaseInsensitive) && t->colonne(c)) lues << t->colonne(c)->nom;
   QStringList cherchees;
   QSet<QByteArray> vues;
-  for (const QString &v : valeurs)
-    if (!v.isEmpty() && !vues.contains(Cle(v))) {
-      vues.insert(Cle(v));
-      cherchees << v;
-    }
+  for (const QString &v : valeurs) {
+    if (v.isEmpty()) continue;
+    const qsizetype avant = vues.size();
+    vues.insert(Cle(v));
+    if (vues.size() > avant) cherchees << v;
+  }
   Table &memoire = m_tables[t->nom];
   const qsizetype parLecture =
       Sql::estMySQL() ? kValeursParLectureServeur : kValeursParLectureLocale;
