@@ -64,8 +64,12 @@ bool Memoire::charger(const QString &table, const QStringList &colonnes, const Q
     if (vues.size() > avant) cherchees << v;
   }
   Table &memoire = m_tables[t->nom];
-  const qsizetype parLecture =
-      Sql::estMySQL() ? kValeursParLectureServeur : kValeursParLectureLocale;
+  const bool serveur = Sql::estMySQL();
+  const qsizetype parLecture = serveur ? kValeursParLectureServeur : kValeursParLectureLocale;
+  // On a server the rows read stay as read until the block commits: another user deleting a
+  // company the block gives a contact waits for it (SQLite's write lock, taken at the start,
+  // already keeps every row).
+  const QString verrou = serveur ? QStringLiteral(" LOCK IN SHARE MODE") : QString();
   for (qsizetype debut = 0; debut < cherchees.size(); debut += parLecture) {
     const QStringList lot = cherchees.mid(debut, parLecture);
     QVariantList liees;
@@ -74,7 +78,7 @@ bool Memoire::charger(const QString &table, const QStringList &colonnes, const Q
         Sql::executer(Sql::prefixeListeLongue() + QStringLiteral("SELECT ") +
                           lues.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + t->nom +
                           QStringLiteral(" WHERE ") + nomColonne + QStringLiteral(" IN (") +
-                          QStringList(lot.size(), QStringLiteral("?")).join(u',') + u')',
+                          QStringList(lot.size(), QStringLiteral("?")).join(u',') + u')' + verrou,
                       liees);
     if (!q.isActive()) {
       m_erreur = q.lastError();

@@ -58,7 +58,8 @@ class Memoire {
 
   // Reads the rows of `table` whose `colonne` is one of `valeurs` (empty ones left out), with
   // `colonnes` (Num and NumSoc always), in one statement per thousand values (a few hundred on
-  // SQLite). A row read twice keeps one place. False when a statement failed (`erreur`).
+  // SQLite); on a server the rows are locked against changes until the block's transaction
+  // ends. A row read twice keeps one place. False when a statement failed (`erreur`).
   bool charger(const QString &table, const QStringList &colonnes, const QString &colonne,
                const QStringList &valeurs);
   // The rows of `table` whose `colonne` holds `valeur` as the base compares: the base's rows

@@ -691,6 +691,55 @@ class TstIntegrationListe : public QObject {
              u"SOCIETE 500"_qs);
   }
 
+  // On a shared base, a company of the list that another user is deleting at that moment gets
+  // no contact or event naming it once gone: the block waits for that user's deletion (here
+  // longer than the wait allowed: the block fails as the base being busy), and tried again
+  // after it, the run creates the company anew.
+  void societeSupprimeeEnCours_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::newRow("mariadb") << Support::Moteur::MariaDB;
+  }
+  void societeSupprimeeEnCours() {
+    const qint64 num = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"ALPHA"_qs}});
+    QVERIFY(num > 0);
+    const QString chemin = ecrire(u"alpha.csv"_qs,
+                                  "Soci\xC3\xA9t\xC3\xA9;Nom;Email;Remarques;Date\r\n"
+                                  "Alpha;Martin;m@alpha.fr;Salon;02/03/2026\r\n");
+    EtatReprise e = analyser(chemin);
+    const QString orphelins =
+        u"SELECT COUNT(*) FROM Contacts c LEFT JOIN Societes s ON s.Num = c.NumSoc WHERE s.Num "
+        u"IS NULL"_qs;
+    ResultatRun r;
+    {
+      QSqlDatabase autre = Support::ouvrirBaseDesignee(m_base->designation(), u"autre"_qs);
+      QVERIFY(autre.isOpen());
+      QVERIFY(autre.transaction());
+      QSqlQuery suppression(autre);
+      QVERIFY(suppression.prepare(u"DELETE FROM Societes WHERE Num = ?"_qs));
+      suppression.addBindValue(num);
+      QVERIFY2(suppression.exec(), qPrintable(suppression.lastError().text()));
+      QVERIFY(Sql::executer(u"SET SESSION innodb_lock_wait_timeout = 1"_qs).isActive());
+      r = Integrer(e, {});
+      QVERIFY(autre.commit());
+    }
+    QSqlDatabase::removeDatabase(u"autre"_qs);
+    QVERIFY(r.echec);
+    QVERIFY2(r.message.startsWith(u"Le traitement s'est arrêté à la ligne 2 du fichier (la base "
+                                  u"est occupée par un autre poste, réessayez)."_qs),
+             qPrintable(r.message));
+    QCOMPARE(compte(orphelins), 0);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements e LEFT JOIN Societes s ON s.Num = "
+                    u"e.NumSoc WHERE s.Num IS NULL"_qs),
+             0);
+
+    e = analyser(chemin);
+    r = Integrer(e, {});
+    QVERIFY2(!r.echec, qPrintable(r.message));
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes WHERE RaisonSociale = 'ALPHA'"_qs), 1);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE Email = 'm@alpha.fr'"_qs), 1);
+    QCOMPARE(compte(orphelins), 0);
+  }
+
   // A row that names no company (no name, no address, no person) is told, not created.
   void sansNomDeSociete_data() { Support::moteurs_data(); }
   void sansNomDeSociete() {
