@@ -6,6 +6,7 @@
 
 #include "data/base.h"
 #include "data/collation.h"
+#include "data/echececriture.h"
 #include "data/insertiongroupee.h"
 #include "data/schema.h"
 #include "data/sql.h"
@@ -19,6 +20,19 @@ namespace {
 // hundred on SQLite, whose binding costs grow with the square of a statement's values.
 constexpr qsizetype kValeursParLectureServeur = 1000;
 constexpr qsizetype kValeursParLectureLocale = 256;
+
+// The French reason of a failed step (data/echececriture.h), also for a step the base gave
+// no error for.
+QString raison(const QSqlError &e) {
+  const QString r = Sql::RaisonEchec(e);
+  return r.isEmpty() ? QStringLiteral("erreur de la base de données") : r;
+}
+
+// The error of the query layer's statement that just failed (`quoi` when it recorded none).
+QSqlError erreurInstruction(const QString &quoi) {
+  const QSqlError e = Sql::DerniereErreur();
+  return e.isValid() ? e : QSqlError(quoi, QString(), QSqlError::StatementError);
+}
 
 }  // namespace
 
@@ -43,14 +57,19 @@ bool Memoire::charger(const QString &table, const QStringList &colonnes, const Q
     if (!lues.contains(c, Qt::CaseInsensitive) && t->colonne(c)) lues << t->colonne(c)->nom;
   QStringList cherchees;
   QSet<QByteArray> vues;
-  for (const QString &v : valeurs)
-    if (!v.isEmpty() && !vues.contains(Cle(v))) {
-      vues.insert(Cle(v));
-      cherchees << v;
-    }
+  for (const QString &v : valeurs) {
+    if (v.isEmpty()) continue;
+    const qsizetype avant = vues.size();
+    vues.insert(Cle(v));
+    if (vues.size() > avant) cherchees << v;
+  }
   Table &memoire = m_tables[t->nom];
-  const qsizetype parLecture =
-      Sql::estMySQL() ? kValeursParLectureServeur : kValeursParLectureLocale;
+  const bool serveur = Sql::estMySQL();
+  const qsizetype parLecture = serveur ? kValeursParLectureServeur : kValeursParLectureLocale;
+  // On a server the rows read stay as read until the block commits: another user deleting a
+  // company the block gives a contact waits for it (SQLite's write lock, taken at the start,
+  // already keeps every row).
+  const QString verrou = serveur ? QStringLiteral(" LOCK IN SHARE MODE") : QString();
   for (qsizetype debut = 0; debut < cherchees.size(); debut += parLecture) {
     const QStringList lot = cherchees.mid(debut, parLecture);
     QVariantList liees;
@@ -59,7 +78,7 @@ bool Memoire::charger(const QString &table, const QStringList &colonnes, const Q
         Sql::executer(Sql::prefixeListeLongue() + QStringLiteral("SELECT ") +
                           lues.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + t->nom +
                           QStringLiteral(" WHERE ") + nomColonne + QStringLiteral(" IN (") +
-                          QStringList(lot.size(), QStringLiteral("?")).join(u',') + u')',
+                          QStringList(lot.size(), QStringLiteral("?")).join(u',') + u')' + verrou,
                       liees);
     if (!q.isActive()) {
       m_erreur = q.lastError();
@@ -166,6 +185,13 @@ void Ecritures::relier(const QString &table, qint64 num, Ref societe, Ref contac
   m_liens << Nouvelle{table, {{QStringLiteral("Num"), num}}, societe, contact};
 }
 
+void Ecritures::modifierBase(const QString &table, const QVariantMap &colonnes,
+                             const Filtre &filtre) {
+  if (m_erreur.isValid()) return;
+  if (Sql::modifier(table, colonnes, filtre) < 0)
+    m_erreur = erreurInstruction(QStringLiteral("modification non écrite"));
+}
+
 void Ecritures::modifier(const QString &table, Ref ref, const QVariantMap &changes) {
   if (!ref.nouvelle()) return;
   QList<Nouvelle> *liste = table == QLatin1String("Societes")   ? &m_societes
@@ -203,7 +229,7 @@ qint64 Ecritures::num(const QString &table, Ref r) const {
 }
 
 bool Ecritures::ecrire() {
-  m_erreur = QSqlError();
+  if (m_erreur.isValid()) return false;  // a change of the base's rows was refused
   const auto lier = [this](Nouvelle &n) {
     if (n.societe.existe())
       n.colonnes.insert(QStringLiteral("NumSoc"), num(QStringLiteral("Societes"), n.societe));
@@ -249,10 +275,7 @@ bool Ecritures::ecrire() {
     lier(l);
     if (l.colonnes.isEmpty()) continue;
     if (Sql::modifier(l.table, l.colonnes, Filtre(QStringLiteral("Num = ?"), {num})) < 0) {
-      m_erreur = Fonctionnel::OuvrirBase().lastError();
-      if (!m_erreur.isValid())
-        m_erreur =
-            QSqlError(QStringLiteral("lien non écrit"), QString(), QSqlError::StatementError);
+      m_erreur = erreurInstruction(QStringLiteral("lien non écrit"));
       return false;
     }
   }
@@ -280,43 +303,19 @@ bool EcrireBloc(Memoire &memoire, Ecritures &ecritures, const std::function<bool
     return false;
   }
   if (!lire(memoire)) {
-    *erreur = RaisonEchec(memoire.erreur());
+    *erreur = raison(memoire.erreur());
     return false;
   }
   decider();
   if (!ecritures.ecrire()) {
-    *erreur = RaisonEchec(ecritures.erreur());
+    *erreur = raison(ecritures.erreur());
     return false;
   }
   if (!transaction.valider()) {
-    *erreur = RaisonEchec(Fonctionnel::OuvrirBase().lastError());
+    *erreur = raison(Fonctionnel::OuvrirBase().lastError());
     return false;
   }
   return true;
-}
-
-QString RaisonEchec(const QSqlError &e) {
-  const QString texte = e.text().toLower();
-  const QString code = e.nativeErrorCode();
-  // SQLite's codes (the extended ones keep the primary code in their low byte), then
-  // MariaDB's numbers and texts.
-  const int sqlite = code.toInt() & 0xff;
-  const bool mysql = code.toInt() >= 1000;
-  if ((!mysql && sqlite == 13) || code == u"1114"_qs || code == u"1021"_qs ||
-      texte.contains(u"disk is full"_qs) || texte.contains(u"disk full"_qs) ||
-      texte.contains(u"no space"_qs) || texte.contains(u"errno: 28"_qs) ||
-      texte.contains(u"error 28"_qs))
-    return QStringLiteral("le disque est plein : rien n'a été enregistré");
-  if ((!mysql && (sqlite == 5 || sqlite == 6)) || code == u"1205"_qs || code == u"1213"_qs ||
-      texte.contains(u"database is locked"_qs) || texte.contains(u"occupée"_qs))
-    return QStringLiteral("la base est occupée par un autre poste, réessayez");
-  if (code == u"2006"_qs || code == u"2013"_qs || code == u"2002"_qs || code == u"2003"_qs ||
-      texte.contains(u"gone away"_qs) || texte.contains(u"lost connection"_qs) ||
-      texte.contains(u"connexion au serveur"_qs))
-    return QStringLiteral("la connexion au serveur est perdue");
-  if (!mysql && (sqlite == 10 || sqlite == 8 || sqlite == 14))
-    return QStringLiteral("le fichier de la base ne peut pas être écrit");
-  return QStringLiteral("l'écriture dans la base a échoué (") + e.text().trimmed() + u')';
 }
 
 }  // namespace ImportGroupe

@@ -20,6 +20,8 @@
 #include <memory>
 #include <vector>
 
+#include "common/filtre.h"
+
 namespace ImportGroupe {
 
 // Rows a block holds at most.
@@ -33,6 +35,11 @@ struct Ref {
   int rang = -1;
   bool existe() const { return num >= 0 || rang >= 0; }
   bool nouvelle() const { return rang >= 0; }
+  // The same row: the same new row of the block, or the same row of the base.
+  bool meme(Ref autre) const {
+    return nouvelle() ? autre.nouvelle() && rang == autre.rang
+                      : !autre.nouvelle() && num == autre.num;
+  }
   static Ref base(qint64 n) { return {n, -1}; }
 };
 
@@ -51,7 +58,8 @@ class Memoire {
 
   // Reads the rows of `table` whose `colonne` is one of `valeurs` (empty ones left out), with
   // `colonnes` (Num and NumSoc always), in one statement per thousand values (a few hundred on
-  // SQLite). A row read twice keeps one place. False when a statement failed (`erreur`).
+  // SQLite); on a server the rows are locked against changes until the block's transaction
+  // ends. A row read twice keeps one place. False when a statement failed (`erreur`).
   bool charger(const QString &table, const QStringList &colonnes, const QString &colonne,
                const QStringList &valeurs);
   // The rows of `table` whose `colonne` holds `valeur` as the base compares: the base's rows
@@ -93,17 +101,19 @@ class Ecritures {
   void relier(const QString &table, qint64 num, Ref societe, Ref contact);
   // The columns of a new row of the block, changed before it is written.
   void modifier(const QString &table, Ref ref, const QVariantMap &changes);
+  // Rows of the base changed now, inside the block's transaction (the block's later lookups
+  // see them). A refusal is kept: ecrire() then writes nothing and fails with it.
+  void modifierBase(const QString &table, const QVariantMap &colonnes, const Filtre &filtre);
   QVariantMap colonnes(const QString &table, Ref ref) const;
 
   int nouvelles(const QString &table) const;
-  // Writes every row. False when a statement failed: `erreur` says why, and the caller's
-  // transaction undoes the rows already written.
+  // Writes every row. False when a statement failed, or a change of the base's rows was
+  // refused before: `erreur` says why, and the caller's transaction undoes the rows already
+  // written.
   bool ecrire();
   QSqlError erreur() const { return m_erreur; }
   // The key a row was given (after ecrire), or its own for a row of the base; -1 for none.
   qint64 num(const QString &table, Ref r) const;
-  // The keys of the companies written, in order.
-  QList<qint64> societesEcrites() const { return m_numsSocietes; }
   void vider();
 
  private:
@@ -124,8 +134,5 @@ class Ecritures {
 // when a step failed: nothing of the block is left in the base.
 bool EcrireBloc(Memoire &memoire, Ecritures &ecritures, const std::function<bool(Memoire &)> &lire,
                 const std::function<void()> &decider, QString *erreur);
-
-// The reason of a failed write, in French, for the user.
-QString RaisonEchec(const QSqlError &e);
 
 }  // namespace ImportGroupe

@@ -100,7 +100,6 @@ struct ResultatRun {
   int lus = 0;       // the count the end message shows
   int integres = 0;  // creations and updates the base holds
   int ecrites = 0;   // rows of the file whose writes were committed
-  QList<qint64> societesCreees;
   // Lines of the file (their first line) left out because they name no company.
   QList<qint64> sansNom;
   QString message;  // the message that ends the run (category request, end, stop, failure)

@@ -136,7 +136,7 @@ Ref RunClasseur::enregistrer(Ecriture &w) {
   if (w.ref.existe()) {
     if (!w.changes.isEmpty()) {
       sql.couper(w.table, w.changes);
-      Sql::modifier(w.table, w.changes, Filtre(u"Num = ?"_qs, {w.ref.num}));
+      ecritures.modifierBase(w.table, w.changes, Filtre(u"Num = ?"_qs, {w.ref.num}));
     }
     return w.ref;
   }
@@ -233,7 +233,6 @@ bool RunClasseur::bloc(const QList<LigneFeuille> &lignes, QFile &journal) {
   if (!ImportGroupe::EcrireBloc(memoire, ecritures, lire, decider, &m_erreur)) return false;
   r.integres += integres;
   r.ecrites += int(lignes.size());
-  r.societesCreees += ecritures.societesEcrites();
   r.sansNom += sansNom;
   if (journal.isOpen())
     for (const QString &t : std::as_const(journaux)) journal.write((t + crlf()).toUtf8());
@@ -364,11 +363,6 @@ void RunClasseur::valeursSociete(Ecriture &s) {
   }
 }
 
-// Whether two refs name the same company.
-bool memeSociete(Ref a, Ref b) {
-  return a.nouvelle() ? b.nouvelle() && a.rang == b.rang : !b.nouvelle() && a.num == b.num;
-}
-
 // The row's contact; false when it exists already outside update mode (the row ends).
 bool RunClasseur::contact(Ref societe, const QString &n, const QString &email,
                           const QString &emailContact, const QString &prenom, Ref &numContact) {
@@ -380,8 +374,7 @@ bool RunClasseur::contact(Ref societe, const QString &n, const QString &email,
   Memoire::Ligne *trouve = nullptr;
   for (Memoire::Ligne *c : memoire.trouver(u"Contacts"_qs, u"Nom"_qs, n)) {
     const QVariant val = c->valeurs.value(colonne);
-    if (memeSociete(c->societe, societe) && !val.isNull() &&
-        ImportGroupe::Cle(val.toString()) == cle) {
+    if (c->societe.meme(societe) && !val.isNull() && ImportGroupe::Cle(val.toString()) == cle) {
       trouve = c;
       break;
     }
@@ -475,7 +468,7 @@ void RunClasseur::societeConnue(Ref societe, const QString &prenom) {
   bool trouve = false;
   for (const Memoire::Ligne *c : memoire.trouver(u"Contacts"_qs, u"Nom"_qs, n)) {
     const QVariant m = c->valeurs.value(u"Email"_qs), p = c->valeurs.value(u"Prenom"_qs);
-    if (memeSociete(c->societe, societe) && !m.isNull() && !p.isNull() &&
+    if (c->societe.meme(societe) && !m.isNull() && !p.isNull() &&
         ImportGroupe::Cle(m.toString()) == cleEmail && ImportGroupe::Cle(p.toString()) == clePrenom)
       trouve = true;
   }
@@ -592,18 +585,6 @@ ResultatRun ImporterClasseur(EtatReprise &e, const Suivi &suivi) {
     if (bloc.size() >= taille && !ecrire()) return r;
   }
   if (!ecrire()) return r;
-  // Only the empty companies of this run go: the statement must not reach other rows.
-  const QList<qint64> creees = r.societesCreees;
-  for (qsizetype debut = 0; debut < creees.size(); debut += 400) {
-    const QList<qint64> lot = creees.mid(debut, 400);
-    QVariantList nums;
-    for (const qint64 n : lot) nums << n;
-    Sql::supprimer(u"Societes"_qs,
-                   Filtre(u"Num IN ("_qs + QStringList(lot.size(), u"?"_qs).join(u',') +
-                              u") AND (RaisonSociale = '' OR RaisonSociale IS NULL) AND "
-                              u"(NomContact = '' OR NomContact IS NULL)"_qs,
-                          nums));
-  }
   // Every row read and processed counts.
   TerminerRun(e, r, rang - premier);
   return r;

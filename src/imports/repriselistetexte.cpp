@@ -116,7 +116,6 @@ bool RunTexte::bloc(const QList<Enregistrement> &enregistrements) {
   // Only what the base holds now is counted.
   r.integres += integres;
   r.ecrites += int(enregistrements.size());
-  r.societesCreees += ecritures.societesEcrites();
   r.sansNom += sansNom;
   return true;
 }
@@ -207,8 +206,8 @@ void RunTexte::etroit(const QString &raison, const QString &email) {
     if (c && socs.size() == 1 && ValeurPour(*c, val, &valeur)) {
       QVariantMap colonnes{{c->nom, valeur}};
       sql.couper(u"CV"_qs, colonnes);
-      Sql::modifier(u"CV"_qs, colonnes,
-                    Filtre(u"NumSoc = ?"_qs, {socs.first().value(u"NumSoc"_qs)}));
+      ecritures.modifierBase(u"CV"_qs, colonnes,
+                             Filtre(u"NumSoc = ?"_qs, {socs.first().value(u"NumSoc"_qs)}));
     }
   }
   if (!t.isEmpty() && !raison.isEmpty()) {
@@ -217,7 +216,7 @@ void RunTexte::etroit(const QString &raison, const QString &email) {
     if (c && c->genre != Schema::Genre::Compteur && ValeurPour(*c, val, &valeur)) {
       QVariantMap colonnes{{c->nom, valeur}};
       sql.couper(u"Societes"_qs, colonnes);
-      Sql::modifier(u"Societes"_qs, colonnes, Filtre(u"RaisonSociale = ?"_qs, {raison}));
+      ecritures.modifierBase(u"Societes"_qs, colonnes, Filtre(u"RaisonSociale = ?"_qs, {raison}));
     }
   }
 }

@@ -168,10 +168,8 @@ IssueCarte BlocCartes::carte(const LectureVCard::Carte &c) {
       for (const Memoire::Ligne *k :
            memoire.trouver(QStringLiteral("Contacts"), QStringLiteral("Nom"), nom)) {
         const QVariant p = k->valeurs.value(QStringLiteral("Prenom"));
-        const Ref s = k->societe;
-        const bool meme = s.nouvelle() ? r.societe.nouvelle() && s.rang == r.societe.rang
-                                       : !r.societe.nouvelle() && s.num == r.societe.num;
-        if (meme && !p.isNull() && ImportGroupe::Cle(p.toString()) == clePrenom) {
+        if (k->societe.meme(r.societe) && !p.isNull() &&
+            ImportGroupe::Cle(p.toString()) == clePrenom) {
           r.issue = Issue::Connue;
           return r;
         }

@@ -254,19 +254,21 @@ class Lecteur {
   bool m_vide = true;
 };
 
-// The names of the lines a card is read from.
+// The properties a card's fields are read from.
+const QSet<QByteArray> &champs() {
+  static const QSet<QByteArray> noms = {"N",   "FN",  "ORG",   "TITLE", "TEL",
+                                        "URL", "ADR", "EMAIL", "NOTE"};
+  return noms;
+}
+
+// The names of the lines a card is read from: its fields, its bounds, its company flag.
 bool estLue(QByteArrayView nom) {
-  static const QSet<QByteArray> noms = {"BEGIN", "END", "N",   "FN",    "ORG",  "TITLE",
-                                        "TEL",   "URL", "ADR", "EMAIL", "NOTE", "X-ABSHOWAS"};
-  return noms.contains(nom.toByteArray());
+  return nom == QByteArrayView("BEGIN") || nom == QByteArrayView("END") ||
+         nom == QByteArrayView("X-ABSHOWAS") || champs().contains(nom.toByteArray());
 }
 
 bool estMotCle(const QString &nom) {
-  static const QStringList mots = {
-      QStringLiteral("N"),     QStringLiteral("FN"),    QStringLiteral("ORG"),
-      QStringLiteral("TITLE"), QStringLiteral("TEL"),   QStringLiteral("URL"),
-      QStringLiteral("ADR"),   QStringLiteral("EMAIL"), QStringLiteral("NOTE")};
-  return mots.contains(nom);
+  return champs().contains(nom.toLatin1());
 }
 
 }  // namespace

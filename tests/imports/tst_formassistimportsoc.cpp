@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include "common/ecrans.h"
+#include "common/editions.h"
 #include "common/message.h"
 #include "common/principale.h"
 #include "data/parametres.h"
@@ -266,6 +267,32 @@ class TstFormAssistImportSoc : public QObject {
     QCOMPARE(messages.textes(), QStringList{u"Enregistrer les modifications ?"_qs});
     QTRY_VERIFY(!Ecrans::EstCharge(u"FormAssistImportSoc"_qs));
     QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 0);
+  }
+
+  // A company typed and not saved is asked about on the other ways out too: the title bar
+  // ("Annuler" keeps the window and what was typed) and the main window's closing, which
+  // walks the loaded screens ("Oui" writes the company).
+  void fermetureAvecSaisie_data() { Support::moteurs_data(); }
+  void fermetureAvecSaisie() {
+    FormAssistImportSoc *f = ouvrir();
+    QVERIFY(f);
+    f->setProperty("SourceCV", 1);
+    cliquer(f->BoutonZel2);
+    QCOMPARE(f->CadreOuvert(), 1);
+    QTest::keyClicks(f->boite(u"RaisonSociale"_qs), u"Dupont et Fils"_qs);
+    Systeme::RepondeurEnregistreur messages;
+    messages.repondre({3});
+    QVERIFY(!f->close());
+    QCOMPARE(messages.textes(), QStringList{u"Enregistrer les modifications ?"_qs});
+    QVERIFY(Ecrans::EstCharge(u"FormAssistImportSoc"_qs));
+    QCOMPARE(f->boite(u"RaisonSociale"_qs)->text(), u"Dupont et Fils"_qs);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 0);
+
+    messages.vider();
+    messages.repondre({1});
+    QVERIFY(Editions::ConclureToutes());
+    QCOMPARE(messages.textes().value(0), u"Enregistrer les modifications ?"_qs);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes"_qs), 1);
   }
 
   void vcard_data() { Support::moteurs_data(); }

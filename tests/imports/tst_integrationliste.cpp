@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -486,6 +487,53 @@ class TstIntegrationListe : public QObject {
     QCOMPARE(signalees(), 2);
   }
 
+  // A rewrite of a row of the base that the base refuses (here a full disk, injected on the
+  // companies' updates) fails the run as a failed insert does: the workbook's update of a
+  // known company, the narrow file's update of a company by its name; nothing of the block
+  // is left, and the message says why.
+  void miseAJourRefusee_data() { Support::moteurs_data(); }
+  void miseAJourRefusee() {
+    const QString chemin = m_dossier + u"/clients.xlsx"_qs;
+    QVERIFY(QFile::copy(Support::fixture(u"listimport/clients.xlsx"_qs), chemin));
+    EtatReprise e = analyser(chemin);
+    Integrer(e, {});
+    const qint64 numAlpha = compte(u"SELECT Num FROM Societes WHERE RaisonSociale = 'ALPHA BOIS'"_qs);
+    QVERIFY(numAlpha > 0);
+    Sql::modifier(u"Societes"_qs, {{u"Ville"_qs, u"Ailleurs"_qs}},
+                  Filtre(u"Num = ?"_qs, {numAlpha}));
+    const qint64 evenements = compte(u"SELECT COUNT(*) FROM Evenements"_qs);
+    QSqlQuery q(m_base->connexion());
+    QVERIFY2(q.exec(m_base->estMariaDB()
+                        ? u"CREATE TRIGGER plein BEFORE UPDATE ON Societes FOR EACH ROW SIGNAL "
+                          u"SQLSTATE 'HY000' SET MESSAGE_TEXT = 'The table ''Societes'' is full', "
+                          u"MYSQL_ERRNO = 1114"_qs
+                        : u"CREATE TRIGGER plein BEFORE UPDATE ON Societes BEGIN SELECT "
+                          u"RAISE(ABORT, 'database or disk is full'); END"_qs),
+             qPrintable(q.lastError().text()));
+    const QString raison = u"(le disque est plein : rien n'a été enregistré)."_qs;
+
+    e.Fic = chemin;
+    e.MajI = true;
+    ResultatRun r = Integrer(e, {});
+    QVERIFY(r.echec);
+    QCOMPARE(r.ecrites, 0);
+    QVERIFY2(r.message.startsWith(u"Le traitement s'est arrêté à la ligne "_qs) &&
+                 r.message.contains(raison),
+             qPrintable(r.message));
+    QCOMPARE(texte(u"SELECT Ville FROM Societes WHERE Num = ?"_qs, {numAlpha}), u"Ailleurs"_qs);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements"_qs), evenements);
+
+    e = analyser(ecrire(u"villes.csv"_qs, "Raison sociale;Ville\r\nAlpha Bois;Nice\r\n"));
+    QCOMPARE(e.ChampColonne.at(1), u"VILLE"_qs);
+    r = Integrer(e, {});
+    QVERIFY(r.echec);
+    QVERIFY2(r.message.startsWith(u"Le traitement s'est arrêté à la ligne 2 du fichier "_qs) &&
+                 r.message.contains(raison),
+             qPrintable(r.message));
+    QVERIFY(QSqlQuery(m_base->connexion()).exec(u"DROP TRIGGER plein"_qs));
+    QCOMPARE(texte(u"SELECT Ville FROM Societes WHERE Num = ?"_qs, {numAlpha}), u"Ailleurs"_qs);
+  }
+
   // The first names and civilities of contacts arrive whatever the heading real exports give
   // their columns: accented or not, in Windows-1252 or UTF-8 with its mark before the first
   // heading, with a word after it, or in English; in a short file, where only the headings
@@ -641,6 +689,55 @@ class TstIntegrationListe : public QObject {
     QCOMPARE(texte(u"SELECT MAX(RaisonSociale) FROM Societes WHERE RaisonSociale LIKE ?"_qs,
                    {u"SOCIETE 50_"_qs}),
              u"SOCIETE 500"_qs);
+  }
+
+  // On a shared base, a company of the list that another user is deleting at that moment gets
+  // no contact or event naming it once gone: the block waits for that user's deletion (here
+  // longer than the wait allowed: the block fails as the base being busy), and tried again
+  // after it, the run creates the company anew.
+  void societeSupprimeeEnCours_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::newRow("mariadb") << Support::Moteur::MariaDB;
+  }
+  void societeSupprimeeEnCours() {
+    const qint64 num = Sql::inserer(u"Societes"_qs, {{u"RaisonSociale"_qs, u"ALPHA"_qs}});
+    QVERIFY(num > 0);
+    const QString chemin = ecrire(u"alpha.csv"_qs,
+                                  "Soci\xC3\xA9t\xC3\xA9;Nom;Email;Remarques;Date\r\n"
+                                  "Alpha;Martin;m@alpha.fr;Salon;02/03/2026\r\n");
+    EtatReprise e = analyser(chemin);
+    const QString orphelins =
+        u"SELECT COUNT(*) FROM Contacts c LEFT JOIN Societes s ON s.Num = c.NumSoc WHERE s.Num "
+        u"IS NULL"_qs;
+    ResultatRun r;
+    {
+      QSqlDatabase autre = Support::ouvrirBaseDesignee(m_base->designation(), u"autre"_qs);
+      QVERIFY(autre.isOpen());
+      QVERIFY(autre.transaction());
+      QSqlQuery suppression(autre);
+      QVERIFY(suppression.prepare(u"DELETE FROM Societes WHERE Num = ?"_qs));
+      suppression.addBindValue(num);
+      QVERIFY2(suppression.exec(), qPrintable(suppression.lastError().text()));
+      QVERIFY(Sql::executer(u"SET SESSION innodb_lock_wait_timeout = 1"_qs).isActive());
+      r = Integrer(e, {});
+      QVERIFY(autre.commit());
+    }
+    QSqlDatabase::removeDatabase(u"autre"_qs);
+    QVERIFY(r.echec);
+    QVERIFY2(r.message.startsWith(u"Le traitement s'est arrêté à la ligne 2 du fichier (la base "
+                                  u"est occupée par un autre poste, réessayez)."_qs),
+             qPrintable(r.message));
+    QCOMPARE(compte(orphelins), 0);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Evenements e LEFT JOIN Societes s ON s.Num = "
+                    u"e.NumSoc WHERE s.Num IS NULL"_qs),
+             0);
+
+    e = analyser(chemin);
+    r = Integrer(e, {});
+    QVERIFY2(!r.echec, qPrintable(r.message));
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Societes WHERE RaisonSociale = 'ALPHA'"_qs), 1);
+    QCOMPARE(compte(u"SELECT COUNT(*) FROM Contacts WHERE Email = 'm@alpha.fr'"_qs), 1);
+    QCOMPARE(compte(orphelins), 0);
   }
 
   // A row that names no company (no name, no address, no person) is told, not created.
