@@ -426,17 +426,6 @@ class Tri {
       debut = fin + 1;
     }
     m_etranger = QList<bool>(m_lignes.size(), false);
-    m_debutParagraphe = QList<qsizetype>(m_lignes.size(), 0);
-    m_finParagraphe = QList<qsizetype>(m_lignes.size(), 0);
-    for (qsizetype i = 0; i < m_lignes.size(); ++i)
-      m_debutParagraphe[i] = i > 0 && !m_lignes.at(i - 1).vide && !m_lignes.at(i).vide
-                                 ? m_debutParagraphe.at(i - 1)
-                                 : i;
-    for (qsizetype i = m_lignes.size() - 1; i >= 0; --i)
-      m_finParagraphe[i] =
-          i + 1 < m_lignes.size() && !m_lignes.at(i + 1).vide && !m_lignes.at(i).vide
-              ? m_finParagraphe.at(i + 1)
-              : i;
   }
 
   QString appliquer(const QString &texte, qsizetype *debutCV) {
@@ -514,11 +503,6 @@ class Tri {
     for (qsizetype i = std::max<qsizetype>(0, de); i <= a && i < n(); ++i) m_etranger[i] = true;
   }
 
-  // The last line of the paragraph of line `i` (lines up to the next blank one).
-  qsizetype finParagraphe(qsizetype i) const { return m_finParagraphe.at(i); }
-  qsizetype debutParagraphe(qsizetype i) const { return m_debutParagraphe.at(i); }
-  // The first lines of a paragraph: a mail's body, a letterhead or a signature is short.
-  qsizetype finLue(qsizetype p) const { return std::min(finParagraphe(p), p + 40); }
   qsizetype suivante(qsizetype i) const {
     ++i;
     while (i < n() && m_lignes.at(i).vide) ++i;
@@ -817,7 +801,6 @@ class Tri {
   mutable QList<LigneB> m_lignes;
   QList<std::pair<qsizetype, qsizetype>> m_bornes;
   QList<bool> m_etranger;
-  QList<qsizetype> m_debutParagraphe, m_finParagraphe;
   mutable QSet<QString> m_nomsColles;
   mutable bool m_nomsFaits = false;
   const Noms m_noms = [this]() -> const QSet<QString> & { return nomsColles(); };
