@@ -266,30 +266,6 @@ bool ligneEnTeteOrganisation(const LigneB &l, const Noms &nomsColles) {
   return marque && coordonnees(l);
 }
 
-// The words of a folded line: runs of letters (apostrophes and hyphens inside kept) and of
-// figures, as Lecture::motsPlies gives them, without folding the line again.
-QStringList motsDe(const QString &plie) {
-  QStringList r;
-  const qsizetype n = plie.size();
-  qsizetype i = 0;
-  while (i < n) {
-    const QChar c = plie.at(i);
-    const qsizetype d = i;
-    if (c.isDigit()) {
-      while (i < n && plie.at(i).isDigit()) ++i;
-    } else if (c.isLetter()) {
-      while (i < n && (plie.at(i).isLetter() || ((plie.at(i) == u'\'' || plie.at(i) == u'-') &&
-                                                 i + 1 < n && plie.at(i + 1).isLetter())))
-        ++i;
-    } else {
-      ++i;
-      continue;
-    }
-    r << plie.mid(d, i - d);
-  }
-  return r;
-}
-
 // Quick looks at a line as written, in any case and accents aside, that tell whether it is
 // worth reading closely for each kind of block: one pass over its characters, no copy.
 char bas(QChar c) {
@@ -489,7 +465,7 @@ class Tri {
       l.texte = l.vue.toString();
       l.texte.replace(u'\t', u' ');
       l.plie = plier(l.texte);
-      l.mots = motsDe(l.plie);
+      l.mots = Lecture::motsDuPlie(l.plie);
       l.carriere = ligneCarriere(l);
       l.lu = true;
     }
