@@ -36,11 +36,9 @@ qsizetype positionIdentite(const QString &texte, const QString &quoi,
   return texte.indexOf(quoi, 0, casse) + 1;
 }
 
-// The address alone: "<marc.roy@exemple.fr>" and "[mailto:marc.roy@exemple.fr]" keep brackets
-// and the scheme, which the address characters take in.
+// The address alone: of "<marc.roy@exemple.fr>" and "[mailto:marc.roy@exemple.fr]",
+// ExtraireEmail keeps the brackets, which the address characters take in (a colon ends it).
 QString adresseSeule(QString email) {
-  const qsizetype schema = email.lastIndexOf(QLatin1String("mailto:"), -1, Qt::CaseInsensitive);
-  if (schema >= 0) email.remove(0, schema + 7);
   auto signe = [](QChar c) { return c == u'<' || c == u'>' || c == u'[' || c == u']'; };
   while (!email.isEmpty() && signe(email.front())) email.remove(0, 1);
   while (!email.isEmpty() && signe(email.back())) email.chop(1);

@@ -266,30 +266,6 @@ bool ligneEnTeteOrganisation(const LigneB &l, const Noms &nomsColles) {
   return marque && coordonnees(l);
 }
 
-// The words of a folded line: runs of letters (apostrophes and hyphens inside kept) and of
-// figures, as Lecture::motsPlies gives them, without folding the line again.
-QStringList motsDe(const QString &plie) {
-  QStringList r;
-  const qsizetype n = plie.size();
-  qsizetype i = 0;
-  while (i < n) {
-    const QChar c = plie.at(i);
-    const qsizetype d = i;
-    if (c.isDigit()) {
-      while (i < n && plie.at(i).isDigit()) ++i;
-    } else if (c.isLetter()) {
-      while (i < n && (plie.at(i).isLetter() || ((plie.at(i) == u'\'' || plie.at(i) == u'-') &&
-                                                 i + 1 < n && plie.at(i + 1).isLetter())))
-        ++i;
-    } else {
-      ++i;
-      continue;
-    }
-    r << plie.mid(d, i - d);
-  }
-  return r;
-}
-
 // Quick looks at a line as written, in any case and accents aside, that tell whether it is
 // worth reading closely for each kind of block: one pass over its characters, no copy.
 char bas(QChar c) {
@@ -426,17 +402,6 @@ class Tri {
       debut = fin + 1;
     }
     m_etranger = QList<bool>(m_lignes.size(), false);
-    m_debutParagraphe = QList<qsizetype>(m_lignes.size(), 0);
-    m_finParagraphe = QList<qsizetype>(m_lignes.size(), 0);
-    for (qsizetype i = 0; i < m_lignes.size(); ++i)
-      m_debutParagraphe[i] = i > 0 && !m_lignes.at(i - 1).vide && !m_lignes.at(i).vide
-                                 ? m_debutParagraphe.at(i - 1)
-                                 : i;
-    for (qsizetype i = m_lignes.size() - 1; i >= 0; --i)
-      m_finParagraphe[i] =
-          i + 1 < m_lignes.size() && !m_lignes.at(i + 1).vide && !m_lignes.at(i).vide
-              ? m_finParagraphe.at(i + 1)
-              : i;
   }
 
   QString appliquer(const QString &texte, qsizetype *debutCV) {
@@ -500,7 +465,7 @@ class Tri {
       l.texte = l.vue.toString();
       l.texte.replace(u'\t', u' ');
       l.plie = plier(l.texte);
-      l.mots = motsDe(l.plie);
+      l.mots = Lecture::motsDuPlie(l.plie);
       l.carriere = ligneCarriere(l);
       l.lu = true;
     }
@@ -514,11 +479,6 @@ class Tri {
     for (qsizetype i = std::max<qsizetype>(0, de); i <= a && i < n(); ++i) m_etranger[i] = true;
   }
 
-  // The last line of the paragraph of line `i` (lines up to the next blank one).
-  qsizetype finParagraphe(qsizetype i) const { return m_finParagraphe.at(i); }
-  qsizetype debutParagraphe(qsizetype i) const { return m_debutParagraphe.at(i); }
-  // The first lines of a paragraph: a mail's body, a letterhead or a signature is short.
-  qsizetype finLue(qsizetype p) const { return std::min(finParagraphe(p), p + 40); }
   qsizetype suivante(qsizetype i) const {
     ++i;
     while (i < n() && m_lignes.at(i).vide) ++i;
@@ -817,7 +777,6 @@ class Tri {
   mutable QList<LigneB> m_lignes;
   QList<std::pair<qsizetype, qsizetype>> m_bornes;
   QList<bool> m_etranger;
-  QList<qsizetype> m_debutParagraphe, m_finParagraphe;
   mutable QSet<QString> m_nomsColles;
   mutable bool m_nomsFaits = false;
   const Noms m_noms = [this]() -> const QSet<QString> & { return nomsColles(); };

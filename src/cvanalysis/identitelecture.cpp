@@ -37,7 +37,10 @@ QString plier(const QString &texte) {
 }
 
 QStringList motsPlies(const QString &texte) {
-  const QString p = plier(texte);
+  return motsDuPlie(plier(texte));
+}
+
+QStringList motsDuPlie(const QString &p) {
   QStringList r;
   qsizetype i = 0;
   const qsizetype n = p.size();

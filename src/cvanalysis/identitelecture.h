@@ -82,6 +82,8 @@ QString plier(const QString &texte);
 QChar plier(QChar c);
 // Words of a text: runs of letters (apostrophes and hyphens inside kept), digits apart.
 QStringList motsPlies(const QString &texte);
+// The same words of a text already folded by plier.
+QStringList motsDuPlie(const QString &plie);
 // The digits of a text, in order: "+33 (0)6 12" gives "330612".
 QString chiffres(const QString &texte);
 bool estTitre(const QString &ligne);

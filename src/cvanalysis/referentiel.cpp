@@ -160,8 +160,11 @@ QString recaserFonction(const QString &cle, const QString &titre) {
     mot = it != ecrits.cend() ? formeEcrite(*it) : capitaleInitiale(mot);
   }
   QString r = mots.join(u' ');
+  // As TraitementChaines::NomPropre: "R D" (research and development, "R&D" once folded)
+  // reads "R et D".
   static const std::pair<const char *, const char *> petits[] = {
-      {" D ", " d "}, {" De ", " de "}, {" D'", " d'"}, {" L'", " l'"}, {" Et ", " et "}};
+      {" D ", " d "}, {" De ", " de "},      {" D'", " d'"},
+      {" L'", " l'"}, {" R d ", " R et D "}, {" Et ", " et "}};
   for (const auto &[de, vers] : petits) r.replace(QLatin1String(de), QLatin1String(vers));
   return r;
 }

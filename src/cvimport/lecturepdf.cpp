@@ -387,6 +387,8 @@ std::optional<QStringList> lignesEnfant(const QString &chemin, bool brut) {
     setrlimit(RLIMIT_AS, &memoire);
   });
   p.start(programme, {chemin, brut ? u"1"_qs : u"0"_qs});
+  // A child that cannot start reads nothing: the document is read here.
+  if (!p.waitForStarted()) return std::nullopt;
   QStringList lignes, page;
   QByteArray tampon;
   qsizetype longueur = 0;
@@ -446,7 +448,11 @@ std::optional<QStringList> lignesEnfant(const QString &chemin, bool brut) {
       break;
     }
   }
-  if (faute.isEmpty() && (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0))
+  // Exit code 2: no document poppler can open (damaged, locked by a password), which gives
+  // no text, as when it is read here.
+  const bool illisible = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 2;
+  if (faute.isEmpty() && !illisible &&
+      (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0))
     faute = u"la lecture de la page %1 a échoué (mémoire ou fichier endommagé)"_qs.arg(lues + 1);
   if (!faute.isEmpty())
     logErreur(kProcLecture, 0,

@@ -248,6 +248,7 @@ class TstMots : public QObject {
     QTest::newRow("accents en capitales") << "PÂTISSIÈRE" << 0 << "Pâtissière";
     QTest::newRow("capitales de l'auteur")
         << "Consultant SharePoint" << 2 << "Consultant SharePoint";
+    QTest::newRow("R&D") << "Ingénieur R&D produit" << 2 << "Ingénieur R et D Produit";
   }
   void abreger() {
     QFETCH(QString, texte);

@@ -200,6 +200,21 @@ class TstLectureHostile : public QObject {
              qPrintable(journalErreurs()));
   }
 
+  // A file poppler cannot open gives no text and, as when it is read in the program, no
+  // line about pages that failed.
+  void pdfIllisible() {
+    const QString chemin =
+        m_env->nouveauDossier(QStringLiteral("illisible")) + u"/cv-illisible.pdf"_qs;
+    {
+      QFile f(chemin);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(QByteArray("%PDF-1.4\nrien de plus qu'un en-tete\n").repeated(20));
+    }
+    QCOMPARE(LireDocument(chemin), QString());
+    QVERIFY2(!journalErreurs().contains(QStringLiteral("cv-illisible.pdf")),
+             qPrintable(journalErreurs()));
+  }
+
   // The text given onward has a length limit: a text file over it gives nothing (one of more
   // bytes than four times the limit is not even read).
   void longueurDuTexte_data() {
