@@ -8,8 +8,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "common/editions.h"
-
 namespace {
 
 struct Registre {

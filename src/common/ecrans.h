@@ -18,6 +18,8 @@ using Fabrique = std::function<QWidget *()>;
 // Registers (or replaces) the factory of screen `nom` ("FormProspect", "FormCV"...).
 void Enregistrer(const QString &nom, Fabrique fabrique);
 bool EstEnregistre(const QString &nom);
+// The names of the screens whose factories are registered, sorted.
+QStringList Enregistres();
 
 // The one instance of screen `nom`, created on first use (a placeholder when no factory).
 QWidget *Obtenir(const QString &nom);

@@ -132,10 +132,6 @@ QList<FenetreEdition *> EnCours() {
   return l;
 }
 
-bool ConclusionEnCours() {
-  return g_conclusion;
-}
-
 QString Empreinte(const QWidget *racine) {
   if (!racine) return QString();
   QString e;

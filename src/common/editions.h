@@ -19,23 +19,9 @@
 //   }
 #include <QList>
 #include <QString>
-#include <QStringList>
 
 class QCloseEvent;
 class QWidget;
-
-namespace Ecrans {
-// The names of the screens whose factories are registered, sorted: the screens the walk of
-// the editing windows may meet.
-QStringList Enregistres();
-}  // namespace Ecrans
-
-namespace Systeme {
-enum class ChoixFermeture;
-// The close question of common/message.h in a window's own words ("Des modifications ont été
-// apportées. Souhaitez-vous les enregistrer ?"), with the same three answers.
-ChoixFermeture DemanderEnregistrement(const QString &texte);
-}  // namespace Systeme
 
 class FenetreEdition {
  public:
@@ -85,9 +71,6 @@ bool ConclureToutes(Facon facon = Facon::Utilisateur);
 // them), and those of them that hold a pending edit.
 QList<FenetreEdition *> Ouvertes();
 QList<FenetreEdition *> EnCours();
-
-// Whether a Conclure is under way (its question is shown): a second way out waits for it.
-bool ConclusionEnCours();
 
 // A fingerprint of what a user can type in `racine` and its children: the texts of the
 // editable line edits and text boxes, the current text of the combo boxes, the states of the

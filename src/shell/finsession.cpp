@@ -73,7 +73,9 @@ void Installer(QWidget *fenetre) {
   struct sigaction action = {};
   action.sa_handler = signalFinSession;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
+  // Once: a second request of the same kind (a run stuck in a step that does not give the
+  // event loop back, a user pressing Ctrl+C again) stops the program at once.
+  action.sa_flags = SA_RESTART | SA_RESETHAND;
   for (int s : kSignaux) ::sigaction(s, &action, nullptr);
 }
 

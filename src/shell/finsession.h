@@ -14,8 +14,9 @@ namespace FinSession {
 // ends and a logout is to be cancelled.
 bool Terminer(QWidget *fenetre, bool interaction);
 
-// Binds the session manager's commit request and the three signals to Terminer. Once; the
-// signals go back to their default handling on Desinstaller.
+// Binds the session manager's commit request and the three signals to Terminer. Once; each
+// signal goes back to its default handling once it came (a second one ends the program at
+// once), and all of them on Desinstaller.
 void Installer(QWidget *fenetre);
 void Desinstaller();
 

@@ -42,6 +42,7 @@
 #include "programme.h"
 #include "shell/fenetreprincipale.h"
 #include "shell/minuterie.h"
+#include "support/data/autreposte.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
 #include "support/data/vidagearbre.h"
@@ -59,35 +60,19 @@ namespace {
 
 constexpr double kEchelle = 0.03;
 
-// The other copy: a connection of its own on the same base.
-class AutrePoste {
+// The other copy: a connection of its own on the program's base.
+class AutrePoste : public Support::AutrePoste {
  public:
-  AutrePoste(const Support::BaseMariaDB *maria, const QString &fichier) {
-    QSqlDatabase db = maria ? QSqlDatabase::cloneDatabase(maria->connexion(), kNom)
-                            : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kNom);
-    if (!maria) {
-      db.setDatabaseName(fichier);
-      db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-    }
-    db.open();
-  }
-  ~AutrePoste() {
-    { QSqlDatabase::database(kNom, false).close(); }
-    QSqlDatabase::removeDatabase(kNom);
-  }
-  bool ouvert() const { return QSqlDatabase::database(kNom, false).isOpen(); }
+  using Support::AutrePoste::AutrePoste;
   // One statement with its values; the key of a new row.
   qint64 executer(const QString &sql, const QVariantList &valeurs = {}) {
-    QSqlQuery q = Sql::executerSur(QSqlDatabase::database(kNom, false), sql, valeurs);
+    QSqlQuery q = Sql::executerSur(connexion(), sql, valeurs);
     if (!q.isActive()) {
       qWarning() << q.lastError().text() << sql;
       return -1;
     }
     return sql.startsWith(QLatin1String("INSERT")) ? q.lastInsertId().toLongLong() : 0;
   }
-
- private:
-  static inline const QString kNom = QStringLiteral("autre_poste");
 };
 
 }  // namespace
@@ -120,8 +105,7 @@ class TstAutresPostes : public QObject {
     m_programme = std::make_unique<Programme>();
     if (principale().Terminer) return false;
     m_programme->fenetre->Timer1->stop();
-    m_autre = std::make_unique<AutrePoste>(
-        m_maria.get(), Plateforme::DossierTamsrowV5() + QStringLiteral("/Quelvar.dat"));
+    m_autre = std::make_unique<AutrePoste>(Fonctionnel::OuvrirBase());
     return m_autre->ouvert();
   }
 

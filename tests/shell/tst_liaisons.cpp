@@ -11,6 +11,7 @@
 #include "common/message.h"
 #include "common/operation.h"
 #include "common/principale.h"
+#include "companies/financesociete.h"
 #include "companies/formsocietes.h"
 #include "companies/reglessocietes.h"
 #include "data/parametres.h"
@@ -116,6 +117,43 @@ class TstLiaisons : public QObject {
     QCOMPARE(a.pressenties, QStringLiteral(" 12 "));
     QCOMPARE(a.affectations, QStringLiteral(" 45 "));
     VoletsCV::ChargerAffectations.Delier();
+  }
+
+  // The company card's quick entry numbers an invoice and a credit note through the start-up's
+  // binding, as the finance window numbers them: each goes on from the last number of its own
+  // sequence.
+  void numerosSaisieRapide_data() { Support::moteurs_data(); }
+  void numerosSaisieRapide() {
+    Support::Environnement env;
+    Support::BaseDeTest base(Support::moteurCourant());
+    QVERIFY2(base.ouverte(), base.erreur());
+    const qint64 societe = Sql::inserer(
+        QStringLiteral("Societes"), {{QStringLiteral("RaisonSociale"), QStringLiteral("DUPRE")}});
+    QVERIFY(societe > 0);
+    for (const auto &[type, numero] : {std::pair{"Facture", 41}, std::pair{"Avoir", 6}})
+      QVERIFY(Sql::inserer(QStringLiteral("Finance"),
+                           {{QStringLiteral("NumSoc"), societe},
+                            {QStringLiteral("TypeDocument"), QString::fromLatin1(type)},
+                            {QStringLiteral("Numero"), numero}}) > 0);
+    Support::LiaisonsProgramme demarrage;
+    FinanceSociete::Saisie s;
+    s.numSoc = societe;
+    s.totalHT = QStringLiteral("100");
+    s.totalTTC = QStringLiteral("120");
+    s.tva = QStringLiteral("20");
+    s.devise = QStringLiteral("Eur");
+    s.utilisateur = QStringLiteral("Paul");
+    const QDateTime quand(QDate(2026, 3, 16), QTime(10, 0));
+    const auto numero = [&s, &quand](const char *type) -> qint64 {
+      s.typeDocument = QString::fromLatin1(type);
+      const FinanceSociete::Ecriture e = FinanceSociete::Enregistrer(s, quand);
+      if (!e.ok) return -1;
+      return Sql::valeur(QStringLiteral("SELECT Numero FROM Finance WHERE Num = ?"), {e.numFinance})
+          .toLongLong();
+    };
+    QCOMPARE(numero("Facture"), 42);
+    QCOMPARE(numero("Avoir"), 7);
+    QCOMPARE(numero("Facture"), 43);
   }
 
   // The opening loads the user's collective events; the event operations paint the company

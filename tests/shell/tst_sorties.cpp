@@ -6,6 +6,9 @@
 // afterwards: what was typed is saved, or the base is unchanged after "Non" or "Annuler", or
 // the window still holds it; never dropped in silence. With TAMSROW_TEST_SHOTS set, each
 // window is pictured with what was typed into it.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QAbstractSpinBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -771,6 +774,67 @@ class TstSorties : public QObject {
     QSqlDatabase::removeDatabase(QStringLiteral("lecture"));
     QCOMPARE(programme.repondeur.nombre(), 0);
     Ecrans::DechargerTout();
+  }
+
+  // The quit flag raised elsewhere than by the main window's close (the watchdog, a restart
+  // after a change of settings): the next tick ends the program, the company card's edit
+  // written first, nothing asked.
+  void finParLeDrapeau_data() { Support::moteurs_data(); }
+  void finParLeDrapeau() {
+    Programme programme(Support::moteurCourant(), 3);
+    QVERIFY2(programme.pret(), programme.base.erreur());
+    const Editeur carte = editeurs().first();
+    QWidget *racine = carte.ouvrir(programme.graines);
+    QVERIFY(racine);
+    QTRY_VERIFY(racine->isVisible());
+    auto *ville = racine->findChild<QLineEdit *>(QStringLiteral("Ville"));
+    QVERIFY(ville);
+    ville->setFocus();
+    ville->selectAll();
+    QTest::keyClicks(ville, QStringLiteral("Villeurbanne"));
+    QVERIFY(dynamic_cast<FenetreEdition *>(racine)->EditionEnCours());
+    principale().Terminer = true;
+    Minuterie minuterie(Minuterie::ActionsProgramme(&programme.fenetre));
+    QCOMPARE(minuterie.Tick(), Minuterie::Resultat::Fin);
+    QSqlDatabase::removeDatabase(QStringLiteral("lecture"));
+    {
+      QSqlDatabase db =
+          QSqlDatabase::cloneDatabase(programme.base.connexion(), QStringLiteral("lecture"));
+      QVERIFY(db.open());
+      QSqlQuery q(db);
+      QVERIFY(q.prepare(QStringLiteral("SELECT Ville FROM Societes WHERE Num = ?")));
+      q.addBindValue(programme.graines.societe);
+      QVERIFY(q.exec() && q.next());
+      QCOMPARE(q.value(0).toString(), QStringLiteral("Villeurbanne"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("lecture"));
+    QCOMPARE(programme.repondeur.nombre(), 0);
+    Ecrans::DechargerTout();
+  }
+
+  // A second stop request of the same kind, while the end asked by the first one has not come
+  // (a step that holds the event loop, a question left open), ends the program at once.
+  void secondSignalArrete() {
+    Programme programme(Support::Moteur::SQLite, 3);
+    QVERIFY2(programme.pret(), programme.base.erreur());
+    FinSession::Installer(&programme.fenetre);
+    const auto fin = qScopeGuard([] {
+      FinSession::Desinstaller();
+      Ecrans::DechargerTout();
+    });
+    ::raise(SIGTERM);
+    QTRY_VERIFY(principale().Terminer);
+    // A copy of this process that received the first request: the same signal again ends it.
+    const pid_t copie = ::fork();
+    QVERIFY(copie >= 0);
+    if (copie == 0) {
+      ::raise(SIGTERM);
+      ::_exit(0);
+    }
+    int etat = 0;
+    QCOMPARE(::waitpid(copie, &etat, 0), copie);
+    QVERIFY2(WIFSIGNALED(etat) && WTERMSIG(etat) == SIGTERM,
+             "le second SIGTERM n'a pas arrêté le programme");
   }
 };
 

@@ -88,12 +88,14 @@ bool installerMariaDB(const GrandeBase::Options &o, const QString &base, int por
       *erreur = db.lastError().text();
     } else {
       QSqlQuery q(db);
-      const bool deja =
-          garder &&
-          q.exec(QStringLiteral("SELECT COUNT(*) FROM `%1`.Societes WHERE Num <= ?")
-                     .arg(base)
-                     .replace(u'?', QString::number(GrandeBase::ComptesPour(o).societes))) &&
-          q.next() && q.value(0).toInt() == GrandeBase::ComptesPour(o).societes;
+      const int societes = GrandeBase::ComptesPour(o).societes;
+      bool deja = false;
+      if (garder &&
+          q.prepare(
+              QStringLiteral("SELECT COUNT(*) FROM `%1`.Societes WHERE Num <= ?").arg(base))) {
+        q.addBindValue(societes);
+        deja = q.exec() && q.next() && q.value(0).toInt() == societes;
+      }
       q.finish();
       if (deja) {
         ok = q.exec(QStringLiteral("USE `%1`").arg(base)) && adopterUtilisateur(db, erreur);
