@@ -198,13 +198,8 @@ void FicheSociete::AfficherItem(qint64 num) {
   // 24. Follow-up and map place.
   traceAffichage(QStringLiteral("Chargement suivi"));
   m_ecran->InitSuivi();
-  ReglesCarte::Region region =
-      ReglesCarte::DeduireRegion(Texte(QStringLiteral("CP")), Texte(QStringLiteral("Telephone")),
-                                 Texte(QStringLiteral("Email")), Texte(QStringLiteral("SiteWeb")),
-                                 Texte(QStringLiteral("Ville")));
+  const ReglesCarte::Region region = regionCarte();
   CleRegion = region.cleRegion;
-  // The grid places the cross and the ring on the Europe picture only.
-  if (!m_europe) region.croix = false;
   placerCroix(region);
   traceAffichage(QStringLiteral("tache de fin"));
   // 25. The ring (animated by its timer when the display comes from the tree).
@@ -248,10 +243,7 @@ void FicheSociete::Actualiser(bool societe, bool contacts) {
     }
     remplirChamps(ligne);
     afficherResume();
-    const ReglesCarte::Region region =
-        ReglesCarte::DeduireRegion(Texte(QStringLiteral("CP")), Texte(QStringLiteral("Telephone")),
-                                   Texte(QStringLiteral("Email")), Texte(QStringLiteral("SiteWeb")),
-                                   Texte(QStringLiteral("Ville")));
+    const ReglesCarte::Region region = regionCarte();
     CleRegion = region.cleRegion;
     if (!AnimationEnCours()) placerCroix(region);
   }
@@ -402,6 +394,16 @@ void FicheSociete::montrerCarte(int i) {
     PlusDeCartes->show();
     PlusDeCartes->raise();
   }
+}
+
+ReglesCarte::Region FicheSociete::regionCarte() const {
+  ReglesCarte::Region region =
+      ReglesCarte::DeduireRegion(Texte(QStringLiteral("CP")), Texte(QStringLiteral("Telephone")),
+                                 Texte(QStringLiteral("Email")), Texte(QStringLiteral("SiteWeb")),
+                                 Texte(QStringLiteral("Ville")));
+  // The grid places the cross and the ring on the Europe picture only.
+  if (!m_europe) region.croix = false;
+  return region;
 }
 
 void FicheSociete::placerCroix(const ReglesCarte::Region &r) {
