@@ -228,12 +228,7 @@ void FicheSociete::Actualiser(bool societe, bool contacts) {
       m_cartesAMontrer.clear();
       remettreAZero();
       for (QLineEdit *e : std::as_const(m_champs)) e->clear();
-      m_ecran->m_num.clear();
-      m_ecran->m_fiche.clear();
-      m_ecran->m_ficheLue.clear();
-      m_ecran->m_ficheModifiee = false;
-      m_ecran->Identite->clear();
-      m_ecran->CadreBleu1->setText(QString());
+      m_ecran->oublierSociete();
       m_champsAffiches = Champs();
       // Where the name stood, short enough for the line; the whole sentence on the pointer.
       Resume[0]->setText(QStringLiteral("Supprimée par un autre utilisateur"));
