@@ -205,6 +205,9 @@ class FicheSociete : public QWidget, public FenetreEdition {
   // The business cards and the contact list taken away, and laid again from `contacts`.
   void reposerCartes(const QList<ReglesFiche::Contact> &contacts);
   void montrerCarte(int i);
+  // The region of the card's fields, with no cross off the Europe picture (the grid's places
+  // are that picture's).
+  ReglesCarte::Region regionCarte() const;
   void placerCroix(const ReglesCarte::Region &r);
   void demarrerRond();
   void etapeRond();

@@ -198,13 +198,8 @@ void FicheSociete::AfficherItem(qint64 num) {
   // 24. Follow-up and map place.
   traceAffichage(QStringLiteral("Chargement suivi"));
   m_ecran->InitSuivi();
-  ReglesCarte::Region region =
-      ReglesCarte::DeduireRegion(Texte(QStringLiteral("CP")), Texte(QStringLiteral("Telephone")),
-                                 Texte(QStringLiteral("Email")), Texte(QStringLiteral("SiteWeb")),
-                                 Texte(QStringLiteral("Ville")));
+  const ReglesCarte::Region region = regionCarte();
   CleRegion = region.cleRegion;
-  // The grid places the cross and the ring on the Europe picture only.
-  if (!m_europe) region.croix = false;
   placerCroix(region);
   traceAffichage(QStringLiteral("tache de fin"));
   // 25. The ring (animated by its timer when the display comes from the tree).
@@ -233,12 +228,7 @@ void FicheSociete::Actualiser(bool societe, bool contacts) {
       m_cartesAMontrer.clear();
       remettreAZero();
       for (QLineEdit *e : std::as_const(m_champs)) e->clear();
-      m_ecran->m_num.clear();
-      m_ecran->m_fiche.clear();
-      m_ecran->m_ficheLue.clear();
-      m_ecran->m_ficheModifiee = false;
-      m_ecran->Identite->clear();
-      m_ecran->CadreBleu1->setText(QString());
+      m_ecran->oublierSociete();
       m_champsAffiches = Champs();
       // Where the name stood, short enough for the line; the whole sentence on the pointer.
       Resume[0]->setText(QStringLiteral("Supprimée par un autre utilisateur"));
@@ -248,10 +238,7 @@ void FicheSociete::Actualiser(bool societe, bool contacts) {
     }
     remplirChamps(ligne);
     afficherResume();
-    const ReglesCarte::Region region =
-        ReglesCarte::DeduireRegion(Texte(QStringLiteral("CP")), Texte(QStringLiteral("Telephone")),
-                                   Texte(QStringLiteral("Email")), Texte(QStringLiteral("SiteWeb")),
-                                   Texte(QStringLiteral("Ville")));
+    const ReglesCarte::Region region = regionCarte();
     CleRegion = region.cleRegion;
     if (!AnimationEnCours()) placerCroix(region);
   }
@@ -402,6 +389,16 @@ void FicheSociete::montrerCarte(int i) {
     PlusDeCartes->show();
     PlusDeCartes->raise();
   }
+}
+
+ReglesCarte::Region FicheSociete::regionCarte() const {
+  ReglesCarte::Region region =
+      ReglesCarte::DeduireRegion(Texte(QStringLiteral("CP")), Texte(QStringLiteral("Telephone")),
+                                 Texte(QStringLiteral("Email")), Texte(QStringLiteral("SiteWeb")),
+                                 Texte(QStringLiteral("Ville")));
+  // The grid places the cross and the ring on the Europe picture only.
+  if (!m_europe) region.croix = false;
+  return region;
 }
 
 void FicheSociete::placerCroix(const ReglesCarte::Region &r) {

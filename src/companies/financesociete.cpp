@@ -192,10 +192,17 @@ Ecriture Enregistrer(const Saisie &s, const QDateTime &maintenant) {
   const double ttc = Systeme::ValeurMontant(s.totalTTC);
   QSqlDatabase db = Fonctionnel::OuvrirBase();
   Sql::Transaction t(db);
+  if (!t.active()) {
+    // Nothing is written outside the transaction: the row and its event both, or neither.
+    e.erreur = Sql::MessageEchec(
+        QStringLiteral("Problème lors de l'enregistrement de l'élément financier"), t.erreur());
+    Systeme::LogError(QStringLiteral("Fiche societe - ValiderFinance"), 0, e.erreur);
+    return e;
+  }
   // The number is read under the numbering lock, the row written before it ends.
   const bool avoir = s.typeDocument == QLatin1String("Avoir");
   QVariant numero;
-  if ((avoir || s.typeDocument == QLatin1String("Facture")) && t.active() &&
+  if ((avoir || s.typeDocument == QLatin1String("Facture")) &&
       Schema::colonnesBase(db, QStringLiteral("Finance"))
           .contains(QStringLiteral("Numero"), Qt::CaseInsensitive)) {
     const qint64 n = ProchainNumero(db, avoir);

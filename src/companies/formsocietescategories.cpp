@@ -249,11 +249,6 @@ void FormProspect::Purge_DblClick() {
   for (const char *nom : {"FormRecupMails", "FormCV", "FormAO"})
     if (Ecrans::EstCharge(QString::fromLatin1(nom))) Ecrans::Decharger(QString::fromLatin1(nom));
   // The card shows nothing any more; the tree is built again, empty.
-  m_num.clear();
-  m_fiche.clear();
-  m_ficheLue.clear();
-  m_ficheModifiee = false;
-  Identite->clear();
-  CadreBleu1->setText(QString());
+  oublierSociete();
   InitListe();
 }

@@ -120,6 +120,15 @@ void FormProspect::categorieSurFiche(const QList<qint64> &changees, const QStrin
   Carte->ValeurEcrite(QStringLiteral("Categorie"), categorie);
 }
 
+void FormProspect::oublierSociete() {
+  m_num.clear();
+  m_fiche.clear();
+  m_ficheLue.clear();
+  m_ficheModifiee = false;
+  Identite->clear();
+  CadreBleu1->setText(QString());
+}
+
 // --- editing and categories ---------------------------------------------------------------
 
 void FormProspect::MenuModifier_Click() {
@@ -319,12 +328,7 @@ void FormProspect::MenuSupprimer_Click() {
     const qint64 carte = m_num.toLongLong();
     if (r.supprimees.contains(carte) || r.absentes.contains(carte) ||
         (corbeilleCachee && r.corbeille.contains(carte))) {
-      m_num.clear();
-      m_fiche.clear();
-      m_ficheLue.clear();
-      m_ficheModifiee = false;
-      Identite->clear();
-      CadreBleu1->setText(QString());
+      oublierSociete();
     } else {
       categorieSurFiche(r.corbeille, CategoriesSocietes::Corbeille());
     }

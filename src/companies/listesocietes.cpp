@@ -14,7 +14,6 @@
 #include "companies/placementarbre.h"
 #include "data/changements.h"
 #include "data/liensfenetre.h"
-#include "data/sql.h"
 
 namespace {
 
@@ -606,17 +605,10 @@ void ListeSocietes::SuivreChangements(const Changements::Lot &lot) {
     }
   }
   // Where the contacts written stand now: a company they joined has them new.
-  if (!contactsActuels.isEmpty()) {
-    QVariantList valeurs;
-    for (qint64 n : std::as_const(contactsActuels)) valeurs << n;
-    QSqlQuery q = Sql::executer(QStringLiteral("SELECT Num, NumSoc FROM Contacts WHERE Num IN (") +
-                                    QStringList(valeurs.size(), QStringLiteral("?")).join(u',') +
-                                    QLatin1Char(')'),
-                                valeurs);
-    while (q.next()) {
-      auto &avantSoc = contacts[q.value(1).toLongLong()];
-      if (!avantSoc.contains(q.value(0).toLongLong())) avantSoc.insert(q.value(0).toLongLong(), {});
-    }
+  for (const auto &[contact, soc] :
+       SocietesDesFiches(QStringLiteral("Contacts"), contactsActuels)) {
+    auto &avantSoc = contacts[soc];
+    if (!avantSoc.contains(contact)) avantSoc.insert(contact, {});
   }
   if (ordre.size() + contacts.size() > kSeuilReconstruction) {
     InitListe();
@@ -638,7 +630,8 @@ void ListeSocietes::SuivreChangements(const Changements::Lot &lot) {
   for (auto it = contacts.cbegin(); it != contacts.cend(); ++it) {
     const qint64 soc = it.key();
     if (soc <= 0 || avant.contains(soc)) continue;
-    const QVariantMap ligne = m_placees.value(soc, LigneArbre(soc, colonnes));
+    const auto placee = m_placees.constFind(soc);
+    const QVariantMap ligne = placee != m_placees.constEnd() ? *placee : LigneArbre(soc, colonnes);
     if (ligne.isEmpty()) continue;
     PlacerSociete(soc, ligne, it.value());
     if (!moi) return;

@@ -172,8 +172,9 @@ QVariantMap LigneArbre(qint64 num, const QStringList &colonnes) {
                     {num});
 }
 
-QList<qint64> NumSocDe(const QString &table, const QList<qint64> &nums) {
-  QList<qint64> r;
+QList<std::pair<qint64, qint64>> SocietesDesFiches(const QString &table,
+                                                   const QList<qint64> &nums) {
+  QList<std::pair<qint64, qint64>> r;
   if (nums.isEmpty() || Sql::identifiant(table).isEmpty()) return r;
   // In slices, so that no statement carries more values than an engine takes.
   for (qsizetype i = 0; i < nums.size(); i += 500) {
@@ -181,13 +182,19 @@ QList<qint64> NumSocDe(const QString &table, const QList<qint64> &nums) {
     QVariantList valeurs;
     for (qint64 n : tranche) valeurs << n;
     QStringList marques(tranche.size(), QStringLiteral("?"));
-    QSqlQuery q = Sql::executer(QStringLiteral("SELECT DISTINCT NumSoc FROM ") + table +
+    QSqlQuery q = Sql::executer(QStringLiteral("SELECT Num, NumSoc FROM ") + table +
                                     QStringLiteral(" WHERE Num IN (") +
                                     marques.join(QLatin1Char(',')) + QLatin1Char(')'),
                                 valeurs);
-    while (q.next())
-      if (const qint64 s = q.value(0).toLongLong(); s > 0 && !r.contains(s)) r << s;
+    while (q.next()) r.append({q.value(0).toLongLong(), q.value(1).toLongLong()});
   }
+  return r;
+}
+
+QList<qint64> NumSocDe(const QString &table, const QList<qint64> &nums) {
+  QList<qint64> r;
+  for (const auto &[fiche, societe] : SocietesDesFiches(table, nums))
+    if (societe > 0 && !r.contains(societe)) r << societe;
   return r;
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
+#include <utility>
 
 #include "companies/arbresocietes.h"
 
@@ -51,8 +52,10 @@ QVariantList TriDeCle(int mode, const QString &cle);
 
 // The columns `colonnes` of company `num` as the base holds them now; empty when it is gone.
 QVariantMap LigneArbre(qint64 num, const QStringList &colonnes);
-// The companies (NumSoc) of the rows `nums` of `table` (Contacts, Evenements...) as they
-// stand now, each once; rows gone are left out.
+// The company (NumSoc) of each of the rows `nums` of `table` (Contacts, Evenements...) as they
+// stand now: (row, company) pairs; rows gone are left out.
+QList<std::pair<qint64, qint64>> SocietesDesFiches(const QString &table, const QList<qint64> &nums);
+// The companies of those rows, each once; none that is not a company (0, negative).
 QList<qint64> NumSocDe(const QString &table, const QList<qint64> &nums);
 
 // The base's order of two rows' sort values: negative, 0 or positive; a null value first.

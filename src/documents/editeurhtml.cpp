@@ -5,10 +5,12 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <memory>
 #include <optional>
 
 #include "common/fichiers.h"
@@ -88,32 +90,41 @@ void EditeurHtml::Modifie(std::function<void(bool)> rappel) {
   });
 }
 
-bool EditeurHtml::ModifieAttendu(int delaiMs) {
-  std::optional<bool> reponse;
+namespace {
+
+// The answer `demander` hands to its callback, waited for with events running (user input
+// held); `defaut` when none came within `delaiMs`. The page may still answer after that: the
+// callback then finds the wait over, it never reaches the caller's stack.
+template <typename T, typename Demande>
+T attendreReponse(Demande demander, int delaiMs, T defaut) {
+  struct Attente {
+    std::optional<T> reponse;
+    QPointer<QEventLoop> boucle;
+  };
+  const auto attente = std::make_shared<Attente>();
   QEventLoop boucle;
-  Modifie([&reponse, &boucle](bool modifie) {
-    reponse = modifie;
-    boucle.quit();
+  attente->boucle = &boucle;
+  demander([attente](const T &reponse) {
+    if (!attente->boucle) return;  // too late
+    attente->reponse = reponse;
+    attente->boucle->quit();
   });
-  if (!reponse) {
+  if (!attente->reponse) {
     QTimer::singleShot(delaiMs, &boucle, &QEventLoop::quit);
     boucle.exec(QEventLoop::ExcludeUserInputEvents);
   }
-  return reponse.value_or(true);
+  attente->boucle = nullptr;
+  return attente->reponse.value_or(std::move(defaut));
+}
+
+}  // namespace
+
+bool EditeurHtml::ModifieAttendu(int delaiMs) {
+  return attendreReponse<bool>([this](auto rappel) { Modifie(rappel); }, delaiMs, true);
 }
 
 QString EditeurHtml::LireAttendu(int delaiMs) {
-  std::optional<QString> texte;
-  QEventLoop boucle;
-  Lire([&texte, &boucle](const QString &html) {
-    texte = html;
-    boucle.quit();
-  });
-  if (!texte) {
-    QTimer::singleShot(delaiMs, &boucle, &QEventLoop::quit);
-    boucle.exec(QEventLoop::ExcludeUserInputEvents);
-  }
-  return texte.value_or(QString());
+  return attendreReponse<QString>([this](auto rappel) { Lire(rappel); }, delaiMs, QString());
 }
 
 void EditeurHtml::Executer(const QString &script, std::function<void(const QVariant &)> rappel) {

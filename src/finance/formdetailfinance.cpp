@@ -37,6 +37,7 @@
 #include "common/principale.h"
 #include "data/echececriture.h"
 #include "data/parametres.h"
+#include "data/processus.h"
 #include "data/sql.h"
 #include "documents/impression.h"
 #include "documents/modeles.h"
@@ -330,10 +331,8 @@ void FormDetailFinance::construire() {
     l->installEventFilter(this);
     return l;
   };
-  ListeTypeDoc =
-      liste("ListeTypeDoc", {QStringLiteral("Devis"), QStringLiteral("Bon de commande"),
-                             QStringLiteral("Proposition commerciale"), QStringLiteral("Facture"),
-                             QStringLiteral("Facture pro forma"), QStringLiteral("Avoir")});
+  // The types a process can wait for are the window's own.
+  ListeTypeDoc = liste("ListeTypeDoc", ModProcessus::ListeTypeDoc());
   ListeDevises = liste("ListeDevises", ReglesFinance::Devises());
   ListeModes = liste("ListeModes", ReglesFinance::ModesReglement());
   ListeArticles = liste("ListeArticles", {});

@@ -57,6 +57,7 @@ bool PourChaqueLigne(const QString &sql, const QVariantList &valeurs,
   const QList<QVariantMap> lignes = Sql::lignes(sql, valeurs, &ok);
   if (!ok) return false;
   Sql::Transaction t;
+  if (!t.active()) return false;  // nothing is written outside it
   int modifies = 0;
   for (const QVariantMap &l : lignes) {
     const Fait f = faire(l);
@@ -66,7 +67,9 @@ bool PourChaqueLigne(const QString &sql, const QVariantList &valeurs,
     }
     if (f == Fait::Modifie) ++modifies;
   }
-  if (t.valider() && n) *n += modifies;
+  // A refused commit kept nothing: the step failed, whatever its rows said.
+  if (!t.valider()) return false;
+  if (n) *n += modifies;
   return ok;
 }
 

@@ -299,6 +299,14 @@ class TstFicheSociete : public QObject {
     QVERIFY(!c->CarteEuropeAffichee());
     QVERIFY(!c->Croix->isVisible());
     QVERIFY(!c->Rond->isVisible());
+    // Another user changes it: the card shows the change, and the world map still no cross.
+    QVERIFY(Sql::executer(QStringLiteral("UPDATE Societes SET Telephone = ? WHERE Num = ?"),
+                          {QStringLiteral("+1 212 555 0100"), newYork})
+                .isActive());
+    c->Actualiser(true, false);
+    QCOMPARE(c->Champ(QStringLiteral("Telephone"))->text(), QStringLiteral("+1 212 555 0100"));
+    QVERIFY(!c->CarteEuropeAffichee());
+    QVERIFY(!c->Croix->isVisible());
   }
 
   // A display started while another still lays its cards supersedes it: no card of the
