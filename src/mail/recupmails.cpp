@@ -100,6 +100,13 @@ class Lecteur {
         m_arret ? FinLecture::Interrompue : (session ? FinLecture::Echec : FinLecture::Session);
     return m_bilan;
   }
+  // Shows why the server named cannot be read; no session was opened.
+  BilanLecture refusTunnel(const QString &message) {
+    Systeme::AfficherMessage(message);
+    CompteRendu::Echec(message);
+    m_bilan.fin = FinLecture::Tunnel;
+    return m_bilan;
+  }
   void terminerSession() {
     if (!m_gestionnaire) return;
     m_gestionnaire->FermerSession();
@@ -146,14 +153,9 @@ BilanLecture Lecteur::executer() {
 
   // 3. Server: "127.0.0.1" means a local TLS tunnel, whose remote server is used instead.
   const ServeurLecture serveur = ServeurDeLecture(m_etat.POP3, m_etat.PortPOP);
-  if (!serveur.ok) {
-    // Connecting to the tunnel's address itself would fail at the session start with a
-    // message that names no cause.
-    Systeme::AfficherMessage(serveur.refus);
-    CompteRendu::Echec(serveur.refus);
-    m_bilan.fin = FinLecture::Tunnel;
-    return m_bilan;
-  }
+  // Connecting to the tunnel's address itself would fail at the session start with a message
+  // that names no cause.
+  if (!serveur.ok) return refusTunnel(serveur.refus);
   if (serveur.parTunnel) {
     m_etat.POP3 = serveur.hote;
     m_etat.PortPOP = serveur.port;
@@ -162,12 +164,8 @@ BilanLecture Lecteur::executer() {
     r.port = recupMails_port(serveur.port, 995);
     r.ssl = true;
     Releve::GestionnairePop3 essai(r);
-    if (!essai.TesterConnexion()) {
-      Systeme::AfficherMessage(QStringLiteral("Vérifier les paramètres du serveur POP3."));
-      CompteRendu::Echec(QStringLiteral("Vérifier les paramètres du serveur POP3."));
-      m_bilan.fin = FinLecture::Tunnel;
-      return m_bilan;
-    }
+    if (!essai.TesterConnexion())
+      return refusTunnel(QStringLiteral("Vérifier les paramètres du serveur POP3."));
     // Later runs go to that server directly.
     Parametres::FixerValeur(QStringLiteral("POP3"), m_etat.POP3);
     Parametres::FixerValeur(QStringLiteral("PorPOP"), m_etat.PortPOP);

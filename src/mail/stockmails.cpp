@@ -237,18 +237,17 @@ Resultat AnalyserDonnees(const Releve::Email &email, const QString &origine, qin
   stockMails_debug(QStringLiteral("adresse destinataire"), premier);
   stockMails_debug(QStringLiteral("sujet"), email.Sujet());
   QString sujet = NettoyerSujet(email.Sujet());
+  QString sujetAncien = SujetAncienneForme(email.Sujet());
 
   // 4. Text, 5. class.
   const QString texte = TexteMail(email);
   // The class reads the subject as it always did: a filter's "[SPAM]" tag at its start, or
   // "***" before the word, keep their meaning.
-  r.type = DeterminerTypeMail(email, SujetAncienneForme(email.Sujet()), texte, adresse,
-                              email.MimeTexte());
+  r.type = DeterminerTypeMail(email, sujetAncien, texte, adresse, email.MimeTexte());
 
   // 6. Progress line, 7. quotes, 8. size.
   stockMails_suivi(date, nom, sujet);
   sujet.replace(QLatin1Char('"'), QLatin1Char('\''));
-  QString sujetAncien = SujetAncienneForme(email.Sujet());
   sujetAncien.replace(QLatin1Char('"'), QLatin1Char('\''));
   nom.replace(QLatin1Char('"'), QLatin1Char('\''));
   const qint64 taille = tailleMessage != 0 ? tailleMessage : texte.size();

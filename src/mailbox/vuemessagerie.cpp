@@ -7,6 +7,7 @@
 #include <QMimeDatabase>
 #include <QSet>
 #include <QVariantMap>
+#include <algorithm>
 #include <cmath>
 
 #include "common/chaines.h"
@@ -366,15 +367,22 @@ QString DeballerHtml(Releve::Email &mail) {
   }
   if (!donnees.isEmpty()) {
     static const QByteArray prefixe("images/");
+    // No name is looked for past the longest one written: the text after "images/" in the
+    // mail's own HTML may run on for megabytes.
+    qsizetype longueurMax = 0;
+    for (auto it = donnees.cbegin(); it != donnees.cend(); ++it)
+      longueurMax = std::max(longueurMax, it.key().size());
     QByteArray remplie;
     remplie.reserve(octets.size());
     qsizetype i = 0;
     for (qsizetype p = octets.indexOf(prefixe); p >= 0; p = octets.indexOf(prefixe, p)) {
       const qsizetype debut = p + prefixe.size();
+      const qsizetype borne = std::min(octets.size(), debut + longueurMax + 1);
       qsizetype fin = debut;
-      while (fin < octets.size() && !QByteArrayView("\"'>)\r\n").contains(octets.at(fin))) ++fin;
+      while (fin < borne && !QByteArrayView("\"'>)\r\n").contains(octets.at(fin))) ++fin;
       // A name may hold blanks: the longest known one.
-      auto d = donnees.constFind(octets.mid(debut, fin - debut));
+      auto d = fin - debut <= longueurMax ? donnees.constFind(octets.mid(debut, fin - debut))
+                                          : donnees.cend();
       while (d == donnees.cend() && fin > debut) {
         do --fin;
         while (fin > debut && octets.at(fin) != ' ' && octets.at(fin) != '\t');

@@ -24,6 +24,13 @@ QString texte(const Json &j) {
   return QString::fromStdString(j.dump());
 }
 
+// Every line end of `texte` (LF, CR, CR LF, and CR CR LF left by an earlier copy) as one LF.
+QString lignesLF(QString texte) {
+  // CR CR LF (a text spoilt by an earlier copy) is one line end too.
+  while (texte.contains(kCRLFGCalEvent)) texte.replace(kCRLFGCalEvent, QStringLiteral("\n"));
+  return texte.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
 // The value of a member of the reader's dictionary as text (empty when missing or no text).
 QString membreGCalEvent(const QVariant &objet, const QString &cle) {
   if (!JSON::estDictionnaire(objet)) return QString();
@@ -107,15 +114,11 @@ QDateTime GCalEvent::LireDateGoogle(const QString &texte) {
 }
 
 QString GCalEvent::LignesCRLF(QString texte) {
-  // CR CR LF (a text spoilt by an earlier copy) is one line end too.
-  while (texte.contains(kCRLFGCalEvent)) texte.replace(kCRLFGCalEvent, QStringLiteral("\n"));
-  texte.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  return texte.replace(QLatin1Char('\n'), kCRLFGCalEvent);
+  return lignesLF(std::move(texte)).replace(QLatin1Char('\n'), kCRLFGCalEvent);
 }
 
 void GCalEvent::preparerDescription() {
-  Description = LignesCRLF(Description);
-  Description.replace(kCRLFGCalEvent, QStringLiteral("\n"));
+  Description = lignesLF(Description);
   if (Description.endsWith(QLatin1Char('\n'))) Description.chop(1);
 }
 

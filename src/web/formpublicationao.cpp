@@ -208,8 +208,7 @@ QString FormPublicationAO::reglages() const {
 }
 
 bool FormPublicationAO::EnregistrerEdition() {
-  Generer_Click();
-  return true;
+  return enregistrer();
 }
 
 void FormPublicationAO::closeEvent(QCloseEvent *e) {
@@ -259,6 +258,10 @@ void FormPublicationAO::GenererPage() {
 }
 
 void FormPublicationAO::Generer_Click() {
+  enregistrer();
+}
+
+bool FormPublicationAO::enregistrer() {
   GenererPage();
   Parametres::FixerValeur(QStringLiteral("AdresseFTP"), AdresseFTP->text());
   Parametres::FixerValeur(QStringLiteral("LoginFTP"), LoginFTP->text());
@@ -267,8 +270,10 @@ void FormPublicationAO::Generer_Click() {
   Parametres::FixerValeur(QStringLiteral("RepFTP"), RepFTP->text());
   Parametres::FixerValeur(TransfertFtp::kCleEnClair,
                           FtpEnClair->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-  Fonctionnel::SauverParametres();
+  // Not written (the save said why): the window keeps them as changed.
+  if (!Fonctionnel::SauverParametres()) return false;
   m_reglagesLus = reglages();
+  return true;
 }
 
 void FormPublicationAO::ajouter(const QString &ligne) {

@@ -66,6 +66,8 @@ class FormPublicationAO : public QWidget, public FenetreEdition {
   void ajouter(const QString &ligne);
   // The settings "Enregistrer" keeps, as the window shows them.
   QString reglages() const;
+  // "Enregistrer": the page made and the settings written; false when they could not be.
+  bool enregistrer();
   QString m_reglagesLus;
 
   QString m_aoPublic;

@@ -1,9 +1,11 @@
 // The mailbox window on crafted mails, through the real window on both engines: a mail of
 // 20,000 attachments of one name (their names numbered once each: the numbering went over the
-// names taken for each of them, minutes on the window's thread) and a mail whose HTML shows
+// names taken for each of them, minutes on the window's thread), a mail whose HTML shows
 // 10,000 pictures by their Content-ID (put into the page in one pass: one pass over the page
-// per picture took seconds). Each row is bounded in time and memory on the window's thread (a
-// guard against a hang, not a speed target). Pictures with TAMSROW_TEST_SHOTS.
+// per picture took seconds), and one whose text holds "images/" 50,000 times with no end of
+// attribute after any (each read to the page's end: hours). Each row is bounded in time and
+// memory on the window's thread (a guard against a hang, not a speed target). Pictures with
+// TAMSROW_TEST_SHOTS.
 #include <QDir>
 #include <QFile>
 #include <QtTest>
@@ -118,6 +120,47 @@ class TstMessagerieHostile : public QObject {
     Support::photo(
         f, QStringLiteral("messagerie-hostile-%1").arg(images ? u"images"_qs : u"pieces"_qs) +
                Support::suffixe());
+  }
+
+  // A mail showing one picture by its Content-ID whose HTML text also holds "images/" 50,000
+  // times on one line, with no end of attribute after any (each read up to the page's end,
+  // then tried again at each blank back, it held the window for hours): the picture goes into
+  // the page, the text stays as written.
+  void texteImagesSansFin_data() {
+    QTest::addColumn<Support::Moteur>("moteur");
+    QTest::newRow("sqlite") << Support::Moteur::SQLite;
+    QTest::newRow("mariadb") << Support::Moteur::MariaDB;
+  }
+  void texteImagesSansFin() {
+    QFETCH(Support::Moteur, moteur);
+    m_banc = std::make_unique<BancMessagerie>(moteur);
+    QVERIFY2(m_banc->ouvert(), m_banc->erreur());
+    FormMessagerie *f = m_banc->fenetre();
+    QVERIFY(f);
+    auto *liste = f->findChild<PageWeb *>(u"ListeMails"_qs);
+    QVERIFY(liste);
+    Support::MailHostile m = Support::mailImagesCid(1);
+    const QByteArray suite = QByteArray("images/ ").repeated(50000) + "fin";
+    const QByteArray corps = "<p>Corps du message.</p>";
+    QVERIFY(m.mime.contains(corps));
+    m.mime.replace(corps, corps + "<p>" + suite + "</p>");
+    const qint64 num = BancVueMessagerie::stockerBrut(m.mime, u"hostile"_qs);
+    QVERIFY(num > 0);
+
+    const Support::MesureRessources mesure;
+    emit liste->Marqueur(QString::number(num));  // the row clicked
+    qInfo("%lld ms sur le fil de la fenêtre, %lld Mo au plus", mesure.millisecondes(),
+          mesure.pointeMo());
+    QVERIFY2(mesure.millisecondes() < kDureeMaxMs,
+             qPrintable(QString::number(mesure.millisecondes())));
+    QVERIFY2(mesure.pointeMo() < kMemoireMaxMo, qPrintable(QString::number(mesure.pointeMo())));
+    QCOMPARE(f->etat().NumMessageCourant, num);
+    QFile page(VueMessagerie::DossierHtml() + u"/TempEmail.html"_qs);
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QByteArray html = page.readAll();
+    QCOMPARE(html.count("src=\"data:image/png;base64,"), 1);
+    QVERIFY(!html.contains("cid:"));
+    QVERIFY(html.contains(suite));
   }
 };
 

@@ -4,7 +4,8 @@
 // period, the selection read as numbers only; then the window: "Enregistrer" keeping the
 // password out of the shared settings, and "Publier" to the local FTP server (the "Rep."
 // cases, a wrong password, a missing directory, the missing settings), an "Adresse FTP"
-// that looks like a program, and the user's own command.
+// that looks like a program, and the user's own command; settings the base refuses to keep
+// leaving the window open with them.
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -370,6 +371,27 @@ class TstPublication : public QObject {
       if (cle.contains(QStringLiteral("PasswordFTP"))) gardes << Secrets::Lire(cle);
     QCOMPARE(gardes, QStringList{QStringLiteral("s3cret-ftp")});
     Support::photo(f, QStringLiteral("publication"));
+  }
+
+  // Settings the base refuses to keep: the window left with "Oui" stays open with what was
+  // typed, still changed, never closed as if it had been saved.
+  void enregistrementRefuse() {
+    QVERIFY2(preparer(Support::Moteur::SQLite), m_base->erreur());
+    Systeme::RepondeurEnregistreur messages;
+    Publication::EnregistrerEcran();
+    auto *f =
+        qobject_cast<FormPublicationAO *>(Ecrans::Devant(QStringLiteral("FormPublicationAO")));
+    QVERIFY(f);
+    f->AdresseFTP->setText(QStringLiteral("ftp.cabinet.fr"));
+    QVERIFY(f->EditionEnCours());
+    QVERIFY(Sql::executer(QStringLiteral("DROP TABLE Utilisateurs")).isActive());
+    messages.repondre({1});
+    QVERIFY(!f->close());
+    QCOMPARE(messages.textes().value(0), QStringLiteral("Enregistrer les modifications ?"));
+    QVERIFY(f->isVisible());
+    QCOMPARE(Ecrans::SiCharge(QStringLiteral("FormPublicationAO")), static_cast<QWidget *>(f));
+    QVERIFY(f->EditionEnCours());
+    QCOMPARE(f->AdresseFTP->text(), QStringLiteral("ftp.cabinet.fr"));
   }
 };
 
