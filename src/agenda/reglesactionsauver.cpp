@@ -10,7 +10,6 @@
 #include "common/journal.h"
 #include "common/message.h"
 #include "common/principale.h"
-#include "data/echececriture.h"
 #include "data/conflit.h"
 #include "data/ecriture.h"
 #include "data/parametres.h"
@@ -34,10 +33,6 @@ qint64 nombreSauver(const QString &texte, qint64 defaut) {
 void tracerSauver(const QString &etape) {
   if (principale().ModeDebug == 1)
     Systeme::LogDebug(QStringLiteral("FormAction - valider"), etape, QString());
-}
-
-QString echec() {
-  return Sql::MessageEchec(QStringLiteral("Cet évènement n'a pas pu être enregistré"));
 }
 
 QString libelleEvenement(const QString &colonne) {
@@ -174,11 +169,8 @@ Suite Valider(FicheAction &f, const std::function<void()> &masquer) {
   if (r.issue == Fiches::Issue::Conflit)
     return choix == Fiches::Choix::Rouvrir ? Suite::Rouvrir : Suite::ResteOuverte;
   if (!r.ecrit()) {
-    Systeme::AfficherMessage(r.issue == Fiches::Issue::Supprime
-                                 ? r.message(QString())
-                                 : Sql::MessageEchec(
-                                       QStringLiteral("Cet évènement n'a pas pu être enregistré"),
-                                       r.erreur));
+    // The deleted record's sentence, or the base's reason.
+    Systeme::AfficherMessage(r.message(QStringLiteral("Cet évènement n'a pas pu être enregistré")));
     return Suite::ResteOuverte;
   }
   f.TexteAction = texte;

@@ -312,58 +312,21 @@ RemiseRecherche MoteurRechercheCV::balayer(const CriteresCV &c, const Filtre &cr
   const QString colonnes =
       QStringLiteral("SELECT Num") + (dispo ? QStringLiteral(", Disponibilite") : QString()) +
       (texte ? QStringLiteral(", ContenuCV") : QString()) + QStringLiteral(" FROM CV");
-  // The rows in number order, at most kLignesParRequete of them (all when unpaged). A list of
-  // the index is asked for in parts, in its order, until enough rows came: the same rows as
-  // one statement naming the whole list, and each part a statement the base answers at once.
-  struct LigneLue {
-    qint64 num;
-    QString disponibilite, contenu;
-  };
-  QList<LigneLue> lues;
-  const int colTexte = dispo ? 2 : 1;
-  const auto lire = [&](const Filtre &mots, int nombre) {
-    const Filtre condition = Filtre(QStringLiteral("Num > ?"), {ValDepart}).et(criteres).et(mots);
-    QSqlQuery q = Sql::executer(Sql::avecCondition(
-        Sql::prefixeListeLongue() + colonnes, condition,
-        QStringLiteral("ORDER BY Num") + (nombre > 0 ? Sql::limite(nombre) : QString())));
-    if (!q.isActive()) return false;
-    while (q.next())
-      lues << LigneLue{q.value(0).toLongLong(), dispo ? q.value(1).toString() : QString(),
-                       texte ? q.value(colTexte).toString() : QString()};
-    return true;
-  };
-  bool lu = true;
-  if (!m_liste.isEmpty() && FiltreMotsCles.sql() == m_sqlListe) {
-    qsizetype i = std::upper_bound(m_liste.cbegin(), m_liste.cend(), ValDepart) - m_liste.cbegin();
-    while (lu && i < m_liste.size() && (c.PageUnique || lues.size() < kLignesParRequete)) {
-      const QList<qint64> part = m_liste.mid(i, kNumerosParRequete);
-      i += part.size();
-      lu = lire(dansListeMotsCles(part), c.PageUnique ? 0 : kLignesParRequete - int(lues.size()));
-    }
-  } else {
-    lu = lire(FiltreMotsCles, c.PageUnique ? 0 : kLignesParRequete);
-  }
-  if (!lu) {
-    r.echec = true;
-    return r;
-  }
   const int limite = c.PageUnique ? kLongueurPageUnique : kLongueurPage;
   QList<qint64> gardes;
   qsizetype longueur = 0;
   qint64 lignes = 0, examinees = 0, dernier = ValDepart;
-  bool restantes = false;
-  for (const LigneLue &l : std::as_const(lues)) {
+  const int colTexte = dispo ? 2 : 1;
+  // Each row examined as it is read: an unpaged search holds one CV text at a time.
+  const auto examiner = [&](const QSqlQuery &q) {
     ++lignes;
-    if (longueur >= limite) {
-      restantes = true;
-      continue;  // counted only
-    }
-    const qint64 num = l.num;
+    if (longueur >= limite) return;  // counted only
+    const qint64 num = q.value(0).toLongLong();
     bool ok = true;
-    const QString &contenu = l.contenu;
+    const QString contenu = texte ? q.value(colTexte).toString() : QString();
     if (!ExpressionMotsCles.isEmpty())
       ok = MotsClesCV::EvaluerExpressionMotsCles(contenu, PhraseExacte, ExpressionMotsCles);
-    if (ok && dispo) ok = disponible(l.disponibilite, c);
+    if (ok && dispo) ok = disponible(q.value(1).toString(), c);
     if (ok && !PhraseExacte.isEmpty())
       ok = MotsClesCV::PhraseTrouvee(contenu, PhraseExacte, ExpressionMotsCles);
     if (examinees % 100 == 0 && progression)
@@ -377,6 +340,33 @@ RemiseRecherche MoteurRechercheCV::balayer(const CriteresCV &c, const Filtre &cr
     }
     ++examinees;
     dernier = num;
+  };
+  // The rows in number order, at most kLignesParRequete of them (all when unpaged). A list of
+  // the index is asked for in parts, in its order, until enough rows came: the same rows as
+  // one statement naming the whole list, and each part a statement the base answers at once.
+  const auto lire = [&](const Filtre &mots, int nombre) {
+    const Filtre condition = Filtre(QStringLiteral("Num > ?"), {ValDepart}).et(criteres).et(mots);
+    QSqlQuery q = Sql::executer(Sql::avecCondition(
+        Sql::prefixeListeLongue() + colonnes, condition,
+        QStringLiteral("ORDER BY Num") + (nombre > 0 ? Sql::limite(nombre) : QString())));
+    if (!q.isActive()) return false;
+    while (q.next()) examiner(q);
+    return true;
+  };
+  bool lu = true;
+  if (!m_liste.isEmpty() && FiltreMotsCles.sql() == m_sqlListe) {
+    qsizetype i = std::upper_bound(m_liste.cbegin(), m_liste.cend(), ValDepart) - m_liste.cbegin();
+    while (lu && i < m_liste.size() && (c.PageUnique || lignes < kLignesParRequete)) {
+      const QList<qint64> part = m_liste.mid(i, kNumerosParRequete);
+      i += part.size();
+      lu = lire(dansListeMotsCles(part), c.PageUnique ? 0 : kLignesParRequete - int(lignes));
+    }
+  } else {
+    lu = lire(FiltreMotsCles, c.PageUnique ? 0 : kLignesParRequete);
+  }
+  if (!lu) {
+    r.echec = true;
+    return r;
   }
   if (lignes > 0) {
     if (ValDepart == -1) {
@@ -391,7 +381,6 @@ RemiseRecherche MoteurRechercheCV::balayer(const CriteresCV &c, const Filtre &cr
     }
     // The next page starts with the first row not examined, also when this page read every
     // row of its query: starting again from the same point would show the same candidates.
-    Q_UNUSED(restantes);
     ValDepart = dernier;
   }
   if (c.PageUnique) r.nbContactsFiltre = QStringLiteral("Pages");

@@ -8,7 +8,6 @@
 #include "common/message.h"
 #include "common/principale.h"
 #include "data/droits.h"
-#include "data/echececriture.h"
 #include "data/ecriture.h"
 #include "data/parametres.h"
 #include "data/processus.h"

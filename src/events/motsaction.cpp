@@ -70,12 +70,19 @@ bool lettres(QStringView mot) {
 // "APPELE") is no typo.
 QString corrige(const QString &mot) {
   if (mot.size() < 5 || !lettres(mot)) return {};
-  const QString simple = sansDoubles(mot);
   for (const QString &v : vocabulaire()) {
     if (mot == v || mot.startsWith(v) || v.startsWith(mot)) return {};
   }
-  for (const QString &v : vocabulaire()) {
-    if (simple == sansDoubles(v)) return v;
+  // The known words with their doubled letters written once, made once for every analysis.
+  static const QStringList simples = [] {
+    QStringList l;
+    for (const QString &v : vocabulaire()) l << sansDoubles(v);
+    return l;
+  }();
+  const QString simple = sansDoubles(mot);
+  for (qsizetype k = 0; k < vocabulaire().size(); ++k) {
+    const QString &v = vocabulaire().at(k);
+    if (simple == simples.at(k)) return v;
     const int plafond = v.size() >= 9 ? 2 : v.size() >= 6 ? 1 : 0;
     if (plafond > 0 && distance(mot, v, plafond) <= plafond) return v;
   }

@@ -238,6 +238,20 @@ void BM_ReconstruireIndexTextes(benchmark::State &state) {
   if (!ok) state.SkipWithError("REINDEX refusé");
 }
 
+// The tables whose columns name NOCASE, and the version the base records (PRAGMA user_version).
+int colonnesNocase(QSqlDatabase db) {
+  QSqlQuery q(db);
+  return q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND "
+                               "sql LIKE '%COLLATE NOCASE%'")) &&
+                 q.next()
+             ? q.value(0).toInt()
+             : -1;
+}
+int versionUtilisateur(QSqlDatabase db) {
+  QSqlQuery q(db);
+  return q.exec(QStringLiteral("PRAGMA user_version")) && q.next() ? q.value(0).toInt() : -1;
+}
+
 // What the first writable opening of a base made by the previous version (its text columns
 // naming NOCASE, ordered by this comparison: version 1) costs once: the columns renamed, every
 // index of text rebuilt and the whole file checked, in one transaction. Each iteration first
@@ -260,11 +274,16 @@ void BM_MigrationVersionPrecedente(benchmark::State &state) {
          q.exec(QStringLiteral("PRAGMA user_version = 1")) && q.exec(QStringLiteral("COMMIT")) &&
          ok;
     q.finish();
+    // The base as the previous version left it, or nothing would be measured.
+    ok = colonnesNocase(db) > 0 && ok;
     Collation::lireOrdreVersion1(db);
     state.ResumeTiming();
     ok = Collation::preparer(db, true) && ok;
   }
   if (!ok) state.SkipWithError("migration refusée");
+  // Migrated: no column names NOCASE any more, and the base says it is of this version.
+  else if (colonnesNocase(db) != 0 || versionUtilisateur(db) != Collation::version())
+    state.SkipWithError("base non migrée");
 }
 
 void BM_SuiviDUneSociete(benchmark::State &state) {

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSqlQuery>
 #include <cstdio>
 
@@ -83,20 +84,35 @@ BENCHMARK(BM_TexteParametres);
 
 void BM_OuvrirUtilisateurEtSauver(benchmark::State &state) {
   int i = 0;
+  bool sauve = true;
   for (auto _ : state) {
     Fonctionnel::OuvrirUtilisateur();
     Parametres::FixerValeur(QStringLiteral("Ville"), QString::number(i++));
-    Fonctionnel::SauverParametres();
+    sauve = Fonctionnel::SauverParametres() && sauve;
   }
+  // The last value saved is the one the user's next start reads.
+  Fonctionnel::OuvrirUtilisateur();
+  if (!sauve)
+    state.SkipWithError("save failed");
+  else if (Parametres::Valeur(QStringLiteral("Ville")) != QString::number(i - 1))
+    state.SkipWithError("the saved value is not read back");
 }
 BENCHMARK(BM_OuvrirUtilisateurEtSauver)->Unit(benchmark::kMillisecond);
 
 void BM_ExporterCSV(benchmark::State &state) {
   principale().Droits.clear();
+  QString fichier;
   for (auto _ : state)
-    benchmark::DoNotOptimize(Fonctionnel::ExporterCSV(QStringLiteral(
-        "SELECT Num, RaisonSociale, Telephone, CA, Proprietaire FROM Societes ORDER BY Num")));
+    benchmark::DoNotOptimize(fichier = Fonctionnel::ExporterCSV(QStringLiteral(
+                                 "SELECT Num, RaisonSociale, Telephone, CA, Proprietaire FROM "
+                                 "Societes ORDER BY Num")));
   state.SetItemsProcessed(state.iterations() * kSocietes);
+  // A line for every company.
+  QFile f(fichier);
+  if (fichier.isEmpty() || !f.open(QIODevice::ReadOnly))
+    state.SkipWithError("no file written");
+  else if (f.readAll().count('\n') < kSocietes)
+    state.SkipWithError("companies missing from the file");
 }
 BENCHMARK(BM_ExporterCSV)->Unit(benchmark::kMillisecond);
 

@@ -58,6 +58,7 @@ void BM_SocieteDuTexte(benchmark::State &etat) {
     }
   }
   Fonctionnel::UtiliserConnexion(nom);
+  qint64 attendue = 0;  // the company of the contact "Durand"
   {
     Sql::Transaction tr;
     for (int i = 1; i <= 3000; ++i) {
@@ -71,10 +72,13 @@ void BM_SocieteDuTexte(benchmark::State &etat) {
              {QStringLiteral("Prenom"), QStringLiteral("Prénom%1").arg(i)},
              {QStringLiteral("Nom"),
               i == 3000 && k == 1 ? QStringLiteral("Durand") : QStringLiteral("Nom%1").arg(i)}});
+      if (i == 3000) attendue = soc;
     }
     tr.valider();
   }
-  for (auto _ : etat) benchmark::DoNotOptimize(ModEvenements::TrouverSocieteTexte(Typique));
+  qint64 trouvee = -1;
+  for (auto _ : etat) benchmark::DoNotOptimize(trouvee = ModEvenements::TrouverSocieteTexte(Typique));
+  if (attendue <= 0 || trouvee != attendue) etat.SkipWithError("the contact's company not found");
   Fonctionnel::UtiliserConnexion(QString());
   Fonctionnel::FermerBase();
   QSqlDatabase::removeDatabase(nom);
