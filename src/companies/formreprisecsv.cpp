@@ -291,6 +291,7 @@ void FormRepriseCSV::AnalyserFichier() {
   // a complete run, "Interrompre" with nothing to stop).
   m_etat.IntegrerVisible = true;
   m_etat.InterrompreVisible = false;
+  m_ficAnalyse = m_etat.Fic;
   QApplication::restoreOverrideCursor();
   Frame1->hide();
   ListeChamps->hide();
@@ -330,6 +331,8 @@ void FormRepriseCSV::lireClasseur(const std::function<void()> &suite) {
     delete progres;
     if (m_arretLecture == arret) m_arretLecture.reset();
     if (*arret || lu->interrompu) {
+      // The window shows again the file it analysed last, with its analysis.
+      m_etat.Fic = m_ficAnalyse;
       versEcran();
       Label1->setText(QStringLiteral("Lecture du classeur interrompue"));
       return;

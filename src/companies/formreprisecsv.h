@@ -75,6 +75,7 @@ class FormRepriseCSV : public QWidget {
   RepriseListe::EtatReprise m_etat;
   bool m_enCours = false;
   std::shared_ptr<std::atomic_bool> m_arretLecture;  // the reading running, else null
+  QString m_ficAnalyse;                              // the file the analysis shown was made of
   bool m_remplissage = false;
   int m_ligneSurvolee = -1;
 };
