@@ -16,8 +16,10 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 #include <functional>
 #include <memory>
@@ -30,6 +32,7 @@
 #include "candidates/formassistimport.h"
 #include "candidates/formcv.h"
 #include "candidates/formfiltrecv.h"
+#include "candidates/modelelistecv.h"
 #include "common/ecrans.h"
 #include "common/horloge.h"
 #include "common/principale.h"
@@ -43,6 +46,7 @@
 #include "data/connexion.h"
 #include "data/ecriture.h"
 #include "data/sql.h"
+#include "data/utilisateurs.h"
 #include "documents/editeurhtml.h"
 #include "finance/formdetailfinance.h"
 #include "offers/formao.h"
@@ -130,15 +134,13 @@ QStringList textesArbre(const QAbstractItemModel *m, const QModelIndex &parent =
   return l;
 }
 
-QString lireEditeur(EditeurHtml *e) {
-  QString texte;
+void lireEditeur(EditeurHtml *e, QString *texte) {
   bool lu = false;
   e->Lire([&](const QString &t) {
-    texte = t;
+    *texte = t;
     lu = true;
   });
   QTRY_VERIFY_WITH_TIMEOUT(lu, 10000);
-  return texte;
 }
 
 }  // namespace
@@ -203,13 +205,13 @@ class TstDeuxiemeJour : public QObject {
          {QStringLiteral("Ville"), QStringLiteral("LYON")},
          {QStringLiteral("Categorie"), QStringLiteral("Prospects")},
          {QStringLiteral("NomContact"), QStringLiteral("Pierre DURAND")},
-         {QStringLiteral("Utilisateur"), QStringLiteral("paul")},
+         {QStringLiteral("Proprietaire"), QStringLiteral("paul")},
          {QStringLiteral("DateCreation"), Horloge::maintenant()}});
     QVERIFY2(soc.ecrit(), qPrintable(soc.erreur.text()));
     m_societe = soc.num;
     const Fiches::Resultat contact =
         Fiches::Contacts().inserer({{QStringLiteral("NumSoc"), m_societe},
-                                    {QStringLiteral("Civilite"), QStringLiteral("M.")},
+                                    {QStringLiteral("Titre"), QStringLiteral("M.")},
                                     {QStringLiteral("Nom"), QStringLiteral("DURAND")},
                                     {QStringLiteral("Prenom"), QStringLiteral("Pierre")},
                                     {QStringLiteral("Fonction"), QStringLiteral("Gérant")}});
@@ -445,7 +447,8 @@ class TstDeuxiemeJour : public QObject {
     QTest::mouseClick(l->ListeModeles->viewport(), Qt::LeftButton, {},
                       l->ListeModeles->visualItemRect(items.first()).center());
     QTRY_VERIFY(!l->occupe());
-    const QString texte = lireEditeur(l->HTMLED);
+    QString texte;
+    lireEditeur(l->HTMLED, &texte);
     QVERIFY2(texte.contains(QStringLiteral("ATELIERS MORVAN")) &&
                  texte.contains(QStringLiteral("Pierre DURAND")) &&
                  texte.contains(QStringLiteral("Monsieur,")) &&

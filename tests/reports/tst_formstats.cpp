@@ -294,6 +294,29 @@ class TstFormStats : public QObject {
     QVERIFY(!QFile::exists(ModImpression::CheminPage()));
   }
 
+  // The program's own user ("Systeme" in the base) reads "Système" in both user lists and
+  // in the legend; choosing it counts the actions stored under its stored name.
+  void utilisateurSysteme_data() { Support::moteurs_data(); }
+  void utilisateurSysteme() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    principale().ListeUtilisateurs << QStringLiteral("Systeme");
+    BancTableau::evenement(m_jeu.a, QStringLiteral("Systeme"), "2024-06-12 09:00",
+                           QStringLiteral("(Contact téléphonique)"));
+    FormStats *f = ecran();
+    QVERIFY(f);
+    for (QListWidget *l : {f->ListeUtilisateurs, f->ChoixUtilisateurs}) {
+      QVERIFY(l->findItems(QStringLiteral("Systeme"), Qt::MatchExactly).isEmpty());
+      QCOMPARE(l->findItems(QStringLiteral("Système"), Qt::MatchExactly).size(), 1);
+    }
+    choisir(f->ChoixUtilisateurs, QStringLiteral("Système"));
+    QVERIFY(DonneesTableau::AttendreTout());
+    QCOMPARE(f->Util1->text(), QStringLiteral("Système"));
+    choisir(f->ListeUtilisateurs, QStringLiteral("Système"));
+    choisir(f->ListeActions, QStringLiteral("Contact téléphonique"));
+    QVERIFY(DonneesTableau::AttendreTout());
+    QCOMPARE(f->nbActionsMois()[12], 1);
+  }
+
   void modeOptimise_data() { Support::moteurs_data(); }
   void modeOptimise() {
     QVERIFY2(ouvrir(), m_base->erreur());
