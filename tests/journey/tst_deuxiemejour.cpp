@@ -296,7 +296,9 @@ class TstDeuxiemeJour : public QObject {
     QVERIFY(societes);
     QTRY_VERIFY(societes->isVisible());
     QTRY_VERIFY(societes->liste->Noeud(QStringLiteral("s%1").arg(m_societe)));
-    qDebug() << "compte" << societes->NbContacts->text() << societes->LibProspects->text();
+    // One company of the user's own (a candidate's private record is no company): counted
+    // once, in the singular.
+    QTRY_COMPARE(societes->NbContacts->text().trimmed(), QStringLiteral("1 occurrence"));
     societes->AfficherItem(m_societe);
     QTRY_COMPARE(societes->Num(), QString::number(m_societe));
     QCOMPARE(societes->Carte->Champ(QStringLiteral("RaisonSociale"))->text(),
@@ -320,7 +322,6 @@ class TstDeuxiemeJour : public QObject {
     QTRY_VERIFY(boite());
     QVERIFY2(boite()->Text().contains(QStringLiteral("RDV avec M. Durand")),
              qPrintable(boite()->Text()));
-    qDebug() << "semaine" << boite()->Text();
     photo(QStringLiteral("02-agenda-semaine"));
     agenda->Image_Click(1);
     QTRY_VERIFY(boite());
@@ -332,7 +333,8 @@ class TstDeuxiemeJour : public QObject {
     QVERIFY(liste);
     QTRY_VERIFY(liste->isVisible());
     liste->ActualiserTout();
-    qDebug() << "liste" << liste->DateEnCoursLongue->text() << liste->ActionsRestantes->text();
+    QCOMPARE(liste->DateEnCoursLongue->text(), QStringLiteral("Le mardi 17 mars 2026"));
+    QTRY_COMPARE(liste->ActionsRestantes->text(), QStringLiteral("1 / 1 action(s) restante(s)"));
     int trouvee = -1;
     QTRY_VERIFY([&] {
       for (int i = 0; i < ListeActions::NbCartes; ++i)
@@ -341,9 +343,10 @@ class TstDeuxiemeJour : public QObject {
           trouvee = i;
       return trouvee >= 0;
     }());
-    qDebug() << "carte" << liste->TexteAction[size_t(trouvee)]->text()
-             << liste->TitreAction[size_t(trouvee)]->text();
-    QVERIFY(liste->TexteAction[size_t(trouvee)]->text().contains(QStringLiteral("RDV")));
+    // The card says when the action was typed and what.
+    QCOMPARE(liste->TexteAction[size_t(trouvee)]->text(),
+             QStringLiteral("Le 16/03/2026 vous avez écrit \nRDV avec M. Durand demain à 10h30"));
+    QVERIFY(liste->TitreAction[size_t(trouvee)]->text().startsWith(QStringLiteral("ATELIERS")));
     photo(QStringLiteral("03-liste-actions"));
   }
 
@@ -382,18 +385,18 @@ class TstDeuxiemeJour : public QObject {
     photo(QStringLiteral("04-devis"));
     QStringList vus = pendant([&] { cliquer(w->Valider); });
     QTRY_VERIFY(!Ecrans::EstCharge(QStringLiteral("FormDetailFinance")));
-    qDebug() << "devis" << vus;
+    QVERIFY2(vus.isEmpty(), qPrintable(vus.join(u'|')));
     const QVariantMap q = Sql::ligne(QStringLiteral("SELECT * FROM Finance WHERE NumSoc = ?"),
                                      {m_societe});
     QCOMPARE(q.value(QStringLiteral("TypeDocument")).toString(), QStringLiteral("Devis"));
     QCOMPARE(q.value(QStringLiteral("TotalTTC")).toDouble(), 4798.8);
     const qint64 numDevis = q.value(QStringLiteral("Num")).toLongLong();
 
-    // The finance list of the card: the quote with its French amounts.
+    // The finance list of the card: the quote's day and its amount before tax, in French.
     QTRY_COMPARE(societes->Finance->ListeFinance->count(), 1);
-    const QString ligneDevis = societes->Finance->ListeFinance->item(0)->text();
-    qDebug() << "liste" << societes->Finance->Label5_24->text() << ligneDevis;
-    QVERIFY2(ligneDevis.contains(QStringLiteral("4 798,80")), qPrintable(ligneDevis));
+    QVERIFY(societes->Finance->Label5_24->text().contains(QStringLiteral("Total HT")));
+    const QString ligneDevis = societes->Finance->ListeFinance->item(0)->text().simplified();
+    QCOMPARE(ligneDevis, QStringLiteral("17/03/2026 Devis 3 999,00"));
     photo(QStringLiteral("04-devis-liste"));
 
     // The quote opened from the list, its invoice made from the window's menu.
