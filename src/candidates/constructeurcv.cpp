@@ -213,15 +213,6 @@ void Constructeur::noterStatut(const QString &libelle, int *indexMenu) {
   m_etat.listStatutscv += libelle;
 }
 
-// The candidates of group `g` the counter reads: the deleted ones only when the tree shows
-// them, as a start read from the cache file counts them.
-qint64 Constructeur::compteAffiche(const Groupe &g) const {
-  if (m_regroupement.mode() == TriStatut && !m_affichage.cvSupprimes &&
-      EstStatutSupprime(g.libelle))
-    return 0;
-  return g.nombre;
-}
-
 bool Constructeur::phaseComptes() {
   if (!lireComptes(Filtre())) return false;
   trace(QStringLiteral("sqlQuery debut boucle"));
@@ -240,7 +231,7 @@ bool Constructeur::phaseComptes() {
         m_arbre.ajouter(n, QLatin1Char('s') + g.libelle,
                         Str(g.nombre) + QStringLiteral(" Contacts"));
     }
-    m_compte += compteAffiche(g);
+    m_compte += g.nombre;
     if (m_regroupement.mode() == TriStatut && indexMenu < 99 && !EstStatutSupprime(g.libelle))
       noterStatut(g.libelle, &indexMenu);
   }
@@ -497,7 +488,7 @@ Constructeur::Issue Constructeur::candidatsSousCondition() {
     return Issue::ErreurFiltre;
   };
   if (!lireComptes(m_filtre)) return refus();
-  for (const Groupe &g : m_groupes) m_compte += compteAffiche(g);
+  for (const Groupe &g : m_groupes) m_compte += g.nombre;
   const Filtre r = requeteCandidats(m_filtre, m_premierePage);
   trace(m_regroupement.mode() == TriStatut ? QStringLiteral("sqlQuery-1")
                                            : QStringLiteral("sqlQuery-2"),

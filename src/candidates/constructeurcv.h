@@ -143,7 +143,6 @@ class Constructeur {
   Issue depuisCache(const QString &chemin);
   Issue depuisBase();
   bool phaseComptes();
-  qint64 compteAffiche(const Groupe &g) const;
   Issue candidatsSousCondition();
   bool candidatsDesGroupes();
   bool ouvrirGroupe(Groupe *g);
