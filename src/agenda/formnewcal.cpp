@@ -608,8 +608,8 @@ void FormNewCal::chargerUtilisateurs() {
 void FormNewCal::AjouterUtilisateur(const QString &nom) {
   const int icone = ReglesAgenda::IconeUtilisateur(nom);
   // The stored name ("Systeme") is what the views filter on; the list shows it in French.
-  auto *item =
-      new QListWidgetItem(ncIconeUtilisateur(icone), Evenement::AuteurAffiche(nom), ListeUtilisateurs);
+  auto *item = new QListWidgetItem(ncIconeUtilisateur(icone), Evenement::AuteurAffiche(nom),
+                                   ListeUtilisateurs);
   item->setData(Qt::UserRole, icone);
   item->setData(Qt::UserRole + 1, nom);
   if (nom.compare(principale().Utilisateur, Qt::CaseInsensitive) == 0)

@@ -301,7 +301,8 @@ class TstFormNewCal : public QObject {
       f->NumJours->render(&im);
       bool encre = false, bord = false;
       for (int y = 0; y < im.height(); ++y) {
-        for (int x = 0; x < im.width() && !encre; ++x) encre = im.pixel(x, y) != qRgb(255, 255, 255);
+        for (int x = 0; x < im.width() && !encre; ++x)
+          encre = im.pixel(x, y) != qRgb(255, 255, 255);
         bord = bord || im.pixel(im.width() - 1, y) != qRgb(255, 255, 255);
       }
       QVERIFY2(encre, qPrintable(QStringLiteral("largeur %1 : aucun numéro").arg(l)));

@@ -227,8 +227,7 @@ class TstDeuxiemeJour : public QObject {
     QTRY_VERIFY(c->TexteSaisi->isVisible());
     QTest::mouseClick(c->TexteSaisi, Qt::LeftButton);
     taper(c->TexteSaisi, QStringLiteral("RDV avec M. Durand demain à 10h30"));
-    const QStringList vus =
-        pendant([&] { QTest::mouseClick(c->ValiderSaisie, Qt::LeftButton); });
+    const QStringList vus = pendant([&] { QTest::mouseClick(c->ValiderSaisie, Qt::LeftButton); });
     QVERIFY2(vus.isEmpty(), qPrintable(vus.join(u'|')));
     const QVariantMap evt =
         Sql::ligne(QStringLiteral("SELECT * FROM Evenements WHERE NumSoc = ? AND Detail LIKE ?"),
@@ -269,16 +268,14 @@ class TstDeuxiemeJour : public QObject {
     QVERIFY(m_berthevin > 0 && m_garnieron > 0);
 
     // The offer of the company.
-    const Fiches::Resultat ao =
-        Fiches::Offres().inserer({{QStringLiteral("NumSoc"), m_societe},
-                                  {QStringLiteral("ReferenceAO"), QStringLiteral("AO-MORVAN-1")},
-                                  {QStringLiteral("Fonction"),
-                                   QStringLiteral("Conducteur de travaux H/F")},
-                                  {QStringLiteral("Competences"),
-                                   QStringLiteral("cahiers des charges")},
-                                  {QStringLiteral("EtatAO"), QStringLiteral("En cours")},
-                                  {QStringLiteral("Utilisateur"), QStringLiteral("paul")},
-                                  {QStringLiteral("DateCreation"), Horloge::maintenant()}});
+    const Fiches::Resultat ao = Fiches::Offres().inserer(
+        {{QStringLiteral("NumSoc"), m_societe},
+         {QStringLiteral("ReferenceAO"), QStringLiteral("AO-MORVAN-1")},
+         {QStringLiteral("Fonction"), QStringLiteral("Conducteur de travaux H/F")},
+         {QStringLiteral("Competences"), QStringLiteral("cahiers des charges")},
+         {QStringLiteral("EtatAO"), QStringLiteral("En cours")},
+         {QStringLiteral("Utilisateur"), QStringLiteral("paul")},
+         {QStringLiteral("DateCreation"), Horloge::maintenant()}});
     QVERIFY2(ao.ecrit(), qPrintable(ao.erreur.text()));
     m_offre = ao.num;
 
@@ -386,8 +383,8 @@ class TstDeuxiemeJour : public QObject {
     QStringList vus = pendant([&] { cliquer(w->Valider); });
     QTRY_VERIFY(!Ecrans::EstCharge(QStringLiteral("FormDetailFinance")));
     QVERIFY2(vus.isEmpty(), qPrintable(vus.join(u'|')));
-    const QVariantMap q = Sql::ligne(QStringLiteral("SELECT * FROM Finance WHERE NumSoc = ?"),
-                                     {m_societe});
+    const QVariantMap q =
+        Sql::ligne(QStringLiteral("SELECT * FROM Finance WHERE NumSoc = ?"), {m_societe});
     QCOMPARE(q.value(QStringLiteral("TypeDocument")).toString(), QStringLiteral("Devis"));
     QCOMPARE(q.value(QStringLiteral("TotalTTC")).toDouble(), 4798.8);
     const qint64 numDevis = q.value(QStringLiteral("Num")).toLongLong();
@@ -435,7 +432,8 @@ class TstDeuxiemeJour : public QObject {
     QVERIFY(societes);
     societes->AfficherItem(m_societe);
     societes->Carte->FinirAnimation();
-    QTRY_VERIFY(!societes->Carte->NomVcard.isEmpty() && societes->Carte->NomVcard.at(0)->isVisible());
+    QTRY_VERIFY(!societes->Carte->NomVcard.isEmpty() &&
+                societes->Carte->NomVcard.at(0)->isVisible());
     QTest::mousePress(societes->Carte->NomVcard.at(0), Qt::LeftButton);
     QTest::mouseRelease(societes->Carte->NomVcard.at(0), Qt::LeftButton);
     QCOMPARE(societes->Carte->Cartes->NumContact, QString::number(m_contact));
@@ -495,7 +493,8 @@ class TstDeuxiemeJour : public QObject {
     auto *carte = cv->findChild<CarteCV *>();
     QVERIFY(carte);
     QTRY_COMPARE(carte->property("Num").toString(), QString::number(m_garnieron));
-    qDebug() << "carte" << carte->Champ(QStringLiteral("Nom")) << carte->Champ(QStringLiteral("Prenom"));
+    qDebug() << "carte" << carte->Champ(QStringLiteral("Nom"))
+             << carte->Champ(QStringLiteral("Prenom"));
     photo(QStringLiteral("08-carte-cv"));
   }
 

@@ -18,9 +18,9 @@
 #include "reports/ecranstableau.h"
 #include "reports/formstats.h"
 #include "reports/tableaudonnees.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
+#include "support/environnement.h"
 #include "tableaubanc.h"
 
 using namespace BancTableau;
