@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
@@ -49,9 +51,11 @@
 #include "data/utilisateurs.h"
 #include "documents/editeurhtml.h"
 #include "finance/formdetailfinance.h"
+#include "offers/cadreao.h"
 #include "offers/formao.h"
 #include "programme.h"
 #include "shell/fenetreprincipale.h"
+#include "shell/formaccueil.h"
 #include "shell/minuterie.h"
 #include "support/data/basedetest.h"
 #include "support/environnement.h"
@@ -170,7 +174,8 @@ class TstDeuxiemeJour : public QObject {
     QCOMPARE(Sql::estMySQL(), Support::moteurCourant() == Support::Moteur::MariaDB);
     FenetrePrincipale *f = programme.fenetre.get();
     photo(QStringLiteral("00-demarrage"));
-
+    accueil(f);
+    if (QTest::currentTestFailed()) return;
     retrouverSociete(f);
     if (QTest::currentTestFailed()) return;
     retrouverAction(f);
@@ -283,6 +288,30 @@ class TstDeuxiemeJour : public QObject {
     QTRY_VERIFY(principale().Terminer);
     QVERIFY(!f->isVisible());
     QVERIFY2(fermeture.isEmpty(), qPrintable(fermeture.join(u'|')));
+  }
+
+  // The welcome window over the candidate screen counts today's action and yesterday's CVs;
+  // "Fermer" leaves the candidate screen in front, the one its icon marks, whose offer pane
+  // counts the offer.
+  void accueil(FenetrePrincipale *f) {
+    auto *a = qobject_cast<FormAccueil *>(Ecrans::SiCharge(QStringLiteral("FormAccueil")));
+    QVERIFY(a);
+    QTRY_VERIFY(a->isVisible());
+    QCOMPARE(a->Label6->text(), QStringLiteral("Vous avez 1 action programmée pour aujourd'hui"));
+    QCOMPARE(a->Label2->text(), QStringLiteral("2 nouvelles candidatures reçues/intégrées "
+                                               "durant les 5 derniers jours."));
+    QCOMPARE(principale().EcranEnCours, QStringLiteral("5"));
+    cliquer(a->Fermer);
+    QTRY_VERIFY(!Ecrans::EstCharge(QStringLiteral("FormAccueil")));
+    auto *zone = f->findChild<QMdiArea *>();
+    QVERIFY(zone);
+    QTRY_VERIFY(zone->activeSubWindow());
+    QCOMPARE(zone->activeSubWindow()->widget()->objectName(), QStringLiteral("FormCV"));
+    QCOMPARE(principale().EcranEnCours, QStringLiteral("5"));
+    auto *offres = Ecrans::SiCharge(QStringLiteral("FormCV"))->findChild<CadreAO *>();
+    QVERIFY(offres);
+    QCOMPARE(offres->NbAO->text(), QStringLiteral("1 poste"));
+    photo(QStringLiteral("00-accueil-ferme"));
   }
 
   // The company screen from its icon: the company of yesterday in the tree, counted once,
@@ -398,7 +427,9 @@ class TstDeuxiemeJour : public QObject {
 
     // The quote opened from the list, its invoice made from the window's menu.
     QListWidget *l = societes->Finance->ListeFinance;
-    QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(0)).center());
+    const QPoint ligne = l->visualItemRect(l->item(0)).center();
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, ligne);
+    QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, ligne);
     w = qobject_cast<FormDetailFinance *>(Ecrans::SiCharge(QStringLiteral("FormDetailFinance")));
     QVERIFY(w);
     QTRY_VERIFY(w->isVisible());
