@@ -438,7 +438,7 @@ class TstDeuxiemeJour : public QObject {
     w->PreparerMenu();
     QVERIFY(w->MenuCreerFacture->isEnabled());
     vus = pendant([&] { w->MenuCreerFacture->trigger(); });
-    qDebug() << "facture" << vus;
+    QVERIFY2(vus.isEmpty(), qPrintable(vus.join(u'|')));
     QTRY_VERIFY(!Ecrans::EstCharge(QStringLiteral("FormDetailFinance")));
     const QVariantMap fac =
         Sql::ligne(QStringLiteral("SELECT * FROM Finance WHERE NumSoc = ? AND TypeDocument = ?"),
@@ -451,8 +451,11 @@ class TstDeuxiemeJour : public QObject {
                  .toString(),
              QStringLiteral("Accepté"));
     QTRY_COMPARE(societes->Finance->ListeFinance->count(), 2);
-    for (int i = 0; i < 2; ++i)
-      qDebug() << "ligne" << societes->Finance->ListeFinance->item(i)->text();
+    // The quote is now accepted; the invoice carries the same amount before tax.
+    QCOMPARE(societes->Finance->ListeFinance->item(0)->text().simplified(),
+             QStringLiteral("17/03/2026 Devis 3 999,00 Accepté"));
+    QCOMPARE(societes->Finance->ListeFinance->item(1)->text().simplified(),
+             QStringLiteral("17/03/2026 Facture 3 999,00"));
     photo(QStringLiteral("05-facture-liste"));
   }
 
@@ -490,7 +493,7 @@ class TstDeuxiemeJour : public QObject {
     const QString pdf = m_env->dossierTemp() + QStringLiteral("/lettre.pdf");
     const QStringList vus = pendant([&] { l->Imprimer_Click(); }, pdf);
     QTRY_VERIFY(!l->occupe());
-    qDebug() << "lettre" << vus;
+    QCOMPARE(vus, QStringList{QStringLiteral("aperçu")});
     const QString imprime = Support::textePdf(pdf);
     QVERIFY2(imprime.contains(QStringLiteral("Pierre DURAND")), qPrintable(imprime));
     l->close();
@@ -504,7 +507,7 @@ class TstDeuxiemeJour : public QObject {
     QVERIFY(cv);
     QTRY_VERIFY(cv->isVisible());
     QTRY_VERIFY(cv->ListeCV->isVisible());
-    qDebug() << "cv" << cv->NbContacts->text();
+    QCOMPARE(cv->NbContacts->text(), QStringLiteral("2 CV"));
     cv->MenuCVFiltrePerso->trigger();
     auto *r = qobject_cast<FormFiltreCV *>(Ecrans::SiCharge(QStringLiteral("FormFiltreCV")));
     QVERIFY(r);
@@ -517,15 +520,15 @@ class TstDeuxiemeJour : public QObject {
     cliquer(r->BoutonZel1);
     const QAbstractItemModel *m = cv->ListeCV->model();
     QTRY_VERIFY(textesArbre(m).join(u'|').contains(QStringLiteral("GARNIERON")));
-    qDebug() << "resultat" << textesArbre(m) << cv->NbContacts->text();
+    QCOMPARE(cv->NbContacts->text(), QStringLiteral("1 CV env."));
     QVERIFY(!textesArbre(m).join(u'|').contains(QStringLiteral("BERTHEVIN")));
     r->hide();
     cv->AfficherItem(m_garnieron);
     auto *carte = cv->findChild<CarteCV *>();
     QVERIFY(carte);
     QTRY_COMPARE(carte->property("Num").toString(), QString::number(m_garnieron));
-    qDebug() << "carte" << carte->Champ(QStringLiteral("Nom"))
-             << carte->Champ(QStringLiteral("Prenom"));
+    QCOMPARE(carte->Champ(QStringLiteral("Nom")), QStringLiteral("GARNIERON"));
+    QCOMPARE(carte->Champ(QStringLiteral("Prenom")), QStringLiteral("Léa"));
     photo(QStringLiteral("08-carte-cv"));
   }
 
@@ -538,7 +541,10 @@ class TstDeuxiemeJour : public QObject {
     cliquer(carte->RechercheCV);
     auto *r = qobject_cast<FormFiltreCV *>(Ecrans::SiCharge(QStringLiteral("FormFiltreCV")));
     QVERIFY(r);
-    qDebug() << "matching" << r->Competences();
+    // The words of the offer the index holds: no "H/F".
+    QVERIFY2(r->Competences().startsWith(QStringLiteral("Conducteur de travaux")) &&
+                 !r->Competences().contains(QStringLiteral("H/F")),
+             qPrintable(r->Competences()));
     auto *cv = qobject_cast<FormCV *>(Ecrans::SiCharge(QStringLiteral("FormCV")));
     QVERIFY(cv);
     const QAbstractItemModel *m = cv->ListeCV->model();
