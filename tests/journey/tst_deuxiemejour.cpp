@@ -138,15 +138,6 @@ QStringList textesArbre(const QAbstractItemModel *m, const QModelIndex &parent =
   return l;
 }
 
-void lireEditeur(EditeurHtml *e, QString *texte) {
-  bool lu = false;
-  e->Lire([&](const QString &t) {
-    *texte = t;
-    lu = true;
-  });
-  QTRY_VERIFY_WITH_TIMEOUT(lu, 10000);
-}
-
 }  // namespace
 
 class TstDeuxiemeJour : public QObject {
@@ -381,29 +372,11 @@ class TstDeuxiemeJour : public QObject {
     auto *societes = qobject_cast<FormProspect *>(Ecrans::Devant(QStringLiteral("FormProspect")));
     QVERIFY(societes);
     societes->AfficherItem(m_societe);
-    FicheSociete *c = societes->Carte;
-    cliquer(c->BoutonFinance);
-    QTest::mouseClick(societes->Finance->NouvelElementFinancier, Qt::LeftButton);
-    auto *w =
-        qobject_cast<FormDetailFinance *>(Ecrans::SiCharge(QStringLiteral("FormDetailFinance")));
-    QVERIFY(w);
-    QTRY_VERIFY(w->isVisible());
-    QTest::mouseClick(w->Image1, Qt::LeftButton);
-    const QList<QListWidgetItem *> devis =
-        w->ListeTypeDoc->findItems(QStringLiteral("Devis"), Qt::MatchExactly);
-    QCOMPARE(devis.size(), 1);
-    QTest::mouseClick(w->ListeTypeDoc->viewport(), Qt::LeftButton, {},
-                      w->ListeTypeDoc->visualItemRect(devis.first()).center());
-    QLineEdit *article = w->Champ(QStringLiteral("Article1"));
-    QTest::mouseClick(article, Qt::LeftButton);
-    taper(article, QStringLiteral("Recrutement conducteur de travaux"));
-    QTRY_COMPARE(w->Champ(QStringLiteral("Quantite1"))->text(), QStringLiteral("1"));
-    for (const auto &[champ, tape] : {std::pair{"Quantite1", "2"}, {"Montant1", "1999.5"}}) {
-      QLineEdit *e = w->Champ(QString::fromLatin1(champ));
-      QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(e->width() - 3, e->height() / 2));
-      QTest::qWait(50);
-      taper(e, QString::fromLatin1(tape));
-    }
+    FormDetailFinance *w = nullptr;
+    Parcours::saisirElementFinancier(societes, QStringLiteral("Devis"),
+                                     QStringLiteral("Recrutement conducteur de travaux"),
+                                     QStringLiteral("2"), QStringLiteral("1999.5"), &w);
+    if (QTest::currentTestFailed()) return;
     QTRY_COMPARE(w->Champ(QStringLiteral("TotalHT"))->text(), QStringLiteral("3 999,00"));
     QCOMPARE(w->Champ(QStringLiteral("TotalTVA"))->text(), QStringLiteral("799,80"));
     QCOMPARE(w->Champ(QStringLiteral("TotalTTC"))->text(), QStringLiteral("4 798,80"));
@@ -475,15 +448,10 @@ class TstDeuxiemeJour : public QObject {
     auto *l =
         qobject_cast<FormEnvoiCourrier *>(Ecrans::SiCharge(QStringLiteral("FormEnvoiCourrier")));
     QVERIFY(l);
-    QTRY_VERIFY(l->isVisible());
-    const QList<QListWidgetItem *> items = l->ListeModeles->findItems(
-        QStringLiteral("Lettre - Présentation de nos services"), Qt::MatchExactly);
-    QCOMPARE(items.size(), 1);
-    QTest::mouseClick(l->ListeModeles->viewport(), Qt::LeftButton, {},
-                      l->ListeModeles->visualItemRect(items.first()).center());
-    QTRY_VERIFY(!l->occupe());
     QString texte;
-    lireEditeur(l->HTMLED, &texte);
+    Parcours::choisirModeleCourrier(l, QStringLiteral("Lettre - Présentation de nos services"),
+                                    &texte);
+    if (QTest::currentTestFailed()) return;
     QVERIFY2(texte.contains(QStringLiteral("ATELIERS MORVAN")) &&
                  texte.contains(QStringLiteral("Pierre DURAND")) &&
                  texte.contains(QStringLiteral("Monsieur,")) &&
