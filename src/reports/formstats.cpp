@@ -408,8 +408,9 @@ QWidget *FormStats::construireDroite() {
                                    QStringLiteral("Rafraîchir les listes"));
   tcl->addWidget(Rafraichir[4]);
   v->addLayout(tcl);
+  // Its rows are companies: the heading says so.
   ListView2 = formStats_liste(w, QStringLiteral("ListView2"),
-                              {QStringLiteral("Article"), QStringLiteral("Montant")});
+                              {QStringLiteral("Client"), QStringLiteral("Montant")});
   v->addWidget(ListView2, 1);
   for (QTreeWidget *t : {ListView1, ListView2}) {
     t->header()->setSectionResizeMode(0, QHeaderView::Stretch);

@@ -304,6 +304,9 @@ class TstFormStats : public QObject {
                            QStringLiteral("(Contact téléphonique)"));
     FormStats *f = ecran();
     QVERIFY(f);
+    // The clients' ranking heads its column with what its rows are.
+    QCOMPARE(f->ListView2->headerItem()->text(0), QStringLiteral("Client"));
+    QCOMPARE(f->ListView1->headerItem()->text(0), QStringLiteral("Article"));
     for (QListWidget *l : {f->ListeUtilisateurs, f->ChoixUtilisateurs}) {
       QVERIFY(l->findItems(QStringLiteral("Systeme"), Qt::MatchExactly).isEmpty());
       QCOMPARE(l->findItems(QStringLiteral("Système"), Qt::MatchExactly).size(), 1);
