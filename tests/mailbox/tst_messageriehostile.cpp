@@ -111,6 +111,12 @@ class TstMessagerieHostile : public QObject {
 
   std::unique_ptr<BancMessagerie> m_banc;
 
+  // The mailbox window on a fresh base of `moteur`, shown; null when it could not be.
+  FormMessagerie *ouvrir(Support::Moteur moteur) {
+    m_banc = std::make_unique<BancMessagerie>(moteur);
+    return m_banc->ouvert() ? m_banc->fenetre() : nullptr;
+  }
+
  private slots:
   void cleanup() { m_banc.reset(); }
 
@@ -127,10 +133,8 @@ class TstMessagerieHostile : public QObject {
   void piecesEtImages() {
     QFETCH(Support::Moteur, moteur);
     QFETCH(bool, images);
-    m_banc = std::make_unique<BancMessagerie>(moteur);
-    QVERIFY2(m_banc->ouvert(), m_banc->erreur());
-    FormMessagerie *f = m_banc->fenetre();
-    QVERIFY(f);
+    FormMessagerie *f = ouvrir(moteur);
+    QVERIFY2(f, m_banc->erreur());
     auto *liste = f->findChild<PageWeb *>(u"ListeMails"_qs);
     auto *vue = f->findChild<PageWeb *>(u"WebBrowser1"_qs);
     QVERIFY(liste && vue);
@@ -181,10 +185,8 @@ class TstMessagerieHostile : public QObject {
   void autreMailPendantLecture_data() { Support::moteurs_data(); }
   void autreMailPendantLecture() {
     QFETCH(Support::Moteur, moteur);
-    m_banc = std::make_unique<BancMessagerie>(moteur);
-    QVERIFY2(m_banc->ouvert(), m_banc->erreur());
-    FormMessagerie *f = m_banc->fenetre();
-    QVERIFY(f);
+    FormMessagerie *f = ouvrir(moteur);
+    QVERIFY2(f, m_banc->erreur());
     auto *liste = f->findChild<PageWeb *>(u"ListeMails"_qs);
     auto *vue = f->findChild<PageWeb *>(u"WebBrowser1"_qs);
     QVERIFY(liste && vue);
@@ -235,10 +237,8 @@ class TstMessagerieHostile : public QObject {
   void fermerPendantLecture_data() { Support::moteurs_data(); }
   void fermerPendantLecture() {
     QFETCH(Support::Moteur, moteur);
-    m_banc = std::make_unique<BancMessagerie>(moteur);
-    QVERIFY2(m_banc->ouvert(), m_banc->erreur());
-    QPointer<FormMessagerie> f = m_banc->fenetre();
-    QVERIFY(f);
+    QPointer<FormMessagerie> f = ouvrir(moteur);
+    QVERIFY2(f, m_banc->erreur());
     const qint64 lourd =
         BancVueMessagerie::stockerBrut(Support::mailPiecesMemeNom(20000).mime, u"lourd"_qs);
     const qint64 leger = BancVueMessagerie::stocker(u"vue_html.eml"_qs);
@@ -273,10 +273,8 @@ class TstMessagerieHostile : public QObject {
   }
   void texteImagesSansFin() {
     QFETCH(Support::Moteur, moteur);
-    m_banc = std::make_unique<BancMessagerie>(moteur);
-    QVERIFY2(m_banc->ouvert(), m_banc->erreur());
-    FormMessagerie *f = m_banc->fenetre();
-    QVERIFY(f);
+    FormMessagerie *f = ouvrir(moteur);
+    QVERIFY2(f, m_banc->erreur());
     auto *liste = f->findChild<PageWeb *>(u"ListeMails"_qs);
     QVERIFY(liste);
     Support::MailHostile m = Support::mailImagesCid(1);
