@@ -111,6 +111,7 @@ bool FormMessagerie::ShocMessage(qint64 num) {
   } else if (m_mailCourant) {
     // The same mail in the other mode: it is not read again. The worker has it alone.
     d.mail = std::move(m_mailCourant);
+    d.source = m_demandeCourante.source;  // to read it again, were it asked during this one
     d.emlCharge = m_etat.EmlCharge;
     m_etat.EmlCharge = false;
     d.html = m_modeHTML->isChecked();
@@ -133,8 +134,9 @@ bool FormMessagerie::ShocMessage(qint64 num) {
 
 void FormMessagerie::LancerVue(VueMessagerie::DemandeVue d) {
   ++m_generationVue;
-  if (!VueMessagerie::VueLongue(d)) {
-    // Nothing to read or write: shown at once.
+  if (!VueMessagerie::VueLongue(d) && !formMessagerieVue_travail) {
+    // Nothing to read or write: shown at once (after the worker of a mail left, which
+    // writes the folders this one empties).
     m_vueEnCours = false;
     m_vueEnAttente.reset();
     std::atomic_bool jamais{false};

@@ -8,6 +8,7 @@
 // clicked or the window closed during the reading drops its result. Each row is bounded in
 // time and memory (a guard against a hang, not a speed target). Pictures with
 // TAMSROW_TEST_SHOTS.
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -221,6 +222,23 @@ class TstMessagerieHostile : public QObject {
                  .toInt(),
              2);
     QCOMPARE(QFileInfo(brut).size(), taille);
+
+    // The HTML mode left, then asked again before the text mode is shown: the mail is shown
+    // whole in HTML mode.
+    QCheckBox *mode = f->findChild<QCheckBox *>(u"ModeHTML"_qs);
+    QVERIFY(mode && mode->isChecked());
+    mode->setChecked(false);
+    f->ModeHTML_MouseUp();
+    QVERIFY(f->ChargementEnCours());
+    mode->setChecked(true);
+    f->ModeHTML_MouseUp();
+    QTRY_VERIFY_WITH_TIMEOUT(!f->ChargementEnCours(), kDureeMaxMs);
+    QVERIFY(f->vueCourrier());
+    QTRY_VERIFY_WITH_TIMEOUT(f->vueCourrier()->isVisible(), 60000);
+    const QString entete = attendreTexte(vue, u"cv Dupont.doc"_qs);
+    QVERIFY2(entete.contains(u"Objet : Offre <b>urgente</b>"_qs), qPrintable(entete.left(300)));
+    QVERIFY(attendreTexte(f->vueCourrier(), u"Bonjour, voici notre offre"_qs)
+                .contains(u"Bonjour, voici notre offre"_qs));
 
     // Back to the first one: read in full this time.
     const Lecture l = lire(f, liste, lourd);
