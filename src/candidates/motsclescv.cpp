@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/chaines.h"
+#include "cvanalysis/lectureindex.h"
 #include "cvanalysis/modtamsrow.h"
 #include "data/sql.h"
 
@@ -247,6 +248,7 @@ void trierDistincts(std::vector<qint64> &v) {
 
 ListeIndex ChercherMot(const QString &forme) {
   ListeIndex r;
+  ModTamsrow::PreparerLectureIndex();
   QSqlQuery q = Sql::executer(QStringLiteral("SELECT NumCV FROM Lexique WHERE Mot = ?"), {forme});
   if (!q.isActive()) {
     r.ok = false;
@@ -268,6 +270,7 @@ Intersection ChercherTousLesMots(const QStringList &formes, bool sansAbsents) {
   for (const QString &f : formes)
     if (!f.isEmpty() && !mots.contains(f)) mots << f;
   if (mots.isEmpty()) return r;
+  ModTamsrow::PreparerLectureIndex();
   QVariantList valeurs;
   for (const QString &m : std::as_const(mots)) valeurs << m;
   QSqlQuery q =
