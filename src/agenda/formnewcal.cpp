@@ -27,6 +27,7 @@
 #include "common/principale.h"
 #include "data/droits.h"
 #include "data/parametres.h"
+#include "events/evenement.h"
 #include "events/vuesevenements.h"
 #include "ui/controles.h"
 
@@ -606,8 +607,11 @@ void FormNewCal::chargerUtilisateurs() {
 
 void FormNewCal::AjouterUtilisateur(const QString &nom) {
   const int icone = ReglesAgenda::IconeUtilisateur(nom);
-  auto *item = new QListWidgetItem(ncIconeUtilisateur(icone), nom, ListeUtilisateurs);
+  // The stored name ("Systeme") is what the views filter on; the list shows it in French.
+  auto *item = new QListWidgetItem(ncIconeUtilisateur(icone), Evenement::AuteurAffiche(nom),
+                                   ListeUtilisateurs);
   item->setData(Qt::UserRole, icone);
+  item->setData(Qt::UserRole + 1, nom);
   if (nom.compare(principale().Utilisateur, Qt::CaseInsensitive) == 0)
     ListeUtilisateurs->setCurrentItem(item);
 }
@@ -700,7 +704,8 @@ void FormNewCal::LabelFree_Click(int index) {
   QCoreApplication::processEvents();
   EtatCalendrier &e = etat();
   const QListWidgetItem *choisi = ListeUtilisateurs->currentItem();
-  e.UtilisateurAffiche = choisi ? choisi->text() : principale().Utilisateur;
+  e.UtilisateurAffiche =
+      choisi ? choisi->data(Qt::UserRole + 1).toString() : principale().Utilisateur;
   if (vue != EtatCalendrier::Planning) e.PeriodeChargee = ReglesCalendrier::PeriodeForcee();
   afficherVue(vue);
   suivreFiltres();
@@ -750,7 +755,7 @@ void FormNewCal::ListeUtilisateurs_ItemClick(int ligne) {
   const ncSablier sablier;
   EtatCalendrier &e = etat();
   e.PeriodeChargee = ReglesCalendrier::PeriodeForcee();
-  e.UtilisateurAffiche = item->text();
+  e.UtilisateurAffiche = item->data(Qt::UserRole + 1).toString();
   recharger();
 }
 

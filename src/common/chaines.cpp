@@ -414,7 +414,7 @@ QString CiviliteLongue(const QString &texte) {
   if (k == QLatin1String("ME")) return QStringLiteral("Maître");
   if (k == QLatin1String("DR")) return QStringLiteral("Docteur");
   if (k == QLatin1String("CDT")) return QStringLiteral("Commandant");
-  if (k == QLatin1String("SGT")) return QStringLiteral("Sergeant");
+  if (k == QLatin1String("SGT")) return QStringLiteral("Sergent");
   if (k == QLatin1String("PDT")) return QStringLiteral("Président");
   return {};
 }

@@ -17,6 +17,11 @@
 
 namespace {
 
+// The tree's counter: " 12 occurrences", " 1 occurrence" (French keeps 0 and 1 singular).
+QString legendeOccurrencesListe(int n) {
+  return QStringLiteral(" %1 occurrence%2").arg(n).arg(n > 1 ? QStringLiteral("s") : QString());
+}
+
 const QString kLieuListeSoc = QStringLiteral("FormProspect - initliste");
 
 QColor couleurVB(int c) {
@@ -296,8 +301,7 @@ void ListeSocietes::construire() {
   }
   show();
   fenetre->unsetCursor();
-  emit NbContactsChange(QLatin1Char(' ') + QString::number(r.nbOccurrences) +
-                        QStringLiteral(" occurrences"));
+  emit NbContactsChange(legendeOccurrencesListe(r.nbOccurrences));
   QCoreApplication::processEvents();
   if (!moi) return;
   if (accueilVisible())
@@ -556,8 +560,7 @@ void ListeSocietes::placer(qint64 num, const QVariantMap &ancienne,
   qDeleteAll(vides);
   if (ajoutes) {
     m_resultat.nbOccurrences = std::max(0, m_resultat.nbOccurrences + ajoutes);
-    emit NbContactsChange(QLatin1Char(' ') + QString::number(m_resultat.nbOccurrences) +
-                          QStringLiteral(" occurrences"));
+    emit NbContactsChange(legendeOccurrencesListe(m_resultat.nbOccurrences));
   }
   m_placees.insert(num, LigneArbre(num, Changements::Colonnes(QStringLiteral("Societes"))));
   if (nouveauGroupe && m_resultat.listeCategories) {

@@ -46,7 +46,12 @@ QString documentFinance_texte(const QString &colonne, const QVariant &v) {
   if (documentFinance_estNombre(g)) {
     const double d = v.toDouble();
     if (d == 0) return {};
-    return g == Schema::Genre::Montant ? MontantSimple(d) : Nombre(d);
+    if (g != Schema::Genre::Montant) return Nombre(d);
+    // The totals read as the window writes them when it works them out ("4 798,80"); the
+    // amounts the user types keep their plain form.
+    return colonne == QLatin1String("TotalHT") || colonne == QLatin1String("TotalTTC")
+               ? Montant(d)
+               : MontantSimple(d);
   }
   if (g == Schema::Genre::Date || g == Schema::Genre::DateHeure) {
     const QDateTime dt = Sql::lireDateHeure(v);

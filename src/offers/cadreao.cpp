@@ -427,7 +427,8 @@ void CadreAO::InitListeAO() {
   for (QTreeWidgetItem *i : std::as_const(deplies)) i->setExpanded(true);
   ListeAO->setUpdatesEnabled(true);
   remplirMissions(c.missions);
-  NbAO->setText(QString::number(c.nbAO) + QStringLiteral(" postes"));
+  NbAO->setText(QString::number(c.nbAO) +
+                (c.nbAO == 1 ? QStringLiteral(" poste") : QStringLiteral(" postes")));
   ToutAfficherAO->setText(c.reinitialiser ? QStringLiteral("<u>Réinitialiser</u>")
                                           : QStringLiteral("Postes"));
   m_chargement = false;

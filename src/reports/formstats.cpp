@@ -24,6 +24,12 @@
 
 namespace {
 
+// The stored user name of a row of the user lists (its text is the name shown).
+QString nomUtilisateur(const QListWidgetItem *item) {
+  const QVariant nom = item->data(Qt::UserRole + 1);
+  return nom.isValid() ? nom.toString() : item->text();
+}
+
 std::optional<quint32> &formStats_graine() {
   static std::optional<quint32> g;
   return g;
@@ -402,8 +408,9 @@ QWidget *FormStats::construireDroite() {
                                    QStringLiteral("Rafraîchir les listes"));
   tcl->addWidget(Rafraichir[4]);
   v->addLayout(tcl);
+  // Its rows are companies: the heading says so.
   ListView2 = formStats_liste(w, QStringLiteral("ListView2"),
-                              {QStringLiteral("Article"), QStringLiteral("Montant")});
+                              {QStringLiteral("Client"), QStringLiteral("Montant")});
   v->addWidget(ListView2, 1);
   for (QTreeWidget *t : {ListView1, ListView2}) {
     t->header()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -522,10 +529,13 @@ void FormStats::ouvrir() {
   });
 
   ChoixUtilisateurs->addItem(QStringLiteral("Tous"));
+  // Each row shows the user in French ("Système") and keeps the stored name the queries use.
   for (const QString &u : principale().ListeUtilisateurs) {
-    ListeUtilisateurs->addItem(u);
-    ListeUtilisateurs->item(ListeUtilisateurs->count() - 1)->setToolTip(u);
-    ChoixUtilisateurs->addItem(u);
+    for (QListWidget *l : {ListeUtilisateurs, ChoixUtilisateurs}) {
+      auto *item = new QListWidgetItem(Evenement::AuteurAffiche(u), l);
+      item->setData(Qt::UserRole + 1, u);
+      if (l == ListeUtilisateurs) item->setToolTip(item->text());
+    }
   }
   ListeActions->addItems(Evenement::TypesAct());
   const QString perso = Parametres::Valeur(QStringLiteral("NomActionPerso"));
@@ -608,12 +618,12 @@ void FormStats::AfficherGrapheMensuel() {
   const int option = optionChoisie();
   ChoixProduit->setEnabled(ReglesTableau::OptionAvecProduit(option));
   QListWidgetItem *courant = ChoixUtilisateurs->currentItem();
-  const QString u = courant ? courant->text() : QStringLiteral("Tous");
+  const QString u = courant ? nomUtilisateur(courant) : QStringLiteral("Tous");
   QString u2;
   for (int i = 0; i < ChoixUtilisateurs->count(); ++i) {
     QListWidgetItem *it = ChoixUtilisateurs->item(i);
-    if (it->isSelected() && it->text() != u) {
-      u2 = it->text();
+    if (it->isSelected() && nomUtilisateur(it) != u) {
+      u2 = nomUtilisateur(it);
       break;
     }
   }
@@ -622,7 +632,7 @@ void FormStats::AfficherGrapheMensuel() {
   TotalEx->setText(QStringLiteral("0"));
   CadreBleu1->effacerSerie(0);
   CadreBleu1->effacerSerie(1);
-  Util1->setText(u);
+  Util1->setText(Evenement::AuteurAffiche(u));
   Util2->setText(QStringLiteral("Non représenté"));
   afficherMessage(QString());
   const bool copier = m_copierClients;
@@ -662,7 +672,7 @@ void FormStats::AfficherGrapheMensuel() {
         m_optionGraphe = option;
         if (s1.complete) CadreBleu1->definirSerie(0, ReglesTableau::Hauteurs(s1.valeurs));
         if (!u2.isEmpty() && s1.complete) {
-          Util2->setText(u2);
+          Util2->setText(Evenement::AuteurAffiche(u2));
           if (r2.ok) {
             const ReglesTableau::Serie s2 =
                 ReglesTableau::LireSerie(r2.lignes, moisCourant, positionEx);
@@ -702,7 +712,7 @@ void FormStats::AfficherActivites() {
     return;
   }
   QListWidgetItem *u = ListeUtilisateurs->currentItem();
-  const QString utilisateur = u ? u->text() : QString();
+  const QString utilisateur = u ? nomUtilisateur(u) : QString();
   const QDateTime maintenant = Horloge::maintenant();
   const Filtre f = ReglesTableau::RequeteActions(utilisateur, maintenant);
   lancer([=, this](const DonneesTableau::Lecteur &lire) {
@@ -891,7 +901,7 @@ void FormStats::clicActivites() {
     etatDetail();
     garderDansFenetre();
     QListWidgetItem *u = ListeUtilisateurs->currentItem();
-    const QString utilisateur = u ? u->text() : QString();
+    const QString utilisateur = u ? nomUtilisateur(u) : QString();
     remplirDetail(
         ReglesTableau::RequeteDetailActions(utilisateur, m_moisInfobulle, m_anneeInfobulle), 3);
     // The print and the export list all the month's actions tied to a company.

@@ -119,6 +119,9 @@ FenetrePrincipale::FenetrePrincipale(QWidget *parent) : QMainWindow(parent) {
   m_zone = new QMdiArea(centre);
   m_zone->setObjectName(QStringLiteral("ZoneEcrans"));
   m_zone->setBackground(QColor(0xE0, 0xEA, 0xFF));
+  // A screen that closes (the welcome window) gives the front back to the screen shown before
+  // it, the one its icon marks, not to the first screen made.
+  m_zone->setActivationOrder(QMdiArea::ActivationHistoryOrder);
   m_disposition->addWidget(m_zone, 1);
   setCentralWidget(centre);
 

@@ -129,10 +129,13 @@ QSize FormAccueil::TailleBornee(QSize v, QSize p) {
 
 QString FormAccueil::TexteActions(qint64 n) {
   if (n <= 0) return QStringLiteral("Vous n'avez aucune action programmée pour aujourd'hui");
+  if (n == 1) return QStringLiteral("Vous avez 1 action programmée pour aujourd'hui");
   return QStringLiteral("Vous avez %1 actions programmées pour aujourd'hui").arg(n);
 }
 
 QString FormAccueil::TexteCandidatures(qint64 n) {
+  if (n == 1)
+    return QStringLiteral("1 nouvelle candidature reçue/intégrée durant les 5 derniers jours.");
   return QString::number(std::max<qint64>(n, 0)) +
          QStringLiteral(" nouvelles candidatures reçues/intégrées durant les 5 derniers jours.");
 }

@@ -301,7 +301,8 @@ class TstFormNewCal : public QObject {
       f->NumJours->render(&im);
       bool encre = false, bord = false;
       for (int y = 0; y < im.height(); ++y) {
-        for (int x = 0; x < im.width() && !encre; ++x) encre = im.pixel(x, y) != qRgb(255, 255, 255);
+        for (int x = 0; x < im.width() && !encre; ++x)
+          encre = im.pixel(x, y) != qRgb(255, 255, 255);
         bord = bord || im.pixel(im.width() - 1, y) != qRgb(255, 255, 255);
       }
       QVERIFY2(encre, qPrintable(QStringLiteral("largeur %1 : aucun numéro").arg(l)));
@@ -362,6 +363,14 @@ class TstFormNewCal : public QObject {
                       f->ListeUtilisateurs->visualItemRect(f->ListeUtilisateurs->item(1)).center());
     QCOMPARE(f->etat().UtilisateurAffiche, QStringLiteral("Marie Dupont"));
     QCOMPARE(f->calendrier()->cadres().size(), qsizetype(53));
+    // The program's own user reads "Système" and still shows the rows stored as "Systeme".
+    QListWidgetItem *systeme = f->ListeUtilisateurs->item(2);
+    QCOMPARE(systeme->text(), QStringLiteral("Système"));
+    QTest::mouseClick(f->ListeUtilisateurs->viewport(), Qt::LeftButton, {},
+                      f->ListeUtilisateurs->visualItemRect(systeme).center());
+    QCOMPARE(f->etat().UtilisateurAffiche, QStringLiteral("Systeme"));
+    QTest::mouseClick(f->ListeUtilisateurs->viewport(), Qt::LeftButton, {},
+                      f->ListeUtilisateurs->visualItemRect(f->ListeUtilisateurs->item(1)).center());
     QList<qint64> nums;
     for (CadreEvt *c : f->calendrier()->cadres()) nums << c->Data();
     QVERIFY(nums.contains(m_marie));

@@ -339,6 +339,8 @@ class TstChaines : public QObject {
     QTest::newRow("Pdt") << QStringLiteral("Pdt") << QStringLiteral("Président")
                          << QStringLiteral("Pdt");
     QTest::newRow("Prof.") << QStringLiteral("Prof.") << QString() << QStringLiteral("Prof.");
+    QTest::newRow("Sgt") << QStringLiteral("Sgt") << QStringLiteral("Sergent")
+                         << QStringLiteral("Sgt");
   }
   void civilites() {
     QFETCH(QString, texte);

@@ -251,6 +251,8 @@ class TstDocumentFinance : public QObject {
     QVERIFY(d.trouve);
     QCOMPARE(d.numSoc, soc);
     QCOMPARE(d.champs.value("Montant1"), QStringLiteral("1234,50"));
+    QCOMPARE(d.champs.value("TotalHT"), QStringLiteral("3 703,50"));
+    QCOMPARE(d.champs.value("TotalTTC"), QStringLiteral("3 703,50"));
     QCOMPARE(d.champs.value("Quantite1"), QStringLiteral("3"));
     QCOMPARE(d.champs.value("TVA1"), QStringLiteral("0"));  // a line in use shows its rate 0
     QCOMPARE(d.champs.value("Quantite2"), QString());       // no zero shown

@@ -5,8 +5,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QScreen>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 #include "common/ecrans.h"
@@ -15,9 +18,15 @@
 #include "common/operation.h"
 #include "common/plateforme.h"
 #include "common/principale.h"
+#include "companies/fichesociete.h"
+#include "companies/formsocietes.h"
+#include "companies/panneaufinance.h"
+#include "compose/formenvoicourrier.h"
 #include "data/base.h"
 #include "data/connexion.h"
 #include "data/schema.h"
+#include "documents/editeurhtml.h"
+#include "finance/formdetailfinance.h"
 #include "shell/accueil.h"
 #include "shell/demarrage.h"
 #include "shell/fenetreprincipale.h"
@@ -124,6 +133,49 @@ void taper(QWidget *w, const QString &texte) {
 
 void cliquer(BoutonZel *b) {
   QTest::mouseClick(b, Qt::LeftButton, {}, b->zoneLegende().center());
+}
+
+void saisirElementFinancier(FormProspect *societes, const QString &type, const QString &article,
+                            const QString &quantite, const QString &prix,
+                            FormDetailFinance **fenetre) {
+  cliquer(societes->Carte->BoutonFinance);
+  QTest::mouseClick(societes->Finance->NouvelElementFinancier, Qt::LeftButton);
+  auto *w =
+      qobject_cast<FormDetailFinance *>(Ecrans::SiCharge(QStringLiteral("FormDetailFinance")));
+  *fenetre = w;
+  QVERIFY(w);
+  QTRY_VERIFY(w->isVisible());
+  QTest::mouseClick(w->Image1, Qt::LeftButton);
+  const QList<QListWidgetItem *> types = w->ListeTypeDoc->findItems(type, Qt::MatchExactly);
+  QCOMPARE(types.size(), 1);
+  QTest::mouseClick(w->ListeTypeDoc->viewport(), Qt::LeftButton, {},
+                    w->ListeTypeDoc->visualItemRect(types.first()).center());
+  QLineEdit *e = w->Champ(QStringLiteral("Article1"));
+  QTest::mouseClick(e, Qt::LeftButton);
+  taper(e, article);
+  QTRY_COMPARE(w->Champ(QStringLiteral("Quantite1"))->text(), QStringLiteral("1"));
+  for (const auto &[champ, tape] : {std::pair{"Quantite1", quantite}, {"Montant1", prix}}) {
+    e = w->Champ(QString::fromLatin1(champ));
+    QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(e->width() - 3, e->height() / 2));
+    QTest::qWait(50);
+    taper(e, tape);
+    QCOMPARE(e->text(), tape);
+  }
+}
+
+void choisirModeleCourrier(FormEnvoiCourrier *l, const QString &modele, QString *texte) {
+  QTRY_VERIFY(l->isVisible());
+  const QList<QListWidgetItem *> items = l->ListeModeles->findItems(modele, Qt::MatchExactly);
+  QCOMPARE(items.size(), 1);
+  QTest::mouseClick(l->ListeModeles->viewport(), Qt::LeftButton, {},
+                    l->ListeModeles->visualItemRect(items.first()).center());
+  QTRY_VERIFY(!l->occupe());
+  bool lu = false;
+  l->HTMLED->Lire([&](const QString &t) {
+    *texte = t;
+    lu = true;
+  });
+  QTRY_VERIFY_WITH_TIMEOUT(lu, 10000);
 }
 
 void photoEcran(const QString &nom) {

@@ -10,6 +10,9 @@
 
 class BoutonZel;
 class FenetrePrincipale;
+class FormDetailFinance;
+class FormEnvoiCourrier;
+class FormProspect;
 namespace Support {
 class BaseMariaDB;
 }
@@ -52,6 +55,16 @@ void taper(QWidget *w, const QString &texte);
 
 // A click on the caption of a picture button, as a user clicks it.
 void cliquer(BoutonZel *b);
+
+// The finance window from the card's "Nouvel élément financier" of the company `societes`
+// shows: its type picked from its list, line 1 typed as a user types it (the article, then the
+// quantity and the unit price over their pre-filled values). The window in `*fenetre`.
+void saisirElementFinancier(FormProspect *societes, const QString &type, const QString &article,
+                            const QString &quantite, const QString &prix,
+                            FormDetailFinance **fenetre);
+
+// Template `modele` clicked in the letter window `l`; the merged letter in `*texte`.
+void choisirModeleCourrier(FormEnvoiCourrier *l, const QString &modele, QString *texte);
 
 // With TAMSROW_TEST_SHOTS set, the whole screen as the user sees it, saved there as
 // `nom` + the engine's suffix + ".png", once the cover of a screen switch has faded out.

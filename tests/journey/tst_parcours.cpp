@@ -354,20 +354,10 @@ class TstParcours : public QObject {
     auto *l =
         qobject_cast<FormEnvoiCourrier *>(Ecrans::SiCharge(QStringLiteral("FormEnvoiCourrier")));
     QVERIFY(l);
-    QTRY_VERIFY(l->isVisible());
-    const QList<QListWidgetItem *> items = l->ListeModeles->findItems(
-        QStringLiteral("Lettre - Présentation de nos services"), Qt::MatchExactly);
-    QCOMPARE(items.size(), 1);
-    QTest::mouseClick(l->ListeModeles->viewport(), Qt::LeftButton, {},
-                      l->ListeModeles->visualItemRect(items.first()).center());
-    QTRY_VERIFY(!l->occupe());
     QString texte;
-    bool lu = false;
-    l->HTMLED->Lire([&](const QString &t) {
-      texte = t;
-      lu = true;
-    });
-    QTRY_VERIFY(lu);
+    Parcours::choisirModeleCourrier(l, QStringLiteral("Lettre - Présentation de nos services"),
+                                    &texte);
+    if (QTest::currentTestFailed()) return;
     QVERIFY2(texte.contains(QStringLiteral("DUPRE FILS")) &&
                  texte.contains(QStringLiteral("3 quai Perrache")) && !texte.contains(u'#'),
              qPrintable(texte));
@@ -390,30 +380,11 @@ class TstParcours : public QObject {
   void facture() {
     auto *societes = qobject_cast<FormProspect *>(Ecrans::Devant(QStringLiteral("FormProspect")));
     QVERIFY(societes);
-    FicheSociete *c = societes->Carte;
-    cliquer(c->BoutonFinance);
-    QTest::mouseClick(societes->Finance->NouvelElementFinancier, Qt::LeftButton);
-    auto *w =
-        qobject_cast<FormDetailFinance *>(Ecrans::SiCharge(QStringLiteral("FormDetailFinance")));
-    QVERIFY(w);
-    QTRY_VERIFY(w->isVisible());
-    QTest::mouseClick(w->Image1, Qt::LeftButton);
-    const QList<QListWidgetItem *> facture =
-        w->ListeTypeDoc->findItems(QStringLiteral("Facture"), Qt::MatchExactly);
-    QCOMPARE(facture.size(), 1);
-    QTest::mouseClick(w->ListeTypeDoc->viewport(), Qt::LeftButton, {},
-                      w->ListeTypeDoc->visualItemRect(facture.first()).center());
-    QLineEdit *article = w->Champ(QStringLiteral("Article1"));
-    QTest::mouseClick(article, Qt::LeftButton);
-    taper(article, QStringLiteral("Audit de recrutement"));
-    QTRY_COMPARE(w->Champ(QStringLiteral("Quantite1"))->text(), QStringLiteral("1"));
-    for (const auto &[champ, tape] : {std::pair{"Quantite1", "2"}, {"Montant1", "3000"}}) {
-      QLineEdit *e = w->Champ(QString::fromLatin1(champ));
-      QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(e->width() - 3, e->height() / 2));
-      QTest::qWait(50);
-      taper(e, QString::fromLatin1(tape));
-      QCOMPARE(e->text(), QString::fromLatin1(tape));
-    }
+    FormDetailFinance *w = nullptr;
+    Parcours::saisirElementFinancier(societes, QStringLiteral("Facture"),
+                                     QStringLiteral("Audit de recrutement"), QStringLiteral("2"),
+                                     QStringLiteral("3000"), &w);
+    if (QTest::currentTestFailed()) return;
     QTRY_COMPARE(w->Champ(QStringLiteral("TotalHT"))->text(), QStringLiteral("6 000,00"));
     const QString ttc = w->Champ(QStringLiteral("TotalTTC"))->text();
     photo(QStringLiteral("06-facture"));

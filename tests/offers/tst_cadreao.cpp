@@ -247,7 +247,7 @@ class TstCadreAO : public QObject {
     QTest::keyClicks(volet->RechercheAO, QStringLiteral("comptable"));
     QCOMPARE(volet->NbAO->text(), QStringLiteral("2 postes"));  // nothing before Enter
     QTest::keyClick(volet->RechercheAO, Qt::Key_Return);
-    QCOMPARE(volet->NbAO->text(), QStringLiteral("1 postes"));
+    QCOMPARE(volet->NbAO->text(), QStringLiteral("1 poste"));
     QVERIFY(volet->noeud(QStringLiteral("s%1").arg(m_ao2)));
     QVERIFY(volet->noeud(QStringLiteral("AOroot0")));
     photo(f, QStringLiteral("cadreao-recherche") + suffixe());

@@ -18,9 +18,9 @@
 #include "reports/ecranstableau.h"
 #include "reports/formstats.h"
 #include "reports/tableaudonnees.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
+#include "support/environnement.h"
 #include "tableaubanc.h"
 
 using namespace BancTableau;
@@ -292,6 +292,32 @@ class TstFormStats : public QObject {
     QFile::remove(ModImpression::CheminPage());
     cliquer(f->ChiffreCle[5], QPoint(2, 2));
     QVERIFY(!QFile::exists(ModImpression::CheminPage()));
+  }
+
+  // The program's own user ("Systeme" in the base) reads "Système" in both user lists and
+  // in the legend; choosing it counts the actions stored under its stored name.
+  void utilisateurSysteme_data() { Support::moteurs_data(); }
+  void utilisateurSysteme() {
+    QVERIFY2(ouvrir(), m_base->erreur());
+    principale().ListeUtilisateurs << QStringLiteral("Systeme");
+    BancTableau::evenement(m_jeu.a, QStringLiteral("Systeme"), "2024-06-12 09:00",
+                           QStringLiteral("(Contact téléphonique)"));
+    FormStats *f = ecran();
+    QVERIFY(f);
+    // The clients' ranking heads its column with what its rows are.
+    QCOMPARE(f->ListView2->headerItem()->text(0), QStringLiteral("Client"));
+    QCOMPARE(f->ListView1->headerItem()->text(0), QStringLiteral("Article"));
+    for (QListWidget *l : {f->ListeUtilisateurs, f->ChoixUtilisateurs}) {
+      QVERIFY(l->findItems(QStringLiteral("Systeme"), Qt::MatchExactly).isEmpty());
+      QCOMPARE(l->findItems(QStringLiteral("Système"), Qt::MatchExactly).size(), 1);
+    }
+    choisir(f->ChoixUtilisateurs, QStringLiteral("Système"));
+    QVERIFY(DonneesTableau::AttendreTout());
+    QCOMPARE(f->Util1->text(), QStringLiteral("Système"));
+    choisir(f->ListeUtilisateurs, QStringLiteral("Système"));
+    choisir(f->ListeActions, QStringLiteral("Contact téléphonique"));
+    QVERIFY(DonneesTableau::AttendreTout());
+    QCOMPARE(f->nbActionsMois()[12], 1);
   }
 
   void modeOptimise_data() { Support::moteurs_data(); }

@@ -15,9 +15,9 @@
 #include "data/sql.h"
 #include "shell/formaccueil.h"
 #include "shell/modes.h"
-#include "support/environnement.h"
 #include "support/data/basedetest.h"
 #include "support/data/photo.h"
+#include "support/environnement.h"
 #include "ui/pageweb.h"
 
 Q_DECLARE_METATYPE(Filtre)
@@ -31,6 +31,30 @@ class TstFormAccueil : public QObject {
     Systeme::DefinirRepondeur({});
     Modes::ReinitialiserOperations();
     RegistreOperations::DelierEspace("FormAccueil::");
+  }
+
+  // The activity panel's counts agree with their number.
+  void textesCompteurs_data() {
+    QTest::addColumn<qint64>("n");
+    QTest::addColumn<QString>("actions");
+    QTest::addColumn<QString>("candidatures");
+    QTest::newRow("un") << qint64(1)
+                        << QStringLiteral("Vous avez 1 action programmée pour aujourd'hui")
+                        << QStringLiteral(
+                               "1 nouvelle candidature reçue/intégrée durant les 5 "
+                               "derniers jours.");
+    QTest::newRow("trois") << qint64(3)
+                           << QStringLiteral("Vous avez 3 actions programmées pour aujourd'hui")
+                           << QStringLiteral(
+                                  "3 nouvelles candidatures reçues/intégrées durant "
+                                  "les 5 derniers jours.");
+  }
+  void textesCompteurs() {
+    QFETCH(qint64, n);
+    QFETCH(QString, actions);
+    QFETCH(QString, candidatures);
+    QCOMPARE(FormAccueil::TexteActions(n), actions);
+    QCOMPARE(FormAccueil::TexteCandidatures(n), candidatures);
   }
 
   void tendance_data() {
