@@ -292,10 +292,17 @@ void FormProspect::liste_OLEDragDrop(const QList<QUrl> &fichiers) {
       chemin = u.toLocalFile();
       break;
     }
-  QPointer<FormProspect> moi(this);
-  if (chemin.isEmpty() || !Fonctionnel::ImporterVCard(chemin)) {
+  if (chemin.isEmpty()) {
     Systeme::AfficherMessage(ReglesProspect::MessageVCard(), false);
     return;
   }
-  if (moi) InitListe();
+  // The file is read on a worker (a card may carry a photo of megabytes); its cards are
+  // written and the list rebuilt here once it is read.
+  Fonctionnel::ImporterVCard(chemin, this, [this](bool ok) {
+    if (!ok) {
+      Systeme::AfficherMessage(ReglesProspect::MessageVCard(), false);
+      return;
+    }
+    InitListe();
+  });
 }

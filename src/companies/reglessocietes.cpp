@@ -2,7 +2,8 @@
 
 #include <QRegularExpression>
 
-Operation<bool(const QString &)> Fonctionnel::ImporterVCard("Fonctionnel::ImporterVCard");
+Operation<void(const QString &, QObject *, std::function<void(bool)>)> Fonctionnel::ImporterVCard(
+    "Fonctionnel::ImporterVCard");
 
 namespace ReglesProspect {
 

@@ -5,15 +5,20 @@
 #include <QString>
 #include <QVariantMap>
 #include <array>
+#include <functional>
 #include <optional>
 
 #include "common/operation.h"
 
+class QObject;
+
 namespace Fonctionnel {
 // Imports the vCard file at `chemin` (creates or completes the company and its contact and
-// shows the company). False when the file cannot be opened or read. Bound by the company
-// import at start-up.
-extern Operation<bool(const QString &chemin)> ImporterVCard;
+// shows the company), the file read on a worker; `fin` is then told, on the thread of
+// `contexte` and never once it is gone, whether it went well (false when the file cannot be
+// opened or read). Bound by the company import at start-up.
+extern Operation<void(const QString &chemin, QObject *contexte, std::function<void(bool ok)> fin)>
+    ImporterVCard;
 }  // namespace Fonctionnel
 
 namespace ReglesProspect {

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QWidget>
 
 #include "common/chaines.h"
@@ -336,11 +337,39 @@ QString ImporterLectures(const QList<Lecture> &lectures) {
       .arg(connues);
 }
 
-bool ImporterVCard(const QString &chemin) {
-  const Resultat r = Importer(chemin);
+namespace {
+
+// What a dropped file's import answers, once its cards are written.
+bool conclureDepot(const Resultat &r) {
   if (!r.lu && r.erreur.isEmpty()) return true;
   MontrerSociete(r.numSoc);
   return r.ok();
+}
+
+}  // namespace
+
+bool ImporterVCard(const QString &chemin) {
+  return conclureDepot(Importer(chemin));
+}
+
+void LireEnFond(const QStringList &chemins, QObject *contexte,
+                std::function<void(const QList<Lecture> &lectures)> suite) {
+  auto lectures = std::make_shared<QList<Lecture>>();
+  QThread *travail = QThread::create([chemins, lectures] {
+    for (const QString &chemin : chemins) *lectures << Lire(chemin);
+  });
+  QObject::connect(travail, &QThread::finished, travail, &QObject::deleteLater);
+  QObject::connect(travail, &QThread::finished, contexte,
+                   [lectures, suite = std::move(suite)] { suite(*lectures); });
+  travail->start();
+}
+
+void ImporterVCardEnFond(const QString &chemin, QObject *contexte,
+                         std::function<void(bool ok)> fin) {
+  LireEnFond({chemin}, contexte, [fin = std::move(fin)](const QList<Lecture> &lectures) {
+    const bool ok = conclureDepot(Ecrire(lectures.value(0)));
+    if (fin) fin(ok);
+  });
 }
 
 }  // namespace ImportVCard

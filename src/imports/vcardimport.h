@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <functional>
 
+class QObject;
+
 #include "imports/vcardlecture.h"
 
 namespace ImportVCard {
@@ -65,11 +67,20 @@ void MontrerSociete(qint64 numSoc);
 QString ImporterFichiers(const QStringList &chemins);
 // The same on files already read.
 QString ImporterLectures(const QList<Lecture> &lectures);
+// Reads `chemins` on a worker (an address book of thousands of cards or a photo of megabytes
+// does not hold the window's thread), then hands what was read to `suite` on the thread of
+// `contexte`, never once `contexte` is gone.
+void LireEnFond(const QStringList &chemins, QObject *contexte,
+                std::function<void(const QList<Lecture> &lectures)> suite);
 
 // Fonctionnel.ImporterVCard: Importer, then the company of the last card on the company
 // screen when that screen is shown and the main window is not minimised. True when the file
 // is missing (nothing to do) or was imported without failure; false (with a log line) when
 // it cannot be read, holds no card, or a card failed.
 bool ImporterVCard(const QString &chemin);
+// The same with the file read on a worker: `fin` is told the answer on the thread of
+// `contexte` once the cards are written (never once `contexte` is gone).
+void ImporterVCardEnFond(const QString &chemin, QObject *contexte,
+                         std::function<void(bool ok)> fin);
 
 }  // namespace ImportVCard

@@ -288,7 +288,7 @@ void LierOperations() {
   Fiches::RetirerCVIndex.Lier(
       [](const QString &listeNum) { return ModTamsrow::SupprimerCVLexique(listeNum); });
   // A vCard dropped on the company tree.
-  Fonctionnel::ImporterVCard.Lier(&ImportVCard::ImporterVCard);
+  Fonctionnel::ImporterVCard.Lier(&ImportVCard::ImporterVCardEnFond);
   // The card's quick entry numbers its invoices and credit notes as the finance window does.
   FinanceSociete::ProchainNumero.Lier(&DocumentFinance::ProchainNumero);
   // The POP3 retrieval and the integration of received mail, through the hidden window.

@@ -284,5 +284,9 @@ void MenuSysteme::Action(int index) {
 void MenuSysteme::ImporterCartesVisite() {
   const QStringList chemins = FormAssistImportSoc::ChoisirVCards();
   if (chemins.isEmpty()) return;
-  FormBasDePage::AfficherInfo(ImportVCard::ImporterFichiers(chemins));
+  // The files are read on a worker; the cards are written here once they are read.
+  FormBasDePage::AfficherInfo(QStringLiteral("Lecture des cartes de visite en cours..."));
+  ImportVCard::LireEnFond(chemins, qApp, [](const QList<ImportVCard::Lecture> &lectures) {
+    FormBasDePage::AfficherInfo(ImportVCard::ImporterLectures(lectures));
+  });
 }

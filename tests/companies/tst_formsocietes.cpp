@@ -503,11 +503,13 @@ class TstFormProspect : public QObject {
     }
     QStringList importes;
     bool reussite = true;
-    Fonctionnel::ImporterVCard.Lier([&](const QString &chemin) {
-      importes << chemin;
-      if (reussite) societe(QStringLiteral("Carte SARL"), QStringLiteral("DRAG AND DROP VCARD"));
-      return reussite;
-    });
+    Fonctionnel::ImporterVCard.Lier(
+        [&](const QString &chemin, QObject *, const std::function<void(bool)> &fin) {
+          importes << chemin;
+          if (reussite)
+            societe(QStringLiteral("Carte SARL"), QStringLiteral("DRAG AND DROP VCARD"));
+          fin(reussite);
+        });
     const auto deposer = [&](QMimeData *donnees) {
       const QPoint p = f->liste->viewport()->rect().center();
       QDragEnterEvent entree(p, Qt::CopyAction, donnees, Qt::LeftButton, Qt::NoModifier);

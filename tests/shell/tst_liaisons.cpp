@@ -1,5 +1,7 @@
 // The start-up binding list: what one folder asks of another reaches the provider once the
 // shell has bound it (the candidate screen's link sets from the job offers' links).
+#include <optional>
+
 #include <QFileInfo>
 #include <QtTest>
 
@@ -215,7 +217,13 @@ class TstLiaisons : public QObject {
         "a\r\nORG:Atelier Roux\r\nEND:VCARD\r\n");
     f.close();
     Shell::LierOperations();
-    QVERIFY(Fonctionnel::ImporterVCard(carte));
+    // The file is read on a worker: the answer comes back through the event loop.
+    QObject contexte;
+    std::optional<bool> reponse;
+    Fonctionnel::ImporterVCard(carte, &contexte, [&reponse](bool ok) { reponse = ok; });
+    QVERIFY(!reponse.has_value());
+    QTRY_VERIFY(reponse.has_value());
+    QVERIFY(*reponse);
     QCOMPARE(Sql::valeur(QStringLiteral("SELECT Prenom FROM Contacts")).toString(),
              QStringLiteral("Léa"));
     QVERIFY(Ecrans::EstEnregistre(QStringLiteral("FormAssistImportSoc")));
